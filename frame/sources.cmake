@@ -1,0 +1,1 @@
+# frame/version.cpp is compiled per deliverable (WyqBuild.cmake); the sets below are shared.
