@@ -1,7 +1,10 @@
-# Every source set, registered by the directory that holds its files. A directory lists its sources with
-# wyq_sources(<set> files...); the sets each deliverable carries are in WyqBuild.cmake.
-foreach(dir frame image vision signal vecmath color compress string)
-  if(EXISTS ${WYQ_SOURCE_ROOT}/${dir}/sources.cmake)
-    include(${WYQ_SOURCE_ROOT}/${dir}/sources.cmake)
+# Every source set. A domain directory's C++ sources (recursively) form its set; frame/ registers its own
+# sets by family in frame/sources.cmake. Globbing with CONFIGURE_DEPENDS lets a new file join its set on
+# the next build without editing a list.
+foreach(dir image vision signal vecmath color compress string)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${WYQ_SOURCE_ROOT}/${dir}/*.cpp)
+  if(files)
+    set_property(GLOBAL APPEND PROPERTY WYQ_SET_${dir} ${files})
   endif()
 endforeach()
+include(${WYQ_SOURCE_ROOT}/frame/sources.cmake)

@@ -11,6 +11,8 @@ extern "C" {
 /* The library's version record: the same static record on every call, never null. */
 const VersionRecord* wyqiGetLibVersion(void);
 
+/* --- image allocation --- */
+
 #ifdef __cplusplus
 }
 #endif

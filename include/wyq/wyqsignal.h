@@ -11,6 +11,14 @@ extern "C" {
 /* The library's version record: the same static record on every call, never null. */
 const VersionRecord* wyqsGetLibVersion(void);
 
+/* --- vector allocation --- */
+
+/* --- copy, move, set, zero, bit copy, complex parts, conjugation, reversal, byte swap, NaN replacement --- */
+
+/* --- half precision, widening and narrowing conversions, 24-bit and 8-bit conversions --- */
+
+/* --- bitwise logic and shifts --- */
+
 #ifdef __cplusplus
 }
 #endif
