@@ -7,15 +7,17 @@
 set(WYQ_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 set(WYQ_EXPORTS_DIR ${WYQ_SOURCE_ROOT}/frame/exports)
 
-# domain: file stem, version query, domain word, carried source sets (lowest layer last).
+# domain: file stem, version query, domain word, carried source sets (lowest layer last). The sets are one
+# element, their separators escaped, so that list(GET ... 3) yields all of them. The colour library carries
+# frame_fp without frame_fpsel.
 set(WYQ_DOMAINS image vision signal color vecmath compress string)
-set(WYQ_DOMAIN_image    wyqimage    wyqiGetLibVersion  wyqIP "frame_fp;frame_ialloc;image;signal;vecmath")
-set(WYQ_DOMAIN_vision   wyqvision   wyqcvGetLibVersion wyqCV "frame_fp;vision;image;signal;vecmath")
-set(WYQ_DOMAIN_signal   wyqsignal   wyqsGetLibVersion  wyqSP "frame_fp;frame_salloc;signal;vecmath")
-set(WYQ_DOMAIN_color    wyqcolor    wyqccGetLibVersion wyqCC "frame_fp;color;image;signal;vecmath")
+set(WYQ_DOMAIN_image    wyqimage    wyqiGetLibVersion  wyqIP "frame_fp\;frame_fpsel\;frame_ialloc\;image\;signal\;vecmath")
+set(WYQ_DOMAIN_vision   wyqvision   wyqcvGetLibVersion wyqCV "frame_fp\;frame_fpsel\;vision\;image\;signal\;vecmath")
+set(WYQ_DOMAIN_signal   wyqsignal   wyqsGetLibVersion  wyqSP "frame_fp\;frame_fpsel\;frame_salloc\;signal\;vecmath")
+set(WYQ_DOMAIN_color    wyqcolor    wyqccGetLibVersion wyqCC "frame_fp\;color\;image\;signal\;vecmath")
 set(WYQ_DOMAIN_vecmath  wyqvecmath  wyqvmGetLibVersion wyqVM "vecmath")
-set(WYQ_DOMAIN_compress wyqcompress wyqdcGetLibVersion wyqDC "compress;signal")
-set(WYQ_DOMAIN_string   wyqstring   wyqchGetLibVersion wyqCH "string;signal")
+set(WYQ_DOMAIN_compress wyqcompress wyqdcGetLibVersion wyqDC "compress\;signal")
+set(WYQ_DOMAIN_string   wyqstring   wyqchGetLibVersion wyqCH "string\;signal")
 
 # Flags every build uses. Contraction stays off: a fused multiply-add is written out where a function's
 # definition asks for it. ia32 computes in SSE registers, since x87 excess precision changes results.
@@ -153,7 +155,12 @@ endfunction()
 # extra_table: an additional name table owned by this image (used by the binding's own test fixture).
 function(wyq_binding name domain code objlibs objexprs extra_table)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/bind)
-  list(JOIN objexprs "\n" content)
+  # One object a line: a set of several files expands to a list, which JOIN breaks up.
+  set(lines "")
+  foreach(e IN LISTS objexprs)
+    list(APPEND lines "$<JOIN:${e},\n>")
+  endforeach()
+  list(JOIN lines "\n" content)
   file(GENERATE OUTPUT ${dir}/${name}.objects CONTENT "${content}\n")
   file(GLOB tables ${WYQ_EXPORTS_DIR}/*.names)
   add_custom_command(

@@ -13,11 +13,431 @@ const VersionRecord* wyqsGetLibVersion(void);
 
 /* --- vector allocation --- */
 
+/* Vectors of len elements from the core allocator (64-byte aligned), or null for len below 1, a byte count
+ * above the size type's maximum or a failed allocation. _L forms take a pointer-width length. Release with
+ * wyqsFree. */
+Wyq8u* wyqsMalloc_8u(int32_t len);
+Wyq8s* wyqsMalloc_8s(int32_t len);
+Wyq8sc* wyqsMalloc_8sc(int32_t len);
+Wyq16u* wyqsMalloc_16u(int32_t len);
+Wyq16s* wyqsMalloc_16s(int32_t len);
+Wyq16sc* wyqsMalloc_16sc(int32_t len);
+Wyq32u* wyqsMalloc_32u(int32_t len);
+Wyq32s* wyqsMalloc_32s(int32_t len);
+Wyq32f* wyqsMalloc_32f(int32_t len);
+Wyq32sc* wyqsMalloc_32sc(int32_t len);
+Wyq32fc* wyqsMalloc_32fc(int32_t len);
+Wyq64s* wyqsMalloc_64s(int32_t len);
+Wyq64f* wyqsMalloc_64f(int32_t len);
+Wyq64sc* wyqsMalloc_64sc(int32_t len);
+Wyq64fc* wyqsMalloc_64fc(int32_t len);
+Wyq8u* wyqsMalloc_8u_L(intptr_t len);
+Wyq8s* wyqsMalloc_8s_L(intptr_t len);
+Wyq8sc* wyqsMalloc_8sc_L(intptr_t len);
+Wyq16u* wyqsMalloc_16u_L(intptr_t len);
+Wyq16s* wyqsMalloc_16s_L(intptr_t len);
+Wyq16sc* wyqsMalloc_16sc_L(intptr_t len);
+Wyq32u* wyqsMalloc_32u_L(intptr_t len);
+Wyq32s* wyqsMalloc_32s_L(intptr_t len);
+Wyq32f* wyqsMalloc_32f_L(intptr_t len);
+Wyq32sc* wyqsMalloc_32sc_L(intptr_t len);
+Wyq32fc* wyqsMalloc_32fc_L(intptr_t len);
+Wyq64s* wyqsMalloc_64s_L(intptr_t len);
+Wyq64f* wyqsMalloc_64f_L(intptr_t len);
+Wyq64sc* wyqsMalloc_64sc_L(intptr_t len);
+Wyq64fc* wyqsMalloc_64fc_L(intptr_t len);
+/* Releases a block of any wyqsMalloc function; null is passed to the core allocator. */
+void wyqsFree(void* ptr);
+
 /* --- copy, move, set, zero, bit copy, complex parts, conjugation, reversal, byte swap, NaN replacement --- */
+/* Copy (ranges must not overlap), move (any overlap), fill and zero-fill of len elements. Set values are
+ * stored as the bit images they are passed with. */
+StatusCode wyqsCopy_8u(const Wyq8u* src, Wyq8u* dst, int32_t len);
+StatusCode wyqsMove_8u(const Wyq8u* src, Wyq8u* dst, int32_t len);
+StatusCode wyqsSet_8u(Wyq8u val, Wyq8u* dst, int32_t len);
+StatusCode wyqsZero_8u(Wyq8u* dst, int32_t len);
+StatusCode wyqsCopy_16s(const Wyq16s* src, Wyq16s* dst, int32_t len);
+StatusCode wyqsMove_16s(const Wyq16s* src, Wyq16s* dst, int32_t len);
+StatusCode wyqsSet_16s(Wyq16s val, Wyq16s* dst, int32_t len);
+StatusCode wyqsZero_16s(Wyq16s* dst, int32_t len);
+StatusCode wyqsCopy_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len);
+StatusCode wyqsMove_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len);
+StatusCode wyqsSet_16sc(Wyq16sc val, Wyq16sc* dst, int32_t len);
+StatusCode wyqsZero_16sc(Wyq16sc* dst, int32_t len);
+StatusCode wyqsCopy_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsMove_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSet_32f(Wyq32f val, Wyq32f* dst, int32_t len);
+StatusCode wyqsZero_32f(Wyq32f* dst, int32_t len);
+StatusCode wyqsCopy_32s(const Wyq32s* src, Wyq32s* dst, int32_t len);
+StatusCode wyqsMove_32s(const Wyq32s* src, Wyq32s* dst, int32_t len);
+StatusCode wyqsSet_32s(Wyq32s val, Wyq32s* dst, int32_t len);
+StatusCode wyqsZero_32s(Wyq32s* dst, int32_t len);
+StatusCode wyqsCopy_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsMove_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSet_32fc(Wyq32fc val, Wyq32fc* dst, int32_t len);
+StatusCode wyqsZero_32fc(Wyq32fc* dst, int32_t len);
+StatusCode wyqsCopy_32sc(const Wyq32sc* src, Wyq32sc* dst, int32_t len);
+StatusCode wyqsMove_32sc(const Wyq32sc* src, Wyq32sc* dst, int32_t len);
+StatusCode wyqsSet_32sc(Wyq32sc val, Wyq32sc* dst, int32_t len);
+StatusCode wyqsZero_32sc(Wyq32sc* dst, int32_t len);
+StatusCode wyqsCopy_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsMove_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsSet_64f(Wyq64f val, Wyq64f* dst, int32_t len);
+StatusCode wyqsZero_64f(Wyq64f* dst, int32_t len);
+StatusCode wyqsCopy_64s(const Wyq64s* src, Wyq64s* dst, int32_t len);
+StatusCode wyqsMove_64s(const Wyq64s* src, Wyq64s* dst, int32_t len);
+StatusCode wyqsSet_64s(Wyq64s val, Wyq64s* dst, int32_t len);
+StatusCode wyqsZero_64s(Wyq64s* dst, int32_t len);
+StatusCode wyqsCopy_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsMove_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSet_64fc(Wyq64fc val, Wyq64fc* dst, int32_t len);
+StatusCode wyqsZero_64fc(Wyq64fc* dst, int32_t len);
+StatusCode wyqsCopy_64sc(const Wyq64sc* src, Wyq64sc* dst, int32_t len);
+StatusCode wyqsMove_64sc(const Wyq64sc* src, Wyq64sc* dst, int32_t len);
+StatusCode wyqsSet_64sc(Wyq64sc val, Wyq64sc* dst, int32_t len);
+StatusCode wyqsZero_64sc(Wyq64sc* dst, int32_t len);
+
+/* Bit-string copy of len bits from bit srcBitOffset mod 8 of src[0] to bit dstBitOffset mod 8 of dst[0];
+ * BE numbers bits least significant first, LE most significant first. Other destination bits keep. */
+StatusCode wyqsCopyBE_1u(const Wyq8u* src, int32_t srcBitOffset, Wyq8u* dst, int32_t dstBitOffset, int32_t len);
+StatusCode wyqsCopyLE_1u(const Wyq8u* src, int32_t srcBitOffset, Wyq8u* dst, int32_t dstBitOffset, int32_t len);
+
+/* Real and imaginary parts; a null srcRe or srcIm (not both) is taken as all-zero bits. */
+StatusCode wyqsReal_16sc(const Wyq16sc* src, Wyq16s* dstRe, int32_t len);
+StatusCode wyqsReal_32fc(const Wyq32fc* src, Wyq32f* dstRe, int32_t len);
+StatusCode wyqsReal_64fc(const Wyq64fc* src, Wyq64f* dstRe, int32_t len);
+StatusCode wyqsImag_16sc(const Wyq16sc* src, Wyq16s* dstIm, int32_t len);
+StatusCode wyqsImag_32fc(const Wyq32fc* src, Wyq32f* dstIm, int32_t len);
+StatusCode wyqsImag_64fc(const Wyq64fc* src, Wyq64f* dstIm, int32_t len);
+StatusCode wyqsCplxToReal_16sc(const Wyq16sc* src, Wyq16s* dstRe, Wyq16s* dstIm, int32_t len);
+StatusCode wyqsCplxToReal_32fc(const Wyq32fc* src, Wyq32f* dstRe, Wyq32f* dstIm, int32_t len);
+StatusCode wyqsCplxToReal_64fc(const Wyq64fc* src, Wyq64f* dstRe, Wyq64f* dstIm, int32_t len);
+StatusCode wyqsRealToCplx_16s(const Wyq16s* srcRe, const Wyq16s* srcIm, Wyq16sc* dst, int32_t len);
+StatusCode wyqsRealToCplx_32f(const Wyq32f* srcRe, const Wyq32f* srcIm, Wyq32fc* dst, int32_t len);
+StatusCode wyqsRealToCplx_64f(const Wyq64f* srcRe, const Wyq64f* srcIm, Wyq64fc* dst, int32_t len);
+
+/* Conjugation (floating: the sign bit of im flipped; 16sc: saturated negation), conjugation with
+ * reversal, and expansion of a packed half spectrum (Ccs, Pack, Perm) of a length-N real transform into
+ * the full conjugate-symmetric spectrum of N complex values. */
+StatusCode wyqsConj_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len);
+StatusCode wyqsConj_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsConj_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsConj_16sc_I(Wyq16sc* srcDst, int32_t len);
+StatusCode wyqsConj_32fc_I(Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsConj_64fc_I(Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsConjFlip_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len);
+StatusCode wyqsConjFlip_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsConjFlip_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsConjCcs_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsConjCcs_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsConjCcs_32fc_I(Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsConjCcs_64fc_I(Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsConjPack_32fc(const Wyq32f* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsConjPack_64fc(const Wyq64f* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsConjPack_32fc_I(Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsConjPack_64fc_I(Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsConjPerm_32fc(const Wyq32f* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsConjPerm_64fc(const Wyq64f* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsConjPerm_32fc_I(Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsConjPerm_64fc_I(Wyq64fc* srcDst, int32_t len);
+
+/* Reversal of element order; a source equal to the destination runs the in-place form. */
+StatusCode wyqsFlip_8u(const Wyq8u* src, Wyq8u* dst, int32_t len);
+StatusCode wyqsFlip_16u(const Wyq16u* src, Wyq16u* dst, int32_t len);
+StatusCode wyqsFlip_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsFlip_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsFlip_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsFlip_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsFlip_8u_I(Wyq8u* srcDst, int32_t len);
+StatusCode wyqsFlip_16u_I(Wyq16u* srcDst, int32_t len);
+StatusCode wyqsFlip_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsFlip_64f_I(Wyq64f* srcDst, int32_t len);
+StatusCode wyqsFlip_32fc_I(Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsFlip_64fc_I(Wyq64fc* srcDst, int32_t len);
+
+/* Byte-order reversal of every element; 24u elements are packed 3-byte samples. */
+StatusCode wyqsSwapBytes_16u(const Wyq16u* src, Wyq16u* dst, int32_t len);
+StatusCode wyqsSwapBytes_24u(const Wyq8u* src, Wyq8u* dst, int32_t len);
+StatusCode wyqsSwapBytes_32u(const Wyq32u* src, Wyq32u* dst, int32_t len);
+StatusCode wyqsSwapBytes_64u(const Wyq64u* src, Wyq64u* dst, int32_t len);
+StatusCode wyqsSwapBytes_16u_I(Wyq16u* srcDst, int32_t len);
+StatusCode wyqsSwapBytes_24u_I(Wyq8u* srcDst, int32_t len);
+StatusCode wyqsSwapBytes_32u_I(Wyq32u* srcDst, int32_t len);
+StatusCode wyqsSwapBytes_64u_I(Wyq64u* srcDst, int32_t len);
+
+/* Every NaN element (quiet or signalling, either sign) replaced by the bits of value. */
+StatusCode wyqsReplaceNAN_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f value);
+StatusCode wyqsReplaceNAN_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f value);
 
 /* --- half precision, widening and narrowing conversions, 24-bit and 8-bit conversions --- */
 
+/* Half precision (Wyq16f, IEEE binary16). The rounding modes: RoundNear to nearest with ties to even,
+ * RoundHalfAway rejected with ErrRoundMode, every other code toward zero. Checks: null pointers, then
+ * len < 1, then the mode. */
+StatusCode wyqsConvert_16f32f(const Wyq16f* pSrc, Wyq32f* pDst, int len);
+StatusCode wyqsConvert_32f16f(const Wyq32f* pSrc, Wyq16f* pDst, int len, RoundMode rndMode);
+StatusCode wyqsConvert_16s16f(const Wyq16s* pSrc, Wyq16f* pDst, int len, RoundMode rndMode);
+StatusCode wyqsConvert_16f16s_Sfs(const Wyq16f* pSrc, Wyq16s* pDst, int len, RoundMode rndMode, int scaleFactor);
+
+/* Widening: exact except 32s -> 32f (rounded under the caller's rounding field). The scaled forms multiply
+ * by 2^-scaleFactor, the scale factor clamped so that every result is a normal number. */
+StatusCode wyqsConvert_8s32f(const Wyq8s* pSrc, Wyq32f* pDst, int len);
+StatusCode wyqsConvert_8u32f(const Wyq8u* pSrc, Wyq32f* pDst, int len);
+StatusCode wyqsConvert_16s32f(const Wyq16s* pSrc, Wyq32f* pDst, int len);
+StatusCode wyqsConvert_16u32f(const Wyq16u* pSrc, Wyq32f* pDst, int len);
+StatusCode wyqsConvert_32s32f(const Wyq32s* pSrc, Wyq32f* pDst, int len);
+StatusCode wyqsConvert_32s64f(const Wyq32s* pSrc, Wyq64f* pDst, int len);
+StatusCode wyqsConvert_8s16s(const Wyq8s* pSrc, Wyq16s* pDst, int len);
+StatusCode wyqsConvert_16s32s(const Wyq16s* pSrc, Wyq32s* pDst, int len);
+StatusCode wyqsConvert_32f64f(const Wyq32f* pSrc, Wyq64f* pDst, int len);
+StatusCode wyqsConvert_16s32f_Sfs(const Wyq16s* pSrc, Wyq32f* pDst, int len, int scaleFactor);
+StatusCode wyqsConvert_16s64f_Sfs(const Wyq16s* pSrc, Wyq64f* pDst, int len, int scaleFactor);
+StatusCode wyqsConvert_32s32f_Sfs(const Wyq32s* pSrc, Wyq32f* pDst, int len, int scaleFactor);
+StatusCode wyqsConvert_32s64f_Sfs(const Wyq32s* pSrc, Wyq64f* pDst, int len, int scaleFactor);
+
+/* Narrowing with saturation; 32s -> 16s scaled: a positive scale factor (at most 31) divides with ties to
+ * even, a negative one (at most 15 in magnitude) multiplies. 64f -> 32f saturates at the largest finite
+ * single (a NaN gives the positive bound). */
+StatusCode wyqsConvert_32s16s(const Wyq32s* pSrc, Wyq16s* pDst, int len);
+StatusCode wyqsConvert_32s16s_Sfs(const Wyq32s* pSrc, Wyq16s* pDst, int len, int scaleFactor);
+StatusCode wyqsConvert_64f32f(const Wyq64f* pSrc, Wyq32f* pDst, int len);
+/* 64s -> 32s times 2^-scaleFactor (at most 63 to the right, 31 to the left): RoundNear ties to even,
+ * RoundZero toward zero, every other mode half away from zero; saturated. */
+StatusCode wyqsConvert_64s32s_Sfs(const Wyq64s* pSrc, Wyq32s* pDst, int len, RoundMode rndMode, int scaleFactor);
+
+/* Packed 24-bit samples (3 bytes each, least significant first; len counts samples). Narrowing saturates;
+ * integer sources round ties to even, float sources to nearest even whatever the caller's rounding field. */
+StatusCode wyqsConvert_24s32s(const Wyq8u* pSrc, Wyq32s* pDst, int len);
+StatusCode wyqsConvert_24s32f(const Wyq8u* pSrc, Wyq32f* pDst, int len);
+StatusCode wyqsConvert_24u32u(const Wyq8u* pSrc, Wyq32u* pDst, int len);
+StatusCode wyqsConvert_24u32f(const Wyq8u* pSrc, Wyq32f* pDst, int len);
+StatusCode wyqsConvert_32s24s_Sfs(const Wyq32s* pSrc, Wyq8u* pDst, int len, int scaleFactor);
+StatusCode wyqsConvert_32u24u_Sfs(const Wyq32u* pSrc, Wyq8u* pDst, int len, int scaleFactor);
+StatusCode wyqsConvert_32f24s_Sfs(const Wyq32f* pSrc, Wyq8u* pDst, int len, int scaleFactor);
+StatusCode wyqsConvert_32f24u_Sfs(const Wyq32f* pSrc, Wyq8u* pDst, int len, int scaleFactor);
+
+/* 8-bit results: 8s -> 8u clips negatives to 0; the scaled forms round by rndMode (RoundNear ties to even,
+ * RoundZero toward zero, other codes half away), zero-fill above 8 (8u) or 17 (16s) and saturate every
+ * non-zero value below -6. */
+StatusCode wyqsConvert_8s8u(const Wyq8s* pSrc, Wyq8u* pDst, int len);
+StatusCode wyqsConvert_8u8s_Sfs(const Wyq8u* pSrc, Wyq8s* pDst, int len, RoundMode rndMode, int scaleFactor);
+StatusCode wyqsConvert_16s8s_Sfs(const Wyq16s* pSrc, Wyq8s* pDst, int len, RoundMode rndMode, int scaleFactor);
+
 /* --- bitwise logic and shifts --- */
+
+/* Bitwise AND, OR, XOR and NOT; _I forms combine into pSrcDst. A zero constant: AND zero-fills, OR and XOR
+ * copy (out of place) or change nothing (in place). */
+StatusCode wyqsAnd_8u(const Wyq8u* pSrc1, const Wyq8u* pSrc2, Wyq8u* pDst, int len);
+StatusCode wyqsOr_8u(const Wyq8u* pSrc1, const Wyq8u* pSrc2, Wyq8u* pDst, int len);
+StatusCode wyqsXor_8u(const Wyq8u* pSrc1, const Wyq8u* pSrc2, Wyq8u* pDst, int len);
+StatusCode wyqsAnd_8u_I(const Wyq8u* pSrc, Wyq8u* pSrcDst, int len);
+StatusCode wyqsOr_8u_I(const Wyq8u* pSrc, Wyq8u* pSrcDst, int len);
+StatusCode wyqsXor_8u_I(const Wyq8u* pSrc, Wyq8u* pSrcDst, int len);
+StatusCode wyqsAndC_8u(const Wyq8u* pSrc, Wyq8u val, Wyq8u* pDst, int len);
+StatusCode wyqsOrC_8u(const Wyq8u* pSrc, Wyq8u val, Wyq8u* pDst, int len);
+StatusCode wyqsXorC_8u(const Wyq8u* pSrc, Wyq8u val, Wyq8u* pDst, int len);
+StatusCode wyqsAndC_8u_I(Wyq8u val, Wyq8u* pSrcDst, int len);
+StatusCode wyqsOrC_8u_I(Wyq8u val, Wyq8u* pSrcDst, int len);
+StatusCode wyqsXorC_8u_I(Wyq8u val, Wyq8u* pSrcDst, int len);
+StatusCode wyqsNot_8u(const Wyq8u* pSrc, Wyq8u* pDst, int len);
+StatusCode wyqsNot_8u_I(Wyq8u* pSrcDst, int len);
+StatusCode wyqsAnd_16u(const Wyq16u* pSrc1, const Wyq16u* pSrc2, Wyq16u* pDst, int len);
+StatusCode wyqsOr_16u(const Wyq16u* pSrc1, const Wyq16u* pSrc2, Wyq16u* pDst, int len);
+StatusCode wyqsXor_16u(const Wyq16u* pSrc1, const Wyq16u* pSrc2, Wyq16u* pDst, int len);
+StatusCode wyqsAnd_16u_I(const Wyq16u* pSrc, Wyq16u* pSrcDst, int len);
+StatusCode wyqsOr_16u_I(const Wyq16u* pSrc, Wyq16u* pSrcDst, int len);
+StatusCode wyqsXor_16u_I(const Wyq16u* pSrc, Wyq16u* pSrcDst, int len);
+StatusCode wyqsAndC_16u(const Wyq16u* pSrc, Wyq16u val, Wyq16u* pDst, int len);
+StatusCode wyqsOrC_16u(const Wyq16u* pSrc, Wyq16u val, Wyq16u* pDst, int len);
+StatusCode wyqsXorC_16u(const Wyq16u* pSrc, Wyq16u val, Wyq16u* pDst, int len);
+StatusCode wyqsAndC_16u_I(Wyq16u val, Wyq16u* pSrcDst, int len);
+StatusCode wyqsOrC_16u_I(Wyq16u val, Wyq16u* pSrcDst, int len);
+StatusCode wyqsXorC_16u_I(Wyq16u val, Wyq16u* pSrcDst, int len);
+StatusCode wyqsNot_16u(const Wyq16u* pSrc, Wyq16u* pDst, int len);
+StatusCode wyqsNot_16u_I(Wyq16u* pSrcDst, int len);
+StatusCode wyqsAnd_32u(const Wyq32u* pSrc1, const Wyq32u* pSrc2, Wyq32u* pDst, int len);
+StatusCode wyqsOr_32u(const Wyq32u* pSrc1, const Wyq32u* pSrc2, Wyq32u* pDst, int len);
+StatusCode wyqsXor_32u(const Wyq32u* pSrc1, const Wyq32u* pSrc2, Wyq32u* pDst, int len);
+StatusCode wyqsAnd_32u_I(const Wyq32u* pSrc, Wyq32u* pSrcDst, int len);
+StatusCode wyqsOr_32u_I(const Wyq32u* pSrc, Wyq32u* pSrcDst, int len);
+StatusCode wyqsXor_32u_I(const Wyq32u* pSrc, Wyq32u* pSrcDst, int len);
+StatusCode wyqsAndC_32u(const Wyq32u* pSrc, Wyq32u val, Wyq32u* pDst, int len);
+StatusCode wyqsOrC_32u(const Wyq32u* pSrc, Wyq32u val, Wyq32u* pDst, int len);
+StatusCode wyqsXorC_32u(const Wyq32u* pSrc, Wyq32u val, Wyq32u* pDst, int len);
+StatusCode wyqsAndC_32u_I(Wyq32u val, Wyq32u* pSrcDst, int len);
+StatusCode wyqsOrC_32u_I(Wyq32u val, Wyq32u* pSrcDst, int len);
+StatusCode wyqsXorC_32u_I(Wyq32u val, Wyq32u* pSrcDst, int len);
+StatusCode wyqsNot_32u(const Wyq32u* pSrc, Wyq32u* pDst, int len);
+StatusCode wyqsNot_32u_I(Wyq32u* pSrcDst, int len);
+
+/* Shifts by a constant count val: 0 copies, negative counts give ErrShift (after the pointer and length
+ * checks), counts of the element width or more zero-fill (left and unsigned right shifts) or fill with
+ * the sign (16s and 32s right shifts). Left shifts move the bit pattern without saturation. */
+StatusCode wyqsLShiftC_8u(const Wyq8u* pSrc, int val, Wyq8u* pDst, int len);
+StatusCode wyqsLShiftC_8u_I(int val, Wyq8u* pSrcDst, int len);
+StatusCode wyqsLShiftC_16u(const Wyq16u* pSrc, int val, Wyq16u* pDst, int len);
+StatusCode wyqsLShiftC_16u_I(int val, Wyq16u* pSrcDst, int len);
+StatusCode wyqsLShiftC_16s(const Wyq16s* pSrc, int val, Wyq16s* pDst, int len);
+StatusCode wyqsLShiftC_16s_I(int val, Wyq16s* pSrcDst, int len);
+StatusCode wyqsLShiftC_32s(const Wyq32s* pSrc, int val, Wyq32s* pDst, int len);
+StatusCode wyqsLShiftC_32s_I(int val, Wyq32s* pSrcDst, int len);
+StatusCode wyqsRShiftC_8u(const Wyq8u* pSrc, int val, Wyq8u* pDst, int len);
+StatusCode wyqsRShiftC_8u_I(int val, Wyq8u* pSrcDst, int len);
+StatusCode wyqsRShiftC_16u(const Wyq16u* pSrc, int val, Wyq16u* pDst, int len);
+StatusCode wyqsRShiftC_16u_I(int val, Wyq16u* pSrcDst, int len);
+StatusCode wyqsRShiftC_16s(const Wyq16s* pSrc, int val, Wyq16s* pDst, int len);
+StatusCode wyqsRShiftC_16s_I(int val, Wyq16s* pSrcDst, int len);
+StatusCode wyqsRShiftC_32s(const Wyq32s* pSrc, int val, Wyq32s* pDst, int len);
+StatusCode wyqsRShiftC_32s_I(int val, Wyq32s* pSrcDst, int len);
+
+/* --- addition, subtraction, reverse subtraction and integer multiplication --- */
+/* Integer forms: every element is the exact result scaled by 2^-scaleFactor, rounded to nearest with ties
+ * to even and saturated to the destination type (8u and 16u: negative results give 0). Sub stores the
+ * second vector minus the first (in place: srcDst - src), SubC the element minus val, SubCRev val minus
+ * the element. Complex types work on re and im independently. Scale factors beyond a type's range zero
+ * (too large) or saturate by sign (too negative); none is rejected. */
+StatusCode wyqsAdd_8u_Sfs(const Wyq8u* src1, const Wyq8u* src2, Wyq8u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAdd_8u_ISfs(const Wyq8u* src, Wyq8u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSub_8u_Sfs(const Wyq8u* src1, const Wyq8u* src2, Wyq8u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSub_8u_ISfs(const Wyq8u* src, Wyq8u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddC_8u_Sfs(const Wyq8u* src, Wyq8u val, Wyq8u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddC_8u_ISfs(Wyq8u val, Wyq8u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubC_8u_Sfs(const Wyq8u* src, Wyq8u val, Wyq8u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubC_8u_ISfs(Wyq8u val, Wyq8u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubCRev_8u_Sfs(const Wyq8u* src, Wyq8u val, Wyq8u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubCRev_8u_ISfs(Wyq8u val, Wyq8u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAdd_16s(const Wyq16s* src1, const Wyq16s* src2, Wyq16s* dst, int32_t len);
+StatusCode wyqsAdd_16s_I(const Wyq16s* src, Wyq16s* srcDst, int32_t len);
+StatusCode wyqsSub_16s(const Wyq16s* src1, const Wyq16s* src2, Wyq16s* dst, int32_t len);
+StatusCode wyqsSub_16s_I(const Wyq16s* src, Wyq16s* srcDst, int32_t len);
+StatusCode wyqsAddC_16s_I(Wyq16s val, Wyq16s* srcDst, int32_t len);
+StatusCode wyqsSubC_16s_I(Wyq16s val, Wyq16s* srcDst, int32_t len);
+StatusCode wyqsAdd_16s_Sfs(const Wyq16s* src1, const Wyq16s* src2, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAdd_16s_ISfs(const Wyq16s* src, Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSub_16s_Sfs(const Wyq16s* src1, const Wyq16s* src2, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSub_16s_ISfs(const Wyq16s* src, Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddC_16s_Sfs(const Wyq16s* src, Wyq16s val, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddC_16s_ISfs(Wyq16s val, Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubC_16s_Sfs(const Wyq16s* src, Wyq16s val, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubC_16s_ISfs(Wyq16s val, Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubCRev_16s_Sfs(const Wyq16s* src, Wyq16s val, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubCRev_16s_ISfs(Wyq16s val, Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAdd_16sc_Sfs(const Wyq16sc* src1, const Wyq16sc* src2, Wyq16sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAdd_16sc_ISfs(const Wyq16sc* src, Wyq16sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSub_16sc_Sfs(const Wyq16sc* src1, const Wyq16sc* src2, Wyq16sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSub_16sc_ISfs(const Wyq16sc* src, Wyq16sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddC_16sc_Sfs(const Wyq16sc* src, Wyq16sc val, Wyq16sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddC_16sc_ISfs(Wyq16sc val, Wyq16sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubC_16sc_Sfs(const Wyq16sc* src, Wyq16sc val, Wyq16sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubC_16sc_ISfs(Wyq16sc val, Wyq16sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubCRev_16sc_Sfs(const Wyq16sc* src, Wyq16sc val, Wyq16sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubCRev_16sc_ISfs(Wyq16sc val, Wyq16sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAdd_32s_Sfs(const Wyq32s* src1, const Wyq32s* src2, Wyq32s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAdd_32s_ISfs(const Wyq32s* src, Wyq32s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSub_32s_Sfs(const Wyq32s* src1, const Wyq32s* src2, Wyq32s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSub_32s_ISfs(const Wyq32s* src, Wyq32s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddC_32s_Sfs(const Wyq32s* src, Wyq32s val, Wyq32s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddC_32s_ISfs(Wyq32s val, Wyq32s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubC_32s_Sfs(const Wyq32s* src, Wyq32s val, Wyq32s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubC_32s_ISfs(Wyq32s val, Wyq32s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubCRev_32s_Sfs(const Wyq32s* src, Wyq32s val, Wyq32s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubCRev_32s_ISfs(Wyq32s val, Wyq32s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAdd_32sc_Sfs(const Wyq32sc* src1, const Wyq32sc* src2, Wyq32sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAdd_32sc_ISfs(const Wyq32sc* src, Wyq32sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSub_32sc_Sfs(const Wyq32sc* src1, const Wyq32sc* src2, Wyq32sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSub_32sc_ISfs(const Wyq32sc* src, Wyq32sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddC_32sc_Sfs(const Wyq32sc* src, Wyq32sc val, Wyq32sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddC_32sc_ISfs(Wyq32sc val, Wyq32sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubC_32sc_Sfs(const Wyq32sc* src, Wyq32sc val, Wyq32sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubC_32sc_ISfs(Wyq32sc val, Wyq32sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubCRev_32sc_Sfs(const Wyq32sc* src, Wyq32sc val, Wyq32sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubCRev_32sc_ISfs(Wyq32sc val, Wyq32sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAdd_16u_Sfs(const Wyq16u* src1, const Wyq16u* src2, Wyq16u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAdd_16u_ISfs(const Wyq16u* src, Wyq16u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSub_16u_Sfs(const Wyq16u* src1, const Wyq16u* src2, Wyq16u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSub_16u_ISfs(const Wyq16u* src, Wyq16u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddC_16u_Sfs(const Wyq16u* src, Wyq16u val, Wyq16u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddC_16u_ISfs(Wyq16u val, Wyq16u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubC_16u_Sfs(const Wyq16u* src, Wyq16u val, Wyq16u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubC_16u_ISfs(Wyq16u val, Wyq16u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubCRev_16u_Sfs(const Wyq16u* src, Wyq16u val, Wyq16u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSubCRev_16u_ISfs(Wyq16u val, Wyq16u* srcDst, int32_t len, int32_t scaleFactor);
+/* 64-bit sums are exact (65 bits) before scaling; Add_64s rounds to nearest even, the constant forms by
+ * rndMode (RoundZero, RoundNear, RoundHalfAway; any other value rounds to nearest even). */
+StatusCode wyqsAdd_64s_Sfs(const Wyq64s* src1, const Wyq64s* src2, Wyq64s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddC_64s_Sfs(const Wyq64s* src, Wyq64s val, Wyq64s* dst, int32_t len, int32_t scaleFactor,
+                            RoundMode rndMode);
+StatusCode wyqsAddC_64u_Sfs(const Wyq64u* src, Wyq64u val, Wyq64u* dst, int32_t len, int32_t scaleFactor,
+                            RoundMode rndMode);
+/* Sums whose type differs from the sources' or that saturate as unsigned, without scale factor. */
+StatusCode wyqsAdd_16s32f(const Wyq16s* src1, const Wyq16s* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsSub_16s32f(const Wyq16s* src1, const Wyq16s* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsAdd_8u16u(const Wyq8u* src1, const Wyq8u* src2, Wyq16u* dst, int32_t len);
+StatusCode wyqsAdd_16s32s_I(const Wyq16s* src, Wyq32s* srcDst, int32_t len);
+StatusCode wyqsAdd_16u(const Wyq16u* src1, const Wyq16u* src2, Wyq16u* dst, int32_t len);
+StatusCode wyqsAdd_32u(const Wyq32u* src1, const Wyq32u* src2, Wyq32u* dst, int32_t len);
+StatusCode wyqsAdd_32u_I(const Wyq32u* src, Wyq32u* srcDst, int32_t len);
+/* Floating forms: one IEEE operation per element (component) in the caller's floating-point environment. */
+StatusCode wyqsAdd_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsSub_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsAdd_32f_I(const Wyq32f* src, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsSub_32f_I(const Wyq32f* src, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsAdd_64f(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsSub_64f(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsAdd_64f_I(const Wyq64f* src, Wyq64f* srcDst, int32_t len);
+StatusCode wyqsSub_64f_I(const Wyq64f* src, Wyq64f* srcDst, int32_t len);
+StatusCode wyqsAdd_32fc(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSub_32fc(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAdd_32fc_I(const Wyq32fc* src, Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsSub_32fc_I(const Wyq32fc* src, Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsAdd_64fc(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSub_64fc(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAdd_64fc_I(const Wyq64fc* src, Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsSub_64fc_I(const Wyq64fc* src, Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsAddC_32f(const Wyq32f* src, Wyq32f val, Wyq32f* dst, int32_t len);
+StatusCode wyqsSubC_32f(const Wyq32f* src, Wyq32f val, Wyq32f* dst, int32_t len);
+StatusCode wyqsSubCRev_32f(const Wyq32f* src, Wyq32f val, Wyq32f* dst, int32_t len);
+StatusCode wyqsAddC_32f_I(Wyq32f val, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsSubC_32f_I(Wyq32f val, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsSubCRev_32f_I(Wyq32f val, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsAddC_64f(const Wyq64f* src, Wyq64f val, Wyq64f* dst, int32_t len);
+StatusCode wyqsSubC_64f(const Wyq64f* src, Wyq64f val, Wyq64f* dst, int32_t len);
+StatusCode wyqsSubCRev_64f(const Wyq64f* src, Wyq64f val, Wyq64f* dst, int32_t len);
+StatusCode wyqsAddC_64f_I(Wyq64f val, Wyq64f* srcDst, int32_t len);
+StatusCode wyqsSubC_64f_I(Wyq64f val, Wyq64f* srcDst, int32_t len);
+StatusCode wyqsSubCRev_64f_I(Wyq64f val, Wyq64f* srcDst, int32_t len);
+StatusCode wyqsAddC_32fc(const Wyq32fc* src, Wyq32fc val, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSubC_32fc(const Wyq32fc* src, Wyq32fc val, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSubCRev_32fc(const Wyq32fc* src, Wyq32fc val, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAddC_32fc_I(Wyq32fc val, Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsSubC_32fc_I(Wyq32fc val, Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsSubCRev_32fc_I(Wyq32fc val, Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsAddC_64fc(const Wyq64fc* src, Wyq64fc val, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSubC_64fc(const Wyq64fc* src, Wyq64fc val, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSubCRev_64fc(const Wyq64fc* src, Wyq64fc val, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAddC_64fc_I(Wyq64fc val, Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsSubC_64fc_I(Wyq64fc val, Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsSubCRev_64fc_I(Wyq64fc val, Wyq64fc* srcDst, int32_t len);
+/* Integer multiplication: exact product, scaled, rounded to nearest even and saturated as above. */
+StatusCode wyqsMul_8u_Sfs(const Wyq8u* src1, const Wyq8u* src2, Wyq8u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMul_8u_ISfs(const Wyq8u* src, Wyq8u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMul_16s_Sfs(const Wyq16s* src1, const Wyq16s* src2, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMul_16s_ISfs(const Wyq16s* src, Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMul_16s(const Wyq16s* src1, const Wyq16s* src2, Wyq16s* dst, int32_t len);
+StatusCode wyqsMul_16s_I(const Wyq16s* src, Wyq16s* srcDst, int32_t len);
+StatusCode wyqsMul_16u16s_Sfs(const Wyq16u* src1, const Wyq16s* src2, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMul_8u16u(const Wyq8u* src1, const Wyq8u* src2, Wyq16u* dst, int32_t len);
+StatusCode wyqsMul_16s32s_Sfs(const Wyq16s* src1, const Wyq16s* src2, Wyq32s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMul_16s32f(const Wyq16s* src1, const Wyq16s* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsMul_16u_Sfs(const Wyq16u* src1, const Wyq16u* src2, Wyq16u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMul_16u_ISfs(const Wyq16u* src, Wyq16u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_16u_Sfs(const Wyq16u* src, Wyq16u val, Wyq16u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_16u_ISfs(Wyq16u val, Wyq16u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_8u_Sfs(const Wyq8u* src, Wyq8u val, Wyq8u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_8u_ISfs(Wyq8u val, Wyq8u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_16s_Sfs(const Wyq16s* src, Wyq16s val, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_16s_ISfs(Wyq16s val, Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_16s_I(Wyq16s val, Wyq16s* srcDst, int32_t len);
 
 #ifdef __cplusplus
 }

@@ -11,6 +11,65 @@ extern "C" {
 /* The library's version record: the same static record on every call, never null. */
 const VersionRecord* wyqvmGetLibVersion(void);
 
+/* --- arithmetic, division, complex addition, subtraction and conjugation, rounding --- */
+/* Every function checks len first (below 1: ErrSize), then each pointer in argument order
+ * (ErrNullPointer); nothing is written on these returns. Each runs in its own floating-point environment
+ * (all exceptions masked; rounding as the function defines) and restores the caller's on return. */
+
+/* dst[i] = src1[i] + src2[i], src1[i] - src2[i], src1[i] * src2[i], src[i] * src[i]: one correctly
+ * rounded operation per element, rounding to nearest, subnormals kept; never a warning. dst may be a
+ * source. */
+StatusCode wyqsAdd_32f_A24(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsSub_32f_A24(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsMul_32f_A24(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsSqr_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAdd_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsSub_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsMul_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsSqr_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = src1[i] / src2[i]. A24/A53: IEEE division. A21, A11 (32f) and A50, A26 (64f): from the
+ * processor's reciprocal estimate, refined (A21, A50, A26) or not (A11), with an exact division for zero,
+ * subnormal, huge, infinite and NaN divisors. A zero divisor gives WarnSingularity (32f: unless the
+ * numerator is NaN), with every quotient written. */
+StatusCode wyqsDiv_32f_A11(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsDiv_32f_A21(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsDiv_32f_A24(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsDiv_64f_A26(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsDiv_64f_A50(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsDiv_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+
+/* Complex dst[i] = src1[i] + src2[i], src1[i] - src2[i] (parts rounded to nearest); WarnOverflow when a
+ * result part is infinite though the inputs were finite (32fc: and non-zero). Conj: the sign bit of the
+ * imaginary part inverted, no arithmetic. dst may be a source. */
+StatusCode wyqsAdd_32fc_A24(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSub_32fc_A24(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAdd_64fc_A53(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSub_64fc_A53(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsConj_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsConj_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+
+/* Rounding to integers: Ceil, Floor, Trunc (toward zero), Round (half away from zero), Rint and NearbyInt
+ * (the caller's rounding mode), Frac (x minus its truncation, with the sign of x), Modf (dstInt receives
+ * the truncation, dstFrac the fraction). Signs of zero results follow x; infinities pass (Frac and the
+ * fraction of Modf give a signed zero), NaNs come out quiet. Always StatusOk after the checks. */
+StatusCode wyqsCeil_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsFloor_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsTrunc_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsRound_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsRint_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsNearbyInt_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsFrac_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsModf_32f(const Wyq32f* src, Wyq32f* dstInt, Wyq32f* dstFrac, int32_t len);
+StatusCode wyqsCeil_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsFloor_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsTrunc_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsRound_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsRint_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsNearbyInt_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsFrac_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsModf_64f(const Wyq64f* src, Wyq64f* dstInt, Wyq64f* dstFrac, int32_t len);
+
 #ifdef __cplusplus
 }
 #endif
