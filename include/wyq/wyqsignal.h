@@ -439,6 +439,109 @@ StatusCode wyqsMulC_16s_Sfs(const Wyq16s* src, Wyq16s val, Wyq16s* dst, int32_t 
 StatusCode wyqsMulC_16s_ISfs(Wyq16s val, Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
 StatusCode wyqsMulC_16s_I(Wyq16s val, Wyq16s* srcDst, int32_t len);
 
+/* --- floating and complex multiplication, products --- */
+/* Floating products: one IEEE multiplication per real result; a complex part is one rounded sum or
+   difference of two rounded products. The AVX2 builds fuse the complex products of wyqsMul_32fc,
+   wyqsMul_64fc and their in-place forms (re = a.re*b.re - round(a.im*b.im) and
+   im = a.im*b.re + round(a.re*b.im) with one rounding each), so those may differ in the last place. */
+StatusCode wyqsMul_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsMul_32f_I(const Wyq32f* src, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsMul_64f(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsMul_64f_I(const Wyq64f* src, Wyq64f* srcDst, int32_t len);
+StatusCode wyqsMul_32fc(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsMul_32fc_I(const Wyq32fc* src, Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsMul_64fc(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsMul_64fc_I(const Wyq64fc* src, Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsMul_32f32fc(const Wyq32f* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsMul_32f32fc_I(const Wyq32f* src, Wyq32fc* srcDst, int32_t len);
+/* Real constants 1.0 (copy; in place: nothing written) and +-0.0 (+0.0 written) are answered without
+   multiplying; complex constants always multiply. */
+StatusCode wyqsMulC_32f(const Wyq32f* src, Wyq32f val, Wyq32f* dst, int32_t len);
+StatusCode wyqsMulC_32f_I(Wyq32f val, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsMulC_64f(const Wyq64f* src, Wyq64f val, Wyq64f* dst, int32_t len);
+StatusCode wyqsMulC_64f_I(Wyq64f val, Wyq64f* srcDst, int32_t len);
+StatusCode wyqsMulC_32fc(const Wyq32fc* src, Wyq32fc val, Wyq32fc* dst, int32_t len);
+StatusCode wyqsMulC_32fc_I(Wyq32fc val, Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsMulC_64fc(const Wyq64fc* src, Wyq64fc val, Wyq64fc* dst, int32_t len);
+StatusCode wyqsMulC_64fc_I(Wyq64fc val, Wyq64fc* srcDst, int32_t len);
+/* Integer and complex-integer products: each exact part scaled by 2^-scaleFactor, rounded to nearest even
+   and saturated, for every scale factor. */
+StatusCode wyqsMul_16sc_Sfs(const Wyq16sc* src1, const Wyq16sc* src2, Wyq16sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMul_16sc_ISfs(const Wyq16sc* src, Wyq16sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_16sc_Sfs(const Wyq16sc* src, Wyq16sc val, Wyq16sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_16sc_ISfs(Wyq16sc val, Wyq16sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMul_32s_Sfs(const Wyq32s* src1, const Wyq32s* src2, Wyq32s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMul_32s_ISfs(const Wyq32s* src, Wyq32s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_32s_Sfs(const Wyq32s* src, Wyq32s val, Wyq32s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_32s_ISfs(Wyq32s val, Wyq32s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMul_32sc_Sfs(const Wyq32sc* src1, const Wyq32sc* src2, Wyq32sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMul_32sc_ISfs(const Wyq32sc* src, Wyq32sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_32sc_Sfs(const Wyq32sc* src, Wyq32sc val, Wyq32sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_32sc_ISfs(Wyq32sc val, Wyq32sc* srcDst, int32_t len, int32_t scaleFactor);
+/* Accumulated products: srcDst = srcDst + src1 * src2 (or src * val). The integer forms scale the whole
+   exact sum; the floating forms round the product, then the sum (the complex ones add the products to the
+   accumulator one after the other). */
+StatusCode wyqsAddProduct_16s_Sfs(const Wyq16s* src1, const Wyq16s* src2, Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddProduct_16s32s_Sfs(const Wyq16s* src1, const Wyq16s* src2, Wyq32s* srcDst, int32_t len,
+                                     int32_t scaleFactor);
+StatusCode wyqsAddProduct_32s_Sfs(const Wyq32s* src1, const Wyq32s* src2, Wyq32s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsAddProduct_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsAddProduct_64f(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* srcDst, int32_t len);
+StatusCode wyqsAddProduct_32fc(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsAddProduct_64fc(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsAddProductC_32f(const Wyq32f* src, Wyq32f val, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsAddProductC_64f(const Wyq64f* src, Wyq64f val, Wyq64f* srcDst, int32_t len);
+/* Products of packed real spectra (Pack and Perm layouts of len reals); Conj multiplies src by the
+   conjugate of the old srcDst. */
+StatusCode wyqsMulPack_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsMulPack_64f(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsMulPack_32f_I(const Wyq32f* src, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsMulPack_64f_I(const Wyq64f* src, Wyq64f* srcDst, int32_t len);
+StatusCode wyqsMulPerm_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsMulPerm_64f(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsMulPerm_32f_I(const Wyq32f* src, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsMulPerm_64f_I(const Wyq64f* src, Wyq64f* srcDst, int32_t len);
+StatusCode wyqsMulPackConj_32f_I(const Wyq32f* src, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsMulPackConj_64f_I(const Wyq64f* src, Wyq64f* srcDst, int32_t len);
+/* Integer results of floating or 64-bit products, from the exact product: _32f16s_Sfs rounds to nearest
+   even whatever the rounding mode; _Low_32f16s rounds in the MXCSR mode; the 64s forms round once in
+   the x87 rounding mode. All saturate. */
+StatusCode wyqsMulC_32f16s_Sfs(const Wyq32f* src, Wyq32f val, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_Low_32f16s(const Wyq32f* src, Wyq32f val, Wyq16s* dst, int32_t len);
+StatusCode wyqsMulC_64s_ISfs(Wyq64s val, Wyq64s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMulC_64f64s_ISfs(Wyq64f val, Wyq64s* srcDst, int32_t len, int32_t scaleFactor);
+
+/* --- conversions with rounding mode --- */
+
+/* Floating point to 8s, 8u, 16s, 16u and 32s: x * 2^-scaleFactor rounded by rndMode (RoundNear to nearest
+ * with ties to even, RoundZero toward zero, every other code half away from zero) and saturated, for every
+ * scale factor and whatever the caller's rounding field, flush-to-zero or denormals-are-zero. A NaN gives,
+ * by the sign bit of the source:
+ *   32f sources  nearest, toward zero: 0 (clear) or the type's minimum (set), so 0 for 8u and 16u;
+ *                half away: the maximum for 8s, 8u, 16s, 0 for 16u, the maximum or minimum for 32s.
+ *   64f to 32s   nearest, toward zero: 0 or the minimum; half away: the maximum.
+ *   64f to 16s   32767 in every mode.
+ *   64f to 8s, 8u, 16u  0, except half away with a nonzero scale factor: the maximum.
+ * Exceptions never trap; the MXCSR comes back with its control bits and invalid flag as they were (other
+ * flags raised meanwhile may stay raised). The source and destination must not overlap. */
+StatusCode wyqsConvert_32f8s_Sfs(const Wyq32f* pSrc, Wyq8s* pDst, int len, RoundMode rndMode, int scaleFactor);
+StatusCode wyqsConvert_32f8u_Sfs(const Wyq32f* pSrc, Wyq8u* pDst, int len, RoundMode rndMode, int scaleFactor);
+StatusCode wyqsConvert_32f16s_Sfs(const Wyq32f* pSrc, Wyq16s* pDst, int len, RoundMode rndMode, int scaleFactor);
+StatusCode wyqsConvert_32f16u_Sfs(const Wyq32f* pSrc, Wyq16u* pDst, int len, RoundMode rndMode, int scaleFactor);
+StatusCode wyqsConvert_32f32s_Sfs(const Wyq32f* pSrc, Wyq32s* pDst, int len, RoundMode rndMode, int scaleFactor);
+StatusCode wyqsConvert_64f32s_Sfs(const Wyq64f* pSrc, Wyq32s* pDst, int len, RoundMode rndMode, int scaleFactor);
+StatusCode wyqsConvert_64f8s_Sfs(const Wyq64f* pSrc, Wyq8s* pDst, int len, RoundMode rndMode, int scaleFactor);
+StatusCode wyqsConvert_64f8u_Sfs(const Wyq64f* pSrc, Wyq8u* pDst, int len, RoundMode rndMode, int scaleFactor);
+StatusCode wyqsConvert_64f16s_Sfs(const Wyq64f* pSrc, Wyq16s* pDst, int len, RoundMode rndMode, int scaleFactor);
+StatusCode wyqsConvert_64f16u_Sfs(const Wyq64f* pSrc, Wyq16u* pDst, int len, RoundMode rndMode, int scaleFactor);
+
+/* 64s -> 64f, rounded once under the rounding control of the x87 control word. 64f -> 64s times
+ * 2^-scaleFactor: RoundHalfAway half away from zero, RoundNear ties to even, every other code toward zero;
+ * saturated; a NaN gives the maximum (sign bit clear) or minimum (set), with RoundHalfAway always the
+ * minimum. Both leave the MXCSR and the x87 control and status words as they were. */
+StatusCode wyqsConvert_64s64f(const Wyq64s* pSrc, Wyq64f* pDst, int len);
+StatusCode wyqsConvert_64f64s_Sfs(const Wyq64f* pSrc, Wyq64s* pDst, int len, RoundMode rndMode, int scaleFactor);
+
 #ifdef __cplusplus
 }
 #endif
