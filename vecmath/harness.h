@@ -1,0 +1,297 @@
+// The frame every vector-math kernel runs in.
+//
+//   1. Argument tests (checkArgs): len below 1 is ErrSize, before any pointer is looked at; then the
+//      first null pointer in argument order is ErrNullPointer. Nothing is written and the floating-point
+//      environment is not touched on these returns.
+//   2. VmFrame<Env>: sets the kernel's floating-point environment on construction and restores it on
+//      destruction, writing a control word only where it differs from what the variant needs.
+//   3. Special elements: a kernel computes a block, then hands its special lanes in ascending order to
+//      frame.special(code, index, lane, dst): a non-zero code stores the lane into dst[index], sends one
+//      report to the type's error sink, takes dst[index] back as the lane's result (whatever the sink left
+//      there stands) and becomes the status. So the status is the code of the last reporting element in
+//      index order; kernels whose elements raise one code only may merge it with a bitwise or.
+//   4. The loop shapes shared by the kernel families (runMasked, runScreened) sit on top of 1 to 3.
+//
+// The error sinks own_wyqs_sError, _dError, _cError and _zError do nothing: the reports exist as a hook.
+// A kernel is written as a function taking the sink as its first argument; the kernel the tables hold
+// passes its type's no-op sink (vecmath/dispatch.h generates that form), while tests call the first form
+// with a sink that records. The library keeps no state: the sink is an argument of the call.
+#ifndef WYQ_VECMATH_HARNESS_H
+#define WYQ_VECMATH_HARNESS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "frame/export.h"
+#include "frame/fpenv.h"
+#include "wyq/wyqtypes.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+
+// ---- error reports and sinks -------------------------------------------------------------------------
+
+// The seven fields of a report, in their order. index counts elements from the start of the caller's
+// arrays; src2 repeats src1 for kernels with one source, dst2 repeats dst1 for kernels with one result.
+struct ErrorReport {
+  int32_t code;
+  int32_t index;
+  const void* src1;
+  const void* src2;
+  const void* dst1;
+  const void* dst2;
+  const char* name;
+};
+
+// Where a kernel sends its reports. context belongs to the sink (null for the library's own sinks).
+struct ErrorSink {
+  void (*report)(void* context, const ErrorReport& r);
+  void* context;
+};
+
+}  // namespace vm
+
+// The per-type sinks: 32f, 64f, 32fc and 64fc kernels. They return at once; every result of the library
+// is defined with them doing nothing.
+inline void own_wyqs_sError(void*, const vm::ErrorReport&) {}
+inline void own_wyqs_dError(void*, const vm::ErrorReport&) {}
+inline void own_wyqs_cError(void*, const vm::ErrorReport&) {}
+inline void own_wyqs_zError(void*, const vm::ErrorReport&) {}
+
+namespace vm {
+
+// The no-op sink of a type letter, for the table-held form of each kernel.
+template <char Letter>
+inline const ErrorSink& sinkOf() {
+  static_assert(Letter == 's' || Letter == 'd' || Letter == 'c' || Letter == 'z', "type letter");
+  static constexpr ErrorSink s{Letter == 's'   ? &own_wyqs_sError
+                               : Letter == 'd' ? &own_wyqs_dError
+                               : Letter == 'c' ? &own_wyqs_cError
+                                               : &own_wyqs_zError,
+                               nullptr};
+  return s;
+}
+
+// ---- argument tests ------------------------------------------------------------------------------------
+
+inline StatusCode checkPointers() { return StatusOk; }
+template <class P, class... Rest>
+inline StatusCode checkPointers(P p, Rest... rest) {
+  return p == nullptr ? static_cast<StatusCode>(ErrNullPointer) : checkPointers(rest...);
+}
+
+// len first, then each pointer in argument order.
+template <class... P>
+inline StatusCode checkArgs(int32_t len, P... ptrs) {
+  return len < 1 ? static_cast<StatusCode>(ErrSize) : checkPointers(ptrs...);
+}
+
+// ---- floating-point environment ----------------------------------------------------------------------
+
+// A variant of the environment: the x87 control word must hold X87Want in the bits X87Test, else
+// (word AND X87Keep) OR X87Want is loaded; MXCSR the same with its three values. MxTest 0 means the
+// variant leaves MXCSR alone (neither set nor restored nor its flags cleared).
+template <uint16_t X87Test, uint16_t X87Want, uint16_t X87Keep, uint32_t MxTest, uint32_t MxWant, uint32_t MxKeep>
+struct FpVariant {
+  static constexpr uint16_t kX87Test = X87Test, kX87Want = X87Want, kX87Keep = X87Keep;
+  static constexpr uint32_t kMxTest = MxTest, kMxWant = MxWant, kMxKeep = MxKeep;
+};
+
+// MXCSR bits 6-15: DAZ, the six masks, rounding, FZ. 0x1F80: every exception masked, rounding to nearest,
+// FZ and DAZ off. The directed variants differ in the rounding field only.
+constexpr uint32_t kMxControl = 0xFFC0;
+constexpr uint32_t kMxMasks = 0x1F80;
+// The flags cleared on exit when MXCSR was not changed: invalid, denormal, divide by zero, overflow,
+// underflow. The precision flag (0x20) is left as the kernel left it.
+constexpr uint32_t kMxFlagsCleared = 0x001F;
+
+// x87: masks only (0x3F set, the rest kept), or masks, precision and rounding (0x0F3F) fixed to 53-bit
+// (0x023F) or 64-bit (0x033F) mantissa with rounding to nearest; bits 6, 7 and 12-15 kept.
+#define WYQ_VM_X87_MASKS 0x003F, 0x003F, 0xFFFF
+#define WYQ_VM_X87_DOUBLE 0x0F3F, 0x023F, 0xF0C0
+#define WYQ_VM_X87_EXTENDED 0x0F3F, 0x033F, 0xF0C0
+#define WYQ_VM_MX_FIXED(word) kMxControl, word, static_cast<uint32_t>(~kMxControl)
+#define WYQ_VM_MX_MASKS kMxMasks, kMxMasks, 0xFFFFFFFFu
+
+using EnvStandard = FpVariant<WYQ_VM_X87_MASKS, WYQ_VM_MX_FIXED(0x1F80)>;
+using EnvTowardZero = FpVariant<WYQ_VM_X87_MASKS, WYQ_VM_MX_FIXED(0x7F80)>;
+using EnvUpward = FpVariant<WYQ_VM_X87_MASKS, WYQ_VM_MX_FIXED(0x5F80)>;
+using EnvDownward = FpVariant<WYQ_VM_X87_MASKS, WYQ_VM_MX_FIXED(0x3F80)>;
+using EnvMasksOnly = FpVariant<WYQ_VM_X87_MASKS, WYQ_VM_MX_MASKS>;
+using EnvX87Double = FpVariant<WYQ_VM_X87_DOUBLE, WYQ_VM_MX_FIXED(0x1F80)>;
+using EnvX87DoubleMasksOnly = FpVariant<WYQ_VM_X87_DOUBLE, WYQ_VM_MX_MASKS>;
+using EnvX87Extended = FpVariant<WYQ_VM_X87_EXTENDED, WYQ_VM_MX_FIXED(0x1F80)>;
+using EnvX87ExtendedMasksOnly = FpVariant<WYQ_VM_X87_EXTENDED, WYQ_VM_MX_MASKS>;
+using EnvX87Only = FpVariant<WYQ_VM_X87_EXTENDED, 0, 0, 0>;
+
+#undef WYQ_VM_X87_MASKS
+#undef WYQ_VM_X87_DOUBLE
+#undef WYQ_VM_X87_EXTENDED
+#undef WYQ_VM_MX_FIXED
+#undef WYQ_VM_MX_MASKS
+
+// Keeps the compiler from moving memory accesses, and so the arithmetic on what they load and store,
+// across a change of the environment.
+inline void fpBarrier() { __asm__ volatile("" : : : "memory"); }
+
+// One kernel call: its environment (set here, restored by the destructor) and its report plumbing.
+template <class Env>
+class VmFrame {
+ public:
+  VmFrame(const ErrorSink& sink, const char* name, const void* src1, const void* src2, const void* dst1,
+          const void* dst2)
+      : sink_(sink), name_(name), src1_(src1), src2_(src2), dst1_(dst1), dst2_(dst2) {
+    cw_ = fpenv::readX87Control();
+    if ((cw_ & Env::kX87Test) != Env::kX87Want) {
+      fpenv::clearX87Exceptions();
+      fpenv::loadX87Control(static_cast<uint16_t>((cw_ & Env::kX87Keep) | Env::kX87Want));
+      changed_ |= kX87Changed;
+    }
+    if (Env::kMxTest != 0) {
+      mx_ = fpenv::readMxcsr();
+      if ((mx_ & Env::kMxTest) != Env::kMxWant) {
+        fpenv::loadMxcsr((mx_ & Env::kMxKeep) | Env::kMxWant);
+        changed_ |= kMxChanged;
+      }
+    }
+    fpBarrier();
+  }
+
+  ~VmFrame() {
+    fpBarrier();
+    fpenv::clearX87Exceptions();
+    if (changed_ & kX87Changed) fpenv::loadX87Control(cw_);
+    if (Env::kMxTest != 0) {
+      if (changed_ & kMxChanged) {
+        fpenv::loadMxcsr(mx_);  // the caller's flags exactly as at entry; the kernel's are dropped
+      } else {
+        const uint32_t now = fpenv::readMxcsr();
+        if (now & kMxFlagsCleared) fpenv::loadMxcsr(now & ~kMxFlagsCleared);
+      }
+    }
+  }
+
+  VmFrame(const VmFrame&) = delete;
+  VmFrame& operator=(const VmFrame&) = delete;
+
+  // One report for element `index`, whose result already stands in the destination; the code becomes
+  // the status.
+  void report(int32_t code, int64_t index) {
+    const ErrorReport r{code, static_cast<int32_t>(index), src1_, src2_, dst1_, dst2_, name_};
+    sink_.report(sink_.context, r);
+    status_ = code;
+  }
+
+  // A special lane's outcome: with a non-zero code the lane is stored to dst[index], reported, and read
+  // back. A zero code changes nothing.
+  template <class T>
+  void special(int32_t code, int64_t index, T& lane, T* dst) {
+    if (code == 0) return;
+    __builtin_memcpy(dst + index, &lane, sizeof lane);  // arrays need no alignment
+    fpBarrier();
+    report(code, index);
+    fpBarrier();
+    __builtin_memcpy(&lane, dst + index, sizeof lane);
+  }
+
+  // For kernels whose only code is merged by a bitwise or.
+  void merge(int32_t code) { status_ |= code; }
+
+  StatusCode status() const { return status_; }
+
+ private:
+  static constexpr unsigned kX87Changed = 1, kMxChanged = 2;
+  const ErrorSink& sink_;
+  const char* name_;
+  const void *src1_, *src2_, *dst1_, *dst2_;
+  StatusCode status_ = StatusOk;
+  uint32_t mx_ = 0;
+  uint16_t cw_ = 0;
+  unsigned changed_ = 0;
+};
+
+// ---- loop shapes -----------------------------------------------------------------------------------------
+
+// Elements before `p` reaches the next 16-byte boundary (0 when aligned), at most len.
+template <class T>
+inline int64_t headToAlign16(const T* p, int64_t len) {
+  const int64_t h = static_cast<int64_t>(((16 - (reinterpret_cast<uintptr_t>(p) & 15)) & 15) / sizeof(T));
+  return h < len ? h : len;
+}
+
+// The masked loop (buffered frame). K describes one family member:
+//   using T;                         element type (real)
+//   static constexpr int kBlock;     lanes of a block (at most 32)
+//   static constexpr int kInputs;    1 or 2
+//   static constexpr bool kAlignedHead;  whether the elements before the first 16-byte boundary of the
+//                                        first source run first as a partial block
+//   static constexpr T kFiller;      input of inactive lanes; must stay on the fast path
+//   static void compute(const T* a, const T* b, T* out);   kBlock lanes; b is null for one input
+//   static uint32_t specialMask(const T* a, const T* b);   bit j: lane j needs the rare-lane routine
+//   static int32_t rare(const T* a, const T* b, T* slot);  one lane: writes *slot, returns its code
+// Each group (head, whole blocks, tail) is read whole before any of it is written, so dst may be a source.
+// Only active lanes are stored, reported or passed to rare().
+template <class K, class Env>
+inline void runMasked(VmFrame<Env>& frame, const typename K::T* a, const typename K::T* b, typename K::T* dst,
+                      int64_t len) {
+  using T = typename K::T;
+  constexpr int W = K::kBlock;
+  static_assert(W >= 1 && W <= 32, "block width");
+  alignas(32) T ina[W], inb[W], out[W];
+  auto group = [&](int64_t at, int n) {
+    for (int j = 0; j < W; ++j) {
+      ina[j] = j < n ? a[at + j] : K::kFiller;
+      if (K::kInputs == 2) inb[j] = j < n ? b[at + j] : K::kFiller;
+    }
+    const T* pb = K::kInputs == 2 ? inb : nullptr;
+    K::compute(ina, pb, out);
+    uint32_t mask = K::specialMask(ina, pb) & (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1u));
+    while (mask) {
+      const int j = __builtin_ctz(mask);
+      mask &= mask - 1;
+      frame.special(K::rare(ina + j, K::kInputs == 2 ? inb + j : nullptr, out + j), at + j, out[j], dst);
+    }
+    for (int j = 0; j < n; ++j) dst[at + j] = out[j];
+  };
+  int64_t i = 0;
+  if (K::kAlignedHead) {
+    const int64_t h = headToAlign16(a, len);
+    if (h) group(0, static_cast<int>(h));
+    i = h;
+  }
+  for (; len - i >= W; i += W) group(i, W);
+  if (i < len) group(i, static_cast<int>(len - i));
+}
+
+// The screened block loop (register frame). K:
+//   using T; static constexpr int kBlock;
+//   static bool screen(const T* src);         true when every element of the block may take the block path
+//   static void block(const T* src, T* dst);  kBlock elements (reads all before writing any)
+//   static int32_t scalar(const T* src, T* dst);  one element; returns its code
+// Blocks from element 0 while a whole block remains; a block that fails the screen, and the tail, go
+// element by element through scalar(), whose non-zero codes are reported.
+template <class K, class Env>
+inline void runScreened(VmFrame<Env>& frame, const typename K::T* src, typename K::T* dst, int64_t len) {
+  using T = typename K::T;
+  constexpr int W = K::kBlock;
+  int64_t i = 0;
+  auto one = [&](int64_t k) {
+    T r;
+    const int32_t code = K::scalar(src + k, &r);
+    frame.special(code, k, r, dst);
+    dst[k] = r;
+  };
+  for (; len - i >= W; i += W) {
+    if (K::screen(src + i)) {
+      K::block(src + i, dst + i);
+    } else {
+      for (int j = 0; j < W; ++j) one(i + j);
+    }
+  }
+  for (; i < len; ++i) one(i);
+}
+
+}  // namespace vm
+WYQ_NS_END
+
+#endif

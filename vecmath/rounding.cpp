@@ -1,0 +1,297 @@
+// Rounding to integers, 32f and 64f: Ceil, Floor, Trunc, Round (half away from zero), Rint and
+// NearbyInt (the caller's direction), Modf (integer and fractional parts) and Frac.
+//
+// Every function is the shifter trick: adding M = 2^23 (float) or 2^52 (double) to a magnitude below M
+// leaves no fraction bits, so (x + M) - M is x rounded in the direction the environment sets; each
+// function runs in the rounding direction of its environment variant, set once per call. Signs are put
+// back with bit operations so that zero results keep the sign of x. Magnitudes of at least M are already
+// integers and infinities and NaNs form their own class; blocks holding any of them go element by
+// element, where the element takes the same formula or its own rule, so no result depends on the path.
+// No element raises a warning.
+#include <stdint.h>
+
+#include "vecmath/dispatch.h"
+#include "vecmath/harness.h"
+#include "vecmath/simd.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+namespace {
+
+// One lane with the interface of the vector wrappers, so that each formula is written once.
+template <class T>
+struct Scalar {
+  using V = T;
+  static constexpr int N = 1;
+  static V loadu(const T* p) { return ld(p); }
+  static void storeu(T* p, V v) { st(p, v); }
+  static V set1(T x) { return x; }
+  static V add(V a, V b) { return a + b; }
+  static V sub(V a, V b) { return a - b; }
+  static V and_(V a, V b) { return fromU(bitsOf(a) & bitsOf(b)); }
+  static V or_(V a, V b) { return fromU(bitsOf(a) | bitsOf(b)); }
+  static V cmpeq(V a, V b) { return fromU(a == b ? ~decltype(bitsOf(a)){0} : 0); }
+  static V cmpgt(V a, V b) { return fromU(a > b ? ~decltype(bitsOf(a)){0} : 0); }
+  static V blend(V a, V b, V m) { return bitsOf(m) ? b : a; }
+  static float fromU(uint32_t u) { return floatOf(u); }
+  static double fromU(uint64_t u) { return doubleOf(u); }
+};
+
+template <class T>
+struct Consts;
+template <>
+struct Consts<float> {
+  static constexpr uint32_t kSign = 0x80000000, kAbs = 0x7FFFFFFF, kShifter = 0x4B000000, kNegShifter = 0xCB000000;
+  static constexpr uint32_t kExp = 0x7F800000;
+};
+template <>
+struct Consts<double> {
+  static constexpr uint64_t kSign = 0x8000000000000000, kAbs = 0x7FFFFFFFFFFFFFFF, kShifter = 0x4330000000000000,
+                            kNegShifter = 0xC330000000000000, kExp = 0x7FF0000000000000;
+};
+
+template <class S, class T>
+inline typename S::V bitsConst(uint64_t u) {
+  return S::set1(sizeof(T) == 4 ? static_cast<T>(floatOf(static_cast<uint32_t>(u))) : static_cast<T>(doubleOf(u)));
+}
+
+// The formulas, for a lane type S of element T. Each names the rounding direction it runs in.
+template <class S, class T>
+struct Formula {
+  using V = typename S::V;
+  using C = Consts<T>;
+  static V sign(V x) { return S::and_(x, bitsConst<S, T>(C::kSign)); }
+  static V mag(V x) { return S::and_(x, bitsConst<S, T>(C::kAbs)); }
+  static V shift(V a, V m) { return S::sub(S::add(a, m), m); }
+  // Ceil (upward), Rint and NearbyInt (the caller's): m = M with the sign of x; the sign ORed back gives
+  // -0 for negative x rounded to zero.
+  static V nearbyint(V x) {
+    const V s = sign(x);
+    return S::or_(shift(x, S::or_(bitsConst<S, T>(C::kShifter), s)), s);
+  }
+  // Floor (downward): k = x OR abs mask (all ones for negative x); (-M) AND k is +M or -M; AND k clears
+  // the sign of an exact zero produced for positive x.
+  static V floor(V x) {
+    const V k = S::or_(x, bitsConst<S, T>(C::kAbs));
+    return S::and_(shift(x, S::and_(bitsConst<S, T>(C::kNegShifter), k)), k);
+  }
+  // Trunc (toward zero) on the magnitude.
+  static V trunc(V x) { return S::or_(shift(mag(x), bitsConst<S, T>(C::kShifter)), sign(x)); }
+  // Round (to nearest): ties go to even, and the ones rounded down (a - r exactly 0.5) are moved up.
+  static V round(V x) {
+    const V a = mag(x);
+    V r = shift(a, bitsConst<S, T>(C::kShifter));
+    const V tie = S::cmpeq(S::sub(a, r), S::set1(T(0.5)));
+    r = S::add(r, S::and_(tie, S::set1(T(1.0))));
+    return S::or_(r, sign(x));
+  }
+  // Modf (toward zero): integer part h with the sign of x, fractional part a - h with the sign of x.
+  static void modf(V x, V& ip, V& fp) {
+    const V a = mag(x), s = sign(x);
+    const V h = shift(a, bitsConst<S, T>(C::kShifter));
+    ip = S::or_(h, s);
+    fp = S::or_(S::sub(a, h), s);
+  }
+  // Frac (to nearest): w = trunc(|x|) from the nearest rounding, corrected down by one where it rounded
+  // up; t = w with the sign of x, or x itself beyond M; x - t is exact, and gets the sign of x.
+  static V frac(V x) {
+    const V a = mag(x), s = sign(x);
+    V w = shift(a, bitsConst<S, T>(C::kShifter));
+    w = S::sub(w, S::and_(S::cmpgt(w, a), S::set1(T(1.0))));
+    const V t = S::blend(S::or_(w, s), x, S::cmpgt(a, bitsConst<S, T>(C::kShifter)));
+    return S::or_(S::sub(x, t), s);
+  }
+};
+
+enum class Fn { Ceil, Floor, Trunc, Round, Rint, Frac };
+
+template <Fn F, class S, class T>
+inline typename S::V apply(typename S::V x) {
+  using Fm = Formula<S, T>;
+  switch (F) {
+    case Fn::Floor:
+      return Fm::floor(x);
+    case Fn::Trunc:
+      return Fm::trunc(x);
+    case Fn::Round:
+      return Fm::round(x);
+    case Fn::Frac:
+      return Fm::frac(x);
+    default:
+      return Fm::nearbyint(x);  // Ceil, Rint, NearbyInt: the direction tells them apart
+  }
+}
+
+// Infinity or NaN (exponent all ones), and "large": already an integer by magnitude. The block screen is
+// float |x| bits above 0x4B000000, double exponent field above 0x432 (|x| >= 2^52).
+template <class T>
+inline bool nonFinite(T x) {
+  return (bitsOf(x) & Consts<T>::kExp) == Consts<T>::kExp;
+}
+inline bool blockable(float x) { return (bitsOf(x) & 0x7FFFFFFFu) <= 0x4B000000u; }
+inline bool blockable(double x) { return ((bitsOf(x) >> 32) & 0x7FF00000u) <= 0x43200000u; }
+inline bool large(float x) { return (bitsOf(x) & 0x7FFFFFFFu) > 0x4B000000u; }
+inline bool large(double x) { return ((bitsOf(x) >> 32) & 0x7FF00000u) > 0x43200000u; }
+
+// The zero with the sign of x.
+template <class T>
+inline T signedZero(T x) {
+  return Scalar<T>::and_(x, bitsConst<Scalar<T>, T>(Consts<T>::kSign));
+}
+
+template <class T>
+constexpr int kBlockOf = sizeof(T) == 4 ? 8 : 4;
+
+// The screened family member of one function (Ceil ... NearbyInt), for runScreened.
+template <Fn F, class T_>
+struct Rounder {
+  using T = T_;
+  static constexpr int kBlock = kBlockOf<T>;
+  static bool screen(const T* s) {
+    bool ok = true;
+    for (int j = 0; j < kBlock; ++j) ok &= blockable(ld(s + j));
+    return ok;
+  }
+  static void block(const T* s, T* d) {
+    using W = Wide<T>;
+    typename W::V v[kBlock / W::N];
+    for (int g = 0; g < kBlock / W::N; ++g) v[g] = W::loadu(s + g * W::N);
+    for (int g = 0; g < kBlock / W::N; ++g) W::storeu(d + g * W::N, apply<F, W, T>(v[g]));
+  }
+  static int32_t scalar(const T* s, T* r) {
+    const T x = ld(s);
+    *r = nonFinite(x) ? x + x : large(x) ? x : apply<F, Scalar<T>, T>(x);
+    return 0;
+  }
+};
+
+template <Fn F, class Env, class T>
+StatusCode roundKernel(const ErrorSink& sink, const char* name, const T* s, T* d, int32_t len) {
+  if (const StatusCode e = checkArgs(len, s, d)) return e;
+  VmFrame<Env> frame(sink, name, s, s, d, d);
+  runScreened<Rounder<F, T>>(frame, s, d, len);
+  return frame.status();
+}
+
+// Modf: the screened shape with two results.
+template <class T>
+StatusCode modfKernel(const ErrorSink& sink, const char* name, const T* s, T* di, T* df, int32_t len) {
+  if (const StatusCode e = checkArgs(len, s, di, df)) return e;
+  VmFrame<EnvTowardZero> frame(sink, name, s, s, di, df);
+  using W = Wide<T>;
+  constexpr int B = kBlockOf<T>;
+  auto one = [&](int64_t k) {
+    const T x = ld(s + k);
+    T ip, fp;
+    if (nonFinite(x) && x != x) {
+      ip = fp = x + x;  // a NaN comes out quiet in both
+    } else if (nonFinite(x) || large(x)) {
+      ip = x;
+      fp = signedZero(x);
+    } else {
+      Formula<Scalar<T>, T>::modf(x, ip, fp);
+    }
+    st(di + k, ip);
+    st(df + k, fp);
+  };
+  int64_t i = 0;
+  for (; len - i >= B; i += B) {
+    bool ok = true;
+    for (int j = 0; j < B; ++j) ok &= blockable(ld(s + i + j));
+    if (!ok) {
+      for (int j = 0; j < B; ++j) one(i + j);
+      continue;
+    }
+    typename W::V ip[B / W::N], fp[B / W::N];
+    for (int g = 0; g < B / W::N; ++g) Formula<W, T>::modf(W::loadu(s + i + g * W::N), ip[g], fp[g]);
+    for (int g = 0; g < B / W::N; ++g) W::storeu(di + i + g * W::N, ip[g]), W::storeu(df + i + g * W::N, fp[g]);
+  }
+  for (; i < len; ++i) one(i);
+  return frame.status();
+}
+
+// Frac: the masked shape with an aligned head; infinite and NaN lanes are finished one at a time
+// (±inf gives ±0, a NaN its quiet self).
+template <class T_>
+struct FracKernel {
+  using T = T_;
+  static constexpr int kBlock = kBlockOf<T>;
+  static constexpr int kInputs = 1;
+  static constexpr bool kAlignedHead = true;
+  static constexpr T kFiller = T(0.5);
+  static void compute(const T* a, const T*, T* out) {
+    using W = Wide<T>;
+    for (int g = 0; g < kBlock / W::N; ++g) W::storeu(out + g * W::N, apply<Fn::Frac, W, T>(W::loadu(a + g * W::N)));
+  }
+  static uint32_t specialMask(const T* a, const T*) {
+    uint32_t m = 0;
+    for (int j = 0; j < kBlock; ++j) m |= (nonFinite(a[j]) ? 1u : 0u) << j;
+    return m;
+  }
+  static int32_t rare(const T* a, const T*, T* slot) {
+    const T x = *a;
+    *slot = x != x ? x + x : signedZero(x);
+    return 0;
+  }
+};
+
+template <class T>
+StatusCode fracKernel(const ErrorSink& sink, const char* name, const T* s, T* d, int32_t len) {
+  if (const StatusCode e = checkArgs(len, s, d)) return e;
+  VmFrame<EnvStandard> frame(sink, name, s, s, d, d);
+  runMasked<FracKernel<T>>(frame, s, static_cast<const T*>(nullptr), d, len);
+  return frame.status();
+}
+
+}  // namespace
+}  // namespace vm
+
+#define WYQ_VM_ROUNDING(t, T, Name, F, Env, text)                                                \
+  StatusCode own_wyqs_##t##Name##_R2HAynn(const vm::ErrorSink& k, const T* s, T* d, int32_t n) { \
+    return vm::roundKernel<vm::Fn::F, vm::Env>(k, text, s, d, n);                                \
+  }
+WYQ_VM_ROUNDING(s, Wyq32f, Ceil, Ceil, EnvUpward, "Ceil 32f")
+WYQ_VM_ROUNDING(d, Wyq64f, Ceil, Ceil, EnvUpward, "Ceil 64f")
+WYQ_VM_ROUNDING(s, Wyq32f, Floor, Floor, EnvDownward, "Floor 32f")
+WYQ_VM_ROUNDING(d, Wyq64f, Floor, Floor, EnvDownward, "Floor 64f")
+WYQ_VM_ROUNDING(s, Wyq32f, Trunc, Trunc, EnvTowardZero, "Trunc 32f")
+WYQ_VM_ROUNDING(d, Wyq64f, Trunc, Trunc, EnvTowardZero, "Trunc 64f")
+WYQ_VM_ROUNDING(s, Wyq32f, Round, Round, EnvStandard, "Round 32f")
+WYQ_VM_ROUNDING(d, Wyq64f, Round, Round, EnvStandard, "Round 64f")
+WYQ_VM_ROUNDING(s, Wyq32f, Rint, Rint, EnvMasksOnly, "Rint 32f")
+WYQ_VM_ROUNDING(d, Wyq64f, Rint, Rint, EnvMasksOnly, "Rint 64f")
+WYQ_VM_ROUNDING(s, Wyq32f, NearbyInt, Rint, EnvMasksOnly, "NearbyInt 32f")
+WYQ_VM_ROUNDING(d, Wyq64f, NearbyInt, Rint, EnvMasksOnly, "NearbyInt 64f")
+#undef WYQ_VM_ROUNDING
+
+StatusCode own_wyqs_sModf_R2HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* di, Wyq32f* df, int32_t n) {
+  return vm::modfKernel(k, "Modf 32f", s, di, df, n);
+}
+StatusCode own_wyqs_dModf_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* di, Wyq64f* df, int32_t n) {
+  return vm::modfKernel(k, "Modf 64f", s, di, df, n);
+}
+StatusCode own_wyqs_sFrac_R4HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
+  return vm::fracKernel(k, "Frac 32f", s, d, n);
+}
+StatusCode own_wyqs_dFrac_R4HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
+  return vm::fracKernel(k, "Frac 64f", s, d, n);
+}
+
+WYQ_NS_END
+
+WYQ_VM_EXPORT(sCeil)
+WYQ_VM_EXPORT(dCeil)
+WYQ_VM_EXPORT(sFloor)
+WYQ_VM_EXPORT(dFloor)
+WYQ_VM_EXPORT(sTrunc)
+WYQ_VM_EXPORT(dTrunc)
+WYQ_VM_EXPORT(sRound)
+WYQ_VM_EXPORT(dRound)
+WYQ_VM_EXPORT(sRint)
+WYQ_VM_EXPORT(dRint)
+WYQ_VM_EXPORT(sNearbyInt)
+WYQ_VM_EXPORT(dNearbyInt)
+WYQ_VM_EXPORT(sModf)
+WYQ_VM_EXPORT(dModf)
+WYQ_VM_EXPORT(sFrac)
+WYQ_VM_EXPORT(dFrac)
