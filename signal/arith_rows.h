@@ -467,8 +467,7 @@ inline StatusCode byScale(int32_t sf, Limits lim, Run&& run, Zero&& zero) {
 // count is formed at the address width; the caller's buffer of that size exists, so it fits).
 template <class T>
 inline StatusCode zeroFill(T* dst, uint64_t count) {
-  const uint64_t bytes = count * sizeof(T);
-  fillPattern(0, 0, 1, dst, static_cast<size_t>(bytes), fillStreamLimit(static_cast<size_t>(bytes), 0x80000));
+  zeroAll(dst, static_cast<size_t>(count * sizeof(T)));
   return StatusOk;
 }
 template <class T>
@@ -476,15 +475,12 @@ inline StatusCode fillWith(T value, T* dst, uint64_t count) {
   static_assert(sizeof(T) <= 8, "fill patterns of up to 8 bytes");
   Wyq64u lo = 0;
   __builtin_memcpy(&lo, &value, sizeof(T));
-  const uint64_t bytes = count * sizeof(T);
-  fillPattern(lo, 0, static_cast<int>(sizeof(T)), dst, static_cast<size_t>(bytes),
-              fillStreamLimit(static_cast<size_t>(bytes), 0x100000));
+  fillAll(lo, 0, static_cast<int>(sizeof(T)), dst, static_cast<size_t>(count * sizeof(T)));
   return StatusOk;
 }
 template <class T>
 inline StatusCode copyOf(const T* src, T* dst, uint64_t count) {
-  const uint64_t bytes = count * sizeof(T);
-  if (src != dst) copyBytes(src, dst, static_cast<size_t>(bytes), copyStreamLimit(static_cast<size_t>(bytes)));
+  if (src != dst) copyAll(src, dst, static_cast<size_t>(count * sizeof(T)));
   return StatusOk;
 }
 

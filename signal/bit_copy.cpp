@@ -46,7 +46,7 @@ void copyBits(const Wyq8u* src, int s, Wyq8u* dst, int d, size_t len) {
   const unsigned g = sp & 7;
   size_t bytes = len >> 3;
   if (g == 0) {
-    if (bytes) copyBytes(in, out, bytes, copyStreamLimit(bytes));
+    if (bytes) copyAll(in, out, bytes);
     in += bytes;
     out += bytes;
   } else {

@@ -124,7 +124,7 @@ struct Spectrum {
   static void flip(const C* src, C* dst, size_t k) {
     if (k != 0) conjRow<U, true>(src, dst, k);
   }
-  static void copy(const void* src, void* dst, size_t bytes) { copyBytes(src, dst, bytes, copyStreamLimit(bytes)); }
+  static void copy(const void* src, void* dst, size_t bytes) { copyAll(src, dst, bytes); }
   // {re, 0} at element m, re read as bits.
   static void realOnly(C* dst, size_t m, U re) {
     uint8_t* p = reinterpret_cast<uint8_t*>(dst) + m * sizeof(C);

@@ -33,8 +33,7 @@ inline StatusCode copyT(const T* src, T* dst, int32_t len, bool anyLength) {
   if (len < 1) return ErrSize;
   const uint64_t bytes = static_cast<uint64_t>(len) * sizeof(T);
   if (bytes > (anyLength ? static_cast<uint64_t>(SIZE_MAX) : kMaxKernelBytes)) return ErrSize;
-  const size_t n = static_cast<size_t>(bytes);
-  copyBytes(src, dst, n, copyStreamLimit(n));
+  copyAll(src, dst, static_cast<size_t>(bytes));
   return StatusOk;
 }
 
@@ -56,9 +55,7 @@ inline StatusCode setT(const T& val, T* dst, int32_t len) {
   if (bytes > kMaxKernelBytes) return ErrSize;
   Wyq64u lo, hi;
   patternOf(val, lo, hi);
-  const size_t n = static_cast<size_t>(bytes);
-  fillPattern(lo, hi, static_cast<int>(sizeof(T)), dst, n,
-              fillStreamLimit(n, sizeof(T) == 1 ? 0x80000 : 0x100000));
+  fillAll(lo, hi, static_cast<int>(sizeof(T)), dst, static_cast<size_t>(bytes));
   return StatusOk;
 }
 
@@ -68,8 +65,7 @@ inline StatusCode zeroT(T* dst, int32_t len) {
   if (len < 1) return ErrSize;
   const uint64_t bytes = static_cast<uint64_t>(len) * sizeof(T);
   if (bytes > kMaxKernelBytes) return ErrSize;
-  const size_t n = static_cast<size_t>(bytes);
-  fillPattern(0, 0, 1, dst, n, fillStreamLimit(n, 0x80000));
+  zeroAll(dst, static_cast<size_t>(bytes));
   return StatusOk;
 }
 

@@ -276,31 +276,33 @@ void fillPattern(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t n, size_t str
   for (; i < last; i += W) storea(d + i, q);
 }
 
+void copyAll(const void* src, void* dst, size_t bytes) { copyBytes(src, dst, bytes, copyStreamLimit(bytes)); }
+
+void fillAll(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t bytes) {
+  fillPattern(lo, hi, size, dst, bytes, fillStreamLimit(bytes, size == 1 ? 0x80000 : 0x100000));
+}
+
 Wyq8u* ownsCopy_8u(const Wyq8u* src, Wyq8u* dst, int32_t len) {
-  const size_t n = static_cast<size_t>(len);
-  copyBytes(src, dst, n, copyStreamLimit(n));
+  copyAll(src, dst, static_cast<size_t>(len));
   return dst;
 }
 
 void ownsMove_8u(const Wyq8u* src, Wyq8u* dst, int32_t len) { moveBytes(src, dst, static_cast<size_t>(len)); }
 
 Wyq8u* ownsSet_8u(Wyq8u value, Wyq8u* dst, int32_t len) {
-  const size_t n = static_cast<size_t>(len);
-  fillPattern(value, 0, 1, dst, n, fillStreamLimit(n, 0x80000));
+  fillAll(value, 0, 1, dst, static_cast<size_t>(len));
   return dst;
 }
 
 Wyq8u* ownsZero_8u(Wyq8u* dst, int32_t len) {
-  const size_t n = static_cast<size_t>(len);
-  fillPattern(0, 0, 1, dst, n, fillStreamLimit(n, 0x80000));
+  zeroAll(dst, static_cast<size_t>(len));
   return dst;
 }
 
 namespace {
 // Pattern fills: element counts; the byte count is formed at the address width.
 inline void* setElements(Wyq64u lo, Wyq64u hi, int size, void* dst, int32_t len) {
-  const size_t n = static_cast<size_t>(len) * static_cast<size_t>(size);
-  fillPattern(lo, hi, size, dst, n, fillStreamLimit(n, 0x100000));
+  fillAll(lo, hi, size, dst, static_cast<size_t>(len) * static_cast<size_t>(size));
   return dst;
 }
 }  // namespace

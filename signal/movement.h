@@ -45,6 +45,12 @@ void moveBytes(const void* src, void* dst, size_t bytes);
 // lo followed by hi.
 void fillPattern(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t bytes, size_t streamAbove);
 
+// Full-width forms with the cache-bypass rules of the public kernels: what every shortcut copy, fill and zero
+// fill of the library uses. Byte fills stream above 512 KiB, wider patterns above 1 MiB (and the cache).
+void copyAll(const void* src, void* dst, size_t bytes);
+void fillAll(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t bytes);
+inline void zeroAll(void* dst, size_t bytes) { fillAll(0, 0, 1, dst, bytes); }
+
 WYQ_NS_END
 
 #endif

@@ -96,6 +96,7 @@ auto randomFill(double edgeRate = 0.15) {
 // Random bit patterns (every class of a floating type, NaN payloads included).
 template <class T>
 auto bitsFill() {
+  static_assert(sizeof(T) <= sizeof(uint64_t), "one random word per element");
   return [](T* p, size_t n, uint64_t seed) {
     Rng r(seed);
     for (size_t i = 0; i < n; ++i) {
