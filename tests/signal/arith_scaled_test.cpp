@@ -101,6 +101,9 @@ using FnVC = StatusCode (*)(const T*, T, T*, int32_t, int32_t);
 template <class T>
 using FnVCI = StatusCode (*)(T, T*, int32_t, int32_t);
 
+// A destination offset that moves with the length and the scale factor (which spans all of int32).
+inline size_t offsetFor(int len, int64_t k, int32_t sf) { return static_cast<size_t>((len * k + sf) & 63); }
+
 // Every scale factor around the limits, every tail length, offsets moving with the length.
 template <class T>
 void sweepVV(const char* name, Op op, FnVV<T> fn, FnVVI<T> fnI, int32_t H, int32_t L) {
@@ -110,7 +113,7 @@ void sweepVV(const char* name, Op op, FnVV<T> fn, FnVVI<T> fnI, int32_t H, int32
       const auto a = randomParts<T>(n, 1000u * len + static_cast<uint32_t>(sf));
       const auto b = randomParts<T>(n, 7 + 1000u * len + static_cast<uint32_t>(sf));
       const auto want = expectedVV(op, a, b, sf);
-      SentinelBuffer<T> sa(n, (len * 5) % 64), sb(n, (len * 11 + 3) % 64), d(n, (len * 13 + sf) & 63);
+      SentinelBuffer<T> sa(n, (len * 5) % 64), sb(n, (len * 11 + 3) % 64), d(n, offsetFor(len, 13, sf));
       copyInto(sa.data(), a);
       copyInto(sb.data(), b);
       ASSERT_EQ(fn(sa.data(), sb.data(), d.data(), len, sf), StatusOk) << name << " len " << len << " sf " << sf;
@@ -154,7 +157,7 @@ void sweepVC(const char* name, Op op, FnVC<T> fn, FnVCI<T> fnI, int32_t H, int32
         const size_t n = static_cast<size_t>(len);
         const auto a = randomParts<T>(n, 31u * len + static_cast<uint32_t>(sf));
         const auto want = expectedVC(op, a, c, sf);
-        SentinelBuffer<T> sa(n, (len * 7 + 1) % 64), d(n, (len * 3 + sf) & 63);
+        SentinelBuffer<T> sa(n, (len * 7 + 1) % 64), d(n, offsetFor(len, 3, sf));
         copyInto(sa.data(), a);
         ASSERT_EQ(fn(sa.data(), c, d.data(), len, sf), StatusOk) << name << " len " << len << " sf " << sf;
         ASSERT_TRUE(equalValues(d.data(), want.data(), n)) << name << " len " << len << " sf " << sf;

@@ -46,7 +46,8 @@ T apply(int op, T a, T b) { return static_cast<T>(op == 0 ? (a & b) : op == 1 ? 
 
 template <class T>
 void checkFamily(const Family<T>& f) {
-  const std::vector<T> other = randomVector<T>(65536 + 61, 99);
+  // Covers the longest swept length read from offset 3.
+  const std::vector<T> other = randomVector<T>(lengths().back() + 3, 99);
   for (int op = 0; op < 3; ++op) {
     SCOPED_TRACE(f.ops[op].vecName);
     const Fns<T>& fn = f.ops[op];
