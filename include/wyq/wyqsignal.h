@@ -538,9 +538,88 @@ StatusCode wyqsConvert_64f16u_Sfs(const Wyq64f* pSrc, Wyq16u* pDst, int len, Rou
 /* 64s -> 64f, rounded once under the rounding control of the x87 control word. 64f -> 64s times
  * 2^-scaleFactor: RoundHalfAway half away from zero, RoundNear ties to even, every other code toward zero;
  * saturated; a NaN gives the maximum (sign bit clear) or minimum (set), with RoundHalfAway always the
- * minimum. Both leave the MXCSR and the x87 control and status words as they were. */
+ * minimum. Neither traps; both write no x87 register and leave the MXCSR control bits and invalid flag
+ * as they were. */
 StatusCode wyqsConvert_64s64f(const Wyq64s* pSrc, Wyq64f* pDst, int len);
 StatusCode wyqsConvert_64f64s_Sfs(const Wyq64f* pSrc, Wyq64s* pDst, int len, RoundMode rndMode, int scaleFactor);
+
+/* --- division --- */
+
+/* Integer quotients dst[i] = src2[i] / src1[i] (divisors first): the exact quotient times 2^-scaleFactor,
+ * rounded to nearest with ties to even (the _Round forms: by rndMode, RoundZero, RoundNear or
+ * RoundHalfAway only, else ErrRoundMode) and saturated, for every scale factor. A zero divisor gives the
+ * type's maximum for a positive dividend, its minimum for a negative one and 0 for a zero dividend (16sc:
+ * (0, 0)); the call then returns WarnDivByZero. The in-place forms divide srcDst by src. */
+StatusCode wyqsDiv_8u_Sfs(const Wyq8u* src1, const Wyq8u* src2, Wyq8u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDiv_8u_ISfs(const Wyq8u* src, Wyq8u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDiv_16s_Sfs(const Wyq16s* src1, const Wyq16s* src2, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDiv_16s_ISfs(const Wyq16s* src, Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDiv_16u_Sfs(const Wyq16u* src1, const Wyq16u* src2, Wyq16u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDiv_16u_ISfs(const Wyq16u* src, Wyq16u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDiv_16sc_Sfs(const Wyq16sc* src1, const Wyq16sc* src2, Wyq16sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDiv_16sc_ISfs(const Wyq16sc* src, Wyq16sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDiv_32s_Sfs(const Wyq32s* src1, const Wyq32s* src2, Wyq32s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDiv_32s_ISfs(const Wyq32s* src, Wyq32s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDiv_32s16s_Sfs(const Wyq16s* src1, const Wyq32s* src2, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDiv_Round_8u_Sfs(const Wyq8u* src1, const Wyq8u* src2, Wyq8u* dst, int32_t len, RoundMode rndMode,
+                                int32_t scaleFactor);
+StatusCode wyqsDiv_Round_8u_ISfs(const Wyq8u* src, Wyq8u* srcDst, int32_t len, RoundMode rndMode, int32_t scaleFactor);
+StatusCode wyqsDiv_Round_16s_Sfs(const Wyq16s* src1, const Wyq16s* src2, Wyq16s* dst, int32_t len, RoundMode rndMode,
+                                 int32_t scaleFactor);
+StatusCode wyqsDiv_Round_16s_ISfs(const Wyq16s* src, Wyq16s* srcDst, int32_t len, RoundMode rndMode,
+                                  int32_t scaleFactor);
+StatusCode wyqsDiv_Round_16u_Sfs(const Wyq16u* src1, const Wyq16u* src2, Wyq16u* dst, int32_t len, RoundMode rndMode,
+                                 int32_t scaleFactor);
+StatusCode wyqsDiv_Round_16u_ISfs(const Wyq16u* src, Wyq16u* srcDst, int32_t len, RoundMode rndMode,
+                                  int32_t scaleFactor);
+
+/* By a constant, the same rounding: a zero constant is ErrDivByZeroConst (after the pointer and length
+ * checks), except for 64s, where 0 stays 0, every other element saturates by its sign and the call
+ * returns WarnDivByZero. */
+StatusCode wyqsDivC_8u_Sfs(const Wyq8u* src, Wyq8u val, Wyq8u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDivC_8u_ISfs(Wyq8u val, Wyq8u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDivC_16s_Sfs(const Wyq16s* src, Wyq16s val, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDivC_16s_ISfs(Wyq16s val, Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDivC_16u_Sfs(const Wyq16u* src, Wyq16u val, Wyq16u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDivC_16u_ISfs(Wyq16u val, Wyq16u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDivC_16sc_Sfs(const Wyq16sc* src, Wyq16sc val, Wyq16sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDivC_16sc_ISfs(Wyq16sc val, Wyq16sc* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsDivC_64s_ISfs(Wyq64s val, Wyq64s* srcDst, int32_t len, int32_t scaleFactor);
+/* val / src[i] rounded to nearest even; a zero element gives 65535 (0 when val is 0) and WarnDivByZero. */
+StatusCode wyqsDivCRev_16u(const Wyq16u* src, Wyq16u val, Wyq16u* dst, int32_t len);
+StatusCode wyqsDivCRev_16u_I(Wyq16u val, Wyq16u* srcDst, int32_t len);
+
+/* Floating quotients: the IEEE quotient (complex: formed in a wider precision, rounded once), in the
+ * caller's rounding mode. Zero divisors make the status WarnDivByZero; where IEEE would give a NaN for
+ * them the element takes a fixed pattern: 32f 0x7FBFFFFF (0 / 0, NaN / 0; the MXCSR invalid and
+ * divide-by-zero flags come back as they were), 64f 0xFFF8000000000000 (also for a NaN divisor, which
+ * counts as zero), 32fc and 64fc those patterns in both parts for a divisor (0, 0), and uncounted for a
+ * divisor with a NaN part. */
+StatusCode wyqsDiv_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsDiv_32f_I(const Wyq32f* src, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsDiv_64f(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsDiv_64f_I(const Wyq64f* src, Wyq64f* srcDst, int32_t len);
+StatusCode wyqsDiv_32fc(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsDiv_32fc_I(const Wyq32fc* src, Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsDiv_64fc(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsDiv_64fc_I(const Wyq64fc* src, Wyq64fc* srcDst, int32_t len);
+/* By a constant: only an exact zero is ErrDivByZeroConst; a constant of 1 copies. */
+StatusCode wyqsDivC_32f(const Wyq32f* src, Wyq32f val, Wyq32f* dst, int32_t len);
+StatusCode wyqsDivC_32f_I(Wyq32f val, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsDivC_64f(const Wyq64f* src, Wyq64f val, Wyq64f* dst, int32_t len);
+StatusCode wyqsDivC_64f_I(Wyq64f val, Wyq64f* srcDst, int32_t len);
+StatusCode wyqsDivC_32fc(const Wyq32fc* src, Wyq32fc val, Wyq32fc* dst, int32_t len);
+StatusCode wyqsDivC_32fc_I(Wyq32fc val, Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsDivC_64fc(const Wyq64fc* src, Wyq64fc val, Wyq64fc* dst, int32_t len);
+StatusCode wyqsDivC_64fc_I(Wyq64fc val, Wyq64fc* srcDst, int32_t len);
+/* val / src[i]; a zero element is counted (WarnDivByZero) and, with a zero or NaN val, gives 0x7FC00000. */
+StatusCode wyqsDivCRev_32f(const Wyq32f* src, Wyq32f val, Wyq32f* dst, int32_t len);
+StatusCode wyqsDivCRev_32f_I(Wyq32f val, Wyq32f* srcDst, int32_t len);
+
+/* --- modulus of double-precision complex data --- */
+/* wyqsMagnitude_64fc: a second name of wyqsAbs_64fc_A50 (the vector-math modulus at its A50 accuracy):
+ * len checked first (below 1: ErrSize), then src and dst (ErrNullPointer); never a warning. */
+StatusCode wyqsMagnitude_64fc(const Wyq64fc* src, Wyq64f* dst, int32_t len);
 
 #ifdef __cplusplus
 }
