@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -76,10 +78,16 @@ struct FirstParam<R (C::*)(P, A...) const> {
 
 }  // namespace detail
 
-// Registers <name>/wyq/<bytes> and <name>/<rival>/<bytes> for every size in kSizes.
+// The sizes of a case in bytes: kSizes unless the case names its own (e.g. short vectors that measure the
+// per-call overhead).
+using Sizes = std::vector<size_t>;
+inline Sizes defaultSizes() { return Sizes(std::begin(kSizes), std::end(kSizes)); }
+
+// Registers <name>/wyq/<bytes> and <name>/<rival>/<bytes> for every size.
 template <class Wyq, class Rival>
-void registerPair(const std::string& name, const std::string& rival, Wyq wyq, Rival rival_) {
-  for (size_t bytes : kSizes) {
+void registerPair(const std::string& name, const std::string& rival, Wyq wyq, Rival rival_,
+                  Sizes sizes = defaultSizes()) {
+  for (size_t bytes : sizes) {
     const std::string size = "/" + std::to_string(bytes);
     benchmark::RegisterBenchmark((name + "/wyq" + size).c_str(),
                                  [=](benchmark::State& s) mutable { detail::runSide(s, bytes, wyq); });
@@ -97,7 +105,8 @@ void registerPair(const std::string& name, const std::string& rival, Wyq wyq, Ri
 // the length. The elements per iteration are the size over the largest element type, so that the largest
 // operand spans the size.
 template <class Dst, class... Src, class Call, class Op>
-void elementwiseVsLoop(const std::string& name, const char* wyqName, Call call, Op op) {
+void elementwiseVsLoop(const std::string& name, const char* wyqName, Call call, Op op,
+                       Sizes sizes = defaultSizes()) {
   using Fn = typename detail::FirstParam<Call>::type;
   static_assert(std::is_pointer_v<Fn>, "call's first parameter is the wyq function pointer");
   const Fn fn = wyqFunction<Fn>(wyqName);
@@ -126,7 +135,8 @@ void elementwiseVsLoop(const std::string& name, const char* wyqName, Call call, 
             }, srcs);
           };
         });
-      });
+      },
+      sizes);
 }
 
 }  // namespace wyq::bench
