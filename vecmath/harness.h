@@ -22,6 +22,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
 #include "frame/fpenv.h"
 #include "wyq/wyqtypes.h"
@@ -220,36 +222,77 @@ inline int64_t headToAlign16(const T* p, int64_t len) {
 }
 
 // The masked loop (buffered frame). K describes one family member:
-//   using T;                         element type (real)
+//   using T;                         element type of sources and destination, or instead
+//   using In; using Out;             the source and the destination element types (complex to real)
 //   static constexpr int kBlock;     lanes of a block (at most 32)
 //   static constexpr int kInputs;    1 or 2
 //   static constexpr bool kAlignedHead;  whether the elements before the first 16-byte boundary of the
 //                                        first source run first as a partial block
 //   static constexpr T kFiller;      input of inactive lanes; must stay on the fast path
-//   static void compute(const T* a, const T* b, T* out);   kBlock lanes; b is null for one input
-//   static uint32_t specialMask(const T* a, const T* b);   bit j: lane j needs the rare-lane routine
-//   static int32_t rare(const T* a, const T* b, T* slot);  one lane: writes *slot, returns its code
+//   static void compute(const In* a, const In* b, Out* out);   kBlock lanes; b is null for one input
+//   static uint32_t specialMask(const In* a, const In* b);   bit j: lane j needs the rare-lane routine
+//   static int32_t rare(const In* a, const In* b, Out* slot);  one lane: writes *slot, returns its code
+// (specialMask may instead take (a, b, out) to test the block's computed results.)
 // Each group (head, whole blocks, tail) is read whole before any of it is written, so dst may be a source.
 // Only active lanes are stored, reported or passed to rare().
+template <class K, class = void>
+struct LaneTypes {
+  using In = typename K::T;
+  using Out = typename K::T;
+};
+template <class K>
+struct LaneTypes<K, std::void_t<typename K::Out>> {
+  using In = typename K::In;
+  using Out = typename K::Out;
+};
+
+template <class K, class In, class Out>
+inline auto specialMaskOf(const In* a, const In* b, const Out* out, int) -> decltype(K::specialMask(a, b, out)) {
+  return K::specialMask(a, b, out);
+}
+template <class K, class In, class Out>
+inline uint32_t specialMaskOf(const In* a, const In* b, const Out*, long) {
+  return K::specialMask(a, b);
+}
+
+// K may instead compute a block and return its mask in one pass: static uint32_t computeMasked(a, b, out).
+template <class K, class In, class Out>
+inline auto computeAndMask(const In* a, const In* b, Out* out, int) -> decltype(K::computeMasked(a, b, out)) {
+  return K::computeMasked(a, b, out);
+}
+template <class K, class In, class Out>
+inline uint32_t computeAndMask(const In* a, const In* b, Out* out, long) {
+  K::compute(a, b, out);
+  return specialMaskOf<K>(a, b, out, 0);
+}
+
 template <class K, class Env>
-inline void runMasked(VmFrame<Env>& frame, const typename K::T* a, const typename K::T* b, typename K::T* dst,
-                      int64_t len) {
-  using T = typename K::T;
+inline void runMasked(VmFrame<Env>& frame, const typename LaneTypes<K>::In* a, const typename LaneTypes<K>::In* b,
+                      typename LaneTypes<K>::Out* dst, int64_t len) {
+  using T = typename LaneTypes<K>::In;
+  using O = typename LaneTypes<K>::Out;
   constexpr int W = K::kBlock;
   static_assert(W >= 1 && W <= 32, "block width");
-  alignas(32) T ina[W], inb[W], out[W];
+  alignas(32) T ina[W], inb[W];
+  alignas(32) O out[W];
   auto group = [&](int64_t at, int n) {
-    for (int j = 0; j < W; ++j) {
-      ina[j] = j < n ? a[at + j] : K::kFiller;
-      if (K::kInputs == 2) inb[j] = j < n ? b[at + j] : K::kFiller;
+    // A whole group reads the caller's arrays in place (nothing is stored before the group is done); a
+    // partial one is copied with filler lanes.
+    const T* pa = a + at;
+    const T* pb = K::kInputs == 2 ? b + at : nullptr;
+    if (n < W) {
+      for (int j = 0; j < W; ++j) {
+        ina[j] = j < n ? a[at + j] : K::kFiller;
+        if (K::kInputs == 2) inb[j] = j < n ? b[at + j] : K::kFiller;
+      }
+      pa = ina;
+      pb = K::kInputs == 2 ? inb : nullptr;
     }
-    const T* pb = K::kInputs == 2 ? inb : nullptr;
-    K::compute(ina, pb, out);
-    uint32_t mask = K::specialMask(ina, pb) & (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1u));
+    uint32_t mask = computeAndMask<K>(pa, pb, out, 0) & (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1u));
     while (mask) {
       const int j = __builtin_ctz(mask);
       mask &= mask - 1;
-      frame.special(K::rare(ina + j, K::kInputs == 2 ? inb + j : nullptr, out + j), at + j, out[j], dst);
+      frame.special(K::rare(pa + j, K::kInputs == 2 ? pb + j : nullptr, out + j), at + j, out[j], dst);
     }
     for (int j = 0; j < n; ++j) dst[at + j] = out[j];
   };

@@ -70,6 +70,59 @@ StatusCode wyqsNearbyInt_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsFrac_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsModf_64f(const Wyq64f* src, Wyq64f* dstInt, Wyq64f* dstFrac, int32_t len);
 
+/* --- complex multiplication and division, absolute value, argument --- */
+/* Checks as above: len first, then each pointer in argument order. */
+
+/* dst[i] = src1[i] * src2[i] (Mul) or src1[i] * conj(src2[i]) (MulByConj). A24/A21 and A53/A50: each
+ * part the exact value rounded to nearest (32fc through double; 64fc by compensated sums, rarely off by
+ * the last bit next to a midpoint), WarnOverflow for a product of finite parts with an infinite part. A11,
+ * A26: plain products, lanes with cancellation recomputed accurately, never a warning. An infinite
+ * operand gives signed infinities by its boxed parts; a zero operand against an infinite or NaN one, and
+ * NaN without an infinity, give NaN parts. dst may be a source. */
+StatusCode wyqsMul_32fc_A11(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsMul_32fc_A21(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsMul_32fc_A24(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsMul_64fc_A26(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsMul_64fc_A50(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsMul_64fc_A53(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsMulByConj_32fc_A11(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsMulByConj_32fc_A21(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsMulByConj_32fc_A24(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsMulByConj_64fc_A26(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsMulByConj_64fc_A50(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsMulByConj_64fc_A53(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+
+/* dst[i] = src1[i] / src2[i]. A24/A21 and A53/A50: each part the exact quotient rounded to nearest,
+ * WarnOverflow for a quotient of finite operands with an infinite part. A11 (reciprocal estimate, about
+ * 11 bits) and A26 (plain double formula): no special handling, never a warning. A zero divisor gives
+ * infinities (NaN for a zero part or dividend), an infinite divisor signed zeros; no warning. */
+StatusCode wyqsDiv_32fc_A11(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsDiv_32fc_A21(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsDiv_32fc_A24(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsDiv_64fc_A26(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsDiv_64fc_A50(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsDiv_64fc_A53(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+
+/* Abs: |x| of real data (exact; runs under the caller's rounding and flush modes), and the modulus
+ * sqrt(re^2 + im^2) of complex data without overflow or underflow of the squares: A24/A53 within about
+ * one ulp, A21/A50 a few ulps, A11/A26 about 11 and 33 bits. Arg: atan2(im, re) in [-pi, pi], A24/A53
+ * within one ulp, A21 three and A50 two ulps, A11 and A26 relative error below 2^-12 and 2^-28. Never a
+ * warning. */
+StatusCode wyqsAbs_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAbs_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAbs_32fc_A11(const Wyq32fc* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAbs_32fc_A21(const Wyq32fc* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAbs_32fc_A24(const Wyq32fc* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAbs_64fc_A26(const Wyq64fc* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAbs_64fc_A50(const Wyq64fc* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAbs_64fc_A53(const Wyq64fc* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsArg_32fc_A11(const Wyq32fc* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsArg_32fc_A21(const Wyq32fc* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsArg_32fc_A24(const Wyq32fc* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsArg_64fc_A26(const Wyq64fc* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsArg_64fc_A50(const Wyq64fc* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsArg_64fc_A53(const Wyq64fc* src, Wyq64f* dst, int32_t len);
+
 #ifdef __cplusplus
 }
 #endif

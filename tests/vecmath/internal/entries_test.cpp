@@ -163,7 +163,9 @@ TEST(VmEntries, EveryRowIsWiredByItsSharingCode) {
   for (const char* id : {"sAdd",  "sSub",  "sMul",       "sSqr",       "dAdd",   "dSub",   "dMul",   "dSqr",
                          "sDiv",  "dDiv",  "cAdd",       "cSub",       "zAdd",   "zSub",   "cConj",  "zConj",
                          "sCeil", "dCeil", "sFloor",     "dFloor",     "sTrunc", "dTrunc", "sRound", "dRound",
-                         "sRint", "dRint", "sNearbyInt", "dNearbyInt", "sModf",  "dModf",  "sFrac",  "dFrac"}) {
+                         "sRint", "dRint", "sNearbyInt", "dNearbyInt", "sModf",  "dModf",  "sFrac",  "dFrac",
+                         "cMul",  "zMul",  "cMulByConj", "zMulByConj", "cDiv",   "zDiv",   "sAbs",   "dAbs",
+                         "cAbs",  "zAbs",  "cArg",       "zArg"}) {
     bool found = false;
     for (const RowResult& r : g_rows)
       if (r.id == id) found = r.built;
