@@ -16,8 +16,8 @@ set(WYQ_DOMAIN_vision   wyqvision   wyqcvGetLibVersion wyqCV "frame_fp\;frame_fp
 set(WYQ_DOMAIN_signal   wyqsignal   wyqsGetLibVersion  wyqSP "frame_fp\;frame_fpsel\;frame_salloc\;signal\;vecmath")
 set(WYQ_DOMAIN_color    wyqcolor    wyqccGetLibVersion wyqCC "frame_fp\;color\;image\;signal\;vecmath")
 set(WYQ_DOMAIN_vecmath  wyqvecmath  wyqvmGetLibVersion wyqVM "vecmath")
-set(WYQ_DOMAIN_compress wyqcompress wyqdcGetLibVersion wyqDC "compress\;signal")
-set(WYQ_DOMAIN_string   wyqstring   wyqchGetLibVersion wyqCH "string\;signal")
+set(WYQ_DOMAIN_compress wyqcompress wyqdcGetLibVersion wyqDC "compress\;signal\;vecmath")
+set(WYQ_DOMAIN_string   wyqstring   wyqchGetLibVersion wyqCH "string\;signal\;vecmath")
 
 # Flags every build uses. Contraction stays off: a fused multiply-add is written out where a function's
 # definition asks for it. ia32 computes in SSE registers, since x87 excess precision changes results.
@@ -35,7 +35,7 @@ set(WYQ_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize=alignment -fno
 if(WYQ_SANITIZE)
   list(APPEND WYQ_COMMON_FLAGS ${WYQ_SANITIZE_FLAGS})
   # The sanitizer run-times are shared libraries that the images then need.
-  set(WYQ_LINK_FLAGS -Wl,-z,relro -Wl,-z,now -fsanitize=address,undefined)
+  set(WYQ_LINK_FLAGS -Wl,-z,relro -Wl,-z,now -Wl,--gc-sections -fsanitize=address,undefined)
 endif()
 
 # Load the target descriptions of this word size.

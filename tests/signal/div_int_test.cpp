@@ -100,6 +100,9 @@ std::vector<int32_t> factorsAround(int32_t lo, int32_t hi) {
           INT32_MAX};
 }
 
+// A seed per scale factor; the factors span all of int32, so the sum is formed in 64 bits.
+inline uint64_t seedFor(int64_t base, int32_t sf) { return static_cast<uint64_t>(base + sf); }
+
 template <class T>
 void checkRealDiv(int32_t lo, int32_t hi,
                   std::function<StatusCode(const T*, const T*, T*, int32_t, int32_t)> out,
@@ -107,9 +110,9 @@ void checkRealDiv(int32_t lo, int32_t hi,
   for (int32_t sf : factorsAround(lo, hi)) {
     SCOPED_TRACE(testing::Message() << "scale factor " << sf);
     auto want = [sf](T n, T d) { return divOrZero<T>(n, d, sf); };
-    sweepTwo<T, T, T>([&](const T* a, const T* b, T* d, int32_t n) { return out(a, b, d, n, sf); }, want, 11 + sf,
+    sweepTwo<T, T, T>([&](const T* a, const T* b, T* d, int32_t n) { return out(a, b, d, n, sf); }, want, seedFor(11, sf),
                       false);
-    sweepTwo<T, T, T>([&](const T* a, const T* b, T* d, int32_t n) { return in(a, d, n, sf); }, want, 17 + sf, true);
+    sweepTwo<T, T, T>([&](const T* a, const T* b, T* d, int32_t n) { return in(a, d, n, sf); }, want, seedFor(17, sf), true);
   }
 }
 
@@ -137,7 +140,7 @@ void checkRound(int32_t lo, int32_t hi,
       SCOPED_TRACE(testing::Message() << "mode " << modes[m] << " scale factor " << sf);
       auto want = [&](T n, T d) { return divOrZero<T>(n, d, sf, refModes[m]); };
       sweepTwo<T, T, T>([&](const T* a, const T* b, T* d, int32_t n) { return out(a, b, d, n, modes[m], sf); }, want,
-                        3 + sf, false);
+                        seedFor(3, sf), false);
       sweepTwo<T, T, T>([&](const T* a, const T* b, T* d, int32_t n) { return in(a, d, n, modes[m], sf); }, want, 9,
                         true);
     }

@@ -76,7 +76,7 @@ void sweepComplex(const char* name, FnVV vv, FnVVI vvi, FnVC vc, FnVCI vci, int3
       const auto a = randomOf<C>(n, 100u * len + sf), b = randomOf<C>(n, 7u * len + sf);
       std::vector<C> want(n);
       for (size_t i = 0; i < n; ++i) want[i] = complexRef(a[i], b[i], sf);
-      SentinelBuffer<C> sa(n, (len * 5) % 64), sb(n, (len * 11 + 3) % 64), d(n, (len * 13 + sf) & 63);
+      SentinelBuffer<C> sa(n, (len * 5) % 64), sb(n, (len * 11 + 3) % 64), d(n, (len * 13 + static_cast<uint32_t>(sf)) & 63);
       put(sa.data(), a);
       put(sb.data(), b);
       ASSERT_EQ(vv(sa.data(), sb.data(), d.data(), len, sf), StatusOk);
@@ -122,7 +122,7 @@ TEST(MulScaled, Integers32MatchTheConvention) {
       fillRandom(a.data(), n, 3u * len + sf, 0.3);
       fillRandom(b.data(), n, 5u * len + sf, 0.3);
       for (size_t i = 0; i < n; ++i) want[i] = scaled<Wyq32s>(static_cast<long double>(a[i]) * b[i], sf);
-      SentinelBuffer<Wyq32s> sa(n, len % 64), sb(n, (len * 3 + 1) % 64), d(n, (len + sf) & 63);
+      SentinelBuffer<Wyq32s> sa(n, len % 64), sb(n, (len * 3 + 1) % 64), d(n, (len + static_cast<uint32_t>(sf)) & 63);
       put(sa.data(), a);
       put(sb.data(), b);
       ASSERT_EQ(wyqsMul_32s_Sfs(sa.data(), sb.data(), d.data(), len, sf), StatusOk);
@@ -158,7 +158,7 @@ void sweepAccumulate(const char* name, Fn fn, int32_t H, int32_t L) {
       for (size_t i = 0; i < n; ++i)
         want[i] = scaled<D>(static_cast<long double>(acc[i]) + static_cast<long double>(a[i]) * b[i], sf);
       SentinelBuffer<S> sa(n, len % 64), sb(n, (len * 7) % 64);
-      SentinelBuffer<D> sd(n, (len * 3 + sf) & 63);
+      SentinelBuffer<D> sd(n, (len * 3 + static_cast<uint32_t>(sf)) & 63);
       put(sa.data(), a);
       put(sb.data(), b);
       put(sd.data(), acc);
