@@ -263,24 +263,8 @@ TEST(VmArg, LengthsOffsetsEnvironmentBuilds) {
   auto e64 = edgeComplex<Wyq64fc>();
   p64.insert(p64.end(), e64.begin(), e64.end());
   const int n = 53;
-  for (const auto& e : k32) {
-    SCOPED_TRACE(e.name);
-    sweepOne<Wyq32fc, Wyq32f>(e.fn, p32);
-    expectEnvironmentIndependent<Wyq32f>(n, [&](Wyq32f* d) { return e.fn(p32.data() + 70, d, n); });
-    EXPECT_TRUE(buildsAgree("wyqvecmath", e.name, p32.size(),
-                            [&](ArgFn<Wyq32fc> fn, Wyq32f* d) { return fn(p32.data(), d, static_cast<int32_t>(p32.size())); }));
-    EXPECT_EQ(e.fn(nullptr, nullptr, 0), ErrSize);
-    EXPECT_EQ(e.fn(nullptr, nullptr, 1), ErrNullPointer);
-    EXPECT_EQ(e.fn(p32.data(), nullptr, 1), ErrNullPointer);
-  }
-  for (const auto& e : k64) {
-    SCOPED_TRACE(e.name);
-    sweepOne<Wyq64fc, Wyq64f>(e.fn, p64);
-    expectEnvironmentIndependent<Wyq64f>(n, [&](Wyq64f* d) { return e.fn(p64.data() + 70, d, n); });
-    EXPECT_TRUE(buildsAgree("wyqvecmath", e.name, p64.size(),
-                            [&](ArgFn<Wyq64fc> fn, Wyq64f* d) { return fn(p64.data(), d, static_cast<int32_t>(p64.size())); }));
-    EXPECT_EQ(e.fn(nullptr, nullptr, -2), ErrSize);
-  }
+  for (const auto& e : k32) checkComplexToReal(e.name, e.fn, p32, n, 70);
+  for (const auto& e : k64) checkComplexToReal(e.name, e.fn, p64, n, 70);
 }
 
 }  // namespace

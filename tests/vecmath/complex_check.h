@@ -15,7 +15,9 @@
 #include "support/buffers.h"
 #include "support/compare.h"
 #include "support/random.h"
+#include "support/crossbuild.h"
 #include "support/sweeps.h"
+#include "vecmath/vm_check.h"
 #include "wyq/wyqtypes.h"
 
 namespace wyq::test::vm {
@@ -147,6 +149,24 @@ void sweepOne(Fn fn, const std::vector<C>& pool) {
       ASSERT_TRUE(a.intact());
       ASSERT_TRUE(d.intact());
     }
+}
+
+// A complex-to-real entry (Abs, Arg) over the pool: every tail length and offset against its own
+// one-element results, results independent of the caller's environment (n elements from `at`), all builds
+// agreeing, and the argument checks in order.
+template <class C, class Out>
+void checkComplexToReal(const char* name, StatusCode (*fn)(const C*, Out*, int32_t), const std::vector<C>& pool,
+                        int n, size_t at) {
+  SCOPED_TRACE(name);
+  sweepOne<C, Out>(fn, pool);
+  expectEnvironmentIndependent<Out>(n, [&](Out* d) { return fn(pool.data() + at, d, n); });
+  const int32_t all = static_cast<int32_t>(pool.size());
+  EXPECT_TRUE(buildsAgree("wyqvecmath", name, pool.size(),
+                          [&](StatusCode (*f)(const C*, Out*, int32_t), Out* d) { return f(pool.data(), d, all); }));
+  EXPECT_EQ(fn(nullptr, nullptr, 0), ErrSize);
+  EXPECT_EQ(fn(nullptr, nullptr, -1), ErrSize);
+  EXPECT_EQ(fn(nullptr, nullptr, 1), ErrNullPointer);
+  EXPECT_EQ(fn(pool.data(), nullptr, 1), ErrNullPointer);
 }
 
 }  // namespace wyq::test::vm
