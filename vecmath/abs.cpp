@@ -322,14 +322,6 @@ struct AbsDouble {
   }
 };
 
-template <class K, class C, class R>
-StatusCode absComplex(const ErrorSink& sink, const char* name, const C* s, R* d, int32_t len) {
-  if (const StatusCode e = checkArgs(len, s, d)) return e;
-  VmFrame<EnvStandard> frame(sink, name, s, s, d, d);
-  runMasked<K>(frame, s, static_cast<const C*>(nullptr), d, len);
-  return frame.status();
-}
-
 }  // namespace
 }  // namespace vm
 
@@ -342,7 +334,7 @@ StatusCode own_wyqs_dAbs_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f
 
 #define WYQ_VM_COMPLEX_ABS(kernel, K, C, R, text)                            \
   StatusCode kernel(const vm::ErrorSink& k, const C* s, R* d, int32_t n) { \
-    return vm::absComplex<vm::K>(k, text, s, d, n);                         \
+    return vm::runMaskedUnary<vm::K>(k, text, s, d, n);                         \
   }
 WYQ_VM_COMPLEX_ABS(own_wyqs_cAbs_R4LAynn, AbsSingle<vm::Level::LA>, Wyq32fc, Wyq32f, "Abs 32fc LA")
 WYQ_VM_COMPLEX_ABS(own_wyqs_cAbs_R4HAynn, AbsSingle<vm::Level::HA>, Wyq32fc, Wyq32f, "Abs 32fc HA")

@@ -369,20 +369,12 @@ struct ArgKernel {
   }
 };
 
-template <class K, class C, class R>
-StatusCode argKernel(const ErrorSink& sink, const char* name, const C* s, R* d, int32_t len) {
-  if (const StatusCode e = checkArgs(len, s, d)) return e;
-  VmFrame<EnvStandard> frame(sink, name, s, s, d, d);
-  runMasked<K>(frame, s, static_cast<const C*>(nullptr), d, len);
-  return frame.status();
-}
-
 }  // namespace
 }  // namespace vm
 
 #define WYQ_VM_ARG(kernel, C, R, L, text)                                  \
   StatusCode kernel(const vm::ErrorSink& k, const C* s, R* d, int32_t n) { \
-    return vm::argKernel<vm::ArgKernel<C, vm::Level::L>>(k, text, s, d, n); \
+    return vm::runMaskedUnary<vm::ArgKernel<C, vm::Level::L>>(k, text, s, d, n); \
   }
 WYQ_VM_ARG(own_wyqs_cArg_R4LAynn, Wyq32fc, Wyq32f, LA, "Arg 32fc LA")
 WYQ_VM_ARG(own_wyqs_cArg_R4HAynn, Wyq32fc, Wyq32f, HA, "Arg 32fc HA")

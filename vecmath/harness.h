@@ -306,6 +306,17 @@ inline void runMasked(VmFrame<Env>& frame, const typename LaneTypes<K>::In* a, c
   if (i < len) group(i, static_cast<int>(len - i));
 }
 
+// A whole one-source entry over a masked kernel K in the standard environment: the argument tests, the
+// frame and the loop.
+template <class K>
+inline StatusCode runMaskedUnary(const ErrorSink& sink, const char* name, const typename LaneTypes<K>::In* s,
+                                 typename LaneTypes<K>::Out* d, int32_t len) {
+  if (const StatusCode e = checkArgs(len, s, d)) return e;
+  VmFrame<EnvStandard> frame(sink, name, s, s, d, d);
+  runMasked<K>(frame, s, static_cast<const typename LaneTypes<K>::In*>(nullptr), d, len);
+  return frame.status();
+}
+
 // The screened block loop (register frame). K:
 //   using T; static constexpr int kBlock;
 //   static bool screen(const T* src);         true when every element of the block may take the block path

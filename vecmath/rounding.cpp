@@ -235,13 +235,6 @@ struct FracKernel {
   }
 };
 
-template <class T>
-StatusCode fracKernel(const ErrorSink& sink, const char* name, const T* s, T* d, int32_t len) {
-  if (const StatusCode e = checkArgs(len, s, d)) return e;
-  VmFrame<EnvStandard> frame(sink, name, s, s, d, d);
-  runMasked<FracKernel<T>>(frame, s, static_cast<const T*>(nullptr), d, len);
-  return frame.status();
-}
 
 }  // namespace
 }  // namespace vm
@@ -271,10 +264,10 @@ StatusCode own_wyqs_dModf_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64
   return vm::modfKernel(k, "Modf 64f", s, di, df, n);
 }
 StatusCode own_wyqs_sFrac_R4HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::fracKernel(k, "Frac 32f", s, d, n);
+  return vm::runMaskedUnary<vm::FracKernel<Wyq32f>>(k, "Frac 32f", s, d, n);
 }
 StatusCode own_wyqs_dFrac_R4HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::fracKernel(k, "Frac 64f", s, d, n);
+  return vm::runMaskedUnary<vm::FracKernel<Wyq64f>>(k, "Frac 64f", s, d, n);
 }
 
 WYQ_NS_END
