@@ -14,7 +14,9 @@ macro(run)
 endmacro()
 
 run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
-file(GLOB pcdirs ${prefix}/lib/*/pkgconfig)
+# The pkg-config folder is <libdir>/pkgconfig, wherever the tree's library folder is.
+file(GLOB_RECURSE corepc ${prefix}/wyqcore.pc)
+get_filename_component(pcdirs "${corepc}" DIRECTORY)
 find_program(CC NAMES cc gcc REQUIRED)
 find_program(PKGCONFIG pkg-config REQUIRED)
 
