@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <ostream>
 #include <vector>
 
@@ -45,16 +46,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string name = r.benchmark_name();
       const size_t a = name.find('/'), b = name.rfind('/');
       if (a == std::string::npos || a == b) continue;
-      const Key key{name.substr(0, a), std::stoull(name.substr(b + 1))};
-      if (!rows_.count(key)) order_.push_back(key);
-      Row& row = rows_[key];
-      const std::string side = name.substr(a + 1, b - a - 1);
+      const std::string caseName = name.substr(0, a), side = name.substr(a + 1, b - a - 1);
+      const unsigned long long bytes = std::stoull(name.substr(b + 1));
       if (side == "wyq") {
-        row.wyq = c->second.value;
-      } else {
-        row.rival = c->second.value;
-        row.rivalName = side;
+        wyq_[{caseName, bytes}] = c->second.value;
+        continue;
       }
+      const Key key{caseName, side, bytes};
+      if (!rival_.count(key)) order_.push_back(key);
+      rival_[key] = c->second.value;
     }
   }
 
@@ -62,30 +62,30 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::ostream& out = GetOutputStream();
     char line[160];
     out << "\nwyq/rival (build " << WYQ_BENCH_CODE << ")\n";
-    std::snprintf(line, sizeof line, "%-32s %8s %14s %14s %7s\n", "case", "size", "wyq", "rival", "ratio");
+    std::snprintf(line, sizeof line, "%-44s %8s %14s %14s %7s\n", "case", "size", "wyq", "rival", "ratio");
     out << line;
     for (const Key& key : order_) {
-      const Row& row = rows_[key];
-      if (row.wyq <= 0 || row.rival <= 0) continue;
-      const std::string label = key.first + " vs " + row.rivalName;
-      std::snprintf(line, sizeof line, "%-32s %8s %14s %14s %7.2f\n", label.c_str(), size(key.second).c_str(),
-                    rate(row.wyq).c_str(), rate(row.rival).c_str(), row.wyq / row.rival);
+      const auto& [caseName, rivalName, bytes] = key;
+      const auto w = wyq_.find({caseName, bytes});
+      const double rival = rival_[key];
+      if (w == wyq_.end() || w->second <= 0 || rival <= 0) continue;
+      const std::string label = caseName + " vs " + rivalName;
+      std::snprintf(line, sizeof line, "%-44s %8s %14s %14s %7.2f\n", label.c_str(), size(bytes).c_str(),
+                    rate(w->second).c_str(), rate(rival).c_str(), w->second / rival);
       out << line;
     }
     out.flush();
   }
 
  private:
-  struct Row {  // bytes/s of both sides
-    double wyq = 0, rival = 0;
-    std::string rivalName;
-  };
   static std::string size(unsigned long long b) {
     char s[32];
     if (b >= (1u << 20))
       std::snprintf(s, sizeof s, "%lluMiB", b >> 20);
-    else
+    else if (b >= 1024)
       std::snprintf(s, sizeof s, "%lluKiB", b >> 10);
+    else
+      std::snprintf(s, sizeof s, "%lluB", b);
     return s;
   }
   static std::string rate(double v) {
@@ -93,8 +93,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::snprintf(s, sizeof s, "%.2f GiB/s", v / (1u << 30));
     return s;
   }
-  using Key = std::pair<std::string, unsigned long long>;  // case, bytes
-  std::map<Key, Row> rows_;
+  // bytes/s of the wyq side per (case, bytes), of each rival per (case, rival, bytes); a case may have
+  // several rivals.
+  using Key = std::tuple<std::string, std::string, unsigned long long>;
+  std::map<std::pair<std::string, unsigned long long>, double> wyq_;
+  std::map<Key, double> rival_;
   std::vector<Key> order_;  // as registered
 };
 
