@@ -76,17 +76,22 @@ inline void twoVectors(const T* a, const T* b, T* d, int64_t i, int64_t count) {
 }
 
 // Single precision, two sources. The destination is brought to a 16-byte boundary and the body runs in
-// blocks of 32, then groups of four; short or misaligned (not 4-byte) destinations take the plain loop.
-// Only exact equality of the destination with a source is supported as overlap: each group reads its
-// inputs before it writes.
+// blocks of 32, then groups of eight and four, then the last elements one at a time; a misaligned (not
+// 4-byte) destination takes the plain loop. Only exact equality of the destination with a source is
+// supported as overlap: each group reads its inputs before it writes.
 template <class Op>
 void twoFloat(const float* a, const float* b, float* d, int64_t n) {
-  if (n < 32 || (addr(d) & 3) != 0) return twoOneByOne<Op>(a, b, d, 0, n);
+  if ((addr(d) & 3) != 0) return twoOneByOne<Op>(a, b, d, 0, n);
   const int64_t p = toAlign16(d);
-  if (n < p + 32) return twoOneByOne<Op>(a, b, d, 0, n);
+  if (n < p + 4) return twoOneByOne<Op>(a, b, d, 0, n);
   twoOneByOne<Op>(a, b, d, 0, p);
   int64_t i = p;
   for (; n - i >= 32; i += 32) twoVectors<Wide<float>, Op>(a, b, d, i, 32);
+  if (Wide<float>::N == 8 && n - i >= 8) {
+    const int64_t g = (n - i) & ~int64_t{7};
+    twoVectors<Wide<float>, Op>(a, b, d, i, g);
+    i += g;
+  }
   for (; n - i >= 4; i += 4) twoVectors<V128<float>, Op>(a, b, d, i, 4);
   twoOneByOne<Op>(a, b, d, i, n);
 }
@@ -94,19 +99,23 @@ void twoFloat(const float* a, const float* b, float* d, int64_t n) {
 // Double precision, two sources. A destination that partly overlaps a source it is not equal to (or
 // that overlaps the other source of an in-place call) makes the call strictly element by element, so
 // each element sees what the earlier ones wrote; otherwise blocks of 8 from a 16-byte aligned
-// destination.
+// destination, then groups of four and two, then the last element.
 template <class Op>
 void twoDouble(const double* a, const double* b, double* d, int64_t n) {
   const bool ov = d == a   ? overlaps(d, b, n, 8)
                   : d == b ? overlaps(d, a, n, 8)
                            : overlaps(d, a, n, 8) || overlaps(d, b, n, 8);
-  if (n <= 6 || ov) return twoOneByOne<Op>(a, b, d, 0, n);
-  if (n < 8 || (addr(d) & 7) != 0) return twoOneByOne<Op>(a, b, d, 0, n);
+  if (n <= 6 || ov || (addr(d) & 7) != 0) return twoOneByOne<Op>(a, b, d, 0, n);
   const int64_t p = (addr(d) & 15) != 0 ? 1 : 0;
-  if (n < p + 8) return twoOneByOne<Op>(a, b, d, 0, n);
   twoOneByOne<Op>(a, b, d, 0, p);
   int64_t i = p;
   for (; n - i >= 8; i += 8) twoVectors<Wide<double>, Op>(a, b, d, i, 8);
+  if (n - i >= 4) {
+    const int64_t g = (n - i) & ~int64_t{Wide<double>::N - 1};
+    twoVectors<Wide<double>, Op>(a, b, d, i, g);
+    i += g;
+  }
+  for (; n - i >= 2; i += 2) twoVectors<V128<double>, Op>(a, b, d, i, 2);
   twoOneByOne<Op>(a, b, d, i, n);
 }
 

@@ -161,7 +161,9 @@ class VmFrame {
 
   ~VmFrame() {
     fpBarrier();
-    fpenv::clearX87Exceptions();
+    // The x87 flags are clear on every exit. FNCLEX costs several status reads, so it runs only when a
+    // flag, or the summary and busy bits that only a flag can set, is up.
+    if (fpenv::readX87Status() & kX87FlagsAndSummary) fpenv::clearX87Exceptions();
     if (changed_ & kX87Changed) fpenv::loadX87Control(cw_);
     if (Env::kMxTest != 0) {
       if (changed_ & kMxChanged) {
@@ -203,6 +205,7 @@ class VmFrame {
 
  private:
   static constexpr unsigned kX87Changed = 1, kMxChanged = 2;
+  static constexpr uint16_t kX87FlagsAndSummary = 0x80FF;  // six flags, stack fault, summary, busy
   const ErrorSink& sink_;
   const char* name_;
   const void *src1_, *src2_, *dst1_, *dst2_;

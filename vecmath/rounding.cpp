@@ -128,8 +128,6 @@ template <class T>
 inline bool nonFinite(T x) {
   return (bitsOf(x) & Consts<T>::kExp) == Consts<T>::kExp;
 }
-inline bool blockable(float x) { return (bitsOf(x) & 0x7FFFFFFFu) <= 0x4B000000u; }
-inline bool blockable(double x) { return ((bitsOf(x) >> 32) & 0x7FF00000u) <= 0x43200000u; }
 inline bool large(float x) { return (bitsOf(x) & 0x7FFFFFFFu) > 0x4B000000u; }
 inline bool large(double x) { return ((bitsOf(x) >> 32) & 0x7FF00000u) > 0x43200000u; }
 
@@ -142,16 +140,29 @@ inline T signedZero(T x) {
 template <class T>
 constexpr int kBlockOf = sizeof(T) == 4 ? 8 : 4;
 
+// The block screen as ordered vector comparisons: float |x| <= 2^23 is the bit test |x| <= 0x4B000000,
+// double |x| < 2^52 the exponent test above; a NaN fails both, as it fails the bit tests.
+inline bool blockScreen(const float* s) {
+  using W = Wide<float>;
+  const W::V limit = W::set1(8388608.0f), abs = bitsConst<W, float>(Consts<float>::kAbs);
+  uint32_t all = ~0u;
+  for (int g = 0; g < kBlockOf<float> / W::N; ++g) all &= W::movemask(W::cmple(W::and_(W::loadu(s + g * W::N), abs), limit));
+  return all == (1u << W::N) - 1;
+}
+inline bool blockScreen(const double* s) {
+  using W = Wide<double>;
+  const W::V limit = W::set1(4503599627370496.0), abs = bitsConst<W, double>(Consts<double>::kAbs);
+  uint32_t all = ~0u;
+  for (int g = 0; g < kBlockOf<double> / W::N; ++g) all &= W::movemask(W::cmplt(W::and_(W::loadu(s + g * W::N), abs), limit));
+  return all == (1u << W::N) - 1;
+}
+
 // The screened family member of one function (Ceil ... NearbyInt), for runScreened.
 template <Fn F, class T_>
 struct Rounder {
   using T = T_;
   static constexpr int kBlock = kBlockOf<T>;
-  static bool screen(const T* s) {
-    bool ok = true;
-    for (int j = 0; j < kBlock; ++j) ok &= blockable(ld(s + j));
-    return ok;
-  }
+  static bool screen(const T* s) { return blockScreen(s); }
   static void block(const T* s, T* d) {
     using W = Wide<T>;
     typename W::V v[kBlock / W::N];
@@ -196,9 +207,7 @@ StatusCode modfKernel(const ErrorSink& sink, const char* name, const T* s, T* di
   };
   int64_t i = 0;
   for (; len - i >= B; i += B) {
-    bool ok = true;
-    for (int j = 0; j < B; ++j) ok &= blockable(ld(s + i + j));
-    if (!ok) {
+    if (!blockScreen(s + i)) {
       for (int j = 0; j < B; ++j) one(i + j);
       continue;
     }
