@@ -14,13 +14,15 @@
 // twice: to double, then to float). The reciprocal estimates are the processor's, so HA (rarely) and EP
 // results may differ in their last bits between processor models. No warning is ever returned.
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <stdint.h>
+
+#include <type_traits>
 
 #include "vecmath/dispatch.h"
 #include "vecmath/exact.h"
 #include "vecmath/harness.h"
 #include "vecmath/simd.h"
-#include "vecmath/vlanes.h"
 
 WYQ_NS_BEGIN
 namespace vm {
@@ -101,266 +103,585 @@ inline R argRare(R re, R im) {
   return static_cast<R>(atan2Rare(y, x));
 }
 
-// ---- lanes: classification and exact zero values ------------------------------------------------------
-
-template <class R>
-struct ArgConst;
-template <>
-struct ArgConst<float> {
-  static float pi2() { return floatOf(0x3FC90FDBu); }
-  static float pi() { return floatOf(0x40490FDBu); }
-};
-template <>
-struct ArgConst<double> {
-  static double pi2() { return doubleOf(kPi2H); }
-  static double pi() { return doubleOf(kPiH); }
-};
-
-// A special lane with a zero part and no NaN: 0 or pi/2 by the larger part, reflected for a negative
-// (or -0) real part, the sign bit of im OR-ed in.
-template <class R>
-inline R zeroLane(R re, R im) {
-  const R X = withBits<R>(magOf(re)), Y = withBits<R>(magOf(im));
-  R v = X == 0 && Y == 0 ? R(0) : Y >= X ? ArgConst<R>::pi2() : R(0);
-  if (bitsOf(re) & Bits<R>::kSign) v = (-v) + ArgConst<R>::pi();
-  return withBits<R>(bitsOf(v) | (bitsOf(im) & Bits<R>::kSign));
-}
-template <class R>
-inline bool zeroWithoutNaN(R re, R im) {
-  return (magOf(re) == 0 || magOf(im) == 0) && !isNaN(re) && !isNaN(im);
-}
-
-// The reflection for re < 0 and the sign of im: -|A| + pi when the sign bit of re is set, then the sign
-// bit of im OR-ed in.
-template <class R>
-inline R finish(R A, R pi, R re, R im) {
-  if (bitsOf(re) & Bits<R>::kSign) A = withBits<R>(bitsOf(A) | Bits<R>::kSign) + pi;
-  return withBits<R>(bitsOf(A) | (bitsOf(im) & Bits<R>::kSign));
-}
-
-inline float rcpEstimate(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x))); }
-
 enum class Level { LA, HA, EP };
 
-// ---- single precision ---------------------------------------------------------------------------------------
+// ---- register-wide lanes ---------------------------------------------------------------------------------
 
-template <Level L>
-inline float argSingle(float re, float im) {
-  const float X = floatOf(bitsOf(re) & 0x7FFFFFFFu), Y = floatOf(bitsOf(im) & 0x7FFFFFFFu);
+// The kernels compute on vectors of the build's register width (32 bytes with AVX2, else 16), since the
+// compiler lowers comparisons and lane shuffles of wider generic vectors one element at a time, and
+// group several of them in a Pack whose operations run register by register: the independent registers'
+// instructions then sit side by side, so their latencies overlap. Every operation is the IEEE operation
+// per lane, so a lane's result depends neither on the width nor on the grouping.
+#if defined(__AVX2__)
+constexpr int kRegBytes = 32;
+#else
+constexpr int kRegBytes = 16;
+#endif
+typedef float VF __attribute__((vector_size(kRegBytes)));
+typedef int32_t VI __attribute__((vector_size(kRegBytes)));
+typedef uint32_t VU __attribute__((vector_size(kRegBytes)));
+typedef double VD __attribute__((vector_size(kRegBytes)));
+typedef int64_t VL __attribute__((vector_size(kRegBytes)));
+typedef uint64_t VQ __attribute__((vector_size(kRegBytes)));
+
+#define WYQ_ARG_INLINE inline __attribute__((always_inline))
+
+template <class T, int K>
+struct Pack {
+  T v[K];
+};
+
+template <class To, class T, int K>
+WYQ_ARG_INLINE Pack<To, K> as(const Pack<T, K>& a) {
+  Pack<To, K> r;
+  for (int k = 0; k < K; ++k) r.v[k] = reinterpret_cast<To>(a.v[k]);
+  return r;
+}
+
+#define WYQ_ARG_BINARY(op)                                                                      \
+  template <class T, int K>                                                                     \
+  WYQ_ARG_INLINE auto operator op(const Pack<T, K>& a, const Pack<T, K>& b) {                           \
+    Pack<decltype(a.v[0] op b.v[0]), K> r;                                                      \
+    for (int k = 0; k < K; ++k) r.v[k] = a.v[k] op b.v[k];                                      \
+    return r;                                                                                   \
+  }                                                                                             \
+  template <class T, int K, class S, class = std::enable_if_t<std::is_arithmetic_v<S>>>         \
+  WYQ_ARG_INLINE auto operator op(const Pack<T, K>& a, S b) {                                           \
+    Pack<decltype(a.v[0] op b), K> r;                                                           \
+    for (int k = 0; k < K; ++k) r.v[k] = a.v[k] op b;                                           \
+    return r;                                                                                   \
+  }                                                                                             \
+  template <class T, int K, class S, class = std::enable_if_t<std::is_arithmetic_v<S>>>         \
+  WYQ_ARG_INLINE auto operator op(S a, const Pack<T, K>& b) {                                           \
+    Pack<decltype(a op b.v[0]), K> r;                                                           \
+    for (int k = 0; k < K; ++k) r.v[k] = a op b.v[k];                                           \
+    return r;                                                                                   \
+  }
+WYQ_ARG_BINARY(+)
+WYQ_ARG_BINARY(-)
+WYQ_ARG_BINARY(*)
+WYQ_ARG_BINARY(/)
+WYQ_ARG_BINARY(&)
+WYQ_ARG_BINARY(|)
+WYQ_ARG_BINARY(<)
+WYQ_ARG_BINARY(<=)
+WYQ_ARG_BINARY(>=)
+WYQ_ARG_BINARY(==)
+#undef WYQ_ARG_BINARY
+template <class T, int K>
+WYQ_ARG_INLINE Pack<T, K> operator-(const Pack<T, K>& a) {
+  Pack<T, K> r;
+  for (int k = 0; k < K; ++k) r.v[k] = -a.v[k];
+  return r;
+}
+template <class T, int K>
+WYQ_ARG_INLINE Pack<T, K> operator~(const Pack<T, K>& a) {
+  Pack<T, K> r;
+  for (int k = 0; k < K; ++k) r.v[k] = ~a.v[k];
+  return r;
+}
+template <class T, int K>
+WYQ_ARG_INLINE Pack<T, K> operator>>(const Pack<T, K>& a, int n) {
+  Pack<T, K> r;
+  for (int k = 0; k < K; ++k) r.v[k] = a.v[k] >> n;
+  return r;
+}
+template <class T, int K>
+WYQ_ARG_INLINE Pack<T, K> operator<<(const Pack<T, K>& a, int n) {
+  Pack<T, K> r;
+  for (int k = 0; k < K; ++k) r.v[k] = a.v[k] << n;
+  return r;
+}
+
+// Lanes per register and the integer views of a float and a double register.
+template <class T>
+struct Reg;
+template <>
+struct Reg<VF> {
+  using R = float;
+  using C = Wyq32fc;
+  using U = VU;
+  static constexpr int kN = kRegBytes / 4;
+  static constexpr uint32_t kSign = 0x80000000u;
+};
+template <>
+struct Reg<VD> {
+  using R = double;
+  using C = Wyq64fc;
+  using U = VQ;
+  static constexpr int kN = kRegBytes / 8;
+  static constexpr uint64_t kSign = 0x8000000000000000ull;
+};
+
+template <class T, int K>
+WYQ_ARG_INLINE auto ubits(const Pack<T, K>& a) { return as<typename Reg<T>::U>(a); }
+template <class T, int K, class U>
+WYQ_ARG_INLINE Pack<T, K> ofBits(const Pack<U, K>& u) { return as<T>(u); }
+template <class P>
+struct PackTraits;
+template <class T, int K>
+struct PackTraits<Pack<T, K>> {
+  using Reg = T;
+  using R = typename vm::Reg<T>::R;
+  using C = typename vm::Reg<T>::C;
+  static constexpr int kLanes = K * vm::Reg<T>::kN;
+};
+// x in every lane (exactly: x is a value of the lane type).
+template <class P>
+WYQ_ARG_INLINE P splat(double x) {
+  using T = typename PackTraits<P>::Reg;
+  P r;
+  for (T& v : r.v) v = T{} + static_cast<typename PackTraits<P>::R>(x);
+  return r;
+}
+// m ? a : b per lane, m a comparison result (all ones or zero per lane; AVX2's BLENDV reads its sign).
+WYQ_ARG_INLINE VF blendReg(VI m, VF a, VF b) {
+#if defined(__AVX2__)
+  return reinterpret_cast<VF>(_mm256_blendv_ps(reinterpret_cast<__m256>(b), reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(m)));
+#else
+  return reinterpret_cast<VF>((reinterpret_cast<VU>(m) & reinterpret_cast<VU>(a)) | (~reinterpret_cast<VU>(m) & reinterpret_cast<VU>(b)));
+#endif
+}
+WYQ_ARG_INLINE VD blendReg(VL m, VD a, VD b) {
+#if defined(__AVX2__)
+  return reinterpret_cast<VD>(_mm256_blendv_pd(reinterpret_cast<__m256d>(b), reinterpret_cast<__m256d>(a), reinterpret_cast<__m256d>(m)));
+#else
+  return reinterpret_cast<VD>((reinterpret_cast<VQ>(m) & reinterpret_cast<VQ>(a)) | (~reinterpret_cast<VQ>(m) & reinterpret_cast<VQ>(b)));
+#endif
+}
+template <class T, int K, class M>
+WYQ_ARG_INLINE Pack<T, K> blend(const Pack<M, K>& m, const Pack<T, K>& a, const Pack<T, K>& b) {
+  Pack<T, K> r;
+  for (int k = 0; k < K; ++k) r.v[k] = blendReg(m.v[k], a.v[k], b.v[k]);
+  return r;
+}
+// ma ? va : mb ? vb : mc ? vc : md ? vd : ve, the row of a set of nested interval tests.
+template <class P, class M>
+WYQ_ARG_INLINE P chain(const M& ma, const M& mb, const M& mc, const M& md, double va, double vb, double vc, double vd,
+                       double ve) {
+  return blend(ma, splat<P>(va), blend(mb, splat<P>(vb), blend(mc, splat<P>(vc), blend(md, splat<P>(vd), splat<P>(ve)))));
+}
+template <class T, int K>
+WYQ_ARG_INLINE Pack<T, K> absOf(const Pack<T, K>& a) { return as<T>(ubits(a) & ~Reg<T>::kSign); }
+template <class T, int K>
+WYQ_ARG_INLINE Pack<T, K> setSign(const Pack<T, K>& a) { return as<T>(ubits(a) | Reg<T>::kSign); }
+// a with the sign bit of s OR-ed in.
+template <class T, int K>
+WYQ_ARG_INLINE Pack<T, K> orSign(const Pack<T, K>& a, const Pack<T, K>& s) {
+  return as<T>(ubits(a) | (ubits(s) & Reg<T>::kSign));
+}
+
+// All ones where the sign bit of x is set (the arithmetic shift of each upper 32-bit word, spread over
+// the lane for doubles: 64-bit comparisons need SSE4.2).
+WYQ_ARG_INLINE VI negativeReg(VF x) { return reinterpret_cast<VI>(x) >> 31; }
+WYQ_ARG_INLINE VL negativeReg(VD x) {
+  const VI s = reinterpret_cast<VI>(x) >> 31;
+#if defined(__AVX2__)
+  return reinterpret_cast<VL>(__builtin_shufflevector(s, s, 1, 1, 3, 3, 5, 5, 7, 7));
+#else
+  return reinterpret_cast<VL>(__builtin_shufflevector(s, s, 1, 1, 3, 3));
+#endif
+}
+// Where the sign bit of s is set a, else b.
+template <class T, int K>
+WYQ_ARG_INLINE Pack<T, K> blendSign(const Pack<T, K>& s, const Pack<T, K>& a, const Pack<T, K>& b) {
+  Pack<T, K> r;
+  for (int k = 0; k < K; ++k)
+#if defined(__AVX2__)
+    r.v[k] = blendReg(reinterpret_cast<decltype(negativeReg(s.v[k]))>(s.v[k]), a.v[k], b.v[k]);
+#else
+    r.v[k] = blendReg(negativeReg(s.v[k]), a.v[k], b.v[k]);
+#endif
+  return r;
+}
+
+// The sign bits of the lanes as bits 0, 1, ... in lane order.
+WYQ_ARG_INLINE uint32_t signBitsReg(VI m) {
+#if defined(__AVX2__)
+  return static_cast<uint32_t>(_mm256_movemask_ps(reinterpret_cast<__m256>(m)));
+#else
+  return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#endif
+}
+WYQ_ARG_INLINE uint32_t signBitsReg(VL m) {
+#if defined(__AVX2__)
+  return static_cast<uint32_t>(_mm256_movemask_pd(reinterpret_cast<__m256d>(m)));
+#else
+  return static_cast<uint32_t>(_mm_movemask_pd(reinterpret_cast<__m128d>(m)));
+#endif
+}
+template <class M, int K>
+WYQ_ARG_INLINE uint32_t signBits(const Pack<M, K>& m) {
+  constexpr int n = kRegBytes / sizeof(m.v[0][0]);
+  uint32_t r = 0;
+  for (int k = 0; k < K; ++k) r |= signBitsReg(m.v[k]) << (k * n);
+  return r;
+}
+
+// The processor's reciprocal estimate (RCPPS; the same value per lane at any width).
+template <int K>
+WYQ_ARG_INLINE Pack<VF, K> rcpOf(const Pack<VF, K>& x) {
+  Pack<VF, K> r;
+  for (int k = 0; k < K; ++k)
+#if defined(__AVX2__)
+    r.v[k] = reinterpret_cast<VF>(_mm256_rcp_ps(reinterpret_cast<__m256>(x.v[k])));
+#else
+    r.v[k] = reinterpret_cast<VF>(_mm_rcp_ps(reinterpret_cast<__m128>(x.v[k])));
+#endif
+  return r;
+}
+
+// Exact widening of float lanes (register k to registers 2k and 2k + 1), and rounding back.
+template <int K>
+WYQ_ARG_INLINE Pack<VD, 2 * K> widen(const Pack<VF, K>& x) {
+  Pack<VD, 2 * K> r;
+  for (int k = 0; k < K; ++k) {
+#if defined(__AVX2__)
+    const __m256 v = reinterpret_cast<__m256>(x.v[k]);
+    r.v[2 * k] = reinterpret_cast<VD>(_mm256_cvtps_pd(_mm256_castps256_ps128(v)));
+    r.v[2 * k + 1] = reinterpret_cast<VD>(_mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)));
+#else
+    const __m128 v = reinterpret_cast<__m128>(x.v[k]);
+    r.v[2 * k] = reinterpret_cast<VD>(_mm_cvtps_pd(v));
+    r.v[2 * k + 1] = reinterpret_cast<VD>(_mm_cvtps_pd(_mm_movehl_ps(v, v)));
+#endif
+  }
+  return r;
+}
+template <int K2>
+WYQ_ARG_INLINE Pack<VF, K2 / 2> narrow(const Pack<VD, K2>& x) {
+  Pack<VF, K2 / 2> r;
+  for (int k = 0; k < K2 / 2; ++k) {
+#if defined(__AVX2__)
+    const __m128 l = _mm256_cvtpd_ps(reinterpret_cast<__m256d>(x.v[2 * k]));
+    const __m128 h = _mm256_cvtpd_ps(reinterpret_cast<__m256d>(x.v[2 * k + 1]));
+    r.v[k] = reinterpret_cast<VF>(_mm256_insertf128_ps(_mm256_castps128_ps256(l), h, 1));
+#else
+    r.v[k] = reinterpret_cast<VF>(_mm_movelh_ps(_mm_cvtpd_ps(reinterpret_cast<__m128d>(x.v[2 * k])),
+                                                _mm_cvtpd_ps(reinterpret_cast<__m128d>(x.v[2 * k + 1]))));
+#endif
+  }
+  return r;
+}
+
+// Interleaved elements into their real and imaginary parts, in element order.
+WYQ_ARG_INLINE void deinterleaveReg(const Wyq32fc* c, VF& re, VF& im) {
+  VF a, b;
+  __builtin_memcpy(&a, c, sizeof a);
+  __builtin_memcpy(&b, reinterpret_cast<const char*>(c) + sizeof a, sizeof b);
+#if defined(__AVX2__)
+  const __m256 lo = _mm256_permute2f128_ps(reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(b), 0x20);
+  const __m256 hi = _mm256_permute2f128_ps(reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(b), 0x31);
+  re = reinterpret_cast<VF>(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
+  im = reinterpret_cast<VF>(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)));
+#else
+  re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+  im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+#endif
+}
+WYQ_ARG_INLINE void deinterleaveReg(const Wyq64fc* c, VD& re, VD& im) {
+  VD a, b;
+  __builtin_memcpy(&a, c, sizeof a);
+  __builtin_memcpy(&b, reinterpret_cast<const char*>(c) + sizeof a, sizeof b);
+#if defined(__AVX2__)
+  re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+  im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+#else
+  re = __builtin_shufflevector(a, b, 0, 2);
+  im = __builtin_shufflevector(a, b, 1, 3);
+#endif
+}
+template <class T, int K>
+WYQ_ARG_INLINE void deinterleave(const typename Reg<T>::C* c, Pack<T, K>& re, Pack<T, K>& im) {
+  for (int k = 0; k < K; ++k) deinterleaveReg(c + k * Reg<T>::kN, re.v[k], im.v[k]);
+}
+template <class T, int K>
+WYQ_ARG_INLINE void storeTo(typename Reg<T>::R* out, const Pack<T, K>& r) {
+  for (int k = 0; k < K; ++k) __builtin_memcpy(out + k * Reg<T>::kN, &r.v[k], sizeof r.v[k]);
+}
+template <class T, int K>
+WYQ_ARG_INLINE void loadFrom(const typename Reg<T>::R* in, Pack<T, K>& r) {
+  for (int k = 0; k < K; ++k) __builtin_memcpy(&r.v[k], in + k * Reg<T>::kN, sizeof r.v[k]);
+}
+
+WYQ_ARG_INLINE float pi2Of(float) { return floatOf(0x3FC90FDBu); }
+WYQ_ARG_INLINE double pi2Of(double) { return doubleOf(kPi2H); }
+WYQ_ARG_INLINE float piOf(float) { return floatOf(0x40490FDBu); }
+WYQ_ARG_INLINE double piOf(double) { return doubleOf(kPiH); }
+
+// The reflection for re < 0 and the sign of im: (-A) + pi when the sign bit of re is set, then the sign
+// bit of im OR-ed in. A, the angle from the positive real axis, is not negative in a fast lane (nor -0
+// other than as 0), so the negation that sets the sign bit gives -A, and (-A) + pi is the one rounding
+// of pi - A.
+template <class P, class R>
+WYQ_ARG_INLINE P finish(const P& A, R pi, const P& re, const P& im) {
+  return orSign(blendSign(re, pi - A, A), im);
+}
+
+// A special lane with a zero part and no NaN gets its exact value: 0 when both parts are zero or only
+// im is, pi/2 when only re is (Y >= X then holds), reflected for a negative (or -0) re, the sign bit of
+// im OR-ed in. Those lanes of the pack's results at out are replaced; the result is their mask as bits.
+// (Every such lane is special: the range tests' lower bounds exceed zero. X == 0 only for zero bits:
+// the environment keeps subnormals.)
+template <class T, int K>
+inline uint32_t zeroLanes(const typename Reg<T>::C* a, typename Reg<T>::R* out, Pack<T, K>*) {
+  using P = Pack<T, K>;
+  using R = typename Reg<T>::R;
+  P re, im, r;
+  deinterleave(a, re, im);
+  loadFrom(out, r);
+  const P X = absOf(re), Y = absOf(im);
+  const auto x0 = X == R(0), y0 = Y == R(0);
+  const auto zero = (x0 | y0) & (X == X) & (Y == Y);
+  const P v = blend(x0 & ~y0, splat<P>(pi2Of(R())), P{});
+  storeTo(out, blend(zero, finish(v, piOf(R()), re, im), r));
+  return signBits(zero);
+}
+
+// ---- single precision --------------------------------------------------------------------------------------
+
+// Special: X or Y, as bits, below 2^-124 (HA) or 2^-125 (LA, EP), or at least 2^123 (NaNs included);
+// compared as floats, which order non-negative values as their bits (and fail for a NaN).
+template <Level L, int K>
+WYQ_ARG_INLINE uint32_t specialBits(const Pack<VF, K>& X, const Pack<VF, K>& Y) {
+  const float lo = floatOf(L == Level::HA ? 0x01800000u : 0x01000000u), hi = floatOf(0x7D000000u);
+  return ~signBits((X >= lo) & (X < hi) & (Y >= lo) & (Y < hi)) & ((1u << PackTraits<Pack<VF, K>>::kLanes) - 1);
+}
+// The same test from the smaller and the larger part, where a NaN part is among them (the selections
+// of the LA and EP reductions give that: with a NaN they pick X as the smaller and Y as the larger).
+template <Level L, int K>
+WYQ_ARG_INLINE uint32_t specialBitsOrdered(const Pack<VF, K>& small, const Pack<VF, K>& large) {
+  const float lo = floatOf(L == Level::HA ? 0x01800000u : 0x01000000u), hi = floatOf(0x7D000000u);
+  return ~signBits((small >= lo) & (large < hi)) & ((1u << PackTraits<Pack<VF, K>>::kLanes) - 1);
+}
+
+// The results of the lanes and, in special, the mask of the special lanes (see specialBits).
+template <Level L, int K>
+WYQ_ARG_INLINE Pack<VF, K> argSingle(const Pack<VF, K>& re, const Pack<VF, K>& im, uint32_t& special) {
+  using P = Pack<VF, K>;
+  using PI = Pack<VI, K>;
+  const P X = absOf(re), Y = absOf(im);
   if (L == Level::HA) {
-    const uint32_t y = bitsOf(Y);
-    const auto below = [&](uint32_t boundBits) { return y < bitsOf(floatOf(boundBits) * X); };
-    float c, bh, bl, N, D;
-    bool outer = false;
-    if (below(0x3EC00000u)) {  // Y < 0.375 X
-      c = 0, bh = 0, bl = 0;
-    } else if (below(0x3F3851ECu)) {  // < 0.72 X
-      c = 0.5f, bh = floatOf(0x3EED6338u), bl = floatOf(0x31AC3768u);
-    } else if (below(0x3FE00000u)) {  // < 1.75 X
-      c = 1, bh = floatOf(0x3F490FD8u), bl = floatOf(0x34288858u);
-    } else if (y <= bitsOf(floatOf(0x402C0000u) * X)) {  // <= 2.6875 X
-      c = 2, bh = floatOf(0x3F8DB710u), bl = floatOf(0xB4DA2880u);
-    } else {
-      c = 0, bh = floatOf(0x3FC90FD8u), bl = floatOf(0x34A88858u), outer = true;
-    }
-    if (outer) {
-      N = -X, D = Y;
-    } else if (c == 0) {
-      N = Y, D = X;
-    } else {
-      N = Y - c * X, D = X + c * Y;
-    }
-    // 1/D from the estimate refined in double: (r + e r)(1 + e^2), e = 1 - r D.
-    const double r = rcpEstimate(D), Dd = D;
-    const double e = 1.0 - r * Dd;
-    const double q = static_cast<double>(N) * ((r + e * r) * (1.0 + e * e));
-    const float qh = static_cast<float>(q), ql = static_cast<float>(q - static_cast<double>(qh));
-    const float s = qh * qh, t = s * s;
-    const float P = (floatOf(0x3DAE1329u) * t + floatOf(0x3E4CAA3Bu)) * s + (floatOf(0xBE0F4E4Eu) * t + floatOf(0xBEAAAA6Cu));
-    const float a = bitsOf(re) & 0x80000000u ? floatOf(0x35ABBBD3u) : 0.0f;
-    const float A = ((qh * (s * P) + ((bl + ql) + a)) + qh) + bh;
+    // Interval by integer comparison of the bit patterns of Y and of the products bound * X; the masks
+    // nest (y < 0.375X implies y < 0.72X, ...), so a chain of selects picks the row.
+    const PI y = as<VI>(Y);
+    const auto timesX = [&](uint32_t boundBits) __attribute__((always_inline)) { return as<VI>(floatOf(boundBits) * X); };
+    const PI i0 = y < timesX(0x3EC00000u), i1 = y < timesX(0x3F3851ECu), i2 = y < timesX(0x3FE00000u),
+             i3 = y <= timesX(0x402C0000u);
+    const auto pick = [&](uint32_t v0, uint32_t v1, uint32_t v2, uint32_t v3, uint32_t v4) __attribute__((always_inline)) {
+      return chain<P>(i0, i1, i2, i3, floatOf(v0), floatOf(v1), floatOf(v2), floatOf(v3), floatOf(v4));
+    };
+    const P c = pick(0, 0x3F000000u, 0x3F800000u, 0x40000000u, 0);
+    const P bh = pick(0, 0x3EED6338u, 0x3F490FD8u, 0x3F8DB710u, 0x3FC90FD8u);
+    const P bl = pick(0, 0x31AC3768u, 0x34288858u, 0xB4DA2880u, 0x34A88858u);
+    // c = 0: Y - 0 X = Y and X + 0 Y = X exactly for the finite parts of fast lanes; outer: -X / Y.
+    const P N = blend(i3, Y - c * X, -X), D = blend(i3, X + c * Y, Y);
+    // 1/D from the estimate refined in double: (r + e r)(1 + e^2), e = 1 - r D; q = N (1/D).
+    const auto r = widen(rcpOf(D)), d = widen(D);
+    const auto e = 1.0 - r * d;
+    const auto q = widen(N) * ((r + e * r) * (1.0 + e * e));
+    const P qh = narrow(q), ql = narrow(q - widen(qh));
+    const P s = qh * qh, t = s * s;
+    const P Pl = (floatOf(0x3DAE1329u) * t + floatOf(0x3E4CAA3Bu)) * s + (floatOf(0xBE0F4E4Eu) * t + floatOf(0xBEAAAA6Cu));
+    const P a = blendSign(re, splat<P>(floatOf(0x35ABBBD3u)), P{});
+    const P A = ((qh * (s * Pl) + ((bl + ql) + a)) + qh) + bh;
+    special = specialBits<L>(X, Y);
     return finish(A, floatOf(0x40490FE0u), re, im);
   }
-  const bool yBelow = Y < X;
-  const float N = yBelow ? Y : -X, D = yBelow ? X : Y, B = yBelow ? 0.0f : floatOf(0x3FC90FDBu);
-  float A;
+  const PI yBelow = Y < X;
+  const P N = blend(yBelow, Y, -X), D = blend(yBelow, X, Y), B = blend(yBelow, P{}, splat<P>(floatOf(0x3FC90FDBu)));
+  special = specialBitsOrdered<L>(blend(yBelow, Y, X), D);
+  P A;
   if (L == Level::LA) {
-    const float q = N / D, s = q * q, t = s * s;
-    const float E = (((floatOf(0x3B322CC0u) * t + floatOf(0x3D2BC384u)) * t + floatOf(0x3DD96474u)) * t +
-                     floatOf(0x3E4CB79Fu)) * t + 1.0f;
-    const float O = (((floatOf(0xBC7F2631u) * t + floatOf(0xBD987629u)) * t + floatOf(0xBE1161F8u)) * t +
-                     floatOf(0xBEAAAA49u)) * s;
+    const P q = N / D, s = q * q, t = s * s;
+    const P E = (((floatOf(0x3B322CC0u) * t + floatOf(0x3D2BC384u)) * t + floatOf(0x3DD96474u)) * t +
+                 floatOf(0x3E4CB79Fu)) * t + 1.0f;
+    const P O = (((floatOf(0xBC7F2631u) * t + floatOf(0xBD987629u)) * t + floatOf(0xBE1161F8u)) * t +
+                 floatOf(0xBEAAAA49u)) * s;
     A = q * (O + E) + B;
   } else {
-    const float r0 = rcpEstimate(D), r1 = r0 * (2.0f - D * r0);
-    const float q = N * r1, s = q * q, t = s * s;
+    const P r0 = rcpOf(D), r1 = r0 * (2.0f - D * r0);
+    const P q = N * r1, s = q * q, t = s * s;
     A = q * ((floatOf(0xBD324820u) * t + floatOf(0xBEA6A8A3u)) * s + (floatOf(0x3E1E481Bu) * t + floatOf(0x3F7FF145u))) + B;
   }
   return finish(A, floatOf(0x40490FDBu), re, im);
 }
 
-template <Level L>
-inline bool specialSingle(float re, float im) {
-  const uint32_t lo = L == Level::HA ? 0x01800000u : 0x01000000u;
-  const uint32_t x = bitsOf(re) & 0x7FFFFFFFu, y = bitsOf(im) & 0x7FFFFFFFu;
-  return x < lo || y < lo || x >= 0x7D000000u || y >= 0x7D000000u;
-}
-
-// ---- double precision ---------------------------------------------------------------------------------------
-
-inline uint32_t hiWord(double x) { return static_cast<uint32_t>(bitsOf(x) >> 32); }
+// ---- double precision --------------------------------------------------------------------------------------
 
 // A reciprocal seed of D with at most 21 significant bits: the single-precision estimate of 1 plus the
-// leading 20 fraction bits, D's exponent carried in on the upper word (32-bit wrapping arithmetic).
-inline double reciprocalSeed(double D) {
-  const uint32_t h = hiWord(D);
-  const float m = floatOf(((h << 3) & 0x007FFFFFu) | 0x3F800000u);
-  const uint32_t r = bitsOf(rcpEstimate(m));
-  const uint32_t hw = ((r >> 3) - 0x07F00000u) + (0x7FE00000u - (h & 0xFFF00000u));
-  return doubleOf(static_cast<uint64_t>(hw) << 32);
+// leading 20 fraction bits, D's exponent carried in on the upper word (32-bit wrapping arithmetic: only
+// the lower half of each 64-bit result is kept). The float m sits in the upper half of each lane; the
+// estimate of the +0 in the lower half is dropped (the estimate raises no exception).
+template <int K>
+WYQ_ARG_INLINE Pack<VD, K> reciprocalSeed(const Pack<VD, K>& D) {
+  const Pack<VQ, K> h = ubits(D) >> 32;
+  const Pack<VQ, K> m = (((h << 3) & 0x007FFFFFu) | 0x3F800000u) << 32;
+  const Pack<VQ, K> r = as<VQ>(rcpOf(as<VF>(m))) >> 32;
+  const Pack<VQ, K> hw = (((r >> 3) - 0x07F00000u) + (0x7FE00000u - (h & 0xFFF00000u))) & 0xFFFFFFFFu;
+  return as<VD>(hw << 32);
 }
 
-// LA and EP (the HA kernel runs eight lanes at a time, argDoubleHA8 below).
-template <Level L>
-inline double argDouble(double re, double im) {
-  const double X = withBits<double>(magOf(re)), Y = withBits<double>(magOf(im));
-  const bool yAbove = Y >= X;
-  const double N = yAbove ? -X : Y, D = yAbove ? Y : X, B = yAbove ? doubleOf(kPi2H) : 0.0;
-  double A;
+// Special: the upper word of X or Y below 0x00300000 (2^-1020) or at least 0x7E000000 (2^993), NaNs
+// included; compared as doubles, which order non-negative values as their bits (and fail for a NaN). In
+// HA also hw(Y) - hw(X) + 0x3BF00000 <= 0 in 32-bit wrapping arithmetic: with u that lower word, u <= 0
+// signed exactly when bit 31 of u | (u - 1) is set, which the shift moves to the lane's sign.
+constexpr uint64_t kLowBound64 = 0x0030000000000000ull, kHighBound64 = 0x7E00000000000000ull;
+template <Level L, int K>
+WYQ_ARG_INLINE uint32_t specialBits(const Pack<VD, K>& X, const Pack<VD, K>& Y) {
+  const double lo = doubleOf(kLowBound64), hi = doubleOf(kHighBound64);
+  uint32_t m = ~signBits((X >= lo) & (X < hi) & (Y >= lo) & (Y < hi)) & ((1u << PackTraits<Pack<VD, K>>::kLanes) - 1);
+  if (L == Level::HA) {
+    const Pack<VQ, K> u = (ubits(Y) >> 32) - (ubits(X) >> 32) + 0x3BF00000u;
+    m |= signBits(as<VL>((u | (u - 1u)) << 32));
+  }
+  return m;
+}
+// The range test from the smaller and the larger part (as for single precision).
+template <Level L, int K>
+WYQ_ARG_INLINE uint32_t specialBitsOrdered(const Pack<VD, K>& small, const Pack<VD, K>& large) {
+  const double lo = doubleOf(kLowBound64), hi = doubleOf(kHighBound64);
+  return ~signBits((small >= lo) & (large < hi)) & ((1u << PackTraits<Pack<VD, K>>::kLanes) - 1);
+}
+
+// LA and EP.
+template <Level L, int K>
+WYQ_ARG_INLINE Pack<VD, K> argDouble(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
+  using P = Pack<VD, K>;
+  const P X = absOf(re), Y = absOf(im);
+  const auto yAbove = Y >= X;
+  const P N = blend(yAbove, -X, Y), D = blend(yAbove, Y, X), B = blend(yAbove, splat<P>(doubleOf(kPi2H)), P{});
+  special = specialBitsOrdered<L>(blend(yAbove, X, Y), D);  // with a NaN part: Y as the smaller, X as the larger
+  const auto b = [](uint64_t bits) { return doubleOf(bits); };
+  P A;
   if (L == Level::LA) {
-    const double q = N / D, s = q * q, t = s * s, u = t * t;
-    const auto b = [](uint64_t bits) { return doubleOf(bits); };
-    const double C1 = (((b(0xBEF4FDB537ABC7A3ull) * u + b(0xBF82B2EC618E4BADull)) * u + b(0xBFA4EFA2E563C1BCull)) * u +
-                       b(0xBFB11084009435E0ull)) * u + b(0xBFC2492491EE55C7ull);
-    const double C2 = (((b(0x3F2CED0A36665209ull) * u + b(0x3F914F4C661116A5ull)) * u + b(0x3FA7EC0FBC50683Bull)) * u +
-                       b(0x3FB3B12A49295651ull)) * u + b(0x3FC999999997EE34ull);
-    const double C3 = (((b(0xBF52E67C93954C23ull) * u + b(0xBF9A5E83B081F69Cull)) * u + b(0xBFAAD261EAA09954ull)) * u +
-                       b(0xBFB745D009BADA94ull)) * u + b(0xBFD55555555553C5ull);
-    const double C4 = (((b(0x3F6F5A1DAE82AFB3ull) * u + b(0x3FA169980CB6AD4Full)) * u + b(0x3FAE1749BD612DCFull)) * u +
-                       b(0x3FBC71C707F7D5B5ull)) * u;
-    const double P = (C1 * s + C2) * t + (C3 * s + C4);
-    A = (P * q + q) + B;
+    const P q = N / D, s = q * q, t = s * s, u = t * t;
+    const P C1 = (((b(0xBEF4FDB537ABC7A3ull) * u + b(0xBF82B2EC618E4BADull)) * u + b(0xBFA4EFA2E563C1BCull)) * u +
+                  b(0xBFB11084009435E0ull)) * u + b(0xBFC2492491EE55C7ull);
+    const P C2 = (((b(0x3F2CED0A36665209ull) * u + b(0x3F914F4C661116A5ull)) * u + b(0x3FA7EC0FBC50683Bull)) * u +
+                  b(0x3FB3B12A49295651ull)) * u + b(0x3FC999999997EE34ull);
+    const P C3 = (((b(0xBF52E67C93954C23ull) * u + b(0xBF9A5E83B081F69Cull)) * u + b(0xBFAAD261EAA09954ull)) * u +
+                  b(0xBFB745D009BADA94ull)) * u + b(0xBFD55555555553C5ull);
+    const P C4 = (((b(0x3F6F5A1DAE82AFB3ull) * u + b(0x3FA169980CB6AD4Full)) * u + b(0x3FAE1749BD612DCFull)) * u +
+                  b(0x3FBC71C707F7D5B5ull)) * u;
+    const P Pl = (C1 * s + C2) * t + (C3 * s + C4);
+    A = (Pl * q + q) + B;
   } else {
-    const double R0 = reciprocalSeed(D);
-    const double e = D * R0 - 1.0;
-    const double q = N * ((e * e - e) * R0 + R0), s = q * q, t = s * s;
-    const auto b = [](uint64_t bits) { return doubleOf(bits); };
-    const double Od = (((b(0xBF5C95B5AB286A02ull) * t + b(0xBF9F791909CB44C4ull)) * t + b(0xBFB56FCD7489159Aull)) * t +
-                       b(0xBFC2414862594647ull)) * t + b(0xBFD55553391CE4C9ull);
-    const double Ev = (((b(0x3F85E36A8CED7474ull) * t + b(0x3FAD6EE2DACE07AFull)) * t + b(0x3FBC0236E7018BA7ull)) * t +
-                       b(0x3FC999069C08617Cull)) * t + b(0x3FEFFFFFFEB5A845ull);
+    const P R0 = reciprocalSeed(D);
+    const P e = D * R0 - 1.0;
+    const P q = N * ((e * e - e) * R0 + R0), s = q * q, t = s * s;
+    const P Od = (((b(0xBF5C95B5AB286A02ull) * t + b(0xBF9F791909CB44C4ull)) * t + b(0xBFB56FCD7489159Aull)) * t +
+                  b(0xBFC2414862594647ull)) * t + b(0xBFD55553391CE4C9ull);
+    const P Ev = (((b(0x3F85E36A8CED7474ull) * t + b(0x3FAD6EE2DACE07AFull)) * t + b(0x3FBC0236E7018BA7ull)) * t +
+                  b(0x3FC999069C08617Cull)) * t + b(0x3FEFFFFFFEB5A845ull);
     A = (Od * s + Ev) * q + B;
   }
   return finish(A, doubleOf(kPiH), re, im);
 }
 
-// HA, eight lanes: five rows chosen on upper words, the numerator and denominator as head and tail,
-// the quotient from a 21-bit reciprocal seed with a sixth-order correction, a degree-25 polynomial.
-inline D8 head27(D8 z) { return doubles8(bits8(z) & 0xFFFFFFFFF8000000ull); }
+// HA: five rows chosen on upper words, the numerator and denominator as head and tail, the quotient from
+// a 21-bit reciprocal seed with a sixth-order correction, a degree-25 polynomial.
+template <int K>
+WYQ_ARG_INLINE Pack<VD, K> head27(const Pack<VD, K>& z) { return as<VD>(ubits(z) & 0xFFFFFFFFF8000000ull); }
+// z with its lower word cleared: for finite non-negative doubles, hw(a) < hw(b) exactly when
+// upperOnly(a) < upperOnly(b).
+template <int K>
+WYQ_ARG_INLINE Pack<VD, K> upperOnly(const Pack<VD, K>& z) { return as<VD>(ubits(z) & 0xFFFFFFFF00000000ull); }
 
-// reciprocalSeed for eight lanes.
-inline D8 reciprocalSeed8(D8 D) {
-  const Q8 h = bits8(D) >> 32;
-  const U8 m = __builtin_convertvector(((h << 3) & 0x007FFFFFull) | 0x3F800000ull, U8);
-  const Q8 r = __builtin_convertvector(bits8(rcp8(floats8(m))), Q8);
-  const Q8 hw = (((r >> 3) - 0x07F00000ull) + (0x7FE00000ull - (h & 0xFFF00000ull))) & 0xFFFFFFFFull;
-  return doubles8(hw << 32);
-}
-
-inline void argDoubleHA8(const Wyq64fc* a, double* out) {
-  D8 re, im;
-  deinterleave8(a, re, im);
-  const Q8 absMask = Q8{} + 0x7FFFFFFFFFFFFFFFull, sign = ~absMask;
-  const D8 X = doubles8(bits8(re) & absMask), Y = doubles8(bits8(im) & absMask);
-  // Row k = 4 - (number of c in 7/16, 11/16, 19/16, 39/16 with hw(c X) < hw(Y)), on upper words only.
-  const I8 hy = upper8(Y);
-  const auto below = [&](double c) { return upper8(c * X) < hy; };
-  const L8 count = widenMask(-(below(0.4375) + below(0.6875) + below(1.1875) + below(2.4375)));
-  const D8 one = D8{} + 1.0, zero = D8{};
-  const auto pick = [&](double r0, double r1, double r2, double r3, double r4) {
-    return sel(count == 4, one * r0, sel(count == 3, one * r1, sel(count == 2, one * r2, sel(count == 1, one * r3, one * r4))));
+template <int K>
+WYQ_ARG_INLINE Pack<VD, K> argDoubleHA(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
+  using P = Pack<VD, K>;
+  const P X = absOf(re), Y = absOf(im);
+  // Row k = 4 - (number of c in 7/16, 11/16, 19/16, 39/16 with hw(c X) < hw(Y)). c X is non-decreasing
+  // in c and so is its upper word, so the four tests nest (b3 implies b2, ...): k is 0 where b3 holds, 1
+  // where b2 holds but not b3, and so on. (Lanes where a part is not finite are special; their values
+  // are replaced.)
+  const P hy = upperOnly(Y);
+  const auto below = [&](double c) __attribute__((always_inline)) { return upperOnly(c * X) < hy; };
+  const auto b0 = below(0.4375), b1 = below(0.6875), b2 = below(1.1875), b3 = below(2.4375);
+  const auto pick = [&](double r0, double r1, double r2, double r3, double r4) __attribute__((always_inline)) {
+    return chain<P>(b3, b2, b1, b0, r0, r1, r2, r3, r4);
   };
-  const D8 c = pick(1, 1.5, 1, 0.5, 0);
-  const D8 Ah = pick(doubleOf(kPi2H), doubleOf(0x3FEF730BD281F69Bull), doubleOf(kPi4H), doubleOf(0x3FDDAC670561BB4Full), 0);
-  const D8 Al = pick(doubleOf(kPi2L), doubleOf(0x3C7007887AF0CBBDull), doubleOf(kPi4L), doubleOf(0x3C7A2B7F222F65E2ull), 0);
-  const L8 useY = count != 4;  // row 0 turns the quotient into -X/Y
-  const D8 hX = head27(X), tX = X - hX, hY = head27(Y), tY = Y - hY;
-  const D8 nh = sel(useY, hY, zero) - c * hX, nl = sel(useY, tY, zero) - c * tX;
-  const D8 S = nh + nl, E = nl - (S - nh);
-  const D8 Nh = head27(S), Nl = (S - Nh) + E;
-  const D8 dh = c * hY + sel(useY, hX, zero), dl = c * tY + sel(useY, tX, zero);
-  const D8 Ds = dh + dl, Dh = head27(Ds), Dl = (dl + (dh - Ds)) + (Ds - Dh);
-  const D8 R0 = reciprocalSeed8(Dh);
-  const D8 e = Dl * R0 + (Dh * R0 - 1.0);
-  D8 w = e * e - e;
+  const P c = pick(1, 1.5, 1, 0.5, 0);
+  const P Ah = pick(doubleOf(kPi2H), doubleOf(0x3FEF730BD281F69Bull), doubleOf(kPi4H), doubleOf(0x3FDDAC670561BB4Full), 0);
+  const P Al = pick(doubleOf(kPi2L), doubleOf(0x3C7007887AF0CBBDull), doubleOf(kPi4L), doubleOf(0x3C7A2B7F222F65E2ull), 0);
+  const auto useY = ~b3;  // row 0 turns the quotient into -X/Y
+  const P zero{};
+  const P hX = head27(X), tX = X - hX, hY = head27(Y), tY = Y - hY;
+  const P nh = blend(useY, hY, zero) - c * hX, nl = blend(useY, tY, zero) - c * tX;
+  const P S = nh + nl, E = nl - (S - nh);
+  const P Nh = head27(S), Nl = (S - Nh) + E;
+  const P dh = c * hY + blend(useY, hX, zero), dl = c * tY + blend(useY, tX, zero);
+  const P Ds = dh + dl, Dh = head27(Ds), Dl = (dl + (dh - Ds)) + (Ds - Dh);
+  const P R0 = reciprocalSeed(Dh);
+  const P e = Dl * R0 + (Dh * R0 - 1.0);
+  P w = e * e - e;
   w = w * e + e;
   w = w * e - e;
   w = w * e + e;
   w = w * e - e;
-  const D8 corr = R0 * w;
-  const D8 qh = R0 * Nh, ql = R0 * Nl + (corr * Nl + corr * Nh), q = qh + ql;
-  const D8 s = q * q, t = s * s;
-  const D8 Ev = ((((doubleOf(0x3F8BE4FBE6733718ull) * t + doubleOf(0x3FA6AD5558FE19C9ull)) * t +
-                   doubleOf(0x3FAE12F1EDF7C393ull)) * t + doubleOf(0x3FB3B132B731E73Aull)) * t +
-                 doubleOf(0x3FBC71C719F99F96ull)) * t + doubleOf(0x3FC9999999998F43ull);
-  const D8 Od = ((((doubleOf(0xBFA04CD71F92185Eull) * t + doubleOf(0xBFAA9E755CA13D23ull)) * t +
-                   doubleOf(0xBFB1108D326C68EDull)) * t + doubleOf(0xBFB745D119677A4Full)) * t +
-                 doubleOf(0xBFC2492492441A21ull)) * t + doubleOf(0xBFD5555555555552ull);
-  const D8 P = (Ev * s + Od) * s;
-  const L8 negRe = re < 0;  // the lanes kept here are not zero
-  const D8 a8 = sel(negRe, zero - doubleOf(0x3CA1A64000000000ull), zero);  // pi's tail folded in for re < 0
-  D8 A = (qh + (P * q + ((ql + Al) + a8))) + Ah;
-  A = sel(negRe, doubles8(bits8(A) | sign) + doubleOf(kPiH), A);
-  const D8 r = doubles8(bits8(A) | (bits8(im) & sign));
-  store8(out, r);
+  const P corr = R0 * w;
+  const P qh = R0 * Nh, ql = R0 * Nl + (corr * Nl + corr * Nh), q = qh + ql;
+  const P s = q * q, t = s * s;
+  const P Ev = ((((doubleOf(0x3F8BE4FBE6733718ull) * t + doubleOf(0x3FA6AD5558FE19C9ull)) * t +
+                  doubleOf(0x3FAE12F1EDF7C393ull)) * t + doubleOf(0x3FB3B132B731E73Aull)) * t +
+                doubleOf(0x3FBC71C719F99F96ull)) * t + doubleOf(0x3FC9999999998F43ull);
+  const P Od = ((((doubleOf(0xBFA04CD71F92185Eull) * t + doubleOf(0xBFAA9E755CA13D23ull)) * t +
+                  doubleOf(0xBFB1108D326C68EDull)) * t + doubleOf(0xBFB745D119677A4Full)) * t +
+                doubleOf(0xBFC2492492441A21ull)) * t + doubleOf(0xBFD5555555555552ull);
+  const P Pl = (Ev * s + Od) * s;
+  const P a = blendSign(re, zero - doubleOf(0x3CA1A64000000000ull), zero);  // pi's tail folded in for re < 0
+  const P A = (qh + (Pl * q + ((ql + Al) + a))) + Ah;
+  special = specialBits<Level::HA>(X, Y);
+  return finish(A, doubleOf(kPiH), re, im);
 }
 
-template <Level L>
-inline bool specialDouble(double re, double im) {
-  const uint32_t hx = hiWord(re) & 0x7FFFFFFFu, hy = hiWord(im) & 0x7FFFFFFFu;
-  if (hx < 0x00300000u || hy < 0x00300000u || hx >= 0x7E000000u || hy >= 0x7E000000u) return true;
-  return L == Level::HA && static_cast<int32_t>(hy - hx + 0x3BF00000u) <= 0;
+// ---- blocks ------------------------------------------------------------------------------------------------
+
+template <Level L, int K>
+WYQ_ARG_INLINE Pack<VF, K> argLanes(const Pack<VF, K>& re, const Pack<VF, K>& im, uint32_t& special) {
+  return argSingle<L>(re, im, special);
+}
+template <Level L, int K>
+WYQ_ARG_INLINE Pack<VD, K> argLanes(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
+  if constexpr (L == Level::HA)
+    return argDoubleHA(re, im, special);
+  else
+    return argDouble<L>(re, im, special);
+}
+
+// One pack of elements: results to out, and the mask of the lanes left to the fallback. The special
+// test is one mask per pack; where it is not empty, the zero lanes are given their values (from the
+// parts loaded again: the rare path keeps nothing of the fast one alive).
+template <class P, Level L>
+WYQ_ARG_INLINE uint32_t argPack(const typename PackTraits<P>::C* a, typename PackTraits<P>::R* out) {
+  P re, im;
+  deinterleave(a, re, im);
+  uint32_t special;
+  storeTo(out, argLanes<L>(re, im, special));
+  if (__builtin_expect(special != 0, 0)) return special & ~zeroLanes(a, out, static_cast<P*>(nullptr));
+  return 0;
 }
 
 // ---- the kernels -------------------------------------------------------------------------------------------
 
-// Blocks of eight: every lane through the fast arithmetic, special lanes with a zero part replaced by
-// their exact values, the others by the fallback.
-template <class C, Level L>
+// Packs of kPackBytes of each part: 64 (two AVX2 or four SSE registers), and four registers for the
+// long 64fc HA chain; blocks of B elements, a whole number of packs. Every lane goes through the fast
+// arithmetic, special lanes with a zero part get their exact values, the others are left to the fallback.
+template <class C, Level L, int B, int kPackBytes>
 struct ArgKernel {
   using In = C;
   using R = decltype(C{}.re);
   using Out = R;
-  static constexpr int kBlock = 8, kInputs = 1;
+  using P = Pack<std::conditional_t<sizeof(R) == 4, VF, VD>, kPackBytes / kRegBytes>;
+  static constexpr int kLanes = PackTraits<P>::kLanes;
+  static_assert(B % kLanes == 0, "whole packs");
+  static constexpr int kBlock = B, kInputs = 1;
   static constexpr bool kAlignedHead = false;
   static constexpr C kFiller{1, 1};
-  static R fast(R re, R im) {
-    if constexpr (sizeof(R) == 4)
-      return argSingle<L>(re, im);
-    else if constexpr (L != Level::HA)
-      return argDouble<L>(re, im);
-    else
-      return re;  // not used: the HA kernel computes whole blocks
-  }
-  static bool special(R re, R im) {
-    if constexpr (sizeof(R) == 4)
-      return specialSingle<L>(re, im);
-    else
-      return specialDouble<L>(re, im);
-  }
-  static void compute(const In* a, const In*, Out* out) {
-    if constexpr (sizeof(R) == 8 && L == Level::HA) {
-      argDoubleHA8(a, out);
-    } else {
-      for (int j = 0; j < kBlock; ++j) out[j] = fast(a[j].re, a[j].im);
-    }
-    for (int j = 0; j < kBlock; ++j)
-      if (special(a[j].re, a[j].im) && zeroWithoutNaN(a[j].re, a[j].im)) out[j] = zeroLane(a[j].re, a[j].im);
-  }
-  static uint32_t specialMask(const In* a, const In*) {
+  static uint32_t computeMasked(const In* a, const In*, Out* out) {
     uint32_t m = 0;
-    for (int j = 0; j < kBlock; ++j)
-      m |= static_cast<uint32_t>(special(a[j].re, a[j].im) && !zeroWithoutNaN(a[j].re, a[j].im)) << j;
+    for (int k = 0; k < B; k += kLanes) m |= argPack<P, L>(a + k, out + k) << k;
     return m;
   }
   static int32_t rare(const In* a, const In*, Out* slot) {
@@ -372,17 +693,18 @@ struct ArgKernel {
 }  // namespace
 }  // namespace vm
 
-#define WYQ_VM_ARG(kernel, C, R, L, text)                                  \
+#define WYQ_VM_ARG(kernel, C, R, L, B, PB, text)                                  \
   StatusCode kernel(const vm::ErrorSink& k, const C* s, R* d, int32_t n) { \
-    return vm::runMaskedUnary<vm::ArgKernel<C, vm::Level::L>>(k, text, s, d, n); \
+    return vm::runMaskedUnary<vm::ArgKernel<C, vm::Level::L, B, PB>>(k, text, s, d, n); \
   }
-WYQ_VM_ARG(own_wyqs_cArg_R4LAynn, Wyq32fc, Wyq32f, LA, "Arg 32fc LA")
-WYQ_VM_ARG(own_wyqs_cArg_R4HAynn, Wyq32fc, Wyq32f, HA, "Arg 32fc HA")
-WYQ_VM_ARG(own_wyqs_cArg_R4EPnnn, Wyq32fc, Wyq32f, EP, "Arg 32fc EP")
-WYQ_VM_ARG(own_wyqs_zArg_R2LAynn, Wyq64fc, Wyq64f, LA, "Arg 64fc LA")
-WYQ_VM_ARG(own_wyqs_zArg_R4HAynn, Wyq64fc, Wyq64f, HA, "Arg 64fc HA")
-WYQ_VM_ARG(own_wyqs_zArg_R4EPnnn, Wyq64fc, Wyq64f, EP, "Arg 64fc EP")
+WYQ_VM_ARG(own_wyqs_cArg_R4LAynn, Wyq32fc, Wyq32f, LA, 32, 64, "Arg 32fc LA")
+WYQ_VM_ARG(own_wyqs_cArg_R4HAynn, Wyq32fc, Wyq32f, HA, 32, 64, "Arg 32fc HA")
+WYQ_VM_ARG(own_wyqs_cArg_R4EPnnn, Wyq32fc, Wyq32f, EP, 32, 64, "Arg 32fc EP")
+WYQ_VM_ARG(own_wyqs_zArg_R2LAynn, Wyq64fc, Wyq64f, LA, 16, 64, "Arg 64fc LA")
+WYQ_VM_ARG(own_wyqs_zArg_R4HAynn, Wyq64fc, Wyq64f, HA, 16, 4 * vm::kRegBytes, "Arg 64fc HA")
+WYQ_VM_ARG(own_wyqs_zArg_R4EPnnn, Wyq64fc, Wyq64f, EP, 16, 64, "Arg 64fc EP")
 #undef WYQ_VM_ARG
+#undef WYQ_ARG_INLINE
 
 WYQ_NS_END
 

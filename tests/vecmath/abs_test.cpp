@@ -181,32 +181,4 @@ TEST(VmAbs, LengthsOffsetsEnvironmentBuilds) {
   for (const auto& e : k64) checkComplexToReal(e.name, e.fn, p64, n, 80);
 }
 
-// In place: the moduli written over the start of the source array, as the same call into a separate
-// array gives them, over several blocks of ordinary, fallback and special elements.
-template <class C>
-void checkInPlace(const Entry<C>& e, const std::vector<C>& pool) {
-  using R = typename RealOf<C>::R;
-  SCOPED_TRACE(e.name);
-  for (int len : {1, 37, 300, 1000}) {
-    std::vector<C> src(len);
-    for (int i = 0; i < len; ++i) src[i] = pool[(i * 11 + 3) % pool.size()];
-    std::vector<R> want(len);
-    ASSERT_EQ(e.fn(src.data(), want.data(), len), StatusOk);
-    R* inPlace = reinterpret_cast<R*>(src.data());
-    ASSERT_EQ(e.fn(src.data(), inPlace, len), StatusOk);
-    ASSERT_TRUE(equalBits(inPlace, want.data(), len)) << "len " << len;
-  }
-}
-
-TEST(VmAbs, InPlace) {
-  auto p32 = hardInputs<Wyq32fc>(5);
-  auto e32 = edgeComplex<Wyq32fc>();
-  p32.insert(p32.end(), e32.begin(), e32.end());
-  auto p64 = hardInputs<Wyq64fc>(6);
-  auto e64 = edgeComplex<Wyq64fc>();
-  p64.insert(p64.end(), e64.begin(), e64.end());
-  for (const auto& e : k32) checkInPlace(e, p32);
-  for (const auto& e : k64) checkInPlace(e, p64);
-}
-
 }  // namespace

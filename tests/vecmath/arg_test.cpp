@@ -1,7 +1,8 @@
 // Complex argument (wyqsArg_32fc_A24/A21/A11, wyqsArg_64fc_A53/A50/A26): accuracy against atan2 in
 // __float128 (HA one ulp, LA three (32fc) and two and a half (64fc) ulps, EP relative 2^-12 and 2^-28) over the
 // whole range, near the axes, the diagonal and the interval and range bounds; the fallback's special
-// values and nearly correctly rounded results; the worked values; lengths, offsets, environment, builds.
+// values and nearly correctly rounded results; the worked values; lengths, offsets, in place, environment,
+// builds.
 #include <gtest/gtest.h>
 
 #include <quadmath.h>

@@ -151,14 +151,31 @@ void sweepOne(Fn fn, const std::vector<C>& pool) {
     }
 }
 
+// In place: the results written over the start of the source array, as the same call into a separate
+// array gives them, over several blocks of the pool's mix of ordinary, fallback and special elements
+// (kernels that read a block's parts again for its rare lanes must read them before overwriting them).
+template <class C, class Out>
+void checkInPlace(StatusCode (*fn)(const C*, Out*, int32_t), const std::vector<C>& pool) {
+  for (int len : {1, 37, 300, 1000}) {
+    std::vector<C> src(len);
+    for (int i = 0; i < len; ++i) src[i] = pool[(i * 11 + 3) % pool.size()];
+    std::vector<Out> want(len);
+    ASSERT_EQ(fn(src.data(), want.data(), len), StatusOk);
+    Out* inPlace = reinterpret_cast<Out*>(src.data());
+    ASSERT_EQ(fn(src.data(), inPlace, len), StatusOk);
+    ASSERT_TRUE(equalBits(inPlace, want.data(), len)) << "in place, len " << len;
+  }
+}
+
 // A complex-to-real entry (Abs, Arg) over the pool: every tail length and offset against its own
-// one-element results, results independent of the caller's environment (n elements from `at`), all builds
-// agreeing, and the argument checks in order.
+// one-element results, in place, results independent of the caller's environment (n elements from `at`),
+// all builds agreeing, and the argument checks in order.
 template <class C, class Out>
 void checkComplexToReal(const char* name, StatusCode (*fn)(const C*, Out*, int32_t), const std::vector<C>& pool,
                         int n, size_t at) {
   SCOPED_TRACE(name);
   sweepOne<C, Out>(fn, pool);
+  checkInPlace<C, Out>(fn, pool);
   expectEnvironmentIndependent<Out>(n, [&](Out* d) { return fn(pool.data() + at, d, n); });
   const int32_t all = static_cast<int32_t>(pool.size());
   EXPECT_TRUE(buildsAgree("wyqvecmath", name, pool.size(),
