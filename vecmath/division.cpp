@@ -10,6 +10,9 @@
 // order; the status is 18 when any element was counted.
 #include <emmintrin.h>
 #include <stdint.h>
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
 
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
@@ -22,6 +25,55 @@ namespace {
 constexpr uint32_t kAbs32 = 0x7FFFFFFF;
 constexpr uint32_t kInf32 = 0x7F800000;
 
+// ---- vectors of the build's widest width ---------------------------------------------------------------
+
+// The vector loops run one register of the build's widest width (AVX2: 256 bits, else 128). Every
+// operation is the IEEE operation per lane and the reciprocal estimate gives the same per-lane value at
+// either width (and as RCPSS), so the width changes no result.
+#if defined(__AVX2__)
+#define WYQ_DIV_VBYTES 32
+#else
+#define WYQ_DIV_VBYTES 16
+#endif
+typedef float VF __attribute__((vector_size(WYQ_DIV_VBYTES)));
+typedef double VD __attribute__((vector_size(WYQ_DIV_VBYTES)));
+typedef uint32_t VU __attribute__((vector_size(WYQ_DIV_VBYTES)));
+typedef int32_t VI __attribute__((vector_size(WYQ_DIV_VBYTES)));
+typedef uint64_t VQ __attribute__((vector_size(WYQ_DIV_VBYTES)));
+constexpr int kLanesF = WYQ_DIV_VBYTES / 4, kLanesD = WYQ_DIV_VBYTES / 8;
+// In the 32-bit lane view of a double vector, the upper word of double j is lane 2j + 1.
+constexpr uint32_t kUpperLanes = WYQ_DIV_VBYTES == 32 ? 0xAAu : 0xAu;
+#undef WYQ_DIV_VBYTES
+
+// Loads and stores at any address (the arrays need no alignment).
+template <class V, class T>
+inline V loadV(const T* p) {
+  V v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class T, class V>
+inline void storeV(T* p, V v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+inline VF rcpV(VF x) {
+#if defined(__AVX2__)
+  return reinterpret_cast<VF>(_mm256_rcp_ps(reinterpret_cast<__m256>(x)));
+#else
+  return reinterpret_cast<VF>(_mm_rcp_ps(reinterpret_cast<__m128>(x)));
+#endif
+}
+
+// The sign bits of the 32-bit lanes of a comparison result, lane j in bit j.
+inline uint32_t laneSigns(VI m) {
+#if defined(__AVX2__)
+  return static_cast<uint32_t>(_mm256_movemask_ps(reinterpret_cast<__m256>(m)));
+#else
+  return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#endif
+}
+
 // ---- single precision ----------------------------------------------------------------------------------
 
 // Whether a zero divisor counts: single precision skips a NaN numerator.
@@ -30,16 +82,15 @@ inline bool countsSingle(float n, float d) { return (bitsOf(d) & kAbs32) == 0 &&
 StatusCode divSingleHA(const ErrorSink& sink, const float* a, const float* b, float* d, int32_t len) {
   if (const StatusCode e = checkArgs(len, a, b, d)) return e;
   VmFrame<EnvStandard> frame(sink, "Div 32f HA", a, b, d, d);
-  using S = V128<float>;
-  const S::I absMask = S::set1i(kAbs32), zero = _mm_setzero_si128(), inf = S::set1i(kInf32);
+  constexpr int W = kLanesF;
   int64_t i = 0;
-  for (; len - i >= 4; i += 4) {
-    const S::V n = S::loadu(a + i), v = S::loadu(b + i);
-    S::storeu(d + i, S::div(n, v));
+  for (; len - i >= W; i += W) {
+    const VF n = loadV<VF>(a + i), v = loadV<VF>(b + i);
+    storeV(d + i, n / v);
+    const VI zeroDivisor = reinterpret_cast<VU>(v) << 1 == 0;
+    if (laneSigns(zeroDivisor) == 0) continue;
     // Divisor magnitude zero and numerator magnitude not above +inf (a NaN numerator does not count).
-    const uint32_t zeroDivisor = S::eqMask(S::andi(S::bits(v), absMask), zero);
-    if (zeroDivisor == 0) continue;
-    uint32_t m = zeroDivisor & ~S::gtMask(S::andi(S::bits(n), absMask), inf);
+    uint32_t m = laneSigns(zeroDivisor & ((reinterpret_cast<VU>(n) & kAbs32) <= kInf32));
     for (; m; m &= m - 1) frame.report(WarnSingularity, i + __builtin_ctz(m));  // ksrsDiv_HA_special
   }
   for (; i < len; ++i) {
@@ -50,24 +101,20 @@ StatusCode divSingleHA(const ErrorSink& sink, const float* a, const float* b, fl
   return frame.status();
 }
 
-// A divisor the vector blocks take the estimate for: 2^-126 <= |d| < 2^126, tested as
-// ((bits - 0x00800000) AND 0x7FFFFFFF) >= 0x7E000000 (signed) being false. |d| = 2^126 is special here as
-// in the per-element routine: its estimate is 0 (RCPPS flushes the subnormal reciprocal), which would
-// make every quotient by it zero.
-inline uint32_t blockSpecialMask(V128<float>::V v) {
-  using S = V128<float>;
-  const S::I x = S::andi(S::subi(S::bits(v), S::set1i(0x00800000)), S::set1i(kAbs32));
-  return S::gtMask(x, S::set1i(0x7DFFFFFF));
+// Lanes whose divisor the vector blocks send to the per-element routine: all but 2^-126 <= |d| < 2^126,
+// tested as ((bits - 0x00800000) AND 0x7FFFFFFF) > 0x7DFFFFFF. |d| = 2^126 is special here as in the
+// per-element routine: its estimate is 0 (RCPPS flushes the subnormal reciprocal), which would make every
+// quotient by it zero.
+inline VI singleSpecialLanes(VF v) {
+  return reinterpret_cast<VI>((reinterpret_cast<VU>(v) - 0x00800000u) & kAbs32) > 0x7DFFFFFF;
 }
 
 // The quotient from the estimate r of 1/d: LA r * (2 - d * r) * n, EP r * n, each operation rounded to
-// single precision in that order.
-template <bool Refine>
-inline V128<float>::V estimateQuotient(V128<float>::V n, V128<float>::V v) {
-  using S = V128<float>;
-  const S::V r = S::rcp(v);
-  if (!Refine) return S::mul(r, n);
-  return S::mul(S::mul(r, S::sub(S::set1(2.0f), S::mul(v, r))), n);
+// single precision in that order (T a float or a vector of them).
+template <bool Refine, class T>
+inline T estimateQuotient(T r, T n, T v) {
+  if (!Refine) return r * n;
+  return (r * (2.0f - v * r)) * n;
 }
 
 // The per-element routine of the LA (ksrsDiv_21_scalar) and EP (ksrsDiv_11_scalar) kernels. Here the
@@ -76,7 +123,7 @@ inline V128<float>::V estimateQuotient(V128<float>::V n, V128<float>::V v) {
 template <bool Refine, class Env>
 inline float divSingleScalar(VmFrame<Env>& frame, float n, float v, float* d, int64_t index) {
   const uint32_t mag = bitsOf(v) & kAbs32;
-  if (mag - 0x00800000u < 0x7E000000u) return _mm_cvtss_f32(estimateQuotient<Refine>(_mm_set_ss(n), _mm_set_ss(v)));
+  if (mag - 0x00800000u < 0x7E000000u) return estimateQuotient<Refine>(_mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(v))), n, v);
   float q = n / v;
   if (countsSingle(n, v)) {
     frame.special(WarnSingularity, index, q, d);  // store, report, read back
@@ -85,32 +132,31 @@ inline float divSingleScalar(VmFrame<Env>& frame, float n, float v, float* d, in
   return q;
 }
 
+// Blocks of eight (one or two registers): a block whose divisors are all ordinary is one vector step; a
+// block holding a special divisor goes element by element through the per-element routine, which gives
+// an ordinary divisor the same quotient as the vector step. Nothing of a block is stored before its test,
+// so in-place calls see the inputs as they stood before the call.
 template <bool Refine>
 StatusCode divSingleEstimate(const ErrorSink& sink, const char* name, const float* a, const float* b, float* d,
                              int32_t len) {
   if (const StatusCode e = checkArgs(len, a, b, d)) return e;
   VmFrame<EnvStandard> frame(sink, name, a, b, d, d);
-  using S = V128<float>;
+  constexpr int W = kLanesF, B = 8, K = B / W;
   int64_t i = 0;
-  while (len - i >= 8) {
-    // The block's inputs are held until its quotients are stored, so in-place calls see the inputs as
-    // they stood before the call.
-    const S::V n0 = S::loadu(a + i), n1 = S::loadu(a + i + 4), v0 = S::loadu(b + i), v1 = S::loadu(b + i + 4);
-    if ((blockSpecialMask(v0) | blockSpecialMask(v1)) == 0) {
-      S::storeu(d + i, estimateQuotient<Refine>(n0, v0));
-      S::storeu(d + i + 4, estimateQuotient<Refine>(n1, v1));
-      i += 8;
+  for (; len - i >= B; i += B) {
+    VF n[K], v[K];
+    VI special = {};
+    for (int k = 0; k < K; ++k) {
+      n[k] = loadV<VF>(a + i + k * W), v[k] = loadV<VF>(b + i + k * W);
+      special |= singleSpecialLanes(v[k]);
+    }
+    if (__builtin_expect(laneSigns(special) == 0, 1)) {
+      for (int k = 0; k < K; ++k) storeV(d + i + k * W, estimateQuotient<Refine>(rcpV(v[k]), n[k], v[k]));
       continue;
     }
-    // A special block: element by element from its first element until the count left is a multiple of
-    // eight (at least one element, at most the block), then blocks again.
-    alignas(16) float nn[8], vv[8];
-    S::store(nn, n0), S::store(nn + 4, n1), S::store(vv, v0), S::store(vv + 4, v1);
-    const int64_t start = i;
-    do {
-      st(d + i, divSingleScalar<Refine>(frame, nn[i - start], vv[i - start], d, i));
-      ++i;
-    } while ((len - i) % 8 != 0);
+    // Element j is read before its quotient is stored and after those of 0 to j - 1, so in place the
+    // routine sees the inputs as they stood before the call.
+    for (int j = 0; j < B; ++j) st(d + i + j, divSingleScalar<Refine>(frame, ld(a + i + j), ld(b + i + j), d, i + j));
   }
   for (; i < len; ++i) st(d + i, divSingleScalar<Refine>(frame, ld(a + i), ld(b + i), d, i));
   return frame.status();
@@ -118,87 +164,109 @@ StatusCode divSingleEstimate(const ErrorSink& sink, const char* name, const floa
 
 // ---- double precision ----------------------------------------------------------------------------------
 
-// The lanes whose divisor is special. HA: exponent field zero (±0 or subnormal). LA and EP: outside
-// 2^-1021 <= |d| < 2^1022, that is 0x00200000 <= (hi AND 0x7FFFFFFF) < 0x7FD00000 on the upper word.
 enum class DMethod { HA, LA, EP };
 
-// Upper 32-bit words of two doubles in lanes 0 and 1 (lanes 2 and 3 repeat them).
-inline __m128i upperWords(__m128d v) { return _mm_shuffle_epi32(_mm_castpd_si128(v), _MM_SHUFFLE(3, 1, 3, 1)); }
-
+// The lanes whose divisor is special, in the upper-word lanes of the 32-bit view (the other lanes hold
+// no meaning). HA: exponent field zero (±0 or subnormal). LA and EP: outside 2^-1021 <= |d| < 2^1022,
+// that is 0x00200000 <= (hi AND 0x7FFFFFFF) < 0x7FD00000, tested as ((hi AND 0x7FFFFFFF) - 0x80200000)
+// > 0xFFAFFFFF signed: the subtraction maps the ordinary range onto [INT32_MIN, 0xFFAFFFFF].
 template <DMethod M>
-inline uint32_t doubleSpecialMask(__m128d v) {
-  const __m128i hi = upperWords(v);
-  if (M == DMethod::HA) {
-    const __m128i e = _mm_and_si128(hi, _mm_set1_epi32(0x7FF00000));
-    return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(e, _mm_setzero_si128())))) & 3u;
-  }
-  // ((hi AND 0x7FFFFFFF) - 0x80200000) > 0xFFAFFFFF, signed: the subtraction maps the ordinary range onto
-  // [INT32_MIN, 0xFFAFFFFF], so the comparison is true exactly for special divisors.
-  const __m128i x =
-      _mm_sub_epi32(_mm_and_si128(hi, _mm_set1_epi32(0x7FFFFFFF)), _mm_set1_epi32(static_cast<int32_t>(0x80200000u)));
-  const __m128i special = _mm_cmpgt_epi32(x, _mm_set1_epi32(static_cast<int32_t>(0xFFAFFFFFu)));
-  return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(special))) & 3u;
+inline VI doubleSpecialLanes(VD v) {
+  const VU u = reinterpret_cast<VU>(v);
+  if (M == DMethod::HA) return (u & 0x7FF00000u) == 0;
+  return reinterpret_cast<VI>((u & kAbs32) - 0x80200000u) > static_cast<int32_t>(0xFFAFFFFFu);
 }
 
 // r0 ~ 1/d from a single-precision estimate of 1 plus the leading 20 fraction bits of d, with d's sign
 // and exponent carried in by the subtraction on the upper word; then e = 1 - d r0 and
 // R = r0 + s r0 with s = e + e^2 + e^3 + e^4 (LA, as ((e e + e) e + e) e + e) or e + e^2 (EP, e e + e).
+// The integer steps work on the 32-bit view in place: the upper-word lanes carry the values, the lower
+// words are cleared at the end (their estimates, of numbers in [1, 2), raise nothing).
 template <DMethod M>
-inline __m128d estimateQuotient(__m128d n, __m128d v) {
-  if (M == DMethod::HA) return _mm_div_pd(n, v);
-  const __m128i hi = upperWords(v);
-  const __m128i y =
-      _mm_or_si128(_mm_and_si128(_mm_slli_epi32(hi, 3), _mm_set1_epi32(0x007FFFFF)), _mm_set1_epi32(0x3F800000));
-  const __m128i r = _mm_castps_si128(_mm_rcp_ps(_mm_castsi128_ps(y)));
-  const __m128i r0hi = _mm_sub_epi32(_mm_add_epi32(_mm_srli_epi32(r, 3), _mm_set1_epi32(0x77F00000)),
-                                     _mm_and_si128(hi, _mm_set1_epi32(static_cast<int32_t>(0xFFF00000u))));
-  const __m128d r0 = _mm_castsi128_pd(_mm_unpacklo_epi32(_mm_setzero_si128(), r0hi));
-  const __m128d one = _mm_set1_pd(1.0);
-  const __m128d e = _mm_sub_pd(one, _mm_mul_pd(v, r0));
-  __m128d s;
+inline VD quotient(VD n, VD v) {
+  if (M == DMethod::HA) return n / v;
+  const VU u = reinterpret_cast<VU>(v);
+  const VU y = ((u << 3) & 0x007FFFFFu) | 0x3F800000u;
+  const VU r = reinterpret_cast<VU>(rcpV(reinterpret_cast<VF>(y)));
+  const VU r0hi = ((r >> 3) + 0x77F00000u) - (u & 0xFFF00000u);
+  const VD r0 = reinterpret_cast<VD>(reinterpret_cast<VQ>(r0hi) & 0xFFFFFFFF00000000u);
+  const VD e = 1.0 - v * r0;
+  VD s = e * e + e;
   if (M == DMethod::LA) {
-    s = _mm_add_pd(_mm_mul_pd(e, e), e);
-    s = _mm_add_pd(_mm_mul_pd(s, e), e);
-    s = _mm_add_pd(_mm_mul_pd(s, e), e);
-  } else {
-    s = _mm_add_pd(_mm_mul_pd(e, e), e);
+    s = s * e + e;
+    s = s * e + e;
   }
-  const __m128d R = _mm_add_pd(r0, _mm_mul_pd(s, r0));
-  return _mm_mul_pd(R, n);
+  const VD R = r0 + s * r0;
+  return R * n;
 }
 
-// Blocks of B elements (HA 4, LA 16, EP 8), computed into a buffer, their special lanes redone as IEEE
-// quotients (a zero divisor stored, reported and read back), then stored: results are stored only after
-// the test, so in-place calls are safe. The last elements go as pairs, lanes past the end filled with
-// 0.75 over 0.75 and never stored.
+// One block of K registers from pa, pb (the caller's arrays, or a filled copy of a short tail), its first
+// `count` quotients stored at d + at. Nothing of the block is stored before its test, and the rare path
+// stores early only a zero divisor's own element, so it reads the block's inputs again as the fast path
+// read them, also in place.
+template <DMethod M, int K, class Env>
+__attribute__((noinline, cold)) void doubleRareBlock(VmFrame<Env>& frame, const double* pa, const double* pb,
+                                                     double* d, int64_t at, int count);
+
+template <DMethod M, int K, class Env>
+inline void doubleBlock(VmFrame<Env>& frame, const double* pa, const double* pb, double* d, int64_t at, int count) {
+  constexpr int W = kLanesD;
+  VD q[K];
+  VI special = {};
+  for (int k = 0; k < K; ++k) {
+    const VD n = loadV<VD>(pa + k * W), v = loadV<VD>(pb + k * W);
+    special |= doubleSpecialLanes<M>(v);
+    q[k] = quotient<M>(n, v);
+  }
+  if (__builtin_expect((laneSigns(special) & kUpperLanes) == 0, 1) && count == K * W) {
+    for (int k = 0; k < K; ++k) storeV(d + at + k * W, q[k]);
+    return;
+  }
+  doubleRareBlock<M, K>(frame, pa, pb, d, at, count);
+}
+
+// The rare path: each special lane, in ascending order, becomes the IEEE quotient n / d; a zero divisor
+// has it stored, reported and read back. Then the block's first `count` quotients are stored.
+template <DMethod M, int K, class Env>
+void doubleRareBlock(VmFrame<Env>& frame, const double* pa, const double* pb, double* d, int64_t at, int count) {
+  constexpr int W = kLanesD;
+  alignas(32) double q[K * W];
+  for (int k = 0; k < K; ++k) {
+    const VD n = loadV<VD>(pa + k * W), v = loadV<VD>(pb + k * W);
+    storeV(q + k * W, quotient<M>(n, v));
+    const uint32_t special = laneSigns(doubleSpecialLanes<M>(v));
+    for (int j = 0; j < W && k * W + j < count; ++j) {
+      if (((special >> (2 * j + 1)) & 1) == 0) continue;
+      double& x = q[k * W + j];
+      x = n[j] / v[j];
+      if ((bitsOf(v[j]) << 1) == 0) frame.special(WarnSingularity, at + k * W + j, x, d);
+    }
+  }
+  __builtin_memcpy(d + at, q, static_cast<size_t>(count) * sizeof(double));
+}
+
+// Blocks of B elements (HA 4, LA 16, EP 8), then single registers, then the last partial register through
+// a copy whose lanes past the end hold 0.75 over 0.75 (ordinary, never stored): nothing is read or
+// written outside the arrays.
 template <DMethod M, int B>
 StatusCode divDouble(const ErrorSink& sink, const char* name, const double* a, const double* b, double* d,
                      int32_t len) {
   if (const StatusCode e = checkArgs(len, a, b, d)) return e;
   VmFrame<EnvStandard> frame(sink, name, a, b, d, d);
-  alignas(16) double nn[B], vv[B], q[B];
-  auto run = [&](int64_t at, int count) {
-    for (int j = 0; j < B; ++j) {
-      nn[j] = j < count ? ld(a + at + j) : 0.75;
-      vv[j] = j < count ? ld(b + at + j) : 0.75;
-    }
-    uint32_t special = 0;
-    for (int j = 0; j < B; j += 2) {
-      const __m128d n = _mm_load_pd(nn + j), v = _mm_load_pd(vv + j);
-      _mm_store_pd(q + j, estimateQuotient<M>(n, v));
-      special |= doubleSpecialMask<M>(v) << j;
-    }
-    special &= count == 32 ? ~0u : (1u << count) - 1u;
-    for (; special; special &= special - 1) {
-      const int j = __builtin_ctz(special);
-      q[j] = nn[j] / vv[j];
-      if ((bitsOf(vv[j]) << 1) == 0) frame.special(WarnSingularity, at + j, q[j], d);
-    }
-    for (int j = 0; j < count; ++j) st(d + at + j, q[j]);
-  };
+  constexpr int W = kLanesD, K = B / W;
+  static_assert(K * W == B, "block of whole registers");
   int64_t i = 0;
-  for (; len - i >= B; i += B) run(i, B);
-  for (; i < len; i += 2) run(i, len - i >= 2 ? 2 : 1);
+  for (; len - i >= B; i += B) doubleBlock<M, K>(frame, a + i, b + i, d, i, B);
+  for (; len - i >= W; i += W) doubleBlock<M, 1>(frame, a + i, b + i, d, i, W);
+  if (i < len) {
+    const int count = static_cast<int>(len - i);
+    alignas(32) double nn[W], vv[W];
+    for (int j = 0; j < W; ++j) {
+      nn[j] = j < count ? ld(a + i + j) : 0.75;
+      vv[j] = j < count ? ld(b + i + j) : 0.75;
+    }
+    doubleBlock<M, 1>(frame, nn, vv, d, i, count);
+  }
   return frame.status();
 }
 

@@ -154,18 +154,24 @@ TEST(VmDivision, ZeroDivisors) {
 }
 
 // An element's quotient does not depend on where it stands: in a block of ordinary divisors, in a block
-// made special by a zero divisor, or in the tail; in place on either source as out of place.
+// made special by one special divisor (zero, subnormal, at the top of the estimate's range, infinite;
+// the kinds taken in turn over the positions), or in the tail; in place on either source as out of place.
 template <class T>
 void checkPositionIndependent(const Level<T>& lv) {
   SCOPED_TRACE(lv.name);
+  using L = std::numeric_limits<T>;
+  const T specials[] = {0, -L::denorm_min(), sizeof(T) == 4 ? static_cast<T>(0x1p126) : static_cast<T>(0x1p1022),
+                        L::infinity()};
   for (int len : tailLengths())
-    for (int zeroAt : {-1, 0, 2, 5, 6, 8, len - 1})
+    for (int zeroAt : {-1, 0, 2, 5, 6, 8, 13, len - 1})
       for (int off = 0; off < 64; off += 4 * static_cast<int>(sizeof(T)))
         for (int mode = 0; mode < 3; ++mode) {
           SentinelBuffer<T> a(len, off), b(len, (off + 20) % 64), q(len, (off + 36) % 64);
           std::vector<T> n(len), d(len);
           spreadInputs(n, d, len);
-          if (zeroAt >= 0 && zeroAt < len) d[zeroAt] = 0;
+          const T special = specials[(len + zeroAt + off) % 4];
+          const bool counted = zeroAt >= 0 && zeroAt < len && special == 0;
+          if (zeroAt >= 0 && zeroAt < len) d[zeroAt] = special;
           std::memcpy(a.data(), n.data(), len * sizeof(T));
           std::memcpy(b.data(), d.data(), len * sizeof(T));
           // The quotient of each element alone is the reference.
@@ -173,8 +179,9 @@ void checkPositionIndependent(const Level<T>& lv) {
           for (int i = 0; i < len; ++i) lv.fn(&n[i], &d[i], &want[i], 1);
           T* dst = mode == 0 ? q.data() : mode == 1 ? a.data() : b.data();
           const StatusCode st = lv.fn(a.data(), b.data(), dst, len);
-          ASSERT_EQ(st, zeroAt >= 0 && zeroAt < len ? WarnSingularity : StatusOk);
-          ASSERT_TRUE(equalBits(dst, want.data(), len)) << "len " << len << " zero at " << zeroAt << " mode " << mode;
+          ASSERT_EQ(st, counted ? WarnSingularity : StatusOk);
+          ASSERT_TRUE(equalBits(dst, want.data(), len))
+              << "len " << len << " divisor " << special << " at " << zeroAt << " mode " << mode;
           ASSERT_TRUE(a.intact());
           ASSERT_TRUE(b.intact());
           ASSERT_TRUE(q.intact());
