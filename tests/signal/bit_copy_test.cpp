@@ -1,13 +1,16 @@
 // Bit-string copy at every offset pair and length 0 … 130 against a bit-by-bit reference.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "signal/movement_support.h"
+#include "support/buffers.h"
+#include "support/crossbuild.h"
+#include "support/random.h"
 #include "wyq/wyqsignal.h"
 
-using namespace wyq::test::movement;
+using namespace wyq::test;
 
 namespace {
 
@@ -32,10 +35,10 @@ TEST(BitCopy, EveryOffsetPairAndLength) {
       for (int d = 0; d < 8; ++d)
         for (int len = 0; len <= 130; ++len) {
           const size_t srcBytes = (s % 8 + len + 7) / 8 + (len == 0), dstBytes = (d + len + 7) / 8 + 1;
-          GuardedEnd src(srcBytes);
-          randomBytes(src.data(), srcBytes, static_cast<uint64_t>(s * 1000 + d * 200 + len));
-          Margined dst(dstBytes, static_cast<size_t>(len % 64));
-          randomBytes(dst.data(), dstBytes, static_cast<uint64_t>(len) + 77);
+          GuardedBuffer<Wyq8u> src(srcBytes, Guard::After);
+          fillRandom(src.data(), srcBytes, static_cast<uint64_t>(s * 1000 + d * 200 + len));
+          SentinelBuffer<Wyq8u> dst(dstBytes, static_cast<size_t>(len % 64));
+          fillRandom(dst.data(), dstBytes, static_cast<uint64_t>(len) + 77);
           std::vector<uint8_t> expect(dst.data(), dst.data() + dstBytes);
           for (int k = 0; k < len; ++k)
             putBit(expect.data(), static_cast<size_t>(d + k), o.msbFirst,
@@ -54,8 +57,8 @@ TEST(BitCopy, LongStringsEveryPhase) {
       for (int d = 0; d < 8; ++d)
         for (int len : {1000, 4099, 70001}) {
           std::vector<uint8_t> src(static_cast<size_t>(len) / 8 + 2), dst(src.size() + 1), expect;
-          randomBytes(src.data(), src.size(), static_cast<uint64_t>(len + s));
-          randomBytes(dst.data(), dst.size(), static_cast<uint64_t>(len + d));
+          fillRandom(src.data(), src.size(), static_cast<uint64_t>(len + s));
+          fillRandom(dst.data(), dst.size(), static_cast<uint64_t>(len + d));
           expect = dst;
           for (int k = 0; k < len; ++k)
             putBit(expect.data(), static_cast<size_t>(d + k), o.msbFirst,
@@ -85,14 +88,14 @@ TEST(BitCopy, WorkedValuesAndChecks) {
 
 TEST(BitCopy, BuildsAgree) {
   std::vector<uint8_t> src(600);
-  randomBytes(src.data(), src.size(), 3);
+  fillRandom(src.data(), src.size(), 3);
+  // buildsAgree hands over the output as 0xCD bytes, both bit values, so the bits each copy must keep
+  // around its string are compared too.
   for (const Order& o : kOrders)
-    expectBuildsAgree<BitCopy>(o.name, [&](BitCopy fn) {
-      std::vector<uint8_t> out(700, 0x33);
+    EXPECT_TRUE(buildsAgree("wyqsignal", o.name, 700, [&](BitCopy fn, Wyq8u* out) {
       for (int s = 0; s < 8; ++s)
-        for (int d = 0; d < 8; ++d) EXPECT_EQ(fn(src.data(), s, out.data() + 50 + d, d, 3001 + s), StatusOk);
-      return out;
-    });
+        for (int d = 0; d < 8; ++d) EXPECT_EQ(fn(src.data(), s, out + 50 + d, d, 3001 + s), StatusOk);
+    }));
 }
 
 }  // namespace

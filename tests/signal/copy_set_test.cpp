@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "signal/movement_support.h"
+#include "support/buffers.h"
+#include "support/crossbuild.h"
+#include "support/random.h"
+#include "support/sweeps.h"
 #include "wyq/wyqsignal.h"
 
-using namespace wyq::test::movement;
+using namespace wyq::test;
 
 namespace {
 
@@ -49,13 +54,6 @@ using AllTypes = ::testing::Types<Wyq8u, Wyq16s, Wyq16sc, Wyq32f, Wyq32s, Wyq32f
                                   Wyq64fc, Wyq64sc>;
 TYPED_TEST_SUITE(CopySet, AllTypes);
 
-std::vector<int> sweepLengths() {
-  std::vector<int> v;
-  for (int n = 1; n <= 131; ++n) v.push_back(n);
-  for (int n : {257, 1031, 4096 + 35, 65536 + 61}) v.push_back(n);
-  return v;
-}
-
 // A set value whose every byte differs, with a NaN bit image in floating types.
 template <class T>
 T probeValue() {
@@ -70,21 +68,23 @@ TYPED_TEST(CopySet, EveryLengthAndOffset) {
   using T = TypeParam;
   const auto f = Types::get<T>();
   const T val = probeValue<T>();
-  for (int len : sweepLengths())
+  for (int len : lengths())
     for (size_t off = 0; off < 64; off += (len > 200 ? 13 : 1)) {
       const size_t bytes = static_cast<size_t>(len) * sizeof(T);
-      GuardedEnd src(bytes);  // reads stop at the last element
-      randomBytes(src.data(), bytes, static_cast<uint64_t>(len) * 64 + off);
-      Margined dst(bytes, off);
-      ASSERT_EQ(f.copy(src.as<T>(), dst.as<T>(), len), StatusOk);
+      GuardedBuffer<T> src(len, Guard::After);  // reads stop at the last element
+      // Raw bytes, so that floating elements carry every bit image (signalling NaNs included).
+      fillRandom(reinterpret_cast<Wyq8u*>(src.data()), bytes, static_cast<uint64_t>(len) * 64 + off);
+      SentinelBuffer<T> dst(len, off);
+      const auto* dstBytes = reinterpret_cast<const uint8_t*>(dst.data());
+      ASSERT_EQ(f.copy(src.data(), dst.data(), len), StatusOk);
       ASSERT_EQ(memcmp(dst.data(), src.data(), bytes), 0) << "copy len " << len << " off " << off;
-      ASSERT_EQ(f.zero(dst.as<T>(), len), StatusOk);
-      for (size_t i = 0; i < bytes; ++i) ASSERT_EQ(dst.data()[i], 0) << "zero len " << len;
-      ASSERT_EQ(f.move(src.as<T>(), dst.as<T>(), len), StatusOk);
+      ASSERT_EQ(f.zero(dst.data(), len), StatusOk);
+      for (size_t i = 0; i < bytes; ++i) ASSERT_EQ(dstBytes[i], 0) << "zero len " << len;
+      ASSERT_EQ(f.move(src.data(), dst.data(), len), StatusOk);
       ASSERT_EQ(memcmp(dst.data(), src.data(), bytes), 0) << "move len " << len << " off " << off;
-      ASSERT_EQ(f.set(val, dst.as<T>(), len), StatusOk);
+      ASSERT_EQ(f.set(val, dst.data(), len), StatusOk);
       for (int i = 0; i < len; ++i)
-        ASSERT_EQ(memcmp(dst.data() + i * sizeof(T), &val, sizeof(T)), 0) << "set len " << len << " off " << off;
+        ASSERT_EQ(memcmp(dstBytes + i * sizeof(T), &val, sizeof(T)), 0) << "set len " << len << " off " << off;
       ASSERT_TRUE(dst.intact()) << "len " << len << " off " << off;
     }
 }
@@ -97,7 +97,7 @@ TYPED_TEST(CopySet, MoveOverlapping) {
     for (int k = -3; k <= 3; ++k) {
       const size_t n = static_cast<size_t>(len) + 8;
       std::vector<T> buf(n), expect(n);
-      randomBytes(buf.data(), n * sizeof(T), static_cast<uint64_t>(len * 7 + k));
+      fillRandom(reinterpret_cast<Wyq8u*>(buf.data()), n * sizeof(T), static_cast<uint64_t>(len * 7 + k));
       expect = buf;
       std::vector<T> tmp(buf.begin() + 4, buf.begin() + 4 + len);
       memcpy(expect.data() + 4 + k, tmp.data(), tmp.size() * sizeof(T));
@@ -146,45 +146,44 @@ TYPED_TEST(CopySet, BuildsAgree) {
   const auto f = Types::get<T>();
   const int len = 1031;
   std::vector<T> src(len);
-  randomBytes(src.data(), src.size() * sizeof(T), 5);
+  fillRandom(reinterpret_cast<Wyq8u*>(src.data()), src.size() * sizeof(T), 5);
   const std::string suffix = std::string(f.copyName).substr(9);
   using Copy = StatusCode (*)(const T*, T*, int32_t);
   using Set = StatusCode (*)(T, T*, int32_t);
+  // Outputs compare as bytes, one element past the written ones included; copy and move write to a
+  // destination off the element alignment.
+  const size_t outBytes = (len + 1) * sizeof(T);
   for (const char* op : {"wyqsCopy_", "wyqsMove_"}) {
-    expectBuildsAgree<Copy>((op + suffix).c_str(), [&](Copy fn) {
-      std::vector<uint8_t> out((len + 1) * sizeof(T));
-      EXPECT_EQ(fn(src.data(), reinterpret_cast<T*>(out.data() + 3 % alignof(T)), len), StatusOk);
-      return out;
-    });
+    EXPECT_TRUE(buildsAgree("wyqsignal", (op + suffix).c_str(), outBytes, [&](Copy fn, Wyq8u* out) {
+      EXPECT_EQ(fn(src.data(), reinterpret_cast<T*>(out + 3 % alignof(T)), len), StatusOk);
+    }));
   }
-  expectBuildsAgree<Set>(("wyqsSet_" + suffix).c_str(), [&](Set fn) {
-    std::vector<uint8_t> out((len + 1) * sizeof(T));
-    EXPECT_EQ(fn(probeValue<T>(), reinterpret_cast<T*>(out.data()), len), StatusOk);
-    return out;
-  });
+  EXPECT_TRUE(buildsAgree("wyqsignal", ("wyqsSet_" + suffix).c_str(), outBytes, [&](Set fn, Wyq8u* out) {
+    EXPECT_EQ(fn(probeValue<T>(), reinterpret_cast<T*>(out), len), StatusOk);
+  }));
 }
 
 // Bit images survive: -0.0 and NaN payloads, complex halves in order, at a half-element offset.
 TEST(CopySetValues, BitImagesOfSetValues) {
-  Margined m(64 * 4 + 4, 2);
+  SentinelBuffer<Wyq8u> m(64 * 4 + 4, 2);
   uint32_t bits;
-  ASSERT_EQ(wyqsSet_32f(-0.0f, m.as<Wyq32f>(), 64), StatusOk);
+  ASSERT_EQ(wyqsSet_32f(-0.0f, reinterpret_cast<Wyq32f*>(m.data()), 64), StatusOk);
   memcpy(&bits, m.data() + 60, 4);
   EXPECT_EQ(bits, 0x80000000u);
   float nan;
   const uint32_t nanBits = 0x7FA01234u;  // signalling, with a payload
   memcpy(&nan, &nanBits, 4);
-  ASSERT_EQ(wyqsSet_32f(nan, m.as<Wyq32f>(), 64), StatusOk);
+  ASSERT_EQ(wyqsSet_32f(nan, reinterpret_cast<Wyq32f*>(m.data()), 64), StatusOk);
   memcpy(&bits, m.data() + 252, 4);
   EXPECT_EQ(bits, nanBits);
-  ASSERT_EQ(wyqsSet_16sc(Wyq16sc{1, -1}, m.as<Wyq16sc>(), 65), StatusOk);
+  ASSERT_EQ(wyqsSet_16sc(Wyq16sc{1, -1}, reinterpret_cast<Wyq16sc*>(m.data()), 65), StatusOk);
   const uint8_t want[4] = {0x01, 0x00, 0xFF, 0xFF};
   for (int i = 0; i < 65; ++i) ASSERT_EQ(memcmp(m.data() + 4 * i, want, 4), 0);
   double dn;
   const uint64_t dnBits = 0xFFF0000000000001ull;
   memcpy(&dn, &dnBits, 8);
-  Margined c(16 * 9, 8);
-  ASSERT_EQ(wyqsSet_64fc(Wyq64fc{dn, -0.0}, c.as<Wyq64fc>(), 9), StatusOk);
+  SentinelBuffer<Wyq8u> c(16 * 9, 8);
+  ASSERT_EQ(wyqsSet_64fc(Wyq64fc{dn, -0.0}, reinterpret_cast<Wyq64fc*>(c.data()), 9), StatusOk);
   for (int i = 0; i < 9; ++i) {
     uint64_t re, im;
     memcpy(&re, c.data() + 16 * i, 8);

@@ -2,21 +2,28 @@
 // byte loops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "signal/movement.h"
-#include "signal/movement_support.h"
+#include "support/buffers.h"
+#include "support/random.h"
+#include "support/sweeps.h"
 
 using namespace wyq::WYQ_CODE;
-using namespace wyq::test::movement;
+using wyq::test::fillRandom;
+using wyq::test::Guard;
+using wyq::test::GuardedBuffer;
+using wyq::test::kTailMax;
+using wyq::test::SentinelBuffer;
 
 namespace {
 
 // Lengths 1 … 2·64+3 and a few that pass several unrolled blocks.
 std::vector<size_t> byteLengths() {
-  std::vector<size_t> v;
-  for (size_t n = 1; n <= 131; ++n) v.push_back(n);
+  std::vector<size_t> v(wyq::test::tailLengths().begin(), wyq::test::tailLengths().end());
   for (size_t n : {255u, 256u, 257u, 1031u, 4099u}) v.push_back(n);
   return v;
 }
@@ -25,12 +32,12 @@ const size_t kPaths[] = {kNoStreaming, 0};  // ordinary stores, then streaming a
 
 TEST(ByteKernels, CopyEveryLengthOffsetAndPath) {
   std::vector<uint8_t> src(4099 + 64);
-  randomBytes(src.data(), src.size(), 1);
+  fillRandom(src.data(), src.size(), 1);
   for (size_t stream : kPaths)
     for (size_t n : byteLengths())
       for (size_t off = 0; off < 64; ++off) {
         const size_t soff = (off * 7 + n) % 64;
-        Margined dst(n, off);
+        SentinelBuffer<Wyq8u> dst(n, off);
         copyBytes(src.data() + soff, dst.data(), n, stream);
         ASSERT_EQ(memcmp(dst.data(), src.data() + soff, n), 0) << "n " << n << " off " << off;
         ASSERT_TRUE(dst.intact()) << "n " << n << " off " << off;
@@ -44,8 +51,8 @@ TEST(ByteKernels, MoveEveryOverlap) {
     for (long k : shifts)
       for (size_t a = 0; a < 64; a += 5) {
         const size_t room = n + 256;
-        Margined buf(room, a);
-        randomBytes(buf.data(), room, n * 131 + static_cast<size_t>(k + 100));
+        SentinelBuffer<Wyq8u> buf(room, a);
+        fillRandom(buf.data(), room, n * 131 + static_cast<size_t>(k + 100));
         std::vector<uint8_t> expect(buf.data(), buf.data() + room);
         const size_t s = 110, d = static_cast<size_t>(110 + k);
         std::vector<uint8_t> tmp(expect.begin() + s, expect.begin() + s + n);
@@ -60,10 +67,11 @@ TEST(ByteKernels, FillEveryPatternSizeLengthOffsetAndPath) {
   const uint64_t lo = 0x0706050403020100ull, hi = 0x0F0E0D0C0B0A0908ull;
   for (int size : {1, 2, 4, 8, 16})
     for (size_t stream : kPaths)
-      for (size_t count = 1; count <= 131; ++count)
+      for (size_t count = 1; count <= static_cast<size_t>(kTailMax); ++count)
         for (size_t off = 0; off < 64; ++off) {
           const size_t n = count * static_cast<size_t>(size);
-          Margined dst(n, off);
+          SentinelBuffer<Wyq8u> dst(n, off);
+          std::memset(dst.data(), 0xFF, n);  // a byte the pattern never holds: an unwritten byte shows
           fillPattern(lo, hi, size, dst.data(), n, stream);
           for (size_t i = 0; i < n; ++i)
             ASSERT_EQ(dst.data()[i], i % static_cast<size_t>(size))
@@ -76,8 +84,9 @@ TEST(ByteKernels, FillEveryPatternSizeLengthOffsetAndPath) {
 // past the last element is touched.
 TEST(ByteKernels, NamedKernelsAgainstGuardPage) {
   for (int len : {1, 2, 3, 7, 16, 17, 63, 64, 65, 130}) {
-    GuardedEnd src(static_cast<size_t>(len)), dst(static_cast<size_t>(len) * 16);
-    randomBytes(src.data(), static_cast<size_t>(len), static_cast<uint64_t>(len));
+    GuardedBuffer<Wyq8u> src(static_cast<size_t>(len), Guard::After);
+    GuardedBuffer<Wyq8u> dst(static_cast<size_t>(len) * 16, Guard::After);
+    fillRandom(src.data(), static_cast<size_t>(len), static_cast<uint64_t>(len));
     EXPECT_EQ(ownsCopy_8u(src.data(), dst.data(), len), dst.data());
     EXPECT_EQ(memcmp(src.data(), dst.data(), static_cast<size_t>(len)), 0);
     ownsMove_8u(src.data(), dst.data(), len);
@@ -115,7 +124,7 @@ TEST(ByteKernels, NamedKernelsAgainstGuardPage) {
 TEST(ByteKernels, LargeCountsAllPathsAgree) {
   const size_t n = (size_t{3} << 20) + 45;
   std::vector<uint8_t> src(n + 64), a(n + 64), b(n + 64);
-  randomBytes(src.data(), src.size(), 9);
+  fillRandom(src.data(), src.size(), 9);
   for (size_t off : {0u, 13u}) {
     ownsCopy_8u(src.data() + 3, a.data() + off, static_cast<int32_t>(n));
     copyBytes(src.data() + 3, b.data() + off, n, 0);
