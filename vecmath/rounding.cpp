@@ -140,20 +140,16 @@ inline T signedZero(T x) {
 template <class T>
 constexpr int kBlockOf = sizeof(T) == 4 ? 8 : 4;
 
-// The block screen as ordered vector comparisons: float |x| <= 2^23 is the bit test |x| <= 0x4B000000,
-// double |x| < 2^52 the exponent test above; a NaN fails both, as it fails the bit tests.
-inline bool blockScreen(const float* s) {
-  using W = Wide<float>;
-  const W::V limit = W::set1(8388608.0f), abs = bitsConst<W, float>(Consts<float>::kAbs);
+// The block screen as ordered vector comparisons |x| <= limit: float 2^23 is the bit test
+// |x| <= 0x4B000000; double 2^52 - 0.5, the largest double below 2^52, is the exponent test above. A NaN
+// fails both, as it fails the bit tests.
+template <class T>
+inline bool blockScreen(const T* s) {
+  using W = Wide<T>;
+  const typename W::V limit = W::set1(sizeof(T) == 4 ? T(8388608.0f) : T(4503599627370495.5));
+  const typename W::V abs = bitsConst<W, T>(Consts<T>::kAbs);
   uint32_t all = ~0u;
-  for (int g = 0; g < kBlockOf<float> / W::N; ++g) all &= W::movemask(W::cmple(W::and_(W::loadu(s + g * W::N), abs), limit));
-  return all == (1u << W::N) - 1;
-}
-inline bool blockScreen(const double* s) {
-  using W = Wide<double>;
-  const W::V limit = W::set1(4503599627370496.0), abs = bitsConst<W, double>(Consts<double>::kAbs);
-  uint32_t all = ~0u;
-  for (int g = 0; g < kBlockOf<double> / W::N; ++g) all &= W::movemask(W::cmplt(W::and_(W::loadu(s + g * W::N), abs), limit));
+  for (int g = 0; g < kBlockOf<T> / W::N; ++g) all &= W::movemask(W::cmple(W::and_(W::loadu(s + g * W::N), abs), limit));
   return all == (1u << W::N) - 1;
 }
 

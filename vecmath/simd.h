@@ -79,7 +79,7 @@ struct V128<double> {
   static V fromBits(I a) { return _mm_castsi128_pd(a); }
   static V cmpeq(V a, V b) { return _mm_cmpeq_pd(a, b); }
   static V cmpgt(V a, V b) { return _mm_cmpgt_pd(a, b); }
-  static V cmplt(V a, V b) { return _mm_cmplt_pd(a, b); }
+  static V cmple(V a, V b) { return _mm_cmple_pd(a, b); }
   static V blend(V a, V b, V m) { return _mm_or_pd(_mm_andnot_pd(m, a), _mm_and_pd(m, b)); }
   static uint32_t movemask(V a) { return static_cast<uint32_t>(_mm_movemask_pd(a)); }
 };
@@ -126,7 +126,7 @@ struct V256<double> {
   static V xor_(V a, V b) { return _mm256_xor_pd(a, b); }
   static V cmpeq(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
   static V cmpgt(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
-  static V cmplt(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+  static V cmple(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
   static V blend(V a, V b, V m) { return _mm256_blendv_pd(a, b, m); }
   static uint32_t movemask(V a) { return static_cast<uint32_t>(_mm256_movemask_pd(a)); }
 };
