@@ -17,12 +17,11 @@
 #include <immintrin.h>
 #include <stdint.h>
 
-#include <type_traits>
-
 #include "vecmath/dispatch.h"
 #include "vecmath/exact.h"
 #include "vecmath/harness.h"
 #include "vecmath/simd.h"
+#include "vecmath/vlanes.h"
 
 WYQ_NS_BEGIN
 namespace vm {
@@ -64,209 +63,26 @@ static_assert(kHypotSeeds.t[0] == 1.0 && kHypotSeeds.t[1] == 0.998046875 && kHyp
                   kHypotSeeds.t[511] == 0.50048828125,
               "hypot seed table");
 
-// ---- the build's own vectors ----------------------------------------------------------------------------
+// ---- blocks of the build's registers --------------------------------------------------------------------
 
-// The complex kernels work in the register width of the build: four doubles or eight floats with AVX2,
-// two or four with SSE2, so that every comparison, select and lane mask is a single instruction in every
-// build. A block is a pack of a few such vectors whose operations are issued piece by piece, so that the
-// pieces' long dependency chains (the fallback's especially) overlap. Each arithmetic operation is the
-// IEEE operation per lane, so neither the width nor the packing changes a result.
-#if defined(__AVX2__)
-constexpr int kLanesD = 4, kPieces = 2;
-typedef __m256d NativeD;
-typedef __m256 NativeF;
-#else
-constexpr int kLanesD = 2, kPieces = 4;
-typedef __m128d NativeD;
-typedef __m128 NativeF;
-#endif
-constexpr int kLanesF = 2 * kLanesD;
-typedef double VD __attribute__((vector_size(8 * kLanesD)));
-typedef uint64_t VQ __attribute__((vector_size(8 * kLanesD)));
-typedef int64_t VL __attribute__((vector_size(8 * kLanesD)));
-typedef float VF __attribute__((vector_size(8 * kLanesD)));
-typedef uint32_t VU __attribute__((vector_size(8 * kLanesD)));
-typedef int32_t VI __attribute__((vector_size(8 * kLanesD)));
+// A block is a pack of 64 bytes of each part (two AVX2 or four SSE2 registers), so that the pieces' long
+// dependency chains (the fallback's especially) overlap.
+constexpr int kPieces = 64 / kRegBytes, kLanesD = Reg<VD>::kN, kLanesF = Reg<VF>::kN;
 
-inline VQ bitsV(VD x) { return reinterpret_cast<VQ>(x); }
-inline VU bitsV(VF x) { return reinterpret_cast<VU>(x); }
-inline VD doublesV(VQ u) { return reinterpret_cast<VD>(u); }
-inline VF floatsV(VU u) { return reinterpret_cast<VF>(u); }
-inline VQ unsignedV(VL m) { return reinterpret_cast<VQ>(m); }
-inline VI signedV(VU u) { return reinterpret_cast<VI>(u); }
-inline NativeD nat(VD x) { return reinterpret_cast<NativeD>(x); }
-inline NativeF nat(VF x) { return reinterpret_cast<NativeF>(x); }
-
-// m ? a : b per lane, m a comparison result (all ones or zero per lane).
-#if defined(__AVX2__)
-inline VD selV(VL m, VD a, VD b) { return reinterpret_cast<VD>(_mm256_blendv_pd(nat(b), nat(a), reinterpret_cast<__m256d>(m))); }
-inline VF selV(VI m, VF a, VF b) { return reinterpret_cast<VF>(_mm256_blendv_ps(nat(b), nat(a), reinterpret_cast<__m256>(m))); }
-#else
-inline VD selV(VL m, VD a, VD b) {
-  return doublesV((reinterpret_cast<VQ>(m) & bitsV(a)) | (~reinterpret_cast<VQ>(m) & bitsV(b)));
-}
-inline VF selV(VI m, VF a, VF b) {
-  return floatsV((reinterpret_cast<VU>(m) & bitsV(a)) | (~reinterpret_cast<VU>(m) & bitsV(b)));
-}
-#endif
-
-// maxV and minV follow the instructions' rule: the second operand unless the first is larger (smaller),
-// NaNs included. So maxV(x, y) and minV(y, x) are big and small chosen by x >= y, NaNs and all.
-#if defined(__AVX2__)
-inline uint32_t laneMask(VL m) { return static_cast<uint32_t>(_mm256_movemask_pd(reinterpret_cast<__m256d>(m))); }
-inline uint32_t laneMask(VI m) { return static_cast<uint32_t>(_mm256_movemask_ps(reinterpret_cast<__m256>(m))); }
-inline VD maxV(VD a, VD b) { return reinterpret_cast<VD>(_mm256_max_pd(nat(a), nat(b))); }
-inline VD minV(VD a, VD b) { return reinterpret_cast<VD>(_mm256_min_pd(nat(a), nat(b))); }
-inline VF rsqrtV(VF x) { return reinterpret_cast<VF>(_mm256_rsqrt_ps(nat(x))); }
-// The single-precision estimate of 1/sqrt(S): S rounded to float, estimated, widened back.
-inline VD rsqrtViaFloat(VD S) { return reinterpret_cast<VD>(_mm256_cvtps_pd(_mm_rsqrt_ps(_mm256_cvtpd_ps(nat(S))))); }
-inline void widenV(VF x, VD& lo, VD& hi) {
-  lo = reinterpret_cast<VD>(_mm256_cvtps_pd(_mm256_castps256_ps128(nat(x))));
-  hi = reinterpret_cast<VD>(_mm256_cvtps_pd(_mm256_extractf128_ps(nat(x), 1)));
-}
-inline VF narrowV(VD lo, VD hi) {
-  return reinterpret_cast<VF>(
-      _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(nat(lo))), _mm256_cvtpd_ps(nat(hi)), 1));
-}
-// Real and imaginary parts of one vector's elements, in element order: the 128-bit halves are loaded so
-// that one in-lane unpack or shuffle separates them.
-inline void loadParts(const Wyq64fc* c, VD& re, VD& im) {
-  const double* p = &c->re;
-  const __m256d a = _mm256_loadu2_m128d(p + 4, p), b = _mm256_loadu2_m128d(p + 6, p + 2);  // [c0|c2], [c1|c3]
-  re = reinterpret_cast<VD>(_mm256_unpacklo_pd(a, b));
-  im = reinterpret_cast<VD>(_mm256_unpackhi_pd(a, b));
-}
-inline void loadParts(const Wyq32fc* c, VF& re, VF& im) {
-  const float* p = &c->re;
-  const __m256 a = _mm256_loadu2_m128(p + 8, p), b = _mm256_loadu2_m128(p + 12, p + 4);  // [c0 c1|c4 c5], [c2 c3|c6 c7]
-  re = reinterpret_cast<VF>(_mm256_shuffle_ps(a, b, 0x88));
-  im = reinterpret_cast<VF>(_mm256_shuffle_ps(a, b, 0xDD));
-}
 // Seeds of the table for indices below 512.
-inline VD seedsV(VQ index) {
+WYQ_VL_INLINE VD seedsV(VQ index) {
+#if defined(__AVX2__)
   return reinterpret_cast<VD>(_mm256_i64gather_pd(kHypotSeeds.t, reinterpret_cast<__m256i>(index), 8));
-}
 #else
-inline uint32_t laneMask(VL m) { return static_cast<uint32_t>(_mm_movemask_pd(reinterpret_cast<__m128d>(m))); }
-inline uint32_t laneMask(VI m) { return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m))); }
-inline VD maxV(VD a, VD b) { return reinterpret_cast<VD>(_mm_max_pd(nat(a), nat(b))); }
-inline VD minV(VD a, VD b) { return reinterpret_cast<VD>(_mm_min_pd(nat(a), nat(b))); }
-inline VF rsqrtV(VF x) { return reinterpret_cast<VF>(_mm_rsqrt_ps(nat(x))); }
-inline VD rsqrtViaFloat(VD S) { return reinterpret_cast<VD>(_mm_cvtps_pd(_mm_rsqrt_ps(_mm_cvtpd_ps(nat(S))))); }
-inline void widenV(VF x, VD& lo, VD& hi) {
-  lo = reinterpret_cast<VD>(_mm_cvtps_pd(nat(x)));
-  hi = reinterpret_cast<VD>(_mm_cvtps_pd(_mm_movehl_ps(nat(x), nat(x))));
-}
-inline VF narrowV(VD lo, VD hi) {
-  return reinterpret_cast<VF>(_mm_movelh_ps(_mm_cvtpd_ps(nat(lo)), _mm_cvtpd_ps(nat(hi))));
-}
-inline void loadParts(const Wyq64fc* c, VD& re, VD& im) {
-  const double* p = &c->re;
-  const __m128d a = _mm_loadu_pd(p), b = _mm_loadu_pd(p + 2);
-  re = reinterpret_cast<VD>(_mm_unpacklo_pd(a, b));
-  im = reinterpret_cast<VD>(_mm_unpackhi_pd(a, b));
-}
-inline void loadParts(const Wyq32fc* c, VF& re, VF& im) {
-  const float* p = &c->re;
-  const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4);
-  re = reinterpret_cast<VF>(_mm_shuffle_ps(a, b, 0x88));
-  im = reinterpret_cast<VF>(_mm_shuffle_ps(a, b, 0xDD));
-}
-inline VD seedsV(VQ index) {
   const __m128i i = reinterpret_cast<__m128i>(index);
   const int i0 = _mm_cvtsi128_si32(i), i1 = _mm_cvtsi128_si32(_mm_unpackhi_epi64(i, i));
   return reinterpret_cast<VD>(_mm_loadh_pd(_mm_load_sd(&kHypotSeeds.t[i0]), &kHypotSeeds.t[i1]));
-}
 #endif
-
-// ---- packs of native vectors ----------------------------------------------------------------------------
-
-template <class V, int M>
-struct Pk {
-  V v[M];
-};
-
-template <class F, class V, int M, class... Rest>
-inline auto each(F f, const Pk<V, M>& a, const Rest&... rest) {
-  Pk<decltype(f(a.v[0], rest.v[0]...)), M> r;
-  for (int m = 0; m < M; ++m) r.v[m] = f(a.v[m], rest.v[m]...);
-  return r;
 }
-
-#define WYQ_ABS_PACK_OP(op)                                                                  \
-  template <class A, class B, int M>                                                         \
-  inline auto operator op(const Pk<A, M>& a, const Pk<B, M>& b) {                            \
-    return each([](A x, B y) { return x op y; }, a, b);                                      \
-  }                                                                                          \
-  template <class A, class S, int M, class = std::enable_if_t<std::is_arithmetic<S>::value>> \
-  inline auto operator op(const Pk<A, M>& a, S s) {                                          \
-    return each([s](A x) { return x op s; }, a);                                             \
-  }                                                                                          \
-  template <class A, class S, int M, class = std::enable_if_t<std::is_arithmetic<S>::value>> \
-  inline auto operator op(S s, const Pk<A, M>& a) {                                          \
-    return each([s](A x) { return s op x; }, a);                                             \
-  }
-WYQ_ABS_PACK_OP(+)
-WYQ_ABS_PACK_OP(-)
-WYQ_ABS_PACK_OP(*)
-WYQ_ABS_PACK_OP(&)
-WYQ_ABS_PACK_OP(|)
-WYQ_ABS_PACK_OP(^)
-WYQ_ABS_PACK_OP(>>)
-WYQ_ABS_PACK_OP(<<)
-WYQ_ABS_PACK_OP(<)
-WYQ_ABS_PACK_OP(<=)
-WYQ_ABS_PACK_OP(>)
-WYQ_ABS_PACK_OP(>=)
-WYQ_ABS_PACK_OP(==)
-WYQ_ABS_PACK_OP(!=)
-#undef WYQ_ABS_PACK_OP
-template <class A, int M>
-inline Pk<A, M> operator~(const Pk<A, M>& a) {
-  return each([](A x) { return ~x; }, a);
-}
-
-#define WYQ_ABS_PACK_FN(fn)                                       \
-  template <class A, int M, class... Rest>                        \
-  inline auto fn(const Pk<A, M>& a, const Rest&... rest) {        \
-    return each([](A x, auto... y) { return fn(x, y...); }, a, rest...); \
-  }
-WYQ_ABS_PACK_FN(bitsV)
-WYQ_ABS_PACK_FN(doublesV)
-WYQ_ABS_PACK_FN(floatsV)
-WYQ_ABS_PACK_FN(unsignedV)
-WYQ_ABS_PACK_FN(signedV)
-WYQ_ABS_PACK_FN(selV)
-WYQ_ABS_PACK_FN(maxV)
-WYQ_ABS_PACK_FN(minV)
-WYQ_ABS_PACK_FN(rsqrtV)
-WYQ_ABS_PACK_FN(rsqrtViaFloat)
-WYQ_ABS_PACK_FN(seedsV)
-#undef WYQ_ABS_PACK_FN
-
-// Bit j of the result: lane j of the pack, the pieces in element order.
-template <class A, int M>
-inline uint32_t laneMask(const Pk<A, M>& a) {
-  constexpr int lanes = static_cast<int>(sizeof(A) / sizeof(a.v[0][0]));
-  uint32_t r = 0;
-  for (int m = 0; m < M; ++m) r |= laneMask(a.v[m]) << (m * lanes);
-  return r;
-}
-template <class C, class A, int M>
-inline void loadParts(const C* c, Pk<A, M>& re, Pk<A, M>& im) {
-  constexpr int lanes = static_cast<int>(sizeof(A) / sizeof(re.v[0][0]));
-  for (int m = 0; m < M; ++m) loadParts(c + m * lanes, re.v[m], im.v[m]);
-}
-template <int M>
-inline Pk<VD, 2 * M> widenV(const Pk<VF, M>& x) {
-  Pk<VD, 2 * M> r;
-  for (int m = 0; m < M; ++m) widenV(x.v[m], r.v[2 * m], r.v[2 * m + 1]);
-  return r;
-}
-template <int M>
-inline Pk<VF, M / 2> narrowV(const Pk<VD, M>& x) {
-  Pk<VF, M / 2> r;
-  for (int m = 0; m < M / 2; ++m) r.v[m] = narrowV(x.v[2 * m], x.v[2 * m + 1]);
+template <int K>
+WYQ_VL_INLINE Pack<VD, K> seedsV(const Pack<VQ, K>& index) {
+  Pack<VD, K> r;
+  for (int k = 0; k < K; ++k) r.v[k] = seedsV(index.v[k]);
   return r;
 }
 
@@ -291,21 +107,21 @@ __attribute__((always_inline)) inline T hypotCore(T x, T y) {
   const auto eb = bitsV(big) & kExp, es = bitsV(small) & kExp;
   // 2^k with k = 1025 - e, or 1002 - e when e < 25 (big below 2^-998), so that big becomes [4, 8) or
   // stays below 2^-20 and 2^k and 2^-k are both normal.
-  const auto tiny = unsignedV(big < 0x1p-998) & (23 * kUnit);
-  const T up = doublesV(2048 * kUnit - eb - tiny), down = doublesV(eb - 2 * kUnit + tiny);
+  const auto tiny = as<VQ>(big < 0x1p-998) & (23 * kUnit);
+  const T up = as<VD>(2048 * kUnit - eb - tiny), down = as<VD>(eb - 2 * kUnit + tiny);
   // small is split too when the exponent fields are at most 6 apart.
-  const auto nearParts = doublesV(eb - es) <= withBits<double>(6 * kUnit);
+  const auto nearParts = as<VD>(eb - es) <= withBits<double>(6 * kUnit);
   const T b = big * up, s = small * up;
   T bl, sl0;
   const T bh = split27(b, bl), sh0 = split27(s, sl0);
-  const T sh = selV(nearParts, sh0, T{}), sl = selV(nearParts, sl0, s);
+  const T sh = blend(nearParts, sh0, T{}), sl = blend(nearParts, sl0, s);
   const T S = (bh * bh + sh * sh) + ((s + sh) * sl + bl * (b + bh));
   // S = m 2^E (positive, normal), m in [1, 2): x0 = m 2^p in [1, 4) with p the low bit of E, the seed
   // T[p 256 + top eight fraction bits], and 2^q = 2^((E - p) / 2).
   const auto sb = bitsV(S), eS = sb >> 52;
   const auto p = (eS & 1) ^ 1;
-  const T x0 = doublesV((sb & 0x000FFFFFFFFFFFFFull) | ((p + 1023) << 52));
-  const T twoQ = doublesV(((eS + 1023 - p) >> 1) << 52);
+  const T x0 = as<VD>((sb & 0x000FFFFFFFFFFFFFull) | ((p + 1023) << 52));
+  const T twoQ = as<VD>(((eS + 1023 - p) >> 1) << 52);
   const T seed = seedsV((p << 8) | ((sb >> 44) & 0xFF));
   T g = x0 * seed, h = seed * 0.5;
   for (int n = 0; n < 3; ++n) {
@@ -338,8 +154,8 @@ inline double hypotSpecial(double re, double im) {
 template <class R, class T, class Mk>
 __attribute__((always_inline)) inline uint32_t sortFlagged(T x, T y, Mk flagged, uint32_t& here) {
   const R top = sizeof(R) == 4 ? R(0x1.fffffep127f) : R(0x1.fffffffffffffp1023);
-  const uint32_t all = laneMask(flagged);
-  here = all ? laneMask(flagged & (x <= top) & (y <= top) & ((x != R(0)) | (y != R(0)))) : 0;
+  const uint32_t all = signBits(flagged);
+  here = all ? signBits(flagged & (x <= top) & (y <= top) & ((x != R(0)) | (y != R(0)))) : 0;
   return all & ~here;
 }
 
@@ -353,26 +169,26 @@ template <Level L>
 struct AbsSingle {
   using C = Wyq32fc;
   using R = float;
-  using T = Pk<VF, kPieces>;
+  using T = Pack<VF, kPieces>;
   static constexpr int kBlock = kPieces * kLanesF;
 
   // The fast results of kBlock elements in r and their parts' magnitudes in x and y; the lanes for the
   // vector fallback in `here`; returns the lanes for hypotSpecial.
   __attribute__((always_inline)) static uint32_t block(const C* a, T& r, T& x, T& y, uint32_t& here) {
     T re, im;
-    loadParts(a, re, im);
-    x = floatsV(bitsV(re) & 0x7FFFFFFFu), y = floatsV(bitsV(im) & 0x7FFFFFFFu);
+    deinterleave(a, re, im);
+    x = absOf(re), y = absOf(im);
     T S, hi = {}, lo = {};
     if (L != Level::HA) {
       S = y * y + x * x;
     } else {
       // big and small compared as bit patterns (sign bits clear, so signed comparisons serve); five-bit
       // heads, the small one dropped when the parts are more than four binades apart.
-      const auto xBig = signedV(bitsV(x)) >= signedV(bitsV(y));
-      const T big = selV(xBig, x, y), small = selV(xBig, y, x);
-      const T bh = floatsV(bitsV(big) & 0xFFF80000u), bl = big - bh;
-      const auto far = signedV(bitsV(big)) - signedV(bitsV(small)) > 0x02000000;
-      const T sh = selV(far, T{}, floatsV(bitsV(small) & 0xFFF80000u));
+      const auto xBig = as<VI>(x) >= as<VI>(y);
+      const T big = blend(xBig, x, y), small = blend(xBig, y, x);
+      const T bh = as<VF>(bitsV(big) & 0xFFF80000u), bl = big - bh;
+      const auto far = as<VI>(big) - as<VI>(small) > 0x02000000;
+      const T sh = blend(far, T{}, as<VF>(bitsV(small) & 0xFFF80000u));
       const T sl = small - sh;
       hi = bh * bh + sh * sh;
       lo = (small * sl + bl * (big + bh)) + sh * sl;
@@ -388,17 +204,17 @@ struct AbsSingle {
       if (L == Level::LA) {
         r = s1 - h1 * (s1 * s1 - S);
       } else {
-        const T q = floatsV(bitsV(s1) & 0xFFFFE000u), ql = s1 - q;
+        const T q = as<VF>(bitsV(s1) & 0xFFFFE000u), ql = s1 - q;
         const T e = s1 * ql + (q * ql + (q * q - hi));  // s1^2 - hi
         r = s1 - h1 * (e - lo);
       }
     }
-    Pk<VI, kPieces> flagged;
+    Pack<VI, kPieces> flagged;
     if (L == Level::EP) {
-      const auto f = signedV(bitsV(S) >> 23 & 0xFFu);
+      const auto f = as<VI>(bitsV(S) >> 23 & 0xFFu);
       flagged = (f == 0) | (f == 0xFF);
     } else {
-      const auto sb = signedV(bitsV(S));
+      const auto sb = as<VI>(S);
       flagged = (sb < 0x1E300000) | (sb > 0x60A00000);
     }
     return sortFlagged<R>(x, y, flagged, here);
@@ -417,13 +233,13 @@ template <Level L>
 struct AbsDouble {
   using C = Wyq64fc;
   using R = double;
-  using T = Pk<VD, kPieces>;
+  using T = Pack<VD, kPieces>;
   static constexpr int kBlock = kPieces * kLanesD;
 
   __attribute__((always_inline)) static uint32_t block(const C* a, T& r, T& x, T& y, uint32_t& here) {
     T re, im;
-    loadParts(a, re, im);
-    x = doublesV(bitsV(re) & 0x7FFFFFFFFFFFFFFFull), y = doublesV(bitsV(im) & 0x7FFFFFFFFFFFFFFFull);
+    deinterleave(a, re, im);
+    x = absOf(re), y = absOf(im);
     T S, hi = {}, lo = {};
     if (L != Level::HA) {
       S = y * y + x * x;
@@ -431,10 +247,10 @@ struct AbsDouble {
       // Seven-bit heads; the small one dropped when the upper words of big and small are more than
       // 0x00600000 apart (six binades), tested on the upper words in place as doubles.
       const T big = maxV(x, y), small = minV(y, x);  // chosen by x >= y: a NaN part is small
-      const T bh = doublesV(bitsV(big) & 0xFFFFC00000000000ull), bl = big - bh;
+      const T bh = as<VD>(bitsV(big) & 0xFFFFC00000000000ull), bl = big - bh;
       constexpr uint64_t kUpper = 0xFFFFFFFF00000000ull;
-      const auto far = doublesV((bitsV(big) & kUpper) - (bitsV(small) & kUpper)) > withBits<double>(0x0060000000000000ull);
-      const T sh = selV(far, T{}, doublesV(bitsV(small) & 0xFFFFC00000000000ull));
+      const auto far = as<VD>((bitsV(big) & kUpper) - (bitsV(small) & kUpper)) > withBits<double>(0x0060000000000000ull);
+      const T sh = blend(far, T{}, as<VD>(bitsV(small) & 0xFFFFC00000000000ull));
       const T sl = small - sh;
       hi = bh * bh + sh * sh;
       lo = (bl * (big + bh) + small * sl) + sh * sl;
@@ -471,13 +287,15 @@ struct AbsDouble {
 // need it, whole vectors at a time, and their results replace the fast ones. A block is read whole
 // before any of it is written and the kept parts are copies, so dst may start where src starts. A
 // partial last block is copied with filler elements that stay on the fast path. The codes of
-// hypotSpecial go through the frame's report path (they are 0, so none is ever reported).
+// hypotSpecial go through the frame's report path (they are 0, so none is ever reported). Blocks are
+// copied whole, as bytes: stored register by register, the four-register SSE2 blocks get split by the
+// compiler into 64-bit pieces on the stack, which made that build up to 1.6 times slower.
 template <class K>
 StatusCode runAbs(const ErrorSink& sink, const char* name, const typename K::C* s, typename K::R* d, int32_t len) {
   using C = typename K::C;
   using R = typename K::R;
   using T = typename K::T;
-  using P = Pk<VD, kPieces>;
+  using P = Pack<VD, kPieces>;
   constexpr int W = K::kBlock, kChunk = 8 * W, kGroup = kPieces * kLanesD;
   static_assert(sizeof(T) == W * sizeof(R), "block layout");
   if (const StatusCode e = checkArgs(len, s, d)) return e;

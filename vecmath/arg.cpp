@@ -13,7 +13,6 @@
 // fallback, a double-double evaluation of atan2 that rounds once to the element precision (32fc rounds
 // twice: to double, then to float). The reciprocal estimates are the processor's, so HA (rarely) and EP
 // results may differ in their last bits between processor models. No warning is ever returned.
-#include <emmintrin.h>
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -23,6 +22,7 @@
 #include "vecmath/exact.h"
 #include "vecmath/harness.h"
 #include "vecmath/simd.h"
+#include "vecmath/vlanes.h"
 
 WYQ_NS_BEGIN
 namespace vm {
@@ -105,316 +105,29 @@ inline R argRare(R re, R im) {
 
 enum class Level { LA, HA, EP };
 
-// ---- register-wide lanes ---------------------------------------------------------------------------------
+// ---- lanes -----------------------------------------------------------------------------------------------
 
-// The kernels compute on vectors of the build's register width (32 bytes with AVX2, else 16), since the
-// compiler lowers comparisons and lane shuffles of wider generic vectors one element at a time, and
-// group several of them in a Pack whose operations run register by register: the independent registers'
-// instructions then sit side by side, so their latencies overlap. Every operation is the IEEE operation
-// per lane, so a lane's result depends neither on the width nor on the grouping.
-#if defined(__AVX2__)
-constexpr int kRegBytes = 32;
-#else
-constexpr int kRegBytes = 16;
-#endif
-typedef float VF __attribute__((vector_size(kRegBytes)));
-typedef int32_t VI __attribute__((vector_size(kRegBytes)));
-typedef uint32_t VU __attribute__((vector_size(kRegBytes)));
-typedef double VD __attribute__((vector_size(kRegBytes)));
-typedef int64_t VL __attribute__((vector_size(kRegBytes)));
-typedef uint64_t VQ __attribute__((vector_size(kRegBytes)));
+// The kernels compute on packs of registers of the build's width (vecmath/vlanes.h), several registers
+// per pack so that their latencies overlap; what follows is particular to the argument.
 
-#define WYQ_ARG_INLINE inline __attribute__((always_inline))
-
-template <class T, int K>
-struct Pack {
-  T v[K];
-};
-
-template <class To, class T, int K>
-WYQ_ARG_INLINE Pack<To, K> as(const Pack<T, K>& a) {
-  Pack<To, K> r;
-  for (int k = 0; k < K; ++k) r.v[k] = reinterpret_cast<To>(a.v[k]);
-  return r;
-}
-
-#define WYQ_ARG_BINARY(op)                                                                      \
-  template <class T, int K>                                                                     \
-  WYQ_ARG_INLINE auto operator op(const Pack<T, K>& a, const Pack<T, K>& b) {                           \
-    Pack<decltype(a.v[0] op b.v[0]), K> r;                                                      \
-    for (int k = 0; k < K; ++k) r.v[k] = a.v[k] op b.v[k];                                      \
-    return r;                                                                                   \
-  }                                                                                             \
-  template <class T, int K, class S, class = std::enable_if_t<std::is_arithmetic_v<S>>>         \
-  WYQ_ARG_INLINE auto operator op(const Pack<T, K>& a, S b) {                                           \
-    Pack<decltype(a.v[0] op b), K> r;                                                           \
-    for (int k = 0; k < K; ++k) r.v[k] = a.v[k] op b;                                           \
-    return r;                                                                                   \
-  }                                                                                             \
-  template <class T, int K, class S, class = std::enable_if_t<std::is_arithmetic_v<S>>>         \
-  WYQ_ARG_INLINE auto operator op(S a, const Pack<T, K>& b) {                                           \
-    Pack<decltype(a op b.v[0]), K> r;                                                           \
-    for (int k = 0; k < K; ++k) r.v[k] = a op b.v[k];                                           \
-    return r;                                                                                   \
-  }
-WYQ_ARG_BINARY(+)
-WYQ_ARG_BINARY(-)
-WYQ_ARG_BINARY(*)
-WYQ_ARG_BINARY(/)
-WYQ_ARG_BINARY(&)
-WYQ_ARG_BINARY(|)
-WYQ_ARG_BINARY(<)
-WYQ_ARG_BINARY(<=)
-WYQ_ARG_BINARY(>=)
-WYQ_ARG_BINARY(==)
-#undef WYQ_ARG_BINARY
-template <class T, int K>
-WYQ_ARG_INLINE Pack<T, K> operator-(const Pack<T, K>& a) {
-  Pack<T, K> r;
-  for (int k = 0; k < K; ++k) r.v[k] = -a.v[k];
-  return r;
-}
-template <class T, int K>
-WYQ_ARG_INLINE Pack<T, K> operator~(const Pack<T, K>& a) {
-  Pack<T, K> r;
-  for (int k = 0; k < K; ++k) r.v[k] = ~a.v[k];
-  return r;
-}
-template <class T, int K>
-WYQ_ARG_INLINE Pack<T, K> operator>>(const Pack<T, K>& a, int n) {
-  Pack<T, K> r;
-  for (int k = 0; k < K; ++k) r.v[k] = a.v[k] >> n;
-  return r;
-}
-template <class T, int K>
-WYQ_ARG_INLINE Pack<T, K> operator<<(const Pack<T, K>& a, int n) {
-  Pack<T, K> r;
-  for (int k = 0; k < K; ++k) r.v[k] = a.v[k] << n;
-  return r;
-}
-
-// Lanes per register and the integer views of a float and a double register.
-template <class T>
-struct Reg;
-template <>
-struct Reg<VF> {
-  using R = float;
-  using C = Wyq32fc;
-  using U = VU;
-  static constexpr int kN = kRegBytes / 4;
-  static constexpr uint32_t kSign = 0x80000000u;
-};
-template <>
-struct Reg<VD> {
-  using R = double;
-  using C = Wyq64fc;
-  using U = VQ;
-  static constexpr int kN = kRegBytes / 8;
-  static constexpr uint64_t kSign = 0x8000000000000000ull;
-};
-
-template <class T, int K>
-WYQ_ARG_INLINE auto ubits(const Pack<T, K>& a) { return as<typename Reg<T>::U>(a); }
-template <class T, int K, class U>
-WYQ_ARG_INLINE Pack<T, K> ofBits(const Pack<U, K>& u) { return as<T>(u); }
-template <class P>
-struct PackTraits;
-template <class T, int K>
-struct PackTraits<Pack<T, K>> {
-  using Reg = T;
-  using R = typename vm::Reg<T>::R;
-  using C = typename vm::Reg<T>::C;
-  static constexpr int kLanes = K * vm::Reg<T>::kN;
-};
-// x in every lane (exactly: x is a value of the lane type).
-template <class P>
-WYQ_ARG_INLINE P splat(double x) {
-  using T = typename PackTraits<P>::Reg;
-  P r;
-  for (T& v : r.v) v = T{} + static_cast<typename PackTraits<P>::R>(x);
-  return r;
-}
-// m ? a : b per lane, m a comparison result (all ones or zero per lane; AVX2's BLENDV reads its sign).
-WYQ_ARG_INLINE VF blendReg(VI m, VF a, VF b) {
-#if defined(__AVX2__)
-  return reinterpret_cast<VF>(_mm256_blendv_ps(reinterpret_cast<__m256>(b), reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(m)));
-#else
-  return reinterpret_cast<VF>((reinterpret_cast<VU>(m) & reinterpret_cast<VU>(a)) | (~reinterpret_cast<VU>(m) & reinterpret_cast<VU>(b)));
-#endif
-}
-WYQ_ARG_INLINE VD blendReg(VL m, VD a, VD b) {
-#if defined(__AVX2__)
-  return reinterpret_cast<VD>(_mm256_blendv_pd(reinterpret_cast<__m256d>(b), reinterpret_cast<__m256d>(a), reinterpret_cast<__m256d>(m)));
-#else
-  return reinterpret_cast<VD>((reinterpret_cast<VQ>(m) & reinterpret_cast<VQ>(a)) | (~reinterpret_cast<VQ>(m) & reinterpret_cast<VQ>(b)));
-#endif
-}
-template <class T, int K, class M>
-WYQ_ARG_INLINE Pack<T, K> blend(const Pack<M, K>& m, const Pack<T, K>& a, const Pack<T, K>& b) {
-  Pack<T, K> r;
-  for (int k = 0; k < K; ++k) r.v[k] = blendReg(m.v[k], a.v[k], b.v[k]);
-  return r;
-}
 // ma ? va : mb ? vb : mc ? vc : md ? vd : ve, the row of a set of nested interval tests.
 template <class P, class M>
-WYQ_ARG_INLINE P chain(const M& ma, const M& mb, const M& mc, const M& md, double va, double vb, double vc, double vd,
-                       double ve) {
+WYQ_VL_INLINE P chain(const M& ma, const M& mb, const M& mc, const M& md, double va, double vb, double vc, double vd,
+                      double ve) {
   return blend(ma, splat<P>(va), blend(mb, splat<P>(vb), blend(mc, splat<P>(vc), blend(md, splat<P>(vd), splat<P>(ve)))));
 }
-template <class T, int K>
-WYQ_ARG_INLINE Pack<T, K> absOf(const Pack<T, K>& a) { return as<T>(ubits(a) & ~Reg<T>::kSign); }
-template <class T, int K>
-WYQ_ARG_INLINE Pack<T, K> setSign(const Pack<T, K>& a) { return as<T>(ubits(a) | Reg<T>::kSign); }
-// a with the sign bit of s OR-ed in.
-template <class T, int K>
-WYQ_ARG_INLINE Pack<T, K> orSign(const Pack<T, K>& a, const Pack<T, K>& s) {
-  return as<T>(ubits(a) | (ubits(s) & Reg<T>::kSign));
-}
 
-// All ones where the sign bit of x is set (the arithmetic shift of each upper 32-bit word, spread over
-// the lane for doubles: 64-bit comparisons need SSE4.2).
-WYQ_ARG_INLINE VI negativeReg(VF x) { return reinterpret_cast<VI>(x) >> 31; }
-WYQ_ARG_INLINE VL negativeReg(VD x) {
-  const VI s = reinterpret_cast<VI>(x) >> 31;
-#if defined(__AVX2__)
-  return reinterpret_cast<VL>(__builtin_shufflevector(s, s, 1, 1, 3, 3, 5, 5, 7, 7));
-#else
-  return reinterpret_cast<VL>(__builtin_shufflevector(s, s, 1, 1, 3, 3));
-#endif
-}
-// Where the sign bit of s is set a, else b.
-template <class T, int K>
-WYQ_ARG_INLINE Pack<T, K> blendSign(const Pack<T, K>& s, const Pack<T, K>& a, const Pack<T, K>& b) {
-  Pack<T, K> r;
-  for (int k = 0; k < K; ++k)
-#if defined(__AVX2__)
-    r.v[k] = blendReg(reinterpret_cast<decltype(negativeReg(s.v[k]))>(s.v[k]), a.v[k], b.v[k]);
-#else
-    r.v[k] = blendReg(negativeReg(s.v[k]), a.v[k], b.v[k]);
-#endif
-  return r;
-}
-
-// The sign bits of the lanes as bits 0, 1, ... in lane order.
-WYQ_ARG_INLINE uint32_t signBitsReg(VI m) {
-#if defined(__AVX2__)
-  return static_cast<uint32_t>(_mm256_movemask_ps(reinterpret_cast<__m256>(m)));
-#else
-  return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
-#endif
-}
-WYQ_ARG_INLINE uint32_t signBitsReg(VL m) {
-#if defined(__AVX2__)
-  return static_cast<uint32_t>(_mm256_movemask_pd(reinterpret_cast<__m256d>(m)));
-#else
-  return static_cast<uint32_t>(_mm_movemask_pd(reinterpret_cast<__m128d>(m)));
-#endif
-}
-template <class M, int K>
-WYQ_ARG_INLINE uint32_t signBits(const Pack<M, K>& m) {
-  constexpr int n = kRegBytes / sizeof(m.v[0][0]);
-  uint32_t r = 0;
-  for (int k = 0; k < K; ++k) r |= signBitsReg(m.v[k]) << (k * n);
-  return r;
-}
-
-// The processor's reciprocal estimate (RCPPS; the same value per lane at any width).
-template <int K>
-WYQ_ARG_INLINE Pack<VF, K> rcpOf(const Pack<VF, K>& x) {
-  Pack<VF, K> r;
-  for (int k = 0; k < K; ++k)
-#if defined(__AVX2__)
-    r.v[k] = reinterpret_cast<VF>(_mm256_rcp_ps(reinterpret_cast<__m256>(x.v[k])));
-#else
-    r.v[k] = reinterpret_cast<VF>(_mm_rcp_ps(reinterpret_cast<__m128>(x.v[k])));
-#endif
-  return r;
-}
-
-// Exact widening of float lanes (register k to registers 2k and 2k + 1), and rounding back.
-template <int K>
-WYQ_ARG_INLINE Pack<VD, 2 * K> widen(const Pack<VF, K>& x) {
-  Pack<VD, 2 * K> r;
-  for (int k = 0; k < K; ++k) {
-#if defined(__AVX2__)
-    const __m256 v = reinterpret_cast<__m256>(x.v[k]);
-    r.v[2 * k] = reinterpret_cast<VD>(_mm256_cvtps_pd(_mm256_castps256_ps128(v)));
-    r.v[2 * k + 1] = reinterpret_cast<VD>(_mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)));
-#else
-    const __m128 v = reinterpret_cast<__m128>(x.v[k]);
-    r.v[2 * k] = reinterpret_cast<VD>(_mm_cvtps_pd(v));
-    r.v[2 * k + 1] = reinterpret_cast<VD>(_mm_cvtps_pd(_mm_movehl_ps(v, v)));
-#endif
-  }
-  return r;
-}
-template <int K2>
-WYQ_ARG_INLINE Pack<VF, K2 / 2> narrow(const Pack<VD, K2>& x) {
-  Pack<VF, K2 / 2> r;
-  for (int k = 0; k < K2 / 2; ++k) {
-#if defined(__AVX2__)
-    const __m128 l = _mm256_cvtpd_ps(reinterpret_cast<__m256d>(x.v[2 * k]));
-    const __m128 h = _mm256_cvtpd_ps(reinterpret_cast<__m256d>(x.v[2 * k + 1]));
-    r.v[k] = reinterpret_cast<VF>(_mm256_insertf128_ps(_mm256_castps128_ps256(l), h, 1));
-#else
-    r.v[k] = reinterpret_cast<VF>(_mm_movelh_ps(_mm_cvtpd_ps(reinterpret_cast<__m128d>(x.v[2 * k])),
-                                                _mm_cvtpd_ps(reinterpret_cast<__m128d>(x.v[2 * k + 1]))));
-#endif
-  }
-  return r;
-}
-
-// Interleaved elements into their real and imaginary parts, in element order.
-WYQ_ARG_INLINE void deinterleaveReg(const Wyq32fc* c, VF& re, VF& im) {
-  VF a, b;
-  __builtin_memcpy(&a, c, sizeof a);
-  __builtin_memcpy(&b, reinterpret_cast<const char*>(c) + sizeof a, sizeof b);
-#if defined(__AVX2__)
-  const __m256 lo = _mm256_permute2f128_ps(reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(b), 0x20);
-  const __m256 hi = _mm256_permute2f128_ps(reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(b), 0x31);
-  re = reinterpret_cast<VF>(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
-  im = reinterpret_cast<VF>(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)));
-#else
-  re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
-  im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
-#endif
-}
-WYQ_ARG_INLINE void deinterleaveReg(const Wyq64fc* c, VD& re, VD& im) {
-  VD a, b;
-  __builtin_memcpy(&a, c, sizeof a);
-  __builtin_memcpy(&b, reinterpret_cast<const char*>(c) + sizeof a, sizeof b);
-#if defined(__AVX2__)
-  re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
-  im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
-#else
-  re = __builtin_shufflevector(a, b, 0, 2);
-  im = __builtin_shufflevector(a, b, 1, 3);
-#endif
-}
-template <class T, int K>
-WYQ_ARG_INLINE void deinterleave(const typename Reg<T>::C* c, Pack<T, K>& re, Pack<T, K>& im) {
-  for (int k = 0; k < K; ++k) deinterleaveReg(c + k * Reg<T>::kN, re.v[k], im.v[k]);
-}
-template <class T, int K>
-WYQ_ARG_INLINE void storeTo(typename Reg<T>::R* out, const Pack<T, K>& r) {
-  for (int k = 0; k < K; ++k) __builtin_memcpy(out + k * Reg<T>::kN, &r.v[k], sizeof r.v[k]);
-}
-template <class T, int K>
-WYQ_ARG_INLINE void loadFrom(const typename Reg<T>::R* in, Pack<T, K>& r) {
-  for (int k = 0; k < K; ++k) __builtin_memcpy(&r.v[k], in + k * Reg<T>::kN, sizeof r.v[k]);
-}
-
-WYQ_ARG_INLINE float pi2Of(float) { return floatOf(0x3FC90FDBu); }
-WYQ_ARG_INLINE double pi2Of(double) { return doubleOf(kPi2H); }
-WYQ_ARG_INLINE float piOf(float) { return floatOf(0x40490FDBu); }
-WYQ_ARG_INLINE double piOf(double) { return doubleOf(kPiH); }
+WYQ_VL_INLINE float pi2Of(float) { return floatOf(0x3FC90FDBu); }
+WYQ_VL_INLINE double pi2Of(double) { return doubleOf(kPi2H); }
+WYQ_VL_INLINE float piOf(float) { return floatOf(0x40490FDBu); }
+WYQ_VL_INLINE double piOf(double) { return doubleOf(kPiH); }
 
 // The reflection for re < 0 and the sign of im: (-A) + pi when the sign bit of re is set, then the sign
 // bit of im OR-ed in. A, the angle from the positive real axis, is not negative in a fast lane (nor -0
 // other than as 0), so the negation that sets the sign bit gives -A, and (-A) + pi is the one rounding
 // of pi - A.
 template <class P, class R>
-WYQ_ARG_INLINE P finish(const P& A, R pi, const P& re, const P& im) {
+WYQ_VL_INLINE P finish(const P& A, R pi, const P& re, const P& im) {
   return orSign(blendSign(re, pi - A, A), im);
 }
 
@@ -443,21 +156,21 @@ inline uint32_t zeroLanes(const typename Reg<T>::C* a, typename Reg<T>::R* out, 
 // Special: X or Y, as bits, below 2^-124 (HA) or 2^-125 (LA, EP), or at least 2^123 (NaNs included);
 // compared as floats, which order non-negative values as their bits (and fail for a NaN).
 template <Level L, int K>
-WYQ_ARG_INLINE uint32_t specialBits(const Pack<VF, K>& X, const Pack<VF, K>& Y) {
+WYQ_VL_INLINE uint32_t specialBits(const Pack<VF, K>& X, const Pack<VF, K>& Y) {
   const float lo = floatOf(L == Level::HA ? 0x01800000u : 0x01000000u), hi = floatOf(0x7D000000u);
   return ~signBits((X >= lo) & (X < hi) & (Y >= lo) & (Y < hi)) & ((1u << PackTraits<Pack<VF, K>>::kLanes) - 1);
 }
 // The same test from the smaller and the larger part, where a NaN part is among them (the selections
 // of the LA and EP reductions give that: with a NaN they pick X as the smaller and Y as the larger).
 template <Level L, int K>
-WYQ_ARG_INLINE uint32_t specialBitsOrdered(const Pack<VF, K>& small, const Pack<VF, K>& large) {
+WYQ_VL_INLINE uint32_t specialBitsOrdered(const Pack<VF, K>& small, const Pack<VF, K>& large) {
   const float lo = floatOf(L == Level::HA ? 0x01800000u : 0x01000000u), hi = floatOf(0x7D000000u);
   return ~signBits((small >= lo) & (large < hi)) & ((1u << PackTraits<Pack<VF, K>>::kLanes) - 1);
 }
 
 // The results of the lanes and, in special, the mask of the special lanes (see specialBits).
 template <Level L, int K>
-WYQ_ARG_INLINE Pack<VF, K> argSingle(const Pack<VF, K>& re, const Pack<VF, K>& im, uint32_t& special) {
+WYQ_VL_INLINE Pack<VF, K> argSingle(const Pack<VF, K>& re, const Pack<VF, K>& im, uint32_t& special) {
   using P = Pack<VF, K>;
   using PI = Pack<VI, K>;
   const P X = absOf(re), Y = absOf(im);
@@ -477,7 +190,7 @@ WYQ_ARG_INLINE Pack<VF, K> argSingle(const Pack<VF, K>& re, const Pack<VF, K>& i
     // c = 0: Y - 0 X = Y and X + 0 Y = X exactly for the finite parts of fast lanes; outer: -X / Y.
     const P N = blend(i3, Y - c * X, -X), D = blend(i3, X + c * Y, Y);
     // 1/D from the estimate refined in double: (r + e r)(1 + e^2), e = 1 - r D; q = N (1/D).
-    const auto r = widen(rcpOf(D)), d = widen(D);
+    const auto r = widen(rcpV(D)), d = widen(D);
     const auto e = 1.0 - r * d;
     const auto q = widen(N) * ((r + e * r) * (1.0 + e * e));
     const P qh = narrow(q), ql = narrow(q - widen(qh));
@@ -500,7 +213,7 @@ WYQ_ARG_INLINE Pack<VF, K> argSingle(const Pack<VF, K>& re, const Pack<VF, K>& i
                  floatOf(0xBEAAAA49u)) * s;
     A = q * (O + E) + B;
   } else {
-    const P r0 = rcpOf(D), r1 = r0 * (2.0f - D * r0);
+    const P r0 = rcpV(D), r1 = r0 * (2.0f - D * r0);
     const P q = N * r1, s = q * q, t = s * s;
     A = q * ((floatOf(0xBD324820u) * t + floatOf(0xBEA6A8A3u)) * s + (floatOf(0x3E1E481Bu) * t + floatOf(0x3F7FF145u))) + B;
   }
@@ -514,10 +227,10 @@ WYQ_ARG_INLINE Pack<VF, K> argSingle(const Pack<VF, K>& re, const Pack<VF, K>& i
 // the lower half of each 64-bit result is kept). The float m sits in the upper half of each lane; the
 // estimate of the +0 in the lower half is dropped (the estimate raises no exception).
 template <int K>
-WYQ_ARG_INLINE Pack<VD, K> reciprocalSeed(const Pack<VD, K>& D) {
-  const Pack<VQ, K> h = ubits(D) >> 32;
+WYQ_VL_INLINE Pack<VD, K> reciprocalSeed(const Pack<VD, K>& D) {
+  const Pack<VQ, K> h = bitsV(D) >> 32;
   const Pack<VQ, K> m = (((h << 3) & 0x007FFFFFu) | 0x3F800000u) << 32;
-  const Pack<VQ, K> r = as<VQ>(rcpOf(as<VF>(m))) >> 32;
+  const Pack<VQ, K> r = as<VQ>(rcpV(as<VF>(m))) >> 32;
   const Pack<VQ, K> hw = (((r >> 3) - 0x07F00000u) + (0x7FE00000u - (h & 0xFFF00000u))) & 0xFFFFFFFFu;
   return as<VD>(hw << 32);
 }
@@ -528,25 +241,25 @@ WYQ_ARG_INLINE Pack<VD, K> reciprocalSeed(const Pack<VD, K>& D) {
 // signed exactly when bit 31 of u | (u - 1) is set, which the shift moves to the lane's sign.
 constexpr uint64_t kLowBound64 = 0x0030000000000000ull, kHighBound64 = 0x7E00000000000000ull;
 template <Level L, int K>
-WYQ_ARG_INLINE uint32_t specialBits(const Pack<VD, K>& X, const Pack<VD, K>& Y) {
+WYQ_VL_INLINE uint32_t specialBits(const Pack<VD, K>& X, const Pack<VD, K>& Y) {
   const double lo = doubleOf(kLowBound64), hi = doubleOf(kHighBound64);
   uint32_t m = ~signBits((X >= lo) & (X < hi) & (Y >= lo) & (Y < hi)) & ((1u << PackTraits<Pack<VD, K>>::kLanes) - 1);
   if (L == Level::HA) {
-    const Pack<VQ, K> u = (ubits(Y) >> 32) - (ubits(X) >> 32) + 0x3BF00000u;
+    const Pack<VQ, K> u = (bitsV(Y) >> 32) - (bitsV(X) >> 32) + 0x3BF00000u;
     m |= signBits(as<VL>((u | (u - 1u)) << 32));
   }
   return m;
 }
 // The range test from the smaller and the larger part (as for single precision).
 template <Level L, int K>
-WYQ_ARG_INLINE uint32_t specialBitsOrdered(const Pack<VD, K>& small, const Pack<VD, K>& large) {
+WYQ_VL_INLINE uint32_t specialBitsOrdered(const Pack<VD, K>& small, const Pack<VD, K>& large) {
   const double lo = doubleOf(kLowBound64), hi = doubleOf(kHighBound64);
   return ~signBits((small >= lo) & (large < hi)) & ((1u << PackTraits<Pack<VD, K>>::kLanes) - 1);
 }
 
 // LA and EP.
 template <Level L, int K>
-WYQ_ARG_INLINE Pack<VD, K> argDouble(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
+WYQ_VL_INLINE Pack<VD, K> argDouble(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
   using P = Pack<VD, K>;
   const P X = absOf(re), Y = absOf(im);
   const auto yAbove = Y >= X;
@@ -582,14 +295,14 @@ WYQ_ARG_INLINE Pack<VD, K> argDouble(const Pack<VD, K>& re, const Pack<VD, K>& i
 // HA: five rows chosen on upper words, the numerator and denominator as head and tail, the quotient from
 // a 21-bit reciprocal seed with a sixth-order correction, a degree-25 polynomial.
 template <int K>
-WYQ_ARG_INLINE Pack<VD, K> head27(const Pack<VD, K>& z) { return as<VD>(ubits(z) & 0xFFFFFFFFF8000000ull); }
+WYQ_VL_INLINE Pack<VD, K> head27(const Pack<VD, K>& z) { return as<VD>(bitsV(z) & 0xFFFFFFFFF8000000ull); }
 // z with its lower word cleared: for finite non-negative doubles, hw(a) < hw(b) exactly when
 // upperOnly(a) < upperOnly(b).
 template <int K>
-WYQ_ARG_INLINE Pack<VD, K> upperOnly(const Pack<VD, K>& z) { return as<VD>(ubits(z) & 0xFFFFFFFF00000000ull); }
+WYQ_VL_INLINE Pack<VD, K> upperOnly(const Pack<VD, K>& z) { return as<VD>(bitsV(z) & 0xFFFFFFFF00000000ull); }
 
 template <int K>
-WYQ_ARG_INLINE Pack<VD, K> argDoubleHA(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
+WYQ_VL_INLINE Pack<VD, K> argDoubleHA(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
   using P = Pack<VD, K>;
   const P X = absOf(re), Y = absOf(im);
   // Row k = 4 - (number of c in 7/16, 11/16, 19/16, 39/16 with hw(c X) < hw(Y)). c X is non-decreasing
@@ -639,11 +352,11 @@ WYQ_ARG_INLINE Pack<VD, K> argDoubleHA(const Pack<VD, K>& re, const Pack<VD, K>&
 // ---- blocks ------------------------------------------------------------------------------------------------
 
 template <Level L, int K>
-WYQ_ARG_INLINE Pack<VF, K> argLanes(const Pack<VF, K>& re, const Pack<VF, K>& im, uint32_t& special) {
+WYQ_VL_INLINE Pack<VF, K> argLanes(const Pack<VF, K>& re, const Pack<VF, K>& im, uint32_t& special) {
   return argSingle<L>(re, im, special);
 }
 template <Level L, int K>
-WYQ_ARG_INLINE Pack<VD, K> argLanes(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
+WYQ_VL_INLINE Pack<VD, K> argLanes(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
   if constexpr (L == Level::HA)
     return argDoubleHA(re, im, special);
   else
@@ -654,7 +367,7 @@ WYQ_ARG_INLINE Pack<VD, K> argLanes(const Pack<VD, K>& re, const Pack<VD, K>& im
 // test is one mask per pack; where it is not empty, the zero lanes are given their values (from the
 // parts loaded again: the rare path keeps nothing of the fast one alive).
 template <class P, Level L>
-WYQ_ARG_INLINE uint32_t argPack(const typename PackTraits<P>::C* a, typename PackTraits<P>::R* out) {
+WYQ_VL_INLINE uint32_t argPack(const typename PackTraits<P>::C* a, typename PackTraits<P>::R* out) {
   P re, im;
   deinterleave(a, re, im);
   uint32_t special;
@@ -704,7 +417,6 @@ WYQ_VM_ARG(own_wyqs_zArg_R2LAynn, Wyq64fc, Wyq64f, LA, 16, 64, "Arg 64fc LA")
 WYQ_VM_ARG(own_wyqs_zArg_R4HAynn, Wyq64fc, Wyq64f, HA, 16, 4 * vm::kRegBytes, "Arg 64fc HA")
 WYQ_VM_ARG(own_wyqs_zArg_R4EPnnn, Wyq64fc, Wyq64f, EP, 16, 64, "Arg 64fc EP")
 #undef WYQ_VM_ARG
-#undef WYQ_ARG_INLINE
 
 WYQ_NS_END
 
