@@ -10,13 +10,11 @@
 // order; the status is 18 when any element was counted.
 #include <emmintrin.h>
 #include <stdint.h>
-#if defined(__AVX2__)
-#include <immintrin.h>
-#endif
 
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
 #include "vecmath/simd.h"
+#include "vecmath/vlanes.h"
 
 WYQ_NS_BEGIN
 namespace vm {
@@ -27,52 +25,12 @@ constexpr uint32_t kInf32 = 0x7F800000;
 
 // ---- vectors of the build's widest width ---------------------------------------------------------------
 
-// The vector loops run one register of the build's widest width (AVX2: 256 bits, else 128). Every
-// operation is the IEEE operation per lane and the reciprocal estimate gives the same per-lane value at
-// either width (and as RCPSS), so the width changes no result.
-#if defined(__AVX2__)
-#define WYQ_DIV_VBYTES 32
-#else
-#define WYQ_DIV_VBYTES 16
-#endif
-typedef float VF __attribute__((vector_size(WYQ_DIV_VBYTES)));
-typedef double VD __attribute__((vector_size(WYQ_DIV_VBYTES)));
-typedef uint32_t VU __attribute__((vector_size(WYQ_DIV_VBYTES)));
-typedef int32_t VI __attribute__((vector_size(WYQ_DIV_VBYTES)));
-typedef uint64_t VQ __attribute__((vector_size(WYQ_DIV_VBYTES)));
-constexpr int kLanesF = WYQ_DIV_VBYTES / 4, kLanesD = WYQ_DIV_VBYTES / 8;
+// The vector loops run one register of the build's widest width (vecmath/vlanes.h). Every operation is
+// the IEEE operation per lane and the reciprocal estimate gives the same per-lane value at either width
+// (and as RCPSS), so the width changes no result.
+constexpr int kLanesF = Reg<VF>::kN, kLanesD = Reg<VD>::kN;
 // In the 32-bit lane view of a double vector, the upper word of double j is lane 2j + 1.
-constexpr uint32_t kUpperLanes = WYQ_DIV_VBYTES == 32 ? 0xAAu : 0xAu;
-#undef WYQ_DIV_VBYTES
-
-// Loads and stores at any address (the arrays need no alignment).
-template <class V, class T>
-inline V loadV(const T* p) {
-  V v;
-  __builtin_memcpy(&v, p, sizeof v);
-  return v;
-}
-template <class T, class V>
-inline void storeV(T* p, V v) {
-  __builtin_memcpy(p, &v, sizeof v);
-}
-
-inline VF rcpV(VF x) {
-#if defined(__AVX2__)
-  return reinterpret_cast<VF>(_mm256_rcp_ps(reinterpret_cast<__m256>(x)));
-#else
-  return reinterpret_cast<VF>(_mm_rcp_ps(reinterpret_cast<__m128>(x)));
-#endif
-}
-
-// The sign bits of the 32-bit lanes of a comparison result, lane j in bit j.
-inline uint32_t laneSigns(VI m) {
-#if defined(__AVX2__)
-  return static_cast<uint32_t>(_mm256_movemask_ps(reinterpret_cast<__m256>(m)));
-#else
-  return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
-#endif
-}
+constexpr uint32_t kUpperLanes = kRegBytes == 32 ? 0xAAu : 0xAu;
 
 // ---- single precision ----------------------------------------------------------------------------------
 
@@ -88,9 +46,9 @@ StatusCode divSingleHA(const ErrorSink& sink, const float* a, const float* b, fl
     const VF n = loadV<VF>(a + i), v = loadV<VF>(b + i);
     storeV(d + i, n / v);
     const VI zeroDivisor = reinterpret_cast<VU>(v) << 1 == 0;
-    if (laneSigns(zeroDivisor) == 0) continue;
+    if (signBits(zeroDivisor) == 0) continue;
     // Divisor magnitude zero and numerator magnitude not above +inf (a NaN numerator does not count).
-    uint32_t m = laneSigns(zeroDivisor & ((reinterpret_cast<VU>(n) & kAbs32) <= kInf32));
+    uint32_t m = signBits(zeroDivisor & ((reinterpret_cast<VU>(n) & kAbs32) <= kInf32));
     for (; m; m &= m - 1) frame.report(WarnSingularity, i + __builtin_ctz(m));  // ksrsDiv_HA_special
   }
   for (; i < len; ++i) {
@@ -150,7 +108,7 @@ StatusCode divSingleEstimate(const ErrorSink& sink, const char* name, const floa
       n[k] = loadV<VF>(a + i + k * W), v[k] = loadV<VF>(b + i + k * W);
       special |= singleSpecialLanes(v[k]);
     }
-    if (__builtin_expect(laneSigns(special) == 0, 1)) {
+    if (__builtin_expect(signBits(special) == 0, 1)) {
       for (int k = 0; k < K; ++k) storeV(d + i + k * W, estimateQuotient<Refine>(rcpV(v[k]), n[k], v[k]));
       continue;
     }
@@ -218,7 +176,7 @@ inline void doubleBlock(VmFrame<Env>& frame, const double* pa, const double* pb,
     special |= doubleSpecialLanes<M>(v);
     q[k] = quotient<M>(n, v);
   }
-  if (__builtin_expect((laneSigns(special) & kUpperLanes) == 0, 1) && count == K * W) {
+  if (__builtin_expect((signBits(special) & kUpperLanes) == 0, 1) && count == K * W) {
     for (int k = 0; k < K; ++k) storeV(d + at + k * W, q[k]);
     return;
   }
@@ -234,7 +192,7 @@ void doubleRareBlock(VmFrame<Env>& frame, const double* pa, const double* pb, do
   for (int k = 0; k < K; ++k) {
     const VD n = loadV<VD>(pa + k * W), v = loadV<VD>(pb + k * W);
     storeV(q + k * W, quotient<M>(n, v));
-    const uint32_t special = laneSigns(doubleSpecialLanes<M>(v));
+    const uint32_t special = signBits(doubleSpecialLanes<M>(v));
     for (int j = 0; j < W && k * W + j < count; ++j) {
       if (((special >> (2 * j + 1)) & 1) == 0) continue;
       double& x = q[k * W + j];

@@ -316,6 +316,18 @@ WYQ_VL_INLINE Pack<VF, K2 / 2> narrow(const Pack<VD, K2>& x) {
 
 // ---- memory --------------------------------------------------------------------------------------------
 
+// One register from, or to, any address (the arrays need no alignment).
+template <class V, class T>
+WYQ_VL_INLINE V loadV(const T* p) {
+  V v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class T, class V>
+WYQ_VL_INLINE void storeV(T* p, V v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
 // The real and imaginary parts of one register's complex elements, in element order, from any address.
 // With AVX2 the 128-bit halves are loaded crosswise ([c0|c2], [c1|c3] for doubles), so that one in-lane
 // unpack or shuffle per part separates them and no lane-crossing permute is needed.
