@@ -22,27 +22,27 @@ void copyMoveSet() {
   if (auto copy = wyqFunction<decltype(&wyqsCopy_8u)>("wyqsCopy_8u")) {
     registerPair(
         "Copy_8u", "memcpy",
-        [=](size_t n) { return [=, s = buffer(0), d = buffer(1)] { copy(s, d, len(n)); }; },
-        [=](size_t n) { return [=, s = buffer(0), d = buffer(1)] { std::memcpy(d, s, n); }; });
+        [=](size_t n) { return [=, s = buffer(0), d = buffer(kFirstDestination)] { copy(s, d, len(n)); }; },
+        [=](size_t n) { return [=, s = buffer(0), d = buffer(kFirstDestination)] { std::memcpy(d, s, n); }; });
   }
   // Overlapping ranges, the destination 64 bytes above the source: the copy must run backwards.
   if (auto move = wyqFunction<decltype(&wyqsMove_8u)>("wyqsMove_8u")) {
     registerPair(
         "Move_8u", "memmove",
-        [=](size_t n) { return [=, s = buffer(0)] { move(s, s + 64, len(n)); }; },
-        [=](size_t n) { return [=, s = buffer(0)] { std::memmove(s + 64, s, n); }; });
+        [=](size_t n) { return [=, s = buffer(kFirstDestination)] { move(s, s + 64, len(n)); }; },
+        [=](size_t n) { return [=, s = buffer(kFirstDestination)] { std::memmove(s + 64, s, n); }; });
   }
   if (auto set = wyqFunction<decltype(&wyqsSet_8u)>("wyqsSet_8u")) {
     registerPair(
         "Set_8u", "memset",
-        [=](size_t n) { return [=, d = buffer(1)] { set(0x5A, d, len(n)); }; },
-        [=](size_t n) { return [=, d = buffer(1)] { std::memset(d, 0x5A, n); }; });
+        [=](size_t n) { return [=, d = buffer(kFirstDestination)] { set(0x5A, d, len(n)); }; },
+        [=](size_t n) { return [=, d = buffer(kFirstDestination)] { std::memset(d, 0x5A, n); }; });
   }
   if (auto zero = wyqFunction<decltype(&wyqsZero_8u)>("wyqsZero_8u")) {
     registerPair(
         "Zero_8u", "memset",
-        [=](size_t n) { return [=, d = buffer(1)] { zero(d, len(n)); }; },
-        [=](size_t n) { return [=, d = buffer(1)] { std::memset(d, 0, n); }; });
+        [=](size_t n) { return [=, d = buffer(kFirstDestination)] { zero(d, len(n)); }; },
+        [=](size_t n) { return [=, d = buffer(kFirstDestination)] { std::memset(d, 0, n); }; });
   }
 }
 
@@ -120,11 +120,11 @@ void againstOpenCv(const char* caseName, const char* wyqName, bool mul) {
       [=](size_t bytes) {
         const int32_t n = static_cast<int32_t>(bytes / sizeof(T));
         return [=, a = reinterpret_cast<const T*>(buffer(0)), b = reinterpret_cast<const T*>(buffer(1)),
-                d = reinterpret_cast<T*>(buffer(2))] { fn(a, b, d, n, 0); };
+                d = reinterpret_cast<T*>(buffer(kFirstDestination))] { fn(a, b, d, n, 0); };
       },
       [=](size_t bytes) {
         const int n = static_cast<int>(bytes / sizeof(T));
-        cv::Mat a(1, n, type, buffer(0)), b(1, n, type, buffer(1)), d(1, n, type, buffer(2));
+        cv::Mat a(1, n, type, buffer(0)), b(1, n, type, buffer(1)), d(1, n, type, buffer(kFirstDestination));
         return [=]() mutable {
           if (mul) {
             cv::multiply(a, b, d);

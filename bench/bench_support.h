@@ -5,7 +5,7 @@
 //
 //   auto copy = wyqFunction<decltype(&wyqsCopy_8u)>("wyqsCopy_8u");   // null (and a note) if not exported
 //   if (copy) registerPair("Copy_8u", "memcpy",
-//       [=](size_t bytes) { const Wyq8u* s = buffer(0); Wyq8u* d = buffer(1);
+//       [=](size_t bytes) { const Wyq8u* s = buffer(0); Wyq8u* d = buffer(kFirstDestination);
 //                           return [=] { copy(s, d, static_cast<int32_t>(bytes)); }; },
 //       [=](size_t bytes) { ...; return [=] { std::memcpy(d, s, bytes); }; });
 //
@@ -54,8 +54,11 @@ void skip(const std::string& caseName, const std::string& why);
 
 // Buffer `slot` (0 … 7): kBufferBytes, 64-byte aligned, shared by every case, touched before any timing.
 // Its bytes are drawn from 0x3F … 0x42, so that read as float or double every element is a normal number
-// of moderate size (no subnormal or NaN slow paths); as integers they are arbitrary.
+// of moderate size (no subnormal or NaN slow paths); as integers they are arbitrary. Slots below
+// kFirstDestination are sources only: a case writes to kFirstDestination and above, so no case's output
+// (zeros, other types' bit patterns) becomes a later case's input.
 uint8_t* buffer(int slot);
+constexpr int kFirstDestination = 4;
 
 namespace detail {
 
@@ -115,9 +118,10 @@ void elementwiseVsLoop(const std::string& name, const char* wyqName, Call call, 
   auto buffers = [](size_t bytes, auto body) {
     const size_t n = bytes / widest;
     int slot = 0;
-    // Sources in slots 0, 1, …, the destination after them (a braced list is evaluated in order).
+    // Sources in slots 0, 1, … (a braced list is evaluated in order), the destination in the first
+    // destination slot.
     std::tuple<const Src*...> srcs{reinterpret_cast<const Src*>(buffer(slot++))...};
-    Dst* dst = reinterpret_cast<Dst*>(buffer(slot));
+    Dst* dst = reinterpret_cast<Dst*>(buffer(kFirstDestination));
     return body(srcs, dst, n);
   };
   registerPair(

@@ -156,13 +156,13 @@ void versusSleef(const std::string& name, const char* wyqName, const std::string
       name, rival,
       [=](size_t bytes) {
         const auto* s = reinterpret_cast<const C*>(buffer(0));
-        R* d = reinterpret_cast<R*>(buffer(1));
+        R* d = reinterpret_cast<R*>(buffer(kFirstDestination));
         const auto n = static_cast<int32_t>(bytes / sizeof(C));
         return [=] { fn(s, d, n); };
       },
       [=](size_t bytes) {
         const auto* s = reinterpret_cast<const C*>(buffer(0));
-        R* d = reinterpret_cast<R*>(buffer(1));
+        R* d = reinterpret_cast<R*>(buffer(kFirstDestination));
         const size_t n = bytes / sizeof(C);
         return [=] {
           for (size_t i = 0; i < n; i += S::kElements) {
