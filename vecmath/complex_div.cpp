@@ -67,9 +67,11 @@ inline double zeroNumerator(double x, double y, double u, double v) {
 
 // Rule 1, double precision: re = (b d + a c) / den, im = (b c - d a) / den.
 inline void finiteQuotient(double a, double b, double c, double d, double* out) {
-  DD den, num;
-  int ed, en;
-  scaledPair<false>(c, c, d, d, den, ed);  // c, d not both zero
+  // Zero-initialised only to quiet the compiler: the first call always sets den and ed (c, d not both
+  // zero), and num and en are read only where their call succeeded.
+  DD den{}, num{};
+  int ed = 0, en = 0;
+  scaledPair<false>(c, c, d, d, den, ed);
   if (scaledPair<false>(b, d, a, c, num, en)) {
     const DD q = ddDiv(num, den);
     out[0] = roundScaled(q.h, q.l, en - ed);
