@@ -65,9 +65,10 @@ static_assert(kHypotSeeds.t[0] == 1.0 && kHypotSeeds.t[1] == 0.998046875 && kHyp
 
 // ---- blocks of the build's registers --------------------------------------------------------------------
 
-// A block is a pack of 64 bytes of each part (two AVX2 or four SSE2 registers), so that the pieces' long
-// dependency chains (the fallback's especially) overlap.
-constexpr int kPieces = 64 / kRegBytes, kLanesD = Reg<VD>::kN, kLanesF = Reg<VF>::kN;
+// A block is a pack of four registers of each part (128 bytes with AVX2, 64 with SSE2), so that the
+// pieces' long dependency chains (the fallback's especially) overlap; with AVX2 four measured 5-15%
+// faster than two, while SSE2 has no registers to spare for more.
+constexpr int kPieces = 4, kLanesD = Reg<VD>::kN, kLanesF = Reg<VF>::kN;
 
 // Seeds of the table for indices below 512.
 WYQ_VL_INLINE VD seedsV(VQ index) {

@@ -378,15 +378,16 @@ WYQ_VL_INLINE uint32_t argPack(const typename PackTraits<P>::C* a, typename Pack
 
 // ---- the kernels -------------------------------------------------------------------------------------------
 
-// Packs of kPackBytes of each part: 64 (two AVX2 or four SSE registers), and four registers for the
-// long 64fc HA chain; blocks of B elements, a whole number of packs. Every lane goes through the fast
-// arithmetic, special lanes with a zero part get their exact values, the others are left to the fallback.
-template <class C, Level L, int B, int kPackBytes>
+// Packs of four registers of each part (with AVX2 four measured up to 20% faster than two: the long
+// chains of neighbouring registers overlap); blocks of B elements, a whole number of packs. Every lane
+// goes through the fast arithmetic, special lanes with a zero part get their exact values, the others are
+// left to the fallback.
+template <class C, Level L, int B>
 struct ArgKernel {
   using In = C;
   using R = decltype(C{}.re);
   using Out = R;
-  using P = Pack<std::conditional_t<sizeof(R) == 4, VF, VD>, kPackBytes / kRegBytes>;
+  using P = Pack<std::conditional_t<sizeof(R) == 4, VF, VD>, 4>;
   static constexpr int kLanes = PackTraits<P>::kLanes;
   static_assert(B % kLanes == 0, "whole packs");
   static constexpr int kBlock = B, kInputs = 1;
@@ -406,16 +407,16 @@ struct ArgKernel {
 }  // namespace
 }  // namespace vm
 
-#define WYQ_VM_ARG(kernel, C, R, L, B, PB, text)                                  \
-  StatusCode kernel(const vm::ErrorSink& k, const C* s, R* d, int32_t n) { \
-    return vm::runMaskedUnary<vm::ArgKernel<C, vm::Level::L, B, PB>>(k, text, s, d, n); \
+#define WYQ_VM_ARG(kernel, C, R, L, B, text)                                           \
+  StatusCode kernel(const vm::ErrorSink& k, const C* s, R* d, int32_t n) {                \
+    return vm::runMaskedUnary<vm::ArgKernel<C, vm::Level::L, B>>(k, text, s, d, n);       \
   }
-WYQ_VM_ARG(own_wyqs_cArg_R4LAynn, Wyq32fc, Wyq32f, LA, 32, 64, "Arg 32fc LA")
-WYQ_VM_ARG(own_wyqs_cArg_R4HAynn, Wyq32fc, Wyq32f, HA, 32, 64, "Arg 32fc HA")
-WYQ_VM_ARG(own_wyqs_cArg_R4EPnnn, Wyq32fc, Wyq32f, EP, 32, 64, "Arg 32fc EP")
-WYQ_VM_ARG(own_wyqs_zArg_R2LAynn, Wyq64fc, Wyq64f, LA, 16, 64, "Arg 64fc LA")
-WYQ_VM_ARG(own_wyqs_zArg_R4HAynn, Wyq64fc, Wyq64f, HA, 16, 4 * vm::kRegBytes, "Arg 64fc HA")
-WYQ_VM_ARG(own_wyqs_zArg_R4EPnnn, Wyq64fc, Wyq64f, EP, 16, 64, "Arg 64fc EP")
+WYQ_VM_ARG(own_wyqs_cArg_R4LAynn, Wyq32fc, Wyq32f, LA, 32, "Arg 32fc LA")
+WYQ_VM_ARG(own_wyqs_cArg_R4HAynn, Wyq32fc, Wyq32f, HA, 32, "Arg 32fc HA")
+WYQ_VM_ARG(own_wyqs_cArg_R4EPnnn, Wyq32fc, Wyq32f, EP, 32, "Arg 32fc EP")
+WYQ_VM_ARG(own_wyqs_zArg_R2LAynn, Wyq64fc, Wyq64f, LA, 16, "Arg 64fc LA")
+WYQ_VM_ARG(own_wyqs_zArg_R4HAynn, Wyq64fc, Wyq64f, HA, 16, "Arg 64fc HA")
+WYQ_VM_ARG(own_wyqs_zArg_R4EPnnn, Wyq64fc, Wyq64f, EP, 16, "Arg 64fc EP")
 #undef WYQ_VM_ARG
 
 WYQ_NS_END
