@@ -158,14 +158,14 @@ inline uint32_t zeroLanes(const typename Reg<T>::C* a, typename Reg<T>::R* out, 
 template <Level L, int K>
 WYQ_VL_INLINE uint32_t specialBits(const Pack<VF, K>& X, const Pack<VF, K>& Y) {
   const float lo = floatOf(L == Level::HA ? 0x01800000u : 0x01000000u), hi = floatOf(0x7D000000u);
-  return ~signBits((X >= lo) & (X < hi) & (Y >= lo) & (Y < hi)) & ((1u << PackTraits<Pack<VF, K>>::kLanes) - 1);
+  return ~signBits((X >= lo) & (X < hi) & (Y >= lo) & (Y < hi)) & PackTraits<Pack<VF, K>>::kAllLanes;
 }
 // The same test from the smaller and the larger part, where a NaN part is among them (the selections
 // of the LA and EP reductions give that: with a NaN they pick X as the smaller and Y as the larger).
 template <Level L, int K>
 WYQ_VL_INLINE uint32_t specialBitsOrdered(const Pack<VF, K>& small, const Pack<VF, K>& large) {
   const float lo = floatOf(L == Level::HA ? 0x01800000u : 0x01000000u), hi = floatOf(0x7D000000u);
-  return ~signBits((small >= lo) & (large < hi)) & ((1u << PackTraits<Pack<VF, K>>::kLanes) - 1);
+  return ~signBits((small >= lo) & (large < hi)) & PackTraits<Pack<VF, K>>::kAllLanes;
 }
 
 // The results of the lanes and, in special, the mask of the special lanes (see specialBits).
@@ -243,7 +243,7 @@ constexpr uint64_t kLowBound64 = 0x0030000000000000ull, kHighBound64 = 0x7E00000
 template <Level L, int K>
 WYQ_VL_INLINE uint32_t specialBits(const Pack<VD, K>& X, const Pack<VD, K>& Y) {
   const double lo = doubleOf(kLowBound64), hi = doubleOf(kHighBound64);
-  uint32_t m = ~signBits((X >= lo) & (X < hi) & (Y >= lo) & (Y < hi)) & ((1u << PackTraits<Pack<VD, K>>::kLanes) - 1);
+  uint32_t m = ~signBits((X >= lo) & (X < hi) & (Y >= lo) & (Y < hi)) & PackTraits<Pack<VD, K>>::kAllLanes;
   if (L == Level::HA) {
     const Pack<VQ, K> u = (bitsV(Y) >> 32) - (bitsV(X) >> 32) + 0x3BF00000u;
     m |= signBits(as<VL>((u | (u - 1u)) << 32));
@@ -254,7 +254,7 @@ WYQ_VL_INLINE uint32_t specialBits(const Pack<VD, K>& X, const Pack<VD, K>& Y) {
 template <Level L, int K>
 WYQ_VL_INLINE uint32_t specialBitsOrdered(const Pack<VD, K>& small, const Pack<VD, K>& large) {
   const double lo = doubleOf(kLowBound64), hi = doubleOf(kHighBound64);
-  return ~signBits((small >= lo) & (large < hi)) & ((1u << PackTraits<Pack<VD, K>>::kLanes) - 1);
+  return ~signBits((small >= lo) & (large < hi)) & PackTraits<Pack<VD, K>>::kAllLanes;
 }
 
 // LA and EP.

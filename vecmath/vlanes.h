@@ -83,6 +83,9 @@ struct PackTraits<Pack<T, K>> {
   using R = typename vm::Reg<T>::R;
   using C = typename vm::Reg<T>::C;
   static constexpr int kLanes = K * vm::Reg<T>::kN;
+  static_assert(kLanes <= 32, "lane masks are 32-bit");
+  // Bits 0 to kLanes - 1 (a shift by 32 would be undefined).
+  static constexpr uint32_t kAllLanes = kLanes == 32 ? ~0u : (1u << kLanes) - 1u;
 };
 
 // The bits of a register or pack seen as another type of the same size.
