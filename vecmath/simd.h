@@ -1,7 +1,7 @@
 // Thin vector wrappers for the vector-math kernels: V128<T> (SSE2, every build) and, in builds with AVX2,
 // V256<T>; Wide<T> is the widest of the build. Every operation is one IEEE operation per lane, so a kernel
-// gives the same results whichever width runs it; only the estimate instructions (rcp) are processor-
-// defined, and they give the same per-lane values at either width.
+// gives the same results whichever width runs it. (The register-width layer of vecmath/vlanes.h, with the
+// estimate instructions, serves the kernels that compute blocks on lanes.)
 #ifndef WYQ_VECMATH_SIMD_H
 #define WYQ_VECMATH_SIMD_H
 
@@ -22,33 +22,16 @@ struct V128;
 template <>
 struct V128<float> {
   using V = __m128;
-  using I = __m128i;
   static constexpr int N = 4;
   static V loadu(const float* p) { return _mm_loadu_ps(p); }
-  static V load(const float* p) { return _mm_load_ps(p); }
   static void storeu(float* p, V v) { _mm_storeu_ps(p, v); }
-  static void store(float* p, V v) { _mm_store_ps(p, v); }
   static V set1(float x) { return _mm_set1_ps(x); }
   static V add(V a, V b) { return _mm_add_ps(a, b); }
   static V sub(V a, V b) { return _mm_sub_ps(a, b); }
   static V mul(V a, V b) { return _mm_mul_ps(a, b); }
-  static V div(V a, V b) { return _mm_div_ps(a, b); }
-  static V rcp(V a) { return _mm_rcp_ps(a); }
   static V and_(V a, V b) { return _mm_and_ps(a, b); }
   static V or_(V a, V b) { return _mm_or_ps(a, b); }
   static V xor_(V a, V b) { return _mm_xor_ps(a, b); }
-  static I bits(V a) { return _mm_castps_si128(a); }
-  static V fromBits(I a) { return _mm_castsi128_ps(a); }
-  static I set1i(uint32_t x) { return _mm_set1_epi32(static_cast<int32_t>(x)); }
-  static I andi(I a, I b) { return _mm_and_si128(a, b); }
-  static I subi(I a, I b) { return _mm_sub_epi32(a, b); }
-  // Lanes whose signed 32-bit integer is greater, as a bit mask (one bit per lane).
-  static uint32_t gtMask(I a, I b) {
-    return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(a, b))));
-  }
-  static uint32_t eqMask(I a, I b) {
-    return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b))));
-  }
   // IEEE comparisons (false where a side is NaN).
   static V cmpeq(V a, V b) { return _mm_cmpeq_ps(a, b); }
   static V cmpgt(V a, V b) { return _mm_cmpgt_ps(a, b); }
@@ -61,22 +44,16 @@ struct V128<float> {
 template <>
 struct V128<double> {
   using V = __m128d;
-  using I = __m128i;
   static constexpr int N = 2;
   static V loadu(const double* p) { return _mm_loadu_pd(p); }
-  static V load(const double* p) { return _mm_load_pd(p); }
   static void storeu(double* p, V v) { _mm_storeu_pd(p, v); }
-  static void store(double* p, V v) { _mm_store_pd(p, v); }
   static V set1(double x) { return _mm_set1_pd(x); }
   static V add(V a, V b) { return _mm_add_pd(a, b); }
   static V sub(V a, V b) { return _mm_sub_pd(a, b); }
   static V mul(V a, V b) { return _mm_mul_pd(a, b); }
-  static V div(V a, V b) { return _mm_div_pd(a, b); }
   static V and_(V a, V b) { return _mm_and_pd(a, b); }
   static V or_(V a, V b) { return _mm_or_pd(a, b); }
   static V xor_(V a, V b) { return _mm_xor_pd(a, b); }
-  static I bits(V a) { return _mm_castpd_si128(a); }
-  static V fromBits(I a) { return _mm_castsi128_pd(a); }
   static V cmpeq(V a, V b) { return _mm_cmpeq_pd(a, b); }
   static V cmpgt(V a, V b) { return _mm_cmpgt_pd(a, b); }
   static V cmple(V a, V b) { return _mm_cmple_pd(a, b); }
@@ -98,8 +75,6 @@ struct V256<float> {
   static V add(V a, V b) { return _mm256_add_ps(a, b); }
   static V sub(V a, V b) { return _mm256_sub_ps(a, b); }
   static V mul(V a, V b) { return _mm256_mul_ps(a, b); }
-  static V div(V a, V b) { return _mm256_div_ps(a, b); }
-  static V rcp(V a) { return _mm256_rcp_ps(a); }
   static V and_(V a, V b) { return _mm256_and_ps(a, b); }
   static V or_(V a, V b) { return _mm256_or_ps(a, b); }
   static V xor_(V a, V b) { return _mm256_xor_ps(a, b); }
@@ -120,7 +95,6 @@ struct V256<double> {
   static V add(V a, V b) { return _mm256_add_pd(a, b); }
   static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
   static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
-  static V div(V a, V b) { return _mm256_div_pd(a, b); }
   static V and_(V a, V b) { return _mm256_and_pd(a, b); }
   static V or_(V a, V b) { return _mm256_or_pd(a, b); }
   static V xor_(V a, V b) { return _mm256_xor_pd(a, b); }
