@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes vecmath/atan_table.h: the head and tail of atan(b_k) for the complex-argument fallback.
+"""Writes vecmath/complex/atan_table.h: the head and tail of atan(b_k) for the complex-argument fallback.
 
 b_k = 2^(floor(k/2) - 3) * (1.25 if k is even else 1.75), k = 0 .. 113. The head is atan(b_k) rounded to
 nearest with 26 significant bits, the tail atan(b_k) - head rounded to nearest double. Computed with the

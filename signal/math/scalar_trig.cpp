@@ -1,0 +1,231 @@
+// Sine, cosine, tangent and two-argument arctangent of doubles.
+//
+// The cores work in double precision against tables of j*pi/32 (sine, cosine, tangent) and of atan(c) at
+// 5-bit points c (arctangent); the reduction carries pi/32 in three parts, the last one's product and the
+// rounding of the first subtraction being kept as a separate correction. Arguments beyond the cores'
+// ranges go to the extended-precision paths of trig_reduction.cpp.
+#include <stdint.h>
+
+#include "signal/math/scalar_math.h"
+#include "signal/math/scalar_math_detail.h"
+#include "signal/math/scalar_math_tables.h"
+
+WYQ_NS_BEGIN
+
+using namespace scalar_detail;
+
+namespace {
+
+// |x| < 90112; cosine rows are those of x + pi/2.
+template <bool kCosine>
+double sinCosCore(double x) {
+  const uint64_t b = bitsOf(x);
+  if (((b >> 52) & 0x7ff) < 0x303) {  // |x| < 2^-252
+    if (kCosine) return 1.0 - fromBits(b & ~kSignBit);
+    return x;
+  }
+  constexpr double k32OverPi = 0x1.45f306dc9c883p+3;
+  // pi/32 in three parts; |N| < 2^20 keeps N*P1 and N*P2 exact.
+  constexpr double kP1 = 0x1.921fb54400000p-4, kP2 = 0x1.0b4611a600000p-38, kP3 = 0x1.3198a2e037073p-73;
+  const double half = (b & kSignBit) ? -0.5 : 0.5;  // halves away from zero
+  const int32_t n = static_cast<int32_t>(x * k32OverPi + half);
+  const double dn = static_cast<double>(n);
+  const double y = x - dn * kP1;
+  const double r = y - dn * kP2;
+  const double c = ((y - r) - dn * kP2) - dn * kP3;  // x - n*pi/32 = r + c
+  const auto& row = scalar_tables::kSinCos64[(n + (kCosine ? 16 : 0)) & 63];
+  const double cs = row.ch + row.cl;
+  const double r2 = r * r, r3 = r2 * r, r4 = r2 * r2, r5 = r4 * r;
+  constexpr double kS1 = -0x1.5555555555555p-3, kS2 = 0x1.1111111111111p-7, kS3 = -0x1.a01a01a01a01ap-13,
+                   kS4 = 0x1.71de3a556c734p-19;
+  constexpr double kC1 = -0.5, kC2 = 0x1.5555555555555p-5, kC3 = -0x1.6c16c16c16c17p-10,
+                   kC4 = 0x1.a01a01a01a01ap-16;
+  const double ps = ((kS1 + r2 * kS2) + r4 * kS3) + r5 * y * kS4;
+  const double pc = ((kC1 + r2 * kC2) + r4 * kC3) + r5 * y * kC4;
+  // sin(a + r) = Sh + Cs*r + Cs*r^3*Ps + Sh*r^2*Pc; the head Sh + Ch*r + Cl*r with its rounding errors.
+  double h1, e1, h2, e2;
+  twoSum(row.sh, row.ch * r, h1, e1);
+  twoSum(h1, row.cl * r, h2, e2);
+  const double tail = (((row.sl + c * (cs - row.sh * r)) + cs * r3 * ps) + row.sh * r2 * pc) + (e1 + e2);
+  return h2 + tail;
+}
+
+// |x| < 12800.
+double tanCore(double x) {
+  const uint64_t b = bitsOf(x);
+  if (((b >> 52) & 0x7ff) < 0x382) return (0x1p55 * x + x) * 0x1p-55;  // |x| < 2^-125
+  const double half = (b & kSignBit) ? -0.5 : 0.5;
+  constexpr double k2OverPi = 0x1.45f306dc9c883p-1, k32OverPi = 0x1.45f306dc9c883p+3;
+  // pi/32 twice in three parts: for the residual against pi/2 (16*Na*PA1 exact for |Na| < 2^13) and
+  // against pi/32 (Nb*PB1, Nb*PB2 exact for |Nb| < 2^18).
+  constexpr double kPA1 = 0x1.921fb54444000p-4, kPA2 = -0x1.2e7b967674000p-44, kPA3 = 0x1.8a2e03707344ap-85;
+  constexpr double kPB1 = 0x1.921fb54440000p-4, kPB2 = 0x1.68c234c4c0000p-43, kPB3 = 0x1.98a2e03707345p-81;
+  const int32_t na = static_cast<int32_t>(x * k2OverPi + half);
+  const int32_t nb = static_cast<int32_t>(x * k32OverPi + half);
+  const double da = 16.0 * static_cast<double>(na), db = static_cast<double>(nb);
+  const double yb = x - db * kPB1;
+  const double rb = yb - db * kPB2;
+  const double cb = ((yb - rb) - db * kPB2) - db * kPB3;
+  const auto& row = scalar_tables::kTan32[nb & 31];
+  const double r2 = rb * rb, r4 = r2 * r2, r8 = r4 * r4;
+  const double pb =
+      r2 * (row.b[2] + rb * (row.b[3] + rb * (row.b[4] + rb * (row.b[5] + rb * (row.b[6] + rb * row.b[7])))));
+  const double pa =
+      row.a[0] + rb * (row.a[1] + rb * (row.a[2] + rb * (row.a[3] + rb * (row.a[4] + rb * (row.a[5] +
+      rb * (row.a[6] + rb * row.a[7]))))));
+  double small = (((row.t_lo + row.d_lo * rb) + row.d_hi * cb) + pb) + r8 * pa;
+  double p, pe, s, e1;
+  twoProd(row.d_hi, rb, p, pe);
+  twoSum(row.t_hi, p, s, e1);
+  small += pe + e1;
+  if (row.pole != 0.0) {
+    // Rows near the pole hold tan(x) + 1/(x - pi/2); add -1/ra, ra = x - Na*pi/2 with Na odd here.
+    const double ya = x - da * kPA1;
+    const double ra = ya - da * kPA2;
+    const double ca = ((ya - ra) - da * kPA2) - da * kPA3;
+    // The cancellation in ra can leave it with few bits and ca comparatively large: renormalise first,
+    // so that the tail is below 2^-34 of the head and the first-order reciprocal below is enough.
+    const double rn = ra + ca;
+    const double cn = ca - (rn - ra);
+    const double head = fromBits(bitsOf(rn) & 0xfffffffffffc0000ull);
+    const double tail = (rn - head) + cn;
+    const double q = 1.0 / head;
+    const double qHi = fromBits(bitsOf(q) & row.mask);  // head*qHi is exact
+    double s2, e2;
+    twoSum(s, -qHi, s2, e2);
+    small += e2 - ((1.0 - head * qHi) - tail * q) * q;
+    s = s2;
+  }
+  return s + small;
+}
+
+constexpr double kPiHi = 0x1.921fb54442d18p+1, kPiLo = 0x1.1a62633145c07p-53;
+constexpr double kPi2Hi = 0x1.921fb54442d18p+0, kPi2Lo = 0x1.1a62633145c07p-54;
+constexpr double kPi4Hi = 0x1.921fb54442d18p-1, kPi4Lo = 0x1.1a62633145c07p-55;
+constexpr double k3Pi4Hi = 0x1.2d97c7f3321d2p+1, k3Pi4Lo = 0x1.a79394c9e8a0ap-54;
+
+inline double withSign(double v, uint64_t sign) { return fromBits(bitsOf(v) | sign); }
+
+// atan(u) - u for |u| <= 2^-5 (and the small-ratio path): -u^3/3 + u^5/5 - u^7/7 + u^9/9 in product form.
+inline double atanTail(double u) {
+  constexpr double kB0 = 0x1.c638f779524c9p-4, kB1 = -0x1.4beb38c93153fp-3, kB2 = 0x1.62d29e534fa10p-3,
+                   kB3 = 0x1.0742da8a97a2dp+1;
+  const double u2 = u * u;
+  return u2 * u * (kB0 * u2 + kB1) * ((u2 * u2 + kB2 * u2) + kB3);
+}
+
+// Unbiased exponent of a finite non-zero double, subnormals included.
+inline int exponentOf(double v) {
+  const uint64_t b = bitsOf(v) & ~kSignBit;
+  const int e = static_cast<int>(b >> 52);
+  if (e) return e - 1023;
+  return -1011 - __builtin_clzll(b);  // 2^-1074 has 63 leading zeros
+}
+
+// v*2^k exactly, for results in the normal range.
+inline double scaleExact(double v, int k) {
+  while (k > 1000) { v *= 0x1p1000; k -= 1000; }
+  while (k < -1000) { v *= 0x1p-1000; k += 1000; }
+  return v * pow2(k);
+}
+
+double ownsAtan2One(double y, double x) {
+  const uint64_t by = bitsOf(y), bx = bitsOf(x);
+  const uint64_t sy = by & kSignBit, sx = bx & kSignBit;
+  const uint64_t ay = by & ~kSignBit, ax = bx & ~kSignBit;
+  if (ay > kInfBits) return y + x;
+  if (ay == kInfBits) {
+    if (ax > kInfBits) return x;
+    if (ax == kInfBits) return withSign(sx ? k3Pi4Hi + k3Pi4Lo : kPi4Hi + kPi4Lo, sy);
+    return withSign(kPi2Hi + kPi2Lo, sy);
+  }
+  if (ax > kInfBits) return x;
+  if (ax == kInfBits) return withSign(sx ? kPiHi + kPiLo : 0.0, sy);
+  if (ay == 0) return sx ? withSign(kPiHi + kPiLo, sy) : y;
+  if (ax == 0) return withSign(kPi2Hi + kPi2Lo, sy);
+
+  double fy = fromBits(ay), fx = fromBits(ax);
+  const int ey = exponentOf(fy), ex = exponentOf(fx);
+  bool extreme = ey - ex > 64 || ex - ey > 64;
+  double q0 = 0.0, c = 0.0;
+  if (!extreme) {
+    if (ex < -120 || ex >= 120 || ey < -120 || ey >= 120) {  // bring x to [1, 2), y by the same factor
+      fy = scaleExact(fy, -ex);
+      fx = scaleExact(fx, -ex);
+    }
+    q0 = fy * static_cast<double>(rcpEstimate(static_cast<float>(fx)));
+    c = fromBits((bitsOf(q0) + (1ull << 47)) & 0xffff000000000000ull);  // 5 significant bits
+    extreme = c < 0x1p-64 || c >= 0x1p65;
+  }
+  if (extreme) {
+    if (ey > ex) return withSign(kPi2Hi + kPi2Lo, sy);
+    return sx ? withSign(kPiHi + kPiLo, sy) : y / x;
+  }
+  double aHi, aMid, aLo;  // angle of (|x|, |y|) = aHi + aMid + aLo
+  if (c < 0x1p-5) {
+    aHi = 0.0;
+    aMid = fy / fx;
+    aLo = atanTail(aMid);
+  } else {
+    int i;
+    double u;
+    if (c > 32.0) {
+      u = -fx / fy;
+      i = 163;
+    } else {
+      double p, pe;
+      twoProd(c, fx, p, pe);  // fy - c*fx without rounding error: fy - p is exact (Sterbenz)
+      u = ((fy - p) - pe) / (fx + c * fy);
+      i = static_cast<int>(bitsOf(c) >> 48) - 0x3f9e;
+    }
+    aHi = scalar_tables::kAtan164[i].hi;
+    aMid = u;
+    aLo = scalar_tables::kAtan164[i].lo + atanTail(u);
+  }
+  // result = offset + s*angle by quadrant.
+  double offHi = 0.0, offLo = 0.0, s = 1.0;
+  if (sx) {
+    offHi = sy ? -kPiHi : kPiHi;
+    offLo = sy ? -kPiLo : kPiLo;
+    s = sy ? 1.0 : -1.0;
+  } else if (sy) {
+    s = -1.0;
+  }
+  double h1, e1, h2, e2;
+  twoSum(offHi, s * aHi, h1, e1);
+  twoSum(h1, s * aMid, h2, e2);
+  return h2 + (((e1 + e2) + offLo) + s * aLo);
+}
+
+}  // namespace
+
+double wyqsSinOne(double x) {
+  const uint32_t h = (highWord(x) >> 16) & 0x7fff;
+  if (h <= 0x40f5) return sinCosCore<false>(x);
+  if (h >= 0x7ff0) return x * opaque(-0.0);  // NaN; the default NaN (invalid) for an infinity
+  double out[2];
+  ownsSinCosHuge(x, out, 2);
+  return out[1];
+}
+
+double wyqsCosOne(double x) {
+  const uint32_t h = (highWord(x) >> 16) & 0x7fff;
+  if (h <= 0x40f5) return sinCosCore<true>(x);
+  if (h >= 0x7ff0) return x * opaque(-0.0);
+  double out[2];
+  ownsSinCosHuge(x, out, 1);
+  return out[0];
+}
+
+double wyqsTanOne(double x) {
+  const uint32_t h = (highWord(x) >> 16) & 0x7fff;
+  if (h <= 0x40c8) return tanCore(x);
+  if (h >= 0x7ff0) return x - x;  // NaN like the sine and cosine (the default NaN for an infinity)
+  double out[2];
+  ownsTanCotHuge(x, out, 2);
+  return out[0];
+}
+
+double wyqsAtan2One(double y, double x) { return ownsAtan2One(y, x); }
+
+WYQ_NS_END

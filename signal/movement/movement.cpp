@@ -1,0 +1,315 @@
+// Byte kernels of copy, move, set and zero.
+//
+// Shape shared by every kernel: counts up to two vectors (four for copy and move) are handled by a few
+// possibly overlapping unaligned stores with no loop; longer counts store the first and last vector
+// unaligned and everything between with aligned vector stores, four vectors per step. Because the end
+// stores overlap the aligned body instead of being peeled byte by byte, every count costs a constant
+// number of stores outside the loop.
+#include "signal/movement/movement.h"
+
+#include <immintrin.h>
+#include <string.h>
+
+#include "wyqcore.h"
+
+WYQ_NS_BEGIN
+
+namespace {
+
+#if defined(__AVX__)
+using V = __m256i;
+constexpr size_t W = 32;
+inline V loadu(const void* p) { return _mm256_loadu_si256(static_cast<const V*>(p)); }
+inline void storeu(void* p, V v) { _mm256_storeu_si256(static_cast<V*>(p), v); }
+inline void storea(void* p, V v) { _mm256_store_si256(static_cast<V*>(p), v); }
+inline void stream(void* p, V v) { _mm256_stream_si256(static_cast<V*>(p), v); }
+#else
+using V = __m128i;
+constexpr size_t W = 16;
+inline V loadu(const void* p) { return _mm_loadu_si128(static_cast<const V*>(p)); }
+inline void storeu(void* p, V v) { _mm_storeu_si128(static_cast<V*>(p), v); }
+inline void storea(void* p, V v) { _mm_store_si128(static_cast<V*>(p), v); }
+inline void stream(void* p, V v) { _mm_stream_si128(static_cast<V*>(p), v); }
+#endif
+
+// Integer moves of 1 to 16 bytes; memcpy of a fixed size compiles to one integer or vector move, so no
+// value passes through a floating register.
+template <size_t N>
+struct Piece {
+  unsigned char b[N];
+  static Piece at(const unsigned char* p) {
+    Piece x;
+    memcpy(x.b, p, N);
+    return x;
+  }
+  void to(unsigned char* p) const { memcpy(p, b, N); }
+};
+
+// Copy of n bytes, 1 <= n <= 4W, with every load before any store, so that it is exact for overlapping
+// ranges too.
+inline void copyShort(const unsigned char* s, unsigned char* d, size_t n) {
+  if (n >= 2 * W) {
+    const V a = loadu(s), b = loadu(s + W), c = loadu(s + n - 2 * W), e = loadu(s + n - W);
+    storeu(d, a);
+    storeu(d + W, b);
+    storeu(d + n - 2 * W, c);
+    storeu(d + n - W, e);
+#if defined(__AVX__)
+  } else if (n >= 32) {
+    const V a = loadu(s), b = loadu(s + n - 32);
+    storeu(d, a);
+    storeu(d + n - 32, b);
+#endif
+  } else if (n >= 16) {
+    const auto a = Piece<16>::at(s), b = Piece<16>::at(s + n - 16);
+    a.to(d);
+    b.to(d + n - 16);
+  } else if (n >= 8) {
+    const auto a = Piece<8>::at(s), b = Piece<8>::at(s + n - 8);
+    a.to(d);
+    b.to(d + n - 8);
+  } else if (n >= 4) {
+    const auto a = Piece<4>::at(s), b = Piece<4>::at(s + n - 4);
+    a.to(d);
+    b.to(d + n - 4);
+  } else if (n >= 2) {
+    const auto a = Piece<2>::at(s), b = Piece<2>::at(s + n - 2);
+    a.to(d);
+    b.to(d + n - 2);
+  } else {
+    d[0] = s[0];
+  }
+}
+
+inline size_t alignGap(const void* p) { return W - (reinterpret_cast<uintptr_t>(p) & (W - 1)); }
+
+// Front to back, n > 4W. Exact also when d <= s overlapping: every aligned block is loaded before it is
+// stored and lies at or below the source bytes still to be read; the first and last vectors are loaded
+// first and stored last.
+template <bool Stream>
+inline void copyForward(const unsigned char* s, unsigned char* d, size_t n) {
+  const V head = loadu(s), tail = loadu(s + n - W);
+  size_t i = alignGap(d);  // 1 .. W; the head vector covers [0, i)
+  const size_t last = n - W;
+  while (i + 4 * W <= last) {
+    const V a = loadu(s + i), b = loadu(s + i + W), c = loadu(s + i + 2 * W), e = loadu(s + i + 3 * W);
+    if (Stream) {
+      stream(d + i, a);
+      stream(d + i + W, b);
+      stream(d + i + 2 * W, c);
+      stream(d + i + 3 * W, e);
+    } else {
+      storea(d + i, a);
+      storea(d + i + W, b);
+      storea(d + i + 2 * W, c);
+      storea(d + i + 3 * W, e);
+    }
+    i += 4 * W;
+  }
+  while (i < last) {
+    const V a = loadu(s + i);
+    if (Stream) {
+      stream(d + i, a);
+    } else {
+      storea(d + i, a);
+    }
+    i += W;
+  }
+  if (Stream) _mm_sfence();
+  storeu(d, head);
+  storeu(d + last, tail);
+}
+
+// Back to front, n > 4W, exact when d > s overlapping (the mirror of copyForward).
+inline void copyBackward(const unsigned char* s, unsigned char* d, size_t n) {
+  const V head = loadu(s), tail = loadu(s + n - W);
+  size_t j = n - (reinterpret_cast<uintptr_t>(d + n) & (W - 1));  // d + j aligned; the tail covers [j, n)
+  if (j == n) j -= W;
+  while (j >= 5 * W) {
+    const V a = loadu(s + j - W), b = loadu(s + j - 2 * W), c = loadu(s + j - 3 * W),
+            e = loadu(s + j - 4 * W);
+    storea(d + j - W, a);
+    storea(d + j - 2 * W, b);
+    storea(d + j - 3 * W, c);
+    storea(d + j - 4 * W, e);
+    j -= 4 * W;
+  }
+  while (j > W) {
+    j -= W;
+    storea(d + j, loadu(s + j));
+  }
+  storeu(d, head);
+  storeu(d + n - W, tail);
+}
+
+inline V broadcast16(const unsigned char* p16) {
+#if defined(__AVX__)
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p16));
+  return _mm256_insertf128_si256(_mm256_castsi128_si256(x), x, 1);
+#else
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p16));
+#endif
+}
+
+// Queried only for counts above a fixed threshold, so short calls never reach the processor query.
+inline size_t cacheBytes() {
+  int32_t s = 0;
+  if (wyqGetMaxCacheSizeB(&s) != 0 || s <= 0) return 0;
+  return static_cast<size_t>(s);
+}
+
+}  // namespace
+
+size_t copyStreamLimit(size_t bytes) {
+  const size_t fixed = 0x20000;
+  if (bytes <= fixed) return kNoStreaming;
+  const size_t s = cacheBytes();
+  if (s == 0) return kNoStreaming;
+  return s / 2 > fixed ? s / 2 : fixed;
+}
+
+size_t fillStreamLimit(size_t bytes, size_t fixedThreshold) {
+  if (bytes <= fixedThreshold) return kNoStreaming;
+  const size_t s = cacheBytes();
+  if (s == 0) return kNoStreaming;
+  // Streams at the whole cache size and above.
+  return s - 1 > fixedThreshold ? s - 1 : fixedThreshold;
+}
+
+void copyBytes(const void* src, void* dst, size_t n, size_t streamAbove) {
+  const auto* s = static_cast<const unsigned char*>(src);
+  auto* d = static_cast<unsigned char*>(dst);
+  if (n <= 4 * W) {
+    if (n) copyShort(s, d, n);
+  } else if (n - alignGap(d) > streamAbove) {
+    copyForward<true>(s, d, n);
+  } else {
+    copyForward<false>(s, d, n);
+  }
+}
+
+void moveBytes(const void* src, void* dst, size_t n) {
+  const auto* s = static_cast<const unsigned char*>(src);
+  auto* d = static_cast<unsigned char*>(dst);
+  if (s == d || n == 0) return;
+  if (n <= 4 * W) {
+    copyShort(s, d, n);
+  } else if (reinterpret_cast<uintptr_t>(d) < reinterpret_cast<uintptr_t>(s)) {
+    copyForward<false>(s, d, n);
+  } else {
+    copyBackward(s, d, n);
+  }
+}
+
+void fillPattern(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t n, size_t streamAbove) {
+  auto* d = static_cast<unsigned char*>(dst);
+  // The pattern over 16 bytes: byte k is byte (k mod size) of lo then hi. Built from integer lanes only.
+  __m128i p16;
+  switch (size) {
+    case 1: p16 = _mm_set1_epi8(static_cast<char>(lo)); break;
+    case 2: p16 = _mm_set1_epi16(static_cast<short>(lo)); break;
+    case 4: p16 = _mm_set1_epi32(static_cast<int>(lo)); break;
+    case 8: p16 = _mm_set1_epi64x(static_cast<long long>(lo)); break;
+    default: p16 = _mm_set_epi64x(static_cast<long long>(hi), static_cast<long long>(lo)); break;
+  }
+  // Every store below starts a whole number of patterns from d, or (in the aligned body) uses the
+  // pattern rotated so that its first byte is the one due at that aligned address.
+  if (n < 16) {
+    if (n >= 8) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), p16);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + n - 8), p16);
+    } else {
+      const uint32_t w = static_cast<uint32_t>(_mm_cvtsi128_si32(p16));
+      if (n >= 4) {
+        memcpy(d, &w, 4);
+        memcpy(d + n - 4, &w, 4);
+      } else if (n >= 2) {
+        memcpy(d, &w, 2);
+        memcpy(d + n - 2, &w, 2);
+      } else if (n) {
+        d[0] = static_cast<unsigned char>(w);
+      }
+    }
+    return;
+  }
+#if defined(__AVX__)
+  const V p = _mm256_insertf128_si256(_mm256_castsi128_si256(p16), p16, 1);
+  if (n < W) {  // 16 <= n < 32
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), p16);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), p16);
+    return;
+  }
+#else
+  const V p = p16;
+#endif
+  storeu(d, p);
+  storeu(d + n - W, p);
+  if (n <= 2 * W) return;
+  const size_t sz = static_cast<size_t>(size);
+  const size_t r = (sz - reinterpret_cast<uintptr_t>(d) % sz) % sz;
+  V q = p;
+  if (r) {
+    alignas(16) unsigned char rep[32];
+    _mm_store_si128(reinterpret_cast<__m128i*>(rep), p16);
+    _mm_store_si128(reinterpret_cast<__m128i*>(rep + 16), p16);
+    q = broadcast16(rep + r);
+  }
+  size_t i = alignGap(d);
+  const size_t last = n - W;
+  if (last - i > streamAbove) {
+    for (; i + 4 * W <= last; i += 4 * W) {
+      stream(d + i, q);
+      stream(d + i + W, q);
+      stream(d + i + 2 * W, q);
+      stream(d + i + 3 * W, q);
+    }
+    for (; i < last; i += W) stream(d + i, q);
+    _mm_sfence();
+    return;
+  }
+  for (; i + 4 * W <= last; i += 4 * W) {
+    storea(d + i, q);
+    storea(d + i + W, q);
+    storea(d + i + 2 * W, q);
+    storea(d + i + 3 * W, q);
+  }
+  for (; i < last; i += W) storea(d + i, q);
+}
+
+void copyAll(const void* src, void* dst, size_t bytes) { copyBytes(src, dst, bytes, copyStreamLimit(bytes)); }
+
+void fillAll(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t bytes) {
+  fillPattern(lo, hi, size, dst, bytes, fillStreamLimit(bytes, size == 1 ? 0x80000 : 0x100000));
+}
+
+Wyq8u* ownsCopy_8u(const Wyq8u* src, Wyq8u* dst, int32_t len) {
+  copyAll(src, dst, static_cast<size_t>(len));
+  return dst;
+}
+
+void ownsMove_8u(const Wyq8u* src, Wyq8u* dst, int32_t len) { moveBytes(src, dst, static_cast<size_t>(len)); }
+
+Wyq8u* ownsSet_8u(Wyq8u value, Wyq8u* dst, int32_t len) {
+  fillAll(value, 0, 1, dst, static_cast<size_t>(len));
+  return dst;
+}
+
+Wyq8u* ownsZero_8u(Wyq8u* dst, int32_t len) {
+  zeroAll(dst, static_cast<size_t>(len));
+  return dst;
+}
+
+namespace {
+// Pattern fills: element counts; the byte count is formed at the address width.
+inline void* setElements(Wyq64u lo, Wyq64u hi, int size, void* dst, int32_t len) {
+  fillAll(lo, hi, size, dst, static_cast<size_t>(len) * static_cast<size_t>(size));
+  return dst;
+}
+}  // namespace
+
+void* ownsSet_16u(Wyq16u value, void* dst, int32_t len) { return setElements(value, 0, 2, dst, len); }
+void* ownsSet_32s(Wyq32u value, void* dst, int32_t len) { return setElements(value, 0, 4, dst, len); }
+void* ownsSet_64s(Wyq64u value, void* dst, int32_t len) { return setElements(value, 0, 8, dst, len); }
+void* ownsSet_64sc(Wyq64u lo, Wyq64u hi, void* dst, int32_t len) { return setElements(lo, hi, 16, dst, len); }
+
+WYQ_NS_END
