@@ -126,7 +126,7 @@ uint8_t* allocate(size_t bytes) {
 
 // The destinations' content before each side of a check: one fixed pattern (a move reads it too).
 void resetDestinations() {
-  for (int s = kFirstDestination; s < kSlots; ++s) fillCheck<uint8_t>(checkSlots[s], kCheckSlotBytes, false);
+  for (int s = kFirstDestination; s < kSlots; ++s) fillCheck<uint8_t>(checkSlots[s], kCheckSlotBytes, s, false);
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ namespace detail {
 Checking::Checking(const Verify& verify) {
   if (!checkSlots[0])
     for (auto& p : checkSlots) p = allocate(kCheckSlotBytes);
-  for (int s = 0; s < kFirstDestination; ++s) verify.fill[s](checkSlots[s], kCheckSlotBytes, s == verify.nonZeroSlot);
+  for (int s = 0; s < kFirstDestination; ++s) verify.fill[s](checkSlots[s], kCheckSlotBytes, s, s == verify.nonZeroSlot);
   checking = &verify;
 }
 

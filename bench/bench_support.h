@@ -76,20 +76,20 @@ constexpr int kFirstDestination = 4;
 // so never a zero (where the zero-divisor answer is the function's own convention rather than what the
 // rival computes). A Verify without fills means the case is not checked (results that may differ in
 // their last bits).
-using Fill = void (*)(uint8_t* p, size_t bytes, bool nonZero);
+using Fill = void (*)(uint8_t* p, size_t bytes, int slot, bool nonZero);
 struct Verify {
   Fill fill[kFirstDestination] = {};
   int nonZeroSlot = -1;
 };
 
-// Check data of scalar type S: integers over their whole range with the extremes, 0 and +-1 among them;
-// reals finite and of every sign, from 2^-24 to 2^24 in magnitude, a quarter of them small multiples of
-// 1/4 (ties, integers and zeros of both signs for the rounding functions).
+// Check data of scalar type S for one slot (each slot its own): integers over their whole range with the
+// extremes, 0 and +-1 among them; reals finite and of either sign, from 2^-24 to 2^24 in magnitude, a
+// quarter of them small multiples of 1/4 (ties, integers and zeros for the rounding functions).
 template <class S>
-void fillCheck(uint8_t* p, size_t bytes, bool nonZero) {
+void fillCheck(uint8_t* p, size_t bytes, int slot, bool nonZero) {
   S* v = reinterpret_cast<S*>(p);
   const size_t n = bytes / sizeof(S);
-  uint64_t x = 0x243F6A8885A308D3ull ^ (sizeof(S) * 0x9E3779B97F4A7C15ull) ^ (nonZero ? 1 : 0);
+  uint64_t x = 0x243F6A8885A308D3ull ^ (static_cast<uint64_t>(slot + 1) * 0x9E3779B97F4A7C15ull);
   auto next = [&x] {
     x ^= x << 13;
     x ^= x >> 7;
@@ -102,7 +102,10 @@ void fillCheck(uint8_t* p, size_t bytes, bool nonZero) {
     if constexpr (std::is_integral_v<S>) {
       using L = std::numeric_limits<S>;
       const S edges[] = {L::min(), L::max(), S(0), S(1), static_cast<S>(-1)};
-      e = i % 16 == 5 ? edges[(i / 16) % 5] : static_cast<S>(r);
+      // At three places in every 16 an edge value; the slots' edges meet in pairs of every kind (each
+      // value with itself, and rotated by one and by two against the next slot's).
+      const size_t at = i % 16, k = i / 16 + static_cast<size_t>(slot) * (at == 5 ? 1 : at == 11 ? 2 : 0);
+      e = at == 5 || at == 11 || at == 13 ? edges[k % 5] : static_cast<S>(r);
     } else if (i % 4 == 0) {
       e = static_cast<S>(static_cast<int>(r % 513) - 256) / 4;  // -64 ... 64 in quarters
     } else {
