@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "bench_support.h"
 #include "wyq/wyqsignal.h"
@@ -84,31 +85,43 @@ void conversions() {
       [](Wyq16s x) { return static_cast<Wyq32f>(x); }, exactOn<Wyq16s>());
 }
 
-// The rivals' arithmetic, in the forms the compiler vectorises at every instruction set: 8- and 16-bit
-// operands in int, saturated with std::clamp; 32-bit sums in 32-bit lanes, with the overflow read from the
-// signs. Scale factor 1 halves the exact sum with ties to even: (e + ((e >> 1) & 1)) >> 1.
+// The rivals' arithmetic, in the forms that keep the compiler's vectors in the operand's own lanes (a sum
+// or product clamped in int runs in 32-bit lanes, at a third of the speed or less). Saturating sums wrap
+// and then read the overflow: for unsigned types from the sum falling below an operand, for signed ones
+// from both operands' signs differing from the sum's, which then saturates by a's sign. Scale factor 1
+// halves the exact sum with ties to even: 8u from the rounded-up average (the average instruction) less
+// one where the sum was odd and that average is odd; the signed types from the floor of the halves, plus
+// one where the sum was odd and the floor is odd. Neither overflows.
 template <class T, int Sf>
 T addScaled(T a, T b) {
   using L = std::numeric_limits<T>;
-  const int e = int{a} + int{b};
-  if constexpr (Sf == 0) return static_cast<T>(std::clamp(e, int{L::min()}, int{L::max()}));
-  return static_cast<T>((e + ((e >> 1) & 1)) >> 1);  // within T: half the sum of two T is in T's range
-}
-template <int Sf>
-Wyq32s addScaled32s(Wyq32s a, Wyq32s b) {
+  using U = std::make_unsigned_t<T>;
   if constexpr (Sf == 0) {
-    const auto s = static_cast<Wyq32s>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-    // Overflow: both operands of one sign, the wrapped sum of the other; the sum then saturates by a's sign.
-    return ((a ^ s) & (b ^ s)) < 0 ? (a >> 31) ^ std::numeric_limits<Wyq32s>::max() : s;
+    const auto s = static_cast<T>(static_cast<U>(static_cast<U>(a) + static_cast<U>(b)));
+    if constexpr (std::is_unsigned_v<T>) return s < a ? L::max() : s;
+    else return ((a ^ s) & (b ^ s)) < 0 ? static_cast<T>((a >> (8 * sizeof(T) - 1)) ^ L::max()) : s;
+  } else if constexpr (std::is_unsigned_v<T>) {
+    static_assert(sizeof(T) < sizeof(int), "the rounded-up average is formed in int");
+    const auto c = static_cast<T>((a + b + 1) >> 1);
+    return static_cast<T>(c - ((a ^ b) & c & 1));
+  } else {
+    const auto h = static_cast<T>((a >> 1) + (b >> 1) + (a & b & 1));
+    return static_cast<T>(h + ((a ^ b) & h & 1));
   }
-  // floor((a + b) / 2) without overflow, then up by one where the sum was odd and the floor is odd.
-  const Wyq32s h = (a >> 1) + (b >> 1) + (a & b & 1);
-  return h + ((a ^ b) & h & 1);
 }
+// Saturating products: 8u clamped in int (no narrower form is faster); 16s from the low and high halves of
+// the 32-bit product (the multiply-high instruction), saturated by the high half's sign where the high
+// half is not the low half's sign extension.
 template <class T>
 T mulSaturated(T a, T b) {
-  using L = std::numeric_limits<T>;
-  return static_cast<T>(std::clamp(int{a} * int{b}, int{L::min()}, int{L::max()}));
+  const int p = int{a} * int{b};
+  if constexpr (std::is_unsigned_v<T>) {
+    return static_cast<T>(std::min(p, int{std::numeric_limits<T>::max()}));
+  } else {
+    static_assert(sizeof(T) == 2, "16-bit halves");
+    const auto lo = static_cast<T>(p), hi = static_cast<T>(p >> 16);
+    return hi == (lo >> 15) ? lo : static_cast<T>((hi >> 15) ^ 0x7FFF);
+  }
 }
 
 // Rounding to nearest with ties to even in the current (default) mode: the rounding instruction where the
@@ -159,8 +172,8 @@ void arithmetic() {
   scaledPair<Wyq8u, 1, addScaled<Wyq8u, 1>>("Add_8u", "wyqsAdd_8u_Sfs");
   scaledPair<Wyq16s, 0, addScaled<Wyq16s, 0>>("Add_16s", "wyqsAdd_16s_Sfs");
   scaledPair<Wyq16s, 1, addScaled<Wyq16s, 1>>("Add_16s", "wyqsAdd_16s_Sfs");
-  scaledPair<Wyq32s, 0, addScaled32s<0>>("Add_32s", "wyqsAdd_32s_Sfs");
-  scaledPair<Wyq32s, 1, addScaled32s<1>>("Add_32s", "wyqsAdd_32s_Sfs");
+  scaledPair<Wyq32s, 0, addScaled<Wyq32s, 0>>("Add_32s", "wyqsAdd_32s_Sfs");
+  scaledPair<Wyq32s, 1, addScaled<Wyq32s, 1>>("Add_32s", "wyqsAdd_32s_Sfs");
   complexAdd<0>();
   complexAdd<1>();
   scaledPair<Wyq8u, 0, mulSaturated<Wyq8u>>("Mul_8u", "wyqsMul_8u_Sfs");
