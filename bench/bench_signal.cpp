@@ -222,8 +222,8 @@ void versusOpenCv(const std::string& name, const char* wyqName, int cvType, Call
 }
 
 template <class T>
-void sf0VersusOpenCv(const char* caseName, const char* wyqName, int cvType, void (*cvOp)(cv::Mat&, cv::Mat&, cv::Mat&),
-                     const Verify& verify) {
+void sf0VersusOpenCv(const char* caseName, const char* wyqName, int cvType,
+                     void (*cvOp)(cv::Mat&, cv::Mat&, cv::Mat&), const Verify& verify) {
   using Fn = StatusCode (*)(const T*, const T*, T*, int32_t, int32_t);
   versusOpenCv<T>(
       caseName, wyqName, cvType, [](Fn f, const T* a, const T* b, T* d, int32_t n) { f(a, b, d, n, 0); }, cvOp,

@@ -4,10 +4,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -152,7 +152,8 @@ namespace detail {
 Checking::Checking(const Verify& verify) {
   if (!checkSlots[0])
     for (auto& p : checkSlots) p = allocate(kCheckSlotBytes);
-  for (int s = 0; s < kFirstDestination; ++s) verify.fill[s](checkSlots[s], kCheckSlotBytes, s, s == verify.nonZeroSlot);
+  for (int s = 0; s < kFirstDestination; ++s)
+    verify.fill[s](checkSlots[s], kCheckSlotBytes, s, s == verify.nonZeroSlot);
   checking = &verify;
 }
 

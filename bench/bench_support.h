@@ -116,13 +116,11 @@ void fillCheck(uint8_t* p, size_t bytes, int slot, bool nonZero) {
   }
 }
 
-// Every source slot holds S (or the types listed, one per slot, the last repeating).
-template <class... S>
+// Every source slot holds values of S.
+template <class S>
 Verify exactOn(int nonZeroSlot = -1) {
-  constexpr Fill fills[] = {&fillCheck<S>...};
   Verify v;
-  for (int i = 0; i < kFirstDestination; ++i)
-    v.fill[i] = fills[i < static_cast<int>(std::size(fills)) ? i : std::size(fills) - 1];
+  for (Fill& f : v.fill) f = &fillCheck<S>;
   v.nonZeroSlot = nonZeroSlot;
   return v;
 }

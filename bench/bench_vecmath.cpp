@@ -1,9 +1,11 @@
 // Vector-math benchmarks.
-//   - Add, Mul, Div (each accuracy) and Floor against the plain loop written for speed, at 16, 1024 and 1 Mi elements: the
-//     shortest measures what a call costs beyond its arithmetic (dispatch, checks, environment frame).
+//   - Add, Mul, Div (each accuracy) and Floor against the plain loop written for speed, at 16, 1024 and
+//     1 Mi elements: the shortest measures what a call costs beyond its arithmetic (dispatch, checks,
+//     environment frame).
 //   - The complex modulus and argument at each accuracy against a plain loop of the C library's hypot and
-//     atan2 (calls, which no flag vectorises without changing their values), and against the vector hypot/atan2 of SLEEF of comparable accuracy for the same instruction
-//     set (its 0.5/1.0-ulp forms for the HA level, its 3.5-ulp forms for LA and EP).
+//     atan2 (calls, which no flag vectorises without changing their values), and against the vector
+//     hypot/atan2 of SLEEF of comparable accuracy for the same instruction set (its 0.5/1.0-ulp forms for
+//     the HA level, its 3.5-ulp forms for LA and EP).
 // Everything here is compiled with the build's instruction-set flags.
 #include <cmath>
 #include <string>

@@ -49,9 +49,8 @@ function(wyq_install_missing_packages result)
   endif()
   list(JOIN missing " " names)
   message(STATUS "wyq: installing ${names}")
-  execute_process(
-    COMMAND sh -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ${names} >/dev/null"
-    RESULT_VARIABLE rc)
+  set(install "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ${names} >/dev/null")
+  execute_process(COMMAND sh -c "apt-get update -qq && ${install}" RESULT_VARIABLE rc)
   wyq_missing_packages(still ${missing})
   if(NOT rc EQUAL 0 OR still)
     set(why "installing ${names} failed (${rc}); still missing: ${still}")
