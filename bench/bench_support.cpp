@@ -4,11 +4,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <tuple>
 #include <ostream>
 #include <vector>
 
@@ -30,8 +30,9 @@ void* library() {
   return h;
 }
 
-// Collects the bytes/s of every run while the console report goes on, then prints one line per case and
-// size: both throughputs and their ratio (above 1: wyq is faster).
+// Collects the bytes/s of every run while the console report goes on, then prints one line per case,
+// rival and size: both throughputs and their ratio (above 1: wyq is faster). Each rival is registered
+// right after a wyq run of its own case and size, and is compared with that run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
@@ -49,12 +50,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string caseName = name.substr(0, a), side = name.substr(a + 1, b - a - 1);
       const unsigned long long bytes = std::stoull(name.substr(b + 1));
       if (side == "wyq") {
-        wyq_[{caseName, bytes}] = c->second.value;
+        lastWyq_[{caseName, bytes}] = c->second.value;
         continue;
       }
-      const Key key{caseName, side, bytes};
-      if (!rival_.count(key)) order_.push_back(key);
-      rival_[key] = c->second.value;
+      const auto w = lastWyq_.find({caseName, bytes});
+      if (w != lastWyq_.end()) rows_.push_back({caseName + " vs " + side, bytes, w->second, c->second.value});
     }
   }
 
@@ -64,14 +64,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     out << "\nwyq/rival (build " << WYQ_BENCH_CODE << ")\n";
     std::snprintf(line, sizeof line, "%-44s %8s %14s %14s %7s\n", "case", "size", "wyq", "rival", "ratio");
     out << line;
-    for (const Key& key : order_) {
-      const auto& [caseName, rivalName, bytes] = key;
-      const auto w = wyq_.find({caseName, bytes});
-      const double rival = rival_[key];
-      if (w == wyq_.end() || w->second <= 0 || rival <= 0) continue;
-      const std::string label = caseName + " vs " + rivalName;
-      std::snprintf(line, sizeof line, "%-44s %8s %14s %14s %7.2f\n", label.c_str(), size(bytes).c_str(),
-                    rate(w->second).c_str(), rate(rival).c_str(), w->second / rival);
+    for (const Row& row : rows_) {
+      if (row.wyq <= 0 || row.rival <= 0) continue;
+      std::snprintf(line, sizeof line, "%-44s %8s %14s %14s %7.2f\n", row.label.c_str(), size(row.bytes).c_str(),
+                    rate(row.wyq).c_str(), rate(row.rival).c_str(), row.wyq / row.rival);
       out << line;
     }
     out.flush();
@@ -93,12 +89,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::snprintf(s, sizeof s, "%.2f GiB/s", v / (1u << 30));
     return s;
   }
-  // bytes/s of the wyq side per (case, bytes), of each rival per (case, rival, bytes); a case may have
-  // several rivals.
-  using Key = std::tuple<std::string, std::string, unsigned long long>;
-  std::map<std::pair<std::string, unsigned long long>, double> wyq_;
-  std::map<Key, double> rival_;
-  std::vector<Key> order_;  // as registered
+  struct Row {
+    std::string label;
+    unsigned long long bytes;
+    double wyq, rival;  // bytes/s
+  };
+  std::map<std::pair<std::string, unsigned long long>, double> lastWyq_;  // per (case, bytes)
+  std::vector<Row> rows_;                                                 // in the order run
 };
 
 }  // namespace
@@ -113,12 +110,33 @@ void skip(const std::string& caseName, const std::string& why) {
   std::printf("skipped %s: %s\n", caseName.c_str(), why.c_str());
 }
 
+namespace {
+
+constexpr int kSlots = 8;
+// The check slots: the check's data and the moves' slack above it.
+constexpr size_t kCheckSlotBytes = size_t{64} << 10;
+uint8_t* checkSlots[kSlots] = {};
+const Verify* checking = nullptr;
+
+uint8_t* allocate(size_t bytes) {
+  auto* p = static_cast<uint8_t*>(std::aligned_alloc(64, bytes));
+  if (!p) std::abort();
+  return p;
+}
+
+// The destinations' content before each side of a check: one fixed pattern (a move reads it too).
+void resetDestinations() {
+  for (int s = kFirstDestination; s < kSlots; ++s) fillCheck<uint8_t>(checkSlots[s], kCheckSlotBytes, s, false);
+}
+
+}  // namespace
+
 uint8_t* buffer(int slot) {
-  static uint8_t* slots[8] = {};
-  if (slot < 0 || slot >= 8) std::abort();
+  static uint8_t* slots[kSlots] = {};
+  if (slot < 0 || slot >= kSlots) std::abort();
+  if (checking) return checkSlots[slot];
   if (!slots[slot]) {
-    auto* p = static_cast<uint8_t*>(std::aligned_alloc(64, kBufferBytes));
-    if (!p) std::abort();
+    uint8_t* p = allocate(kBufferBytes);
     uint32_t x = 0x9E3779B9u * static_cast<uint32_t>(slot + 1);
     for (size_t i = 0; i < kBufferBytes; ++i) {
       x = x * 1664525u + 1013904223u;
@@ -128,6 +146,46 @@ uint8_t* buffer(int slot) {
   }
   return slots[slot];
 }
+
+namespace detail {
+
+Checking::Checking(const Verify& verify) {
+  if (!checkSlots[0])
+    for (auto& p : checkSlots) p = allocate(kCheckSlotBytes);
+  for (int s = 0; s < kFirstDestination; ++s)
+    verify.fill[s](checkSlots[s], kCheckSlotBytes, s, s == verify.nonZeroSlot);
+  checking = &verify;
+}
+
+Checking::~Checking() { checking = nullptr; }
+
+bool Checking::agree(const std::string& caseName, const std::string& rival, const std::function<void()>& wyq,
+                     const std::function<void()>& other) {
+  constexpr size_t kBytes = (kSlots - kFirstDestination) * kCheckSlotBytes;
+  std::vector<uint8_t> expected(kBytes);
+  auto snapshot = [](uint8_t* to) {
+    for (int s = kFirstDestination; s < kSlots; ++s)
+      std::memcpy(to + (s - kFirstDestination) * kCheckSlotBytes, checkSlots[s], kCheckSlotBytes);
+  };
+  resetDestinations();
+  wyq();
+  snapshot(expected.data());
+  resetDestinations();
+  other();
+  std::vector<uint8_t> got(kBytes);
+  snapshot(got.data());
+  const auto at = std::mismatch(expected.begin(), expected.end(), got.begin());
+  if (at.first == expected.end()) return true;
+  const size_t off = static_cast<size_t>(at.first - expected.begin());
+  char why[160];
+  std::snprintf(why, sizeof why, "the rival's output differs from wyq's (slot %d, byte %zu: %02X, wyq %02X)",
+                kFirstDestination + static_cast<int>(off / kCheckSlotBytes), off % kCheckSlotBytes, *at.second,
+                *at.first);
+  skip(caseName + " vs " + rival, why);
+  return false;
+}
+
+}  // namespace detail
 
 }  // namespace wyq::bench
 

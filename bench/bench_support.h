@@ -7,29 +7,39 @@
 //   if (copy) registerPair("Copy_8u", "memcpy",
 //       [=](size_t bytes) { const Wyq8u* s = buffer(0); Wyq8u* d = buffer(kFirstDestination);
 //                           return [=] { copy(s, d, static_cast<int32_t>(bytes)); }; },
-//       [=](size_t bytes) { ...; return [=] { std::memcpy(d, s, bytes); }; });
+//       [=](size_t bytes) { ...; return [=] { std::memcpy(d, s, bytes); }; },
+//       exactOn<Wyq8u>());
 //
 // A side is a factory called once per run, outside the timing, with the case's size in bytes; it returns the
 // callable that does one iteration's work. Benchmarks are named <case>/<side>/<bytes>, the side being
 // "wyq" or the rival's name, and count `bytes` per iteration (the bytes of the output, or of the input for
-// reductions), so bytes/s of the two sides compare directly.
+// reductions), so bytes/s of the two sides compare directly. A case may have several rivals: each is
+// registered right after a wyq run of its own and compared with that one.
+//
+// Where the function is defined to the bit, the case says so (exactOn) and registerPair first runs both
+// sides once on check data (sources random over their type's values, every tail of a vector left over):
+// a rival whose output differs from wyq's is not measured, with a note why. A rival is thus the same
+// function done another way, never a cheaper one.
 //
 // The build under test is loaded with dlopen, so a binary builds and runs whatever its build implements:
-// a function not exported yet leaves its case out with a note on standard output, as does a rival whose package was
-// not found at configure time (skip()).
+// a function not exported yet leaves its case out with a note on standard output, as does a rival whose
+// package was not found at configure time (skip()).
 #ifndef WYQ_BENCH_SUPPORT_H
 #define WYQ_BENCH_SUPPORT_H
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
-#include <vector>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 namespace wyq::bench {
 
@@ -56,9 +66,64 @@ void skip(const std::string& caseName, const std::string& why);
 // Its bytes are drawn from 0x3F … 0x42, so that read as float or double every element is a normal number
 // of moderate size (no subnormal or NaN slow paths); as integers they are arbitrary. Slots below
 // kFirstDestination are sources only: a case writes to kFirstDestination and above, so no case's output
-// (zeros, other types' bit patterns) becomes a later case's input.
+// (zeros, other types' bit patterns) becomes a later case's input. While a start-up check runs, buffer()
+// hands out the check's own slots instead.
 uint8_t* buffer(int slot);
 constexpr int kFirstDestination = 4;
+
+// The start-up check of a case defined to the bit: how each source slot is filled (the values of one
+// scalar type; a complex type is checked through its parts) and which slot, if any, holds a divisor and
+// so never a zero (where the zero-divisor answer is the function's own convention rather than what the
+// rival computes). A Verify without fills means the case is not checked (results that may differ in
+// their last bits).
+using Fill = void (*)(uint8_t* p, size_t bytes, int slot, bool nonZero);
+struct Verify {
+  Fill fill[kFirstDestination] = {};
+  int nonZeroSlot = -1;
+};
+
+// Check data of scalar type S for one slot (each slot its own): integers over their whole range with the
+// extremes, 0 and +-1 among them; reals finite and of either sign, from 2^-24 to 2^24 in magnitude, a
+// quarter of them small multiples of 1/4 (ties, integers and zeros for the rounding functions).
+template <class S>
+void fillCheck(uint8_t* p, size_t bytes, int slot, bool nonZero) {
+  S* v = reinterpret_cast<S*>(p);
+  const size_t n = bytes / sizeof(S);
+  uint64_t x = 0x243F6A8885A308D3ull ^ (static_cast<uint64_t>(slot + 1) * 0x9E3779B97F4A7C15ull);
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t r = next();
+    S e;
+    if constexpr (std::is_integral_v<S>) {
+      using L = std::numeric_limits<S>;
+      const S edges[] = {L::min(), L::max(), S(0), S(1), static_cast<S>(-1)};
+      // At three places in every 16 an edge value; the slots' edges meet in pairs of every kind (each
+      // value with itself, and rotated by one and by two against the next slot's).
+      const size_t at = i % 16, k = i / 16 + static_cast<size_t>(slot) * (at == 5 ? 1 : at == 11 ? 2 : 0);
+      e = at == 5 || at == 11 || at == 13 ? edges[k % 5] : static_cast<S>(r);
+    } else if (i % 4 == 0) {
+      e = static_cast<S>(static_cast<int>(r % 513) - 256) / 4;  // -64 ... 64 in quarters
+    } else {
+      const S unit = 1 + static_cast<S>(r >> 11) / static_cast<S>(uint64_t{1} << 53);  // [1, 2)
+      e = std::ldexp((r & 1) ? -unit : unit, static_cast<int>((r >> 1) % 49) - 24);
+    }
+    v[i] = nonZero && e == S(0) ? S(1) : e;
+  }
+}
+
+// Every source slot holds values of S.
+template <class S>
+Verify exactOn(int nonZeroSlot = -1) {
+  Verify v;
+  for (Fill& f : v.fill) f = &fillCheck<S>;
+  v.nonZeroSlot = nonZeroSlot;
+  return v;
+}
 
 namespace detail {
 
@@ -79,6 +144,23 @@ struct FirstParam<R (C::*)(P, A...) const> {
   using type = P;
 };
 
+// Size of the start-up check, in bytes: 523 elements of 8 bytes, so that at every element size a tail of
+// every vector width is left over.
+constexpr size_t kCheckBytes = 8 * 523;
+
+// While a Checking lives, buffer() hands out small check slots: the sources filled as `verify` says, the
+// destinations with one fixed pattern before each side runs. agree() runs both sides and compares every
+// destination slot; on a difference it notes that the rival is skipped and why.
+class Checking {
+ public:
+  explicit Checking(const Verify& verify);
+  ~Checking();
+  Checking(const Checking&) = delete;
+  Checking& operator=(const Checking&) = delete;
+  bool agree(const std::string& caseName, const std::string& rival, const std::function<void()>& wyq,
+             const std::function<void()>& other);
+};
+
 }  // namespace detail
 
 // The sizes of a case in bytes: kSizes unless the case names its own (e.g. short vectors that measure the
@@ -86,10 +168,17 @@ struct FirstParam<R (C::*)(P, A...) const> {
 using Sizes = std::vector<size_t>;
 inline Sizes defaultSizes() { return Sizes(std::begin(kSizes), std::end(kSizes)); }
 
-// Registers <name>/wyq/<bytes> and <name>/<rival>/<bytes> for every size.
+// Registers <name>/wyq/<bytes> and <name>/<rival>/<bytes> for every size, unless `verify` asks for the
+// start-up check and the two sides disagree.
 template <class Wyq, class Rival>
-void registerPair(const std::string& name, const std::string& rival, Wyq wyq, Rival rival_,
+void registerPair(const std::string& name, const std::string& rival, Wyq wyq, Rival rival_, const Verify& verify,
                   Sizes sizes = defaultSizes()) {
+  if (verify.fill[0]) {
+    detail::Checking checking(verify);
+    auto w = wyq(detail::kCheckBytes);
+    auto r = rival_(detail::kCheckBytes);
+    if (!checking.agree(name, rival, [&] { w(); }, [&] { r(); })) return;
+  }
   for (size_t bytes : sizes) {
     const std::string size = "/" + std::to_string(bytes);
     benchmark::RegisterBenchmark((name + "/wyq" + size).c_str(),
@@ -99,16 +188,23 @@ void registerPair(const std::string& name, const std::string& rival, Wyq wyq, Ri
   }
 }
 
-// An elementwise case against the plain loop `dst[i] = op(src0[i], src1[i], ...)`, compiled in this binary
-// with the build's instruction-set flags and -O3. Dst and the source types are given, the rest deduced:
+// The plain-loop rival: dst[i] = op(src0[i], src1[i], ...) over distinct arrays, as a user writing for
+// speed has it (restrict pointers; op in the form the compiler vectorises). Out of line, so that every
+// case's loop is its own, aligned as the benchmark flags say.
+template <class Op, class Dst, class... Src>
+[[gnu::noinline]] void loop(Op op, size_t n, Dst* __restrict dst, const Src* __restrict... src) {
+  for (size_t i = 0; i < n; ++i) dst[i] = op(src[i]...);
+}
+
+// An elementwise case against the plain loop of op. Dst and the source types are given, the rest deduced:
 //   elementwiseVsLoop<Wyq32f, Wyq16s>("Convert_16s32f", "wyqsConvert_16s32f",
 //       [](Fn f, const Wyq16s* s, Wyq32f* d, int32_t n) { f(s, d, n); },
-//       [](Wyq16s x) { return static_cast<Wyq32f>(x); });
+//       [](Wyq16s x) { return static_cast<Wyq32f>(x); }, exactOn<Wyq16s>());
 // `call` receives the wyq function (its type is call's first parameter), the sources, the destination and
 // the length. The elements per iteration are the size over the largest element type, so that the largest
 // operand spans the size.
 template <class Dst, class... Src, class Call, class Op>
-void elementwiseVsLoop(const std::string& name, const char* wyqName, Call call, Op op,
+void elementwiseVsLoop(const std::string& name, const char* wyqName, Call call, Op op, const Verify& verify,
                        Sizes sizes = defaultSizes()) {
   using Fn = typename detail::FirstParam<Call>::type;
   static_assert(std::is_pointer_v<Fn>, "call's first parameter is the wyq function pointer");
@@ -121,6 +217,7 @@ void elementwiseVsLoop(const std::string& name, const char* wyqName, Call call, 
     // Sources in slots 0, 1, … (a braced list is evaluated in order), the destination in the first
     // destination slot.
     std::tuple<const Src*...> srcs{reinterpret_cast<const Src*>(buffer(slot++))...};
+    (void)slot;
     Dst* dst = reinterpret_cast<Dst*>(buffer(kFirstDestination));
     return body(srcs, dst, n);
   };
@@ -133,14 +230,10 @@ void elementwiseVsLoop(const std::string& name, const char* wyqName, Call call, 
       },
       [=](size_t bytes) {
         return buffers(bytes, [=](auto srcs, Dst* dst, size_t n) {
-          return [=] {
-            std::apply([&](auto*... s) {
-              for (size_t i = 0; i < n; ++i) dst[i] = op(s[i]...);
-            }, srcs);
-          };
+          return [=] { std::apply([&](auto*... s) { loop(op, n, dst, s...); }, srcs); };
         });
       },
-      sizes);
+      verify, sizes);
 }
 
 }  // namespace wyq::bench

@@ -1,9 +1,11 @@
 // Vector-math benchmarks.
-//   - Add, Mul, Div (each accuracy) and Floor against the plain loop, at 16, 1024 and 1 Mi elements: the
-//     shortest measures what a call costs beyond its arithmetic (dispatch, checks, environment frame).
+//   - Add, Mul, Div (each accuracy) and Floor against the plain loop written for speed, at 16, 1024 and
+//     1 Mi elements: the shortest measures what a call costs beyond its arithmetic (dispatch, checks,
+//     environment frame).
 //   - The complex modulus and argument at each accuracy against a plain loop of the C library's hypot and
-//     atan2, and against the vector hypot/atan2 of SLEEF of comparable accuracy for the same instruction
-//     set (its 0.5/1.0-ulp forms for the HA level, its 3.5-ulp forms for LA and EP).
+//     atan2 (calls, which no flag vectorises without changing their values), and against the vector
+//     hypot/atan2 of SLEEF of comparable accuracy for the same instruction set (its 0.5/1.0-ulp forms for
+//     the HA level, its 3.5-ulp forms for LA and EP).
 // Everything here is compiled with the build's instruction-set flags.
 #include <cmath>
 #include <string>
@@ -24,6 +26,25 @@ Sizes elementCounts() {
   return Sizes{16 * sizeof(T), 1024 * sizeof(T), (size_t{1} << 20) * sizeof(T)};
 }
 
+// floor(x) as the loop has it: the rounding instruction where the build has one (std::floor compiles to
+// it when floating-point traps are off); else 2^23 (2^52) with x's sign added and taken away, which rounds
+// to nearest, one down where that went up, and x's sign kept (floor(-0) is -0, floor(-0.5) is -1).
+// Beyond 2^23 (2^52), and for infinities and NaNs, x is its own floor.
+template <class T>
+T floorOf(T x) {
+#if defined(__SSE4_1__)
+  return std::floor(x);
+#else
+  constexpr T big = sizeof(T) == 4 ? T(8388608.0) : T(4503599627370496.0);
+  const T c = std::copysign(big, x);
+  T t = (x + c) - c;
+  t = t > x ? t - T(1) : t;
+  return std::fabs(x) < big ? std::copysign(t, x) : x;
+#endif
+}
+
+// Add, Mul and the HA division are the IEEE operation per element, Floor is exact: their rivals are
+// checked bit for bit. The LA and EP divisions may differ from the IEEE quotient in their last bits.
 template <class T>
 void arithmetic(const char* type) {
   using Two = StatusCode (*)(const T*, const T*, T*, int32_t);
@@ -33,17 +54,19 @@ void arithmetic(const char* type) {
   const std::string t = type;
   const std::string ha = single ? "A24" : "A53";
   elementwiseVsLoop<T, T, T>("Add_" + t + "_" + ha, ("wyqsAdd_" + t + "_" + ha).c_str(), two,
-                             [](T a, T b) { return a + b; }, elementCounts<T>());
+                             [](T a, T b) { return a + b; }, exactOn<T>(), elementCounts<T>());
   elementwiseVsLoop<T, T, T>("Mul_" + t + "_" + ha, ("wyqsMul_" + t + "_" + ha).c_str(), two,
-                             [](T a, T b) { return a * b; }, elementCounts<T>());
+                             [](T a, T b) { return a * b; }, exactOn<T>(), elementCounts<T>());
   const char* const levels32[3] = {"A24", "A21", "A11"};
   const char* const levels64[3] = {"A53", "A50", "A26"};
-  for (const char* level : single ? levels32 : levels64)
-    elementwiseVsLoop<T, T, T>("Div_" + t + "_" + level, ("wyqsDiv_" + t + "_" + level).c_str(), two,
-                               [](T a, T b) { return a / b; }, elementCounts<T>());
+  const char* const* levels = single ? levels32 : levels64;
+  for (int l = 0; l < 3; ++l)
+    elementwiseVsLoop<T, T, T>("Div_" + t + "_" + levels[l], ("wyqsDiv_" + t + "_" + levels[l]).c_str(), two,
+                               [](T a, T b) { return a / b; }, l == 0 ? exactOn<T>() : Verify{},
+                               elementCounts<T>());
   elementwiseVsLoop<T, T>(
       "Floor_" + t, ("wyqsFloor_" + t).c_str(), [](One f, const T* s, T* d, int32_t n) { f(s, d, n); },
-      [](T x) { return std::floor(x); }, elementCounts<T>());
+      [](T x) { return floorOf(x); }, exactOn<T>(), elementCounts<T>());
 }
 
 #if defined(WYQ_HAVE_SLEEF)
@@ -171,7 +194,8 @@ void versusSleef(const std::string& name, const char* wyqName, const std::string
             S::store(d + i, vfn(re, im));
           }
         };
-      });
+      },
+      Verify{});
 }
 #endif
 
@@ -184,10 +208,10 @@ void modulusAndArgument(const char* type, const char* const (&levels)[3]) {
     const std::string arg = std::string("wyqsArg_") + type + "_" + level;
     elementwiseVsLoop<R, C>(
         abs.substr(4), abs.c_str(), [](Fn f, const C* s, R* d, int32_t n) { f(s, d, n); },
-        [](C c) { return std::hypot(c.re, c.im); });
+        [](C c) { return std::hypot(c.re, c.im); }, Verify{});
     elementwiseVsLoop<R, C>(
         arg.substr(4), arg.c_str(), [](Fn f, const C* s, R* d, int32_t n) { f(s, d, n); },
-        [](C c) { return std::atan2(c.im, c.re); });
+        [](C c) { return std::atan2(c.im, c.re); }, Verify{});
 #if defined(WYQ_HAVE_SLEEF)
     using F = SleefFns<R>;
     using V = typename SleefVec<R>::V;

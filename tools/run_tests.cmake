@@ -1,41 +1,43 @@
-# The whole test run, as CI does it (cmake -P tools/run_tests.cmake):
+# The whole test run, as CI does it (cmake [-DJOBS=<n>] -P tools/run_tests.cmake):
 #   1. as root, installs what is missing from Debian's packages (32-bit compiler support, GoogleTest's
-#      sources, the test peers);
+#      sources, the build tools, the test peers: tools/debian_packages.cmake);
 #   2. builds and tests every x86-64 build, every ia32 build, and the x86-64 AVX2 build under
 #      AddressSanitizer and UndefinedBehaviorSanitizer.
-# Prints how long each stage took. Exits non-zero when any stage fails.
+# Compiles through ccache where the machine has it, the cache shared by every checkout of the project, so
+# that a fresh clone in another folder compiles only what changed. Builds and tests with JOBS parallel
+# jobs (default: every logical core). Prints how long each stage took and the cache's hits of this run.
+# Exits non-zero when any stage fails.
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
-cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+include(${root}/tools/debian_packages.cmake)
+if(NOT JOBS)
+  cmake_host_system_information(RESULT JOBS QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
 set(timings "")
+
+macro(stage_done name t0)
+  string(TIMESTAMP t1 "%s")
+  math(EXPR dt "${t1} - ${t0}")
+  string(APPEND timings "  ${name}: ${dt} s\n")
+endmacro()
 
 macro(stage name)
   string(TIMESTAMP t0 "%s")
   message(STATUS "== ${name}")
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${root} RESULT_VARIABLE rc)
-  string(TIMESTAMP t1 "%s")
-  math(EXPR dt "${t1} - ${t0}")
-  string(APPEND timings "  ${name}: ${dt} s\n")
+  stage_done("${name}" ${t0})
   if(NOT rc EQUAL 0)
     message("Stage times:\n${timings}")
     message(FATAL_ERROR "stage '${name}' failed (${rc})")
   endif()
 endmacro()
 
-# Debian packages the test run needs; installed only when missing and when running as root.
-set(packages g++-multilib googletest libgtest-dev libbenchmark-dev zlib1g-dev liblz4-dev ninja-build)
-execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(missing "")
-foreach(p IN LISTS packages)
-  execute_process(COMMAND dpkg-query -W -f=\${Status} ${p} OUTPUT_VARIABLE st ERROR_QUIET)
-  if(NOT st MATCHES "install ok installed")
-    list(APPEND missing ${p})
-  endif()
-endforeach()
-if(missing AND uid STREQUAL "0")
-  stage("install ${missing}" sh -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ${missing} >/dev/null")
-elseif(missing)
-  message(WARNING "missing packages (not root, not installed): ${missing}")
+string(TIMESTAMP t0 "%s")
+wyq_install_missing_packages(installed ${WYQ_TEST_PACKAGES})
+if(installed MATCHES "^installed ")
+  stage_done("${installed}" ${t0})
+elseif(installed MATCHES "^installing ")
+  message(FATAL_ERROR "${installed}")
 endif()
 
 find_program(NINJA ninja)
@@ -43,11 +45,42 @@ if(NINJA)
   set(ENV{CMAKE_GENERATOR} Ninja)
 endif()
 
+# The compile cache. Paths below the checkout reach the compiler relative to it (CCACHE_BASEDIR), and the
+# debug information names directories relative to it too (ccache then hashes the mapped directory), so an
+# object compiled in one clone serves every other. The cache is ccache's own (under $HOME unless
+# configured elsewhere), which outlives the clones; the flags reach each tree at its first configure.
+find_program(CCACHE ccache)
+set(launchers "")
+if(CCACHE)
+  set(ENV{CCACHE_BASEDIR} ${root})
+  if(NOT DEFINED ENV{CCACHE_DIR} AND NOT DEFINED ENV{HOME})
+    set(ENV{CCACHE_DIR} /var/cache/ccache)
+  endif()
+  foreach(var CFLAGS CXXFLAGS ASMFLAGS)
+    set(ENV{${var}} "$ENV{${var}} -fdebug-prefix-map=${root}=.")
+  endforeach()
+  foreach(lang C CXX ASM)
+    list(APPEND launchers -DCMAKE_${lang}_COMPILER_LAUNCHER=${CCACHE})
+  endforeach()
+  # This run's own hits and misses, whatever else uses the cache meanwhile.
+  file(MAKE_DIRECTORY ${root}/build)
+  set(ENV{CCACHE_STATSLOG} ${root}/build/ccache-stats.log)
+  file(REMOVE ${root}/build/ccache-stats.log)
+else()
+  message(STATUS "ccache not found: every source is compiled")
+endif()
+
 foreach(preset release ia32 asan)
-  stage("configure ${preset}" ${CMAKE_COMMAND} --preset ${preset} -DWYQ_TESTS=ON)
-  stage("build ${preset}" ${CMAKE_COMMAND} --build --preset ${preset} -j ${jobs})
-  stage("test ${preset}" ${CMAKE_CTEST_COMMAND} --preset ${preset} -j ${jobs})
+  stage("configure ${preset}" ${CMAKE_COMMAND} --preset ${preset} -DWYQ_TESTS=ON ${launchers})
+  stage("build ${preset}" ${CMAKE_COMMAND} --build --preset ${preset} -j ${JOBS})
+  stage("test ${preset}" ${CMAKE_CTEST_COMMAND} --preset ${preset} -j ${JOBS})
 endforeach()
 stage("export report" ${CMAKE_COMMAND} -DBUILD=${root}/build/release -P ${root}/tools/export_report.cmake)
 
-message("Stage times:\n${timings}")
+if(CCACHE AND EXISTS ${root}/build/ccache-stats.log)
+  execute_process(COMMAND ${CCACHE} --show-log-stats OUTPUT_VARIABLE stats)
+  string(REGEX MATCH "Hits: *[0-9]+ / *[0-9]+[^\n]*" hits "${stats}")
+  string(REGEX MATCH "Misses: *[0-9]+ / *[0-9]+[^\n]*" misses "${stats}")
+  message("Compile cache: ${hits}, ${misses}")
+endif()
+message("Stage times (${JOBS} jobs):\n${timings}")
