@@ -1,5 +1,7 @@
-// The platform library. It has no state: every query asks the processor again (the answers are cheap and
-// callers ask once per call at most).
+// The platform library. Its only state is the processor's answers, remembered after the first query: under
+// a hypervisor every CPUID traps and costs microseconds, more than many calls that ask it. Each answer is
+// one word that any thread may compute and store; the value is the same whoever wins, so relaxed atomic
+// accesses suffice and no lock or guard is needed.
 #include "wyqcore.h"
 
 #include <cpuid.h>
@@ -30,7 +32,7 @@ uint64_t xcr0() {
   return (static_cast<uint64_t>(hi) << 32) | lo;
 }
 
-uint64_t features() {
+uint64_t queryFeatures() {
   uint64_t f = 0;
   const unsigned top = maxLeaf(0);
   if (top < 1) return 0;
@@ -69,6 +71,23 @@ uint64_t features() {
   }
   return f;
 }
+
+// The answer of query() remembered in *slot (unset: 0 for the feature word, whose value always has
+// WYQ_FEATURE_SSE2 or another bit on this library's processors; -1 for the cache size).
+template <class T, class Query>
+T remembered(T* slot, T unset, Query query) {
+  T v = __atomic_load_n(slot, __ATOMIC_RELAXED);
+  if (v == unset) {
+    v = query();
+    __atomic_store_n(slot, v, __ATOMIC_RELAXED);
+  }
+  return v;
+}
+
+uint64_t gFeatures = 0;
+int64_t gLargestCache = -1;
+
+uint64_t features() { return remembered<uint64_t>(&gFeatures, 0, queryFeatures); }
 
 // Largest data or unified cache from the deterministic cache parameters (leaf 4, or AMD's 0x8000001D).
 int64_t largestCacheFromCpuid() {
@@ -125,8 +144,10 @@ WYQCORE_API void* wyqAlignPtr(void* ptr, int32_t align) {
 
 WYQCORE_API int32_t wyqGetMaxCacheSizeB(int32_t* size) {
   if (!size) return -8;
-  int64_t s = largestCacheFromCpuid();
-  if (s <= 0) s = largestCacheFromSystem();
+  const int64_t s = remembered<int64_t>(&gLargestCache, -1, [] {
+    const int64_t c = largestCacheFromCpuid();
+    return c > 0 ? c : largestCacheFromSystem();
+  });
   if (s <= 0) {
     *size = 0;
     return -1002;
