@@ -7,30 +7,23 @@
 // number of stores outside the loop.
 #include "signal/movement/movement.h"
 
-#include <immintrin.h>
 #include <string.h>
 
+#include "simd/simd.h"
 #include "wyqcore.h"
 
 WYQ_NS_BEGIN
 
 namespace {
 
-#if defined(__AVX__)
-using V = __m256i;
-constexpr size_t W = 32;
-inline V loadu(const void* p) { return _mm256_loadu_si256(static_cast<const V*>(p)); }
-inline void storeu(void* p, V v) { _mm256_storeu_si256(static_cast<V*>(p), v); }
-inline void storea(void* p, V v) { _mm256_store_si256(static_cast<V*>(p), v); }
-inline void stream(void* p, V v) { _mm256_stream_si256(static_cast<V*>(p), v); }
-#else
-using V = __m128i;
-constexpr size_t W = 16;
-inline V loadu(const void* p) { return _mm_loadu_si128(static_cast<const V*>(p)); }
-inline void storeu(void* p, V v) { _mm_storeu_si128(static_cast<V*>(p), v); }
-inline void storea(void* p, V v) { _mm_store_si128(static_cast<V*>(p), v); }
-inline void stream(void* p, V v) { _mm_stream_si128(static_cast<V*>(p), v); }
-#endif
+// The register of plain moves (32 bytes in the AVX builds, integer instructions or not).
+using V = simd::VMove;
+using V16 = simd::Vec<uint8_t, 16>;
+constexpr size_t W = simd::kMoveBytes;
+inline V loadu(const void* p) { return simd::load<V>(p); }
+inline void storeu(void* p, V v) { simd::store(p, v); }
+inline void storea(void* p, V v) { simd::storeAligned(p, v); }
+inline void stream(void* p, V v) { simd::streamStore(p, v); }
 
 // Integer moves of 1 to 16 bytes; memcpy of a fixed size compiles to one integer or vector move, so no
 // value passes through a floating register.
@@ -54,12 +47,10 @@ inline void copyShort(const unsigned char* s, unsigned char* d, size_t n) {
     storeu(d + W, b);
     storeu(d + n - 2 * W, c);
     storeu(d + n - W, e);
-#if defined(__AVX__)
-  } else if (n >= 32) {
-    const V a = loadu(s), b = loadu(s + n - 32);
+  } else if (W == 32 && n >= 32) {
+    const V a = loadu(s), b = loadu(s + n - W);
     storeu(d, a);
-    storeu(d + n - 32, b);
-#endif
+    storeu(d + n - W, b);
   } else if (n >= 16) {
     const auto a = Piece<16>::at(s), b = Piece<16>::at(s + n - 16);
     a.to(d);
@@ -115,7 +106,7 @@ inline void copyForward(const unsigned char* s, unsigned char* d, size_t n) {
     }
     i += W;
   }
-  if (Stream) _mm_sfence();
+  if (Stream) simd::streamFence();
   storeu(d, head);
   storeu(d + last, tail);
 }
@@ -140,15 +131,6 @@ inline void copyBackward(const unsigned char* s, unsigned char* d, size_t n) {
   }
   storeu(d, head);
   storeu(d + n - W, tail);
-}
-
-inline V broadcast16(const unsigned char* p16) {
-#if defined(__AVX__)
-  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p16));
-  return _mm256_insertf128_si256(_mm256_castsi128_si256(x), x, 1);
-#else
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p16));
-#endif
 }
 
 // Queried only for counts above a fixed threshold, so short calls never reach the processor query.
@@ -204,22 +186,23 @@ void moveBytes(const void* src, void* dst, size_t n) {
 void fillPattern(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t n, size_t streamAbove) {
   auto* d = static_cast<unsigned char*>(dst);
   // The pattern over 16 bytes: byte k is byte (k mod size) of lo then hi. Built from integer lanes only.
-  __m128i p16;
+  using simd::Vec;
+  V16 p16;
   switch (size) {
-    case 1: p16 = _mm_set1_epi8(static_cast<char>(lo)); break;
-    case 2: p16 = _mm_set1_epi16(static_cast<short>(lo)); break;
-    case 4: p16 = _mm_set1_epi32(static_cast<int>(lo)); break;
-    case 8: p16 = _mm_set1_epi64x(static_cast<long long>(lo)); break;
-    default: p16 = _mm_set_epi64x(static_cast<long long>(hi), static_cast<long long>(lo)); break;
+    case 1: p16 = simd::splat<V16>(static_cast<uint8_t>(lo)); break;
+    case 2: p16 = simd::as<V16>(simd::splat<Vec<uint16_t, 16>>(static_cast<uint16_t>(lo))); break;
+    case 4: p16 = simd::as<V16>(simd::splat<Vec<uint32_t, 16>>(static_cast<uint32_t>(lo))); break;
+    case 8: p16 = simd::as<V16>(simd::splat<Vec<uint64_t, 16>>(lo)); break;
+    default: p16 = simd::as<V16>(Vec<uint64_t, 16>{lo, hi}); break;
   }
   // Every store below starts a whole number of patterns from d, or (in the aligned body) uses the
   // pattern rotated so that its first byte is the one due at that aligned address.
   if (n < 16) {
     if (n >= 8) {
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), p16);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + n - 8), p16);
+      simd::storePartial(d, simd::as<Vec<uint64_t, 16>>(p16), 1);
+      simd::storePartial(d + n - 8, simd::as<Vec<uint64_t, 16>>(p16), 1);
     } else {
-      const uint32_t w = static_cast<uint32_t>(_mm_cvtsi128_si32(p16));
+      const uint32_t w = simd::as<Vec<uint32_t, 16>>(p16)[0];
       if (n >= 4) {
         memcpy(d, &w, 4);
         memcpy(d + n - 4, &w, 4);
@@ -232,16 +215,12 @@ void fillPattern(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t n, size_t str
     }
     return;
   }
-#if defined(__AVX__)
-  const V p = _mm256_insertf128_si256(_mm256_castsi128_si256(p16), p16, 1);
+  const V p = simd::broadcast16<V>(p16);
   if (n < W) {  // 16 <= n < 32
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), p16);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), p16);
+    simd::store(d, p16);
+    simd::store(d + n - 16, p16);
     return;
   }
-#else
-  const V p = p16;
-#endif
   storeu(d, p);
   storeu(d + n - W, p);
   if (n <= 2 * W) return;
@@ -250,9 +229,9 @@ void fillPattern(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t n, size_t str
   V q = p;
   if (r) {
     alignas(16) unsigned char rep[32];
-    _mm_store_si128(reinterpret_cast<__m128i*>(rep), p16);
-    _mm_store_si128(reinterpret_cast<__m128i*>(rep + 16), p16);
-    q = broadcast16(rep + r);
+    simd::store(rep, p16);
+    simd::store(rep + 16, p16);
+    q = simd::broadcast16<V>(simd::load<V16>(rep + r));
   }
   size_t i = alignGap(d);
   const size_t last = n - W;
@@ -264,7 +243,7 @@ void fillPattern(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t n, size_t str
       stream(d + i + 3 * W, q);
     }
     for (; i < last; i += W) stream(d + i, q);
-    _mm_sfence();
+    simd::streamFence();
     return;
   }
   for (; i + 4 * W <= last; i += 4 * W) {
