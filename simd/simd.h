@@ -632,6 +632,22 @@ WYQ_SIMD_INLINE Vec<To, sizeof(V)> packSat(V a, V b) {
   }
 }
 
+// The low or high half of the 16-byte lanes T of x, zero- or sign-extended to twice the width: each lane
+// interleaved with zero or with its sign mask (one unpack; GCC lowers a lane-by-lane form element by
+// element).
+template <class T>
+WYQ_SIMD_INLINE __m128i unpackExtend16(__m128i x, bool high) {
+  __m128i ext = _mm_setzero_si128();
+  if constexpr (std::is_signed_v<T>) {
+    if constexpr (sizeof(T) == 1) ext = _mm_cmpgt_epi8(ext, x);
+    else if constexpr (sizeof(T) == 2) ext = _mm_srai_epi16(x, 15);
+    else ext = _mm_srai_epi32(x, 31);
+  }
+  if constexpr (sizeof(T) == 1) return high ? _mm_unpackhi_epi8(x, ext) : _mm_unpacklo_epi8(x, ext);
+  else if constexpr (sizeof(T) == 2) return high ? _mm_unpackhi_epi16(x, ext) : _mm_unpacklo_epi16(x, ext);
+  else return high ? _mm_unpackhi_epi32(x, ext) : _mm_unpacklo_epi32(x, ext);
+}
+
 // Widening of integer lanes: the low and high halves of v (in lane order) to lanes of twice the width,
 // sign- or zero-extended by the lane type. The 256-bit forms cross the 128-bit halves.
 template <class Wide, class V>
@@ -639,16 +655,13 @@ WYQ_SIMD_INLINE Wide widenLo(V v) {
   using T = typename Lanes<V>::T;
   using E = typename Lanes<Wide>::T;
   static_assert(sizeof(E) == 2 * sizeof(T) && sizeof(Wide) == sizeof(V), "lanes to twice their width");
-  constexpr int n = Lanes<V>::kN;
   if constexpr (sizeof(V) == 32) {
     const __m128i lo = _mm256_castsi256_si128(nat(v));
     if constexpr (sizeof(T) == 1) return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi8_epi16(lo) : _mm256_cvtepu8_epi16(lo));
     else if constexpr (sizeof(T) == 2) return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi16_epi32(lo) : _mm256_cvtepu16_epi32(lo));
     else return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi32_epi64(lo) : _mm256_cvtepu32_epi64(lo));
   } else {
-    Wide r;
-    for (int i = 0; i < n / 2; ++i) r[i] = static_cast<E>(v[i]);
-    return r;
+    return fromNat<Wide>(unpackExtend16<T>(nat(v), false));
   }
 }
 template <class Wide, class V>
@@ -656,16 +669,13 @@ WYQ_SIMD_INLINE Wide widenHi(V v) {
   using T = typename Lanes<V>::T;
   using E = typename Lanes<Wide>::T;
   static_assert(sizeof(E) == 2 * sizeof(T) && sizeof(Wide) == sizeof(V), "lanes to twice their width");
-  constexpr int n = Lanes<V>::kN;
   if constexpr (sizeof(V) == 32) {
     const __m128i hi = _mm256_extracti128_si256(nat(v), 1);
     if constexpr (sizeof(T) == 1) return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi8_epi16(hi) : _mm256_cvtepu8_epi16(hi));
     else if constexpr (sizeof(T) == 2) return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi16_epi32(hi) : _mm256_cvtepu16_epi32(hi));
     else return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi32_epi64(hi) : _mm256_cvtepu32_epi64(hi));
   } else {
-    Wide r;
-    for (int i = 0; i < n / 2; ++i) r[i] = static_cast<E>(v[n / 2 + i]);
-    return r;
+    return fromNat<Wide>(unpackExtend16<T>(nat(v), true));
   }
 }
 
@@ -739,8 +749,8 @@ WYQ_SIMD_INLINE V broadcast16(X x) {
 template <class V>
 WYQ_SIMD_INLINE V zipLo(V a, V b) {
   constexpr size_t e = sizeof(typename Lanes<V>::T);
-  const auto x = reinterpret_cast<std::conditional_t<sizeof(V) == 32, __m256i, __m128i>>(a);
-  const auto y = reinterpret_cast<decltype(x)>(b);
+  static_assert(std::is_integral_v<typename Lanes<V>::T>, "integer lanes");
+  const auto x = nat(a), y = nat(b);
   if constexpr (sizeof(V) == 32) {
     __m256i l, h;
     if constexpr (e == 1) l = _mm256_unpacklo_epi8(x, y), h = _mm256_unpackhi_epi8(x, y);
@@ -758,8 +768,8 @@ WYQ_SIMD_INLINE V zipLo(V a, V b) {
 template <class V>
 WYQ_SIMD_INLINE V zipHi(V a, V b) {
   constexpr size_t e = sizeof(typename Lanes<V>::T);
-  const auto x = reinterpret_cast<std::conditional_t<sizeof(V) == 32, __m256i, __m128i>>(a);
-  const auto y = reinterpret_cast<decltype(x)>(b);
+  static_assert(std::is_integral_v<typename Lanes<V>::T>, "integer lanes");
+  const auto x = nat(a), y = nat(b);
   if constexpr (sizeof(V) == 32) {
     __m256i l, h;
     if constexpr (e == 1) l = _mm256_unpacklo_epi8(x, y), h = _mm256_unpackhi_epi8(x, y);
