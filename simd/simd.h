@@ -119,10 +119,16 @@ WYQ_SIMD_INLINE V fromNat(N x) {
   return reinterpret_cast<V>(x);
 }
 
-// x in every lane (exactly: x is a value of the lane type).
+// x in every lane, bit for bit. Floating lanes are broadcast, never formed as 0 + x: that addition
+// would turn -0 into +0 and quiet a signalling NaN.
 template <class V>
 WYQ_SIMD_INLINE V splat(typename Lanes<V>::T x) {
-  return V{} + x;
+  using T = typename Lanes<V>::T;
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_set1_ps(x));
+  else if constexpr (sizeof(V) == 32 && std::is_same_v<T, double>) return fromNat<V>(_mm256_set1_pd(x));
+  else if constexpr (sizeof(V) == 16 && std::is_same_v<T, float>) return fromNat<V>(_mm_set1_ps(x));
+  else if constexpr (sizeof(V) == 16 && std::is_same_v<T, double>) return fromNat<V>(_mm_set1_pd(x));
+  else return V{} + x;
 }
 template <class V>
 WYQ_SIMD_INLINE V zero() {
@@ -885,8 +891,10 @@ WYQ_SIMD_INLINE Wide extendLow(V v) {
 }
 
 // Int64 lanes to doubles, each rounded once in the current MXCSR mode: hi * 2^32 + lo from the 32-bit
-// halves, both terms exact doubles, their one addition the rounding. The 16-byte form of the 64-bit builds
-// converts lane by lane: the scalar instruction rounds the same way and is quicker than two lanes.
+// halves, both terms exact doubles, their one addition the rounding. Only 0 gives a zero sum, of -2^31 and
+// 2^31 for the low half, which rounding toward -inf makes -0: a zero sum is cleared to +0. The 16-byte form
+// of the 64-bit builds converts lane by lane: the scalar instruction rounds the same way and is quicker
+// than two lanes.
 template <class V>
 WYQ_SIMD_INLINE Vec<double, sizeof(V)> toDouble(V x) {
   static_assert(std::is_same_v<typename Lanes<V>::T, int64_t>, "int64 lanes");
@@ -896,7 +904,8 @@ WYQ_SIMD_INLINE Vec<double, sizeof(V)> toDouble(V x) {
     const __m128i lo = _mm_xor_si128(_mm256_castsi256_si128(v), _mm_set1_epi32(INT32_MIN));
     const __m256d h = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(v, 1)), _mm256_set1_pd(0x1p32));
     const __m256d l = _mm256_add_pd(_mm256_cvtepi32_pd(lo), _mm256_set1_pd(0x1p31));
-    return fromNat<D>(_mm256_add_pd(h, l));
+    const __m256d r = _mm256_add_pd(h, l);
+    return fromNat<D>(_mm256_andnot_pd(_mm256_cmp_pd(r, _mm256_setzero_pd(), _CMP_EQ_OQ), r));
   } else if constexpr (sizeof(void*) == 8) {
     return D{static_cast<double>(x[0]), static_cast<double>(x[1])};
   } else {
@@ -905,7 +914,8 @@ WYQ_SIMD_INLINE Vec<double, sizeof(V)> toDouble(V x) {
     const __m128i hi = _mm_shuffle_epi32(v, 0x0D);
     const __m128d h = _mm_mul_pd(_mm_cvtepi32_pd(hi), _mm_set1_pd(0x1p32));
     const __m128d l = _mm_add_pd(_mm_cvtepi32_pd(lo), _mm_set1_pd(0x1p31));
-    return fromNat<D>(_mm_add_pd(h, l));
+    const __m128d r = _mm_add_pd(h, l);
+    return fromNat<D>(_mm_andnot_pd(_mm_cmpeq_pd(r, _mm_setzero_pd()), r));
   }
 }
 
