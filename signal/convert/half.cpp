@@ -88,13 +88,17 @@ inline int16_t halfToInt(uint16_t h, int32_t sf) {
 }
 
 
-// Vector forms of halfToSingleBits and singleToHalf (32-bit lanes of the integer width, the same
-// selects). The compiler does not turn the scalar select chains into vector code, so they are written out.
-using VU = simd::Vec<uint32_t, simd::kIntBytes>;
-using VS = simd::Vec<int32_t, simd::kIntBytes>;
-using VFl = simd::Vec<float, simd::kIntBytes>;
-using VH = simd::Vec<uint16_t, simd::kIntBytes>;
-constexpr int kLanes = simd::kIntBytes / 4;
+// Vector forms of halfToSingleBits and singleToHalf (the same selects on 32-bit lanes). The compiler does
+// not turn the scalar select chains into vector code, so they are written out. They run on 16-byte
+// registers in every build: the vector half forms the rounding sum of every lane, so which elements a
+// row leaves to the scalar half decides which floating-point flags it raises, and that split is then the
+// same in every build.
+constexpr int kBytes = 16;
+using VU = simd::Vec<uint32_t, kBytes>;
+using VS = simd::Vec<int32_t, kBytes>;
+using VFl = simd::Vec<float, kBytes>;
+using VH = simd::Vec<uint16_t, kBytes>;
+constexpr int kLanes = kBytes / 4;
 
 // Signed 32-bit comparisons (every operand below 2^31), as masks of the unsigned lanes.
 inline VU gt(VU a, uint32_t b) { return simd::as<VU>(simd::as<VS>(a) > static_cast<int32_t>(b)); }
