@@ -20,10 +20,6 @@ namespace {
 using V = simd::VMove;
 using V16 = simd::Vec<uint8_t, 16>;
 constexpr size_t W = simd::kMoveBytes;
-inline V loadu(const void* p) { return simd::load<V>(p); }
-inline void storeu(void* p, V v) { simd::store(p, v); }
-inline void storea(void* p, V v) { simd::storeAligned(p, v); }
-inline void stream(void* p, V v) { simd::streamStore(p, v); }
 
 // Integer moves of 1 to 16 bytes; memcpy of a fixed size compiles to one integer or vector move, so no
 // value passes through a floating register.
@@ -42,15 +38,15 @@ struct Piece {
 // ranges too.
 inline void copyShort(const unsigned char* s, unsigned char* d, size_t n) {
   if (n >= 2 * W) {
-    const V a = loadu(s), b = loadu(s + W), c = loadu(s + n - 2 * W), e = loadu(s + n - W);
-    storeu(d, a);
-    storeu(d + W, b);
-    storeu(d + n - 2 * W, c);
-    storeu(d + n - W, e);
+    const V a = simd::load<V>(s), b = simd::load<V>(s + W), c = simd::load<V>(s + n - 2 * W), e = simd::load<V>(s + n - W);
+    simd::store(d, a);
+    simd::store(d + W, b);
+    simd::store(d + n - 2 * W, c);
+    simd::store(d + n - W, e);
   } else if (W == 32 && n >= 32) {
-    const V a = loadu(s), b = loadu(s + n - W);
-    storeu(d, a);
-    storeu(d + n - W, b);
+    const V a = simd::load<V>(s), b = simd::load<V>(s + n - W);
+    simd::store(d, a);
+    simd::store(d + n - W, b);
   } else if (n >= 16) {
     const auto a = Piece<16>::at(s), b = Piece<16>::at(s + n - 16);
     a.to(d);
@@ -79,58 +75,58 @@ inline size_t alignGap(const void* p) { return W - (reinterpret_cast<uintptr_t>(
 // first and stored last.
 template <bool Stream>
 inline void copyForward(const unsigned char* s, unsigned char* d, size_t n) {
-  const V head = loadu(s), tail = loadu(s + n - W);
+  const V head = simd::load<V>(s), tail = simd::load<V>(s + n - W);
   size_t i = alignGap(d);  // 1 .. W; the head vector covers [0, i)
   const size_t last = n - W;
   while (i + 4 * W <= last) {
-    const V a = loadu(s + i), b = loadu(s + i + W), c = loadu(s + i + 2 * W), e = loadu(s + i + 3 * W);
+    const V a = simd::load<V>(s + i), b = simd::load<V>(s + i + W), c = simd::load<V>(s + i + 2 * W), e = simd::load<V>(s + i + 3 * W);
     if (Stream) {
-      stream(d + i, a);
-      stream(d + i + W, b);
-      stream(d + i + 2 * W, c);
-      stream(d + i + 3 * W, e);
+      simd::streamStore(d + i, a);
+      simd::streamStore(d + i + W, b);
+      simd::streamStore(d + i + 2 * W, c);
+      simd::streamStore(d + i + 3 * W, e);
     } else {
-      storea(d + i, a);
-      storea(d + i + W, b);
-      storea(d + i + 2 * W, c);
-      storea(d + i + 3 * W, e);
+      simd::storeAligned(d + i, a);
+      simd::storeAligned(d + i + W, b);
+      simd::storeAligned(d + i + 2 * W, c);
+      simd::storeAligned(d + i + 3 * W, e);
     }
     i += 4 * W;
   }
   while (i < last) {
-    const V a = loadu(s + i);
+    const V a = simd::load<V>(s + i);
     if (Stream) {
-      stream(d + i, a);
+      simd::streamStore(d + i, a);
     } else {
-      storea(d + i, a);
+      simd::storeAligned(d + i, a);
     }
     i += W;
   }
   if (Stream) simd::streamFence();
-  storeu(d, head);
-  storeu(d + last, tail);
+  simd::store(d, head);
+  simd::store(d + last, tail);
 }
 
 // Back to front, n > 4W, exact when d > s overlapping (the mirror of copyForward).
 inline void copyBackward(const unsigned char* s, unsigned char* d, size_t n) {
-  const V head = loadu(s), tail = loadu(s + n - W);
+  const V head = simd::load<V>(s), tail = simd::load<V>(s + n - W);
   size_t j = n - (reinterpret_cast<uintptr_t>(d + n) & (W - 1));  // d + j aligned; the tail covers [j, n)
   if (j == n) j -= W;
   while (j >= 5 * W) {
-    const V a = loadu(s + j - W), b = loadu(s + j - 2 * W), c = loadu(s + j - 3 * W),
-            e = loadu(s + j - 4 * W);
-    storea(d + j - W, a);
-    storea(d + j - 2 * W, b);
-    storea(d + j - 3 * W, c);
-    storea(d + j - 4 * W, e);
+    const V a = simd::load<V>(s + j - W), b = simd::load<V>(s + j - 2 * W), c = simd::load<V>(s + j - 3 * W),
+            e = simd::load<V>(s + j - 4 * W);
+    simd::storeAligned(d + j - W, a);
+    simd::storeAligned(d + j - 2 * W, b);
+    simd::storeAligned(d + j - 3 * W, c);
+    simd::storeAligned(d + j - 4 * W, e);
     j -= 4 * W;
   }
   while (j > W) {
     j -= W;
-    storea(d + j, loadu(s + j));
+    simd::storeAligned(d + j, simd::load<V>(s + j));
   }
-  storeu(d, head);
-  storeu(d + n - W, tail);
+  simd::store(d, head);
+  simd::store(d + n - W, tail);
 }
 
 // Queried only for counts above a fixed threshold, so short calls never reach the processor query.
@@ -221,8 +217,8 @@ void fillPattern(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t n, size_t str
     simd::store(d + n - 16, p16);
     return;
   }
-  storeu(d, p);
-  storeu(d + n - W, p);
+  simd::store(d, p);
+  simd::store(d + n - W, p);
   if (n <= 2 * W) return;
   const size_t sz = static_cast<size_t>(size);
   const size_t r = (sz - reinterpret_cast<uintptr_t>(d) % sz) % sz;
@@ -237,22 +233,22 @@ void fillPattern(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t n, size_t str
   const size_t last = n - W;
   if (last - i > streamAbove) {
     for (; i + 4 * W <= last; i += 4 * W) {
-      stream(d + i, q);
-      stream(d + i + W, q);
-      stream(d + i + 2 * W, q);
-      stream(d + i + 3 * W, q);
+      simd::streamStore(d + i, q);
+      simd::streamStore(d + i + W, q);
+      simd::streamStore(d + i + 2 * W, q);
+      simd::streamStore(d + i + 3 * W, q);
     }
-    for (; i < last; i += W) stream(d + i, q);
+    for (; i < last; i += W) simd::streamStore(d + i, q);
     simd::streamFence();
     return;
   }
   for (; i + 4 * W <= last; i += 4 * W) {
-    storea(d + i, q);
-    storea(d + i + W, q);
-    storea(d + i + 2 * W, q);
-    storea(d + i + 3 * W, q);
+    simd::storeAligned(d + i, q);
+    simd::storeAligned(d + i + W, q);
+    simd::storeAligned(d + i + 2 * W, q);
+    simd::storeAligned(d + i + 3 * W, q);
   }
-  for (; i < last; i += W) storea(d + i, q);
+  for (; i < last; i += W) simd::storeAligned(d + i, q);
 }
 
 void copyAll(const void* src, void* dst, size_t bytes) { copyBytes(src, dst, bytes, copyStreamLimit(bytes)); }
