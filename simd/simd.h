@@ -753,7 +753,7 @@ WYQ_SIMD_INLINE V broadcast16(X x) {
 // zipHi the same from their high halves. The 256-bit unpacks work within 128-bit halves; the halves are
 // put back in lane order here.
 template <class V>
-WYQ_SIMD_INLINE V zipLo(V a, V b) {
+WYQ_SIMD_INLINE V zipHalf(V a, V b, bool high) {
   constexpr size_t e = sizeof(typename Lanes<V>::T);
   static_assert(std::is_integral_v<typename Lanes<V>::T>, "integer lanes");
   const auto x = nat(a), y = nat(b);
@@ -763,33 +763,18 @@ WYQ_SIMD_INLINE V zipLo(V a, V b) {
     else if constexpr (e == 2) l = _mm256_unpacklo_epi16(x, y), h = _mm256_unpackhi_epi16(x, y);
     else if constexpr (e == 4) l = _mm256_unpacklo_epi32(x, y), h = _mm256_unpackhi_epi32(x, y);
     else l = _mm256_unpacklo_epi64(x, y), h = _mm256_unpackhi_epi64(x, y);
-    return fromNat<V>(_mm256_permute2x128_si256(l, h, 0x20));
+    return fromNat<V>(high ? _mm256_permute2x128_si256(l, h, 0x31) : _mm256_permute2x128_si256(l, h, 0x20));
   } else {
-    if constexpr (e == 1) return fromNat<V>(_mm_unpacklo_epi8(x, y));
-    else if constexpr (e == 2) return fromNat<V>(_mm_unpacklo_epi16(x, y));
-    else if constexpr (e == 4) return fromNat<V>(_mm_unpacklo_epi32(x, y));
-    else return fromNat<V>(_mm_unpacklo_epi64(x, y));
+    if constexpr (e == 1) return fromNat<V>(high ? _mm_unpackhi_epi8(x, y) : _mm_unpacklo_epi8(x, y));
+    else if constexpr (e == 2) return fromNat<V>(high ? _mm_unpackhi_epi16(x, y) : _mm_unpacklo_epi16(x, y));
+    else if constexpr (e == 4) return fromNat<V>(high ? _mm_unpackhi_epi32(x, y) : _mm_unpacklo_epi32(x, y));
+    else return fromNat<V>(high ? _mm_unpackhi_epi64(x, y) : _mm_unpacklo_epi64(x, y));
   }
 }
 template <class V>
-WYQ_SIMD_INLINE V zipHi(V a, V b) {
-  constexpr size_t e = sizeof(typename Lanes<V>::T);
-  static_assert(std::is_integral_v<typename Lanes<V>::T>, "integer lanes");
-  const auto x = nat(a), y = nat(b);
-  if constexpr (sizeof(V) == 32) {
-    __m256i l, h;
-    if constexpr (e == 1) l = _mm256_unpacklo_epi8(x, y), h = _mm256_unpackhi_epi8(x, y);
-    else if constexpr (e == 2) l = _mm256_unpacklo_epi16(x, y), h = _mm256_unpackhi_epi16(x, y);
-    else if constexpr (e == 4) l = _mm256_unpacklo_epi32(x, y), h = _mm256_unpackhi_epi32(x, y);
-    else l = _mm256_unpacklo_epi64(x, y), h = _mm256_unpackhi_epi64(x, y);
-    return fromNat<V>(_mm256_permute2x128_si256(l, h, 0x31));
-  } else {
-    if constexpr (e == 1) return fromNat<V>(_mm_unpackhi_epi8(x, y));
-    else if constexpr (e == 2) return fromNat<V>(_mm_unpackhi_epi16(x, y));
-    else if constexpr (e == 4) return fromNat<V>(_mm_unpackhi_epi32(x, y));
-    else return fromNat<V>(_mm_unpackhi_epi64(x, y));
-  }
-}
+WYQ_SIMD_INLINE V zipLo(V a, V b) { return zipHalf(a, b, false); }
+template <class V>
+WYQ_SIMD_INLINE V zipHi(V a, V b) { return zipHalf(a, b, true); }
 
 // The inverse of zipping, for 16-, 32- and 64-bit integer lanes: evenLanes gives lanes 0, 2, 4, ... of a
 // then those of b, oddLanes lanes 1, 3, 5, ... (16-bit lanes: each 32-bit word's half sign-extended, then
