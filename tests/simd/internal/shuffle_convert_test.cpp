@@ -63,6 +63,22 @@ struct MovesAt {
     ASSERT_EQ(std::memcmp(out, &b, B), 0);
   }
 };
+// splat keeps every bit of a floating value: -0 stays -0 and a signalling NaN keeps its payload.
+template <int B>
+struct SplatAt {
+  void operator()() {
+    for (uint32_t u : {0x80000000u, 0x7F800001u, 0xFFA12345u, 0x00000001u}) {
+      const auto v = splat<Vec<float, B>>(floatOf(u));
+      for (int i = 0; i < B / 4; ++i) ASSERT_EQ(bitsOf(v[i]), u) << "width " << B;
+    }
+    for (uint64_t u : {0x8000000000000000ull, 0x7FF0000000000001ull, 0xFFF4123456789ABCull}) {
+      const auto v = splat<Vec<double, B>>(doubleOf(u));
+      for (int i = 0; i < B / 8; ++i) ASSERT_EQ(bitsOf(v[i]), u) << "width " << B;
+    }
+  }
+};
+TEST(SimdMoves, SplatKeepsFloatingBits) { atFloatWidths<SplatAt>(); }
+
 TEST(SimdMoves, BroadcastAndAlignedStore) {
   atFloatWidths<MovesAt>();
   static_assert(kMoveBytes == kFloatBytes && sizeof(VMove) == kMoveBytes, "moves have the float width");
