@@ -129,12 +129,12 @@ struct Div24u {
     return Sat24u().one(q + ((r > half || (r == half && (q & 1))) ? 1u : 0u));
   }
   VS vec(VS x) const {
-    const VS q = simd::as<VS>(simd::as<VU>(x) >> c);
+    const VU q = simd::as<VU>(x) >> c;
     // r and half are below 2^31: signed compares hold.
     const VS r = x & static_cast<int32_t>((1u << c) - 1);
     const int32_t half = static_cast<int32_t>(1u << (c - 1));
-    const VS up = (r > half) | ((r == half) & ((q & 1) == 1));
-    return Sat24u().vec(q - up);
+    const VS up = (r > half) | ((r == half) & ((simd::as<VS>(q) & 1) == 1));
+    return Sat24u().vec(simd::as<VS>(q - simd::as<VU>(up)));  // unsigned: q + 1 may reach 2^31
   }
 };
 

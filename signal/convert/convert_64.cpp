@@ -22,10 +22,11 @@ WYQ_NS_BEGIN
 
 namespace {
 
-// Registers of the integer width: 64-bit integer lanes and the doubles beside them.
+// Registers of the integer width: 64-bit integer lanes (unsigned, so that the bit arithmetic wraps) and
+// the doubles beside them.
+using VQ = simd::Vec<uint64_t, simd::kIntBytes>;
 using VL = simd::Vec<int64_t, simd::kIntBytes>;
 using VDb = simd::Vec<double, simd::kIntBytes>;
-using ML = simd::Lanes<VDb>::Mask;
 constexpr int kN = simd::kIntBytes / 8;
 
 using cvtround::Rnd;
@@ -50,38 +51,39 @@ inline VDb scaled(const double* src, const Scale64& k) {
 }
 
 // The bits of a double register as 64-bit integer lanes, and back.
-inline VL bits(VDb a) { return simd::as<VL>(a); }
-inline VDb fromBits(VL a) { return simd::as<VDb>(a); }
+inline VQ bits(VDb a) { return simd::as<VQ>(a); }
+inline VDb fromBits(VQ a) { return simd::as<VDb>(a); }
 
 // Every magnitude: a = hi * 2^32 + f exactly (hi < 2^31 while a < 2^63), f rounded through the 2^52 offset
 // (a carry into bit 32 is kept by the 64-bit addition).
 template <Rnd R>
-inline VL wideBlock(VDb p, VDb a, VL sign, const Scale64& k) {
+inline VQ wideBlock(VDb p, VDb a, VQ sign, const Scale64& k) {
   // Truncated high halves (a < 2^63) as 64-bit lanes, and their value times 2^32 as doubles.
   const simd::Vec<int32_t, 16> h = simd::truncToInt32Low(a * 0x1p-32);
   const VDb back = simd::toDoubleLow<VDb>(h) * 0x1p32;
-  const VL hi = simd::as<VL>(simd::extendLow<simd::Vec<uint64_t, simd::kIntBytes>>(simd::as<simd::Vec<uint32_t, 16>>(h)) << 32);
+  const VQ hi = simd::extendLow<VQ>(simd::as<simd::Vec<uint32_t, 16>>(h)) << 32;
   VDb f = a - back;
   if (R == Rnd::Away) f = f + 0.5;
-  const VL lo = bits(f + 0x1p52) - 0x4330000000000000;
-  VL r = ((hi + lo) ^ sign) - sign;
-  const ML special = ~(a < 0x1p63);  // a >= 2^63, an infinity or a NaN
-  r = simd::select(special, sign ^ INT64_MAX, r);
-  return simd::select(p != p, simd::select(sign, simd::splat<VL>(k.nanNeg), simd::splat<VL>(k.nanPos)), r);
+  const VQ lo = bits(f + 0x1p52) - 0x4330000000000000u;
+  VQ r = ((hi + lo) ^ sign) - sign;
+  const VQ special = simd::as<VQ>(~(a < 0x1p63));  // a >= 2^63, an infinity or a NaN
+  r = simd::select(special, sign ^ static_cast<uint64_t>(INT64_MAX), r);
+  const VQ nan = simd::select(sign, simd::splat<VQ>(static_cast<uint64_t>(k.nanNeg)), simd::splat<VQ>(static_cast<uint64_t>(k.nanPos)));
+  return simd::select(p != p, nan, r);
 }
 
 // Magnitudes below 2^52 round directly through the offset; a block with any other element takes wideBlock.
 template <Rnd R, int Muls>
 inline void block64(const double* src, int64_t* dst, const Scale64& k) {
   const VDb p = scaled<Muls>(src, k);
-  const VL sign = simd::negativeMask(bits(p));
-  const VDb a = fromBits(bits(p) & INT64_MAX);
+  const VQ sign = simd::as<VQ>(simd::negativeMask(bits(p)));
+  const VDb a = fromBits(bits(p) & static_cast<uint64_t>(INT64_MAX));
   if (simd::signBits(~(a < 0x1p52)) != 0) {
     simd::store(dst, wideBlock<R>(p, a, sign, k));
     return;
   }
   const VDb t = (R == Rnd::Away ? a + 0.5 : a) + 0x1p52;
-  const VL m = bits(t) - 0x4330000000000000;
+  const VQ m = bits(t) - 0x4330000000000000u;
   simd::store(dst, (m ^ sign) - sign);
 }
 

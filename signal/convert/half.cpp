@@ -139,7 +139,7 @@ inline VU singleToHalfVec(VU u) {  // result in the low 16 bits of each lane, up
 // Two registers of 16-bit results held in 32-bit lanes, packed in order (sign-extended first, so that
 // the signed saturating pack keeps every pattern).
 inline VH pack16(VU lo, VU hi) {
-  return simd::as<VH>(simd::packSat<int16_t>((simd::as<VS>(lo) << 16) >> 16, (simd::as<VS>(hi) << 16) >> 16));
+  return simd::as<VH>(simd::packSat<int16_t>(simd::as<VS>(lo << 16) >> 16, simd::as<VS>(hi << 16) >> 16));
 }
 
 template <bool Near>
