@@ -68,10 +68,11 @@ using VDs = simd::Vec<double, simd::kIntBytes>;
 constexpr int kLanes = simd::kIntBytes / 4;
 
 // y + 0.5 with y's sign, for the half-away mode (truncated by the rounding field and then by the
-// conversion).
+// conversion). The 256-bit blend reads y's sign bit in one instruction; 128-bit registers OR it in.
 template <class V>
 inline V plusHalfAway(V y) {
-  return y + simd::orSign(simd::splat<V>(0.5), y);
+  if constexpr (sizeof(V) == 32) return y + simd::selectBySign(y, simd::splat<V>(-0.5), simd::splat<V>(0.5));
+  else return y + simd::orSign(simd::splat<V>(0.5), y);
 }
 template <Rnd R>
 inline VI roundPs(VFs y) {
