@@ -66,8 +66,7 @@ inline VQ wideBlock(VDb p, VDb a, VQ sign, const Scale64& k) {
   if (R == Rnd::Away) f = f + 0.5;
   const VQ lo = bits(f + 0x1p52) - 0x4330000000000000u;
   VQ r = ((hi + lo) ^ sign) - sign;
-  const VQ special = simd::as<VQ>(~(a < 0x1p63));  // a >= 2^63, an infinity or a NaN
-  r = simd::select(special, sign ^ static_cast<uint64_t>(INT64_MAX), r);
+  r = simd::select(a < 0x1p63, r, sign ^ static_cast<uint64_t>(INT64_MAX));  // else 2^63 and more, inf, NaN
   const VQ nan = simd::select(sign, simd::splat<VQ>(static_cast<uint64_t>(k.nanNeg)), simd::splat<VQ>(static_cast<uint64_t>(k.nanPos)));
   return simd::select(p != p, nan, r);
 }
@@ -78,7 +77,7 @@ inline void block64(const double* src, int64_t* dst, const Scale64& k) {
   const VDb p = scaled<Muls>(src, k);
   const VQ sign = simd::as<VQ>(simd::negativeMask(bits(p)));
   const VDb a = fromBits(bits(p) & static_cast<uint64_t>(INT64_MAX));
-  if (simd::signBits(~(a < 0x1p52)) != 0) {
+  if (simd::signBits(a < 0x1p52) != simd::allLanes(kN)) {  // a lane of 2^52 or more, or a NaN
     simd::store(dst, wideBlock<R>(p, a, sign, k));
     return;
   }
