@@ -876,8 +876,8 @@ WYQ_SIMD_INLINE Wide extendLow(V v) {
 }
 
 // Int64 lanes to doubles, each rounded once in the current MXCSR mode: hi * 2^32 + lo from the 32-bit
-// halves, both terms exact doubles, their one addition the rounding. Only 0 gives a zero sum, of -2^31 and
-// 2^31 for the low half, which rounding toward -inf makes -0: a zero sum is cleared to +0. The 16-byte form
+// halves, both terms exact doubles, their one addition the rounding. Only 0 sums to zero, and its low term
+// (-2^31 + 2^31) is -0 when rounding toward -inf: a zero sum is cleared to +0. The 16-byte form
 // of the 64-bit builds converts lane by lane: the scalar instruction rounds the same way and is quicker
 // than two lanes.
 template <class V>
