@@ -10,26 +10,14 @@
 #include <stdint.h>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 
-template <class T>
-inline uint32_t bitsOf(T v) {
-  static_assert(sizeof(T) == 4, "32-bit values only");
-  uint32_t u;
-  __builtin_memcpy(&u, &v, 4);
-  return u;
-}
-inline float floatOf(uint32_t u) {
-  float f;
-  __builtin_memcpy(&f, &u, 4);
-  return f;
-}
-inline double doubleOf(uint64_t u) {
-  double d;
-  __builtin_memcpy(&d, &u, 8);
-  return d;
-}
+// Bit images of scalars.
+using simd::bitsOf;
+using simd::doubleOf;
+using simd::floatOf;
 
 // dst[i] = f(src[i]) for i in [0, len).
 template <class S, class D, class F>
@@ -43,9 +31,9 @@ template <class S, class D, class F>
 inline void serialRow(const S* src, D* dst, int32_t len, F f) {
   for (int32_t i = 0; i < len; ++i) {
     const S v = src[i];
-    __asm__ volatile("" ::: "memory");
+    simd::memoryBarrier();
     dst[i] = f(v);
-    __asm__ volatile("" ::: "memory");
+    simd::memoryBarrier();
   }
 }
 

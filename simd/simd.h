@@ -119,10 +119,16 @@ WYQ_SIMD_INLINE V fromNat(N x) {
   return reinterpret_cast<V>(x);
 }
 
-// x in every lane (exactly: x is a value of the lane type).
+// x in every lane, bit for bit. Floating lanes are broadcast, never formed as 0 + x: that addition
+// would turn -0 into +0 and quiet a signalling NaN.
 template <class V>
 WYQ_SIMD_INLINE V splat(typename Lanes<V>::T x) {
-  return V{} + x;
+  using T = typename Lanes<V>::T;
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_set1_ps(x));
+  else if constexpr (sizeof(V) == 32 && std::is_same_v<T, double>) return fromNat<V>(_mm256_set1_pd(x));
+  else if constexpr (sizeof(V) == 16 && std::is_same_v<T, float>) return fromNat<V>(_mm_set1_ps(x));
+  else if constexpr (sizeof(V) == 16 && std::is_same_v<T, double>) return fromNat<V>(_mm_set1_pd(x));
+  else return V{} + x;
 }
 template <class V>
 WYQ_SIMD_INLINE V zero() {
@@ -632,6 +638,22 @@ WYQ_SIMD_INLINE Vec<To, sizeof(V)> packSat(V a, V b) {
   }
 }
 
+// The low or high half of the 16-byte lanes T of x, zero- or sign-extended to twice the width: each lane
+// interleaved with zero or with its sign mask (one unpack; GCC lowers a lane-by-lane form element by
+// element).
+template <class T>
+WYQ_SIMD_INLINE __m128i unpackExtend16(__m128i x, bool high) {
+  __m128i ext = _mm_setzero_si128();
+  if constexpr (std::is_signed_v<T>) {
+    if constexpr (sizeof(T) == 1) ext = _mm_cmpgt_epi8(ext, x);
+    else if constexpr (sizeof(T) == 2) ext = _mm_srai_epi16(x, 15);
+    else ext = _mm_srai_epi32(x, 31);
+  }
+  if constexpr (sizeof(T) == 1) return high ? _mm_unpackhi_epi8(x, ext) : _mm_unpacklo_epi8(x, ext);
+  else if constexpr (sizeof(T) == 2) return high ? _mm_unpackhi_epi16(x, ext) : _mm_unpacklo_epi16(x, ext);
+  else return high ? _mm_unpackhi_epi32(x, ext) : _mm_unpacklo_epi32(x, ext);
+}
+
 // Widening of integer lanes: the low and high halves of v (in lane order) to lanes of twice the width,
 // sign- or zero-extended by the lane type. The 256-bit forms cross the 128-bit halves.
 template <class Wide, class V>
@@ -639,16 +661,13 @@ WYQ_SIMD_INLINE Wide widenLo(V v) {
   using T = typename Lanes<V>::T;
   using E = typename Lanes<Wide>::T;
   static_assert(sizeof(E) == 2 * sizeof(T) && sizeof(Wide) == sizeof(V), "lanes to twice their width");
-  constexpr int n = Lanes<V>::kN;
   if constexpr (sizeof(V) == 32) {
     const __m128i lo = _mm256_castsi256_si128(nat(v));
     if constexpr (sizeof(T) == 1) return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi8_epi16(lo) : _mm256_cvtepu8_epi16(lo));
     else if constexpr (sizeof(T) == 2) return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi16_epi32(lo) : _mm256_cvtepu16_epi32(lo));
     else return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi32_epi64(lo) : _mm256_cvtepu32_epi64(lo));
   } else {
-    Wide r;
-    for (int i = 0; i < n / 2; ++i) r[i] = static_cast<E>(v[i]);
-    return r;
+    return fromNat<Wide>(unpackExtend16<T>(nat(v), false));
   }
 }
 template <class Wide, class V>
@@ -656,16 +675,13 @@ WYQ_SIMD_INLINE Wide widenHi(V v) {
   using T = typename Lanes<V>::T;
   using E = typename Lanes<Wide>::T;
   static_assert(sizeof(E) == 2 * sizeof(T) && sizeof(Wide) == sizeof(V), "lanes to twice their width");
-  constexpr int n = Lanes<V>::kN;
   if constexpr (sizeof(V) == 32) {
     const __m128i hi = _mm256_extracti128_si256(nat(v), 1);
     if constexpr (sizeof(T) == 1) return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi8_epi16(hi) : _mm256_cvtepu8_epi16(hi));
     else if constexpr (sizeof(T) == 2) return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi16_epi32(hi) : _mm256_cvtepu16_epi32(hi));
     else return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi32_epi64(hi) : _mm256_cvtepu32_epi64(hi));
   } else {
-    Wide r;
-    for (int i = 0; i < n / 2; ++i) r[i] = static_cast<E>(v[n / 2 + i]);
-    return r;
+    return fromNat<Wide>(unpackExtend16<T>(nat(v), true));
   }
 }
 
@@ -704,6 +720,239 @@ WYQ_SIMD_INLINE V reverse(V v) {
     else if constexpr (E == 8) return fromNat<V>(_mm_shuffle_epi32(x, 0x4E));
     else if constexpr (E == 4) return fromNat<V>(_mm_shuffle_epi32(x, 0x1B));
     else return shuffleBytes(v, kReverseTable<E>.m);
+  }
+}
+
+// ---- moves, interleaving and conversions of the data-movement and conversion kernels -------------------
+// Everything in this block that moves data moves bit patterns only (integer registers, bit-exact shuffles
+// and plain loads and stores), so NaN payloads and signs of zero survive and no floating value meets an
+// arithmetic unit.
+
+// The width of plain moves: AVX's 256-bit loads, stores and broadcasts carry any bits (only integer
+// arithmetic on them needs AVX2), so the byte-copy and fill kernels move kMoveBytes at a time.
+constexpr int kMoveBytes = kFloatBytes;
+typedef Vec<uint8_t, kMoveBytes> VMove;
+
+// One register to a register-aligned address.
+template <class V>
+WYQ_SIMD_INLINE void storeAligned(void* p, V v) {
+  if constexpr (sizeof(V) == 32) _mm256_store_si256(static_cast<__m256i*>(p), reinterpret_cast<__m256i>(v));
+  else _mm_store_si128(static_cast<__m128i*>(p), reinterpret_cast<__m128i>(v));
+}
+
+// The 16 bytes of x in each 128-bit half of a V.
+template <class V, class X>
+WYQ_SIMD_INLINE V broadcast16(X x) {
+  static_assert(sizeof(X) == 16, "a 16-byte block");
+  const __m128i b = reinterpret_cast<__m128i>(x);
+  if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_insertf128_si256(_mm256_castsi128_si256(b), b, 1));
+  else return fromNat<V>(b);
+}
+
+// Interleaving of integer lanes in order: zipLo gives a0 b0 a1 b1 ... from the low halves of a and b,
+// zipHi the same from their high halves. The 256-bit unpacks work within 128-bit halves; the halves are
+// put back in lane order here.
+template <class V>
+WYQ_SIMD_INLINE V zipHalf(V a, V b, bool high) {
+  constexpr size_t e = sizeof(typename Lanes<V>::T);
+  static_assert(std::is_integral_v<typename Lanes<V>::T>, "integer lanes");
+  const auto x = nat(a), y = nat(b);
+  if constexpr (sizeof(V) == 32) {
+    __m256i l, h;
+    if constexpr (e == 1) l = _mm256_unpacklo_epi8(x, y), h = _mm256_unpackhi_epi8(x, y);
+    else if constexpr (e == 2) l = _mm256_unpacklo_epi16(x, y), h = _mm256_unpackhi_epi16(x, y);
+    else if constexpr (e == 4) l = _mm256_unpacklo_epi32(x, y), h = _mm256_unpackhi_epi32(x, y);
+    else l = _mm256_unpacklo_epi64(x, y), h = _mm256_unpackhi_epi64(x, y);
+    return fromNat<V>(high ? _mm256_permute2x128_si256(l, h, 0x31) : _mm256_permute2x128_si256(l, h, 0x20));
+  } else {
+    if constexpr (e == 1) return fromNat<V>(high ? _mm_unpackhi_epi8(x, y) : _mm_unpacklo_epi8(x, y));
+    else if constexpr (e == 2) return fromNat<V>(high ? _mm_unpackhi_epi16(x, y) : _mm_unpacklo_epi16(x, y));
+    else if constexpr (e == 4) return fromNat<V>(high ? _mm_unpackhi_epi32(x, y) : _mm_unpacklo_epi32(x, y));
+    else return fromNat<V>(high ? _mm_unpackhi_epi64(x, y) : _mm_unpacklo_epi64(x, y));
+  }
+}
+template <class V>
+WYQ_SIMD_INLINE V zipLo(V a, V b) { return zipHalf(a, b, false); }
+template <class V>
+WYQ_SIMD_INLINE V zipHi(V a, V b) { return zipHalf(a, b, true); }
+
+// The inverse of zipping, for 16-, 32- and 64-bit integer lanes: evenLanes gives lanes 0, 2, 4, ... of a
+// then those of b, oddLanes lanes 1, 3, 5, ... (16-bit lanes: each 32-bit word's half sign-extended, then
+// the signed pack, exact for every pattern).
+template <class V>
+WYQ_SIMD_INLINE V pickLanes(V a, V b, bool odd) {
+  constexpr size_t e = sizeof(typename Lanes<V>::T);
+  static_assert(e == 2 || e == 4 || e == 8, "16-, 32- and 64-bit lanes");
+  if constexpr (sizeof(V) == 32) {
+    const __m256i x = reinterpret_cast<__m256i>(a), y = reinterpret_cast<__m256i>(b);
+    __m256i r;
+    if constexpr (e == 2) {
+      const __m256i hx = odd ? _mm256_srai_epi32(x, 16) : _mm256_srai_epi32(_mm256_slli_epi32(x, 16), 16);
+      const __m256i hy = odd ? _mm256_srai_epi32(y, 16) : _mm256_srai_epi32(_mm256_slli_epi32(y, 16), 16);
+      r = _mm256_packs_epi32(hx, hy);
+    } else if constexpr (e == 4) {
+      r = _mm256_castps_si256(odd ? _mm256_shuffle_ps(_mm256_castsi256_ps(x), _mm256_castsi256_ps(y), 0xDD)
+                                  : _mm256_shuffle_ps(_mm256_castsi256_ps(x), _mm256_castsi256_ps(y), 0x88));
+    } else {
+      r = odd ? _mm256_unpackhi_epi64(x, y) : _mm256_unpacklo_epi64(x, y);
+    }
+    return fromNat<V>(_mm256_permute4x64_epi64(r, 0xD8));
+  } else {
+    const __m128i x = reinterpret_cast<__m128i>(a), y = reinterpret_cast<__m128i>(b);
+    if constexpr (e == 2) {
+      const __m128i hx = odd ? _mm_srai_epi32(x, 16) : _mm_srai_epi32(_mm_slli_epi32(x, 16), 16);
+      const __m128i hy = odd ? _mm_srai_epi32(y, 16) : _mm_srai_epi32(_mm_slli_epi32(y, 16), 16);
+      return fromNat<V>(_mm_packs_epi32(hx, hy));
+    } else if constexpr (e == 4) {
+      return fromNat<V>(_mm_castps_si128(odd ? _mm_shuffle_ps(_mm_castsi128_ps(x), _mm_castsi128_ps(y), 0xDD)
+                                             : _mm_shuffle_ps(_mm_castsi128_ps(x), _mm_castsi128_ps(y), 0x88)));
+    } else {
+      return fromNat<V>(odd ? _mm_unpackhi_epi64(x, y) : _mm_unpacklo_epi64(x, y));
+    }
+  }
+}
+template <class V>
+WYQ_SIMD_INLINE V evenLanes(V a, V b) { return pickLanes(a, b, false); }
+template <class V>
+WYQ_SIMD_INLINE V oddLanes(V a, V b) { return pickLanes(a, b, true); }
+
+// Int32 lanes to 8-bit lanes with saturation, in order: a's lanes, then b's, c's and d's (To int8_t or
+// uint8_t). One lane permutation puts the 256-bit packs back in order.
+template <class To, class V>
+WYQ_SIMD_INLINE Vec<To, sizeof(V)> packSat4(V a, V b, V c, V d) {
+  static_assert(std::is_same_v<typename Lanes<V>::T, int32_t> && sizeof(To) == 1, "int32 lanes to bytes");
+  using R = Vec<To, sizeof(V)>;
+  if constexpr (sizeof(V) == 32) {
+    const __m256i ab = _mm256_packs_epi32(nat(a), nat(b)), cd = _mm256_packs_epi32(nat(c), nat(d));
+    const __m256i p = std::is_signed_v<To> ? _mm256_packs_epi16(ab, cd) : _mm256_packus_epi16(ab, cd);
+    return fromNat<R>(_mm256_permutevar8x32_epi32(p, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+  } else {
+    const __m128i ab = _mm_packs_epi32(nat(a), nat(b)), cd = _mm_packs_epi32(nat(c), nat(d));
+    return fromNat<R>(std::is_signed_v<To> ? _mm_packs_epi16(ab, cd) : _mm_packus_epi16(ab, cd));
+  }
+}
+
+// Double lanes to int32, two registers' worth at once: lo's lanes then hi's, rounded in the current MXCSR
+// mode or truncated; out of range or NaN gives 0x80000000.
+template <class W>
+WYQ_SIMD_INLINE Vec<int32_t, sizeof(W)> toInt32(W lo, W hi) {
+  using I = Vec<int32_t, sizeof(W)>;
+  if constexpr (sizeof(W) == 32) return fromNat<I>(_mm256_set_m128i(_mm256_cvtpd_epi32(nat(hi)), _mm256_cvtpd_epi32(nat(lo))));
+  else return fromNat<I>(_mm_unpacklo_epi64(_mm_cvtpd_epi32(nat(lo)), _mm_cvtpd_epi32(nat(hi))));
+}
+template <class W>
+WYQ_SIMD_INLINE Vec<int32_t, sizeof(W)> truncToInt32(W lo, W hi) {
+  using I = Vec<int32_t, sizeof(W)>;
+  if constexpr (sizeof(W) == 32) return fromNat<I>(_mm256_set_m128i(_mm256_cvttpd_epi32(nat(hi)), _mm256_cvttpd_epi32(nat(lo))));
+  else return fromNat<I>(_mm_unpacklo_epi64(_mm_cvttpd_epi32(nat(lo)), _mm_cvttpd_epi32(nat(hi))));
+}
+// The double lanes of one register truncated to int32, in the first lanes of a 16-byte vector (the others
+// zero in the 16-byte form), and those first lanes back to doubles (exact).
+template <class W>
+WYQ_SIMD_INLINE Vec<int32_t, 16> truncToInt32Low(W x) {
+  static_assert(std::is_same_v<typename Lanes<W>::T, double>, "double lanes");
+  if constexpr (sizeof(W) == 32) return fromNat<Vec<int32_t, 16>>(_mm256_cvttpd_epi32(nat(x)));
+  else return fromNat<Vec<int32_t, 16>>(_mm_cvttpd_epi32(nat(x)));
+}
+template <class W>
+WYQ_SIMD_INLINE W toDoubleLow(Vec<int32_t, 16> x) {
+  if constexpr (sizeof(W) == 32) return fromNat<W>(_mm256_cvtepi32_pd(nat(x)));
+  else return fromNat<W>(_mm_cvtepi32_pd(nat(x)));
+}
+// The first Lanes<Wide>::kN lanes of a 16-byte vector, sign- or zero-extended (by the lane type) to
+// lanes of twice the width: the low half of v for a 16-byte Wide, all of v for a 32-byte one.
+template <class Wide, class V>
+WYQ_SIMD_INLINE Wide extendLow(V v) {
+  using T = typename Lanes<V>::T;
+  static_assert(sizeof(V) == 16 && sizeof(typename Lanes<Wide>::T) == 2 * sizeof(T), "16 bytes to twice the lane width");
+  if constexpr (sizeof(Wide) == 16) {
+    return widenLo<Wide>(v);
+  } else {
+    const __m128i x = reinterpret_cast<__m128i>(v);
+    if constexpr (sizeof(T) == 1) return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi8_epi16(x) : _mm256_cvtepu8_epi16(x));
+    else if constexpr (sizeof(T) == 2) return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi16_epi32(x) : _mm256_cvtepu16_epi32(x));
+    else return fromNat<Wide>(std::is_signed_v<T> ? _mm256_cvtepi32_epi64(x) : _mm256_cvtepu32_epi64(x));
+  }
+}
+
+// Int64 lanes to doubles, each rounded once in the current MXCSR mode: hi * 2^32 + lo from the 32-bit
+// halves, both terms exact doubles, their one addition the rounding. Only 0 sums to zero, and its low term
+// (-2^31 + 2^31) is -0 when rounding toward -inf: a zero sum is cleared to +0. The 16-byte form
+// of the 64-bit builds converts lane by lane: the scalar instruction rounds the same way and is quicker
+// than two lanes.
+template <class V>
+WYQ_SIMD_INLINE Vec<double, sizeof(V)> toDouble(V x) {
+  static_assert(std::is_same_v<typename Lanes<V>::T, int64_t>, "int64 lanes");
+  using D = Vec<double, sizeof(V)>;
+  if constexpr (sizeof(V) == 32) {
+    const __m256i v = _mm256_permutevar8x32_epi32(nat(x), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    const __m128i lo = _mm_xor_si128(_mm256_castsi256_si128(v), _mm_set1_epi32(INT32_MIN));
+    const __m256d h = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(v, 1)), _mm256_set1_pd(0x1p32));
+    const __m256d l = _mm256_add_pd(_mm256_cvtepi32_pd(lo), _mm256_set1_pd(0x1p31));
+    const __m256d r = _mm256_add_pd(h, l);
+    return fromNat<D>(_mm256_andnot_pd(_mm256_cmp_pd(r, _mm256_setzero_pd(), _CMP_EQ_OQ), r));
+  } else if constexpr (sizeof(void*) == 8) {
+    return D{static_cast<double>(x[0]), static_cast<double>(x[1])};
+  } else {
+    const __m128i v = nat(x);  // lo0 hi0 lo1 hi1
+    const __m128i lo = _mm_xor_si128(_mm_shuffle_epi32(v, 0x08), _mm_set1_epi32(INT32_MIN));
+    const __m128i hi = _mm_shuffle_epi32(v, 0x0D);
+    const __m128d h = _mm_mul_pd(_mm_cvtepi32_pd(hi), _mm_set1_pd(0x1p32));
+    const __m128d l = _mm_add_pd(_mm_cvtepi32_pd(lo), _mm_set1_pd(0x1p31));
+    const __m128d r = _mm_add_pd(h, l);
+    return fromNat<D>(_mm_andnot_pd(_mm_cmpeq_pd(r, _mm_setzero_pd()), r));
+  }
+}
+
+// Scalar conversions and operations with the instructions' rules (a C++ cast truncates, and the library's
+// sqrt may set errno): rounded in the current MXCSR mode, or truncated; out of range or NaN gives the
+// integer indefinite (the lowest value). The 64-bit integer forms exist in the 64-bit builds only.
+WYQ_SIMD_INLINE int32_t toInt32(float x) { return _mm_cvtss_si32(_mm_set_ss(x)); }
+#if defined(__x86_64__)
+WYQ_SIMD_INLINE int64_t toInt64(double x) { return _mm_cvtsd_si64(_mm_set_sd(x)); }
+WYQ_SIMD_INLINE int64_t truncToInt64(double x) { return _mm_cvttsd_si64(_mm_set_sd(x)); }
+#endif
+WYQ_SIMD_INLINE double sqrtOf(double x) {
+  const __m128d v = _mm_set_sd(x);
+  return _mm_cvtsd_f64(_mm_sqrt_sd(v, v));
+}
+WYQ_SIMD_INLINE float sqrtOf(float x) { return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x))); }
+WYQ_SIMD_INLINE float rcpEstimate(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x))); }
+
+// Packed 24-bit samples (3 bytes each, least significant first). spread24 places sample j of p in the top
+// three bytes of 32-bit lane j (the low byte zero); it reads 16 bytes at p + 12h for each 128-bit half h,
+// i.e. 4 bytes past the samples it takes, so a caller keeps two samples of reach. pack24 stores the low
+// three bytes of every lane, exactly 3 * lanes bytes.
+template <class V>
+WYQ_SIMD_INLINE V spread24(const void* p) {
+  static_assert(sizeof(typename Lanes<V>::T) == 4, "32-bit lanes");
+  static constexpr uint8_t m[16] = {0x80, 0, 1, 2, 0x80, 3, 4, 5, 0x80, 6, 7, 8, 0x80, 9, 10, 11};
+  const auto* b = static_cast<const uint8_t*>(p);
+  if constexpr (sizeof(V) == 32) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 12));
+    return shuffleBytes(fromNat<V>(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1)), m);
+  } else {
+    return shuffleBytes(load<V>(b), m);
+  }
+}
+template <class V>
+WYQ_SIMD_INLINE void pack24(void* p, V v) {
+  static_assert(sizeof(typename Lanes<V>::T) == 4, "32-bit lanes");
+  static constexpr uint8_t m[16] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0x80, 0x80, 0x80, 0x80};
+  auto* b = static_cast<uint8_t*>(p);
+  const V s = shuffleBytes(v, m);
+  const auto store12 = [](uint8_t* q, __m128i x) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(q), x);
+    const int32_t w = _mm_cvtsi128_si32(_mm_srli_si128(x, 8));
+    __builtin_memcpy(q + 8, &w, 4);
+  };
+  if constexpr (sizeof(V) == 32) {
+    // The low half's 16 bytes first; the high half's 12 then overwrite its 4 zero bytes.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(b), _mm256_castsi256_si128(nat(s)));
+    store12(b + 12, _mm256_extracti128_si256(nat(s), 1));
+  } else {
+    store12(b, nat(s));
   }
 }
 

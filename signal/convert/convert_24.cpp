@@ -1,21 +1,22 @@
 // Conversions between packed 24-bit samples (3 bytes each, least significant first, sample i at byte 3i;
 // 24s is two's complement with the sign in the third byte) and 32-bit integers or singles.
 //
-// Vector bodies move 4 samples per step with a byte shuffle: widening loads 16 bytes at the sample (so a
-// step needs 6 samples left in the source, keeping the load inside it) and places each sample in the top
-// three bytes of a lane, then shifts right by 8 (arithmetically for 24s); narrowing packs 4 lanes to 12
-// bytes and stores exactly those 12 (an 8-byte and a 4-byte store), so nothing past 3 * len is touched.
+// Vector bodies move one register of 32-bit lanes per step with byte shuffles (the layer's spread24 and
+// pack24): widening reads 4 bytes past the samples of a step (so a step needs 2 more samples left in the
+// source, keeping the loads inside it) and places each sample in the top three bytes of a lane, then
+// shifts right by 8 (arithmetically for 24s); narrowing packs the lanes to 3 bytes each and stores exactly
+// those, so nothing past 3 * len is touched.
 //
 // Narrowing saturates. Integer sources round x / 2^c to nearest with ties to even, exactly (floor plus a
 // step decided by the remainder); products by 2^s are compared against the limits first. Float sources
 // are scaled by a power of two, limited (a NaN gives the lower limit) and rounded to nearest even by the
 // conversion instruction under a nearest rounding field set for the call.
 #include <stdint.h>
-#include <tmmintrin.h>
 
 #include "frame/export.h"
 #include "frame/fpenv.h"
 #include "signal/elementwise.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
@@ -32,40 +33,23 @@ inline void store24(Wyq8u* p, uint32_t v) {
   p[2] = static_cast<Wyq8u>(v >> 16);
 }
 
-// Lane j of the shuffled vector holds bytes {0, 3j, 3j+1, 3j+2}: the sample in its top three bytes.
-inline __m128i spread24(const Wyq8u* p) {
-  const __m128i m = _mm_setr_epi8(-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11);
-  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), m);
-}
-inline void pack24(Wyq8u* p, __m128i v) {
-  const __m128i m = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-  const __m128i b = _mm_shuffle_epi8(v, m);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(p), b);
-  const int32_t hi = _mm_cvtsi128_si32(_mm_srli_si128(b, 8));
-  __builtin_memcpy(p + 8, &hi, 4);
-}
-
-// Signed 32-bit lane min/max and unsigned compares, within SSSE3.
-inline __m128i sel(__m128i m, __m128i a, __m128i b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
-inline __m128i min32(__m128i a, __m128i b) { return sel(_mm_cmpgt_epi32(a, b), b, a); }
-inline __m128i max32(__m128i a, __m128i b) { return sel(_mm_cmpgt_epi32(a, b), a, b); }
-inline __m128i gtu32(__m128i a, __m128i b) {
-  const __m128i bias = _mm_set1_epi32(INT32_MIN);
-  return _mm_cmpgt_epi32(_mm_xor_si128(a, bias), _mm_xor_si128(b, bias));
-}
+using VS = simd::Vec<int32_t, simd::kIntBytes>;
+using VU = simd::Vec<uint32_t, simd::kIntBytes>;
+using VFl = simd::Vec<float, simd::kIntBytes>;
+constexpr int kLanes = simd::kIntBytes / 4;
 
 // ---- widening ----
 
 template <bool Signed, bool Float>
 void widen24(const Wyq8u* src, void* dstv, int32_t len) {
   int32_t i = 0;
-  for (; i + 6 <= len; i += 4) {
-    const __m128i s = spread24(src + 3 * i);
-    const __m128i v = Signed ? _mm_srai_epi32(s, 8) : _mm_srli_epi32(s, 8);
+  for (; i + kLanes + 2 <= len; i += kLanes) {
+    const VU s = simd::spread24<VU>(src + 3 * i);
+    const VS v = Signed ? simd::as<VS>(s) >> 8 : simd::as<VS>(s >> 8);
     if (Float)
-      _mm_storeu_ps(static_cast<float*>(dstv) + i, _mm_cvtepi32_ps(v));
+      simd::store(static_cast<float*>(dstv) + i, simd::toFloat(v));
     else
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(static_cast<int32_t*>(dstv) + i), v);
+      simd::store(static_cast<int32_t*>(dstv) + i, v);
   }
   for (; i < len; ++i) {
     const uint32_t u = load24(src + 3 * i);
@@ -77,18 +61,24 @@ void widen24(const Wyq8u* src, void* dstv, int32_t len) {
   }
 }
 
-// ---- narrowing: one row template, the element rule a functor with a scalar and a 4-lane half ----
+// ---- narrowing: one row template, the element rule a functor with a scalar and a vector half ----
 
 template <class S, class Rule>
 void narrow24(const S* src, Wyq8u* dst, int32_t len, const Rule& rule) {
   int32_t i = 0;
-  for (; i + 4 <= len; i += 4) pack24(dst + 3 * i, rule.vec(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
+  for (; i + kLanes <= len; i += kLanes) simd::pack24(dst + 3 * i, rule.vec(simd::load<VS>(src + i)));
   for (; i < len; ++i) store24(dst + 3 * i, static_cast<uint32_t>(rule.one(src[i])));
+}
+
+// The rules take and give the lanes as int32 (the source's bits); the unsigned ones view them as uint32.
+inline VS sat(VS x, int32_t lo, int32_t hi) {
+  x = x > hi ? simd::splat<VS>(hi) : x;
+  return x < lo ? simd::splat<VS>(lo) : x;
 }
 
 struct Sat24s {
   int32_t one(int32_t x) const { return x < k24sMin ? k24sMin : (x > k24sMax ? k24sMax : x); }
-  __m128i vec(__m128i x) const { return max32(min32(x, _mm_set1_epi32(k24sMax)), _mm_set1_epi32(k24sMin)); }
+  VS vec(VS x) const { return sat(x, k24sMin, k24sMax); }
 };
 
 // x / 2^c, c in 1..31, nearest with ties to even, then limited.
@@ -100,15 +90,12 @@ struct Div24s {
     const int32_t half = static_cast<int32_t>(1u << (c - 1));
     return Sat24s().one(q + ((r > half || (r == half && (q & 1))) ? 1 : 0));
   }
-  __m128i vec(__m128i x) const {
-    const __m128i cnt = _mm_cvtsi32_si128(c);
-    const __m128i q = _mm_sra_epi32(x, cnt);
-    const __m128i r = _mm_and_si128(x, _mm_set1_epi32(static_cast<int32_t>((1u << c) - 1)));
-    const __m128i half = _mm_set1_epi32(static_cast<int32_t>(1u << (c - 1)));
-    const __m128i one = _mm_set1_epi32(1);
-    const __m128i tie = _mm_and_si128(_mm_cmpeq_epi32(r, half), _mm_cmpeq_epi32(_mm_and_si128(q, one), one));
-    const __m128i up = _mm_or_si128(_mm_cmpgt_epi32(r, half), tie);
-    return Sat24s().vec(_mm_sub_epi32(q, up));
+  VS vec(VS x) const {
+    const VS q = x >> c;
+    const VS r = x & static_cast<int32_t>((1u << c) - 1);
+    const int32_t half = static_cast<int32_t>(1u << (c - 1));
+    const VS up = (r > half) | ((r == half) & ((q & 1) == 1));
+    return Sat24s().vec(q - up);  // up is -1 where the quotient steps up
   }
 };
 
@@ -121,19 +108,17 @@ struct Mul24s {
   int32_t one(int32_t x) const {
     return x > hi() ? k24sMax : (x < lo() ? k24sMin : static_cast<int32_t>(static_cast<uint32_t>(x) << s));
   }
-  __m128i vec(__m128i x) const {
-    const __m128i sh = _mm_sll_epi32(x, _mm_cvtsi32_si128(s));
-    const __m128i over = _mm_cmpgt_epi32(x, _mm_set1_epi32(hi()));
-    const __m128i under = _mm_cmplt_epi32(x, _mm_set1_epi32(lo()));
-    return sel(over, _mm_set1_epi32(k24sMax), sel(under, _mm_set1_epi32(k24sMin), sh));
+  VS vec(VS x) const {
+    const VS sh = simd::as<VS>(simd::as<VU>(x) << s);
+    return x > hi() ? simd::splat<VS>(k24sMax) : (x < lo() ? simd::splat<VS>(k24sMin) : sh);
   }
 };
 
 struct Sat24u {
   uint32_t one(uint32_t x) const { return x > k24uMax ? k24uMax : x; }
-  __m128i vec(__m128i x) const {
-    const __m128i m = _mm_set1_epi32(static_cast<int32_t>(k24uMax));
-    return sel(gtu32(x, m), m, x);
+  VS vec(VS x) const {
+    const VU u = simd::as<VU>(x);
+    return simd::as<VS>(u > k24uMax ? simd::splat<VU>(k24uMax) : u);
   }
 };
 
@@ -143,15 +128,13 @@ struct Div24u {
     const uint32_t q = x >> c, r = x & ((1u << c) - 1), half = 1u << (c - 1);
     return Sat24u().one(q + ((r > half || (r == half && (q & 1))) ? 1u : 0u));
   }
-  __m128i vec(__m128i x) const {
-    const __m128i q = _mm_srl_epi32(x, _mm_cvtsi32_si128(c));
-    const __m128i r = _mm_and_si128(x, _mm_set1_epi32(static_cast<int32_t>((1u << c) - 1)));
-    const __m128i half = _mm_set1_epi32(static_cast<int32_t>(1u << (c - 1)));
-    const __m128i one = _mm_set1_epi32(1);
+  VS vec(VS x) const {
+    const VU q = simd::as<VU>(x) >> c;
     // r and half are below 2^31: signed compares hold.
-    const __m128i tie = _mm_and_si128(_mm_cmpeq_epi32(r, half), _mm_cmpeq_epi32(_mm_and_si128(q, one), one));
-    const __m128i up = _mm_or_si128(_mm_cmpgt_epi32(r, half), tie);
-    return Sat24u().vec(_mm_sub_epi32(q, up));
+    const VS r = x & static_cast<int32_t>((1u << c) - 1);
+    const int32_t half = static_cast<int32_t>(1u << (c - 1));
+    const VS up = (r > half) | ((r == half) & ((simd::as<VS>(q) & 1) == 1));
+    return Sat24u().vec(simd::as<VS>(q - simd::as<VU>(up)));  // unsigned: q + 1 may reach 2^31
   }
 };
 
@@ -159,9 +142,9 @@ struct Mul24u {
   int s;
   uint32_t hi() const { return k24uMax >> s; }
   uint32_t one(uint32_t x) const { return x > hi() ? k24uMax : x << s; }
-  __m128i vec(__m128i x) const {
-    const __m128i sh = _mm_sll_epi32(x, _mm_cvtsi32_si128(s));
-    return sel(gtu32(x, _mm_set1_epi32(static_cast<int32_t>(hi()))), _mm_set1_epi32(static_cast<int32_t>(k24uMax)), sh);
+  VS vec(VS x) const {
+    const VU u = simd::as<VU>(x);
+    return simd::as<VS>(u > hi() ? simd::splat<VU>(k24uMax) : u << s);
   }
 };
 
@@ -175,14 +158,14 @@ struct FloatTo24 {
     float y = Scaled ? x * scale : x;
     y = y > lo ? y : lo;
     y = y < hi ? y : hi;
-    return _mm_cvtss_si32(_mm_set_ss(y));
+    return simd::toInt32(y);
   }
-  __m128i vec(__m128i xi) const {
-    __m128 y = _mm_castsi128_ps(xi);
-    if (Scaled) y = _mm_mul_ps(y, _mm_set1_ps(scale));
-    y = _mm_max_ps(y, _mm_set1_ps(lo));
-    y = _mm_min_ps(y, _mm_set1_ps(hi));
-    return _mm_cvtps_epi32(y);
+  VS vec(VS xi) const {
+    VFl y = simd::as<VFl>(xi);
+    if (Scaled) y = y * scale;
+    y = simd::maxOf(y, simd::splat<VFl>(lo));
+    y = simd::minOf(y, simd::splat<VFl>(hi));
+    return simd::toInt32(y);
   }
 };
 

@@ -5,11 +5,11 @@
 // Integer scaling is exact: a quotient by 2^c is the floor q = x >> c plus a rounding step decided from
 // the remainder r = x - q * 2^c (0 <= r < 2^c), so no intermediate can overflow; products by 2^s are
 // compared against the limits before they are formed.
-#include <immintrin.h>
 #include <stdint.h>
 
 #include "frame/export.h"
 #include "signal/elementwise.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
@@ -84,24 +84,19 @@ void ownsConvert_32s16s_SfsNeg_R2(const Wyq32s* src, Wyq16s* dst, int32_t len, i
 // becomes the upper bound. Written with the instructions so that the conversion always runs under the
 // caller's rounding field (a compiler may otherwise fold the conversion of the bound into a constant).
 void ownsConvert_64f32f_R2(const Wyq64f* src, Wyq32f* dst, int32_t len) {
-  const double hi = doubleOf(0x47EFFFFFDFF07036ull);
+  using simd::VD;
+  using simd::VF;
+  constexpr int kD = simd::Lanes<VD>::kN;
+  const VD vhi = simd::splat<VD>(doubleOf(0x47EFFFFFDFF07036ull)), vlo = -vhi;
+  const auto limited = [&](VD x) { return simd::maxOf(simd::minOf(x, vhi), vlo); };
   int32_t i = 0;
-#if defined(__AVX__)
-  const __m256d vhi = _mm256_set1_pd(hi), vlo = _mm256_set1_pd(-hi);
-  for (; i + 4 <= len; i += 4) {
-    const __m256d x = _mm256_max_pd(_mm256_min_pd(_mm256_loadu_pd(src + i), vhi), vlo);
-    _mm_storeu_ps(dst + i, _mm256_cvtpd_ps(x));
-  }
-#else
-  const __m128d vhi = _mm_set1_pd(hi), vlo = _mm_set1_pd(-hi);
-  for (; i + 2 <= len; i += 2) {
-    const __m128d x = _mm_max_pd(_mm_min_pd(_mm_loadu_pd(src + i), vhi), vlo);
-    _mm_storel_pi(reinterpret_cast<__m64*>(dst + i), _mm_cvtpd_ps(x));
-  }
-#endif
-  for (; i < len; ++i) {
-    const __m128d x = _mm_max_sd(_mm_min_sd(_mm_load_sd(src + i), _mm_set_sd(hi)), _mm_set_sd(-hi));
-    _mm_store_ss(dst + i, _mm_cvtsd_ss(_mm_setzero_ps(), x));
+  for (; i + 2 * kD <= len; i += 2 * kD)
+    simd::store(dst + i, simd::narrow(limited(simd::load<VD>(src + i)), limited(simd::load<VD>(src + i + kD))));
+  if (i < len) {  // the same instructions on the last elements, the other lanes zero
+    const int rest = len - i;
+    const VD lo = simd::loadPartial<VD>(src + i, rest < kD ? rest : kD);
+    const VD hi = rest > kD ? simd::loadPartial<VD>(src + i + kD, rest - kD) : VD{};
+    simd::storePartial(dst + i, simd::narrow(limited(lo), limited(hi)), rest);
   }
 }
 

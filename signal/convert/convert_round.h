@@ -14,13 +14,13 @@
 #ifndef WYQ_SIGNAL_CONVERT_ROUND_H
 #define WYQ_SIGNAL_CONVERT_ROUND_H
 
-#include <immintrin.h>
 #include <stdint.h>
 #include <string.h>
 
 #include "frame/export.h"
 #include "frame/fpenv.h"
 #include "signal/elementwise.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace cvtround {
@@ -58,59 +58,34 @@ class MxcsrScope {
 };
 
 // --- vector width ----------------------------------------------------------------------------------------
-// AVX2 builds convert 8 elements per vector, the others 4 (SSE2, which every build has). A block is four
-// vectors of int32 results.
+// One register of int32 results per conversion step: the integer width (8 lanes in the AVX2 builds, 4 in
+// the others; the AVX builds' 256-bit float registers would need their results split for the 128-bit
+// packs). Doubles fill two registers of that width per step. A block is four registers of results.
 
-#if defined(__AVX2__)
-using VI = __m256i;
-constexpr int kLanes = 8;
-inline __m256 vloadPs(const float* p) { return _mm256_loadu_ps(p); }
-inline __m256 vmul(__m256 a, float s) { return _mm256_mul_ps(a, _mm256_set1_ps(s)); }
-template <Rnd R>
-inline VI roundPs(__m256 y) {
-  if (R == Rnd::Near) return _mm256_cvtps_epi32(y);
-  if (R == Rnd::Zero) return _mm256_cvttps_epi32(y);
-  // y + 0.5 with y's sign (picked by the sign bit of y), truncated by the rounding field and then by the
-  // conversion.
-  const __m256 h = _mm256_blendv_ps(_mm256_set1_ps(0.5f), _mm256_set1_ps(-0.5f), y);
-  return _mm256_cvttps_epi32(_mm256_add_ps(y, h));
+using VI = simd::Vec<int32_t, simd::kIntBytes>;
+using VFs = simd::Vec<float, simd::kIntBytes>;
+using VDs = simd::Vec<double, simd::kIntBytes>;
+constexpr int kLanes = simd::kIntBytes / 4;
+
+// y + 0.5 with y's sign, for the half-away mode (truncated by the rounding field and then by the
+// conversion). The 256-bit blend reads y's sign bit in one instruction; 128-bit registers OR it in.
+template <class V>
+inline V plusHalfAway(V y) {
+  if constexpr (sizeof(V) == 32) return y + simd::selectBySign(y, simd::splat<V>(-0.5), simd::splat<V>(0.5));
+  else return y + simd::orSign(simd::splat<V>(0.5), y);
 }
 template <Rnd R>
-inline __m128i roundPd(__m256d y) {  // 4 results
-  if (R == Rnd::Near) return _mm256_cvtpd_epi32(y);
-  if (R == Rnd::Zero) return _mm256_cvttpd_epi32(y);
-  const __m256d h = _mm256_blendv_pd(_mm256_set1_pd(0.5), _mm256_set1_pd(-0.5), y);
-  return _mm256_cvttpd_epi32(_mm256_add_pd(y, h));
-}
-inline VI join(__m128i lo, __m128i hi) { return _mm256_set_m128i(hi, lo); }
-#else
-using VI = __m128i;
-constexpr int kLanes = 4;
-inline __m128 vloadPs(const float* p) { return _mm_loadu_ps(p); }
-inline __m128 vmul(__m128 a, float s) { return _mm_mul_ps(a, _mm_set1_ps(s)); }
-template <Rnd R>
-inline VI roundPs(__m128 y) {
-  if (R == Rnd::Near) return _mm_cvtps_epi32(y);
-  if (R == Rnd::Zero) return _mm_cvttps_epi32(y);
-#if defined(__SSE4_1__)
-  const __m128 h = _mm_blendv_ps(_mm_set1_ps(0.5f), _mm_set1_ps(-0.5f), y);
-#else
-  const __m128 h = _mm_or_ps(_mm_and_ps(y, _mm_set1_ps(-0.0f)), _mm_set1_ps(0.5f));
-#endif
-  return _mm_cvttps_epi32(_mm_add_ps(y, h));
+inline VI roundPs(VFs y) {
+  if (R == Rnd::Near) return simd::toInt32(y);
+  if (R == Rnd::Zero) return simd::truncToInt32(y);
+  return simd::truncToInt32(plusHalfAway(y));
 }
 template <Rnd R>
-inline __m128i roundPd2(__m128d y) {  // 2 results in the low half
-  if (R == Rnd::Near) return _mm_cvtpd_epi32(y);
-  if (R == Rnd::Zero) return _mm_cvttpd_epi32(y);
-#if defined(__SSE4_1__)
-  const __m128d h = _mm_blendv_pd(_mm_set1_pd(0.5), _mm_set1_pd(-0.5), y);
-#else
-  const __m128d h = _mm_or_pd(_mm_and_pd(y, _mm_set1_pd(-0.0)), _mm_set1_pd(0.5));
-#endif
-  return _mm_cvttpd_epi32(_mm_add_pd(y, h));
+inline VI roundPd(VDs lo, VDs hi) {
+  if (R == Rnd::Near) return simd::toInt32(lo, hi);
+  if (R == Rnd::Zero) return simd::truncToInt32(lo, hi);
+  return simd::truncToInt32(plusHalfAway(lo), plusHalfAway(hi));
 }
-#endif
 
 // --- scaled source values --------------------------------------------------------------------------------
 // A source policy loads kLanes elements, forms their scaled values and converts them to int32 by the mode;
@@ -125,7 +100,8 @@ struct Float32 {
   double sd;
   template <Rnd R>
   VI cvt(const float* p) const {
-    return Scaled ? roundPs<R>(vmul(vloadPs(p), s)) : roundPs<R>(vloadPs(p));
+    const VFs x = simd::load<VFs>(p);
+    return Scaled ? roundPs<R>(x * s) : roundPs<R>(x);
   }
   double y(float x) const { return Scaled ? static_cast<double>(x) * sd : static_cast<double>(x); }
 };
@@ -137,27 +113,15 @@ template <int Muls>
 struct Float64 {
   using S = double;
   double s1, s2;
-#if defined(__AVX2__)
-  __m256d scale(__m256d x) const {
-    if (Muls >= 1) x = _mm256_mul_pd(x, _mm256_set1_pd(s1));
-    if (Muls >= 2) x = _mm256_mul_pd(x, _mm256_set1_pd(s2));
+  VDs scale(VDs x) const {
+    if (Muls >= 1) x = x * s1;
+    if (Muls >= 2) x = x * s2;
     return x;
   }
   template <Rnd R>
   VI cvt(const double* p) const {
-    return join(roundPd<R>(scale(_mm256_loadu_pd(p))), roundPd<R>(scale(_mm256_loadu_pd(p + 4))));
+    return roundPd<R>(scale(simd::load<VDs>(p)), scale(simd::load<VDs>(p + kLanes / 2)));
   }
-#else
-  __m128d scale(__m128d x) const {
-    if (Muls >= 1) x = _mm_mul_pd(x, _mm_set1_pd(s1));
-    if (Muls >= 2) x = _mm_mul_pd(x, _mm_set1_pd(s2));
-    return x;
-  }
-  template <Rnd R>
-  VI cvt(const double* p) const {
-    return _mm_unpacklo_epi64(roundPd2<R>(scale(_mm_loadu_pd(p))), roundPd2<R>(scale(_mm_loadu_pd(p + 2))));
-  }
-#endif
   double y(double x) const {
     if (Muls >= 1) x *= s1;
     if (Muls >= 2) x *= s2;
@@ -172,16 +136,9 @@ struct Float32Wide {
   double s;
   template <Rnd R>
   VI cvt(const float* p) const {
-#if defined(__AVX2__)
-    const __m256d k = _mm256_set1_pd(s);
-    return join(roundPd<R>(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(p)), k)),
-                roundPd<R>(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(p + 4)), k)));
-#else
-    const __m128 x = _mm_loadu_ps(p);
-    const __m128d k = _mm_set1_pd(s);
-    return _mm_unpacklo_epi64(roundPd2<R>(_mm_mul_pd(_mm_cvtps_pd(x), k)),
-                              roundPd2<R>(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(x, x)), k)));
-#endif
+    VDs lo, hi;
+    simd::widen(simd::load<VFs>(p), lo, hi);
+    return roundPd<R>(lo * s, hi * s);
   }
   double y(float x) const { return static_cast<double>(x) * s; }
 };
@@ -190,62 +147,22 @@ inline float pow2f(int32_t e) { return floatOf(static_cast<uint32_t>(127 + e) <<
 inline double pow2d(int32_t e) { return doubleOf(static_cast<uint64_t>(1023 + e) << 52); }     // -1022..1023
 
 // --- narrowing stores ------------------------------------------------------------------------------------
-// 4 * kLanes results from four vectors of int32, saturated to the destination type. The 256-bit packs work
-// within 128-bit halves; a lane permutation puts the results back in order.
+// 4 * kLanes results from four vectors of int32, saturated to the destination type, in order.
 
-#if defined(__AVX2__)
-template <class P>
-inline void put(P* d, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), v); }
+template <class P, class V>
+inline void put(P* d, V v) { simd::store(d, v); }
 inline void store4(int32_t* d, const VI (&q)[4]) {
-  for (int k = 0; k < 4; ++k) put(d + 8 * k, q[k]);
+  for (int k = 0; k < 4; ++k) put(d + kLanes * k, q[k]);
 }
-inline void store4(int16_t* d, const VI (&q)[4]) {
-  put(d, _mm256_permute4x64_epi64(_mm256_packs_epi32(q[0], q[1]), 0xD8));
-  put(d + 16, _mm256_permute4x64_epi64(_mm256_packs_epi32(q[2], q[3]), 0xD8));
+template <class T>
+inline void store4(T* d, const VI (&q)[4]) {
+  if constexpr (sizeof(T) == 2) {
+    put(d, simd::packSat<T>(q[0], q[1]));
+    put(d + 2 * kLanes, simd::packSat<T>(q[2], q[3]));
+  } else {
+    put(d, simd::packSat4<T>(q[0], q[1], q[2], q[3]));
+  }
 }
-inline void store4(uint16_t* d, const VI (&q)[4]) {
-  put(d, _mm256_permute4x64_epi64(_mm256_packus_epi32(q[0], q[1]), 0xD8));
-  put(d + 16, _mm256_permute4x64_epi64(_mm256_packus_epi32(q[2], q[3]), 0xD8));
-}
-inline __m256i order8(__m256i v) { return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)); }
-inline void store4(int8_t* d, const VI (&q)[4]) {
-  put(d, order8(_mm256_packs_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]))));
-}
-inline void store4(uint8_t* d, const VI (&q)[4]) {
-  put(d, order8(_mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]))));
-}
-#else
-template <class P>
-inline void put(P* d, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v); }
-inline void store4(int32_t* d, const VI (&q)[4]) {
-  for (int k = 0; k < 4; ++k) put(d + 4 * k, q[k]);
-}
-inline void store4(int16_t* d, const VI (&q)[4]) {
-  put(d, _mm_packs_epi32(q[0], q[1]));
-  put(d + 8, _mm_packs_epi32(q[2], q[3]));
-}
-inline __m128i packus32(__m128i a, __m128i b) {
-#if defined(__SSE4_1__)
-  return _mm_packus_epi32(a, b);
-#else
-  // Negatives to 0, then the signed pack of the values offset by -32768, then the offset back.
-  const __m128i off = _mm_set1_epi32(32768);
-  a = _mm_sub_epi32(_mm_andnot_si128(_mm_srai_epi32(a, 31), a), off);
-  b = _mm_sub_epi32(_mm_andnot_si128(_mm_srai_epi32(b, 31), b), off);
-  return _mm_xor_si128(_mm_packs_epi32(a, b), _mm_set1_epi16(static_cast<short>(0x8000)));
-#endif
-}
-inline void store4(uint16_t* d, const VI (&q)[4]) {
-  put(d, packus32(q[0], q[1]));
-  put(d + 8, packus32(q[2], q[3]));
-}
-inline void store4(int8_t* d, const VI (&q)[4]) {
-  put(d, _mm_packs_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3])));
-}
-inline void store4(uint8_t* d, const VI (&q)[4]) {
-  put(d, _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3])));
-}
-#endif
 
 template <class T>
 struct Bounds;

@@ -6,12 +6,12 @@
 // the last place is the subnormal step 2^-24) runs under a rounding field set for the call, and the
 // caller's MXCSR rounding field and flush-to-zero bit are restored afterwards. Every other floating
 // operation here is exact on normal operands, so denormals-are-zero and flush-to-zero change no result.
-#include <emmintrin.h>
 #include <stdint.h>
 
 #include "frame/export.h"
 #include "frame/fpenv.h"
 #include "signal/elementwise.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
@@ -88,80 +88,83 @@ inline int16_t halfToInt(uint16_t h, int32_t sf) {
 }
 
 
-// Vector forms of halfToSingleBits and singleToHalf (four 32-bit lanes, the same selects). The compiler
-// does not turn the scalar select chains into vector code, so they are written out; every build has SSE2.
-inline __m128i sel(__m128i m, __m128i a, __m128i b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
-inline __m128i k32(uint32_t v) { return _mm_set1_epi32(static_cast<int32_t>(v)); }
+// Vector forms of halfToSingleBits and singleToHalf (the same selects on 32-bit lanes). The compiler does
+// not turn the scalar select chains into vector code, so they are written out. They run on 16-byte
+// registers in every build: the vector half forms the rounding sum of every lane, so which elements a
+// row leaves to the scalar half decides which floating-point flags it raises, and that split is then the
+// same in every build.
+constexpr int kBytes = 16;
+using VU = simd::Vec<uint32_t, kBytes>;
+using VS = simd::Vec<int32_t, kBytes>;
+using VFl = simd::Vec<float, kBytes>;
+using VH = simd::Vec<uint16_t, kBytes>;
+constexpr int kLanes = kBytes / 4;
 
-inline __m128i halfToSingleVec(__m128i h) {  // h: halves zero-extended in 32-bit lanes
-  const __m128i sign = _mm_slli_epi32(_mm_and_si128(h, k32(0x8000u)), 16);
-  const __m128i mag = _mm_and_si128(h, k32(0x7FFFu));
-  const __m128i sh = _mm_slli_epi32(mag, 13);
-  const __m128i normal = _mm_add_epi32(sh, k32(112u << 23));
-  const __m128i isNan = _mm_cmpgt_epi32(mag, k32(0x7C00u));
-  const __m128i special = _mm_or_si128(_mm_or_si128(sh, k32(0x7F800000u)), _mm_and_si128(isNan, k32(0x00400000u)));
-  const __m128i sub = _mm_castps_si128(_mm_mul_ps(_mm_cvtepi32_ps(mag), _mm_set1_ps(0x1p-24f)));
-  const __m128i body = sel(_mm_cmpgt_epi32(mag, k32(0x7BFFu)), special, sel(_mm_cmpgt_epi32(k32(0x400u), mag), sub, normal));
-  return _mm_or_si128(sign, body);
+// Signed 32-bit comparisons (every operand below 2^31), as masks of the unsigned lanes.
+inline VU gt(VU a, uint32_t b) { return simd::as<VU>(simd::as<VS>(a) > static_cast<int32_t>(b)); }
+
+inline VU halfToSingleVec(VU h) {  // h: halves zero-extended in 32-bit lanes
+  using simd::select;
+  const VU sign = (h & 0x8000u) << 16;
+  const VU mag = h & 0x7FFFu;
+  const VU sh = mag << 13;
+  const VU normal = sh + (112u << 23);
+  const VU special = sh | 0x7F800000u | (gt(mag, 0x7C00u) & 0x00400000u);
+  const VU sub = simd::as<VU>(simd::toFloat(simd::as<VS>(mag)) * 0x1p-24f);
+  const VU body = select(gt(mag, 0x7BFFu), special, select(gt(mag, 0x3FFu), normal, sub));
+  return sign | body;
 }
 
 template <bool Near>
-inline __m128i singleToHalfVec(__m128i u) {  // result in the low 16 bits of each lane, upper bits clear
-  const __m128i sign = _mm_and_si128(_mm_srli_epi32(u, 16), k32(0x8000u));
-  const __m128i a = _mm_and_si128(u, k32(0x7FFFFFFFu));
-  const __m128i t = _mm_sub_epi32(a, k32(112u << 23));
-  const __m128i normal = Near ? _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(t, k32(0xFFFu)),
-                                                             _mm_and_si128(_mm_srli_epi32(t, 13), k32(1u))), 13)
-                              : _mm_srli_epi32(t, 13);
-  const __m128i sub = _mm_sub_epi32(_mm_castps_si128(_mm_add_ps(_mm_castsi128_ps(a), _mm_set1_ps(0.5f))), k32(0x3F000000u));
-  __m128i r = sel(_mm_cmpgt_epi32(a, k32(0x387FFFFFu)), normal, sub);
-  const __m128i nan = _mm_cmpgt_epi32(a, k32(0x7F800000u));
+inline VU singleToHalfVec(VU u) {  // result in the low 16 bits of each lane, upper bits clear
+  using simd::select;
+  const VU sign = (u >> 16) & 0x8000u;
+  const VU a = u & 0x7FFFFFFFu;
+  const VU t = a - (112u << 23);
+  const VU normal = Near ? (t + 0xFFFu + ((t >> 13) & 1u)) >> 13 : t >> 13;
+  const VU sub = simd::as<VU>(simd::as<VFl>(a) + 0.5f) - 0x3F000000u;
+  VU r = select(gt(a, 0x387FFFFFu), normal, sub);
+  const VU nan = gt(a, 0x7F800000u);
   if (Near) {
-    r = sel(_mm_cmpgt_epi32(a, k32(0x477FEFFFu)), k32(0x7C00u), r);
-    r = sel(nan, k32(0x7FFFu), r);
+    r = select(gt(a, 0x477FEFFFu), simd::splat<VU>(0x7C00u), r);
+    r = select(nan, simd::splat<VU>(0x7FFFu), r);
   } else {
-    r = sel(_mm_cmpgt_epi32(a, k32(0x477FDFFFu)), k32(0x7BFFu), r);
-    r = sel(_mm_cmpeq_epi32(a, k32(0x7F800000u)), k32(0x7C00u), r);
-    r = sel(nan, _mm_or_si128(k32(0x7E00u), _mm_and_si128(_mm_srli_epi32(a, 13), k32(0x1FFu))), r);
+    r = select(gt(a, 0x477FDFFFu), simd::splat<VU>(0x7BFFu), r);
+    r = select(simd::as<VU>(a == 0x7F800000u), simd::splat<VU>(0x7C00u), r);
+    r = select(nan, 0x7E00u | ((a >> 13) & 0x1FFu), r);
   }
-  return _mm_or_si128(r, sign);
+  return r | sign;
+}
+
+// Two registers of 16-bit results held in 32-bit lanes, packed in order (sign-extended first, so that
+// the signed saturating pack keeps every pattern).
+inline VH pack16(VU lo, VU hi) {
+  return simd::as<VH>(simd::packSat<int16_t>(simd::as<VS>(lo << 16) >> 16, simd::as<VS>(hi << 16) >> 16));
 }
 
 template <bool Near>
 struct SingleToHalfBlock {
-  void operator()(const Wyq32f* s, Wyq16f* d) const;
+  void operator()(const Wyq32f* s, Wyq16f* d) const {
+    simd::store(d, pack16(singleToHalfVec<Near>(simd::load<VU>(s)), singleToHalfVec<Near>(simd::load<VU>(s + kLanes))));
+  }
 };
-
-// Packs two vectors of 16-bit results held in 32-bit lanes (sign-extended first, so that the signed
-// saturating pack keeps every pattern).
-inline __m128i pack16(__m128i lo, __m128i hi) {
-  return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo, 16), 16), _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16));
-}
-
-template <bool Near>
-void SingleToHalfBlock<Near>::operator()(const Wyq32f* s, Wyq16f* d) const {
-  const __m128i lo = singleToHalfVec<Near>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
-  const __m128i hi = singleToHalfVec<Near>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), pack16(lo, hi));
-}
 
 }  // namespace
 
 void ownwyqsCnvrt_16f32f(const Wyq16f* src, Wyq32f* dst, int32_t len) {
-  blockRow<8, 0>(src, dst, len, [](const Wyq16f* s, Wyq32f* d) {
-    const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i z = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), halfToSingleVec(_mm_unpacklo_epi16(h, z)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), halfToSingleVec(_mm_unpackhi_epi16(h, z)));
+  blockRow<2 * kLanes, 0>(src, dst, len, [](const Wyq16f* s, Wyq32f* d) {
+    const VH h = simd::load<VH>(s);
+    simd::store(d, halfToSingleVec(simd::widenLo<VU>(h)));
+    simd::store(d + kLanes, halfToSingleVec(simd::widenHi<VU>(h)));
   }, [](uint16_t h) { return floatOf(halfToSingleBits(h)); });
 }
 
 // Runs under the rounding field that flag names (set by ownwyqsCnvrt_32f16f).
 void ownwyqsCnvrt_32f16f_Asm(const Wyq32f* src, Wyq16f* dst, int32_t len, int32_t flag) {
   if (flag)
-    blockRow<8, 0>(src, dst, len, SingleToHalfBlock<true>(), [](float x) { return singleToHalf<true>(x); });
+    blockRow<2 * kLanes, 0>(src, dst, len, SingleToHalfBlock<true>(), [](float x) { return singleToHalf<true>(x); });
   else
-    blockRow<8, 0>(src, dst, len, SingleToHalfBlock<false>(), [](float x) { return singleToHalf<false>(x); });
+    blockRow<2 * kLanes, 0>(src, dst, len, SingleToHalfBlock<false>(), [](float x) { return singleToHalf<false>(x); });
 }
 
 void ownwyqsCnvrt_32f16f(const Wyq32f* src, Wyq16f* dst, int32_t len, RoundMode rndMode) {

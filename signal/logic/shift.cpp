@@ -5,7 +5,6 @@
 // zero-fills, except for the signed right shifts, which then fill with the sign exactly as a shift by
 // W-1 does. Negative counts are ErrShift, tested after the pointers and the length; the shortcuts report
 // the status of the copy and zero functions, so the order of codes is the same on every path.
-#include <immintrin.h>
 #include <stdint.h>
 
 #include <type_traits>
@@ -13,6 +12,7 @@
 #include "frame/export.h"
 #include "signal/logic/bitwise.h"
 #include "signal/elementwise.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
@@ -33,24 +33,21 @@ inline void shiftRight(const T* src, T* dst, int32_t len, int s) {
 
 // Bytes: there is no byte shift instruction, so 16-bit lanes are shifted and every byte is then masked
 // with 255 shifted the same way, which clears the bits that crossed from the neighbouring byte.
+// Registers of the integer width, then one 16-byte register, then bytes.
+template <bool Left, int Bytes>
+inline void shiftByteRegs(const Wyq8u* src, Wyq8u* dst, int32_t len, int s, int32_t& i) {
+  using V = simd::Vec<uint16_t, Bytes>;
+  const V mask = simd::as<V>(simd::splat<simd::Vec<uint8_t, Bytes>>(static_cast<uint8_t>(Left ? (0xFF << s) & 0xFF : 0xFF >> s)));
+  for (; i + Bytes <= len; i += Bytes) {
+    const V v = simd::load<V>(src + i);
+    simd::store(dst + i, (Left ? v << s : v >> s) & mask);
+  }
+}
 template <bool Left>
 inline void shiftBytes(const Wyq8u* src, Wyq8u* dst, int32_t len, int s) {
   int32_t i = 0;
-  const __m128i cnt = _mm_cvtsi32_si128(s);
-#if defined(__AVX2__)
-  const __m256i mask = _mm256_set1_epi8(static_cast<char>(Left ? (0xFF << s) & 0xFF : 0xFF >> s));
-  for (; i + 32 <= len; i += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    const __m256i r = Left ? _mm256_sll_epi16(v, cnt) : _mm256_srl_epi16(v, cnt);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(r, mask));
-  }
-#endif
-  const __m128i mask16 = _mm_set1_epi8(static_cast<char>(Left ? (0xFF << s) & 0xFF : 0xFF >> s));
-  for (; i + 16 <= len; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    const __m128i r = Left ? _mm_sll_epi16(v, cnt) : _mm_srl_epi16(v, cnt);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(r, mask16));
-  }
+  if constexpr (simd::kIntBytes > 16) shiftByteRegs<Left, simd::kIntBytes>(src, dst, len, s, i);
+  shiftByteRegs<Left, 16>(src, dst, len, s, i);
   for (; i < len; ++i) dst[i] = static_cast<Wyq8u>(Left ? src[i] << s : src[i] >> s);
 }
 inline void shiftLeft(const Wyq8u* src, Wyq8u* dst, int32_t len, int s) { shiftBytes<true>(src, dst, len, s); }

@@ -4,7 +4,6 @@
 // absolute value, square root) work on bits or on the hardware instruction; the exponent and logarithm
 // reduce against a table and evaluate a short polynomial in double, with the exponent's results beyond
 // the normal range formed once in x87 extended precision and rounded to double a single time.
-#include <emmintrin.h>
 #include <stdint.h>
 
 #include "signal/math/scalar_math.h"
@@ -65,13 +64,12 @@ float ownsFloorOneF(float x) {
 double ownsSqrtOne(double x) {
   if ((bitsOf(x) & ~kSignBit) > kInfBits) return x + x;
   // The instruction gives -0 for -0 and the default NaN with the invalid flag for other negatives.
-  const __m128d v = _mm_set_sd(x);
-  return _mm_cvtsd_f64(_mm_sqrt_sd(v, v));
+  return simd::sqrtOf(x);
 }
 
 float ownsSqrtOneF(float x) {
   if ((bitsOfF(x) & 0x7fffffffu) > 0x7f800000u) return x + x;
-  return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x)));
+  return simd::sqrtOf(x);
 }
 
 // e^x = 2^m * 2^(j/64) * e^r, n = 64m + j the integer nearest x*64/ln2, |r| <= ln2/128.
@@ -82,8 +80,8 @@ double ownsExpOne(double x) {
   if (e > 0x408) {                // |x| >= 1024
     if ((b & ~kSignBit) > kInfBits) return x + x;
     if ((b & ~kSignBit) == kInfBits) return (b & kSignBit) ? 0.0 : x;
-    if (b & kSignBit) return opaque(0x1p-1022) * 0x1p-1022;        // +0, underflow
-    return opaque(0x1.fffffffffffffp+1023) * 0x1.fffffffffffffp+1023;  // +inf, overflow
+    if (b & kSignBit) return unfused(0x1p-1022) * 0x1p-1022;        // +0, underflow
+    return unfused(0x1.fffffffffffffp+1023) * 0x1.fffffffffffffp+1023;  // +inf, overflow
   }
   constexpr double kInvL = 0x1.71547652b82fep+6;  // 64/ln2
   constexpr double kL1 = 0x1.62e42fefa0000p-7;    // ln2/64, trailing zeros make n*kL1 exact
@@ -120,8 +118,8 @@ float ownsExpOneF(float x) {
   if (a >= 0x43000000u) {                // |x| >= 128, infinite or NaN
     if (bitsOfF(x) == 0xff800000u) return 0.0f;
     if (a >= 0x7f800000u) return x + x;
-    if (x < 0.0f) return opaqueF(0x1p-126f) * 0x1p-126f;
-    return opaqueF(0x1p127f) * 0x1p127f;
+    if (x < 0.0f) return unfused(0x1p-126f) * 0x1p-126f;
+    return unfused(0x1p127f) * 0x1p127f;
   }
   constexpr double kInvL = 0x1.71547652b82fep+8;  // 256/ln2
   constexpr double kC1 = 0x1.62e42fefa72c5p-9, kC2 = 0x1.ebfbdff82c58ep-19;
@@ -132,7 +130,7 @@ float ownsExpOneF(float x) {
   const int j = n & 255, m = n >> 8;
   const double s = fromBits(bitsOf(scalar_tables::kExpF256[j]) + (static_cast<uint64_t>(static_cast<int64_t>(m)) << 52));
   const float r = static_cast<float>(s * ((1.0 + kC1 * f) + kC2 * f * f));
-  if (a >= 0x42ad496bu && (bitsOfF(r) & 0x7fffffffu) == 0x7f800000u) return opaqueF(0x1p127f) * 0x1p127f;
+  if (a >= 0x42ad496bu && (bitsOfF(r) & 0x7fffffffu) == 0x7f800000u) return unfused(0x1p127f) * 0x1p127f;
   return r;
 }
 
@@ -144,8 +142,8 @@ double ownsLogOne(double x) {
   if (h16 < 0x0010 || h16 >= 0x7ff0) {
     if ((b & ~kSignBit) > kInfBits) return x + x;
     if (b == kInfBits) return x;
-    if ((b & ~kSignBit) == 0) return -1.0 / opaque(0.0);  // -inf, division by zero
-    if (b & kSignBit) return opaque(0.0) * kInf;          // default NaN, invalid
+    if ((b & ~kSignBit) == 0) return -1.0 / unfused(0.0);  // -inf, division by zero
+    if (b & kSignBit) return unfused(0.0) * kInf;          // default NaN, invalid
     x *= 0x1p128;                                         // positive subnormal
     b = bitsOf(x);
     k = -128;

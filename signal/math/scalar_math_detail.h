@@ -4,10 +4,10 @@
 
 #include <stdint.h>
 #include <string.h>
-#include <xmmintrin.h>
 
 #include "frame/export.h"
 #include "frame/fpenv.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace scalar_detail {
@@ -34,16 +34,11 @@ inline float fromBitsF(uint32_t b) {
 }
 inline uint32_t highWord(double x) { return static_cast<uint32_t>(bitsOf(x) >> 32); }
 
-// A value the compiler cannot see through, so that operations meant to raise a flag (DBL_MAX*DBL_MAX,
-// 0*inf, -1/0) happen at run time.
-inline double opaque(double v) {
-  __asm__("" : "+x"(v));
-  return v;
-}
-inline float opaqueF(float v) {
-  __asm__("" : "+x"(v));
-  return v;
-}
+// simd::unfused(v): a value the compiler cannot see through, so that operations meant to raise a flag
+// (DBL_MAX*DBL_MAX, 0*inf, -1/0) happen at run time. simd::rcpEstimate(float): the hardware reciprocal
+// estimate (relative error at most 1.5*2^-12).
+using simd::rcpEstimate;
+using simd::unfused;
 
 constexpr double kInf = __builtin_inf();
 constexpr uint64_t kSignBit = 0x8000000000000000ull;
@@ -51,9 +46,6 @@ constexpr uint64_t kInfBits = 0x7ff0000000000000ull;
 
 // 2^e for -1022 <= e <= 1023.
 inline double pow2(int e) { return fromBits(static_cast<uint64_t>(e + 1023) << 52); }
-
-// Hardware reciprocal estimate (relative error at most 1.5*2^-12).
-inline float rcpEstimate(float v) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(v))); }
 
 // a + b = s + e exactly.
 inline void twoSum(double a, double b, double& s, double& e) {

@@ -76,8 +76,8 @@ double powPositive(double ax, double y, bool negative) {
   const double sign = negative ? -1.0 : 1.0;
   const uint64_t pb = bitsOf(plain) & ~kSignBit;
   if (pb >= 0x4092000000000000ull) {  // |t| >= 1152 or not finite: out of range
-    if (plain > 0.0) return opaque(0x1p1023) * (sign * 0x1p1023);
-    return opaque(0x1p-1022) * (sign * 0x1p-1022);
+    if (plain > 0.0) return unfused(0x1p1023) * (sign * 0x1p1023);
+    return unfused(0x1p-1022) * (sign * 0x1p-1022);
   }
   if (pb < 0x3c90000000000000ull) return sign * (1.0 + plain * 0.6931471805599453);  // |t| < 2^-54
   double th, tl;
@@ -122,8 +122,8 @@ double ownsPowOne(double x, double y) {
   const bool yNeg = (by & kSignBit) != 0;
   const int yClass = ay == kInfBits ? 2 : integerClass(by);
   if (ax == 0) {
-    if (yClass == 1) return yNeg ? 1.0 / opaque(x) : x;
-    return yNeg ? 1.0 / opaque(0.0) : 0.0;
+    if (yClass == 1) return yNeg ? 1.0 / unfused(x) : x;
+    return yNeg ? 1.0 / unfused(0.0) : 0.0;
   }
   if (ax == kInfBits) {
     const bool odd = (bx & kSignBit) && yClass == 1;
@@ -137,7 +137,7 @@ double ownsPowOne(double x, double y) {
   }
   bool negative = false;
   if (bx & kSignBit) {
-    if (yClass == 0) return opaque(0.0) * kInf;  // default NaN, invalid
+    if (yClass == 0) return unfused(0.0) * kInf;  // default NaN, invalid
     negative = yClass == 1;
   }
   if (ax < 0x0010000000000000ull && by == 0x3ff0000000000000ull) return x * y;  // subnormal^1

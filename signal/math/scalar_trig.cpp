@@ -202,7 +202,7 @@ double ownsAtan2One(double y, double x) {
 double wyqsSinOne(double x) {
   const uint32_t h = (highWord(x) >> 16) & 0x7fff;
   if (h <= 0x40f5) return sinCosCore<false>(x);
-  if (h >= 0x7ff0) return x * opaque(-0.0);  // NaN; the default NaN (invalid) for an infinity
+  if (h >= 0x7ff0) return x * unfused(-0.0);  // NaN; the default NaN (invalid) for an infinity
   double out[2];
   ownsSinCosHuge(x, out, 2);
   return out[1];
@@ -211,7 +211,7 @@ double wyqsSinOne(double x) {
 double wyqsCosOne(double x) {
   const uint32_t h = (highWord(x) >> 16) & 0x7fff;
   if (h <= 0x40f5) return sinCosCore<true>(x);
-  if (h >= 0x7ff0) return x * opaque(-0.0);
+  if (h >= 0x7ff0) return x * unfused(-0.0);
   double out[2];
   ownsSinCosHuge(x, out, 1);
   return out[0];

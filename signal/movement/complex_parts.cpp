@@ -4,71 +4,17 @@
 // Parts move as unsigned lanes of their width (16, 32 or 64 bits), so floating values keep their bits.
 // The 64-bit kernels bypass the cache above fixed element counts: 4 MiB of data read and written, i.e.
 // 0x2AAAA elements for extraction (24 bytes each) and 0x20000 for interleaving (32 bytes each).
-#include "signal/movement/lanes.h"
+#include "signal/movement/rows.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
 
 namespace {
 
-using namespace lanes;
+using namespace rows;
 
 constexpr size_t kExtract64Stream = 0x2AAAA + 8;
 constexpr size_t kJoin64Stream = 0x20000 + 4;
-
-#if defined(WYQ_LANES_VECTOR)
-// The part P (0 real, 1 imaginary) of the complex elements held in a (first) and b (second), in order.
-template <class U, int P>
-inline V pickPart(V a, V b) {
-#if defined(__AVX2__)
-#define WYQ_IN_ORDER(x) _mm256_permute4x64_epi64(x, 0xD8)
-  if (sizeof(U) == 2) {
-    const V x = P ? _mm256_srai_epi32(a, 16) : _mm256_srai_epi32(_mm256_slli_epi32(a, 16), 16);
-    const V y = P ? _mm256_srai_epi32(b, 16) : _mm256_srai_epi32(_mm256_slli_epi32(b, 16), 16);
-    return WYQ_IN_ORDER(_mm256_packs_epi32(x, y));  // exact: every lane is a sign-extended 16-bit value
-  }
-  if (sizeof(U) == 4)
-    return WYQ_IN_ORDER(_mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b),
-                                                              P ? 0xDD : 0x88)));
-  return WYQ_IN_ORDER(P ? _mm256_unpackhi_epi64(a, b) : _mm256_unpacklo_epi64(a, b));
-#undef WYQ_IN_ORDER
-#else
-  if (sizeof(U) == 2) {
-    const V x = P ? _mm_srai_epi32(a, 16) : _mm_srai_epi32(_mm_slli_epi32(a, 16), 16);
-    const V y = P ? _mm_srai_epi32(b, 16) : _mm_srai_epi32(_mm_slli_epi32(b, 16), 16);
-    return _mm_packs_epi32(x, y);
-  }
-  if (sizeof(U) == 4)
-    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), P ? 0xDD : 0x88));
-  return P ? _mm_unpackhi_epi64(a, b) : _mm_unpacklo_epi64(a, b);
-#endif
-}
-
-// Interleaving of re and im lanes: lo gets elements 0 … W/2U-1 as {re, im} pairs, hi the rest.
-template <class U>
-inline void interleave(V re, V im, V& lo, V& hi) {
-#if defined(__AVX2__)
-  V l, h;
-  if (sizeof(U) == 2) {
-    l = _mm256_unpacklo_epi16(re, im), h = _mm256_unpackhi_epi16(re, im);
-  } else if (sizeof(U) == 4) {
-    l = _mm256_unpacklo_epi32(re, im), h = _mm256_unpackhi_epi32(re, im);
-  } else {
-    l = _mm256_unpacklo_epi64(re, im), h = _mm256_unpackhi_epi64(re, im);
-  }
-  lo = _mm256_permute2x128_si256(l, h, 0x20);
-  hi = _mm256_permute2x128_si256(l, h, 0x31);
-#else
-  if (sizeof(U) == 2) {
-    lo = _mm_unpacklo_epi16(re, im), hi = _mm_unpackhi_epi16(re, im);
-  } else if (sizeof(U) == 4) {
-    lo = _mm_unpacklo_epi32(re, im), hi = _mm_unpackhi_epi32(re, im);
-  } else {
-    lo = _mm_unpacklo_epi64(re, im), hi = _mm_unpackhi_epi64(re, im);
-  }
-#endif
-}
-#endif
 
 // dst[i] = part P of src[i]; src holds {re, im} pairs of U lanes.
 template <class U, int P>
@@ -76,18 +22,13 @@ struct PartRow {
   const uint8_t* s;
   uint8_t* d;
   void one(size_t i) { st<U>(d + i * sizeof(U), ld<U>(s + (2 * i + P) * sizeof(U))); }
-#if defined(WYQ_LANES_VECTOR)
   static constexpr size_t B = W / sizeof(U);
   template <bool Stream>
   void block(size_t i) {
     const uint8_t* p = s + 2 * i * sizeof(U);
-    put<Stream>(d + i * sizeof(U), pickPart<U, P>(loadu(p), loadu(p + W)));
+    const Reg<U> a = simd::load<Reg<U>>(p), b = simd::load<Reg<U>>(p + W);
+    put<Stream>(d + i * sizeof(U), P ? simd::oddLanes(a, b) : simd::evenLanes(a, b));
   }
-#else
-  static constexpr size_t B = 1;
-  template <bool Stream>
-  void block(size_t i) { one(i); }
-#endif
 };
 
 // dst[i] = {re[i], im[i]}; an absent part (HasRe or HasIm false) is written as all-zero bits.
@@ -100,21 +41,14 @@ struct JoinRow {
     st<U>(d + 2 * i * sizeof(U), HasRe ? ld<U>(re + i * sizeof(U)) : U(0));
     st<U>(d + (2 * i + 1) * sizeof(U), HasIm ? ld<U>(im + i * sizeof(U)) : U(0));
   }
-#if defined(WYQ_LANES_VECTOR)
   static constexpr size_t B = W / sizeof(U);
   template <bool Stream>
   void block(size_t i) {
-    V lo, hi;
-    interleave<U>(HasRe ? loadu(re + i * sizeof(U)) : vzero(), HasIm ? loadu(im + i * sizeof(U)) : vzero(), lo,
-                  hi);
-    put<Stream>(d + 2 * i * sizeof(U), lo);
-    put<Stream>(d + 2 * i * sizeof(U) + W, hi);
+    const Reg<U> r = HasRe ? simd::load<Reg<U>>(re + i * sizeof(U)) : Reg<U>{};
+    const Reg<U> m = HasIm ? simd::load<Reg<U>>(im + i * sizeof(U)) : Reg<U>{};
+    put<Stream>(d + 2 * i * sizeof(U), simd::zipLo(r, m));
+    put<Stream>(d + 2 * i * sizeof(U) + W, simd::zipHi(r, m));
   }
-#else
-  static constexpr size_t B = 1;
-  template <bool Stream>
-  void block(size_t i) { one(i); }
-#endif
 };
 
 template <class U, int P>

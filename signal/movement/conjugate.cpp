@@ -6,7 +6,7 @@
 // ~im + 1 with a saturating add. Every zero imaginary part written by the expansions is all-zero bits.
 #include <type_traits>
 
-#include "signal/movement/lanes.h"
+#include "signal/movement/rows.h"
 #include "signal/movement/movement.h"
 #include "wyq/wyqsignal.h"
 
@@ -14,7 +14,7 @@ WYQ_NS_BEGIN
 
 namespace {
 
-using namespace lanes;
+using namespace rows;
 
 // Conjugate of one element whose parts are U lanes (uint16_t: 16sc; uint32_t, uint64_t: the sign bit of im).
 template <class U>
@@ -30,21 +30,22 @@ inline void conjOne(const uint8_t* s, uint8_t* d) {
   st<U>(d + sizeof(U), im);
 }
 
-#if defined(WYQ_LANES_VECTOR)
+// Conjugates of the complex elements in a register, as U lanes (see conjOne).
 template <class U>
-inline V conjVector(V x) {
-#if defined(__AVX2__)
-  if (sizeof(U) == 2) return _mm256_adds_epi16(vxor(x, splat32(0xFFFF0000u)), splat32(0x00010000u));
-  if (sizeof(U) == 4) return vxor(x, splat64(0x8000000000000000ull));
-  return vxor(x, _mm256_set_epi64x(static_cast<long long>(0x8000000000000000ull), 0,
-                                   static_cast<long long>(0x8000000000000000ull), 0));
-#else
-  if (sizeof(U) == 2) return _mm_adds_epi16(vxor(x, splat32(0xFFFF0000u)), splat32(0x00010000u));
-  if (sizeof(U) == 4) return vxor(x, splat64(0x8000000000000000ull));
-  return vxor(x, _mm_set_epi64x(static_cast<long long>(0x8000000000000000ull), 0));
-#endif
+inline Reg<uint8_t> conjVector(Reg<uint8_t> x) {
+  using simd::as;
+  if constexpr (sizeof(U) == 2) {
+    // ~im + 1 with saturation; the real halves pass through the same add of 0.
+    const Reg<uint32_t> flip = as<Reg<uint32_t>>(x) ^ 0xFFFF0000u;
+    return as<Reg<uint8_t>>(simd::addSat(as<Reg<int16_t>>(flip), as<Reg<int16_t>>(simd::splat<Reg<uint32_t>>(0x00010000u))));
+  } else if constexpr (sizeof(U) == 4) {
+    return as<Reg<uint8_t>>(as<Reg<uint64_t>>(x) ^ 0x8000000000000000ull);
+  } else {
+    Reg<uint64_t> m{};
+    for (int k = 1; k < simd::Lanes<Reg<uint64_t>>::kN; k += 2) m[k] = 0x8000000000000000ull;
+    return as<Reg<uint8_t>>(as<Reg<uint64_t>>(x) ^ m);
+  }
 }
-#endif
 
 // dst[i] = conj(src[i]), or conj(src[n - 1 - i]) with Flip; E bytes per complex element.
 template <class U, bool Flip>
@@ -54,26 +55,21 @@ struct ConjRow {
   uint8_t* d;
   size_t n;
   void one(size_t i) { conjOne<U>(s + (Flip ? n - 1 - i : i) * E, d + i * E); }
-#if defined(WYQ_LANES_VECTOR)
   static constexpr size_t B = 2 * W / E;
   template <bool Stream>
   void block(size_t i) {
+    using R = Reg<uint8_t>;
     if (Flip) {
       const uint8_t* p = s + (n - i - B) * E;
-      const V lo = loadu(p), hi = loadu(p + W);
-      put<Stream>(d + i * E, conjVector<U>(reverse<E>(hi)));
-      put<Stream>(d + i * E + W, conjVector<U>(reverse<E>(lo)));
+      const R lo = simd::load<R>(p), hi = simd::load<R>(p + W);
+      put<Stream>(d + i * E, conjVector<U>(simd::reverse<E>(hi)));
+      put<Stream>(d + i * E + W, conjVector<U>(simd::reverse<E>(lo)));
     } else {
-      const V lo = loadu(s + i * E), hi = loadu(s + i * E + W);
+      const R lo = simd::load<R>(s + i * E), hi = simd::load<R>(s + i * E + W);
       put<Stream>(d + i * E, conjVector<U>(lo));
       put<Stream>(d + i * E + W, conjVector<U>(hi));
     }
   }
-#else
-  static constexpr size_t B = 1;
-  template <bool Stream>
-  void block(size_t i) { one(i); }
-#endif
 };
 
 template <class U, bool Flip>

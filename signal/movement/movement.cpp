@@ -7,30 +7,19 @@
 // number of stores outside the loop.
 #include "signal/movement/movement.h"
 
-#include <immintrin.h>
 #include <string.h>
 
+#include "simd/simd.h"
 #include "wyqcore.h"
 
 WYQ_NS_BEGIN
 
 namespace {
 
-#if defined(__AVX__)
-using V = __m256i;
-constexpr size_t W = 32;
-inline V loadu(const void* p) { return _mm256_loadu_si256(static_cast<const V*>(p)); }
-inline void storeu(void* p, V v) { _mm256_storeu_si256(static_cast<V*>(p), v); }
-inline void storea(void* p, V v) { _mm256_store_si256(static_cast<V*>(p), v); }
-inline void stream(void* p, V v) { _mm256_stream_si256(static_cast<V*>(p), v); }
-#else
-using V = __m128i;
-constexpr size_t W = 16;
-inline V loadu(const void* p) { return _mm_loadu_si128(static_cast<const V*>(p)); }
-inline void storeu(void* p, V v) { _mm_storeu_si128(static_cast<V*>(p), v); }
-inline void storea(void* p, V v) { _mm_store_si128(static_cast<V*>(p), v); }
-inline void stream(void* p, V v) { _mm_stream_si128(static_cast<V*>(p), v); }
-#endif
+// The register of plain moves (32 bytes in the AVX builds, integer instructions or not).
+using V = simd::VMove;
+using V16 = simd::Vec<uint8_t, 16>;
+constexpr size_t W = simd::kMoveBytes;
 
 // Integer moves of 1 to 16 bytes; memcpy of a fixed size compiles to one integer or vector move, so no
 // value passes through a floating register.
@@ -49,17 +38,15 @@ struct Piece {
 // ranges too.
 inline void copyShort(const unsigned char* s, unsigned char* d, size_t n) {
   if (n >= 2 * W) {
-    const V a = loadu(s), b = loadu(s + W), c = loadu(s + n - 2 * W), e = loadu(s + n - W);
-    storeu(d, a);
-    storeu(d + W, b);
-    storeu(d + n - 2 * W, c);
-    storeu(d + n - W, e);
-#if defined(__AVX__)
-  } else if (n >= 32) {
-    const V a = loadu(s), b = loadu(s + n - 32);
-    storeu(d, a);
-    storeu(d + n - 32, b);
-#endif
+    const V a = simd::load<V>(s), b = simd::load<V>(s + W), c = simd::load<V>(s + n - 2 * W), e = simd::load<V>(s + n - W);
+    simd::store(d, a);
+    simd::store(d + W, b);
+    simd::store(d + n - 2 * W, c);
+    simd::store(d + n - W, e);
+  } else if (W == 32 && n >= 32) {
+    const V a = simd::load<V>(s), b = simd::load<V>(s + n - W);
+    simd::store(d, a);
+    simd::store(d + n - W, b);
   } else if (n >= 16) {
     const auto a = Piece<16>::at(s), b = Piece<16>::at(s + n - 16);
     a.to(d);
@@ -88,67 +75,58 @@ inline size_t alignGap(const void* p) { return W - (reinterpret_cast<uintptr_t>(
 // first and stored last.
 template <bool Stream>
 inline void copyForward(const unsigned char* s, unsigned char* d, size_t n) {
-  const V head = loadu(s), tail = loadu(s + n - W);
+  const V head = simd::load<V>(s), tail = simd::load<V>(s + n - W);
   size_t i = alignGap(d);  // 1 .. W; the head vector covers [0, i)
   const size_t last = n - W;
   while (i + 4 * W <= last) {
-    const V a = loadu(s + i), b = loadu(s + i + W), c = loadu(s + i + 2 * W), e = loadu(s + i + 3 * W);
+    const V a = simd::load<V>(s + i), b = simd::load<V>(s + i + W), c = simd::load<V>(s + i + 2 * W), e = simd::load<V>(s + i + 3 * W);
     if (Stream) {
-      stream(d + i, a);
-      stream(d + i + W, b);
-      stream(d + i + 2 * W, c);
-      stream(d + i + 3 * W, e);
+      simd::streamStore(d + i, a);
+      simd::streamStore(d + i + W, b);
+      simd::streamStore(d + i + 2 * W, c);
+      simd::streamStore(d + i + 3 * W, e);
     } else {
-      storea(d + i, a);
-      storea(d + i + W, b);
-      storea(d + i + 2 * W, c);
-      storea(d + i + 3 * W, e);
+      simd::storeAligned(d + i, a);
+      simd::storeAligned(d + i + W, b);
+      simd::storeAligned(d + i + 2 * W, c);
+      simd::storeAligned(d + i + 3 * W, e);
     }
     i += 4 * W;
   }
   while (i < last) {
-    const V a = loadu(s + i);
+    const V a = simd::load<V>(s + i);
     if (Stream) {
-      stream(d + i, a);
+      simd::streamStore(d + i, a);
     } else {
-      storea(d + i, a);
+      simd::storeAligned(d + i, a);
     }
     i += W;
   }
-  if (Stream) _mm_sfence();
-  storeu(d, head);
-  storeu(d + last, tail);
+  if (Stream) simd::streamFence();
+  simd::store(d, head);
+  simd::store(d + last, tail);
 }
 
 // Back to front, n > 4W, exact when d > s overlapping (the mirror of copyForward).
 inline void copyBackward(const unsigned char* s, unsigned char* d, size_t n) {
-  const V head = loadu(s), tail = loadu(s + n - W);
+  const V head = simd::load<V>(s), tail = simd::load<V>(s + n - W);
   size_t j = n - (reinterpret_cast<uintptr_t>(d + n) & (W - 1));  // d + j aligned; the tail covers [j, n)
   if (j == n) j -= W;
   while (j >= 5 * W) {
-    const V a = loadu(s + j - W), b = loadu(s + j - 2 * W), c = loadu(s + j - 3 * W),
-            e = loadu(s + j - 4 * W);
-    storea(d + j - W, a);
-    storea(d + j - 2 * W, b);
-    storea(d + j - 3 * W, c);
-    storea(d + j - 4 * W, e);
+    const V a = simd::load<V>(s + j - W), b = simd::load<V>(s + j - 2 * W), c = simd::load<V>(s + j - 3 * W),
+            e = simd::load<V>(s + j - 4 * W);
+    simd::storeAligned(d + j - W, a);
+    simd::storeAligned(d + j - 2 * W, b);
+    simd::storeAligned(d + j - 3 * W, c);
+    simd::storeAligned(d + j - 4 * W, e);
     j -= 4 * W;
   }
   while (j > W) {
     j -= W;
-    storea(d + j, loadu(s + j));
+    simd::storeAligned(d + j, simd::load<V>(s + j));
   }
-  storeu(d, head);
-  storeu(d + n - W, tail);
-}
-
-inline V broadcast16(const unsigned char* p16) {
-#if defined(__AVX__)
-  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p16));
-  return _mm256_insertf128_si256(_mm256_castsi128_si256(x), x, 1);
-#else
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p16));
-#endif
+  simd::store(d, head);
+  simd::store(d + n - W, tail);
 }
 
 // Queried only for counts above a fixed threshold, so short calls never reach the processor query.
@@ -204,22 +182,23 @@ void moveBytes(const void* src, void* dst, size_t n) {
 void fillPattern(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t n, size_t streamAbove) {
   auto* d = static_cast<unsigned char*>(dst);
   // The pattern over 16 bytes: byte k is byte (k mod size) of lo then hi. Built from integer lanes only.
-  __m128i p16;
+  using simd::Vec;
+  V16 p16;
   switch (size) {
-    case 1: p16 = _mm_set1_epi8(static_cast<char>(lo)); break;
-    case 2: p16 = _mm_set1_epi16(static_cast<short>(lo)); break;
-    case 4: p16 = _mm_set1_epi32(static_cast<int>(lo)); break;
-    case 8: p16 = _mm_set1_epi64x(static_cast<long long>(lo)); break;
-    default: p16 = _mm_set_epi64x(static_cast<long long>(hi), static_cast<long long>(lo)); break;
+    case 1: p16 = simd::splat<V16>(static_cast<uint8_t>(lo)); break;
+    case 2: p16 = simd::as<V16>(simd::splat<Vec<uint16_t, 16>>(static_cast<uint16_t>(lo))); break;
+    case 4: p16 = simd::as<V16>(simd::splat<Vec<uint32_t, 16>>(static_cast<uint32_t>(lo))); break;
+    case 8: p16 = simd::as<V16>(simd::splat<Vec<uint64_t, 16>>(lo)); break;
+    default: p16 = simd::as<V16>(Vec<uint64_t, 16>{lo, hi}); break;
   }
   // Every store below starts a whole number of patterns from d, or (in the aligned body) uses the
   // pattern rotated so that its first byte is the one due at that aligned address.
   if (n < 16) {
     if (n >= 8) {
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), p16);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + n - 8), p16);
+      simd::storePartial(d, simd::as<Vec<uint64_t, 16>>(p16), 1);
+      simd::storePartial(d + n - 8, simd::as<Vec<uint64_t, 16>>(p16), 1);
     } else {
-      const uint32_t w = static_cast<uint32_t>(_mm_cvtsi128_si32(p16));
+      const uint32_t w = simd::as<Vec<uint32_t, 16>>(p16)[0];
       if (n >= 4) {
         memcpy(d, &w, 4);
         memcpy(d + n - 4, &w, 4);
@@ -232,48 +211,44 @@ void fillPattern(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t n, size_t str
     }
     return;
   }
-#if defined(__AVX__)
-  const V p = _mm256_insertf128_si256(_mm256_castsi128_si256(p16), p16, 1);
+  const V p = simd::broadcast16<V>(p16);
   if (n < W) {  // 16 <= n < 32
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), p16);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), p16);
+    simd::store(d, p16);
+    simd::store(d + n - 16, p16);
     return;
   }
-#else
-  const V p = p16;
-#endif
-  storeu(d, p);
-  storeu(d + n - W, p);
+  simd::store(d, p);
+  simd::store(d + n - W, p);
   if (n <= 2 * W) return;
   const size_t sz = static_cast<size_t>(size);
   const size_t r = (sz - reinterpret_cast<uintptr_t>(d) % sz) % sz;
   V q = p;
   if (r) {
     alignas(16) unsigned char rep[32];
-    _mm_store_si128(reinterpret_cast<__m128i*>(rep), p16);
-    _mm_store_si128(reinterpret_cast<__m128i*>(rep + 16), p16);
-    q = broadcast16(rep + r);
+    simd::store(rep, p16);
+    simd::store(rep + 16, p16);
+    q = simd::broadcast16<V>(simd::load<V16>(rep + r));
   }
   size_t i = alignGap(d);
   const size_t last = n - W;
   if (last - i > streamAbove) {
     for (; i + 4 * W <= last; i += 4 * W) {
-      stream(d + i, q);
-      stream(d + i + W, q);
-      stream(d + i + 2 * W, q);
-      stream(d + i + 3 * W, q);
+      simd::streamStore(d + i, q);
+      simd::streamStore(d + i + W, q);
+      simd::streamStore(d + i + 2 * W, q);
+      simd::streamStore(d + i + 3 * W, q);
     }
-    for (; i < last; i += W) stream(d + i, q);
-    _mm_sfence();
+    for (; i < last; i += W) simd::streamStore(d + i, q);
+    simd::streamFence();
     return;
   }
   for (; i + 4 * W <= last; i += 4 * W) {
-    storea(d + i, q);
-    storea(d + i + W, q);
-    storea(d + i + 2 * W, q);
-    storea(d + i + 3 * W, q);
+    simd::storeAligned(d + i, q);
+    simd::storeAligned(d + i + W, q);
+    simd::storeAligned(d + i + 2 * W, q);
+    simd::storeAligned(d + i + 3 * W, q);
   }
-  for (; i < last; i += W) storea(d + i, q);
+  for (; i < last; i += W) simd::storeAligned(d + i, q);
 }
 
 void copyAll(const void* src, void* dst, size_t bytes) { copyBytes(src, dst, bytes, copyStreamLimit(bytes)); }

@@ -7,14 +7,16 @@
 // vector from each end, both loaded before either is stored, until fewer than two vectors remain between
 // them; a remainder of one to two vectors is reversed by an overlapping pair (the overlapping stores write
 // equal values), and what is left below a vector by exchanging single elements.
-#include "signal/movement/lanes.h"
+#include "signal/movement/rows.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
 
 namespace {
 
-using namespace lanes;
+using namespace rows;
+using R = Reg<uint8_t>;
+using R16 = simd::Vec<uint8_t, 16>;
 
 template <size_t E>
 struct Element {
@@ -39,59 +41,55 @@ inline void exchangeScalar(uint8_t* p, size_t bytes) {
 
 template <size_t E>
 inline void flipRow(const uint8_t* s, uint8_t* d, size_t bytes) {
-#if defined(WYQ_LANES_VECTOR)
+  using simd::load;
+  using simd::reverse;
+  using simd::store;
   if (bytes >= W) {
     size_t i = 0;
     for (; i + 2 * W <= bytes; i += 2 * W) {
-      const V a = loadu(s + bytes - i - W), b = loadu(s + bytes - i - 2 * W);
-      storeu(d + i, reverse<E>(a));
-      storeu(d + i + W, reverse<E>(b));
+      const R a = load<R>(s + bytes - i - W), b = load<R>(s + bytes - i - 2 * W);
+      store(d + i, reverse<E>(a));
+      store(d + i + W, reverse<E>(b));
     }
     if (i + W <= bytes) {
-      storeu(d + i, reverse<E>(loadu(s + bytes - i - W)));
+      store(d + i, reverse<E>(load<R>(s + bytes - i - W)));
       i += W;
     }
-    if (i < bytes) storeu(d + bytes - W, reverse<E>(loadu(s)));
+    if (i < bytes) store(d + bytes - W, reverse<E>(load<R>(s)));
     return;
   }
-#if defined(__AVX2__)
-  if (bytes >= 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + bytes - 16));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), reverse128<E>(a));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + bytes - 16), reverse128<E>(b));
+  if (W > 16 && bytes >= 16) {  // one 16-byte pair below the register width
+    const R16 a = load<R16>(s + bytes - 16), b = load<R16>(s);
+    store(d, reverse<E>(a));
+    store(d + bytes - 16, reverse<E>(b));
     return;
   }
-#endif
-#endif
   flipScalar<E>(s, d, bytes);
 }
 
 template <size_t E>
 inline void flipInPlace(uint8_t* p, size_t bytes) {
+  using simd::load;
+  using simd::reverse;
+  using simd::store;
   size_t i = 0, j = bytes;  // [i, j) is still to be reversed
-#if defined(WYQ_LANES_VECTOR)
   for (; j - i >= 2 * W; i += W, j -= W) {
-    const V a = loadu(p + i), b = loadu(p + j - W);
-    storeu(p + i, reverse<E>(b));
-    storeu(p + j - W, reverse<E>(a));
+    const R a = load<R>(p + i), b = load<R>(p + j - W);
+    store(p + i, reverse<E>(b));
+    store(p + j - W, reverse<E>(a));
   }
   if (j - i >= W) {
-    const V a = loadu(p + i), b = loadu(p + j - W);
-    storeu(p + i, reverse<E>(b));
-    storeu(p + j - W, reverse<E>(a));
+    const R a = load<R>(p + i), b = load<R>(p + j - W);
+    store(p + i, reverse<E>(b));
+    store(p + j - W, reverse<E>(a));
     return;
   }
-#if defined(__AVX2__)
-  if (j - i >= 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j - 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), reverse128<E>(b));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + j - 16), reverse128<E>(a));
+  if (W > 16 && j - i >= 16) {
+    const R16 a = load<R16>(p + i), b = load<R16>(p + j - 16);
+    store(p + i, reverse<E>(b));
+    store(p + j - 16, reverse<E>(a));
     return;
   }
-#endif
-#endif
   exchangeScalar<E>(p + i, j - i);
 }
 

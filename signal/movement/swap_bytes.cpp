@@ -5,20 +5,20 @@
 // vector). Packed 24-bit words: 48-byte blocks of 16 words, each output 16 bytes gathered from the three
 // input vectors by three shuffles; the blocks of long aligned rows (over 512 KiB) bypass the cache.
 // In place is the out-of-place kernel with src == dst: every block is loaded before it is stored.
-#include "signal/movement/lanes.h"
+#include "signal/movement/rows.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
 
 namespace {
 
-using namespace lanes;
+using namespace rows;
+using R16 = simd::Vec<uint8_t, 16>;
 
 inline uint16_t swap(uint16_t x) { return __builtin_bswap16(x); }
 inline uint32_t swap(uint32_t x) { return __builtin_bswap32(x); }
 inline uint64_t swap(uint64_t x) { return __builtin_bswap64(x); }
 
-#if defined(WYQ_LANES_VECTOR)
 // Byte k of the output is byte k / E * E + (E - 1 - k % E) of the input.
 template <size_t E>
 struct SwapTable {
@@ -29,24 +29,17 @@ struct SwapTable {
 };
 template <size_t E>
 constexpr SwapTable<E> kSwapTable{};
-#endif
 
 template <class U>
 struct SwapRow {
   const uint8_t* s;
   uint8_t* d;
   void one(size_t i) { st<U>(d + i * sizeof(U), swap(ld<U>(s + i * sizeof(U)))); }
-#if defined(WYQ_LANES_VECTOR)
   static constexpr size_t B = W / sizeof(U);
   template <bool Stream>
   void block(size_t i) {
-    put<Stream>(d + i * sizeof(U), shuffleBytes(loadu(s + i * sizeof(U)), kSwapTable<sizeof(U)>.m));
+    put<Stream>(d + i * sizeof(U), simd::shuffleBytes(simd::load<Reg<uint8_t>>(s + i * sizeof(U)), kSwapTable<sizeof(U)>.m));
   }
-#else
-  static constexpr size_t B = 1;
-  template <bool Stream>
-  void block(size_t i) { one(i); }
-#endif
 };
 
 template <class U>
@@ -55,7 +48,6 @@ inline void swapRow(const void* src, void* dst, int32_t len) {
   runRow(k, dst, sizeof(U), static_cast<size_t>(len));
 }
 
-#if defined(WYQ_LANES_VECTOR)
 // Output byte q of a 48-byte block is input byte 3 (q / 3) + 2 - q % 3. Table [j][t] selects, for output
 // vector j, the bytes that come from input vector t (0x80 elsewhere: the shuffle writes zero there).
 struct Swap24Tables {
@@ -71,10 +63,9 @@ struct Swap24Tables {
 };
 constexpr Swap24Tables kSwap24{};
 
-inline __m128i gather24(const __m128i (&in)[3], size_t j) {
-  __m128i r = _mm_setzero_si128();
-  for (size_t t = (j == 0 ? 0 : j - 1); t <= (j == 2 ? 2 : j + 1); ++t)
-    r = _mm_or_si128(r, _mm_shuffle_epi8(in[t], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSwap24.m[j][t]))));
+inline R16 gather24(const R16 (&in)[3], size_t j) {
+  R16 r{};
+  for (size_t t = (j == 0 ? 0 : j - 1); t <= (j == 2 ? 2 : j + 1); ++t) r |= simd::shuffleBytes(in[t], kSwap24.m[j][t]);
   return r;
 }
 
@@ -83,31 +74,18 @@ inline size_t swap24Blocks(const uint8_t* s, uint8_t* d, size_t n) {
   size_t i = 0;
   for (; i + 16 <= n; i += 16) {
     const uint8_t* p = s + 3 * i;
-    const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))};
-    for (size_t j = 0; j < 3; ++j) {
-      __m128i* q = reinterpret_cast<__m128i*>(d + 3 * i + 16 * j);
-      if (Stream) {
-        _mm_stream_si128(q, gather24(in, j));
-      } else {
-        _mm_storeu_si128(q, gather24(in, j));
-      }
-    }
+    const R16 in[3] = {simd::load<R16>(p), simd::load<R16>(p + 16), simd::load<R16>(p + 32)};
+    for (size_t j = 0; j < 3; ++j) put<Stream>(d + 3 * i + 16 * j, gather24(in, j));
   }
-  if (Stream) _mm_sfence();
+  if (Stream) simd::streamFence();
   return i;
 }
-#endif
 
 constexpr size_t kSwap24StreamBytes = 0x80000;
 
 inline void swap24Row(const uint8_t* s, uint8_t* d, size_t n) {
-  size_t i = 0;
-#if defined(WYQ_LANES_VECTOR)
   const bool aligned = ((reinterpret_cast<uintptr_t>(s) | reinterpret_cast<uintptr_t>(d)) & 15) == 0;
-  i = aligned && 3 * n > kSwap24StreamBytes ? swap24Blocks<true>(s, d, n) : swap24Blocks<false>(s, d, n);
-#endif
+  size_t i = aligned && 3 * n > kSwap24StreamBytes ? swap24Blocks<true>(s, d, n) : swap24Blocks<false>(s, d, n);
   for (; i < n; ++i) {
     const uint8_t b0 = s[3 * i], b2 = s[3 * i + 2];
     d[3 * i + 1] = s[3 * i + 1];

@@ -363,8 +363,10 @@ TEST(RoundingConversion, Int64ToDouble) {
   for (uint16_t x87 : {0x037F, 0x077F, 0x0B7F, 0x0F7F, 0x0340})
     for (uint32_t w : {0x1F80u, 0x7F80u, 0x0000u}) {
       EXPECT_TRUE(keepsEnvironment(w, x87, [&] { wyqsConvert_64s64f(x.data(), got.data(), n); }));
+      // Bit for bit: 0 is +0 in every mode, toward -inf included.
       for (int i = 0; i < n; ++i)
-        EXPECT_EQ(got[i], ref64s64f(x[i], x87)) << x[i] << " x87 " << hex(x87) << " MXCSR " << hex(w);
+        EXPECT_EQ(wyq::test::ulpDistance(got[i], ref64s64f(x[i], x87)), 0u)
+            << x[i] << " x87 " << hex(x87) << " MXCSR " << hex(w);
     }
 }
 
