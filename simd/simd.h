@@ -422,7 +422,8 @@ constexpr uint32_t allLanes(int n) { return n >= 32 ? ~0u : (1u << n) - 1u; }
 // ---- floating minimum, maximum, estimates, conversions -------------------------------------------------
 
 // maxOf and minOf follow the instructions' rule: the second operand unless the first is larger (smaller),
-// NaNs included. So maxOf(x, y) and minOf(y, x) are big and small chosen by x >= y, NaNs and all.
+// NaNs included. So maxOf(x, y) and minOf(y, x) are big and small chosen by x > y, NaNs and all (equal
+// lanes, +0 and -0 among them, give y and x).
 template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V maxOf(V a, V b) {
   using T = typename Lanes<V>::T;
