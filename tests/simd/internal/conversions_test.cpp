@@ -19,7 +19,7 @@ using wyq::test::Rng;
 constexpr uint32_t kNearest = 0x0000, kDown = 0x2000, kUp = 0x4000, kTowardZero = 0x6000;
 constexpr int32_t kIndefinite = std::numeric_limits<int32_t>::min();
 
-// Floats from random bits (every exponent, subnormals, NaNs) and the edge values.
+// The edge values, random floats, and a quarter of them from random bits (every exponent, subnormals, NaNs).
 std::vector<float> floatInputs(uint64_t seed) { return laneData<float>(9600, seed); }
 
 // Doubles that round to float in every way: random doubles, those near float values (exactly halfway to
