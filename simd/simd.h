@@ -309,7 +309,15 @@ WYQ_SIMD_INLINE void storePack(void* p, const Pack<V, K>& r) {
   for (int k = 0; k < K; ++k) store(static_cast<char*>(p) + k * sizeof(V), r.v[k]);
 }
 
-// Lifts a register operation of one vector type to packs, register by register.
+// Lifts a register operation of one vector type to packs, register by register. The register form of a
+// lifted operation is declared `template <class V, IfRegister<V> = 0>`: without that GCC takes the register
+// template (V a pack) for a call on packs, whose body or return type then fails to compile.
+template <class V>
+constexpr bool kIsPack = false;
+template <class V, int K>
+constexpr bool kIsPack<Pack<V, K>> = true;
+template <class V>
+using IfRegister = std::enable_if_t<!kIsPack<V>, int>;
 #define WYQ_SIMD_LIFT(fn)                                                         \
   template <class V, int K, class... Rest>                                        \
   WYQ_SIMD_INLINE auto fn(const Pack<V, K>& a, const Rest&... rest) {             \
@@ -345,7 +353,7 @@ WYQ_SIMD_INLINE Pack<V, K> select(const Pack<M, K>& m, const Pack<V, K>& a, cons
 
 // All ones in each lane whose sign bit is set (the arithmetic shift of each 32-bit word, spread over the
 // lane for 64-bit lanes: their comparisons need SSE4.2).
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE typename Lanes<V>::Mask negativeMask(V x) {
   using Mask = typename Lanes<V>::Mask;
   if constexpr (sizeof(typename Lanes<V>::T) == 8) {
@@ -362,7 +370,7 @@ WYQ_SIMD_INLINE typename Lanes<V>::Mask negativeMask(V x) {
 }
 WYQ_SIMD_LIFT(negativeMask)
 // Where the sign bit of s is set a, else b (the 256-bit floating blend reads the sign bit as it is).
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V selectBySign(V s, V a, V b) {
   using T = typename Lanes<V>::T;
   if constexpr (sizeof(V) == 32 && std::is_floating_point_v<T>) {
@@ -377,12 +385,12 @@ WYQ_SIMD_LIFT(selectBySign)
 template <class V>
 constexpr typename Lanes<V>::UT kSignBit = static_cast<typename Lanes<V>::UT>(1) << (8 * sizeof(typename Lanes<V>::T) - 1);
 // |a| by clearing the sign bit; a with the sign bit of s OR-ed in.
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V absBits(V a) {
   using U = typename Lanes<V>::U;
   return reinterpret_cast<V>(reinterpret_cast<U>(a) & ~kSignBit<V>);
 }
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V orSign(V a, V s) {
   using U = typename Lanes<V>::U;
   return reinterpret_cast<V>(reinterpret_cast<U>(a) | (reinterpret_cast<U>(s) & kSignBit<V>));
@@ -420,8 +428,9 @@ constexpr uint32_t allLanes(int n) { return n >= 32 ? ~0u : (1u << n) - 1u; }
 // ---- floating minimum, maximum, estimates, conversions -------------------------------------------------
 
 // maxOf and minOf follow the instructions' rule: the second operand unless the first is larger (smaller),
-// NaNs included. So maxOf(x, y) and minOf(y, x) are big and small chosen by x >= y, NaNs and all.
-template <class V>
+// NaNs included. So maxOf(x, y) and minOf(y, x) are big and small chosen by x > y, NaNs and all (equal
+// lanes, +0 and -0 among them, give y and x).
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V maxOf(V a, V b) {
   using T = typename Lanes<V>::T;
   if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_max_ps(nat(a), nat(b)));
@@ -430,7 +439,7 @@ WYQ_SIMD_INLINE V maxOf(V a, V b) {
   else if constexpr (std::is_same_v<T, double>) return fromNat<V>(_mm_max_pd(nat(a), nat(b)));
   else return a > b ? a : b;
 }
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V minOf(V a, V b) {
   using T = typename Lanes<V>::T;
   if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_min_ps(nat(a), nat(b)));
@@ -444,24 +453,24 @@ WYQ_SIMD_LIFT(minOf)
 
 // The processor's estimates of 1/x and 1/sqrt(x) for float lanes (RCPPS, RSQRTPS: relative error at most
 // 1.5 * 2^-12; the value per lane is the processor maker's and the same at either width).
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V rcpEstimate(V x) {
   if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_rcp_ps(nat(x)));
   else return fromNat<V>(_mm_rcp_ps(nat(x)));
 }
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V rsqrtEstimate(V x) {
   if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_rsqrt_ps(nat(x)));
   else return fromNat<V>(_mm_rsqrt_ps(nat(x)));
 }
 // The single-precision estimate of 1/sqrt(S) for double lanes: S rounded to float, estimated, widened.
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V rsqrtEstimateViaFloat(V S) {
   if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_cvtps_pd(_mm_rsqrt_ps(_mm256_cvtpd_ps(nat(S)))));
   else return fromNat<V>(_mm_cvtps_pd(_mm_rsqrt_ps(_mm_cvtpd_ps(nat(S)))));
 }
 // Correctly rounded square root per lane.
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V sqrtOf(V x) {
   using T = typename Lanes<V>::T;
   if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_sqrt_ps(nat(x)));
@@ -476,7 +485,7 @@ WYQ_SIMD_LIFT(sqrtOf)
 
 // a * b + c with one rounding (only where a definition asks for fusion; the builds without FMA never
 // call it).
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V fusedMulAdd(V a, V b, V c) {
 #if defined(__FMA__)
   using T = typename Lanes<V>::T;
@@ -529,20 +538,20 @@ WYQ_SIMD_INLINE Pack<Vec<float, sizeof(W)>, K2 / 2> narrow(const Pack<W, K2>& x)
 
 // Float lanes to int32 lanes of the same width: rounded in the current MXCSR mode, or truncated. A value
 // outside the int32 range (or NaN) gives 0x80000000, the instructions' "integer indefinite".
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE Vec<int32_t, sizeof(V)> toInt32(V x) {
   using I = Vec<int32_t, sizeof(V)>;
   if constexpr (sizeof(V) == 32) return fromNat<I>(_mm256_cvtps_epi32(nat(x)));
   else return fromNat<I>(_mm_cvtps_epi32(nat(x)));
 }
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE Vec<int32_t, sizeof(V)> truncToInt32(V x) {
   using I = Vec<int32_t, sizeof(V)>;
   if constexpr (sizeof(V) == 32) return fromNat<I>(_mm256_cvttps_epi32(nat(x)));
   else return fromNat<I>(_mm_cvttps_epi32(nat(x)));
 }
 // Int32 lanes to float lanes (rounded in the current mode where a value has more than 24 bits).
-template <class I>
+template <class I, IfRegister<I> = 0>
 WYQ_SIMD_INLINE Vec<float, sizeof(I)> toFloat(I x) {
   using V = Vec<float, sizeof(I)>;
   if constexpr (sizeof(I) == 32) return fromNat<V>(_mm256_cvtepi32_ps(reinterpret_cast<__m256i>(x)));
@@ -555,7 +564,7 @@ WYQ_SIMD_LIFT(toFloat)
 // ---- integer lanes -------------------------------------------------------------------------------------
 
 // Saturating addition and subtraction of 8- and 16-bit lanes (signed or unsigned by the lane type).
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V addSat(V a, V b) {
   using T = typename Lanes<V>::T;
   static_assert(sizeof(T) <= 2, "saturating add of 8- and 16-bit lanes");
@@ -572,7 +581,7 @@ WYQ_SIMD_INLINE V addSat(V a, V b) {
     else return fromNat<V>(_mm_adds_epu16(x, y));
   }
 }
-template <class V>
+template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V subSat(V a, V b) {
   using T = typename Lanes<V>::T;
   static_assert(sizeof(T) <= 2, "saturating subtract of 8- and 16-bit lanes");
