@@ -94,7 +94,9 @@ WYQ_NS_END
 
 // A name whose body is another name's: the implementation symbol of `name` is an alias of the one of
 // `target` (defined in the same source), so both run one body with the same bytes. Used where values move
-// as bit patterns (16u and 16s, 32f and 32s) and where one layout is another's on the byte level.
+// as bit patterns (16u and 16s, 32f and 32s) and where one layout is another's on the byte level. Only for
+// signatures whose arguments travel in the same registers: a float passed by value does not (x86-64 passes
+// it in a vector register), and such a name gets a one-line body passing the value's bits instead.
 #define WYQ_IMAGE_STR_(x) #x
 #define WYQ_IMAGE_STR(x) WYQ_IMAGE_STR_(x)
 #define WYQ_IMAGE_FORWARD(name, target)                                                       \

@@ -2,6 +2,8 @@
 // forms write channels 0 to 2), mask bytes 1, 127 and 255 selecting and 0 not, all-zero masks writing
 // nothing, over every region shape with the mask at its own step; argument checks; build agreement.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -91,6 +93,33 @@ TEST(ImageMasked, EveryFormTypeAndShape) {
   sweepMasked(WYQ_MASKED_FNS(16u));
   sweepMasked(WYQ_MASKED_FNS(32s));
   sweepMasked(WYQ_MASKED_FNS(32f));
+}
+
+// An all-zero mask writes nothing at all: the calls succeed on a read-only destination (a write, even of
+// a byte's own value, would fault).
+TEST(ImageMasked, AllZeroMaskWritesNothing) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE)), bytes = 16 * page;
+  void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(m, MAP_FAILED);
+  auto* dst = static_cast<Wyq8u*>(m);
+  fillRandom(dst, bytes, 1);
+  ASSERT_EQ(mprotect(m, bytes, PROT_READ), 0);
+  std::vector<Wyq8u> src(bytes), mask(bytes / 4, 0);
+  const Wyq32s v[4] = {1, 2, 3, 4};
+  const int w = 251, h = 3;  // 32-bit C4 rows of 4016 bytes
+  const auto f = WYQ_MASKED_FNS(32s);
+  for (int form = 0; form < 4; ++form) {
+    const int step = w * kStride[form] * 4;
+    EXPECT_EQ(f.copy[form](reinterpret_cast<const Wyq32s*>(src.data()), step,
+                                             reinterpret_cast<Wyq32s*>(dst), step, {w, h}, mask.data(), w),
+              StatusOk);
+    EXPECT_EQ(wyqiCopy_8u_C3MR(src.data(), w * 3, dst + 1, w * 3, {w, h}, mask.data(), w), StatusOk);
+    EXPECT_EQ(wyqiSet_32s_C4MR(v, reinterpret_cast<Wyq32s*>(dst), w * 16, {w, h}, mask.data(), w), StatusOk);
+    EXPECT_EQ(wyqiSet_16s_AC4MR(reinterpret_cast<const Wyq16s*>(v), reinterpret_cast<Wyq16s*>(dst + 2), w * 8,
+                                {w, h}, mask.data(), w),
+              StatusOk);
+  }
+  munmap(m, bytes);
 }
 
 TEST(ImageMasked, ArgumentChecksInOrder) {
