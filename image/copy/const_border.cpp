@@ -14,16 +14,25 @@ namespace image {
 void constBorder(const void* src, intptr_t srcStep, void* dst, intptr_t dstStep, const BorderGeometry& g,
                  const void* value, int channels, int elemBytes, bool alphaKept) {
   const uint64_t px = static_cast<uint64_t>(channels) * static_cast<uint64_t>(elemBytes);
-  auto fill = [&](uint8_t* p, uint64_t n) {
-    if (n == 0) return;
-    if (alphaKept) fillRowAC4(value, p, n, elemBytes);
-    else fillRun(value, static_cast<int>(px), p, n, false);
-  };
+  const PixelFill pixel = alphaKept ? PixelFill::alphaKept(value, elemBytes) : PixelFill(value, static_cast<int>(px), true);
+  auto fill = [&](uint8_t* p, uint64_t n) { pixel.run(p, n, false); };
   auto row = [&](uint64_t j) { return rowAt(static_cast<uint8_t*>(dst), dstStep, static_cast<intptr_t>(j)); };
   for (uint64_t j = 0; j < g.top; ++j) fill(row(j), g.dstW);
   const uint64_t right = g.dstW - g.left - g.srcW;
+  // Borders of at most 32 bytes on both sides of a row of 32 bytes or more: one 32-byte pattern store at
+  // each end of the row (the end one in the pixel's phase), then the region copied over the middle.
+  const uint64_t rowBytes = g.dstW * px;
+  const bool edges = src && !alphaKept && g.left * px <= 32 && right * px <= 32 && rowBytes >= 32;
+  const uint8_t* tail = pixel.pattern() + (rowBytes - 32) % px;
   for (uint64_t r = 0; r < g.srcH; ++r) {
     uint8_t* d = row(g.top + r);
+    if (edges) {
+      __builtin_memcpy(d, pixel.pattern(), 32);
+      __builtin_memcpy(d + rowBytes - 32, tail, 32);
+      copyRun(rowAt(static_cast<const uint8_t*>(src), srcStep, static_cast<intptr_t>(r)), d + g.left * px,
+              g.srcW * px, kNoStreaming);
+      continue;
+    }
     fill(d, g.left);
     if (src) {
       const auto* s = rowAt(static_cast<const uint8_t*>(src), srcStep, static_cast<intptr_t>(r));

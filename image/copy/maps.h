@@ -32,8 +32,7 @@ template <int E> using P3C3 = PixelMap<E, 1, 3, false, false, false, from(0, 0),
 template <int E>
 using P4C4 = PixelMap<E, 1, 4, false, false, false, from(0, 0), from(1, 0), from(2, 0), from(3, 0)>;
 
-// Fills from a pattern: three-channel pixels, channels 0 to 2 of four, one channel of interest, masked.
-template <int E> using SetC3 = PixelMap<E, 3, 1, false, true, false, c0, c1, c2>;
+// Fills from a pattern: channels 0 to 2 of four, one channel of interest, masked.
 template <int E> using SetAC4 = PixelMap<E, 4, 1, false, true, false, c0, c1, c2, kKeep>;
 template <int E> using SetC3C = PixelMap<E, 1, 1, false, true, true, c0, kKeep, kKeep>;
 template <int E> using SetC4C = PixelMap<E, 1, 1, false, true, true, c0, kKeep, kKeep, kKeep>;
