@@ -53,13 +53,19 @@ cv::Mat mat(const ImageShape& s, int type, int pixelBytes, uint8_t* p) {
 }
 #endif
 
+// Every case of this file registers through here (no check run: the image tests compare with references).
+template <class Wyq, class Rival>
+void pair(const std::string& name, const std::string& rival, Wyq wyq, Rival r, Sizes sizes) {
+  registerPair(name, rival, wyq, r, sizes);
+}
+
 // Registers a case against OpenCV: wyq(shape) and cv(shape) return the callables.
 template <class Wyq, class Cv>
 void vsOpenCv(const std::string& name, const char* wyqName, int pixelBytes, Wyq wyq, Cv cv) {
   if (!wyqSymbol(wyqName)) return;
 #ifdef WYQ_HAVE_OPENCV4
   cv::setNumThreads(1);
-  registerPair(
+  pair(
       name, "opencv", [=](size_t bytes) { return wyq(shapeOf(bytes, pixelBytes)); },
       [=](size_t bytes) { return cv(shapeOf(bytes, pixelBytes)); }, imageSizes(pixelBytes));
 #else
@@ -278,15 +284,15 @@ void borders() {
 // Contiguous copies and fills against the C library, at the default sizes.
 void contiguous() {
   if (auto fn = wyqFunction<Copy8u>("wyqiCopy_8u_C1R"))
-    registerPair(
+    pair(
         "Copy_8u_C1R_packed", "memcpy",
         [=](size_t n) { return [=] { fn(src(), 4096, dst(), 4096, {4096, static_cast<int>(n / 4096)}); }; },
-        [=](size_t n) { return [=] { std::memcpy(dst(), src(), n); }; });
+        [=](size_t n) { return [=] { std::memcpy(dst(), src(), n); }; }, defaultSizes());
   if (auto fn = wyqFunction<decltype(&wyqiSet_8u_C1R)>("wyqiSet_8u_C1R"))
-    registerPair(
+    pair(
         "Set_8u_C1R_packed", "memset",
         [=](size_t n) { return [=] { fn(0x5A, dst(), 4096, {4096, static_cast<int>(n / 4096)}); }; },
-        [=](size_t n) { return [=] { std::memset(dst(), 0x5A, n); }; });
+        [=](size_t n) { return [=] { std::memset(dst(), 0x5A, n); }; }, defaultSizes());
 }
 
 // Bit planes against plain loops compiled with this build's flags; sizes count the gray image.
@@ -295,7 +301,7 @@ void bitPlanes() {
   using ToBin = decltype(&wyqiGrayToBin_8u1u_C1R);
   auto sizes = imageSizes(1);
   if (auto fn = wyqFunction<ToGray>("wyqiBinToGray_1u8u_C1R"))
-    registerPair(
+    pair(
         "BinToGray_1u8u_C1R", "loop",
         [=](size_t n) {
           const ImageShape s = shapeOf(n, 1);
@@ -314,7 +320,7 @@ void bitPlanes() {
         },
         sizes);
   if (auto fn = wyqFunction<ToBin>("wyqiGrayToBin_8u1u_C1R"))
-    registerPair(
+    pair(
         "GrayToBin_8u1u_C1R", "loop",
         [=](size_t n) {
           const ImageShape s = shapeOf(n, 1);

@@ -47,14 +47,16 @@ StatusCode mapFill(const void* value, int channels, void* dst, intptr_t dstStep,
 }  // namespace image
 WYQ_NS_END
 
+// The entries below are spelled at global scope, as every exported name is.
+namespace wyq_image = ::wyq::WYQ_CODE::image;
+
 // wyqiCopy_<t>_<L> for every element type on the map maps::<MAP><element size>: own bodies for 8u, 16s, 32s
 // and 32f, and 16u running the 16s body.
-#define WYQ_COPY_MAP_ENTRY(T, L, MAP)                                                                      \
-  extern "C" StatusCode WYQ_FN(wyqiCopy_##T##_##L)(const Wyq##T* src, int32_t srcStep, Wyq##T* dst,       \
-                                                   int32_t dstStep, Size2D roiSize) {                     \
-    return wyq::WYQ_CODE::image::mapCopy<wyq::WYQ_CODE::image::maps::MAP<sizeof(Wyq##T)>>(src, srcStep, dst, \
-                                                                                       dstStep, roiSize); \
-  }                                                                                                        \
+#define WYQ_COPY_MAP_ENTRY(T, L, MAP)                                                                   \
+  extern "C" StatusCode WYQ_FN(wyqiCopy_##T##_##L)(const Wyq##T* src, int32_t srcStep, Wyq##T* dst,    \
+                                                   int32_t dstStep, Size2D roiSize) {                  \
+    return wyq_image::mapCopy<wyq_image::maps::MAP<sizeof(Wyq##T)>>(src, srcStep, dst, dstStep, roiSize); \
+  }                                                                                                     \
   WYQ_CHECK_SIGNATURE(wyqiCopy_##T##_##L);
 #define WYQ_COPY_MAP_ENTRIES(L, MAP) \
   WYQ_COPY_MAP_ENTRY(8u, L, MAP)     \
@@ -62,5 +64,29 @@ WYQ_NS_END
   WYQ_COPY_MAP_ENTRY(32s, L, MAP)    \
   WYQ_COPY_MAP_ENTRY(32f, L, MAP)    \
   WYQ_IMAGE_FORWARD(wyqiCopy_16u_##L, wyqiCopy_16s_##L);
+
+// The masked copies and fills of one element type and layout (N values for the array forms).
+#define WYQ_COPY_MASKED(T, L, MAP)                                                                       \
+  extern "C" StatusCode WYQ_FN(wyqiCopy_##T##_##L)(const Wyq##T* src, int32_t srcStep, Wyq##T* dst,     \
+                                                   int32_t dstStep, Size2D roiSize, const Wyq8u* mask,  \
+                                                   int32_t maskStep) {                                  \
+    return wyq_image::mapCopyMasked<wyq_image::maps::MAP<sizeof(Wyq##T)>>(src, srcStep, dst, dstStep,  \
+                                                                          roiSize, mask, maskStep);     \
+  }                                                                                                      \
+  WYQ_CHECK_SIGNATURE(wyqiCopy_##T##_##L);
+#define WYQ_SET_MASKED_ONE(T)                                                                            \
+  extern "C" StatusCode WYQ_FN(wyqiSet_##T##_C1MR)(Wyq##T value, Wyq##T* dst, int32_t dstStep,          \
+                                                   Size2D roiSize, const Wyq8u* mask, int32_t maskStep) { \
+    return wyq_image::mapFill<wyq_image::maps::SetC1M<sizeof(Wyq##T)>>(&value, 1, dst, dstStep, roiSize, \
+                                                                       mask, maskStep);                 \
+  }                                                                                                      \
+  WYQ_CHECK_SIGNATURE(wyqiSet_##T##_C1MR);
+#define WYQ_SET_MASKED(T, L, N, MAP)                                                                     \
+  extern "C" StatusCode WYQ_FN(wyqiSet_##T##_##L)(const Wyq##T value[N], Wyq##T* dst, int32_t dstStep,  \
+                                                  Size2D roiSize, const Wyq8u* mask, int32_t maskStep) { \
+    return wyq_image::mapFill<wyq_image::maps::MAP<sizeof(Wyq##T)>>(value, N, dst, dstStep, roiSize, mask, \
+                                                                    maskStep);                          \
+  }                                                                                                      \
+  WYQ_CHECK_SIGNATURE(wyqiSet_##T##_##L);
 
 #endif

@@ -143,13 +143,14 @@ WYQ_SIMD_INLINE void unrolled(F&& f) {
   unrolled<N>(f, std::make_integer_sequence<int, N>{});
 }
 
-// One block (16 pixels) per 16-byte half of V. in[s] is the block's start in stream s; a 32-byte V takes
-// its high half from the next block (the same pattern block for fills).
-template <class M, class V, bool NT>
-WYQ_SIMD_INLINE void permuteBlock(const uint8_t* const* in, uint8_t* out, const uint8_t* mask) {
+// The input registers of one block (16 pixels) per 16-byte half of V: in[s] is the block's start in stream
+// s; a 32-byte V takes its high half from the next block (the same pattern block for fills).
+template <class M, class V>
+using BlockInputs = V[M::kStreams][BlockPlan<M>::kInRegs];
+template <class M, class V>
+WYQ_SIMD_INLINE void loadBlock(const uint8_t* const* in, BlockInputs<M, V>& x) {
   using P = BlockPlan<M>;
-  constexpr size_t kInNext = M::kPattern ? 0 : 16 * M::kInBytes, kOutNext = 16 * M::kOutBytes;
-  V x[M::kStreams][P::kInRegs];
+  constexpr size_t kInNext = M::kPattern ? 0 : 16 * M::kInBytes;
   unrolled<M::kStreams>([&](auto s) {
     unrolled<P::kInRegs>([&](auto q) {
       if constexpr (P::loaded(s, q)) {
@@ -158,15 +159,14 @@ WYQ_SIMD_INLINE void permuteBlock(const uint8_t* const* in, uint8_t* out, const 
       }
     });
   });
-  V sel{};
-  bool all = true;
-  if constexpr (M::kMasked) {
-    const V mv = simd::loadHalves<V>(mask, mask + 16);
-    sel = simd::as<V>(mv != 0);
-    const uint32_t bits = simd::byteSignBits(sel);
-    if (bits == 0) return;
-    all = bits == simd::allLanes(static_cast<int>(sizeof(V)));
-  }
+}
+
+// The destination registers of the block from its inputs: sel (masked maps) holds 0xFF in the bytes of
+// selected pixels, all says that every pixel is.
+template <class M, class V, bool NT>
+WYQ_SIMD_INLINE void storeBlock(const BlockInputs<M, V>& x, uint8_t* out, V sel, bool all) {
+  using P = BlockPlan<M>;
+  constexpr size_t kOutNext = 16 * M::kOutBytes;
   unrolled<P::kOutRegs>([&](auto r) {
     if constexpr (P::writes(r)) {
       V v{};
@@ -208,6 +208,22 @@ WYQ_SIMD_INLINE void permuteBlock(const uint8_t* const* in, uint8_t* out, const 
       }
     }
   });
+}
+
+template <class M, class V, bool NT>
+WYQ_SIMD_INLINE void permuteBlock(const uint8_t* const* in, uint8_t* out, const uint8_t* mask) {
+  BlockInputs<M, V> x;
+  loadBlock<M, V>(in, x);
+  V sel{};
+  bool all = true;
+  if constexpr (M::kMasked) {
+    const V mv = simd::loadHalves<V>(mask, mask + 16);
+    sel = simd::as<V>(mv != 0);
+    const uint32_t bits = simd::byteSignBits(sel);
+    if (bits == 0) return;
+    all = bits == simd::allLanes(static_cast<int>(sizeof(V)));
+  }
+  storeBlock<M, V, NT>(x, out, sel, all);
 }
 
 // Pixels [from, to) one at a time: exactly the mapped channels of the selected pixels.
@@ -302,6 +318,63 @@ void permuteRegion(const uint8_t* const* in, intptr_t inStep, uint8_t* out, intp
                              static_cast<size_t>(width), nt);
   }
   if (MayStream && nt) simd::streamFence();
+}
+
+// Pixels to planes in one pass: each block of N-channel pixels is loaded once and every plane's channel
+// extracted from it. Plane pointers may lie at any addresses; non-temporal stores are used (with nt) only
+// when one head count brings every plane to a 16-byte boundary. The caller fences.
+template <int E, int N, int K>
+using PlaneOf = PixelMap<E, N, 1, false, false, false, from(0, K)>;
+
+template <int E, int N, class V, bool NT>
+WYQ_SIMD_INLINE void splitBlock(const uint8_t* src, uint8_t* const* out, size_t x) {
+  using M = PlaneOf<E, N, 0>;
+  BlockInputs<M, V> in;
+  unrolled<BlockPlan<M>::kInRegs>([&](auto q) {
+    const uint8_t* p = src + x * N * E + 16 * q;
+    in[0][q] = simd::loadHalves<V>(p, p + 16 * N * E);
+  });
+  unrolled<N>([&](auto k) {
+    storeBlock<PlaneOf<E, N, k>, V, NT>(in, out[k] + x * E, V{}, true);  // one input layout for every plane
+  });
+}
+
+template <int E, int N>
+void splitRow(const uint8_t* src, uint8_t* const* out, size_t n, bool nt) {
+  size_t head = 16;
+  for (size_t h = 0; h < 16 && head == 16; ++h) {
+    bool aligned = true;
+    for (int k = 0; k < N; ++k) aligned = aligned && ((reinterpret_cast<uintptr_t>(out[k]) + h * E) & 15) == 0;
+    if (aligned) head = h;
+  }
+  if (head == 16) {
+    head = 0;
+    nt = false;
+  }
+  auto pixels = [&](size_t from, size_t to) {
+    for (size_t x = from; x < to; ++x)
+      for (int k = 0; k < N; ++k) __builtin_memcpy(out[k] + x * E, src + (x * N + k) * E, E);
+  };
+  if (n < head + 16) {
+    pixels(0, n);
+    return;
+  }
+  pixels(0, head);
+  size_t x = head;
+  using Wide = simd::VU8;
+  constexpr size_t kWide = sizeof(Wide);
+  if (nt) {
+    for (; x + kWide <= n; x += kWide) splitBlock<E, N, Wide, true>(src, out, x);
+  } else {
+    for (; x + kWide <= n; x += kWide) splitBlock<E, N, Wide, false>(src, out, x);
+  }
+  if constexpr (kWide > 16) {
+    if (x + 16 <= n) {
+      splitBlock<E, N, simd::Vec<uint8_t, 16>, false>(src, out, x);
+      x += 16;
+    }
+  }
+  pixels(x, n);
 }
 
 // A 16-pixel pattern of one pixel value (kInBytes bytes, channel 0 first) for the fill maps.

@@ -1,7 +1,7 @@
 // Interleaved pixels to planes (C3P3R, C4P4R) and planes to interleaved pixels (P3C3R, P4C4R).
 //
-// A split reads each row (or piece of a merged run) once per plane while it is in the first-level cache,
-// extracting one channel per pass; a join interleaves all planes in one pass. Large 16-bit and 32-bit
+// A split loads each block of pixels once and extracts every plane's channel from it; a join interleaves
+// all planes in one pass. Large 16-bit and 32-bit
 // splits and every join past its family's rule write with cache-bypassing stores; 8-bit splits never do.
 #include "image/copy/entries.h"
 
@@ -9,12 +9,8 @@ WYQ_NS_BEGIN
 namespace image {
 namespace {
 
-// Pixels of a merged run handled per plane pass: a few KiB of source.
-constexpr uint64_t kSplitPiece = 2048;
-
 template <int E, int N>
 StatusCode split(const void* src, intptr_t srcStep, void* const* dst, intptr_t dstStep, Size2D roi) {
-  using M = std::conditional_t<N == 3, maps::C3C1<E>, maps::C4C1<E>>;
   if (!src || !dst) return ErrNullPointer;
   for (int k = 0; k < N; ++k)
     if (!dst[k]) return ErrNullPointer;
@@ -28,16 +24,10 @@ StatusCode split(const void* src, intptr_t srcStep, void* const* dst, intptr_t d
     height = 1;
   }
   for (uint64_t y = 0; y < height; ++y) {
-    const auto* s = rowAt(static_cast<const uint8_t*>(src), srcStep, static_cast<intptr_t>(y));
+    const auto yy = static_cast<intptr_t>(y);
     uint8_t* d[N];
-    for (int k = 0; k < N; ++k) d[k] = rowAt(static_cast<uint8_t*>(dst[k]), dstStep, static_cast<intptr_t>(y));
-    for (uint64_t x = 0; x < width; x += kSplitPiece) {
-      const uint64_t n = width - x < kSplitPiece ? width - x : kSplitPiece;
-      for (int k = 0; k < N; ++k) {
-        const uint8_t* in[1] = {s + (x * N + k) * E};
-        permuteRow<M, true>(in, d[k] + x * E, nullptr, static_cast<size_t>(n), nt);
-      }
-    }
+    for (int k = 0; k < N; ++k) d[k] = rowAt(static_cast<uint8_t*>(dst[k]), dstStep, yy);
+    splitRow<E, N>(rowAt(static_cast<const uint8_t*>(src), srcStep, yy), d, static_cast<size_t>(width), nt);
   }
   if (nt) simd::streamFence();
   return StatusOk;

@@ -85,34 +85,28 @@ TEST(ImagePlanes, EveryFormTypeAndShape) {
 }
 
 // Large images (past the cache-bypass rules) split and join back to the same bytes.
+template <class T>
+void splitJoin(const PlaneFns<T>& f, int n) {
+  const int w = 1920, h = 1080, e = sizeof(T);
+  const size_t area = static_cast<size_t>(w) * h;
+  std::vector<T> img(area * n), back(img.size()), p(area * 4);
+  fillRandom(reinterpret_cast<Wyq8u*>(img.data()), img.size() * e, 40 + n);
+  T* planes[4] = {&p[0], &p[area], &p[2 * area], &p[3 * area]};
+  const T* cplanes[4] = {planes[0], planes[1], planes[2], planes[3]};
+  if (n == 3) {
+    ASSERT_EQ(f.split3(img.data(), w * e * 3, planes, w * e, {w, h}), StatusOk);
+    ASSERT_EQ(f.join3(cplanes, w * e, back.data(), w * e * 3, {w, h}), StatusOk);
+  } else {
+    ASSERT_EQ(f.split4(img.data(), w * e * 4, planes, w * e, {w, h}), StatusOk);
+    ASSERT_EQ(f.join4(cplanes, w * e, back.data(), w * e * 4, {w, h}), StatusOk);
+  }
+  ASSERT_EQ(std::memcmp(img.data(), back.data(), img.size() * e), 0) << "e" << e << " n " << n;
+}
+
 TEST(ImagePlanes, SplitThenJoinRestores) {
-  const int w = 1920, h = 1080;
   for (int n : {3, 4}) {
-    std::vector<Wyq32f> img(static_cast<size_t>(w) * h * n), back(img.size());
-    fillRandom(reinterpret_cast<Wyq8u*>(img.data()), img.size() * 4, 40 + n);
-    std::vector<Wyq32f> p(static_cast<size_t>(w) * h * 4);
-    Wyq32f* planes[4] = {&p[0], &p[size_t(w) * h], &p[2 * size_t(w) * h], &p[3 * size_t(w) * h]};
-    const Wyq32f* cplanes[4] = {planes[0], planes[1], planes[2], planes[3]};
-    if (n == 3) {
-      ASSERT_EQ(wyqiCopy_32f_C3P3R(img.data(), w * 12, planes, w * 4, {w, h}), StatusOk);
-      ASSERT_EQ(wyqiCopy_32f_P3C3R(cplanes, w * 4, back.data(), w * 12, {w, h}), StatusOk);
-    } else {
-      ASSERT_EQ(wyqiCopy_32f_C4P4R(img.data(), w * 16, planes, w * 4, {w, h}), StatusOk);
-      ASSERT_EQ(wyqiCopy_32f_P4C4R(cplanes, w * 4, back.data(), w * 16, {w, h}), StatusOk);
-    }
-    ASSERT_EQ(std::memcmp(img.data(), back.data(), img.size() * 4), 0);
-    std::vector<Wyq16s> i16(static_cast<size_t>(w) * h * n), b16(i16.size()), q(static_cast<size_t>(w) * h * 4);
-    fillRandom(i16.data(), i16.size(), 50 + n);
-    Wyq16s* p16[4] = {&q[0], &q[size_t(w) * h], &q[2 * size_t(w) * h], &q[3 * size_t(w) * h]};
-    const Wyq16s* c16[4] = {p16[0], p16[1], p16[2], p16[3]};
-    if (n == 3) {
-      ASSERT_EQ(wyqiCopy_16s_C3P3R(i16.data(), w * 6, p16, w * 2, {w, h}), StatusOk);
-      ASSERT_EQ(wyqiCopy_16s_P3C3R(c16, w * 2, b16.data(), w * 6, {w, h}), StatusOk);
-    } else {
-      ASSERT_EQ(wyqiCopy_16s_C4P4R(i16.data(), w * 8, p16, w * 2, {w, h}), StatusOk);
-      ASSERT_EQ(wyqiCopy_16s_P4C4R(c16, w * 2, b16.data(), w * 8, {w, h}), StatusOk);
-    }
-    ASSERT_EQ(std::memcmp(i16.data(), b16.data(), i16.size() * 2), 0);
+    splitJoin(WYQ_PLANE_FNS(32f), n);
+    splitJoin(WYQ_PLANE_FNS(16s), n);
   }
 }
 

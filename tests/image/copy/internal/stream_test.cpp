@@ -65,12 +65,36 @@ void mapBothWays(uint64_t seed) {
   }
 }
 
+// Splits: every plane written by one pass over the pixels, planes at their own offsets.
+template <int E, int N>
+void splitBothWays(uint64_t seed) {
+  for (const Shape& s : regionShapes(false)) {
+    SourceImage src(static_cast<size_t>(s.width) * N * E, s.height, s.src, s.srcPlace, seed++);
+    for (int k = 0; k < N; ++k) {
+      // Plane k against a forced split of the same source: the plane under test at its own offset, the
+      // others in scratch rows.
+      Shape p = s;
+      p.dstOffset = (s.dstOffset + 16 * k * (s.width % 2)) % 64;
+      bothModes(p, static_cast<size_t>(s.width) * E, seed++, [&](DestImage& d, Stream m) {
+        std::vector<std::vector<uint8_t>> scratch(N, std::vector<uint8_t>(static_cast<size_t>(s.width) * E + 64));
+        for (int y = 0; y < s.height; ++y) {
+          uint8_t* out[N];
+          for (int j = 0; j < N; ++j) out[j] = j == k ? d.row(y) : scratch[j].data() + (j * 5 + y) % 64;
+          splitRow<E, N>(src.row(y), out, s.width, m == Stream::Always);
+        }
+        wyq::WYQ_CODE::simd::streamFence();
+      });
+    }
+  }
+}
+
 TEST(ImageStreams, PlaneMapsWriteTheSameBytesEitherWay) {
   mapBothWays<maps::P3C3<1>>(1);
   mapBothWays<maps::P4C4<2>>(2);
   mapBothWays<maps::P3C3<4>>(3);
-  mapBothWays<maps::C3C1<2>>(4);
-  mapBothWays<maps::C4C1<4>>(5);
+  splitBothWays<2, 3>(4);
+  splitBothWays<4, 4>(5);
+  splitBothWays<4, 3>(6);
 }
 
 // The rule: past the fixed threshold and the row minimum, against the cache size the core reports.
