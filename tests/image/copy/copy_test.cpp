@@ -140,6 +140,24 @@ TEST(ImageCopy, ValuesMoveAsBitPatterns) {
   EXPECT_EQ(std::memcmp(b, u, sizeof u), 0);
 }
 
+// A copy of an image onto itself (same pointer, same step) leaves it unchanged, in every form whose source
+// and destination have one layout.
+TEST(ImageCopy, OntoItselfLeavesTheImage) {
+  for (const Form& f : forms()) {
+    if (f.inStride != f.outStride) continue;
+    for (int w : {1, 17, 131}) {
+      const int step = w * f.inStride * 4 + 8;
+      std::vector<Wyq8u> img(static_cast<size_t>(step) * 3), before;
+      fillRandom(img.data(), img.size(), w);
+      before = img;
+      ASSERT_EQ(f.f32f(reinterpret_cast<Wyq32f*>(img.data()), step, reinterpret_cast<Wyq32f*>(img.data()), step, {w, 3}),
+                StatusOk);
+      ASSERT_EQ(f.f8u(img.data(), step, img.data(), step, {w * 4, 3}), StatusOk);
+      ASSERT_EQ(img, before) << f.name << " width " << w;
+    }
+  }
+}
+
 // The platform-width forms copy as the plain ones, row by row.
 template <class T>
 using CopyLFn = StatusCode (*)(const T*, intptr_t, T*, intptr_t, Size2D_L);
