@@ -965,6 +965,47 @@ WYQ_SIMD_INLINE void pack24(void* p, V v) {
   }
 }
 
+// ---- 128-bit halves from separate addresses --------------------------------------------------------------
+
+// Byte-permutation kernels (channel layouts, masks, planes) work on 16-byte blocks with in-lane shuffles.
+// A 32-byte register then carries two independent blocks, one per 128-bit half: its low half from (or to)
+// lo and its high half from (or to) hi, so that one shuffle table serves both and no lane crossing is
+// needed. A 16-byte register uses lo only. Any addresses; the streaming form needs each used address
+// 16-byte aligned and a streamFence() after the run.
+template <class V>
+WYQ_SIMD_INLINE V loadHalves(const void* lo, const void* hi) {
+  if constexpr (sizeof(V) == 32) {
+    const __m128i l = _mm_loadu_si128(static_cast<const __m128i*>(lo));
+    const __m128i h = _mm_loadu_si128(static_cast<const __m128i*>(hi));
+    return fromNat<V>(_mm256_insertf128_si256(_mm256_castsi128_si256(l), h, 1));
+  } else {
+    (void)hi;
+    return load<V>(lo);
+  }
+}
+template <class V>
+WYQ_SIMD_INLINE void storeHalves(void* lo, void* hi, V v) {
+  if constexpr (sizeof(V) == 32) {
+    const __m256i x = reinterpret_cast<__m256i>(v);
+    _mm_storeu_si128(static_cast<__m128i*>(lo), _mm256_castsi256_si128(x));
+    _mm_storeu_si128(static_cast<__m128i*>(hi), _mm256_extractf128_si256(x, 1));
+  } else {
+    (void)hi;
+    store(lo, v);
+  }
+}
+template <class V>
+WYQ_SIMD_INLINE void streamHalves(void* lo, void* hi, V v) {
+  if constexpr (sizeof(V) == 32) {
+    const __m256i x = reinterpret_cast<__m256i>(v);
+    _mm_stream_si128(static_cast<__m128i*>(lo), _mm256_castsi256_si128(x));
+    _mm_stream_si128(static_cast<__m128i*>(hi), _mm256_extractf128_si256(x, 1));
+  } else {
+    (void)hi;
+    _mm_stream_si128(static_cast<__m128i*>(lo), reinterpret_cast<__m128i>(v));
+  }
+}
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd

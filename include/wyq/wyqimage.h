@@ -92,6 +92,381 @@ Wyq32fc* wyqiMalloc_32fc_AC4_L(intptr_t width, intptr_t height, intptr_t* step);
 /* Releases a block of any wyqiMalloc function; null is passed to the core allocator. */
 void wyqiFree(void* ptr);
 
+/* --- copy, set, constant borders, bit planes, channel duplication --- */
+
+/* Copies of a region of interest between images of one element type. Pointers address the first pixel of the
+ * region (the chosen channel in the C1C3R, C1C4R, C3C1R, C4C1R and channel-of-interest CR forms); steps are
+ * byte distances between rows, used unchanged (zero and negative ones too). Values move as bit patterns.
+ * AC4 forms never write channel 3 of the destination; masked (M) forms copy the pixels whose mask byte is
+ * not zero. -8 for a null pointer, then -6 for a width or height below 1; nothing is written then. */
+StatusCode wyqiCopy_8u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_C1R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_C1R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_C1R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_C3R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_C4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_C4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_C4R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_C4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_AC4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_AC4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_AC4R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_AC4C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_AC4C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_AC4C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_AC4C3R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_AC4C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_C3AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_C3AC4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_C3AC4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_C3AC4R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_C3AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_C1C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_C1C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_C1C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_C1C3R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_C1C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_C1C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_C1C4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_C1C4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_C1C4R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_C1C4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_C3C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_C3C1R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_C3C1R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_C3C1R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_C3C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_C4C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_C4C1R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_C4C1R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_C4C1R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_C4C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_C3CR(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_C3CR(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_C3CR(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_C3CR(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_C3CR(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_C4CR(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_C4CR(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_C4CR(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_C4CR(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_C4CR(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_C1MR(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_16s_C1MR(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_16u_C1MR(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_32s_C1MR(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_32f_C1MR(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_8u_C3MR(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_16s_C3MR(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_16u_C3MR(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_32s_C3MR(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_32f_C3MR(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_8u_C4MR(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_16s_C4MR(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_16u_C4MR(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_32s_C4MR(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_32f_C4MR(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_8u_AC4MR(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_16s_AC4MR(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_16u_AC4MR(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_32s_AC4MR(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+StatusCode wyqiCopy_32f_AC4MR(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* mask, int32_t maskStep);
+/* Platform-width sizes and steps; rows are copied one by one. */
+StatusCode wyqiCopy_8u_C1R_L(const Wyq8u* src, intptr_t srcStep, Wyq8u* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_16s_C1R_L(const Wyq16s* src, intptr_t srcStep, Wyq16s* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_16u_C1R_L(const Wyq16u* src, intptr_t srcStep, Wyq16u* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_32s_C1R_L(const Wyq32s* src, intptr_t srcStep, Wyq32s* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_32f_C1R_L(const Wyq32f* src, intptr_t srcStep, Wyq32f* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_8u_C3R_L(const Wyq8u* src, intptr_t srcStep, Wyq8u* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_16s_C3R_L(const Wyq16s* src, intptr_t srcStep, Wyq16s* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_16u_C3R_L(const Wyq16u* src, intptr_t srcStep, Wyq16u* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_32s_C3R_L(const Wyq32s* src, intptr_t srcStep, Wyq32s* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_32f_C3R_L(const Wyq32f* src, intptr_t srcStep, Wyq32f* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_8u_C4R_L(const Wyq8u* src, intptr_t srcStep, Wyq8u* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_16s_C4R_L(const Wyq16s* src, intptr_t srcStep, Wyq16s* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_16u_C4R_L(const Wyq16u* src, intptr_t srcStep, Wyq16u* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_32s_C4R_L(const Wyq32s* src, intptr_t srcStep, Wyq32s* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_32f_C4R_L(const Wyq32f* src, intptr_t srcStep, Wyq32f* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_8u_AC4R_L(const Wyq8u* src, intptr_t srcStep, Wyq8u* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_16s_AC4R_L(const Wyq16s* src, intptr_t srcStep, Wyq16s* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_16u_AC4R_L(const Wyq16u* src, intptr_t srcStep, Wyq16u* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_32s_AC4R_L(const Wyq32s* src, intptr_t srcStep, Wyq32s* dst, intptr_t dstStep, Size2D_L roiSize);
+StatusCode wyqiCopy_32f_AC4R_L(const Wyq32f* src, intptr_t srcStep, Wyq32f* dst, intptr_t dstStep, Size2D_L roiSize);
+/* Interleaved pixels to planes and back; all planes share one step. -8 also for a null plane pointer. */
+StatusCode wyqiCopy_8u_C3P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_C4P4R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[4], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_P3C3R(const Wyq8u* const src[3], int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_8u_P4C4R(const Wyq8u* const src[4], int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_C3P3R(const Wyq16s* src, int32_t srcStep, Wyq16s* const dst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_C4P4R(const Wyq16s* src, int32_t srcStep, Wyq16s* const dst[4], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_P3C3R(const Wyq16s* const src[3], int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16s_P4C4R(const Wyq16s* const src[4], int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_C3P3R(const Wyq16u* src, int32_t srcStep, Wyq16u* const dst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_C4P4R(const Wyq16u* src, int32_t srcStep, Wyq16u* const dst[4], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_P3C3R(const Wyq16u* const src[3], int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_16u_P4C4R(const Wyq16u* const src[4], int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_C3P3R(const Wyq32s* src, int32_t srcStep, Wyq32s* const dst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_C4P4R(const Wyq32s* src, int32_t srcStep, Wyq32s* const dst[4], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_P3C3R(const Wyq32s* const src[3], int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32s_P4C4R(const Wyq32s* const src[4], int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_C3P3R(const Wyq32f* src, int32_t srcStep, Wyq32f* const dst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_C4P4R(const Wyq32f* src, int32_t srcStep, Wyq32f* const dst[4], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_P3C3R(const Wyq32f* const src[3], int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCopy_32f_P4C4R(const Wyq32f* const src[4], int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+/* Bit 0 of flags asks for cache-bypassing stores; the other bits are ignored. */
+StatusCode wyqiCopyManaged_8u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize,
+    int32_t flags);
+/* Fills of a region of interest: the whole pixel (C1R, C3R, C4R), channels 0 to 2 (AC4R), one channel of
+ * interest (CR, dst at the channel), or the pixels whose mask byte is not zero (M). Values are written as
+ * bit patterns. -8 for a null dst, value array or mask, then -6 for a width or height below 1. */
+StatusCode wyqiSet_8u_C1R(Wyq8u value, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_8u_C3R(const Wyq8u value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_8u_C4R(const Wyq8u value[4], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_8u_AC4R(const Wyq8u value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_8u_C3CR(Wyq8u value, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_8u_C4CR(Wyq8u value, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_8u_C1MR(Wyq8u value, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_8u_C3MR(const Wyq8u value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_8u_C4MR(const Wyq8u value[4], Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_8u_AC4MR(const Wyq8u value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_16s_C1R(Wyq16s value, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_16s_C3R(const Wyq16s value[3], Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_16s_C4R(const Wyq16s value[4], Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_16s_AC4R(const Wyq16s value[3], Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_16s_C3CR(Wyq16s value, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_16s_C4CR(Wyq16s value, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_16s_C1MR(Wyq16s value, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_16s_C3MR(const Wyq16s value[3], Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_16s_C4MR(const Wyq16s value[4], Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_16s_AC4MR(const Wyq16s value[3], Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_16u_C1R(Wyq16u value, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_16u_C3R(const Wyq16u value[3], Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_16u_C4R(const Wyq16u value[4], Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_16u_AC4R(const Wyq16u value[3], Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_16u_C3CR(Wyq16u value, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_16u_C4CR(Wyq16u value, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_16u_C1MR(Wyq16u value, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_16u_C3MR(const Wyq16u value[3], Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_16u_C4MR(const Wyq16u value[4], Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_16u_AC4MR(const Wyq16u value[3], Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_32s_C1R(Wyq32s value, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_32s_C3R(const Wyq32s value[3], Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_32s_C4R(const Wyq32s value[4], Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_32s_AC4R(const Wyq32s value[3], Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_32s_C3CR(Wyq32s value, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_32s_C4CR(Wyq32s value, Wyq32s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_32s_C1MR(Wyq32s value, Wyq32s* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_32s_C3MR(const Wyq32s value[3], Wyq32s* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_32s_C4MR(const Wyq32s value[4], Wyq32s* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_32s_AC4MR(const Wyq32s value[3], Wyq32s* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_32f_C1R(Wyq32f value, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_32f_C3R(const Wyq32f value[3], Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_32f_C4R(const Wyq32f value[4], Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_32f_AC4R(const Wyq32f value[3], Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_32f_C3CR(Wyq32f value, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_32f_C4CR(Wyq32f value, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSet_32f_C1MR(Wyq32f value, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_32f_C3MR(const Wyq32f value[3], Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_32f_C4MR(const Wyq32f value[4], Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+StatusCode wyqiSet_32f_AC4MR(const Wyq32f value[3], Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq8u* mask,
+    int32_t maskStep);
+/* The source region placed at row topBorderHeight and column leftBorderWidth of a dstRoiSize destination,
+ * every other destination pixel set to the value (C3: 3 values, C4: 4, AC4: 3; AC4 never writes channel 3).
+ * The IR_L forms fill only the border around a region that already lies in the larger image, which starts
+ * topBorderHeight rows above and leftBorderWidth pixels left of srcDst. Checks: -8 for a null image pointer
+ * (IR_L: or value array), -16 for a step below 1, -6 for a size below 1, a negative border or a region that
+ * does not fit, then (R, R_L) -8 for a null value array. */
+StatusCode wyqiCopyConstBorder_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D srcRoiSize, Wyq8u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, Wyq8u value);
+StatusCode wyqiCopyConstBorder_8u_C1R_L(const Wyq8u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq8u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, Wyq8u value);
+StatusCode wyqiCopyConstBorder_8u_C1IR_L(Wyq8u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, Wyq8u value);
+StatusCode wyqiCopyConstBorder_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D srcRoiSize, Wyq8u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq8u value[3]);
+StatusCode wyqiCopyConstBorder_8u_C3R_L(const Wyq8u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq8u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq8u value[3]);
+StatusCode wyqiCopyConstBorder_8u_C3IR_L(Wyq8u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq8u value[3]);
+StatusCode wyqiCopyConstBorder_8u_C4R(const Wyq8u* src, int32_t srcStep, Size2D srcRoiSize, Wyq8u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq8u value[4]);
+StatusCode wyqiCopyConstBorder_8u_C4R_L(const Wyq8u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq8u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq8u value[4]);
+StatusCode wyqiCopyConstBorder_8u_C4IR_L(Wyq8u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq8u value[4]);
+StatusCode wyqiCopyConstBorder_8u_AC4R(const Wyq8u* src, int32_t srcStep, Size2D srcRoiSize, Wyq8u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq8u value[3]);
+StatusCode wyqiCopyConstBorder_8u_AC4R_L(const Wyq8u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq8u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq8u value[3]);
+StatusCode wyqiCopyConstBorder_8u_AC4IR_L(Wyq8u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq8u value[3]);
+StatusCode wyqiCopyConstBorder_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D srcRoiSize, Wyq16s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, Wyq16s value);
+StatusCode wyqiCopyConstBorder_16s_C1R_L(const Wyq16s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, Wyq16s value);
+StatusCode wyqiCopyConstBorder_16s_C1IR_L(Wyq16s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, Wyq16s value);
+StatusCode wyqiCopyConstBorder_16s_C3R(const Wyq16s* src, int32_t srcStep, Size2D srcRoiSize, Wyq16s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq16s value[3]);
+StatusCode wyqiCopyConstBorder_16s_C3R_L(const Wyq16s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq16s value[3]);
+StatusCode wyqiCopyConstBorder_16s_C3IR_L(Wyq16s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq16s value[3]);
+StatusCode wyqiCopyConstBorder_16s_C4R(const Wyq16s* src, int32_t srcStep, Size2D srcRoiSize, Wyq16s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq16s value[4]);
+StatusCode wyqiCopyConstBorder_16s_C4R_L(const Wyq16s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq16s value[4]);
+StatusCode wyqiCopyConstBorder_16s_C4IR_L(Wyq16s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq16s value[4]);
+StatusCode wyqiCopyConstBorder_16s_AC4R(const Wyq16s* src, int32_t srcStep, Size2D srcRoiSize, Wyq16s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq16s value[3]);
+StatusCode wyqiCopyConstBorder_16s_AC4R_L(const Wyq16s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq16s value[3]);
+StatusCode wyqiCopyConstBorder_16s_AC4IR_L(Wyq16s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq16s value[3]);
+StatusCode wyqiCopyConstBorder_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D srcRoiSize, Wyq16u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, Wyq16u value);
+StatusCode wyqiCopyConstBorder_16u_C1R_L(const Wyq16u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, Wyq16u value);
+StatusCode wyqiCopyConstBorder_16u_C1IR_L(Wyq16u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, Wyq16u value);
+StatusCode wyqiCopyConstBorder_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D srcRoiSize, Wyq16u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq16u value[3]);
+StatusCode wyqiCopyConstBorder_16u_C3R_L(const Wyq16u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq16u value[3]);
+StatusCode wyqiCopyConstBorder_16u_C3IR_L(Wyq16u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq16u value[3]);
+StatusCode wyqiCopyConstBorder_16u_C4R(const Wyq16u* src, int32_t srcStep, Size2D srcRoiSize, Wyq16u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq16u value[4]);
+StatusCode wyqiCopyConstBorder_16u_C4R_L(const Wyq16u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq16u value[4]);
+StatusCode wyqiCopyConstBorder_16u_C4IR_L(Wyq16u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq16u value[4]);
+StatusCode wyqiCopyConstBorder_16u_AC4R(const Wyq16u* src, int32_t srcStep, Size2D srcRoiSize, Wyq16u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq16u value[3]);
+StatusCode wyqiCopyConstBorder_16u_AC4R_L(const Wyq16u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq16u value[3]);
+StatusCode wyqiCopyConstBorder_16u_AC4IR_L(Wyq16u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq16u value[3]);
+StatusCode wyqiCopyConstBorder_32s_C1R(const Wyq32s* src, int32_t srcStep, Size2D srcRoiSize, Wyq32s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, Wyq32s value);
+StatusCode wyqiCopyConstBorder_32s_C1R_L(const Wyq32s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, Wyq32s value);
+StatusCode wyqiCopyConstBorder_32s_C1IR_L(Wyq32s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, Wyq32s value);
+StatusCode wyqiCopyConstBorder_32s_C3R(const Wyq32s* src, int32_t srcStep, Size2D srcRoiSize, Wyq32s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq32s value[3]);
+StatusCode wyqiCopyConstBorder_32s_C3R_L(const Wyq32s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq32s value[3]);
+StatusCode wyqiCopyConstBorder_32s_C3IR_L(Wyq32s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq32s value[3]);
+StatusCode wyqiCopyConstBorder_32s_C4R(const Wyq32s* src, int32_t srcStep, Size2D srcRoiSize, Wyq32s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq32s value[4]);
+StatusCode wyqiCopyConstBorder_32s_C4R_L(const Wyq32s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq32s value[4]);
+StatusCode wyqiCopyConstBorder_32s_C4IR_L(Wyq32s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq32s value[4]);
+StatusCode wyqiCopyConstBorder_32s_AC4R(const Wyq32s* src, int32_t srcStep, Size2D srcRoiSize, Wyq32s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq32s value[3]);
+StatusCode wyqiCopyConstBorder_32s_AC4R_L(const Wyq32s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq32s value[3]);
+StatusCode wyqiCopyConstBorder_32s_AC4IR_L(Wyq32s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq32s value[3]);
+StatusCode wyqiCopyConstBorder_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D srcRoiSize, Wyq32f* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, Wyq32f value);
+StatusCode wyqiCopyConstBorder_32f_C1R_L(const Wyq32f* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32f* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, Wyq32f value);
+StatusCode wyqiCopyConstBorder_32f_C1IR_L(Wyq32f* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, Wyq32f value);
+StatusCode wyqiCopyConstBorder_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D srcRoiSize, Wyq32f* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq32f value[3]);
+StatusCode wyqiCopyConstBorder_32f_C3R_L(const Wyq32f* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32f* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq32f value[3]);
+StatusCode wyqiCopyConstBorder_32f_C3IR_L(Wyq32f* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq32f value[3]);
+StatusCode wyqiCopyConstBorder_32f_C4R(const Wyq32f* src, int32_t srcStep, Size2D srcRoiSize, Wyq32f* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq32f value[4]);
+StatusCode wyqiCopyConstBorder_32f_C4R_L(const Wyq32f* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32f* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq32f value[4]);
+StatusCode wyqiCopyConstBorder_32f_C4IR_L(Wyq32f* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq32f value[4]);
+StatusCode wyqiCopyConstBorder_32f_AC4R(const Wyq32f* src, int32_t srcStep, Size2D srcRoiSize, Wyq32f* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth, const Wyq32f value[3]);
+StatusCode wyqiCopyConstBorder_32f_AC4R_L(const Wyq32f* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32f* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq32f value[3]);
+StatusCode wyqiCopyConstBorder_32f_AC4IR_L(Wyq32f* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth, const Wyq32f value[3]);
+/* One-bit images (eight pixels a byte, least significant bit first, the first pixel at bit offset mod 8 of
+ * each row's first byte) to gray levels and back; bits of the packed image outside the region keep their
+ * values. Gray to bit sets a bit where the pixel is greater than the threshold (NaN gives 0). Checks: -8
+ * null pointer, -6 size below 1, -16 step below 1, -6 negative bit offset. */
+StatusCode wyqiBinToGray_1u8u_C1R(const Wyq8u* src, int32_t srcStep, int32_t srcBitOffset, Wyq8u* dst,
+    int32_t dstStep, Size2D roiSize, Wyq8u loVal, Wyq8u hiVal);
+StatusCode wyqiBinToGray_1u16s_C1R(const Wyq8u* src, int32_t srcStep, int32_t srcBitOffset, Wyq16s* dst,
+    int32_t dstStep, Size2D roiSize, Wyq16s loVal, Wyq16s hiVal);
+StatusCode wyqiBinToGray_1u16u_C1R(const Wyq8u* src, int32_t srcStep, int32_t srcBitOffset, Wyq16u* dst,
+    int32_t dstStep, Size2D roiSize, Wyq16u loVal, Wyq16u hiVal);
+StatusCode wyqiBinToGray_1u32f_C1R(const Wyq8u* src, int32_t srcStep, int32_t srcBitOffset, Wyq32f* dst,
+    int32_t dstStep, Size2D roiSize, Wyq32f loVal, Wyq32f hiVal);
+StatusCode wyqiGrayToBin_8u1u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    int32_t dstBitOffset, Size2D roiSize, Wyq8u threshold);
+StatusCode wyqiGrayToBin_16s1u_C1R(const Wyq16s* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    int32_t dstBitOffset, Size2D roiSize, Wyq16s threshold);
+StatusCode wyqiGrayToBin_16u1u_C1R(const Wyq16u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    int32_t dstBitOffset, Size2D roiSize, Wyq16u threshold);
+StatusCode wyqiGrayToBin_32f1u_C1R(const Wyq32f* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    int32_t dstBitOffset, Size2D roiSize, Wyq32f threshold);
+/* Every channel of each destination pixel set to the source byte. */
+StatusCode wyqiDup_8u_C1C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiDup_8u_C1C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+
 #ifdef __cplusplus
 }
 #endif

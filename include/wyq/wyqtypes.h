@@ -69,6 +69,13 @@ typedef struct Size2D {
     int32_t height;
 } Size2D;
 
+/* Region size of the _L forms: platform-width members (32-bit in the 32-bit builds, 64-bit on x86-64).
+ * Passed by value. */
+typedef struct Size2D_L {
+    intptr_t width;
+    intptr_t height;
+} Size2D_L;
+
 /* Anchor, offset or seed position. */
 typedef struct Point2D {
     int32_t x;

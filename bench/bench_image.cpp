@@ -1,0 +1,364 @@
+// Image benchmarks: copies, fills, masked forms, plane copies, channel extraction and insertion, constant
+// borders and channel duplication against OpenCV (one thread), contiguous copies and fills against the C
+// library, bit-plane conversions against plain loops compiled for the build.
+//
+// Image cases run at two shapes: a 64 x 64 region of a 1920-wide image (rows 1920 pixels apart, per-row costs
+// show) and a whole 1920 x 1080 image (packed rows). A case's size is the bytes of its main image operand.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench_support.h"
+#include "wyq/wyqimage.h"
+
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/core.hpp>
+#endif
+
+namespace wyq::bench {
+
+namespace {
+
+// The shape a case's size stands for: the region or the whole image, and the byte steps of operands of
+// pixelBytes bytes.
+struct ImageShape {
+  int width, height;
+  int step(int pixelBytes) const { return (width == 64 ? 1920 : width) * pixelBytes; }
+};
+constexpr ImageShape kRegion{64, 64}, kWhole{1920, 1080};
+Sizes imageSizes(int pixelBytes) {
+  return {static_cast<size_t>(kRegion.width) * kRegion.height * pixelBytes,
+          static_cast<size_t>(kWhole.width) * kWhole.height * pixelBytes};
+}
+ImageShape shapeOf(size_t bytes, int pixelBytes) {
+  return bytes == static_cast<size_t>(kRegion.width) * kRegion.height * pixelBytes ? kRegion : kWhole;
+}
+
+uint8_t* src(int k = 0) { return buffer(k); }
+uint8_t* dst(int k = 0) { return buffer(kFirstDestination + k); }
+
+// A mask with about half of its bytes set, in slot 3 (a source slot, rewritten once here).
+const uint8_t* mask() {
+  static const uint8_t* m = [] {
+    uint8_t* p = buffer(3);
+    for (size_t i = 0; i < size_t{1920} * 1080; ++i) p[i] = ((i * 2654435761u) >> 13) & 1 ? 0xFF : 0;
+    return p;
+  }();
+  return m;
+}
+
+#ifdef WYQ_HAVE_OPENCV4
+cv::Mat mat(const ImageShape& s, int type, int pixelBytes, uint8_t* p) {
+  return cv::Mat(s.height, s.width, type, p, static_cast<size_t>(s.step(pixelBytes)));
+}
+#endif
+
+// Every case of this file registers through here (no check run: the image tests compare with references).
+template <class Wyq, class Rival>
+void pair(const std::string& name, const std::string& rival, Wyq wyq, Rival r, Sizes sizes) {
+  registerPair(name, rival, wyq, r, Verify{}, sizes);
+}
+
+// Registers a case against OpenCV: wyq(shape) and cv(shape) return the callables.
+template <class Wyq, class Cv>
+void vsOpenCv(const std::string& name, const char* wyqName, int pixelBytes, Wyq wyq, Cv cv) {
+  if (!wyqSymbol(wyqName)) return;
+#ifdef WYQ_HAVE_OPENCV4
+  cv::setNumThreads(1);
+  pair(
+      name, "opencv", [=](size_t bytes) { return wyq(shapeOf(bytes, pixelBytes)); },
+      [=](size_t bytes) { return cv(shapeOf(bytes, pixelBytes)); }, imageSizes(pixelBytes));
+#else
+  (void)wyq;
+  (void)cv;
+  skip(name, "OpenCV (pkg-config opencv4) was not found at configure time");
+#endif
+}
+
+using Copy8u = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
+using Copy32f = StatusCode (*)(const Wyq32f*, int32_t, Wyq32f*, int32_t, Size2D);
+using CopyMask8u = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D, const Wyq8u*, int32_t);
+
+#ifdef WYQ_HAVE_OPENCV4
+#define WYQ_CV(...) __VA_ARGS__
+constexpr int kCv8u = CV_8U, kCv32f = CV_32F;
+#else
+#define WYQ_CV(...) [](const ImageShape&) { return [] {}; }
+constexpr int kCv8u = 0, kCv32f = 0;
+#endif
+
+void copies() {
+  struct Case {
+    const char* name;
+    int px;
+    int type;
+  };
+#ifdef WYQ_HAVE_OPENCV4
+  const Case cases[] = {{"wyqiCopy_8u_C1R", 1, CV_8UC1}, {"wyqiCopy_8u_C3R", 3, CV_8UC3},
+                        {"wyqiCopy_8u_C4R", 4, CV_8UC4}, {"wyqiCopy_32f_C3R", 12, CV_32FC3}};
+#else
+  const Case cases[] = {{"wyqiCopy_8u_C1R", 1, 0}, {"wyqiCopy_8u_C3R", 3, 0}, {"wyqiCopy_8u_C4R", 4, 0},
+                        {"wyqiCopy_32f_C3R", 12, 0}};
+#endif
+  for (const Case& c : cases) {
+    const auto fn = wyqFunction<Copy8u>(c.name);
+    const int px = c.px;
+    const int type = c.type;
+    (void)type;
+    vsOpenCv(std::string(c.name + 4), c.name, px,
+             [=](const ImageShape& s) {
+               return [=] { fn(src(), s.step(px), dst(), s.step(px), {s.width, s.height}); };
+             },
+             WYQ_CV([=](const ImageShape& s) {
+               cv::Mat a = mat(s, type, px, src()), b = mat(s, type, px, dst());
+               return [=]() mutable { a.copyTo(b); };
+             }));
+  }
+  for (const char* name : {"wyqiCopy_8u_C1MR", "wyqiCopy_8u_C3MR"}) {
+    const auto fn = wyqFunction<CopyMask8u>(name);
+    const int px = name[11] == '1' ? 1 : 3;
+    vsOpenCv(std::string(name + 4), name, px,
+             [=](const ImageShape& s) {
+               const uint8_t* m = mask();
+               return [=] { fn(src(), s.step(px), dst(), s.step(px), {s.width, s.height}, m, s.step(1)); };
+             },
+             WYQ_CV([=](const ImageShape& s) {
+               cv::Mat a = mat(s, px == 1 ? CV_8UC1 : CV_8UC3, px, src()), b = mat(s, px == 1 ? CV_8UC1 : CV_8UC3, px, dst()),
+                       m = mat(s, CV_8UC1, 1, const_cast<uint8_t*>(mask()));
+               return [=]() mutable { a.copyTo(b, m); };
+             }));
+  }
+}
+
+void fills() {
+  if (auto fn = wyqFunction<decltype(&wyqiSet_8u_C1R)>("wyqiSet_8u_C1R"))
+    vsOpenCv("Set_8u_C1R", "wyqiSet_8u_C1R", 1,
+             [=](const ImageShape& s) { return [=] { fn(0x5A, dst(), s.step(1), {s.width, s.height}); }; },
+             WYQ_CV([](const ImageShape& s) {
+               cv::Mat b = mat(s, CV_8UC1, 1, dst());
+               return [=]() mutable { b.setTo(cv::Scalar(0x5A)); };
+             }));
+  if (auto fn = wyqFunction<decltype(&wyqiSet_8u_C3R)>("wyqiSet_8u_C3R"))
+    vsOpenCv("Set_8u_C3R", "wyqiSet_8u_C3R", 3,
+             [=](const ImageShape& s) {
+               return [=] {
+                 const Wyq8u v[3] = {1, 2, 3};
+                 fn(v, dst(), s.step(3), {s.width, s.height});
+               };
+             },
+             WYQ_CV([](const ImageShape& s) {
+               cv::Mat b = mat(s, CV_8UC3, 3, dst());
+               return [=]() mutable { b.setTo(cv::Scalar(1, 2, 3)); };
+             }));
+  if (auto fn = wyqFunction<decltype(&wyqiSet_32f_C4R)>("wyqiSet_32f_C4R"))
+    vsOpenCv("Set_32f_C4R", "wyqiSet_32f_C4R", 16,
+             [=](const ImageShape& s) {
+               return [=] {
+                 const Wyq32f v[4] = {1, 2, 3, 4};
+                 fn(v, reinterpret_cast<Wyq32f*>(dst()), s.step(16), {s.width, s.height});
+               };
+             },
+             WYQ_CV([](const ImageShape& s) {
+               cv::Mat b = mat(s, CV_32FC4, 16, dst());
+               return [=]() mutable { b.setTo(cv::Scalar(1, 2, 3, 4)); };
+             }));
+  if (auto fn = wyqFunction<decltype(&wyqiSet_8u_C1MR)>("wyqiSet_8u_C1MR"))
+    vsOpenCv("Set_8u_C1MR", "wyqiSet_8u_C1MR", 1,
+             [=](const ImageShape& s) {
+               const uint8_t* m = mask();
+               return [=] { fn(0x5A, dst(), s.step(1), {s.width, s.height}, m, s.step(1)); };
+             },
+             WYQ_CV([](const ImageShape& s) {
+               cv::Mat b = mat(s, CV_8UC1, 1, dst()), m = mat(s, CV_8UC1, 1, const_cast<uint8_t*>(mask()));
+               return [=]() mutable { b.setTo(cv::Scalar(0x5A), m); };
+             }));
+  if (auto fn = wyqFunction<decltype(&wyqiSet_8u_C3MR)>("wyqiSet_8u_C3MR"))
+    vsOpenCv("Set_8u_C3MR", "wyqiSet_8u_C3MR", 3,
+             [=](const ImageShape& s) {
+               const uint8_t* m = mask();
+               return [=] {
+                 const Wyq8u v[3] = {1, 2, 3};
+                 fn(v, dst(), s.step(3), {s.width, s.height}, m, s.step(1));
+               };
+             },
+             WYQ_CV([](const ImageShape& s) {
+               cv::Mat b = mat(s, CV_8UC3, 3, dst()), m = mat(s, CV_8UC1, 1, const_cast<uint8_t*>(mask()));
+               return [=]() mutable { b.setTo(cv::Scalar(1, 2, 3), m); };
+             }));
+}
+
+// Plane copies, channel extraction and insertion, duplication: sizes count the interleaved image.
+template <class T>
+void planes(const char* t, int cvDepth) {
+  using Split = StatusCode (*)(const T*, int32_t, T* const[3], int32_t, Size2D);
+  using Join = StatusCode (*)(const T* const[3], int32_t, T*, int32_t, Size2D);
+  const int e = sizeof(T), px = 3 * e;
+  (void)cvDepth;
+  const std::string split = std::string("wyqiCopy_") + t + "_C3P3R", join = std::string("wyqiCopy_") + t + "_P3C3R";
+  // Planes in three destination (split) or source (join) slots, each with the plane's own step.
+  if (auto fn = wyqFunction<Split>(split.c_str()))
+    vsOpenCv(split.substr(4), split.c_str(), px,
+             [=](const ImageShape& s) {
+               return [=] {
+                 T* p[3] = {reinterpret_cast<T*>(dst(0)), reinterpret_cast<T*>(dst(1)), reinterpret_cast<T*>(dst(2))};
+                 fn(reinterpret_cast<const T*>(src()), s.step(px), p, s.step(e), {s.width, s.height});
+               };
+             },
+             WYQ_CV([=](const ImageShape& s) {
+               cv::Mat a = mat(s, CV_MAKETYPE(cvDepth, 3), px, src());
+               cv::Mat p[3] = {mat(s, cvDepth, e, dst(0)), mat(s, cvDepth, e, dst(1)), mat(s, cvDepth, e, dst(2))};
+               return [=]() mutable { cv::split(a, p); };
+             }));
+  if (auto fn = wyqFunction<Join>(join.c_str()))
+    vsOpenCv(join.substr(4), join.c_str(), px,
+             [=](const ImageShape& s) {
+               return [=] {
+                 const T* p[3] = {reinterpret_cast<const T*>(src(0)), reinterpret_cast<const T*>(src(1)),
+                                  reinterpret_cast<const T*>(src(2))};
+                 fn(p, s.step(e), reinterpret_cast<T*>(dst()), s.step(px), {s.width, s.height});
+               };
+             },
+             WYQ_CV([=](const ImageShape& s) {
+               cv::Mat p[3] = {mat(s, cvDepth, e, src(0)), mat(s, cvDepth, e, src(1)), mat(s, cvDepth, e, src(2))};
+               cv::Mat b = mat(s, CV_MAKETYPE(cvDepth, 3), px, dst());
+               return [=]() mutable { cv::merge(p, 3, b); };
+             }));
+}
+
+void channels() {
+  if (auto fn = wyqFunction<Copy8u>("wyqiCopy_8u_C3C1R"))
+    vsOpenCv("Copy_8u_C3C1R", "wyqiCopy_8u_C3C1R", 3,
+             [=](const ImageShape& s) { return [=] { fn(src() + 1, s.step(3), dst(), s.step(1), {s.width, s.height}); }; },
+             WYQ_CV([](const ImageShape& s) {
+               cv::Mat a = mat(s, CV_8UC3, 3, src()), b = mat(s, CV_8UC1, 1, dst());
+               return [=]() mutable { cv::extractChannel(a, b, 1); };
+             }));
+  if (auto fn = wyqFunction<Copy8u>("wyqiCopy_8u_C1C3R"))
+    vsOpenCv("Copy_8u_C1C3R", "wyqiCopy_8u_C1C3R", 3,
+             [=](const ImageShape& s) { return [=] { fn(src(), s.step(1), dst() + 1, s.step(3), {s.width, s.height}); }; },
+             WYQ_CV([](const ImageShape& s) {
+               cv::Mat a = mat(s, CV_8UC1, 1, src()), b = mat(s, CV_8UC3, 3, dst());
+               return [=]() mutable { cv::insertChannel(a, b, 1); };
+             }));
+  if (auto fn = wyqFunction<Copy8u>("wyqiDup_8u_C1C3R"))
+    vsOpenCv("Dup_8u_C1C3R", "wyqiDup_8u_C1C3R", 3,
+             [=](const ImageShape& s) { return [=] { fn(src(), s.step(1), dst(), s.step(3), {s.width, s.height}); }; },
+             WYQ_CV([](const ImageShape& s) {
+               cv::Mat a = mat(s, CV_8UC1, 1, src()), b = mat(s, CV_8UC3, 3, dst());
+               const cv::Mat p[3] = {a, a, a};
+               return [=]() mutable { cv::merge(p, 3, b); };
+             }));
+}
+
+// Constant borders of 8 pixels on every side around the case's region.
+void borders() {
+  using Border1 = decltype(&wyqiCopyConstBorder_8u_C1R);
+  using Border3 = decltype(&wyqiCopyConstBorder_8u_C3R);
+  if (auto fn = wyqFunction<Border1>("wyqiCopyConstBorder_8u_C1R"))
+    vsOpenCv("CopyConstBorder_8u_C1R", "wyqiCopyConstBorder_8u_C1R", 1,
+             [=](const ImageShape& s) {
+               return [=] {
+                 fn(src(), s.step(1), {s.width, s.height}, dst(), s.step(1) + 16, {s.width + 16, s.height + 16}, 8, 8, 7);
+               };
+             },
+             WYQ_CV([](const ImageShape& s) {
+               cv::Mat a = mat(s, CV_8UC1, 1, src());
+               cv::Mat b(s.height + 16, s.width + 16, CV_8UC1, dst(), static_cast<size_t>(s.step(1) + 16));
+               return [=]() mutable { cv::copyMakeBorder(a, b, 8, 8, 8, 8, cv::BORDER_CONSTANT, cv::Scalar(7)); };
+             }));
+  if (auto fn = wyqFunction<Border3>("wyqiCopyConstBorder_8u_C3R"))
+    vsOpenCv("CopyConstBorder_8u_C3R", "wyqiCopyConstBorder_8u_C3R", 3,
+             [=](const ImageShape& s) {
+               return [=] {
+                 const Wyq8u v[3] = {1, 2, 3};
+                 fn(src(), s.step(3), {s.width, s.height}, dst(), s.step(3) + 48, {s.width + 16, s.height + 16}, 8, 8, v);
+               };
+             },
+             WYQ_CV([](const ImageShape& s) {
+               cv::Mat a = mat(s, CV_8UC3, 3, src());
+               cv::Mat b(s.height + 16, s.width + 16, CV_8UC3, dst(), static_cast<size_t>(s.step(3) + 48));
+               return [=]() mutable { cv::copyMakeBorder(a, b, 8, 8, 8, 8, cv::BORDER_CONSTANT, cv::Scalar(1, 2, 3)); };
+             }));
+}
+
+// Contiguous copies and fills against the C library, at the default sizes.
+void contiguous() {
+  if (auto fn = wyqFunction<Copy8u>("wyqiCopy_8u_C1R"))
+    pair(
+        "Copy_8u_C1R_packed", "memcpy",
+        [=](size_t n) { return [=] { fn(src(), 4096, dst(), 4096, {4096, static_cast<int>(n / 4096)}); }; },
+        [=](size_t n) { return [=] { std::memcpy(dst(), src(), n); }; }, defaultSizes());
+  if (auto fn = wyqFunction<decltype(&wyqiSet_8u_C1R)>("wyqiSet_8u_C1R"))
+    pair(
+        "Set_8u_C1R_packed", "memset",
+        [=](size_t n) { return [=] { fn(0x5A, dst(), 4096, {4096, static_cast<int>(n / 4096)}); }; },
+        [=](size_t n) { return [=] { std::memset(dst(), 0x5A, n); }; }, defaultSizes());
+}
+
+// Bit planes against plain loops compiled with this build's flags; sizes count the gray image.
+void bitPlanes() {
+  using ToGray = decltype(&wyqiBinToGray_1u8u_C1R);
+  using ToBin = decltype(&wyqiGrayToBin_8u1u_C1R);
+  auto sizes = imageSizes(1);
+  if (auto fn = wyqFunction<ToGray>("wyqiBinToGray_1u8u_C1R"))
+    pair(
+        "BinToGray_1u8u_C1R", "loop",
+        [=](size_t n) {
+          const ImageShape s = shapeOf(n, 1);
+          return [=] { fn(src(), (s.step(1) / 8 + 1), 3, dst(), s.step(1), {s.width, s.height}, 10, 200); };
+        },
+        [=](size_t n) {
+          const ImageShape s = shapeOf(n, 1);
+          return [=] {
+            const uint8_t* b = src();
+            uint8_t* g = dst();
+            const int bs = (s.step(1) / 8 + 1), gs = s.step(1);
+            for (int y = 0; y < s.height; ++y)
+              for (int x = 0; x < s.width; ++x)
+                g[y * gs + x] = (b[y * bs + (3 + x) / 8] >> ((3 + x) % 8)) & 1 ? 200 : 10;
+          };
+        },
+        sizes);
+  if (auto fn = wyqFunction<ToBin>("wyqiGrayToBin_8u1u_C1R"))
+    pair(
+        "GrayToBin_8u1u_C1R", "loop",
+        [=](size_t n) {
+          const ImageShape s = shapeOf(n, 1);
+          return [=] { fn(src(), s.step(1), dst(), (s.step(1) / 8 + 1), 3, {s.width, s.height}, 0x40); };
+        },
+        [=](size_t n) {
+          const ImageShape s = shapeOf(n, 1);
+          return [=] {
+            const uint8_t* g = src();
+            uint8_t* b = dst();
+            const int bs = (s.step(1) / 8 + 1), gs = s.step(1);
+            for (int y = 0; y < s.height; ++y)
+              for (int x = 0; x < s.width; ++x) {
+                uint8_t& byte = b[y * bs + (3 + x) / 8];
+                const int k = (3 + x) % 8;
+                byte = static_cast<uint8_t>((byte & ~(1 << k)) | ((g[y * gs + x] > 0x40) << k));
+              }
+          };
+        },
+        sizes);
+}
+
+}  // namespace
+
+void registerCases() {
+  for (int k = 0; k < 8; ++k) buffer(k);  // allocated and touched here, not in a case's first iteration
+  mask();
+#ifdef WYQ_HAVE_OPENCV4
+  std::printf("OpenCV %s, CPU features: %s\n", CV_VERSION, cv::getCPUFeaturesLine().c_str());
+#endif
+  copies();
+  fills();
+  planes<Wyq8u>("8u", kCv8u);
+  planes<Wyq32f>("32f", kCv32f);
+  channels();
+  borders();
+  contiguous();
+  bitPlanes();
+}
+
+}  // namespace wyq::bench

@@ -1,0 +1,116 @@
+// What every image family shares: row addressing at pointer width, byte counts in 64 bits, the one
+// decision between cached and cache-bypassing stores, and the spelling of names that run another name's
+// body.
+#ifndef WYQ_IMAGE_IMAGE_H
+#define WYQ_IMAGE_IMAGE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "frame/export.h"
+#include "wyq/wyqimage.h"
+#include "wyqcore.h"
+
+WYQ_NS_BEGIN
+namespace image {
+
+// ---- addresses -----------------------------------------------------------------------------------------
+
+// p advanced by `bytes` (any sign) in modular pointer-width arithmetic: steps are the caller's, used
+// unchanged (zero and negative included), and a product of a row index and a step never overflows a
+// signed type on the way.
+template <class T>
+inline T* advance(T* p, intptr_t bytes) {
+  return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(bytes));
+}
+// Row y of an image whose rows are `step` bytes apart.
+template <class T>
+inline T* rowAt(T* p, intptr_t step, intptr_t y) {
+  return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(p) +
+                              static_cast<uintptr_t>(y) * static_cast<uintptr_t>(step));
+}
+
+// Byte count of `pixels` pixels of `pixelBytes` bytes each, in 64 bits (a 32f C4 row of 2^27 pixels is
+// already 2^31 bytes).
+inline uint64_t bytesOf(uint64_t pixels, uint64_t pixelBytes) { return pixels * pixelBytes; }
+
+// Whether `rows` rows of `rowBytes` bytes, each of the given steps apart, are one contiguous run whose
+// length fits the address width: only then are they processed as one row. Steps equal to the row length
+// (never zero or negative ones) merge; the byte count of the run is formed in 64 bits.
+inline bool contiguous(uint64_t rowBytes, intptr_t step) {
+  return step > 0 && static_cast<uint64_t>(step) == rowBytes;
+}
+inline bool runFits(uint64_t rowBytes, uint64_t rows) {
+  return rows != 0 && rowBytes <= SIZE_MAX / rows;
+}
+
+// ---- argument checks in the library-wide order ---------------------------------------------------------
+
+// Pointers first (every one the caller gave), then the size.
+inline StatusCode checkRegion(bool pointersOk, intptr_t width, intptr_t height) {
+  if (!pointersOk) return ErrNullPointer;
+  if (width < 1 || height < 1) return ErrSize;
+  return StatusOk;
+}
+
+// ---- cached or cache-bypassing stores ------------------------------------------------------------------
+
+// How a call chooses its stores: by the family's rule (what every exported function does), or forced one
+// way (what the kernel tests do, to show that both paths write the same bytes).
+enum class Stream { Decide, Never, Always };
+
+// A family's rule: bypass the cache when the bytes moved exceed `above`, the row measure (row bytes or
+// pixels, as the family counts it) is at least `minRow`, the core library reports the size of its
+// largest cache, and the bytes moved exceed (strict) or reach that size shifted right by `cacheShift`.
+// The cache is asked only past the fixed threshold.
+struct StreamRule {
+  uint64_t above;
+  uint64_t minRow;
+  int cacheShift;
+  bool strict;
+};
+// Whole-pixel copies: more than 128 KiB and half the largest cache, rows of 64 bytes or more.
+constexpr StreamRule kCopyRule{0x20000, 64, 1, true};
+// Whole-pixel fills: more than 512 KiB and at least the largest cache.
+constexpr StreamRule kFillRule{0x80000, 0, 0, false};
+// 16-bit pixel-to-plane splits: more than 8 MiB read and written, and at least the cache.
+constexpr StreamRule kSplit16Rule{0x800000, 0, 0, false};
+// 32-bit splits and joins: more than 512 KiB read and written, and at least the cache.
+constexpr StreamRule kPlanes32Rule{0x80000, 0, 0, false};
+// 8-bit and 16-bit joins: rows of 512 pixels or more, and destination bytes above half the cache.
+constexpr StreamRule kJoinRule{0, 512, 1, true};
+
+inline bool streams(Stream mode, const StreamRule& rule, uint64_t bytes, uint64_t row) {
+  if (mode != Stream::Decide) return mode == Stream::Always;
+  if (bytes <= rule.above || row < rule.minRow) return false;
+  int32_t size = 0;
+  if (wyqGetMaxCacheSizeB(&size) != 0 || size <= 0) return false;
+  const uint64_t limit = static_cast<uint64_t>(size) >> rule.cacheShift;
+  return rule.strict ? bytes > limit : bytes >= limit;
+}
+
+}  // namespace image
+WYQ_NS_END
+
+// A name whose body is another name's: the implementation symbol of `name` is an alias of the one of
+// `target` (defined in the same source), so both run one body with the same bytes. Used where values move
+// as bit patterns (16u and 16s, 32f and 32s) and where one layout is another's on the byte level. Only for
+// signatures whose arguments travel in the same registers: a float passed by value does not (x86-64 passes
+// it in a vector register), and such a name gets a one-line body passing the value's bits instead.
+#define WYQ_IMAGE_STR_(x) #x
+#define WYQ_IMAGE_STR(x) WYQ_IMAGE_STR_(x)
+#define WYQ_IMAGE_FORWARD(name, target)                                                       \
+  extern "C" decltype(name) WYQ_FN(name) __attribute__((alias(WYQ_IMAGE_STR(WYQ_FN(target))))); \
+  WYQ_CHECK_SIGNATURE(name)
+
+// Builds whose forward table sends a name elsewhere than in the other builds: WYQ_IMAGE_IN(SET) is 1 in
+// the builds of SET (a macro WYQ_IMAGE_SET_<SET>_<code> defined to 1 per build), else 0.
+#define WYQ_IMAGE_IN_(set, code) WYQ_IMAGE_SET_##set##_##code
+#define WYQ_IMAGE_IN2(set, code) WYQ_IMAGE_IN_(set, code)
+#define WYQ_IMAGE_IN(set) WYQ_IMAGE_IN2(set, WYQ_CODE)
+#define WYQ_IMAGE_SET_R875_r8 1
+#define WYQ_IMAGE_SET_R875_r7 1
+#define WYQ_IMAGE_SET_R875_r5 1
+#define WYQ_IMAGE_SET_R8_r8 1
+
+#endif
