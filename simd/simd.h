@@ -778,6 +778,29 @@ WYQ_SIMD_INLINE V loadWiden(const void* p) {
   }
 }
 
+// ---- string comparison instructions (SSE4.2 builds) ------------------------------------------------
+
+// Whether the build has the SSE4.2 string-comparison instructions (PCMPESTRM and its kin).
+#if defined(__SSE4_2__)
+constexpr bool kHasStringCompare = true;
+#else
+constexpr bool kHasStringCompare = false;
+#endif
+// All ones in byte j where byte j of x equals any of the first n bytes of set (1 <= n <= 16; the other
+// bytes of set are ignored): PCMPESTRM in its equal-any, unit-mask form. Only builds with
+// kHasStringCompare may call it.
+template <class V>
+WYQ_SIMD_INLINE Vec<int8_t, 16> equalsAnyOf(V set, int n, V x) {
+  static_assert(sizeof(V) == 16, "the string instructions take 16-byte registers");
+  if constexpr (kHasStringCompare) {
+    return fromNat<Vec<int8_t, 16>>(
+        _mm_cmpestrm(nat(set), n, nat(x), 16, _SIDD_UBYTE_OPS | _SIDD_CMP_EQUAL_ANY | _SIDD_UNIT_MASK));
+  } else {
+    static_assert(kHasStringCompare || sizeof(V) == 0, "equalsAnyOf needs the SSE4.2 string instructions");
+    return Vec<int8_t, 16>{};
+  }
+}
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd

@@ -18,6 +18,7 @@
 #include <stdint.h>
 
 #include "frame/export.h"
+#include "signal/movement/movement.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -42,13 +43,15 @@ WYQ_SIMD_INLINE uint32_t hitBits(const uint8_t* p, const Pred& pred) {
   return byteSignBits(pred(load<Vx>(p)));
 }
 
-// The first address after p that is a multiple of the register width (p + kW when p is one).
+// The first address after p that is a multiple of W (p + W when p is one), and the last multiple of W
+// below p.
+template <int W>
 WYQ_SIMD_INLINE const uint8_t* nextAligned(const uint8_t* p) {
-  return p + (kW - (reinterpret_cast<uintptr_t>(p) & (kW - 1)));
+  return p + (W - (reinterpret_cast<uintptr_t>(p) & (W - 1)));
 }
-// The last multiple of the register width below p.
+template <int W>
 WYQ_SIMD_INLINE const uint8_t* prevAligned(const uint8_t* p) {
-  return reinterpret_cast<const uint8_t*>((reinterpret_cast<uintptr_t>(p - 1)) & ~static_cast<uintptr_t>(kW - 1));
+  return reinterpret_cast<const uint8_t*>((reinterpret_cast<uintptr_t>(p - 1)) & ~static_cast<uintptr_t>(W - 1));
 }
 
 // A string of 1 to 15 bytes as one 16-byte vector. Lengths 8 to 15: lanes 0-7 hold bytes 0-7 and lanes
@@ -75,7 +78,9 @@ struct ShortString {
     }
     return s;
   }
-  // Writes v back in the layout it was loaded with (every position from the lanes that hold it).
+  // The number of lanes that hold bytes of the string (16, 8 or 3).
+  WYQ_SIMD_INLINE int lanes() const { return n >= 8 ? 16 : n >= 4 ? 8 : 3; }
+  // Writes x back in the layout the string was loaded with (every position from the lanes that hold it).
   WYQ_SIMD_INLINE void storeTo(uint8_t* d, V16 x) const {
     if (n >= 8) {
       const auto q = simd::as<simd::Vec<uint64_t, 16>>(x);
@@ -98,32 +103,36 @@ struct ShortString {
   }
 };
 
-// Position of the first byte of s[0, n) that satisfies pred, or -1.
-template <class Pred>
+// Position of the first byte of s[0, n) that satisfies pred, or -1; registers of type Vx (the AVX2 builds
+// take strings of 16 to 31 bytes in 16-byte registers).
+template <class Vx = V, class Pred>
 WYQ_SIMD_INLINE int32_t scanFirst(const uint8_t* s, int32_t n, const Pred& pred) {
-  if (n >= kW) {
-    if (const uint32_t m = hitBits<V>(s, pred)) return lowBit(m);
+  constexpr int W = sizeof(Vx);
+  if (n >= W) {
+    if (const uint32_t m = hitBits<Vx>(s, pred)) return lowBit(m);
+    if (n <= 2 * W) {
+      const uint32_t m = hitBits<Vx>(s + n - W, pred);
+      return m ? n - W + lowBit(m) : -1;
+    }
     const uint8_t* const end = s + n;
-    const uint8_t* p = nextAligned(s);
-    for (; end - p >= 4 * kW; p += 4 * kW) {
-      const auto h0 = pred(load<V>(p)), h1 = pred(load<V>(p + kW));
-      const auto h2 = pred(load<V>(p + 2 * kW)), h3 = pred(load<V>(p + 3 * kW));
+    const uint8_t* p = nextAligned<W>(s);
+    for (; end - p >= 4 * W; p += 4 * W) {
+      const auto h0 = pred(load<Vx>(p)), h1 = pred(load<Vx>(p + W));
+      const auto h2 = pred(load<Vx>(p + 2 * W)), h3 = pred(load<Vx>(p + 3 * W));
       if (byteSignBits((h0 | h1) | (h2 | h3)) == 0) continue;
       if (const uint32_t m = byteSignBits(h0)) return static_cast<int32_t>(p - s) + lowBit(m);
-      if (const uint32_t m = byteSignBits(h1)) return static_cast<int32_t>(p - s) + kW + lowBit(m);
-      if (const uint32_t m = byteSignBits(h2)) return static_cast<int32_t>(p - s) + 2 * kW + lowBit(m);
-      return static_cast<int32_t>(p - s) + 3 * kW + lowBit(byteSignBits(h3));
+      if (const uint32_t m = byteSignBits(h1)) return static_cast<int32_t>(p - s) + W + lowBit(m);
+      if (const uint32_t m = byteSignBits(h2)) return static_cast<int32_t>(p - s) + 2 * W + lowBit(m);
+      return static_cast<int32_t>(p - s) + 3 * W + lowBit(byteSignBits(h3));
     }
-    for (; end - p >= kW; p += kW)
-      if (const uint32_t m = hitBits<V>(p, pred)) return static_cast<int32_t>(p - s) + lowBit(m);
+    for (; end - p >= W; p += W)
+      if (const uint32_t m = hitBits<Vx>(p, pred)) return static_cast<int32_t>(p - s) + lowBit(m);
     if (p < end)
-      if (const uint32_t m = hitBits<V>(end - kW, pred)) return n - kW + lowBit(m);
+      if (const uint32_t m = hitBits<Vx>(end - W, pred)) return n - W + lowBit(m);
     return -1;
   }
-  if (kW > 16 && n >= 16) {
-    if (const uint32_t m = hitBits<V16>(s, pred)) return lowBit(m);
-    if (const uint32_t m = hitBits<V16>(s + n - 16, pred)) return n - 16 + lowBit(m);
-    return -1;
+  if constexpr (W > 16) {
+    if (n >= 16) return scanFirst<V16>(s, n, pred);
   }
   if (n <= 0) return -1;
   const ShortString t = ShortString::load(s, n);
@@ -132,32 +141,35 @@ WYQ_SIMD_INLINE int32_t scanFirst(const uint8_t* s, int32_t n, const Pred& pred)
 }
 
 // Position of the last byte of s[0, n) that satisfies pred, or -1.
-template <class Pred>
+template <class Vx = V, class Pred>
 WYQ_SIMD_INLINE int32_t scanLast(const uint8_t* s, int32_t n, const Pred& pred) {
-  if (n >= kW) {
+  constexpr int W = sizeof(Vx);
+  if (n >= W) {
     const uint8_t* const end = s + n;
-    if (const uint32_t m = hitBits<V>(end - kW, pred)) return n - kW + highBit(m);
-    const uint8_t* q = prevAligned(end);  // blocks [q - kW, q) downward
-    for (; q - s >= 4 * kW; q -= 4 * kW) {
-      const auto h3 = pred(load<V>(q - kW)), h2 = pred(load<V>(q - 2 * kW));
-      const auto h1 = pred(load<V>(q - 3 * kW)), h0 = pred(load<V>(q - 4 * kW));
+    if (const uint32_t m = hitBits<Vx>(end - W, pred)) return n - W + highBit(m);
+    if (n <= 2 * W) {
+      const uint32_t m = hitBits<Vx>(s, pred);
+      return m ? highBit(m) : -1;
+    }
+    const uint8_t* q = prevAligned<W>(end);  // blocks [q - W, q) downward
+    for (; q - s >= 4 * W; q -= 4 * W) {
+      const auto h3 = pred(load<Vx>(q - W)), h2 = pred(load<Vx>(q - 2 * W));
+      const auto h1 = pred(load<Vx>(q - 3 * W)), h0 = pred(load<Vx>(q - 4 * W));
       if (byteSignBits((h0 | h1) | (h2 | h3)) == 0) continue;
-      const int32_t base = static_cast<int32_t>(q - s) - 4 * kW;
-      if (const uint32_t m = byteSignBits(h3)) return base + 3 * kW + highBit(m);
-      if (const uint32_t m = byteSignBits(h2)) return base + 2 * kW + highBit(m);
-      if (const uint32_t m = byteSignBits(h1)) return base + kW + highBit(m);
+      const int32_t base = static_cast<int32_t>(q - s) - 4 * W;
+      if (const uint32_t m = byteSignBits(h3)) return base + 3 * W + highBit(m);
+      if (const uint32_t m = byteSignBits(h2)) return base + 2 * W + highBit(m);
+      if (const uint32_t m = byteSignBits(h1)) return base + W + highBit(m);
       return base + highBit(byteSignBits(h0));
     }
-    for (; q - s >= kW; q -= kW)
-      if (const uint32_t m = hitBits<V>(q - kW, pred)) return static_cast<int32_t>(q - s) - kW + highBit(m);
+    for (; q - s >= W; q -= W)
+      if (const uint32_t m = hitBits<Vx>(q - W, pred)) return static_cast<int32_t>(q - s) - W + highBit(m);
     if (q > s)
-      if (const uint32_t m = hitBits<V>(s, pred)) return highBit(m);
+      if (const uint32_t m = hitBits<Vx>(s, pred)) return highBit(m);
     return -1;
   }
-  if (kW > 16 && n >= 16) {
-    if (const uint32_t m = hitBits<V16>(s + n - 16, pred)) return n - 16 + highBit(m);
-    if (const uint32_t m = hitBits<V16>(s, pred)) return highBit(m);
-    return -1;
+  if constexpr (W > 16) {
+    if (n >= 16) return scanLast<V16>(s, n, pred);
   }
   if (n <= 0) return -1;
   const ShortString t = ShortString::load(s, n);
@@ -213,6 +225,60 @@ struct SetTest {
   WYQ_SIMD_INLINE auto operator()(Vx x) const { return set.test<In>(x); }
 };
 
+// A set of 2 to 16 bytes in one 16-byte register for the string-comparison instructions of the builds
+// that have them (simd::kHasStringCompare), in the ShortString layout (repeated bytes change nothing).
+// It needs no tables, which pays on short strings; it takes 16-byte registers only.
+template <bool In>
+struct SmallSetTest {
+  V16 set;
+  int n;
+
+  WYQ_SIMD_INLINE SmallSetTest(const uint8_t* p, int32_t len) {
+    const ShortString t = ShortString::load(p, len);
+    set = t.v;
+    n = t.lanes();
+  }
+  template <class Vx>
+  WYQ_SIMD_INLINE auto operator()(Vx x) const {
+    const auto m = simd::equalsAnyOf(set, n, x);
+    if constexpr (In) return m;
+    else return ~m;
+  }
+};
+
+// Up to four set bytes (repeated to four) compared one by one: no tables, and no more work per register
+// than the nibble test.
+template <bool In>
+struct FewBytesTest {
+  uint8_t c[4];
+
+  WYQ_SIMD_INLINE FewBytesTest(const uint8_t* p, int32_t len)
+      : c{p[0], p[len > 1 ? 1 : 0], p[len > 2 ? 2 : len - 1], p[len - 1]} {}
+  template <class Vx>
+  WYQ_SIMD_INLINE auto operator()(Vx x) const {
+    const auto m = ((x == simd::splat<Vx>(c[0])) | (x == simd::splat<Vx>(c[1]))) |
+                   ((x == simd::splat<Vx>(c[2])) | (x == simd::splat<Vx>(c[3])));
+    if constexpr (In) return m;
+    else return ~m;
+  }
+};
+
+// Set tests by set length k >= 2 and string length n: up to four bytes compared one by one; up to 16 bytes
+// on a string shorter than kSmallSetBelow by the string-comparison instructions where the build has them
+// (the nibble tables take longer to build than such a string takes to scan); else the nibble tables.
+// Calls scan(test, register of the width to scan with); In selects members (searches) or non-members
+// (trimming).
+constexpr int32_t kSmallSetBelow = 256;
+template <bool In, class Scan>
+WYQ_SIMD_INLINE auto withSetTest(const uint8_t* set, int32_t k, int32_t n, const Scan& scan) {
+  if (k <= 4) return scan(FewBytesTest<In>(set, k), V{});
+  if constexpr (simd::kHasStringCompare) {
+    if (k <= 16 && n < kSmallSetBelow) return scan(SmallSetTest<In>(set, k), V16{});
+  }
+  const ByteSet b(set, k);
+  return scan(SetTest<In>{b}, V{});
+}
+
 // ---- two strings ---------------------------------------------------------------------------------------
 
 // The identity fold: the raw bytes compare.
@@ -225,37 +291,39 @@ struct Raw {
 
 // Position of the first k < n at which fold(a[k]) and fold(b[k]) differ, or -1. A fold that is not the
 // identity runs only on registers whose raw bytes differ.
-template <class Fold>
+template <class Vx = V, class Fold>
 WYQ_SIMD_INLINE int32_t firstDifference(const uint8_t* a, const uint8_t* b, int32_t n, const Fold& fold) {
+  constexpr int W = sizeof(Vx);
   // Bits of the lanes that differ after folding, given the raw registers.
   auto differ = [&fold](auto x, auto y) -> uint32_t {
     const uint32_t raw = ~byteSignBits(x == y) & simd::allLanes(static_cast<int>(sizeof(x)));
     if (Fold::kIdentity || raw == 0) return raw;
     return ~byteSignBits(fold(x) == fold(y)) & simd::allLanes(static_cast<int>(sizeof(x)));
   };
-  if (n >= kW) {
-    if (const uint32_t m = differ(load<V>(a), load<V>(b))) return lowBit(m);
-    const int32_t start = static_cast<int32_t>(nextAligned(a) - a);
-    int32_t i = start;
-    for (; n - i >= 4 * kW; i += 4 * kW) {
-      const V a0 = load<V>(a + i), a1 = load<V>(a + i + kW), a2 = load<V>(a + i + 2 * kW), a3 = load<V>(a + i + 3 * kW);
-      const V b0 = load<V>(b + i), b1 = load<V>(b + i + kW), b2 = load<V>(b + i + 2 * kW), b3 = load<V>(b + i + 3 * kW);
+  if (n >= W) {
+    if (const uint32_t m = differ(load<Vx>(a), load<Vx>(b))) return lowBit(m);
+    if (n <= 2 * W) {
+      const uint32_t m = differ(load<Vx>(a + n - W), load<Vx>(b + n - W));
+      return m ? n - W + lowBit(m) : -1;
+    }
+    int32_t i = static_cast<int32_t>(nextAligned<W>(a) - a);
+    for (; n - i >= 4 * W; i += 4 * W) {
+      const Vx a0 = load<Vx>(a + i), a1 = load<Vx>(a + i + W), a2 = load<Vx>(a + i + 2 * W), a3 = load<Vx>(a + i + 3 * W);
+      const Vx b0 = load<Vx>(b + i), b1 = load<Vx>(b + i + W), b2 = load<Vx>(b + i + 2 * W), b3 = load<Vx>(b + i + 3 * W);
       if (byteSignBits((((a0 ^ b0) | (a1 ^ b1)) | ((a2 ^ b2) | (a3 ^ b3))) != 0) == 0) continue;
       if (const uint32_t m = differ(a0, b0)) return i + lowBit(m);
-      if (const uint32_t m = differ(a1, b1)) return i + kW + lowBit(m);
-      if (const uint32_t m = differ(a2, b2)) return i + 2 * kW + lowBit(m);
-      if (const uint32_t m = differ(a3, b3)) return i + 3 * kW + lowBit(m);
+      if (const uint32_t m = differ(a1, b1)) return i + W + lowBit(m);
+      if (const uint32_t m = differ(a2, b2)) return i + 2 * W + lowBit(m);
+      if (const uint32_t m = differ(a3, b3)) return i + 3 * W + lowBit(m);
     }
-    for (; n - i >= kW; i += kW)
-      if (const uint32_t m = differ(load<V>(a + i), load<V>(b + i))) return i + lowBit(m);
+    for (; n - i >= W; i += W)
+      if (const uint32_t m = differ(load<Vx>(a + i), load<Vx>(b + i))) return i + lowBit(m);
     if (i < n)
-      if (const uint32_t m = differ(load<V>(a + n - kW), load<V>(b + n - kW))) return n - kW + lowBit(m);
+      if (const uint32_t m = differ(load<Vx>(a + n - W), load<Vx>(b + n - W))) return n - W + lowBit(m);
     return -1;
   }
-  if (kW > 16 && n >= 16) {
-    if (const uint32_t m = differ(load<V16>(a), load<V16>(b))) return lowBit(m);
-    if (const uint32_t m = differ(load<V16>(a + n - 16), load<V16>(b + n - 16))) return n - 16 + lowBit(m);
-    return -1;
+  if constexpr (W > 16) {
+    if (n >= 16) return firstDifference<V16>(a, b, n, fold);
   }
   if (n <= 0) return -1;
   const ShortString x = ShortString::load(a, n), y = ShortString::load(b, n);
@@ -267,27 +335,31 @@ WYQ_SIMD_INLINE int32_t firstDifference(const uint8_t* a, const uint8_t* b, int3
 
 // d[i] = f(s[i]) for i < n. d may equal s when f is idempotent (f(f(b)) = f(b)): a byte written and then
 // read again as part of an overlapping register maps to itself. The main loop's stores are aligned.
-template <class F>
+template <class Vx = V, class F>
 WYQ_SIMD_INLINE void mapBytes(const uint8_t* s, uint8_t* d, int32_t n, const F& f) {
-  if (n >= kW) {
-    store(d, f(load<V>(s)));
-    int32_t i = static_cast<int32_t>(nextAligned(d) - d);
-    for (; n - i >= 4 * kW; i += 4 * kW) {
-      const V x0 = load<V>(s + i), x1 = load<V>(s + i + kW), x2 = load<V>(s + i + 2 * kW), x3 = load<V>(s + i + 3 * kW);
-      store(d + i, f(x0));
-      store(d + i + kW, f(x1));
-      store(d + i + 2 * kW, f(x2));
-      store(d + i + 3 * kW, f(x3));
+  constexpr int W = sizeof(Vx);
+  if (n >= W) {
+    if (n <= 2 * W) {  // both registers loaded before either is stored
+      const Vx x = load<Vx>(s), y = load<Vx>(s + n - W);
+      store(d, f(x));
+      store(d + n - W, f(y));
+      return;
     }
-    for (; n - i >= kW; i += kW) store(d + i, f(load<V>(s + i)));
-    if (i < n) store(d + n - kW, f(load<V>(s + n - kW)));
+    store(d, f(load<Vx>(s)));
+    int32_t i = static_cast<int32_t>(nextAligned<W>(d) - d);
+    for (; n - i >= 4 * W; i += 4 * W) {
+      const Vx x0 = load<Vx>(s + i), x1 = load<Vx>(s + i + W), x2 = load<Vx>(s + i + 2 * W), x3 = load<Vx>(s + i + 3 * W);
+      store(d + i, f(x0));
+      store(d + i + W, f(x1));
+      store(d + i + 2 * W, f(x2));
+      store(d + i + 3 * W, f(x3));
+    }
+    for (; n - i >= W; i += W) store(d + i, f(load<Vx>(s + i)));
+    if (i < n) store(d + n - W, f(load<Vx>(s + n - W)));
     return;
   }
-  if (kW > 16 && n >= 16) {
-    const V16 x = load<V16>(s), y = load<V16>(s + n - 16);
-    store(d, f(x));
-    store(d + n - 16, f(y));
-    return;
+  if constexpr (W > 16) {
+    if (n >= 16) return mapBytes<V16>(s, d, n, f);
   }
   if (n >= 4) {
     const ShortString t = ShortString::load(s, n);
@@ -295,6 +367,18 @@ WYQ_SIMD_INLINE void mapBytes(const uint8_t* s, uint8_t* d, int32_t n, const F& 
     return;
   }
   for (int32_t i = 0; i < n; ++i) d[i] = f(s[i]);
+}
+
+// ---- copies --------------------------------------------------------------------------------------------
+
+// Kept, joined and inserted bytes go through the signal copy kernel. Its cache-bypass decision asks the
+// processor for its cache sizes, a query that takes tens of microseconds in some virtual machines; string
+// copies make it only from kCacheQueryFrom bytes on, where it is small beside the copy, and copy through
+// the cache below that.
+constexpr size_t kCacheQueryFrom = size_t{8} << 20;
+inline void copyString(const uint8_t* s, uint8_t* d, size_t n) {
+  if (n < kCacheQueryFrom) copyBytes(s, d, n, kNoStreaming);
+  else copyAll(s, d, n);
 }
 
 }  // namespace bytes

@@ -1,10 +1,9 @@
 // Building and editing strings: concatenation of two strings and of lists, insertion, removal, byte
 // replacement and splitting at a separator.
 //
-// Bytes move through the signal copy and move kernels (a copy of 0 bytes is skipped); the split finds its
-// separators with the byte search. Output offsets are formed in the address width: the caller has sized
-// the destination, so they stay inside it.
-#include "signal/movement/movement.h"
+// Bytes move through the signal copy and move kernels (copyString in bytes.h; a copy of 0 bytes is
+// skipped); the split finds its separators with the byte search. Output offsets are formed in the address
+// width: the caller has sized the destination, so they stay inside it.
 #include "string/bytes.h"
 #include "string/edit/edit.h"
 #include "string/search/search.h"
@@ -17,7 +16,7 @@ namespace {
 using namespace bytes;
 
 inline void copyBytesOf(const Wyq8u* src, Wyq8u* dst, int64_t n) {
-  if (n > 0) copyAll(src, dst, static_cast<size_t>(n));
+  if (n > 0) copyString(src, dst, static_cast<size_t>(n));
 }
 inline void moveBytesOf(const Wyq8u* src, Wyq8u* dst, int64_t n) {
   if (n > 0 && src != dst) moveBytes(src, dst, static_cast<size_t>(n));

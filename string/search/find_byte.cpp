@@ -1,6 +1,7 @@
 // Searches for one byte value and for any byte of a set, forwards and backwards, and the zero-terminated
-// byte search. The scans compare a register of bytes a step (four registers in the main loop); a set is
-// tested through its two nibble tables (bytes.h), whatever its length, and a set of one byte as that byte.
+// byte search. The scans compare a register of bytes a step (four registers in the main loop); a set of one
+// byte is tested as that byte, a larger one through its nibble tables or, in the builds with the
+// string-comparison instructions, a set of up to 16 bytes on a short string by those (bytes.h).
 #include <string.h>
 
 #include "string/bytes.h"
@@ -25,8 +26,9 @@ StatusCode ownsFindCAny_8u(const Wyq8u* src, int32_t len, const Wyq8u* set, int3
   *index = -1;
   if (len == 0 || setLen == 0) return StatusOk;
   if (setLen == 1) return ownsFindC_8u(src, len, set[0], index);
-  const ByteSet s(set, setLen);
-  *index = scanFirst(src, len, SetTest<true>{s});
+  *index = withSetTest<true>(set, setLen, len, [&](const auto& test, auto width) {
+    return scanFirst<decltype(width)>(src, len, test);
+  });
   return StatusOk;
 }
 
@@ -34,8 +36,9 @@ StatusCode ownsFindRevCAny_8u(const Wyq8u* src, int32_t len, const Wyq8u* set, i
   *index = -1;
   if (len == 0 || setLen == 0) return StatusOk;
   if (setLen == 1) return ownsFindRevC_8u(src, len, set[0], index);
-  const ByteSet s(set, setLen);
-  *index = scanLast(src, len, SetTest<true>{s});
+  *index = withSetTest<true>(set, setLen, len, [&](const auto& test, auto width) {
+    return scanLast<decltype(width)>(src, len, test);
+  });
   return StatusOk;
 }
 

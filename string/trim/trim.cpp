@@ -2,10 +2,9 @@
 //
 // The kept part is found with the byte scans (bytes.h): the first byte that is kept from the start, the
 // last from the end (searched only after the first, so a string trimmed away entirely is scanned once).
-// A byte is kept when it differs from the odd byte, or when the set's nibble tables do not hold it (a set
-// of one byte is tested as that byte). The kept bytes are copied by the signal copy kernel, or moved down
+// A byte is kept when it differs from the odd byte, or when the set test (bytes.h) finds it outside the
+// set (a set of one byte is tested as that byte). The kept bytes are copied by the signal copy kernel, or moved down
 // by its move kernel in place.
-#include "signal/movement/movement.h"
 #include "string/bytes.h"
 #include "string/trim/trim.h"
 #include "wyq/wyqstring.h"
@@ -22,16 +21,16 @@ struct Kept {
   int32_t first, count;
 };
 
-// The kept range of s[0, n), n >= 1; count 0 when every byte is trimmed.
-template <class Keep>
+// The kept range of s[0, n), n >= 1, scanned in registers of type Vx; count 0 when every byte is trimmed.
+template <class Vx = V, class Keep>
 inline Kept keptRange(const uint8_t* s, int32_t n, int ends, const Keep& keep) {
   int32_t first = 0;
   if (ends & kStart) {
-    first = scanFirst(s, n, keep);
+    first = scanFirst<Vx>(s, n, keep);
     if (first < 0) return {0, 0};
   }
   int32_t count = n - first;
-  if (ends & kEnd) count = scanLast(s + first, count, keep) + 1;
+  if (ends & kEnd) count = scanLast<Vx>(s + first, count, keep) + 1;
   return {first, count};
 }
 
@@ -42,10 +41,11 @@ inline StatusCode trimSet(const Wyq8u* src, int32_t srcLen, const Wyq8u* set, in
   if (srcLen > 0 && setLen == 1) {
     k = keptRange(src, srcLen, Ends, NotEqualTo{set[0]});
   } else if (srcLen > 0 && setLen > 1) {
-    const ByteSet s(set, setLen);
-    k = keptRange(src, srcLen, Ends, SetTest<false>{s});
+    k = withSetTest<false>(set, setLen, srcLen, [&](const auto& keep, auto width) {
+      return keptRange<decltype(width)>(src, srcLen, Ends, keep);
+    });
   }
-  if (k.count > 0) copyAll(src + k.first, dst, static_cast<size_t>(k.count));
+  if (k.count > 0) copyString(src + k.first, dst, static_cast<size_t>(k.count));
   *dstLen = k.count;
   return StatusOk;
 }

@@ -77,6 +77,30 @@ void checkWidth() {
   checkWiden<Vec<uint64_t, Bytes>, uint16_t>();
 }
 
+// Equal-any against the first n bytes of the set, every n, the other set bytes ignored (builds with the
+// string-comparison instructions).
+template <class V>
+void checkEqualsAnyOf() {
+  Rng rng(11);
+  for (int trial = 0; trial < 300; ++trial)
+    for (int n = 1; n <= 16; ++n) {
+      V set = randomBytes<V>(rng), x = randomBytes<V>(rng);
+      for (int i = 0; i < 16; ++i)
+        if (rng.below(3) == 0) x[i] = set[rng.below(16)];  // members, some outside the first n
+      const auto m = equalsAnyOf(set, n, x);
+      for (int i = 0; i < 16; ++i) {
+        bool in = false;
+        for (int j = 0; j < n; ++j) in |= x[i] == set[j];
+        ASSERT_EQ(m[i], in ? -1 : 0) << "n " << n << " lane " << i;
+      }
+    }
+}
+
+TEST(SimdBytes, EqualsAnyOf) {
+  if constexpr (kHasStringCompare) checkEqualsAnyOf<Vec<uint8_t, 16>>();
+  else GTEST_SKIP() << "no string-comparison instructions in this build";
+}
+
 TEST(SimdBytes, TablesInterleavingAndWideningLoads) {
   checkWidth<16>();
   checkWidth<kIntBytes>();  // the build's register width (16 again in the SSE builds)

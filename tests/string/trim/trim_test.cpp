@@ -105,7 +105,7 @@ TEST(Trim, EverythingTrimmedOrNothing) {
 TEST(Trim, SetLengthsAgainstPlainMembership) {
   GuardedArena srcArena(300), setArena(300);
   for (size_t k : {1u, 2u, 3u, 8u, 9u, 16u, 17u, 56u, 57u, 131u, 132u, 256u})
-    for (size_t n = 0; n <= 200; n += (n < 70 ? 1 : 19)) {
+    for (size_t n = 0; n <= 300; n += (n < 70 ? 1 : 19)) {
       Rng rng(k * 1000 + n);
       Bytes set(k);
       for (auto& b : set) b = static_cast<uint8_t>(rng.below(k < 100 ? 128 : 256));
