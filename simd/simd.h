@@ -727,23 +727,22 @@ WYQ_SIMD_INLINE V lookupBytes(V table, V idx) {
 // The bytes of the low (zipLoBytes) or high (zipHiBytes) halves of a and b interleaved, a first: a0 b0 a1 b1
 // ... in lane order over the whole register. With b zero, a's bytes zero-extended to 16-bit lanes; with
 // a zero, b's bytes in the high byte of each 16-bit lane.
-template <class V>
-WYQ_SIMD_INLINE V zipLoBytes(V a, V b) {
+template <bool High, class V>
+WYQ_SIMD_INLINE V zipBytes(V a, V b) {
   if constexpr (sizeof(V) == 32) {
     const __m256i x = _mm256_permute4x64_epi64(nat(a), 0xD8), y = _mm256_permute4x64_epi64(nat(b), 0xD8);
-    return fromNat<V>(_mm256_unpacklo_epi8(x, y));
+    return fromNat<V>(High ? _mm256_unpackhi_epi8(x, y) : _mm256_unpacklo_epi8(x, y));
   } else {
-    return fromNat<V>(_mm_unpacklo_epi8(nat(a), nat(b)));
+    return fromNat<V>(High ? _mm_unpackhi_epi8(nat(a), nat(b)) : _mm_unpacklo_epi8(nat(a), nat(b)));
   }
 }
 template <class V>
+WYQ_SIMD_INLINE V zipLoBytes(V a, V b) {
+  return zipBytes<false>(a, b);
+}
+template <class V>
 WYQ_SIMD_INLINE V zipHiBytes(V a, V b) {
-  if constexpr (sizeof(V) == 32) {
-    const __m256i x = _mm256_permute4x64_epi64(nat(a), 0xD8), y = _mm256_permute4x64_epi64(nat(b), 0xD8);
-    return fromNat<V>(_mm256_unpackhi_epi8(x, y));
-  } else {
-    return fromNat<V>(_mm_unpackhi_epi8(nat(a), nat(b)));
-  }
+  return zipBytes<true>(a, b);
 }
 
 // Lanes-of-V elements of type Narrow (uint8_t or uint16_t, narrower than V's lanes) from p, zero-extended

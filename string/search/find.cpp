@@ -136,19 +136,9 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE;
 
-namespace {
-
-inline StatusCode checkFind(const Wyq8u* src, int32_t len, const Wyq8u* find, int32_t lenFind, const int32_t* index) {
-  if (!src || !find || !index) return ErrNullPointer;
-  if (len < 0 || lenFind < 0) return ErrNegativeLength;
-  return StatusOk;
-}
-
-}  // namespace
-
 extern "C" StatusCode WYQ_FN(wyqsFind_8u)(const Wyq8u* src, int32_t len, const Wyq8u* find, int32_t lenFind,
                                          int32_t* index) {
-  if (const StatusCode st = checkFind(src, len, find, lenFind, index)) return st;
+  if (const StatusCode st = checkSearch(src, len, find, lenFind, index)) return st;
   return len >= kFindUnrolledFrom ? ownsFind_8u_R4(src, len, find, lenFind, index)
                                   : ownsFind_8u(src, len, find, lenFind, index);
 }
@@ -156,7 +146,7 @@ WYQ_CHECK_SIGNATURE(wyqsFind_8u);
 
 extern "C" StatusCode WYQ_FN(wyqsFindRev_8u)(const Wyq8u* src, int32_t len, const Wyq8u* find, int32_t lenFind,
                                             int32_t* index) {
-  if (const StatusCode st = checkFind(src, len, find, lenFind, index)) return st;
+  if (const StatusCode st = checkSearch(src, len, find, lenFind, index)) return st;
   return ownsFindRev_8u(src, len, find, lenFind, index);
 }
 WYQ_CHECK_SIGNATURE(wyqsFindRev_8u);

@@ -22,24 +22,28 @@ StatusCode ownsFindRevC_8u(const Wyq8u* src, int32_t len, Wyq8u val, int32_t* in
   return StatusOk;
 }
 
-StatusCode ownsFindCAny_8u(const Wyq8u* src, int32_t len, const Wyq8u* set, int32_t setLen, int32_t* index) {
+namespace {
+
+// The first (First) or last byte of src that is in the set.
+template <bool First>
+inline StatusCode findAny(const Wyq8u* src, int32_t len, const Wyq8u* set, int32_t setLen, int32_t* index) {
   *index = -1;
   if (len == 0 || setLen == 0) return StatusOk;
-  if (setLen == 1) return ownsFindC_8u(src, len, set[0], index);
+  if (setLen == 1) return First ? ownsFindC_8u(src, len, set[0], index) : ownsFindRevC_8u(src, len, set[0], index);
   *index = withSetTest<true>(set, setLen, len, [&](const auto& test, auto width) {
-    return scanFirst<decltype(width)>(src, len, test);
+    return First ? scanFirst<decltype(width)>(src, len, test) : scanLast<decltype(width)>(src, len, test);
   });
   return StatusOk;
 }
 
+}  // namespace
+
+StatusCode ownsFindCAny_8u(const Wyq8u* src, int32_t len, const Wyq8u* set, int32_t setLen, int32_t* index) {
+  return findAny<true>(src, len, set, setLen, index);
+}
+
 StatusCode ownsFindRevCAny_8u(const Wyq8u* src, int32_t len, const Wyq8u* set, int32_t setLen, int32_t* index) {
-  *index = -1;
-  if (len == 0 || setLen == 0) return StatusOk;
-  if (setLen == 1) return ownsFindRevC_8u(src, len, set[0], index);
-  *index = withSetTest<true>(set, setLen, len, [&](const auto& test, auto width) {
-    return scanLast<decltype(width)>(src, len, test);
-  });
-  return StatusOk;
+  return findAny<false>(src, len, set, setLen, index);
 }
 
 WYQ_NS_END
@@ -47,31 +51,27 @@ WYQ_NS_END
 using namespace wyq::WYQ_CODE;
 
 extern "C" StatusCode WYQ_FN(wyqsFindC_8u)(const Wyq8u* src, int32_t len, Wyq8u valFind, int32_t* index) {
-  if (!src || !index) return ErrNullPointer;
-  if (len < 0) return ErrNegativeLength;
+  if (const StatusCode st = checkSearch(src, len, src, 0, index)) return st;
   return ownsFindC_8u(src, len, valFind, index);
 }
 WYQ_CHECK_SIGNATURE(wyqsFindC_8u);
 
 extern "C" StatusCode WYQ_FN(wyqsFindRevC_8u)(const Wyq8u* src, int32_t len, Wyq8u valFind, int32_t* index) {
-  if (!src || !index) return ErrNullPointer;
-  if (len < 0) return ErrNegativeLength;
+  if (const StatusCode st = checkSearch(src, len, src, 0, index)) return st;
   return ownsFindRevC_8u(src, len, valFind, index);
 }
 WYQ_CHECK_SIGNATURE(wyqsFindRevC_8u);
 
 extern "C" StatusCode WYQ_FN(wyqsFindCAny_8u)(const Wyq8u* src, int32_t len, const Wyq8u* set, int32_t setLen,
                                              int32_t* index) {
-  if (!src || !set || !index) return ErrNullPointer;
-  if (len < 0 || setLen < 0) return ErrNegativeLength;
+  if (const StatusCode st = checkSearch(src, len, set, setLen, index)) return st;
   return ownsFindCAny_8u(src, len, set, setLen, index);
 }
 WYQ_CHECK_SIGNATURE(wyqsFindCAny_8u);
 
 extern "C" StatusCode WYQ_FN(wyqsFindRevCAny_8u)(const Wyq8u* src, int32_t len, const Wyq8u* set, int32_t setLen,
                                                 int32_t* index) {
-  if (!src || !set || !index) return ErrNullPointer;
-  if (len < 0 || setLen < 0) return ErrNegativeLength;
+  if (const StatusCode st = checkSearch(src, len, set, setLen, index)) return st;
   return ownsFindRevCAny_8u(src, len, set, setLen, index);
 }
 WYQ_CHECK_SIGNATURE(wyqsFindRevCAny_8u);

@@ -28,6 +28,13 @@ StatusCode ownsFindRevC_8u(const Wyq8u* src, int32_t len, Wyq8u val, int32_t* in
 StatusCode ownsFindCAny_8u(const Wyq8u* src, int32_t len, const Wyq8u* set, int32_t setLen, int32_t* index);
 StatusCode ownsFindRevCAny_8u(const Wyq8u* src, int32_t len, const Wyq8u* set, int32_t setLen, int32_t* index);
 
+// The checks of the searches, in order: any pointer null, then any length negative.
+inline StatusCode checkSearch(const void* src, int32_t len, const void* other, int32_t otherLen, const int32_t* index) {
+  if (!src || !other || !index) return ErrNullPointer;
+  if (len < 0 || otherLen < 0) return ErrNegativeLength;
+  return StatusOk;
+}
+
 WYQ_NS_END
 
 #endif

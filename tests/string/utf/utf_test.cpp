@@ -51,28 +51,33 @@ void refDecode(const uint8_t* s, size_t n, uint32_t* value, size_t* len) {
   *len = k;
 }
 
-struct Result8to16 {
+// What a conversion consumed of its source and wrote.
+template <class T>
+struct Converted {
   size_t consumed;
-  Units units;
+  std::vector<T> out;
 };
+using Result8to16 = Converted<uint16_t>;
+using Result16to8 = Converted<uint8_t>;
+
 Result8to16 ref8to16(const Bytes& s, size_t room, bool swap) {
   Result8to16 r{0, {}};
-  while (r.consumed < s.size() && r.units.size() < room) {
+  while (r.consumed < s.size() && r.out.size() < room) {
     uint32_t v;
     size_t len;
     refDecode(s.data() + r.consumed, s.size() - r.consumed, &v, &len);
     if (v > 0xFFFF) {
-      if (room - r.units.size() < 2) break;
+      if (room - r.out.size() < 2) break;
       const uint32_t w = v - 0x10000;
-      r.units.push_back(static_cast<uint16_t>(0xD800 + ((w >> 10) & 0x3FF)));
-      r.units.push_back(static_cast<uint16_t>(0xDC00 + (w & 0x3FF)));
+      r.out.push_back(static_cast<uint16_t>(0xD800 + ((w >> 10) & 0x3FF)));
+      r.out.push_back(static_cast<uint16_t>(0xDC00 + (w & 0x3FF)));
     } else {
-      r.units.push_back(static_cast<uint16_t>(v));
+      r.out.push_back(static_cast<uint16_t>(v));
     }
     r.consumed += len;
   }
   if (swap)
-    for (auto& u : r.units) u = swapped(u);
+    for (auto& u : r.out) u = swapped(u);
   return r;
 }
 
@@ -86,14 +91,10 @@ Bytes encode(uint32_t v) {
           static_cast<uint8_t>(0x80 | ((v >> 6) & 0x3F)), static_cast<uint8_t>(0x80 | (v & 0x3F))};
 }
 
-struct Result16to8 {
-  size_t consumed;
-  Bytes bytes;
-};
 Result16to8 ref16to8(const Units& in, size_t room, bool swap) {
   Result16to8 r{0, {}};
   auto unit = [&](size_t i) { return swap ? swapped(in[i]) : in[i]; };
-  while (r.consumed < in.size() && r.bytes.size() < room) {
+  while (r.consumed < in.size() && r.out.size() < room) {
     uint32_t v = unit(r.consumed);
     size_t used = 1;
     if (v >= 0xD800 && v <= 0xDBFF && r.consumed + 1 < in.size()) {
@@ -104,8 +105,8 @@ Result16to8 ref16to8(const Units& in, size_t room, bool swap) {
       }
     }
     const Bytes e = encode(v);
-    if (e.size() > room - r.bytes.size()) break;
-    r.bytes.insert(r.bytes.end(), e.begin(), e.end());
+    if (e.size() > room - r.out.size()) break;
+    r.out.insert(r.out.end(), e.begin(), e.end());
     r.consumed += used;
   }
   return r;
@@ -113,24 +114,22 @@ Result16to8 ref16to8(const Units& in, size_t room, bool swap) {
 
 // ---- the library, against guard pages ----
 
-Result8to16 lib8to16(const Bytes& s, size_t room, bool swap, Guard side) {
-  static GuardedArena src(1 << 16), dst(1 << 17);
-  const Wyq8u* p = src.place(s, side);
-  Wyq16u* d = dst.room<Wyq16u>(room, side);
-  Wyq32u n = static_cast<Wyq32u>(s.size()), m = static_cast<Wyq32u>(room);
-  EXPECT_EQ(wyqsConvertUTF_8u16u(p, &n, d, &m, swap ? 1 : 0), StatusOk);
-  EXPECT_LE(m, room);
-  return {n, Units(d, d + m)};
-}
-
-Result16to8 lib16to8(const Units& s, size_t room, bool swap, Guard side) {
+template <class S, class D>
+Converted<D> libConvert(StatusCode (*fn)(const S*, Wyq32u*, D*, Wyq32u*, int32_t), const std::vector<S>& s,
+                        size_t room, bool swap, Guard side) {
   static GuardedArena src(1 << 17), dst(1 << 18);
-  const Wyq16u* p = src.place(s, side);
-  Wyq8u* d = dst.room<Wyq8u>(room, side);
+  const S* p = src.place(s, side);
+  D* d = dst.room<D>(room, side);
   Wyq32u n = static_cast<Wyq32u>(s.size()), m = static_cast<Wyq32u>(room);
-  EXPECT_EQ(wyqsConvertUTF_16u8u(p, &n, d, &m, swap ? 1 : 0), StatusOk);
+  EXPECT_EQ(fn(p, &n, d, &m, swap ? 1 : 0), StatusOk);
   EXPECT_LE(m, room);
-  return {n, Bytes(d, d + m)};
+  return {n, std::vector<D>(d, d + m)};
+}
+Result8to16 lib8to16(const Bytes& s, size_t room, bool swap, Guard side) {
+  return libConvert(wyqsConvertUTF_8u16u, s, room, swap, side);
+}
+Result16to8 lib16to8(const Units& s, size_t room, bool swap, Guard side) {
+  return libConvert(wyqsConvertUTF_16u8u, s, room, swap, side);
 }
 
 // ---- iconv ----
@@ -192,12 +191,12 @@ TEST(Utf, ValidTextAgainstIconv) {
         for (Guard side : kGuardSides) {
           const Result8to16 r = lib8to16(text, want16.size() / 2 + 3, swap, side);
           ASSERT_EQ(r.consumed, text.size());
-          ASSERT_EQ(bytesOfUnits(r.units), want16) << order << " chars " << chars;
+          ASSERT_EQ(bytesOfUnits(r.out), want16) << order << " chars " << chars;
           // And back, against iconv's conversion of the same units.
-          const Result16to8 back = lib16to8(r.units, text.size() + 5, swap, side);
-          ASSERT_EQ(back.consumed, r.units.size());
-          ASSERT_EQ(back.bytes, viaIconv("UTF-8", order, want16));
-          ASSERT_EQ(back.bytes, text);
+          const Result16to8 back = lib16to8(r.out, text.size() + 5, swap, side);
+          ASSERT_EQ(back.consumed, r.out.size());
+          ASSERT_EQ(back.out, viaIconv("UTF-8", order, want16));
+          ASSERT_EQ(back.out, text);
         }
       }
     }
@@ -222,7 +221,7 @@ TEST(Utf, DocumentedVectors) {
         if (swap)
           for (auto& u : want) u = swapped(u);
         EXPECT_EQ(r.consumed, c.in.size());
-        EXPECT_EQ(r.units, want);
+        EXPECT_EQ(r.out, want);
       }
   const struct {
     Units in;
@@ -241,7 +240,7 @@ TEST(Utf, DocumentedVectors) {
         for (auto& u : in) u = swapped(u);
       const Result16to8 r = lib16to8(in, 8, swap, Guard::After);
       EXPECT_EQ(r.consumed, c.in.size());
-      EXPECT_EQ(r.bytes, c.out);
+      EXPECT_EQ(r.out, c.out);
     }
 }
 
@@ -250,15 +249,15 @@ TEST(Utf, RoomAndEmptyInputs) {
   const Bytes smile = {0xF0, 0x9F, 0x98, 0x80};
   Result8to16 r = lib8to16(smile, 1, false, Guard::After);
   EXPECT_EQ(r.consumed, 0u);
-  EXPECT_TRUE(r.units.empty());
+  EXPECT_TRUE(r.out.empty());
   const Bytes ab = {'a', 0xF0, 0x9F, 0x98, 0x80};
   r = lib8to16(ab, 2, false, Guard::Before);
   EXPECT_EQ(r.consumed, 1u);
-  EXPECT_EQ(r.units, Units{'a'});
+  EXPECT_EQ(r.out, Units{'a'});
   // Three bytes of room for 0041 20AC: only 41.
   const Result16to8 e = lib16to8({0x0041, 0x20AC}, 3, false, Guard::After);
   EXPECT_EQ(e.consumed, 1u);
-  EXPECT_EQ(e.bytes, Bytes{0x41});
+  EXPECT_EQ(e.out, Bytes{0x41});
   // A pair with three bytes of room, a lone high surrogate with two.
   EXPECT_EQ(lib16to8({0xD83D, 0xDE00}, 3, false, Guard::After).consumed, 0u);
   EXPECT_EQ(lib16to8({0xD83D}, 2, false, Guard::After).consumed, 0u);
@@ -286,7 +285,7 @@ TEST(Utf, SequenceCutByTheEndOfTheSource) {
           EXPECT_EQ(r.consumed, s.size());
           Units want(lead, 'x');
           want.insert(want.end(), f.begin(), f.begin() + cut);
-          EXPECT_EQ(r.units, want) << "cut " << cut << " of " << f.size();
+          EXPECT_EQ(r.out, want) << "cut " << cut << " of " << f.size();
         }
       }
 }
@@ -306,13 +305,13 @@ TEST(Utf, MalformedBytesAgainstTheRules) {
     const Guard side = kGuardSides[trial % 2];
     const Result8to16 want = ref8to16(s, room, swap), got = lib8to16(s, room, swap, side);
     ASSERT_EQ(got.consumed, want.consumed) << "trial " << trial;
-    ASSERT_EQ(got.units, want.units) << "trial " << trial;
+    ASSERT_EQ(got.out, want.out) << "trial " << trial;
     // Random units, surrogates frequent, against the rules.
     Units u(n);
     for (auto& x : u) x = static_cast<uint16_t>(rng.below(3) ? 0xD800 + rng.below(0x800) : rng.below(0x10000));
     const Result16to8 w8 = ref16to8(u, room + n, swap), g8 = lib16to8(u, room + n, swap, side);
     ASSERT_EQ(g8.consumed, w8.consumed) << "trial " << trial;
-    ASSERT_EQ(g8.bytes, w8.bytes) << "trial " << trial;
+    ASSERT_EQ(g8.out, w8.out) << "trial " << trial;
   }
 }
 
@@ -322,7 +321,7 @@ TEST(Utf, PiecewiseContinuation) {
   Rng rng(8);
   for (uint64_t seed = 0; seed < 20; ++seed) {
     const Bytes text = validText(200, seed);
-    const Units whole = ref8to16(text, text.size() * 2, false).units;
+    const Units whole = ref8to16(text, text.size() * 2, false).out;
     Units pieces;
     size_t at = 0;
     while (at < text.size()) {
@@ -330,7 +329,7 @@ TEST(Utf, PiecewiseContinuation) {
       const Result8to16 r = lib8to16(rest, 1 + rng.below(40), false, Guard::After);
       ASSERT_GT(r.consumed, 0u);
       at += r.consumed;
-      pieces.insert(pieces.end(), r.units.begin(), r.units.end());
+      pieces.insert(pieces.end(), r.out.begin(), r.out.end());
     }
     ASSERT_EQ(pieces, whole);
     Bytes back;
@@ -340,7 +339,7 @@ TEST(Utf, PiecewiseContinuation) {
       const Result16to8 r = lib16to8(rest, 4 + rng.below(40), false, Guard::Before);
       ASSERT_GT(r.consumed, 0u);
       at += r.consumed;
-      back.insert(back.end(), r.bytes.begin(), r.bytes.end());
+      back.insert(back.end(), r.out.begin(), r.out.end());
     }
     ASSERT_EQ(back, text);
   }
@@ -377,7 +376,7 @@ TEST(Utf, BuildsAgree) {
                               out[text.size() + 1] = static_cast<Wyq16u>(m);
                               return st;
                             }));
-    const Units units = ref8to16(text, text.size(), flag != 0).units;
+    const Units units = ref8to16(text, text.size(), flag != 0).out;
     EXPECT_TRUE(buildsAgree("wyqstring", "wyqsConvertUTF_16u8u", units.size() * 3 + 2,
                             [&](decltype(&wyqsConvertUTF_16u8u) f, Wyq8u* out) {
                               Wyq32u n = static_cast<Wyq32u>(units.size()), m = static_cast<Wyq32u>(units.size() * 3);
