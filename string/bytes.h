@@ -1,16 +1,18 @@
 // Byte-string drivers shared by the string families: scans for the first or last byte that satisfies a
-// predicate, the first difference of two strings, an elementwise byte map, and the byte-set predicate.
+// predicate, the first difference of two strings, an elementwise byte map, the byte-set tests and the
+// copy of kept and joined bytes.
 //
 // Every driver reads only inside its strings. A string of at least one register is read in whole registers
-// that lie inside it: the first register at the start, then registers from the next register-aligned address
-// on (re-reading up to a register of bytes already seen, which cannot change a result), and a last register
+// that lie inside it: up to two registers' length as one register at the start and one ending at the last
+// byte; longer, the first register at the start, then registers from the next register-aligned address on
+// (re-reading up to a register of bytes already seen, which cannot change a result), and a last register
 // that ends at the last byte and overlaps the one before. A shorter string is read as 16-byte registers the
 // same way (the AVX2 builds, 16 to 31 bytes) or as one 16-byte vector gathered from two overlapping 8-byte
 // or 4-byte loads, or from single bytes, at the start and the end of the string (ShortString).
 //
-// A predicate is a functor with a template operator()(Vx) for every byte-register type Vx, giving all ones in
-// the bytes that satisfy it (a comparison result). A byte map is a functor with a scalar operator()(uint8_t)
-// and a template vector one.
+// A predicate is a functor with a template operator()(Vx) for every byte-register type Vx (or, where it
+// says so, for 16-byte registers only), giving all ones in the bytes that satisfy it (a comparison result).
+// A byte map is a functor with a scalar operator()(uint8_t) and a template vector one.
 #ifndef WYQ_STRING_BYTES_H
 #define WYQ_STRING_BYTES_H
 
@@ -205,7 +207,6 @@ struct ByteSet {
       rows[(b >> 7) * 16 + (b & 15)] |= static_cast<uint8_t>(1u << ((b >> 4) & 7));
     }
   }
-  WYQ_SIMD_INLINE bool contains(uint8_t b) const { return (rows[(b >> 7) * 16 + (b & 15)] >> ((b >> 4) & 7)) & 1; }
 
   // All ones in the bytes of x that are members (In) or that are not (!In).
   template <bool In, class Vx>

@@ -4,6 +4,7 @@
 // agreement of the builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -34,8 +35,8 @@ TEST(Concat, PairsAndLists) {
       for (Guard side : kGuardSides) {
         SentinelBuffer<Wyq8u> dst(n1 + n2 + 1);
         ASSERT_EQ(wyqsConcat_8u(a.place(x, side), n1, b.place(y, side), n2, dst.data()), StatusOk);
-        ASSERT_EQ(std::memcmp(dst.data(), x.data(), n1), 0);
-        ASSERT_EQ(std::memcmp(dst.data() + n1, y.data(), n2), 0);
+        ASSERT_TRUE(std::equal(x.begin(), x.end(), dst.data()));
+        ASSERT_TRUE(std::equal(y.begin(), y.end(), dst.data() + n1));
         ASSERT_TRUE(dst.intact());
       }
     }
@@ -98,19 +99,19 @@ TEST(Insert, EveryPositionInAndOutOfPlace) {
           SentinelBuffer<Wyq8u> dst(n + k);
           ASSERT_EQ(wyqsInsert_8u(srcArena.place(s, side), n, insArena.place(ins, side), k, dst.data(), start),
                     StatusOk);
-          ASSERT_EQ(std::memcmp(dst.data(), want.data(), want.size()), 0) << n << " " << k << " " << start;
+          ASSERT_TRUE(std::equal(want.begin(), want.end(), dst.data())) << n << " " << k << " " << start;
           ASSERT_TRUE(dst.intact());
         }
         // dst == src, and the in-place form, in a buffer with room for the insertion.
         SentinelBuffer<Wyq8u> same(n + k), inPlace(n + k);
-        std::memcpy(same.data(), s.data(), n);
-        std::memcpy(inPlace.data(), s.data(), n);
+        std::copy(s.begin(), s.end(), same.data());
+        std::copy(s.begin(), s.end(), inPlace.data());
         ASSERT_EQ(wyqsInsert_8u(same.data(), n, ins.data(), k, same.data(), start), StatusOk);
         int32_t len = n;
         ASSERT_EQ(wyqsInsert_8u_I(ins.data(), k, inPlace.data(), &len, start), StatusOk);
         ASSERT_EQ(len, n + k);
-        ASSERT_EQ(std::memcmp(same.data(), want.data(), want.size()), 0);
-        ASSERT_EQ(std::memcmp(inPlace.data(), want.data(), want.size()), 0);
+        ASSERT_TRUE(std::equal(want.begin(), want.end(), same.data()));
+        ASSERT_TRUE(std::equal(want.begin(), want.end(), inPlace.data()));
         ASSERT_TRUE(same.intact() && inPlace.intact());
       }
 }
@@ -155,15 +156,15 @@ TEST(Remove, RunsInAndOutOfPlace) {
         for (Guard side : kGuardSides) {
           SentinelBuffer<Wyq8u> dst(n - run);
           ASSERT_EQ(wyqsRemove_8u(arena.place(s, side), n, dst.data(), start, run), StatusOk);
-          ASSERT_EQ(std::memcmp(dst.data(), want.data(), want.size()), 0);
+          ASSERT_TRUE(std::equal(want.begin(), want.end(), dst.data()));
           ASSERT_TRUE(dst.intact());
         }
         SentinelBuffer<Wyq8u> buf(n);
-        std::memcpy(buf.data(), s.data(), n);
+        std::copy(s.begin(), s.end(), buf.data());
         int32_t len = n;
         ASSERT_EQ(wyqsRemove_8u_I(buf.data(), &len, start, run), StatusOk);
         ASSERT_EQ(len, n - run);
-        ASSERT_EQ(std::memcmp(buf.data(), want.data(), want.size()), 0);
+        ASSERT_TRUE(std::equal(want.begin(), want.end(), buf.data()));
         ASSERT_TRUE(buf.intact());
       }
   const Bytes s = text("abcd");
@@ -198,12 +199,12 @@ TEST(Replace, EveryLengthInAndOutOfPlace) {
         for (size_t off : {0u, 1u, 31u}) {
           SentinelBuffer<Wyq8u> dst(n, off);
           ASSERT_EQ(wyqsReplaceC_8u(arena.place(s, side), dst.data(), n, from, to), StatusOk);
-          ASSERT_EQ(std::memcmp(dst.data(), want.data(), n), 0) << n << " " << from;
+          ASSERT_TRUE(std::equal(want.begin(), want.end(), dst.data())) << n << " " << from;
           ASSERT_TRUE(dst.intact());
         }
       Wyq8u* p = arena.place(s, Guard::After);
       ASSERT_EQ(wyqsReplaceC_8u(p, p, n, from, to), StatusOk);  // dst == src
-      ASSERT_EQ(std::memcmp(p, want.data(), n), 0) << "in place " << n << " " << from;
+      ASSERT_TRUE(std::equal(want.begin(), want.end(), p)) << "in place " << n << " " << from;
     }
   }
   Wyq8u b[1] = {7};

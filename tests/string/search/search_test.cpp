@@ -301,7 +301,7 @@ TEST(Search, ArgumentChecksInOrder) {
 }
 
 TEST(Search, BuildsAgree) {
-  const Bytes s = randomText(1000, 3, 4, 'a');
+  const Bytes s = randomText(1001, 3, 4, 'a');  // one more byte: the set searches start at s + 1
   const Bytes p(s.begin() + 700, s.begin() + 706);
   const Bytes set = bytesOf("cd");
   for (int32_t n : {0, 15, 143, 144, 1000}) {

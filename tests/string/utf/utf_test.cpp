@@ -170,15 +170,14 @@ Bytes validText(size_t chars, uint64_t seed) {
   return t;
 }
 
+// The memory image of units (in the machine's byte order).
 Bytes bytesOfUnits(const Units& u) {
-  Bytes b(u.size() * 2);
-  std::memcpy(b.data(), u.data(), b.size());
+  Bytes b;
+  for (uint16_t x : u) {
+    b.push_back(static_cast<uint8_t>(x & 0xFF));
+    b.push_back(static_cast<uint8_t>(x >> 8));
+  }
   return b;
-}
-Units unitsOfBytes(const Bytes& b) {
-  Units u(b.size() / 2);
-  std::memcpy(u.data(), b.data(), b.size());
-  return u;
 }
 
 TEST(Utf, ValidTextAgainstIconv) {
