@@ -1006,6 +1006,99 @@ WYQ_SIMD_INLINE void streamHalves(void* lo, void* hi, V v) {
   }
 }
 
+// ---- byte tables, byte interleaving, widening loads (string kernels) -----------------------------------
+
+// The 16 bytes at p in each 128-bit half of V: a table for lookupBytes.
+template <class V>
+WYQ_SIMD_INLINE V loadTable16(const void* p) {
+  const __m128i t = _mm_loadu_si128(static_cast<const __m128i*>(p));
+  if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_broadcastsi128_si256(t));
+  else return fromNat<V>(t);
+}
+// Byte j of the result is byte (idx_j AND 15) of the table's 128-bit half that holds byte j, or 0 where
+// idx_j has its top bit set (PSHUFB with the table in a register; bits 4 to 6 of an index are ignored).
+template <class V>
+WYQ_SIMD_INLINE V lookupBytes(V table, V idx) {
+  if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_shuffle_epi8(nat(table), nat(idx)));
+  else return fromNat<V>(_mm_shuffle_epi8(nat(table), nat(idx)));
+}
+
+// The bytes of the low (zipLoBytes) or high (zipHiBytes) halves of a and b interleaved, a first: a0 b0 a1 b1
+// ... in lane order over the whole register. With b zero, a's bytes zero-extended to 16-bit lanes; with
+// a zero, b's bytes in the high byte of each 16-bit lane.
+template <bool High, class V>
+WYQ_SIMD_INLINE V zipBytes(V a, V b) {
+  if constexpr (sizeof(V) == 32) {
+    const __m256i x = _mm256_permute4x64_epi64(nat(a), 0xD8), y = _mm256_permute4x64_epi64(nat(b), 0xD8);
+    return fromNat<V>(High ? _mm256_unpackhi_epi8(x, y) : _mm256_unpacklo_epi8(x, y));
+  } else {
+    return fromNat<V>(High ? _mm_unpackhi_epi8(nat(a), nat(b)) : _mm_unpacklo_epi8(nat(a), nat(b)));
+  }
+}
+template <class V>
+WYQ_SIMD_INLINE V zipLoBytes(V a, V b) {
+  return zipBytes<false>(a, b);
+}
+template <class V>
+WYQ_SIMD_INLINE V zipHiBytes(V a, V b) {
+  return zipBytes<true>(a, b);
+}
+
+// Lanes-of-V elements of type Narrow (uint8_t or uint16_t, narrower than V's lanes) from p, zero-extended
+// into V's lanes; exactly lanes * sizeof(Narrow) bytes are read.
+template <class V, class Narrow>
+WYQ_SIMD_INLINE V loadWiden(const void* p) {
+  using T = typename Lanes<V>::T;
+  constexpr int n = Lanes<V>::kN;
+  static_assert(std::is_unsigned_v<Narrow> && sizeof(Narrow) < sizeof(T), "zero extension to wider lanes");
+  constexpr size_t bytes = n * sizeof(Narrow);
+  if constexpr (sizeof(V) == 32) {
+    static_assert(bytes <= 16, "one 128-bit source");
+    __m128i src;
+    if constexpr (bytes == 16) src = _mm_loadu_si128(static_cast<const __m128i*>(p));
+    else if constexpr (bytes == 8) src = _mm_loadl_epi64(static_cast<const __m128i*>(p));
+    else src = _mm_cvtsi32_si128(ld<int32_t>(p));
+    if constexpr (sizeof(Narrow) == 1 && sizeof(T) == 2) return fromNat<V>(_mm256_cvtepu8_epi16(src));
+    else if constexpr (sizeof(Narrow) == 1 && sizeof(T) == 4) return fromNat<V>(_mm256_cvtepu8_epi32(src));
+    else if constexpr (sizeof(Narrow) == 1) return fromNat<V>(_mm256_cvtepu8_epi64(src));
+    else if constexpr (sizeof(Narrow) == 2 && sizeof(T) == 4) return fromNat<V>(_mm256_cvtepu16_epi32(src));
+    else return fromNat<V>(_mm256_cvtepu16_epi64(src));
+  } else {
+    __m128i src;
+    if constexpr (bytes == 8) src = _mm_loadl_epi64(static_cast<const __m128i*>(p));
+    else if constexpr (bytes == 4) src = _mm_cvtsi32_si128(ld<int32_t>(p));
+    else src = _mm_cvtsi32_si128(ld<uint16_t>(p));
+    const __m128i z = _mm_setzero_si128();
+    if constexpr (sizeof(Narrow) == 1) src = _mm_unpacklo_epi8(src, z);
+    if constexpr (sizeof(T) >= 4) src = _mm_unpacklo_epi16(src, z);
+    if constexpr (sizeof(T) == 8) src = _mm_unpacklo_epi32(src, z);
+    return fromNat<V>(src);
+  }
+}
+
+// ---- string comparison instructions (SSE4.2 builds) ------------------------------------------------
+
+// Whether the build has the SSE4.2 string-comparison instructions (PCMPESTRM and its kin).
+#if defined(__SSE4_2__)
+constexpr bool kHasStringCompare = true;
+#else
+constexpr bool kHasStringCompare = false;
+#endif
+// All ones in byte j where byte j of x equals any of the first n bytes of set (1 <= n <= 16; the other
+// bytes of set are ignored): PCMPESTRM in its equal-any, unit-mask form. Only builds with
+// kHasStringCompare may call it.
+template <class V>
+WYQ_SIMD_INLINE Vec<int8_t, 16> equalsAnyOf(V set, int n, V x) {
+  static_assert(sizeof(V) == 16, "the string instructions take 16-byte registers");
+  if constexpr (kHasStringCompare) {
+    return fromNat<Vec<int8_t, 16>>(
+        _mm_cmpestrm(nat(set), n, nat(x), 16, _SIDD_UBYTE_OPS | _SIDD_CMP_EQUAL_ANY | _SIDD_UNIT_MASK));
+  } else {
+    static_assert(kHasStringCompare || sizeof(V) == 0, "equalsAnyOf needs the SSE4.2 string instructions");
+    return Vec<int8_t, 16>{};
+  }
+}
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd

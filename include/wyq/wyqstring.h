@@ -11,6 +11,117 @@ extern "C" {
 /* The library's version record: the same static record on every call, never null. */
 const VersionRecord* wyqchGetLibVersion(void);
 
+/*
+ * Byte strings are a pointer and an int32 length in bytes; a length of 0 is valid and a zero byte is an
+ * ordinary byte (except in the _Z forms and the hash that stops at zero). Bytes compare as unsigned
+ * values. Checks run in the order given: null pointers (ErrNullPointer) before negative lengths
+ * (ErrNegativeLength); a failed check writes nothing. No function reads outside the strings it is given.
+ */
+
+/* --- search --- */
+
+/* Position of the first (Rev: last) occurrence of find[0, lenFind) in src[0, len), written to *index;
+ * -1 when lenFind is 0, exceeds len or the pattern does not occur. */
+StatusCode wyqsFind_8u(const Wyq8u* src, int32_t len, const Wyq8u* find, int32_t lenFind, int32_t* index);
+StatusCode wyqsFindRev_8u(const Wyq8u* src, int32_t len, const Wyq8u* find, int32_t lenFind, int32_t* index);
+/* Position of the first (Rev: last) byte equal to valFind, or -1. */
+StatusCode wyqsFindC_8u(const Wyq8u* src, int32_t len, Wyq8u valFind, int32_t* index);
+StatusCode wyqsFindRevC_8u(const Wyq8u* src, int32_t len, Wyq8u valFind, int32_t* index);
+/* Position of the first (Rev: last) byte equal to any byte of set[0, setLen), or -1 (also for an empty
+ * source or set). */
+StatusCode wyqsFindCAny_8u(const Wyq8u* src, int32_t len, const Wyq8u* set, int32_t setLen, int32_t* index);
+StatusCode wyqsFindRevCAny_8u(const Wyq8u* src, int32_t len, const Wyq8u* set, int32_t setLen, int32_t* index);
+/* Zero-terminated forms: the lengths are the bytes before the terminators; a string longer than
+ * 2^31 - 1 bytes gives ErrNegativeLength. wyqsFindC_Z_8u with valFind 0 gives the length of src. */
+StatusCode wyqsFind_Z_8u(const Wyq8u* src, const Wyq8u* find, int32_t* index);
+StatusCode wyqsFindC_Z_8u(const Wyq8u* src, Wyq8u valFind, int32_t* index);
+
+/* --- comparison and Latin case --- */
+
+/* *result = src1[k] - src2[k] at the first k < len where the bytes differ (-255 to 255), else 0. The
+ * IgnoreCase form compares the bytes with A-Z (0x41-0x5A) folded to a-z. */
+StatusCode wyqsCompare_8u(const Wyq8u* src1, const Wyq8u* src2, int32_t len, int32_t* result);
+StatusCode wyqsCompareIgnoreCaseLatin_8u(const Wyq8u* src1, const Wyq8u* src2, int32_t len, int32_t* result);
+/* *result = 1 when the first len bytes agree (len 0 included), else 0. */
+StatusCode wyqsEqual_8u(const Wyq8u* src1, const Wyq8u* src2, int32_t len, int32_t* result);
+/* a-z to A-Z (Upper) or A-Z to a-z (Lower); every other byte value is unchanged. */
+StatusCode wyqsUppercaseLatin_8u(const Wyq8u* src, Wyq8u* dst, int32_t len);
+StatusCode wyqsLowercaseLatin_8u(const Wyq8u* src, Wyq8u* dst, int32_t len);
+StatusCode wyqsUppercaseLatin_8u_I(Wyq8u* srcDst, int32_t len);
+StatusCode wyqsLowercaseLatin_8u_I(Wyq8u* srcDst, int32_t len);
+
+/* --- trimming --- */
+
+/* The bytes between the leading and trailing runs of odd (or of bytes of trim[0, trimLen)) go to the start
+ * of dst, their count to *dstLen (to *len for the in-place form); when nothing is kept dst is untouched.
+ * dst needs room for srcLen bytes. wyqsTrimC_8u accepts dst == src (then it works in place); the set forms
+ * need separate buffers. A set of length 0 trims nothing. */
+StatusCode wyqsTrimC_8u(const Wyq8u* src, int32_t srcLen, Wyq8u odd, Wyq8u* dst, int32_t* dstLen);
+StatusCode wyqsTrimC_8u_I(Wyq8u* srcDst, int32_t* len, Wyq8u odd);
+StatusCode wyqsTrimCAny_8u(const Wyq8u* src, int32_t srcLen, const Wyq8u* trim, int32_t trimLen, Wyq8u* dst,
+                           int32_t* dstLen);
+StatusCode wyqsTrimStartCAny_8u(const Wyq8u* src, int32_t srcLen, const Wyq8u* trim, int32_t trimLen, Wyq8u* dst,
+                                int32_t* dstLen);
+StatusCode wyqsTrimEndCAny_8u(const Wyq8u* src, int32_t srcLen, const Wyq8u* trim, int32_t trimLen, Wyq8u* dst,
+                              int32_t* dstLen);
+
+/* --- building and editing --- */
+
+/* dst = src1 followed by src2 (len1 + len2 bytes). */
+StatusCode wyqsConcat_8u(const Wyq8u* src1, int32_t len1, const Wyq8u* src2, int32_t len2, Wyq8u* dst);
+/* The count strings one after another (the C form with delim between them). count below 1 is ErrSize; a
+ * null string or negative length at position i is reported when it is reached, strings 0 to i - 1 written. */
+StatusCode wyqsConcat_8u_D2L(const Wyq8u* const* srcs, const int32_t* lens, int32_t count, Wyq8u* dst);
+StatusCode wyqsConcatC_8u_D2L(const Wyq8u* const* srcs, const int32_t* lens, int32_t count, Wyq8u delim,
+                              Wyq8u* dst);
+/* dst = src[0, start) + ins + src[start, srcLen); dst may equal src when it has room for insLen more bytes.
+ * A start outside 0..srcLen is ErrNegativeLength. The in-place form adds insLen to *len. */
+StatusCode wyqsInsert_8u(const Wyq8u* src, int32_t srcLen, const Wyq8u* ins, int32_t insLen, Wyq8u* dst,
+                         int32_t start);
+StatusCode wyqsInsert_8u_I(const Wyq8u* ins, int32_t insLen, Wyq8u* srcDst, int32_t* len, int32_t start);
+/* dst = src[0, start) + src[start + len, srcLen) (separate buffers); a run outside the string is
+ * ErrNegativeLength. The in-place form subtracts count from *len. */
+StatusCode wyqsRemove_8u(const Wyq8u* src, int32_t srcLen, Wyq8u* dst, int32_t start, int32_t len);
+StatusCode wyqsRemove_8u_I(Wyq8u* srcDst, int32_t* len, int32_t start, int32_t count);
+/* dst[i] = newVal where src[i] == oldVal, else src[i]; dst may equal src. */
+StatusCode wyqsReplaceC_8u(const Wyq8u* src, Wyq8u* dst, int32_t len, Wyq8u oldVal, Wyq8u newVal);
+/* The pieces of src between delim bytes to dsts[i] (capacity dstLens[i] on entry, bytes written on return),
+ * at most *count pieces; *count = pieces written. A trailing delim gives no empty last piece. Returns
+ * WarnTruncated when a piece was cut to its slot's capacity, WarnSrcNotConsumed when the slots ran out
+ * before the source (that warning wins). */
+StatusCode wyqsSplitC_8u_D2L(const Wyq8u* src, int32_t srcLen, Wyq8u delim, Wyq8u* const* dsts, int32_t* dstLens,
+                             int32_t* count);
+
+/* --- UTF-8 and UTF-16 --- */
+
+/*
+ * UTF-8 (in the six-byte form: values up to 0x7FFFFFFF, overlong forms invalid, surrogate values accepted)
+ * to UTF-16 and back. *srcLen holds the source elements available on entry and those consumed on return,
+ * *dstLen the room on entry and the elements written on return; only null pointers are errors. bigEndian
+ * nonzero reads and writes the UTF-16 units with their bytes swapped. A character that does not fit the
+ * remaining room stays unconsumed for the next call.
+ * UTF-8 to UTF-16: an invalid byte becomes the unit of its own value (0x80 to 0xFF) and one byte is
+ * consumed; values above 0xFFFF become surrogate pairs (ten bits a half). A sequence cut by the end of the
+ * source (its lead byte promises more continuation bytes than remain) is invalid: its bytes are converted
+ * one by one like any other invalid bytes, so a call always consumes the whole source when the room
+ * allows. A caller converting a stream in pieces ends each piece at a character boundary.
+ * UTF-16 to UTF-8: a lone surrogate is written in its three-byte form.
+ */
+StatusCode wyqsConvertUTF_8u16u(const Wyq8u* src, Wyq32u* srcLen, Wyq16u* dst, Wyq32u* dstLen, int32_t bigEndian);
+StatusCode wyqsConvertUTF_16u8u(const Wyq16u* src, Wyq32u* srcLen, Wyq8u* dst, Wyq32u* dstLen, int32_t bigEndian);
+
+/* --- hashes --- */
+
+/* Over len elements taken as unsigned values, in uint32 arithmetic: h = (h << 1) ^ c from 0 (Hash);
+ * h = h * 33 ^ c from 5381, stopping before the first zero element (MSCS); h = h * 31 + c from 0 (SJ2).
+ * A 16-bit string of values below 256 hashes like the 8-bit string of the same values. */
+StatusCode wyqsHash_8u32u(const Wyq8u* src, int32_t len, Wyq32u* hash);
+StatusCode wyqsHash_16u32u(const Wyq16u* src, int32_t len, Wyq32u* hash);
+StatusCode wyqsHashMSCS_8u32u(const Wyq8u* src, int32_t len, Wyq32u* hash);
+StatusCode wyqsHashMSCS_16u32u(const Wyq16u* src, int32_t len, Wyq32u* hash);
+StatusCode wyqsHashSJ2_8u32u(const Wyq8u* src, int32_t len, Wyq32u* hash);
+StatusCode wyqsHashSJ2_16u32u(const Wyq16u* src, int32_t len, Wyq32u* hash);
+
 #ifdef __cplusplus
 }
 #endif

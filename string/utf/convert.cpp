@@ -1,0 +1,196 @@
+// UTF-8 to UTF-16 and back, piecewise over caller buffers.
+//
+// Runs of ASCII move a register of bytes at a time while both sides have a register's worth left: bytes
+// below 0x80 are zero-extended to units (into their high bytes for swapped units), and units below 0x80
+// are packed to bytes. Everything else goes one character at a time: the valid forms of up to three bytes
+// (UTF-8) or of one unit (UTF-16) in line, the rest through the codecs of utf8.h. After a register that is
+// not all ASCII, the characters of that register's span are converted one by one before the next register
+// is tried, so text with few ASCII runs pays one test per register, not per character.
+#include <type_traits>
+
+#include "string/bytes.h"
+#include "string/utf/utf8.h"
+#include "wyq/wyqstring.h"
+
+WYQ_NS_BEGIN
+
+namespace {
+
+using namespace bytes;
+using VU16 = simd::VU16;
+
+WYQ_SIMD_INLINE Wyq16u unitOf(uint32_t v, bool swap) {
+  const Wyq16u u = static_cast<Wyq16u>(v);
+  return swap ? static_cast<Wyq16u>((u >> 8) | (u << 8)) : u;
+}
+WYQ_SIMD_INLINE VU16 swapUnits(VU16 u) { return (u >> 8) | (u << 8); }
+
+// One UTF-8 character at src[i], of which n - i >= 1 bytes remain, to dst[o] (one unit, or two when the
+// room allows); advances i and o. Returns false, consuming nothing, when a pair does not fit. Valid forms
+// of up to three bytes are decoded in line (Checked: with the bounds tests that a character near the end
+// of the source needs), the rest by the codec.
+template <bool Swap, bool Checked>
+WYQ_SIMD_INLINE bool decodeOne(const Wyq8u* src, size_t n, size_t& i, Wyq16u* dst, size_t room, size_t& o) {
+  const uint32_t b = src[i];
+  if (b < 0x80) {
+    dst[o++] = unitOf(b, Swap);
+    ++i;
+    return true;
+  }
+  if (b >= 0xC2 && b < 0xE0 && (!Checked || n - i >= 2) && (src[i + 1] & 0xC0) == 0x80) {
+    dst[o++] = unitOf(((b & 0x1F) << 6) | (src[i + 1] & 0x3F), Swap);
+    i += 2;
+    return true;
+  }
+  if ((b & 0xF0) == 0xE0 && (!Checked || n - i >= 3) && (src[i + 1] & 0xC0) == 0x80 && (src[i + 2] & 0xC0) == 0x80) {
+    const uint32_t v = ((b & 0x0F) << 12) | ((src[i + 1] & 0x3F) << 6) | (src[i + 2] & 0x3F);
+    if (v >= 0x800) {
+      dst[o++] = unitOf(v, Swap);
+      i += 3;
+      return true;
+    }
+  }
+  Wyq32u v;
+  int32_t r = ownsUTF8ToUnicode(src + i, n - i, &v);
+  if (r < 1) {  // an invalid byte stands for itself
+    v = b;
+    r = 1;
+  }
+  if (v <= 0xFFFF) {
+    dst[o++] = unitOf(v, Swap);
+  } else {
+    if (room - o < 2) return false;  // the pair does not fit: the character stays for the next call
+    const uint32_t w = v - 0x10000;
+    dst[o] = unitOf(0xD800 + ((w >> 10) & 0x3FF), Swap);
+    dst[o + 1] = unitOf(0xDC00 + (w & 0x3FF), Swap);
+    o += 2;
+  }
+  i += static_cast<size_t>(r);
+  return true;
+}
+
+// Converts while source and room remain. Where a register of source bytes and of room remain but the
+// register is not all ASCII, the characters that start in its first W - 3 bytes are converted without
+// bounds tests: each of up to three bytes lies inside the source, and fewer units than bytes have been
+// written since the register's start, so a pair still fits.
+template <bool Swap>
+void utf8ToUtf16(const Wyq8u* src, size_t n, Wyq16u* dst, size_t room, size_t* consumed, size_t* written) {
+  size_t i = 0, o = 0;
+  const V zero{};
+  while (i < n && o < room) {
+    if (n - i >= kW && room - o >= kW) {
+      const V v = load<V>(src + i);
+      if (byteSignBits(v) == 0) {
+        store(dst + o, Swap ? simd::zipLoBytes(zero, v) : simd::zipLoBytes(v, zero));
+        store(dst + o + kW / 2, Swap ? simd::zipHiBytes(zero, v) : simd::zipHiBytes(v, zero));
+        i += kW;
+        o += kW;
+        continue;
+      }
+      for (const size_t safeEnd = i + kW - 3; i < safeEnd;) decodeOne<Swap, false>(src, n, i, dst, room, o);
+      continue;
+    }
+    if (!decodeOne<Swap, true>(src, n, i, dst, room, o)) break;
+  }
+  *consumed = i;
+  *written = o;
+}
+
+// One character from the units at src[i], of which n - i >= 1 remain, to dst[o]; advances i and o.
+// Returns false, consuming nothing, when its bytes do not fit the room (Checked: the room and the unit
+// after a high surrogate are tested).
+template <bool Swap, bool Checked>
+WYQ_SIMD_INLINE bool encodeOne(const Wyq16u* src, size_t n, size_t& i, Wyq8u* dst, size_t room, size_t& o) {
+  const uint32_t u = unitOf(src[i], Swap);
+  if (u < 0x80) {
+    dst[o++] = static_cast<Wyq8u>(u);
+    ++i;
+    return true;
+  }
+  uint32_t v = u;
+  size_t units = 1;
+  if (u >= 0xD800 && u <= 0xDBFF && (!Checked || i + 1 < n)) {  // a high surrogate with a unit after it
+    const uint32_t w = unitOf(src[i + 1], Swap);
+    if (w >= 0xDC00 && w <= 0xDFFF) {
+      v = (((u & 0x3FF) << 10) | (w & 0x3FF)) + 0x10000;
+      units = 2;
+    }
+  }
+  const size_t len = v < 0x800 ? 2 : v < 0x10000 ? 3 : 4;
+  if (Checked && room - o < len) return false;  // stays whole for the next call
+  if (len == 2) {
+    dst[o] = static_cast<Wyq8u>(0xC0 | (v >> 6));
+    dst[o + 1] = static_cast<Wyq8u>(0x80 | (v & 0x3F));
+  } else {
+    ownCnvrtToUTF8(v, dst + o);
+  }
+  o += len;
+  i += units;
+  return true;
+}
+
+// Converts while source and room remain. Where a register of units and three registers of room remain but
+// the units are not all ASCII, the characters that start in the first W - 1 units are converted without
+// tests of the room (at most three bytes a unit) or of the unit after a high surrogate (inside the
+// register).
+template <bool Swap>
+void utf16ToUtf8(const Wyq16u* src, size_t n, Wyq8u* dst, size_t room, size_t* consumed, size_t* written) {
+  size_t i = 0, o = 0;
+  constexpr int kUnits = kW / 2;  // units of one register
+  while (i < n && o < room) {
+    if (n - i >= kW && room - o >= kW) {
+      VU16 a = load<VU16>(src + i), c = load<VU16>(src + i + kUnits);
+      if (Swap) {
+        a = swapUnits(a);
+        c = swapUnits(c);
+      }
+      if (byteSignBits((a | c) > 0x7F) == 0) {
+        store(dst + o, simd::packSat<uint8_t>(simd::as<simd::VS16>(a), simd::as<simd::VS16>(c)));
+        i += kW;
+        o += kW;
+        continue;
+      }
+      if (room - o >= 3 * kW) {
+        for (const size_t safeEnd = i + kW - 1; i < safeEnd;) encodeOne<Swap, false>(src, n, i, dst, room, o);
+        continue;
+      }
+    }
+    if (!encodeOne<Swap, true>(src, n, i, dst, room, o)) break;
+  }
+  *consumed = i;
+  *written = o;
+}
+
+template <class C>
+inline void byOrder(bool swap, const C& convert) {
+  if (swap) convert(std::true_type{});
+  else convert(std::false_type{});
+}
+
+}  // namespace
+
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE;
+
+extern "C" StatusCode WYQ_FN(wyqsConvertUTF_8u16u)(const Wyq8u* src, Wyq32u* srcLen, Wyq16u* dst, Wyq32u* dstLen,
+                                                  int32_t bigEndian) {
+  if (!src || !srcLen || !dst || !dstLen) return ErrNullPointer;
+  size_t consumed, written;
+  byOrder(bigEndian != 0, [&](auto swap) { utf8ToUtf16<swap()>(src, *srcLen, dst, *dstLen, &consumed, &written); });
+  *srcLen = static_cast<Wyq32u>(consumed);
+  *dstLen = static_cast<Wyq32u>(written);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqsConvertUTF_8u16u);
+
+extern "C" StatusCode WYQ_FN(wyqsConvertUTF_16u8u)(const Wyq16u* src, Wyq32u* srcLen, Wyq8u* dst, Wyq32u* dstLen,
+                                                  int32_t bigEndian) {
+  if (!src || !srcLen || !dst || !dstLen) return ErrNullPointer;
+  size_t consumed, written;
+  byOrder(bigEndian != 0, [&](auto swap) { utf16ToUtf8<swap()>(src, *srcLen, dst, *dstLen, &consumed, &written); });
+  *srcLen = static_cast<Wyq32u>(consumed);
+  *dstLen = static_cast<Wyq32u>(written);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqsConvertUTF_16u8u);

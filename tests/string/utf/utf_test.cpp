@@ -1,0 +1,390 @@
+// UTF-8 / UTF-16 conversion through every string build: valid text against the C library's iconv in both
+// byte orders and both directions, the documented vectors, malformed bytes against a reference written
+// from the conversion rules, sequences cut by the end of the source, limited room and piecewise
+// continuation, every string against a no-access page, argument checks, agreement of the builds.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "string/guarded.h"
+#include "support/crossbuild.h"
+#include "support/random.h"
+#include "wyq/wyqstring.h"
+
+using namespace wyq::test;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Units = std::vector<uint16_t>;
+
+uint16_t swapped(uint16_t u) { return static_cast<uint16_t>((u >> 8) | (u << 8)); }
+
+// ---- references written from the rules ----
+
+// One character at s[0, n): its value and length; an invalid sequence (a continuation byte or 0xFE/0xFF as
+// lead, a byte that is no continuation, a sequence cut by the end, an overlong form) is the first byte
+// by itself.
+void refDecode(const uint8_t* s, size_t n, uint32_t* value, size_t* len) {
+  static const uint32_t kMinimum[7] = {0, 0, 0x80, 0x800, 0x10000, 0x200000, 0x4000000};
+  const uint8_t b = s[0];
+  *value = b;
+  *len = 1;
+  if (b < 0x80) return;
+  size_t k = 0;
+  if (b >= 0xC0 && b < 0xE0) k = 2;
+  else if (b >= 0xE0 && b < 0xF0) k = 3;
+  else if (b >= 0xF0 && b < 0xF8) k = 4;
+  else if (b >= 0xF8 && b < 0xFC) k = 5;
+  else if (b >= 0xFC && b < 0xFE) k = 6;
+  if (k == 0 || k > n) return;
+  uint32_t v = b & (0x7Fu >> k);
+  for (size_t i = 1; i < k; ++i) {
+    if ((s[i] & 0xC0) != 0x80) return;
+    v = (v << 6) | (s[i] & 0x3F);
+  }
+  if (v < kMinimum[k]) return;
+  *value = v;
+  *len = k;
+}
+
+// What a conversion consumed of its source and wrote.
+template <class T>
+struct Converted {
+  size_t consumed;
+  std::vector<T> out;
+};
+using Result8to16 = Converted<uint16_t>;
+using Result16to8 = Converted<uint8_t>;
+
+Result8to16 ref8to16(const Bytes& s, size_t room, bool swap) {
+  Result8to16 r{0, {}};
+  while (r.consumed < s.size() && r.out.size() < room) {
+    uint32_t v;
+    size_t len;
+    refDecode(s.data() + r.consumed, s.size() - r.consumed, &v, &len);
+    if (v > 0xFFFF) {
+      if (room - r.out.size() < 2) break;
+      const uint32_t w = v - 0x10000;
+      r.out.push_back(static_cast<uint16_t>(0xD800 + ((w >> 10) & 0x3FF)));
+      r.out.push_back(static_cast<uint16_t>(0xDC00 + (w & 0x3FF)));
+    } else {
+      r.out.push_back(static_cast<uint16_t>(v));
+    }
+    r.consumed += len;
+  }
+  if (swap)
+    for (auto& u : r.out) u = swapped(u);
+  return r;
+}
+
+Bytes encode(uint32_t v) {
+  if (v < 0x80) return {static_cast<uint8_t>(v)};
+  if (v < 0x800) return {static_cast<uint8_t>(0xC0 | v >> 6), static_cast<uint8_t>(0x80 | (v & 0x3F))};
+  if (v < 0x10000)
+    return {static_cast<uint8_t>(0xE0 | v >> 12), static_cast<uint8_t>(0x80 | ((v >> 6) & 0x3F)),
+            static_cast<uint8_t>(0x80 | (v & 0x3F))};
+  return {static_cast<uint8_t>(0xF0 | v >> 18), static_cast<uint8_t>(0x80 | ((v >> 12) & 0x3F)),
+          static_cast<uint8_t>(0x80 | ((v >> 6) & 0x3F)), static_cast<uint8_t>(0x80 | (v & 0x3F))};
+}
+
+Result16to8 ref16to8(const Units& in, size_t room, bool swap) {
+  Result16to8 r{0, {}};
+  auto unit = [&](size_t i) { return swap ? swapped(in[i]) : in[i]; };
+  while (r.consumed < in.size() && r.out.size() < room) {
+    uint32_t v = unit(r.consumed);
+    size_t used = 1;
+    if (v >= 0xD800 && v <= 0xDBFF && r.consumed + 1 < in.size()) {
+      const uint32_t w = unit(r.consumed + 1);
+      if (w >= 0xDC00 && w <= 0xDFFF) {
+        v = (((v & 0x3FF) << 10) | (w & 0x3FF)) + 0x10000;
+        used = 2;
+      }
+    }
+    const Bytes e = encode(v);
+    if (e.size() > room - r.out.size()) break;
+    r.out.insert(r.out.end(), e.begin(), e.end());
+    r.consumed += used;
+  }
+  return r;
+}
+
+// ---- the library, against guard pages ----
+
+template <class S, class D>
+Converted<D> libConvert(StatusCode (*fn)(const S*, Wyq32u*, D*, Wyq32u*, int32_t), const std::vector<S>& s,
+                        size_t room, bool swap, Guard side) {
+  static GuardedArena src(1 << 17), dst(1 << 18);
+  const S* p = src.place(s, side);
+  D* d = dst.room<D>(room, side);
+  Wyq32u n = static_cast<Wyq32u>(s.size()), m = static_cast<Wyq32u>(room);
+  EXPECT_EQ(fn(p, &n, d, &m, swap ? 1 : 0), StatusOk);
+  EXPECT_LE(m, room);
+  return {n, std::vector<D>(d, d + m)};
+}
+Result8to16 lib8to16(const Bytes& s, size_t room, bool swap, Guard side) {
+  return libConvert(wyqsConvertUTF_8u16u, s, room, swap, side);
+}
+Result16to8 lib16to8(const Units& s, size_t room, bool swap, Guard side) {
+  return libConvert(wyqsConvertUTF_16u8u, s, room, swap, side);
+}
+
+// ---- iconv ----
+
+Bytes viaIconv(const char* to, const char* from, const Bytes& in) {
+  iconv_t cd = iconv_open(to, from);
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << from << " -> " << to;
+  Bytes out(in.size() * 4 + 16);
+  char* ip = const_cast<char*>(reinterpret_cast<const char*>(in.data()));
+  char* op = reinterpret_cast<char*>(out.data());
+  size_t il = in.size(), ol = out.size();
+  EXPECT_NE(iconv(cd, &ip, &il, &op, &ol), static_cast<size_t>(-1)) << from << " -> " << to;
+  iconv_close(cd);
+  out.resize(out.size() - ol);
+  return out;
+}
+
+// Valid text: runs of ASCII (long enough for the vector paths) between characters of every length.
+Bytes validText(size_t chars, uint64_t seed) {
+  Rng rng(seed);
+  Bytes t;
+  for (size_t i = 0; i < chars; ++i) {
+    const uint32_t kind = static_cast<uint32_t>(rng.below(8));
+    uint32_t v;
+    if (kind < 4) v = static_cast<uint32_t>(rng.below(0x80));
+    else if (kind == 4) v = 0x80 + static_cast<uint32_t>(rng.below(0x780));
+    else if (kind == 5) v = 0x800 + static_cast<uint32_t>(rng.below(0xF800 - 0x800 - 0x800));  // no surrogates
+    else if (kind == 6) v = 0x10000 + static_cast<uint32_t>(rng.below(0x100000));
+    else {
+      const size_t run = rng.below(70);
+      for (size_t k = 0; k < run; ++k) t.push_back(static_cast<uint8_t>(' ' + rng.below(90)));
+      continue;
+    }
+    if (v >= 0xD800 && v < 0xE000) v += 0x800;
+    const Bytes e = encode(v);
+    t.insert(t.end(), e.begin(), e.end());
+  }
+  return t;
+}
+
+// The memory image of units (in the machine's byte order).
+Bytes bytesOfUnits(const Units& u) {
+  Bytes b;
+  for (uint16_t x : u) {
+    b.push_back(static_cast<uint8_t>(x & 0xFF));
+    b.push_back(static_cast<uint8_t>(x >> 8));
+  }
+  return b;
+}
+
+TEST(Utf, ValidTextAgainstIconv) {
+  for (size_t chars : {0u, 1u, 5u, 40u, 300u, 3000u})
+    for (uint64_t seed = 0; seed < 6; ++seed) {
+      const Bytes text = validText(chars, chars * 10 + seed);
+      for (bool swap : {false, true}) {
+        const char* order = swap ? "UTF-16BE" : "UTF-16LE";
+        const Bytes want16 = viaIconv(order, "UTF-8", text);
+        for (Guard side : kGuardSides) {
+          const Result8to16 r = lib8to16(text, want16.size() / 2 + 3, swap, side);
+          ASSERT_EQ(r.consumed, text.size());
+          ASSERT_EQ(bytesOfUnits(r.out), want16) << order << " chars " << chars;
+          // And back, against iconv's conversion of the same units.
+          const Result16to8 back = lib16to8(r.out, text.size() + 5, swap, side);
+          ASSERT_EQ(back.consumed, r.out.size());
+          ASSERT_EQ(back.out, viaIconv("UTF-8", order, want16));
+          ASSERT_EQ(back.out, text);
+        }
+      }
+    }
+}
+
+TEST(Utf, DocumentedVectors) {
+  const struct {
+    Bytes in;
+    Units out;
+  } decode[] = {
+      {{0xF0, 0x9F, 0x98, 0x80}, {0xD83D, 0xDE00}}, {{0xC0, 0x80}, {0x00C0, 0x0080}},
+      {{0x80}, {0x0080}},                           {{0xE0, 0x80, 0x41}, {0x00E0, 0x0080, 0x0041}},
+      {{0xED, 0xA0, 0x80}, {0xD800}},               {{0xFE, 0xFF, 0x41}, {0xFE, 0xFF, 0x41}},
+      {{0xF4, 0x90, 0x80, 0x80}, {0xD800, 0xDC00}},  // 0x110000: ten bits a half
+      {{0xF8, 0x88, 0x80, 0x80, 0x80}, {0xDBC0, 0xDC00}},  // 0x200000: five bytes, the high bits lost
+  };
+  for (const auto& c : decode)
+    for (bool swap : {false, true})
+      for (Guard side : kGuardSides) {
+        const Result8to16 r = lib8to16(c.in, 8, swap, side);
+        Units want = c.out;
+        if (swap)
+          for (auto& u : want) u = swapped(u);
+        EXPECT_EQ(r.consumed, c.in.size());
+        EXPECT_EQ(r.out, want);
+      }
+  const struct {
+    Units in;
+    Bytes out;
+  } encodeCases[] = {
+      {{0xD83D, 0xDE00}, {0xF0, 0x9F, 0x98, 0x80}},
+      {{0xD83D, 0x0041}, {0xED, 0xA0, 0xBD, 0x41}},
+      {{0xD83D}, {0xED, 0xA0, 0xBD}},
+      {{0xDE00}, {0xED, 0xB8, 0x80}},
+      {{0x0041, 0x00E9, 0x20AC}, {0x41, 0xC3, 0xA9, 0xE2, 0x82, 0xAC}},
+  };
+  for (const auto& c : encodeCases)
+    for (bool swap : {false, true}) {
+      Units in = c.in;
+      if (swap)
+        for (auto& u : in) u = swapped(u);
+      const Result16to8 r = lib16to8(in, 8, swap, Guard::After);
+      EXPECT_EQ(r.consumed, c.in.size());
+      EXPECT_EQ(r.out, c.out);
+    }
+}
+
+TEST(Utf, RoomAndEmptyInputs) {
+  // One unit of room for a pair: nothing written, nothing consumed.
+  const Bytes smile = {0xF0, 0x9F, 0x98, 0x80};
+  Result8to16 r = lib8to16(smile, 1, false, Guard::After);
+  EXPECT_EQ(r.consumed, 0u);
+  EXPECT_TRUE(r.out.empty());
+  const Bytes ab = {'a', 0xF0, 0x9F, 0x98, 0x80};
+  r = lib8to16(ab, 2, false, Guard::Before);
+  EXPECT_EQ(r.consumed, 1u);
+  EXPECT_EQ(r.out, Units{'a'});
+  // Three bytes of room for 0041 20AC: only 41.
+  const Result16to8 e = lib16to8({0x0041, 0x20AC}, 3, false, Guard::After);
+  EXPECT_EQ(e.consumed, 1u);
+  EXPECT_EQ(e.out, Bytes{0x41});
+  // A pair with three bytes of room, a lone high surrogate with two.
+  EXPECT_EQ(lib16to8({0xD83D, 0xDE00}, 3, false, Guard::After).consumed, 0u);
+  EXPECT_EQ(lib16to8({0xD83D}, 2, false, Guard::After).consumed, 0u);
+  // Empty source; no room.
+  for (Guard side : kGuardSides) {
+    EXPECT_EQ(lib8to16({}, 5, false, side).consumed, 0u);
+    EXPECT_EQ(lib8to16(ab, 0, false, side).consumed, 0u);
+    EXPECT_EQ(lib16to8({}, 5, false, side).consumed, 0u);
+    EXPECT_EQ(lib16to8({0x41}, 0, false, side).consumed, 0u);
+  }
+}
+
+// A lead byte that promises more bytes than the source holds: its bytes convert one by one (and the end of
+// the source, against a guard page, is never passed).
+TEST(Utf, SequenceCutByTheEndOfTheSource) {
+  const Bytes full[] = {{0xC3, 0xA9}, {0xE2, 0x82, 0xAC}, {0xF0, 0x9F, 0x98, 0x80},
+                        {0xF8, 0x88, 0x80, 0x80, 0x80}, {0xFC, 0x84, 0x80, 0x80, 0x80, 0x80}};
+  for (const Bytes& f : full)
+    for (size_t cut = 1; cut < f.size(); ++cut)
+      for (size_t lead : {0u, 1u, 40u}) {
+        Bytes s(lead, 'x');
+        s.insert(s.end(), f.begin(), f.begin() + cut);
+        for (Guard side : kGuardSides) {
+          const Result8to16 r = lib8to16(s, 64, false, side);
+          EXPECT_EQ(r.consumed, s.size());
+          Units want(lead, 'x');
+          want.insert(want.end(), f.begin(), f.begin() + cut);
+          EXPECT_EQ(r.out, want) << "cut " << cut << " of " << f.size();
+        }
+      }
+}
+
+TEST(Utf, MalformedBytesAgainstTheRules) {
+  Rng rng(77);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const size_t n = rng.below(trial < 2000 ? 40 : 300);
+    Bytes s(n);
+    for (auto& b : s) {
+      // Mostly lead and continuation bytes, with some ASCII.
+      const uint64_t k = rng.below(10);
+      b = static_cast<uint8_t>(k < 3 ? rng.below(0x80) : k < 7 ? 0x80 + rng.below(0x40) : 0xC0 + rng.below(0x40));
+    }
+    const size_t room = rng.below(3) ? n * 2 + 2 : rng.below(n + 2);
+    const bool swap = rng.below(2) != 0;
+    const Guard side = kGuardSides[trial % 2];
+    const Result8to16 want = ref8to16(s, room, swap), got = lib8to16(s, room, swap, side);
+    ASSERT_EQ(got.consumed, want.consumed) << "trial " << trial;
+    ASSERT_EQ(got.out, want.out) << "trial " << trial;
+    // Random units, surrogates frequent, against the rules.
+    Units u(n);
+    for (auto& x : u) x = static_cast<uint16_t>(rng.below(3) ? 0xD800 + rng.below(0x800) : rng.below(0x10000));
+    const Result16to8 w8 = ref16to8(u, room + n, swap), g8 = lib16to8(u, room + n, swap, side);
+    ASSERT_EQ(g8.consumed, w8.consumed) << "trial " << trial;
+    ASSERT_EQ(g8.out, w8.out) << "trial " << trial;
+  }
+}
+
+// Converting in pieces, each call starting at the first unconsumed element with a little room, gives the
+// output of one call.
+TEST(Utf, PiecewiseContinuation) {
+  Rng rng(8);
+  for (uint64_t seed = 0; seed < 20; ++seed) {
+    const Bytes text = validText(200, seed);
+    const Units whole = ref8to16(text, text.size() * 2, false).out;
+    Units pieces;
+    size_t at = 0;
+    while (at < text.size()) {
+      const Bytes rest(text.begin() + at, text.end());
+      const Result8to16 r = lib8to16(rest, 1 + rng.below(40), false, Guard::After);
+      ASSERT_GT(r.consumed, 0u);
+      at += r.consumed;
+      pieces.insert(pieces.end(), r.out.begin(), r.out.end());
+    }
+    ASSERT_EQ(pieces, whole);
+    Bytes back;
+    at = 0;
+    while (at < whole.size()) {
+      const Units rest(whole.begin() + at, whole.end());
+      const Result16to8 r = lib16to8(rest, 4 + rng.below(40), false, Guard::Before);
+      ASSERT_GT(r.consumed, 0u);
+      at += r.consumed;
+      back.insert(back.end(), r.out.begin(), r.out.end());
+    }
+    ASSERT_EQ(back, text);
+  }
+}
+
+TEST(Utf, ArgumentChecks) {
+  Wyq8u b[4] = {1, 2, 3, 4};
+  Wyq16u u[4] = {1, 2, 3, 4};
+  Wyq32u n = 4, m = 4;
+  EXPECT_EQ(wyqsConvertUTF_8u16u(nullptr, &n, u, &m, 0), ErrNullPointer);
+  EXPECT_EQ(wyqsConvertUTF_8u16u(b, nullptr, u, &m, 0), ErrNullPointer);
+  EXPECT_EQ(wyqsConvertUTF_8u16u(b, &n, nullptr, &m, 0), ErrNullPointer);
+  EXPECT_EQ(wyqsConvertUTF_8u16u(b, &n, u, nullptr, 0), ErrNullPointer);
+  EXPECT_EQ(wyqsConvertUTF_16u8u(nullptr, &n, b, &m, 0), ErrNullPointer);
+  EXPECT_EQ(wyqsConvertUTF_16u8u(u, nullptr, b, &m, 0), ErrNullPointer);
+  EXPECT_EQ(wyqsConvertUTF_16u8u(u, &n, nullptr, &m, 0), ErrNullPointer);
+  EXPECT_EQ(wyqsConvertUTF_16u8u(u, &n, b, nullptr, 0), ErrNullPointer);
+  EXPECT_EQ(n, 4u);
+  EXPECT_EQ(m, 4u);
+  EXPECT_EQ(u[0], 1);
+}
+
+TEST(Utf, BuildsAgree) {
+  Bytes text = validText(500, 1);
+  Bytes junk(300);
+  fillRandom(junk.data(), junk.size(), 2);
+  text.insert(text.end(), junk.begin(), junk.end());
+  for (int32_t flag : {0, 1}) {
+    EXPECT_TRUE(buildsAgree("wyqstring", "wyqsConvertUTF_8u16u", text.size() + 2,
+                            [&](decltype(&wyqsConvertUTF_8u16u) f, Wyq16u* out) {
+                              Wyq32u n = static_cast<Wyq32u>(text.size()), m = static_cast<Wyq32u>(text.size());
+                              const StatusCode st = f(text.data(), &n, out, &m, flag);
+                              out[text.size()] = static_cast<Wyq16u>(n);
+                              out[text.size() + 1] = static_cast<Wyq16u>(m);
+                              return st;
+                            }));
+    const Units units = ref8to16(text, text.size(), flag != 0).out;
+    EXPECT_TRUE(buildsAgree("wyqstring", "wyqsConvertUTF_16u8u", units.size() * 3 + 2,
+                            [&](decltype(&wyqsConvertUTF_16u8u) f, Wyq8u* out) {
+                              Wyq32u n = static_cast<Wyq32u>(units.size()), m = static_cast<Wyq32u>(units.size() * 3);
+                              const StatusCode st = f(units.data(), &n, out, &m, flag);
+                              out[units.size() * 3] = static_cast<Wyq8u>(n);
+                              out[units.size() * 3 + 1] = static_cast<Wyq8u>(m);
+                              return st;
+                            }));
+  }
+}
+
+}  // namespace
