@@ -119,10 +119,13 @@ WYQ_SIMD_INLINE V fromNat(N x) {
   return reinterpret_cast<V>(x);
 }
 
-// x in every lane (exactly: x is a value of the lane type).
+// x in every lane, bit for bit (a value of the lane type; an arithmetic broadcast such as V{} + x would
+// turn -0 into +0, quiet a signalling NaN and, under denormals-are-zero, flush a subnormal).
 template <class V>
 WYQ_SIMD_INLINE V splat(typename Lanes<V>::T x) {
-  return V{} + x;
+  V v;
+  for (int i = 0; i < Lanes<V>::kN; ++i) v[i] = x;
+  return v;
 }
 template <class V>
 WYQ_SIMD_INLINE V zero() {
@@ -303,13 +306,27 @@ WYQ_SIMD_INLINE void storePack(void* p, const Pack<V, K>& r) {
   for (int k = 0; k < K; ++k) store(static_cast<char*>(p) + k * sizeof(V), r.v[k]);
 }
 
-// Lifts a register operation of one vector type to packs, register by register.
-#define WYQ_SIMD_LIFT(fn)                                                         \
-  template <class V, int K, class... Rest>                                        \
-  WYQ_SIMD_INLINE auto fn(const Pack<V, K>& a, const Rest&... rest) {             \
-    Pack<decltype(fn(a.v[0], rest.v[0]...)), K> r;                                \
-    for (int k = 0; k < K; ++k) r.v[k] = fn(a.v[k], rest.v[k]...);                \
-    return r;                                                                     \
+// Lifts a register operation of one vector type to packs, register by register. One overload per arity,
+// every operand a pack of the same type: so each is more specialised than the register template it lifts
+// (a variadic form would lose the overload ordering to it).
+#define WYQ_SIMD_LIFT(fn)                                                                         \
+  template <class V, int K>                                                                       \
+  WYQ_SIMD_INLINE auto fn(const Pack<V, K>& a) {                                                  \
+    Pack<decltype(fn(a.v[0])), K> r;                                                              \
+    for (int k = 0; k < K; ++k) r.v[k] = fn(a.v[k]);                                              \
+    return r;                                                                                     \
+  }                                                                                               \
+  template <class V, int K>                                                                       \
+  WYQ_SIMD_INLINE auto fn(const Pack<V, K>& a, const Pack<V, K>& b) {                             \
+    Pack<decltype(fn(a.v[0], b.v[0])), K> r;                                                      \
+    for (int k = 0; k < K; ++k) r.v[k] = fn(a.v[k], b.v[k]);                                      \
+    return r;                                                                                     \
+  }                                                                                               \
+  template <class V, int K>                                                                       \
+  WYQ_SIMD_INLINE auto fn(const Pack<V, K>& a, const Pack<V, K>& b, const Pack<V, K>& c) {        \
+    Pack<decltype(fn(a.v[0], b.v[0], c.v[0])), K> r;                                              \
+    for (int k = 0; k < K; ++k) r.v[k] = fn(a.v[k], b.v[k], c.v[k]);                              \
+    return r;                                                                                     \
   }
 
 // ---- selects, signs, lane masks ------------------------------------------------------------------------
@@ -706,6 +723,70 @@ WYQ_SIMD_INLINE V reverse(V v) {
     else return shuffleBytes(v, kReverseTable<E>.m);
   }
 }
+
+// ---- complex elements, table lookups, the scalar estimate ----------------------------------------------
+// For kernels on interleaved complex data (re0, im0, re1, im1, ...) and table-seeded iterations.
+
+// The real and imaginary parts of one register's complex elements from p (any address), each in element
+// order. The 32-byte forms load their 128-bit halves crosswise ([c0|c2], [c1|c3] for doubles;
+// [c0 c1|c4 c5], [c2 c3|c6 c7] for floats), so that one in-lane unpack or shuffle per part separates
+// them and no lane-crossing permute is needed.
+template <class T, class V>
+WYQ_SIMD_INLINE void deinterleave(const T* p, V& re, V& im) {
+  static_assert(std::is_same_v<T, typename Lanes<V>::T> && std::is_floating_point_v<T>, "float or double parts");
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, double>) {
+    const __m256d a = _mm256_loadu2_m128d(p + 4, p), b = _mm256_loadu2_m128d(p + 6, p + 2);
+    re = fromNat<V>(_mm256_unpacklo_pd(a, b));
+    im = fromNat<V>(_mm256_unpackhi_pd(a, b));
+  } else if constexpr (sizeof(V) == 32) {
+    const __m256 a = _mm256_loadu2_m128(p + 8, p), b = _mm256_loadu2_m128(p + 12, p + 4);
+    re = fromNat<V>(_mm256_shuffle_ps(a, b, 0x88));
+    im = fromNat<V>(_mm256_shuffle_ps(a, b, 0xDD));
+  } else if constexpr (std::is_same_v<T, double>) {
+    const __m128d a = _mm_loadu_pd(p), b = _mm_loadu_pd(p + 2);
+    re = fromNat<V>(_mm_unpacklo_pd(a, b));
+    im = fromNat<V>(_mm_unpackhi_pd(a, b));
+  } else {
+    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4);
+    re = fromNat<V>(_mm_shuffle_ps(a, b, 0x88));
+    im = fromNat<V>(_mm_shuffle_ps(a, b, 0xDD));
+  }
+}
+// A pack's parts: register k from the elements k * kN onwards.
+template <class T, class V, int K>
+WYQ_SIMD_INLINE void deinterleave(const T* p, Pack<V, K>& re, Pack<V, K>& im) {
+  for (int k = 0; k < K; ++k) deinterleave(p + 2 * k * Lanes<V>::kN, re.v[k], im.v[k]);
+}
+
+// table[index[j]] in lane j, for double lanes and 64-bit indices below 2^31. AVX2 has the gather
+// instruction; the other forms load lane by lane (the 32-byte one of AVX as two 16-byte halves).
+template <class I>
+WYQ_SIMD_INLINE Vec<double, sizeof(I)> gather(const double* table, I index) {
+  static_assert(sizeof(typename Lanes<I>::T) == 8 && std::is_integral_v<typename Lanes<I>::T>, "64-bit indices");
+  using W = Vec<double, sizeof(I)>;
+  if constexpr (sizeof(I) == 32) {
+#if defined(__AVX2__)
+    return fromNat<W>(_mm256_i64gather_pd(table, nat(index), 8));
+#else
+    const Vec<double, 16> lo = gather(table, __builtin_shufflevector(index, index, 0, 1));
+    const Vec<double, 16> hi = gather(table, __builtin_shufflevector(index, index, 2, 3));
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
+#endif
+  } else {
+    const __m128i i = nat(index);
+    const int i0 = _mm_cvtsi128_si32(i), i1 = _mm_cvtsi128_si32(_mm_unpackhi_epi64(i, i));
+    return fromNat<W>(_mm_loadh_pd(_mm_load_sd(table + i0), table + i1));
+  }
+}
+template <class I, int K>
+WYQ_SIMD_INLINE Pack<Vec<double, sizeof(I)>, K> gather(const double* table, const Pack<I, K>& index) {
+  Pack<Vec<double, sizeof(I)>, K> r;
+  for (int k = 0; k < K; ++k) r.v[k] = gather(table, index.v[k]);
+  return r;
+}
+
+// The estimate of 1/x for one float (RCPSS: the value RCPPS gives in a lane).
+WYQ_SIMD_INLINE float rcpEstimate(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x))); }
 
 #undef WYQ_SIMD_LIFT
 
