@@ -132,15 +132,18 @@ inline double hypotSpecial(double re, double im) {
   return 0.0;
 }
 
-// Sorts a block's flagged lanes: those whose parts are finite and not both zero go to the vector
-// fallback (their bits in `here`); the bits of the others (an infinite or NaN part, or both zero) are
-// returned for hypotSpecial.
-template <class R, class T, class Mk>
-__attribute__((always_inline)) inline uint32_t sortFlagged(T x, T y, Mk flagged, uint32_t& here) {
+// Sorts a block's flagged lanes, x and y the magnitudes of its parts: those whose parts are finite and
+// not both zero go to the vector fallback (their bits in `here`); the bits of the others (an infinite or
+// NaN part, or both zero) are returned for hypotSpecial. The masks are combined as unsigned vectors: GCC
+// lowers the AND of two 64-bit lane comparison results lane by lane where SSE4.1 is missing.
+template <class T>
+__attribute__((always_inline)) inline uint32_t sortFlagged(const T& x, const T& y, uint32_t flagged,
+                                                          uint32_t& here) {
+  using R = typename PackTraits<T>::T;
+  using U = typename Lanes<typename PackTraits<T>::Reg>::U;
   const R top = sizeof(R) == 4 ? R(0x1.fffffep127f) : R(0x1.fffffffffffffp1023);
-  const uint32_t all = signBits(flagged);
-  here = all ? signBits(flagged & (x <= top) & (y <= top) & ((x != R(0)) | (y != R(0)))) : 0;
-  return all & ~here;
+  here = flagged & signBits(as<U>(x <= top) & as<U>(y <= top) & (as<U>(x != R(0)) | as<U>(y != R(0))));
+  return flagged & ~here;
 }
 
 // ---- complex kernels ------------------------------------------------------------------------------------
@@ -155,10 +158,14 @@ struct AbsSingle {
   using R = float;
   using T = Pack<VF, kPieces>;
   static constexpr int kBlock = kPieces * kLanesF;
+  // The magnitudes of the parts are not kept for a flagged block but loaded again: kept, they are
+  // spilled in every block of the SSE2 builds (10-20% of these kernels on unflagged data), while loading
+  // again costs only flagged blocks, a few percent of their fallback's time.
+  static constexpr bool kKeepParts = false;
 
-  // The fast results of kBlock elements in r and their parts' magnitudes in x and y; the lanes for the
-  // vector fallback in `here`; returns the lanes for hypotSpecial.
-  __attribute__((always_inline)) static uint32_t block(const C* a, T& r, T& x, T& y, uint32_t& here) {
+  // The fast results of kBlock elements in r and the magnitudes of their parts in x and y; returns the
+  // lanes outside the fast range.
+  __attribute__((always_inline)) static uint32_t block(const C* a, T& r, T& x, T& y) {
     T re, im;
     deinterleave(&a->re, re, im);
     x = absBits(re), y = absBits(im);
@@ -178,6 +185,16 @@ struct AbsSingle {
       lo = (small * sl + bl * (big + bh)) + sh * sl;
       S = hi + lo;
     }
+    // The range test first: S then need not stay live through the refinement.
+    Pack<VI, kPieces> flagged;
+    if (L == Level::EP) {
+      const auto f = as<VI>(as<VU>(S) >> 23 & 0xFFu);
+      flagged = (f == 0) | (f == 0xFF);
+    } else {
+      const auto sb = as<VI>(S);
+      flagged = (sb < 0x1E300000) | (sb > 0x60A00000);
+    }
+    const uint32_t out = signBits(flagged);
     const T y0 = rsqrtEstimate(S);
     if (L == Level::EP) {
       r = S * y0;
@@ -193,15 +210,7 @@ struct AbsSingle {
         r = s1 - h1 * (e - lo);
       }
     }
-    Pack<VI, kPieces> flagged;
-    if (L == Level::EP) {
-      const auto f = as<VI>(as<VU>(S) >> 23 & 0xFFu);
-      flagged = (f == 0) | (f == 0xFF);
-    } else {
-      const auto sb = as<VI>(S);
-      flagged = (sb < 0x1E300000) | (sb > 0x60A00000);
-    }
-    return sortFlagged<R>(x, y, flagged, here);
+    return out;
   }
   static int32_t rare(const C* a, R* slot) {
     *slot = static_cast<float>(hypotSpecial(a->re, a->im));
@@ -219,8 +228,10 @@ struct AbsDouble {
   using R = double;
   using T = Pack<VD, kPieces>;
   static constexpr int kBlock = kPieces * kLanesD;
+  // Kept: no slower than loading again on unflagged data in any build, and faster on flagged data.
+  static constexpr bool kKeepParts = true;
 
-  __attribute__((always_inline)) static uint32_t block(const C* a, T& r, T& x, T& y, uint32_t& here) {
+  __attribute__((always_inline)) static uint32_t block(const C* a, T& r, T& x, T& y) {
     T re, im;
     deinterleave(&a->re, re, im);
     x = absBits(re), y = absBits(im);
@@ -241,6 +252,8 @@ struct AbsDouble {
       lo = (bl * (big + bh) + small * sl) + sh * sl;
       S = hi + lo;
     }
+    // Combined as unsigned vectors (see sortFlagged).
+    const uint32_t out = signBits(~(as<VQ>(S >= 0x1p-67) & as<VQ>(S <= withBits<double>(0x44100000FFFFFFFFull))));
     const T V = rsqrtEstimateViaFloat(S);
     if (L == Level::LA) {
       const T W = S * (V * V) - 1.0;
@@ -256,8 +269,7 @@ struct AbsDouble {
       const T p = W * (-0.5 + W * (0.375 + W * (-0.3125 + W * (0.2734375 + W * -0.24609375))));
       r = hi * V + (lo * V + S * (V * p));
     }
-    const auto flagged = ~((S >= 0x1p-67) & (S <= withBits<double>(0x44100000FFFFFFFFull)));
-    return sortFlagged<R>(x, y, flagged, here);
+    return out;
   }
   static int32_t rare(const C* a, R* slot) {
     *slot = hypotSpecial(a->re, a->im);
@@ -285,7 +297,7 @@ StatusCode runAbs(const ErrorSink& sink, const char* name, const typename K::C* 
   static_assert(sizeof(T) == W * sizeof(R), "block layout");
   if (const StatusCode e = checkArgs(len, s, d)) return e;
   VmFrame<EnvStandard> frame(sink, name, s, s, d, d);
-  alignas(32) R out[W], mx[W], my[W];
+  alignas(32) R out[W];
   alignas(32) double cx[kChunk + kGroup], cy[kChunk + kGroup], res[kGroup];
   int where[kChunk];
   for (int64_t c = 0; c < len; c += kChunk) {
@@ -301,12 +313,20 @@ StatusCode runAbs(const ErrorSink& sink, const char* name, const typename K::C* 
         a = in;
       }
       T r, x, y;
-      uint32_t here;
-      uint32_t special = K::block(a, r, x, y, here);
-      if (__builtin_expect((here | special) != 0, 0)) {
-        const uint32_t valid = m == 32 ? ~0u : (1u << m) - 1;
-        here &= valid, special &= valid;
+      const uint32_t flagged = K::block(a, r, x, y);
+      if (__builtin_expect(flagged != 0, 0)) {
+        if (!K::kKeepParts) {
+          // Nothing has overwritten the block's elements yet (it is stored below, the fallback's results
+          // after the chunk). The barrier keeps the compiler from reusing the fast path's magnitudes.
+          T re, im;
+          memoryBarrier();
+          deinterleave(&a->re, re, im);
+          x = absBits(re), y = absBits(im);
+        }
+        uint32_t here;
+        uint32_t special = sortFlagged(x, y, flagged & allLanes(m), here);
         if (here) {
+          alignas(32) R mx[W], my[W];
           __builtin_memcpy(mx, &x, sizeof x);
           __builtin_memcpy(my, &y, sizeof y);
           do {
