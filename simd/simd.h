@@ -24,6 +24,7 @@
 #include <stdint.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "frame/export.h"
 
@@ -119,13 +120,18 @@ WYQ_SIMD_INLINE V fromNat(N x) {
   return reinterpret_cast<V>(x);
 }
 
-// x in every lane, bit for bit (a value of the lane type; an arithmetic broadcast such as V{} + x would
-// turn -0 into +0, quiet a signalling NaN and, under denormals-are-zero, flush a subnormal).
+// x in every lane, bit for bit: a broadcast of lane 0 (an arithmetic one such as V{} + x would turn -0
+// into +0, quiet a signalling NaN and, under denormals-are-zero, flush a subnormal; lane-by-lane
+// assignment compiles to a chain of inserts).
+template <class V, int... I>
+WYQ_SIMD_INLINE V broadcastLane0(V v, std::integer_sequence<int, I...>) {
+  return __builtin_shufflevector(v, v, (I * 0)...);
+}
 template <class V>
 WYQ_SIMD_INLINE V splat(typename Lanes<V>::T x) {
-  V v;
-  for (int i = 0; i < Lanes<V>::kN; ++i) v[i] = x;
-  return v;
+  V v{};
+  v[0] = x;
+  return broadcastLane0(v, std::make_integer_sequence<int, Lanes<V>::kN>{});
 }
 template <class V>
 WYQ_SIMD_INLINE V zero() {
@@ -787,6 +793,29 @@ WYQ_SIMD_INLINE Pack<Vec<double, sizeof(I)>, K> gather(const double* table, cons
 
 // The estimate of 1/x for one float (RCPSS: the value RCPPS gives in a lane).
 WYQ_SIMD_INLINE float rcpEstimate(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x))); }
+
+// ---- bit operations of floating lanes ------------------------------------------------------------------
+// For kernels that mix bit masks into floating arithmetic (sign transfer, the shifter roundings).
+
+// AND, OR and XOR of floating lanes as the floating instructions (ANDPS, ORPS, XORPS and the PD forms).
+// Written as integer operators on bit views, they become integer instructions between floating ones (a
+// bypass delay each on many processors), and GCC regroups chains of them; these stay as written.
+// Integer lanes take the operators.
+#define WYQ_SIMD_FLOAT_BITS(fn, op, ps, pd)                                                          \
+  template <class V>                                                                                 \
+  WYQ_SIMD_INLINE V fn(V a, V b) {                                                                   \
+    using T = typename Lanes<V>::T;                                                                  \
+    if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_##ps(nat(a), nat(b))); \
+    else if constexpr (sizeof(V) == 32 && std::is_same_v<T, double>) return fromNat<V>(_mm256_##pd(nat(a), nat(b))); \
+    else if constexpr (std::is_same_v<T, float>) return fromNat<V>(_mm_##ps(nat(a), nat(b)));        \
+    else if constexpr (std::is_same_v<T, double>) return fromNat<V>(_mm_##pd(nat(a), nat(b)));       \
+    else return a op b;                                                                              \
+  }                                                                                                  \
+  WYQ_SIMD_LIFT(fn)
+WYQ_SIMD_FLOAT_BITS(bitAnd, &, and_ps, and_pd)
+WYQ_SIMD_FLOAT_BITS(bitOr, |, or_ps, or_pd)
+WYQ_SIMD_FLOAT_BITS(bitXor, ^, xor_ps, xor_pd)
+#undef WYQ_SIMD_FLOAT_BITS
 
 #undef WYQ_SIMD_LIFT
 

@@ -108,7 +108,9 @@ enum class Level { LA, HA, EP };
 // ---- lanes -----------------------------------------------------------------------------------------------
 
 // The kernels compute on packs of registers of the build's width (simd/simd.h), several registers per
-// pack so that their latencies overlap; what follows is particular to the argument.
+// pack so that their latencies overlap; what follows is particular to the argument. Comparison results
+// are combined (&, |, ~) as unsigned vectors: as comparison masks of 64-bit lanes GCC lowers their
+// combinations lane by lane where SSE4.1 is missing.
 
 // ma ? va : mb ? vb : mc ? vc : md ? vd : ve, the row of a set of nested interval tests.
 template <class P, class M>
@@ -145,8 +147,9 @@ inline uint32_t zeroLanes(const typename Lanes<T>::T* a, typename Lanes<T>::T* o
   deinterleave(a, re, im);
   loadPack(out, r);
   const P X = absBits(re), Y = absBits(im);
-  const auto x0 = X == R(0), y0 = Y == R(0);
-  const auto zero = (x0 | y0) & (X == X) & (Y == Y);
+  using U = typename Lanes<T>::U;
+  const auto x0 = as<U>(X == R(0)), y0 = as<U>(Y == R(0));
+  const auto zero = (x0 | y0) & as<U>(X == X) & as<U>(Y == Y);
   const P v = select(x0 & ~y0, splatPack<P>(pi2Of(R())), P{});
   storePack(out, select(zero, finish(v, piOf(R()), re, im), r));
   return signBits(zero);
@@ -245,7 +248,8 @@ constexpr uint64_t kLowBound64 = 0x0030000000000000ull, kHighBound64 = 0x7E00000
 template <Level L, int K>
 WYQ_SIMD_INLINE uint32_t specialBits(const Pack<VD, K>& X, const Pack<VD, K>& Y) {
   const double lo = doubleOf(kLowBound64), hi = doubleOf(kHighBound64);
-  uint32_t m = ~signBits((X >= lo) & (X < hi) & (Y >= lo) & (Y < hi)) & allLanes(PackTraits<Pack<VD, K>>::kLanes);
+  const auto in = as<VQ>(X >= lo) & as<VQ>(X < hi) & as<VQ>(Y >= lo) & as<VQ>(Y < hi);
+  uint32_t m = ~signBits(in) & allLanes(PackTraits<Pack<VD, K>>::kLanes);
   if (L == Level::HA) {
     const Pack<VQ, K> u = (as<VQ>(Y) >> 32) - (as<VQ>(X) >> 32) + 0x3BF00000u;
     m |= signBits(as<VL>((u | (u - 1u)) << 32));
@@ -256,7 +260,7 @@ WYQ_SIMD_INLINE uint32_t specialBits(const Pack<VD, K>& X, const Pack<VD, K>& Y)
 template <Level L, int K>
 WYQ_SIMD_INLINE uint32_t specialBitsOrdered(const Pack<VD, K>& small, const Pack<VD, K>& large) {
   const double lo = doubleOf(kLowBound64), hi = doubleOf(kHighBound64);
-  return ~signBits((small >= lo) & (large < hi)) & allLanes(PackTraits<Pack<VD, K>>::kLanes);
+  return ~signBits(as<VQ>(small >= lo) & as<VQ>(large < hi)) & allLanes(PackTraits<Pack<VD, K>>::kLanes);
 }
 
 // LA and EP.
@@ -320,7 +324,7 @@ WYQ_SIMD_INLINE Pack<VD, K> argDoubleHA(const Pack<VD, K>& re, const Pack<VD, K>
   const P c = pick(1, 1.5, 1, 0.5, 0);
   const P Ah = pick(doubleOf(kPi2H), doubleOf(0x3FEF730BD281F69Bull), doubleOf(kPi4H), doubleOf(0x3FDDAC670561BB4Full), 0);
   const P Al = pick(doubleOf(kPi2L), doubleOf(0x3C7007887AF0CBBDull), doubleOf(kPi4L), doubleOf(0x3C7A2B7F222F65E2ull), 0);
-  const auto useY = ~b3;  // row 0 turns the quotient into -X/Y
+  const auto useY = ~as<VQ>(b3);  // row 0 turns the quotient into -X/Y
   const P zero{};
   const P hX = head27(X), tX = X - hX, hY = head27(Y), tY = Y - hY;
   const P nh = select(useY, hY, zero) - c * hX, nl = select(useY, tY, zero) - c * tX;

@@ -124,7 +124,7 @@ StatusCode conjKernel(const ErrorSink& sink, const char* name, const R* s, R* d,
   for (int j = 1; j < N; j += 2) flip[j] = PartBits<R>::kSign;
   const int64_t n = 2 * static_cast<int64_t>(len);
   int64_t i = 0;
-  for (; n - i >= N; i += N) store(d + i, as<V>(as<UV>(load<V>(s + i)) ^ flip));
+  for (; n - i >= N; i += N) store(d + i, bitXor(load<V>(s + i), as<V>(flip)));
   for (; i < n; ++i) {
     U u;
     __builtin_memcpy(&u, s + i, sizeof u);

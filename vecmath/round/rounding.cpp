@@ -41,51 +41,50 @@ struct Formula {
   using U = typename Lanes<V>::U;
   using C = Consts<T>;
   static V bits(typename Lanes<V>::UT u) { return as<V>(splat<U>(u)); }
-  static V andBits(V a, V b) { return as<V>(as<U>(a) & as<U>(b)); }
-  static V orBits(V a, V b) { return as<V>(as<U>(a) | as<U>(b)); }
   // 1.0 where the comparison result m holds, else +0.
   template <class M>
   static V oneWhere(M m) {
-    return as<V>(as<U>(m) & bitsOf(T(1.0)));
+    return bitAnd(as<V>(m), splat<V>(T(1.0)));
   }
-  static V sign(V x) { return andBits(x, bits(C::kSign)); }
+  static V sign(V x) { return bitAnd(x, bits(C::kSign)); }
+  static V mag(V x) { return bitAnd(x, bits(C::kAbs)); }
   static V shift(V a, V m) { return (a + m) - m; }
   // Ceil (upward), Rint and NearbyInt (the caller's): m = M with the sign of x; the sign ORed back gives
   // -0 for negative x rounded to zero.
   static V nearbyint(V x) {
     const V s = sign(x);
-    return orBits(shift(x, orBits(bits(C::kShifter), s)), s);
+    return bitOr(shift(x, bitOr(bits(C::kShifter), s)), s);
   }
   // Floor (downward): k = x OR abs mask (all ones for negative x); (-M) AND k is +M or -M; AND k clears
   // the sign of an exact zero produced for positive x.
   static V floor(V x) {
-    const V k = orBits(x, bits(C::kAbs));
-    return andBits(shift(x, andBits(bits(C::kNegShifter), k)), k);
+    const V k = bitOr(x, bits(C::kAbs));
+    return bitAnd(shift(x, bitAnd(bits(C::kNegShifter), k)), k);
   }
   // Trunc (toward zero) on the magnitude.
-  static V trunc(V x) { return orBits(shift(absBits(x), bits(C::kShifter)), sign(x)); }
+  static V trunc(V x) { return bitOr(shift(mag(x), bits(C::kShifter)), sign(x)); }
   // Round (to nearest): ties go to even, and the ones rounded down (a - r exactly 0.5) are moved up.
   static V round(V x) {
-    const V a = absBits(x);
+    const V a = mag(x);
     V r = shift(a, bits(C::kShifter));
     r = r + oneWhere(a - r == T(0.5));
-    return orBits(r, sign(x));
+    return bitOr(r, sign(x));
   }
   // Modf (toward zero): integer part h with the sign of x, fractional part a - h with the sign of x.
   static void modf(V x, V& ip, V& fp) {
-    const V a = absBits(x), s = sign(x);
+    const V a = mag(x), s = sign(x);
     const V h = shift(a, bits(C::kShifter));
-    ip = orBits(h, s);
-    fp = orBits(a - h, s);
+    ip = bitOr(h, s);
+    fp = bitOr(a - h, s);
   }
   // Frac (to nearest): w = trunc(|x|) from the nearest rounding, corrected down by one where it rounded
   // up; t = w with the sign of x, or x itself beyond M; x - t is exact, and gets the sign of x.
   static V frac(V x) {
-    const V a = absBits(x), s = sign(x);
+    const V a = mag(x), s = sign(x);
     V w = shift(a, bits(C::kShifter));
     w = w - oneWhere(w > a);
-    const V t = select(a > bits(C::kShifter), x, orBits(w, s));
-    return orBits(x - t, s);
+    const V t = select(a > bits(C::kShifter), x, bitOr(w, s));
+    return bitOr(x - t, s);
   }
 };
 
@@ -140,7 +139,7 @@ inline bool blockScreen(const T* s) {
   constexpr int N = Lanes<V>::kN;
   const T limit = sizeof(T) == 4 ? T(8388608.0f) : T(4503599627370495.5);
   uint32_t all = ~0u;
-  for (int g = 0; g < kBlockOf<T> / N; ++g) all &= signBits(absBits(load<V>(s + g * N)) <= limit);
+  for (int g = 0; g < kBlockOf<T> / N; ++g) all &= signBits(Formula<V>::mag(load<V>(s + g * N)) <= limit);
   return all == allLanes(N);
 }
 
