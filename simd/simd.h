@@ -768,7 +768,8 @@ WYQ_SIMD_INLINE void deinterleave(const T* p, Pack<V, K>& re, Pack<V, K>& im) {
 // instruction; the other forms load lane by lane (the 32-byte one of AVX as two 16-byte halves).
 template <class I>
 WYQ_SIMD_INLINE Vec<double, sizeof(I)> gather(const double* table, I index) {
-  static_assert(sizeof(typename Lanes<I>::T) == 8 && std::is_integral_v<typename Lanes<I>::T>, "64-bit indices");
+  using E = typename Lanes<I>::T;
+  static_assert(sizeof(E) == 8 && std::is_integral_v<E>, "64-bit indices");
   using W = Vec<double, sizeof(I)>;
   if constexpr (sizeof(I) == 32) {
 #if defined(__AVX2__)
@@ -801,16 +802,21 @@ WYQ_SIMD_INLINE float rcpEstimate(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm
 // Written as integer operators on bit views, they become integer instructions between floating ones (a
 // bypass delay each on many processors), and GCC regroups chains of them; these stay as written.
 // Integer lanes take the operators.
-#define WYQ_SIMD_FLOAT_BITS(fn, op, ps, pd)                                                          \
-  template <class V>                                                                                 \
-  WYQ_SIMD_INLINE V fn(V a, V b) {                                                                   \
-    using T = typename Lanes<V>::T;                                                                  \
-    if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_##ps(nat(a), nat(b))); \
-    else if constexpr (sizeof(V) == 32 && std::is_same_v<T, double>) return fromNat<V>(_mm256_##pd(nat(a), nat(b))); \
-    else if constexpr (std::is_same_v<T, float>) return fromNat<V>(_mm_##ps(nat(a), nat(b)));        \
-    else if constexpr (std::is_same_v<T, double>) return fromNat<V>(_mm_##pd(nat(a), nat(b)));       \
-    else return a op b;                                                                              \
-  }                                                                                                  \
+#define WYQ_SIMD_FLOAT_BITS(fn, op, ps, pd)                               \
+  template <class V>                                                      \
+  WYQ_SIMD_INLINE V fn(V a, V b) {                                        \
+    using T = typename Lanes<V>::T;                                       \
+    if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>)            \
+      return fromNat<V>(_mm256_##ps(nat(a), nat(b)));                     \
+    else if constexpr (sizeof(V) == 32 && std::is_same_v<T, double>)      \
+      return fromNat<V>(_mm256_##pd(nat(a), nat(b)));                     \
+    else if constexpr (std::is_same_v<T, float>)                          \
+      return fromNat<V>(_mm_##ps(nat(a), nat(b)));                        \
+    else if constexpr (std::is_same_v<T, double>)                         \
+      return fromNat<V>(_mm_##pd(nat(a), nat(b)));                        \
+    else                                                                  \
+      return a op b;                                                      \
+  }                                                                       \
   WYQ_SIMD_LIFT(fn)
 WYQ_SIMD_FLOAT_BITS(bitAnd, &, and_ps, and_pd)
 WYQ_SIMD_FLOAT_BITS(bitOr, |, or_ps, or_pd)

@@ -39,6 +39,17 @@ T randomValue(Rng& r) {
   return __builtin_bit_cast(T, specials[r.below(8)] | (u & 1));
 }
 
+// Runs check(V{}) for float and double registers of every width the build has.
+template <class F>
+void forFloatWidths(F check) {
+  check(Vec<float, 16>{});
+  check(Vec<double, 16>{});
+  if constexpr (kFloatBytes == 32) {
+    check(Vec<float, 32>{});
+    check(Vec<double, 32>{});
+  }
+}
+
 // ---- deinterleave --------------------------------------------------------------------------------------
 
 // The parts of one register, and of a pack of three, from interleaved elements placed against a guard
@@ -87,12 +98,7 @@ void checkDeinterleave() {
 }
 
 TEST(SimdComplexLanes, DeinterleaveSplitsThePartsInElementOrder) {
-  checkDeinterleave<Vec<float, 16>>();
-  checkDeinterleave<Vec<double, 16>>();
-  if constexpr (kFloatBytes == 32) {
-    checkDeinterleave<Vec<float, 32>>();
-    checkDeinterleave<Vec<double, 32>>();
-  }
+  forFloatWidths([](auto v) { checkDeinterleave<decltype(v)>(); });
 }
 
 // ---- gather --------------------------------------------------------------------------------------------
@@ -188,16 +194,10 @@ void checkSplat() {
 }
 
 TEST(SimdComplexLanes, FloatingBitOperationsAndBroadcastKeepEveryBit) {
-  checkBitOps<Vec<float, 16>>();
-  checkBitOps<Vec<double, 16>>();
-  checkSplat<Vec<float, 16>>();
-  checkSplat<Vec<double, 16>>();
-  if constexpr (kFloatBytes == 32) {
-    checkBitOps<Vec<float, 32>>();
-    checkBitOps<Vec<double, 32>>();
-    checkSplat<Vec<float, 32>>();
-    checkSplat<Vec<double, 32>>();
-  }
+  forFloatWidths([](auto v) {
+    checkBitOps<decltype(v)>();
+    checkSplat<decltype(v)>();
+  });
   // Integer lanes of the build's integer width.
   const VU32 u = splat<VU32>(0x80000001u);
   for (int j = 0; j < Lanes<VU32>::kN; ++j) ASSERT_EQ(u[j], 0x80000001u);
@@ -214,7 +214,11 @@ void checkPackLifts() {
   Rng r(kN * 19 + sizeof(T));
   Pack<V, K> a, b, c;
   for (int k = 0; k < K; ++k)
-    for (int j = 0; j < kN; ++j) a.v[k][j] = randomValue<T>(r), b.v[k][j] = randomValue<T>(r), c.v[k][j] = randomValue<T>(r);
+    for (int j = 0; j < kN; ++j) {
+      a.v[k][j] = randomValue<T>(r);
+      b.v[k][j] = randomValue<T>(r);
+      c.v[k][j] = randomValue<T>(r);
+    }
   const auto eq = [](V x, V y) { return std::memcmp(&x, &y, sizeof x) == 0; };
   const Pack<V, K> mx = maxOf(a, b), ab = absBits(a), sel = selectBySign(a, b, c), bo = bitOr(a, b);
   for (int k = 0; k < K; ++k) {
@@ -230,12 +234,7 @@ void checkPackLifts() {
 }
 
 TEST(SimdComplexLanes, PackOperationsRunRegisterByRegister) {
-  checkPackLifts<Vec<float, 16>>();
-  checkPackLifts<Vec<double, 16>>();
-  if constexpr (kFloatBytes == 32) {
-    checkPackLifts<Vec<float, 32>>();
-    checkPackLifts<Vec<double, 32>>();
-  }
+  forFloatWidths([](auto v) { checkPackLifts<decltype(v)>(); });
 }
 
 }  // namespace
