@@ -24,6 +24,7 @@
 #include <stdint.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "frame/export.h"
 
@@ -309,21 +310,35 @@ WYQ_SIMD_INLINE void storePack(void* p, const Pack<V, K>& r) {
   for (int k = 0; k < K; ++k) store(static_cast<char*>(p) + k * sizeof(V), r.v[k]);
 }
 
-// Lifts a register operation of one vector type to packs, register by register. The register form of a
-// lifted operation is declared `template <class V, IfRegister<V> = 0>`: without that GCC takes the register
-// template (V a pack) for a call on packs, whose body or return type then fails to compile.
+// Lifts a register operation of one vector type to packs, register by register: one overload per arity,
+// every operand a pack of the same type, so each is more specialised than the register template it lifts.
+// The register form of a lifted operation whose signature reads Lanes<V> is declared
+// `template <class V, IfRegister<V> = 0>`: without that, deducing V as a pack while GCC orders the
+// overloads instantiates Lanes of a pack, a hard error.
 template <class V>
 constexpr bool kIsPack = false;
 template <class V, int K>
 constexpr bool kIsPack<Pack<V, K>> = true;
 template <class V>
 using IfRegister = std::enable_if_t<!kIsPack<V>, int>;
-#define WYQ_SIMD_LIFT(fn)                                                         \
-  template <class V, int K, class... Rest>                                        \
-  WYQ_SIMD_INLINE auto fn(const Pack<V, K>& a, const Rest&... rest) {             \
-    Pack<decltype(fn(a.v[0], rest.v[0]...)), K> r;                                \
-    for (int k = 0; k < K; ++k) r.v[k] = fn(a.v[k], rest.v[k]...);                \
-    return r;                                                                     \
+#define WYQ_SIMD_LIFT(fn)                                                                         \
+  template <class V, int K>                                                                       \
+  WYQ_SIMD_INLINE auto fn(const Pack<V, K>& a) {                                                  \
+    Pack<decltype(fn(a.v[0])), K> r;                                                              \
+    for (int k = 0; k < K; ++k) r.v[k] = fn(a.v[k]);                                              \
+    return r;                                                                                     \
+  }                                                                                               \
+  template <class V, int K>                                                                       \
+  WYQ_SIMD_INLINE auto fn(const Pack<V, K>& a, const Pack<V, K>& b) {                             \
+    Pack<decltype(fn(a.v[0], b.v[0])), K> r;                                                      \
+    for (int k = 0; k < K; ++k) r.v[k] = fn(a.v[k], b.v[k]);                                      \
+    return r;                                                                                     \
+  }                                                                                               \
+  template <class V, int K>                                                                       \
+  WYQ_SIMD_INLINE auto fn(const Pack<V, K>& a, const Pack<V, K>& b, const Pack<V, K>& c) {        \
+    Pack<decltype(fn(a.v[0], b.v[0], c.v[0])), K> r;                                              \
+    for (int k = 0; k < K; ++k) r.v[k] = fn(a.v[k], b.v[k], c.v[k]);                              \
+    return r;                                                                                     \
   }
 
 // ---- selects, signs, lane masks ------------------------------------------------------------------------
@@ -926,6 +941,7 @@ WYQ_SIMD_INLINE double sqrtOf(double x) {
   return _mm_cvtsd_f64(_mm_sqrt_sd(v, v));
 }
 WYQ_SIMD_INLINE float sqrtOf(float x) { return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x))); }
+// The estimate of 1/x for one float (RCPSS: the value RCPPS gives in a lane).
 WYQ_SIMD_INLINE float rcpEstimate(float x) { return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x))); }
 
 // Packed 24-bit samples (3 bytes each, least significant first). spread24 places sample j of p in the top
@@ -1098,6 +1114,96 @@ WYQ_SIMD_INLINE Vec<int8_t, 16> equalsAnyOf(V set, int n, V x) {
     return Vec<int8_t, 16>{};
   }
 }
+
+// ---- complex elements, table lookups, the scalar estimate ----------------------------------------------
+// For kernels on interleaved complex data (re0, im0, re1, im1, ...) and table-seeded iterations.
+
+// The real and imaginary parts of one register's complex elements from p (any address), each in element
+// order. The 32-byte forms load their 128-bit halves crosswise ([c0|c2], [c1|c3] for doubles;
+// [c0 c1|c4 c5], [c2 c3|c6 c7] for floats), so that one in-lane unpack or shuffle per part separates
+// them and no lane-crossing permute is needed.
+template <class T, class V>
+WYQ_SIMD_INLINE void deinterleave(const T* p, V& re, V& im) {
+  static_assert(std::is_same_v<T, typename Lanes<V>::T> && std::is_floating_point_v<T>, "float or double parts");
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, double>) {
+    const __m256d a = _mm256_loadu2_m128d(p + 4, p), b = _mm256_loadu2_m128d(p + 6, p + 2);
+    re = fromNat<V>(_mm256_unpacklo_pd(a, b));
+    im = fromNat<V>(_mm256_unpackhi_pd(a, b));
+  } else if constexpr (sizeof(V) == 32) {
+    const __m256 a = _mm256_loadu2_m128(p + 8, p), b = _mm256_loadu2_m128(p + 12, p + 4);
+    re = fromNat<V>(_mm256_shuffle_ps(a, b, 0x88));
+    im = fromNat<V>(_mm256_shuffle_ps(a, b, 0xDD));
+  } else if constexpr (std::is_same_v<T, double>) {
+    const __m128d a = _mm_loadu_pd(p), b = _mm_loadu_pd(p + 2);
+    re = fromNat<V>(_mm_unpacklo_pd(a, b));
+    im = fromNat<V>(_mm_unpackhi_pd(a, b));
+  } else {
+    const __m128 a = _mm_loadu_ps(p), b = _mm_loadu_ps(p + 4);
+    re = fromNat<V>(_mm_shuffle_ps(a, b, 0x88));
+    im = fromNat<V>(_mm_shuffle_ps(a, b, 0xDD));
+  }
+}
+// A pack's parts: register k from the elements k * kN onwards.
+template <class T, class V, int K>
+WYQ_SIMD_INLINE void deinterleave(const T* p, Pack<V, K>& re, Pack<V, K>& im) {
+  for (int k = 0; k < K; ++k) deinterleave(p + 2 * k * Lanes<V>::kN, re.v[k], im.v[k]);
+}
+
+// table[index[j]] in lane j, for double lanes and 64-bit indices below 2^31. AVX2 has the gather
+// instruction; the other forms load lane by lane (the 32-byte one of AVX as two 16-byte halves).
+template <class I>
+WYQ_SIMD_INLINE Vec<double, sizeof(I)> gather(const double* table, I index) {
+  using E = typename Lanes<I>::T;
+  static_assert(sizeof(E) == 8 && std::is_integral_v<E>, "64-bit indices");
+  using W = Vec<double, sizeof(I)>;
+  if constexpr (sizeof(I) == 32) {
+#if defined(__AVX2__)
+    return fromNat<W>(_mm256_i64gather_pd(table, nat(index), 8));
+#else
+    const Vec<double, 16> lo = gather(table, __builtin_shufflevector(index, index, 0, 1));
+    const Vec<double, 16> hi = gather(table, __builtin_shufflevector(index, index, 2, 3));
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
+#endif
+  } else {
+    const __m128i i = nat(index);
+    const int i0 = _mm_cvtsi128_si32(i), i1 = _mm_cvtsi128_si32(_mm_unpackhi_epi64(i, i));
+    return fromNat<W>(_mm_loadh_pd(_mm_load_sd(table + i0), table + i1));
+  }
+}
+template <class I, int K>
+WYQ_SIMD_INLINE Pack<Vec<double, sizeof(I)>, K> gather(const double* table, const Pack<I, K>& index) {
+  Pack<Vec<double, sizeof(I)>, K> r;
+  for (int k = 0; k < K; ++k) r.v[k] = gather(table, index.v[k]);
+  return r;
+}
+
+// ---- bit operations of floating lanes ------------------------------------------------------------------
+// For kernels that mix bit masks into floating arithmetic (sign transfer, the shifter roundings).
+
+// AND, OR and XOR of floating lanes as the floating instructions (ANDPS, ORPS, XORPS and the PD forms).
+// Written as integer operators on bit views, they become integer instructions between floating ones (a
+// bypass delay each on many processors), and GCC regroups chains of them; these stay as written.
+// Integer lanes take the operators.
+#define WYQ_SIMD_FLOAT_BITS(fn, op, ps, pd)                               \
+  template <class V>                                                      \
+  WYQ_SIMD_INLINE V fn(V a, V b) {                                        \
+    using T = typename Lanes<V>::T;                                       \
+    if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>)            \
+      return fromNat<V>(_mm256_##ps(nat(a), nat(b)));                     \
+    else if constexpr (sizeof(V) == 32 && std::is_same_v<T, double>)      \
+      return fromNat<V>(_mm256_##pd(nat(a), nat(b)));                     \
+    else if constexpr (std::is_same_v<T, float>)                          \
+      return fromNat<V>(_mm_##ps(nat(a), nat(b)));                        \
+    else if constexpr (std::is_same_v<T, double>)                         \
+      return fromNat<V>(_mm_##pd(nat(a), nat(b)));                        \
+    else                                                                  \
+      return a op b;                                                      \
+  }                                                                       \
+  WYQ_SIMD_LIFT(fn)
+WYQ_SIMD_FLOAT_BITS(bitAnd, &, and_ps, and_pd)
+WYQ_SIMD_FLOAT_BITS(bitOr, |, or_ps, or_pd)
+WYQ_SIMD_FLOAT_BITS(bitXor, ^, xor_ps, xor_pd)
+#undef WYQ_SIMD_FLOAT_BITS
 
 #undef WYQ_SIMD_LIFT
 

@@ -10,10 +10,14 @@
 #include <stdint.h>
 
 #include "frame/export.h"
-#include "vecmath/simd.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace vm {
+
+using simd::bitsOf;
+using simd::doubleOf;
+using simd::floatOf;
 
 template <class R>
 struct Bits;
@@ -82,15 +86,6 @@ inline R positiveInfinity() {
 template <class R>
 inline R box(R x) {
   return signedLike(isInfinite(x) ? R(1) : R(0), x);
-}
-
-// A rounded product that a definition needs as such goes through keep(): GCC 12's loop vectorizer turns
-// a product followed by the alternating subtraction and addition of an interleaved pair into a fused
-// multiply-add-subtract even under -ffp-contract=off, and it cannot see through this empty statement.
-template <class R>
-inline R keep(R x) {
-  __asm__("" : "+x"(x));
-  return x;
 }
 
 // 2^e for -1022 <= e <= 1023, as bits.

@@ -26,6 +26,7 @@
 
 #include "frame/export.h"
 #include "frame/fpenv.h"
+#include "simd/simd.h"
 #include "wyq/wyqtypes.h"
 
 WYQ_NS_BEGIN
@@ -132,10 +133,6 @@ using EnvX87Only = FpVariant<WYQ_VM_X87_EXTENDED, 0, 0, 0>;
 #undef WYQ_VM_MX_FIXED
 #undef WYQ_VM_MX_MASKS
 
-// Keeps the compiler from moving memory accesses, and so the arithmetic on what they load and store,
-// across a change of the environment.
-inline void fpBarrier() { __asm__ volatile("" : : : "memory"); }
-
 // One kernel call: its environment (set here, restored by the destructor) and its report plumbing.
 template <class Env>
 class VmFrame {
@@ -156,11 +153,11 @@ class VmFrame {
         changed_ |= kMxChanged;
       }
     }
-    fpBarrier();
+    simd::memoryBarrier();
   }
 
   ~VmFrame() {
-    fpBarrier();
+    simd::memoryBarrier();
     // The x87 flags are clear on every exit. FNCLEX costs several status reads, so it runs only when a
     // flag, or the summary and busy bits that only a flag can set, is up.
     if (fpenv::readX87Status() & kX87FlagsAndSummary) fpenv::clearX87Exceptions();
@@ -192,9 +189,9 @@ class VmFrame {
   void special(int32_t code, int64_t index, T& lane, T* dst) {
     if (code == 0) return;
     __builtin_memcpy(dst + index, &lane, sizeof lane);  // arrays need no alignment
-    fpBarrier();
+    simd::memoryBarrier();
     report(code, index);
-    fpBarrier();
+    simd::memoryBarrier();
     __builtin_memcpy(&lane, dst + index, sizeof lane);
   }
 

@@ -6,43 +6,33 @@
 // operations and NaN inputs give their IEEE results, and the status is StatusOk after the argument tests.
 #include <stdint.h>
 
+#include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
-#include "vecmath/simd.h"
 
 WYQ_NS_BEGIN
 namespace vm {
 namespace {
 
-// The element operations, each with a scalar and a vector half.
+using namespace simd;
+
+// The element operations: one expression serves an element and a register of elements.
 struct OpAdd {
-  template <class T>
-  static T s(T a, T b) {
+  template <class X>
+  static X f(X a, X b) {
     return a + b;
-  }
-  template <class S>
-  static typename S::V v(typename S::V a, typename S::V b) {
-    return S::add(a, b);
   }
 };
 struct OpSub {
-  template <class T>
-  static T s(T a, T b) {
+  template <class X>
+  static X f(X a, X b) {
     return a - b;
-  }
-  template <class S>
-  static typename S::V v(typename S::V a, typename S::V b) {
-    return S::sub(a, b);
   }
 };
 struct OpMul {
-  template <class T>
-  static T s(T a, T b) {
+  template <class X>
+  static X f(X a, X b) {
     return a * b;
-  }
-  template <class S>
-  static typename S::V v(typename S::V a, typename S::V b) {
-    return S::mul(a, b);
   }
 };
 
@@ -65,34 +55,34 @@ inline int64_t toAlign16(const T* p) {
 // One element at a time, in ascending order: each element reads memory as the previous ones left it.
 template <class Op, class T>
 inline void twoOneByOne(const T* a, const T* b, T* d, int64_t from, int64_t to) {
-  for (int64_t i = from; i < to; ++i) st(d + i, Op::s(ld(a + i), ld(b + i)));
+  for (int64_t i = from; i < to; ++i) st(d + i, Op::f(ld<T>(a + i), ld<T>(b + i)));
 }
 
-// `count` elements from i in vectors of S (count a multiple of S::N).
-template <class S, class Op, class T>
+// `count` elements from i in registers V (count a multiple of their lanes).
+template <class V, class Op, class T>
 inline void twoVectors(const T* a, const T* b, T* d, int64_t i, int64_t count) {
-  for (int64_t g = 0; g < count; g += S::N)
-    S::storeu(d + i + g, Op::template v<S>(S::loadu(a + i + g), S::loadu(b + i + g)));
+  for (int64_t g = 0; g < count; g += Lanes<V>::kN) store(d + i + g, Op::f(load<V>(a + i + g), load<V>(b + i + g)));
 }
 
 // Single precision, two sources. The destination is brought to a 16-byte boundary and the body runs in
-// blocks of 32, then groups of eight and four, then the last elements one at a time; a misaligned (not
-// 4-byte) destination takes the plain loop. Only exact equality of the destination with a source is
-// supported as overlap: each group reads its inputs before it writes.
+// blocks of 32, then groups of eight (in 32-byte registers) and four, then the last elements one at a
+// time; a misaligned (not 4-byte) destination takes the plain loop. Only exact equality of the
+// destination with a source is supported as overlap: each group reads its inputs before it writes.
 template <class Op>
 void twoFloat(const float* a, const float* b, float* d, int64_t n) {
+  using Q = Vec<float, 16>;
   if ((addr(d) & 3) != 0) return twoOneByOne<Op>(a, b, d, 0, n);
   const int64_t p = toAlign16(d);
   if (n < p + 4) return twoOneByOne<Op>(a, b, d, 0, n);
   twoOneByOne<Op>(a, b, d, 0, p);
   int64_t i = p;
-  for (; n - i >= 32; i += 32) twoVectors<Wide<float>, Op>(a, b, d, i, 32);
-  if (Wide<float>::N == 8 && n - i >= 8) {
+  for (; n - i >= 32; i += 32) twoVectors<VF, Op>(a, b, d, i, 32);
+  if (Lanes<VF>::kN == 8 && n - i >= 8) {
     const int64_t g = (n - i) & ~int64_t{7};
-    twoVectors<Wide<float>, Op>(a, b, d, i, g);
+    twoVectors<VF, Op>(a, b, d, i, g);
     i += g;
   }
-  for (; n - i >= 4; i += 4) twoVectors<V128<float>, Op>(a, b, d, i, 4);
+  for (; n - i >= 4; i += 4) twoVectors<Q, Op>(a, b, d, i, 4);
   twoOneByOne<Op>(a, b, d, i, n);
 }
 
@@ -109,26 +99,26 @@ void twoDouble(const double* a, const double* b, double* d, int64_t n) {
   const int64_t p = (addr(d) & 15) != 0 ? 1 : 0;
   twoOneByOne<Op>(a, b, d, 0, p);
   int64_t i = p;
-  for (; n - i >= 8; i += 8) twoVectors<Wide<double>, Op>(a, b, d, i, 8);
+  for (; n - i >= 8; i += 8) twoVectors<VD, Op>(a, b, d, i, 8);
   if (n - i >= 4) {
-    const int64_t g = (n - i) & ~int64_t{Wide<double>::N - 1};
-    twoVectors<Wide<double>, Op>(a, b, d, i, g);
+    const int64_t g = (n - i) & ~int64_t{Lanes<VD>::kN - 1};
+    twoVectors<VD, Op>(a, b, d, i, g);
     i += g;
   }
-  for (; n - i >= 2; i += 2) twoVectors<V128<double>, Op>(a, b, d, i, 2);
+  for (; n - i >= 2; i += 2) twoVectors<Vec<double, 16>, Op>(a, b, d, i, 2);
   twoOneByOne<Op>(a, b, d, i, n);
 }
 
 template <class T>
 inline void sqrOneByOne(const T* s, T* d, int64_t from, int64_t to) {
-  for (int64_t i = from; i < to; ++i) st(d + i, ld(s + i) * ld(s + i));
+  for (int64_t i = from; i < to; ++i) st(d + i, ld<T>(s + i) * ld<T>(s + i));
 }
 
 // Square: the source is brought to a 16-byte boundary, then blocks of 8. An overlapping destination
 // other than the source itself makes the call element by element in ascending order.
 template <class T>
 void sqr(const T* s, T* d, int64_t n) {
-  using S = Wide<T>;
+  using V = Vec<T, kFloatBytes>;
   if (d != s && (n <= 6 || overlaps(d, s, n, sizeof(T)))) return sqrOneByOne(s, d, 0, n);
   if (n < 8 || (addr(s) % sizeof(T)) != 0) return sqrOneByOne(s, d, 0, n);
   const int64_t p = toAlign16(s);
@@ -136,9 +126,9 @@ void sqr(const T* s, T* d, int64_t n) {
   sqrOneByOne(s, d, 0, p);
   int64_t i = p;
   for (; n - i >= 8; i += 8)
-    for (int g = 0; g < 8; g += S::N) {
-      const typename S::V v = S::loadu(s + i + g);
-      S::storeu(d + i + g, S::mul(v, v));
+    for (int g = 0; g < 8; g += Lanes<V>::kN) {
+      const V v = load<V>(s + i + g);
+      store(d + i + g, v * v);
     }
   sqrOneByOne(s, d, i, n);
 }

@@ -8,29 +8,29 @@
 // A zero divisor is reported as WarnSingularity: in single precision only when the numerator is not a
 // NaN, in double precision always. Every quotient is written; one report per counted element, in index
 // order; the status is 18 when any element was counted.
-#include <emmintrin.h>
 #include <stdint.h>
 
+#include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
-#include "vecmath/simd.h"
-#include "vecmath/vlanes.h"
 
 WYQ_NS_BEGIN
 namespace vm {
 namespace {
+
+using namespace simd;
 
 constexpr uint32_t kAbs32 = 0x7FFFFFFF;
 constexpr uint32_t kInf32 = 0x7F800000;
 
 // ---- vectors of the build's widest width ---------------------------------------------------------------
 
-// The vector loops run one register of the build's widest width (vecmath/vlanes.h). Every operation is
-// the IEEE operation per lane and the reciprocal estimate gives the same per-lane value at either width
-// (and as RCPSS), so the width changes no result.
-constexpr int kLanesF = Reg<VF>::kN, kLanesD = Reg<VD>::kN;
+// The vector loops run one floating register of the build. Every operation is the IEEE operation per
+// lane and the reciprocal estimate gives the same per-lane value at either width (and as RCPSS), so the
+// width changes no result.
+constexpr int kLanesF = Lanes<VF>::kN, kLanesD = Lanes<VD>::kN;
 // In the 32-bit lane view of a double vector, the upper word of double j is lane 2j + 1.
-constexpr uint32_t kUpperLanes = kRegBytes == 32 ? 0xAAu : 0xAu;
+constexpr uint32_t kUpperLanes = allLanes(2 * kLanesD) & 0xAAAAAAAAu;
 
 // ---- single precision ----------------------------------------------------------------------------------
 
@@ -43,8 +43,8 @@ StatusCode divSingleHA(const ErrorSink& sink, const float* a, const float* b, fl
   constexpr int W = kLanesF;
   int64_t i = 0;
   for (; len - i >= W; i += W) {
-    const VF n = loadV<VF>(a + i), v = loadV<VF>(b + i);
-    storeV(d + i, n / v);
+    const VF n = load<VF>(a + i), v = load<VF>(b + i);
+    store(d + i, n / v);
     const VI zeroDivisor = reinterpret_cast<VU>(v) << 1 == 0;
     if (signBits(zeroDivisor) == 0) continue;
     // Divisor magnitude zero and numerator magnitude not above +inf (a NaN numerator does not count).
@@ -52,7 +52,7 @@ StatusCode divSingleHA(const ErrorSink& sink, const float* a, const float* b, fl
     for (; m; m &= m - 1) frame.report(WarnSingularity, i + __builtin_ctz(m));  // ksrsDiv_HA_special
   }
   for (; i < len; ++i) {
-    const float n = ld(a + i), v = ld(b + i);
+    const float n = ld<float>(a + i), v = ld<float>(b + i);
     st(d + i, n / v);
     if (countsSingle(n, v)) frame.report(WarnSingularity, i);
   }
@@ -81,7 +81,7 @@ inline T estimateQuotient(T r, T n, T v) {
 template <bool Refine, class Env>
 inline float divSingleScalar(VmFrame<Env>& frame, float n, float v, float* d, int64_t index) {
   const uint32_t mag = bitsOf(v) & kAbs32;
-  if (mag - 0x00800000u < 0x7E000000u) return estimateQuotient<Refine>(_mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(v))), n, v);
+  if (mag - 0x00800000u < 0x7E000000u) return estimateQuotient<Refine>(rcpEstimate(v), n, v);
   float q = n / v;
   if (countsSingle(n, v)) {
     frame.special(WarnSingularity, index, q, d);  // store, report, read back
@@ -105,18 +105,19 @@ StatusCode divSingleEstimate(const ErrorSink& sink, const char* name, const floa
     VF n[K], v[K];
     VI special = {};
     for (int k = 0; k < K; ++k) {
-      n[k] = loadV<VF>(a + i + k * W), v[k] = loadV<VF>(b + i + k * W);
+      n[k] = load<VF>(a + i + k * W), v[k] = load<VF>(b + i + k * W);
       special |= singleSpecialLanes(v[k]);
     }
     if (__builtin_expect(signBits(special) == 0, 1)) {
-      for (int k = 0; k < K; ++k) storeV(d + i + k * W, estimateQuotient<Refine>(rcpV(v[k]), n[k], v[k]));
+      for (int k = 0; k < K; ++k) store(d + i + k * W, estimateQuotient<Refine>(rcpEstimate(v[k]), n[k], v[k]));
       continue;
     }
     // Element j is read before its quotient is stored and after those of 0 to j - 1, so in place the
     // routine sees the inputs as they stood before the call.
-    for (int j = 0; j < B; ++j) st(d + i + j, divSingleScalar<Refine>(frame, ld(a + i + j), ld(b + i + j), d, i + j));
+    for (int j = 0; j < B; ++j)
+      st(d + i + j, divSingleScalar<Refine>(frame, ld<float>(a + i + j), ld<float>(b + i + j), d, i + j));
   }
-  for (; i < len; ++i) st(d + i, divSingleScalar<Refine>(frame, ld(a + i), ld(b + i), d, i));
+  for (; i < len; ++i) st(d + i, divSingleScalar<Refine>(frame, ld<float>(a + i), ld<float>(b + i), d, i));
   return frame.status();
 }
 
@@ -145,7 +146,7 @@ inline VD quotient(VD n, VD v) {
   if (M == DMethod::HA) return n / v;
   const VU u = reinterpret_cast<VU>(v);
   const VU y = ((u << 3) & 0x007FFFFFu) | 0x3F800000u;
-  const VU r = reinterpret_cast<VU>(rcpV(reinterpret_cast<VF>(y)));
+  const VU r = reinterpret_cast<VU>(rcpEstimate(reinterpret_cast<VF>(y)));
   const VU r0hi = ((r >> 3) + 0x77F00000u) - (u & 0xFFF00000u);
   const VD r0 = reinterpret_cast<VD>(reinterpret_cast<VQ>(r0hi) & 0xFFFFFFFF00000000u);
   const VD e = 1.0 - v * r0;
@@ -172,12 +173,12 @@ inline void doubleBlock(VmFrame<Env>& frame, const double* pa, const double* pb,
   VD q[K];
   VI special = {};
   for (int k = 0; k < K; ++k) {
-    const VD n = loadV<VD>(pa + k * W), v = loadV<VD>(pb + k * W);
+    const VD n = load<VD>(pa + k * W), v = load<VD>(pb + k * W);
     special |= doubleSpecialLanes<M>(v);
     q[k] = quotient<M>(n, v);
   }
   if (__builtin_expect((signBits(special) & kUpperLanes) == 0, 1) && count == K * W) {
-    for (int k = 0; k < K; ++k) storeV(d + at + k * W, q[k]);
+    for (int k = 0; k < K; ++k) store(d + at + k * W, q[k]);
     return;
   }
   doubleRareBlock<M, K>(frame, pa, pb, d, at, count);
@@ -190,8 +191,8 @@ void doubleRareBlock(VmFrame<Env>& frame, const double* pa, const double* pb, do
   constexpr int W = kLanesD;
   alignas(32) double q[K * W];
   for (int k = 0; k < K; ++k) {
-    const VD n = loadV<VD>(pa + k * W), v = loadV<VD>(pb + k * W);
-    storeV(q + k * W, quotient<M>(n, v));
+    const VD n = load<VD>(pa + k * W), v = load<VD>(pb + k * W);
+    store(q + k * W, quotient<M>(n, v));
     const uint32_t special = signBits(doubleSpecialLanes<M>(v));
     for (int j = 0; j < W && k * W + j < count; ++j) {
       if (((special >> (2 * j + 1)) & 1) == 0) continue;
@@ -220,8 +221,8 @@ StatusCode divDouble(const ErrorSink& sink, const char* name, const double* a, c
     const int count = static_cast<int>(len - i);
     alignas(32) double nn[W], vv[W];
     for (int j = 0; j < W; ++j) {
-      nn[j] = j < count ? ld(a + i + j) : 0.75;
-      vv[j] = j < count ? ld(b + i + j) : 0.75;
+      nn[j] = j < count ? ld<double>(a + i + j) : 0.75;
+      vv[j] = j < count ? ld<double>(b + i + j) : 0.75;
     }
     doubleBlock<M, 1>(frame, nn, vv, d, i, count);
   }

@@ -14,18 +14,18 @@
 // split parts and takes the root from a table seed with three coupled Newton steps and a correction.
 // The estimate's last bits belong to the processor, so the LA, HA and EP results may differ in their
 // last bits between processor models, never between builds on one. No warning is ever returned.
-#include <immintrin.h>
 #include <stdint.h>
 
+#include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/exact.h"
 #include "vecmath/harness.h"
-#include "vecmath/simd.h"
-#include "vecmath/vlanes.h"
 
 WYQ_NS_BEGIN
 namespace vm {
 namespace {
+
+using namespace simd;
 
 // ---- real absolute value -------------------------------------------------------------------------------
 
@@ -39,7 +39,7 @@ template <class R>
 StatusCode absReal(const ErrorSink& sink, const char* name, const R* s, R* d, int32_t len) {
   if (const StatusCode e = checkArgs(len, s, d)) return e;
   VmFrame<EnvMasksOnly> frame(sink, name, s, s, d, d);
-  for (int64_t i = 0; i < len; ++i) st(d + i, absLane(ld(s + i)));
+  for (int64_t i = 0; i < len; ++i) st(d + i, absLane(ld<R>(s + i)));
   return frame.status();
 }
 
@@ -65,27 +65,10 @@ static_assert(kHypotSeeds.t[0] == 1.0 && kHypotSeeds.t[1] == 0.998046875 && kHyp
 
 // ---- blocks of the build's registers --------------------------------------------------------------------
 
-// A block is a pack of four registers of each part (128 bytes with AVX2, 64 with SSE2), so that the
-// pieces' long dependency chains (the fallback's especially) overlap; with AVX2 four measured 5-15%
-// faster than two, while SSE2 has no registers to spare for more.
-constexpr int kPieces = 4, kLanesD = Reg<VD>::kN, kLanesF = Reg<VF>::kN;
-
-// Seeds of the table for indices below 512.
-WYQ_VL_INLINE VD seedsV(VQ index) {
-#if defined(__AVX2__)
-  return reinterpret_cast<VD>(_mm256_i64gather_pd(kHypotSeeds.t, reinterpret_cast<__m256i>(index), 8));
-#else
-  const __m128i i = reinterpret_cast<__m128i>(index);
-  const int i0 = _mm_cvtsi128_si32(i), i1 = _mm_cvtsi128_si32(_mm_unpackhi_epi64(i, i));
-  return reinterpret_cast<VD>(_mm_loadh_pd(_mm_load_sd(&kHypotSeeds.t[i0]), &kHypotSeeds.t[i1]));
-#endif
-}
-template <int K>
-WYQ_VL_INLINE Pack<VD, K> seedsV(const Pack<VQ, K>& index) {
-  Pack<VD, K> r;
-  for (int k = 0; k < K; ++k) r.v[k] = seedsV(index.v[k]);
-  return r;
-}
+// A block is a pack of four registers of each part (128 bytes with 32-byte registers, 64 with 16-byte
+// ones), so that the pieces' long dependency chains (the fallback's especially) overlap; with AVX2 four
+// measured 5-15% faster than two, while SSE2 has no registers to spare for more.
+constexpr int kPieces = 4, kLanesD = Lanes<VD>::kN, kLanesF = Lanes<VF>::kN;
 
 // ---- the fallback (vcabs_cout_rare, vzabs_cout_rare) ----------------------------------------------------
 
@@ -104,8 +87,8 @@ inline T split27(T z, T& l) {  // Dekker's split with 2^27 + 1: the head, and th
 template <class T>
 __attribute__((always_inline)) inline T hypotCore(T x, T y) {
   constexpr uint64_t kExp = 0x7FF0000000000000ull, kUnit = 1ull << 52;
-  const T big = maxV(x, y), small = minV(y, x);
-  const auto eb = bitsV(big) & kExp, es = bitsV(small) & kExp;
+  const T big = maxOf(x, y), small = minOf(y, x);
+  const auto eb = as<VQ>(big) & kExp, es = as<VQ>(small) & kExp;
   // 2^k with k = 1025 - e, or 1002 - e when e < 25 (big below 2^-998), so that big becomes [4, 8) or
   // stays below 2^-20 and 2^k and 2^-k are both normal.
   const auto tiny = as<VQ>(big < 0x1p-998) & (23 * kUnit);
@@ -115,15 +98,15 @@ __attribute__((always_inline)) inline T hypotCore(T x, T y) {
   const T b = big * up, s = small * up;
   T bl, sl0;
   const T bh = split27(b, bl), sh0 = split27(s, sl0);
-  const T sh = blend(nearParts, sh0, T{}), sl = blend(nearParts, sl0, s);
+  const T sh = select(nearParts, sh0, T{}), sl = select(nearParts, sl0, s);
   const T S = (bh * bh + sh * sh) + ((s + sh) * sl + bl * (b + bh));
   // S = m 2^E (positive, normal), m in [1, 2): x0 = m 2^p in [1, 4) with p the low bit of E, the seed
   // T[p 256 + top eight fraction bits], and 2^q = 2^((E - p) / 2).
-  const auto sb = bitsV(S), eS = sb >> 52;
+  const auto sb = as<VQ>(S), eS = sb >> 52;
   const auto p = (eS & 1) ^ 1;
   const T x0 = as<VD>((sb & 0x000FFFFFFFFFFFFFull) | ((p + 1023) << 52));
   const T twoQ = as<VD>(((eS + 1023 - p) >> 1) << 52);
-  const T seed = seedsV((p << 8) | ((sb >> 44) & 0xFF));
+  const T seed = gather(kHypotSeeds.t, (p << 8) | ((sb >> 44) & 0xFF));
   T g = x0 * seed, h = seed * 0.5;
   for (int n = 0; n < 3; ++n) {
     const T r = 0.5 - g * h;
@@ -149,15 +132,18 @@ inline double hypotSpecial(double re, double im) {
   return 0.0;
 }
 
-// Sorts a block's flagged lanes: those whose parts are finite and not both zero go to the vector
-// fallback (their bits in `here`); the bits of the others (an infinite or NaN part, or both zero) are
-// returned for hypotSpecial.
-template <class R, class T, class Mk>
-__attribute__((always_inline)) inline uint32_t sortFlagged(T x, T y, Mk flagged, uint32_t& here) {
+// Sorts a block's flagged lanes, x and y the magnitudes of its parts: those whose parts are finite and
+// not both zero go to the vector fallback (their bits in `here`); the bits of the others (an infinite or
+// NaN part, or both zero) are returned for hypotSpecial. The masks are combined as unsigned vectors: GCC
+// lowers the AND of two 64-bit lane comparison results lane by lane where SSE4.1 is missing.
+template <class T>
+__attribute__((always_inline)) inline uint32_t sortFlagged(const T& x, const T& y, uint32_t flagged,
+                                                          uint32_t& here) {
+  using R = typename PackTraits<T>::T;
+  using U = typename Lanes<typename PackTraits<T>::Reg>::U;
   const R top = sizeof(R) == 4 ? R(0x1.fffffep127f) : R(0x1.fffffffffffffp1023);
-  const uint32_t all = signBits(flagged);
-  here = all ? signBits(flagged & (x <= top) & (y <= top) & ((x != R(0)) | (y != R(0)))) : 0;
-  return all & ~here;
+  here = flagged & signBits(as<U>(x <= top) & as<U>(y <= top) & (as<U>(x != R(0)) | as<U>(y != R(0))));
+  return flagged & ~here;
 }
 
 // ---- complex kernels ------------------------------------------------------------------------------------
@@ -172,13 +158,17 @@ struct AbsSingle {
   using R = float;
   using T = Pack<VF, kPieces>;
   static constexpr int kBlock = kPieces * kLanesF;
+  // The magnitudes of the parts are not kept for a flagged block but loaded again: kept, they are
+  // spilled in every block of the SSE2 builds (10-20% of these kernels on unflagged data), while loading
+  // again costs only flagged blocks, a few percent of their fallback's time.
+  static constexpr bool kKeepParts = false;
 
-  // The fast results of kBlock elements in r and their parts' magnitudes in x and y; the lanes for the
-  // vector fallback in `here`; returns the lanes for hypotSpecial.
-  __attribute__((always_inline)) static uint32_t block(const C* a, T& r, T& x, T& y, uint32_t& here) {
+  // The fast results of kBlock elements in r and the magnitudes of their parts in x and y; returns the
+  // lanes outside the fast range.
+  __attribute__((always_inline)) static uint32_t block(const C* a, T& r, T& x, T& y) {
     T re, im;
-    deinterleave(a, re, im);
-    x = absOf(re), y = absOf(im);
+    deinterleave(&a->re, re, im);
+    x = absBits(re), y = absBits(im);
     T S, hi = {}, lo = {};
     if (L != Level::HA) {
       S = y * y + x * x;
@@ -186,16 +176,26 @@ struct AbsSingle {
       // big and small compared as bit patterns (sign bits clear, so signed comparisons serve); five-bit
       // heads, the small one dropped when the parts are more than four binades apart.
       const auto xBig = as<VI>(x) >= as<VI>(y);
-      const T big = blend(xBig, x, y), small = blend(xBig, y, x);
-      const T bh = as<VF>(bitsV(big) & 0xFFF80000u), bl = big - bh;
+      const T big = select(xBig, x, y), small = select(xBig, y, x);
+      const T bh = as<VF>(as<VU>(big) & 0xFFF80000u), bl = big - bh;
       const auto far = as<VI>(big) - as<VI>(small) > 0x02000000;
-      const T sh = blend(far, T{}, as<VF>(bitsV(small) & 0xFFF80000u));
+      const T sh = select(far, T{}, as<VF>(as<VU>(small) & 0xFFF80000u));
       const T sl = small - sh;
       hi = bh * bh + sh * sh;
       lo = (small * sl + bl * (big + bh)) + sh * sl;
       S = hi + lo;
     }
-    const T y0 = rsqrtV(S);
+    // The range test first: S then need not stay live through the refinement.
+    Pack<VI, kPieces> flagged;
+    if (L == Level::EP) {
+      const auto f = as<VI>(as<VU>(S) >> 23 & 0xFFu);
+      flagged = (f == 0) | (f == 0xFF);
+    } else {
+      const auto sb = as<VI>(S);
+      flagged = (sb < 0x1E300000) | (sb > 0x60A00000);
+    }
+    const uint32_t out = signBits(flagged);
+    const T y0 = rsqrtEstimate(S);
     if (L == Level::EP) {
       r = S * y0;
     } else {
@@ -205,20 +205,12 @@ struct AbsSingle {
       if (L == Level::LA) {
         r = s1 - h1 * (s1 * s1 - S);
       } else {
-        const T q = as<VF>(bitsV(s1) & 0xFFFFE000u), ql = s1 - q;
+        const T q = as<VF>(as<VU>(s1) & 0xFFFFE000u), ql = s1 - q;
         const T e = s1 * ql + (q * ql + (q * q - hi));  // s1^2 - hi
         r = s1 - h1 * (e - lo);
       }
     }
-    Pack<VI, kPieces> flagged;
-    if (L == Level::EP) {
-      const auto f = as<VI>(bitsV(S) >> 23 & 0xFFu);
-      flagged = (f == 0) | (f == 0xFF);
-    } else {
-      const auto sb = as<VI>(S);
-      flagged = (sb < 0x1E300000) | (sb > 0x60A00000);
-    }
-    return sortFlagged<R>(x, y, flagged, here);
+    return out;
   }
   static int32_t rare(const C* a, R* slot) {
     *slot = static_cast<float>(hypotSpecial(a->re, a->im));
@@ -236,28 +228,33 @@ struct AbsDouble {
   using R = double;
   using T = Pack<VD, kPieces>;
   static constexpr int kBlock = kPieces * kLanesD;
+  // Kept: no slower than loading again on unflagged data in any build, and faster on flagged data.
+  static constexpr bool kKeepParts = true;
 
-  __attribute__((always_inline)) static uint32_t block(const C* a, T& r, T& x, T& y, uint32_t& here) {
+  __attribute__((always_inline)) static uint32_t block(const C* a, T& r, T& x, T& y) {
     T re, im;
-    deinterleave(a, re, im);
-    x = absOf(re), y = absOf(im);
+    deinterleave(&a->re, re, im);
+    x = absBits(re), y = absBits(im);
     T S, hi = {}, lo = {};
     if (L != Level::HA) {
       S = y * y + x * x;
     } else {
       // Seven-bit heads; the small one dropped when the upper words of big and small are more than
       // 0x00600000 apart (six binades), tested on the upper words in place as doubles.
-      const T big = maxV(x, y), small = minV(y, x);  // chosen by x >= y: a NaN part is small
-      const T bh = as<VD>(bitsV(big) & 0xFFFFC00000000000ull), bl = big - bh;
+      const T big = maxOf(x, y), small = minOf(y, x);  // chosen by x >= y: a NaN part is small
+      const T bh = as<VD>(as<VQ>(big) & 0xFFFFC00000000000ull), bl = big - bh;
       constexpr uint64_t kUpper = 0xFFFFFFFF00000000ull;
-      const auto far = as<VD>((bitsV(big) & kUpper) - (bitsV(small) & kUpper)) > withBits<double>(0x0060000000000000ull);
-      const T sh = blend(far, T{}, as<VD>(bitsV(small) & 0xFFFFC00000000000ull));
+      const auto far =
+          as<VD>((as<VQ>(big) & kUpper) - (as<VQ>(small) & kUpper)) > withBits<double>(0x0060000000000000ull);
+      const T sh = select(far, T{}, as<VD>(as<VQ>(small) & 0xFFFFC00000000000ull));
       const T sl = small - sh;
       hi = bh * bh + sh * sh;
       lo = (bl * (big + bh) + small * sl) + sh * sl;
       S = hi + lo;
     }
-    const T V = rsqrtViaFloat(S);
+    // Combined as unsigned vectors (see sortFlagged).
+    const uint32_t out = signBits(~(as<VQ>(S >= 0x1p-67) & as<VQ>(S <= withBits<double>(0x44100000FFFFFFFFull))));
+    const T V = rsqrtEstimateViaFloat(S);
     if (L == Level::LA) {
       const T W = S * (V * V) - 1.0;
       const T p = W * (-0.5 + W * (0.375 + W * (-0.3125 + W * 0.2734375)));
@@ -272,8 +269,7 @@ struct AbsDouble {
       const T p = W * (-0.5 + W * (0.375 + W * (-0.3125 + W * (0.2734375 + W * -0.24609375))));
       r = hi * V + (lo * V + S * (V * p));
     }
-    const auto flagged = ~((S >= 0x1p-67) & (S <= withBits<double>(0x44100000FFFFFFFFull)));
-    return sortFlagged<R>(x, y, flagged, here);
+    return out;
   }
   static int32_t rare(const C* a, R* slot) {
     *slot = hypotSpecial(a->re, a->im);
@@ -301,7 +297,7 @@ StatusCode runAbs(const ErrorSink& sink, const char* name, const typename K::C* 
   static_assert(sizeof(T) == W * sizeof(R), "block layout");
   if (const StatusCode e = checkArgs(len, s, d)) return e;
   VmFrame<EnvStandard> frame(sink, name, s, s, d, d);
-  alignas(32) R out[W], mx[W], my[W];
+  alignas(32) R out[W];
   alignas(32) double cx[kChunk + kGroup], cy[kChunk + kGroup], res[kGroup];
   int where[kChunk];
   for (int64_t c = 0; c < len; c += kChunk) {
@@ -317,12 +313,20 @@ StatusCode runAbs(const ErrorSink& sink, const char* name, const typename K::C* 
         a = in;
       }
       T r, x, y;
-      uint32_t here;
-      uint32_t special = K::block(a, r, x, y, here);
-      if (__builtin_expect((here | special) != 0, 0)) {
-        const uint32_t valid = m == 32 ? ~0u : (1u << m) - 1;
-        here &= valid, special &= valid;
+      const uint32_t flagged = K::block(a, r, x, y);
+      if (__builtin_expect(flagged != 0, 0)) {
+        if (!K::kKeepParts) {
+          // Nothing has overwritten the block's elements yet (it is stored below, the fallback's results
+          // after the chunk). The barrier keeps the compiler from reusing the fast path's magnitudes.
+          T re, im;
+          memoryBarrier();
+          deinterleave(&a->re, re, im);
+          x = absBits(re), y = absBits(im);
+        }
+        uint32_t here;
+        uint32_t special = sortFlagged(x, y, flagged & allLanes(m), here);
         if (here) {
+          alignas(32) R mx[W], my[W];
           __builtin_memcpy(mx, &x, sizeof x);
           __builtin_memcpy(my, &y, sizeof y);
           do {

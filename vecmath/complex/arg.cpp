@@ -13,20 +13,20 @@
 // fallback, a double-double evaluation of atan2 that rounds once to the element precision (32fc rounds
 // twice: to double, then to float). The reciprocal estimates are the processor's, so HA (rarely) and EP
 // results may differ in their last bits between processor models. No warning is ever returned.
-#include <immintrin.h>
 #include <stdint.h>
 
 #include <type_traits>
 
+#include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/exact.h"
 #include "vecmath/harness.h"
-#include "vecmath/simd.h"
-#include "vecmath/vlanes.h"
 
 WYQ_NS_BEGIN
 namespace vm {
 namespace {
+
+using namespace simd;
 
 #include "vecmath/complex/atan_table.h"
 
@@ -107,28 +107,31 @@ enum class Level { LA, HA, EP };
 
 // ---- lanes -----------------------------------------------------------------------------------------------
 
-// The kernels compute on packs of registers of the build's width (vecmath/vlanes.h), several registers
-// per pack so that their latencies overlap; what follows is particular to the argument.
+// The kernels compute on packs of registers of the build's width (simd/simd.h), several registers per
+// pack so that their latencies overlap; what follows is particular to the argument. Comparison results
+// are combined (&, |, ~) as unsigned vectors: as comparison masks of 64-bit lanes GCC lowers their
+// combinations lane by lane where SSE4.1 is missing.
 
 // ma ? va : mb ? vb : mc ? vc : md ? vd : ve, the row of a set of nested interval tests.
 template <class P, class M>
-WYQ_VL_INLINE P chain(const M& ma, const M& mb, const M& mc, const M& md, double va, double vb, double vc, double vd,
-                      double ve) {
-  return blend(ma, splat<P>(va), blend(mb, splat<P>(vb), blend(mc, splat<P>(vc), blend(md, splat<P>(vd), splat<P>(ve)))));
+WYQ_SIMD_INLINE P chain(const M& ma, const M& mb, const M& mc, const M& md, double va, double vb, double vc, double vd,
+                        double ve) {
+  const P e = select(md, splatPack<P>(vd), splatPack<P>(ve));
+  return select(ma, splatPack<P>(va), select(mb, splatPack<P>(vb), select(mc, splatPack<P>(vc), e)));
 }
 
-WYQ_VL_INLINE float pi2Of(float) { return floatOf(0x3FC90FDBu); }
-WYQ_VL_INLINE double pi2Of(double) { return doubleOf(kPi2H); }
-WYQ_VL_INLINE float piOf(float) { return floatOf(0x40490FDBu); }
-WYQ_VL_INLINE double piOf(double) { return doubleOf(kPiH); }
+WYQ_SIMD_INLINE float pi2Of(float) { return floatOf(0x3FC90FDBu); }
+WYQ_SIMD_INLINE double pi2Of(double) { return doubleOf(kPi2H); }
+WYQ_SIMD_INLINE float piOf(float) { return floatOf(0x40490FDBu); }
+WYQ_SIMD_INLINE double piOf(double) { return doubleOf(kPiH); }
 
 // The reflection for re < 0 and the sign of im: (-A) + pi when the sign bit of re is set, then the sign
 // bit of im OR-ed in. A, the angle from the positive real axis, is not negative in a fast lane (nor -0
 // other than as 0), so the negation that sets the sign bit gives -A, and (-A) + pi is the one rounding
 // of pi - A.
 template <class P, class R>
-WYQ_VL_INLINE P finish(const P& A, R pi, const P& re, const P& im) {
-  return orSign(blendSign(re, pi - A, A), im);
+WYQ_SIMD_INLINE P finish(const P& A, R pi, const P& re, const P& im) {
+  return orSign(selectBySign(re, pi - A, A), im);
 }
 
 // A special lane with a zero part and no NaN gets its exact value: 0 when both parts are zero or only
@@ -137,17 +140,18 @@ WYQ_VL_INLINE P finish(const P& A, R pi, const P& re, const P& im) {
 // (Every such lane is special: the range tests' lower bounds exceed zero. X == 0 only for zero bits:
 // the environment keeps subnormals.)
 template <class T, int K>
-inline uint32_t zeroLanes(const typename Reg<T>::C* a, typename Reg<T>::R* out, Pack<T, K>*) {
+inline uint32_t zeroLanes(const typename Lanes<T>::T* a, typename Lanes<T>::T* out, Pack<T, K>*) {
   using P = Pack<T, K>;
-  using R = typename Reg<T>::R;
+  using R = typename Lanes<T>::T;
   P re, im, r;
   deinterleave(a, re, im);
-  loadFrom(out, r);
-  const P X = absOf(re), Y = absOf(im);
-  const auto x0 = X == R(0), y0 = Y == R(0);
-  const auto zero = (x0 | y0) & (X == X) & (Y == Y);
-  const P v = blend(x0 & ~y0, splat<P>(pi2Of(R())), P{});
-  storeTo(out, blend(zero, finish(v, piOf(R()), re, im), r));
+  loadPack(out, r);
+  const P X = absBits(re), Y = absBits(im);
+  using U = typename Lanes<T>::U;
+  const auto x0 = as<U>(X == R(0)), y0 = as<U>(Y == R(0));
+  const auto zero = (x0 | y0) & as<U>(X == X) & as<U>(Y == Y);
+  const P v = select(x0 & ~y0, splatPack<P>(pi2Of(R())), P{});
+  storePack(out, select(zero, finish(v, piOf(R()), re, im), r));
   return signBits(zero);
 }
 
@@ -156,24 +160,24 @@ inline uint32_t zeroLanes(const typename Reg<T>::C* a, typename Reg<T>::R* out, 
 // Special: X or Y, as bits, below 2^-124 (HA) or 2^-125 (LA, EP), or at least 2^123 (NaNs included);
 // compared as floats, which order non-negative values as their bits (and fail for a NaN).
 template <Level L, int K>
-WYQ_VL_INLINE uint32_t specialBits(const Pack<VF, K>& X, const Pack<VF, K>& Y) {
+WYQ_SIMD_INLINE uint32_t specialBits(const Pack<VF, K>& X, const Pack<VF, K>& Y) {
   const float lo = floatOf(L == Level::HA ? 0x01800000u : 0x01000000u), hi = floatOf(0x7D000000u);
-  return ~signBits((X >= lo) & (X < hi) & (Y >= lo) & (Y < hi)) & PackTraits<Pack<VF, K>>::kAllLanes;
+  return ~signBits((X >= lo) & (X < hi) & (Y >= lo) & (Y < hi)) & allLanes(PackTraits<Pack<VF, K>>::kLanes);
 }
 // The same test from the smaller and the larger part, where a NaN part is among them (the selections
 // of the LA and EP reductions give that: with a NaN they pick X as the smaller and Y as the larger).
 template <Level L, int K>
-WYQ_VL_INLINE uint32_t specialBitsOrdered(const Pack<VF, K>& small, const Pack<VF, K>& large) {
+WYQ_SIMD_INLINE uint32_t specialBitsOrdered(const Pack<VF, K>& small, const Pack<VF, K>& large) {
   const float lo = floatOf(L == Level::HA ? 0x01800000u : 0x01000000u), hi = floatOf(0x7D000000u);
-  return ~signBits((small >= lo) & (large < hi)) & PackTraits<Pack<VF, K>>::kAllLanes;
+  return ~signBits((small >= lo) & (large < hi)) & allLanes(PackTraits<Pack<VF, K>>::kLanes);
 }
 
 // The results of the lanes and, in special, the mask of the special lanes (see specialBits).
 template <Level L, int K>
-WYQ_VL_INLINE Pack<VF, K> argSingle(const Pack<VF, K>& re, const Pack<VF, K>& im, uint32_t& special) {
+WYQ_SIMD_INLINE Pack<VF, K> argSingle(const Pack<VF, K>& re, const Pack<VF, K>& im, uint32_t& special) {
   using P = Pack<VF, K>;
   using PI = Pack<VI, K>;
-  const P X = absOf(re), Y = absOf(im);
+  const P X = absBits(re), Y = absBits(im);
   if (L == Level::HA) {
     // Interval by integer comparison of the bit patterns of Y and of the products bound * X; the masks
     // nest (y < 0.375X implies y < 0.72X, ...), so a chain of selects picks the row.
@@ -188,22 +192,23 @@ WYQ_VL_INLINE Pack<VF, K> argSingle(const Pack<VF, K>& re, const Pack<VF, K>& im
     const P bh = pick(0, 0x3EED6338u, 0x3F490FD8u, 0x3F8DB710u, 0x3FC90FD8u);
     const P bl = pick(0, 0x31AC3768u, 0x34288858u, 0xB4DA2880u, 0x34A88858u);
     // c = 0: Y - 0 X = Y and X + 0 Y = X exactly for the finite parts of fast lanes; outer: -X / Y.
-    const P N = blend(i3, Y - c * X, -X), D = blend(i3, X + c * Y, Y);
+    const P N = select(i3, Y - c * X, -X), D = select(i3, X + c * Y, Y);
     // 1/D from the estimate refined in double: (r + e r)(1 + e^2), e = 1 - r D; q = N (1/D).
-    const auto r = widen(rcpV(D)), d = widen(D);
+    const auto r = widen(rcpEstimate(D)), d = widen(D);
     const auto e = 1.0 - r * d;
     const auto q = widen(N) * ((r + e * r) * (1.0 + e * e));
     const P qh = narrow(q), ql = narrow(q - widen(qh));
     const P s = qh * qh, t = s * s;
     const P Pl = (floatOf(0x3DAE1329u) * t + floatOf(0x3E4CAA3Bu)) * s + (floatOf(0xBE0F4E4Eu) * t + floatOf(0xBEAAAA6Cu));
-    const P a = blendSign(re, splat<P>(floatOf(0x35ABBBD3u)), P{});
+    const P a = selectBySign(re, splatPack<P>(floatOf(0x35ABBBD3u)), P{});
     const P A = ((qh * (s * Pl) + ((bl + ql) + a)) + qh) + bh;
     special = specialBits<L>(X, Y);
     return finish(A, floatOf(0x40490FE0u), re, im);
   }
   const PI yBelow = Y < X;
-  const P N = blend(yBelow, Y, -X), D = blend(yBelow, X, Y), B = blend(yBelow, P{}, splat<P>(floatOf(0x3FC90FDBu)));
-  special = specialBitsOrdered<L>(blend(yBelow, Y, X), D);
+  const P N = select(yBelow, Y, -X), D = select(yBelow, X, Y);
+  const P B = select(yBelow, P{}, splatPack<P>(floatOf(0x3FC90FDBu)));
+  special = specialBitsOrdered<L>(select(yBelow, Y, X), D);
   P A;
   if (L == Level::LA) {
     const P q = N / D, s = q * q, t = s * s;
@@ -213,7 +218,7 @@ WYQ_VL_INLINE Pack<VF, K> argSingle(const Pack<VF, K>& re, const Pack<VF, K>& im
                  floatOf(0xBEAAAA49u)) * s;
     A = q * (O + E) + B;
   } else {
-    const P r0 = rcpV(D), r1 = r0 * (2.0f - D * r0);
+    const P r0 = rcpEstimate(D), r1 = r0 * (2.0f - D * r0);
     const P q = N * r1, s = q * q, t = s * s;
     A = q * ((floatOf(0xBD324820u) * t + floatOf(0xBEA6A8A3u)) * s + (floatOf(0x3E1E481Bu) * t + floatOf(0x3F7FF145u))) + B;
   }
@@ -227,10 +232,10 @@ WYQ_VL_INLINE Pack<VF, K> argSingle(const Pack<VF, K>& re, const Pack<VF, K>& im
 // the lower half of each 64-bit result is kept). The float m sits in the upper half of each lane; the
 // estimate of the +0 in the lower half is dropped (the estimate raises no exception).
 template <int K>
-WYQ_VL_INLINE Pack<VD, K> reciprocalSeed(const Pack<VD, K>& D) {
-  const Pack<VQ, K> h = bitsV(D) >> 32;
+WYQ_SIMD_INLINE Pack<VD, K> reciprocalSeed(const Pack<VD, K>& D) {
+  const Pack<VQ, K> h = as<VQ>(D) >> 32;
   const Pack<VQ, K> m = (((h << 3) & 0x007FFFFFu) | 0x3F800000u) << 32;
-  const Pack<VQ, K> r = as<VQ>(rcpV(as<VF>(m))) >> 32;
+  const Pack<VQ, K> r = as<VQ>(rcpEstimate(as<VF>(m))) >> 32;
   const Pack<VQ, K> hw = (((r >> 3) - 0x07F00000u) + (0x7FE00000u - (h & 0xFFF00000u))) & 0xFFFFFFFFu;
   return as<VD>(hw << 32);
 }
@@ -241,30 +246,31 @@ WYQ_VL_INLINE Pack<VD, K> reciprocalSeed(const Pack<VD, K>& D) {
 // signed exactly when bit 31 of u | (u - 1) is set, which the shift moves to the lane's sign.
 constexpr uint64_t kLowBound64 = 0x0030000000000000ull, kHighBound64 = 0x7E00000000000000ull;
 template <Level L, int K>
-WYQ_VL_INLINE uint32_t specialBits(const Pack<VD, K>& X, const Pack<VD, K>& Y) {
+WYQ_SIMD_INLINE uint32_t specialBits(const Pack<VD, K>& X, const Pack<VD, K>& Y) {
   const double lo = doubleOf(kLowBound64), hi = doubleOf(kHighBound64);
-  uint32_t m = ~signBits((X >= lo) & (X < hi) & (Y >= lo) & (Y < hi)) & PackTraits<Pack<VD, K>>::kAllLanes;
+  const auto in = as<VQ>(X >= lo) & as<VQ>(X < hi) & as<VQ>(Y >= lo) & as<VQ>(Y < hi);
+  uint32_t m = ~signBits(in) & allLanes(PackTraits<Pack<VD, K>>::kLanes);
   if (L == Level::HA) {
-    const Pack<VQ, K> u = (bitsV(Y) >> 32) - (bitsV(X) >> 32) + 0x3BF00000u;
+    const Pack<VQ, K> u = (as<VQ>(Y) >> 32) - (as<VQ>(X) >> 32) + 0x3BF00000u;
     m |= signBits(as<VL>((u | (u - 1u)) << 32));
   }
   return m;
 }
 // The range test from the smaller and the larger part (as for single precision).
 template <Level L, int K>
-WYQ_VL_INLINE uint32_t specialBitsOrdered(const Pack<VD, K>& small, const Pack<VD, K>& large) {
+WYQ_SIMD_INLINE uint32_t specialBitsOrdered(const Pack<VD, K>& small, const Pack<VD, K>& large) {
   const double lo = doubleOf(kLowBound64), hi = doubleOf(kHighBound64);
-  return ~signBits((small >= lo) & (large < hi)) & PackTraits<Pack<VD, K>>::kAllLanes;
+  return ~signBits(as<VQ>(small >= lo) & as<VQ>(large < hi)) & allLanes(PackTraits<Pack<VD, K>>::kLanes);
 }
 
 // LA and EP.
 template <Level L, int K>
-WYQ_VL_INLINE Pack<VD, K> argDouble(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
+WYQ_SIMD_INLINE Pack<VD, K> argDouble(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
   using P = Pack<VD, K>;
-  const P X = absOf(re), Y = absOf(im);
+  const P X = absBits(re), Y = absBits(im);
   const auto yAbove = Y >= X;
-  const P N = blend(yAbove, -X, Y), D = blend(yAbove, Y, X), B = blend(yAbove, splat<P>(doubleOf(kPi2H)), P{});
-  special = specialBitsOrdered<L>(blend(yAbove, X, Y), D);  // with a NaN part: Y as the smaller, X as the larger
+  const P N = select(yAbove, -X, Y), D = select(yAbove, Y, X), B = select(yAbove, splatPack<P>(doubleOf(kPi2H)), P{});
+  special = specialBitsOrdered<L>(select(yAbove, X, Y), D);  // with a NaN part: Y as the smaller, X as the larger
   const auto b = [](uint64_t bits) { return doubleOf(bits); };
   P A;
   if (L == Level::LA) {
@@ -295,16 +301,16 @@ WYQ_VL_INLINE Pack<VD, K> argDouble(const Pack<VD, K>& re, const Pack<VD, K>& im
 // HA: five rows chosen on upper words, the numerator and denominator as head and tail, the quotient from
 // a 21-bit reciprocal seed with a sixth-order correction, a degree-25 polynomial.
 template <int K>
-WYQ_VL_INLINE Pack<VD, K> head27(const Pack<VD, K>& z) { return as<VD>(bitsV(z) & 0xFFFFFFFFF8000000ull); }
+WYQ_SIMD_INLINE Pack<VD, K> head27(const Pack<VD, K>& z) { return as<VD>(as<VQ>(z) & 0xFFFFFFFFF8000000ull); }
 // z with its lower word cleared: for finite non-negative doubles, hw(a) < hw(b) exactly when
 // upperOnly(a) < upperOnly(b).
 template <int K>
-WYQ_VL_INLINE Pack<VD, K> upperOnly(const Pack<VD, K>& z) { return as<VD>(bitsV(z) & 0xFFFFFFFF00000000ull); }
+WYQ_SIMD_INLINE Pack<VD, K> upperOnly(const Pack<VD, K>& z) { return as<VD>(as<VQ>(z) & 0xFFFFFFFF00000000ull); }
 
 template <int K>
-WYQ_VL_INLINE Pack<VD, K> argDoubleHA(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
+WYQ_SIMD_INLINE Pack<VD, K> argDoubleHA(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
   using P = Pack<VD, K>;
-  const P X = absOf(re), Y = absOf(im);
+  const P X = absBits(re), Y = absBits(im);
   // Row k = 4 - (number of c in 7/16, 11/16, 19/16, 39/16 with hw(c X) < hw(Y)). c X is non-decreasing
   // in c and so is its upper word, so the four tests nest (b3 implies b2, ...): k is 0 where b3 holds, 1
   // where b2 holds but not b3, and so on. (Lanes where a part is not finite are special; their values
@@ -318,13 +324,13 @@ WYQ_VL_INLINE Pack<VD, K> argDoubleHA(const Pack<VD, K>& re, const Pack<VD, K>& 
   const P c = pick(1, 1.5, 1, 0.5, 0);
   const P Ah = pick(doubleOf(kPi2H), doubleOf(0x3FEF730BD281F69Bull), doubleOf(kPi4H), doubleOf(0x3FDDAC670561BB4Full), 0);
   const P Al = pick(doubleOf(kPi2L), doubleOf(0x3C7007887AF0CBBDull), doubleOf(kPi4L), doubleOf(0x3C7A2B7F222F65E2ull), 0);
-  const auto useY = ~b3;  // row 0 turns the quotient into -X/Y
+  const auto useY = ~as<VQ>(b3);  // row 0 turns the quotient into -X/Y
   const P zero{};
   const P hX = head27(X), tX = X - hX, hY = head27(Y), tY = Y - hY;
-  const P nh = blend(useY, hY, zero) - c * hX, nl = blend(useY, tY, zero) - c * tX;
+  const P nh = select(useY, hY, zero) - c * hX, nl = select(useY, tY, zero) - c * tX;
   const P S = nh + nl, E = nl - (S - nh);
   const P Nh = head27(S), Nl = (S - Nh) + E;
-  const P dh = c * hY + blend(useY, hX, zero), dl = c * tY + blend(useY, tX, zero);
+  const P dh = c * hY + select(useY, hX, zero), dl = c * tY + select(useY, tX, zero);
   const P Ds = dh + dl, Dh = head27(Ds), Dl = (dl + (dh - Ds)) + (Ds - Dh);
   const P R0 = reciprocalSeed(Dh);
   const P e = Dl * R0 + (Dh * R0 - 1.0);
@@ -343,7 +349,7 @@ WYQ_VL_INLINE Pack<VD, K> argDoubleHA(const Pack<VD, K>& re, const Pack<VD, K>& 
                   doubleOf(0xBFB1108D326C68EDull)) * t + doubleOf(0xBFB745D119677A4Full)) * t +
                 doubleOf(0xBFC2492492441A21ull)) * t + doubleOf(0xBFD5555555555552ull);
   const P Pl = (Ev * s + Od) * s;
-  const P a = blendSign(re, zero - doubleOf(0x3CA1A64000000000ull), zero);  // pi's tail folded in for re < 0
+  const P a = selectBySign(re, zero - doubleOf(0x3CA1A64000000000ull), zero);  // pi's tail folded in for re < 0
   const P A = (qh + (Pl * q + ((ql + Al) + a))) + Ah;
   special = specialBits<Level::HA>(X, Y);
   return finish(A, doubleOf(kPiH), re, im);
@@ -352,11 +358,11 @@ WYQ_VL_INLINE Pack<VD, K> argDoubleHA(const Pack<VD, K>& re, const Pack<VD, K>& 
 // ---- blocks ------------------------------------------------------------------------------------------------
 
 template <Level L, int K>
-WYQ_VL_INLINE Pack<VF, K> argLanes(const Pack<VF, K>& re, const Pack<VF, K>& im, uint32_t& special) {
+WYQ_SIMD_INLINE Pack<VF, K> argLanes(const Pack<VF, K>& re, const Pack<VF, K>& im, uint32_t& special) {
   return argSingle<L>(re, im, special);
 }
 template <Level L, int K>
-WYQ_VL_INLINE Pack<VD, K> argLanes(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
+WYQ_SIMD_INLINE Pack<VD, K> argLanes(const Pack<VD, K>& re, const Pack<VD, K>& im, uint32_t& special) {
   if constexpr (L == Level::HA)
     return argDoubleHA(re, im, special);
   else
@@ -367,11 +373,11 @@ WYQ_VL_INLINE Pack<VD, K> argLanes(const Pack<VD, K>& re, const Pack<VD, K>& im,
 // test is one mask per pack; where it is not empty, the zero lanes are given their values (from the
 // parts loaded again: the rare path keeps nothing of the fast one alive).
 template <class P, Level L>
-WYQ_VL_INLINE uint32_t argPack(const typename PackTraits<P>::C* a, typename PackTraits<P>::R* out) {
+WYQ_SIMD_INLINE uint32_t argPack(const typename PackTraits<P>::T* a, typename PackTraits<P>::T* out) {
   P re, im;
   deinterleave(a, re, im);
   uint32_t special;
-  storeTo(out, argLanes<L>(re, im, special));
+  storePack(out, argLanes<L>(re, im, special));
   if (__builtin_expect(special != 0, 0)) return special & ~zeroLanes(a, out, static_cast<P*>(nullptr));
   return 0;
 }
@@ -395,7 +401,7 @@ struct ArgKernel {
   static constexpr C kFiller{1, 1};
   static uint32_t computeMasked(const In* a, const In*, Out* out) {
     uint32_t m = 0;
-    for (int k = 0; k < B; k += kLanes) m |= argPack<P, L>(a + k, out + k) << k;
+    for (int k = 0; k < B; k += kLanes) m |= argPack<P, L>(&a[k].re, out + k) << k;
     return m;
   }
   static int32_t rare(const In* a, const In*, Out* slot) {

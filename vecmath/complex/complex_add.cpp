@@ -10,13 +10,15 @@
 // Every kernel reads an element's inputs before it stores the element, so dst may be a source.
 #include <stdint.h>
 
+#include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
-#include "vecmath/simd.h"
 
 WYQ_NS_BEGIN
 namespace vm {
 namespace {
+
+using namespace simd;
 
 template <class R>
 struct PartBits;
@@ -49,34 +51,28 @@ inline bool overflowReported(const R* in) {  // in: a.re, a.im, b.re, b.im
   return !isInf(in[0]) && !isInf(in[1]) && !isInf(in[2]) && !isInf(in[3]);
 }
 
+// The part operations: one expression serves a part and a register of parts.
 struct OpAdd {
-  template <class R>
-  static R s(R a, R b) {
+  template <class X>
+  static X f(X a, X b) {
     return a + b;
-  }
-  template <class S>
-  static typename S::V v(typename S::V a, typename S::V b) {
-    return S::add(a, b);
   }
 };
 struct OpSub {
-  template <class R>
-  static R s(R a, R b) {
+  template <class X>
+  static X f(X a, X b) {
     return a - b;
-  }
-  template <class S>
-  static typename S::V v(typename S::V a, typename S::V b) {
-    return S::sub(a, b);
   }
 };
 
-// Parts [from, to) of the interleaved arrays, as real arrays: vectors, then single parts.
+// Parts [from, to) of the interleaved arrays, as real arrays: registers, then single parts.
 template <class Op, class R>
 inline void partsLoop(const R* a, const R* b, R* d, int64_t from, int64_t to) {
-  using S = Wide<R>;
+  using V = Vec<R, kFloatBytes>;
+  constexpr int N = Lanes<V>::kN;
   int64_t i = from;
-  for (; to - i >= S::N; i += S::N) S::storeu(d + i, Op::template v<S>(S::loadu(a + i), S::loadu(b + i)));
-  for (; i < to; ++i) st(d + i, Op::s(ld(a + i), ld(b + i)));
+  for (; to - i >= N; i += N) store(d + i, Op::f(load<V>(a + i), load<V>(b + i)));
+  for (; i < to; ++i) st(d + i, Op::f(ld<R>(a + i), ld<R>(b + i)));
 }
 
 // HA: blocks of four elements computed and stored, then their elements with an infinite result part
@@ -88,12 +84,12 @@ void addHA(VmFrame<Env>& frame, const R* a, const R* b, R* d, int64_t len) {
   R in[2 * E][2];  // per element: a.re, a.im / b.re, b.im
   auto block = [&](int64_t at, int n) {
     for (int j = 0; j < n; ++j) {
-      in[2 * j][0] = ld(a + 2 * (at + j)), in[2 * j][1] = ld(a + 2 * (at + j) + 1);
-      in[2 * j + 1][0] = ld(b + 2 * (at + j)), in[2 * j + 1][1] = ld(b + 2 * (at + j) + 1);
+      in[2 * j][0] = ld<R>(a + 2 * (at + j)), in[2 * j][1] = ld<R>(a + 2 * (at + j) + 1);
+      in[2 * j + 1][0] = ld<R>(b + 2 * (at + j)), in[2 * j + 1][1] = ld<R>(b + 2 * (at + j) + 1);
     }
     partsLoop<Op>(a, b, d, 2 * at, 2 * (at + n));
     for (int j = 0; j < n; ++j) {
-      const R re = ld(d + 2 * (at + j)), im = ld(d + 2 * (at + j) + 1);
+      const R re = ld<R>(d + 2 * (at + j)), im = ld<R>(d + 2 * (at + j) + 1);
       if (!isInf(re) && !isInf(im)) continue;
       const R parts[4] = {in[2 * j][0], in[2 * j][1], in[2 * j + 1][0], in[2 * j + 1][1]};
       if (overflowReported(parts)) frame.report(WarnOverflow, at + j);
@@ -120,15 +116,15 @@ template <class R>
 StatusCode conjKernel(const ErrorSink& sink, const char* name, const R* s, R* d, int32_t len) {
   if (const StatusCode e = checkArgs(len, s, d)) return e;
   VmFrame<EnvMasksOnly> frame(sink, name, s, s, d, d);
-  using S = Wide<R>;
+  using V = Vec<R, kFloatBytes>;
   using U = typename PartBits<R>::U;
-  alignas(32) R pattern[S::N];
-  for (int j = 0; j < S::N; ++j)
-    pattern[j] = sizeof(R) == 4 ? floatOf(j & 1 ? 0x80000000u : 0) : doubleOf(j & 1 ? 0x8000000000000000ull : 0);
-  const typename S::V flip = S::loadu(pattern);
+  using UV = typename Lanes<V>::U;
+  constexpr int N = Lanes<V>::kN;
+  UV flip{};
+  for (int j = 1; j < N; j += 2) flip[j] = PartBits<R>::kSign;
   const int64_t n = 2 * static_cast<int64_t>(len);
   int64_t i = 0;
-  for (; n - i >= S::N; i += S::N) S::storeu(d + i, S::xor_(S::loadu(s + i), flip));
+  for (; n - i >= N; i += N) store(d + i, bitXor(load<V>(s + i), as<V>(flip)));
   for (; i < n; ++i) {
     U u;
     __builtin_memcpy(&u, s + i, sizeof u);

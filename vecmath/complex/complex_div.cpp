@@ -12,26 +12,27 @@
 //          the exponents at the end, so zeros, subnormals and huge parts still give the rounded quotient.
 // 64fc EP: the plain double formula with one division, no special handling.
 // Only the HA kernels report, as WarnOverflow, a quotient of finite operands with an infinite part.
-#include <emmintrin.h>
 #include <stdint.h>
 
+#include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/exact.h"
 #include "vecmath/harness.h"
-#include "vecmath/simd.h"
 
 WYQ_NS_BEGIN
 namespace vm {
 namespace {
+
+using simd::unfused;
 
 // ---- the fallback rules (vcdiv_cout_rare, vzdiv_cout_rare) ---------------------------------------------
 
 // Rule 1, single precision: true divisions in double, each part narrowed once.
 inline void finiteQuotient(float a, float b, float c, float d, float* out) {
   const double A = a, B = b, C = c, D = d;
-  const double den = keep(D * D) + keep(C * C);
-  out[0] = static_cast<float>((keep(B * D) + keep(A * C)) / den);
-  out[1] = static_cast<float>((keep(B * C) - keep(D * A)) / den);
+  const double den = unfused(D * D) + unfused(C * C);
+  out[0] = static_cast<float>((unfused(B * D) + unfused(A * C)) / den);
+  out[1] = static_cast<float>((unfused(B * C) - unfused(D * A)) / den);
 }
 
 // One line x*y ± u*v of any finite parts as a significand pair and an exponent: value = (h + l) * 2^E.
@@ -61,7 +62,8 @@ inline bool scaledPair(double x, double y, double u, double v, DD& r, int& E) {
 // non-zero products is +0 (the divisor is positive).
 template <bool Sub>
 inline double zeroNumerator(double x, double y, double u, double v) {
-  if ((x == 0 || y == 0) && (u == 0 || v == 0)) return Sub ? keep(x * y) - keep(u * v) : keep(x * y) + keep(u * v);
+  if ((x == 0 || y == 0) && (u == 0 || v == 0))
+    return Sub ? unfused(x * y) - unfused(u * v) : unfused(x * y) + unfused(u * v);
   return 0.0;
 }
 
@@ -119,8 +121,8 @@ inline int32_t quotientRare(R a, R b, R c, R d, R* out) {
       const R down = sizeof(R) == 4 ? R(0x1p-48) : R(0x1p-106);
       a = a * down, b = b * down;
     }
-    out[0] = R(0) * (keep(a * bc) + keep(b * bd));
-    out[1] = R(0) * (keep(b * bc) - keep(a * bd));
+    out[0] = R(0) * (unfused(a * bc) + unfused(b * bd));
+    out[1] = R(0) * (unfused(b * bc) - unfused(a * bd));
     return 0;
   }
   if (isNaN(c) || isNaN(d) || !abInf) {  // rules 4 and 6
@@ -128,8 +130,8 @@ inline int32_t quotientRare(R a, R b, R c, R d, R* out) {
     return 0;
   }
   const R ba = box(a), bb = box(b);  // rule 5: an infinite dividend over a finite non-zero divisor
-  out[0] = inf * (keep(ba * c) + keep(bb * d));
-  out[1] = inf * (keep(bb * c) - keep(ba * d));
+  out[0] = inf * (unfused(ba * c) + unfused(bb * d));
+  out[1] = inf * (unfused(bb * c) - unfused(ba * d));
   return 0;
 }
 
@@ -145,9 +147,9 @@ struct DivSingleHA {
   static void compute(const T* x, const T* y, T* out) {
     for (int j = 0; j < kBlock; ++j) {
       const double a = x[j].re, b = x[j].im, c = y[j].re, d = y[j].im;
-      const double r = 1.0 / (keep(c * c) + keep(d * d));
-      out[j].re = static_cast<float>((keep(c * a) + keep(d * b)) * r);
-      out[j].im = static_cast<float>((keep(c * b) - keep(a * d)) * r);
+      const double r = 1.0 / (unfused(c * c) + unfused(d * d));
+      out[j].re = static_cast<float>((unfused(c * a) + unfused(d * b)) * r);
+      out[j].im = static_cast<float>((unfused(c * b) - unfused(a * d)) * r);
     }
   }
   static uint32_t specialMask(const T*, const T*, const T* out) {
@@ -170,13 +172,14 @@ struct DivSingleEP {
   static constexpr bool kAlignedHead = false;
   static constexpr Wyq32fc kFiller{1, 1};
   static void compute(const T* x, const T* y, T* out) {
-    alignas(16) float den[kBlock], r[kBlock];
-    for (int j = 0; j < kBlock; ++j) den[j] = keep(y[j].re * y[j].re) + keep(y[j].im * y[j].im);
-    for (int j = 0; j < kBlock; j += 4) _mm_store_ps(r + j, _mm_rcp_ps(_mm_load_ps(den + j)));
+    using V = simd::VF;
+    alignas(32) float den[kBlock], r[kBlock];
+    for (int j = 0; j < kBlock; ++j) den[j] = unfused(y[j].re * y[j].re) + unfused(y[j].im * y[j].im);
+    for (int j = 0; j < kBlock; j += simd::Lanes<V>::kN) simd::store(r + j, simd::rcpEstimate(simd::load<V>(den + j)));
     for (int j = 0; j < kBlock; ++j) {
       const float a = x[j].re, b = x[j].im, c = y[j].re, d = y[j].im;
-      out[j].re = r[j] * (keep(c * a) + keep(d * b));
-      out[j].im = r[j] * (keep(c * b) - keep(d * a));
+      out[j].re = r[j] * (unfused(c * a) + unfused(d * b));
+      out[j].im = r[j] * (unfused(c * b) - unfused(d * a));
     }
   }
   static uint32_t specialMask(const T*, const T*) { return 0; }
@@ -228,9 +231,9 @@ struct DivDoubleEP {
   static void compute(const T* x, const T* y, T* out) {
     for (int j = 0; j < kBlock; ++j) {
       const double a = x[j].re, b = x[j].im, c = y[j].re, d = y[j].im;
-      const double r = 1.0 / (keep(c * c) + keep(d * d));
-      out[j].re = r * (keep(c * a) + keep(d * b));
-      out[j].im = r * (keep(c * b) - keep(d * a));
+      const double r = 1.0 / (unfused(c * c) + unfused(d * d));
+      out[j].re = r * (unfused(c * a) + unfused(d * b));
+      out[j].im = r * (unfused(c * b) - unfused(d * a));
     }
   }
   static uint32_t specialMask(const T*, const T*) { return 0; }

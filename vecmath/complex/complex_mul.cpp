@@ -15,14 +15,16 @@
 // kernels report, as WarnOverflow, an element of finite parts whose product overflows.
 #include <stdint.h>
 
+#include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/exact.h"
 #include "vecmath/harness.h"
-#include "vecmath/simd.h"
 
 WYQ_NS_BEGIN
 namespace vm {
 namespace {
+
+using simd::unfused;
 
 template <class C>
 struct Parts;
@@ -56,7 +58,7 @@ inline double productError(double x, double y, double P) {
 // T what is left. The line's value rounded is H + T.
 template <bool Sub>
 inline DD line(double x, double y, double u, double v) {
-  const double P = keep(x * y), Q = keep(u * v);
+  const double P = unfused(x * y), Q = unfused(u * v);
   const double D = Sub ? P - Q : P + Q;
   const double eP = productError(x, y, P), eQ = productError(u, v, Q);
   const double E = Sub ? eP - eQ : eP + eQ;
@@ -96,7 +98,7 @@ inline double scaledLine(double x, double y, double u, double v) {
 template <bool Sub>
 inline double lineWithZero(double x, double y, double u, double v) {
   const bool firstZero = x == 0 || y == 0, secondZero = u == 0 || v == 0;
-  const double P = keep(x * y), Q = keep(u * v);
+  const double P = unfused(x * y), Q = unfused(u * v);
   if (firstZero && secondZero) return Sub ? P - Q : P + Q;
   if (firstZero) return Sub ? -Q : Q;
   return P;
@@ -113,8 +115,8 @@ inline bool inFallbackRange(double x) {
 // Rule 1 for finite parts.
 inline void finiteProduct(float p, float q, float r, float s, float* out) {
   const double P = p, Q = q, R = r, S = s;  // the products of widened floats are exact
-  out[0] = static_cast<float>(keep(P * R) - keep(Q * S));
-  out[1] = static_cast<float>(keep(P * S) + keep(Q * R));
+  out[0] = static_cast<float>(unfused(P * R) - unfused(Q * S));
+  out[1] = static_cast<float>(unfused(P * S) + unfused(Q * R));
 }
 inline void finiteProduct(double p, double q, double r, double s, double* out) {
   if (p == 0 || q == 0 || r == 0 || s == 0) {
@@ -172,7 +174,7 @@ struct MulKernel {
   // |re| <= |Pii| * 2^-10 (2^-20), or |im| <= |Pri| * 2^-10, NaN comparisons counting as sent.
   static bool cancelled(const C& a, const C& b, R re, R im) {
     const R scale = sizeof(R) == 4 ? R(0x1p-10) : R(0x1p-20);
-    const R pii = keep(a.im * sOf(b)), pri = keep(a.re * sOf(b));
+    const R pii = unfused(a.im * sOf(b)), pri = unfused(a.re * sOf(b));
     const R absPii = withBits<R>(magOf(pii)), absPri = withBits<R>(magOf(pri));
     const R absRe = withBits<R>(magOf(re)), absIm = withBits<R>(magOf(im));
     return !(absPii * scale < absRe) || !(absPri * scale < absIm);
@@ -182,7 +184,7 @@ struct MulKernel {
     for (int j = 0; j < kBlock; ++j) {
       const R p = a[j].re, q = a[j].im, r = b[j].re, s = sOf(b[j]);
       if (L == Level::EP) {
-        const R prr = keep(p * r), pii = keep(q * s), pir = keep(q * r), pri = keep(p * s);
+        const R prr = unfused(p * r), pii = unfused(q * s), pir = unfused(q * r), pri = unfused(p * s);
         out[j].re = prr - pii;
         out[j].im = pir + pri;
       } else if (sizeof(R) == 4) {

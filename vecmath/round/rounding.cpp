@@ -10,32 +10,15 @@
 // No element raises a warning.
 #include <stdint.h>
 
+#include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
-#include "vecmath/simd.h"
 
 WYQ_NS_BEGIN
 namespace vm {
 namespace {
 
-// One lane with the interface of the vector wrappers, so that each formula is written once.
-template <class T>
-struct Scalar {
-  using V = T;
-  static constexpr int N = 1;
-  static V loadu(const T* p) { return ld(p); }
-  static void storeu(T* p, V v) { st(p, v); }
-  static V set1(T x) { return x; }
-  static V add(V a, V b) { return a + b; }
-  static V sub(V a, V b) { return a - b; }
-  static V and_(V a, V b) { return fromU(bitsOf(a) & bitsOf(b)); }
-  static V or_(V a, V b) { return fromU(bitsOf(a) | bitsOf(b)); }
-  static V cmpeq(V a, V b) { return fromU(a == b ? ~decltype(bitsOf(a)){0} : 0); }
-  static V cmpgt(V a, V b) { return fromU(a > b ? ~decltype(bitsOf(a)){0} : 0); }
-  static V blend(V a, V b, V m) { return bitsOf(m) ? b : a; }
-  static float fromU(uint32_t u) { return floatOf(u); }
-  static double fromU(uint64_t u) { return doubleOf(u); }
-};
+using namespace simd;
 
 template <class T>
 struct Consts;
@@ -50,64 +33,66 @@ struct Consts<double> {
                             kNegShifter = 0xC330000000000000, kExp = 0x7FF0000000000000;
 };
 
-template <class S, class T>
-inline typename S::V bitsConst(uint64_t u) {
-  return S::set1(sizeof(T) == 4 ? static_cast<T>(floatOf(static_cast<uint32_t>(u))) : static_cast<T>(doubleOf(u)));
-}
-
-// The formulas, for a lane type S of element T. Each names the rounding direction it runs in.
-template <class S, class T>
+// The formulas on registers V (an element alone runs in every lane of a 16-byte register: the same
+// operations, so the same result and the same flags). Each names the rounding direction it runs in.
+template <class V>
 struct Formula {
-  using V = typename S::V;
+  using T = typename Lanes<V>::T;
+  using U = typename Lanes<V>::U;
   using C = Consts<T>;
-  static V sign(V x) { return S::and_(x, bitsConst<S, T>(C::kSign)); }
-  static V mag(V x) { return S::and_(x, bitsConst<S, T>(C::kAbs)); }
-  static V shift(V a, V m) { return S::sub(S::add(a, m), m); }
+  static V bits(typename Lanes<V>::UT u) { return as<V>(splat<U>(u)); }
+  // 1.0 where the comparison result m holds, else +0.
+  template <class M>
+  static V oneWhere(M m) {
+    return bitAnd(as<V>(m), splat<V>(T(1.0)));
+  }
+  static V sign(V x) { return bitAnd(x, bits(C::kSign)); }
+  static V mag(V x) { return bitAnd(x, bits(C::kAbs)); }
+  static V shift(V a, V m) { return (a + m) - m; }
   // Ceil (upward), Rint and NearbyInt (the caller's): m = M with the sign of x; the sign ORed back gives
   // -0 for negative x rounded to zero.
   static V nearbyint(V x) {
     const V s = sign(x);
-    return S::or_(shift(x, S::or_(bitsConst<S, T>(C::kShifter), s)), s);
+    return bitOr(shift(x, bitOr(bits(C::kShifter), s)), s);
   }
   // Floor (downward): k = x OR abs mask (all ones for negative x); (-M) AND k is +M or -M; AND k clears
   // the sign of an exact zero produced for positive x.
   static V floor(V x) {
-    const V k = S::or_(x, bitsConst<S, T>(C::kAbs));
-    return S::and_(shift(x, S::and_(bitsConst<S, T>(C::kNegShifter), k)), k);
+    const V k = bitOr(x, bits(C::kAbs));
+    return bitAnd(shift(x, bitAnd(bits(C::kNegShifter), k)), k);
   }
   // Trunc (toward zero) on the magnitude.
-  static V trunc(V x) { return S::or_(shift(mag(x), bitsConst<S, T>(C::kShifter)), sign(x)); }
+  static V trunc(V x) { return bitOr(shift(mag(x), bits(C::kShifter)), sign(x)); }
   // Round (to nearest): ties go to even, and the ones rounded down (a - r exactly 0.5) are moved up.
   static V round(V x) {
     const V a = mag(x);
-    V r = shift(a, bitsConst<S, T>(C::kShifter));
-    const V tie = S::cmpeq(S::sub(a, r), S::set1(T(0.5)));
-    r = S::add(r, S::and_(tie, S::set1(T(1.0))));
-    return S::or_(r, sign(x));
+    V r = shift(a, bits(C::kShifter));
+    r = r + oneWhere(a - r == T(0.5));
+    return bitOr(r, sign(x));
   }
   // Modf (toward zero): integer part h with the sign of x, fractional part a - h with the sign of x.
   static void modf(V x, V& ip, V& fp) {
     const V a = mag(x), s = sign(x);
-    const V h = shift(a, bitsConst<S, T>(C::kShifter));
-    ip = S::or_(h, s);
-    fp = S::or_(S::sub(a, h), s);
+    const V h = shift(a, bits(C::kShifter));
+    ip = bitOr(h, s);
+    fp = bitOr(a - h, s);
   }
   // Frac (to nearest): w = trunc(|x|) from the nearest rounding, corrected down by one where it rounded
   // up; t = w with the sign of x, or x itself beyond M; x - t is exact, and gets the sign of x.
   static V frac(V x) {
     const V a = mag(x), s = sign(x);
-    V w = shift(a, bitsConst<S, T>(C::kShifter));
-    w = S::sub(w, S::and_(S::cmpgt(w, a), S::set1(T(1.0))));
-    const V t = S::blend(S::or_(w, s), x, S::cmpgt(a, bitsConst<S, T>(C::kShifter)));
-    return S::or_(S::sub(x, t), s);
+    V w = shift(a, bits(C::kShifter));
+    w = w - oneWhere(w > a);
+    const V t = select(a > bits(C::kShifter), x, bitOr(w, s));
+    return bitOr(x - t, s);
   }
 };
 
 enum class Fn { Ceil, Floor, Trunc, Round, Rint, Frac };
 
-template <Fn F, class S, class T>
-inline typename S::V apply(typename S::V x) {
-  using Fm = Formula<S, T>;
+template <Fn F, class V>
+inline V apply(V x) {
+  using Fm = Formula<V>;
   switch (F) {
     case Fn::Floor:
       return Fm::floor(x);
@@ -134,7 +119,12 @@ inline bool large(double x) { return ((bitsOf(x) >> 32) & 0x7FF00000u) > 0x43200
 // The zero with the sign of x.
 template <class T>
 inline T signedZero(T x) {
-  return Scalar<T>::and_(x, bitsConst<Scalar<T>, T>(Consts<T>::kSign));
+  return __builtin_bit_cast(T, bitsOf(x) & Consts<T>::kSign);
+}
+// A formula on one element.
+template <Fn F, class T>
+inline T applyOne(T x) {
+  return apply<F>(splat<Vec<T, 16>>(x))[0];
 }
 
 template <class T>
@@ -145,12 +135,12 @@ constexpr int kBlockOf = sizeof(T) == 4 ? 8 : 4;
 // fails both, as it fails the bit tests.
 template <class T>
 inline bool blockScreen(const T* s) {
-  using W = Wide<T>;
-  const typename W::V limit = W::set1(sizeof(T) == 4 ? T(8388608.0f) : T(4503599627370495.5));
-  const typename W::V abs = bitsConst<W, T>(Consts<T>::kAbs);
+  using V = Vec<T, kFloatBytes>;
+  constexpr int N = Lanes<V>::kN;
+  const T limit = sizeof(T) == 4 ? T(8388608.0f) : T(4503599627370495.5);
   uint32_t all = ~0u;
-  for (int g = 0; g < kBlockOf<T> / W::N; ++g) all &= W::movemask(W::cmple(W::and_(W::loadu(s + g * W::N), abs), limit));
-  return all == (1u << W::N) - 1;
+  for (int g = 0; g < kBlockOf<T> / N; ++g) all &= signBits(Formula<V>::mag(load<V>(s + g * N)) <= limit);
+  return all == allLanes(N);
 }
 
 // The screened family member of one function (Ceil ... NearbyInt), for runScreened.
@@ -160,14 +150,15 @@ struct Rounder {
   static constexpr int kBlock = kBlockOf<T>;
   static bool screen(const T* s) { return blockScreen(s); }
   static void block(const T* s, T* d) {
-    using W = Wide<T>;
-    typename W::V v[kBlock / W::N];
-    for (int g = 0; g < kBlock / W::N; ++g) v[g] = W::loadu(s + g * W::N);
-    for (int g = 0; g < kBlock / W::N; ++g) W::storeu(d + g * W::N, apply<F, W, T>(v[g]));
+    using V = Vec<T, kFloatBytes>;
+    constexpr int N = Lanes<V>::kN;
+    V v[kBlock / N];
+    for (int g = 0; g < kBlock / N; ++g) v[g] = load<V>(s + g * N);
+    for (int g = 0; g < kBlock / N; ++g) store(d + g * N, apply<F>(v[g]));
   }
   static int32_t scalar(const T* s, T* r) {
-    const T x = ld(s);
-    *r = nonFinite(x) ? x + x : large(x) ? x : apply<F, Scalar<T>, T>(x);
+    const T x = ld<T>(s);
+    *r = nonFinite(x) ? x + x : large(x) ? x : applyOne<F>(x);
     return 0;
   }
 };
@@ -185,10 +176,11 @@ template <class T>
 StatusCode modfKernel(const ErrorSink& sink, const char* name, const T* s, T* di, T* df, int32_t len) {
   if (const StatusCode e = checkArgs(len, s, di, df)) return e;
   VmFrame<EnvTowardZero> frame(sink, name, s, s, di, df);
-  using W = Wide<T>;
-  constexpr int B = kBlockOf<T>;
+  using V = Vec<T, kFloatBytes>;
+  using Q = Vec<T, 16>;
+  constexpr int B = kBlockOf<T>, N = Lanes<V>::kN;
   auto one = [&](int64_t k) {
-    const T x = ld(s + k);
+    const T x = ld<T>(s + k);
     T ip, fp;
     if (nonFinite(x) && x != x) {
       ip = fp = x + x;  // a NaN comes out quiet in both
@@ -196,7 +188,9 @@ StatusCode modfKernel(const ErrorSink& sink, const char* name, const T* s, T* di
       ip = x;
       fp = signedZero(x);
     } else {
-      Formula<Scalar<T>, T>::modf(x, ip, fp);
+      Q vi, vf;
+      Formula<Q>::modf(splat<Q>(x), vi, vf);
+      ip = vi[0], fp = vf[0];
     }
     st(di + k, ip);
     st(df + k, fp);
@@ -207,9 +201,9 @@ StatusCode modfKernel(const ErrorSink& sink, const char* name, const T* s, T* di
       for (int j = 0; j < B; ++j) one(i + j);
       continue;
     }
-    typename W::V ip[B / W::N], fp[B / W::N];
-    for (int g = 0; g < B / W::N; ++g) Formula<W, T>::modf(W::loadu(s + i + g * W::N), ip[g], fp[g]);
-    for (int g = 0; g < B / W::N; ++g) W::storeu(di + i + g * W::N, ip[g]), W::storeu(df + i + g * W::N, fp[g]);
+    V ip[B / N], fp[B / N];
+    for (int g = 0; g < B / N; ++g) Formula<V>::modf(load<V>(s + i + g * N), ip[g], fp[g]);
+    for (int g = 0; g < B / N; ++g) store(di + i + g * N, ip[g]), store(df + i + g * N, fp[g]);
   }
   for (; i < len; ++i) one(i);
   return frame.status();
@@ -225,8 +219,9 @@ struct FracKernel {
   static constexpr bool kAlignedHead = true;
   static constexpr T kFiller = T(0.5);
   static void compute(const T* a, const T*, T* out) {
-    using W = Wide<T>;
-    for (int g = 0; g < kBlock / W::N; ++g) W::storeu(out + g * W::N, apply<Fn::Frac, W, T>(W::loadu(a + g * W::N)));
+    using V = Vec<T, kFloatBytes>;
+    constexpr int N = Lanes<V>::kN;
+    for (int g = 0; g < kBlock / N; ++g) store(out + g * N, apply<Fn::Frac>(load<V>(a + g * N)));
   }
   static uint32_t specialMask(const T* a, const T*) {
     uint32_t m = 0;
