@@ -119,10 +119,16 @@ WYQ_SIMD_INLINE V fromNat(N x) {
   return reinterpret_cast<V>(x);
 }
 
-// x in every lane (exactly: x is a value of the lane type).
+// x in every lane (exactly: x is a value of the lane type). Floating lanes are broadcast rather than added
+// to zero, since 0 + x turns -0 into +0 and quiets a signalling NaN (raising the invalid flag).
 template <class V>
 WYQ_SIMD_INLINE V splat(typename Lanes<V>::T x) {
-  return V{} + x;
+  using T = typename Lanes<V>::T;
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_set1_ps(x));
+  else if constexpr (sizeof(V) == 32 && std::is_same_v<T, double>) return fromNat<V>(_mm256_set1_pd(x));
+  else if constexpr (sizeof(V) == 16 && std::is_same_v<T, float>) return fromNat<V>(_mm_set1_ps(x));
+  else if constexpr (sizeof(V) == 16 && std::is_same_v<T, double>) return fromNat<V>(_mm_set1_pd(x));
+  else return V{} + x;
 }
 template <class V>
 WYQ_SIMD_INLINE V zero() {
@@ -204,7 +210,7 @@ WYQ_SIMD_INLINE X unfused(X x) {
 template <class X, class... More>
 WYQ_SIMD_INLINE void unfused(X& x, More&... more) {
   __asm__("" : "+x"(x));
-  (unfused(more), ...);
+  ((more = unfused(more)), ...);
 }
 // Keeps the compiler from moving memory accesses (and so the arithmetic on what they load and store) across
 // this point: around a change of the floating-point environment, or between the read and the write of an
@@ -706,6 +712,211 @@ WYQ_SIMD_INLINE V reverse(V v) {
     else return shuffleBytes(v, kReverseTable<E>.m);
   }
 }
+
+// ---- lanes of the arithmetic kernels -------------------------------------------------------------------
+// Interleaving and packing within 128-bit blocks (elementwise integer work at twice the lane size), loads
+// that widen and stores that narrow with saturation (integer rows computed in 32-bit lanes), the shuffles
+// and the alternating subtraction and addition of complex products, and the scalar forms the kernels'
+// single-element tails need.
+
+// The lanes of a and b interleaved, a's first, within each 128-bit block (the unpack instructions): from
+// the low half of every block (interleaveLo) or the high half (interleaveHi). In a 32-byte register the
+// result is in block order, not lane order; packSatBlocks puts lanes widened this way back in order.
+template <class V>
+WYQ_SIMD_INLINE V interleaveLo(V a, V b) {
+  using T = typename Lanes<V>::T;
+  static_assert(std::is_integral_v<T>, "integer lanes");
+  const auto x = nat(a), y = nat(b);
+  if constexpr (sizeof(V) == 32) {
+    if constexpr (sizeof(T) == 1) return fromNat<V>(_mm256_unpacklo_epi8(x, y));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(_mm256_unpacklo_epi16(x, y));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(_mm256_unpacklo_epi32(x, y));
+    else return fromNat<V>(_mm256_unpacklo_epi64(x, y));
+  } else {
+    if constexpr (sizeof(T) == 1) return fromNat<V>(_mm_unpacklo_epi8(x, y));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(_mm_unpacklo_epi16(x, y));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(_mm_unpacklo_epi32(x, y));
+    else return fromNat<V>(_mm_unpacklo_epi64(x, y));
+  }
+}
+template <class V>
+WYQ_SIMD_INLINE V interleaveHi(V a, V b) {
+  using T = typename Lanes<V>::T;
+  static_assert(std::is_integral_v<T>, "integer lanes");
+  const auto x = nat(a), y = nat(b);
+  if constexpr (sizeof(V) == 32) {
+    if constexpr (sizeof(T) == 1) return fromNat<V>(_mm256_unpackhi_epi8(x, y));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(_mm256_unpackhi_epi16(x, y));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(_mm256_unpackhi_epi32(x, y));
+    else return fromNat<V>(_mm256_unpackhi_epi64(x, y));
+  } else {
+    if constexpr (sizeof(T) == 1) return fromNat<V>(_mm_unpackhi_epi8(x, y));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(_mm_unpackhi_epi16(x, y));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(_mm_unpackhi_epi32(x, y));
+    else return fromNat<V>(_mm_unpackhi_epi64(x, y));
+  }
+}
+
+// packSat within each 128-bit block: a block's a-lanes then its b-lanes, the blocks not put back in lane
+// order. So packSatBlocks(f(interleaveLo(x, y)), f(interleaveHi(x, y))) holds the results of x's lanes in
+// x's order, one instruction shorter than packSat in 32-byte registers.
+template <class To, class V>
+WYQ_SIMD_INLINE Vec<To, sizeof(V)> packSatBlocks(V a, V b) {
+  using T = typename Lanes<V>::T;
+  using R = Vec<To, sizeof(V)>;
+  static_assert(sizeof(To) * 2 == sizeof(T) && std::is_signed_v<T>, "signed lanes to half their width");
+  if constexpr (sizeof(V) == 16) {
+    return packSat<To>(a, b);
+  } else {
+    const __m256i x = nat(a), y = nat(b);
+    if constexpr (sizeof(T) == 4 && std::is_signed_v<To>) return fromNat<R>(_mm256_packs_epi32(x, y));
+    else if constexpr (sizeof(T) == 4) return fromNat<R>(_mm256_packus_epi32(x, y));
+    else if constexpr (std::is_signed_v<To>) return fromNat<R>(_mm256_packs_epi16(x, y));
+    else return fromNat<R>(_mm256_packus_epi16(x, y));
+  }
+}
+
+// The first kN(Wide) elements at p, each sign- or zero-extended (by T) to Wide's lanes of two or four times
+// their size, in order; only those elements' bytes are read. The SSSE3 builds interleave with zero or with
+// the sign instead of the extending moves.
+template <class Wide, class T>
+WYQ_SIMD_INLINE Wide loadWiden(const T* p) {
+  using E = typename Lanes<Wide>::T;
+  constexpr size_t r = sizeof(E) / sizeof(T), bytes = sizeof(Wide) / r;
+  static_assert(std::is_integral_v<T> && std::is_integral_v<E> && (r == 2 || r == 4) && sizeof(E) <= 8,
+                "integers to lanes of two or four times their size");
+  __m128i x;
+  if constexpr (bytes == 16) x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  else if constexpr (bytes == 8) x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  else x = _mm_cvtsi32_si128(ld<int32_t>(p));
+  constexpr bool s = std::is_signed_v<T>;
+  if constexpr (sizeof(Wide) == 32) {
+    if constexpr (sizeof(T) == 1 && r == 2) return fromNat<Wide>(s ? _mm256_cvtepi8_epi16(x) : _mm256_cvtepu8_epi16(x));
+    else if constexpr (sizeof(T) == 1) return fromNat<Wide>(s ? _mm256_cvtepi8_epi32(x) : _mm256_cvtepu8_epi32(x));
+    else if constexpr (sizeof(T) == 2 && r == 2) return fromNat<Wide>(s ? _mm256_cvtepi16_epi32(x) : _mm256_cvtepu16_epi32(x));
+    else if constexpr (sizeof(T) == 2) return fromNat<Wide>(s ? _mm256_cvtepi16_epi64(x) : _mm256_cvtepu16_epi64(x));
+    else return fromNat<Wide>(s ? _mm256_cvtepi32_epi64(x) : _mm256_cvtepu32_epi64(x));
+  } else {
+#if defined(__SSE4_1__)
+    if constexpr (sizeof(T) == 1 && r == 2) return fromNat<Wide>(s ? _mm_cvtepi8_epi16(x) : _mm_cvtepu8_epi16(x));
+    else if constexpr (sizeof(T) == 1) return fromNat<Wide>(s ? _mm_cvtepi8_epi32(x) : _mm_cvtepu8_epi32(x));
+    else if constexpr (sizeof(T) == 2 && r == 2) return fromNat<Wide>(s ? _mm_cvtepi16_epi32(x) : _mm_cvtepu16_epi32(x));
+    else if constexpr (sizeof(T) == 2) return fromNat<Wide>(s ? _mm_cvtepi16_epi64(x) : _mm_cvtepu16_epi64(x));
+    else return fromNat<Wide>(s ? _mm_cvtepi32_epi64(x) : _mm_cvtepu32_epi64(x));
+#else
+    // Each doubling interleaves the low lanes with zero, or (signed) with themselves and shifts the copy's
+    // sign down; 64-bit lanes interleave with the sign mask (no 64-bit arithmetic shift).
+    if constexpr (!s) {
+      const __m128i z = _mm_setzero_si128();
+      if constexpr (sizeof(T) == 1) x = _mm_unpacklo_epi8(x, z);
+      if constexpr (sizeof(T) == 2 || (sizeof(T) == 1 && r == 4)) x = _mm_unpacklo_epi16(x, z);
+      if constexpr (sizeof(E) == 8) x = _mm_unpacklo_epi32(x, z);
+      return fromNat<Wide>(x);
+    } else if constexpr (sizeof(T) == 1 && r == 2) {
+      return fromNat<Wide>(_mm_srai_epi16(_mm_unpacklo_epi8(x, x), 8));
+    } else if constexpr (sizeof(T) == 1) {
+      const __m128i w = _mm_unpacklo_epi8(x, x);
+      return fromNat<Wide>(_mm_srai_epi32(_mm_unpacklo_epi16(w, w), 24));
+    } else if constexpr (sizeof(T) == 2 && r == 2) {
+      return fromNat<Wide>(_mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16));
+    } else {
+      if constexpr (sizeof(T) == 2) x = _mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16);
+      return fromNat<Wide>(_mm_unpacklo_epi32(x, _mm_srai_epi32(x, 31)));
+    }
+#endif
+  }
+}
+
+// The lanes of x in order, each saturated to To of half or a quarter of their size (int32 to int16, uint16,
+// int8 or uint8; int16 to int8 or uint8), stored at p: K * kN elements, which fill whole 16-byte stores.
+template <class To, class V, int K>
+WYQ_SIMD_INLINE void storeNarrowSat(To* p, const Pack<V, K>& x) {
+  using T = typename Lanes<V>::T;
+  constexpr int n = Lanes<V>::kN;
+  static_assert(std::is_integral_v<To> && std::is_signed_v<T> && (K * n * sizeof(To)) % 16 == 0,
+                "signed lanes to narrower integers, whole 16-byte stores");
+  if constexpr (sizeof(T) == 2 * sizeof(To)) {
+    if constexpr (K % 2 == 0) {
+      for (int k = 0; k < K / 2; ++k) store(p + 2 * k * n, packSat<To>(x.v[2 * k], x.v[2 * k + 1]));
+    } else {
+      // One 32-byte register: its two halves packed into one 16-byte store.
+      using H = Vec<T, 16>;
+      const __m256i w = nat(x.v[0]);
+      store(p, packSat<To>(fromNat<H>(_mm256_castsi256_si128(w)), fromNat<H>(_mm256_extracti128_si256(w, 1))));
+    }
+  } else {
+    static_assert(sizeof(T) == 4 * sizeof(To) && K % 2 == 0, "a quarter of the size from pairs of registers");
+    // Saturating to int16 first and then to To saturates to To.
+    Pack<Vec<int16_t, sizeof(V)>, K / 2> m;
+    for (int k = 0; k < K / 2; ++k) m.v[k] = packSat<int16_t>(x.v[2 * k], x.v[2 * k + 1]);
+    storeNarrowSat(p, m);
+  }
+}
+
+// Complex values as lane pairs (2j: real part, 2j + 1: imaginary part): each pair's real part in both of
+// its lanes, its imaginary part in both, or the two swapped.
+template <class V>
+WYQ_SIMD_INLINE V dupEven(V v) {
+  using T = typename Lanes<V>::T;
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_moveldup_ps(nat(v)));
+  else if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_movedup_pd(nat(v)));
+  else if constexpr (std::is_same_v<T, float>) return fromNat<V>(_mm_moveldup_ps(nat(v)));
+  else return fromNat<V>(_mm_movedup_pd(nat(v)));
+}
+template <class V>
+WYQ_SIMD_INLINE V dupOdd(V v) {
+  using T = typename Lanes<V>::T;
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_movehdup_ps(nat(v)));
+  else if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_permute_pd(nat(v), 0xF));
+  else if constexpr (std::is_same_v<T, float>) return fromNat<V>(_mm_movehdup_ps(nat(v)));
+  else return fromNat<V>(_mm_unpackhi_pd(nat(v), nat(v)));
+}
+template <class V>
+WYQ_SIMD_INLINE V swapPairs(V v) {
+  using T = typename Lanes<V>::T;
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_permute_ps(nat(v), 0xB1));
+  else if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_permute_pd(nat(v), 0x5));
+  else if constexpr (std::is_same_v<T, float>) return fromNat<V>(_mm_shuffle_ps(nat(v), nat(v), 0xB1));
+  else return fromNat<V>(_mm_shuffle_pd(nat(v), nat(v), 1));
+}
+
+// a - b in the even lanes and a + b in the odd ones (ADDSUBPS, ADDSUBPD: each one IEEE operation; a
+// product passed in stays a separately rounded value).
+template <class V>
+WYQ_SIMD_INLINE V addSub(V a, V b) {
+  using T = typename Lanes<V>::T;
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_addsub_ps(nat(a), nat(b)));
+  else if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_addsub_pd(nat(a), nat(b)));
+  else if constexpr (std::is_same_v<T, float>) return fromNat<V>(_mm_addsub_ps(nat(a), nat(b)));
+  else return fromNat<V>(_mm_addsub_pd(nat(a), nat(b)));
+}
+// a * b - c in the even lanes and a * b + c in the odd ones, each with one rounding (FMA builds only).
+template <class V>
+WYQ_SIMD_INLINE V fusedMulAddSub(V a, V b, V c) {
+#if defined(__FMA__)
+  using T = typename Lanes<V>::T;
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_fmaddsub_ps(nat(a), nat(b), nat(c)));
+  else if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_fmaddsub_pd(nat(a), nat(b), nat(c)));
+  else if constexpr (std::is_same_v<T, float>) return fromNat<V>(_mm_fmaddsub_ps(nat(a), nat(b), nat(c)));
+  else return fromNat<V>(_mm_fmaddsub_pd(nat(a), nat(b), nat(c)));
+#else
+  static_assert(sizeof(V) == 0, "fused multiply-add needs an FMA build");
+  return a;
+#endif
+}
+
+// Scalar a * b + c with one rounding, for the single elements after a fused vector body (FMA builds only).
+#if defined(__FMA__)
+WYQ_SIMD_INLINE float fusedMulAdd(float a, float b, float c) {
+  return _mm_cvtss_f32(_mm_fmadd_ss(_mm_set_ss(a), _mm_set_ss(b), _mm_set_ss(c)));
+}
+WYQ_SIMD_INLINE double fusedMulAdd(double a, double b, double c) {
+  return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
+}
+#endif
+// A double rounded to int32 in the current MXCSR mode (CVTSD2SI); outside the int32 range, or NaN,
+// 0x80000000.
+WYQ_SIMD_INLINE int32_t roundToInt32(double x) { return _mm_cvtsd_si32(_mm_set_sd(x)); }
 
 #undef WYQ_SIMD_LIFT
 
