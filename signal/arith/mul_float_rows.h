@@ -115,17 +115,20 @@ inline void realRow(const T* a, const T* b, T* d, size_t n) {
   const uintptr_t at = reinterpret_cast<uintptr_t>(d);
   if (at % sizeof(T) == 0)
     for (; i < n && ((at + i * sizeof(T)) & (sizeof(V) - 1)) != 0; ++i) d[i] = a[i] * b[ConstB ? 0 : i];
+  // Loading the second operand first leaves the first in the multiply's memory operand, so where both are
+  // NaN every vector product carries the second one's payload.
+  auto product = [&](size_t j) {
+    const V y = ConstB ? c : simd::load<V>(b + j);
+    return simd::load<V>(a + j) * y;
+  };
   for (; i + 4 * R <= n; i += 4 * R) {
-    const V r0 = simd::load<V>(a + i) * (ConstB ? c : simd::load<V>(b + i));
-    const V r1 = simd::load<V>(a + i + R) * (ConstB ? c : simd::load<V>(b + i + R));
-    const V r2 = simd::load<V>(a + i + 2 * R) * (ConstB ? c : simd::load<V>(b + i + 2 * R));
-    const V r3 = simd::load<V>(a + i + 3 * R) * (ConstB ? c : simd::load<V>(b + i + 3 * R));
+    const V r0 = product(i), r1 = product(i + R), r2 = product(i + 2 * R), r3 = product(i + 3 * R);
     simd::store(d + i, r0);
     simd::store(d + i + R, r1);
     simd::store(d + i + 2 * R, r2);
     simd::store(d + i + 3 * R, r3);
   }
-  for (; i + R <= n; i += R) simd::store(d + i, simd::load<V>(a + i) * (ConstB ? c : simd::load<V>(b + i)));
+  for (; i + R <= n; i += R) simd::store(d + i, product(i));
   for (; i < n; ++i) d[i] = a[i] * b[ConstB ? 0 : i];
 }
 
@@ -141,7 +144,8 @@ inline void accumulateRow(const T* a, const T* b, T* s, size_t n) {
   if (apart) {
     for (; k + K <= n; k += K) {
       const V av = simd::load<V>(a + 2 * k), bv = simd::load<V>(b + 2 * k), sv = simd::load<V>(s + 2 * k);
-      const V t1 = av * simd::dupEven(bv), t2 = simd::swapPairs(av) * simd::dupOdd(bv);
+      const V bre = simd::dupEven(bv), bim = simd::dupOdd(bv);
+      const V t1 = av * bre, t2 = simd::swapPairs(av) * bim;
       simd::store(s + 2 * k, simd::addSub(sv + t1, t2));
     }
   }
