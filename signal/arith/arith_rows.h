@@ -91,6 +91,15 @@ namespace arith {
 template <class T>
 using Reg = simd::Vec<T, simd::kIntBytes>;
 
+// A register holding c0 in its even lanes and c1 in its odd ones.
+template <class T>
+inline Reg<T> pairOf(T c0, T c1) {
+  using U = std::make_unsigned_t<T>;
+  using W = std::conditional_t<sizeof(T) == 1, uint16_t, std::conditional_t<sizeof(T) == 2, uint32_t, uint64_t>>;
+  const W lo = static_cast<U>(c0), hi = static_cast<U>(c1);
+  return simd::as<Reg<T>>(simd::splat<Reg<W>>(static_cast<W>(lo | static_cast<W>(hi << (8 * sizeof(T))))));
+}
+
 // Lane arithmetic per element type: sat(x + y), sat(m - s) and their halves RNE((x + y) / 2),
 // RNE((m - s) / 2), all exact.
 //
@@ -103,10 +112,9 @@ using Reg = simd::Vec<T, simd::kIntBytes>;
 template <class T>
 struct Lane;
 
-template <>
-struct Lane<Wyq8u> {
-  using V = Reg<Wyq8u>;
-  static V pair(Wyq8u c0, Wyq8u c1) { return simd::as<V>(simd::splat<Reg<uint16_t>>(static_cast<uint16_t>(c0 | (c1 << 8)))); }
+template <class T>
+struct UnsignedLane {
+  using V = Reg<T>;
   static V add(V x, V y) { return simd::addSat(x, y); }
   static V sub(V m, V s) { return simd::subSat(m, s); }
   static V halfAdd(V x, V y) {
@@ -118,32 +126,14 @@ struct Lane<Wyq8u> {
     return h + (d & h & 1);
   }
 };
-
 template <>
-struct Lane<Wyq16u> {
-  using V = Reg<Wyq16u>;
-  static V pair(Wyq16u c0, Wyq16u c1) {
-    return simd::as<V>(simd::splat<Reg<uint32_t>>(static_cast<uint32_t>(c0) | (static_cast<uint32_t>(c1) << 16)));
-  }
-  static V add(V x, V y) { return simd::addSat(x, y); }
-  static V sub(V m, V s) { return simd::subSat(m, s); }
-  static V halfAdd(V x, V y) {
-    const V o = x ^ y, h = (x & y) + (o >> 1);
-    return h + (o & h & 1);
-  }
-  static V halfSub(V m, V s) {
-    const V d = simd::subSat(m, s), h = d >> 1;
-    return h + (d & h & 1);
-  }
-};
+struct Lane<Wyq8u> : UnsignedLane<Wyq8u> {};
+template <>
+struct Lane<Wyq16u> : UnsignedLane<Wyq16u> {};
 
 template <>
 struct Lane<Wyq16s> {
   using V = Reg<Wyq16s>;
-  static V pair(Wyq16s c0, Wyq16s c1) {
-    return simd::as<V>(simd::splat<Reg<uint32_t>>(static_cast<uint32_t>(static_cast<uint16_t>(c0)) |
-                                                   (static_cast<uint32_t>(static_cast<uint16_t>(c1)) << 16)));
-  }
   static V add(V x, V y) { return simd::addSat(x, y); }
   static V sub(V m, V s) { return simd::subSat(m, s); }
   static V halfAdd(V x, V y) {
@@ -161,9 +151,6 @@ struct Lane<Wyq32s> {
   using V = Reg<Wyq32s>;
   using U = Reg<uint32_t>;
   static constexpr int32_t kMax = 0x7FFFFFFF;
-  static V pair(Wyq32s c0, Wyq32s c1) {
-    return simd::as<V>(simd::splat<Reg<uint64_t>>(static_cast<uint32_t>(c0) | (uint64_t{static_cast<uint32_t>(c1)} << 32)));
-  }
   // The wrapped sum and difference (unsigned lanes: no signed overflow).
   static V wrapAdd(V x, V y) { return simd::as<V>(simd::as<U>(x) + simd::as<U>(y)); }
   static V wrapSub(V x, V y) { return simd::as<V>(simd::as<U>(x) - simd::as<U>(y)); }
@@ -291,7 +278,7 @@ inline void rowVC(const T* a, T c0, T c1, D* d, size_t n, int p) {
     using V = arith::Reg<D>;
     using F = arith::VecOp<Op, C, D>;
     constexpr size_t K = simd::Lanes<V>::kN;
-    const V c = arith::Lane<D>::pair(c0, c1);
+    const V c = arith::pairOf(c0, c1);
     for (; i + 2 * K <= n; i += 2 * K) {
       const V r0 = F::f(simd::load<V>(a + i), c);
       const V r1 = F::f(simd::load<V>(a + i + K), c);
