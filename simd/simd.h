@@ -722,39 +722,30 @@ WYQ_SIMD_INLINE V reverse(V v) {
 // The lanes of a and b interleaved, a's first, within each 128-bit block (the unpack instructions): from
 // the low half of every block (interleaveLo) or the high half (interleaveHi). In a 32-byte register the
 // result is in block order, not lane order; packSatBlocks puts lanes widened this way back in order.
-template <class V>
-WYQ_SIMD_INLINE V interleaveLo(V a, V b) {
+template <bool High, class V>
+WYQ_SIMD_INLINE V interleaveHalf(V a, V b) {
   using T = typename Lanes<V>::T;
   static_assert(std::is_integral_v<T>, "integer lanes");
   const auto x = nat(a), y = nat(b);
   if constexpr (sizeof(V) == 32) {
-    if constexpr (sizeof(T) == 1) return fromNat<V>(_mm256_unpacklo_epi8(x, y));
-    else if constexpr (sizeof(T) == 2) return fromNat<V>(_mm256_unpacklo_epi16(x, y));
-    else if constexpr (sizeof(T) == 4) return fromNat<V>(_mm256_unpacklo_epi32(x, y));
-    else return fromNat<V>(_mm256_unpacklo_epi64(x, y));
+    if constexpr (sizeof(T) == 1) return fromNat<V>(High ? _mm256_unpackhi_epi8(x, y) : _mm256_unpacklo_epi8(x, y));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(High ? _mm256_unpackhi_epi16(x, y) : _mm256_unpacklo_epi16(x, y));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(High ? _mm256_unpackhi_epi32(x, y) : _mm256_unpacklo_epi32(x, y));
+    else return fromNat<V>(High ? _mm256_unpackhi_epi64(x, y) : _mm256_unpacklo_epi64(x, y));
   } else {
-    if constexpr (sizeof(T) == 1) return fromNat<V>(_mm_unpacklo_epi8(x, y));
-    else if constexpr (sizeof(T) == 2) return fromNat<V>(_mm_unpacklo_epi16(x, y));
-    else if constexpr (sizeof(T) == 4) return fromNat<V>(_mm_unpacklo_epi32(x, y));
-    else return fromNat<V>(_mm_unpacklo_epi64(x, y));
+    if constexpr (sizeof(T) == 1) return fromNat<V>(High ? _mm_unpackhi_epi8(x, y) : _mm_unpacklo_epi8(x, y));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(High ? _mm_unpackhi_epi16(x, y) : _mm_unpacklo_epi16(x, y));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(High ? _mm_unpackhi_epi32(x, y) : _mm_unpacklo_epi32(x, y));
+    else return fromNat<V>(High ? _mm_unpackhi_epi64(x, y) : _mm_unpacklo_epi64(x, y));
   }
 }
 template <class V>
+WYQ_SIMD_INLINE V interleaveLo(V a, V b) {
+  return interleaveHalf<false>(a, b);
+}
+template <class V>
 WYQ_SIMD_INLINE V interleaveHi(V a, V b) {
-  using T = typename Lanes<V>::T;
-  static_assert(std::is_integral_v<T>, "integer lanes");
-  const auto x = nat(a), y = nat(b);
-  if constexpr (sizeof(V) == 32) {
-    if constexpr (sizeof(T) == 1) return fromNat<V>(_mm256_unpackhi_epi8(x, y));
-    else if constexpr (sizeof(T) == 2) return fromNat<V>(_mm256_unpackhi_epi16(x, y));
-    else if constexpr (sizeof(T) == 4) return fromNat<V>(_mm256_unpackhi_epi32(x, y));
-    else return fromNat<V>(_mm256_unpackhi_epi64(x, y));
-  } else {
-    if constexpr (sizeof(T) == 1) return fromNat<V>(_mm_unpackhi_epi8(x, y));
-    else if constexpr (sizeof(T) == 2) return fromNat<V>(_mm_unpackhi_epi16(x, y));
-    else if constexpr (sizeof(T) == 4) return fromNat<V>(_mm_unpackhi_epi32(x, y));
-    else return fromNat<V>(_mm_unpackhi_epi64(x, y));
-  }
+  return interleaveHalf<true>(a, b);
 }
 
 // packSat within each 128-bit block: a block's a-lanes then its b-lanes, the blocks not put back in lane
