@@ -320,8 +320,8 @@ WYQ_SIMD_INLINE void storePack(void* p, const Pack<V, K>& r) {
 
 // ---- selects, signs, lane masks ------------------------------------------------------------------------
 
-// m ? a : b per lane, m a comparison result (all ones or zero per lane). AVX's BLENDV reads only the sign
-// bit of each lane, the SSE2 form all of it: the same for comparison results.
+// m ? a : b per lane, m a comparison result (all ones or zero per lane). BLENDV reads only the sign bit
+// of each lane (PBLENDVB: of each byte), the SSE2 form all of it: the same for comparison results.
 template <class M, class V>
 WYQ_SIMD_INLINE V select(M m, V a, V b) {
   static_assert(sizeof(M) == sizeof(V), "mask and value of one width");
@@ -330,6 +330,27 @@ WYQ_SIMD_INLINE V select(M m, V a, V b) {
     return fromNat<V>(_mm256_blendv_ps(nat(b), nat(a), reinterpret_cast<__m256>(m)));
   } else if constexpr (sizeof(V) == 32 && std::is_same_v<T, double>) {
     return fromNat<V>(_mm256_blendv_pd(nat(b), nat(a), reinterpret_cast<__m256d>(m)));
+#if defined(__AVX2__)
+  } else if constexpr (sizeof(V) == 32 && std::is_integral_v<T>) {
+    return fromNat<V>(_mm256_blendv_epi8(nat(b), nat(a), reinterpret_cast<__m256i>(m)));
+#endif
+#if defined(__SSE4_1__)
+  } else if constexpr (sizeof(V) == 16 && std::is_integral_v<T>) {
+    return fromNat<V>(_mm_blendv_epi8(nat(b), nat(a), reinterpret_cast<__m128i>(m)));
+#endif
+  } else if constexpr (sizeof(V) == 16) {
+    // AND, AND-NOT and OR as instructions: GCC turns the operator form into a chain of three dependent
+    // steps (XOR, AND, XOR).
+    if constexpr (std::is_same_v<T, float>) {
+      const __m128 k = reinterpret_cast<__m128>(m);
+      return fromNat<V>(_mm_or_ps(_mm_and_ps(k, nat(a)), _mm_andnot_ps(k, nat(b))));
+    } else if constexpr (std::is_same_v<T, double>) {
+      const __m128d k = reinterpret_cast<__m128d>(m);
+      return fromNat<V>(_mm_or_pd(_mm_and_pd(k, nat(a)), _mm_andnot_pd(k, nat(b))));
+    } else {
+      const __m128i k = reinterpret_cast<__m128i>(m);
+      return fromNat<V>(_mm_or_si128(_mm_and_si128(k, nat(a)), _mm_andnot_si128(k, nat(b))));
+    }
   } else {
     using U = typename Lanes<V>::U;
     const U mu = reinterpret_cast<U>(m);
@@ -624,11 +645,12 @@ WYQ_SIMD_INLINE Vec<To, sizeof(V)> packSat(V a, V b) {
 #if defined(__SSE4_1__)
       return fromNat<R>(_mm_packus_epi32(x, y));
 #else
-      // Clamp to [0, 65535], bias into the signed range, pack, unbias.
-      const V lo = a < 0 ? V{} : a, hi = b < 0 ? V{} : b;
-      const V top = splat<V>(65535);
-      const V ca = (lo > top ? top : lo) - 32768, cb = (hi > top ? top : hi) - 32768;
-      return fromNat<R>(_mm_xor_si128(_mm_packs_epi32(nat(ca), nat(cb)), _mm_set1_epi16(-32768)));
+      // Negative lanes to 0, biased into the signed range, packed with signed saturation, unbiased: a lane
+      // of 65535 or more saturates to 32767 and comes back as 65535, so no upper clamp is needed.
+      const __m128i bias = _mm_set1_epi32(32768);
+      const __m128i ca = _mm_sub_epi32(_mm_andnot_si128(_mm_srai_epi32(x, 31), x), bias);
+      const __m128i cb = _mm_sub_epi32(_mm_andnot_si128(_mm_srai_epi32(y, 31), y), bias);
+      return fromNat<R>(_mm_xor_si128(_mm_packs_epi32(ca, cb), _mm_set1_epi16(-32768)));
 #endif
     } else if constexpr (std::is_signed_v<To>) {
       return fromNat<R>(_mm_packs_epi16(x, y));
@@ -767,9 +789,29 @@ WYQ_SIMD_INLINE Vec<To, sizeof(V)> packSatBlocks(V a, V b) {
   }
 }
 
+// The low (High = false) or high half of the T lanes of x, sign- or zero-extended (by T) to twice their
+// size: interleaved with their sign mask, or with zero.
+template <bool High, class T>
+WYQ_SIMD_INLINE __m128i extendHalf(__m128i x) {
+  static_assert(std::is_integral_v<T> && sizeof(T) <= 4, "8-, 16- and 32-bit lanes");
+  __m128i e = _mm_setzero_si128();
+  if constexpr (std::is_signed_v<T> && sizeof(T) == 1) e = _mm_cmpgt_epi8(e, x);
+  else if constexpr (std::is_signed_v<T> && sizeof(T) == 2) e = _mm_srai_epi16(x, 15);
+  else if constexpr (std::is_signed_v<T>) e = _mm_srai_epi32(x, 31);
+  if constexpr (sizeof(T) == 1) return High ? _mm_unpackhi_epi8(x, e) : _mm_unpacklo_epi8(x, e);
+  else if constexpr (sizeof(T) == 2) return High ? _mm_unpackhi_epi16(x, e) : _mm_unpacklo_epi16(x, e);
+  else return High ? _mm_unpackhi_epi32(x, e) : _mm_unpacklo_epi32(x, e);
+}
+// The same integer type of twice the size.
+template <class T>
+using Twice = std::conditional_t<
+    sizeof(T) == 1, std::conditional_t<std::is_signed_v<T>, int16_t, uint16_t>,
+    std::conditional_t<sizeof(T) == 2, std::conditional_t<std::is_signed_v<T>, int32_t, uint32_t>,
+                       std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t>>>;
+
 // The first kN(Wide) elements at p, each sign- or zero-extended (by T) to Wide's lanes of two or four times
-// their size, in order; only those elements' bytes are read. The SSSE3 builds interleave with zero or with
-// the sign instead of the extending moves.
+// their size, in order; only those elements' bytes are read. The SSSE3 builds interleave with the sign or
+// zero instead of the extending moves.
 template <class Wide, class T>
 WYQ_SIMD_INLINE Wide loadWiden(const T* p) {
   using E = typename Lanes<Wide>::T;
@@ -795,38 +837,60 @@ WYQ_SIMD_INLINE Wide loadWiden(const T* p) {
     else if constexpr (sizeof(T) == 2) return fromNat<Wide>(s ? _mm_cvtepi16_epi64(x) : _mm_cvtepu16_epi64(x));
     else return fromNat<Wide>(s ? _mm_cvtepi32_epi64(x) : _mm_cvtepu32_epi64(x));
 #else
-    // Each doubling interleaves the low lanes with zero, or (signed) with themselves and shifts the copy's
-    // sign down; 64-bit lanes interleave with the sign mask (no 64-bit arithmetic shift).
-    if constexpr (!s) {
-      const __m128i z = _mm_setzero_si128();
-      if constexpr (sizeof(T) == 1) x = _mm_unpacklo_epi8(x, z);
-      if constexpr (sizeof(T) == 2 || (sizeof(T) == 1 && r == 4)) x = _mm_unpacklo_epi16(x, z);
-      if constexpr (sizeof(E) == 8) x = _mm_unpacklo_epi32(x, z);
-      return fromNat<Wide>(x);
-    } else if constexpr (sizeof(T) == 1 && r == 2) {
-      return fromNat<Wide>(_mm_srai_epi16(_mm_unpacklo_epi8(x, x), 8));
-    } else if constexpr (sizeof(T) == 1) {
-      const __m128i w = _mm_unpacklo_epi8(x, x);
-      return fromNat<Wide>(_mm_srai_epi32(_mm_unpacklo_epi16(w, w), 24));
-    } else if constexpr (sizeof(T) == 2 && r == 2) {
-      return fromNat<Wide>(_mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16));
-    } else {
-      if constexpr (sizeof(T) == 2) x = _mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16);
-      return fromNat<Wide>(_mm_unpacklo_epi32(x, _mm_srai_epi32(x, 31)));
-    }
+    x = extendHalf<false, T>(x);
+    if constexpr (r == 4) x = extendHalf<false, Twice<T>>(x);
+    return fromNat<Wide>(x);
 #endif
   }
+}
+// The first K * kN(Wide) elements at p into the registers of r, widened as above. Where the builds widen by
+// interleaving, each 16 bytes of elements are loaded once and split into two or four registers.
+template <class Wide, int K, class T>
+WYQ_SIMD_INLINE void loadWiden(const T* p, Pack<Wide, K>& r) {
+  constexpr int n = Lanes<Wide>::kN;
+#if !defined(__SSE4_1__)
+  constexpr int ratio = sizeof(typename Lanes<Wide>::T) / sizeof(T);
+  if constexpr (sizeof(Wide) == 16 && K % ratio == 0) {
+    for (int g = 0; g < K / ratio; ++g) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + g * ratio * n));
+      const __m128i lo = extendHalf<false, T>(x), hi = extendHalf<true, T>(x);
+      if constexpr (ratio == 2) {
+        r.v[2 * g] = fromNat<Wide>(lo), r.v[2 * g + 1] = fromNat<Wide>(hi);
+      } else {
+        r.v[4 * g] = fromNat<Wide>(extendHalf<false, Twice<T>>(lo));
+        r.v[4 * g + 1] = fromNat<Wide>(extendHalf<true, Twice<T>>(lo));
+        r.v[4 * g + 2] = fromNat<Wide>(extendHalf<false, Twice<T>>(hi));
+        r.v[4 * g + 3] = fromNat<Wide>(extendHalf<true, Twice<T>>(hi));
+      }
+    }
+    return;
+  }
+#endif
+  for (int k = 0; k < K; ++k) r.v[k] = loadWiden<Wide>(p + k * n);
 }
 
 // The lanes of x in order, each saturated to To of half or a quarter of their size (int32 to int16, uint16,
 // int8 or uint8; int16 to int8 or uint8), stored at p: K * kN elements, which fill whole 16-byte stores.
-template <class To, class V, int K>
+// NonNegative promises lanes of at least 0: the SSSE3 builds then pack int32 to uint16 without first
+// clearing negative lanes (they lack the unsigned 32-bit pack).
+template <class To, bool NonNegative = false, class V, int K>
 WYQ_SIMD_INLINE void storeNarrowSat(To* p, const Pack<V, K>& x) {
   using T = typename Lanes<V>::T;
   constexpr int n = Lanes<V>::kN;
   static_assert(std::is_integral_v<To> && std::is_signed_v<T> && (K * n * sizeof(To)) % 16 == 0,
                 "signed lanes to narrower integers, whole 16-byte stores");
   if constexpr (sizeof(T) == 2 * sizeof(To)) {
+#if !defined(__SSE4_1__)
+    if constexpr (NonNegative && std::is_same_v<To, uint16_t>) {
+      // Biased into the signed range, packed with signed saturation, unbiased (65535 and above give 65535).
+      static_assert(K % 2 == 0, "pairs of 16-byte registers");
+      for (int k = 0; k < K / 2; ++k) {
+        const __m128i a = nat(x.v[2 * k] - 32768), b = nat(x.v[2 * k + 1] - 32768);
+        store(p + 2 * k * n, _mm_xor_si128(_mm_packs_epi32(a, b), _mm_set1_epi16(-32768)));
+      }
+      return;
+    }
+#endif
     if constexpr (K % 2 == 0) {
       for (int k = 0; k < K / 2; ++k) store(p + 2 * k * n, packSat<To>(x.v[2 * k], x.v[2 * k + 1]));
     } else {
@@ -840,7 +904,7 @@ WYQ_SIMD_INLINE void storeNarrowSat(To* p, const Pack<V, K>& x) {
     // Saturating to int16 first and then to To saturates to To.
     Pack<Vec<int16_t, sizeof(V)>, K / 2> m;
     for (int k = 0; k < K / 2; ++k) m.v[k] = packSat<int16_t>(x.v[2 * k], x.v[2 * k + 1]);
-    storeNarrowSat(p, m);
+    storeNarrowSat<To>(p, m);
   }
 }
 

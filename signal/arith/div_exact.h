@@ -199,11 +199,9 @@ struct Group {
     // n << 8 (8u: 0 or at least 256) and n << 16 (16s: its sign, at least 2^16 in magnitude) saturate.
     else return simd::as<VI>(simd::as<simd::VU32>(n) << (8 * sizeof(T)));
   }
-  static void load(const T* p, P& v) {
-    for (int k = 0; k < kVecs; ++k) v.v[k] = simd::loadWiden<VI>(p + k * kLanes);
-  }
-  // 16u lanes are never negative here.
-  static void store(T* p, const P& v) { simd::storeNarrowSat(p, v); }
+  static void load(const T* p, P& v) { simd::loadWiden(p, v); }
+  // Quotient lanes of unsigned types, and their zero-divisor lanes, are never negative.
+  static void store(T* p, const P& v) { simd::storeNarrowSat<T, std::is_unsigned_v<T>>(p, v); }
 };
 
 // Operand sources of a row: a vector, or one value in every element.
@@ -230,7 +228,7 @@ struct ConstSrc {
 // The lanes run only where lanesExact holds for the operand types; every other element, and the tail,
 // goes through quotientOf, which gives the same values.
 template <Rnd R, class TN, class TD, class TO, class NS, class DS>
-inline int32_t divRow(const NS& ns, const DS& ds, TO* dst, size_t len, int32_t sf) {
+inline int32_t divRow(NS ns, DS ds, TO* dst, size_t len, int32_t sf) {
   using LN = std::numeric_limits<TN>;
   const uint64_t nMax = magOf(LN::min()) > static_cast<uint64_t>(LN::max()) ? magOf(LN::min())
                                                                             : static_cast<uint64_t>(LN::max());
@@ -242,7 +240,8 @@ inline int32_t divRow(const NS& ns, const DS& ds, TO* dst, size_t len, int32_t s
     for (int32_t s = 0; s < sf; ++s) scalef *= 2.0f;
     const VF scale = simd::splat<VF>(scalef);
     const FpEnvGuard rounding = R == Rnd::Near ? FpEnvGuard::roundingMerged(0) : FpEnvGuard::untouched();
-    VI zeros{};
+    // The zero-divisor lanes gather in unsigned lanes: GCC reads an OR of comparison results as a select.
+    simd::VU32 zeros{};
     using G = Group<TO>;
     for (; i + G::kCount <= len; i += G::kCount) {
       typename G::P n, d, q;
@@ -250,7 +249,7 @@ inline int32_t divRow(const NS& ns, const DS& ds, TO* dst, size_t len, int32_t s
       ds.lanes(i, d);
       for (int v = 0; v < G::kVecs; ++v) {
         const VI zd = d.v[v] == 0;
-        zeros |= zd;
+        zeros |= simd::as<simd::VU32>(zd);
         // A zero divisor divides by 1; its lane takes the zero-divisor value. N = n * 2^k (k <= 22, exact).
         const VI N = simd::as<VI>(simd::as<simd::VU32>(n.v[v]) << k);
         q.v[v] = simd::select(zd, G::zeroLanes(n.v[v]), quotientLanes<R>(N, d.v[v] - zd, scale));

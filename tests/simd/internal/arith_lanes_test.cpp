@@ -117,20 +117,30 @@ TEST(SimdArithLanes, InterleavedWideningAndBlockPackRoundTrip) {
   });
 }
 
+// One register, and packs of as many registers as one and two 16-byte loads of T fill, each from exactly
+// its elements placed against a guard page on either side: no load may reach past them.
 template <class E, class T, int Bytes>
 void checkLoadWiden() {
   using W = Vec<E, Bytes>;
-  constexpr int n = Lanes<W>::kN;
-  // Exactly n elements against a guard page on either side: the load must not reach past them.
-  for (Guard g : {Guard::After, Guard::Before}) {
-    GuardedBuffer<T> src(n, g);
-    for (int r = 0; r < kRounds / 4; ++r) {
-      fillRandom(src.data(), n, 5 * r + (g == Guard::After ? 1 : 2), 0.25);
-      const W v = loadWiden<W>(src.data());
-      for (int i = 0; i < n; ++i)
-        ASSERT_EQ(v[i], static_cast<E>(src.data()[i])) << sizeof(T) << " to " << sizeof(E) << " bytes, width " << Bytes;
+  constexpr int n = Lanes<W>::kN, ratio = sizeof(E) / sizeof(T);
+  auto check = [](auto kTag) {
+    constexpr int K = decltype(kTag)::value;
+    for (Guard g : {Guard::After, Guard::Before}) {
+      GuardedBuffer<T> src(K * n, g);
+      for (int r = 0; r < kRounds / 4; ++r) {
+        fillRandom(src.data(), K * n, 5 * r + (g == Guard::After ? 1 : 2), 0.25);
+        Pack<W, K> v;
+        if constexpr (K == 1) v.v[0] = loadWiden<W>(src.data());
+        else loadWiden(src.data(), v);
+        for (int i = 0; i < K * n; ++i)
+          ASSERT_EQ(v.v[i / n][i % n], static_cast<E>(src.data()[i]))
+              << sizeof(T) << " to " << sizeof(E) << " bytes, width " << Bytes << ", " << K << " registers, lane " << i;
+      }
     }
-  }
+  };
+  check(std::integral_constant<int, 1>{});
+  check(std::integral_constant<int, ratio>{});
+  check(std::integral_constant<int, 2 * ratio>{});
 }
 
 TEST(SimdArithLanes, LoadWidenReadsExactlyItsElements) {
@@ -149,15 +159,19 @@ TEST(SimdArithLanes, LoadWidenReadsExactlyItsElements) {
   });
 }
 
-template <class To, class T, int Bytes, int K>
+// NonNegative: lanes drawn from [0, max] (the promise that form takes).
+template <class To, class T, int Bytes, int K, bool NonNegative = false>
 void checkStoreNarrow() {
   using V = Vec<T, Bytes>;
   constexpr int n = K * Lanes<V>::kN;
   SentinelBuffer<To> dst(n, 3 * sizeof(To));
   for (int r = 0; r < kRounds; ++r) {
     Pack<V, K> x;
-    for (int k = 0; k < K; ++k) x.v[k] = randomVec<V>(K * r + k + 11);
-    storeNarrowSat(dst.data(), x);
+    for (int k = 0; k < K; ++k) {
+      x.v[k] = randomVec<V>(K * r + k + 11);
+      if (NonNegative) x.v[k] &= std::numeric_limits<T>::max();
+    }
+    storeNarrowSat<To, NonNegative>(dst.data(), x);
     for (int i = 0; i < n; ++i)
       ASSERT_EQ(dst[i], saturate<To>(x.v[i / Lanes<V>::kN][i % Lanes<V>::kN]))
           << sizeof(T) << " to " << sizeof(To) << " bytes, width " << Bytes << ", " << K << " registers, lane " << i;
@@ -171,6 +185,8 @@ TEST(SimdArithLanes, StoreNarrowSaturatesAndWritesExactlyItsElements) {
     checkStoreNarrow<int16_t, int32_t, B, 2>();
     checkStoreNarrow<uint16_t, int32_t, B, 2>();
     checkStoreNarrow<uint16_t, int32_t, B, 4>();
+    checkStoreNarrow<uint16_t, int32_t, B, 2, true>();
+    checkStoreNarrow<uint8_t, int32_t, B, 4, true>();
     checkStoreNarrow<uint8_t, int32_t, B, 4>();
     checkStoreNarrow<int8_t, int32_t, B, 4>();
     checkStoreNarrow<int8_t, int16_t, B, 2>();
