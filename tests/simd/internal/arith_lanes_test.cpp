@@ -1,7 +1,7 @@
 // The vector layer's operations for the arithmetic kernels, at every width the build has, against scalar
 // definitions: block-wise interleave and pack, widening loads and narrowing stores (which touch exactly
 // their elements), complex-pair shuffles, alternating add-subtract and its fused form, the scalar
-// conversion, and broadcasts that keep every floating bit pattern.
+// conversion, selects, and broadcasts that keep every floating bit pattern.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -291,6 +291,34 @@ TEST(SimdArithLanes, RoundToInt32InEveryMode) {
     }
   }
   std::fesetround(saved);
+}
+
+// select(m, a, b) with m a comparison result, for every lane type (the blend and the AND/AND-NOT/OR forms).
+template <class T, int Bytes>
+void checkSelect() {
+  using V = Vec<T, Bytes>;
+  for (int r = 0; r < kRounds; ++r) {
+    const V a = randomVec<V>(3 * r + 1), b = randomVec<V>(3 * r + 2), c = randomVec<V>(3 * r + 3);
+    const auto m = a < c;
+    const V s = select(m, a, b);
+    for (int i = 0; i < Lanes<V>::kN; ++i)
+      ASSERT_TRUE(sameBits(s[i], a[i] < c[i] ? a[i] : b[i])) << sizeof(T) << "-byte lanes, width " << Bytes << ", lane " << i;
+  }
+}
+
+TEST(SimdArithLanes, SelectByComparison) {
+  atEveryWidth<true>([](auto w) {
+    constexpr int B = decltype(w)::value;
+    checkSelect<int8_t, B>();
+    checkSelect<uint16_t, B>();
+    checkSelect<int32_t, B>();
+    checkSelect<int64_t, B>();
+  });
+  atEveryWidth<false>([](auto w) {
+    constexpr int B = decltype(w)::value;
+    checkSelect<float, B>();
+    checkSelect<double, B>();
+  });
 }
 
 template <class T, int Bytes>
