@@ -229,6 +229,8 @@ struct ConstSrc {
 // goes through quotientOf, which gives the same values.
 template <Rnd R, class TN, class TD, class TO, class NS, class DS>
 inline int32_t divRow(NS ns, DS ds, TO* dst, size_t len, int32_t sf) {
+  static_assert(std::is_signed_v<TO> || (std::is_unsigned_v<TN> && std::is_unsigned_v<TD>),
+                "unsigned results from unsigned operands, so their lanes are never negative");
   using LN = std::numeric_limits<TN>;
   const uint64_t nMax = magOf(LN::min()) > static_cast<uint64_t>(LN::max()) ? magOf(LN::min())
                                                                             : static_cast<uint64_t>(LN::max());
