@@ -809,64 +809,71 @@ using Twice = std::conditional_t<
     std::conditional_t<sizeof(T) == 2, std::conditional_t<std::is_signed_v<T>, int32_t, uint32_t>,
                        std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t>>>;
 
-// The first kN(Wide) elements at p, each sign- or zero-extended (by T) to Wide's lanes of two or four times
-// their size, in order; only those elements' bytes are read. The SSSE3 builds interleave with the sign or
-// zero instead of the extending moves.
-template <class Wide, class T>
-WYQ_SIMD_INLINE Wide loadWiden(const T* p) {
-  using E = typename Lanes<Wide>::T;
-  constexpr size_t r = sizeof(E) / sizeof(T), bytes = sizeof(Wide) / r;
-  static_assert(std::is_integral_v<T> && std::is_integral_v<E> && (r == 2 || r == 4) && sizeof(E) <= 8,
-                "integers to lanes of two or four times their size");
+// Lanes-of-V elements of the integer type Narrow (2, 4 or 8 times narrower than V's lanes) from p, each
+// sign- or zero-extended (by Narrow) to V's lanes, in order; exactly lanes * sizeof(Narrow) bytes are read.
+// The SSSE3 builds interleave with the sign or zero instead of the extending moves.
+template <class V, class Narrow>
+WYQ_SIMD_INLINE V loadWiden(const void* p) {
+  using T = Narrow;
+  using E = typename Lanes<V>::T;
+  constexpr size_t r = sizeof(E) / sizeof(T), bytes = sizeof(V) / r;
+  static_assert(std::is_integral_v<T> && std::is_integral_v<E> && (r == 2 || r == 4 || r == 8),
+                "integers to lanes of two, four or eight times their size");
   __m128i x;
-  if constexpr (bytes == 16) x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  else if constexpr (bytes == 8) x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-  else x = _mm_cvtsi32_si128(ld<int32_t>(p));
+  if constexpr (bytes == 16) x = _mm_loadu_si128(static_cast<const __m128i*>(p));
+  else if constexpr (bytes == 8) x = _mm_loadl_epi64(static_cast<const __m128i*>(p));
+  else if constexpr (bytes == 4) x = _mm_cvtsi32_si128(ld<int32_t>(p));
+  else x = _mm_cvtsi32_si128(ld<uint16_t>(p));
   constexpr bool s = std::is_signed_v<T>;
-  if constexpr (sizeof(Wide) == 32) {
-    if constexpr (sizeof(T) == 1 && r == 2) return fromNat<Wide>(s ? _mm256_cvtepi8_epi16(x) : _mm256_cvtepu8_epi16(x));
-    else if constexpr (sizeof(T) == 1) return fromNat<Wide>(s ? _mm256_cvtepi8_epi32(x) : _mm256_cvtepu8_epi32(x));
-    else if constexpr (sizeof(T) == 2 && r == 2) return fromNat<Wide>(s ? _mm256_cvtepi16_epi32(x) : _mm256_cvtepu16_epi32(x));
-    else if constexpr (sizeof(T) == 2) return fromNat<Wide>(s ? _mm256_cvtepi16_epi64(x) : _mm256_cvtepu16_epi64(x));
-    else return fromNat<Wide>(s ? _mm256_cvtepi32_epi64(x) : _mm256_cvtepu32_epi64(x));
+  if constexpr (sizeof(V) == 32) {
+    if constexpr (sizeof(T) == 1 && r == 2) return fromNat<V>(s ? _mm256_cvtepi8_epi16(x) : _mm256_cvtepu8_epi16(x));
+    else if constexpr (sizeof(T) == 1 && r == 4) return fromNat<V>(s ? _mm256_cvtepi8_epi32(x) : _mm256_cvtepu8_epi32(x));
+    else if constexpr (sizeof(T) == 1) return fromNat<V>(s ? _mm256_cvtepi8_epi64(x) : _mm256_cvtepu8_epi64(x));
+    else if constexpr (sizeof(T) == 2 && r == 2) return fromNat<V>(s ? _mm256_cvtepi16_epi32(x) : _mm256_cvtepu16_epi32(x));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(s ? _mm256_cvtepi16_epi64(x) : _mm256_cvtepu16_epi64(x));
+    else return fromNat<V>(s ? _mm256_cvtepi32_epi64(x) : _mm256_cvtepu32_epi64(x));
   } else {
 #if defined(__SSE4_1__)
-    if constexpr (sizeof(T) == 1 && r == 2) return fromNat<Wide>(s ? _mm_cvtepi8_epi16(x) : _mm_cvtepu8_epi16(x));
-    else if constexpr (sizeof(T) == 1) return fromNat<Wide>(s ? _mm_cvtepi8_epi32(x) : _mm_cvtepu8_epi32(x));
-    else if constexpr (sizeof(T) == 2 && r == 2) return fromNat<Wide>(s ? _mm_cvtepi16_epi32(x) : _mm_cvtepu16_epi32(x));
-    else if constexpr (sizeof(T) == 2) return fromNat<Wide>(s ? _mm_cvtepi16_epi64(x) : _mm_cvtepu16_epi64(x));
-    else return fromNat<Wide>(s ? _mm_cvtepi32_epi64(x) : _mm_cvtepu32_epi64(x));
+    if constexpr (sizeof(T) == 1 && r == 2) return fromNat<V>(s ? _mm_cvtepi8_epi16(x) : _mm_cvtepu8_epi16(x));
+    else if constexpr (sizeof(T) == 1 && r == 4) return fromNat<V>(s ? _mm_cvtepi8_epi32(x) : _mm_cvtepu8_epi32(x));
+    else if constexpr (sizeof(T) == 1) return fromNat<V>(s ? _mm_cvtepi8_epi64(x) : _mm_cvtepu8_epi64(x));
+    else if constexpr (sizeof(T) == 2 && r == 2) return fromNat<V>(s ? _mm_cvtepi16_epi32(x) : _mm_cvtepu16_epi32(x));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(s ? _mm_cvtepi16_epi64(x) : _mm_cvtepu16_epi64(x));
+    else return fromNat<V>(s ? _mm_cvtepi32_epi64(x) : _mm_cvtepu32_epi64(x));
 #else
     x = extendHalf<false, T>(x);
-    if constexpr (r == 4) x = extendHalf<false, Twice<T>>(x);
-    return fromNat<Wide>(x);
+    if constexpr (r >= 4) x = extendHalf<false, Twice<T>>(x);
+    if constexpr (r == 8) x = extendHalf<false, Twice<Twice<T>>>(x);
+    return fromNat<V>(x);
 #endif
   }
 }
-// The first K * kN(Wide) elements at p into the registers of r, widened as above. Where the builds widen by
-// interleaving, each 16 bytes of elements are loaded once and split into two or four registers.
-template <class Wide, int K, class T>
-WYQ_SIMD_INLINE void loadWiden(const T* p, Pack<Wide, K>& r) {
-  constexpr int n = Lanes<Wide>::kN;
+// K * lanes-of-V elements of Narrow from p into the registers of r, widened as above. Where the build widens
+// by interleaving, each 16 bytes of elements are loaded once and split into two or four registers.
+template <class Narrow, class V, int K>
+WYQ_SIMD_INLINE void loadWiden(const void* p, Pack<V, K>& r) {
+  constexpr int n = Lanes<V>::kN;
+  const Narrow* q = static_cast<const Narrow*>(p);
 #if !defined(__SSE4_1__)
-  constexpr int ratio = sizeof(typename Lanes<Wide>::T) / sizeof(T);
-  if constexpr (sizeof(Wide) == 16 && K % ratio == 0) {
+  using T = Narrow;
+  constexpr int ratio = sizeof(typename Lanes<V>::T) / sizeof(T);
+  if constexpr (sizeof(V) == 16 && ratio <= 4 && K % ratio == 0) {
     for (int g = 0; g < K / ratio; ++g) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + g * ratio * n));
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + g * ratio * n));
       const __m128i lo = extendHalf<false, T>(x), hi = extendHalf<true, T>(x);
       if constexpr (ratio == 2) {
-        r.v[2 * g] = fromNat<Wide>(lo), r.v[2 * g + 1] = fromNat<Wide>(hi);
+        r.v[2 * g] = fromNat<V>(lo), r.v[2 * g + 1] = fromNat<V>(hi);
       } else {
-        r.v[4 * g] = fromNat<Wide>(extendHalf<false, Twice<T>>(lo));
-        r.v[4 * g + 1] = fromNat<Wide>(extendHalf<true, Twice<T>>(lo));
-        r.v[4 * g + 2] = fromNat<Wide>(extendHalf<false, Twice<T>>(hi));
-        r.v[4 * g + 3] = fromNat<Wide>(extendHalf<true, Twice<T>>(hi));
+        r.v[4 * g] = fromNat<V>(extendHalf<false, Twice<T>>(lo));
+        r.v[4 * g + 1] = fromNat<V>(extendHalf<true, Twice<T>>(lo));
+        r.v[4 * g + 2] = fromNat<V>(extendHalf<false, Twice<T>>(hi));
+        r.v[4 * g + 3] = fromNat<V>(extendHalf<true, Twice<T>>(hi));
       }
     }
     return;
   }
 #endif
-  for (int k = 0; k < K; ++k) r.v[k] = loadWiden<Wide>(p + k * n);
+  for (int k = 0; k < K; ++k) r.v[k] = loadWiden<V, Narrow>(q + k * n);
 }
 
 // The lanes of x in order, each saturated to To of half or a quarter of their size (int32 to int16, uint16,
@@ -969,9 +976,9 @@ WYQ_SIMD_INLINE double fusedMulAdd(double a, double b, double c) {
   return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
 }
 #endif
-// A double rounded to int32 in the current MXCSR mode (CVTSD2SI); outside the int32 range, or NaN,
-// 0x80000000.
-WYQ_SIMD_INLINE int32_t roundToInt32(double x) { return _mm_cvtsd_si32(_mm_set_sd(x)); }
+// A double to int32 with the instruction's rule (CVTSD2SI; a C++ cast truncates): rounded in the current
+// MXCSR mode; out of range or NaN gives the integer indefinite, 0x80000000.
+WYQ_SIMD_INLINE int32_t toInt32(double x) { return _mm_cvtsd_si32(_mm_set_sd(x)); }
 
 #undef WYQ_SIMD_LIFT
 

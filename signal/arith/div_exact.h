@@ -199,7 +199,7 @@ struct Group {
     // n << 8 (8u: 0 or at least 256) and n << 16 (16s: its sign, at least 2^16 in magnitude) saturate.
     else return simd::as<VI>(simd::as<simd::VU32>(n) << (8 * sizeof(T)));
   }
-  static void load(const T* p, P& v) { simd::loadWiden(p, v); }
+  static void load(const T* p, P& v) { simd::loadWiden<T>(p, v); }
   // Quotient lanes of unsigned types, and their zero-divisor lanes, are never negative.
   static void store(T* p, const P& v) { simd::storeNarrowSat<T, std::is_unsigned_v<T>>(p, v); }
 };

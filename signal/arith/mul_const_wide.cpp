@@ -31,7 +31,7 @@ inline Wyq16s toInt16(double y, Wyq16s nanValue) {
   if (y != y) return nanValue;
   if (y > 32767.0) y = 32767.0;
   if (y < -32768.0) y = -32768.0;
-  return static_cast<Wyq16s>(simd::roundToInt32(y));
+  return static_cast<Wyq16s>(simd::toInt32(y));
 }
 
 // --- 128-bit magnitudes ---

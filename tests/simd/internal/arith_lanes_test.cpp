@@ -130,8 +130,8 @@ void checkLoadWiden() {
       for (int r = 0; r < kRounds / 4; ++r) {
         fillRandom(src.data(), K * n, 5 * r + (g == Guard::After ? 1 : 2), 0.25);
         Pack<W, K> v;
-        if constexpr (K == 1) v.v[0] = loadWiden<W>(src.data());
-        else loadWiden(src.data(), v);
+        if constexpr (K == 1) v.v[0] = loadWiden<W, T>(src.data());
+        else loadWiden<T>(src.data(), v);
         for (int i = 0; i < K * n; ++i)
           ASSERT_EQ(v.v[i / n][i % n], static_cast<E>(src.data()[i]))
               << sizeof(T) << " to " << sizeof(E) << " bytes, width " << Bytes << ", " << K << " registers, lane " << i;
@@ -139,8 +139,10 @@ void checkLoadWiden() {
     }
   };
   check(std::integral_constant<int, 1>{});
-  check(std::integral_constant<int, ratio>{});
-  check(std::integral_constant<int, 2 * ratio>{});
+  if constexpr (ratio <= 4) {
+    check(std::integral_constant<int, ratio>{});
+    check(std::integral_constant<int, 2 * ratio>{});
+  }
 }
 
 TEST(SimdArithLanes, LoadWidenReadsExactlyItsElements) {
@@ -156,6 +158,8 @@ TEST(SimdArithLanes, LoadWidenReadsExactlyItsElements) {
     checkLoadWiden<uint64_t, uint16_t, B>();
     checkLoadWiden<int64_t, int32_t, B>();
     checkLoadWiden<uint64_t, uint32_t, B>();
+    checkLoadWiden<uint64_t, uint8_t, B>();
+    checkLoadWiden<int64_t, int8_t, B>();
   });
 }
 
@@ -275,7 +279,7 @@ TEST(SimdArithLanes, ScalarFusedMultiplyAdd) {
 }
 #endif
 
-TEST(SimdArithLanes, RoundToInt32InEveryMode) {
+TEST(SimdArithLanes, ScalarToInt32InEveryMode) {
   const double values[] = {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, 1e-300, -0.0, 2147483647.0,
                            2147483647.5, 2147483648.0, -2147483648.0, -2147483648.5, -2147483649.0, 1e300,
                            std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
@@ -287,7 +291,7 @@ TEST(SimdArithLanes, RoundToInt32InEveryMode) {
       volatile double x = v;  // no folding under the default rounding mode
       const double y = std::nearbyint(x);
       const int32_t want = (y >= -2147483648.0 && y <= 2147483647.0) ? static_cast<int32_t>(y) : INT32_MIN;
-      EXPECT_EQ(roundToInt32(x), want) << x << " in mode " << mode;
+      EXPECT_EQ(toInt32(x), want) << x << " in mode " << mode;
     }
   }
   std::fesetround(saved);
