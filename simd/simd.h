@@ -211,7 +211,7 @@ WYQ_SIMD_INLINE X unfused(X x) {
 template <class X, class... More>
 WYQ_SIMD_INLINE void unfused(X& x, More&... more) {
   __asm__("" : "+x"(x));
-  (unfused(more), ...);
+  ((more = unfused(more)), ...);
 }
 // Keeps the compiler from moving memory accesses (and so the arithmetic on what they load and store) across
 // this point: around a change of the floating-point environment, or between the read and the write of an
@@ -343,8 +343,8 @@ using IfRegister = std::enable_if_t<!kIsPack<V>, int>;
 
 // ---- selects, signs, lane masks ------------------------------------------------------------------------
 
-// m ? a : b per lane, m a comparison result (all ones or zero per lane). AVX's BLENDV reads only the sign
-// bit of each lane, the SSE2 form all of it: the same for comparison results.
+// m ? a : b per lane, m a comparison result (all ones or zero per lane). BLENDV reads only the sign bit
+// of each lane (PBLENDVB: of each byte), the SSE2 form all of it: the same for comparison results.
 template <class M, class V>
 WYQ_SIMD_INLINE V select(M m, V a, V b) {
   static_assert(sizeof(M) == sizeof(V), "mask and value of one width");
@@ -353,6 +353,27 @@ WYQ_SIMD_INLINE V select(M m, V a, V b) {
     return fromNat<V>(_mm256_blendv_ps(nat(b), nat(a), reinterpret_cast<__m256>(m)));
   } else if constexpr (sizeof(V) == 32 && std::is_same_v<T, double>) {
     return fromNat<V>(_mm256_blendv_pd(nat(b), nat(a), reinterpret_cast<__m256d>(m)));
+#if defined(__AVX2__)
+  } else if constexpr (sizeof(V) == 32 && std::is_integral_v<T>) {
+    return fromNat<V>(_mm256_blendv_epi8(nat(b), nat(a), reinterpret_cast<__m256i>(m)));
+#endif
+#if defined(__SSE4_1__)
+  } else if constexpr (sizeof(V) == 16 && std::is_integral_v<T>) {
+    return fromNat<V>(_mm_blendv_epi8(nat(b), nat(a), reinterpret_cast<__m128i>(m)));
+#endif
+  } else if constexpr (sizeof(V) == 16) {
+    // AND, AND-NOT and OR as instructions: GCC turns the operator form into a chain of three dependent
+    // steps (XOR, AND, XOR).
+    if constexpr (std::is_same_v<T, float>) {
+      const __m128 k = reinterpret_cast<__m128>(m);
+      return fromNat<V>(_mm_or_ps(_mm_and_ps(k, nat(a)), _mm_andnot_ps(k, nat(b))));
+    } else if constexpr (std::is_same_v<T, double>) {
+      const __m128d k = reinterpret_cast<__m128d>(m);
+      return fromNat<V>(_mm_or_pd(_mm_and_pd(k, nat(a)), _mm_andnot_pd(k, nat(b))));
+    } else {
+      const __m128i k = reinterpret_cast<__m128i>(m);
+      return fromNat<V>(_mm_or_si128(_mm_and_si128(k, nat(a)), _mm_andnot_si128(k, nat(b))));
+    }
   } else {
     using U = typename Lanes<V>::U;
     const U mu = reinterpret_cast<U>(m);
@@ -648,11 +669,12 @@ WYQ_SIMD_INLINE Vec<To, sizeof(V)> packSat(V a, V b) {
 #if defined(__SSE4_1__)
       return fromNat<R>(_mm_packus_epi32(x, y));
 #else
-      // Clamp to [0, 65535], bias into the signed range, pack, unbias.
-      const V lo = a < 0 ? V{} : a, hi = b < 0 ? V{} : b;
-      const V top = splat<V>(65535);
-      const V ca = (lo > top ? top : lo) - 32768, cb = (hi > top ? top : hi) - 32768;
-      return fromNat<R>(_mm_xor_si128(_mm_packs_epi32(nat(ca), nat(cb)), _mm_set1_epi16(-32768)));
+      // Negative lanes to 0, biased into the signed range, packed with signed saturation, unbiased: a lane
+      // of 65535 or more saturates to 32767 and comes back as 65535, so no upper clamp is needed.
+      const __m128i bias = _mm_set1_epi32(32768);
+      const __m128i ca = _mm_sub_epi32(_mm_andnot_si128(_mm_srai_epi32(x, 31), x), bias);
+      const __m128i cb = _mm_sub_epi32(_mm_andnot_si128(_mm_srai_epi32(y, 31), y), bias);
+      return fromNat<R>(_mm_xor_si128(_mm_packs_epi32(ca, cb), _mm_set1_epi16(-32768)));
 #endif
     } else if constexpr (std::is_signed_v<To>) {
       return fromNat<R>(_mm_packs_epi16(x, y));
@@ -1060,38 +1082,6 @@ WYQ_SIMD_INLINE V zipHiBytes(V a, V b) {
   return zipBytes<true>(a, b);
 }
 
-// Lanes-of-V elements of type Narrow (uint8_t or uint16_t, narrower than V's lanes) from p, zero-extended
-// into V's lanes; exactly lanes * sizeof(Narrow) bytes are read.
-template <class V, class Narrow>
-WYQ_SIMD_INLINE V loadWiden(const void* p) {
-  using T = typename Lanes<V>::T;
-  constexpr int n = Lanes<V>::kN;
-  static_assert(std::is_unsigned_v<Narrow> && sizeof(Narrow) < sizeof(T), "zero extension to wider lanes");
-  constexpr size_t bytes = n * sizeof(Narrow);
-  if constexpr (sizeof(V) == 32) {
-    static_assert(bytes <= 16, "one 128-bit source");
-    __m128i src;
-    if constexpr (bytes == 16) src = _mm_loadu_si128(static_cast<const __m128i*>(p));
-    else if constexpr (bytes == 8) src = _mm_loadl_epi64(static_cast<const __m128i*>(p));
-    else src = _mm_cvtsi32_si128(ld<int32_t>(p));
-    if constexpr (sizeof(Narrow) == 1 && sizeof(T) == 2) return fromNat<V>(_mm256_cvtepu8_epi16(src));
-    else if constexpr (sizeof(Narrow) == 1 && sizeof(T) == 4) return fromNat<V>(_mm256_cvtepu8_epi32(src));
-    else if constexpr (sizeof(Narrow) == 1) return fromNat<V>(_mm256_cvtepu8_epi64(src));
-    else if constexpr (sizeof(Narrow) == 2 && sizeof(T) == 4) return fromNat<V>(_mm256_cvtepu16_epi32(src));
-    else return fromNat<V>(_mm256_cvtepu16_epi64(src));
-  } else {
-    __m128i src;
-    if constexpr (bytes == 8) src = _mm_loadl_epi64(static_cast<const __m128i*>(p));
-    else if constexpr (bytes == 4) src = _mm_cvtsi32_si128(ld<int32_t>(p));
-    else src = _mm_cvtsi32_si128(ld<uint16_t>(p));
-    const __m128i z = _mm_setzero_si128();
-    if constexpr (sizeof(Narrow) == 1) src = _mm_unpacklo_epi8(src, z);
-    if constexpr (sizeof(T) >= 4) src = _mm_unpacklo_epi16(src, z);
-    if constexpr (sizeof(T) == 8) src = _mm_unpacklo_epi32(src, z);
-    return fromNat<V>(src);
-  }
-}
-
 // ---- string comparison instructions (SSE4.2 builds) ------------------------------------------------
 
 // Whether the build has the SSE4.2 string-comparison instructions (PCMPESTRM and its kin).
@@ -1204,6 +1194,251 @@ WYQ_SIMD_FLOAT_BITS(bitAnd, &, and_ps, and_pd)
 WYQ_SIMD_FLOAT_BITS(bitOr, |, or_ps, or_pd)
 WYQ_SIMD_FLOAT_BITS(bitXor, ^, xor_ps, xor_pd)
 #undef WYQ_SIMD_FLOAT_BITS
+
+// ---- lanes of the arithmetic kernels -------------------------------------------------------------------
+// Interleaving and packing within 128-bit blocks (elementwise integer work at twice the lane size), loads
+// that widen and stores that narrow with saturation (integer rows computed in 32-bit lanes), the shuffles
+// and the alternating subtraction and addition of complex products, and the scalar forms the kernels'
+// single-element tails need.
+
+// The lanes of a and b interleaved, a's first, within each 128-bit block (the unpack instructions): from
+// the low half of every block (interleaveLo) or the high half (interleaveHi). In a 32-byte register the
+// result is in block order, not lane order; packSatBlocks puts lanes widened this way back in order.
+template <bool High, class V>
+WYQ_SIMD_INLINE V interleaveHalf(V a, V b) {
+  using T = typename Lanes<V>::T;
+  static_assert(std::is_integral_v<T>, "integer lanes");
+  const auto x = nat(a), y = nat(b);
+  if constexpr (sizeof(V) == 32) {
+    if constexpr (sizeof(T) == 1) return fromNat<V>(High ? _mm256_unpackhi_epi8(x, y) : _mm256_unpacklo_epi8(x, y));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(High ? _mm256_unpackhi_epi16(x, y) : _mm256_unpacklo_epi16(x, y));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(High ? _mm256_unpackhi_epi32(x, y) : _mm256_unpacklo_epi32(x, y));
+    else return fromNat<V>(High ? _mm256_unpackhi_epi64(x, y) : _mm256_unpacklo_epi64(x, y));
+  } else {
+    if constexpr (sizeof(T) == 1) return fromNat<V>(High ? _mm_unpackhi_epi8(x, y) : _mm_unpacklo_epi8(x, y));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(High ? _mm_unpackhi_epi16(x, y) : _mm_unpacklo_epi16(x, y));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(High ? _mm_unpackhi_epi32(x, y) : _mm_unpacklo_epi32(x, y));
+    else return fromNat<V>(High ? _mm_unpackhi_epi64(x, y) : _mm_unpacklo_epi64(x, y));
+  }
+}
+template <class V>
+WYQ_SIMD_INLINE V interleaveLo(V a, V b) {
+  return interleaveHalf<false>(a, b);
+}
+template <class V>
+WYQ_SIMD_INLINE V interleaveHi(V a, V b) {
+  return interleaveHalf<true>(a, b);
+}
+
+// packSat within each 128-bit block: a block's a-lanes then its b-lanes, the blocks not put back in lane
+// order. So packSatBlocks(f(interleaveLo(x, y)), f(interleaveHi(x, y))) holds the results of x's lanes in
+// x's order, one instruction shorter than packSat in 32-byte registers.
+template <class To, class V>
+WYQ_SIMD_INLINE Vec<To, sizeof(V)> packSatBlocks(V a, V b) {
+  using T = typename Lanes<V>::T;
+  using R = Vec<To, sizeof(V)>;
+  static_assert(sizeof(To) * 2 == sizeof(T) && std::is_signed_v<T>, "signed lanes to half their width");
+  if constexpr (sizeof(V) == 16) {
+    return packSat<To>(a, b);
+  } else {
+    const __m256i x = nat(a), y = nat(b);
+    if constexpr (sizeof(T) == 4 && std::is_signed_v<To>) return fromNat<R>(_mm256_packs_epi32(x, y));
+    else if constexpr (sizeof(T) == 4) return fromNat<R>(_mm256_packus_epi32(x, y));
+    else if constexpr (std::is_signed_v<To>) return fromNat<R>(_mm256_packs_epi16(x, y));
+    else return fromNat<R>(_mm256_packus_epi16(x, y));
+  }
+}
+
+// The low (High = false) or high half of the T lanes of x, sign- or zero-extended (by T) to twice their
+// size: interleaved with their sign mask, or with zero.
+template <bool High, class T>
+WYQ_SIMD_INLINE __m128i extendHalf(__m128i x) {
+  static_assert(std::is_integral_v<T> && sizeof(T) <= 4, "8-, 16- and 32-bit lanes");
+  __m128i e = _mm_setzero_si128();
+  if constexpr (std::is_signed_v<T> && sizeof(T) == 1) e = _mm_cmpgt_epi8(e, x);
+  else if constexpr (std::is_signed_v<T> && sizeof(T) == 2) e = _mm_srai_epi16(x, 15);
+  else if constexpr (std::is_signed_v<T>) e = _mm_srai_epi32(x, 31);
+  if constexpr (sizeof(T) == 1) return High ? _mm_unpackhi_epi8(x, e) : _mm_unpacklo_epi8(x, e);
+  else if constexpr (sizeof(T) == 2) return High ? _mm_unpackhi_epi16(x, e) : _mm_unpacklo_epi16(x, e);
+  else return High ? _mm_unpackhi_epi32(x, e) : _mm_unpacklo_epi32(x, e);
+}
+// The same integer type of twice the size.
+template <class T>
+using Twice = std::conditional_t<
+    sizeof(T) == 1, std::conditional_t<std::is_signed_v<T>, int16_t, uint16_t>,
+    std::conditional_t<sizeof(T) == 2, std::conditional_t<std::is_signed_v<T>, int32_t, uint32_t>,
+                       std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t>>>;
+
+// Lanes-of-V elements of the integer type Narrow (2, 4 or 8 times narrower than V's lanes) from p, each
+// sign- or zero-extended (by Narrow) to V's lanes, in order; exactly lanes * sizeof(Narrow) bytes are read.
+// The SSSE3 builds interleave with the sign or zero instead of the extending moves.
+template <class V, class Narrow>
+WYQ_SIMD_INLINE V loadWiden(const void* p) {
+  using T = Narrow;
+  using E = typename Lanes<V>::T;
+  constexpr size_t r = sizeof(E) / sizeof(T), bytes = sizeof(V) / r;
+  static_assert(std::is_integral_v<T> && std::is_integral_v<E> && (r == 2 || r == 4 || r == 8),
+                "integers to lanes of two, four or eight times their size");
+  __m128i x;
+  if constexpr (bytes == 16) x = _mm_loadu_si128(static_cast<const __m128i*>(p));
+  else if constexpr (bytes == 8) x = _mm_loadl_epi64(static_cast<const __m128i*>(p));
+  else if constexpr (bytes == 4) x = _mm_cvtsi32_si128(ld<int32_t>(p));
+  else x = _mm_cvtsi32_si128(ld<uint16_t>(p));
+  constexpr bool s = std::is_signed_v<T>;
+  if constexpr (sizeof(V) == 32) {
+    if constexpr (sizeof(T) == 1 && r == 2) return fromNat<V>(s ? _mm256_cvtepi8_epi16(x) : _mm256_cvtepu8_epi16(x));
+    else if constexpr (sizeof(T) == 1 && r == 4) return fromNat<V>(s ? _mm256_cvtepi8_epi32(x) : _mm256_cvtepu8_epi32(x));
+    else if constexpr (sizeof(T) == 1) return fromNat<V>(s ? _mm256_cvtepi8_epi64(x) : _mm256_cvtepu8_epi64(x));
+    else if constexpr (sizeof(T) == 2 && r == 2) return fromNat<V>(s ? _mm256_cvtepi16_epi32(x) : _mm256_cvtepu16_epi32(x));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(s ? _mm256_cvtepi16_epi64(x) : _mm256_cvtepu16_epi64(x));
+    else return fromNat<V>(s ? _mm256_cvtepi32_epi64(x) : _mm256_cvtepu32_epi64(x));
+  } else {
+#if defined(__SSE4_1__)
+    if constexpr (sizeof(T) == 1 && r == 2) return fromNat<V>(s ? _mm_cvtepi8_epi16(x) : _mm_cvtepu8_epi16(x));
+    else if constexpr (sizeof(T) == 1 && r == 4) return fromNat<V>(s ? _mm_cvtepi8_epi32(x) : _mm_cvtepu8_epi32(x));
+    else if constexpr (sizeof(T) == 1) return fromNat<V>(s ? _mm_cvtepi8_epi64(x) : _mm_cvtepu8_epi64(x));
+    else if constexpr (sizeof(T) == 2 && r == 2) return fromNat<V>(s ? _mm_cvtepi16_epi32(x) : _mm_cvtepu16_epi32(x));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(s ? _mm_cvtepi16_epi64(x) : _mm_cvtepu16_epi64(x));
+    else return fromNat<V>(s ? _mm_cvtepi32_epi64(x) : _mm_cvtepu32_epi64(x));
+#else
+    x = extendHalf<false, T>(x);
+    if constexpr (r >= 4) x = extendHalf<false, Twice<T>>(x);
+    if constexpr (r == 8) x = extendHalf<false, Twice<Twice<T>>>(x);
+    return fromNat<V>(x);
+#endif
+  }
+}
+// K * lanes-of-V elements of Narrow from p into the registers of r, widened as above. Where the build widens
+// by interleaving, each 16 bytes of elements are loaded once and split into two or four registers.
+template <class Narrow, class V, int K>
+WYQ_SIMD_INLINE void loadWiden(const void* p, Pack<V, K>& r) {
+  constexpr int n = Lanes<V>::kN;
+  const Narrow* q = static_cast<const Narrow*>(p);
+#if !defined(__SSE4_1__)
+  using T = Narrow;
+  constexpr int ratio = sizeof(typename Lanes<V>::T) / sizeof(T);
+  if constexpr (sizeof(V) == 16 && ratio <= 4 && K % ratio == 0) {
+    for (int g = 0; g < K / ratio; ++g) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + g * ratio * n));
+      const __m128i lo = extendHalf<false, T>(x), hi = extendHalf<true, T>(x);
+      if constexpr (ratio == 2) {
+        r.v[2 * g] = fromNat<V>(lo), r.v[2 * g + 1] = fromNat<V>(hi);
+      } else {
+        r.v[4 * g] = fromNat<V>(extendHalf<false, Twice<T>>(lo));
+        r.v[4 * g + 1] = fromNat<V>(extendHalf<true, Twice<T>>(lo));
+        r.v[4 * g + 2] = fromNat<V>(extendHalf<false, Twice<T>>(hi));
+        r.v[4 * g + 3] = fromNat<V>(extendHalf<true, Twice<T>>(hi));
+      }
+    }
+    return;
+  }
+#endif
+  for (int k = 0; k < K; ++k) r.v[k] = loadWiden<V, Narrow>(q + k * n);
+}
+
+// The lanes of x in order, each saturated to To of half or a quarter of their size (int32 to int16, uint16,
+// int8 or uint8; int16 to int8 or uint8), stored at p: K * kN elements, which fill whole 16-byte stores.
+// NonNegative promises lanes of at least 0: the SSSE3 builds then pack int32 to uint16 without first
+// clearing negative lanes (they lack the unsigned 32-bit pack).
+template <class To, bool NonNegative = false, class V, int K>
+WYQ_SIMD_INLINE void storeNarrowSat(To* p, const Pack<V, K>& x) {
+  using T = typename Lanes<V>::T;
+  constexpr int n = Lanes<V>::kN;
+  static_assert(std::is_integral_v<To> && std::is_signed_v<T> && (K * n * sizeof(To)) % 16 == 0,
+                "signed lanes to narrower integers, whole 16-byte stores");
+  if constexpr (sizeof(T) == 2 * sizeof(To)) {
+#if !defined(__SSE4_1__)
+    if constexpr (NonNegative && std::is_same_v<To, uint16_t>) {
+      // Biased into the signed range, packed with signed saturation, unbiased (65535 and above give 65535).
+      static_assert(K % 2 == 0, "pairs of 16-byte registers");
+      for (int k = 0; k < K / 2; ++k) {
+        const __m128i a = nat(x.v[2 * k] - 32768), b = nat(x.v[2 * k + 1] - 32768);
+        store(p + 2 * k * n, _mm_xor_si128(_mm_packs_epi32(a, b), _mm_set1_epi16(-32768)));
+      }
+      return;
+    }
+#endif
+    if constexpr (K % 2 == 0) {
+      for (int k = 0; k < K / 2; ++k) store(p + 2 * k * n, packSat<To>(x.v[2 * k], x.v[2 * k + 1]));
+    } else {
+      // One 32-byte register: its two halves packed into one 16-byte store.
+      using H = Vec<T, 16>;
+      const __m256i w = nat(x.v[0]);
+      store(p, packSat<To>(fromNat<H>(_mm256_castsi256_si128(w)), fromNat<H>(_mm256_extracti128_si256(w, 1))));
+    }
+  } else {
+    static_assert(sizeof(T) == 4 * sizeof(To) && K % 2 == 0, "a quarter of the size from pairs of registers");
+    // Saturating to int16 first and then to To saturates to To.
+    Pack<Vec<int16_t, sizeof(V)>, K / 2> m;
+    for (int k = 0; k < K / 2; ++k) m.v[k] = packSat<int16_t>(x.v[2 * k], x.v[2 * k + 1]);
+    storeNarrowSat<To>(p, m);
+  }
+}
+
+// Complex values as lane pairs (2j: real part, 2j + 1: imaginary part): each pair's real part in both of
+// its lanes, its imaginary part in both, or the two swapped.
+template <class V>
+WYQ_SIMD_INLINE V dupEven(V v) {
+  using T = typename Lanes<V>::T;
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_moveldup_ps(nat(v)));
+  else if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_movedup_pd(nat(v)));
+  else if constexpr (std::is_same_v<T, float>) return fromNat<V>(_mm_moveldup_ps(nat(v)));
+  else return fromNat<V>(_mm_movedup_pd(nat(v)));
+}
+template <class V>
+WYQ_SIMD_INLINE V dupOdd(V v) {
+  using T = typename Lanes<V>::T;
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_movehdup_ps(nat(v)));
+  else if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_permute_pd(nat(v), 0xF));
+  else if constexpr (std::is_same_v<T, float>) return fromNat<V>(_mm_movehdup_ps(nat(v)));
+  else return fromNat<V>(_mm_unpackhi_pd(nat(v), nat(v)));
+}
+template <class V>
+WYQ_SIMD_INLINE V swapPairs(V v) {
+  using T = typename Lanes<V>::T;
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_permute_ps(nat(v), 0xB1));
+  else if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_permute_pd(nat(v), 0x5));
+  else if constexpr (std::is_same_v<T, float>) return fromNat<V>(_mm_shuffle_ps(nat(v), nat(v), 0xB1));
+  else return fromNat<V>(_mm_shuffle_pd(nat(v), nat(v), 1));
+}
+
+// a - b in the even lanes and a + b in the odd ones (ADDSUBPS, ADDSUBPD: each one IEEE operation; a
+// product passed in stays a separately rounded value).
+template <class V>
+WYQ_SIMD_INLINE V addSub(V a, V b) {
+  using T = typename Lanes<V>::T;
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_addsub_ps(nat(a), nat(b)));
+  else if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_addsub_pd(nat(a), nat(b)));
+  else if constexpr (std::is_same_v<T, float>) return fromNat<V>(_mm_addsub_ps(nat(a), nat(b)));
+  else return fromNat<V>(_mm_addsub_pd(nat(a), nat(b)));
+}
+// a * b - c in the even lanes and a * b + c in the odd ones, each with one rounding (FMA builds only).
+template <class V>
+WYQ_SIMD_INLINE V fusedMulAddSub(V a, V b, V c) {
+#if defined(__FMA__)
+  using T = typename Lanes<V>::T;
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_fmaddsub_ps(nat(a), nat(b), nat(c)));
+  else if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_fmaddsub_pd(nat(a), nat(b), nat(c)));
+  else if constexpr (std::is_same_v<T, float>) return fromNat<V>(_mm_fmaddsub_ps(nat(a), nat(b), nat(c)));
+  else return fromNat<V>(_mm_fmaddsub_pd(nat(a), nat(b), nat(c)));
+#else
+  static_assert(sizeof(V) == 0, "fused multiply-add needs an FMA build");
+  return a;
+#endif
+}
+
+// Scalar a * b + c with one rounding, for the single elements after a fused vector body (FMA builds only).
+#if defined(__FMA__)
+WYQ_SIMD_INLINE float fusedMulAdd(float a, float b, float c) {
+  return _mm_cvtss_f32(_mm_fmadd_ss(_mm_set_ss(a), _mm_set_ss(b), _mm_set_ss(c)));
+}
+WYQ_SIMD_INLINE double fusedMulAdd(double a, double b, double c) {
+  return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
+}
+#endif
+// A double to int32 with the instruction's rule (CVTSD2SI; a C++ cast truncates): rounded in the current
+// MXCSR mode; out of range or NaN gives the integer indefinite, 0x80000000.
+WYQ_SIMD_INLINE int32_t toInt32(double x) { return _mm_cvtsd_si32(_mm_set_sd(x)); }
 
 #undef WYQ_SIMD_LIFT
 

@@ -21,7 +21,6 @@
 #ifndef WYQ_SIGNAL_ARITH_ROWS_H
 #define WYQ_SIGNAL_ARITH_ROWS_H
 
-#include <immintrin.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -30,6 +29,7 @@
 
 #include "frame/export.h"
 #include "signal/movement/movement.h"
+#include "simd/simd.h"
 #include "wyq/wyqtypes.h"
 
 WYQ_NS_BEGIN
@@ -85,88 +85,20 @@ inline D elemOf(A x, B y, int p) {
   return scaleTo<C, D, W>(Op::template f<W>(static_cast<W>(x), static_cast<W>(y)), p);
 }
 
-namespace simd {
+namespace arith {
 
-#if defined(__AVX2__)
-using V = __m256i;
-constexpr size_t kBytes = 32;
-inline V ld(const void* p) { return _mm256_loadu_si256(static_cast<const V*>(p)); }
-inline void st(void* p, V v) { _mm256_storeu_si256(static_cast<V*>(p), v); }
-inline V vand(V a, V b) { return _mm256_and_si256(a, b); }
-inline V vandn(V a, V b) { return _mm256_andnot_si256(a, b); }  // ~a & b
-inline V vor(V a, V b) { return _mm256_or_si256(a, b); }
-inline V vxor(V a, V b) { return _mm256_xor_si256(a, b); }
-inline V add8(V a, V b) { return _mm256_add_epi8(a, b); }
-inline V add16(V a, V b) { return _mm256_add_epi16(a, b); }
-inline V add32(V a, V b) { return _mm256_add_epi32(a, b); }
-inline V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
-inline V sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
-inline V addsU8(V a, V b) { return _mm256_adds_epu8(a, b); }
-inline V subsU8(V a, V b) { return _mm256_subs_epu8(a, b); }
-inline V addsU16(V a, V b) { return _mm256_adds_epu16(a, b); }
-inline V subsU16(V a, V b) { return _mm256_subs_epu16(a, b); }
-inline V addsS16(V a, V b) { return _mm256_adds_epi16(a, b); }
-inline V subsS16(V a, V b) { return _mm256_subs_epi16(a, b); }
-inline V srli16(V a, int k) { return _mm256_srli_epi16(a, k); }
-inline V srai16(V a, int k) { return _mm256_srai_epi16(a, k); }
-inline V srai32(V a, int k) { return _mm256_srai_epi32(a, k); }
-inline V cmpeq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
-inline V zero() { return _mm256_setzero_si256(); }
-inline V mullo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
-inline V mulhi16(V a, V b) { return _mm256_mulhi_epi16(a, b); }
-inline V unpacklo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
-inline V unpackhi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
-inline V unpacklo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
-inline V unpackhi16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
-inline V packs32(V a, V b) { return _mm256_packs_epi32(a, b); }
-inline V packus16(V a, V b) { return _mm256_packus_epi16(a, b); }
-inline V bc8(uint8_t v) { return _mm256_set1_epi8(static_cast<char>(v)); }
-inline V bc16(uint16_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
-inline V bc32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
-inline V bc64(uint32_t lo, uint32_t hi) {
-  return _mm256_setr_epi32(static_cast<int>(lo), static_cast<int>(hi), static_cast<int>(lo), static_cast<int>(hi),
-                           static_cast<int>(lo), static_cast<int>(hi), static_cast<int>(lo), static_cast<int>(hi));
+// The register of a lane type at the build's integer width.
+template <class T>
+using Reg = simd::Vec<T, simd::kIntBytes>;
+
+// A register holding c0 in its even lanes and c1 in its odd ones.
+template <class T>
+inline Reg<T> pairOf(T c0, T c1) {
+  using U = std::make_unsigned_t<T>;
+  using W = std::conditional_t<sizeof(T) == 1, uint16_t, std::conditional_t<sizeof(T) == 2, uint32_t, uint64_t>>;
+  const W lo = static_cast<U>(c0), hi = static_cast<U>(c1);
+  return simd::as<Reg<T>>(simd::splat<Reg<W>>(static_cast<W>(lo | static_cast<W>(hi << (8 * sizeof(T))))));
 }
-#else
-using V = __m128i;
-constexpr size_t kBytes = 16;
-inline V ld(const void* p) { return _mm_loadu_si128(static_cast<const V*>(p)); }
-inline void st(void* p, V v) { _mm_storeu_si128(static_cast<V*>(p), v); }
-inline V vand(V a, V b) { return _mm_and_si128(a, b); }
-inline V vandn(V a, V b) { return _mm_andnot_si128(a, b); }
-inline V vor(V a, V b) { return _mm_or_si128(a, b); }
-inline V vxor(V a, V b) { return _mm_xor_si128(a, b); }
-inline V add8(V a, V b) { return _mm_add_epi8(a, b); }
-inline V add16(V a, V b) { return _mm_add_epi16(a, b); }
-inline V add32(V a, V b) { return _mm_add_epi32(a, b); }
-inline V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
-inline V sub32(V a, V b) { return _mm_sub_epi32(a, b); }
-inline V addsU8(V a, V b) { return _mm_adds_epu8(a, b); }
-inline V subsU8(V a, V b) { return _mm_subs_epu8(a, b); }
-inline V addsU16(V a, V b) { return _mm_adds_epu16(a, b); }
-inline V subsU16(V a, V b) { return _mm_subs_epu16(a, b); }
-inline V addsS16(V a, V b) { return _mm_adds_epi16(a, b); }
-inline V subsS16(V a, V b) { return _mm_subs_epi16(a, b); }
-inline V srli16(V a, int k) { return _mm_srli_epi16(a, k); }
-inline V srai16(V a, int k) { return _mm_srai_epi16(a, k); }
-inline V srai32(V a, int k) { return _mm_srai_epi32(a, k); }
-inline V cmpeq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
-inline V zero() { return _mm_setzero_si128(); }
-inline V mullo16(V a, V b) { return _mm_mullo_epi16(a, b); }
-inline V mulhi16(V a, V b) { return _mm_mulhi_epi16(a, b); }
-inline V unpacklo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
-inline V unpackhi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
-inline V unpacklo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
-inline V unpackhi16(V a, V b) { return _mm_unpackhi_epi16(a, b); }
-inline V packs32(V a, V b) { return _mm_packs_epi32(a, b); }
-inline V packus16(V a, V b) { return _mm_packus_epi16(a, b); }
-inline V bc8(uint8_t v) { return _mm_set1_epi8(static_cast<char>(v)); }
-inline V bc16(uint16_t v) { return _mm_set1_epi16(static_cast<short>(v)); }
-inline V bc32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
-inline V bc64(uint32_t lo, uint32_t hi) {
-  return _mm_setr_epi32(static_cast<int>(lo), static_cast<int>(hi), static_cast<int>(lo), static_cast<int>(hi));
-}
-#endif
 
 // Lane arithmetic per element type: sat(x + y), sat(m - s) and their halves RNE((x + y) / 2),
 // RNE((m - s) / 2), all exact.
@@ -180,118 +112,102 @@ inline V bc64(uint32_t lo, uint32_t hi) {
 template <class T>
 struct Lane;
 
-template <>
-struct Lane<Wyq8u> {
-  static V pair(Wyq8u c0, Wyq8u c1) { return bc16(static_cast<uint16_t>(c0 | (c1 << 8))); }
-  static V one() { return bc8(1); }
-  static V shr1(V v) { return vand(srli16(v, 1), bc8(0x7F)); }
-  static V add(V x, V y) { return addsU8(x, y); }
-  static V sub(V m, V s) { return subsU8(m, s); }
+template <class T>
+struct UnsignedLane {
+  using V = Reg<T>;
+  static V add(V x, V y) { return simd::addSat(x, y); }
+  static V sub(V m, V s) { return simd::subSat(m, s); }
   static V halfAdd(V x, V y) {
-    const V o = vxor(x, y), h = add8(vand(x, y), shr1(o));
-    return add8(h, vand(vand(o, h), one()));
+    const V o = x ^ y, h = (x & y) + (o >> 1);
+    return h + (o & h & 1);
   }
   static V halfSub(V m, V s) {
-    const V d = subsU8(m, s), h = shr1(d);
-    return add8(h, vand(vand(d, h), one()));
+    const V d = simd::subSat(m, s), h = d >> 1;
+    return h + (d & h & 1);
   }
 };
-
 template <>
-struct Lane<Wyq16u> {
-  static V pair(Wyq16u c0, Wyq16u c1) { return bc32(static_cast<uint32_t>(c0) | (static_cast<uint32_t>(c1) << 16)); }
-  static V one() { return bc16(1); }
-  static V add(V x, V y) { return addsU16(x, y); }
-  static V sub(V m, V s) { return subsU16(m, s); }
-  static V halfAdd(V x, V y) {
-    const V o = vxor(x, y), h = add16(vand(x, y), srli16(o, 1));
-    return add16(h, vand(vand(o, h), one()));
-  }
-  static V halfSub(V m, V s) {
-    const V d = subsU16(m, s), h = srli16(d, 1);
-    return add16(h, vand(vand(d, h), one()));
-  }
-};
+struct Lane<Wyq8u> : UnsignedLane<Wyq8u> {};
+template <>
+struct Lane<Wyq16u> : UnsignedLane<Wyq16u> {};
 
 template <>
 struct Lane<Wyq16s> {
-  static V pair(Wyq16s c0, Wyq16s c1) {
-    return bc32(static_cast<uint32_t>(static_cast<uint16_t>(c0)) | (static_cast<uint32_t>(static_cast<uint16_t>(c1)) << 16));
-  }
-  static V one() { return bc16(1); }
-  static V add(V x, V y) { return addsS16(x, y); }
-  static V sub(V m, V s) { return subsS16(m, s); }
+  using V = Reg<Wyq16s>;
+  static V add(V x, V y) { return simd::addSat(x, y); }
+  static V sub(V m, V s) { return simd::subSat(m, s); }
   static V halfAdd(V x, V y) {
-    const V h = add16(add16(srai16(x, 1), srai16(y, 1)), vand(vand(x, y), one()));
-    return addsS16(h, vand(vand(vxor(x, y), h), one()));
+    const V h = (x >> 1) + (y >> 1) + (x & y & 1);
+    return simd::addSat(h, (x ^ y) & h & 1);
   }
   static V halfSub(V m, V s) {
-    const V h = sub16(sub16(srai16(m, 1), srai16(s, 1)), vand(vandn(m, s), one()));
-    return addsS16(h, vand(vand(vxor(m, s), h), one()));
+    const V h = (m >> 1) - (s >> 1) - (~m & s & 1);
+    return simd::addSat(h, (m ^ s) & h & 1);
   }
 };
 
 template <>
 struct Lane<Wyq32s> {
-  static V pair(Wyq32s c0, Wyq32s c1) { return bc64(static_cast<uint32_t>(c0), static_cast<uint32_t>(c1)); }
-  static V one() { return bc32(1); }
-  static V maxv() { return bc32(0x7FFFFFFFu); }
-  static V select(V mask, V a, V b) { return vor(vand(mask, a), vandn(mask, b)); }  // mask ? a : b
+  using V = Reg<Wyq32s>;
+  using U = Reg<uint32_t>;
+  static constexpr int32_t kMax = 0x7FFFFFFF;
+  // The wrapped sum and difference (unsigned lanes: no signed overflow).
+  static V wrapAdd(V x, V y) { return simd::as<V>(simd::as<U>(x) + simd::as<U>(y)); }
+  static V wrapSub(V x, V y) { return simd::as<V>(simd::as<U>(x) - simd::as<U>(y)); }
   // Overflow happened where both operands differ in sign from the wrapped sum; the bound then has the sign
   // of the operands: (x >> 31) ^ max.
   static V add(V x, V y) {
-    const V w = add32(x, y);
-    const V ov = srai32(vand(vxor(x, w), vxor(y, w)), 31);
-    return select(ov, vxor(srai32(x, 31), maxv()), w);
+    const V w = wrapAdd(x, y);
+    const V ov = ((x ^ w) & (y ^ w)) >> 31;
+    return simd::select(ov, (x >> 31) ^ kMax, w);
   }
   // Overflow happened where the operands differ in sign and the wrapped difference differs from m.
   static V sub(V m, V s) {
-    const V w = sub32(m, s);
-    const V ov = srai32(vand(vxor(m, s), vxor(m, w)), 31);
-    return select(ov, vxor(srai32(m, 31), maxv()), w);
+    const V w = wrapSub(m, s);
+    const V ov = ((m ^ s) & (m ^ w)) >> 31;
+    return simd::select(ov, (m >> 31) ^ kMax, w);
   }
   static V tieUp(V h, V o) {  // h + 1 where the tie goes up, held at max (only a difference reaches it)
-    const V t = vand(vand(o, h), one());
-    return add32(h, vandn(cmpeq32(h, maxv()), t));
+    return h + (~(h == kMax) & (o & h & 1));
   }
-  static V halfAdd(V x, V y) {
-    const V h = add32(add32(srai32(x, 1), srai32(y, 1)), vand(vand(x, y), one()));
-    return tieUp(h, vxor(x, y));
-  }
-  static V halfSub(V m, V s) {
-    const V h = sub32(sub32(srai32(m, 1), srai32(s, 1)), vand(vandn(m, s), one()));
-    return tieUp(h, vxor(m, s));
-  }
+  static V halfAdd(V x, V y) { return tieUp((x >> 1) + (y >> 1) + (x & y & 1), x ^ y); }
+  static V halfSub(V m, V s) { return tieUp((m >> 1) - (s >> 1) - (~m & s & 1), m ^ s); }
 };
 
 // Exact products. 8u: the 16-bit product (at most 65025) is held unsigned; adding 0xFF00 with unsigned
 // saturation and taking it away again clamps it to 255 before the unsigned pack. 16s: the 32-bit product
-// from its low and high halves (interleaving keeps the element order within each 128-bit lane, which the
-// signed pack restores), then the class rule in 32-bit lanes and a signed pack. The halving step adds bit 1
-// of p before the shift, as the class formula does.
+// from its low and high halves. Both widen by interleaving within 128-bit blocks, which the block-wise
+// pack undoes. The halving step adds bit 1 of p before the shift, as the class formula does.
 struct Products8u {
-  static V clamp255(V p) { return subsU16(addsU16(p, bc16(0xFF00)), bc16(0xFF00)); }
+  using V = Reg<Wyq8u>;
+  using W = Reg<uint16_t>;
+  static W clamp255(W p) { return simd::subSat(simd::addSat(p, simd::splat<W>(0xFF00)), simd::splat<W>(0xFF00)); }
   template <bool Half>
   static V f(V x, V y) {
-    const V z = zero();
-    V lo = mullo16(unpacklo8(x, z), unpacklo8(y, z)), hi = mullo16(unpackhi8(x, z), unpackhi8(y, z));
+    const V z{};
+    W lo = simd::as<W>(simd::interleaveLo(x, z)) * simd::as<W>(simd::interleaveLo(y, z));
+    W hi = simd::as<W>(simd::interleaveHi(x, z)) * simd::as<W>(simd::interleaveHi(y, z));
     if (Half) {
-      lo = srli16(add16(lo, vand(srli16(lo, 1), bc16(1))), 1);
-      hi = srli16(add16(hi, vand(srli16(hi, 1), bc16(1))), 1);
+      lo = (lo + ((lo >> 1) & 1)) >> 1;
+      hi = (hi + ((hi >> 1) & 1)) >> 1;
     }
-    return packus16(clamp255(lo), clamp255(hi));
+    using S = Reg<int16_t>;
+    return simd::packSatBlocks<uint8_t>(simd::as<S>(clamp255(lo)), simd::as<S>(clamp255(hi)));
   }
 };
 struct Products16s {
+  using V = Reg<Wyq16s>;
+  using W = Reg<int32_t>;
   template <bool Half>
   static V f(V x, V y) {
-    const V l = mullo16(x, y), h = mulhi16(x, y);
-    V p0 = unpacklo16(l, h), p1 = unpackhi16(l, h);
+    using U = Reg<uint16_t>;
+    const V l = simd::as<V>(simd::as<U>(x) * simd::as<U>(y)), h = simd::mulHigh(x, y);
+    W p0 = simd::as<W>(simd::interleaveLo(l, h)), p1 = simd::as<W>(simd::interleaveHi(l, h));
     if (Half) {
-      p0 = srai32(add32(p0, vand(srai32(p0, 1), bc32(1))), 1);
-      p1 = srai32(add32(p1, vand(srai32(p1, 1), bc32(1))), 1);
+      p0 = (p0 + ((p0 >> 1) & 1)) >> 1;
+      p1 = (p1 + ((p1 >> 1) & 1)) >> 1;
     }
-    return packs32(p0, p1);
+    return simd::packSatBlocks<int16_t>(p0, p1);
   }
 };
 
@@ -306,42 +222,44 @@ template <class Op, Cls C, class T>
 struct VecOp : std::false_type {};
 template <Cls C, class T>
 struct VecOp<OpAdd, C, T> : std::bool_constant<HasLane<T>::value && (C == Cls::Plain || C == Cls::One)> {
-  static V f(V x, V y) { return C == Cls::Plain ? Lane<T>::add(x, y) : Lane<T>::halfAdd(x, y); }
+  static Reg<T> f(Reg<T> x, Reg<T> y) { return C == Cls::Plain ? Lane<T>::add(x, y) : Lane<T>::halfAdd(x, y); }
 };
 template <Cls C, class T>
 struct VecOp<OpSub, C, T> : std::bool_constant<HasLane<T>::value && (C == Cls::Plain || C == Cls::One)> {
-  static V f(V x, V y) { return C == Cls::Plain ? Lane<T>::sub(y, x) : Lane<T>::halfSub(y, x); }
+  static Reg<T> f(Reg<T> x, Reg<T> y) { return C == Cls::Plain ? Lane<T>::sub(y, x) : Lane<T>::halfSub(y, x); }
 };
 template <Cls C, class T>
 struct VecOp<OpSubC, C, T> : std::bool_constant<HasLane<T>::value && (C == Cls::Plain || C == Cls::One)> {
-  static V f(V x, V y) { return C == Cls::Plain ? Lane<T>::sub(x, y) : Lane<T>::halfSub(x, y); }
+  static Reg<T> f(Reg<T> x, Reg<T> y) { return C == Cls::Plain ? Lane<T>::sub(x, y) : Lane<T>::halfSub(x, y); }
 };
 
 template <Cls C>
 struct VecOp<OpMul, C, Wyq8u> : std::bool_constant<C == Cls::Plain || C == Cls::One> {
-  static V f(V x, V y) { return Products8u::f<C == Cls::One>(x, y); }
+  static Reg<Wyq8u> f(Reg<Wyq8u> x, Reg<Wyq8u> y) { return Products8u::f<C == Cls::One>(x, y); }
 };
 template <Cls C>
 struct VecOp<OpMul, C, Wyq16s> : std::bool_constant<C == Cls::Plain || C == Cls::One> {
-  static V f(V x, V y) { return Products16s::f<C == Cls::One>(x, y); }
+  static Reg<Wyq16s> f(Reg<Wyq16s> x, Reg<Wyq16s> y) { return Products16s::f<C == Cls::One>(x, y); }
 };
 
-}  // namespace simd
+}  // namespace arith
 
 // d[i] = rule(a[i], b[i]) for i < n. d may equal a or b.
 template <class Op, Cls C, class W, class A, class B, class D>
 inline void rowVV(const A* a, const B* b, D* d, size_t n, int p) {
   size_t i = 0;
-  if constexpr (std::is_same_v<A, D> && std::is_same_v<B, D> && simd::VecOp<Op, C, D>::value) {
-    constexpr size_t K = simd::kBytes / sizeof(D);
+  if constexpr (std::is_same_v<A, D> && std::is_same_v<B, D> && arith::VecOp<Op, C, D>::value) {
+    using V = arith::Reg<D>;
+    using F = arith::VecOp<Op, C, D>;
+    constexpr size_t K = simd::Lanes<V>::kN;
     for (; i + 2 * K <= n; i += 2 * K) {
-      const simd::V r0 = simd::VecOp<Op, C, D>::f(simd::ld(a + i), simd::ld(b + i));
-      const simd::V r1 = simd::VecOp<Op, C, D>::f(simd::ld(a + i + K), simd::ld(b + i + K));
-      simd::st(d + i, r0);
-      simd::st(d + i + K, r1);
+      const V r0 = F::f(simd::load<V>(a + i), simd::load<V>(b + i));
+      const V r1 = F::f(simd::load<V>(a + i + K), simd::load<V>(b + i + K));
+      simd::store(d + i, r0);
+      simd::store(d + i + K, r1);
     }
     if (i + K <= n) {
-      simd::st(d + i, simd::VecOp<Op, C, D>::f(simd::ld(a + i), simd::ld(b + i)));
+      simd::store(d + i, F::f(simd::load<V>(a + i), simd::load<V>(b + i)));
       i += K;
     }
   }
@@ -356,17 +274,19 @@ inline void rowVV(const A* a, const B* b, D* d, size_t n, int p) {
 template <class Op, Cls C, class W, class T, class D>
 inline void rowVC(const T* a, T c0, T c1, D* d, size_t n, int p) {
   size_t i = 0;
-  if constexpr (std::is_same_v<T, D> && simd::VecOp<Op, C, D>::value) {
-    constexpr size_t K = simd::kBytes / sizeof(D);
-    const simd::V c = simd::Lane<D>::pair(c0, c1);
+  if constexpr (std::is_same_v<T, D> && arith::VecOp<Op, C, D>::value) {
+    using V = arith::Reg<D>;
+    using F = arith::VecOp<Op, C, D>;
+    constexpr size_t K = simd::Lanes<V>::kN;
+    const V c = arith::pairOf(c0, c1);
     for (; i + 2 * K <= n; i += 2 * K) {
-      const simd::V r0 = simd::VecOp<Op, C, D>::f(simd::ld(a + i), c);
-      const simd::V r1 = simd::VecOp<Op, C, D>::f(simd::ld(a + i + K), c);
-      simd::st(d + i, r0);
-      simd::st(d + i + K, r1);
+      const V r0 = F::f(simd::load<V>(a + i), c);
+      const V r1 = F::f(simd::load<V>(a + i + K), c);
+      simd::store(d + i, r0);
+      simd::store(d + i + K, r1);
     }
     if (i + K <= n) {
-      simd::st(d + i, simd::VecOp<Op, C, D>::f(simd::ld(a + i), c));
+      simd::store(d + i, F::f(simd::load<V>(a + i), c));
       i += K;
     }
   }

@@ -20,7 +20,6 @@
 #ifndef WYQ_SIGNAL_DIV_EXACT_H
 #define WYQ_SIGNAL_DIV_EXACT_H
 
-#include <immintrin.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -30,6 +29,7 @@
 
 #include "frame/export.h"
 #include "frame/fpenv.h"
+#include "simd/simd.h"
 #include "wyq/wyqtypes.h"
 
 WYQ_NS_BEGIN
@@ -164,210 +164,62 @@ inline bool lanesExact(int32_t sf, uint64_t nMax) {
 }
 
 // ---- single-precision lanes ----
-#if defined(__AVX2__)
-using VI = __m256i;
-using VF = __m256;
-constexpr size_t kLanes = 8;
-inline VI zeroI() { return _mm256_setzero_si256(); }
-inline VI splatI(int32_t v) { return _mm256_set1_epi32(v); }
-inline VF splatF(float v) { return _mm256_set1_ps(v); }
-inline VI andI(VI a, VI b) { return _mm256_and_si256(a, b); }
-inline VI andnotI(VI a, VI b) { return _mm256_andnot_si256(a, b); }
-inline VI orI(VI a, VI b) { return _mm256_or_si256(a, b); }
-inline VI xorI(VI a, VI b) { return _mm256_xor_si256(a, b); }
-inline VI add32(VI a, VI b) { return _mm256_add_epi32(a, b); }
-inline VI sub32(VI a, VI b) { return _mm256_sub_epi32(a, b); }
-inline VI eq32(VI a, VI b) { return _mm256_cmpeq_epi32(a, b); }
-inline VI sra31(VI a) { return _mm256_srai_epi32(a, 31); }
-inline VI abs32(VI a) { return _mm256_abs_epi32(a); }
-inline VI shl32(VI a, __m128i k) { return _mm256_sll_epi32(a, k); }
-inline int anyI(VI a) { return _mm256_movemask_epi8(a); }
-inline VF toF(VI a) { return _mm256_cvtepi32_ps(a); }
-inline VI truncI(VF a) { return _mm256_cvttps_epi32(a); }
-inline VI nearI(VF a) { return _mm256_cvtps_epi32(a); }
-inline VI selectI(VI m, VI a, VI b) { return _mm256_blendv_epi8(b, a, m); }  // m ? a : b
-inline VI geF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_GE_OQ)); }
-inline VF absF(VF a) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), a); }
-inline VI asI(VF a) { return _mm256_castps_si256(a); }
-inline VF mulF(VF a, VF b) { return _mm256_mul_ps(a, b); }
-inline VF divF(VF a, VF b) { return _mm256_div_ps(a, b); }
-inline VF addF(VF a, VF b) { return _mm256_add_ps(a, b); }
-inline VF subF(VF a, VF b) { return _mm256_sub_ps(a, b); }
-inline VF andF(VF a, VF b) { return _mm256_and_ps(a, b); }
-inline VI ltF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LT_OQ)); }
-inline VI eqF(VF a, VF b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_EQ_OQ)); }
-inline VF asF(VI a) { return _mm256_castsi256_ps(a); }
-#else
-using VI = __m128i;
-using VF = __m128;
-constexpr size_t kLanes = 4;
-inline VI zeroI() { return _mm_setzero_si128(); }
-inline VI splatI(int32_t v) { return _mm_set1_epi32(v); }
-inline VF splatF(float v) { return _mm_set1_ps(v); }
-inline VI andI(VI a, VI b) { return _mm_and_si128(a, b); }
-inline VI andnotI(VI a, VI b) { return _mm_andnot_si128(a, b); }
-inline VI orI(VI a, VI b) { return _mm_or_si128(a, b); }
-inline VI xorI(VI a, VI b) { return _mm_xor_si128(a, b); }
-inline VI add32(VI a, VI b) { return _mm_add_epi32(a, b); }
-inline VI sub32(VI a, VI b) { return _mm_sub_epi32(a, b); }
-inline VI eq32(VI a, VI b) { return _mm_cmpeq_epi32(a, b); }
-inline VI sra31(VI a) { return _mm_srai_epi32(a, 31); }
-inline VI abs32(VI a) { return _mm_abs_epi32(a); }
-inline VI shl32(VI a, __m128i k) { return _mm_sll_epi32(a, k); }
-inline int anyI(VI a) { return _mm_movemask_epi8(a); }
-inline VF toF(VI a) { return _mm_cvtepi32_ps(a); }
-inline VI truncI(VF a) { return _mm_cvttps_epi32(a); }
-inline VI nearI(VF a) { return _mm_cvtps_epi32(a); }
-#if defined(__SSE4_1__)
-inline VI selectI(VI m, VI a, VI b) { return _mm_blendv_epi8(b, a, m); }
-#else
-inline VI selectI(VI m, VI a, VI b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
-#endif
-inline VI geF(VF a, VF b) { return _mm_castps_si128(_mm_cmpge_ps(a, b)); }
-inline VF absF(VF a) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), a); }
-inline VI asI(VF a) { return _mm_castps_si128(a); }
-inline VF mulF(VF a, VF b) { return _mm_mul_ps(a, b); }
-inline VF divF(VF a, VF b) { return _mm_div_ps(a, b); }
-inline VF addF(VF a, VF b) { return _mm_add_ps(a, b); }
-inline VF subF(VF a, VF b) { return _mm_sub_ps(a, b); }
-inline VF andF(VF a, VF b) { return _mm_and_ps(a, b); }
-inline VI ltF(VF a, VF b) { return _mm_castps_si128(_mm_cmplt_ps(a, b)); }
-inline VI eqF(VF a, VF b) { return _mm_castps_si128(_mm_cmpeq_ps(a, b)); }
-inline VF asF(VI a) { return _mm_castsi128_ps(a); }
-#endif
+// Int32 lanes at the build's integer width, and float lanes of the same width to convert them to.
+using VI = simd::VS32;
+using VF = simd::Vec<float, sizeof(VI)>;
 
 // R(n / (d * scale)) for int32 lanes with d != 0, inside the bounds of lanesExact (scale = 2^sf for
 // sf >= 0; the dividend lanes carry 2^-sf otherwise). Near needs round-to-nearest in MXCSR.
 template <Rnd R>
 inline VI quotientLanes(VI n, VI d, VF scale) {
-  const VF q = divF(toF(n), mulF(toF(d), scale));
+  const VF q = simd::toFloat(n) / (simd::toFloat(d) * scale);
   if constexpr (R == Rnd::Near) {
-    return nearI(q);
+    return simd::toInt32(q);
   } else if constexpr (R == Rnd::Zero) {
-    return truncI(q);
+    return simd::truncToInt32(q);
   } else {
-    const VI t = truncI(q);
-    const VI away = geF(absF(subF(q, toF(t))), splatF(0.5f));
-    return add32(t, andI(away, orI(sra31(asI(q)), splatI(1))));
+    // q is finite (so the comparison raises nothing); the step is +-1 by the sign of q.
+    const VI t = simd::truncToInt32(q);
+    const VI away = simd::absBits(q - simd::toFloat(t)) >= 0.5f;
+    return t + (away & ((simd::as<VI>(q) >> 31) | 1));
   }
 }
 
-// Groups of kCount elements as kVecs int32 lane vectors: loads widen, stores saturate to the type.
+// Groups of kCount elements as kVecs int32 lane registers: loads widen, stores saturate to the type. 8u
+// groups are 16 elements at every width, 16-bit ones two registers.
 // zeroLanes(n): lanes that store as the zero-divisor value of n (0, or the bound by the sign of n).
 template <class T>
-struct Group;
-
-#if defined(__AVX2__)
-inline __m256i packOrdered(VI a, VI b) { return _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8); }
-template <>
-struct Group<Wyq8u> {
-  static constexpr size_t kCount = 16, kVecs = 2;
-  static VI zeroLanes(VI n) { return _mm256_slli_epi32(n, 8); }
-  static void load(const Wyq8u* p, VI* v) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    v[0] = _mm256_cvtepu8_epi32(x);
-    v[1] = _mm256_cvtepu8_epi32(_mm_srli_si128(x, 8));
+struct Group {
+  static constexpr size_t kLanes = simd::Lanes<VI>::kN;
+  static constexpr int kVecs = sizeof(T) == 1 ? static_cast<int>(16 / kLanes) : 2;
+  static constexpr size_t kCount = kVecs * kLanes;
+  using P = simd::Pack<VI, kVecs>;
+  static VI zeroLanes(VI n) {
+    if constexpr (std::is_same_v<T, Wyq16u>) return ~(n == 0) & 0x7FFFFFFF;
+    // n << 8 (8u: 0 or at least 256) and n << 16 (16s: its sign, at least 2^16 in magnitude) saturate.
+    else return simd::as<VI>(simd::as<simd::VU32>(n) << (8 * sizeof(T)));
   }
-  static void store(Wyq8u* p, const VI* v) {
-    const __m256i w = packOrdered(v[0], v[1]);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                     _mm_packus_epi16(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1)));
-  }
+  static void load(const T* p, P& v) { simd::loadWiden<T>(p, v); }
+  // Quotient lanes of unsigned types, and their zero-divisor lanes, are never negative.
+  static void store(T* p, const P& v) { simd::storeNarrowSat<T, std::is_unsigned_v<T>>(p, v); }
 };
-template <>
-struct Group<Wyq16s> {
-  static constexpr size_t kCount = 16, kVecs = 2;
-  static VI zeroLanes(VI n) { return _mm256_slli_epi32(n, 16); }
-  static void load(const Wyq16s* p, VI* v) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    v[0] = _mm256_cvtepi16_epi32(_mm256_castsi256_si128(x));
-    v[1] = _mm256_cvtepi16_epi32(_mm256_extracti128_si256(x, 1));
-  }
-  static void store(Wyq16s* p, const VI* v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), packOrdered(v[0], v[1]));
-  }
-};
-template <>
-struct Group<Wyq16u> {
-  static constexpr size_t kCount = 16, kVecs = 2;
-  static VI zeroLanes(VI n) { return _mm256_andnot_si256(_mm256_cmpeq_epi32(n, zeroI()), splatI(0x7FFFFFFF)); }
-  static void load(const Wyq16u* p, VI* v) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    v[0] = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(x));
-    v[1] = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(x, 1));
-  }
-  static void store(Wyq16u* p, const VI* v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
-                        _mm256_permute4x64_epi64(_mm256_packus_epi32(v[0], v[1]), 0xD8));
-  }
-};
-#else
-template <>
-struct Group<Wyq8u> {
-  static constexpr size_t kCount = 16, kVecs = 4;
-  static VI zeroLanes(VI n) { return _mm_slli_epi32(n, 8); }
-  static void load(const Wyq8u* p, VI* v) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), z = _mm_setzero_si128();
-    const __m128i lo = _mm_unpacklo_epi8(x, z), hi = _mm_unpackhi_epi8(x, z);
-    v[0] = _mm_unpacklo_epi16(lo, z), v[1] = _mm_unpackhi_epi16(lo, z);
-    v[2] = _mm_unpacklo_epi16(hi, z), v[3] = _mm_unpackhi_epi16(hi, z);
-  }
-  static void store(Wyq8u* p, const VI* v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                     _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3])));
-  }
-};
-template <>
-struct Group<Wyq16s> {
-  static constexpr size_t kCount = 8, kVecs = 2;
-  static VI zeroLanes(VI n) { return _mm_slli_epi32(n, 16); }
-  static void load(const Wyq16s* p, VI* v) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    v[0] = _mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16);
-    v[1] = _mm_srai_epi32(_mm_unpackhi_epi16(x, x), 16);
-  }
-  static void store(Wyq16s* p, const VI* v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(v[0], v[1]));
-  }
-};
-template <>
-struct Group<Wyq16u> {
-  static constexpr size_t kCount = 8, kVecs = 2;
-  static VI zeroLanes(VI n) { return _mm_andnot_si128(_mm_cmpeq_epi32(n, zeroI()), splatI(0x7FFFFFFF)); }
-  static void load(const Wyq16u* p, VI* v) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), z = _mm_setzero_si128();
-    v[0] = _mm_unpacklo_epi16(x, z);
-    v[1] = _mm_unpackhi_epi16(x, z);
-  }
-  // Lanes are never negative here. Without SSE4.1: biased by -32768, packed with signed saturation and
-  // biased back.
-  static void store(Wyq16u* p, const VI* v) {
-#if defined(__SSE4_1__)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi32(v[0], v[1]));
-#else
-    const __m128i b = _mm_set1_epi32(32768);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                     _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(v[0], b), _mm_sub_epi32(v[1], b)),
-                                   _mm_set1_epi16(-32768)));
-#endif
-  }
-};
-#endif
 
 // Operand sources of a row: a vector, or one value in every element.
 template <class T>
 struct VecSrc {
   const T* p;
-  void lanes(size_t i, VI* v) const { Group<T>::load(p + i, v); }
+  template <class P>
+  void lanes(size_t i, P& v) const { Group<T>::load(p + i, v); }
   int64_t at(size_t i) const { return p[i]; }
 };
 template <class T>
 struct ConstSrc {
   int64_t c;
   VI v;
-  explicit ConstSrc(int64_t value) : c(value), v(splatI(static_cast<int32_t>(value))) {}
-  void lanes(size_t, VI* out) const {
-    for (size_t k = 0; k < 4; ++k) out[k] = v;
+  explicit ConstSrc(int64_t value) : c(value), v(simd::splat<VI>(static_cast<int32_t>(value))) {}
+  template <class P>
+  void lanes(size_t, P& out) const {
+    for (auto& r : out.v) r = v;
   }
   int64_t at(size_t) const { return c; }
 };
@@ -376,34 +228,37 @@ struct ConstSrc {
 // The lanes run only where lanesExact holds for the operand types; every other element, and the tail,
 // goes through quotientOf, which gives the same values.
 template <Rnd R, class TN, class TD, class TO, class NS, class DS>
-inline int32_t divRow(const NS& ns, const DS& ds, TO* dst, size_t len, int32_t sf) {
+inline int32_t divRow(NS ns, DS ds, TO* dst, size_t len, int32_t sf) {
+  static_assert(std::is_signed_v<TO> || (std::is_unsigned_v<TN> && std::is_unsigned_v<TD>),
+                "unsigned results from unsigned operands, so their lanes are never negative");
   using LN = std::numeric_limits<TN>;
   const uint64_t nMax = magOf(LN::min()) > static_cast<uint64_t>(LN::max()) ? magOf(LN::min())
                                                                             : static_cast<uint64_t>(LN::max());
   size_t i = 0;
   int zero = 0;
   if (len >= 16 && lanesExact<R>(sf, nMax)) {
-    const __m128i k = _mm_cvtsi32_si128(sf < 0 ? -sf : 0);
+    const int k = sf < 0 ? -sf : 0;
     float scalef = 1.0f;
     for (int32_t s = 0; s < sf; ++s) scalef *= 2.0f;
-    const VF scale = splatF(scalef);
+    const VF scale = simd::splat<VF>(scalef);
     const FpEnvGuard rounding = R == Rnd::Near ? FpEnvGuard::roundingMerged(0) : FpEnvGuard::untouched();
-    VI zeros = zeroI();
+    // The zero-divisor lanes gather in unsigned lanes: GCC reads an OR of comparison results as a select.
+    simd::VU32 zeros{};
     using G = Group<TO>;
     for (; i + G::kCount <= len; i += G::kCount) {
-      VI n[4], d[4], q[4];
+      typename G::P n, d, q;
       ns.lanes(i, n);
       ds.lanes(i, d);
-      for (size_t v = 0; v < G::kVecs; ++v) {
-        const VI zd = eq32(d[v], zeroI());
-        zeros = orI(zeros, zd);
-        // A zero divisor divides by 1; its lane takes the zero-divisor value.
-        const VI m = quotientLanes<R>(shl32(n[v], k), sub32(d[v], zd), scale);
-        q[v] = selectI(zd, G::zeroLanes(n[v]), m);
+      for (int v = 0; v < G::kVecs; ++v) {
+        const VI zd = d.v[v] == 0;
+        zeros |= simd::as<simd::VU32>(zd);
+        // A zero divisor divides by 1; its lane takes the zero-divisor value. N = n * 2^k (k <= 22, exact).
+        const VI N = simd::as<VI>(simd::as<simd::VU32>(n.v[v]) << k);
+        q.v[v] = simd::select(zd, G::zeroLanes(n.v[v]), quotientLanes<R>(N, d.v[v] - zd, scale));
       }
       G::store(dst + i, q);
     }
-    zero = anyI(zeros);
+    zero = simd::byteSignBits(zeros) != 0;
   }
   for (; i < len; ++i) {
     const int64_t n = ns.at(i), d = ds.at(i);

@@ -4,111 +4,46 @@
 // where IEEE gives a NaN take the one fixed pattern of their function. Complex quotients are formed in a
 // wider precision (double for 32fc, x87 extended for 64fc), where the squared magnitude of a finite
 // non-zero divisor neither underflows nor overflows, and rounded once to the element type.
-#include <immintrin.h>
 #include <string.h>
 
 #include "frame/fpenv.h"
 #include "signal/arith/arith_rows.h"
 #include "signal/arith/div.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
 
 namespace {
 
+// Registers of the build's floating width, and their comparison masks seen as 32-bit lanes: GCC lowers
+// the logic of 64-bit comparison results lane by lane where SSE4.1's 64-bit integer comparison is missing.
 template <class T>
-struct FV;
-
-#if defined(__AVX__)
-template <>
-struct FV<float> {
-  using V = __m256;
-  using U = uint32_t;
-  static constexpr size_t N = 8;
-  static V ld(const float* p) { return _mm256_loadu_ps(p); }
-  static void st(float* p, V v) { _mm256_storeu_ps(p, v); }
-  static V splat(float x) { return _mm256_set1_ps(x); }
-  static V bits(U b) { return _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int>(b))); }
-  static V div(V a, V b) { return _mm256_div_ps(a, b); }
-  static V isZero(V a) { return _mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_EQ_OQ); }
-  static V isNan(V a) { return _mm256_cmp_ps(a, a, _CMP_UNORD_Q); }
-  static V vor(V a, V b) { return _mm256_or_ps(a, b); }
-  static V vand(V a, V b) { return _mm256_and_ps(a, b); }
-  static V select(V m, V a, V b) { return _mm256_blendv_ps(b, a, m); }
-  static int any(V m) { return _mm256_movemask_ps(m); }
-};
-template <>
-struct FV<double> {
-  using V = __m256d;
-  using U = uint64_t;
-  static constexpr size_t N = 4;
-  static V ld(const double* p) { return _mm256_loadu_pd(p); }
-  static void st(double* p, V v) { _mm256_storeu_pd(p, v); }
-  static V splat(double x) { return _mm256_set1_pd(x); }
-  static V bits(U b) { return _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<long long>(b))); }
-  static V div(V a, V b) { return _mm256_div_pd(a, b); }
-  static V isZero(V a) { return _mm256_cmp_pd(a, _mm256_setzero_pd(), _CMP_EQ_OQ); }
-  static V isNan(V a) { return _mm256_cmp_pd(a, a, _CMP_UNORD_Q); }
-  static V vor(V a, V b) { return _mm256_or_pd(a, b); }
-  static V vand(V a, V b) { return _mm256_and_pd(a, b); }
-  static V select(V m, V a, V b) { return _mm256_blendv_pd(b, a, m); }
-  static int any(V m) { return _mm256_movemask_pd(m); }
-};
-#else
-template <>
-struct FV<float> {
-  using V = __m128;
-  using U = uint32_t;
-  static constexpr size_t N = 4;
-  static V ld(const float* p) { return _mm_loadu_ps(p); }
-  static void st(float* p, V v) { _mm_storeu_ps(p, v); }
-  static V splat(float x) { return _mm_set1_ps(x); }
-  static V bits(U b) { return _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(b))); }
-  static V div(V a, V b) { return _mm_div_ps(a, b); }
-  static V isZero(V a) { return _mm_cmpeq_ps(a, _mm_setzero_ps()); }
-  static V isNan(V a) { return _mm_cmpunord_ps(a, a); }
-  static V vor(V a, V b) { return _mm_or_ps(a, b); }
-  static V vand(V a, V b) { return _mm_and_ps(a, b); }
-  static V select(V m, V a, V b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); }
-  static int any(V m) { return _mm_movemask_ps(m); }
-};
-template <>
-struct FV<double> {
-  using V = __m128d;
-  using U = uint64_t;
-  static constexpr size_t N = 2;
-  static V ld(const double* p) { return _mm_loadu_pd(p); }
-  static void st(double* p, V v) { _mm_storeu_pd(p, v); }
-  static V splat(double x) { return _mm_set1_pd(x); }
-  static V bits(U b) { return _mm_castsi128_pd(_mm_set1_epi64x(static_cast<long long>(b))); }
-  static V div(V a, V b) { return _mm_div_pd(a, b); }
-  static V isZero(V a) { return _mm_cmpeq_pd(a, _mm_setzero_pd()); }
-  static V isNan(V a) { return _mm_cmpunord_pd(a, a); }
-  static V vor(V a, V b) { return _mm_or_pd(a, b); }
-  static V vand(V a, V b) { return _mm_and_pd(a, b); }
-  static V select(V m, V a, V b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
-  static int any(V m) { return _mm_movemask_pd(m); }
-};
-#endif
+using FV = simd::Vec<T, simd::kFloatBytes>;
+using FM = simd::Vec<int32_t, simd::kFloatBytes>;
+template <class V>
+inline FM maskOf(V m) {
+  return simd::as<FM>(m);
+}
 
 template <class T>
 struct VSrc {
   const T* p;
-  typename FV<T>::V lanes(size_t i) const { return FV<T>::ld(p + i); }
+  FV<T> lanes(size_t i) const { return simd::load<FV<T>>(p + i); }
   T at(size_t i) const { return p[i]; }
 };
 template <class T>
 struct CSrc {
   T c;
-  typename FV<T>::V v;
-  explicit CSrc(T x) : c(x), v(FV<T>::splat(x)) {}
-  typename FV<T>::V lanes(size_t) const { return v; }
+  FV<T> v;
+  explicit CSrc(T x) : c(x), v(simd::splat<FV<T>>(x)) {}
+  FV<T> lanes(size_t) const { return v; }
   T at(size_t) const { return c; }
 };
 
 // Zero-divisor rules: counted(d) marks the divisors the indicator reports; among them the elements whose
 // IEEE quotient is a NaN (a zero or NaN dividend; for 64f also any NaN divisor) take kPattern, the others
-// keep the IEEE infinity. Vector and scalar forms agree.
+// keep the IEEE infinity. Vector and scalar forms agree; the comparisons are quiet.
 struct RuleNone {  // non-zero constant divisors
   static constexpr uint64_t kPattern = 0;
   template <class T>
@@ -117,22 +52,23 @@ struct RuleNone {  // non-zero constant divisors
 template <uint64_t P>
 struct RuleZero {
   static constexpr uint64_t kPattern = P;
-  template <class V, class O>
-  static V countedLanes(V d) { return O::isZero(d); }
+  template <class V>
+  static FM countedLanes(V d) { return maskOf(d == 0); }
   template <class T>
   static bool counted(T d) { return d == 0; }
 };
 struct RuleZeroOrNan {
   static constexpr uint64_t kPattern = 0xFFF8000000000000ull;
-  template <class V, class O>
-  static V countedLanes(V d) { return O::vor(O::isZero(d), O::isNan(d)); }
+  template <class V>
+  static FM countedLanes(V d) { return maskOf(d == 0) | maskOf(d != d); }
   template <class T>
   static bool counted(T d) { return d == 0 || d != d; }
 };
 
 template <class T>
 inline void storeBits(T* p, uint64_t b) {
-  const typename FV<T>::U u = static_cast<typename FV<T>::U>(b);
+  using U = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
+  const U u = static_cast<U>(b);
   memcpy(p, &u, sizeof u);
 }
 
@@ -140,26 +76,26 @@ inline void storeBits(T* p, uint64_t b) {
 // divisor store the quotients as they are.
 template <class Rule, class T, class NS, class DS>
 inline int32_t divideRow(const NS& ns, const DS& ds, T* dst, size_t len) {
-  using O = FV<T>;
-  using V = typename O::V;
-  constexpr size_t N = O::N;
-  const V pat = O::bits(static_cast<typename O::U>(Rule::kPattern));
+  using V = FV<T>;
+  using L = simd::Lanes<V>;
+  constexpr size_t N = L::kN;
+  const V pat = simd::as<V>(simd::splat<typename L::U>(static_cast<typename L::UT>(Rule::kPattern)));
   int32_t zero = 0;
   size_t i = 0;
   // k blocks from j: the quotients, then one test of all their divisors.
   auto blocks = [&](size_t j, auto kTag) {
     constexpr size_t K = decltype(kTag)::value;
-    V q[K], z[K];
-    for (size_t b = 0; b < K; ++b) q[b] = O::div(ns.lanes(j + b * N), ds.lanes(j + b * N));
+    V q[K];
+    for (size_t b = 0; b < K; ++b) q[b] = ns.lanes(j + b * N) / ds.lanes(j + b * N);
     if constexpr (!std::is_same_v<Rule, RuleNone>) {
-      V any = O::bits(0);
-      for (size_t b = 0; b < K; ++b) any = O::vor(any, z[b] = Rule::template countedLanes<V, O>(ds.lanes(j + b * N)));
-      if (__builtin_expect(O::any(any) != 0, 0)) {
+      FM z[K], any{};
+      for (size_t b = 0; b < K; ++b) any |= z[b] = Rule::countedLanes(ds.lanes(j + b * N));
+      if (__builtin_expect(simd::signBits(simd::as<typename L::Mask>(any)) != 0, 0)) {
         zero = 1;
-        for (size_t b = 0; b < K; ++b) q[b] = O::select(O::vand(z[b], O::isNan(q[b])), pat, q[b]);
+        for (size_t b = 0; b < K; ++b) q[b] = simd::select(z[b] & maskOf(q[b] != q[b]), pat, q[b]);
       }
     }
-    for (size_t b = 0; b < K; ++b) O::st(dst + j + b * N, q[b]);
+    for (size_t b = 0; b < K; ++b) simd::store(dst + j + b * N, q[b]);
   };
   for (; i + 4 * N <= len; i += 4 * N) blocks(i, std::integral_constant<size_t, 4>{});
   for (; i + N <= len; i += N) blocks(i, std::integral_constant<size_t, 1>{});

@@ -7,10 +7,9 @@
 // integer (or the 53-bit significand of a double) is formed in 128 bits and shifted by the scale factor
 // (and the double's exponent), the discarded bits deciding the rounding. No x87 arithmetic is involved;
 // the x87 control word only supplies the rounding mode of the 64s forms.
-#include <immintrin.h>
-
 #include "frame/fpenv.h"
 #include "signal/arith/mul.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
@@ -32,7 +31,7 @@ inline Wyq16s toInt16(double y, Wyq16s nanValue) {
   if (y != y) return nanValue;
   if (y > 32767.0) y = 32767.0;
   if (y < -32768.0) y = -32768.0;
-  return static_cast<Wyq16s>(_mm_cvtsd_si32(_mm_set_sd(y)));
+  return static_cast<Wyq16s>(simd::toInt32(y));
 }
 
 // --- 128-bit magnitudes ---

@@ -13,11 +13,11 @@
 #ifndef WYQ_SIGNAL_MUL_FLOAT_ROWS_H
 #define WYQ_SIGNAL_MUL_FLOAT_ROWS_H
 
-#include <immintrin.h>
 #include <stddef.h>
 #include <stdint.h>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 
@@ -26,115 +26,25 @@ namespace cmul {
 enum class Mode { Plain, Fused, Conj };
 
 // Whether this build fuses the products of the plain complex multiplication.
-#if defined(__AVX2__) && defined(__FMA__)
-constexpr bool kFusedBuild = true;
-#else
-constexpr bool kFusedBuild = false;
-#endif
+constexpr bool kFusedBuild = simd::kHasFma;
 
+// Registers of a part type at the build's floating width, and the complex values one holds.
 template <class T>
-struct Vec;
-
-#if defined(__AVX__)
-template <>
-struct Vec<float> {
-  using V = __m256;
-  static constexpr size_t kComplex = 4;
-  static V ld(const float* p) { return _mm256_loadu_ps(p); }
-  static void st(float* p, V v) { _mm256_storeu_ps(p, v); }
-  static V splat(float x) { return _mm256_set1_ps(x); }
-  static V dupRe(V b) { return _mm256_moveldup_ps(b); }
-  static V dupIm(V b) { return _mm256_movehdup_ps(b); }
-  static V swap(V a) { return _mm256_permute_ps(a, 0xB1); }
-  static V mul(V a, V b) { return _mm256_mul_ps(a, b); }
-  static V add(V a, V b) { return _mm256_add_ps(a, b); }
-  static V addsub(V a, V b) { return _mm256_addsub_ps(a, b); }
-  static V neg(V a) { return _mm256_xor_ps(a, _mm256_set1_ps(-0.0f)); }
-#if defined(__FMA__)
-  static V fmaddsub(V a, V b, V c) { return _mm256_fmaddsub_ps(a, b, c); }
-#endif
-};
-template <>
-struct Vec<double> {
-  using V = __m256d;
-  static constexpr size_t kComplex = 2;
-  static V ld(const double* p) { return _mm256_loadu_pd(p); }
-  static void st(double* p, V v) { _mm256_storeu_pd(p, v); }
-  static V splat(double x) { return _mm256_set1_pd(x); }
-  static V dupRe(V b) { return _mm256_movedup_pd(b); }
-  static V dupIm(V b) { return _mm256_permute_pd(b, 0xF); }
-  static V swap(V a) { return _mm256_permute_pd(a, 0x5); }
-  static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
-  static V add(V a, V b) { return _mm256_add_pd(a, b); }
-  static V addsub(V a, V b) { return _mm256_addsub_pd(a, b); }
-  static V neg(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
-#if defined(__FMA__)
-  static V fmaddsub(V a, V b, V c) { return _mm256_fmaddsub_pd(a, b, c); }
-#endif
-};
-#else
-template <>
-struct Vec<float> {
-  using V = __m128;
-  static constexpr size_t kComplex = 2;
-  static V ld(const float* p) { return _mm_loadu_ps(p); }
-  static void st(float* p, V v) { _mm_storeu_ps(p, v); }
-  static V splat(float x) { return _mm_set1_ps(x); }
-  static V dupRe(V b) { return _mm_moveldup_ps(b); }
-  static V dupIm(V b) { return _mm_movehdup_ps(b); }
-  static V swap(V a) { return _mm_shuffle_ps(a, a, 0xB1); }
-  static V mul(V a, V b) { return _mm_mul_ps(a, b); }
-  static V add(V a, V b) { return _mm_add_ps(a, b); }
-  static V addsub(V a, V b) { return _mm_addsub_ps(a, b); }
-  static V neg(V a) { return _mm_xor_ps(a, _mm_set1_ps(-0.0f)); }
-};
-template <>
-struct Vec<double> {
-  using V = __m128d;
-  static constexpr size_t kComplex = 1;
-  static V ld(const double* p) { return _mm_loadu_pd(p); }
-  static void st(double* p, V v) { _mm_storeu_pd(p, v); }
-  static V splat(double x) { return _mm_set1_pd(x); }
-  static V dupRe(V b) { return _mm_movedup_pd(b); }
-  static V dupIm(V b) { return _mm_unpackhi_pd(b, b); }
-  static V swap(V a) { return _mm_shuffle_pd(a, a, 1); }
-  static V mul(V a, V b) { return _mm_mul_pd(a, b); }
-  static V add(V a, V b) { return _mm_add_pd(a, b); }
-  static V addsub(V a, V b) { return _mm_addsub_pd(a, b); }
-  static V neg(V a) { return _mm_xor_pd(a, _mm_set1_pd(-0.0)); }
-};
-#endif
-
-// x * y + z with one rounding; only fused builds call it.
-inline float fusedMulAdd(float x, float y, float z) {
-#if defined(__FMA__)
-  return _mm_cvtss_f32(_mm_fmadd_ss(_mm_set_ss(x), _mm_set_ss(y), _mm_set_ss(z)));
-#else
-  (void)x, (void)y, (void)z;
-  __builtin_trap();
-#endif
-}
-inline double fusedMulAdd(double x, double y, double z) {
-#if defined(__FMA__)
-  return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(x), _mm_set_sd(y), _mm_set_sd(z)));
-#else
-  (void)x, (void)y, (void)z;
-  __builtin_trap();
-#endif
-}
+using Reg = simd::Vec<T, simd::kFloatBytes>;
+template <class T>
+constexpr size_t kComplex = simd::Lanes<Reg<T>>::kN / 2;
 
 // One complex product a * b (a * conj(b) for Conj) from its parts: the rounding steps of the vector form.
 template <Mode M, class T>
 inline void one(T ar, T ai, T br, T bi, T* d) {
   const T t2r = ai * bi, t2i = ar * bi;
   if constexpr (M == Mode::Fused) {
-    d[0] = fusedMulAdd(ar, br, -t2r);
-    d[1] = fusedMulAdd(ai, br, t2i);
+    d[0] = simd::fusedMulAdd(ar, br, -t2r);
+    d[1] = simd::fusedMulAdd(ai, br, t2i);
   } else {
     T t1r = ar * br, t1i = ai * br, u = t2r, v = t2i;
-    // Keeps the vectoriser from pairing these steps into one fused multiply-add-subtract, which it does
-    // despite contraction being off.
-    __asm__("" : "+x"(t1r), "+x"(t1i), "+x"(u), "+x"(v));
+    // Keeps the vectoriser from pairing these steps into one fused multiply-add-subtract.
+    simd::unfused(t1r, t1i, u, v);
     if constexpr (M == Mode::Conj) {
       d[0] = t1r - -u;
       d[1] = t1i + -v;
@@ -145,20 +55,15 @@ inline void one(T ar, T ai, T br, T bi, T* d) {
   }
 }
 
-template <Mode M, class T>
-inline typename Vec<T>::V block(typename Vec<T>::V a, typename Vec<T>::V bre, typename Vec<T>::V bim) {
-  using O = Vec<T>;
-  const typename O::V t2 = O::mul(O::swap(a), bim);
+template <Mode M, class V>
+inline V block(V a, V bre, V bim) {
+  const V t2 = simd::swapPairs(a) * bim;
   if constexpr (M == Mode::Fused) {
-#if defined(__FMA__) && defined(__AVX__)
-    return O::fmaddsub(a, bre, t2);
-#else
-    __builtin_trap();
-#endif
+    return simd::fusedMulAddSub(a, bre, t2);
   } else if constexpr (M == Mode::Conj) {
-    return O::addsub(O::mul(a, bre), O::neg(t2));
+    return simd::addSub(a * bre, -t2);
   } else {
-    return O::addsub(O::mul(a, bre), t2);
+    return simd::addSub(a * bre, t2);
   }
 }
 
@@ -166,29 +71,29 @@ inline typename Vec<T>::V block(typename Vec<T>::V a, typename Vec<T>::V bre, ty
 // ConstB). d may equal a or b: every block is loaded before it is stored.
 template <Mode M, bool ConstB, class T>
 inline void row(const T* a, const T* b, T* d, size_t n) {
-  using O = Vec<T>;
-  constexpr size_t K = O::kComplex;
+  using V = Reg<T>;
+  constexpr size_t K = kComplex<T>;
   size_t k = 0;
-  typename O::V cre = O::splat(b[0]), cim = O::splat(b[1]);
+  const V cre = simd::splat<V>(b[0]), cim = simd::splat<V>(b[1]);
   for (; k + 2 * K <= n; k += 2 * K) {
-    const typename O::V a0 = O::ld(a + 2 * k), a1 = O::ld(a + 2 * k + 2 * K);
-    typename O::V re0 = cre, im0 = cim, re1 = cre, im1 = cim;
+    const V a0 = simd::load<V>(a + 2 * k), a1 = simd::load<V>(a + 2 * k + 2 * K);
+    V re0 = cre, im0 = cim, re1 = cre, im1 = cim;
     if constexpr (!ConstB) {
-      const typename O::V b0 = O::ld(b + 2 * k), b1 = O::ld(b + 2 * k + 2 * K);
-      re0 = O::dupRe(b0), im0 = O::dupIm(b0), re1 = O::dupRe(b1), im1 = O::dupIm(b1);
+      const V b0 = simd::load<V>(b + 2 * k), b1 = simd::load<V>(b + 2 * k + 2 * K);
+      re0 = simd::dupEven(b0), im0 = simd::dupOdd(b0), re1 = simd::dupEven(b1), im1 = simd::dupOdd(b1);
     }
-    const typename O::V r0 = block<M, T>(a0, re0, im0), r1 = block<M, T>(a1, re1, im1);
-    O::st(d + 2 * k, r0);
-    O::st(d + 2 * k + 2 * K, r1);
+    const V r0 = block<M>(a0, re0, im0), r1 = block<M>(a1, re1, im1);
+    simd::store(d + 2 * k, r0);
+    simd::store(d + 2 * k + 2 * K, r1);
   }
   for (; k + K <= n; k += K) {
-    const typename O::V a0 = O::ld(a + 2 * k);
-    typename O::V re0 = cre, im0 = cim;
+    const V a0 = simd::load<V>(a + 2 * k);
+    V re0 = cre, im0 = cim;
     if constexpr (!ConstB) {
-      const typename O::V b0 = O::ld(b + 2 * k);
-      re0 = O::dupRe(b0), im0 = O::dupIm(b0);
+      const V b0 = simd::load<V>(b + 2 * k);
+      re0 = simd::dupEven(b0), im0 = simd::dupOdd(b0);
     }
-    O::st(d + 2 * k, block<M, T>(a0, re0, im0));
+    simd::store(d + 2 * k, block<M>(a0, re0, im0));
   }
   for (; k < n; ++k) {
     const T* bk = ConstB ? b : b + 2 * k;
@@ -201,26 +106,29 @@ inline void row(const T* a, const T* b, T* d, size_t n) {
 // equal a or b.
 template <bool ConstB, class T>
 inline void realRow(const T* a, const T* b, T* d, size_t n) {
-  using O = Vec<T>;
-  constexpr size_t R = 2 * O::kComplex;  // reals per vector
-  const typename O::V c = O::splat(b[0]);
+  using V = Reg<T>;
+  constexpr size_t R = simd::Lanes<V>::kN;  // reals per vector
+  const V c = simd::splat<V>(b[0]);
   size_t i = 0;
   // Single elements until the stores reach a vector boundary (when d lies on an element boundary), so no
   // store splits a cache line.
   const uintptr_t at = reinterpret_cast<uintptr_t>(d);
   if (at % sizeof(T) == 0)
-    for (; i < n && ((at + i * sizeof(T)) & (sizeof(typename O::V) - 1)) != 0; ++i) d[i] = a[i] * b[ConstB ? 0 : i];
+    for (; i < n && ((at + i * sizeof(T)) & (sizeof(V) - 1)) != 0; ++i) d[i] = a[i] * b[ConstB ? 0 : i];
+  // Loading the second operand first leaves the first in the multiply's memory operand, so where both are
+  // NaN every vector product carries the second one's payload.
+  auto product = [&](size_t j) {
+    const V y = ConstB ? c : simd::load<V>(b + j);
+    return simd::load<V>(a + j) * y;
+  };
   for (; i + 4 * R <= n; i += 4 * R) {
-    const typename O::V r0 = O::mul(O::ld(a + i), ConstB ? c : O::ld(b + i));
-    const typename O::V r1 = O::mul(O::ld(a + i + R), ConstB ? c : O::ld(b + i + R));
-    const typename O::V r2 = O::mul(O::ld(a + i + 2 * R), ConstB ? c : O::ld(b + i + 2 * R));
-    const typename O::V r3 = O::mul(O::ld(a + i + 3 * R), ConstB ? c : O::ld(b + i + 3 * R));
-    O::st(d + i, r0);
-    O::st(d + i + R, r1);
-    O::st(d + i + 2 * R, r2);
-    O::st(d + i + 3 * R, r3);
+    const V r0 = product(i), r1 = product(i + R), r2 = product(i + 2 * R), r3 = product(i + 3 * R);
+    simd::store(d + i, r0);
+    simd::store(d + i + R, r1);
+    simd::store(d + i + 2 * R, r2);
+    simd::store(d + i + 3 * R, r3);
   }
-  for (; i + R <= n; i += R) O::st(d + i, O::mul(O::ld(a + i), ConstB ? c : O::ld(b + i)));
+  for (; i + R <= n; i += R) simd::store(d + i, product(i));
   for (; i < n; ++i) d[i] = a[i] * b[ConstB ? 0 : i];
 }
 
@@ -229,25 +137,26 @@ inline void realRow(const T* a, const T* b, T* d, size_t n) {
 // result is stored, and blocks go strictly in order.
 template <class T>
 inline void accumulateRow(const T* a, const T* b, T* s, size_t n) {
-  using O = Vec<T>;
-  constexpr size_t K = O::kComplex;
+  using V = Reg<T>;
+  constexpr size_t K = kComplex<T>;
   size_t k = 0;
   const bool apart = (a + 2 * n <= s || s + 2 * n <= a) && (b + 2 * n <= s || s + 2 * n <= b);
   if (apart) {
     for (; k + K <= n; k += K) {
-      const typename O::V av = O::ld(a + 2 * k), bv = O::ld(b + 2 * k), sv = O::ld(s + 2 * k);
-      const typename O::V t1 = O::mul(av, O::dupRe(bv)), t2 = O::mul(O::swap(av), O::dupIm(bv));
-      O::st(s + 2 * k, O::addsub(O::add(sv, t1), t2));
+      const V av = simd::load<V>(a + 2 * k), bv = simd::load<V>(b + 2 * k), sv = simd::load<V>(s + 2 * k);
+      const V bre = simd::dupEven(bv), bim = simd::dupOdd(bv);
+      const V t1 = av * bre, t2 = simd::swapPairs(av) * bim;
+      simd::store(s + 2 * k, simd::addSub(sv + t1, t2));
     }
   }
   for (; k < n; ++k) {
     const T ar = a[2 * k], ai = a[2 * k + 1], br = b[2 * k], bi = b[2 * k + 1];
     const T sr = s[2 * k], si = s[2 * k + 1];
     const T t1r = ar * br, t1i = ai * br, t2r = ai * bi, t2i = ar * bi;
-    __asm__ volatile("" ::: "memory");
+    simd::memoryBarrier();
     s[2 * k] = (sr + t1r) - t2r;
     s[2 * k + 1] = (si + t1i) + t2i;
-    __asm__ volatile("" ::: "memory");
+    simd::memoryBarrier();
   }
 }
 
