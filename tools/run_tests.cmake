@@ -2,7 +2,8 @@
 #   1. as root, installs what is missing from Debian's packages (32-bit compiler support, GoogleTest's
 #      sources, the test peers);
 #   2. builds and tests every x86-64 build, every ia32 build, and the x86-64 AVX2 build under
-#      AddressSanitizer and UndefinedBehaviorSanitizer.
+#      AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. runs every fuzz target for about a minute.
 # Prints how long each stage took. Exits non-zero when any stage fails.
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -24,6 +25,8 @@ endmacro()
 
 # Debian packages the test run needs; installed only when missing and when running as root.
 set(packages g++-multilib googletest libgtest-dev libbenchmark-dev zlib1g-dev liblz4-dev ninja-build)
+# The compression peers (test oracles and bench rivals) and Debian's clang for the fuzz targets.
+list(APPEND packages libdeflate-dev liblzo2-dev libbz2-dev libzfp-dev clang libclang-rt-dev)
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(missing "")
 foreach(p IN LISTS packages)
@@ -49,5 +52,15 @@ foreach(preset release ia32 asan)
   stage("test ${preset}" ${CMAKE_CTEST_COMMAND} --preset ${preset} -j ${jobs})
 endforeach()
 stage("export report" ${CMAKE_COMMAND} -DBUILD=${root}/build/release -P ${root}/tools/export_report.cmake)
+
+# Fuzzing: every libFuzzer target for about a minute, from its committed seeds (new inputs go to the build
+# tree, so the seeds stay as committed). A crash, leak or sanitizer report fails the stage.
+stage("configure fuzz" ${CMAKE_COMMAND} --preset fuzz)
+stage("build fuzz" ${CMAKE_COMMAND} --build --preset fuzz -j ${jobs})
+foreach(target inflate huff_table)
+  file(MAKE_DIRECTORY ${root}/build/fuzz/work/${target})
+  stage("fuzz ${target}" ${root}/build/fuzz/fuzz/fuzz_${target} -max_total_time=60 -rss_limit_mb=2048
+        -print_final_stats=1 ${root}/build/fuzz/work/${target} ${root}/fuzz/corpus/${target})
+endforeach()
 
 message("Stage times:\n${timings}")
