@@ -65,26 +65,28 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE;
 
-extern "C" StatusCode WYQ_FN(wyqsCRC32_8u)(const Wyq8u* src, int32_t len, Wyq32u* crc) {
+namespace {
+// The checks of the CRC entries: null pointers, then a length of 0 (or below), nothing written.
+template <class Len, void (*Kernel)(const Wyq8u*, Len, Wyq32u*)>
+StatusCode checkedCrc(const Wyq8u* src, Len len, Wyq32u* crc) {
   if (!src || !crc) return ErrNullPointer;
   if (len <= 0) return ErrSize;
-  ownsCRC32_8u(src, len, crc);
+  Kernel(src, len, crc);
   return StatusOk;
+}
+}  // namespace
+
+extern "C" StatusCode WYQ_FN(wyqsCRC32_8u)(const Wyq8u* src, int32_t len, Wyq32u* crc) {
+  return checkedCrc<int32_t, ownsCRC32_8u>(src, len, crc);
 }
 WYQ_CHECK_SIGNATURE(wyqsCRC32_8u);
 
 extern "C" StatusCode WYQ_FN(wyqsCRC32_BZ2_8u)(const Wyq8u* src, int32_t len, Wyq32u* crc) {
-  if (!src || !crc) return ErrNullPointer;
-  if (len <= 0) return ErrSize;
-  ownsCRC32_BZ2_8u(src, len, crc);
-  return StatusOk;
+  return checkedCrc<int32_t, ownsCRC32_BZ2_8u>(src, len, crc);
 }
 WYQ_CHECK_SIGNATURE(wyqsCRC32_BZ2_8u);
 
 extern "C" StatusCode WYQ_FN(wyqsCRC32C_8u)(const Wyq8u* src, Wyq32u len, Wyq32u* crc) {
-  if (!src || !crc) return ErrNullPointer;
-  if (len == 0) return ErrSize;
-  ownsCRC32C_8u(src, len, crc);
-  return StatusOk;
+  return checkedCrc<Wyq32u, ownsCRC32C_8u>(src, len, crc);  // an unsigned length: only 0 fails
 }
 WYQ_CHECK_SIGNATURE(wyqsCRC32C_8u);

@@ -113,9 +113,11 @@ inline uint32_t shiftBy(const ShiftTables& s, uint32_t r) {
   return s.t[0][r & 0xFF] ^ s.t[1][(r >> 8) & 0xFF] ^ s.t[2][(r >> 16) & 0xFF] ^ s.t[3][r >> 24];
 }
 
-// Stream lengths of the three-stream CRC-32C: long blocks, then short ones for the rest.
-constexpr size_t kLongStream = 2048, kShortStream = 256;
-constexpr ShiftTables kShiftLong = makeShift(kLongStream), kShiftShort = makeShift(kShortStream);
+// Stream lengths of the three-stream CRC-32C: long blocks, then shorter ones for the rest, so that little
+// is left for the single stream (bound by the instruction's latency).
+constexpr size_t kStream4096 = 4096, kStream1024 = 1024, kStream256 = 256, kStream64 = 64;
+constexpr ShiftTables kShift4096 = makeShift(kStream4096), kShift1024 = makeShift(kStream1024),
+                      kShift256 = makeShift(kStream256), kShift64 = makeShift(kStream64);
 
 #if defined(__SSE4_2__)  // the builds whose layer has the CRC-32C instruction (simd::kHasCrc32c)
 template <size_t L>
@@ -154,8 +156,10 @@ uint32_t bz2Fast(uint32_t swappedReg, const uint8_t* p, size_t n) {
 
 uint32_t crc32cFast(uint32_t reg, const uint8_t* p, size_t n) {
 #if defined(__SSE4_2__)
-  reg = threeStreams<kLongStream>(reg, p, n, kShiftLong);
-  reg = threeStreams<kShortStream>(reg, p, n, kShiftShort);
+  reg = threeStreams<kStream4096>(reg, p, n, kShift4096);
+  reg = threeStreams<kStream1024>(reg, p, n, kShift1024);
+  reg = threeStreams<kStream256>(reg, p, n, kShift256);
+  reg = threeStreams<kStream64>(reg, p, n, kShift64);
   for (; n >= 8; p += 8, n -= 8) reg = simd::crc32cStep(reg, simd::ld<uint64_t>(p));
   for (; n; ++p, --n) reg = simd::crc32cStep(reg, *p);
   return reg;

@@ -99,20 +99,27 @@ inline void copyBackFast(uint8_t* o, uint32_t dist, uint32_t len) {
   }
 }
 
-// The whole match at c.out (len at most the room); false when it reaches history the ring does not hold.
-inline bool copyMatch(Cursor& c, uint32_t len, uint32_t dist, bool fast) {
-  uint8_t* o = c.out;
-  const uint32_t pos = c.dstPos();
+// History of a cursor, as values (the hot loop keeps them in registers: a byte store could alias them).
+struct History {
+  uintptr_t bufferBase;
+  const uint8_t* window;
+  uint32_t windowPos, windowSize;
+};
+
+// The whole match at o (len at most the room); the output position after it, or null when it reaches
+// history the ring does not hold (nothing written then).
+inline uint8_t* copyMatch(const History& h, uint8_t* o, uint32_t len, uint32_t dist, bool fast) {
+  const uint32_t pos = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o) - h.bufferBase);
   if (dist > pos) {
     const uint32_t d = dist - pos;
-    if (!c.window || d > c.windowSize) return false;
-    int64_t p = static_cast<int64_t>(c.windowPos) - d;
-    if (p < 0) p += c.windowSize;
+    if (!h.window || d > h.windowSize) return nullptr;
+    int64_t p = static_cast<int64_t>(h.windowPos) - d;
+    if (p < 0) p += h.windowSize;
     const uint32_t fromRing = len < d ? len : d;
-    const uint32_t toEnd = c.windowSize - static_cast<uint32_t>(p);
+    const uint32_t toEnd = h.windowSize - static_cast<uint32_t>(p);
     const uint32_t first = fromRing < toEnd ? fromRing : toEnd;
-    memcpy(o, c.window + p, first);
-    memcpy(o + first, c.window, fromRing - first);
+    memcpy(o, h.window + p, first);
+    memcpy(o + first, h.window, fromRing - first);
     o += fromRing;
     len -= fromRing;
     fast = false;
@@ -121,22 +128,33 @@ inline bool copyMatch(Cursor& c, uint32_t len, uint32_t dist, bool fast) {
     if (fast) copyBackFast(o, dist, len);
     else copyBack(o, dist, len);
   }
-  c.out = o + len;
+  return o + len;
+}
+inline bool copyMatch(Cursor& c, uint32_t len, uint32_t dist) {
+  const History h{c.bufferBase, c.window, c.windowPos, c.windowSize};
+  uint8_t* o = copyMatch(h, c.out, len, dist, false);
+  if (!o) return false;
+  c.out = o;
   return true;
 }
 
 // ---- the hot loop -------------------------------------------------------------------------------------
 
 // Whole symbols while at least 8 input bytes (one refill) and some room remain. After a refill at least 56
-// bits are held: a whole length/distance symbol needs at most 15 + 5 + 15 + 13 = 48, a literal 15.
+// bits are held: a whole length/distance symbol needs at most 15 + 5 + 15 + 13 = 48, a literal 15. The
+// cursor's fields live in locals meanwhile: an output byte store could alias them.
 template <class F>
-Hot hotLoop(const F& f, Cursor& c, uint32_t& matchLen, uint32_t& matchDist) {
+Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist) {
+  const F f = format;
+  const History h{c.bufferBase, c.window, c.windowPos, c.windowSize};
   const uint8_t* in = c.in;
   const uint8_t* const inLast = c.inEnd - 8;
+  uint8_t* out = c.out;
+  uint8_t* const outEnd = c.outEnd;
   uint64_t bb = c.bb;
   uint32_t n = c.n;
   Hot r = Hot::Boundary;
-  while (in <= inLast && c.out < c.outEnd) {
+  while (in <= inLast && out < outEnd) {
     bb |= simd::ld<uint64_t>(in) << n;
     in += (63 - n) >> 3;
     n |= 56;
@@ -146,8 +164,8 @@ Hot hotLoop(const F& f, Cursor& c, uint32_t& matchLen, uint32_t& matchDist) {
       do {
         bb >>= e.bits;
         n -= e.bits;
-        *c.out++ = static_cast<uint8_t>(e.value);
-        if (c.out == c.outEnd || n < 15) {
+        *out++ = static_cast<uint8_t>(e.value);
+        if (out == outEnd || n < 15) {
           refill = true;
           break;
         }
@@ -171,23 +189,26 @@ Hot hotLoop(const F& f, Cursor& c, uint32_t& matchLen, uint32_t& matchDist) {
       const uint32_t dist = d.value + static_cast<uint32_t>(lowBits(bb, d.extra));
       bb >>= d.extra;
       n -= d.extra;
-      const size_t room = static_cast<size_t>(c.outEnd - c.out);
+      const size_t room = static_cast<size_t>(outEnd - out);
       if (len > room) {
         matchLen = len;
         matchDist = dist;
         r = Hot::Match;
         break;
       }
-      if (!copyMatch(c, len, dist, room >= len + kCopySlop)) {
+      uint8_t* o = copyMatch(h, out, len, dist, room >= len + kCopySlop);
+      if (!o) {
         r = Hot::NoHistory;
         break;
       }
+      out = o;
       continue;
     }
     r = e.kind == Kind::End ? Hot::End : Hot::Bad;
     break;
   }
   c.in = in;
+  c.out = out;
   c.bb = bb;
   c.n = n;
   return r;
@@ -211,6 +232,29 @@ struct Saved {
   uint32_t len, dist, extra, literal;
 };
 
+// Where a format saves its step values: resumeStep, resumeA (the literal or the length), and the slots
+// (2: resumeB, 3: resumeC) of the distance and of the extra-bit count.
+struct ResumeLayout {
+  int distSlot, extraSlot;
+  bool extraModulo16;
+};
+inline void loadSaved(const ResumeLayout& l, const int32_t* r, Saved& s) {
+  s.step = r[0];
+  const uint32_t a = static_cast<uint32_t>(r[1]);
+  s.literal = a & 0xFF;
+  s.len = a;
+  s.dist = static_cast<uint32_t>(r[l.distSlot]);
+  s.extra = static_cast<uint32_t>(r[l.extraSlot]);
+  if (l.extraModulo16) s.extra &= 15;
+}
+inline void saveSaved(const ResumeLayout& l, int32_t* r, const Saved& s) {
+  r[0] = s.step;
+  r[1] = static_cast<int32_t>(s.step == StepLiteral ? s.literal : s.len);
+  if (s.step == StepLengthExtra || s.step == StepDistanceExtra) r[l.extraSlot] = static_cast<int32_t>(s.extra);
+  if (s.step == StepDistanceExtra || s.step == StepCopy) r[l.distSlot] = static_cast<int32_t>(s.dist);
+}
+
+// The hot loops run from 16 input bytes on (a refill reads 8); the last bytes go through the steps below.
 constexpr size_t kHotInput = 16;
 
 // Runs the call from the step given (or from a symbol boundary) to its end; *mode and saved receive the
@@ -227,6 +271,14 @@ StatusCode decode(const F& f, Cursor& c, Saved& s, InflateMode& mode) {
   auto consume = [&](uint32_t k) {
     c.bb >>= k;
     c.n -= k;
+  };
+  // Adds the s.extra extra bits to v; false when they are not all there yet.
+  auto extraBits = [&](uint32_t& v) {
+    need(s.extra);
+    if (c.n < s.extra) return false;
+    v += static_cast<uint32_t>(lowBits(c.bb, s.extra));
+    consume(s.extra);
+    return true;
   };
   for (;;) {
     switch (s.step) {
@@ -278,10 +330,7 @@ StatusCode decode(const F& f, Cursor& c, Saved& s, InflateMode& mode) {
         s.step = StepSymbol;
         break;
       case StepLengthExtra:
-        need(s.extra);
-        if (c.n < s.extra) goto suspend;
-        s.len += static_cast<uint32_t>(lowBits(c.bb, s.extra));
-        consume(s.extra);
+        if (!extraBits(s.len)) goto suspend;
         s.step = StepDistance;
         break;
       case StepDistance: {
@@ -296,17 +345,14 @@ StatusCode decode(const F& f, Cursor& c, Saved& s, InflateMode& mode) {
         break;
       }
       case StepDistanceExtra:
-        need(s.extra);
-        if (c.n < s.extra) goto suspend;
-        s.dist += static_cast<uint32_t>(lowBits(c.bb, s.extra));
-        consume(s.extra);
+        if (!extraBits(s.dist)) goto suspend;
         s.step = StepCopy;
         break;
       case StepCopy: {
         const size_t room = static_cast<size_t>(c.outEnd - c.out);
         if (room == 0) goto suspend;
         const uint32_t k = s.len < room ? s.len : static_cast<uint32_t>(room);
-        if (!copyMatch(c, k, s.dist, false)) return ErrDeflateBlock;
+        if (!copyMatch(c, k, s.dist)) return ErrDeflateBlock;
         s.len -= k;
         if (s.len) goto suspend;
         s.step = StepSymbol;
@@ -357,7 +403,7 @@ StatusCode run(const F& f, const Wyq8u** src, int32_t* srcLen, Wyq32u* bitBuf, W
   InflateMode m = *mode;
   StatusCode st = StatusOk;
   if (m == InflateSuspended) {
-    f.load(resume, s);
+    loadSaved(F::kResume, resume, s);
     if (!savedValid(s)) st = ErrDeflateBlock;
   }
   if (st == StatusOk) st = decode(f, c, s, m);
@@ -369,7 +415,7 @@ StatusCode run(const F& f, const Wyq8u** src, int32_t* srcLen, Wyq32u* bitBuf, W
   *dstLen = static_cast<int32_t>(c.outEnd - c.out);
   if (st == StatusOk) {
     *mode = m;
-    if (m == InflateSuspended) f.save(resume, s);
+    if (m == InflateSuspended) saveSaved(F::kResume, resume, s);
   }
   return st;
 }

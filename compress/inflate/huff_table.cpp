@@ -2,6 +2,7 @@
 // writes the tables of the format their longest lengths allow (see tables.h).
 #include "compress/inflate/tables.h"
 #include "signal/movement/movement.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace inflate {
@@ -28,48 +29,61 @@ inline uint32_t reverse16(uint32_t code, int len) {
   return ((static_cast<uint32_t>(swap8[code & 0xFF]) << 8) | swap8[code >> 8]) >> (16 - len);
 }
 
-void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCount, const CodeCounts& lit,
-                 const CodeCounts& dist) {
-  const uint32_t litSize = 1u << lit.longest, distSize = 1u << dist.longest;
-  uint8_t* litTable = tables;
-  uint8_t* distInfo = tables + 2 * litSize;
-  uint8_t* distBase = distInfo + kSingleDistBaseOffset;
-  // Unreached entries are invalid: 0xE0 (a length kind with 6 extra bits) and distance extra field 15.
-  for (uint32_t i = 0; i < litSize; ++i) litTable[2 * i] = kSingleInvalid, litTable[2 * i + 1] = 0;
-  ownsSet_8u(kDistInvalid, distInfo, static_cast<int32_t>(distSize));
-  ownsZero_8u(distBase, static_cast<int32_t>(2 * distSize));
+// Single-level items of a code set: every code at its reversed index, info and value by `entry`.
+template <class Entry>
+int singleItems(Item* items, const uint16_t* lens, int n, const CodeCounts& c, Entry entry) {
   uint32_t next[kMaxCodeLen + 1] = {};
-  for (int l = 1; l <= kMaxCodeLen; ++l) next[l] = lit.first[l];
-  for (int s = 0; s < litCount; ++s) {
+  for (int l = 1; l <= kMaxCodeLen; ++l) next[l] = c.first[l];
+  int ni = 0;
+  for (int s = 0; s < n; ++s) {
     const int len = lens[s];
     if (!len) continue;
-    uint32_t entry;
-    if (s < 256) entry = (static_cast<uint32_t>(s) << 8) | len;
-    else if (s == 256) entry = kSingleEnd | len;
-    else if (s <= 285) entry = LenExtr[s - 257] + len;
-    else entry = kSingleInvalid | len;
-    for (uint32_t i = reverse16(next[len]++, len); i < litSize; i += 1u << len) {
-      litTable[2 * i] = static_cast<uint8_t>(entry);
-      litTable[2 * i + 1] = static_cast<uint8_t>(entry >> 8);
-    }
+    uint16_t value;
+    uint8_t info;
+    entry(s, len, value, info);
+    items[ni++] = Item{static_cast<uint16_t>(reverse16(next[len]++, len)), value, info};
   }
-  for (int l = 1; l <= kMaxCodeLen; ++l) next[l] = dist.first[l];
-  for (int d = 0; d < distCount; ++d) {
-    const int len = lens[litCount + d];
-    if (!len) continue;
-    const uint8_t info = static_cast<uint8_t>(DistExtr[d].extra16 + len);
-    for (uint32_t i = reverse16(next[len]++, len); i < distSize; i += 1u << len) {
-      distInfo[i] = info;
-      distBase[2 * i] = static_cast<uint8_t>(DistExtr[d].base);
-      distBase[2 * i + 1] = static_cast<uint8_t>(DistExtr[d].base >> 8);
-    }
-  }
+  return ni;
+}
+
+void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCount, const CodeCounts& lit,
+                 const CodeCounts& dist) {
+  uint8_t* litTable = tables;
+  uint8_t* distInfo = tables + (size_t{2} << lit.longest);
+  uint8_t* distBase = distInfo + kSingleDistBaseOffset;
+  Item items[288];
+  int ni = singleItems(items, lens, litCount, lit, [](int s, int len, uint16_t& value, uint8_t& info) {
+    uint32_t e;
+    if (s < 256) e = (static_cast<uint32_t>(s) << 8) | len;
+    else if (s == 256) e = kSingleEnd | len;
+    else if (s <= 285) e = LenExtr[s - 257] + len;
+    else e = kSingleInvalid | len;
+    value = static_cast<uint16_t>(e >> 8);
+    info = static_cast<uint8_t>(e);
+  });
+  // Unreached entries: 0xE0 (a length kind with 6 extra bits) is invalid.
+  fillByDoubling(
+      items, ni, lit.longest, Item{0, 0, kSingleInvalid},
+      [=](uint32_t i, uint16_t v, uint8_t inf) { simd::st<uint16_t>(litTable + 2 * i, static_cast<uint16_t>(v << 8 | inf)); },
+      [=](uint32_t m) { __builtin_memcpy(litTable + 2 * m, litTable, 2 * m); });
+  ni = singleItems(items, lens + litCount, distCount, dist, [](int d, int len, uint16_t& value, uint8_t& info) {
+    value = DistExtr[d].base;
+    info = static_cast<uint8_t>(DistExtr[d].extra16 + len);
+  });
+  fillByDoubling(
+      items, ni, dist.longest, Item{0, 0, kDistInvalid},
+      [=](uint32_t i, uint16_t v, uint8_t inf) {
+        distInfo[i] = inf;
+        simd::st<uint16_t>(distBase + 2 * i, v);
+      },
+      [=](uint32_t m) {
+        __builtin_memcpy(distInfo + m, distInfo, m);
+        __builtin_memcpy(distBase + 2 * m, distBase, 2 * m);
+      });
 }
 
 void buildTwoLevel(TwoLevelTables& t, const uint16_t* lens, int litCount, int distCount) {
   ownsZero_8u(reinterpret_cast<Wyq8u*>(&t), static_cast<int32_t>(sizeof t));
-  ownsSet_8u(kLitKindInvalid, t.litInfo, 1024);
-  ownsSet_8u(kDistInvalid, t.distInfo, 1024);
   placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, litCount);
   placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + litCount, distCount);
 }

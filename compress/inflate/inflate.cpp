@@ -59,22 +59,9 @@ struct TwoLevelFormat {
     }
     return {info & 15, (info >> 4) > 13 ? Kind::Invalid : Kind::Length, v, info >> 4};
   }
-  // resumeA ... resumeC: literal; base length, extra bits; length; length, extra bits, base distance;
-  // bytes to copy, -, distance. resumeB is read modulo 16.
-  void load(const int32_t* r, Saved& s) const {
-    s.step = r[0];
-    const uint32_t a = static_cast<uint32_t>(r[1]), b = static_cast<uint32_t>(r[2]) & 15, cc = static_cast<uint32_t>(r[3]);
-    s.literal = a & 0xFF;
-    s.len = a;
-    s.extra = b;
-    s.dist = cc;
-  }
-  void save(int32_t* r, const Saved& s) const {
-    r[0] = s.step;
-    r[1] = static_cast<int32_t>(s.step == StepLiteral ? s.literal : s.len);
-    if (s.step == StepLengthExtra || s.step == StepDistanceExtra) r[2] = static_cast<int32_t>(s.extra);
-    if (s.step == StepDistanceExtra || s.step == StepCopy) r[3] = static_cast<int32_t>(s.dist);
-  }
+  // resumeA: literal, base length, length or bytes to copy; resumeB: extra bits (read modulo 16);
+  // resumeC: base distance or distance.
+  static constexpr ResumeLayout kResume{3, 2, true};
   Hot hot(Cursor& c, uint32_t& len, uint32_t& dist) const;
 };
 
@@ -149,20 +136,7 @@ struct SingleLevelFormat {
   }
   // resumeA: literal, base length, length or bytes to copy; resumeB: base distance or distance;
   // resumeC: extra bits still to read.
-  void load(const int32_t* r, Saved& s) const {
-    s.step = r[0];
-    const uint32_t a = static_cast<uint32_t>(r[1]);
-    s.literal = a & 0xFF;
-    s.len = a;
-    s.dist = static_cast<uint32_t>(r[2]);
-    s.extra = static_cast<uint32_t>(r[3]);
-  }
-  void save(int32_t* r, const Saved& s) const {
-    r[0] = s.step;
-    r[1] = static_cast<int32_t>(s.step == StepLiteral ? s.literal : s.len);
-    if (s.step == StepDistanceExtra || s.step == StepCopy) r[2] = static_cast<int32_t>(s.dist);
-    if (s.step == StepLengthExtra || s.step == StepDistanceExtra) r[3] = static_cast<int32_t>(s.extra);
-  }
+  static constexpr ResumeLayout kResume{2, 3, false};
   Hot hot(Cursor& c, uint32_t& len, uint32_t& dist) const;
 };
 

@@ -154,8 +154,50 @@ constexpr SymbolInfo distSymbol(int c) {
   return {kDistInvalid, 0, 0};
 }
 
+// A table entry to write: index, value, info. The info's low four bits are the bits the entry consumes,
+// which is also the doubling stage at which it is placed.
+struct Item {
+  uint16_t index, value;
+  uint8_t info;
+};
+
+// Fills a table of 2^bits entries by doubling: it starts as the one entry `seed`; at each stage s = 1 ...
+// bits its filled part is copied above itself and the items consuming s bits are written below 2^s. An
+// item of s bits at index i so ends up at every index whose low s bits are i, and an index that no item
+// reaches keeps the seed (the invalid entry). put(index, value, info) writes an entry; grow(n) copies the
+// first n entries to n ... 2n - 1.
+template <class Put, class Grow>
+constexpr void fillByDoubling(const Item* items, int n, int bits, const Item& seed, Put put, Grow grow) {
+  uint16_t start[kMaxCodeLen + 2] = {};
+  for (int i = 0; i < n; ++i) ++start[(items[i].info & 15) + 1];
+  for (int s = 1; s <= kMaxCodeLen + 1; ++s) start[s] += start[s - 1];
+  uint16_t order[1024] = {};
+  uint16_t pos[kMaxCodeLen + 1] = {};
+  for (int s = 0; s <= kMaxCodeLen; ++s) pos[s] = start[s];
+  for (int i = 0; i < n; ++i) order[pos[items[i].info & 15]++] = static_cast<uint16_t>(i);
+  put(0, seed.value, seed.info);
+  for (int s = 1; s <= bits; ++s) {
+    grow(1u << (s - 1));
+    for (int k = start[s]; k < start[s + 1]; ++k) {
+      const Item& it = items[order[k]];
+      put(it.index, it.value, it.info);
+    }
+  }
+}
+
+// Copies the first n elements of a to a + n ... (memcpy outside constant evaluation).
+template <class T>
+constexpr void doubleArray(T* a, uint32_t n) {
+  if (__builtin_is_constant_evaluated()) {
+    for (uint32_t i = 0; i < n; ++i) a[n + i] = a[i];
+  } else {
+    __builtin_memcpy(a + n, a, n * sizeof(T));
+  }
+}
+
 // Writes one code set into a two-level table pair. T is uint8_t (literal/length values) or uint16_t
-// (distances); kLit selects the literal/length info encoding and the start / 2 of its links.
+// (distances); kLit selects the literal/length info encoding and the start / 2 of its links. The second
+// levels must be zero where this set does not write them.
 template <bool kLit, class T, int N2>
 constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[1024], uint8_t (&info2)[N2],
                              const uint16_t* lens, int n) {
@@ -167,30 +209,52 @@ constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[
     if (kLit) next = (next + 1) & ~1u;
     region[m + 1] = next;
   }
-  uint32_t next[kMaxCodeLen + 2] = {};
+  // Codes of at most 10 bits (and their folded extra-bit values) become first-level items.
+  Item items[1024] = {};
+  int ni = 0;
+  uint32_t next[kMaxCodeLen + 1] = {};
+  for (int l = 1; l <= kMaxCodeLen; ++l) next[l] = c.first[l];
+  bool longCodes = false;
+  for (int s = 0; s < n; ++s) {
+    const int len = lens[s];
+    if (!len) continue;
+    const uint32_t code = next[len]++;
+    if (len > kFirstBits) {
+      longCodes = true;
+      continue;
+    }
+    const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
+    const bool valued = kLit ? (sym.kind & kLitKindLength) != 0 : sym.kind != kDistInvalid;
+    const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
+    const uint32_t rc = tablofinv2[code << (kFirstBits - len)];
+    const int fold = valued && len + sym.extra <= kFirstBits ? sym.extra : 0;
+    const uint8_t entryInfo = static_cast<uint8_t>(kind | ((sym.extra - fold) << 4) | (len + fold));
+    for (uint32_t x = 0; x < (1u << fold) && ni < 1024; ++x)
+      items[ni++] = Item{static_cast<uint16_t>(rc | (x << len)), static_cast<uint16_t>(sym.value + x), entryInfo};
+  }
+  const Item seed{0, 0, kLit ? kLitKindInvalid : kDistInvalid};
+  fillByDoubling(
+      items, ni, kFirstBits, seed,
+      [&](uint32_t i, uint16_t v, uint8_t inf) {
+        value[i] = static_cast<T>(v);
+        info[i] = inf;
+      },
+      [&](uint32_t m) {
+        doubleArray(value, m);
+        doubleArray(info, m);
+      });
+  if (!longCodes) return;
+  // Longer codes: a link in the first level and entries in a sub-table. The group of codes sharing a code's
+  // first 10 bits ends at the first longer length whose first code leaves the prefix; m is the longest
+  // length with codes in the group.
   for (int l = 1; l <= kMaxCodeLen; ++l) next[l] = c.first[l];
   for (int s = 0; s < n; ++s) {
     const int len = lens[s];
     if (!len) continue;
     const uint32_t code = next[len]++;
+    if (len <= kFirstBits) continue;
     const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
-    const bool valued = kLit ? (sym.kind & kLitKindLength) != 0 : sym.kind != kDistInvalid;
     const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
-    if (len <= kFirstBits) {
-      const uint32_t rc = tablofinv2[code << (kFirstBits - len)];
-      const int fold = valued && len + sym.extra <= kFirstBits ? sym.extra : 0;
-      const uint8_t entryInfo = static_cast<uint8_t>(kind | ((sym.extra - fold) << 4) | (len + fold));
-      for (uint32_t x = 0; x < (1u << fold); ++x) {
-        const T v = static_cast<T>(sym.value + x);
-        for (uint32_t i = rc | (x << len); i < 1024; i += 1u << (len + fold)) {
-          value[i] = v;
-          info[i] = entryInfo;
-        }
-      }
-      continue;
-    }
-    // A longer code: the group of codes sharing its first 10 bits ends at the first longer length whose
-    // first code leaves the prefix; m is the longest length with codes in the group.
     const uint32_t prefix = code >> (len - kFirstBits);
     int m = len;
     for (int l = len + 1; l <= kMaxCodeLen; ++l) {
@@ -212,17 +276,8 @@ constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[
   }
 }
 
-// Fills the invalid markers of the first levels (the rest of a fresh table is zero).
-constexpr void markUnreached(TwoLevelTables& t) {
-  for (int i = 0; i < 1024; ++i) {
-    t.litInfo[i] = kLitKindInvalid;
-    t.distInfo[i] = kDistInvalid;
-  }
-}
-
 constexpr TwoLevelTables makeFixedTable() {
   TwoLevelTables t{};
-  markUnreached(t);
   uint16_t lens[288 + 32] = {};
   for (int s = 0; s < 288; ++s) lens[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
   for (int d = 0; d < 32; ++d) lens[288 + d] = 5;

@@ -114,24 +114,52 @@ class Driver {
     }
   }
 
-  // Decodes one symbol of a canonical code given by its lengths, bit by bit (RFC 1951, 3.2.2).
-  bool decodeSymbol(const uint16_t* count, const uint16_t* symbols, int& sym) {
-    int code = 0, first = 0, index = 0;
-    for (int len = 1; len <= 15; ++len) {
-      uint32_t b;
-      if (!bits(1, b)) return false;
-      code |= static_cast<int>(b);
-      const int c = count[len];
-      if (code - c < first) {
-        sym = symbols[index + (code - first)];
-        return true;
-      }
-      index += c;
-      first = (first + c) << 1;
-      code <<= 1;
+  // The next up to k (at most 24) bits without consuming them; fewer at the end of the stream.
+  uint32_t peek(uint32_t k) {
+    while (held_ < k && (in_ < pieceEnd_ || moreInput())) {
+      bitBuf_ |= static_cast<uint32_t>(*in_++) << held_;
+      held_ += 8;
     }
-    fail_ = "invalid code-length code";
-    return false;
+    return bitBuf_ & ((1u << k) - 1);
+  }
+
+  // The code-length code (RFC 1951, 3.2.7) as a 7-bit lookup table: symbol and length per index of the
+  // next 7 stream bits; length 0 where no code reaches.
+  struct ClTable {
+    uint8_t sym[128], len[128];
+  };
+  static void clTable(const uint16_t* lens, ClTable& t) {
+    std::memset(&t, 0, sizeof t);
+    uint32_t count[8] = {}, next[8] = {};
+    for (int s = 0; s < 19; ++s) ++count[lens[s]];
+    count[0] = 0;
+    for (int l = 1, code = 0; l < 8; ++l) {
+      code = (code + static_cast<int>(count[l - 1])) << 1;
+      next[l] = static_cast<uint32_t>(code);
+    }
+    for (int s = 0; s < 19; ++s) {
+      const int l = lens[s];
+      if (!l) continue;
+      const uint32_t c = next[l]++;
+      uint32_t r = 0;
+      for (int b = 0; b < l; ++b) r |= ((c >> b) & 1) << (l - 1 - b);
+      for (uint32_t i = r; i < 128; i += 1u << l) {
+        t.sym[i] = static_cast<uint8_t>(s);
+        t.len[i] = static_cast<uint8_t>(l);
+      }
+    }
+  }
+  bool decodeSymbol(const ClTable& t, int& sym) {
+    const uint32_t i = peek(7);
+    const uint32_t l = t.len[i];
+    if (!l || l > held_) {
+      fail_ = l ? "stream ends inside a header" : "invalid code-length code";
+      return false;
+    }
+    bitBuf_ >>= l;
+    held_ -= l;
+    sym = t.sym[i];
+    return true;
   }
 
   bool dynamicLengths(std::vector<uint16_t>& lens, uint32_t& nlit, uint32_t& ndist) {
@@ -145,16 +173,12 @@ class Driver {
       if (!bits(3, v)) return false;
       clLens[kCodeLengthOrder[i]] = static_cast<uint16_t>(v);
     }
-    uint16_t count[16] = {}, offs[16] = {}, symbols[19] = {};
-    for (uint16_t l : clLens) ++count[l];
-    count[0] = 0;
-    for (int l = 1; l < 16; ++l) offs[l] = static_cast<uint16_t>(offs[l - 1] + count[l - 1]);
-    for (int s = 0; s < 19; ++s)
-      if (clLens[s]) symbols[offs[clLens[s]]++] = static_cast<uint16_t>(s);
+    ClTable table;
+    clTable(clLens, table);
     lens.assign(nlit + ndist, 0);
     for (uint32_t i = 0; i < nlit + ndist;) {
       int sym;
-      if (!decodeSymbol(count, symbols, sym)) return false;
+      if (!decodeSymbol(table, sym)) return false;
       if (sym < 16) {
         lens[i++] = static_cast<uint16_t>(sym);
         continue;

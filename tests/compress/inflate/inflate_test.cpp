@@ -149,6 +149,8 @@ struct Call {
     EXPECT_EQ(written + static_cast<size_t>(dstLen), room);
     EXPECT_LE(bitsHeld, 32u);
   }
+  // Drops the input the last call took, for the next call.
+  void dropConsumed() { in.erase(in.begin(), in.begin() + static_cast<long>(consumed)); }
 };
 
 TEST(Inflate, ArgumentChecksInOrder) {
@@ -255,14 +257,14 @@ TEST(Inflate, NoRoomOnTheFirstCall) {
     ASSERT_EQ(d.mode, InflateSuspended) << t.name;
     EXPECT_EQ(st.resumeStep, StepLiteral);
     EXPECT_EQ(st.resumeA, 'q');
-    d.in.erase(d.in.begin(), d.in.begin() + static_cast<long>(d.consumed));
+    d.dropConsumed();
     d.room = 1;
     d.run(st);
     ASSERT_EQ(d.status, StatusOk);
     ASSERT_EQ(d.mode, InflateSuspended) << t.name;  // the match found no room
     EXPECT_EQ(st.resumeStep, StepCopy);
     EXPECT_EQ(st.resumeA, 10);
-    d.in.erase(d.in.begin(), d.in.begin() + static_cast<long>(d.consumed));
+    d.dropConsumed();
     d.dstPos = 1;
     d.room = 100;
     d.run(st);
