@@ -32,6 +32,10 @@ namespace inflate {
 
 // What a literal/length or distance lookup found; bits is what the entry consumes.
 enum class Kind : uint8_t { Literal, Length, End, Invalid };
+// A table entry as stored: info byte and value.
+struct RawEntry {
+  uint32_t info, value;
+};
 struct Entry {
   uint32_t bits;
   Kind kind;
@@ -158,21 +162,23 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
     bb |= simd::ld<uint64_t>(in) << n;
     in += (63 - n) >> 3;
     n |= 56;
-    Entry e = f.lit(bb);
-    if (e.kind == Kind::Literal) {
+    RawEntry raw = f.litRaw(bb);
+    if (F::literal(raw.info)) {
+      // Literals while 15 bits remain for the next code: a literal's info is its bit count.
       bool refill = false;
       do {
-        bb >>= e.bits;
-        n -= e.bits;
-        *out++ = static_cast<uint8_t>(e.value);
+        bb >>= raw.info & 15;
+        n -= raw.info & 15;
+        *out++ = static_cast<uint8_t>(raw.value);
         if (out == outEnd || n < 15) {
           refill = true;
           break;
         }
-        e = f.lit(bb);
-      } while (e.kind == Kind::Literal);
+        raw = f.litRaw(bb);
+      } while (F::literal(raw.info));
       if (refill || n < 48) continue;
     }
+    const Entry e = F::classify(raw);
     bb >>= e.bits;
     n -= e.bits;
     if (e.kind == Kind::Length) {

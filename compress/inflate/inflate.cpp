@@ -37,7 +37,8 @@ struct TwoLevelFormat {
   uint32_t reversed(uint64_t bb, uint32_t m) const {
     return reversal[(bb >> kFirstBits) & 31] >> (5 - (m - kFirstBits));
   }
-  Entry lit(uint64_t bb) const {
+  // The literal/length entry of the next bits, a link followed.
+  RawEntry litRaw(uint64_t bb) const {
     const uint32_t i = static_cast<uint32_t>(bb & 1023);
     uint32_t info = t->litInfo[i], v = t->litValue[i];
     if ((info & 15) > kFirstBits) {
@@ -45,10 +46,17 @@ struct TwoLevelFormat {
       info = t->litInfo2[j];
       v = t->litValue2[j];
     }
-    if (info & kLitKindLength) return {info & 15, Kind::Length, v + 3, (info >> 4) & 7};
-    const uint32_t kind = info & 0x70;
-    return {info & 15, kind == kLitKindLiteral ? Kind::Literal : kind == kLitKindEnd ? Kind::End : Kind::Invalid, v, 0};
+    return {info, v};
   }
+  // A literal's info is its bit count alone.
+  static bool literal(uint32_t info) { return info < 16; }
+  static Entry classify(RawEntry r) {
+    const uint32_t info = r.info;
+    if (info & kLitKindLength) return {info & 15, Kind::Length, r.value + 3, (info >> 4) & 7};
+    const uint32_t kind = info & 0x70;
+    return {info & 15, kind == kLitKindLiteral ? Kind::Literal : kind == kLitKindEnd ? Kind::End : Kind::Invalid, r.value, 0};
+  }
+  Entry lit(uint64_t bb) const { return classify(litRaw(bb)); }
   Entry dist(uint64_t bb) const {
     const uint32_t i = static_cast<uint32_t>(bb & 1023);
     uint32_t info = t->distInfo[i], v = t->distValue[i];
@@ -121,13 +129,18 @@ struct SingleLevelFormat {
 
   uint32_t litBits() const { return maxLit; }
   uint32_t distBits() const { return maxDist; }
-  Entry lit(uint64_t bb) const {
+  RawEntry litRaw(uint64_t bb) const {
     const uint32_t e = simd::ld<uint16_t>(litTable + 2 * static_cast<uint32_t>(lowBits(bb, maxLit)));
-    const uint32_t info = e & 0xFF, v = e >> 8;
-    if (!(info & 0x80)) return {info & 15, Kind::Literal, v, 0};
-    const uint32_t x = (info >> 4) & 7;
-    return {info & 15, x == 7 ? Kind::End : x == 6 ? Kind::Invalid : Kind::Length, v + 3, x};
+    return {e & 0xFF, e >> 8};
   }
+  static bool literal(uint32_t info) { return info < 0x80; }
+  static Entry classify(RawEntry r) {
+    const uint32_t info = r.info;
+    if (!(info & 0x80)) return {info & 15, Kind::Literal, r.value, 0};
+    const uint32_t x = (info >> 4) & 7;
+    return {info & 15, x == 7 ? Kind::End : x == 6 ? Kind::Invalid : Kind::Length, r.value + 3, x};
+  }
+  Entry lit(uint64_t bb) const { return classify(litRaw(bb)); }
   Entry dist(uint64_t bb) const {
     const uint32_t i = static_cast<uint32_t>(lowBits(bb, maxDist));
     const uint32_t info = distInfo[i];
