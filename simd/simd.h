@@ -1439,6 +1439,66 @@ WYQ_SIMD_INLINE double fusedMulAdd(double a, double b, double c) {
 // A double to int32 with the instruction's rule (CVTSD2SI; a C++ cast truncates): rounded in the current
 // MXCSR mode; out of range or NaN gives the integer indefinite, 0x80000000.
 WYQ_SIMD_INLINE int32_t toInt32(double x) { return _mm_cvtsd_si32(_mm_set_sd(x)); }
+// ---- checksum operations: byte sums, weighted byte sums, carry-less products, the CRC-32C instruction -----
+// For the Adler-32 and CRC kernels of the compression library.
+
+// The sums of absolute differences of a's and b's bytes over each group of eight (PSADBW): one sum (0 to
+// 2040) per 64-bit lane; with b zero, the byte sums of each 8-byte group.
+template <class V>
+WYQ_SIMD_INLINE Vec<uint64_t, sizeof(V)> sumAbsDiff8(V a, V b) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  using R = Vec<uint64_t, sizeof(V)>;
+  if constexpr (sizeof(V) == 32) return fromNat<R>(_mm256_sad_epu8(nat(a), nat(b)));
+  else return fromNat<R>(_mm_sad_epu8(nat(a), nat(b)));
+}
+// Unsigned bytes of a times signed bytes of b, adjacent products added into signed 16-bit lanes with
+// saturation (PMADDUBSW; the Adler-32 weights keep every pair inside the range).
+template <class V>
+WYQ_SIMD_INLINE Vec<int16_t, sizeof(V)> mulAddBytes(Vec<uint8_t, sizeof(V)> a, V b) {
+  static_assert(std::is_same_v<typename Lanes<V>::T, int8_t>, "signed byte weights");
+  using R = Vec<int16_t, sizeof(V)>;
+  if constexpr (sizeof(V) == 32) return fromNat<R>(_mm256_maddubs_epi16(nat(a), nat(b)));
+  else return fromNat<R>(_mm_maddubs_epi16(nat(a), nat(b)));
+}
+// Signed 16-bit lanes multiplied, adjacent 32-bit products added (PMADDWD).
+template <class V>
+WYQ_SIMD_INLINE Vec<int32_t, sizeof(V)> mulAddPairs(V a, V b) {
+  static_assert(std::is_same_v<typename Lanes<V>::T, int16_t>, "signed 16-bit lanes");
+  using R = Vec<int32_t, sizeof(V)>;
+  if constexpr (sizeof(V) == 32) return fromNat<R>(_mm256_madd_epi16(nat(a), nat(b)));
+  else return fromNat<R>(_mm_madd_epi16(nat(a), nat(b)));
+}
+
+// Carry-less multiplication (PCLMULQDQ) of one 64-bit lane of a by one of b, the 127-bit product in a
+// 128-bit register: Sel bit 0 picks a's lane, bit 4 b's (0x00 low by low, 0x11 high by high). No build's
+// flags include the instruction, so a caller is compiled for it with WYQ_SIMD_CLMUL and runs only where
+// haveClmul() says the processor has it. The 16-byte form only: no build has the 256-bit instruction.
+#define WYQ_SIMD_CLMUL __attribute__((target("pclmul")))
+// Read from the processor model that the compiler's run-time records once when the image is loaded:
+// asking the processor itself (CPUID) on every call costs microseconds under virtualisation.
+WYQ_SIMD_INLINE bool haveClmul() { return __builtin_cpu_supports("pclmul"); }
+template <int Sel, class V>
+WYQ_SIMD_INLINE WYQ_SIMD_CLMUL V clmul(V a, V b) {
+  static_assert(sizeof(V) == 16, "128-bit carry-less multiply");
+  return fromNat<V>(_mm_clmulepi64_si128(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b), Sel));
+}
+
+#if defined(__SSE4_2__)
+// One step of the CRC-32C instruction on a raw (uncomplemented, reflected) register: 1, 4 or 8 bytes, the
+// first in the low byte. The 32-bit builds fold 8 bytes as two 4-byte steps.
+constexpr bool kHasCrc32c = true;
+WYQ_SIMD_INLINE uint32_t crc32cStep(uint32_t crc, uint8_t v) { return _mm_crc32_u8(crc, v); }
+WYQ_SIMD_INLINE uint32_t crc32cStep(uint32_t crc, uint32_t v) { return _mm_crc32_u32(crc, v); }
+WYQ_SIMD_INLINE uint32_t crc32cStep(uint32_t crc, uint64_t v) {
+#if defined(__x86_64__)
+  return static_cast<uint32_t>(_mm_crc32_u64(crc, v));
+#else
+  return _mm_crc32_u32(_mm_crc32_u32(crc, static_cast<uint32_t>(v)), static_cast<uint32_t>(v >> 32));
+#endif
+}
+#else
+constexpr bool kHasCrc32c = false;
+#endif
 
 #undef WYQ_SIMD_LIFT
 

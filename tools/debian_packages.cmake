@@ -10,6 +10,8 @@ include_guard(GLOBAL)
 # compile cache) and the test peers.
 set(WYQ_TEST_PACKAGES g++-multilib googletest libgtest-dev libbenchmark-dev zlib1g-dev liblz4-dev ninja-build
     ccache)
+# The compression peers (test oracles and bench rivals) and Debian's clang for the fuzz targets.
+list(APPEND WYQ_TEST_PACKAGES libdeflate-dev liblzo2-dev libbz2-dev libzfp-dev clang libclang-rt-dev)
 # The benchmarks: Google Benchmark, pkg-config (which finds the peers) and the peer libraries the rivals
 # come from, those of families still to come included.
 set(WYQ_BENCH_PACKAGES libbenchmark-dev pkg-config libopencv-dev libsleef-dev libfftw3-dev zlib1g-dev

@@ -158,9 +158,9 @@ WYQ_STATIC_ASSERT(sizeof(VersionRecord) == 32, ver_size_32);
  * Result of every function that reports one. 0 is the only success value;
  * negative values are errors (the call was refused or its work failed),
  * positive values are warnings (the call finished; the code says what was
- * unusual and how much output is written). The 117 values below are the
+ * unusual and how much output is written). The 118 values below are the
  * complete set: no function returns any other number, and the numbers in the
- * gaps (-1, -3, -48, ...) never occur.
+ * gaps (-3, -48, ...) never occur.
  */
 typedef int32_t StatusCode;
 
@@ -168,6 +168,7 @@ enum {
     StatusOk                = 0,     /* done; every output written */
 
     /* Errors. */
+    ErrFailed               = -1,    /* an operation that cannot be completed (code lengths that cannot be limited) */
     ErrDerivedSize          = -2,    /* failure with no narrower code: derived count overflows, inconsistent coded data, unknown state phase */
     ErrNoSpace              = -4,    /* a buffer bound was reached, or a required buffer exceeds the 32-bit range */
     ErrBadArgument          = -5,    /* an argument lies outside the set or range the family accepts */

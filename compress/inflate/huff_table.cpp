@@ -1,0 +1,125 @@
+// wyqsInflateBuildHuffTable: checks the literal/length and distance code lengths of a dynamic block and
+// writes the tables of the format their longest lengths allow (see tables.h).
+#include "compress/inflate/tables.h"
+#include "signal/movement/movement.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace inflate {
+
+namespace {
+
+// The completeness test: capacity doubles and the sum of codes doubles and grows by each length's count;
+// a sum above the capacity is over-subscription, and the set must end complete (or be one code of
+// length 1). An empty set is reported apart.
+enum class SetCheck { Empty, Valid, Invalid };
+SetCheck checkSet(const CodeCounts& c) {
+  if (!c.longest) return SetCheck::Empty;
+  uint32_t capacity = 1u << (c.shortest - 1), sum = 0;
+  for (int l = c.shortest; l <= c.longest; ++l) {
+    capacity *= 2;
+    sum = 2 * sum + c.count[l];
+    if (sum > capacity) return SetCheck::Invalid;
+  }
+  return sum == capacity || (sum == 1 && capacity == 2) ? SetCheck::Valid : SetCheck::Invalid;
+}
+
+// Bit reversal of the low len (1 to 15) bits through two 8-bit lookups.
+inline uint32_t reverse16(uint32_t code, int len) {
+  return ((static_cast<uint32_t>(swap8[code & 0xFF]) << 8) | swap8[code >> 8]) >> (16 - len);
+}
+
+// Single-level items of a code set: every code at its reversed index, info and value by `entry`.
+template <class Entry>
+int singleItems(Item* items, const uint16_t* lens, int n, const CodeCounts& c, Entry entry) {
+  uint32_t next[kMaxCodeLen + 1] = {};
+  for (int l = 1; l <= kMaxCodeLen; ++l) next[l] = c.first[l];
+  int ni = 0;
+  for (int s = 0; s < n; ++s) {
+    const int len = lens[s];
+    if (!len) continue;
+    uint16_t value;
+    uint8_t info;
+    entry(s, len, value, info);
+    items[ni++] = Item{static_cast<uint16_t>(reverse16(next[len]++, len)), value, info};
+  }
+  return ni;
+}
+
+void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCount, const CodeCounts& lit,
+                 const CodeCounts& dist) {
+  uint8_t* litTable = tables;
+  uint8_t* distInfo = tables + (size_t{2} << lit.longest);
+  uint8_t* distBase = distInfo + kSingleDistBaseOffset;
+  Item items[288];
+  int ni = singleItems(items, lens, litCount, lit, [](int s, int len, uint16_t& value, uint8_t& info) {
+    uint32_t e;
+    if (s < 256) e = (static_cast<uint32_t>(s) << 8) | len;
+    else if (s == 256) e = kSingleEnd | len;
+    else if (s <= 285) e = LenExtr[s - 257] + len;
+    else e = kSingleInvalid | len;
+    value = static_cast<uint16_t>(e >> 8);
+    info = static_cast<uint8_t>(e);
+  });
+  // Unreached entries: 0xE0 (a length kind with 6 extra bits) is invalid.
+  fillByDoubling(
+      items, ni, lit.longest, Item{0, 0, kSingleInvalid},
+      [=](uint32_t i, uint16_t v, uint8_t inf) { simd::st<uint16_t>(litTable + 2 * i, static_cast<uint16_t>(v << 8 | inf)); },
+      [=](uint32_t m) { __builtin_memcpy(litTable + 2 * m, litTable, 2 * m); });
+  ni = singleItems(items, lens + litCount, distCount, dist, [](int d, int len, uint16_t& value, uint8_t& info) {
+    value = DistExtr[d].base;
+    info = static_cast<uint8_t>(DistExtr[d].extra16 + len);
+  });
+  fillByDoubling(
+      items, ni, dist.longest, Item{0, 0, kDistInvalid},
+      [=](uint32_t i, uint16_t v, uint8_t inf) {
+        distInfo[i] = inf;
+        simd::st<uint16_t>(distBase + 2 * i, v);
+      },
+      [=](uint32_t m) {
+        __builtin_memcpy(distInfo + m, distInfo, m);
+        __builtin_memcpy(distBase + 2 * m, distBase, 2 * m);
+      });
+}
+
+void buildTwoLevel(TwoLevelTables& t, const uint16_t* lens, int litCount, int distCount) {
+  ownsZero_8u(reinterpret_cast<Wyq8u*>(&t), static_cast<int32_t>(sizeof t));
+  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, litCount);
+  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + litCount, distCount);
+}
+
+}  // namespace
+
+StatusCode buildHuffTable(const Wyq16u* codeLens, Wyq32u litCount, Wyq32u distCount, InflateState* state) {
+  if (!codeLens || !state) return ErrNullPointer;
+  if (litCount > 288 || distCount > 30) return ErrSize;
+  const int nl = static_cast<int>(litCount), nd = static_cast<int>(distCount);
+  // Every length must be at most 15 before it is counted.
+  for (int i = 0; i < nl + nd; ++i)
+    if (codeLens[i] > kMaxCodeLen) return ErrDeflateBlock;
+  const CodeCounts lit = countCodes(codeLens, nl), dist = countCodes(codeLens + nl, nd);
+  if (checkSet(lit) != SetCheck::Valid) return ErrDeflateBlock;
+  if (checkSet(dist) == SetCheck::Invalid) return ErrDeflateBlock;
+  if (nl < 257 || codeLens[256] == 0) return ErrDeflateBlock;
+  if (lit.longest <= kMaxSingleLit && dist.longest <= kMaxSingleDist) {
+    state->maxLitLen = lit.longest;
+    state->maxDistLen = dist.longest;
+    buildSingle(state->tables, codeLens, nl, nd, lit, dist);
+    state->tableKind = TablesSingleLevel;
+  } else {
+    buildTwoLevel(*reinterpret_cast<TwoLevelTables*>(state->tables), codeLens, nl, nd);
+    state->tableKind = TablesTwoLevel;
+  }
+  return StatusOk;
+}
+
+}  // namespace inflate
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE;
+
+extern "C" StatusCode WYQ_FN(wyqsInflateBuildHuffTable)(const Wyq16u* codeLens, Wyq32u litCount, Wyq32u distCount,
+                                                        InflateState* state) {
+  return inflate::buildHuffTable(codeLens, litCount, distCount, state);
+}
+WYQ_CHECK_SIGNATURE(wyqsInflateBuildHuffTable);

@@ -1,0 +1,295 @@
+// Inflate decoding tables: the two formats the table builder writes into InflateState::tables and the
+// decoders read, the built-in table of the fixed code, and the constant tables both use.
+//
+// Codes are canonical Huffman codes (RFC 1951, 3.2.2). A table indexed by raw stream bits (the next bit in
+// index bit 0) holds a code of length L bit-reversed, at every index whose low L bits equal it.
+//
+// Two-level format (TwoLevelTables, 6,912 bytes). First levels are indexed by the next 10 bits. An info
+// byte's low four bits are the bits the entry consumes (1 to 15); in a first-level entry 11 to 15 instead
+// mark a link to a second-level sub-table of 2^(m - 10) entries (m the link's low four bits), indexed by
+// the m - 10 bits after the first 10, the first of them the top index bit: position = start + reversed
+// bits, start being the value byte times 2 (literal/length) or the value (distance). Literal/length info,
+// upper four bits: 0x00 literal (value the byte), 0x60 end of block, 0x70 invalid, bit 7 set a length
+// (value = length - 3, bits 4-6 the extra bits still to read). Distance info, upper four bits: the extra
+// bits still to read (0 to 13), 14 and 15 invalid; value the (base) distance. Where a code of length L and
+// its E extra bits fit in 10 bits, the first level holds one entry per extra-bit value, consuming L + E
+// bits with no extra bits left.
+//
+// Single-level format (used when no literal/length code is longer than 11 bits and no distance code longer
+// than 10): 2^maxLitLen uint16 literal/length entries (value << 8 | info; info bit 7 clear a literal,
+// 0xF0 | L end of block, 0xE0 | L invalid, else a length with bits 4-6 the extra bits), then 2^maxDistLen
+// distance info bytes (extra bits << 4 | L; 14 and 15 invalid) with the base distances as uint16 1,024
+// bytes after the first info byte.
+//
+// Every entry that no code reaches, and the codes of literal/length symbols 286 and 287 (and, in the fixed
+// table, of distance codes 30 and 31), are invalid, so that every decoder fails on them.
+#ifndef WYQ_COMPRESS_INFLATE_TABLES_H
+#define WYQ_COMPRESS_INFLATE_TABLES_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "frame/export.h"
+#include "wyq/wyqcompress.h"
+
+WYQ_NS_BEGIN
+namespace inflate {
+
+// Views the caller's table bytes; may_alias, since the same bytes are written and read as the state's
+// uint8 array elsewhere.
+struct __attribute__((may_alias)) TwoLevelTables {
+  uint8_t litValue[1024];
+  uint8_t litValue2[512];
+  uint8_t litInfo[1024];
+  uint8_t litInfo2[512];
+  uint16_t distValue[1024];
+  uint16_t distValue2[256];
+  uint8_t distInfo[1024];
+  uint8_t distInfo2[256];
+};
+static_assert(sizeof(TwoLevelTables) == 6912, "the two-level format is 6,912 bytes");
+static_assert(offsetof(TwoLevelTables, litInfo) == 1536 && offsetof(TwoLevelTables, distValue) == 3072 &&
+                  offsetof(TwoLevelTables, distInfo) == 5632 && offsetof(TwoLevelTables, distInfo2) == 6656,
+              "offsets of the two-level format");
+
+constexpr uint8_t kLitKindLiteral = 0x00, kLitKindEnd = 0x60, kLitKindInvalid = 0x70, kLitKindLength = 0x80;
+constexpr uint8_t kDistInvalid = 0xF0;
+constexpr uint8_t kSingleEnd = 0xF0, kSingleInvalid = 0xE0;
+constexpr int kFirstBits = 10;
+constexpr int kMaxCodeLen = 15;
+constexpr int kMaxSingleLit = 11, kMaxSingleDist = 10;
+// Single-level layout: distance info at 2 * 2^maxLitLen bytes, base distances 1,024 bytes after it.
+constexpr size_t kSingleDistBaseOffset = 1024;
+
+// RFC 1951, 3.2.5: base lengths and extra bits of length symbols 257 to 285, base distances and extra
+// bits of distance codes 0 to 29.
+constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uint16_t kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// Bit reversals: tablofinv2 of 10 bits, tablofinv of 5 bits, swap8 of 8 bits.
+template <int Bits, class T, int N>
+struct Reversal {
+  T v[N];
+  constexpr Reversal() : v() {
+    for (int i = 0; i < N; ++i) {
+      int r = 0;
+      for (int b = 0; b < Bits; ++b) r |= ((i >> b) & 1) << (Bits - 1 - b);
+      v[i] = static_cast<T>(r);
+    }
+  }
+};
+inline constexpr Reversal<10, uint16_t, 1024> kReverse10{};
+inline constexpr Reversal<5, uint8_t, 32> kReverse5{};
+inline constexpr Reversal<8, uint8_t, 256> kReverse8{};
+inline constexpr const uint16_t (&tablofinv2)[1024] = kReverse10.v;
+inline constexpr const uint8_t (&tablofinv)[32] = kReverse5.v;
+inline constexpr const uint8_t (&swap8)[256] = kReverse8.v;
+
+// The low k (1 to 5) of x's bits in reverse order.
+constexpr uint32_t reverseLow(uint32_t x, int k) { return tablofinv[x & 31] >> (5 - k); }
+
+// Single-level words of the length symbols (extra bits in bits 4-6 and bit 7 set, length - 3 in the high
+// byte) and of the distance codes (extra bits times 16, base distance).
+struct DistWord {
+  uint8_t extra16;
+  uint16_t base;
+};
+struct SingleWords {
+  uint16_t len[29];
+  DistWord dist[30];
+  constexpr SingleWords() : len(), dist() {
+    for (int i = 0; i < 29; ++i) len[i] = static_cast<uint16_t>(((kLengthBase[i] - 3) << 8) | 0x80 | (kLengthExtra[i] << 4));
+    for (int i = 0; i < 30; ++i) dist[i] = DistWord{static_cast<uint8_t>(kDistExtra[i] << 4), kDistBase[i]};
+  }
+};
+inline constexpr SingleWords kSingleWords{};
+inline constexpr const uint16_t (&LenExtr)[29] = kSingleWords.len;
+inline constexpr const DistWord (&DistExtr)[30] = kSingleWords.dist;
+
+// ---- the two-level builder, usable at compile time ----------------------------------------------------
+
+// Counts and canonical first codes of one code-length set.
+struct CodeCounts {
+  uint16_t count[kMaxCodeLen + 1];
+  uint16_t first[kMaxCodeLen + 1];
+  int longest, shortest;
+};
+constexpr CodeCounts countCodes(const uint16_t* lens, int n) {
+  CodeCounts c{};
+  for (int i = 0; i < n; ++i) c.count[lens[i]] += lens[i] != 0;
+  c.count[0] = 0;
+  c.longest = 0;
+  c.shortest = 0;
+  for (int l = kMaxCodeLen; l >= 1; --l)
+    if (c.count[l]) c.shortest = l;
+  for (int l = 1; l <= kMaxCodeLen; ++l)
+    if (c.count[l]) c.longest = l;
+  uint32_t code = 0;
+  for (int l = 1; l <= kMaxCodeLen; ++l) {
+    code = (code + c.count[l - 1]) << 1;
+    c.first[l] = static_cast<uint16_t>(code);
+  }
+  return c;
+}
+
+// What a symbol decodes to: kind bits, value, extra bits.
+struct SymbolInfo {
+  uint8_t kind;
+  uint16_t value;
+  uint8_t extra;
+};
+constexpr SymbolInfo litSymbol(int s) {
+  if (s < 256) return {kLitKindLiteral, static_cast<uint16_t>(s), 0};
+  if (s == 256) return {kLitKindEnd, 0, 0};
+  if (s <= 285) return {kLitKindLength, static_cast<uint16_t>(kLengthBase[s - 257] - 3), kLengthExtra[s - 257]};
+  return {kLitKindInvalid, 0, 0};
+}
+constexpr SymbolInfo distSymbol(int c) {
+  if (c < 30) return {0, kDistBase[c], kDistExtra[c]};
+  return {kDistInvalid, 0, 0};
+}
+
+// A table entry to write: index, value, info. The info's low four bits are the bits the entry consumes,
+// which is also the doubling stage at which it is placed.
+struct Item {
+  uint16_t index, value;
+  uint8_t info;
+};
+
+// Fills a table of 2^bits entries by doubling: it starts as the one entry `seed`; at each stage s = 1 ...
+// bits its filled part is copied above itself and the items consuming s bits are written below 2^s. An
+// item of s bits at index i so ends up at every index whose low s bits are i, and an index that no item
+// reaches keeps the seed (the invalid entry). put(index, value, info) writes an entry; grow(n) copies the
+// first n entries to n ... 2n - 1.
+template <class Put, class Grow>
+constexpr void fillByDoubling(const Item* items, int n, int bits, const Item& seed, Put put, Grow grow) {
+  uint16_t start[kMaxCodeLen + 2] = {};
+  for (int i = 0; i < n; ++i) ++start[(items[i].info & 15) + 1];
+  for (int s = 1; s <= kMaxCodeLen + 1; ++s) start[s] += start[s - 1];
+  uint16_t order[1024] = {};
+  uint16_t pos[kMaxCodeLen + 1] = {};
+  for (int s = 0; s <= kMaxCodeLen; ++s) pos[s] = start[s];
+  for (int i = 0; i < n; ++i) order[pos[items[i].info & 15]++] = static_cast<uint16_t>(i);
+  put(0, seed.value, seed.info);
+  for (int s = 1; s <= bits; ++s) {
+    grow(1u << (s - 1));
+    for (int k = start[s]; k < start[s + 1]; ++k) {
+      const Item& it = items[order[k]];
+      put(it.index, it.value, it.info);
+    }
+  }
+}
+
+// Copies the first n elements of a to a + n ... (memcpy outside constant evaluation).
+template <class T>
+constexpr void doubleArray(T* a, uint32_t n) {
+  if (__builtin_is_constant_evaluated()) {
+    for (uint32_t i = 0; i < n; ++i) a[n + i] = a[i];
+  } else {
+    __builtin_memcpy(a + n, a, n * sizeof(T));
+  }
+}
+
+// Writes one code set into a two-level table pair. T is uint8_t (literal/length values) or uint16_t
+// (distances); kLit selects the literal/length info encoding and the start / 2 of its links. The second
+// levels must be zero where this set does not write them.
+template <bool kLit, class T, int N2>
+constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[1024], uint8_t (&info2)[N2],
+                             const uint16_t* lens, int n) {
+  const CodeCounts c = countCodes(lens, n);
+  // Region starts of the second level, one region per longest length m = 11 ... 15.
+  uint32_t region[kMaxCodeLen + 2] = {};
+  for (int m = kFirstBits + 1; m <= kMaxCodeLen; ++m) {
+    uint32_t next = region[m] + c.count[m] + (1u << (m - (kLit ? 9 : 10)));
+    if (kLit) next = (next + 1) & ~1u;
+    region[m + 1] = next;
+  }
+  // Codes of at most 10 bits (and their folded extra-bit values) become first-level items.
+  Item items[1024] = {};
+  int ni = 0;
+  uint32_t next[kMaxCodeLen + 1] = {};
+  for (int l = 1; l <= kMaxCodeLen; ++l) next[l] = c.first[l];
+  bool longCodes = false;
+  for (int s = 0; s < n; ++s) {
+    const int len = lens[s];
+    if (!len) continue;
+    const uint32_t code = next[len]++;
+    if (len > kFirstBits) {
+      longCodes = true;
+      continue;
+    }
+    const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
+    const bool valued = kLit ? (sym.kind & kLitKindLength) != 0 : sym.kind != kDistInvalid;
+    const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
+    const uint32_t rc = tablofinv2[code << (kFirstBits - len)];
+    const int fold = valued && len + sym.extra <= kFirstBits ? sym.extra : 0;
+    const uint8_t entryInfo = static_cast<uint8_t>(kind | ((sym.extra - fold) << 4) | (len + fold));
+    for (uint32_t x = 0; x < (1u << fold) && ni < 1024; ++x)
+      items[ni++] = Item{static_cast<uint16_t>(rc | (x << len)), static_cast<uint16_t>(sym.value + x), entryInfo};
+  }
+  const Item seed{0, 0, kLit ? kLitKindInvalid : kDistInvalid};
+  fillByDoubling(
+      items, ni, kFirstBits, seed,
+      [&](uint32_t i, uint16_t v, uint8_t inf) {
+        value[i] = static_cast<T>(v);
+        info[i] = inf;
+      },
+      [&](uint32_t m) {
+        doubleArray(value, m);
+        doubleArray(info, m);
+      });
+  if (!longCodes) return;
+  // Longer codes: a link in the first level and entries in a sub-table. The group of codes sharing a code's
+  // first 10 bits ends at the first longer length whose first code leaves the prefix; m is the longest
+  // length with codes in the group.
+  for (int l = 1; l <= kMaxCodeLen; ++l) next[l] = c.first[l];
+  for (int s = 0; s < n; ++s) {
+    const int len = lens[s];
+    if (!len) continue;
+    const uint32_t code = next[len]++;
+    if (len <= kFirstBits) continue;
+    const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
+    const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
+    const uint32_t prefix = code >> (len - kFirstBits);
+    int m = len;
+    for (int l = len + 1; l <= kMaxCodeLen; ++l) {
+      if (static_cast<uint32_t>(c.first[l] >> (l - kFirstBits)) != prefix) break;
+      if (c.count[l]) m = l;
+    }
+    const uint32_t slot = prefix - (c.first[m] >> (m - kFirstBits));
+    const uint32_t start = region[m] + (slot << (m - kFirstBits));
+    const uint32_t link = tablofinv2[prefix];
+    value[link] = static_cast<T>(kLit ? start / 2 : start);
+    info[link] = static_cast<uint8_t>(m);
+    const uint8_t entryInfo = static_cast<uint8_t>(kind | (sym.extra << 4) | len);
+    const uint32_t j0 = (code & ((1u << (len - kFirstBits)) - 1)) << (m - len);
+    for (uint32_t j = j0; j < j0 + (1u << (m - len)); ++j) {
+      if (start + j >= static_cast<uint32_t>(N2)) break;  // cannot happen for a valid set
+      value2[start + j] = static_cast<T>(sym.value);
+      info2[start + j] = entryInfo;
+    }
+  }
+}
+
+constexpr TwoLevelTables makeFixedTable() {
+  TwoLevelTables t{};
+  uint16_t lens[288 + 32] = {};
+  for (int s = 0; s < 288; ++s) lens[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+  for (int d = 0; d < 32; ++d) lens[288 + d] = 5;
+  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, 288);
+  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + 288, 32);
+  return t;
+}
+
+// The built-in table of fixed-code blocks (RFC 1951, 3.2.6), in the two-level format.
+inline constexpr TwoLevelTables spec_table_fixed_Huffman = makeFixedTable();
+
+}  // namespace inflate
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the compression fuzz targets (fuzz/corpus/<target>/) from zlib's raw deflate
+streams of small inputs: run from the source root as `python3 tools/make_fuzz_seeds.py`.
+
+inflate:    one option byte (how the target streams the input), then a raw deflate stream.
+huff_table: litCount & 255, (litCount >> 8) | (distCount << 1), one byte per code length, then block body
+            bytes; the lengths are those of zlib's dynamic block headers, plus the fixed code's.
+"""
+import os
+import random
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "corpus")
+
+
+def inputs():
+    rng = random.Random(51)
+    text = b"the stream of every block is a code of length and distance; " * 12
+    runs = b"".join(bytes([rng.randrange(256)]) * rng.randrange(1, 60) for _ in range(40))
+    pattern = bytes(rng.randrange(256) for _ in range(5)) * 90
+    noise = bytes(rng.randrange(256) for _ in range(300))
+    return {"empty": b"", "byte": b"Z", "text": text, "runs": runs, "pattern": pattern, "noise": noise,
+            "mix": text[:200] + noise[:100] + runs[:200] + text[100:300]}
+
+
+def raw(data, level, strategy=zlib.Z_DEFAULT_STRATEGY, wbits=15):
+    c = zlib.compressobj(level, zlib.DEFLATED, -wbits, 8, strategy)
+    return c.compress(data) + c.flush()
+
+
+class Bits:
+    def __init__(self, data):
+        self.data, self.pos = data, 0
+
+    def get(self, k):
+        v = 0
+        for i in range(k):
+            v |= ((self.data[self.pos >> 3] >> (self.pos & 7)) & 1) << i
+            self.pos += 1
+        return v
+
+
+def dynamic_lengths(stream):
+    """The literal/length and distance code lengths of the first block, when it is a dynamic one."""
+    b = Bits(stream)
+    b.get(1)
+    if b.get(2) != 2:
+        return None
+    nlit, ndist, ncl = b.get(5) + 257, b.get(5) + 1, b.get(4) + 4
+    order = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15]
+    cl = [0] * 19
+    for i in range(ncl):
+        cl[order[i]] = b.get(3)
+    # Canonical code of the code lengths, decoded bit by bit.
+    codes, code = {}, 0
+    for length in range(1, 8):
+        for sym in range(19):
+            if cl[sym] == length:
+                codes[(length, code)] = sym
+                code += 1
+        code <<= 1
+    lens = []
+    while len(lens) < nlit + ndist:
+        c, n = 0, 0
+        while (n, c) not in codes:
+            c = (c << 1) | b.get(1)
+            n += 1
+        sym = codes[(n, c)]
+        if sym < 16:
+            lens.append(sym)
+        elif sym == 16:
+            lens += [lens[-1]] * (3 + b.get(2))
+        elif sym == 17:
+            lens += [0] * (3 + b.get(3))
+        else:
+            lens += [0] * (11 + b.get(7))
+    return lens[:nlit], lens[nlit:nlit + ndist], stream[(b.pos + 7) >> 3:]
+
+
+def table_seed(lit, dist, body):
+    return bytes([len(lit) & 255, (len(lit) >> 8) | (len(dist) << 1)]) + bytes(lit) + bytes(dist) + body[:64]
+
+
+def main():
+    for sub in ("inflate", "huff_table"):
+        os.makedirs(os.path.join(ROOT, sub), exist_ok=True)
+    settings = [("l0", 0, zlib.Z_DEFAULT_STRATEGY, 15), ("l1", 1, zlib.Z_DEFAULT_STRATEGY, 15),
+                ("l6", 6, zlib.Z_DEFAULT_STRATEGY, 15), ("l9", 9, zlib.Z_DEFAULT_STRATEGY, 15),
+                ("fixed", 6, zlib.Z_FIXED, 15), ("rle", 6, zlib.Z_RLE, 15),
+                ("huffman", 6, zlib.Z_HUFFMAN_ONLY, 15), ("w512", 9, zlib.Z_DEFAULT_STRATEGY, 9)]
+    option = 0
+    for name, data in inputs().items():
+        for label, level, strategy, wbits in settings:
+            stream = raw(data, level, strategy, wbits)
+            option = (option * 37 + 11) & 255
+            with open(os.path.join(ROOT, "inflate", f"{name}-{label}"), "wb") as f:
+                f.write(bytes([option]) + stream)
+            found = dynamic_lengths(stream)
+            if found:
+                with open(os.path.join(ROOT, "huff_table", f"{name}-{label}"), "wb") as f:
+                    f.write(table_seed(*found))
+    fixed_lit = [8] * 144 + [9] * 112 + [7] * 24 + [8] * 8
+    with open(os.path.join(ROOT, "huff_table", "fixed"), "wb") as f:
+        f.write(table_seed(fixed_lit, [5] * 30, raw(b"fixed", 6, zlib.Z_FIXED)))
+
+
+if __name__ == "__main__":
+    main()
