@@ -795,26 +795,46 @@ WYQ_SIMD_INLINE V broadcast16(X x) {
   else return fromNat<V>(b);
 }
 
+// The lanes of a and b interleaved, a's first, within each 128-bit block (the unpack instructions): from
+// the low half of every block (interleaveLo) or the high half (interleaveHi). In a 32-byte register the
+// result is in block order, not lane order; packSatBlocks puts lanes widened this way back in order.
+template <bool High, class V>
+WYQ_SIMD_INLINE V interleaveHalf(V a, V b) {
+  using T = typename Lanes<V>::T;
+  static_assert(std::is_integral_v<T>, "integer lanes");
+  const auto x = nat(a), y = nat(b);
+  if constexpr (sizeof(V) == 32) {
+    if constexpr (sizeof(T) == 1) return fromNat<V>(High ? _mm256_unpackhi_epi8(x, y) : _mm256_unpacklo_epi8(x, y));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(High ? _mm256_unpackhi_epi16(x, y) : _mm256_unpacklo_epi16(x, y));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(High ? _mm256_unpackhi_epi32(x, y) : _mm256_unpacklo_epi32(x, y));
+    else return fromNat<V>(High ? _mm256_unpackhi_epi64(x, y) : _mm256_unpacklo_epi64(x, y));
+  } else {
+    if constexpr (sizeof(T) == 1) return fromNat<V>(High ? _mm_unpackhi_epi8(x, y) : _mm_unpacklo_epi8(x, y));
+    else if constexpr (sizeof(T) == 2) return fromNat<V>(High ? _mm_unpackhi_epi16(x, y) : _mm_unpacklo_epi16(x, y));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(High ? _mm_unpackhi_epi32(x, y) : _mm_unpacklo_epi32(x, y));
+    else return fromNat<V>(High ? _mm_unpackhi_epi64(x, y) : _mm_unpacklo_epi64(x, y));
+  }
+}
+template <class V>
+WYQ_SIMD_INLINE V interleaveLo(V a, V b) {
+  return interleaveHalf<false>(a, b);
+}
+template <class V>
+WYQ_SIMD_INLINE V interleaveHi(V a, V b) {
+  return interleaveHalf<true>(a, b);
+}
+
 // Interleaving of integer lanes in order: zipLo gives a0 b0 a1 b1 ... from the low halves of a and b,
 // zipHi the same from their high halves. The 256-bit unpacks work within 128-bit halves; the halves are
 // put back in lane order here.
 template <class V>
 WYQ_SIMD_INLINE V zipHalf(V a, V b, bool high) {
-  constexpr size_t e = sizeof(typename Lanes<V>::T);
   static_assert(std::is_integral_v<typename Lanes<V>::T>, "integer lanes");
-  const auto x = nat(a), y = nat(b);
   if constexpr (sizeof(V) == 32) {
-    __m256i l, h;
-    if constexpr (e == 1) l = _mm256_unpacklo_epi8(x, y), h = _mm256_unpackhi_epi8(x, y);
-    else if constexpr (e == 2) l = _mm256_unpacklo_epi16(x, y), h = _mm256_unpackhi_epi16(x, y);
-    else if constexpr (e == 4) l = _mm256_unpacklo_epi32(x, y), h = _mm256_unpackhi_epi32(x, y);
-    else l = _mm256_unpacklo_epi64(x, y), h = _mm256_unpackhi_epi64(x, y);
+    const __m256i l = nat(interleaveHalf<false>(a, b)), h = nat(interleaveHalf<true>(a, b));
     return fromNat<V>(high ? _mm256_permute2x128_si256(l, h, 0x31) : _mm256_permute2x128_si256(l, h, 0x20));
   } else {
-    if constexpr (e == 1) return fromNat<V>(high ? _mm_unpackhi_epi8(x, y) : _mm_unpacklo_epi8(x, y));
-    else if constexpr (e == 2) return fromNat<V>(high ? _mm_unpackhi_epi16(x, y) : _mm_unpacklo_epi16(x, y));
-    else if constexpr (e == 4) return fromNat<V>(high ? _mm_unpackhi_epi32(x, y) : _mm_unpacklo_epi32(x, y));
-    else return fromNat<V>(high ? _mm_unpackhi_epi64(x, y) : _mm_unpacklo_epi64(x, y));
+    return high ? interleaveHalf<true>(a, b) : interleaveHalf<false>(a, b);
   }
 }
 template <class V>
@@ -1049,9 +1069,7 @@ WYQ_SIMD_INLINE void streamHalves(void* lo, void* hi, V v) {
 // The 16 bytes at p in each 128-bit half of V: a table for lookupBytes.
 template <class V>
 WYQ_SIMD_INLINE V loadTable16(const void* p) {
-  const __m128i t = _mm_loadu_si128(static_cast<const __m128i*>(p));
-  if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_broadcastsi128_si256(t));
-  else return fromNat<V>(t);
+  return broadcast16<V>(load<Vec<uint8_t, 16>>(p));
 }
 // Byte j of the result is byte (idx_j AND 15) of the table's 128-bit half that holds byte j, or 0 where
 // idx_j has its top bit set (PSHUFB with the table in a register; bits 4 to 6 of an index are ignored).
@@ -1059,27 +1077,6 @@ template <class V>
 WYQ_SIMD_INLINE V lookupBytes(V table, V idx) {
   if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_shuffle_epi8(nat(table), nat(idx)));
   else return fromNat<V>(_mm_shuffle_epi8(nat(table), nat(idx)));
-}
-
-// The bytes of the low (zipLoBytes) or high (zipHiBytes) halves of a and b interleaved, a first: a0 b0 a1 b1
-// ... in lane order over the whole register. With b zero, a's bytes zero-extended to 16-bit lanes; with
-// a zero, b's bytes in the high byte of each 16-bit lane.
-template <bool High, class V>
-WYQ_SIMD_INLINE V zipBytes(V a, V b) {
-  if constexpr (sizeof(V) == 32) {
-    const __m256i x = _mm256_permute4x64_epi64(nat(a), 0xD8), y = _mm256_permute4x64_epi64(nat(b), 0xD8);
-    return fromNat<V>(High ? _mm256_unpackhi_epi8(x, y) : _mm256_unpacklo_epi8(x, y));
-  } else {
-    return fromNat<V>(High ? _mm_unpackhi_epi8(nat(a), nat(b)) : _mm_unpacklo_epi8(nat(a), nat(b)));
-  }
-}
-template <class V>
-WYQ_SIMD_INLINE V zipLoBytes(V a, V b) {
-  return zipBytes<false>(a, b);
-}
-template <class V>
-WYQ_SIMD_INLINE V zipHiBytes(V a, V b) {
-  return zipBytes<true>(a, b);
 }
 
 // ---- string comparison instructions (SSE4.2 builds) ------------------------------------------------
@@ -1201,34 +1198,6 @@ WYQ_SIMD_FLOAT_BITS(bitXor, ^, xor_ps, xor_pd)
 // and the alternating subtraction and addition of complex products, and the scalar forms the kernels'
 // single-element tails need.
 
-// The lanes of a and b interleaved, a's first, within each 128-bit block (the unpack instructions): from
-// the low half of every block (interleaveLo) or the high half (interleaveHi). In a 32-byte register the
-// result is in block order, not lane order; packSatBlocks puts lanes widened this way back in order.
-template <bool High, class V>
-WYQ_SIMD_INLINE V interleaveHalf(V a, V b) {
-  using T = typename Lanes<V>::T;
-  static_assert(std::is_integral_v<T>, "integer lanes");
-  const auto x = nat(a), y = nat(b);
-  if constexpr (sizeof(V) == 32) {
-    if constexpr (sizeof(T) == 1) return fromNat<V>(High ? _mm256_unpackhi_epi8(x, y) : _mm256_unpacklo_epi8(x, y));
-    else if constexpr (sizeof(T) == 2) return fromNat<V>(High ? _mm256_unpackhi_epi16(x, y) : _mm256_unpacklo_epi16(x, y));
-    else if constexpr (sizeof(T) == 4) return fromNat<V>(High ? _mm256_unpackhi_epi32(x, y) : _mm256_unpacklo_epi32(x, y));
-    else return fromNat<V>(High ? _mm256_unpackhi_epi64(x, y) : _mm256_unpacklo_epi64(x, y));
-  } else {
-    if constexpr (sizeof(T) == 1) return fromNat<V>(High ? _mm_unpackhi_epi8(x, y) : _mm_unpacklo_epi8(x, y));
-    else if constexpr (sizeof(T) == 2) return fromNat<V>(High ? _mm_unpackhi_epi16(x, y) : _mm_unpacklo_epi16(x, y));
-    else if constexpr (sizeof(T) == 4) return fromNat<V>(High ? _mm_unpackhi_epi32(x, y) : _mm_unpacklo_epi32(x, y));
-    else return fromNat<V>(High ? _mm_unpackhi_epi64(x, y) : _mm_unpacklo_epi64(x, y));
-  }
-}
-template <class V>
-WYQ_SIMD_INLINE V interleaveLo(V a, V b) {
-  return interleaveHalf<false>(a, b);
-}
-template <class V>
-WYQ_SIMD_INLINE V interleaveHi(V a, V b) {
-  return interleaveHalf<true>(a, b);
-}
 
 // packSat within each 128-bit block: a block's a-lanes then its b-lanes, the blocks not put back in lane
 // order. So packSatBlocks(f(interleaveLo(x, y)), f(interleaveHi(x, y))) holds the results of x's lanes in

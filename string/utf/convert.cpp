@@ -81,8 +81,8 @@ void utf8ToUtf16(const Wyq8u* src, size_t n, Wyq16u* dst, size_t room, size_t* c
     if (n - i >= kW && room - o >= kW) {
       const V v = load<V>(src + i);
       if (byteSignBits(v) == 0) {
-        store(dst + o, Swap ? simd::zipLoBytes(zero, v) : simd::zipLoBytes(v, zero));
-        store(dst + o + kW / 2, Swap ? simd::zipHiBytes(zero, v) : simd::zipHiBytes(v, zero));
+        store(dst + o, Swap ? simd::zipLo(zero, v) : simd::zipLo(v, zero));
+        store(dst + o + kW / 2, Swap ? simd::zipHi(zero, v) : simd::zipHi(v, zero));
         i += kW;
         o += kW;
         continue;

@@ -42,7 +42,7 @@ void checkZip() {
   constexpr int n = Lanes<V>::kN;
   for (int trial = 0; trial < 100; ++trial) {
     const V a = randomBytes<V>(rng), b = randomBytes<V>(rng);
-    const V lo = zipLoBytes(a, b), hi = zipHiBytes(a, b);
+    const V lo = zipLo(a, b), hi = zipHi(a, b);
     for (int i = 0; i < n / 2; ++i) {
       ASSERT_EQ(lo[2 * i], a[i]);
       ASSERT_EQ(lo[2 * i + 1], b[i]);
