@@ -116,6 +116,17 @@ inline void gatherRowAC4(const S* src, D* dst, uint64_t pixels, Run run) {
   }
 }
 
+// Pairs on a signal conversion kernel(s, d, len) of 32-bit counts: V2, then one call per row or, with
+// `merge`, per contiguous image.
+template <class S, class D, class K>
+inline StatusCode signalForm(const S* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, bool merge,
+                             K kernel) {
+  if (StatusCode st = checkV2(src, dst, roi)) return st;
+  eachRow(src, srcStep, dst, dstStep, static_cast<uint64_t>(roi.width), static_cast<uint64_t>(roi.height), merge,
+          [&](const S* s, D* d, uint64_t m) { inPieces(s, d, m, kernel); });
+  return StatusOk;
+}
+
 // ---- element rules ---------------------------------------------------------------------------------------
 
 // The value itself in the wider type: zero or sign extension, exact conversion to floating point, and for

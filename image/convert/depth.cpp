@@ -33,15 +33,6 @@ StatusCode alphaForm(const S* src, int32_t srcStep, D* dst, int32_t dstStep, Siz
   return StatusOk;
 }
 
-// Pairs on the signal conversions, one call per row or per contiguous image.
-template <class S, class D, class K>
-StatusCode signalForm(const S* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, K kernel) {
-  if (StatusCode st = checkV2(src, dst, roi)) return st;
-  eachRow(src, srcStep, dst, dstStep, static_cast<uint64_t>(roi.width), static_cast<uint64_t>(roi.height), true,
-          [&](const S* s, D* d, uint64_t m) { inPieces(s, d, m, kernel); });
-  return StatusOk;
-}
-
 }  // namespace
 }  // namespace cvt
 }  // namespace image
@@ -105,12 +96,12 @@ WYQ_DEPTH_RUN(16u, 32u, C1, 1, V2, 0, false, Widen<Wyq32u>)
 WYQ_DEPTH_RUN(32u, 32f, C1, 1, V2, 0, false, Unsigned32f)
 
 WYQ_DEPTH_SIG(8s, 16s, C1) {
-  return signalForm(src, srcStep, dst, dstStep, roiSize,
+  return signalForm(src, srcStep, dst, dstStep, roiSize, true,
                     [](const Wyq8s* s, Wyq16s* d, int32_t n) { WYQ_FN(wyqsConvert_8s16s)(s, d, n); });
 }
 WYQ_CHECK_SIGNATURE(wyqiConvert_8s16s_C1R);
 WYQ_DEPTH_SIG(32s, 32f, C1) {
-  return signalForm(src, srcStep, dst, dstStep, roiSize,
+  return signalForm(src, srcStep, dst, dstStep, roiSize, true,
                     [](const Wyq32s* s, Wyq32f* d, int32_t n) { WYQ_FN(wyqsConvert_32s32f_Sfs)(s, d, n, 0); });
 }
 WYQ_CHECK_SIGNATURE(wyqiConvert_32s32f_C1R);

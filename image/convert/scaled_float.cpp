@@ -32,20 +32,6 @@ namespace {
 
 using cvtround::Rnd;
 
-template <class S, class D>
-using SignalSfs = StatusCode (*)(const S*, D*, int, RoundMode, int);
-
-template <class S, class D>
-StatusCode signalSfs(SignalSfs<S, D> kernel, bool merge, const S* src, int32_t srcStep, D* dst, int32_t dstStep,
-                     Size2D roi, RoundMode mode, int32_t sf) {
-  if (StatusCode st = checkV2(src, dst, roi)) return st;
-  eachRow(src, srcStep, dst, dstStep, static_cast<uint64_t>(roi.width), static_cast<uint64_t>(roi.height), merge,
-          [&](const S* s, D* d, uint64_t m) {
-            inPieces(s, d, m, [&](const S* a, D* b, int32_t n) { kernel(a, b, n, mode, sf); });
-          });
-  return StatusOk;
-}
-
 constexpr uint32_t kMax32u = 0xFFFFFFFFu;
 
 inline bool isNan(float x) { return (bitsOf(x) & 0x7FFFFFFFu) > 0x7F800000u; }
@@ -123,8 +109,10 @@ using namespace wyq::WYQ_CODE::image::cvt;
   extern "C" StatusCode WYQ_FN(wyqiConvert_##S##D##_C1RSfs)(const Wyq##S* src, int32_t srcStep, Wyq##D* dst, \
                                                              int32_t dstStep, Size2D roiSize, RoundMode roundMode, \
                                                              int32_t scaleFactor) {                          \
-    return signalSfs<Wyq##S, Wyq##D>(WYQ_FN(wyqsConvert_##S##D##_Sfs), MERGE, src, srcStep, dst, dstStep,     \
-                                     roiSize, roundMode, scaleFactor);                                       \
+    return signalForm(src, srcStep, dst, dstStep, roiSize, MERGE,                                             \
+                      [=](const Wyq##S* s, Wyq##D* d, int32_t n) {                                          \
+                        WYQ_FN(wyqsConvert_##S##D##_Sfs)(s, d, n, roundMode, scaleFactor);                  \
+                      });                                                                                    \
   }                                                                                                          \
   WYQ_CHECK_SIGNATURE(wyqiConvert_##S##D##_C1RSfs);
 

@@ -109,13 +109,6 @@ StatusCode scaledForm(const S* src, int32_t srcStep, D* dst, int32_t dstStep, Si
   return StatusOk;
 }
 
-// Rows on a signal conversion, one call per row or per contiguous image.
-template <class S, class D, class K>
-void signalRows(const S* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, K kernel) {
-  eachRow(src, srcStep, dst, dstStep, static_cast<uint64_t>(roi.width), static_cast<uint64_t>(roi.height), true,
-          [&](const S* s, D* d, uint64_t m) { inPieces(s, d, m, kernel); });
-}
-
 }  // namespace
 }  // namespace cvt
 }  // namespace image
@@ -142,11 +135,9 @@ WYQ_SCALED(32u, 8s)
 WYQ_SCALED(32u, 8u)
 
 WYQ_SCALED_SIG(16s, 8s) {
-  if (StatusCode st = checkV2(src, dst, roiSize)) return st;
-  signalRows(src, srcStep, dst, dstStep, roiSize, [=](const Wyq16s* s, Wyq8s* d, int32_t n) {
+  return signalForm(src, srcStep, dst, dstStep, roiSize, true, [=](const Wyq16s* s, Wyq8s* d, int32_t n) {
     WYQ_FN(wyqsConvert_16s8s_Sfs)(s, d, n, roundMode, scaleFactor);
   });
-  return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqiConvert_16s8s_C1RSfs);
 
@@ -154,11 +145,9 @@ WYQ_CHECK_SIGNATURE(wyqiConvert_16s8s_C1RSfs);
 WYQ_SCALED_SIG(32s, 16s) {
   if (roundMode != 1 || scaleFactor < 1 || scaleFactor > 31)
     return scaledForm(src, srcStep, dst, dstStep, roiSize, roundMode, scaleFactor);
-  if (StatusCode st = checkV2(src, dst, roiSize)) return st;
-  signalRows(src, srcStep, dst, dstStep, roiSize, [=](const Wyq32s* s, Wyq16s* d, int32_t n) {
+  return signalForm(src, srcStep, dst, dstStep, roiSize, true, [=](const Wyq32s* s, Wyq16s* d, int32_t n) {
     WYQ_FN(wyqsConvert_32s16s_Sfs)(s, d, n, scaleFactor);
   });
-  return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqiConvert_32s16s_C1RSfs);
 
