@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include <limits>
+#include <type_traits>
 
 #include "image/image.h"
 #include "signal/elementwise.h"
@@ -140,13 +141,21 @@ struct Widen {
 struct Unsigned32f {
   float operator()(uint32_t x) const { return static_cast<float>(static_cast<double>(x)); }
 };
+// The signed type that holds every value of S: 32 bits but for unsigned 32-bit sources (the narrower the
+// lanes, the more a vector body converts at once).
+template <class S>
+using WideOf = std::conditional_t<std::is_same<S, uint32_t>::value, int64_t, int32_t>;
+
 // Saturation to [lo, hi] of the destination type.
 template <class D, int64_t Lo, int64_t Hi>
 struct Saturate {
   template <class S>
   D operator()(S x) const {
-    const int64_t v = x;
-    return static_cast<D>(v < Lo ? Lo : (v > Hi ? Hi : v));
+    using W = WideOf<S>;
+    const W v = static_cast<W>(x);
+    const W lo = Lo < std::numeric_limits<W>::min() ? std::numeric_limits<W>::min() : static_cast<W>(Lo);
+    const W hi = Hi > std::numeric_limits<W>::max() ? std::numeric_limits<W>::max() : static_cast<W>(Hi);
+    return static_cast<D>(v < lo ? lo : (v > hi ? hi : v));
   }
 };
 template <class D>

@@ -36,7 +36,7 @@ constexpr uint32_t kMax32u = 0xFFFFFFFFu;
 
 inline bool isNan(float x) { return (bitsOf(x) & 0x7FFFFFFFu) > 0x7F800000u; }
 
-// y >= 0 below 2^32 (or NaN-free, finite) rounded by the mode to its low 32 bits.
+// y in [0, 2^32) rounded by the mode; the truncations go through 64 bits and keep the low 32.
 template <Rnd R>
 inline uint32_t roundBelow32(double y) {
   if (R == Rnd::Zero) return static_cast<uint32_t>(static_cast<int64_t>(y));

@@ -39,18 +39,29 @@ struct ShiftUp {
   template <class S>
   D operator()(S x) const { return clampTo<D>(static_cast<int64_t>(x) * (int64_t{1} << s)); }
 };
-// x / 2^c rounded by R, 1 <= c <= 33: the floor q and the remainder 0 <= r < 2^c decide the step up.
+// x / 2^c rounded by R, 1 <= c <= 33. Unsigned sources: (x + a) >> c with a = 0 (toward zero), 2^(c-1)
+// (half away) or 2^(c-1) - 1 + bit c of x (nearest, ties to even), in 64 bits. Signed
+// sources: the floor q and the remainder 0 <= r < 2^c decide the step up.
 template <class D, Rnd R>
 struct ShiftDown {
   int c;
   template <class S>
   D operator()(S x) const {
-    const int64_t v = x, q = v >> c, r = v & ((int64_t{1} << c) - 1), half = int64_t{1} << (c - 1);
-    bool up;
-    if (R == Rnd::Near) up = r > half || (r == half && (q & 1));
-    else if (R == Rnd::Zero) up = v < 0 && r != 0;
-    else up = v < 0 ? r > half : r >= half;
-    return clampTo<D>(q + (up ? 1 : 0));
+    if constexpr (std::is_unsigned<S>::value) {
+      using U = uint64_t;  // c reaches 33
+      const U v = x, half = U{1} << (c - 1);
+      const U a = R == Rnd::Zero ? U{0} : R == Rnd::Away ? half : half - 1 + ((v >> c) & 1);
+      const U q = (v + a) >> c;
+      constexpr U hi = static_cast<U>(std::numeric_limits<D>::max());
+      return static_cast<D>(q > hi ? hi : q);
+    } else {
+      const int64_t v = x, q = v >> c, r = v & ((int64_t{1} << c) - 1), half = int64_t{1} << (c - 1);
+      bool up;
+      if (R == Rnd::Near) up = r > half || (r == half && (q & 1));
+      else if (R == Rnd::Zero) up = v < 0 && r != 0;
+      else up = v < 0 ? r > half : r >= half;
+      return clampTo<D>(q + (up ? 1 : 0));
+    }
   }
 };
 template <class D>
