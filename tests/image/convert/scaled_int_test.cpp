@@ -1,4 +1,4 @@
-// Integer conversions with a scale factor and a rounding mode against the definition in 128-bit integers
+// Integer conversions with a scale factor and a rounding mode against the definition in exact integers
 // (x * 2^-sf exact, rounded toward zero, to nearest with ties to even or half away, saturated), over a table
 // of scale factors around each zero and saturation bound and every region shape; the documented rows; the
 // signed-to-unsigned forms, in place too; argument checks; agreement of builds.
@@ -17,21 +17,21 @@ using namespace wyq::test::images;
 
 namespace {
 
-using i128 = __int128;
-
+// Every source is below 2^32 in magnitude, so 64 bits hold every exact product that does not saturate
+// anyway (|x| * 2^31 is past every destination range) and every quotient by up to 2^39 (beyond, |y| < 1/4).
 template <class D>
 D scaledRef(int64_t x, int mode, int sf) {
-  const i128 big = i128{1} << 100;
-  i128 r;
+  const int64_t big = int64_t{1} << 62;
+  int64_t r;
   if (sf <= 0) {
-    r = -sf > 64 ? (x > 0 ? big : x < 0 ? -big : 0) : i128{x} * (i128{1} << -sf);
-  } else if (sf > 64) {
-    r = 0;  // |x| * 2^-65 is far below one half
+    r = -sf >= 31 ? (x > 0 ? big : x < 0 ? -big : 0) : x * (int64_t{1} << -sf);
+  } else if (sf >= 40) {
+    r = 0;
   } else {
-    const i128 d = i128{1} << sf, v = x;
-    i128 q = v / d, rem = v % d;  // toward zero
+    const int64_t d = int64_t{1} << sf, v = x;
+    int64_t q = v / d, rem = v % d;  // toward zero
     if (rem < 0) rem = -rem;
-    const i128 twice = 2 * rem;
+    const int64_t twice = 2 * rem;
     if (mode == 1) {
       if (twice > d || (twice == d && (q & 1))) q += v < 0 ? -1 : 1;
     } else if (mode != 0) {
@@ -39,7 +39,7 @@ D scaledRef(int64_t x, int mode, int sf) {
     }
     r = q;
   }
-  const i128 lo = std::numeric_limits<D>::min(), hi = std::numeric_limits<D>::max();
+  const int64_t lo = std::numeric_limits<D>::min(), hi = std::numeric_limits<D>::max();
   return static_cast<D>(r < lo ? lo : r > hi ? hi : r);
 }
 
