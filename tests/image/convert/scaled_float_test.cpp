@@ -186,7 +186,7 @@ TEST(ImageScaledFloat, ArgumentChecksInOrder) {
   Wyq8u d[2];
   EXPECT_EQ(wyqiConvert_32f8u_C1RSfs(nullptr, 4, d, 4, {0, 1}, 0, 0), ErrNullPointer);
   EXPECT_EQ(wyqiConvert_32f8u_C1RSfs(s, 4, d, 4, {1, 0}, 0, 0), ErrSize);
-  EXPECT_EQ(wyqiConvert_32f8u_C1RSfs(s, 0, d, -1, {1, 2}, 0, 0), StatusOk);
+  EXPECT_EQ(wyqiConvert_32f8u_C1RSfs(s, 0, d + 1, -1, {1, 2}, 0, 0), StatusOk);  // rows d[1], d[0]
   EXPECT_EQ(wyqiConvert_32f32u_C1IRSfs(nullptr, 4, {0, 0}, 0, 0), ErrNullPointer);
   EXPECT_EQ(wyqiConvert_32f32u_C1IRSfs(s, 4, {0, 1}, 0, 0), ErrSize);
 }
