@@ -343,6 +343,95 @@ void bitPlanes() {
         sizes);
 }
 
+
+// Depth conversions against cv::Mat::convertTo (rounding to nearest; alpha 2^-sf for the scaled forms), and
+// the pairs and modes OpenCV lacks against plain loops compiled for the build. Sizes count source bytes.
+template <class S, class D, class Call>
+void convertVsOpenCv(const char* wyqName, int cvSrc, int cvDst, double alpha, Call call) {
+  const int sb = sizeof(S), db = sizeof(D);
+  auto fn = wyqFunction<StatusCode (*)(const S*, int32_t, D*, int32_t, Size2D)>(wyqName);
+  (void)fn;
+  vsOpenCv(std::string(wyqName + 4), wyqName, sb,
+           [=](const ImageShape& s) {
+             return [=] {
+               call(reinterpret_cast<const S*>(src()), s.step(sb), reinterpret_cast<D*>(dst()), s.step(db),
+                    Size2D{s.width, s.height});
+             };
+           },
+           WYQ_CV([=](const ImageShape& s) {
+             cv::Mat a = mat(s, cvSrc, sb, src()), b = mat(s, cvDst, db, dst());
+             return [=]() mutable { a.convertTo(b, cvDst, alpha); };
+           }));
+  (void)cvSrc;
+  (void)cvDst;
+  (void)alpha;
+}
+
+template <class S, class D, class Call, class Loop>
+void convertVsLoop(const std::string& name, const char* wyqName, Call call, Loop loop) {
+  if (!wyqSymbol(wyqName)) return;
+  const int sb = sizeof(S), db = sizeof(D);
+  auto run = [=](auto f) {
+    return [=](size_t n) {
+      const ImageShape s = shapeOf(n, sb);
+      return [=] {
+        f(reinterpret_cast<const S*>(src()), s.step(sb), reinterpret_cast<D*>(dst()), s.step(db),
+          Size2D{s.width, s.height});
+      };
+    };
+  };
+  pair(name, "loop", run(call), run([=](const S* a, int as, D* b, int bs, Size2D r) {
+         for (int y = 0; y < r.height; ++y) {
+           const S* sr = reinterpret_cast<const S*>(reinterpret_cast<const uint8_t*>(a) + static_cast<size_t>(y) * as);
+           D* dr = reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(b) + static_cast<size_t>(y) * bs);
+           for (int x = 0; x < r.width; ++x) dr[x] = loop(sr[x]);
+         }
+       }),
+       imageSizes(sb));
+}
+
+#define WYQ_CVT_FN(NAME) wyqFunction<decltype(&NAME)>(#NAME)
+void conversions() {
+#ifdef WYQ_HAVE_OPENCV4
+  constexpr int k8u = CV_8U, k16s = CV_16S, k16u = CV_16U, k32f = CV_32F;
+#else
+  constexpr int k8u = 0, k16s = 0, k16u = 0, k32f = 0;
+#endif
+  if (auto f = WYQ_CVT_FN(wyqiConvert_8u32f_C1R)) convertVsOpenCv<Wyq8u, Wyq32f>("wyqiConvert_8u32f_C1R", k8u, k32f, 1.0, f);
+  if (auto f = WYQ_CVT_FN(wyqiConvert_16s32f_C1R)) convertVsOpenCv<Wyq16s, Wyq32f>("wyqiConvert_16s32f_C1R", k16s, k32f, 1.0, f);
+  if (auto f = WYQ_CVT_FN(wyqiConvert_16u32f_C1R)) convertVsOpenCv<Wyq16u, Wyq32f>("wyqiConvert_16u32f_C1R", k16u, k32f, 1.0, f);
+  if (auto f = WYQ_CVT_FN(wyqiConvert_16s8u_C1R)) convertVsOpenCv<Wyq16s, Wyq8u>("wyqiConvert_16s8u_C1R", k16s, k8u, 1.0, f);
+  if (auto f = WYQ_CVT_FN(wyqiConvert_32f8u_C1R))
+    convertVsOpenCv<Wyq32f, Wyq8u>("wyqiConvert_32f8u_C1R", k32f, k8u, 1.0,
+                                   [=](const Wyq32f* a, int as, Wyq8u* b, int bs, Size2D r) { f(a, as, b, bs, r, 1); });
+  if (auto f = WYQ_CVT_FN(wyqiConvert_32f16s_C1R))
+    convertVsOpenCv<Wyq32f, Wyq16s>("wyqiConvert_32f16s_C1R", k32f, k16s, 1.0,
+                                    [=](const Wyq32f* a, int as, Wyq16s* b, int bs, Size2D r) { f(a, as, b, bs, r, 1); });
+  if (auto f = WYQ_CVT_FN(wyqiConvert_32f16u_C1R))
+    convertVsOpenCv<Wyq32f, Wyq16u>("wyqiConvert_32f16u_C1R", k32f, k16u, 1.0,
+                                    [=](const Wyq32f* a, int as, Wyq16u* b, int bs, Size2D r) { f(a, as, b, bs, r, 1); });
+  if (auto f = WYQ_CVT_FN(wyqiConvert_32f16s_C1RSfs))
+    convertVsOpenCv<Wyq32f, Wyq16s>("wyqiConvert_32f16s_C1RSfs", k32f, k16s, 0.25,
+                                    [=](const Wyq32f* a, int as, Wyq16s* b, int bs, Size2D r) { f(a, as, b, bs, r, 1, 2); });
+  if (auto f = WYQ_CVT_FN(wyqiConvert_32u16u_C1RSfs))
+    convertVsLoop<Wyq32u, Wyq16u>("Convert_32u16u_C1RSfs half away sf 3", "wyqiConvert_32u16u_C1RSfs",
+                                  [=](const Wyq32u* a, int as, Wyq16u* b, int bs, Size2D r) { f(a, as, b, bs, r, 2, 3); },
+                                  [](Wyq32u x) {
+                                    const uint64_t v = (uint64_t{x} + 4) >> 3;
+                                    return static_cast<Wyq16u>(v > 65535 ? 65535 : v);
+                                  });
+  if (auto f = WYQ_CVT_FN(wyqiConvert_8s64f_C1R))
+    convertVsLoop<Wyq8s, Wyq64f>("Convert_8s64f_C1R", "wyqiConvert_8s64f_C1R", f,
+                                 [](Wyq8s x) { return static_cast<Wyq64f>(x); });
+  if (auto f = WYQ_CVT_FN(wyqiConvert_32f8u_C1R))
+    convertVsLoop<Wyq32f, Wyq8u>("Convert_32f8u_C1R toward zero", "wyqiConvert_32f8u_C1R",
+                                 [=](const Wyq32f* a, int as, Wyq8u* b, int bs, Size2D r) { f(a, as, b, bs, r, 0); },
+                                 [](Wyq32f x) {
+                                   const float c = x < 0.0f ? 0.0f : (x > 255.0f ? 255.0f : x);
+                                   return static_cast<Wyq8u>(c);
+                                 });
+}
+
 }  // namespace
 
 void registerCases() {
@@ -359,6 +448,7 @@ void registerCases() {
   borders();
   contiguous();
   bitPlanes();
+  conversions();
 }
 
 }  // namespace wyq::bench

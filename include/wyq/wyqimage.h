@@ -467,6 +467,225 @@ StatusCode wyqiGrayToBin_32f1u_C1R(const Wyq32f* src, int32_t srcStep, Wyq8u* ds
 StatusCode wyqiDup_8u_C1C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
 StatusCode wyqiDup_8u_C1C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
 
+/* --- depth conversions --- */
+
+/* Widening (exact, 32s and 32u to 32f under the caller's rounding field) and saturating narrowing; AC4R
+   converts channels 0 to 2 and leaves channel 3 of the destination as it was. */
+StatusCode wyqiConvert_8u16s_C1R(const Wyq8u* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u16s_C3R(const Wyq8u* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u16s_C4R(const Wyq8u* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u16s_AC4R(const Wyq8u* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u16u_C1R(const Wyq8u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u16u_C3R(const Wyq8u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u16u_C4R(const Wyq8u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u16u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u32s_C1R(const Wyq8u* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u32s_C3R(const Wyq8u* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u32s_C4R(const Wyq8u* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u32s_AC4R(const Wyq8u* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u32f_C1R(const Wyq8u* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u32f_C3R(const Wyq8u* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u32f_C4R(const Wyq8u* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8u32f_AC4R(const Wyq8u* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8s16s_C1R(const Wyq8s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8s32s_C1R(const Wyq8s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8s32s_C3R(const Wyq8s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8s32s_C4R(const Wyq8s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8s32s_AC4R(const Wyq8s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8s32f_C1R(const Wyq8s* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8s32f_C3R(const Wyq8s* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8s32f_C4R(const Wyq8s* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8s32f_AC4R(const Wyq8s* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8s64f_C1R(const Wyq8s* src, int32_t srcStep, Wyq64f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s32s_C1R(const Wyq16s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s32s_C3R(const Wyq16s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s32s_C4R(const Wyq16s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s32s_AC4R(const Wyq16s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16u32s_C1R(const Wyq16u* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16u32s_C3R(const Wyq16u* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16u32s_C4R(const Wyq16u* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16u32s_AC4R(const Wyq16u* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16u32u_C1R(const Wyq16u* src, int32_t srcStep, Wyq32u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s32f_C1R(const Wyq16s* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s32f_C3R(const Wyq16s* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s32f_C4R(const Wyq16s* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s32f_AC4R(const Wyq16s* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16u32f_C1R(const Wyq16u* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16u32f_C3R(const Wyq16u* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16u32f_C4R(const Wyq16u* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16u32f_AC4R(const Wyq16u* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s8u_C1R(const Wyq16s* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s8u_C3R(const Wyq16s* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s8u_C4R(const Wyq16s* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s8u_AC4R(const Wyq16s* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16u8u_C1R(const Wyq16u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16u8u_C3R(const Wyq16u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16u8u_C4R(const Wyq16u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16u8u_AC4R(const Wyq16u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_32s8s_C1R(const Wyq32s* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_32s8s_C3R(const Wyq32s* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_32s8s_C4R(const Wyq32s* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_32s8s_AC4R(const Wyq32s* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_32s8u_C1R(const Wyq32s* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_32s8u_C3R(const Wyq32s* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_32s8u_C4R(const Wyq32s* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_32s8u_AC4R(const Wyq32s* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_32s32f_C1R(const Wyq32s* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_32u32f_C1R(const Wyq32u* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep,
+    Size2D roiSize);
+/* Single precision to 8- and 16-bit integers: roundMode 0 toward zero, 1 to nearest (ties to even), any
+   other value half away from zero; saturated, NaN to the range maximum. */
+StatusCode wyqiConvert_32f8u_C1R(const Wyq32f* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f8u_C3R(const Wyq32f* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f8u_C4R(const Wyq32f* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f8u_AC4R(const Wyq32f* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f8s_C1R(const Wyq32f* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f8s_C3R(const Wyq32f* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f8s_C4R(const Wyq32f* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f8s_AC4R(const Wyq32f* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f16u_C1R(const Wyq32f* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f16u_C3R(const Wyq32f* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f16u_C4R(const Wyq32f* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f16u_AC4R(const Wyq32f* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f16s_C1R(const Wyq32f* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f16s_C3R(const Wyq32f* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f16s_C4R(const Wyq32f* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+StatusCode wyqiConvert_32f16s_AC4R(const Wyq32f* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode);
+/* One channel, x * 2^-scaleFactor rounded by roundMode and saturated to the destination range. */
+StatusCode wyqiConvert_8u8s_C1RSfs(const Wyq8u* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_16u8s_C1RSfs(const Wyq16u* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_16u16s_C1RSfs(const Wyq16u* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_16s8s_C1RSfs(const Wyq16s* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32s16s_C1RSfs(const Wyq32s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32s16u_C1RSfs(const Wyq32s* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32u16s_C1RSfs(const Wyq32u* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32u16u_C1RSfs(const Wyq32u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32u32s_C1RSfs(const Wyq32u* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32u8s_C1RSfs(const Wyq32u* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32u8u_C1RSfs(const Wyq32u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32f8u_C1RSfs(const Wyq32f* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32f8s_C1RSfs(const Wyq32f* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32f16u_C1RSfs(const Wyq32f* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32f16s_C1RSfs(const Wyq32f* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32f32s_C1RSfs(const Wyq32f* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_64f8u_C1RSfs(const Wyq64f* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_64f8s_C1RSfs(const Wyq64f* src, int32_t srcStep, Wyq8s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_64f16u_C1RSfs(const Wyq64f* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_64f16s_C1RSfs(const Wyq64f* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32f32u_C1RSfs(const Wyq32f* src, int32_t srcStep, Wyq32u* dst, int32_t dstStep,
+    Size2D roiSize, RoundMode roundMode, int32_t scaleFactor);
+StatusCode wyqiConvert_32f32u_C1IRSfs(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, RoundMode roundMode,
+    int32_t scaleFactor);
+/* Signed to unsigned: negative values become 0. */
+StatusCode wyqiConvert_8s8u_C1Rs(const Wyq8s* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8s16u_C1Rs(const Wyq8s* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_8s32u_C1Rs(const Wyq8s* src, int32_t srcStep, Wyq32u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s16u_C1Rs(const Wyq16s* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_16s32u_C1Rs(const Wyq16s* src, int32_t srcStep, Wyq32u* dst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiConvert_32s32u_C1Rs(const Wyq32s* src, int32_t srcStep, Wyq32u* dst, int32_t dstStep,
+    Size2D roiSize);
+
 #ifdef __cplusplus
 }
 #endif
