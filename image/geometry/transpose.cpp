@@ -4,14 +4,92 @@
 // the W x H source pixels whatever the steps (zero and negative ones included).
 #include "image/geometry/geometry.h"
 
+#include <type_traits>
+
 WYQ_NS_BEGIN
 namespace image {
 namespace geometry {
 
+namespace {
+
+// 16-byte registers in every build, so that every build moves the same bytes by the same steps.
+typedef simd::Vec<uint8_t, 16> V16;
+template <int Bytes>
+using UintOf = std::conditional_t<Bytes == 1, uint8_t,
+                                  std::conditional_t<Bytes == 2, uint16_t,
+                                                     std::conditional_t<Bytes == 4, uint32_t, uint64_t>>>;
+
+// Lanes of `Bytes` bytes of a and b interleaved from their low (or high) halves.
+template <int Bytes>
+inline V16 zip(V16 a, V16 b, bool high) {
+  typedef simd::Vec<UintOf<Bytes>, 16> L;
+  const L x = reinterpret_cast<L>(a), y = reinterpret_cast<L>(b);
+  return reinterpret_cast<V16>(high ? simd::zipHi(x, y) : simd::zipLo(x, y));
+}
+
+// One stage of the K by K tile transpose: pairs of registers zipped at lanes of `Bytes` bytes, the low
+// results to the first half and the high ones to the second.
+template <int K, int Bytes>
+inline void zipStage(V16 (&t)[K]) {
+  V16 out[K];
+  for (int i = 0; i < K / 2; ++i) {
+    out[i] = zip<Bytes>(t[2 * i], t[2 * i + 1], false);
+    out[i + K / 2] = zip<Bytes>(t[2 * i], t[2 * i + 1], true);
+  }
+  for (int i = 0; i < K; ++i) t[i] = out[i];
+}
+template <int K, int Bytes>
+inline void zipStages(V16 (&t)[K]) {
+  if constexpr (Bytes < 16) {
+    zipStage<K, Bytes>(t);
+    zipStages<K, Bytes * 2>(t);
+  }
+}
+
+// After log2(K) stages register i holds the column whose index is i with its bits reversed.
+template <int K>
+constexpr int bitReversed(int i) {
+  int r = 0;
+  for (int b = 1; b < K; b <<= 1, i >>= 1) r = (r << 1) | (i & 1);
+  return r;
+}
+
+// Pixel sizes whose 16 / P pixels fill a register: tiles of 16 / P rows of one register each.
+template <int P>
+constexpr bool kTiles = P == 1 || P == 2 || P == 4 || P == 8;
+
+template <int P>
+inline void transposeTile(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep) {
+  constexpr int K = 16 / P;
+  V16 t[K];
+  for (int i = 0; i < K; ++i) t[i] = simd::load<V16>(rowAt(src, srcStep, i));
+  zipStages<K, P>(t);
+  for (int i = 0; i < K; ++i) simd::store(rowAt(dst, dstStep, bitReversed<K>(i)), t[i]);
+}
+
+}  // namespace
+
 template <int P>
 void transposeBlock(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, intptr_t dstPixel,
                     uint64_t w, uint64_t h) {
-  for (uint64_t c = 0; c < w; ++c) {
+  uint64_t c = 0;
+  if constexpr (kTiles<P>) {
+    constexpr uint64_t K = 16 / P;
+    if (dstPixel == P && h >= K) {
+      for (; c + K <= w; c += K) {
+        uint64_t r = 0;
+        for (; r + K <= h; r += K)
+          transposeTile<P>(rowAt(src, srcStep, static_cast<intptr_t>(r)) + c * P, srcStep,
+                           rowAt(dst, dstStep, static_cast<intptr_t>(c)) + r * P, dstStep);
+        // The rows below the last whole tile, pixel by pixel.
+        for (uint64_t cc = c; cc < c + K; ++cc)
+          for (uint64_t rr = r; rr < h; ++rr)
+            movePixel<P, false>(rowAt(dst, dstStep, static_cast<intptr_t>(cc)) + rr * P,
+                                rowAt(src, srcStep, static_cast<intptr_t>(rr)) + cc * P);
+      }
+    }
+  }
+  for (; c < w; ++c) {
     uint8_t* d = rowAt(dst, dstStep, static_cast<intptr_t>(c));
     const uint8_t* s = src + c * P;
     for (uint64_t r = 0; r < h; ++r)

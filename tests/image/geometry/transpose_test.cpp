@@ -58,6 +58,11 @@ TEST(ImageTranspose, EveryFormAndShape) {
   for (int h : {7, 64, 65, 131}) shapes.push_back({3, h, Steps::Padded, Steps::Packed, guardedAfter(), 9});
   shapes.push_back({67, 9, Steps::Packed, Steps::Padded, guardedBefore(), 0});
   shapes.push_back({70, 70, Steps::Negative, Steps::Negative, guardedAfter(), 3});
+  // Whole register tiles (16 by 16 bytes) with remainders on both axes, at odd offsets and steps.
+  for (int w : {16, 17, 33, 131})
+    for (int h : {16, 17, 40})
+      shapes.push_back({w, h, (w + h) % 2 ? Steps::Negative : Steps::Padded, Steps::Padded,
+                        h == 17 ? guardedBefore() : atOffset((w * 3 + h) % 64), (w + 5 * h) % 64});
   uint64_t seed = 1;
   for (const Forms& f : forms())
     for (const Shape& s : shapes) {
