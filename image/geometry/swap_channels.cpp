@@ -4,6 +4,7 @@
 // destination channel 3; C4C3R drops the channels no entry names; C3C4R writes the value where an entry is
 // 3 and keeps the destination channel where it is above 3. Elements move as bit patterns.
 #include "image/image.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -30,10 +31,38 @@ void swapRegion(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dst
   }
   uint8_t v[E];
   if (Lay.insert) __builtin_memcpy(v, value, E);
+  // Layouts that keep the pixel size: one byte shuffle per 16 bytes, built once per call. A block holds
+  // n = 16 / P whole pixels; its bytes past them pass through unchanged (they are the next block's, which
+  // rewrites them), so a block is taken only while 16 bytes of the row remain. Every byte of a block is
+  // loaded before any is stored, which keeps the in-place forms exact.
+  constexpr int P = Lay.srcStride * E;
+  constexpr bool kShuffle = Lay.srcStride == Lay.dstStride && !Lay.insert && P <= 16;
+  typedef simd::Vec<uint8_t, 16> V16;
+  uint8_t table[16] = {}, keep[16] = {};
+  if constexpr (kShuffle) {
+    constexpr int n = 16 / P;
+    for (int b = 0; b < 16; ++b) {
+      const int k = b / P, c = b % P / E;
+      const bool moved = k < n && c < Lay.written;
+      table[b] = static_cast<uint8_t>(moved ? k * P + from[c] + b % E : b);
+      keep[b] = moved ? 0 : 0xFF;
+    }
+  }
+  const V16 keepMask = simd::load<V16>(keep);
   for (uint64_t y = 0; y < h; ++y) {
     const uint8_t* s = rowAt(src, srcStep, static_cast<intptr_t>(y));
     uint8_t* d = rowAt(dst, dstStep, static_cast<intptr_t>(y));
-    for (uint64_t x = 0; x < w; ++x, s += Lay.srcStride * E, d += Lay.dstStride * E) {
+    uint64_t x = 0;
+    if constexpr (kShuffle) {
+      constexpr uint64_t n = 16 / P;
+      for (; (w - x) * P >= 16; x += n, s += n * P, d += n * P) {
+        const V16 v = simd::shuffleBytes(simd::load<V16>(s), table);
+        // Kept bytes (AC4 channel 3, and bytes past the block's pixels) from the destination.
+        const V16 out = Lay.written < Lay.dstStride ? (v & ~keepMask) | (simd::load<V16>(d) & keepMask) : v;
+        simd::store(d, out);
+      }
+    }
+    for (; x < w; ++x, s += Lay.srcStride * E, d += Lay.dstStride * E) {
       uint8_t px[4 * E];
       __builtin_memcpy(px, s, Lay.read * E);
       for (int c = 0; c < Lay.written; ++c) {
