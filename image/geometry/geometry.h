@@ -35,10 +35,37 @@ inline void swapPixels(uint8_t* a, uint8_t* b) {
 template <int P, bool Alpha>
 constexpr bool kVectorReversal = !Alpha && (P & (P - 1)) == 0 && P <= 16;
 
+// Pixels of 3 and 6 bytes: m = 16 / P whole pixels of a 16-byte block reversed by one shuffle; the bytes
+// of the block past them keep their place.
+template <int P>
+struct BlockReversal {
+  static constexpr uint64_t kPixels = 16 / P;
+  uint8_t m[16];
+  constexpr BlockReversal() : m() {
+    for (int b = 0; b < 16; ++b)
+      m[b] = static_cast<uint8_t>(b < static_cast<int>(kPixels) * P ? (kPixels - 1 - b / P) * P + b % P : b);
+  }
+};
+template <int P>
+constexpr BlockReversal<P> kBlockReversal{};
+
 // d[k] = s[n − 1 − k] for k < n; the ranges do not overlap.
 template <int P, bool Alpha>
 inline void reverseRow(const uint8_t* s, uint8_t* d, uint64_t n) {
   uint64_t k = 0;
+  if constexpr (!Alpha && (P == 3 || P == 6)) {
+    // Destination pixels k … k + m − 1 from the block of source pixels n − m − k … n − 1 − k. The 16-byte
+    // load reaches 16 − mP < P bytes past that block, into pixel n − k, and the store as far into pixel
+    // k + m: so pixel 0 goes first on its own and a block is stored only while a pixel follows it, whose
+    // bytes a later block or the tail writes again with their own values.
+    typedef simd::Vec<uint8_t, 16> V16;
+    constexpr uint64_t m = BlockReversal<P>::kPixels;
+    if (n >= m + 2) {
+      movePixel<P, false>(d, s + (n - 1) * P);
+      for (k = 1; k + m + 1 <= n; k += m)
+        simd::store(d + k * P, simd::shuffleBytes(simd::load<V16>(s + (n - m - k) * P), kBlockReversal<P>.m));
+    }
+  }
   if constexpr (kVectorReversal<P, Alpha>) {
     using V = simd::VU8;
     constexpr uint64_t kPer = sizeof(V) / P;
