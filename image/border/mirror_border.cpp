@@ -64,9 +64,9 @@ struct MirrorBorder {
       Bounce col(L, W);
       for (uint64_t i = 0; i < L; ++i, col.next()) movePixel<P, false>(d + i * P, s + col.at * P);
       centre(s, d, j);
-      Bounce rcol(0, W);  // at pixel W − 1 after W − 1 steps; its next step is the right border's first
+      // The walk continued past pixel W − 1, moving right: its first step reflects to W − 2.
+      Bounce rcol(0, W);
       rcol.at = W > 1 ? static_cast<int64_t>(W) - 1 : 0;
-      rcol.dir = 1;
       for (uint64_t i = 0; i < R; ++i) {
         rcol.next();
         movePixel<P, false>(d + (L + W + i) * P, s + rcol.at * P);

@@ -29,38 +29,35 @@ void swapRegion(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dst
     const int32_t o = order[c];
     from[c] = o < Lay.read ? o * E : Lay.insert && o == 3 ? -1 : -2;
   }
-  uint8_t v[E];
+  uint8_t v[E] = {};
   if (Lay.insert) __builtin_memcpy(v, value, E);
-  // Layouts that keep the pixel size: one byte shuffle per 16 bytes, built once per call. A block holds
-  // n = 16 / P whole pixels; its bytes past them pass through unchanged (they are the next block's, which
-  // rewrites them), so a block is taken only while 16 bytes of the row remain. Every byte of a block is
-  // loaded before any is stored, which keeps the in-place forms exact.
-  constexpr int P = Lay.srcStride * E;
-  constexpr bool kShuffle = Lay.srcStride == Lay.dstStride && !Lay.insert && P <= 16;
+  // One byte shuffle per block of n = 16 / (larger pixel) pixels, its tables built once per call: moved
+  // bytes from the source, value bytes ORed in, and kept bytes (AC4 channel 3, C3C4R kept channels, and
+  // the block's bytes past its n pixels, which the next block or the tail writes again) from the
+  // destination. A block is taken only while 16 bytes of both rows remain; every byte of it is loaded
+  // before any is stored, which keeps the in-place forms exact.
+  constexpr int Ps = Lay.srcStride * E, Pd = Lay.dstStride * E, Pmax = Ps > Pd ? Ps : Pd;
+  constexpr uint64_t n = 16 / Pmax;
   typedef simd::Vec<uint8_t, 16> V16;
-  uint8_t table[16] = {}, keep[16] = {};
-  if constexpr (kShuffle) {
-    constexpr int n = 16 / P;
-    for (int b = 0; b < 16; ++b) {
-      const int k = b / P, c = b % P / E;
-      const bool moved = k < n && c < Lay.written;
-      table[b] = static_cast<uint8_t>(moved ? k * P + from[c] + b % E : b);
-      keep[b] = moved ? 0 : 0xFF;
-    }
+  uint8_t table[16], keep[16], fill[16];
+  bool anyKeep = false;
+  for (int b = 0; b < 16; ++b) {
+    const int k = b / Pd, c = b % Pd / E;
+    const bool inBlock = k < static_cast<int>(n) && c < Lay.written;
+    const int f = inBlock ? from[c] : -2;
+    table[b] = static_cast<uint8_t>(f >= 0 ? k * Ps + f + b % E : 0x80);
+    keep[b] = f == -2 ? 0xFF : 0;
+    fill[b] = f == -1 ? v[b % E] : 0;
+    anyKeep |= f == -2;
   }
-  const V16 keepMask = simd::load<V16>(keep);
+  const V16 keepMask = simd::load<V16>(keep), fillBytes = simd::load<V16>(fill);
   for (uint64_t y = 0; y < h; ++y) {
     const uint8_t* s = rowAt(src, srcStep, static_cast<intptr_t>(y));
     uint8_t* d = rowAt(dst, dstStep, static_cast<intptr_t>(y));
     uint64_t x = 0;
-    if constexpr (kShuffle) {
-      constexpr uint64_t n = 16 / P;
-      for (; (w - x) * P >= 16; x += n, s += n * P, d += n * P) {
-        const V16 v = simd::shuffleBytes(simd::load<V16>(s), table);
-        // Kept bytes (AC4 channel 3, and bytes past the block's pixels) from the destination.
-        const V16 out = Lay.written < Lay.dstStride ? (v & ~keepMask) | (simd::load<V16>(d) & keepMask) : v;
-        simd::store(d, out);
-      }
+    for (; (w - x) * (Ps < Pd ? Ps : Pd) >= 16; x += n, s += n * Ps, d += n * Pd) {
+      const V16 got = simd::shuffleBytes(simd::load<V16>(s), table) | fillBytes;
+      simd::store(d, anyKeep ? (got & ~keepMask) | (simd::load<V16>(d) & keepMask) : got);
     }
     for (; x < w; ++x, s += Lay.srcStride * E, d += Lay.dstStride * E) {
       uint8_t px[4 * E];
