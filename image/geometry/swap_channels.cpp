@@ -32,10 +32,11 @@ void swapRegion(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dst
   uint8_t v[E] = {};
   if (Lay.insert) __builtin_memcpy(v, value, E);
   // One byte shuffle per block of n = 16 / (larger pixel) pixels, its tables built once per call: moved
-  // bytes from the source, value bytes ORed in, and kept bytes (AC4 channel 3, C3C4R kept channels, and
-  // the block's bytes past its n pixels, which the next block or the tail writes again) from the
-  // destination. A block is taken only while 16 bytes of both rows remain; every byte of it is loaded
-  // before any is stored, which keeps the in-place forms exact.
+  // bytes from the source, value bytes ORed in, kept bytes (AC4 channel 3, C3C4R kept channels) from the
+  // destination. Past its n pixels a block of the same layout passes the source bytes through (the next
+  // block or the tail writes them again), and one of another layout stores only its n pixels, so that no
+  // load waits on the previous block's store. A block is taken only while 16 bytes of both rows remain;
+  // every byte of it is loaded before any is stored, which keeps the in-place forms exact.
   constexpr int Ps = Lay.srcStride * E, Pd = Lay.dstStride * E, Pmax = Ps > Pd ? Ps : Pd;
   constexpr uint64_t n = 16 / Pmax;
   typedef simd::Vec<uint8_t, 16> V16;
@@ -43,8 +44,12 @@ void swapRegion(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dst
   bool anyKeep = false;
   for (int b = 0; b < 16; ++b) {
     const int k = b / Pd, c = b % Pd / E;
-    const bool inBlock = k < static_cast<int>(n) && c < Lay.written;
-    const int f = inBlock ? from[c] : -2;
+    if (k >= static_cast<int>(n)) {
+      table[b] = static_cast<uint8_t>(b);
+      keep[b] = fill[b] = 0;
+      continue;
+    }
+    const int f = c < Lay.written ? from[c] : -2;
     table[b] = static_cast<uint8_t>(f >= 0 ? k * Ps + f + b % E : 0x80);
     keep[b] = f == -2 ? 0xFF : 0;
     fill[b] = f == -1 ? v[b % E] : 0;
@@ -57,7 +62,9 @@ void swapRegion(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dst
     uint64_t x = 0;
     for (; (w - x) * (Ps < Pd ? Ps : Pd) >= 16; x += n, s += n * Ps, d += n * Pd) {
       const V16 got = simd::shuffleBytes(simd::load<V16>(s), table) | fillBytes;
-      simd::store(d, anyKeep ? (got & ~keepMask) | (simd::load<V16>(d) & keepMask) : got);
+      const V16 out = anyKeep ? (got & ~keepMask) | (simd::load<V16>(d) & keepMask) : got;
+      if constexpr (Ps == Pd) simd::store(d, out);
+      else __builtin_memcpy(d, &out, n * Pd);
     }
     for (; x < w; ++x, s += Lay.srcStride * E, d += Lay.dstStride * E) {
       uint8_t px[4 * E];
