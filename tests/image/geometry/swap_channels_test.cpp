@@ -172,7 +172,8 @@ TEST(ImageSwapChannels, BuildsAgree) {
   fillRandom(src.data(), src.size(), 5);
   for (const Forms& f : forms()) {
     // C3C4R through the six-argument shape: a table that never writes the value.
-    const int32_t* order = f.insert ? tables(f)[1].data() : tables(f)[2].data();
+    const std::vector<int32_t> kept = tables(f)[f.insert ? 1 : 2];
+    const int32_t* order = kept.data();
     const int sp = f.srcCh * f.e, dp = f.dstCh * f.e;
     EXPECT_TRUE(buildsAgree("wyqimage", f.name.c_str(), static_cast<size_t>(67) * 5 * dp,
                             [&](StatusCode (*fn)(const void*, int32_t, void*, int32_t, Size2D, const int32_t*),
