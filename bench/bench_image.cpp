@@ -13,6 +13,7 @@
 
 #ifdef WYQ_HAVE_OPENCV4
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 #endif
 
 namespace wyq::bench {
@@ -432,6 +433,134 @@ void conversions() {
                                  });
 }
 
+// Transposes, flips, wrap, reflect and replicate borders and channel swaps against OpenCV.
+void geometry() {
+  using Transpose = decltype(&wyqiTranspose_8u_C1R);
+  using TransposeIP = decltype(&wyqiTranspose_8u_C1IR);
+  using Mirror = decltype(&wyqiMirror_8u_C1R);
+  using Border = decltype(&wyqiCopyReplicateBorder_8u_C1R);
+  using Swap = decltype(&wyqiSwapChannels_8u_C3R);
+  using Insert = decltype(&wyqiSwapChannels_8u_C3C4R);
+  struct Kind {
+    const char* t;
+    int px;
+    int type;
+  };
+#ifdef WYQ_HAVE_OPENCV4
+  const Kind kinds[] = {{"8u_C1", 1, CV_8UC1}, {"8u_C3", 3, CV_8UC3}, {"8u_C4", 4, CV_8UC4},
+                        {"16u_C1", 2, CV_16UC1}, {"32f_C1", 4, CV_32FC1}};
+#else
+  const Kind kinds[] = {{"8u_C1", 1, 0}, {"8u_C3", 3, 0}, {"8u_C4", 4, 0}, {"16u_C1", 2, 0}, {"32f_C1", 4, 0}};
+#endif
+  for (const Kind& k : kinds) {
+    const int px = k.px, type = k.type;
+    (void)type;
+    const std::string t = k.t;
+    if (t != "8u_C3") {
+      const std::string name = "wyqiTranspose_" + t + "R";
+      const auto fn = wyqFunction<Transpose>(name.c_str());
+      vsOpenCv(name.substr(4), name.c_str(), px,
+               [=](const ImageShape& s) {
+                 return [=] { fn(src(), s.step(px), dst(), s.height * px, {s.width, s.height}); };
+               },
+               WYQ_CV([=](const ImageShape& s) {
+                 cv::Mat a = mat(s, type, px, src());
+                 cv::Mat b(s.width, s.height, type, dst(), static_cast<size_t>(s.height * px));
+                 return [=]() mutable { cv::transpose(a, b); };
+               }));
+    }
+    for (int flip : {0, 1, 2}) {
+      if (t == "16u_C1") continue;
+      const std::string name = "wyqiMirror_" + t + "R";
+      const auto fn = wyqFunction<Mirror>(name.c_str());
+      vsOpenCv(name.substr(4) + "_" + std::to_string(flip), name.c_str(), px,
+               [=](const ImageShape& s) {
+                 return [=] { fn(src(), s.step(px), dst(), s.step(px), {s.width, s.height}, FlipCode(flip)); };
+               },
+               WYQ_CV([=](const ImageShape& s) {
+                 cv::Mat a = mat(s, type, px, src()), b = mat(s, type, px, dst());
+                 return [=]() mutable { cv::flip(a, b, flip == 2 ? -1 : flip == 0 ? 0 : 1); };
+               }));
+    }
+  }
+  // Borders of 1, 2 and 8 pixels around 8u and 32f one-channel images.
+  struct BorderCase {
+    const char* family;
+    int cvBorder;
+  };
+#ifdef WYQ_HAVE_OPENCV4
+  const BorderCase families[] = {{"CopyWrapBorder", cv::BORDER_WRAP}, {"CopyMirrorBorder", cv::BORDER_REFLECT_101},
+                                 {"CopyReplicateBorder", cv::BORDER_REPLICATE}};
+#else
+  const BorderCase families[] = {{"CopyWrapBorder", 0}, {"CopyMirrorBorder", 0}, {"CopyReplicateBorder", 0}};
+#endif
+  for (const BorderCase& f : families)
+    for (const Kind& k : kinds) {
+      const std::string t = k.t;
+      if (t != "8u_C1" && t != "32f_C1") continue;
+      if (std::string(f.family) == "CopyWrapBorder" && t != "32f_C1") continue;
+      for (int b : {1, 2, 8}) {
+        const int px = k.px, type = k.type, cvb = f.cvBorder;
+        (void)type;
+        (void)cvb;
+        const std::string name = std::string("wyqi") + f.family + "_" + t + "R";
+        const auto fn = wyqFunction<Border>(name.c_str());
+        vsOpenCv(name.substr(4) + "_" + std::to_string(b), name.c_str(), px,
+                 [=](const ImageShape& s) {
+                   const int ds = (s.width + 2 * b) * px;
+                   return [=] {
+                     fn(src(), s.step(px), {s.width, s.height}, dst(), ds, {s.width + 2 * b, s.height + 2 * b}, b, b);
+                   };
+                 },
+                 WYQ_CV([=](const ImageShape& s) {
+                   cv::Mat a = mat(s, type, px, src());
+                   cv::Mat d(s.height + 2 * b, s.width + 2 * b, type, dst(),
+                             static_cast<size_t>((s.width + 2 * b) * px));
+                   return [=]() mutable { cv::copyMakeBorder(a, d, b, b, b, b, cvb); };
+                 }));
+      }
+    }
+  if (auto fn = wyqFunction<Swap>("wyqiSwapChannels_8u_C3R"))
+    vsOpenCv("SwapChannels_8u_C3R", "wyqiSwapChannels_8u_C3R", 3,
+             [=](const ImageShape& s) {
+               return [=] {
+                 const int32_t o[3] = {2, 1, 0};
+                 fn(src(), s.step(3), dst(), s.step(3), {s.width, s.height}, o);
+               };
+             },
+             WYQ_CV([](const ImageShape& s) {
+               cv::Mat a = mat(s, CV_8UC3, 3, src()), b = mat(s, CV_8UC3, 3, dst());
+               return [=]() mutable { cv::cvtColor(a, b, cv::COLOR_BGR2RGB); };
+             }));
+  if (auto fn = wyqFunction<Swap>("wyqiSwapChannels_8u_C4R"))
+    vsOpenCv("SwapChannels_8u_C4R", "wyqiSwapChannels_8u_C4R", 4,
+             [=](const ImageShape& s) {
+               return [=] {
+                 const int32_t o[4] = {2, 1, 0, 3};
+                 fn(src(), s.step(4), dst(), s.step(4), {s.width, s.height}, o);
+               };
+             },
+             WYQ_CV([](const ImageShape& s) {
+               cv::Mat a = mat(s, CV_8UC4, 4, src()), b = mat(s, CV_8UC4, 4, dst());
+               return [=]() mutable {
+                 const int pairs[] = {0, 2, 1, 1, 2, 0, 3, 3};
+                 cv::mixChannels(&a, 1, &b, 1, pairs, 4);
+               };
+             }));
+  if (auto fn = wyqFunction<Insert>("wyqiSwapChannels_8u_C3C4R"))
+    vsOpenCv("SwapChannels_8u_C3C4R", "wyqiSwapChannels_8u_C3C4R", 3,
+             [=](const ImageShape& s) {
+               return [=] {
+                 const int32_t o[4] = {0, 1, 2, 3};
+                 fn(src(), s.step(3), dst(), s.step(4), {s.width, s.height}, o, 255);
+               };
+             },
+             WYQ_CV([](const ImageShape& s) {
+               cv::Mat a = mat(s, CV_8UC3, 3, src()), b = mat(s, CV_8UC4, 4, dst());
+               return [=]() mutable { cv::cvtColor(a, b, cv::COLOR_BGR2BGRA); };
+             }));
+}
+
 }  // namespace
 
 void registerCases() {
@@ -449,6 +578,7 @@ void registerCases() {
   contiguous();
   bitPlanes();
   conversions();
+  geometry();
 }
 
 }  // namespace wyq::bench

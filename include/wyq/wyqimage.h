@@ -685,6 +685,413 @@ StatusCode wyqiConvert_16s32u_C1Rs(const Wyq16s* src, int32_t srcStep, Wyq32u* d
     Size2D roiSize);
 StatusCode wyqiConvert_32s32u_C1Rs(const Wyq32s* src, int32_t srcStep, Wyq32u* dst, int32_t dstStep,
     Size2D roiSize);
+/* ---- transpose, mirror, border extensions by wrap, mirror and replication, channel swap ---- */
+/* Mirror axes (the flip argument of wyqiMirror_*). */
+typedef enum { FlipTopBottom = 0, FlipLeftRight = 1, FlipBoth = 2, FlipMainDiagonal = 3, FlipAntiDiagonal = 4 } FlipCode;
+/* Transpose: destination pixel (column r, row c) takes source pixel (column c, row r); the destination is
+ * H pixels by W rows. In place: square regions. Checks: -8 null pointer, -6 size below 1 (or not square in
+ * place); steps are not checked (zero and negative accepted). */
+StatusCode wyqiTranspose_8u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_8u_C1IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_8u_C3IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_8u_C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_8u_C4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_16u_C1R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_16u_C1IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_16u_C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_16u_C3IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_16u_C4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_16u_C4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_16s_C1R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_16s_C1IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_16s_C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_16s_C3IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_16s_C4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_16s_C4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_32s_C1R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_32s_C1IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_32s_C3R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_32s_C3IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_32s_C4R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_32s_C4IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_32f_C4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D srcRoiSize);
+StatusCode wyqiTranspose_32f_C4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D srcRoiSize);
+/* Mirror about the horizontal axis, the vertical axis, both, or (copying C1 only) a diagonal. AC4 moves
+ * channels 0 to 2 only. Checks: -8, -6, -22 mirror axis; diagonals also -16 step, -14 overlapping regions. */
+StatusCode wyqiMirror_8u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_8u_C1IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_8u_C3IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_8u_C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_8u_C4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_8u_AC4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16u_C1R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16u_C1IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16u_C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16u_C3IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16u_C4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16u_C4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16u_AC4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16u_AC4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16s_C1R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16s_C1IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16s_C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16s_C3IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16s_C4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16s_C4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16s_AC4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_16s_AC4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32s_C1R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32s_C1IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32s_C3R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32s_C3IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32s_C4R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32s_C4IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32s_AC4R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32s_AC4IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32f_C4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32f_C4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, FlipCode flip);
+StatusCode wyqiMirror_32f_AC4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, FlipCode flip);
+/* Border copies: the source region at row topBorderHeight, column leftBorderWidth of the destination image;
+ * the border continues it periodically (wrap), reflects it without repeating the edge pixel (mirror) or
+ * repeats its edge pixels (replicate; AC4 never writes channel 3). In-place forms take the region inside
+ * the image and write only the border. Checks: -8 null pointer, -16 step below 1, -6 sizes. */
+StatusCode wyqiCopyWrapBorder_32s_C1R(const Wyq32s* src, int32_t srcStep, Size2D srcRoiSize, Wyq32s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyWrapBorder_32s_C1IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyWrapBorder_32s_C1R_L(const Wyq32s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyWrapBorder_32s_C1IR_L(Wyq32s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyWrapBorder_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D srcRoiSize, Wyq32f* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyWrapBorder_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyWrapBorder_32f_C1R_L(const Wyq32f* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32f* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyWrapBorder_32f_C1IR_L(Wyq32f* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D srcRoiSize, Wyq8u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_8u_C1IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_8u_C1R_L(const Wyq8u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq8u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_8u_C1IR_L(Wyq8u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D srcRoiSize, Wyq8u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_8u_C3IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_8u_C3R_L(const Wyq8u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq8u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_8u_C3IR_L(Wyq8u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_8u_C4R(const Wyq8u* src, int32_t srcStep, Size2D srcRoiSize, Wyq8u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_8u_C4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_8u_C4R_L(const Wyq8u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq8u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_8u_C4IR_L(Wyq8u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D srcRoiSize, Wyq16u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16u_C1IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16u_C1R_L(const Wyq16u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16u_C1IR_L(Wyq16u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D srcRoiSize, Wyq16u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16u_C3IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16u_C3R_L(const Wyq16u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16u_C3IR_L(Wyq16u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16u_C4R(const Wyq16u* src, int32_t srcStep, Size2D srcRoiSize, Wyq16u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16u_C4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16u_C4R_L(const Wyq16u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16u_C4IR_L(Wyq16u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D srcRoiSize, Wyq16s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16s_C1IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16s_C1R_L(const Wyq16s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16s_C1IR_L(Wyq16s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16s_C3R(const Wyq16s* src, int32_t srcStep, Size2D srcRoiSize, Wyq16s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16s_C3IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16s_C3R_L(const Wyq16s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16s_C3IR_L(Wyq16s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16s_C4R(const Wyq16s* src, int32_t srcStep, Size2D srcRoiSize, Wyq16s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16s_C4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16s_C4R_L(const Wyq16s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_16s_C4IR_L(Wyq16s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32s_C1R(const Wyq32s* src, int32_t srcStep, Size2D srcRoiSize, Wyq32s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32s_C1IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32s_C1R_L(const Wyq32s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32s_C1IR_L(Wyq32s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32s_C3R(const Wyq32s* src, int32_t srcStep, Size2D srcRoiSize, Wyq32s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32s_C3IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32s_C3R_L(const Wyq32s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32s_C3IR_L(Wyq32s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32s_C4R(const Wyq32s* src, int32_t srcStep, Size2D srcRoiSize, Wyq32s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32s_C4IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32s_C4R_L(const Wyq32s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32s_C4IR_L(Wyq32s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D srcRoiSize, Wyq32f* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32f_C1R_L(const Wyq32f* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32f* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32f_C1IR_L(Wyq32f* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D srcRoiSize, Wyq32f* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32f_C3R_L(const Wyq32f* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32f* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32f_C3IR_L(Wyq32f* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32f_C4R(const Wyq32f* src, int32_t srcStep, Size2D srcRoiSize, Wyq32f* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32f_C4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32f_C4R_L(const Wyq32f* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32f* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyMirrorBorder_32f_C4IR_L(Wyq32f* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D srcRoiSize, Wyq8u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_C1IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_C1R_L(const Wyq8u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq8u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_C1IR_L(Wyq8u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D srcRoiSize, Wyq8u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_C3IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_C3R_L(const Wyq8u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq8u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_C3IR_L(Wyq8u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_C4R(const Wyq8u* src, int32_t srcStep, Size2D srcRoiSize, Wyq8u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_C4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_C4R_L(const Wyq8u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq8u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_C4IR_L(Wyq8u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_AC4R(const Wyq8u* src, int32_t srcStep, Size2D srcRoiSize, Wyq8u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_AC4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_AC4R_L(const Wyq8u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq8u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_8u_AC4IR_L(Wyq8u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D srcRoiSize, Wyq16u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_C1IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_C1R_L(const Wyq16u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_C1IR_L(Wyq16u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D srcRoiSize, Wyq16u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_C3IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_C3R_L(const Wyq16u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_C3IR_L(Wyq16u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_C4R(const Wyq16u* src, int32_t srcStep, Size2D srcRoiSize, Wyq16u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_C4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_C4R_L(const Wyq16u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_C4IR_L(Wyq16u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_AC4R(const Wyq16u* src, int32_t srcStep, Size2D srcRoiSize, Wyq16u* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_AC4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_AC4R_L(const Wyq16u* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16u* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16u_AC4IR_L(Wyq16u* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D srcRoiSize, Wyq16s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_C1IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_C1R_L(const Wyq16s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_C1IR_L(Wyq16s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_C3R(const Wyq16s* src, int32_t srcStep, Size2D srcRoiSize, Wyq16s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_C3IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_C3R_L(const Wyq16s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_C3IR_L(Wyq16s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_C4R(const Wyq16s* src, int32_t srcStep, Size2D srcRoiSize, Wyq16s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_C4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_C4R_L(const Wyq16s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_C4IR_L(Wyq16s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_AC4R(const Wyq16s* src, int32_t srcStep, Size2D srcRoiSize, Wyq16s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_AC4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_AC4R_L(const Wyq16s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq16s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_16s_AC4IR_L(Wyq16s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_C1R(const Wyq32s* src, int32_t srcStep, Size2D srcRoiSize, Wyq32s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_C1IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_C1R_L(const Wyq32s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_C1IR_L(Wyq32s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_C3R(const Wyq32s* src, int32_t srcStep, Size2D srcRoiSize, Wyq32s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_C3IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_C3R_L(const Wyq32s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_C3IR_L(Wyq32s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_C4R(const Wyq32s* src, int32_t srcStep, Size2D srcRoiSize, Wyq32s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_C4IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_C4R_L(const Wyq32s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_C4IR_L(Wyq32s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_AC4R(const Wyq32s* src, int32_t srcStep, Size2D srcRoiSize, Wyq32s* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_AC4IR(Wyq32s* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_AC4R_L(const Wyq32s* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32s* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32s_AC4IR_L(Wyq32s* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D srcRoiSize, Wyq32f* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_C1R_L(const Wyq32f* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32f* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_C1IR_L(Wyq32f* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D srcRoiSize, Wyq32f* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_C3R_L(const Wyq32f* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32f* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_C3IR_L(Wyq32f* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_C4R(const Wyq32f* src, int32_t srcStep, Size2D srcRoiSize, Wyq32f* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_C4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_C4R_L(const Wyq32f* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32f* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_C4IR_L(Wyq32f* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_AC4R(const Wyq32f* src, int32_t srcStep, Size2D srcRoiSize, Wyq32f* dst,
+    int32_t dstStep, Size2D dstRoiSize, int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_AC4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D srcRoiSize, Size2D dstRoiSize,
+    int32_t topBorderHeight, int32_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_AC4R_L(const Wyq32f* src, intptr_t srcStep, Size2D_L srcRoiSize, Wyq32f* dst,
+    intptr_t dstStep, Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+StatusCode wyqiCopyReplicateBorder_32f_AC4IR_L(Wyq32f* srcDst, intptr_t srcDstStep, Size2D_L srcRoiSize,
+    Size2D_L dstRoiSize, intptr_t topBorderHeight, intptr_t leftBorderWidth);
+/* Channel swap: destination channel i takes source channel dstOrder[i]; C3C4R writes val where an entry is 3
+ * and keeps the channel where it is above 3. Checks: -8, -6, -16 zero step, -60 channel order. */
+StatusCode wyqiSwapChannels_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_8u_C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_8u_C4C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_8u_C3C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const int32_t dstOrder[4], Wyq8u val);
+StatusCode wyqiSwapChannels_16u_C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_16u_C4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_16u_AC4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_16u_C4C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_16u_C3C4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const int32_t dstOrder[4], Wyq16u val);
+StatusCode wyqiSwapChannels_16s_C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_16s_C4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_16s_AC4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_16s_C4C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_16s_C3C4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const int32_t dstOrder[4], Wyq16s val);
+StatusCode wyqiSwapChannels_32s_C3R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_32s_C4R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_32s_AC4R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_32s_C4C3R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_32s_C3C4R(const Wyq32s* src, int32_t srcStep, Wyq32s* dst, int32_t dstStep, Size2D roiSize, const int32_t dstOrder[4], Wyq32s val);
+StatusCode wyqiSwapChannels_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_32f_C4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_32f_C4C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_32f_C3C4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const int32_t dstOrder[4], Wyq32f val);
+StatusCode wyqiSwapChannels_8u_C3IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const int32_t* dstOrder);
+StatusCode wyqiSwapChannels_8u_C4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const int32_t* dstOrder);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,165 @@
+// Row kernels of the geometry and border families: whole pixels of P bytes moved as bit patterns (or, for
+// alpha-keeping four-channel pixels, their first three channels only), reversed, exchanged and fanned
+// out. Every kernel is one template over the pixel size; P is one of 1, 2, 3, 4, 6, 8, 12 and 16. They
+// check nothing: callers have validated pointers and sizes. Counts are pixels in 64 bits.
+#ifndef WYQ_IMAGE_GEOMETRY_GEOMETRY_H
+#define WYQ_IMAGE_GEOMETRY_GEOMETRY_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "image/image.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace geometry {
+
+// The bytes of a pixel that a kernel moves: all P, or (Alpha, P = 4·element) channels 0 to 2.
+template <int P, bool Alpha>
+constexpr int kMoved = Alpha ? P / 4 * 3 : P;
+
+template <int P, bool Alpha>
+inline void movePixel(uint8_t* d, const uint8_t* s) {
+  __builtin_memcpy(d, s, kMoved<P, Alpha>);
+}
+template <int P, bool Alpha>
+inline void swapPixels(uint8_t* a, uint8_t* b) {
+  uint8_t t[kMoved<P, Alpha>];
+  __builtin_memcpy(t, a, sizeof t);
+  __builtin_memcpy(a, b, sizeof t);
+  __builtin_memcpy(b, t, sizeof t);
+}
+
+// Whole pixels whose order a register shuffle can reverse: a power of two up to 16 bytes.
+template <int P, bool Alpha>
+constexpr bool kVectorReversal = !Alpha && (P & (P - 1)) == 0 && P <= 16;
+
+// Pixels of 3 and 6 bytes: m = 16 / P whole pixels of a 16-byte block reversed by one shuffle; the bytes
+// of the block past them keep their place.
+template <int P>
+struct BlockReversal {
+  static constexpr uint64_t kPixels = 16 / P;
+  uint8_t m[16];
+  constexpr BlockReversal() : m() {
+    for (int b = 0; b < 16; ++b)
+      m[b] = static_cast<uint8_t>(b < static_cast<int>(kPixels) * P ? (kPixels - 1 - b / P) * P + b % P : b);
+  }
+};
+template <int P>
+constexpr BlockReversal<P> kBlockReversal{};
+
+// d[k] = s[n − 1 − k] for k < n; the ranges do not overlap.
+template <int P, bool Alpha>
+inline void reverseRow(const uint8_t* s, uint8_t* d, uint64_t n) {
+  uint64_t k = 0;
+  if constexpr (!Alpha && (P == 3 || P == 6)) {
+    // Destination pixels k … k + m − 1 from the block of source pixels n − m − k … n − 1 − k. The 16-byte
+    // load reaches 16 − mP < P bytes past that block, into pixel n − k, and the store as far into pixel
+    // k + m: so pixel 0 goes first on its own and a block is stored only while a pixel follows it, whose
+    // bytes a later block or the tail writes again with their own values.
+    typedef simd::Vec<uint8_t, 16> V16;
+    constexpr uint64_t m = BlockReversal<P>::kPixels;
+    if (n >= m + 2) {
+      movePixel<P, false>(d, s + (n - 1) * P);
+      for (k = 1; k + m + 1 <= n; k += m)
+        simd::store(d + k * P, simd::shuffleBytes(simd::load<V16>(s + (n - m - k) * P), kBlockReversal<P>.m));
+    }
+  }
+  if constexpr (kVectorReversal<P, Alpha>) {
+    using V = simd::VU8;
+    constexpr uint64_t kPer = sizeof(V) / P;
+    const uint8_t* end = s + n * P;
+    for (; k + kPer <= n; k += kPer)
+      simd::store(d + k * P, simd::reverse<P>(simd::load<V>(end - (k + kPer) * P)));
+  }
+  for (; k < n; ++k) movePixel<P, Alpha>(d + k * P, s + (n - 1 - k) * P);
+}
+
+// For i < n, pixel i from `front` exchanged with pixel i counted backwards from `backEnd` (the pixel that
+// ends there is i = 0). Both ranges are read before either is stored, block by block, so a row reversed
+// in place (front = row start, backEnd = row end, n = width / 2) is exact.
+template <int P, bool Alpha>
+inline void swapReversed(uint8_t* front, uint8_t* backEnd, uint64_t n) {
+  uint64_t k = 0;
+  if constexpr (kVectorReversal<P, Alpha>) {
+    using V = simd::VU8;
+    constexpr uint64_t kPer = sizeof(V) / P;
+    for (; k + kPer <= n; k += kPer) {
+      uint8_t* f = front + k * P;
+      uint8_t* b = backEnd - (k + kPer) * P;
+      const V x = simd::load<V>(f), y = simd::load<V>(b);
+      simd::store(f, simd::reverse<P>(y));
+      simd::store(b, simd::reverse<P>(x));
+    }
+  }
+  for (; k < n; ++k) swapPixels<P, Alpha>(front + k * P, backEnd - (k + 1) * P);
+}
+
+// Pixel k of a with pixel k of b, for k < n (no overlap).
+template <int P, bool Alpha>
+inline void swapRuns(uint8_t* a, uint8_t* b, uint64_t n) {
+  uint64_t k = 0;
+  if constexpr (!Alpha) {
+    using V = simd::VU8;
+    const uint64_t bytes = n * P;
+    uint64_t i = 0;
+    for (; i + sizeof(V) <= bytes; i += sizeof(V)) {
+      const V x = simd::load<V>(a + i), y = simd::load<V>(b + i);
+      simd::store(a + i, y);
+      simd::store(b + i, x);
+    }
+    for (; i < bytes; ++i) {
+      const uint8_t t = a[i];
+      a[i] = b[i];
+      b[i] = t;
+    }
+    k = n;
+  }
+  for (; k < n; ++k) swapPixels<P, Alpha>(a + k * P, b + k * P);
+}
+
+// n copies of the pixel at s from d on (s outside [d, d + nP)).
+template <int P, bool Alpha>
+inline void repeatPixel(const uint8_t* s, uint8_t* d, uint64_t n) {
+  if constexpr (!Alpha) {
+    if (n * P >= 64) {
+      // A pattern of whole pixels that fills a register of every width, stored in the pixel's phase.
+      constexpr int kPat = P * (64 / P);
+      uint8_t pat[kPat];
+      for (int i = 0; i < kPat; i += P) __builtin_memcpy(pat + i, s, P);
+      const uint64_t bytes = n * P;
+      uint64_t i = 0;
+      for (; i + kPat <= bytes; i += kPat) __builtin_memcpy(d + i, pat, kPat);
+      __builtin_memcpy(d + i, pat, static_cast<size_t>(bytes - i));
+      return;
+    }
+  }
+  for (uint64_t k = 0; k < n; ++k) movePixel<P, Alpha>(d + k * P, s);
+}
+
+// ---- transposition --------------------------------------------------------------------------------------
+
+// Destination pixel (column r, row c) at dst + c·dstStep + r·dstPixel takes source pixel (column c, row r),
+// for c < w, r < h. dstPixel is P or −P (the anti-diagonal mirror walks its rows backwards). Register tiles
+// of 8 by 8 pixels for the sizes a register transposes by lanes; single pixels for the others.
+template <int P>
+void transposeBlock(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, intptr_t dstPixel,
+                    uint64_t w, uint64_t h);
+
+// The whole region, cut into square blocks of at most 64 pixels a side (strips of B columns from the left,
+// blocks of as many rows from the top), so that one block of source and destination stays in cache.
+template <int P>
+void transposeRegion(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, intptr_t dstPixel,
+                     uint64_t w, uint64_t h);
+
+// A square n by n region transposed where it lies: the diagonal walked in blocks, each block above it
+// exchanged with its mirror below.
+template <int P>
+void transposeSquare(uint8_t* p, intptr_t step, uint64_t n);
+
+}  // namespace geometry
+}  // namespace image
+WYQ_NS_END
+
+#endif
