@@ -809,6 +809,42 @@ StatusCode wyqsSortRadixIndexGetBufferSize(int32_t len, ElemType type, int32_t* 
 StatusCode wyqsSortRadixGetBufferSize_L(intptr_t len, ElemType type, intptr_t* size);
 StatusCode wyqsSortRadixIndexGetBufferSize_L(intptr_t len, ElemType type, intptr_t* size);
 
+/* Running median over the b most recent samples (b = maskSize, reduced by one when even: WarnEvenMask); the
+ * samples before the first come from dlySrc (b - 1, oldest first) or are copies of the first sample, and
+ * dlyDst (may be null) receives the last b - 1 samples, so blocks chain. The buffer holds
+ * wyqsFilterMedianGetBufferSize bytes (b * 16; a window whose size exceeds the result gives ErrMaskSize). */
+StatusCode wyqsFilterMedian_8u(const Wyq8u* src, Wyq8u* dst, int32_t len, int32_t maskSize, const Wyq8u* dlySrc,
+                               Wyq8u* dlyDst, Wyq8u* buffer);
+StatusCode wyqsFilterMedian_16s(const Wyq16s* src, Wyq16s* dst, int32_t len, int32_t maskSize, const Wyq16s* dlySrc,
+                                Wyq16s* dlyDst, Wyq8u* buffer);
+StatusCode wyqsFilterMedian_32s(const Wyq32s* src, Wyq32s* dst, int32_t len, int32_t maskSize, const Wyq32s* dlySrc,
+                                Wyq32s* dlyDst, Wyq8u* buffer);
+StatusCode wyqsFilterMedian_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, int32_t maskSize, const Wyq32f* dlySrc,
+                                Wyq32f* dlyDst, Wyq8u* buffer);
+StatusCode wyqsFilterMedian_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, int32_t maskSize, const Wyq64f* dlySrc,
+                                Wyq64f* dlyDst, Wyq8u* buffer);
+StatusCode wyqsFilterMedian_8u_I(Wyq8u* srcDst, int32_t len, int32_t maskSize, const Wyq8u* dlySrc, Wyq8u* dlyDst,
+                                 Wyq8u* buffer);
+StatusCode wyqsFilterMedian_16s_I(Wyq16s* srcDst, int32_t len, int32_t maskSize, const Wyq16s* dlySrc, Wyq16s* dlyDst,
+                                  Wyq8u* buffer);
+StatusCode wyqsFilterMedian_32s_I(Wyq32s* srcDst, int32_t len, int32_t maskSize, const Wyq32s* dlySrc, Wyq32s* dlyDst,
+                                  Wyq8u* buffer);
+StatusCode wyqsFilterMedian_32f_I(Wyq32f* srcDst, int32_t len, int32_t maskSize, const Wyq32f* dlySrc, Wyq32f* dlyDst,
+                                  Wyq8u* buffer);
+StatusCode wyqsFilterMedian_64f_I(Wyq64f* srcDst, int32_t len, int32_t maskSize, const Wyq64f* dlySrc, Wyq64f* dlyDst,
+                                  Wyq8u* buffer);
+StatusCode wyqsFilterMedianGetBufferSize(int32_t maskSize, ElemType type, int32_t* size);
+
+/* Zero-crossing counts over the len - 1 neighbouring pairs (not divided by the length). */
+typedef int32_t ZeroCrossType;
+enum {
+    ZcNegProduct   = 0, /* pairs with a negative product (32f: the rounded product; NaN does not count) */
+    ZcSignBitXor   = 1, /* pairs whose sign bits differ (+0 next to -0 counts) */
+    ZcSignDiffHalf = 2  /* half the sum of |s(a) - s(b)|, s in {-1, 0, +1}, NaN positive; 16s halves by a shift */
+};
+StatusCode wyqsZeroCrossing_16s32f(const Wyq16s* src, int32_t len, Wyq32f* valZC, ZeroCrossType zcType);
+StatusCode wyqsZeroCrossing_32f(const Wyq32f* src, int32_t len, Wyq32f* valZC, ZeroCrossType zcType);
+
 #ifdef __cplusplus
 }
 #endif
