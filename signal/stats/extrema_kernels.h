@@ -157,7 +157,7 @@ inline ptrdiff_t firstKey(const T* p, size_t n, T k) {
   return -1;
 }
 
-// Elements per block of the indexed searches: a block is read a second time, to find its position, only
+// Bytes per block of the indexed searches: a block is read a second time, to find its position, only
 // when its best key beats the running one, and a block of this size is still in the first-level cache.
 constexpr size_t kIndexBlockBytes = 8192;
 

@@ -185,10 +185,12 @@ inline StatusCode radixIndex(const uint8_t* src, ptrdiff_t stride, int32_t* idx,
   return StatusOk;
 }
 
+// The counters are 32-bit and the positions int32: the pointer-width lengths of the 64-bit builds beyond
+// what they count are rejected (ErrSize) rather than wrapped into writes outside the buffers.
 template <class T, bool Asc, class L>
 inline StatusCode sortRadix(T* v, L len, Wyq8u* buffer) {
   if (!v || !buffer) return ErrNullPointer;
-  if (len < 1) return ErrSize;
+  if (len < 1 || static_cast<uint64_t>(len) > UINT32_MAX) return ErrSize;
   return radixInPlace<T, Asc>(v, static_cast<size_t>(len), buffer);
 }
 
@@ -197,7 +199,7 @@ inline StatusCode sortRadixIndex(const T* src, int32_t stride, int32_t* idx, L l
   if (!src || !idx || !buffer) return ErrNullPointer;
   // 64-bit keys need a stride of a whole element: a shorter one overlaps keys and reads past the end.
   const int64_t magnitude = stride < 0 ? -static_cast<int64_t>(stride) : stride;
-  if (len < 1 || magnitude < static_cast<int64_t>(sizeof(T))) return ErrSize;
+  if (len < 1 || static_cast<int64_t>(len) > INT32_MAX || magnitude < static_cast<int64_t>(sizeof(T))) return ErrSize;
   return radixIndex<T, Asc>(reinterpret_cast<const uint8_t*>(src), stride, idx, static_cast<size_t>(len), buffer);
 }
 

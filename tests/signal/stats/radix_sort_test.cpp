@@ -169,6 +169,11 @@ TEST(RadixSort, StrideAndPointerChecks) {
   EXPECT_EQ(wyqsSortRadixAscend_64u_I_L(nullptr, 4, buf), ErrNullPointer);
   EXPECT_EQ(wyqsSortRadixAscend_64u_I_L(v, 4, nullptr), ErrNullPointer);
   EXPECT_EQ(wyqsSortRadixAscend_64u_I_L(v, 0, buf), ErrSize);
+  // Lengths the 32-bit counters and positions cannot count (only the 64-bit builds can pass them).
+  if (sizeof(intptr_t) == 8) {
+    EXPECT_EQ(wyqsSortRadixAscend_64u_I_L(v, static_cast<intptr_t>(int64_t{1} << 32), buf), ErrSize);
+    EXPECT_EQ(wyqsSortRadixIndexAscend_64u_L(v, 8, idx, static_cast<intptr_t>(int64_t{1} << 31), buf), ErrSize);
+  }
 }
 
 TEST(RadixSort, SizeQueries) {
