@@ -621,6 +621,230 @@ StatusCode wyqsDivCRev_32f_I(Wyq32f val, Wyq32f* srcDst, int32_t len);
  * len checked first (below 1: ErrSize), then src and dst (ErrNullPointer); never a warning. */
 StatusCode wyqsMagnitude_64fc(const Wyq64fc* src, Wyq64f* dst, int32_t len);
 
+/* --- extrema, element-wise extrema, order and range queries, sorts, median filter, zero crossings --- */
+/* Largest and smallest element or magnitude. Magnitudes: 16s by saturating negation (-32768 gives 32767),
+ * 32s written as 2147483647 for -2147483648, floats with the sign bit cleared. Null pointers ErrNullPointer,
+ * then len below 1 ErrSize. A NaN element decides no result unless it is the first one. */
+StatusCode wyqsMax_16s(const Wyq16s* src, int32_t len, Wyq16s* out);
+StatusCode wyqsMax_32s(const Wyq32s* src, int32_t len, Wyq32s* out);
+StatusCode wyqsMax_32f(const Wyq32f* src, int32_t len, Wyq32f* out);
+StatusCode wyqsMax_64f(const Wyq64f* src, int32_t len, Wyq64f* out);
+StatusCode wyqsMin_16s(const Wyq16s* src, int32_t len, Wyq16s* out);
+StatusCode wyqsMin_32s(const Wyq32s* src, int32_t len, Wyq32s* out);
+StatusCode wyqsMin_32f(const Wyq32f* src, int32_t len, Wyq32f* out);
+StatusCode wyqsMin_64f(const Wyq64f* src, int32_t len, Wyq64f* out);
+StatusCode wyqsMaxAbs_16s(const Wyq16s* src, int32_t len, Wyq16s* out);
+StatusCode wyqsMaxAbs_32s(const Wyq32s* src, int32_t len, Wyq32s* out);
+StatusCode wyqsMaxAbs_32f(const Wyq32f* src, int32_t len, Wyq32f* out);
+StatusCode wyqsMaxAbs_64f(const Wyq64f* src, int32_t len, Wyq64f* out);
+StatusCode wyqsMinAbs_16s(const Wyq16s* src, int32_t len, Wyq16s* out);
+StatusCode wyqsMinAbs_32s(const Wyq32s* src, int32_t len, Wyq32s* out);
+StatusCode wyqsMinAbs_32f(const Wyq32f* src, int32_t len, Wyq32f* out);
+StatusCode wyqsMinAbs_64f(const Wyq64f* src, int32_t len, Wyq64f* out);
+StatusCode wyqsMinMax_8u(const Wyq8u* src, int32_t len, Wyq8u* min, Wyq8u* max);
+StatusCode wyqsMinMax_16s(const Wyq16s* src, int32_t len, Wyq16s* min, Wyq16s* max);
+StatusCode wyqsMinMax_16u(const Wyq16u* src, int32_t len, Wyq16u* min, Wyq16u* max);
+StatusCode wyqsMinMax_32s(const Wyq32s* src, int32_t len, Wyq32s* min, Wyq32s* max);
+StatusCode wyqsMinMax_32u(const Wyq32u* src, int32_t len, Wyq32u* min, Wyq32u* max);
+StatusCode wyqsMinMax_32f(const Wyq32f* src, int32_t len, Wyq32f* min, Wyq32f* max);
+StatusCode wyqsMinMax_64f(const Wyq64f* src, int32_t len, Wyq64f* min, Wyq64f* max);
+/* The same with the first (lowest) position holding the extreme; a null index gives the value alone. */
+StatusCode wyqsMaxIndx_16s(const Wyq16s* src, int32_t len, Wyq16s* out, int32_t* index);
+StatusCode wyqsMaxIndx_32s(const Wyq32s* src, int32_t len, Wyq32s* out, int32_t* index);
+StatusCode wyqsMaxIndx_32f(const Wyq32f* src, int32_t len, Wyq32f* out, int32_t* index);
+StatusCode wyqsMaxIndx_64f(const Wyq64f* src, int32_t len, Wyq64f* out, int32_t* index);
+StatusCode wyqsMinIndx_16s(const Wyq16s* src, int32_t len, Wyq16s* out, int32_t* index);
+StatusCode wyqsMinIndx_32s(const Wyq32s* src, int32_t len, Wyq32s* out, int32_t* index);
+StatusCode wyqsMinIndx_32f(const Wyq32f* src, int32_t len, Wyq32f* out, int32_t* index);
+StatusCode wyqsMinIndx_64f(const Wyq64f* src, int32_t len, Wyq64f* out, int32_t* index);
+StatusCode wyqsMaxAbsIndx_16s(const Wyq16s* src, int32_t len, Wyq16s* out, int32_t* index);
+StatusCode wyqsMaxAbsIndx_32s(const Wyq32s* src, int32_t len, Wyq32s* out, int32_t* index);
+StatusCode wyqsMinAbsIndx_16s(const Wyq16s* src, int32_t len, Wyq16s* out, int32_t* index);
+StatusCode wyqsMinAbsIndx_32s(const Wyq32s* src, int32_t len, Wyq32s* out, int32_t* index);
+StatusCode wyqsMinMaxIndx_8u(const Wyq8u* src, int32_t len, Wyq8u* min, int32_t* minIndex, Wyq8u* max,
+                             int32_t* maxIndex);
+StatusCode wyqsMinMaxIndx_16s(const Wyq16s* src, int32_t len, Wyq16s* min, int32_t* minIndex, Wyq16s* max,
+                             int32_t* maxIndex);
+StatusCode wyqsMinMaxIndx_16u(const Wyq16u* src, int32_t len, Wyq16u* min, int32_t* minIndex, Wyq16u* max,
+                             int32_t* maxIndex);
+StatusCode wyqsMinMaxIndx_32s(const Wyq32s* src, int32_t len, Wyq32s* min, int32_t* minIndex, Wyq32s* max,
+                             int32_t* maxIndex);
+StatusCode wyqsMinMaxIndx_32u(const Wyq32u* src, int32_t len, Wyq32u* min, int32_t* minIndex, Wyq32u* max,
+                             int32_t* maxIndex);
+StatusCode wyqsMinMaxIndx_32f(const Wyq32f* src, int32_t len, Wyq32f* min, int32_t* minIndex, Wyq32f* max,
+                             int32_t* maxIndex);
+StatusCode wyqsMinMaxIndx_64f(const Wyq64f* src, int32_t len, Wyq64f* min, int32_t* minIndex, Wyq64f* max,
+                             int32_t* maxIndex);
+/* Element-wise extrema; the destination may be either source. Floats: Max keeps src1 when src1 > src2,
+ * else src2 (Min likewise with <); the in-place forms keep srcDst unless src is strictly better, except
+ * wyqsMinEvery_64f_I, which keeps srcDst when srcDst < src, else takes src. */
+StatusCode wyqsMaxEvery_8u(const Wyq8u* src1, const Wyq8u* src2, Wyq8u* dst, uint32_t len);
+StatusCode wyqsMaxEvery_16u(const Wyq16u* src1, const Wyq16u* src2, Wyq16u* dst, uint32_t len);
+StatusCode wyqsMaxEvery_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, uint32_t len);
+StatusCode wyqsMaxEvery_64f(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, uint32_t len);
+StatusCode wyqsMaxEvery_8u_I(const Wyq8u* src, Wyq8u* srcDst, int32_t len);
+StatusCode wyqsMaxEvery_16s_I(const Wyq16s* src, Wyq16s* srcDst, int32_t len);
+StatusCode wyqsMaxEvery_16u_I(const Wyq16u* src, Wyq16u* srcDst, int32_t len);
+StatusCode wyqsMaxEvery_32s_I(const Wyq32s* src, Wyq32s* srcDst, int32_t len);
+StatusCode wyqsMaxEvery_32f_I(const Wyq32f* src, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsMaxEvery_64f_I(const Wyq64f* src, Wyq64f* srcDst, uint32_t len);
+StatusCode wyqsMinEvery_8u(const Wyq8u* src1, const Wyq8u* src2, Wyq8u* dst, uint32_t len);
+StatusCode wyqsMinEvery_16u(const Wyq16u* src1, const Wyq16u* src2, Wyq16u* dst, uint32_t len);
+StatusCode wyqsMinEvery_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, uint32_t len);
+StatusCode wyqsMinEvery_64f(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, uint32_t len);
+StatusCode wyqsMinEvery_8u_I(const Wyq8u* src, Wyq8u* srcDst, int32_t len);
+StatusCode wyqsMinEvery_16s_I(const Wyq16s* src, Wyq16s* srcDst, int32_t len);
+StatusCode wyqsMinEvery_16u_I(const Wyq16u* src, Wyq16u* srcDst, int32_t len);
+StatusCode wyqsMinEvery_32s_I(const Wyq32s* src, Wyq32s* srcDst, int32_t len);
+StatusCode wyqsMinEvery_32f_I(const Wyq32f* src, Wyq32f* srcDst, int32_t len);
+StatusCode wyqsMinEvery_64f_I(const Wyq64f* src, Wyq64f* srcDst, uint32_t len);
+
+/* Order of the largest magnitude: k with 2^(k-1) <= M < 2^k, 0 for M = 0 (16s and 32s magnitudes exact;
+ * float subnormals give -126 and -1022). Infinite and NaN elements count as 0 and give WarnNonFinite; the
+ * floating-point status flags are left as found. len below 1 ErrSize first, then null ErrNullPointer. */
+StatusCode wyqsMaxOrder_16s(const Wyq16s* src, int32_t len, int32_t* order);
+StatusCode wyqsMaxOrder_32s(const Wyq32s* src, int32_t len, int32_t* order);
+StatusCode wyqsMaxOrder_32f(const Wyq32f* src, int32_t len, int32_t* order);
+StatusCode wyqsMaxOrder_64f(const Wyq64f* src, int32_t len, int32_t* order);
+/* Count of elements x with lower < x < upper. */
+StatusCode wyqsCountInRange_32s(const Wyq32s* src, int32_t len, int32_t* count, int32_t lower, int32_t upper);
+/* Nearest entries of an ascending table (the lower one on equal distance) and their positions. */
+StatusCode wyqsFindNearest_16u(const Wyq16u* vals, Wyq16u* outVals, int32_t* outIndex, int32_t len,
+                               const Wyq16u* table, int32_t tableLen);
+StatusCode wyqsFindNearestOne_16u(Wyq16u val, Wyq16u* outVal, int32_t* outIndex, const Wyq16u* table,
+                                  int32_t tableLen);
+
+/* Comparison sorts in place (8u from 128 elements by counting), and index sorts that also write the input
+ * position of each output value to dstIdx; the order of equal values in the index sorts is that of the
+ * library's quicksort, not the stable order. NaNs of the float sorts end behind the other values. */
+StatusCode wyqsSortAscend_8u_I(Wyq8u* srcDst, int32_t len);
+StatusCode wyqsSortAscend_16u_I(Wyq16u* srcDst, int32_t len);
+StatusCode wyqsSortAscend_16s_I(Wyq16s* srcDst, int32_t len);
+StatusCode wyqsSortAscend_32s_I(Wyq32s* srcDst, int32_t len);
+StatusCode wyqsSortAscend_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsSortAscend_64f_I(Wyq64f* srcDst, int32_t len);
+StatusCode wyqsSortDescend_8u_I(Wyq8u* srcDst, int32_t len);
+StatusCode wyqsSortDescend_16u_I(Wyq16u* srcDst, int32_t len);
+StatusCode wyqsSortDescend_16s_I(Wyq16s* srcDst, int32_t len);
+StatusCode wyqsSortDescend_32s_I(Wyq32s* srcDst, int32_t len);
+StatusCode wyqsSortDescend_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsSortDescend_64f_I(Wyq64f* srcDst, int32_t len);
+StatusCode wyqsSortIndexAscend_8u_I(Wyq8u* srcDst, int32_t* dstIdx, int32_t len);
+StatusCode wyqsSortIndexAscend_16u_I(Wyq16u* srcDst, int32_t* dstIdx, int32_t len);
+StatusCode wyqsSortIndexAscend_16s_I(Wyq16s* srcDst, int32_t* dstIdx, int32_t len);
+StatusCode wyqsSortIndexAscend_32s_I(Wyq32s* srcDst, int32_t* dstIdx, int32_t len);
+StatusCode wyqsSortIndexAscend_32f_I(Wyq32f* srcDst, int32_t* dstIdx, int32_t len);
+StatusCode wyqsSortIndexAscend_64f_I(Wyq64f* srcDst, int32_t* dstIdx, int32_t len);
+StatusCode wyqsSortIndexDescend_8u_I(Wyq8u* srcDst, int32_t* dstIdx, int32_t len);
+StatusCode wyqsSortIndexDescend_16u_I(Wyq16u* srcDst, int32_t* dstIdx, int32_t len);
+StatusCode wyqsSortIndexDescend_16s_I(Wyq16s* srcDst, int32_t* dstIdx, int32_t len);
+StatusCode wyqsSortIndexDescend_32s_I(Wyq32s* srcDst, int32_t* dstIdx, int32_t len);
+StatusCode wyqsSortIndexDescend_32f_I(Wyq32f* srcDst, int32_t* dstIdx, int32_t len);
+StatusCode wyqsSortIndexDescend_64f_I(Wyq64f* srcDst, int32_t* dstIdx, int32_t len);
+
+/* Radix sorts. Keys order every bit pattern: floats ascending as -NaN (larger payloads first), -Inf, negative
+ * numbers, -0, +0, positive numbers, +Inf, +NaN; descending the reverse. The in-place forms take a work
+ * buffer of the size wyqsSortRadixGetBufferSize(_L) reports; the index forms read element k at byte k * stride
+ * (stride magnitude at least the element size; negative strides read below src) and write the stable order
+ * as positions, with a buffer of wyqsSortRadixIndexGetBufferSize(_L). Sizes above the result's range give
+ * ErrNoSpace; an ElemType not accepted writes 0 and gives ErrDataType. */
+StatusCode wyqsSortRadixAscend_8u_I(Wyq8u* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixAscend_16u_I(Wyq16u* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixAscend_16s_I(Wyq16s* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixAscend_32u_I(Wyq32u* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixAscend_32s_I(Wyq32s* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixAscend_32f_I(Wyq32f* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixAscend_64f_I(Wyq64f* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixAscend_32s_I_L(Wyq32s* srcDst, intptr_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixAscend_32f_I_L(Wyq32f* srcDst, intptr_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixAscend_64f_I_L(Wyq64f* srcDst, intptr_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixAscend_64s_I_L(Wyq64s* srcDst, intptr_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixAscend_64u_I_L(Wyq64u* srcDst, intptr_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixDescend_8u_I(Wyq8u* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixDescend_16u_I(Wyq16u* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixDescend_16s_I(Wyq16s* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixDescend_32u_I(Wyq32u* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixDescend_32s_I(Wyq32s* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixDescend_32f_I(Wyq32f* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixDescend_64f_I(Wyq64f* srcDst, int32_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixDescend_32s_I_L(Wyq32s* srcDst, intptr_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixDescend_32f_I_L(Wyq32f* srcDst, intptr_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixDescend_64f_I_L(Wyq64f* srcDst, intptr_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixDescend_64s_I_L(Wyq64s* srcDst, intptr_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixDescend_64u_I_L(Wyq64u* srcDst, intptr_t len, Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexAscend_8u(const Wyq8u* src, int32_t srcStrideBytes, int32_t* dstIndx, int32_t len,
+                                      Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexAscend_16u(const Wyq16u* src, int32_t srcStrideBytes, int32_t* dstIndx, int32_t len,
+                                      Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexAscend_16s(const Wyq16s* src, int32_t srcStrideBytes, int32_t* dstIndx, int32_t len,
+                                      Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexAscend_32u(const Wyq32u* src, int32_t srcStrideBytes, int32_t* dstIndx, int32_t len,
+                                      Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexAscend_32s(const Wyq32s* src, int32_t srcStrideBytes, int32_t* dstIndx, int32_t len,
+                                      Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexAscend_32f(const Wyq32f* src, int32_t srcStrideBytes, int32_t* dstIndx, int32_t len,
+                                      Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexAscend_64s_L(const Wyq64s* src, int32_t srcStrideBytes, int32_t* dstIndx, intptr_t len,
+                                        Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexAscend_64u_L(const Wyq64u* src, int32_t srcStrideBytes, int32_t* dstIndx, intptr_t len,
+                                        Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexDescend_8u(const Wyq8u* src, int32_t srcStrideBytes, int32_t* dstIndx, int32_t len,
+                                      Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexDescend_16u(const Wyq16u* src, int32_t srcStrideBytes, int32_t* dstIndx, int32_t len,
+                                      Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexDescend_16s(const Wyq16s* src, int32_t srcStrideBytes, int32_t* dstIndx, int32_t len,
+                                      Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexDescend_32u(const Wyq32u* src, int32_t srcStrideBytes, int32_t* dstIndx, int32_t len,
+                                      Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexDescend_32s(const Wyq32s* src, int32_t srcStrideBytes, int32_t* dstIndx, int32_t len,
+                                      Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexDescend_32f(const Wyq32f* src, int32_t srcStrideBytes, int32_t* dstIndx, int32_t len,
+                                      Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexDescend_64s_L(const Wyq64s* src, int32_t srcStrideBytes, int32_t* dstIndx, intptr_t len,
+                                        Wyq8u* buffer);
+StatusCode wyqsSortRadixIndexDescend_64u_L(const Wyq64u* src, int32_t srcStrideBytes, int32_t* dstIndx, intptr_t len,
+                                        Wyq8u* buffer);
+StatusCode wyqsSortRadixGetBufferSize(int32_t len, ElemType type, int32_t* size);
+StatusCode wyqsSortRadixIndexGetBufferSize(int32_t len, ElemType type, int32_t* size);
+StatusCode wyqsSortRadixGetBufferSize_L(intptr_t len, ElemType type, intptr_t* size);
+StatusCode wyqsSortRadixIndexGetBufferSize_L(intptr_t len, ElemType type, intptr_t* size);
+
+/* Running median over the b most recent samples (b = maskSize, reduced by one when even: WarnEvenMask); the
+ * samples before the first come from dlySrc (b - 1, oldest first) or are copies of the first sample, and
+ * dlyDst (may be null) receives the last b - 1 samples, so blocks chain. The buffer holds
+ * wyqsFilterMedianGetBufferSize bytes (b * 16; a window whose size exceeds the result gives ErrMaskSize). */
+StatusCode wyqsFilterMedian_8u(const Wyq8u* src, Wyq8u* dst, int32_t len, int32_t maskSize, const Wyq8u* dlySrc,
+                               Wyq8u* dlyDst, Wyq8u* buffer);
+StatusCode wyqsFilterMedian_16s(const Wyq16s* src, Wyq16s* dst, int32_t len, int32_t maskSize, const Wyq16s* dlySrc,
+                                Wyq16s* dlyDst, Wyq8u* buffer);
+StatusCode wyqsFilterMedian_32s(const Wyq32s* src, Wyq32s* dst, int32_t len, int32_t maskSize, const Wyq32s* dlySrc,
+                                Wyq32s* dlyDst, Wyq8u* buffer);
+StatusCode wyqsFilterMedian_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, int32_t maskSize, const Wyq32f* dlySrc,
+                                Wyq32f* dlyDst, Wyq8u* buffer);
+StatusCode wyqsFilterMedian_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, int32_t maskSize, const Wyq64f* dlySrc,
+                                Wyq64f* dlyDst, Wyq8u* buffer);
+StatusCode wyqsFilterMedian_8u_I(Wyq8u* srcDst, int32_t len, int32_t maskSize, const Wyq8u* dlySrc, Wyq8u* dlyDst,
+                                 Wyq8u* buffer);
+StatusCode wyqsFilterMedian_16s_I(Wyq16s* srcDst, int32_t len, int32_t maskSize, const Wyq16s* dlySrc, Wyq16s* dlyDst,
+                                  Wyq8u* buffer);
+StatusCode wyqsFilterMedian_32s_I(Wyq32s* srcDst, int32_t len, int32_t maskSize, const Wyq32s* dlySrc, Wyq32s* dlyDst,
+                                  Wyq8u* buffer);
+StatusCode wyqsFilterMedian_32f_I(Wyq32f* srcDst, int32_t len, int32_t maskSize, const Wyq32f* dlySrc, Wyq32f* dlyDst,
+                                  Wyq8u* buffer);
+StatusCode wyqsFilterMedian_64f_I(Wyq64f* srcDst, int32_t len, int32_t maskSize, const Wyq64f* dlySrc, Wyq64f* dlyDst,
+                                  Wyq8u* buffer);
+StatusCode wyqsFilterMedianGetBufferSize(int32_t maskSize, ElemType type, int32_t* size);
+
+/* Zero-crossing counts over the len - 1 neighbouring pairs (not divided by the length). */
+typedef int32_t ZeroCrossType;
+enum {
+    ZcNegProduct   = 0, /* pairs with a negative product (32f: the rounded product; NaN does not count) */
+    ZcSignBitXor   = 1, /* pairs whose sign bits differ (+0 next to -0 counts) */
+    ZcSignDiffHalf = 2  /* half the sum of |s(a) - s(b)|, s in {-1, 0, +1}, NaN positive; 16s halves by a shift */
+};
+StatusCode wyqsZeroCrossing_16s32f(const Wyq16s* src, int32_t len, Wyq32f* valZC, ZeroCrossType zcType);
+StatusCode wyqsZeroCrossing_32f(const Wyq32f* src, int32_t len, Wyq32f* valZC, ZeroCrossType zcType);
+
 #ifdef __cplusplus
 }
 #endif
