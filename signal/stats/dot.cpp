@@ -6,6 +6,7 @@
 
 #include <xmmintrin.h>
 
+#include "signal/stats/checks.h"
 #include "signal/stats/sum_kernels.h"
 #include "simd/simd.h"
 
@@ -142,25 +143,15 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE;
 
-namespace {
-
-template <class A, class B, class D>
-inline StatusCode checked(const A* a, const B* b, int32_t len, const D* d) {
-  if (!a || !b || !d) return ErrNullPointer;
-  return len < 1 ? ErrSize : StatusOk;
-}
-
-}  // namespace
-
 extern "C" StatusCode WYQ_FN(wyqsDotProd_16s64s)(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq64s* dp) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   *dp = dot16(src1, 1, src2, 1, static_cast<size_t>(len));
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsDotProd_16s64s);
 
 extern "C" StatusCode WYQ_FN(wyqsDotProd_16s32f)(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq32f* dp) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   *dp = static_cast<Wyq32f>(dot16(src1, 1, src2, 1, static_cast<size_t>(len)));  // one rounding
   return StatusOk;
 }
@@ -168,7 +159,7 @@ WYQ_CHECK_SIGNATURE(wyqsDotProd_16s32f);
 
 extern "C" StatusCode WYQ_FN(wyqsDotProd_16s32s_Sfs)(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq32s* dp,
                                                      int32_t scaleFactor) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   *dp = scaleDot(dot16(src1, 1, src2, 1, static_cast<size_t>(len)), scaleFactor);
   return StatusOk;
 }
@@ -176,7 +167,7 @@ WYQ_CHECK_SIGNATURE(wyqsDotProd_16s32s_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsDotProd_16s16sc64sc)(const Wyq16s* src1, const Wyq16sc* src2, int32_t len,
                                                       Wyq64sc* dp) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   const size_t n = static_cast<size_t>(len);
   dp->re = dot16(src1, 1, &src2->re, 2, n);
   dp->im = dot16(src1, 1, &src2->im, 2, n);
@@ -186,7 +177,7 @@ WYQ_CHECK_SIGNATURE(wyqsDotProd_16s16sc64sc);
 
 extern "C" StatusCode WYQ_FN(wyqsDotProd_16sc64sc)(const Wyq16sc* src1, const Wyq16sc* src2, int32_t len,
                                                    Wyq64sc* dp) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   const size_t n = static_cast<size_t>(len);
   const Wyq16s *a = &src1->re, *b = &src2->re;
   dp->re = dot16(a, 2, b, 2, n) - dot16(a + 1, 2, b + 1, 2, n);
@@ -197,7 +188,7 @@ WYQ_CHECK_SIGNATURE(wyqsDotProd_16sc64sc);
 
 extern "C" StatusCode WYQ_FN(wyqsDotProd_16s32s32s_Sfs)(const Wyq16s* src1, const Wyq32s* src2, int32_t len,
                                                         Wyq32s* dp, int32_t scaleFactor) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   *dp = dotDouble(src1, src2, static_cast<size_t>(len), scaleFactor);
   return StatusOk;
 }
@@ -205,21 +196,21 @@ WYQ_CHECK_SIGNATURE(wyqsDotProd_16s32s32s_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsDotProd_32s_Sfs)(const Wyq32s* src1, const Wyq32s* src2, int32_t len, Wyq32s* dp,
                                                   int32_t scaleFactor) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   *dp = dotDouble(src1, src2, static_cast<size_t>(len), scaleFactor);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsDotProd_32s_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsDotProd_32f)(const Wyq32f* src1, const Wyq32f* src2, int32_t len, Wyq32f* dp) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   *dp = dotProd32f(src1, src2, len);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsDotProd_32f);
 
 extern "C" StatusCode WYQ_FN(wyqsDotProd_32f64f)(const Wyq32f* src1, const Wyq32f* src2, int32_t len, Wyq64f* dp) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   *dp = dotProd32f64f(src1, src2, len);
   return StatusOk;
 }
@@ -230,7 +221,7 @@ WYQ_CHECK_SIGNATURE(wyqsDotProd_32f64f);
 // then the low complex lane plus the high one.
 extern "C" StatusCode WYQ_FN(wyqsDotProd_32f32fc)(const Wyq32f* src1, const Wyq32fc* src2, int32_t len,
                                                   Wyq32fc* dp) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   const size_t n = static_cast<size_t>(len);
   const float* b = &src2->re;
   float acc[2][4] = {};
@@ -254,7 +245,7 @@ WYQ_CHECK_SIGNATURE(wyqsDotProd_32f32fc);
 
 extern "C" StatusCode WYQ_FN(wyqsDotProd_32f32fc64fc)(const Wyq32f* src1, const Wyq32fc* src2, int32_t len,
                                                       Wyq64fc* dp) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   double re = 0, im = 0;
   for (size_t i = 0, n = static_cast<size_t>(len); i < n; ++i) {
     re += static_cast<double>(src1[i]) * src2[i].re;
@@ -269,7 +260,7 @@ WYQ_CHECK_SIGNATURE(wyqsDotProd_32f32fc64fc);
 // Element k to complex lane k mod 2, each lane keeping re*re, re*im, im*im and im*re apart; a lane's real
 // part is (re*re) - (im*im), its imaginary part (re*im) + (im*re); then the two lanes are added.
 extern "C" StatusCode WYQ_FN(wyqsDotProd_32fc)(const Wyq32fc* src1, const Wyq32fc* src2, int32_t len, Wyq32fc* dp) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   float rr[2] = {}, ri[2] = {}, ii[2] = {}, ir[2] = {};
   for (size_t i = 0, n = static_cast<size_t>(len); i < n; ++i) {
     const Wyq32fc x = src1[i], y = src2[i];
@@ -286,7 +277,7 @@ WYQ_CHECK_SIGNATURE(wyqsDotProd_32fc);
 
 extern "C" StatusCode WYQ_FN(wyqsDotProd_32fc64fc)(const Wyq32fc* src1, const Wyq32fc* src2, int32_t len,
                                                    Wyq64fc* dp) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   double re = 0, im = 0;
   for (size_t i = 0, n = static_cast<size_t>(len); i < n; ++i) {
     const double ar = src1[i].re, ai = src1[i].im, br = src2[i].re, bi = src2[i].im;
@@ -302,7 +293,7 @@ WYQ_CHECK_SIGNATURE(wyqsDotProd_32fc64fc);
 // Product j of each group of four to S(j); a remaining pair to S0 and S1, a single product to S0;
 // (S0 + S1) + (S2 + S3).
 extern "C" StatusCode WYQ_FN(wyqsDotProd_64f)(const Wyq64f* src1, const Wyq64f* src2, int32_t len, Wyq64f* dp) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   const size_t n = static_cast<size_t>(len);
   double s[4] = {};
   size_t i = 0;
@@ -317,7 +308,7 @@ WYQ_CHECK_SIGNATURE(wyqsDotProd_64f);
 // Even and odd element positions in two complex accumulators; even + odd.
 extern "C" StatusCode WYQ_FN(wyqsDotProd_64f64fc)(const Wyq64f* src1, const Wyq64fc* src2, int32_t len,
                                                   Wyq64fc* dp) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   double re[2] = {}, im[2] = {};
   for (size_t i = 0, n = static_cast<size_t>(len); i < n; ++i) {
     re[i & 1] += src1[i] * src2[i].re;
@@ -330,7 +321,7 @@ extern "C" StatusCode WYQ_FN(wyqsDotProd_64f64fc)(const Wyq64f* src1, const Wyq6
 WYQ_CHECK_SIGNATURE(wyqsDotProd_64f64fc);
 
 extern "C" StatusCode WYQ_FN(wyqsDotProd_64fc)(const Wyq64fc* src1, const Wyq64fc* src2, int32_t len, Wyq64fc* dp) {
-  if (StatusCode st = checked(src1, src2, len, dp)) return st;
+  if (StatusCode st = checkedTwo(src1, src2, len, dp)) return st;
   double re[2] = {}, im[2] = {};
   for (size_t i = 0, n = static_cast<size_t>(len); i < n; ++i) {
     const double ar = src1[i].re, ai = src1[i].im, br = src2[i].re, bi = src2[i].im;

@@ -1,5 +1,6 @@
 // Means: the sums of the shared kernels divided by the length, except the 32-bit integer mean, which
 // divides its exact 64-bit sum with integer rounding.
+#include "signal/stats/checks.h"
 #include "signal/stats/sum_kernels.h"
 
 WYQ_NS_BEGIN
@@ -42,11 +43,6 @@ inline int32_t round16(double v) {
   return roundSaturate32(v < -32768.0 ? -32768.0 : v > 32767.0 ? 32767.0 : v);
 }
 
-template <class S, class D>
-inline StatusCode checked(const S* src, int32_t len, const D* dst) {
-  if (!src || !dst) return ErrNullPointer;
-  return len < 1 ? ErrSize : StatusOk;
-}
 
 }  // namespace
 
@@ -57,7 +53,7 @@ using namespace wyq::WYQ_CODE;
 extern "C" StatusCode WYQ_FN(wyqsSum_64fc)(const Wyq64fc* src, int32_t len, Wyq64fc* sum);
 
 extern "C" StatusCode WYQ_FN(wyqsMean_16s_Sfs)(const Wyq16s* src, int32_t len, Wyq16s* mean, int32_t scaleFactor) {
-  if (StatusCode st = checked(src, len, mean)) return st;
+  if (StatusCode st = checkedOne(src, len, mean)) return st;
   const double m = scaleByPow2(ownwyqsSum_16s64f(src, len), scaleFactor) / static_cast<double>(len);
   *mean = static_cast<Wyq16s>(round16(m));
   return StatusOk;
@@ -65,7 +61,7 @@ extern "C" StatusCode WYQ_FN(wyqsMean_16s_Sfs)(const Wyq16s* src, int32_t len, W
 WYQ_CHECK_SIGNATURE(wyqsMean_16s_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsMean_16sc_Sfs)(const Wyq16sc* src, int32_t len, Wyq16sc* mean, int32_t scaleFactor) {
-  if (StatusCode st = checked(src, len, mean)) return st;
+  if (StatusCode st = checkedOne(src, len, mean)) return st;
   double sum[2];
   ownwyqsSum_16sc64fc(src, len, sum);
   mean->re = static_cast<Wyq16s>(round16(scaleByPow2(sum[0], scaleFactor) / static_cast<double>(len)));
@@ -75,21 +71,21 @@ extern "C" StatusCode WYQ_FN(wyqsMean_16sc_Sfs)(const Wyq16sc* src, int32_t len,
 WYQ_CHECK_SIGNATURE(wyqsMean_16sc_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsMean_32s_Sfs)(const Wyq32s* src, int32_t len, Wyq32s* mean, int32_t scaleFactor) {
-  if (StatusCode st = checked(src, len, mean)) return st;
+  if (StatusCode st = checkedOne(src, len, mean)) return st;
   *mean = mean32s(ownsSum_32s64s(src, len), static_cast<uint64_t>(len), scaleFactor);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsMean_32s_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsMean_32f)(const Wyq32f* src, int32_t len, Wyq32f* mean, AlgHint hint) {
-  if (StatusCode st = checked(src, len, mean)) return st;
+  if (StatusCode st = checkedOne(src, len, mean)) return st;
   *mean = static_cast<Wyq32f>(ownwyqsSum_32f(src, len, hint) / static_cast<double>(len));
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsMean_32f);
 
 extern "C" StatusCode WYQ_FN(wyqsMean_32fc)(const Wyq32fc* src, int32_t len, Wyq32fc* mean, AlgHint hint) {
-  if (StatusCode st = checked(src, len, mean)) return st;
+  if (StatusCode st = checkedOne(src, len, mean)) return st;
   double sum[2];
   ownwyqsSum_32fc(src, len, sum, hint);
   mean->re = static_cast<Wyq32f>(sum[0] / static_cast<double>(len));
@@ -99,7 +95,7 @@ extern "C" StatusCode WYQ_FN(wyqsMean_32fc)(const Wyq32fc* src, int32_t len, Wyq
 WYQ_CHECK_SIGNATURE(wyqsMean_32fc);
 
 extern "C" StatusCode WYQ_FN(wyqsMean_64f)(const Wyq64f* src, int32_t len, Wyq64f* mean) {
-  if (StatusCode st = checked(src, len, mean)) return st;
+  if (StatusCode st = checkedOne(src, len, mean)) return st;
   *mean = ownwyqsSum_64f(src, len) / static_cast<double>(len);
   return StatusOk;
 }
@@ -108,7 +104,7 @@ WYQ_CHECK_SIGNATURE(wyqsMean_64f);
 // The reciprocal is formed first and both components are multiplied by it, so a result can differ from a
 // division in the last bit (callers rely on these bits).
 extern "C" StatusCode WYQ_FN(wyqsMean_64fc)(const Wyq64fc* src, int32_t len, Wyq64fc* mean) {
-  if (StatusCode st = checked(src, len, mean)) return st;
+  if (StatusCode st = checkedOne(src, len, mean)) return st;
   const double r = 1.0 / static_cast<double>(len);
   const StatusCode st = WYQ_FN(wyqsSum_64fc)(src, len, mean);
   mean->re *= r;

@@ -5,6 +5,7 @@
 #include <stddef.h>
 
 #include "signal/math/scalar_math.h"
+#include "signal/stats/checks.h"
 #include "signal/stats/sum_kernels.h"
 #include "simd/simd.h"
 
@@ -294,11 +295,6 @@ double maxMag64fc(V v, size_t n) {
   return keepGreater(acc[0], acc[1]);
 }
 
-template <class A, class B, class D>
-inline StatusCode checked(const A* a, const B* b, int32_t len, const D* d) {
-  if (!a || !b || !d) return ErrNullPointer;
-  return len < 1 ? ErrSize : StatusOk;
-}
 
 }  // namespace
 
@@ -310,7 +306,7 @@ using namespace wyq::WYQ_CODE;
 // components); the macros give it the one-array entry and the difference entry.
 #define WYQ_NORM_PAIR(suffix, T, View, R, ...)                                                            \
   extern "C" StatusCode WYQ_FN(wyqsNorm_##suffix)(const T* src, int32_t len, R* norm) {               \
-    if (StatusCode st = checked(src, src, len, norm)) return st;                                       \
+    if (StatusCode st = checkedTwo(src, src, len, norm)) return st;                                       \
     constexpr bool kDiff = false;                                                                      \
     const auto v = View<kDiff>{src, src};                                                              \
     const size_t n = static_cast<size_t>(len);                                                         \
@@ -319,7 +315,7 @@ using namespace wyq::WYQ_CODE;
   }                                                                                                    \
   WYQ_CHECK_SIGNATURE(wyqsNorm_##suffix);                                                              \
   extern "C" StatusCode WYQ_FN(wyqsNormDiff_##suffix)(const T* src1, const T* src2, int32_t len, R* norm) { \
-    if (StatusCode st = checked(src1, src2, len, norm)) return st;                                     \
+    if (StatusCode st = checkedTwo(src1, src2, len, norm)) return st;                                     \
     constexpr bool kDiff = true;                                                                       \
     const auto v = View<kDiff>{src1, src2};                                                            \
     const size_t n = static_cast<size_t>(len);                                                         \
@@ -330,7 +326,7 @@ using namespace wyq::WYQ_CODE;
 
 #define WYQ_NORM_PAIR_SFS(suffix, R, ...)                                                                 \
   extern "C" StatusCode WYQ_FN(wyqsNorm_##suffix)(const Wyq16s* src, int32_t len, R* norm, int32_t sf) { \
-    if (StatusCode st = checked(src, src, len, norm)) return st;                                       \
+    if (StatusCode st = checkedTwo(src, src, len, norm)) return st;                                       \
     const auto v = View16<false>{src, src};                                                            \
     const size_t n = static_cast<size_t>(len);                                                         \
     *norm = (__VA_ARGS__);                                                                                     \
@@ -339,7 +335,7 @@ using namespace wyq::WYQ_CODE;
   WYQ_CHECK_SIGNATURE(wyqsNorm_##suffix);                                                              \
   extern "C" StatusCode WYQ_FN(wyqsNormDiff_##suffix)(const Wyq16s* src1, const Wyq16s* src2, int32_t len, \
                                                       R* norm, int32_t sf) {                           \
-    if (StatusCode st = checked(src1, src2, len, norm)) return st;                                     \
+    if (StatusCode st = checkedTwo(src1, src2, len, norm)) return st;                                     \
     const auto v = View16<true>{src1, src2};                                                           \
     const size_t n = static_cast<size_t>(len);                                                         \
     *norm = (__VA_ARGS__);                                                                                     \

@@ -2,6 +2,7 @@
 // sum S and the sum of squares Q, alone or with the mean S / n. Groupings follow the element index only.
 #include <stddef.h>
 
+#include "signal/stats/checks.h"
 #include "signal/stats/sum_kernels.h"
 #include "simd/simd.h"
 
@@ -199,54 +200,48 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE;
 
-extern "C" StatusCode WYQ_FN(wyqsStdDev_16s32s_Sfs)(const Wyq16s* src, int32_t len, Wyq32s* stdDev,
-                                                    int32_t scaleFactor) {
-  if (!src || !stdDev) return ErrNullPointer;
-  if (len < 2) return ErrSize;
+namespace {
+
+// The 16-bit entries: int32 results, or int16 ones saturated; the mean (when asked for) is stored first.
+template <class D>
+StatusCode stdDev16s(const Wyq16s* src, int32_t len, D* mean, D* stdDev, int32_t sf, bool withMean) {
+  if (withMean && !mean) return ErrNullPointer;
+  if (StatusCode st = checkedOne(src, len, stdDev, 2)) return st;
   int64_t s, q;
   sums16s(src, static_cast<size_t>(len), s, q);
-  *stdDev = deviation16s(s, q, len, scaleFactor);
+  auto store = [](int32_t v) { return sizeof(D) == 2 ? static_cast<D>(saturate16(v)) : static_cast<D>(v); };
+  if (withMean) *mean = store(mean16s(s, len, sf));
+  *stdDev = store(deviation16s(s, q, len, sf));
   return StatusOk;
+}
+
+}  // namespace
+
+extern "C" StatusCode WYQ_FN(wyqsStdDev_16s32s_Sfs)(const Wyq16s* src, int32_t len, Wyq32s* stdDev,
+                                                    int32_t scaleFactor) {
+  return stdDev16s<Wyq32s>(src, len, nullptr, stdDev, scaleFactor, false);
 }
 WYQ_CHECK_SIGNATURE(wyqsStdDev_16s32s_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsStdDev_16s_Sfs)(const Wyq16s* src, int32_t len, Wyq16s* stdDev, int32_t scaleFactor) {
-  if (!src || !stdDev) return ErrNullPointer;
-  if (len < 2) return ErrSize;
-  int64_t s, q;
-  sums16s(src, static_cast<size_t>(len), s, q);
-  *stdDev = saturate16(deviation16s(s, q, len, scaleFactor));
-  return StatusOk;
+  return stdDev16s<Wyq16s>(src, len, nullptr, stdDev, scaleFactor, false);
 }
 WYQ_CHECK_SIGNATURE(wyqsStdDev_16s_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsMeanStdDev_16s32s_Sfs)(const Wyq16s* src, int32_t len, Wyq32s* mean, Wyq32s* stdDev,
                                                         int32_t scaleFactor) {
-  if (!src || !stdDev || !mean) return ErrNullPointer;
-  if (len < 2) return ErrSize;
-  int64_t s, q;
-  sums16s(src, static_cast<size_t>(len), s, q);
-  *mean = mean16s(s, len, scaleFactor);
-  *stdDev = deviation16s(s, q, len, scaleFactor);
-  return StatusOk;
+  return stdDev16s<Wyq32s>(src, len, mean, stdDev, scaleFactor, true);
 }
 WYQ_CHECK_SIGNATURE(wyqsMeanStdDev_16s32s_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsMeanStdDev_16s_Sfs)(const Wyq16s* src, int32_t len, Wyq16s* mean, Wyq16s* stdDev,
                                                      int32_t scaleFactor) {
-  if (!src || !stdDev || !mean) return ErrNullPointer;
-  if (len < 2) return ErrSize;
-  int64_t s, q;
-  sums16s(src, static_cast<size_t>(len), s, q);
-  *mean = saturate16(mean16s(s, len, scaleFactor));
-  *stdDev = saturate16(deviation16s(s, q, len, scaleFactor));
-  return StatusOk;
+  return stdDev16s<Wyq16s>(src, len, mean, stdDev, scaleFactor, true);
 }
 WYQ_CHECK_SIGNATURE(wyqsMeanStdDev_16s_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsStdDev_32f)(const Wyq32f* src, int32_t len, Wyq32f* stdDev, AlgHint hint) {
-  if (!src || !stdDev) return ErrNullPointer;
-  if (len < 2) return ErrSize;
+  if (StatusCode st = checkedOne(src, len, stdDev, 2)) return st;
   const size_t n = static_cast<size_t>(len);
   const Sums t = hint == HintFast ? fast32f(src, n) : accurate32f(src, n);
   *stdDev = static_cast<Wyq32f>(deviationExt(t.s, t.q, len));
@@ -257,8 +252,8 @@ WYQ_CHECK_SIGNATURE(wyqsStdDev_32f);
 // The hint is accepted and has no effect: the mean and deviation always come from the accurate sums.
 extern "C" StatusCode WYQ_FN(wyqsMeanStdDev_32f)(const Wyq32f* src, int32_t len, Wyq32f* mean, Wyq32f* stdDev,
                                                  AlgHint) {
-  if (!src || !stdDev || !mean) return ErrNullPointer;
-  if (len < 2) return ErrSize;
+  if (!mean) return ErrNullPointer;
+  if (StatusCode st = checkedOne(src, len, stdDev, 2)) return st;
   const Sums t = accurate32f(src, static_cast<size_t>(len));
   *stdDev = static_cast<Wyq32f>(deviationExt(t.s, t.q, len));
   *mean = static_cast<Wyq32f>(t.s / static_cast<long double>(len));
@@ -267,8 +262,7 @@ extern "C" StatusCode WYQ_FN(wyqsMeanStdDev_32f)(const Wyq32f* src, int32_t len,
 WYQ_CHECK_SIGNATURE(wyqsMeanStdDev_32f);
 
 extern "C" StatusCode WYQ_FN(wyqsStdDev_64f)(const Wyq64f* src, int32_t len, Wyq64f* stdDev) {
-  if (!src || !stdDev) return ErrNullPointer;
-  if (len < 2) return ErrSize;
+  if (StatusCode st = checkedOne(src, len, stdDev, 2)) return st;
   double s, q;
   sums64f(src, static_cast<size_t>(len), s, q);
   *stdDev = deviation64f(s, q, len);
@@ -277,8 +271,8 @@ extern "C" StatusCode WYQ_FN(wyqsStdDev_64f)(const Wyq64f* src, int32_t len, Wyq
 WYQ_CHECK_SIGNATURE(wyqsStdDev_64f);
 
 extern "C" StatusCode WYQ_FN(wyqsMeanStdDev_64f)(const Wyq64f* src, int32_t len, Wyq64f* mean, Wyq64f* stdDev) {
-  if (!src || !stdDev || !mean) return ErrNullPointer;
-  if (len < 2) return ErrSize;
+  if (!mean) return ErrNullPointer;
+  if (StatusCode st = checkedOne(src, len, stdDev, 2)) return st;
   double s, q;
   sums64f(src, static_cast<size_t>(len), s, q);
   *stdDev = deviation64f(s, q, len);

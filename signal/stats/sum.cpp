@@ -4,6 +4,7 @@
 // Groupings follow the element index only (no alignment prefix): the same data gives the same bits at any
 // address and in every build. The lane arrays below are the lanes of 16-byte registers; the compiler
 // carries them in whatever register width the build has without changing any addition.
+#include "signal/stats/checks.h"
 #include "signal/stats/sum_kernels.h"
 
 #include <stddef.h>
@@ -240,23 +241,18 @@ inline Wyq16s saturate16(Wyq32s v) {
   return static_cast<Wyq16s>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
 }
 
-template <class S, class D>
-inline StatusCode checked(const S* src, int32_t len, const D* dst) {
-  if (!src || !dst) return ErrNullPointer;
-  return len < 1 ? ErrSize : StatusOk;
-}
 
 }  // namespace
 
 extern "C" StatusCode WYQ_FN(wyqsSum_16s32s_Sfs)(const Wyq16s* src, int32_t len, Wyq32s* sum, int32_t scaleFactor) {
-  if (StatusCode st = checked(src, len, sum)) return st;
+  if (StatusCode st = checkedOne(src, len, sum)) return st;
   ownwyqsSum_16s32s_Sfs(src, len, sum, scaleFactor);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsSum_16s32s_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsSum_16s_Sfs)(const Wyq16s* src, int32_t len, Wyq16s* sum, int32_t scaleFactor) {
-  if (StatusCode st = checked(src, len, sum)) return st;
+  if (StatusCode st = checkedOne(src, len, sum)) return st;
   Wyq32s wide;
   WYQ_FN(wyqsSum_16s32s_Sfs)(src, len, &wide, scaleFactor);
   *sum = saturate16(wide);
@@ -266,14 +262,14 @@ WYQ_CHECK_SIGNATURE(wyqsSum_16s_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsSum_16sc32sc_Sfs)(const Wyq16sc* src, int32_t len, Wyq32sc* sum,
                                                    int32_t scaleFactor) {
-  if (StatusCode st = checked(src, len, sum)) return st;
+  if (StatusCode st = checkedOne(src, len, sum)) return st;
   ownwyqsSum_16sc32sc_Sfs(src, len, sum, scaleFactor);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsSum_16sc32sc_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsSum_16sc_Sfs)(const Wyq16sc* src, int32_t len, Wyq16sc* sum, int32_t scaleFactor) {
-  if (StatusCode st = checked(src, len, sum)) return st;
+  if (StatusCode st = checkedOne(src, len, sum)) return st;
   Wyq32sc wide;
   WYQ_FN(wyqsSum_16sc32sc_Sfs)(src, len, &wide, scaleFactor);
   sum->re = saturate16(wide.re);
@@ -283,21 +279,21 @@ extern "C" StatusCode WYQ_FN(wyqsSum_16sc_Sfs)(const Wyq16sc* src, int32_t len, 
 WYQ_CHECK_SIGNATURE(wyqsSum_16sc_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsSum_32s_Sfs)(const Wyq32s* src, int32_t len, Wyq32s* sum, int32_t scaleFactor) {
-  if (StatusCode st = checked(src, len, sum)) return st;
+  if (StatusCode st = checkedOne(src, len, sum)) return st;
   ownsSum_32s64s_R2(src, len, sum, scaleFactor);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsSum_32s_Sfs);
 
 extern "C" StatusCode WYQ_FN(wyqsSum_32f)(const Wyq32f* src, int32_t len, Wyq32f* sum, AlgHint hint) {
-  if (StatusCode st = checked(src, len, sum)) return st;
+  if (StatusCode st = checkedOne(src, len, sum)) return st;
   *sum = static_cast<Wyq32f>(ownwyqsSum_32f(src, len, hint));
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsSum_32f);
 
 extern "C" StatusCode WYQ_FN(wyqsSum_32fc)(const Wyq32fc* src, int32_t len, Wyq32fc* sum, AlgHint hint) {
-  if (StatusCode st = checked(src, len, sum)) return st;
+  if (StatusCode st = checkedOne(src, len, sum)) return st;
   double two[2];
   ownwyqsSum_32fc(src, len, two, hint);
   sum->re = static_cast<Wyq32f>(two[0]);
@@ -307,14 +303,14 @@ extern "C" StatusCode WYQ_FN(wyqsSum_32fc)(const Wyq32fc* src, int32_t len, Wyq3
 WYQ_CHECK_SIGNATURE(wyqsSum_32fc);
 
 extern "C" StatusCode WYQ_FN(wyqsSum_64f)(const Wyq64f* src, int32_t len, Wyq64f* sum) {
-  if (StatusCode st = checked(src, len, sum)) return st;
+  if (StatusCode st = checkedOne(src, len, sum)) return st;
   *sum = ownwyqsSum_64f(src, len);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsSum_64f);
 
 extern "C" StatusCode WYQ_FN(wyqsSum_64fc)(const Wyq64fc* src, int32_t len, Wyq64fc* sum) {
-  if (StatusCode st = checked(src, len, sum)) return st;
+  if (StatusCode st = checkedOne(src, len, sum)) return st;
   double two[2];
   ownwyqsSum_64fc(src, len, two);
   sum->re = two[0];

@@ -7,6 +7,7 @@
 #include <stddef.h>
 
 #include "signal/math/scalar_math.h"
+#include "signal/stats/checks.h"
 #include "signal/stats/sum_kernels.h"
 
 WYQ_NS_BEGIN
@@ -184,11 +185,6 @@ StatusCode sumLn(Kernel kernel, int32_t len, double* total) {
   return StatusOk;
 }
 
-template <class S, class D>
-inline StatusCode checked(const S* src, int32_t len, const D* dst) {
-  if (!src || !dst) return ErrNullPointer;
-  return len < 1 ? ErrSize : StatusOk;
-}
 
 }  // namespace
 
@@ -197,7 +193,7 @@ WYQ_NS_END
 using namespace wyq::WYQ_CODE;
 
 extern "C" StatusCode WYQ_FN(wyqsSumLn_32f)(const Wyq32f* src, int32_t len, Wyq32f* sum) {
-  if (StatusCode st = checked(src, len, sum)) return st;
+  if (StatusCode st = checkedOne(src, len, sum)) return st;
   double total;
   const StatusCode st = sumLn([src](size_t at, double* out, int32_t m) { return ownsSumLn_32f(src + at, out, m, false); },
                               len, &total);
@@ -207,19 +203,19 @@ extern "C" StatusCode WYQ_FN(wyqsSumLn_32f)(const Wyq32f* src, int32_t len, Wyq3
 WYQ_CHECK_SIGNATURE(wyqsSumLn_32f);
 
 extern "C" StatusCode WYQ_FN(wyqsSumLn_32f64f)(const Wyq32f* src, int32_t len, Wyq64f* sum) {
-  if (StatusCode st = checked(src, len, sum)) return st;
+  if (StatusCode st = checkedOne(src, len, sum)) return st;
   return sumLn([src](size_t at, double* out, int32_t m) { return ownsSumLn_32f(src + at, out, m, true); }, len, sum);
 }
 WYQ_CHECK_SIGNATURE(wyqsSumLn_32f64f);
 
 extern "C" StatusCode WYQ_FN(wyqsSumLn_64f)(const Wyq64f* src, int32_t len, Wyq64f* sum) {
-  if (StatusCode st = checked(src, len, sum)) return st;
+  if (StatusCode st = checkedOne(src, len, sum)) return st;
   return sumLn([src](size_t at, double* out, int32_t m) { return ownsSumLn_64f(src + at, out, m); }, len, sum);
 }
 WYQ_CHECK_SIGNATURE(wyqsSumLn_64f);
 
 extern "C" StatusCode WYQ_FN(wyqsSumLn_16s32f)(const Wyq16s* src, int32_t len, Wyq32f* sum) {
-  if (StatusCode st = checked(src, len, sum)) return st;
+  if (StatusCode st = checkedOne(src, len, sum)) return st;
   double total;
   const StatusCode st = sumLn([src](size_t at, double* out, int32_t m) { return ownsSumLn_16s32f(src + at, out, m); },
                               len, &total);
