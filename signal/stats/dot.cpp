@@ -26,8 +26,10 @@ inline int64_t dot16(const Wyq16s* a, size_t sa, const Wyq16s* b, size_t sb, siz
 // steps of 32; then, by the bits of the remaining count, sixteen (accumulators 1 to 4), eight (1, 2), four
 // (1), a pair (lanes 0, 1 of 1) and a single product (lane 0 of 1). Result ((1 + 2) + (3 + 4)) lane-wise,
 // folded as (lane1 + lane3) + (lane0 + lane2).
-inline void addGroups(float* acc, const float* a, const float* b, int groups) {
-  for (int g = 0; g < groups; ++g)
+template <int Groups>
+inline void addGroups(float* acc, const float* a, const float* b) {
+#pragma GCC unroll 8
+  for (int g = 0; g < Groups; ++g)
     for (int k = 0; k < 4; ++k) acc[4 * (g & 3) + k] += a[4 * g + k] * b[4 * g + k];
 }
 
@@ -36,12 +38,19 @@ inline void addGroups(float* acc, const float* a, const float* b, int groups) {
 float dotProd32f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
   float acc[16] = {};
   size_t n = static_cast<size_t>(len), i = 0;
-  for (; n - i >= 32; i += 32) addGroups(acc, a + i, b + i, 8);
-  for (int groups = 4; groups >= 1; groups /= 2)
-    if ((n - i) & (4 * static_cast<size_t>(groups))) {
-      addGroups(acc, a + i, b + i, groups);
-      i += 4 * static_cast<size_t>(groups);
-    }
+  for (; n - i >= 32; i += 32) addGroups<8>(acc, a + i, b + i);
+  if ((n - i) & 16) {
+    addGroups<4>(acc, a + i, b + i);
+    i += 16;
+  }
+  if ((n - i) & 8) {
+    addGroups<2>(acc, a + i, b + i);
+    i += 8;
+  }
+  if ((n - i) & 4) {
+    addGroups<1>(acc, a + i, b + i);
+    i += 4;
+  }
   if ((n - i) & 2) {
     acc[0] += a[i] * b[i];
     acc[1] += a[i + 1] * b[i + 1];
