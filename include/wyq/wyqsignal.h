@@ -844,6 +844,109 @@ enum {
 };
 StatusCode wyqsZeroCrossing_16s32f(const Wyq16s* src, int32_t len, Wyq32f* valZC, ZeroCrossType zcType);
 StatusCode wyqsZeroCrossing_32f(const Wyq32f* src, int32_t len, Wyq32f* valZC, ZeroCrossType zcType);
+/* --- sums, means, deviations, norms and dot products --- */
+/* Checks: a null pointer gives ErrNullPointer, then a length below 1 (below 2 for the deviations) ErrSize.
+ * Integer sums, means, deviations and dot products round half to even; integer norms truncate. AlgHint:
+ * HintFast (1) selects the fast single-precision path, any other value the accurate one. Every build gives
+ * the same bits, and so does the same data at any address. */
+StatusCode wyqsSum_16s_Sfs(const Wyq16s* src, int32_t len, Wyq16s* sum, int32_t scaleFactor);
+StatusCode wyqsSum_16s32s_Sfs(const Wyq16s* src, int32_t len, Wyq32s* sum, int32_t scaleFactor);
+StatusCode wyqsSum_16sc_Sfs(const Wyq16sc* src, int32_t len, Wyq16sc* sum, int32_t scaleFactor);
+StatusCode wyqsSum_16sc32sc_Sfs(const Wyq16sc* src, int32_t len, Wyq32sc* sum, int32_t scaleFactor);
+StatusCode wyqsSum_32s_Sfs(const Wyq32s* src, int32_t len, Wyq32s* sum, int32_t scaleFactor);
+StatusCode wyqsSum_32f(const Wyq32f* src, int32_t len, Wyq32f* sum, AlgHint hint);
+StatusCode wyqsSum_32fc(const Wyq32fc* src, int32_t len, Wyq32fc* sum, AlgHint hint);
+StatusCode wyqsSum_64f(const Wyq64f* src, int32_t len, Wyq64f* sum);
+StatusCode wyqsSum_64fc(const Wyq64fc* src, int32_t len, Wyq64fc* sum);
+StatusCode wyqsMean_16s_Sfs(const Wyq16s* src, int32_t len, Wyq16s* mean, int32_t scaleFactor);
+StatusCode wyqsMean_16sc_Sfs(const Wyq16sc* src, int32_t len, Wyq16sc* mean, int32_t scaleFactor);
+StatusCode wyqsMean_32s_Sfs(const Wyq32s* src, int32_t len, Wyq32s* mean, int32_t scaleFactor);
+StatusCode wyqsMean_32f(const Wyq32f* src, int32_t len, Wyq32f* mean, AlgHint hint);
+StatusCode wyqsMean_32fc(const Wyq32fc* src, int32_t len, Wyq32fc* mean, AlgHint hint);
+StatusCode wyqsMean_64f(const Wyq64f* src, int32_t len, Wyq64f* mean);
+StatusCode wyqsMean_64fc(const Wyq64fc* src, int32_t len, Wyq64fc* mean);
+/* Sample deviation (divisor len - 1); the mean-with-deviation forms check src, stdDev, then mean. */
+StatusCode wyqsStdDev_16s32s_Sfs(const Wyq16s* src, int32_t len, Wyq32s* stdDev, int32_t scaleFactor);
+StatusCode wyqsStdDev_16s_Sfs(const Wyq16s* src, int32_t len, Wyq16s* stdDev, int32_t scaleFactor);
+StatusCode wyqsStdDev_32f(const Wyq32f* src, int32_t len, Wyq32f* stdDev, AlgHint hint);
+StatusCode wyqsStdDev_64f(const Wyq64f* src, int32_t len, Wyq64f* stdDev);
+StatusCode wyqsMeanStdDev_16s32s_Sfs(const Wyq16s* src, int32_t len, Wyq32s* mean, Wyq32s* stdDev,
+                                     int32_t scaleFactor);
+StatusCode wyqsMeanStdDev_16s_Sfs(const Wyq16s* src, int32_t len, Wyq16s* mean, Wyq16s* stdDev, int32_t scaleFactor);
+StatusCode wyqsMeanStdDev_32f(const Wyq32f* src, int32_t len, Wyq32f* mean, Wyq32f* stdDev, AlgHint hint);
+StatusCode wyqsMeanStdDev_64f(const Wyq64f* src, int32_t len, Wyq64f* mean, Wyq64f* stdDev);
+/* Sum of logarithms: a zero element gives +inf (WarnLogZero), a negative one (-0 included) the NaN with
+ * the sign bit set (WarnLogNegative), a quiet NaN a NaN (status 0), the first such element deciding. */
+StatusCode wyqsSumLn_16s32f(const Wyq16s* src, int32_t len, Wyq32f* sum);
+StatusCode wyqsSumLn_32f(const Wyq32f* src, int32_t len, Wyq32f* sum);
+StatusCode wyqsSumLn_32f64f(const Wyq32f* src, int32_t len, Wyq64f* sum);
+StatusCode wyqsSumLn_64f(const Wyq64f* src, int32_t len, Wyq64f* sum);
+/* dst[i] = src[i] + ... + src[i + width - 1]: src holds len + width - 1 elements; width < 1: ErrMaskSize. */
+StatusCode wyqsSumWindow_8u32f(const Wyq8u* src, Wyq32f* dst, int32_t len, int32_t width);
+StatusCode wyqsSumWindow_16s32f(const Wyq16s* src, Wyq32f* dst, int32_t len, int32_t width);
+StatusCode wyqsNorm_Inf_16s32f(const Wyq16s* src, int32_t len, Wyq32f* norm);
+StatusCode wyqsNorm_Inf_16s32s_Sfs(const Wyq16s* src, int32_t len, Wyq32s* norm, int32_t scaleFactor);
+StatusCode wyqsNorm_Inf_32f(const Wyq32f* src, int32_t len, Wyq32f* norm);
+StatusCode wyqsNorm_Inf_64f(const Wyq64f* src, int32_t len, Wyq64f* norm);
+StatusCode wyqsNorm_L1_16s32f(const Wyq16s* src, int32_t len, Wyq32f* norm);
+StatusCode wyqsNorm_L1_16s32s_Sfs(const Wyq16s* src, int32_t len, Wyq32s* norm, int32_t scaleFactor);
+StatusCode wyqsNorm_L1_16s64s_Sfs(const Wyq16s* src, int32_t len, Wyq64s* norm, int32_t scaleFactor);
+StatusCode wyqsNorm_L1_32f(const Wyq32f* src, int32_t len, Wyq32f* norm);
+StatusCode wyqsNorm_L1_64f(const Wyq64f* src, int32_t len, Wyq64f* norm);
+StatusCode wyqsNorm_L2_16s32f(const Wyq16s* src, int32_t len, Wyq32f* norm);
+StatusCode wyqsNorm_L2_16s32s_Sfs(const Wyq16s* src, int32_t len, Wyq32s* norm, int32_t scaleFactor);
+StatusCode wyqsNorm_L2Sqr_16s64s_Sfs(const Wyq16s* src, int32_t len, Wyq64s* norm, int32_t scaleFactor);
+StatusCode wyqsNorm_L2_32f(const Wyq32f* src, int32_t len, Wyq32f* norm);
+StatusCode wyqsNorm_L2_64f(const Wyq64f* src, int32_t len, Wyq64f* norm);
+StatusCode wyqsNorm_Inf_32fc32f(const Wyq32fc* src, int32_t len, Wyq32f* norm);
+StatusCode wyqsNorm_Inf_64fc64f(const Wyq64fc* src, int32_t len, Wyq64f* norm);
+StatusCode wyqsNorm_L1_32fc64f(const Wyq32fc* src, int32_t len, Wyq64f* norm);
+StatusCode wyqsNorm_L1_64fc64f(const Wyq64fc* src, int32_t len, Wyq64f* norm);
+StatusCode wyqsNorm_L2_32fc64f(const Wyq32fc* src, int32_t len, Wyq64f* norm);
+StatusCode wyqsNorm_L2_64fc64f(const Wyq64fc* src, int32_t len, Wyq64f* norm);
+StatusCode wyqsNormDiff_Inf_16s32f(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq32f* norm);
+StatusCode wyqsNormDiff_Inf_16s32s_Sfs(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq32s* norm,
+                                       int32_t scaleFactor);
+StatusCode wyqsNormDiff_Inf_32f(const Wyq32f* src1, const Wyq32f* src2, int32_t len, Wyq32f* norm);
+StatusCode wyqsNormDiff_Inf_64f(const Wyq64f* src1, const Wyq64f* src2, int32_t len, Wyq64f* norm);
+StatusCode wyqsNormDiff_L1_16s32f(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq32f* norm);
+StatusCode wyqsNormDiff_L1_16s32s_Sfs(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq32s* norm,
+                                      int32_t scaleFactor);
+StatusCode wyqsNormDiff_L1_16s64s_Sfs(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq64s* norm,
+                                      int32_t scaleFactor);
+StatusCode wyqsNormDiff_L1_32f(const Wyq32f* src1, const Wyq32f* src2, int32_t len, Wyq32f* norm);
+StatusCode wyqsNormDiff_L1_64f(const Wyq64f* src1, const Wyq64f* src2, int32_t len, Wyq64f* norm);
+StatusCode wyqsNormDiff_L2_16s32f(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq32f* norm);
+StatusCode wyqsNormDiff_L2_16s32s_Sfs(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq32s* norm,
+                                      int32_t scaleFactor);
+StatusCode wyqsNormDiff_L2Sqr_16s64s_Sfs(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq64s* norm,
+                                         int32_t scaleFactor);
+StatusCode wyqsNormDiff_L2_32f(const Wyq32f* src1, const Wyq32f* src2, int32_t len, Wyq32f* norm);
+StatusCode wyqsNormDiff_L2_64f(const Wyq64f* src1, const Wyq64f* src2, int32_t len, Wyq64f* norm);
+StatusCode wyqsNormDiff_Inf_32fc32f(const Wyq32fc* src1, const Wyq32fc* src2, int32_t len, Wyq32f* norm);
+StatusCode wyqsNormDiff_Inf_64fc64f(const Wyq64fc* src1, const Wyq64fc* src2, int32_t len, Wyq64f* norm);
+StatusCode wyqsNormDiff_L1_32fc64f(const Wyq32fc* src1, const Wyq32fc* src2, int32_t len, Wyq64f* norm);
+StatusCode wyqsNormDiff_L1_64fc64f(const Wyq64fc* src1, const Wyq64fc* src2, int32_t len, Wyq64f* norm);
+StatusCode wyqsNormDiff_L2_32fc64f(const Wyq32fc* src1, const Wyq32fc* src2, int32_t len, Wyq64f* norm);
+StatusCode wyqsNormDiff_L2_64fc64f(const Wyq64fc* src1, const Wyq64fc* src2, int32_t len, Wyq64f* norm);
+/* Complex products are not conjugated. */
+StatusCode wyqsDotProd_16s64s(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq64s* dp);
+StatusCode wyqsDotProd_16s32f(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq32f* dp);
+StatusCode wyqsDotProd_16s32s_Sfs(const Wyq16s* src1, const Wyq16s* src2, int32_t len, Wyq32s* dp, int32_t scaleFactor);
+StatusCode wyqsDotProd_16s16sc64sc(const Wyq16s* src1, const Wyq16sc* src2, int32_t len, Wyq64sc* dp);
+StatusCode wyqsDotProd_16sc64sc(const Wyq16sc* src1, const Wyq16sc* src2, int32_t len, Wyq64sc* dp);
+StatusCode wyqsDotProd_16s32s32s_Sfs(const Wyq16s* src1, const Wyq32s* src2, int32_t len, Wyq32s* dp,
+                                     int32_t scaleFactor);
+StatusCode wyqsDotProd_32s_Sfs(const Wyq32s* src1, const Wyq32s* src2, int32_t len, Wyq32s* dp, int32_t scaleFactor);
+StatusCode wyqsDotProd_32f(const Wyq32f* src1, const Wyq32f* src2, int32_t len, Wyq32f* dp);
+StatusCode wyqsDotProd_32f64f(const Wyq32f* src1, const Wyq32f* src2, int32_t len, Wyq64f* dp);
+StatusCode wyqsDotProd_32f32fc(const Wyq32f* src1, const Wyq32fc* src2, int32_t len, Wyq32fc* dp);
+StatusCode wyqsDotProd_32f32fc64fc(const Wyq32f* src1, const Wyq32fc* src2, int32_t len, Wyq64fc* dp);
+StatusCode wyqsDotProd_32fc(const Wyq32fc* src1, const Wyq32fc* src2, int32_t len, Wyq32fc* dp);
+StatusCode wyqsDotProd_32fc64fc(const Wyq32fc* src1, const Wyq32fc* src2, int32_t len, Wyq64fc* dp);
+StatusCode wyqsDotProd_64f(const Wyq64f* src1, const Wyq64f* src2, int32_t len, Wyq64f* dp);
+StatusCode wyqsDotProd_64f64fc(const Wyq64f* src1, const Wyq64fc* src2, int32_t len, Wyq64fc* dp);
+StatusCode wyqsDotProd_64fc(const Wyq64fc* src1, const Wyq64fc* src2, int32_t len, Wyq64fc* dp);
 
 #ifdef __cplusplus
 }
