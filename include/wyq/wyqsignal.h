@@ -621,6 +621,19 @@ StatusCode wyqsDivCRev_32f_I(Wyq32f val, Wyq32f* srcDst, int32_t len);
  * len checked first (below 1: ErrSize), then src and dst (ErrNullPointer); never a warning. */
 StatusCode wyqsMagnitude_64fc(const Wyq64fc* src, Wyq64f* dst, int32_t len);
 
+/* --- generators: ramps --- */
+/* wyqsVectorSlope_<t>: dst[i] = offset + i * slope, the values summed on a schedule that depends only on
+ * the index (every destination address gives the same values); integer forms round to nearest even and
+ * saturate, a zero slope rounds the offset half away from zero. Checks: dst null ErrNullPointer, then
+ * len < 1 ErrSize. The 32u form leaves MXCSR as it found it when its conversions raised the invalid flag. */
+StatusCode wyqsVectorSlope_8u(Wyq8u* dst, int32_t len, Wyq32f offset, Wyq32f slope);
+StatusCode wyqsVectorSlope_16s(Wyq16s* dst, int32_t len, Wyq32f offset, Wyq32f slope);
+StatusCode wyqsVectorSlope_16u(Wyq16u* dst, int32_t len, Wyq32f offset, Wyq32f slope);
+StatusCode wyqsVectorSlope_32s(Wyq32s* dst, int32_t len, Wyq64f offset, Wyq64f slope);
+StatusCode wyqsVectorSlope_32u(Wyq32u* dst, int32_t len, Wyq64f offset, Wyq64f slope);
+StatusCode wyqsVectorSlope_32f(Wyq32f* dst, int32_t len, Wyq32f offset, Wyq32f slope);
+StatusCode wyqsVectorSlope_64f(Wyq64f* dst, int32_t len, Wyq64f offset, Wyq64f slope);
+
 #ifdef __cplusplus
 }
 #endif
