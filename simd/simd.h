@@ -1099,6 +1099,12 @@ WYQ_SIMD_INLINE Vec<int8_t, 16> equalsAnyOf(V set, int n, V x) {
   }
 }
 
+// ---- scalar double rounding (generator and window kernels) ------------------------------------------
+
+// A double rounded to int32 in the current MXCSR mode; out of range or NaN gives the integer indefinite
+// 0x80000000, like the vector conversions, so a kernel's scalar tail stores what its vector body would.
+WYQ_SIMD_INLINE int32_t toInt32(double x) { return _mm_cvtsd_si32(_mm_set_sd(x)); }
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd

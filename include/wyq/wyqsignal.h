@@ -634,6 +634,17 @@ StatusCode wyqsVectorSlope_32u(Wyq32u* dst, int32_t len, Wyq64f offset, Wyq64f s
 StatusCode wyqsVectorSlope_32f(Wyq32f* dst, int32_t len, Wyq32f offset, Wyq32f slope);
 StatusCode wyqsVectorSlope_64f(Wyq64f* dst, int32_t len, Wyq64f offset, Wyq64f slope);
 
+/* wyqsVectorJaehne_<t>: dst[k] = M * sin((b * k) * k), b = (pi/2) / len, in float (8u, 16s, 16u, 32f) or
+ * double (32s, 64f); the unsigned forms add M (values 0 .. 2M, saturated). Integer forms round to nearest
+ * even and saturate. len 1 gives 0 (M for 8u and 16u). Checks: dst null ErrNullPointer, len < 1 ErrSize,
+ * then (signed and floating forms) magnitude < 0 ErrJaehneMagnitude. */
+StatusCode wyqsVectorJaehne_8u(Wyq8u* dst, int32_t len, Wyq8u magnitude);
+StatusCode wyqsVectorJaehne_16s(Wyq16s* dst, int32_t len, Wyq16s magnitude);
+StatusCode wyqsVectorJaehne_16u(Wyq16u* dst, int32_t len, Wyq16u magnitude);
+StatusCode wyqsVectorJaehne_32s(Wyq32s* dst, int32_t len, Wyq32s magnitude);
+StatusCode wyqsVectorJaehne_32f(Wyq32f* dst, int32_t len, Wyq32f magnitude);
+StatusCode wyqsVectorJaehne_64f(Wyq64f* dst, int32_t len, Wyq64f magnitude);
+
 #ifdef __cplusplus
 }
 #endif

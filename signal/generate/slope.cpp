@@ -81,9 +81,7 @@ inline Out outOf(T v) {
   } else {
     using R = RampTraits<Out>;
     const T c = clampTo(v, R::kLo, R::kHi);
-    int32_t i;
-    if constexpr (sizeof(T) == 4) i = simd::toInt32(c);
-    else i = _mm_cvtsd_si32(_mm_set_sd(c));  // no scalar double form in the layer's set of one-value conversions
+    const int32_t i = simd::toInt32(c);
     if constexpr (R::kBias != 0) return static_cast<Out>(static_cast<uint32_t>(i) ^ (sizeof(Out) == 2 ? 0x8000u : 0x80000000u));
     else return static_cast<Out>(i);
   }
