@@ -645,6 +645,24 @@ StatusCode wyqsVectorJaehne_32s(Wyq32s* dst, int32_t len, Wyq32s magnitude);
 StatusCode wyqsVectorJaehne_32f(Wyq32f* dst, int32_t len, Wyq32f magnitude);
 StatusCode wyqsVectorJaehne_64f(Wyq64f* dst, int32_t len, Wyq64f magnitude);
 
+/* --- windows --- */
+/* wyqsWinBartlett_<t>: w(k) = 2k / (N - 1) on the first half, mirrored; the weights are float sums (64f
+ * and 64fc: double) on a lane schedule fixed by the index, leftover pairs in extended precision. 16s
+ * products round to nearest even and saturate. Length 3 gives (0, x1, 0). An odd N's middle element is
+ * copied. Checks: null pointers ErrNullPointer, then len < 3 ErrSize. */
+StatusCode wyqsWinBartlett_16s(const Wyq16s* src, Wyq16s* dst, int32_t len);
+StatusCode wyqsWinBartlett_16s_I(Wyq16s* srcDst, int32_t len);
+StatusCode wyqsWinBartlett_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len);
+StatusCode wyqsWinBartlett_16sc_I(Wyq16sc* srcDst, int32_t len);
+StatusCode wyqsWinBartlett_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsWinBartlett_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsWinBartlett_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsWinBartlett_32fc_I(Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsWinBartlett_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsWinBartlett_64f_I(Wyq64f* srcDst, int32_t len);
+StatusCode wyqsWinBartlett_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsWinBartlett_64fc_I(Wyq64fc* srcDst, int32_t len);
+
 #ifdef __cplusplus
 }
 #endif

@@ -134,7 +134,8 @@ inline void storeBlock(Out* dst, const simd::Pack<V, K>& v) {
 template <class Out>
 void rampKernel(Out* dst, int32_t count, typename RampTraits<Out>::T o, typename RampTraits<Out>::T s) {
   using T = typename RampTraits<Out>::T;
-  using V = simd::Vec<T, simd::kFloatBytes>;
+  // Integer outputs pack in integer registers, which the AVX builds have only 16 bytes wide.
+  using V = simd::Vec<T, kIntegerRamp<Out> ? simd::kIntBytes : simd::kFloatBytes>;
   constexpr int kL = 16 / sizeof(T);    // lanes of one schedule vector
   constexpr int kBlock = 4 * kL;        // elements of one block
   constexpr int kK = kBlock / simd::Lanes<V>::kN;
