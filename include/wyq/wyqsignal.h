@@ -645,6 +645,41 @@ StatusCode wyqsVectorJaehne_32s(Wyq32s* dst, int32_t len, Wyq32s magnitude);
 StatusCode wyqsVectorJaehne_32f(Wyq32f* dst, int32_t len, Wyq32f magnitude);
 StatusCode wyqsVectorJaehne_64f(Wyq64f* dst, int32_t len, Wyq64f magnitude);
 
+/* --- generators: pseudo-random values --- */
+/* Caller-allocated generator states, any address: wyqsRand<Kind>GetSize_<t> reports the bytes (ia32:
+ * uniform 48, 48, 52, 80 and Gaussian 60, 60, 68, 76 for 8u, 16s, 32f, 64f; x86-64: 56, 56, 56, 80 and
+ * 64, 64, 72, 80), Init fills the block from the bounds (or mean and deviation) and a seed. Generation
+ * checks dst and state (ErrNullPointer), len < 1 (ErrSize), then the block's kind and type
+ * (ErrSpecMismatch), writing nothing on failure; it advances the block in place. Uniform 8u and 16s round
+ * to nearest even, 32f and 64f values are limited to the bounds; Gaussian values (polar method, a pending
+ * spare kept in the block) saturate in 8u and 16s. */
+typedef struct RandUniformState RandUniformState;
+typedef struct RandGaussState RandGaussState;
+StatusCode wyqsRandUniformGetSize_8u(int32_t* size);
+StatusCode wyqsRandUniformInit_8u(RandUniformState* state, Wyq8u low, Wyq8u high, Wyq32u seed);
+StatusCode wyqsRandUniform_8u(Wyq8u* dst, int32_t len, RandUniformState* state);
+StatusCode wyqsRandGaussGetSize_8u(int32_t* size);
+StatusCode wyqsRandGaussInit_8u(RandGaussState* state, Wyq8u mean, Wyq8u stdDev, Wyq32u seed);
+StatusCode wyqsRandGauss_8u(Wyq8u* dst, int32_t len, RandGaussState* state);
+StatusCode wyqsRandUniformGetSize_16s(int32_t* size);
+StatusCode wyqsRandUniformInit_16s(RandUniformState* state, Wyq16s low, Wyq16s high, Wyq32u seed);
+StatusCode wyqsRandUniform_16s(Wyq16s* dst, int32_t len, RandUniformState* state);
+StatusCode wyqsRandGaussGetSize_16s(int32_t* size);
+StatusCode wyqsRandGaussInit_16s(RandGaussState* state, Wyq16s mean, Wyq16s stdDev, Wyq32u seed);
+StatusCode wyqsRandGauss_16s(Wyq16s* dst, int32_t len, RandGaussState* state);
+StatusCode wyqsRandUniformGetSize_32f(int32_t* size);
+StatusCode wyqsRandUniformInit_32f(RandUniformState* state, Wyq32f low, Wyq32f high, Wyq32u seed);
+StatusCode wyqsRandUniform_32f(Wyq32f* dst, int32_t len, RandUniformState* state);
+StatusCode wyqsRandGaussGetSize_32f(int32_t* size);
+StatusCode wyqsRandGaussInit_32f(RandGaussState* state, Wyq32f mean, Wyq32f stdDev, Wyq32u seed);
+StatusCode wyqsRandGauss_32f(Wyq32f* dst, int32_t len, RandGaussState* state);
+StatusCode wyqsRandUniformGetSize_64f(int32_t* size);
+StatusCode wyqsRandUniformInit_64f(RandUniformState* state, Wyq64f low, Wyq64f high, Wyq32u seed);
+StatusCode wyqsRandUniform_64f(Wyq64f* dst, int32_t len, RandUniformState* state);
+StatusCode wyqsRandGaussGetSize_64f(int32_t* size);
+StatusCode wyqsRandGaussInit_64f(RandGaussState* state, Wyq64f mean, Wyq64f stdDev, Wyq32u seed);
+StatusCode wyqsRandGauss_64f(Wyq64f* dst, int32_t len, RandGaussState* state);
+
 /* --- windows --- */
 /* wyqsWinBartlett_<t>: w(k) = 2k / (N - 1) on the first half, mirrored; the weights are float sums (64f
  * and 64fc: double) on a lane schedule fixed by the index, leftover pairs in extended precision. 16s
