@@ -680,6 +680,20 @@ StatusCode wyqsRandGaussGetSize_64f(int32_t* size);
 StatusCode wyqsRandGaussInit_64f(RandGaussState* state, Wyq64f mean, Wyq64f stdDev, Wyq32u seed);
 StatusCode wyqsRandGauss_64f(Wyq64f* dst, int32_t len, RandGaussState* state);
 
+/* --- generators: triangle wave --- */
+/* wyqsTriangle_<t>: a triangle of peak +magnitude at phase 0, falling over pi + asym and rising over
+ * pi - asym (asym = -pi: a sawtooth), sample n at phase phase + n * 2 pi rFreq; complex forms pair it with
+ * the wave (3 pi + asym) / 2 ahead. The phase of the next sample is written back (0 when it would round to
+ * 2 pi) before any sample. 16s samples are truncated toward zero. Checks: pPhase null ErrNullPointer,
+ * magnitude <= 0 ErrTriangleMagnitude, rFreq outside [0, 0.5) ErrTriangleFreq, asym outside [-pi, pi)
+ * ErrTriangleAsym, phase outside [0, 2 pi) ErrTrianglePhase, dst null ErrNullPointer, len < 1 ErrSize. */
+StatusCode wyqsTriangle_16s(Wyq16s* dst, int32_t len, Wyq16s magnitude, Wyq32f rFreq, Wyq32f asym, Wyq32f* pPhase);
+StatusCode wyqsTriangle_16sc(Wyq16sc* dst, int32_t len, Wyq16s magnitude, Wyq32f rFreq, Wyq32f asym, Wyq32f* pPhase);
+StatusCode wyqsTriangle_32f(Wyq32f* dst, int32_t len, Wyq32f magnitude, Wyq32f rFreq, Wyq32f asym, Wyq32f* pPhase);
+StatusCode wyqsTriangle_32fc(Wyq32fc* dst, int32_t len, Wyq32f magnitude, Wyq32f rFreq, Wyq32f asym, Wyq32f* pPhase);
+StatusCode wyqsTriangle_64f(Wyq64f* dst, int32_t len, Wyq64f magnitude, Wyq64f rFreq, Wyq64f asym, Wyq64f* pPhase);
+StatusCode wyqsTriangle_64fc(Wyq64fc* dst, int32_t len, Wyq64f magnitude, Wyq64f rFreq, Wyq64f asym, Wyq64f* pPhase);
+
 /* --- windows --- */
 /* wyqsWinBartlett_<t>: w(k) = 2k / (N - 1) on the first half, mirrored; the weights are float sums (64f
  * and 64fc: double) on a lane schedule fixed by the index, leftover pairs in extended precision. 16s
