@@ -118,7 +118,6 @@ constexpr int32_t gaussTag() {
   return uniformTag<E>() + (TagRandGauss_8u - TagRandUniform_8u);
 }
 
-template <class S>
 inline bool tagIs(const void* state, int32_t tag) {
   int32_t t;
   memcpy(&t, state, sizeof t);
@@ -167,7 +166,7 @@ StatusCode uniformGen(E* dst, int32_t len, void* state) {
   using S = UniformState<E>;
   if (!dst || !state) return ErrNullPointer;
   if (len < 1) return ErrSize;
-  if (!tagIs<S>(state, uniformTag<E>())) return ErrSpecMismatch;
+  if (!tagIs(state, uniformTag<E>())) return ErrSpecMismatch;
   S s;
   memcpy(&s, state, sizeof s);
   Core<typename S::W> g{s.lcg, {s.swb[0], s.swb[1], s.swb[2]}, s.borrow};
@@ -230,7 +229,7 @@ StatusCode gaussGen(E* dst, int32_t len, void* state) {
   using S = GaussState<E>;
   if (!dst || !state) return ErrNullPointer;
   if (len < 1) return ErrSize;
-  if (!tagIs<S>(state, gaussTag<E>())) return ErrSpecMismatch;
+  if (!tagIs(state, gaussTag<E>())) return ErrSpecMismatch;
   S s;
   memcpy(&s, state, sizeof s);
   Core<uint32_t> g{s.lcg, {s.swb[0], s.swb[1], s.swb[2]}, s.borrow};

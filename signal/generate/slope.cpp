@@ -168,7 +168,7 @@ void rampKernel(Out* dst, int32_t count, typename RampTraits<Out>::T o, typename
     simd::Pack<V, kK> v;
     simd::loadPack(sched, v);
     const simd::Pack<V, kK> step = simd::splatPack<simd::Pack<V, kK>>(std::is_same_v<Out, Wyq64f> ? s * T(8) : bigQ);
-    for (; i + kBlock <= count; i += kBlock) {
+    for (; count - i >= kBlock; i += kBlock) {
       storeBlock(dst + i, v);
       v = v + step;
     }
