@@ -947,6 +947,96 @@ StatusCode wyqsDotProd_32fc64fc(const Wyq32fc* src1, const Wyq32fc* src2, int32_
 StatusCode wyqsDotProd_64f(const Wyq64f* src1, const Wyq64f* src2, int32_t len, Wyq64f* dp);
 StatusCode wyqsDotProd_64f64fc(const Wyq64f* src1, const Wyq64fc* src2, int32_t len, Wyq64fc* dp);
 StatusCode wyqsDotProd_64fc(const Wyq64fc* src1, const Wyq64fc* src2, int32_t len, Wyq64fc* dp);
+/* --- generators: ramps --- */
+/* wyqsVectorSlope_<t>: dst[i] = offset + i * slope, the values summed on a schedule that depends only on
+ * the index (every destination address gives the same values); integer forms round to nearest even and
+ * saturate, a zero slope rounds the offset half away from zero. Checks: dst null ErrNullPointer, then
+ * len < 1 ErrSize. The 32u form leaves MXCSR as it found it when its conversions raised the invalid flag. */
+StatusCode wyqsVectorSlope_8u(Wyq8u* dst, int32_t len, Wyq32f offset, Wyq32f slope);
+StatusCode wyqsVectorSlope_16s(Wyq16s* dst, int32_t len, Wyq32f offset, Wyq32f slope);
+StatusCode wyqsVectorSlope_16u(Wyq16u* dst, int32_t len, Wyq32f offset, Wyq32f slope);
+StatusCode wyqsVectorSlope_32s(Wyq32s* dst, int32_t len, Wyq64f offset, Wyq64f slope);
+StatusCode wyqsVectorSlope_32u(Wyq32u* dst, int32_t len, Wyq64f offset, Wyq64f slope);
+StatusCode wyqsVectorSlope_32f(Wyq32f* dst, int32_t len, Wyq32f offset, Wyq32f slope);
+StatusCode wyqsVectorSlope_64f(Wyq64f* dst, int32_t len, Wyq64f offset, Wyq64f slope);
+
+/* wyqsVectorJaehne_<t>: dst[k] = M * sin((b * k) * k), b = (pi/2) / len, in float (8u, 16s, 16u, 32f) or
+ * double (32s, 64f); the unsigned forms add M (values 0 .. 2M, saturated). Integer forms round to nearest
+ * even and saturate. len 1 gives 0 (M for 8u and 16u). Checks: dst null ErrNullPointer, len < 1 ErrSize,
+ * then (signed and floating forms) magnitude < 0 ErrJaehneMagnitude. */
+StatusCode wyqsVectorJaehne_8u(Wyq8u* dst, int32_t len, Wyq8u magnitude);
+StatusCode wyqsVectorJaehne_16s(Wyq16s* dst, int32_t len, Wyq16s magnitude);
+StatusCode wyqsVectorJaehne_16u(Wyq16u* dst, int32_t len, Wyq16u magnitude);
+StatusCode wyqsVectorJaehne_32s(Wyq32s* dst, int32_t len, Wyq32s magnitude);
+StatusCode wyqsVectorJaehne_32f(Wyq32f* dst, int32_t len, Wyq32f magnitude);
+StatusCode wyqsVectorJaehne_64f(Wyq64f* dst, int32_t len, Wyq64f magnitude);
+
+/* --- generators: pseudo-random values --- */
+/* Caller-allocated generator states, any address: wyqsRand<Kind>GetSize_<t> reports the bytes (ia32:
+ * uniform 48, 48, 52, 80 and Gaussian 60, 60, 68, 76 for 8u, 16s, 32f, 64f; x86-64: 56, 56, 56, 80 and
+ * 64, 64, 72, 80), Init fills the block from the bounds (or mean and deviation) and a seed. Generation
+ * checks dst and state (ErrNullPointer), len < 1 (ErrSize), then the block's kind and type
+ * (ErrSpecMismatch), writing nothing on failure; it advances the block in place. Uniform 8u and 16s round
+ * to nearest even, 32f and 64f values are limited to the bounds; Gaussian values (polar method, a pending
+ * spare kept in the block) saturate in 8u and 16s. */
+typedef struct RandUniformState RandUniformState;
+typedef struct RandGaussState RandGaussState;
+StatusCode wyqsRandUniformGetSize_8u(int32_t* size);
+StatusCode wyqsRandUniformInit_8u(RandUniformState* state, Wyq8u low, Wyq8u high, Wyq32u seed);
+StatusCode wyqsRandUniform_8u(Wyq8u* dst, int32_t len, RandUniformState* state);
+StatusCode wyqsRandGaussGetSize_8u(int32_t* size);
+StatusCode wyqsRandGaussInit_8u(RandGaussState* state, Wyq8u mean, Wyq8u stdDev, Wyq32u seed);
+StatusCode wyqsRandGauss_8u(Wyq8u* dst, int32_t len, RandGaussState* state);
+StatusCode wyqsRandUniformGetSize_16s(int32_t* size);
+StatusCode wyqsRandUniformInit_16s(RandUniformState* state, Wyq16s low, Wyq16s high, Wyq32u seed);
+StatusCode wyqsRandUniform_16s(Wyq16s* dst, int32_t len, RandUniformState* state);
+StatusCode wyqsRandGaussGetSize_16s(int32_t* size);
+StatusCode wyqsRandGaussInit_16s(RandGaussState* state, Wyq16s mean, Wyq16s stdDev, Wyq32u seed);
+StatusCode wyqsRandGauss_16s(Wyq16s* dst, int32_t len, RandGaussState* state);
+StatusCode wyqsRandUniformGetSize_32f(int32_t* size);
+StatusCode wyqsRandUniformInit_32f(RandUniformState* state, Wyq32f low, Wyq32f high, Wyq32u seed);
+StatusCode wyqsRandUniform_32f(Wyq32f* dst, int32_t len, RandUniformState* state);
+StatusCode wyqsRandGaussGetSize_32f(int32_t* size);
+StatusCode wyqsRandGaussInit_32f(RandGaussState* state, Wyq32f mean, Wyq32f stdDev, Wyq32u seed);
+StatusCode wyqsRandGauss_32f(Wyq32f* dst, int32_t len, RandGaussState* state);
+StatusCode wyqsRandUniformGetSize_64f(int32_t* size);
+StatusCode wyqsRandUniformInit_64f(RandUniformState* state, Wyq64f low, Wyq64f high, Wyq32u seed);
+StatusCode wyqsRandUniform_64f(Wyq64f* dst, int32_t len, RandUniformState* state);
+StatusCode wyqsRandGaussGetSize_64f(int32_t* size);
+StatusCode wyqsRandGaussInit_64f(RandGaussState* state, Wyq64f mean, Wyq64f stdDev, Wyq32u seed);
+StatusCode wyqsRandGauss_64f(Wyq64f* dst, int32_t len, RandGaussState* state);
+
+/* --- generators: triangle wave --- */
+/* wyqsTriangle_<t>: a triangle of peak +magnitude at phase 0, falling over pi + asym and rising over
+ * pi - asym (asym = -pi: a sawtooth), sample n at phase phase + n * 2 pi rFreq; complex forms pair it with
+ * the wave (3 pi + asym) / 2 ahead. The phase of the next sample is written back (0 when it would round to
+ * 2 pi) before any sample. 16s samples are truncated toward zero. Checks: pPhase null ErrNullPointer,
+ * magnitude <= 0 ErrTriangleMagnitude, rFreq outside [0, 0.5) ErrTriangleFreq, asym outside [-pi, pi)
+ * ErrTriangleAsym, phase outside [0, 2 pi) ErrTrianglePhase, dst null ErrNullPointer, len < 1 ErrSize. */
+StatusCode wyqsTriangle_16s(Wyq16s* dst, int32_t len, Wyq16s magnitude, Wyq32f rFreq, Wyq32f asym, Wyq32f* pPhase);
+StatusCode wyqsTriangle_16sc(Wyq16sc* dst, int32_t len, Wyq16s magnitude, Wyq32f rFreq, Wyq32f asym, Wyq32f* pPhase);
+StatusCode wyqsTriangle_32f(Wyq32f* dst, int32_t len, Wyq32f magnitude, Wyq32f rFreq, Wyq32f asym, Wyq32f* pPhase);
+StatusCode wyqsTriangle_32fc(Wyq32fc* dst, int32_t len, Wyq32f magnitude, Wyq32f rFreq, Wyq32f asym, Wyq32f* pPhase);
+StatusCode wyqsTriangle_64f(Wyq64f* dst, int32_t len, Wyq64f magnitude, Wyq64f rFreq, Wyq64f asym, Wyq64f* pPhase);
+StatusCode wyqsTriangle_64fc(Wyq64fc* dst, int32_t len, Wyq64f magnitude, Wyq64f rFreq, Wyq64f asym, Wyq64f* pPhase);
+
+/* --- windows --- */
+/* wyqsWinBartlett_<t>: w(k) = 2k / (N - 1) on the first half, mirrored; the weights are float sums (64f
+ * and 64fc: double) on a lane schedule fixed by the index, leftover pairs in extended precision. 16s
+ * products round to nearest even and saturate. Length 3 gives (0, x1, 0). An odd N's middle element is
+ * copied. Checks: null pointers ErrNullPointer, then len < 3 ErrSize. */
+StatusCode wyqsWinBartlett_16s(const Wyq16s* src, Wyq16s* dst, int32_t len);
+StatusCode wyqsWinBartlett_16s_I(Wyq16s* srcDst, int32_t len);
+StatusCode wyqsWinBartlett_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len);
+StatusCode wyqsWinBartlett_16sc_I(Wyq16sc* srcDst, int32_t len);
+StatusCode wyqsWinBartlett_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsWinBartlett_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsWinBartlett_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsWinBartlett_32fc_I(Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsWinBartlett_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsWinBartlett_64f_I(Wyq64f* srcDst, int32_t len);
+StatusCode wyqsWinBartlett_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsWinBartlett_64fc_I(Wyq64fc* srcDst, int32_t len);
 
 #ifdef __cplusplus
 }
