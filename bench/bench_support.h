@@ -188,6 +188,13 @@ void registerPair(const std::string& name, const std::string& rival, Wyq wyq, Ri
   }
 }
 
+// The same without the start-up check: for cases whose own tests hold wyq to its definition and whose rival
+// computes something else at the edges (image, compression and string cases).
+template <class Wyq, class Rival>
+void registerPair(const std::string& name, const std::string& rival, Wyq wyq, Rival rival_, Sizes sizes) {
+  registerPair(name, rival, wyq, rival_, Verify{}, sizes);
+}
+
 // The plain-loop rival: dst[i] = op(src0[i], src1[i], ...) over distinct arrays, as a user writing for
 // speed has it (restrict pointers; op in the form the compiler vectorises). Out of line, so that every
 // case's loop is its own, aligned as the benchmark flags say.
