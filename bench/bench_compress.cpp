@@ -219,9 +219,11 @@ void inflate() {
 
 }  // namespace
 
-void registerCases() {
+void registerCompressCases() {
   checksums();
   inflate();
 }
+
+const CaseSource kCompressCases(registerCompressCases);
 
 }  // namespace wyq::bench

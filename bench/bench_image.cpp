@@ -563,7 +563,7 @@ void geometry() {
 
 }  // namespace
 
-void registerCases() {
+void registerImageCases() {
   for (int k = 0; k < 8; ++k) buffer(k);  // allocated and touched here, not in a case's first iteration
   mask();
 #ifdef WYQ_HAVE_OPENCV4
@@ -580,5 +580,7 @@ void registerCases() {
   conversions();
   geometry();
 }
+
+const CaseSource kImageCases(registerImageCases);
 
 }  // namespace wyq::bench

@@ -258,11 +258,13 @@ void againstOpenCv() {
 
 }  // namespace
 
-void registerCases() {
+void registerSignalCases() {
   copyMoveSet();
   conversions();
   arithmetic();
   againstOpenCv();
 }
+
+const CaseSource kSignalCases(registerSignalCases);
 
 }  // namespace wyq::bench

@@ -536,7 +536,7 @@ void utfCases() {
 
 }  // namespace
 
-void registerCases() {
+void registerStringCases() {
   searches();
   comparisons();
   caseTrimReplace();
@@ -544,5 +544,7 @@ void registerCases() {
   hashCases<Wyq16u>("16u32u");
   utfCases();
 }
+
+const CaseSource kStringCases(registerStringCases);
 
 }  // namespace wyq::bench

@@ -187,6 +187,14 @@ bool Checking::agree(const std::string& caseName, const std::string& rival, cons
 
 }  // namespace detail
 
+// The enrolled sources, in the order their objects were constructed (the link order of the sources).
+std::vector<void (*)()>& caseSources() {
+  static std::vector<void (*)()> sources;
+  return sources;
+}
+
+CaseSource::CaseSource(void (*registerCases)()) { caseSources().push_back(registerCases); }
+
 }  // namespace wyq::bench
 
 int main(int argc, char** argv) {
@@ -201,7 +209,7 @@ int main(int argc, char** argv) {
       console = false;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  wyq::bench::registerCases();
+  for (void (*source)() : wyq::bench::caseSources()) source();
   if (console) {
     wyq::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

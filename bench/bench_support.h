@@ -1,7 +1,13 @@
 // Benchmark support: each case runs a wyq function and its rival on the same data, at an in-cache and an
 // out-of-cache size, and the binary ends with a table of the wyq/rival throughput ratios.
 //
-// A domain's benchmark source defines wyq::bench::registerCases(), which registers its cases:
+// A domain's benchmark sources (bench_<domain>.cpp and bench/<domain>/*.cpp, one per family) each hand a
+// function that registers their cases to a CaseSource at namespace scope; main() calls them all:
+//
+//   void registerCopyCases() { ... }
+//   const CaseSource kCopyCases(registerCopyCases);
+//
+// where a case is, for instance:
 //
 //   auto copy = wyqFunction<decltype(&wyqsCopy_8u)>("wyqsCopy_8u");   // null (and a note) if not exported
 //   if (copy) registerPair("Copy_8u", "memcpy",
@@ -48,8 +54,10 @@ constexpr size_t kSizes[] = {size_t{4} << 10, size_t{64} << 20};
 // The largest case size plus slack for cases that offset into a buffer (overlapping moves).
 constexpr size_t kBufferBytes = (size_t{64} << 20) + (size_t{64} << 10);
 
-// Defined by each domain's benchmark source.
-void registerCases();
+// Enrols one source's case-registering function (constructed at namespace scope, so before main()).
+struct CaseSource {
+  explicit CaseSource(void (*registerCases)());
+};
 
 // The export `name` of the build under test; null, with a note that the case is skipped, when the build
 // does not export it.

@@ -235,7 +235,7 @@ void modulusAndArgument(const char* type, const char* const (&levels)[3]) {
 
 }  // namespace
 
-void registerCases() {
+void registerVecmathCases() {
   arithmetic<Wyq32f>("32f");
   arithmetic<Wyq64f>("64f");
   static const char* const k32[3] = {"A24", "A21", "A11"};
@@ -243,5 +243,7 @@ void registerCases() {
   modulusAndArgument<Wyq32fc, Wyq32f>("32fc", k32);
   modulusAndArgument<Wyq64fc, Wyq64f>("64fc", k64);
 }
+
+const CaseSource kVecmathCases(registerVecmathCases);
 
 }  // namespace wyq::bench
