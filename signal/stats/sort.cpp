@@ -9,9 +9,17 @@
 // trimmed. before(a, b) is "a goes strictly before b" in the sort's direction; every rule below is written
 // with it, so the descending sorts mirror the ascending ones exactly.
 //
+// The plain integer sorts have one possible result whatever the steps, so they take a faster road: a
+// quicksort whose partitions do not branch on the data (mispredicted branches are most of a sort's time
+// on unordered input) and which falls back to heapsort, so that no input makes it quadratic.
+//
 // NaNs have no place in a comparison order, and the float scheme does not shrink its range when they are
 // present. The float sorts therefore first move every NaN behind the other values (with its index) and
 // sort the rest; an array without NaN is not touched by that step.
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
 #include "frame/export.h"
 #include "wyq/wyqsignal.h"
 
@@ -176,6 +184,151 @@ struct Sorter {
   }
 };
 
+// Sort of integers without index: keys are the values' bits with the sign flipped (so that unsigned order
+// is the values' order) and inverted for a descending sort.
+template <class T, bool Asc>
+struct IntSort {
+  using U = std::make_unsigned_t<T>;
+  static constexpr int kBits = 8 * static_cast<int>(sizeof(T));
+
+  static U key(T x) {
+    U u = static_cast<U>(x);
+    if constexpr (std::is_signed_v<T>) u = static_cast<U>(u ^ (U{1} << (kBits - 1)));
+    return Asc ? u : static_cast<U>(~u);
+  }
+
+  static void insertion(T* v, size_t n) {
+    for (size_t i = 1; i < n; ++i) {
+      const T x = v[i];
+      const U k = key(x);
+      size_t j = i;
+      for (; j > 0 && key(v[j - 1]) > k; --j) v[j] = v[j - 1];
+      v[j] = x;
+    }
+  }
+
+  static void swapAt(T* v, size_t a, size_t b) {
+    const T t = v[a];
+    v[a] = v[b];
+    v[b] = t;
+  }
+
+  // Moves the median of v[a], v[b], v[c] to v[a].
+  static void median3(T* v, size_t a, size_t b, size_t c) {
+    if (key(v[b]) < key(v[a])) swapAt(v, a, b);
+    if (key(v[c]) < key(v[b])) swapAt(v, b, c);
+    if (key(v[b]) < key(v[a])) swapAt(v, a, b);
+    swapAt(v, a, b);
+  }
+
+  static void heapsort(T* v, size_t n) {
+    auto sift = [v](size_t i, size_t m) {
+      const T x = v[i];
+      const U k = key(x);
+      for (size_t c; (c = 2 * i + 1) < m; i = c) {
+        if (c + 1 < m && key(v[c]) < key(v[c + 1])) ++c;
+        if (!(k < key(v[c]))) break;
+        v[i] = v[c];
+      }
+      v[i] = x;
+    };
+    for (size_t i = n / 2; i-- > 0;) sift(i, n);
+    for (size_t m = n; m-- > 1;) {
+      swapAt(v, 0, m);
+      sift(0, m);
+    }
+  }
+
+  // Moves v[1, n) so that v[1, i) is below key kp and v[i, n) is not; returns i. Blocks of 64 at both
+  // ends record, without branches, the offsets of the elements on the wrong side, which are then swapped
+  // pairwise; what remains in the middle (under three blocks) goes through the one-at-a-time form, whose
+  // stores wait on the previous element's and so cost more per element.
+  static size_t partition(T* v, size_t n, U kp) {
+    constexpr size_t B = 64;
+    uint8_t offL[B], offR[B];
+    size_t l = 1, r = n, numL = 0, numR = 0, startL = 0, startR = 0;
+    while (r - l > 2 * B) {
+      if (numL == 0) {
+        startL = 0;
+        for (size_t k = 0; k < B; ++k) {
+          offL[numL] = static_cast<uint8_t>(k);
+          numL += !(key(v[l + k]) < kp);
+        }
+      }
+      if (numR == 0) {
+        startR = 0;
+        for (size_t k = 0; k < B; ++k) {
+          offR[numR] = static_cast<uint8_t>(k);
+          numR += key(v[r - 1 - k]) < kp;
+        }
+      }
+      const size_t m = numL < numR ? numL : numR;
+      for (size_t k = 0; k < m; ++k) swapAt(v, l + offL[startL + k], r - 1 - offR[startR + k]);
+      numL -= m, numR -= m, startL += m, startR += m;
+      if (numL == 0) l += B;
+      if (numR == 0) r -= B;
+    }
+    size_t i = l;
+    for (size_t j = l; j < r; ++j) {
+      const T x = v[j];
+      const bool lower = key(x) < kp;
+      v[j] = v[i];
+      v[i] = x;
+      i += lower;
+    }
+    return i;
+  }
+
+  // Quicksort with a branch-free partition (each element written to the boundary whatever its side), a
+  // median-of-three pivot (of three medians on long ranges), a linear pass that strips a run of values
+  // equal to a minimal pivot (so repeated values cost no extra levels), and heapsort once the levels
+  // exceed twice log2 of the length.
+  static void quick(T* v, size_t n, int budget) {
+    while (n > 12) {
+      if (budget-- == 0) return heapsort(v, n);
+      const size_t h = n / 2;
+      if (n > 128) {
+        median3(v, 1, h - 1, n - 2);
+        median3(v, 2, h + 1, n - 3);
+        median3(v, h, 0, n - 1);
+        median3(v, 0, 1, 2);
+      } else {
+        median3(v, 0, h, n - 1);
+      }
+      const U kp = key(v[0]);
+      const size_t i = partition(v, n, kp);
+      // v[1, i) below the pivot, v[i, n) not: the pivot goes between.
+      swapAt(v, 0, i - 1);
+      size_t lo = i - 1, hi = i;
+      if (lo == 0) {
+        // Nothing below the pivot: gather the values equal to it, which are then in place.
+        for (size_t j = hi; j < n; ++j) {
+          const T x = v[j];
+          const bool equal = !(kp < key(x));
+          v[j] = v[hi];
+          v[hi] = x;
+          hi += equal;
+        }
+      }
+      if (lo < n - hi) {
+        quick(v, lo, budget);
+        v += hi;
+        n -= hi;
+      } else {
+        quick(v + hi, n - hi, budget);
+        n = lo;
+      }
+    }
+    insertion(v, n);
+  }
+
+  static void run(T* v, size_t n) {
+    int budget = 0;
+    for (size_t m = n; m > 1; m >>= 1) budget += 2;
+    quick(v, n, budget);
+  }
+};
+
 template <class T, bool Asc>
 inline StatusCode sortOf(T* v, int32_t len) {
   if (!v) return ErrNullPointer;
@@ -193,7 +346,8 @@ inline StatusCode sortOf(T* v, int32_t len) {
       return StatusOk;
     }
   }
-  Sorter<T, Asc, false>{v, nullptr}.run(len);
+  if constexpr (std::is_integral_v<T>) IntSort<T, Asc>::run(v, static_cast<size_t>(len));
+  else Sorter<T, Asc, false>{v, nullptr}.run(len);
   return StatusOk;
 }
 
