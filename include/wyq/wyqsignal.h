@@ -1037,6 +1037,22 @@ StatusCode wyqsWinBartlett_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsWinBartlett_64f_I(Wyq64f* srcDst, int32_t len);
 StatusCode wyqsWinBartlett_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
 StatusCode wyqsWinBartlett_64fc_I(Wyq64fc* srcDst, int32_t len);
+/* wyqsWinKaiser_<t>: w(k) = I0(alpha sqrt(k (N - 1 - k))) / I0(beta), beta = |alpha| (N - 1) / 2, I0 by
+ * fixed polynomial approximations (relative error of the weights up to about 3e-6 for the single-precision
+ * forms, 1.2e-5 for 64f and 64fc). Checks: null pointers ErrNullPointer, len < 1 ErrSize, beta above 308
+ * ErrKaiserAlpha. Length 1 copies the element (in place: writes nothing). */
+StatusCode wyqsWinKaiser_16s(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinKaiser_16s_I(Wyq16s* srcDst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinKaiser_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinKaiser_16sc_I(Wyq16sc* srcDst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinKaiser_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinKaiser_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinKaiser_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinKaiser_32fc_I(Wyq32fc* srcDst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinKaiser_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f alpha);
+StatusCode wyqsWinKaiser_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f alpha);
+StatusCode wyqsWinKaiser_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len, Wyq64f alpha);
+StatusCode wyqsWinKaiser_64fc_I(Wyq64fc* srcDst, int32_t len, Wyq64f alpha);
 
 #ifdef __cplusplus
 }
