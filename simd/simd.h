@@ -1469,6 +1469,31 @@ WYQ_SIMD_INLINE uint32_t crc32cStep(uint32_t crc, uint64_t v) {
 constexpr bool kHasCrc32c = false;
 #endif
 
+// ---- the rounding instruction ---------------------------------------------------------------------------
+// For the rounding kernels: ROUNDPS/ROUNDPD (SSE4.1 and up) round every lane to an integer in one
+// instruction, NaNs quieted, infinities, zeros and integers kept with their signs, the precision flag
+// raised exactly where a lane changes. The builds without SSE4.1 use the shifter forms instead.
+#if defined(__SSE4_1__)
+constexpr bool kHasRoundInstruction = true;
+#else
+constexpr bool kHasRoundInstruction = false;
+#endif
+enum class RoundDir { Down = 0x01, Up = 0x02, TowardZero = 0x03, Current = 0x04 };
+template <RoundDir D, class V, IfRegister<V> = 0>
+WYQ_SIMD_INLINE V roundInstruction(V x) {
+  static_assert(kHasRoundInstruction || sizeof(V) == 0, "the rounding instruction needs SSE4.1");
+#if defined(__SSE4_1__)
+  using T = typename Lanes<V>::T;
+  constexpr int mode = static_cast<int>(D);
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) return fromNat<V>(_mm256_round_ps(nat(x), mode));
+  else if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_round_pd(nat(x), mode));
+  else if constexpr (std::is_same_v<T, float>) return fromNat<V>(_mm_round_ps(nat(x), mode));
+  else return fromNat<V>(_mm_round_pd(nat(x), mode));
+#else
+  return x;
+#endif
+}
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd

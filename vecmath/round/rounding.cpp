@@ -163,11 +163,40 @@ struct Rounder {
   }
 };
 
+// Where the build has the rounding instruction, Ceil, Floor, Trunc and Rint/NearbyInt are that
+// instruction on every lane: it gives each class of element the result the formulas and the element
+// rules give (NaNs quieted, infinities, zeros and integers kept), and raises the precision flag exactly
+// where they do, so no block needs screening. Round (ties away from zero) and Frac keep the formulas.
+template <Fn F>
+constexpr bool kByInstruction = kHasRoundInstruction && F != Fn::Round && F != Fn::Frac;
+template <Fn F>
+constexpr RoundDir kDirOf = F == Fn::Floor ? RoundDir::Down
+                            : F == Fn::Ceil ? RoundDir::Up
+                            : F == Fn::Trunc ? RoundDir::TowardZero
+                                             : RoundDir::Current;
+
+template <Fn F, class T>
+void roundByInstruction(const T* s, T* d, int64_t len) {
+  using V = Vec<T, kFloatBytes>;
+  constexpr int N = Lanes<V>::kN;
+  int64_t i = 0;
+  for (; len - i >= 2 * N; i += 2 * N) {
+    const V a = load<V>(s + i), b = load<V>(s + i + N);
+    store(d + i, roundInstruction<kDirOf<F>>(a));
+    store(d + i + N, roundInstruction<kDirOf<F>>(b));
+  }
+  for (; i < len; i += N) {
+    const int n = len - i < N ? static_cast<int>(len - i) : N;
+    storePartial(d + i, roundInstruction<kDirOf<F>>(loadPartial<V>(s + i, n)), n);
+  }
+}
+
 template <Fn F, class Env, class T>
 StatusCode roundKernel(const ErrorSink& sink, const char* name, const T* s, T* d, int32_t len) {
   if (const StatusCode e = checkArgs(len, s, d)) return e;
   VmFrame<Env> frame(sink, name, s, s, d, d);
-  runScreened<Rounder<F, T>>(frame, s, d, len);
+  if constexpr (kByInstruction<F>) roundByInstruction<F>(s, d, len);
+  else runScreened<Rounder<F, T>>(frame, s, d, len);
   return frame.status();
 }
 
