@@ -77,7 +77,7 @@ Encoded encode(const Syms& sym, int alpha) {
 }
 
 // Unpacks and decodes; `piece` source bytes a call (0: all), `room` symbols a call.
-StatusCode decode(const Bytes& b, int alpha, Syms* out, int32_t piece = 0, int32_t room = 1 << 22,
+StatusCode decode(const Bytes& b, int alpha, Syms* out, int32_t piece = 0, int32_t room = 1 << 16,
                   int32_t maxSymbols = 1 << 20) {
   int32_t size = 0;
   EXPECT_EQ(wyqsDecodeHuffGetSize_BZ2_8u16u(maxSymbols, &size), StatusOk);
@@ -304,11 +304,11 @@ TEST(HuffDecoding, RoomAndKeptSelectors) {
   Context c{2, std::vector<int>(32767, 0), {two, two}};
   Syms ok(100, 0);
   ok.push_back(2);
-  EXPECT_EQ(decode(contextBytes(c, ok), 3, &out, 0, 1 << 22, 1), StatusOk);
+  EXPECT_EQ(decode(contextBytes(c, ok), 3, &out, 0, 1 << 16, 1), StatusOk);
   EXPECT_EQ(out.size(), 100u);
   Syms tooLong(18002 * 50 + 10, 1);
   tooLong.push_back(2);
-  EXPECT_EQ(decode(contextBytes(c, tooLong), 3, &out, 0, 1 << 22, 1), ErrDeflateBlock);
+  EXPECT_EQ(decode(contextBytes(c, tooLong), 3, &out, 0, 1 << 16, 1), ErrDeflateBlock);
   // Past the selector count of the stream.
   Context one{2, {0}, {two, two}};
   Syms past(60, 0);

@@ -19,6 +19,8 @@ using namespace wyq::test;
 
 namespace {
 
+const Bz2Api api = linkedBz2Api();
+
 std::vector<CorpusItem> corpus() {
   std::vector<CorpusItem> c = inflateCorpus();
   std::vector<uint8_t> rep(300000);
@@ -31,10 +33,10 @@ std::vector<CorpusItem> corpus() {
 TEST(Bz2Stream, OurStreamsDecode) {
   for (const CorpusItem& item : corpus()) {
     SCOPED_TRACE(item.name);
-    const std::vector<uint8_t> z = bz2CompressStages(item.data);
+    const std::vector<uint8_t> z = bz2CompressStages(api, item.data);
     ASSERT_FALSE(z.empty());
     std::vector<uint8_t> back;
-    ASSERT_TRUE(bz2DecompressStages(z.data(), z.size(), &back));
+    ASSERT_TRUE(bz2DecompressStages(api, z.data(), z.size(), &back));
     EXPECT_EQ(back, item.data);
 #if defined(WYQ_HAVE_BZIP2)
     std::vector<char> out(item.data.size() + 1);
@@ -50,13 +52,13 @@ TEST(Bz2Stream, OurStreamsDecode) {
 
 TEST(Bz2Stream, DamagedStreamsAreRefused) {
   const std::vector<uint8_t> data = corpusText(5000, 9);
-  std::vector<uint8_t> z = bz2CompressStages(data);
+  std::vector<uint8_t> z = bz2CompressStages(api, data);
   std::vector<uint8_t> back;
-  ASSERT_TRUE(bz2DecompressStages(z.data(), z.size(), &back));
+  ASSERT_TRUE(bz2DecompressStages(api, z.data(), z.size(), &back));
   for (size_t at : {size_t{4}, size_t{11}, z.size() / 2, z.size() - 3}) {
     std::vector<uint8_t> bad = z;
     bad[at] ^= 0x10;
-    EXPECT_FALSE(bz2DecompressStages(bad.data(), bad.size(), &back)) << at;
+    EXPECT_FALSE(bz2DecompressStages(api, bad.data(), bad.size(), &back)) << at;
   }
 }
 
@@ -73,10 +75,10 @@ TEST(Bz2Stream, PeerStreamsDecode) {
                                          static_cast<unsigned int>(item.data.size()), level, 0, 0),
                 BZ_OK);
       std::vector<uint8_t> back;
-      ASSERT_TRUE(bz2DecompressStages(reinterpret_cast<uint8_t*>(z.data()), zLen, &back));
+      ASSERT_TRUE(bz2DecompressStages(api, reinterpret_cast<uint8_t*>(z.data()), zLen, &back));
       EXPECT_EQ(back, item.data);
       if (item.data.size() < 100000) {  // and with little room a call
-        ASSERT_TRUE(bz2DecompressStages(reinterpret_cast<uint8_t*>(z.data()), zLen, &back, 7));
+        ASSERT_TRUE(bz2DecompressStages(api, reinterpret_cast<uint8_t*>(z.data()), zLen, &back, 7));
         EXPECT_EQ(back, item.data);
       }
     }
