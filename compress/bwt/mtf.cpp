@@ -82,18 +82,23 @@ extern "C" StatusCode WYQ_FN(wyqsMTFInit_8u)(MtfState* state) {
 }
 WYQ_CHECK_SIGNATURE(wyqsMTFInit_8u);
 
-extern "C" StatusCode WYQ_FN(wyqsMTFFwd_8u)(const Wyq8u* src, Wyq8u* dst, int32_t len, MtfState* state) {
+namespace {
+// The checks both directions share: null pointers, then a length below 1, the state untouched.
+template <void (*Kernel)(const uint8_t*, uint8_t*, size_t, uint8_t*)>
+StatusCode checkedMtf(const Wyq8u* src, Wyq8u* dst, int32_t len, MtfState* state) {
   if (!src || !dst || !state) return ErrNullPointer;
   if (len < 1) return ErrSize;
-  bwt::mtfEncode(src, dst, static_cast<size_t>(len), state->table);
+  Kernel(src, dst, static_cast<size_t>(len), state->table);
   return StatusOk;
+}
+}  // namespace
+
+extern "C" StatusCode WYQ_FN(wyqsMTFFwd_8u)(const Wyq8u* src, Wyq8u* dst, int32_t len, MtfState* state) {
+  return checkedMtf<bwt::mtfEncode>(src, dst, len, state);
 }
 WYQ_CHECK_SIGNATURE(wyqsMTFFwd_8u);
 
 extern "C" StatusCode WYQ_FN(wyqsMTFInv_8u)(const Wyq8u* src, Wyq8u* dst, int32_t len, MtfState* state) {
-  if (!src || !dst || !state) return ErrNullPointer;
-  if (len < 1) return ErrSize;
-  bwt::mtfDecode(src, dst, static_cast<size_t>(len), state->table);
-  return StatusOk;
+  return checkedMtf<bwt::mtfDecode>(src, dst, len, state);
 }
 WYQ_CHECK_SIGNATURE(wyqsMTFInv_8u);

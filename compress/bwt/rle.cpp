@@ -36,8 +36,9 @@ StatusCode encodeRle(const uint8_t** src, int32_t* srcLen, uint8_t* dst, int32_t
       ++run;
     }
     if (s == end && run < 259) break;  // the count byte waits for more source or the flush
-    *d++ = static_cast<uint8_t>(run - 4);
-    st->inUse[run - 4] = 1;
+    const uint8_t count = static_cast<uint8_t>(run - 4);  // 0..255 unless the caller's state held more
+    *d++ = count;
+    st->inUse[count] = 1;
     run = 0;
   }
   st->lastByte = last;
