@@ -271,7 +271,7 @@ TEST(Rle, DecoderSplitAtEveryPosition) {
   while (raw.size() < 3000) raw.insert(raw.end(), 1 + rng.below(rng.below(2) ? 5 : 300), static_cast<uint8_t>(rng.below(3)));
   const Bytes coded = rleReference(raw);
   ASSERT_EQ(rleDecodeReference(coded), raw);
-  const Bytes small(coded.begin(), coded.begin() + 200);
+  const Bytes small(coded.begin(), coded.begin() + std::min<size_t>(coded.size(), 200));
   const Bytes smallRaw = rleDecodeReference(small);
   for (size_t cut = 1; cut < small.size(); ++cut)
     for (int32_t room : {1, 3, 1000})
