@@ -5,8 +5,11 @@ streams of small inputs: run from the source root as `python3 tools/make_fuzz_se
 inflate:    one option byte (how the target streams the input), then a raw deflate stream.
 huff_table: litCount & 255, (litCount >> 8) | (distCount << 1), one byte per code length, then block body
             bytes; the lengths are those of zlib's dynamic block headers, plus the fixed code's.
+bz2_decode: one option byte (the room of a decoding call), then a libbz2 stream at block size 1.
+bwt_stages: one option byte (room, index), then the bytes the single inverse stages read.
 """
 import os
+import bz2
 import random
 import zlib
 
@@ -99,6 +102,13 @@ def main():
             if found:
                 with open(os.path.join(ROOT, "huff_table", f"{name}-{label}"), "wb") as f:
                     f.write(table_seed(*found))
+    for sub in ("bz2_decode", "bwt_stages"):
+        os.makedirs(os.path.join(ROOT, sub), exist_ok=True)
+    for i, (name, data) in enumerate(inputs().items()):
+        with open(os.path.join(ROOT, "bz2_decode", name), "wb") as f:
+            f.write(bytes([(i * 53) & 255]) + bz2.compress(data, 1))
+        with open(os.path.join(ROOT, "bwt_stages", name), "wb") as f:
+            f.write(bytes([(i * 29 + 3) & 255]) + (data[:400] or b"\0\1"))
     fixed_lit = [8] * 144 + [9] * 112 + [7] * 24 + [8] * 8
     with open(os.path.join(ROOT, "huff_table", "fixed"), "wb") as f:
         f.write(table_seed(fixed_lit, [5] * 30, raw(b"fixed", 6, zlib.Z_FIXED)))

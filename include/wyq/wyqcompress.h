@@ -118,6 +118,119 @@ StatusCode wyqsInflate_8u(const Wyq8u** src, int32_t* srcLen, Wyq32u* bitBuf, Wy
 StatusCode wyqsInflateBuildHuffTable(const Wyq16u* codeLens, Wyq32u litCount, Wyq32u distCount,
                                      InflateState* state);
 
+/* --- block-sorting stages --- */
+/* The stages of a block-sorting compressor, each a function of its own: initial run-length coding, the
+ * Burrows-Wheeler transform, move-to-front, zero-run coding and multi-table Huffman coding, and their
+ * inverses (or the fused block decoder). The caller writes the stream and block headers, the block CRC,
+ * the in-use bitmap and the trailer. Streaming stages take a source cursor and count and lower the count
+ * by what they consume; destination counts are the room on entry and what was written on return. */
+
+/* Strategies of wyqsBWTFwd_SelectSort_8u. */
+enum {
+    BwtSortIT          = 0,   /* two-stage sort with a work budget; WarnWorkLimit when it runs out */
+    BwtSortITUnlimited = 1,   /* two-stage sort without budget */
+    BwtSortDoubling    = 2,   /* prefix-doubling sort */
+    BwtSortAuto        = 3    /* two-stage sort, the doubling sort when the budget runs out */
+};
+
+/* The forward transform of one block of len bytes: dst gets the last column of the sorted cyclic
+ * rotations, *index the row of the unrotated block. A block of one repeated value gives a copy and index 0.
+ * The work buffer holds what the size query reports (from any address). ErrNullPointer, then ErrSize for
+ * a length below 1; the strategy outside 0..3 is ErrBadArgument (blocks of every length). A size above
+ * 2^31 - 1 is ErrSizeOverflow. */
+StatusCode wyqsBWTFwdGetSize_8u(int32_t len, int32_t* size);
+StatusCode wyqsBWTFwd_8u(const Wyq8u* src, Wyq8u* dst, int32_t len, int32_t* index, Wyq8u* buffer);
+StatusCode wyqsBWTFwdGetBufSize_SelectSort_8u(int32_t len, int32_t* size, int32_t strategy);
+StatusCode wyqsBWTFwd_SelectSort_8u(const Wyq8u* src, Wyq8u* dst, int32_t len, int32_t* index, Wyq8u* buffer,
+                                    int32_t strategy);
+
+/* The inverse transform (work buffer 4 * len + 1,024 bytes); index in 0..len-1 or ErrSize. */
+StatusCode wyqsBWTInvGetSize_8u(int32_t len, int32_t* size);
+StatusCode wyqsBWTInv_8u(const Wyq8u* src, Wyq8u* dst, int32_t len, int32_t index, Wyq8u* buffer);
+
+/* The fused block decoder: undoes zero-run coding, move-to-front over the dictionary of the in-use table
+ * (entries 1 to 127 mark a used value) and the transform of one block's symbols (RUNA 0, RUNB 1, index
+ * v - 1 for v >= 2; no end-of-block symbol). *dstLen is the capacity of dst and of the work buffer
+ * (4 bytes an entry, at most 16,777,215 entries) on entry and the block length on return.
+ * ErrDerivedSize: symbols that do not form a block within the capacity, a dictionary size that differs
+ * from the in-use count, or an index not below the block length. */
+StatusCode wyqsDecodeBlockGetSize_BZ2_8u(int32_t capacity, int32_t* size);
+StatusCode wyqsDecodeBlock_BZ2_16u8u(const Wyq16u* src, int32_t srcLen, Wyq8u* dst, int32_t* dstLen,
+                                     int32_t index, int32_t dictSize, const Wyq8u* inUse, Wyq8u* buffer);
+
+/* Move-to-front: a 256-byte state, identity after Init. The encoder keeps in it each value's list
+ * position, the decoder the list itself, so one state serves one direction. dst may equal src. */
+typedef struct MtfState {
+    Wyq8u table[256];
+} MtfState;
+
+StatusCode wyqsMTFGetSize_8u(int32_t* size);
+StatusCode wyqsMTFInit_8u(MtfState* state);
+StatusCode wyqsMTFFwd_8u(const Wyq8u* src, Wyq8u* dst, int32_t len, MtfState* state);
+StatusCode wyqsMTFInv_8u(const Wyq8u* src, Wyq8u* dst, int32_t len, MtfState* state);
+
+/* Initial run-length coding: 4 to 259 equal bytes become 4 bytes and a count byte (run - 4).
+ * The encoder marks in inUse every value it writes, keeps its last byte and the run so far; a count
+ * byte still pending at the end of the source is written by a later call or by the flush.
+ * The decoder keeps the byte of the run it writes in lastByte (-1 for none) and in runLength the copies
+ * still to write (bits 0 to 23) and how many equal bytes of a possible run it has passed (bits 24 to 26),
+ * so a block may be split anywhere between calls; the flush writes the pending copies. Both return
+ * WarnDstFull while source bytes remain (or, decoding, copies are pending). */
+typedef struct RleStateBZ2 {
+    Wyq8u inUse[256];
+    int32_t lastByte;
+    int32_t runLength;
+} RleStateBZ2;
+
+StatusCode wyqsRLEGetSize_BZ2_8u(int32_t* size);
+StatusCode wyqsEncodeRLEInit_BZ2_8u(RleStateBZ2* state);
+StatusCode wyqsEncodeRLE_BZ2_8u(const Wyq8u** src, int32_t* srcLen, Wyq8u* dst, int32_t* dstLen,
+                                RleStateBZ2* state);
+StatusCode wyqsEncodeRLEFlush_BZ2_8u(Wyq8u* dst, int32_t* dstLen, RleStateBZ2* state);
+StatusCode wyqsRLEGetInUseTable_8u(Wyq8u* inUse, const RleStateBZ2* state);
+StatusCode wyqsDecodeRLEStateInit_BZ2_8u(RleStateBZ2* state);
+StatusCode wyqsDecodeRLEState_BZ2_8u(const Wyq8u** src, int32_t* srcLen, Wyq8u** dst, int32_t* dstLen,
+                                     RleStateBZ2* state);
+StatusCode wyqsDecodeRLEStateFlush_BZ2_8u(RleStateBZ2* state, Wyq8u** dst, int32_t* dstLen);
+
+/* Zero-run coding: runs of zero bytes become RUNA/RUNB digits (bijective base 2, least significant
+ * first), a byte v becomes v + 1; the encoder adds every symbol to freq (which it never clears). A run
+ * and the symbol after it are written together or the run alone; a run that does not fit is cut (encoder)
+ * or left unconsumed (decoder, also a run too long to count). Dictionary mapping replaces each byte by its
+ * index among the used values of the in-use table (entries not 0) and back. */
+StatusCode wyqsEncodeZ1Z2_BZ2_8u16u(const Wyq8u** src, int32_t* srcLen, Wyq16u* dst, int32_t* dstLen,
+                                    int32_t* freq);
+StatusCode wyqsDecodeZ1Z2_BZ2_16u8u(const Wyq16u** src, int32_t* srcLen, Wyq8u* dst, int32_t* dstLen);
+StatusCode wyqsReduceDictionary_8u_I(const Wyq8u* inUse, Wyq8u* data, int32_t len, int32_t* dictSize);
+StatusCode wyqsExpandDictionary_8u_I(const Wyq8u* inUse, Wyq8u* data, int32_t len, int32_t dictSize);
+
+/* Multi-table Huffman coding of one block's symbols (groups of 50, 2 to 6 tables, codes of at most 17
+ * bits). The states are caller blocks sized by their queries; the bit buffer holds its pending bits at
+ * the top, most significant first, with their count (0 to 32).
+ * Encoder: Init with the block's symbols and frequencies (alphabet at most 258, every symbol below it,
+ * at most 1,638,350 symbols, else ErrSize), then Pack (table count, selectors, code lengths), then Encode
+ * with the same symbols. WarnDstFull: the room did not hold everything; code the block again.
+ * Decoder: Init with the alphabet size (at most 258), Unpack, then Decode until the end-of-block symbol
+ * (alphabet size - 1, not stored). A state keeps at most 18,002 selectors (a 900,000-symbol block);
+ * a block that needs a later one, an over-subscribed code, or a bit pattern no code reaches, is
+ * ErrDeflateBlock. */
+typedef struct HuffEncStateBZ2 HuffEncStateBZ2;
+typedef struct HuffDecStateBZ2 HuffDecStateBZ2;
+
+StatusCode wyqsEncodeHuffGetSize_BZ2_16u8u(int32_t maxSymbols, int32_t* size);
+StatusCode wyqsEncodeHuffInit_BZ2_16u8u(int32_t alphabetSize, const int32_t* freq, const Wyq16u* src,
+                                        int32_t srcLen, HuffEncStateBZ2* state);
+StatusCode wyqsPackHuffContext_BZ2_16u8u(int32_t* bitBuf, int32_t* bitCount, Wyq8u* dst, int32_t* dstLen,
+                                         HuffEncStateBZ2* state);
+StatusCode wyqsEncodeHuff_BZ2_16u8u(int32_t* bitBuf, int32_t* bitCount, const Wyq16u** src, int32_t* srcLen,
+                                    Wyq8u* dst, int32_t* dstLen, HuffEncStateBZ2* state);
+StatusCode wyqsDecodeHuffGetSize_BZ2_8u16u(int32_t maxSymbols, int32_t* size);
+StatusCode wyqsDecodeHuffInit_BZ2_8u16u(int32_t alphabetSize, HuffDecStateBZ2* state);
+StatusCode wyqsUnpackHuffContext_BZ2_8u16u(int32_t* bitBuf, int32_t* bitCount, const Wyq8u** src,
+                                           int32_t* srcLen, HuffDecStateBZ2* state);
+StatusCode wyqsDecodeHuff_BZ2_8u16u(int32_t* bitBuf, int32_t* bitCount, const Wyq8u** src, int32_t* srcLen,
+                                    Wyq16u* dst, int32_t* dstLen, HuffDecStateBZ2* state);
+
 #ifdef __cplusplus
 }
 #endif
