@@ -5,6 +5,8 @@ streams of small inputs: run from the source root as `python3 tools/make_fuzz_se
 inflate:    one option byte (how the target streams the input), then a raw deflate stream.
 huff_table: litCount & 255, (litCount >> 8) | (distCount << 1), one byte per code length, then block body
             bytes; the lengths are those of zlib's dynamic block headers, plus the fixed code's.
+regex_compile: one option byte (option letters and guard side), then a pattern covering the constructs of
+            the regular-expression dialect.
 """
 import os
 import random
@@ -81,7 +83,23 @@ def table_seed(lit, dist, body):
     return bytes([len(lit) & 255, (len(lit) >> 8) | (len(dist) << 1)]) + bytes(lit) + bytes(dist) + body[:64]
 
 
+REGEX_PATTERNS = [
+    b"abc+", b"ab|cd", b"\\d\\d\\d.*?x", b"(?:abc)*(?=a)+(?!b)*", b"(?i)a(?x) b # c\n d", b".*abc",
+    b"[a\\d\\]-z[:alpha:][:^punct:]\xc3\xa9\\x{263A}]+", b"[^]a-][\\Qx-\\E]", b"(a)(b)?\\2\\1\\12(?(1)x|y)",
+    b"(?<=ab|cd)(?<!a{2}(b))(?>a|ab)c", b"\\p{Lu}\\P{L&}\\pN\\p{^Latin}\\p{InGreek}\\p{Any}", b"\\x41\\101\\cA\\e\\X\\C",
+    b"^\\A\\b\\B\\G\\Z\\z$", b"a{2,5}?b{,3}c{x}d{65535}", b"(((a)|b)*|c)+?", b"(?(?=a)ab|cd)(?#comment)e",
+]
+
+
+def regex_seeds():
+    os.makedirs(os.path.join(ROOT, "regex_compile"), exist_ok=True)
+    for i, p in enumerate(REGEX_PATTERNS):
+        with open(os.path.join(ROOT, "regex_compile", f"pattern{i:02d}"), "wb") as f:
+            f.write(bytes([(i * 53) & 0x9F]) + p)
+
+
 def main():
+    regex_seeds()
     for sub in ("inflate", "huff_table"):
         os.makedirs(os.path.join(ROOT, sub), exist_ok=True)
     settings = [("l0", 0, zlib.Z_DEFAULT_STRATEGY, 15), ("l1", 1, zlib.Z_DEFAULT_STRATEGY, 15),

@@ -139,7 +139,7 @@ StatusCode wyqsHashSJ2_16u32u(const Wyq16u* src, int32_t len, Wyq32u* hash);
  * quantifier after a multi-byte literal repeats its last byte; the alternatives of a look-behind must
  * have one length; after an empty match a global search retries one byte only; a greedy bracket class
  * repeats at most about limit / 4 times; a pattern ending in a lone backslash or "\c" is refused
- * (ErrRegexEscape); the Unicode data is version 5.1.
+ * (ErrRegexEscape); property names are exact (no loose matching); the Unicode data is version 5.1.
  */
 
 /* A compiled pattern: a caller-allocated block of the size wyqsRegExpGetSize reports. */
