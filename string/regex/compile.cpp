@@ -316,6 +316,21 @@ class Compiler {
 
   int32_t classLetter(int32_t letter, int32_t next);
   int32_t quantifier(int32_t i);
+  int32_t quantifierOn(int32_t prev, const Quantifier& q, int32_t next, bool literalEnds);
+  // Whether a quantifier follows offset k (in extended mode after whitespace and comments).
+  bool quantifierFollows(int32_t k) const {
+    if (bits_ & OptExtended)
+      for (;;) {
+        if (pat_[k] && ownsIsItSpace(pat_[k]) == 0) {
+          ++k;
+        } else if (pat_[k] == '#') {
+          while (pat_[k] && pat_[k] != '\n') ++k;
+        } else {
+          break;
+        }
+      }
+    return ownsIsItQuantifier(pat_ + k).len > 0;
+  }
   int32_t openGroup(int32_t i);
   int32_t closeGroup(int32_t i);
   int32_t escape(int32_t i);
@@ -335,7 +350,7 @@ int32_t Compiler::hexCodePoint(int32_t digits, uint32_t* value) {
 
 // "." or a class-letter escape whose text ends before offset next; returns next.
 int32_t Compiler::classLetter(int32_t letter, int32_t next) {
-  const bool quantified = ownsIsItQuantifier(pat_ + next).len > 0;
+  const bool quantified = quantifierFollows(next);
   const auto sameLetter = [&](int32_t k) {
     return k >= 0 && k != lastClassMember_ && nodes_[k].kind == NodeClassLetter && nodes_[k].a == letter;
   };
@@ -395,9 +410,37 @@ int32_t Compiler::quantifier(int32_t i) {
     fail(ErrRegexQuantifier, i);
     return i;
   }
+  bool literalEnds = runPending;
+  if (p.kind == NodeString) {
+    // A string can only stand here when whitespace of extended mode or "\\E" ended its run: the
+    // quantifier repeats its last byte, as it would have without them.
+    literalEnds = trailing_ == prev;
+    const int32_t at = static_cast<int32_t>(p.d) + p.b - 1;
+    if (p.b == 2) {
+      p.kind = NodeChar;
+      p.a = pat_[p.d];
+      p.b = 0;
+      p.d = 0;
+      poolBytes_ -= 2;
+    } else {
+      --p.b;
+      --poolBytes_;
+    }
+    emit(NodeChar, pat_[at]);
+    if (full_) return i;
+    if (trailing_ == prev) setTrailing(-1);
+    return quantifierOn(n_ - 1, q, next, literalEnds);
+  }
+  return quantifierOn(prev, q, next, literalEnds);
+}
+
+// Appends the quantifier q (next: the offset after its text) to the item at prev; literalEnds: the item
+// ended a literal run at the outer level, so that with a minimum of 1 every match ends with it.
+int32_t Compiler::quantifierOn(int32_t prev, const Quantifier& q, int32_t next, bool literalEnds) {
+  RegExpNode& p = nodes_[prev];
   if (p.kind == NodeChar || p.kind == NodeCodePoint) {
     if (trailing_ != -2) {
-      setTrailing(depth_ == 0 && runPending && q.min >= 1 ? prev : -1);
+      setTrailing(depth_ == 0 && literalEnds && q.min >= 1 ? prev : -1);
     }
   } else if (trailing_ == prev && q.min < 1) {
     setTrailing(-1);  // a literal that may be repeated zero times is not a literal every match ends with
@@ -607,7 +650,7 @@ int32_t Compiler::closeGroup(int32_t i) {
   }
   const int32_t next = i + 1;
   if (kind == NodeGroup && simple &&
-      ((m == 1 && width == 1) || (width > 1 && ownsIsItQuantifier(pat_ + next).len == 0))) {
+      ((m == 1 && width == 1) || (width > 1 && !quantifierFollows(next)))) {
     removeNodes(open, 1);
     --nextId_;
     bits_ = popped;

@@ -82,7 +82,14 @@ TEST(RegexCompile, LiteralsQuantifiersAndTheTrailingLiteral) {
   expectNodes("a{x}", {str("a{x}")}, 0, SearchLeadingLiteral);
   expectNodes("ab|cd", {str("ab"), {NodeAlt, 0, 0}, str("cd")}, -2, SearchLiteralAlternatives);
   expectNodes("ab|c+d", {str("ab"), {NodeAlt}, {NodeChar, 'c'}, {NodeGreedy, 1, U}, {NodeChar, 'd'}}, -2, SearchGeneral);
-  expectNodes("\\Qab\\E*", {str("ab"), {NodeGreedy, 0, U}}, -1, SearchGeneral);  // may be absent: no cut
+  // A quantifier after a string that "\\E" or extended-mode whitespace ended repeats its last byte.
+  expectNodes("\\Qab\\E*", {{NodeChar, 'a'}, {NodeChar, 'b'}, {NodeGreedy, 0, U}}, -1, SearchLeadingLiteral);
+  expectNodes("\\Qabc\\E+", {str("ab"), {NodeChar, 'c'}, {NodeGreedy, 1, U}}, 1, SearchLeadingLiteral);
+  expectNodes("x\\Qab\\E{2}", {{NodeChar, 'x'}, {NodeChar, 'a'}, {NodeChar, 'b'}, {NodeGreedy, 2, 2}}, 2,
+              SearchLeadingLiteral);
+  expectNodes("abc *", {str("ab"), {NodeChar, 'c'}, {NodeGreedy, 0, U}}, -1, SearchLeadingLiteral, "x");
+  expectNodes("(?:ab) # c\n *", {{NodeGroup, 1, 1}, str("ab"), {NodeClose, 1, OptExtended}, {NodeGreedy, 0, U}}, -1, SearchGeneral,
+              "x");
   expectNodes("", {}, -1, SearchGeneral);
   // Escapes that give a byte become the trailing literal at the outer level.
   expectNodes("x\\n", {{NodeChar, 'x'}, {NodeChar, 0x0A}}, 1, SearchLeadingLiteral);
