@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the compression fuzz targets (fuzz/corpus/<target>/) from zlib's raw deflate
+"""Writes the seed corpora of the fuzz targets (fuzz/corpus/<target>/), the decoders' from zlib's raw deflate
 streams of small inputs: run from the source root as `python3 tools/make_fuzz_seeds.py`.
 
 inflate:    one option byte (how the target streams the input), then a raw deflate stream.
@@ -7,6 +7,8 @@ huff_table: litCount & 255, (litCount >> 8) | (distCount << 1), one byte per cod
             bytes; the lengths are those of zlib's dynamic block headers, plus the fixed code's.
 bz2_decode: one option byte (the room of a decoding call), then a libbz2 stream at block size 1.
 bwt_stages: one option byte (room, index), then the bytes the single inverse stages read.
+regex_compile: one option byte (option letters and guard side), then a pattern covering the constructs of
+            the regular-expression dialect.
 """
 import os
 import bz2
@@ -84,7 +86,23 @@ def table_seed(lit, dist, body):
     return bytes([len(lit) & 255, (len(lit) >> 8) | (len(dist) << 1)]) + bytes(lit) + bytes(dist) + body[:64]
 
 
+REGEX_PATTERNS = [
+    b"abc+", b"ab|cd", b"\\d\\d\\d.*?x", b"(?:abc)*(?=a)+(?!b)*", b"(?i)a(?x) b # c\n d", b".*abc",
+    b"[a\\d\\]-z[:alpha:][:^punct:]\xc3\xa9\\x{263A}]+", b"[^]a-][\\Qx-\\E]", b"(a)(b)?\\2\\1\\12(?(1)x|y)",
+    b"(?<=ab|cd)(?<!a{2}(b))(?>a|ab)c", b"\\p{Lu}\\P{L&}\\pN\\p{^Latin}\\p{InGreek}\\p{Any}", b"\\x41\\101\\cA\\e\\X\\C",
+    b"^\\A\\b\\B\\G\\Z\\z$", b"a{2,5}?b{,3}c{x}d{65535}", b"(((a)|b)*|c)+?", b"(?(?=a)ab|cd)(?#comment)e",
+]
+
+
+def regex_seeds():
+    os.makedirs(os.path.join(ROOT, "regex_compile"), exist_ok=True)
+    for i, p in enumerate(REGEX_PATTERNS):
+        with open(os.path.join(ROOT, "regex_compile", f"pattern{i:02d}"), "wb") as f:
+            f.write(bytes([(i * 53) & 0x9F]) + p)
+
+
 def main():
+    regex_seeds()
     for sub in ("inflate", "huff_table"):
         os.makedirs(os.path.join(ROOT, sub), exist_ok=True)
     settings = [("l0", 0, zlib.Z_DEFAULT_STRATEGY, 15), ("l1", 1, zlib.Z_DEFAULT_STRATEGY, 15),

@@ -122,6 +122,48 @@ StatusCode wyqsHashMSCS_16u32u(const Wyq16u* src, int32_t len, Wyq32u* hash);
 StatusCode wyqsHashSJ2_8u32u(const Wyq8u* src, int32_t len, Wyq32u* hash);
 StatusCode wyqsHashSJ2_16u32u(const Wyq16u* src, int32_t len, Wyq32u* hash);
 
+/* --- regular expressions --- */
+
+/*
+ * A compiling, backtracking engine in a Perl-style dialect: leftmost match, top-level alternatives in
+ * order; greedy and lazy quantifiers (* + ? {m,n} with bounds up to 65535, {,n} = {0,n}); capturing,
+ * non-capturing (?:), once-only (?>) and option groups, inline options i m s x; look-ahead and fixed-length
+ * look-behind; conditionals on a group number or a look-around; back references (forward ones included);
+ * \Q...\E; POSIX bracket names; \d \s \w and their negations (ASCII); \p and \P with Unicode 5.1
+ * general categories, scripts and blocks; \x{...}, \X (a character and its marks), \C (one byte);
+ * ^ $ \A \Z \z \G \b \B. Outside bracket classes the pattern is matched byte by byte; inside them UTF-8
+ * is decoded into code points.
+ * Where it departs from the common Perl-style syntax: no possessive quantifiers, named groups, recursion,
+ * \g \k \K \R \h \N; \v is the vertical-tab byte and \s leaves it out; [:punct:], [:graph:] and
+ * [:print:] run up to 0xFF and [:cntrl:] stops at 0x1F; literal bytes fold case for ASCII only; a
+ * quantifier after a multi-byte literal repeats its last byte; the alternatives of a look-behind must
+ * have one length; after an empty match a global search retries one byte only; a greedy bracket class
+ * repeats at most about limit / 4 times; a pattern ending in a lone backslash or "\c" is refused
+ * (ErrRegexEscape); property names are exact (no loose matching); the Unicode data is version 5.1.
+ */
+
+/* A compiled pattern: a caller-allocated block of the size wyqsRegExpGetSize reports. */
+typedef struct RegExpState RegExpState;
+
+/* A matched piece of a subject: its first byte and its length; an unset group is {NULL, -1}. */
+typedef struct RegExpMatch {
+  const Wyq8u* ptr;
+  int32_t len;
+} RegExpMatch;
+
+/* Block size for pattern: 20 * strlen(pattern) + 40052 bytes in the 32-bit builds, 24 * strlen(pattern)
+ * + 48056 in the x86-64 builds; ErrSizeOverflow when that exceeds 2^31 - 1. */
+StatusCode wyqsRegExpGetSize(const char* pattern, int32_t* size);
+/* Compiles pattern with the option letters of options (any of "gimsx"; NULL for none) into state, which
+ * must hold the size reported for the same pattern. A compile error writes the byte offset where it was
+ * found to *errOffset (0 for a bad option letter); success leaves *errOffset alone. The block is
+ * cleared first; the pattern may be freed after compilation. */
+StatusCode wyqsRegExpInit(const char* pattern, const char* options, RegExpState* state, int32_t* errOffset);
+/* The search's step budget (10000 after compilation; the recursion budget is a quarter of it). */
+StatusCode wyqsRegExpSetMatchLimit(int32_t limit, RegExpState* state);
+/* 1 (after compilation): a search steps between start positions by UTF-8 characters; 0: by bytes. */
+StatusCode wyqsRegExpSetFormat(int32_t format, RegExpState* state);
+
 #ifdef __cplusplus
 }
 #endif
