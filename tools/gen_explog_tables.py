@@ -39,6 +39,20 @@ def round_bits(f, bits):
     return sign * Fraction(q) / scale
 
 
+def trunc_bits(f, bits):
+    """f (a Fraction, non-zero) cut toward zero to `bits` significant bits."""
+    sign = -1 if f < 0 else 1
+    f = abs(f)
+    e = f.numerator.bit_length() - f.denominator.bit_length()
+    while Fraction(2) ** e > f:
+        e -= 1
+    while Fraction(2) ** (e + 1) <= f:
+        e += 1
+    scale = Fraction(2) ** (bits - 1 - e)
+    m = f * scale
+    return sign * Fraction(m.numerator // m.denominator) / scale
+
+
 def round_multiple(f, unit):
     """f rounded to the nearest multiple of unit (a Fraction), ties to even."""
     m = f / unit
@@ -67,6 +81,16 @@ def bits32(f):
 
 def hex64(f):
     return "0x%016XULL" % bits64(f)
+
+
+def dhex(f):
+    """f (exactly a double) as a C hexadecimal floating literal."""
+    return float(f).hex()
+
+
+def fhex(f):
+    """f (exactly a float) as a C hexadecimal floating literal of type float."""
+    return float(f).hex() + "f"
 
 
 def hex32(f):
@@ -103,13 +127,81 @@ def inv_sqrt_tables():
     return ("// Seeds of the single-precision inverse square root's rare-lane routine: entry k is 1/sqrt(v_k)\n"
             "// rounded to the nearest multiple of 2^-13, v_k = 1 + k/32 for k <= 32 and 2 + (k - 32)/16 for\n"
             "// k >= 32; every entry has at most 13 significant bits, so its square is exact.\n",
-            "static const uint64_t kInvSqrtSeedBits[65] = {\n" + rows(vals, 4, hex64) + "\n};\n")
+            "static const double kInvSqrtSeed[65] = {\n" + rows(vals, 4, dhex) + "\n};\n")
+
+
+# ---- logarithms -------------------------------------------------------------------------------------------
+
+def split_multiple(v, unit):
+    """v (a Fraction) as hi + lo: hi the nearest multiple of unit, lo the rest rounded to double."""
+    hi = round_multiple(v, unit)
+    return hi, dbl(v - hi)
+
+
+def log_rare_table():
+    # r_j = round(131072 / (64 + j)) / 2048; L_hi + L_lo = ln(1 / r_j), L_hi a multiple of 2^-42.
+    out = []
+    for j in range(65):
+        q = Fraction(131072, 64 + j)
+        r = Fraction(round_multiple(q, Fraction(1)), 2048)
+        hi, lo = split_multiple(-ln(r), Fraction(1, 2 ** 42))
+        out.append((r, hi, lo))
+    return out
+
+
+def ln_ep_table():
+    # 257 rows {L_hi, L_lo, R, 0}: L_hi = ln(1 + j/256) to the nearest multiple of 2^-39, L_lo the rest,
+    # R = 256 / (256 + j) rounded to double.
+    out = []
+    for j in range(257):
+        v = ln(Fraction(256 + j, 256))
+        hi, lo = split_multiple(v, Fraction(1, 2 ** 39))
+        out.append((hi, lo, dbl(Fraction(256, 256 + j)), Fraction(0)))
+    return out
+
+
+def ln_ha_table():
+    # 513 rows {r, r, T_hi, T_lo}: r = 1 / (1 + j/512) to 23 significant bits; T = -ln(r) (j < 256) or
+    # -ln(2 r) (j >= 256); T_hi = T to 25 significant bits, T_lo the rest rounded to double.
+    out = []
+    for j in range(513):
+        r = round_bits(Fraction(512, 512 + j), 23)
+        t = -ln(r) if j < 256 else -ln(2 * r)
+        hi = trunc_bits(t, 25) if t != 0 else Fraction(0)
+        out.append((r, r, hi, dbl(t - hi)))
+    return out
+
+
+def table_text(name, rows_, ctype, fmt, per_line):
+    flat = [v for row in rows_ for v in row]
+    width = len(rows_[0])
+    return "static const %s %s[%d][%d] = {\n%s\n};\n" % (
+        ctype, name, len(rows_), width,
+        "\n".join("    {" + ", ".join(fmt(v) for v in row) + "}," for row in rows_))
+
+
+def log_tables():
+    c = ("// Tables of the natural-logarithm kernels.\n"
+         "// kLogRare: 65 rows {r_j, L_hi_j, L_lo_j}, r_j = round(131072 / (64 + j)) / 2048 (1 / (1 + j/64) to\n"
+         "//   11 fraction bits), L_hi_j + L_lo_j = ln(1 / r_j) with L_hi_j the nearest multiple of 2^-42; the\n"
+         "//   per-element logarithm of the float kernels and of the double subnormals.\n"
+         "// kLnEp: 257 rows {L_hi_j, L_lo_j, R_j, 0}, L_hi_j = ln(1 + j/256) to the nearest multiple of 2^-39,\n"
+         "//   L_lo_j the rest, R_j = 256 / (256 + j) rounded.\n"
+         "// kLnHa: 513 rows {r_j, r_j, T_hi_j, T_lo_j}, r_j = 1 / (1 + j/512) to 23 significant bits,\n"
+         "//   T_j = -ln(r_j) for j < 256 and -ln(2 r_j) from 256 on, T_hi_j = T_j cut to 25 significant bits,\n"
+         "//   T_lo_j the rest.\n")
+    b = (table_text("kLogRare", log_rare_table(), "double", dhex, 3) + "\n" +
+         table_text("kLnEp", ln_ep_table(), "double", dhex, 4) + "\n" +
+         table_text("kLnHa", ln_ha_table(), "double", dhex, 4))
+    return c, b
 
 
 def main():
     root = sys.argv[1]
     c, b = inv_sqrt_tables()
     header(os.path.join(root, "vecmath/root/inv_sqrt_tables.h"), "WYQ_VECMATH_ROOT_INV_SQRT_TABLES_H", c, b)
+    c, b = log_tables()
+    header(os.path.join(root, "vecmath/log/ln_tables.h"), "WYQ_VECMATH_LOG_LN_TABLES_H", c, b)
 
 
 if __name__ == "__main__":

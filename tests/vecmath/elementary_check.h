@@ -23,6 +23,7 @@
 #include "support/compare.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "vecmath/vm_check.h"
 #include "wyq/wyqtypes.h"
 
 namespace wyq::test::vm {
@@ -185,6 +186,32 @@ void checkPositionIndependent(Unary<T> fn, const char* name, const std::vector<T
         ASSERT_TRUE(src.intact());
         ASSERT_TRUE(dst.intact());
       }
+}
+
+// The entries of one function and type, by level.
+template <class T>
+struct Levels {
+  Unary<T> la, ha, ep;
+};
+// A special value's result and code at every level of a function.
+template <class T>
+struct Special {
+  T x, want;
+  StatusCode code;
+};
+template <class T>
+void checkSpecials(const Levels<T>& lv, const char* name, const std::vector<Special<T>>& s) {
+  std::vector<ExactCase<T>> cases;
+  for (Unary<T> f : {lv.la, lv.ha, lv.ep})
+    for (const Special<T>& c : s) cases.push_back({f, name, c.x, c.want, c.code});
+  checkExactCases(cases);
+}
+
+// The result of every call equals the default-state one and the caller's state comes back (vm_check.h).
+template <class T>
+void checkEnvironment(Unary<T> f, const std::vector<T>& x) {
+  const int32_t n = static_cast<int32_t>(x.size());
+  expectEnvironmentIndependent<T>(x.size(), [&](T* d) { return f(x.data(), d, n); });
 }
 
 // len 0 or negative gives ErrSize before any pointer is looked at, then each null pointer ErrNullPointer;

@@ -122,7 +122,7 @@ int32_t invSqrtRare(const float* p, float* out) {
   const double v = q ? 2 * mant : mant;
   const double shifter = doubleOf(0x42E0000000000020u);  // 2^47 + 1: neighbours 1/32 apart
   const int j = static_cast<int>(bitsOf(mant + shifter) - bitsOf(shifter)) - 32;
-  const double T = doubleOf(kInvSqrtSeedBits[j + 32 * q]);
+  const double T = kInvSqrtSeed[j + 32 * q];
   const double v27 = v * 0x1p27;
   const double vhi = v27 - (v27 - v), vlo = v - vhi;
   const double tt = T * T;

@@ -91,31 +91,12 @@ TEST(VmRoots, Accuracy) {
   }
 }
 
-// The entries of one function and type, by level.
-template <class T>
-struct Levels {
-  Unary<T> la, ha, ep;
-};
 const Levels<float> kInv32{wyqsInv_32f_A21, wyqsInv_32f_A24, wyqsInv_32f_A11};
 const Levels<float> kSqrt32{wyqsSqrt_32f_A21, wyqsSqrt_32f_A24, wyqsSqrt_32f_A11};
 const Levels<float> kRsq32{wyqsInvSqrt_32f_A21, wyqsInvSqrt_32f_A24, wyqsInvSqrt_32f_A11};
 const Levels<double> kInv64{wyqsInv_64f_A50, wyqsInv_64f_A53, wyqsInv_64f_A26};
 const Levels<double> kSqrt64{wyqsSqrt_64f_A50, wyqsSqrt_64f_A53, wyqsSqrt_64f_A26};
 const Levels<double> kRsq64{wyqsInvSqrt_64f_A50, wyqsInvSqrt_64f_A53, wyqsInvSqrt_64f_A26};
-
-// A special value's result and code at every level of a function.
-template <class T>
-struct Special {
-  T x, want;
-  StatusCode code;
-};
-template <class T>
-void checkSpecials(const Levels<T>& lv, const char* name, const std::vector<Special<T>>& s) {
-  std::vector<ExactCase<T>> cases;
-  for (Unary<T> f : {lv.la, lv.ha, lv.ep})
-    for (const Special<T>& c : s) cases.push_back({f, name, c.x, c.want, c.code});
-  checkExactCases(cases);
-}
 
 TEST(VmRoots, SpecialValues) {
   const float qnF = f32(0x7FC01234), snF = f32(0x7F801234), nqnF = f32(0xFFC00077), dnF = f32(0xFFC00000);

@@ -1,0 +1,158 @@
+// Logarithms (wyqsLn, 32f and 64f at every level): accuracy against the oracle, the worked and special
+// values with their codes, results independent of position, length, alignment, aliasing and the
+// caller's environment, argument checks, and agreement of the builds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "support/random.h"
+#include "vecmath/elementary_check.h"
+#include "wyq/wyqvecmath.h"
+
+using namespace wyq::test;
+using namespace wyq::test::vm;
+
+namespace {
+
+using F = std::numeric_limits<float>;
+using D = std::numeric_limits<double>;
+constexpr float kInfF = F::infinity();
+constexpr double kInfD = D::infinity();
+constexpr Measure U = Measure::Ulps, R = Measure::Relative;
+
+float f32(uint32_t b) {
+  float x;
+  std::memcpy(&x, &b, 4);
+  return x;
+}
+double f64(uint64_t b) {
+  double x;
+  std::memcpy(&x, &b, 8);
+  return x;
+}
+
+double lnD(double x) { return std::log(x); }
+__float128 lnQ(__float128 x) { return logq(x); }
+
+const AccuracyRow<float> kRows32[] = {
+    {"wyqsLn_32f_A24", wyqsLn_32f_A24, lnD, F::denorm_min(), F::max(), U, 1},
+    {"wyqsLn_32f_A21", wyqsLn_32f_A21, lnD, F::denorm_min(), F::max(), U, 4},
+    {"wyqsLn_32f_A11", wyqsLn_32f_A11, lnD, F::denorm_min(), F::max(), R, 0x1p-11},
+};
+const AccuracyRow<double> kRows64[] = {
+    {"wyqsLn_64f_A53", wyqsLn_64f_A53, lnQ, D::denorm_min(), D::max(), U, 1},
+    {"wyqsLn_64f_A50", wyqsLn_64f_A50, lnQ, D::denorm_min(), D::max(), U, 4},
+    // Above its class: next to 1 the quadratic's absolute error (about u^3 / 3, |u| up to 2^-9) meets
+    // logarithms of a few thousandths; the formula is the defined one, the bound what it reaches.
+    {"wyqsLn_64f_A26", wyqsLn_64f_A26, lnQ, D::denorm_min(), D::max(), R, 0x1p-21},
+};
+
+// Arguments next to 1, the reduction's switch points, the range ends and the subnormals.
+std::vector<float> hard32() {
+  std::vector<float> v = {1.0f, f32(0x3F2AAAAB), f32(0x3F2AAAAA), F::min(), F::max(), F::denorm_min(),
+                          f32(0x007FFFFF), 2.0f, 10.0f, 0.5f, 1.5f};
+  for (int i = 1; i <= 64; ++i) v.push_back(std::nextafter(1.0f, 2.0f) + (i - 1) * 0x1p-23f), v.push_back(1.0f - i * 0x1p-24f);
+  return v;
+}
+std::vector<double> hard64() {
+  std::vector<double> v = {1.0, 1 - 0x1p-53, 1 + 0x1p-52, D::min(), D::max(), D::denorm_min(), f64(0x000FFFFFFFFFFFFF),
+                           2.0, 10.0, 1e300, 0.75, f64(0x3FE7FC0000000000), f64(0x3FE7FBFFFFFFFFFF)};
+  for (int i = 1; i <= 64; ++i) v.push_back(1 + i * 0x1p-52), v.push_back(1 - i * 0x1p-53);
+  return v;
+}
+
+TEST(VmLogarithms, Accuracy) {
+  for (const auto& r : kRows32) checkAccuracy(r, hard32());
+  for (const auto& r : kRows64) checkAccuracy(r, hard64());
+}
+
+const Levels<float> kLn32{wyqsLn_32f_A21, wyqsLn_32f_A24, wyqsLn_32f_A11};
+const Levels<double> kLn64{wyqsLn_64f_A50, wyqsLn_64f_A53, wyqsLn_64f_A26};
+
+TEST(VmLogarithms, SpecialValues) {
+  const float snF = f32(0x7F801234), qnF = f32(0x7FC01234), dnF = f32(0xFFC00000);
+  checkSpecials(kLn32, "Ln 32f",
+                {{0.0f, -kInfF, WarnSingularity},
+                 {-0.0f, -kInfF, WarnSingularity},
+                 {-1.0f, dnF, WarnDomain},
+                 {-F::denorm_min(), dnF, WarnDomain},
+                 {-kInfF, dnF, WarnDomain},
+                 {kInfF, kInfF, StatusOk},
+                 {snF, qnF, StatusOk},
+                 {f32(0xFFC00042), f32(0xFFC00042), StatusOk},
+                 {1.0f, 0.0f, StatusOk},
+                 {F::min(), -87.3365478515625f, StatusOk},
+                 {F::max(), 88.72283935546875f, StatusOk},
+                 {F::denorm_min(), -103.27893f, StatusOk}});
+  const double dnD = f64(0xFFF8000000000000);
+  checkSpecials(kLn64, "Ln 64f",
+                {{0.0, -kInfD, WarnSingularity},
+                 {-0.0, -kInfD, WarnSingularity},
+                 {-1.0, dnD, WarnDomain},
+                 {-D::denorm_min(), dnD, WarnDomain},
+                 {-kInfD, dnD, WarnDomain},
+                 {kInfD, kInfD, StatusOk},
+                 {f64(0x7FF8000000004321), f64(0x7FF8000000004321), StatusOk},
+                 {1.0, 0.0, StatusOk}});
+  // NaNs: the HA kernel (A50, A53) writes the input as it is, the EP kernel its quiet form; every NaN
+  // without a code, the one whose upper word is 0xFFF00000 too.
+  const double sn = f64(0x7FF0000000001234), neg = f64(0xFFF0000000000001);
+  checkExactCases<double>({{wyqsLn_64f_A53, "Ln 64f HA", sn, sn, StatusOk},
+                           {wyqsLn_64f_A50, "Ln 64f HA", neg, neg, StatusOk},
+                           {wyqsLn_64f_A26, "Ln 64f EP", sn, f64(0x7FF8000000001234), StatusOk},
+                           {wyqsLn_64f_A26, "Ln 64f EP", neg, f64(0xFFF8000000000001), StatusOk},
+                           {wyqsLn_64f_A53, "Ln 64f HA", 1 - 0x1p-53, -1.1102230246251565e-16, StatusOk}});
+}
+
+// Positive values of every binade, and the values that send a block or a lane to its per-element path.
+template <class T>
+std::vector<T> ordinary() {
+  Rng r(3);
+  std::vector<T> v;
+  for (int i = 0; i < 64; ++i)
+    v.push_back(std::ldexp(static_cast<T>(1 + r.unit()),
+                           static_cast<int>(r.below(sizeof(T) == 4 ? 240 : 2000)) - (sizeof(T) == 4 ? 120 : 1000)));
+  v.push_back(T(1));
+  return v;
+}
+template <class T>
+std::vector<T> specials() {
+  using L = std::numeric_limits<T>;
+  return {T(0), -T(0), -T(1), L::infinity(), -L::infinity(), L::quiet_NaN(), L::denorm_min(), L::min() / 3,
+          L::min(), L::max(), -L::denorm_min()};
+}
+
+TEST(VmLogarithms, ResultsIndependentOfPosition) {
+  for (Unary<float> f : {kLn32.la, kLn32.ha, kLn32.ep})
+    checkPositionIndependent(f, "Ln 32f", ordinary<float>(), specials<float>());
+  for (Unary<double> f : {kLn64.la, kLn64.ha, kLn64.ep})
+    checkPositionIndependent(f, "Ln 64f", ordinary<double>(), specials<double>());
+}
+
+TEST(VmLogarithms, CallerEnvironment) {
+  auto x32 = ordinary<float>();
+  auto s32 = specials<float>();
+  x32.insert(x32.begin() + 3, s32.begin(), s32.end());
+  auto x64 = ordinary<double>();
+  auto s64 = specials<double>();
+  x64.insert(x64.begin() + 3, s64.begin(), s64.end());
+  for (Unary<float> f : {kLn32.la, kLn32.ha, kLn32.ep}) checkEnvironment(f, x32);
+  for (Unary<double> f : {kLn64.la, kLn64.ha, kLn64.ep}) checkEnvironment(f, x64);
+}
+
+TEST(VmLogarithms, ArgumentTestsInOrder) {
+  for (Unary<float> f : {kLn32.la, kLn32.ha, kLn32.ep}) checkArgumentOrder(f);
+  for (Unary<double> f : {kLn64.la, kLn64.ha, kLn64.ep}) checkArgumentOrder(f);
+}
+
+TEST(VmLogarithms, BuildsAgree) {
+  auto x32 = sweepArguments<float>(-F::max(), F::max(), 1031, 5);
+  auto x64 = sweepArguments<double>(-D::max(), D::max(), 1031, 6);
+  for (const auto& r : kRows32) checkBuildsAgree(r.name, x32);
+  for (const auto& r : kRows64) checkBuildsAgree(r.name, x64);
+}
+
+}  // namespace

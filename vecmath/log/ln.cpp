@@ -1,0 +1,285 @@
+// Natural logarithms dst[i] = ln(src[i]), single and double precision.
+//
+//   32f LA, EP  x = 2^k m with m in [2/3, 4/3) by integer steps on the pattern, a polynomial of degree 8
+//               (LA) or 5 (EP) in r = m - 1, and k ln 2 in one constant
+//   32f HA      the same reduction, degree 10, k ln 2 in two parts
+//   64f HA      (also the LA slot) a 513-row table of reciprocals r_j of 1 + j/512 with -ln r_j in two
+//               parts, the reduced argument split so that its leading product is exact, degree 5
+//   64f EP      a 257-row table of ln(1 + j/256) and 256/(256 + j), a quadratic
+// The float kernels are masked loops whose rare lanes (everything but positive normal numbers) take the
+// double-precision logarithm of the rare-lane routine; the double ones are block loops whose failing
+// blocks go element by element (64f EP: until the remaining count is a multiple of 4).
+//
+// +-0 gives -inf with WarnSingularity, a negative number or -inf the default NaN with the sign set and
+// WarnDomain, +inf gives +inf, a NaN its quiet form (64f HA: the NaN as it is), all without a code.
+#include <stdint.h>
+
+#include <limits>
+
+#include "simd/simd.h"
+#include "vecmath/dispatch.h"
+#include "vecmath/harness.h"
+#include "vecmath/log/ln_tables.h"
+#include "vecmath/log/log_rare.h"
+#include "vecmath/root/rsqrt.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+namespace {
+
+using namespace simd;
+
+template <class V>
+inline auto positiveNormal(V x) {
+  using T = typename Lanes<V>::T;
+  return (x >= splat<V>(std::numeric_limits<T>::min())) & (x <= splat<V>(std::numeric_limits<T>::max()));
+}
+
+// ---- single precision ------------------------------------------------------------------------------------
+
+// k and r = m - 1 of x = 2^k m, m in [2/3, 4/3): t = bits - bits(2/3), k = t >> 23, m's pattern
+// (t AND 0x007FFFFF) + bits(2/3).
+template <class V>
+inline void reduceSingle(V x, V& k, V& r) {
+  using I = typename Lanes<V>::Mask;
+  const I t = reinterpret_cast<I>(reinterpret_cast<typename Lanes<V>::U>(x) - 0x3F2AAAABu);
+  k = toFloat(t >> 23);
+  r = reinterpret_cast<V>((t & 0x007FFFFF) + 0x3F2AAAAB) - 1.0f;
+}
+
+// The rare lanes of the float kernels: the logarithm in double precision, rounded once.
+int32_t lnSingleRare(const float* p, float* out) {
+  const float x = ld<float>(p);
+  const uint32_t b = bitsOf(x);
+  if ((b & 0x7F800000u) == 0x7F800000u) {
+    if (b == 0xFF800000u) {
+      *out = defaultNaN<float>();
+      return WarnDomain;
+    }
+    *out = x * unfused(x);
+    return 0;
+  }
+  if ((b & 0x7FFFFFFFu) == 0) {
+    *out = -std::numeric_limits<float>::infinity();
+    return WarnSingularity;
+  }
+  if (b & 0x80000000u) {
+    *out = defaultNaN<float>();
+    return WarnDomain;
+  }
+  *out = static_cast<float>(logPositive<LogSum::FloatLn>(x));
+  return 0;
+}
+
+struct LnSingleBase {
+  using T = float;
+  static constexpr bool kAlignedHead = true;
+  static constexpr float kFiller = 0.75f;
+  template <class V>
+  static auto special(V x, V) {
+    return ~positiveNormal(x);
+  }
+  static int32_t rare(const float* x, float* slot) { return lnSingleRare(x, slot); }
+};
+
+// LA (Deg 8, blocks of 8) and EP (Deg 5, blocks of 16): p = r^2 (c2 + c3 r + ...), result
+// (r + p) + k ln 2.
+template <int Deg>
+struct LnSingle : LnSingleBase {
+  static constexpr int kBlock = Deg == 8 ? 8 : 16;
+  template <class V>
+  static V fast(V x) {
+    static constexpr float la[9] = {0, 0, -0.5f, 0x1.555dcep-2f, -0x1.000c3ap-2f, 0x1.95f702p-3f,
+                                    -0x1.5126b0p-3f, 0x1.5b70d6p-3f, -0x1.36d444p-3f};
+    static constexpr float ep[6] = {0, 0, -0.5f, 0x1.54e2c0p-2f, -0x1.11d1fcp-2f, 0x1.c25266p-3f};
+    const float* c = Deg == 8 ? la : ep;
+    V k, r;
+    reduceSingle(x, k, r);
+    V p = splat<V>(c[Deg]);
+    for (int i = Deg - 1; i >= 2; --i) p = p * r + c[i];
+    p = (p * r) * r;
+    return (r + p) + k * 0x1.62e430p-1f;
+  }
+};
+
+// HA: degree 10, y = ((f + t) + k L_lo) + k L_hi.
+struct LnSingleHA : LnSingleBase {
+  static constexpr int kBlock = 16;
+  template <class V>
+  static V fast(V x) {
+    static constexpr float c[11] = {0,
+                                    0,
+                                    -0.5f,
+                                    0x1.555506p-2f,
+                                    -0x1.fffef0p-3f,
+                                    0x1.99d028p-3f,
+                                    -0x1.559dccp-3f,
+                                    0x1.1ed718p-3f,
+                                    -0x1.f3113cp-4f,
+                                    0x1.1e66bap-3f,
+                                    -0x1.080590p-3f};
+    V k, f;
+    reduceSingle(x, k, f);
+    V t = splat<V>(c[10]);
+    for (int i = 9; i >= 2; --i) t = t * f + c[i];
+    t = (t * f) * f;
+    return ((f + t) + k * 0x1.7f7d1cp-20f) + k * 0x1.62e400p-1f;
+  }
+};
+
+// ---- double precision ------------------------------------------------------------------------------------
+
+// n as a double for 0 <= n < 2^51: the pattern of 1.5 * 2^52 plus n, less 1.5 * 2^52 (+ the offset).
+template <class V, class Q>
+inline V exactDouble(Q n, double offset) {
+  return reinterpret_cast<V>(n + 0x4338000000000000u) - (0x1.8p52 + offset);
+}
+
+template <class Q>
+inline auto gatherRow(const double* table, Q index) {
+  return gather(table, reinterpret_cast<Vec<int64_t, sizeof(Q)>>(index));
+}
+
+// 64f HA: j = the top ten fraction bits rounded to nine (0 .. 512), m in [1, 2), k the exponent (plus 1
+// from row 256 on), u = m r_j - 1 from m_hi (the pattern's low 32 bits cleared, m_hi r_j - 1 exact) and
+// m_lo; sums in the order H = A + (k ln2_hi + T_hi), L = k ln2_lo + T_lo, ((p u + L) + B) + H, B moved
+// into H where L is zero. `less` is subtracted after B (the scaling of subnormal inputs).
+template <class V>
+inline V lnDoubleHA(V x, double less) {
+  using Q = Vec<uint64_t, sizeof(V)>;
+  const Q b = reinterpret_cast<Q>(x), h = b >> 32;
+  const Q j = ((h & 0x000FFC00u) + 0x400u) >> 11;
+  const V m = reinterpret_cast<V>((b & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
+  const V k = exactDouble<V>((h + 0x00180400u) >> 20, 1024.0);  // (h - 0x3FE7FC00) >> 20, kept positive
+  const V mhi = reinterpret_cast<V>(reinterpret_cast<Q>(m) & 0xFFFFFFFF00000000u), mlo = m - mhi;
+  const Q row = j * 4;
+  const V r = gatherRow(&kLnHa[0][0], row), thi = gatherRow(&kLnHa[0][0], row + 2),
+          tlo = gatherRow(&kLnHa[0][0], row + 3);
+  const V A = mhi * r - 1.0, B = mlo * r, u = A + B;
+  const V H = A + (k * 0x1.62e42fefa3800p-1 + thi);
+  const V L = k * 0x1.ef35793c76730p-45 + tlo;
+  V q = splat<V>(0x1.9999b39037e04p-3);
+  q = q * u + -0x1.00000d588d052p-2;
+  q = q * u + 0x1.555555555512ap-2;
+  q = q * u + -0x1.ffffffffffca9p-2;
+  q = q * u;
+  const V pu = u * q;
+  const auto lz = L == 0;
+  const V H2 = select(lz, H + B, H), B2 = select(lz, zero<V>(), B);
+  return (((pu + L) + B2) - less) + H2;
+}
+
+struct LnDoubleHA {
+  using T = double;
+  static constexpr int kBlock = 4;
+  template <class V>
+  static V fast(V x) {
+    return lnDoubleHA(x, 0.0);
+  }
+  template <class V>
+  static auto ordinary(V x, V) {
+    return positiveNormal(x);
+  }
+  static int32_t scalar(const double* p, double* r) {
+    const double x = ld<double>(p);
+    switch (classify(x)) {
+      case Cls::PosNormal:
+        *r = viaLane(x, [](auto v) { return lnDoubleHA(v, 0.0); });
+        return 0;
+      case Cls::PosSubnormal:
+        *r = viaLane(x * 0x1p52, [](auto v) { return lnDoubleHA(v, 0x1.205966f2b4f12p+5); });  // 52 ln 2
+        return 0;
+      case Cls::PosInf:
+      case Cls::NaN:
+        *r = x;  // a NaN as it is, payload and signalling bit kept
+        return 0;
+      case Cls::Zero:
+        *r = -std::numeric_limits<double>::infinity();
+        return WarnSingularity;
+      case Cls::Negative:
+        break;
+    }
+    *r = defaultNaN<double>();
+    return WarnDomain;
+  }
+};
+
+// 64f EP: j = the top eight fraction bits rounded by the ninth (0 .. 256), m_r = 1 + j/256 (m rounded by
+// the shifter 2^44 with the rounding bits set), u = (m - m_r) R_j, n the exponent;
+// y = (c u u + u) + (n ln 2 + L_hi_j).
+template <class V>
+inline V lnDoubleEP(V x) {
+  using Q = Vec<uint64_t, sizeof(V)>;
+  const Q b = reinterpret_cast<Q>(x), h = b >> 32;
+  const Q j = ((((h >> 7) & 0x1FF0u) + 0x10u) & 0x3FE0u) >> 5;
+  const V m = reinterpret_cast<V>((b & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
+  const V mr = (reinterpret_cast<V>(reinterpret_cast<Q>(m) | 0x000003FF000003FFu) + 0x1p44) - 0x1p44;
+  const Q row = j * 4;
+  const V u = (m - mr) * gatherRow(&kLnEp[0][0], row + 2);
+  const V n = exactDouble<V>(h >> 20, 1023.0);
+  return ((-0x1.fffffffffcaaep-2 * u) * u + u) + (n * 0x1.62e42fefa4000p-1 + gatherRow(&kLnEp[0][0], row));
+}
+
+struct LnDoubleEP {
+  using T = double;
+  static constexpr int kBlock = 4;
+  static constexpr ResumeRule kResume = ResumeRule::ToMultiple;
+  template <class V>
+  static V fast(V x) {
+    return lnDoubleEP(x);
+  }
+  template <class V>
+  static auto ordinary(V x, V) {
+    return positiveNormal(x);
+  }
+  // Positive subnormals take the rare-lane logarithm (correctly rounded but for the rarest cases, and
+  // independent of the caller's x87 precision); every NaN gives its quiet form without a code.
+  static int32_t scalar(const double* p, double* r) {
+    const double x = ld<double>(p);
+    switch (classify(x)) {
+      case Cls::PosNormal:
+        *r = viaLane(x, [](auto v) { return lnDoubleEP(v); });
+        return 0;
+      case Cls::PosSubnormal:
+        *r = logPositive<LogSum::DoubleLog1p>(x);
+        return 0;
+      case Cls::PosInf:
+        *r = x;
+        return 0;
+      case Cls::NaN:
+        *r = quieted(x);
+        return 0;
+      case Cls::Zero:
+        *r = -std::numeric_limits<double>::infinity();
+        return WarnSingularity;
+      case Cls::Negative:
+        break;
+    }
+    *r = defaultNaN<double>();
+    return WarnDomain;
+  }
+};
+
+}  // namespace
+}  // namespace vm
+
+StatusCode own_wyqs_sLn_R4LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
+  return vm::runMaskedUnary<vm::LaneKernel<vm::LnSingle<8>>>(k, "Ln 32f LA", s, d, n);
+}
+StatusCode own_wyqs_sLn_R4HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
+  return vm::runMaskedUnary<vm::LaneKernel<vm::LnSingleHA>>(k, "Ln 32f HA", s, d, n);
+}
+StatusCode own_wyqs_sLn_R4EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
+  return vm::runMaskedUnary<vm::LaneKernel<vm::LnSingle<5>>>(k, "Ln 32f EP", s, d, n);
+}
+StatusCode own_wyqs_dLn_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
+  return vm::runScreenedUnary<vm::BlockKernel<vm::LnDoubleHA>>(k, "Ln 64f HA", s, d, n);
+}
+StatusCode own_wyqs_dLn_R2EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
+  return vm::runScreenedUnary<vm::BlockKernel<vm::LnDoubleEP>>(k, "Ln 64f EP", s, d, n);
+}
+
+WYQ_NS_END
+
+WYQ_VM_EXPORT(sLn)
+WYQ_VM_EXPORT(dLn)
