@@ -1469,6 +1469,24 @@ WYQ_SIMD_INLINE uint32_t crc32cStep(uint32_t crc, uint64_t v) {
 constexpr bool kHasCrc32c = false;
 #endif
 
+// ---- table lookups of float lanes ------------------------------------------------------------------------
+// For the table-driven exponentials: table[index[j]] in lane j for float lanes and 32-bit indices (non-
+// negative, below 2^31). AVX2 has the gather instruction; the other builds load lane by lane.
+template <class I>
+WYQ_SIMD_INLINE Vec<float, sizeof(I)> gather(const float* table, I index) {
+  using E = typename Lanes<I>::T;
+  static_assert(sizeof(E) == 4 && std::is_integral_v<E>, "32-bit indices");
+  using W = Vec<float, sizeof(I)>;
+#if defined(__AVX2__)
+  if constexpr (sizeof(I) == 32) return fromNat<W>(_mm256_i32gather_ps(table, nat(index), 4));
+  else return fromNat<W>(_mm_i32gather_ps(table, nat(index), 4));
+#else
+  W r;
+  for (int j = 0; j < Lanes<I>::kN; ++j) r[j] = table[index[j]];
+  return r;
+#endif
+}
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd

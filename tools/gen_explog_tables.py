@@ -196,12 +196,55 @@ def log_tables():
     return c, b
 
 
+# ---- exponentials -----------------------------------------------------------------------------------------
+
+def pow2(j, n):
+    """2^(j/n) as a Fraction accurate to 60 digits."""
+    return frac(Decimal(2) ** (Decimal(j) / Decimal(n)))
+
+
+def trunc_frac_bits(f, nbits):
+    """f in [1, 2) cut toward zero to nbits fraction bits."""
+    scale = 2 ** nbits
+    return Fraction((f * scale).numerator // (f * scale).denominator, scale)
+
+
+def exp_tables():
+    fh = []
+    for j in range(128):
+        v = pow2(j, 128)
+        T = trunc_frac_bits(v, 23)
+        fh.append((T, flt(v / T - 1)))
+    fl = [round_multiple(pow2(j, 128), Fraction(1, 2 ** 23)) for j in range(128)]
+    dh = []
+    for j in range(64):
+        v = pow2(j, 64)
+        hi = trunc_frac_bits(v, 44)
+        dh.append((hi, dbl(v - hi)))
+    dl = [round_multiple(pow2(j, 128), Fraction(1, 2 ** 52)) for j in range(128)]
+    c = ("// Tables of the exponential kernels.\n"
+         "// kExpFH: 128 rows {T_j, t_j}: T_j = 2^(j/128) cut toward zero to a float, t_j = 2^(j/128)/T_j - 1\n"
+         "//   rounded to float.\n"
+         "// kExpFL: 2^(j/128) rounded to a float in [1, 2) (its fraction bits are the 23-bit words that the\n"
+         "//   exponent field is OR-ed onto), j = 0 .. 127.\n"
+         "// kExpDH: 64 rows {hi_j, lo_j}: hi_j = 2^(j/64) cut to 44 fraction bits, lo_j = 2^(j/64) - hi_j\n"
+         "//   rounded to double.\n"
+         "// kExpDL: 2^(j/128) rounded to a double in [1, 2) (its fraction bits the 52-bit words), j = 0 .. 127.\n")
+    b = (table_text("kExpFH", fh, "float", fhex, 2) + "\n" +
+         "static const float kExpFL[128] = {\n" + rows(fl, 4, fhex) + "\n};\n\n" +
+         table_text("kExpDH", dh, "double", dhex, 2) + "\n" +
+         "static const double kExpDL[128] = {\n" + rows(dl, 4, dhex) + "\n};\n")
+    return c, b
+
+
 def main():
     root = sys.argv[1]
     c, b = inv_sqrt_tables()
     header(os.path.join(root, "vecmath/root/inv_sqrt_tables.h"), "WYQ_VECMATH_ROOT_INV_SQRT_TABLES_H", c, b)
     c, b = log_tables()
     header(os.path.join(root, "vecmath/log/ln_tables.h"), "WYQ_VECMATH_LOG_LN_TABLES_H", c, b)
+    c, b = exp_tables()
+    header(os.path.join(root, "vecmath/exp/exp_tables.h"), "WYQ_VECMATH_EXP_EXP_TABLES_H", c, b)
 
 
 if __name__ == "__main__":

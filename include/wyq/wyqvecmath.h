@@ -74,6 +74,16 @@ StatusCode wyqsInvSqrt_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsInvSqrt_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsInvSqrt_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst[i] = e^src[i]. A finite element whose result overflows gives +inf and WarnOverflow; one whose
+ * result is below the normal range gives the subnormal (or +0) and WarnUnderflow. e^+inf = +inf,
+ * e^-inf = +0; a NaN comes out quiet (A53: the NaN with every bit set). */
+StatusCode wyqsExp_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsExp_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsExp_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsExp_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsExp_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsExp_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
 /* dst[i] = ln(src[i]). +-0 gives -inf and WarnSingularity, a negative element or -inf WarnDomain, +inf
  * gives +inf, a NaN comes out quiet (A50/A53: unchanged). */
 StatusCode wyqsLn_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
