@@ -1487,6 +1487,14 @@ WYQ_SIMD_INLINE Vec<float, sizeof(I)> gather(const float* table, I index) {
 #endif
 }
 
+// The single-precision estimate of 1/x for double lanes: x rounded to float, estimated, widened (the
+// logarithm kernels choose a table row by it).
+template <class V, IfRegister<V> = 0>
+WYQ_SIMD_INLINE V rcpEstimateViaFloat(V x) {
+  if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_cvtps_pd(_mm_rcp_ps(_mm256_cvtpd_ps(nat(x)))));
+  else return fromNat<V>(_mm_cvtps_pd(_mm_rcp_ps(_mm_cvtpd_ps(nat(x)))));
+}
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd

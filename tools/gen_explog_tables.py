@@ -53,6 +53,12 @@ def trunc_bits(f, bits):
     return sign * Fraction(m.numerator // m.denominator) / scale
 
 
+def trunc_multiple(f, unit):
+    """f cut toward zero to a multiple of unit."""
+    m = abs(f) / unit
+    return (1 if f >= 0 else -1) * (m.numerator // m.denominator) * unit
+
+
 def round_multiple(f, unit):
     """f rounded to the nearest multiple of unit (a Fraction), ties to even."""
     m = f / unit
@@ -83,9 +89,12 @@ def hex64(f):
     return "0x%016XULL" % bits64(f)
 
 
+NEG_ZERO = "-0"
+
+
 def dhex(f):
-    """f (exactly a double) as a C hexadecimal floating literal."""
-    return float(f).hex()
+    """f (exactly a double) as a C hexadecimal floating literal; NEG_ZERO stands for -0."""
+    return "-0x0.0p+0" if f is NEG_ZERO else float(f).hex()
 
 
 def fhex(f):
@@ -237,12 +246,72 @@ def exp_tables():
     return c, b
 
 
+def log10(f):
+    return frac((Decimal(f.numerator).ln() - Decimal(f.denominator).ln()) / Decimal(10).ln())
+
+
+def fbits(b):
+    return Fraction(struct.unpack("<f", struct.pack("<I", b))[0])
+
+
+def log10_tables():
+    K = fbits(0x42DE5C00)
+    rare32 = []
+    for j in range(65):
+        r = Fraction(round_multiple(Fraction(8192, 64 + j), Fraction(1)), 128)
+        b = trunc_multiple(-log10(r), Fraction(1, 2 ** 18))
+        rare32.append((K * r, b, flt(-log10(r) - b)))
+    lhi, llo = fbits(0x3E9A2100), fbits(0xB64AF600)
+    ha32 = []
+    for c in range(111, 223):
+        t = log10(Fraction(111, 256 * c)) - 118 * (lhi + llo)
+        hi = round_multiple(t, Fraction(1, 2 ** 17))
+        ha32.append((hi, flt(t - hi)))
+    ha64 = []
+    for j in range(513):
+        rho = Fraction(2 ** 22 // (512 + j), 2 ** 13)
+        R = Fraction(111, 256) * rho
+        t = -log10(rho)
+        hi = round_bits(t, 42) if t != 0 else Fraction(0)
+        ha64.append((R, R, hi, dbl(t - hi)))
+    la64 = []
+    for i in range(513):
+        n = 512 + i
+        la64.append(dbl(log10(Fraction(1024, n)) if n > 724 else log10(Fraction(512, n))))
+    la64[512] = NEG_ZERO  # the row of n = 1024 is -0
+    rare64 = []
+    for j in range(65):
+        q = Fraction(round_multiple(Fraction(8192, 64 + j), Fraction(1)), 128)
+        t = -log10(q)
+        hi = round_bits(t, 41) if t != 0 else Fraction(0)
+        rare64.append((Fraction(111, 256) * q, hi, dbl(t - hi)))
+    c = ("// Tables of the decimal-logarithm kernels.\n"
+         "// kLog10Rare32: 65 rows {a_j, b_j, c_j}: r_j = round(8192 / (64 + j)) / 128, a_j = K r_j (K =\n"
+         "//   0x42DE5C00, 256 / ln 10 cut), b_j + c_j = -log10(r_j), b_j cut to a multiple of 2^-18.\n"
+         "// kLog10Ha32: {T_hi, T_lo} for c = 111 .. 222: T = log10(111 / (256 c)) - 118 (L_hi + L_lo), T_hi the\n"
+         "//   nearest multiple of 2^-17.\n"
+         "// kLog10Ha64: 513 rows {R_j, R_j, T_hi_j, T_lo_j}: rho_j = floor(2^22 / (512 + j)) / 2^13,\n"
+         "//   R_j = 0.43359375 rho_j, T_j = -log10(rho_j), T_hi_j = T_j to 42 significant bits.\n"
+         "// kLog10La64: T[i] = log10(1024 / n) for n = 512 + i > 724, log10(512 / n) otherwise, rounded; the\n"
+         "//   row of n = 1024 is -0.\n"
+         "// kLog10Rare64: 65 rows {Q_j, U_hi_j, U_lo_j}: q_j = floor(8192 / (64 + j) + 1/2) / 128,\n"
+         "//   Q_j = 0.43359375 q_j, U_hi_j + U_lo_j = -log10(q_j), U_hi_j to 41 significant bits.\n")
+    b = (table_text("kLog10Rare32", rare32, "float", fhex, 3) + "\n" +
+         table_text("kLog10Ha32", ha32, "float", fhex, 2) + "\n" +
+         table_text("kLog10Ha64", ha64, "double", dhex, 4) + "\n" +
+         "static const double kLog10La64[513] = {\n" + rows(la64, 4, dhex) + "\n};\n\n" +
+         table_text("kLog10Rare64", rare64, "double", dhex, 3))
+    return c, b
+
+
 def main():
     root = sys.argv[1]
     c, b = inv_sqrt_tables()
     header(os.path.join(root, "vecmath/root/inv_sqrt_tables.h"), "WYQ_VECMATH_ROOT_INV_SQRT_TABLES_H", c, b)
     c, b = log_tables()
     header(os.path.join(root, "vecmath/log/ln_tables.h"), "WYQ_VECMATH_LOG_LN_TABLES_H", c, b)
+    c, b = log10_tables()
+    header(os.path.join(root, "vecmath/log/log10_tables.h"), "WYQ_VECMATH_LOG_LOG10_TABLES_H", c, b)
     c, b = exp_tables()
     header(os.path.join(root, "vecmath/exp/exp_tables.h"), "WYQ_VECMATH_EXP_EXP_TABLES_H", c, b)
 

@@ -93,6 +93,14 @@ StatusCode wyqsLn_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsLn_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsLn_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst[i] = log10(src[i]), with the special values of Ln. */
+StatusCode wyqsLog10_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLog10_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLog10_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLog10_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsLog10_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsLog10_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
 /* Complex dst[i] = src1[i] + src2[i], src1[i] - src2[i] (parts rounded to nearest); WarnOverflow when a
  * result part is infinite though the inputs were finite (32fc: and non-zero). Conj: the sign bit of the
  * imaginary part inverted, no arithmetic. dst may be a source. */

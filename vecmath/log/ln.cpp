@@ -20,6 +20,7 @@
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
 #include "vecmath/log/ln_tables.h"
+#include "vecmath/log/log_common.h"
 #include "vecmath/log/log_rare.h"
 #include "vecmath/root/rsqrt.h"
 
@@ -29,23 +30,7 @@ namespace {
 
 using namespace simd;
 
-template <class V>
-inline auto positiveNormal(V x) {
-  using T = typename Lanes<V>::T;
-  return (x >= splat<V>(std::numeric_limits<T>::min())) & (x <= splat<V>(std::numeric_limits<T>::max()));
-}
-
 // ---- single precision ------------------------------------------------------------------------------------
-
-// k and r = m - 1 of x = 2^k m, m in [2/3, 4/3): t = bits - bits(2/3), k = t >> 23, m's pattern
-// (t AND 0x007FFFFF) + bits(2/3).
-template <class V>
-inline void reduceSingle(V x, V& k, V& r) {
-  using I = typename Lanes<V>::Mask;
-  const I t = reinterpret_cast<I>(reinterpret_cast<typename Lanes<V>::U>(x) - 0x3F2AAAABu);
-  k = toFloat(t >> 23);
-  r = reinterpret_cast<V>((t & 0x007FFFFF) + 0x3F2AAAAB) - 1.0f;
-}
 
 // The rare lanes of the float kernels: the logarithm in double precision, rounded once.
 int32_t lnSingleRare(const float* p, float* out) {
@@ -129,17 +114,6 @@ struct LnSingleHA : LnSingleBase {
 
 // ---- double precision ------------------------------------------------------------------------------------
 
-// n as a double for 0 <= n < 2^51: the pattern of 1.5 * 2^52 plus n, less 1.5 * 2^52 (+ the offset).
-template <class V, class Q>
-inline V exactDouble(Q n, double offset) {
-  return reinterpret_cast<V>(n + 0x4338000000000000u) - (0x1.8p52 + offset);
-}
-
-template <class Q>
-inline auto gatherRow(const double* table, Q index) {
-  return gather(table, reinterpret_cast<Vec<int64_t, sizeof(Q)>>(index));
-}
-
 // 64f HA: j = the top ten fraction bits rounded to nine (0 .. 512), m in [1, 2), k the exponent (plus 1
 // from row 256 on), u = m r_j - 1 from m_hi (the pattern's low 32 bits cleared, m_hi r_j - 1 exact) and
 // m_lo; sums in the order H = A + (k ln2_hi + T_hi), L = k ln2_lo + T_lo, ((p u + L) + B) + H, B moved
@@ -172,6 +146,11 @@ inline V lnDoubleHA(V x, double less) {
 struct LnDoubleHA {
   using T = double;
   static constexpr int kBlock = 4;
+  static constexpr double kSubnormalLess = 0x1.205966f2b4f12p+5;  // 52 ln 2
+  template <class V>
+  static V eval(V x, double less) {
+    return lnDoubleHA(x, less);
+  }
   template <class V>
   static V fast(V x) {
     return lnDoubleHA(x, 0.0);
@@ -180,28 +159,7 @@ struct LnDoubleHA {
   static auto ordinary(V x, V) {
     return positiveNormal(x);
   }
-  static int32_t scalar(const double* p, double* r) {
-    const double x = ld<double>(p);
-    switch (classify(x)) {
-      case Cls::PosNormal:
-        *r = viaLane(x, [](auto v) { return lnDoubleHA(v, 0.0); });
-        return 0;
-      case Cls::PosSubnormal:
-        *r = viaLane(x * 0x1p52, [](auto v) { return lnDoubleHA(v, 0x1.205966f2b4f12p+5); });  // 52 ln 2
-        return 0;
-      case Cls::PosInf:
-      case Cls::NaN:
-        *r = x;  // a NaN as it is, payload and signalling bit kept
-        return 0;
-      case Cls::Zero:
-        *r = -std::numeric_limits<double>::infinity();
-        return WarnSingularity;
-      case Cls::Negative:
-        break;
-    }
-    *r = defaultNaN<double>();
-    return WarnDomain;
-  }
+  static int32_t scalar(const double* p, double* r) { return logDoubleScalar<LnDoubleHA>(p, r); }
 };
 
 // 64f EP: j = the top eight fraction bits rounded by the ninth (0 .. 256), m_r = 1 + j/256 (m rounded by

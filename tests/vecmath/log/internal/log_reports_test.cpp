@@ -1,4 +1,4 @@
-// The reports of the logarithm kernels through a recording sink: a pole (18) and a domain error (19)
+// The reports of the natural and decimal logarithm kernels through a recording sink: a pole (18) and a domain error (19)
 // reported once each, in index order, the later one's code the status; the double EP kernel's failing
 // blocks resume one element at a time, with the ordinary elements as in a clean block.
 #include <gtest/gtest.h>
@@ -24,8 +24,10 @@ std::vector<T> with(int len, int i, T a, int j, T b) {
 }
 
 TEST(VmLogReports, PolesAndDomainErrorsInIndexOrder) {
-  const SinkUnary<float> k32[] = {own_wyqs_sLn_R4LAynn, own_wyqs_sLn_R4HAynn, own_wyqs_sLn_R4EPnnn};
-  const SinkUnary<double> k64[] = {own_wyqs_dLn_R2HAynn, own_wyqs_dLn_R2EPnnn};
+  const SinkUnary<float> k32[] = {own_wyqs_sLn_R4LAynn,    own_wyqs_sLn_R4HAynn,    own_wyqs_sLn_R4EPnnn,
+                                  own_wyqs_sLog10_R4LAynn, own_wyqs_sLog10_R4HAynn, own_wyqs_sLog10_R2EPnnn};
+  const SinkUnary<double> k64[] = {own_wyqs_dLn_R2HAynn, own_wyqs_dLn_R2EPnnn, own_wyqs_dLog10_R4LAynn,
+                                   own_wyqs_dLog10_R2HAynn};
   for (int len : {2, 7, 21, 40}) {
     const int i = len > 2 ? 5 : 0, j = len - 1;
     for (auto k : k32) {
