@@ -304,6 +304,59 @@ def log10_tables():
     return c, b
 
 
+def dbits(b):
+    return Fraction(struct.unpack("<d", struct.pack("<Q", b))[0])
+
+
+def log1p_tables():
+    lhi, llo = fbits(0x3F317200), fbits(0x35BFBE00)
+    ha32 = []
+    for c in range(128, 257):
+        # -ln c - 119 L = -127 L - ln(c / 256) with ln 2 taken as L: the exponent's multiple of L in each
+        # part, so that the row of c = 256 cancels e L_hi and e L_lo exactly at e = 127.
+        v = -ln(Fraction(c, 256))
+        vhi = trunc_multiple(v, Fraction(1, 2 ** 15))
+        if c == 128:  # ln 2 as L_hi + L_lo, part by part
+            v, vhi = lhi + llo, lhi
+        ha32.append((-127 * lhi + vhi, flt(-127 * llo + (v - vhi))))
+    dhi, dlo = dbits(0x3FE62E42FEFA0000), dbits(0x3D7CF79ABC9E0000)
+    ha64 = []
+    for c in range(512, 1025):
+        v = -ln(Fraction(c, 1024))
+        vhi = trunc_multiple(v, Fraction(1, 2 ** 40))
+        if c == 512:
+            v, vhi = dhi + dlo, dhi
+        ha64.append((-1023 * dhi + vhi, dbl(-1023 * dlo + (v - vhi))))
+    la64 = []
+    for i in range(513):
+        n = 512 + i
+        la64.append(dbl(ln(Fraction(1024, n)) if n > 724 else ln(Fraction(512, n))))
+    la64[0] = NEG_ZERO  # the row of n = 512 is -0, that of n = 1024 +0
+    rare32 = []
+    for j in range(65):
+        r = Fraction(round_multiple(Fraction(8192, 64 + j), Fraction(1)), 128)
+        v = -ln(r)
+        hi = flt(v)
+        rare32.append((r, hi, flt(v - hi)))
+    c = ("// Tables of the logarithm-of-one-plus kernels.\n"
+         "// kLog1pHa32: {T_hi, T_lo} for c = 128 .. 256: T = -ln c - 119 (L_hi + L_lo) (L_hi = 0x3F317200,\n"
+         "//   L_lo = 0x35BFBE00) with ln 2 taken as L_hi + L_lo, that is -127 L - ln(c / 256):\n"
+         "//   T_hi = -127 L_hi + v_hi, T_lo = -127 L_lo + (v - v_hi) rounded, v = -ln(c / 256), v_hi cut to a\n"
+         "//   multiple of 2^-15, and v = L split as L_hi, L_lo for c = 128: the rows of the powers of two are\n"
+         "//   exactly {-127 L_hi, -127 L_lo} and {-126 L_hi, -126 L_lo}, so that e L cancels on either side of 1.\n"
+         "// kLog1pHa64: the same for c = 512 .. 1024 with 1013 and 1023 (L_hi = 0x3FE62E42FEFA0000, L_lo =\n"
+         "//   0x3D7CF79ABC9E0000), v = -ln(c / 1024) (L for c = 512), v_hi a multiple of 2^-40.\n"
+         "// kLog1pLa64: T[i] = ln(1024 / n) for n = 512 + i > 724, ln(512 / n) otherwise, rounded; the row of\n"
+         "//   n = 512 is -0.\n"
+         "// kLog1pRare32: 65 rows {r_j, L_hi_j, L_lo_j}: r_j = round(8192 / (64 + j)) / 128, L_hi_j + L_lo_j =\n"
+         "//   ln(1 / r_j), L_hi_j rounded to float.\n")
+    b = (table_text("kLog1pHa32", ha32, "float", fhex, 2) + "\n" +
+         table_text("kLog1pHa64", ha64, "double", dhex, 2) + "\n" +
+         "static const double kLog1pLa64[513] = {\n" + rows(la64, 4, dhex) + "\n};\n\n" +
+         table_text("kLog1pRare32", rare32, "float", fhex, 3))
+    return c, b
+
+
 def main():
     root = sys.argv[1]
     c, b = inv_sqrt_tables()
@@ -312,6 +365,8 @@ def main():
     header(os.path.join(root, "vecmath/log/ln_tables.h"), "WYQ_VECMATH_LOG_LN_TABLES_H", c, b)
     c, b = log10_tables()
     header(os.path.join(root, "vecmath/log/log10_tables.h"), "WYQ_VECMATH_LOG_LOG10_TABLES_H", c, b)
+    c, b = log1p_tables()
+    header(os.path.join(root, "vecmath/log/log1p_tables.h"), "WYQ_VECMATH_LOG_LOG1P_TABLES_H", c, b)
     c, b = exp_tables()
     header(os.path.join(root, "vecmath/exp/exp_tables.h"), "WYQ_VECMATH_EXP_EXP_TABLES_H", c, b)
 

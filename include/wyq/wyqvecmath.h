@@ -101,6 +101,15 @@ StatusCode wyqsLog10_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsLog10_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsLog10_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst[i] = ln(1 + src[i]), accurate for tiny elements too (-0 gives -0). -1 gives -inf and
+ * WarnSingularity, an element below -1 or -inf WarnDomain, +inf gives +inf, a NaN comes out quiet. */
+StatusCode wyqsLog1p_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLog1p_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLog1p_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLog1p_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsLog1p_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsLog1p_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
 /* Complex dst[i] = src1[i] + src2[i], src1[i] - src2[i] (parts rounded to nearest); WarnOverflow when a
  * result part is infinite though the inputs were finite (32fc: and non-zero). Conj: the sign bit of the
  * imaginary part inverted, no arithmetic. dst may be a source. */

@@ -1,4 +1,4 @@
-// Logarithms (wyqsLn, wyqsLog10, 32f and 64f at every level): accuracy against the oracle, the worked and special
+// Logarithms (wyqsLn, wyqsLog10, wyqsLog1p, 32f and 64f at every level): accuracy against the oracle, the worked and special
 // values with their codes, results independent of position, length, alignment, aliasing and the
 // caller's environment, argument checks, and agreement of the builds.
 #include <gtest/gtest.h>
@@ -38,6 +38,8 @@ double lnD(double x) { return std::log(x); }
 __float128 lnQ(__float128 x) { return logq(x); }
 double lgD(double x) { return std::log10(x); }
 __float128 lgQ(__float128 x) { return log10q(x); }
+double l1pD(double x) { return std::log1p(x); }
+__float128 l1pQ(__float128 x) { return log1pq(x); }
 
 const AccuracyRow<float> kRows32[] = {
     {"wyqsLn_32f_A24", wyqsLn_32f_A24, lnD, F::denorm_min(), F::max(), U, 1},
@@ -49,6 +51,9 @@ const AccuracyRow<float> kRows32[] = {
     {"wyqsLog10_32f_A24", wyqsLog10_32f_A24, lgD, F::denorm_min(), F::max(), U, 3e4},
     {"wyqsLog10_32f_A21", wyqsLog10_32f_A21, lgD, F::denorm_min(), F::max(), U, 4},
     {"wyqsLog10_32f_A11", wyqsLog10_32f_A11, lgD, F::denorm_min(), F::max(), R, 0x1p-11},
+    {"wyqsLog1p_32f_A24", wyqsLog1p_32f_A24, l1pD, -0x1.fffffep-1f, F::max(), U, 1},
+    {"wyqsLog1p_32f_A21", wyqsLog1p_32f_A21, l1pD, -0x1.fffffep-1f, F::max(), U, 4},
+    {"wyqsLog1p_32f_A11", wyqsLog1p_32f_A11, l1pD, -0x1.fffffep-1f, F::max(), R, 0x1p-11},
 };
 const AccuracyRow<double> kRows64[] = {
     {"wyqsLn_64f_A53", wyqsLn_64f_A53, lnQ, D::denorm_min(), D::max(), U, 1},
@@ -59,6 +64,9 @@ const AccuracyRow<double> kRows64[] = {
     {"wyqsLog10_64f_A53", wyqsLog10_64f_A53, lgQ, D::denorm_min(), D::max(), U, 1},
     {"wyqsLog10_64f_A50", wyqsLog10_64f_A50, lgQ, D::denorm_min(), D::max(), U, 4},
     {"wyqsLog10_64f_A26", wyqsLog10_64f_A26, lgQ, D::denorm_min(), D::max(), R, 0x1p-26},
+    {"wyqsLog1p_64f_A53", wyqsLog1p_64f_A53, l1pQ, -0x1.fffffffffffffp-1, D::max(), U, 1},
+    {"wyqsLog1p_64f_A50", wyqsLog1p_64f_A50, l1pQ, -0x1.fffffffffffffp-1, D::max(), U, 4},
+    {"wyqsLog1p_64f_A26", wyqsLog1p_64f_A26, l1pQ, -0x1.fffffffffffffp-1, D::max(), R, 0x1p-26},
 };
 
 // Arguments next to 1, the reduction's switch points, the range ends and the subnormals.
@@ -75,17 +83,31 @@ std::vector<double> hard64() {
   return v;
 }
 
+// For the logarithms of one plus x: tiny arguments of both signs, the cut of s at 2^-12 and 2^-31, the
+// ends of the fast range.
+std::vector<float> hard1p32() {
+  std::vector<float> v = {1e-10f, -1e-10f, 0x1p-12f, 0x1.fffffep-13f, -0x1p-12f, 0x1p-30f, -0x1.fffffep-1f,
+                          -0.5f, 0x1p118f, 0x1.000002p118f, F::max(), F::denorm_min(), 1.0f, 3.0f};
+  return v;
+}
+std::vector<double> hard1p64() {
+  return {1e-20, -1e-20, 0x1p-31, 0x1.fffffffffffffp-32, -0x1p-31, 0x1p-60, -0x1.fffffffffffffp-1, -0.9999999999,
+          1e300, 9e304, D::max(), D::denorm_min(), 1.0, 0.5, -0.5};
+}
+
 TEST(VmLogarithms, Accuracy) {
-  for (const auto& r : kRows32) checkAccuracy(r, hard32());
-  for (const auto& r : kRows64) checkAccuracy(r, hard64());
+  for (const auto& r : kRows32) checkAccuracy(r, r.exact == l1pD ? hard1p32() : hard32());
+  for (const auto& r : kRows64) checkAccuracy(r, r.exact == l1pQ ? hard1p64() : hard64());
 }
 
 const Levels<float> kLn32{wyqsLn_32f_A21, wyqsLn_32f_A24, wyqsLn_32f_A11};
 const Levels<double> kLn64{wyqsLn_64f_A50, wyqsLn_64f_A53, wyqsLn_64f_A26};
 const Levels<float> kLg32{wyqsLog10_32f_A21, wyqsLog10_32f_A24, wyqsLog10_32f_A11};
 const Levels<double> kLg64{wyqsLog10_64f_A50, wyqsLog10_64f_A53, wyqsLog10_64f_A26};
-const Levels<float>* const kAll32[] = {&kLn32, &kLg32};
-const Levels<double>* const kAll64[] = {&kLn64, &kLg64};
+const Levels<float> kL1p32{wyqsLog1p_32f_A21, wyqsLog1p_32f_A24, wyqsLog1p_32f_A11};
+const Levels<double> kL1p64{wyqsLog1p_64f_A50, wyqsLog1p_64f_A53, wyqsLog1p_64f_A26};
+const Levels<float>* const kAll32[] = {&kLn32, &kLg32, &kL1p32};
+const Levels<double>* const kAll64[] = {&kLn64, &kLg64, &kL1p64};
 
 TEST(VmLogarithms, SpecialValues) {
   const float snF = f32(0x7F801234), qnF = f32(0x7FC01234), dnF = f32(0xFFC00000);
@@ -153,6 +175,38 @@ TEST(VmLogarithms, DecimalSpecialAndWorkedValues) {
                            {wyqsLog10_64f_A53, "Log10 64f HA", 1 - 0x1p-53, -4.821637332766436e-17, StatusOk},
                            {wyqsLog10_64f_A53, "Log10 64f HA", sn, sn, StatusOk},
                            {wyqsLog10_64f_A50, "Log10 64f LA", sn, f64(0x7FF8000000001234), StatusOk}});
+}
+
+TEST(VmLogarithms, OnePlusSpecialAndWorkedValues) {
+  const float snF = f32(0x7F801234), qnF = f32(0x7FC01234), dnF = f32(0xFFC00000);
+  checkSpecials(kL1p32, "Log1p 32f",
+                {{-1.0f, -kInfF, WarnSingularity},
+                 {-2.0f, dnF, WarnDomain},
+                 {-1.0000001f, dnF, WarnDomain},
+                 {-kInfF, dnF, WarnDomain},
+                 {kInfF, kInfF, StatusOk},
+                 {snF, qnF, StatusOk},
+                 {0.0f, 0.0f, StatusOk},
+                 {-0.0f, -0.0f, StatusOk},
+                 {F::denorm_min(), F::denorm_min(), StatusOk},
+                 {-F::denorm_min(), -F::denorm_min(), StatusOk},
+                 {1e-10f, 1e-10f, StatusOk},
+                 {0x1p-30f, 0x1p-30f, StatusOk}});
+  const double dnD = f64(0xFFF8000000000000);
+  checkSpecials(kL1p64, "Log1p 64f",
+                {{-1.0, -kInfD, WarnSingularity},
+                 {-2.0, dnD, WarnDomain},
+                 {-kInfD, dnD, WarnDomain},
+                 {kInfD, kInfD, StatusOk},
+                 {f64(0x7FF0000000001234), f64(0x7FF8000000001234), StatusOk},
+                 {0.0, 0.0, StatusOk},
+                 {-0.0, -0.0, StatusOk},
+                 {D::denorm_min(), D::denorm_min(), StatusOk},
+                 {1e-20, 1e-20, StatusOk},
+                 {0x1p-60, 0x1p-60, StatusOk}});
+  checkExactCases<float>({{wyqsLog1p_32f_A21, "Log1p 32f LA", -0x1.fffffep-1f, -16.63553237915039f, StatusOk}});
+  checkExactCases<double>({{wyqsLog1p_64f_A50, "Log1p 64f LA", -0.9999999999, -23.025850847200086, StatusOk},
+                           {wyqsLog1p_64f_A50, "Log1p 64f LA", 1e300, 690.7755278982137, StatusOk}});
 }
 
 // Positive values of every binade, and the values that send a block or a lane to its per-element path.

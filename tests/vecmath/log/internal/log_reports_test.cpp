@@ -23,6 +23,24 @@ std::vector<T> with(int len, int i, T a, int j, T b) {
   return x;
 }
 
+TEST(VmLogReports, OnePlusPolesAndDomainErrorsInIndexOrder) {
+  const SinkUnary<float> k32[] = {own_wyqs_sLog1p_R4LAynn, own_wyqs_sLog1p_R4HAynn};
+  const SinkUnary<double> k64[] = {own_wyqs_dLog1p_R4LAynn, own_wyqs_dLog1p_R4HAynn, own_wyqs_dLog1p_R4EPnnn};
+  for (int len : {2, 8, 13, 40}) {
+    const int i = len > 2 ? 3 : 0, j = len > 2 ? 6 : 1;
+    for (auto k : k32) {
+      checkReports<float>(k, "Log1p 32f", with(len, i, -1.0f, j, -2.0f), {{i, 18}, {j, 19}});
+      checkReports<float>(k, "Log1p 32f", with(len, i, -2.0f, j, -1.0f), {{i, 19}, {j, 18}});
+      checkReports<float>(k, "Log1p 32f", with(len, i, 3e38f, j, std::numeric_limits<float>::quiet_NaN()), {});
+    }
+    for (auto k : k64) {
+      checkReports<double>(k, "Log1p 64f", with(len, i, -1.0, j, -2.0), {{i, 18}, {j, 19}});
+      checkReports<double>(k, "Log1p 64f", with(len, i, -std::numeric_limits<double>::infinity(), j, 9e304),
+                           {{i, 19}});
+    }
+  }
+}
+
 TEST(VmLogReports, PolesAndDomainErrorsInIndexOrder) {
   const SinkUnary<float> k32[] = {own_wyqs_sLn_R4LAynn,    own_wyqs_sLn_R4HAynn,    own_wyqs_sLn_R4EPnnn,
                                   own_wyqs_sLog10_R4LAynn, own_wyqs_sLog10_R4HAynn, own_wyqs_sLog10_R2EPnnn};
