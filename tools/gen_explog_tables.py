@@ -357,6 +357,31 @@ def log1p_tables():
     return c, b
 
 
+def expm1_tables():
+    sm, dm, rare = [], [], []
+    for j in range(64):
+        v = pow2(j, 64)
+        a = round_multiple(v, Fraction(1, 2 ** 11))
+        sm.append((a, flt(v - a)))
+        h = dbl(v)
+        rare.append((h, dbl(v / h - 1)))
+    for j in range(128):
+        v = pow2(j, 128)
+        a = round_multiple(v, Fraction(1, 2 ** 25))
+        dm.append((a, dbl(v - a)))
+    c = ("// Tables of the exponential-minus-one kernels.\n"
+         "// kExpm1SM: 64 rows {A_j, b_j}: A_j = 2^(j/64) rounded to 11 fraction bits, b_j = 2^(j/64) - A_j\n"
+         "//   rounded to float.\n"
+         "// kExpm1DM: 128 rows {A_j, b_j}: A_j = 2^(j/128) rounded to 25 fraction bits, b_j the rest rounded\n"
+         "//   to double.\n"
+         "// kExpm1Rare: 64 rows {H_j, L_j}: H_j = 2^(j/64) rounded to double, L_j = 2^(j/64) / H_j - 1\n"
+         "//   rounded to double.\n")
+    b = (table_text("kExpm1SM", sm, "float", fhex, 2) + "\n" +
+         table_text("kExpm1DM", dm, "double", dhex, 2) + "\n" +
+         table_text("kExpm1Rare", rare, "double", dhex, 2))
+    return c, b
+
+
 def main():
     root = sys.argv[1]
     c, b = inv_sqrt_tables()
@@ -369,6 +394,8 @@ def main():
     header(os.path.join(root, "vecmath/log/log1p_tables.h"), "WYQ_VECMATH_LOG_LOG1P_TABLES_H", c, b)
     c, b = exp_tables()
     header(os.path.join(root, "vecmath/exp/exp_tables.h"), "WYQ_VECMATH_EXP_EXP_TABLES_H", c, b)
+    c, b = expm1_tables()
+    header(os.path.join(root, "vecmath/exp/expm1_tables.h"), "WYQ_VECMATH_EXP_EXPM1_TABLES_H", c, b)
 
 
 if __name__ == "__main__":

@@ -84,6 +84,16 @@ StatusCode wyqsExp_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsExp_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsExp_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst[i] = e^src[i] - 1, accurate next to 0 too (-0 gives -0); every negative element beyond the range
+ * gives -1. A finite element whose result overflows gives +inf and WarnOverflow; nothing else is
+ * reported. */
+StatusCode wyqsExpm1_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsExpm1_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsExpm1_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsExpm1_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsExpm1_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsExpm1_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
 /* dst[i] = ln(src[i]). +-0 gives -inf and WarnSingularity, a negative element or -inf WarnDomain, +inf
  * gives +inf, a NaN comes out quiet (A50/A53: unchanged). */
 StatusCode wyqsLn_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);

@@ -1,4 +1,4 @@
-// Exponentials (wyqsExp, 32f and 64f at every level): accuracy against the oracle over the whole range
+// Exponentials (wyqsExp, wyqsExpm1, 32f and 64f at every level): accuracy against the oracle over the whole range
 // including subnormal results, the thresholds, worked and special values with their codes, results
 // independent of position, length, alignment, aliasing and the caller's environment, argument checks,
 // and agreement of the builds.
@@ -37,6 +37,8 @@ double f64(uint64_t b) {
 
 double expD(double x) { return std::exp(x); }
 __float128 expQ(__float128 x) { return expq(x); }
+double em1D(double x) { return std::expm1(x); }
+__float128 em1Q(__float128 x) { return expm1q(x); }
 
 // HA and LA over every argument up to the overflow (subnormal results in units of the smallest
 // subnormal); EP, measured relatively, over the arguments with normal results (its subnormal results
@@ -45,18 +47,26 @@ const AccuracyRow<float> kRows32[] = {
     {"wyqsExp_32f_A24", wyqsExp_32f_A24, expD, -104.0f, 89.0f, U, 1},
     {"wyqsExp_32f_A21", wyqsExp_32f_A21, expD, -104.0f, 89.0f, U, 4},
     {"wyqsExp_32f_A11", wyqsExp_32f_A11, expD, -87.3f, 88.7f, R, 0x1p-11},
+    {"wyqsExpm1_32f_A24", wyqsExpm1_32f_A24, em1D, -90.0f, 89.0f, U, 1},
+    {"wyqsExpm1_32f_A21", wyqsExpm1_32f_A21, em1D, -90.0f, 89.0f, U, 4},
+    {"wyqsExpm1_32f_A11", wyqsExpm1_32f_A11, em1D, -90.0f, 89.0f, R, 0x1p-11},
 };
 const AccuracyRow<double> kRows64[] = {
     {"wyqsExp_64f_A53", wyqsExp_64f_A53, expQ, -746.0, 710.0, U, 1},
     {"wyqsExp_64f_A50", wyqsExp_64f_A50, expQ, -746.0, 710.0, U, 4},
     {"wyqsExp_64f_A26", wyqsExp_64f_A26, expQ, -708.0, 709.7, R, 0x1p-26},
+    {"wyqsExpm1_64f_A53", wyqsExpm1_64f_A53, em1Q, -710.0, 709.78, U, 1},
+    {"wyqsExpm1_64f_A50", wyqsExpm1_64f_A50, em1Q, -710.0, 709.78, U, 4},
+    {"wyqsExpm1_64f_A26", wyqsExpm1_64f_A26, em1Q, -710.0, 709.78, R, 0x1p-26},
 };
 
 // The switch points: overflow, the screens, the subnormal and zero bounds, k = 128 and k = 1024.
-const std::vector<float> kHard32 = {88.72283172607422f, 88.72283935546875f, -87.3365478515625f, -87.33654022216797f,
+const std::vector<float> kHard32 = {86.6f, 86.7f, 86.643394470214844f, -86.65f, 0x1p-149f, -0x1p-149f, 1e-7f, -1e-7f,
+                                    -1e-10f, 1e-20f, 88.72283172607422f, 88.72283935546875f, -87.3365478515625f, -87.33654022216797f,
                                     -103.2789306640625f, -103.27893829345703f, -103.97207641601562f, 88.0f, 88.7f,
                                     88.5f, 0.0f, -0.0f, 1e-10f, -1e-30f, 1.0f, -1.0f, 0x1p-149f, 87.5f};
-const std::vector<double> kHard64 = {709.7827128933841, 709.782712893384, 709.78, 709.7772976810359,
+const std::vector<double> kHard64 = {707.70327135170407, 707.7032713517041, -707.7, -708.0, 1e-20, -1e-20,
+                                     D::denorm_min(), 1e-8, -1e-8, 709.7827128933841, 709.782712893384, 709.78, 709.7772976810359,
                                      709.7772976810358, 709.78000528721, 709.7800052872099, -708.3964185322642,
                                      -708.3964185322641, -745.1332191019412, -745.1332191019411, -708.3962,
                                      708.39599609375, -708.39599609375, 0.0, 1e-300, 1.0, -1.0, 709.7773, 709.78};
@@ -78,6 +88,10 @@ TEST(VmExponentials, Accuracy) {
 
 const Levels<float> kExp32{wyqsExp_32f_A21, wyqsExp_32f_A24, wyqsExp_32f_A11};
 const Levels<double> kExp64{wyqsExp_64f_A50, wyqsExp_64f_A53, wyqsExp_64f_A26};
+const Levels<float> kEm132{wyqsExpm1_32f_A21, wyqsExpm1_32f_A24, wyqsExpm1_32f_A11};
+const Levels<double> kEm164{wyqsExpm1_64f_A50, wyqsExpm1_64f_A53, wyqsExpm1_64f_A26};
+const Levels<float>* const kAll32[] = {&kExp32, &kEm132};
+const Levels<double>* const kAll64[] = {&kExp64, &kEm164};
 
 TEST(VmExponentials, SpecialValuesAndThresholds) {
   const float snF = f32(0x7F801234), qnF = f32(0x7FC01234);
@@ -137,6 +151,42 @@ TEST(VmExponentials, SpecialValuesAndThresholds) {
   }
 }
 
+TEST(VmExponentials, MinusOneSpecialAndWorkedValues) {
+  const float snF = f32(0x7F801234), qnF = f32(0x7FC01234);
+  checkSpecials(kEm132, "Expm1 32f",
+                {{0.0f, 0.0f, StatusOk},
+                 {-0.0f, -0.0f, StatusOk},
+                 {kInfF, kInfF, StatusOk},
+                 {-kInfF, -1.0f, StatusOk},
+                 {snF, qnF, StatusOk},
+                 {-86.65f, -1.0f, StatusOk},
+                 {-1e30f, -1.0f, StatusOk},
+                 {88.72283935546875f, kInfF, WarnOverflow},
+                 {F::denorm_min(), F::denorm_min(), StatusOk},
+                 {-F::denorm_min(), -F::denorm_min(), StatusOk}});
+  checkSpecials(kEm164, "Expm1 64f",
+                {{0.0, 0.0, StatusOk},
+                 {-0.0, -0.0, StatusOk},
+                 {kInfD, kInfD, StatusOk},
+                 {-kInfD, -1.0, StatusOk},
+                 {f64(0x7FF0000000001234), f64(0x7FF8000000001234), StatusOk},
+                 {-708.0, -1.0, StatusOk},
+                 {std::nextafter(709.782712893384, 800.0), kInfD, WarnOverflow},
+                 {D::denorm_min(), D::denorm_min(), StatusOk}});
+  for (Unary<float> f : {kEm132.la, kEm132.ha, kEm132.ep}) {
+    const float x = 88.72283172607422f;
+    float y;
+    EXPECT_EQ(f(&x, &y, 1), StatusOk);
+    EXPECT_TRUE(std::isfinite(y) && y > 3.4e38f);
+  }
+  for (Unary<double> f : {kEm164.la, kEm164.ha, kEm164.ep}) {
+    const double x = 709.782712893384;
+    double y;
+    EXPECT_EQ(f(&x, &y, 1), StatusOk);
+    EXPECT_TRUE(std::isfinite(y));
+  }
+}
+
 template <class T>
 std::vector<T> ordinary() {
   Rng r(3);
@@ -158,10 +208,12 @@ std::vector<T> specials() {
 }
 
 TEST(VmExponentials, ResultsIndependentOfPosition) {
-  for (Unary<float> f : {kExp32.la, kExp32.ha, kExp32.ep})
-    checkPositionIndependent(f, "Exp 32f", ordinary<float>(), specials<float>());
-  for (Unary<double> f : {kExp64.la, kExp64.ha, kExp64.ep})
-    checkPositionIndependent(f, "Exp 64f", ordinary<double>(), specials<double>());
+  for (const auto* lv : kAll32)
+    for (Unary<float> f : {lv->la, lv->ha, lv->ep})
+      checkPositionIndependent(f, "32f", ordinary<float>(), specials<float>());
+  for (const auto* lv : kAll64)
+    for (Unary<double> f : {lv->la, lv->ha, lv->ep})
+      checkPositionIndependent(f, "64f", ordinary<double>(), specials<double>());
 }
 
 TEST(VmExponentials, CallerEnvironment) {
@@ -171,13 +223,17 @@ TEST(VmExponentials, CallerEnvironment) {
   auto x64 = ordinary<double>();
   auto s64 = specials<double>();
   x64.insert(x64.begin() + 3, s64.begin(), s64.end());
-  for (Unary<float> f : {kExp32.la, kExp32.ha, kExp32.ep}) checkEnvironment(f, x32);
-  for (Unary<double> f : {kExp64.la, kExp64.ha, kExp64.ep}) checkEnvironment(f, x64);
+  for (const auto* lv : kAll32)
+    for (Unary<float> f : {lv->la, lv->ha, lv->ep}) checkEnvironment(f, x32);
+  for (const auto* lv : kAll64)
+    for (Unary<double> f : {lv->la, lv->ha, lv->ep}) checkEnvironment(f, x64);
 }
 
 TEST(VmExponentials, ArgumentTestsInOrder) {
-  for (Unary<float> f : {kExp32.la, kExp32.ha, kExp32.ep}) checkArgumentOrder(f);
-  for (Unary<double> f : {kExp64.la, kExp64.ha, kExp64.ep}) checkArgumentOrder(f);
+  for (const auto* lv : kAll32)
+    for (Unary<float> f : {lv->la, lv->ha, lv->ep}) checkArgumentOrder(f);
+  for (const auto* lv : kAll64)
+    for (Unary<double> f : {lv->la, lv->ha, lv->ep}) checkArgumentOrder(f);
 }
 
 TEST(VmExponentials, BuildsAgree) {

@@ -43,4 +43,17 @@ TEST(VmExpReports, OverflowAndUnderflowInIndexOrder) {
   }
 }
 
+TEST(VmExpReports, MinusOneReportsOverflowOnly) {
+  const SinkUnary<double> k64[] = {own_wyqs_dExpm1_R4LAynn, own_wyqs_dExpm1_R4HAynn, own_wyqs_dExpm1_R4EPnnn};
+  for (int len : {3, 9, 26}) {
+    const int tail = len - 1;
+    checkReports<float>(own_wyqs_sExpm1_R4HAynn, "Expm1 32f", with(len, 1, 89.0f, tail, -200.0f), {{1, 12}});
+    checkReports<float>(own_wyqs_sExpm1_R4HAynn, "Expm1 32f", with(len, 0, -1e30f, tail, 1e30f), {{tail, 12}});
+    for (auto k : k64) {
+      checkReports<double>(k, "Expm1 64f", with(len, 1, 710.0, tail, -800.0), {{1, 12}});
+      checkReports<double>(k, "Expm1 64f", with(len, 0, 1e300, tail, 720.0), {{0, 12}, {tail, 12}});
+    }
+  }
+}
+
 }  // namespace
