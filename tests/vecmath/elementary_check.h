@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -129,6 +130,38 @@ double checkAccuracy(const AccuracyRow<T>& row, const std::vector<T>& hard, uint
               worst, static_cast<double>(x[at]));
   EXPECT_LE(worst, row.bound) << "at " << static_cast<double>(x[at]) << " got " << static_cast<double>(y[at]);
   return worst;
+}
+
+// Every float of a 32f row's domain whose bit pattern is a multiple of the stride: 4093 in the test runs
+// (about a million floats), every one of them with WYQ_LONG_TESTS set (the opt-in run of all 2^32).
+template <class T>
+void checkAllFloats(const AccuracyRow<T>& row) {
+  static_assert(sizeof(T) == 4, "32f rows");
+  SCOPED_TRACE(row.name);
+  const uint64_t stride = std::getenv("WYQ_LONG_TESTS") ? 1 : 4093;
+  constexpr size_t kChunk = 1 << 16;
+  std::vector<T> x, y(kChunk);
+  x.reserve(kChunk);
+  double worst = 0;
+  T at = 0;
+  auto flush = [&] {
+    row.fn(x.data(), y.data(), static_cast<int32_t>(x.size()));
+    for (size_t i = 0; i < x.size(); ++i) {
+      const double e = errorOf(y[i], static_cast<__float128>(row.exact(x[i])), row.measure);
+      if (e > worst) worst = e, at = x[i];
+    }
+    x.clear();
+  };
+  for (uint64_t b = 0; b < (uint64_t{1} << 32); b += stride) {
+    T v;
+    const uint32_t u = static_cast<uint32_t>(b);
+    std::memcpy(&v, &u, 4);
+    if (!(v >= row.lo && v <= row.hi)) continue;
+    x.push_back(v);
+    if (x.size() == kChunk) flush();
+  }
+  if (!x.empty()) flush();
+  EXPECT_LE(worst, row.bound) << "at " << static_cast<double>(at);
 }
 
 // One exact case: an entry, an input, the result's bits and the status of a call with that element alone.

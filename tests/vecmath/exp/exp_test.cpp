@@ -71,6 +71,10 @@ const std::vector<double> kHard64 = {707.70327135170407, 707.7032713517041, -707
                                      -708.3964185322641, -745.1332191019412, -745.1332191019411, -708.3962,
                                      708.39599609375, -708.39599609375, 0.0, 1e-300, 1.0, -1.0, 709.7773, 709.78};
 
+TEST(VmExponentials, AccuracyOverAStrideOfAllFloats) {
+  for (const auto& r : kRows32) checkAllFloats(r);
+}
+
 TEST(VmExponentials, Accuracy) {
   for (const auto& r : kRows32) {
     std::vector<float> hard;

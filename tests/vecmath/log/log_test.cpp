@@ -95,6 +95,10 @@ std::vector<double> hard1p64() {
           1e300, 9e304, D::max(), D::denorm_min(), 1.0, 0.5, -0.5};
 }
 
+TEST(VmLogarithms, AccuracyOverAStrideOfAllFloats) {
+  for (const auto& r : kRows32) checkAllFloats(r);
+}
+
 TEST(VmLogarithms, Accuracy) {
   for (const auto& r : kRows32) checkAccuracy(r, r.exact == l1pD ? hard1p32() : hard32());
   for (const auto& r : kRows64) checkAccuracy(r, r.exact == l1pQ ? hard1p64() : hard64());

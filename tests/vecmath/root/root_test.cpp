@@ -76,6 +76,10 @@ const std::vector<float> kHard32 = {
 const std::vector<double> kHard64 = {0x1p1022,  -0x1p1022, 0x1p-1021, f64(0x001FFFFFFFFFFFFF), 0x1p-1022,
                                      D::denorm_min(), f64(0x000FFFFFFFFFFFFF), D::max(), 3.0, 2.0, 4.0, 1e-310, 1.0};
 
+TEST(VmRoots, AccuracyOverAStrideOfAllFloats) {
+  for (const auto& r : kRows32) checkAllFloats(r);
+}
+
 TEST(VmRoots, Accuracy) {
   for (const auto& r : kRows32) {
     std::vector<float> hard;
