@@ -295,7 +295,12 @@ inline void runMasked(VmFrame<Env>& frame, const typename LaneTypes<K>::In* a, c
       mask &= mask - 1;
       frame.special(K::rare(pa + j, K::kInputs == 2 ? pb + j : nullptr, out + j), at + j, out[j], dst);
     }
-    for (int j = 0; j < n; ++j) dst[at + j] = out[j];
+    // A whole group is stored as one block copy (vector moves), a partial one lane by lane.
+    if (n == W) {
+      __builtin_memcpy(dst + at, out, sizeof out);
+    } else {
+      for (int j = 0; j < n; ++j) dst[at + j] = out[j];
+    }
   };
   int64_t i = 0;
   if (K::kAlignedHead) {
