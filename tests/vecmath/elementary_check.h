@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -31,6 +32,18 @@ namespace wyq::test::vm {
 
 template <class T>
 using Unary = StatusCode (*)(const T*, T*, int32_t);
+
+// Floats and doubles from their bit patterns.
+inline float f32(uint32_t b) {
+  float x;
+  std::memcpy(&x, &b, 4);
+  return x;
+}
+inline double f64(uint64_t b) {
+  double x;
+  std::memcpy(&x, &b, 8);
+  return x;
+}
 
 // The oracle's type per element type, and an oracle.
 template <class T>
@@ -266,6 +279,21 @@ void checkBuildsAgree(const char* name, const std::vector<T>& x) {
   EXPECT_TRUE(buildsAgree("wyqvecmath", name, x.size(),
                           [&](Unary<T> f, T* d) { return f(x.data(), d, n); }))
       << name;
+}
+
+// The checks every entry of a set of functions takes: results independent of position (on `ordinary`
+// values mixed with `special` ones), the caller's environment (on both together), the argument order.
+template <class T>
+void checkEveryEntry(std::initializer_list<const Levels<T>*> functions, const std::vector<T>& ordinary,
+                     const std::vector<T>& special) {
+  std::vector<T> mixed = ordinary;
+  mixed.insert(mixed.begin() + 3, special.begin(), special.end());
+  for (const Levels<T>* lv : functions)
+    for (Unary<T> f : {lv->la, lv->ha, lv->ep}) {
+      checkPositionIndependent(f, sizeof(T) == 4 ? "32f" : "64f", ordinary, special);
+      checkEnvironment(f, mixed);
+      checkArgumentOrder(f);
+    }
 }
 
 }  // namespace wyq::test::vm

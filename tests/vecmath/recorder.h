@@ -44,6 +44,15 @@ bool sameBytes(const std::vector<unsigned char>& b, const T& x) {
   return b.size() == sizeof(T) && std::memcmp(b.data(), &x, sizeof(T)) == 0;
 }
 
+// n copies of `fill`, with a at index i and b at index j.
+template <class T>
+std::vector<T> with(int n, int i, T a, int j, T b, T fill = T(0.75)) {
+  std::vector<T> x(n, fill);
+  x[i] = a;
+  x[j] = b;
+  return x;
+}
+
 // The sink form of a one-input kernel.
 template <class T>
 using SinkUnary = StatusCode (*)(const kvm::ErrorSink&, const T*, T*, int32_t);

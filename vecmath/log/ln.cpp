@@ -114,52 +114,19 @@ struct LnSingleHA : LnSingleBase {
 
 // ---- double precision ------------------------------------------------------------------------------------
 
-// 64f HA: j = the top ten fraction bits rounded to nine (0 .. 512), m in [1, 2), k the exponent (plus 1
-// from row 256 on), u = m r_j - 1 from m_hi (the pattern's low 32 bits cleared, m_hi r_j - 1 exact) and
-// m_lo; sums in the order H = A + (k ln2_hi + T_hi), L = k ln2_lo + T_lo, ((p u + L) + B) + H, B moved
-// into H where L is zero. `less` is subtracted after B (the scaling of subnormal inputs).
-template <class V>
-inline V lnDoubleHA(V x, double less) {
-  using Q = Vec<uint64_t, sizeof(V)>;
-  const Q b = reinterpret_cast<Q>(x), h = b >> 32;
-  const Q j = ((h & 0x000FFC00u) + 0x400u) >> 11;
-  const V m = reinterpret_cast<V>((b & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
-  const V k = exactDouble<V>((h + 0x00180400u) >> 20, 1024.0);  // (h - 0x3FE7FC00) >> 20, kept positive
-  const V mhi = reinterpret_cast<V>(reinterpret_cast<Q>(m) & 0xFFFFFFFF00000000u), mlo = m - mhi;
-  const Q row = j * 4;
-  const V r = gatherRow(&kLnHa[0][0], row), thi = gatherRow(&kLnHa[0][0], row + 2),
-          tlo = gatherRow(&kLnHa[0][0], row + 3);
-  const V A = mhi * r - 1.0, B = mlo * r, u = A + B;
-  const V H = A + (k * 0x1.62e42fefa3800p-1 + thi);
-  const V L = k * 0x1.ef35793c76730p-45 + tlo;
-  V q = splat<V>(0x1.9999b39037e04p-3);
-  q = q * u + -0x1.00000d588d052p-2;
-  q = q * u + 0x1.555555555512ap-2;
-  q = q * u + -0x1.ffffffffffca9p-2;
-  q = q * u;
-  const V pu = u * q;
-  const auto lz = L == 0;
-  const V H2 = select(lz, H + B, H), B2 = select(lz, zero<V>(), B);
-  return (((pu + L) + B2) - less) + H2;
-}
-
-struct LnDoubleHA {
-  using T = double;
-  static constexpr int kBlock = 4;
+// 64f HA: k is the exponent plus 1 from row 256 on, -ln r_j in two parts, degree 5; a subnormal is
+// scaled by 2^52 and 52 ln 2 taken off.
+struct LnConstants {
+  static constexpr const double* kTable = &kLnHa[0][0];
+  static constexpr uint32_t kExponentAddend = 0x00180400;  // (h - 0x3FE7FC00) >> 20, plus 1024
+  static constexpr uint64_t kHighMask = 0xFFFFFFFF00000000u;
+  static constexpr double kShift = 1.0;
+  static constexpr double kL2hi = 0x1.62e42fefa3800p-1, kL2lo = 0x1.ef35793c76730p-45;
+  static constexpr double kCoef[4] = {0x1.9999b39037e04p-3, -0x1.00000d588d052p-2, 0x1.555555555512ap-2,
+                                      -0x1.ffffffffffca9p-2};
+  static constexpr bool kHasConstant = false;
+  static constexpr double kConstant = 0;
   static constexpr double kSubnormalLess = 0x1.205966f2b4f12p+5;  // 52 ln 2
-  template <class V>
-  static V eval(V x, double less) {
-    return lnDoubleHA(x, less);
-  }
-  template <class V>
-  static V fast(V x) {
-    return lnDoubleHA(x, 0.0);
-  }
-  template <class V>
-  static auto ordinary(V x, V) {
-    return positiveNormal(x);
-  }
-  static int32_t scalar(const double* p, double* r) { return logDoubleScalar<LnDoubleHA>(p, r); }
 };
 
 // 64f EP: j = the top eight fraction bits rounded by the ninth (0 .. 256), m_r = 1 + j/256 (m rounded by
@@ -231,7 +198,7 @@ StatusCode own_wyqs_sLn_R4EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f*
   return vm::runMaskedUnary<vm::LaneKernel<vm::LnSingle<5>>>(k, "Ln 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dLn_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runScreenedUnary<vm::BlockKernel<vm::LnDoubleHA>>(k, "Ln 64f HA", s, d, n);
+  return vm::runScreenedUnary<vm::BlockKernel<vm::LogDoubleHA<vm::LnConstants>>>(k, "Ln 64f HA", s, d, n);
 }
 StatusCode own_wyqs_dLn_R2EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
   return vm::runScreenedUnary<vm::BlockKernel<vm::LnDoubleEP>>(k, "Ln 64f EP", s, d, n);

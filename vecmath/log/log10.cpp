@@ -157,50 +157,20 @@ struct Log10SingleHA : Log10SingleBase {
 
 // ---- double precision, HA ----------------------------------------------------------------------------------
 
-// j = the top ten fraction bits rounded to nine, k the unbiased exponent, v = m R_j - 0.43359375 from the
-// split m = m_hi + m_lo (m_hi 21 fraction bits), H = A + (k L_hi + T_hi), L = k L_lo + T_lo,
-// Q = (((c5 v + c4) v + c3) v + c2) v + e, result ((v Q + L) + B) + H with B moved into H where L is 0.
-template <class V>
-inline V log10DoubleHA(V x, double less) {
-  using Q = Vec<uint64_t, sizeof(V)>;
-  const Q b = reinterpret_cast<Q>(x), h = b >> 32;
-  const Q j = ((h & 0x000FFC00u) + 0x400u) >> 11;
-  const V m = reinterpret_cast<V>((b & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
-  const V k = exactDouble<V>((h + 0x00100000u) >> 20, 1024.0);  // (h - 0x3FF00000) >> 20, kept positive
-  const V mhi = reinterpret_cast<V>(reinterpret_cast<Q>(m) & 0x7FFFFFFF80000000u), mlo = m - mhi;
-  const Q row = j * 4;
-  const V R = gatherRow(&kLog10Ha64[0][0], row), thi = gatherRow(&kLog10Ha64[0][0], row + 2),
-          tlo = gatherRow(&kLog10Ha64[0][0], row + 3);
-  const V A = mhi * R - 0.43359375, B = mlo * R, v = A + B;
-  const V H = A + (k * 0x1.34413509f7800p-2 + thi);
-  const V L = k * 0x1.fef311f12b358p-46 + tlo;
-  V q = 0x1.6aba0f9751ec1p+2 * v + -0x1.8930aac7d7c50p+1;
-  q = q * v + 0x1.c6a02dc962e0fp+0;
-  q = q * v + -0x1.27af2dc77af28p+0;
-  q = q * v + 0x1.a7a6cbf2e4108p-10;
-  const V pv = v * q;
-  const auto lz = L == 0;
-  const V H2 = select(lz, H + B, H), B2 = select(lz, zero<V>(), B);
-  return (((pv + L) + B2) - less) + H2;
-}
-
-struct Log10DoubleHA {
-  using T = double;
-  static constexpr int kBlock = 4;
+// 64f HA: the table's reciprocals scaled by 0.43359375 (A = m_hi R_j - 0.43359375), k the unbiased
+// exponent, -log10 rho_j and log10 2 in two parts, degree 5 with the constant term e; a subnormal is
+// scaled by 2^52 and 52 log10 2 taken off.
+struct Log10Constants {
+  static constexpr const double* kTable = &kLog10Ha64[0][0];
+  static constexpr uint32_t kExponentAddend = 0x00100000;  // (h - 0x3FF00000) >> 20, plus 1024
+  static constexpr uint64_t kHighMask = 0x7FFFFFFF80000000u;
+  static constexpr double kShift = 0.43359375;
+  static constexpr double kL2hi = 0x1.34413509f7800p-2, kL2lo = 0x1.fef311f12b358p-46;
+  static constexpr double kCoef[4] = {0x1.6aba0f9751ec1p+2, -0x1.8930aac7d7c50p+1, 0x1.c6a02dc962e0fp+0,
+                                      -0x1.27af2dc77af28p+0};
+  static constexpr bool kHasConstant = true;
+  static constexpr double kConstant = 0x1.a7a6cbf2e4108p-10;
   static constexpr double kSubnormalLess = 0x1.f4e9f6303263ep+3;  // 52 log10 2
-  template <class V>
-  static V eval(V x, double less) {
-    return log10DoubleHA(x, less);
-  }
-  template <class V>
-  static V fast(V x) {
-    return log10DoubleHA(x, 0.0);
-  }
-  template <class V>
-  static auto ordinary(V x, V) {
-    return positiveNormal(x);
-  }
-  static int32_t scalar(const double* p, double* r) { return logDoubleScalar<Log10DoubleHA>(p, r); }
 };
 
 // ---- double precision, LA ----------------------------------------------------------------------------------
@@ -300,7 +270,7 @@ StatusCode own_wyqs_dLog10_R4LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq6
   return vm::runMaskedUnary<vm::LaneKernel<vm::Log10DoubleLA>>(k, "Log10 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dLog10_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runScreenedUnary<vm::BlockKernel<vm::Log10DoubleHA>>(k, "Log10 64f HA", s, d, n);
+  return vm::runScreenedUnary<vm::BlockKernel<vm::LogDoubleHA<vm::Log10Constants>>>(k, "Log10 64f HA", s, d, n);
 }
 
 WYQ_NS_END

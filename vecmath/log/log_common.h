@@ -44,6 +44,34 @@ inline auto gatherRow(const double* table, Q index) {
   return simd::gather(table, reinterpret_cast<simd::Vec<int64_t, sizeof(Q)>>(index));
 }
 
+// The block formula of the double HA logarithms (natural, decimal), C their constants: j = the top ten
+// fraction bits rounded to nine (0 .. 512), m in [1, 2), k the exponent (C::kExponentAddend keeps
+// (h - offset) >> 20 positive, 1024 is taken off), m_hi = m AND C::kHighMask, A = m_hi r_j - C::kShift
+// (exact) and B = m_lo r_j, H = A + (k L_hi + T_hi), L = k L_lo + T_lo, the polynomial q in u = A + B by
+// Horner from C::kCoef[0] (with C::kConstant added last where it has one), p = u q, and
+// (((p + L) + B) - less) + H with B moved into H where L is zero.
+template <class C, class V>
+inline V logDoubleTable(V x, double less) {
+  using Q = simd::Vec<uint64_t, sizeof(V)>;
+  const Q b = reinterpret_cast<Q>(x), h = b >> 32;
+  const Q j = ((h & 0x000FFC00u) + 0x400u) >> 11;
+  const V m = reinterpret_cast<V>((b & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
+  const V k = exactDouble<V>((h + C::kExponentAddend) >> 20, 1024.0);
+  const V mhi = reinterpret_cast<V>(reinterpret_cast<Q>(m) & C::kHighMask), mlo = m - mhi;
+  const Q row = j * 4;
+  const V r = gatherRow(C::kTable, row), thi = gatherRow(C::kTable, row + 2), tlo = gatherRow(C::kTable, row + 3);
+  const V A = mhi * r - C::kShift, B = mlo * r, u = A + B;
+  const V H = A + (k * C::kL2hi + thi);
+  const V L = k * C::kL2lo + tlo;
+  V q = simd::splat<V>(C::kCoef[0]);
+  for (int i = 1; i < 4; ++i) q = q * u + C::kCoef[i];
+  q = C::kHasConstant ? q * u + C::kConstant : q * u;
+  const V pu = u * q;
+  const auto lz = L == 0;
+  const V H2 = simd::select(lz, H + B, H), B2 = simd::select(lz, simd::zero<V>(), B);
+  return (((pu + L) + B2) - less) + H2;
+}
+
 // The per-element routine of the double HA logarithms (F::eval(x, less)): positive normal numbers by
 // the block formula, positive subnormals scaled by 2^52 with F::kSubnormalLess subtracted, +-0 -inf (18),
 // negative numbers and -inf the default NaN (19), +inf and NaNs written as they are.
@@ -70,6 +98,27 @@ int32_t logDoubleScalar(const double* p, double* r) {
   *r = defaultNaN<double>();
   return WarnDomain;
 }
+
+// A double HA logarithm as a block-loop kernel (BlockKernel) from its constants.
+template <class C>
+struct LogDoubleHA {
+  using T = double;
+  static constexpr int kBlock = 4;
+  static constexpr double kSubnormalLess = C::kSubnormalLess;
+  template <class V>
+  static V eval(V x, double less) {
+    return logDoubleTable<C>(x, less);
+  }
+  template <class V>
+  static V fast(V x) {
+    return logDoubleTable<C>(x, 0.0);
+  }
+  template <class V>
+  static auto ordinary(V x, V) {
+    return positiveNormal(x);
+  }
+  static int32_t scalar(const double* p, double* r) { return logDoubleScalar<LogDoubleHA>(p, r); }
+};
 
 }  // namespace vm
 WYQ_NS_END

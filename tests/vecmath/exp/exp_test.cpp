@@ -24,17 +24,6 @@ constexpr float kInfF = F::infinity();
 constexpr double kInfD = D::infinity();
 constexpr Measure U = Measure::Ulps, R = Measure::Relative;
 
-float f32(uint32_t b) {
-  float x;
-  std::memcpy(&x, &b, 4);
-  return x;
-}
-double f64(uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, 8);
-  return x;
-}
-
 double expD(double x) { return std::exp(x); }
 __float128 expQ(__float128 x) { return expq(x); }
 double em1D(double x) { return std::expm1(x); }
@@ -211,33 +200,9 @@ std::vector<T> specials() {
           L::quiet_NaN(), T(708.5), T(-708.3962)};
 }
 
-TEST(VmExponentials, ResultsIndependentOfPosition) {
-  for (const auto* lv : kAll32)
-    for (Unary<float> f : {lv->la, lv->ha, lv->ep})
-      checkPositionIndependent(f, "32f", ordinary<float>(), specials<float>());
-  for (const auto* lv : kAll64)
-    for (Unary<double> f : {lv->la, lv->ha, lv->ep})
-      checkPositionIndependent(f, "64f", ordinary<double>(), specials<double>());
-}
-
-TEST(VmExponentials, CallerEnvironment) {
-  auto x32 = ordinary<float>();
-  auto s32 = specials<float>();
-  x32.insert(x32.begin() + 3, s32.begin(), s32.end());
-  auto x64 = ordinary<double>();
-  auto s64 = specials<double>();
-  x64.insert(x64.begin() + 3, s64.begin(), s64.end());
-  for (const auto* lv : kAll32)
-    for (Unary<float> f : {lv->la, lv->ha, lv->ep}) checkEnvironment(f, x32);
-  for (const auto* lv : kAll64)
-    for (Unary<double> f : {lv->la, lv->ha, lv->ep}) checkEnvironment(f, x64);
-}
-
-TEST(VmExponentials, ArgumentTestsInOrder) {
-  for (const auto* lv : kAll32)
-    for (Unary<float> f : {lv->la, lv->ha, lv->ep}) checkArgumentOrder(f);
-  for (const auto* lv : kAll64)
-    for (Unary<double> f : {lv->la, lv->ha, lv->ep}) checkArgumentOrder(f);
+TEST(VmExponentials, ResultsIndependentOfPositionAndEnvironment) {
+  checkEveryEntry<float>({kAll32[0], kAll32[1]}, ordinary<float>(), specials<float>());
+  checkEveryEntry<double>({kAll64[0], kAll64[1]}, ordinary<double>(), specials<double>());
 }
 
 TEST(VmExponentials, BuildsAgree) {

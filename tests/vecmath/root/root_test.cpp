@@ -25,17 +25,6 @@ constexpr float kInfF = F::infinity();
 constexpr double kInfD = D::infinity();
 constexpr Measure U = Measure::Ulps, R = Measure::Relative;
 
-float f32(uint32_t b) {
-  float x;
-  std::memcpy(&x, &b, 4);
-  return x;
-}
-double f64(uint64_t b) {
-  double x;
-  std::memcpy(&x, &b, 8);
-  return x;
-}
-
 double inv(double x) { return 1 / x; }
 double rsq(double x) { return 1 / std::sqrt(x); }
 double sq(double x) { return std::sqrt(x); }
@@ -204,37 +193,11 @@ std::vector<T> specialValues() {
           sizeof(T) == 4 ? T(0x1p126f) : T(0x1p1022), L::min() / 2, -L::denorm_min()};
 }
 
-TEST(VmRoots, ResultsIndependentOfPosition) {
-  for (const auto* lv : {&kInv32, &kSqrt32, &kRsq32})
-    for (Unary<float> f : {lv->la, lv->ha, lv->ep})
-      checkPositionIndependent(f, "32f", ordinaryValues<float>(lv != &kInv32), specialValues<float>());
-  for (const auto* lv : {&kInv64, &kSqrt64, &kRsq64})
-    for (Unary<double> f : {lv->la, lv->ha, lv->ep})
-      checkPositionIndependent(f, "64f", ordinaryValues<double>(lv != &kInv64), specialValues<double>());
-}
-
-TEST(VmRoots, CallerEnvironment) {
-  auto x32 = ordinaryValues<float>(true);
-  auto s32 = specialValues<float>();
-  x32.insert(x32.begin() + 5, s32.begin(), s32.end());
-  auto x64 = ordinaryValues<double>(true);
-  auto s64 = specialValues<double>();
-  x64.insert(x64.begin() + 5, s64.begin(), s64.end());
-  const size_t n32 = x32.size(), n64 = x64.size();
-  for (const auto* lv : {&kInv32, &kSqrt32, &kRsq32})
-    for (Unary<float> f : {lv->la, lv->ha, lv->ep})
-      expectEnvironmentIndependent<float>(n32, [&](float* d) { return f(x32.data(), d, static_cast<int32_t>(n32)); });
-  for (const auto* lv : {&kInv64, &kSqrt64, &kRsq64})
-    for (Unary<double> f : {lv->la, lv->ha, lv->ep})
-      expectEnvironmentIndependent<double>(n64,
-                                           [&](double* d) { return f(x64.data(), d, static_cast<int32_t>(n64)); });
-}
-
-TEST(VmRoots, ArgumentTestsInOrder) {
-  for (const auto* lv : {&kInv32, &kSqrt32, &kRsq32})
-    for (Unary<float> f : {lv->la, lv->ha, lv->ep}) checkArgumentOrder(f);
-  for (const auto* lv : {&kInv64, &kSqrt64, &kRsq64})
-    for (Unary<double> f : {lv->la, lv->ha, lv->ep}) checkArgumentOrder(f);
+TEST(VmRoots, ResultsIndependentOfPositionAndEnvironment) {
+  checkEveryEntry<float>({&kInv32}, ordinaryValues<float>(false), specialValues<float>());
+  checkEveryEntry<float>({&kSqrt32, &kRsq32}, ordinaryValues<float>(true), specialValues<float>());
+  checkEveryEntry<double>({&kInv64}, ordinaryValues<double>(false), specialValues<double>());
+  checkEveryEntry<double>({&kSqrt64, &kRsq64}, ordinaryValues<double>(true), specialValues<double>());
 }
 
 TEST(VmRoots, BuildsAgree) {

@@ -14,14 +14,6 @@ using namespace wyq::test::vm;
 
 namespace {
 
-template <class T>
-std::vector<T> with(int len, int i, T a, int j, T b) {
-  std::vector<T> x(len, T(0.75));
-  x[i] = a;
-  x[j] = b;
-  return x;
-}
-
 TEST(VmExpReports, OverflowAndUnderflowInIndexOrder) {
   const SinkUnary<float> k32[] = {own_wyqs_sExp_R2LAynn, own_wyqs_sExp_R2HAynn, own_wyqs_sExp_R4EPnnn};
   const SinkUnary<double> k64[] = {own_wyqs_dExp_R2LAynn, own_wyqs_dExp_R2HAynn, own_wyqs_dExp_R2EPnnn};

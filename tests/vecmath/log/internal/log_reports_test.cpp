@@ -15,14 +15,6 @@ using namespace wyq::test::vm;
 
 namespace {
 
-template <class T>
-std::vector<T> with(int len, int i, T a, int j, T b) {
-  std::vector<T> x(len, T(2.5));
-  x[i] = a;
-  x[j] = b;
-  return x;
-}
-
 TEST(VmLogReports, OnePlusPolesAndDomainErrorsInIndexOrder) {
   const SinkUnary<float> k32[] = {own_wyqs_sLog1p_R4LAynn, own_wyqs_sLog1p_R4HAynn};
   const SinkUnary<double> k64[] = {own_wyqs_dLog1p_R4LAynn, own_wyqs_dLog1p_R4HAynn, own_wyqs_dLog1p_R4EPnnn};

@@ -14,15 +14,6 @@ using namespace wyq::test::vm;
 
 namespace {
 
-// x: 0.75 everywhere, with a at index i and b at index j.
-template <class T>
-std::vector<T> with(int len, int i, T a, int j, T b) {
-  std::vector<T> x(len, T(0.75));
-  x[i] = a;
-  x[j] = b;
-  return x;
-}
-
 TEST(VmRootReports, PolesAndDomainErrorsInIndexOrder) {
   const SinkUnary<float> inv32[] = {own_wyqs_sInv_R2LAynn, own_wyqs_sInv_R2HAynn, own_wyqs_sInv_R2EPnnn};
   const SinkUnary<double> inv64[] = {own_wyqs_dInv_R2LAynn, own_wyqs_dInv_R2HAynn, own_wyqs_dInv_R2EPnnn};
