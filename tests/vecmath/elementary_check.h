@@ -115,7 +115,9 @@ std::vector<T> sweepArguments(T lo, T hi, size_t n, uint64_t seed) {
   const int64_t a = orderedOf(lo), b = orderedOf(hi);
   for (size_t i = 0; i < n; ++i) {
     if (i % 2 == 0) {
-      v[i] = fromOrdered<T>(a + static_cast<int64_t>(r.below(static_cast<uint64_t>(b - a) + 1)));
+      // In unsigned arithmetic: the span of two doubles' images can exceed the int64 range.
+      const uint64_t span = static_cast<uint64_t>(b) - static_cast<uint64_t>(a);
+      v[i] = fromOrdered<T>(static_cast<int64_t>(static_cast<uint64_t>(a) + r.below(span + 1)));
     } else {
       const long double t = static_cast<long double>(r.unit());
       v[i] = static_cast<T>(static_cast<long double>(lo) + t * (static_cast<long double>(hi) - lo));

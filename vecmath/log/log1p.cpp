@@ -107,8 +107,11 @@ struct Log1pSingleLA {
     V s, err, k, r;
     onePlus(x, s, err);
     reduceSingle(s, k, r);
-    const I ki = reinterpret_cast<I>(reinterpret_cast<typename Lanes<V>::U>(s) - 0x3F2AAAABu) >> 23;
-    const V f = reinterpret_cast<V>(0x3F800000 - (ki << 23));
+    using U = typename Lanes<V>::U;
+    // 2^-k as the pattern 0x3F800000 - (k << 23), in unsigned lanes (rare lanes' k may leave the range;
+    // their values are replaced).
+    const U ku = reinterpret_cast<U>(reinterpret_cast<I>(reinterpret_cast<U>(s) - 0x3F2AAAABu) >> 23);
+    const V f = reinterpret_cast<V>(0x3F800000u - (ku << 23));
     r = r + f * err;
     static constexpr float c[10] = {0,           0,           -0.5f,       0x1.555528p-2f, -0x1.000b1cp-2f,
                                     0x1.99c320p-3f, -0x1.515a6ep-3f, 0x1.1f9624p-3f, -0x1.35b3c6p-3f, 0x1.1b09dap-3f};
