@@ -16,6 +16,8 @@
 #if defined(WYQ_HAVE_SLEEF)
 #include <immintrin.h>
 #include <sleef.h>
+
+#include "vecmath/sleef_isa.h"
 #endif
 
 namespace wyq::bench {
@@ -72,29 +74,6 @@ void arithmetic(const char* type) {
 #if defined(WYQ_HAVE_SLEEF)
 // One SLEEF vector of the build's width: its hypot and atan2 at two accuracies, and the split of
 // interleaved complex elements into real and imaginary vectors (C per vector, in order).
-#if defined(__AVX__)
-#if defined(__AVX2__)
-#define WYQ_SLEEF_ISA avx2
-#else
-#define WYQ_SLEEF_ISA avx
-#endif
-#define WYQ_SLEEF_D(f, u) WYQ_SLEEF_NAME(f, d4, u)
-#define WYQ_SLEEF_F(f, u) WYQ_SLEEF_NAME(f, f8, u)
-#elif defined(__SSE4_1__)
-#define WYQ_SLEEF_ISA sse4
-#define WYQ_SLEEF_D(f, u) WYQ_SLEEF_NAME(f, d2, u)
-#define WYQ_SLEEF_F(f, u) WYQ_SLEEF_NAME(f, f4, u)
-#else
-#define WYQ_SLEEF_ISA sse2
-#define WYQ_SLEEF_D(f, u) WYQ_SLEEF_NAME(f, d2, u)
-#define WYQ_SLEEF_F(f, u) WYQ_SLEEF_NAME(f, f4, u)
-#endif
-#define WYQ_SLEEF_NAME3(f, w, u, isa) Sleef_##f##w##_##u##isa
-#define WYQ_SLEEF_NAME2(f, w, u, isa) WYQ_SLEEF_NAME3(f, w, u, isa)
-#define WYQ_SLEEF_NAME(f, w, u) WYQ_SLEEF_NAME2(f, w, u, WYQ_SLEEF_ISA)
-#define WYQ_SLEEF_ISA_TEXT2(isa) #isa
-#define WYQ_SLEEF_ISA_TEXT(isa) WYQ_SLEEF_ISA_TEXT2(isa)
-
 template <class R>
 struct SleefVec;
 

@@ -1494,6 +1494,32 @@ WYQ_SIMD_INLINE V roundInstruction(V x) {
 #endif
 }
 
+// ---- table lookups of float lanes ------------------------------------------------------------------------
+// For the table-driven exponentials: table[index[j]] in lane j for float lanes and 32-bit indices (non-
+// negative, below 2^31). AVX2 has the gather instruction; the other builds load lane by lane.
+template <class I>
+WYQ_SIMD_INLINE Vec<float, sizeof(I)> gather(const float* table, I index) {
+  using E = typename Lanes<I>::T;
+  static_assert(sizeof(E) == 4 && std::is_integral_v<E>, "32-bit indices");
+  using W = Vec<float, sizeof(I)>;
+#if defined(__AVX2__)
+  if constexpr (sizeof(I) == 32) return fromNat<W>(_mm256_i32gather_ps(table, nat(index), 4));
+  else return fromNat<W>(_mm_i32gather_ps(table, nat(index), 4));
+#else
+  W r;
+  for (int j = 0; j < Lanes<I>::kN; ++j) r[j] = table[index[j]];
+  return r;
+#endif
+}
+
+// The single-precision estimate of 1/x for double lanes: x rounded to float, estimated, widened (the
+// logarithm kernels choose a table row by it).
+template <class V, IfRegister<V> = 0>
+WYQ_SIMD_INLINE V rcpEstimateViaFloat(V x) {
+  if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_cvtps_pd(_mm_rcp_ps(_mm256_cvtpd_ps(nat(x)))));
+  else return fromNat<V>(_mm_cvtps_pd(_mm_rcp_ps(_mm_cvtpd_ps(nat(x)))));
+}
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd

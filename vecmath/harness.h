@@ -10,7 +10,8 @@
 //      report to the type's error sink, takes dst[index] back as the lane's result (whatever the sink left
 //      there stands) and becomes the status. So the status is the code of the last reporting element in
 //      index order; kernels whose elements raise one code only may merge it with a bitwise or.
-//   4. The loop shapes shared by the kernel families (runMasked, runScreened) sit on top of 1 to 3.
+//   4. The loop shapes shared by the kernel families (runMasked, runScreened) sit on top of 1 to 3, and
+//      the adaptors LaneKernel and BlockKernel make their kernels from one vector formula.
 //
 // The error sinks own_wyqs_sError, _dError, _cError and _zError do nothing: the reports exist as a hook.
 // A kernel is written as a function taking the sink as its first argument; the kernel the tables hold
@@ -294,7 +295,12 @@ inline void runMasked(VmFrame<Env>& frame, const typename LaneTypes<K>::In* a, c
       mask &= mask - 1;
       frame.special(K::rare(pa + j, K::kInputs == 2 ? pb + j : nullptr, out + j), at + j, out[j], dst);
     }
-    for (int j = 0; j < n; ++j) dst[at + j] = out[j];
+    // A whole group is stored as one block copy (vector moves), a partial one lane by lane.
+    if (n == W) {
+      __builtin_memcpy(dst + at, out, sizeof out);
+    } else {
+      for (int j = 0; j < n; ++j) dst[at + j] = out[j];
+    }
   };
   int64_t i = 0;
   if (K::kAlignedHead) {
@@ -317,13 +323,45 @@ inline StatusCode runMaskedUnary(const ErrorSink& sink, const char* name, const 
   return frame.status();
 }
 
-// The screened block loop (register frame). K:
+// The block loops of the register frame. K:
 //   using T; static constexpr int kBlock;
-//   static bool screen(const T* src);         true when every element of the block may take the block path
-//   static void block(const T* src, T* dst);  kBlock elements (reads all before writing any)
-//   static int32_t scalar(const T* src, T* dst);  one element; returns its code
-// Blocks from element 0 while a whole block remains; a block that fails the screen, and the tail, go
-// element by element through scalar(), whose non-zero codes are reported.
+//   static int32_t scalar(const T* src, T* r);   one element: writes *r, returns its code
+// and one of two block forms:
+//   screened:       static bool screen(const T* src);  true when every element of the block may take the
+//                   block path; static void block(const T* src, T* dst) (reads all before writing any)
+//   compute-first:  static bool compute(const T* src, T* out);  the block's kBlock results into out,
+//                   true when all of them may be stored
+// Blocks from element 0 while a whole block remains; a block that fails goes element by element through
+// scalar(), whose non-zero codes are reported, and so does the tail. A compute-first block is computed
+// into a local buffer and stored only when it passes, so in place the per-element path reads the inputs
+// as they stood before the call (no stored part of a block has to be put back).
+// K::kResume (optional, default ResumeRule::Block) says where a failing block resumes: after the whole
+// block, or (ToMultiple) after one element at a time until the remaining count is a multiple of kBlock.
+enum class ResumeRule { Block, ToMultiple };
+
+template <class K, class = void>
+struct ResumeOf {
+  static constexpr ResumeRule kRule = ResumeRule::Block;
+};
+template <class K>
+struct ResumeOf<K, std::void_t<decltype(K::kResume)>> {
+  static constexpr ResumeRule kRule = K::kResume;
+};
+
+template <class K, class T>
+inline auto blockOf(const T* src, T* dst, int) -> decltype(K::screen(src), bool()) {
+  if (!K::screen(src)) return false;
+  K::block(src, dst);
+  return true;
+}
+template <class K, class T>
+inline bool blockOf(const T* src, T* dst, long) {
+  alignas(32) T out[K::kBlock];
+  if (!K::compute(src, out)) return false;
+  __builtin_memcpy(dst, out, sizeof out);
+  return true;
+}
+
 template <class K, class Env>
 inline void runScreened(VmFrame<Env>& frame, const typename K::T* src, typename K::T* dst, int64_t len) {
   using T = typename K::T;
@@ -335,15 +373,95 @@ inline void runScreened(VmFrame<Env>& frame, const typename K::T* src, typename 
     frame.special(code, k, r, dst);
     dst[k] = r;
   };
-  for (; len - i >= W; i += W) {
-    if (K::screen(src + i)) {
-      K::block(src + i, dst + i);
+  while (len - i >= W) {
+    if (blockOf<K>(src + i, dst + i, 0)) {
+      i += W;
+    } else if (ResumeOf<K>::kRule == ResumeRule::ToMultiple) {
+      do one(i++);
+      while ((len - i) % W != 0);
     } else {
       for (int j = 0; j < W; ++j) one(i + j);
+      i += W;
     }
   }
   for (; i < len; ++i) one(i);
 }
+
+// A whole one-source entry over a block-loop kernel K in the environment Env.
+template <class K, class Env = EnvStandard>
+inline StatusCode runScreenedUnary(const ErrorSink& sink, const char* name, const typename K::T* s,
+                                   typename K::T* d, int32_t len) {
+  if (const StatusCode e = checkArgs(len, s, d)) return e;
+  VmFrame<Env> frame(sink, name, s, s, d, d);
+  runScreened<K>(frame, s, d, len);
+  return frame.status();
+}
+
+// ---- kernels written as vector formulas ----------------------------------------------------------------
+
+// f applied to x alone: x in every lane of a 16-byte vector, lane 0 of the result. A per-element routine
+// that computes an ordinary element this way repeats the block path's operations exactly (the operations
+// are per lane, the estimates give the same value per lane at either width), so an element's result does
+// not depend on the path that computed it.
+template <class T, class F>
+inline T viaLane(T x, F f) {
+  using V = simd::Vec<T, 16>;
+  return f(simd::splat<V>(x))[0];
+}
+
+// A masked-loop kernel (runMasked) from a formula F:
+//   using T; static constexpr int kBlock; static constexpr bool kAlignedHead; static constexpr T kFiller;
+//   template <class V> static V fast(V x);            the block formula, every lane
+//   template <class V> static Mask special(V x, V y); lanes needing the rare-lane routine, from the input
+//                                                     x and the formula's value y
+//   static int32_t rare(const T* x, T* slot);         one lane: writes *slot, returns its code
+// The block is at least one register of the build (the lane masks make the block width unobservable).
+template <class F>
+struct LaneKernel {
+  using T = typename F::T;
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  static constexpr int kN = simd::Lanes<V>::kN;
+  static constexpr int kBlock = F::kBlock < kN ? kN : F::kBlock;
+  static constexpr int kInputs = 1;
+  static constexpr bool kAlignedHead = F::kAlignedHead;
+  static constexpr T kFiller = F::kFiller;
+  static uint32_t computeMasked(const T* a, const T*, T* out) {
+    uint32_t m = 0;
+    for (int g = 0; g < kBlock / kN; ++g) {
+      const V x = simd::load<V>(a + g * kN);
+      const V y = F::fast(x);
+      simd::store(out + g * kN, y);
+      m |= simd::signBits(F::special(x, y)) << (g * kN);
+    }
+    return m;
+  }
+  static int32_t rare(const T* a, const T*, T* slot) { return F::rare(a, slot); }
+};
+
+// A block-loop kernel (runScreened, compute-first) from a formula F:
+//   using T; static constexpr int kBlock;
+//   template <class V> static V fast(V x);              the block formula
+//   template <class V> static Mask ordinary(V x, V y);  lanes the block path serves, from x and fast(x)
+//   static int32_t scalar(const T* x, T* r);            one element (ordinary ones through viaLane)
+template <class F>
+struct BlockKernel {
+  using T = typename F::T;
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  static constexpr int kN = simd::Lanes<V>::kN;
+  static constexpr int kBlock = F::kBlock < kN ? kN : F::kBlock;
+  static constexpr ResumeRule kResume = ResumeOf<F>::kRule;
+  static bool compute(const T* a, T* out) {
+    uint32_t m = ~0u;
+    for (int g = 0; g < kBlock / kN; ++g) {
+      const V x = simd::load<V>(a + g * kN);
+      const V y = F::fast(x);
+      simd::store(out + g * kN, y);
+      m &= simd::signBits(F::ordinary(x, y));
+    }
+    return m == simd::allLanes(kN);
+  }
+  static int32_t scalar(const T* a, T* r) { return F::scalar(a, r); }
+};
 
 }  // namespace vm
 WYQ_NS_END

@@ -39,6 +39,87 @@ StatusCode wyqsDiv_64f_A26(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, 
 StatusCode wyqsDiv_64f_A50(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
 StatusCode wyqsDiv_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
 
+/* --- reciprocals, roots, exponentials and logarithms --- */
+/* The same argument checks and environment as above. Suffixes: A24/A53 high accuracy (within about one
+ * ulp), A21/A50 low (a few ulps), A11/A26 enhanced performance (about 11 or 26 correct bits). Special
+ * elements are written and reported by the status, the last reporting element deciding it:
+ * WarnSingularity (18) for a pole, WarnDomain (19) for an argument outside the domain (the default NaN
+ * with the sign set), WarnOverflow (12), WarnUnderflow (17). dst may be src. */
+
+/* dst[i] = 1/src[i]. A24/A53: IEEE division; the others from the processor's reciprocal estimate (A11:
+ * the bare estimate, so its last bits are the processor's). +-0 gives +-inf and WarnSingularity; nothing
+ * else is reported. */
+StatusCode wyqsInv_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsInv_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsInv_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsInv_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsInv_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsInv_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = sqrt(src[i]), from the reciprocal-square-root estimate (A11: x times the bare estimate). +-0
+ * and +inf are copied, a NaN comes out quiet; a negative element or -inf gives WarnDomain. */
+StatusCode wyqsSqrt_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSqrt_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSqrt_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSqrt_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsSqrt_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsSqrt_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = 1/sqrt(src[i]). +-0 gives +-inf and WarnSingularity, a negative element or -inf WarnDomain,
+ * +inf gives +0, a NaN comes out quiet. */
+StatusCode wyqsInvSqrt_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsInvSqrt_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsInvSqrt_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsInvSqrt_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsInvSqrt_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsInvSqrt_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = e^src[i]. A finite element whose result overflows gives +inf and WarnOverflow; one whose
+ * result is below the normal range gives the subnormal (or +0) and WarnUnderflow. e^+inf = +inf,
+ * e^-inf = +0; a NaN comes out quiet (A53: the NaN with every bit set). */
+StatusCode wyqsExp_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsExp_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsExp_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsExp_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsExp_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsExp_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = e^src[i] - 1, accurate next to 0 too (-0 gives -0); every negative element beyond the range
+ * gives -1. A finite element whose result overflows gives +inf and WarnOverflow; nothing else is
+ * reported. */
+StatusCode wyqsExpm1_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsExpm1_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsExpm1_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsExpm1_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsExpm1_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsExpm1_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = ln(src[i]). +-0 gives -inf and WarnSingularity, a negative element or -inf WarnDomain, +inf
+ * gives +inf, a NaN comes out quiet (A50/A53: unchanged). */
+StatusCode wyqsLn_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLn_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLn_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLn_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsLn_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsLn_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = log10(src[i]), with the special values of Ln. */
+StatusCode wyqsLog10_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLog10_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLog10_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLog10_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsLog10_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsLog10_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = ln(1 + src[i]), accurate for tiny elements too (-0 gives -0). -1 gives -inf and
+ * WarnSingularity, an element below -1 or -inf WarnDomain, +inf gives +inf, a NaN comes out quiet. */
+StatusCode wyqsLog1p_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLog1p_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLog1p_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLog1p_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsLog1p_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsLog1p_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
 /* Complex dst[i] = src1[i] + src2[i], src1[i] - src2[i] (parts rounded to nearest); WarnOverflow when a
  * result part is infinite though the inputs were finite (32fc: and non-zero). Conj: the sign bit of the
  * imaginary part inverted, no arithmetic. dst may be a source. */

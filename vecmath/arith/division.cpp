@@ -11,6 +11,7 @@
 #include <stdint.h>
 
 #include "simd/simd.h"
+#include "vecmath/arith/reciprocal.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
 
@@ -136,27 +137,11 @@ inline VI doubleSpecialLanes(VD v) {
   return reinterpret_cast<VI>((u & kAbs32) - 0x80200000u) > static_cast<int32_t>(0xFFAFFFFFu);
 }
 
-// r0 ~ 1/d from a single-precision estimate of 1 plus the leading 20 fraction bits of d, with d's sign
-// and exponent carried in by the subtraction on the upper word; then e = 1 - d r0 and
-// R = r0 + s r0 with s = e + e^2 + e^3 + e^4 (LA, as ((e e + e) e + e) e + e) or e + e^2 (EP, e e + e).
-// The integer steps work on the 32-bit view in place: the upper-word lanes carry the values, the lower
-// words are cleared at the end (their estimates, of numbers in [1, 2), raise nothing).
+// LA: R * n with the fourth-order reciprocal, EP with the second-order one.
 template <DMethod M>
 inline VD quotient(VD n, VD v) {
   if (M == DMethod::HA) return n / v;
-  const VU u = reinterpret_cast<VU>(v);
-  const VU y = ((u << 3) & 0x007FFFFFu) | 0x3F800000u;
-  const VU r = reinterpret_cast<VU>(rcpEstimate(reinterpret_cast<VF>(y)));
-  const VU r0hi = ((r >> 3) + 0x77F00000u) - (u & 0xFFF00000u);
-  const VD r0 = reinterpret_cast<VD>(reinterpret_cast<VQ>(r0hi) & 0xFFFFFFFF00000000u);
-  const VD e = 1.0 - v * r0;
-  VD s = e * e + e;
-  if (M == DMethod::LA) {
-    s = s * e + e;
-    s = s * e + e;
-  }
-  const VD R = r0 + s * r0;
-  return R * n;
+  return reciprocalSeries<M == DMethod::LA ? 4 : 2>(v) * n;
 }
 
 // One block of K registers from pa, pb (the caller's arrays, or a filled copy of a short tail), its first

@@ -187,6 +187,24 @@ struct ProbeScreened {
   }
 };
 
+// Compute-first block loops: the block path adds 0.5, the per-element path 0.25, so the results show
+// which path served each element; negative elements fail their block.
+template <vm::ResumeRule Rule>
+struct ProbeComputeFirst {
+  using T = double;
+  static constexpr int kBlock = 4;
+  static constexpr vm::ResumeRule kResume = Rule;
+  static bool compute(const double* s, double* out) {
+    bool pass = true;
+    for (int j = 0; j < 4; ++j) out[j] = s[j] + 0.5, pass &= s[j] >= 0;
+    return pass;
+  }
+  static int32_t scalar(const double* s, double* r) {
+    *r = *s + 0.25;
+    return *s < 0 ? WarnDomain : 0;
+  }
+};
+
 template <class K>
 StatusCode runProbe(const vm::ErrorSink& sink, const double* src, double* dst, int32_t len) {
   if (const StatusCode e = vm::checkArgs(len, src, dst)) return e;
@@ -269,6 +287,30 @@ void checkShapes(const char* shape) {
 TEST(VmHarness, LoopShapesCoverEveryLengthAndOffset) {
   checkShapes<ProbeKernel>("masked loop");
   checkShapes<ProbeScreened>("screened loop");
+}
+
+// A failing block resumes after the whole block, or (ToMultiple) after single elements until the remaining
+// count is a multiple of the block; nothing of a failing block is stored by the block path, in place too.
+TEST(VmHarness, ComputeFirstBlocksAndTheirResumeRule) {
+  const struct {
+    vm::ResumeRule rule;
+    int len, bad;
+    const char* paths;  // B block path, E per-element path
+  } cases[] = {{vm::ResumeRule::Block, 6, 1, "EEEEEE"},       {vm::ResumeRule::ToMultiple, 6, 1, "EEBBBB"},
+               {vm::ResumeRule::ToMultiple, 5, 1, "EEEEE"},    {vm::ResumeRule::ToMultiple, 9, 6, "BBBBEEEEE"},
+               {vm::ResumeRule::ToMultiple, 11, 0, "EEEBBBBBBBB"}, {vm::ResumeRule::Block, 11, 0, "EEEEBBBBEEE"}};
+  for (const auto& c : cases)
+    for (bool inPlace : {false, true}) {
+      std::vector<double> src(c.len), out(c.len);
+      for (int i = 0; i < c.len; ++i) src[i] = i == c.bad ? -1.0 : 2.0 * i;
+      const std::vector<double> in = src;
+      double* dst = inPlace ? src.data() : out.data();
+      const auto run = c.rule == vm::ResumeRule::Block ? &runProbe<ProbeComputeFirst<vm::ResumeRule::Block>>
+                                                       : &runProbe<ProbeComputeFirst<vm::ResumeRule::ToMultiple>>;
+      EXPECT_EQ(run(vm::sinkOf<'d'>(), src.data(), dst, c.len), WarnDomain);
+      for (int i = 0; i < c.len; ++i)
+        EXPECT_EQ(dst[i], in[i] + (c.paths[i] == 'B' ? 0.5 : 0.25)) << "len " << c.len << " element " << i;
+    }
 }
 
 TEST(VmHarness, SinksAreNoOps) {

@@ -11,38 +11,13 @@
 
 #include "support/random.h"
 #include "vecmath/dispatch.h"
+#include "vecmath/recorder.h"
 
 using namespace wyq::WYQ_CODE;
+using wyq::test::vm::Recorder;
+using wyq::test::vm::sameBytes;
 
 namespace {
-
-struct Recorder {
-  struct Seen {
-    int32_t code, index;
-    const void *s1, *s2, *d1, *d2;
-    std::vector<unsigned char> elem;  // the destination element at report time
-  };
-  std::vector<Seen> got;
-  size_t elemSize;
-  vm::ErrorSink sink{&Recorder::report, this};
-  explicit Recorder(size_t size) : elemSize(size) {}
-  static void report(void* ctx, const vm::ErrorReport& r) {
-    auto* self = static_cast<Recorder*>(ctx);
-    ASSERT_NE(r.name, nullptr);
-    const auto* p = static_cast<const unsigned char*>(r.dst1) + static_cast<size_t>(r.index) * self->elemSize;
-    self->got.push_back({r.code, r.index, r.src1, r.src2, r.dst1, r.dst2, {p, p + self->elemSize}});
-  }
-  std::vector<int32_t> indices() const {
-    std::vector<int32_t> v;
-    for (const Seen& s : got) v.push_back(s.index);
-    return v;
-  }
-};
-
-template <class T>
-bool sameBytes(const std::vector<unsigned char>& b, const T& x) {
-  return b.size() == sizeof(T) && std::memcmp(b.data(), &x, sizeof(T)) == 0;
-}
 
 TEST(VmReports, SingleDivisionZeroDivisors) {
   using Fn = vm::WithSink<StatusCode(const Wyq32f*, const Wyq32f*, Wyq32f*, int32_t)>::Fn;

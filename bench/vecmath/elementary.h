@@ -1,0 +1,117 @@
+// The cases of the one-input real vector-math functions (exponentials, logarithms, roots): a wyq entry at
+// 1024 and 1 Mi elements against SLEEF's vector function of the same instruction set, or against the
+// plain loop compiled for the build. The sources are the shared buffers' moderate positive numbers.
+#ifndef WYQ_BENCH_VECMATH_ELEMENTARY_H
+#define WYQ_BENCH_VECMATH_ELEMENTARY_H
+
+#include <string>
+
+#include "bench_support.h"
+#include "wyq/wyqvecmath.h"
+
+#if defined(WYQ_HAVE_SLEEF)
+#include <immintrin.h>
+#include <sleef.h>
+
+#include "vecmath/sleef_isa.h"
+#endif
+
+namespace wyq::bench::elementary {
+
+template <class T>
+using Unary = StatusCode (*)(const T*, T*, int32_t);
+
+template <class T>
+inline Sizes counts() {
+  return Sizes{1024 * sizeof(T), (size_t{1} << 20) * sizeof(T)};
+}
+
+// The source of a case: the shared buffer's moderate positive numbers, or (lo < hi) values spread evenly
+// over [lo, hi] written into a spare destination slot when the case is set up (the exponentials' inputs:
+// the shared values as doubles reach 2^35, whose results overflow).
+template <class T>
+const T* source(size_t n, double lo, double hi) {
+  if (!(lo < hi)) return reinterpret_cast<const T*>(buffer(0));
+  T* s = reinterpret_cast<T*>(buffer(kFirstDestination + 1));
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<T>(lo + (hi - lo) * static_cast<double>((i * 7919) % n) / n);
+  return s;
+}
+
+// The entry `wyqName` against the plain loop of op.
+template <class T, class Op>
+void versusLoop(const std::string& name, const char* wyqName, Op op) {
+  elementwiseVsLoop<T, T>(
+      name, wyqName, [](Unary<T> f, const T* s, T* d, int32_t n) { f(s, d, n); }, op, Verify{}, counts<T>());
+}
+
+#if defined(WYQ_HAVE_SLEEF)
+// One register of the build for SLEEF's functions.
+#if defined(__AVX__)
+template <class T>
+using SleefReg = std::conditional_t<sizeof(T) == 4, __m256, __m256d>;
+inline __m256 loadReg(const float* p) { return _mm256_loadu_ps(p); }
+inline __m256d loadReg(const double* p) { return _mm256_loadu_pd(p); }
+inline void storeReg(float* p, __m256 v) { _mm256_storeu_ps(p, v); }
+inline void storeReg(double* p, __m256d v) { _mm256_storeu_pd(p, v); }
+#else
+template <class T>
+using SleefReg = std::conditional_t<sizeof(T) == 4, __m128, __m128d>;
+inline __m128 loadReg(const float* p) { return _mm_loadu_ps(p); }
+inline __m128d loadReg(const double* p) { return _mm_loadu_pd(p); }
+inline void storeReg(float* p, __m128 v) { _mm_storeu_ps(p, v); }
+inline void storeReg(double* p, __m128d v) { _mm_storeu_pd(p, v); }
+#endif
+
+inline std::string sleefName(const char* accuracy) {
+  return std::string("sleef_") + accuracy + "_" + WYQ_SLEEF_ISA_TEXT(WYQ_SLEEF_ISA);
+}
+
+// The entry against SLEEF's f over whole registers (every case size is a multiple of the width).
+template <class T, class F>
+void versusSleef(const std::string& name, const char* wyqName, const char* accuracy, F f, double lo, double hi) {
+  const Unary<T> fn = wyqFunction<Unary<T>>(wyqName);
+  if (!fn) return;
+  constexpr size_t kW = sizeof(SleefReg<T>) / sizeof(T);
+  registerPair(
+      name, sleefName(accuracy),
+      [=](size_t bytes) {
+        const T* s = source<T>(bytes / sizeof(T), lo, hi);
+        T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
+        const auto n = static_cast<int32_t>(bytes / sizeof(T));
+        return [=] { fn(s, d, n); };
+      },
+      [=](size_t bytes) {
+        const size_t n = bytes / sizeof(T);
+        const T* s = source<T>(n, lo, hi);
+        T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
+        return [=] {
+          for (size_t i = 0; i < n; i += kW) storeReg(d + i, f(loadReg(s + i)));
+        };
+      },
+      Verify{}, counts<T>());
+}
+#endif
+
+// Each level of a function and type against SLEEF: `ha` (the accuracy of SLEEF's form for HA) and `fast`
+// (for LA and EP; SLEEF's only form where it has one), on the shared sources or, with a range (r32 and r64
+// the 32f and 64f bound b, inputs in [-b, b]), spread values. Without SLEEF, a note.
+#if defined(WYQ_HAVE_SLEEF)
+#define WYQ_BENCH_VS_SLEEF(func, sleefFunc, haU, fastU) WYQ_BENCH_VS_SLEEF_RANGE(func, sleefFunc, haU, fastU, 0, 0)
+#define WYQ_BENCH_VS_SLEEF_RANGE(func, sleefFunc, haU, fastU, r32, r64)                                       \
+  do {                                                                                                        \
+    using namespace ::wyq::bench::elementary;                                                                 \
+    versusSleef<float>(#func "_32f_A24", "wyqs" #func "_32f_A24", #haU, &WYQ_SLEEF_F(sleefFunc, haU), -(r32), r32);        \
+    versusSleef<float>(#func "_32f_A21", "wyqs" #func "_32f_A21", #fastU, &WYQ_SLEEF_F(sleefFunc, fastU), -(r32), r32);    \
+    versusSleef<float>(#func "_32f_A11", "wyqs" #func "_32f_A11", #fastU, &WYQ_SLEEF_F(sleefFunc, fastU), -(r32), r32);    \
+    versusSleef<double>(#func "_64f_A53", "wyqs" #func "_64f_A53", #haU, &WYQ_SLEEF_D(sleefFunc, haU), -(r64), r64);       \
+    versusSleef<double>(#func "_64f_A50", "wyqs" #func "_64f_A50", #fastU, &WYQ_SLEEF_D(sleefFunc, fastU), -(r64), r64);   \
+    versusSleef<double>(#func "_64f_A26", "wyqs" #func "_64f_A26", #fastU, &WYQ_SLEEF_D(sleefFunc, fastU), -(r64), r64);   \
+  } while (0)
+#else
+#define WYQ_BENCH_VS_SLEEF(func, sleefFunc, haU, fastU) ::wyq::bench::skip(#func " vs sleef", "SLEEF is not installed")
+#define WYQ_BENCH_VS_SLEEF_RANGE(func, sleefFunc, haU, fastU, r32, r64) WYQ_BENCH_VS_SLEEF(func, sleefFunc, haU, fastU)
+#endif
+
+}  // namespace wyq::bench::elementary
+
+#endif

@@ -1,0 +1,126 @@
+// What the logarithm kernels share: the lane test, the reduction of a float to 2^k m with m in
+// [2/3, 4/3), exact small integers as doubles, table rows by lane, and the per-element routine of the
+// double HA kernels.
+#ifndef WYQ_VECMATH_LOG_LOG_COMMON_H
+#define WYQ_VECMATH_LOG_LOG_COMMON_H
+
+#include <stdint.h>
+
+#include <limits>
+
+#include "simd/simd.h"
+#include "vecmath/harness.h"
+#include "vecmath/root/rsqrt.h"
+#include "wyq/wyqtypes.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+
+// Positive normal finite lanes (NaNs excluded).
+template <class V>
+inline auto positiveNormal(V x) {
+  using T = typename simd::Lanes<V>::T;
+  return (x >= simd::splat<V>(std::numeric_limits<T>::min())) & (x <= simd::splat<V>(std::numeric_limits<T>::max()));
+}
+
+// k and r = m - 1 of x = 2^k m, m in [2/3, 4/3): t = bits - bits(2/3), k = t >> 23, m's pattern
+// (t AND 0x007FFFFF) + bits(2/3).
+template <class V>
+inline void reduceSingle(V x, V& k, V& r) {
+  using I = typename simd::Lanes<V>::Mask;
+  const I t = reinterpret_cast<I>(reinterpret_cast<typename simd::Lanes<V>::U>(x) - 0x3F2AAAABu);
+  k = simd::toFloat(t >> 23);
+  r = reinterpret_cast<V>((t & 0x007FFFFF) + 0x3F2AAAAB) - 1.0f;
+}
+
+// n as a double for 0 <= n < 2^51: the pattern of 1.5 * 2^52 plus n, less 1.5 * 2^52 (+ the offset).
+template <class V, class Q>
+inline V exactDouble(Q n, double offset) {
+  return reinterpret_cast<V>(n + 0x4338000000000000u) - (0x1.8p52 + offset);
+}
+
+template <class Q>
+inline auto gatherRow(const double* table, Q index) {
+  return simd::gather(table, reinterpret_cast<simd::Vec<int64_t, sizeof(Q)>>(index));
+}
+
+// The block formula of the double HA logarithms (natural, decimal), C their constants: j = the top ten
+// fraction bits rounded to nine (0 .. 512), m in [1, 2), k the exponent (C::kExponentAddend keeps
+// (h - offset) >> 20 positive, 1024 is taken off), m_hi = m AND C::kHighMask, A = m_hi r_j - C::kShift
+// (exact) and B = m_lo r_j, H = A + (k L_hi + T_hi), L = k L_lo + T_lo, the polynomial q in u = A + B by
+// Horner from C::kCoef[0] (with C::kConstant added last where it has one), p = u q, and
+// (((p + L) + B) - less) + H with B moved into H where L is zero.
+template <class C, class V>
+inline V logDoubleTable(V x, double less) {
+  using Q = simd::Vec<uint64_t, sizeof(V)>;
+  const Q b = reinterpret_cast<Q>(x), h = b >> 32;
+  const Q j = ((h & 0x000FFC00u) + 0x400u) >> 11;
+  const V m = reinterpret_cast<V>((b & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
+  const V k = exactDouble<V>((h + C::kExponentAddend) >> 20, 1024.0);
+  const V mhi = reinterpret_cast<V>(reinterpret_cast<Q>(m) & C::kHighMask), mlo = m - mhi;
+  const Q row = j * 4;
+  const V r = gatherRow(C::kTable, row), thi = gatherRow(C::kTable, row + 2), tlo = gatherRow(C::kTable, row + 3);
+  const V A = mhi * r - C::kShift, B = mlo * r, u = A + B;
+  const V H = A + (k * C::kL2hi + thi);
+  const V L = k * C::kL2lo + tlo;
+  V q = simd::splat<V>(C::kCoef[0]);
+  for (int i = 1; i < 4; ++i) q = q * u + C::kCoef[i];
+  q = C::kHasConstant ? q * u + C::kConstant : q * u;
+  const V pu = u * q;
+  const auto lz = L == 0;
+  const V H2 = simd::select(lz, H + B, H), B2 = simd::select(lz, simd::zero<V>(), B);
+  return (((pu + L) + B2) - less) + H2;
+}
+
+// The per-element routine of the double HA logarithms (F::eval(x, less)): positive normal numbers by
+// the block formula, positive subnormals scaled by 2^52 with F::kSubnormalLess subtracted, +-0 -inf (18),
+// negative numbers and -inf the default NaN (19), +inf and NaNs written as they are.
+template <class F>
+int32_t logDoubleScalar(const double* p, double* r) {
+  const double x = simd::ld<double>(p);
+  switch (classify(x)) {
+    case Cls::PosNormal:
+      *r = viaLane(x, [](auto v) { return F::eval(v, 0.0); });
+      return 0;
+    case Cls::PosSubnormal:
+      *r = viaLane(x * 0x1p52, [](auto v) { return F::eval(v, F::kSubnormalLess); });
+      return 0;
+    case Cls::PosInf:
+    case Cls::NaN:
+      *r = x;  // a NaN as it is, payload and signalling bit kept
+      return 0;
+    case Cls::Zero:
+      *r = -std::numeric_limits<double>::infinity();
+      return WarnSingularity;
+    case Cls::Negative:
+      break;
+  }
+  *r = defaultNaN<double>();
+  return WarnDomain;
+}
+
+// A double HA logarithm as a block-loop kernel (BlockKernel) from its constants.
+template <class C>
+struct LogDoubleHA {
+  using T = double;
+  static constexpr int kBlock = 4;
+  static constexpr double kSubnormalLess = C::kSubnormalLess;
+  template <class V>
+  static V eval(V x, double less) {
+    return logDoubleTable<C>(x, less);
+  }
+  template <class V>
+  static V fast(V x) {
+    return logDoubleTable<C>(x, 0.0);
+  }
+  template <class V>
+  static auto ordinary(V x, V) {
+    return positiveNormal(x);
+  }
+  static int32_t scalar(const double* p, double* r) { return logDoubleScalar<LogDoubleHA>(p, r); }
+};
+
+}  // namespace vm
+WYQ_NS_END
+
+#endif

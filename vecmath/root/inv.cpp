@@ -1,0 +1,150 @@
+// Reciprocals dst[i] = 1/src[i] at three accuracies, single and double precision.
+//
+// HA: one IEEE division per element. LA and EP: the processor's reciprocal estimate (RCPPS, relative
+// error at most 1.5 * 2^-12), refined by one Newton step (32f LA), by the fourth- or second-order series
+// of the double division kernels (64f LA and EP), or used as it is (32f EP); inputs outside the range
+// where the estimate is safe take the IEEE division. The estimate's last bits are the processor's own.
+//
+// Only a zero is reported: its result is the infinity of its sign, code WarnSingularity. Reciprocals of
+// subnormals (infinite or huge) and of huge numbers (subnormal or zero) come without a code.
+#include <stdint.h>
+
+#include "simd/simd.h"
+#include "vecmath/arith/reciprocal.h"
+#include "vecmath/dispatch.h"
+#include "vecmath/harness.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+namespace {
+
+using namespace simd;
+
+// The range where the single-precision estimate serves: 2^-126 <= |x| <= 0x7E7FE800 (2^126 (1 - 3 2^-13)).
+// Above it the estimate of 1/x can fall below the normal range, where RCPPS returns zero.
+constexpr uint32_t kSingleTop = 0x7E7FE800;
+template <class V>
+inline auto singleOrdinary(V x) {
+  const V a = absBits(x);
+  return (a >= splat<V>(0x1p-126f)) & (a <= splat<V>(floatOf(kSingleTop)));
+}
+// The double range of the seeded series: 2^-1021 <= |x| < 2^1022 (the seed's exponent arithmetic stays
+// in range and the result is normal).
+template <class V>
+inline auto doubleOrdinary(V x) {
+  const V a = absBits(x);
+  return (a >= splat<V>(0x1p-1021)) & (a < splat<V>(0x1p1022));
+}
+
+// The division of a special lane; a zero is the pole.
+template <class T>
+inline int32_t divideRare(const T* x, T* slot) {
+  const T v = ld<T>(x);
+  *slot = T(1) / v;
+  return v == T(0) ? WarnSingularity : 0;
+}
+
+// Masked-loop members (no aligned head: blocks from element 0, a masked tail).
+template <class T_, int Block>
+struct InvBase {
+  using T = T_;
+  static constexpr int kBlock = Block;
+  static constexpr bool kAlignedHead = false;
+  static constexpr T kFiller = T(0.75);
+  static int32_t rare(const T* x, T* slot) { return divideRare(x, slot); }
+};
+
+// 32f HA, 64f HA: the division in every lane; zero lanes report.
+template <class T>
+struct InvDivide : InvBase<T, sizeof(T) == 4 ? 4 : 2> {
+  template <class V>
+  static V fast(V x) {
+    return T(1) / x;
+  }
+  template <class V>
+  static auto special(V x, V) {
+    return x == T(0);
+  }
+};
+
+// 32f LA: one Newton step (y0 + y0) - (y0 x) y0 on the estimate, in that order.
+struct InvSingleNewton : InvBase<float, 8> {
+  template <class V>
+  static V fast(V x) {
+    const V y0 = rcpEstimate(x);
+    return (y0 + y0) - ((y0 * x) * y0);
+  }
+  template <class V>
+  static auto special(V x, V) {
+    return ~singleOrdinary(x);
+  }
+};
+
+// 64f LA (fourth order, blocks of 8) and EP (second order, blocks of 16).
+template <int Terms>
+struct InvDoubleSeries : InvBase<double, Terms == 4 ? 8 : 16> {
+  template <class V>
+  static V fast(V x) {
+    return reciprocalSeries<Terms>(x);
+  }
+  template <class V>
+  static auto special(V x, V) {
+    return ~doubleOrdinary(x);
+  }
+};
+
+// 32f EP: the bare estimate, blocks of 8 redone element by element when one lane is outside the range.
+// The per-element routine takes the estimate over the same range as the block test, so +-2^126 divides
+// on both paths (the estimate of 2^-126 would be zero).
+struct InvSingleEstimate {
+  using T = float;
+  static constexpr int kBlock = 8;
+  template <class V>
+  static V fast(V x) {
+    return rcpEstimate(x);
+  }
+  template <class V>
+  static auto ordinary(V x, V) {
+    return singleOrdinary(x);
+  }
+  static int32_t scalar(const float* p, float* r) {
+    const float x = ld<float>(p);
+    if ((bitsOf(x) & 0x7FFFFFFFu) - 0x00800000u <= kSingleTop - 0x00800000u) {
+      *r = viaLane(x, [](auto v) { return rcpEstimate(v); });
+      return 0;
+    }
+    return divideRare(p, r);
+  }
+};
+
+template <class F>
+StatusCode masked(const ErrorSink& sink, const char* name, const typename F::T* s, typename F::T* d, int32_t n) {
+  return runMaskedUnary<LaneKernel<F>>(sink, name, s, d, n);
+}
+
+}  // namespace
+}  // namespace vm
+
+StatusCode own_wyqs_sInv_R2LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
+  return vm::masked<vm::InvSingleNewton>(k, "Inv 32f LA", s, d, n);
+}
+StatusCode own_wyqs_sInv_R2HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
+  return vm::masked<vm::InvDivide<float>>(k, "Inv 32f HA", s, d, n);
+}
+StatusCode own_wyqs_sInv_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
+  return vm::runScreenedUnary<vm::BlockKernel<vm::InvSingleEstimate>>(k, "Inv 32f EP", s, d, n);
+}
+StatusCode own_wyqs_dInv_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
+  return vm::masked<vm::InvDoubleSeries<4>>(k, "Inv 64f LA", s, d, n);
+}
+StatusCode own_wyqs_dInv_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
+  return vm::masked<vm::InvDivide<double>>(k, "Inv 64f HA", s, d, n);
+}
+StatusCode own_wyqs_dInv_R2EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
+  return vm::masked<vm::InvDoubleSeries<2>>(k, "Inv 64f EP", s, d, n);
+}
+
+WYQ_NS_END
+
+WYQ_VM_EXPORT(sInv)
+WYQ_VM_EXPORT(dInv)
