@@ -258,30 +258,34 @@ inline bool fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 // Pixels per call when a platform-width region goes to the 32-bit set and copy functions row by row.
 constexpr uint64_t kPiecePixels = uint64_t{1} << 28;
 
-// The set function of the layout with `v` (channels values) over the region; a region whose sizes or
-// step a 32-bit argument does not hold goes row by row in pieces.
-template <Lay L, class T>
-inline StatusCode setRegion(const T* v, T* d, intptr_t ds, uint64_t w, intptr_t h) {
-  if (fits32(static_cast<int64_t>(w)) && fits32(h) && fits32(ds))
-    return setCall<L>(v, d, static_cast<int32_t>(ds), Size2D{static_cast<int32_t>(w), static_cast<int32_t>(h)});
+// call(y, x, size, whole) over a region of w pixels by h rows: once (whole, y = x = 0) when the sizes and
+// steps fit the 32-bit arguments of the set and copy functions, else for row y from pixel x in pieces.
+template <class Call>
+inline StatusCode in32BitCalls(uint64_t w, intptr_t h, bool stepsFit, Call call) {
+  if (fits32(static_cast<int64_t>(w)) && fits32(h) && stepsFit)
+    return call(intptr_t{0}, uint64_t{0}, Size2D{static_cast<int32_t>(w), static_cast<int32_t>(h)}, true);
   for (intptr_t y = 0; y < h; ++y)
     for (uint64_t x = 0; x < w; x += kPiecePixels) {
       const uint64_t n = w - x < kPiecePixels ? w - x : kPiecePixels;
-      setCall<L>(v, rowAt(d, ds, y) + x * kChannels<L>, 0, Size2D{static_cast<int32_t>(n), 1});
+      call(y, x, Size2D{static_cast<int32_t>(n), 1}, false);
     }
   return StatusOk;
 }
+
+// The set function of the layout with `v` (channels values) over the region.
+template <Lay L, class T>
+inline StatusCode setRegion(const T* v, T* d, intptr_t ds, uint64_t w, intptr_t h) {
+  return in32BitCalls(w, h, fits32(ds), [&](intptr_t y, uint64_t x, Size2D r, bool whole) {
+    return setCall<L>(v, rowAt(d, ds, y) + x * kChannels<L>, whole ? static_cast<int32_t>(ds) : 0, r);
+  });
+}
+// The one-channel copy over the region.
 template <class T>
 inline StatusCode copyRegion(const T* a, intptr_t as, T* d, intptr_t ds, uint64_t w, intptr_t h) {
-  if (fits32(static_cast<int64_t>(w)) && fits32(h) && fits32(as) && fits32(ds))
-    return copyCall(a, static_cast<int32_t>(as), d, static_cast<int32_t>(ds),
-                    Size2D{static_cast<int32_t>(w), static_cast<int32_t>(h)});
-  for (intptr_t y = 0; y < h; ++y)
-    for (uint64_t x = 0; x < w; x += kPiecePixels) {
-      const uint64_t n = w - x < kPiecePixels ? w - x : kPiecePixels;
-      copyCall(rowAt(a, as, y) + x, 0, rowAt(d, ds, y) + x, 0, Size2D{static_cast<int32_t>(n), 1});
-    }
-  return StatusOk;
+  return in32BitCalls(w, h, fits32(as) && fits32(ds), [&](intptr_t y, uint64_t x, Size2D r, bool whole) {
+    return copyCall(rowAt(a, as, y) + x, whole ? static_cast<int32_t>(as) : 0, rowAt(d, ds, y) + x,
+                    whole ? static_cast<int32_t>(ds) : 0, r);
+  });
 }
 
 // ---- the bodies of the four forms -----------------------------------------------------------------------

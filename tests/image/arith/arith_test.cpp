@@ -393,6 +393,28 @@ TEST(ImageArith, CheckOrder) {
   for (Wyq8u x : d) EXPECT_EQ(x, 0x5A);
 }
 
+// x86-64 _L forms with a step no 32-bit argument holds (one row, so the step is never applied): the
+// zero fills, fills and copies go to the 32-bit set and copy functions row by row, with the same results.
+TEST(ImageArith, PlatformWidthStepsBeyond32Bits) {
+  if (sizeof(intptr_t) < 8) GTEST_SKIP() << "x86-64 only";
+  const intptr_t huge = static_cast<intptr_t>(INT64_C(1) << 40);
+  std::vector<Wyq8u> a(3 * 70), d(3 * 70, 9), want(3 * 70);
+  for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<Wyq8u>(i * 7);
+  const Size2D_L roi{70, 1};
+  ASSERT_EQ(wyqiAdd_8u_C3RSfs_L(a.data(), huge, a.data(), huge, d.data(), huge, roi, 10), StatusOk);
+  for (Wyq8u x : d) ASSERT_EQ(x, 0);
+  ASSERT_EQ(wyqiAddC_8u_C1RSfs_L(a.data(), huge, 0, d.data(), huge, roi, 0), StatusOk);
+  for (size_t i = 0; i < 70; ++i) ASSERT_EQ(d[i], a[i]);
+  ASSERT_EQ(wyqiAddC_8u_C1IRSfs_L(4, d.data(), huge, roi, -8), StatusOk);
+  for (size_t i = 0; i < 70; ++i) ASSERT_EQ(d[i], 255);
+  std::vector<Wyq16s> s16(4 * 70, 5), d16(4 * 70, -3);
+  const Wyq16s c16[3] = {1, 2, 3};
+  ASSERT_EQ(wyqiMulC_16s_AC4IRSfs_L(c16, d16.data(), huge, roi, 31), StatusOk);
+  for (size_t i = 0; i < d16.size(); ++i) ASSERT_EQ(d16[i], i % 4 == 3 ? -3 : 0);
+  ASSERT_EQ(wyqiSub_16s_C4RSfs_L(s16.data(), huge, d16.data(), huge, d16.data(), huge, roi, 0), StatusOk);
+  for (size_t i = 0; i < d16.size(); ++i) ASSERT_EQ(d16[i], i % 4 == 3 ? -8 : -5);
+}
+
 // The builds agree bit for bit on a few forms of each kernel kind.
 TEST(ImageArith, BuildsAgree) {
   const int w = 67, h = 3;
