@@ -49,7 +49,7 @@ template <class T>
 void twoImages(Kind k, const std::string& name, int ch, int sf) {
   const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch);
   const std::string wyqName = "wyqi" + name;
-  const std::string label = name + (sf ? "/sf" + std::to_string(sf) : std::string());
+  const std::string label = name + (sf ? "_sf" + std::to_string(sf) : std::string());
   const double scale = 1.0 / static_cast<double>(1 << sf);
   auto cv = [=](const ImageShape& s) {
     cv::Mat a = mat(s, type, px, src(0)), b = mat(s, type, px, src(1)), d = mat(s, type, px, dst());
