@@ -75,13 +75,9 @@ inline StatusCode complexConstantForm(const C* a, C v, C* d, int32_t len) {
 }  // namespace
 
 void ownsAdd_32f(const Wyq32f* s1, const Wyq32f* s2, Wyq32f* d, int32_t len) { rowF<OpAdd>(s1, s2, d, len); }
-void ownsAdd_32f_I(const Wyq32f* s, Wyq32f* sd, int32_t len) { rowF<OpAdd, Wyq32f>(sd, s, sd, len); }
 void ownsSub_32f(const Wyq32f* s1, const Wyq32f* s2, Wyq32f* d, int32_t len) { rowF<OpSub>(s1, s2, d, len); }
-void ownsSub_32f_I(const Wyq32f* s, Wyq32f* sd, int32_t len) { rowF<OpSub, Wyq32f>(s, sd, sd, len); }
 void ownsAddC_32f(const Wyq32f* s, Wyq32f v, Wyq32f* d, int32_t len) { rowFC<OpAdd, false>(s, v, v, d, len); }
-void ownsAddC_32f_I(Wyq32f v, Wyq32f* sd, int32_t len) { rowFC<OpAdd, false, Wyq32f>(sd, v, v, sd, len); }
 void ownsSubC_32f(const Wyq32f* s, Wyq32f v, Wyq32f* d, int32_t len) { rowFC<OpSubC, false>(s, v, v, d, len); }
-void ownsSubC_32f_I(Wyq32f v, Wyq32f* sd, int32_t len) { rowFC<OpSubC, false, Wyq32f>(sd, v, v, sd, len); }
 
 WYQ_NS_END
 
