@@ -3,6 +3,7 @@
 // four-channel rows merged through the alpha mask, and the single-precision pattern rows; in place too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -49,7 +50,8 @@ void patternCase(Shape shape) {
   constexpr ClassCase cc = classCase<C>();
   const std::vector<T> values = {T(3), T(0), T(200 % 128 + 50), T(1)};
   const ia::Pattern<T, N> pat(values.data());
-  const std::vector<T> second = randomVector<T>(1031 * N + 64, 5);
+  const std::vector<int> lens = lengthsFor(shape);
+  const std::vector<T> second = randomVector<T>(static_cast<size_t>(*std::max_element(lens.begin(), lens.end())) * N, 5);
   const T* b = Pat ? pat.v : second.data();
   auto ref = [&](const T* a, T* want, int len) {
     for (size_t k = 0; k < static_cast<size_t>(len) * N; ++k)
