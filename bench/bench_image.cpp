@@ -2,13 +2,13 @@
 // borders and channel duplication against OpenCV (one thread), contiguous copies and fills against the C
 // library, bit-plane conversions against plain loops compiled for the build.
 //
-// Image cases run at two shapes: a 64 x 64 region of a 1920-wide image (rows 1920 pixels apart, per-row costs
-// show) and a whole 1920 x 1080 image (packed rows). A case's size is the bytes of its main image operand.
+// Shapes and the OpenCV registration are those of image/image_bench.h.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "bench_support.h"
+#include "image/image_bench.h"
 #include "wyq/wyqimage.h"
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -20,24 +20,6 @@ namespace wyq::bench {
 
 namespace {
 
-// The shape a case's size stands for: the region or the whole image, and the byte steps of operands of
-// pixelBytes bytes.
-struct ImageShape {
-  int width, height;
-  int step(int pixelBytes) const { return (width == 64 ? 1920 : width) * pixelBytes; }
-};
-constexpr ImageShape kRegion{64, 64}, kWhole{1920, 1080};
-Sizes imageSizes(int pixelBytes) {
-  return {static_cast<size_t>(kRegion.width) * kRegion.height * pixelBytes,
-          static_cast<size_t>(kWhole.width) * kWhole.height * pixelBytes};
-}
-ImageShape shapeOf(size_t bytes, int pixelBytes) {
-  return bytes == static_cast<size_t>(kRegion.width) * kRegion.height * pixelBytes ? kRegion : kWhole;
-}
-
-uint8_t* src(int k = 0) { return buffer(k); }
-uint8_t* dst(int k = 0) { return buffer(kFirstDestination + k); }
-
 // A mask with about half of its bytes set, in slot 3 (a source slot, rewritten once here).
 const uint8_t* mask() {
   static const uint8_t* m = [] {
@@ -48,45 +30,9 @@ const uint8_t* mask() {
   return m;
 }
 
-#ifdef WYQ_HAVE_OPENCV4
-cv::Mat mat(const ImageShape& s, int type, int pixelBytes, uint8_t* p) {
-  return cv::Mat(s.height, s.width, type, p, static_cast<size_t>(s.step(pixelBytes)));
-}
-#endif
-
-// Every case of this file registers through here (no check run: the image tests compare with references).
-template <class Wyq, class Rival>
-void pair(const std::string& name, const std::string& rival, Wyq wyq, Rival r, Sizes sizes) {
-  registerPair(name, rival, wyq, r, Verify{}, sizes);
-}
-
-// Registers a case against OpenCV: wyq(shape) and cv(shape) return the callables.
-template <class Wyq, class Cv>
-void vsOpenCv(const std::string& name, const char* wyqName, int pixelBytes, Wyq wyq, Cv cv) {
-  if (!wyqSymbol(wyqName)) return;
-#ifdef WYQ_HAVE_OPENCV4
-  cv::setNumThreads(1);
-  pair(
-      name, "opencv", [=](size_t bytes) { return wyq(shapeOf(bytes, pixelBytes)); },
-      [=](size_t bytes) { return cv(shapeOf(bytes, pixelBytes)); }, imageSizes(pixelBytes));
-#else
-  (void)wyq;
-  (void)cv;
-  skip(name, "OpenCV (pkg-config opencv4) was not found at configure time");
-#endif
-}
-
 using Copy8u = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
 using Copy32f = StatusCode (*)(const Wyq32f*, int32_t, Wyq32f*, int32_t, Size2D);
 using CopyMask8u = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D, const Wyq8u*, int32_t);
-
-#ifdef WYQ_HAVE_OPENCV4
-#define WYQ_CV(...) __VA_ARGS__
-constexpr int kCv8u = CV_8U, kCv32f = CV_32F;
-#else
-#define WYQ_CV(...) [](const ImageShape&) { return [] {}; }
-constexpr int kCv8u = 0, kCv32f = 0;
-#endif
 
 void copies() {
   struct Case {

@@ -2,6 +2,7 @@
 // component for complex types) in the caller's floating-point environment, which nothing here reads or
 // changes. Complex vectors are added part by part, so their vector forms run the real rows over 2 len
 // parts; complex constants alternate re and im over the parts.
+#include "signal/arith/arith.h"
 #include "signal/arith/arith_rows.h"
 #include "wyq/wyqsignal.h"
 
@@ -72,6 +73,11 @@ inline StatusCode complexConstantForm(const C* a, C v, C* d, int32_t len) {
 }
 
 }  // namespace
+
+void ownsAdd_32f(const Wyq32f* s1, const Wyq32f* s2, Wyq32f* d, int32_t len) { rowF<OpAdd>(s1, s2, d, len); }
+void ownsSub_32f(const Wyq32f* s1, const Wyq32f* s2, Wyq32f* d, int32_t len) { rowF<OpSub>(s1, s2, d, len); }
+void ownsAddC_32f(const Wyq32f* s, Wyq32f v, Wyq32f* d, int32_t len) { rowFC<OpAdd, false>(s, v, v, d, len); }
+void ownsSubC_32f(const Wyq32f* s, Wyq32f v, Wyq32f* d, int32_t len) { rowFC<OpSubC, false>(s, v, v, d, len); }
 
 WYQ_NS_END
 

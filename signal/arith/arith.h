@@ -121,6 +121,14 @@ void ownps_Mul_16u_Sfs(const Wyq16u* src1, const Wyq16u* src2, Wyq16u* dst, int3
 void ownps_MulC_16u_Sfs(const Wyq16u* src, int32_t val, Wyq16u* dst, int32_t len, int32_t scaleFactor);
 void ownps_MulC_16u_ISfs(int32_t val, Wyq16u* srcDst, int32_t len, int32_t scaleFactor);
 
+// Single-precision rows: one IEEE operation per element in the caller's environment, with no special
+// constant (a -0.0 element plus 0.0 is +0.0). Sub stores src2 - src1, SubC src - val; in place the
+// destination is the second source (or the source).
+void ownsAdd_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+void ownsSub_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+void ownsAddC_32f(const Wyq32f* src, Wyq32f val, Wyq32f* dst, int32_t len);
+void ownsSubC_32f(const Wyq32f* src, Wyq32f val, Wyq32f* dst, int32_t len);
+
 WYQ_NS_END
 
 #endif

@@ -1,0 +1,147 @@
+// Image arithmetic against OpenCV (one thread): cv::add, cv::subtract and cv::multiply of two images and
+// of an image and a cv::Scalar, 8u, 16s and 32f, one, three and four channels, at scale factor 0 where both
+// compute the same values; cv::multiply with scale 2^-8 beside scale factor 8 for information (OpenCV
+// rounds the scaled product through floating point).
+#include <string>
+
+#include "bench_support.h"
+#include "image/image_bench.h"
+#include "wyq/wyqimage.h"
+
+namespace wyq::bench {
+
+namespace {
+
+#ifdef WYQ_HAVE_OPENCV4
+
+template <class T>
+using TwoScaled = StatusCode (*)(const T*, int32_t, const T*, int32_t, T*, int32_t, Size2D, int32_t);
+template <class T>
+using Two = StatusCode (*)(const T*, int32_t, const T*, int32_t, T*, int32_t, Size2D);
+template <class T>
+using ConstScaled = StatusCode (*)(const T*, int32_t, const T*, T*, int32_t, Size2D, int32_t);
+template <class T>
+using Const = StatusCode (*)(const T*, int32_t, const T*, T*, int32_t, Size2D);
+template <class T>
+using ConstC1Scaled = StatusCode (*)(const T*, int32_t, T, T*, int32_t, Size2D, int32_t);
+template <class T>
+using ConstC1 = StatusCode (*)(const T*, int32_t, T, T*, int32_t, Size2D);
+
+template <class T>
+constexpr int cvDepth() {
+  return sizeof(T) == 1 ? CV_8U : sizeof(T) == 2 ? CV_16S : CV_32F;
+}
+
+// cv(a, b, d) or cv(a, scalar, d) for the operation; Sub is second minus first.
+enum class Kind { Add, Sub, Mul };
+inline void cvTwo(Kind k, const cv::Mat& a, const cv::Mat& b, cv::Mat& d, double scale) {
+  if (k == Kind::Add) cv::add(a, b, d);
+  else if (k == Kind::Sub) cv::subtract(b, a, d);
+  else cv::multiply(a, b, d, scale);
+}
+inline void cvConst(Kind k, const cv::Mat& a, const cv::Scalar& c, cv::Mat& d) {
+  if (k == Kind::Add) cv::add(a, c, d);
+  else if (k == Kind::Sub) cv::subtract(a, c, d);
+  else cv::multiply(a, c, d);
+}
+
+template <class T>
+void twoImages(Kind k, const std::string& name, int ch, int sf) {
+  const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch);
+  const std::string wyqName = "wyqi" + name;
+  const std::string label = name + (sf ? "_sf" + std::to_string(sf) : std::string());
+  const double scale = 1.0 / static_cast<double>(1 << sf);
+  auto cv = [=](const ImageShape& s) {
+    cv::Mat a = mat(s, type, px, src(0)), b = mat(s, type, px, src(1)), d = mat(s, type, px, dst());
+    return [=]() mutable { cvTwo(k, a, b, d, scale); };
+  };
+  if constexpr (std::is_floating_point_v<T>) {
+    const auto fn = wyqFunction<Two<T>>(wyqName.c_str());
+    vsOpenCv(label, wyqName.c_str(), px, [=](const ImageShape& s) {
+      const T* a = reinterpret_cast<const T*>(src(0));
+      const T* b = reinterpret_cast<const T*>(src(1));
+      T* d = reinterpret_cast<T*>(dst());
+      return [=] { fn(a, s.step(px), b, s.step(px), d, s.step(px), {s.width, s.height}); };
+    }, cv);
+  } else {
+    const auto fn = wyqFunction<TwoScaled<T>>(wyqName.c_str());
+    vsOpenCv(label, wyqName.c_str(), px, [=](const ImageShape& s) {
+      const T* a = reinterpret_cast<const T*>(src(0));
+      const T* b = reinterpret_cast<const T*>(src(1));
+      T* d = reinterpret_cast<T*>(dst());
+      return [=] { fn(a, s.step(px), b, s.step(px), d, s.step(px), {s.width, s.height}, sf); };
+    }, cv);
+  }
+}
+
+template <class T>
+void constant(Kind k, const std::string& name, int ch) {
+  const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch);
+  const std::string wyqName = "wyqi" + name;
+  const T values[4] = {T(3), T(5), T(7), T(2)};
+  const cv::Scalar scalar(3, 5, 7, 2);
+  auto cv = [=](const ImageShape& s) {
+    cv::Mat a = mat(s, type, px, src(0)), d = mat(s, type, px, dst());
+    return [=]() mutable { cvConst(k, a, scalar, d); };
+  };
+  auto region = [px](const ImageShape& s, auto body) {
+    return body(reinterpret_cast<const T*>(src(0)), reinterpret_cast<T*>(dst()), s.step(px), Size2D{s.width, s.height});
+  };
+  if (ch == 1) {
+    if constexpr (std::is_floating_point_v<T>) {
+      const auto fn = wyqFunction<ConstC1<T>>(wyqName.c_str());
+      vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
+        return region(s, [=](const T* a, T* d, int step, Size2D r) { return [=] { fn(a, step, values[0], d, step, r); }; });
+      }, cv);
+    } else {
+      const auto fn = wyqFunction<ConstC1Scaled<T>>(wyqName.c_str());
+      vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
+        return region(s, [=](const T* a, T* d, int step, Size2D r) { return [=] { fn(a, step, values[0], d, step, r, 0); }; });
+      }, cv);
+    }
+  } else if constexpr (std::is_floating_point_v<T>) {
+    const auto fn = wyqFunction<Const<T>>(wyqName.c_str());
+    vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
+      return region(s, [=](const T* a, T* d, int step, Size2D r) { return [=] { fn(a, step, values, d, step, r); }; });
+    }, cv);
+  } else {
+    const auto fn = wyqFunction<ConstScaled<T>>(wyqName.c_str());
+    vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
+      return region(s, [=](const T* a, T* d, int step, Size2D r) { return [=] { fn(a, step, values, d, step, r, 0); }; });
+    }, cv);
+  }
+}
+
+template <class T>
+void everyLayout(const char* t, const char* sc) {
+  const struct {
+    Kind k;
+    const char* op;
+  } ops[] = {{Kind::Add, "Add"}, {Kind::Sub, "Sub"}, {Kind::Mul, "Mul"}};
+  for (const auto& o : ops)
+    for (int ch : {1, 3, 4}) {
+      const std::string lay = "_C" + std::to_string(ch) + "R" + sc;
+      twoImages<T>(o.k, std::string(o.op) + "_" + t + lay, ch, 0);
+      constant<T>(o.k, std::string(o.op) + "C_" + t + lay, ch);
+    }
+}
+
+void registerArithCases() {
+  everyLayout<Wyq8u>("8u", "Sfs");
+  everyLayout<Wyq16s>("16s", "Sfs");
+  everyLayout<Wyq32f>("32f", "");
+  twoImages<Wyq8u>(Kind::Mul, "Mul_8u_C1RSfs", 1, 8);
+  twoImages<Wyq8u>(Kind::Mul, "Mul_8u_C3RSfs", 3, 8);
+}
+
+#else
+
+void registerArithCases() { skip("image arithmetic", "OpenCV (pkg-config opencv4) was not found at configure time"); }
+
+#endif
+
+const CaseSource kArithCases(registerArithCases);
+
+}  // namespace
+
+}  // namespace wyq::bench

@@ -1,0 +1,75 @@
+// What the image benchmark sources share: the two shapes a case runs at, the buffers of its operands, and
+// the registration of a case against OpenCV (one thread).
+//
+// Image cases run at two shapes: a 64 x 64 region of a 1920-wide image (rows 1920 pixels apart, per-row costs
+// show) and a whole 1920 x 1080 image (packed rows). A case's size is the bytes of its main image operand.
+#ifndef WYQ_BENCH_IMAGE_IMAGE_BENCH_H
+#define WYQ_BENCH_IMAGE_IMAGE_BENCH_H
+
+#include <string>
+
+#include "bench_support.h"
+
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/core.hpp>
+#endif
+
+namespace wyq::bench {
+
+// The shape a case's size stands for: the region or the whole image, and the byte steps of operands of
+// pixelBytes bytes.
+struct ImageShape {
+  int width, height;
+  int step(int pixelBytes) const { return (width == 64 ? 1920 : width) * pixelBytes; }
+};
+constexpr ImageShape kRegion{64, 64}, kWhole{1920, 1080};
+inline Sizes imageSizes(int pixelBytes) {
+  return {static_cast<size_t>(kRegion.width) * kRegion.height * pixelBytes,
+          static_cast<size_t>(kWhole.width) * kWhole.height * pixelBytes};
+}
+inline ImageShape shapeOf(size_t bytes, int pixelBytes) {
+  return bytes == static_cast<size_t>(kRegion.width) * kRegion.height * pixelBytes ? kRegion : kWhole;
+}
+
+inline uint8_t* src(int k = 0) { return buffer(k); }
+inline uint8_t* dst(int k = 0) { return buffer(kFirstDestination + k); }
+
+#ifdef WYQ_HAVE_OPENCV4
+inline cv::Mat mat(const ImageShape& s, int type, int pixelBytes, uint8_t* p) {
+  return cv::Mat(s.height, s.width, type, p, static_cast<size_t>(s.step(pixelBytes)));
+}
+#endif
+
+// Every image case registers through here (no check run: the image tests compare with references).
+template <class Wyq, class Rival>
+inline void pair(const std::string& name, const std::string& rival, Wyq wyq, Rival r, Sizes sizes) {
+  registerPair(name, rival, wyq, r, Verify{}, sizes);
+}
+
+// Registers a case against OpenCV: wyq(shape) and cv(shape) return the callables.
+template <class Wyq, class Cv>
+inline void vsOpenCv(const std::string& name, const char* wyqName, int pixelBytes, Wyq wyq, Cv cv) {
+  if (!wyqSymbol(wyqName)) return;
+#ifdef WYQ_HAVE_OPENCV4
+  cv::setNumThreads(1);
+  pair(
+      name, "opencv", [=](size_t bytes) { return wyq(shapeOf(bytes, pixelBytes)); },
+      [=](size_t bytes) { return cv(shapeOf(bytes, pixelBytes)); }, imageSizes(pixelBytes));
+#else
+  (void)wyq;
+  (void)cv;
+  skip(name, "OpenCV (pkg-config opencv4) was not found at configure time");
+#endif
+}
+
+#ifdef WYQ_HAVE_OPENCV4
+#define WYQ_CV(...) __VA_ARGS__
+constexpr int kCv8u = CV_8U, kCv32f = CV_32F;
+#else
+#define WYQ_CV(...) [](const ImageShape&) { return [] {}; }
+constexpr int kCv8u = 0, kCv32f = 0;
+#endif
+
+}  // namespace wyq::bench
+
+#endif
