@@ -1469,6 +1469,19 @@ WYQ_SIMD_INLINE uint32_t crc32cStep(uint32_t crc, uint64_t v) {
 constexpr bool kHasCrc32c = false;
 #endif
 
+// ---- power and phase kernels --------------------------------------------------------------------------
+// For the double-precision phase, whose rational arctangent divides by a reciprocal seeded in single
+// precision and refined in double.
+
+// The single-precision estimate of 1/x for double lanes: x rounded to float, estimated (RCPPS), widened.
+template <class V, IfRegister<V> = 0>
+WYQ_SIMD_INLINE V rcpEstimateViaFloat(V x) {
+  static_assert(std::is_same_v<typename Lanes<V>::T, double>, "double lanes");
+  if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_cvtps_pd(_mm_rcp_ps(_mm256_cvtpd_ps(nat(x)))));
+  else return fromNat<V>(_mm_cvtps_pd(_mm_rcp_ps(_mm_cvtpd_ps(nat(x)))));
+}
+WYQ_SIMD_LIFT(rcpEstimateViaFloat)
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd
