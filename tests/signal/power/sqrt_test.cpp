@@ -12,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-#include "power_reference.h"
+#include "signal/power/power_reference.h"
 #include "support/crossbuild.h"
 #include "support/row_sweep.h"
 #include "wyq/wyqsignal.h"
