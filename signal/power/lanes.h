@@ -72,6 +72,21 @@ inline void splitParts(const C* src, T* re, T* im, size_t count) {
   }
 }
 
+// Element accessors: the parts of element i, from two arrays or from interleaved elements.
+template <class T>
+struct TwoArrays {
+  const T* re;
+  const T* im;
+  T reOf(size_t i) const { return re[i]; }
+  T imOf(size_t i) const { return im[i]; }
+};
+template <class C>
+struct Interleaved {
+  const C* src;
+  auto reOf(size_t i) const { return src[i].re; }
+  auto imOf(size_t i) const { return src[i].im; }
+};
+
 }  // namespace power
 WYQ_NS_END
 

@@ -12,6 +12,7 @@
 // -14 <= sf < 0; below -14 every non-zero element gives 32767.
 #include "signal/arith/arith_rows.h"
 #include "signal/elementwise.h"
+#include "signal/power/entries.h"
 #include "signal/power/int_root.h"
 #include "signal/power/lanes.h"
 #include "signal/power/power.h"
@@ -21,20 +22,8 @@ WYQ_NS_BEGIN
 
 namespace {
 
-// Element accessors: the parts of element i, from two arrays or from interleaved elements.
-template <class T>
-struct TwoArrays {
-  const T* re;
-  const T* im;
-  T reOf(size_t i) const { return re[i]; }
-  T imOf(size_t i) const { return im[i]; }
-};
-template <class C>
-struct Interleaved {
-  const C* src;
-  auto reOf(size_t i) const { return src[i].re; }
-  auto imOf(size_t i) const { return src[i].im; }
-};
+using power::Interleaved;
+using power::TwoArrays;
 
 // The exact sum of squares of 16-bit parts, at most 2^31.
 template <class Src>
@@ -154,110 +143,26 @@ void ownsMagnitude_16sc_Sfs(const Wyq16sc* src, Wyq16s* dst, int32_t len, int32_
 WYQ_NS_END
 
 using namespace wyq::WYQ_CODE;
+using power::Interleaved;
+using power::TwoArrays;
 
-#define WYQ_CHECK2(a, b, d, len)             \
-  if (!(a) || !(b) || !(d)) return ErrNullPointer; \
-  if ((len) < 1) return ErrSize;
-#define WYQ_CHECK1(a, d, len)         \
-  if (!(a) || !(d)) return ErrNullPointer; \
-  if ((len) < 1) return ErrSize;
+WYQ_POWER_PARTS(wyqsMagnitude_32f, Wyq32f, Wyq32f, (ownsMagnitude_32f(srcRe, srcIm, dst, len), StatusOk))
+WYQ_POWER_PARTS(wyqsMagnitude_64f, Wyq64f, Wyq64f, (ownsMagnitude_64f(srcRe, srcIm, dst, len), StatusOk))
+WYQ_POWER_ELEMS(wyqsMagnitude_32fc, Wyq32fc, Wyq32f, (ownsMagnitude_32fc(src, dst, len), StatusOk))
+WYQ_POWER_PARTS(wyqsMagnitude_16s32f, Wyq16s, Wyq32f, (magnitude16s32f(TwoArrays<Wyq16s>{srcRe, srcIm}, dst, n), StatusOk))
+WYQ_POWER_ELEMS(wyqsMagnitude_16sc32f, Wyq16sc, Wyq32f, (magnitude16s32f(Interleaved<Wyq16sc>{src}, dst, n), StatusOk))
+WYQ_POWER_PARTS_SFS(wyqsMagnitude_16s_Sfs, Wyq16s, Wyq16s,
+                    (ownsMagnitude_16s_Sfs(srcRe, srcIm, dst, len, scaleFactor), StatusOk))
+WYQ_POWER_ELEMS_SFS(wyqsMagnitude_16sc_Sfs, Wyq16sc, Wyq16s, (ownsMagnitude_16sc_Sfs(src, dst, len, scaleFactor), StatusOk))
+WYQ_POWER_ELEMS_SFS(wyqsMagnitude_32sc_Sfs, Wyq32sc, Wyq32s, (magnitude32sc(src, dst, n, scaleFactor), StatusOk))
 
-extern "C" StatusCode WYQ_FN(wyqsMagnitude_32f)(const Wyq32f* srcRe, const Wyq32f* srcIm, Wyq32f* dst, int32_t len) {
-  WYQ_CHECK2(srcRe, srcIm, dst, len)
-  ownsMagnitude_32f(srcRe, srcIm, dst, len);
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsMagnitude_32f);
-extern "C" StatusCode WYQ_FN(wyqsMagnitude_64f)(const Wyq64f* srcRe, const Wyq64f* srcIm, Wyq64f* dst, int32_t len) {
-  WYQ_CHECK2(srcRe, srcIm, dst, len)
-  ownsMagnitude_64f(srcRe, srcIm, dst, len);
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsMagnitude_64f);
-extern "C" StatusCode WYQ_FN(wyqsMagnitude_32fc)(const Wyq32fc* src, Wyq32f* dst, int32_t len) {
-  WYQ_CHECK1(src, dst, len)
-  ownsMagnitude_32fc(src, dst, len);
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsMagnitude_32fc);
-extern "C" StatusCode WYQ_FN(wyqsMagnitude_16s32f)(const Wyq16s* srcRe, const Wyq16s* srcIm, Wyq32f* dst, int32_t len) {
-  WYQ_CHECK2(srcRe, srcIm, dst, len)
-  magnitude16s32f(TwoArrays<Wyq16s>{srcRe, srcIm}, dst, static_cast<size_t>(len));
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsMagnitude_16s32f);
-extern "C" StatusCode WYQ_FN(wyqsMagnitude_16sc32f)(const Wyq16sc* src, Wyq32f* dst, int32_t len) {
-  WYQ_CHECK1(src, dst, len)
-  magnitude16s32f(Interleaved<Wyq16sc>{src}, dst, static_cast<size_t>(len));
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsMagnitude_16sc32f);
-extern "C" StatusCode WYQ_FN(wyqsMagnitude_16s_Sfs)(const Wyq16s* srcRe, const Wyq16s* srcIm, Wyq16s* dst, int32_t len,
-                                                    int32_t scaleFactor) {
-  WYQ_CHECK2(srcRe, srcIm, dst, len)
-  ownsMagnitude_16s_Sfs(srcRe, srcIm, dst, len, scaleFactor);
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsMagnitude_16s_Sfs);
-extern "C" StatusCode WYQ_FN(wyqsMagnitude_16sc_Sfs)(const Wyq16sc* src, Wyq16s* dst, int32_t len, int32_t scaleFactor) {
-  WYQ_CHECK1(src, dst, len)
-  ownsMagnitude_16sc_Sfs(src, dst, len, scaleFactor);
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsMagnitude_16sc_Sfs);
-extern "C" StatusCode WYQ_FN(wyqsMagnitude_32sc_Sfs)(const Wyq32sc* src, Wyq32s* dst, int32_t len, int32_t scaleFactor) {
-  WYQ_CHECK1(src, dst, len)
-  magnitude32sc(src, dst, static_cast<size_t>(len), scaleFactor);
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsMagnitude_32sc_Sfs);
-
-extern "C" StatusCode WYQ_FN(wyqsPowerSpectr_32f)(const Wyq32f* srcRe, const Wyq32f* srcIm, Wyq32f* dst, int32_t len) {
-  WYQ_CHECK2(srcRe, srcIm, dst, len)
-  powerFloat(TwoArrays<Wyq32f>{srcRe, srcIm}, dst, static_cast<size_t>(len));
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPowerSpectr_32f);
-extern "C" StatusCode WYQ_FN(wyqsPowerSpectr_64f)(const Wyq64f* srcRe, const Wyq64f* srcIm, Wyq64f* dst, int32_t len) {
-  WYQ_CHECK2(srcRe, srcIm, dst, len)
-  powerFloat(TwoArrays<Wyq64f>{srcRe, srcIm}, dst, static_cast<size_t>(len));
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPowerSpectr_64f);
-extern "C" StatusCode WYQ_FN(wyqsPowerSpectr_32fc)(const Wyq32fc* src, Wyq32f* dst, int32_t len) {
-  WYQ_CHECK1(src, dst, len)
-  powerFloat(Interleaved<Wyq32fc>{src}, dst, static_cast<size_t>(len));
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPowerSpectr_32fc);
-extern "C" StatusCode WYQ_FN(wyqsPowerSpectr_64fc)(const Wyq64fc* src, Wyq64f* dst, int32_t len) {
-  WYQ_CHECK1(src, dst, len)
-  powerFloat(Interleaved<Wyq64fc>{src}, dst, static_cast<size_t>(len));
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPowerSpectr_64fc);
-extern "C" StatusCode WYQ_FN(wyqsPowerSpectr_16s32f)(const Wyq16s* srcRe, const Wyq16s* srcIm, Wyq32f* dst, int32_t len) {
-  WYQ_CHECK2(srcRe, srcIm, dst, len)
-  power16s32f(TwoArrays<Wyq16s>{srcRe, srcIm}, dst, static_cast<size_t>(len));
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPowerSpectr_16s32f);
-extern "C" StatusCode WYQ_FN(wyqsPowerSpectr_16sc32f)(const Wyq16sc* src, Wyq32f* dst, int32_t len) {
-  WYQ_CHECK1(src, dst, len)
-  power16s32f(Interleaved<Wyq16sc>{src}, dst, static_cast<size_t>(len));
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPowerSpectr_16sc32f);
-extern "C" StatusCode WYQ_FN(wyqsPowerSpectr_16s_Sfs)(const Wyq16s* srcRe, const Wyq16s* srcIm, Wyq16s* dst, int32_t len,
-                                                      int32_t scaleFactor) {
-  WYQ_CHECK2(srcRe, srcIm, dst, len)
-  power16s(TwoArrays<Wyq16s>{srcRe, srcIm}, dst, static_cast<size_t>(len), scaleFactor);
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPowerSpectr_16s_Sfs);
-extern "C" StatusCode WYQ_FN(wyqsPowerSpectr_16sc_Sfs)(const Wyq16sc* src, Wyq16s* dst, int32_t len, int32_t scaleFactor) {
-  WYQ_CHECK1(src, dst, len)
-  power16s(Interleaved<Wyq16sc>{src}, dst, static_cast<size_t>(len), scaleFactor);
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPowerSpectr_16sc_Sfs);
+WYQ_POWER_PARTS(wyqsPowerSpectr_32f, Wyq32f, Wyq32f, (powerFloat(TwoArrays<Wyq32f>{srcRe, srcIm}, dst, n), StatusOk))
+WYQ_POWER_PARTS(wyqsPowerSpectr_64f, Wyq64f, Wyq64f, (powerFloat(TwoArrays<Wyq64f>{srcRe, srcIm}, dst, n), StatusOk))
+WYQ_POWER_ELEMS(wyqsPowerSpectr_32fc, Wyq32fc, Wyq32f, (powerFloat(Interleaved<Wyq32fc>{src}, dst, n), StatusOk))
+WYQ_POWER_ELEMS(wyqsPowerSpectr_64fc, Wyq64fc, Wyq64f, (powerFloat(Interleaved<Wyq64fc>{src}, dst, n), StatusOk))
+WYQ_POWER_PARTS(wyqsPowerSpectr_16s32f, Wyq16s, Wyq32f, (power16s32f(TwoArrays<Wyq16s>{srcRe, srcIm}, dst, n), StatusOk))
+WYQ_POWER_ELEMS(wyqsPowerSpectr_16sc32f, Wyq16sc, Wyq32f, (power16s32f(Interleaved<Wyq16sc>{src}, dst, n), StatusOk))
+WYQ_POWER_PARTS_SFS(wyqsPowerSpectr_16s_Sfs, Wyq16s, Wyq16s,
+                    (power16s(TwoArrays<Wyq16s>{srcRe, srcIm}, dst, n, scaleFactor), StatusOk))
+WYQ_POWER_ELEMS_SFS(wyqsPowerSpectr_16sc_Sfs, Wyq16sc, Wyq16s,
+                    (power16s(Interleaved<Wyq16sc>{src}, dst, n, scaleFactor), StatusOk))

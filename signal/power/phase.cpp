@@ -16,9 +16,10 @@
 // 16-bit results theta 2^-sf: sf 0 to 2 and -28 to -1 the single-precision phase scaled by the float 2^-sf,
 // rounded to nearest even and saturated; from sf 3 on every result is 0 (|theta| / 8 < 1/2); below -28 the
 // double-precision scalar arctangent, rounded to float, scaled, rounded half away from zero and saturated.
-#include "signal/arith/arith_rows.h"
 #include "frame/fpenv.h"
+#include "signal/arith/arith_rows.h"
 #include "signal/math/scalar_math.h"
+#include "signal/power/entries.h"
 #include "signal/power/lanes.h"
 #include "signal/power/power.h"
 #include "wyq/wyqsignal.h"
@@ -120,14 +121,14 @@ void phase64Row(const Wyq64f* re, const Wyq64f* im, Wyq64f* dst, size_t n) {
 }
 
 // The single-precision phase of 16-bit sources into float blocks; out(x, i, count) takes each block.
-template <class Re, class Im, class Out>
-inline void phase16Blocks(size_t n, Re reOf, Im imOf, Out out) {
+template <class Src, class Out>
+inline void phase16Blocks(const Src& s, size_t n, Out out) {
   power::stagedBlocks<Wyq32f>(
       n,
       [&](Wyq32f* re, Wyq32f* im, size_t i, size_t count) {
         for (size_t j = 0; j < count; ++j) {
-          re[j] = static_cast<Wyq32f>(reOf(i + j));
-          im[j] = static_cast<Wyq32f>(imOf(i + j));
+          re[j] = static_cast<Wyq32f>(s.reOf(i + j));
+          im[j] = static_cast<Wyq32f>(s.imOf(i + j));
         }
       },
       [&](Wyq32f* re, Wyq32f* im, size_t i, size_t count) {
@@ -136,14 +137,14 @@ inline void phase16Blocks(size_t n, Re reOf, Im imOf, Out out) {
       });
 }
 
-template <class Re, class Im>
-void phase16Scaled(size_t n, Re reOf, Im imOf, Wyq16s* dst, int32_t sf) {
+template <class Src>
+void phase16Scaled(const Src& s, size_t n, Wyq16s* dst, int32_t sf) {
   if (sf >= 3) {
     zeroFill(dst, n);
   } else if (sf >= -28) {
     const auto env = FpEnvGuard::rounding(0);
     const float k = bitsF(static_cast<uint32_t>(127 - sf) << 23);
-    phase16Blocks(n, reOf, imOf, [&](const Wyq32f* th, size_t i, size_t count) {
+    phase16Blocks(s, n, [&](const Wyq32f* th, size_t i, size_t count) {
       for (size_t j = 0; j < count; ++j) {
         const float v = th[j] * k;  // |v| <= pi 2^28, inside the int32 range
         dst[i + j] = satTo<Wyq16s>(simd::toInt32(v));
@@ -153,7 +154,7 @@ void phase16Scaled(size_t n, Re reOf, Im imOf, Wyq16s* dst, int32_t sf) {
     // 2^-sf as a float, held at 2^127 beyond: every non-zero phase saturates long before.
     const float k = bitsF(static_cast<uint32_t>(127 + (sf < -127 ? 127 : -sf)) << 23);
     for (size_t i = 0; i < n; ++i) {
-      const float v = static_cast<float>(wyqsAtan2One(imOf(i), reOf(i))) * k;
+      const float v = static_cast<float>(wyqsAtan2One(s.imOf(i), s.reOf(i))) * k;
       const float r = v < 0 ? v - 0.5f : v + 0.5f;
       dst[i] = r > 32767.0f ? Wyq16s(32767) : r < -32768.0f ? Wyq16s(-32768) : static_cast<Wyq16s>(static_cast<int32_t>(r));
     }
@@ -184,67 +185,26 @@ void ownsPhase_64fc(const Wyq64fc* src, Wyq64f* dst, int32_t len) {
 WYQ_NS_END
 
 using namespace wyq::WYQ_CODE;
+using power::Interleaved;
+using power::TwoArrays;
 
-extern "C" StatusCode WYQ_FN(wyqsPhase_32f)(const Wyq32f* srcRe, const Wyq32f* srcIm, Wyq32f* dst, int32_t len) {
-  if (!srcRe || !srcIm || !dst) return ErrNullPointer;
-  if (len < 1) return ErrSize;
-  ownsPhase_32f(srcRe, srcIm, dst, len);
+namespace {
+
+// Copies each float block of the 16-bit phase to the destination.
+template <class Src>
+StatusCode phase16s32f(const Src& s, Wyq32f* dst, size_t n) {
+  phase16Blocks(s, n, [&](const Wyq32f* th, size_t i, size_t count) { __builtin_memcpy(dst + i, th, count * sizeof(Wyq32f)); });
   return StatusOk;
 }
-WYQ_CHECK_SIGNATURE(wyqsPhase_32f);
-extern "C" StatusCode WYQ_FN(wyqsPhase_32fc)(const Wyq32fc* src, Wyq32f* dst, int32_t len) {
-  if (!src || !dst) return ErrNullPointer;
-  if (len < 1) return ErrSize;
-  ownsPhase_32fc(src, dst, len);
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPhase_32fc);
-extern "C" StatusCode WYQ_FN(wyqsPhase_64f)(const Wyq64f* srcRe, const Wyq64f* srcIm, Wyq64f* dst, int32_t len) {
-  if (!srcRe || !srcIm || !dst) return ErrNullPointer;
-  if (len < 1) return ErrSize;
-  ownsPhase_64f(srcRe, srcIm, dst, len);
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPhase_64f);
-extern "C" StatusCode WYQ_FN(wyqsPhase_64fc)(const Wyq64fc* src, Wyq64f* dst, int32_t len) {
-  if (!src || !dst) return ErrNullPointer;
-  if (len < 1) return ErrSize;
-  ownsPhase_64fc(src, dst, len);
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPhase_64fc);
-extern "C" StatusCode WYQ_FN(wyqsPhase_16s32f)(const Wyq16s* srcRe, const Wyq16s* srcIm, Wyq32f* dst, int32_t len) {
-  if (!srcRe || !srcIm || !dst) return ErrNullPointer;
-  if (len < 1) return ErrSize;
-  phase16Blocks(
-      static_cast<size_t>(len), [&](size_t i) { return srcRe[i]; }, [&](size_t i) { return srcIm[i]; },
-      [&](const Wyq32f* th, size_t i, size_t count) { __builtin_memcpy(dst + i, th, count * sizeof(Wyq32f)); });
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPhase_16s32f);
-extern "C" StatusCode WYQ_FN(wyqsPhase_16sc32f)(const Wyq16sc* src, Wyq32f* dst, int32_t len) {
-  if (!src || !dst) return ErrNullPointer;
-  if (len < 1) return ErrSize;
-  phase16Blocks(
-      static_cast<size_t>(len), [&](size_t i) { return src[i].re; }, [&](size_t i) { return src[i].im; },
-      [&](const Wyq32f* th, size_t i, size_t count) { __builtin_memcpy(dst + i, th, count * sizeof(Wyq32f)); });
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPhase_16sc32f);
-extern "C" StatusCode WYQ_FN(wyqsPhase_16s_Sfs)(const Wyq16s* srcRe, const Wyq16s* srcIm, Wyq16s* dst, int32_t len,
-                                                int32_t scaleFactor) {
-  if (!srcRe || !srcIm || !dst) return ErrNullPointer;
-  if (len < 1) return ErrSize;
-  phase16Scaled(
-      static_cast<size_t>(len), [&](size_t i) { return srcRe[i]; }, [&](size_t i) { return srcIm[i]; }, dst, scaleFactor);
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPhase_16s_Sfs);
-extern "C" StatusCode WYQ_FN(wyqsPhase_16sc_Sfs)(const Wyq16sc* src, Wyq16s* dst, int32_t len, int32_t scaleFactor) {
-  if (!src || !dst) return ErrNullPointer;
-  if (len < 1) return ErrSize;
-  phase16Scaled(
-      static_cast<size_t>(len), [&](size_t i) { return src[i].re; }, [&](size_t i) { return src[i].im; }, dst, scaleFactor);
-  return StatusOk;
-}
-WYQ_CHECK_SIGNATURE(wyqsPhase_16sc_Sfs);
+
+}  // namespace
+
+WYQ_POWER_PARTS(wyqsPhase_32f, Wyq32f, Wyq32f, (ownsPhase_32f(srcRe, srcIm, dst, len), StatusOk))
+WYQ_POWER_ELEMS(wyqsPhase_32fc, Wyq32fc, Wyq32f, (ownsPhase_32fc(src, dst, len), StatusOk))
+WYQ_POWER_PARTS(wyqsPhase_64f, Wyq64f, Wyq64f, (ownsPhase_64f(srcRe, srcIm, dst, len), StatusOk))
+WYQ_POWER_ELEMS(wyqsPhase_64fc, Wyq64fc, Wyq64f, (ownsPhase_64fc(src, dst, len), StatusOk))
+WYQ_POWER_PARTS(wyqsPhase_16s32f, Wyq16s, Wyq32f, phase16s32f(TwoArrays<Wyq16s>{srcRe, srcIm}, dst, n))
+WYQ_POWER_ELEMS(wyqsPhase_16sc32f, Wyq16sc, Wyq32f, phase16s32f(Interleaved<Wyq16sc>{src}, dst, n))
+WYQ_POWER_PARTS_SFS(wyqsPhase_16s_Sfs, Wyq16s, Wyq16s,
+                    (phase16Scaled(TwoArrays<Wyq16s>{srcRe, srcIm}, n, dst, scaleFactor), StatusOk))
+WYQ_POWER_ELEMS_SFS(wyqsPhase_16sc_Sfs, Wyq16sc, Wyq16s, (phase16Scaled(Interleaved<Wyq16sc>{src}, n, dst, scaleFactor), StatusOk))

@@ -121,6 +121,23 @@ auto int16Fill() {
   };
 }
 
+// The two-array and the interleaved 16-bit form at one scale factor: elem(re, im) the element.
+template <class Elem, class Parts, class Elems>
+void sweepSixteen(Elem elem, Parts parts, Elems elems, int sf) {
+  sweepRow<Wyq16s, 2, Wyq16s, 1>(
+      int16Fill(), [&](const Wyq16s* s, Wyq16s* d, int n) { return parts(s, s + n, d, n, sf); },
+      [&](const Wyq16s* s, Wyq16s* w, int n) {
+        for (int i = 0; i < n; ++i) w[i] = elem(s[i], s[n + i]);
+      },
+      Shape::Light);
+  sweepRow<Wyq16s, 2, Wyq16s, 1>(
+      int16Fill(), [&](const Wyq16s* s, Wyq16s* d, int n) { return elems(reinterpret_cast<const Wyq16sc*>(s), d, n, sf); },
+      [&](const Wyq16s* s, Wyq16s* w, int n) {
+        for (int i = 0; i < n; ++i) w[i] = elem(s[2 * i], s[2 * i + 1]);
+      },
+      Shape::Light);
+}
+
 TEST(Magnitude, IntegerFormsRoundHalfToEven) {
   for (int sf : pw::scaleFactors()) {
     SCOPED_TRACE(sf);
@@ -128,21 +145,7 @@ TEST(Magnitude, IntegerFormsRoundHalfToEven) {
       const uint64_t s = static_cast<uint64_t>(int64_t{a} * a + int64_t{b} * b);
       return static_cast<Wyq16s>(pw::rootScaled(s, sf, 32767));
     };
-    auto ref2 = [&](const Wyq16s* s, Wyq16s* w, int n) {
-      for (int i = 0; i < n; ++i) w[i] = elem(s[i], s[n + i]);
-    };
-    sweepRow<Wyq16s, 2, Wyq16s, 1>(
-        int16Fill(), [&](const Wyq16s* s, Wyq16s* d, int n) { return wyqsMagnitude_16s_Sfs(s, s + n, d, n, sf); }, ref2,
-        Shape::Light);
-    auto refc = [&](const Wyq16s* s, Wyq16s* w, int n) {
-      for (int i = 0; i < n; ++i) w[i] = elem(s[2 * i], s[2 * i + 1]);
-    };
-    sweepRow<Wyq16s, 2, Wyq16s, 1>(
-        int16Fill(),
-        [&](const Wyq16s* s, Wyq16s* d, int n) {
-          return wyqsMagnitude_16sc_Sfs(reinterpret_cast<const Wyq16sc*>(s), d, n, sf);
-        },
-        refc, Shape::Light);
+    sweepSixteen(elem, wyqsMagnitude_16s_Sfs, wyqsMagnitude_16sc_Sfs, sf);
   }
 }
 
@@ -258,21 +261,7 @@ TEST(PowerSpectrum, IntegerFormsTruncate) {
       if (-sf > 20) return 32767;
       return static_cast<Wyq16s>(std::min<int64_t>(s << -sf, 32767));
     };
-    auto ref2 = [&](const Wyq16s* s, Wyq16s* w, int n) {
-      for (int i = 0; i < n; ++i) w[i] = elem(s[i], s[n + i]);
-    };
-    sweepRow<Wyq16s, 2, Wyq16s, 1>(
-        int16Fill(), [&](const Wyq16s* s, Wyq16s* d, int n) { return wyqsPowerSpectr_16s_Sfs(s, s + n, d, n, sf); }, ref2,
-        Shape::Light);
-    auto refc = [&](const Wyq16s* s, Wyq16s* w, int n) {
-      for (int i = 0; i < n; ++i) w[i] = elem(s[2 * i], s[2 * i + 1]);
-    };
-    sweepRow<Wyq16s, 2, Wyq16s, 1>(
-        int16Fill(),
-        [&](const Wyq16s* s, Wyq16s* d, int n) {
-          return wyqsPowerSpectr_16sc_Sfs(reinterpret_cast<const Wyq16sc*>(s), d, n, sf);
-        },
-        refc, Shape::Light);
+    sweepSixteen(elem, wyqsPowerSpectr_16s_Sfs, wyqsPowerSpectr_16sc_Sfs, sf);
   }
   auto one = [](Wyq16s a, Wyq16s b, int sf) {
     Wyq16s d = -1;
