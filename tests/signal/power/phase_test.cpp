@@ -197,6 +197,18 @@ TEST(Phase, ScaledSixteenBitPhases) {
         },
         Shape::Light);
   }
+  // The scalar arctangent of the large magnifications leaves the x87 control word as it found it.
+  for (uint16_t cw : {uint16_t{0x037F}, uint16_t{0x027F}, uint16_t{0x0C7F}}) {
+    uint16_t saved, after;
+    __asm__ volatile("fnstcw %0" : "=m"(saved));
+    __asm__ volatile("fldcw %0" : : "m"(cw));
+    const Wyq16s a[3] = {1, -5, 0}, b[3] = {0, 7, -1};
+    Wyq16s o[3];
+    wyqsPhase_16s_Sfs(a, b, o, 3, -40);
+    __asm__ volatile("fnstcw %0" : "=m"(after));
+    __asm__ volatile("fldcw %0" : : "m"(saved));
+    EXPECT_EQ(after, cw);
+  }
   // The caller's rounding mode does not reach the rounding of the scaled phase.
   const Wyq16s re = -1, im = 0;
   Wyq16s d = 0;
