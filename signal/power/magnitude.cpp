@@ -114,8 +114,10 @@ inline void power16s(const Src& s, Wyq16s* dst, size_t n, int32_t sf) {
   }
 }
 
+// The destination never overlaps a source (different element types, or not an in-place form).
 template <class T, class Src>
 inline void powerFloat(const Src& s, T* dst, size_t n) {
+#pragma GCC ivdep
   for (size_t i = 0; i < n; ++i) {
     const T re = s.reOf(i), im = s.imOf(i);
     dst[i] = re * re + im * im;

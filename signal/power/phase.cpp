@@ -102,21 +102,30 @@ inline V phaseDouble(V re, V im, uint32_t& marked) {
   return simd::orSign(th, im);
 }
 
+// Whole registers, then the last partial one; the marked lanes of each are redone one at a time.
 void phase64Row(const Wyq64f* re, const Wyq64f* im, Wyq64f* dst, size_t n) {
   using V = power::FReg<double>;
   constexpr size_t N = simd::Lanes<V>::kN;
-  for (size_t i = 0; i < n; i += N) {
-    const int r = n - i < N ? static_cast<int>(n - i) : static_cast<int>(N);
-    const V x = simd::loadPartial<V>(re + i, r), y = simd::loadPartial<V>(im + i, r);
-    uint32_t marked;
-    const V th = phaseDouble(x, y, marked);
-    simd::storePartial(dst + i, th, r);
-    marked &= simd::allLanes(r);
+  auto fixMarked = [&](size_t i, V x, V y, uint32_t marked) {
     while (marked) {
       const int j = __builtin_ctz(marked);
       marked &= marked - 1;
       dst[i + j] = phaseSpecial(x[j], y[j]);
     }
+  };
+  size_t i = 0;
+  for (; i + N <= n; i += N) {
+    const V x = simd::load<V>(re + i), y = simd::load<V>(im + i);
+    uint32_t marked;
+    simd::store(dst + i, phaseDouble(x, y, marked));
+    if (marked) fixMarked(i, x, y, marked);
+  }
+  if (i < n) {
+    const int r = static_cast<int>(n - i);
+    const V x = simd::loadPartial<V>(re + i, r), y = simd::loadPartial<V>(im + i, r);
+    uint32_t marked;
+    simd::storePartial(dst + i, phaseDouble(x, y, marked), r);
+    fixMarked(i, x, y, marked & simd::allLanes(r));
   }
 }
 

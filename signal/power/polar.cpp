@@ -54,12 +54,20 @@ inline void sinCos(V th, V& s, V& c) {
   c = simd::as<V>(simd::as<I>(sinPoly(simd::absBits(minusPi(th, h)))) ^ odd);
 }
 
+// store(i, count, re, im) takes each register's results: whole registers, then the last partial one.
 template <class Store>
 inline void polarRow(const Wyq32f* magn, const Wyq32f* phase, size_t n, Store store) {
   using V = power::FReg<Wyq32f>;
   constexpr size_t N = simd::Lanes<V>::kN;
-  for (size_t i = 0; i < n; i += N) {
-    const int r = n - i < N ? static_cast<int>(n - i) : static_cast<int>(N);
+  size_t i = 0;
+  for (; i + N <= n; i += N) {
+    const V m = simd::load<V>(magn + i);
+    V s, c;
+    sinCos(simd::load<V>(phase + i), s, c);
+    store(i, static_cast<int>(N), m * c, m * s);
+  }
+  if (i < n) {
+    const int r = static_cast<int>(n - i);
     const V m = simd::loadPartial<V>(magn + i, r);
     V s, c;
     sinCos(simd::loadPartial<V>(phase + i, r), s, c);
@@ -126,8 +134,13 @@ extern "C" StatusCode WYQ_FN(wyqsPolarToCart_32f)(const Wyq32f* srcMagn, const W
   if (!srcMagn || !srcPhase || !dstRe || !dstIm) return ErrNullPointer;
   if (len < 1) return ErrSize;
   polarRow(srcMagn, srcPhase, static_cast<size_t>(len), [&](size_t i, int r, auto re, auto im) {
-    simd::storePartial(dstRe + i, re, r);
-    simd::storePartial(dstIm + i, im, r);
+    if (r == static_cast<int>(simd::Lanes<decltype(re)>::kN)) {
+      simd::store(dstRe + i, re);
+      simd::store(dstIm + i, im);
+    } else {
+      simd::storePartial(dstRe + i, re, r);
+      simd::storePartial(dstIm + i, im, r);
+    }
   });
   return StatusOk;
 }

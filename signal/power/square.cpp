@@ -11,12 +11,20 @@
 
 WYQ_NS_BEGIN
 
-void ownsSqr_32f(const Wyq32f* src, Wyq32f* dst, int32_t len) {
-  mapRow(src, dst, len, [](Wyq32f x) { return x * x; });
+namespace {
+
+// A destination equal to the source is exact (each element is read before its own position is written);
+// other overlaps are not supported, so iterations carry no dependence.
+template <class T>
+inline void squareRow(const T* src, T* dst, size_t n) {
+#pragma GCC ivdep
+  for (size_t i = 0; i < n; ++i) dst[i] = src[i] * src[i];
 }
-void ownsSqr_64f(const Wyq64f* src, Wyq64f* dst, int32_t len) {
-  mapRow(src, dst, len, [](Wyq64f x) { return x * x; });
-}
+
+}  // namespace
+
+void ownsSqr_32f(const Wyq32f* src, Wyq32f* dst, int32_t len) { squareRow(src, dst, static_cast<size_t>(len)); }
+void ownsSqr_64f(const Wyq64f* src, Wyq64f* dst, int32_t len) { squareRow(src, dst, static_cast<size_t>(len)); }
 void ownsSqr_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len) {
   mapRow(src, dst, len, [](Wyq32fc z) {
     const double p = static_cast<double>(z.re) * static_cast<double>(z.im);  // exact
