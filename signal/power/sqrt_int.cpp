@@ -22,14 +22,14 @@ WYQ_NS_BEGIN
 
 namespace {
 
-// The rounded roots of a row of integers; Lo and Hi bound the scale factors that compute, lim is the
-// destination's maximum. Returns whether an element was negative.
 template <class S>
 inline bool isNegative(S x) {
   if constexpr (std::is_signed_v<S>) return x < 0;
   else return false;
 }
 
+// The rounded roots of a row of integers; lo and hi bound the scale factors that compute, lim is the
+// destination's maximum. Returns whether an element was negative.
 template <class S, class D>
 bool intRoots(const S* src, D* dst, size_t n, int32_t sf, int32_t lo, int32_t hi, double lim) {
   bool negative = false;

@@ -1,6 +1,6 @@
 // Exact references of the power family, written from the definitions: the scale-factor convention on
-// exact integers (RNE(e * 2^-sf), saturated) and integer square roots rounded half to even, all in 128-bit
-// integer arithmetic; plus the position check of the floating forms.
+// exact integers (RNE(e * 2^-sf), saturated) and integer square roots rounded half to even, in 64-bit
+// integer arithmetic that stays exact over the family's ranges (so the 32-bit builds of the tests share it).
 #ifndef WYQ_TESTS_SIGNAL_POWER_REFERENCE_H
 #define WYQ_TESTS_SIGNAL_POWER_REFERENCE_H
 
@@ -9,26 +9,23 @@
 
 namespace wyq::test::power {
 
-using I128 = __int128;
-
-// RNE(e * 2^-sf) for any sf, then limited to [lo, hi].
-inline int64_t scaled(I128 e, int sf, int64_t lo, int64_t hi) {
-  I128 r;
+// RNE(e * 2^-sf) for any sf, then limited to [lo, hi]; |e| < 2^33 (every exact result of the family).
+inline int64_t scaled(int64_t e, int sf, int64_t lo, int64_t hi) {
+  int64_t r;
   if (sf <= 0) {
     const int k = -sf;
     if (e == 0) return 0;
-    if (k > 60) return e > 0 ? hi : lo;
-    r = e * (static_cast<I128>(1) << k);
-  } else if (sf > 100) {
+    if (k > 30) return e > 0 ? hi : lo;  // |e| 2^31 is beyond every destination
+    r = e * (int64_t{1} << k);           // below 2^63
+  } else if (sf > 40) {
     r = 0;
   } else {
-    const I128 d = static_cast<I128>(1) << sf;
-    I128 q = e / d, rem = e % d;
-    if (rem < 0) rem += d, q -= 1;  // floor division
-    const I128 twice = 2 * rem;
+    const int64_t d = int64_t{1} << sf;
+    const int64_t q = e >= 0 ? e / d : -((-e + d - 1) / d);  // floor division
+    const int64_t twice = 2 * (e - q * d);
     r = q + ((twice > d || (twice == d && (q & 1))) ? 1 : 0);
   }
-  return r < lo ? lo : (r > hi ? hi : static_cast<int64_t>(r));
+  return r < lo ? lo : (r > hi ? hi : r);
 }
 
 inline uint64_t isqrt(uint64_t x) {
@@ -44,25 +41,25 @@ inline uint64_t isqrt(uint64_t x) {
   return r;
 }
 
-// min(RNE(sqrt(x) * 2^-sf), hi) for an integer x >= 0.
+// min(RNE(sqrt(x) * 2^-sf), hi) for an integer 0 <= x < 2^32.
 inline int64_t rootScaled(uint64_t x, int sf, int64_t hi) {
   if (x == 0) return 0;
   if (sf <= 0) {
     const int k = -sf;
-    if (k > 16) return hi;
-    const I128 X = static_cast<I128>(x) << (2 * k);
-    if (X >> 62) return hi;  // the root is at least 2^31
-    const uint64_t X64 = static_cast<uint64_t>(X), r = isqrt(X64);
-    const uint64_t v = r + (X64 - r * r > r ? 1 : 0);  // no root of an integer is a half
+    if (k > 16 || (x >> (62 - 2 * k)) != 0) return hi;  // the root is at least 2^31
+    const uint64_t X = x << (2 * k), r = isqrt(X);
+    const uint64_t v = r + (X - r * r > r ? 1 : 0);  // no root of an integer is a half
     return v > static_cast<uint64_t>(hi) ? hi : static_cast<int64_t>(v);
   }
   if (sf > 40) return 0;
-  const I128 D = static_cast<I128>(1) << sf;
-  const I128 h = static_cast<I128>(isqrt(x)) / D;  // floor(sqrt(x) / D)
-  const I128 mid = (2 * h + 1) * D;                // twice the half point
-  const I128 lhs = 4 * static_cast<I128>(x), rhs = mid * mid;
-  const I128 v = h + ((lhs > rhs || (lhs == rhs && (h & 1))) ? 1 : 0);
-  return v > hi ? hi : static_cast<int64_t>(v);
+  const uint64_t D = uint64_t{1} << sf;
+  const uint64_t h = isqrt(x) / D;  // floor(sqrt(x) / D)
+  const uint64_t mid = (2 * h + 1) * D;  // twice the half point
+  // sqrt(x) against mid / 2, as 4x against mid^2 (mid beyond 2^17 is beyond 2 sqrt(x) < 2^17).
+  const bool above = mid <= (uint64_t{1} << 17) && 4 * x > mid * mid;
+  const bool tie = mid <= (uint64_t{1} << 17) && 4 * x == mid * mid;
+  const uint64_t v = h + ((above || (tie && (h & 1))) ? 1 : 0);
+  return v > static_cast<uint64_t>(hi) ? hi : static_cast<int64_t>(v);
 }
 
 // Scale factors at every class boundary the integer forms have, and far beyond them.
