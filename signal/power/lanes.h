@@ -14,6 +14,9 @@
 WYQ_NS_BEGIN
 namespace power {
 
+// A float constant from its bit pattern (the polynomial coefficients are given as patterns).
+constexpr float bitsF(uint32_t u) { return __builtin_bit_cast(float, u); }
+
 // The register of the build's floating width holding T lanes.
 template <class T>
 using FReg = simd::Vec<T, simd::kFloatBytes>;

@@ -19,7 +19,7 @@ WYQ_NS_BEGIN
 
 namespace {
 
-constexpr float bitsF(uint32_t u) { return __builtin_bit_cast(float, u); }
+using power::bitsF;
 
 template <class V>
 inline V minusPi(V x, V n) {
