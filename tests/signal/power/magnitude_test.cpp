@@ -258,7 +258,7 @@ TEST(PowerSpectrum, IntegerFormsTruncate) {
       const int64_t s = int64_t{a} * a + int64_t{b} * b;
       if (sf >= 0) return static_cast<Wyq16s>(std::min<int64_t>(sf >= 40 ? 0 : s >> sf, 32767));
       if (s == 0) return 0;
-      if (-sf > 20) return 32767;
+      if (sf < -20) return 32767;
       return static_cast<Wyq16s>(std::min<int64_t>(s << -sf, 32767));
     };
     sweepSixteen(elem, wyqsPowerSpectr_16s_Sfs, wyqsPowerSpectr_16sc_Sfs, sf);

@@ -13,7 +13,7 @@ namespace wyq::test::power {
 inline int64_t scaled(int64_t e, int sf, int64_t lo, int64_t hi) {
   int64_t r;
   if (sf <= 0) {
-    const int k = -sf;
+    const int64_t k = -static_cast<int64_t>(sf);  // sf may be INT32_MIN
     if (e == 0) return 0;
     if (k > 30) return e > 0 ? hi : lo;  // |e| 2^31 is beyond every destination
     r = e * (int64_t{1} << k);           // below 2^63
@@ -45,7 +45,7 @@ inline uint64_t isqrt(uint64_t x) {
 inline int64_t rootScaled(uint64_t x, int sf, int64_t hi) {
   if (x == 0) return 0;
   if (sf <= 0) {
-    const int k = -sf;
+    const int64_t k = -static_cast<int64_t>(sf);
     if (k > 16 || (x >> (62 - 2 * k)) != 0) return hi;  // the root is at least 2^31
     const uint64_t X = x << (2 * k), r = isqrt(X);
     const uint64_t v = r + (X - r * r > r ? 1 : 0);  // no root of an integer is a half
