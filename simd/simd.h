@@ -1512,13 +1512,15 @@ WYQ_SIMD_INLINE Vec<float, sizeof(I)> gather(const float* table, I index) {
 #endif
 }
 
-// The single-precision estimate of 1/x for double lanes: x rounded to float, estimated, widened (the
-// logarithm kernels choose a table row by it).
+// The single-precision estimate of 1/x for double lanes: x rounded to float, estimated (RCPPS), widened (the
+// logarithm kernels choose a table row by it; the double phase seeds its reciprocal with it).
 template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V rcpEstimateViaFloat(V x) {
+  static_assert(std::is_same_v<typename Lanes<V>::T, double>, "double lanes");
   if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_cvtps_pd(_mm_rcp_ps(_mm256_cvtpd_ps(nat(x)))));
   else return fromNat<V>(_mm_cvtps_pd(_mm_rcp_ps(_mm_cvtpd_ps(nat(x)))));
 }
+WYQ_SIMD_LIFT(rcpEstimateViaFloat)
 
 #undef WYQ_SIMD_LIFT
 

@@ -621,6 +621,90 @@ StatusCode wyqsDivCRev_32f_I(Wyq32f val, Wyq32f* srcDst, int32_t len);
  * len checked first (below 1: ErrSize), then src and dst (ErrNullPointer); never a warning. */
 StatusCode wyqsMagnitude_64fc(const Wyq64fc* src, Wyq64f* dst, int32_t len);
 
+/* --- squares, square roots, magnitudes, power spectra, phases, polar conversions --- */
+/* Checks: pointers in argument order (ErrNullPointer), then len below 1 (ErrSize); nothing is written on an
+ * error. Integer results are sat(RNE(exact * 2^-scaleFactor)) unless noted; no scale factor is rejected.
+ * Results never depend on an element's position in the vector. */
+/* Square: floats x * x; 32fc (re + im)(re - im) and 2 re im rounded once; 64fc (re - im)(im + re) and
+ * re im + re im. */
+StatusCode wyqsSqr_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSqr_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsSqr_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsSqr_64f_I(Wyq64f* srcDst, int32_t len);
+StatusCode wyqsSqr_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSqr_32fc_I(Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsSqr_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSqr_64fc_I(Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsSqr_8u_Sfs(const Wyq8u* src, Wyq8u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqr_8u_ISfs(Wyq8u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqr_16u_Sfs(const Wyq16u* src, Wyq16u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqr_16u_ISfs(Wyq16u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqr_16s_Sfs(const Wyq16s* src, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqr_16s_ISfs(Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqr_16sc_Sfs(const Wyq16sc* src, Wyq16sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqr_16sc_ISfs(Wyq16sc* srcDst, int32_t len, int32_t scaleFactor);
+/* Square root: real forms correctly rounded, WarnSqrtNegative when an element compares below zero (its
+ * result the default NaN); the 32f form masks exceptions for the call. Complex forms: the principal root,
+ * the imaginary part with the sign bit of im; never a warning. Integer forms: negative inputs give 0 and
+ * WarnSqrtNegative; 16sc rounds in the caller's rounding mode. */
+StatusCode wyqsSqrt_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSqrt_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsSqrt_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsSqrt_64f_I(Wyq64f* srcDst, int32_t len);
+StatusCode wyqsSqrt_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSqrt_32fc_I(Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsSqrt_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSqrt_64fc_I(Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsSqrt_8u_Sfs(const Wyq8u* src, Wyq8u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqrt_8u_ISfs(Wyq8u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqrt_16u_Sfs(const Wyq16u* src, Wyq16u* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqrt_16u_ISfs(Wyq16u* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqrt_16s_Sfs(const Wyq16s* src, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqrt_16s_ISfs(Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqrt_32s16s_Sfs(const Wyq32s* src, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqrt_16sc_Sfs(const Wyq16sc* src, Wyq16sc* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsSqrt_16sc_ISfs(Wyq16sc* srcDst, int32_t len, int32_t scaleFactor);
+/* Magnitude sqrt(re^2 + im^2): floating forms the correctly rounded root of the sum formed in the element
+ * precision (16s: exact, rounded to float); integer forms rounded half to even and limited to the maximum. */
+StatusCode wyqsMagnitude_16s32f(const Wyq16s* srcRe, const Wyq16s* srcIm, Wyq32f* dst, int32_t len);
+StatusCode wyqsMagnitude_16sc32f(const Wyq16sc* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsMagnitude_16s_Sfs(const Wyq16s* srcRe, const Wyq16s* srcIm, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMagnitude_16sc_Sfs(const Wyq16sc* src, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMagnitude_32f(const Wyq32f* srcRe, const Wyq32f* srcIm, Wyq32f* dst, int32_t len);
+StatusCode wyqsMagnitude_32fc(const Wyq32fc* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsMagnitude_32sc_Sfs(const Wyq32sc* src, Wyq32s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsMagnitude_64f(const Wyq64f* srcRe, const Wyq64f* srcIm, Wyq64f* dst, int32_t len);
+/* Power spectrum re^2 + im^2; the 16-bit integer forms truncate for positive scale factors. */
+StatusCode wyqsPowerSpectr_16s32f(const Wyq16s* srcRe, const Wyq16s* srcIm, Wyq32f* dst, int32_t len);
+StatusCode wyqsPowerSpectr_16sc32f(const Wyq16sc* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsPowerSpectr_16s_Sfs(const Wyq16s* srcRe, const Wyq16s* srcIm, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsPowerSpectr_16sc_Sfs(const Wyq16sc* src, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsPowerSpectr_32f(const Wyq32f* srcRe, const Wyq32f* srcIm, Wyq32f* dst, int32_t len);
+StatusCode wyqsPowerSpectr_32fc(const Wyq32fc* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsPowerSpectr_64f(const Wyq64f* srcRe, const Wyq64f* srcIm, Wyq64f* dst, int32_t len);
+StatusCode wyqsPowerSpectr_64fc(const Wyq64fc* src, Wyq64f* dst, int32_t len);
+/* Phase atan2(im, re) in [-pi, pi] by rational arctangents (single precision within 4e-7 of the angle,
+ * double within 5e-15 relative);
+ * 16-bit results theta * 2^-scaleFactor rounded and saturated, all zeros from scale factor 3 on. */
+StatusCode wyqsPhase_32f(const Wyq32f* srcRe, const Wyq32f* srcIm, Wyq32f* dst, int32_t len);
+StatusCode wyqsPhase_32fc(const Wyq32fc* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsPhase_64f(const Wyq64f* srcRe, const Wyq64f* srcIm, Wyq64f* dst, int32_t len);
+StatusCode wyqsPhase_64fc(const Wyq64fc* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsPhase_16s32f(const Wyq16s* srcRe, const Wyq16s* srcIm, Wyq32f* dst, int32_t len);
+StatusCode wyqsPhase_16sc32f(const Wyq16sc* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsPhase_16s_Sfs(const Wyq16s* srcRe, const Wyq16s* srcIm, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsPhase_16sc_Sfs(const Wyq16sc* src, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+/* Cartesian to polar: the magnitude, then (whatever it returned) the phase; the magnitude's status when it
+ * is not StatusOk, else the phase's. Polar to Cartesian: re = m cos(theta), im = m sin(theta). */
+StatusCode wyqsCartToPolar_32f(const Wyq32f* srcRe, const Wyq32f* srcIm, Wyq32f* dstMagn, Wyq32f* dstPhase, int32_t len);
+StatusCode wyqsCartToPolar_32fc(const Wyq32fc* src, Wyq32f* dstMagn, Wyq32f* dstPhase, int32_t len);
+StatusCode wyqsCartToPolar_64f(const Wyq64f* srcRe, const Wyq64f* srcIm, Wyq64f* dstMagn, Wyq64f* dstPhase, int32_t len);
+StatusCode wyqsCartToPolar_64fc(const Wyq64fc* src, Wyq64f* dstMagn, Wyq64f* dstPhase, int32_t len);
+StatusCode wyqsCartToPolar_16sc_Sfs(const Wyq16sc* src, Wyq16s* dstMagn, Wyq16s* dstPhase, int32_t len,
+                                    int32_t magnScaleFactor, int32_t phaseScaleFactor);
+StatusCode wyqsPolarToCart_32f(const Wyq32f* srcMagn, const Wyq32f* srcPhase, Wyq32f* dstRe, Wyq32f* dstIm, int32_t len);
+StatusCode wyqsPolarToCart_32fc(const Wyq32f* srcMagn, const Wyq32f* srcPhase, Wyq32fc* dst, int32_t len);
+
 /* --- extrema, element-wise extrema, order and range queries, sorts, median filter, zero crossings --- */
 /* Largest and smallest element or magnitude. Magnitudes: 16s by saturating negation (-32768 gives 32767),
  * 32s written as 2147483647 for -2147483648, floats with the sign bit cleared. Null pointers ErrNullPointer,

@@ -1,7 +1,6 @@
-// Operations of the vector layer added for the table-driven exponentials and logarithms, at every width
-// the build has: the float-lane table lookup (each lane reads the entry its index names, bits and all,
-// at both ends of the table and in between) and the single-precision reciprocal estimate of double lanes
-// (per lane the scalar estimate of the value rounded to float, widened).
+// The float-lane table lookup of the table-driven exponentials, at every width the build has: each lane
+// reads the entry its index names, bits and all, at both ends of the table and in between. (The double-
+// lane reciprocal estimate of the logarithms is tested in power_ops_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -38,26 +37,6 @@ TEST(SimdExpLogOps, ReadsTheIndexedEntries) {
     checkFloatGather<Vec<int32_t, 32>>();
     checkFloatGather<Vec<uint32_t, 32>>();
   }
-}
-
-template <class V>
-void checkRcpViaFloat() {
-  constexpr int kN = Lanes<V>::kN;
-  Rng r(kN * 17);
-  for (int trial = 0; trial < 2000; ++trial) {
-    V x;
-    for (int j = 0; j < kN; ++j) x[j] = doubleOf(r.next());  // any pattern: huge, tiny, NaN
-    const V y = rcpEstimateViaFloat(x);
-    for (int j = 0; j < kN; ++j) {
-      const double want = static_cast<double>(rcpEstimate(static_cast<float>(x[j])));
-      ASSERT_EQ(bitsOf(y[j]), bitsOf(want)) << x[j];
-    }
-  }
-}
-
-TEST(SimdExpLogOps, ReciprocalEstimateOfDoubleLanesViaFloat) {
-  checkRcpViaFloat<Vec<double, 16>>();
-  if constexpr (kFloatBytes == 32) checkRcpViaFloat<Vec<double, 32>>();
 }
 
 }  // namespace

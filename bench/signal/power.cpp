@@ -1,0 +1,145 @@
+// Squares, roots, magnitudes, power spectra, phases and polar conversions: the 32f and 64f forms against
+// OpenCV's core functions (one thread), the other forms against plain loops of the same rule. Sizes are
+// 1 Ki and 1 Mi elements. Cases defined to the bit (squares, roots, power spectra, integer forms) are
+// checked against their rival at start-up; OpenCV's magnitudes may fuse the multiply-add and its phases use
+// another arctangent, so those cases compare speed only.
+#include <cmath>
+#include <complex>
+#include <cstring>
+
+#include "bench_support.h"
+#include "wyq/wyqsignal.h"
+
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/core.hpp>
+#endif
+
+namespace wyq::bench {
+
+namespace {
+
+template <class T>
+Sizes elementSizes() {
+  return Sizes{size_t{1024} * sizeof(T), (size_t{1} << 20) * sizeof(T)};
+}
+
+void againstLoops() {
+  elementwiseVsLoop<Wyq32f, Wyq32f>(
+      "Sqr_32f", "wyqsSqr_32f", [](decltype(&wyqsSqr_32f) f, const Wyq32f* s, Wyq32f* d, int32_t n) { f(s, d, n); },
+      [](Wyq32f x) { return x * x; }, exactOn<Wyq32f>(), elementSizes<Wyq32f>());
+  elementwiseVsLoop<Wyq16s, Wyq16s>(
+      "Sqr_16s_sf0", "wyqsSqr_16s_Sfs",
+      [](decltype(&wyqsSqr_16s_Sfs) f, const Wyq16s* s, Wyq16s* d, int32_t n) { f(s, d, n, 0); },
+      [](Wyq16s x) {
+        const int32_t q = x * x;
+        return static_cast<Wyq16s>(q > 32767 ? 32767 : q);
+      },
+      exactOn<Wyq16s>(), elementSizes<Wyq16s>());
+  elementwiseVsLoop<Wyq32f, Wyq32f, Wyq32f>(
+      "PowerSpectr_32f", "wyqsPowerSpectr_32f",
+      [](decltype(&wyqsPowerSpectr_32f) f, const Wyq32f* a, const Wyq32f* b, Wyq32f* d, int32_t n) { f(a, b, d, n); },
+      [](Wyq32f a, Wyq32f b) { return a * a + b * b; }, exactOn<Wyq32f>(), elementSizes<Wyq32f>());
+  // The integer roots against the same exact arithmetic: the double root rounded to nearest even.
+  elementwiseVsLoop<Wyq16s, Wyq16s>(
+      "Sqrt_16s_sf0", "wyqsSqrt_16s_Sfs",
+      [](decltype(&wyqsSqrt_16s_Sfs) f, const Wyq16s* s, Wyq16s* d, int32_t n) { f(s, d, n, 0); },
+      [](Wyq16s x) { return static_cast<Wyq16s>(x > 0 ? std::nearbyint(std::sqrt(static_cast<double>(x))) : 0.0); },
+      exactOn<Wyq16s>(), elementSizes<Wyq16s>());
+  elementwiseVsLoop<Wyq16s, Wyq16sc>(
+      "Magnitude_16sc_sf0", "wyqsMagnitude_16sc_Sfs",
+      [](decltype(&wyqsMagnitude_16sc_Sfs) f, const Wyq16sc* s, Wyq16s* d, int32_t n) { f(s, d, n, 0); },
+      [](Wyq16sc z) {
+        const double m = std::nearbyint(std::sqrt(static_cast<double>(z.re) * z.re + static_cast<double>(z.im) * z.im));
+        return static_cast<Wyq16s>(m > 32767 ? 32767 : m);
+      },
+      exactOn<Wyq16s>(), elementSizes<Wyq16sc>());
+  elementwiseVsLoop<Wyq32f, Wyq32fc>(
+      "Magnitude_32fc", "wyqsMagnitude_32fc",
+      [](decltype(&wyqsMagnitude_32fc) f, const Wyq32fc* s, Wyq32f* d, int32_t n) { f(s, d, n); },
+      [](Wyq32fc z) { return std::sqrt(z.re * z.re + z.im * z.im); }, exactOn<Wyq32f>(), elementSizes<Wyq32fc>());
+  elementwiseVsLoop<Wyq32fc, Wyq32fc>(
+      "Sqrt_32fc", "wyqsSqrt_32fc",
+      [](decltype(&wyqsSqrt_32fc) f, const Wyq32fc* s, Wyq32fc* d, int32_t n) { f(s, d, n); },
+      [](Wyq32fc z) {
+        const std::complex<float> r = std::sqrt(std::complex<float>(z.re, z.im));
+        return Wyq32fc{r.real(), r.imag()};
+      },
+      Verify{}, elementSizes<Wyq32fc>());
+  elementwiseVsLoop<Wyq32f, Wyq32f, Wyq32f>(
+      "Phase_32f_atan2f", "wyqsPhase_32f",
+      [](decltype(&wyqsPhase_32f) f, const Wyq32f* a, const Wyq32f* b, Wyq32f* d, int32_t n) { f(a, b, d, n); },
+      [](Wyq32f re, Wyq32f im) { return std::atan2(im, re); }, Verify{}, elementSizes<Wyq32f>());
+}
+
+#ifdef WYQ_HAVE_OPENCV4
+// One OpenCV call over rows of n elements of T in source slots 0 and 1 and destination slots 4 and 5.
+template <class T, class Wyq, class Cv>
+void versusCv(const std::string& name, Wyq wyq, Cv cvCall, const Verify& verify) {
+  cv::setNumThreads(1);
+  const int type = sizeof(T) == 4 ? CV_32FC1 : CV_64FC1;
+  registerPair(
+      name, "opencv",
+      [=](size_t bytes) {
+        const int32_t n = static_cast<int32_t>(bytes / sizeof(T));
+        return [=, a = reinterpret_cast<const T*>(buffer(0)), b = reinterpret_cast<const T*>(buffer(1)),
+                d = reinterpret_cast<T*>(buffer(kFirstDestination)), e = reinterpret_cast<T*>(buffer(kFirstDestination + 1))] {
+          wyq(a, b, d, e, n);
+        };
+      },
+      [=](size_t bytes) {
+        const int n = static_cast<int>(bytes / sizeof(T));
+        cv::Mat a(1, n, type, buffer(0)), b(1, n, type, buffer(1)), d(1, n, type, buffer(kFirstDestination)),
+            e(1, n, type, buffer(kFirstDestination + 1));
+        return [=]() mutable { cvCall(a, b, d, e); };
+      },
+      verify, elementSizes<T>());
+}
+
+template <class T>
+void cvCases(const char* t) {
+  using Two = StatusCode (*)(const T*, const T*, T*, int32_t);
+  using One = StatusCode (*)(const T*, T*, int32_t);
+  using Polar = StatusCode (*)(const T*, const T*, T*, T*, int32_t);
+  const std::string s = t;
+  if (auto f = wyqFunction<One>(("wyqsSqrt_" + s).c_str()))
+    versusCv<T>(
+        "Sqrt_" + s, [=](const T* a, const T*, T* d, T*, int32_t n) { f(a, d, n); },
+        [](cv::Mat& a, cv::Mat&, cv::Mat& d, cv::Mat&) { cv::sqrt(a, d); }, Verify{});
+  if (auto f = wyqFunction<Two>(("wyqsMagnitude_" + s).c_str()))
+    versusCv<T>(
+        "Magnitude_" + s, [=](const T* a, const T* b, T* d, T*, int32_t n) { f(a, b, d, n); },
+        [](cv::Mat& a, cv::Mat& b, cv::Mat& d, cv::Mat&) { cv::magnitude(a, b, d); }, Verify{});
+  if (auto f = wyqFunction<Two>(("wyqsPhase_" + s).c_str()))
+    versusCv<T>(
+        "Phase_" + s, [=](const T* a, const T* b, T* d, T*, int32_t n) { f(a, b, d, n); },
+        [](cv::Mat& a, cv::Mat& b, cv::Mat& d, cv::Mat&) { cv::phase(a, b, d); }, Verify{});
+  if (auto f = wyqFunction<Polar>(("wyqsCartToPolar_" + s).c_str()))
+    versusCv<T>(
+        "CartToPolar_" + s, [=](const T* a, const T* b, T* d, T* e, int32_t n) { f(a, b, d, e, n); },
+        [](cv::Mat& a, cv::Mat& b, cv::Mat& d, cv::Mat& e) { cv::cartToPolar(a, b, d, e); }, Verify{});
+  if (auto f = wyqFunction<Polar>(("wyqsPolarToCart_" + s).c_str()))
+    versusCv<T>(
+        "PolarToCart_" + s, [=](const T* a, const T* b, T* d, T* e, int32_t n) { f(a, b, d, e, n); },
+        [](cv::Mat& a, cv::Mat& b, cv::Mat& d, cv::Mat& e) { cv::polarToCart(a, b, d, e); }, Verify{});
+}
+#endif
+
+void againstOpenCv() {
+#ifdef WYQ_HAVE_OPENCV4
+  cvCases<Wyq32f>("32f");
+  cvCases<Wyq64f>("64f");
+#else
+  skip("the power-family OpenCV cases", "OpenCV (pkg-config opencv4) was not found at configure time");
+#endif
+}
+
+void registerPowerCases() {
+  againstLoops();
+  againstOpenCv();
+}
+
+const CaseSource kPowerCases(registerPowerCases);
+
+}  // namespace
+
+}  // namespace wyq::bench
