@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "compress/inflate/block_writer.h"
+#include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/inflate_driver.h"
 #include "wyq/wyqcompress.h"
@@ -213,6 +214,7 @@ struct FastestOptions {
   FastestHeader header = FastestHeader::Fixed;
   size_t piece = 0;           // source bytes presented per call (0: all)
   size_t room = 0;            // destination room per call (0: plenty)
+  bool guarded = false;       // each call writes into `room` bytes that end at a no-access page
   uint32_t winSize = 32768, hashSize = 32768;
   std::string* trouble = nullptr;
 };
@@ -251,6 +253,7 @@ inline std::vector<uint8_t> fastestStream(const DeflateApi& api, const std::vect
   uint32_t pos = 0;
   int32_t bitCount = static_cast<int32_t>(sink.bitCount);
   size_t consumed = 0;
+  GuardedBuffer<uint8_t> fence(o.guarded ? o.room : 1, Guard::After);
   for (int guard = 0;; ++guard) {
     const size_t avail = o.piece ? std::min(data.size(), consumed + o.piece) : data.size();
     const bool final = avail == data.size();
@@ -260,15 +263,18 @@ inline std::vector<uint8_t> fastestStream(const DeflateApi& api, const std::vect
     if (pos == 0 && dynamic && room < 1024) room = 1024;  // the header and a first record go whole
     sink.reserve(room);
     int32_t idx = 0;
+    const bool fenced = o.guarded && room == o.room;
+    uint8_t* dst = fenced ? fence.data() : sink.out.data() + sink.idx;
     const StatusCode st =
-        api.fastest(&src, &n, &pos, src, o.winSize, head.data(), o.hashSize, &sink.bitBuf, &bitCount,
-                    sink.out.data() + sink.idx, static_cast<int32_t>(room), &idx, dynamic ? lt.data() : nullptr,
+        api.fastest(&src, &n, &pos, src, o.winSize, head.data(), o.hashSize, &sink.bitBuf, &bitCount, dst,
+                    static_cast<int32_t>(room), &idx, dynamic ? lt.data() : nullptr,
                     dynamic ? dt.data() : nullptr, o.header == FastestHeader::Precomputed ? header : nullptr,
                     o.header == FastestHeader::Precomputed ? hbits : 0, final ? 2 : 0);
     if (st != StatusOk || idx < 0 || static_cast<size_t>(idx) > room || bitCount < 0 || bitCount > 16) {
       if (o.trouble) *o.trouble = "fastest status " + std::to_string(st) + " or cells off";
       return {};
     }
+    if (fenced) std::copy(dst, dst + idx, sink.out.begin() + sink.idx);
     sink.idx += idx;
     consumed = avail - n;
     if (final && n == 0 && bitCount < 8) break;
