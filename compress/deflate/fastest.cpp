@@ -2,9 +2,10 @@
 // or more, only the first three inner positions of a match indexed, each record coded at once.
 //
 // Phase 1 keeps 8 bytes of room and 258 bytes of source in hand, so that a record (at most 48 bits, with
-// fewer than 16 pending) needs no room test. Near the end of the room a record is coded only when every
-// whole byte it completes fits; so a call that the room ends leaves at most 16 bits pending and the cells
-// at a record boundary, from which a call with more room goes on.
+// fewer than 16 pending) needs no room test. Near the end of the room a record is coded only when the
+// bits the room cannot take are no more than the 16 the cell carries (a match that does not fit is sent
+// as a literal): a call that the room ends leaves the cells at a record boundary with at most 16 bits
+// pending, and the next call goes on from there, with any room.
 #include "compress/deflate/deflate.h"
 
 WYQ_NS_BEGIN
@@ -54,8 +55,9 @@ struct Encoder {
     b.put(l.bits, l.len);
     b.put(c.bits, c.len);
   }
-  // A record of `bits` more bits fits when every whole byte it completes fits.
-  bool fits(uint32_t bits) const { return b.idx + (b.n + bits) / 8 <= capacity; }
+  // A record of `bits` more bits fits when what the room cannot take is at most the 16 bits the cell
+  // carries to the next call.
+  bool fits(uint32_t bits) const { return b.n + bits <= 16 + 8 * static_cast<uint64_t>(capacity - b.idx); }
 
   // Phase 1: no room test per record.
   void bulk(int64_t& p) {
@@ -94,13 +96,16 @@ struct Encoder {
     while (p < E - 3 && b.idx < capacity) {
       uint32_t slot;
       int64_t c;
-      const uint32_t len = pr.probe(p, boundAt(p, E), capacity - b.idx >= 4, slot, c);
+      uint32_t len = pr.probe(p, boundAt(p, E), capacity - b.idx >= 4, slot, c);
       if (len) {
+        // A match the room cannot take is sent as a literal, so that any room makes progress.
         const uint32_t d = static_cast<uint32_t>(p - c);
         const Code l = codes.lengthBits(len - 3), dc = codes.distanceBits(d);
-        if (!fits(l.len + dc.len)) return;
+        if (!fits(l.len + dc.len)) len = 0;
+      }
+      if (len) {
         pr.take(p, slot, len);
-        putMatch(len, d);
+        putMatch(len, static_cast<uint32_t>(p - c));
         p += len;
       } else {
         if (!fits(codes.lit[*pr.v.cur(p)].len)) return;
