@@ -181,16 +181,17 @@ TEST(DeflateFastest, EveryRoomAgainstAGuardPage) {
     {
       FastestOptions o;
       o.header = h;
-      full = fastestStream(DeflateApi{}, d, o).size();
+      full = fastestStream(linkedApi(), d, o).size();
     }
     for (size_t room = 1; room <= full + 8; ++room) {
       std::string trouble;
+      GuardedBuffer<uint8_t> fence(room, Guard::After);
       FastestOptions o;
       o.header = h;
       o.room = room;
-      o.guarded = true;
+      o.roomBuffer = [&] { return fence.data(); };
       o.trouble = &trouble;
-      const std::vector<uint8_t> s = fastestStream(DeflateApi{}, d, o);
+      const std::vector<uint8_t> s = fastestStream(linkedApi(), d, o);
       ASSERT_EQ(trouble, "") << "room " << room;
       ASSERT_TRUE(decodesTo(s, d)) << "header mode " << static_cast<int>(h) << " room " << room;
     }

@@ -312,7 +312,7 @@ TEST(DeflateMatcher, RebasingNearTheLimit) {
     o.piece = 20000;
     o.startPos = 0x7FFFFFFF - 100000;
     o.trouble = &trouble;
-    const std::vector<uint8_t> s = levelStream(DeflateApi{}, data, o);
+    const std::vector<uint8_t> s = levelStream(linkedApi(), data, o);
     ASSERT_EQ(trouble, "");
     EXPECT_TRUE(decodesTo(s, data)) << level;
   }
@@ -340,7 +340,7 @@ TEST(DeflateMatcher, TablesLeftFromALongerStream) {
               StatusOk);
     ASSERT_EQ(n, 0u);
     BitSink sink(8000);
-    codeBlock(DeflateApi{}, sink, lit, dist, 4000 - cap, fl, fd, Codes::Fixed, true, nullptr);
+    codeBlock(linkedApi(), sink, lit, dist, 4000 - cap, fl, fd, Codes::Fixed, true, nullptr);
     EXPECT_TRUE(decodesTo(sink.finish(), text)) << level;
     // The fastest encoder with the same tables.
     std::vector<int32_t> head = first.head;

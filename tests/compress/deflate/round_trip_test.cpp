@@ -5,7 +5,10 @@
 // framing; and every build's streams decoded by every build, SSSE3 builds and CRC-32C builds alike.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,7 +43,7 @@ const std::vector<CorpusItem>& edgeInputs() {
 const int kLevels[] = {0, 1, 4, 6, 9, 10, 15, 19, 20, 25, 29};
 
 TEST(DeflateRoundTrip, LevelsWithFixedAndDynamicBlocks) {
-  const DeflateApi api;
+  const DeflateApi api = linkedApi();
   for (const auto* set : {&corpus(), &edgeInputs()})
     for (const CorpusItem& item : *set)
       for (int level : kLevels)
@@ -60,7 +63,7 @@ TEST(DeflateRoundTrip, LevelsWithFixedAndDynamicBlocks) {
 }
 
 TEST(DeflateRoundTrip, StreamedInPiecesAndSmallBlocks) {
-  const DeflateApi api;
+  const DeflateApi api = linkedApi();
   const std::vector<uint8_t>& mix = corpus()[5].data;
   const std::vector<uint8_t> data(mix.begin(), mix.begin() + 200000);
   for (int level : {0, 1, 6, 9, 20, 29})
@@ -83,7 +86,7 @@ TEST(DeflateRoundTrip, StreamedInPiecesAndSmallBlocks) {
 }
 
 TEST(DeflateRoundTrip, OwnRowsAndWindowSizes) {
-  const DeflateApi api;
+  const DeflateApi api = linkedApi();
   struct Case {
     DeflateLevelRow row;
     bool lazy;
@@ -114,7 +117,7 @@ TEST(DeflateRoundTrip, OwnRowsAndWindowSizes) {
 }
 
 TEST(DeflateRoundTrip, FastestEncoderModes) {
-  const DeflateApi api;
+  const DeflateApi api = linkedApi();
   for (const auto* set : {&corpus(), &edgeInputs()})
     for (const CorpusItem& item : *set)
       for (FastestHeader h : {FastestHeader::Fixed, FastestHeader::Precomputed, FastestHeader::Quick})
@@ -143,7 +146,7 @@ std::vector<uint8_t> withStoredPrefix(const std::vector<uint8_t>& dict, const st
 }
 
 TEST(DeflateRoundTrip, PresetDictionary) {
-  const DeflateApi api;
+  const DeflateApi api = linkedApi();
   const std::vector<uint8_t> text = corpusText(60000, 77);
   for (size_t dictLen : {3, 200, 40000})
     for (int level : {0, 1, 6, 10, 29}) {
@@ -178,7 +181,7 @@ TEST(DeflateRoundTrip, PresetDictionary) {
 }
 
 TEST(DeflateRoundTrip, StoredBlockIndexedBeforeMatchedData) {
-  const DeflateApi api;
+  const DeflateApi api = linkedApi();
   // A stored block of text, then a fixed block whose data repeats it: long matches reach into the stored
   // part only when UpdateHash indexed it.
   const std::vector<uint8_t> part = corpusText(3000, 5);
@@ -215,7 +218,7 @@ TEST(DeflateRoundTrip, StoredBlockIndexedBeforeMatchedData) {
 
 #if defined(WYQ_HAVE_ZLIB)
 TEST(DeflateRoundTrip, ZlibAndGzipFraming) {
-  const DeflateApi api;
+  const DeflateApi api = linkedApi();
   const std::vector<uint8_t>& data = corpus()[2].data;
   LevelOptions o;
   const std::vector<uint8_t> raw = levelStream(api, data, o);
@@ -234,6 +237,45 @@ TEST(DeflateRoundTrip, ZlibAndGzipFraming) {
 }
 #endif
 
+// One instruction set gives the same bytes on both archs: the x86-64 tests write each build's streams
+// into the build tree, the ia32 tests compare theirs with their x86-64 twin's.
+std::vector<uint8_t> archStreams() {
+  const DeflateApi api = linkedApi();
+  const std::vector<uint8_t>& mix = corpus()[5].data;
+  const std::vector<uint8_t> in(mix.begin(), mix.begin() + 200000);
+  std::vector<uint8_t> all;
+  for (int level : {0, 1, 6, 19}) {
+    LevelOptions o;
+    o.level = level;
+    o.piece = 30000;
+    const std::vector<uint8_t> s = levelStream(api, in, o);
+    all.insert(all.end(), s.begin(), s.end());
+  }
+  FastestOptions o;
+  o.header = FastestHeader::Quick;
+  const std::vector<uint8_t> s = fastestStream(api, in, o);
+  all.insert(all.end(), s.begin(), s.end());
+  return all;
+}
+
+TEST(DeflateRoundTrip, SameBytesOnBothArchs) {
+#if defined(__x86_64__)
+  const std::string dir = WYQ_PEER_STREAMS_DIR;
+  ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+  const std::vector<uint8_t> all = archStreams();
+  const std::string file = dir + "/deflate-" + WYQ_TEST_CODE + ".bin", tmp = file + ".tmp";
+  std::ofstream(tmp, std::ios::binary).write(reinterpret_cast<const char*>(all.data()),
+                                             static_cast<std::streamsize>(all.size()));
+  ASSERT_EQ(std::rename(tmp.c_str(), file.c_str()), 0);
+#else
+  const std::string twin = std::string("j") + (WYQ_TEST_CODE + 1);
+  std::ifstream f(std::string(WYQ_PEER_STREAMS_DIR) + "/deflate-" + twin + ".bin", std::ios::binary);
+  if (!f) GTEST_SKIP() << "no streams of the x86-64 build " << twin << " (run the x86-64 tests first)";
+  const std::vector<uint8_t> want{std::istreambuf_iterator<char>(f), {}};
+  EXPECT_TRUE(archStreams() == want) << "the bytes differ from those of " << twin;
+#endif
+}
+
 // Every build's streams: builds of one hash (SSSE3: the table hash; SSE4.2 and wider: CRC-32C) give the
 // same bytes, and every build's inflate reads every build's stream.
 TEST(DeflateRoundTrip, EveryBuildReadsEveryBuild) {
@@ -249,7 +291,7 @@ TEST(DeflateRoundTrip, EveryBuildReadsEveryBuild) {
   };
   std::vector<Made> made;
   for (const Build& b : builds) {
-    DeflateApi api;
+    DeflateApi api{};
     ASSERT_TRUE(apiOf(b, api, &error)) << error;
     Made m{b.name, b.name.find("ssse3") == std::string::npos, {}};
     for (int level : {0, 1, 6, 19}) {
