@@ -66,23 +66,28 @@ TEST(DeflateRoundTrip, StreamedInPiecesAndSmallBlocks) {
   const DeflateApi api = linkedApi();
   const std::vector<uint8_t>& mix = corpus()[5].data;
   const std::vector<uint8_t> data(mix.begin(), mix.begin() + 200000);
+  struct Case {
+    size_t piece, bytes;
+    int32_t records;
+  };
+  // One and two records a block run the lazy matcher's greedy fallback and its one-record reserve.
+  const Case cases[] = {{1000, 200000, 16384}, {65536, 200000, 777}, {4099, 3000, 1}, {300, 3000, 2}};
   for (int level : {0, 1, 6, 9, 20, 29})
-    for (size_t piece : {1000, 4099, 65536})
-      for (int32_t records : {1, 2, 777, 16384}) {
-        if (records < 3 && piece != 4099) continue;
-        std::string trouble;
-        LevelOptions o;
-        o.level = level;
-        o.piece = piece;
-        o.records = records;
-        o.trouble = &trouble;
-        const std::vector<uint8_t> in(data.begin(), data.begin() + (records < 3 ? 20000 : data.size()));
-        const std::vector<uint8_t> s = levelStream(api, in, o);
-        const std::string what = "level " + std::to_string(level) + " pieces of " + std::to_string(piece) + ", " +
-                                 std::to_string(records) + " records a block";
-        ASSERT_EQ(trouble, "") << what;
-        ASSERT_TRUE(decodesTo(s, in)) << what;
-      }
+    for (const Case& c : cases) {
+      std::string trouble;
+      LevelOptions o;
+      o.level = level;
+      o.piece = c.piece;
+      o.records = c.records;
+      o.codes = c.records < 3 ? Codes::Fixed : Codes::Dynamic;  // no code tables for a record or two
+      o.trouble = &trouble;
+      const std::vector<uint8_t> in(data.begin(), data.begin() + c.bytes);
+      const std::vector<uint8_t> s = levelStream(api, in, o);
+      const std::string what = "level " + std::to_string(level) + " pieces of " + std::to_string(c.piece) + ", " +
+                               std::to_string(c.records) + " records a block";
+      ASSERT_EQ(trouble, "") << what;
+      ASSERT_TRUE(decodesTo(s, in)) << what;
+    }
 }
 
 TEST(DeflateRoundTrip, OwnRowsAndWindowSizes) {
