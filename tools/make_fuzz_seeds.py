@@ -5,6 +5,7 @@ streams of small inputs: run from the source root as `python3 tools/make_fuzz_se
 inflate:    one option byte (how the target streams the input), then a raw deflate stream.
 huff_table: litCount & 255, (litCount >> 8) | (distCount << 1), one byte per code length, then block body
             bytes; the lengths are those of zlib's dynamic block headers, plus the fixed code's.
+deflate:    two option bytes (encoder, level, pieces, room, window), then the data to encode.
 """
 import os
 import random
@@ -82,7 +83,7 @@ def table_seed(lit, dist, body):
 
 
 def main():
-    for sub in ("inflate", "huff_table"):
+    for sub in ("inflate", "huff_table", "deflate"):
         os.makedirs(os.path.join(ROOT, sub), exist_ok=True)
     settings = [("l0", 0, zlib.Z_DEFAULT_STRATEGY, 15), ("l1", 1, zlib.Z_DEFAULT_STRATEGY, 15),
                 ("l6", 6, zlib.Z_DEFAULT_STRATEGY, 15), ("l9", 9, zlib.Z_DEFAULT_STRATEGY, 15),
@@ -99,6 +100,11 @@ def main():
             if found:
                 with open(os.path.join(ROOT, "huff_table", f"{name}-{label}"), "wb") as f:
                     f.write(table_seed(*found))
+    for k, (name, data) in enumerate(inputs().items()):
+        for a, b in ((1, 0xE5), (6, 0xE3), (29, 0x21), (45, 0xC0), (70, 0x9A), (240, 0xE0), (241, 0x47),
+                     (242, 0xE2)):
+            with open(os.path.join(ROOT, "deflate", f"{name}-{a}-{b:02x}"), "wb") as f:
+                f.write(bytes([a, (b + k) & 255]) + data)
     fixed_lit = [8] * 144 + [9] * 112 + [7] * 24 + [8] * 8
     with open(os.path.join(ROOT, "huff_table", "fixed"), "wb") as f:
         f.write(table_seed(fixed_lit, [5] * 30, raw(b"fixed", 6, zlib.Z_FIXED)))

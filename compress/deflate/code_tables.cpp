@@ -96,6 +96,13 @@ struct Rle {
     sym[count++] = static_cast<uint16_t>(s | (extra << 8));
     ++uses[s];
   }
+  // The used symbols in increasing order and their counts; returns their number.
+  int usedSymbols(int32_t* used, int32_t* counts) const {
+    int w = 0;
+    for (int s = 0; s < kClSyms; ++s)
+      if (uses[s]) used[w] = s, counts[w] = static_cast<int32_t>(uses[s]), ++w;
+    return w;
+  }
   void list(const DeflateHuffEntry* t, int n) {
     int last = -1;
     for (int i = 0; i < n;) {
@@ -155,9 +162,7 @@ void quickHeader(const DeflateHuffEntry* lit, const DeflateHuffEntry* dist, BitS
   r.list(dist, nd);
   // Two lengths k and k + 1 make a complete code over the w used symbols; the most used get the shorter.
   int32_t used[kClSyms], counts[kClSyms], rank[kClSyms];
-  int w = 0;
-  for (int s = 0; s < kClSyms; ++s)
-    if (r.uses[s]) used[w] = s, counts[w] = static_cast<int32_t>(r.uses[s]), ++w;
+  const int w = r.usedSymbols(used, counts);
   WYQ_FN(wyqsSortIndexDescend_32s_I)(counts, rank, w);
   const int k = w < 4 ? 1 : w < 8 ? 2 : w < 16 ? 3 : 4;
   const int shorter = (1 << (k + 1)) - w;
@@ -199,9 +204,7 @@ extern "C" StatusCode WYQ_FN(wyqsDeflateLZ77FastestGenHeader_8u)(const DeflateHu
   r.list(litTable, kLitSyms);
   r.list(distTable, kDistSyms);
   int32_t used[kClSyms], counts[kClSyms], lens[kClSyms];
-  int w = 0;
-  for (int s = 0; s < kClSyms; ++s)
-    if (r.uses[s]) used[w] = s, counts[w] = static_cast<int32_t>(r.uses[s]), ++w;
+  const int w = r.usedSymbols(used, counts);
   int32_t clLen[kClSyms] = {};
   ownGenHuff1(counts, lens, w, 7);
   for (int i = 0; i < w; ++i) clLen[used[i]] = lens[i];

@@ -188,6 +188,14 @@ inline bool sizesValid(uint32_t winSize, uint32_t hashSize) {
   return winSize >= 256 && winSize <= 32768 && hashSize >= 256 && hashSize <= 65536;
 }
 
+// The end of a call: the cursor and the length cell past the consumed bytes, the position cell at p.
+inline void advance(const Wyq8u** src, Wyq32u* srcLen, Wyq32u* posCell, uint32_t n, int64_t S, int64_t p) {
+  const int64_t consumed = p - S;
+  *src += consumed;
+  *srcLen = static_cast<uint32_t>(n - consumed);
+  *posCell = static_cast<uint32_t>(p);
+}
+
 // The source bytes one call covers.
 inline int64_t callLength(uint32_t n) { return n < kMaxCallBytes ? n : kMaxCallBytes; }
 

@@ -193,10 +193,7 @@ StatusCode fastest(const Wyq8u** src, Wyq32u* srcLen, Wyq32u* posCell, const Wyq
     if (flush >= 2) e.finish(p);
   }
 
-  const int64_t consumed = p - S;
-  *src += consumed;
-  *srcLen = static_cast<uint32_t>(n - consumed);
-  *posCell = static_cast<uint32_t>(p);
+  advance(src, srcLen, posCell, n, S, p);
   *bitBuf = static_cast<Wyq16u>(e.b.acc);
   *bitCount = static_cast<int32_t>(e.b.n);
   *dstIdx = static_cast<int32_t>(e.b.idx);
@@ -265,10 +262,7 @@ extern "C" StatusCode WYQ_FN(wyqsDeflateLZ77FastestGetStat_8u)(const Wyq8u** src
     while (p < E - 3) step(boundAt(p, E));
     for (; p < E; ++p) bump(litStat[*pr.v.cur(p)]);
   }
-  const int64_t consumed = p - S;
-  *src += consumed;
-  *srcLen = static_cast<uint32_t>(n - consumed);
-  *pos = static_cast<uint32_t>(p);
+  advance(src, srcLen, pos, n, S, p);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsDeflateLZ77FastestGetStat_8u);

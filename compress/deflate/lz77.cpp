@@ -307,10 +307,7 @@ StatusCode run(const Wyq8u** src, Wyq32u* srcLen, Wyq32u* posCell, const Wyq8u* 
     if (m.capacity >= 2 && S < m.v.E - 261) m.lazy(p, row, flush);
     else m.fallback(p, n, row.chainLimit, flush);
   }
-  const int64_t consumed = p - S;
-  *src += consumed;
-  *srcLen = static_cast<uint32_t>(n - consumed);
-  *posCell = static_cast<uint32_t>(p);
+  advance(src, srcLen, posCell, n, S, p);
   *capacity = static_cast<int32_t>(*capacity - m.written);
   return StatusOk;
 }

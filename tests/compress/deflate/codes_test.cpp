@@ -19,17 +19,6 @@ using namespace wyq::test;
 
 namespace {
 
-std::vector<DeflateHuffEntry> entriesOf(const std::vector<uint16_t>& lens) {
-  const std::vector<uint32_t> codes = canonicalCodes(lens);
-  std::vector<DeflateHuffEntry> t(lens.size());
-  for (size_t s = 0; s < lens.size(); ++s) {
-    uint32_t r = 0;
-    for (int i = 0; i < lens[s]; ++i) r |= ((codes[s] >> i) & 1u) << (lens[s] - 1 - i);
-    t[s] = {static_cast<uint16_t>(r), lens[s]};
-  }
-  return t;
-}
-
 struct Records {
   std::vector<Wyq8u> lit;
   std::vector<Wyq16u> dist;

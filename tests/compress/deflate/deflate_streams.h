@@ -33,9 +33,9 @@ struct DeflateApi {
   decltype(&wyqsDeflateLZ77FastestGenHeader_8u) genHeader;
 };
 
-// The fixed code as DeflateHuffEntry tables, from RFC 1951 (independently of the library).
-inline std::vector<DeflateHuffEntry> fixedEntries(bool lit) {
-  const std::vector<uint16_t> lens = lit ? fixedLitLens() : fixedDistLens();
+// The canonical codes of a length set as DeflateHuffEntry tables (RFC 1951, independently of the
+// library): the code bit-reversed, its length.
+inline std::vector<DeflateHuffEntry> entriesOf(const std::vector<uint16_t>& lens) {
   const std::vector<uint32_t> codes = canonicalCodes(lens);
   std::vector<DeflateHuffEntry> t(lens.size());
   for (size_t s = 0; s < lens.size(); ++s) {
@@ -45,6 +45,7 @@ inline std::vector<DeflateHuffEntry> fixedEntries(bool lit) {
   }
   return t;
 }
+inline std::vector<DeflateHuffEntry> fixedEntries(bool lit) { return entriesOf(lit ? fixedLitLens() : fixedDistLens()); }
 
 // The output of a stream: bytes plus the pending bits in the emitters' cells.
 struct BitSink {
