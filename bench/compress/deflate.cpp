@@ -1,6 +1,6 @@
 // Deflate encoding: the level driver with dynamic blocks (as a user of the primitives assembles it: matcher,
 // GenHuffTable, GenHeader, the emitter) at levels 1, 6 and 9 against zlib's deflate and libdeflate at the
-// same levels, and the fastest encoder with its quick header against both at level 1, on the generated
+// same levels, and the fastest encoder (quick header, fixed codes) against both at level 1, on the generated
 // mixed corpus at 1 MiB and 16 MiB. Throughput counts input bytes; the compressed sizes, wyq's over the
 // rival's, are printed once per case when the cases are registered.
 #include <cstdio>
@@ -108,11 +108,15 @@ void deflateCases() {
       return test::levelStream(api, d, o);
     });
   }
-  against("DeflateFastest quick header", 1, [=](const std::vector<uint8_t>& d) {
-    test::FastestOptions o;
-    o.header = test::FastestHeader::Quick;
-    return test::fastestStream(api, d, o);
-  });
+  // Dynamic codes take a statistics pass before the encoding pass; the fixed codes one pass.
+  for (test::FastestHeader h : {test::FastestHeader::Quick, test::FastestHeader::Fixed}) {
+    against(h == test::FastestHeader::Quick ? "DeflateFastest quick header" : "DeflateFastest fixed codes", 1,
+            [=](const std::vector<uint8_t>& d) {
+              test::FastestOptions o;
+              o.header = h;
+              return test::fastestStream(api, d, o);
+            });
+  }
 #else
   skip("Deflate", "zlib or libdeflate not found");
 #endif
