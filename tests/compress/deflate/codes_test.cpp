@@ -89,7 +89,7 @@ TEST(DeflateHuff, MatchesAnIndependentWriter) {
         EXPECT_TRUE(dst.intact()) << what;
         ASSERT_EQ(static_cast<size_t>(idx - 3), bits / 8) << what;
         ASSERT_EQ(bitCount, bits % 8) << what;
-        EXPECT_EQ(std::memcmp(dst.data() + 3, want.data(), bits / 8), 0) << what;
+        if (bits >= 8) EXPECT_EQ(std::memcmp(dst.data() + 3, want.data(), bits / 8), 0) << what;
         if (bits % 8) EXPECT_EQ(bitBuf, want[bits / 8]) << what;
       }
 }
