@@ -71,17 +71,20 @@ bool ownGenHuff1(const int32_t* counts, int32_t* lengths, int n, int limit) {
   return false;
 }
 
-// Canonical codes of n lengths (0: no code), bit-reversed over their lengths.
+// Canonical codes of n lengths (0: no code), bit-reversed over their lengths. Lengths above 15 (left by
+// a construction that failed) get the code 0 and take no part in the others.
 void canonical(const int32_t* lengths, int n, uint16_t* codes) {
   uint32_t count[16] = {}, next[16] = {};
-  for (int i = 0; i < n; ++i) ++count[lengths[i]];
+  for (int i = 0; i < n; ++i)
+    if (lengths[i] <= 15) ++count[lengths[i]];
   count[0] = 0;
   uint32_t code = 0;
   for (int l = 1; l < 16; ++l) {
     code = (code + count[l - 1]) << 1;
     next[l] = code;
   }
-  for (int i = 0; i < n; ++i) codes[i] = lengths[i] ? reverseBits(next[lengths[i]]++, lengths[i]) : 0;
+  for (int i = 0; i < n; ++i)
+    codes[i] = lengths[i] && lengths[i] <= 15 ? reverseBits(next[lengths[i]]++, lengths[i]) : 0;
 }
 
 inline uint32_t lengthOf(const DeflateHuffEntry& e) { return e.len > 15 ? 15 : e.len; }

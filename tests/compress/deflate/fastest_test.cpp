@@ -28,7 +28,7 @@ struct Call {
   explicit Call(std::vector<uint8_t> d) : data(std::move(d)), src(data.data()), n(static_cast<Wyq32u>(data.size())) {}
   StatusCode run(const DeflateHuffEntry* lt, const DeflateHuffEntry* dt, const uint8_t* header, int32_t hbits,
                  int32_t cap, Wyq32u flush, uint32_t winSize = 32768, uint32_t hashSize = 4096) {
-    return wyqsDeflateLZ77FastestPrecompHeader_8u(&src, &n, &pos, data.data(), winSize, head.data(), hashSize,
+    return wyqsDeflateLZ77FastestPrecompHeader_8u(&src, &n, &pos, src, winSize, head.data(), hashSize,
                                                   &bitBuf, &bitCount, dst.data(), cap, &idx, lt, dt, header, hbits,
                                                   flush);
   }

@@ -293,14 +293,14 @@ TEST(DeflateMatcher, RebasingNearTheLimit) {
   for (int level : {0, 1, 6}) {
     MatchRun r(d);
     r.pos = 0x7FFFFFFFu - 6000;
-    // Entries of an earlier part of the stream: 10 and 40,000 positions back. The call's positions
-    // 32768 .. 37767 use chain entries 0 .. 4999 only.
-    std::fill(r.head.begin(), r.head.end(), static_cast<int32_t>(r.pos - 10));
+    // Entries of an earlier part of the stream, 40,000 and 50,000 positions back (outside the window: the
+    // test has no history bytes). The call's positions 32768 .. 37767 use chain entries 0 .. 4999 only.
+    std::fill(r.head.begin(), r.head.end(), static_cast<int32_t>(r.pos - 50000));
     r.chain[10000] = static_cast<int32_t>(r.pos - 40000);
     r.go(level, 10000, 2);
     ASSERT_EQ(r.st, StatusOk);
     EXPECT_EQ(r.pos, 32768u + 5000u) << level;
-    for (int32_t h : r.head) ASSERT_TRUE(h == 32768 - 10 || h >= 32768) << h;
+    for (int32_t h : r.head) ASSERT_TRUE(h == 32768 - 50000 || h >= 32768) << h;
     EXPECT_EQ(r.chain[10000], level == 0 ? static_cast<int32_t>(0x7FFFFFFFu - 6000 - 40000) : 32768 - 40000);
   }
   // A whole stream from near 2^31, in pieces: positions rebase on the way and the stream decodes.
