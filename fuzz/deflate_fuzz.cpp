@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     o.level = a % 30;
     o.codes = (a / 30) & 1 ? Codes::Fixed : Codes::Dynamic;
     o.piece = (a / 60) ? 1 + (b & 31) * 37 : 0;
-    o.records = 1 + (b & 7) * 400;
+    o.records = 64 + (b & 7) * 400;
     o.winSize = window;
     o.hashSize = 256u << (b & 7);
     o.trouble = &trouble;

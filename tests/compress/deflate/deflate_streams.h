@@ -147,9 +147,9 @@ inline std::vector<uint8_t> levelStream(const DeflateApi& api, const std::vector
   std::vector<Wyq16u> dist(o.records);
   DeflateFreqEntry fl[286] = {}, fd[30] = {};
   int32_t cap = o.records;
-  size_t consumedAll = 0;
+  size_t consumedAll = 0, avail = 0;
   for (;;) {
-    const size_t avail = o.piece ? std::min(data.size(), consumedAll + o.piece * (1 + consumedAll / o.piece)) : data.size();
+    avail = o.piece ? std::min(data.size(), avail + o.piece) : data.size();  // a piece more each call
     const bool final = avail == data.size();
     const Wyq8u* src = base + consumedAll;
     Wyq32u n = static_cast<Wyq32u>(avail - consumedAll);
@@ -230,9 +230,9 @@ inline std::vector<uint8_t> fastestStream(const DeflateApi& api, const std::vect
   sink.put(dynamic ? 2 : 1, 2);
   uint32_t pos = 0;
   int32_t bitCount = static_cast<int32_t>(sink.bitCount);
-  size_t consumed = 0;
+  size_t consumed = 0, avail = 0;
   for (int guard = 0;; ++guard) {
-    const size_t avail = o.piece ? std::min(data.size(), consumed + o.piece) : data.size();
+    avail = o.piece ? std::min(data.size(), avail + o.piece) : data.size();  // a piece more each call
     const bool final = avail == data.size();
     const Wyq8u* src = data.data() + consumed;
     Wyq32u n = static_cast<Wyq32u>(avail - consumed);
