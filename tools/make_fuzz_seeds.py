@@ -5,6 +5,7 @@ streams of small inputs: run from the source root as `python3 tools/make_fuzz_se
 inflate:    one option byte (how the target streams the input), then a raw deflate stream.
 huff_table: litCount & 255, (litCount >> 8) | (distCount << 1), one byte per code length, then block body
             bytes; the lengths are those of zlib's dynamic block headers, plus the fixed code's.
+deflate:    two option bytes (encoder, level, pieces, room, window), then the data to encode.
 bz2_decode: one option byte (the room of a decoding call), then a libbz2 stream at block size 1.
 bwt_stages: one option byte (room, index), then the bytes the single inverse stages read.
 regex_compile: one option byte (option letters and guard side), then a pattern covering the constructs of
@@ -103,7 +104,7 @@ def regex_seeds():
 
 def main():
     regex_seeds()
-    for sub in ("inflate", "huff_table"):
+    for sub in ("inflate", "huff_table", "deflate"):
         os.makedirs(os.path.join(ROOT, sub), exist_ok=True)
     settings = [("l0", 0, zlib.Z_DEFAULT_STRATEGY, 15), ("l1", 1, zlib.Z_DEFAULT_STRATEGY, 15),
                 ("l6", 6, zlib.Z_DEFAULT_STRATEGY, 15), ("l9", 9, zlib.Z_DEFAULT_STRATEGY, 15),
@@ -127,6 +128,11 @@ def main():
             f.write(bytes([(i * 53) & 255]) + bz2.compress(data, 1))
         with open(os.path.join(ROOT, "bwt_stages", name), "wb") as f:
             f.write(bytes([(i * 29 + 3) & 255]) + (data[:400] or b"\0\1"))
+    for k, (name, data) in enumerate(inputs().items()):
+        for a, b in ((1, 0xE5), (6, 0xE3), (29, 0x21), (45, 0xC0), (70, 0x9A), (240, 0xE0), (241, 0x47),
+                     (242, 0xE2)):
+            with open(os.path.join(ROOT, "deflate", f"{name}-{a}-{b:02x}"), "wb") as f:
+                f.write(bytes([a, (b + k) & 255]) + data)
     fixed_lit = [8] * 144 + [9] * 112 + [7] * 24 + [8] * 8
     with open(os.path.join(ROOT, "huff_table", "fixed"), "wb") as f:
         f.write(table_seed(fixed_lit, [5] * 30, raw(b"fixed", 6, zlib.Z_FIXED)))

@@ -25,6 +25,110 @@ StatusCode wyqsCRC32_8u(const Wyq8u* src, int32_t len, Wyq32u* crc);
 StatusCode wyqsCRC32C_8u(const Wyq8u* src, Wyq32u len, Wyq32u* crc);
 StatusCode wyqsCRC32_BZ2_8u(const Wyq8u* src, int32_t len, Wyq32u* crc);
 
+/* --- deflate --- */
+/* Encoding into deflate (RFC 1951) block bodies. Positions are signed 32-bit offsets that grow over the
+ * whole stream; the position cell holds S, the position of the first byte at the source cursor, and the
+ * byte of a position p below S is window[p - S]: the history and the source share one buffer (window is
+ * the source cursor, or the source follows the history in memory), and at least winSize - 1 bytes of
+ * history lie before window once that many have passed. winSize (256 to 32768) and hashSize (256 to
+ * 65536) are powers of two. Before the first call of a stream every entry of the head table (hashSize
+ * entries) and of the chain table (winSize entries) is set to a position at least winSize below the first
+ * one (-32768 serves every size). The caller writes block headers, stored blocks, the end-of-block code and
+ * the stream framing. Flush mode 0 or 1: up to the last 261 (fastest encoder: 258) bytes stay unconsumed
+ * for the next call; 2 or more: the source is consumed to its end while records or room last. */
+
+/* A symbol count; the second half is never touched. */
+typedef struct DeflateFreqEntry {
+    Wyq16u freq;
+    Wyq16u reserved;
+} DeflateFreqEntry;
+
+/* A Huffman code: the code bit-reversed (its first-sent bit in bit 0) and its length in bits. */
+typedef struct DeflateHuffEntry {
+    Wyq16u code;
+    Wyq16u len;
+} DeflateHuffEntry;
+
+/* Matcher parameters: candidates examined per position (0: single-probe greedy matching), the match
+ * length from which the search shrinks to a quarter, the length that ends it, and the longest match whose
+ * inner positions the greedy matcher indexes (the lazy matcher: the pending length from which it does not
+ * search). */
+typedef struct DeflateLevelRow {
+    int32_t chainLimit;
+    int32_t goodLength;
+    int32_t niceLength;
+    int32_t lazyLimit;
+} DeflateLevelRow;
+
+/* LZ77 records: srcLenCell, posCell and the cursor advance over the consumed bytes; the records go to
+ * lenOrLit (a literal byte, or match length - 3) and dist (0 for a literal, else the match distance) from
+ * index 0, *capacity (free records) drops by their number; freqLit (286) and freqDist (30) count their
+ * symbols (end of block never). wyqsDeflateLZ77_8u takes a level 0 to 29 (ErrSize otherwise): levels whose
+ * last digit is 5 to 9 run the lazy matcher. ErrNullPointer, then ErrSize (winSize, hashSize), then
+ * ErrBadArgument for a row the matcher cannot use. A full record array is not an error. */
+StatusCode wyqsDeflateLZ77_8u(const Wyq8u** src, Wyq32u* srcLen, Wyq32u* pos, const Wyq8u* window,
+                              Wyq32u winSize, int32_t* hashHead, int32_t* hashPrev, Wyq32u hashSize,
+                              DeflateFreqEntry* freqLit, DeflateFreqEntry* freqDist, Wyq8u* lenOrLit,
+                              Wyq16u* dist, int32_t* capacity, int32_t level, Wyq32u flush);
+StatusCode wyqsDeflateLZ77Fast_8u(const Wyq8u** src, Wyq32u* srcLen, Wyq32u* pos, const Wyq8u* window,
+                                  Wyq32u winSize, int32_t* hashHead, int32_t* hashPrev, Wyq32u hashSize,
+                                  DeflateFreqEntry* freqLit, DeflateFreqEntry* freqDist, Wyq8u* lenOrLit,
+                                  Wyq16u* dist, int32_t* capacity, const DeflateLevelRow* row, Wyq32u flush);
+StatusCode wyqsDeflateLZ77Slow_8u(const Wyq8u** src, Wyq32u* srcLen, Wyq32u* pos, const Wyq8u* window,
+                                  Wyq32u winSize, int32_t* hashHead, int32_t* hashPrev, Wyq32u hashSize,
+                                  DeflateFreqEntry* freqLit, DeflateFreqEntry* freqDist, Wyq8u* lenOrLit,
+                                  Wyq16u* dist, int32_t* capacity, const DeflateLevelRow* row, Wyq32u flush);
+
+/* Hash priming. hashMode 0: the rolling three-byte hash of the single-probe rows (head table only);
+ * otherwise the four-byte hash of the chained rows (chain and head tables).
+ * wyqsDeflateDictionarySet_8u copies the last min(dictLen, winSize) dictionary bytes to window[0...]
+ * (positions 0 on) and indexes all but the last 257 of them; the stream then starts at that position with
+ * its source right behind the copy. wyqsDeflateUpdateHash_8u indexes len bytes at positions pos on that
+ * were passed on without matching. */
+StatusCode wyqsDeflateDictionarySet_8u(const Wyq8u* dict, Wyq32u dictLen, int32_t* hashHead, Wyq32u hashSize,
+                                       int32_t* hashPrev, Wyq8u* window, Wyq32u winSize, int32_t hashMode);
+StatusCode wyqsDeflateUpdateHash_8u(const Wyq8u* src, int32_t pos, Wyq32u len, int32_t* hashHead,
+                                    Wyq32u hashSize, int32_t* hashPrev, Wyq32u winSize, int32_t hashMode);
+
+/* Appends the codes of count records to dst at *dstIdx (least significant bit first); *bitBuf holds
+ * *bitCount pending bits (up to 16 on entry, 0 to 7 on return). No room check: dst needs 6 bytes per record
+ * and 2 more past *dstIdx. ErrNullPointer; ErrSize for more than 16 pending bits; ErrBadArgument (nothing
+ * written) for a distance above 32768. */
+StatusCode wyqsDeflateHuff_8u(const Wyq8u* lenOrLit, const Wyq16u* dist, Wyq32u count, Wyq16u* bitBuf,
+                              Wyq32u* bitCount, const DeflateHuffEntry* litTable, const DeflateHuffEntry* distTable,
+                              Wyq8u* dst, int32_t* dstIdx);
+
+/* One-pass encoder: single-probe matching, each record coded at once with the fixed codes (litTable,
+ * distTable and header null) or the caller's tables, at dst + *dstIdx, never past dstLen bytes. A call at
+ * position 0 with tables sends the block header after the caller's three block bits (in *bitBuf): the
+ * caller's header from its bit 3 on, or a quick header built from the tables. It never sends the block
+ * bits or the end of block. On return at most 7 bits are pending, or up to 16 when the room ended the call
+ * (then a call with more room goes on). ErrNullPointer, ErrSize (sizes; *dstIdx outside 0 .. dstLen - 1;
+ * *bitCount outside 0..16; room for the header), ErrNullPointer for tables or header without litTable. */
+StatusCode wyqsDeflateLZ77Fastest_8u(const Wyq8u** src, Wyq32u* srcLen, Wyq32u* pos, const Wyq8u* window,
+                                     Wyq32u winSize, int32_t* hashHead, Wyq32u hashSize, Wyq16u* bitBuf,
+                                     int32_t* bitCount, Wyq8u* dst, int32_t dstLen, int32_t* dstIdx,
+                                     const DeflateHuffEntry* litTable, const DeflateHuffEntry* distTable,
+                                     Wyq32u flush);
+StatusCode wyqsDeflateLZ77FastestPrecompHeader_8u(const Wyq8u** src, Wyq32u* srcLen, Wyq32u* pos,
+                                                  const Wyq8u* window, Wyq32u winSize, int32_t* hashHead,
+                                                  Wyq32u hashSize, Wyq16u* bitBuf, int32_t* bitCount, Wyq8u* dst,
+                                                  int32_t dstLen, int32_t* dstIdx, const DeflateHuffEntry* litTable,
+                                                  const DeflateHuffEntry* distTable, const Wyq8u* header,
+                                                  int32_t headerBits, Wyq32u flush);
+/* The symbol counts the encoder's matching gives (added to litStat[286] and distStat[30]); no rebasing. */
+StatusCode wyqsDeflateLZ77FastestGetStat_8u(const Wyq8u** src, Wyq32u* srcLen, Wyq32u* pos, const Wyq8u* window,
+                                            Wyq32u winSize, int32_t* hashHead, Wyq32u hashSize, int32_t* litStat,
+                                            int32_t* distStat, Wyq32u flush);
+/* Code tables from counts: every symbol gets a code, literal/length codes of at most 15 bits, distance
+ * codes of at most 9. ErrFailed (tables written all the same) when the lengths cannot be limited. */
+StatusCode wyqsDeflateLZ77FastestGenHuffTable_8u(const int32_t* litStat, const int32_t* distStat,
+                                                 DeflateHuffEntry* litTable, DeflateHuffEntry* distTable);
+/* A dynamic block header for 286 and 30 codes (its final-block bit set) into header (563 bytes):
+ * *headerBytes bytes holding *headerBits bits. */
+StatusCode wyqsDeflateLZ77FastestGenHeader_8u(const DeflateHuffEntry* litTable, const DeflateHuffEntry* distTable,
+                                              Wyq8u* header, int32_t* headerBytes, int32_t* headerBits);
+
 /* --- inflate --- */
 /* Decoding of the Huffman-coded body of one deflate block (RFC 1951). The caller reads block headers,
  * copies stored blocks and decodes the code-length code itself; for a fixed-code block it sets tableKind
