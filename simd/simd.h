@@ -1469,6 +1469,29 @@ WYQ_SIMD_INLINE uint32_t crc32cStep(uint32_t crc, uint64_t v) {
 constexpr bool kHasCrc32c = false;
 #endif
 
+// ---- complex elements from separate parts (FFT passes) -----------------------------------------------
+// The inverse of deinterleave: the complex elements whose real parts are re and imaginary parts im, in
+// element order, stored interleaved (re0, im0, re1, im1, ...) at p (any address). Moves bits only.
+template <class T, class V>
+WYQ_SIMD_INLINE void interleaveStore(T* p, V re, V im) {
+  static_assert(std::is_same_v<T, typename Lanes<V>::T> && std::is_floating_point_v<T>, "float or double parts");
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, double>) {
+    const __m256d a = _mm256_unpacklo_pd(nat(re), nat(im)), b = _mm256_unpackhi_pd(nat(re), nat(im));
+    _mm256_storeu_pd(p, _mm256_permute2f128_pd(a, b, 0x20));
+    _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(a, b, 0x31));
+  } else if constexpr (sizeof(V) == 32) {
+    const __m256 a = _mm256_unpacklo_ps(nat(re), nat(im)), b = _mm256_unpackhi_ps(nat(re), nat(im));
+    _mm256_storeu_ps(p, _mm256_permute2f128_ps(a, b, 0x20));
+    _mm256_storeu_ps(p + 8, _mm256_permute2f128_ps(a, b, 0x31));
+  } else if constexpr (std::is_same_v<T, double>) {
+    _mm_storeu_pd(p, _mm_unpacklo_pd(nat(re), nat(im)));
+    _mm_storeu_pd(p + 2, _mm_unpackhi_pd(nat(re), nat(im)));
+  } else {
+    _mm_storeu_ps(p, _mm_unpacklo_ps(nat(re), nat(im)));
+    _mm_storeu_ps(p + 4, _mm_unpackhi_ps(nat(re), nat(im)));
+  }
+}
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd
