@@ -11,44 +11,13 @@
 // The sub-transform at offset c holds the inputs of index 2 mod 4 (hence the double angle), the one at
 // offset 2c those of index 1 mod 4: that is the order bit reversal leaves them in.
 #include "signal/transform/fft/fft.h"
+#include "signal/transform/fft/fft_complex.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace fft {
 
 namespace {
-
-template <class T>
-struct Cx {
-  T re, im;
-};
-template <class T>
-inline Cx<T> operator+(Cx<T> a, Cx<T> b) {
-  return {a.re + b.re, a.im + b.im};
-}
-template <class T>
-inline Cx<T> operator-(Cx<T> a, Cx<T> b) {
-  return {a.re - b.re, a.im - b.im};
-}
-// a + rot(b) and a - rot(b).
-template <bool Inv, class T>
-inline Cx<T> addRot(Cx<T> a, Cx<T> b) {
-  return Inv ? Cx<T>{a.re - b.im, a.im + b.re} : Cx<T>{a.re + b.im, a.im - b.re};
-}
-template <bool Inv, class T>
-inline Cx<T> subRot(Cx<T> a, Cx<T> b) {
-  return Inv ? Cx<T>{a.re + b.im, a.im - b.re} : Cx<T>{a.re - b.im, a.im + b.re};
-}
-
-// The four-point transform of (x0, x1, x2, x3) in natural order.
-template <bool Inv, class T>
-inline void b4(Cx<T> x0, Cx<T> x1, Cx<T> x2, Cx<T> x3, Cx<T>* y) {
-  const Cx<T> t0 = x0 + x2, t1 = x0 - x2, t2 = x1 + x3, g = x1 - x3;
-  y[0] = t0 + t2;
-  y[1] = addRot<Inv>(t1, g);
-  y[2] = t0 - t2;
-  y[3] = subRot<Inv>(t1, g);
-}
 
 // 1 / 1.4142135623730951 rounded: one unit below the nearest double of sqrt(2)/2.
 constexpr double kH8 = 0.7071067811865475;
@@ -57,19 +26,19 @@ constexpr double kH8 = 0.7071067811865475;
 template <bool Inv, class T>
 inline void b8(const Cx<T>* x, Cx<T>* y) {
   Cx<T> a[4], b[4];
-  b4<Inv>(x[0], x[2], x[4], x[6], a);
-  b4<Inv>(x[1], x[3], x[5], x[7], b);
+  b4<Inv, false>(x[0], x[2], x[4], x[6], a, 1);
+  b4<Inv, false>(x[1], x[3], x[5], x[7], b, 1);
   const T h = static_cast<T>(kH8), mh = -h;
   Cx<T> e[4];
   e[0] = b[0];
   if constexpr (!Inv) {
-    e[1] = {(b[1].re + b[1].im) * h, (b[1].im - b[1].re) * h};
+    e[1] = {mul(b[1].re + b[1].im, h), mul(b[1].im - b[1].re, h)};
     e[2] = {b[2].im, -b[2].re};
-    e[3] = {(b[3].re - b[3].im) * mh, (b[3].im + b[3].re) * mh};
+    e[3] = {mul(b[3].re - b[3].im, mh), mul(b[3].im + b[3].re, mh)};
   } else {
-    e[1] = {(b[1].re - b[1].im) * h, (b[1].im + b[1].re) * h};
+    e[1] = {mul(b[1].re - b[1].im, h), mul(b[1].im + b[1].re, h)};
     e[2] = {-b[2].im, b[2].re};
-    e[3] = {(b[3].re + b[3].im) * mh, (b[3].im - b[3].re) * mh};
+    e[3] = {mul(b[3].re + b[3].im, mh), mul(b[3].im - b[3].re, mh)};
   }
   for (int k = 0; k < 4; ++k) {
     y[k] = a[k] + e[k];
@@ -202,7 +171,7 @@ void firstNorm(const In& in, T* w, int64_t n, const int32_t* bitRev, bool radix8
     for (int64_t m = 0; m < q; ++m) {
       const int64_t j = bitRev[m] / 2;
       Cx<T> y[4];
-      b4<Inv>(in(j), in(j + q), in(j + 2 * q), in(j + 3 * q), y);
+      b4<Inv, false>(in(j), in(j + q), in(j + 2 * q), in(j + 3 * q), y, 1);
       for (int t = 0; t < 4; ++t) Lay<T>::put(w, 4 * m + t, y[t]);
     }
   } else {
@@ -225,7 +194,7 @@ void firstPlain(const In& in, T* w, int64_t begin, int64_t end, int kind, const 
   if (kind == 4) {
     for (int64_t b = begin; b < end; b += 4) {
       Cx<T> y[4];
-      b4<Inv>(in(b), in(b + 2), in(b + 1), in(b + 3), y);
+      b4<Inv, false>(in(b), in(b + 2), in(b + 1), in(b + 3), y, 1);
       for (int t = 0; t < 4; ++t) Lay<T>::put(w, b + t, y[t]);
     }
   } else if (kind == 8) {
@@ -241,7 +210,7 @@ void firstPlain(const In& in, T* w, int64_t begin, int64_t end, int kind, const 
       for (int u = 0; u < 4; ++u) {
         const int64_t s = b + 4 * u;
         Cx<T> y[4];
-        b4<Inv>(in(s), in(s + 2), in(s + 1), in(s + 3), y);
+        b4<Inv, false>(in(s), in(s + 2), in(s + 1), in(s + 3), y, 1);
         for (int t = 0; t < 4; ++t) Lay<T>::put(w, s + t, y[t]);
       }
       pass4<Inv>(w, b, b + 16, 4, tw, OutLanes<T>{w});

@@ -14,48 +14,12 @@
 // d = x[n] - x[n + N/2] (odd bins: z_n = (d_n - i d_(n+N/4)) W_N^n, then a complex N/4-point transform);
 // the inverse is the transpose, doubling by addition and merging 2 h into sqrt 2.
 #include "signal/transform/fft/fft.h"
-#include "simd/simd.h"
+#include "signal/transform/fft/fft_complex.h"
 
 WYQ_NS_BEGIN
 namespace fft {
 
 namespace {
-
-template <class T>
-struct Cx {
-  T re, im;
-};
-template <class T>
-inline Cx<T> operator+(Cx<T> a, Cx<T> b) {
-  return {a.re + b.re, a.im + b.im};
-}
-template <class T>
-inline Cx<T> operator-(Cx<T> a, Cx<T> b) {
-  return {a.re - b.re, a.im - b.im};
-}
-// Every product is a separately rounded value: GCC 12's vectoriser would otherwise fuse some of them into
-// the alternating sums that follow, even under -ffp-contract=off.
-template <class T>
-inline T mul(T a, T b) {
-  return simd::unfused(a * b);
-}
-template <class T>
-inline Cx<T> operator*(Cx<T> a, T s) {
-  return {mul(a.re, s), mul(a.im, s)};
-}
-// a + rot(b), a - rot(b): rot is -i forward and +i inverse.
-template <bool Inv, class T>
-inline Cx<T> addRot(Cx<T> a, Cx<T> b) {
-  return Inv ? Cx<T>{a.re - b.im, a.im + b.re} : Cx<T>{a.re + b.im, a.im - b.re};
-}
-template <bool Inv, class T>
-inline Cx<T> subRot(Cx<T> a, Cx<T> b) {
-  return Inv ? Cx<T>{a.re + b.im, a.im - b.re} : Cx<T>{a.re - b.im, a.im + b.re};
-}
-template <bool Inv, class T>
-inline Cx<T> rot(Cx<T> b) {
-  return Inv ? Cx<T>{-b.im, b.re} : Cx<T>{b.im, -b.re};
-}
 
 // cos and sin of m pi / 16, m = 0 .. 31, from the first-octant values. The double sin(pi/16) is one unit
 // in the last place below the nearest double, 0.19509032201612825.
@@ -92,18 +56,6 @@ inline Cx<T> mulW(Cx<T> v, int m) {
   const T c = Trig<T>::cosOf(e), s = Trig<T>::sinOf(e), ms = -s;
   if constexpr (!Inv) return {mul(v.re, c) + mul(v.im, s), mul(v.im, c) + mul(v.re, ms)};
   else return {mul(v.re, c) - mul(v.im, s), mul(v.im, c) - mul(v.re, ms)};
-}
-
-// B4 of (a0, a1, a2, a3) into y[0], y[st], y[2 st], y[3 st]; with Scale the intermediate values p, q, u
-// and v are multiplied by s before the final sums.
-template <bool Inv, bool Scale, class T>
-inline void b4(Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3, Cx<T>* y, int st, T s = 1) {
-  Cx<T> p = a0 + a2, q = a0 - a2, u = a1 + a3, g = a1 - a3;
-  if constexpr (Scale) p = p * s, q = q * s, u = u * s, g = g * s;
-  y[0] = p + u;
-  y[st] = addRot<Inv>(q, g);
-  y[2 * st] = p - u;
-  y[3 * st] = subRot<Inv>(q, g);
 }
 
 // 8 points, z[0..7] to Z[0..7] at stride st.
