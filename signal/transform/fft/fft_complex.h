@@ -49,7 +49,7 @@ inline Cx<T> rot(Cx<T> b) {
 // p = a0 + a2, q = a0 - a2, u = a1 + a3, g = a1 - a3; outputs p + u, q + rot g, p - u, q - rot g. With
 // Scale the intermediate values p, q, u and g are multiplied by s before the final sums.
 template <bool Inv, bool Scale, class T>
-inline void b4(Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3, Cx<T>* y, int st, T s = 1) {
+inline void b4(Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3, Cx<T>* y, int st, T s = T()) {
   Cx<T> p = a0 + a2, q = a0 - a2, u = a1 + a3, g = a1 - a3;
   if constexpr (Scale) p = p * s, q = q * s, u = u * s, g = g * s;
   y[0] = p + u;

@@ -22,13 +22,14 @@ namespace {
 // 1 / 1.4142135623730951 rounded: one unit below the nearest double of sqrt(2)/2.
 constexpr double kH8 = 0.7071067811865475;
 
-// The eight-point transform of x[0..7] (natural order) as two four-point transforms and the W8 factors.
+// The eight-point transform of x[0..7] (natural order) as two four-point transforms and the W8 factors;
+// T is a scalar or a vector of lanes each holding its own transform, h the constant kH8 of that type.
 template <bool Inv, class T>
-inline void b8(const Cx<T>* x, Cx<T>* y) {
+inline void b8(const Cx<T>* x, Cx<T>* y, T h) {
   Cx<T> a[4], b[4];
   b4<Inv, false>(x[0], x[2], x[4], x[6], a, 1);
   b4<Inv, false>(x[1], x[3], x[5], x[7], b, 1);
-  const T h = static_cast<T>(kH8), mh = -h;
+  const T mh = -h;
   Cx<T> e[4];
   e[0] = b[0];
   if constexpr (!Inv) {
@@ -63,12 +64,21 @@ template <class T>
 struct InInter {
   const T* p;
   Cx<T> operator()(int64_t j) const { return {p[2 * j], p[2 * j + 1]}; }
+  // Elements j .. j + L - 1 as a complex of vectors.
+  Cx<typename Lay<T>::V> vec(int64_t j) const {
+    typename Lay<T>::V re, im;
+    simd::deinterleave(p + 2 * j, re, im);
+    return {re, im};
+  }
 };
 template <class T>
 struct InSplit {
   const T* re;
   const T* im;
   Cx<T> operator()(int64_t j) const { return {re[j], im[j]}; }
+  Cx<typename Lay<T>::V> vec(int64_t j) const {
+    return {simd::load<typename Lay<T>::V>(re + j), simd::load<typename Lay<T>::V>(im + j)};
+  }
 };
 
 // Outputs of the last pass: L elements from element e on.
@@ -164,24 +174,60 @@ inline int log2Of(int64_t n) { return 63 - __builtin_clzll(static_cast<unsigned 
 
 // The first stage through the bit-reversal table: radix-4 butterflies (double of even order, float of any
 // order) or radix-8 butterflies (double of odd order) into W elements [4m, 4m + 4) or [8m, 8m + 8).
+// Lane l of a step takes input j + l, j = bitRev[m] / 2 a multiple of L: the butterfly m + rev(l) q / L
+// (radix-4, rev reversing log2 L bits, q = n/4) or m + l n/16 (radix-8); transposes give each its outputs.
 template <bool Inv, class T, class In>
 void firstNorm(const In& in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
+  using V = typename Lay<T>::V;
+  constexpr int L = Lay<T>::L;
   if (!radix8) {
-    const int64_t q = n / 4;
-    for (int64_t m = 0; m < q; ++m) {
+    const int64_t q = n / 4, step = q / L;
+    for (int64_t m = 0; m < step; ++m) {
       const int64_t j = bitRev[m] / 2;
-      Cx<T> y[4];
-      b4<Inv, false>(in(j), in(j + q), in(j + 2 * q), in(j + 3 * q), y, 1);
-      for (int t = 0; t < 4; ++t) Lay<T>::put(w, 4 * m + t, y[t]);
+      Cx<V> y[4];
+      b4<Inv, false>(in.vec(j), in.vec(j + q), in.vec(j + 2 * q), in.vec(j + 3 * q), y, 1);
+      if constexpr (L == 4) {
+        simd::transposeLanes(y[0].re, y[1].re, y[2].re, y[3].re);
+        simd::transposeLanes(y[0].im, y[1].im, y[2].im, y[3].im);
+        constexpr int kRev2[4] = {0, 2, 1, 3};
+        for (int l = 0; l < 4; ++l) {
+          T* g = w + 8 * (m + kRev2[l] * step);
+          simd::store(g, y[l].re);
+          simd::store(g + 4, y[l].im);
+        }
+      } else {
+        simd::transposeLanes(y[0].re, y[1].re);
+        simd::transposeLanes(y[0].im, y[1].im);
+        simd::transposeLanes(y[2].re, y[3].re);
+        simd::transposeLanes(y[2].im, y[3].im);
+        for (int l = 0; l < 2; ++l) {
+          T* g = w + 8 * (m + l * step);
+          simd::store(g, y[l].re);
+          simd::store(g + 2, y[l].im);
+          simd::store(g + 4, y[2 + l].re);
+          simd::store(g + 6, y[2 + l].im);
+        }
+      }
     }
-  } else {
-    const int64_t e = n / 8;
-    for (int64_t m = 0; m < e; ++m) {
+  } else if constexpr (L == 2) {  // the radix-8 stage is a double stage
+    const int64_t e = n / 8, step = e / 2;
+    const V h = simd::splat<V>(static_cast<T>(kH8));
+    for (int64_t m = 0; m < step; ++m) {
       const int64_t j = bitRev[2 * m] / 2;
-      Cx<T> x[8], y[8];
-      for (int t = 0; t < 8; ++t) x[t] = in(j + t * e);
-      b8<Inv>(x, y);
-      for (int t = 0; t < 8; ++t) Lay<T>::put(w, 8 * m + t, y[t]);
+      Cx<V> x[8], y[8];
+      for (int t = 0; t < 8; ++t) x[t] = in.vec(j + t * e);
+      b8<Inv>(x, y, h);
+      for (int g = 0; g < 4; ++g) {
+        simd::transposeLanes(y[2 * g].re, y[2 * g + 1].re);
+        simd::transposeLanes(y[2 * g].im, y[2 * g + 1].im);
+      }
+      for (int l = 0; l < 2; ++l) {
+        T* g = w + 16 * (m + l * step);
+        for (int k = 0; k < 4; ++k) {
+          simd::store(g + 4 * k, l == 0 ? y[2 * k].re : y[2 * k + 1].re);
+          simd::store(g + 4 * k + 2, l == 0 ? y[2 * k].im : y[2 * k + 1].im);
+        }
+      }
     }
   }
 }
@@ -202,7 +248,7 @@ void firstPlain(const In& in, T* w, int64_t begin, int64_t end, int kind, const 
     for (int64_t b = begin; b < end; b += 8) {
       Cx<T> x[8], y[8];
       for (int t = 0; t < 8; ++t) x[kFrom[t]] = in(b + t);
-      b8<Inv>(x, y);
+      b8<Inv>(x, y, static_cast<T>(kH8));
       for (int t = 0; t < 8; ++t) Lay<T>::put(w, b + t, y[t]);
     }
   } else {

@@ -1,6 +1,7 @@
-// The interleaving store of the FFT passes: real and imaginary parts of a register's complex elements
-// written as (re, im) pairs at any address, at every width the build has, bit for bit against the scalar
-// definition, and the inverse of the layer's deinterleave.
+// The interleaving store and the lane transposes of the FFT passes: real and imaginary parts of a
+// register's complex elements written as (re, im) pairs at any address, at every width the build has, bit
+// for bit against the scalar definition and as the inverse of the layer's deinterleave; rows of 2 and 4
+// lanes transposed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -58,6 +59,25 @@ TEST(SimdComplexStore, InterleavesPartsAtEveryWidth) {
   checkStore<float, 32>();
   checkStore<double, 32>();
 #endif
+}
+
+// Lane transposes against the index definition, for the 2-lane and 4-lane forms of 16-byte registers.
+TEST(SimdLaneTranspose, RowsBecomeColumns) {
+  using D = Vec<double, 16>;
+  D a = {1, 2}, b = {3, 4};
+  transposeLanes(a, b);
+  EXPECT_TRUE(a[0] == 1 && a[1] == 3 && b[0] == 2 && b[1] == 4);
+  using F = Vec<float, 16>;
+  F r[4];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) r[i][j] = static_cast<float>(10 * i + j);
+  transposeLanes(r[0], r[1], r[2], r[3]);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(r[i][j], static_cast<float>(10 * j + i)) << i << " " << j;
+  using I = Vec<int32_t, 16>;
+  I q[4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13, 14, 15}};
+  transposeLanes(q[0], q[1], q[2], q[3]);
+  EXPECT_TRUE(q[1][0] == 1 && q[1][3] == 13 && q[3][2] == 11);
 }
 
 }  // namespace
