@@ -41,71 +41,47 @@ std::shared_ptr<Prepared> prepare(Size size, Init init, int order) {
   return r;
 }
 
-// FFTW in one precision: a forward complex plan and a real-to-half-complex plan, in or out of place.
-template <class T>
-struct Fftw;
-#ifdef WYQ_HAVE_FFTW3
-template <>
-struct Fftw<double> {
-  static constexpr bool kHave = true;
-  using Plan = fftw_plan;
-  static Plan complex(int n, bool inPlace) {
-    auto* a = fftw_alloc_complex(n);
-    auto* b = inPlace ? a : fftw_alloc_complex(n);
-    Plan p = fftw_plan_dft_1d(n, a, b, FFTW_FORWARD, FFTW_MEASURE);
-    if (b != a) fftw_free(b);
-    fftw_free(a);
-    return p;
-  }
-  static Plan real(int n, bool inPlace) {
-    auto* a = fftw_alloc_real(n + 2);
-    auto* b = inPlace ? reinterpret_cast<fftw_complex*>(a) : fftw_alloc_complex(n / 2 + 1);
-    Plan p = fftw_plan_dft_r2c_1d(n, a, b, FFTW_MEASURE);
-    if (!inPlace) fftw_free(b);
-    fftw_free(a);
-    return p;
-  }
-  static void runComplex(Plan p, void* in, void* out) {
-    fftw_execute_dft(p, static_cast<fftw_complex*>(in), static_cast<fftw_complex*>(out));
-  }
-  static void runReal(Plan p, void* in, void* out) {
-    fftw_execute_dft_r2c(p, static_cast<double*>(in), static_cast<fftw_complex*>(out));
-  }
-};
-#endif
-#ifdef WYQ_HAVE_FFTW3F
-template <>
-struct Fftw<float> {
-  static constexpr bool kHave = true;
-  using Plan = fftwf_plan;
-  static Plan complex(int n, bool inPlace) {
-    auto* a = fftwf_alloc_complex(n);
-    auto* b = inPlace ? a : fftwf_alloc_complex(n);
-    Plan p = fftwf_plan_dft_1d(n, a, b, FFTW_FORWARD, FFTW_MEASURE);
-    if (b != a) fftwf_free(b);
-    fftwf_free(a);
-    return p;
-  }
-  static Plan real(int n, bool inPlace) {
-    auto* a = fftwf_alloc_real(n + 2);
-    auto* b = inPlace ? reinterpret_cast<fftwf_complex*>(a) : fftwf_alloc_complex(n / 2 + 1);
-    Plan p = fftwf_plan_dft_r2c_1d(n, a, b, FFTW_MEASURE);
-    if (!inPlace) fftwf_free(b);
-    fftwf_free(a);
-    return p;
-  }
-  static void runComplex(Plan p, void* in, void* out) {
-    fftwf_execute_dft(p, static_cast<fftwf_complex*>(in), static_cast<fftwf_complex*>(out));
-  }
-  static void runReal(Plan p, void* in, void* out) {
-    fftwf_execute_dft_r2c(p, static_cast<float*>(in), static_cast<fftwf_complex*>(out));
-  }
-};
-#endif
+// FFTW in one precision (prefix fftw_ or fftwf_): a forward complex plan and a real-to-half-complex plan,
+// in or out of place.
 template <class T>
 struct Fftw {
   static constexpr bool kHave = false;
 };
+#define WYQ_FFTW_PEER(T, P)                                                                           \
+  template <>                                                                                        \
+  struct Fftw<T> {                                                                                   \
+    static constexpr bool kHave = true;                                                              \
+    using Plan = P##plan;                                                                            \
+    static Plan complex(int n, bool inPlace) {                                                       \
+      auto* a = P##alloc_complex(n);                                                                 \
+      auto* b = inPlace ? a : P##alloc_complex(n);                                                   \
+      Plan p = P##plan_dft_1d(n, a, b, FFTW_FORWARD, FFTW_MEASURE);                                  \
+      if (b != a) P##free(b);                                                                        \
+      P##free(a);                                                                                    \
+      return p;                                                                                      \
+    }                                                                                                \
+    static Plan real(int n, bool inPlace) {                                                          \
+      auto* a = P##alloc_real(n + 2);                                                                \
+      auto* b = inPlace ? reinterpret_cast<P##complex*>(a) : P##alloc_complex(n / 2 + 1);            \
+      Plan p = P##plan_dft_r2c_1d(n, a, b, FFTW_MEASURE);                                            \
+      if (!inPlace) P##free(b);                                                                      \
+      P##free(a);                                                                                    \
+      return p;                                                                                      \
+    }                                                                                                \
+    static void runComplex(Plan p, void* in, void* out) {                                            \
+      P##execute_dft(p, static_cast<P##complex*>(in), static_cast<P##complex*>(out));                \
+    }                                                                                                \
+    static void runReal(Plan p, void* in, void* out) {                                               \
+      P##execute_dft_r2c(p, static_cast<T*>(in), static_cast<P##complex*>(out));                     \
+    }                                                                                                \
+  };
+#ifdef WYQ_HAVE_FFTW3
+WYQ_FFTW_PEER(double, fftw_)
+#endif
+#ifdef WYQ_HAVE_FFTW3F
+WYQ_FFTW_PEER(float, fftwf_)
+#endif
+#undef WYQ_FFTW_PEER
 
 // The wyq entries of one precision.
 template <class T>

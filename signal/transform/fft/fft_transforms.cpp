@@ -20,6 +20,13 @@ namespace {
 inline void scaleBy(float s, float* p, int64_t n) { ownsMulC_32f_I(s, p, static_cast<int32_t>(n)); }
 inline void scaleBy(double s, double* p, int64_t n) { ownsMulC_64f_I(s, p, static_cast<int32_t>(n)); }
 
+// A short kernel: the scaled twin with the spec's factor when the direction's flag is set.
+template <class T, class Plain, class Scaled, class... A>
+inline void runShort(const FftHeader<T>* h, bool scaled, Plain plain, Scaled withScale, A... a) {
+  if (scaled) withScale(a..., h->scale);
+  else plain(a...);
+}
+
 template <class T>
 inline const FftHeader<T>* headerOf(const void* spec) {
   return static_cast<const FftHeader<T>*>(spec);
@@ -60,8 +67,7 @@ StatusCode cToC(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* work
   const bool scaled = Inv ? h->scaleInv : h->scaleFwd;
   const ShortTables<T>& k = shortTables<T>();
   if (o <= kShortMaxOrder) {
-    if (scaled) k.cScale[Inv][o](src, dst, h->scale);
-    else k.c[Inv][o](src, dst);
+    runShort(h, scaled, k.c[Inv][o], k.cScale[Inv][o], src, dst);
     return StatusOk;
   }
   complexRadix4<T, Inv>(h, o, src, dst, reinterpret_cast<T*>(work));
@@ -78,8 +84,7 @@ StatusCode cToCSplit(const T* sr, const T* si, T* dr, T* di, const void* spec, i
   const bool scaled = Inv ? h->scaleInv : h->scaleFwd;
   const ShortTables<T>& k = shortTables<T>();
   if (o <= kShortMaxOrder) {
-    if (scaled) k.splitScale[Inv][o](sr, si, dr, di, h->scale);
-    else k.split[Inv][o](sr, si, dr, di);
+    runShort(h, scaled, k.split[Inv][o], k.splitScale[Inv][o], sr, si, dr, di);
     return StatusOk;
   }
   const int32_t n = int32_t{1} << o;
@@ -109,8 +114,7 @@ void halfComplex(const FftHeader<T>* h, int o, const T* src, T* dst, T* w, bool 
   const int ho = o - 1;
   if (ho <= kShortMaxOrder) {
     const ShortTables<T>& k = shortTables<T>();
-    if (scaled) k.cScale[Inv][ho](src, dst, h->scale);
-    else k.c[Inv][ho](src, dst);
+    runShort(h, scaled, k.c[Inv][ho], k.cScale[Inv][ho], src, dst);
     return;
   }
   complexRadix4<T, Inv>(h, ho, src, dst, w);
@@ -127,8 +131,7 @@ StatusCode realFwd(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* w
   const bool scaled = h->scaleFwd;
   if (o <= kRealShortMaxOrder<T>) {
     const ShortTables<T>& k = shortTables<T>();
-    if (scaled) k.realScale[0][o](src, dst, h->scale);
-    else k.real[0][o](src, dst);
+    runShort(h, scaled, k.real[0][o], k.realScale[0][o], src, dst);
   } else {
     halfComplex<T, false>(h, o, src, dst, reinterpret_cast<T*>(work), scaled);
     const T a = dst[0], b = dst[1];
@@ -177,8 +180,7 @@ StatusCode realInv(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* w
       if (n >= 2) dst[1] = rh;
       from = dst;
     }
-    if (scaled) k.realScale[1][o](from, dst, h->scale);
-    else k.real[1][o](from, dst);
+    runShort(h, scaled, k.real[1][o], k.realScale[1][o], from, dst);
     return StatusOk;
   }
   const T* pairs = Lay == Layout::Pack ? dst : src;
