@@ -1522,6 +1522,46 @@ WYQ_SIMD_INLINE V rcpEstimateViaFloat(V x) {
 }
 WYQ_SIMD_LIFT(rcpEstimateViaFloat)
 
+// ---- complex elements from separate parts, lane transposes (FFT passes) --------------------------------
+// The inverse of deinterleave: the complex elements whose real parts are re and imaginary parts im, in
+// element order, stored interleaved (re0, im0, re1, im1, ...) at p (any address). Moves bits only.
+template <class T, class V>
+WYQ_SIMD_INLINE void interleaveStore(T* p, V re, V im) {
+  static_assert(std::is_same_v<T, typename Lanes<V>::T> && std::is_floating_point_v<T>, "float or double parts");
+  if constexpr (sizeof(V) == 32 && std::is_same_v<T, double>) {
+    const __m256d a = _mm256_unpacklo_pd(nat(re), nat(im)), b = _mm256_unpackhi_pd(nat(re), nat(im));
+    _mm256_storeu_pd(p, _mm256_permute2f128_pd(a, b, 0x20));
+    _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(a, b, 0x31));
+  } else if constexpr (sizeof(V) == 32) {
+    const __m256 a = _mm256_unpacklo_ps(nat(re), nat(im)), b = _mm256_unpackhi_ps(nat(re), nat(im));
+    _mm256_storeu_ps(p, _mm256_permute2f128_ps(a, b, 0x20));
+    _mm256_storeu_ps(p + 8, _mm256_permute2f128_ps(a, b, 0x31));
+  } else if constexpr (std::is_same_v<T, double>) {
+    _mm_storeu_pd(p, _mm_unpacklo_pd(nat(re), nat(im)));
+    _mm_storeu_pd(p + 2, _mm_unpackhi_pd(nat(re), nat(im)));
+  } else {
+    _mm_storeu_ps(p, _mm_unpacklo_ps(nat(re), nat(im)));
+    _mm_storeu_ps(p + 4, _mm_unpackhi_ps(nat(re), nat(im)));
+  }
+}
+
+// The transpose of the 2 x 2 array of 2-lane rows (a, b) and of the 4 x 4 array of 4-lane rows
+// (a, b, c, d): afterwards row i holds what column i held. Any lane type of those counts; bits move only.
+template <class V>
+WYQ_SIMD_INLINE void transposeLanes(V& a, V& b) {
+  static_assert(Lanes<V>::kN == 2, "2-lane rows");
+  const V x = __builtin_shufflevector(a, b, 0, 2), y = __builtin_shufflevector(a, b, 1, 3);
+  a = x, b = y;
+}
+template <class V>
+WYQ_SIMD_INLINE void transposeLanes(V& a, V& b, V& c, V& d) {
+  static_assert(Lanes<V>::kN == 4, "4-lane rows");
+  const V t0 = __builtin_shufflevector(a, b, 0, 4, 1, 5), t1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+  const V t2 = __builtin_shufflevector(c, d, 0, 4, 1, 5), t3 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+  a = __builtin_shufflevector(t0, t2, 0, 1, 4, 5), b = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  c = __builtin_shufflevector(t1, t3, 0, 1, 4, 5), d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd

@@ -1138,6 +1138,84 @@ StatusCode wyqsWinKaiser_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f alpha);
 StatusCode wyqsWinKaiser_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len, Wyq64f alpha);
 StatusCode wyqsWinKaiser_64fc_I(Wyq64fc* srcDst, int32_t len, Wyq64f alpha);
 
+/* --- power-of-two FFT --- */
+/* A transform of N = 2^order points is prepared once into caller memory: wyqsFFTGetSize_<kind> reports the
+ * bytes of spec, initialisation buffer and work buffer (each with 64 bytes of alignment slack), and
+ * wyqsFFTInit_<kind> builds the spec at specMem rounded up to 64 and returns that address. A spec holds
+ * absolute addresses of its own tables: it cannot be moved or copied. Forward transforms compute
+ * sum x[n] e^(-2 pi i kn/N), inverse ones the sum with e^(+2 pi i kn/N); the flag adds 1/N to the forward
+ * (FftScaleFwd) or inverse (FftScaleInv) direction, 1/sqrt(N) to both (FftScaleSqrt) or nothing
+ * (FftNoScale). Orders: complex double 0..16, complex float 0..17, real double 0..17, real float 0..18
+ * (higher orders up to 27, 28, 28, 29 return ErrFftOrder). Checks of the size query: order above 30 or
+ * negative ErrFftOrder, a null out-pointer ErrNullPointer, a bad flag ErrFftFlag, an order above the
+ * kind's range ErrFftOrder. Init: null ppSpec ErrNullPointer, bad order ErrFftOrder, null specMem
+ * ErrNullPointer, bad flag ErrFftFlag (the header is cleared, tag 0), null initBuf at order 11 and above
+ * ErrNullPointer. Transforms: null spec ErrNullPointer, a spec of another kind ErrSpecMismatch, null data
+ * ErrNullPointer, null work while the spec needs one ErrNullPointer; nothing is written on failure. dst may
+ * equal src (per plane in the split forms); data need only their element alignment. Every build gives the
+ * same bits.
+ * Real spectra (Rk, Ik = Re, Im X[k]): Pack R0 R1 I1 .. R(N/2-1) I(N/2-1) R(N/2); Perm R0 R(N/2) R1 I1 ..;
+ * CCS R0 0 R1 I1 .. R(N/2) 0 (N + 2 values, 2 for N = 1). The inverse CCS forms ignore src[1], src[N+1]. */
+typedef int32_t FftFlag;
+enum {
+    FftScaleFwd  = 1,
+    FftScaleInv  = 2,
+    FftScaleSqrt = 4,
+    FftNoScale   = 8
+};
+typedef int32_t SpecTag;
+enum {
+    TagFFT_C_32fc = 4,
+    TagFFT_C_32f  = 5,
+    TagFFT_R_32f  = 6,
+    TagFFT_C_64fc = 7,
+    TagFFT_C_64f  = 8,
+    TagFFT_R_64f  = 9
+};
+typedef struct FFTSpec_C_32fc FFTSpec_C_32fc;
+typedef struct FFTSpec_C_32f FFTSpec_C_32f;
+typedef struct FFTSpec_R_32f FFTSpec_R_32f;
+typedef struct FFTSpec_C_64fc FFTSpec_C_64fc;
+typedef struct FFTSpec_C_64f FFTSpec_C_64f;
+typedef struct FFTSpec_R_64f FFTSpec_R_64f;
+#define WYQ_FFT_KIND_DECL(K)                                                                                    \
+    StatusCode wyqsFFTGetSize_##K(int32_t order, FftFlag flag, AlgHint hint, int32_t* specSize,           \
+                                  int32_t* initSize, int32_t* workSize);                                   \
+    StatusCode wyqsFFTInit_##K(FFTSpec_##K** ppSpec, int32_t order, FftFlag flag, AlgHint hint, Wyq8u* specMem, \
+                               Wyq8u* initBuf);
+WYQ_FFT_KIND_DECL(C_32fc)
+WYQ_FFT_KIND_DECL(C_32f)
+WYQ_FFT_KIND_DECL(R_32f)
+WYQ_FFT_KIND_DECL(C_64fc)
+WYQ_FFT_KIND_DECL(C_64f)
+WYQ_FFT_KIND_DECL(R_64f)
+#undef WYQ_FFT_KIND_DECL
+#define WYQ_FFT_C_DECL(D, t, T)                                                                                  \
+    StatusCode wyqsFFT##D##_CToC_##t##c(const T##c* src, T##c* dst, const FFTSpec_C_##t##c* spec, Wyq8u* work); \
+    StatusCode wyqsFFT##D##_CToC_##t##c_I(T##c* srcDst, const FFTSpec_C_##t##c* spec, Wyq8u* work);             \
+    StatusCode wyqsFFT##D##_CToC_##t(const T* srcRe, const T* srcIm, T* dstRe, T* dstIm,                        \
+                                     const FFTSpec_C_##t* spec, Wyq8u* work);                                   \
+    StatusCode wyqsFFT##D##_CToC_##t##_I(T* srcDstRe, T* srcDstIm, const FFTSpec_C_##t* spec, Wyq8u* work);
+WYQ_FFT_C_DECL(Fwd, 32f, Wyq32f)
+WYQ_FFT_C_DECL(Inv, 32f, Wyq32f)
+WYQ_FFT_C_DECL(Fwd, 64f, Wyq64f)
+WYQ_FFT_C_DECL(Inv, 64f, Wyq64f)
+#undef WYQ_FFT_C_DECL
+#define WYQ_FFT_R_DECL(name, t, T)                                                                       \
+    StatusCode wyqsFFT##name##_##t(const T* src, T* dst, const FFTSpec_R_##t* spec, Wyq8u* work); \
+    StatusCode wyqsFFT##name##_##t##_I(T* srcDst, const FFTSpec_R_##t* spec, Wyq8u* work);
+#define WYQ_FFT_R_DECLS(t, T)                  \
+    WYQ_FFT_R_DECL(Fwd_RToPack, t, T)          \
+    WYQ_FFT_R_DECL(Fwd_RToPerm, t, T)          \
+    WYQ_FFT_R_DECL(Fwd_RToCCS, t, T)           \
+    WYQ_FFT_R_DECL(Inv_PackToR, t, T)          \
+    WYQ_FFT_R_DECL(Inv_PermToR, t, T)          \
+    WYQ_FFT_R_DECL(Inv_CCSToR, t, T)
+WYQ_FFT_R_DECLS(32f, Wyq32f)
+WYQ_FFT_R_DECLS(64f, Wyq64f)
+#undef WYQ_FFT_R_DECLS
+#undef WYQ_FFT_R_DECL
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,201 @@
+// Power-of-two FFT benchmarks: forward complex and real transforms of N = 2^6 ... 2^16 points (2^17 in
+// single precision), out of place and in place, against FFTW plans made with FFTW_MEASURE on one thread in
+// the same precision, and for information against cv::dft. Both sides transform unscaled; a case's size is
+// the bytes of its input. Results differ in their last bits, so there is no start-up check (the tests hold
+// wyq to its reference). The rival plans are made on arrays of their own (planning overwrites them) and run
+// on the shared buffers through FFTW's new-array execution.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "wyq/wyqsignal.h"
+
+#if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
+#include <fftw3.h>
+#endif
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/core.hpp>
+#endif
+
+namespace wyq::bench {
+
+namespace {
+
+// A spec and its work buffer, made once per run outside the timing.
+struct Prepared {
+  std::vector<Wyq8u> spec, init, work;
+  void* p = nullptr;
+};
+
+template <class Spec, class Size, class Init>
+std::shared_ptr<Prepared> prepare(Size size, Init init, int order) {
+  auto r = std::make_shared<Prepared>();
+  int32_t s = 0, i = 0, w = 0;
+  if (!size || !init || size(order, FftNoScale, HintNone, &s, &i, &w) != StatusOk) return nullptr;
+  r->spec.resize(s), r->init.resize(i + 1), r->work.resize(w + 1);
+  Spec* p = nullptr;
+  if (init(&p, order, FftNoScale, HintNone, r->spec.data(), r->init.data()) != StatusOk) return nullptr;
+  r->p = p;
+  return r;
+}
+
+// FFTW in one precision (prefix fftw_ or fftwf_): a forward complex plan and a real-to-half-complex plan,
+// in or out of place.
+template <class T>
+struct Fftw {
+  static constexpr bool kHave = false;
+};
+#define WYQ_FFTW_PEER(T, P)                                                                           \
+  template <>                                                                                        \
+  struct Fftw<T> {                                                                                   \
+    static constexpr bool kHave = true;                                                              \
+    using Plan = P##plan;                                                                            \
+    static Plan complex(int n, bool inPlace) {                                                       \
+      auto* a = P##alloc_complex(n);                                                                 \
+      auto* b = inPlace ? a : P##alloc_complex(n);                                                   \
+      Plan p = P##plan_dft_1d(n, a, b, FFTW_FORWARD, FFTW_MEASURE);                                  \
+      if (b != a) P##free(b);                                                                        \
+      P##free(a);                                                                                    \
+      return p;                                                                                      \
+    }                                                                                                \
+    static Plan real(int n, bool inPlace) {                                                          \
+      auto* a = P##alloc_real(n + 2);                                                                \
+      auto* b = inPlace ? reinterpret_cast<P##complex*>(a) : P##alloc_complex(n / 2 + 1);            \
+      Plan p = P##plan_dft_r2c_1d(n, a, b, FFTW_MEASURE);                                            \
+      if (!inPlace) P##free(b);                                                                      \
+      P##free(a);                                                                                    \
+      return p;                                                                                      \
+    }                                                                                                \
+    static void runComplex(Plan p, void* in, void* out) {                                            \
+      P##execute_dft(p, static_cast<P##complex*>(in), static_cast<P##complex*>(out));                \
+    }                                                                                                \
+    static void runReal(Plan p, void* in, void* out) {                                               \
+      P##execute_dft_r2c(p, static_cast<T*>(in), static_cast<P##complex*>(out));                     \
+    }                                                                                                \
+  };
+#ifdef WYQ_HAVE_FFTW3
+WYQ_FFTW_PEER(double, fftw_)
+#endif
+#ifdef WYQ_HAVE_FFTW3F
+WYQ_FFTW_PEER(float, fftwf_)
+#endif
+#undef WYQ_FFTW_PEER
+
+// The wyq entries of one precision.
+template <class T>
+struct Entries;
+#define WYQ_FFT_BENCH_ENTRIES(T, t)                                                                           \
+  template <>                                                                                               \
+  struct Entries<T> {                                                                                       \
+    static constexpr const char* kT = #t;                                                                   \
+    using SpecC = FFTSpec_C_##t##c;                                                                         \
+    using SpecR = FFTSpec_R_##t;                                                                            \
+    static auto sizeC() { return wyqFunction<decltype(&wyqsFFTGetSize_C_##t##c)>("wyqsFFTGetSize_C_" #t "c"); } \
+    static auto initC() { return wyqFunction<decltype(&wyqsFFTInit_C_##t##c)>("wyqsFFTInit_C_" #t "c"); }    \
+    static auto fwdC() { return wyqFunction<decltype(&wyqsFFTFwd_CToC_##t##c)>("wyqsFFTFwd_CToC_" #t "c"); } \
+    static auto fwdCI() {                                                                                   \
+      return wyqFunction<decltype(&wyqsFFTFwd_CToC_##t##c_I)>("wyqsFFTFwd_CToC_" #t "c_I");                 \
+    }                                                                                                       \
+    static auto sizeR() { return wyqFunction<decltype(&wyqsFFTGetSize_R_##t)>("wyqsFFTGetSize_R_" #t); }    \
+    static auto initR() { return wyqFunction<decltype(&wyqsFFTInit_R_##t)>("wyqsFFTInit_R_" #t); }          \
+    static auto fwdR() { return wyqFunction<decltype(&wyqsFFTFwd_RToCCS_##t)>("wyqsFFTFwd_RToCCS_" #t); }   \
+    static auto fwdRI() {                                                                                   \
+      return wyqFunction<decltype(&wyqsFFTFwd_RToCCS_##t##_I)>("wyqsFFTFwd_RToCCS_" #t "_I");               \
+    }                                                                                                       \
+  };
+WYQ_FFT_BENCH_ENTRIES(Wyq64f, 64f)
+WYQ_FFT_BENCH_ENTRIES(Wyq32f, 32f)
+#undef WYQ_FFT_BENCH_ENTRIES
+
+template <class T>
+void fftCases() {
+  using E = Entries<T>;
+  using C = std::conditional_t<sizeof(T) == 8, Wyq64fc, Wyq32fc>;
+  const int top = sizeof(T) == 8 ? 16 : 17;
+  const auto sizeC = E::sizeC(), sizeR = E::sizeR();
+  const auto initC = E::initC(), initR = E::initR();
+  const auto fwdC = E::fwdC(), fwdCI = E::fwdCI(), fwdR = E::fwdR(), fwdRI = E::fwdRI();
+  for (int order = 6; order <= top; ++order) {
+    const int n = 1 << order;
+    const std::string o = std::to_string(order);
+    const Sizes cBytes{n * sizeof(C)}, rBytes{n * sizeof(T)};
+    for (int inPlace = 0; inPlace < 2; ++inPlace) {
+      const std::string where = inPlace ? "_I" : "";
+      const std::string cName = std::string("FFTFwd_CToC_") + E::kT + "c" + where + "/order" + o;
+      const std::string rName = std::string("FFTFwd_RToCCS_") + E::kT + where + "/order" + o;
+      const auto pc = prepare<typename E::SpecC>(sizeC, initC, order);
+      const auto pr = prepare<typename E::SpecR>(sizeR, initR, order);
+      if (!pc || !pr || !fwdC || !fwdCI || !fwdR || !fwdRI) {
+        skip(cName, "the build does not serve this order");
+        continue;
+      }
+      auto wyqComplex = [=](size_t) {
+        const auto* s = reinterpret_cast<const C*>(buffer(0));
+        auto* d = reinterpret_cast<C*>(buffer(kFirstDestination));
+        const auto* spec = static_cast<const typename E::SpecC*>(pc->p);
+        Wyq8u* w = pc->work.data();
+        return [=] {
+          if (inPlace) fwdCI(d, spec, w);
+          else fwdC(s, d, spec, w);
+        };
+      };
+      auto wyqReal = [=](size_t) {
+        const auto* s = reinterpret_cast<const T*>(buffer(0));
+        auto* d = reinterpret_cast<T*>(buffer(kFirstDestination));
+        const auto* spec = static_cast<const typename E::SpecR*>(pr->p);
+        Wyq8u* w = pr->work.data();
+        return [=] {
+          if (inPlace) fwdRI(d, spec, w);
+          else fwdR(s, d, spec, w);
+        };
+      };
+      if constexpr (Fftw<T>::kHave) {
+        registerPair(cName, "fftw", wyqComplex,
+                     [=](size_t) {
+                       auto plan = Fftw<T>::complex(n, inPlace);
+                       uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
+                       return [=] { Fftw<T>::runComplex(plan, inPlace ? d : s, d); };
+                     },
+                     cBytes);
+        registerPair(rName, "fftw", wyqReal,
+                     [=](size_t) {
+                       auto plan = Fftw<T>::real(n, inPlace);
+                       uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
+                       return [=] { Fftw<T>::runReal(plan, inPlace ? d : s, d); };
+                     },
+                     rBytes);
+      } else {
+        skip(cName, std::string("FFTW (") + (sizeof(T) == 8 ? "fftw3" : "fftw3f") + ") not installed");
+      }
+#ifdef WYQ_HAVE_OPENCV4
+      if (!inPlace) {
+        cv::setNumThreads(1);
+        const int cvC = sizeof(T) == 8 ? CV_64FC2 : CV_32FC2, cvR = sizeof(T) == 8 ? CV_64F : CV_32F;
+        registerPair(cName, "opencv", wyqComplex,
+                     [=](size_t) {
+                       cv::Mat s(1, n, cvC, buffer(0)), d(1, n, cvC, buffer(kFirstDestination));
+                       return [=]() mutable { cv::dft(s, d); };
+                     },
+                     cBytes);
+        registerPair(rName, "opencv", wyqReal,
+                     [=](size_t) {
+                       cv::Mat s(1, n, cvR, buffer(0)), d(1, n, cvR, buffer(kFirstDestination));
+                       return [=]() mutable { cv::dft(s, d); };
+                     },
+                     rBytes);
+      }
+#endif
+    }
+  }
+}
+
+void registerTransformCases() {
+  fftCases<Wyq64f>();
+  fftCases<Wyq32f>();
+}
+const CaseSource kTransformCases(registerTransformCases);
+
+}  // namespace
+}  // namespace wyq::bench

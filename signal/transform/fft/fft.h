@@ -1,0 +1,188 @@
+// Power-of-two FFT: the spec block, its tables and the kernels the transforms run.
+//
+// A spec is a caller block; its header starts at the block rounded up to 64 bytes and the tables follow it
+// (bit-reversal table right behind the header, every other table on a 64-byte boundary). The header is
+// the natural layout of FftHeader<T>: 88 bytes (float) and 92 bytes (double) in the 32-bit build, 128 and
+// 136 bytes in the 64-bit build, whose size queries grow by the difference.
+//
+// Lane-split layout: inside the radix-4 kernels complex values are kept in groups of L consecutive values
+// (L = 2 doubles or 4 floats, 32 bytes a group), the group's L real parts first, then its L imaginary
+// parts. It occupies the same bytes as the interleaved form, so a pass may read a group and write its
+// interleaved values in place.
+//
+// Twiddles are stored for the forward direction as (cos t, -sin t); the inverse kernels conjugate them in
+// the arithmetic. No kernel checks anything: the exported entries validate and the plan guarantees the
+// lengths each kernel is documented for.
+#ifndef WYQ_SIGNAL_TRANSFORM_FFT_H
+#define WYQ_SIGNAL_TRANSFORM_FFT_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "frame/export.h"
+#include "wyq/wyqsignal.h"
+
+WYQ_NS_BEGIN
+namespace fft {
+
+template <class T>
+struct FftHeader {
+  int32_t tag;
+  int32_t order;      // log2 N; the real length for the real kinds
+  int32_t scaleFwd;   // 1: forward transforms multiply by scale
+  int32_t scaleInv;   // 1: inverse transforms multiply by scale
+  T scale;            // 1/N or 1/sqrt(N); 0 when both flags are 0
+  int32_t hint;       // stored, never read
+  int32_t workSize;   // bytes of work buffer the transforms use (without the 64 bytes of alignment slack)
+  int32_t reserved0;
+  int32_t reserved1[2];
+  const int32_t* bitRevTab;
+  const T* twdTab;
+  const T* reservedTab[2];
+  const T* realRecTab;  // real kinds: forward recombination factors
+  const T* ccsRecTab;   // real kinds: inverse recombination factors
+  int32_t reserved2[3];
+  const T* stepTwdTab[3];  // the large transform's step tables (depths 0, 1, 2)
+};
+
+#if defined(__x86_64__)
+static_assert(sizeof(FftHeader<float>) == 128 && sizeof(FftHeader<double>) == 136, "natural 64-bit layout");
+#else
+static_assert(sizeof(FftHeader<float>) == 88 && sizeof(FftHeader<double>) == 92, "the 32-bit layout");
+#endif
+
+// Tags of the kinds (the two-array kind of a precision has the interleaved kind's layout).
+constexpr int32_t kTagC_32fc = 4, kTagC_32f = 5, kTagR_32f = 6, kTagC_64fc = 7, kTagC_64f = 8, kTagR_64f = 9;
+
+// Highest complex order of the radix-4 plans: double 16 (15 and 16 with a separate bit reversal), float 17.
+template <class T>
+constexpr int kRadix4MaxOrder = sizeof(T) == 8 ? 16 : 17;
+// Highest complex order whose radix-4 kernel folds the bit reversal into its first stage.
+template <class T>
+constexpr int kNormMaxOrder = sizeof(T) == 8 ? 14 : 17;
+// Highest real order served by the short real kernels.
+template <class T>
+constexpr int kRealShortMaxOrder = sizeof(T) == 8 ? 5 : 4;
+constexpr int kShortMaxOrder = 5;
+
+constexpr uintptr_t alignUp64(uintptr_t a) { return (a + 63) & ~static_cast<uintptr_t>(63); }
+template <class P>
+inline P* alignUp64(P* p) {
+  return reinterpret_cast<P*>(alignUp64(reinterpret_cast<uintptr_t>(p)));
+}
+
+// ---- tables ------------------------------------------------------------------------------------------------
+
+// sin(2 pi k / 1024) for k = 0 .. 256, then zeros (2080 and 1056 bytes): the base table of base order 10.
+extern const double* const kFixTwiddle64f;
+extern const float* const kFixTwiddle32f;
+
+// Base table of base order B = order (N/4 + 1 entries sin(2 pi k / N)) at table; returns the next multiple
+// of 64 after it.
+double* initTabTwdBase(int order, double* table);
+float* initTabTwdBase(int order, float* table);
+// The radix-4 twiddle table of complex order `order` from base table `base` of base order baseOrder;
+// returns table + 16 N (double) or 8 N (float) bytes, rounded up to 64.
+double* initTabTwdL1(int order, const double* base, int baseOrder, double* table);
+float* initTabTwdL1(int order, const float* base, int baseOrder, float* table);
+// Recombination tables of real order `order` (one-level form); each returns the next multiple of 64 after it.
+double* initTabTwdRealRec(int order, const double* base, int baseOrder, double* table);
+float* initTabTwdRealRec(int order, const float* base, int baseOrder, float* table);
+double* initTabTwdCcsRec(int order, const double* base, int baseOrder, double* table);
+float* initTabTwdCcsRec(int order, const float* base, int baseOrder, float* table);
+
+// Bit-reversal tables of order m (N = 2^m). Radix-4 table: N/4 + 1 words, word i = 2 rev_(m-2)(i), then 0.
+// Pair table: the pairs (4k, 4c), c = rev_(m-2)(k) > k, from the front, a 0, then the self-paired 4k
+// downwards from word N/4 - 1, and word N/4 = 0. Large table: 2^(m-2s) partner offsets rev_(m-2s)(i) R,
+// R = 2^s, then the pair table of order 2s. Each returns the next multiple of 64 after its last word;
+// nothing is written for m < 2.
+int32_t* initTabBitRevNorm(int m, int32_t* table);
+int32_t* initTabBitRev(int m, int32_t* table);
+int32_t* initTabBitRevLarge(int m, int s, int32_t* table);
+
+// ---- bit-reversal permutations (elements of Bytes bytes moved whole) ------------------------------------
+
+// Block kernels on the radix-4 table of order log2 n; n = 8 or n >= 16. In place, and out of place with
+// src and dst disjoint.
+template <int Bytes>
+void bitRev1(void* data, int32_t n, const int32_t* table);
+template <int Bytes>
+void bitRev2(const void* src, void* dst, int32_t n, const int32_t* table);
+// Pair-table kernels: in place (nothing for n < 4) and out of place (n < 8 directly).
+template <int Bytes>
+void bitRev1Blk(void* data, int32_t n, const int32_t* table);
+template <int Bytes>
+void bitRev2Blk(const void* src, void* dst, int32_t n, const int32_t* table);
+
+// ---- radix-4 kernels ----------------------------------------------------------------------------------------
+
+// Interleaved complex (T pairs), natural order in and out; the bit reversal is folded into the first stage.
+// dst may be src; work holds n elements, 16-byte aligned, and is used when dst is src or is not 16-byte
+// aligned. n >= 16.
+template <class T, bool Inv>
+void radix4Norm(const T* src, T* dst, int32_t n, const T* twd, const int32_t* bitRev, T* work);
+// In place on data already in bit-reversed order. outMode 1: the result interleaved; otherwise it stays
+// in the lane-split layout. work is used when data is not 16-byte aligned. n >= 16 (float: n >= 32).
+template <class T, bool Inv>
+void radix4Plain(T* data, int32_t n, const T* twd, T* work, int32_t outMode);
+// Split complex: the same transforms on separate real and imaginary arrays, always through work.
+template <class T, bool Inv>
+void radix4NormSplit(const T* srcRe, const T* srcIm, T* dstRe, T* dstIm, int32_t n, const T* twd,
+                     const int32_t* bitRev, T* work);
+template <class T, bool Inv>
+void radix4PlainSplit(T* re, T* im, int32_t n, const T* twd, T* work);
+
+// ---- short kernels (orders 0 to 5; real double 0 to 5, real float 0 to 4) --------------------------------
+
+template <class T>
+using ShortC = void (*)(const T* src, T* dst);
+template <class T>
+using ShortCScale = void (*)(const T* src, T* dst, T scale);
+template <class T>
+using ShortSplit = void (*)(const T* srcRe, const T* srcIm, T* dstRe, T* dstIm);
+template <class T>
+using ShortSplitScale = void (*)(const T* srcRe, const T* srcIm, T* dstRe, T* dstIm, T scale);
+
+// [direction: 0 forward, 1 inverse][order]
+template <class T>
+struct ShortTables {
+  ShortC<T> c[2][6];
+  ShortCScale<T> cScale[2][6];
+  ShortSplit<T> split[2][6];
+  ShortSplitScale<T> splitScale[2][6];
+  ShortC<T> real[2][6];
+  ShortCScale<T> realScale[2][6];
+};
+extern const ShortTables<double> kShort64;
+extern const ShortTables<float> kShort32;
+template <class T>
+inline const ShortTables<T>& shortTables() {
+  if constexpr (sizeof(T) == 8) return kShort64;
+  else return kShort32;
+}
+
+// ---- real-spectrum recombination ------------------------------------------------------------------------
+
+// Forward: data holds Z[0..m-1] (interleaved, 2m values) with data[0], data[1] already R0 and R(N/2);
+// turns Z[1..m-1] into X[1..m-1] in place. m >= 16.
+template <class T>
+void realRecombine(T* data, int32_t m, const T* tab);
+// Inverse: from the pairs at positions 2k, 2k+1 of src (1 <= k < m) the doubled half-length spectrum into
+// dst (src may be dst); dst[0], dst[1] are left alone.
+template <class T>
+void ccsRecombine(const T* src, T* dst, int32_t m, const T* tab);
+
+}  // namespace fft
+
+// The work-buffer size a transform call on spec needs (workSize + 64, or 0 when the spec needs none), for
+// transforms that embed an FFT: ErrNullPointer, then ErrSpecMismatch for a spec of another kind.
+StatusCode ownsFFTGetBufSize_C_32fc(const FFTSpec_C_32fc* spec, int32_t* size);
+StatusCode ownsFFTGetBufSize_C_32f(const FFTSpec_C_32f* spec, int32_t* size);
+StatusCode ownsFFTGetBufSize_R_32f(const FFTSpec_R_32f* spec, int32_t* size);
+StatusCode ownsFFTGetBufSize_C_64fc(const FFTSpec_C_64fc* spec, int32_t* size);
+StatusCode ownsFFTGetBufSize_C_64f(const FFTSpec_C_64f* spec, int32_t* size);
+StatusCode ownsFFTGetBufSize_R_64f(const FFTSpec_R_64f* spec, int32_t* size);
+
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,64 @@
+// Scalar complex arithmetic of the FFT kernels: values as (re, im) pairs, the rotation by -i (forward)
+// or +i (inverse) as an exchange of parts with a sign, and the four-point butterfly. Every product passes
+// the unfused barrier: GCC 12's vectoriser would otherwise fuse some of them into the alternating sums that
+// follow, even under -ffp-contract=off, and the builds would round differently.
+#ifndef WYQ_SIGNAL_TRANSFORM_FFT_COMPLEX_H
+#define WYQ_SIGNAL_TRANSFORM_FFT_COMPLEX_H
+
+#include "frame/export.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace fft {
+
+template <class T>
+struct Cx {
+  T re, im;
+};
+template <class T>
+inline Cx<T> operator+(Cx<T> a, Cx<T> b) {
+  return {a.re + b.re, a.im + b.im};
+}
+template <class T>
+inline Cx<T> operator-(Cx<T> a, Cx<T> b) {
+  return {a.re - b.re, a.im - b.im};
+}
+template <class T>
+inline T mul(T a, T b) {
+  return simd::unfused(a * b);
+}
+template <class T>
+inline Cx<T> operator*(Cx<T> a, T s) {
+  return {mul(a.re, s), mul(a.im, s)};
+}
+// a + rot(b), a - rot(b) and rot(b).
+template <bool Inv, class T>
+inline Cx<T> addRot(Cx<T> a, Cx<T> b) {
+  return Inv ? Cx<T>{a.re - b.im, a.im + b.re} : Cx<T>{a.re + b.im, a.im - b.re};
+}
+template <bool Inv, class T>
+inline Cx<T> subRot(Cx<T> a, Cx<T> b) {
+  return Inv ? Cx<T>{a.re + b.im, a.im - b.re} : Cx<T>{a.re - b.im, a.im + b.re};
+}
+template <bool Inv, class T>
+inline Cx<T> rot(Cx<T> b) {
+  return Inv ? Cx<T>{-b.im, b.re} : Cx<T>{b.im, -b.re};
+}
+
+// The four-point transform of (a0, a1, a2, a3) in natural order into y[0], y[st], y[2 st], y[3 st]:
+// p = a0 + a2, q = a0 - a2, u = a1 + a3, g = a1 - a3; outputs p + u, q + rot g, p - u, q - rot g. With
+// Scale the intermediate values p, q, u and g are multiplied by s before the final sums.
+template <bool Inv, bool Scale, class T>
+inline void b4(Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3, Cx<T>* y, int st, T s = T()) {
+  Cx<T> p = a0 + a2, q = a0 - a2, u = a1 + a3, g = a1 - a3;
+  if constexpr (Scale) p = p * s, q = q * s, u = u * s, g = g * s;
+  y[0] = p + u;
+  y[st] = addRot<Inv>(q, g);
+  y[2 * st] = p - u;
+  y[3 * st] = subRot<Inv>(q, g);
+}
+
+}  // namespace fft
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,250 @@
+// The exported FFT transforms: argument checks (spec, tag, data, work, in this order; nothing is written
+// on failure), the plan by order, the scaling, and the real-spectrum layouts.
+//
+// Plan: orders 0..5 the short kernels, which scale as they go; complex double 6..14 and float 6..17 the
+// radix-4 kernel with the bit reversal in its first stage; complex double 15 and 16 a separate bit
+// reversal, then the radix-4 kernel in place. After a radix-4 kernel the result is multiplied by the
+// spec's scale when the direction's flag is set. A real transform of order n runs the complex transform
+// of order n - 1 on the samples taken in pairs plus the recombination pass; up to the short real range
+// (double 5, float 4) the short real kernels run instead.
+#include <string.h>
+
+#include "signal/arith/mul.h"
+#include "signal/transform/fft/fft.h"
+
+WYQ_NS_BEGIN
+namespace fft {
+
+namespace {
+
+inline void scaleBy(float s, float* p, int64_t n) { ownsMulC_32f_I(s, p, static_cast<int32_t>(n)); }
+inline void scaleBy(double s, double* p, int64_t n) { ownsMulC_64f_I(s, p, static_cast<int32_t>(n)); }
+
+// A short kernel: the scaled twin with the spec's factor when the direction's flag is set.
+template <class T, class Plain, class Scaled, class... A>
+inline void runShort(const FftHeader<T>* h, bool scaled, Plain plain, Scaled withScale, A... a) {
+  if (scaled) withScale(a..., h->scale);
+  else plain(a...);
+}
+
+template <class T>
+inline const FftHeader<T>* headerOf(const void* spec) {
+  return static_cast<const FftHeader<T>*>(spec);
+}
+
+// Checks of every transform after its data pointers were found non-null (dataOk); work is replaced by
+// its 64-aligned address, or null when the spec needs none.
+template <class T>
+inline StatusCode check(const void* spec, int32_t tag, bool dataOk, Wyq8u*& work) {
+  if (!spec) return ErrNullPointer;
+  const FftHeader<T>* h = headerOf<T>(spec);
+  if (h->tag != tag) return ErrSpecMismatch;
+  if (!dataOk) return ErrNullPointer;
+  if (h->workSize > 0 && !work) return ErrNullPointer;
+  work = h->workSize > 0 ? alignUp64(work) : nullptr;
+  return StatusOk;
+}
+
+// The interleaved complex transform of order o (o >= 6) from src to dst, unscaled.
+template <class T, bool Inv>
+void complexRadix4(const FftHeader<T>* h, int o, const T* src, T* dst, T* w) {
+  const int32_t n = int32_t{1} << o;
+  if (o <= kNormMaxOrder<T>) {
+    radix4Norm<T, Inv>(src, dst, n, h->twdTab, h->bitRevTab, w);
+    return;
+  }
+  if (src == dst) bitRev1<2 * sizeof(T)>(dst, n, h->bitRevTab);
+  else bitRev2<2 * sizeof(T)>(src, dst, n, h->bitRevTab);
+  radix4Plain<T, Inv>(dst, n, h->twdTab, w, 1);
+}
+
+template <class T, bool Inv>
+StatusCode cToC(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* work) {
+  const StatusCode st = check<T>(spec, tag, src && dst, work);
+  if (st != StatusOk) return st;
+  const FftHeader<T>* h = headerOf<T>(spec);
+  const int o = h->order;
+  const bool scaled = Inv ? h->scaleInv : h->scaleFwd;
+  const ShortTables<T>& k = shortTables<T>();
+  if (o <= kShortMaxOrder) {
+    runShort(h, scaled, k.c[Inv][o], k.cScale[Inv][o], src, dst);
+    return StatusOk;
+  }
+  complexRadix4<T, Inv>(h, o, src, dst, reinterpret_cast<T*>(work));
+  if (scaled) scaleBy(h->scale, dst, int64_t{2} << o);
+  return StatusOk;
+}
+
+template <class T, bool Inv>
+StatusCode cToCSplit(const T* sr, const T* si, T* dr, T* di, const void* spec, int32_t tag, Wyq8u* work) {
+  const StatusCode st = check<T>(spec, tag, sr && si && dr && di, work);
+  if (st != StatusOk) return st;
+  const FftHeader<T>* h = headerOf<T>(spec);
+  const int o = h->order;
+  const bool scaled = Inv ? h->scaleInv : h->scaleFwd;
+  const ShortTables<T>& k = shortTables<T>();
+  if (o <= kShortMaxOrder) {
+    runShort(h, scaled, k.split[Inv][o], k.splitScale[Inv][o], sr, si, dr, di);
+    return StatusOk;
+  }
+  const int32_t n = int32_t{1} << o;
+  T* w = reinterpret_cast<T*>(work);
+  if (o <= kNormMaxOrder<T>) {
+    radix4NormSplit<T, Inv>(sr, si, dr, di, n, h->twdTab, h->bitRevTab, w);
+  } else {
+    // Each plane decides by itself whether it is reversed in place.
+    if (sr == dr) bitRev1<sizeof(T)>(dr, n, h->bitRevTab);
+    else bitRev2<sizeof(T)>(sr, dr, n, h->bitRevTab);
+    if (si == di) bitRev1<sizeof(T)>(di, n, h->bitRevTab);
+    else bitRev2<sizeof(T)>(si, di, n, h->bitRevTab);
+    radix4PlainSplit<T, Inv>(dr, di, n, h->twdTab, w);
+  }
+  if (scaled) {
+    scaleBy(h->scale, dr, n);
+    scaleBy(h->scale, di, n);
+  }
+  return StatusOk;
+}
+
+enum class Layout { Pack, Perm, Ccs };
+
+// The half-length complex transform of a real transform of order o: src to dst (2^o values), scaled.
+template <class T, bool Inv>
+void halfComplex(const FftHeader<T>* h, int o, const T* src, T* dst, T* w, bool scaled) {
+  const int ho = o - 1;
+  if (ho <= kShortMaxOrder) {
+    const ShortTables<T>& k = shortTables<T>();
+    runShort(h, scaled, k.c[Inv][ho], k.cScale[Inv][ho], src, dst);
+    return;
+  }
+  complexRadix4<T, Inv>(h, ho, src, dst, w);
+  if (scaled) scaleBy(h->scale, dst, int64_t{1} << o);
+}
+
+template <class T, Layout Lay>
+StatusCode realFwd(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* work) {
+  const StatusCode st = check<T>(spec, tag, src && dst, work);
+  if (st != StatusOk) return st;
+  const FftHeader<T>* h = headerOf<T>(spec);
+  const int o = h->order;
+  const int64_t n = int64_t{1} << o;
+  const bool scaled = h->scaleFwd;
+  if (o <= kRealShortMaxOrder<T>) {
+    const ShortTables<T>& k = shortTables<T>();
+    runShort(h, scaled, k.real[0][o], k.realScale[0][o], src, dst);
+  } else {
+    halfComplex<T, false>(h, o, src, dst, reinterpret_cast<T*>(work), scaled);
+    const T a = dst[0], b = dst[1];
+    dst[0] = a + b;
+    dst[1] = a - b;
+    realRecombine(dst, static_cast<int32_t>(n / 2), h->realRecTab);
+  }
+  if constexpr (Lay == Layout::Pack) {
+    if (n >= 4) {
+      const T t = dst[1];
+      memmove(dst + 1, dst + 2, static_cast<size_t>(n - 2) * sizeof(T));
+      dst[n - 1] = t;
+    }
+  } else if constexpr (Lay == Layout::Ccs) {
+    if (n >= 2) {
+      dst[n] = dst[1];
+      dst[n + 1] = 0;
+    }
+    dst[1] = 0;
+  }
+  return StatusOk;
+}
+
+template <class T, Layout Lay>
+StatusCode realInv(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* work) {
+  const StatusCode st = check<T>(spec, tag, src && dst, work);
+  if (st != StatusOk) return st;
+  const FftHeader<T>* h = headerOf<T>(spec);
+  const int o = h->order;
+  const int64_t n = int64_t{1} << o;
+  const bool scaled = h->scaleInv;
+  // R0 and R(N/2) from their places, read before anything is written.
+  const T r0 = src[0];
+  const T rh = n == 1 ? 0 : Lay == Layout::Perm ? src[1] : Lay == Layout::Pack ? src[n - 1] : src[n];
+  // Pack: the pairs move up one place (top down, so that src may be dst); CCS: the pairs stay in place.
+  if constexpr (Lay == Layout::Pack) {
+    if (n >= 4) memmove(dst + 2, src + 1, static_cast<size_t>(n - 2) * sizeof(T));
+  } else if constexpr (Lay == Layout::Ccs) {
+    if (n >= 4 && src != dst) memcpy(dst + 2, src + 2, static_cast<size_t>(n - 2) * sizeof(T));
+  }
+  if (o <= kRealShortMaxOrder<T>) {
+    const ShortTables<T>& k = shortTables<T>();
+    const T* from = src;
+    if constexpr (Lay != Layout::Perm) {
+      dst[0] = r0;
+      if (n >= 2) dst[1] = rh;
+      from = dst;
+    }
+    runShort(h, scaled, k.real[1][o], k.realScale[1][o], from, dst);
+    return StatusOk;
+  }
+  const T* pairs = Lay == Layout::Pack ? dst : src;
+  dst[0] = r0 + rh;
+  dst[1] = r0 - rh;
+  ccsRecombine(pairs, dst, static_cast<int32_t>(n / 2), h->ccsRecTab);
+  halfComplex<T, true>(h, o, dst, dst, reinterpret_cast<T*>(work), scaled);
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace fft
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE;
+
+#define WYQ_FFT_C(D, Inv, t, T)                                                                                   \
+  extern "C" StatusCode WYQ_FN(wyqsFFT##D##_CToC_##t##c)(const T##c* src, T##c* dst, const FFTSpec_C_##t##c* spec, \
+                                                         Wyq8u* work) {                                           \
+    return fft::cToC<T, Inv>(reinterpret_cast<const T*>(src), reinterpret_cast<T*>(dst), spec,                    \
+                             fft::kTagC_##t##c, work);                                                            \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqsFFT##D##_CToC_##t##c);                                                                  \
+  extern "C" StatusCode WYQ_FN(wyqsFFT##D##_CToC_##t##c_I)(T##c* srcDst, const FFTSpec_C_##t##c* spec,            \
+                                                           Wyq8u* work) {                                         \
+    return fft::cToC<T, Inv>(reinterpret_cast<const T*>(srcDst), reinterpret_cast<T*>(srcDst), spec,              \
+                             fft::kTagC_##t##c, work);                                                            \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqsFFT##D##_CToC_##t##c_I);                                                                \
+  extern "C" StatusCode WYQ_FN(wyqsFFT##D##_CToC_##t)(const T* srcRe, const T* srcIm, T* dstRe, T* dstIm,         \
+                                                      const FFTSpec_C_##t* spec, Wyq8u* work) {                   \
+    return fft::cToCSplit<T, Inv>(srcRe, srcIm, dstRe, dstIm, spec, fft::kTagC_##t, work);                        \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqsFFT##D##_CToC_##t);                                                                     \
+  extern "C" StatusCode WYQ_FN(wyqsFFT##D##_CToC_##t##_I)(T* srcDstRe, T* srcDstIm, const FFTSpec_C_##t* spec,    \
+                                                          Wyq8u* work) {                                          \
+    return fft::cToCSplit<T, Inv>(srcDstRe, srcDstIm, srcDstRe, srcDstIm, spec, fft::kTagC_##t, work);            \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqsFFT##D##_CToC_##t##_I);
+
+WYQ_FFT_C(Fwd, false, 32f, Wyq32f)
+WYQ_FFT_C(Inv, true, 32f, Wyq32f)
+WYQ_FFT_C(Fwd, false, 64f, Wyq64f)
+WYQ_FFT_C(Inv, true, 64f, Wyq64f)
+#undef WYQ_FFT_C
+
+#define WYQ_FFT_R(name, fn, Lay, t, T)                                                                          \
+  extern "C" StatusCode WYQ_FN(wyqsFFT##name##_##t)(const T* src, T* dst, const FFTSpec_R_##t* spec,           \
+                                                    Wyq8u* work) {                                             \
+    return fft::fn<T, fft::Layout::Lay>(src, dst, spec, fft::kTagR_##t, work);                                 \
+  }                                                                                                            \
+  WYQ_CHECK_SIGNATURE(wyqsFFT##name##_##t);                                                                    \
+  extern "C" StatusCode WYQ_FN(wyqsFFT##name##_##t##_I)(T* srcDst, const FFTSpec_R_##t* spec, Wyq8u* work) {   \
+    return fft::fn<T, fft::Layout::Lay>(srcDst, srcDst, spec, fft::kTagR_##t, work);                           \
+  }                                                                                                            \
+  WYQ_CHECK_SIGNATURE(wyqsFFT##name##_##t##_I);
+#define WYQ_FFT_RS(t, T)                            \
+  WYQ_FFT_R(Fwd_RToPack, realFwd, Pack, t, T)       \
+  WYQ_FFT_R(Fwd_RToPerm, realFwd, Perm, t, T)       \
+  WYQ_FFT_R(Fwd_RToCCS, realFwd, Ccs, t, T)         \
+  WYQ_FFT_R(Inv_PackToR, realInv, Pack, t, T)       \
+  WYQ_FFT_R(Inv_PermToR, realInv, Perm, t, T)       \
+  WYQ_FFT_R(Inv_CCSToR, realInv, Ccs, t, T)
+WYQ_FFT_RS(32f, Wyq32f)
+WYQ_FFT_RS(64f, Wyq64f)
+#undef WYQ_FFT_RS
+#undef WYQ_FFT_R

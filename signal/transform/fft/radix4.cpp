@@ -1,0 +1,357 @@
+// Radix-4 decimation-in-time FFT on power-of-two lengths, interleaved and split complex, both directions.
+//
+// The first stage reads the caller's data (in natural order through the bit-reversal table, or already
+// bit-reversed) and writes the work array W in the lane-split layout; every later pass runs in place in W
+// on 16-byte vectors of L = 2 doubles or 4 floats; the last pass reads W and writes the caller's output.
+// The vector width is fixed by the layout, not by the build, and no pass fuses a multiply with an add, so
+// every build computes the same roundings. Sums are associated as written below:
+//   butterfly of a pass c -> 4c: T1 = x(2c) f1, T2 = x(c) f2, T3 = x(3c) f3, s02 = x0 + T2, d02 = x0 - T2,
+//   s13 = T1 + T3, d13 = T1 - T3; out0 = s02 + s13, out2c = s02 - s13, outc = d02 + rot d13,
+//   out3c = d02 - rot d13, where rot is -i (forward) or +i (inverse) and the inverse conjugates f.
+// The sub-transform at offset c holds the inputs of index 2 mod 4 (hence the double angle), the one at
+// offset 2c those of index 1 mod 4: that is the order bit reversal leaves them in.
+#include "signal/transform/fft/fft.h"
+#include "signal/transform/fft/fft_complex.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace fft {
+
+namespace {
+
+// 1 / 1.4142135623730951 rounded: one unit below the nearest double of sqrt(2)/2.
+constexpr double kH8 = 0.7071067811865475;
+
+// The eight-point transform of x[0..7] (natural order) as two four-point transforms and the W8 factors;
+// T is a scalar or a vector of lanes each holding its own transform, h the constant kH8 of that type.
+template <bool Inv, class T>
+inline void b8(const Cx<T>* x, Cx<T>* y, T h) {
+  Cx<T> a[4], b[4];
+  b4<Inv, false>(x[0], x[2], x[4], x[6], a, 1);
+  b4<Inv, false>(x[1], x[3], x[5], x[7], b, 1);
+  const T mh = -h;
+  Cx<T> e[4];
+  e[0] = b[0];
+  if constexpr (!Inv) {
+    e[1] = {mul(b[1].re + b[1].im, h), mul(b[1].im - b[1].re, h)};
+    e[2] = {b[2].im, -b[2].re};
+    e[3] = {mul(b[3].re - b[3].im, mh), mul(b[3].im + b[3].re, mh)};
+  } else {
+    e[1] = {mul(b[1].re - b[1].im, h), mul(b[1].im + b[1].re, h)};
+    e[2] = {-b[2].im, b[2].re};
+    e[3] = {mul(b[3].re + b[3].im, mh), mul(b[3].im - b[3].re, mh)};
+  }
+  for (int k = 0; k < 4; ++k) {
+    y[k] = a[k] + e[k];
+    y[k + 4] = a[k] - e[k];
+  }
+}
+
+template <class T>
+struct Lay {
+  using V = simd::Vec<T, 16>;
+  static constexpr int L = 16 / sizeof(T);
+  // Element e of a lane-split array (any e).
+  static void put(T* w, int64_t e, Cx<T> v) {
+    T* g = w + 2 * (e - e % L);
+    g[e % L] = v.re;
+    g[L + e % L] = v.im;
+  }
+};
+
+// Inputs of the first stage: interleaved or split arrays.
+template <class T>
+struct InInter {
+  const T* p;
+  Cx<T> operator()(int64_t j) const { return {p[2 * j], p[2 * j + 1]}; }
+  // Elements j .. j + L - 1 as a complex of vectors.
+  Cx<typename Lay<T>::V> vec(int64_t j) const {
+    typename Lay<T>::V re, im;
+    simd::deinterleave(p + 2 * j, re, im);
+    return {re, im};
+  }
+};
+template <class T>
+struct InSplit {
+  const T* re;
+  const T* im;
+  Cx<T> operator()(int64_t j) const { return {re[j], im[j]}; }
+  Cx<typename Lay<T>::V> vec(int64_t j) const {
+    return {simd::load<typename Lay<T>::V>(re + j), simd::load<typename Lay<T>::V>(im + j)};
+  }
+};
+
+// Outputs of the last pass: L elements from element e on.
+template <class T>
+struct OutInter {
+  T* p;
+  void operator()(int64_t e, typename Lay<T>::V re, typename Lay<T>::V im) const {
+    simd::interleaveStore(p + 2 * e, re, im);
+  }
+};
+template <class T>
+struct OutLanes {
+  T* p;
+  void operator()(int64_t e, typename Lay<T>::V re, typename Lay<T>::V im) const {
+    simd::store(p + 2 * e, re);
+    simd::store(p + 2 * e + Lay<T>::L, im);
+  }
+};
+template <class T>
+struct OutSplit {
+  T* re;
+  T* im;
+  void operator()(int64_t e, typename Lay<T>::V r, typename Lay<T>::V i) const {
+    simd::store(re + e, r);
+    simd::store(im + e, i);
+  }
+};
+// Twiddled radix-4 pass c -> 4c over the groups of W[begin, end), reading section tw (6c values).
+template <bool Inv, class T, class Out>
+inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, const Out& out) {
+  using V = typename Lay<T>::V;
+  constexpr int L = Lay<T>::L;
+  for (int64_t g = begin; g < end; g += 4 * c) {
+    for (int64_t k = 0; k < c; k += L) {
+      const T* r = tw + 6 * k;
+      const V f1r = simd::load<V>(r), f1i = simd::load<V>(r + L);
+      const V f2r = simd::load<V>(r + 2 * L), f2i = simd::load<V>(r + 3 * L);
+      const V f3r = simd::load<V>(r + 4 * L), f3i = simd::load<V>(r + 5 * L);
+      T* p0 = w + 2 * (g + k);
+      T* p1 = p0 + 2 * c;
+      T* p2 = p0 + 4 * c;
+      T* p3 = p0 + 6 * c;
+      const V x0r = simd::load<V>(p0), x0i = simd::load<V>(p0 + L);
+      const V x1r = simd::load<V>(p1), x1i = simd::load<V>(p1 + L);
+      const V x2r = simd::load<V>(p2), x2i = simd::load<V>(p2 + L);
+      const V x3r = simd::load<V>(p3), x3i = simd::load<V>(p3 + L);
+      V t1r, t1i, t2r, t2i, t3r, t3i;
+      if constexpr (!Inv) {
+        t1r = x2r * f1r - x2i * f1i, t1i = x2i * f1r + x2r * f1i;
+        t2r = x1r * f2r - x1i * f2i, t2i = x1i * f2r + x1r * f2i;
+        t3r = x3r * f3r - x3i * f3i, t3i = x3i * f3r + x3r * f3i;
+      } else {
+        t1r = x2r * f1r + x2i * f1i, t1i = x2i * f1r - x2r * f1i;
+        t2r = x1r * f2r + x1i * f2i, t2i = x1i * f2r - x1r * f2i;
+        t3r = x3r * f3r + x3i * f3i, t3i = x3i * f3r - x3r * f3i;
+      }
+      const V s02r = x0r + t2r, s02i = x0i + t2i, d02r = x0r - t2r, d02i = x0i - t2i;
+      const V s13r = t1r + t3r, s13i = t1i + t3i, d13r = t1r - t3r, d13i = t1i - t3i;
+      out(g + k, s02r + s13r, s02i + s13i);
+      out(g + 2 * c + k, s02r - s13r, s02i - s13i);
+      if constexpr (!Inv) {
+        out(g + c + k, d02r + d13i, d02i - d13r);
+        out(g + 3 * c + k, d02r - d13i, d02i + d13r);
+      } else {
+        out(g + c + k, d02r - d13i, d02i + d13r);
+        out(g + 3 * c + k, d02r + d13i, d02i - d13r);
+      }
+    }
+  }
+}
+
+// Final radix-2 pass of a float transform of odd order: k and k + n/2 with the factors of section tw.
+template <bool Inv, class T, class Out>
+inline void pass2(T* w, int64_t n, const T* tw, const Out& out) {
+  using V = typename Lay<T>::V;
+  constexpr int L = Lay<T>::L;
+  const int64_t half = n / 2;
+  for (int64_t k = 0; k < half; k += L) {
+    const V fr = simd::load<V>(tw + 2 * k), fi = simd::load<V>(tw + 2 * k + L);
+    T* p0 = w + 2 * k;
+    T* p1 = w + 2 * (k + half);
+    const V x0r = simd::load<V>(p0), x0i = simd::load<V>(p0 + L);
+    const V x1r = simd::load<V>(p1), x1i = simd::load<V>(p1 + L);
+    V tr, ti;
+    if constexpr (!Inv) tr = x1r * fr - x1i * fi, ti = x1i * fr + x1r * fi;
+    else tr = x1r * fr + x1i * fi, ti = x1i * fr - x1r * fi;
+    out(k, x0r + tr, x0i + ti);
+    out(k + half, x0r - tr, x0i - ti);
+  }
+}
+
+inline int log2Of(int64_t n) { return 63 - __builtin_clzll(static_cast<unsigned long long>(n)); }
+
+// The first stage through the bit-reversal table: radix-4 butterflies (double of even order, float of any
+// order) or radix-8 butterflies (double of odd order) into W elements [4m, 4m + 4) or [8m, 8m + 8).
+// Lane l of a step takes input j + l, j = bitRev[m] / 2 a multiple of L: the butterfly m + rev(l) q / L
+// (radix-4, rev reversing log2 L bits, q = n/4) or m + l n/16 (radix-8); transposes give each its outputs.
+template <bool Inv, class T, class In>
+void firstNorm(const In& in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
+  using V = typename Lay<T>::V;
+  constexpr int L = Lay<T>::L;
+  if (!radix8) {
+    const int64_t q = n / 4, step = q / L;
+    for (int64_t m = 0; m < step; ++m) {
+      const int64_t j = bitRev[m] / 2;
+      Cx<V> y[4];
+      b4<Inv, false>(in.vec(j), in.vec(j + q), in.vec(j + 2 * q), in.vec(j + 3 * q), y, 1);
+      if constexpr (L == 4) {
+        simd::transposeLanes(y[0].re, y[1].re, y[2].re, y[3].re);
+        simd::transposeLanes(y[0].im, y[1].im, y[2].im, y[3].im);
+        constexpr int kRev2[4] = {0, 2, 1, 3};
+        for (int l = 0; l < 4; ++l) {
+          T* g = w + 8 * (m + kRev2[l] * step);
+          simd::store(g, y[l].re);
+          simd::store(g + 4, y[l].im);
+        }
+      } else {
+        simd::transposeLanes(y[0].re, y[1].re);
+        simd::transposeLanes(y[0].im, y[1].im);
+        simd::transposeLanes(y[2].re, y[3].re);
+        simd::transposeLanes(y[2].im, y[3].im);
+        for (int l = 0; l < 2; ++l) {
+          T* g = w + 8 * (m + l * step);
+          simd::store(g, y[l].re);
+          simd::store(g + 2, y[l].im);
+          simd::store(g + 4, y[2 + l].re);
+          simd::store(g + 6, y[2 + l].im);
+        }
+      }
+    }
+  } else if constexpr (L == 2) {  // the radix-8 stage is a double stage
+    const int64_t e = n / 8, step = e / 2;
+    const V h = simd::splat<V>(static_cast<T>(kH8));
+    for (int64_t m = 0; m < step; ++m) {
+      const int64_t j = bitRev[2 * m] / 2;
+      Cx<V> x[8], y[8];
+      for (int t = 0; t < 8; ++t) x[t] = in.vec(j + t * e);
+      b8<Inv>(x, y, h);
+      for (int g = 0; g < 4; ++g) {
+        simd::transposeLanes(y[2 * g].re, y[2 * g + 1].re);
+        simd::transposeLanes(y[2 * g].im, y[2 * g + 1].im);
+      }
+      for (int l = 0; l < 2; ++l) {
+        T* g = w + 16 * (m + l * step);
+        for (int k = 0; k < 4; ++k) {
+          simd::store(g + 4 * k, l == 0 ? y[2 * k].re : y[2 * k + 1].re);
+          simd::store(g + 4 * k + 2, l == 0 ? y[2 * k].im : y[2 * k + 1].im);
+        }
+      }
+    }
+  }
+}
+
+// The first stage on bit-reversed data, elements [begin, end): radix-4 or radix-8 butterflies on
+// consecutive elements, or (float) the fused 16-point stage that also runs the pass c = 4 with the first
+// section of tw.
+template <bool Inv, class T, class In>
+void firstPlain(const In& in, T* w, int64_t begin, int64_t end, int kind, const T* tw) {
+  if (kind == 4) {
+    for (int64_t b = begin; b < end; b += 4) {
+      Cx<T> y[4];
+      b4<Inv, false>(in(b), in(b + 2), in(b + 1), in(b + 3), y, 1);
+      for (int t = 0; t < 4; ++t) Lay<T>::put(w, b + t, y[t]);
+    }
+  } else if (kind == 8) {
+    static constexpr int kFrom[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int64_t b = begin; b < end; b += 8) {
+      Cx<T> x[8], y[8];
+      for (int t = 0; t < 8; ++t) x[kFrom[t]] = in(b + t);
+      b8<Inv>(x, y, static_cast<T>(kH8));
+      for (int t = 0; t < 8; ++t) Lay<T>::put(w, b + t, y[t]);
+    }
+  } else {
+    for (int64_t b = begin; b < end; b += 16) {
+      for (int u = 0; u < 4; ++u) {
+        const int64_t s = b + 4 * u;
+        Cx<T> y[4];
+        b4<Inv, false>(in(s), in(s + 2), in(s + 1), in(s + 3), y, 1);
+        for (int t = 0; t < 4; ++t) Lay<T>::put(w, s + t, y[t]);
+      }
+      pass4<Inv>(w, b, b + 16, 4, tw, OutLanes<T>{w});
+    }
+  }
+}
+
+// The passes after the first stage, with the cache-blocked schedule: sub-length c0 after the first stage,
+// first(begin, end) runs the first stage on a block when blockFirst is set (plain forms), out writes the
+// last pass.
+template <bool Inv, class T, class First, class Out>
+void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const First& first, const Out& out) {
+  const bool r2 = sizeof(T) == 4 && (log2Of(n) & 1);
+  // The radix-4 pass that writes the output (none when the radix-2 pass ends the transform).
+  const int64_t lastC = r2 ? 0 : n / 4;
+  const int64_t block = sizeof(T) == 8 ? 1024 : 2048;
+  const OutLanes<T> self{w};
+  int64_t c = c0;
+  const T* t = tw;
+  if (n > block) {
+    const T* tb = tw;
+    int64_t cb = c0;
+    for (int64_t b = 0; b < n; b += block) {
+      if (blockFirst) first(b, b + block);
+      tb = tw;
+      for (cb = c0; 4 * cb <= 1024; cb *= 4) {
+        pass4<Inv>(w, b, b + block, cb, tb, self);
+        tb += 6 * cb;
+      }
+    }
+    c = cb;
+    t = tb;
+  } else if (blockFirst) {
+    first(0, n);
+  }
+  for (; 4 * c <= n; c *= 4) {
+    if (c == lastC) {
+      pass4<Inv>(w, 0, n, c, t, out);
+      return;
+    }
+    pass4<Inv>(w, 0, n, c, t, self);
+    t += 6 * c;
+  }
+  pass2<Inv>(w, n, t, out);
+}
+
+inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
+
+}  // namespace
+
+template <class T, bool Inv>
+void radix4Norm(const T* src, T* dst, int32_t n, const T* twd, const int32_t* bitRev, T* work) {
+  T* w = (src != dst && aligned16(dst)) ? dst : work;
+  const bool r8 = sizeof(T) == 8 && (log2Of(n) & 1);
+  firstNorm<Inv>(InInter<T>{src}, w, n, bitRev, r8);
+  passes<Inv>(w, n, r8 ? 8 : 4, twd, false, [](int64_t, int64_t) {}, OutInter<T>{dst});
+}
+
+template <class T, bool Inv>
+void radix4Plain(T* data, int32_t n, const T* twd, T* work, int32_t outMode) {
+  T* w = aligned16(data) ? data : work;
+  const int kind = sizeof(T) == 4 ? 16 : ((log2Of(n) & 1) ? 8 : 4);
+  const T* tw = kind == 16 ? twd + 24 : twd;
+  auto first = [&](int64_t b, int64_t e) { firstPlain<Inv>(InInter<T>{data}, w, b, e, kind, twd); };
+  const int64_t c0 = kind;
+  if (outMode == 1) passes<Inv>(w, n, c0, tw, true, first, OutInter<T>{data});
+  else passes<Inv>(w, n, c0, tw, true, first, OutLanes<T>{data});
+}
+
+template <class T, bool Inv>
+void radix4NormSplit(const T* srcRe, const T* srcIm, T* dstRe, T* dstIm, int32_t n, const T* twd,
+                     const int32_t* bitRev, T* work) {
+  const bool r8 = sizeof(T) == 8 && (log2Of(n) & 1);
+  firstNorm<Inv>(InSplit<T>{srcRe, srcIm}, work, n, bitRev, r8);
+  passes<Inv>(work, n, r8 ? 8 : 4, twd, false, [](int64_t, int64_t) {}, OutSplit<T>{dstRe, dstIm});
+}
+
+template <class T, bool Inv>
+void radix4PlainSplit(T* re, T* im, int32_t n, const T* twd, T* work) {
+  const int kind = sizeof(T) == 4 ? 16 : ((log2Of(n) & 1) ? 8 : 4);
+  const T* tw = kind == 16 ? twd + 24 : twd;
+  auto first = [&](int64_t b, int64_t e) { firstPlain<Inv>(InSplit<T>{re, im}, work, b, e, kind, twd); };
+  passes<Inv>(work, n, kind, tw, true, first, OutSplit<T>{re, im});
+}
+
+#define WYQ_RADIX4(T, Inv)                                                                                 \
+  template void radix4Norm<T, Inv>(const T*, T*, int32_t, const T*, const int32_t*, T*);                  \
+  template void radix4Plain<T, Inv>(T*, int32_t, const T*, T*, int32_t);                                   \
+  template void radix4NormSplit<T, Inv>(const T*, const T*, T*, T*, int32_t, const T*, const int32_t*, T*); \
+  template void radix4PlainSplit<T, Inv>(T*, T*, int32_t, const T*, T*);
+WYQ_RADIX4(double, false)
+WYQ_RADIX4(double, true)
+WYQ_RADIX4(float, false)
+WYQ_RADIX4(float, true)
+#undef WYQ_RADIX4
+
+}  // namespace fft
+WYQ_NS_END

@@ -1,0 +1,256 @@
+// FFT kernels and tables below the exported entries: the bit-reversal tables and permutations (block and
+// pair kernels, in place and out of place, every element width), the radix-4 kernels' output layouts and
+// work-buffer rule, the recombination's middle values, the short kernels' stored constants, and the
+// work-buffer query.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "signal/transform/fft/fft.h"
+#include "support/compare.h"
+#include "support/random.h"
+#include "wyq/wyqsignal.h"
+
+// This build's entries (the object library carries them under their build names).
+#define WYQ_FFT_ENTRY(name) extern "C" decltype(name) WYQ_FN(name);
+WYQ_FFT_ENTRY(wyqsFFTGetSize_C_64fc)
+WYQ_FFT_ENTRY(wyqsFFTGetSize_C_32fc)
+WYQ_FFT_ENTRY(wyqsFFTInit_C_64fc)
+WYQ_FFT_ENTRY(wyqsFFTInit_C_32fc)
+#undef WYQ_FFT_ENTRY
+
+using namespace wyq::WYQ_CODE;
+using namespace wyq::WYQ_CODE::fft;
+using namespace wyq::test;
+
+namespace {
+
+template <class T>
+uint64_t bitsOfValue(T v) {
+  uint64_t u = 0;
+  std::memcpy(&u, &v, sizeof(v));
+  return u;
+}
+
+uint32_t rev(uint32_t x, int bits) {
+  uint32_t r = 0;
+  for (int b = 0; b < bits; ++b) r |= ((x >> b) & 1u) << (bits - 1 - b);
+  return r;
+}
+
+TEST(FftBitRevTables, DocumentedWords) {
+  std::vector<int32_t> t(64, -1);
+  int32_t* end = initTabBitRevNorm(6, t.data());
+  const std::vector<int32_t> want6 = {0, 16, 8, 24, 4, 20, 12, 28, 2, 18, 10, 26, 6, 22, 14, 30, 0};
+  EXPECT_EQ(std::vector<int32_t>(t.begin(), t.begin() + 17), want6);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(end) % 64, 0u);
+  EXPECT_GE(end, t.data() + 17);
+  std::fill(t.begin(), t.end(), -1);
+  initTabBitRev(4, t.data());
+  EXPECT_EQ(std::vector<int32_t>(t.begin(), t.begin() + 5), (std::vector<int32_t>{4, 8, 0, 12, 0}));
+  // The large table: partner offsets rev(i) R, then the pair table of order 2s.
+  std::fill(t.begin(), t.end(), -1);
+  initTabBitRevLarge(6, 2, t.data());
+  EXPECT_EQ(std::vector<int32_t>(t.begin(), t.begin() + 4), (std::vector<int32_t>{0, 8, 4, 12}));
+  EXPECT_EQ(std::vector<int32_t>(t.begin() + 4, t.begin() + 9), (std::vector<int32_t>{4, 8, 0, 12, 0}));
+}
+
+// Every kernel against the definition p -> rev_m(p), for each element width; in place twice restores.
+template <int Bytes>
+void checkPermutations() {
+  struct E {
+    unsigned char b[Bytes];
+  };
+  for (int m = 0; m <= 13; ++m) {
+    const uint32_t n = 1u << m;
+    std::vector<E> src(n), dst(n), want(n), io;
+    Rng r(m * 31 + Bytes);
+    for (auto& e : src)
+      for (auto& c : e.b) c = static_cast<unsigned char>(r.next());
+    for (uint32_t p = 0; p < n; ++p) want[rev(p, m)] = src[p];
+    const std::vector<E> keep = src;
+    auto same = [&](const std::vector<E>& a, const std::vector<E>& b) {
+      return std::memcmp(a.data(), b.data(), n * Bytes) == 0;
+    };
+    std::vector<int32_t> pair(n / 4 + 32), norm(n / 4 + 32);
+    initTabBitRev(m, pair.data());
+    initTabBitRevNorm(m, norm.data());
+    bitRev2Blk<Bytes>(src.data(), dst.data(), n, pair.data());
+    EXPECT_TRUE(same(dst, want)) << "pair, out of place, m " << m;
+    if (n >= 4) {
+      io = src;
+      bitRev1Blk<Bytes>(io.data(), n, pair.data());
+      EXPECT_TRUE(same(io, want)) << "pair, in place, m " << m;
+      bitRev1Blk<Bytes>(io.data(), n, pair.data());
+      EXPECT_TRUE(same(io, src));
+    }
+    if (n == 8 || n >= 16) {
+      std::fill(dst.begin(), dst.end(), E{});
+      bitRev2<Bytes>(src.data(), dst.data(), n, norm.data());
+      EXPECT_TRUE(same(dst, want)) << "block, out of place, m " << m;
+      io = src;
+      bitRev1<Bytes>(io.data(), n, norm.data());
+      EXPECT_TRUE(same(io, want)) << "block, in place, m " << m;
+      bitRev1<Bytes>(io.data(), n, norm.data());
+      EXPECT_TRUE(same(io, src));
+    }
+    EXPECT_TRUE(same(src, keep));
+  }
+}
+
+TEST(FftBitRev, EveryWidthEveryOrder) {
+  checkPermutations<4>();
+  checkPermutations<8>();
+  checkPermutations<16>();
+}
+
+// A spec built through the exported initialisation, for the kernels' tables.
+template <class T>
+struct Tables {
+  std::vector<Wyq8u> mem, init;
+  const FftHeader<T>* h = nullptr;
+  explicit Tables(int order) {
+    int32_t s, i, w;
+    void* p = nullptr;
+    if constexpr (sizeof(T) == 8) {
+      EXPECT_EQ(WYQ_FN(wyqsFFTGetSize_C_64fc)(order, FftNoScale, HintNone, &s, &i, &w), StatusOk);
+      mem.resize(s), init.resize(i + 1);
+      EXPECT_EQ(WYQ_FN(wyqsFFTInit_C_64fc)(reinterpret_cast<FFTSpec_C_64fc**>(&p), order, FftNoScale, HintNone, mem.data(),
+                                   init.data()), StatusOk);
+    } else {
+      EXPECT_EQ(WYQ_FN(wyqsFFTGetSize_C_32fc)(order, FftNoScale, HintNone, &s, &i, &w), StatusOk);
+      mem.resize(s), init.resize(i + 1);
+      EXPECT_EQ(WYQ_FN(wyqsFFTInit_C_32fc)(reinterpret_cast<FFTSpec_C_32fc**>(&p), order, FftNoScale, HintNone, mem.data(),
+                                   init.data()), StatusOk);
+    }
+    h = static_cast<const FftHeader<T>*>(p);
+  }
+};
+
+// The plain form: outMode 0 leaves the outMode 1 values in the lane-split layout; data at an 8-byte offset
+// (through the work buffer) gives the same values; the Norm form agrees with bit reversal plus the plain
+// form, and an out-of-place call with a 16-byte aligned dst leaves the work buffer alone.
+template <class T>
+void checkRadix4(int order) {
+  SCOPED_TRACE(order);
+  Tables<T> t(order);
+  const int32_t n = 1 << order;
+  constexpr int L = 16 / sizeof(T);
+  std::vector<T> x(2 * n);
+  fillUniform(x.data(), x.size(), 40 + order, T(-1), T(1));
+  alignas(64) static T a[2 * 8192 + 8], b[2 * 8192 + 8], w[2 * 8192 + 8];
+  // Norm, out of place into an aligned dst: the work buffer keeps its pattern.
+  std::fill(w, w + 2 * n, T(7));
+  radix4Norm<T, false>(x.data(), a, n, t.h->twdTab, t.h->bitRevTab, w);
+  for (int i = 0; i < 2 * n; ++i) ASSERT_EQ(w[i], T(7)) << "work touched";
+  // Bit reversal, then the plain form, interleaved and lane-split, aligned and not.
+  bitRev2<2 * sizeof(T)>(x.data(), b, n, t.h->bitRevTab);
+  std::vector<T> rev(b, b + 2 * n);
+  radix4Plain<T, false>(b, n, t.h->twdTab, w, 1);
+  EXPECT_TRUE(equalBits(a, b, 2 * n)) << "norm and plain";
+  std::memcpy(b, rev.data(), 2 * n * sizeof(T));
+  radix4Plain<T, false>(b, n, t.h->twdTab, w, 0);
+  for (int e = 0; e < n; ++e) {
+    ASSERT_EQ(bitsOfValue(b[2 * L * (e / L) + e % L]), bitsOfValue(a[2 * e])) << "lane-split re " << e;
+    ASSERT_EQ(bitsOfValue(b[2 * L * (e / L) + L + e % L]), bitsOfValue(a[2 * e + 1])) << "lane-split im " << e;
+  }
+  T* u = b + 1;  // 4 or 8 bytes off 16-byte alignment
+  std::memcpy(u, rev.data(), 2 * n * sizeof(T));
+  radix4Plain<T, false>(u, n, t.h->twdTab, w, 1);
+  EXPECT_TRUE(equalBits(a, u, 2 * n)) << "unaligned plain";
+}
+
+TEST(FftRadix4, LayoutsAndWorkRule) {
+  for (int order : {6, 7, 10, 11, 12, 13}) {
+    checkRadix4<double>(order);
+    checkRadix4<float>(order);
+  }
+}
+
+// Forward pass: X[M/2] = conj Z[M/2]; inverse pass: Y[M/2] = 2 conj X[M/2].
+TEST(FftRecombine, MiddleValues) {
+  for (int order : {6, 9, 12}) {
+    const int32_t m = 1 << (order - 1);
+    std::vector<double> base(1 << 10), rr(4 << order), cr(4 << order);
+    const double* b = order <= 10 ? kFixTwiddle64f : base.data();
+    if (order > 10) {
+      base.resize((1 << order) / 4 + 64);
+      initTabTwdBase(order, base.data());
+      b = base.data();
+    }
+    initTabTwdRealRec(order, b, order <= 10 ? 10 : order, rr.data());
+    initTabTwdCcsRec(order, b, order <= 10 ? 10 : order, cr.data());
+    std::vector<double> z(2 * m), y(2 * m);
+    fillUniform(z.data(), z.size(), order, -1.0, 1.0);
+    const double re = z[m], im = z[m + 1];
+    std::vector<double> x = z;
+    realRecombine(x.data(), m, rr.data());
+    EXPECT_EQ(x[m], re);
+    EXPECT_EQ(x[m + 1], -im);
+    ccsRecombine(z.data(), y.data(), m, cr.data());
+    EXPECT_EQ(y[m], 2 * re);
+    EXPECT_EQ(y[m + 1], -2 * im);
+  }
+}
+
+// The stored constants come out exactly: an impulse at index 1 of the 32-point kernels.
+TEST(FftShortKernels, StoredConstants) {
+  double x[64] = {}, y[64];
+  x[2] = 1;
+  kShort64.c[0][5](x, y);
+  EXPECT_EQ(y[2], 0.9807852804032304);
+  EXPECT_EQ(y[3], -0.19509032201612825);
+  EXPECT_EQ(y[4], 0.9238795325112867);
+  EXPECT_EQ(y[5], -0.3826834323650898);
+  EXPECT_EQ(y[6], 0.8314696123025452);
+  EXPECT_EQ(y[7], -0.5555702330196022);
+  kShort64.c[1][5](x, y);
+  EXPECT_EQ(y[3], 0.19509032201612825);
+  double re[32] = {}, im[32] = {}, yr[32], yi[32];
+  re[1] = 1;
+  kShort64.split[0][5](re, im, yr, yi);
+  EXPECT_EQ(yr[1], 0.9807852804032304);
+  EXPECT_EQ(yi[1], -0.19509032201612825);
+  double r[32] = {}, p[32];
+  r[1] = 1;
+  kShort64.real[0][5](r, p);
+  EXPECT_EQ(p[2], 0.9807852804032304);
+  EXPECT_EQ(p[3], -0.19509032201612825);
+  float xf[64] = {}, yf[64];
+  xf[2] = 1;
+  kShort32.c[0][5](xf, yf);
+  EXPECT_EQ(yf[2], 0.98078525f);
+  EXPECT_EQ(yf[3], -0.19509032f);
+  // A scale of 1 gives the plain kernel's bits, for every member.
+  for (int o = 0; o <= 5; ++o) {
+    const int n = 1 << o;
+    std::vector<double> s(2 * n), a(2 * n), c(2 * n);
+    fillUniform(s.data(), s.size(), o, -1.0, 1.0);
+    for (int inv = 0; inv < 2; ++inv) {
+      kShort64.c[inv][o](s.data(), a.data());
+      kShort64.cScale[inv][o](s.data(), c.data(), 1.0);
+      EXPECT_TRUE(equalBits(a.data(), c.data(), 2 * n)) << o;
+      kShort64.real[inv][o](s.data(), a.data());
+      kShort64.realScale[inv][o](s.data(), c.data(), 1.0);
+      EXPECT_TRUE(equalBits(a.data(), c.data(), n)) << o;
+    }
+  }
+}
+
+TEST(FftSpec, WorkBufferQuery) {
+  std::vector<Wyq8u> mem(4000);
+  FFTSpec_C_64fc* c = nullptr;
+  int32_t size = -1;
+  ASSERT_EQ(WYQ_FN(wyqsFFTInit_C_64fc)(&c, 5, FftNoScale, HintNone, mem.data(), nullptr), StatusOk);
+  EXPECT_EQ(ownsFFTGetBufSize_C_64fc(c, &size), StatusOk);
+  EXPECT_EQ(size, 0);
+  ASSERT_EQ(WYQ_FN(wyqsFFTInit_C_64fc)(&c, 6, FftNoScale, HintNone, mem.data(), nullptr), StatusOk);
+  EXPECT_EQ(ownsFFTGetBufSize_C_64fc(c, &size), StatusOk);
+  EXPECT_EQ(size, 1088);
+  EXPECT_EQ(ownsFFTGetBufSize_C_64f(reinterpret_cast<FFTSpec_C_64f*>(c), &size), ErrSpecMismatch);
+  EXPECT_EQ(ownsFFTGetBufSize_C_64fc(nullptr, &size), ErrNullPointer);
+  EXPECT_EQ(ownsFFTGetBufSize_C_64fc(c, nullptr), ErrNullPointer);
+}
+
+}  // namespace
