@@ -1469,6 +1469,16 @@ WYQ_SIMD_INLINE uint32_t crc32cStep(uint32_t crc, uint64_t v) {
 constexpr bool kHasCrc32c = false;
 #endif
 
+// ---- extended-precision scalar square root ---------------------------------------------------------------
+// For kernels that take a step in x87 extended precision where a double square would leave the double range
+// (complex thresholds): FSQRT, correctly rounded at the x87 unit's precision, with no library call (the
+// library's sqrtl may set errno). A negative argument gives the default NaN.
+WYQ_SIMD_INLINE long double sqrtOf(long double x) {
+  long double r;
+  __asm__("fsqrt" : "=t"(r) : "0"(x));
+  return r;
+}
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd

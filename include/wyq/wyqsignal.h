@@ -1179,7 +1179,8 @@ StatusCode wyqsAbs_64f_I(Wyq64f* srcDst, int32_t len);
  * single precision, scale by 2^-scaleFactor (zeros from 127 up, saturation of every non-zero difference
  * from -127 down), convert in the current rounding mode and saturate. A zero integer divisor, or a
  * floating one below the smallest normal number in magnitude: ErrDivByZeroConst. */
-StatusCode wyqsNormalize_16s_Sfs(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq16s vSub, int32_t vDiv, int32_t scaleFactor);
+StatusCode wyqsNormalize_16s_Sfs(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq16s vSub, int32_t vDiv,
+                                 int32_t scaleFactor);
 StatusCode wyqsNormalize_16s_ISfs(Wyq16s* srcDst, int32_t len, Wyq16s vSub, int32_t vDiv, int32_t scaleFactor);
 StatusCode wyqsNormalize_16sc_Sfs(const Wyq16sc* src, Wyq16sc* dst, int32_t len, Wyq16sc vSub, int32_t vDiv,
                                    int32_t scaleFactor);

@@ -145,7 +145,8 @@ void ln16Row(const Wyq16s* src, Wyq16s* dst, int32_t len, int32_t sf) {
       const int32_t n = len - i < 256 ? len - i : 256;
       for (int32_t j = 0; j < n; ++j) a[j] = src[i + j];
       unaryRow(a, b, static_cast<size_t>(n), k);
-      for (int32_t j = 0; j < n; ++j) dst[i + j] = static_cast<Wyq16s>(b[j] > 32767 ? 32767 : (b[j] < -32768 ? -32768 : b[j]));
+      for (int32_t j = 0; j < n; ++j)
+        dst[i + j] = static_cast<Wyq16s>(b[j] > 32767 ? 32767 : (b[j] < -32768 ? -32768 : b[j]));
     }
     return;
   }

@@ -5,8 +5,8 @@
 // Each element's reciprocal depends on that element only: one correctly rounded division per element
 // (real data), and for complex data the factor f = 1/m or 1/(sqrt(m) level) formed in double (32fc: m of
 // any two floats is a normal double; 64fc: elements whose m or level^2 leaves the normal range are computed
-// in x87 extended precision). The imaginary part is (0 - im) f, except for 64fc with a non-zero level, which negates f
-// (so +0 gives -0 there).
+// in x87 extended precision). The imaginary part is (0 - im) f, except for 64fc with a non-zero level,
+// which negates f (so +0 gives -0 there).
 //
 // The exceptions are masked for the call (a zero divided must not trap) and the floating-point control and
 // status register is written back exactly as found, the caller's denormals-are-zero setting included.
@@ -104,7 +104,7 @@ inline Wyq64fc inverse64fc(Wyq64fc x, double level, double l2, bool& zero) {
       const long double f = 1.0L / mw;
       return Wyq64fc{static_cast<double>(r * f), static_cast<double>((0.0L - i) * f)};
     }
-    const long double f = mw > l * l ? 1.0L / mw : 1.0L / (__builtin_sqrtl(mw) * l);
+    const long double f = mw > l * l ? 1.0L / mw : 1.0L / (simd::sqrtOf(mw) * l);
     return Wyq64fc{static_cast<double>(r * f), static_cast<double>(i * -f)};
   }
   if (level == 0) {

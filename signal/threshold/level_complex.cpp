@@ -10,8 +10,8 @@
 // 32fc: m and the factor level / sqrt(m) in double, which holds m of every pair of floats without over-
 // or underflow; each part times the factor rounded once to float.
 // 64fc: m and level^2 in double, the factor sqrt(level^2 / m); where m or level^2 leaves the normal range
-// the element is computed in x87 extended precision, whose wider exponent holds every such square. A NaN element stays under GT and
-// becomes (NaN, NaN) under LT, at every position.
+// the element is computed in x87 extended precision, whose wider exponent holds every such square.
+// A NaN element stays under GT and becomes (NaN, NaN) under LT, at every position.
 #include <float.h>
 
 #include "signal/arith/arith_rows.h"
@@ -106,7 +106,7 @@ struct Level64fc {
       y = Wyq64fc{level, 0.0};
       return true;
     }
-    const long double f = l / __builtin_sqrtl(m);
+    const long double f = l / simd::sqrtOf(m);
     y = Wyq64fc{static_cast<double>(re * f), static_cast<double>(im * f)};
     return true;
   }

@@ -17,13 +17,6 @@
 
 namespace wyq::test::thr {
 
-template <class T>
-T bitsTo(uint64_t u) {
-  T x;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
-}
-
 // Elements of a real type T: the level, its neighbours and its negation, the type's edge values, and
 // random values of the level's magnitude.
 template <class T>
