@@ -1216,6 +1216,173 @@ WYQ_FFT_R_DECLS(64f, Wyq64f)
 #undef WYQ_FFT_R_DECLS
 #undef WYQ_FFT_R_DECL
 
+/* --- thresholds ---
+ * Checks, in order: null pointers ErrNullPointer, len < 1 ErrSize, then (relation forms) relOp other than
+ * CmpLT or CmpGT ErrBadArgument, (magnitude, complex and inverse forms) a level below 0 ErrThresholdNegative
+ * (-0 and NaN pass), (two-sided forms) levelLT > levelGT ErrThreshold. Floating comparisons are ordered:
+ * whatever a NaN element yields follows from the rule as written. */
+/* To a level: LT raises x to the level, (x > level) ? x : level; GT lowers it, (x < level) ? x : level.
+ * GTAbs clamps to [-level, level]; LTAbs raises the magnitude to the level, keeping the sign (integer
+ * zeros become +level). Complex forms bound the magnitude and keep the phase. */
+StatusCode wyqsThreshold_16s(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq16s level, CmpOp relOp);
+StatusCode wyqsThreshold_16s_I(Wyq16s* srcDst, int32_t len, Wyq16s level, CmpOp relOp);
+StatusCode wyqsThreshold_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, Wyq32f level, CmpOp relOp);
+StatusCode wyqsThreshold_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f level, CmpOp relOp);
+StatusCode wyqsThreshold_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f level, CmpOp relOp);
+StatusCode wyqsThreshold_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f level, CmpOp relOp);
+StatusCode wyqsThreshold_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len, Wyq16s level, CmpOp relOp);
+StatusCode wyqsThreshold_16sc_I(Wyq16sc* srcDst, int32_t len, Wyq16s level, CmpOp relOp);
+StatusCode wyqsThreshold_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len, Wyq32f level, CmpOp relOp);
+StatusCode wyqsThreshold_32fc_I(Wyq32fc* srcDst, int32_t len, Wyq32f level, CmpOp relOp);
+StatusCode wyqsThreshold_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len, Wyq64f level, CmpOp relOp);
+StatusCode wyqsThreshold_64fc_I(Wyq64fc* srcDst, int32_t len, Wyq64f level, CmpOp relOp);
+StatusCode wyqsThreshold_LT_16s(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq16s level);
+StatusCode wyqsThreshold_LT_16s_I(Wyq16s* srcDst, int32_t len, Wyq16s level);
+StatusCode wyqsThreshold_LT_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_LT_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_LT_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_LT_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_LT_32s(const Wyq32s* src, Wyq32s* dst, int32_t len, Wyq32s level);
+StatusCode wyqsThreshold_LT_32s_I(Wyq32s* srcDst, int32_t len, Wyq32s level);
+StatusCode wyqsThreshold_LT_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len, Wyq16s level);
+StatusCode wyqsThreshold_LT_16sc_I(Wyq16sc* srcDst, int32_t len, Wyq16s level);
+StatusCode wyqsThreshold_LT_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_LT_32fc_I(Wyq32fc* srcDst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_LT_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_LT_64fc_I(Wyq64fc* srcDst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_GT_16s(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq16s level);
+StatusCode wyqsThreshold_GT_16s_I(Wyq16s* srcDst, int32_t len, Wyq16s level);
+StatusCode wyqsThreshold_GT_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_GT_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_GT_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_GT_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_GT_32s(const Wyq32s* src, Wyq32s* dst, int32_t len, Wyq32s level);
+StatusCode wyqsThreshold_GT_32s_I(Wyq32s* srcDst, int32_t len, Wyq32s level);
+StatusCode wyqsThreshold_GT_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len, Wyq16s level);
+StatusCode wyqsThreshold_GT_16sc_I(Wyq16sc* srcDst, int32_t len, Wyq16s level);
+StatusCode wyqsThreshold_GT_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_GT_32fc_I(Wyq32fc* srcDst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_GT_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_GT_64fc_I(Wyq64fc* srcDst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_GTAbs_16s(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq16s level);
+StatusCode wyqsThreshold_GTAbs_16s_I(Wyq16s* srcDst, int32_t len, Wyq16s level);
+StatusCode wyqsThreshold_GTAbs_32s(const Wyq32s* src, Wyq32s* dst, int32_t len, Wyq32s level);
+StatusCode wyqsThreshold_GTAbs_32s_I(Wyq32s* srcDst, int32_t len, Wyq32s level);
+StatusCode wyqsThreshold_GTAbs_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_GTAbs_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_GTAbs_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_GTAbs_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_LTAbs_16s(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq16s level);
+StatusCode wyqsThreshold_LTAbs_16s_I(Wyq16s* srcDst, int32_t len, Wyq16s level);
+StatusCode wyqsThreshold_LTAbs_32s(const Wyq32s* src, Wyq32s* dst, int32_t len, Wyq32s level);
+StatusCode wyqsThreshold_LTAbs_32s_I(Wyq32s* srcDst, int32_t len, Wyq32s level);
+StatusCode wyqsThreshold_LTAbs_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_LTAbs_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_LTAbs_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_LTAbs_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f level);
+/* To a value: elements beyond the level (LTVal: below, unless x >= level for floats; GTVal: above; complex
+ * forms by squared magnitude) take the value, others are copied bit for bit. */
+StatusCode wyqsThreshold_LTVal_16s(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq16s level, Wyq16s value);
+StatusCode wyqsThreshold_LTVal_16s_I(Wyq16s* srcDst, int32_t len, Wyq16s level, Wyq16s value);
+StatusCode wyqsThreshold_LTVal_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, Wyq32f level, Wyq32f value);
+StatusCode wyqsThreshold_LTVal_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f level, Wyq32f value);
+StatusCode wyqsThreshold_LTVal_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f level, Wyq64f value);
+StatusCode wyqsThreshold_LTVal_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f level, Wyq64f value);
+StatusCode wyqsThreshold_LTVal_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len, Wyq16s level, Wyq16sc value);
+StatusCode wyqsThreshold_LTVal_16sc_I(Wyq16sc* srcDst, int32_t len, Wyq16s level, Wyq16sc value);
+StatusCode wyqsThreshold_LTVal_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len, Wyq32f level, Wyq32fc value);
+StatusCode wyqsThreshold_LTVal_32fc_I(Wyq32fc* srcDst, int32_t len, Wyq32f level, Wyq32fc value);
+StatusCode wyqsThreshold_LTVal_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len, Wyq64f level, Wyq64fc value);
+StatusCode wyqsThreshold_LTVal_64fc_I(Wyq64fc* srcDst, int32_t len, Wyq64f level, Wyq64fc value);
+StatusCode wyqsThreshold_GTVal_16s(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq16s level, Wyq16s value);
+StatusCode wyqsThreshold_GTVal_16s_I(Wyq16s* srcDst, int32_t len, Wyq16s level, Wyq16s value);
+StatusCode wyqsThreshold_GTVal_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, Wyq32f level, Wyq32f value);
+StatusCode wyqsThreshold_GTVal_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f level, Wyq32f value);
+StatusCode wyqsThreshold_GTVal_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f level, Wyq64f value);
+StatusCode wyqsThreshold_GTVal_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f level, Wyq64f value);
+StatusCode wyqsThreshold_GTVal_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len, Wyq16s level, Wyq16sc value);
+StatusCode wyqsThreshold_GTVal_16sc_I(Wyq16sc* srcDst, int32_t len, Wyq16s level, Wyq16sc value);
+StatusCode wyqsThreshold_GTVal_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len, Wyq32f level, Wyq32fc value);
+StatusCode wyqsThreshold_GTVal_32fc_I(Wyq32fc* srcDst, int32_t len, Wyq32f level, Wyq32fc value);
+StatusCode wyqsThreshold_GTVal_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len, Wyq64f level, Wyq64fc value);
+StatusCode wyqsThreshold_GTVal_64fc_I(Wyq64fc* srcDst, int32_t len, Wyq64f level, Wyq64fc value);
+StatusCode wyqsThreshold_LTValGTVal_16s(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq16s levelLT, Wyq16s valueLT,
+                                     Wyq16s levelGT, Wyq16s valueGT);
+StatusCode wyqsThreshold_LTValGTVal_16s_I(Wyq16s* srcDst, int32_t len, Wyq16s levelLT, Wyq16s valueLT, Wyq16s levelGT,
+                                       Wyq16s valueGT);
+StatusCode wyqsThreshold_LTValGTVal_32s(const Wyq32s* src, Wyq32s* dst, int32_t len, Wyq32s levelLT, Wyq32s valueLT,
+                                     Wyq32s levelGT, Wyq32s valueGT);
+StatusCode wyqsThreshold_LTValGTVal_32s_I(Wyq32s* srcDst, int32_t len, Wyq32s levelLT, Wyq32s valueLT, Wyq32s levelGT,
+                                       Wyq32s valueGT);
+StatusCode wyqsThreshold_LTValGTVal_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, Wyq32f levelLT, Wyq32f valueLT,
+                                     Wyq32f levelGT, Wyq32f valueGT);
+StatusCode wyqsThreshold_LTValGTVal_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f levelLT, Wyq32f valueLT, Wyq32f levelGT,
+                                       Wyq32f valueGT);
+StatusCode wyqsThreshold_LTValGTVal_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f levelLT, Wyq64f valueLT,
+                                     Wyq64f levelGT, Wyq64f valueGT);
+StatusCode wyqsThreshold_LTValGTVal_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f levelLT, Wyq64f valueLT, Wyq64f levelGT,
+                                       Wyq64f valueGT);
+StatusCode wyqsThreshold_LTAbsVal_16s(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq16s level, Wyq16s value);
+StatusCode wyqsThreshold_LTAbsVal_16s_I(Wyq16s* srcDst, int32_t len, Wyq16s level, Wyq16s value);
+StatusCode wyqsThreshold_LTAbsVal_32s(const Wyq32s* src, Wyq32s* dst, int32_t len, Wyq32s level, Wyq32s value);
+StatusCode wyqsThreshold_LTAbsVal_32s_I(Wyq32s* srcDst, int32_t len, Wyq32s level, Wyq32s value);
+StatusCode wyqsThreshold_LTAbsVal_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, Wyq32f level, Wyq32f value);
+StatusCode wyqsThreshold_LTAbsVal_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f level, Wyq32f value);
+StatusCode wyqsThreshold_LTAbsVal_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f level, Wyq64f value);
+StatusCode wyqsThreshold_LTAbsVal_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f level, Wyq64f value);
+/* Inverse: the reciprocal after raising magnitudes below the level to it (sign or phase kept); one
+ * correctly rounded division per element. Level 0 gives the plain reciprocal and WarnInvZero when an
+ * element is zero. The floating-point control register is as found on return. */
+StatusCode wyqsThreshold_LTInv_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_LTInv_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_LTInv_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_LTInv_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_LTInv_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_LTInv_32fc_I(Wyq32fc* srcDst, int32_t len, Wyq32f level);
+StatusCode wyqsThreshold_LTInv_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len, Wyq64f level);
+StatusCode wyqsThreshold_LTInv_64fc_I(Wyq64fc* srcDst, int32_t len, Wyq64f level);
+
+/* --- absolute value, normalisation, integer exponent and logarithm ---
+ * Checks: null pointers ErrNullPointer, then len < 1 ErrSize. */
+/* |x|: 16s and 32s saturate (the most negative value gives the largest), floats clear the sign bit. */
+StatusCode wyqsAbs_16s(const Wyq16s* src, Wyq16s* dst, int32_t len);
+StatusCode wyqsAbs_16s_I(Wyq16s* srcDst, int32_t len);
+StatusCode wyqsAbs_32s(const Wyq32s* src, Wyq32s* dst, int32_t len);
+StatusCode wyqsAbs_32s_I(Wyq32s* srcDst, int32_t len);
+StatusCode wyqsAbs_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAbs_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsAbs_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAbs_64f_I(Wyq64f* srcDst, int32_t len);
+/* (x - vSub) / vDiv as (x - vSub) rounded, times the rounded reciprocal of vDiv. Integer forms compute in
+ * single precision, scale by 2^-scaleFactor (zeros from 127 up, saturation of every non-zero difference
+ * from -127 down), convert in the current rounding mode and saturate. A zero integer divisor, or a
+ * floating one below the smallest normal number in magnitude: ErrDivByZeroConst. */
+StatusCode wyqsNormalize_16s_Sfs(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq16s vSub, int32_t vDiv,
+                                 int32_t scaleFactor);
+StatusCode wyqsNormalize_16s_ISfs(Wyq16s* srcDst, int32_t len, Wyq16s vSub, int32_t vDiv, int32_t scaleFactor);
+StatusCode wyqsNormalize_16sc_Sfs(const Wyq16sc* src, Wyq16sc* dst, int32_t len, Wyq16sc vSub, int32_t vDiv,
+                                   int32_t scaleFactor);
+StatusCode wyqsNormalize_16sc_ISfs(Wyq16sc* srcDst, int32_t len, Wyq16sc vSub, int32_t vDiv, int32_t scaleFactor);
+StatusCode wyqsNormalize_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, Wyq32f vSub, Wyq32f vDiv);
+StatusCode wyqsNormalize_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f vSub, Wyq32f vDiv);
+StatusCode wyqsNormalize_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len, Wyq32fc vSub, Wyq32f vDiv);
+StatusCode wyqsNormalize_32fc_I(Wyq32fc* srcDst, int32_t len, Wyq32fc vSub, Wyq32f vDiv);
+StatusCode wyqsNormalize_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f vSub, Wyq64f vDiv);
+StatusCode wyqsNormalize_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f vSub, Wyq64f vDiv);
+StatusCode wyqsNormalize_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len, Wyq64fc vSub, Wyq64f vDiv);
+StatusCode wyqsNormalize_64fc_I(Wyq64fc* srcDst, int32_t len, Wyq64fc vSub, Wyq64f vDiv);
+/* e^x * 2^-scaleFactor rounded half up and saturated to 0..max. */
+StatusCode wyqsExp_16s_Sfs(const Wyq16s* src, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsExp_16s_ISfs(Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsExp_32s_Sfs(const Wyq32s* src, Wyq32s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsExp_32s_ISfs(Wyq32s* srcDst, int32_t len, int32_t scaleFactor);
+/* ln x * 2^-scaleFactor rounded to nearest (32s with scaleFactor >= 0: the rounded logarithm shifted right);
+ * x <= 0 gives the type's minimum, the first such element deciding WarnLogZero or WarnLogNegative. */
+StatusCode wyqsLn_16s_Sfs(const Wyq16s* src, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsLn_16s_ISfs(Wyq16s* srcDst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsLn_32s_Sfs(const Wyq32s* src, Wyq32s* dst, int32_t len, int32_t scaleFactor);
+StatusCode wyqsLn_32s_ISfs(Wyq32s* srcDst, int32_t len, int32_t scaleFactor);
+
 #ifdef __cplusplus
 }
 #endif
