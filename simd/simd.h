@@ -1560,6 +1560,8 @@ WYQ_SIMD_INLINE void transposeLanes(V& a, V& b, V& c, V& d) {
   const V t2 = __builtin_shufflevector(c, d, 0, 4, 1, 5), t3 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
   a = __builtin_shufflevector(t0, t2, 0, 1, 4, 5), b = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
   c = __builtin_shufflevector(t1, t3, 0, 1, 4, 5), d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
 // ---- extended-precision scalar square root ---------------------------------------------------------------
 // For kernels that take a step in x87 extended precision where a double square would leave the double range
 // (complex thresholds): FSQRT, correctly rounded at the x87 unit's precision, with no library call (the

@@ -14,8 +14,6 @@
 // In float, e^x overflows above x = 88.7 and the normaliser underflows soon after, so the float weights
 // would come out as NaN or 0 although beta up to 308 is accepted; for beta of 88 and more the single-
 // precision forms therefore weight every pair in extended precision with an unrounded normaliser.
-#include <math.h>
-
 #include "signal/generate/window.h"
 #include "signal/math/scalar_math.h"
 #include "wyq/wyqsignal.h"
@@ -84,20 +82,23 @@ struct DoubleI0 {
   }
 };
 
-// e^x in extended precision: 2^(x log2 e) as 2^f (F2XM1, |f| <= 1/2) scaled by 2^i.
+// e^x in extended precision: 2^(x log2 e) as 2^f (F2XM1, |f| <= 1/2) scaled by 2^i (FSCALE). x87
+// instructions, which the layer does not hold; no library call, so the library needs no libm.
 long double expExtended(long double x) {
   const long double y = x * 1.4426950408889634073599246810018921L;
   const long double i = window::roundExtended(y);
   long double f = y - i;
-  __asm__("f2xm1" : "+t"(f));  // no layer form: an x87 instruction
-  return ldexpl(f + 1.0L, static_cast<int>(i));
+  __asm__("f2xm1" : "+t"(f));
+  long double r;
+  __asm__("fscale" : "=t"(r) : "0"(f + 1.0L), "u"(i));
+  return r;
 }
 
 // I0 in extended precision (the leftover pairs and the 64fc form).
 template <class A>
 long double i0Extended(long double x) {
   if (x < static_cast<long double>(A::kBreak)) return A::small(x);
-  return expExtended(x) / sqrtl(x) * A::large(static_cast<long double>(A::kBreak) / x);
+  return expExtended(x) / simd::sqrtOf(x) * A::large(static_cast<long double>(A::kBreak) / x);
 }
 
 // I0(beta) for the normaliser: double precision, e^beta and sqrt(beta) from the scalar helpers.
@@ -136,7 +137,7 @@ void doubleWeights(const double x[2], double norm, double w[2]) {
   for (int l = 0; l < 2; ++l) {
     const double i0 = x[l] < DoubleI0::kBreak
                           ? DoubleI0::small(x[l])
-                          : static_cast<double>(expExtended(x[l])) / sqrt(x[l]) * DoubleI0::large(4.0 / x[l]);
+                          : static_cast<double>(expExtended(x[l])) / simd::sqrtOf(x[l]) * DoubleI0::large(4.0 / x[l]);
     w[l] = i0 * norm;
   }
 }
@@ -177,14 +178,15 @@ StatusCode kaiser(const typename F::Elem* src, typename F::Elem* dst, int32_t n,
     const long double normL = beta < 88 ? static_cast<long double>(norm) : 1.0L / i0Extended<A>(beta);
     for (; k < pairs; ++k) {
       const long double x =
-          fabsl(sqrtl(static_cast<long double>(k) * (static_cast<long double>(n - 1) - k)) * alpha);
+          __builtin_fabsl(simd::sqrtOf(static_cast<long double>(k) * (static_cast<long double>(n - 1) - k)) * alpha);
       s.pair(k, i0Extended<A>(x) * normL);
     }
   } else {
     if constexpr (F::kParts == 1) {
       for (; k + 2 <= pairs; k += 2) {
         double x[2], w[2];
-        for (int l = 0; l < 2; ++l) x[l] = fabs(sqrt(static_cast<double>(k + l) * (last - (k + l))) * alpha);
+        for (int l = 0; l < 2; ++l)
+          x[l] = __builtin_fabs(simd::sqrtOf(static_cast<double>(k + l) * (last - (k + l))) * alpha);
         doubleWeights(x, norm, w);
         s.pair(k, w[0]);
         s.pair(k + 1, w[1]);
@@ -192,7 +194,7 @@ StatusCode kaiser(const typename F::Elem* src, typename F::Elem* dst, int32_t n,
     }
     for (; k < pairs; ++k) {
       const long double x =
-          fabsl(sqrtl(static_cast<long double>(k) * (static_cast<long double>(n - 1) - k)) * alpha);
+          __builtin_fabsl(simd::sqrtOf(static_cast<long double>(k) * (static_cast<long double>(n - 1) - k)) * alpha);
       s.pair(k, i0Extended<A>(x) * static_cast<long double>(norm));
     }
   }
