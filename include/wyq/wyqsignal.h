@@ -1371,6 +1371,18 @@ StatusCode wyqsNormalize_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f
 StatusCode wyqsNormalize_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f vSub, Wyq64f vDiv);
 StatusCode wyqsNormalize_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len, Wyq64fc vSub, Wyq64f vDiv);
 StatusCode wyqsNormalize_64fc_I(Wyq64fc* srcDst, int32_t len, Wyq64fc vSub, Wyq64f vDiv);
+/* e^x and ln x of floating-point vectors: the vector-math functions at accuracy A21 (float) and A50 (double),
+ * after the checks (null pointers ErrNullPointer, then len < 1 ErrSize). Exp returns the vector-math
+ * status (WarnOverflow, WarnUnderflow). Ln gives WarnLogZero when the last element that is zero or below
+ * zero is a zero, else WarnLogNegative when an element is below zero (-0 and NaN are not), else StatusOk. */
+StatusCode wyqsExp_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsExp_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsExp_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsExp_64f_I(Wyq64f* srcDst, int32_t len);
+StatusCode wyqsLn_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsLn_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsLn_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsLn_64f_I(Wyq64f* srcDst, int32_t len);
 /* e^x * 2^-scaleFactor rounded half up and saturated to 0..max. */
 StatusCode wyqsExp_16s_Sfs(const Wyq16s* src, Wyq16s* dst, int32_t len, int32_t scaleFactor);
 StatusCode wyqsExp_16s_ISfs(Wyq16s* srcDst, int32_t len, int32_t scaleFactor);

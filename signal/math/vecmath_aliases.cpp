@@ -5,11 +5,58 @@
 #include "wyq/wyqsignal.h"
 #include "wyq/wyqvecmath.h"
 
-// The vector-math entry, compiled into this library from vecmath/complex/abs.cpp.
+// The vector-math entries, compiled into this library from vecmath/.
 extern "C" StatusCode WYQ_FN(wyqsAbs_64fc_A50)(const Wyq64fc* src, Wyq64f* dst, int32_t len);
+extern "C" StatusCode WYQ_FN(wyqsExp_32f_A21)(const Wyq32f* src, Wyq32f* dst, int32_t len);
+extern "C" StatusCode WYQ_FN(wyqsExp_64f_A50)(const Wyq64f* src, Wyq64f* dst, int32_t len);
+extern "C" StatusCode WYQ_FN(wyqsLn_32f_A21)(const Wyq32f* src, Wyq32f* dst, int32_t len);
+extern "C" StatusCode WYQ_FN(wyqsLn_64f_A50)(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
 // The modulus of 64fc data is the vector-math LA modulus, checks, environment and results included.
 extern "C" StatusCode WYQ_FN(wyqsMagnitude_64fc)(const Wyq64fc* src, Wyq64f* dst, int32_t len) {
   return WYQ_FN(wyqsAbs_64fc_A50)(src, dst, len);
 }
 WYQ_CHECK_SIGNATURE(wyqsMagnitude_64fc);
+
+// The signal exponent and logarithm: the signal checks (pointers before the length, unlike the vector-math
+// entries), then the vector-math function on the whole vector. The logarithm turns the vector-math codes
+// into the signal warnings: a provisional WarnLogNegative from a scan for an element below 0 (-0 and NaN
+// are not), replaced by WarnLogZero when the last pole or domain element the kernel reported was a zero.
+namespace {
+
+template <class T>
+StatusCode expOf(const T* src, T* dst, int32_t len, StatusCode (*kernel)(const T*, T*, int32_t)) {
+  if (!src || !dst) return ErrNullPointer;
+  if (len < 1) return ErrSize;
+  return kernel(src, dst, len);
+}
+
+template <class T>
+StatusCode lnOf(const T* src, T* dst, int32_t len, StatusCode (*kernel)(const T*, T*, int32_t)) {
+  if (!src || !dst) return ErrNullPointer;
+  if (len < 1) return ErrSize;
+  StatusCode provisional = StatusOk;
+  for (int32_t i = 0; i < len; ++i)
+    if (src[i] < T(0)) {
+      provisional = WarnLogNegative;
+      break;
+    }
+  return kernel(src, dst, len) == WarnSingularity ? static_cast<StatusCode>(WarnLogZero) : provisional;
+}
+
+}  // namespace
+
+#define WYQ_SIGNAL_EXP_LN(name, T, form, kernel)                                             \
+  extern "C" StatusCode WYQ_FN(wyqs##name)(const T* src, T* dst, int32_t len) {              \
+    return form(src, dst, len, &WYQ_FN(kernel));                                             \
+  }                                                                                          \
+  WYQ_CHECK_SIGNATURE(wyqs##name);                                                           \
+  extern "C" StatusCode WYQ_FN(wyqs##name##_I)(T * srcDst, int32_t len) {                    \
+    return form(static_cast<const T*>(srcDst), srcDst, len, &WYQ_FN(kernel));                \
+  }                                                                                          \
+  WYQ_CHECK_SIGNATURE(wyqs##name##_I);
+
+WYQ_SIGNAL_EXP_LN(Exp_32f, Wyq32f, expOf, wyqsExp_32f_A21)
+WYQ_SIGNAL_EXP_LN(Exp_64f, Wyq64f, expOf, wyqsExp_64f_A50)
+WYQ_SIGNAL_EXP_LN(Ln_32f, Wyq32f, lnOf, wyqsLn_32f_A21)
+WYQ_SIGNAL_EXP_LN(Ln_64f, Wyq64f, lnOf, wyqsLn_64f_A50)

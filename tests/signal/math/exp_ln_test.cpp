@@ -1,0 +1,100 @@
+// The signal exponent and logarithm of floating-point vectors: the checks in their order, values against
+// the C library within the accuracy of the vector-math functions they run (A21: 2^-20 relative, A50:
+// 2^-49), in place equal to out of place, the logarithm's warnings from the worked cases, and the
+// exponent's overflow warning.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "support/buffers.h"
+#include "support/random.h"
+#include "wyq/wyqsignal.h"
+
+using namespace wyq::test;
+
+namespace {
+
+template <class T>
+struct Form {
+  StatusCode (*out)(const T*, T*, int32_t);
+  StatusCode (*inPlace)(T*, int32_t);
+  T (*ref)(T);
+  T lo, hi;       // the argument range of the value check
+  double rel;     // allowed relative error
+};
+
+template <class T>
+void checkForm(const Form<T>& f) {
+  for (int n : {1, 2, 3, 7, 8, 9, 31, 64, 131, 1000}) {
+    std::vector<T> x(n);
+    fillUniform(x.data(), n, 7u + n, f.lo, f.hi);
+    SentinelBuffer<T> d(n, (n * 4) % 64), ip(n, 0);
+    ASSERT_EQ(f.out(x.data(), d.data(), n), StatusOk);
+    ASSERT_TRUE(d.intact());
+    for (int i = 0; i < n; ++i) {
+      const double want = f.ref(x[i]);
+      ASSERT_LE(std::fabs(d[i] - want), f.rel * std::fabs(want)) << x[i];
+    }
+    std::memcpy(ip.data(), x.data(), n * sizeof(T));
+    ASSERT_EQ(f.inPlace(ip.data(), n), StatusOk);
+    ASSERT_EQ(std::memcmp(ip.data(), d.data(), n * sizeof(T)), 0) << n;
+  }
+  // Pointers before the length; nothing written.
+  T buf[2] = {T(5), T(5)};
+  EXPECT_EQ(f.out(nullptr, buf, 0), ErrNullPointer);
+  EXPECT_EQ(f.out(buf, nullptr, 0), ErrNullPointer);
+  EXPECT_EQ(f.inPlace(nullptr, 0), ErrNullPointer);
+  EXPECT_EQ(f.out(buf, buf + 1, 0), ErrSize);
+  EXPECT_EQ(f.inPlace(buf, -1), ErrSize);
+  EXPECT_EQ(buf[1], T(5));
+}
+
+float expF(float x) { return std::exp(x); }
+double expD(double x) { return std::exp(x); }
+float lnF(float x) { return std::log(x); }
+double lnD(double x) { return std::log(x); }
+
+TEST(SignalExpLn, ValuesChecksAndInPlace) {
+  checkForm<Wyq32f>({wyqsExp_32f, wyqsExp_32f_I, expF, -80.0f, 80.0f, 0x1p-20});
+  checkForm<Wyq64f>({wyqsExp_64f, wyqsExp_64f_I, expD, -700.0, 700.0, 0x1p-49});
+  checkForm<Wyq32f>({wyqsLn_32f, wyqsLn_32f_I, lnF, 1e-30f, 1e30f, 0x1p-20});
+  checkForm<Wyq64f>({wyqsLn_64f, wyqsLn_64f_I, lnD, 1e-300, 1e300, 0x1p-49});
+}
+
+template <class T>
+void checkLnWarnings(StatusCode (*ln)(const T*, T*, int32_t)) {
+  const T inf = std::numeric_limits<T>::infinity(), nan = std::numeric_limits<T>::quiet_NaN();
+  const struct {
+    std::vector<T> x;
+    StatusCode want;
+  } rows[] = {
+      {{1, -1, 0}, WarnLogZero},      // the last pole or domain element is a zero
+      {{0, -1}, WarnLogNegative},     // the last is negative; a negative element was seen
+      {{nan}, StatusOk},              // NaN is neither
+      {{-T(0), 2}, WarnLogZero},      // -0 is a zero, not below zero
+      {{-inf, 3}, WarnLogNegative},   // -inf is below zero
+      {{4, 5, 6}, StatusOk},
+  };
+  for (const auto& r : rows) {
+    std::vector<T> d(r.x.size());
+    EXPECT_EQ(ln(r.x.data(), d.data(), int32_t(r.x.size())), r.want) << r.x[0];
+  }
+  T z[3] = {1, 0, 2}, d[3];
+  ASSERT_EQ(ln(z, d, 3), WarnLogZero);
+  EXPECT_EQ(d[1], -inf);
+}
+
+TEST(SignalExpLn, LogarithmWarningsAndExponentOverflow) {
+  checkLnWarnings<Wyq32f>(wyqsLn_32f);
+  checkLnWarnings<Wyq64f>(wyqsLn_64f);
+  Wyq32f big[2] = {1, 100}, d[2];
+  EXPECT_EQ(wyqsExp_32f(big, d, 2), WarnOverflow);
+  EXPECT_EQ(d[1], std::numeric_limits<Wyq32f>::infinity());
+  Wyq64f bigD[2] = {1, 1000}, dd[2];
+  EXPECT_EQ(wyqsExp_64f(bigD, dd, 2), WarnOverflow);
+}
+
+}  // namespace
