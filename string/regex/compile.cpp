@@ -508,7 +508,9 @@ int32_t Compiler::openGroup(int32_t i) {
         int32_t k = 3, number = 0;
         while (k < 6 && isDigit(p[k])) number = number * 10 + (p[k++] - '0');
         if (k == 3 || number == 0) {
-          fail(ErrReplaceTemplate, i + 4);
+          // One past the condition's first character; a pattern ending at "(?(" gets its end, so the
+          // offset stays inside the pattern.
+          fail(ErrReplaceTemplate, p[3] ? i + 4 : i + 3);
           return i;
         }
         if (p[k] != ')') {

@@ -173,6 +173,7 @@ const std::vector<Row>& compileTable() {
       {"(a)\\12", nullptr, StatusOk, 0},
       {"(?(0)a)", nullptr, ErrReplaceTemplate, 4},
       {"(?(a)b)", nullptr, ErrReplaceTemplate, 4},
+      {"[[=]](?(", nullptr, ErrReplaceTemplate, 8},  // "(?(" at the end: the offset stays inside
       {"(?(12a)b)", nullptr, ErrRegexNesting, 5},
       {"(?(1)a|b|c)", nullptr, ErrRegexNesting, 10},
       {"(?(1)*a)", nullptr, ErrRegexNesting, 7},
