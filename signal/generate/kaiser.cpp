@@ -101,6 +101,11 @@ long double i0Extended(long double x) {
   return expExtended(x) / simd::sqrtOf(x) * A::large(static_cast<long double>(A::kBreak) / x);
 }
 
+// x(k) = |sqrt(k (N - 1 - k)) alpha| in extended precision (the pairs weighted one at a time).
+inline long double extendedArgument(int32_t k, int32_t n, long double alpha) {
+  return __builtin_fabsl(simd::sqrtOf(static_cast<long double>(k) * (static_cast<long double>(n - 1) - k)) * alpha);
+}
+
 // I0(beta) for the normaliser: double precision, e^beta and sqrt(beta) from the scalar helpers.
 template <class A>
 double i0Normaliser(double b) {
@@ -177,8 +182,7 @@ StatusCode kaiser(const typename F::Elem* src, typename F::Elem* dst, int32_t n,
     }
     const long double normL = beta < 88 ? static_cast<long double>(norm) : 1.0L / i0Extended<A>(beta);
     for (; k < pairs; ++k) {
-      const long double x =
-          __builtin_fabsl(simd::sqrtOf(static_cast<long double>(k) * (static_cast<long double>(n - 1) - k)) * alpha);
+      const long double x = extendedArgument(k, n, alpha);
       s.pair(k, i0Extended<A>(x) * normL);
     }
   } else {
@@ -193,8 +197,7 @@ StatusCode kaiser(const typename F::Elem* src, typename F::Elem* dst, int32_t n,
       }
     }
     for (; k < pairs; ++k) {
-      const long double x =
-          __builtin_fabsl(simd::sqrtOf(static_cast<long double>(k) * (static_cast<long double>(n - 1) - k)) * alpha);
+      const long double x = extendedArgument(k, n, alpha);
       s.pair(k, i0Extended<A>(x) * static_cast<long double>(norm));
     }
   }
