@@ -193,6 +193,10 @@ StatusCode fastest(const Wyq8u** src, Wyq32u* srcLen, Wyq32u* posCell, const Wyq
     if (flush >= 2) e.finish(p);
   }
 
+  // A block-start call that took no byte leaves the position cell at 0, so the next call sends the header
+  // again: take this call's header back (its bytes lie within the room and are overwritten later). Only an
+  // empty final call keeps it, since the caller closes that block at once.
+  if (litTable && atStart && p == S && (n > 0 || flush < 2)) return StatusOk;
   advance(src, srcLen, posCell, n, S, p);
   *bitBuf = static_cast<Wyq16u>(e.b.acc);
   *bitCount = static_cast<int32_t>(e.b.n);

@@ -135,6 +135,38 @@ TEST(DeflateFastest, ShortBlocksAndTheHeaderPosition) {
     s.putCode(lt[256]);
     EXPECT_TRUE(decodesTo(s.finish(), d)) << precomputed;
   }
+  // A call at the block start whose room takes the header but no record consumes nothing and sends nothing,
+  // so that the call with more room sends the header once.
+  for (bool precomputed : {false, true}) {
+    const std::vector<uint8_t> big = corpusText(1000, 4);
+    std::vector<DeflateHuffEntry> dtb;
+    const std::vector<DeflateHuffEntry> ltb = tablesFor(big, dtb);
+    uint8_t header[563];
+    int32_t hb = 0, hbits = 0;
+    wyqsDeflateLZ77FastestGenHeader_8u(ltb.data(), dtb.data(), header, &hb, &hbits);
+    const uint8_t* h = precomputed ? header : nullptr;
+    int stalled = 0;
+    for (int32_t cap = 1; cap < 400; ++cap) {
+      for (Wyq32u flush : {0u, 2u}) {
+        Call k(big);
+        const StatusCode st = k.run(ltb.data(), dtb.data(), h, hbits, cap, flush);
+        if (st != StatusOk || k.pos != 0) continue;
+        ++stalled;
+        EXPECT_TRUE(k.src == k.data.data() && k.n == big.size() && k.bitBuf == 5 && k.bitCount == 3 && k.idx == 0)
+            << cap << " " << flush;
+        ASSERT_EQ(k.run(ltb.data(), dtb.data(), h, hbits, 4096, 2), StatusOk);
+        ASSERT_EQ(k.n, 0u);
+        BitSink s(4096);
+        std::copy(k.dst.begin(), k.dst.begin() + k.idx, s.out.begin());
+        s.idx = k.idx;
+        s.bitBuf = k.bitBuf;
+        s.bitCount = static_cast<Wyq32u>(k.bitCount);
+        s.putCode(ltb[256]);
+        EXPECT_TRUE(decodesTo(s.finish(), big)) << cap << " " << flush << " " << precomputed;
+      }
+    }
+    EXPECT_GT(stalled, 0) << precomputed;
+  }
   // A dynamic block that does not start the stream: the caller sends its header, the encoder none.
   {
     const std::vector<uint8_t> whole = corpusText(5000, 3);
