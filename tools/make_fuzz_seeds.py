@@ -10,6 +10,9 @@ bz2_decode: one option byte (the room of a decoding call), then a libbz2 stream 
 bwt_stages: one option byte (room, index), then the bytes the single inverse stages read.
 regex_compile: one option byte (option letters and guard side), then a pattern covering the constructs of
             the regular-expression dialect.
+zfp_decode: ten parameter bytes (flags, minBits, maxBits, maxPrec, minExp), then a float block stream:
+            the 73-bit block of 64 values 1.0 (all 32 planes, exact transform), whole and cut, and noise
+            under each coding mode.
 """
 import os
 import bz2
@@ -102,8 +105,33 @@ def regex_seeds():
             f.write(bytes([(i * 53) & 0x9F]) + p)
 
 
+def zfp_seeds():
+    os.makedirs(os.path.join(ROOT, "zfp_decode"), exist_ok=True)
+    # 1, the biased exponent 127, plane 31: 0, plane 30: 1 1 0, planes 29 to 0: 0 0; bit i of the stream
+    # is bit i % 8 of byte i // 8.
+    bits = [1] + [(127 >> i) & 1 for i in range(8)] + [0, 1, 1, 0] + [0] * 60
+    ones = bytes(sum(bits[8 * k + i] << i for i in range(8) if 8 * k + i < len(bits)) for k in range(10))
+    noise = bytes(random.Random(43).randrange(256) for _ in range(600))
+
+    def params(flags, min_bits, max_bits, max_prec, min_exp=0):
+        return bytes([flags, min_bits & 255, min_bits >> 8, max_bits & 255, max_bits >> 8, max_prec & 255,
+                      min_exp & 255, (min_exp >> 8) & 255, 0, 0])
+    seeds = {"ones": params(0x20, 0, 4171, 64) + ones + bytes(6),
+             "ones-tail": params(0x20, 0, 4171, 64) + ones,
+             "ones-reversed": params(0x21, 0, 4171, 64) + ones * 3,
+             "rate8": params(0x20, 512, 512, 64) + ones + bytes(54) + noise[:192],
+             "precision12": params(0x20, 0, 4171, 12) + noise,
+             "accuracy": params(0, 0, 4171, 64, -10) + noise,
+             "header-only": params(0x20, 0, 9, 64) + noise[:40],
+             "pad-max": params(0xA0, 0, 4171, 64) + noise[:64]}
+    for name, data in seeds.items():
+        with open(os.path.join(ROOT, "zfp_decode", name), "wb") as f:
+            f.write(data)
+
+
 def main():
     regex_seeds()
+    zfp_seeds()
     for sub in ("inflate", "huff_table", "deflate"):
         os.makedirs(os.path.join(ROOT, sub), exist_ok=True)
     settings = [("l0", 0, zlib.Z_DEFAULT_STRATEGY, 15), ("l1", 1, zlib.Z_DEFAULT_STRATEGY, 15),

@@ -335,6 +335,72 @@ StatusCode wyqsUnpackHuffContext_BZ2_8u16u(int32_t* bitBuf, int32_t* bitCount, c
 StatusCode wyqsDecodeHuff_BZ2_8u16u(int32_t* bitBuf, int32_t* bitCount, const Wyq8u** src, int32_t* srcLen,
                                     Wyq16u* dst, int32_t* dstLen, HuffDecStateBZ2* state);
 
+/* --- float block coder --- */
+/* Lossy coding of single-precision volumes cut into 4 x 4 x 4 blocks: each block call appends one block to
+ * (or reads one from) a continuous bit stream in a caller buffer, in the caller's block order. The stream
+ * carries no header and no parameters: decode with the parameters the encoder had. Value (x, y, z) of a
+ * block is the float at byte address base + z * planeStep + y * rowStep + 4 * x; the steps may be zero or
+ * negative. Modes: fixed rate, Set(64 r, 64 r, 64, -10740) for r >= 1 bits a value (every block then
+ * takes exactly 64 r bits); fixed precision, Set(0, 4171, p, -10740) for p bit planes; fixed accuracy,
+ * SetAccuracy(tolerance). The SSSE3, the SSE4.2/AVX and the AVX2 encoders use different forward transforms
+ * and write different streams for the same block; every build decodes every build's stream to the same
+ * values.
+ * Blocks whose largest magnitude is at most 2^-97 (subnormals included) are coded to the block's
+ * precision like any other. A NaN is coded as 0; an infinity as the largest magnitude of its block's
+ * exponent, +-2^128 (the block exponent is that of the largest magnitude other than a NaN), so it comes back
+ * as an infinity of its sign or a value of the largest binade; the block's finite values keep only what
+ * that exponent leaves them. A negative maxPrec acts as 0, a maxPrec above 32 as 32. */
+
+/* The record of one stream, for either direction: the caller allocates the size the size query reports
+ * (560 bytes in the 32-bit builds; the x86-64 record is larger by its pointers) at any address. Init
+ * stamps the tag and the defaults; the other fields are the library's. */
+typedef struct ZfpState {
+    Wyq32u tag;
+    int32_t minBits;       /* fewest bits a block takes (zero padding); default 0 */
+    int32_t maxBits;       /* most bits a block takes, its 9 header bits included; default 4171 */
+    int32_t maxPrec;       /* most bit planes a block codes; default 64 (acts as 32) */
+    int32_t minExp;        /* lowest bit-plane exponent coded; default -10740 (no limit) */
+    int32_t bitCount;      /* bits pending in bitBuffer (encoding) or loaded and unread (decoding) */
+    Wyq64u bitBuffer;      /* those bits, the oldest in bit 0 */
+    Wyq8u* current;        /* next byte stored or loaded */
+    Wyq8u* begin;
+    Wyq8u* end;
+    Wyq32f block[64];      /* scratch of one block call */
+    int32_t coefficients[64];
+} ZfpState;
+
+#if defined(__i386__)
+WYQ_STATIC_ASSERT(offsetof(ZfpState, bitBuffer) == 24, zfp_bit_buffer_at_24);
+WYQ_STATIC_ASSERT(offsetof(ZfpState, block) == 44, zfp_block_at_44);
+WYQ_STATIC_ASSERT(sizeof(ZfpState) <= 560, zfp_state_within_560);
+#endif
+
+/* Writes the record size. ErrNullPointer. */
+StatusCode wyqsEncodeZfpGetStateSize_32f(int32_t* size);
+StatusCode wyqsDecodeZfpGetStateSize_32f(int32_t* size);
+/* Starts a stream over buf[0..len-1] with the default parameters. ErrNullPointer (state, then buf), ErrSize
+ * for len <= 0; the record is untouched on an error. The Decode name is the same function. */
+StatusCode wyqsEncodeZfpInit_32f(Wyq8u* buf, int32_t len, ZfpState* state);
+StatusCode wyqsDecodeZfpInit_32f(const Wyq8u* buf, int32_t len, ZfpState* state);
+/* Stores the four parameters as given (no range check). ErrNullPointer, ErrSpecMismatch. */
+StatusCode wyqsEncodeZfpSet_32f(int32_t minBits, int32_t maxBits, int32_t maxPrec, int32_t minExp, ZfpState* state);
+StatusCode wyqsDecodeZfpSet_32f(int32_t minBits, int32_t maxBits, int32_t maxPrec, int32_t minExp, ZfpState* state);
+/* minExp = the binary exponent of tolerance (its biased exponent field - 1023: floor(log2) of a normal
+ * tolerance, -1023 for a subnormal, 1024 for +infinity); -10740 for a tolerance not above 0 or NaN. */
+StatusCode wyqsEncodeZfpSetAccuracy_32f(double tolerance, ZfpState* state);
+StatusCode wyqsDecodeZfpSetAccuracy_32f(double tolerance, ZfpState* state);
+/* Appends one block read from src. ErrNullPointer (src, state), ErrSpecMismatch; ErrNoSpace when the buffer
+ * runs out: the stream is then incomplete and cannot go on (start again with Init). */
+StatusCode wyqsEncodeZfp444_32f(const Wyq32f* src, int32_t rowStep, int32_t planeStep, ZfpState* state);
+/* Stores the pending bits: a whole word where eight bytes of room remain, else byte by byte; ErrNoSpace
+ * when the room ends first (the unsent bits stay pending). Call once, after the last block. */
+StatusCode wyqsEncodeZfpFlush_32f(ZfpState* state);
+/* Bytes stored (encoding) or loaded (decoding) so far; pending bits are not counted. */
+StatusCode wyqsEncodeZfpGetCompressedSize_32f(const ZfpState* state, int32_t* size);
+/* Reads the next block into dst. ErrNullPointer (dst, state), ErrSpecMismatch; ErrNoSpace when the stream
+ * ends inside the block, with dst untouched (the stream cannot go on). */
+StatusCode wyqsDecodeZfp444_32f(ZfpState* state, Wyq32f* dst, int32_t rowStep, int32_t planeStep);
+
 #ifdef __cplusplus
 }
 #endif

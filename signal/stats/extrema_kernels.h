@@ -58,8 +58,11 @@ struct Magnitude {
   }
   static Wyq32f of(Wyq32f x) { return simd::floatOf(simd::bitsOf(x) & 0x7FFFFFFFu); }
   static Wyq64f of(Wyq64f x) { return simd::doubleOf(simd::bitsOf(x) & 0x7FFFFFFFFFFFFFFFull); }
-  template <class V, class T = typename simd::Lanes<V>::T>
+  // Vectors only: a scalar argument must not reach Lanes<V> even while the overloads are compared, or
+  // clang reports Lanes of a scalar as an error.
+  template <class V, std::enable_if_t<!std::is_arithmetic_v<V>, int> = 0>
   static V of(V x) {
+    using T = typename simd::Lanes<V>::T;
     if constexpr (std::is_floating_point_v<T>) {
       return simd::absBits(x);
     } else if constexpr (sizeof(T) == 2) {
