@@ -16,7 +16,6 @@
 #include <type_traits>
 
 #include "compress/lz4/lz4.h"
-#include "compress/lz4/lz_copy.h"
 #include "signal/movement/movement.h"
 #include "signal/threshold/threshold.h"
 
@@ -32,9 +31,6 @@ inline uint32_t hash5(const uint8_t* p) {
   const uint64_t x = lz::load64(p) & 0xFFFFFFFFFFull;
   return static_cast<uint32_t>((x * 0xA1BACDCBBull) >> 24) & (kHashEntries - 1);
 }
-
-// Extension bytes that a count n may need, as the room rule estimates them.
-inline size_t extBytes(size_t n) { return n < 15 ? 0 : (n - 15) / 255 + 1; }
 
 inline unsigned equalBytes(uint64_t a, uint64_t b) { return static_cast<unsigned>(__builtin_ctzll(a ^ b) >> 3); }
 
@@ -174,18 +170,7 @@ class FastEncoder {
   }
 
   void emit(size_t anchor, size_t lits, uint32_t dist, size_t len) {
-    uint8_t* op = op_;
-    uint8_t* token = op++;
-    const size_t ml = len - 4;
-    *token = static_cast<uint8_t>(((lits < 15 ? lits : 15) << 4) | (ml < 15 ? ml : 15));
-    if (lits >= 15) op = lz::writeRun255(op, lits - 15);
-    const uint8_t* s = src_ + anchor;
-    for (size_t i = 0; i < lits; i += 8) lz::copy8(op + i, s + i);
-    op += lits;
-    *op++ = static_cast<uint8_t>(dist);
-    *op++ = static_cast<uint8_t>(dist >> 8);
-    if (ml >= 15) op = lz::writeRun255(op, ml - 15);
-    op_ = op;
+    op_ = writeSequence(op_, src_ + anchor, lits, dist, len, true);
   }
 
   StatusCode finish(size_t anchor, size_t* consumed, size_t* written) {
@@ -195,14 +180,9 @@ class FastEncoder {
       if (lits > r - 1) lits = r - 1;
       while (1 + lits + extBytes(lits) > r) --lits;
     }
-    uint8_t* op = op_;
-    *op++ = static_cast<uint8_t>((lits < 15 ? lits : 15) << 4);
-    if (lits >= 15) op = lz::writeRun255(op, lits - 15);
-    lz::copyExact(op, src_ + anchor, lits);
-    op += lits;
-    op_ = op;
+    op_ = writeLastLiterals(op_, src_ + anchor, lits);
     *consumed = anchor + lits;
-    *written = static_cast<size_t>(op - dst_);
+    *written = static_cast<size_t>(op_ - dst_);
     return *consumed == n_ ? StatusOk : WarnDstFull;
   }
 

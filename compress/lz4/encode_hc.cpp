@@ -12,7 +12,6 @@
 // the stream's state: never cleared here, and an entry at or past the searching position (left by a
 // longer stream) ends a chain walk.
 #include "compress/lz4/lz4.h"
-#include "compress/lz4/lz_copy.h"
 #include "signal/movement/movement.h"
 
 WYQ_NS_BEGIN
@@ -23,8 +22,6 @@ constexpr int64_t kMinMatch = 4;
 constexpr int64_t kOptimal = 18;
 constexpr int64_t kShort = 15;
 constexpr uint32_t kWindow = 65535;
-
-inline size_t seqExt(size_t n) { return n < 15 ? 0 : (n - 15) / 255 + 1; }
 
 class HcEncoder {
  public:
@@ -136,12 +133,8 @@ class HcEncoder {
     }
     // The final literals.
     const size_t lits = static_cast<size_t>(end_ - anchor_);
-    if (1 + seqExt(lits) + lits > left()) return false;
-    uint8_t* op = op_;
-    *op++ = static_cast<uint8_t>((lits < 15 ? lits : 15) << 4);
-    if (lits >= 15) op = lz::writeRun255(op, lits - 15);
-    lz::copyExact(op, at(anchor_), lits);
-    op_ = op + lits;
+    if (1 + extBytes(lits) + lits > left()) return false;
+    op_ = writeLastLiterals(op_, at(anchor_), lits);
     return true;
   }
 
@@ -257,24 +250,11 @@ class HcEncoder {
   // One sequence: the literals from the anchor to p, the offset p - ref and the length ml.
   bool write(int64_t p, int64_t ml, int64_t ref) {
     const size_t lits = static_cast<size_t>(p - anchor_), m = static_cast<size_t>(ml - kMinMatch);
-    const size_t size = 1 + seqExt(lits) + lits + 2 + seqExt(m);
+    const size_t size = 1 + extBytes(lits) + lits + 2 + extBytes(m);
     const size_t room = left();
     if (size > room) return false;
-    uint8_t* op = op_;
-    *op++ = static_cast<uint8_t>(((lits < 15 ? lits : 15) << 4) | (m < 15 ? m : 15));
-    if (lits >= 15) op = lz::writeRun255(op, lits - 15);
-    const uint8_t* s = at(anchor_);
-    if (size + 8 <= room) {
-      for (size_t i = 0; i < lits; i += 8) lz::copy8(op + i, s + i);
-    } else {
-      lz::copyExact(op, s, lits);
-    }
-    op += lits;
-    const uint32_t off = static_cast<uint32_t>(p - ref);
-    *op++ = static_cast<uint8_t>(off);
-    *op++ = static_cast<uint8_t>(off >> 8);
-    if (m >= 15) op = lz::writeRun255(op, m - 15);
-    op_ = op;
+    op_ = writeSequence(op_, at(anchor_), lits, static_cast<uint32_t>(p - ref), static_cast<size_t>(ml),
+                        size + 8 <= room);
     anchor_ = p + ml;
     return true;
   }

@@ -59,13 +59,21 @@ inline void copyMatch(uint8_t* d, const uint8_t* s, size_t n, size_t dist) {
     memset(d, s[0], n);
     return;
   }
+  // The output repeats with period dist, so it also repeats with any multiple of it: once the first
+  // multiple of 8 or more (at most 14) is written byte by byte, 8-byte words from that far back never
+  // overlap what they write.
   if (dist >= 8) {
     size_t i = 0;
     for (; i + 8 <= n; i += 8) copy8(d + i, s + i);
     for (; i < n; ++i) d[i] = s[i];
     return;
   }
-  for (size_t i = 0; i < n; ++i) d[i] = s[i];
+  const size_t far = dist * ((8 + dist - 1) / dist);
+  const size_t head = far < n ? far : n;
+  size_t i = 0;
+  for (; i < head; ++i) d[i] = s[i];
+  for (; i + 8 <= n; i += 8) copy8(d + i, d + (i - far));
+  for (; i < n; ++i) d[i] = d[i - far];
 }
 
 // Extension bytes of a length value v (>= 0) in the 255-run form: floor(v / 255) bytes of 255, then

@@ -34,16 +34,9 @@ inline uint8_t* writeExtension(uint8_t* op, size_t rest) {
 // long form. Then the bytes.
 inline uint8_t* writeLiterals(uint8_t* op, const uint8_t* out, const uint8_t* s, size_t t, bool firstForm) {
   if (t == 0) return op;
-  if (op == out) {
-    if (firstForm && t <= 238) {
-      *op++ = static_cast<uint8_t>(t + 17);
-    } else if (t <= 18) {
-      *op++ = static_cast<uint8_t>(t - 3);
-    } else {
-      *op++ = 0;
-      op = writeExtension(op, t - 18);
-    }
-  } else if (t <= 3) {
+  if (op == out && firstForm && t <= 238) {
+    *op++ = static_cast<uint8_t>(t + 17);
+  } else if (op != out && t <= 3) {
     op[-2] = static_cast<uint8_t>(op[-2] | t);
   } else if (t <= 18) {
     *op++ = static_cast<uint8_t>(t - 3);
