@@ -46,6 +46,52 @@ Outcome decodeBlock(const uint8_t* src, size_t srcLen, uint8_t* base, size_t dst
   uint8_t* const oend = ostart + room;
   auto stop = [&](StatusCode s) { return Outcome{s, static_cast<size_t>(ip - src), static_cast<size_t>(op - ostart)}; };
 
+  // Fast phase, without a dictionary: while 32 source bytes and 64 bytes of room lie ahead, a literal run
+  // that keeps those margins moves in 16-byte units without further tests; a sequence whose literals
+  // would not is left, unread, to the exact loop below.
+  if (!kDict) {
+    const uint8_t* const lowest = ostart;
+    while (iend - ip > 32 && oend - op > 64) {
+      const uint8_t* const seq = ip;
+      const unsigned token = *ip++;
+      size_t nLit = token >> 4;
+      if (nLit == 15) {
+        uint64_t lit = 15;
+        if (!readExtension(ip, iend, &lit) || lit + 32 > static_cast<uint64_t>(iend - ip) ||
+            lit + 64 > static_cast<uint64_t>(oend - op)) {
+          ip = seq;
+          break;
+        }
+        nLit = static_cast<size_t>(lit);
+        for (size_t i = 0; i < nLit; i += 16) lz::copy16(op + i, ip + i);
+      } else {
+        lz::copy16(op, ip);
+      }
+      ip += nLit;
+      op += nLit;
+      const size_t off = lz::load16(ip);
+      ip += 2;
+      uint64_t ml = token & 15;
+      if (ml == 15) {
+        if (!readExtension(ip, iend, &ml)) return stop(WarnSrcIncomplete);
+        if (ml > kMaxCount - 4) return stop(ErrSize);
+      }
+      ml += 4;
+      const size_t room2 = static_cast<size_t>(oend - op);
+      if (ml > room2) return stop(WarnDstFull);
+      if (off == 0 || off > static_cast<size_t>(op - lowest)) return stop(ErrSize);
+      const size_t n = static_cast<size_t>(ml);
+      const uint8_t* ref = op - off;
+      if (off >= 16 && n + 15 <= room2) {
+        for (size_t i = 0; i < n; i += 16) lz::copy16(op + i, ref + i);
+      } else {
+        lz::copyMatch(op, ref, n, off);
+      }
+      op += n;
+      if (ip == iend) return stop(StatusOk);
+    }
+  }
+
   for (;;) {
     const unsigned token = *ip++;
     uint64_t lit = token >> 4;
