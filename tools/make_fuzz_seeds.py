@@ -13,6 +13,8 @@ regex_compile: one option byte (option letters and guard side), then a pattern c
 zfp_decode: ten parameter bytes (flags, minBits, maxBits, maxPrec, minExp), then a float block stream:
             the 73-bit block of 64 values 1.0 (all 32 planes, exact transform), whole and cut, and noise
             under each coding mode.
+lz_decode:  one option byte (decoder in bits 0-1, room and pieces above), then an LZ4 block, an LZO1X stream
+            or container, or an LZSS stream, written by the small greedy encoders below.
 """
 import os
 import bz2
@@ -129,9 +131,114 @@ def zfp_seeds():
             f.write(data)
 
 
+def greedy_matches(data, min_len, max_dist, max_len, stop):
+    """(literal start, match start, distance, length) of a greedy search over 4-byte keys, then the tail."""
+    seen, out, anchor, i = {}, [], 0, 0
+    while i + 4 <= len(data) - stop:
+        key = data[i:i + 4]
+        j = seen.get(key)
+        seen[key] = i
+        if j is not None and i - j <= max_dist:
+            n = 4
+            while i + n < len(data) - stop and n < max_len and data[j + n] == data[i + n]:
+                n += 1
+            if n >= min_len:
+                out.append((anchor, i, i - j, n))
+                i += n
+                anchor = i
+                continue
+        i += 1
+    return out, anchor
+
+
+def run255(v):
+    return b"\xff" * (v // 255) + bytes([v % 255])
+
+
+def lz4_block(data):
+    seqs, anchor = greedy_matches(data, 4, 65535, 1 << 20, 12)
+    out = bytearray()
+    for a, i, d, n in seqs:
+        lit, m = i - a, n - 4
+        out.append((min(lit, 15) << 4) | min(m, 15))
+        if lit >= 15:
+            out += run255(lit - 15)
+        out += data[a:i] + bytes([d & 255, d >> 8])
+        if m >= 15:
+            out += run255(m - 15)
+    lit = len(data) - anchor
+    out.append(min(lit, 15) << 4)
+    if lit >= 15:
+        out += run255(lit - 15)
+    return bytes(out + data[anchor:])
+
+
+def lzo_ext(v):
+    return b"\0" * ((v - 1) // 255) + bytes([v - 255 * ((v - 1) // 255)])
+
+
+def lzo_stream(data):
+    """Literal runs of 4 or more (the first as t + 17 when short), then M3 matches of 3 or more."""
+    seqs, anchor = greedy_matches(data, 4, 16384, 1 << 16, 0)
+    out = bytearray()
+
+    def literals(t):
+        if not out and t <= 238:
+            out.append(t + 17)
+        elif t <= 3:
+            out[-2] |= t
+        elif t <= 18:
+            out.append(t - 3)
+        else:
+            out.append(0)
+            out.extend(lzo_ext(t - 18))
+
+    for a, i, d, n in seqs:
+        if i > a:
+            literals(i - a)
+            out.extend(data[a:i])
+        out.append(0x20 | (n - 2) if n <= 33 else 0x20)
+        if n > 33:
+            out.extend(lzo_ext(n - 33))
+        out.extend(bytes([((d - 1) << 2) & 255, (d - 1) >> 6]))
+    if len(data) > anchor:
+        literals(len(data) - anchor)
+        out.extend(data[anchor:])
+    return bytes(out) + b"\x11\0\0"
+
+
+def lzss_stream(data):
+    bits = []
+    seqs, anchor = greedy_matches(data, 4, 32767, 258, 0)
+    pos = 0
+    for a, i, d, n in seqs + [(anchor, len(data), 0, 0)]:
+        for b in data[a:i]:
+            bits.append("1" + format(b, "08b"))
+        if n:
+            bits.append("0" + format(d, "015b") + format(n - 3, "08b"))
+    s = "".join(bits)
+    s += "0" * (-len(s) % 8)
+    return bytes(int(s[k:k + 8], 2) for k in range(0, len(s), 8))
+
+
+def lz_seeds():
+    os.makedirs(os.path.join(ROOT, "lz_decode"), exist_ok=True)
+    for k, (name, data) in enumerate(inputs().items()):
+        streams = {"lz4": (0, lz4_block(data)), "lz4dict": (1, lz4_block(data)), "lzo": (2, lzo_stream(data)),
+                   "lzss": (3, lzss_stream(data))}
+        half = len(data) // 2
+        one, two = lzo_stream(data[:half]), lzo_stream(data[half:])
+        streams["lzobox"] = (2, bytes([0x55, 2, 0x57]) + len(data).to_bytes(4, "little")
+                             + len(one).to_bytes(4, "little") + one + two)
+        for label, (kind, stream) in streams.items():
+            with open(os.path.join(ROOT, "lz_decode", f"{name}-{label}"), "wb") as f:
+                f.write(bytes([kind | (((k * 11 + kind * 5) & 63) << 2)]) + stream)
+
+
 def main():
     regex_seeds()
     zfp_seeds()
+    lz_seeds()
     for sub in ("inflate", "huff_table", "deflate"):
         os.makedirs(os.path.join(ROOT, sub), exist_ok=True)
     settings = [("l0", 0, zlib.Z_DEFAULT_STRATEGY, 15), ("l1", 1, zlib.Z_DEFAULT_STRATEGY, 15),

@@ -82,7 +82,7 @@ stage("export report" ${CMAKE_COMMAND} -DBUILD=${root}/build/release -P ${root}/
 # tree, so the seeds stay as committed). A crash, leak or sanitizer report fails the stage.
 stage("configure fuzz" ${CMAKE_COMMAND} --preset fuzz)
 stage("build fuzz" ${CMAKE_COMMAND} --build --preset fuzz -j ${JOBS})
-foreach(target inflate huff_table deflate bz2_decode bwt_stages regex_compile zfp_decode)
+foreach(target inflate huff_table deflate bz2_decode bwt_stages regex_compile zfp_decode lz_decode)
   file(MAKE_DIRECTORY ${root}/build/fuzz/work/${target})
   stage("fuzz ${target}" ${root}/build/fuzz/fuzz/fuzz_${target} -max_total_time=60 -rss_limit_mb=2048
         -print_final_stats=1 ${root}/build/fuzz/work/${target} ${root}/fuzz/corpus/${target})

@@ -401,6 +401,93 @@ StatusCode wyqsEncodeZfpGetCompressedSize_32f(const ZfpState* state, int32_t* si
  * ends inside the block, with dst untouched (the stream cannot go on). */
 StatusCode wyqsDecodeZfp444_32f(ZfpState* state, Wyq32f* dst, int32_t rowStep, int32_t planeStep);
 
+/* --- LZ4 blocks --- */
+/* Blocks of the LZ4 block format (token, literal-count extension, literals, 16-bit offset, match-length
+ * extension), one block per call.
+ *
+ * Decoding: *dstLen is the room on entry and the bytes written on return. WarnDstFull (a literal run or a
+ * match does not fit) and WarnSrcIncomplete (the block ends inside a literal run, a length extension or an
+ * offset) set *dstLen to -1; what was decoded before stays in dst. ErrSize: a length extension that
+ * overflows int32, an offset of 0, or an offset reaching before dst (before index 0 in the dictionary
+ * form); the cells keep their values. No input makes either decoder read or write outside src, dict and
+ * the room. The dictionary form decodes from dst[dstIdx] on; a match reading index i < dictLen reads
+ * dict[i], one reading i >= dictLen reads dst[i]; a null dict or dictLen 0 decodes as the plain form at
+ * dst + dstIdx and stores the bytes consumed in *srcLen (else *srcLen is left alone). */
+StatusCode wyqsDecodeLZ4_8u(const Wyq8u* src, int32_t srcLen, Wyq8u* dst, int32_t* dstLen);
+StatusCode wyqsDecodeLZ4Dict_8u(const Wyq8u* src, int32_t* srcLen, Wyq8u* dst, int32_t dstIdx, int32_t* dstLen,
+                                const Wyq8u* dict, int32_t dictLen);
+
+/* Fast encoding through a 16,384-byte hash table (4096 entries; 16-bit positions for sources below 65,536
+ * bytes, else 32-bit), cleared by every call of the plain and room-limited forms. The plain forms write at
+ * most srcLen + srcLen / 255 + 16 bytes and trust the caller for that room. The room-limited (Safe) forms
+ * never write past *dstLen: they encode the longest prefix that fits as a complete block, set *srcLen to
+ * its length and return WarnDstFull when it is not the whole source. */
+StatusCode wyqsEncodeLZ4HashTableGetSize_8u(int32_t* size);
+StatusCode wyqsEncodeLZ4HashTableInit_8u(Wyq8u* table, int32_t srcLen);
+StatusCode wyqsEncodeLZ4_8u(const Wyq8u* src, int32_t srcLen, Wyq8u* dst, int32_t* dstLen, Wyq8u* table);
+StatusCode wyqsEncodeLZ4Safe_8u(const Wyq8u* src, int32_t* srcLen, Wyq8u* dst, int32_t* dstLen, Wyq8u* table);
+
+/* One block of a longer stream, at stream position srcIdx. The table holds stream positions and carries
+ * history from call to call: srcIdx 0 clears it, any other index first lowers every entry above srcIdx - 1
+ * to srcIdx - 1. Without a dictionary (or with one that is exactly the srcIdx bytes before src in memory)
+ * the srcIdx bytes before src are history the caller keeps readable; a separate dictionary ends right
+ * before the source in stream order and is never entered into the table. Matches reach up to 65,535
+ * bytes back. */
+StatusCode wyqsEncodeLZ4DictHashTableInit_8u(Wyq8u* table, int32_t len);
+StatusCode wyqsEncodeLZ4Dict_8u(const Wyq8u* src, int32_t srcIdx, int32_t srcLen, Wyq8u* dst, int32_t* dstLen,
+                                Wyq8u* table, const Wyq8u* dict, int32_t dictLen);
+StatusCode wyqsEncodeLZ4DictSafe_8u(const Wyq8u* src, int32_t srcIdx, int32_t* srcLen, Wyq8u* dst,
+                                    int32_t* dstLen, Wyq8u* table, const Wyq8u* dict, int32_t dictLen);
+
+/* High-compression encoding: hash chains over a table pair {hash table of 32,768 int32, chain table of
+ * 65,536 int32} that the caller clears once (Init) and keeps for the whole stream. Level 1 to 9 (0 means 9;
+ * others are clamped) examines 2^(level - 1) candidates per search. *dstLen is the room; a block that does
+ * not fit gives WarnDstFull with the cells unchanged and dst holding an unusable partial block. */
+StatusCode wyqsEncodeLZ4HCHashTableGetSize_8u(int32_t* hashSize, int32_t* chainSize);
+StatusCode wyqsEncodeLZ4HCHashTableInit_8u(Wyq8u** tables);
+StatusCode wyqsEncodeLZ4HC_8u(const Wyq8u* src, int32_t srcIdx, int32_t* srcLen, Wyq8u* dst, int32_t* dstLen,
+                              Wyq8u** tables, const Wyq8u* dict, int32_t dictLen, int32_t level);
+
+/* --- LZO1X streams --- */
+/* Encoding of a whole buffer into one LZO1X stream ending with 17, 0, 0, at most srcLen + srcLen / 16 + 67
+ * bytes, which the caller provides (there is no room check). The state (size from the query: it holds
+ * addresses, so the x86-64 builds need more) is prepared by Init, which clears its match dictionary; only
+ * its method word may be changed by the caller: 1 writes a one-chunk container (0x55, 1, 0x54, the length,
+ * then the stream). */
+typedef struct LzoState LzoState;
+
+StatusCode wyqsEncodeLZOGetSize(int32_t method, int32_t unused, int32_t* size);
+StatusCode wyqsEncodeLZOInit_8u(int32_t method, int32_t unused, LzoState* state);
+StatusCode wyqsEncodeLZO_8u(const Wyq8u* src, int32_t srcLen, Wyq8u* dst, int32_t* dstLen, LzoState* state);
+
+/* Decoding of LZO1X streams (several back to back decode one after the other) and of the multi-chunk
+ * container (0x55, k, k ^ 0x55, total length, k - 1 chunk sizes, the chunks), whose chunks are always
+ * decoded with checks. wyqsDecodeLZO_8u trusts a single stream entirely: a malformed stream or a
+ * destination smaller than the decoded data makes it read and write out of bounds; use it only on streams
+ * of known origin. wyqsDecodeLZOSafe_8u checks every read and write against srcLen and the room in
+ * *dstLen and reports ErrLzoStream (the cell unchanged) for any overrun, a look-behind before the output
+ * start, a container longer than the room, or a source that does not end with an end marker. A negative
+ * srcLen is ErrSize. */
+StatusCode wyqsDecodeLZO_8u(const Wyq8u* src, int32_t srcLen, Wyq8u* dst, int32_t* dstLen);
+StatusCode wyqsDecodeLZOSafe_8u(const Wyq8u* src, int32_t srcLen, Wyq8u* dst, int32_t* dstLen);
+
+/* --- LZSS streams --- */
+/* A bit format of its own, most significant bit first: a literal is 1 and the byte (9 bits), a match is 0,
+ * the distance (15 bits, 1 to 32,767) and the length minus 3 (8 bits, 3 to 258). No header and no end
+ * marker; the flush pads the last byte with zero bits. The encoder and the decoder each keep their
+ * history and partial bits in a state block of the size the query reports (it holds pointers into
+ * itself: do not move or copy it between Init and its last use). The encoder sends the last two bytes of
+ * every call's source as literals. A distance reaching before the first output byte reads zeros (Init
+ * clears the window); a distance of 0 reads the byte 32,768 back. */
+typedef struct LzssState LzssState;
+
+StatusCode wyqsLZSSGetSize_8u(int32_t* size);
+StatusCode wyqsEncodeLZSSInit_8u(LzssState* state);
+StatusCode wyqsEncodeLZSS_8u(const Wyq8u** src, int32_t* srcLen, Wyq8u** dst, int32_t* dstLen, LzssState* state);
+StatusCode wyqsEncodeLZSSFlush_8u(Wyq8u** dst, int32_t* dstLen, LzssState* state);
+StatusCode wyqsDecodeLZSSInit_8u(LzssState* state);
+StatusCode wyqsDecodeLZSS_8u(const Wyq8u** src, int32_t* srcLen, Wyq8u** dst, int32_t* dstLen, LzssState* state);
+
 #ifdef __cplusplus
 }
 #endif
