@@ -89,6 +89,7 @@ struct Case {
 
 std::vector<Case<Wyq8u>> cases8u() { return WYQ_T_TYPE(8u, Sfs); }
 std::vector<Case<Wyq16s>> cases16s() { return WYQ_T_TYPE(16s, Sfs); }
+std::vector<Case<Wyq16u>> cases16u() { return WYQ_T_TYPE(16u, Sfs); }
 std::vector<Case<Wyq32f>> cases32f() { return WYQ_T_TYPE(32f, ); }
 
 template <class T>
@@ -123,6 +124,8 @@ std::vector<T> edges() {
     for (int64_t x : {0, 1, 2, 3, 5, 7, 15, 16, 17, 24, 127, 128, 129, 181, 200, 254, 255, 30000, 32767})
       for (int64_t s : {x, -x})
         if (s >= lo && s <= hi) v.push_back(static_cast<T>(s));
+    if constexpr (std::is_same_v<T, Wyq16u>)
+      for (T x : {32768, 32769, 46340, 46341, 65534}) v.push_back(x);  // 46341^2 > 2^31 > 46340^2
     v.push_back(static_cast<T>(lo));
     v.push_back(static_cast<T>(hi));
     return v;
@@ -130,9 +133,9 @@ std::vector<T> edges() {
 }
 
 // Scale factors at every class boundary of the families (8u add -9..10, sub 8 and 9, mul 16 and 17; 16s
-// 1, 16, 17, -15, -16, mul 30, 31, -14, -15), and far out.
+// 1, 16, 17, -15, -16, mul 30, 31, -14, -15; 16u add 17 and 18, sub 16 and 17, mul 32 and 33), and far out.
 const int kScales[] = {-1000, -31, -17, -16, -15, -14, -9, -8, -7, -2, -1, 0, 1, 2, 3, 7, 8, 9, 10,
-                       15,    16,  17,  29,  30,  31,  32, 1000};
+                       15,    16,  17,  18,  29,  30,  31,  32, 33, 1000};
 
 // Expected rows: the reference over the logical rows in order (so a zero destination step keeps the last).
 template <class T>
@@ -190,7 +193,7 @@ std::vector<T> constantsFor(int ch, size_t i) {
   return v;
 }
 
-const int kSweepScales[] = {0, 1, 3, -2, -9, 8, 17, 0, -16, 31, 2, -7, 16, 30, -1};
+const int kSweepScales[] = {0, 1, 3, -2, -9, 8, 17, 0, -16, 31, 2, -7, 16, 30, -1, 18, 33, 32};
 
 // Every region shape, the scale factor and constants cycling; the _L twin on every third shape.
 template <class T>
@@ -263,12 +266,16 @@ TEST(ImageArith, EveryShape8u) {
 TEST(ImageArith, EveryShape16s) {
   for (const auto& c : cases16s()) sweep(c);
 }
+TEST(ImageArith, EveryShape16u) {
+  for (const auto& c : cases16u()) sweep(c);
+}
 TEST(ImageArith, EveryShape32f) {
   for (const auto& c : cases32f()) sweep(c);
 }
 TEST(ImageArith, EdgeValuesAtEveryScale) {
   for (const auto& c : cases8u()) edgeRows(c);
   for (const auto& c : cases16s()) edgeRows(c);
+  for (const auto& c : cases16u()) edgeRows(c);
   for (const auto& c : cases32f()) edgeRows(c);
 }
 
