@@ -3,8 +3,9 @@
 // Every stored value is the class rule of signal/arith/arith_rows.h applied to the exact result (sum,
 // difference saturated at 0, 32-bit product): sat(RNE(e * 2^-sf)) for every scale factor. What sets these
 // forms apart from the frame of image/arith/arith.h is their order of checks and their shortcuts:
-//   - C1 rows go to the 16u signal kernels, which take the scale factor themselves (any sf up to the zero
-//     limit H: 17 for sums, 16 for differences, 32 for products).
+//   - C1 rows run the row templates of the 16u signal kernels (signal/arith/arith_rows.h) with the class
+//     chosen once per call rather than once per row, which short rows of a region feel; any sf up to the
+//     zero limit H: 17 for sums, 16 for differences, 32 for products.
 //   - Add, Sub, AddC, SubC and MulC test the zero-fill condition (sf > H; MulC also a zero constant) before
 //     their own checks: the source (not in place) is tested, then the fill's own checks decide the code
 //     (ErrNullPointer for the destination, then ErrSize). AddC also fills 65535 first below -15 with a
@@ -42,25 +43,6 @@ inline StatusCode earlyCopy(const Wyq16u* a, intptr_t as, Wyq16u* d, intptr_t ds
                     static_cast<uint64_t>(w), static_cast<intptr_t>(h));
 }
 
-// The 16u signal kernels of each family (in place: b = d).
-template <class F>
-struct Rows16u;
-template <>
-struct Rows16u<Add> {
-  static void vv(const Wyq16u* a, const Wyq16u* b, Wyq16u* d, int32_t n, int32_t sf) { ownps_Add_16u_Sfs(a, b, d, n, sf); }
-  static void vc(const Wyq16u* a, int32_t c, Wyq16u* d, int32_t n, int32_t sf) { ownps_AddC_16u_Sfs(a, c, d, n, sf); }
-};
-template <>
-struct Rows16u<Sub> {
-  static void vv(const Wyq16u* a, const Wyq16u* b, Wyq16u* d, int32_t n, int32_t sf) { ownps_Sub_16u_Sfs(a, b, d, n, sf); }
-  static void vc(const Wyq16u* a, int32_t c, Wyq16u* d, int32_t n, int32_t sf) { ownps_SubC_16u_Sfs(a, c, d, n, sf); }
-};
-template <>
-struct Rows16u<Mul> {
-  static void vv(const Wyq16u* a, const Wyq16u* b, Wyq16u* d, int32_t n, int32_t sf) { ownps_Mul_16u_Sfs(a, b, d, n, sf); }
-  static void vc(const Wyq16u* a, int32_t c, Wyq16u* d, int32_t n, int32_t sf) { ownps_MulC_16u_Sfs(a, c, d, n, sf); }
-};
-
 // Two images (in place: b = d = srcDst, a = src).
 template <class F, Lay L>
 StatusCode twoImages16u(const Wyq16u* a, intptr_t as, const Wyq16u* b, intptr_t bs, Wyq16u* d, intptr_t ds, int64_t w,
@@ -83,23 +65,22 @@ StatusCode twoImages16u(const Wyq16u* a, intptr_t as, const Wyq16u* b, intptr_t 
     if (sf > kH) return earlySet<L>(zeros, d, ds, w, h);
     const uint64_t elems = static_cast<uint64_t>(w) * kChannels<L>;
     const intptr_t rows = static_cast<intptr_t>(h);
-    if constexpr (L == Lay::C1) {
-      eachRow<false>(a, as, b, bs, d, ds, elems, rows, [sf](const T* ra, const T* rb, T* rd, int32_t n) {
-        Rows16u<F>::vv(ra, rb, rd, n, sf);
-      });
-      return StatusOk;
-    } else {
-      return byScale(
-          sf, limitsOf<Op, T>(),
-          [&](auto cls, int p) {
-            constexpr Cls C = decltype(cls)::value;
+    return byScale(
+        sf, limitsOf<Op, T>(),
+        [&](auto cls, int p) {
+          constexpr Cls C = decltype(cls)::value;
+          if constexpr (L == Lay::C1) {
+            eachRow<false>(a, as, b, bs, d, ds, elems, rows, [p](const T* ra, const T* rb, T* rd, int32_t n) {
+              rowVV<Op, C, WideOf<Op, T>>(ra, rb, rd, static_cast<size_t>(n), p);
+            });
+          } else {
             eachRow<false>(a, as, b, bs, d, ds, elems, rows, [p](const T* ra, const T* rb, T* rd, int32_t n) {
               colourRow<false>(ra, rb, rd, static_cast<size_t>(n) / 4,
                                [p](T x, T y) { return elemOf<Op, C, WideOf<Op, T>, T>(x, y, p); });
             });
-          },
-          [] { return StatusOk; });  // sf > H was filled above
-    }
+          }
+        },
+        [] { return StatusOk; });  // sf > H was filled above
   }
 }
 
@@ -129,9 +110,16 @@ StatusCode constImage16u(const Wyq16u* a, intptr_t as, const Wyq16u* c, Wyq16u* 
     if (!a || !d) return ErrNullPointer;
     if (w < 1 || h < 1) return ErrSize;
     if (unit) return StatusOk;
-    eachRow<true>(a, as, a, 0, d, ds, static_cast<uint64_t>(w), static_cast<intptr_t>(h),
-                  [v, sf](const T* ra, const T*, T* rd, int32_t n) { Rows16u<F>::vc(ra, v, rd, n, sf); });
-    return StatusOk;
+    return byScale(
+        sf, kLim,
+        [&](auto cls, int p) {
+          constexpr Cls C = decltype(cls)::value;
+          eachRow<true>(a, as, a, 0, d, ds, static_cast<uint64_t>(w), static_cast<intptr_t>(h),
+                        [v, p](const T* ra, const T*, T* rd, int32_t n) {
+                          rowVC<Op, C, WideOf<Op, T>>(ra, v, v, rd, static_cast<size_t>(n), p);
+                        });
+        },
+        [] { return StatusOk; });  // sf > H was filled above
   } else {
     if (!a || !d || !c) return ErrNullPointer;
     if (w < 1 || h < 1) return ErrSize;

@@ -19,6 +19,7 @@
 #include "support/random.h"
 #include "wyq/wyqimage.h"
 #include "arith_ref.h"
+#include "region_check.h"
 
 using namespace wyq::test;
 using namespace wyq::test::images;
@@ -92,25 +93,6 @@ std::vector<Case<Wyq16s>> cases16s() { return WYQ_T_TYPE(16s, Sfs); }
 std::vector<Case<Wyq16u>> cases16u() { return WYQ_T_TYPE(16u, Sfs); }
 std::vector<Case<Wyq32f>> cases32f() { return WYQ_T_TYPE(32f, ); }
 
-template <class T>
-T elemAt(const uint8_t* row, size_t k) {
-  T v;
-  std::memcpy(&v, row + k * sizeof(T), sizeof(T));
-  return v;
-}
-template <class T>
-void setAt(uint8_t* row, size_t k, T v) {
-  std::memcpy(row + k * sizeof(T), &v, sizeof(T));
-}
-
-template <class T>
-bool sameValue(T got, T want) {
-  if constexpr (std::is_floating_point_v<T>) {
-    if (std::isnan(got) && std::isnan(want)) return true;  // which NaN operand wins is the compiler's
-  }
-  return std::memcmp(&got, &want, sizeof(T)) == 0;
-}
-
 // Edge values of each type: extremes, their neighbours, small values and powers of two around ties.
 template <class T>
 std::vector<T> edges() {
@@ -160,21 +142,6 @@ void expect(const Case<T>& c, SourceImage* a, SourceImage* b, DestImage& d, int 
     }
     for (size_t k = 0; k < n; ++k) setAt(want, k, out[k]);
   }
-}
-
-// Every logical row as expected (NaNs of either payload equal), then every byte and margin exactly.
-template <class T>
-::testing::AssertionResult check(DestImage& d, int w, int ch, int h) {
-  const size_t n = static_cast<size_t>(w) * ch;
-  for (int y = 0; y < h; ++y)
-    for (size_t k = 0; k < n; ++k) {
-      const T got = elemAt<T>(d.row(y), k), want = elemAt<T>(d.want(y), k);
-      if (!sameValue(got, want))
-        return ::testing::AssertionFailure() << "row " << y << " element " << k << ": got " << +got << ", want "
-                                             << +want;
-      setAt(d.want(y), k, got);
-    }
-  return d.matches();
 }
 
 template <class T>

@@ -20,9 +20,11 @@
 #include "support/image_sweep.h"
 #include "support/random.h"
 #include "wyq/wyqimage.h"
+#include "region_check.h"
 
 using namespace wyq::test;
 using namespace wyq::test::images;
+using namespace wyq::test::arith;
 
 namespace {
 
@@ -155,24 +157,6 @@ T refElem(Kind kind, T n, T d, int sf, int mode) {
   }
 }
 
-template <class T>
-T elemAt(const uint8_t* row, size_t k) {
-  T v;
-  std::memcpy(&v, row + k * sizeof(T), sizeof(T));
-  return v;
-}
-template <class T>
-void setAt(uint8_t* row, size_t k, T v) {
-  std::memcpy(row + k * sizeof(T), &v, sizeof(T));
-}
-template <class T>
-bool sameValue(T got, T want) {
-  if constexpr (std::is_floating_point_v<T>) {
-    if (std::isnan(got) && std::isnan(want)) return true;  // the payloads of zero divisors: DivisorZeroValues
-  }
-  return std::memcmp(&got, &want, sizeof(T)) == 0;
-}
-
 // Edge values: extremes, ties and near-ties (91 / 14 and 7 / 2 are halves, 32768 / 65535 lies just above
 // one), small divisors, zero.
 template <class T>
@@ -234,20 +218,6 @@ bool expect(const Case<T>& c, SourceImage& a, SourceImage& b, DestImage& d, int 
     for (size_t k = 0; k < n; ++k) setAt(want, k, out[k]);
   }
   return zero;
-}
-
-template <class T>
-::testing::AssertionResult check(DestImage& d, int w, int ch, int h) {
-  const size_t n = static_cast<size_t>(w) * ch;
-  for (int y = 0; y < h; ++y)
-    for (size_t k = 0; k < n; ++k) {
-      const T got = elemAt<T>(d.row(y), k), want = elemAt<T>(d.want(y), k);
-      if (!sameValue(got, want))
-        return ::testing::AssertionFailure() << "row " << y << " element " << k << ": got " << +got << ", want "
-                                             << +want;
-      setAt(d.want(y), k, got);
-    }
-  return d.matches();
 }
 
 template <class T>
@@ -641,6 +611,35 @@ TEST(ImageDiv, CallersRoundingControlKept) {
         _mm_setcsr(entry);
         EXPECT_EQ(after & ~0x3Fu, ((entry & ~0x6000u) | field) & ~0x3Fu) << "field " << field << " mode " << mode;
       }
+}
+
+// The integer quotients are the exact ones whatever rounding field the caller's MXCSR holds.
+TEST(ImageDiv, QuotientsIgnoreTheCallersRoundingMode) {
+  const int w = 45;  // 135 colour elements: vector blocks and a tail
+  std::vector<Wyq16u> a(4 * w), b(4 * w), d(4 * w);
+  std::vector<Wyq16s> s(3 * w), o(3 * w);
+  for (int i = 0; i < 4 * w; ++i) a[i] = static_cast<Wyq16u>(2 + i % 29), b[i] = static_cast<Wyq16u>(i * 977 % 65536);
+  for (int i = 0; i < 3 * w; ++i) s[i] = static_cast<Wyq16s>((i * 613) % 65536 - 32768);
+  const Wyq16u cu[3] = {14, 15, 16};
+  const Wyq16s cs[3] = {14, -3, 7};
+  const unsigned entry = _mm_getcsr();
+  for (unsigned field : {0x0000u, 0x2000u, 0x4000u, 0x6000u})
+    for (int sf : {-3, 0, 2}) {
+      _mm_setcsr((entry & ~0x6000u) | field);
+      const StatusCode s1 = wyqiDiv_16u_C3RSfs(a.data(), 6 * w, b.data(), 6 * w, d.data(), 6 * w, {w, 1}, sf);
+      const StatusCode s2 = wyqiDivC_16s_C3RSfs(s.data(), 6 * w, cs, o.data(), 6 * w, {w, 1}, sf);
+      _mm_setcsr(entry);
+      ASSERT_EQ(s1, StatusOk);
+      ASSERT_EQ(s2, StatusOk);
+      for (int i = 0; i < 3 * w; ++i) {
+        ASSERT_EQ(d[i], quotient<Wyq16u>(b[i], a[i], sf, 1)) << field << " " << i;
+        ASSERT_EQ(o[i], quotient<Wyq16s>(s[i], cs[i % 3], sf, 1)) << field << " " << i;
+      }
+      _mm_setcsr((entry & ~0x6000u) | field);
+      wyqiDivC_16u_C3RSfs(b.data(), 6 * w, cu, d.data(), 6 * w, {w, 1}, sf);
+      _mm_setcsr(entry);
+      for (int i = 0; i < 3 * w; ++i) ASSERT_EQ(d[i], quotient<Wyq16u>(b[i], cu[i % 3], sf, 1)) << field << " " << i;
+    }
 }
 
 // The builds agree on the division rows, the AC4 staging and the constant rows.
