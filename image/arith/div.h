@@ -6,8 +6,8 @@
 // stores the type's maximum for a positive dividend, its minimum for a negative one and 0 for 0 / 0, and
 // the call returns WarnDivByZero (the first warning of any row). The rows run the signal division entries,
 // which take every scale factor: outside their kernels' spans they answer without dividing (0 above, the
-// saturated sign below) and still report zero divisors. 32f: the IEEE quotient, a zero divisor giving an
-// infinity signed as the dividend and 0x7FBFFFFF for 0 / 0 and NaN / 0; the division by a constant
+// saturated sign below) and still report zero divisors. 32f: the IEEE quotient, a zero divisor giving the
+// IEEE infinity (1 / -0 is -inf) and 0x7FBFFFFF for 0 / 0 and NaN / 0; the division by a constant
 // multiplies by r = 1.0f / c, one correctly rounded division per channel in every layout (so an infinite
 // constant gives the reciprocal 0 everywhere), which can differ from the quotient in the last bit.
 //

@@ -1491,7 +1491,7 @@ StatusCode wyqiMulC_16u_AC4IRSfs_L(const Wyq16u value[3], Wyq16u* srcDst, intptr
 /* Div stores src2 / src1 (in place srcDst / src), DivC src / value. Integer types: the exact quotient x
    2^-scaleFactor rounded to nearest (ties to even) and saturated; a zero divisor stores the type's maximum for a
    positive dividend (16s: -32768 for a negative one), 0 for 0 / 0, and the call returns WarnDivByZero. 32f: the
-   IEEE quotient; a zero divisor stores an infinity signed as the dividend, 0x7FBFFFFF for 0 / 0 and NaN / 0;
+   IEEE quotient; a zero divisor stores the IEEE infinity, 0x7FBFFFFF for 0 / 0 and NaN / 0;
    DivC_32f multiplies by the correctly rounded reciprocal of each constant. A zero constant is
    ErrDivByZeroConst. The 8u, 16s and 32f forms reject steps below 1 (ErrStep). */
 StatusCode wyqiDiv_8u_C1RSfs(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
