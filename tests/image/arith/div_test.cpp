@@ -1,6 +1,6 @@
 // Division of images and by per-channel constants (8u, 16u, 16s with a scale factor, 32f) and division
 // with a rounding mode, every layout and form, against a reference written from the definition: the exact
-// quotient n * 2^-sf / d in 128-bit integers, rounded by the mode with a remainder test and saturated; a
+// quotient n * 2^-sf / d in 64-bit integers, rounded by the mode with a remainder test and saturated; a
 // zero divisor gives the type's maximum for a positive dividend, its minimum for a negative one, 0 for
 // 0 / 0; 32f one IEEE division, the division by a constant one multiplication by the correctly rounded
 // reciprocal. Every region shape, rows of edge values at every scale-factor edge, the check order, the
@@ -106,26 +106,25 @@ uint32_t bitsOf(float x) {
 }
 
 // The reference quotient of dividend n by divisor d: mode 0 toward zero, 1 to nearest with ties to even,
-// 2 to nearest with ties away from zero.
+// 2 to nearest with ties away from zero. |n|, |d| < 2^16, so n 2^47 and d 2^47 fit 64 bits; beyond 47 every
+// non-zero quotient saturates (2^47 / 2^16 exceeds every range) or lies below 2^-31.
 template <class T>
 T quotient(int64_t n, int64_t d, int sf, int mode) {
   using L = std::numeric_limits<T>;
   if (d == 0) return n > 0 ? L::max() : n < 0 ? L::min() : T(0);
   if (n == 0) return T(0);
   const bool neg = (n < 0) != (d < 0);
-  const unsigned __int128 limit = neg ? static_cast<unsigned __int128>(-static_cast<int64_t>(L::min()))
-                                      : static_cast<unsigned __int128>(L::max());
-  unsigned __int128 N = static_cast<uint64_t>(n < 0 ? -n : n), D = static_cast<uint64_t>(d < 0 ? -d : d);
-  unsigned __int128 q;
-  if (sf < -60) {
-    q = limit;  // 2^60 / 2^16 exceeds every type's range
-  } else if (sf > 60) {
-    q = 0;  // below 2^-44
+  const uint64_t limit = neg ? static_cast<uint64_t>(-static_cast<int64_t>(L::min())) : static_cast<uint64_t>(L::max());
+  uint64_t N = static_cast<uint64_t>(n < 0 ? -n : n), D = static_cast<uint64_t>(d < 0 ? -d : d), q;
+  if (sf < -47) {
+    q = limit;
+  } else if (sf > 47) {
+    q = 0;
   } else {
     if (sf < 0) N <<= -sf;
     else D <<= sf;
     q = N / D;
-    const unsigned __int128 r2 = 2 * (N % D);
+    const uint64_t r2 = 2 * (N % D);
     if ((mode == 1 && (r2 > D || (r2 == D && (q & 1)))) || (mode == 2 && r2 >= D)) ++q;
   }
   if (q > limit) q = limit;
