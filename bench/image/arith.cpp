@@ -1,5 +1,5 @@
 // Image arithmetic against OpenCV (one thread): cv::add, cv::subtract and cv::multiply of two images and
-// of an image and a cv::Scalar, 8u, 16s and 32f, one, three and four channels, at scale factor 0 where both
+// of an image and a cv::Scalar, 8u, 16u, 16s and 32f, one, three and four channels, at scale factor 0 where both
 // compute the same values; cv::multiply with scale 2^-8 beside scale factor 8 for information (OpenCV
 // rounds the scaled product through floating point).
 #include <string>
@@ -29,7 +29,7 @@ using ConstC1 = StatusCode (*)(const T*, int32_t, T, T*, int32_t, Size2D);
 
 template <class T>
 constexpr int cvDepth() {
-  return sizeof(T) == 1 ? CV_8U : sizeof(T) == 2 ? CV_16S : CV_32F;
+  return sizeof(T) == 1 ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : sizeof(T) == 2 ? CV_16S : CV_32F;
 }
 
 // cv(a, b, d) or cv(a, scalar, d) for the operation; Sub is second minus first.
@@ -129,6 +129,7 @@ void everyLayout(const char* t, const char* sc) {
 void registerArithCases() {
   everyLayout<Wyq8u>("8u", "Sfs");
   everyLayout<Wyq16s>("16s", "Sfs");
+  everyLayout<Wyq16u>("16u", "Sfs");
   everyLayout<Wyq32f>("32f", "");
   twoImages<Wyq8u>(Kind::Mul, "Mul_8u_C1RSfs", 1, 8);
   twoImages<Wyq8u>(Kind::Mul, "Mul_8u_C3RSfs", 3, 8);

@@ -19,6 +19,7 @@
 #include "support/random.h"
 #include "wyq/wyqimage.h"
 #include "arith_ref.h"
+#include "region_check.h"
 
 using namespace wyq::test;
 using namespace wyq::test::images;
@@ -89,26 +90,8 @@ struct Case {
 
 std::vector<Case<Wyq8u>> cases8u() { return WYQ_T_TYPE(8u, Sfs); }
 std::vector<Case<Wyq16s>> cases16s() { return WYQ_T_TYPE(16s, Sfs); }
+std::vector<Case<Wyq16u>> cases16u() { return WYQ_T_TYPE(16u, Sfs); }
 std::vector<Case<Wyq32f>> cases32f() { return WYQ_T_TYPE(32f, ); }
-
-template <class T>
-T elemAt(const uint8_t* row, size_t k) {
-  T v;
-  std::memcpy(&v, row + k * sizeof(T), sizeof(T));
-  return v;
-}
-template <class T>
-void setAt(uint8_t* row, size_t k, T v) {
-  std::memcpy(row + k * sizeof(T), &v, sizeof(T));
-}
-
-template <class T>
-bool sameValue(T got, T want) {
-  if constexpr (std::is_floating_point_v<T>) {
-    if (std::isnan(got) && std::isnan(want)) return true;  // which NaN operand wins is the compiler's
-  }
-  return std::memcmp(&got, &want, sizeof(T)) == 0;
-}
 
 // Edge values of each type: extremes, their neighbours, small values and powers of two around ties.
 template <class T>
@@ -123,6 +106,8 @@ std::vector<T> edges() {
     for (int64_t x : {0, 1, 2, 3, 5, 7, 15, 16, 17, 24, 127, 128, 129, 181, 200, 254, 255, 30000, 32767})
       for (int64_t s : {x, -x})
         if (s >= lo && s <= hi) v.push_back(static_cast<T>(s));
+    if constexpr (std::is_same_v<T, Wyq16u>)
+      for (T x : {32768, 32769, 46340, 46341, 65534}) v.push_back(x);  // 46341^2 > 2^31 > 46340^2
     v.push_back(static_cast<T>(lo));
     v.push_back(static_cast<T>(hi));
     return v;
@@ -130,9 +115,9 @@ std::vector<T> edges() {
 }
 
 // Scale factors at every class boundary of the families (8u add -9..10, sub 8 and 9, mul 16 and 17; 16s
-// 1, 16, 17, -15, -16, mul 30, 31, -14, -15), and far out.
+// 1, 16, 17, -15, -16, mul 30, 31, -14, -15; 16u add 17 and 18, sub 16 and 17, mul 32 and 33), and far out.
 const int kScales[] = {-1000, -31, -17, -16, -15, -14, -9, -8, -7, -2, -1, 0, 1, 2, 3, 7, 8, 9, 10,
-                       15,    16,  17,  29,  30,  31,  32, 1000};
+                       15,    16,  17,  18,  29,  30,  31,  32, 33, 1000};
 
 // Expected rows: the reference over the logical rows in order (so a zero destination step keeps the last).
 template <class T>
@@ -159,21 +144,6 @@ void expect(const Case<T>& c, SourceImage* a, SourceImage* b, DestImage& d, int 
   }
 }
 
-// Every logical row as expected (NaNs of either payload equal), then every byte and margin exactly.
-template <class T>
-::testing::AssertionResult check(DestImage& d, int w, int ch, int h) {
-  const size_t n = static_cast<size_t>(w) * ch;
-  for (int y = 0; y < h; ++y)
-    for (size_t k = 0; k < n; ++k) {
-      const T got = elemAt<T>(d.row(y), k), want = elemAt<T>(d.want(y), k);
-      if (!sameValue(got, want))
-        return ::testing::AssertionFailure() << "row " << y << " element " << k << ": got " << +got << ", want "
-                                             << +want;
-      setAt(d.want(y), k, got);
-    }
-  return d.matches();
-}
-
 template <class T>
 std::vector<T> constantsFor(int ch, size_t i) {
   const std::vector<T> e = edges<T>();
@@ -190,7 +160,7 @@ std::vector<T> constantsFor(int ch, size_t i) {
   return v;
 }
 
-const int kSweepScales[] = {0, 1, 3, -2, -9, 8, 17, 0, -16, 31, 2, -7, 16, 30, -1};
+const int kSweepScales[] = {0, 1, 3, -2, -9, 8, 17, 0, -16, 31, 2, -7, 16, 30, -1, 18, 33, 32};
 
 // Every region shape, the scale factor and constants cycling; the _L twin on every third shape.
 template <class T>
@@ -263,12 +233,16 @@ TEST(ImageArith, EveryShape8u) {
 TEST(ImageArith, EveryShape16s) {
   for (const auto& c : cases16s()) sweep(c);
 }
+TEST(ImageArith, EveryShape16u) {
+  for (const auto& c : cases16u()) sweep(c);
+}
 TEST(ImageArith, EveryShape32f) {
   for (const auto& c : cases32f()) sweep(c);
 }
 TEST(ImageArith, EdgeValuesAtEveryScale) {
   for (const auto& c : cases8u()) edgeRows(c);
   for (const auto& c : cases16s()) edgeRows(c);
+  for (const auto& c : cases16u()) edgeRows(c);
   for (const auto& c : cases32f()) edgeRows(c);
 }
 
