@@ -7,9 +7,10 @@
 //   16u exponent: for sf <= 76 every x >= 64 saturates (e^64 2^-76 > 65536), so a table of x = 0..63;
 //                 above, the 32-bit signal kernel over the row, clamped to 65535.
 //   16u logarithm: sf >= 5 gives 0 (ln 65535 / 32 < 1/2); sf <= -17 saturates every x >= 2 (ln 2 2^17 >
-//                 65535); sf = -1 .. 4 counts the (at most 22) thresholds found for the call; the rest is
-//                 computed per element in double, whose error lies far below the distance of any
-//                 ln(x) 2^-sf (x < 2^16, -16 <= sf) from a half.
+//                 65535); sf = -1 .. 4 counts the (at most 22) thresholds found for the call; the rest
+//                 rounds a single-precision estimate where it lies clear of a half and computes the others
+//                 in double, whose error lies far below the distance of any ln(x) 2^-sf (x < 2^16,
+//                 -16 <= sf) from a half.
 //   16s and 32f: the signal functions. Both logarithms return the first warning of their rows; so do the
 //   exponents (a 32f overflow in an early row is not lost behind a clean last row).
 // x = 0 stores 0 in the 8u and 16u logarithms and makes the row return WarnLogZero.
@@ -126,6 +127,45 @@ struct Ln16uRow {
       th[count++] = lo;
     }
   }
+  // Blocks through the single-precision vector logarithm (21 correct bits: an error within 1/32 for every
+  // value under 2^16; the scaling by 2^-sf is exact): an estimate further than 1/16 from a half rounds as
+  // the exact value does; the others are computed in double. The domain is finite (x < 2^16, sf -16 .. -2)
+  // and every point of it gives the exactly rounded value.
+  void computed(const Wyq16u* s, Wyq16u* d, int32_t n) const {
+    const double scale = pow2Neg(sf);
+    for (int32_t i = 0; i < n; i += 256) {
+      const int32_t m = n - i < 256 ? n - i : 256;
+      // The block's values kept aside (in place, d is s); zeros go in as 1, which raises no flag and gives
+      // the 0 they store.
+      Wyq16u x[256];
+      float l[256];
+      for (int32_t j = 0; j < m; ++j) x[j] = s[i + j];
+      for (int32_t j = 0; j < m; ++j) l[j] = x[j] == 0 ? 1.0f : static_cast<float>(x[j]);
+      WYQ_FN(wyqsLn_32f)(l, l, m);
+      // The estimates rounded (a plain loop in vector lanes), then the positions of those near a half
+      // listed without a branch.
+      int32_t r[256], nearHalf[256];
+      for (int32_t j = 0; j < m; ++j) {
+        const double v = static_cast<double>(l[j]) * scale;
+        const double c = v < 65536.0 ? v : 65536.0;
+        const double f = c - static_cast<double>(static_cast<int32_t>(c));
+        const int32_t q = static_cast<int32_t>(c + 0.5);
+        r[j] = q > 65535 ? 65535 : q;
+        nearHalf[j] = static_cast<int32_t>(f > 0.4375) & static_cast<int32_t>(f < 0.5625);
+      }
+      for (int32_t j = 0; j < m; ++j) d[i + j] = static_cast<Wyq16u>(r[j]);
+      int32_t near[256], count = 0;
+      for (int32_t j = 0; j < m; ++j) {
+        near[count] = j;
+        count += nearHalf[j];
+      }
+      for (int32_t k = 0; k < count; ++k) {
+        const int32_t j = near[k];
+        d[i + j] = static_cast<Wyq16u>(lnRounded(x[j], sf, 65535));
+      }
+    }
+  }
+
   StatusCode operator()(const Wyq16u* s, Wyq16u* d, int32_t n) const {
     bool zero = false;
     for (int32_t i = 0; i < n; ++i) zero |= s[i] == 0;
@@ -150,7 +190,7 @@ struct Ln16uRow {
         }
         break;
       case Kind::Computed:
-        for (int32_t i = 0; i < n; ++i) d[i] = static_cast<Wyq16u>(lnRounded(s[i], sf, 65535));
+        computed(s, d, n);
         break;
     }
     return zero ? WarnLogZero : StatusOk;

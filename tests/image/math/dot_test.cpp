@@ -238,9 +238,10 @@ TEST(ImageDotProd, SumsBeyondExactRange) {
   reference<Wyq16u>(ra, rb, w, 1, 1, want);
   EXPECT_TRUE(sameBits(got, want, 1)) << got[0] << " " << want[0];
   // The exact sum differs from the ordered one here, so the test sees the order.
-  unsigned __int128 exact = 0;
+  uint64_t exact = 0;  // below 2^54
   for (size_t i = 0; i < a.size(); ++i) exact += static_cast<uint64_t>(a[i]) * b[i];
-  EXPECT_GT(exact, static_cast<unsigned __int128>(1) << 53);
+  EXPECT_GT(exact, uint64_t{1} << 53);
+  EXPECT_NE(static_cast<double>(exact), got[0]);
   ASSERT_EQ(wyqiDotProd_16u64f_C3R(a.data(), 2 * w, b.data(), 2 * w, {w / 3, h}, got), StatusOk);
   reference<Wyq16u>(ra, rb, w / 3, 3, 3, want);
   EXPECT_TRUE(sameBits(got, want, 3));

@@ -46,31 +46,30 @@ int64_t scaled(int64_t v, int sf, int64_t lo, int64_t hi) {
   return q < lo ? lo : q > hi ? hi : q;
 }
 
-uint64_t isqrt(unsigned __int128 z) {
+uint64_t isqrt(uint64_t z) {
   uint64_t m = static_cast<uint64_t>(std::sqrt(static_cast<long double>(z)));
-  while (static_cast<unsigned __int128>(m) * m > z) --m;
-  while (static_cast<unsigned __int128>(m + 1) * (m + 1) <= z) ++m;
+  while (m * m > z) --m;
+  while ((m + 1) * (m + 1) <= z) ++m;
   return m;
 }
 
-// The real root of x >= 0 times 2^-sf, to nearest with ties to even, saturated to hi: with m the integer
-// part of 2 sqrt(x) 2^-sf, the nearest integer is (m + 1) / 2, a tie exactly when 2 sqrt(x) 2^-sf = m is
-// odd.
+// The real root of x >= 0 (x < 2^16) times 2^-sf, to nearest with ties to even, saturated to hi: with m the
+// integer part of 2 sqrt(x) 2^-sf, the nearest integer is (m + 1) / 2, a tie exactly when 2 sqrt(x) 2^-sf =
+// m is odd. Every square formed stays below 2^56.
 int64_t rootScaled(int64_t x, int sf, int64_t hi) {
   if (x == 0) return 0;
   if (sf <= -20) return hi;
-  unsigned __int128 z;
   bool exact;
   uint64_t m;
   if (sf <= 1) {
-    z = static_cast<unsigned __int128>(x) << (2 * (1 - sf));
+    const uint64_t z = static_cast<uint64_t>(x) << (2 * (1 - sf));
     m = isqrt(z);
-    exact = static_cast<unsigned __int128>(m) * m == z;
+    exact = m * m == z;
   } else {
     const int sh = 2 * (sf - 1);
-    if (sh >= 64) return 0;
+    if (sh >= 32) return 0;
     m = isqrt(static_cast<uint64_t>(x) >> sh);
-    exact = (static_cast<unsigned __int128>(m) * m << sh) == static_cast<unsigned __int128>(x);
+    exact = (m * m << sh) == static_cast<uint64_t>(x);
   }
   int64_t n = static_cast<int64_t>((m + 1) >> 1);
   if (exact && (m & 1) && (n & 1)) --n;
