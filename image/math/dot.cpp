@@ -85,13 +85,26 @@ inline void pixelsRow(double* acc, const T* a, const T* b, size_t pixels) {
 template <int P, int N, class T>
 inline uint64_t exactRow(int64_t* s, const T* a, const T* b, size_t pixels) {
   uint64_t mag = 0;
-  if constexpr (N == 1 && P == 1) {
+  if constexpr (N == 1 && P == 1 && sizeof(T) == 1) {
+    // 8u products (at most 65025) in 32-bit partial sums of 32768 elements, which cannot overflow.
+    uint64_t sum = 0;
+    for (size_t x0 = 0; x0 < pixels; x0 += 32768) {
+      const size_t end = pixels - x0 < 32768 ? pixels : x0 + 32768;
+      uint32_t part = 0;
+      for (size_t x = x0; x < end; ++x) part += static_cast<uint32_t>(a[x] * b[x]);
+      sum += part;
+    }
+    s[0] += static_cast<int64_t>(sum);
+    mag = sum;
+  } else if constexpr (N == 1 && P == 1) {
+    // Each 16-bit product is exact in 32 bits (signed for 16s, |p| <= 2^30; unsigned for 16u).
+    using Prod = std::conditional_t<std::is_signed_v<T>, int32_t, uint32_t>;
     int64_t sum = 0;
     uint64_t m = 0;
     for (size_t x = 0; x < pixels; ++x) {
-      const int64_t p = static_cast<int64_t>(a[x]) * b[x];
+      const Prod p = static_cast<Prod>(static_cast<Prod>(a[x]) * static_cast<Prod>(b[x]));
       sum += p;
-      if constexpr (std::is_signed_v<T>) m += static_cast<uint64_t>(p < 0 ? -p : p);
+      if constexpr (std::is_signed_v<T>) m += static_cast<uint32_t>(p < 0 ? -p : p);
     }
     s[0] += sum;
     mag = std::is_signed_v<T> ? m : static_cast<uint64_t>(sum);
