@@ -1650,6 +1650,181 @@ StatusCode wyqiDiv_Round_16s_C4IRSfs(const Wyq16s* src, int32_t srcStep, Wyq16s*
 StatusCode wyqiDiv_Round_16s_AC4RSfs(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Wyq16s* dst, int32_t dstStep, Size2D roiSize, RoundMode rndMode, int32_t scaleFactor);
 StatusCode wyqiDiv_Round_16s_AC4IRSfs(const Wyq16s* src, int32_t srcStep, Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, RoundMode rndMode, int32_t scaleFactor);
 
+/* --- elementwise math: absolute value, square, square root, exponent, logarithm --- */
+/* Steps below 1 are ErrStep (after the pointers and the size). The 8u, 16u and 16s forms store the exact
+   result x 2^-scaleFactor rounded to nearest (ties to even; the exponent rounds its one exact half up) and
+   saturated; 32f stores the single-precision result. AC4 keeps the destination's channel 3. Abs of 16s
+   gives 32767 for -32768; Abs of 32f clears the sign bit only. Sqrt of a negative 16s element stores 0, of
+   a 32f element below zero NaN, and the call returns WarnSqrtNegative; Ln of 0 stores 0 (8u, 16u) or
+   -32768 (16s, also for negatives) and returns WarnLogZero or WarnLogNegative, the first met. */
+StatusCode wyqiAbs_16s_C1R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAbs_16s_C1IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAbs_16s_C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAbs_16s_C3IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAbs_16s_C4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAbs_16s_C4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAbs_16s_AC4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAbs_16s_AC4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAbs_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAbs_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAbs_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAbs_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAbs_32f_C4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAbs_32f_C4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAbs_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAbs_32f_AC4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiSqr_8u_C1RSfs(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_8u_C1IRSfs(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_8u_C3RSfs(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_8u_C3IRSfs(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_8u_C4RSfs(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_8u_C4IRSfs(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_8u_AC4RSfs(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_8u_AC4IRSfs(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16u_C1RSfs(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16u_C1IRSfs(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16u_C3RSfs(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16u_C3IRSfs(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16u_C4RSfs(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16u_C4IRSfs(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16u_AC4RSfs(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16u_AC4IRSfs(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16s_C1RSfs(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16s_C1IRSfs(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16s_C3RSfs(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16s_C3IRSfs(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16s_C4RSfs(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16s_C4IRSfs(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16s_AC4RSfs(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_16s_AC4IRSfs(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqr_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSqr_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiSqr_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSqr_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiSqr_32f_C4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSqr_32f_C4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiSqr_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSqr_32f_AC4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiSqrt_8u_C1RSfs(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_8u_C1IRSfs(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_8u_C3RSfs(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_8u_C3IRSfs(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_8u_AC4RSfs(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_8u_AC4IRSfs(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_16u_C1RSfs(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_16u_C1IRSfs(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_16u_C3RSfs(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_16u_C3IRSfs(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_16u_AC4RSfs(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_16u_AC4IRSfs(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_16s_C1RSfs(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_16s_C1IRSfs(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_16s_C3RSfs(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_16s_C3IRSfs(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_16s_AC4RSfs(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_16s_AC4IRSfs(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiSqrt_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSqrt_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiSqrt_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSqrt_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiSqrt_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSqrt_32f_AC4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiSqrt_32f_C4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiExp_8u_C1RSfs(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiExp_8u_C1IRSfs(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiExp_8u_C3RSfs(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiExp_8u_C3IRSfs(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiExp_16u_C1RSfs(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiExp_16u_C1IRSfs(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiExp_16u_C3RSfs(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiExp_16u_C3IRSfs(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiExp_16s_C1RSfs(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiExp_16s_C1IRSfs(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiExp_16s_C3RSfs(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiExp_16s_C3IRSfs(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiExp_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiExp_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiExp_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiExp_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiLn_8u_C1RSfs(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiLn_8u_C1IRSfs(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiLn_8u_C3RSfs(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiLn_8u_C3IRSfs(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiLn_16u_C1RSfs(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiLn_16u_C1IRSfs(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiLn_16u_C3RSfs(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiLn_16u_C3IRSfs(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiLn_16s_C1RSfs(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiLn_16s_C1IRSfs(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiLn_16s_C3RSfs(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiLn_16s_C3IRSfs(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, int32_t scaleFactor);
+StatusCode wyqiLn_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLn_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiLn_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLn_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+
+/* Multiplication by per-channel double constants (one per channel, C4 four): the double product x * value[k]
+   saturated to the destination range and rounded by rndMode (0 toward zero, 1 to nearest with ties to
+   even, any other value ties away from zero), whatever the caller's rounding mode; a NaN product stores 0.
+   32f stores the product rounded once to single precision. hint is not read. */
+StatusCode wyqiMulC64f_8u_C1R(const Wyq8u* src, int32_t srcStep, const Wyq64f* value, Wyq8u* dst, int32_t dstStep, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_8u_C1IR(Wyq8u* srcDst, int32_t srcDstStep, const Wyq64f* value, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_8u_C3R(const Wyq8u* src, int32_t srcStep, const Wyq64f* value, Wyq8u* dst, int32_t dstStep, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_8u_C3IR(Wyq8u* srcDst, int32_t srcDstStep, const Wyq64f* value, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_8u_C4R(const Wyq8u* src, int32_t srcStep, const Wyq64f* value, Wyq8u* dst, int32_t dstStep, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_8u_C4IR(Wyq8u* srcDst, int32_t srcDstStep, const Wyq64f* value, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_16u_C1R(const Wyq16u* src, int32_t srcStep, const Wyq64f* value, Wyq16u* dst, int32_t dstStep, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_16u_C1IR(Wyq16u* srcDst, int32_t srcDstStep, const Wyq64f* value, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_16u_C3R(const Wyq16u* src, int32_t srcStep, const Wyq64f* value, Wyq16u* dst, int32_t dstStep, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_16u_C3IR(Wyq16u* srcDst, int32_t srcDstStep, const Wyq64f* value, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_16u_C4R(const Wyq16u* src, int32_t srcStep, const Wyq64f* value, Wyq16u* dst, int32_t dstStep, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_16u_C4IR(Wyq16u* srcDst, int32_t srcDstStep, const Wyq64f* value, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_16s_C1R(const Wyq16s* src, int32_t srcStep, const Wyq64f* value, Wyq16s* dst, int32_t dstStep, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_16s_C1IR(Wyq16s* srcDst, int32_t srcDstStep, const Wyq64f* value, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_16s_C3R(const Wyq16s* src, int32_t srcStep, const Wyq64f* value, Wyq16s* dst, int32_t dstStep, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_16s_C3IR(Wyq16s* srcDst, int32_t srcDstStep, const Wyq64f* value, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_16s_C4R(const Wyq16s* src, int32_t srcStep, const Wyq64f* value, Wyq16s* dst, int32_t dstStep, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_16s_C4IR(Wyq16s* srcDst, int32_t srcDstStep, const Wyq64f* value, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_32f_C1R(const Wyq32f* src, int32_t srcStep, const Wyq64f* value, Wyq32f* dst, int32_t dstStep, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, const Wyq64f* value, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_32f_C3R(const Wyq32f* src, int32_t srcStep, const Wyq64f* value, Wyq32f* dst, int32_t dstStep, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, const Wyq64f* value, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_32f_C4R(const Wyq32f* src, int32_t srcStep, const Wyq64f* value, Wyq32f* dst, int32_t dstStep, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+StatusCode wyqiMulC64f_32f_C4IR(Wyq32f* srcDst, int32_t srcDstStep, const Wyq64f* value, Size2D roiSize, AlgHint hint, RoundMode rndMode);
+
+/* Dot products of two images, one double per channel (C1 one, C3 and AC4 three, C4 four), written only on
+   success; a step of 0 is ErrSize, negative steps are accepted. The additions run in a fixed order that does
+   not depend on the addresses of the rows. */
+StatusCode wyqiDotProd_8u64f_C1R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[1]);
+StatusCode wyqiDotProd_8u64f_C3R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[3]);
+StatusCode wyqiDotProd_8u64f_C4R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[4]);
+StatusCode wyqiDotProd_8u64f_AC4R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[3]);
+StatusCode wyqiDotProd_16u64f_C1R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[1]);
+StatusCode wyqiDotProd_16u64f_C3R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[3]);
+StatusCode wyqiDotProd_16u64f_C4R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[4]);
+StatusCode wyqiDotProd_16u64f_AC4R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[3]);
+StatusCode wyqiDotProd_16s64f_C1R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[1]);
+StatusCode wyqiDotProd_16s64f_C3R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[3]);
+StatusCode wyqiDotProd_16s64f_C4R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[4]);
+StatusCode wyqiDotProd_16s64f_AC4R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[3]);
+StatusCode wyqiDotProd_32u64f_C1R(const Wyq32u* src1, int32_t src1Step, const Wyq32u* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[1]);
+StatusCode wyqiDotProd_32u64f_C3R(const Wyq32u* src1, int32_t src1Step, const Wyq32u* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[3]);
+StatusCode wyqiDotProd_32u64f_C4R(const Wyq32u* src1, int32_t src1Step, const Wyq32u* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[4]);
+StatusCode wyqiDotProd_32u64f_AC4R(const Wyq32u* src1, int32_t src1Step, const Wyq32u* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[3]);
+StatusCode wyqiDotProd_32s64f_C1R(const Wyq32s* src1, int32_t src1Step, const Wyq32s* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[1]);
+StatusCode wyqiDotProd_32s64f_C3R(const Wyq32s* src1, int32_t src1Step, const Wyq32s* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[3]);
+StatusCode wyqiDotProd_32s64f_C4R(const Wyq32s* src1, int32_t src1Step, const Wyq32s* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[4]);
+StatusCode wyqiDotProd_32s64f_AC4R(const Wyq32s* src1, int32_t src1Step, const Wyq32s* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[3]);
+StatusCode wyqiDotProd_32f64f_C1R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[1]);
+StatusCode wyqiDotProd_32f64f_C3R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[3]);
+StatusCode wyqiDotProd_32f64f_C4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[4]);
+StatusCode wyqiDotProd_32f64f_AC4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f dp[3]);
+/* dst[x] = sum over k of srcList[k][x] * taps[k], every product and sum rounded to the type, rows grouped
+   in threes, whatever the addresses; one or two taps run the multiplication by a constant (1.0 copies row 0,
+   0.0 stores +0.0). The destination must not overlap a row. */
+StatusCode wyqiDotProdCol_32f_L2(const Wyq32f* const* srcList, const Wyq32f* taps, int32_t tapsLen, Wyq32f* dst, int32_t len);
+StatusCode wyqiDotProdCol_64f_L2(const Wyq64f* const* srcList, const Wyq64f* taps, int32_t tapsLen, Wyq64f* dst, int32_t len);
+
 #ifdef __cplusplus
 }
 #endif

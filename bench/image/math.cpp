@@ -1,0 +1,120 @@
+// Elementwise image math and dot products against OpenCV (one thread): cv::absdiff with zero (absolute
+// value), cv::multiply(a, a) (square), cv::sqrt, cv::exp, cv::log, Mat::dot, and Mat::convertTo with a
+// double factor into the same type (multiplication by a double constant, rounding to nearest).
+#include <string>
+
+#include "bench_support.h"
+#include "image/image_bench.h"
+#include "wyq/wyqimage.h"
+
+namespace wyq::bench {
+
+namespace {
+
+#ifdef WYQ_HAVE_OPENCV4
+
+template <class T>
+constexpr int cvDepth() {
+  return sizeof(T) == 1 ? CV_8U : sizeof(T) == 2 ? CV_16S : CV_32F;
+}
+
+template <class T>
+using Unary = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D);
+template <class T>
+using UnaryScaled = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, int32_t);
+
+// One C1 elementwise case: fn over the region against cvOp(a, d).
+template <class T, class CvOp>
+void unary(const std::string& name, CvOp cvOp) {
+  constexpr int px = sizeof(T);
+  const std::string wyqName = "wyqi" + name;
+  const int type = CV_MAKETYPE(cvDepth<T>(), 1);
+  auto cv = [=](const ImageShape& s) {
+    cv::Mat a = mat(s, type, px, src(0)), d = mat(s, type, px, dst());
+    return [=]() mutable { cvOp(a, d); };
+  };
+  if constexpr (std::is_floating_point_v<T>) {
+    const auto fn = wyqFunction<Unary<T>>(wyqName.c_str());
+    vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
+      const T* a = reinterpret_cast<const T*>(src(0));
+      T* d = reinterpret_cast<T*>(dst());
+      return [=] { fn(a, s.step(px), d, s.step(px), {s.width, s.height}); };
+    }, cv);
+  } else {
+    const auto fn = wyqFunction<UnaryScaled<T>>(wyqName.c_str());
+    vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
+      const T* a = reinterpret_cast<const T*>(src(0));
+      T* d = reinterpret_cast<T*>(dst());
+      return [=] { fn(a, s.step(px), d, s.step(px), {s.width, s.height}, 0); };
+    }, cv);
+  }
+}
+
+template <class T>
+void dot(const std::string& name) {
+  constexpr int px = sizeof(T);
+  const std::string wyqName = "wyqi" + name;
+  using Fn = StatusCode (*)(const T*, int32_t, const T*, int32_t, Size2D, Wyq64f*);
+  const auto fn = wyqFunction<Fn>(wyqName.c_str());
+  const int type = CV_MAKETYPE(cvDepth<T>(), 1);
+  vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
+    const T* a = reinterpret_cast<const T*>(src(0));
+    const T* b = reinterpret_cast<const T*>(src(1));
+    return [=] {
+      Wyq64f r;
+      fn(a, s.step(px), b, s.step(px), {s.width, s.height}, &r);
+      benchmark::DoNotOptimize(r);
+    };
+  }, [=](const ImageShape& s) {
+    cv::Mat a = mat(s, type, px, src(0)), b = mat(s, type, px, src(1));
+    return [=] { benchmark::DoNotOptimize(a.dot(b)); };
+  });
+}
+
+template <class T>
+void mulC64f(const std::string& name) {
+  constexpr int px = sizeof(T);
+  const std::string wyqName = "wyqi" + name;
+  using Fn = StatusCode (*)(const T*, int32_t, const Wyq64f*, T*, int32_t, Size2D, AlgHint, RoundMode);
+  const auto fn = wyqFunction<Fn>(wyqName.c_str());
+  const int type = CV_MAKETYPE(cvDepth<T>(), 1);
+  static const Wyq64f c = 0.7;
+  vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
+    const T* a = reinterpret_cast<const T*>(src(0));
+    T* d = reinterpret_cast<T*>(dst());
+    return [=] { fn(a, s.step(px), &c, d, s.step(px), {s.width, s.height}, 0, RoundNear); };
+  }, [=](const ImageShape& s) {
+    cv::Mat a = mat(s, type, px, src(0)), d = mat(s, type, px, dst());
+    return [=]() mutable { a.convertTo(d, -1, c); };
+  });
+}
+
+void registerMathCases() {
+  const cv::Scalar zero(0);
+  unary<Wyq16s>("Abs_16s_C1R", [zero](const cv::Mat& a, cv::Mat& d) { cv::absdiff(a, zero, d); });
+  unary<Wyq32f>("Abs_32f_C1R", [zero](const cv::Mat& a, cv::Mat& d) { cv::absdiff(a, zero, d); });
+  unary<Wyq8u>("Sqr_8u_C1RSfs", [](const cv::Mat& a, cv::Mat& d) { cv::multiply(a, a, d); });
+  unary<Wyq16s>("Sqr_16s_C1RSfs", [](const cv::Mat& a, cv::Mat& d) { cv::multiply(a, a, d); });
+  unary<Wyq32f>("Sqr_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::multiply(a, a, d); });
+  unary<Wyq32f>("Sqrt_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::sqrt(a, d); });
+  unary<Wyq32f>("Exp_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::exp(a, d); });
+  unary<Wyq32f>("Ln_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::log(a, d); });
+  dot<Wyq8u>("DotProd_8u64f_C1R");
+  dot<Wyq16s>("DotProd_16s64f_C1R");
+  dot<Wyq32f>("DotProd_32f64f_C1R");
+  mulC64f<Wyq8u>("MulC64f_8u_C1R");
+  mulC64f<Wyq16s>("MulC64f_16s_C1R");
+  mulC64f<Wyq32f>("MulC64f_32f_C1R");
+}
+
+#else
+
+void registerMathCases() { skip("image math", "OpenCV (pkg-config opencv4) was not found at configure time"); }
+
+#endif
+
+const CaseSource kMathCases(registerMathCases);
+
+}  // namespace
+
+}  // namespace wyq::bench

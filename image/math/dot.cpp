@@ -1,0 +1,246 @@
+// Dot products of two images (one double per channel) and column dot products of a list of rows.
+//
+// Image dot products: every element converted exactly to double (32u as unsigned), each product one double
+// multiplication, the additions in a fixed order that depends only on the region, never on addresses:
+//   multi-channel forms   one accumulator per channel, pixel after pixel, row after row;
+//   8u C1                 one accumulator, element after element;
+//   16u, 16s C1           a running total t; a row of 8 or more elements takes its blocks of 8 (from the
+//                         row start) into eight lanes, lane 0 starting at t, combined as
+//                         ((l0 + l2) + (l4 + l6)) + ((l1 + l3) + (l5 + l7)); the rest added one by one;
+//   32u, 32s C1           a running total t; a row of 8 or more takes its blocks of 8 into four lanes
+//                         (lane j gets p_j, then p_j+4), lane 0 starting at t, combined as
+//                         (l0 + l2) + (l1 + l3); the rest one by one;
+//   32f C1                two accumulators over the whole region: blocks of 4 add p0, p1, p2, p3 to
+//                         s0, s1, s0, s1; a rest of 2 or 3 adds the next two to s0 and s1, a last one to
+//                         s0; the result s0 + s1.
+// The 8- and 16-bit products are integers below 2^33 and every sum of them is exact while the sum of
+// their magnitudes stays below 2^53; up to that point any order gives the same double, so those rows are
+// summed in 64-bit integers, and the defined double order takes over from the first row that could pass it.
+//
+// Column dot products: dst[x] = sum of row_k[x] tap_k, each product and sum rounded to the type. One or two
+// taps: row 0 times tap 0 by the signal multiplication by a constant (1.0 copies, 0.0 stores +0.0), then
+// d = row_1 tap_1 + d. Three or more: d = (r0 t0 + r1 t1) + r2 t2, each further group of three
+// d = ((rk tk + rk+1 tk+1) + rk+2 tk+2) + d, each remaining row d = rk tk + d, at every address.
+#include <string.h>
+
+#include "image/image.h"
+#include "wyq/wyqsignal.h"
+
+extern "C" decltype(wyqsMulC_32f) WYQ_FN(wyqsMulC_32f);
+extern "C" decltype(wyqsMulC_64f) WYQ_FN(wyqsMulC_64f);
+
+WYQ_NS_BEGIN
+namespace image {
+namespace math {
+namespace {
+
+template <class T>
+inline double wide(T x) {
+  return static_cast<double>(x);
+}
+template <class T>
+inline double prod(T x, T y) {
+  return wide(x) * wide(y);
+}
+
+template <class T>
+constexpr bool kSmallInt = sizeof(T) <= 2;
+constexpr uint64_t kExact = uint64_t{1} << 53;
+
+// The double order of one C1 row, from the running total t.
+template <class T>
+inline double orderedRow(double t, const T* a, const T* b, size_t n) {
+  size_t j = 0;
+  if constexpr (sizeof(T) == 2 || std::is_same_v<T, Wyq32s> || std::is_same_v<T, Wyq32u>) {
+    if (n >= 8) {
+      const size_t blocks = n / 8;
+      if constexpr (sizeof(T) == 2) {
+        double q[8] = {t, 0, 0, 0, 0, 0, 0, 0};
+        for (size_t i = 0; i < blocks; ++i)
+          for (size_t k = 0; k < 8; ++k) q[k] += prod(a[8 * i + k], b[8 * i + k]);
+        t = ((q[0] + q[2]) + (q[4] + q[6])) + ((q[1] + q[3]) + (q[5] + q[7]));
+      } else {
+        double q[4] = {t, 0, 0, 0};
+        for (size_t i = 0; i < blocks; ++i) {
+          for (size_t k = 0; k < 4; ++k) q[k] += prod(a[8 * i + k], b[8 * i + k]);
+          for (size_t k = 0; k < 4; ++k) q[k] += prod(a[8 * i + 4 + k], b[8 * i + 4 + k]);
+        }
+        t = (q[0] + q[2]) + (q[1] + q[3]);
+      }
+      j = blocks * 8;
+    }
+  }
+  for (; j < n; ++j) t += prod(a[j], b[j]);
+  return t;
+}
+
+// Channels 0 .. N - 1 of pixels of P elements, one accumulator each.
+template <int P, int N, class T>
+inline void pixelsRow(double* acc, const T* a, const T* b, size_t pixels) {
+  for (size_t x = 0; x < pixels; ++x)
+    for (int k = 0; k < N; ++k) acc[k] += prod(a[P * x + k], b[P * x + k]);
+}
+
+// The exact integer sums of one row (N channels of P-element pixels) and the sum of the magnitudes.
+template <int P, int N, class T>
+inline uint64_t exactRow(int64_t* s, const T* a, const T* b, size_t pixels) {
+  uint64_t mag = 0;
+  if constexpr (N == 1 && P == 1 && sizeof(T) == 1) {
+    // 8u products (at most 65025) in 32-bit partial sums of 32768 elements, which cannot overflow.
+    uint64_t sum = 0;
+    for (size_t x0 = 0; x0 < pixels; x0 += 32768) {
+      const size_t end = pixels - x0 < 32768 ? pixels : x0 + 32768;
+      uint32_t part = 0;
+      for (size_t x = x0; x < end; ++x) part += static_cast<uint32_t>(a[x] * b[x]);
+      sum += part;
+    }
+    s[0] += static_cast<int64_t>(sum);
+    mag = sum;
+  } else if constexpr (N == 1 && P == 1) {
+    // Each 16-bit product is exact in 32 bits (signed for 16s, |p| <= 2^30; unsigned for 16u).
+    using Prod = std::conditional_t<std::is_signed_v<T>, int32_t, uint32_t>;
+    int64_t sum = 0;
+    uint64_t m = 0;
+    for (size_t x = 0; x < pixels; ++x) {
+      const Prod p = static_cast<Prod>(static_cast<Prod>(a[x]) * static_cast<Prod>(b[x]));
+      sum += p;
+      if constexpr (std::is_signed_v<T>) m += static_cast<uint32_t>(p < 0 ? -p : p);
+    }
+    s[0] += sum;
+    mag = std::is_signed_v<T> ? m : static_cast<uint64_t>(sum);
+  } else {
+    int64_t sum[N] = {};
+    for (size_t x = 0; x < pixels; ++x)
+      for (int k = 0; k < N; ++k) {
+        const int64_t p = static_cast<int64_t>(a[P * x + k]) * b[P * x + k];
+        sum[k] += p;
+        mag += static_cast<uint64_t>(p < 0 ? -p : p);
+      }
+    for (int k = 0; k < N; ++k) s[k] += sum[k];
+  }
+  return mag;
+}
+
+template <class T, int P, int N>
+StatusCode dotProd(const T* a, int32_t as, const T* b, int32_t bs, Size2D r, double* dp) {
+  if (!a || !b || !dp) return ErrNullPointer;
+  if (r.width < 1 || r.height < 1 || as == 0 || bs == 0) return ErrSize;
+  const size_t w = static_cast<size_t>(r.width);
+  double acc[N] = {};
+  int32_t y = 0;
+  // A row of at most 2^31 elements keeps its sums within 64 bits (every product is below 2^32).
+  if constexpr (kSmallInt<T>) {
+    int64_t s[N] = {};
+    uint64_t mag = 0;
+    for (; y < r.height && static_cast<uint64_t>(w) * P <= (uint64_t{1} << 31); ++y) {
+      int64_t rs[N] = {};
+      const uint64_t m = exactRow<P, N>(rs, rowAt(a, as, y), rowAt(b, bs, y), w);
+      if (m >= kExact - mag) break;  // the sums could leave the exact range in this row
+      mag += m;
+      for (int k = 0; k < N; ++k) s[k] += rs[k];
+    }
+    for (int k = 0; k < N; ++k) acc[k] = static_cast<double>(s[k]);
+  }
+  if constexpr (N == 1 && P == 1 && std::is_same_v<T, Wyq32f>) {
+    double s0 = 0, s1 = 0;
+    for (; y < r.height; ++y) {
+      const T* ra = rowAt(a, as, y);
+      const T* rb = rowAt(b, bs, y);
+      size_t j = 0;
+      for (; j + 4 <= w; j += 4) {
+        s0 += prod(ra[j], rb[j]);
+        s1 += prod(ra[j + 1], rb[j + 1]);
+        s0 += prod(ra[j + 2], rb[j + 2]);
+        s1 += prod(ra[j + 3], rb[j + 3]);
+      }
+      if (w - j >= 2) {
+        s0 += prod(ra[j], rb[j]);
+        s1 += prod(ra[j + 1], rb[j + 1]);
+        j += 2;
+      }
+      if (j < w) s0 += prod(ra[j], rb[j]);
+    }
+    acc[0] = s0 + s1;
+  } else if constexpr (N == 1 && P == 1) {
+    for (; y < r.height; ++y) acc[0] = orderedRow(acc[0], rowAt(a, as, y), rowAt(b, bs, y), w);
+  } else {
+    for (; y < r.height; ++y) pixelsRow<P, N>(acc, rowAt(a, as, y), rowAt(b, bs, y), w);
+  }
+  for (int k = 0; k < N; ++k) dp[k] = acc[k];
+  return StatusOk;
+}
+
+// ---- column dot products ---------------------------------------------------------------------------------
+
+template <class T>
+inline StatusCode mulC(const T* s, T v, T* d, int32_t n) {
+  if constexpr (sizeof(T) == 4) return WYQ_FN(wyqsMulC_32f)(s, v, d, n);
+  else return WYQ_FN(wyqsMulC_64f)(s, v, d, n);
+}
+
+template <class T>
+StatusCode dotCol(const T* const* rows, const T* taps, int32_t n, T* d, int32_t width) {
+  if (!rows || !taps || !d) return ErrNullPointer;
+  if (width < 1 || n < 1) return ErrSize;
+  for (int32_t k = 0; k < n; ++k)
+    if (!rows[k]) return ErrNullPointer;
+  const size_t w = static_cast<size_t>(width);
+  int32_t k = 0;
+  if (n < 3) {
+    mulC(rows[0], taps[0], d, width);
+    k = 1;
+  } else {
+    const T *r0 = rows[0], *r1 = rows[1], *r2 = rows[2];
+    const T t0 = taps[0], t1 = taps[1], t2 = taps[2];
+    for (size_t x = 0; x < w; ++x) d[x] = (r0[x] * t0 + r1[x] * t1) + r2[x] * t2;
+    for (k = 3; k + 2 < n; k += 3) {
+      const T *q0 = rows[k], *q1 = rows[k + 1], *q2 = rows[k + 2];
+      const T u0 = taps[k], u1 = taps[k + 1], u2 = taps[k + 2];
+      for (size_t x = 0; x < w; ++x) d[x] = ((q0[x] * u0 + q1[x] * u1) + q2[x] * u2) + d[x];
+    }
+  }
+  for (; k < n; ++k) {
+    const T* q = rows[k];
+    const T u = taps[k];
+    for (size_t x = 0; x < w; ++x) d[x] = q[x] * u + d[x];
+  }
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace math
+}  // namespace image
+WYQ_NS_END
+
+namespace wyq_idot = ::wyq::WYQ_CODE::image::math;
+
+#define WYQ_DOTPROD(t, L, P, N)                                                                             \
+  extern "C" StatusCode WYQ_FN(wyqiDotProd_##t##64f_##L##R)(const Wyq##t* src1, int32_t src1Step,           \
+                                                            const Wyq##t* src2, int32_t src2Step,           \
+                                                            Size2D roiSize, Wyq64f dp[N]) {                 \
+    return wyq_idot::dotProd<Wyq##t, P, N>(src1, src1Step, src2, src2Step, roiSize, dp);                    \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(wyqiDotProd_##t##64f_##L##R);
+#define WYQ_DOTPROD_TYPE(t) \
+  WYQ_DOTPROD(t, C1, 1, 1)  \
+  WYQ_DOTPROD(t, C3, 3, 3)  \
+  WYQ_DOTPROD(t, C4, 4, 4)  \
+  WYQ_DOTPROD(t, AC4, 4, 3)
+
+WYQ_DOTPROD_TYPE(8u)
+WYQ_DOTPROD_TYPE(16u)
+WYQ_DOTPROD_TYPE(16s)
+WYQ_DOTPROD_TYPE(32u)
+WYQ_DOTPROD_TYPE(32s)
+WYQ_DOTPROD_TYPE(32f)
+
+extern "C" StatusCode WYQ_FN(wyqiDotProdCol_32f_L2)(const Wyq32f* const* srcList, const Wyq32f* taps, int32_t tapsLen,
+                                                    Wyq32f* dst, int32_t len) {
+  return wyq_idot::dotCol(srcList, taps, tapsLen, dst, len);
+}
+WYQ_CHECK_SIGNATURE(wyqiDotProdCol_32f_L2);
+extern "C" StatusCode WYQ_FN(wyqiDotProdCol_64f_L2)(const Wyq64f* const* srcList, const Wyq64f* taps, int32_t tapsLen,
+                                                    Wyq64f* dst, int32_t len) {
+  return wyq_idot::dotCol(srcList, taps, tapsLen, dst, len);
+}
+WYQ_CHECK_SIGNATURE(wyqiDotProdCol_64f_L2);

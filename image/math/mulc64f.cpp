@@ -1,0 +1,131 @@
+// Multiplication of 8u, 16u, 16s and 32f images by per-channel double constants (C1, C3, C4; in place or
+// not), with a rounding mode for the integer types.
+//
+// Each element: p = x * value[k] in double (x exact). 32f stores p rounded once to single precision.
+// Integers saturate p to the destination range and round the double itself by the mode: 0 toward zero,
+// 1 to nearest with ties to even, any other value to nearest with ties away from zero. Nothing passes
+// through single precision or the caller's rounding mode, so a product just below an integer or a half is
+// never moved onto it. A NaN product (a NaN constant) stores 0. Steps are used as passed, any value.
+#include "image/arith/arith.h"
+#include "image/image.h"
+#include "signal/elementwise.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace math {
+namespace {
+
+template <class T>
+struct Range {
+  static constexpr double lo = std::is_same_v<T, Wyq16s> ? -32768.0 : 0.0;
+  static constexpr double hi = std::is_same_v<T, Wyq8u> ? 255.0 : std::is_same_v<T, Wyq16u> ? 65535.0 : 32767.0;
+};
+
+// The product saturated to the destination range; a NaN (a NaN constant) becomes 0.
+template <class T>
+inline double saturated(double p) {
+  double v = p > Range<T>::hi ? Range<T>::hi : p;
+  v = v < Range<T>::lo ? Range<T>::lo : v;
+  return v == v ? v : 0.0;
+}
+
+// x truncated toward zero (|x| < 2^31).
+template <class X>
+inline X truncOf(X x) {
+  if constexpr (std::is_arithmetic_v<X>) return static_cast<double>(static_cast<int32_t>(x));
+  else return simd::toDoubleLow<X>(simd::truncToInt32Low(x));
+}
+
+// A saturated product (|v| <= 65535) rounded to an integer by the mode: t the truncation, v - t the exact
+// fraction, and a step of one to the fraction's side where the mode asks for it. Branch-free, so that the
+// rounding of data at random costs no mispredictions.
+template <int Mode>
+struct RoundBy {
+  template <class X>
+  X at(X v) const {
+    const X t = truncOf(v);
+    if constexpr (Mode == 0) {
+      return t;
+    } else {
+      const X one = lift<X>(1.0), half = lift<X>(0.5);
+      const X f = v - t, a = absOf(f);
+      X up;
+      if constexpr (Mode == 1) {
+        const X h = t * half;
+        const X odd = pick(h != truncOf(h), one, X{});
+        up = pick(a > half, one, pick(a == half, odd, X{}));
+      } else {
+        up = pick(a >= half, one, X{});
+      }
+      return t + up * withSignOf(one, f);
+    }
+  }
+};
+
+// Blocks of 48 elements (whole pixels of one, three and four channels, so element j of a block has channel
+// j mod N): the products, their rounding in double lanes, then the narrowing to T.
+constexpr size_t kBlock = 48;
+
+template <class T, int N, int Mode>
+inline void mulRow(const T* a, const double* c, T* d, size_t pixels) {
+  double cp[kBlock];
+  for (size_t j = 0; j < kBlock; ++j) cp[j] = c[j % N];
+  const size_t n = pixels * N;
+  for (size_t i = 0; i < n; i += kBlock) {
+    const size_t m = n - i < kBlock ? n - i : kBlock;
+    const T* ai = a + i;
+    T* di = d + i;
+    if constexpr (std::is_same_v<T, Wyq32f>) {
+      for (size_t j = 0; j < m; ++j) di[j] = static_cast<float>(static_cast<double>(ai[j]) * cp[j]);
+    } else {
+      double v[kBlock];
+      for (size_t j = 0; j < m; ++j) v[j] = saturated<T>(static_cast<double>(ai[j]) * cp[j]);
+      unaryRow(v, v, m, RoundBy<Mode>{});
+      for (size_t j = 0; j < m; ++j) di[j] = static_cast<T>(static_cast<int32_t>(v[j]));
+    }
+  }
+}
+
+template <class T, int N, int Mode>
+inline void mulImage(const T* a, int32_t as, const double* c, T* d, int32_t ds, Size2D r) {
+  arith::eachRow<true>(a, as, a, 0, d, ds, static_cast<uint64_t>(r.width) * N, r.height,
+                       [c](const T* ra, const T*, T* rd, int32_t n) {
+                         mulRow<T, N, Mode>(ra, c, rd, static_cast<size_t>(n) / N);
+                       });
+}
+
+template <class T, int N>
+StatusCode mulC64f(const T* a, int32_t as, const double* c, T* d, int32_t ds, Size2D r, int32_t mode) {
+  if (StatusCode st = checkRegion(a && d && c, r.width, r.height)) return st;
+  if (std::is_same_v<T, Wyq32f> || mode == 0) mulImage<T, N, 0>(a, as, c, d, ds, r);
+  else if (mode == 1) mulImage<T, N, 1>(a, as, c, d, ds, r);
+  else mulImage<T, N, 2>(a, as, c, d, ds, r);
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace math
+}  // namespace image
+WYQ_NS_END
+
+#define WYQ_MULC64F(t, L, N)                                                                                  \
+  extern "C" StatusCode WYQ_FN(wyqiMulC64f_##t##_##L##R)(const Wyq##t* src, int32_t srcStep,                  \
+                                                         const Wyq64f* value, Wyq##t* dst, int32_t dstStep,   \
+                                                         Size2D roiSize, AlgHint, RoundMode rndMode) {        \
+    return ::wyq::WYQ_CODE::image::math::mulC64f<Wyq##t, N>(src, srcStep, value, dst, dstStep, roiSize,       \
+                                                             rndMode);                                       \
+  }                                                                                                           \
+  WYQ_CHECK_SIGNATURE(wyqiMulC64f_##t##_##L##R);                                                              \
+  extern "C" StatusCode WYQ_FN(wyqiMulC64f_##t##_##L##IR)(Wyq##t * srcDst, int32_t srcDstStep,                \
+                                                          const Wyq64f* value, Size2D roiSize, AlgHint hint,  \
+                                                          RoundMode rndMode) {                                \
+    return WYQ_FN(wyqiMulC64f_##t##_##L##R)(srcDst, srcDstStep, value, srcDst, srcDstStep, roiSize, hint,     \
+                                            rndMode);                                                         \
+  }                                                                                                           \
+  WYQ_CHECK_SIGNATURE(wyqiMulC64f_##t##_##L##IR);
+#define WYQ_MULC64F_TYPE(t) WYQ_MULC64F(t, C1, 1) WYQ_MULC64F(t, C3, 3) WYQ_MULC64F(t, C4, 4)
+
+WYQ_MULC64F_TYPE(8u)
+WYQ_MULC64F_TYPE(16u)
+WYQ_MULC64F_TYPE(16s)
+WYQ_MULC64F_TYPE(32f)
