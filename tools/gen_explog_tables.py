@@ -382,6 +382,68 @@ def expm1_tables():
     return c, b
 
 
+# ---- cube roots -------------------------------------------------------------------------------------------
+
+def cbrt(f):
+    """f^(1/3) for a positive Fraction, accurate to 60 digits."""
+    return frac((Decimal(f.numerator) / Decimal(f.denominator)) ** (Decimal(1) / Decimal(3)))
+
+
+def cbrt_tables():
+    mids = [Fraction(64 + 2 * j + 1, 64) for j in range(32)]
+    recip = [dbl(-1 / c) for c in mids]
+    root = [[dbl(cbrt(c * 2 ** r)) for c in mids] for r in range(3)]
+    hl = []
+    for inv in (False, True):
+        blocks = []
+        for r in range(3):
+            row = []
+            for c in mids:
+                v = cbrt(c * 2 ** r)
+                if inv:
+                    v = 1 / v
+                hi = dbl(v)
+                row.append((hi, dbl(v - hi)))
+            blocks.append(row)
+        hl.append(blocks)
+    c = ("// Tables of the double cube-root and inverse cube-root kernels, over the midpoints\n"
+         "// c_j = 1 + (2j + 1)/64 of the 32 equal intervals of [1, 2), j = 0 .. 31.\n"
+         "// kCbrtRecip: -1/c_j rounded to double.\n"
+         "// kCbrtRoot: [r][j] the cube root of 2^r c_j rounded to double (r = 0, 1, 2).\n"
+         "// kCbrtHL, kInvCbrtHL: [r][j] {H, L}: H the cube root of 2^r c_j (of its reciprocal) rounded to\n"
+         "//   double, L the rest rounded to double.\n")
+    def hl_text(name, blocks):
+        out = ["static const double %s[3][32][2] = {" % name]
+        for row in blocks:
+            out.append("    {")
+            for h, l in row:
+                out.append("        {%s, %s}," % (dhex(h), dhex(l)))
+            out.append("    },")
+        out.append("};\n")
+        return "\n".join(out)
+    root_text = ["static const double kCbrtRoot[3][32] = {"]
+    for row in root:
+        root_text += ["    {", "    " + rows(row, 4, dhex).replace("\n", "\n    "), "    },"]
+    root_text.append("};\n")
+    b = ("static const double kCbrtRecip[32] = {\n" + rows(recip, 4, dhex) + "\n};\n\n" +
+         "\n".join(root_text) + "\n" + hl_text("kCbrtHL", hl[0]) + "\n" + hl_text("kInvCbrtHL", hl[1]))
+    return c, b
+
+
+# ---- hypotenuse -------------------------------------------------------------------------------------------
+
+def hypot_tables():
+    vals = []
+    for p in range(2):
+        for f in range(256):
+            v = Fraction(256 + f, 256) * 2 ** p
+            vals.append(round_multiple(frac(1 / (Decimal(v.numerator) / Decimal(v.denominator)).sqrt()),
+                                       Fraction(1, 2048)))
+    return ("// Seeds of the hypotenuse kernels' per-element square root: entry 256 p + f is\n"
+            "// 1/sqrt(2^p (1 + f/256)) rounded to the nearest multiple of 2^-11 (p = 0, 1; f = 0 .. 255).\n",
+            "static const double kHypotSeed[512] = {\n" + rows(vals, 4, dhex) + "\n};\n")
+
+
 def main():
     root = sys.argv[1]
     c, b = inv_sqrt_tables()
@@ -394,6 +456,10 @@ def main():
     header(os.path.join(root, "vecmath/log/log1p_tables.h"), "WYQ_VECMATH_LOG_LOG1P_TABLES_H", c, b)
     c, b = exp_tables()
     header(os.path.join(root, "vecmath/exp/exp_tables.h"), "WYQ_VECMATH_EXP_EXP_TABLES_H", c, b)
+    c, b = cbrt_tables()
+    header(os.path.join(root, "vecmath/pow/cbrt_tables.h"), "WYQ_VECMATH_POW_CBRT_TABLES_H", c, b)
+    c, b = hypot_tables()
+    header(os.path.join(root, "vecmath/pow/hypot_tables.h"), "WYQ_VECMATH_POW_HYPOT_TABLES_H", c, b)
     c, b = expm1_tables()
     header(os.path.join(root, "vecmath/exp/expm1_tables.h"), "WYQ_VECMATH_EXP_EXPM1_TABLES_H", c, b)
 
