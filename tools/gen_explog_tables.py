@@ -425,8 +425,27 @@ def cbrt_tables():
     for row in root:
         root_text += ["    {", "    " + rows(row, 4, dhex).replace("\n", "\n    "), "    },"]
     root_text.append("};\n")
+    # Two-thirds powers: (2^r c_j)^(2/3) as {hi, lo} in both precisions, the reciprocals of the grid.
+    p23d, p23f = [], []
+    for r in range(3):
+        for cj in mids:
+            v = cbrt(cj * cj * 4 ** r)
+            hd, hf = dbl(v), flt(v)
+            p23d.append((hd, dbl(v - hd)))
+            p23f.append((hf, flt(v - hf)))
+    recip_f = [flt(-1 / cj) for cj in mids]
+    inv_d = [dbl(1 / cj) for cj in mids]
+    inv_f = [trunc_bits(1 / cj, 24) for cj in mids]
+    c += ("// kPow2o3D, kPow2o3F: [32 r + j] {hi, lo}: (2^r c_j)^(2/3) rounded to double (float), and the rest\n"
+          "//   rounded to double (float), r = 0, 1, 2.\n"
+          "// kThirdsRecipF: -1/c_j rounded to float.  kThirdsInvD: 1/c_j rounded to double.  kThirdsInvF: 1/c_j\n"
+          "//   cut toward zero to a float.\n")
     b = ("static const double kCbrtRecip[32] = {\n" + rows(recip, 4, dhex) + "\n};\n\n" +
-         "\n".join(root_text) + "\n" + hl_text("kCbrtHL", hl[0]) + "\n" + hl_text("kInvCbrtHL", hl[1]))
+         "\n".join(root_text) + "\n" + hl_text("kCbrtHL", hl[0]) + "\n" + hl_text("kInvCbrtHL", hl[1]) + "\n" +
+         table_text("kPow2o3D", p23d, "double", dhex, 2) + "\n" + table_text("kPow2o3F", p23f, "float", fhex, 2) +
+         "\nstatic const float kThirdsRecipF[32] = {\n" + rows(recip_f, 4, fhex) + "\n};\n" +
+         "\nstatic const double kThirdsInvD[32] = {\n" + rows(inv_d, 4, dhex) + "\n};\n" +
+         "\nstatic const float kThirdsInvF[32] = {\n" + rows(inv_f, 4, fhex) + "\n};\n")
     return c, b
 
 

@@ -17,6 +17,8 @@
 
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "simd/simd.h"
 #include "vecmath/harness.h"
 #include "vecmath/pow/cbrt_tables.h"
@@ -54,10 +56,12 @@ WYQ_SIMD_INLINE V factorOf(U h) {
   return select(d == 0u, splat<V>(kCbrt4F), select(d == 0x10u, splat<V>(1.0f), splat<V>(kCbrt2F)));
 }
 
-// Horner from the highest coefficient: ((c[0] x + c[1]) x + ...) + c[N-1].
+// Horner from the highest coefficient: ((c[0] x + c[1]) x + ...) + c[N-1], on vectors or scalars.
 template <class V, class T, int N>
 WYQ_SIMD_INLINE V horner(V x, const T (&c)[N]) {
-  V p = splat<V>(c[0]);
+  V p;
+  if constexpr (std::is_arithmetic_v<V>) p = c[0];
+  else p = splat<V>(c[0]);
   for (int k = 1; k < N; ++k) p = p * x + c[k];
   return p;
 }

@@ -22,6 +22,8 @@ TEST(VmCbrtReports, PolesInIndexOrder) {
   const SinkUnary<float> inv32[] = {own_wyqs_sInvCbrt_R2LAynn, own_wyqs_sInvCbrt_R2HAynn, own_wyqs_sInvCbrt_R2EPnnn};
   const SinkUnary<float> cbrt32[] = {own_wyqs_sCbrt_R2LAynn, own_wyqs_sCbrt_R2HAynn, own_wyqs_sCbrt_R2EPnnn};
   const SinkUnary<double> cbrt64[] = {own_wyqs_dCbrt_R2LAynn, own_wyqs_dCbrt_R2HAynn};
+  const SinkUnary<float> p23_32[] = {own_wyqs_sPow2o3_R2LAynn, own_wyqs_sPow2o3_R2HAynn, own_wyqs_sPow2o3_R2EPnnn};
+  const SinkUnary<double> p23_64[] = {own_wyqs_dPow2o3_R2LAynn, own_wyqs_dPow2o3_R2HAynn, own_wyqs_dPow2o3_R2EPnnn};
   for (int len : {2, 8, 9, 37}) {
     const int i = len > 2 ? 3 : 0, j = len - 1;  // one in a block (or the first), one last
     for (auto k : inv32) {
@@ -31,6 +33,10 @@ TEST(VmCbrtReports, PolesInIndexOrder) {
     checkReports<double>(own_wyqs_dInvCbrt_R2HAynn, "InvCbrt 64f", with(len, i, -0.0, j, 0.0), {{i, 18}, {j, 18}});
     for (auto k : cbrt32) checkReports<float>(k, "Cbrt 32f", with(len, i, 0.0f, j, 1e-40f), {});
     for (auto k : cbrt64) checkReports<double>(k, "Cbrt 64f", with(len, i, -0.0, j, 1e-310), {});
+    for (auto k : p23_32)
+      checkReports<float>(k, "Pow2o3 32f", with(len, i, -0.0f, j, -1e-40f), {});
+    for (auto k : p23_64)
+      checkReports<double>(k, "Pow2o3 64f", with(len, i, -std::numeric_limits<double>::infinity(), j, 1e-310), {});
   }
 }
 
@@ -47,6 +53,21 @@ TEST(VmCbrtTables, AgainstTheirRules) {
       EXPECT_LE(fabsq(q(kCbrtHL[r][j][0]) + q(kCbrtHL[r][j][1]) - root), root * q(1e-30)) << r << " " << j;
       EXPECT_EQ(kInvCbrtHL[r][j][0], static_cast<double>(1 / root)) << r << " " << j;
       EXPECT_LE(fabsq(q(kInvCbrtHL[r][j][0]) + q(kInvCbrtHL[r][j][1]) - 1 / root), q(1e-30) / root) << r << " " << j;
+    }
+  }
+  for (int j = 0; j < 32; ++j) {
+    const __float128 c = 1 + q(2 * j + 1) / 64;
+    EXPECT_EQ(kThirdsRecipF[j], static_cast<float>(-1 / c)) << j;
+    EXPECT_EQ(kThirdsInvD[j], static_cast<double>(1 / c)) << j;
+    EXPECT_LE(q(kThirdsInvF[j]), 1 / c);
+    EXPECT_GT(q(std::nextafter(kThirdsInvF[j], 2.0f)), 1 / c) << j;
+    for (int r = 0; r < 3; ++r) {
+      const __float128 v = cbrtq(c * c * (1 << (2 * r)));
+      const int k = 32 * r + j;
+      EXPECT_EQ(kPow2o3D[k][0], static_cast<double>(v)) << k;
+      EXPECT_LE(fabsq(q(kPow2o3D[k][0]) + q(kPow2o3D[k][1]) - v), v * q(1e-31)) << k;
+      EXPECT_EQ(kPow2o3F[k][0], static_cast<float>(v)) << k;
+      EXPECT_LE(fabsq(q(kPow2o3F[k][0]) + q(kPow2o3F[k][1]) - v), v * q(1e-14)) << k;
     }
   }
   // The documented rows.
