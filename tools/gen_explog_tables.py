@@ -436,6 +436,14 @@ def cbrt_tables():
     recip_f = [flt(-1 / cj) for cj in mids]
     inv_d = [dbl(1 / cj) for cj in mids]
     inv_f = [trunc_bits(1 / cj, 24) for cj in mids]
+    p32f = []
+    for r in range(2):
+        for cj in mids:
+            v = (cj * 2 ** r) * frac((Decimal((cj * 2 ** r).numerator) / Decimal((cj * 2 ** r).denominator)).sqrt())
+            hf = flt(v)
+            p32f.append((hf, flt(v - hf)))
+    c += ("// kPow3o2F: [32 p + j] {hi, lo}: (2^p c_j)^(3/2) rounded to float, and the rest rounded to float,\n"
+          "//   p = 0, 1.\n")
     c += ("// kPow2o3D, kPow2o3F: [32 r + j] {hi, lo}: (2^r c_j)^(2/3) rounded to double (float), and the rest\n"
           "//   rounded to double (float), r = 0, 1, 2.\n"
           "// kThirdsRecipF: -1/c_j rounded to float.  kThirdsInvD: 1/c_j rounded to double.  kThirdsInvF: 1/c_j\n"
@@ -443,6 +451,7 @@ def cbrt_tables():
     b = ("static const double kCbrtRecip[32] = {\n" + rows(recip, 4, dhex) + "\n};\n\n" +
          "\n".join(root_text) + "\n" + hl_text("kCbrtHL", hl[0]) + "\n" + hl_text("kInvCbrtHL", hl[1]) + "\n" +
          table_text("kPow2o3D", p23d, "double", dhex, 2) + "\n" + table_text("kPow2o3F", p23f, "float", fhex, 2) +
+         "\n" + table_text("kPow3o2F", p32f, "float", fhex, 2) +
          "\nstatic const float kThirdsRecipF[32] = {\n" + rows(recip_f, 4, fhex) + "\n};\n" +
          "\nstatic const double kThirdsInvD[32] = {\n" + rows(inv_d, 4, dhex) + "\n};\n" +
          "\nstatic const float kThirdsInvF[32] = {\n" + rows(inv_f, 4, fhex) + "\n};\n")

@@ -232,6 +232,12 @@ StatusCode wyqsPow2o3_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsPow2o3_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsPow2o3_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst[i] = src[i]^(3/2): +-0 gives +0, +inf +inf, a NaN is written back unchanged; a negative element or
+ * -inf gives the default NaN and WarnDomain; overflow (+inf) and underflow are silent. */
+StatusCode wyqsPow3o2_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow3o2_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow3o2_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+
 /* dst[i] = sqrt(src1[i]^2 + src2[i]^2) without overflow or underflow of the squares: an infinite operand
  * gives +inf (also beside a NaN), two zeros +0, a result beyond the range +inf; never a warning. dst may be a
  * source. */

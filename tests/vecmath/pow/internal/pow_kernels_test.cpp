@@ -1,6 +1,6 @@
-// The kernels of the cube-root family: the inverse cube root's poles reported once each, in index order,
-// from blocks and tails, after the result is stored; the cube roots never report; the committed tables
-// against their rules.
+// The kernels of the cube roots and fixed powers: the poles of the inverse cube root and the domain errors of
+// the three-halves power reported once each, in index order, from blocks and tails, after the result is
+// stored; the cube roots and two-thirds powers never report; the committed tables against their rules.
 #include <gtest/gtest.h>
 #include <quadmath.h>
 
@@ -23,6 +23,7 @@ TEST(VmCbrtReports, PolesInIndexOrder) {
   const SinkUnary<float> cbrt32[] = {own_wyqs_sCbrt_R2LAynn, own_wyqs_sCbrt_R2HAynn, own_wyqs_sCbrt_R2EPnnn};
   const SinkUnary<double> cbrt64[] = {own_wyqs_dCbrt_R2LAynn, own_wyqs_dCbrt_R2HAynn};
   const SinkUnary<float> p23_32[] = {own_wyqs_sPow2o3_R2LAynn, own_wyqs_sPow2o3_R2HAynn, own_wyqs_sPow2o3_R2EPnnn};
+  const SinkUnary<float> p32_32[] = {own_wyqs_sPow3o2_R4LAynn, own_wyqs_sPow3o2_R4HAynn, own_wyqs_sPow3o2_R4EPnnn};
   const SinkUnary<double> p23_64[] = {own_wyqs_dPow2o3_R2LAynn, own_wyqs_dPow2o3_R2HAynn, own_wyqs_dPow2o3_R2EPnnn};
   for (int len : {2, 8, 9, 37}) {
     const int i = len > 2 ? 3 : 0, j = len - 1;  // one in a block (or the first), one last
@@ -35,6 +36,11 @@ TEST(VmCbrtReports, PolesInIndexOrder) {
     for (auto k : cbrt64) checkReports<double>(k, "Cbrt 64f", with(len, i, -0.0, j, 1e-310), {});
     for (auto k : p23_32)
       checkReports<float>(k, "Pow2o3 32f", with(len, i, -0.0f, j, -1e-40f), {});
+    for (auto k : p32_32) {
+      checkReports<float>(k, "Pow3o2 32f", with(len, i, -1.0f, j, -std::numeric_limits<float>::infinity()),
+                          {{i, 19}, {j, 19}});
+      checkReports<float>(k, "Pow3o2 32f", with(len, i, -0.0f, j, 1e30f), {});
+    }
     for (auto k : p23_64)
       checkReports<double>(k, "Pow2o3 64f", with(len, i, -std::numeric_limits<double>::infinity(), j, 1e-310), {});
   }
@@ -69,8 +75,16 @@ TEST(VmCbrtTables, AgainstTheirRules) {
       EXPECT_EQ(kPow2o3F[k][0], static_cast<float>(v)) << k;
       EXPECT_LE(fabsq(q(kPow2o3F[k][0]) + q(kPow2o3F[k][1]) - v), v * q(1e-14)) << k;
     }
+    for (int p = 0; p < 2; ++p) {
+      const __float128 v = c * (1 << p) * sqrtq(c * (1 << p));
+      EXPECT_EQ(kPow3o2F[32 * p + j][0], static_cast<float>(v)) << p << " " << j;
+      EXPECT_EQ(kPow3o2F[32 * p + j][1], static_cast<float>(v - kPow3o2F[32 * p + j][0])) << p << " " << j;
+    }
   }
   // The documented rows.
+  EXPECT_EQ(kThirdsRecipF[1], -0.95522386f);
+  EXPECT_EQ(kPow3o2F[0][0], 1.0235288f);
+  EXPECT_EQ(kPow3o2F[63][1], -2.3771734e-07f);
   EXPECT_EQ(kCbrtRecip[0], -0.9846153846153847);
   EXPECT_EQ(kCbrtRecip[31], -0.5039370078740157);
   EXPECT_EQ(kCbrtHL[0][0][0], 1.0051814396472645);
