@@ -81,10 +81,7 @@ struct CbrtSingle {
     return normalLanes(x);
   }
   static int32_t scalar(const float* p, float* r) {
-    const float x = ld<float>(p);
-    const uint32_t a = bitsOf(x) & 0x7FFFFFFFu;
-    *r = a >= 0x00800000u && a <= 0x7F7FFFFFu ? viaLane(x, [](auto v) { return fast(v); })
-                                               : viaLane(x, [](auto v) { return special(v); });
+    *r = oneElement<CbrtSingle>(ld<float>(p));
     return 0;
   }
 };

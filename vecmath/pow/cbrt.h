@@ -87,6 +87,15 @@ WYQ_SIMD_INLINE auto normalLanes(V x) {
   return (a >= 0x00800000) & (a <= 0x7F7FFFFF);
 }
 
+// One float element through the formula its block would give it: K::fast for a normal number, K::special
+// for the others; the same operations per lane as a block, so the result does not depend on the path.
+template <class K>
+inline float oneElement(float x) {
+  const uint32_t a = bitsOf(x) & 0x7FFFFFFFu;
+  if (a >= 0x00800000u && a <= 0x7F7FFFFFu) return viaLane(x, [](auto v) { return K::fast(v); });
+  return viaLane(x, [](auto v) { return K::special(v); });
+}
+
 // The degree-7 double polynomial of cbrt(m) on [1, 2) (the accurate float cube roots).
 constexpr double kCbrtPoly[8] = {
     0.0015908186224513525,  // 0x3F5A10607D4457D4

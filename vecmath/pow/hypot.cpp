@@ -171,10 +171,9 @@ struct HypotSingleHA {
     const V S = H + L;
     return ~((S >= splat<V>(floatOf(0x1E300000u))) & (S <= splat<V>(floatOf(0x60A00000u))));
   }
+  // The double routine on the widened operands (a NaN keeps its payload through the widening).
   static int32_t rare(const float* x, const float* y, float* slot) {
-    const float a = ld<float>(x), b = ld<float>(y);
-    float r;
-    *slot = nonFinite(a, b, &r) ? r : static_cast<float>(hypotRare(a, b));
+    *slot = static_cast<float>(hypotRare(ld<float>(x), ld<float>(y)));
     return 0;
   }
 };

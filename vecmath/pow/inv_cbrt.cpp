@@ -98,13 +98,8 @@ struct InvCbrtSingle {
   }
   static int32_t scalar(const float* p, float* r) {
     const float x = ld<float>(p);
-    const uint32_t a = bitsOf(x) & 0x7FFFFFFFu;
-    if (a >= 0x00800000u && a <= 0x7F7FFFFFu) {
-      *r = viaLane(x, [](auto v) { return fast(v); });
-      return 0;
-    }
-    *r = viaLane(x, [](auto v) { return special(v); });
-    return a == 0 ? WarnSingularity : 0;
+    *r = oneElement<InvCbrtSingle>(x);
+    return (bitsOf(x) & 0x7FFFFFFFu) == 0 ? WarnSingularity : 0;
   }
 };
 
