@@ -282,12 +282,13 @@ struct HypotDoubleHA {
   template <class V>
   static V sum(V x, V y, V& H, V& L) {
     using Q = typename Lanes<V>::U;
-    using I = Vec<int32_t, sizeof(V)>;
+    using W = Vec<uint32_t, sizeof(V)>;
     const V a = absBits(x), b = absBits(y);
     const V big = maxOf(a, b), small = minOf(b, a);
     const V bh = as<V>(as<Q>(big) & 0xFFFFC00000000000u);
-    // The high words' difference above 0x00600000 (the low words' lanes of the 32-bit view are not used).
-    const V far = as<V>(I{} + 0x00600000 - (as<I>(big) - as<I>(small)));
+    // The high words' difference above 0x00600000: the sign of 0x00600000 minus it, in the high words of
+    // the 32-bit view (the low words' lanes are not used; unsigned, so that they wrap freely).
+    const V far = as<V>(W{} + 0x00600000u - (as<W>(big) - as<W>(small)));
     const V sh = select(negativeMask(far), V{}, as<V>(as<Q>(small) & 0xFFFFC00000000000u));
     H = bh * bh + sh * sh;
     L = ((big - bh) * (big + bh) + small * (small - sh)) + sh * (small - sh);
