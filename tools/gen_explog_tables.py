@@ -382,6 +382,96 @@ def expm1_tables():
     return c, b
 
 
+# ---- cube roots -------------------------------------------------------------------------------------------
+
+def cbrt(f):
+    """f^(1/3) for a positive Fraction, accurate to 60 digits."""
+    return frac((Decimal(f.numerator) / Decimal(f.denominator)) ** (Decimal(1) / Decimal(3)))
+
+
+def cbrt_tables():
+    mids = [Fraction(64 + 2 * j + 1, 64) for j in range(32)]
+    recip = [dbl(-1 / c) for c in mids]
+    root = [[dbl(cbrt(c * 2 ** r)) for c in mids] for r in range(3)]
+    hl = []
+    for inv in (False, True):
+        blocks = []
+        for r in range(3):
+            row = []
+            for c in mids:
+                v = cbrt(c * 2 ** r)
+                if inv:
+                    v = 1 / v
+                hi = dbl(v)
+                row.append((hi, dbl(v - hi)))
+            blocks.append(row)
+        hl.append(blocks)
+    c = ("// Tables of the double cube-root and inverse cube-root kernels, over the midpoints\n"
+         "// c_j = 1 + (2j + 1)/64 of the 32 equal intervals of [1, 2), j = 0 .. 31.\n"
+         "// kCbrtRecip: -1/c_j rounded to double.\n"
+         "// kCbrtRoot: [r][j] the cube root of 2^r c_j rounded to double (r = 0, 1, 2).\n"
+         "// kCbrtHL, kInvCbrtHL: [r][j] {H, L}: H the cube root of 2^r c_j (of its reciprocal) rounded to\n"
+         "//   double, L the rest rounded to double.\n")
+    def hl_text(name, blocks):
+        out = ["static const double %s[3][32][2] = {" % name]
+        for row in blocks:
+            out.append("    {")
+            for h, l in row:
+                out.append("        {%s, %s}," % (dhex(h), dhex(l)))
+            out.append("    },")
+        out.append("};\n")
+        return "\n".join(out)
+    root_text = ["static const double kCbrtRoot[3][32] = {"]
+    for row in root:
+        root_text += ["    {", "    " + rows(row, 4, dhex).replace("\n", "\n    "), "    },"]
+    root_text.append("};\n")
+    # Two-thirds powers: (2^r c_j)^(2/3) as {hi, lo} in both precisions, the reciprocals of the grid.
+    p23d, p23f = [], []
+    for r in range(3):
+        for cj in mids:
+            v = cbrt(cj * cj * 4 ** r)
+            hd, hf = dbl(v), flt(v)
+            p23d.append((hd, dbl(v - hd)))
+            p23f.append((hf, flt(v - hf)))
+    recip_f = [flt(-1 / cj) for cj in mids]
+    inv_d = [dbl(1 / cj) for cj in mids]
+    inv_f = [trunc_bits(1 / cj, 24) for cj in mids]
+    p32f = []
+    for r in range(2):
+        for cj in mids:
+            v = (cj * 2 ** r) * frac((Decimal((cj * 2 ** r).numerator) / Decimal((cj * 2 ** r).denominator)).sqrt())
+            hf = flt(v)
+            p32f.append((hf, flt(v - hf)))
+    c += ("// kPow3o2F: [32 p + j] {hi, lo}: (2^p c_j)^(3/2) rounded to float, and the rest rounded to float,\n"
+          "//   p = 0, 1.\n")
+    c += ("// kPow2o3D, kPow2o3F: [32 r + j] {hi, lo}: (2^r c_j)^(2/3) rounded to double (float), and the rest\n"
+          "//   rounded to double (float), r = 0, 1, 2.\n"
+          "// kThirdsRecipF: -1/c_j rounded to float.  kThirdsInvD: 1/c_j rounded to double.  kThirdsInvF: 1/c_j\n"
+          "//   cut toward zero to a float.\n")
+    b = ("static const double kCbrtRecip[32] = {\n" + rows(recip, 4, dhex) + "\n};\n\n" +
+         "\n".join(root_text) + "\n" + hl_text("kCbrtHL", hl[0]) + "\n" + hl_text("kInvCbrtHL", hl[1]) + "\n" +
+         table_text("kPow2o3D", p23d, "double", dhex, 2) + "\n" + table_text("kPow2o3F", p23f, "float", fhex, 2) +
+         "\n" + table_text("kPow3o2F", p32f, "float", fhex, 2) +
+         "\nstatic const float kThirdsRecipF[32] = {\n" + rows(recip_f, 4, fhex) + "\n};\n" +
+         "\nstatic const double kThirdsInvD[32] = {\n" + rows(inv_d, 4, dhex) + "\n};\n" +
+         "\nstatic const float kThirdsInvF[32] = {\n" + rows(inv_f, 4, fhex) + "\n};\n")
+    return c, b
+
+
+# ---- hypotenuse -------------------------------------------------------------------------------------------
+
+def hypot_tables():
+    vals = []
+    for p in range(2):
+        for f in range(256):
+            v = Fraction(256 + f, 256) * 2 ** p
+            vals.append(round_multiple(frac(1 / (Decimal(v.numerator) / Decimal(v.denominator)).sqrt()),
+                                       Fraction(1, 2048)))
+    return ("// Seeds of the hypotenuse kernels' per-element square root: entry 256 p + f is\n"
+            "// 1/sqrt(2^p (1 + f/256)) rounded to the nearest multiple of 2^-11 (p = 0, 1; f = 0 .. 255).\n",
+            "static const double kHypotSeed[512] = {\n" + rows(vals, 4, dhex) + "\n};\n")
+
+
 def main():
     root = sys.argv[1]
     c, b = inv_sqrt_tables()
@@ -394,6 +484,10 @@ def main():
     header(os.path.join(root, "vecmath/log/log1p_tables.h"), "WYQ_VECMATH_LOG_LOG1P_TABLES_H", c, b)
     c, b = exp_tables()
     header(os.path.join(root, "vecmath/exp/exp_tables.h"), "WYQ_VECMATH_EXP_EXP_TABLES_H", c, b)
+    c, b = cbrt_tables()
+    header(os.path.join(root, "vecmath/pow/cbrt_tables.h"), "WYQ_VECMATH_POW_CBRT_TABLES_H", c, b)
+    c, b = hypot_tables()
+    header(os.path.join(root, "vecmath/pow/hypot_tables.h"), "WYQ_VECMATH_POW_HYPOT_TABLES_H", c, b)
     c, b = expm1_tables()
     header(os.path.join(root, "vecmath/exp/expm1_tables.h"), "WYQ_VECMATH_EXP_EXPM1_TABLES_H", c, b)
 

@@ -463,6 +463,43 @@ struct BlockKernel {
   static int32_t scalar(const T* a, T* r) { return F::scalar(a, r); }
 };
 
+// ---- two-source kernels --------------------------------------------------------------------------------
+
+// A two-source masked-loop kernel (runMasked) from a formula F, as LaneKernel with a second input:
+//   template <class V> static V fast(V x, V y);  template <class V> static Mask special(V x, V y, V r);
+//   static int32_t rare(const T* x, const T* y, T* slot);
+template <class F>
+struct BinaryLaneKernel {
+  using T = typename F::T;
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  static constexpr int kN = simd::Lanes<V>::kN;
+  static constexpr int kBlock = F::kBlock < kN ? kN : F::kBlock;
+  static constexpr int kInputs = 2;
+  static constexpr bool kAlignedHead = F::kAlignedHead;
+  static constexpr T kFiller = F::kFiller;
+  static uint32_t computeMasked(const T* a, const T* b, T* out) {
+    uint32_t m = 0;
+    for (int g = 0; g < kBlock / kN; ++g) {
+      const V x = simd::load<V>(a + g * kN), y = simd::load<V>(b + g * kN);
+      const V r = F::fast(x, y);
+      simd::store(out + g * kN, r);
+      m |= simd::signBits(F::special(x, y, r)) << (g * kN);
+    }
+    return m;
+  }
+  static int32_t rare(const T* a, const T* b, T* slot) { return F::rare(a, b, slot); }
+};
+
+// A whole two-source entry over a masked kernel K in the standard environment; the sink sees both sources.
+template <class K>
+inline StatusCode runMaskedBinary(const ErrorSink& sink, const char* name, const typename LaneTypes<K>::In* a,
+                                  const typename LaneTypes<K>::In* b, typename LaneTypes<K>::Out* d, int32_t len) {
+  if (const StatusCode e = checkArgs(len, a, b, d)) return e;
+  VmFrame<EnvStandard> frame(sink, name, a, b, d, d);
+  runMasked<K>(frame, a, b, d, len);
+  return frame.status();
+}
+
 }  // namespace vm
 WYQ_NS_END
 

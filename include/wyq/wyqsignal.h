@@ -1383,6 +1383,12 @@ StatusCode wyqsLn_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsLn_32f_I(Wyq32f* srcDst, int32_t len);
 StatusCode wyqsLn_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsLn_64f_I(Wyq64f* srcDst, int32_t len);
+/* The real cube root: the checks (null pointers ErrNullPointer, then len < 1 ErrSize), then the vector-math
+ * cube root at accuracy A21 and its status. The 32s16s form converts to float (rounded to 24 bits above
+ * 2^24), takes the root and stores it scaled by 2^-scaleFactor, rounded to nearest even and saturated to
+ * -32768..32767; it returns StatusOk. */
+StatusCode wyqsCubrt_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCubrt_32s16s_Sfs(const Wyq32s* src, Wyq16s* dst, int32_t len, int scaleFactor);
 /* e^x * 2^-scaleFactor rounded half up and saturated to 0..max. */
 StatusCode wyqsExp_16s_Sfs(const Wyq16s* src, Wyq16s* dst, int32_t len, int32_t scaleFactor);
 StatusCode wyqsExp_16s_ISfs(Wyq16s* srcDst, int32_t len, int32_t scaleFactor);

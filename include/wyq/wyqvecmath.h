@@ -204,6 +204,50 @@ StatusCode wyqsArg_64fc_A26(const Wyq64fc* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsArg_64fc_A50(const Wyq64fc* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsArg_64fc_A53(const Wyq64fc* src, Wyq64f* dst, int32_t len);
 
+/* --- cube roots --- */
+/* dst[i] = cbrt(src[i]), real and of the sign of src[i]: +-0, +-inf and NaNs (made quiet) give themselves;
+ * never a warning. */
+StatusCode wyqsCbrt_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCbrt_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCbrt_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCbrt_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCbrt_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCbrt_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = 1/cbrt(src[i]), of the sign of src[i]. +-0 gives +-inf and WarnSingularity, +-inf gives +-0,
+ * a NaN comes out quiet. */
+StatusCode wyqsInvCbrt_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsInvCbrt_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsInvCbrt_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsInvCbrt_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsInvCbrt_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsInvCbrt_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = |src[i]|^(2/3), the square of the real cube root: +-0 gives +0, +-inf +inf, a NaN comes out
+ * quiet; nothing overflows or underflows and nothing is reported. */
+StatusCode wyqsPow2o3_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow2o3_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow2o3_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow2o3_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsPow2o3_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsPow2o3_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = src[i]^(3/2): +-0 gives +0, +inf +inf, a NaN is written back unchanged; a negative element or
+ * -inf gives the default NaN and WarnDomain; overflow (+inf) and underflow are silent. */
+StatusCode wyqsPow3o2_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow3o2_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow3o2_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+
+/* dst[i] = sqrt(src1[i]^2 + src2[i]^2) without overflow or underflow of the squares: an infinite operand
+ * gives +inf (also beside a NaN), two zeros +0, a result beyond the range +inf; never a warning. dst may be a
+ * source. */
+StatusCode wyqsHypot_32f_A11(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsHypot_32f_A21(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsHypot_32f_A24(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsHypot_64f_A26(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsHypot_64f_A50(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsHypot_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+
 #ifdef __cplusplus
 }
 #endif

@@ -11,6 +11,11 @@ extern "C" StatusCode WYQ_FN(wyqsExp_32f_A21)(const Wyq32f* src, Wyq32f* dst, in
 extern "C" StatusCode WYQ_FN(wyqsExp_64f_A50)(const Wyq64f* src, Wyq64f* dst, int32_t len);
 extern "C" StatusCode WYQ_FN(wyqsLn_32f_A21)(const Wyq32f* src, Wyq32f* dst, int32_t len);
 extern "C" StatusCode WYQ_FN(wyqsLn_64f_A50)(const Wyq64f* src, Wyq64f* dst, int32_t len);
+extern "C" StatusCode WYQ_FN(wyqsCbrt_32f_A21)(const Wyq32f* src, Wyq32f* dst, int32_t len);
+// The signal conversions the integer cube root goes through.
+extern "C" StatusCode WYQ_FN(wyqsConvert_32s32f)(const Wyq32s* src, Wyq32f* dst, int len);
+extern "C" StatusCode WYQ_FN(wyqsConvert_32f16s_Sfs)(const Wyq32f* src, Wyq16s* dst, int len, RoundMode rndMode,
+                                                    int scaleFactor);
 
 // The modulus of 64fc data is the vector-math LA modulus, checks, environment and results included.
 extern "C" StatusCode WYQ_FN(wyqsMagnitude_64fc)(const Wyq64fc* src, Wyq64f* dst, int32_t len) {
@@ -60,3 +65,27 @@ WYQ_SIGNAL_EXP_LN(Exp_32f, Wyq32f, expOf, wyqsExp_32f_A21)
 WYQ_SIGNAL_EXP_LN(Exp_64f, Wyq64f, expOf, wyqsExp_64f_A50)
 WYQ_SIGNAL_EXP_LN(Ln_32f, Wyq32f, lnOf, wyqsLn_32f_A21)
 WYQ_SIGNAL_EXP_LN(Ln_64f, Wyq64f, lnOf, wyqsLn_64f_A50)
+
+// The cube root of floats: the signal checks, then the vector-math LA cube root and its status.
+extern "C" StatusCode WYQ_FN(wyqsCubrt_32f)(const Wyq32f* src, Wyq32f* dst, int32_t len) {
+  return expOf(src, dst, len, &WYQ_FN(wyqsCbrt_32f_A21));
+}
+WYQ_CHECK_SIGNATURE(wyqsCubrt_32f);
+
+// The cube root of 32-bit integers to 16-bit ones: blocks of 256 converted to float (rounded to 24 bits
+// above 2^24), their roots taken in place, then scaled by 2^-scaleFactor, rounded to nearest even and
+// saturated. The statuses of the steps are not looked at: every element of every block is written.
+extern "C" StatusCode WYQ_FN(wyqsCubrt_32s16s_Sfs)(const Wyq32s* src, Wyq16s* dst, int32_t len, int scaleFactor) {
+  if (!src || !dst) return ErrNullPointer;
+  if (len < 1) return ErrSize;
+  constexpr int32_t kBlock = 256;
+  Wyq32f buf[kBlock];
+  for (int32_t at = 0; at < len; at += kBlock) {
+    const int32_t n = len - at < kBlock ? len - at : kBlock;
+    WYQ_FN(wyqsConvert_32s32f)(src + at, buf, n);
+    WYQ_FN(wyqsCbrt_32f_A21)(buf, buf, n);
+    WYQ_FN(wyqsConvert_32f16s_Sfs)(buf, dst + at, n, RoundNear, scaleFactor);
+  }
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqsCubrt_32s16s_Sfs);
