@@ -180,6 +180,36 @@ int32_t ownsNodeGroupingClose(const Wyq8u* p, int32_t rem, Context* c, int32_t k
 
 namespace {
 
+// The capture records of the capturing groups inside a look-around or once-only body (consecutive
+// numbers), kept while the rest of the pattern runs after the body matched: when that fails they are put
+// back, so a group whose text was not part of the match is not reported. Bodies with more capturing
+// groups than kept here leave theirs as the body set them.
+struct BodyCaptures {
+  static constexpr int32_t kKept = 4;
+  int32_t first = 0, count = 0;
+  CaptureRecord saved[kKept];
+
+  BodyCaptures(const Context* c, int32_t open) {
+    const int32_t close = open + c->nodes[open].b + 1;
+    int32_t lo = INT32_MAX, hi = -1;
+    for (int32_t k = open + 1; k < close; ++k)
+      if (c->nodes[k].kind == NodeCapture) {
+        lo = c->nodes[k].c < lo ? c->nodes[k].c : lo;
+        hi = c->nodes[k].c > hi ? c->nodes[k].c : hi;
+      }
+    if (hi < 0 || hi - lo + 1 > kKept || hi >= c->groupCount) return;
+    first = lo;
+    count = hi - lo + 1;
+    for (int32_t g = 0; g < count; ++g) saved[g] = c->caps[first + g];
+  }
+  // r: the verdict of everything after the body.
+  int32_t restoreUnless(int32_t r, Context* c) const {
+    if (r != kMatch)
+      for (int32_t g = 0; g < count; ++g) c->caps[first + g] = saved[g];
+    return r;
+  }
+};
+
 // Runs the body of the look-around or once-only group at open from p (its close ends a run). Whether a
 // body run matched (kMatch, with c->endPos where it ended), failed or aborted; options and end index are
 // as they were.
@@ -194,13 +224,14 @@ int32_t runBody(const Wyq8u* p, int32_t rem, Context* c, int32_t open) {
 }
 
 // The outcome of a look-around body run r: continue after the close, or fail.
-int32_t afterLookAround(const Wyq8u* p, int32_t rem, Context* c, int32_t open, bool negative, int32_t r) {
+int32_t afterLookAround(const Wyq8u* p, int32_t rem, Context* c, int32_t open, bool negative, int32_t r,
+                        const BodyCaptures& kept) {
   if (c->aborted) return kAbort;
   const bool matched = r == kMatch;
   // A positive assertion whose body aborted lets the match go on; a negative one counts it as not matching.
   const bool holds = negative ? !matched : (matched || r == kAbort);
-  if (!holds) return kFail;
-  return runFrom(p, rem, c, open + c->nodes[open].b + 2);
+  if (!holds) return kept.restoreUnless(kFail, c);
+  return kept.restoreUnless(runFrom(p, rem, c, open + c->nodes[open].b + 2), c);
 }
 
 }  // namespace
@@ -209,8 +240,9 @@ int32_t ownsNodeGroupingLookAhead(const Wyq8u* p, int32_t rem, Context* c) {
   if (const int32_t e = matcherEntry(c)) return e;
   DepthUnit unit(c);
   const int32_t open = c->node;
+  const BodyCaptures kept(c, open);
   const int32_t r = runBody(p, rem, c, open);
-  return afterLookAround(p, rem, c, open, c->nodes[open].kind == NodeNegLookAhead, r);
+  return afterLookAround(p, rem, c, open, c->nodes[open].kind == NodeNegLookAhead, r, kept);
 }
 
 int32_t ownsNodeGroupingLookBehind(const Wyq8u* p, int32_t rem, Context* c) {
@@ -221,10 +253,11 @@ int32_t ownsNodeGroupingLookBehind(const Wyq8u* p, int32_t rem, Context* c) {
   const bool negative = o.kind == NodeNegLookBehind;
   if (p - c->start < o.c) return negative ? runFrom(p, rem, c, open + o.b + 2) : kFail;
   const int32_t back = ownsRewindUnicodeStr(c->start, p, o.c);
+  const BodyCaptures kept(c, open);
   const int32_t r = runBody(p - back, rem + back, c, open);
   // The body has a fixed length: a body match that ends elsewhere is none.
   const int32_t v = r == kMatch && c->endPos != p ? kFail : r;
-  return afterLookAround(p, rem, c, open, negative, v);
+  return afterLookAround(p, rem, c, open, negative, v, kept);
 }
 
 int32_t onceOnlyGreedy(const Wyq8u* p, int32_t rem, Context* c, int32_t i, int32_t m, int32_t x) {
@@ -232,6 +265,7 @@ int32_t onceOnlyGreedy(const Wyq8u* p, int32_t rem, Context* c, int32_t i, int32
   DepthUnit unit(c);
   const int32_t close = i + c->nodes[i].b + 1;
   const int32_t cont = close + (quantifierAt(c, close + 1) ? 2 : 1);
+  const BodyCaptures kept(c, i);
   if (x >= 1) {
     const int32_t r = runBody(p, rem, c, i);
     if (c->aborted) return kAbort;
@@ -241,8 +275,9 @@ int32_t onceOnlyGreedy(const Wyq8u* p, int32_t rem, Context* c, int32_t i, int32
       const int32_t used = r == kMatch ? static_cast<int32_t>(c->endPos - p) : 0;
       if (used >= 1) {
         const int32_t v = onceOnlyGreedy(p + used, rem - used, c, i, m - 1, x - 1);
-        if (v == kMatch || m >= 1) return v;
+        if (v == kMatch || m >= 1) return kept.restoreUnless(v, c);
       }
+      kept.restoreUnless(kFail, c);  // zero iterations here: the body's captures are not part of the match
     }
   }
   return runFrom(p, rem, c, cont);
@@ -253,18 +288,19 @@ int32_t onceOnlyLazy(const Wyq8u* p, int32_t rem, Context* c, int32_t i, int32_t
   DepthUnit unit(c);
   const int32_t close = i + c->nodes[i].b + 1;
   const int32_t cont = close + 2;
+  const BodyCaptures kept(c, i);
   for (;;) {
     if (m < 1) {
       if (const int32_t r = runFrom(p, rem, c, cont); r != kFail) return r;
     }
-    if (x < 1) return kFail;
+    if (x < 1) return kept.restoreUnless(kFail, c);
     const int32_t r = runBody(p, rem, c, i);
     if (c->aborted) return kAbort;
-    if (r == kFail) return kFail;
+    if (r == kFail) return kept.restoreUnless(kFail, c);
     const int32_t used = r == kMatch ? static_cast<int32_t>(c->endPos - p) : 0;
     --m;
     --x;
-    if (used == 0) return runFrom(p, rem, c, cont);
+    if (used == 0) return kept.restoreUnless(runFrom(p, rem, c, cont), c);
     p += used;
     rem -= used;
     if (const int32_t e = matcherEntry(c)) return e;

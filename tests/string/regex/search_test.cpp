@@ -137,6 +137,8 @@ const Case kOracleCases[] = {
     {"(?(?=a)ab|cd)", "", "ab"},
     {"(?(?=a)ab|cd)", "", "cd"},
     {"(?(?!a)cd|ab)", "g", "abcd"},
+    {"(?:(?=(a))x|ay)", "", "ay"},
+    {"(?>(a))b|(a)c", "", "ac"},
     {"(?=ab)a", "", "xab"},
     {"(?!ab)a", "", "abac"},
     {"a(?=bc)b", "", "abc"},
@@ -282,18 +284,23 @@ TEST(RegexSearch, AgainstPcre2) {
 // Random patterns from a small alphabet of constructs on short subjects, against PCRE2.
 TEST(RegexSearch, RandomPatternsAgainstPcre2) {
 #if WYQ_HAVE_PCRE2
-  static const char* const kPieces[] = {"a", "b", "ab", ".", "a*", "b+", "a?", "[ab]", "[^a]", "(a|b)", "(?:ab|a)",
-                                        "(a*)", "\\b", "^", "$", "b*?", "(?=a)", "(?!b)", "(?>a+)", "a{1,2}", "\\w",
-                                        "(a)\\1", "(a|b)+", "(?:ab)*?", "(b|)+a", "|"};
+  static const char* const kPieces[] = {
+      "a",      "b",        "ab",      ".",        "a*",       "b+",         "a?",         "[ab]",      "[^a]",
+      "(a|b)",  "(?:ab|a)", "(a*)",    "\\b",      "^",        "$",          "b*?",        "(?=a)",     "(?!b)",
+      "(?>a+)", "a{1,2}",   "\\w",     "(a)\\1",   "(a|b)+",   "(?:ab)*?",   "(b|)+a",     "|",         "(?<=a)",
+      "(?<!b)", "(?i)A",    "(?(1)a|b)", "(a|ab)*?", "[^\\n]*",  "\\B",        "(?>a|ab)*",  "(?=(a))",   "\\Z",
+      "\\z",    "b{2}",     "(ab|a)\\1?", "(?:a|(b))*", "\\d?",  "[[:upper:]]", "[a-]+?",    "(?s:.)",    "(?m:$)",
+      "(?-i:a)", "\\W",     "(?:|a)+", "(a)?(?(1)b)", "(?!)"};
+  static const char* const kOptions[] = {"", "g", "m", "gm", "i", "gi", "s", "gs"};
   Rng rng(46);
-  for (int t = 0; t < 3000; ++t) {
+  for (int t = 0; t < 4000; ++t) {
     std::string pat;
-    const int pieces = 1 + static_cast<int>(rng.next() % 5);
+    const int pieces = 1 + static_cast<int>(rng.next() % 6);
     for (int k = 0; k < pieces; ++k) pat += kPieces[rng.next() % std::size(kPieces)];
     std::string subject;
     const int len = static_cast<int>(rng.next() % 8);
-    for (int k = 0; k < len; ++k) subject += "ab \n"[rng.next() % 4];
-    const char* opts = (t & 1) ? "g" : ((t & 2) ? "m" : "");
+    for (int k = 0; k < len; ++k) subject += "abA \n_"[rng.next() % 6];
+    const char* opts = kOptions[t % 8];
     const Case c{pat.c_str(), opts, subject};
     bool ok = false;
     const std::vector<Rec> want = pcreRecords(c, &ok);
