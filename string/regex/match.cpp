@@ -14,17 +14,13 @@ struct Item {
   BytePredicate letter;  // NodeClassLetter
   int32_t fold;
 
-  int32_t one(const Wyq8u* p, int32_t rem, const Context* c, int32_t i) const {
+  int32_t one(const Wyq8u* p, int32_t rem) const {
     switch (node->kind) {
       case NodeChar: return ownsChCmp(p[0], static_cast<uint32_t>(node->a), fold) == 0 ? 1 : 0;
       case NodeAnyByte: return 1;
       case NodeClassLetter: {
         if (!letter || letter(p[0]) < 0) return 0;
         return ownsGetCharSize(p, static_cast<size_t>(rem));
-      }
-      case NodeClass: {
-        const int32_t n = classAccepts(p, rem, c, i);
-        return n > 0 ? n : 0;
       }
       case NodeGrapheme: {
         int32_t len = 0;
@@ -37,7 +33,7 @@ struct Item {
     }
   }
   // Size of the last repetition ending at pos, the repetitions having started at from.
-  int32_t last(const Wyq8u* from, const Wyq8u* pos, int32_t rem, const Context* c, int32_t i) const {
+  int32_t last(const Wyq8u* from, const Wyq8u* pos, int32_t rem) const {
     switch (node->kind) {
       case NodeChar:
       case NodeAnyByte: return 1;
@@ -45,7 +41,7 @@ struct Item {
         const Wyq8u* q = from;
         int32_t n = 0;
         while (q < pos) {
-          n = one(q, static_cast<int32_t>(pos - q) + rem, c, i);
+          n = one(q, static_cast<int32_t>(pos - q) + rem);
           q += n;
         }
         return n;
@@ -115,16 +111,14 @@ int32_t classAccepts(const Wyq8u* p, int32_t rem, const Context* c, int32_t i) {
 }
 
 // Greedy and lazy repetition of one item (the letter, class-letter, code-point, property, grapheme and
-// any-byte matchers): the item at node i, its quantifier at i + 1, the continuation at i + 2 (after the
-// members of a class). Iterative: the count is backtracked here, one continuation run per count. A
+// any-byte matchers): the item at node i, its quantifier at i + 1, the continuation at i + 2. Iterative: the count is backtracked here, one continuation run per count. A
 // kAbort from a continuation counts as a failure of that count unless the work budget ran out.
 int32_t repeatItem(const Wyq8u* p, int32_t rem, Context* c, int32_t i) {
   if (const int32_t e = matcherEntry(c)) return e;
   DepthUnit unit(c);
   const Item item = itemOf(c, i);
-  const int32_t members = c->nodes[i].kind == NodeClass ? c->nodes[i].b : 0;
-  const RegExpNode& q = c->nodes[i + members + 1];
-  const int32_t cont = i + members + 2;
+  const RegExpNode& q = c->nodes[i + 1];
+  const int32_t cont = i + 2;
   const int32_t m = q.a, x = q.b;
   const bool lazy = q.kind == NodeLazy;
   const Wyq8u* const end = p + rem;
@@ -132,7 +126,7 @@ int32_t repeatItem(const Wyq8u* p, int32_t rem, Context* c, int32_t i) {
   int32_t count = 0;
   const auto oneMore = [&]() {
     if (pos >= end) return false;
-    const int32_t n = item.one(pos, static_cast<int32_t>(end - pos), c, i);
+    const int32_t n = item.one(pos, static_cast<int32_t>(end - pos));
     if (n < 1) return false;
     pos += n;
     ++count;
@@ -157,7 +151,7 @@ int32_t repeatItem(const Wyq8u* p, int32_t rem, Context* c, int32_t i) {
   for (;;) {
     if (const int32_t r = tryHere(); r != kFail) return r;
     if (count <= m) return kFail;
-    pos -= item.last(p, pos, static_cast<int32_t>(end - pos), c, i);
+    pos -= item.last(p, pos, static_cast<int32_t>(end - pos));
     --count;
   }
 }

@@ -13,9 +13,8 @@
 //
 // Budgets. The depth budget (limit / 4, at most kMaxDepthBudget) is held by one unit by every
 // interpreter step and every matcher while it runs, so it bounds how deeply calls nest, and with it the
-// machine stack a search needs (kMaxDepthBudget units fit kSearchStackBytes); a step entered with the
-// budget exhausted ends the whole search (ErrMatchLimit), so no search goes to that depth twice. The
-// step budget (the limit) is held the same way and only makes an exhausted branch fail. Neither bounds
+// machine stack a search needs; a step entered with the budget exhausted ends the whole search
+// (ErrMatchLimit), so no search goes to that depth twice. The step budget (the limit) is held the same way and only makes an exhausted branch fail. Neither bounds
 // work, since both are given back: the work budget counts interpreter steps and matcher entries without
 // giving them back, from zero at each start position, up to kWorkPerLimit times the limit; running out
 // ends the search with ErrMatchLimit too. c->aborted records either ending: every step then aborts.
@@ -34,12 +33,9 @@ namespace rx {
 enum : int32_t { kMatch = 0, kFail = 1, kAbort = 2 };
 
 // Largest depth budget whatever the limit: 10000 units, four times what the default limit gives (2500).
-// kSearchStackBytes is what a search may use of the machine stack at this depth in any build, and
-// kDefaultSearchStackBytes at the default limit (measured by the tests with the deepest constructs, a
-// repeated group being the deepest at about 140 bytes a unit); the README states both.
+// A unit takes at most about 140 bytes of machine stack (a repeated group is the deepest construct), so
+// a search needs at most 2 MiB of stack, and 512 KiB at the default limit; the tests measure both.
 constexpr int32_t kMaxDepthBudget = 10000;
-constexpr int64_t kSearchStackBytes = 2 << 20;
-constexpr int64_t kDefaultSearchStackBytes = 512 << 10;
 // Work per start position: this many times the match limit (10^6 interpreter steps at the default
 // limit). Ordinary patterns use a few steps per subject byte they look at.
 constexpr int64_t kWorkPerLimit = 100;
@@ -116,7 +112,8 @@ int32_t ownsRunFuncRegExp(const Wyq8u* p, int32_t rem, Context* c);
 // accepted, 0 when rejected, -1 when the class holds an unrecognised letter (it never matches).
 int32_t classAccepts(const Wyq8u* p, int32_t rem, const Context* c, int32_t i);
 
-// Items and repetition (match.cpp). i is the item's node; the quantifier follows at i + 1.
+// Items and repetition (match.cpp). i is the item's node (the class's for the bracket-class matchers,
+// whose continuation is cont).
 int32_t repeatItem(const Wyq8u* p, int32_t rem, Context* c, int32_t i);
 int32_t ownsNodeCharacterClassQuantifierMax(const Wyq8u* p, int32_t rem, Context* c, int32_t i, int32_t minLeft,
                                             int32_t maxLeft, int32_t cont);
