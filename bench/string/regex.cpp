@@ -143,16 +143,17 @@ size_t pcreSearch(const Pcre& p, const std::string& s, bool global) {
   for (;;) {
     const int rc = pcre2_match(p.code, subject, s.size(), start, flags, p.data, nullptr);
     if (rc < 0) {
-      if (flags == 0 || start >= s.size()) break;
+      if ((flags & PCRE2_ANCHORED) == 0 || start >= s.size()) break;
       ++start;
-      flags = 0;
+      flags = PCRE2_NO_UTF_CHECK;
       continue;
     }
     ++found;
     if (!global) break;
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(p.data);
     start = ov[1];
-    flags = ov[0] == ov[1] ? PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED : 0;
+    // The subject was checked by the first call.
+    flags = PCRE2_NO_UTF_CHECK | (ov[0] == ov[1] ? PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED : 0);
   }
   return found;
 }

@@ -61,6 +61,8 @@ Item itemOf(const Context* c, int32_t i) {
 }  // namespace
 
 bool continuationCannotStart(const Wyq8u* p, int32_t rem, const Context* c, int32_t k) {
+  // The close of an unquantified group consumes nothing and cannot iterate: look past it.
+  while (k < c->end && c->nodes[k].kind == NodeClose && !quantifierAt(c, k + 1)) ++k;
   if (k >= c->end) return false;
   const RegExpNode& n = c->nodes[k];
   uint32_t first;

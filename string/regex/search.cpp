@@ -62,6 +62,86 @@ bool looksPastMatch(const RegExpNode* nodes, int32_t n) {
   return false;
 }
 
+// The bytes a match can begin with, where the pattern's first consumed character can be read off its
+// nodes: start positions whose byte is not in the set are not tried (the results are the same).
+struct ByteSet {
+  uint32_t bits[8];
+  void add(uint32_t b) { bits[b >> 5] |= 1u << (b & 31); }
+  bool has(uint32_t b) const { return bits[b >> 5] >> (b & 31) & 1; }
+  void addRange(uint32_t lo, uint32_t hi) {
+    for (uint32_t b = lo; b <= hi && b < 256; ++b) add(b);
+  }
+  void addFolded(uint32_t b, bool fold) {
+    add(b);
+    if (fold && isAsciiLetter(b)) add(b ^ 0x20);
+  }
+};
+
+// Adds the first bytes of the sequence from node k (up to end) to set; false when they cannot be read
+// off (a first item that may match nothing, one that needs decoding, a construct not looked into).
+// fold and dotAll: whether case folding or the dot-all option may be in force anywhere in the pattern.
+bool firstBytes(const RegExpNode* nodes, int32_t k, int32_t end, bool fold, bool dotAll, ByteSet* set, int32_t depth) {
+  const auto optional = [&](int32_t q) { return q < end && isQuantifier(nodes[q].kind) && nodes[q].a < 1; };
+  for (; k < end; ++k) {
+    const RegExpNode& n = nodes[k];
+    switch (n.kind) {
+      case NodePosition:
+      case NodeOptionSet:
+        if (k + 1 < end && isQuantifier(nodes[k + 1].kind)) ++k;
+        continue;  // consumes nothing: the next node has the first byte
+      case NodeChar:
+        if (optional(k + 1)) return false;
+        set->addFolded(static_cast<uint32_t>(n.a), fold);
+        return true;
+      case NodeString:
+        set->addFolded(reinterpret_cast<const Wyq8u*>(n.d)[0], fold);
+        return true;
+      case NodeClassLetter: {
+        const BytePredicate f = ownsNodeLetterRangeChange(n.a, dotAll);
+        if (!f || optional(k + 1)) return false;
+        for (uint32_t b = 0; b < 256; ++b)
+          if (f(b) >= 0) set->add(b);
+        return true;
+      }
+      case NodeClass: {
+        if (n.a != 0 || optional(k + n.b + 1)) return false;
+        for (int32_t m = k + 1; m <= k + n.b; ++m) {
+          const RegExpNode& x = nodes[m];
+          if (x.c != 0) return false;
+          if (x.kind == NodeChar) {
+            set->addFolded(static_cast<uint32_t>(x.a), fold);
+          } else if (x.kind == NodeRange && x.b < 0x80) {
+            for (int32_t b = x.a; b <= x.b; ++b) set->addFolded(static_cast<uint32_t>(b), fold);
+          } else if (x.kind == NodeClassLetter && x.a != '.') {
+            const BytePredicate f = ownsNodeLetterRangeChange(x.a, 0);
+            if (!f) return false;
+            for (uint32_t b = 0; b < 256; ++b)
+              if (f(b) >= 0) set->add(b);
+          } else {
+            return false;
+          }
+        }
+        return true;
+      }
+      case NodeCapture:
+      case NodeGroup:
+      case NodeOnceOnly: {
+        const int32_t close = k + n.b + 1;
+        if (depth > 8 || optional(close + 1)) return false;
+        for (int32_t start = k + 1;;) {  // every alternative of the group
+          if (!firstBytes(nodes, start, close, fold, dotAll, set, depth + 1)) return false;
+          int32_t bar = start;
+          while (bar < close && !(nodes[bar].kind == NodeAlt && nodes[bar].a == n.a)) bar += isGroupOpen(nodes[bar].kind) ? nodes[bar].b + 2 : 1;
+          if (bar >= close) return true;
+          start = bar + 1;
+        }
+      }
+      default: return false;
+    }
+  }
+  return false;  // the sequence may match empty
+}
+
 struct Search {
   Context c;
   int32_t anchor;      // 0 every position, 1 line starts, 2 the first position only
@@ -69,6 +149,8 @@ struct Search {
   int32_t stateOpts;
   int32_t skipByte;    // first byte of a required leading literal, or -1
   bool skipFold;
+  bool useFirst;       // start positions are those whose byte is in first
+  ByteSet first;
 };
 
 // The next start position after p (rem >= 1 bytes there): one character in format 1, else one byte.
@@ -98,6 +180,9 @@ int32_t findFirstOccurrence(const Wyq8u* p, int32_t rem, Search& s) {
       if (at < 0) return kFail;
       p += at;
       rem -= at;
+    } else if (s.useFirst) {
+      while (rem > 0 && !s.first.has(*p)) ++p, --rem;
+      if (rem == 0) return kFail;  // a match needs at least one byte
     }
     c->work = 0;
     for (int32_t g = 1; g < c->groupCount; ++g) c->caps[g] = CaptureRecord{nullptr, -1, {}};
@@ -116,12 +201,17 @@ int32_t findFirstOccurrence(const Wyq8u* p, int32_t rem, Search& s) {
       start = ++bar;
     }
     if (s.anchor == 2 || rem <= 0) return kFail;
-    do {
-      const int32_t n = stepAt(p, rem, c->format);
-      p += n;
-      rem -= n;
-    } while (s.anchor == 1 && rem > 0 && p[-1] != 0x0A);
-    if (s.anchor == 1 && p[-1] != 0x0A) return kFail;
+    if (s.anchor == 1) {  // the next line start: a newline byte is never inside a character
+      int32_t at = -1;
+      ownsFindC_8u(p, rem, 0x0A, &at);
+      if (at < 0) return kFail;
+      p += at + 1;
+      rem -= at + 1;
+      continue;
+    }
+    const int32_t n = stepAt(p, rem, c->format);
+    p += n;
+    rem -= n;
   }
 }
 
@@ -217,6 +307,26 @@ StatusCode ownsRegExpFind_8u(const Wyq8u* src, int32_t len, RegExpState* state, 
         break;
       }
   }
+  if (s.anchor == 0 && s.skipByte < 0) {
+    bool fold = h->options & OptIgnoreCase, dotAll = h->options & OptDotAll;
+    for (int32_t k = 0; k < nodeCount; ++k) {
+      const RegExpNode& n = nodes[k];
+      const int32_t bits = n.kind == NodeOptionSet ? n.a : n.kind == NodeOptionGroup ? n.c : (n.kind == NodeAlt || n.kind == NodeClose) ? n.b : 0;
+      fold |= (bits & OptIgnoreCase) != 0;
+      dotAll |= (bits & OptDotAll) != 0;
+    }
+    bool known = true;
+    for (int32_t start = 0; known;) {  // every top-level alternative
+      known = firstBytes(nodes, start, nodeCount, fold, dotAll, &s.first, 0);
+      int32_t bar = start;
+      while (bar < nodeCount && !(nodes[bar].kind == NodeAlt && nodes[bar].a == 0)) ++bar;
+      if (bar >= nodeCount) break;
+      start = bar + 1;
+    }
+    bool continuation = false;
+    for (uint32_t b = 0x80; b < 0xC0; ++b) continuation |= s.first.has(b);
+    s.useFirst = known && !(c.format && continuation);
+  }
   const auto overBudget = [&] { return c.steps < 0 || c.aborted; };
 
   if (!global) {
@@ -267,13 +377,16 @@ StatusCode ownsRegExpFind_8u(const Wyq8u* src, int32_t len, RegExpState* state, 
     if (p < end) {
       if (w < capacity) {
         const int32_t savedAnchor = s.anchor, savedSkip = s.skipByte;
+        const bool savedFirst = s.useFirst;
         s.anchor = 2;
         s.skipByte = -1;
+        s.useFirst = false;
         c.nonEmpty = 1;
         r = findFirstOccurrence(p, static_cast<int32_t>(end - p), s);
         c.nonEmpty = 0;
         s.anchor = savedAnchor;
         s.skipByte = savedSkip;
+        s.useFirst = savedFirst;
         if (r == kAbort) {
           *count = 0;
           return ErrMatchLimit;

@@ -519,16 +519,20 @@ TEST(RegexSearch, CutCharactersAtTheEnd) {
 }
 
 // Each literal shortcut gives what the general path gives on the same data: the same pattern behind an
-// empty group takes the general path.
+// empty look-ahead takes the general path.
 TEST(RegexSearch, ShortcutsAgreeWithTheGeneralPath) {
   const Case cases[] = {
       {"abc", "", "xxabcxxabc"}, {"abc", "i", "xxABcxx"}, {"ab+c", "", "abbbc abc"}, {"cat|dog|bird", "", "a bird dog"},
       {"cat|dog", "i", "DOG cat"}, {"aa|a", "", "xaa"}, {"a.c", "", "abc abd"}, {"x\\w+z", "", "xyz xyyz q"},
       {"é+x", "", "\xC3\xA9\xC3\xA9x"}, {"end", "", "no"},
+      // Start positions by the first bytes a match can have, and line starts found by the newline.
+      {"[0-9]+x", "", "a1 22 333x"}, {"\\b(\\w)\\1", "", "ab cdd ee"}, {"(?:ab|cd)e", "", "abcde"},
+      {"(?i)k\\w", "", "a Kb"}, {"[a-c]+\\d", "", "\xC3\xA9" "ab1"}, {"^b\\w", "m", "ab\nbc\n"},
+      {"\\s\\S", "", "ab c"}, {"(?>x|y)z", "", "xyz"},
   };
   for (const Case& c : cases) {
     const Found fast = runSearch(c.pattern, c.options, c.subject);
-    const Found general = runSearch(std::string("()") + c.pattern, c.options, c.subject);
+    const Found general = runSearch(std::string("(?=)") + c.pattern, c.options, c.subject);
     ASSERT_FALSE(general.recs.empty() && !fast.recs.empty()) << c.pattern;
     EXPECT_EQ(fast.status, StatusOk);
     if (!fast.recs.empty()) {
