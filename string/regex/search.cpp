@@ -39,13 +39,21 @@ int32_t findLiteral(const Wyq8u* src, int32_t len, const Literal& lit, bool fold
     }
     return at;
   }
-  const int32_t n = len - lit.len;
+  // Candidates: positions holding the first byte in either case (the byte-set kernels), then verified.
+  const Wyq8u set[2] = {lit.bytes[0], static_cast<Wyq8u>(isAsciiLetter(lit.bytes[0]) ? lit.bytes[0] ^ 0x20 : lit.bytes[0])};
+  const int32_t n = len - lit.len + 1;  // start positions 0 .. n - 1
   if (last) {
-    for (int32_t k = n; k >= 0; --k)
-      if (foldedEqual(src + k, lit)) return k;
-  } else {
-    for (int32_t k = 0; k <= n; ++k)
-      if (foldedEqual(src + k, lit)) return k;
+    for (int32_t limit = n; limit > 0; limit = at) {
+      ownsFindRevCAny_8u(src, limit, set, 2, &at);
+      if (at < 0 || foldedEqual(src + at, lit)) return at;
+    }
+    return -1;
+  }
+  for (int32_t k = 0; k < n; ++k) {
+    ownsFindCAny_8u(src + k, n - k, set, 2, &at);
+    if (at < 0) return -1;
+    k += at;
+    if (foldedEqual(src + k, lit)) return k;
   }
   return -1;
 }
@@ -171,11 +179,8 @@ int32_t findFirstOccurrence(const Wyq8u* p, int32_t rem, Search& s) {
       if (!s.skipFold) {
         ownsFindC_8u(p, rem, b, &at);
       } else {
-        for (int32_t k = 0; k < rem; ++k)
-          if (ownsChCmp(p[k], b, 1) == 0) {
-            at = k;
-            break;
-          }
+        const Wyq8u set[2] = {b, static_cast<Wyq8u>(isAsciiLetter(b) ? b ^ 0x20 : b)};
+        ownsFindCAny_8u(p, rem, set, 2, &at);
       }
       if (at < 0) return kFail;
       p += at;

@@ -528,7 +528,7 @@ TEST(RegexSearch, ShortcutsAgreeWithTheGeneralPath) {
       // Start positions by the first bytes a match can have, and line starts found by the newline.
       {"[0-9]+x", "", "a1 22 333x"}, {"\\b(\\w)\\1", "", "ab cdd ee"}, {"(?:ab|cd)e", "", "abcde"},
       {"(?i)k\\w", "", "a Kb"}, {"[a-c]+\\d", "", "\xC3\xA9" "ab1"}, {"^b\\w", "m", "ab\nbc\n"},
-      {"\\s\\S", "", "ab c"}, {"(?>x|y)z", "", "xyz"},
+      {"\\s\\S", "", "ab c"}, {"(?>x|y)z", "", "xyz"}, {"abcd", "i", "aBcAbCaBcDabc"}, {"x.*abc", "i", "XaBcxAbCd"},
   };
   for (const Case& c : cases) {
     const Found fast = runSearch(c.pattern, c.options, c.subject);
