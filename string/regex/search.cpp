@@ -166,9 +166,9 @@ inline int32_t stepAt(const Wyq8u* p, int32_t rem, int32_t format) {
   return format ? ownsGetCharSize(p, static_cast<size_t>(rem)) : 1;
 }
 
-// ownsRegExpFindFirstOccurrence: the first start position from p at which one top-level alternative
-// matches (kMatch, the captures describe it), kFail, or kAbort.
-int32_t findFirstOccurrence(const Wyq8u* p, int32_t rem, Search& s) {
+// The first start position from p at which one top-level alternative matches (kMatch, the captures
+// describe it), kFail, or kAbort.
+int32_t ownsRegExpFindFirstOccurrence(const Wyq8u* p, int32_t rem, Search& s) {
   Context* c = &s.c;
   if (c->depth < 0) return kAbort;
   DepthUnit unit(c);
@@ -337,7 +337,7 @@ StatusCode ownsRegExpFind_8u(const Wyq8u* src, int32_t len, RegExpState* state, 
   if (!global) {
     const int32_t k = capacity < c.groupCount ? capacity : c.groupCount;
     *count = k;
-    const int32_t r = findFirstOccurrence(p, len, s);
+    const int32_t r = ownsRegExpFindFirstOccurrence(p, len, s);
     if (r == kAbort) {
       *count = 0;
       return ErrMatchLimit;
@@ -363,7 +363,7 @@ StatusCode ownsRegExpFind_8u(const Wyq8u* src, int32_t len, RegExpState* state, 
     *written = w;
   };
   while (w < capacity && p <= end) {
-    int32_t r = findFirstOccurrence(p, static_cast<int32_t>(end - p), s);
+    int32_t r = ownsRegExpFindFirstOccurrence(p, static_cast<int32_t>(end - p), s);
     if (r == kFail) break;
     if (r == kAbort) {
       *count = 0;
@@ -387,7 +387,7 @@ StatusCode ownsRegExpFind_8u(const Wyq8u* src, int32_t len, RegExpState* state, 
         s.skipByte = -1;
         s.useFirst = false;
         c.nonEmpty = 1;
-        r = findFirstOccurrence(p, static_cast<int32_t>(end - p), s);
+        r = ownsRegExpFindFirstOccurrence(p, static_cast<int32_t>(end - p), s);
         c.nonEmpty = 0;
         s.anchor = savedAnchor;
         s.skipByte = savedSkip;
