@@ -9,7 +9,8 @@ deflate:    two option bytes (encoder, level, pieces, room, window), then the da
 bz2_decode: one option byte (the room of a decoding call), then a libbz2 stream at block size 1.
 bwt_stages: one option byte (room, index), then the bytes the single inverse stages read.
 regex_compile: one option byte (option letters and guard side), then a pattern covering the constructs of
-            the regular-expression dialect.
+            the regular-expression dialect; after its zero a limit byte, a template length, the template and
+            the subject.
 zfp_decode: ten parameter bytes (flags, minBits, maxBits, maxPrec, minExp), then a float block stream:
             the 73-bit block of 64 values 1.0 (all 32 planes, exact transform), whole and cut, and noise
             under each coding mode.
@@ -100,11 +101,23 @@ REGEX_PATTERNS = [
 ]
 
 
+REGEX_SEARCHES = [
+    (b"(a+)+b", b"", b"$1", b"a" * 30 + b"!"), (b"(\\w+)@(\\w+)", b"g", b"$2 at $1", b"mail bob@home eve@work"),
+    (b"x*", b"g", b"-", b"ab\xc3\xa9"), (b"(?<=\xc3\xa9)\\X+", b"", b"\\$&", b"\xc3\xa9e\xcc\x81\xc3"),
+    (b"[a-z]*!|\\p{L}+?$", b"m", b"<$&>", b"abc\nde!f"), (b"(a)?(?(1)b|c)\\1*", b"i", b"$1$2", b"ABcab"),
+]
+
+
 def regex_seeds():
     os.makedirs(os.path.join(ROOT, "regex_compile"), exist_ok=True)
     for i, p in enumerate(REGEX_PATTERNS):
         with open(os.path.join(ROOT, "regex_compile", f"pattern{i:02d}"), "wb") as f:
             f.write(bytes([(i * 53) & 0x9F]) + p)
+    letters = {b"": 0, b"g": 1, b"i": 2, b"m": 4}
+    for i, (p, opts, tmpl, subject) in enumerate(REGEX_SEARCHES):
+        with open(os.path.join(ROOT, "regex_compile", f"search{i:02d}"), "wb") as f:
+            f.write(bytes([letters[opts] | (0x80 if i & 1 else 0)]) + p + b"\0" + bytes([40 + i * 31, len(tmpl)]) +
+                    tmpl + subject)
 
 
 def zfp_seeds():

@@ -137,9 +137,11 @@ StatusCode wyqsHashSJ2_16u32u(const Wyq16u* src, int32_t len, Wyq32u* hash);
  * \g \k \K \R \h \N; \v is the vertical-tab byte and \s leaves it out; [:punct:], [:graph:] and
  * [:print:] run up to 0xFF and [:cntrl:] stops at 0x1F; literal bytes fold case for ASCII only; a
  * quantifier after a multi-byte literal repeats its last byte; the alternatives of a look-behind must
- * have one length; after an empty match a global search retries one byte only; a greedy bracket class
- * repeats at most about limit / 4 times; a pattern ending in a lone backslash or "\c" is refused
- * (ErrRegexEscape); property names are exact (no loose matching); the Unicode data is version 5.1.
+ * have one length, and a multi-byte literal in one counts as that many characters; a greedy bracket class
+ * or a repeated group repeats at most about limit / 4 times (10000 at most); captures of a look-around or
+ * once-only group holding more than four capturing groups can stay set when the match goes on without
+ * them; a pattern ending in a lone backslash or "\c" is refused (ErrRegexEscape); property names are
+ * exact (no loose matching); the Unicode data is version 5.1.
  */
 
 /* A compiled pattern: a caller-allocated block of the size wyqsRegExpGetSize reports. */
@@ -163,6 +165,34 @@ StatusCode wyqsRegExpInit(const char* pattern, const char* options, RegExpState*
 StatusCode wyqsRegExpSetMatchLimit(int32_t limit, RegExpState* state);
 /* 1 (after compilation): a search steps between start positions by UTF-8 characters; 0: by bytes. */
 StatusCode wyqsRegExpSetFormat(int32_t format, RegExpState* state);
+/* Searches src[0, len) with a compiled state. *count holds the capacity of matches on entry and the
+ * number of records written on return. Without the "g" option: the records of the first match (the whole
+ * match, then each capturing group; unset groups {NULL, -1}), at most the capacity, WarnOverflow when
+ * groups were left out. With "g": every match in turn, each contributing its group records (the whole
+ * match only when the pattern has no capturing group), until the array is full; after an empty match a
+ * non-empty match at the same position is tried, then the next position. ErrMatchLimit when the search
+ * exceeded the state's match limit: the nesting of a path is bounded by limit / 4 (at most 10000 levels),
+ * and the work spent at one start position by 100 * limit steps. A state block serves one search at a time. */
+StatusCode wyqsRegExpFind_8u(const Wyq8u* src, int32_t len, RegExpState* state, RegExpMatch* matches, int32_t* count);
+
+/* A parsed replacement template: a caller-allocated block of the size wyqsRegExpReplaceGetSize reports. It
+ * points into the template, which must outlive it. */
+typedef struct RegExpReplaceState RegExpReplaceState;
+/* Block size for a template (NULL allowed): 12 * strlen + 12 bytes in the 32-bit builds, 16 * strlen + 16
+ * in the x86-64 builds. */
+StatusCode wyqsRegExpReplaceGetSize(const char* tmpl, int32_t* size);
+/* Parses a template: "$&" is the whole match, "$" and decimal digits the group of that number (all digits
+ * are read: "$12" is group 12); "$" followed by anything else, and "$0", give ErrReplaceTemplate. A
+ * backslash is dropped and makes the next byte literal ("\$" is a dollar sign, "\\" a backslash). A NULL
+ * template replaces matches by nothing. */
+StatusCode wyqsRegExpReplaceInit(const char* tmpl, RegExpReplaceState* replace);
+/* Copies src[0, *srcLen) to dst (room *dstLen) with the first match, or every match with "g", replaced by
+ * the template. On return *srcLen holds the source bytes processed and *dstLen the bytes written; when a
+ * match was found at least one byte of room is always left, and a piece that does not fit ends the copy.
+ * matches and *count are the search's (as wyqsRegExpFind_8u; with "g" every record of each match). The
+ * search's status is returned; when it found nothing or failed, the source is copied unchanged. */
+StatusCode wyqsRegExpReplace_8u(const Wyq8u* src, int32_t* srcLen, Wyq8u* dst, int32_t* dstLen, RegExpMatch* matches,
+                                int32_t* count, RegExpState* state, RegExpReplaceState* replace);
 
 #ifdef __cplusplus
 }

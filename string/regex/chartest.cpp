@@ -4,22 +4,18 @@
 WYQ_NS_BEGIN
 
 int32_t ownsRewindUnicodeStr(const Wyq8u* start, const Wyq8u* end, int32_t n) {
-  if (n < 1) return 0;
-  // Character starts are only known counting from start: keep the last n of them in a ring.
-  constexpr int32_t kRing = 64;
-  if (n > kRing) {  // long rewinds (look-behinds of many characters) count twice instead
-    int32_t total = 0;
-    for (const Wyq8u* p = start; p < end; p += ownsGetCharSize(p, static_cast<size_t>(end - p))) ++total;
-    if (total < n) return n;
-    const Wyq8u* p = start;
-    for (int32_t k = 0; k < total - n; ++k) p += ownsGetCharSize(p, static_cast<size_t>(end - p));
-    return static_cast<int32_t>(end - p);
+  // Walks back from end. A byte that is not a continuation byte (10xxxxxx) always starts a character,
+  // however the text before it is read, so the last character is found from the last such byte at most
+  // five continuation bytes back: it is the sequence there when that decodes (within [start, end)) to
+  // exactly the bytes up to end, else the single last byte.
+  const Wyq8u* p = end;
+  for (int32_t k = 0; k < n; ++k) {
+    if (p <= start) return n;
+    const Wyq8u* q = p - 1;
+    while (q > start && p - q < 6 && (*q & 0xC0) == 0x80) --q;
+    p = (*q & 0xC0) != 0x80 && ownsGetCharSize(q, static_cast<size_t>(p - q)) == p - q ? q : p - 1;
   }
-  const Wyq8u* ring[kRing];
-  int32_t seen = 0;
-  for (const Wyq8u* p = start; p < end; p += ownsGetCharSize(p, static_cast<size_t>(end - p))) ring[seen++ % kRing] = p;
-  if (seen < n) return n;
-  return static_cast<int32_t>(end - ring[(seen - n) % kRing]);
+  return static_cast<int32_t>(end - p);
 }
 
 int32_t ownsIsCombinedSymbol(const Wyq8u* p, size_t remaining, int32_t* len) {
