@@ -27,68 +27,33 @@ struct OpXor {
   static X f(X a, X b) { return a ^ b; }
 };
 
-template <class Op, class T, Lay L>
-StatusCode twoImages(const T* a, int32_t as, const T* b, int32_t bs, T* d, int32_t ds, Size2D r) {
-  if (StatusCode st = checkArgs(a && b && d, r, as, bs, ds)) return st;
-  twoImageRows<T, L == Lay::AC4>(a, as, b, bs, d, ds, static_cast<uint64_t>(r.width) * kChannels<L>, r.height,
-                                 [](VB x, VB y) { return Op::f(x, y); });
-  return StatusOk;
-}
-
-// An image and constants c; in place a = d.
-template <class Op, class T, Lay L>
-StatusCode constImage(const T* a, int32_t as, const T* c, T* d, int32_t ds, Size2D r) {
-  if (StatusCode st = checkArgs(a && c && d, r, as, ds)) return st;
-  constantImage<T, L>(a, as, c, d, ds, r, [](VB x, VB y) { return Op::f(x, y); });
-  return StatusOk;
-}
+// The two-image and constant bodies of one operation.
+template <class Op>
+struct Logic {
+  template <class T, Lay L>
+  static StatusCode two(const T* a, int32_t as, const T* b, int32_t bs, T* d, int32_t ds, Size2D r) {
+    if (StatusCode st = checkArgs(a && b && d, r, as, bs, ds)) return st;
+    twoImageRows<T, L == Lay::AC4>(a, as, b, bs, d, ds, static_cast<uint64_t>(r.width) * kChannels<L>, r.height,
+                                   [](VB x, VB y) { return Op::f(x, y); });
+    return StatusOk;
+  }
+  // In place a = d.
+  template <class T, Lay L>
+  static StatusCode constant(const T* a, int32_t as, const T* c, T* d, int32_t ds, Size2D r) {
+    if (StatusCode st = checkArgs(a && c && d, r, as, ds)) return st;
+    constantImage<T, L>(a, as, c, d, ds, r, [](VB x, VB y) { return Op::f(x, y); });
+    return StatusOk;
+  }
+};
 
 }  // namespace
 }  // namespace logic
 }  // namespace image
 WYQ_NS_END
 
-namespace wyq_ilogic = ::wyq::WYQ_CODE::image::logic;
-
-#define WYQ_ILOGIC_TWO(Op, OPS, t, L)                                                                          \
-  extern "C" StatusCode WYQ_FN(wyqi##Op##_##t##_##L##R)(const Wyq##t* src1, int32_t src1Step, const Wyq##t* src2, \
-                                                       int32_t src2Step, Wyq##t* dst, int32_t dstStep,          \
-                                                       Size2D roiSize) {                                        \
-    return wyq_ilogic::twoImages<wyq_ilogic::OPS, Wyq##t, wyq_ilogic::Lay::L>(src1, src1Step, src2, src2Step,    \
-                                                                             dst, dstStep, roiSize);            \
-  }                                                                                                             \
-  WYQ_CHECK_SIGNATURE(wyqi##Op##_##t##_##L##R);                                                                 \
-  extern "C" StatusCode WYQ_FN(wyqi##Op##_##t##_##L##IR)(const Wyq##t* src, int32_t srcStep, Wyq##t* srcDst,     \
-                                                        int32_t srcDstStep, Size2D roiSize) {                   \
-    return wyq_ilogic::twoImages<wyq_ilogic::OPS, Wyq##t, wyq_ilogic::Lay::L>(src, srcStep, srcDst, srcDstStep,  \
-                                                                             srcDst, srcDstStep, roiSize);      \
-  }                                                                                                             \
-  WYQ_CHECK_SIGNATURE(wyqi##Op##_##t##_##L##IR);
-
-// VALUE is the value parameter and VP the pointer to the values.
-#define WYQ_ILOGIC_CONST(Op, OPS, t, L, VALUE, VP)                                                             \
-  extern "C" StatusCode WYQ_FN(wyqi##Op##C_##t##_##L##R)(const Wyq##t* src, int32_t srcStep, VALUE, Wyq##t* dst, \
-                                                        int32_t dstStep, Size2D roiSize) {                      \
-    return wyq_ilogic::constImage<wyq_ilogic::OPS, Wyq##t, wyq_ilogic::Lay::L>(src, srcStep, VP, dst, dstStep,   \
-                                                                              roiSize);                         \
-  }                                                                                                             \
-  WYQ_CHECK_SIGNATURE(wyqi##Op##C_##t##_##L##R);                                                                \
-  extern "C" StatusCode WYQ_FN(wyqi##Op##C_##t##_##L##IR)(VALUE, Wyq##t* srcDst, int32_t srcDstStep,             \
-                                                         Size2D roiSize) {                                      \
-    return wyq_ilogic::constImage<wyq_ilogic::OPS, Wyq##t, wyq_ilogic::Lay::L>(srcDst, srcDstStep, VP, srcDst,   \
-                                                                              srcDstStep, roiSize);             \
-  }                                                                                                             \
-  WYQ_CHECK_SIGNATURE(wyqi##Op##C_##t##_##L##IR);
-
-#define WYQ_ILOGIC_TYPE(Op, OPS, t)                                                \
-  WYQ_ILOGIC_TWO(Op, OPS, t, C1)                                                   \
-  WYQ_ILOGIC_TWO(Op, OPS, t, C3)                                                   \
-  WYQ_ILOGIC_TWO(Op, OPS, t, C4)                                                   \
-  WYQ_ILOGIC_TWO(Op, OPS, t, AC4)                                                  \
-  WYQ_ILOGIC_CONST(Op, OPS, t, C1, Wyq##t value, &value)                           \
-  WYQ_ILOGIC_CONST(Op, OPS, t, C3, const Wyq##t value[3], value)                   \
-  WYQ_ILOGIC_CONST(Op, OPS, t, C4, const Wyq##t value[4], value)                   \
-  WYQ_ILOGIC_CONST(Op, OPS, t, AC4, const Wyq##t value[3], value)
+#define WYQ_ILOGIC_TYPE(Op, OPS, t)                                                             \
+  WYQ_ILOGIC_TWO_LAYOUTS(wyqi##Op##_##t, Wyq##t, wyq_ilogic::Logic<wyq_ilogic::OPS>::two)       \
+  WYQ_ILOGIC_CONST_LAYOUTS(wyqi##Op##C_##t, Wyq##t, Wyq##t, wyq_ilogic::Logic<wyq_ilogic::OPS>::constant)
 #define WYQ_ILOGIC_OP(Op, OPS) WYQ_ILOGIC_TYPE(Op, OPS, 8u) WYQ_ILOGIC_TYPE(Op, OPS, 16u) WYQ_ILOGIC_TYPE(Op, OPS, 32s)
 
 WYQ_ILOGIC_OP(And, OpAnd)
@@ -102,8 +67,8 @@ constexpr Wyq8u kOnes[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 #define WYQ_ILOGIC_NOT(L)                                                                                      \
   extern "C" StatusCode WYQ_FN(wyqiNot_8u_##L##R)(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, \
                                                   Size2D roiSize) {                                            \
-    return wyq_ilogic::constImage<wyq_ilogic::OpXor, Wyq8u, wyq_ilogic::Lay::L>(src, srcStep, kOnes, dst,      \
-                                                                               dstStep, roiSize);              \
+    return wyq_ilogic::Logic<wyq_ilogic::OpXor>::constant<Wyq8u, wyq_ilogic::Lay::L>(src, srcStep, kOnes, dst,  \
+                                                                                    dstStep, roiSize);         \
   }                                                                                                            \
   WYQ_CHECK_SIGNATURE(wyqiNot_8u_##L##R);                                                                      \
   extern "C" StatusCode WYQ_FN(wyqiNot_8u_##L##IR)(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize) {         \

@@ -238,4 +238,46 @@ inline StatusCode copyImage(const T* a, int32_t as, T* d, int32_t ds, Size2D r) 
 }  // namespace image
 WYQ_NS_END
 
+// ---- the entry generator ----------------------------------------------------------------------------------
+// The exported forms of the three families, each running the body given last (a template-id: the macros
+// take it as the variadic argument, commas and all). The in-place forms run the not-in-place one with the
+// source-destination as second source (two images) or source, and as destination.
+namespace wyq_ilogic = ::wyq::WYQ_CODE::image::logic;
+
+#define WYQ_ILOGIC_TWO(NAME, T, ...)                                                                          \
+  extern "C" StatusCode WYQ_FN(NAME##R)(const T* src1, int32_t src1Step, const T* src2, int32_t src2Step, T* dst, \
+                                        int32_t dstStep, Size2D roiSize) {                                    \
+    return __VA_ARGS__(src1, src1Step, src2, src2Step, dst, dstStep, roiSize);                                \
+  }                                                                                                           \
+  WYQ_CHECK_SIGNATURE(NAME##R);                                                                               \
+  extern "C" StatusCode WYQ_FN(NAME##IR)(const T* src, int32_t srcStep, T* srcDst, int32_t srcDstStep,          \
+                                         Size2D roiSize) {                                                    \
+    return WYQ_FN(NAME##R)(src, srcStep, srcDst, srcDstStep, srcDst, srcDstStep, roiSize);                     \
+  }                                                                                                           \
+  WYQ_CHECK_SIGNATURE(NAME##IR);
+
+// VALUE is the value parameter (`T value` or `const T value[N]`) and VP the pointer to the values.
+#define WYQ_ILOGIC_CONST(NAME, T, VALUE, VP, ...)                                                             \
+  extern "C" StatusCode WYQ_FN(NAME##R)(const T* src, int32_t srcStep, VALUE, T* dst, int32_t dstStep,         \
+                                        Size2D roiSize) {                                                     \
+    return __VA_ARGS__(src, srcStep, VP, dst, dstStep, roiSize);                                              \
+  }                                                                                                           \
+  WYQ_CHECK_SIGNATURE(NAME##R);                                                                               \
+  extern "C" StatusCode WYQ_FN(NAME##IR)(VALUE, T* srcDst, int32_t srcDstStep, Size2D roiSize) {               \
+    return WYQ_FN(NAME##R)(srcDst, srcDstStep, value, srcDst, srcDstStep, roiSize);                           \
+  }                                                                                                           \
+  WYQ_CHECK_SIGNATURE(NAME##IR);
+
+// The constant forms of every layout: C1 by value, C3 and AC4 three values, C4 four.
+#define WYQ_ILOGIC_CONST_LAYOUTS(NAME, T, V, BODY)                                                  \
+  WYQ_ILOGIC_CONST(NAME##_C1, T, V value, &value, BODY<T, wyq_ilogic::Lay::C1>)                     \
+  WYQ_ILOGIC_CONST(NAME##_C3, T, const V value[3], value, BODY<T, wyq_ilogic::Lay::C3>)             \
+  WYQ_ILOGIC_CONST(NAME##_C4, T, const V value[4], value, BODY<T, wyq_ilogic::Lay::C4>)             \
+  WYQ_ILOGIC_CONST(NAME##_AC4, T, const V value[3], value, BODY<T, wyq_ilogic::Lay::AC4>)
+#define WYQ_ILOGIC_TWO_LAYOUTS(NAME, T, BODY)                  \
+  WYQ_ILOGIC_TWO(NAME##_C1, T, BODY<T, wyq_ilogic::Lay::C1>)   \
+  WYQ_ILOGIC_TWO(NAME##_C3, T, BODY<T, wyq_ilogic::Lay::C3>)   \
+  WYQ_ILOGIC_TWO(NAME##_C4, T, BODY<T, wyq_ilogic::Lay::C4>)   \
+  WYQ_ILOGIC_TWO(NAME##_AC4, T, BODY<T, wyq_ilogic::Lay::AC4>)
+
 #endif

@@ -37,66 +37,31 @@ inline VB scaled(VB x, VB y) {
   else return scaled16(x, y);
 }
 
-template <class T, Lay L>
-StatusCode twoImages(const T* a, int32_t as, const T* b, int32_t bs, T* d, int32_t ds, Size2D r) {
-  // The three- and four-channel forms are the one-channel form over width x channels elements, which
-  // checks the size before anything else.
-  if ((L == Lay::C3 || L == Lay::C4) && (r.width < 1 || r.height < 1)) return ErrSize;
-  if (StatusCode st = checkArgs(a && b && d, r, as, bs, ds)) return st;
-  twoImageRows<T, L == Lay::AC4>(a, as, b, bs, d, ds, static_cast<uint64_t>(r.width) * kChannels<L>, r.height,
-                                 [](VB x, VB y) { return scaled<T>(x, y); });
-  return StatusOk;
-}
-
-template <class T, Lay L>
-StatusCode constImage(const T* a, int32_t as, const T* c, T* d, int32_t ds, Size2D r) {
-  if (StatusCode st = checkArgs(a && c && d, r, as, ds)) return st;
-  constantImage<T, L>(a, as, c, d, ds, r, [](VB x, VB y) { return scaled<T>(x, y); });
-  return StatusOk;
-}
+struct MulScale {
+  template <class T, Lay L>
+  static StatusCode two(const T* a, int32_t as, const T* b, int32_t bs, T* d, int32_t ds, Size2D r) {
+    // The three- and four-channel forms are the one-channel form over width x channels elements, which
+    // checks the size before anything else.
+    if ((L == Lay::C3 || L == Lay::C4) && (r.width < 1 || r.height < 1)) return ErrSize;
+    if (StatusCode st = checkArgs(a && b && d, r, as, bs, ds)) return st;
+    twoImageRows<T, L == Lay::AC4>(a, as, b, bs, d, ds, static_cast<uint64_t>(r.width) * kChannels<L>, r.height,
+                                   [](VB x, VB y) { return scaled<T>(x, y); });
+    return StatusOk;
+  }
+  template <class T, Lay L>
+  static StatusCode constant(const T* a, int32_t as, const T* c, T* d, int32_t ds, Size2D r) {
+    if (StatusCode st = checkArgs(a && c && d, r, as, ds)) return st;
+    constantImage<T, L>(a, as, c, d, ds, r, [](VB x, VB y) { return scaled<T>(x, y); });
+    return StatusOk;
+  }
+};
 
 }  // namespace
 }  // namespace logic
 }  // namespace image
 WYQ_NS_END
 
-namespace wyq_ilogic = ::wyq::WYQ_CODE::image::logic;
-
-#define WYQ_IMULSCALE_TWO(t, L)                                                                                \
-  extern "C" StatusCode WYQ_FN(wyqiMulScale_##t##_##L##R)(const Wyq##t* src1, int32_t src1Step,                 \
-                                                         const Wyq##t* src2, int32_t src2Step, Wyq##t* dst,    \
-                                                         int32_t dstStep, Size2D roiSize) {                    \
-    return wyq_ilogic::twoImages<Wyq##t, wyq_ilogic::Lay::L>(src1, src1Step, src2, src2Step, dst, dstStep,      \
-                                                            roiSize);                                          \
-  }                                                                                                            \
-  WYQ_CHECK_SIGNATURE(wyqiMulScale_##t##_##L##R);                                                              \
-  extern "C" StatusCode WYQ_FN(wyqiMulScale_##t##_##L##IR)(const Wyq##t* src, int32_t srcStep, Wyq##t* srcDst, \
-                                                          int32_t srcDstStep, Size2D roiSize) {                \
-    return WYQ_FN(wyqiMulScale_##t##_##L##R)(src, srcStep, srcDst, srcDstStep, srcDst, srcDstStep, roiSize);   \
-  }                                                                                                            \
-  WYQ_CHECK_SIGNATURE(wyqiMulScale_##t##_##L##IR);
-
-#define WYQ_IMULSCALE_CONST(t, L, VALUE, VP)                                                                   \
-  extern "C" StatusCode WYQ_FN(wyqiMulCScale_##t##_##L##R)(const Wyq##t* src, int32_t srcStep, VALUE,          \
-                                                          Wyq##t* dst, int32_t dstStep, Size2D roiSize) {      \
-    return wyq_ilogic::constImage<Wyq##t, wyq_ilogic::Lay::L>(src, srcStep, VP, dst, dstStep, roiSize);         \
-  }                                                                                                            \
-  WYQ_CHECK_SIGNATURE(wyqiMulCScale_##t##_##L##R);                                                             \
-  extern "C" StatusCode WYQ_FN(wyqiMulCScale_##t##_##L##IR)(VALUE, Wyq##t* srcDst, int32_t srcDstStep,         \
-                                                           Size2D roiSize) {                                   \
-    return WYQ_FN(wyqiMulCScale_##t##_##L##R)(srcDst, srcDstStep, value, srcDst, srcDstStep, roiSize);         \
-  }                                                                                                            \
-  WYQ_CHECK_SIGNATURE(wyqiMulCScale_##t##_##L##IR);
-
-#define WYQ_IMULSCALE_TYPE(t)                                          \
-  WYQ_IMULSCALE_TWO(t, C1)                                             \
-  WYQ_IMULSCALE_TWO(t, C3)                                             \
-  WYQ_IMULSCALE_TWO(t, C4)                                             \
-  WYQ_IMULSCALE_TWO(t, AC4)                                            \
-  WYQ_IMULSCALE_CONST(t, C1, Wyq##t value, &value)                     \
-  WYQ_IMULSCALE_CONST(t, C3, const Wyq##t value[3], value)             \
-  WYQ_IMULSCALE_CONST(t, C4, const Wyq##t value[4], value)             \
-  WYQ_IMULSCALE_CONST(t, AC4, const Wyq##t value[3], value)
-
-WYQ_IMULSCALE_TYPE(8u)
-WYQ_IMULSCALE_TYPE(16u)
+WYQ_ILOGIC_TWO_LAYOUTS(wyqiMulScale_8u, Wyq8u, wyq_ilogic::MulScale::two)
+WYQ_ILOGIC_TWO_LAYOUTS(wyqiMulScale_16u, Wyq16u, wyq_ilogic::MulScale::two)
+WYQ_ILOGIC_CONST_LAYOUTS(wyqiMulCScale_8u, Wyq8u, Wyq8u, wyq_ilogic::MulScale::constant)
+WYQ_ILOGIC_CONST_LAYOUTS(wyqiMulCScale_16u, Wyq16u, Wyq16u, wyq_ilogic::MulScale::constant)

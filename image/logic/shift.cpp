@@ -84,66 +84,49 @@ struct ShiftRows {
 };
 
 // An image shifted by counts c (one for C1, three for C3 and AC4, four for C4); in place a = d.
-template <bool Left, class T, Lay L>
-StatusCode shiftImage(const T* a, int32_t as, const Wyq32u* c, T* d, int32_t ds, Size2D r) {
-  if (StatusCode st = checkArgs(a && c && d, r, as, ds)) return st;
-  constexpr uint32_t W = 8 * sizeof(T);
-  constexpr bool kZeroes = Left || !std::is_signed_v<T>;  // counts of W or more leave 0
-  constexpr int N = kChannels<L>;
-  const uint64_t elems = static_cast<uint64_t>(r.width) * N;
-  const int nc = L == Lay::AC4 ? 3 : N;
-  bool allOut = true;
-  for (int k = 0; k < nc; ++k) allOut = allOut && c[k] >= W;
-  if constexpr (L != Lay::AC4) {
-    if (allEqual(c, nc)) {
-      if (c[0] == 0) return copyImage<L>(a, as, d, ds, r);
-      if (kZeroes && allOut) return zeroFill<L>(d, ds, r);
-      ShiftRows<Left, T, 1, 1, false>(c).rows(a, as, d, ds, elems, r.height);
+template <bool Left>
+struct Shift {
+  template <class T, Lay L>
+  static StatusCode constant(const T* a, int32_t as, const Wyq32u* c, T* d, int32_t ds, Size2D r) {
+    if (StatusCode st = checkArgs(a && c && d, r, as, ds)) return st;
+    constexpr uint32_t W = 8 * sizeof(T);
+    constexpr bool kZeroes = Left || !std::is_signed_v<T>;  // counts of W or more leave 0
+    constexpr int N = kChannels<L>;
+    const uint64_t elems = static_cast<uint64_t>(r.width) * N;
+    const int nc = L == Lay::AC4 ? 3 : N;
+    bool allOut = true;
+    for (int k = 0; k < nc; ++k) allOut = allOut && c[k] >= W;
+    if constexpr (L != Lay::AC4) {
+      if (allEqual(c, nc)) {
+        if (c[0] == 0) return copyImage<L>(a, as, d, ds, r);
+        if (kZeroes && allOut) return zeroFill<L>(d, ds, r);
+        ShiftRows<Left, T, 1, 1, false>(c).rows(a, as, d, ds, elems, r.height);
+      } else {
+        if (kZeroes && allOut) return zeroFill<L>(d, ds, r);
+        ShiftRows<Left, T, N, N, false>(c).rows(a, as, d, ds, elems, r.height);
+      }
     } else {
       if (kZeroes && allOut) return zeroFill<L>(d, ds, r);
-      ShiftRows<Left, T, N, N, false>(c).rows(a, as, d, ds, elems, r.height);
+      if (allEqual(c, 3)) {
+        if (c[0] == 0) return copyImage<L>(a, as, d, ds, r);
+        ShiftRows<Left, T, 4, 1, true>(c).rows(a, as, d, ds, elems, r.height);
+      } else {
+        ShiftRows<Left, T, 4, 3, true>(c).rows(a, as, d, ds, elems, r.height);
+      }
     }
-  } else {
-    if (kZeroes && allOut) return zeroFill<L>(d, ds, r);
-    if (allEqual(c, 3)) {
-      if (c[0] == 0) return copyImage<L>(a, as, d, ds, r);
-      ShiftRows<Left, T, 4, 1, true>(c).rows(a, as, d, ds, elems, r.height);
-    } else {
-      ShiftRows<Left, T, 4, 3, true>(c).rows(a, as, d, ds, elems, r.height);
-    }
+    return StatusOk;
   }
-  return StatusOk;
-}
+};
 
 }  // namespace
 }  // namespace logic
 }  // namespace image
 WYQ_NS_END
 
-namespace wyq_ilogic = ::wyq::WYQ_CODE::image::logic;
-
-#define WYQ_ISHIFT_FORM(D, LEFT, t, L, VALUE, VP)                                                              \
-  extern "C" StatusCode WYQ_FN(wyqi##D##ShiftC_##t##_##L##R)(const Wyq##t* src, int32_t srcStep, VALUE,         \
-                                                            Wyq##t* dst, int32_t dstStep, Size2D roiSize) {    \
-    return wyq_ilogic::shiftImage<LEFT, Wyq##t, wyq_ilogic::Lay::L>(src, srcStep, VP, dst, dstStep, roiSize);    \
-  }                                                                                                             \
-  WYQ_CHECK_SIGNATURE(wyqi##D##ShiftC_##t##_##L##R);                                                            \
-  extern "C" StatusCode WYQ_FN(wyqi##D##ShiftC_##t##_##L##IR)(VALUE, Wyq##t* srcDst, int32_t srcDstStep,         \
-                                                             Size2D roiSize) {                                  \
-    return WYQ_FN(wyqi##D##ShiftC_##t##_##L##R)(srcDst, srcDstStep, value, srcDst, srcDstStep, roiSize);         \
-  }                                                                                                             \
-  WYQ_CHECK_SIGNATURE(wyqi##D##ShiftC_##t##_##L##IR);
-
-#define WYQ_ISHIFT_TYPE(D, LEFT, t)                                     \
-  WYQ_ISHIFT_FORM(D, LEFT, t, C1, Wyq32u value, &value)                 \
-  WYQ_ISHIFT_FORM(D, LEFT, t, C3, const Wyq32u value[3], value)         \
-  WYQ_ISHIFT_FORM(D, LEFT, t, C4, const Wyq32u value[4], value)         \
-  WYQ_ISHIFT_FORM(D, LEFT, t, AC4, const Wyq32u value[3], value)
-
-WYQ_ISHIFT_TYPE(L, true, 8u)
-WYQ_ISHIFT_TYPE(L, true, 16u)
-WYQ_ISHIFT_TYPE(L, true, 32s)
-WYQ_ISHIFT_TYPE(R, false, 8u)
-WYQ_ISHIFT_TYPE(R, false, 16u)
-WYQ_ISHIFT_TYPE(R, false, 16s)
-WYQ_ISHIFT_TYPE(R, false, 32s)
+WYQ_ILOGIC_CONST_LAYOUTS(wyqiLShiftC_8u, Wyq8u, Wyq32u, wyq_ilogic::Shift<true>::constant)
+WYQ_ILOGIC_CONST_LAYOUTS(wyqiLShiftC_16u, Wyq16u, Wyq32u, wyq_ilogic::Shift<true>::constant)
+WYQ_ILOGIC_CONST_LAYOUTS(wyqiLShiftC_32s, Wyq32s, Wyq32u, wyq_ilogic::Shift<true>::constant)
+WYQ_ILOGIC_CONST_LAYOUTS(wyqiRShiftC_8u, Wyq8u, Wyq32u, wyq_ilogic::Shift<false>::constant)
+WYQ_ILOGIC_CONST_LAYOUTS(wyqiRShiftC_16u, Wyq16u, Wyq32u, wyq_ilogic::Shift<false>::constant)
+WYQ_ILOGIC_CONST_LAYOUTS(wyqiRShiftC_16s, Wyq16s, Wyq32u, wyq_ilogic::Shift<false>::constant)
+WYQ_ILOGIC_CONST_LAYOUTS(wyqiRShiftC_32s, Wyq32s, Wyq32u, wyq_ilogic::Shift<false>::constant)

@@ -161,11 +161,7 @@ TEST(ImageLogic, FoldedFormsAgree) {
 TEST(ImageLogic, CheckOrder) {
   Wyq8u buf[64] = {};
   const Wyq8u v[4] = {1, 2, 3, 4};
-  struct Row {
-    StatusCode want, got;
-    const char* what;
-  };
-  const Row rows[] = {
+  const Outcome rows[] = {
       {ErrNullPointer, wyqiAnd_8u_C3R(nullptr, 0, buf, 0, buf, 0, {0, 0}), "null with width 0, C3"},
       {ErrNullPointer, wyqiAnd_8u_C1R(buf, 4, buf, 4, nullptr, 4, {1, 1}), "null destination"},
       {ErrNullPointer, wyqiAndC_8u_C3R(buf, 4, nullptr, buf, 4, {1, 1}), "null constants"},
@@ -181,8 +177,7 @@ TEST(ImageLogic, CheckOrder) {
                                 reinterpret_cast<Wyq32s*>(buf), 16, {1, 0}), "height 0"},
       {ErrSize, wyqiNot_8u_AC4R(buf, 4, buf, 4, {-1, 1}), "negative width"},
   };
-  for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.what;
-  for (Wyq8u x : buf) ASSERT_EQ(x, 0) << "a failed call wrote";
+  expectOutcomes(rows, buf);
 }
 
 TEST(ImageLogic, BuildsAgree) {

@@ -116,6 +116,18 @@ void withItself(const Case<T, Y>& c) {
   ASSERT_TRUE(d.matches()) << c.name << " with itself";
 }
 
+// One call of a check-order table: the status it must return, the one it returned, what it shows.
+struct Outcome {
+  StatusCode want, got;
+  const char* what;
+};
+// Every outcome as it must be, and the buffer the calls were given (zeros) unwritten.
+template <size_t N, size_t B>
+void expectOutcomes(const Outcome (&rows)[N], const uint8_t (&buf)[B]) {
+  for (const Outcome& r : rows) EXPECT_EQ(r.got, r.want) << r.what;
+  for (uint8_t x : buf) ASSERT_EQ(x, 0) << "a failed call wrote";
+}
+
 }  // namespace wyq::test::logic
 
 #endif

@@ -129,11 +129,7 @@ TEST(ImageMulScale, EqualConstantsFoldToOneChannel) {
 TEST(ImageMulScale, CheckOrder) {
   Wyq8u buf[64] = {};
   const Wyq8u v[4] = {1, 2, 3, 4};
-  struct Row {
-    StatusCode want, got;
-    const char* what;
-  };
-  const Row rows[] = {
+  const Outcome rows[] = {
       {ErrSize, wyqiMulScale_8u_C3R(nullptr, 0, nullptr, 0, nullptr, 0, {0, 1}), "C3 width 0 with nulls"},
       {ErrSize, wyqiMulScale_16u_C4IR(nullptr, 0, nullptr, 0, {1, 0}), "C4 height 0 with nulls"},
       {ErrNullPointer, wyqiMulScale_8u_C1R(nullptr, 0, nullptr, 0, nullptr, 0, {0, 1}), "C1 width 0 with nulls"},
@@ -144,8 +140,7 @@ TEST(ImageMulScale, CheckOrder) {
       {ErrStep, wyqiMulCScale_16u_C1IR(3, reinterpret_cast<Wyq16u*>(buf), 0, {1, 1}), "zero step in place"},
       {ErrSize, wyqiMulCScale_8u_C3R(buf, 4, v, buf, 4, {0, 1}), "constant width 0"},
   };
-  for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.what;
-  for (Wyq8u x : buf) ASSERT_EQ(x, 0) << "a failed call wrote";
+  expectOutcomes(rows, buf);
 }
 
 TEST(ImageMulScale, BuildsAgree) {

@@ -13,24 +13,13 @@
 #include "logic_sweep.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/shift_ref.h"
 #include "wyq/wyqimage.h"
 
 using namespace wyq::test;
 using namespace wyq::test::logic;
 
 namespace {
-
-template <class T>
-T shiftLeft(T x, Wyq32u n) {
-  using U = std::make_unsigned_t<T>;
-  return n >= 8 * sizeof(T) ? T(0) : static_cast<T>(static_cast<U>(static_cast<U>(x) << n));
-}
-template <class T>
-T shiftRight(T x, Wyq32u n) {
-  constexpr Wyq32u w = 8 * sizeof(T);
-  if constexpr (std::is_signed_v<T>) return static_cast<T>(x >> (n >= w ? w - 1 : n));
-  else return n >= w ? T(0) : static_cast<T>(x >> n);
-}
 
 #define WYQ_T_SHIFT(D, t, L, CH, A, V, REF)                                                                  \
   Case<Wyq##t, Wyq32u>{"wyqi" #D "ShiftC_" #t "_" #L "R", CH, A, Form::Const,                               \
@@ -65,15 +54,15 @@ void sweepAll(const std::vector<Case<T, Wyq32u>>& cases) {
 }
 
 TEST(ImageShift, EveryShapeLeft) {
-  sweepAll(WYQ_T_SHIFTS(L, 8u, shiftLeft));
-  sweepAll(WYQ_T_SHIFTS(L, 16u, shiftLeft));
-  sweepAll(WYQ_T_SHIFTS(L, 32s, shiftLeft));
+  sweepAll(WYQ_T_SHIFTS(L, 8u, shiftedLeft));
+  sweepAll(WYQ_T_SHIFTS(L, 16u, shiftedLeft));
+  sweepAll(WYQ_T_SHIFTS(L, 32s, shiftedLeft));
 }
 TEST(ImageShift, EveryShapeRight) {
-  sweepAll(WYQ_T_SHIFTS(R, 8u, shiftRight));
-  sweepAll(WYQ_T_SHIFTS(R, 16u, shiftRight));
-  sweepAll(WYQ_T_SHIFTS(R, 16s, shiftRight));
-  sweepAll(WYQ_T_SHIFTS(R, 32s, shiftRight));
+  sweepAll(WYQ_T_SHIFTS(R, 8u, shiftedRight));
+  sweepAll(WYQ_T_SHIFTS(R, 16u, shiftedRight));
+  sweepAll(WYQ_T_SHIFTS(R, 16s, shiftedRight));
+  sweepAll(WYQ_T_SHIFTS(R, 32s, shiftedRight));
 }
 
 TEST(ImageShift, DocumentedValues) {
@@ -119,11 +108,7 @@ TEST(ImageShift, EqualCountsFoldToOneChannel) {
 TEST(ImageShift, CheckOrder) {
   Wyq8u buf[64] = {};
   const Wyq32u c[4] = {1, 2, 3, 4};
-  struct Row {
-    StatusCode want, got;
-    const char* what;
-  };
-  const Row rows[] = {
+  const Outcome rows[] = {
       {ErrNullPointer, wyqiLShiftC_8u_C3R(buf, 0, nullptr, buf, 0, {0, 0}), "null counts"},
       {ErrNullPointer, wyqiRShiftC_8u_C1R(nullptr, 0, 1, buf, 0, {0, 0}), "null source"},
       {ErrNullPointer, wyqiRShiftC_16s_AC4IR(c, nullptr, 8, {1, 1}), "null in place"},
@@ -135,8 +120,7 @@ TEST(ImageShift, CheckOrder) {
       {ErrSize, wyqiRShiftC_32s_C1R(reinterpret_cast<Wyq32s*>(buf), 4, 40, reinterpret_cast<Wyq32s*>(buf), 4, {1, 0}),
        "height 0"},
   };
-  for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.what;
-  for (Wyq8u x : buf) ASSERT_EQ(x, 0) << "a failed call wrote";
+  expectOutcomes(rows, buf);
 }
 
 TEST(ImageShift, BuildsAgree) {

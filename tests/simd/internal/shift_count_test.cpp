@@ -9,30 +9,19 @@
 
 #include "simd/simd.h"
 #include "support/random.h"
+#include "support/shift_ref.h"
 
 namespace {
 
 using namespace wyq::WYQ_CODE::simd;
 using wyq::test::fillRandom;
+using wyq::test::shiftedLeft;
+using wyq::test::shiftedRight;
 
 template <class F>
 void atEveryIntWidth(F f) {
   f(std::integral_constant<int, 16>{});
   if constexpr (kIntBytes == 32) f(std::integral_constant<int, 32>{});
-}
-
-// x shifted by n as the definition says: bits past the width are lost, a count at or past the width
-// leaves 0 (or, for the arithmetic right shift, the sign).
-template <class T>
-T refLeft(T x, uint32_t n) {
-  using U = std::make_unsigned_t<T>;
-  return n >= 8 * sizeof(T) ? T(0) : static_cast<T>(static_cast<U>(static_cast<U>(x) << n));
-}
-template <class T>
-T refRight(T x, uint32_t n) {
-  constexpr uint32_t w = 8 * sizeof(T);
-  if constexpr (std::is_signed_v<T>) return static_cast<T>(x >> (n >= w ? w - 1 : n));
-  else return n >= w ? T(0) : static_cast<T>(x >> n);
 }
 
 const uint32_t kCounts[] = {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 63, 64, 0x7FFFFFFFu, 0x80000000u,
@@ -55,8 +44,8 @@ void checkShifts() {
       store(left, shiftLeftBy(v, c));
       store(right, shiftRightBy(v, c));
       for (int j = 0; j < n; ++j) {
-        ASSERT_EQ(left[j], refLeft(in[j], c)) << Bytes << "-byte, lane " << j << " count " << c;
-        ASSERT_EQ(right[j], refRight(in[j], c)) << Bytes << "-byte, lane " << j << " count " << c;
+        ASSERT_EQ(left[j], shiftedLeft(in[j], c)) << Bytes << "-byte, lane " << j << " count " << c;
+        ASSERT_EQ(right[j], shiftedRight(in[j], c)) << Bytes << "-byte, lane " << j << " count " << c;
       }
     }
   }
