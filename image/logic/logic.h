@@ -3,8 +3,8 @@
 // before the size), the fills and copies their short cuts run, and one register row over bytes.
 //
 // Rows are bytes: every operation here is elementwise on lanes that never straddle a pixel, so a row of
-// width x channels elements is one run of bytes, cut into pieces a 32-bit count and a pattern's period
-// both divide. A register of the row meets register k of a periodic pattern (per-channel constants,
+// width x channels elements is one run of bytes, cut into pieces below 2^30 bytes, each a whole number of
+// pattern periods. A register of the row meets register k of a periodic pattern (per-channel constants,
 // counts or masks, R registers long, R * register bytes a whole number of pixels); every row starts at
 // phase 0. The last bytes of a row that fill no whole register are computed in a register copied from and
 // back to the row, so nothing outside the row is read or written.
@@ -62,8 +62,8 @@ enum class Second { None, Row, Pattern };
 
 // d = f(k, a, b, old) register by register over n bytes, k the register's phase (0 … R-1) in the pattern
 // and b the second row's register or pattern register k; old is the destination's register where ReadsDst
-// (the alpha-keeping rows), else zero. U spans a step. Every register is read before it is stored, so d may
-// be a or b.
+// (the alpha-keeping rows), else zero. The main loop takes U pattern periods a step. Every register is read
+// before it is stored, so d may be a or b.
 template <int R, int U, Second S, bool ReadsDst, class F>
 inline void registerRow(const uint8_t* a, const uint8_t* b, uint8_t* d, size_t n, F f) {
   constexpr size_t B = kRegBytes, Step = B * R * U;
@@ -111,7 +111,8 @@ inline void eachRow(const void* a, int32_t as, const void* b, int32_t bs, void* 
   }
 }
 
-// Byte masks repeating per pixel of N elements of E bytes: FF over the elements of channel k.
+// Byte masks repeating per pixel of `channels` elements of `elemBytes` bytes: FF over the elements of
+// channel k.
 template <size_t Bytes>
 struct ByteMask {
   alignas(64) uint8_t m[Bytes];

@@ -1,8 +1,8 @@
 // Scaled products of 8u and 16u elements: each element read as a fraction of full scale (255, 65535) and
 // the product of two such fractions stored on the same scale, floor(a * b / (2^k - 1)) for k = 8, 16,
 // computed without division as (t + (t >> k) + 1) >> k with t = a * b. That equals the floor for every
-// pair (t + (t >> k) + 1 stays below 2^(2k) and the divisors are odd), never exceeds the maximum and
-// gives a for a x maximum; 0 x b is 0.
+// product of two elements (t <= (2^k - 1)^2; the sum stays below 2^(2k), within 2k-bit arithmetic),
+// never exceeds the maximum and gives a for a x maximum; 0 x b is 0.
 //
 // MulScale multiplies two images, MulCScale an image by one constant per channel (the arithmetic frame's
 // pattern; C3 and C4 with equal constants run the one-channel row over width x channels elements). AC4
@@ -24,8 +24,8 @@ inline VB scaled8(VB x, VB y) {
   const V16 re = te + (te >> 8) + 1, ro = to + (to >> 8) + 1;
   return simd::as<VB>((ro & simd::splat<V16>(0xFF00)) | (re >> 8));
 }
-// 16-bit lanes: with t = hi * 2^16 + lo, (t + hi + 1) >> 16 = hi + 1 exactly where lo + hi >= 65535,
-// which the saturating sum shows: min(lo + hi, 65535) - 65534, saturated at 0, is that 1.
+// 16-bit lanes: with t = hi * 2^16 + lo, (t + hi + 1) >> 16 is hi + 1 exactly where lo + hi >= 65535 (and
+// hi otherwise), which the saturating sum shows: min(lo + hi, 65535) - 65534, saturated at 0, is that 1.
 inline VB scaled16(VB x, VB y) {
   const V16 a = simd::as<V16>(x), b = simd::as<V16>(y);
   const V16 hi = simd::mulHighUnsigned(a, b), lo = a * b;
