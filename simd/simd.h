@@ -1572,6 +1572,48 @@ WYQ_SIMD_INLINE long double sqrtOf(long double x) {
   return r;
 }
 
+// ---- shifts by a count in a register, unsigned high products (image shift and scaled-product kernels) ----
+// Every 16- or 32-bit lane of x shifted by n, for every 32-bit n: the count goes to the packed shift
+// instructions zero-extended in a register (PSLLW/PSRLW/PSRAW and the D forms), which shift out every bit
+// for a count at or above the lane width. shiftLeftBy and the right shift of unsigned lanes then give 0;
+// the right shift of signed lanes is arithmetic and gives copies of the sign bit, as a shift by the lane
+// width minus one does. No count is tested: C++'s shift operators are undefined at and past the width.
+template <class V, IfRegister<V> = 0>
+WYQ_SIMD_INLINE V shiftLeftBy(V x, uint32_t n) {
+  using T = typename Lanes<V>::T;
+  static_assert(std::is_integral_v<T> && (sizeof(T) == 2 || sizeof(T) == 4), "16- and 32-bit lanes");
+  const __m128i c = _mm_cvtsi32_si128(static_cast<int>(n));
+  if constexpr (sizeof(V) == 32) {
+    if constexpr (sizeof(T) == 2) return fromNat<V>(_mm256_sll_epi16(nat(x), c));
+    else return fromNat<V>(_mm256_sll_epi32(nat(x), c));
+  } else {
+    if constexpr (sizeof(T) == 2) return fromNat<V>(_mm_sll_epi16(nat(x), c));
+    else return fromNat<V>(_mm_sll_epi32(nat(x), c));
+  }
+}
+template <class V, IfRegister<V> = 0>
+WYQ_SIMD_INLINE V shiftRightBy(V x, uint32_t n) {
+  using T = typename Lanes<V>::T;
+  static_assert(std::is_integral_v<T> && (sizeof(T) == 2 || sizeof(T) == 4), "16- and 32-bit lanes");
+  const __m128i c = _mm_cvtsi32_si128(static_cast<int>(n));
+  constexpr bool arith = std::is_signed_v<T>;
+  if constexpr (sizeof(V) == 32) {
+    if constexpr (sizeof(T) == 2) return fromNat<V>(arith ? _mm256_sra_epi16(nat(x), c) : _mm256_srl_epi16(nat(x), c));
+    else return fromNat<V>(arith ? _mm256_sra_epi32(nat(x), c) : _mm256_srl_epi32(nat(x), c));
+  } else {
+    if constexpr (sizeof(T) == 2) return fromNat<V>(arith ? _mm_sra_epi16(nat(x), c) : _mm_srl_epi16(nat(x), c));
+    else return fromNat<V>(arith ? _mm_sra_epi32(nat(x), c) : _mm_srl_epi32(nat(x), c));
+  }
+}
+// The high 16 bits of the 32-bit products of unsigned 16-bit lanes (PMULHUW); the low 16 bits are the
+// lanes' own product a * b.
+template <class V, IfRegister<V> = 0>
+WYQ_SIMD_INLINE V mulHighUnsigned(V a, V b) {
+  static_assert(std::is_same_v<typename Lanes<V>::T, uint16_t>, "PMULHUW");
+  if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_mulhi_epu16(nat(a), nat(b)));
+  else return fromNat<V>(_mm_mulhi_epu16(nat(a), nat(b)));
+}
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd
