@@ -120,6 +120,24 @@ StatusCode wyqsLog1p_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsLog1p_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsLog1p_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst[i] = sin(src[i]), cos(src[i]) over the whole range of finite elements. An infinite element gives
+ * the default NaN and WarnDomain; a NaN comes out quiet without a code. */
+StatusCode wyqsSin_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsSin_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsSin_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCos_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCos_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCos_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = atan(src[i]), in [-pi/2, pi/2] with the sign of the element (atan(-0) = -0, atan(+-inf) =
+ * +-pi/2). Nothing is reported. A50 and A53 give the same results. */
+StatusCode wyqsAtan_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtan_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtan_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtan_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAtan_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAtan_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
 /* Complex dst[i] = src1[i] + src2[i], src1[i] - src2[i] (parts rounded to nearest); WarnOverflow when a
  * result part is infinite though the inputs were finite (32fc: and non-zero). Conj: the sign bit of the
  * imaginary part inverted, no arithmetic. dst may be a source. */
