@@ -129,6 +129,12 @@ StatusCode wyqsCos_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCos_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCos_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst1[i] = sin(src[i]) and dst2[i] = cos(src[i]), with the special values of Sin and Cos (an infinite
+ * element gives NaN in both and WarnDomain). dst1 or dst2 may be src. */
+StatusCode wyqsSinCos_64f_A26(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int32_t len);
+StatusCode wyqsSinCos_64f_A50(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int32_t len);
+StatusCode wyqsSinCos_64f_A53(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int32_t len);
+
 /* dst[i] = atan(src[i]), in [-pi/2, pi/2] with the sign of the element (atan(-0) = -0, atan(+-inf) =
  * +-pi/2). Nothing is reported. A50 and A53 give the same results. */
 StatusCode wyqsAtan_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
