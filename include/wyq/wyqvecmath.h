@@ -144,6 +144,15 @@ StatusCode wyqsAtan_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsAtan_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsAtan_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst[i] = atan2(src1[i], src2[i]): the angle in [-pi, pi] of the point (src2[i], src1[i]), with the sign
+ * bit of src1[i] (zeros included: atan2(-0, +0) = -0, atan2(+-0, -0) = +-pi). Nothing is reported. */
+StatusCode wyqsAtan2_32f_A11(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtan2_32f_A21(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtan2_32f_A24(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtan2_64f_A26(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsAtan2_64f_A50(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsAtan2_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+
 /* Complex dst[i] = src1[i] + src2[i], src1[i] - src2[i] (parts rounded to nearest); WarnOverflow when a
  * result part is infinite though the inputs were finite (32fc: and non-zero). Conj: the sign bit of the
  * imaginary part inverted, no arithmetic. dst may be a source. */
