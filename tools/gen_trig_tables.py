@@ -58,6 +58,25 @@ def sin_cos(x):
             return s, c
 
 
+def sin_cos_short(x):
+    """sin and cos of a Fraction 0 <= x < 1.6 to about 2^-300 (enough for float tables)."""
+    eps = Fraction(1, 1 << 310)
+    s, c = Fraction(0), Fraction(0)
+    term, k = Fraction(1), 0
+    while abs(term) >= eps:
+        if k % 4 == 0:
+            c += term
+        elif k % 4 == 1:
+            s += term
+        elif k % 4 == 2:
+            c -= term
+        else:
+            s -= term
+        k += 1
+        term = Fraction(round(term * x / k * (1 << 340)), 1 << 340)
+    return s, c
+
+
 def round_bits(f, bits):
     """f rounded to nearest even with `bits` significant bits (0 stays 0)."""
     if f == 0:
@@ -165,6 +184,56 @@ def inv_two_pi_rows():
     return rows
 
 
+def to_float(f):
+    """A Fraction rounded to the nearest float (normal range only here), as a Python float."""
+    return float(round_bits(f, 24)) if f != 0 else 0.0
+
+
+def bits_of_f(x):
+    return struct.unpack("<I", struct.pack("<f", x))[0]
+
+
+def float_sector_entry(k, cosine):
+    """{deriv_lo, value_hi, value_lo, deriv_hi} of the float sector tables at k pi/128."""
+    q = (2 * k) // 128  # quarter turns
+    rest = Fraction(round(PI * Fraction(2 * k - q * 128, 256) * (1 << 400)), 1 << 400)
+    sr, cr = sin_cos_short(rest)
+    s, c = [(sr, cr), (cr, -sr), (-sr, -cr), (-cr, sr)][q % 4]
+    if (2 * k) % 128 == 0:  # exact quarter: one of the two is 0, the other +-1
+        s, c = [(0, 1), (1, 0), (0, -1), (-1, 0)][q % 4]
+        s, c = Fraction(s), Fraction(c)
+    A, B = (c, -s) if cosine else (s, c)
+    vhi = to_float(A)
+    vlo = to_float(A - Fraction(vhi))
+    if B == 0:
+        dhi = 0.0
+    else:
+        a = abs(B)
+        j = 0
+        while Fraction(2) ** j > a:
+            j -= 1
+        while Fraction(2) ** (j + 1) <= a:
+            j += 1
+        # |B| / 2^j in [1, 2): take 2^(j+1) when the quotient is at least sqrt 2 (at k = 32, 96, ...
+        # it is sqrt 2 itself, which the series meets only to its precision)
+        if (a / Fraction(2) ** j) ** 2 >= 2 - Fraction(1, 1 << 200):
+            j += 1
+        dhi = float(Fraction(2) ** j) * (1 if B > 0 else -1)
+    dlo = to_float(B - Fraction(dhi))
+    return dlo, vhi, vlo, dhi
+
+
+def inv_pi_rows_float():
+    """floor(2^(e - 55) / pi) mod 2^96 for e = 0 .. 255, as three 32-bit words."""
+    p = pi_fixed(PREC)
+    rows = []
+    for e in range(256):
+        sh = e - 55
+        w = ((1 << (sh + PREC)) // p) % (1 << 96)
+        rows.append(((w >> 64) & 0xFFFFFFFF, (w >> 32) & 0xFFFFFFFF, w & 0xFFFFFFFF))
+    return rows
+
+
 def hexd(d):
     return "0x%016XULL" % bits_of(d)
 
@@ -184,6 +253,11 @@ def main(root):
     w("//   to 24 significant bits.")
     w("// kInvTwoPiRows: 2048 rows of three 64-bit words, most significant first: floor(2^(e - 883) / (2 pi))")
     w("//   mod 2^192 for the biased exponent e.")
+    w("// kSinSector128, kCosSector128: 256 rows {deriv_lo, value_hi, value_lo, deriv_hi} (float bit patterns) for")
+    w("//   k pi/128: A = sin (cos) of the angle, B = cos (-sin); value_hi = A rounded to float, value_lo = the rest")
+    w("//   rounded; deriv_hi = 2^j with the sign of B and |B| / 2^j in [1/sqrt 2, sqrt 2) (0 where B = 0),")
+    w("//   deriv_lo = B - deriv_hi rounded.")
+    w("// kInvPiRowsF: 256 rows of three 32-bit words, most significant first: floor(2^(e - 55) / pi) mod 2^96.")
     w("#ifndef WYQ_VECMATH_TRIG_TRIG_TABLES_H")
     w("#define WYQ_VECMATH_TRIG_TRIG_TABLES_H")
     w("")
@@ -203,6 +277,17 @@ def main(root):
             w("    {" + ", ".join(hexd(v) for v in vals) + "},")
         w("};")
         w("")
+    for name, cosine in (("kSinSector128", False), ("kCosSector128", True)):
+        w("alignas(64) static const uint32_t %s[256][4] = {" % name)
+        for k in range(256):
+            w("    {" + ", ".join("0x%08XU" % bits_of_f(v) for v in float_sector_entry(k, cosine)) + "},")
+        w("};")
+        w("")
+    w("alignas(64) static const uint32_t kInvPiRowsF[256][3] = {")
+    for r in inv_pi_rows_float():
+        w("    {0x%08XU, 0x%08XU, 0x%08XU}," % r)
+    w("};")
+    w("")
     w("alignas(64) static const uint64_t kInvTwoPiRows[2048][3] = {")
     for r in inv_two_pi_rows():
         w("    {0x%016XULL, 0x%016XULL, 0x%016XULL}," % r)

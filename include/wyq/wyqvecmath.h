@@ -122,15 +122,24 @@ StatusCode wyqsLog1p_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
 /* dst[i] = sin(src[i]), cos(src[i]) over the whole range of finite elements. An infinite element gives
  * the default NaN and WarnDomain; a NaN comes out quiet without a code. */
+StatusCode wyqsSin_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSin_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSin_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsSin_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsSin_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsSin_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCos_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCos_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCos_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsCos_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCos_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCos_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
 /* dst1[i] = sin(src[i]) and dst2[i] = cos(src[i]), with the special values of Sin and Cos (an infinite
  * element gives NaN in both and WarnDomain). dst1 or dst2 may be src. */
+StatusCode wyqsSinCos_32f_A11(const Wyq32f* src, Wyq32f* dst1, Wyq32f* dst2, int32_t len);
+StatusCode wyqsSinCos_32f_A21(const Wyq32f* src, Wyq32f* dst1, Wyq32f* dst2, int32_t len);
+StatusCode wyqsSinCos_32f_A24(const Wyq32f* src, Wyq32f* dst1, Wyq32f* dst2, int32_t len);
 StatusCode wyqsSinCos_64f_A26(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int32_t len);
 StatusCode wyqsSinCos_64f_A50(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int32_t len);
 StatusCode wyqsSinCos_64f_A53(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int32_t len);

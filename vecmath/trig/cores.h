@@ -200,6 +200,21 @@ inline int32_t fallbackSinCos(double x, double* s, double* c) {
   return 0;
 }
 
+// The float fallback of the sine-cosine kernels: the double core's pair rounded to float; an infinity
+// gives the default float NaN in both and WarnDomain.
+inline int32_t fallbackSinCosFloat(float x, float* s, float* c) {
+  if ((bitsOf(x) & 0x7FFFFFFFu) == 0x7F800000u) {
+    *s = *c = simd::floatOf(0xFFC00000u);
+    return WarnDomain;
+  }
+  X87Double precision;
+  double ds, dc;
+  dSinCos(static_cast<double>(x), &ds, &dc);
+  *s = static_cast<float>(ds);
+  *c = static_cast<float>(dc);
+  return 0;
+}
+
 }  // namespace core
 }  // namespace vm
 WYQ_NS_END

@@ -216,6 +216,60 @@ inline Sectors<V> reducePio256d(V x, simd::Vec<uint64_t, sizeof(V)> s) {
   return out;
 }
 
+// The vector reduction of floats into sectors of pi/128: x = k pi/128 + r_hi + r_lo (mod 2 pi), k in
+// 0..255, for any finite x, from the exact product of the 24-bit significand with 96 bits of 1/pi chosen
+// by the exponent (rows of kInvPiRowsF), in 16-bit digits so that every partial product fits 32 bits.
+// The remainder is good to about 2^-42 absolutely; with s the sign bit of x the reduction is that of the
+// signed x, with s = 0 that of |x|.
+template <class V>
+struct SectorsF {
+  simd::Vec<uint32_t, sizeof(V)> k;  // 0..255
+  V hi, lo;
+};
+
+template <class V>
+inline SectorsF<V> reducePio128f(V x, simd::Vec<uint32_t, sizeof(V)> s) {
+  using U = simd::Vec<uint32_t, sizeof(V)>;
+  using I = simd::Vec<int32_t, sizeof(V)>;
+  using simd::gather;
+  const U b = reinterpret_cast<U>(x);
+  const U e = (b >> 23) & 0xFFu;
+  const U m = (b & 0x7FFFFFu) + 0x800000u;
+  const float* rows = reinterpret_cast<const float*>(kInvPiRowsF);
+  const I idx = reinterpret_cast<I>(e * 3u);
+  const U w0 = reinterpret_cast<U>(gather(rows, idx)), w1 = reinterpret_cast<U>(gather(rows, idx + 1)),
+          w2 = reinterpret_cast<U>(gather(rows, idx + 2));
+  const U d5 = w0 >> 16, d4 = w0 & 0xFFFFu, d3 = w1 >> 16, d2 = w1 & 0xFFFFu, d1 = w2 >> 16, d0 = w2 & 0xFFFFu;
+  const U m1 = m >> 16, m0 = m & 0xFFFFu;
+  const U S0 = ((m1 * d0) >> 16) + ((m0 * d1) >> 16) + m1 * d1 + ((m0 * d2) & 0xFFFFu);
+  const U S1 = (S0 >> 16) + ((m0 * d3) & 0xFFFFu) + m1 * d2 + ((m0 * d2) >> 16);
+  const U S2 = (S1 >> 16) + ((m0 * d4) & 0xFFFFu) + m1 * d3 + ((m0 * d3) >> 16);
+  const U S3 = (S2 >> 16) + ((m0 * d5) & 0xFFFFu) + m1 * d4 + ((m0 * d4) >> 16);
+  const U H = (S3 << 16) + (S2 & 0xFFFFu);
+  const U L = (S1 << 16) + (S0 & 0xFFFFu);
+  const V F1 = reinterpret_cast<V>((H >> 9) | (0x3F800000u ^ s));
+  const V K = F1 + 49152.0f;
+  SectorsF<V> out;
+  out.k = reinterpret_cast<U>(K) & 0xFFu;
+  const V R1 = F1 - (K - 49152.0f);
+  const V eMid = reinterpret_cast<V>(0x34000000u ^ s), eLo = reinterpret_cast<V>(0x28800000u ^ s);
+  const V F2 = reinterpret_cast<V>((((H & 0x1FFu) << 14) | (L >> 18)) | reinterpret_cast<U>(eMid)) - eMid;
+  const V F3 = reinterpret_cast<V>(((L & 0x3FFFFu) << 5) | reinterpret_cast<U>(eLo)) - eLo;
+  const V thi = R1 + F2;
+  V tlo = F2 + (R1 - thi);
+  tlo = F3 + tlo;
+  const V h = reinterpret_cast<V>(reinterpret_cast<U>(thi) & 0xFFFFF000u);
+  const V l = thi - h;
+  const V p = h * 6.283203125f;
+  const V u = (l * 6.283203125f + h * -0x1.2aeef4p-16f) + (tlo * 0x1.921fb6p+2f + l * -0x1.2aeef4p-16f);
+  const V rh = u + p;
+  const V rl = u + (p - rh);
+  const auto tiny = simd::absBits(x) <= 0x1p-20f;
+  out.hi = simd::select(tiny, x, rh);
+  out.lo = simd::select(tiny, V{}, rl);
+  return out;
+}
+
 }  // namespace vm
 WYQ_NS_END
 

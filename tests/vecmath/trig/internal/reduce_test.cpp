@@ -174,6 +174,54 @@ TEST(VmTrigReduce, TableCheckRows) {
   for (int e = 0; e < 886; ++e) ASSERT_EQ(kInvTwoPiRows[e][2] | kInvTwoPiRows[e][1] | kInvTwoPiRows[e][0], 0u);
 }
 
+struct Pio128Row {
+  uint32_t x;
+  bool signedReduction;
+  uint32_t k, hi, lo;
+};
+
+TEST(VmTrigReduce, Pio128WorkedValues) {
+  const Pio128Row rows[] = {
+      {0x469C4000u, false, 25, 0x3BF83723u, 0x2E26C000u}, {0xC69C4000u, true, 231, 0xBBF83723u, 0xAE26C000u},
+      {0x461C4001u, false, 141, 0xBBF60424u, 0x2F0C8000u}, {0x7F7FFFFFu, false, 234, 0xBC14E639u, 0xAF17E000u},
+      {0x3F800000u, false, 41, 0xBBCE2810u, 0x2E8A8000u},  {0x1C000000u, false, 0, 0x1C000000u, 0u},
+  };
+  using V = simd::Vec<float, 16>;
+  using U = simd::Vec<uint32_t, 16>;
+  for (const Pio128Row& r : rows) {
+    float x;
+    std::memcpy(&x, &r.x, 4);
+    const uint32_t s = r.signedReduction ? (r.x & 0x80000000u) : 0u;
+    const vm::SectorsF<V> o = vm::reducePio128f(V{x, x, x, x}, U{s, s, s, s});
+    uint32_t hi, lo;
+    std::memcpy(&hi, &o.hi[0], 4);
+    std::memcpy(&lo, &o.lo[0], 4);
+    EXPECT_EQ(o.k[0], r.k) << x;
+    EXPECT_EQ(hi, r.hi) << x;
+    EXPECT_EQ(lo, r.lo) << x;
+  }
+  const uint32_t e57[3] = {0, 0, 1}, e127[3] = {0x51u, 0x7CC1B727u, 0x220A94FEu},
+                 e128[3] = {0xA2u, 0xF9836E4Eu, 0x441529FCu}, e255[3] = {0x9A6EE06Du, 0xB14ACC9Eu, 0x21C820FFu};
+  EXPECT_EQ(0, std::memcmp(kInvPiRowsF[57], e57, 12));
+  EXPECT_EQ(0, std::memcmp(kInvPiRowsF[127], e127, 12));
+  EXPECT_EQ(0, std::memcmp(kInvPiRowsF[128], e128, 12));
+  EXPECT_EQ(0, std::memcmp(kInvPiRowsF[255], e255, 12));
+  const uint32_t s1[4] = {0xB99DE7DFu, 0x3CC90AB0u, 0xB005C998u, 0x3F800000u},
+                 s32[4] = {0xBE95F61Au, 0x3F3504F3u, 0x324FE77Au, 0x3F800000u}, s64[4] = {0, 0x3F800000u, 0, 0},
+                 s128[4] = {0, 0, 0, 0xBF800000u}, c0[4] = {0, 0x3F800000u, 0, 0},
+                 c1[4] = {0x3BDBD541u, 0x3F7FEC43u, 0x3084CD0Du, 0xBD000000u},
+                 c32[4] = {0x3E95F61Au, 0x3F3504F3u, 0x324FE77Au, 0xBF800000u},
+                 c255[4] = {0xBBDBD541u, 0x3F7FEC43u, 0x3084CD0Du, 0x3D000000u};
+  EXPECT_EQ(0, std::memcmp(kSinSector128[1], s1, 16));
+  EXPECT_EQ(0, std::memcmp(kSinSector128[32], s32, 16));
+  EXPECT_EQ(0, std::memcmp(kSinSector128[64], s64, 16));
+  EXPECT_EQ(0, std::memcmp(kSinSector128[128], s128, 16));
+  EXPECT_EQ(0, std::memcmp(kCosSector128[0], c0, 16));
+  EXPECT_EQ(0, std::memcmp(kCosSector128[1], c1, 16));
+  EXPECT_EQ(0, std::memcmp(kCosSector128[32], c32, 16));
+  EXPECT_EQ(0, std::memcmp(kCosSector128[255], c255, 16));
+}
+
 // ulps of got at the exact value e.
 double ulpsOf(double got, __float128 e) {
   int ex = 0;
