@@ -452,6 +452,17 @@ struct LaneKernel {
   static int32_t rare(const T* a, const T*, T* slot) { return F::rare(a, slot); }
 };
 
+// For formulas whose arithmetic is right for every input (zeros, infinities and NaNs included): no lane is
+// special and nothing is ever reported. A formula F derives from NoSpecialLanes<T> to say so.
+template <class T>
+struct NoSpecialLanes {
+  template <class V>
+  static typename simd::Lanes<V>::Mask special(V, V) {
+    return typename simd::Lanes<V>::Mask{};
+  }
+  static int32_t rare(const T*, T*) { return 0; }
+};
+
 // A block-loop kernel (runScreened, compute-first) from a formula F:
 //   using T; static constexpr int kBlock;
 //   template <class V> static V fast(V x);              the block formula

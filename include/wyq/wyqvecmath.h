@@ -144,6 +144,12 @@ StatusCode wyqsSinCos_64f_A26(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int
 StatusCode wyqsSinCos_64f_A50(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int32_t len);
 StatusCode wyqsSinCos_64f_A53(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int32_t len);
 
+/* dst[i] = {cos(src[i]), sin(src[i])}. Nothing is reported: an infinite element gives the default NaN in
+ * both parts, a NaN its quiet form in both. */
+StatusCode wyqsCIS_64fc_A26(const Wyq64f* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCIS_64fc_A50(const Wyq64f* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCIS_64fc_A53(const Wyq64f* src, Wyq64fc* dst, int32_t len);
+
 /* dst[i] = atan(src[i]), in [-pi/2, pi/2] with the sign of the element (atan(-0) = -0, atan(+-inf) =
  * +-pi/2). Nothing is reported. A50 and A53 give the same results. */
 StatusCode wyqsAtan_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);

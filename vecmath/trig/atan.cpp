@@ -36,7 +36,7 @@ inline void reciprocalReduction(V a, V q, V& t, V& base) {
   base = select(big, splat<V>(kHalfPiF), zero<V>());
 }
 
-struct AtanSingleLA {
+struct AtanSingleLA : NoSpecialLanes<float> {
   using T = float;
   static constexpr int kBlock = 8;
   static constexpr bool kAlignedHead = false;
@@ -57,14 +57,9 @@ struct AtanSingleLA {
     const auto inf = reinterpret_cast<U>(a) == 0x7F800000u;
     return orSign(select(inf, splat<V>(kHalfPiF), P * t + base), x);
   }
-  template <class V>
-  static auto special(V, V) {
-    return typename Lanes<V>::Mask{};  // none
-  }
-  static int32_t rare(const float*, float*) { return 0; }
 };
 
-struct AtanSingleHA {
+struct AtanSingleHA : NoSpecialLanes<float> {
   using T = float;
   static constexpr int kBlock = 8;
   static constexpr bool kAlignedHead = false;
@@ -90,14 +85,9 @@ struct AtanSingleHA {
     const V P = ((((-0.0581799187f * t2 + 0.104903415f) * t2 - 0.142295152f) * t2 + 0.199977338f) * t2 - 0.333333045f) * t2;
     return orSign(((P * t + lo) + t) + hi, x);
   }
-  template <class V>
-  static auto special(V, V) {
-    return typename Lanes<V>::Mask{};
-  }
-  static int32_t rare(const float*, float*) { return 0; }
 };
 
-struct AtanSingleEP {
+struct AtanSingleEP : NoSpecialLanes<float> {
   using T = float;
   static constexpr int kBlock = 8;
   static constexpr bool kAlignedHead = false;
@@ -114,11 +104,6 @@ struct AtanSingleEP {
     const V P = A + B;
     return orSign(P * t + base, x);
   }
-  template <class V>
-  static auto special(V, V) {
-    return typename Lanes<V>::Mask{};
-  }
-  static int32_t rare(const float*, float*) { return 0; }
 };
 
 // ---- double precision --------------------------------------------------------------------------------------
@@ -127,7 +112,7 @@ struct AtanSingleEP {
 // 1.1875 and 2.4375, so a value counts as above a bound only from the next upper-word value on.
 // t = ((a AND mask) - A) / (A a + (1 AND mask)) with (A, mask) = (0, ones), (0.5, ones), (1, ones),
 // (1.5, ones), (1, zero) from the lowest interval up; the last gives -1/a.
-struct AtanDoubleHA {
+struct AtanDoubleHA : NoSpecialLanes<double> {
   using T = double;
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = false;
@@ -159,11 +144,6 @@ struct AtanDoubleHA {
     const V Q = Qo + Qe;
     return orSign(((Q * t + lo) + t) + hi, x);
   }
-  template <class V>
-  static auto special(V, V) {
-    return typename Lanes<V>::Mask{};
-  }
-  static int32_t rare(const double*, double*) { return 0; }
 };
 
 // EP: the reciprocal from the float estimate with a second-order step; |x| <= 1 (not NaN) runs on x

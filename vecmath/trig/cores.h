@@ -63,6 +63,9 @@ struct Arg {
   uint32_t k;
   double t, c, ps, pc;
 };
+// Short: the remainder's correction without the rounding error of t = a - kd P2 (the EP complex
+// exponential's rare lanes).
+template <bool Short = false>
 inline Arg argOf(const Reduced& r) {
   const double s = r.x * k32OverPi + kShifter;
   const double kd = s - kShifter;
@@ -70,7 +73,7 @@ inline Arg argOf(const Reduced& r) {
   g.k = static_cast<uint32_t>(bitsOf(s)) + 16u * r.q;
   const double a = r.x - kd * P1;
   g.t = a - kd * P2;
-  g.c = (((a - g.t) - kd * P2) - kd * P3) + r.lo;
+  g.c = Short ? ((g.t - kd * P3) - g.t) + r.lo : (((a - g.t) - kd * P2) - kd * P3) + r.lo;
   const double z = g.t * g.t;
   g.ps = ((((S4 * z + S3) * z + S2) * z + S1) * z) * g.t;
   g.pc = (((C4 * z + C3) * z + C2) * z + C1) * z;
@@ -124,6 +127,18 @@ inline void dSinCos(double x, double* s, double* c) {
     return;
   }
   const Arg g = argOf(reduced(x));
+  *s = sumOf<true>(g, g.k);
+  *c = sumOf<true>(g, g.k + 16u);
+}
+
+// The EP complex exponential's pair of a finite x: dSinCos with the short correction.
+inline void cisSinCos(double x, double* s, double* c) {
+  if (tiny(x)) {
+    *s = tinySin(x);
+    *c = 1.0 - __builtin_fabs(x);
+    return;
+  }
+  const Arg g = argOf<true>(reduced(x));
   *s = sumOf<true>(g, g.k);
   *c = sumOf<true>(g, g.k + 16u);
 }
