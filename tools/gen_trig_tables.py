@@ -12,8 +12,6 @@ import struct
 import sys
 from fractions import Fraction
 
-from gen_explog_tables import round_bits, trunc_bits
-
 PREC = 2400  # bits of pi and of the sines and cosines
 
 
@@ -79,6 +77,25 @@ def sin_cos_short(x):
     return s, c
 
 
+def round_bits(f, bits):
+    """f rounded to nearest even with `bits` significant bits (0 stays 0)."""
+    if f == 0:
+        return Fraction(0)
+    sign = -1 if f < 0 else 1
+    f = abs(f)
+    e = f.numerator.bit_length() - f.denominator.bit_length()
+    while Fraction(2) ** e > f:
+        e -= 1
+    while Fraction(2) ** (e + 1) <= f:
+        e += 1
+    scale = Fraction(2) ** (bits - 1 - e)
+    m = f * scale
+    q, r = divmod(m.numerator, m.denominator)
+    if 2 * r > m.denominator or (2 * r == m.denominator and q % 2 == 1):
+        q += 1
+    return sign * Fraction(q) / scale
+
+
 def to_double(f):
     """A Fraction rounded to the nearest double (normal range only here)."""
     return float(round_bits(f, 53)) if f != 0 else 0.0
@@ -99,6 +116,21 @@ def nearest_power_of_two(c):
     lo, hi = Fraction(2) ** e, Fraction(2) ** (e + 1)
     p = lo if a - lo < hi - a else hi
     return float(p) if c > 0 else -float(p)
+
+
+def trunc_bits(f, bits):
+    """f cut toward zero to `bits` significant bits."""
+    if f == 0:
+        return Fraction(0)
+    sign = -1 if f < 0 else 1
+    f = abs(f)
+    e = 0
+    while Fraction(2) ** e > f:
+        e -= 1
+    while Fraction(2) ** (e + 1) <= f:
+        e += 1
+    scale = Fraction(2) ** (bits - 1 - e)
+    return sign * Fraction((f * scale).numerator // (f * scale).denominator) / scale
 
 
 def sector_entry(j, n, cut_low=False):
