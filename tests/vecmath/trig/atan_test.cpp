@@ -82,11 +82,17 @@ TEST(VmAtan, SpecialValues) {
                  {-0.0, -0.0, StatusOk},
                  {D::infinity(), halfPiD, StatusOk},
                  {-D::infinity(), -halfPiD, StatusOk}});
-  // A NaN: LA and HA keep its payload; EP forms its reciprocal through a float, which drops the payload,
-  // and the NaN of -1/x comes out.
+  // A NaN: LA and HA keep it as it is. EP mixes it with the NaN of its float reciprocal estimate, and
+  // which of the two payloads and signs comes out depends on the operand order the compiler picks: a
+  // NaN, nothing more.
   const double qn = f64(0x7FF8000000004321);
-  checkExactCases<double>({{wyqsAtan_64f_A50, "Atan 64f HA", qn, qn, StatusOk},
-                           {wyqsAtan_64f_A26, "Atan 64f EP", qn, f64(0xFFF8000000000000), StatusOk}});
+  checkExactCases<double>({{wyqsAtan_64f_A50, "Atan 64f HA", qn, qn, StatusOk}});
+  for (int len : {1, 5, 19}) {
+    std::vector<double> x(len, 0.75), y(len);
+    x[len / 2] = qn;
+    EXPECT_EQ(wyqsAtan_64f_A26(x.data(), y.data(), len), StatusOk);
+    EXPECT_TRUE(std::isnan(y[len / 2])) << len;
+  }
   // The smallest arguments: LA and HA give x itself, EP its leading coefficient times x; 1e300 and the
   // values beyond the float range reach +-pi/2 at EP (the float estimate of their reciprocal is 0).
   const float sub = F::denorm_min() * 1000;
