@@ -196,6 +196,20 @@ class VmFrame {
     __builtin_memcpy(&lane, dst + index, sizeof lane);
   }
 
+  // The same for an element with two results (src, dst1, dst2 kernels): both are stored before the
+  // report and read back after it.
+  template <class T>
+  void special(int32_t code, int64_t index, T& lane1, T& lane2, T* dst1, T* dst2) {
+    if (code == 0) return;
+    __builtin_memcpy(dst1 + index, &lane1, sizeof lane1);
+    __builtin_memcpy(dst2 + index, &lane2, sizeof lane2);
+    simd::memoryBarrier();
+    report(code, index);
+    simd::memoryBarrier();
+    __builtin_memcpy(&lane1, dst1 + index, sizeof lane1);
+    __builtin_memcpy(&lane2, dst2 + index, sizeof lane2);
+  }
+
   // For kernels whose only code is merged by a bitwise or.
   void merge(int32_t code) { status_ |= code; }
 
@@ -438,6 +452,17 @@ struct LaneKernel {
   static int32_t rare(const T* a, const T*, T* slot) { return F::rare(a, slot); }
 };
 
+// For formulas whose arithmetic is right for every input (zeros, infinities and NaNs included): no lane is
+// special and nothing is ever reported. A formula F derives from NoSpecialLanes<T> to say so.
+template <class T>
+struct NoSpecialLanes {
+  template <class V>
+  static typename simd::Lanes<V>::Mask special(V, V) {
+    return typename simd::Lanes<V>::Mask{};
+  }
+  static int32_t rare(const T*, T*) { return 0; }
+};
+
 // A block-loop kernel (runScreened, compute-first) from a formula F:
 //   using T; static constexpr int kBlock;
 //   template <class V> static V fast(V x);              the block formula
@@ -462,6 +487,133 @@ struct BlockKernel {
   }
   static int32_t scalar(const T* a, T* r) { return F::scalar(a, r); }
 };
+
+// ---- kernels with two results (src, dst1, dst2, len) -------------------------------------------------------
+
+// The masked loop from the first element for a kernel K with two results per element:
+//   using T; static constexpr int kBlock; static constexpr T kFiller;
+//   static uint32_t computeMasked(const T* a, T* out1, T* out2);  kBlock lanes, the rare-lane mask
+//   static int32_t rare(const T* a, T* slot1, T* slot2);          one lane: writes both, returns its code
+// Whole blocks read the caller's array in place, the tail is copied with filler lanes; each group is read
+// whole before either destination is written, so dst1 or dst2 may be the source.
+template <class K, class Env>
+inline void runMaskedTwo(VmFrame<Env>& frame, const typename K::T* a, typename K::T* dst1, typename K::T* dst2,
+                         int64_t len) {
+  using T = typename K::T;
+  constexpr int W = K::kBlock;
+  static_assert(W >= 1 && W <= 32, "block width");
+  alignas(32) T in[W], out1[W], out2[W];
+  for (int64_t at = 0; at < len; at += W) {
+    const int n = len - at < W ? static_cast<int>(len - at) : W;
+    const T* pa = a + at;
+    if (n < W) {
+      for (int j = 0; j < W; ++j) in[j] = j < n ? a[at + j] : K::kFiller;
+      pa = in;
+    }
+    uint32_t mask = K::computeMasked(pa, out1, out2) & simd::allLanes(n);
+    while (mask) {
+      const int j = __builtin_ctz(mask);
+      mask &= mask - 1;
+      frame.special(K::rare(pa + j, out1 + j, out2 + j), at + j, out1[j], out2[j], dst1, dst2);
+    }
+    __builtin_memcpy(dst1 + at, out1, n * sizeof(T));
+    __builtin_memcpy(dst2 + at, out2, n * sizeof(T));
+  }
+}
+
+// The block loop with per-element fallbacks for two results: K::compute(const T* src, T* o1, T* o2) fills
+// kBlock results of each and returns true when all may be stored; K::scalar(const T* src, T* r1, T* r2)
+// does one element and returns its code. A failing block goes element by element and resumes after
+// itself; the tail goes element by element.
+template <class K, class Env>
+inline void runScreenedTwo(VmFrame<Env>& frame, const typename K::T* src, typename K::T* dst1,
+                           typename K::T* dst2, int64_t len) {
+  using T = typename K::T;
+  constexpr int W = K::kBlock;
+  auto one = [&](int64_t k) {
+    T r1, r2;
+    frame.special(K::scalar(src + k, &r1, &r2), k, r1, r2, dst1, dst2);
+    dst1[k] = r1;
+    dst2[k] = r2;
+  };
+  int64_t i = 0;
+  for (; len - i >= W; i += W) {
+    alignas(32) T o1[W], o2[W];
+    if (K::compute(src + i, o1, o2)) {
+      __builtin_memcpy(dst1 + i, o1, sizeof o1);
+      __builtin_memcpy(dst2 + i, o2, sizeof o2);
+    } else {
+      for (int j = 0; j < W; ++j) one(i + j);
+    }
+  }
+  for (; i < len; ++i) one(i);
+}
+
+// Two-result kernels from a formula F: using T; static constexpr int kBlock;
+//   template <class V> static void fast(V x, V& r1, V& r2);   the block formula
+// and for the masked loop (LaneKernelTwo): static constexpr T kFiller;
+//   template <class V> static Mask special(V x);  static int32_t rare(const T* x, T* r1, T* r2);
+// or for the block loop (BlockKernelTwo):
+//   template <class V> static Mask ordinary(V x); static int32_t scalar(const T* x, T* r1, T* r2).
+template <class F>
+struct LaneKernelTwo {
+  using T = typename F::T;
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  static constexpr int kN = simd::Lanes<V>::kN;
+  static constexpr int kBlock = F::kBlock < kN ? kN : F::kBlock;
+  static constexpr T kFiller = F::kFiller;
+  static uint32_t computeMasked(const T* a, T* o1, T* o2) {
+    uint32_t m = 0;
+    for (int g = 0; g < kBlock / kN; ++g) {
+      const V x = simd::load<V>(a + g * kN);
+      V r1, r2;
+      F::fast(x, r1, r2);
+      simd::store(o1 + g * kN, r1);
+      simd::store(o2 + g * kN, r2);
+      m |= simd::signBits(F::special(x)) << (g * kN);
+    }
+    return m;
+  }
+  static int32_t rare(const T* a, T* s1, T* s2) { return F::rare(a, s1, s2); }
+};
+template <class F>
+struct BlockKernelTwo {
+  using T = typename F::T;
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  static constexpr int kN = simd::Lanes<V>::kN;
+  static constexpr int kBlock = F::kBlock < kN ? kN : F::kBlock;
+  static bool compute(const T* a, T* o1, T* o2) {
+    uint32_t m = ~0u;
+    for (int g = 0; g < kBlock / kN; ++g) {
+      const V x = simd::load<V>(a + g * kN);
+      V r1, r2;
+      F::fast(x, r1, r2);
+      simd::store(o1 + g * kN, r1);
+      simd::store(o2 + g * kN, r2);
+      m &= simd::signBits(F::ordinary(x));
+    }
+    return m == simd::allLanes(kN);
+  }
+  static int32_t scalar(const T* a, T* r1, T* r2) { return F::scalar(a, r1, r2); }
+};
+
+// Whole (src, dst1, dst2, len) entries over the two loops, in the environment Env.
+template <class K, class Env = EnvStandard>
+inline StatusCode runMaskedTwoUnary(const ErrorSink& sink, const char* name, const typename K::T* s,
+                                    typename K::T* d1, typename K::T* d2, int32_t len) {
+  if (const StatusCode e = checkArgs(len, s, d1, d2)) return e;
+  VmFrame<Env> frame(sink, name, s, s, d1, d2);
+  runMaskedTwo<K>(frame, s, d1, d2, len);
+  return frame.status();
+}
+template <class K, class Env = EnvStandard>
+inline StatusCode runScreenedTwoUnary(const ErrorSink& sink, const char* name, const typename K::T* s,
+                                      typename K::T* d1, typename K::T* d2, int32_t len) {
+  if (const StatusCode e = checkArgs(len, s, d1, d2)) return e;
+  VmFrame<Env> frame(sink, name, s, s, d1, d2);
+  runScreenedTwo<K>(frame, s, d1, d2, len);
+  return frame.status();
+}
 
 // ---- two-source kernels --------------------------------------------------------------------------------
 

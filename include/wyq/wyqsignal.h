@@ -1389,6 +1389,12 @@ StatusCode wyqsLn_64f_I(Wyq64f* srcDst, int32_t len);
  * -32768..32767; it returns StatusOk. */
 StatusCode wyqsCubrt_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsCubrt_32s16s_Sfs(const Wyq32s* src, Wyq16s* dst, int32_t len, int scaleFactor);
+/* atan x of floating-point vectors: the vector-math arctangent at accuracy A21 (float) and A50 (double),
+ * after the checks (null pointers ErrNullPointer, then len < 1 ErrSize); its status is returned. */
+StatusCode wyqsArctan_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsArctan_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsArctan_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsArctan_64f_I(Wyq64f* srcDst, int32_t len);
 /* e^x * 2^-scaleFactor rounded half up and saturated to 0..max. */
 StatusCode wyqsExp_16s_Sfs(const Wyq16s* src, Wyq16s* dst, int32_t len, int32_t scaleFactor);
 StatusCode wyqsExp_16s_ISfs(Wyq16s* srcDst, int32_t len, int32_t scaleFactor);

@@ -120,6 +120,54 @@ StatusCode wyqsLog1p_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsLog1p_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsLog1p_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst[i] = sin(src[i]), cos(src[i]) over the whole range of finite elements. An infinite element gives
+ * the default NaN and WarnDomain; a NaN comes out quiet without a code. */
+StatusCode wyqsSin_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSin_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSin_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSin_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsSin_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsSin_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCos_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCos_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCos_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCos_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCos_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCos_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst1[i] = sin(src[i]) and dst2[i] = cos(src[i]), with the special values of Sin and Cos (an infinite
+ * element gives NaN in both and WarnDomain). dst1 or dst2 may be src. */
+StatusCode wyqsSinCos_32f_A11(const Wyq32f* src, Wyq32f* dst1, Wyq32f* dst2, int32_t len);
+StatusCode wyqsSinCos_32f_A21(const Wyq32f* src, Wyq32f* dst1, Wyq32f* dst2, int32_t len);
+StatusCode wyqsSinCos_32f_A24(const Wyq32f* src, Wyq32f* dst1, Wyq32f* dst2, int32_t len);
+StatusCode wyqsSinCos_64f_A26(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int32_t len);
+StatusCode wyqsSinCos_64f_A50(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int32_t len);
+StatusCode wyqsSinCos_64f_A53(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int32_t len);
+
+/* dst[i] = {cos(src[i]), sin(src[i])}. Nothing is reported: an infinite element gives the default NaN in
+ * both parts, a NaN its quiet form in both. */
+StatusCode wyqsCIS_64fc_A26(const Wyq64f* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCIS_64fc_A50(const Wyq64f* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCIS_64fc_A53(const Wyq64f* src, Wyq64fc* dst, int32_t len);
+
+/* dst[i] = atan(src[i]), in [-pi/2, pi/2] with the sign of the element (atan(-0) = -0, atan(+-inf) =
+ * +-pi/2). Nothing is reported. A50 and A53 give the same results. */
+StatusCode wyqsAtan_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtan_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtan_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtan_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAtan_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAtan_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = atan2(src1[i], src2[i]): the angle in [-pi, pi] of the point (src2[i], src1[i]), with the sign
+ * bit of src1[i] (zeros included: atan2(-0, +0) = -0, atan2(+-0, -0) = +-pi). Nothing is reported. */
+StatusCode wyqsAtan2_32f_A11(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtan2_32f_A21(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtan2_32f_A24(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtan2_64f_A26(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsAtan2_64f_A50(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsAtan2_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+
 /* Complex dst[i] = src1[i] + src2[i], src1[i] - src2[i] (parts rounded to nearest); WarnOverflow when a
  * result part is infinite though the inputs were finite (32fc: and non-zero). Conj: the sign bit of the
  * imaginary part inverted, no arithmetic. dst may be a source. */

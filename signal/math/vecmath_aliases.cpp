@@ -6,6 +6,8 @@
 #include "wyq/wyqvecmath.h"
 
 // The vector-math entries, compiled into this library from vecmath/.
+extern "C" StatusCode WYQ_FN(wyqsAtan_32f_A21)(const Wyq32f* src, Wyq32f* dst, int32_t len);
+extern "C" StatusCode WYQ_FN(wyqsAtan_64f_A50)(const Wyq64f* src, Wyq64f* dst, int32_t len);
 extern "C" StatusCode WYQ_FN(wyqsAbs_64fc_A50)(const Wyq64fc* src, Wyq64f* dst, int32_t len);
 extern "C" StatusCode WYQ_FN(wyqsExp_32f_A21)(const Wyq32f* src, Wyq32f* dst, int32_t len);
 extern "C" StatusCode WYQ_FN(wyqsExp_64f_A50)(const Wyq64f* src, Wyq64f* dst, int32_t len);
@@ -23,8 +25,8 @@ extern "C" StatusCode WYQ_FN(wyqsMagnitude_64fc)(const Wyq64fc* src, Wyq64f* dst
 }
 WYQ_CHECK_SIGNATURE(wyqsMagnitude_64fc);
 
-// The signal exponent and logarithm: the signal checks (pointers before the length, unlike the vector-math
-// entries), then the vector-math function on the whole vector. The logarithm turns the vector-math codes
+// The signal exponent, arctangent and logarithm: the signal checks (pointers before the length, unlike the
+// vector-math entries), then the vector-math function on the whole vector. The logarithm turns the vector-math codes
 // into the signal warnings: a provisional WarnLogNegative from a scan for an element below 0 (-0 and NaN
 // are not), replaced by WarnLogZero when the last pole or domain element the kernel reported was a zero.
 namespace {
@@ -61,6 +63,8 @@ StatusCode lnOf(const T* src, T* dst, int32_t len, StatusCode (*kernel)(const T*
   }                                                                                          \
   WYQ_CHECK_SIGNATURE(wyqs##name##_I);
 
+WYQ_SIGNAL_EXP_LN(Arctan_32f, Wyq32f, expOf, wyqsAtan_32f_A21)
+WYQ_SIGNAL_EXP_LN(Arctan_64f, Wyq64f, expOf, wyqsAtan_64f_A50)
 WYQ_SIGNAL_EXP_LN(Exp_32f, Wyq32f, expOf, wyqsExp_32f_A21)
 WYQ_SIGNAL_EXP_LN(Exp_64f, Wyq64f, expOf, wyqsExp_64f_A50)
 WYQ_SIGNAL_EXP_LN(Ln_32f, Wyq32f, lnOf, wyqsLn_32f_A21)

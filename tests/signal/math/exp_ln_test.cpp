@@ -1,4 +1,4 @@
-// The signal exponent and logarithm of floating-point vectors: the checks in their order, values against
+// The signal exponent, arctangent and logarithm of floating-point vectors: the checks in their order, values against
 // the C library within the accuracy of the vector-math functions they run (A21: 2^-20 relative, A50:
 // 2^-49), in place equal to out of place, the logarithm's warnings from the worked cases, and the
 // exponent's overflow warning.
@@ -56,12 +56,16 @@ float expF(float x) { return std::exp(x); }
 double expD(double x) { return std::exp(x); }
 float lnF(float x) { return std::log(x); }
 double lnD(double x) { return std::log(x); }
+float atanF(float x) { return std::atan(x); }
+double atanD(double x) { return std::atan(x); }
 
 TEST(SignalExpLn, ValuesChecksAndInPlace) {
   checkForm<Wyq32f>({wyqsExp_32f, wyqsExp_32f_I, expF, -80.0f, 80.0f, 0x1p-20});
   checkForm<Wyq64f>({wyqsExp_64f, wyqsExp_64f_I, expD, -700.0, 700.0, 0x1p-49});
   checkForm<Wyq32f>({wyqsLn_32f, wyqsLn_32f_I, lnF, 1e-30f, 1e30f, 0x1p-20});
   checkForm<Wyq64f>({wyqsLn_64f, wyqsLn_64f_I, lnD, 1e-300, 1e300, 0x1p-49});
+  checkForm<Wyq32f>({wyqsArctan_32f, wyqsArctan_32f_I, atanF, -1e3f, 1e3f, 0x1p-20});
+  checkForm<Wyq64f>({wyqsArctan_64f, wyqsArctan_64f_I, atanD, -1e3, 1e3, 0x1p-49});
 }
 
 template <class T>

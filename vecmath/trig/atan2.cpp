@@ -1,0 +1,77 @@
+// Two-argument arctangents dst[i] = atan2(src1[i], src2[i]) at three accuracies, single and double
+// precision: the angle in [-pi, pi] of the point (x, y) = (src2[i], src1[i]), its sign the sign bit of y.
+// The lane arithmetic is the one the complex argument uses (vecmath/complex/atan2_lanes.h); here y and x
+// come from two arrays. The elements before the first source reaches a 16-byte boundary run as a partial
+// block; lanes past the end of a partial block hold 0.75 in both inputs. No warning is ever returned.
+#include <stdint.h>
+
+#include "simd/simd.h"
+#include "vecmath/complex/atan2_lanes.h"
+#include "vecmath/dispatch.h"
+#include "vecmath/harness.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+namespace {
+
+using namespace simd;
+using namespace angle;
+
+// Packs of four registers of each input (as the complex argument); blocks of B elements, a whole number
+// of packs. Zero lanes get their exact values in line, the other special lanes go to the fallback.
+template <class R, Level L, int B>
+struct Atan2Kernel {
+  using T = R;
+  using P = Pack<std::conditional_t<sizeof(R) == 4, VF, VD>, 4>;
+  static constexpr int kLanes = PackTraits<P>::kLanes;
+  static_assert(B % kLanes == 0, "whole packs");
+  static constexpr int kBlock = B, kInputs = 2;
+  static constexpr bool kAlignedHead = true;
+  static constexpr R kFiller = R(0.75);
+  static uint32_t computeMasked(const R* y, const R* x, R* out) {
+    uint32_t m = 0;
+    for (int k = 0; k < B; k += kLanes) {
+      P re, im;
+      loadPack(x + k, re);
+      loadPack(y + k, im);
+      uint32_t special;
+      storePack(out + k, argLanes<L>(re, im, special));
+      if (__builtin_expect(special != 0, 0)) special &= ~zeroLanes(re, im, out + k);
+      m |= special << k;
+    }
+    return m;
+  }
+  static int32_t rare(const R* y, const R* x, R* slot) {
+    *slot = argRare(*x, *y);
+    return 0;
+  }
+};
+
+template <class K>
+StatusCode twoInputs(const ErrorSink& sink, const char* name, const typename K::T* y, const typename K::T* x,
+                     typename K::T* d, int32_t len) {
+  if (const StatusCode e = checkArgs(len, y, x, d)) return e;
+  VmFrame<EnvStandard> frame(sink, name, y, x, d, d);
+  runMasked<K>(frame, y, x, d, len);
+  return frame.status();
+}
+
+}  // namespace
+}  // namespace vm
+
+#define WYQ_VM_ATAN2(kernel, R, L, B, text)                                                           \
+  StatusCode kernel(const vm::ErrorSink& k, const R* y, const R* x, R* d, int32_t n) {               \
+    return vm::twoInputs<vm::Atan2Kernel<R, vm::angle::Level::L, B>>(k, text, y, x, d, n);            \
+  }
+WYQ_VM_ATAN2(own_wyqs_sAtan2_R4LAynn, Wyq32f, LA, 32, "Atan2 32f LA")
+WYQ_VM_ATAN2(own_wyqs_sAtan2_R4HAynn, Wyq32f, HA, 32, "Atan2 32f HA")
+WYQ_VM_ATAN2(own_wyqs_sAtan2_R2EPnnn, Wyq32f, EP, 32, "Atan2 32f EP")
+WYQ_VM_ATAN2(own_wyqs_dAtan2_R2LAynn, Wyq64f, LA, 16, "Atan2 64f LA")
+WYQ_VM_ATAN2(own_wyqs_dAtan2_R2HAynn, Wyq64f, HA, 16, "Atan2 64f HA")
+WYQ_VM_ATAN2(own_wyqs_dAtan2_R4EPnnn, Wyq64f, EP, 16, "Atan2 64f EP")
+#undef WYQ_VM_ATAN2
+
+WYQ_NS_END
+
+WYQ_VM_EXPORT(sAtan2)
+WYQ_VM_EXPORT(dAtan2)

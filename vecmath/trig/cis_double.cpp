@@ -1,0 +1,165 @@
+// Complex exponential of a real argument dst[i] = {cos(src[i]), sin(src[i])}, double precision, at three
+// accuracies.
+//
+//   HA (A53)  |x| up to 65536.00349206588: the nearest multiple j of pi/256 of |x|, the remainder in three
+//             parts, and the 512-row sector table (the cosine from the row 128 on) with a double-double
+//             reconstruction.
+//   LA (A50)  |x| up to 2^23: the sine-cosine kernel's two reductions by pi in four parts with the
+//             degree-15 sine polynomial for both parts.
+//   EP (A26)  the same in three parts with the degree-9 polynomial.
+// Beyond the fast range HA and LA compute the vector again through the reduction into sectors of pi/256
+// and the HA reconstruction (LA's large lanes are bit for bit HA's); EP hands each such element to its
+// rare-lane routine, the scalar sine-cosine core with a shorter correction of the remainder. Only +-0 get
+// the real part 1.0 exactly at LA and EP. No element is reported: infinities give the default NaN in both
+// parts, NaNs their quiet form, and the status is always StatusOk.
+#include <stdint.h>
+
+#include "simd/simd.h"
+#include "vecmath/dispatch.h"
+#include "vecmath/harness.h"
+#include "vecmath/trig/cores.h"
+#include "vecmath/trig/reduce.h"
+#include "vecmath/trig/sin_cos_double.h"
+#include "vecmath/trig/trig_tables.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+namespace {
+
+using namespace simd;
+
+// The HA reconstruction at the row j of kSector256 {d_lo, d_hi, v_hi, v_lo} for the remainder R + R_lo.
+template <class V>
+inline V cisValue(QOf<V> j, V R, V Rlo, V ps, V pc) {
+  const QOf<V> row = j & 511u;
+  const V dlo = rowField<V>(kSector256, row, 0), dhi = rowField<V>(kSector256, row, 1),
+          vhi = rowField<V>(kSector256, row, 2), vlo = rowField<V>(kSector256, row, 3);
+  const V Cf = dhi + dlo;
+  V t = vlo + (Cf - R * vhi) * Rlo;
+  t = t + Cf * ps;
+  const V H1 = vhi + dhi * R;
+  const V e1 = (vhi - H1) + dhi * R;
+  const V H2 = H1 + dlo * R;
+  const V e2 = (H1 - H2) + dlo * R;
+  t = t + e2;
+  t = t + vhi * pc;
+  t = e1 + t;
+  return H2 + t;
+}
+// Both parts from k, R and R_lo: the sine from row k (the sign of x put back), the cosine from k + 128.
+template <class V>
+inline void cisParts(V x, QOf<V> k, V R, V Rlo, V& re, V& im) {
+  const V RR = R * R;
+  const V ps = ((0x1.1110fabb3551cp-7 * RR + -0x1.5555555554448p-3) * RR) * R;
+  const V pc = ((-0x1.6c16ab163b2d7p-10 * RR + 0x1.5555555554ccfp-5) * RR - 0.5) * RR;
+  im = xorBits(cisValue(k, R, Rlo, ps, pc), signOf(x));
+  re = cisValue(k + 128u, R, Rlo, ps, pc);
+}
+template <class V>
+inline void cisLarge(V x, V& re, V& im) {
+  const Sectors<V> q = reducePio256d(x, QOf<V>{});
+  cisParts(x, q.k, q.R, q.Rlo, re, im);
+}
+
+enum class CisLevel { HA, LA, EP };
+
+template <CisLevel L, class V>
+inline void cisFast(V x, V& re, V& im) {
+  const V A = absBits(x);
+  if (L == CisLevel::HA) {
+    const V KS = A * 0x1.45f306dc9c883p+6 + kShift52;
+    const V K = KS - kShift52;
+    const QOf<V> j = reinterpret_cast<QOf<V>>(KS);
+    const V t1 = A - K * 0x1.921fb544p-7;
+    const V R = t1 - K * 0x1.0b4611a6p-41;
+    const V Rlo = ((t1 - R) - K * 0x1.0b4611a6p-41) - K * 0x1.3198a2e037073p-76;
+    cisParts(x, j, R, Rlo, re, im);
+    return;
+  }
+  constexpr bool EP = L == CisLevel::EP;
+  const V KS = A * kInvPi + kShift52;
+  const V K = KS - kShift52;
+  const QOf<V> odd = reinterpret_cast<QOf<V>>(KS) << 63;
+  const V pi3 = splat<V>(EP ? kPi3EP : kPi3LA);
+  const V u = (A - K * kPi1) - K * kPi2;
+  V rs = u - K * pi3;
+  if (!EP) rs = rs - K * kPi4LA;
+  const V Kc = K + xorBits(splat<V>(0.5), signOf(u));
+  V rc = ((A - Kc * kPi1) - Kc * kPi2) - Kc * pi3;
+  if (!EP) rc = rc - Kc * kPi4LA;
+  auto S = [](V r) {
+    const V rr = r * r;
+    return r + r * (rr * (EP ? epPoly(rr) : laPoly<LaSet::SinCos>(rr)));
+  };
+  im = xorBits(S(rs), odd ^ signOf(x));
+  // cos(K pi + v) = (-1)^K sin(pi/2 -+ v): negated when the parity and the sign of u agree.
+  re = xorBits(S(rc), odd ^ signOf(u) ^ 0x8000000000000000u);
+  re = select(A == 0.0, splat<V>(1.0), re);
+}
+
+template <CisLevel L>
+struct CisDouble {
+  using In = double;
+  using Out = Wyq64fc;
+  using V = VD;
+  static constexpr int kN = Lanes<V>::kN;
+  static constexpr int kBlock = 4 < kN ? kN : 4;
+  static constexpr int kInputs = 1;
+  static constexpr bool kAlignedHead = false;
+  static constexpr double kFiller = 0.75;
+  static uint32_t computeMasked(const double* a, const double*, Wyq64fc* out) {
+    uint32_t m = 0;
+    for (int g = 0; g < kBlock / kN; ++g) {
+      const V x = load<V>(a + g * kN);
+      V re, im;
+      cisFast<L>(x, re, im);
+      const auto big = ~(absBits(x) <= splat<V>(L == CisLevel::HA ? 0x1.000000e4db24cp+16 : 0x1p23));
+      if (L != CisLevel::EP) {
+        if (signBits(big)) {
+          V lre, lim;
+          cisLarge(x, lre, lim);
+          re = select(big, lre, re);
+          im = select(big, lim, im);
+        }
+        const auto nonFinite = (reinterpret_cast<QOf<V>>(x) & 0x7FF0000000000000u) == 0x7FF0000000000000u;
+        m |= signBits(nonFinite) << (g * kN);
+      } else {
+        m |= signBits(big) << (g * kN);
+      }
+      interleaveStore(&out[g * kN].re, re, im);
+    }
+    return m;
+  }
+  // HA and LA: the non-finite lanes; EP: every lane beyond the fast range, through the scalar core.
+  static int32_t rare(const double* p, const double*, Wyq64fc* slot) {
+    const double x = ld<double>(p);
+    if (core::nonFinite(x)) {
+      slot->re = slot->im = core::nonFiniteResult(x);
+      return 0;
+    }
+    if (L == CisLevel::EP) core::cisSinCos(x, &slot->im, &slot->re);
+    return 0;
+  }
+};
+
+template <CisLevel L>
+StatusCode kernel(const ErrorSink& k, const char* name, const double* s, Wyq64fc* d, int32_t n) {
+  return runMaskedUnary<CisDouble<L>>(k, name, s, d, n);
+}
+
+}  // namespace
+}  // namespace vm
+
+StatusCode own_wyqs_zCIS_R4HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64fc* d, int32_t n) {
+  return vm::kernel<vm::CisLevel::HA>(k, "CIS 64fc HA", s, d, n);
+}
+StatusCode own_wyqs_zCIS_R4LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64fc* d, int32_t n) {
+  return vm::kernel<vm::CisLevel::LA>(k, "CIS 64fc LA", s, d, n);
+}
+StatusCode own_wyqs_zCIS_R4EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64fc* d, int32_t n) {
+  return vm::kernel<vm::CisLevel::EP>(k, "CIS 64fc EP", s, d, n);
+}
+
+WYQ_NS_END
+
+WYQ_VM_EXPORT(zCIS)

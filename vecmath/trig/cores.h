@@ -1,0 +1,237 @@
+// The double scalar sine and cosine cores and the per-element fallbacks over them.
+//
+// dSin, dCos, dSinCos: within about half an ulp (at most 0.51) over the whole double range. x is reduced
+// to the nearest multiple k of pi/32 (|x| >= 2^17 first modulo pi/2 by reducePio2d, which adds 16 q to
+// k), t + c the remainder in double-double (|t| <= pi/64 and a little), and
+//   sin(a_j + t + c) = Shi + Cj t + Cj (sin t - t) + Shi (cos t - 1) + c (Cj - t Shi) + Slo
+// from the row j of kSinCos32 (the cosine's row is 16 further on), with the leading sum Shi + Cj t carried
+// exactly: Cj = D + W, W a power of two, so W t is exact and D t small. sin t - t and cos t - 1 are their
+// Taylor series to degree 9 and 8.
+//
+// The EP kernels' rare-lane sine and cosine (epSin, epCos) use the same reduction, table and terms,
+// summed in another order, and differ from dSin and dCos in the last bit for some arguments.
+//
+// The fallbacks (fallbackSin, ...) are what a kernel calls for an element its vector path leaves out: an
+// infinity gives the default NaN and WarnDomain, a NaN comes out quiet without a code, everything else is
+// the core's result, computed with the x87 precision control at 53 bits and rounding to nearest for the
+// duration of the call (the caller's word is put back).
+#ifndef WYQ_VECMATH_TRIG_CORES_H
+#define WYQ_VECMATH_TRIG_CORES_H
+
+#include <stdint.h>
+
+#include "frame/fpenv.h"
+#include "simd/simd.h"
+#include "vecmath/trig/reduce.h"
+#include "vecmath/trig/trig_tables.h"
+#include "wyq/wyqtypes.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+namespace core {
+
+using simd::bitsOf;
+using simd::doubleOf;
+
+constexpr double kShifter = 0x1.8p52;
+constexpr double k32OverPi = 0x1.45f306dc9c883p+3;
+constexpr double P1 = 0x1.921fb544p-4, P2 = 0x1.0b4611a6p-38, P3 = 0x1.3198a2e037073p-73;  // pi/32
+constexpr double S1 = -0x1.5555555555555p-3, S2 = 0x1.1111111111111p-7, S3 = -0x1.a01a01a01a01ap-13,
+                 S4 = 0x1.71de3a556c734p-19;
+constexpr double C1 = -0.5, C2 = 0x1.5555555555555p-5, C3 = -0x1.6c16c16c16c17p-10, C4 = 0x1.a01a01a01a01ap-16;
+
+// The row of a_j = j pi/32: {D, Shi, Slo, W}.
+inline const double* row32(uint32_t j) { return reinterpret_cast<const double*>(kSinCos32[j & 63u]); }
+
+// x after the special and tiny cases: x itself and lo = 0, q = 0 below 2^17, else the reduction.
+struct Reduced {
+  double x, lo;
+  uint32_t q;
+};
+inline Reduced reduced(double x) {
+  Reduced r{x, 0.0, 0};
+  if (((bitsOf(x) >> 52) & 0x7FF) >= 1040) {
+    double out[2];
+    r.q = static_cast<uint32_t>(reducePio2d(x, out));
+    r.x = out[0], r.lo = out[1];
+  }
+  return r;
+}
+
+// Steps 4.1 to 4.3: k, t, c and the two series.
+struct Arg {
+  uint32_t k;
+  double t, c, ps, pc;
+};
+// Short: the remainder's correction without the rounding error of t = a - kd P2 (the EP complex
+// exponential's rare lanes).
+template <bool Short = false>
+inline Arg argOf(const Reduced& r) {
+  const double s = r.x * k32OverPi + kShifter;
+  const double kd = s - kShifter;
+  Arg g;
+  g.k = static_cast<uint32_t>(bitsOf(s)) + 16u * r.q;
+  const double a = r.x - kd * P1;
+  g.t = a - kd * P2;
+  g.c = Short ? ((g.t - kd * P3) - g.t) + r.lo : (((a - g.t) - kd * P2) - kd * P3) + r.lo;
+  const double z = g.t * g.t;
+  g.ps = ((((S4 * z + S3) * z + S2) * z + S1) * z) * g.t;
+  g.pc = (((C4 * z + C3) * z + C2) * z + C1) * z;
+  return g;
+}
+
+// Steps 4.5 and 4.6 for the row j; SinCos sums the correction in its own order.
+template <bool SinCosOrder>
+inline double sumOf(const Arg& g, uint32_t j) {
+  const double* e = row32(j);
+  const double D = e[0], Shi = e[1], Slo = e[2], W = e[3];
+  const double Cj = D + W;
+  const double v = W * g.t + Shi;
+  const double Rs = D * g.t + v;
+  const double ev = W * g.t + (Shi - v);
+  const double ers = D * g.t + (v - Rs);
+  const double lead = Cj * g.ps + Shi * g.pc;
+  const double cterm = g.c * (Cj - g.t * Shi) + Slo;
+  const double corr = SinCosOrder ? ((lead + cterm) + ev) + ers : ((lead + ers) + cterm) + ev;
+  return Rs + corr;
+}
+
+inline bool nonFinite(double x) { return ((bitsOf(x) >> 52) & 0x7FF) == 0x7FF; }
+inline bool tiny(double x) { return ((bitsOf(x) >> 52) & 0x7FF) < 771; }  // |x| < 2^-252
+// sin of a tiny x: x itself, a zero keeping its sign, others through an inexact step.
+inline double tinySin(double x) { return x == 0 ? x : (0x1p55 * x - x) * 0x1p-55; }
+inline double nonFiniteResult(double x) {
+  return (bitsOf(x) & 0x000FFFFFFFFFFFFFu) == 0 ? x * simd::unfused(0.0) : x * x;
+}
+
+inline double dSin(double x) {
+  if (nonFinite(x)) return nonFiniteResult(x);
+  if (tiny(x)) return tinySin(x);
+  const Arg g = argOf(reduced(x));
+  return sumOf<false>(g, g.k);
+}
+inline double dCos(double x) {
+  if (nonFinite(x)) return nonFiniteResult(x);
+  if (tiny(x)) return 1.0 - __builtin_fabs(x);
+  const Arg g = argOf(reduced(x));
+  return sumOf<false>(g, g.k + 16u);
+}
+inline void dSinCos(double x, double* s, double* c) {
+  if (nonFinite(x)) {
+    *s = *c = nonFiniteResult(x);
+    return;
+  }
+  if (tiny(x)) {
+    *s = tinySin(x);
+    *c = 1.0 - __builtin_fabs(x);
+    return;
+  }
+  const Arg g = argOf(reduced(x));
+  *s = sumOf<true>(g, g.k);
+  *c = sumOf<true>(g, g.k + 16u);
+}
+
+// The EP complex exponential's pair of a finite x: dSinCos with the short correction.
+inline void cisSinCos(double x, double* s, double* c) {
+  if (tiny(x)) {
+    *s = tinySin(x);
+    *c = 1.0 - __builtin_fabs(x);
+    return;
+  }
+  const Arg g = argOf<true>(reduced(x));
+  *s = sumOf<true>(g, g.k);
+  *c = sumOf<true>(g, g.k + 16u);
+}
+
+// The EP rare-lane sine (Cos false) and cosine of a finite x.
+template <bool Cos>
+inline double epSinCos(double x) {
+  if (tiny(x)) return Cos ? 1.0 - __builtin_fabs(x) : tinySin(x);
+  const Reduced r = reduced(x);
+  const double s = r.x * k32OverPi + kShifter;
+  const double kd = s - kShifter;
+  const uint32_t j = static_cast<uint32_t>(bitsOf(s)) + 16u * r.q + (Cos ? 16u : 0u);
+  const double t = (r.x - kd * P1) - kd * P2;
+  const double c = ((t - kd * P3) - t) + r.lo;
+  const double* e = row32(j);
+  const double D = e[0], Shi = e[1], Slo = e[2], W = e[3];
+  const double Cj = D + W;
+  const double z = t * t;
+  const double ps = (((((S4 * z + S3) * z + S2) * z + S1) * z) * t) * Cj;
+  const double pcS = ((((C4 * z + C3) * z + C2) * z + C1) * z) * Shi;
+  const double v = Shi + W * t;
+  const double Rs = v + D * t;
+  double acc = ps + pcS;
+  acc = acc + W * t;
+  acc = acc + D * t;
+  acc = acc + v;
+  acc = acc - v;
+  acc = acc + Rs;
+  acc = acc - Rs;
+  acc = acc + c * (Cj - t * Shi);
+  acc = acc + Slo;
+  return acc + Shi;
+}
+
+// The x87 precision control at 53 bits with rounding to nearest while a core runs; the caller's word
+// comes back on destruction.
+class X87Double {
+ public:
+  X87Double() : cw_(fpenv::readX87Control()) {
+    if ((cw_ & 0x0F00) != 0x0200) fpenv::loadX87Control(static_cast<uint16_t>((cw_ & ~0x0F00) | 0x0200));
+  }
+  ~X87Double() {
+    if ((cw_ & 0x0F00) != 0x0200) fpenv::loadX87Control(cw_);
+  }
+  X87Double(const X87Double&) = delete;
+  X87Double& operator=(const X87Double&) = delete;
+
+ private:
+  uint16_t cw_;
+};
+
+// The double fallbacks: the element's results into r (and r2) and its code. x - x is the default NaN for
+// an infinity and the quiet NaN for a NaN.
+inline int32_t fallbackCode(double x) {
+  return (bitsOf(x) & 0x7FFFFFFFFFFFFFFFu) == 0x7FF0000000000000u ? static_cast<int32_t>(WarnDomain) : 0;
+}
+template <bool Cos>
+inline int32_t fallbackOne(double x, double* r) {
+  if ((bitsOf(x) & 0x7FF0000000000000u) == 0x7FF0000000000000u) {
+    *r = x - x;
+    return fallbackCode(x);
+  }
+  X87Double precision;
+  *r = Cos ? dCos(x) : dSin(x);
+  return 0;
+}
+inline int32_t fallbackSinCos(double x, double* s, double* c) {
+  if ((bitsOf(x) & 0x7FF0000000000000u) == 0x7FF0000000000000u) {
+    *s = *c = x - x;
+    return fallbackCode(x);
+  }
+  X87Double precision;
+  dSinCos(x, s, c);
+  return 0;
+}
+
+// The float fallback of the sine-cosine kernels: the double core's pair rounded to float; an infinity
+// gives the default float NaN in both and WarnDomain.
+inline int32_t fallbackSinCosFloat(float x, float* s, float* c) {
+  if ((bitsOf(x) & 0x7FFFFFFFu) == 0x7F800000u) {
+    *s = *c = simd::floatOf(0xFFC00000u);
+    return WarnDomain;
+  }
+  X87Double precision;
+  double ds, dc;
+  dSinCos(static_cast<double>(x), &ds, &dc);
+  *s = static_cast<float>(ds);
+  *c = static_cast<float>(dc);
+  return 0;
+}
+
+}  // namespace core
+}  // namespace vm
+WYQ_NS_END
+
+#endif

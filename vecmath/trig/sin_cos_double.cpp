@@ -1,0 +1,127 @@
+// Double sine and cosine dst[i] = sin(src[i]), cos(src[i]) at three accuracies.
+//
+//   HA (A53)  the nearest multiple j of pi/64 below 90112, the remainder in three parts, a 128-row table of
+//             sin(j pi/64) (the cosine reads it 32 rows on), degree-7 and -6 series and a double-double
+//             recombination; blocks of four; an element at or above 90112 (or not finite) goes to the
+//             fallback over the scalar cores, one element at a time.
+//   LA (A50)  the nearest multiple of pi in four parts and one odd polynomial of degree 15, up to 2^24
+//             (sine) or |pi/2 - |x|| up to 2^23 (cosine); a vector holding a larger lane is computed again
+//             through the reduction into sectors of pi/256 and a 512-row table, and its large lanes take
+//             that value.
+//   EP (A26)  the nearest multiple of pi in three parts and a degree-9 polynomial, up to 2^24 (sine) or
+//             |pi/2 - |x|| up to 2^23 (cosine); larger elements go to the rare-lane routine (the cores'
+//             table method, summed in another order).
+// The cosine is the sine of pi/2 - |x| (LA, EP) or read from the table a quarter turn on (HA); LA and EP
+// give exactly 1.0 where |x| is too small to change pi/2. Infinities give the default NaN and WarnDomain,
+// NaNs come out quiet without a code.
+#include <stdint.h>
+
+#include "simd/simd.h"
+#include "vecmath/dispatch.h"
+#include "vecmath/harness.h"
+#include "vecmath/trig/cores.h"
+#include "vecmath/trig/reduce.h"
+#include "vecmath/trig/sin_cos_double.h"
+#include "vecmath/trig/trig_tables.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+namespace {
+
+using namespace simd;
+
+// ---- HA -----------------------------------------------------------------------------------------------------
+
+struct SinCosHA {
+  using T = double;
+  static constexpr int kBlock = 4;
+  template <class V>
+  static auto ordinary(V x, V) {
+    return absBits(x) < splat<V>(90112.0);  // NaNs and infinities fail
+  }
+};
+template <bool Cos>
+struct SinOrCosHA : SinCosHA {
+  template <class V>
+  static V fast(V x) {
+    return Cos ? haTerms<false>(x).template value<false>(32) : haTerms<true>(x).template value<true>(0);
+  }
+  static int32_t scalar(const double* p, double* r) {
+    const double x = ld<double>(p);
+    if (!(__builtin_fabs(x) < 90112.0)) return core::fallbackOne<Cos>(x, r);
+    *r = viaLane(x, [](auto v) { return fast(v); });
+    return 0;
+  }
+};
+
+// ---- LA and EP ---------------------------------------------------------------------------------------------
+
+// The rare lanes of LA (only infinities and NaNs reach them): x 0 with WarnDomain, or x x.
+inline int32_t nonFiniteLane(double x, double* slot) {
+  *slot = core::nonFiniteResult(x);
+  return core::fallbackCode(x);
+}
+
+template <bool Cos, bool EP>
+struct SinOrCosFastPi {
+  using T = double;
+  static constexpr int kBlock = 8;
+  static constexpr bool kAlignedHead = false;
+  static constexpr double kFiller = 0.75;
+  // The lanes beyond the fast bound (and the non-finite ones).
+  template <class V>
+  static auto large(V x) {
+    const V a = absBits(x);
+    if (Cos) return ~(absBits(kHalfPi - a) <= splat<V>(0x1p23));
+    return ~(a <= splat<V>(0x1p24));
+  }
+  template <class V>
+  static V fast(V x) {
+    V y = piTerms<Cos, EP>(x);
+    if (!EP) {
+      const auto big = large(x);
+      if (signBits(big)) y = select(big, sectorSinCos<Cos>(x), y);
+    }
+    return y;
+  }
+  template <class V>
+  static auto special(V x, V) {
+    if (EP) return large(x);
+    using Q = typename Lanes<V>::U;
+    return reinterpret_cast<typename Lanes<V>::Mask>((reinterpret_cast<Q>(x) & 0x7FF0000000000000u) ==
+                                                     0x7FF0000000000000u);
+  }
+  static int32_t rare(const double* p, double* slot) {
+    const double x = ld<double>(p);
+    if (!EP || core::nonFinite(x)) return nonFiniteLane(x, slot);
+    *slot = core::epSinCos<Cos>(x);
+    return 0;
+  }
+};
+
+}  // namespace
+}  // namespace vm
+
+StatusCode own_wyqs_dSin_R3HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
+  return vm::runScreenedUnary<vm::BlockKernel<vm::SinOrCosHA<false>>, vm::EnvX87Double>(k, "Sin 64f HA", s, d, n);
+}
+StatusCode own_wyqs_dCos_R3HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
+  return vm::runScreenedUnary<vm::BlockKernel<vm::SinOrCosHA<true>>, vm::EnvX87Double>(k, "Cos 64f HA", s, d, n);
+}
+StatusCode own_wyqs_dSin_R4LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
+  return vm::runMaskedUnary<vm::LaneKernel<vm::SinOrCosFastPi<false, false>>>(k, "Sin 64f LA", s, d, n);
+}
+StatusCode own_wyqs_dCos_R4LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
+  return vm::runMaskedUnary<vm::LaneKernel<vm::SinOrCosFastPi<true, false>>>(k, "Cos 64f LA", s, d, n);
+}
+StatusCode own_wyqs_dSin_R4EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
+  return vm::runMaskedUnary<vm::LaneKernel<vm::SinOrCosFastPi<false, true>>>(k, "Sin 64f EP", s, d, n);
+}
+StatusCode own_wyqs_dCos_R4EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
+  return vm::runMaskedUnary<vm::LaneKernel<vm::SinOrCosFastPi<true, true>>>(k, "Cos 64f EP", s, d, n);
+}
+
+WYQ_NS_END
+
+WYQ_VM_EXPORT(dSin)
+WYQ_VM_EXPORT(dCos)

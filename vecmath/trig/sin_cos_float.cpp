@@ -1,0 +1,166 @@
+// Float sine and cosine dst[i] = sin(src[i]), cos(src[i]) at three accuracies.
+//
+// Fast path for |x| <= 10000: n, the nearest multiple of pi (the cosine: of |x| + pi/2, less one half),
+// from a shifter; the remainder |x| - n pi with pi split so that every product with n is exact below the
+// bound (HA: two double parts, LA: four float parts, EP: three); an odd polynomial of the remainder
+// (HA degree 9 in double, LA degree 9 in float, EP degree 5), its sign flipped for odd n and, for the sine,
+// negative x. LA and EP give the cosine 1.0 exactly where |x| is too small to change pi/2.
+// A vector holding a lane above 10000 (or not finite) is computed again through the reduction into
+// sectors of pi/128 and a 256-row table of value and derivative, in float; those lanes take that value,
+// the same at every level. Infinities give the default NaN and WarnDomain, NaNs come out quiet.
+#include <stdint.h>
+
+#include "simd/simd.h"
+#include "vecmath/dispatch.h"
+#include "vecmath/harness.h"
+#include "vecmath/trig/reduce.h"
+#include "vecmath/trig/trig_tables.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+namespace {
+
+using namespace simd;
+
+enum class Acc { LA, HA, EP };
+
+constexpr float kOneOverPiF = 0x1.45f306p-2f, kShift23 = 0x1.8p23f, kHalfPiF = 0x1.921fb6p+0f;
+
+template <class V>
+using UOf = Vec<uint32_t, sizeof(V)>;
+template <class V>
+inline V xorU(V a, UOf<V> b) {
+  return reinterpret_cast<V>(reinterpret_cast<UOf<V>>(a) ^ b);
+}
+
+// The fast value of the sine (Cos false) or cosine.
+template <bool Cos, Acc A, class V>
+inline V fastSinCos(V x) {
+  using U = UOf<V>;
+  const V a = absBits(x);
+  const V a2 = a + kHalfPiF;  // the cosine's phase shift, used only to choose n
+  const V t = (Cos ? a2 : a) * kOneOverPiF + kShift23;
+  const U q = reinterpret_cast<U>(t) << 31;
+  const V n = Cos ? (t - kShift23) - 0.5f : t - kShift23;
+  V y;
+  if (A == Acc::HA) {
+    using W = Vec<double, sizeof(V)>;
+    W alo, ahi, nlo, nhi;
+    widen(a, alo, ahi);
+    widen(n, nlo, nhi);
+    auto poly = [](W an, W nn) {
+      W r = an - nn * 0x1.921fb5444p+1;
+      r = r - nn * 0x1.68c234c4c6629p-38;
+      const W z = r * r;
+      const W P = ((0x1.5dbdf0e4c7deep-19 * z + -0x1.9f6ffeea73463p-13) * z + 0x1.110ed3804ca96p-7) * z +
+                  -0x1.55554bc836587p-3;
+      return r + (z * P) * r;
+    };
+    y = xorU(narrow(poly(alo, nlo), poly(ahi, nhi)), q);
+  } else {
+    V r = (a - n * 3.140625f) - n * 0x1.fb4p-11f;
+    if (A == Acc::LA) r = (r - n * 0x1.444p-23f) - n * 0x1.68c234p-38f;
+    else r = r - n * 0x1.4442d2p-23f;
+    const V rho = xorU(r, q);
+    const V z = r * r;
+    if (A == Acc::LA) {
+      const V P = ((0x1.5dbdf0p-19f * z + -0x1.9f6ffep-13f) * z + 0x1.110eccp-7f) * z + -0x1.55554cp-3f;
+      y = Cos ? rho + P * (z * rho) : rho + (z * P) * rho;
+    } else {
+      const float e1 = Cos ? -0x1.53ce7ep-3f : -0x1.53ce5ep-3f;
+      y = Cos ? 0x1.fff0f8p-1f * rho + (0x1.f08a48p-8f * z + e1) * (rho * z)
+              : 0x1.fff0f8p-1f * rho + rho * (z * (0x1.f08a48p-8f * z + e1));
+    }
+  }
+  if (!Cos) return xorU(y, reinterpret_cast<U>(x) & 0x80000000u);
+  if (A == Acc::HA) return y;
+  return select(a2 == kHalfPiF, splat<V>(1.0f), y);
+}
+
+// The large-argument value: the signed x reduced to k pi/128 + r, and the value and derivative of the
+// sector's row.
+template <bool Cos, class V>
+inline V sectorSinCos(V x) {
+  using U = UOf<V>;
+  using I = Vec<int32_t, sizeof(V)>;
+  const SectorsF<V> q = reducePio128f(x, reinterpret_cast<U>(x) & 0x80000000u);
+  const float* table = reinterpret_cast<const float*>(Cos ? kCosSector128 : kSinSector128);
+  const I row = reinterpret_cast<I>(q.k * 4u);
+  const V dlo = gather(table, row), vhi = gather(table, row + 1), vlo = gather(table, row + 2),
+          dhi = gather(table, row + 3);
+  const V rh = q.hi;
+  const V u1 = rh * dhi;
+  const V s1 = vhi + u1;
+  const V err1 = u1 + (vhi - s1);
+  const V u2 = rh * dlo;
+  const V s2 = s1 + u2;
+  const V err2 = u2 + (s1 - s2);
+  const V z = rh * rh;
+  const V sp = ((0x1.1110b8p-7f * z + -0x1.555556p-3f) * z) * rh;
+  const V cp = z * (0x1.5554f8p-5f * z + -0.5f);
+  const V b = dlo + dhi;
+  const V c = b - rh * vhi;
+  return s2 + (((vlo + q.lo * c) + vhi * cp) + ((err1 + err2) + sp * c));
+}
+
+template <bool Cos, Acc A>
+struct SinOrCosFloat {
+  using T = float;
+  static constexpr int kBlock = 8;
+  static constexpr bool kAlignedHead = false;
+  static constexpr float kFiller = 0.75f;
+  template <class V>
+  static V fast(V x) {
+    V y = fastSinCos<Cos, A>(x);
+    const auto big = ~(absBits(x) <= splat<V>(10000.0f));
+    if (signBits(big)) y = select(big, sectorSinCos<Cos>(x), y);
+    return y;
+  }
+  template <class V>
+  static auto special(V x, V) {
+    using U = UOf<V>;
+    return reinterpret_cast<typename Lanes<V>::Mask>((reinterpret_cast<U>(x) & 0x7F800000u) == 0x7F800000u);
+  }
+  // Infinities: the default NaN (x 0) and WarnDomain; NaNs: x x, quiet with sign and payload kept.
+  static int32_t rare(const float* p, float* slot) {
+    const float x = ld<float>(p);
+    if ((bitsOf(x) & 0x7FFFFFFFu) == 0x7F800000u) {
+      *slot = x * unfused(0.0f);
+      return WarnDomain;
+    }
+    *slot = x * x;
+    return 0;
+  }
+};
+
+template <bool Cos, Acc A>
+StatusCode kernel(const ErrorSink& k, const char* name, const float* s, float* d, int32_t n) {
+  return runMaskedUnary<LaneKernel<SinOrCosFloat<Cos, A>>>(k, name, s, d, n);
+}
+
+}  // namespace
+}  // namespace vm
+
+StatusCode own_wyqs_sSin_R2HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
+  return vm::kernel<false, vm::Acc::HA>(k, "Sin 32f HA", s, d, n);
+}
+StatusCode own_wyqs_sSin_R2LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
+  return vm::kernel<false, vm::Acc::LA>(k, "Sin 32f LA", s, d, n);
+}
+StatusCode own_wyqs_sSin_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
+  return vm::kernel<false, vm::Acc::EP>(k, "Sin 32f EP", s, d, n);
+}
+StatusCode own_wyqs_sCos_R2HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
+  return vm::kernel<true, vm::Acc::HA>(k, "Cos 32f HA", s, d, n);
+}
+StatusCode own_wyqs_sCos_R2LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
+  return vm::kernel<true, vm::Acc::LA>(k, "Cos 32f LA", s, d, n);
+}
+StatusCode own_wyqs_sCos_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
+  return vm::kernel<true, vm::Acc::EP>(k, "Cos 32f EP", s, d, n);
+}
+
+WYQ_NS_END
+
+WYQ_VM_EXPORT(sSin)
+WYQ_VM_EXPORT(sCos)

@@ -1,0 +1,133 @@
+// Double sine and cosine together: dst1[i] = sin(src[i]), dst2[i] = cos(src[i]) at three accuracies.
+//
+//   HA (A53)  the sine kernel's table method below 90112 with the cosine from the row a quarter turn on,
+//             in blocks of four; other elements through the fallback over the scalar sine-cosine core
+//             (x87 precision control at 64 bits meanwhile).
+//   LA (A50)  |x| up to 2^23: the nearest multiple n of pi for the sine and the nearest odd multiple of
+//             pi/2 for the cosine (n + 1/2 or n - 1/2 by the side of the sine's first remainder), each
+//             in four parts, with the sine polynomial of degree 15; a vector holding a larger lane is
+//             computed again through the sectors of pi/256 (cosine from the sector 128 on).
+//   EP (A26)  the same two reductions in three parts with the degree-9 polynomial; larger elements go
+//             to the rare-lane routine, which gives the scalar core's pair.
+// LA and EP give the cosine 1.0 exactly at +-0 (their polynomial would not); for other tiny x their
+// cosine is the polynomial's (0.9999999999999999 at 1e-17 for LA). Infinities give NaN in both results
+// and WarnDomain; NaNs come out quiet without a code.
+#include <stdint.h>
+
+#include "simd/simd.h"
+#include "vecmath/dispatch.h"
+#include "vecmath/harness.h"
+#include "vecmath/trig/cores.h"
+#include "vecmath/trig/sin_cos_double.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+namespace {
+
+using namespace simd;
+
+struct SinCosBothHA {
+  using T = double;
+  static constexpr int kBlock = 4;
+  template <class V>
+  static void fast(V x, V& s, V& c) {
+    const HaTerms<V> h = haTerms<true>(x);
+    s = h.template value<true>(0);
+    c = h.template value<false>(32);
+  }
+  template <class V>
+  static auto ordinary(V x) {
+    return absBits(x) < splat<V>(90112.0);
+  }
+  static int32_t scalar(const double* p, double* s, double* c) {
+    const double x = ld<double>(p);
+    if (!(__builtin_fabs(x) < 90112.0)) return core::fallbackSinCos(x, s, c);
+    using V = Vec<double, 16>;
+    V vs, vc;
+    fast(splat<V>(x), vs, vc);
+    *s = vs[0], *c = vc[0];
+    return 0;
+  }
+};
+
+template <bool EP>
+struct SinCosBothFastPi {
+  using T = double;
+  static constexpr int kBlock = 4;
+  static constexpr double kFiller = 0.75;
+  template <class V>
+  static auto large(V x) {
+    return ~(absBits(x) <= splat<V>(0x1p23));
+  }
+  template <class V>
+  static void fast(V x, V& s, V& c) {
+    using Q = QOf<V>;
+    const V a = absBits(x);
+    const V sh = a * kInvPi + kShift52;
+    const V n = sh - kShift52;
+    const Q parity = reinterpret_cast<Q>(sh) << 63;
+    const V pi3 = splat<V>(EP ? kPi3EP : kPi3LA);
+    const V r2 = EP ? (a - kPi1 * n) - n * kPi2 : (a - kPi1 * n) - kPi2 * n;
+    const V rs = EP ? r2 - n * pi3 : (r2 - pi3 * n) - kPi4LA * n;
+    const V m = selectBySign(r2, n - 0.5, n + 0.5);
+    V rc = ((a - kPi1 * m) - kPi2 * m) - (EP ? m * pi3 : pi3 * m);
+    if (!EP) rc = rc - kPi4LA * m;
+    const V zs = rs * rs, zc = rc * rc;
+    V ys, yc;
+    if (EP) {
+      ys = rs + rs * (epPoly(zs) * zs);
+      yc = rc + rc * (epPoly(zc) * zc);
+    } else {
+      ys = rs + (zs * laPoly<LaSet::SinCos>(zs)) * rs;
+      yc = rc + (zc * laPoly<LaSet::SinCos>(zc)) * rc;
+    }
+    ys = xorBits(ys, parity ^ signOf(x));
+    yc = xorBits(yc, parity ^ signOf(r2) ^ 0x8000000000000000u);
+    yc = select(a == 0.0, splat<V>(1.0), yc);
+    if (!EP) {
+      const auto big = large(x);
+      if (signBits(big)) {
+        const Sectors<V> q = reducePio256d(x, Q{});
+        const SectorTerms<V> es = sectorTerms(q, q.k), ec = sectorTerms(q, q.k + 128u);
+        auto sum = [](const SectorTerms<V>& e) { return e.Rs + (e.ev + (((e.cterm + e.ps) + e.ers) + e.pc)); };
+        ys = select(big, xorBits(sum(es), signOf(x)), ys);
+        yc = select(big, sum(ec), yc);
+      }
+    }
+    s = ys, c = yc;
+  }
+  template <class V>
+  static auto special(V x) {
+    if (EP) return large(x);
+    using Q = QOf<V>;
+    return reinterpret_cast<typename Lanes<V>::Mask>((reinterpret_cast<Q>(x) & 0x7FF0000000000000u) ==
+                                                     0x7FF0000000000000u);
+  }
+  static int32_t rare(const double* p, double* s, double* c) {
+    const double x = ld<double>(p);
+    if (core::nonFinite(x)) {
+      *s = *c = core::nonFiniteResult(x);
+      return core::fallbackCode(x);
+    }
+    core::dSinCos(x, s, c);
+    return 0;
+  }
+};
+
+}  // namespace
+}  // namespace vm
+
+StatusCode own_wyqs_dSinCos_R3HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d1, Wyq64f* d2, int32_t n) {
+  return vm::runScreenedTwoUnary<vm::BlockKernelTwo<vm::SinCosBothHA>, vm::EnvX87Extended>(k, "SinCos 64f HA", s,
+                                                                                          d1, d2, n);
+}
+StatusCode own_wyqs_dSinCos_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d1, Wyq64f* d2, int32_t n) {
+  return vm::runMaskedTwoUnary<vm::LaneKernelTwo<vm::SinCosBothFastPi<false>>>(k, "SinCos 64f LA", s, d1, d2, n);
+}
+StatusCode own_wyqs_dSinCos_R4EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d1, Wyq64f* d2, int32_t n) {
+  return vm::runMaskedTwoUnary<vm::LaneKernelTwo<vm::SinCosBothFastPi<true>>>(k, "SinCos 64f EP", s, d1, d2, n);
+}
+
+WYQ_NS_END
+
+WYQ_VM_EXPORT(dSinCos)

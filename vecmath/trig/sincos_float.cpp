@@ -1,0 +1,95 @@
+// Float sine and cosine together: dst1[i] = sin(src[i]), dst2[i] = cos(src[i]); one kernel serves LA and
+// EP (A21, A11), the other HA (A24).
+//
+// |x| <= 10000: k, the nearest multiple of pi/2, from a shifter in float; the remainder r = x - k pi/2
+// (LA: four float parts, HA: two double parts, the leading products exact for every k of the range); odd
+// polynomials of degree 7 for sin r and even of degree 8 for cos r (HA in double, rounded once to float),
+// swapped for odd k and signed by the quadrant. Other elements (larger, infinite, NaN) go one at a time to
+// the fallback, the double core's pair rounded to float; an infinity gives NaN in both and WarnDomain.
+// The x87 precision control is at 53 bits while a call runs.
+#include <stdint.h>
+
+#include "simd/simd.h"
+#include "vecmath/dispatch.h"
+#include "vecmath/harness.h"
+#include "vecmath/trig/cores.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+namespace {
+
+using namespace simd;
+
+template <bool High>
+struct SinCosFloat {
+  using T = float;
+  static constexpr int kBlock = 8;
+  template <class V>
+  static void fast(V x, V& sine, V& cosine) {
+    using U = Vec<uint32_t, sizeof(V)>;
+    const V t = x * 0x1.45f306p-1f + 0x1.8p23f;
+    const V k = t - 0x1.8p23f;
+    const U q = reinterpret_cast<U>(t) & 0x007FFFFFu;
+    const U odd = q & 1u;
+    const U sinSign = ((q - odd) & 2u) << 30, cosSign = ((q + odd) & 2u) << 30;
+    V s, c;
+    if (High) {
+      using W = Vec<double, sizeof(V)>;
+      W xl, xh, kl, kh;
+      widen(x, xl, xh);
+      widen(k, kl, kh);
+      auto both = [](W xx, W kk, W& ss, W& cc) {
+        const W r = (kk * -0x1.921fb54440000p+0 + xx) - kk * 0x1.68c234c4c6629p-39;
+        const W r2 = r * r;
+        ss = r * (((-0x1.9943e0fbea90ap-13 * r2 + 0x1.11073afce563fp-7) * r2 + -0x1.55554527af340p-3) * r2 + 1.0);
+        cc = (((0x1.99eb9c49f772ep-16 * r2 + -0x1.6c0c33a81bd97p-10) * r2 + 0x1.55554a115b568p-5) * r2 - 0.5) * r2 + 1.0;
+      };
+      W sl, sh, cl, ch;
+      both(xl, kl, sl, cl);
+      both(xh, kh, sh, ch);
+      s = narrow(sl, sh), c = narrow(cl, ch);
+    } else {
+      const V r = (((x - k * 0x1.92p+0f) - k * 0x1.fb4p-12f) - k * 0x1.444p-24f) - k * 0x1.68c234p-39f;
+      const V r2 = r * r;
+      s = r * (((-0x1.9943e0p-13f * r2 + 0x1.11073ap-7f) * r2 + -0x1.555546p-3f) * r2 + 1.0f);
+      c = (((0x1.99eb9cp-16f * r2 + -0x1.6c0c34p-10f) * r2 + 0x1.55554ap-5f) * r2 - 0.5f) * r2 + 1.0f;
+    }
+    const auto swap = reinterpret_cast<typename Lanes<V>::Mask>(odd) != 0;
+    sine = reinterpret_cast<V>(reinterpret_cast<U>(select(swap, c, s)) ^ sinSign);
+    cosine = reinterpret_cast<V>(reinterpret_cast<U>(select(swap, s, c)) ^ cosSign);
+  }
+  template <class V>
+  static auto ordinary(V x) {
+    return absBits(x) <= splat<V>(10000.0f);  // NaNs fail
+  }
+  // One element: the block arithmetic (which is odd and even in x, so the same on x or on |x| with the
+  // sign put back), or the fallback.
+  static int32_t scalar(const float* p, float* s, float* c) {
+    const float x = ld<float>(p);
+    if (!(__builtin_fabs(x) <= 10000.0f)) return core::fallbackSinCosFloat(x, s, c);
+    using V = Vec<float, 16>;
+    V vs, vc;
+    fast(splat<V>(x), vs, vc);
+    *s = vs[0], *c = vc[0];
+    return 0;
+  }
+};
+
+template <bool High>
+StatusCode kernel(const ErrorSink& k, const char* name, const float* s, float* d1, float* d2, int32_t n) {
+  return runScreenedTwoUnary<BlockKernelTwo<SinCosFloat<High>>, EnvX87Double>(k, name, s, d1, d2, n);
+}
+
+}  // namespace
+}  // namespace vm
+
+StatusCode own_wyqs_sSinCos_R2LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d1, Wyq32f* d2, int32_t n) {
+  return vm::kernel<false>(k, "SinCos 32f LA", s, d1, d2, n);
+}
+StatusCode own_wyqs_sSinCos_R2HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d1, Wyq32f* d2, int32_t n) {
+  return vm::kernel<true>(k, "SinCos 32f HA", s, d1, d2, n);
+}
+
+WYQ_NS_END
+
+WYQ_VM_EXPORT(sSinCos)
