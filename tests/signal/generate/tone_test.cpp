@@ -173,18 +173,27 @@ TEST(Tone, WorkedCases) {
   ASSERT_EQ(wyqsTone_32f(two, 2, 1.0f, 2e-8f, &ph, HintAccurate), StatusOk);
   EXPECT_EQ(ph, 0.0f);
   // 16s at full scale: the fast kernel rounds and saturates (no wrap at the peaks); the head and the
-  // accurate path truncate toward zero.
+  // accurate path truncate toward zero. The rule shows in the mean shortfall |want| - |sample|: about 0.5
+  // truncated, about 0 rounded. The A26 cosine's error makes the samples drift by about 1e-3 units per
+  // sample at this frequency, so the mean is taken over the first 64 samples after each restart.
   for (AlgHint hint : {HintAccurate, HintFast}) {
     std::vector<Wyq16s> s(4096);
     Wyq32f p = 0;
-    ASSERT_EQ(wyqsTone_16s(s.data(), 4096, 32767, 0.01f, &p, hint), StatusOk);
+    const Wyq32f freq = 0.2f;
+    ASSERT_EQ(wyqsTone_16s(s.data(), 4096, 32767, freq, &p, hint), StatusOk);
+    double shortfall[2] = {0, 0};
+    int count[2] = {0, 0};
     for (int i = 0; i < 4096; ++i) {
-      const double want = 32767 * std::cos(i * (double(0.01f) * kTwoPi));
-      ASSERT_LE(std::fabs(s[i] - want), 2.0) << i << " hint " << hint;
-      const bool truncated = hint != HintFast || i % 1024 < 16;
-      if (truncated && std::fabs(want - std::round(want)) > 0.01 && std::fabs(want - std::trunc(want)) > 0.01)
-        EXPECT_EQ(s[i], Wyq16s(std::trunc(want))) << i << " hint " << hint;
+      const double want = 32767 * std::cos(i * (double(freq) * kTwoPi));
+      const int j = hint == HintFast ? i % 1024 : i;
+      ASSERT_LE(std::fabs(s[i] - want), 1.0 + 2e-3 * j) << i << " hint " << hint;
+      if (j >= 64) continue;
+      const int truncated = hint != HintFast || j < 16;
+      shortfall[truncated] += std::fabs(want) - std::abs(int(s[i]));
+      ++count[truncated];
     }
+    EXPECT_NEAR(shortfall[1] / count[1], 0.5, 0.2) << hint;
+    if (count[0]) EXPECT_NEAR(shortfall[0] / count[0], 0.0, 0.2) << hint;
   }
 }
 
