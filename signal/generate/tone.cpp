@@ -167,9 +167,21 @@ StatusCode tone(S* dst, int32_t len, M magnitude, P freq, P* pPhase, AlgHint hin
       if (len > 1) dst[1] = sampleOf<S>(y[1]);
       if (len > 2) dst[2] = sampleOf<S>(y[2] = c * y[1] - y[0]);
       if (len > 3) dst[3] = sampleOf<S>(y[3] = c * y[2] - y[1]);
-      for (int32_t n = 4; n < len; ++n) {
-        const double v = c2 * y[(n - 2) & 3] - y[n & 3];
-        y[n & 3] = v;
+      // Two interleaved chains (even and odd samples), four samples a round in registers.
+      double a = y[0], b = y[1], p = y[2], q = y[3];
+      int32_t n = 4;
+      for (; n + 4 <= len; n += 4) {
+        const double e = c2 * p - a, f = c2 * q - b;
+        const double g = c2 * e - p, h = c2 * f - q;
+        dst[n] = sampleOf<S>(e);
+        dst[n + 1] = sampleOf<S>(f);
+        dst[n + 2] = sampleOf<S>(g);
+        dst[n + 3] = sampleOf<S>(h);
+        a = e, b = f, p = g, q = h;
+      }
+      for (; n < len; ++n) {
+        const double v = c2 * p - a;
+        a = b, b = p, p = q, q = v;
         dst[n] = sampleOf<S>(v);
       }
     } else {
