@@ -1103,6 +1103,19 @@ StatusCode wyqsTriangle_32f(Wyq32f* dst, int32_t len, Wyq32f magnitude, Wyq32f r
 StatusCode wyqsTriangle_32fc(Wyq32fc* dst, int32_t len, Wyq32f magnitude, Wyq32f rFreq, Wyq32f asym, Wyq32f* pPhase);
 StatusCode wyqsTriangle_64f(Wyq64f* dst, int32_t len, Wyq64f magnitude, Wyq64f rFreq, Wyq64f asym, Wyq64f* pPhase);
 StatusCode wyqsTriangle_64fc(Wyq64fc* dst, int32_t len, Wyq64f magnitude, Wyq64f rFreq, Wyq64f asym, Wyq64f* pPhase);
+/* wyqsTone_<t>: magnitude cos(phase + n 2 pi rFreq), complex forms (cos, sin); *pPhase receives the phase
+ * at which the next call continues (0 when it rounds to 2 pi). The first samples come from the double
+ * vector-math cosine, the rest from three-term recurrences; HintFast restarts them from exact cosines every
+ * 1024 samples (64f, 64fc: 2048) and continues each block in the output precision. 16-bit samples are
+ * truncated and saturated, on the fast path rounded and saturated after the first 16 scalars of a block.
+ * Checks in order: pPhase null ErrNullPointer, magnitude <= 0 ErrToneMagnitude, rFreq outside [0, 0.5)
+ * ErrToneFreq, *pPhase outside [0, 2 pi) ErrTonePhase, dst null ErrNullPointer, len < 1 ErrSize. */
+StatusCode wyqsTone_16s(Wyq16s* dst, int32_t len, Wyq16s magnitude, Wyq32f rFreq, Wyq32f* pPhase, AlgHint hint);
+StatusCode wyqsTone_16sc(Wyq16sc* dst, int32_t len, Wyq16s magnitude, Wyq32f rFreq, Wyq32f* pPhase, AlgHint hint);
+StatusCode wyqsTone_32f(Wyq32f* dst, int32_t len, Wyq32f magnitude, Wyq32f rFreq, Wyq32f* pPhase, AlgHint hint);
+StatusCode wyqsTone_32fc(Wyq32fc* dst, int32_t len, Wyq32f magnitude, Wyq32f rFreq, Wyq32f* pPhase, AlgHint hint);
+StatusCode wyqsTone_64f(Wyq64f* dst, int32_t len, Wyq64f magnitude, Wyq64f rFreq, Wyq64f* pPhase, AlgHint hint);
+StatusCode wyqsTone_64fc(Wyq64fc* dst, int32_t len, Wyq64f magnitude, Wyq64f rFreq, Wyq64f* pPhase, AlgHint hint);
 
 /* --- windows --- */
 /* wyqsWinBartlett_<t>: w(k) = 2k / (N - 1) on the first half, mirrored; the weights are float sums (64f
@@ -1137,6 +1150,73 @@ StatusCode wyqsWinKaiser_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f
 StatusCode wyqsWinKaiser_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f alpha);
 StatusCode wyqsWinKaiser_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len, Wyq64f alpha);
 StatusCode wyqsWinKaiser_64fc_I(Wyq64fc* srcDst, int32_t len, Wyq64f alpha);
+/* Cosine-sum windows, t = 2 pi k / (N - 1): Hann 0.5 - 0.5 cos t, Hamming 0.54 - 0.46 cos t, Blackman
+ * (alpha + 1) / 2 - 0.5 cos t - (alpha / 2) cos 2t; BlackmanStd alpha = -0.16, BlackmanOpt alpha =
+ * -0.5 / (1 + cos(2 pi / (N - 1))). The cosines follow a three-term recurrence on a lane schedule fixed by
+ * the index (16-bit forms restarted from extended-precision cosines every 56 to 176 pairs). The 32f and 32fc
+ * Blackman forms store exact zeros at both ends. Length 3 gives (0, x1, 0) except for Hamming and the 64f
+ * and 64fc Hann forms. Checks: null pointers ErrNullPointer, then len < 3 ErrSize; BlackmanOpt: len < 4
+ * ErrSize first. */
+StatusCode wyqsWinHann_16s(const Wyq16s* src, Wyq16s* dst, int32_t len);
+StatusCode wyqsWinHann_16s_I(Wyq16s* srcDst, int32_t len);
+StatusCode wyqsWinHann_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len);
+StatusCode wyqsWinHann_16sc_I(Wyq16sc* srcDst, int32_t len);
+StatusCode wyqsWinHann_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsWinHann_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsWinHann_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsWinHann_32fc_I(Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsWinHann_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsWinHann_64f_I(Wyq64f* srcDst, int32_t len);
+StatusCode wyqsWinHann_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsWinHann_64fc_I(Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsWinHamming_16s(const Wyq16s* src, Wyq16s* dst, int32_t len);
+StatusCode wyqsWinHamming_16s_I(Wyq16s* srcDst, int32_t len);
+StatusCode wyqsWinHamming_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len);
+StatusCode wyqsWinHamming_16sc_I(Wyq16sc* srcDst, int32_t len);
+StatusCode wyqsWinHamming_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsWinHamming_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsWinHamming_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsWinHamming_32fc_I(Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsWinHamming_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsWinHamming_64f_I(Wyq64f* srcDst, int32_t len);
+StatusCode wyqsWinHamming_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsWinHamming_64fc_I(Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsWinBlackman_16s(const Wyq16s* src, Wyq16s* dst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinBlackman_16s_I(Wyq16s* srcDst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinBlackman_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinBlackman_16sc_I(Wyq16sc* srcDst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinBlackman_32f(const Wyq32f* src, Wyq32f* dst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinBlackman_32f_I(Wyq32f* srcDst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinBlackman_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinBlackman_32fc_I(Wyq32fc* srcDst, int32_t len, Wyq32f alpha);
+StatusCode wyqsWinBlackman_64f(const Wyq64f* src, Wyq64f* dst, int32_t len, Wyq64f alpha);
+StatusCode wyqsWinBlackman_64f_I(Wyq64f* srcDst, int32_t len, Wyq64f alpha);
+StatusCode wyqsWinBlackman_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len, Wyq64f alpha);
+StatusCode wyqsWinBlackman_64fc_I(Wyq64fc* srcDst, int32_t len, Wyq64f alpha);
+StatusCode wyqsWinBlackmanStd_16s(const Wyq16s* src, Wyq16s* dst, int32_t len);
+StatusCode wyqsWinBlackmanStd_16s_I(Wyq16s* srcDst, int32_t len);
+StatusCode wyqsWinBlackmanStd_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len);
+StatusCode wyqsWinBlackmanStd_16sc_I(Wyq16sc* srcDst, int32_t len);
+StatusCode wyqsWinBlackmanStd_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsWinBlackmanStd_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsWinBlackmanStd_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsWinBlackmanStd_32fc_I(Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsWinBlackmanStd_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsWinBlackmanStd_64f_I(Wyq64f* srcDst, int32_t len);
+StatusCode wyqsWinBlackmanStd_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsWinBlackmanStd_64fc_I(Wyq64fc* srcDst, int32_t len);
+StatusCode wyqsWinBlackmanOpt_16s(const Wyq16s* src, Wyq16s* dst, int32_t len);
+StatusCode wyqsWinBlackmanOpt_16s_I(Wyq16s* srcDst, int32_t len);
+StatusCode wyqsWinBlackmanOpt_16sc(const Wyq16sc* src, Wyq16sc* dst, int32_t len);
+StatusCode wyqsWinBlackmanOpt_16sc_I(Wyq16sc* srcDst, int32_t len);
+StatusCode wyqsWinBlackmanOpt_32f(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsWinBlackmanOpt_32f_I(Wyq32f* srcDst, int32_t len);
+StatusCode wyqsWinBlackmanOpt_32fc(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsWinBlackmanOpt_32fc_I(Wyq32fc* srcDst, int32_t len);
+StatusCode wyqsWinBlackmanOpt_64f(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsWinBlackmanOpt_64f_I(Wyq64f* srcDst, int32_t len);
+StatusCode wyqsWinBlackmanOpt_64fc(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsWinBlackmanOpt_64fc_I(Wyq64fc* srcDst, int32_t len);
 
 /* --- power-of-two FFT --- */
 /* A transform of N = 2^order points is prepared once into caller memory: wyqsFFTGetSize_<kind> reports the

@@ -3,27 +3,49 @@
 // form's precision (float for 8u, 16s, 16u, 32f; double for 32s, 64f); the unsigned forms add M, so their
 // values run from 0 to 2M and saturate at the type maximum.
 //
-// The sines come from the scalar helper (double, within about an ulp) rounded to the form's precision, one
-// element at a time: that meets the accuracy of every form, the single-precision low-accuracy ones included.
-// Integer forms round to nearest even and saturate, as the conversions of the signal library do with
-// RoundNear and scale factor 0.
+// Blocks of 256 floats or 128 doubles go through a stack buffer: the arguments, the vector-math sine in
+// place (float A21 for the integer forms, A24 for 32f; double A50 for 32s, A53 for 64f), the scaling, then
+// for integer forms the signal conversion with RoundNear and scale factor 0 (nearest even, saturated).
 #include <stdint.h>
 
-#include <limits>
+#include <type_traits>
 
 #include "frame/export.h"
-#include "signal/math/scalar_math.h"
-#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
+
+extern "C" StatusCode WYQ_FN(wyqsSin_32f_A21)(const Wyq32f* src, Wyq32f* dst, int32_t len);
+extern "C" StatusCode WYQ_FN(wyqsSin_32f_A24)(const Wyq32f* src, Wyq32f* dst, int32_t len);
+extern "C" StatusCode WYQ_FN(wyqsSin_64f_A50)(const Wyq64f* src, Wyq64f* dst, int32_t len);
+extern "C" StatusCode WYQ_FN(wyqsSin_64f_A53)(const Wyq64f* src, Wyq64f* dst, int32_t len);
+extern "C" StatusCode WYQ_FN(wyqsConvert_32f8u_Sfs)(const Wyq32f* src, Wyq8u* dst, int len, RoundMode mode, int sf);
+extern "C" StatusCode WYQ_FN(wyqsConvert_32f16s_Sfs)(const Wyq32f* src, Wyq16s* dst, int len, RoundMode mode, int sf);
+extern "C" StatusCode WYQ_FN(wyqsConvert_32f16u_Sfs)(const Wyq32f* src, Wyq16u* dst, int len, RoundMode mode, int sf);
+extern "C" StatusCode WYQ_FN(wyqsConvert_64f32s_Sfs)(const Wyq64f* src, Wyq32s* dst, int len, RoundMode mode, int sf);
 
 WYQ_NS_BEGIN
 
 namespace {
 
-// T the arithmetic type, Out the element, Mag the magnitude argument; Offset: the unsigned forms add M.
+inline void sineOf(const Wyq32f* x, Wyq32f* y, int32_t n, bool accurate) {
+  if (accurate) WYQ_FN(wyqsSin_32f_A24)(x, y, n);
+  else WYQ_FN(wyqsSin_32f_A21)(x, y, n);
+}
+inline void sineOf(const Wyq64f* x, Wyq64f* y, int32_t n, bool accurate) {
+  if (accurate) WYQ_FN(wyqsSin_64f_A53)(x, y, n);
+  else WYQ_FN(wyqsSin_64f_A50)(x, y, n);
+}
+inline void store(const Wyq32f* v, Wyq8u* d, int32_t n) { WYQ_FN(wyqsConvert_32f8u_Sfs)(v, d, n, RoundNear, 0); }
+inline void store(const Wyq32f* v, Wyq16s* d, int32_t n) { WYQ_FN(wyqsConvert_32f16s_Sfs)(v, d, n, RoundNear, 0); }
+inline void store(const Wyq32f* v, Wyq16u* d, int32_t n) { WYQ_FN(wyqsConvert_32f16u_Sfs)(v, d, n, RoundNear, 0); }
+inline void store(const Wyq64f* v, Wyq32s* d, int32_t n) { WYQ_FN(wyqsConvert_64f32s_Sfs)(v, d, n, RoundNear, 0); }
+
+// T the arithmetic type, Out the element, Mag the magnitude argument; the unsigned forms add M.
 template <class Out, class T, class Mag>
 StatusCode jaehne(Out* dst, int32_t len, Mag magnitude) {
   constexpr bool kUnsigned = std::is_same_v<Out, Wyq8u> || std::is_same_v<Out, Wyq16u>;
+  constexpr int32_t kBlock = sizeof(T) == 4 ? 256 : 128;
+  // The 32f and 64f forms take the accurate sines; the integer forms round them away anyway.
+  constexpr bool kAccurate = std::is_floating_point_v<Out>;
   if (!dst) return ErrNullPointer;
   if (len < 1) return ErrSize;
   if constexpr (!kUnsigned) {
@@ -36,17 +58,19 @@ StatusCode jaehne(Out* dst, int32_t len, Mag magnitude) {
   }
   const T b = static_cast<T>(1.5707963267948966 / static_cast<double>(len));
   const T m = static_cast<T>(magnitude);
-  for (int32_t k = 0; k < len; ++k) {
-    const T kk = static_cast<T>(k);
-    const T arg = (b * kk) * kk;
-    const T sine = static_cast<T>(wyqsSinOne(static_cast<double>(arg)));
-    const T v = kUnsigned ? m * sine + m : m * sine;
-    if constexpr (std::is_floating_point_v<Out>) {
-      dst[k] = v;
+  alignas(32) T buf[kBlock];
+  for (int32_t at = 0; at < len; at += kBlock) {
+    const int32_t n = len - at < kBlock ? len - at : kBlock;
+    for (int32_t j = 0; j < n; ++j) {
+      const T kk = static_cast<T>(at + j);
+      buf[j] = (b * kk) * kk;
+    }
+    sineOf(buf, buf, n, kAccurate);
+    for (int32_t j = 0; j < n; ++j) buf[j] = kUnsigned ? m * buf[j] + m : m * buf[j];
+    if constexpr (std::is_same_v<Out, T>) {
+      for (int32_t j = 0; j < n; ++j) dst[at + j] = buf[j];
     } else {
-      constexpr T lo = static_cast<T>(std::numeric_limits<Out>::min()), hi = static_cast<T>(std::numeric_limits<Out>::max());
-      const T c = v < lo ? lo : (v > hi ? hi : v);  // never NaN: M and the sine are finite
-      dst[k] = static_cast<Out>(simd::toInt32(c));
+      store(buf, dst + at, n);
     }
   }
   return StatusOk;

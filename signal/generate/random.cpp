@@ -21,6 +21,7 @@
 
 #include "frame/export.h"
 #include "signal/math/scalar_math.h"
+#include "signal/math/vector_math.h"
 #include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
@@ -249,7 +250,9 @@ StatusCode gaussGen(E* dst, int32_t len, void* state) {
       b = static_cast<double>(step(g)) * 0x1p-31;
       q = a * a + b * b;
     } while (q >= 1.0 || q == 0.0);
-    const double f = wyqsSqrtOne((wyqsLogOne(q) * -2.0) / q);
+    double lnq;
+    ownsLn_64f(&q, &lnq, 1);
+    const double f = wyqsSqrtOne((lnq * -2.0) / q);
     s.polarFactor = f;
     s.u1 = a;
     s.u2 = b;
