@@ -704,6 +704,13 @@ StatusCode wyqsCartToPolar_16sc_Sfs(const Wyq16sc* src, Wyq16s* dstMagn, Wyq16s*
                                     int32_t magnScaleFactor, int32_t phaseScaleFactor);
 StatusCode wyqsPolarToCart_32f(const Wyq32f* srcMagn, const Wyq32f* srcPhase, Wyq32f* dstRe, Wyq32f* dstIm, int32_t len);
 StatusCode wyqsPolarToCart_32fc(const Wyq32f* srcMagn, const Wyq32f* srcPhase, Wyq32fc* dst, int32_t len);
+/* The double forms: the vector-math sine and cosine (A50) times the magnitude. 16sc: phases times
+ * 2^-phaseScaleFactor and magnitudes times 2^-magnScaleFactor in float, the float sine and cosine (A21),
+ * stored to nearest even and saturated. Checks: null pointers ErrNullPointer, then len < 1 ErrSize. */
+StatusCode wyqsPolarToCart_64f(const Wyq64f* srcMagn, const Wyq64f* srcPhase, Wyq64f* dstRe, Wyq64f* dstIm, int32_t len);
+StatusCode wyqsPolarToCart_64fc(const Wyq64f* srcMagn, const Wyq64f* srcPhase, Wyq64fc* dst, int32_t len);
+StatusCode wyqsPolarToCart_16sc_Sfs(const Wyq16s* srcMagn, const Wyq16s* srcPhase, Wyq16sc* dst, int32_t len,
+                                    int32_t magnScaleFactor, int32_t phaseScaleFactor);
 
 /* --- extrema, element-wise extrema, order and range queries, sorts, median filter, zero crossings --- */
 /* Largest and smallest element or magnitude. Magnitudes: 16s by saturating negation (-32768 gives 32767),

@@ -11,9 +11,15 @@
 //   cosine: k = theta / pi truncated, h = k + 1/2 with the sign of theta, r' = |theta - h pi| (the same five
 //   parts), cos theta = the sine polynomial at r', negated for odd n.
 // Phases beyond about 2^31 pi are outside the reduction (no result is promised there).
+//
+// Double precision: the vector-math sine and cosine (A50) into the destinations, then the magnitude's
+// products in place; the interleaved form through two 64-element buffers. 16 bits: blocks of 128 phases
+// scaled by 2^-phaseScaleFactor in float, the float sine and cosine (A21), both times the magnitudes scaled
+// by 2^-magnScaleFactor, converted to nearest even with saturation and interleaved.
 #include "signal/power/lanes.h"
 #include "signal/power/power.h"
 #include "wyq/wyqsignal.h"
+#include "wyq/wyqvecmath.h"
 
 WYQ_NS_BEGIN
 
@@ -93,6 +99,13 @@ WYQ_DECLARE_ENTRY(wyqsPhase_32fc)
 WYQ_DECLARE_ENTRY(wyqsPhase_64f)
 WYQ_DECLARE_ENTRY(wyqsPhase_64fc)
 WYQ_DECLARE_ENTRY(wyqsPhase_16sc_Sfs)
+// The entries the polar-to-Cartesian forms compose.
+WYQ_DECLARE_ENTRY(wyqsSinCos_64f_A50)
+WYQ_DECLARE_ENTRY(wyqsSinCos_32f_A21)
+WYQ_DECLARE_ENTRY(wyqsMul_64f_I)
+WYQ_DECLARE_ENTRY(wyqsRealToCplx_64f)
+WYQ_DECLARE_ENTRY(wyqsRealToCplx_16s)
+WYQ_DECLARE_ENTRY(wyqsConvert_32f16s_Sfs)
 #undef WYQ_DECLARE_ENTRY
 
 extern "C" StatusCode WYQ_FN(wyqsCartToPolar_32f)(const Wyq32f* srcRe, const Wyq32f* srcIm, Wyq32f* dstMagn,
@@ -155,3 +168,67 @@ extern "C" StatusCode WYQ_FN(wyqsPolarToCart_32fc)(const Wyq32f* srcMagn, const 
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsPolarToCart_32fc);
+
+extern "C" StatusCode WYQ_FN(wyqsPolarToCart_64f)(const Wyq64f* srcMagn, const Wyq64f* srcPhase, Wyq64f* dstRe,
+                                                  Wyq64f* dstIm, int32_t len) {
+  if (!srcMagn || !srcPhase || !dstRe || !dstIm) return ErrNullPointer;
+  if (len < 1) return ErrSize;
+  WYQ_FN(wyqsSinCos_64f_A50)(srcPhase, dstIm, dstRe, len);
+  WYQ_FN(wyqsMul_64f_I)(srcMagn, dstRe, len);
+  WYQ_FN(wyqsMul_64f_I)(srcMagn, dstIm, len);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqsPolarToCart_64f);
+extern "C" StatusCode WYQ_FN(wyqsPolarToCart_64fc)(const Wyq64f* srcMagn, const Wyq64f* srcPhase, Wyq64fc* dst,
+                                                   int32_t len) {
+  if (!srcMagn || !srcPhase || !dst) return ErrNullPointer;
+  if (len < 1) return ErrSize;
+  alignas(64) Wyq64f c[64], s[64];
+  for (int32_t at = 0; at < len; at += 64) {
+    const int32_t n = len - at < 64 ? len - at : 64;
+    WYQ_FN(wyqsSinCos_64f_A50)(srcPhase + at, s, c, n);
+    WYQ_FN(wyqsMul_64f_I)(srcMagn + at, c, n);
+    WYQ_FN(wyqsMul_64f_I)(srcMagn + at, s, n);
+    WYQ_FN(wyqsRealToCplx_64f)(c, s, dst + at, n);
+  }
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqsPolarToCart_64fc);
+
+namespace {
+// 2^-sf as a float for any int sf: exact where a float holds it, 0 below the subnormals, +inf above.
+inline float powerOfTwoMinus(int32_t sf) {
+  const int64_t e = -static_cast<int64_t>(sf);
+  if (e > 127) return __builtin_inff();
+  if (e < -150) return 0.0f;
+  // 2^e as a double (normal for every e here), rounded once to float.
+  uint64_t bits = static_cast<uint64_t>(e + 1023) << 52;
+  double d;
+  __builtin_memcpy(&d, &bits, sizeof d);
+  return static_cast<float>(d);
+}
+}  // namespace
+
+extern "C" StatusCode WYQ_FN(wyqsPolarToCart_16sc_Sfs)(const Wyq16s* srcMagn, const Wyq16s* srcPhase, Wyq16sc* dst,
+                                                       int32_t len, int32_t magnScaleFactor, int32_t phaseScaleFactor) {
+  if (!srcMagn || !srcPhase || !dst) return ErrNullPointer;
+  if (len < 1) return ErrSize;
+  const float mf = powerOfTwoMinus(magnScaleFactor), pf = powerOfTwoMinus(phaseScaleFactor);
+  alignas(64) Wyq32f s[128], c[128];
+  alignas(64) Wyq16s re[128], im[128];
+  for (int32_t at = 0; at < len; at += 128) {
+    const int32_t n = len - at < 128 ? len - at : 128;
+    for (int32_t j = 0; j < n; ++j) s[j] = static_cast<float>(srcPhase[at + j]) * pf;
+    WYQ_FN(wyqsSinCos_32f_A21)(s, s, c, n);
+    for (int32_t j = 0; j < n; ++j) {
+      const float m = static_cast<float>(srcMagn[at + j]) * mf;
+      c[j] = c[j] * m;
+      s[j] = s[j] * m;
+    }
+    WYQ_FN(wyqsConvert_32f16s_Sfs)(c, re, n, RoundNear, 0);
+    WYQ_FN(wyqsConvert_32f16s_Sfs)(s, im, n, RoundNear, 0);
+    WYQ_FN(wyqsRealToCplx_16s)(re, im, dst + at, n);
+  }
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqsPolarToCart_16sc_Sfs);

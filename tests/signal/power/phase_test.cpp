@@ -328,6 +328,15 @@ TEST(PhaseAndPolar, BuildsAgree) {
   EXPECT_TRUE(buildsAgree("wyqsignal", "wyqsPolarToCart_32fc", n, [&](decltype(&wyqsPolarToCart_32fc) f, Wyq32fc* out) {
     return f(re.data(), im.data(), out, n);
   }));
+  EXPECT_TRUE(buildsAgree("wyqsignal", "wyqsPolarToCart_64fc", n, [&](decltype(&wyqsPolarToCart_64fc) f, Wyq64fc* out) {
+    return f(dre.data(), dim.data(), out, n);
+  }));
+  std::vector<Wyq16s> sm(n), sp(n);
+  for (int i = 0; i < n; ++i) sm[i] = static_cast<Wyq16s>(i * 977 - 30000), sp[i] = static_cast<Wyq16s>(i * 613 - 20000);
+  EXPECT_TRUE(buildsAgree("wyqsignal", "wyqsPolarToCart_16sc_Sfs", n,
+                          [&](decltype(&wyqsPolarToCart_16sc_Sfs) f, Wyq16sc* out) {
+                            return f(sm.data(), sp.data(), out, n, -2, 13);
+                          }));
 }
 
 }  // namespace
