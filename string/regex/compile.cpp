@@ -575,7 +575,20 @@ int32_t Compiler::openGroup(int32_t i) {
   return next;
 }
 
-int32_t ownsCountLen(const RegExpNode* nodes, int32_t open, int32_t m, int64_t* out) {
+// The UTF-8 characters of a literal's bytes, as the matcher's steps read them (a byte that starts no
+// valid sequence counts as one).
+int64_t charsOf(const Wyq8u* p, int32_t n) {
+  int64_t count = 0;
+  for (int32_t i = 0; i < n; ++count) {
+    const int32_t k = ownsGetCharSize(p + i, static_cast<size_t>(n - i));
+    i += k > 0 ? k : 1;
+  }
+  return count;
+}
+
+// Length in characters of the body of the group opening at open (m inner nodes); literal nodes hold
+// their offset into pat.
+int32_t ownsCountLen(const RegExpNode* nodes, const Wyq8u* pat, int32_t open, int32_t m, int64_t* out) {
   int64_t total = 0, first = -1, item = 0;
   const int32_t end = open + m + 1;
   for (int32_t k = open + 1; k < end;) {
@@ -585,14 +598,14 @@ int32_t ownsCountLen(const RegExpNode* nodes, int32_t open, int32_t m, int64_t* 
       case NodeScript: case NodeGrapheme:
         total += 1, item = 1, ++k;
         break;
-      case NodeString: total += x.b, item = 1, ++k; break;
+      case NodeString: total += charsOf(pat + x.d, x.b), item = 1, ++k; break;
       case NodeClass: total += 1, item = 1, k += x.b + 1; break;
       case NodeLookAhead: case NodeNegLookAhead: case NodeLookBehind: case NodeNegLookBehind:
         item = 0, k += x.b + 2;
         break;
       case NodeCapture: case NodeGroup: case NodeOnceOnly: {
         int64_t sub;
-        if (ownsCountLen(nodes, k, x.b, &sub) < 0) return -1;
+        if (ownsCountLen(nodes, pat, k, x.b, &sub) < 0) return -1;
         total += sub, item = sub, k += x.b + 2;
         break;
       }
@@ -616,9 +629,9 @@ int32_t ownsCountLen(const RegExpNode* nodes, int32_t open, int32_t m, int64_t* 
 
 }  // namespace
 
-int32_t ownsCountLenGroupingLookBehind(const RegExpNode* nodes, int32_t open, int32_t m) {
+int32_t ownsCountLenGroupingLookBehind(const RegExpNode* nodes, const Wyq8u* pat, int32_t open, int32_t m) {
   int64_t len;
-  return ownsCountLen(nodes, open, m, &len) < 0 ? -1 : static_cast<int32_t>(len);
+  return ownsCountLen(nodes, pat, open, m, &len) < 0 ? -1 : static_cast<int32_t>(len);
 }
 
 namespace {
@@ -691,7 +704,7 @@ int32_t Compiler::closeGroup(int32_t i) {
       }
       if (x.kind == NodeClass) k += x.b;
     }
-    const int32_t len = ownsCountLenGroupingLookBehind(nodes_, open, m);
+    const int32_t len = ownsCountLenGroupingLookBehind(nodes_, pat_, open, m);
     if (len < 0) {
       fail(ErrRegexNesting, i);
       return i;

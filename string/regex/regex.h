@@ -165,9 +165,10 @@ StatusCode compilePattern(const uint8_t* pattern, int32_t len, const char* optio
 // unequal pair (a byte minus b byte).
 int32_t ownsStrCmp(const uint8_t* a, const uint8_t* b, int32_t n);
 
-// Group length of a look-behind body: the open node at open with m inner nodes; -1 when the alternatives
-// differ in length.
-int32_t ownsCountLenGroupingLookBehind(const RegExpNode* nodes, int32_t open, int32_t m);
+// Group length of a look-behind body in characters (the steps the matcher takes back): the open node at
+// open with m inner nodes, whose literal nodes still hold their offsets into the pattern pat (while
+// compiling); -1 when the alternatives differ in length.
+int32_t ownsCountLenGroupingLookBehind(const RegExpNode* nodes, const Wyq8u* pat, int32_t open, int32_t m);
 
 }  // namespace rx
 WYQ_NS_END
