@@ -137,7 +137,7 @@ StatusCode wyqsHashSJ2_16u32u(const Wyq16u* src, int32_t len, Wyq32u* hash);
  * \g \k \K \R \h \N; \v is the vertical-tab byte and \s leaves it out; [:punct:], [:graph:] and
  * [:print:] run up to 0xFF and [:cntrl:] stops at 0x1F; literal bytes fold case for ASCII only; a
  * quantifier after a multi-byte literal repeats its last byte; the alternatives of a look-behind must
- * have one length, and a multi-byte literal in one counts as that many characters; a greedy bracket class
+ * have one length (in characters); a greedy bracket class
  * or a repeated group repeats at most about limit / 4 times (10000 at most); captures of a look-around or
  * once-only group holding more than four capturing groups can stay set when the match goes on without
  * them; a pattern ending in a lone backslash or "\c" is refused (ErrRegexEscape); property names are
