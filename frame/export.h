@@ -27,6 +27,9 @@
 #define WYQ_CHECK_SIGNATURE(name)                                                             \
   static_assert(std::is_same<decltype(&name), decltype(&WYQ_FN(name))>::value,                \
                 "implementation signature differs from the public declaration of " #name)
+// Declares this build's implementation of exported name N, with the signature the public header gives
+// N, for a family that calls another family's entry.
+#define WYQ_DECLARE_ENTRY(name) extern "C" decltype(::name) WYQ_FN(name);
 #endif
 
 #endif

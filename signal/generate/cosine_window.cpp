@@ -20,9 +20,10 @@
 #include "signal/generate/window.h"
 #include "signal/math/scalar_math.h"
 #include "wyq/wyqsignal.h"
+#include "wyq/wyqvecmath.h"
 
-extern "C" StatusCode WYQ_FN(wyqsCos_64f_A50)(const Wyq64f* src, Wyq64f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsCos_64f_A53)(const Wyq64f* src, Wyq64f* dst, int32_t len);
+WYQ_DECLARE_ENTRY(wyqsCos_64f_A50)
+WYQ_DECLARE_ENTRY(wyqsCos_64f_A53)
 
 WYQ_NS_BEGIN
 

@@ -12,15 +12,16 @@
 
 #include "frame/export.h"
 #include "wyq/wyqsignal.h"
+#include "wyq/wyqvecmath.h"
 
-extern "C" StatusCode WYQ_FN(wyqsSin_32f_A21)(const Wyq32f* src, Wyq32f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsSin_32f_A24)(const Wyq32f* src, Wyq32f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsSin_64f_A50)(const Wyq64f* src, Wyq64f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsSin_64f_A53)(const Wyq64f* src, Wyq64f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsConvert_32f8u_Sfs)(const Wyq32f* src, Wyq8u* dst, int len, RoundMode mode, int sf);
-extern "C" StatusCode WYQ_FN(wyqsConvert_32f16s_Sfs)(const Wyq32f* src, Wyq16s* dst, int len, RoundMode mode, int sf);
-extern "C" StatusCode WYQ_FN(wyqsConvert_32f16u_Sfs)(const Wyq32f* src, Wyq16u* dst, int len, RoundMode mode, int sf);
-extern "C" StatusCode WYQ_FN(wyqsConvert_64f32s_Sfs)(const Wyq64f* src, Wyq32s* dst, int len, RoundMode mode, int sf);
+WYQ_DECLARE_ENTRY(wyqsSin_32f_A21)
+WYQ_DECLARE_ENTRY(wyqsSin_32f_A24)
+WYQ_DECLARE_ENTRY(wyqsSin_64f_A50)
+WYQ_DECLARE_ENTRY(wyqsSin_64f_A53)
+WYQ_DECLARE_ENTRY(wyqsConvert_32f8u_Sfs)
+WYQ_DECLARE_ENTRY(wyqsConvert_32f16s_Sfs)
+WYQ_DECLARE_ENTRY(wyqsConvert_32f16u_Sfs)
+WYQ_DECLARE_ENTRY(wyqsConvert_64f32s_Sfs)
 
 WYQ_NS_BEGIN
 

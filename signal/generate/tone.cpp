@@ -18,13 +18,14 @@
 #include "frame/export.h"
 #include "simd/simd.h"
 #include "wyq/wyqsignal.h"
+#include "wyq/wyqvecmath.h"
 
-extern "C" StatusCode WYQ_FN(wyqsCos_64f_A26)(const Wyq64f* src, Wyq64f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsCos_64f_A50)(const Wyq64f* src, Wyq64f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsCos_64f_A53)(const Wyq64f* src, Wyq64f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsSinCos_64f_A26)(const Wyq64f* src, Wyq64f* sin, Wyq64f* cos, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsSinCos_64f_A50)(const Wyq64f* src, Wyq64f* sin, Wyq64f* cos, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsSinCos_64f_A53)(const Wyq64f* src, Wyq64f* sin, Wyq64f* cos, int32_t len);
+WYQ_DECLARE_ENTRY(wyqsCos_64f_A26)
+WYQ_DECLARE_ENTRY(wyqsCos_64f_A50)
+WYQ_DECLARE_ENTRY(wyqsCos_64f_A53)
+WYQ_DECLARE_ENTRY(wyqsSinCos_64f_A26)
+WYQ_DECLARE_ENTRY(wyqsSinCos_64f_A50)
+WYQ_DECLARE_ENTRY(wyqsSinCos_64f_A53)
 
 WYQ_NS_BEGIN
 

@@ -6,18 +6,17 @@
 #include "wyq/wyqvecmath.h"
 
 // The vector-math entries, compiled into this library from vecmath/.
-extern "C" StatusCode WYQ_FN(wyqsAtan_32f_A21)(const Wyq32f* src, Wyq32f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsAtan_64f_A50)(const Wyq64f* src, Wyq64f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsAbs_64fc_A50)(const Wyq64fc* src, Wyq64f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsExp_32f_A21)(const Wyq32f* src, Wyq32f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsExp_64f_A50)(const Wyq64f* src, Wyq64f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsLn_32f_A21)(const Wyq32f* src, Wyq32f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsLn_64f_A50)(const Wyq64f* src, Wyq64f* dst, int32_t len);
-extern "C" StatusCode WYQ_FN(wyqsCbrt_32f_A21)(const Wyq32f* src, Wyq32f* dst, int32_t len);
+WYQ_DECLARE_ENTRY(wyqsAtan_32f_A21)
+WYQ_DECLARE_ENTRY(wyqsAtan_64f_A50)
+WYQ_DECLARE_ENTRY(wyqsAbs_64fc_A50)
+WYQ_DECLARE_ENTRY(wyqsExp_32f_A21)
+WYQ_DECLARE_ENTRY(wyqsExp_64f_A50)
+WYQ_DECLARE_ENTRY(wyqsLn_32f_A21)
+WYQ_DECLARE_ENTRY(wyqsLn_64f_A50)
+WYQ_DECLARE_ENTRY(wyqsCbrt_32f_A21)
 // The signal conversions the integer cube root goes through.
-extern "C" StatusCode WYQ_FN(wyqsConvert_32s32f)(const Wyq32s* src, Wyq32f* dst, int len);
-extern "C" StatusCode WYQ_FN(wyqsConvert_32f16s_Sfs)(const Wyq32f* src, Wyq16s* dst, int len, RoundMode rndMode,
-                                                    int scaleFactor);
+WYQ_DECLARE_ENTRY(wyqsConvert_32s32f)
+WYQ_DECLARE_ENTRY(wyqsConvert_32f16s_Sfs)
 
 // The modulus of 64fc data is the vector-math LA modulus, checks, environment and results included.
 extern "C" StatusCode WYQ_FN(wyqsMagnitude_64fc)(const Wyq64fc* src, Wyq64f* dst, int32_t len) {

@@ -88,7 +88,6 @@ WYQ_NS_END
 using namespace wyq::WYQ_CODE;
 
 // The entries the Cartesian-to-polar forms compose (defined with their families).
-#define WYQ_DECLARE_ENTRY(name) extern "C" decltype(::name) WYQ_FN(name);
 WYQ_DECLARE_ENTRY(wyqsMagnitude_32f)
 WYQ_DECLARE_ENTRY(wyqsMagnitude_32fc)
 WYQ_DECLARE_ENTRY(wyqsMagnitude_64f)
@@ -106,7 +105,6 @@ WYQ_DECLARE_ENTRY(wyqsMul_64f_I)
 WYQ_DECLARE_ENTRY(wyqsRealToCplx_64f)
 WYQ_DECLARE_ENTRY(wyqsRealToCplx_16s)
 WYQ_DECLARE_ENTRY(wyqsConvert_32f16s_Sfs)
-#undef WYQ_DECLARE_ENTRY
 
 extern "C" StatusCode WYQ_FN(wyqsCartToPolar_32f)(const Wyq32f* srcRe, const Wyq32f* srcIm, Wyq32f* dstMagn,
                                                   Wyq32f* dstPhase, int32_t len) {

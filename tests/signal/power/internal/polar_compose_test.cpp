@@ -13,13 +13,11 @@
 #include "wyq/wyqsignal.h"
 #include "wyq/wyqvecmath.h"
 
-#define WYQ_DECLARE_ENTRY(name) extern "C" decltype(::name) WYQ_FN(name);
 WYQ_DECLARE_ENTRY(wyqsPolarToCart_64f)
 WYQ_DECLARE_ENTRY(wyqsPolarToCart_64fc)
 WYQ_DECLARE_ENTRY(wyqsPolarToCart_16sc_Sfs)
 WYQ_DECLARE_ENTRY(wyqsSinCos_64f_A50)
 WYQ_DECLARE_ENTRY(wyqsSinCos_32f_A21)
-#undef WYQ_DECLARE_ENTRY
 
 using namespace wyq::test;
 
