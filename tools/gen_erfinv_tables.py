@@ -128,16 +128,6 @@ def remez(f, centre, half, degree, iterations=6):
     return c
 
 
-def fit_rows_remez(n, emin, degree, scale):
-    rows = []
-    for (e, k) in rows_descending(n, emin):
-        base = mpf(2) ** e
-        centre = 1 + (k + mpf('0.5')) / n
-        half = mpf(1) / (2 * n)
-        rows.append(remez(lambda w: scale * F(base * w), centre, half, degree))
-    return rows
-
-
 def to_float(v):
     return struct.unpack('<f', struct.pack('<f', float(v)))[0]
 
@@ -174,14 +164,16 @@ def rows_descending(n, emin):
     return out
 
 
-def fit_rows(n, emin, degree, scale):
-    """Per row, the monomial coefficients in w of scale * F(z) around the row centre."""
+def fit_rows(n, emin, degree, scale, fitter=None):
+    """Per row, the monomial coefficients in w of scale * F(z) around the row centre (Chebyshev
+    interpolation unless another fitter is named)."""
+    fitter = fitter or fit
     rows = []
     for (e, k) in rows_descending(n, emin):
         base = mpf(2) ** e
         centre = 1 + (k + mpf('0.5')) / n
         half = mpf(1) / (2 * n)
-        rows.append(fit(lambda w: scale * F(base * w), centre, half, degree))
+        rows.append(fitter(lambda w: scale * F(base * w), centre, half, degree))
     return rows
 
 
@@ -318,7 +310,7 @@ def main():
     for key, (n, emin, deg) in specs.items():
         # The EP rows and the single LA ones are limited by the fit, the others by the arithmetic: the
         # former take the minimax relative fit.
-        base = (fit_rows_remez if key in ('dEP', 'sEP', 'sLA') else fit_rows)(n, emin, deg, mpf(1))
+        base = fit_rows(n, emin, deg, mpf(1), remez if key in ('dEP', 'sEP', 'sLA') else fit)
         fits[key] = base
         print(key, len(base), file=sys.stderr)
 

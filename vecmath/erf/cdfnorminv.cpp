@@ -19,36 +19,6 @@ namespace vm {
 namespace erfinv {
 namespace {
 
-template <Level L>
-constexpr const double* doubleTable() {
-  return L == Level::HA   ? &dCdfNormInv_HA_Table[0][0]
-         : L == Level::LA ? &dCdfNormInv_LA_Table[0][0]
-                          : &dCdfNormInv_EP_Table[0][0];
-}
-template <Level L>
-constexpr const float* floatTable() {
-  return L == Level::HA   ? &sCdfNormInv_HA_Table[0][0]
-         : L == Level::LA ? &sCdfNormInv_LA_Table[0][0]
-                          : &sCdfNormInv_EP_Table[0][0];
-}
-
-template <Level L>
-struct CdfNormInvDouble {
-  using T = double;
-  static constexpr int kBlock = 4;
-  static constexpr bool kAlignedHead = false;
-  static constexpr double kFiller = 0.75;
-  template <class V>
-  static V fast(V p) {
-    return centralErfcDouble<L, true>(doubleTable<L>(), p);
-  }
-  template <class V>
-  static auto special(V p, V) {
-    return outsideDouble<true>(p);
-  }
-  static int32_t rare(const double* p, double* slot) { return doubleSpecial<true>(p, slot); }
-};
-
 // The per-element rules of the single kernels, on the bit pattern b of p: the tail for 0 < p < 2^-25
 // (in double, rounded once), the poles, NaN, the domain.
 int32_t sCdfNormInv_SC(const float* pp, float* slot) {
@@ -70,23 +40,6 @@ int32_t sCdfNormInv_SC(const float* pp, float* slot) {
   return StatusCode(WarnDomain);
 }
 
-template <Level L>
-struct CdfNormInvFloat {
-  using T = float;
-  static constexpr int kBlock = 8;
-  static constexpr bool kAlignedHead = false;
-  static constexpr float kFiller = 0.75f;
-  template <class V>
-  static V fast(V p) {
-    return centralErfcFloat<L, true>(floatTable<L>(), p);
-  }
-  template <class V>
-  static auto special(V p, V) {
-    return ~centralFloatMask<true>(p);
-  }
-  static int32_t rare(const float* p, float* slot) { return sCdfNormInv_SC(p, slot); }
-};
-
 }  // namespace
 }  // namespace erfinv
 }  // namespace vm
@@ -95,12 +48,16 @@ struct CdfNormInvFloat {
   StatusCode name(const vm::ErrorSink& k, const T* s, T* d, int32_t n) {                               \
     return vm::runMaskedUnary<vm::LaneKernel<vm::erfinv::K>, vm::EnvMasksOnly>(k, text, s, d, n);       \
   }
-WYQ_CDFNORMINV_KERNEL(own_wyqs_sCdfNormInv_R2LAynn, Wyq32f, CdfNormInvFloat<vm::erfinv::Level::LA>, "CdfNormInv 32f LA")
-WYQ_CDFNORMINV_KERNEL(own_wyqs_sCdfNormInv_R2HAynn, Wyq32f, CdfNormInvFloat<vm::erfinv::Level::HA>, "CdfNormInv 32f HA")
-WYQ_CDFNORMINV_KERNEL(own_wyqs_sCdfNormInv_R2EPnnn, Wyq32f, CdfNormInvFloat<vm::erfinv::Level::EP>, "CdfNormInv 32f EP")
-WYQ_CDFNORMINV_KERNEL(own_wyqs_dCdfNormInv_R2LAynn, Wyq64f, CdfNormInvDouble<vm::erfinv::Level::LA>, "CdfNormInv 64f LA")
-WYQ_CDFNORMINV_KERNEL(own_wyqs_dCdfNormInv_R2HAynn, Wyq64f, CdfNormInvDouble<vm::erfinv::Level::HA>, "CdfNormInv 64f HA")
-WYQ_CDFNORMINV_KERNEL(own_wyqs_dCdfNormInv_R2EPnnn, Wyq64f, CdfNormInvDouble<vm::erfinv::Level::EP>, "CdfNormInv 64f EP")
+#define WYQ_CDFNORMINV_FLOAT(level) InverseFloat<vm::erfinv::Level::level, true, vm::erfinv::sCdfNormInv_SC>
+#define WYQ_CDFNORMINV_DOUBLE(level) InverseDouble<vm::erfinv::Level::level, true>
+WYQ_CDFNORMINV_KERNEL(own_wyqs_sCdfNormInv_R2LAynn, Wyq32f, WYQ_CDFNORMINV_FLOAT(LA), "CdfNormInv 32f LA")
+WYQ_CDFNORMINV_KERNEL(own_wyqs_sCdfNormInv_R2HAynn, Wyq32f, WYQ_CDFNORMINV_FLOAT(HA), "CdfNormInv 32f HA")
+WYQ_CDFNORMINV_KERNEL(own_wyqs_sCdfNormInv_R2EPnnn, Wyq32f, WYQ_CDFNORMINV_FLOAT(EP), "CdfNormInv 32f EP")
+WYQ_CDFNORMINV_KERNEL(own_wyqs_dCdfNormInv_R2LAynn, Wyq64f, WYQ_CDFNORMINV_DOUBLE(LA), "CdfNormInv 64f LA")
+WYQ_CDFNORMINV_KERNEL(own_wyqs_dCdfNormInv_R2HAynn, Wyq64f, WYQ_CDFNORMINV_DOUBLE(HA), "CdfNormInv 64f HA")
+WYQ_CDFNORMINV_KERNEL(own_wyqs_dCdfNormInv_R2EPnnn, Wyq64f, WYQ_CDFNORMINV_DOUBLE(EP), "CdfNormInv 64f EP")
+#undef WYQ_CDFNORMINV_FLOAT
+#undef WYQ_CDFNORMINV_DOUBLE
 #undef WYQ_CDFNORMINV_KERNEL
 
 WYQ_NS_END

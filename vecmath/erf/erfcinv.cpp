@@ -19,32 +19,6 @@ namespace vm {
 namespace erfinv {
 namespace {
 
-template <Level L>
-constexpr const double* doubleTable() {
-  return L == Level::HA ? &dErfcInv_HA_Table[0][0] : L == Level::LA ? &dErfcInv_LA_Table[0][0] : &dErfcInv_EP_Table[0][0];
-}
-template <Level L>
-constexpr const float* floatTable() {
-  return L == Level::HA ? &sErfcInv_HA_Table[0][0] : L == Level::LA ? &sErfcInv_LA_Table[0][0] : &sErfcInv_EP_Table[0][0];
-}
-
-template <Level L>
-struct ErfcInvDouble {
-  using T = double;
-  static constexpr int kBlock = 4;
-  static constexpr bool kAlignedHead = false;
-  static constexpr double kFiller = 0.75;
-  template <class V>
-  static V fast(V x) {
-    return centralErfcDouble<L, false>(doubleTable<L>(), x);
-  }
-  template <class V>
-  static auto special(V x, V) {
-    return outsideDouble<false>(x);
-  }
-  static int32_t rare(const double* x, double* slot) { return doubleSpecial<false>(x, slot); }
-};
-
 // The rare-lane routine of the single kernels: NaN, infinities, the poles 0 and 2, the domain, and the far
 // tail 0 < x <= 2^-24 in double precision.
 int32_t serfcinvRare(const float* px, float* slot) {
@@ -101,23 +75,6 @@ int32_t serfcinvRare(const float* px, float* slot) {
   return 0;
 }
 
-template <Level L>
-struct ErfcInvFloat {
-  using T = float;
-  static constexpr int kBlock = 8;
-  static constexpr bool kAlignedHead = true;
-  static constexpr float kFiller = 0.75f;
-  template <class V>
-  static V fast(V x) {
-    return centralErfcFloat<L, false>(floatTable<L>(), x);
-  }
-  template <class V>
-  static auto special(V x, V) {
-    return ~centralFloatMask<false>(x);
-  }
-  static int32_t rare(const float* x, float* slot) { return serfcinvRare(x, slot); }
-};
-
 }  // namespace
 }  // namespace erfinv
 }  // namespace vm
@@ -126,12 +83,16 @@ struct ErfcInvFloat {
   StatusCode name(const vm::ErrorSink& k, const T* s, T* d, int32_t n) {           \
     return vm::runMaskedUnary<vm::LaneKernel<vm::erfinv::K>, vm::Env>(k, text, s, d, n); \
   }
-WYQ_ERFCINV_KERNEL(own_wyqs_sErfcInv_R2LAynn, Wyq32f, ErfcInvFloat<vm::erfinv::Level::LA>, EnvStandard, "ErfcInv 32f LA")
-WYQ_ERFCINV_KERNEL(own_wyqs_sErfcInv_R2HAynn, Wyq32f, ErfcInvFloat<vm::erfinv::Level::HA>, EnvStandard, "ErfcInv 32f HA")
-WYQ_ERFCINV_KERNEL(own_wyqs_sErfcInv_R2EPnnn, Wyq32f, ErfcInvFloat<vm::erfinv::Level::EP>, EnvStandard, "ErfcInv 32f EP")
-WYQ_ERFCINV_KERNEL(own_wyqs_dErfcInv_R2LAynn, Wyq64f, ErfcInvDouble<vm::erfinv::Level::LA>, EnvMasksOnly, "ErfcInv 64f LA")
-WYQ_ERFCINV_KERNEL(own_wyqs_dErfcInv_R2HAynn, Wyq64f, ErfcInvDouble<vm::erfinv::Level::HA>, EnvMasksOnly, "ErfcInv 64f HA")
-WYQ_ERFCINV_KERNEL(own_wyqs_dErfcInv_R2EPnnn, Wyq64f, ErfcInvDouble<vm::erfinv::Level::EP>, EnvMasksOnly, "ErfcInv 64f EP")
+#define WYQ_ERFCINV_FLOAT(level) InverseFloat<vm::erfinv::Level::level, false, vm::erfinv::serfcinvRare>
+#define WYQ_ERFCINV_DOUBLE(level) InverseDouble<vm::erfinv::Level::level, false>
+WYQ_ERFCINV_KERNEL(own_wyqs_sErfcInv_R2LAynn, Wyq32f, WYQ_ERFCINV_FLOAT(LA), EnvStandard, "ErfcInv 32f LA")
+WYQ_ERFCINV_KERNEL(own_wyqs_sErfcInv_R2HAynn, Wyq32f, WYQ_ERFCINV_FLOAT(HA), EnvStandard, "ErfcInv 32f HA")
+WYQ_ERFCINV_KERNEL(own_wyqs_sErfcInv_R2EPnnn, Wyq32f, WYQ_ERFCINV_FLOAT(EP), EnvStandard, "ErfcInv 32f EP")
+WYQ_ERFCINV_KERNEL(own_wyqs_dErfcInv_R2LAynn, Wyq64f, WYQ_ERFCINV_DOUBLE(LA), EnvMasksOnly, "ErfcInv 64f LA")
+WYQ_ERFCINV_KERNEL(own_wyqs_dErfcInv_R2HAynn, Wyq64f, WYQ_ERFCINV_DOUBLE(HA), EnvMasksOnly, "ErfcInv 64f HA")
+WYQ_ERFCINV_KERNEL(own_wyqs_dErfcInv_R2EPnnn, Wyq64f, WYQ_ERFCINV_DOUBLE(EP), EnvMasksOnly, "ErfcInv 64f EP")
+#undef WYQ_ERFCINV_FLOAT
+#undef WYQ_ERFCINV_DOUBLE
 #undef WYQ_ERFCINV_KERNEL
 
 WYQ_NS_END

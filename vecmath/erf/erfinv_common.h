@@ -252,6 +252,62 @@ inline int32_t doubleSpecial(const double* px, double* slot) {
   return StatusCode(WarnDomain);
 }
 
+// ---- the kernels of ErfcInv (Cdf false) and CdfNormInv (Cdf true) -----------------------------------------
+
+template <Level L, bool Cdf>
+constexpr const double* doubleTableOf() {
+  if constexpr (Cdf) {
+    return L == Level::HA ? &dCdfNormInv_HA_Table[0][0] : L == Level::LA ? &dCdfNormInv_LA_Table[0][0] : &dCdfNormInv_EP_Table[0][0];
+  } else {
+    return L == Level::HA ? &dErfcInv_HA_Table[0][0] : L == Level::LA ? &dErfcInv_LA_Table[0][0] : &dErfcInv_EP_Table[0][0];
+  }
+}
+template <Level L, bool Cdf>
+constexpr const float* floatTableOf() {
+  if constexpr (Cdf) {
+    return L == Level::HA ? &sCdfNormInv_HA_Table[0][0] : L == Level::LA ? &sCdfNormInv_LA_Table[0][0] : &sCdfNormInv_EP_Table[0][0];
+  } else {
+    return L == Level::HA ? &sErfcInv_HA_Table[0][0] : L == Level::LA ? &sErfcInv_LA_Table[0][0] : &sErfcInv_EP_Table[0][0];
+  }
+}
+
+// The double kernels' formula (LaneKernel): the central range in blocks of four, every other lane through
+// the per-element rules.
+template <Level L, bool Cdf>
+struct InverseDouble {
+  using T = double;
+  static constexpr int kBlock = 4;
+  static constexpr bool kAlignedHead = false;
+  static constexpr double kFiller = 0.75;
+  template <class V>
+  static V fast(V x) {
+    return centralErfcDouble<L, Cdf>(doubleTableOf<L, Cdf>(), x);
+  }
+  template <class V>
+  static auto special(V x, V) {
+    return outsideDouble<Cdf>(x);
+  }
+  static int32_t rare(const double* x, double* slot) { return doubleSpecial<Cdf>(x, slot); }
+};
+
+// The float kernels' formula: blocks of eight, the lanes outside the central range through Rare.
+template <Level L, bool Cdf, int32_t (*Rare)(const float*, float*)>
+struct InverseFloat {
+  using T = float;
+  static constexpr int kBlock = 8;
+  static constexpr bool kAlignedHead = !Cdf;
+  static constexpr float kFiller = 0.75f;
+  template <class V>
+  static V fast(V x) {
+    return centralErfcFloat<L, Cdf>(floatTableOf<L, Cdf>(), x);
+  }
+  template <class V>
+  static auto special(V x, V) {
+    return ~centralFloatMask<Cdf>(x);
+  }
+  static int32_t rare(const float* x, float* slot) { return Rare(x, slot); }
+};
+
 }  // namespace erfinv
 }  // namespace vm
 WYQ_NS_END

@@ -37,6 +37,9 @@ std::vector<float> hard32() {
   return v;
 }
 
+// The bounds: the 64f levels and the tails as designed; the float HA bound is the half unit plus the
+// evaluation's last roundings (about 2^-34 relative), the float LA one the largest error these fits reach
+// over dense sweeps (their roundings of c0 and of the product).
 TEST(VmCdfNormInv, Accuracy) {
   checkLevels<double>(argumentsWith(D::denorm_min(), 1.0 - 0x1p-53, hard64()), exact,
                       {{"wyqsCdfNormInv_64f_A53", kD.ha, U, 2}, {"wyqsCdfNormInv_64f_A50", kD.la, U, 3},
@@ -119,58 +122,16 @@ TEST(VmCdfNormInv, SpecialValues) {
                         {f32(0x7FA00123u), f32(0x7FE00123u), StatusOk}});
 }
 
+// (-1, 0) reports 19 then 18 and returns 18; (0, -1) returns 19.
 TEST(VmCdfNormInv, ReportsInElementOrder) {
-  for (Unary<double> f : {kD.la, kD.ha, kD.ep}) {
-    double y[2];
-    const double a[2] = {-1.0, 0.0}, b[2] = {0.0, -1.0};
-    EXPECT_EQ(f(a, y, 2), WarnSingularity);
-    EXPECT_EQ(f(b, y, 2), WarnDomain);
-  }
-  for (Unary<float> f : {kS.la, kS.ha, kS.ep}) {
-    float y[2];
-    const float a[2] = {-1.0f, 0.0f}, b[2] = {0.0f, -1.0f};
-    EXPECT_EQ(f(a, y, 2), WarnSingularity);
-    EXPECT_EQ(f(b, y, 2), WarnDomain);
-  }
-}
-
-template <class T>
-void everyEntry(const Levels<T>& lv, const std::vector<T>& ord, const std::vector<T>& spe) {
-  std::vector<T> mixed = ord;
-  mixed.insert(mixed.end(), spe.begin(), spe.end());
-  const int32_t n = static_cast<int32_t>(mixed.size());
-  for (Unary<T> f : {lv.la, lv.ha, lv.ep}) {
-    checkPositionIndependent(f, sizeof(T) == 4 ? "32f" : "64f", ord, spe);
-    expectEnvironmentIndependent<T>(mixed.size(), [&](T* d) { return f(mixed.data(), d, n); }, MxRule::MasksOnly);
-    checkArgumentOrder(f);
-  }
+  checkPoleDomainOrder<double>(kD, 0.0);
+  checkPoleDomainOrder<float>(kS, 0.0f);
 }
 
 TEST(VmCdfNormInv, EveryEntry) {
-  everyEntry<double>(kD, {0.75, 0.3, 0.999, 1e-5, 0.5, 0x1p-54}, {0.0, 1.0, -1.0, 1e-300, D::denorm_min(), D::quiet_NaN(), 2.0});
-  everyEntry<float>(kS, {0.75f, 0.3f, 0.999f, 1e-5f, 0.5f, 0x1p-25f},
+  everyEntryMasksOnly<double>(kD, {0.75, 0.3, 0.999, 1e-5, 0.5, 0x1p-54}, {0.0, 1.0, -1.0, 1e-300, D::denorm_min(), D::quiet_NaN(), 2.0});
+  everyEntryMasksOnly<float>(kS, {0.75f, 0.3f, 0.999f, 1e-5f, 0.5f, 0x1p-25f},
                     {0.0f, 1.0f, -1.0f, 1e-30f, F::denorm_min(), F::quiet_NaN(), 2.0f});
-}
-
-// Subnormal arguments and the far tail under the caller's flush-to-zero and denormals-are-zero: the
-// default-mode results (a subnormal float once came to the tail as zero under denormals-are-zero), and
-// the caller's state back. Directed rounding goes through; only the state is checked.
-template <class T>
-void callerModes(const Levels<T>& lv, const std::vector<T>& x) {
-  const int32_t n = static_cast<int32_t>(x.size());
-  for (Unary<T> f : {lv.la, lv.ha, lv.ep}) {
-    std::vector<T> want(x.size()), got(x.size());
-    ASSERT_EQ(f(x.data(), want.data(), n), StatusOk);
-    for (uint32_t mx : {0x9FC0u, 0x1FC0u, 0x9F80u}) {
-      const AfterCall a = underState({"ftz/daz", mx, 0x037F}, [&] { EXPECT_EQ(f(x.data(), got.data(), n), StatusOk); });
-      EXPECT_EQ(a.mx & 0xFFC0u, mx & 0xFFC0u);
-      EXPECT_TRUE(equalBits(got.data(), want.data(), x.size())) << std::hex << mx;
-    }
-    for (uint32_t mx : {0x3F80u, 0x5F80u, 0x7F80u}) {
-      const AfterCall a = underState({"directed", mx, 0x037F}, [&] { f(x.data(), got.data(), n); });
-      EXPECT_EQ(a.mx & 0xFFC0u, mx);
-    }
-  }
 }
 
 TEST(VmCdfNormInv, CallerModes) {

@@ -40,6 +40,10 @@ std::vector<float> hard32() {
   return v;
 }
 
+// The bounds: 64f HA and EP and the tails as designed; the float HA bound is the half unit plus the
+// evaluation's last roundings (about 2^-34 relative); 64f LA and the float LA and EP bounds are the
+// largest errors these fits reach over dense sweeps (their roundings of x - 1, of c0 and of the product;
+// the float EP rows' own minimax limit of 6.64e-5 on the interval starting at 0.5).
 TEST(VmErfcInv, Accuracy) {
   checkLevels<double>(argumentsWith(D::denorm_min(), std::nextafter(2.0, 0.0), hard64()), exact,
                       {{"wyqsErfcInv_64f_A53", kD.ha, U, 1}, {"wyqsErfcInv_64f_A50", kD.la, U, 2.5},
@@ -124,20 +128,10 @@ TEST(VmErfcInv, SpecialValues) {
                         {f32(0x7FA00123u), f32(0x7FE00123u), StatusOk}});
 }
 
-// The status is the code of the last report in element order, across blocks and tails.
+// (-1, 0) reports 19 then 18 and returns 18; (0, -1) returns 19.
 TEST(VmErfcInv, ReportsInElementOrder) {
-  for (Unary<double> f : {kD.la, kD.ha, kD.ep}) {
-    double y[2];
-    const double a[2] = {-1.0, 0.0}, b[2] = {0.0, -1.0};
-    EXPECT_EQ(f(a, y, 2), WarnSingularity);
-    EXPECT_EQ(f(b, y, 2), WarnDomain);
-  }
-  for (Unary<float> f : {kS.la, kS.ha, kS.ep}) {
-    float y[2];
-    const float a[2] = {-1.0f, 0.0f}, b[2] = {0.0f, -1.0f};
-    EXPECT_EQ(f(a, y, 2), WarnSingularity);
-    EXPECT_EQ(f(b, y, 2), WarnDomain);
-  }
+  checkPoleDomainOrder<double>(kD, 0.0);
+  checkPoleDomainOrder<float>(kS, 0.0f);
 }
 
 TEST(VmErfcInv, EveryEntry) {
@@ -145,39 +139,12 @@ TEST(VmErfcInv, EveryEntry) {
   const std::vector<double> speD = {0.0, 2.0, -1.0, 1e-300, D::denorm_min(), D::quiet_NaN(), 3.0};
   const std::vector<float> ordS = {0.75f, 0.3f, 1.7f, 1e-5f, 1.999f, 0.999f, 1.0f};
   const std::vector<float> speS = {0.0f, 2.0f, -1.0f, 1e-30f, 0x1p-24f, F::denorm_min(), F::quiet_NaN(), 3.0f};
-  for (Unary<double> f : {kD.la, kD.ha, kD.ep}) {
-    checkPositionIndependent(f, "64f", ordD, speD);
-    std::vector<double> mixed = ordD;
-    mixed.insert(mixed.end(), speD.begin(), speD.end());
-    const int32_t n = static_cast<int32_t>(mixed.size());
-    expectEnvironmentIndependent<double>(mixed.size(), [&](double* d) { return f(mixed.data(), d, n); },
-                                         MxRule::MasksOnly);
-    checkArgumentOrder(f);
-  }
+  everyEntryMasksOnly<double>(kD, ordD, speD);
   checkEveryEntry<float>({&kS}, ordS, speS);
 }
 
-// The 64f kernels keep the caller's rounding and denormal modes; the far tail and subnormal arguments
-// give their default-mode results under flush-to-zero and denormals-are-zero too, and the caller's state
-// comes back.
-TEST(VmErfcInv, CallerModes) {
-  const std::vector<double> x = {D::denorm_min(), 1e-310, 1e-300, 1e-20, 1e-17};
-  const int32_t n = static_cast<int32_t>(x.size());
-  for (Unary<double> f : {kD.la, kD.ha, kD.ep}) {
-    std::vector<double> want(x.size()), got(x.size());
-    ASSERT_EQ(f(x.data(), want.data(), n), StatusOk);
-    for (uint32_t mx : {0x9FC0u, 0x1FC0u, 0x9F80u}) {
-      const AfterCall a = underState({"ftz/daz", mx, 0x037F}, [&] { EXPECT_EQ(f(x.data(), got.data(), n), StatusOk); });
-      EXPECT_EQ(a.mx & 0xFFC0u, mx & 0xFFC0u);
-      EXPECT_TRUE(equalBits(got.data(), want.data(), x.size())) << std::hex << mx;
-    }
-    // Directed rounding goes through; only the state is checked.
-    for (uint32_t mx : {0x3F80u, 0x5F80u, 0x7F80u}) {
-      const AfterCall a = underState({"directed", mx, 0x037F}, [&] { f(x.data(), got.data(), n); });
-      EXPECT_EQ(a.mx & 0xFFC0u, mx);
-    }
-  }
-}
+// The 64f kernels keep the caller's rounding and denormal modes.
+TEST(VmErfcInv, CallerModes) { callerModes<double>(kD, {D::denorm_min(), 1e-310, 1e-300, 1e-20, 1e-17}); }
 
 TEST(VmErfcInv, BuildsAgree) {
   checkBuildsAgree<float>("wyqsErfcInv_32f_A24", hard32());

@@ -120,6 +120,52 @@ void withNeighbours(std::vector<T>& out, T v) {
   out.push_back(std::nextafter(v, T(1e30)));
 }
 
+// Position independence, the caller's environment (for a kernel that sets only the exception masks) and
+// the argument order of every level.
+template <class T>
+void everyEntryMasksOnly(const Levels<T>& lv, const std::vector<T>& ord, const std::vector<T>& spe) {
+  std::vector<T> mixed = ord;
+  mixed.insert(mixed.end(), spe.begin(), spe.end());
+  const int32_t n = static_cast<int32_t>(mixed.size());
+  for (Unary<T> f : {lv.la, lv.ha, lv.ep}) {
+    checkPositionIndependent(f, sizeof(T) == 4 ? "32f" : "64f", ord, spe);
+    expectEnvironmentIndependent<T>(mixed.size(), [&](T* d) { return f(mixed.data(), d, n); }, MxRule::MasksOnly);
+    checkArgumentOrder(f);
+  }
+}
+
+// For the kernels that keep the caller's modes: subnormal arguments and the far tail give the default-mode
+// results under flush-to-zero and denormals-are-zero, and the caller's state comes back. Directed rounding
+// goes through; only the state is checked.
+template <class T>
+void callerModes(const Levels<T>& lv, const std::vector<T>& x) {
+  const int32_t n = static_cast<int32_t>(x.size());
+  for (Unary<T> f : {lv.la, lv.ha, lv.ep}) {
+    std::vector<T> want(x.size()), got(x.size());
+    ASSERT_EQ(f(x.data(), want.data(), n), StatusOk);
+    for (uint32_t mx : {0x9FC0u, 0x1FC0u, 0x9F80u}) {
+      const AfterCall a = underState({"ftz/daz", mx, 0x037F}, [&] { EXPECT_EQ(f(x.data(), got.data(), n), StatusOk); });
+      EXPECT_EQ(a.mx & 0xFFC0u, mx & 0xFFC0u);
+      EXPECT_TRUE(equalBits(got.data(), want.data(), x.size())) << std::hex << mx;
+    }
+    for (uint32_t mx : {0x3F80u, 0x5F80u, 0x7F80u}) {
+      const AfterCall a = underState({"directed", mx, 0x037F}, [&] { f(x.data(), got.data(), n); });
+      EXPECT_EQ(a.mx & 0xFFC0u, mx);
+    }
+  }
+}
+
+// A pole at `pole` and the domain error -1 in both orders: the later one decides the status.
+template <class T>
+void checkPoleDomainOrder(const Levels<T>& lv, T pole) {
+  for (Unary<T> f : {lv.la, lv.ha, lv.ep}) {
+    T y[2];
+    const T a[2] = {T(-1), pole}, b[2] = {pole, T(-1)};
+    EXPECT_EQ(f(a, y, 2), WarnSingularity);
+    EXPECT_EQ(f(b, y, 2), WarnDomain);
+  }
+}
+
 }  // namespace wyq::test::vm
 
 #endif

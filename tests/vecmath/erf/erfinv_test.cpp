@@ -37,6 +37,10 @@ std::vector<float> hard32() {
   return v;
 }
 
+// The bounds: 64f HA and EP and the tails as designed; the float HA bound is the half unit plus the
+// evaluation's last roundings (about 2^-34 relative); 64f LA and the float LA and EP bounds are the
+// largest errors these fits reach over dense sweeps (their roundings of x - 1, of c0 and of the product;
+// the float EP rows' own minimax limit of 6.64e-5 on the interval starting at 0.5).
 TEST(VmErfInv, Accuracy) {
   checkLevels<double>(argumentsWith(-1.0 + 0x1p-53, 1.0 - 0x1p-53, hard64()), exact,
                       {{"wyqsErfInv_64f_A53", kD.ha, U, 1}, {"wyqsErfInv_64f_A50", kD.la, U, 2.5},
