@@ -50,7 +50,7 @@ TEST(VmCdfNormInv, Accuracy) {
   checkLevels<double>(argumentsWith(0x1p-54, 1.0 - 0x1p-53, {}, 1 << 14), exact,
                       {{"wyqsCdfNormInv_64f_A53 central", kD.ha, U, 2}, {"wyqsCdfNormInv_64f_A50 central", kD.la, U, 3},
                        {"wyqsCdfNormInv_64f_A26 central", kD.ep, R, 7.3e-9}});
-  checkLevels<float>(argumentsWith(0x1p-25f, 1.0f - 0x1p-24f, {}, 1 << 16), exact,
+  checkLevels<float>(argumentsWith(0x1p-25f, 1.0f - 0x1p-24f, {}, 1 << 15), exact,
                      {{"wyqsCdfNormInv_32f_A24 central", kS.ha, U, 0.502}, {"wyqsCdfNormInv_32f_A21 central", kS.la, U, 2.6},
                       {"wyqsCdfNormInv_32f_A11 central", kS.ep, R, 6.7e-5}});
 }

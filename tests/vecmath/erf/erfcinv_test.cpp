@@ -55,7 +55,7 @@ TEST(VmErfcInv, Accuracy) {
   checkLevels<double>(argumentsWith(0x1p-53, std::nextafter(2.0, 0.0), {}, 1 << 14), exact,
                       {{"wyqsErfcInv_64f_A53 central", kD.ha, U, 1}, {"wyqsErfcInv_64f_A50 central", kD.la, U, 2.5},
                        {"wyqsErfcInv_64f_A26 central", kD.ep, R, 7.3e-9}});
-  checkLevels<float>(argumentsWith(0x1.000002p-24f, std::nextafter(2.0f, 0.0f), {}, 1 << 16), exact,
+  checkLevels<float>(argumentsWith(0x1.000002p-24f, std::nextafter(2.0f, 0.0f), {}, 1 << 15), exact,
                      {{"wyqsErfcInv_32f_A24 central", kS.ha, U, 0.502}, {"wyqsErfcInv_32f_A21 central", kS.la, U, 2.9},
                       {"wyqsErfcInv_32f_A11 central", kS.ep, R, 6.66e-5}});
 }

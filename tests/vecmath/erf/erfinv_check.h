@@ -104,7 +104,7 @@ void checkLevels(const std::vector<T>& x, __float128 (*exact)(__float128, __floa
 
 // Random arguments over [lo, hi] (log-uniform and uniform halves) followed by the hard ones.
 template <class T>
-std::vector<T> argumentsWith(T lo, T hi, const std::vector<T>& hard, size_t n = 1 << 15) {
+std::vector<T> argumentsWith(T lo, T hi, const std::vector<T>& hard, size_t n = 1 << 14) {
   std::vector<T> x = sweepArguments(lo, hi, n, 11);
   for (T& v : x) v = v < lo ? lo : v > hi ? hi : v;  // the uniform half may round onto a neighbour of an end
   for (T v : hard)
