@@ -8,52 +8,32 @@ whose table is the ErfcInv EP table rescaled to the unscaled offset and in ascen
 far-tail tables.
 
 Each fitted row interpolates its function at the Chebyshev points of the row's interval (near-minimax
-for these smooth functions), in 150-bit arithmetic; the monomial coefficients are then rounded once.
-The values come from mpmath (Debian's python3-mpmath): erfcinv is found by Newton's method on
-log(erfc(y)) = log(z), which keeps full relative accuracy down to z = e^-1100.
+for these smooth functions), in 200-bit arithmetic; the monomial coefficients are then rounded once.
+The values come from tools/hiprec.py: erfcinv is found by Newton's method on log(erfc(y)) = log(z),
+which keeps full relative accuracy down to z = e^-1100.
 
 usage: gen_erfinv_tables.py <source root>     (writes vecmath/erf/*_tables.h below it)
 """
+import math
 import os
 import struct
 import sys
+from decimal import Decimal
 
-import mpmath
-from mpmath import mp, mpf
+import hiprec as hp
+from hiprec import num
 
-mp.prec = 150
+hp.set_precision(200)
 
 
 # ---- the function ----------------------------------------------------------------------------------------
 
-def erfcinv(z):
-    """erfcinv(z) for 0 < z <= 1 (mpf), to about 2^-140 relative."""
-    z = mpf(z)
-    if z == 1:
-        return mpf(0)
-    lz = mpmath.log(z)
-    if z > mpf('0.5'):
-        y = mpmath.erfinv(1 - z)  # 1 - z loses nothing here
-    else:
-        a = -lz
-        y = mpmath.sqrt(a - mpf('0.5') * mpmath.log(a * mp.pi)) if a > 1 else mpf('0.5')
-    for _ in range(100):
-        e = mpmath.erfc(y)
-        g = mpmath.log(e) - lz
-        dg = -2 / mpmath.sqrt(mp.pi) * mpmath.exp(-y * y) / e
-        step = g / dg
-        y -= step
-        if abs(step) <= abs(y) * mpf(2) ** -145:
-            break
-    return y
-
-
 def F(z):
     """erfcinv(z) / (z - 1): negative, -sqrt(pi)/2 at z = 1."""
-    z = mpf(z)
+    z = num(z)
     if z == 1:
-        return -mpmath.sqrt(mp.pi) / 2
-    return erfcinv(z) / (z - 1)
+        return -hp.sqrt(hp.pi()) / 2
+    return hp.erfcinv(z) / (z - 1)
 
 
 # ---- fitting ---------------------------------------------------------------------------------------------
@@ -62,13 +42,9 @@ def fit(f, centre, half, degree):
     """Monomial coefficients in w of the interpolant of f(centre + w) at degree + 1 Chebyshev points of
     [-half, half]; f is evaluated once per point."""
     n = degree + 1
-    s = [mpmath.cos(mp.pi * (j + mpf('0.5')) / n) for j in range(n)]
+    s = [hp.cos(hp.pi() * (j + Decimal('0.5')) / n) for j in range(n)]
     vals = [f(centre + half * sj) for sj in s]
-    A = mpmath.matrix(n, n)
-    for i in range(n):
-        for j in range(n):
-            A[i, j] = s[i] ** j
-    d = mpmath.lu_solve(A, mpmath.matrix(vals))
+    d = hp.solve([[si ** j for j in range(n)] for si in s], vals)
     return [d[j] / half ** j for j in range(n)]
 
 
@@ -78,7 +54,7 @@ def remez(f, centre, half, degree, iterations=6):
     exact far beyond the errors sought; extrema located on a grid of 400 points in double precision)."""
     proxy = fit(f, centre, half, 10)
     def P(c, w):
-        r = mpf(0)
+        r = Decimal(0)
         for v in reversed(c):
             r = r * w + v
         return r
@@ -89,19 +65,16 @@ def remez(f, centre, half, degree, iterations=6):
             r = r * w + v
         return r
     n = degree + 2
-    ref = [half * mpmath.cos(mp.pi * (n - 1 - i) / (n - 1)) for i in range(n)]
+    ref = [half * hp.cos(hp.pi() * (n - 1 - i) / (n - 1)) for i in range(n)]
     grid = [float(half) * (-1 + 2 * i / 399) for i in range(400)]
     c = None
     for _ in range(iterations):
-        A = mpmath.matrix(n, n)
-        bvec = mpmath.matrix(n, 1)
+        A, bvec = [], []
         for i, w in enumerate(ref):
             fw = P(proxy, w)
-            for j in range(degree + 1):
-                A[i, j] = w ** j
-            A[i, degree + 1] = (-1) ** i * fw
-            bvec[i] = fw
-        sol = mpmath.lu_solve(A, bvec)
+            A.append([w ** j for j in range(degree + 1)] + [(-1) ** i * fw])
+            bvec.append(fw)
+        sol = hp.solve(A, bvec)
         c = [sol[j] for j in range(degree + 1)]
         # Relative error on the grid (double is ample: it is of order 1e-9 against a unit value).
         cf = [float(v) for v in c]
@@ -124,7 +97,7 @@ def remez(f, centre, half, degree, iterations=6):
                 runs.pop()
         if len(runs) < n:
             break
-        ref = [mpf(grid[k]) for k in runs]
+        ref = [Decimal(grid[k]) for k in runs]
     return c
 
 
@@ -133,12 +106,8 @@ def to_float(v):
 
 
 def head_bits(v, bits):
-    """v rounded to `bits` significant bits (a double)."""
-    v = mpf(v)
-    if v == 0:
-        return 0.0
-    m, e = mpmath.frexp(v)  # v = m 2^e, 0.5 <= |m| < 1
-    return float(mpmath.nint(m * 2 ** bits) * mpf(2) ** (e - bits))
+    """v rounded to `bits` significant bits (exact, a Decimal)."""
+    return hp.round_bits(v, bits)
 
 
 def double_hex(v):
@@ -170,9 +139,9 @@ def fit_rows(n, emin, degree, scale, fitter=None):
     fitter = fitter or fit
     rows = []
     for (e, k) in rows_descending(n, emin):
-        base = mpf(2) ** e
-        centre = 1 + (k + mpf('0.5')) / n
-        half = mpf(1) / (2 * n)
+        base = Decimal(2) ** e
+        centre = 1 + (k + Decimal('0.5')) / n
+        half = Decimal(1) / (2 * n)
         rows.append(fitter(lambda w: scale * F(base * w), centre, half, degree))
     return rows
 
@@ -186,7 +155,7 @@ def double_ha(rows):
     out = []
     for r in rows:
         h0, h1 = head_bits(r[0], 26), head_bits(r[1], 26)
-        out.append([float(r[0] - h0), float(r[1] - h1)] + [float(c) for c in r[2:15]] + [h0, h1])
+        out.append([float(r[0] - h0), float(r[1] - h1)] + [float(c) for c in r[2:15]] + [float(h0), float(h1)])
     return out
 
 
@@ -196,7 +165,7 @@ def single_ha(rows):
     for r in rows:
         h0 = to_float(r[0])
         h1 = to_float(head_bits(r[1], 12))
-        out.append([to_float(r[0] - h0), to_float(r[1] - h1)] + [to_float(c) for c in r[2:6]] + [h0, h1])
+        out.append([to_float(r[0] - num(h0)), to_float(r[1] - num(h1))] + [to_float(c) for c in r[2:6]] + [h0, h1])
     return out
 
 
@@ -207,12 +176,12 @@ def tail_rows(scale):
     out = []
     for k in range(4, 32):
         def R(t):
-            return -scale * t * erfcinv(mpmath.exp(-1 / (t * t)))
-        c = fit(R, mpf(k) / 128 + mpf(1) / 256, mpf(1) / 256, 12)
+            return -scale * t * hp.erfcinv(hp.exp(-1 / (t * t)))
+        c = fit(R, Decimal(k) / 128 + Decimal(1) / 256, Decimal(1) / 256, 12)
         # fit() is centred; shift to D = t - k/128 (Taylor shift by -1/256).
-        c = shift(c, -mpf(1) / 256)
+        c = shift(c, -Decimal(1) / 256)
         h0, h1 = head_bits(c[0], 17), head_bits(c[1], 17)
-        row = [float(c[0] - h0), float(c[1] - h1)] + [float(v) for v in c[2:13]] + [h0, h1, 0.0]
+        row = [float(c[0] - h0), float(c[1] - h1)] + [float(v) for v in c[2:13]] + [float(h0), float(h1), 0.0]
         out.append(row)
     return out
 
@@ -220,11 +189,11 @@ def tail_rows(scale):
 def shift(c, a):
     """Coefficients of p(D + a) in D from those of p(w), w = D + a... i.e. p(w) with w = D + a."""
     n = len(c)
-    out = [mpf(0)] * n
+    out = [Decimal(0)] * n
     for i, ci in enumerate(c):
         # ci (D + a)^i
         for j in range(i + 1):
-            out[j] += ci * mpmath.binomial(i, j) * a ** (i - j)
+            out[j] += ci * math.comb(i, j) * a ** (i - j)
     return out
 
 
@@ -242,11 +211,10 @@ def rt_table():
     """kErfInvRT: 256 x {packed word, bits of tau}: packed = hi(r_j) << 32 | hi(T_j)."""
     out = []
     for j in range(256):
-        r = 1 / (1 + (mpf(j) + mpf('0.5')) / 256)
-        r = mpmath.nint(r * 2048) / 2048
-        L = -mpmath.log(r)
-        m, e = mpmath.frexp(L)
-        T = mpmath.floor(m * 2 ** 21) * mpf(2) ** (e - 21)  # toward zero (L > 0)
+        r = 1 / (1 + (j + Decimal('0.5')) / 256)
+        r = (r * 2048).to_integral_value() / 2048  # to nearest (no ties: r is not a multiple of 2^-12)
+        L = -hp.log(r)
+        T = hp.round_bits(L, 21, toward_zero=True)
         tau = float(L - T)
         Tb, rb = bits_of(float(T)), bits_of(float(r))
         assert Tb & 0xFFFFFFFF == 0 and rb & 0xFFFFFFFF == 0
@@ -262,12 +230,12 @@ def rare_tab():
     """The double tables of the single rare-lane routine: RCP[32], LOGM[16], SQM[32]."""
     rcp = []
     for k in range(32):
-        v = 1 / (1 + (mpf(k) + mpf('0.5')) / 16) if k < 16 else 1 / (2 * (1 + (mpf(k) - 16 + mpf('0.5')) / 16))
+        v = 1 / (1 + (k + Decimal('0.5')) / 16) if k < 16 else 1 / (2 * (1 + (k - 16 + Decimal('0.5')) / 16))
         rcp.append(float(v))
     for k in (1, 17, 22, 23, 24, 26, 29, 30):
         rcp[k] = ulp_up(rcp[k])
-    logm = [float(-mpmath.log(mpf(rcp[j]))) for j in range(16)]
-    sqm = [float(mpmath.sqrt(1 / mpf(rcp[k]))) for k in range(32)]
+    logm = [float(-hp.log(rcp[j])) for j in range(16)]
+    sqm = [float(hp.sqrt(1 / num(rcp[k]))) for k in range(32)]
     return rcp, logm, sqm
 
 
@@ -299,7 +267,7 @@ def main():
     root = sys.argv[1]
     out = os.path.join(root, 'vecmath', 'erf')
     os.makedirs(out, exist_ok=True)
-    sqrt2 = mpmath.sqrt(2)
+    sqrt2 = hp.sqrt(2)
 
     # Central fits: ErfcInv (scale 1) and CdfNormInv (scale -sqrt 2) share their points.
     specs = {  # name: (n per binade, lowest binade, degree)
@@ -310,7 +278,7 @@ def main():
     for key, (n, emin, deg) in specs.items():
         # The EP rows and the single LA ones are limited by the fit, the others by the arithmetic: the
         # former take the minimax relative fit.
-        base = fit_rows(n, emin, deg, mpf(1), remez if key in ('dEP', 'sEP', 'sLA') else fit)
+        base = fit_rows(n, emin, deg, Decimal(1), remez if key in ('dEP', 'sEP', 'sLA') else fit)
         fits[key] = base
         print(key, len(base), file=sys.stderr)
 
@@ -318,7 +286,7 @@ def main():
         return [[s * c for c in r] for r in rows]
 
     body_c, body_n = '', ''
-    for fam, s, body_name in (('ErfcInv', mpf(1), 'c'), ('CdfNormInv', -sqrt2, 'n')):
+    for fam, s, body_name in (('ErfcInv', Decimal(1), 'c'), ('CdfNormInv', -sqrt2, 'n')):
         f = {k: scaled(v, s) for k, v in fits.items()}
         txt = table('d%s_HA_Table' % fam, 'double', double_ha(f['dHA']), double_hex)
         txt += table('d%s_LA_Table' % fam, 'double', plain(f['dLA'], float), double_hex)
@@ -343,7 +311,7 @@ def main():
     asc = []
     for r, (e, k) in zip(reversed(dep), reversed(rows_e)):
         asc.append([-r[3] * 2.0 ** (-3 * e), -r[2] * 2.0 ** (-2 * e), -r[1] * 2.0 ** (-e), -r[0]])
-    asc.append([0.0, 0.0, 0.0, float(mpmath.sqrt(mp.pi) / 2)])
+    asc.append([0.0, 0.0, 0.0, float(hp.sqrt(hp.pi()) / 2)])
     body_i = table('dErfInv_EP_Table', 'double', asc, double_hex)
 
     # Rare-lane tables of the single ErfcInv kernels.
@@ -354,7 +322,7 @@ def main():
 
     # Far tails.
     print('tails', file=sys.stderr)
-    te = tail_rows(mpf(1))
+    te = tail_rows(Decimal(1))
     tn = tail_rows(-sqrt2)
     rt = rt_table()
     body_t = 'alignas(16) inline constexpr uint64_t kErfInvRT[256][2] = {\n%s\n};\n' % \
