@@ -21,7 +21,7 @@ import sys
 from decimal import Decimal
 
 import hiprec as hp
-from hiprec import num
+from hiprec import exact, num
 
 hp.set_precision(200)
 
@@ -105,11 +105,6 @@ def to_float(v):
     return struct.unpack('<f', struct.pack('<f', float(v)))[0]
 
 
-def head_bits(v, bits):
-    """v rounded to `bits` significant bits (exact, a Decimal)."""
-    return hp.round_bits(v, bits)
-
-
 def double_hex(v):
     return float(v).hex()
 
@@ -154,8 +149,9 @@ def double_ha(rows):
     """c0, c1 tails; c2..c14; c15, c16 heads of 26 significant bits."""
     out = []
     for r in rows:
-        h0, h1 = head_bits(r[0], 26), head_bits(r[1], 26)
-        out.append([float(r[0] - h0), float(r[1] - h1)] + [float(c) for c in r[2:15]] + [float(h0), float(h1)])
+        h0, h1 = hp.round_bits(r[0], 26), hp.round_bits(r[1], 26)
+        out.append([float(exact(r[0]) - h0), float(exact(r[1]) - h1)] + [float(c) for c in r[2:15]] +
+                   [float(h0), float(h1)])
     return out
 
 
@@ -164,7 +160,7 @@ def single_ha(rows):
     out = []
     for r in rows:
         h0 = to_float(r[0])
-        h1 = to_float(head_bits(r[1], 12))
+        h1 = to_float(hp.round_bits(r[1], 12))
         out.append([to_float(r[0] - num(h0)), to_float(r[1] - num(h1))] + [to_float(c) for c in r[2:6]] + [h0, h1])
     return out
 
@@ -180,8 +176,9 @@ def tail_rows(scale):
         c = fit(R, Decimal(k) / 128 + Decimal(1) / 256, Decimal(1) / 256, 12)
         # fit() is centred; shift to D = t - k/128 (Taylor shift by -1/256).
         c = shift(c, -Decimal(1) / 256)
-        h0, h1 = head_bits(c[0], 17), head_bits(c[1], 17)
-        row = [float(c[0] - h0), float(c[1] - h1)] + [float(v) for v in c[2:13]] + [float(h0), float(h1), 0.0]
+        h0, h1 = hp.round_bits(c[0], 17), hp.round_bits(c[1], 17)
+        row = [float(exact(c[0]) - h0), float(exact(c[1]) - h1)] + [float(v) for v in c[2:13]] + \
+            [float(h0), float(h1), 0.0]
         out.append(row)
     return out
 
@@ -215,7 +212,7 @@ def rt_table():
         r = (r * 2048).to_integral_value() / 2048  # to nearest (no ties: r is not a multiple of 2^-12)
         L = -hp.log(r)
         T = hp.round_bits(L, 21, toward_zero=True)
-        tau = float(L - T)
+        tau = float(exact(L) - T)
         Tb, rb = bits_of(float(T)), bits_of(float(r))
         assert Tb & 0xFFFFFFFF == 0 and rb & 0xFFFFFFFF == 0
         out.append(((rb & 0xFFFFFFFF00000000) | (Tb >> 32), bits_of(tau)))

@@ -6,7 +6,7 @@ as e^-100000. "Unit" below means a unit in the last place of the working precisi
 states its error in those units. Exactly representable inputs (ints, floats, short decimals) convert
 exactly through num().
 
-Binary roundings (frexp, round_bits) are exact: they work on the Decimal's exact rational value.
+Binary roundings (frexp, round_bits) are exact: they work on the exact rational value (a Fraction).
 """
 import decimal
 import math
@@ -58,6 +58,12 @@ def exp(x):
 def log(x):
     """Natural logarithm of x > 0, correctly rounded (half a unit)."""
     return num(x).ln()
+
+
+def power(x, y):
+    """x^y for x > 0: Decimal's power, built on its correctly rounded exp and ln; within a unit, and
+    exact where y is an integer and the result fits the precision."""
+    return num(x) ** num(y)
 
 
 _pi_cache = {}
@@ -261,9 +267,14 @@ def _erfcinv_double(z):
 
 # ---- binary roundings and linear algebra --------------------------------------------------------------
 
+def exact(x):
+    """x (Decimal, int, float or Fraction) as the Fraction of its exact value."""
+    return x if isinstance(x, Fraction) else Fraction(x)
+
+
 def frexp(x):
     """(m, e) with x = m 2^e exactly, 1/2 <= |m| < 1 (m a Fraction; (0, 0) for zero)."""
-    q = Fraction(num(x))
+    q = exact(x)
     if q == 0:
         return Fraction(0), 0
     e = q.numerator.bit_length() - q.denominator.bit_length()
@@ -278,15 +289,12 @@ def frexp(x):
 
 
 def round_bits(x, bits, toward_zero=False):
-    """x rounded to `bits` significant bits, exactly: to nearest (ties to even) or toward zero. The
-    result is a Decimal holding the rounded binary value exactly."""
+    """x rounded to `bits` significant bits, exactly (a Fraction): to nearest with ties to even, or
+    toward zero."""
     m, e = frexp(x)
-    if m == 0:
-        return Decimal(0)
     t = m * 2 ** bits
     n = math.trunc(t) if toward_zero else round(t)
-    k = bits - e  # the value is n 2^-k = n 5^k 10^-k, written exactly
-    return Decimal(n << -k) if k <= 0 else Decimal('%dE-%d' % (n * 5 ** k, k))
+    return n * Fraction(2) ** (e - bits)
 
 
 def solve(a, b):
