@@ -18,9 +18,8 @@ _LOG10_2 = math.log10(2)
 
 def set_precision(bits):
     """Makes the current decimal context carry at least `bits` significant bits (round half even)."""
-    digits = math.ceil(bits * _LOG10_2) + 1
     decimal.setcontext(decimal.Context(
-        prec=digits, rounding=decimal.ROUND_HALF_EVEN, Emin=-10 ** 9, Emax=10 ** 9,
+        prec=math.ceil(bits * _LOG10_2) + 1, rounding=decimal.ROUND_HALF_EVEN, Emin=-10 ** 9, Emax=10 ** 9,
         traps=[decimal.InvalidOperation, decimal.DivisionByZero, decimal.Overflow]))
 
 
@@ -66,12 +65,44 @@ def power(x, y):
     return num(x) ** num(y)
 
 
+def sinh(x):
+    """sinh x, a unit or two relative: (e^x - e^-x)/2 with guard digits for the cancellation near 0."""
+    x = num(x)
+    if x == 0:
+        return Decimal(0)
+    with _guarded(4 + max(0, -x.adjusted())):
+        e = x.exp()
+        v = (e - 1 / e) / 2
+    return +v
+
+
+def cosh(x):
+    """cosh x, a unit or two relative."""
+    x = num(x)
+    with _guarded(4):
+        e = x.exp()
+        v = (e + 1 / e) / 2
+    return +v
+
+
+def tanh(x):
+    """tanh x, a unit or two relative: (e^2x - 1)/(e^2x + 1) with guard digits for the cancellation
+    near 0."""
+    x = num(x)
+    if x == 0:
+        return Decimal(0)
+    with _guarded(4 + max(0, -x.adjusted())):
+        e = (2 * x).exp()
+        v = (e - 1) / (e + 1)
+    return +v
+
+
 _pi_cache = {}
 
 
 def pi():
-    """pi, correctly rounded (half a unit): Machin's formula in integers with 10 guard digits, whose
-    truncation errors stay far below them."""
+    """pi to half a unit: Machin's formula in integers with 10 guard digits, whose truncation errors
+    stay far below them, rounded once to the working precision (cached per precision)."""
     p = digits()
     if p not in _pi_cache:
         g = p + 10
@@ -214,6 +245,8 @@ def erfinv(x):
     """The inverse of erf on -1 < x < 1, a few units relative: Newton's method on erf(y) = x from a
     double-precision start."""
     x = num(x)
+    if not -1 < x < 1:
+        raise ValueError('erfinv is defined on (-1, 1)')
     if x == 0:
         return Decimal(0)
     if x < 0:
@@ -230,6 +263,8 @@ def erfcinv(z):
     holds: erfinv(1 - z) above 1/2, else Newton's method on log erfc(y) = log z, which keeps full
     relative accuracy in the far tail."""
     z = num(z)
+    if not 0 < z < 2:
+        raise ValueError('erfcinv is defined on (0, 2)')
     if z >= Decimal('0.5'):
         return erfinv(1 - z)
     lz = z.ln()
@@ -261,6 +296,8 @@ def _erfcinv_double(z):
     y = math.sqrt(a - 0.5 * math.log(a * math.pi)) if a > 1 else 0.5
     for _ in range(8):
         e = math.erfc(y)
+        if e == 0:  # an overshoot past the double range: Newton in full precision goes on from here
+            break
         y -= (math.log(e) + a) / (-2 / math.sqrt(math.pi) * math.exp(-y * y) / e)
     return y
 
