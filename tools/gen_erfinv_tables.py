@@ -41,11 +41,7 @@ def F(z):
 def fit(f, centre, half, degree):
     """Monomial coefficients in w of the interpolant of f(centre + w) at degree + 1 Chebyshev points of
     [-half, half]; f is evaluated once per point."""
-    n = degree + 1
-    s = [hp.cos(hp.pi() * (j + Decimal('0.5')) / n) for j in range(n)]
-    vals = [f(centre + half * sj) for sj in s]
-    d = hp.solve([[si ** j for j in range(n)] for si in s], vals)
-    return [d[j] / half ** j for j in range(n)]
+    return hp.chebyshev_fit(f, centre - half, centre + half, degree, centre)
 
 
 def remez(f, centre, half, degree, iterations=6):

@@ -334,6 +334,30 @@ def round_bits(x, bits, toward_zero=False):
     return n * Fraction(2) ** (e - bits)
 
 
+def chebyshev_points(lo, hi, n):
+    """The n Chebyshev points of [lo, hi], (lo + hi)/2 + (hi - lo)/2 cos(pi (k + 1/2)/n), k = 0..n-1
+    (descending); the error of cos."""
+    lo, hi = num(lo), num(hi)
+    return [(lo + hi) / 2 + (hi - lo) / 2 * cos(pi() * (k + Decimal('0.5')) / n) for k in range(n)]
+
+
+def chebyshev_fit(f, lo, hi, degree, centre=0):
+    """Monomial coefficients c_0..c_degree in x - centre of the polynomial interpolating f at the
+    degree + 1 Chebyshev points of [lo, hi] (near-minimax for smooth f); f is evaluated once per
+    point. Errors: the conditioning of the monomial basis on the interval times a unit."""
+    centre = num(centre)
+    xs = chebyshev_points(lo, hi, degree + 1)
+    return solve([_powers(x - centre, degree) for x in xs], [f(x) for x in xs])
+
+
+def _powers(y, degree):
+    """[1, y, ..., y^degree] (by products: Decimal refuses 0 ** 0)."""
+    out = [Decimal(1)]
+    for _ in range(degree):
+        out.append(out[-1] * y)
+    return out
+
+
 def solve(a, b):
     """The solution of a x = b (a a list of rows, b a list) by Gaussian elimination with partial
     pivoting; errors of order cond(a) units. Works on any field type (Decimal, Fraction)."""
