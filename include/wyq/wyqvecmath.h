@@ -168,6 +168,39 @@ StatusCode wyqsAtan2_64f_A26(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst
 StatusCode wyqsAtan2_64f_A50(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
 StatusCode wyqsAtan2_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
 
+/* --- inverses of the error functions and of the normal distribution function --- */
+/* dst[i] = erfinv(src[i]), the inverse of erf on (-1, 1): +-1 gives +-inf and WarnSingularity, |x| > 1 and
+ * +-inf the default NaN and WarnDomain, +-0 gives +-0, a NaN comes out quiet. */
+StatusCode wyqsErfInv_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErfInv_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErfInv_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErfInv_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsErfInv_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsErfInv_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = erfcinv(src[i]), the inverse of erfc on (0, 2), finite down to the smallest subnormal: +-0
+ * gives +inf and 2 gives -inf with WarnSingularity, x < 0, x > 2 and +-inf the default NaN and WarnDomain,
+ * a NaN comes out quiet; 1 gives -0 (64f) or +0 (32f). The 64f entries compute under the caller's
+ * rounding and flush-to-zero modes (they only mask the exceptions). */
+StatusCode wyqsErfcInv_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErfcInv_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErfcInv_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErfcInv_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsErfcInv_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsErfcInv_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = the inverse of the standard normal distribution function, -sqrt(2) erfcinv(2 src[i]), finite
+ * down to the smallest subnormal: +-0 gives -inf and 1 gives +inf with WarnSingularity, p < 0, p > 1 and
+ * +-inf the default NaN and WarnDomain, a NaN comes out quiet, 0.5 gives +0. Every entry computes under
+ * the caller's rounding and flush-to-zero modes (it only masks the exceptions); subnormal arguments give
+ * their default-mode results under denormals-are-zero too. */
+StatusCode wyqsCdfNormInv_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCdfNormInv_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCdfNormInv_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCdfNormInv_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCdfNormInv_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCdfNormInv_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
 /* Complex dst[i] = src1[i] + src2[i], src1[i] - src2[i] (parts rounded to nearest); WarnOverflow when a
  * result part is infinite though the inputs were finite (32fc: and non-zero). Conj: the sign bit of the
  * imaginary part inverted, no arithmetic. dst may be a source. */
