@@ -1,5 +1,5 @@
 // Hyperbolic tangents and their inverses (wyqsTanh, wyqsAtanh, 32f and 64f at every level): accuracy
-// against the oracle over the interval rows, the saturation points and next to +-1, the documented
+// against the oracle over the interval rows, the saturation points and next to +-1, the reference
 // values and special values bit for bit with their status, the report order of Atanh, results
 // independent of position, length, aliasing and the caller's environment, and agreement of the builds.
 #include <gtest/gtest.h>

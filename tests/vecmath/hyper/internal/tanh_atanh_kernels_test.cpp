@@ -1,6 +1,6 @@
 // Inverse hyperbolic tangent reports through a recording sink: poles (18) and domain errors (19) in
 // element order in a block as in the tail, so that [1, 2] and [2, 1] report the same way wherever they
-// stand; NaNs are not reported. And the documented rows of the tangent's interval tables.
+// stand; NaNs are not reported. And the fixed reference rows of the tangent's interval tables.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -35,8 +35,8 @@ TEST(VmHyperKernels, AtanhReportsInElementOrder) {
   for (auto k : k64) checkAtanh<double>(k, "Atanh 64f");
 }
 
-// The rows the kernels' documentation fixes, and the saturation rows.
-TEST(VmHyperKernels, TanhTablesHoldTheDocumentedRows) {
+// The fixed reference rows and the saturation rows.
+TEST(VmHyperKernels, TanhTablesHoldTheReferenceRows) {
   struct Row {
     const double* row;
     std::vector<double> want;
