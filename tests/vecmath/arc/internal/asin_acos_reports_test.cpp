@@ -33,8 +33,11 @@ void checkKernel(SinkUnary<T> k, const char* name) {
   Recorder rec(sizeof(T));
   EXPECT_EQ(k(rec.sink, x.data(), got.data(), 8), WarnDomain);
   ASSERT_EQ(rec.indices(), std::vector<int32_t>{5});
-  for (int n = 0; n < 8; ++n)
-    if (n != 5) EXPECT_EQ(got[n], clean[n]) << name << " element " << n;
+  for (int n = 0; n < 8; ++n) {
+    if (n != 5) {
+      EXPECT_EQ(got[n], clean[n]) << name << " element " << n;
+    }
+  }
 }
 
 TEST(VmArcReports, DomainErrorsInIndexOrder) {
