@@ -7,8 +7,8 @@
 //
 // Special lanes: the float kernels fix |x| = 1 (pi/2 with the sign), NaNs (returned bit for bit,
 // signalling ones included) and 1 < |x| (the default NaN, reported with WarnDomain). The double kernels
-// reach +-pi/2 at |x| = 1 and a NaN for a NaN by their arithmetic; only 1 < |x| goes to the rare-lane
-// routine.
+// reach +-pi/2 at |x| = 1 by their arithmetic and give a NaN its quiet form by a select; only 1 < |x|
+// goes to the rare-lane routine.
 #include <stdint.h>
 
 #include "simd/simd.h"
@@ -147,6 +147,12 @@ struct AsinDoubleLanes {
     return absBits(x) > splat<V>(1.0);  // ordered: a NaN stays on the vector path
   }
   static int32_t rare(const double* p, double* slot) { return asinRareD(p, slot); }
+  // A NaN lane leaves the arithmetic with the sign and payload of whichever NaN operand the compiled
+  // operand order lets through; x + x fixes it to x's quiet form, the same wherever the element stands.
+  template <class V>
+  static V nanAsItself(V x, V r) {
+    return select(x != x, x + x, r);
+  }
 };
 
 // The shared steps: a, y = 1/2 - a/2 (exact for 1/2 <= a <= 1), t = 2y, the seed, z, big.
@@ -173,7 +179,7 @@ struct AsinDoubleShort : AsinDoubleLanes {
     const V Q = Level == 0 ? d12Low(s.z) : d6(s.z);
     const V W = select(s.big, -T, s.a);
     const V r = select(s.big, splat<V>(kHalfPiD), zero<V>()) + (W + W * Q);
-    return xorSign(r, x);
+    return nanAsItself(x, xorSign(r, x));
   }
 };
 
@@ -189,7 +195,7 @@ struct AsinDoubleHA : AsinDoubleLanes {
     const V err = sHi - (kHalfPiD - h);
     const V rBig = h + (((c + kHalfPiLoD) - err) + (c - sHi) * Q);
     const V rSmall = s.a + (0.0 + s.a * Q);
-    return xorSign(select(s.big, rBig, rSmall), x);
+    return nanAsItself(x, xorSign(select(s.big, rBig, rSmall), x));
   }
 };
 

@@ -124,7 +124,8 @@ struct AtanhSingleHA : AtanhSingleLanes {
                 t2 * (0.149026588f + t2 * (-0.0929618105f + t2 * 0.29331392f))))));
     const V near = (((Q * t) + t) + lo) + hi;
     // From 0.75 on: q = 2a/(1 - a) + 1 = 2^k m with m in [0.70710677, 1.41421354), ln q = k ln 2 + ln m.
-    const V w = reinterpret_cast<V>(ab + 0x00800000);
+    // Unsigned: the special lanes' patterns (infinity, NaN) would overflow a signed addition.
+    const V w = reinterpret_cast<V>(reinterpret_cast<typename Lanes<V>::U>(a) + 0x00800000u);
     const V q = w / (1.0f - a) + 1.0f;
     const I qb = reinterpret_cast<I>(q);
     const I F = qb & 0x007FFFFF;

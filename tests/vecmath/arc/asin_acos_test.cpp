@@ -127,13 +127,10 @@ TEST(VmAsinAcos, SpecialValues) {
   checkExactCases<float>({{wyqsAcos_32f_A11, "Acos 32f EP", f32(0x7FA00000), f32(0x7FA00000), StatusOk},
                           {wyqsAcos_32f_A21, "Acos 32f LA", f32(0x7FA00000), f32(0x7FE00000), StatusOk},
                           {wyqsAcos_32f_A24, "Acos 32f HA", f32(0x7FA00000), f32(0x7FE00000), StatusOk}});
-  // A double NaN: a NaN, no report.
-  for (Unary<double> f : {wyqsAsin_64f_A50, wyqsAsin_64f_A53, wyqsAsin_64f_A26}) {
-    std::vector<double> x(9, 0.25), y(9);
-    x[4] = f64(0x7FF4000000000000);
-    EXPECT_EQ(f(x.data(), y.data(), 9), StatusOk);
-    EXPECT_TRUE(std::isnan(y[4]));
-  }
+  // A double NaN: its quiet form, sign and payload kept, no report.
+  for (Unary<double> f : {wyqsAsin_64f_A50, wyqsAsin_64f_A53, wyqsAsin_64f_A26})
+    checkExactCases<double>({{f, "Asin 64f", f64(0x7FF4000000000000), f64(0x7FFC000000000000), StatusOk},
+                             {f, "Asin 64f", f64(0xFFF8000000001234), f64(0xFFF8000000001234), StatusOk}});
 }
 
 template <class T>
