@@ -201,6 +201,40 @@ StatusCode wyqsCdfNormInv_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCdfNormInv_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCdfNormInv_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst[i] = asin(src[i]) in [-pi/2, pi/2] and acos(src[i]) in [0, pi]. |x| > 1 (infinities included) gives
+ * the default NaN (sign set, zero payload) and WarnDomain; a NaN gives a NaN without a report. */
+StatusCode wyqsAsin_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAsin_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAsin_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAsin_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAsin_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAsin_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAcos_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAcos_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAcos_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAcos_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAcos_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAcos_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = tanh(src[i]); +-infinity gives +-1, a NaN a NaN. Nothing is reported. A26 and A50 give the
+ * same results. */
+StatusCode wyqsTanh_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsTanh_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsTanh_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsTanh_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsTanh_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsTanh_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = atanh(src[i]). +-1 gives +-infinity and WarnSingularity, |x| > 1 (infinities included) the
+ * default NaN and WarnDomain, a NaN its quiet form without a report. The status is the code of the last
+ * reporting element in index order. */
+StatusCode wyqsAtanh_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtanh_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtanh_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtanh_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAtanh_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAtanh_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
 /* Complex dst[i] = src1[i] + src2[i], src1[i] - src2[i] (parts rounded to nearest); WarnOverflow when a
  * result part is infinite though the inputs were finite (32fc: and non-zero). Conj: the sign bit of the
  * imaginary part inverted, no arithmetic. dst may be a source. */
