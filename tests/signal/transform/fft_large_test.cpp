@@ -1,12 +1,12 @@
 // The large blocked transforms through the exported entries: complex orders 17 (double) or 18 (float) to
-// 24 and the real orders one above, one transform per form and direction, against FFTW (double precision,
+// 24 (split forms to 22) and the real orders one above up to 22, one transform per form and direction, against FFTW (double precision,
 // the x86-64 tests) or, without it, the long-double reference up to order 20; every order also returns to
 // its input through the inverse. Out-of-place calls leave the source alone and match the in-place call
 // bit for bit; the split forms with the real plane in place and the imaginary plane out of place match
 // both planes out of place. Arrays are aligned to the element only.
 //
-// Orders above 24 (up to the kinds' highest orders) run when WYQ_FFT_LARGE_MAX_ORDER names a higher order;
-// they need several GiB of memory.
+// WYQ_FFT_LARGE_MAX_ORDER=n runs every form up to order n (at most the kinds' highest orders): the long
+// run; the highest orders need several GiB of memory.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,9 +31,11 @@ namespace {
 
 using CD = std::complex<double>;
 
-int maxOrder(int kindMax) {
+// The highest order a test visits: `usual` (24 for the interleaved complex transforms, 22 for the split and
+// real ones, to keep the usual run short) unless the environment names another.
+int maxOrder(int kindMax, int usual) {
   const char* e = std::getenv("WYQ_FFT_LARGE_MAX_ORDER");
-  const int m = e ? std::atoi(e) : 24;
+  const int m = e ? std::atoi(e) : usual;
   return m < kindMax ? m : kindMax;
 }
 
@@ -48,30 +50,30 @@ std::vector<CD> oracle(const std::vector<CD>& x, int sign) {
 
 // max |got - s want| within c log2(N) eps ||x||_2 (c = 2), and the RMS error within c log2(N) eps of the
 // RMS of s want.
+// (Squared errors in double: far below the bounds, and fast over 2^24 values.)
 template <class T, class Got>
 ::testing::AssertionResult matches(Got got, const std::vector<CD>& want, long double normIn, long double s) {
   const size_t n = want.size();
-  const long double b = bound<T>(n, normIn * s);
-  long double maxErr = 0, errSum = 0, wantSum = 0;
+  const double b = static_cast<double>(bound<T>(n, normIn * s)), sd = static_cast<double>(s);
+  double maxErr2 = 0, errSum = 0, wantSum = 0;
   size_t at = 0;
   for (size_t k = 0; k < n; ++k) {
-    const std::complex<long double> w(want[k].real() * s, want[k].imag() * s);
-    const long double e = std::abs(got(k) - w);
-    errSum += e * e, wantSum += std::norm(w);
-    if (!(e <= maxErr)) maxErr = e, at = k;
+    const CD w = want[k] * sd, d = got(k) - w;
+    const double e2 = std::norm(d);
+    errSum += e2, wantSum += std::norm(w);
+    if (!(e2 <= maxErr2)) maxErr2 = e2, at = k;
   }
-  long double lg = 0;
+  double lg = 0;
   while ((size_t{1} << static_cast<int>(lg)) < n) lg += 1;
-  const long double rel = sqrtl(errSum / wantSum), relBound = 2 * lg * std::numeric_limits<T>::epsilon();
-  if (maxErr <= b && rel <= relBound) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "max error " << static_cast<double>(maxErr) << " at " << at << " (bound "
-                                       << static_cast<double>(b) << "), relative rms " << static_cast<double>(rel)
-                                       << " (bound " << static_cast<double>(relBound) << ")";
+  const double rel = std::sqrt(errSum / wantSum), relBound = 2 * lg * std::numeric_limits<T>::epsilon();
+  if (maxErr2 <= b * b && rel <= relBound) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "max error " << std::sqrt(maxErr2) << " at " << at << " (bound " << b
+                                       << "), relative rms " << rel << " (bound " << relBound << ")";
 }
 
 long double normOf(const std::vector<CD>& x) {
   long double s = 0;
-  for (const CD& v : x) s += std::norm(std::complex<long double>(v));
+  for (const CD& v : x) s += std::norm(CD(v));
   return sqrtl(s);
 }
 
@@ -90,7 +92,7 @@ TYPED_TEST(FftLarge, ComplexMatchOracle) {
   using T = TypeParam;
   using A = Api<T>;
   using C = typename A::Cx;
-  for (int order = A::kComplexMax + 1; order <= maxOrder(sizeof(T) == 8 ? 27 : 28); ++order) {
+  for (int order = A::kComplexMax + 1; order <= maxOrder(sizeof(T) == 8 ? 27 : 28, 24); ++order) {
     SCOPED_TRACE("order " + std::to_string(order));
     const size_t n = size_t{1} << order;
     const int flag = flagOf(order);
@@ -109,7 +111,7 @@ TYPED_TEST(FftLarge, ComplexMatchOracle) {
       ASSERT_EQ(c(reinterpret_cast<C*>(src.data()), reinterpret_cast<C*>(dst.data()), pc.p, pc.w()), StatusOk);
       EXPECT_TRUE(equalBits(src.data(), keep.data(), 2 * n)) << dir << ": source written";
       if (!want.empty())
-        EXPECT_TRUE(matches<T>([&](size_t k) { return std::complex<long double>(dst[2 * k], dst[2 * k + 1]); },
+        EXPECT_TRUE(matches<T>([&](size_t k) { return CD(dst[2 * k], dst[2 * k + 1]); },
                                want, nx, s)) << dir << " interleaved";
       // In place on a copy of the source, into the same bits.
       SentinelBuffer<T> io(2 * n, sizeof(T));
@@ -123,7 +125,7 @@ TYPED_TEST(FftLarge, ComplexMatchOracle) {
     ASSERT_EQ(A::fwdC(reinterpret_cast<C*>(src.data()), reinterpret_cast<C*>(rt.data()), pc.p, pc.w()), StatusOk);
     ASSERT_EQ(A::invCI(reinterpret_cast<C*>(rt.data()), pc.p, pc.w()), StatusOk);
     const long double f = n * scaleOf<T>(flag, false, n) * scaleOf<T>(flag, true, n);
-    EXPECT_TRUE(matches<T>([&](size_t k) { return std::complex<long double>(rt[2 * k], rt[2 * k + 1]); }, x,
+    EXPECT_TRUE(matches<T>([&](size_t k) { return CD(rt[2 * k], rt[2 * k + 1]); }, x,
                            nx * sqrtl(n) * 2, f)) << "round trip";
   }
 }
@@ -131,7 +133,7 @@ TYPED_TEST(FftLarge, ComplexMatchOracle) {
 TYPED_TEST(FftLarge, SplitMatchOracle) {
   using T = TypeParam;
   using A = Api<T>;
-  for (int order = A::kComplexMax + 1; order <= maxOrder(sizeof(T) == 8 ? 27 : 28); ++order) {
+  for (int order = A::kComplexMax + 1; order <= maxOrder(sizeof(T) == 8 ? 27 : 28, 22); ++order) {
     SCOPED_TRACE("order " + std::to_string(order));
     const size_t n = size_t{1} << order;
     const int flag = flagOf(order + 1);
@@ -150,7 +152,7 @@ TYPED_TEST(FftLarge, SplitMatchOracle) {
       ASSERT_EQ(sp(re.data(), im.data(), dre.data(), dim.data(), ps.p, ps.w()), StatusOk);
       EXPECT_TRUE(equalBits(re.data(), keepRe.data(), n) && equalBits(im.data(), keepIm.data(), n)) << dir;
       if (!want.empty())
-        EXPECT_TRUE(matches<T>([&](size_t k) { return std::complex<long double>(dre[k], dim[k]); }, want, nx,
+        EXPECT_TRUE(matches<T>([&](size_t k) { return CD(dre[k], dim[k]); }, want, nx,
                                scaleOf<T>(flag, inv, n))) << dir << " split";
       // The real plane in place, the imaginary plane out of place.
       const std::vector<T> gotRe(dre.data(), dre.data() + n), gotIm(dim.data(), dim.data() + n);
@@ -168,7 +170,7 @@ TYPED_TEST(FftLarge, SplitMatchOracle) {
 TYPED_TEST(FftLarge, RealMatchOracle) {
   using T = TypeParam;
   using A = Api<T>;
-  for (int order = A::kComplexMax + 2; order <= maxOrder(sizeof(T) == 8 ? 28 : 29); ++order) {
+  for (int order = A::kComplexMax + 2; order <= maxOrder(sizeof(T) == 8 ? 28 : 29, 22); ++order) {
     SCOPED_TRACE("order " + std::to_string(order));
     const size_t n = size_t{1} << order, h = n / 2;
     const int flag = flagOf(order), lay = order % 3;
@@ -185,7 +187,7 @@ TYPED_TEST(FftLarge, RealMatchOracle) {
     };
     auto posIm = [&](size_t k) -> size_t { return lay == kPack ? 2 * k : 2 * k + 1; };  // 0 < k < N/2
     auto spectrumAt = [&](const T* p, size_t k) {
-      return std::complex<long double>(p[posRe(k)], k == 0 || k == h ? 0.0L : static_cast<long double>(p[posIm(k)]));
+      return CD(p[posRe(k)], k == 0 || k == h ? 0.0 : static_cast<double>(p[posIm(k)]));
     };
     // Forward against the reference of the complex signal x + 0i.
     std::vector<CD> xc(n);
@@ -208,8 +210,7 @@ TYPED_TEST(FftLarge, RealMatchOracle) {
     EXPECT_TRUE(equalBits(io.data(), dst.data(), len)) << "forward in place";
     // Inverse of the forward result, against the reference inverse of the same half spectrum.
     std::vector<CD> half(h + 1);
-    for (size_t k = 0; k <= h; ++k) half[k] = CD(static_cast<double>(spectrumAt(dst.data(), k).real()),
-                                                 static_cast<double>(spectrumAt(dst.data(), k).imag()));
+    for (size_t k = 0; k <= h; ++k) half[k] = spectrumAt(dst.data(), k);
     const std::vector<T> spec(dst.data(), dst.data() + len);
     SentinelBuffer<T> out(n, sizeof(T));
     ASSERT_EQ(A::invR[lay](dst.data(), out.data(), pr.p, pr.w()), StatusOk);
@@ -224,7 +225,7 @@ TYPED_TEST(FftLarge, RealMatchOracle) {
     if (back.empty()) back.assign(keep.begin(), keep.end());
     long double nh = 0;
     for (size_t k = 0; k <= h; ++k) nh += (k == 0 || k == h ? 1 : 2) * std::norm(half[k]);
-    EXPECT_TRUE(matches<T>([&](size_t i) { return std::complex<long double>(out[i], 0); }, back, sqrtl(nh),
+    EXPECT_TRUE(matches<T>([&](size_t i) { return CD(out[i], 0); }, back, sqrtl(nh),
                            sf * scaleOf<T>(flag, true, n))) << "inverse layout " << lay;
     ASSERT_EQ(A::invRI[lay](dst.data(), pr.p, pr.w()), StatusOk);
     EXPECT_TRUE(equalBits(dst.data(), out.data(), n)) << "inverse in place";
