@@ -21,6 +21,7 @@
 
 #include "signal/arith/mul.h"
 #include "signal/transform/fft/fft.h"
+#include "signal/transform/fft/fft_complex.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -48,23 +49,13 @@ inline void scatterRows(void* dst, const void* work, int64_t strideBytes, int64_
   for (int64_t k = 0; k < rows; ++k) memcpy(d + k * strideBytes, w + k * rowBytes, static_cast<size_t>(rowBytes));
 }
 
-// A complex operand of V lanes and its products.
+// A complex operand of V lanes and its twiddle product.
 template <class T>
-struct Cv {
-  Vt<T> re, im;
-};
-template <bool Inv, class T>
-inline Cv<T> cmul(Cv<T> x, Cv<T> t) {
+using Cv = Cx<Vt<T>>;
+template <bool Inv, class V>
+inline Cx<V> cmul(Cx<V> x, Cx<V> t) {
   if constexpr (!Inv) return {x.re * t.re - x.im * t.im, x.im * t.re + x.re * t.im};
   else return {x.re * t.re + x.im * t.im, x.im * t.re - x.re * t.im};
-}
-template <class T>
-inline Cv<T> operator+(Cv<T> a, Cv<T> b) {
-  return {a.re + b.re, a.im + b.im};
-}
-template <class T>
-inline Cv<T> operator-(Cv<T> a, Cv<T> b) {
-  return {a.re - b.re, a.im - b.im};
 }
 template <class T>
 inline Cv<T> ld(const T* p) {

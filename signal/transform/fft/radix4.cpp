@@ -106,46 +106,48 @@ struct OutSplit {
     simd::store(im + e, i);
   }
 };
+// The twiddle product x f of lane vectors (the inverse with conj f).
+template <bool Inv, class V>
+inline void twiddle(V xr, V xi, V fr, V fi, V& tr, V& ti) {
+  if constexpr (!Inv) tr = xr * fr - xi * fi, ti = xi * fr + xr * fi;
+  else tr = xr * fr + xi * fi, ti = xi * fr - xr * fi;
+}
+
+// One twiddled radix-4 butterfly of L positions from lane-split quarters: T2 = a f2 is joined with x0,
+// T1 = b f1 with T3 = x3 f3 (record r holds f1, f2, f3), and out(e0 + q st) receives output q.
+template <bool Inv, class T, class Out>
+inline void butterfly4(const T* p0, const T* a, const T* b, const T* p3, const T* r, const Out& out, int64_t e0,
+                       int64_t st) {
+  using V = typename Lay<T>::V;
+  constexpr int L = Lay<T>::L;
+  auto ld = [](const T* p) { return simd::load<V>(p); };
+  const V x0r = ld(p0), x0i = ld(p0 + L);
+  V t1r, t1i, t2r, t2i, t3r, t3i;
+  twiddle<Inv>(ld(b), ld(b + L), ld(r), ld(r + L), t1r, t1i);
+  twiddle<Inv>(ld(a), ld(a + L), ld(r + 2 * L), ld(r + 3 * L), t2r, t2i);
+  twiddle<Inv>(ld(p3), ld(p3 + L), ld(r + 4 * L), ld(r + 5 * L), t3r, t3i);
+  const V s02r = x0r + t2r, s02i = x0i + t2i, d02r = x0r - t2r, d02i = x0i - t2i;
+  const V s13r = t1r + t3r, s13i = t1i + t3i, d13r = t1r - t3r, d13i = t1i - t3i;
+  out(e0, s02r + s13r, s02i + s13i);
+  out(e0 + 2 * st, s02r - s13r, s02i - s13i);
+  if constexpr (!Inv) {
+    out(e0 + st, d02r + d13i, d02i - d13r);
+    out(e0 + 3 * st, d02r - d13i, d02i + d13r);
+  } else {
+    out(e0 + st, d02r - d13i, d02i + d13r);
+    out(e0 + 3 * st, d02r + d13i, d02i - d13r);
+  }
+}
+
 // Twiddled radix-4 pass c -> 4c over the groups of W[begin, end), reading section tw (6c values).
 template <bool Inv, class T, class Out>
 inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, const Out& out) {
-  using V = typename Lay<T>::V;
   constexpr int L = Lay<T>::L;
   for (int64_t g = begin; g < end; g += 4 * c) {
     for (int64_t k = 0; k < c; k += L) {
-      const T* r = tw + 6 * k;
-      const V f1r = simd::load<V>(r), f1i = simd::load<V>(r + L);
-      const V f2r = simd::load<V>(r + 2 * L), f2i = simd::load<V>(r + 3 * L);
-      const V f3r = simd::load<V>(r + 4 * L), f3i = simd::load<V>(r + 5 * L);
-      T* p0 = w + 2 * (g + k);
-      T* p1 = p0 + 2 * c;
-      T* p2 = p0 + 4 * c;
-      T* p3 = p0 + 6 * c;
-      const V x0r = simd::load<V>(p0), x0i = simd::load<V>(p0 + L);
-      const V x1r = simd::load<V>(p1), x1i = simd::load<V>(p1 + L);
-      const V x2r = simd::load<V>(p2), x2i = simd::load<V>(p2 + L);
-      const V x3r = simd::load<V>(p3), x3i = simd::load<V>(p3 + L);
-      V t1r, t1i, t2r, t2i, t3r, t3i;
-      if constexpr (!Inv) {
-        t1r = x2r * f1r - x2i * f1i, t1i = x2i * f1r + x2r * f1i;
-        t2r = x1r * f2r - x1i * f2i, t2i = x1i * f2r + x1r * f2i;
-        t3r = x3r * f3r - x3i * f3i, t3i = x3i * f3r + x3r * f3i;
-      } else {
-        t1r = x2r * f1r + x2i * f1i, t1i = x2i * f1r - x2r * f1i;
-        t2r = x1r * f2r + x1i * f2i, t2i = x1i * f2r - x1r * f2i;
-        t3r = x3r * f3r + x3i * f3i, t3i = x3i * f3r - x3r * f3i;
-      }
-      const V s02r = x0r + t2r, s02i = x0i + t2i, d02r = x0r - t2r, d02i = x0i - t2i;
-      const V s13r = t1r + t3r, s13i = t1i + t3i, d13r = t1r - t3r, d13i = t1i - t3i;
-      out(g + k, s02r + s13r, s02i + s13i);
-      out(g + 2 * c + k, s02r - s13r, s02i - s13i);
-      if constexpr (!Inv) {
-        out(g + c + k, d02r + d13i, d02i - d13r);
-        out(g + 3 * c + k, d02r - d13i, d02i + d13r);
-      } else {
-        out(g + c + k, d02r - d13i, d02i + d13r);
-        out(g + 3 * c + k, d02r + d13i, d02i - d13r);
-      }
+      // Bit-reversed quarters: the one at offset c takes the double angle, the one at 2c the single.
+      const T* p0 = w + 2 * (g + k);
+      butterfly4<Inv>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, tw + 6 * k, out, g + k, c);
     }
   }
 }
@@ -163,8 +165,7 @@ inline void pass2(T* w, int64_t n, const T* tw, const Out& out) {
     const V x0r = simd::load<V>(p0), x0i = simd::load<V>(p0 + L);
     const V x1r = simd::load<V>(p1), x1i = simd::load<V>(p1 + L);
     V tr, ti;
-    if constexpr (!Inv) tr = x1r * fr - x1i * fi, ti = x1i * fr + x1r * fi;
-    else tr = x1r * fr + x1i * fi, ti = x1i * fr - x1r * fi;
+    twiddle<Inv>(x1r, x1i, fr, fi, tr, ti);
     out(k, x0r + tr, x0i + ti);
     out(k + half, x0r - tr, x0i - ti);
   }
@@ -363,38 +364,11 @@ void coreOf(const T* re, const T* im, int64_t step, T* w, T* dst, int64_t n, con
 // (lane-split), factors f1, f2, f3 of the column's record; output index q stride + k.
 template <bool Inv, class T, class Out>
 void lastPassOf(const T* src, int64_t stride, int64_t count, const T* tw, const Out& out) {
-  using V = typename Lay<T>::V;
   constexpr int L = Lay<T>::L;
   for (int64_t k = 0; k < count; k += L, tw += 6 * L) {
+    // Natural quarters: the one at offset stride takes the single angle, the one at 2 stride the double.
     const T* p0 = src + 2 * k;
-    const T* p1 = p0 + 2 * stride;
-    const T* p2 = p1 + 2 * stride;
-    const T* p3 = p2 + 2 * stride;
-    const V f1r = simd::load<V>(tw), f1i = simd::load<V>(tw + L), f2r = simd::load<V>(tw + 2 * L);
-    const V f2i = simd::load<V>(tw + 3 * L), f3r = simd::load<V>(tw + 4 * L), f3i = simd::load<V>(tw + 5 * L);
-    const V x0r = simd::load<V>(p0), x0i = simd::load<V>(p0 + L), x1r = simd::load<V>(p1), x1i = simd::load<V>(p1 + L);
-    const V x2r = simd::load<V>(p2), x2i = simd::load<V>(p2 + L), x3r = simd::load<V>(p3), x3i = simd::load<V>(p3 + L);
-    V t1r, t1i, t2r, t2i, t3r, t3i;
-    if constexpr (!Inv) {
-      t1r = x1r * f1r - x1i * f1i, t1i = x1i * f1r + x1r * f1i;
-      t2r = x2r * f2r - x2i * f2i, t2i = x2i * f2r + x2r * f2i;
-      t3r = x3r * f3r - x3i * f3i, t3i = x3i * f3r + x3r * f3i;
-    } else {
-      t1r = x1r * f1r + x1i * f1i, t1i = x1i * f1r - x1r * f1i;
-      t2r = x2r * f2r + x2i * f2i, t2i = x2i * f2r - x2r * f2i;
-      t3r = x3r * f3r + x3i * f3i, t3i = x3i * f3r - x3r * f3i;
-    }
-    const V s02r = x0r + t2r, s02i = x0i + t2i, d02r = x0r - t2r, d02i = x0i - t2i;
-    const V s13r = t1r + t3r, s13i = t1i + t3i, d13r = t1r - t3r, d13i = t1i - t3i;
-    out(k, s02r + s13r, s02i + s13i);
-    out(2 * stride + k, s02r - s13r, s02i - s13i);
-    if constexpr (!Inv) {
-      out(stride + k, d02r + d13i, d02i - d13r);
-      out(3 * stride + k, d02r - d13i, d02i + d13r);
-    } else {
-      out(stride + k, d02r - d13i, d02i + d13r);
-      out(3 * stride + k, d02r + d13i, d02i - d13r);
-    }
+    butterfly4<Inv>(p0, p0 + 4 * stride, p0 + 2 * stride, p0 + 6 * stride, tw, out, k, stride);
   }
 }
 

@@ -14,17 +14,12 @@
 #include <vector>
 
 #include "signal/transform/fft/fft.h"
+#include "signal/transform/internal/fft_entries.h"
 #include "signal/transform/fft_reference.h"
 #include "support/compare.h"
 #include "support/random.h"
 #include "wyq/wyqsignal.h"
 
-#define WYQ_FFT_ENTRY(name) extern "C" decltype(name) WYQ_FN(name);
-WYQ_FFT_ENTRY(wyqsFFTGetSize_C_64fc)
-WYQ_FFT_ENTRY(wyqsFFTGetSize_C_32fc)
-WYQ_FFT_ENTRY(wyqsFFTInit_C_64fc)
-WYQ_FFT_ENTRY(wyqsFFTInit_C_32fc)
-#undef WYQ_FFT_ENTRY
 
 using namespace wyq::WYQ_CODE;
 using namespace wyq::WYQ_CODE::fft;
