@@ -367,8 +367,8 @@ TEST(FftSpec, InitFields) {
   EXPECT_EQ(fy[0], 9);
 }
 
-// Every build of this word size gives the same bits, for each kind at a short, a radix-4 and (double)
-// a separately reversed order.
+// Every build of this word size gives the same bits, for each kind at a short, a radix-4, (double) a
+// separately reversed and a large order.
 TEST(FftCrossBuild, BuildsAgree) {
   std::string error;
   const std::vector<Build> builds = runnableBuilds("wyqsignal", &error);
@@ -392,6 +392,10 @@ TEST(FftCrossBuild, BuildsAgree) {
       {"C_32f", "wyqsFFTFwd_CToC_32f", true, 17, 131072}, {"R_32f", "wyqsFFTFwd_RToPack_32f", false, 18, 262144},
       {"R_32f", "wyqsFFTInv_CCSToR_32f", false, 6, 64},
       {"R_64f", "wyqsFFTFwd_RToPerm_64f", false, 7, 128},
+      // The large blocked transform: the table-driven and the tiled bit reversal, the two-level
+      // recombination.
+      {"C_64fc", "wyqsFFTFwd_CToC_64fc", false, 17, 131072}, {"C_32f", "wyqsFFTInv_CToC_32f", true, 19, 524288},
+      {"R_64f", "wyqsFFTInv_CCSToR_64f", false, 18, 262144},
   };
   for (const Case& c : cases) {
     const bool dbl = std::string(c.kind).find("64") != std::string::npos;
