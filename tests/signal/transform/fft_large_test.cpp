@@ -1,5 +1,6 @@
 // The large blocked transforms through the exported entries: complex orders 17 (double) or 18 (float) to
-// 24 (split forms to 22) and the real orders one above up to 22, one transform per form and direction, against FFTW (double precision,
+// 22 (23 and 24 forward only; split forms to 22) and the real orders one above up to 22, one transform per
+// form and direction, against FFTW (double precision,
 // the x86-64 tests) or, without it, the long-double reference up to order 20; every order also returns to
 // its input through the inverse. Out-of-place calls leave the source alone and match the in-place call
 // bit for bit; the split forms with the real plane in place and the imaginary plane out of place match
@@ -103,7 +104,9 @@ TYPED_TEST(FftLarge, ComplexMatchOracle) {
     for (size_t i = 0; i < n; ++i) x[i] = CD(src[2 * i], src[2 * i + 1]);
     const long double nx = normOf(x);
     std::vector<T> keep(src.data(), src.data() + 2 * n);
-    for (int inv = 0; inv < 2; ++inv) {
+    // Orders 23 and 24 of the usual run: the forward transform only.
+    const bool full = order <= 22 || std::getenv("WYQ_FFT_LARGE_MAX_ORDER");
+    for (int inv = 0; inv < (full ? 2 : 1); ++inv) {
       const char* dir = inv ? "inverse" : "forward";
       const std::vector<CD> want = oracle(x, inv ? 1 : -1);
       const long double s = scaleOf<T>(flag, inv, n);
@@ -120,6 +123,7 @@ TYPED_TEST(FftLarge, ComplexMatchOracle) {
       EXPECT_TRUE(equalBits(io.data(), dst.data(), 2 * n)) << dir << " in place";
       EXPECT_TRUE(io.intact() && src.intact() && dst.intact() && pc.work->intact());
     }
+    if (!full) continue;
     // Forward then inverse returns the input times N s_fwd s_inv.
     SentinelBuffer<T> rt(2 * n, sizeof(T));
     ASSERT_EQ(A::fwdC(reinterpret_cast<C*>(src.data()), reinterpret_cast<C*>(rt.data()), pc.p, pc.w()), StatusOk);

@@ -61,7 +61,8 @@ TEST(FftLargeTables, Sizes) {
 
 // Initialisation through this build's entry: workSize equals the query's, each step table starts with
 // T1 = T2 = T3 = (1, -0), and with two levels the inner step table lies 2^(L1 - 1) es bytes below the
-// outer one. The orders above 25 (double) and 26 (float) need GiB and run only in the long run.
+// outer one. The orders above 25 (double) and 24 (float) need hundreds of MiB to GiB and run only in the
+// long run.
 template <class T>
 void checkInit(const SizeRow& r) {
   using Size = StatusCode (*)(int32_t, FftFlag, AlgHint, int32_t*, int32_t*, int32_t*);
@@ -102,7 +103,7 @@ void checkInit(const SizeRow& r) {
 TEST(FftLargeTables, InitMatchesQuery) {
   const bool all = std::getenv("WYQ_FFT_LARGE_MAX_ORDER") != nullptr;
   for (const SizeRow& r : kSizeRows) {
-    if (!all && r.order > (r.dbl ? 25 : 26)) continue;
+    if (!all && r.order > (r.dbl ? 25 : 24)) continue;
     SCOPED_TRACE((r.dbl ? "double " : "float ") + std::to_string(r.order));
     if (r.dbl) checkInit<double>(r);
     else checkInit<float>(r);
