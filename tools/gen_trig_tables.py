@@ -491,21 +491,14 @@ def main(root):
         w("    {0x%08XU, 0x%08XU, 0x%08XU}," % r)
     w("};")
     w("")
-    w("alignas(64) static const uint64_t kTanCore32[32][20] = {")
-    for r in dtan_entries():
-        w("    {" + ", ".join(r) + "},")
-    w("};")
-    w("")
-    w("alignas(64) static const uint32_t kTanRecord128[128][10] = {")
-    for r in tan_records():
-        w("    {" + ", ".join(r) + "},")
-    w("};")
-    w("")
-    w("alignas(64) static const uint64_t kTanSector256[256][13] = {")
-    for r in tan_sector_rows():
-        w("    {" + ", ".join(r) + "},")
-    w("};")
-    w("")
+    for decl, rows in (("uint64_t kTanCore32[32][20]", dtan_entries()),
+                       ("uint32_t kTanRecord128[128][10]", tan_records()),
+                       ("uint64_t kTanSector256[256][13]", tan_sector_rows())):
+        w("alignas(64) static const %s = {" % decl)
+        for r in rows:
+            w("    {" + ", ".join(r) + "},")
+        w("};")
+        w("")
     w("alignas(64) static const uint64_t kInvTwoPiRows[2048][3] = {")
     for r in inv_two_pi_rows():
         w("    {0x%016XULL, 0x%016XULL, 0x%016XULL}," % r)

@@ -29,12 +29,6 @@ namespace {
 
 using namespace simd;
 
-template <class V>
-using UOf = Vec<uint32_t, sizeof(V)>;
-template <class V>
-inline V xorU(V a, UOf<V> b) {
-  return reinterpret_cast<V>(reinterpret_cast<UOf<V>>(a) ^ b);
-}
 
 // The LA (EP false) and EP fast pair of every lane; lanes beyond 10000 carry garbage.
 template <bool EP, class V>

@@ -1,5 +1,6 @@
 // Pieces of the float trigonometric kernels that several of them share.
 //
+// UOf, xorU: the unsigned lanes of a float vector and an XOR of sign or other bits into its lanes.
 // sectorValueF: the value at k pi/128 + r_hi + r_lo of a row of kSinSector128 or kCosSector128 {deriv_lo,
 // value_hi, value_lo, deriv_hi}: the leading sum value + deriv r_hi carried in two two-sums, then the
 // degree-3 and degree-4 series of sin r - r and cos r - 1 weighted by the row.
@@ -18,6 +19,14 @@
 
 WYQ_NS_BEGIN
 namespace vm {
+
+// Bit operations on float lanes.
+template <class V>
+using UOf = simd::Vec<uint32_t, sizeof(V)>;
+template <class V>
+inline V xorU(V a, UOf<V> b) {
+  return reinterpret_cast<V>(reinterpret_cast<UOf<V>>(a) ^ b);
+}
 
 template <class V>
 inline V sectorValueF(const uint32_t (*table)[4], simd::Vec<uint32_t, sizeof(V)> k, V rh, V rl) {

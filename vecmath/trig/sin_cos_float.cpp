@@ -27,12 +27,6 @@ enum class Acc { LA, HA, EP };
 
 constexpr float kOneOverPiF = 0x1.45f306p-2f, kShift23 = 0x1.8p23f, kHalfPiF = 0x1.921fb6p+0f;
 
-template <class V>
-using UOf = Vec<uint32_t, sizeof(V)>;
-template <class V>
-inline V xorU(V a, UOf<V> b) {
-  return reinterpret_cast<V>(reinterpret_cast<UOf<V>>(a) ^ b);
-}
 
 // The fast value of the sine (Cos false) or cosine.
 template <bool Cos, Acc A, class V>

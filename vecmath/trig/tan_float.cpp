@@ -17,6 +17,7 @@
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
 #include "vecmath/trig/cores.h"
+#include "vecmath/trig/float_parts.h"
 #include "vecmath/trig/reduce.h"
 #include "vecmath/trig/trig_tables.h"
 
@@ -30,12 +31,6 @@ enum class Acc { LA, HA, EP };
 
 constexpr float kTwoOverPiF = 0x1.45f306p-1f, kShift23 = 0x1.8p23f;
 
-template <class V>
-using UOf = Vec<uint32_t, sizeof(V)>;
-template <class V>
-inline V xorU(V a, UOf<V> b) {
-  return reinterpret_cast<V>(reinterpret_cast<UOf<V>>(a) ^ b);
-}
 template <class V>
 inline V andU(V a, uint32_t b) {
   return reinterpret_cast<V>(reinterpret_cast<UOf<V>>(a) & b);

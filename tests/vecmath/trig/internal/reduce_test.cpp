@@ -171,19 +171,16 @@ TEST(VmTrigReduce, TableCheckRows) {
   EXPECT_EQ(0, std::memcmp(kInvTwoPiRows[1023], w1023, 24));
   EXPECT_EQ(0, std::memcmp(kInvTwoPiRows[1075], w1075, 24));
   EXPECT_EQ(0, std::memcmp(kInvTwoPiRows[2046], w2046, 24));
-  // The tangent core's rows: K2, K3, K5, K0hi, W1, K1rest, Q of j = 8, 9 and 16, and the mirror rule.
-  EXPECT_EQ(kTanCore32[8][3], 0x4000000000000000u);
-  EXPECT_EQ(kTanCore32[8][5], 0x4005555555555555u);
-  EXPECT_EQ(kTanCore32[8][9], 0x4011111111111111u);
-  EXPECT_EQ(kTanCore32[8][14], 0x3FF0000000000000u);
-  EXPECT_EQ(kTanCore32[8][16], 0x4000000000000000u);
-  EXPECT_EQ(kTanCore32[8][17], 0u);
-  EXPECT_EQ(kTanCore32[9][14], 0xBFCE49CE5AF9E000u);
-  EXPECT_EQ(kTanCore32[9][17], 0x3FD782941B4863CFu);
-  EXPECT_EQ(kTanCore32[16][17], 0x3FD5555555555555u);
-  EXPECT_EQ(kTanCore32[16][5], 0x3F96C16C16C16C17u);
-  EXPECT_EQ(kTanCore32[16][18], 0x3FF0000000000000u);
-  EXPECT_EQ(kTanCore32[16][19], 0xFFFFFFF800000000u);
+  // The tangent core's rows {j, field, bits}: K2, K3, K5, K0hi, W1, K1rest of j = 8; K0hi, K1rest of 9;
+  // K1rest, K3, Q and the mask of 16.
+  const struct {
+    int j, f;
+    uint64_t bits;
+  } core[] = {{8, 3, 0x4000000000000000u},  {8, 5, 0x4005555555555555u},  {8, 9, 0x4011111111111111u},
+              {8, 14, 0x3FF0000000000000u}, {8, 16, 0x4000000000000000u}, {8, 17, 0},
+              {9, 14, 0xBFCE49CE5AF9E000u}, {9, 17, 0x3FD782941B4863CFu}, {16, 17, 0x3FD5555555555555u},
+              {16, 5, 0x3F96C16C16C16C17u}, {16, 18, 0x3FF0000000000000u}, {16, 19, 0xFFFFFFF800000000u}};
+  for (const auto& c : core) EXPECT_EQ(kTanCore32[c.j][c.f], c.bits) << c.j << " " << c.f;
   // K_n of rows j and 32 - j: (-1)^(n+1) apart (n of each field below).
   const int power[18] = {8, 9, 10, 2, 11, 3, 12, 4, 13, 5, 14, 6, 15, 7, 0, 0, 1, 1};
   for (int j = 1; j < 32; ++j)
