@@ -8,7 +8,9 @@
 // exactly: Cj = D + W, W a power of two, so W t is exact and D t small. sin t - t and cos t - 1 are their
 // Taylor series to degree 9 and 8.
 //
-// dTan: within about half an ulp (at most 0.54) over the whole double range. x (|x| >= 12800 first reduced
+// dTan: within about half an ulp over the whole double range (0.54; up to 0.585 for results just below 1
+// from the rows next to pi/4, where the constant term outweighs the linear one and the closing
+// compensation is not exact). x (|x| >= 12800 first reduced
 // modulo pi/2) is taken to the nearest multiple of pi/32 and expanded by the degree-15 Taylor row of
 // kTanCore32; the 15 rows next to the pole at pi/2 expand tan less its pole, and the pole term -1/(x - n pi/2)
 // is added from a true division whose residual is carried exactly, so the relative accuracy holds up to the
