@@ -135,6 +135,16 @@ StatusCode wyqsCos_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCos_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCos_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst[i] = tan(src[i]) over the whole range of finite elements (no float or double lies close enough to
+ * a pole to overflow). An infinite element gives the default NaN and WarnDomain; a NaN comes out quiet
+ * without a code. */
+StatusCode wyqsTan_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsTan_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsTan_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsTan_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsTan_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsTan_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
 /* dst1[i] = sin(src[i]) and dst2[i] = cos(src[i]), with the special values of Sin and Cos (an infinite
  * element gives NaN in both and WarnDomain). dst1 or dst2 may be src. */
 StatusCode wyqsSinCos_32f_A11(const Wyq32f* src, Wyq32f* dst1, Wyq32f* dst2, int32_t len);
@@ -146,6 +156,9 @@ StatusCode wyqsSinCos_64f_A53(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int
 
 /* dst[i] = {cos(src[i]), sin(src[i])}. Nothing is reported: an infinite element gives the default NaN in
  * both parts, a NaN its quiet form in both. */
+StatusCode wyqsCIS_32fc_A11(const Wyq32f* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCIS_32fc_A21(const Wyq32f* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCIS_32fc_A24(const Wyq32f* src, Wyq32fc* dst, int32_t len);
 StatusCode wyqsCIS_64fc_A26(const Wyq64f* src, Wyq64fc* dst, int32_t len);
 StatusCode wyqsCIS_64fc_A50(const Wyq64f* src, Wyq64fc* dst, int32_t len);
 StatusCode wyqsCIS_64fc_A53(const Wyq64f* src, Wyq64fc* dst, int32_t len);
