@@ -15,22 +15,6 @@ namespace vm {
 namespace xl {
 namespace {
 
-constexpr long double kShift63 = 13835058055282163712.0L;  // 1.5 * 2^63
-constexpr uint64_t kShift63Bits = 0xC000000000000000ull;
-
-template <int N>
-long double horner(const long double (&c)[N], long double x) {
-  long double s = c[N - 1];
-  for (int i = N - 2; i >= 0; --i) s = s * x + c[i];
-  return s;
-}
-
-inline int64_t nearestInt(long double v, long double* asFloat) {
-  const long double t = v + kShift63;
-  *asFloat = t - kShift63;
-  return static_cast<int64_t>(fieldsOf(t).m - kShift63Bits);
-}
-
 // s + e = a - b exactly.
 inline long double twoDiff(long double a, long double b, long double* e) {
   const long double s = a - b;

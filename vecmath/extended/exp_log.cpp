@@ -14,23 +14,6 @@ namespace vm {
 namespace xl {
 namespace {
 
-constexpr long double kShift63 = 13835058055282163712.0L;  // 1.5 * 2^63: nearest integer in the low bits
-constexpr uint64_t kShift63Bits = 0xC000000000000000ull;
-
-template <int N>
-long double horner(const long double (&c)[N], long double x) {
-  long double s = c[N - 1];
-  for (int i = N - 2; i >= 0; --i) s = s * x + c[i];
-  return s;
-}
-
-// The nearest integer of v (|v| < 2^62) without a conversion instruction.
-inline int64_t nearestInt(long double v, long double* asFloat) {
-  const long double t = v + kShift63;
-  *asFloat = t - kShift63;
-  return static_cast<int64_t>(fieldsOf(t).m - kShift63Bits);
-}
-
 // e^x of the table method as 2^k (hi + lo): hi the double T_j, lo its correction and T_j p(r).
 struct ExpParts {
   int k;

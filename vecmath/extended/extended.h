@@ -73,6 +73,23 @@ inline long double largeValue(bool neg) { return withSign(pow2(10000), neg); }
 inline long double defaultNaN() { return opaque(__builtin_infl()) * opaque(0.0L); }
 inline long double pole(bool neg) { return withSign(1.0L, neg) / opaque(0.0L); }
 
+// Horner evaluation of c[0] + c[1] x + ... + c[N-1] x^(N-1).
+template <int N>
+inline long double horner(const long double (&c)[N], long double x) {
+  long double s = c[N - 1];
+  for (int i = N - 2; i >= 0; --i) s = s * x + c[i];
+  return s;
+}
+
+// The nearest integer of v (|v| < 2^62) without a conversion instruction: after adding 1.5 * 2^63 the
+// integer stands in the low significand bits. *asFloat receives it as an extended value.
+inline int64_t nearestInt(long double v, long double* asFloat) {
+  const long double shift = 13835058055282163712.0L;  // 1.5 * 2^63
+  const long double t = v + shift;
+  *asFloat = t - shift;
+  return static_cast<int64_t>(fieldsOf(t).m - 0xC000000000000000ull);
+}
+
 // ---- the routines ----------------------------------------------------------------------------------------
 
 long double expl(long double x);
