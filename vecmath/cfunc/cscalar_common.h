@@ -26,6 +26,14 @@ inline double copySign(double v, double s) { return __builtin_copysign(v, s); }
 inline double hugeSquare() { return opaque(kDblMax) * opaque(kDblMax); }
 inline double tinySquare() { return opaque(kDblMin) * opaque(kDblMin); }
 
+// Double operations of the special paths with a fixed result when both operands are NaNs: the first one,
+// made quiet. The instructions return the NaN of whichever operand stands first, and the compiler may order
+// a commutative operation either way, differently in each build.
+inline double quiet(double v) { return fromBits(bitsOf(v) | 0x0008000000000000ull); }
+inline double mulN(double a, double b) { return isNaN(a) && isNaN(b) ? quiet(a) : a * b; }
+inline double addN(double a, double b) { return isNaN(a) && isNaN(b) ? quiet(a) : a + b; }
+inline double subN(double a, double b) { return isNaN(a) && isNaN(b) ? quiet(a) : a - b; }
+
 // The end of an ordinary path: a subnormal part raises the underflow flag (the value is unchanged).
 inline Cd finish(Cd r) {
   if (isSubnormal(r.re) || isSubnormal(r.im)) opaque(tinySquare());

@@ -83,7 +83,7 @@ Cd clog(Cd z) {
   const bool xNaN = isNaN(x), yNaN = isNaN(y);
   if (expOf(x) != 0x7FF && expOf(y) != 0x7FF)
     return finish({static_cast<double>(logModulus(x, y)), static_cast<double>(atan2l(y, x))});
-  if (xNaN) return {isInf(y) ? inf() : y * x, x * x};
+  if (xNaN) return {isInf(y) ? inf() : mulN(y, x), x * x};
   if (yNaN) return {isInf(x) ? inf() : y * y, y * y};
   return {inf(), static_cast<double>(atan2l(y, x))};
 }
@@ -98,7 +98,7 @@ Cd clog10(Cd z) {
     return finish({static_cast<double>(logModulus(x, y) * kInvLn10),
                    static_cast<double>(atan2l(y, x) * kInvLn10)});
   }
-  if (isNaN(x)) return isInf(y) ? Cd{y * y, x * x} : Cd{x * y, x * y};
+  if (isNaN(x)) return isInf(y) ? Cd{y * y, x * x} : Cd{mulN(x, y), mulN(x, y)};
   if (isNaN(y)) return isInf(x) ? Cd{x * x, y * y} : Cd{y * y, y * y};
   if (isInf(y)) {
     const double re = y * y + (signOf(x) ? -x : x);
@@ -117,7 +117,7 @@ Cd csqrt(Cd z) {
   if (isNaN(x) || isNaN(y)) {
     if (isInf(y)) return {inf(), y};
     if (isInf(x)) return signOf(x) ? Cd{y * y, inf()} : Cd{inf(), y * y};
-    return {x * y, x * y};
+    return {mulN(x, y), mulN(x, y)};
   }
   if (isInf(y)) return {inf(), y};
   if (isInf(x)) return signOf(x) ? Cd{0.0, copySign(inf(), y)} : Cd{inf(), copySign(0.0, y)};
@@ -148,8 +148,8 @@ Cd csqrt(Cd z) {
 Cd cpow(Cd z, Cd w) {
   const Cd l = clog(z);
   // Each product and sum in double, unfused: the exponent is w * ln z as doubles.
-  const double pr = opaque(w.re * l.re) - opaque(w.im * l.im);
-  const double pi = opaque(w.re * l.im) + opaque(w.im * l.re);
+  const double pr = subN(opaque(mulN(w.re, l.re)), opaque(mulN(w.im, l.im)));
+  const double pi = addN(opaque(mulN(w.re, l.im)), opaque(mulN(w.im, l.re)));
   return cexp({pr, pi});
 }
 

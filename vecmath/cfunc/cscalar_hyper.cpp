@@ -82,7 +82,7 @@ Cd ccosh(Cd z) {
   }
   // x NaN
   if (isZero(y)) return {x * x, y};
-  return {x * x, isFiniteNonZero(y) ? x * x : x * y};
+  return {x * x, isFiniteNonZero(y) ? x * x : mulN(x, y)};
 }
 
 Cd ctanh(Cd z) {
@@ -121,7 +121,7 @@ Cd ctanh(Cd z) {
   }
   // x NaN
   if (isZero(y)) return {x * x, y};
-  return {x * x, x * y};
+  return {x * x, mulN(x, y)};
 }
 
 Cd csin(Cd z) {
