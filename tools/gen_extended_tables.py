@@ -17,6 +17,9 @@ import sys
 from decimal import Decimal, getcontext
 from fractions import Fraction
 
+from gen_explog_tables import round_bits, trunc_bits
+from gen_trig_tables import pi_fixed, sin_cos_short
+
 getcontext().prec = 80
 AIM = -60.0
 
@@ -29,23 +32,6 @@ def D(f):
 
 def F(d):
     return Fraction(d)
-
-
-def pi_fixed(bits):
-    """floor(pi * 2^bits) by Machin's formula in integers."""
-    guard = bits + 32
-    one = 1 << guard
-
-    def arctan_inv(n):
-        s = t = one // n
-        n2, k, sign = n * n, 1, -1
-        while t:
-            t //= n2
-            s += sign * (t // (2 * k + 1))
-            sign, k = -sign, k + 1
-        return s
-
-    return (16 * arctan_inv(5) - 4 * arctan_inv(239)) >> 32
 
 
 PI = Fraction(pi_fixed(300), 1 << 300)
@@ -61,24 +47,11 @@ def ln_(f):
 
 
 def sin_cos(f):
-    x = D(f)
-    s = c = Decimal(0)
-    t, k = Decimal(1), 0
-    eps = Decimal(10) ** -85
-    while True:
-        if k % 4 == 0:
-            c += t
-        elif k % 4 == 1:
-            s += t
-        elif k % 4 == 2:
-            c -= t
-        else:
-            s -= t
-        k += 1
-        t = t * x / k
-        if abs(t) < eps * (abs(s) + abs(c)) and k > 4:
-            break
-    return F(s), F(c)
+    """sin and cos of a Fraction 0 <= |f| < 1.6."""
+    if f < 0:
+        s, c = sin_cos_short(-f)
+        return -s, c
+    return sin_cos_short(f)
 
 
 def atan_(f):
@@ -99,25 +72,6 @@ def atan_(f):
 
 
 # ---- rounding -------------------------------------------------------------------------------------------
-
-def round_bits(f, bits):
-    """f rounded to nearest, ties to even, with `bits` significant bits."""
-    if f == 0:
-        return Fraction(0)
-    sign = -1 if f < 0 else 1
-    f = abs(f)
-    e = f.numerator.bit_length() - f.denominator.bit_length()
-    while Fraction(2) ** e > f:
-        e -= 1
-    while Fraction(2) ** (e + 1) <= f:
-        e += 1
-    scale = Fraction(2) ** (bits - 1 - e)
-    m = f * scale
-    q, r = divmod(m.numerator, m.denominator)
-    if 2 * r > m.denominator or (2 * r == m.denominator and q % 2 == 1):
-        q += 1
-    return sign * Fraction(q) / scale
-
 
 def dbl(f):
     return round_bits(f, 53)
@@ -183,15 +137,6 @@ def atan_table():
     return [pair(v) for v in theta]
 
 
-def rsqrt_table():
-    out = []
-    for j in range(513):
-        m = Fraction(256 + j, 256) if j <= 256 else 2 + Fraction(j - 256, 128)
-        v = F(Decimal(1) / D(m).sqrt())
-        out.append(round_bits(v, 11))
-    return out
-
-
 FOUR_OVER_PI_WORDS = 528  # 32-bit words of 4/pi: the integer part and 527 fraction words
 
 
@@ -217,7 +162,9 @@ def tan_tables():
         t, cot = s / c, c / s
         def fpair(v):
             hi = round_bits(v, 24)
-            return hi, dbl(v - hi)
+            lo = v - hi
+            # tan(pi/4) = 1 and its kin are exact: a rest at the level of pi's own precision is noise
+            return hi, (dbl(lo) if abs(lo) > abs(v) * Fraction(1, 2 ** 200) else Fraction(0))
         rows.append((fpair(t), fpair(-cot), fpair(t + cot)))
     return rows
 
@@ -387,23 +334,6 @@ def make_coefficients():
          lambda d: horner(COEF["kRsqrtSeries"], d), lambda d: F(1 / D(1 + d).sqrt()))
 
 
-def trunc_bits(f, bits):
-    """f cut toward zero to `bits` significant bits."""
-    if f == 0:
-        return Fraction(0)
-    sign = -1 if f < 0 else 1
-    f = abs(f)
-    e = 0
-    while f >= 2:
-        f /= 2
-        e += 1
-    while f < 1:
-        f *= 2
-        e -= 1
-    m = (f * 2 ** (bits - 1)).numerator // (f * 2 ** (bits - 1)).denominator
-    return sign * Fraction(m, 2 ** (bits - 1)) * Fraction(2) ** e
-
-
 def make_constants():
     c = {}
     c["kPiL"], c["kPi2L"], c["kPi4L"], c["kPi34L"] = (ext(PI), ext(PI / 2), ext(PI / 4), ext(3 * PI / 4))
@@ -483,9 +413,6 @@ def main(root):
                  "// pi - theta_(512 - j) (j > 256), as {leading double, rest}.\n"
                  "static const double kAtanlTable128[513][2] = {\n" +
                  rows(atan_table(), 2, lambda p: "{%s, %s}" % (dhex(p[0]), dhex(p[1]))) + "\n};\n")
-    parts.append("// 1/sqrt(1 + j/256) (j <= 256) and 1/sqrt(2 + (j - 256)/128) (j > 256) to 11 significant bits.\n"
-                 "static const double kRsqrtTable513[513] = {\n" +
-                 rows(rsqrt_table(), 4, dhex) + "\n};\n")
     parts.append("// 4/pi in 32-bit words, most significant first: word 0 is the integer part (1), word i holds\n"
                  "// fraction bits 32(i - 1) + 1 .. 32 i.\n"
                  "static const uint32_t kFourOverPiWords[%d] = {\n" % FOUR_OVER_PI_WORDS +

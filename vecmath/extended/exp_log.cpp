@@ -8,6 +8,7 @@
 
 #include "vecmath/extended/extended.h"
 #include "vecmath/extended/extended_tables.h"
+#include "vecmath/pow/hypot_tables.h"
 
 WYQ_NS_BEGIN
 namespace vm {
@@ -170,10 +171,11 @@ long double sqrtl(long double x) {
   int k = static_cast<int>(f.e()) - 16383 - adj;
   const int odd = k & 1;
   k -= odd;
-  // m' = m or 2m in [1, 4); the table row of round(256 (m - 1)), in the second half for odd k.
+  // m' = m or 2m in [1, 4); y0 = 1/sqrt(m') to 11 bits from the row round(256 (m - 1)) of the seed table
+  // 1/sqrt(2^odd (1 + f/256)), in its second half for odd k; the row past its end is m' = 4.
   const long double m = fromFields(static_cast<uint16_t>(0x3FFF + odd), f.m);
   const int idx = static_cast<int>((((f.m & 0x7FFFFFFFFFFFFFFFull) >> 54) + 1) >> 1) + 256 * odd;
-  const long double y0 = kRsqrtTable513[idx];
+  const long double y0 = idx < 512 ? kHypotSeed[idx] : 0.5L;
   const long double y2 = y0 * y0;  // 22 bits, exact
   // d = y0^2 m' - 1, exact but for one rounding: m' is cut to 42 bits so y0^2 mh is exact and cancels.
   const long double mh = (m + 12582912.0L) - 12582912.0L;
