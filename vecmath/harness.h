@@ -45,6 +45,7 @@ struct ErrorReport {
   const void* dst1;
   const void* dst2;
   const char* name;
+  const void* extra;  // the element's result where a kernel passes it (the generic complex kernels), else null
 };
 
 // Where a kernel sends its reports. context belongs to the sink (null for the library's own sinks).
@@ -178,8 +179,8 @@ class VmFrame {
 
   // One report for element `index`, whose result already stands in the destination; the code becomes
   // the status.
-  void report(int32_t code, int64_t index) {
-    const ErrorReport r{code, static_cast<int32_t>(index), src1_, src2_, dst1_, dst2_, name_};
+  void report(int32_t code, int64_t index, const void* extra = nullptr) {
+    const ErrorReport r{code, static_cast<int32_t>(index), src1_, src2_, dst1_, dst2_, name_, extra};
     sink_.report(sink_.context, r);
     status_ = code;
   }

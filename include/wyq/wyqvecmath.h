@@ -376,6 +376,68 @@ StatusCode wyqsHypot_64f_A26(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst
 StatusCode wyqsHypot_64f_A50(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
 StatusCode wyqsHypot_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
 
+/* --- complex elementary functions (one scalar evaluation per element) --- */
+/* dst[i] = f(src[i]) for Cos, Sin, Tan, Cosh, Sinh, Tanh and Log10; Pow: src1[i]^src2[i]; Powx: src[i]^value;
+ * each power exp(w ln z). Every part is computed in x87 extended precision and rounded once (32fc through
+ * double, then narrowed with the caller's SSE rounding); the three accuracy suffixes of a type run the same
+ * code. Cos, Sin, Cosh, Sinh, Pow and Powx give WarnOverflow for an element whose inputs' parts are all
+ * finite and non-zero and whose stored result has an infinite part; every other outcome returns 0. dst may
+ * be a source. */
+StatusCode wyqsCos_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCos_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCos_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCos_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCos_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCos_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSin_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSin_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSin_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSin_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSin_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSin_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsTan_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsTan_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsTan_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsTan_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsTan_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsTan_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCosh_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCosh_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCosh_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCosh_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCosh_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCosh_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSinh_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSinh_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSinh_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSinh_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSinh_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSinh_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsTanh_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsTanh_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsTanh_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsTanh_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsTanh_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsTanh_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsLog10_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsLog10_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsLog10_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsLog10_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsLog10_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsLog10_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsPow_32fc_A11(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsPow_32fc_A21(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsPow_32fc_A24(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsPow_64fc_A26(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsPow_64fc_A50(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsPow_64fc_A53(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsPowx_32fc_A11(const Wyq32fc* src, Wyq32fc value, Wyq32fc* dst, int32_t len);
+StatusCode wyqsPowx_32fc_A21(const Wyq32fc* src, Wyq32fc value, Wyq32fc* dst, int32_t len);
+StatusCode wyqsPowx_32fc_A24(const Wyq32fc* src, Wyq32fc value, Wyq32fc* dst, int32_t len);
+StatusCode wyqsPowx_64fc_A26(const Wyq64fc* src, Wyq64fc value, Wyq64fc* dst, int32_t len);
+StatusCode wyqsPowx_64fc_A50(const Wyq64fc* src, Wyq64fc value, Wyq64fc* dst, int32_t len);
+StatusCode wyqsPowx_64fc_A53(const Wyq64fc* src, Wyq64fc value, Wyq64fc* dst, int32_t len);
+
 #ifdef __cplusplus
 }
 #endif
