@@ -15,6 +15,7 @@
 
 #include "simd/simd.h"
 #include "vecmath/dispatch.h"
+#include "vecmath/erf/cdfnorm_rare.h"
 #include "vecmath/erf/cdfnorm_tables.h"
 #include "vecmath/exp/exp_tables.h"
 #include "vecmath/harness.h"
@@ -59,8 +60,8 @@ inline DD addDD(DD x, DD y) {
   return twoSum(s.hi, s.lo);
 }
 
-// Phi(x) for 2^-70 <= |x| <= 38.5 in double-double, multiplied by 2^scale (x < 0 only: the caller
-// rounds it once after removing the scale).
+// Phi(x) for 2^-70 <= |x| <= 38.5 in double-double; for x < 0 multiplied by 2^scale (the caller
+// rounds it once after removing the scale), for x > 0 (scale 0) formed as 1 - Phi(-x).
 inline DD cdfNormGeneral(double x, int scale) {
   const double a = __builtin_fabs(x);
   // The row: the unbiased exponent of (1 + a)^4, 0 to 21.
@@ -92,12 +93,9 @@ inline DD cdfNormGeneral(double x, int scale) {
     P = mulDD(P, ex);
     shift = (n - j) / 64;
   }
-  if (x > 0) {
-    const DD one = addDD(DD{1.0, 0.0}, DD{-P.hi, -P.lo});
-    return one;
-  }
   const double f = doubleOf(static_cast<uint64_t>(shift + scale + 1023) << 52);
-  return DD{P.hi * f, P.lo * f};
+  P = DD{P.hi * f, P.lo * f};
+  return x > 0 ? addDD(DD{1.0, 0.0}, DD{-P.hi, -P.lo}) : P;
 }
 
 // Phi of one special lane, as the classification of the rare-lane routines: NaN, infinities, tiny
@@ -128,23 +126,19 @@ inline int32_t cdfNormRare(double x, double t, double u, double* out) {
     const DD r = cdfNormGeneral(x, 0);
     *out = r.hi + r.lo;
   } else {
-    // Raised by 2^200 and scaled back with one rounding where the result is below the normal range.
+    // Raised by 2^200 and scaled back with one rounding where the result is below the normal range: the
+    // head is scaled (rounded to the subnormal grid), and what that rounding dropped, with the tail, is
+    // added back in one more rounding, so that the pair is not rounded to a double first.
     const DD r = cdfNormGeneral(x, 200);
-    *out = (r.hi + r.lo) * 0x1p-200;
+    const double y = r.hi * 0x1p-200;
+    const double dropped = r.hi - y * 0x1p200;  // exact: below the grid step, in units of the head's ulp
+    *out = y + (dropped + r.lo) * 0x1p-200;
   }
   return 0;
 }
 
 constexpr double kLowF = -14.170185089111328, kHighF = 5.41998291015625;
 constexpr double kLowD = -38.485408335567335, kHighD = 8.292361075813595;
-
-int32_t scdfnorm_cout_rare(const float* p, float* slot) {
-  double r;
-  const int32_t code = cdfNormRare(static_cast<double>(ld<float>(p)), kLowF, kHighF, &r);
-  *slot = static_cast<float>(r);
-  return code;
-}
-int32_t dcdfnorm_cout_rare(const double* p, double* slot) { return cdfNormRare(ld<double>(p), kLowD, kHighD, slot); }
 
 // ---- the kernels ---------------------------------------------------------------------------------------
 
@@ -350,6 +344,15 @@ StatusCode lanes(const ErrorSink& sink, const char* name, const typename F::T* s
 }
 
 }  // namespace
+
+int32_t scdfnorm_cout_rare(const float* p, float* slot) {
+  double r;
+  const int32_t code = cdfNormRare(static_cast<double>(simd::ld<float>(p)), kLowF, kHighF, &r);
+  *slot = static_cast<float>(r);
+  return code;
+}
+int32_t dcdfnorm_cout_rare(const double* p, double* slot) { return cdfNormRare(simd::ld<double>(p), kLowD, kHighD, slot); }
+
 }  // namespace vm
 
 StatusCode own_wyqs_sCdfNorm_R3LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
