@@ -438,6 +438,40 @@ StatusCode wyqsPowx_64fc_A26(const Wyq64fc* src, Wyq64fc value, Wyq64fc* dst, in
 StatusCode wyqsPowx_64fc_A50(const Wyq64fc* src, Wyq64fc value, Wyq64fc* dst, int32_t len);
 StatusCode wyqsPowx_64fc_A53(const Wyq64fc* src, Wyq64fc value, Wyq64fc* dst, int32_t len);
 
+/* --- error functions and the normal distribution --- */
+
+/* dst[i] = erf(src[i]): +-0 gives +-0, +-inf and every |x| from the last grid point on (3.9296875 in 32f,
+ * 5.9921875 in 64f) +-1, subnormal elements are not flushed, a NaN comes out quiet with its sign and
+ * payload; nothing is reported. */
+StatusCode wyqsErf_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErf_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErf_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErf_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsErf_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsErf_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = erfc(src[i]) = 1 - erf(src[i]); the three 64f entries are one kernel. +-0 gives 1 (A11:
+ * 0.99979347 and 1.00020647), +inf +0, -inf 2, a NaN comes out quiet (A11: unchanged). A finite element
+ * whose result is below the normal range (from 9.194549560546875 in 32f, above 26.543258454250978 in 64f)
+ * gives the subnormal or +0 and WarnUnderflow. */
+StatusCode wyqsErfc_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErfc_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErfc_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErfc_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsErfc_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsErfc_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = Phi(src[i]) = (1 + erf(src[i] / sqrt(2))) / 2, the standard normal distribution function. +-0
+ * gives 0.5, +inf 1, -inf +0, a NaN comes out quiet with its sign and payload. A finite element whose
+ * result underflows to zero (below -14.1701851 in 32f, -38.485408335567335 in 64f) gives +0 and
+ * WarnUnderflow; subnormal results are not reported. */
+StatusCode wyqsCdfNorm_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCdfNorm_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCdfNorm_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCdfNorm_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCdfNorm_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCdfNorm_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
 #ifdef __cplusplus
 }
 #endif
