@@ -326,13 +326,13 @@ inline void runMasked(VmFrame<Env>& frame, const typename LaneTypes<K>::In* a, c
   if (i < len) group(i, static_cast<int>(len - i));
 }
 
-// A whole one-source entry over a masked kernel K in the standard environment: the argument tests, the
-// frame and the loop.
-template <class K>
+// A whole one-source entry over a masked kernel K in the environment Env (the standard one unless given):
+// the argument tests, the frame and the loop.
+template <class K, class Env = EnvStandard>
 inline StatusCode runMaskedUnary(const ErrorSink& sink, const char* name, const typename LaneTypes<K>::In* s,
                                  typename LaneTypes<K>::Out* d, int32_t len) {
   if (const StatusCode e = checkArgs(len, s, d)) return e;
-  VmFrame<EnvStandard> frame(sink, name, s, s, d, d);
+  VmFrame<Env> frame(sink, name, s, s, d, d);
   runMasked<K>(frame, s, static_cast<const typename LaneTypes<K>::In*>(nullptr), d, len);
   return frame.status();
 }

@@ -172,7 +172,7 @@ struct AcoshDoubleLA {
     const V rlo = ylo * S;
     const V r = rhi + rlo;
     const L k = E - select(Ri > 724, splat<L>(1023), splat<L>(1022));
-    const V kf = reinterpret_cast<V>(k + static_cast<int64_t>(bitsOf(kShift52))) - kShift52;
+    const V kf = toDoubleLanes<V>(k);
     const V T = gather(kAcoshLA, Ri - 512);
     const V r2 = r * r;
     if (EP) return (kf * kLn2D + (T + r)) + r2 * (D64(0xBFDFFFFFFFFFF81F) + D64(0x3FD55555555543C5) * r);
@@ -245,11 +245,6 @@ struct AcoshDoubleHA {
   }
 };
 
-template <class K>
-StatusCode lanes(const ErrorSink& sink, const char* name, const typename K::T* s, typename K::T* d, int32_t n) {
-  return runMaskedUnary<LaneKernel<K>>(sink, name, s, d, n);
-}
-
 }  // namespace
 }  // namespace vm
 
@@ -257,19 +252,16 @@ StatusCode own_wyqs_sAcosh_R3HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq3
   return vm::runScreenedUnary<vm::BlockKernel<vm::AcoshFloatHA>>(k, "Acosh 32f HA", s, d, n);
 }
 StatusCode own_wyqs_sAcosh_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::lanes<vm::AcoshFloatEP>(k, "Acosh 32f EP", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::AcoshFloatEP>>(k, "Acosh 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dAcosh_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::lanes<vm::AcoshDoubleLA<false>>(k, "Acosh 64f LA", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::AcoshDoubleLA<false>>>(k, "Acosh 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dAcosh_R2EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::lanes<vm::AcoshDoubleLA<true>>(k, "Acosh 64f EP", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::AcoshDoubleLA<true>>>(k, "Acosh 64f EP", s, d, n);
 }
 StatusCode own_wyqs_dAcosh_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  if (const StatusCode e = vm::checkArgs(n, s, d)) return e;
-  vm::VmFrame<vm::EnvX87Extended> frame(k, "Acosh 64f HA", s, s, d, d);
-  vm::runMasked<vm::LaneKernel<vm::AcoshDoubleHA>>(frame, s, static_cast<const double*>(nullptr), d, n);
-  return frame.status();
+  return vm::runMaskedUnary<vm::LaneKernel<vm::AcoshDoubleHA>, vm::EnvX87Extended>(k, "Acosh 64f HA", s, d, n);
 }
 
 WYQ_NS_END

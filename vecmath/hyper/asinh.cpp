@@ -151,12 +151,6 @@ struct AsinhFloatHA {
 
 // ---- 64f LA ---------------------------------------------------------------------------------------------
 
-// Signed 64-bit integer lanes (|e| < 2^51) as doubles.
-template <class V>
-inline V toDoubleLanes(Vec<int64_t, sizeof(V)> e) {
-  return reinterpret_cast<V>(e + static_cast<int64_t>(bitsOf(kShift52))) - kShift52;
-}
-
 template <class V>
 inline V asinhDoubleLog(V a) {
   using L = Vec<int64_t, sizeof(V)>;
@@ -255,35 +249,23 @@ struct AsinhDoubleHA : NoSpecialLanes<double> {
   }
 };
 
-template <class K>
-StatusCode lanes(const ErrorSink& sink, const char* name, const typename K::T* s, typename K::T* d, int32_t n) {
-  return runMaskedUnary<LaneKernel<K>>(sink, name, s, d, n);
-}
-template <class K>
-StatusCode blocks(const ErrorSink& sink, const char* name, const typename K::T* s, typename K::T* d, int32_t n) {
-  return runScreenedUnary<BlockKernel<K>>(sink, name, s, d, n);
-}
-
 }  // namespace
 }  // namespace vm
 
 StatusCode own_wyqs_sAsinh_R2LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::lanes<vm::AsinhFloatLA>(k, "Asinh 32f LA", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::AsinhFloatLA>>(k, "Asinh 32f LA", s, d, n);
 }
 StatusCode own_wyqs_sAsinh_R3HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::blocks<vm::AsinhFloatHA>(k, "Asinh 32f HA", s, d, n);
+  return vm::runScreenedUnary<vm::BlockKernel<vm::AsinhFloatHA>>(k, "Asinh 32f HA", s, d, n);
 }
 StatusCode own_wyqs_sAsinh_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::lanes<vm::AsinhFloatEP>(k, "Asinh 32f EP", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::AsinhFloatEP>>(k, "Asinh 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dAsinh_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::blocks<vm::AsinhDoubleLA>(k, "Asinh 64f LA", s, d, n);
+  return vm::runScreenedUnary<vm::BlockKernel<vm::AsinhDoubleLA>>(k, "Asinh 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dAsinh_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  if (const StatusCode e = vm::checkArgs(n, s, d)) return e;
-  vm::VmFrame<vm::EnvX87Extended> frame(k, "Asinh 64f HA", s, s, d, d);
-  vm::runMasked<vm::LaneKernel<vm::AsinhDoubleHA>>(frame, s, static_cast<const double*>(nullptr), d, n);
-  return frame.status();
+  return vm::runMaskedUnary<vm::LaneKernel<vm::AsinhDoubleHA>, vm::EnvX87Extended>(k, "Asinh 64f HA", s, d, n);
 }
 
 WYQ_NS_END

@@ -25,6 +25,12 @@ using namespace simd;
 constexpr float kLn2F = F32(0x3F317218);
 constexpr double kLn2D = D64(0x3FE62E42FEFA39EF);
 
+// Signed 64-bit integer lanes (|e| < 2^51) as doubles, through the shifter 1.5 2^52.
+template <class V>
+inline V toDoubleLanes(Vec<int64_t, sizeof(V)> e) {
+  return reinterpret_cast<V>(e + static_cast<int64_t>(bitsOf(kShift52))) - kShift52;
+}
+
 // ln(sqrt(a^2 + Sign) + a) in float, a >= 4 finite (Sign +1 for the sine, -1 for the cosine).
 template <int Sign, class V>
 inline V floatLogHA(V a) {

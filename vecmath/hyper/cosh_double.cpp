@@ -89,19 +89,14 @@ struct CoshDoubleHA {
   static int32_t rare(const double* px, double* slot) { return haTop<false>(px, slot); }
 };
 
-template <class K>
-StatusCode run(const ErrorSink& sink, const char* name, const double* s, double* d, int32_t n) {
-  return runMaskedUnary<LaneKernel<K>>(sink, name, s, d, n);
-}
-
 }  // namespace
 }  // namespace vm
 
 StatusCode own_wyqs_dCosh_R4LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::run<vm::CoshDoubleLA>(k, "Cosh 64f LA", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::CoshDoubleLA>>(k, "Cosh 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dCosh_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::run<vm::CoshDoubleHA>(k, "Cosh 64f HA", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::CoshDoubleHA>>(k, "Cosh 64f HA", s, d, n);
 }
 
 WYQ_NS_END

@@ -126,22 +126,17 @@ struct CoshFloatHA {
   }
 };
 
-template <class K>
-StatusCode run(const ErrorSink& sink, const char* name, const float* s, float* d, int32_t n) {
-  return runMaskedUnary<LaneKernel<K>>(sink, name, s, d, n);
-}
-
 }  // namespace
 }  // namespace vm
 
 StatusCode own_wyqs_sCosh_R2HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::run<vm::CoshFloatHA>(k, "Cosh 32f HA", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::CoshFloatHA>>(k, "Cosh 32f HA", s, d, n);
 }
 StatusCode own_wyqs_sCosh_R4LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::run<vm::CoshFloatN1<false>>(k, "Cosh 32f LA", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::CoshFloatN1<false>>>(k, "Cosh 32f LA", s, d, n);
 }
 StatusCode own_wyqs_sCosh_R4EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::run<vm::CoshFloatN1<true>>(k, "Cosh 32f EP", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::CoshFloatN1<true>>>(k, "Cosh 32f EP", s, d, n);
 }
 
 WYQ_NS_END

@@ -156,22 +156,14 @@ struct SinhDoubleHA {
   }
 };
 
-template <class K, class Env>
-StatusCode run(const ErrorSink& sink, const char* name, const double* s, double* d, int32_t n) {
-  if (const StatusCode e = checkArgs(n, s, d)) return e;
-  VmFrame<Env> frame(sink, name, s, s, d, d);
-  runMasked<LaneKernel<K>>(frame, s, static_cast<const double*>(nullptr), d, n);
-  return frame.status();
-}
-
 }  // namespace
 }  // namespace vm
 
 StatusCode own_wyqs_dSinh_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::run<vm::SinhDoubleLA, vm::EnvStandard>(k, "Sinh 64f LA", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::SinhDoubleLA>>(k, "Sinh 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dSinh_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::run<vm::SinhDoubleHA, vm::EnvX87Extended>(k, "Sinh 64f HA", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::SinhDoubleHA>, vm::EnvX87Extended>(k, "Sinh 64f HA", s, d, n);
 }
 
 WYQ_NS_END

@@ -81,22 +81,17 @@ struct SinhFloatN1 {
   static int32_t rare(const float* x, float* slot) { return rareFloat<true>(x, slot); }
 };
 
-template <class K>
-StatusCode run(const ErrorSink& sink, const char* name, const float* s, float* d, int32_t n) {
-  return runMaskedUnary<LaneKernel<K>>(sink, name, s, d, n);
-}
-
 }  // namespace
 }  // namespace vm
 
 StatusCode own_wyqs_sSinh_R4HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::run<vm::SinhFloatHA>(k, "Sinh 32f HA", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::SinhFloatHA>>(k, "Sinh 32f HA", s, d, n);
 }
 StatusCode own_wyqs_sSinh_R4LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::run<vm::SinhFloatN1<false>>(k, "Sinh 32f LA", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::SinhFloatN1<false>>>(k, "Sinh 32f LA", s, d, n);
 }
 StatusCode own_wyqs_sSinh_R4EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::run<vm::SinhFloatN1<true>>(k, "Sinh 32f EP", s, d, n);
+  return vm::runMaskedUnary<vm::LaneKernel<vm::SinhFloatN1<true>>>(k, "Sinh 32f EP", s, d, n);
 }
 
 WYQ_NS_END

@@ -12,6 +12,7 @@
 
 #include "support/random.h"
 #include "vecmath/elementary_check.h"
+#include "vecmath/fp_state.h"
 #include "wyq/wyqvecmath.h"
 
 using namespace wyq::test;
@@ -180,6 +181,15 @@ TEST(VmAsinh, PositionLengthAlignmentEnvironmentAndArguments) {
     wyqsAsinh_64f_A53(&x[i], &one, 1);
     ASSERT_EQ(std::memcmp(&one, &y[i], 8), 0) << i;
   }
+}
+
+// The 64f HA kernels of the inverse sine and cosine compute on the x87 unit: its stack is empty after a call.
+TEST(VmAsinh, X87StackEmptyAfterTheCall) {
+  std::vector<double> x = {0.5, -2.0, 1e-4, 1e300, 3.0, 1.0002, 7.0}, y(7);
+  EXPECT_EQ(wyqsAsinh_64f_A53(x.data(), y.data(), 7), StatusOk);
+  EXPECT_TRUE(x87StackEmpty());
+  EXPECT_EQ(wyqsAcosh_64f_A53(x.data(), y.data(), 7), WarnDomain);
+  EXPECT_TRUE(x87StackEmpty());
 }
 
 TEST(VmAsinh, BuildsAgree) {

@@ -178,10 +178,7 @@ TEST(VmSinh, X87StackEmptyAfterTheCall) {
   std::vector<double> x = {0.01, -0.02, 1e-5, 0.3, 0.001, 709.5, 711.0};
   std::vector<double> y(x.size());
   EXPECT_EQ(wyqsSinh_64f_A53(x.data(), y.data(), static_cast<int32_t>(x.size())), WarnOverflow);
-  uint16_t env[14];
-  __asm__ volatile("fnstenv %0\n\tfldenv %0" : "=m"(env));
-  EXPECT_EQ(env[4], 0xFFFF) << "x87 tag word";
-  EXPECT_EQ((env[2] >> 11) & 7, 0) << "x87 stack top";
+  EXPECT_TRUE(x87StackEmpty());
 }
 
 TEST(VmSinh, BuildsAgree) {
