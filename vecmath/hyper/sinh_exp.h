@@ -3,7 +3,7 @@
 //   - rareExpHalf: e^a / 2 in double precision for the rare lanes of the float sine and cosine and of the
 //     double cosine (N = 64 reduction, degree 6 polynomial, 65-row hi/lo table of 2^(j/64)); a >= 0 and
 //     e^a / 2 finite. 2^(m - 1) is applied in two factors once it would leave the double range.
-//   - DoubleHA: the N = 64 reduction of the double high-accuracy sine and cosine, e^(+-a)/2 as hi and lo
+//   - haParts: the N = 64 reduction of the double high-accuracy sine and cosine, e^(+-a)/2 as hi and lo
 //     parts Phi + Plo and Mhi + Mlo (hi with at most 44 fraction bits, from the exponential's own table).
 //   - the top-of-range fix-up both of those kernels apply above 708.4, where the e^(-a) half is dropped and
 //     2^(m - 1) can reach 2^1024.
@@ -36,9 +36,9 @@ inline double pow2(int64_t e) { return e < -1022 ? 0.0 : doubleOf(static_cast<ui
 // The same per lane of a double vector, e given as 64-bit integers.
 template <class V>
 inline V pow2Lanes(Vec<int64_t, sizeof(V)> e) {
-  using L = Vec<int64_t, sizeof(V)>;
-  const L field = (e + 1023) << 52;
-  return reinterpret_cast<V>(field & (e >= -1022));
+  using U = Vec<uint64_t, sizeof(V)>;
+  const U field = reinterpret_cast<U>(e + 1023) << 52;
+  return reinterpret_cast<V>(field & reinterpret_cast<U>(e >= -1022));
 }
 
 // e^a / 2 for 87.3 <= a < 710.4758600739440 (a double, non-negative).

@@ -40,6 +40,22 @@ TEST(VmSinhCoshReports, OverflowInIndexOrder) {
   }
 }
 
+// Sources that start off a 16-byte boundary: the elements before it form a head of their own.
+TEST(VmSinhCoshReports, OverflowInAHead) {
+  const SinkUnary<float> k32[] = {own_wyqs_sSinh_R4LAynn, own_wyqs_sSinh_R4HAynn, own_wyqs_sCosh_R4EPnnn,
+                                  own_wyqs_sCosh_R2HAynn};
+  for (auto k : k32)
+    for (int off = 1; off < 4; ++off) {
+      alignas(16) float x[40], y[40];
+      for (float& v : x) v = 0.75f;
+      x[off] = 100.0f;      // head element 0
+      x[off + 20] = -95.0f;  // in a block
+      Recorder rec(sizeof(float));
+      EXPECT_EQ(k(rec.sink, x + off, y, 30), WarnOverflow);
+      EXPECT_EQ(rec.indices(), (std::vector<int32_t>{0, 20})) << off;
+    }
+}
+
 // A block holding 88.5, 100, -inf and a NaN (32f cosine HA): finite, +inf with 12, +inf, a NaN.
 TEST(VmSinhCoshReports, FloatCoshHABlockOfSpecials) {
   const float x[] = {88.5f, 100.0f, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
