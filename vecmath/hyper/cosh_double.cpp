@@ -69,7 +69,7 @@ struct CoshDoubleLA {
 
 struct CoshDoubleHA {
   using T = double;
-  static constexpr int kBlock = 4;
+  static constexpr int kBlock = 8;  // blocks of four, two at a time
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 0.75;
   template <class V>

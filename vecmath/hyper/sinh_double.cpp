@@ -66,7 +66,7 @@ inline double sinhNearZeroLA(double a) {
 
 struct SinhDoubleLA {
   using T = double;
-  static constexpr int kBlock = 2;
+  static constexpr int kBlock = 8;  // pairs, taken four at a time (the lane masks keep the pairing unseen)
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 0.75;
   template <class V>
@@ -133,7 +133,7 @@ inline double sinhNearZeroX87(double x) {
 
 struct SinhDoubleHA {
   using T = double;
-  static constexpr int kBlock = 4;
+  static constexpr int kBlock = 8;  // blocks of four, two at a time
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 0.75;
   template <class V>
