@@ -38,9 +38,12 @@ struct CoshDoubleLA {
     const L n = reinterpret_cast<L>(reinterpret_cast<U>(t) - bitsOf(kShift44));
     const V r = (a - nf * D64(0x3FE62E42FEFC0000)) - nf * D64(0xBDAC610CA86C3899);
     const V r2 = r * r;
-    const L j = n & 255, k = n >> 8;
-    const V Ep = reinterpret_cast<V>(reinterpret_cast<L>(gather(kCoshDoubleLA, j)) + (k << 52));
-    const V Em = reinterpret_cast<V>(reinterpret_cast<L>(gather(kCoshDoubleLA, 256 - j)) - ((k + 1) << 52));
+    // The exponent arithmetic in unsigned lanes: a special lane's k may be anything.
+    const L j = n & 255;
+    const U k52 = reinterpret_cast<U>(n >> 8) << 52;
+    const V Ep = reinterpret_cast<V>(reinterpret_cast<U>(gather(kCoshDoubleLA, j)) + k52);
+    const U km52 = k52 + (uint64_t{1} << 52);
+    const V Em = reinterpret_cast<V>(reinterpret_cast<U>(gather(kCoshDoubleLA, 256 - j)) - km52);
     const V S = Ep + Em, D = Ep - Em;
     const V P = (D64(0x3FC5555570813E14) * r2) * r + r;
     const V Q = r2 * (D64(0x3FA55555CF16D299) * r2 + D64(0x3FDFFFFFFFFFFDBD));
