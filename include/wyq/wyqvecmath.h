@@ -248,6 +248,36 @@ StatusCode wyqsAtanh_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsAtanh_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsAtanh_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst[i] = sinh(src[i]) (odd: sinh(-0) = -0) and cosh(src[i]) (never negative). A result beyond the
+ * range gives the infinity of its sign and WarnOverflow; infinities pass (cosh: +inf), NaNs give a NaN. */
+StatusCode wyqsSinh_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSinh_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSinh_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSinh_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsSinh_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsSinh_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCosh_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCosh_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCosh_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCosh_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCosh_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCosh_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = asinh(src[i]) (odd, never a warning) and acosh(src[i]): an element below 1 (-0, +0 and -inf
+ * included) gives a NaN and WarnDomain; acosh(1) = +0, +inf gives +inf, a NaN gives a NaN. */
+StatusCode wyqsAsinh_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAsinh_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAsinh_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAsinh_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAsinh_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAsinh_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAcosh_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAcosh_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAcosh_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAcosh_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAcosh_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAcosh_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
 /* Complex dst[i] = src1[i] + src2[i], src1[i] - src2[i] (parts rounded to nearest); WarnOverflow when a
  * result part is infinite though the inputs were finite (32fc: and non-zero). Conj: the sign bit of the
  * imaginary part inverted, no arithmetic. dst may be a source. */
