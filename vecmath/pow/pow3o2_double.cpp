@@ -22,8 +22,8 @@ using namespace simd;
 
 constexpr double dbits(uint64_t u) { return __builtin_bit_cast(double, u); }
 
-// The root-based levels: F::root(x) for positive normals and zeros, F::rootSubnormal for positive
-// subnormals, F::finish(s, x) the power from the root; F::kSignedZero keeps -0.
+// The root-based levels: F::Form the square root's arithmetic, F::finish(s, x) the power from the root s;
+// F::kSignedZero keeps -0. The per-element routine is the square roots' (vecmath/root/rsqrt.h).
 template <class F>
 struct Pow3o2ViaRoot {
   using T = double;
@@ -36,30 +36,12 @@ struct Pow3o2ViaRoot {
   static auto ordinary(V x, V) {
     return doubleBlockLanes(x);
   }
-  static int32_t scalar(const double* p, double* r) {
-    const double x = ld<double>(p);
-    switch (classify(x)) {
-      case Cls::PosNormal:
-        *r = viaLane(x, [](auto v) { return fast(v); });
-        return 0;
-      case Cls::PosSubnormal:
-        *r = viaLane(x, [](auto v) { return F::finish(sqrtSubnormal<typename F::Form>(v), v); });
-        return 0;
-      case Cls::Zero:
-        *r = F::kSignedZero ? x : 0.0;
-        return 0;
-      case Cls::PosInf:
-        *r = x;
-        return 0;
-      case Cls::NaN:
-        *r = quieted(x);
-        return 0;
-      case Cls::Negative:
-        break;
-    }
-    *r = defaultNaN<double>();
-    return WarnDomain;
+  template <class V>
+  static V scaled(V x) {
+    return F::finish(sqrtSubnormal<typename F::Form>(x), x);
   }
+  static constexpr bool kPlusZero = !F::kSignedZero;
+  static int32_t scalar(const double* p, double* r) { return sqrtScalar<Pow3o2ViaRoot>(p, r); }
 };
 
 struct Pow3o2LA {

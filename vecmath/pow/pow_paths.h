@@ -24,6 +24,7 @@
 #include "vecmath/exp/exp_tables.h"
 #include "vecmath/log/log1p_tables.h"
 #include "vecmath/log/log_common.h"
+#include "vecmath/pow/pow_rare.h"
 #include "vecmath/pow/pow_tables.h"
 
 WYQ_NS_BEGIN
@@ -273,6 +274,128 @@ WYQ_SIMD_INLINE V splitPowx(V x, float yh, float yl, V& zh) {
   const V q = 1.0f + v * (q1 + v * (q2 + v * (q3 + v * (q4 + v * q5))));
   return as<V>(as<U>(q) + E);
 }
+
+// ---- the kernels' formulas --------------------------------------------------------------------------------
+
+// The per-element routine of a kernel: the single-precision one (the float Pow kernels), else the
+// double-double evaluation, rounded once for floats.
+template <class T, bool SingleRoutine>
+inline int32_t powRare(T x, T y, T* r) {
+  if constexpr (sizeof(T) == 4 && SingleRoutine) return powrare::powFloat(x, y, r);
+  else if constexpr (sizeof(T) == 4) return powrare::powFloatViaDouble(x, y, r);
+  else return powrare::powDouble(x, y, r);
+}
+
+// A masked-loop kernel (runMasked) from a formula F: using T; static constexpr int kBlock;
+//   template <class V> static V eval(V x, V y, uint32_t& special);  one register, the rare lanes' bits
+//   static int32_t rare(T x, T y, T* slot);
+// Inputs 2: y from the second array; 1: one y for every lane, through the second pointer.
+template <class F, int Inputs>
+struct PowKernel {
+  using T = typename F::T;
+  using V = Vec<T, kFloatBytes>;
+  static constexpr int kN = Lanes<V>::kN;
+  static constexpr int kBlock = F::kBlock < kN ? kN : F::kBlock;
+  static constexpr int kInputs = Inputs;
+  static constexpr bool kAlignedHead = true;
+  static constexpr T kFiller = T(0.75);
+  static uint32_t computeMasked(const T* a, const T* b, T* out) {
+    uint32_t m = 0;
+    for (int g = 0; g < kBlock / kN; ++g) {
+      const V x = load<V>(a + g * kN), y = Inputs == 2 ? load<V>(b + g * kN) : splat<V>(*b);
+      uint32_t bits;
+      store(out + g * kN, F::eval(x, y, bits));
+      m |= bits << (g * kN);
+    }
+    return m;
+  }
+  static int32_t rare(const T* a, const T* b, T* slot) { return F::rare(ld<T>(a), ld<T>(b), slot); }
+};
+
+// Float lanes through lnPow on their widened halves; special above |w| = 103.97, where the rounding to
+// float is what overflows or underflows.
+template <bool SingleRoutine>
+struct LnWidened {
+  using T = float;
+  static constexpr int kBlock = 8;
+  template <class V>
+  static V eval(V x, V y, uint32_t& special) {
+    using W = Vec<double, sizeof(V)>;
+    constexpr int kHalf = Lanes<W>::kN;
+    W xl, xh, yl, yh, wl, wh;
+    widen(x, xl, xh);
+    widen(y, yl, yh);
+    const W rl = lnPow<false, false>(xl, yl, wl), rh = lnPow<false, false>(xh, yh, wh);
+    special = signBits(singleArgsSpecial(x, y)) | signBits(lnPowSpecial<0x4059FE36u, false>(xl, yl, wl)) |
+              signBits(lnPowSpecial<0x4059FE36u, false>(xh, yh, wh)) << kHalf;
+    return narrow(rl, rh);
+  }
+  static int32_t rare(float x, float y, float* r) { return powRare<float, SingleRoutine>(x, y, r); }
+};
+
+// Doubles through lnPow (the quartic for Pow, the cubic for Powx), row 0 of the table read as 1.
+template <bool Quartic>
+struct LnDouble {
+  using T = double;
+  static constexpr int kBlock = 8;
+  template <class V>
+  static V eval(V x, V y, uint32_t& special) {
+    V w;
+    const V r = lnPow<Quartic, true>(x, y, w);
+    special = signBits(lnPowSpecial<0x4086232Bu, true>(x, y, w));
+    return r;
+  }
+  static int32_t rare(double x, double y, double* r) { return powRare<double, false>(x, y, r); }
+};
+
+// Doubles through log2Pow; ZBound the high word of |zh| from which the lane is special.
+template <bool HA, uint32_t ZBound, int Block>
+struct Log2Double {
+  using T = double;
+  static constexpr int kBlock = Block;
+  template <class V>
+  static V eval(V x, V y, uint32_t& special) {
+    V H, Lo, yh, yl, zh, zl;
+    log2Pair(x, H, Lo);
+    splitMask(y, yh, yl);
+    log2Product(H, Lo, y, yh, yl, zh, zl);
+    special = signBits(log2PowSpecial<ZBound>(x, y, zh));
+    return exp2Pair<HA>(zh, zl);
+  }
+  static int32_t rare(double x, double y, double* r) { return powRare<double, false>(x, y, r); }
+};
+
+// Floats through singlePow: Pow's logarithm with the single-precision routine, or Powx's with the double one.
+template <bool PowxForm>
+struct SingleEP {
+  using T = float;
+  static constexpr int kBlock = 16;
+  template <class V>
+  static V eval(V x, V y, uint32_t& special) {
+    V w;
+    const V r = singlePow<PowxForm>(x, y, w);
+    special = signBits(singleArgsSpecial(x, y) | singleWSpecial(w));
+    return r;
+  }
+  static int32_t rare(float x, float y, float* r) { return powRare<float, !PowxForm>(x, y, r); }
+};
+
+// Floats through splitPowx, special above |zh| = 64.81.
+struct SplitSingle {
+  using T = float;
+  static constexpr int kBlock = 8;
+  template <class V>
+  static V eval(V x, V y, uint32_t& special) {
+    using M = typename Lanes<V>::Mask;
+    float yh, yl;
+    splitF(y[0], yh, yl);
+    V zh;
+    const V r = splitPowx(x, yh, yl, zh);
+    special = signBits(singleArgsSpecial(x, y) | (as<M>(absBits(zh)) > 0x42819F00));
+    return r;
+  }
+  static int32_t rare(float x, float y, float* r) { return powRare<float, false>(x, y, r); }
+};
 
 }  // namespace powpath
 }  // namespace vm

@@ -19,7 +19,6 @@
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
 #include "vecmath/pow/pow_paths.h"
-#include "vecmath/pow/pow_rare.h"
 
 WYQ_NS_BEGIN
 namespace vm {
@@ -69,12 +68,6 @@ inline void chain(int n, const T* src, T* dst, int64_t len) {
   }
 }
 
-template <class T>
-inline int32_t rareOf(T x, T y, T* r) {
-  if constexpr (sizeof(T) == 4) return powrare::powFloatViaDouble(x, y, r);
-  else return powrare::powDouble(x, y, r);
-}
-
 // x^|n| by the product chain, then the reciprocal kernel in place, a block at a time (the block's bases are
 // kept for the zero reports and the rounded-away powers, dst may be src).
 template <class T>
@@ -103,7 +96,7 @@ StatusCode chainThenReciprocal(const ErrorSink& sink, const char* name, const Sh
         dst[at + j] = lane;
         status = WarnDomain;
       } else if (x - x == 0 && !(ac >= std::numeric_limits<T>::min() && ac <= std::numeric_limits<T>::max())) {
-        rareOf(x, y, dst + at + j);  // x finite and non-zero, y a negative integer: code 0
+        powRare<T, false>(x, y, dst + at + j);  // x finite and non-zero, y a negative integer: code 0
       }
     }
   }
@@ -139,104 +132,6 @@ StatusCode powx(const ErrorSink& sink, const char* name, const Shortcut<T> (&row
   runMasked<G>(frame, src, &y, dst, len);
   return frame.status();
 }
-
-// ---- general paths ---------------------------------------------------------------------------------------
-
-template <class Elem, int Block>
-struct PowxFrame {
-  using T = Elem;
-  using V = Vec<T, kFloatBytes>;
-  static constexpr int kN = Lanes<V>::kN;
-  static constexpr int kBlock = Block < kN ? kN : Block;
-  static constexpr int kInputs = 1;
-  static constexpr bool kAlignedHead = true;
-  static constexpr T kFiller = T(0.75);
-  static int32_t rare(const T* x, const T* y, T* slot) { return rareOf(ld<T>(x), *y, slot); }
-};
-
-struct PowxSingleHA : PowxFrame<float, 8> {
-  static uint32_t computeMasked(const float* a, const float* py, float* out) {
-    using W = Vec<double, sizeof(V)>;
-    const V y = splat<V>(*py);
-    const W yw = splat<W>(*py);
-    uint32_t m = 0;
-    for (int g = 0; g < kBlock / kN; ++g) {
-      const V x = load<V>(a + g * kN);
-      W xl, xh, wl, wh;
-      widen(x, xl, xh);
-      const W rl = lnPow<false, false>(xl, yw, wl), rh = lnPow<false, false>(xh, yw, wh);
-      store(out + g * kN, narrow(rl, rh));
-      const uint32_t wbad = signBits(lnPowSpecial<0x4059FE36u, false>(xl, yw, wl)) |
-                            signBits(lnPowSpecial<0x4059FE36u, false>(xh, yw, wh)) << (kN / 2);
-      m |= (signBits(singleArgsSpecial(x, y)) | wbad) << (g * kN);
-    }
-    return m;
-  }
-};
-
-struct PowxSingleLA : PowxFrame<float, 8> {
-  static uint32_t computeMasked(const float* a, const float* py, float* out) {
-    using M = typename Lanes<V>::Mask;
-    const V y = splat<V>(*py);
-    float yh, yl;
-    splitF(*py, yh, yl);
-    uint32_t m = 0;
-    for (int g = 0; g < kBlock / kN; ++g) {
-      const V x = load<V>(a + g * kN);
-      V zh;
-      store(out + g * kN, splitPowx(x, yh, yl, zh));
-      m |= signBits(singleArgsSpecial(x, y) | (as<M>(absBits(zh)) > 0x42819F00)) << (g * kN);
-    }
-    return m;
-  }
-};
-
-struct PowxSingleEP : PowxFrame<float, 16> {
-  static uint32_t computeMasked(const float* a, const float* py, float* out) {
-    const V y = splat<V>(*py);
-    uint32_t m = 0;
-    for (int g = 0; g < kBlock / kN; ++g) {
-      const V x = load<V>(a + g * kN);
-      V w;
-      store(out + g * kN, singlePow<true>(x, y, w));
-      m |= signBits(singleArgsSpecial(x, y) | singleWSpecial(w)) << (g * kN);
-    }
-    return m;
-  }
-};
-
-template <bool HA>
-struct PowxDoubleLog2 : PowxFrame<double, 4> {
-  static uint32_t computeMasked(const double* a, const double* py, double* out) {
-    const V y = splat<V>(*py);
-    V yh, yl;
-    splitMask(y, yh, yl);
-    uint32_t m = 0;
-    for (int g = 0; g < kBlock / kN; ++g) {
-      const V x = load<V>(a + g * kN);
-      V H, Lo, zh, zl;
-      log2Pair(x, H, Lo);
-      log2Product(H, Lo, y, yh, yl, zh, zl);
-      store(out + g * kN, exp2Pair<HA>(zh, zl));
-      m |= signBits(log2PowSpecial<0x408FEFFFu>(x, y, zh)) << (g * kN);
-    }
-    return m;
-  }
-};
-
-struct PowxDoubleEP : PowxFrame<double, 8> {
-  static uint32_t computeMasked(const double* a, const double* py, double* out) {
-    const V y = splat<V>(*py);
-    uint32_t m = 0;
-    for (int g = 0; g < kBlock / kN; ++g) {
-      const V x = load<V>(a + g * kN);
-      V w;
-      store(out + g * kN, lnPow<false, true>(x, y, w));
-      m |= signBits(lnPowSpecial<0x4086232Bu, true>(x, y, w)) << (g * kN);
-    }
-    return m;
-  }
-};
 
 // ---- the shortcut rows -------------------------------------------------------------------------------------
 
@@ -308,22 +203,22 @@ const Shortcut<double> kRowsDoubleEP[] = {
 }  // namespace vm
 
 StatusCode own_wyqs_sPowx_R4LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f v, Wyq32f* d, int32_t n) {
-  return vm::powx<vm::PowxSingleLA>(k, "Powx 32f LA", vm::kRowsSingleLA, s, v, d, n);
+  return vm::powx<vm::PowKernel<vm::SplitSingle, 1>>(k, "Powx 32f LA", vm::kRowsSingleLA, s, v, d, n);
 }
 StatusCode own_wyqs_sPowx_R4HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f v, Wyq32f* d, int32_t n) {
-  return vm::powx<vm::PowxSingleHA>(k, "Powx 32f HA", vm::kRowsSingleHA, s, v, d, n);
+  return vm::powx<vm::PowKernel<vm::LnWidened<false>, 1>>(k, "Powx 32f HA", vm::kRowsSingleHA, s, v, d, n);
 }
 StatusCode own_wyqs_sPowx_R4EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f v, Wyq32f* d, int32_t n) {
-  return vm::powx<vm::PowxSingleEP>(k, "Powx 32f EP", vm::kRowsSingleEP, s, v, d, n);
+  return vm::powx<vm::PowKernel<vm::SingleEP<true>, 1>>(k, "Powx 32f EP", vm::kRowsSingleEP, s, v, d, n);
 }
 StatusCode own_wyqs_dPowx_R4LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f v, Wyq64f* d, int32_t n) {
-  return vm::powx<vm::PowxDoubleLog2<false>>(k, "Powx 64f LA", vm::kRowsDoubleLA, s, v, d, n);
+  return vm::powx<vm::PowKernel<vm::Log2Double<false, 0x408FEFFFu, 4>, 1>>(k, "Powx 64f LA", vm::kRowsDoubleLA, s, v, d, n);
 }
 StatusCode own_wyqs_dPowx_R4HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f v, Wyq64f* d, int32_t n) {
-  return vm::powx<vm::PowxDoubleLog2<true>>(k, "Powx 64f HA", vm::kRowsDoubleHA, s, v, d, n);
+  return vm::powx<vm::PowKernel<vm::Log2Double<true, 0x408FEFFFu, 4>, 1>>(k, "Powx 64f HA", vm::kRowsDoubleHA, s, v, d, n);
 }
 StatusCode own_wyqs_dPowx_R4EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f v, Wyq64f* d, int32_t n) {
-  return vm::powx<vm::PowxDoubleEP>(k, "Powx 64f EP", vm::kRowsDoubleEP, s, v, d, n);
+  return vm::powx<vm::PowKernel<vm::LnDouble<false>, 1>>(k, "Powx 64f EP", vm::kRowsDoubleEP, s, v, d, n);
 }
 
 WYQ_NS_END

@@ -28,40 +28,12 @@ namespace {
 
 using namespace simd;
 
-// The per-element routine of every square-root kernel F: ordinary elements by F's block formula, a
-// positive subnormal by the formula on x scaled by 2^26 (2^54) and the root scaled back by 2^-13 (2^27).
-// A 64-bit formula takes the scaled input for its seed and series and x itself for its final products
-// (F::scaled); the 32-bit ones take the scaled input throughout.
-template <class F>
-int32_t sqrtScalar(const typename F::T* p, typename F::T* r) {
-  using T = typename F::T;
-  const T x = ld<T>(p);
-  switch (classify(x)) {
-    case Cls::PosNormal:
-      *r = viaLane(x, [](auto v) { return F::fast(v); });
-      return 0;
-    case Cls::PosSubnormal:
-      *r = viaLane(x, [](auto v) { return F::scaled(v); });
-      return 0;
-    case Cls::Zero:
-    case Cls::PosInf:
-      *r = x;
-      return 0;
-    case Cls::NaN:
-      *r = quieted(x);
-      return 0;
-    case Cls::Negative:
-      break;
-  }
-  *r = defaultNaN<T>();
-  return WarnDomain;
-}
-
 // ---- single precision ------------------------------------------------------------------------------------
 
 struct SingleBase {
   using T = float;
   static constexpr int kBlock = 8;
+  static constexpr bool kPlusZero = false;
   template <class V>
   static auto ordinary(V, V y) {
     // The estimate's infinities and NaNs (negatives, +inf, NaN, positive subnormals) make y non-finite.
@@ -141,6 +113,7 @@ struct SqrtSingleEP : SingleBase {
 template <class E>
 struct SqrtDouble {
   using T = double;
+  static constexpr bool kPlusZero = false;
   static constexpr int kBlock = std::is_same_v<E, SplitForm> ? 4 : 8;
   template <class V>
   static V fast(V x) {
