@@ -390,11 +390,15 @@ StatusCode wyqsPow2o3_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsPow2o3_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsPow2o3_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
-/* dst[i] = src[i]^(3/2): +-0 gives +0, +inf +inf, a NaN is written back unchanged; a negative element or
- * -inf gives the default NaN and WarnDomain; overflow (+inf) and underflow are silent. */
+/* dst[i] = src[i]^(3/2): +-0 gives +0 (-0 stays -0 in Pow3o2_64f_A26), +inf +inf, a NaN is written back
+ * unchanged (made quiet by Pow3o2_64f_A50 and _A26); a negative element or -inf gives the default NaN and
+ * WarnDomain; overflow (+inf) and underflow are silent. */
 StatusCode wyqsPow3o2_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsPow3o2_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsPow3o2_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow3o2_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsPow3o2_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsPow3o2_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
 /* dst[i] = sqrt(src1[i]^2 + src2[i]^2) without overflow or underflow of the squares: an infinite operand
  * gives +inf (also beside a NaN), two zeros +0, a result beyond the range +inf; never a warning. dst may be a
@@ -405,6 +409,29 @@ StatusCode wyqsHypot_32f_A24(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst
 StatusCode wyqsHypot_64f_A26(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
 StatusCode wyqsHypot_64f_A50(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
 StatusCode wyqsHypot_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+
+/* dst[i] = src1[i]^src2[i]. x = +1 or y = +-0 gives 1 (also beside a NaN); a NaN operand otherwise a NaN;
+ * a zero base with a negative exponent gives an infinity (negative for -0 with an odd integer exponent) and
+ * WarnDomain, a negative finite base with a finite non-integer exponent the default NaN and WarnDomain;
+ * (-1, +-inf) gives 1. Overflow and underflow are silent (+-inf, +-0, subnormals). dst may be a source. */
+StatusCode wyqsPow_32f_A11(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow_32f_A21(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow_32f_A24(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow_64f_A26(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsPow_64f_A50(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsPow_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+
+/* dst[i] = src[i]^value, by the rules of Pow. Some exponents are served by other entries of the same
+ * accuracy (-1 by Inv, 0.5 by Sqrt, -0.5 by InvSqrt, 1.5 by Pow3o2; at the lowest accuracy also 1/3 by Cbrt,
+ * -1/3 by InvCbrt and 2/3 by Pow2o3, which give the real root of a negative base), whose argument checks and
+ * results they are; +-0 fills with 1, 1 copies, small positive integers multiply out (overflow silent). A zero
+ * base with a negative exponent reports WarnDomain on every path. */
+StatusCode wyqsPowx_32f_A11(const Wyq32f* src, Wyq32f value, Wyq32f* dst, int32_t len);
+StatusCode wyqsPowx_32f_A21(const Wyq32f* src, Wyq32f value, Wyq32f* dst, int32_t len);
+StatusCode wyqsPowx_32f_A24(const Wyq32f* src, Wyq32f value, Wyq32f* dst, int32_t len);
+StatusCode wyqsPowx_64f_A26(const Wyq64f* src, Wyq64f value, Wyq64f* dst, int32_t len);
+StatusCode wyqsPowx_64f_A50(const Wyq64f* src, Wyq64f value, Wyq64f* dst, int32_t len);
+StatusCode wyqsPowx_64f_A53(const Wyq64f* src, Wyq64f value, Wyq64f* dst, int32_t len);
 
 /* --- complex elementary functions (one scalar evaluation per element) --- */
 /* dst[i] = f(src[i]) for Cos, Sin, Tan, Cosh, Sinh, Tanh and Log10; Pow: src1[i]^src2[i]; Powx: src[i]^value;
