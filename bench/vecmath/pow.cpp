@@ -1,5 +1,5 @@
-// Powers against SLEEF of the same instruction set: Pow at every level against pow u10 (and the lowest
-// levels also against fastpow u3500), Powx with an exponent that takes the general path (2.5) against pow
+// Powers against SLEEF of the same instruction set: Pow at every level against pow u10 (and the float
+// lowest level also against fastpow u3500, which SLEEF has only for float), Powx with an exponent that takes the general path (2.5) against pow
 // u10 with the exponent broadcast, and the double three-halves powers against x times SLEEF's square root
 // (u05 for HA, u35 for LA and EP). Bases in [0.5, 8], exponents in [-3, 3]: every result is ordinary.
 #include <string>
@@ -117,7 +117,6 @@ void registerPowCases() {
     powVersusSleef<double>(std::string("Pow_64f_") + l, (std::string("wyqsPow_64f_") + l).c_str(), "u10",
                            &WYQ_SLEEF_D(pow, u10));
   powVersusSleef<float>("Pow_32f_A11", "wyqsPow_32f_A11", "u3500", &WYQ_SLEEF_F(fastpow, u3500));
-  powVersusSleef<double>("Pow_64f_A26", "wyqsPow_64f_A26", "u3500", &WYQ_SLEEF_D(fastpow, u3500));
   for (const char* l : {"A24", "A21", "A11"})
     powxVersusSleef<float>(std::string("Powx_32f_") + l, (std::string("wyqsPowx_32f_") + l).c_str(),
                            &WYQ_SLEEF_F(pow, u10));
