@@ -208,15 +208,6 @@ def serfc_la_ends():
 
 def erfc_tables():
     out = []
-    # dErfc_Exp2_Table: 2^(j/128) as a 26-bit head and a double tail.
-    out.append("alignas(16) static const double dErfc_Exp2_Table[128][2] = {")
-    for j in range(128):
-        v = mpmath.power(2, mpf(j) / 128)
-        hi = round_bits(v, 26)
-        lo = dbl(to_frac(v) - hi)
-        out.append("    {%s, %s}," % (hexd(float(hi)), hexd(lo)))
-    out.append("};\n")
-
     # dErfc_Table: per interval a_i, then e0 .. e15.
     out.append("alignas(16) static const double dErfc_Table[28][17] = {")
     worst_all = 0
@@ -379,8 +370,6 @@ HEADERS = {
 // dErf_Table: r = j/128, {erf(r), (2/sqrt(pi)) exp(-r^2)} rounded to double.""", erf_tables,
                      "struct ErfRowS {\n  uint32_t w;\n  float b;\n};\nstruct ErfRowD {\n  uint64_t w;\n  double b;\n};\n"),
     "erfc_tables.h": ("WYQ_VECMATH_ERF_ERFC_TABLES_H", """// Tables of the complementary error-function kernels. R(a) = exp(a^2) erfc(a).
-// dErfc_Exp2_Table: {head, tail} of 2^(j/128): the head rounded to 26 significant bits, the tail the
-//   rest rounded to double.
 // dErfc_Table: 28 intervals (left end a_i, the next row's the right end; the last ends at 27.2260284):
 //   {a_i, e0, e1, ..., e15}, (e1 + e0) + (e3 + e2) y + e4 y^2 + ... + e15 y^13 in y = a - a_i fitting R
 //   to better than 2^-56 relative; e1 and e3 are the constant and linear coefficients cut to 20 bits.

@@ -23,6 +23,7 @@
 #include "vecmath/dispatch.h"
 #include "vecmath/erf/erfc_tables.h"
 #include "vecmath/exp/exp_tables.h"
+#include "vecmath/exp/expm1_tables.h"  // kExpm1DM: 2^(j/128) as a 26-bit head and a double tail
 #include "vecmath/harness.h"
 
 WYQ_NS_BEGIN
@@ -79,7 +80,7 @@ inline V erfcDouble(V x) {
   p = p * r + 1.0;
   p = p * r;
   const L j = reinterpret_cast<L>(reinterpret_cast<typename Lanes<V>::U>(S) & 0x7Fu) * 2;
-  const V Thi = gather(&dErfc_Exp2_Table[0][0], j), Tlo = gather(&dErfc_Exp2_Table[0][0], j + 1);
+  const V Thi = gather(&kExpm1DM[0][0], j), Tlo = gather(&kExpm1DM[0][0], j + 1);
   const V E = p * (Thi + Tlo) + Tlo;
   // 2^k down to 2^-1070: built as 2^(k + 154), scaled by 2^-154 exactly.
   const V sigma = orSign(powerOfTwo(S, 154), x) * 0x1p-154;
