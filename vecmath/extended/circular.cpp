@@ -55,9 +55,9 @@ int hugeProduct(long double x, uint64_t* fracHi, uint64_t* fracLo) {
   }
   // The binary point of the sum lies at bit p = 32 (K - 1) - b of the limbs.
   const int p = 32 * (K - 1) - b;
-  auto bitsAt = [&](int pos) {  // 64 bits from bit pos up
+  auto bitsAt = [&](int pos) {  // 64 bits from bit pos up; bits above the limbs are 0 (sums taken mod 2^320)
     uint64_t v = 0;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 64 && pos + i < 32 * (K + 2); ++i) {
       const int q = pos + i;
       v |= static_cast<uint64_t>((acc[q >> 5] >> (q & 31)) & 1u) << i;
     }
