@@ -1,7 +1,9 @@
-// Powers against SLEEF of the same instruction set: Pow at every level against pow u10 (and the float
-// lowest level also against fastpow u3500, which SLEEF has only for float), Powx with an exponent that takes the general path (2.5) against pow
-// u10 with the exponent broadcast, and the double three-halves powers against x times SLEEF's square root
-// (u05 for HA, u35 for LA and EP). Bases in [0.5, 8], exponents in [-3, 3]: every result is ordinary.
+// Powers against SLEEF of the same instruction set: the cube roots, inverse cube roots, two-thirds powers,
+// float three-halves powers and hypotenuses against SLEEF's cube root, square root and hypotenuse; Pow at
+// every level against pow u10 (and the float lowest level also against fastpow u3500, which SLEEF has only
+// for float), Powx with an exponent that takes the general path (2.5) against pow u10 with the exponent
+// broadcast, and the double three-halves powers against x times SLEEF's square root (u05 for HA, u35 for LA
+// and EP). Bases in [0.5, 8], exponents in [-3, 3]: every result is ordinary.
 #include <string>
 
 #include "vecmath/elementary.h"
@@ -108,8 +110,47 @@ void pow3o2VersusSleef(const std::string& name, const char* wyqName, const char*
 }
 #endif
 
+// The fixed powers of one type at its three levels (HA against SLEEF's u10 forms, LA and EP against u35),
+// as compositions of SLEEF's cube root and square root, over [0.5, 8].
+template <class T>
+void fixedPowerCases(const char* type, const char* const (&levels)[3]) {
+  using R = SleefReg<T>;
+  constexpr bool F = sizeof(T) == 4;
+  for (int k = 0; k < 3; ++k) {
+    const std::string t = std::string(type) + "_" + levels[k];
+    const bool ha = k == 0;
+    auto cbrt = [ha](R x) -> R {
+      if constexpr (F) return ha ? WYQ_SLEEF_F(cbrt, u10)(x) : WYQ_SLEEF_F(cbrt, u35)(x);
+      else return ha ? WYQ_SLEEF_D(cbrt, u10)(x) : WYQ_SLEEF_D(cbrt, u35)(x);
+    };
+    const char* cu = ha ? "u10" : "u35";
+    elementary::versusSleef<T>("Cbrt_" + t, ("wyqsCbrt_" + t).c_str(), cu, cbrt, 0.5, 8);
+    elementary::versusSleef<T>("InvCbrt_" + t, ("wyqsInvCbrt_" + t).c_str(), cu,
+                               [cbrt](R x) -> R { return T(1) / cbrt(x); }, 0.5, 8);
+    elementary::versusSleef<T>("Pow2o3_" + t, ("wyqsPow2o3_" + t).c_str(), cu, [cbrt](R x) -> R {
+      const R c = cbrt(x);
+      return c * c;
+    }, 0.5, 8);
+    if constexpr (F) {
+      elementary::versusSleef<T>("Pow3o2_" + t, ("wyqsPow3o2_" + t).c_str(), ha ? "x*u05" : "x*u35",
+                                 [ha](R x) -> R {
+                                   return x * (ha ? WYQ_SLEEF_F(sqrt, u05)(x) : WYQ_SLEEF_F(sqrt, u35)(x));
+                                 }, 0.5, 8);
+      powVersusSleef<T>("Hypot_" + t, ("wyqsHypot_" + t).c_str(), ha ? "u05" : "u35",
+                        ha ? &WYQ_SLEEF_F(hypot, u05) : &WYQ_SLEEF_F(hypot, u35));
+    } else {
+      powVersusSleef<T>("Hypot_" + t, ("wyqsHypot_" + t).c_str(), ha ? "u05" : "u35",
+                        ha ? &WYQ_SLEEF_D(hypot, u05) : &WYQ_SLEEF_D(hypot, u35));
+    }
+  }
+}
+
 void registerPowCases() {
 #if defined(WYQ_HAVE_SLEEF)
+  static const char* const k32[3] = {"A24", "A21", "A11"};
+  static const char* const k64[3] = {"A53", "A50", "A26"};
+  fixedPowerCases<float>("32f", k32);
+  fixedPowerCases<double>("64f", k64);
   for (const char* l : {"A24", "A21", "A11"})
     powVersusSleef<float>(std::string("Pow_32f_") + l, (std::string("wyqsPow_32f_") + l).c_str(), "u10",
                           &WYQ_SLEEF_F(pow, u10));
