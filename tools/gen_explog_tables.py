@@ -472,6 +472,121 @@ def hypot_tables():
             "static const double kHypotSeed[512] = {\n" + rows(vals, 4, dhex) + "\n};\n")
 
 
+# ---- powers -----------------------------------------------------------------------------------------------
+
+def log2(f):
+    return frac((Decimal(f.numerator).ln() - Decimal(f.denominator).ln()) / Decimal(2).ln())
+
+
+def ceil_float(f):
+    """f in [1, 2) rounded up to a float."""
+    m = f * 2 ** 23
+    return Fraction(-((-m.numerator) // m.denominator), 2 ** 23)
+
+
+def head_tail(v, unit, tail_round):
+    hi = trunc_multiple(v, unit)
+    return hi, tail_round(v - hi)
+
+
+def pow_tables():
+    K = dbits(0x3FF7154740000000)  # 1/ln 2 cut to 23 significant bits
+    E = dbits(0x3FEFFFFFFC27DD9E)  # 1 - h: centres the error of the linear interpolation
+    exp2048 = [E] + [dbl(dbl(pow2(j, 2048)) * E) for j in range(1, 2048)]
+    rcp = [round_bits(K / (1 + Fraction(i, 1024)), 23) for i in range(1025)]
+    glog = []
+    for i in range(1025):
+        v = log2(K / rcp[i]) - (1 if i >= 512 else 0)
+        hi = trunc_bits(v, 21) if v != 0 else Fraction(0)
+        glog.append((hi, dbl(v - hi)))
+    explo = [dbl(pow2(j, 128) - round_multiple(pow2(j, 128), Fraction(1, 2 ** 52))) for j in range(128)]
+    # the accurate double routine's three stages
+    s1 = [round_bits(1 / (1 + Fraction(i, 32)), 15) for i in range(33)]
+    s2 = [round_bits(1 / (1 + Fraction(i, 512)) if i <= 14 else 1 / (1 - Fraction(32 - i, 1024)), 15)
+          for i in range(33)]
+    s3 = [round_bits(K / (1 + Fraction(i, 32768)) if i <= 60 else K / (1 - Fraction(128 - i, 65536)), 23)
+          for i in range(129)]
+    u42 = Fraction(1, 2 ** 42)
+    d_st = []
+    for i in range(33):
+        a = head_tail(-log2(s1[i]) - (1 if i >= 16 else 0), u42, dbl)
+        b = head_tail(-log2(s2[i]), u42, dbl)
+        d_st.append((s1[i], s2[i], a[0], a[1], b[0], b[1]))
+    d_s3 = []
+    for i in range(129):
+        c = head_tail(log2(K / s3[i]), u42, dbl)
+        d_s3.append((s3[i], c[0], c[1]))
+    # the accurate float routine's three stages
+    c1 = [Fraction(round_multiple(Fraction(128) / (1 + Fraction(i, 8)), Fraction(1)), 128) for i in range(9)]
+    c2 = [Fraction(n, 64) for n in (64, 62, 60, 69, 68, 67, 66, 65, 64)]
+    c3 = [Fraction(n, 512) for n in (738, 735, 732, 729, 727, 754, 753, 751, 750, 748, 747, 745, 744, 742, 741,
+                                     739, 738)]
+    u17 = Fraction(1, 2 ** 17)
+    f_st = []
+    for i in range(9):
+        a = head_tail(-log2(c1[i]) - (1 if i >= 4 else 0), u17, flt)
+        b = head_tail(-log2(c2[i]), u17, flt)
+        f_st.append((c1[i], c2[i], a[0], a[1], b[0], b[1]))
+    f_s3 = []
+    for i in range(17):
+        c = head_tail(-log2(c3[i] / Fraction(738, 512)), u17, flt)
+        f_s3.append((c3[i], c[0], c[1]))
+    f_x = []
+    for j in range(128):
+        h = ceil_float(pow2(j, 128))
+        f_x.append((h, flt(pow2(j, 128) - h)))
+    p32 = []
+    rd = []
+    for j in range(32):
+        cj = 1 + Fraction(j, 32) + Fraction(1, 64)
+        rd.append(dbl(-1 / cj))
+    for k in range(64):
+        cj = (1 + Fraction(k % 32, 32) + Fraction(1, 64)) * 2 ** (k // 32)
+        v = frac((Decimal(cj.numerator) / Decimal(cj.denominator)) ** Decimal("1.5"))
+        hi = dbl(v)
+        p32.append((hi, dbl(v - hi)))
+    w = []
+    for j in range(65):
+        r = Fraction(round_multiple(Fraction(16384, 64 + j), Fraction(1)), 256)
+        v = -ln(r)
+        hi = Fraction((v * 2 ** 14).numerator // (v * 2 ** 14).denominator, 2 ** 14)
+        w.append((hi, flt(v - hi), r))
+    c = ("// Tables of the power kernels (K = 0x3FF7154740000000, 1/ln 2 cut to 23 significant bits).\n"
+         "// kPowExp2048: 2^(j/2048) rounded to double, times E = 0x3FEFFFFFFC27DD9E (1 - h, h half the largest\n"
+         "//   excess of the line 1 + f ln2/2048 over 2^(f/2048)), rounded; row 0 is E.\n"
+         "// kPowRcp: K / (1 + i/1024) rounded to 23 significant bits, i = 0 .. 1024.\n"
+         "// kPowLog2: {hi, lo} of log2(K / kPowRcp[i]), less 1 from i = 512: hi cut toward zero to 21\n"
+         "//   significant bits (the low 32 bits of its pattern zero), lo the rest rounded.\n"
+         "// kPowExpLo: 2^(j/128) less its nearest double (kExpDL[j]), rounded.\n"
+         "// kPowRareD: 33 rows {S1, S2, L1hi, L1lo, L2hi, L2lo}: S1 = 1/(1 + i/32), S2 = 1/(1 + i/512) (i <= 14)\n"
+         "//   or 1/(1 - (32 - i)/1024), both to 15 significant bits; L1 = -log2 S1 (less 1 from i = 16),\n"
+         "//   L2 = -log2 S2, hi cut toward zero to a multiple of 2^-42, lo the rest rounded.\n"
+         "// kPowRareD3: 129 rows {S3, L3hi, L3lo}: S3 = K/(1 + i/32768) (i <= 60) or K/(1 - (128 - i)/65536)\n"
+         "//   to 23 significant bits, L3 = log2(K / S3) split as above.\n"
+         "// kPowRareF: 9 rows {C1, C2, S1hi, S1lo, S2hi, S2lo} of floats: C1 = round(128/(1 + i/8))/128, C2 in\n"
+         "//   64ths as listed, S1 = -log2 C1 (less 1 from i = 4), S2 = -log2 C2, hi cut toward zero to a\n"
+         "//   multiple of 2^-17, lo the rest rounded to float.\n"
+         "// kPowRareF3: 17 rows {C3, S3hi, S3lo}: C3 in 512ths as listed, S3 = -log2(C3 / 1.44140625).\n"
+         "// kPowExpF: 128 rows {hi, lo}: hi = 2^(j/128) rounded up to a float, lo the rest rounded to float.\n"
+         "// kPow3o2D: 64 rows {hi, lo}: (2^p c_j)^(3/2) rounded to double and the rest rounded, k = 32 p + j,\n"
+         "//   c_j = 1 + j/32 + 1/64 (the grid of the top five fraction bits). kPow3o2Rd: -1/c_j rounded.\n"
+         "// kPowxW: 65 rows {hi, lo, r}: r = round(16384/(64 + j))/256, hi = -ln r cut toward zero to a\n"
+         "//   multiple of 2^-14, lo the rest rounded to float.\n")
+    b = ("static const double kPowExp2048[2048] = {\n" + rows(exp2048, 4, dhex) + "\n};\n\n" +
+         "static const double kPowRcp[1025] = {\n" + rows(rcp, 4, dhex) + "\n};\n\n" +
+         table_text("kPowLog2", glog, "double", dhex, 2) + "\n" +
+         "static const double kPowExpLo[128] = {\n" + rows(explo, 4, dhex) + "\n};\n\n" +
+         table_text("kPowRareD", d_st, "double", dhex, 6) + "\n" +
+         table_text("kPowRareD3", d_s3, "double", dhex, 3) + "\n" +
+         table_text("kPowRareF", f_st, "float", fhex, 6) + "\n" +
+         table_text("kPowRareF3", f_s3, "float", fhex, 3) + "\n" +
+         table_text("kPowExpF", f_x, "float", fhex, 2) + "\n" +
+         table_text("kPow3o2D", p32, "double", dhex, 2) + "\n" +
+         "static const double kPow3o2Rd[32] = {\n" + rows(rd, 4, dhex) + "\n};\n\n" +
+         table_text("kPowxW", w, "float", fhex, 3))
+    return c, b
+
+
 def main():
     root = sys.argv[1]
     c, b = inv_sqrt_tables()
@@ -488,6 +603,8 @@ def main():
     header(os.path.join(root, "vecmath/pow/cbrt_tables.h"), "WYQ_VECMATH_POW_CBRT_TABLES_H", c, b)
     c, b = hypot_tables()
     header(os.path.join(root, "vecmath/pow/hypot_tables.h"), "WYQ_VECMATH_POW_HYPOT_TABLES_H", c, b)
+    c, b = pow_tables()
+    header(os.path.join(root, "vecmath/pow/pow_tables.h"), "WYQ_VECMATH_POW_POW_TABLES_H", c, b)
     c, b = expm1_tables()
     header(os.path.join(root, "vecmath/exp/expm1_tables.h"), "WYQ_VECMATH_EXP_EXPM1_TABLES_H", c, b)
 

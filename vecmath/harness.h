@@ -45,6 +45,7 @@ struct ErrorReport {
   const void* dst1;
   const void* dst2;
   const char* name;
+  const void* extra;  // the element's result where a kernel passes it (the generic complex kernels), else null
 };
 
 // Where a kernel sends its reports. context belongs to the sink (null for the library's own sinks).
@@ -178,8 +179,8 @@ class VmFrame {
 
   // One report for element `index`, whose result already stands in the destination; the code becomes
   // the status.
-  void report(int32_t code, int64_t index) {
-    const ErrorReport r{code, static_cast<int32_t>(index), src1_, src2_, dst1_, dst2_, name_};
+  void report(int32_t code, int64_t index, const void* extra = nullptr) {
+    const ErrorReport r{code, static_cast<int32_t>(index), src1_, src2_, dst1_, dst2_, name_, extra};
     sink_.report(sink_.context, r);
     status_ = code;
   }
@@ -240,7 +241,8 @@ inline int64_t headToAlign16(const T* p, int64_t len) {
 //   using T;                         element type of sources and destination, or instead
 //   using In; using Out;             the source and the destination element types (complex to real)
 //   static constexpr int kBlock;     lanes of a block (at most 32)
-//   static constexpr int kInputs;    1 or 2
+//   static constexpr int kInputs;    1 or 2 (with 1, b is handed unchanged to compute and rare: null, or
+//                                    one value every lane shares, such as a scalar exponent)
 //   static constexpr bool kAlignedHead;  whether the elements before the first 16-byte boundary of the
 //                                        first source run first as a partial block
 //   static constexpr T kFiller;      input of inactive lanes; must stay on the fast path
@@ -294,20 +296,20 @@ inline void runMasked(VmFrame<Env>& frame, const typename LaneTypes<K>::In* a, c
     // A whole group reads the caller's arrays in place (nothing is stored before the group is done); a
     // partial one is copied with filler lanes.
     const T* pa = a + at;
-    const T* pb = K::kInputs == 2 ? b + at : nullptr;
+    const T* pb = K::kInputs == 2 ? b + at : b;
     if (n < W) {
       for (int j = 0; j < W; ++j) {
         ina[j] = j < n ? a[at + j] : K::kFiller;
         if (K::kInputs == 2) inb[j] = j < n ? b[at + j] : K::kFiller;
       }
       pa = ina;
-      pb = K::kInputs == 2 ? inb : nullptr;
+      pb = K::kInputs == 2 ? inb : b;
     }
     uint32_t mask = computeAndMask<K>(pa, pb, out, 0) & (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1u));
     while (mask) {
       const int j = __builtin_ctz(mask);
       mask &= mask - 1;
-      frame.special(K::rare(pa + j, K::kInputs == 2 ? pb + j : nullptr, out + j), at + j, out[j], dst);
+      frame.special(K::rare(pa + j, K::kInputs == 2 ? pb + j : pb, out + j), at + j, out[j], dst);
     }
     // A whole group is stored as one block copy (vector moves), a partial one lane by lane.
     if (n == W) {

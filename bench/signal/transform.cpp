@@ -1,5 +1,5 @@
-// Power-of-two FFT benchmarks: forward complex and real transforms of N = 2^6 ... 2^16 points (2^17 in
-// single precision), out of place and in place, against FFTW plans made with FFTW_MEASURE on one thread in
+// Power-of-two FFT benchmarks: forward complex and real transforms of N = 2^6 ... 2^22 points (the
+// largest complex array that fits the shared 64 MiB buffers), out of place and in place, against FFTW plans made with FFTW_MEASURE on one thread in
 // the same precision, and for information against cv::dft. Both sides transform unscaled; a case's size is
 // the bytes of its input. Results differ in their last bits, so there is no start-up check (the tests hold
 // wyq to its reference). The rival plans are made on arrays of their own (planning overwrites them) and run
@@ -113,7 +113,7 @@ template <class T>
 void fftCases() {
   using E = Entries<T>;
   using C = std::conditional_t<sizeof(T) == 8, Wyq64fc, Wyq32fc>;
-  const int top = sizeof(T) == 8 ? 16 : 17;
+  const int top = 22;
   const auto sizeC = E::sizeC(), sizeR = E::sizeR();
   const auto initC = E::initC(), initR = E::initR();
   const auto fwdC = E::fwdC(), fwdCI = E::fwdCI(), fwdR = E::fwdR(), fwdRI = E::fwdRI();

@@ -6,6 +6,7 @@
 // 1 to nearest with ties to even, any other value to nearest with ties away from zero. Nothing passes
 // through single precision or the caller's rounding mode, so a product just below an integer or a half is
 // never moved onto it. A NaN product (a NaN constant) stores 0. Steps are used as passed, any value.
+#include "frame/fpenv.h"
 #include "image/arith/arith.h"
 #include "image/image.h"
 #include "signal/elementwise.h"
@@ -63,34 +64,85 @@ struct RoundBy {
 };
 
 // Blocks of 48 elements (whole pixels of one, three and four channels, so element j of a block has channel
-// j mod N): the products, their rounding in double lanes, then the narrowing to T.
-constexpr size_t kBlock = 48;
+// j mod N and its constant is cp[j]), in chunks of 16: integers widen to int32 lanes, to float (exact below
+// 2^24) and to double; the product, its saturation and rounding run in double lanes, and the results
+// narrow back with the saturating packs (every value already in range). 32f widens to double and narrows
+// once. The last elements of a row take the scalar half of the same rules, so every position gives the
+// same value. NearFast: rounding mode 1 with the caller's MXCSR rounding to nearest, where the conversion
+// instruction itself rounds half to even.
+constexpr size_t kBlock = 48, kChunk = 16;
 
-template <class T, int N, int Mode>
-inline void mulRow(const T* a, const double* c, T* d, size_t pixels) {
-  double cp[kBlock];
-  for (size_t j = 0; j < kBlock; ++j) cp[j] = c[j % N];
+using VI = simd::Vec<int32_t, simd::kIntBytes>;
+using VFi = simd::Vec<float, simd::kIntBytes>;
+using VDi = simd::Vec<double, simd::kIntBytes>;
+using VF = simd::Vec<float, simd::kFloatBytes>;
+using VD = simd::Vec<double, simd::kFloatBytes>;
+
+// Saturated product lanes of one register of doubles; the NaN of a NaN or infinite constant becomes 0.
+// minOf(hi, p) keeps a NaN; maxOf(v, lo) turns it into lo, which is 0 for the unsigned types.
+template <class T>
+inline VDi saturatedLanes(VDi p) {
+  const VDi v = simd::maxOf(simd::minOf(simd::splat<VDi>(Range<T>::hi), p), simd::splat<VDi>(Range<T>::lo));
+  if constexpr (std::is_unsigned_v<T>) return v;
+  else return simd::select(p == p, v, VDi{});
+}
+
+template <class T, int Mode, bool NearFast>
+inline void intChunk(const T* a, const double* cp, T* d) {
+  constexpr int K = static_cast<int>(kChunk / simd::Lanes<VI>::kN);
+  constexpr int H = static_cast<int>(simd::Lanes<VDi>::kN);
+  simd::Pack<VI, K> n, q;
+  simd::loadWiden<T>(a, n);
+  for (int k = 0; k < K; ++k) {
+    VDi lo, hi;
+    simd::widen(simd::toFloat(n.v[k]), lo, hi);
+    lo = saturatedLanes<T>(lo * simd::load<VDi>(cp + 2 * k * H));
+    hi = saturatedLanes<T>(hi * simd::load<VDi>(cp + (2 * k + 1) * H));
+    if constexpr (NearFast) {
+      q.v[k] = simd::toInt32(lo, hi);
+    } else {
+      const RoundBy<Mode> r;
+      q.v[k] = simd::truncToInt32(r.at(lo), r.at(hi));
+    }
+  }
+  simd::storeNarrowSat<T, std::is_unsigned_v<T>>(d, q);
+}
+
+inline void floatChunk(const float* a, const double* cp, float* d) {
+  constexpr size_t H = simd::Lanes<VD>::kN;
+  for (size_t k = 0; k < kChunk; k += 2 * H) {
+    VD lo, hi;
+    simd::widen(simd::load<VF>(a + k), lo, hi);
+    simd::store(d + k, simd::narrow(lo * simd::load<VD>(cp + k), hi * simd::load<VD>(cp + k + H)));
+  }
+}
+
+template <class T, int N, int Mode, bool NearFast>
+inline void mulRow(const T* a, const double* cp, T* d, size_t pixels) {
   const size_t n = pixels * N;
   for (size_t i = 0; i < n; i += kBlock) {
     const size_t m = n - i < kBlock ? n - i : kBlock;
     const T* ai = a + i;
     T* di = d + i;
-    if constexpr (std::is_same_v<T, Wyq32f>) {
-      for (size_t j = 0; j < m; ++j) di[j] = static_cast<float>(static_cast<double>(ai[j]) * cp[j]);
-    } else {
-      double v[kBlock];
-      for (size_t j = 0; j < m; ++j) v[j] = saturated<T>(static_cast<double>(ai[j]) * cp[j]);
-      unaryRow(v, v, m, RoundBy<Mode>{});
-      for (size_t j = 0; j < m; ++j) di[j] = static_cast<T>(static_cast<int32_t>(v[j]));
+    size_t j = 0;
+    for (; j + kChunk <= m; j += kChunk) {
+      if constexpr (std::is_same_v<T, Wyq32f>) floatChunk(ai + j, cp + j, di + j);
+      else intChunk<T, Mode, NearFast>(ai + j, cp + j, di + j);
+    }
+    for (; j < m; ++j) {
+      if constexpr (std::is_same_v<T, Wyq32f>) di[j] = static_cast<float>(static_cast<double>(ai[j]) * cp[j]);
+      else di[j] = static_cast<T>(static_cast<int32_t>(RoundBy<Mode>{}.at(saturated<T>(static_cast<double>(ai[j]) * cp[j]))));
     }
   }
 }
 
-template <class T, int N, int Mode>
+template <class T, int N, int Mode, bool NearFast = false>
 inline void mulImage(const T* a, int32_t as, const double* c, T* d, int32_t ds, Size2D r) {
+  alignas(32) double cp[kBlock];
+  for (size_t j = 0; j < kBlock; ++j) cp[j] = c[j % N];
   arith::eachRow<true>(a, as, a, 0, d, ds, static_cast<uint64_t>(r.width) * N, r.height,
-                       [c](const T* ra, const T*, T* rd, int32_t n) {
-                         mulRow<T, N, Mode>(ra, c, rd, static_cast<size_t>(n) / N);
+                       [&cp](const T* ra, const T*, T* rd, int32_t n) {
+                         mulRow<T, N, Mode, NearFast>(ra, cp, rd, static_cast<size_t>(n) / N);
                        });
 }
 
@@ -98,6 +150,7 @@ template <class T, int N>
 StatusCode mulC64f(const T* a, int32_t as, const double* c, T* d, int32_t ds, Size2D r, int32_t mode) {
   if (StatusCode st = checkRegion(a && d && c, r.width, r.height)) return st;
   if (std::is_same_v<T, Wyq32f> || mode == 0) mulImage<T, N, 0>(a, as, c, d, ds, r);
+  else if (mode == 1 && (fpenv::readMxcsr() & fpenv::kMxcsrRounding) == 0) mulImage<T, N, 1, true>(a, as, c, d, ds, r);
   else if (mode == 1) mulImage<T, N, 1>(a, as, c, d, ds, r);
   else mulImage<T, N, 2>(a, as, c, d, ds, r);
   return StatusOk;

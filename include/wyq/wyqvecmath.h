@@ -135,6 +135,16 @@ StatusCode wyqsCos_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCos_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCos_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst[i] = tan(src[i]) over the whole range of finite elements (no float or double lies close enough to
+ * a pole to overflow). An infinite element gives the default NaN and WarnDomain; a NaN comes out quiet
+ * without a code. */
+StatusCode wyqsTan_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsTan_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsTan_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsTan_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsTan_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsTan_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
 /* dst1[i] = sin(src[i]) and dst2[i] = cos(src[i]), with the special values of Sin and Cos (an infinite
  * element gives NaN in both and WarnDomain). dst1 or dst2 may be src. */
 StatusCode wyqsSinCos_32f_A11(const Wyq32f* src, Wyq32f* dst1, Wyq32f* dst2, int32_t len);
@@ -146,6 +156,9 @@ StatusCode wyqsSinCos_64f_A53(const Wyq64f* src, Wyq64f* dst1, Wyq64f* dst2, int
 
 /* dst[i] = {cos(src[i]), sin(src[i])}. Nothing is reported: an infinite element gives the default NaN in
  * both parts, a NaN its quiet form in both. */
+StatusCode wyqsCIS_32fc_A11(const Wyq32f* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCIS_32fc_A21(const Wyq32f* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCIS_32fc_A24(const Wyq32f* src, Wyq32fc* dst, int32_t len);
 StatusCode wyqsCIS_64fc_A26(const Wyq64f* src, Wyq64fc* dst, int32_t len);
 StatusCode wyqsCIS_64fc_A50(const Wyq64f* src, Wyq64fc* dst, int32_t len);
 StatusCode wyqsCIS_64fc_A53(const Wyq64f* src, Wyq64fc* dst, int32_t len);
@@ -200,6 +213,70 @@ StatusCode wyqsCdfNormInv_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsCdfNormInv_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCdfNormInv_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCdfNormInv_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = asin(src[i]) in [-pi/2, pi/2] and acos(src[i]) in [0, pi]. |x| > 1 (infinities included) gives
+ * the default NaN (sign set, zero payload) and WarnDomain; a NaN gives a NaN without a report. */
+StatusCode wyqsAsin_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAsin_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAsin_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAsin_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAsin_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAsin_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAcos_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAcos_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAcos_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAcos_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAcos_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAcos_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = tanh(src[i]); +-infinity gives +-1, a NaN a NaN. Nothing is reported. A26 and A50 give the
+ * same results. */
+StatusCode wyqsTanh_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsTanh_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsTanh_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsTanh_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsTanh_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsTanh_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = atanh(src[i]). +-1 gives +-infinity and WarnSingularity, |x| > 1 (infinities included) the
+ * default NaN and WarnDomain, a NaN its quiet form without a report. The status is the code of the last
+ * reporting element in index order. */
+StatusCode wyqsAtanh_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtanh_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtanh_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAtanh_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAtanh_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAtanh_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = sinh(src[i]) (odd: sinh(-0) = -0) and cosh(src[i]) (never negative). A result beyond the
+ * range gives the infinity of its sign and WarnOverflow; infinities pass (cosh: +inf), NaNs give a NaN. */
+StatusCode wyqsSinh_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSinh_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSinh_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsSinh_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsSinh_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsSinh_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCosh_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCosh_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCosh_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCosh_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCosh_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCosh_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = asinh(src[i]) (odd, never a warning) and acosh(src[i]): an element below 1 (-0, +0 and -inf
+ * included) gives a NaN and WarnDomain; acosh(1) = +0, +inf gives +inf, a NaN gives a NaN. */
+StatusCode wyqsAsinh_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAsinh_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAsinh_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAsinh_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAsinh_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAsinh_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAcosh_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAcosh_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAcosh_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsAcosh_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAcosh_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsAcosh_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
 /* Complex dst[i] = src1[i] + src2[i], src1[i] - src2[i] (parts rounded to nearest); WarnOverflow when a
  * result part is infinite though the inputs were finite (32fc: and non-zero). Conj: the sign bit of the
@@ -313,11 +390,15 @@ StatusCode wyqsPow2o3_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsPow2o3_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsPow2o3_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
-/* dst[i] = src[i]^(3/2): +-0 gives +0, +inf +inf, a NaN is written back unchanged; a negative element or
- * -inf gives the default NaN and WarnDomain; overflow (+inf) and underflow are silent. */
+/* dst[i] = src[i]^(3/2): +-0 gives +0 (-0 stays -0 in Pow3o2_64f_A26), +inf +inf, a NaN is written back
+ * unchanged (made quiet by Pow3o2_64f_A50 and _A26); a negative element or -inf gives the default NaN and
+ * WarnDomain; overflow (+inf) and underflow are silent. */
 StatusCode wyqsPow3o2_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsPow3o2_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsPow3o2_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow3o2_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsPow3o2_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsPow3o2_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
 /* dst[i] = sqrt(src1[i]^2 + src2[i]^2) without overflow or underflow of the squares: an infinite operand
  * gives +inf (also beside a NaN), two zeros +0, a result beyond the range +inf; never a warning. dst may be a
@@ -328,6 +409,125 @@ StatusCode wyqsHypot_32f_A24(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst
 StatusCode wyqsHypot_64f_A26(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
 StatusCode wyqsHypot_64f_A50(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
 StatusCode wyqsHypot_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+
+/* dst[i] = src1[i]^src2[i]. x = +1 or y = +-0 gives 1 (also beside a NaN); a NaN operand otherwise a NaN;
+ * a zero base with a negative exponent gives an infinity (negative for -0 with an odd integer exponent) and
+ * WarnDomain, a negative finite base with a finite non-integer exponent the default NaN and WarnDomain;
+ * (-1, +-inf) gives 1. Overflow and underflow are silent (+-inf, +-0, subnormals). dst may be a source. */
+StatusCode wyqsPow_32f_A11(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow_32f_A21(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow_32f_A24(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+StatusCode wyqsPow_64f_A26(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsPow_64f_A50(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+StatusCode wyqsPow_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
+
+/* dst[i] = src[i]^value, by the rules of Pow. Some exponents are served by other entries of the same
+ * accuracy (-1 by Inv, 0.5 by Sqrt, -0.5 by InvSqrt, 1.5 by Pow3o2; at the lowest accuracy also 1/3 by Cbrt,
+ * -1/3 by InvCbrt and 2/3 by Pow2o3, which give the real root of a negative base), whose argument checks and
+ * results they are; +-0 fills with 1, 1 copies, small positive integers multiply out (overflow silent). A zero
+ * base with a negative exponent reports WarnDomain on every path. */
+StatusCode wyqsPowx_32f_A11(const Wyq32f* src, Wyq32f value, Wyq32f* dst, int32_t len);
+StatusCode wyqsPowx_32f_A21(const Wyq32f* src, Wyq32f value, Wyq32f* dst, int32_t len);
+StatusCode wyqsPowx_32f_A24(const Wyq32f* src, Wyq32f value, Wyq32f* dst, int32_t len);
+StatusCode wyqsPowx_64f_A26(const Wyq64f* src, Wyq64f value, Wyq64f* dst, int32_t len);
+StatusCode wyqsPowx_64f_A50(const Wyq64f* src, Wyq64f value, Wyq64f* dst, int32_t len);
+StatusCode wyqsPowx_64f_A53(const Wyq64f* src, Wyq64f value, Wyq64f* dst, int32_t len);
+
+/* --- complex elementary functions (one scalar evaluation per element) --- */
+/* dst[i] = f(src[i]) for Cos, Sin, Tan, Cosh, Sinh, Tanh and Log10; Pow: src1[i]^src2[i]; Powx: src[i]^value;
+ * each power exp(w ln z). Every part is computed in x87 extended precision and rounded once (32fc through
+ * double, then narrowed with the caller's SSE rounding); the three accuracy suffixes of a type run the same
+ * code. Cos, Sin, Cosh, Sinh, Pow and Powx give WarnOverflow for an element whose inputs' parts are all
+ * finite and non-zero and whose stored result has an infinite part; every other outcome returns 0. dst may
+ * be a source. */
+StatusCode wyqsCos_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCos_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCos_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCos_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCos_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCos_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSin_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSin_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSin_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSin_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSin_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSin_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsTan_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsTan_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsTan_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsTan_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsTan_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsTan_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCosh_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCosh_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCosh_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsCosh_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCosh_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsCosh_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSinh_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSinh_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSinh_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSinh_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSinh_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSinh_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsTanh_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsTanh_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsTanh_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsTanh_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsTanh_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsTanh_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsLog10_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsLog10_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsLog10_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsLog10_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsLog10_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsLog10_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsPow_32fc_A11(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsPow_32fc_A21(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsPow_32fc_A24(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
+StatusCode wyqsPow_64fc_A26(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsPow_64fc_A50(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsPow_64fc_A53(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+StatusCode wyqsPowx_32fc_A11(const Wyq32fc* src, Wyq32fc value, Wyq32fc* dst, int32_t len);
+StatusCode wyqsPowx_32fc_A21(const Wyq32fc* src, Wyq32fc value, Wyq32fc* dst, int32_t len);
+StatusCode wyqsPowx_32fc_A24(const Wyq32fc* src, Wyq32fc value, Wyq32fc* dst, int32_t len);
+StatusCode wyqsPowx_64fc_A26(const Wyq64fc* src, Wyq64fc value, Wyq64fc* dst, int32_t len);
+StatusCode wyqsPowx_64fc_A50(const Wyq64fc* src, Wyq64fc value, Wyq64fc* dst, int32_t len);
+StatusCode wyqsPowx_64fc_A53(const Wyq64fc* src, Wyq64fc value, Wyq64fc* dst, int32_t len);
+
+/* --- error functions and the normal distribution --- */
+
+/* dst[i] = erf(src[i]): +-0 gives +-0, +-inf and every |x| from the last grid point on (3.9296875 in 32f,
+ * 5.9921875 in 64f) +-1, subnormal elements are not flushed, a NaN comes out quiet with its sign and
+ * payload; nothing is reported. */
+StatusCode wyqsErf_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErf_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErf_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErf_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsErf_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsErf_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = erfc(src[i]) = 1 - erf(src[i]); the three 64f entries are one kernel. +-0 gives 1 (A11:
+ * 0.99979347 and 1.00020647), +inf +0, -inf 2, a NaN comes out quiet (A11: unchanged). A finite element
+ * whose result is below the normal range (from 9.194549560546875 in 32f, above 26.543258454250978 in 64f)
+ * gives the subnormal or +0 and WarnUnderflow. */
+StatusCode wyqsErfc_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErfc_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErfc_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsErfc_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsErfc_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsErfc_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
+
+/* dst[i] = Phi(src[i]) = (1 + erf(src[i] / sqrt(2))) / 2, the standard normal distribution function. +-0
+ * gives 0.5, +inf 1, -inf +0, a NaN comes out quiet with its sign and payload. A finite element whose
+ * result underflows to zero (below -14.1701851 in 32f, -38.485408335567335 in 64f) gives +0 and
+ * WarnUnderflow; subnormal results are not reported. */
+StatusCode wyqsCdfNorm_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCdfNorm_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCdfNorm_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
+StatusCode wyqsCdfNorm_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCdfNorm_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
+StatusCode wyqsCdfNorm_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
 #ifdef __cplusplus
 }

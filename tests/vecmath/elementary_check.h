@@ -189,11 +189,12 @@ struct ExactCase {
   StatusCode code;
 };
 
+// `filler` stands beside the case's element; it must be an ordinary argument of every entry given.
 template <class T>
-void checkExactCases(const std::vector<ExactCase<T>>& cases) {
+void checkExactCases(const std::vector<ExactCase<T>>& cases, T filler = T(0.75)) {
   for (const ExactCase<T>& c : cases) {
     for (int len : {1, 5, 19}) {  // alone, in a short tail, inside a block
-      std::vector<T> x(len, T(0.75)), y(len);
+      std::vector<T> x(len, filler), y(len);
       x[len / 2] = c.x;
       const StatusCode st = c.fn(x.data(), y.data(), len);
       EXPECT_EQ(st, c.code) << c.name << "(" << c.x << ") len " << len;
@@ -248,11 +249,11 @@ struct Special {
   StatusCode code;
 };
 template <class T>
-void checkSpecials(const Levels<T>& lv, const char* name, const std::vector<Special<T>>& s) {
+void checkSpecials(const Levels<T>& lv, const char* name, const std::vector<Special<T>>& s, T filler = T(0.75)) {
   std::vector<ExactCase<T>> cases;
   for (Unary<T> f : {lv.la, lv.ha, lv.ep})
     for (const Special<T>& c : s) cases.push_back({f, name, c.x, c.want, c.code});
-  checkExactCases(cases);
+  checkExactCases(cases, filler);
 }
 
 // The result of every call equals the default-state one and the caller's state comes back (vm_check.h).

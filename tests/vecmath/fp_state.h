@@ -32,6 +32,14 @@ inline void raiseX87Precision() {
                    : "memory");
 }
 
+// Whether the x87 register stack is empty: every tag "empty" and the top at 0 (the environment is stored
+// and loaded back unchanged).
+inline bool x87StackEmpty() {
+  uint16_t env[14];
+  __asm__ volatile("fnstenv %0\n\tfldenv %0" : "=m"(env));
+  return env[4] == 0xFFFF && ((env[2] >> 11) & 7) == 0;
+}
+
 constexpr uint32_t kMxDefault = 0x1F80;
 constexpr uint16_t kX87Default = 0x037F;
 

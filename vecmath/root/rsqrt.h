@@ -1,5 +1,6 @@
 // What the square-root and inverse-square-root kernels share: the double seed of 1/sqrt(x) from the
-// single-precision estimate, the truncated binomial series of (1 + t)^(-1/2), and the special values.
+// single-precision estimate, the truncated binomial series of (1 + t)^(-1/2), the special values and the
+// per-element routine of the square roots.
 #ifndef WYQ_VECMATH_ROOT_RSQRT_H
 #define WYQ_VECMATH_ROOT_RSQRT_H
 
@@ -68,6 +69,39 @@ inline Cls classify(T x) {
   if (b & sign) return Cls::Negative;
   if (m == inf) return Cls::PosInf;
   return m < minNormal ? Cls::PosSubnormal : Cls::PosNormal;
+}
+
+// The per-element routine of the square-root kernels and of the powers built on their roots: ordinary
+// elements by F's block formula, a positive subnormal by F::scaled (the square roots: the formula on x
+// scaled by 2^26 (2^54) and the root scaled back by 2^-13 (2^27); a 64-bit formula takes the scaled input
+// for its seed and series and x itself for its final products, the 32-bit ones the scaled input
+// throughout). Zeros give themselves (+0 for both with F::kPlusZero), +inf itself, a NaN its quiet form, a
+// negative element or -inf the default NaN and WarnDomain.
+template <class F>
+int32_t sqrtScalar(const typename F::T* p, typename F::T* r) {
+  using T = typename F::T;
+  const T x = simd::ld<T>(p);
+  switch (classify(x)) {
+    case Cls::PosNormal:
+      *r = viaLane(x, [](auto v) { return F::fast(v); });
+      return 0;
+    case Cls::PosSubnormal:
+      *r = viaLane(x, [](auto v) { return F::scaled(v); });
+      return 0;
+    case Cls::Zero:
+      *r = F::kPlusZero ? T(0) : x;
+      return 0;
+    case Cls::PosInf:
+      *r = x;
+      return 0;
+    case Cls::NaN:
+      *r = quieted(x);
+      return 0;
+    case Cls::Negative:
+      break;
+  }
+  *r = defaultNaN<T>();
+  return WarnDomain;
 }
 
 }  // namespace vm

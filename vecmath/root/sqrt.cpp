@@ -14,10 +14,13 @@
 // (32f by 2^26 and the root by 2^-13; 64f by 2^54 and 2^27).
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
 #include "vecmath/root/rsqrt.h"
+#include "vecmath/root/sqrt_double.h"
 
 WYQ_NS_BEGIN
 namespace vm {
@@ -25,45 +28,12 @@ namespace {
 
 using namespace simd;
 
-// The per-element routine of every square-root kernel F: ordinary elements by F's block formula, a
-// positive subnormal by the formula on x scaled by 2^26 (2^54) and the root scaled back by 2^-13 (2^27).
-// A 64-bit formula takes the scaled input for its seed and series and x itself for its final products
-// (F::scaled); the 32-bit ones take the scaled input throughout.
-template <class F>
-int32_t sqrtScalar(const typename F::T* p, typename F::T* r) {
-  using T = typename F::T;
-  const T x = ld<T>(p);
-  switch (classify(x)) {
-    case Cls::PosNormal:
-      *r = viaLane(x, [](auto v) { return F::fast(v); });
-      return 0;
-    case Cls::PosSubnormal:
-      *r = viaLane(x, [](auto v) { return F::scaled(v); });
-      return 0;
-    case Cls::Zero:
-    case Cls::PosInf:
-      *r = x;
-      return 0;
-    case Cls::NaN:
-      *r = quieted(x);
-      return 0;
-    case Cls::Negative:
-      break;
-  }
-  *r = defaultNaN<T>();
-  return WarnDomain;
-}
-
-template <class V>
-inline V zeroWhereZero(V x, V y) {
-  return select(x == 0, zero<V>(), y);
-}
-
 // ---- single precision ------------------------------------------------------------------------------------
 
 struct SingleBase {
   using T = float;
   static constexpr int kBlock = 8;
+  static constexpr bool kPlusZero = false;
   template <class V>
   static auto ordinary(V, V y) {
     // The estimate's infinities and NaNs (negatives, +inf, NaN, positive subnormals) make y non-finite.
@@ -138,76 +108,26 @@ struct SqrtSingleEP : SingleBase {
 
 // ---- double precision ------------------------------------------------------------------------------------
 
-// Blocks the 64f kernels serve: positive normal numbers and zeros (their seed replaced by 0 gives a
-// zero of the input's sign).
-template <class V>
-inline auto doubleBlockLanes(V x) {
-  return (x == 0) | ((x >= splat<V>(0x1p-1022)) & (x <= splat<V>(0x1.fffffffffffffp1023)));
-}
-
-// LA and EP: t = x (y0 y0) - 1, y = p y0 + y0, result y x (xs: the seed's argument, x: the product's).
-template <int Deg>
-struct SqrtDoubleSeries {
+// LA and EP: the binomial series of degree 4 or 2; HA: degree 5 with split products
+// (vecmath/root/sqrt_double.h).
+template <class E>
+struct SqrtDouble {
   using T = double;
-  static constexpr int kBlock = 8;
-  template <class V>
-  static V eval(V xs, V x, V y0) {
-    const V t = xs * (y0 * y0) - 1.0;
-    const V y = binomialSeries<Deg>(t) * y0 + y0;
-    return y * x;
-  }
+  static constexpr bool kPlusZero = false;
+  static constexpr int kBlock = std::is_same_v<E, SplitForm> ? 4 : 8;
   template <class V>
   static V fast(V x) {
-    return eval(x, x, zeroWhereZero(x, rsqrtSeed(x)));
+    return sqrtNormal<E>(x);
   }
   template <class V>
   static V scaled(V x) {
-    const V xs = x * 0x1p54;
-    return eval(xs, x, rsqrtSeed(xs)) * 0x1p27;
+    return sqrtSubnormal<E>(x);
   }
   template <class V>
   static auto ordinary(V x, V) {
     return doubleBlockLanes(x);
   }
-  static int32_t scalar(const double* p, double* r) { return sqrtScalar<SqrtDoubleSeries>(p, r); }
-};
-
-// HA: x split into xhi (low 32 bits of the pattern cleared) and xlo, t = (xhi (y0 y0) - 1) + xlo (y0 y0),
-// c = p y0, result (c x + xlo y0) + xhi y0 with the exact product xhi y0 added last; xlo carries the sign
-// of x, which matters only for -0.
-struct SqrtDoubleHA {
-  using T = double;
-  static constexpr int kBlock = 4;
-  template <class V>
-  static void split(V x, V& hi, V& lo) {
-    using Q = Vec<uint64_t, sizeof(V)>;
-    hi = reinterpret_cast<V>(reinterpret_cast<Q>(x) & 0xFFFFFFFF00000000u);
-    lo = orSign(x - hi, x);
-  }
-  template <class V>
-  static V eval(V xs, V x, V y0) {
-    V shi, slo, xhi, xlo;
-    split(xs, shi, slo);
-    split(x, xhi, xlo);
-    const V yy = y0 * y0;
-    const V t = (shi * yy - 1.0) + slo * yy;
-    const V c = binomialSeries<5>(t) * y0;
-    return (c * x + xlo * y0) + xhi * y0;
-  }
-  template <class V>
-  static V fast(V x) {
-    return eval(x, x, zeroWhereZero(x, rsqrtSeed(x)));
-  }
-  template <class V>
-  static V scaled(V x) {
-    const V xs = x * 0x1p54;
-    return eval(xs, x, rsqrtSeed(xs)) * 0x1p27;
-  }
-  template <class V>
-  static auto ordinary(V x, V) {
-    return doubleBlockLanes(x);
-  }
-  static int32_t scalar(const double* p, double* r) { return sqrtScalar<SqrtDoubleHA>(p, r); }
+  static int32_t scalar(const double* p, double* r) { return sqrtScalar<SqrtDouble>(p, r); }
 };
 
 template <class F>
@@ -228,13 +148,13 @@ StatusCode own_wyqs_sSqrt_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32
   return vm::sqrtKernel<vm::SqrtSingleEP>(k, "Sqrt 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dSqrt_R2LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::sqrtKernel<vm::SqrtDoubleSeries<4>>(k, "Sqrt 64f LA", s, d, n);
+  return vm::sqrtKernel<vm::SqrtDouble<vm::SeriesForm<4>>>(k, "Sqrt 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dSqrt_R2HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::sqrtKernel<vm::SqrtDoubleHA>(k, "Sqrt 64f HA", s, d, n);
+  return vm::sqrtKernel<vm::SqrtDouble<vm::SplitForm>>(k, "Sqrt 64f HA", s, d, n);
 }
 StatusCode own_wyqs_dSqrt_R2EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::sqrtKernel<vm::SqrtDoubleSeries<2>>(k, "Sqrt 64f EP", s, d, n);
+  return vm::sqrtKernel<vm::SqrtDouble<vm::SeriesForm<2>>>(k, "Sqrt 64f EP", s, d, n);
 }
 
 WYQ_NS_END

@@ -1,4 +1,4 @@
-// The double scalar sine and cosine cores and the per-element fallbacks over them.
+// The double scalar sine, cosine and tangent cores and the per-element fallbacks over them.
 //
 // dSin, dCos, dSinCos: within about half an ulp (at most 0.51) over the whole double range. x is reduced
 // to the nearest multiple k of pi/32 (|x| >= 2^17 first modulo pi/2 by reducePio2d, which adds 16 q to
@@ -7,6 +7,14 @@
 // from the row j of kSinCos32 (the cosine's row is 16 further on), with the leading sum Shi + Cj t carried
 // exactly: Cj = D + W, W a power of two, so W t is exact and D t small. sin t - t and cos t - 1 are their
 // Taylor series to degree 9 and 8.
+//
+// dTan: within about half an ulp over the whole double range (0.54; up to 0.585 for results just below 1
+// from the rows next to pi/4, where the constant term outweighs the linear one and the closing
+// compensation is not exact). x (|x| >= 12800 first reduced
+// modulo pi/2) is taken to the nearest multiple of pi/32 and expanded by the degree-15 Taylor row of
+// kTanCore32; the 15 rows next to the pole at pi/2 expand tan less its pole, and the pole term -1/(x - n pi/2)
+// is added from a true division whose residual is carried exactly, so the relative accuracy holds up to the
+// pole.
 //
 // The EP kernels' rare-lane sine and cosine (epSin, epCos) use the same reduction, table and terms,
 // summed in another order, and differ from dSin and dCos in the last bit for some arguments.
@@ -131,6 +139,54 @@ inline void dSinCos(double x, double* s, double* c) {
   *c = sumOf<true>(g, g.k + 16u);
 }
 
+inline double dTan(double x) {
+  if (nonFinite(x)) return nonFiniteResult(x);
+  if (tiny(x)) return tinySin(x);
+  double lo = 0.0;
+  uint32_t q = 0;
+  if (((bitsOf(x) >> 48) & 0x7FFFu) >= 0x40C9u) {  // |x| >= 12800
+    double out[2];
+    q = static_cast<uint32_t>(reducePio2d(x, out));
+    x = out[0], lo = out[1];
+  }
+  // pi/32 in three parts twice: B1, B2 of 35 bits (products with k exact), A1, A2 of 39 bits for the
+  // multiples of 16 (pi/2), with C7 = -(A2 + A3) as one double.
+  constexpr double A1 = 0x1.921fb54444p-4, A2 = -0x1.2e7b967674p-44, A3 = 0x1.8a2e03707344ap-85;
+  constexpr double B1 = 0x1.921fb5444p-4, B2 = 0x1.68c234c4cp-43, B3 = 0x1.98a2e03707345p-81;
+  constexpr double C7 = 0x1.2e7b9676733afp-44;
+  const double y = x * k32OverPi;
+  const double s1 = y + kShifter;
+  const uint32_t k = static_cast<uint32_t>(bitsOf(s1));
+  const double kd = s1 - kShifter;
+  const double k2 = (y + 0x1.8p56) - 0x1.8p56;
+  const double xb = x - kd * B1;
+  const double m = xb - kd * B2;
+  const double c = (((xb - m) - kd * B2) - kd * B3) + lo;
+  const double g = x - k2 * A1;
+  const double h = g - k2 * A2;
+  const double o = k2 * C7 + g;
+  const double ch = (((g - h) - k2 * A2) - k2 * A3) + lo;
+  const double R = doubleOf(bitsOf(o) & ~uint64_t{0x3FFFF});
+  const double t = 1.0 / R;
+  const double u = ((h - R) + ch) * t;
+  const uint64_t* e = kTanCore32[(k + 16u * q) & 31u];
+  auto K = [e](int f) { return doubleOf(e[f]); };
+  // Fields: K8 K9 K10 K2 K11 K3 K12 K4 K13 K5 K14 K6 K15 K7 K0hi K0lo W1 K1rest Q mask.
+  const double K8 = K(0), K9 = K(1), K10 = K(2), K2 = K(3), K11 = K(4), K3 = K(5), K12 = K(6), K4 = K(7),
+               K13 = K(8), K5 = K(9), K14 = K(10), K6 = K(11), K15 = K(12), K7 = K(13), K0hi = K(14),
+               K0lo = K(15), W1 = K(16), K1rest = K(17), Q = K(18);
+  const double U = m * m, V = U * U, m5 = m * V;
+  const double poly = (K2 + K3 * m) * U + K4 * V + (K5 + K6 * m + K7 * U) * m5 +
+                      (V * V) * ((K8 + K9 * m) + (K10 + K11 * m) * U + K12 * V + m5 * (K13 + K14 * m + K15 * U));
+  const double S = K1rest * m + W1 * m;
+  double es = K1rest * m + (W1 * m - S);
+  es = es + (W1 + K1rest) * c;
+  es = es + K0lo;
+  const double tm = doubleOf(bitsOf(t) & e[19]);
+  const double Dd = tm - K0hi;
+  return (S - Dd) + (((poly + es) + (S - (Dd + (S - Dd)))) - Q * t * ((1.0 - R * tm) - u));
+}
+
 // The EP complex exponential's pair of a finite x: dSinCos with the short correction.
 inline void cisSinCos(double x, double* s, double* c) {
   if (tiny(x)) {
@@ -227,6 +283,18 @@ inline int32_t fallbackSinCosFloat(float x, float* s, float* c) {
   dSinCos(static_cast<double>(x), &ds, &dc);
   *s = static_cast<float>(ds);
   *c = static_cast<float>(dc);
+  return 0;
+}
+
+// The float tangent's fallback: the double core's tangent rounded to float; an infinity gives the default
+// float NaN and WarnDomain.
+inline int32_t fallbackTanFloat(float x, float* r) {
+  if ((bitsOf(x) & 0x7FFFFFFFu) == 0x7F800000u) {
+    *r = simd::floatOf(0xFFC00000u);
+    return WarnDomain;
+  }
+  X87Double precision;
+  *r = static_cast<float>(dTan(static_cast<double>(x)));
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
+#include "vecmath/trig/float_parts.h"
 #include "vecmath/trig/reduce.h"
 #include "vecmath/trig/trig_tables.h"
 
@@ -26,12 +27,6 @@ enum class Acc { LA, HA, EP };
 
 constexpr float kOneOverPiF = 0x1.45f306p-2f, kShift23 = 0x1.8p23f, kHalfPiF = 0x1.921fb6p+0f;
 
-template <class V>
-using UOf = Vec<uint32_t, sizeof(V)>;
-template <class V>
-inline V xorU(V a, UOf<V> b) {
-  return reinterpret_cast<V>(reinterpret_cast<UOf<V>>(a) ^ b);
-}
 
 // The fast value of the sine (Cos false) or cosine.
 template <bool Cos, Acc A, class V>
@@ -77,32 +72,6 @@ inline V fastSinCos(V x) {
   return select(a2 == kHalfPiF, splat<V>(1.0f), y);
 }
 
-// The large-argument value: the signed x reduced to k pi/128 + r, and the value and derivative of the
-// sector's row.
-template <bool Cos, class V>
-inline V sectorSinCos(V x) {
-  using U = UOf<V>;
-  using I = Vec<int32_t, sizeof(V)>;
-  const SectorsF<V> q = reducePio128f(x, reinterpret_cast<U>(x) & 0x80000000u);
-  const float* table = reinterpret_cast<const float*>(Cos ? kCosSector128 : kSinSector128);
-  const I row = reinterpret_cast<I>(q.k * 4u);
-  const V dlo = gather(table, row), vhi = gather(table, row + 1), vlo = gather(table, row + 2),
-          dhi = gather(table, row + 3);
-  const V rh = q.hi;
-  const V u1 = rh * dhi;
-  const V s1 = vhi + u1;
-  const V err1 = u1 + (vhi - s1);
-  const V u2 = rh * dlo;
-  const V s2 = s1 + u2;
-  const V err2 = u2 + (s1 - s2);
-  const V z = rh * rh;
-  const V sp = ((0x1.1110b8p-7f * z + -0x1.555556p-3f) * z) * rh;
-  const V cp = z * (0x1.5554f8p-5f * z + -0.5f);
-  const V b = dlo + dhi;
-  const V c = b - rh * vhi;
-  return s2 + (((vlo + q.lo * c) + vhi * cp) + ((err1 + err2) + sp * c));
-}
-
 template <bool Cos, Acc A>
 struct SinOrCosFloat {
   using T = float;
@@ -113,7 +82,7 @@ struct SinOrCosFloat {
   static V fast(V x) {
     V y = fastSinCos<Cos, A>(x);
     const auto big = ~(absBits(x) <= splat<V>(10000.0f));
-    if (signBits(big)) y = select(big, sectorSinCos<Cos>(x), y);
+    if (signBits(big)) y = select(big, sectorSinCosF<Cos>(x), y);
     return y;
   }
   template <class V>

@@ -13,6 +13,7 @@
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
 #include "vecmath/trig/cores.h"
+#include "vecmath/trig/float_parts.h"
 
 WYQ_NS_BEGIN
 namespace vm {
@@ -26,37 +27,7 @@ struct SinCosFloat {
   static constexpr int kBlock = 8;
   template <class V>
   static void fast(V x, V& sine, V& cosine) {
-    using U = Vec<uint32_t, sizeof(V)>;
-    const V t = x * 0x1.45f306p-1f + 0x1.8p23f;
-    const V k = t - 0x1.8p23f;
-    const U q = reinterpret_cast<U>(t) & 0x007FFFFFu;
-    const U odd = q & 1u;
-    const U sinSign = ((q - odd) & 2u) << 30, cosSign = ((q + odd) & 2u) << 30;
-    V s, c;
-    if (High) {
-      using W = Vec<double, sizeof(V)>;
-      W xl, xh, kl, kh;
-      widen(x, xl, xh);
-      widen(k, kl, kh);
-      auto both = [](W xx, W kk, W& ss, W& cc) {
-        const W r = (kk * -0x1.921fb54440000p+0 + xx) - kk * 0x1.68c234c4c6629p-39;
-        const W r2 = r * r;
-        ss = r * (((-0x1.9943e0fbea90ap-13 * r2 + 0x1.11073afce563fp-7) * r2 + -0x1.55554527af340p-3) * r2 + 1.0);
-        cc = (((0x1.99eb9c49f772ep-16 * r2 + -0x1.6c0c33a81bd97p-10) * r2 + 0x1.55554a115b568p-5) * r2 - 0.5) * r2 + 1.0;
-      };
-      W sl, sh, cl, ch;
-      both(xl, kl, sl, cl);
-      both(xh, kh, sh, ch);
-      s = narrow(sl, sh), c = narrow(cl, ch);
-    } else {
-      const V r = (((x - k * 0x1.92p+0f) - k * 0x1.fb4p-12f) - k * 0x1.444p-24f) - k * 0x1.68c234p-39f;
-      const V r2 = r * r;
-      s = r * (((-0x1.9943e0p-13f * r2 + 0x1.11073ap-7f) * r2 + -0x1.555546p-3f) * r2 + 1.0f);
-      c = (((0x1.99eb9cp-16f * r2 + -0x1.6c0c34p-10f) * r2 + 0x1.55554ap-5f) * r2 - 0.5f) * r2 + 1.0f;
-    }
-    const auto swap = reinterpret_cast<typename Lanes<V>::Mask>(odd) != 0;
-    sine = reinterpret_cast<V>(reinterpret_cast<U>(select(swap, c, s)) ^ sinSign);
-    cosine = reinterpret_cast<V>(reinterpret_cast<U>(select(swap, s, c)) ^ cosSign);
+    sinCosFloatFast<High>(x, sine, cosine);
   }
   template <class V>
   static auto ordinary(V x) {

@@ -132,6 +132,71 @@ void radix4NormSplit(const T* srcRe, const T* srcIm, T* dstRe, T* dstIm, int32_t
 template <class T, bool Inv>
 void radix4PlainSplit(T* re, T* im, int32_t n, const T* twd, T* work);
 
+// ---- large blocked transform (complex double orders 17..27, float 18..28) ------------------------------
+
+// Plan of a level of order L: 2^b sub-transforms of order L - b, combined by b/2 radix-4 passes one column
+// block of 2^(u - b) elements at a time in a work area of 2^u elements. A sub-transform of order at most
+// kLeafMax is a radix-4 leaf, a longer one a level one depth further down (at most two levels).
+template <class T>
+struct LargePlan {
+  static constexpr int kLeafMax = sizeof(T) == 8 ? 16 : 17;
+  // Lowest order of the large plan, and the lowest whose bit reversal goes tile by tile.
+  static constexpr int kMinOrder = kLeafMax + 1;
+  static constexpr int kTileOrder = kMinOrder + 1;
+  // Tiles of 2^kTileBits by 2^kTileBits elements.
+  static constexpr int kTileBits = sizeof(T) == 8 ? 5 : 6;
+  static constexpr int blk(int L) { return sizeof(T) == 8 ? (L <= 20 ? 6 : 8) : (L <= 19 ? 4 : L == 20 ? 6 : 8); }
+  static constexpr int buf(int L) {
+    return sizeof(T) == 8 ? (L <= 20 ? 10 : 13) : (L <= 19 ? 10 : L == 20 ? 12 : 14);
+  }
+};
+
+// Bytes of spec tables and of work buffer the large transform of complex order `order` needs (the header
+// and the base table not included; no initialisation buffer of its own).
+template <class T>
+void largeSizes(int order, int64_t* specBytes, int64_t* workBytes);
+// Builds the bit-reversal table at area (where bitRevTab points), the leaf's radix-4 table and one step
+// twiddle table per level from the base table; sets twdTab, stepTwdTab and workSize; returns the address
+// after the depth-0 step table.
+template <class T>
+Wyq8u* initTabTwdLarge(FftHeader<T>* h, int order, const T* base, int baseOrder, Wyq8u* area);
+// The step twiddle table of a level of order L (records in the order its passes read them); returns the
+// address after the 2^(L-1) complex values reserved for it.
+template <class T>
+T* initTabStepTwd(int L, const T* base, int baseOrder, T* table);
+
+// The transform of 2^order complex values from src to dst (src may be dst; it is written only then),
+// scaled by the spec's factor when the direction's flag is set. work: 64-aligned, workSize bytes.
+template <class T, bool Inv>
+void fftLarge(const FftHeader<T>* h, const T* src, T* dst, int order, T* work);
+// The same on split planes; each plane may be in place or not by itself.
+template <class T, bool Inv>
+void fftLargeSplit(const FftHeader<T>* h, const T* srcRe, const T* srcIm, T* dstRe, T* dstIm, int order,
+                   T* work);
+// One radix-4 combination pass over a lane-split work area: groups of 4 s elements, twiddle records read
+// from tw; returns the position after the records it read.
+template <class T, bool Inv>
+const T* fact4Pass(T* w, int64_t s, int64_t groups, const T* tw);
+
+// ---- divided transform: one DFT of length 4n as independent pieces -------------------------------------
+// With S_e the length-n DFT of input elements 4j + e: a core call on the input from element c (c = 0 or 2)
+// writes S_c and S_(c+1), lane-split, to dst[0, n) and dst[n, 2n); the last pass over the columns
+// [k0, k0 + count) of the four sub-transforms (quarter q at src + q stride) writes the outputs k + q stride
+// in natural order. Tables for length n (radix-4 twiddle and bit-reversal tables of order log2 n) serve
+// the core; the last pass reads the records of the stage of length 4n from the column's record on. n >= 64
+// (double) or 32 (float); count a positive multiple of the lane width. Nothing is scaled.
+// Interleaved core: dst of any alignment; work (2n values, 16-aligned) carries the passes when dst is src
+// or is not 16-byte aligned. Split core: dst 16-byte aligned, no work buffer.
+template <class T, bool Inv>
+void coreMT(const T* src, T* dst, int32_t n, const T* twd, const int32_t* bitRev, T* work);
+template <class T, bool Inv>
+void coreMTSplit(const T* srcRe, const T* srcIm, T* dst, int32_t n, const T* twd, const int32_t* bitRev);
+// src 16-byte aligned lane-split; dst interleaved (may be src) or two planes, any alignment.
+template <class T, bool Inv>
+void fact4Last(const T* src, T* dst, int32_t stride, int32_t count, const T* tw);
+template <class T, bool Inv>
+void fact4LastSplit(const T* src, T* dstRe, T* dstIm, int32_t stride, int32_t count, const T* tw);
+
 // ---- short kernels (orders 0 to 5; real double 0 to 5, real float 0 to 4) --------------------------------
 
 template <class T>

@@ -7,8 +7,10 @@
 //   real orders above the short range, M = N/2: spec K + 2 T + 64 + R(H) with K = 0 for a short half-length
 //   kernel and R(e (M + 1)) + R(M + 4) otherwise, T = R(4 N) (double) or R(2 N) (float); work 0 or e M + 64;
 //   init 0 up to order 10, else R(b (N/4 + 1)) + 64 (the computed base table of the full order).
-// The orders of the large blocked transform (complex double 17..27, float 18..28, real one more) are not
-// served yet and give ErrFftOrder from the size query and the initialisation.
+//   complex large orders (double 17..27, float 18..28), with (S, W) the large transform's table and work
+//   bytes: spec S + 64 + R(H), work W + 64; the real kinds one order more with K = S of the half order and,
+//   from real double order 18 and float 19 on, the two-level recombination tables
+//   T = 16 (N/2048) + 8192 (double) or 8 (N/4096) + 8192 (float).
 #include <string.h>
 
 #include "signal/math/scalar_math.h"
@@ -24,12 +26,6 @@ constexpr int64_t roundUp64(int64_t x) { return (x + 63) & ~int64_t{63}; }
 template <class T>
 constexpr int kMaxComplexOrder = sizeof(T) == 8 ? 27 : 28;
 
-// The highest order this build serves for a kind (the large plans are not served).
-template <class T>
-constexpr int servedOrder(bool real) {
-  return kRadix4MaxOrder<T> + (real ? 1 : 0);
-}
-
 inline bool flagOk(int32_t flag) { return flag == 1 || flag == 2 || flag == 4 || flag == 8; }
 
 template <class T>
@@ -41,6 +37,11 @@ void sizesOf(bool real, int order, int64_t* spec, int64_t* init, int64_t* work) 
   if (!real) {
     if (order <= kShortMaxOrder) {
       *spec = H + 64, *init = 0, *work = 0;
+    } else if (order > kRadix4MaxOrder<T>) {
+      int64_t s, w;
+      largeSizes<T>(order, &s, &w);
+      *spec = s + slack;
+      *work = w + 64;
     } else {
       *spec = roundUp64(e * (n + 1)) + roundUp64(n + 4) + slack;
       *work = e * n + 64;
@@ -53,6 +54,14 @@ void sizesOf(bool real, int order, int64_t* spec, int64_t* init, int64_t* work) 
   }
   const int64_t m = n / 2;
   const bool halfShort = order - 1 <= kShortMaxOrder;
+  if (order - 1 > kRadix4MaxOrder<T>) {
+    int64_t s, w;
+    largeSizes<T>(order - 1, &s, &w);
+    const int64_t t = sizeof(T) == 8 ? 16 * (n / 2048) + 8192 : 8 * (n / 4096) + 8192;
+    *spec = s + 2 * t + slack;
+    *work = w + 64;
+    return;
+  }
   const int64_t k = halfShort ? 0 : roundUp64(e * (m + 1)) + roundUp64(m + 4);
   const int64_t t = roundUp64((sizeof(T) == 8 ? 4 : 2) * n);
   *spec = k + 2 * t + slack;
@@ -67,7 +76,7 @@ StatusCode fftGetSize(bool real, int32_t order, int32_t flag, int32_t* specSize,
   if (static_cast<uint32_t>(order) > 30) return ErrFftOrder;
   if (!specSize || !initSize || !workSize) return ErrNullPointer;
   if (!flagOk(flag)) return ErrFftFlag;
-  if (order > kMaxComplexOrder<T> + (real ? 1 : 0) || order > servedOrder<T>(real)) return ErrFftOrder;
+  if (order > kMaxComplexOrder<T> + (real ? 1 : 0)) return ErrFftOrder;
   int64_t s, i, w;
   sizesOf<T>(real, order, &s, &i, &w);
   *specSize = static_cast<int32_t>(s);
@@ -80,9 +89,7 @@ template <class T>
 StatusCode fftInit(bool real, int32_t tag, void** ppSpec, int32_t order, int32_t flag, int32_t hint,
                    Wyq8u* specMem, Wyq8u* initBuf) {
   if (!ppSpec) return ErrNullPointer;
-  if (static_cast<uint32_t>(order) > 30 || order > kMaxComplexOrder<T> + (real ? 1 : 0) ||
-      order > servedOrder<T>(real))
-    return ErrFftOrder;
+  if (static_cast<uint32_t>(order) > 30 || order > kMaxComplexOrder<T> + (real ? 1 : 0)) return ErrFftOrder;
   if (!specMem) return ErrNullPointer;
   FftHeader<T>* h = reinterpret_cast<FftHeader<T>*>(alignUp64(specMem));
   memset(static_cast<void*>(h), 0, sizeof(FftHeader<T>));
@@ -125,6 +132,8 @@ StatusCode fftInit(bool real, int32_t tag, void** ppSpec, int32_t order, int32_t
   if (corder <= kShortMaxOrder) {
     h->workSize = 0;
     next = alignUp64(next);
+  } else if (corder > kRadix4MaxOrder<T>) {
+    next = initTabTwdLarge(h, corder, base, baseOrder, next);
   } else {
     int32_t* br = reinterpret_cast<int32_t*>(next);
     T* twd = reinterpret_cast<T*>(initTabBitRevNorm(corder, br));

@@ -36,8 +36,9 @@ inline T* endAligned(P* last) {
   return reinterpret_cast<T*>(alignUp64(reinterpret_cast<uintptr_t>(last)));
 }
 
-// The factors cos(2 pi j / L) and -sin(2 pi j / L), 0 <= j < 3L/4, copied from the base table with its
-// entries T[m] = sin(2 pi m / 2^B); h = 2^B / L.
+// The factors cos(2 pi j / L) and -sin(2 pi j / L), 0 <= j < L, copied from the base table with its
+// entries T[m] = sin(2 pi m / 2^B); h = 2^B / L. An index on a quadrant boundary belongs to the lower
+// quadrant; a negated zero entry is -0.0.
 template <class T>
 struct Factors {
   const T* t;
@@ -45,12 +46,14 @@ struct Factors {
   T c(int64_t j) const {
     if (j <= q) return t[(q - j) * h];
     if (j <= 2 * q) return -t[(j - q) * h];
-    return -t[(3 * q - j) * h];
+    if (j <= 3 * q) return -t[(3 * q - j) * h];
+    return t[(j - 3 * q) * h];
   }
   T s(int64_t j) const {
     if (j <= q) return -t[j * h];
     if (j <= 2 * q) return -t[(2 * q - j) * h];
-    return t[(j - 2 * q) * h];
+    if (j <= 3 * q) return t[(j - 2 * q) * h];
+    return t[(4 * q - j) * h];
   }
 };
 
@@ -101,21 +104,121 @@ T* twiddleL1(int order, const T* base, int baseOrder, T* table) {
   return endAligned<T>(table + 2 * n);
 }
 
-// Records of the pairs k, k + 1 (k odd, 1 .. Q - 1) of the factors a(k), b(k): double (a k, a k+1, b k,
-// b k+1), float (a k+1, b k+1, a k, b k).
+// Records of the pairs k, k + 1 (k odd, 1 .. last - 1) of the factors a(k), b(k): double (a k, a k+1,
+// b k, b k+1), float (a k+1, b k+1, a k, b k).
 template <class T, class A, class B>
-T* recTable(int order, T* table, A a, B b) {
-  const int64_t q = (int64_t{1} << order) / 4;
+T* recRecords(int64_t last, T* table, A a, B b) {
   T* p = table;
-  for (int64_t k = 1; k < q; k += 2) {
+  for (int64_t k = 1; k < last; k += 2) {
     if constexpr (sizeof(T) == 8) {
       *p++ = a(k), *p++ = a(k + 1), *p++ = b(k), *p++ = b(k + 1);
     } else {
       *p++ = a(k + 1), *p++ = b(k + 1), *p++ = a(k), *p++ = b(k);
     }
   }
+  return p;
+}
+
+// From this real order on the recombination tables take the two-level form: level 1 the factors
+// (cos t_r, -sin t_r) of r = 1 .. P in the inverse records' layout, level 2 right behind it the
+// interleaved pairs (cos f_m, -sin f_m), f_m = 2 pi P m / N, m = 0 .. Q/P - 1; the pass multiplies them.
+template <class T>
+constexpr int kRecTwoLevelOrder = sizeof(T) == 8 ? 18 : 19;
+template <class T>
+constexpr int64_t kRecBlock = sizeof(T) == 8 ? 512 : 1024;
+
+template <class T, class A, class B>
+T* recTable(int order, const T* base, int baseOrder, T* table, A a, B b) {
+  const int64_t h = int64_t{1} << (baseOrder - order), q = (int64_t{1} << order) / 4;
+  if (order < kRecTwoLevelOrder<T>) return endAligned<T>(recRecords(q, table, a, b));
+  T* p = recRecords(kRecBlock<T>, table, [&](int64_t k) { return base[(q - k) * h]; },
+                    [&](int64_t k) { return -base[k * h]; });
+  for (int64_t m = 0; m < q / kRecBlock<T>; ++m) {
+    *p++ = base[(q - kRecBlock<T> * m) * h];
+    *p++ = -base[kRecBlock<T> * m * h];
+  }
   return endAligned<T>(p);
 }
+
+// The value W_E^m = cos(2 pi m / E) - i sin(2 pi m / E), 0 <= m < E, from the base table.
+template <class T>
+struct Root {
+  Factors<T> f;
+  Root(const T* base, int baseOrder, int64_t e) : f{base, (int64_t{1} << baseOrder) / e, e / 4} {}
+  T re(int64_t m) const { return f.c(m); }
+  T im(int64_t m) const { return f.s(m); }
+};
+
+template <class T>
+T* stepTable(int L, const T* base, int baseOrder, T* table) {
+  using Plan = LargePlan<T>;
+  constexpr int V = 16 / sizeof(T);
+  const int b = Plan::blk(L), u = Plan::buf(L), passes = b / 2;
+  const int64_t g = int64_t{1} << (L - b), w = int64_t{1} << (u - b);
+  T* p = table;
+  for (int64_t i = 0; i < g / w; ++i) {
+    for (int c = 0; c < passes; ++c) {
+      const bool last = c == passes - 1;
+      const Root<T> r(base, baseOrder, g << (2 * (c + 1)));
+      const int64_t rowsOff = last ? (int64_t{1} << (2 * c)) / 2 : int64_t{1} << (2 * c);
+      const int mults = last ? 2 : 3;
+      for (int64_t j = 0; j < rowsOff; ++j)
+        for (int64_t k = 0; k < w / V; ++k) {
+          const int64_t s0 = i * w + k * V + g * j;
+          for (int mlt = 1; mlt <= mults; ++mlt) {
+            for (int l = 0; l < V; ++l) *p++ = r.re(mlt * (s0 + l));
+            for (int l = 0; l < V; ++l) *p++ = r.im(mlt * (s0 + l));
+          }
+        }
+    }
+  }
+  return table + (int64_t{1} << L);  // 2^(L-1) complex values
+}
+
+// Tables of a level of order L at depth d from p: the inner level's (or the leaf's radix-4 table) first,
+// then this level's step table. need: the work bytes of the level and everything below it.
+// At most two levels: the sub-transforms of the inner level are leaves.
+template <int D, class T>
+Wyq8u* levelTables(FftHeader<T>* hd, int L, const T* base, int baseOrder, Wyq8u* p, int64_t* need) {
+  using Plan = LargePlan<T>;
+  constexpr int64_t es = 2 * sizeof(T);
+  const int b = Plan::blk(L);
+  bool leaf = L - b <= Plan::kLeafMax;
+  if constexpr (D == 0) {
+    if (!leaf) p = levelTables<1>(hd, L - b, base, baseOrder, p, need);
+  } else {
+    leaf = true;
+  }
+  if (leaf) {
+    hd->twdTab = reinterpret_cast<T*>(p);
+    p = reinterpret_cast<Wyq8u*>(twiddleL1(L - b, base, baseOrder, reinterpret_cast<T*>(p)));
+    *need = es << (L - b);
+  }
+  hd->stepTwdTab[D] = reinterpret_cast<T*>(p);
+  Wyq8u* end = reinterpret_cast<Wyq8u*>(stepTable(L, base, baseOrder, reinterpret_cast<T*>(p)));
+  if (*need < (es << Plan::buf(L))) *need = es << Plan::buf(L);
+  return end;
+}
+
+template <class T>
+void levelSizes(int L, int64_t* spec, int64_t* work) {
+  using Plan = LargePlan<T>;
+  constexpr int64_t es = 2 * sizeof(T);
+  const int b = Plan::blk(L);
+  if (L - b <= Plan::kLeafMax) {
+    // The leaf's radix-4 table plus 64 bytes.
+    *spec = ((es << (L - b)) + 64 + es - 1) & ~int64_t{63};
+    *work = es << (L - b);
+  } else {
+    levelSizes<T>(L - b, spec, work);
+  }
+  *spec += es << (L - 1);
+  if (*work < (es << Plan::buf(L))) *work = es << Plan::buf(L);
+}
+
+// Two tiles of the tiled bit reversal.
+template <class T>
+constexpr int64_t kTileWork = 2 * sizeof(T) == 16 ? 32768 : 65536;
 
 }  // namespace
 
@@ -131,12 +234,14 @@ float* initTabTwdL1(int order, const float* base, int baseOrder, float* table) {
   return twiddleL1(order, base, baseOrder, table);
 }
 
-// Forward factors A(k) = 0.5 cos t_k (exact) and B(k) = 0.5 - 0.5 sin t_k (one rounding, in double).
+// Forward factors A(k) = 0.5 cos t_k (exact) and B(k) = 0.5 - 0.5 sin t_k (one rounding, in double); the
+// two-level form holds the plain factors instead.
 template <class T>
 static T* realRec(int order, const T* base, int baseOrder, T* table) {
   const int64_t h = int64_t{1} << (baseOrder - order), q = (int64_t{1} << order) / 4;
   return recTable(
-      order, table, [&](int64_t k) { return static_cast<T>(0.5 * static_cast<double>(base[(q - k) * h])); },
+      order, base, baseOrder, table,
+      [&](int64_t k) { return static_cast<T>(0.5 * static_cast<double>(base[(q - k) * h])); },
       [&](int64_t k) { return static_cast<T>(0.5 - 0.5 * static_cast<double>(base[k * h])); });
 }
 // Inverse factors cos t_k and -sin t_k.
@@ -144,7 +249,8 @@ template <class T>
 static T* ccsRec(int order, const T* base, int baseOrder, T* table) {
   const int64_t h = int64_t{1} << (baseOrder - order), q = (int64_t{1} << order) / 4;
   return recTable(
-      order, table, [&](int64_t k) { return base[(q - k) * h]; }, [&](int64_t k) { return -base[k * h]; });
+      order, base, baseOrder, table, [&](int64_t k) { return base[(q - k) * h]; },
+      [&](int64_t k) { return -base[k * h]; });
 }
 double* initTabTwdRealRec(int order, const double* base, int baseOrder, double* table) {
   return realRec(order, base, baseOrder, table);
@@ -158,6 +264,47 @@ double* initTabTwdCcsRec(int order, const double* base, int baseOrder, double* t
 float* initTabTwdCcsRec(int order, const float* base, int baseOrder, float* table) {
   return ccsRec(order, base, baseOrder, table);
 }
+
+template <class T>
+void largeSizes(int order, int64_t* specBytes, int64_t* workBytes) {
+  using Plan = LargePlan<T>;
+  levelSizes<T>(order, specBytes, workBytes);
+  if (order < Plan::kTileOrder) {
+    *specBytes += ((int64_t{1} << order) + 67) & ~int64_t{63};  // the radix-4 table, N/4 + 1 words
+  } else {
+    // Partner offsets, 2^(order - 2s) words, and the in-tile pair table of order 2s.
+    const int s2 = 2 * Plan::kTileBits;
+    *specBytes += (int64_t{4} << (order - s2)) + ((int64_t{4} << (s2 - 2)) + 4 + 63) / 64 * 64;
+    if (*workBytes < kTileWork<T>) *workBytes = kTileWork<T>;
+  }
+}
+
+template <class T>
+Wyq8u* initTabTwdLarge(FftHeader<T>* h, int order, const T* base, int baseOrder, Wyq8u* area) {
+  using Plan = LargePlan<T>;
+  int32_t* br = reinterpret_cast<int32_t*>(area);
+  h->bitRevTab = br;
+  const bool tiles = order >= Plan::kTileOrder;
+  Wyq8u* p = reinterpret_cast<Wyq8u*>(tiles ? initTabBitRevLarge(order, Plan::kTileBits, br)
+                                            : initTabBitRevNorm(order, br));
+  int64_t need = 0;
+  p = levelTables<0>(h, order, base, baseOrder, p, &need);
+  if (tiles && need < kTileWork<T>) need = kTileWork<T>;
+  h->workSize = static_cast<int32_t>(need);
+  return p;
+}
+
+template <class T>
+T* initTabStepTwd(int L, const T* base, int baseOrder, T* table) {
+  return stepTable(L, base, baseOrder, table);
+}
+
+template void largeSizes<double>(int, int64_t*, int64_t*);
+template void largeSizes<float>(int, int64_t*, int64_t*);
+template Wyq8u* initTabTwdLarge<double>(FftHeader<double>*, int, const double*, int, Wyq8u*);
+template Wyq8u* initTabTwdLarge<float>(FftHeader<float>*, int, const float*, int, Wyq8u*);
+template double* initTabStepTwd<double>(int, const double*, int, double*);
+template float* initTabStepTwd<float>(int, const float*, int, float*);
 
 int32_t* initTabBitRevNorm(int m, int32_t* table) {
   if (m < 2) return table;

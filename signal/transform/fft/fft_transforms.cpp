@@ -6,7 +6,8 @@
 // reversal, then the radix-4 kernel in place. After a radix-4 kernel the result is multiplied by the
 // spec's scale when the direction's flag is set. A real transform of order n runs the complex transform
 // of order n - 1 on the samples taken in pairs plus the recombination pass; up to the short real range
-// (double 5, float 4) the short real kernels run instead.
+// (double 5, float 4) the short real kernels run instead. Above the radix-4 range (double 16, float 17)
+// the large blocked transform runs and scales by itself.
 #include <string.h>
 
 #include "signal/arith/mul.h"
@@ -70,6 +71,10 @@ StatusCode cToC(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* work
     runShort(h, scaled, k.c[Inv][o], k.cScale[Inv][o], src, dst);
     return StatusOk;
   }
+  if (o > kRadix4MaxOrder<T>) {
+    fftLarge<T, Inv>(h, src, dst, o, reinterpret_cast<T*>(work));
+    return StatusOk;
+  }
   complexRadix4<T, Inv>(h, o, src, dst, reinterpret_cast<T*>(work));
   if (scaled) scaleBy(h->scale, dst, int64_t{2} << o);
   return StatusOk;
@@ -87,8 +92,12 @@ StatusCode cToCSplit(const T* sr, const T* si, T* dr, T* di, const void* spec, i
     runShort(h, scaled, k.split[Inv][o], k.splitScale[Inv][o], sr, si, dr, di);
     return StatusOk;
   }
-  const int32_t n = int32_t{1} << o;
   T* w = reinterpret_cast<T*>(work);
+  if (o > kRadix4MaxOrder<T>) {
+    fftLargeSplit<T, Inv>(h, sr, si, dr, di, o, w);
+    return StatusOk;
+  }
+  const int32_t n = int32_t{1} << o;
   if (o <= kNormMaxOrder<T>) {
     radix4NormSplit<T, Inv>(sr, si, dr, di, n, h->twdTab, h->bitRevTab, w);
   } else {
@@ -115,6 +124,10 @@ void halfComplex(const FftHeader<T>* h, int o, const T* src, T* dst, T* w, bool 
   if (ho <= kShortMaxOrder) {
     const ShortTables<T>& k = shortTables<T>();
     runShort(h, scaled, k.c[Inv][ho], k.cScale[Inv][ho], src, dst);
+    return;
+  }
+  if (ho > kRadix4MaxOrder<T>) {
+    fftLarge<T, Inv>(h, src, dst, ho, w);
     return;
   }
   complexRadix4<T, Inv>(h, ho, src, dst, w);

@@ -106,46 +106,48 @@ struct OutSplit {
     simd::store(im + e, i);
   }
 };
+// The twiddle product x f of lane vectors (the inverse with conj f).
+template <bool Inv, class V>
+inline void twiddle(V xr, V xi, V fr, V fi, V& tr, V& ti) {
+  if constexpr (!Inv) tr = xr * fr - xi * fi, ti = xi * fr + xr * fi;
+  else tr = xr * fr + xi * fi, ti = xi * fr - xr * fi;
+}
+
+// One twiddled radix-4 butterfly of L positions from lane-split quarters: T2 = a f2 is joined with x0,
+// T1 = b f1 with T3 = x3 f3 (record r holds f1, f2, f3), and out(e0 + q st) receives output q.
+template <bool Inv, class T, class Out>
+inline void butterfly4(const T* p0, const T* a, const T* b, const T* p3, const T* r, const Out& out, int64_t e0,
+                       int64_t st) {
+  using V = typename Lay<T>::V;
+  constexpr int L = Lay<T>::L;
+  auto ld = [](const T* p) { return simd::load<V>(p); };
+  const V x0r = ld(p0), x0i = ld(p0 + L);
+  V t1r, t1i, t2r, t2i, t3r, t3i;
+  twiddle<Inv>(ld(b), ld(b + L), ld(r), ld(r + L), t1r, t1i);
+  twiddle<Inv>(ld(a), ld(a + L), ld(r + 2 * L), ld(r + 3 * L), t2r, t2i);
+  twiddle<Inv>(ld(p3), ld(p3 + L), ld(r + 4 * L), ld(r + 5 * L), t3r, t3i);
+  const V s02r = x0r + t2r, s02i = x0i + t2i, d02r = x0r - t2r, d02i = x0i - t2i;
+  const V s13r = t1r + t3r, s13i = t1i + t3i, d13r = t1r - t3r, d13i = t1i - t3i;
+  out(e0, s02r + s13r, s02i + s13i);
+  out(e0 + 2 * st, s02r - s13r, s02i - s13i);
+  if constexpr (!Inv) {
+    out(e0 + st, d02r + d13i, d02i - d13r);
+    out(e0 + 3 * st, d02r - d13i, d02i + d13r);
+  } else {
+    out(e0 + st, d02r - d13i, d02i + d13r);
+    out(e0 + 3 * st, d02r + d13i, d02i - d13r);
+  }
+}
+
 // Twiddled radix-4 pass c -> 4c over the groups of W[begin, end), reading section tw (6c values).
 template <bool Inv, class T, class Out>
 inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, const Out& out) {
-  using V = typename Lay<T>::V;
   constexpr int L = Lay<T>::L;
   for (int64_t g = begin; g < end; g += 4 * c) {
     for (int64_t k = 0; k < c; k += L) {
-      const T* r = tw + 6 * k;
-      const V f1r = simd::load<V>(r), f1i = simd::load<V>(r + L);
-      const V f2r = simd::load<V>(r + 2 * L), f2i = simd::load<V>(r + 3 * L);
-      const V f3r = simd::load<V>(r + 4 * L), f3i = simd::load<V>(r + 5 * L);
-      T* p0 = w + 2 * (g + k);
-      T* p1 = p0 + 2 * c;
-      T* p2 = p0 + 4 * c;
-      T* p3 = p0 + 6 * c;
-      const V x0r = simd::load<V>(p0), x0i = simd::load<V>(p0 + L);
-      const V x1r = simd::load<V>(p1), x1i = simd::load<V>(p1 + L);
-      const V x2r = simd::load<V>(p2), x2i = simd::load<V>(p2 + L);
-      const V x3r = simd::load<V>(p3), x3i = simd::load<V>(p3 + L);
-      V t1r, t1i, t2r, t2i, t3r, t3i;
-      if constexpr (!Inv) {
-        t1r = x2r * f1r - x2i * f1i, t1i = x2i * f1r + x2r * f1i;
-        t2r = x1r * f2r - x1i * f2i, t2i = x1i * f2r + x1r * f2i;
-        t3r = x3r * f3r - x3i * f3i, t3i = x3i * f3r + x3r * f3i;
-      } else {
-        t1r = x2r * f1r + x2i * f1i, t1i = x2i * f1r - x2r * f1i;
-        t2r = x1r * f2r + x1i * f2i, t2i = x1i * f2r - x1r * f2i;
-        t3r = x3r * f3r + x3i * f3i, t3i = x3i * f3r - x3r * f3i;
-      }
-      const V s02r = x0r + t2r, s02i = x0i + t2i, d02r = x0r - t2r, d02i = x0i - t2i;
-      const V s13r = t1r + t3r, s13i = t1i + t3i, d13r = t1r - t3r, d13i = t1i - t3i;
-      out(g + k, s02r + s13r, s02i + s13i);
-      out(g + 2 * c + k, s02r - s13r, s02i - s13i);
-      if constexpr (!Inv) {
-        out(g + c + k, d02r + d13i, d02i - d13r);
-        out(g + 3 * c + k, d02r - d13i, d02i + d13r);
-      } else {
-        out(g + c + k, d02r - d13i, d02i + d13r);
-        out(g + 3 * c + k, d02r + d13i, d02i - d13r);
-      }
+      // Bit-reversed quarters: the one at offset c takes the double angle, the one at 2c the single.
+      const T* p0 = w + 2 * (g + k);
+      butterfly4<Inv>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, tw + 6 * k, out, g + k, c);
     }
   }
 }
@@ -163,8 +165,7 @@ inline void pass2(T* w, int64_t n, const T* tw, const Out& out) {
     const V x0r = simd::load<V>(p0), x0i = simd::load<V>(p0 + L);
     const V x1r = simd::load<V>(p1), x1i = simd::load<V>(p1 + L);
     V tr, ti;
-    if constexpr (!Inv) tr = x1r * fr - x1i * fi, ti = x1i * fr + x1r * fi;
-    else tr = x1r * fr + x1i * fi, ti = x1i * fr - x1r * fi;
+    twiddle<Inv>(x1r, x1i, fr, fi, tr, ti);
     out(k, x0r + tr, x0i + ti);
     out(k + half, x0r - tr, x0i - ti);
   }
@@ -305,7 +306,94 @@ void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const Fir
 
 inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 
+// Input of a divided transform's sub-transform e: element j is input element 4j + e, interleaved or split.
+template <class T>
+struct InQuarter {
+  const T* re;
+  const T* im;
+  int64_t step;  // 2 for interleaved input (re and im 1 apart), 1 for planes
+  int e;
+  Cx<T> operator()(int64_t j) const { return {re[step * (4 * j + e)], im[step * (4 * j + e)]}; }
+  Cx<typename Lay<T>::V> vec(int64_t j) const {
+    T r[Lay<T>::L], i[Lay<T>::L];
+    for (int l = 0; l < Lay<T>::L; ++l) r[l] = re[step * (4 * (j + l) + e)], i[l] = im[step * (4 * (j + l) + e)];
+    return {simd::load<typename Lay<T>::V>(r), simd::load<typename Lay<T>::V>(i)};
+  }
+};
+
+// Element e of a lane-split array.
+template <class T>
+inline Cx<T> getLane(const T* w, int64_t e) {
+  constexpr int L = Lay<T>::L;
+  const T* g = w + 2 * (e - e % L);
+  return {g[e % L], g[L + e % L]};
+}
+
+// The constant radix-2 pass of the split double core of odd order: over every run of 8 values,
+// T = W[8g + 4 + k] c_k, then W[8g + k] + T and W[8g + k] - T; c = (1, 0), (h, -h), (0, -1), (-h, -h), the
+// inverse with the conjugate product.
+template <bool Inv>
+void constRadix2(double* w, int64_t total) {
+  static constexpr double kRe[4] = {1, kH8, 0, -kH8}, kIm[4] = {0, -kH8, -1, -kH8};
+  for (int64_t g = 0; g < total; g += 8)
+    for (int k = 0; k < 4; ++k) {
+      const Cx<double> a = getLane(w, g + k), x = getLane(w, g + 4 + k);
+      const Cx<double> t = Inv ? Cx<double>{mul(x.re, kRe[k]) + mul(x.im, kIm[k]), mul(x.im, kRe[k]) - mul(x.re, kIm[k])}
+                               : Cx<double>{mul(x.re, kRe[k]) - mul(x.im, kIm[k]), mul(x.im, kRe[k]) + mul(x.re, kIm[k])};
+      Lay<double>::put(w, g + k, a + t);
+      Lay<double>::put(w, g + 4 + k, a - t);
+    }
+}
+
+// The two sub-transforms of a divided transform (e = 0, 1 from input elements 4j + e) into W, then
+// their passes; the last pass writes dst in the lane-split layout. Both first stages run before any
+// output is written, so dst may be the input when W is not.
+template <bool Inv, class T>
+void coreOf(const T* re, const T* im, int64_t step, T* w, T* dst, int64_t n, const T* twd, const int32_t* bitRev,
+            bool radix8, bool constPass) {
+  for (int e = 0; e < 2; ++e) firstNorm<Inv>(InQuarter<T>{re, im, step, e}, w + 2 * e * n, n, bitRev, radix8);
+  if constexpr (sizeof(T) == 8) {
+    if (constPass) constRadix2<Inv>(w, 2 * n);
+  }
+  const int64_t c0 = radix8 || constPass ? 8 : 4;
+  for (int e = 0; e < 2; ++e)
+    passes<Inv>(w + 2 * e * n, n, c0, twd, false, [](int64_t, int64_t) {}, OutLanes<T>{dst + 2 * e * n});
+}
+
+// The last pass of a divided transform over count columns: quarter q of column k at src[q stride + k]
+// (lane-split), factors f1, f2, f3 of the column's record; output index q stride + k.
+template <bool Inv, class T, class Out>
+void lastPassOf(const T* src, int64_t stride, int64_t count, const T* tw, const Out& out) {
+  constexpr int L = Lay<T>::L;
+  for (int64_t k = 0; k < count; k += L, tw += 6 * L) {
+    // Natural quarters: the one at offset stride takes the single angle, the one at 2 stride the double.
+    const T* p0 = src + 2 * k;
+    butterfly4<Inv>(p0, p0 + 4 * stride, p0 + 2 * stride, p0 + 6 * stride, tw, out, k, stride);
+  }
+}
+
 }  // namespace
+
+template <class T, bool Inv>
+void coreMT(const T* src, T* dst, int32_t n, const T* twd, const int32_t* bitRev, T* work) {
+  T* w = (src != dst && aligned16(dst)) ? dst : work;
+  coreOf<Inv>(src, src + 1, 2, w, dst, n, twd, bitRev, sizeof(T) == 8 && (log2Of(n) & 1), false);
+}
+
+template <class T, bool Inv>
+void coreMTSplit(const T* srcRe, const T* srcIm, T* dst, int32_t n, const T* twd, const int32_t* bitRev) {
+  coreOf<Inv>(srcRe, srcIm, 1, dst, dst, n, twd, bitRev, false, sizeof(T) == 8 && (log2Of(n) & 1));
+}
+
+template <class T, bool Inv>
+void fact4Last(const T* src, T* dst, int32_t stride, int32_t count, const T* tw) {
+  lastPassOf<Inv>(src, stride, count, tw, OutInter<T>{dst});
+}
+
+template <class T, bool Inv>
+void fact4LastSplit(const T* src, T* dstRe, T* dstIm, int32_t stride, int32_t count, const T* tw) {
+  lastPassOf<Inv>(src, stride, count, tw, OutSplit<T>{dstRe, dstIm});
+}
 
 template <class T, bool Inv>
 void radix4Norm(const T* src, T* dst, int32_t n, const T* twd, const int32_t* bitRev, T* work) {
@@ -346,7 +434,11 @@ void radix4PlainSplit(T* re, T* im, int32_t n, const T* twd, T* work) {
   template void radix4Norm<T, Inv>(const T*, T*, int32_t, const T*, const int32_t*, T*);                  \
   template void radix4Plain<T, Inv>(T*, int32_t, const T*, T*, int32_t);                                   \
   template void radix4NormSplit<T, Inv>(const T*, const T*, T*, T*, int32_t, const T*, const int32_t*, T*); \
-  template void radix4PlainSplit<T, Inv>(T*, T*, int32_t, const T*, T*);
+  template void radix4PlainSplit<T, Inv>(T*, T*, int32_t, const T*, T*);                                  \
+  template void coreMT<T, Inv>(const T*, T*, int32_t, const T*, const int32_t*, T*);                       \
+  template void coreMTSplit<T, Inv>(const T*, const T*, T*, int32_t, const T*, const int32_t*);            \
+  template void fact4Last<T, Inv>(const T*, T*, int32_t, int32_t, const T*);                               \
+  template void fact4LastSplit<T, Inv>(const T*, T*, T*, int32_t, int32_t, const T*);
 WYQ_RADIX4(double, false)
 WYQ_RADIX4(double, true)
 WYQ_RADIX4(float, false)

@@ -25,10 +25,56 @@ inline void factorsOf(const T* tab, int64_t k, T& f, T& g) {
   else f = r[2 - 2 * second], g = r[3 - 2 * second];
 }
 
+// Half lengths from which the tables take the two-level form (real double orders 18 and above, float 19
+// and above), and its block length P.
+template <class T>
+constexpr int64_t kTwoLevelHalf = sizeof(T) == 8 ? int64_t{1} << 17 : int64_t{1} << 18;
+template <class T>
+constexpr int64_t kBlock = sizeof(T) == 8 ? 512 : 1024;
+
+// The factor (cos t_k, -sin t_k) of k = P m + r in the two-level form: the complex product of level-2
+// entry m and level-1 entry r. With the stored -sin values the products and sums round as
+// cos f cos t - sin f sin t and -(cos f sin t + sin f cos t) do.
+template <class T>
+inline void twoLevelFactor(const T* tab, int64_t m, int64_t r, T& cs, T& ms) {
+  const T* l2 = tab + 2 * kBlock<T> + 2 * m;
+  T ct, mt;
+  factorsOf(tab, r, ct, mt);
+  cs = simd::unfused(l2[0] * ct) - simd::unfused(l2[1] * mt);
+  ms = simd::unfused(l2[0] * mt) + simd::unfused(l2[1] * ct);
+}
+
+// Forward pass of the two-level form: the inputs halved, then u = (g + l) cos - (e - f) sin and
+// v = -(g + l) sin - (e - f) cos; Re X[k] = (e + f) + u, Im X[k] = (g - l) + v, Re X[j] = (e + f) - u,
+// Im X[j] = v - (g - l).
+template <class T>
+void realRecombineTwoLevel(T* data, int32_t m, const T* tab) {
+  const int64_t q = m / 2, P = kBlock<T>;
+  for (int64_t blk = 0; blk < q / P; ++blk)
+    for (int64_t r = 1; r <= P; ++r) {
+      const int64_t k = blk * P + r, j = m - k;
+      T cs, ms;
+      twoLevelFactor(tab, blk, r, cs, ms);
+      const T e = data[2 * k] * T(0.5), g = data[2 * k + 1] * T(0.5);
+      const T f = data[2 * j] * T(0.5), l = data[2 * j + 1] * T(0.5);
+      const T gl = g + l, ef = e - f, sum = e + f, dif = g - l;
+      const T u = simd::unfused(gl * cs) + simd::unfused(ef * ms);
+      const T v = simd::unfused(gl * ms) - simd::unfused(ef * cs);
+      data[2 * k] = sum + u;
+      data[2 * k + 1] = dif + v;
+      data[2 * j] = sum - u;
+      data[2 * j + 1] = v - dif;
+    }
+}
+
 }  // namespace
 
 template <class T>
 void realRecombine(T* data, int32_t m, const T* tab) {
+  if (m >= kTwoLevelHalf<T>) {
+    realRecombineTwoLevel(data, m, tab);
+    return;
+  }
   for (int64_t k = 1; k <= m / 2; ++k) {
     const int64_t j = m - k;
     T A, B;
@@ -47,10 +93,12 @@ void realRecombine(T* data, int32_t m, const T* tab) {
 
 template <class T>
 void ccsRecombine(const T* src, T* dst, int32_t m, const T* tab) {
+  const bool twoLevel = m >= kTwoLevelHalf<T>;
   for (int64_t k = 1; k <= m / 2; ++k) {
     const int64_t j = m - k;
     T cs, ms;  // cos t, -sin t
-    factorsOf(tab, k, cs, ms);
+    if (twoLevel) twoLevelFactor(tab, (k - 1) / kBlock<T>, (k - 1) % kBlock<T> + 1, cs, ms);
+    else factorsOf(tab, k, cs, ms);
     const T a = src[2 * k], b = src[2 * k + 1], c = src[2 * j], d = src[2 * j + 1];
     const T apc = a + c, amc = a - c, bpd = b + d, bmd = b - d;
     const T sa = simd::unfused(ms * amc), cb = simd::unfused(cs * bpd);

@@ -78,9 +78,12 @@ const std::vector<Case>& cases() {
   return v;
 }
 
-// Constants: fractions that make ties and near-ties, negatives, large and tiny values, an exact 1 and 0.
-const double kConsts[] = {0.5, 0.25, -0.5, 1.0, 0.0, -1.0, 0.4999999999, 0.9999999999, 1.0000000001, 2.5,
-                          -3.75, 1e6, -1e6, 1e-9, 0.1, 255.0 / 256, 3.0000000001, -0.0};
+// Constants: fractions that make ties and near-ties, negatives, large and tiny values, an exact 1 and 0,
+// the infinities (0 times infinity is a NaN product) and a NaN.
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kConsts[] = {0.5,  0.25, -0.5, 1.0,        0.0,   -1.0,        0.4999999999, 0.9999999999,
+                          1.0000000001, 2.5, -3.75, 1e6, -1e6, 1e-9, 0.1, 255.0 / 256, 3.0000000001, -0.0,
+                          kInf, -kInf, std::numeric_limits<double>::quiet_NaN()};
 const int kModes[] = {0, 1, 2, 7, -1, 0x10};
 
 TEST(ImageMulC64f, EveryShapeAgainstTheDefinition) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "signal/transform/fft_api.h"
 #include "signal/transform/fft_reference.h"
 #include "support/buffers.h"
 #include "support/compare.h"
@@ -21,95 +22,9 @@
 #include "wyq/wyqsignal.h"
 
 using namespace wyq::test;
-using wyq::test::fft::LC;
+using namespace wyq::test::fft;
 
 namespace {
-
-template <class T>
-struct Api;
-
-#define WYQ_FFT_API(T, t, C)                                                                                 \
-  template <>                                                                                              \
-  struct Api<T> {                                                                                          \
-    using Cx = C;                                                                                          \
-    using SpecC = FFTSpec_C_##t##c;                                                                        \
-    using SpecS = FFTSpec_C_##t;                                                                           \
-    using SpecR = FFTSpec_R_##t;                                                                           \
-    static constexpr int kComplexMax = sizeof(T) == 8 ? 16 : 17;                                           \
-    static constexpr int kTagC = sizeof(T) == 8 ? 7 : 4, kTagS = kTagC + 1, kTagR = kTagC + 2;             \
-    static constexpr auto sizeC = wyqsFFTGetSize_C_##t##c;                                                 \
-    static constexpr auto sizeS = wyqsFFTGetSize_C_##t;                                                    \
-    static constexpr auto sizeR = wyqsFFTGetSize_R_##t;                                                    \
-    static constexpr auto initC = wyqsFFTInit_C_##t##c;                                                    \
-    static constexpr auto initS = wyqsFFTInit_C_##t;                                                       \
-    static constexpr auto initR = wyqsFFTInit_R_##t;                                                       \
-    static constexpr auto fwdC = wyqsFFTFwd_CToC_##t##c;                                                   \
-    static constexpr auto invC = wyqsFFTInv_CToC_##t##c;                                                   \
-    static constexpr auto fwdCI = wyqsFFTFwd_CToC_##t##c_I;                                                \
-    static constexpr auto invCI = wyqsFFTInv_CToC_##t##c_I;                                                \
-    static constexpr auto fwdS = wyqsFFTFwd_CToC_##t;                                                      \
-    static constexpr auto invS = wyqsFFTInv_CToC_##t;                                                      \
-    static constexpr auto fwdSI = wyqsFFTFwd_CToC_##t##_I;                                                 \
-    static constexpr auto invSI = wyqsFFTInv_CToC_##t##_I;                                                 \
-    static constexpr StatusCode (*fwdR[3])(const T*, T*, const SpecR*, Wyq8u*) = {                        \
-        wyqsFFTFwd_RToPack_##t, wyqsFFTFwd_RToPerm_##t, wyqsFFTFwd_RToCCS_##t};                            \
-    static constexpr StatusCode (*fwdRI[3])(T*, const SpecR*, Wyq8u*) = {                                 \
-        wyqsFFTFwd_RToPack_##t##_I, wyqsFFTFwd_RToPerm_##t##_I, wyqsFFTFwd_RToCCS_##t##_I};                \
-    static constexpr StatusCode (*invR[3])(const T*, T*, const SpecR*, Wyq8u*) = {                        \
-        wyqsFFTInv_PackToR_##t, wyqsFFTInv_PermToR_##t, wyqsFFTInv_CCSToR_##t};                            \
-    static constexpr StatusCode (*invRI[3])(T*, const SpecR*, Wyq8u*) = {                                 \
-        wyqsFFTInv_PackToR_##t##_I, wyqsFFTInv_PermToR_##t##_I, wyqsFFTInv_CCSToR_##t##_I};                \
-  };
-WYQ_FFT_API(Wyq32f, 32f, Wyq32fc)
-WYQ_FFT_API(Wyq64f, 64f, Wyq64fc)
-#undef WYQ_FFT_API
-
-enum { kPack, kPerm, kCcs };
-
-// A spec with its three buffers, sized by the query; the work buffer starts 13 bytes past a multiple of
-// 64 and the spec memory 5 bytes past one.
-template <class S>
-struct Prepared {
-  std::vector<Wyq8u> spec, init;
-  std::unique_ptr<SentinelBuffer<Wyq8u>> work;
-  S* p = nullptr;
-  int32_t workSize = 0;
-  template <class Size, class Init>
-  Prepared(Size size, Init initFn, int order, int flag) {
-    int32_t s = 0, i = 0;
-    EXPECT_EQ(size(order, flag, HintNone, &s, &i, &workSize), StatusOk);
-    spec.assign(s + 64, 0);
-    init.assign(i + 1, 0);
-    work = std::make_unique<SentinelBuffer<Wyq8u>>(workSize + 1, 13);
-    Wyq8u* mem = spec.data() + ((64 - reinterpret_cast<uintptr_t>(spec.data()) % 64) % 64) + 5;
-    EXPECT_EQ(initFn(&p, order, flag, HintNone, mem, i ? init.data() : nullptr), StatusOk);
-  }
-  Wyq8u* w() { return workSize ? work->data() : nullptr; }
-};
-
-template <class T>
-long double scaleOf(int flag, bool inv, size_t n) {
-  if (flag == FftScaleSqrt) return 1 / sqrtl(static_cast<long double>(n));
-  if ((flag == FftScaleFwd && !inv) || (flag == FftScaleInv && inv)) return 1 / static_cast<long double>(n);
-  return 1;
-}
-
-template <class T>
-::testing::AssertionResult near(const std::vector<LC>& got, const std::vector<LC>& want, long double normIn,
-                                long double s) {
-  const long double b = wyq::test::fft::bound<T>(got.size(), normIn * s);
-  long double maxErr = 0, sum = 0;
-  size_t at = 0;
-  for (size_t i = 0; i < got.size(); ++i) {
-    const long double e = std::abs(got[i] - want[i] * s);
-    sum += e * e;
-    if (!(e <= maxErr)) maxErr = e, at = i;
-  }
-  const long double rms = sqrtl(sum / got.size());
-  if (maxErr <= b && rms <= b / 2 + std::numeric_limits<T>::min()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "max error " << (double)maxErr << " at " << at << " (bound "
-                                       << (double)b << "), rms " << (double)rms;
-}
 
 // Orders and flags visited: every flag up to order 12, above it the unscaled and one scaled flag.
 std::vector<int> flagsFor(int order) {
@@ -327,6 +242,8 @@ TEST(FftSpec, SizeQueries) {
       {wyqsFFTGetSize_R_32f, 5, 320, 0, 0, 320},           {wyqsFFTGetSize_R_32f, 6, 448, 0, 0, 448},
       {wyqsFFTGetSize_R_32f, 11, 17728, 2176, 8256, 17728}, {wyqsFFTGetSize_C_64fc, 0, 156, 0, 0, 200},
       {wyqsFFTGetSize_C_32fc, 0, 152, 0, 0, 192},          {wyqsFFTGetSize_R_32f, 4, 152, 0, 0, 192},
+      {wyqsFFTGetSize_C_64fc, 17, 1212736, 262272, 32832, 1212800},
+      {wyqsFFTGetSize_R_64f, 18, 1233216, 524416, 32832, 1233280},
   };
   for (const Case& c : cases) {
     int32_t s = -1, i = -1, w = -1;
@@ -346,9 +263,6 @@ TEST(FftSpec, SizeQueries) {
   EXPECT_EQ(wyqsFFTGetSize_C_64fc(28, 3, HintNone, &s, &i, &w), ErrFftFlag);
   EXPECT_EQ(wyqsFFTGetSize_C_64fc(28, FftNoScale, HintNone, &s, &i, &w), ErrFftOrder);
   EXPECT_EQ(wyqsFFTGetSize_R_32f(30, FftNoScale, HintNone, &s, &i, &w), ErrFftOrder);
-  // The large plans are not served: the first order above the radix-4 range is refused.
-  EXPECT_EQ(wyqsFFTGetSize_C_64fc(17, FftNoScale, HintNone, &s, &i, &w), ErrFftOrder);
-  EXPECT_EQ(wyqsFFTGetSize_R_32f(19, FftNoScale, HintNone, &s, &i, &w), ErrFftOrder);
   EXPECT_EQ(s, 7);
   EXPECT_EQ(i, 7);
   EXPECT_EQ(w, 7);
@@ -453,8 +367,8 @@ TEST(FftSpec, InitFields) {
   EXPECT_EQ(fy[0], 9);
 }
 
-// Every build of this word size gives the same bits, for each kind at a short, a radix-4 and (double)
-// a separately reversed order.
+// Every build of this word size gives the same bits, for each kind at a short, a radix-4, (double) a
+// separately reversed and a large order.
 TEST(FftCrossBuild, BuildsAgree) {
   std::string error;
   const std::vector<Build> builds = runnableBuilds("wyqsignal", &error);
@@ -478,6 +392,10 @@ TEST(FftCrossBuild, BuildsAgree) {
       {"C_32f", "wyqsFFTFwd_CToC_32f", true, 17, 131072}, {"R_32f", "wyqsFFTFwd_RToPack_32f", false, 18, 262144},
       {"R_32f", "wyqsFFTInv_CCSToR_32f", false, 6, 64},
       {"R_64f", "wyqsFFTFwd_RToPerm_64f", false, 7, 128},
+      // The large blocked transform: the table-driven and the tiled bit reversal, the two-level
+      // recombination.
+      {"C_64fc", "wyqsFFTFwd_CToC_64fc", false, 17, 131072}, {"C_32f", "wyqsFFTInv_CToC_32f", true, 19, 524288},
+      {"R_64f", "wyqsFFTInv_CCSToR_64f", false, 18, 262144},
   };
   for (const Case& c : cases) {
     const bool dbl = std::string(c.kind).find("64") != std::string::npos;

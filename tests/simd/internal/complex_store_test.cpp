@@ -40,8 +40,9 @@ void checkStore() {
       }
       for (size_t b = 0; b < sizeof(buf); ++b) {
         const unsigned char* q = buf + b;
-        if (q < reinterpret_cast<unsigned char*>(p) || q >= reinterpret_cast<unsigned char*>(p + 2 * n))
+        if (q < reinterpret_cast<unsigned char*>(p) || q >= reinterpret_cast<unsigned char*>(p + 2 * n)) {
           EXPECT_EQ(*q, 0x5A) << "byte outside the pairs written";
+        }
       }
       V br, bi;
       deinterleave(p, br, bi);

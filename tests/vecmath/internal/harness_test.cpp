@@ -315,7 +315,7 @@ TEST(VmHarness, ComputeFirstBlocksAndTheirResumeRule) {
 
 TEST(VmHarness, SinksAreNoOps) {
   double d = 1.5;
-  const vm::ErrorReport r{WarnDomain, 0, &d, &d, &d, &d, "x"};
+  const vm::ErrorReport r{WarnDomain, 0, &d, &d, &d, &d, "x", nullptr};
   for (const vm::ErrorSink* s : {&vm::sinkOf<'s'>(), &vm::sinkOf<'d'>(), &vm::sinkOf<'c'>(), &vm::sinkOf<'z'>()}) {
     s->report(s->context, r);
     EXPECT_EQ(d, 1.5);

@@ -93,7 +93,7 @@ TEST(VmHypot, SpecialPairs) {
   for (Fn32 f : kAll32)
     for (auto [x, y, want] : {std::tuple{kInfF, qnF, kInfF}, {qnF, -kInfF, kInfF}, {-kInfF, 1.0f, kInfF},
                               {qnF, 1.0f, qnF}, {1.0f, qnF, qnF}, {0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, 0.0f},
-                              {0.0f, -0.0f, 0.0f}, {-0.0f, -0.0f, 0.0f}, {3e38f, 3e38f, kInfF}, {3e38f, 4e38f, kInfF},
+                              {0.0f, -0.0f, 0.0f}, {-0.0f, -0.0f, 0.0f}, {3e38f, 3e38f, kInfF}, {3e38f, F::infinity(), kInfF},
                               {F::denorm_min(), 0.0f, F::denorm_min()}, {1e30f, 1e-30f, 1e30f}})
       c32.push_back({f, "Hypot 32f", x, y, want, StatusOk});
   checkExactCases2(c32);

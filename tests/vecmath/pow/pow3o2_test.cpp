@@ -1,8 +1,9 @@
-// Three-halves powers of floats (wyqsPow3o2_32f at every level): accuracy over every binade against the
+// Three-halves powers (wyqsPow3o2, 32f and 64f at every level): accuracy over every binade against the
 // oracle, the special values with their codes, the documented values at the ends of the range, results
 // independent of position, length, alignment, aliasing and the caller's environment, argument checks, and
 // agreement of the builds.
 #include <gtest/gtest.h>
+#include <quadmath.h>
 
 #include <cmath>
 #include <limits>
@@ -18,6 +19,7 @@ using namespace wyq::test::vm;
 namespace {
 
 using F = std::numeric_limits<float>;
+using D = std::numeric_limits<double>;
 constexpr float kInfF = F::infinity();
 constexpr Measure U = Measure::Ulps, R = Measure::Relative;
 
@@ -88,6 +90,69 @@ TEST(VmPow3o2, ResultsIndependentOfPositionAndEnvironment) {
 TEST(VmPow3o2, BuildsAgree) {
   const auto x = sweepArguments<float>(-F::max(), F::max(), 1031, 5);
   for (const auto& r : kRows) checkBuildsAgree(r.name, x);
+}
+
+
+// ---- doubles -------------------------------------------------------------------------------------------------
+
+__float128 pow3o2Q(__float128 x) { return x * sqrtq(x); }
+
+// A26 is measured where the results are normal (from 2^-681 up).
+const AccuracyRow<double> kRows64[] = {
+    {"wyqsPow3o2_64f_A53", wyqsPow3o2_64f_A53, pow3o2Q, 0.0, D::max(), U, 1},
+    {"wyqsPow3o2_64f_A50", wyqsPow3o2_64f_A50, pow3o2Q, 0.0, D::max(), U, 4},
+    {"wyqsPow3o2_64f_A26", wyqsPow3o2_64f_A26, pow3o2Q, 0x1p-681, D::max(), R, 0x1p-26},
+};
+// The ends of the HA grid range (2^-680, 2^682) and of its scaled range, the largest finite result,
+// subnormals and every binade parity.
+const std::vector<double> kHard64 = {0x1p-680, std::nextafter(0x1p-680, 0.0), 0x1p682, std::nextafter(0x1p682, 0.0),
+                                     f64(0x6A9965FEA53D6E3Cull), f64(0x6A9965FEA53D6E3Dull), f64(0x132FF00000000000ull),
+                                     std::nextafter(f64(0x132FF00000000000ull), 0.0), 0x1p-1074, 0x1p-1030, D::min(),
+                                     1.0, 2.0, 4.0, 0.25, 3.0, 1.9999999999999998};
+
+TEST(VmPow3o2, Accuracy64) {
+  for (const auto& r : kRows64) {
+    std::vector<double> hard;
+    for (double h : kHard64)
+      if (h >= r.lo) hard.push_back(h);
+    checkAccuracy(r, hard);
+  }
+}
+
+const Levels<double> kAll64{wyqsPow3o2_64f_A50, wyqsPow3o2_64f_A53, wyqsPow3o2_64f_A26};
+
+TEST(VmPow3o2, SpecialValues64) {
+  const double dn = f64(0xFFF8000000000000ull), inf = D::infinity();
+  const double qn = f64(0x7FF8000000000123ull), sn = f64(0x7FF0000000000123ull);
+  for (auto fn : {kAll64.la, kAll64.ha, kAll64.ep}) {
+    std::vector<ExactCase<double>> c;
+    for (auto [x, want, code] : {std::tuple{0.0, 0.0, StatusOk}, {inf, inf, StatusOk}, {-inf, dn, WarnDomain},
+                                 {-1.0, dn, WarnDomain}, {-D::denorm_min(), dn, WarnDomain}, {4.0, 8.0, StatusOk},
+                                 {qn, qn, StatusOk}, {1e206, inf, StatusOk}, {0x1p-1074, 0.0, StatusOk},
+                                 {0x1p-700, 0x1p-1050, StatusOk}, {0x1p-716, 0x1p-1074, StatusOk}})
+      c.push_back({fn, "Pow3o2 64f", x, want, code});
+    checkExactCases(c);
+  }
+  // -0 gives +0 except at EP; a signalling NaN comes back unchanged from HA, quiet from LA and EP.
+  checkExactCases<double>({{kAll64.la, "Pow3o2 64f LA", -0.0, 0.0, StatusOk},
+                           {kAll64.ha, "Pow3o2 64f HA", -0.0, 0.0, StatusOk},
+                           {kAll64.ep, "Pow3o2 64f EP", -0.0, -0.0, StatusOk},
+                           {kAll64.ha, "Pow3o2 64f HA", sn, sn, StatusOk},
+                           {kAll64.la, "Pow3o2 64f LA", sn, f64(0x7FF8000000000123ull), StatusOk},
+                           {kAll64.ep, "Pow3o2 64f EP", sn, f64(0x7FF8000000000123ull), StatusOk}});
+}
+
+TEST(VmPow3o2, ResultsIndependentOfPositionAndEnvironment64) {
+  std::vector<double> ordinary;
+  for (int e = -1000; e < 1000; e += 37) ordinary.push_back(std::ldexp(1.3 + (e & 7) * 0.09, e));
+  const std::vector<double> special = {0.0, -0.0, D::infinity(), -D::infinity(), D::quiet_NaN(), -2.0,
+                                       D::denorm_min(), 0x1p-700, 1e300, 0x1p682};
+  checkEveryEntry<double>({&kAll64}, ordinary, special);
+}
+
+TEST(VmPow3o2, BuildsAgree64) {
+  const auto x = sweepArguments<double>(-D::max(), D::max(), 1031, 5);
+  for (const auto& r : kRows64) checkBuildsAgree(r.name, x);
 }
 
 }  // namespace

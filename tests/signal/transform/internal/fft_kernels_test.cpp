@@ -8,17 +8,11 @@
 #include <vector>
 
 #include "signal/transform/fft/fft.h"
+#include "signal/transform/internal/fft_entries.h"
 #include "support/compare.h"
 #include "support/random.h"
 #include "wyq/wyqsignal.h"
 
-// This build's entries (the object library carries them under their build names).
-#define WYQ_FFT_ENTRY(name) extern "C" decltype(name) WYQ_FN(name);
-WYQ_FFT_ENTRY(wyqsFFTGetSize_C_64fc)
-WYQ_FFT_ENTRY(wyqsFFTGetSize_C_32fc)
-WYQ_FFT_ENTRY(wyqsFFTInit_C_64fc)
-WYQ_FFT_ENTRY(wyqsFFTInit_C_32fc)
-#undef WYQ_FFT_ENTRY
 
 using namespace wyq::WYQ_CODE;
 using namespace wyq::WYQ_CODE::fft;

@@ -124,7 +124,9 @@ TEST(VmErfInvTail, TellingRows) {
   for (const Cell& c : cells) {
     if (c.tol == 0) {
       EXPECT_EQ(static_cast<float>(c.got), static_cast<float>(c.want)) << c.what;
-      if (c.want != static_cast<float>(c.want)) EXPECT_EQ(c.got, c.want) << c.what;
+      if (c.want != static_cast<float>(c.want)) {
+        EXPECT_EQ(c.got, c.want) << c.what;
+      }
     } else {
       EXPECT_LE(std::fabs(c.got - c.want), c.tol * std::fabs(c.want)) << c.what << " " << c.got;
     }

@@ -171,6 +171,52 @@ TEST(VmTrigReduce, TableCheckRows) {
   EXPECT_EQ(0, std::memcmp(kInvTwoPiRows[1023], w1023, 24));
   EXPECT_EQ(0, std::memcmp(kInvTwoPiRows[1075], w1075, 24));
   EXPECT_EQ(0, std::memcmp(kInvTwoPiRows[2046], w2046, 24));
+  // The tangent core's rows {j, field, bits}: K2, K3, K5, K0hi, W1, K1rest of j = 8; K0hi, K1rest of 9;
+  // K1rest, K3, Q and the mask of 16.
+  const struct {
+    int j, f;
+    uint64_t bits;
+  } core[] = {{8, 3, 0x4000000000000000u},  {8, 5, 0x4005555555555555u},  {8, 9, 0x4011111111111111u},
+              {8, 14, 0x3FF0000000000000u}, {8, 16, 0x4000000000000000u}, {8, 17, 0},
+              {9, 14, 0xBFCE49CE5AF9E000u}, {9, 17, 0x3FD782941B4863CFu}, {16, 17, 0x3FD5555555555555u},
+              {16, 5, 0x3F96C16C16C16C17u}, {16, 18, 0x3FF0000000000000u}, {16, 19, 0xFFFFFFF800000000u}};
+  for (const auto& c : core) EXPECT_EQ(kTanCore32[c.j][c.f], c.bits) << c.j << " " << c.f;
+  // K_n of rows j and 32 - j: (-1)^(n+1) apart (n of each field below).
+  const int power[18] = {8, 9, 10, 2, 11, 3, 12, 4, 13, 5, 14, 6, 15, 7, 0, 0, 1, 1};
+  for (int j = 1; j < 32; ++j)
+    for (int f = 0; f < 18; ++f) {
+      const uint64_t flip = power[f] % 2 ? 0 : 0x8000000000000000u;
+      const uint64_t a = kTanCore32[j][f], b = kTanCore32[32 - j][f];
+      if ((a << 1) != 0) {
+        ASSERT_EQ(a ^ flip, b) << j << " " << f;
+      }
+    }
+  // The float interval records and double sector rows the kernels are defined by.
+  const uint32_t t1[10] = {0x3FC5EB9Bu, 0x32DE638Cu, 0, 0x3CC91A31u, 0x2F8E8D1Au, 0x3F800000u, 0x3A1DFA00u,
+                           0x3CC9392Du, 0x3EAB1889u, 0x3C885D3Bu},
+                 t64[10] = {0, 0, 0x3F800000u, 0, 0, 0x3E800000u, 0x3DAAAAABu, 0, 0x3CB5E28Bu, 0};
+  EXPECT_EQ(0, std::memcmp(kTanRecord128[1], t1, 40));
+  EXPECT_EQ(0, std::memcmp(kTanRecord128[64], t64, 40));
+  // Records 128 - j mirror records j: fields 0, 1, 3, 4, 7, 9 change sign; B, c0 and c1 of the rows this
+  // library built by rule do so exactly.
+  for (int j : {2, 10, 30, 33, 50, 62})
+    for (int f : {0, 3, 5, 6}) {
+      const uint32_t flip = (f == 0 || f == 3) ? 0x80000000u : 0;
+      ASSERT_EQ(kTanRecord128[j][f] ^ flip, kTanRecord128[128 - j][f]) << j << " " << f;
+    }
+  const uint64_t d128[13] = {0, 0, 0x3FF0000000000000u, 0, 0, 0x3FD0000000000000u, 0x3FB5555555555555u, 0,
+                             0x3F96C16C16C4A87Eu, 0, 0x3F615658C88FB22Bu, 0, 0x3F45FEB9DABEDDC8u};
+  EXPECT_EQ(0, std::memcmp(kTanSector256[128], d128, 104));
+  EXPECT_EQ(kTanSector256[192][5], 0x4000000000000000u);
+  // W and S_p by their rules; D_h and B_h of rows 256 - j the negatives of rows j.
+  for (int j = 0; j < 256; ++j) {
+    ASSERT_EQ(f64(kTanSector256[j][2]), j >= 64 && j <= 191 ? 1.0 : 0.0) << j;
+    const double sp = j >= 67 && j <= 189 ? 0.25 : (j >= 64 && j <= 191) ? 0.5 : (j >= 51 && j <= 205) ? 2.0 : 1.0;
+    ASSERT_EQ(f64(kTanSector256[j][5]), sp) << j;
+    if (j > 1 && j < 255 && j != 128) {
+      ASSERT_EQ(kTanSector256[j][0] ^ 0x8000000000000000u, kTanSector256[256 - j][0]) << j;
+    }
+  }
   for (int e = 0; e < 886; ++e) ASSERT_EQ(kInvTwoPiRows[e][2] | kInvTwoPiRows[e][1] | kInvTwoPiRows[e][0], 0u);
 }
 
@@ -249,8 +295,9 @@ TEST(VmTrigCores, HalfUlpBounds) {
     const int e = i < 30000 ? static_cast<int>(rng.below(40)) - 20 : static_cast<int>(rng.below(2040)) - 1020;
     xs.push_back((i & 1 ? -1 : 1) * std::ldexp(m, e));
   }
-  double ws = 0, wc = 0;
+  double ws = 0, wc = 0, wt = 0;
   for (double x : xs) {
+    wt = std::max(wt, ulpsOf(vm::core::dTan(x), tanq(static_cast<__float128>(x))));
     const __float128 s = sinq(static_cast<__float128>(x)), c = cosq(static_cast<__float128>(x));
     double ss, cc;
     vm::core::dSinCos(x, &ss, &cc);
@@ -260,7 +307,10 @@ TEST(VmTrigCores, HalfUlpBounds) {
     wc = std::max({wc, ulpsOf(vm::core::dCos(x), c), ulpsOf(cc, c)});
     ws = std::max(ws, ulpsOf(ss, s));
   }
-  std::printf("[ accuracy ] cores sin %.4f cos %.4f ulps\n", ws, wc);
+  std::printf("[ accuracy ] cores sin %.4f cos %.4f tan %.4f ulps\n", ws, wc, wt);
+  // About 0.54 but for results just below 1 from the rows next to pi/4 (j = 7, 8, 24, 25), where the
+  // constant term outweighs the linear one and the final compensation is not exact: 0.585 measured.
+  EXPECT_LE(wt, 0.59);
   EXPECT_LE(ws, 0.51);
   EXPECT_LE(wc, 0.51);
 }
@@ -297,6 +347,27 @@ TEST(VmTrigCores, WorkedValues) {
   vm::core::dSinCos(-0.0, &s, &c);
   EXPECT_EQ(b64(s), b64(-0.0));
   EXPECT_EQ(c, 1.0);
+  using vm::core::dTan;
+  EXPECT_EQ(b64(dTan(-0.0)), b64(-0.0));
+  EXPECT_EQ(dTan(5e-324), 5e-324);
+  EXPECT_TRUE(std::isnan(dTan(inf)) && std::isnan(dTan(-inf)));
+  EXPECT_EQ(dTan(nearHalfPi), 1.633123935319537e16);
+  EXPECT_EQ(dTan(-nearHalfPi), -1.633123935319537e16);
+  EXPECT_EQ(dTan(0.7853981633974483), 0.9999999999999999);
+  EXPECT_EQ(dTan(3.141592653589793), -1.2246467991473532e-16);
+  EXPECT_EQ(dTan(12799.999999999998), 2.2436932916996235);
+  EXPECT_EQ(dTan(12800), 2.2436932917105996);
+  EXPECT_EQ(dTan(1e22), -1.6287782256068988);
+  EXPECT_EQ(dTan(1e300), 1.4214488238747245);
+  EXPECT_EQ(dTan(4.71238898038469), 5443746451065123.0);
+  // The float fallback: an infinity gives the default NaN and WarnDomain, others the core rounded.
+  float r = 0;
+  EXPECT_EQ(vm::core::fallbackTanFloat(-std::numeric_limits<float>::infinity(), &r), WarnDomain);
+  uint32_t rb;
+  std::memcpy(&rb, &r, 4);
+  EXPECT_EQ(rb, 0xFFC00000u);
+  EXPECT_EQ(vm::core::fallbackTanFloat(1e30f, &r), 0);
+  EXPECT_EQ(r, static_cast<float>(dTan(1e30f)));
   // The EP kernels' rare-lane cosine sums in another order: one ulp from the core at 1e22.
   EXPECT_EQ(vm::core::epSinCos<true>(1e22), 0.5232147853951389);
   EXPECT_EQ(vm::core::epSinCos<false>(1e22), -0.8522008497671888);

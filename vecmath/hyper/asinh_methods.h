@@ -1,0 +1,118 @@
+// The two methods the inverse hyperbolic sine and cosine kernels share.
+//
+//   - The float high-accuracy method: for arguments from 4 on, a float logarithm of y = sqrt(x^2 +- 1) + x
+//     (significand reduced to [0.707, 1.414), q = f/(2 + f) from the reciprocal estimate and one Newton
+//     step, a cubic in q^2); below 4, y in double and ln y = e ln 2 + a cubic in the significand from the
+//     256-row table, rounded once to float. Above 10^19 y = x and ln 2 is added (x^2 would overflow).
+//   - The extended-precision method of the double high-accuracy kernels: y in x87 extended precision
+//     (64-bit significands, under the kernel's control word; no overflow of x^2 there), ln y from the
+//     256-row table of ln(1 + j/256) in hi and lo parts and a degree-5 polynomial, rounded once to double.
+#ifndef WYQ_VECMATH_HYPER_ASINH_METHODS_H
+#define WYQ_VECMATH_HYPER_ASINH_METHODS_H
+
+#include <stdint.h>
+
+#include "simd/simd.h"
+#include "vecmath/hyper/asinh_tables.h"
+#include "vecmath/hyper/sinh_exp.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+namespace hyper {
+
+using namespace simd;
+
+constexpr float kLn2F = F32(0x3F317218);
+constexpr double kLn2D = D64(0x3FE62E42FEFA39EF);
+
+// Signed 64-bit integer lanes (|e| < 2^51) as doubles, through the shifter 1.5 2^52.
+template <class V>
+inline V toDoubleLanes(Vec<int64_t, sizeof(V)> e) {
+  return reinterpret_cast<V>(e + static_cast<int64_t>(bitsOf(kShift52))) - kShift52;
+}
+
+// ln(sqrt(a^2 + Sign) + a) in float, a >= 4 finite (Sign +1 for the sine, -1 for the cosine).
+template <int Sign, class V>
+inline V floatLogHA(V a) {
+  using U = Vec<uint32_t, sizeof(V)>;
+  using I = Vec<int32_t, sizeof(V)>;
+  const auto huge = reinterpret_cast<I>(a) > static_cast<int32_t>(0x5F0AC723);
+  const V y = select(huge, a, sqrtOf(a * a + static_cast<float>(Sign)) + a);
+  const V L = select(huge, splat<V>(kLn2F), splat<V>(0.0f));
+  const U Y = reinterpret_cast<U>(y);
+  I e = reinterpret_cast<I>(Y - 0x3F800000u) >> 23;
+  const U g = Y & 0x7FFFFFu;
+  const auto up = reinterpret_cast<I>(g + 0x4AFB10u) >= static_cast<int32_t>(0x800000);
+  e = e - up;  // the mask is -1 where the significand is halved
+  const V m = reinterpret_cast<V>(select(up, g | 0x3F000000u, g | 0x3F800000u));
+  const V f = m - 1.0f;
+  const V d = f + 2.0f;
+  const V r0 = rcpEstimate(d);
+  const V q = (r0 * f) * (2.0f - d * r0);
+  const V z = q * q;
+  const V R = z * (F32(0x3F2AAABD) + F32(0x3E98F06F) * (z * z)) + F32(0x3ECCAF68) * (z * z);
+  const V ef = toFloat(e);
+  return ((((q * (R - f)) + ef * F32(0x3AE42FF0)) + f) + ef * F32(0x3F310000)) + L;
+}
+
+// ln(sqrt(t^2 + Sign) + t) for a float t from 2^-27 (sine) or 1 (cosine) up to 4, from the cubic table.
+template <int Sign>
+inline float cubicLogHA(float x) {
+  const double t = x;
+  const double y = sqrtOf(t * t + static_cast<double>(Sign)) + t;
+  const uint64_t b = bitsOf(y);
+  const int e = static_cast<int>(b >> 52) - 1023;
+  const double m = doubleOf((b & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
+  const double* c = kLnCubicHA[(b >> 44) & 255];
+  const double p = ((c[3] * m + c[2]) * m + c[1]) * m + c[0];
+  return static_cast<float>(e * kLn2D + p);
+}
+
+// ---- the extended-precision method ---------------------------------------------------------------------
+
+// ln 2 to 64 bits, the value the x87 unit's own constant has under rounding to nearest.
+constexpr long double kLn2X = 0xb.17217f7d1cf79acp-4L;
+
+// The bits of an x87 extended value: the 64-bit significand (explicit integer bit) and sign and exponent.
+struct Extended {
+  uint64_t mant;
+  uint16_t se;
+};
+inline Extended partsOf(long double v) {
+  Extended p;
+  __builtin_memcpy(&p.mant, &v, 8);
+  __builtin_memcpy(&p.se, reinterpret_cast<const char*>(&v) + 8, 2);
+  return p;
+}
+inline long double extendedOf(uint64_t mant, uint16_t se) {
+  long double v = 0;
+  __builtin_memcpy(&v, &mant, 8);
+  __builtin_memcpy(reinterpret_cast<char*>(&v) + 8, &se, 2);
+  return v;
+}
+
+// ln y for a finite y >= 1 in extended precision, rounded once to double: e and the row j from the top
+// eight fraction bits, r = m' - 1 exact on [0, 2^-8), u = r / (1 + j/256), ln = (e ln 2 + Hi) + Lo + u Q(u).
+inline double extendedLog(long double y) {
+  const Extended p = partsOf(y);
+  const int e = (p.se & 0x7FFF) - 16383;
+  const unsigned j = static_cast<unsigned>(p.mant >> 55) & 255u;
+  const long double mp = extendedOf(p.mant & ~(uint64_t{255} << 55), 16383);
+  const long double r = mp - 1.0L;
+  const double* row = kLn256HA[j];
+  const long double u = r * static_cast<long double>(row[2]);
+  const long double H = (static_cast<long double>(e) * kLn2X + row[0]) + row[1];
+  long double Q = D64(0xBFC51ED447A1B8C5);
+  Q = u * Q + D64(0x3FC9995C6A12E46A);
+  Q = u * Q + D64(0xBFCFFFFFE04ECEF7);
+  Q = u * Q + D64(0x3FD5555555519F2A);
+  Q = u * Q + D64(0xBFDFFFFFFFFFFFAF);
+  Q = u * Q + 1.0L;
+  return static_cast<double>(H + u * Q);
+}
+
+}  // namespace hyper
+}  // namespace vm
+WYQ_NS_END
+
+#endif
