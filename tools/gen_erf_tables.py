@@ -2,60 +2,24 @@
 """Writes the tables of the error-function kernels: vecmath/erf/erf_tables.h, erfc_tables.h and
 cdfnorm_tables.h.
 
-The grid tables follow their rules (in each header's comment): values from mpmath at 60 digits, each
-rounded once. The polynomial tables are Chebyshev interpolants, solved at 60 digits, rounded to doubles
+The grid tables follow their rules (in each header's comment): values from tools/hiprec.py at 63 digits,
+each rounded once. The polynomial tables are Chebyshev interpolants, solved at 63 digits, rounded to doubles
 coefficient by coefficient; the script measures each fitted row (the rounded polynomial evaluated
 exactly against the function at 2000 points of its interval) and fails when a row misses its bound.
 
-usage: gen_erf_tables.py <source root>        (needs python3-mpmath)
+usage: gen_erf_tables.py <source root>
 """
 import math
 import os
 import struct
 import sys
+from decimal import Decimal
 from fractions import Fraction
 
-import mpmath
-from mpmath import mp, mpf
+import hiprec as hp
+from hiprec import exact as to_frac, num, round_bits
 
-mp.dps = 60
-
-
-def to_frac(x):
-    """An mpf (or int, float, Fraction) as an exact Fraction."""
-    if isinstance(x, Fraction):
-        return x
-    if isinstance(x, (int, float)):
-        return Fraction(x)
-    s, man, e, _ = mpf(x)._mpf_
-    f = Fraction(int(man)) * (Fraction(2) ** e if e >= 0 else Fraction(1, 2 ** -e))
-    return -f if s else f
-
-
-def to_mpf(x):
-    if isinstance(x, Fraction):
-        return mpf(x.numerator) / x.denominator
-    return mpf(x)
-
-
-def round_bits(x, bits, toward_zero=False):
-    """x rounded to `bits` significant bits: to nearest with ties to even, or toward zero."""
-    f = to_frac(x)
-    if f == 0:
-        return Fraction(0)
-    sign = -1 if f < 0 else 1
-    f = abs(f)
-    e = f.numerator.bit_length() - f.denominator.bit_length()
-    while Fraction(2) ** e > f:
-        e -= 1
-    while Fraction(2) ** (e + 1) <= f:
-        e += 1
-    scale = Fraction(2) ** (bits - 1 - e)
-    m = f * scale
-    q, r = divmod(m.numerator, m.denominator)
-    if not toward_zero and (2 * r > m.denominator or (2 * r == m.denominator and q % 2 == 1)):
-        q += 1
-    return sign * Fraction(q) / scale
+hp.set_precision(203)
 
 
 def dbl(x, toward_zero=False):
@@ -86,36 +50,22 @@ def hexf(v):
     return hexd(v) + "f"
 
 
-SQRT_PI = mpmath.sqrt(mpmath.pi)
+SQRT_PI = hp.sqrt(hp.pi())
 
 
 # ---- polynomial fits --------------------------------------------------------------------------------------
 
 
-def fit(f, lo, hi, deg, center):
-    """Coefficients (in y = a - center, degree deg) of the interpolant of f at Chebyshev nodes of [lo, hi]."""
-    lo, hi = mpf(lo), mpf(hi)
-    n = deg + 1
-    xs = [(lo + hi) / 2 + (hi - lo) / 2 * mpmath.cos(mpmath.pi * (k + mpf(0.5)) / n) for k in range(n)]
-    A = mpmath.matrix(n, n)
-    b = mpmath.matrix(n, 1)
-    for i, x in enumerate(xs):
-        for j in range(n):
-            A[i, j] = (x - center) ** j
-        b[i] = f(x)
-    c = mpmath.lu_solve(A, b)
-    return [c[j] for j in range(n)]
-
-
 def worst_relative(f, coeffs, lo, hi, center, points=2000):
     """The largest relative error of sum coeffs[j] (a - center)^j (coefficients exact) against f on [lo, hi]."""
-    worst = mpf(0)
+    worst = Decimal(0)
+    lo, hi, center = num(lo), num(hi), num(center)
     for k in range(points + 1):
-        a = mpf(lo) + (mpf(hi) - mpf(lo)) * k / points
+        a = lo + (hi - lo) * k / points
         y = a - center
-        p = mpf(0)
+        p = Decimal(0)
         for c in reversed(coeffs):
-            p = p * y + to_mpf(c)
+            p = p * y + num(c)
         e = abs(p - f(a)) / abs(f(a))
         worst = max(worst, e)
     return worst
@@ -123,7 +73,7 @@ def worst_relative(f, coeffs, lo, hi, center, points=2000):
 
 def R(a):
     """exp(a^2) erfc(a), the scaled complementary error function."""
-    return mpmath.erfc(a) * mpmath.exp(a * a)
+    return hp.erfc(a) * hp.exp(a * a)
 
 
 # ---- erf grid tables ----------------------------------------------------------------------------------------
@@ -137,14 +87,14 @@ def erf_tables():
         if j < 4:
             rows.append((0, 64.0))
             continue
-        r = mpf(j) / 256
-        e = mpmath.erf(r)
+        r = Decimal(j) / 256
+        e = hp.erf(r)
         H = flt(e, toward_zero=True)
         k = int(math.floor((to_frac(e) - Fraction(H)) / Fraction(H) * 2 ** 29))
         assert 0 <= k <= 63
         hb = bits32(H * 2.0 ** -120)
         assert hb < (1 << 26)
-        rows.append(((k << 26) | hb, flt(64 * mpmath.exp(-r * r))))
+        rows.append(((k << 26) | hb, flt(64 * hp.exp(-r * r))))
     out.append("alignas(16) static const ErfRowS sErf_HA_Table[1008] = {")
     out += ["    {0x%08Xu, %s}," % (w, hexf(b)) for w, b in rows]
     out.append("};\n")
@@ -152,8 +102,8 @@ def erf_tables():
     # sErf_Table: r = j/128, rows 0 to 503.
     out.append("alignas(16) static const float sErf_Table[504][2] = {")
     for j in range(504):
-        r = mpf(j) / 128
-        out.append("    {%s, %s}," % (hexf(flt(mpmath.erf(r))), hexf(flt(2 / SQRT_PI * mpmath.exp(-r * r)))))
+        r = Decimal(j) / 128
+        out.append("    {%s, %s}," % (hexf(flt(hp.erf(r))), hexf(flt(2 / SQRT_PI * hp.exp(-r * r)))))
     out.append("};\n")
 
     # dErf_HA_Table: r = j/128, rows 0 to 767; the top 9 bits of W fitted (see the header).
@@ -162,8 +112,8 @@ def erf_tables():
         if j < 4:
             rows.append((0, 2.0 ** 32))
             continue
-        r = mpf(j) / 128
-        e = to_frac(mpmath.erf(r))
+        r = Decimal(j) / 128
+        e = to_frac(hp.erf(r))
         H = dbl(e, toward_zero=True)
         pat = bits64(H * 2.0 ** -1016)
         assert pat < (1 << 55)
@@ -174,15 +124,15 @@ def erf_tables():
         w = (t << 23) | low23
         err = abs(Fraction(H) * (1 + Fraction(w, 2 ** 84)) - e) / e
         assert err < Fraction(1, 2 ** 61), (j, float(err))
-        rows.append(((t << 55) | pat, dbl(2 ** 32 * mpmath.exp(-r * r))))
+        rows.append(((t << 55) | pat, dbl(2 ** 32 * hp.exp(-r * r))))
     out.append("alignas(16) static const ErfRowD dErf_HA_Table[768] = {")
     out += ["    {0x%016Xull, %s}," % (w, hexd(b)) for w, b in rows]
     out.append("};\n")
 
     out.append("alignas(16) static const double dErf_Table[768][2] = {")
     for j in range(768):
-        r = mpf(j) / 128
-        out.append("    {%s, %s}," % (hexd(dbl(mpmath.erf(r))), hexd(dbl(2 / SQRT_PI * mpmath.exp(-r * r)))))
+        r = Decimal(j) / 128
+        out.append("    {%s, %s}," % (hexd(dbl(hp.erf(r))), hexd(dbl(2 / SQRT_PI * hp.exp(-r * r)))))
     out.append("};\n")
     return out
 
@@ -213,7 +163,7 @@ def erfc_tables():
     worst_all = 0
     for i in range(28):
         lo, hi = DERFC_ENDS[i], DERFC_ENDS[i + 1]
-        c = fit(R, lo, hi, 13, mpf(lo))
+        c = hp.chebyshev_fit(R, lo, hi, 13, num(lo))
         c0, c1 = to_frac(c[0]), to_frac(c[1])
         e1 = round_bits(c0, 20, toward_zero=True)
         e0 = dbl(c0 - e1)
@@ -221,7 +171,7 @@ def erfc_tables():
         e2 = dbl(c1 - e3)
         rest = [dbl(x) for x in c[2:]]
         exact = [Fraction(e1) + Fraction(e0), Fraction(e3) + Fraction(e2)] + [Fraction(x) for x in rest]
-        w = worst_relative(R, exact, lo, hi, mpf(lo), 400)
+        w = worst_relative(R, exact, lo, hi, num(lo), 400)
         worst_all = max(worst_all, w)
         assert w < 2 ** -56, (i, float(w))
         vals = [float(lo), e0, float(e1), e2, float(e3)] + rest
@@ -234,8 +184,8 @@ def erfc_tables():
     worst_all = 0
     for i in range(23):
         lo, hi = SERFC_HA_ENDS[i], SERFC_HA_ENDS[i + 1]
-        c = [dbl(x) for x in fit(R, lo, hi, 6, mpf(lo))]
-        w = worst_relative(R, c, lo, hi, mpf(lo), 400)
+        c = [dbl(x) for x in hp.chebyshev_fit(R, lo, hi, 6, num(lo))]
+        w = worst_relative(R, c, lo, hi, num(lo), 400)
         worst_all = max(worst_all, w)
         assert w < 3e-9, (i, float(w))
         out.append("    {" + ", ".join(hexd(v) for v in c + [float(lo)]) + "},")
@@ -252,8 +202,8 @@ def erfc_tables():
         if i == 0:
             c = [1.0, dbl(-2 / SQRT_PI), 1.0, dbl(-4 / (3 * SQRT_PI))]
         else:
-            c = [dbl(x) for x in fit(R, to_mpf(lo), to_mpf(hi), 3, 0)]
-        w = worst_relative(R, c, to_mpf(lo), to_mpf(hi), 0, 200)
+            c = [dbl(x) for x in hp.chebyshev_fit(R, num(lo), num(hi), 3, 0)]
+        w = worst_relative(R, c, num(lo), num(hi), 0, 200)
         worst_all = max(worst_all, w)
         assert w < 1e-7, (i, float(w))
         out.append("    {" + ", ".join(hexd(v) for v in c) + "},")
@@ -267,23 +217,23 @@ def erfc_tables():
 
 def Phi_neg(r):
     """Phi(-r) = erfc(r / sqrt 2) / 2."""
-    return mpmath.erfc(r / mpmath.sqrt(2)) / 2
+    return hp.erfc(r / hp.sqrt(2)) / 2
 
 
 def phi(r):
-    return mpmath.exp(-r * r / 2) / mpmath.sqrt(2 * mpmath.pi)
+    return hp.exp(-r * r / 2) / hp.sqrt(2 * hp.pi())
 
 
 def cdfnorm_plain(name, ctype, h, rows, s, rnd, hexv):
     out = ["alignas(16) static const %s %s[%d][2] = {" % (ctype, name, rows)]
     for j in range(rows):
-        r = mpf(j) / h
+        r = Decimal(j) / h
         if j == rows - 1:
             A, B = 0.0, 0.0
         elif j == 0:
-            A, B = 2.0 ** (s - 1), rnd(phi(0) * mpf(2) ** s)
+            A, B = 2.0 ** (s - 1), rnd(phi(0) * Decimal(2) ** s)
         else:
-            A, B = rnd(Phi_neg(r) * mpf(2) ** s), rnd(phi(r) * mpf(2) ** s)
+            A, B = rnd(Phi_neg(r) * Decimal(2) ** s), rnd(phi(r) * Decimal(2) ** s)
         out.append("    {%s, %s}," % (hexv(A), hexv(B)))
     out.append("};\n")
     return out
@@ -297,13 +247,13 @@ def cdfnorm_packed(name, row_type, h, rows, s, single):
     emask = ((1 << ebits) - 1) << q
     out = ["alignas(16) static const %s %s[%d] = {" % (row_type, name, rows)]
     for j in range(rows):
-        r = mpf(j) / h
+        r = Decimal(j) / h
         if j == rows - 1:
             A, BW = (2.0 ** -126 if single else 2.0 ** -1022), 0
         else:
-            exact = Phi_neg(r) * mpf(2) ** s if j else mpf(2) ** (s - 1)
+            exact = Phi_neg(r) * Decimal(2) ** s if j else Decimal(2) ** (s - 1)
             A = rnd(exact, toward_zero=True)
-            B = rnd(phi(r) * mpf(2) ** s)
+            B = rnd(phi(r) * Decimal(2) ** s)
             k = ((bits(B) & emask) >> q) - ((bits(A) & emask) >> q) + 1
             assert 0 <= k <= kmax, (name, j, k)
             w = 0 if j == 0 else round((to_frac(exact) - Fraction(A)) / (Fraction(B) / 2 ** p))
@@ -322,11 +272,11 @@ def cdfnorm_rare():
     out = ["alignas(16) static const double ksrdCdfNormHATab[22][23] = {"]
     worst_all = 0
     for i in range(22):
-        lo = mpmath.power(2, mpf(i) / 4) - 1
-        hi = mpmath.power(2, mpf(i + 1) / 4) - 1
+        lo = hp.power(2, Decimal(i) / 4) - 1
+        hi = hp.power(2, Decimal(i + 1) / 4) - 1
         mid = dbl((lo + hi) / 2)
-        f = Phi_neg if i <= 5 else (lambda a: Phi_neg(a) * mpmath.exp(a * a / 2))
-        c = fit(f, lo, hi, 15, mpf(mid))
+        f = Phi_neg if i <= 5 else (lambda a: Phi_neg(a) * hp.exp(a * a / 2))
+        c = hp.chebyshev_fit(f, lo, hi, 15, num(mid))
         vals = [-mid]
         exact = []
         for k in range(6):
@@ -337,7 +287,7 @@ def cdfnorm_rare():
         for k in range(6, 16):
             vals.append(dbl(c[k]))
             exact.append(Fraction(vals[-1]))
-        w = worst_relative(f, exact, lo, hi, mpf(mid), 300)
+        w = worst_relative(f, exact, lo, hi, num(mid), 300)
         worst_all = max(worst_all, w)
         assert w < 1e-15, (i, float(w))
         out.append("    {" + ", ".join(hexd(v) for v in vals) + "},")
