@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the lookup tables of the hyperbolic sine, cosine and their inverses (vecmath/hyper).
 
-Rule-built tables come from their rule alone: values computed with mpmath at 300 bits and rounded once
+Rule-built tables come from their rule alone: values computed with tools/hiprec.py at 300 bits and rounded once
 (rounding and truncation on exact rationals). Two tables are fitted:
   - the 256 cubics of the single-precision high-accuracy sine: near-minimax cubics (interpolation at the
     Chebyshev nodes of |r| <= ln2/32), the quadratic and cubic coefficients rounded to float first and the
@@ -13,59 +13,18 @@ usage: gen_hyper_tables.py <source root>     (writes vecmath/hyper/*_tables.h be
 """
 import os
 import sys
+from decimal import Decimal
 from fractions import Fraction
 
-import mpmath
-from mpmath import mp, mpf
+import hiprec as hp
+from hiprec import exact as fr, num, round_bits
 
-mp.prec = 300
-
-
-def fr(x):
-    """An mpf (or int, Fraction) as an exact Fraction."""
-    if isinstance(x, Fraction):
-        return x
-    if isinstance(x, int):
-        return Fraction(x)
-    sign, m, e, _ = mpf(x)._mpf_
-    v = Fraction(m) * Fraction(2) ** e if e >= 0 else Fraction(m, 2 ** -e)
-    return -v if sign else v
-
-
-def expo(f):
-    """floor(log2 |f|) of a non-zero Fraction."""
-    f = abs(f)
-    e = f.numerator.bit_length() - f.denominator.bit_length()
-    while Fraction(2) ** e > f:
-        e -= 1
-    while Fraction(2) ** (e + 1) <= f:
-        e += 1
-    return e
-
-
-def round_bits(f, bits):
-    """f rounded to nearest, ties to even, with `bits` significant bits (0 stays 0)."""
-    f = fr(f)
-    if f == 0:
-        return Fraction(0)
-    sign = -1 if f < 0 else 1
-    f = abs(f)
-    scale = Fraction(2) ** (bits - 1 - expo(f))
-    m = f * scale
-    q, r = divmod(m.numerator, m.denominator)
-    if 2 * r > m.denominator or (2 * r == m.denominator and q % 2 == 1):
-        q += 1
-    return sign * Fraction(q) / scale
+hp.set_precision(300)
 
 
 def trunc_bits(f, bits):
     """f cut toward zero to `bits` significant bits."""
-    f = fr(f)
-    sign = -1 if f < 0 else 1
-    f = abs(f)
-    scale = Fraction(2) ** (bits - 1 - expo(f))
-    m = f * scale
-    return sign * Fraction(m.numerator // m.denominator) / scale
+    return round_bits(f, bits, toward_zero=True)
 
 
 def trunc_multiple(f, unit):
@@ -110,25 +69,16 @@ def neg_zero_d():
 
 # ---- the single-precision high-accuracy sine -------------------------------------------------------------
 
-LN2 = mpmath.log(2)
+LN2 = hp.log(2)
 H = LN2 / 32  # half a step of the table: |r| <= ln2/32
-
-
-def cheb_nodes(lo, hi, n):
-    return [(lo + hi) / 2 + (hi - lo) / 2 * mpmath.cos((2 * k + 1) * mpmath.pi / (2 * n)) for k in range(n)]
-
-
-def interpolate(nodes, values):
-    """Coefficients c0..c(n-1) of the polynomial through (nodes, values)."""
-    n = len(nodes)
-    A = mpmath.matrix([[x ** i for i in range(n)] for x in nodes])
-    return list(mpmath.lu_solve(A, mpmath.matrix(values)))
 
 
 def least_squares(nodes, values, k):
     """The degree k-1 polynomial nearest (least squares) to the values at the nodes."""
-    A = mpmath.matrix([[x ** i for i in range(k)] for x in nodes])
-    return list(mpmath.lu_solve(A.T * A, A.T * mpmath.matrix(values)))
+    A = [[x ** i for i in range(k)] for x in nodes]
+    normal = [[sum(row[i] * row[j] for row in A) for j in range(k)] for i in range(k)]
+    rhs = [sum(row[i] * v for row, v in zip(A, values)) for i in range(k)]
+    return hp.solve(normal, rhs)
 
 
 # The rows the definition states (a, b, c, d), taken as the floats nearest to the printed decimals.
@@ -144,18 +94,16 @@ SINH_PUBLISHED = {
 def sinh_row(j):
     t = j * LN2 / 16
     if j < 32:
-        target = lambda r: mpmath.sinh(t + r) - (t + r)
+        target = lambda r: hp.sinh(t + r) - (t + r)
     else:
-        target = lambda r: mpmath.sinh(t + r)
-    nodes = cheb_nodes(-H, H, 4)
-    c = interpolate(nodes, [target(r) for r in nodes])
+        target = lambda r: hp.sinh(t + r)
+    c = hp.chebyshev_fit(target, -H, H, 3)
     c2, c3 = flt(c[2]), flt(c[3])
-    dense = cheb_nodes(-H, H, 24)
-    rest = [target(r) - mpf(c2.numerator) / c2.denominator * r ** 2 - mpf(c3.numerator) / c3.denominator * r ** 3
-            for r in dense]
+    dense = hp.chebyshev_points(-H, H, 24)
+    rest = [target(r) - num(c2) * r ** 2 - num(c3) * r ** 3 for r in dense]
     p0, p1 = least_squares(dense, rest, 2)
     b = flt(p1)
-    rest0 = [v - mpf(b.numerator) / b.denominator * r for v, r in zip(rest, dense)]
+    rest0 = [v - num(b) * r for v, r in zip(rest, dense)]
     p0 = sum(rest0) / len(rest0)
     a = flt(p0) if j < 32 else flt(fr(p0) - 2 * c2)
     return a, b, c2, c3
@@ -174,14 +122,14 @@ def sinh_table():
 def rare_exp_table():
     rows = []
     for j in range(65):
-        v = mpmath.power(2, mpf(j) / 64)
+        v = hp.power(2, Decimal(j) / 64)
         hi = dbl(v)
         rows.append((hi, dbl(fr(v) - hi) if j not in (0, 64) else Fraction(0)))
     return rows
 
 
 def near_zero_table():
-    return [(dbl(mpmath.cosh(mpf(i) / 32)), dbl(mpmath.sinh(mpf(i) / 32))) for i in range(32)]
+    return [(dbl(hp.cosh(Decimal(i) / 32)), dbl(hp.sinh(Decimal(i) / 32))) for i in range(32)]
 
 
 # ---- the cosine --------------------------------------------------------------------------------------------
@@ -189,8 +137,8 @@ def near_zero_table():
 def cosh_float_table():
     rows = []
     for j in range(64):
-        vm = mpmath.power(2, -mpf(j) / 64)
-        vp = mpmath.power(2, mpf(j) / 64)
+        vm = hp.power(2, -Decimal(j) / 64)
+        vp = hp.power(2, Decimal(j) / 64)
         him, hip = trunc_bits(vm, 18), trunc_bits(vp, 18)
         lom = flt(fr(vm) - him) if j else Fraction(0)
         lop = flt(fr(vp) - hip) if j else Fraction(0)
@@ -199,7 +147,7 @@ def cosh_float_table():
 
 
 def cosh_double_table():
-    return [dbl(mpmath.power(2, mpf(j) / 256) / 2) for j in range(256)] + [Fraction(1)]
+    return [dbl(hp.power(2, Decimal(j) / 256) / 2) for j in range(256)] + [Fraction(1)]
 
 
 # ---- the inverses ------------------------------------------------------------------------------------------
@@ -215,9 +163,8 @@ def ln_cubic_table():
             c = [fr(LN2) - Fraction(11, 6), Fraction(3, 2), Fraction(-3, 8), Fraction(1, 24)]
             rows.append(tuple(dbl(v) for v in c))
             continue
-        lo, hi = 1 + mpf(j) / 256, 1 + mpf(j + 1) / 256
-        nodes = cheb_nodes(lo, hi, 4)
-        c = interpolate(nodes, [mpmath.log(x) for x in nodes])
+        lo, hi = 1 + Decimal(j) / 256, 1 + Decimal(j + 1) / 256
+        c = hp.chebyshev_fit(hp.log, lo, hi, 3)
         rows.append(tuple(dbl(v) for v in c))
     return rows
 
@@ -225,7 +172,7 @@ def ln_cubic_table():
 def ln256_table():
     rows = []
     for j in range(256):
-        v = mpmath.log(1 + mpf(j) / 256)
+        v = hp.log(1 + Decimal(j) / 256)
         if j == 0:
             rows.append((Fraction(0), Fraction(0), Fraction(1)))
             continue
@@ -242,7 +189,7 @@ def asinh_la_table():
         if j == 0:
             rows.append((R, R, Fraction(0), Fraction(0)))
             continue
-        v = -mpmath.log(mpf(R.numerator) / R.denominator)
+        v = -hp.log(num(R))
         thi = trunc_multiple(v, unit)
         rows.append((R, R, thi, dbl(fr(v) - thi)))
     return rows
@@ -254,8 +201,8 @@ def acosh_la_table():
         if R in (512, 1024):
             out.append(None)  # -0.0 and +0.0, written below
             continue
-        num = 1024 if R > 724 else 512
-        out.append(dbl(mpmath.log(mpf(num) / R)))
+        top = 1024 if R > 724 else 512
+        out.append(dbl(hp.log(Decimal(top) / R)))
     return out
 
 
