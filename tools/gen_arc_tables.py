@@ -4,7 +4,7 @@
 Each kernel cuts |x| into intervals by the bits of its pattern (the rows of the header's comment) and
 holds one polynomial per interval: in a = |x| for the float kernels, in t = a - x_i around the middle
 x_i of the interval for the double kernels. Every polynomial is the Chebyshev interpolant of tanh on its
-interval, computed with mpmath at 60 digits and rounded once to double; the double high-accuracy rows
+interval, computed with tools/hiprec.py at 73 digits and rounded once to double; the double high-accuracy rows
 keep tanh(x_i) as a head (rounded) and a tail, and interpolate (tanh(x_i + t) - tanh(x_i)) / t. The
 reference rows (the first rows and a few others) are fixed values: they are written as they are and
 only checked here against the bound of their table.
@@ -14,11 +14,12 @@ usage: gen_arc_tables.py <source root>
 import os
 import struct
 import sys
+from decimal import Decimal
 
-import mpmath
-from mpmath import mp, mpf
+import hiprec as hp
+from hiprec import num
 
-mp.dps = 60
+hp.set_precision(240)
 
 
 def f32_value(bits):
@@ -30,30 +31,25 @@ def f64_of_high(word):
 
 
 def as_double(x):
-    return float(mpf(x))
-
-
-def fit(fn, lo, hi, degree):
-    """Coefficients c0 .. c_degree of the interpolant of fn on [lo, hi], exact in mpmath."""
-    coeffs = mpmath.chebyfit(fn, [mpf(lo), mpf(hi)], degree + 1)
-    return list(reversed(coeffs))
+    return float(x)
 
 
 def horner(c, x):
-    r = mpf(0)
+    r = Decimal(0)
     for k in reversed(c):
         r = r * x + k
     return r
 
 
 def max_rel_error(c, fn, lo, hi, shift=0.0, samples=400):
-    worst = mpf(0)
+    worst = Decimal(0)
+    lo, hi, shift = num(lo), num(hi), num(shift)
     for i in range(samples + 1):
-        a = mpf(lo) + (mpf(hi) - mpf(lo)) * i / samples
+        a = lo + (hi - lo) * i / samples
         if a == 0:
             continue
         exact = fn(a)
-        worst = max(worst, abs(horner(c, a - mpf(shift)) - exact) / abs(exact))
+        worst = max(worst, abs(horner(c, a - shift) - exact) / abs(exact))
     return float(worst)
 
 
@@ -70,7 +66,7 @@ def intervals(is_float, B, W, E):
 
 
 def tanh(a):
-    return mpmath.tanh(a)
+    return hp.tanh(a)
 
 
 # The reference rows, fixed values.
@@ -108,8 +104,8 @@ def single_rows(B, W, E, degree, fixed, bound):
         if r in fixed:
             c = fixed[r]
         else:
-            c = [as_double(v) for v in fit(tanh, iv[0], iv[1], degree)]
-        err = max_rel_error([mpf(v) for v in c], tanh, iv[0], iv[1])
+            c = [as_double(v) for v in hp.chebyshev_fit(tanh, iv[0], iv[1], degree)]
+        err = max_rel_error([num(v) for v in c], tanh, iv[0], iv[1])
         if err > bound:
             raise SystemExit("float row %d [%g, %g): error %g above %g" % (r, iv[0], iv[1], err, bound))
         rows.append(c)
@@ -127,11 +123,11 @@ def double_la_rows():
             c, xi = D_LA_ROW0, 0.0
         else:
             xi = (iv[0] + iv[1]) / 2
-            c = [as_double(v) for v in fit(lambda t: tanh(mpf(xi) + t), iv[0] - xi, iv[1] - xi, 13)]
+            c = [as_double(v) for v in hp.chebyshev_fit(lambda t: tanh(num(xi) + t), iv[0] - xi, iv[1] - xi, 13)]
             if r == 1:
                 assert xi == D_LA_ROW1["x"]
                 c[0], c[1] = D_LA_ROW1["c0"], D_LA_ROW1["c1"]
-        err = max_rel_error([mpf(v) for v in c], tanh, iv[0], iv[1], xi)
+        err = max_rel_error([num(v) for v in c], tanh, iv[0], iv[1], xi)
         if err > 2.0 ** -53:
             raise SystemExit("double LA row %d: error %g" % (r, err))
         rows.append(c + [xi, 1.0])
@@ -149,19 +145,19 @@ def double_ha_rows():
             xi, lo, hi, c = 0.0, 0.0, 0.0, D_HA_ROW0
         else:
             xi = D_HA_POINT_18_20 if iv == (18.0, 20.0) else (iv[0] + iv[1]) / 2
-            exact = tanh(mpf(xi))
+            exact = tanh(num(xi))
             hi = as_double(exact)
-            lo = as_double(exact - mpf(hi))
+            lo = as_double(exact - num(hi))
             if r == 1:
                 assert xi == D_HA_ROW1["x"] and hi == D_HA_ROW1["hi"]
                 lo = D_HA_ROW1["lo"]  # the fixed value; within 2^-100 of the rounded rest
-            t0 = mpf(hi) + mpf(lo)
+            t0 = num(hi) + num(lo)
 
             def slope(t, xi=xi, t0=t0):
-                return (tanh(mpf(xi) + t) - t0) / t if t != 0 else 1 - tanh(mpf(xi)) ** 2
+                return (tanh(num(xi) + t) - t0) / t if t != 0 else 1 - tanh(num(xi)) ** 2
 
-            c = [as_double(v) for v in fit(slope, iv[0] - xi, iv[1] - xi, 9)]
-        full = [mpf(hi) + mpf(lo)] + [mpf(v) for v in c]
+            c = [as_double(v) for v in hp.chebyshev_fit(slope, iv[0] - xi, iv[1] - xi, 9)]
+        full = [num(hi) + num(lo)] + [num(v) for v in c]
         err = max_rel_error(full, tanh, iv[0], iv[1], xi)
         if err > 2.0 ** -54:
             raise SystemExit("double HA row %d: error %g" % (r, err))
