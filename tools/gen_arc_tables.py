@@ -4,8 +4,8 @@
 Each kernel cuts |x| into intervals by the bits of its pattern (the rows of the header's comment) and
 holds one polynomial per interval: in a = |x| for the float kernels, in t = a - x_i around the middle
 x_i of the interval for the double kernels. Every polynomial is the Chebyshev interpolant of tanh on its
-interval, computed with tools/hiprec.py at 73 digits and rounded once to double; the double high-accuracy rows
-keep tanh(x_i) as a head (rounded) and a tail, and interpolate (tanh(x_i + t) - tanh(x_i)) / t. The
+interval, computed with tools/hiprec.py at 240 bits and rounded once to double; the double high-accuracy
+rows keep tanh(x_i) as a head (rounded) and a tail, and interpolate (tanh(x_i + t) - tanh(x_i)) / t. The
 reference rows (the first rows and a few others) are fixed values: they are written as they are and
 only checked here against the bound of their table.
 

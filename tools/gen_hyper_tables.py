@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the lookup tables of the hyperbolic sine, cosine and their inverses (vecmath/hyper).
 
-Rule-built tables come from their rule alone: values computed with tools/hiprec.py at 300 bits and rounded once
-(rounding and truncation on exact rationals). Two tables are fitted:
+Rule-built tables come from their rule alone: values computed with tools/hiprec.py at 300 bits and
+rounded once (rounding and truncation on exact rationals). Two tables are fitted:
   - the 256 cubics of the single-precision high-accuracy sine: near-minimax cubics (interpolation at the
     Chebyshev nodes of |r| <= ln2/32), the quadratic and cubic coefficients rounded to float first and the
     constant and linear terms refitted to what remains; rows 0, 1, 32, 240 and 255 are the published rows;
