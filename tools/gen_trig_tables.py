@@ -193,8 +193,8 @@ def bits_of_f(x):
     return struct.unpack("<I", struct.pack("<f", x))[0]
 
 
-def float_sector_entry(k, cosine):
-    """{deriv_lo, value_hi, value_lo, deriv_hi} of the float sector tables at k pi/128."""
+def float_sector_entry(k):
+    """{deriv_lo, value_hi, value_lo, deriv_hi} of the float sector table at k pi/128."""
     q = (2 * k) // 128  # quarter turns
     rest = Fraction(round(PI * Fraction(2 * k - q * 128, 256) * (1 << 400)), 1 << 400)
     sr, cr = sin_cos_short(rest)
@@ -202,7 +202,7 @@ def float_sector_entry(k, cosine):
     if (2 * k) % 128 == 0:  # exact quarter: one of the two is 0, the other +-1
         s, c = [(0, 1), (1, 0), (0, -1), (-1, 0)][q % 4]
         s, c = Fraction(s), Fraction(c)
-    A, B = (c, -s) if cosine else (s, c)
+    A, B = s, c
     vhi = to_float(A)
     vlo = to_float(A - Fraction(vhi))
     if B == 0:
@@ -444,10 +444,10 @@ def main(root):
     w("//   to 24 significant bits.")
     w("// kInvTwoPiRows: 2048 rows of three 64-bit words, most significant first: floor(2^(e - 883) / (2 pi))")
     w("//   mod 2^192 for the biased exponent e.")
-    w("// kSinSector128, kCosSector128: 256 rows {deriv_lo, value_hi, value_lo, deriv_hi} (float bit patterns) for")
-    w("//   k pi/128: A = sin (cos) of the angle, B = cos (-sin); value_hi = A rounded to float, value_lo = the rest")
-    w("//   rounded; deriv_hi = 2^j with the sign of B and |B| / 2^j in [1/sqrt 2, sqrt 2) (0 where B = 0),")
-    w("//   deriv_lo = B - deriv_hi rounded.")
+    w("// kSinSector128: 256 rows {deriv_lo, value_hi, value_lo, deriv_hi} (float bit patterns) for k pi/128")
+    w("//   (the cosine's row k is row k + 64 mod 256): A = sin of the angle, B = cos; value_hi = A rounded to")
+    w("//   float, value_lo = the rest rounded; deriv_hi = 2^j with the sign of B and |B| / 2^j in [1/sqrt 2,")
+    w("//   sqrt 2) (0 where B = 0), deriv_lo = B - deriv_hi rounded.")
     w("// kInvPiRowsF: 256 rows of three 32-bit words, most significant first: floor(2^(e - 55) / pi) mod 2^96.")
     w("// kTanCore32: 32 rows for a_j = j pi/32 of the Taylor coefficients K0..K15 in m of f_j(m) = tan(a_j + m)")
     w("//   + Q_j/(a_j + m - pi/2), Q_j = 1 for j = 9..23, else 0; stored K8 K9 K10 K2 K11 K3 K12 K4 K13 K5 K14 K6")
@@ -480,12 +480,11 @@ def main(root):
             w("    {" + ", ".join(hexd(v) for v in vals) + "},")
         w("};")
         w("")
-    for name, cosine in (("kSinSector128", False), ("kCosSector128", True)):
-        w("alignas(64) static const uint32_t %s[256][4] = {" % name)
-        for k in range(256):
-            w("    {" + ", ".join("0x%08XU" % bits_of_f(v) for v in float_sector_entry(k, cosine)) + "},")
-        w("};")
-        w("")
+    w("alignas(64) static const uint32_t kSinSector128[256][4] = {")
+    for k in range(256):
+        w("    {" + ", ".join("0x%08XU" % bits_of_f(v) for v in float_sector_entry(k)) + "},")
+    w("};")
+    w("")
     w("alignas(64) static const uint32_t kInvPiRowsF[256][3] = {")
     for r in inv_pi_rows_float():
         w("    {0x%08XU, 0x%08XU, 0x%08XU}," % r)

@@ -1,7 +1,7 @@
 // Pieces of the float trigonometric kernels that several of them share.
 //
 // UOf, xorU: the unsigned lanes of a float vector and an XOR of sign or other bits into its lanes.
-// sectorValueF: the value at k pi/128 + r_hi + r_lo of a row of kSinSector128 or kCosSector128 {deriv_lo,
+// sectorValueF: the value at k pi/128 + r_hi + r_lo (k taken mod 256) of a row of kSinSector128 {deriv_lo,
 // value_hi, value_lo, deriv_hi}: the leading sum value + deriv r_hi carried in two two-sums, then the
 // degree-3 and degree-4 series of sin r - r and cos r - 1 weighted by the row.
 // sectorSinCosF: the large-argument sine or cosine of the signed x (the float sine and cosine kernels and
@@ -53,7 +53,8 @@ template <bool Cos, class V>
 inline V sectorSinCosF(V x) {
   using U = simd::Vec<uint32_t, sizeof(V)>;
   const SectorsF<V> q = reducePio128f(x, reinterpret_cast<U>(x) & 0x80000000u);
-  return sectorValueF(Cos ? kCosSector128 : kSinSector128, q.k, q.hi, q.lo);
+  // The cosine at k pi/128 is the sine a quarter turn (64 rows) on.
+  return sectorValueF(kSinSector128, Cos ? q.k + 64u : q.k, q.hi, q.lo);
 }
 
 template <bool High, class V>

@@ -262,10 +262,10 @@ TEST(VmTrigReduce, Pio128WorkedValues) {
   EXPECT_EQ(0, std::memcmp(kSinSector128[32], s32, 16));
   EXPECT_EQ(0, std::memcmp(kSinSector128[64], s64, 16));
   EXPECT_EQ(0, std::memcmp(kSinSector128[128], s128, 16));
-  EXPECT_EQ(0, std::memcmp(kCosSector128[0], c0, 16));
-  EXPECT_EQ(0, std::memcmp(kCosSector128[1], c1, 16));
-  EXPECT_EQ(0, std::memcmp(kCosSector128[32], c32, 16));
-  EXPECT_EQ(0, std::memcmp(kCosSector128[255], c255, 16));
+  EXPECT_EQ(0, std::memcmp(kSinSector128[64], c0, 16));  // the cosine's row 0
+  EXPECT_EQ(0, std::memcmp(kSinSector128[65], c1, 16));  // the cosine's row 1
+  EXPECT_EQ(0, std::memcmp(kSinSector128[96], c32, 16));  // the cosine's row 32
+  EXPECT_EQ(0, std::memcmp(kSinSector128[63], c255, 16));  // the cosine's row 255
 }
 
 // ulps of got at the exact value e.
