@@ -82,10 +82,12 @@ Outcome decodeBlock(const uint8_t* src, size_t srcLen, uint8_t* base, size_t dst
       if (off == 0 || off > static_cast<size_t>(op - lowest)) return stop(ErrSize);
       const size_t n = static_cast<size_t>(ml);
       const uint8_t* ref = op - off;
-      if (off >= 16 && n + 15 <= room2) {
+      if (n + 15 > room2) {
+        lz::copyMatch(op, ref, n, off);
+      } else if (off >= 16) {
         for (size_t i = 0; i < n; i += 16) lz::copy16(op + i, ref + i);
       } else {
-        lz::copyMatch(op, ref, n, off);
+        lz::copyMatchShort(op, n, off);
       }
       op += n;
       if (ip == iend) return stop(StatusOk);
@@ -140,6 +142,8 @@ Outcome decodeBlock(const uint8_t* src, size_t srcLen, uint8_t* base, size_t dst
     } else if (off >= 16 && roundUp16(n) <= room2) {
       const uint8_t* ref = op - off;
       for (size_t i = 0; i < n; i += 16) lz::copy16(op + i, ref + i);
+    } else if (off < 16 && n + 15 <= room2) {
+      lz::copyMatchShort(op, n, off);
     } else {
       lz::copyMatch(op, op - off, n, off);
     }

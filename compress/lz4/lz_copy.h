@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace lz {
@@ -76,13 +77,45 @@ inline void copyMatch(uint8_t* d, const uint8_t* s, size_t n, size_t dist) {
   for (; i < n; ++i) d[i] = d[i - far];
 }
 
+// Shuffle indices that spread the first dist bytes of a register over all 16 (byte i takes byte
+// i mod dist), and the store step for each distance: the largest multiple of dist not above 16, so a
+// register stored that far on continues the period exactly where the previous one left it.
+struct PatternTables {
+  uint8_t idx[16][16];
+  uint8_t step[16];
+};
+constexpr PatternTables makePatternTables() {
+  PatternTables t{};
+  for (int d = 1; d < 16; ++d) {
+    for (int i = 0; i < 16; ++i) t.idx[d][i] = static_cast<uint8_t>(i % d);
+    t.step[d] = static_cast<uint8_t>(16 - 16 % d);
+  }
+  return t;
+}
+inline constexpr PatternTables kPattern = makePatternTables();
+
+// The match copy of copyMatch for a distance of 1 to 15, in 16-byte stores of the widened pattern: the
+// same n bytes, but it reads the 16 bytes from d - dist (only the first dist are used) and may write up
+// to 15 bytes past n, so the caller keeps n + 15 bytes of room from d. Store-to-load forwarding never
+// stalls it: every store comes from one register built once.
+inline void copyMatchShort(uint8_t* d, size_t n, size_t dist) {
+  using V16 = simd::Vec<uint8_t, 16>;
+  const V16 pattern = simd::lookupBytes(simd::load<V16>(d - dist), simd::load<V16>(kPattern.idx[dist]));
+  const size_t step = kPattern.step[dist];
+  for (size_t i = 0; i < n; i += step) simd::store(d + i, pattern);
+}
+
 // Extension bytes of a length value v (>= 0) in the 255-run form: floor(v / 255) bytes of 255, then
 // v mod 255. Returns the advanced cursor.
 inline uint8_t* writeRun255(uint8_t* op, size_t v) {
-  const size_t full = v / 255;
-  memset(op, 255, full);
-  op += full;
-  *op++ = static_cast<uint8_t>(v - full * 255);
+  // Most extensions are one byte: no call for them.
+  if (v >= 255) {
+    const size_t full = v / 255;
+    memset(op, 255, full);
+    op += full;
+    v -= full * 255;
+  }
+  *op++ = static_cast<uint8_t>(v);
   return op;
 }
 

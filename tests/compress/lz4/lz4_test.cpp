@@ -3,6 +3,7 @@
 // and cross-build agreement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -328,6 +329,49 @@ TEST(LZ4Decode, DocumentedBlocks) {
   out.resize(535);
   ASSERT_EQ(wyqsDecodeLZ4_8u(lit535.data(), static_cast<int32_t>(lit535.size()), out.data(), &room), StatusOk);
   EXPECT_EQ(out, body);
+}
+
+// A block of one sequence (the literals, then a match of ml bytes at offset off) and a final literal run.
+Bytes sequenceBlock(const Bytes& lits, size_t off, size_t ml, const Bytes& tail) {
+  Bytes b;
+  auto ext = [&b](size_t v) {
+    for (; v >= 255; v -= 255) b.push_back(255);
+    b.push_back(static_cast<uint8_t>(v));
+  };
+  const size_t m = ml - 4;
+  b.push_back(static_cast<uint8_t>((std::min<size_t>(lits.size(), 15) << 4) | std::min<size_t>(m, 15)));
+  if (lits.size() >= 15) ext(lits.size() - 15);
+  b.insert(b.end(), lits.begin(), lits.end());
+  b.push_back(static_cast<uint8_t>(off));
+  b.push_back(static_cast<uint8_t>(off >> 8));
+  if (m >= 15) ext(m - 15);
+  b.push_back(static_cast<uint8_t>(std::min<size_t>(tail.size(), 15) << 4));
+  if (tail.size() >= 15) ext(tail.size() - 15);
+  b.insert(b.end(), tail.begin(), tail.end());
+  return b;
+}
+
+// Matches that overlap what they write (offsets below 16 repeat a pattern), of every length to past four
+// 16-byte units, at the output start and after a long run, with the room ending at the match's end, a
+// few bytes later or far later: each against byte-by-byte copying, into a room that ends at a guard page.
+TEST(LZ4Decode, OverlappingMatches) {
+  const Bytes random = randomVector<uint8_t>(200, 41);
+  for (size_t off = 1; off <= 17; ++off) {
+    for (const size_t before : {off, off + 100}) {
+      for (const size_t tailLen : {0, 5, 40, 80}) {
+        for (size_t ml = 4; ml <= 70; ++ml) {
+          SCOPED_TRACE(testing::Message() << "offset " << off << ", " << before << " literals before, length "
+                                          << ml << ", " << tailLen << " after");
+          const Bytes lits(random.begin(), random.begin() + static_cast<long>(before));
+          const Bytes tail(random.begin() + 100, random.begin() + 100 + static_cast<long>(tailLen));
+          Bytes want = lits;
+          for (size_t i = 0; i < ml; ++i) want.push_back(want[want.size() - off]);
+          want.insert(want.end(), tail.begin(), tail.end());
+          ASSERT_EQ(decodeExact(sequenceBlock(lits, off, ml, tail), want.size()), want);
+        }
+      }
+    }
+  }
 }
 
 TEST(LZ4Decode, ArgumentChecks) {
