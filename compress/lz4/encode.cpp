@@ -27,8 +27,9 @@ enum class Mode { Block16, Prefix, Dict };
 
 // Bits 24..35 of the 40-bit little-endian value at p times 0xA1BACDCBB; only the product's low 36 bits
 // matter, so the wrap of the 64-bit product is harmless.
-inline uint32_t hash5(const uint8_t* p) {
-  const uint64_t x = lz::load64(p) & 0xFFFFFFFFFFull;
+// w holds the bytes from p on, little-endian (its low five bytes are the ones hashed).
+inline uint32_t hash5(uint64_t w) {
+  const uint64_t x = w & 0xFFFFFFFFFFull;
   return static_cast<uint32_t>((x * 0xA1BACDCBBull) >> 24) & (kHashEntries - 1);
 }
 
@@ -59,15 +60,11 @@ class FastEncoder {
     bool first = true;
     uint32_t k = 0;
     // First search.
-    for (;;) {
-      if (p >= limit) return finish(anchor, consumed, written);
-      if (probe(p, &c)) break;
-      if (kMode == Mode::Block16 || p < 64) {
-        ++p;
-      } else {
-        p += (64 + k) >> 6;
-        ++k;
-      }
+    if (!search(p, limit, &c, [&k](size_t q) {
+          if (kMode == Mode::Block16 || q < 64) return q + 1;
+          return q + ((64 + k++) >> 6);
+        })) {
+      return finish(anchor, consumed, written);
     }
     for (;;) {
       // A match at p with candidate c.
@@ -92,23 +89,24 @@ class FastEncoder {
       bool found = false;
       if (kMode == Mode::Block16 || lits < 64) {
         for (int round = 0; p < limit && (kMode == Mode::Block16 || round < 16); ++round) {
-          const uint32_t h0 = hash5(src_ + p), h1 = hash5(src_ + p + 1), h2 = hash5(src_ + p + 2);
+          // One word serves the three hashes and the three four-byte tests (p < limit leaves 20 bytes).
+          const uint64_t w = lz::load64(src_ + p);
+          const uint32_t h0 = hash5(w), h1 = hash5(w >> 8), h2 = hash5(w >> 16);
           const Entry e0 = table_[h0], e1 = table_[h1], e2 = table_[h2];
           table_[h0] = position(p);
           table_[h1] = position(p + 1);
           table_[h2] = position(p + 2);
-          if (resolve(p, e0, &c)) { found = true; break; }
-          if (resolve(p + 1, e1, &c)) { p += 1; found = true; break; }
-          if (resolve(p + 2, e2, &c)) { p += 2; found = true; break; }
+          if (resolve(p, e0, static_cast<uint32_t>(w), &c)) { found = true; break; }
+          if (resolve(p + 1, e1, static_cast<uint32_t>(w >> 8), &c)) { p += 1; found = true; break; }
+          if (resolve(p + 2, e2, static_cast<uint32_t>(w >> 16), &c)) { p += 2; found = true; break; }
           p += 3;
         }
       }
       if (!found) {
         if (kMode == Mode::Block16) return finish(anchor, consumed, written);
-        for (k = 0;; ++k) {
-          if (p >= limit) return finish(anchor, consumed, written);
-          if (probe(p, &c)) break;
-          p += (128 + k) >> 6;
+        k = 0;
+        if (!search(p, limit, &c, [&k](size_t q) { return q + ((128 + k++) >> 6); })) {
+          return finish(anchor, consumed, written);
         }
       }
     }
@@ -117,15 +115,38 @@ class FastEncoder {
  private:
   Entry position(size_t p) const { return static_cast<Entry>(srcIdx_ + p); }
 
-  bool probe(size_t p, Candidate* c) {
-    const uint32_t h = hash5(src_ + p);
-    const Entry e = table_[h];
-    table_[h] = position(p);
-    return resolve(p, e, c);
+  // Probes single positions from p while they lie below limit, next(q) giving the position after q;
+  // true with p and *c set at the first usable candidate. The next probe's hash is formed before the
+  // current candidate is tested, so it does not wait on that test; its entry is read only after the
+  // current position is entered (the two may share an entry).
+  template <class Next>
+  bool search(size_t& p, size_t limit, Candidate* c, Next next) {
+    if (p >= limit) return false;
+    uint64_t w = lz::load64(src_ + p);
+    uint32_t h = hash5(w);
+    for (;;) {
+      const size_t q = next(p);
+      const Entry e = table_[h];
+      table_[h] = position(p);
+      const uint64_t wq = q < limit ? lz::load64(src_ + q) : 0;
+      const uint32_t hq = hash5(wq);
+      if (resolve(p, e, static_cast<uint32_t>(w), c)) return true;
+      if (q >= limit) return false;
+      p = q;
+      w = wq;
+      h = hq;
+    }
   }
 
-  // Whether entry e names a usable candidate for p (distance, existence, four equal bytes).
-  bool resolve(size_t p, Entry e, Candidate* c) const {
+  // Whether entry e names a usable candidate for p (distance, existence, four equal bytes); head holds
+  // the four bytes at p.
+  bool resolve(size_t p, Entry e, uint32_t head, Candidate* c) const {
+    return locate(p, e, c) && lz::load32(c->at) == head;
+  }
+
+  // Whether entry e names a candidate for p that exists and lies close enough; fills *c when it does.
+  // Reads nothing but the arguments.
+  bool locate(size_t p, Entry e, Candidate* c) const {
     if (kMode == Mode::Block16) {
       c->at = src_ + e;
       c->lo = src_;
@@ -150,7 +171,7 @@ class FastEncoder {
         c->maxLen = back;
       }
     }
-    return lz::load32(c->at) == lz::load32(src_ + p);
+    return true;
   }
 
   size_t measure(size_t p, const Candidate& c) const {
@@ -169,8 +190,12 @@ class FastEncoder {
     return len;
   }
 
+  // The room-limited forms keep 8 bytes past a sequence, so their literals move in 8-byte words. The
+  // plain forms move them in 16-byte words: a run is followed by at least 15 bytes of output (offset,
+  // token and 12 final literals) and of source (the match and the final literals), so the overshoot
+  // stays inside both.
   void emit(size_t anchor, size_t lits, uint32_t dist, size_t len) {
-    op_ = writeSequence(op_, src_ + anchor, lits, dist, len, true);
+    op_ = writeSequence<kSafe ? 8 : 16>(op_, src_ + anchor, lits, dist, len);
   }
 
   StatusCode finish(size_t anchor, size_t* consumed, size_t* written) {
@@ -188,7 +213,9 @@ class FastEncoder {
 
   const uint8_t* const src_;
   const size_t n_;
-  const uint32_t srcIdx_;
+  // Held at pointer width: a member of the entries' type would be reloaded after every table store,
+  // which may alias it.
+  const size_t srcIdx_;
   const uint8_t* const dict_;
   const size_t dictLen_;
   uint8_t* const dst_;

@@ -23,6 +23,9 @@ constexpr int64_t kOptimal = 18;
 constexpr int64_t kShort = 15;
 constexpr uint32_t kWindow = 65535;
 
+// kDict: a separate dictionary is present. Without one no position is a dictionary byte, and the
+// chain walks compile without the dictionary tests.
+template <bool kDict>
 class HcEncoder {
  public:
   HcEncoder(const uint8_t* src, uint32_t srcIdx, uint32_t n, uint8_t* dst, int32_t room, int32_t* hash,
@@ -141,7 +144,7 @@ class HcEncoder {
   int32_t written() const { return static_cast<int32_t>(op_ - dst_); }
 
  private:
-  bool inDict(int64_t p) const { return p < dictLen_ && p < srcIdx_; }
+  bool inDict(int64_t p) const { return kDict && p < dictLen_ && p < srcIdx_; }
   // The contiguous run holding position p when it is not a dictionary byte.
   const uint8_t* at(int64_t p) const { return src_ + (p - static_cast<int64_t>(srcIdx_)); }
   uint8_t byteAt(int64_t p) const { return inDict(p) ? dict_[p] : *at(p); }
@@ -212,18 +215,31 @@ class HcEncoder {
     return best >= kMinMatch ? best : 0;
   }
 
+  // Equal bytes before positions s and c, s staying above lo and c above 0. Without a dictionary every
+  // position from 0 on lies in one run of memory, so the bytes are compared eight at a time from the end.
+  int64_t backwards(int64_t s, int64_t c, int64_t lo) const {
+    const int64_t most = s - lo < c ? s - lo : c;
+    int64_t b = 0;
+    if (!kDict) {
+      for (; b + 8 <= most; b += 8) {
+        const uint64_t d = lz::load64(at(s - b - 8)) ^ lz::load64(at(c - b - 8));
+        if (d) return b + (__builtin_clzll(d) >> 3);
+      }
+    }
+    while (b < most && byteAt(s - b - 1) == byteAt(c - b - 1)) ++b;
+    return b;
+  }
+
   // A match wider than n around s, extended backwards down to lo; n itself when there is none.
   int64_t wider(int64_t s, int64_t lo, int64_t n, int64_t* start, int64_t* refOut) {
     insertUpTo(s);
-    const bool separate = dictLen_ > 0;
     uint32_t c = static_cast<uint32_t>(chain_[s & (kHcChainEntries - 1)]);
     for (int k = 0; k < attempts_ && usable(c, s); ++k) {
-      int64_t b = 0;
-      while (b < s - lo && c - b > 0 && byteAt(s - b - 1) == byteAt(c - b - 1)) ++b;
+      const int64_t b = backwards(s, c, lo);
       const int64_t s1 = s - b, c1 = static_cast<int64_t>(c) - b;
       if (s1 + n >= end_ - 5) break;
       const int64_t most = end_ - 5 - s;
-      if (!separate) {
+      if (!kDict) {
         if (agreeAt(c1, s1, n)) {
           const int64_t j = common(c, s, most);
           if (b + j > n) {
@@ -253,8 +269,9 @@ class HcEncoder {
     const size_t size = 1 + extBytes(lits) + lits + 2 + extBytes(m);
     const size_t room = left();
     if (size > room) return false;
-    op_ = writeSequence(op_, at(anchor_), lits, static_cast<uint32_t>(p - ref), static_cast<size_t>(ml),
-                        size + 8 <= room);
+    const uint32_t offset = static_cast<uint32_t>(p - ref);
+    op_ = size + 8 <= room ? writeSequence<8>(op_, at(anchor_), lits, offset, static_cast<size_t>(ml))
+                           : writeSequence<0>(op_, at(anchor_), lits, offset, static_cast<size_t>(ml));
     anchor_ = p + ml;
     return true;
   }
@@ -274,17 +291,24 @@ class HcEncoder {
   int64_t anchor_ = 0;
 };
 
+template <bool kDict>
+StatusCode runHc(const Wyq8u* src, int32_t srcIdx, int32_t srcLen, Wyq8u* dst, int32_t* dstLen, Wyq8u** tables,
+                 const Wyq8u* dict, int32_t dictLen, int level) {
+  HcEncoder<kDict> e(src, static_cast<uint32_t>(srcIdx), static_cast<uint32_t>(srcLen), dst, *dstLen,
+                     reinterpret_cast<int32_t*>(tables[0]), reinterpret_cast<int32_t*>(tables[1]), dict,
+                     static_cast<uint32_t>(dictLen), level);
+  if (!e.run()) return WarnDstFull;
+  *dstLen = e.written();
+  return StatusOk;
+}
+
 StatusCode encodeHc(const Wyq8u* src, int32_t srcIdx, int32_t* srcLen, Wyq8u* dst, int32_t* dstLen, Wyq8u** tables,
                     const Wyq8u* dict, int32_t dictLen, int level) {
   if (!src || !srcLen || !dst || !dstLen || !tables || !tables[0] || !tables[1]) return ErrNullPointer;
   if (*srcLen <= 0) return ErrSize;
   if (srcIdx < 0) return ErrBadArgument;
-  HcEncoder e(src, static_cast<uint32_t>(srcIdx), static_cast<uint32_t>(*srcLen), dst, *dstLen,
-              reinterpret_cast<int32_t*>(tables[0]), reinterpret_cast<int32_t*>(tables[1]), dict,
-              dict ? static_cast<uint32_t>(dictLen) : 0, level);
-  if (!e.run()) return WarnDstFull;
-  *dstLen = e.written();
-  return StatusOk;
+  return dict ? runHc<true>(src, srcIdx, *srcLen, dst, dstLen, tables, dict, dictLen, level)
+              : runHc<false>(src, srcIdx, *srcLen, dst, dstLen, tables, nullptr, 0, level);
 }
 
 }  // namespace

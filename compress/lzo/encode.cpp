@@ -97,13 +97,14 @@ const uint8_t* ownEncodeLZO1X_asm(const uint8_t* src, size_t n, uint8_t* out, ui
   if (n <= 17) return src;
   const uint8_t* const end = src + n;
   const uint8_t* const limit = end - 13;
-  const uintptr_t lo = reinterpret_cast<uintptr_t>(src), hi = reinterpret_cast<uintptr_t>(limit);
+  const uintptr_t lo = reinterpret_cast<uintptr_t>(src);
   const uint8_t* r = src + 4;
   const uint8_t* s = src;
   uint8_t* op = *opCell;
   while (r < limit) {
     const uintptr_t ra = reinterpret_cast<uintptr_t>(r);
-    auto usable = [&](uintptr_t c) { return c >= lo && c <= hi && c < ra && ra - c <= kMaxDistance; };
+    // c <= limit follows from c < r.
+    auto usable = [&](uintptr_t c) { return c >= lo && c < ra && ra - c <= kMaxDistance; };
     auto farMismatch = [&](uintptr_t c) {
       return ra - c > 2048 && reinterpret_cast<const uint8_t*>(c)[3] != r[3];
     };
