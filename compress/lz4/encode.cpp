@@ -25,9 +25,9 @@ namespace {
 
 enum class Mode { Block16, Prefix, Dict };
 
-// Bits 24..35 of the 40-bit little-endian value at p times 0xA1BACDCBB; only the product's low 36 bits
-// matter, so the wrap of the 64-bit product is harmless.
-// w holds the bytes from p on, little-endian (its low five bytes are the ones hashed).
+// The hash of the position whose bytes w holds from its low byte on: bits 24..35 of the 40-bit value of
+// its low five bytes times 0xA1BACDCBB; only the product's low 36 bits matter, so the wrap of the 64-bit
+// product is harmless.
 inline uint32_t hash5(uint64_t w) {
   const uint64_t x = w & 0xFFFFFFFFFFull;
   return static_cast<uint32_t>((x * 0xA1BACDCBBull) >> 24) & (kHashEntries - 1);
@@ -89,16 +89,15 @@ class FastEncoder {
       bool found = false;
       if (kMode == Mode::Block16 || lits < 64) {
         for (int round = 0; p < limit && (kMode == Mode::Block16 || round < 16); ++round) {
-          // One word serves the three hashes and the three four-byte tests (p < limit leaves 20 bytes).
-          const uint64_t w = lz::load64(src_ + p);
-          const uint32_t h0 = hash5(w), h1 = hash5(w >> 8), h2 = hash5(w >> 16);
+          const uint32_t h0 = hash5(lz::load64(src_ + p)), h1 = hash5(lz::load64(src_ + p + 1)),
+                         h2 = hash5(lz::load64(src_ + p + 2));
           const Entry e0 = table_[h0], e1 = table_[h1], e2 = table_[h2];
           table_[h0] = position(p);
           table_[h1] = position(p + 1);
           table_[h2] = position(p + 2);
-          if (resolve(p, e0, static_cast<uint32_t>(w), &c)) { found = true; break; }
-          if (resolve(p + 1, e1, static_cast<uint32_t>(w >> 8), &c)) { p += 1; found = true; break; }
-          if (resolve(p + 2, e2, static_cast<uint32_t>(w >> 16), &c)) { p += 2; found = true; break; }
+          if (resolve(p, e0, lz::load32(src_ + p), &c)) { found = true; break; }
+          if (resolve(p + 1, e1, lz::load32(src_ + p + 1), &c)) { p += 1; found = true; break; }
+          if (resolve(p + 2, e2, lz::load32(src_ + p + 2), &c)) { p += 2; found = true; break; }
           p += 3;
         }
       }
@@ -176,11 +175,22 @@ class FastEncoder {
 
   size_t measure(size_t p, const Candidate& c) const {
     const uint8_t* a = src_ + p;
-    const uint64_t x = lz::load64(a), y = lz::load64(c.at);
-    if (x != y) return equalBytes(x, y);
     size_t most = n_ - 12 - p;
-    if (c.maxLen < most) most = c.maxLen;
     size_t len = 8;
+    if (kMode == Mode::Prefix) {
+      // Two words at once (the candidate lies before p, and p + 16 stays inside the source): a match
+      // shorter than 16 bytes is settled without a branch on its first word.
+      const uint64_t d0 = lz::load64(a) ^ lz::load64(c.at), d1 = lz::load64(a + 8) ^ lz::load64(c.at + 8);
+      const size_t first = d0 ? equalBytes(d0, 0) : d1 ? 8 + equalBytes(d1, 0) : 16;
+      if (first < 8) return first;
+      if (first >= most) return most;
+      if (first < 16) return first;
+      len = 16;
+    } else {
+      const uint64_t x = lz::load64(a), y = lz::load64(c.at);
+      if (x != y) return equalBytes(x, y);
+      if (c.maxLen < most) most = c.maxLen;
+    }
     while (len + 8 <= most) {
       const uint64_t u = lz::load64(a + len), v = lz::load64(c.at + len);
       if (u != v) return len + equalBytes(u, v);
@@ -190,12 +200,8 @@ class FastEncoder {
     return len;
   }
 
-  // The room-limited forms keep 8 bytes past a sequence, so their literals move in 8-byte words. The
-  // plain forms move them in 16-byte words: a run is followed by at least 15 bytes of output (offset,
-  // token and 12 final literals) and of source (the match and the final literals), so the overshoot
-  // stays inside both.
   void emit(size_t anchor, size_t lits, uint32_t dist, size_t len) {
-    op_ = writeSequence<kSafe ? 8 : 16>(op_, src_ + anchor, lits, dist, len);
+    op_ = writeSequence(op_, src_ + anchor, lits, dist, len, true);
   }
 
   StatusCode finish(size_t anchor, size_t* consumed, size_t* written) {

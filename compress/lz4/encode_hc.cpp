@@ -146,7 +146,7 @@ class HcEncoder {
  private:
   bool inDict(int64_t p) const { return kDict && p < dictLen_ && p < srcIdx_; }
   // The contiguous run holding position p when it is not a dictionary byte.
-  const uint8_t* at(int64_t p) const { return src_ + (p - static_cast<int64_t>(srcIdx_)); }
+  const uint8_t* at(int64_t p) const { return src_ + (p - srcIdx_); }
   uint8_t byteAt(int64_t p) const { return inDict(p) ? dict_[p] : *at(p); }
 
   static uint32_t hashOf(const uint8_t* p) {
@@ -269,15 +269,16 @@ class HcEncoder {
     const size_t size = 1 + extBytes(lits) + lits + 2 + extBytes(m);
     const size_t room = left();
     if (size > room) return false;
-    const uint32_t offset = static_cast<uint32_t>(p - ref);
-    op_ = size + 8 <= room ? writeSequence<8>(op_, at(anchor_), lits, offset, static_cast<size_t>(ml))
-                           : writeSequence<0>(op_, at(anchor_), lits, offset, static_cast<size_t>(ml));
+    op_ = writeSequence(op_, at(anchor_), lits, static_cast<uint32_t>(p - ref), static_cast<size_t>(ml),
+                        size + 8 <= room);
     anchor_ = p + ml;
     return true;
   }
 
+  // The fields the chain walks read are 64-bit: one of int32 width would be reloaded after every store
+  // to the int32 tables, which may alias it.
   const uint8_t* const src_;
-  const uint32_t srcIdx_;
+  const int64_t srcIdx_;
   const int64_t end_;
   const uint8_t* const dict_;
   const int64_t dictLen_;
@@ -287,7 +288,7 @@ class HcEncoder {
   int32_t* const hash_;
   int32_t* const chain_;
   int64_t next_;
-  const int attempts_;
+  const int64_t attempts_;
   int64_t anchor_ = 0;
 };
 

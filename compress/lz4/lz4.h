@@ -23,17 +23,13 @@ constexpr int32_t kMaxOffset = 65535;
 inline size_t extBytes(size_t n) { return n < 15 ? 0 : (n - 15) / 255 + 1; }
 
 // One sequence: token, literal extension, the literals, the offset, the match extension; ml >= 4. With
-// kWord 8 or 16 the literals move in words of that size and may overshoot by up to kWord - 1 bytes, which
-// the caller's room and the bytes written after them absorb; with 0 they are copied exactly. Returns the
-// advanced cursor.
-template <int kWord>
-inline uint8_t* writeSequence(uint8_t* op, const uint8_t* lit, size_t lits, uint32_t offset, size_t ml) {
+// wide, the literals move in 8-byte words and may overshoot by up to 7 bytes, which the caller's room
+// and the bytes written after them absorb. Returns the advanced cursor.
+inline uint8_t* writeSequence(uint8_t* op, const uint8_t* lit, size_t lits, uint32_t offset, size_t ml, bool wide) {
   const size_t m = ml - 4;
   *op++ = static_cast<uint8_t>(((lits < 15 ? lits : 15) << 4) | (m < 15 ? m : 15));
   if (lits >= 15) op = lz::writeRun255(op, lits - 15);
-  if (kWord == 16) {
-    for (size_t i = 0; i < lits; i += 16) lz::copy16(op + i, lit + i);
-  } else if (kWord == 8) {
+  if (wide) {
     for (size_t i = 0; i < lits; i += 8) lz::copy8(op + i, lit + i);
   } else {
     lz::copyExact(op, lit, lits);
