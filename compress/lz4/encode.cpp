@@ -144,7 +144,7 @@ class FastEncoder {
   }
 
   // Whether entry e names a candidate for p that exists and lies close enough; fills *c when it does.
-  // Reads nothing but the arguments.
+  // Reads no source or dictionary byte.
   bool locate(size_t p, Entry e, Candidate* c) const {
     if (kMode == Mode::Block16) {
       c->at = src_ + e;
