@@ -13,10 +13,10 @@
 //
 // Lanes with |x| > 87.33654022216797 (infinities and NaN included), |y| > 10000 or y NaN are exceptional
 // in both kernels: they get cexp::cexpfScalar of the element (a signalling NaN made quiet first), and one
-// whose parts are finite and non-zero and whose result has an infinite part reports WarnOverflow. (With
-// that limit the double e^x of HA never meets the single range unreported: an element up to 88.72 would
-// otherwise narrow to an infinite part silently.) Environment: x87 masks, MXCSR masks with rounding to
-// nearest, its flags cleared on return.
+// whose parts are finite and non-zero and whose result has an infinite part reports WarnOverflow. (HA
+// shares the limit although its double e^x stays finite to 709.78: an element with 88.72 < x < 708.4
+// would otherwise narrow to an infinite part without the report.) Environment: x87 masks; MXCSR with every
+// exception masked, rounding to nearest, no FZ or DAZ, its flags cleared on return.
 #include <stdint.h>
 
 #include "simd/simd.h"
