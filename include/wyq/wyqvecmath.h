@@ -495,6 +495,20 @@ StatusCode wyqsPowx_64fc_A26(const Wyq64fc* src, Wyq64fc value, Wyq64fc* dst, in
 StatusCode wyqsPowx_64fc_A50(const Wyq64fc* src, Wyq64fc value, Wyq64fc* dst, int32_t len);
 StatusCode wyqsPowx_64fc_A53(const Wyq64fc* src, Wyq64fc value, Wyq64fc* dst, int32_t len);
 
+/* dst[i] = e^src[i] = e^x (cos y + i sin y). 64fc: A50 and A26 run the same fast kernel (e^x in double, its
+ * lanes with |x| >= 708.39599609375 or a non-finite part in x87 extended precision); A53 carries each part in
+ * double-double to within about half an ulp for |x|, |y| < 512 (other elements in extended precision) and
+ * follows the caller's SSE rounding, FZ and DAZ. 32fc: A21 and A11 compute e^x in single precision, A24 in
+ * double; |x| > 87.33654022216797 or |y| > 10000 take a double element routine. WarnOverflow for an element
+ * whose parts are finite and non-zero and whose result has an infinite part; underflow is silent. dst may be
+ * src. */
+StatusCode wyqsExp_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsExp_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsExp_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsExp_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsExp_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsExp_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+
 /* --- error functions and the normal distribution --- */
 
 /* dst[i] = erf(src[i]): +-0 gives +-0, +-inf and every |x| from the last grid point on (3.9296875 in 32f,

@@ -1,0 +1,162 @@
+// Complex exponent of 32fc elements, dst[i] = e^x (cos y + i sin y) for src[i] = x + iy.
+//
+// Both kernels take sin y and cos y from one reduction of |y| by the nearest multiple of pi (found in
+// single precision, the remainder formed in double against pi in two parts) and one odd polynomial in
+// double on |u| <= pi/2, the cosine as the sine of the remainder less pi/2 with the signs put back by
+// exclusive or.
+//
+//   HA (A24)       e^x in double: 2^(j/1024) T0 times a cubic whose constant term is 1/T0, so that the
+//                  table value needs no further scaling; the products in double, each part rounded once to
+//                  single.
+//   LA (A21, A11)  e^x in single: 2^(j/128) as {H, L} and r + r^2/2, the scale 2^M built in the exponent
+//                  field; cos y and sin y rounded to single and the products formed in single.
+//
+// Lanes with |x| > 87.33654022216797 (infinities and NaN included), |y| > 10000 or y NaN are exceptional
+// in both kernels: they get cexp::cexpfScalar of the element (a signalling NaN made quiet first), and one
+// whose parts are finite and non-zero and whose result has an infinite part reports WarnOverflow. (HA
+// shares the limit although its double e^x stays finite to 709.78: an element with 88.72 < x < 708.4
+// would otherwise narrow to an infinite part without the report.) Environment: x87 masks; MXCSR with every
+// exception masked, rounding to nearest, no FZ or DAZ, its flags cleared on return.
+#include <stdint.h>
+
+#include "simd/simd.h"
+#include "vecmath/cfunc/exp_rare.h"
+#include "vecmath/cfunc/exp_tables.h"
+#include "vecmath/dispatch.h"
+#include "vecmath/harness.h"
+#include "vecmath/trig/sin_cos_double.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+namespace {
+
+using namespace simd;
+
+using U = Vec<uint32_t, sizeof(VF)>;
+using I = Vec<int32_t, sizeof(VF)>;
+using Q = QOf<VD>;
+using L = Vec<int64_t, sizeof(VD)>;
+
+// P(u) = u + u^3 (s1 + s2 u^2 + s3 u^4 + s4 u^6) ~ sin u on |u| <= pi/2, in this order.
+inline VD sinPoly(VD u) {
+  const VD u2 = u * u;
+  return u + (u2 * (((0x1.5dbdf0e4c7deep-19 * u2 + -0x1.9f6ffeea73463p-13) * u2 + 0x1.110ed3804ca96p-7) * u2 +
+                    -0x1.55554bc836587p-3)) * u;
+}
+
+// sin and cos of the widened |y| lanes v with n the nearest multiple of pi and sigma the sign word of the
+// parity of n (as a signed zero); ys the sign of y as a signed zero.
+inline void sinCosHalf(VD v, VD n, VD sigma, VD ys, VD& s, VD& c) {
+  const VD r = (v - n * 0x1.921fb54440000p+1) - n * 0x1.68c234c4c6629p-38;
+  const VD t = r - xorBits(splat<VD>(0x1.921fb54442d18p+0), signOf(r));
+  const Q sg = signOf(sigma);
+  s = xorBits(sinPoly(r), sg ^ signOf(ys));
+  // cos v = (-1)^n sin(pi/2 - r) = -sign(r) (-1)^n P(r - copysign(pi/2, r)); r = +0 gives 1.
+  c = xorBits(sinPoly(t), sg ^ signOf(r) ^ 0x8000000000000000u);
+}
+
+template <bool High>
+struct CExp {
+  using T = Wyq32fc;
+  using V = VF;
+  static constexpr int kN = Lanes<V>::kN;
+  static constexpr int kBlock = 4 < kN ? kN : 4;
+  static constexpr int kInputs = 1;
+  static constexpr bool kAlignedHead = false;
+  static constexpr T kFiller = {0.5f, 0.5f};
+
+  static void lanes(V x, V y, V& re, V& im) {
+    // The multiple of pi in single precision: n = the nearest integer to |y|/pi, its parity as a sign bit.
+    const V v = absBits(y);
+    const V w = v * 0x1.45f306p-2f + 0x1.8p23f;
+    const U N = as<U>(w) - 0x4B400000u;
+    const V n = w - 0x1.8p23f;
+    const V sigma = as<V>(N << 31), ys = as<V>(as<U>(y) & 0x80000000u);
+    VD vl, vh, nl, nh, sl, sh, yl, yh;
+    widen(v, vl, vh);
+    widen(n, nl, nh);
+    widen(sigma, sl, sh);
+    widen(ys, yl, yh);
+    VD sinL, cosL, sinH, cosH;
+    sinCosHalf(vl, nl, sl, yl, sinL, cosL);
+    sinCosHalf(vh, nh, sh, yh, sinH, cosH);
+    if (High) {
+      VD xl, xh;
+      widen(x, xl, xh);
+      auto e = [](VD xd) {
+        const VD wd = xd * 0x1.71547652b82fep+10 + 0x1.8p52;  // 1024/ln 2
+        const Q Nq = as<Q>(wd) - as<Q>(splat<VD>(0x1.8p52));
+        const VD nd = wd - 0x1.8p52;
+        const Q j = Nq & 1023u;
+        const VD r = (xd - nd * 0x1.62e42fec00000p-11) - nd * 0x1.d1cf79abc9e3bp-42;
+        const VD Tj = gather(reinterpret_cast<const double*>(kCexpT1024), as<L>(j));
+        const VD E = Tj * (((r + 0x1.8000002503ecdp+1) * r + 0x1.7fffffe3ca7b0p+2) * r + 0x1.7fffffe3ca7afp+2);
+        return as<VD>(as<Q>(E) + ((Nq - j) << 42));  // + M 2^52, N = 1024 M + j
+      };
+      const VD El = e(xl), Eh = e(xh);
+      re = narrow(El * cosL, Eh * cosH);
+      im = narrow(El * sinL, Eh * sinH);
+    } else {
+      const V wx = (x * 0x1.715476p+7f) + 0x1.8p23f;  // 128/ln 2
+      const U bits = as<U>(wx);
+      const U j = (bits - 0x4B400000u) & 127u;
+      const V nx = wx - 0x1.8p23f;
+      const V r = (x - nx * 0x1.63p-8f) - nx * -0x1.bd0106p-20f;
+      const V p = r + (r * r) * 0.5f;
+      const float* hl = reinterpret_cast<const float*>(kCexpHL128);
+      const I ji = as<I>(j * 2u);
+      const V H = gather(hl, ji), Lo = gather(hl, ji + 1);
+      const V E1 = H + (Lo + H * p);
+      const V scale = as<V>(((bits + 0x3F80u) << 16) & 0x7F800000u);  // 2^M, M = floor(N/128)
+      const V E = E1 * scale;
+      re = E * narrow(cosL, cosH);
+      im = E * narrow(sinL, sinH);
+    }
+  }
+
+  static uint32_t computeMasked(const T* a, const T*, T* out) {
+    uint32_t m = 0;
+    for (int g = 0; g < kBlock / kN; ++g) {
+      V x, y, re, im;
+      deinterleave(&a[g * kN].re, x, y);
+      lanes(x, y, re, im);
+      const auto rare = ~(absBits(y) <= 10000.0f) | (as<I>(absBits(x)) > 0x42AEAC4F);
+      m |= signBits(rare) << (g * kN);
+      interleaveStore(&out[g * kN].re, re, im);
+    }
+    return m;
+  }
+
+  static int32_t rare(const T* a, const T*, T* slot) {
+    // x * 1 and y * 1 quiet a signalling NaN before the classification.
+    const float x = unfused(a->re) * unfused(1.0f), y = unfused(a->im) * unfused(1.0f);
+    *slot = cexp::cexpfScalar(x, y);
+    auto ordinary = [](float v) {
+      uint32_t b;
+      __builtin_memcpy(&b, &v, 4);
+      b &= 0x7FFFFFFFu;
+      return b != 0 && b < 0x7F800000u;
+    };
+    auto infinite = [](float v) {
+      uint32_t b;
+      __builtin_memcpy(&b, &v, 4);
+      return (b & 0x7FFFFFFFu) == 0x7F800000u;
+    };
+    const bool armed = ordinary(x) && ordinary(y);
+    return armed && (infinite(slot->re) || infinite(slot->im)) ? static_cast<int32_t>(WarnOverflow) : 0;
+  }
+};
+
+}  // namespace
+}  // namespace vm
+
+StatusCode own_wyqs_cExp_R2LAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {
+  return vm::runMaskedUnary<vm::CExp<false>, vm::EnvStandard>(k, "Exp 32fc LA", s, d, n);
+}
+StatusCode own_wyqs_cExp_R2HAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {
+  return vm::runMaskedUnary<vm::CExp<true>, vm::EnvStandard>(k, "Exp 32fc HA", s, d, n);
+}
+
+WYQ_NS_END
+
+WYQ_VM_EXPORT(cExp)
