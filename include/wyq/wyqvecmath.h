@@ -509,6 +509,21 @@ StatusCode wyqsExp_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
 StatusCode wyqsExp_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
 StatusCode wyqsExp_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
 
+/* dst[i] = the principal square root of src[i] (real part never negative, imaginary part with the sign of
+ * the source's, a zero's included): (+-0, +-0) gives (+0, +-0), (x < 0, +-0) gives (+0, +-sqrt(-x)),
+ * (anything, +-inf) gives (+inf, +-inf), (+inf, y) (+inf, +-0), (-inf, y) (+0, +-inf), NaNs propagate.
+ * 32fc: A21 and A11 in single precision (about 3 ulp), A24 in double rounded once (about 0.53 ulp); zero,
+ * subnormal, huge, infinite and NaN parts go through an x87 extended-precision routine. 64fc: the three
+ * suffixes run one double-double kernel, within 1 ulp, subnormal parts and results included. Only the
+ * exception masks of MXCSR are forced: the caller's rounding, FZ and DAZ apply. Nothing is reported; dst
+ * may be src. */
+StatusCode wyqsSqrt_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSqrt_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSqrt_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsSqrt_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSqrt_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsSqrt_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+
 /* --- error functions and the normal distribution --- */
 
 /* dst[i] = erf(src[i]): +-0 gives +-0, +-inf and every |x| from the last grid point on (3.9296875 in 32f,

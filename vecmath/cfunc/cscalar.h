@@ -15,6 +15,7 @@
 #include <stdint.h>
 
 #include "frame/export.h"
+#include "wyq/wyqtypes.h"
 
 WYQ_NS_BEGIN
 namespace vm {
@@ -64,6 +65,24 @@ inline double negClear(double v) {
   return fromBits(b ^ 0x8000000000000000ull);
 }
 inline double negKeep(double v) { return isNaN(v) ? v : fromBits(bitsOf(v) ^ 0x8000000000000000ull); }
+
+// A complex double result rounded to 32fc in the current SSE rounding mode. A subnormal part also raises
+// the SSE underflow and precision flags (2^-126 squared in single precision, discarded), once per element;
+// the stored value is the subnormal itself.
+inline Wyq32fc toSingle(Cd r) {
+  const Wyq32fc o{static_cast<float>(r.re), static_cast<float>(r.im)};
+  uint32_t re, im;
+  __builtin_memcpy(&re, &o.re, 4);
+  __builtin_memcpy(&im, &o.im, 4);
+  const auto subnormal = [](uint32_t b) { return (b & 0x7F800000u) == 0 && (b & 0x007FFFFFu) != 0; };
+  if (subnormal(re) || subnormal(im)) {
+    float t = 0x1p-126f;
+    __asm__ volatile("" : "+m"(t));
+    t *= t;
+    __asm__ volatile("" : : "m"(t));
+  }
+  return o;
+}
 
 }  // namespace cs
 }  // namespace vm

@@ -49,29 +49,15 @@ inline bool infinitePart(const T& v) {
 inline Cd widen(const Wyq32fc& v) { return {static_cast<double>(v.re), static_cast<double>(v.im)}; }
 inline Cd widen(const Wyq64fc& v) { return {v.re, v.im}; }
 
-inline bool subnormal(float v) {
-  const uint32_t b = bitsOf(v) & 0x7FFFFFFFu;
-  return b != 0 && (b >> 23) == 0;
-}
-
 template <class T>
 inline T narrow(Cd r);
 template <>
 inline Wyq64fc narrow<Wyq64fc>(Cd r) {
   return {r.re, r.im};
 }
-// Narrowed with the caller's SSE rounding; a subnormal part also raises the SSE underflow flag (the stored
-// value is the subnormal itself).
 template <>
 inline Wyq32fc narrow<Wyq32fc>(Cd r) {
-  const Wyq32fc o{static_cast<float>(r.re), static_cast<float>(r.im)};
-  if (subnormal(o.re) || subnormal(o.im)) {
-    float t = 0x1p-126f;
-    __asm__ volatile("" : "+m"(t));
-    t *= t;
-    __asm__ volatile("" : : "m"(t));
-  }
-  return o;
+  return cs::toSingle(r);
 }
 
 // The element loop. at(i) gives the complex double result of element i (reading the whole element before

@@ -32,10 +32,11 @@ inline V rsqrtSeed(V x) {
 }
 
 // p = (1 + t)^(-1/2) - 1 to degree Deg: Horner from the highest coefficient, each step p * t + c, the
-// last a product with t (coefficients -1/2, 3/8, -5/16, 35/128, -63/256).
+// last a product with t (coefficients -1/2, 3/8, -5/16, 35/128, -63/256, 231/1024, -429/2048).
 template <int Deg, class V>
 inline V binomialSeries(V t) {
-  static constexpr double c[6] = {0, -0.5, 0.375, -0.3125, 0.2734375, -0.24609375};
+  static_assert(Deg >= 1 && Deg <= 7, "series degree");
+  static constexpr double c[8] = {0, -0.5, 0.375, -0.3125, 0.2734375, -0.24609375, 0.2255859375, -0.20947265625};
   V p = simd::splat<V>(c[Deg]);
   for (int k = Deg - 1; k >= 1; --k) p = p * t + c[k];
   return p * t;

@@ -1,0 +1,170 @@
+// Principal square root of 32fc data: ROOT1 = sqrt((|x| + |z|) / 2), ROOT2 = |y| / (2 ROOT1); (ROOT1,
+// ROOT2) when the sign bit of x is clear, else (ROOT2, ROOT1); the imaginary part takes the sign of y.
+// The larger part is a sum of non-negative terms and the smaller a quotient, so nothing cancels.
+//
+// Two kernels, each with a vector path for ordinary elements and the scalar routine for the others (the
+// element widened to double, cs::csqrt in x87 extended precision, narrowed with the caller's rounding):
+//   LA (A21, A11)  single precision throughout, about 3 ulp: the parts scaled by an even power of two of
+//                  the larger one into [1, 4), |z| and 1/sqrt(|x| + |z|) from the processor's 1/sqrt
+//                  estimate refined by the series 1/2, 3/8, 5/16 of 1/sqrt(1 - t); no division and no
+//                  square-root instruction. Ordinary: each part zero or of magnitude strictly between
+//                  2^-126 and 2^127.
+//   HA (A24)       double precision, rounded once to single, within about 0.53 ulp: |z| by the double
+//                  square root, 1/sqrt((|x| + |z|) / 2) from a single-precision estimate refined by a
+//                  quadratic correction. Ordinary: both parts normal and other than +-2^-126.
+// The estimate's last bits belong to the processor, so LA results (and rarely the last bit of an HA
+// result) may differ between processor models, never between builds on one. Nothing is ever reported.
+//
+// Frame: the x87 word gets 64-bit precision, rounding to nearest and all masks (for the scalar routine);
+// MXCSR gets its six masks only, so the caller's rounding mode, FZ and DAZ govern the vector arithmetic
+// and the narrowing.
+#include <stdint.h>
+
+#include "simd/simd.h"
+#include "vecmath/cfunc/cscalar.h"
+#include "vecmath/dispatch.h"
+#include "vecmath/harness.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+namespace {
+
+using namespace simd;
+
+using F = VF;
+using I = Lanes<F>::Mask;  // int32 lanes of the float registers
+using U = Lanes<F>::U;
+
+// The scalar lane routine of both kernels.
+inline Wyq32fc sqrtLane(const Wyq32fc& z) {
+  return cs::toSingle(cs::csqrt({static_cast<double>(z.re), static_cast<double>(z.im)}));
+}
+
+// (ROOT1, ROOT2) placed by the sign bit of x, the sign of y on the imaginary part.
+inline void place(F x, F y, F root1, F root2, F& re, F& im) {
+  re = selectBySign(x, root2, root1);
+  im = orSign(selectBySign(x, root1, root2), y);
+}
+
+// ---- LA -----------------------------------------------------------------------------------------------
+
+// Ordinary lanes: each magnitude word zero or strictly between 0x00800000 and 0x7F000000.
+inline I ordinaryLA(I a) { return (a == 0) | (as<I>(as<U>(a) + 0x01000000u) > 0x01800000); }
+
+// One register of elements. With c the magnitude of the scaling part (y when x is zero or y is more than
+// 30 binades above x, else x) and 2k its exponent rounded down to even, S = 2k 2^23 as a word offset:
+// sigma = 2^-2k scales c into [1, 4); the part more than 30 binades below is left out of |z|. ROOT1 is
+// (u f) 2^2k with f = 2^-k / (sqrt(2) sqrt(u)), the power of two applied last so that every intermediate
+// stays finite up to parts near 2^127; ROOT2 = |y| f with the unscaled |y|.
+inline void fastLA(F x, F y, F& re, F& im) {
+  const F fx = absBits(x), fy = absBits(y);
+  const I ax = as<I>(fx), ay = as<I>(fy);
+  const I ex = (ax - 0x3F800000) >> 23, ey = (ay - 0x3F800000) >> 23;  // -127 for a zero
+  const I useY = (ax == 0) | (ey > ex + 30);
+  const I dropY = ~useY & (ex > ey + 30);
+  const I bothZero = (ax | ay) == 0;
+  const I S = select(bothZero, I{}, (select(useY, ay, ax) - 0x3F800000) & -0x01000000);
+  const F sigma = as<F>(0x3F800000 - S);
+  const F xs = select(useY, F{}, fx * sigma), ys = select(dropY, F{}, fy * sigma);
+  const F q = xs * xs + ys * ys;
+  const F r = select(bothZero, F{}, rsqrtEstimate(q));
+  const F t = 1.0f - (r * r) * q;
+  const F p = (t * 0.3125f + 0.375f) * t + 0.5f;
+  const F m = ((t * p) * r) * q + r * q;  // |z| sigma
+  const F u = xs + m;
+  const F s = select(bothZero, F{}, rsqrtEstimate(u));
+  const F t2 = 1.0f - (s * s) * u;
+  const F p2 = (t2 * 0.3125f + 0.375f) * t2 + 0.5f;
+  const F w = s + (t2 * p2) * s;                      // 1/sqrt(u)
+  const F f = w * as<F>(0x3F3504F3 - (S >> 1));      // 2^-k / sqrt(2), 1/sqrt(2) rounded to single
+  place(x, y, (u * f) * as<F>(0x3F800000 + S), fy * f, re, im);
+}
+
+// ---- HA -----------------------------------------------------------------------------------------------
+
+// Ordinary lanes: each magnitude word strictly between 0x00800000 and 0x7F800000.
+inline I ordinaryHA(I a) { return as<I>(as<U>(a) + 0x00800000u) > 0x01000000; }
+
+using D = VD;
+using Q = Lanes<D>::U;
+constexpr double kA1 = __builtin_bit_cast(double, 0xBFE000050002FB02ull);  // -0.500002384207477
+constexpr double kA2 = __builtin_bit_cast(double, 0x3FD80011800E700Dull);  // 0.3750041723776583
+
+// ROOT1 and ROOT2 in double for one register of widened parts (exact squares, normal parts). H = (|X| +
+// M) / 2 = h 4^j with h in [0.5, 2) taken from H's lowest exponent bit and top 23 fraction bits; the
+// estimate r of 1/sqrt(h) becomes R0 = r 2^-j by placing r's bits at bit 29 and rebasing the exponent;
+// the correction 1 + A1 e + A2 e^2 (e = H R0^2 - 1, |e| <= 3 2^-12) leaves R within 1.7e-9 of
+// 1/sqrt(H). The odd lanes of the float view hold zero words; their estimates are not used.
+inline void fastHA(D X, D Y, D& root1, D& root2) {
+  using G = Vec<float, sizeof(D)>;
+  const D M = sqrtOf(X * X + Y * Y);
+  const D H = (absBits(X) + M) * 0.5;
+  const Q hb = as<Q>(H);
+  const Q h = ((hb & 0x001FFFFFFFFFFFFFull) >> 29) + 0x3F000000u;
+  const Q r = as<Q>(rsqrtEstimate(as<G>(h))) & 0xFFFFFFFFu;
+  const D R0 = as<D>((r << 29) + ((0x57F00000u - ((hb >> 33) & 0x3FF00000u)) << 32));
+  const D e = (H * R0) * R0 - 1.0;
+  const D R = R0 + (e * (kA2 * e + kA1)) * R0;
+  root1 = H * R;
+  root2 = R * (absBits(Y) * 0.5);
+}
+
+inline void fastHA(F x, F y, F& re, F& im) {
+  D x0, x1, y0, y1, a0, a1, b0, b1;
+  widen(x, x0, x1);
+  widen(y, y0, y1);
+  fastHA(x0, y0, a0, b0);
+  fastHA(x1, y1, a1, b1);
+  place(x, y, narrow(a0, a1), narrow(b0, b1), re, im);
+}
+
+// ---- kernels ----------------------------------------------------------------------------------------------
+
+// The masked-loop kernel of one level: blocks of eight elements, each register's parts separated, its
+// results computed and interleaved back; the exceptional lanes then go through the scalar routine.
+template <bool HA>
+struct SqrtC {
+  using T = Wyq32fc;
+  static constexpr int kN = Lanes<F>::kN;
+  static constexpr int kBlock = 8;
+  static constexpr int kInputs = 1;
+  static constexpr bool kAlignedHead = false;
+  static constexpr T kFiller = {1.0f, 1.0f};
+  static uint32_t computeMasked(const T* a, const T*, T* out) {
+    uint32_t special = 0;
+    for (int g = 0; g < kBlock / kN; ++g) {
+      F x, y, re, im;
+      deinterleave(&a[g * kN].re, x, y);
+      const I ax = as<I>(absBits(x)), ay = as<I>(absBits(y));
+      I ok;
+      if (HA) {
+        fastHA(x, y, re, im);
+        ok = ordinaryHA(ax) & ordinaryHA(ay);
+      } else {
+        fastLA(x, y, re, im);
+        ok = ordinaryLA(ax) & ordinaryLA(ay);
+      }
+      interleaveStore(&out[g * kN].re, re, im);
+      special |= (signBits(ok) ^ allLanes(kN)) << (g * kN);
+    }
+    return special;
+  }
+  static int32_t rare(const T* a, const T*, T* slot) {
+    *slot = sqrtLane(*a);
+    return 0;
+  }
+};
+
+}  // namespace
+}  // namespace vm
+
+StatusCode own_wyqs_cSqrt_R2LAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {
+  return vm::runMaskedUnary<vm::SqrtC<false>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc LA", s, d, n);
+}
+StatusCode own_wyqs_cSqrt_R2HAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {
+  return vm::runMaskedUnary<vm::SqrtC<true>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc HA", s, d, n);
+}
+
+WYQ_NS_END
+
+WYQ_VM_EXPORT(cSqrt)
