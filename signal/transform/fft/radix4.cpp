@@ -125,12 +125,14 @@ inline void twiddle(V xr, V xi, V fr, V fi, V& tr, V& ti) {
   else tr = xr * fr + xi * fi, ti = xi * fr - xr * fi;
 }
 
+// The output functors are taken by value: a copy held in registers cannot alias the stores, which would
+// otherwise reload its pointer after every store.
 // One twiddled radix-4 butterfly of L positions from lane-split quarters: T2 = a f2 is joined with x0,
 // T1 = b f1 with T3 = x3 f3 (record r holds f1, f2, f3), and out(e0 + q st) receives output q. In a
 // 32-byte register X the second butterfly's quarters are d values further on, its record dr values
 // further on, and its outputs de elements further on.
 template <bool Inv, class X, class T, class Out>
-inline void butterfly4(const T* p0, const T* a, const T* b, const T* p3, const T* r, const Out& out, int64_t e0,
+WYQ_SIMD_INLINE void butterfly4(const T* p0, const T* a, const T* b, const T* p3, const T* r, Out out, int64_t e0,
                        int64_t st, int64_t d = 0, int64_t dr = 0, int64_t de = 0) {
   constexpr int L = Lay<T>::L;
   auto ld = [d](const T* p) { return loadPair<X>(p, d); };
@@ -157,7 +159,7 @@ inline void butterfly4(const T* p0, const T* a, const T* b, const T* p3, const T
 // registers pair the positions k and k + L of a group (c >= 2L), or, for c = L, the groups g and g + 4c,
 // which share the record (the range then holds an even number of groups).
 template <bool Inv, class T, class Out>
-inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, const Out& out) {
+inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, Out out) {
   using X = typename Lay<T>::W;
   constexpr int L = Lay<T>::L, P = Lay<T>::P;
   if (P == 1 || c >= 2 * L) {
@@ -178,7 +180,7 @@ inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, cons
 
 // Final radix-2 pass of a float transform of odd order: k and k + n/2 with the factors of section tw.
 template <bool Inv, class T, class Out>
-inline void pass2(T* w, int64_t n, const T* tw, const Out& out) {
+inline void pass2(T* w, int64_t n, const T* tw, Out out) {
   using X = typename Lay<T>::W;
   constexpr int L = Lay<T>::L, P = Lay<T>::P;
   const int64_t half = n / 2;
@@ -202,7 +204,7 @@ inline int log2Of(int64_t n) { return 63 - __builtin_clzll(static_cast<unsigned 
 // Lane l of a step takes input j + l, j = bitRev[m] / 2 a multiple of L: the butterfly m + rev(l) q / L
 // (radix-4, rev reversing log2 L bits, q = n/4) or m + l n/16 (radix-8); transposes give each its outputs.
 template <bool Inv, class T, class In>
-void firstNorm(const In& in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
+void firstNorm(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
   using V = typename Lay<T>::V;
   constexpr int L = Lay<T>::L;
   auto vec = [&in](int64_t j) { return in.template vec<V>(j); };
@@ -264,7 +266,7 @@ void firstNorm(const In& in, T* w, int64_t n, const int32_t* bitRev, bool radix8
 // butterflies in the lanes of 16-byte registers: lane transposes turn element groups into butterfly inputs
 // and the outputs back into W's groups.
 template <bool Inv, class T, class In>
-void firstPlain(const In& in, T* w, int64_t begin, int64_t end, int kind, const T* tw) {
+void firstPlain(In in, T* w, int64_t begin, int64_t end, int kind, const T* tw) {
   using V = typename Lay<T>::V;
   auto put = [w](int64_t e, Cx<V> v) {
     simd::store(w + 2 * e, v.re);
@@ -427,7 +429,7 @@ void coreOf(const T* re, const T* im, int64_t step, T* w, T* dst, int64_t n, con
 // The last pass of a divided transform over count columns: quarter q of column k at src[q stride + k]
 // (lane-split), factors f1, f2, f3 of the column's record; output index q stride + k.
 template <bool Inv, class T, class Out>
-void lastPassOf(const T* src, int64_t stride, int64_t count, const T* tw, const Out& out) {
+void lastPassOf(const T* src, int64_t stride, int64_t count, const T* tw, Out out) {
   constexpr int L = Lay<T>::L;
   using X = typename Lay<T>::W;
   constexpr int P = Lay<T>::P;
