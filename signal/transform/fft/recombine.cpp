@@ -46,29 +46,6 @@ inline void twoLevelFactor(const T* tab, int64_t m, int64_t r, T& cs, T& ms) {
   ms = simd::unfused(l2[0] * mt) + simd::unfused(l2[1] * ct);
 }
 
-// Forward pass of the two-level form: the inputs halved, then u = (g + l) cos - (e - f) sin and
-// v = -(g + l) sin - (e - f) cos; Re X[k] = (e + f) + u, Im X[k] = (g - l) + v, Re X[j] = (e + f) - u,
-// Im X[j] = v - (g - l).
-template <class T>
-void realRecombineTwoLevel(T* data, int32_t m, const T* tab) {
-  const int64_t q = m / 2, P = kBlock<T>;
-  for (int64_t blk = 0; blk < q / P; ++blk)
-    for (int64_t r = 1; r <= P; ++r) {
-      const int64_t k = blk * P + r, j = m - k;
-      T cs, ms;
-      twoLevelFactor(tab, blk, r, cs, ms);
-      const T e = data[2 * k] * T(0.5), g = data[2 * k + 1] * T(0.5);
-      const T f = data[2 * j] * T(0.5), l = data[2 * j + 1] * T(0.5);
-      const T gl = g + l, ef = e - f, sum = e + f, dif = g - l;
-      const T u = simd::unfused(gl * cs) + simd::unfused(ef * ms);
-      const T v = simd::unfused(gl * ms) - simd::unfused(ef * cs);
-      data[2 * k] = sum + u;
-      data[2 * k + 1] = dif + v;
-      data[2 * j] = sum - u;
-      data[2 * j + 1] = v - dif;
-    }
-}
-
 // Both recombinations run on blocks of L = 16 / sizeof(T) indices k0 .. k0 + L - 1 (k0 = 1 + i L) and
 // their partners j = m - k, which are loaded as one register and reversed, so that lane l holds the pair
 // of k0 + l in either register; the lanes compute the scalar formulas. The last block holds k = m/2 in
@@ -99,6 +76,31 @@ struct Pairs {
     simd::interleaveStore(p + 2 * (m - k0 - L + 1), rev(re), rev(im));
   }
 };
+
+// Forward pass of the two-level form: the inputs halved, then u = (g + l) cos - (e - f) sin and
+// v = -(g + l) sin - (e - f) cos; Re X[k] = (e + f) + u, Im X[k] = (g - l) + v, Re X[j] = (e + f) - u,
+// Im X[j] = v - (g - l).
+template <class T>
+void realRecombineTwoLevel(T* data, int32_t m, const T* tab) {
+  using R = Pairs<T>;
+  using V = typename R::V;
+  auto fac = [tab](int64_t k, T& cs, T& ms) {
+    twoLevelFactor(tab, (k - 1) / kBlock<T>, (k - 1) % kBlock<T> + 1, cs, ms);
+  };
+  const V half = simd::splat<V>(T(0.5));
+  for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
+    V cs, ms, e, g, f, l;
+    R::factors(k0, fac, cs, ms);
+    R::loadK(data, k0, e, g);
+    R::loadJ(data, m, k0, f, l);
+    e = e * half, g = g * half, f = f * half, l = l * half;
+    const V gl = g + l, ef = e - f, sum = e + f, dif = g - l;
+    const V u = simd::unfused(gl * cs) + simd::unfused(ef * ms);
+    const V v = simd::unfused(gl * ms) - simd::unfused(ef * cs);
+    simd::interleaveStore(data + 2 * k0, sum + u, dif + v);
+    R::storeJ(data, m, k0, sum - u, v - dif);
+  }
+}
 
 }  // namespace
 
