@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
@@ -138,36 +139,23 @@ void fftCases() {
         skip(cName, "the build does not serve this order");
         continue;
       }
-      auto wyqComplex = [=](size_t) {
-        const auto* s = reinterpret_cast<const C*>(buffer(0));
-        auto* d = reinterpret_cast<C*>(buffer(kFirstDestination));
-        const auto* spec = static_cast<const typename E::SpecC*>(pc->p);
-        Wyq8u* w = pc->work.data();
-        return [=] {
-          if (inPlace) fwdCI(d, spec, w);
-          else fwdC(s, d, spec, w);
+      // A wyq side: the out-of-place or the in-place entry on a spec of element type X.
+      auto wyqSide = [=](auto x, const std::shared_ptr<Prepared>& p, auto out, auto in) {
+        using X = decltype(x);
+        using Spec = std::conditional_t<std::is_same_v<X, C>, typename E::SpecC, typename E::SpecR>;
+        return [=](size_t) {
+          const auto* s = reinterpret_cast<const X*>(buffer(0));
+          auto* d = reinterpret_cast<X*>(buffer(kFirstDestination));
+          const auto* spec = static_cast<const Spec*>(p->p);
+          Wyq8u* w = p->work.data();
+          return [=] {
+            if (inPlace) in(d, spec, w);
+            else out(s, d, spec, w);
+          };
         };
       };
-      auto wyqInverse = [=](size_t) {
-        const auto* s = reinterpret_cast<const C*>(buffer(0));
-        auto* d = reinterpret_cast<C*>(buffer(kFirstDestination));
-        const auto* spec = static_cast<const typename E::SpecC*>(pc->p);
-        Wyq8u* w = pc->work.data();
-        return [=] {
-          if (inPlace) invCI(d, spec, w);
-          else invC(s, d, spec, w);
-        };
-      };
-      auto wyqReal = [=](size_t) {
-        const auto* s = reinterpret_cast<const T*>(buffer(0));
-        auto* d = reinterpret_cast<T*>(buffer(kFirstDestination));
-        const auto* spec = static_cast<const typename E::SpecR*>(pr->p);
-        Wyq8u* w = pr->work.data();
-        return [=] {
-          if (inPlace) fwdRI(d, spec, w);
-          else fwdR(s, d, spec, w);
-        };
-      };
+      const auto wyqComplex = wyqSide(C{}, pc, fwdC, fwdCI), wyqInverse = wyqSide(C{}, pc, invC, invCI);
+      const auto wyqReal = wyqSide(T{}, pr, fwdR, fwdRI);
       if constexpr (Fftw<T>::kHave) {
         registerPair(cName, "fftw", wyqComplex,
                      [=](size_t) {
