@@ -68,11 +68,9 @@ struct Lay {
 template <class T>
 struct InInter {
   const T* p;
-  Cx<T> operator()(int64_t j) const { return {p[2 * j], p[2 * j + 1]}; }
-  // Elements j, j + 1, ... (one per lane of X) as a complex of vectors.
-  template <class X>
-  Cx<X> vec(int64_t j) const {
-    X re, im;
+  // Elements j .. j + L - 1 as a complex of vectors.
+  Cx<typename Lay<T>::V> vec(int64_t j) const {
+    typename Lay<T>::V re, im;
     simd::deinterleave(p + 2 * j, re, im);
     return {re, im};
   }
@@ -81,10 +79,8 @@ template <class T>
 struct InSplit {
   const T* re;
   const T* im;
-  Cx<T> operator()(int64_t j) const { return {re[j], im[j]}; }
-  template <class X>
-  Cx<X> vec(int64_t j) const {
-    return {simd::load<X>(re + j), simd::load<X>(im + j)};
+  Cx<typename Lay<T>::V> vec(int64_t j) const {
+    return {simd::load<typename Lay<T>::V>(re + j), simd::load<typename Lay<T>::V>(im + j)};
   }
 };
 
@@ -207,13 +203,12 @@ template <bool Inv, class T, class In>
 void firstNorm(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
   using V = typename Lay<T>::V;
   constexpr int L = Lay<T>::L;
-  auto vec = [&in](int64_t j) { return in.template vec<V>(j); };
   if (!radix8) {
     const int64_t q = n / 4, step = q / L;
     for (int64_t m = 0; m < step; ++m) {
       const int64_t j = bitRev[m] / 2;
       Cx<V> y[4];
-      b4<Inv, false>(vec(j), vec(j + q), vec(j + 2 * q), vec(j + 3 * q), y, 1);
+      b4<Inv, false>(in.vec(j), in.vec(j + q), in.vec(j + 2 * q), in.vec(j + 3 * q), y, 1);
       if constexpr (L == 4) {
         simd::transposeLanes(y[0].re, y[1].re, y[2].re, y[3].re);
         simd::transposeLanes(y[0].im, y[1].im, y[2].im, y[3].im);
@@ -243,7 +238,7 @@ void firstNorm(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
     for (int64_t m = 0; m < step; ++m) {
       const int64_t j = bitRev[2 * m] / 2;
       Cx<V> x[8], y[8];
-      for (int t = 0; t < 8; ++t) x[t] = vec(j + t * e);
+      for (int t = 0; t < 8; ++t) x[t] = in.vec(j + t * e);
       b8<Inv>(x, y, h);
       for (int g = 0; g < 4; ++g) {
         simd::transposeLanes(y[2 * g].re, y[2 * g + 1].re);
@@ -281,7 +276,7 @@ void firstPlain(In in, T* w, int64_t begin, int64_t end, int kind, const T* tw) 
       // Lane 0 the butterfly of elements b .. b + 3, lane 1 that of b + 4 .. b + 7.
       for (int64_t b = begin; b < end; b += 8) {
         Cx<V> v[4], y[4];
-        for (int i = 0; i < 4; ++i) v[i] = in.template vec<V>(b + 2 * i);
+        for (int i = 0; i < 4; ++i) v[i] = in.vec(b + 2 * i);
         tr(v[0], v[2]);  // inputs 0 and 1
         tr(v[1], v[3]);  // inputs 2 and 3
         b4<Inv, false>(v[0], v[1], v[2], v[3], y, 1);
@@ -297,7 +292,7 @@ void firstPlain(In in, T* w, int64_t begin, int64_t end, int kind, const T* tw) 
       for (int64_t b = begin; b < end; b += 16) {
         Cx<V> x[8], y[8];
         for (int i = 0; i < 4; ++i) {
-          Cx<V> lo = in.template vec<V>(b + 2 * i), hi = in.template vec<V>(b + 8 + 2 * i);
+          Cx<V> lo = in.vec(b + 2 * i), hi = in.vec(b + 8 + 2 * i);
           tr(lo, hi);
           x[kFrom[2 * i]] = lo, x[kFrom[2 * i + 1]] = hi;
         }
@@ -318,7 +313,7 @@ void firstPlain(In in, T* w, int64_t begin, int64_t end, int kind, const T* tw) 
     for (int64_t b = begin; b < end; b += 32) {
       for (int64_t s = b; s < b + 32; s += 16) {
         Cx<V> v[4], y[4];
-        for (int u = 0; u < 4; ++u) v[u] = in.template vec<V>(s + 4 * u);
+        for (int u = 0; u < 4; ++u) v[u] = in.vec(s + 4 * u);
         tr4(v);
         b4<Inv, false>(v[0], v[2], v[1], v[3], y, 1);
         tr4(y);
@@ -377,13 +372,10 @@ struct InQuarter {
   const T* im;
   int64_t step;  // 2 for interleaved input (re and im 1 apart), 1 for planes
   int e;
-  Cx<T> operator()(int64_t j) const { return {re[step * (4 * j + e)], im[step * (4 * j + e)]}; }
-  template <class X>
-  Cx<X> vec(int64_t j) const {
-    constexpr int n = static_cast<int>(sizeof(X) / sizeof(T));
-    T r[n], i[n];
-    for (int l = 0; l < n; ++l) r[l] = re[step * (4 * (j + l) + e)], i[l] = im[step * (4 * (j + l) + e)];
-    return {simd::load<X>(r), simd::load<X>(i)};
+  Cx<typename Lay<T>::V> vec(int64_t j) const {
+    T r[Lay<T>::L], i[Lay<T>::L];
+    for (int l = 0; l < Lay<T>::L; ++l) r[l] = re[step * (4 * (j + l) + e)], i[l] = im[step * (4 * (j + l) + e)];
+    return {simd::load<typename Lay<T>::V>(r), simd::load<typename Lay<T>::V>(i)};
   }
 };
 

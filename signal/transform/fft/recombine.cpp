@@ -7,9 +7,9 @@
 //     Im X[j] = (B (b + d) - A (a - c)) - b;
 //   inverse:  Re Y[k] = ((a + c) - sin (a - c)) - cos (b + d),  Im Y[k] = ((b - d) + cos (a - c)) - sin (b + d),
 //     Re Y[j] = ((a + c) + sin (a - c)) + cos (b + d),  Im Y[j] = (cos (a - c) - sin (b + d)) - (b - d).
-#include "signal/transform/fft/fft.h"
 #include <type_traits>
 
+#include "signal/transform/fft/fft.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -44,6 +44,12 @@ inline void twoLevelFactor(const T* tab, int64_t m, int64_t r, T& cs, T& ms) {
   factorsOf(tab, r, ct, mt);
   cs = simd::unfused(l2[0] * ct) - simd::unfused(l2[1] * mt);
   ms = simd::unfused(l2[0] * mt) + simd::unfused(l2[1] * ct);
+}
+
+// The same factor of index k (k = 1 .. m/2).
+template <class T>
+inline void twoLevelFactorOf(const T* tab, int64_t k, T& cs, T& ms) {
+  twoLevelFactor(tab, (k - 1) / kBlock<T>, (k - 1) % kBlock<T> + 1, cs, ms);
 }
 
 // Both recombinations run on blocks of L = 16 / sizeof(T) indices k0 .. k0 + L - 1 (k0 = 1 + i L) and
@@ -84,9 +90,7 @@ template <class T>
 void realRecombineTwoLevel(T* data, int32_t m, const T* tab) {
   using R = Pairs<T>;
   using V = typename R::V;
-  auto fac = [tab](int64_t k, T& cs, T& ms) {
-    twoLevelFactor(tab, (k - 1) / kBlock<T>, (k - 1) % kBlock<T> + 1, cs, ms);
-  };
+  auto fac = [tab](int64_t k, T& cs, T& ms) { twoLevelFactorOf(tab, k, cs, ms); };
   const V half = simd::splat<V>(T(0.5));
   for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
     V cs, ms, e, g, f, l;
@@ -131,9 +135,7 @@ void ccsRecombine(const T* src, T* dst, int32_t m, const T* tab) {
   using R = Pairs<T>;
   using V = typename R::V;
   auto one = [tab](int64_t k, T& cs, T& ms) { factorsOf(tab, k, cs, ms); };
-  auto two = [tab](int64_t k, T& cs, T& ms) {
-    twoLevelFactor(tab, (k - 1) / kBlock<T>, (k - 1) % kBlock<T> + 1, cs, ms);
-  };
+  auto two = [tab](int64_t k, T& cs, T& ms) { twoLevelFactorOf(tab, k, cs, ms); };
   const bool twoLevel = m >= kTwoLevelHalf<T>;
   for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
     V cs, ms, a, b, c, d;  // cos t, -sin t
