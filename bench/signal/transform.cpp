@@ -1,12 +1,14 @@
-// Power-of-two FFT benchmarks: forward complex and real transforms of N = 2^6 ... 2^22 points (the
-// largest complex array that fits the shared 64 MiB buffers), out of place and in place, against FFTW plans made with FFTW_MEASURE on one thread in
-// the same precision, and for information against cv::dft. Both sides transform unscaled; a case's size is
+// Power-of-two FFT benchmarks: forward complex and real transforms and inverse complex transforms of
+// N = 2^6 ... 2^22 points (the largest complex array that fits the shared 64 MiB buffers; 2^24 does not),
+// out of place and in place, against FFTW plans made with FFTW_MEASURE on one thread in the same
+// precision, and for information against cv::dft (sequential: cv::setNumThreads(0)). Both sides transform unscaled; a case's size is
 // the bytes of its input. Results differ in their last bits, so there is no start-up check (the tests hold
 // wyq to its reference). The rival plans are made on arrays of their own (planning overwrites them) and run
 // on the shared buffers through FFTW's new-array execution.
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
@@ -52,10 +54,10 @@ struct Fftw {
   struct Fftw<T> {                                                                                   \
     static constexpr bool kHave = true;                                                              \
     using Plan = P##plan;                                                                            \
-    static Plan complex(int n, bool inPlace) {                                                       \
+    static Plan complex(int n, bool inPlace, bool inverse = false) {                                 \
       auto* a = P##alloc_complex(n);                                                                 \
       auto* b = inPlace ? a : P##alloc_complex(n);                                                   \
-      Plan p = P##plan_dft_1d(n, a, b, FFTW_FORWARD, FFTW_MEASURE);                                  \
+      Plan p = P##plan_dft_1d(n, a, b, inverse ? FFTW_BACKWARD : FFTW_FORWARD, FFTW_MEASURE);        \
       if (b != a) P##free(b);                                                                        \
       P##free(a);                                                                                    \
       return p;                                                                                      \
@@ -98,6 +100,10 @@ struct Entries;
     static auto fwdCI() {                                                                                   \
       return wyqFunction<decltype(&wyqsFFTFwd_CToC_##t##c_I)>("wyqsFFTFwd_CToC_" #t "c_I");                 \
     }                                                                                                       \
+    static auto invC() { return wyqFunction<decltype(&wyqsFFTInv_CToC_##t##c)>("wyqsFFTInv_CToC_" #t "c"); } \
+    static auto invCI() {                                                                                   \
+      return wyqFunction<decltype(&wyqsFFTInv_CToC_##t##c_I)>("wyqsFFTInv_CToC_" #t "c_I");                 \
+    }                                                                                                       \
     static auto sizeR() { return wyqFunction<decltype(&wyqsFFTGetSize_R_##t)>("wyqsFFTGetSize_R_" #t); }    \
     static auto initR() { return wyqFunction<decltype(&wyqsFFTInit_R_##t)>("wyqsFFTInit_R_" #t); }          \
     static auto fwdR() { return wyqFunction<decltype(&wyqsFFTFwd_RToCCS_##t)>("wyqsFFTFwd_RToCCS_" #t); }   \
@@ -117,6 +123,7 @@ void fftCases() {
   const auto sizeC = E::sizeC(), sizeR = E::sizeR();
   const auto initC = E::initC(), initR = E::initR();
   const auto fwdC = E::fwdC(), fwdCI = E::fwdCI(), fwdR = E::fwdR(), fwdRI = E::fwdRI();
+  const auto invC = E::invC(), invCI = E::invCI();
   for (int order = 6; order <= top; ++order) {
     const int n = 1 << order;
     const std::string o = std::to_string(order);
@@ -125,36 +132,41 @@ void fftCases() {
       const std::string where = inPlace ? "_I" : "";
       const std::string cName = std::string("FFTFwd_CToC_") + E::kT + "c" + where + "/order" + o;
       const std::string rName = std::string("FFTFwd_RToCCS_") + E::kT + where + "/order" + o;
+      const std::string iName = std::string("FFTInv_CToC_") + E::kT + "c" + where + "/order" + o;
       const auto pc = prepare<typename E::SpecC>(sizeC, initC, order);
       const auto pr = prepare<typename E::SpecR>(sizeR, initR, order);
-      if (!pc || !pr || !fwdC || !fwdCI || !fwdR || !fwdRI) {
+      if (!pc || !pr || !fwdC || !fwdCI || !fwdR || !fwdRI || !invC || !invCI) {
         skip(cName, "the build does not serve this order");
         continue;
       }
-      auto wyqComplex = [=](size_t) {
-        const auto* s = reinterpret_cast<const C*>(buffer(0));
-        auto* d = reinterpret_cast<C*>(buffer(kFirstDestination));
-        const auto* spec = static_cast<const typename E::SpecC*>(pc->p);
-        Wyq8u* w = pc->work.data();
-        return [=] {
-          if (inPlace) fwdCI(d, spec, w);
-          else fwdC(s, d, spec, w);
+      // A wyq side: the out-of-place or the in-place entry on a spec of element type X.
+      auto wyqSide = [=](auto x, const std::shared_ptr<Prepared>& p, auto out, auto in) {
+        using X = decltype(x);
+        using Spec = std::conditional_t<std::is_same_v<X, C>, typename E::SpecC, typename E::SpecR>;
+        return [=](size_t) {
+          const auto* s = reinterpret_cast<const X*>(buffer(0));
+          auto* d = reinterpret_cast<X*>(buffer(kFirstDestination));
+          const auto* spec = static_cast<const Spec*>(p->p);
+          Wyq8u* w = p->work.data();
+          return [=] {
+            if (inPlace) in(d, spec, w);
+            else out(s, d, spec, w);
+          };
         };
       };
-      auto wyqReal = [=](size_t) {
-        const auto* s = reinterpret_cast<const T*>(buffer(0));
-        auto* d = reinterpret_cast<T*>(buffer(kFirstDestination));
-        const auto* spec = static_cast<const typename E::SpecR*>(pr->p);
-        Wyq8u* w = pr->work.data();
-        return [=] {
-          if (inPlace) fwdRI(d, spec, w);
-          else fwdR(s, d, spec, w);
-        };
-      };
+      const auto wyqComplex = wyqSide(C{}, pc, fwdC, fwdCI), wyqInverse = wyqSide(C{}, pc, invC, invCI);
+      const auto wyqReal = wyqSide(T{}, pr, fwdR, fwdRI);
       if constexpr (Fftw<T>::kHave) {
         registerPair(cName, "fftw", wyqComplex,
                      [=](size_t) {
                        auto plan = Fftw<T>::complex(n, inPlace);
+                       uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
+                       return [=] { Fftw<T>::runComplex(plan, inPlace ? d : s, d); };
+                     },
+                     cBytes);
+        registerPair(iName, "fftw", wyqInverse,
+                     [=](size_t) {
+                       auto plan = Fftw<T>::complex(n, inPlace, true);
                        uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
                        return [=] { Fftw<T>::runComplex(plan, inPlace ? d : s, d); };
                      },
@@ -171,12 +183,18 @@ void fftCases() {
       }
 #ifdef WYQ_HAVE_OPENCV4
       if (!inPlace) {
-        cv::setNumThreads(1);
+        cv::setNumThreads(0);
         const int cvC = sizeof(T) == 8 ? CV_64FC2 : CV_32FC2, cvR = sizeof(T) == 8 ? CV_64F : CV_32F;
         registerPair(cName, "opencv", wyqComplex,
                      [=](size_t) {
                        cv::Mat s(1, n, cvC, buffer(0)), d(1, n, cvC, buffer(kFirstDestination));
                        return [=]() mutable { cv::dft(s, d); };
+                     },
+                     cBytes);
+        registerPair(iName, "opencv", wyqInverse,
+                     [=](size_t) {
+                       cv::Mat s(1, n, cvC, buffer(0)), d(1, n, cvC, buffer(kFirstDestination));
+                       return [=]() mutable { cv::dft(s, d, cv::DFT_INVERSE); };
                      },
                      cBytes);
         registerPair(rName, "opencv", wyqReal,

@@ -54,12 +54,9 @@ static_assert(sizeof(FftHeader<float>) == 88 && sizeof(FftHeader<double>) == 92,
 // Tags of the kinds (the two-array kind of a precision has the interleaved kind's layout).
 constexpr int32_t kTagC_32fc = 4, kTagC_32f = 5, kTagR_32f = 6, kTagC_64fc = 7, kTagC_64f = 8, kTagR_64f = 9;
 
-// Highest complex order of the radix-4 plans: double 16 (15 and 16 with a separate bit reversal), float 17.
+// Highest complex order of the radix-4 plans: double 16, float 17.
 template <class T>
 constexpr int kRadix4MaxOrder = sizeof(T) == 8 ? 16 : 17;
-// Highest complex order whose radix-4 kernel folds the bit reversal into its first stage.
-template <class T>
-constexpr int kNormMaxOrder = sizeof(T) == 8 ? 14 : 17;
 // Highest real order served by the short real kernels.
 template <class T>
 constexpr int kRealShortMaxOrder = sizeof(T) == 8 ? 5 : 4;

@@ -5,6 +5,8 @@
 #ifndef WYQ_SIGNAL_TRANSFORM_FFT_COMPLEX_H
 #define WYQ_SIGNAL_TRANSFORM_FFT_COMPLEX_H
 
+#include <stdint.h>
+
 #include "frame/export.h"
 #include "simd/simd.h"
 
@@ -43,6 +45,24 @@ inline Cx<T> subRot(Cx<T> a, Cx<T> b) {
 template <bool Inv, class T>
 inline Cx<T> rot(Cx<T> b) {
   return Inv ? Cx<T>{-b.im, b.re} : Cx<T>{b.im, -b.re};
+}
+
+// Lane-split groups of 16 bytes (L values of one part) in the build's float register X: the group at p in
+// the low half and, where X has 32 bytes, the group at p + d in the high half, so that a pass runs the
+// 16-byte lane operations on two groups at once and rounds as the 16-byte form does.
+template <class X, class T>
+inline X loadPair(const T* p, int64_t d) {
+  if constexpr (sizeof(X) == 32) return simd::loadHalves<X>(p, p + d);
+  else return simd::load<X>(p);
+}
+template <class X, class T>
+inline void storePair(T* p, int64_t d, X v) {
+  if constexpr (sizeof(X) == 32) {
+    if (d == 16 / static_cast<int64_t>(sizeof(T))) simd::store(p, v);
+    else simd::storeHalves(p, p + d, v);
+  } else {
+    simd::store(p, v);
+  }
 }
 
 // The four-point transform of (a0, a1, a2, a3) in natural order into y[0], y[st], y[2 st], y[3 st]:

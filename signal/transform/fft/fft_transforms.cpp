@@ -1,9 +1,9 @@
 // The exported FFT transforms: argument checks (spec, tag, data, work, in this order; nothing is written
 // on failure), the plan by order, the scaling, and the real-spectrum layouts.
 //
-// Plan: orders 0..5 the short kernels, which scale as they go; complex double 6..14 and float 6..17 the
-// radix-4 kernel with the bit reversal in its first stage; complex double 15 and 16 a separate bit
-// reversal, then the radix-4 kernel in place. After a radix-4 kernel the result is multiplied by the
+// Plan: orders 0..5 the short kernels, which scale as they go; complex double 6..16 and float 6..17 the
+// radix-4 kernel with the bit reversal in its first stage (at double orders 15 and 16 it gives the bits
+// of a separate reversal followed by the kernel in place, and saves a pass over the array). After a radix-4 kernel the result is multiplied by the
 // spec's scale when the direction's flag is set. A real transform of order n runs the complex transform
 // of order n - 1 on the samples taken in pairs plus the recombination pass; up to the short real range
 // (double 5, float 4) the short real kernels run instead. Above the radix-4 range (double 16, float 17)
@@ -49,14 +49,7 @@ inline StatusCode check(const void* spec, int32_t tag, bool dataOk, Wyq8u*& work
 // The interleaved complex transform of order o (o >= 6) from src to dst, unscaled.
 template <class T, bool Inv>
 void complexRadix4(const FftHeader<T>* h, int o, const T* src, T* dst, T* w) {
-  const int32_t n = int32_t{1} << o;
-  if (o <= kNormMaxOrder<T>) {
-    radix4Norm<T, Inv>(src, dst, n, h->twdTab, h->bitRevTab, w);
-    return;
-  }
-  if (src == dst) bitRev1<2 * sizeof(T)>(dst, n, h->bitRevTab);
-  else bitRev2<2 * sizeof(T)>(src, dst, n, h->bitRevTab);
-  radix4Plain<T, Inv>(dst, n, h->twdTab, w, 1);
+  radix4Norm<T, Inv>(src, dst, int32_t{1} << o, h->twdTab, h->bitRevTab, w);
 }
 
 template <class T, bool Inv>
@@ -98,16 +91,8 @@ StatusCode cToCSplit(const T* sr, const T* si, T* dr, T* di, const void* spec, i
     return StatusOk;
   }
   const int32_t n = int32_t{1} << o;
-  if (o <= kNormMaxOrder<T>) {
-    radix4NormSplit<T, Inv>(sr, si, dr, di, n, h->twdTab, h->bitRevTab, w);
-  } else {
-    // Each plane decides by itself whether it is reversed in place.
-    if (sr == dr) bitRev1<sizeof(T)>(dr, n, h->bitRevTab);
-    else bitRev2<sizeof(T)>(sr, dr, n, h->bitRevTab);
-    if (si == di) bitRev1<sizeof(T)>(di, n, h->bitRevTab);
-    else bitRev2<sizeof(T)>(si, di, n, h->bitRevTab);
-    radix4PlainSplit<T, Inv>(dr, di, n, h->twdTab, w);
-  }
+  // All of both planes is read into work before any output is written, so either plane may be in place.
+  radix4NormSplit<T, Inv>(sr, si, dr, di, n, h->twdTab, h->bitRevTab, w);
   if (scaled) {
     scaleBy(h->scale, dr, n);
     scaleBy(h->scale, di, n);

@@ -49,44 +49,48 @@ inline void scatterRows(void* dst, const void* work, int64_t strideBytes, int64_
   for (int64_t k = 0; k < rows; ++k) memcpy(d + k * strideBytes, w + k * rowBytes, static_cast<size_t>(rowBytes));
 }
 
-// A complex operand of V lanes and its twiddle product.
-template <class T>
-using Cv = Cx<Vt<T>>;
+// The twiddle product of complex operands of vector lanes.
 template <bool Inv, class V>
 inline Cx<V> cmul(Cx<V> x, Cx<V> t) {
   if constexpr (!Inv) return {x.re * t.re - x.im * t.im, x.im * t.re + x.re * t.im};
   else return {x.re * t.re + x.im * t.im, x.im * t.re - x.re * t.im};
 }
+// The passes carry two butterflies per register where the build's registers have 32 bytes: the one at p
+// and the one d values further on (records dr values further on), the same lane operations as one.
 template <class T>
-inline Cv<T> ld(const T* p) {
-  return {simd::load<Vt<T>>(p), simd::load<Vt<T>>(p + kV<T>)};
+using Wt = simd::Vec<T, simd::kFloatBytes>;
+template <class T>
+constexpr int kP = simd::kFloatBytes / 16;
+template <class X, class T>
+inline Cx<X> ldw(const T* p, int64_t d) {
+  return {loadPair<X>(p, d), loadPair<X>(p + kV<T>, d)};
 }
-template <class T>
-inline void st(T* p, Cv<T> v) {
-  simd::store(p, v.re);
-  simd::store(p + kV<T>, v.im);
+template <class X, class T>
+inline void stw(T* p, int64_t d, Cx<X> v) {
+  storePair(p, d, v.re);
+  storePair(p + kV<T>, d, v.im);
 }
 // p - i f and p + i f (forward); exchanged in the inverse.
-template <bool Inv, class T>
-inline void rotPair(Cv<T> p, Cv<T> f, T* y1, T* y3) {
-  const Cv<T> minusI{p.re + f.im, p.im - f.re}, plusI{p.re - f.im, p.im + f.re};
-  st(y1, Inv ? plusI : minusI);
-  st(y3, Inv ? minusI : plusI);
+template <bool Inv, class X, class T>
+inline void rotPair(Cx<X> p, Cx<X> f, T* y1, T* y3, int64_t d) {
+  const Cx<X> minusI{p.re + f.im, p.im - f.re}, plusI{p.re - f.im, p.im + f.re};
+  stw(y1, d, Inv ? plusI : minusI);
+  stw(y3, d, Inv ? minusI : plusI);
 }
-
-// The last pass's butterfly of V positions with twiddles t1, t2.
-template <bool Inv, class T>
-inline void lastButterfly(T* p0, int64_t s, Cv<T> t1, Cv<T> t2) {
+// The last pass's butterfly of V positions (two sets d values apart in a 32-byte register) with twiddles
+// t1, t2.
+template <bool Inv, class X, class T>
+inline void lastButterfly(T* p0, int64_t s, Cx<X> t1, Cx<X> t2, int64_t d) {
   T* p1 = p0 + 2 * s;
   T* p2 = p1 + 2 * s;
   T* p3 = p2 + 2 * s;
-  const Cv<T> x0 = ld(p0), x1 = ld(p1), x2 = ld(p2), x3 = ld(p3);
-  const Cv<T> h1 = cmul<Inv>(x1, t2), x3t = cmul<Inv>(x3, t2);
-  const Cv<T> e = cmul<Inv>(x2 + x3t, t1), f = cmul<Inv>(x2 - x3t, t1);
-  const Cv<T> a = x0 + h1, p = x0 - h1;
-  st(p0, a + e);
-  st(p2, a - e);
-  rotPair<Inv>(p, f, p1, p3);
+  const Cx<X> x0 = ldw<X>(p0, d), x1 = ldw<X>(p1, d), x2 = ldw<X>(p2, d), x3 = ldw<X>(p3, d);
+  const Cx<X> h1 = cmul<Inv>(x1, t2), x3t = cmul<Inv>(x3, t2);
+  const Cx<X> e = cmul<Inv>(x2 + x3t, t1), f = cmul<Inv>(x2 - x3t, t1);
+  const Cx<X> a = x0 + h1, p = x0 - h1;
+  stw(p0, d, a + e);
+  stw(p2, d, a - e);
+  rotPair<Inv>(p, f, p1, p3, d);
 }
 
 // A level's data: interleaved (lane-split between the leaves and the outermost scatter) or two planes.
@@ -260,34 +264,36 @@ constexpr T kSqrtHalf = sizeof(T) == 8 ? static_cast<T>(0.7071067811865476) : st
 
 template <class T, bool Inv>
 const T* fact4Pass(T* w, int64_t s, int64_t groups, const T* tw) {
-  constexpr int V = kV<T>;
+  using X = Wt<T>;
+  constexpr int V = kV<T>, P = kP<T>;
+  // s >= 16 here, so a run of positions always splits into pairs of groups (t, t + V).
   if (groups > 1) {
     for (int64_t q = 0; q < groups; ++q) {
       const T* r = tw;
-      for (int64_t t = 0; t < s; t += V, r += 6 * V) {
+      for (int64_t t = 0; t < s; t += P * V, r += 6 * P * V) {
         T* p0 = w + 2 * (4 * s * q + t);
         T* p1 = p0 + 2 * s;
         T* p2 = p1 + 2 * s;
         T* p3 = p2 + 2 * s;
-        const Cv<T> t1 = ld(r), t2 = ld(r + 2 * V), t3 = ld(r + 4 * V);
-        const Cv<T> x0 = ld(p0), x1 = cmul<Inv>(ld(p1), t2);
-        const Cv<T> x2 = cmul<Inv>(ld(p2), t1), x3 = cmul<Inv>(ld(p3), t3);
-        const Cv<T> a = x0 + x1, p = x0 - x1, e = x2 + x3, f = x2 - x3;
-        st(p0, a + e);
-        st(p2, a - e);
-        rotPair<Inv>(p, f, p1, p3);
+        const Cx<X> t1 = ldw<X>(r, 6 * V), t2 = ldw<X>(r + 2 * V, 6 * V), t3 = ldw<X>(r + 4 * V, 6 * V);
+        const Cx<X> x0 = ldw<X>(p0, 2 * V), x1 = cmul<Inv>(ldw<X>(p1, 2 * V), t2);
+        const Cx<X> x2 = cmul<Inv>(ldw<X>(p2, 2 * V), t1), x3 = cmul<Inv>(ldw<X>(p3, 2 * V), t3);
+        const Cx<X> a = x0 + x1, p = x0 - x1, e = x2 + x3, f = x2 - x3;
+        stw(p0, 2 * V, a + e);
+        stw(p2, 2 * V, a - e);
+        rotPair<Inv>(p, f, p1, p3, 2 * V);
       }
     }
     return tw + 6 * s;
   }
   const int64_t half = s / 2;
-  const Vt<T> k = simd::splat<Vt<T>>(kSqrtHalf<T>);
+  const X k = simd::splat<X>(kSqrtHalf<T>);
   const T* r = tw;
-  for (int64_t t = 0; t < half; t += V, r += 4 * V) {
-    const Cv<T> t1 = ld(r), t2 = ld(r + 2 * V);
-    lastButterfly<Inv>(w + 2 * t, s, t1, t2);
-    const Cv<T> t1s{(t1.re + t1.im) * k, (t1.im - t1.re) * k}, t2s{t2.im, -t2.re};
-    lastButterfly<Inv>(w + 2 * (t + half), s, t1s, t2s);
+  for (int64_t t = 0; t < half; t += P * V, r += 4 * P * V) {
+    const Cx<X> t1 = ldw<X>(r, 4 * V), t2 = ldw<X>(r + 2 * V, 4 * V);
+    lastButterfly<Inv>(w + 2 * t, s, t1, t2, 2 * V);
+    const Cx<X> t1s{(t1.re + t1.im) * k, (t1.im - t1.re) * k}, t2s{t2.im, -t2.re};
+    lastButterfly<Inv>(w + 2 * (t + half), s, t1s, t2s, 2 * V);
   }
   return tw + 2 * s;
 }

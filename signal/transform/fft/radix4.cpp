@@ -51,6 +51,11 @@ template <class T>
 struct Lay {
   using V = simd::Vec<T, 16>;
   static constexpr int L = 16 / sizeof(T);
+  // The build's float register: P lane groups side by side (P = 2 where registers are 32 bytes). Its low
+  // half holds a group at some address and its high half another group at a distance the pass chooses, so
+  // a pass runs the 16-byte form's lane operations on P butterflies at once: the same roundings.
+  using W = simd::Vec<T, simd::kFloatBytes>;
+  static constexpr int P = simd::kFloatBytes / 16;
   // Element e of a lane-split array (any e).
   static void put(T* w, int64_t e, Cx<T> v) {
     T* g = w + 2 * (e - e % L);
@@ -63,7 +68,6 @@ struct Lay {
 template <class T>
 struct InInter {
   const T* p;
-  Cx<T> operator()(int64_t j) const { return {p[2 * j], p[2 * j + 1]}; }
   // Elements j .. j + L - 1 as a complex of vectors.
   Cx<typename Lay<T>::V> vec(int64_t j) const {
     typename Lay<T>::V re, im;
@@ -75,35 +79,39 @@ template <class T>
 struct InSplit {
   const T* re;
   const T* im;
-  Cx<T> operator()(int64_t j) const { return {re[j], im[j]}; }
   Cx<typename Lay<T>::V> vec(int64_t j) const {
     return {simd::load<typename Lay<T>::V>(re + j), simd::load<typename Lay<T>::V>(im + j)};
   }
 };
 
-// Outputs of the last pass: L elements from element e on.
+// Outputs of a pass: a register of parts holds L elements from element e on and, in a 32-byte register,
+// L more from element e + de on. The interleaved output is only written with de = L (the two groups
+// adjacent, so the register's lanes are elements e .. e + 2L - 1 in order).
 template <class T>
 struct OutInter {
   T* p;
-  void operator()(int64_t e, typename Lay<T>::V re, typename Lay<T>::V im) const {
+  template <class X>
+  void operator()(int64_t e, int64_t, X re, X im) const {
     simd::interleaveStore(p + 2 * e, re, im);
   }
 };
 template <class T>
 struct OutLanes {
   T* p;
-  void operator()(int64_t e, typename Lay<T>::V re, typename Lay<T>::V im) const {
-    simd::store(p + 2 * e, re);
-    simd::store(p + 2 * e + Lay<T>::L, im);
+  template <class X>
+  void operator()(int64_t e, int64_t de, X re, X im) const {
+    storePair(p + 2 * e, 2 * de, re);
+    storePair(p + 2 * e + Lay<T>::L, 2 * de, im);
   }
 };
 template <class T>
 struct OutSplit {
   T* re;
   T* im;
-  void operator()(int64_t e, typename Lay<T>::V r, typename Lay<T>::V i) const {
-    simd::store(re + e, r);
-    simd::store(im + e, i);
+  template <class X>
+  void operator()(int64_t e, int64_t de, X r, X i) const {
+    storePair(re + e, de, r);
+    storePair(im + e, de, i);
   }
 };
 // The twiddle product x f of lane vectors (the inverse with conj f).
@@ -113,61 +121,75 @@ inline void twiddle(V xr, V xi, V fr, V fi, V& tr, V& ti) {
   else tr = xr * fr + xi * fi, ti = xi * fr - xr * fi;
 }
 
+// The output functors are taken by value: a copy held in registers cannot alias the stores, which would
+// otherwise reload its pointer after every store.
 // One twiddled radix-4 butterfly of L positions from lane-split quarters: T2 = a f2 is joined with x0,
-// T1 = b f1 with T3 = x3 f3 (record r holds f1, f2, f3), and out(e0 + q st) receives output q.
-template <bool Inv, class T, class Out>
-inline void butterfly4(const T* p0, const T* a, const T* b, const T* p3, const T* r, const Out& out, int64_t e0,
-                       int64_t st) {
-  using V = typename Lay<T>::V;
+// T1 = b f1 with T3 = x3 f3 (record r holds f1, f2, f3), and out(e0 + q st) receives output q. In a
+// 32-byte register X the second butterfly's quarters are d values further on, its record dr values
+// further on, and its outputs de elements further on.
+template <bool Inv, class X, class T, class Out>
+WYQ_SIMD_INLINE void butterfly4(const T* p0, const T* a, const T* b, const T* p3, const T* r, Out out, int64_t e0,
+                       int64_t st, int64_t d = 0, int64_t dr = 0, int64_t de = 0) {
   constexpr int L = Lay<T>::L;
-  auto ld = [](const T* p) { return simd::load<V>(p); };
-  const V x0r = ld(p0), x0i = ld(p0 + L);
-  V t1r, t1i, t2r, t2i, t3r, t3i;
-  twiddle<Inv>(ld(b), ld(b + L), ld(r), ld(r + L), t1r, t1i);
-  twiddle<Inv>(ld(a), ld(a + L), ld(r + 2 * L), ld(r + 3 * L), t2r, t2i);
-  twiddle<Inv>(ld(p3), ld(p3 + L), ld(r + 4 * L), ld(r + 5 * L), t3r, t3i);
-  const V s02r = x0r + t2r, s02i = x0i + t2i, d02r = x0r - t2r, d02i = x0i - t2i;
-  const V s13r = t1r + t3r, s13i = t1i + t3i, d13r = t1r - t3r, d13i = t1i - t3i;
-  out(e0, s02r + s13r, s02i + s13i);
-  out(e0 + 2 * st, s02r - s13r, s02i - s13i);
+  auto ld = [d](const T* p) { return loadPair<X>(p, d); };
+  auto lr = [dr](const T* p) { return loadPair<X>(p, dr); };
+  const X x0r = ld(p0), x0i = ld(p0 + L);
+  X t1r, t1i, t2r, t2i, t3r, t3i;
+  twiddle<Inv>(ld(b), ld(b + L), lr(r), lr(r + L), t1r, t1i);
+  twiddle<Inv>(ld(a), ld(a + L), lr(r + 2 * L), lr(r + 3 * L), t2r, t2i);
+  twiddle<Inv>(ld(p3), ld(p3 + L), lr(r + 4 * L), lr(r + 5 * L), t3r, t3i);
+  const X s02r = x0r + t2r, s02i = x0i + t2i, d02r = x0r - t2r, d02i = x0i - t2i;
+  const X s13r = t1r + t3r, s13i = t1i + t3i, d13r = t1r - t3r, d13i = t1i - t3i;
+  out(e0, de, s02r + s13r, s02i + s13i);
+  out(e0 + 2 * st, de, s02r - s13r, s02i - s13i);
   if constexpr (!Inv) {
-    out(e0 + st, d02r + d13i, d02i - d13r);
-    out(e0 + 3 * st, d02r - d13i, d02i + d13r);
+    out(e0 + st, de, d02r + d13i, d02i - d13r);
+    out(e0 + 3 * st, de, d02r - d13i, d02i + d13r);
   } else {
-    out(e0 + st, d02r - d13i, d02i + d13r);
-    out(e0 + 3 * st, d02r + d13i, d02i - d13r);
+    out(e0 + st, de, d02r - d13i, d02i + d13r);
+    out(e0 + 3 * st, de, d02r + d13i, d02i - d13r);
   }
 }
 
-// Twiddled radix-4 pass c -> 4c over the groups of W[begin, end), reading section tw (6c values).
+// Twiddled radix-4 pass c -> 4c over the groups of W[begin, end), reading section tw (6c values). Wide
+// registers pair the positions k and k + L of a group (c >= 2L), or, for c = L, the groups g and g + 4c,
+// which share the record (the range then holds an even number of groups).
 template <bool Inv, class T, class Out>
-inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, const Out& out) {
-  constexpr int L = Lay<T>::L;
-  for (int64_t g = begin; g < end; g += 4 * c) {
-    for (int64_t k = 0; k < c; k += L) {
-      // Bit-reversed quarters: the one at offset c takes the double angle, the one at 2c the single.
-      const T* p0 = w + 2 * (g + k);
-      butterfly4<Inv>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, tw + 6 * k, out, g + k, c);
+inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, Out out) {
+  using X = typename Lay<T>::W;
+  constexpr int L = Lay<T>::L, P = Lay<T>::P;
+  if (P == 1 || c >= 2 * L) {
+    for (int64_t g = begin; g < end; g += 4 * c) {
+      for (int64_t k = 0; k < c; k += P * L) {
+        // Bit-reversed quarters: the one at offset c takes the double angle, the one at 2c the single.
+        const T* p0 = w + 2 * (g + k);
+        butterfly4<Inv, X>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, tw + 6 * k, out, g + k, c, 2 * L, 6 * L, L);
+      }
+    }
+  } else {
+    for (int64_t g = begin; g < end; g += 8 * c) {
+      const T* p0 = w + 2 * g;
+      butterfly4<Inv, X>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, tw, out, g, c, 8 * c, 0, 4 * c);
     }
   }
 }
 
 // Final radix-2 pass of a float transform of odd order: k and k + n/2 with the factors of section tw.
 template <bool Inv, class T, class Out>
-inline void pass2(T* w, int64_t n, const T* tw, const Out& out) {
-  using V = typename Lay<T>::V;
-  constexpr int L = Lay<T>::L;
+inline void pass2(T* w, int64_t n, const T* tw, Out out) {
+  using X = typename Lay<T>::W;
+  constexpr int L = Lay<T>::L, P = Lay<T>::P;
   const int64_t half = n / 2;
-  for (int64_t k = 0; k < half; k += L) {
-    const V fr = simd::load<V>(tw + 2 * k), fi = simd::load<V>(tw + 2 * k + L);
+  for (int64_t k = 0; k < half; k += P * L) {
+    const X fr = loadPair<X>(tw + 2 * k, 2 * L), fi = loadPair<X>(tw + 2 * k + L, 2 * L);
     T* p0 = w + 2 * k;
     T* p1 = w + 2 * (k + half);
-    const V x0r = simd::load<V>(p0), x0i = simd::load<V>(p0 + L);
-    const V x1r = simd::load<V>(p1), x1i = simd::load<V>(p1 + L);
-    V tr, ti;
+    const X x0r = loadPair<X>(p0, 2 * L), x0i = loadPair<X>(p0 + L, 2 * L);
+    const X x1r = loadPair<X>(p1, 2 * L), x1i = loadPair<X>(p1 + L, 2 * L);
+    X tr, ti;
     twiddle<Inv>(x1r, x1i, fr, fi, tr, ti);
-    out(k, x0r + tr, x0i + ti);
-    out(k + half, x0r - tr, x0i - ti);
+    out(k, L, x0r + tr, x0i + ti);
+    out(k + half, L, x0r - tr, x0i - ti);
   }
 }
 
@@ -178,7 +200,7 @@ inline int log2Of(int64_t n) { return 63 - __builtin_clzll(static_cast<unsigned 
 // Lane l of a step takes input j + l, j = bitRev[m] / 2 a multiple of L: the butterfly m + rev(l) q / L
 // (radix-4, rev reversing log2 L bits, q = n/4) or m + l n/16 (radix-8); transposes give each its outputs.
 template <bool Inv, class T, class In>
-void firstNorm(const In& in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
+void firstNorm(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
   using V = typename Lay<T>::V;
   constexpr int L = Lay<T>::L;
   if (!radix8) {
@@ -235,32 +257,69 @@ void firstNorm(const In& in, T* w, int64_t n, const int32_t* bitRev, bool radix8
 
 // The first stage on bit-reversed data, elements [begin, end): radix-4 or radix-8 butterflies on
 // consecutive elements, or (float) the fused 16-point stage that also runs the pass c = 4 with the first
-// section of tw.
+// section of tw. Each step reads its elements before it writes them (W may be the input), and carries L
+// butterflies in the lanes of 16-byte registers: lane transposes turn element groups into butterfly inputs
+// and the outputs back into W's groups.
 template <bool Inv, class T, class In>
-void firstPlain(const In& in, T* w, int64_t begin, int64_t end, int kind, const T* tw) {
-  if (kind == 4) {
-    for (int64_t b = begin; b < end; b += 4) {
-      Cx<T> y[4];
-      b4<Inv, false>(in(b), in(b + 2), in(b + 1), in(b + 3), y, 1);
-      for (int t = 0; t < 4; ++t) Lay<T>::put(w, b + t, y[t]);
-    }
-  } else if (kind == 8) {
-    static constexpr int kFrom[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    for (int64_t b = begin; b < end; b += 8) {
-      Cx<T> x[8], y[8];
-      for (int t = 0; t < 8; ++t) x[kFrom[t]] = in(b + t);
-      b8<Inv>(x, y, static_cast<T>(kH8));
-      for (int t = 0; t < 8; ++t) Lay<T>::put(w, b + t, y[t]);
+void firstPlain(In in, T* w, int64_t begin, int64_t end, int kind, const T* tw) {
+  using V = typename Lay<T>::V;
+  auto put = [w](int64_t e, Cx<V> v) {
+    simd::store(w + 2 * e, v.re);
+    simd::store(w + 2 * e + Lay<T>::L, v.im);
+  };
+  auto tr = [](auto& a, auto& b) {
+    simd::transposeLanes(a.re, b.re);
+    simd::transposeLanes(a.im, b.im);
+  };
+  if constexpr (sizeof(T) == 8) {
+    if (kind == 4) {
+      // Lane 0 the butterfly of elements b .. b + 3, lane 1 that of b + 4 .. b + 7.
+      for (int64_t b = begin; b < end; b += 8) {
+        Cx<V> v[4], y[4];
+        for (int i = 0; i < 4; ++i) v[i] = in.vec(b + 2 * i);
+        tr(v[0], v[2]);  // inputs 0 and 1
+        tr(v[1], v[3]);  // inputs 2 and 3
+        b4<Inv, false>(v[0], v[1], v[2], v[3], y, 1);
+        tr(y[0], y[1]);
+        tr(y[2], y[3]);
+        put(b, y[0]), put(b + 2, y[2]), put(b + 4, y[1]), put(b + 6, y[3]);
+      }
+    } else {
+      // Lane 0 the butterfly of elements b .. b + 7, lane 1 that of b + 8 .. b + 15; input t of the
+      // butterfly is its element kFrom[t].
+      static constexpr int kFrom[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+      const V h = simd::splat<V>(static_cast<T>(kH8));
+      for (int64_t b = begin; b < end; b += 16) {
+        Cx<V> x[8], y[8];
+        for (int i = 0; i < 4; ++i) {
+          Cx<V> lo = in.vec(b + 2 * i), hi = in.vec(b + 8 + 2 * i);
+          tr(lo, hi);
+          x[kFrom[2 * i]] = lo, x[kFrom[2 * i + 1]] = hi;
+        }
+        b8<Inv>(x, y, h);
+        for (int g = 0; g < 4; ++g) {
+          tr(y[2 * g], y[2 * g + 1]);
+          put(b + 2 * g, y[2 * g]), put(b + 8 + 2 * g, y[2 * g + 1]);
+        }
+      }
     }
   } else {
-    for (int64_t b = begin; b < end; b += 16) {
-      for (int u = 0; u < 4; ++u) {
-        const int64_t s = b + 4 * u;
-        Cx<T> y[4];
-        b4<Inv, false>(in(s), in(s + 2), in(s + 1), in(s + 3), y, 1);
-        for (int t = 0; t < 4; ++t) Lay<T>::put(w, s + t, y[t]);
+    // Lane u the butterfly of elements b + 4u .. b + 4u + 3.
+    auto tr4 = [](Cx<V>* a) {
+      simd::transposeLanes(a[0].re, a[1].re, a[2].re, a[3].re);
+      simd::transposeLanes(a[0].im, a[1].im, a[2].im, a[3].im);
+    };
+    // Two 16-point blocks per step: the pass c = 4 may pair their groups.
+    for (int64_t b = begin; b < end; b += 32) {
+      for (int64_t s = b; s < b + 32; s += 16) {
+        Cx<V> v[4], y[4];
+        for (int u = 0; u < 4; ++u) v[u] = in.vec(s + 4 * u);
+        tr4(v);
+        b4<Inv, false>(v[0], v[2], v[1], v[3], y, 1);
+        tr4(y);
+        for (int u = 0; u < 4; ++u) put(s + 4 * u, y[u]);
       }
-      pass4<Inv>(w, b, b + 16, 4, tw, OutLanes<T>{w});
+      pass4<Inv>(w, b, b + 32, 4, tw, OutLanes<T>{w});
     }
   }
 }
@@ -313,7 +372,6 @@ struct InQuarter {
   const T* im;
   int64_t step;  // 2 for interleaved input (re and im 1 apart), 1 for planes
   int e;
-  Cx<T> operator()(int64_t j) const { return {re[step * (4 * j + e)], im[step * (4 * j + e)]}; }
   Cx<typename Lay<T>::V> vec(int64_t j) const {
     T r[Lay<T>::L], i[Lay<T>::L];
     for (int l = 0; l < Lay<T>::L; ++l) r[l] = re[step * (4 * (j + l) + e)], i[l] = im[step * (4 * (j + l) + e)];
@@ -363,12 +421,19 @@ void coreOf(const T* re, const T* im, int64_t step, T* w, T* dst, int64_t n, con
 // The last pass of a divided transform over count columns: quarter q of column k at src[q stride + k]
 // (lane-split), factors f1, f2, f3 of the column's record; output index q stride + k.
 template <bool Inv, class T, class Out>
-void lastPassOf(const T* src, int64_t stride, int64_t count, const T* tw, const Out& out) {
+void lastPassOf(const T* src, int64_t stride, int64_t count, const T* tw, Out out) {
   constexpr int L = Lay<T>::L;
-  for (int64_t k = 0; k < count; k += L, tw += 6 * L) {
-    // Natural quarters: the one at offset stride takes the single angle, the one at 2 stride the double.
+  using X = typename Lay<T>::W;
+  constexpr int P = Lay<T>::P;
+  int64_t k = 0;
+  // Natural quarters: the one at offset stride takes the single angle, the one at 2 stride the double.
+  for (; k + P * L <= count; k += P * L, tw += 6 * P * L) {
     const T* p0 = src + 2 * k;
-    butterfly4<Inv>(p0, p0 + 4 * stride, p0 + 2 * stride, p0 + 6 * stride, tw, out, k, stride);
+    butterfly4<Inv, X>(p0, p0 + 4 * stride, p0 + 2 * stride, p0 + 6 * stride, tw, out, k, stride, 2 * L, 6 * L, L);
+  }
+  for (; k < count; k += L, tw += 6 * L) {
+    const T* p0 = src + 2 * k;
+    butterfly4<Inv, typename Lay<T>::V>(p0, p0 + 4 * stride, p0 + 2 * stride, p0 + 6 * stride, tw, out, k, stride);
   }
 }
 

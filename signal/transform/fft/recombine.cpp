@@ -7,6 +7,8 @@
 //     Im X[j] = (B (b + d) - A (a - c)) - b;
 //   inverse:  Re Y[k] = ((a + c) - sin (a - c)) - cos (b + d),  Im Y[k] = ((b - d) + cos (a - c)) - sin (b + d),
 //     Re Y[j] = ((a + c) + sin (a - c)) + cos (b + d),  Im Y[j] = (cos (a - c) - sin (b + d)) - (b - d).
+#include <type_traits>
+
 #include "signal/transform/fft/fft.h"
 #include "simd/simd.h"
 
@@ -44,27 +46,64 @@ inline void twoLevelFactor(const T* tab, int64_t m, int64_t r, T& cs, T& ms) {
   ms = simd::unfused(l2[0] * mt) + simd::unfused(l2[1] * ct);
 }
 
+// The same factor of index k (k = 1 .. m/2).
+template <class T>
+inline void twoLevelFactorOf(const T* tab, int64_t k, T& cs, T& ms) {
+  twoLevelFactor(tab, (k - 1) / kBlock<T>, (k - 1) % kBlock<T> + 1, cs, ms);
+}
+
+// Both recombinations run on blocks of L = 16 / sizeof(T) indices k0 .. k0 + L - 1 (k0 = 1 + i L) and
+// their partners j = m - k, which are loaded as one register and reversed, so that lane l holds the pair
+// of k0 + l in either register; the lanes compute the scalar formulas. The last block holds k = m/2 in
+// both registers: its k outputs are stored first and its j outputs over them, as the scalar order
+// leaves j's values there. m/2 is a multiple of L (m >= 16).
+template <class T>
+struct Pairs {
+  using V = simd::Vec<T, 16>;
+  static constexpr int L = 16 / sizeof(T);
+  // The factors of k0 .. k0 + L - 1 as registers (f, g) from the scalar factor rule fac(k, f, g).
+  template <class Fac>
+  static void factors(int64_t k0, const Fac& fac, V& f, V& g) {
+    T fs[L], gs[L];
+    for (int l = 0; l < L; ++l) fac(k0 + l, fs[l], gs[l]);
+    f = simd::load<V>(fs), g = simd::load<V>(gs);
+  }
+  static void loadK(const T* p, int64_t k0, V& re, V& im) { simd::deinterleave(p + 2 * k0, re, im); }
+  // The lanes in reverse order (an integer shuffle of the bits).
+  static V rev(V v) {
+    using I = simd::Vec<std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>, 16>;
+    return simd::as<V>(simd::reverse<sizeof(T)>(simd::as<I>(v)));
+  }
+  static void loadJ(const T* p, int64_t m, int64_t k0, V& re, V& im) {
+    simd::deinterleave(p + 2 * (m - k0 - L + 1), re, im);
+    re = rev(re), im = rev(im);
+  }
+  static void storeJ(T* p, int64_t m, int64_t k0, V re, V im) {
+    simd::interleaveStore(p + 2 * (m - k0 - L + 1), rev(re), rev(im));
+  }
+};
+
 // Forward pass of the two-level form: the inputs halved, then u = (g + l) cos - (e - f) sin and
 // v = -(g + l) sin - (e - f) cos; Re X[k] = (e + f) + u, Im X[k] = (g - l) + v, Re X[j] = (e + f) - u,
 // Im X[j] = v - (g - l).
 template <class T>
 void realRecombineTwoLevel(T* data, int32_t m, const T* tab) {
-  const int64_t q = m / 2, P = kBlock<T>;
-  for (int64_t blk = 0; blk < q / P; ++blk)
-    for (int64_t r = 1; r <= P; ++r) {
-      const int64_t k = blk * P + r, j = m - k;
-      T cs, ms;
-      twoLevelFactor(tab, blk, r, cs, ms);
-      const T e = data[2 * k] * T(0.5), g = data[2 * k + 1] * T(0.5);
-      const T f = data[2 * j] * T(0.5), l = data[2 * j + 1] * T(0.5);
-      const T gl = g + l, ef = e - f, sum = e + f, dif = g - l;
-      const T u = simd::unfused(gl * cs) + simd::unfused(ef * ms);
-      const T v = simd::unfused(gl * ms) - simd::unfused(ef * cs);
-      data[2 * k] = sum + u;
-      data[2 * k + 1] = dif + v;
-      data[2 * j] = sum - u;
-      data[2 * j + 1] = v - dif;
-    }
+  using R = Pairs<T>;
+  using V = typename R::V;
+  auto fac = [tab](int64_t k, T& cs, T& ms) { twoLevelFactorOf(tab, k, cs, ms); };
+  const V half = simd::splat<V>(T(0.5));
+  for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
+    V cs, ms, e, g, f, l;
+    R::factors(k0, fac, cs, ms);
+    R::loadK(data, k0, e, g);
+    R::loadJ(data, m, k0, f, l);
+    e = e * half, g = g * half, f = f * half, l = l * half;
+    const V gl = g + l, ef = e - f, sum = e + f, dif = g - l;
+    const V u = simd::unfused(gl * cs) + simd::unfused(ef * ms);
+    const V v = simd::unfused(gl * ms) - simd::unfused(ef * cs);
+    simd::interleaveStore(data + 2 * k0, sum + u, dif + v);
+    R::storeJ(data, m, k0, sum - u, v - dif);
+  }
 }
 
 }  // namespace
@@ -75,38 +114,40 @@ void realRecombine(T* data, int32_t m, const T* tab) {
     realRecombineTwoLevel(data, m, tab);
     return;
   }
-  for (int64_t k = 1; k <= m / 2; ++k) {
-    const int64_t j = m - k;
-    T A, B;
-    factorsOf(tab, k, A, B);
-    const T a = data[2 * k], b = data[2 * k + 1], c = data[2 * j], d = data[2 * j + 1];
-    const T bd = b + d, ac = a - c;
-    // Products pass the barrier: GCC would fuse them into the alternating sums otherwise.
-    const T u = simd::unfused(A * bd), v = simd::unfused(B * ac);
-    const T w = simd::unfused(B * bd) - simd::unfused(A * ac);
-    data[2 * k] = (c + u) + v;
-    data[2 * k + 1] = w - d;
-    data[2 * j] = (a - u) - v;
-    data[2 * j + 1] = w - b;
+  using R = Pairs<T>;
+  using V = typename R::V;
+  auto fac = [tab](int64_t k, T& f, T& g) { factorsOf(tab, k, f, g); };
+  for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
+    V A, B, a, b, c, d;
+    R::factors(k0, fac, A, B);
+    R::loadK(data, k0, a, b);
+    R::loadJ(data, m, k0, c, d);
+    const V bd = b + d, ac = a - c;
+    const V u = simd::unfused(A * bd), v = simd::unfused(B * ac);
+    const V w = simd::unfused(B * bd) - simd::unfused(A * ac);
+    simd::interleaveStore(data + 2 * k0, (c + u) + v, w - d);
+    R::storeJ(data, m, k0, (a - u) - v, w - b);
   }
 }
 
 template <class T>
 void ccsRecombine(const T* src, T* dst, int32_t m, const T* tab) {
+  using R = Pairs<T>;
+  using V = typename R::V;
+  auto one = [tab](int64_t k, T& cs, T& ms) { factorsOf(tab, k, cs, ms); };
+  auto two = [tab](int64_t k, T& cs, T& ms) { twoLevelFactorOf(tab, k, cs, ms); };
   const bool twoLevel = m >= kTwoLevelHalf<T>;
-  for (int64_t k = 1; k <= m / 2; ++k) {
-    const int64_t j = m - k;
-    T cs, ms;  // cos t, -sin t
-    if (twoLevel) twoLevelFactor(tab, (k - 1) / kBlock<T>, (k - 1) % kBlock<T> + 1, cs, ms);
-    else factorsOf(tab, k, cs, ms);
-    const T a = src[2 * k], b = src[2 * k + 1], c = src[2 * j], d = src[2 * j + 1];
-    const T apc = a + c, amc = a - c, bpd = b + d, bmd = b - d;
-    const T sa = simd::unfused(ms * amc), cb = simd::unfused(cs * bpd);
-    const T ca = simd::unfused(cs * amc), sb = simd::unfused(ms * bpd);
-    dst[2 * k] = (apc + sa) - cb;
-    dst[2 * k + 1] = (bmd + ca) + sb;
-    dst[2 * j] = (apc - sa) + cb;
-    dst[2 * j + 1] = (ca + sb) - bmd;
+  for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
+    V cs, ms, a, b, c, d;  // cos t, -sin t
+    if (twoLevel) R::factors(k0, two, cs, ms);
+    else R::factors(k0, one, cs, ms);
+    R::loadK(src, k0, a, b);
+    R::loadJ(src, m, k0, c, d);
+    const V apc = a + c, amc = a - c, bpd = b + d, bmd = b - d;
+    const V sa = simd::unfused(ms * amc), cb = simd::unfused(cs * bpd);
+    const V ca = simd::unfused(cs * amc), sb = simd::unfused(ms * bpd);
+    simd::interleaveStore(dst + 2 * k0, (apc + sa) - cb, (bmd + ca) + sb);
+    R::storeJ(dst, m, k0, (apc - sa) + cb, (ca + sb) - bmd);
   }
 }
 

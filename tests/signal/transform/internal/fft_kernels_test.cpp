@@ -133,7 +133,7 @@ void checkRadix4(int order) {
   constexpr int L = 16 / sizeof(T);
   std::vector<T> x(2 * n);
   fillUniform(x.data(), x.size(), 40 + order, T(-1), T(1));
-  alignas(64) static T a[2 * 8192 + 8], b[2 * 8192 + 8], w[2 * 8192 + 8];
+  alignas(64) static T a[2 * 65536 + 8], b[2 * 65536 + 8], w[2 * 65536 + 8];
   // Norm, out of place into an aligned dst: the work buffer keeps its pattern.
   std::fill(w, w + 2 * n, T(7));
   radix4Norm<T, false>(x.data(), a, n, t.h->twdTab, t.h->bitRevTab, w);
@@ -160,6 +160,10 @@ TEST(FftRadix4, LayoutsAndWorkRule) {
     checkRadix4<double>(order);
     checkRadix4<float>(order);
   }
+  // The double orders whose transforms fold the bit reversal into the first stage though the tables
+  // were made for a separate reversal: the folded form must give the same bits.
+  checkRadix4<double>(15);
+  checkRadix4<double>(16);
 }
 
 // Forward pass: X[M/2] = conj Z[M/2]; inverse pass: Y[M/2] = 2 conj X[M/2].
