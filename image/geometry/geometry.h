@@ -49,9 +49,11 @@ struct BlockReversal {
 template <int P>
 constexpr BlockReversal<P> kBlockReversal{};
 
-// d[k] = s[n − 1 − k] for k < n; the ranges do not overlap.
+// d[k] = s[n − 1 − k] for k < n; the ranges do not overlap. With `stream`, whole registers of the pixel
+// sizes a register reverses go past the cache once the destination reaches a register boundary (pixels
+// before it move singly); the caller fences after its last row.
 template <int P, bool Alpha>
-inline void reverseRow(const uint8_t* s, uint8_t* d, uint64_t n) {
+inline void reverseRow(const uint8_t* s, uint8_t* d, uint64_t n, bool stream = false) {
   uint64_t k = 0;
   if constexpr (!Alpha && (P == 3 || P == 6)) {
     // Destination pixels k … k + m − 1 from the block of source pixels n − m − k … n − 1 − k. The 16-byte
@@ -70,6 +72,12 @@ inline void reverseRow(const uint8_t* s, uint8_t* d, uint64_t n) {
     using V = simd::VU8;
     constexpr uint64_t kPer = sizeof(V) / P;
     const uint8_t* end = s + n * P;
+    if (stream && reinterpret_cast<uintptr_t>(d) % P == 0) {
+      for (; k < n && reinterpret_cast<uintptr_t>(d + k * P) % sizeof(V); ++k)
+        movePixel<P, false>(d + k * P, s + (n - 1 - k) * P);
+      for (; k + kPer <= n; k += kPer)
+        simd::streamStore(d + k * P, simd::reverse<P>(simd::load<V>(end - (k + kPer) * P)));
+    }
     for (; k + kPer <= n; k += kPer)
       simd::store(d + k * P, simd::reverse<P>(simd::load<V>(end - (k + kPer) * P)));
   }
@@ -157,6 +165,37 @@ void transposeRegion(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_
 // exchanged with its mirror below.
 template <int P>
 void transposeSquare(uint8_t* p, intptr_t step, uint64_t n);
+
+// When a copying transpose bypasses the cache: the region is wider than minWidth (strictly), its width
+// and height are multiples of the tile kernel's block, src and srcStep are multiples of srcAlign, dst and
+// dstStep multiples of 64 (so every destination run of a block starts on a cache line), and source and
+// destination together exceed the largest data cache. `tile` is the side of the square tiles.
+struct TileRule {
+  uint64_t minWidth, widthMultiple, heightMultiple;
+  uintptr_t srcAlign;
+  uint64_t tile;
+};
+// The rules of the layouts that have a tile kernel. 8u C4 runs the 4-byte kernel on a rule of its own;
+// the 3-byte and 6-byte pixels always take the blocked path.
+constexpr TileRule kTiles8uC1{1024, 64, 64, 16, 512};
+constexpr TileRule kTiles16uC1{768, 32, 32, 16, 128};
+constexpr TileRule kTiles32sC1{512, 4, 16, 16, 128};
+constexpr TileRule kTiles8uC4{512, 16, 16, 16, 128};
+constexpr TileRule kTiles16uC4{384, 8, 8, 16, 64};
+constexpr TileRule kTiles32sC3{256, 4, 16, 8, 64};
+constexpr TileRule kTiles32sC4{256, 4, 4, 16, 64};
+// The size and alignment conditions of `rule` (the cache size aside).
+bool meetsTileRule(const TileRule& rule, const void* src, intptr_t srcStep, const void* dst, intptr_t dstStep,
+                   uint64_t w, uint64_t h);
+
+// The streaming path: the region cut into square tiles of side `tile` (bands of tile rows from the top,
+// tiles of tile columns from the left, the last ones shorter), each read once along its rows and then
+// transposed block by block through an aligned scratch, every destination row of a block (64 bytes, 192
+// for 12-byte pixels) written as 16-byte non-temporal stores; a store fence before the return. w and h
+// are multiples of the block, dst and dstStep of 64, src and srcStep of the element size.
+template <int P>
+void transposeTiles(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, uint64_t w, uint64_t h,
+                    uint64_t tile);
 
 }  // namespace geometry
 }  // namespace image
