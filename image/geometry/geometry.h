@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "image/copy/copy.h"
 #include "image/image.h"
 #include "simd/simd.h"
 
@@ -29,6 +30,41 @@ inline void swapPixels(uint8_t* a, uint8_t* b) {
   __builtin_memcpy(t, a, sizeof t);
   __builtin_memcpy(a, b, sizeof t);
   __builtin_memcpy(b, t, sizeof t);
+}
+
+// `bytes` bytes from s to d (the ranges do not overlap). Rows of up to 256 bytes are copied here, where a
+// call into the byte copy would cost as much as the copy: whole registers from the start and one more
+// ending at the last byte (storing again bytes it shares with the one before it, with the same values);
+// below a register, two moves of the widest size that fits, one from each end. Longer rows go to copyRun
+// with the given stream threshold.
+inline void copyShort(const uint8_t* s, uint8_t* d, uint64_t bytes, size_t streamAbove = kNoStreaming) {
+  using V = simd::VU8;
+  typedef simd::Vec<uint8_t, 16> V16;
+  if (bytes > 256) {
+    copyRun(s, d, bytes, streamAbove);
+  } else if (bytes >= sizeof(V)) {
+    const V last = simd::load<V>(s + bytes - sizeof(V));
+    for (uint64_t i = 0; i + sizeof(V) < bytes; i += sizeof(V)) simd::store(d + i, simd::load<V>(s + i));
+    simd::store(d + bytes - sizeof(V), last);
+  } else if (bytes >= 16) {
+    const V16 a = simd::load<V16>(s), b = simd::load<V16>(s + bytes - 16);
+    simd::store(d, a);
+    simd::store(d + bytes - 16, b);
+  } else if (bytes >= 8) {
+    const uint64_t a = simd::ld<uint64_t>(s), b = simd::ld<uint64_t>(s + bytes - 8);
+    simd::st(d, a);
+    simd::st(d + bytes - 8, b);
+  } else if (bytes >= 4) {
+    const uint32_t a = simd::ld<uint32_t>(s), b = simd::ld<uint32_t>(s + bytes - 4);
+    simd::st(d, a);
+    simd::st(d + bytes - 4, b);
+  } else if (bytes >= 2) {
+    const uint16_t a = simd::ld<uint16_t>(s), b = simd::ld<uint16_t>(s + bytes - 2);
+    simd::st(d, a);
+    simd::st(d + bytes - 2, b);
+  } else if (bytes) {
+    d[0] = s[0];
+  }
 }
 
 // Whole pixels whose order a register shuffle can reverse: a power of two up to 16 bytes.
@@ -80,6 +116,17 @@ inline void reverseRow(const uint8_t* s, uint8_t* d, uint64_t n, bool stream = f
     }
     for (; k + kPer <= n; k += kPer)
       simd::store(d + k * P, simd::reverse<P>(simd::load<V>(end - (k + kPer) * P)));
+    // The rest of a row of at least 16 bytes: 16-byte blocks, the last one ending at the row's end
+    // (destination pixels n − 16/P … n − 1 are source pixels 0 … 16/P − 1 reversed), storing again
+    // pixels already written, with the same values.
+    if (k < n && n * P >= 16) {
+      typedef simd::Vec<uint8_t, 16> V16;
+      constexpr uint64_t k16 = 16 / P;
+      for (; k + k16 <= n; k += k16)
+        simd::store(d + k * P, simd::reverse<P>(simd::load<V16>(end - (k + k16) * P)));
+      if (k < n) simd::store(d + n * P - 16, simd::reverse<P>(simd::load<V16>(s)));
+      k = n;
+    }
   }
   for (; k < n; ++k) movePixel<P, Alpha>(d + k * P, s + (n - 1 - k) * P);
 }

@@ -55,7 +55,7 @@ void mirrorCopy(const uint8_t* s, intptr_t ss, uint8_t* d, intptr_t ds, uint64_t
       const uint8_t* sr = rowAt(s, ss, static_cast<intptr_t>(i));
       uint8_t* dr = rowAt(d, ds, static_cast<intptr_t>(h - 1 - i));
       if (Alpha) copyRowAC4(sr, dr, w, P / 4);
-      else copyRun(sr, dr, w * P, stream);
+      else copyShort(sr, dr, w * P, stream);
     }
     return;
   }
