@@ -32,14 +32,21 @@ inline void swapPixels(uint8_t* a, uint8_t* b) {
   __builtin_memcpy(b, t, sizeof t);
 }
 
+// A run of sizeof(T) to 2·sizeof(T) bytes as two moves of T, one from each end (both loaded first).
+template <class T>
+inline void copyEnds(const uint8_t* s, uint8_t* d, uint64_t bytes) {
+  const T a = simd::ld<T>(s), b = simd::ld<T>(s + bytes - sizeof(T));
+  simd::st(d, a);
+  simd::st(d + bytes - sizeof(T), b);
+}
+
 // `bytes` bytes from s to d (the ranges do not overlap). Rows of up to 256 bytes are copied here, where a
 // call into the byte copy would cost as much as the copy: whole registers from the start and one more
 // ending at the last byte (storing again bytes it shares with the one before it, with the same values);
-// below a register, two moves of the widest size that fits, one from each end. Longer rows go to copyRun
-// with the given stream threshold.
+// below a register, two moves of the widest size that fits. Longer rows go to copyRun with the given
+// stream threshold.
 inline void copyShort(const uint8_t* s, uint8_t* d, uint64_t bytes, size_t streamAbove = kNoStreaming) {
   using V = simd::VU8;
-  typedef simd::Vec<uint8_t, 16> V16;
   if (bytes > 256) {
     copyRun(s, d, bytes, streamAbove);
   } else if (bytes >= sizeof(V)) {
@@ -47,21 +54,13 @@ inline void copyShort(const uint8_t* s, uint8_t* d, uint64_t bytes, size_t strea
     for (uint64_t i = 0; i + sizeof(V) < bytes; i += sizeof(V)) simd::store(d + i, simd::load<V>(s + i));
     simd::store(d + bytes - sizeof(V), last);
   } else if (bytes >= 16) {
-    const V16 a = simd::load<V16>(s), b = simd::load<V16>(s + bytes - 16);
-    simd::store(d, a);
-    simd::store(d + bytes - 16, b);
+    copyEnds<simd::Vec<uint8_t, 16>>(s, d, bytes);
   } else if (bytes >= 8) {
-    const uint64_t a = simd::ld<uint64_t>(s), b = simd::ld<uint64_t>(s + bytes - 8);
-    simd::st(d, a);
-    simd::st(d + bytes - 8, b);
+    copyEnds<uint64_t>(s, d, bytes);
   } else if (bytes >= 4) {
-    const uint32_t a = simd::ld<uint32_t>(s), b = simd::ld<uint32_t>(s + bytes - 4);
-    simd::st(d, a);
-    simd::st(d + bytes - 4, b);
+    copyEnds<uint32_t>(s, d, bytes);
   } else if (bytes >= 2) {
-    const uint16_t a = simd::ld<uint16_t>(s), b = simd::ld<uint16_t>(s + bytes - 2);
-    simd::st(d, a);
-    simd::st(d + bytes - 2, b);
+    copyEnds<uint16_t>(s, d, bytes);
   } else if (bytes) {
     d[0] = s[0];
   }
