@@ -84,6 +84,15 @@ struct BlockReversal {
 template <int P>
 constexpr BlockReversal<P> kBlockReversal{};
 
+// The P-byte pixels of an 8-byte word in reverse order (P = 1, 2, 4 or 8).
+template <int P>
+constexpr uint64_t reverse8(uint64_t x) {
+  if constexpr (P == 1) return __builtin_bswap64(x);
+  if constexpr (P == 2) x = ((x >> 16) & 0x0000FFFF0000FFFFull) | ((x & 0x0000FFFF0000FFFFull) << 16);
+  if constexpr (P == 2 || P == 4) x = (x >> 32) | (x << 32);
+  return x;
+}
+
 // d[k] = s[n − 1 − k] for k < n; the ranges do not overlap. With `stream`, whole registers of the pixel
 // sizes a register reverses go past the cache once the destination reaches a register boundary (pixels
 // before it move singly); the caller fences after its last row.
@@ -124,6 +133,14 @@ inline void reverseRow(const uint8_t* s, uint8_t* d, uint64_t n, bool stream = f
       for (; k + k16 <= n; k += k16)
         simd::store(d + k * P, simd::reverse<P>(simd::load<V16>(end - (k + k16) * P)));
       if (k < n) simd::store(d + n * P - 16, simd::reverse<P>(simd::load<V16>(s)));
+      k = n;
+    }
+    // 8 to 15 bytes: the first 8 destination bytes are the last 8 source bytes reversed, the last 8 the
+    // first 8.
+    if (k < n && n * P >= 8) {
+      const uint64_t a = reverse8<P>(simd::ld<uint64_t>(s + n * P - 8)), b = reverse8<P>(simd::ld<uint64_t>(s));
+      simd::st(d, a);
+      simd::st(d + n * P - 8, b);
       k = n;
     }
   }
@@ -187,6 +204,18 @@ inline void repeatPixel(const uint8_t* s, uint8_t* d, uint64_t n) {
       for (; i + kPat <= bytes; i += kPat) __builtin_memcpy(d + i, pat, kPat);
       __builtin_memcpy(d + i, pat, static_cast<size_t>(bytes - i));
       return;
+    }
+    if constexpr (P <= 8 && (P & (P - 1)) == 0) {
+      if (n * P >= 8) {
+        // Eight bytes of whole pixels, stored from the start and once more ending at the last byte (a
+        // multiple of the pixel from the start, so in phase).
+        uint64_t pat = 0;
+        for (int i = 0; i < 8; i += P) __builtin_memcpy(reinterpret_cast<uint8_t*>(&pat) + i, s, P);
+        const uint64_t bytes = n * P;
+        for (uint64_t i = 0; i + 8 < bytes; i += 8) simd::st(d + i, pat);
+        simd::st(d + bytes - 8, pat);
+        return;
+      }
     }
   }
   for (uint64_t k = 0; k < n; ++k) movePixel<P, Alpha>(d + k * P, s);
