@@ -20,7 +20,7 @@ struct Wrap {
   static void periodicRight(uint8_t* d, uint64_t n, uint64_t period) {
     for (uint64_t done = 0; done < n;) {
       const uint64_t k = n - done < period ? n - done : period;
-      copyRun(d - period * P + done * P, d + done * P, k * P, kNoStreaming);
+      geometry::copyShort(d - period * P + done * P, d + done * P, k * P);
       done += k;
     }
   }
@@ -30,7 +30,7 @@ struct Wrap {
     for (uint64_t done = 0; done < n;) {
       const uint64_t k = n - done < period ? n - done : period;
       uint8_t* to = end - (done + k) * P;
-      copyRun(to + period * P, to, k * P, kNoStreaming);
+      geometry::copyShort(to + period * P, to, k * P);
       done += k;
     }
   }
@@ -48,17 +48,17 @@ struct Wrap {
       } else {
         const uint8_t* s = rowAt(src, srcStep, static_cast<intptr_t>(r));
         if (L < W) {
-          copyRun(s + (W - L) * P, region - L * P, L * P, kNoStreaming);
+          geometry::copyShort(s + (W - L) * P, region - L * P, L * P);
         } else if (L > 0) {
-          copyRun(s, region - W * P, W * P, kNoStreaming);
+          geometry::copyShort(s, region - W * P, W * P);
           periodicLeft<P>(region - W * P, L - W, W);
         }
-        copyRun(s, region, W * P, kNoStreaming);
+        geometry::copyShort(s, region, W * P);
       }
       periodicRight<P>(region + W * P, R, W);
     }
-    for (uint64_t k = 0; k < B; ++k) copyRun(drow(T + k), drow(T + H + k), g.dstW * P, kNoStreaming);
-    for (uint64_t k = 0; k < T; ++k) copyRun(drow(T + H - 1 - k), drow(T - 1 - k), g.dstW * P, kNoStreaming);
+    for (uint64_t k = 0; k < B; ++k) geometry::copyShort(drow(T + k), drow(T + H + k), g.dstW * P);
+    for (uint64_t k = 0; k < T; ++k) geometry::copyShort(drow(T + H - 1 - k), drow(T - 1 - k), g.dstW * P);
   }
 };
 

@@ -29,16 +29,42 @@ size_t rowStreaming(uint64_t w, uint64_t h) {
   }
 }
 
+// Cache bypass of the reversing row copies of codes 1 and 2. Four-channel rows follow the rule of their
+// vertical flip. One-channel rows stream when source, its step, the end of the first destination row
+// written and the destination step are all multiples of 16 and the rows span more than 1 MiB of
+// height · (srcStep + dstStep), formed in 64 bits. The other layouts never stream.
+template <int P, int Ch, bool Alpha>
+bool reversalStreaming(const uint8_t* s, intptr_t ss, const uint8_t* firstEnd, intptr_t ds, uint64_t w,
+                       uint64_t h) {
+  if constexpr (Alpha || !kVectorReversal<P, Alpha>) {
+    return false;
+  } else if constexpr (Ch == 4) {
+    return rowStreaming<P, Ch>(w, h) != kNoStreaming;
+  } else {
+    const uintptr_t bits = reinterpret_cast<uintptr_t>(s) | static_cast<uintptr_t>(ss) |
+                           reinterpret_cast<uintptr_t>(firstEnd) | static_cast<uintptr_t>(ds);
+    return bits % 16 == 0 && static_cast<int64_t>(h) * (static_cast<int64_t>(ss) + ds) > 0x100000;
+  }
+}
+
 template <int P, int Ch, bool Alpha>
 void mirrorCopy(const uint8_t* s, intptr_t ss, uint8_t* d, intptr_t ds, uint64_t w, uint64_t h, int flip) {
-  const size_t stream = flip == 0 && !Alpha ? rowStreaming<P, Ch>(w, h) : kNoStreaming;
-  for (uint64_t i = 0; i < h; ++i) {
-    const uint8_t* sr = rowAt(s, ss, static_cast<intptr_t>(i));
-    uint8_t* dr = rowAt(d, ds, static_cast<intptr_t>(flip == 1 ? i : h - 1 - i));
-    if (flip != 0) reverseRow<P, Alpha>(sr, dr, w);
-    else if (Alpha) copyRowAC4(sr, dr, w, P / 4);
-    else copyRun(sr, dr, w * P, stream);
+  if (flip == 0) {
+    const size_t stream = !Alpha ? rowStreaming<P, Ch>(w, h) : kNoStreaming;
+    for (uint64_t i = 0; i < h; ++i) {
+      const uint8_t* sr = rowAt(s, ss, static_cast<intptr_t>(i));
+      uint8_t* dr = rowAt(d, ds, static_cast<intptr_t>(h - 1 - i));
+      if (Alpha) copyRowAC4(sr, dr, w, P / 4);
+      else copyShort(sr, dr, w * P, stream);
+    }
+    return;
   }
+  const intptr_t first = flip == 1 ? 0 : static_cast<intptr_t>(h - 1);
+  const bool stream = reversalStreaming<P, Ch, Alpha>(s, ss, rowAt(d, ds, first) + w * P, ds, w, h);
+  for (uint64_t i = 0; i < h; ++i)
+    reverseRow<P, Alpha>(rowAt(s, ss, static_cast<intptr_t>(i)),
+                         rowAt(d, ds, static_cast<intptr_t>(flip == 1 ? i : h - 1 - i)), w, stream);
+  if (stream) simd::streamFence();
 }
 
 template <int P, bool Alpha>

@@ -60,7 +60,25 @@ void swapRegion(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dst
     const uint8_t* s = rowAt(src, srcStep, static_cast<intptr_t>(y));
     uint8_t* d = rowAt(dst, dstStep, static_cast<intptr_t>(y));
     uint64_t x = 0;
-    for (; (w - x) * (Ps < Pd ? Ps : Pd) >= 16; x += n, s += n * Ps, d += n * Pd) {
+    constexpr uint64_t minP = Ps < Pd ? Ps : Pd;
+    if constexpr (sizeof(simd::VU8) == 32) {
+      // Two blocks a register, one in each 128-bit half (the second n pixels on), taken while the second
+      // block meets the condition of a single one; both halves are loaded before either is stored, the
+      // second stored last.
+      typedef simd::VU8 V;
+      const V keepW = simd::broadcast16<V>(keepMask), fillW = simd::broadcast16<V>(fillBytes);
+      for (; x + n < w && (w - x - n) * minP >= 16; x += 2 * n, s += 2 * n * Ps, d += 2 * n * Pd) {
+        const V got = simd::shuffleBytes(simd::loadHalves<V>(s, s + n * Ps), table) | fillW;
+        const V out = anyKeep ? (got & ~keepW) | (simd::loadHalves<V>(d, d + n * Pd) & keepW) : got;
+        if constexpr (n * Pd == 16 || Ps == Pd) {
+          simd::storeHalves(d, d + n * Pd, out);
+        } else {
+          __builtin_memcpy(d, &out, n * Pd);
+          __builtin_memcpy(d + n * Pd, reinterpret_cast<const uint8_t*>(&out) + 16, n * Pd);
+        }
+      }
+    }
+    for (; (w - x) * minP >= 16; x += n, s += n * Ps, d += n * Pd) {
       const V16 got = simd::shuffleBytes(simd::load<V16>(s), table) | fillBytes;
       const V16 out = anyKeep ? (got & ~keepMask) | (simd::load<V16>(d) & keepMask) : got;
       if constexpr (Ps == Pd) simd::store(d, out);

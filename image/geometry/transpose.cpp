@@ -131,10 +131,94 @@ void transposeSquare(uint8_t* p, intptr_t step, uint64_t n) {
   }
 }
 
+bool meetsTileRule(const TileRule& rule, const void* src, intptr_t srcStep, const void* dst, intptr_t dstStep,
+                   uint64_t w, uint64_t h) {
+  if (w <= rule.minWidth || w % rule.widthMultiple || h % rule.heightMultiple) return false;
+  // Negative steps qualify as well: the rules are powers of two, so the unsigned image of a step is a
+  // multiple exactly when the step is.
+  const uintptr_t s = reinterpret_cast<uintptr_t>(src), d = reinterpret_cast<uintptr_t>(dst);
+  if ((s | static_cast<uintptr_t>(srcStep)) % rule.srcAlign) return false;
+  return (d | static_cast<uintptr_t>(dstStep)) % 64 == 0;
+}
+
+namespace {
+
+// A tile kernel's block: source columns by source rows, the rows giving 64 destination bytes (192 for
+// 12-byte pixels), and the element the pre-load pass reads.
+template <int P>
+struct TileBlock {
+  static constexpr uint64_t kCols = P == 1 ? 64 : P == 2 ? 32 : P == 8 ? 8 : 4;
+  static constexpr uint64_t kRows = P == 12 ? 16 : 64 / P;
+  static constexpr uint64_t kRowBytes = kRows * P;
+  static constexpr int kElem = P == 1 ? 1 : P == 2 || P == 8 ? 2 : 4;
+};
+
+// Reads one element at the start of each row and one every 64 bytes after it, so that the tile is in the
+// cache before the strided reads of the transposition. The reads are volatile: their values are not
+// needed, only their effect on the cache. Under the tile rule every address read is element-aligned.
+template <int Elem>
+uint32_t preloadTile(const uint8_t* src, intptr_t srcStep, uint64_t rowBytes, uint64_t h) {
+  typedef UintOf<Elem> E;
+  uint32_t seen = 0;
+  for (uint64_t r = 0; r < h; ++r) {
+    const uint8_t* row = rowAt(src, srcStep, static_cast<intptr_t>(r));
+    for (uint64_t i = 0; i < rowBytes; i += 64) seen |= *reinterpret_cast<const volatile E*>(row + i);
+  }
+  return seen;
+}
+
+template <int P>
+uint32_t streamTile(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, uint64_t w,
+                    uint64_t h) {
+  typedef TileBlock<P> B;
+  // The 12-byte kernel reads its tiles without the pre-load pass.
+  const uint32_t seen = P == 12 ? 0 : preloadTile<B::kElem>(src, srcStep, w * P, h);
+  alignas(64) uint8_t scratch[B::kCols * B::kRowBytes];
+  static_assert(sizeof scratch <= 4096, "the scratch stays within 4 KiB of stack");
+  for (uint64_t x = 0; x < w; x += B::kCols)
+    for (uint64_t y = 0; y < h; y += B::kRows) {
+      const uint8_t* from = rowAt(src, srcStep, static_cast<intptr_t>(y)) + x * P;
+      if constexpr (kTiles<P>) {
+        // The block is whole register tiles on both axes.
+        constexpr uint64_t K = 16 / P;
+        for (uint64_t c = 0; c < B::kCols; c += K)
+          for (uint64_t r = 0; r < B::kRows; r += K)
+            transposeTile<P>(rowAt(from, srcStep, static_cast<intptr_t>(r)) + c * P, srcStep,
+                             scratch + c * B::kRowBytes + r * P, static_cast<intptr_t>(B::kRowBytes));
+      } else {
+        transposeBlock<P>(from, srcStep, scratch, static_cast<intptr_t>(B::kRowBytes), P, B::kCols, B::kRows);
+      }
+      for (uint64_t i = 0; i < B::kCols; ++i) {
+        uint8_t* d = rowAt(dst, dstStep, static_cast<intptr_t>(x + i)) + y * P;
+        const uint8_t* t = scratch + i * B::kRowBytes;
+        for (uint64_t k = 0; k < B::kRowBytes; k += 16) simd::streamStore(d + k, simd::load<V16>(t + k));
+      }
+    }
+  return seen;
+}
+
+}  // namespace
+
+template <int P>
+void transposeTiles(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, uint64_t w, uint64_t h,
+                    uint64_t tile) {
+  for (uint64_t y = 0; y < h; y += tile) {
+    const uint64_t th = h - y < tile ? h - y : tile;
+    for (uint64_t x = 0; x < w; x += tile) {
+      const uint64_t tw = w - x < tile ? w - x : tile;
+      (void)streamTile<P>(rowAt(src, srcStep, static_cast<intptr_t>(y)) + x * P, srcStep,
+                          rowAt(dst, dstStep, static_cast<intptr_t>(x)) + y * P, dstStep, tw, th);
+    }
+  }
+  simd::streamFence();
+}
+
 #define WYQ_TRANSPOSE_SIZE(P)                                                                                \
   template void transposeBlock<P>(const uint8_t*, intptr_t, uint8_t*, intptr_t, intptr_t, uint64_t, uint64_t); \
   template void transposeRegion<P>(const uint8_t*, intptr_t, uint8_t*, intptr_t, intptr_t, uint64_t, uint64_t); \
   template void transposeSquare<P>(uint8_t*, intptr_t, uint64_t);
+#define WYQ_TRANSPOSE_TILES(P) \
+  template void transposeTiles<P>(const uint8_t*, intptr_t, uint8_t*, intptr_t, uint64_t, uint64_t, uint64_t);
 WYQ_TRANSPOSE_SIZE(1)
 WYQ_TRANSPOSE_SIZE(2)
 WYQ_TRANSPOSE_SIZE(3)
@@ -143,6 +227,12 @@ WYQ_TRANSPOSE_SIZE(6)
 WYQ_TRANSPOSE_SIZE(8)
 WYQ_TRANSPOSE_SIZE(12)
 WYQ_TRANSPOSE_SIZE(16)
+WYQ_TRANSPOSE_TILES(1)
+WYQ_TRANSPOSE_TILES(2)
+WYQ_TRANSPOSE_TILES(4)
+WYQ_TRANSPOSE_TILES(8)
+WYQ_TRANSPOSE_TILES(12)
+WYQ_TRANSPOSE_TILES(16)
 
 namespace {
 
@@ -154,13 +244,28 @@ StatusCode transposeInPlace(void* srcDst, intptr_t step, Size2D roi) {
   return StatusOk;
 }
 
-// Only the exact alias (same pointer and same step) runs in place, before any other check.
+// Only the exact alias (same pointer and same step) runs in place, before any other check. A region that
+// meets its layout's rule streams when source and destination together (2·P bytes a pixel) exceed the
+// largest data cache; with no size reported it stays on the blocked path, which changes only the speed.
 template <int P>
-StatusCode transposeCopy(const void* src, intptr_t srcStep, void* dst, intptr_t dstStep, Size2D roi) {
+StatusCode transposeCopy(const void* src, intptr_t srcStep, void* dst, intptr_t dstStep, Size2D roi,
+                         const TileRule* rule) {
   if (src == dst && srcStep == dstStep) return transposeInPlace<P>(dst, dstStep, roi);
   if (StatusCode st = checkRegion(src && dst, roi.width, roi.height)) return st;
-  transposeRegion<P>(static_cast<const uint8_t*>(src), srcStep, static_cast<uint8_t*>(dst), dstStep, P,
-                     static_cast<uint64_t>(roi.width), static_cast<uint64_t>(roi.height));
+  const uint64_t w = static_cast<uint64_t>(roi.width), h = static_cast<uint64_t>(roi.height);
+  const auto* s = static_cast<const uint8_t*>(src);
+  auto* d = static_cast<uint8_t*>(dst);
+  if constexpr (P != 3 && P != 6) {
+    if (rule && meetsTileRule(*rule, src, srcStep, dst, dstStep, w, h)) {
+      int32_t size = 0;
+      (void)wyqGetMaxCacheSizeB(&size);
+      if (size > 0 && static_cast<uint64_t>(size) < 2 * P * w * h) {
+        transposeTiles<P>(s, srcStep, d, dstStep, w, h, rule->tile);
+        return StatusOk;
+      }
+    }
+  }
+  transposeRegion<P>(s, srcStep, d, dstStep, P, w, h);
   return StatusOk;
 }
 
@@ -171,10 +276,10 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::image::geometry;
 
-#define WYQ_TRANSPOSE(T, L, P)                                                                                \
+#define WYQ_TRANSPOSE(T, L, P, RULE)                                                                          \
   extern "C" StatusCode WYQ_FN(wyqiTranspose_##T##_##L##R)(const Wyq##T* src, int32_t srcStep, Wyq##T* dst,  \
                                                            int32_t dstStep, Size2D srcRoiSize) {              \
-    return transposeCopy<P>(src, srcStep, dst, dstStep, srcRoiSize);                                          \
+    return transposeCopy<P>(src, srcStep, dst, dstStep, srcRoiSize, RULE);                                    \
   }                                                                                                           \
   WYQ_CHECK_SIGNATURE(wyqiTranspose_##T##_##L##R);                                                            \
   extern "C" StatusCode WYQ_FN(wyqiTranspose_##T##_##L##IR)(Wyq##T* srcDst, int32_t srcDstStep,               \
@@ -186,14 +291,14 @@ using namespace wyq::WYQ_CODE::image::geometry;
   WYQ_IMAGE_FORWARD(wyqiTranspose_##T##_##L##R, wyqiTranspose_##TO##_##L##R); \
   WYQ_IMAGE_FORWARD(wyqiTranspose_##T##_##L##IR, wyqiTranspose_##TO##_##L##IR);
 
-WYQ_TRANSPOSE(8u, C1, 1)
-WYQ_TRANSPOSE(8u, C3, 3)
-WYQ_TRANSPOSE(16u, C1, 2)
-WYQ_TRANSPOSE(16u, C3, 6)
-WYQ_TRANSPOSE(16u, C4, 8)
-WYQ_TRANSPOSE(32s, C1, 4)
-WYQ_TRANSPOSE(32s, C3, 12)
-WYQ_TRANSPOSE(32s, C4, 16)
+WYQ_TRANSPOSE(8u, C1, 1, &kTiles8uC1)
+WYQ_TRANSPOSE(8u, C3, 3, nullptr)
+WYQ_TRANSPOSE(16u, C1, 2, &kTiles16uC1)
+WYQ_TRANSPOSE(16u, C3, 6, nullptr)
+WYQ_TRANSPOSE(16u, C4, 8, &kTiles16uC4)
+WYQ_TRANSPOSE(32s, C1, 4, &kTiles32sC1)
+WYQ_TRANSPOSE(32s, C3, 12, &kTiles32sC3)
+WYQ_TRANSPOSE(32s, C4, 16, &kTiles32sC4)
 WYQ_TRANSPOSE_SAME(16s, 16u, C1)
 WYQ_TRANSPOSE_SAME(16s, 16u, C3)
 WYQ_TRANSPOSE_SAME(16s, 16u, C4)
@@ -203,7 +308,7 @@ WYQ_TRANSPOSE_SAME(32f, 32s, C4)
 // An 8u C4 pixel is one 32-bit element; the builds whose table says so share the 32s C1 entry.
 extern "C" StatusCode WYQ_FN(wyqiTranspose_8u_C4R)(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep,
                                                    Size2D srcRoiSize) {
-  return transposeCopy<4>(src, srcStep, dst, dstStep, srcRoiSize);
+  return transposeCopy<4>(src, srcStep, dst, dstStep, srcRoiSize, &kTiles8uC4);
 }
 WYQ_CHECK_SIGNATURE(wyqiTranspose_8u_C4R);
 #if WYQ_IMAGE_IN(R8)

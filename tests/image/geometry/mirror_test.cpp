@@ -102,19 +102,32 @@ TEST(ImageMirror, InPlaceFormsMatchTheDefinition) {
           }
 }
 
-// The four-channel copies of a region past the stream threshold give the same bytes as a small one.
+// Regions on both sides of the stream thresholds give the bytes of the definition: 16-byte aligned rows
+// spanning 1 MiB of height · (srcStep + dstStep) and one row more (one-channel reversals), and four-channel
+// copies past 512 KiB of source and destination.
 TEST(ImageMirror, LargeRegions) {
-  const int w = 1024, h = 80;
+  const int w = 1024;
   for (const Forms& f : forms()) {
-    if (f.px < 4) continue;
-    std::vector<uint8_t> src(static_cast<size_t>(w) * h * f.px), dst(src.size());
-    fillRandom(src.data(), src.size(), 9);
-    ASSERT_EQ(f.r(src.data(), w * f.px, dst.data(), w * f.px, {w, h}, FlipTopBottom), StatusOk);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        ASSERT_EQ(std::memcmp(&dst[(static_cast<size_t>(y) * w + x) * f.px],
-                              &src[(static_cast<size_t>(h - 1 - y) * w + x) * f.px], f.moved),
-                  0);
+    std::vector<int> heights = {80};
+    if (f.channels == 1) {
+      const int limit = 0x100000 / (2 * w * f.px);
+      heights = {limit, limit + 1};
+    }
+    for (int h : heights)
+      for (int flip = 0; flip < 3; ++flip) {
+        const int rowBytes = w * f.px;
+        SentinelImage<uint8_t> src(rowBytes, h, 0, 0);
+        DestImage dst(rowBytes, h, Steps::Packed, 0, 11);
+        for (int y = 0; y < h; ++y) fillRandom(src.row(y), rowBytes, 9 + y);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            int sx, sy;
+            sourceOf(flip, w, h, x, y, &sx, &sy);
+            std::memcpy(dst.want(y) + x * f.px, src.row(sy) + sx * f.px, f.moved);
+          }
+        ASSERT_EQ(f.r(src.data(), src.step(), dst.origin(), dst.step(), {w, h}, FlipCode(flip)), StatusOk);
+        ASSERT_TRUE(dst.matches()) << f.name << " flip " << flip << " height " << h;
+      }
   }
 }
 
