@@ -42,22 +42,13 @@ def fbits(f):
 
 
 def float32(f):
-    """f rounded to nearest single (through the exact double when f is one; else via struct)."""
-    d = float(f)
-    s = struct.unpack("<f", struct.pack("<f", d))[0]
-    # struct rounds the double to single; make sure the double itself did not round across a tie
-    assert Fraction(d) == f or abs(Fraction(s) - f) <= abs(Fraction(s) - Fraction(d)) + abs(Fraction(d) - f)
-    return s
+    """f rounded once to nearest single (a normal single: the logLo values are far from the subnormals)."""
+    return float(hiprec.round_bits(f, 24))
 
 
 def binade(f):
     """e with 2^e <= f < 2^(e + 1), f > 0."""
-    e = f.numerator.bit_length() - f.denominator.bit_length()
-    while Fraction(2) ** e > f:
-        e -= 1
-    while Fraction(2) ** (e + 1) <= f:
-        e += 1
-    return e
+    return hiprec.frexp(f)[1] - 1
 
 
 def zln_rows():

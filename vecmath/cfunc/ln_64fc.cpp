@@ -222,42 +222,36 @@ inline void maxMin(const Wyq64fc& z, double& a, double& b) {
   b = ax > ay ? ay : ax;
 }
 
-struct ZlnHA {
-  static bool exceptional(const Wyq64fc& z) { return cln::exceptional(z); }
-  static Wyq64fc fast(const Wyq64fc& z) {
-    double a, b;
-    maxMin(z, a, b);
-    return {realPart(a, b, kHaC, kHaD), argHA(z.re, z.im)};
-  }
-  static void fallback(uint32_t mask, int count, const Wyq64fc* in, Wyq64fc* out) {
-    zlnScalar(mask, count, in, out);
-  }
-};
+inline Wyq64fc fastHA(const Wyq64fc& z) {
+  double a, b;
+  maxMin(z, a, b);
+  return {realPart(a, b, kHaC, kHaD), argHA(z.re, z.im)};
+}
+inline Wyq64fc fastLA(const Wyq64fc& z) {
+  double a, b;
+  maxMin(z, a, b);
+  return {realPart(a, b, kLaC, kLaD), argLA(z.re, z.im)};
+}
+inline Wyq64fc fastEP(const Wyq64fc& z) {
+  double a, b;
+  maxMin(z, a, b);
+  return {realEP(a, b), argEP(z.re, z.im)};
+}
+// The LA kernel's fallback: one call of the extended routine per exceptional element.
+inline void rareLanes(uint32_t mask, int count, const Wyq64fc* in, Wyq64fc* out) {
+  for (int i = 0; i < count; ++i)
+    if ((mask >> i) & 1u) vzlnCoutRare(&in[i], &out[i]);
+}
 
-struct ZlnLA {
+template <Wyq64fc (*Fast)(const Wyq64fc&), void (*Fallback)(uint32_t, int, const Wyq64fc*, Wyq64fc*)>
+struct Zln {
   static bool exceptional(const Wyq64fc& z) { return cln::exceptional(z); }
-  static Wyq64fc fast(const Wyq64fc& z) {
-    double a, b;
-    maxMin(z, a, b);
-    return {realPart(a, b, kLaC, kLaD), argLA(z.re, z.im)};
-  }
-  static void fallback(uint32_t mask, int count, const Wyq64fc* in, Wyq64fc* out) {
-    for (int i = 0; i < count; ++i)
-      if ((mask >> i) & 1u) vzlnCoutRare(&in[i], &out[i]);
-  }
+  static Wyq64fc fast(const Wyq64fc& z) { return Fast(z); }
+  static void fallback(uint32_t mask, int count, const Wyq64fc* in, Wyq64fc* out) { Fallback(mask, count, in, out); }
 };
-
-struct ZlnEP {
-  static bool exceptional(const Wyq64fc& z) { return cln::exceptional(z); }
-  static Wyq64fc fast(const Wyq64fc& z) {
-    double a, b;
-    maxMin(z, a, b);
-    return {realEP(a, b), argEP(z.re, z.im)};
-  }
-  static void fallback(uint32_t mask, int count, const Wyq64fc* in, Wyq64fc* out) {
-    zlnScalar(mask, count, in, out);
-  }
-};
+using ZlnHA = Zln<fastHA, zlnScalar>;
+using ZlnLA = Zln<fastLA, rareLanes>;
+using ZlnEP = Zln<fastEP, zlnScalar>;
 
 }  // namespace
 }  // namespace cln

@@ -28,33 +28,9 @@ using One = StatusCode (*)(const C*, C*, int32_t);
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-uint64_t bits(double v) {
-  uint64_t b;
-  std::memcpy(&b, &v, 8);
-  return b;
-}
-uint32_t bits(float v) {
-  uint32_t b;
-  std::memcpy(&b, &v, 4);
-  return b;
-}
-double dOf(uint64_t b) {
-  double v;
-  std::memcpy(&v, &b, 8);
-  return v;
-}
-float fOf(uint32_t b) {
-  float v;
-  std::memcpy(&v, &b, 4);
-  return v;
-}
-
-__complex128 cq(double re, double im) {
-  __complex128 z;
-  __real__ z = re;
-  __imag__ z = im;
-  return z;
-}
+uint64_t bits(double v) { return __builtin_bit_cast(uint64_t, v); }
+uint32_t bits(float v) { return __builtin_bit_cast(uint32_t, v); }
+double dOf(uint64_t b) { return __builtin_bit_cast(double, b); }
 
 // ---- inputs ---------------------------------------------------------------------------------------------------
 
@@ -305,6 +281,21 @@ TEST(VmComplexLn, SpecialValuesAndExceptionalElements) {
       EXPECT_TRUE(sameValue(out, Wyq64fc{s.re, s.im}))
           << k.name << " (" << s.x << ", " << s.y << ") gave (" << std::hexfloat << out.re << ", " << out.im << ")";
     }
+}
+
+// The argument of an exceptional A50 element comes from its own two-argument arctangent: extreme ratios
+// (x + iy with y = 1e-320 and x = 1, and the pairs 1e+-300).
+TEST(VmComplexLn, A50ArgumentsOfExtremeRatios) {
+  const struct {
+    double x, y, im;
+  } rows[] = {{1, 1e-320, 1e-320}, {1e300, 1e-300, 0.0}, {-1e300, -1e-300, -kPi}, {1e-300, 1e300, kPi2}};
+  for (const auto& r : rows) {
+    const Wyq64fc z{r.x, r.y};
+    Wyq64fc out;
+    ASSERT_EQ(wyqsLn_64fc_A50(&z, &out, 1), StatusOk);
+    EXPECT_TRUE(sameValue(out.im, r.im)) << std::hexfloat << "(" << r.x << ", " << r.y << ") gave " << out.im;
+    EXPECT_LE(ulpErr<double>(out.re, crealq(clogq(cq(r.x, r.y)))), 0.5) << r.x << ", " << r.y;
+  }
 }
 
 // A finite exceptional element of the A50 kernel is rounded once from extended precision: the results
