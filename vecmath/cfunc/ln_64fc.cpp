@@ -13,8 +13,8 @@
 //   EP (A26)  S in plain double, a 257-row table and a cubic; the argument from a refined reciprocal
 //             estimate and a degree-19 odd polynomial (about 28 bits; 1e-12 relative for the real part
 //             away from |z| = 1).
-// The reciprocal estimates are the processor's, so the last bit of an HA or EP argument may differ
-// between processor models. No kernel reports anything; the status is 0 for any data.
+// The reciprocal estimates are the processor's: an HA argument may (rarely) differ in its last bit between
+// processor models, an EP argument within 2^-33 relative (after one correction of the estimate). No kernel reports anything; the status is 0 for any data.
 #include <stdint.h>
 
 #include "vecmath/cfunc/ln_common.h"
