@@ -558,6 +558,19 @@ StatusCode wyqsCdfNorm_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCdfNorm_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsCdfNorm_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
+/* dst[i] = ln src[i] = ln|z| + i arg z, arg z = atan2(im, re) in [-pi, pi]; dst may be src. Zero, infinite
+ * and NaN elements get the usual special values (ln 0 = -inf + i(+-0 or +-pi)) silently: the status is 0
+ * for any data. 64fc: A53 within 0.7 ulp per part, A50 3.5 ulp (real part) and 3 ulp (argument), A26 about
+ * 1e-12 relative (real part, away from |z| = 1) and 2.5e-9 (argument). Arguments follow the processor's
+ * reciprocal estimate: rarely in the last bit (A53), within 2^-33 relative (A26), in the last bits (32fc
+ * A11). */
+StatusCode wyqsLn_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsLn_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsLn_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsLn_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsLn_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsLn_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+
 #ifdef __cplusplus
 }
 #endif

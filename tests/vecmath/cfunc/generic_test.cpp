@@ -56,13 +56,6 @@ const Func kFuncs[] = {
 };
 #undef WYQ_T_ENTRIES
 
-__complex128 cq(double re, double im) {
-  __complex128 z;
-  __real__ z = re;
-  __imag__ z = im;
-  return z;
-}
-
 // The spacing of R at magnitude a (the subnormal spacing below the normal range).
 template <class R>
 Q ulpAt(Q a) {

@@ -6,6 +6,7 @@
 #define WYQ_TESTS_VECMATH_COMPLEX_CHECK_H
 
 #include <gtest/gtest.h>
+#include <quadmath.h>
 
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,14 @@ struct RealOf<Wyq64fc> {
 };
 
 inline Q qabs(Q x) { return x < 0 ? -x : x; }
+
+// re + i im as the oracle's complex value.
+inline __complex128 cq(double re, double im) {
+  __complex128 z;
+  __real__ z = re;
+  __imag__ z = im;
+  return z;
+}
 
 // |got - exact| in units of the last place of R at the exact value (subnormal spacing below the normal
 // range). exact must be finite.
