@@ -1614,6 +1614,18 @@ WYQ_SIMD_INLINE V mulHighUnsigned(V a, V b) {
   else return fromNat<V>(_mm_mulhi_epu16(nat(a), nat(b)));
 }
 
+// ---- byte slides across registers ----------------------------------------------------------------------
+// For list updates that move a run of bytes up by one place in memory (move-to-front coding): the bytes of
+// v moved one lane up, lane 0 taking the last byte of prev (PALIGNR; in 256-bit registers across the
+// halves, the upper half's lane 0 taking the lower half's last byte).
+template <class V, IfRegister<V> = 0>
+WYQ_SIMD_INLINE V slideUpByte(V v, V prev) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  if constexpr (sizeof(V) == 32)
+    return fromNat<V>(_mm256_alignr_epi8(nat(v), _mm256_permute2x128_si256(nat(prev), nat(v), 0x21), 15));
+  else return fromNat<V>(_mm_alignr_epi8(nat(v), nat(prev), 15));
+}
+
 #undef WYQ_SIMD_LIFT
 
 }  // namespace simd

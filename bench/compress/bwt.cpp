@@ -36,7 +36,103 @@ std::vector<uint8_t> peerCompress(const std::vector<uint8_t>& in) {
   return std::vector<uint8_t>(z.begin(), z.begin() + len);
 }
 
+// One stage alone on a 900,000-byte block (the largest the format has), bytes of the stage's input per second.
+template <class Work>
+void registerStage(const std::string& name, size_t n, Work work) {
+  benchmark::RegisterBenchmark((name + "/wyq/" + std::to_string(n)).c_str(), [=](benchmark::State& s) {
+    for (auto _ : s) work();
+    s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * static_cast<int64_t>(n));
+  });
+}
+
+void stageCases(const test::Bz2Api& api) {
+  auto mtfInv = wyqFunction<decltype(&::wyqsMTFInv_8u)>("wyqsMTFInv_8u");
+  if (!mtfInv) return;
+  constexpr int32_t n = 900000;
+  for (bool rep : {false, true}) {
+    const std::string tag = rep ? " period-7" : " mix";
+    auto block = std::make_shared<const std::vector<uint8_t>>(corpusOf(rep, n));
+    int32_t size = 0;
+    api.wyqsBWTFwdGetBufSize_SelectSort_8u(n, &size, BwtSortAuto);
+    auto work = std::make_shared<std::vector<uint8_t>>(size);
+    auto last = std::make_shared<std::vector<uint8_t>>(n);
+    int32_t index = 0;
+    api.wyqsBWTFwd_SelectSort_8u(block->data(), last->data(), n, &index, work->data(), BwtSortAuto);
+    registerStage("Bz2 stage forward transform" + tag, n, [=] {
+      int32_t i = 0;
+      api.wyqsBWTFwd_SelectSort_8u(block->data(), last->data(), n, &i, work->data(), BwtSortAuto);
+      benchmark::DoNotOptimize(i);
+    });
+    if (rep) continue;
+    // The later stages on what the transform of the mixed block gives them.
+    auto coded = std::make_shared<std::vector<uint8_t>>(n);
+    MtfState m;
+    api.wyqsMTFInit_8u(&m);
+    api.wyqsMTFFwd_8u(last->data(), coded->data(), n, &m);
+    registerStage("Bz2 stage move-to-front" + tag, n, [=] {
+      MtfState st;
+      api.wyqsMTFInit_8u(&st);
+      api.wyqsMTFFwd_8u(last->data(), coded->data(), n, &st);
+    });
+    auto plain = std::make_shared<std::vector<uint8_t>>(n);
+    registerStage("Bz2 stage move-to-front inverse" + tag, n, [=] {
+      MtfState st;
+      api.wyqsMTFInit_8u(&st);
+      mtfInv(coded->data(), plain->data(), n, &st);
+    });
+    auto rleOut = std::make_shared<std::vector<uint8_t>>(n + n / 4 + 16);
+    registerStage("Bz2 stage run-length" + tag, n, [=] {
+      RleStateBZ2 st;
+      api.wyqsEncodeRLEInit_BZ2_8u(&st);
+      const Wyq8u* s = block->data();
+      int32_t left = n, room = static_cast<int32_t>(rleOut->size());
+      api.wyqsEncodeRLE_BZ2_8u(&s, &left, rleOut->data(), &room, &st);
+      benchmark::DoNotOptimize(room);
+    });
+    auto syms = std::make_shared<std::vector<uint16_t>>(n + 1);
+    int32_t freq[258] = {};
+    const Wyq8u* z = coded->data();
+    int32_t zl = n, nsym = n;
+    api.wyqsEncodeZ1Z2_BZ2_8u16u(&z, &zl, syms->data(), &nsym, freq);
+    const int32_t alpha = 258;  // every byte value in use
+    (*syms)[nsym++] = alpha - 1;
+    ++freq[alpha - 1];
+    api.wyqsEncodeHuffGetSize_BZ2_16u8u(nsym, &size);
+    auto hs = std::make_shared<std::vector<uint8_t>>(size);
+    auto bits = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(nsym) * 3 + 65536);
+    auto* enc = reinterpret_cast<HuffEncStateBZ2*>(hs->data());
+    auto encodeOnce = [=] {
+      api.wyqsEncodeHuffInit_BZ2_16u8u(alpha, freq, syms->data(), nsym, enc);
+      int32_t bb = 0, bc = 0, len = static_cast<int32_t>(bits->size());
+      api.wyqsPackHuffContext_BZ2_16u8u(&bb, &bc, bits->data(), &len, enc);
+      int32_t at = len;
+      const uint16_t* sp = syms->data();
+      int32_t sl = nsym;
+      len = static_cast<int32_t>(bits->size()) - at;
+      api.wyqsEncodeHuff_BZ2_16u8u(&bb, &bc, &sp, &sl, bits->data() + at, &len, enc);
+      if (bc > 0) (*bits)[at + len++] = static_cast<uint8_t>(static_cast<uint32_t>(bb) >> 24);  // the pending bits
+      return at + len;
+    };
+    const int32_t streamLen = encodeOnce();
+    registerStage("Bz2 stage Huffman encode" + tag, n, [=] { benchmark::DoNotOptimize(encodeOnce()); });
+    api.wyqsDecodeHuffGetSize_BZ2_8u16u(nsym, &size);
+    auto ds = std::make_shared<std::vector<uint8_t>>(size);
+    auto back = std::make_shared<std::vector<uint16_t>>(nsym);
+    registerStage("Bz2 stage Huffman decode" + tag, n, [=] {
+      auto* dec = reinterpret_cast<HuffDecStateBZ2*>(ds->data());
+      api.wyqsDecodeHuffInit_BZ2_8u16u(alpha, dec);
+      int32_t bb = 0, bc = 0, len = streamLen + 8;  // as if a stream went on after the block
+      const Wyq8u* p = bits->data();
+      api.wyqsUnpackHuffContext_BZ2_8u16u(&bb, &bc, &p, &len, dec);
+      int32_t room = nsym;
+      api.wyqsDecodeHuff_BZ2_8u16u(&bb, &bc, &p, &len, back->data(), &room, dec);
+      benchmark::DoNotOptimize(room);
+    });
+  }
+}
+
 void cases(const test::Bz2Api& api) {
+  stageCases(api);
   const Sizes sizes = {size_t{256} << 10, size_t{4} << 20};
   for (bool rep : {false, true}) {
     const std::string tag = rep ? " period-7" : " mix";

@@ -41,7 +41,8 @@ void emit(const uint8_t* src, int32_t n, const int32_t* rot, uint8_t* dst, int32
 void byDoubling(const uint8_t* src, int32_t n, uint8_t* dst, int32_t* index, uint8_t* buffer) {
   int32_t* rot = reinterpret_cast<int32_t*>(alignUp(buffer, 64));
   const size_t un = static_cast<size_t>(n);
-  doublingSort(src, n, rot, rot + un, rot + 2 * un, rot + 3 * un);  // two values at least: checked before
+  // 64-byte aligned rot, then groupNo, then the 8-byte items at 8n bytes on: 16n + 63 bytes in all.
+  doublingSort(src, n, rot, rot + un, reinterpret_cast<uint64_t*>(rot + 2 * un));  // two values: checked before
   emit(src, n, rot, dst, index);
 }
 

@@ -69,10 +69,7 @@ StatusCode decodeBlock(const uint16_t* src, int32_t srcLen, uint8_t* dst, int32_
     }
     const uint32_t m = v - 1;
     if (m >= used || e >= cap) return ErrDerivedSize;
-    const uint8_t x = list[m];
-    memmove(list + 1, list, m);
-    list[0] = x;
-    const uint8_t b = dict[x];
+    const uint8_t b = dict[mtfPromote(list, m)];
     ++count[b];
     entry[e++] = b;
     ++i;

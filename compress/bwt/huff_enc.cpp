@@ -6,6 +6,7 @@
 
 #include "compress/bwt/bwt.h"
 #include "compress/bwt/huff_common.h"
+#include "simd/simd.h"
 
 // The state block: three counts, the region pointers, the tables, then 2 bytes a group (the selectors and
 // their move-to-front codes).
@@ -143,32 +144,26 @@ void initTables(int a, const int32_t* freq, const uint16_t* src, int32_t n, Huff
   int32_t tableFreq[kMaxTables][kMaxAlpha];
   for (int pass = 0; pass < 4; ++pass) {
     memset(tableFreq, 0, sizeof tableFreq);
-    // The lengths of a symbol in all tables as 16-bit lanes: one addition a symbol costs every table.
-    uint64_t lo[kMaxAlpha], hi[kMaxAlpha];
+    // The lengths of a symbol in all tables as the 16-bit lanes of one register: one addition a symbol
+    // costs every table (at most 50 * 17 a lane, no overflow; the unused lanes stay 0).
+    using Costs = simd::Vec<uint16_t, 16>;
+    static_assert(sizeof(Costs) / sizeof(uint16_t) >= kMaxTables, "a lane for every table");
+    Costs lens[kMaxAlpha];
     for (int s = 0; s < a; ++s) {
-      lo[s] = hi[s] = 0;
-      for (int k = 0; k < t; ++k) {
-        const uint64_t l = len[k * kMaxAlpha + s];
-        if (k < 4) lo[s] |= l << (16 * k);
-        else hi[s] |= l << (16 * (k - 4));
-      }
+      lens[s] = Costs{};
+      for (int k = 0; k < t; ++k) lens[s][k] = len[k * kMaxAlpha + s];
     }
     for (int32_t g = 0; g < groups; ++g) {
       const int32_t b = g * kGroup, e = b + kGroup < n ? b + kGroup : n;
-      uint64_t cl = 0, ch = 0;  // at most 50 * 17 a lane: no carries between lanes
-      for (int32_t i = b; i < e; ++i) {
-        cl += lo[src[i]];
-        ch += hi[src[i]];
-      }
+      Costs cost{};
+      for (int32_t i = b; i < e; ++i) cost += lens[src[i]];
       int best = 0;
-      uint32_t bestCost = static_cast<uint32_t>(cl & 0xFFFF);
-      for (int k = 1; k < t; ++k) {
-        const uint32_t c = static_cast<uint32_t>(((k < 4 ? cl : ch) >> (16 * (k & 3))) & 0xFFFF);
-        if (c < bestCost) {
-          bestCost = c;
+      uint32_t bestCost = cost[0];
+      for (int k = 1; k < t; ++k)
+        if (cost[k] < bestCost) {
+          bestCost = cost[k];
           best = k;
         }
-      }
       sel[g] = static_cast<uint8_t>(best);
       for (int32_t i = b; i < e; ++i) ++tableFreq[best][src[i]];
     }

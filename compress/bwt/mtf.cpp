@@ -31,20 +31,12 @@ void mtfEncode(const uint8_t* src, uint8_t* dst, size_t n, uint8_t* positions) {
   }
   for (size_t i = 0; i < n; ++i) {
     const uint8_t b = src[i];
-    if (list[0] == b) {
+    if (list[0] == b) {  // the most frequent case after a transform
       dst[i] = 0;
       continue;
     }
-    // Shift until b is found; the front entries move back by one.
-    uint8_t carry = list[0];
-    size_t r = 1;
-    for (;; ++r) {
-      const uint8_t t = list[r];
-      list[r] = carry;
-      if (t == b) break;
-      carry = t;
-    }
-    list[0] = b;
+    const uint32_t r = mtfFind(list, b);
+    mtfPromote(list, r);
     dst[i] = static_cast<uint8_t>(r);
   }
   for (int k = 0; k < 256; ++k) positions[list[k]] = static_cast<uint8_t>(k);
@@ -55,10 +47,7 @@ void mtfDecode(const uint8_t* src, uint8_t* dst, size_t n, uint8_t* state) {
   memcpy(list, state, 256);
   for (size_t i = 0; i < n; ++i) {
     const uint8_t k = src[i];
-    const uint8_t v = list[k];
-    memmove(list + 1, list, k);
-    list[0] = v;
-    dst[i] = v;
+    dst[i] = k ? mtfPromote(list, k) : list[0];
   }
   memcpy(state, list, 256);
 }

@@ -1,5 +1,7 @@
 // The rotation sorts of the forward transform: the budgeted multikey quicksort with its Shell-sort finish,
 // the key sort, and the prefix-doubling sort that takes over on blocks the quicksort gives up on.
+#include <string.h>
+
 #include "compress/bwt/bwt.h"
 
 WYQ_NS_BEGIN
@@ -148,48 +150,90 @@ void owns_BWT_IT_sort(const uint8_t* text, int32_t n, int32_t* rot, int32_t lo, 
   }
 }
 
-void owns_BWT_sfx_sort(int32_t* keys, int32_t* carried, int32_t count) {
-  struct Range {
-    int32_t lo, hi;
+namespace {
+
+inline uint32_t keyOf(uint64_t item) { return static_cast<uint32_t>(item >> 32); }
+
+// Heap sort of a[0..count-1] by key: the quicksort's finish where its partitions keep coming out
+// lopsided, so no group costs more than count log count.
+void heapSort(uint64_t* a, int32_t count) {
+  auto sift = [a](int32_t i, int32_t m) {
+    const uint64_t v = a[i];
+    for (int32_t c = 2 * i + 1; c < m; c = 2 * i + 1) {
+      if (c + 1 < m && keyOf(a[c + 1]) > keyOf(a[c])) ++c;
+      if (keyOf(a[c]) <= keyOf(v)) break;
+      a[i] = a[c];
+      i = c;
+    }
+    a[i] = v;
   };
-  Range stack[32];
+  for (int32_t i = count / 2 - 1; i >= 0; --i) sift(i, count);
+  for (int32_t m = count - 1; m > 0; --m) {
+    const uint64_t t = a[0];
+    a[0] = a[m];
+    a[m] = t;
+    sift(0, m);
+  }
+}
+
+inline uint32_t median3(uint32_t a, uint32_t b, uint32_t c) {
+  if (a > b) { const uint32_t t = a; a = b; b = t; }
+  if (b > c) b = c < a ? a : c;
+  return b;
+}
+
+}  // namespace
+
+void owns_BWT_sfx_sort(uint64_t* items, int32_t count) {
+  struct Range {
+    int32_t lo, hi, depth;
+  };
+  Range stack[64];  // the larger part waits below: fewer than 32 levels for 2^31 items
   int sp = 0;
   if (count < 2) return;
-  stack[sp++] = {0, count - 1};
+  int depthLimit = 0;
+  for (int32_t m = count; m > 1; m >>= 1) depthLimit += 2;
+  stack[sp++] = {0, count - 1, depthLimit};
   while (sp > 0) {
-    Range r = stack[--sp];
-    if (r.hi - r.lo < 9) {
-      // Selection sort from the top: the first largest key goes to hi.
-      for (int32_t hi = r.hi; hi > r.lo; --hi) {
-        int32_t best = r.lo;
-        for (int32_t i = r.lo + 1; i <= hi; ++i)
-          if (keys[i] > keys[best]) best = i;
-        swapIn(keys, best, hi);
-        swapIn(carried, best, hi);
+    const Range r = stack[--sp];
+    if (r.hi - r.lo < 12) {
+      for (int32_t i = r.lo + 1; i <= r.hi; ++i) {
+        const uint64_t v = items[i];
+        int32_t j = i;
+        for (; j > r.lo && keyOf(items[j - 1]) > keyOf(v); --j) items[j] = items[j - 1];
+        items[j] = v;
       }
       continue;
     }
-    const int32_t v = keys[r.lo + (r.hi - r.lo) / 2];
+    if (r.depth == 0) {
+      heapSort(items + r.lo, r.hi - r.lo + 1);
+      continue;
+    }
+    const int32_t m = r.lo + (r.hi - r.lo) / 2;
+    uint32_t v;
+    if (r.hi - r.lo > 200) {  // ninther
+      const int32_t s = (r.hi - r.lo) / 8;
+      v = median3(median3(keyOf(items[r.lo]), keyOf(items[r.lo + s]), keyOf(items[r.lo + 2 * s])),
+                  median3(keyOf(items[m - s]), keyOf(items[m]), keyOf(items[m + s])),
+                  median3(keyOf(items[r.hi - 2 * s]), keyOf(items[r.hi - s]), keyOf(items[r.hi])));
+    } else {
+      v = median3(keyOf(items[r.lo]), keyOf(items[m]), keyOf(items[r.hi]));
+    }
+    // Bentley-McIlroy three-way partition on the key: equal keys (often most of a group in the early
+    // passes) gather at both ends, then move to the middle, and are done.
     int32_t a = r.lo, b = r.lo, c = r.hi, e = r.hi;
     for (;;) {
-      for (; b <= c && keys[b] <= v; ++b)
-        if (keys[b] == v) { swapIn(keys, a, b); swapIn(carried, a++, b); }
-      for (; b <= c && keys[c] >= v; --c)
-        if (keys[c] == v) { swapIn(keys, c, e); swapIn(carried, c, e--); }
+      for (; b <= c && keyOf(items[b]) <= v; ++b)
+        if (keyOf(items[b]) == v) swapIn(items, a++, b);
+      for (; b <= c && keyOf(items[c]) >= v; --c)
+        if (keyOf(items[c]) == v) swapIn(items, c, e--);
       if (b > c) break;
-      swapIn(keys, b, c);
-      swapIn(carried, b++, c--);
+      swapIn(items, b++, c--);
     }
     const int32_t nLess = b - a, nMore = e - c;
-    for (int32_t s = (a - r.lo < nLess ? a - r.lo : nLess), i = 0; i < s; ++i) {
-      swapIn(keys, r.lo + i, b - s + i);
-      swapIn(carried, r.lo + i, b - s + i);
-    }
-    for (int32_t s = (e - c < r.hi - e ? e - c : r.hi - e), i = 0; i < s; ++i) {
-      swapIn(keys, b + i, r.hi - s + 1 + i);
-      swapIn(carried, b + i, r.hi - s + 1 + i);
-    }
-    const Range less{r.lo, r.lo + nLess - 1}, more{r.hi - nMore + 1, r.hi};
+    for (int32_t s = (a - r.lo < nLess ? a - r.lo : nLess), i = 0; i < s; ++i) swapIn(items, r.lo + i, b - s + i);
+    for (int32_t s = (e - c < r.hi - e ? e - c : r.hi - e), i = 0; i < s; ++i) swapIn(items, b + i, r.hi - s + 1 + i);
+    const Range less{r.lo, r.lo + nLess - 1, r.depth - 1}, more{r.hi - nMore + 1, r.hi, r.depth - 1};
     const bool lessFirst = nLess >= nMore;  // the larger part waits below
     const Range first = lessFirst ? less : more, second = lessFirst ? more : less;
     if (first.hi > first.lo) stack[sp++] = first;
@@ -197,66 +241,113 @@ void owns_BWT_sfx_sort(int32_t* keys, int32_t* carried, int32_t count) {
   }
 }
 
-bool doublingSort(const uint8_t* src, int32_t n, int32_t* rot, int32_t* groupLen, int32_t* groupNo,
-                  int32_t* keys) {
+namespace {
+
+// Head lengths live in the low 32 bits of a group's first item, signed: l > 0 an unsorted group of l,
+// -l a run of l sorted entries.
+inline int32_t headOf(const uint64_t* items, int32_t i) { return static_cast<int32_t>(static_cast<uint32_t>(items[i])); }
+inline void setHead(uint64_t* items, int32_t i, int32_t l) {
+  items[i] = (items[i] & ~uint64_t{0xFFFFFFFF}) | static_cast<uint32_t>(l);
+}
+
+}  // namespace
+
+bool doublingSort(const uint8_t* src, int32_t n, int32_t* rot, int32_t* groupNo, uint64_t* items) {
   int32_t count[256] = {};
-  for (int32_t i = 0; i < n; ++i) ++count[src[i]];
-  int32_t start[256], distinct = 0, sum = 0;
-  for (int c = 0; c < 256; ++c) {
-    start[c] = sum;
-    if (count[c]) {
-      ++distinct;
-      groupLen[sum] = count[c];
-    }
-    sum += count[c];
-  }
+  int distinct = 0;
+  for (int32_t i = 0; i < n; ++i) distinct += count[src[i]]++ == 0;
   if (distinct < 2) return false;
-  int32_t next[256];
-  for (int c = 0; c < 256; ++c) next[c] = start[c];
-  for (int32_t p = 0; p < n; ++p) {
-    rot[next[src[p]]++] = p;
-    groupNo[p] = start[src[p]];
+  // The rotations by their first four bytes: four stable counting passes, the last byte first, between
+  // rot and groupNo (an even number of passes ends in rot). The items' area holds the block and its
+  // cyclic continuation meanwhile (n + 3 bytes of its 8n), so a rotation's bytes read as a plain run.
+  uint8_t* ext = reinterpret_cast<uint8_t*>(items);
+  for (int32_t i = 0; i < n + 3; ++i) ext[i] = src[i % n];
+  for (int32_t p = 0; p < n; ++p) rot[p] = p;
+  int32_t* from = rot;
+  int32_t* to = groupNo;
+  for (int32_t o = 3; o >= 0; --o) {
+    int32_t next[256] = {};
+    for (int32_t k = 0; k < n; ++k) ++next[ext[k + o]];
+    int32_t sum = 0;
+    for (int c = 0; c < 256; ++c) {
+      const int32_t t = next[c];
+      next[c] = sum;
+      sum += t;
+    }
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t p = from[k];
+      to[next[ext[p + o]]++] = p;
+    }
+    int32_t* t = from;
+    from = to;
+    to = t;
+  }
+  // Groups of equal first words, numbered by their start index; then their lengths, once the text is
+  // no longer needed.
+  for (int32_t k = 0; k < n;) {
+    const uint8_t* w = ext + rot[k];
+    int32_t e = k + 1;
+    while (e < n && memcmp(ext + rot[e], w, 4) == 0) ++e;
+    for (int32_t j = k; j < e; ++j) groupNo[rot[j]] = k;
+    k = e;
+  }
+  for (int32_t k = 0; k < n;) {
+    int32_t e = k + 1;
+    while (e < n && groupNo[rot[e]] == k) ++e;
+    items[k] = static_cast<uint32_t>(e - k);
+    k = e;
   }
   // Each pass sorts every unsorted group by the group number h positions on; group numbers are start
-  // indices, so a group's new numbers lie in its old index range and only refine the order.
-  for (int64_t h = 1; groupLen[0] != -n && h <= n; h *= 2) {
-    const int32_t hm = static_cast<int32_t>(h % n);
+  // indices, so a group's new numbers lie in its old index range and only refine the order. An item is
+  // the key above the rotation while a group is sorted, the key above the head length afterwards.
+  for (int64_t h = 4; headOf(items, 0) != -n && h < n; h *= 2) {
+    const int32_t hm = static_cast<int32_t>(h);
     int32_t i = 0, run = -1;  // run: start of the sorted entries not yet merged into a negative run
     while (i < n) {
-      const int32_t l = groupLen[i];
+      const int32_t l = headOf(items, i);
       if (l < 0 || l == 1) {
         if (run < 0) run = i;
         i += l < 0 ? -l : 1;
         continue;
       }
       if (run >= 0) {
-        groupLen[run] = -(i - run);
+        setHead(items, run, -(i - run));
         run = -1;
       }
+      uint64_t* g = items + i;
+      const int32_t* r = rot + i;
       for (int32_t j = 0; j < l; ++j) {
-        int32_t q = rot[i + j] + hm;
+        // The group numbers are read in rotation order, all over the array: ask for them ahead.
+        if (j + 16 < l) {
+          const int32_t f = r[j + 16] + hm;
+          __builtin_prefetch(groupNo + (f >= n ? f - n : f));
+        }
+        const int32_t p = r[j];
+        int32_t q = p + hm;
         if (q >= n) q -= n;
-        keys[i + j] = groupNo[q];
+        g[j] = (static_cast<uint64_t>(static_cast<uint32_t>(groupNo[q])) << 32) | static_cast<uint32_t>(p);
       }
-      owns_BWT_sfx_sort(keys + i, rot + i, l);
+      owns_BWT_sfx_sort(g, l);
+      for (int32_t j = 0; j < l; ++j) rot[i + j] = static_cast<int32_t>(static_cast<uint32_t>(g[j]));
       for (int32_t a = 0; a < l;) {
+        const uint32_t key = static_cast<uint32_t>(g[a] >> 32);
         int32_t b = a + 1;
-        while (b < l && keys[i + b] == keys[i + a]) ++b;
+        while (b < l && static_cast<uint32_t>(g[b] >> 32) == key) ++b;
         for (int32_t j = a; j < b; ++j) groupNo[rot[i + j]] = i + a;
         if (b - a == 1) {
           if (run < 0) run = i + a;
         } else {
           if (run >= 0) {
-            groupLen[run] = -(i + a - run);
+            setHead(items, run, -(i + a - run));
             run = -1;
           }
-          groupLen[i + a] = b - a;
+          setHead(items, i + a, b - a);
         }
         a = b;
       }
       i += l;
     }
-    if (run >= 0) groupLen[run] = -(n - run);
+    if (run >= 0) setHead(items, run, -(n - run));
   }
   return true;
 }

@@ -70,6 +70,27 @@ TEST(Mtf, ExamplesAndReference) {
     wyqsMTFInv_8u(c.data() + split, c.data() + split, 5000 - split, &d);
     EXPECT_EQ(c, data);
   }
+  // Every position of the list, on either side of each register boundary, decoded against the definition
+  // and coded back.
+  Bytes codes;
+  for (int k = 0; k < 256; ++k) codes.insert(codes.end(), {static_cast<uint8_t>(k), static_cast<uint8_t>(255 - k), 0, 1});
+  std::vector<uint8_t> list(256);
+  for (int i = 0; i < 256; ++i) list[i] = static_cast<uint8_t>(i);
+  Bytes plain;
+  for (uint8_t k : codes) {
+    const uint8_t v = list[k];
+    list.erase(list.begin() + k);
+    list.insert(list.begin(), v);
+    plain.push_back(v);
+  }
+  Bytes got(codes.size());
+  wyqsMTFInit_8u(&s);
+  wyqsMTFInv_8u(codes.data(), got.data(), static_cast<int32_t>(codes.size()), &s);
+  EXPECT_EQ(got, plain);
+  EXPECT_EQ(std::memcmp(s.table, list.data(), 256), 0);
+  wyqsMTFInit_8u(&s);
+  wyqsMTFFwd_8u(plain.data(), got.data(), static_cast<int32_t>(plain.size()), &s);
+  EXPECT_EQ(got, codes);
   // A length of 0 leaves the state alone; null pointers.
   wyqsMTFInit_8u(&s);
   MtfState before = s;
