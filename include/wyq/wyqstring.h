@@ -144,7 +144,9 @@ StatusCode wyqsHashSJ2_16u32u(const Wyq16u* src, int32_t len, Wyq32u* hash);
  * exact (no loose matching); the Unicode data is version 5.1.
  */
 
-/* A compiled pattern: a caller-allocated block of the size wyqsRegExpGetSize reports. */
+/* A compiled pattern: a caller-allocated block of the size wyqsRegExpGetSize reports. Its literal nodes
+ * point into the block itself, so a block copied or moved to other memory still reads the original's bytes:
+ * compile the pattern again where it is to live. */
 typedef struct RegExpState RegExpState;
 
 /* A matched piece of a subject: its first byte and its length; an unset group is {NULL, -1}. */

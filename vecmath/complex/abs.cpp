@@ -20,6 +20,7 @@
 #include "vecmath/dispatch.h"
 #include "vecmath/exact.h"
 #include "vecmath/harness.h"
+#include "vecmath/pow/hypot_tables.h"
 
 WYQ_NS_BEGIN
 namespace vm {
@@ -45,23 +46,8 @@ StatusCode absReal(const ErrorSink& sink, const char* name, const R* s, R* d, in
 
 // ---- the fallback (vcabs_cout_rare, vzabs_cout_rare) ----------------------------------------------------
 
-// Seeds 1/sqrt(2^p (1 + k/256)) for p in {0, 1}, k in 0..255, each to the nearest multiple of 2^-11.
-struct HypotSeeds {
-  double t[512];
-  constexpr HypotSeeds() : t() {
-    for (int i = 0; i < 512; ++i) {
-      const double v = (i < 256 ? 1.0 : 2.0) * (1.0 + (i & 255) / 256.0);
-      double y = 0.7;
-      for (int n = 0; n < 60; ++n) y = y * (1.5 - 0.5 * v * y * y);
-      const double scaled = y * 2048.0 + 0.5;
-      t[i] = static_cast<double>(static_cast<int64_t>(scaled)) / 2048.0;
-    }
-  }
-};
-constexpr HypotSeeds kHypotSeeds{};
-static_assert(kHypotSeeds.t[0] == 1.0 && kHypotSeeds.t[1] == 0.998046875 && kHypotSeeds.t[256] == 0.70703125 &&
-                  kHypotSeeds.t[511] == 0.50048828125,
-              "hypot seed table");
+// The seeds are the hypotenuse kernels' table: entry 256 p + k is 1/sqrt(2^p (1 + k/256)) to the nearest
+// multiple of 2^-11.
 
 // ---- blocks of the build's registers --------------------------------------------------------------------
 
@@ -106,7 +92,7 @@ __attribute__((always_inline)) inline T hypotCore(T x, T y) {
   const auto p = (eS & 1) ^ 1;
   const T x0 = as<VD>((sb & 0x000FFFFFFFFFFFFFull) | ((p + 1023) << 52));
   const T twoQ = as<VD>(((eS + 1023 - p) >> 1) << 52);
-  const T seed = gather(kHypotSeeds.t, (p << 8) | ((sb >> 44) & 0xFF));
+  const T seed = gather(kHypotSeed, (p << 8) | ((sb >> 44) & 0xFF));
   T g = x0 * seed, h = seed * 0.5;
   for (int n = 0; n < 3; ++n) {
     const T r = 0.5 - g * h;
