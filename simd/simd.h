@@ -1624,6 +1624,49 @@ WYQ_SIMD_INLINE V slideUpByte(V v, V prev) {
   if constexpr (sizeof(V) == 32)
     return fromNat<V>(_mm256_alignr_epi8(nat(v), _mm256_permute2x128_si256(nat(prev), nat(v), 0x21), 15));
   else return fromNat<V>(_mm_alignr_epi8(nat(v), nat(prev), 15));
+
+// ---- whole table rows per lane ----------------------------------------------------------------------------
+// For kernels that read many entries of one table row per lane (a polynomial per interval): out[m] holds,
+// in lane j, entry m of the kN doubles starting at table + index[j] (kN the lanes of a double register).
+// One load per lane and a transpose of the kN x kN block replace kN gathers, each of which is a load per
+// lane wherever the gather instruction is missing and slow as an instruction on some processors. Every
+// lane's kN doubles must be readable.
+template <class I>
+WYQ_SIMD_INLINE void gatherRowBlock(const double* table, I index, Vec<double, sizeof(I)> (&out)[Lanes<I>::kN]) {
+  using E = typename Lanes<I>::T;
+  static_assert(sizeof(E) == 8 && std::is_integral_v<E>, "64-bit indices");
+  using W = Vec<double, sizeof(I)>;
+  if constexpr (sizeof(I) == 32) {
+    const W r0 = load<W>(table + index[0]), r1 = load<W>(table + index[1]);
+    const W r2 = load<W>(table + index[2]), r3 = load<W>(table + index[3]);
+    const W t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+    const W t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6), t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    out[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+  } else {
+    const W r0 = load<W>(table + index[0]), r1 = load<W>(table + index[1]);
+    out[0] = __builtin_shufflevector(r0, r1, 0, 2);
+    out[1] = __builtin_shufflevector(r0, r1, 1, 3);
+  }
+}
+// The same for rows of two entries: out[m] holds entry m of the two doubles at table + index[j].
+template <class I>
+WYQ_SIMD_INLINE void gatherRowPair(const double* table, I index, Vec<double, sizeof(I)> (&out)[2]) {
+  using E = typename Lanes<I>::T;
+  static_assert(sizeof(E) == 8 && std::is_integral_v<E>, "64-bit indices");
+  using H = Vec<double, 16>;
+  if constexpr (sizeof(I) == 32) {
+    // Rows of lanes 0 and 2 in one register, 1 and 3 in the other: the in-block unpacks finish it.
+    const H a = load<H>(table + index[0]), b = load<H>(table + index[1]);
+    const H c = load<H>(table + index[2]), d = load<H>(table + index[3]);
+    const Vec<double, 32> ac = __builtin_shufflevector(a, c, 0, 1, 2, 3), bd = __builtin_shufflevector(b, d, 0, 1, 2, 3);
+    out[0] = __builtin_shufflevector(ac, bd, 0, 4, 2, 6);
+    out[1] = __builtin_shufflevector(ac, bd, 1, 5, 3, 7);
+  } else {
+    gatherRowBlock(table, index, out);
+  }
 }
 
 #undef WYQ_SIMD_LIFT

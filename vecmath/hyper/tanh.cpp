@@ -47,11 +47,27 @@ WYQ_SIMD_INLINE typename Lanes<V>::U rowOf(V a, const RowRule& r) {
   return (w - static_cast<uint64_t>(r.base)) >> r.shift;
 }
 
-// Entry k of each lane's row of a table with Width doubles per row.
-template <int Width, class U>
-WYQ_SIMD_INLINE Vec<double, sizeof(U)> entry(const double (*table)[Width], U index, int k) {
-  return gather(&table[0][k], index);
+// Entries 0 .. N - 1 of each lane's row of a table with Width doubles per row (index in doubles): whole
+// row blocks transposed where N is a number of registers' lanes within the row (or two), else one gather
+// each.
+template <int N, int Width, class U>
+WYQ_SIMD_INLINE void rowEntries(const double (*table)[Width], U index, Vec<double, sizeof(U)> (&e)[N]) {
+  constexpr int L = Lanes<U>::kN;
+  if constexpr (N % L == 0 && N <= Width) {
+    for (int k = 0; k < N; k += L) {
+      Vec<double, sizeof(U)> b[L];
+      gatherRowBlock(&table[0][k], index, b);
+      for (int m = 0; m < L; ++m) e[k + m] = b[m];
+    }
+  } else if constexpr (N == 2) {
+    gatherRowPair(&table[0][0], index, e);
+  } else {
+    for (int k = 0; k < N; ++k) e[k] = gather(&table[0][k], index);
+  }
 }
+// The entry count N rounded up to whole row blocks where the row has room for them.
+template <int N, int Width, int L>
+constexpr int kRowRead = (N + L - 1) / L * L <= Width ? (N + L - 1) / L * L : N;
 
 // +-1 for infinite lanes, x itself for NaN lanes, y with the sign of x elsewhere.
 template <class V>
@@ -64,8 +80,10 @@ WYQ_SIMD_INLINE V finish(V x, V a, V y) {
 // Horner in a from the highest of Degree + 1 coefficients of the float tables.
 template <int Degree, int Width, class V, class U>
 WYQ_SIMD_INLINE V hornerRow(const double (*table)[Width], U index, V a) {
-  V p = entry(table, index, Degree);
-  for (int k = Degree - 1; k >= 0; --k) p = p * a + entry(table, index, k);
+  V c[kRowRead<Degree + 1, Width, Lanes<U>::kN>];
+  rowEntries(table, index, c);
+  V p = c[Degree];
+  for (int k = Degree - 1; k >= 0; --k) p = p * a + c[k];
   return p;
 }
 
@@ -113,10 +131,12 @@ struct TanhDoubleLA : NoSpecialLanes<double> {
   static V fast(V x) {
     const V a = absBits(x);
     const auto row = rowOf(a, kRowsLa64) << 4;
+    V c[16];
+    rowEntries(kTanhLa64, row, c);
     // t = a s - x_i: s = 0 in the saturation row, so t = 0 there for every finite a.
-    const V t = a * entry(kTanhLa64, row, 15) - entry(kTanhLa64, row, 14);
-    V p = entry(kTanhLa64, row, 13);
-    for (int k = 12; k >= 0; --k) p = p * t + entry(kTanhLa64, row, k);
+    const V t = a * c[15] - c[14];
+    V p = c[13];
+    for (int k = 12; k >= 0; --k) p = p * t + c[k];
     return finish(x, a, p);
   }
 };
@@ -138,22 +158,24 @@ struct TanhDoubleHA : NoSpecialLanes<double> {
   static V fast(V x) {
     const V a = absBits(x);
     const auto row = rowOf(a, kRowsHa64) << 4;
-    const V t = a + entry(kTanhHa64, row, 12);
+    V c[kRowRead<13, 16, Lanes<V>::kN>];
+    rowEntries(kTanhHa64, row, c);
+    const V t = a + c[12];
     // Entries: 0 lo and 1 hi of tanh(x_i), 2 to 11 the coefficients of t^1 to t^10.
-    V H = entry(kTanhHa64, row, 11);
-    for (int k = 10; k >= 3; --k) H = H * t + entry(kTanhHa64, row, k);
+    V H = c[11];
+    for (int k = 10; k >= 3; --k) H = H * t + c[k];
     // The last two steps in double-double: s1 = g1 + H t with its error, then hi + s1 t with Dekker
     // products of 26-bit heads.
     V s1, e1;
-    twoSum(H * t, entry(kTanhHa64, row, 2), s1, e1);
+    twoSum(H * t, c[2], s1, e1);
     const V s1h = keepBits(s1, 0xFFFFFFFFF8000000ull), s1l = s1 - s1h;
     const V th = keepBits(t, 0xFFFFFFFFF8000000ull), tl = t - th;
     const V ep = e1 + s1l;
     const V pHi = s1h * th;
     const V pLo = (ep * tl + tl * s1h) + th * ep;
     V s2, e2;
-    twoSum(pHi, entry(kTanhHa64, row, 1), s2, e2);
-    const V p = s2 + ((e2 + pLo) + entry(kTanhHa64, row, 0));
+    twoSum(pHi, c[1], s2, e2);
+    const V p = s2 + ((e2 + pLo) + c[0]);
     return finish(x, a, p);
   }
 };
