@@ -21,8 +21,6 @@ using namespace xl;
 
 namespace {
 
-inline double d(long double v) { return static_cast<double>(v); }
-inline double signedZero(bool neg) { return neg ? -0.0 : 0.0; }
 inline double signedAs(double v, double s) { return signOf(s) ? -v : v; }
 
 constexpr double kPi2 = 0x1.921fb54442d18p+0;
@@ -90,12 +88,12 @@ Cd casinh(Cd z) {
   const double x = z.re, y = z.im;
   if (isFiniteNonZero(x) && isFiniteNonZero(y)) {
     const Core c = core(dabs(y), dabs(x));
-    return finish({signedAs(d(logPart(c)), x), signedAs(d(angleAsin(c)), y)});
+    return finish({signedAs(toDouble(logPart(c)), x), signedAs(toDouble(angleAsin(c)), y)});
   }
-  if (isZero(y)) return finish({d(asinhl(x)), y});
+  if (isZero(y)) return finish({toDouble(asinhl(x)), y});
   if (isZero(x) && !isNaN(y)) {
-    if (__builtin_fabs(y) < 1.0) return finish({x, d(asinl(y))});
-    return {signedAs(d(acoshl(dabs(y))), x), signedAs(kPi2, y)};
+    if (__builtin_fabs(y) < 1.0) return finish({x, toDouble(asinl(y))});
+    return {signedAs(toDouble(acoshl(dabs(y))), x), signedAs(kPi2, y)};
   }
   if (isZero(x) || isFiniteNonZero(x)) {  // y infinite or NaN
     if (isNaN(y)) return {y * y, y * y};
@@ -117,13 +115,13 @@ Cd cacos(Cd z) {
   if (isFiniteNonZero(x) && isFiniteNonZero(y)) {
     const Core c = core(dabs(x), dabs(y));
     const long double l = logPart(c);
-    return finish({d(angleOfAcos(c, x)), d(signOf(y) ? l : -l)});
+    return finish({toDouble(angleOfAcos(c, x)), toDouble(signOf(y) ? l : -l)});
   }
-  if (isZero(x)) return finish({kPi2, d(-asinhl(y))});
+  if (isZero(x)) return finish({kPi2, toDouble(-asinhl(y))});
   if (isFiniteNonZero(x)) {
     if (isZero(y)) {
-      if (__builtin_fabs(x) < 1.0) return finish({d(acosl(x)), -y});
-      return finish({signOf(x) ? kPiD : 0.0, signedAs(d(acoshl(dabs(x))), -y)});
+      if (__builtin_fabs(x) < 1.0) return finish({toDouble(acosl(x)), -y});
+      return finish({signOf(x) ? kPiD : 0.0, signedAs(toDouble(acoshl(dabs(x))), -y)});
     }
     if (isNaN(y)) return {y * y, y * y};
     return {kPi2, -y};
@@ -144,17 +142,17 @@ Cd cacosh(Cd z) {
   const double x = z.re, y = z.im;
   if (isFiniteNonZero(x) && isFiniteNonZero(y)) {
     const Core c = core(dabs(x), dabs(y));
-    return finish({d(logPart(c)), signedAs(d(angleOfAcos(c, x)), y)});
+    return finish({toDouble(logPart(c)), signedAs(toDouble(angleOfAcos(c, x)), y)});
   }
   if (isZero(x)) {
-    if (isZero(y)) return {0.0, signedAs(d(acosl(x)), y)};
+    if (isZero(y)) return {0.0, signedAs(toDouble(acosl(x)), y)};
     if (isNaN(y)) return {y * y, y * y};
-    return finish({d(asinhl(dabs(y))), d(atan2l(y, x))});
+    return finish({toDouble(asinhl(dabs(y))), toDouble(atan2l(y, x))});
   }
   if (isFiniteNonZero(x)) {
     if (isZero(y)) {
-      if (__builtin_fabs(x) < 1.0) return finish({0.0, signedAs(d(acosl(x)), y)});
-      return finish({d(acoshl(dabs(x))), signedAs(signOf(x) ? kPiD : 0.0, y)});
+      if (__builtin_fabs(x) < 1.0) return finish({0.0, signedAs(toDouble(acosl(x)), y)});
+      return finish({toDouble(acoshl(dabs(x))), signedAs(signOf(x) ? kPiD : 0.0, y)});
     }
     if (isNaN(y)) return {y * y, y * y};
     return {y * y, signedAs(kPi2, y)};
@@ -193,14 +191,14 @@ Cd catanh(Cd z) {
     // Im = arg(1 + z) - arg(1 - z), halved: one arctangent unless 1 - |z|^2 cancels
     const long double im = __builtin_fabsl(dd) >= 0.03 ? 0.5L * atan2l(2.0L * yl, dd)
                                                       : 0.5L * (atan2l(yl, 1.0L + xl) - atan2l(-yl, 1.0L - xl));
-    return finish({d(atanhReal(xl, x2, y2)), d(im)});
+    return finish({toDouble(atanhReal(xl, x2, y2)), toDouble(im)});
   }
-  if (isZero(x)) return finish({x, d(atanl(y))});
+  if (isZero(x)) return finish({x, toDouble(atanl(y))});
   if (isFiniteNonZero(x)) {
     if (isZero(y)) {
-      if (__builtin_fabs(x) <= 1.0) return finish({d(atanhl(x)), y});
+      if (__builtin_fabs(x) <= 1.0) return finish({toDouble(atanhl(x)), y});
       const long double xl = x;
-      return finish({d(atanhReal(xl, xl * xl, 0.0L)), signedAs(kPi2, y)});
+      return finish({toDouble(atanhReal(xl, xl * xl, 0.0L)), signedAs(kPi2, y)});
     }
     if (isNaN(y)) return {y * y, y * y};
     return {signedZero(signOf(x)), signedAs(kPi2, y)};
