@@ -134,6 +134,7 @@ long double atanhl(long double x);
 // The logarithm's table step: ln((m + v) 2^k) for m in [1, 2) and a correction |v| <= 2^-63 m (the
 // inverse hyperbolic functions enter it with their arguments formed as a pair).
 long double logTable(int k, long double m, long double v);
+
 long double sinhl(long double x);
 long double coshl(long double x);
 long double tanhl(long double x);
