@@ -4,8 +4,9 @@ extended-precision real routines.
 
 Tables follow from their rules (stated in the header's comment), computed with exact rationals or the
 decimal module at 80 digits and rounded once. The coefficients are the Taylor (or Laurent) coefficients
-of each band, rounded to the 64-bit significand; for every band the script samples the truncated
-polynomial with those rounded coefficients against the function at 80 digits and prints the largest
+of each band (for the wide bands of the inverse functions, the polynomial interpolating the series at
+the band's Chebyshev points), rounded to the 64-bit significand; for every band the script samples the
+truncated polynomial with those rounded coefficients against the function at 80 digits and prints the largest
 relative error (as a power of two) to stderr. Every band must stay at or below 2^-60; the script fails
 otherwise.
 
@@ -17,6 +18,7 @@ import sys
 from decimal import Decimal, getcontext
 from fractions import Fraction
 
+import hiprec
 from gen_explog_tables import round_bits, trunc_bits
 from gen_trig_tables import pi_fixed, sin_cos_short
 
@@ -69,6 +71,30 @@ def atan_(f):
         t = -t * x2
         s += t / (2 * k + 1)
     return F(s) * 8
+
+
+def sqrt_(f):
+    return F(D(f).sqrt())
+
+
+def asin_(f):
+    if f < 0:
+        return -asin_(-f)
+    if f == 1:
+        return PI / 2
+    return atan_(f / sqrt_(1 - f * f)) if f <= Fraction(1, 2) else PI / 2 - 2 * asin_(sqrt_((1 - f) / 2))
+
+
+def asinh_(f):
+    return F((D(f) + (D(f) * D(f) + 1).sqrt()).ln()) if f >= 0 else -asinh_(-f)
+
+
+def acosh_(f):
+    return F((D(f) + (D(f) * D(f) - 1).sqrt()).ln())
+
+
+def atanh_(f):
+    return F(((1 + D(f)) / (1 - D(f))).ln() / 2)
 
 
 # ---- rounding -------------------------------------------------------------------------------------------
@@ -215,6 +241,42 @@ def band(label, lo, hi, poly, func, rel=True):
     BANDS.append((label, lo, hi, poly, func, rel))
 
 
+def series_value(term, u):
+    """sum over k >= 0 of term(k) u^k for 0 <= u well inside the radius, in Decimal (to 10^-75 of the
+    leading term)."""
+    u = D(Fraction(u)) if not isinstance(u, Decimal) else u
+    total, power, k = Decimal(0), Decimal(1), 0
+    while True:
+        t = D(term(k)) * power
+        total += t
+        if k > 4 and abs(t) < Decimal(10) ** -75 * abs(total):
+            return total
+        power *= u
+        k += 1
+
+
+def fitted(name, term, lo, hi, n):
+    """n coefficients (in u) of the polynomial interpolating the series sum term(k) u^k at the Chebyshev
+    points of [lo, hi]: near-minimax where the series' own truncation would need many more terms."""
+    cs = hiprec.chebyshev_fit(lambda u: series_value(term, u), D(Fraction(lo)), D(Fraction(hi)), n - 1)
+    return coef(name, [Fraction(c) for c in cs])
+
+
+def asin_term(k):
+    """Coefficient of x^(2k+3) in asin x (k >= 0)."""
+    j = k + 1
+    return Fraction(fact(2 * j), 4 ** j * fact(j) ** 2 * (2 * j + 1))
+
+
+def acosh_term(k):
+    """Coefficient of f^k in (acosh(1 + f)/sqrt(2f) - 1)/f."""
+    j = k + 1
+    half = Fraction(1)
+    for i in range(j):
+        half *= Fraction(2 * i + 1, 2)
+    return (-1) ** j * half / (fact(j) * (2 * j + 1) * 2 ** j)
+
+
 def horner(cs, x):
     s = Fraction(0)
     for c in reversed(cs):
@@ -327,6 +389,46 @@ def make_coefficients():
          lambda x: x + x ** 3 * horner(TH1[:2], x * x), tanhf)
     band("tanhl 2^-75..2^-18", Fraction(1, 2 ** 75), Fraction(1, 2 ** 18), lambda x: x + x ** 3 * TH1[0], tanhf)
 
+    # Inverse functions. asin x = x + x^3 P(x^2): interpolated sets below and above |x| = 0.25, Taylor
+    # sets below 2^-7; asinh the same series with alternating signs.
+    def odd_band(label, lo, hi, cs, func):
+        band(label, lo, hi, lambda x: x + x ** 3 * horner(cs, x * x), func)
+
+    AS1 = fitted("kAsinP1", asin_term, 0, Fraction(1, 16), 12)
+    odd_band("asinl 2^-7..0.25", Fraction(1, 128), Fraction(1, 4), AS1, asin_)
+    AS = fitted("kAsinP", asin_term, Fraction(1, 16), Fraction(1, 4), 20)
+    odd_band("asinl 0.25..0.5", Fraction(1, 4), Fraction(1, 2), AS, asin_)
+    AS2 = coef("kAsinP2", [asin_term(k) for k in range(4)])
+    odd_band("asinl 2^-12..2^-7", Fraction(1, 2 ** 12), Fraction(1, 128), AS2, asin_)
+    odd_band("asinl 2^-18..2^-12", Fraction(1, 2 ** 18), Fraction(1, 2 ** 12), AS2[:2], asin_)
+    odd_band("asinl 2^-75..2^-18", Fraction(1, 2 ** 75), Fraction(1, 2 ** 18), AS2[:1], asin_)
+    asinh_term = lambda k: (-1) ** (k + 1) * asin_term(k)
+    ASH = fitted("kAsinhQ", asinh_term, Fraction(1, 2 ** 14), Fraction(1, 4), 20)
+    odd_band("asinhl 2^-7..0.5", Fraction(1, 128), Fraction(1, 2), ASH, asinh_)
+    ASH1 = coef("kAsinhQ1", [asinh_term(k) for k in range(4)])
+    odd_band("asinhl 2^-12..2^-7", Fraction(1, 2 ** 12), Fraction(1, 128), ASH1, asinh_)
+    odd_band("asinhl 2^-18..2^-12", Fraction(1, 2 ** 18), Fraction(1, 2 ** 12), ASH1[:2], asinh_)
+    odd_band("asinhl 2^-75..2^-18", Fraction(1, 2 ** 75), Fraction(1, 2 ** 18), ASH1[:1], asinh_)
+    # atanh x = x + x^3 Q(x^2), Q_k = 1/(2k + 3): Taylor (the terms fall by 16 per step below 0.25).
+    ATH = coef("kAtanhQ", [Fraction(1, 2 * k + 3) for k in range(15)])
+    odd_band("atanhl 2^-7..0.25", Fraction(1, 128), Fraction(1, 4), ATH, atanh_)
+    odd_band("atanhl 2^-12..2^-7", Fraction(1, 2 ** 12), Fraction(1, 128), ATH[:4], atanh_)
+    odd_band("atanhl 2^-18..2^-12", Fraction(1, 2 ** 18), Fraction(1, 2 ** 12), ATH[:2], atanh_)
+    odd_band("atanhl 2^-75..2^-18", Fraction(1, 2 ** 75), Fraction(1, 2 ** 18), ATH[:1], atanh_)
+    # acosh(1 + f) = sqrt(2f) (1 + f Q(f)): Taylor below 2^-9, interpolated up to 0.25.
+    ACS = coef("kAcoshS", [acosh_term(k) for k in range(6)])
+    band("acoshl 1..1 + 2^-9", Fraction(1, 2 ** 75), Fraction(1, 2 ** 9),
+         lambda f: sqrt_(2 * f) * (1 + f * horner(ACS, f)), lambda f: acosh_(1 + f))
+    ACQ = fitted("kAcoshQ", acosh_term, Fraction(1, 2 ** 9), Fraction(1, 4), 14)
+    band("acoshl 1 + 2^-9..1.25", Fraction(1, 2 ** 9), Fraction(1, 4),
+         lambda f: sqrt_(2 * f) * (1 + f * horner(ACQ, f)), lambda f: acosh_(1 + f))
+    # atan beyond 2048: pi/2 - 1/x + 1/(3x^3) - 1/(5x^5).
+    band("atanl 2048..2^65", Fraction(2048), Fraction(2 ** 65),
+         lambda x: PI / 2 - 1 / x + 1 / (3 * x ** 3) - 1 / (5 * x ** 5), atan_)
+    odd_band("atanl 2^-12..2^-7", Fraction(1, 2 ** 12), Fraction(1, 128), AP, atan_)
+    odd_band("atanl 2^-18..2^-12", Fraction(1, 2 ** 18), Fraction(1, 2 ** 12), AP[:2], atan_)
+    odd_band("atanl 2^-75..2^-18", Fraction(1, 2 ** 75), Fraction(1, 2 ** 18), AP[:1], atan_)
+
     # (1 + d)^(-1/2) to d^7: the square root's correction, |d| < 2^-8 (index within 2^-9, y0 to
     # 11 bits).
     coef("kRsqrtSeries", [Fraction(math.comb(2 * k, k), (-4) ** k) for k in range(8)])
@@ -429,8 +531,9 @@ def main(root):
         parts.append("static const long double %s[%d] = {\n" % (name, len(cs)) + rows(cs, 2, xhex) + "\n};\n")
     text = ("// generated by tools/gen_extended_tables.py; do not edit\n"
             "// Tables and polynomial coefficients of the x87 extended real routines (vecmath/extended).\n"
-            "// The coefficients are each band's Taylor coefficients rounded to 64 bits; the generator\n"
-            "// checks every band's truncation error against the 2^-60 aim.\n"
+            "// The coefficients are each band's Taylor coefficients, or for the wide bands of the inverse\n"
+            "// functions the interpolant of the series at Chebyshev points, rounded to 64 bits; the generator\n"
+            "// checks every band's error against the 2^-60 aim.\n"
             "#ifndef WYQ_VECMATH_EXTENDED_EXTENDED_TABLES_H\n#define WYQ_VECMATH_EXTENDED_EXTENDED_TABLES_H\n\n"
             "#include <stdint.h>\n\n" + "\n".join(parts) + "\n#endif\n")
     path = os.path.join(root, "vecmath", "extended", "extended_tables.h")

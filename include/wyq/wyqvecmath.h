@@ -571,6 +571,48 @@ StatusCode wyqsLn_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
 StatusCode wyqsLn_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
 StatusCode wyqsLn_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
 
+/* --- complex inverse trigonometric and hyperbolic functions (one scalar evaluation per element) --- */
+/* dst[i] = asin, acos, atan, asinh, acosh or atanh of src[i], on the principal branches (cuts on the real or
+ * imaginary axis beyond the branch points +-1 or +-i; a zero part's sign picks the side of a cut). Computed
+ * and rounded as the functions above; the three accuracy suffixes of a type run the same code; every call
+ * past its argument checks returns 0, whatever the results (Atanh of (1, 0) gives +inf). dst may be src. */
+StatusCode wyqsAsin_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAsin_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAsin_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAsin_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAsin_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAsin_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAcos_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAcos_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAcos_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAcos_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAcos_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAcos_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAtan_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAtan_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAtan_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAtan_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAtan_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAtan_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAsinh_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAsinh_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAsinh_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAsinh_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAsinh_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAsinh_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAcosh_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAcosh_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAcosh_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAcosh_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAcosh_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAcosh_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAtanh_32fc_A11(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAtanh_32fc_A21(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAtanh_32fc_A24(const Wyq32fc* src, Wyq32fc* dst, int32_t len);
+StatusCode wyqsAtanh_64fc_A26(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAtanh_64fc_A50(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+StatusCode wyqsAtanh_64fc_A53(const Wyq64fc* src, Wyq64fc* dst, int32_t len);
+
 #ifdef __cplusplus
 }
 #endif

@@ -36,6 +36,12 @@ Cd ctanh(Cd z);
 Cd csin(Cd z);  // the hyperbolic routines on the rotated argument
 Cd ccos(Cd z);
 Cd ctan(Cd z);
+Cd casinh(Cd z);
+Cd cacosh(Cd z);
+Cd catanh(Cd z);
+Cd casin(Cd z);  // casinh and catanh on the rotated argument
+Cd cacos(Cd z);
+Cd catan(Cd z);
 
 // ---- classification and sign rules on the stored bits of a double --------------------------------------
 

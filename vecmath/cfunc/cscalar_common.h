@@ -20,6 +20,9 @@ inline double opaque(double v) {
 }
 
 inline double inf() { return __builtin_inf(); }
+inline double signedZero(bool neg) { return neg ? -0.0 : 0.0; }
+// The single rounding of an extended part to the double result.
+inline double toDouble(long double v) { return static_cast<double>(v); }
 inline double copySign(double v, double s) { return __builtin_copysign(v, s); }
 
 // +inf with the overflow flag, +0 with the underflow flag.

@@ -12,13 +12,6 @@ namespace cs {
 
 using namespace xl;
 
-namespace {
-
-inline double d(long double v) { return static_cast<double>(v); }
-inline double signedZero(bool neg) { return neg ? -0.0 : 0.0; }
-
-}  // namespace
-
 Cd csinh(Cd z) {
   const double x = z.re, y = z.im;
   if (isFiniteNonZero(x) && isFiniteNonZero(y)) {
@@ -26,24 +19,24 @@ Cd csinh(Cd z) {
       long double sh, ch, s, c;
       sinhcoshl(x, &sh, &ch);
       sincosl(y, &s, &c);
-      return finish({d(sh * c), d(ch * s)});
+      return finish({toDouble(sh * c), toDouble(ch * s)});
     }
     const double h = hugeSquare();
     const long double im = isSubnormal(y) ? static_cast<long double>(h) * y : sinl(y) * h;
-    return finish({d((cosl(y) * h) * x), d(im)});
+    return finish({toDouble((cosl(y) * h) * x), toDouble(im)});
   }
-  if (isZero(y)) return finish({d(sinhl(x)), y});
+  if (isZero(y)) return finish({toDouble(sinhl(x)), y});
   if (!isFiniteNonZero(y)) {  // y infinite or NaN
-    const double im = d(sinl(y));
+    const double im = toDouble(sinl(y));
     const bool special = isZero(x) || expOf(x) == 0x7FF;
-    return {special ? d(sinhl(x)) : x * im, im};
+    return {special ? toDouble(sinhl(x)) : x * im, im};
   }
-  if (isZero(x)) return finish({d(x * cosl(y)), isSubnormal(y) ? y : d(sinl(y))});
+  if (isZero(x)) return finish({toDouble(x * cosl(y)), isSubnormal(y) ? y : toDouble(sinl(y))});
   if (isInf(x)) {
     if (__builtin_fabs(y) < 1.0) return {x, (x * x) * y};
     long double s, c;
     sincosl(y, &s, &c);
-    return {d(x * c), d((static_cast<long double>(x) * x) * s)};
+    return {toDouble(x * c), toDouble((static_cast<long double>(x) * x) * s)};
   }
   return {x * x, x * x};  // x NaN
 }
@@ -56,29 +49,29 @@ Cd ccosh(Cd z) {
       long double sh, ch, s, c;
       sinhcoshl(x, &sh, &ch);
       sincosl(y, &s, &c);
-      return finish({d(ch * c), d(sh * s)});
+      return finish({toDouble(ch * c), toDouble(sh * s)});
     }
     const double h = hugeSquare();
     const long double xh = static_cast<long double>(x) * h;
-    return finish({d(h * cosl(y)), d(isSubnormal(y) ? xh * y : xh * sinl(y))});
+    return finish({toDouble(h * cosl(y)), toDouble(isSubnormal(y) ? xh * y : xh * sinl(y))});
   }
   if (isFiniteNonZero(x)) {
-    if (isZero(y)) return finish({d(coshl(x)), signedZero(xorSign)});
-    return {d(cosl(y)), d(sinl(y))};  // y infinite or NaN
+    if (isZero(y)) return finish({toDouble(coshl(x)), signedZero(xorSign)});
+    return {toDouble(cosl(y)), toDouble(sinl(y))};  // y infinite or NaN
   }
   if (isZero(x)) {
     if (isZero(y)) return {1.0, signedZero(xorSign)};
-    if (isInf(y)) return {d(cosl(y)), signedZero(xorSign)};
-    if (isNaN(y)) return {d(cosl(y)), -x};
-    return finish({d(cosl(y)), isSubnormal(y) ? x * y : d(x * sinl(y))});
+    if (isInf(y)) return {toDouble(cosl(y)), signedZero(xorSign)};
+    if (isNaN(y)) return {toDouble(cosl(y)), -x};
+    return finish({toDouble(cosl(y)), isSubnormal(y) ? x * y : toDouble(x * sinl(y))});
   }
   if (isInf(x)) {
     if (isZero(y)) return {inf(), signedZero(xorSign)};
-    if (!isFiniteNonZero(y)) return {inf(), d(sinl(y))};
+    if (!isFiniteNonZero(y)) return {inf(), toDouble(sinl(y))};
     if (__builtin_fabs(y) < 1.0) return {inf(), x * y};
     long double s, c;
     sincosl(y, &s, &c);
-    return {d((static_cast<long double>(x) * x) * c), d(x * s)};
+    return {toDouble((static_cast<long double>(x) * x) * c), toDouble(x * s)};
   }
   // x NaN
   if (isZero(y)) return {x * x, y};
@@ -94,7 +87,7 @@ Cd ctanh(Cd z) {
       sinhcoshl(x, &sh, &ch);
       sincosl(y, &s, &c);
       const long double den = sh * sh + c * c;
-      return finish({d(sh * ch / den), d(s * c / den)});
+      return finish({toDouble(sh * ch / den), toDouble(s * c / den)});
     }
     // tanh x rounds to +-1 and the imaginary part, 4 sin y cos y e^(-2|x|), to a zero of its sign.
     const double re = opaque(signOf(x) ? -1.0 : 1.0) - kDblMin;
@@ -103,12 +96,12 @@ Cd ctanh(Cd z) {
     if (isSubnormal(y)) return {re, signedZero(signOf(y))};
     long double s, c;
     sincosl(y, &s, &c);
-    return {re, signedZero(signOf(d(s) * d(c)))};
+    return {re, signedZero(signOf(toDouble(s) * toDouble(c)))};
   }
   if (isZero(x) || isFiniteNonZero(x)) {  // x zero; or x finite non-zero and y infinite or NaN
     if (isZero(x) && isZero(y)) return {x, y};
-    if (isZero(x) && yFinite) return finish({x, d(tanl(y))});
-    if (isInf(y)) return {d(tanl(y)), d(tanl(y))};
+    if (isZero(x) && yFinite) return finish({x, toDouble(tanl(y))});
+    if (isInf(y)) return {toDouble(tanl(y)), toDouble(tanl(y))};
     return {y * y, y * y};
   }
   if (isInf(x)) {
@@ -117,7 +110,7 @@ Cd ctanh(Cd z) {
     if (!isFiniteNonZero(y) || isSubnormal(y) || __builtin_fabs(y) < 1.0) return {re, signedZero(signOf(y))};
     long double s, c;
     sincosl(y, &s, &c);
-    return {re, signedZero(signOf(d(s) * d(c)))};
+    return {re, signedZero(signOf(toDouble(s) * toDouble(c)))};
   }
   // x NaN
   if (isZero(y)) return {x * x, y};

@@ -1,6 +1,7 @@
 // The generic complex kernels: one complex scalar routine call per element, for the functions without a
-// vector kernel of their own (Cos, Sin, Tan, Cosh, Sinh, Tanh, Log10, Pow, Powx on 32fc and 64fc). One
-// kernel fills all three accuracy slots of its table.
+// vector kernel of their own (Cos, Sin, Tan, Cosh, Sinh, Tanh, Log10, Pow, Powx and the inverse functions
+// Asin, Acos, Atan, Asinh, Acosh, Atanh on 32fc and 64fc). One kernel fills all three accuracy slots of
+// its table.
 //
 // Frame: the x87 word gets 64-bit precision, rounding to nearest and all masks for the call (the caller's
 // other bits kept) and comes back on return, its flags cleared; MXCSR is neither read nor written, so the
@@ -123,6 +124,12 @@ WYQ_CF_BOTH(Sinh, csinh, true)
 WYQ_CF_BOTH(Tan, ctan, false)
 WYQ_CF_BOTH(Tanh, ctanh, false)
 WYQ_CF_BOTH(Log10, clog10, false)
+WYQ_CF_BOTH(Asin, casin, false)
+WYQ_CF_BOTH(Acos, cacos, false)
+WYQ_CF_BOTH(Atan, catan, false)
+WYQ_CF_BOTH(Asinh, casinh, false)
+WYQ_CF_BOTH(Acosh, cacosh, false)
+WYQ_CF_BOTH(Atanh, catanh, false)
 #undef WYQ_CF_BOTH
 #undef WYQ_CF_ONE
 
@@ -159,3 +166,15 @@ WYQ_VM_EXPORT(cPow)
 WYQ_VM_EXPORT(zPow)
 WYQ_VM_EXPORT(cPowx)
 WYQ_VM_EXPORT(zPowx)
+WYQ_VM_EXPORT(cAsin)
+WYQ_VM_EXPORT(zAsin)
+WYQ_VM_EXPORT(cAcos)
+WYQ_VM_EXPORT(zAcos)
+WYQ_VM_EXPORT(cAtan)
+WYQ_VM_EXPORT(zAtan)
+WYQ_VM_EXPORT(cAsinh)
+WYQ_VM_EXPORT(zAsinh)
+WYQ_VM_EXPORT(cAcosh)
+WYQ_VM_EXPORT(zAcosh)
+WYQ_VM_EXPORT(cAtanh)
+WYQ_VM_EXPORT(zAtanh)

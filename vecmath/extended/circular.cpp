@@ -1,4 +1,4 @@
-// Extended sine, cosine, tangent, their reduction modulo pi/4, and the two-argument arctangent.
+// Extended sine, cosine, tangent, their reduction modulo pi/4, and the one- and two-argument arctangents.
 //
 // Reduction: below 2^30, r = x - k pi/4 with pi/4 in five 33-bit parts (every product k * part exact,
 // the differences accumulated with their rounding errors); from 2^30 on, x * 4/pi modulo 8 in integer
@@ -334,6 +334,41 @@ long double atan2l(long double y, long double x) {
     v = theta(256, sx ? p : -p);
   }
   return withSign(v, sy);
+}
+
+long double atanl(long double x) {
+  const Fields f = fieldsOf(x);
+  const unsigned e = f.e();
+  const bool neg = f.neg();
+  if (f.nan()) return x * 1.0L;
+  if (e >= 0x3FFF + 65) return withSign(kPi2L, neg) - smallValue(neg);  // |x| >= 2^65, infinities
+  const long double ax = withSign(x, neg);
+  if (e >= 0x3FFF + 11) {  // 2048 <= |x| < 2^65: pi/2 + t - t^3/3 + t^5/5 with t = -1/|x|, terms as needed
+    const long double t = -1.0L / ax, t2 = t * t;
+    long double s = t;
+    if (e < 0x400E) s = t + t * t2 * (kAtanP[0] + t2 * kAtanP[1]);
+    else if (e < 0x4018) s = t + t * t2 * kAtanP[0];
+    return withSign(theta(256, s), neg);
+  }
+  if (e >= 0x3FF8) {  // 2^-7 <= |x| < 2048: the table angle of the nearest j/128 (of 1/|x| above 1)
+    long double jf;
+    long double v;
+    if (e < 0x3FFF) {
+      const int j = static_cast<int>(nearestInt(ax * 128.0L, &jf));
+      v = theta(j, atanPoly(reducedRatio(ax, 1.0L, jf * 0.0078125L)));
+    } else {
+      const int j = static_cast<int>(nearestInt(128.0L / ax, &jf));
+      v = theta(256 - j, -atanPoly(reducedRatio(1.0L, ax, jf * 0.0078125L)));
+    }
+    return withSign(v, neg);
+  }
+  const long double x2 = x * x;
+  if (e >= 0x3FF3) return x + x * x2 * horner(kAtanP, x2);
+  if (e >= 0x3FED) return x + x * x2 * (kAtanP[0] + x2 * kAtanP[1]);
+  if (e >= 0x3FB4) return x + x * x2 * kAtanP[0];
+  if (x == 0.0L) return x;
+  if (e == 0) return x - smallValue(neg) * smallValue(false);
+  return (x * pow2(75) - x) * pow2(-75);
 }
 
 }  // namespace xl

@@ -42,39 +42,6 @@ inline long double tableTimes(int j, long double p) {
   return th + (th * p + static_cast<long double>(kExplTable256[j][1]));
 }
 
-// ---- logarithm step -----------------------------------------------------------------------------------
-
-// ln((m + v) 2^k) for m in [1, 2) and a correction |v| <= 2^-63 m.
-long double logTable(int k, long double m, long double v) {
-  const Fields f = fieldsOf(m);
-  const int j = static_cast<int>((f.m >> 55) & 0xFF);
-  const long double c = kRcpTable256[j];
-  // mh keeps 32 significant bits, so c mh (c has at most 12) is exact and c mh - 1 cancels exactly.
-  const long double mh = (m + 6442450944.0L) - 6442450944.0L;
-  const long double r = c * mh - 1.0L;
-  const long double rl = c * ((m - mh) + v);
-  const long double rr = r + rl;
-  const long double kf = static_cast<long double>(k);
-  // k ln2hi is exact (48 bits times at most 15); with T_hi it cancels exactly where ln x is small.
-  const long double hi = kf * kLn2Hi + static_cast<long double>(kLoglTable256[j][0]);
-  const long double lo = kf * kLn2Lo + static_cast<long double>(kLoglTable256[j][1]) + rl +
-                         rr * rr * horner(kLogP, rr);
-  return (hi + r) + lo;
-}
-
-// Splits a positive finite x into m in [1, 2) and k (subnormals scaled first).
-inline long double normalise(long double x, int* k) {
-  Fields f = fieldsOf(x);
-  int adj = 0;
-  if (f.e() == 0) {
-    x *= pow2(75);
-    f = fieldsOf(x);
-    adj = 75;
-  }
-  *k = static_cast<int>(f.e()) - 16383 - adj;
-  return fromFields(0x3FFF, f.m);
-}
-
 // ---- hyperbolic pieces --------------------------------------------------------------------------------
 
 // e^|x| and e^-|x| from one reduction, each as hi + lo, for 0.5 <= |x| <= 26.2.
@@ -128,6 +95,26 @@ long double coshSmall(long double x, unsigned e) {
 }
 
 }  // namespace
+
+// ---- logarithm step -----------------------------------------------------------------------------------
+
+// ln((m + v) 2^k) for m in [1, 2) and a correction |v| <= 2^-63 m.
+long double logTable(int k, long double m, long double v) {
+  const Fields f = fieldsOf(m);
+  const int j = static_cast<int>((f.m >> 55) & 0xFF);
+  const long double c = kRcpTable256[j];
+  // mh keeps 32 significant bits, so c mh (c has at most 12) is exact and c mh - 1 cancels exactly.
+  const long double mh = (m + 6442450944.0L) - 6442450944.0L;
+  const long double r = c * mh - 1.0L;
+  const long double rl = c * ((m - mh) + v);
+  const long double rr = r + rl;
+  const long double kf = static_cast<long double>(k);
+  // k ln2hi is exact (48 bits times at most 15); with T_hi it cancels exactly where ln x is small.
+  const long double hi = kf * kLn2Hi + static_cast<long double>(kLoglTable256[j][0]);
+  const long double lo = kf * kLn2Lo + static_cast<long double>(kLoglTable256[j][1]) + rl +
+                         rr * rr * horner(kLogP, rr);
+  return (hi + r) + lo;
+}
 
 // ---- absolute values --------------------------------------------------------------------------------------
 

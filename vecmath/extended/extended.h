@@ -90,6 +90,19 @@ inline int64_t nearestInt(long double v, long double* asFloat) {
   return static_cast<int64_t>(fieldsOf(t).m - 0xC000000000000000ull);
 }
 
+// Splits a positive finite x into m in [1, 2) and k (subnormals scaled first).
+inline long double normalise(long double x, int* k) {
+  Fields f = fieldsOf(x);
+  int adj = 0;
+  if (f.e() == 0) {
+    x *= pow2(75);
+    f = fieldsOf(x);
+    adj = 75;
+  }
+  *k = static_cast<int>(f.e()) - 16383 - adj;
+  return fromFields(0x3FFF, f.m);
+}
+
 // ---- the routines ----------------------------------------------------------------------------------------
 
 long double expl(long double x);
@@ -111,6 +124,17 @@ void sincosl(long double x, long double* sinOut, long double* cosOut);
 int32_t reducePi04l(long double x, int32_t parity, double out[2]);
 
 long double atan2l(long double y, long double x);
+long double atanl(long double x);
+long double asinl(long double x);
+long double acosl(long double x);
+long double asinhl(long double x);
+long double acoshl(long double x);
+long double atanhl(long double x);
+
+// The logarithm's table step: ln((m + v) 2^k) for m in [1, 2) and a correction |v| <= 2^-63 m (the
+// inverse hyperbolic functions enter it with their arguments formed as a pair).
+long double logTable(int k, long double m, long double v);
+
 long double sinhl(long double x);
 long double coshl(long double x);
 long double tanhl(long double x);

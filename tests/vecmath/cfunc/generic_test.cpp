@@ -1,12 +1,15 @@
-// The generic complex functions (wyqs{Cos, Sin, Tan, Cosh, Sinh, Tanh, Log10, Pow, Powx}_32fc/64fc at all
-// three accuracy suffixes): accuracy against libquadmath's complex functions, the special-value rules of
+// The generic complex functions (wyqs{Cos, Sin, Tan, Cosh, Sinh, Tanh, Log10, Pow, Powx} and the inverse
+// functions wyqs{Asin, Acos, Atan, Asinh, Acosh, Atanh}, _32fc/64fc at all three accuracy suffixes):
+// accuracy against libquadmath's complex functions, the special-value rules of
 // each scalar routine through both types, the argument checks, the x87-only frame (MXCSR untouched, the
 // x87 word restored with its flags clear), length, offset and aliasing sweeps, identical slots and the
 // agreement of the builds.
 #include <gtest/gtest.h>
 #include <quadmath.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -43,6 +46,12 @@ __complex128 qcosh(__complex128 z) { return ccoshq(z); }
 __complex128 qsinh(__complex128 z) { return csinhq(z); }
 __complex128 qtanh(__complex128 z) { return ctanhq(z); }
 __complex128 qlog10(__complex128 z) { return clog10q(z); }
+__complex128 qasin(__complex128 z) { return casinq(z); }
+__complex128 qacos(__complex128 z) { return cacosq(z); }
+__complex128 qatan(__complex128 z) { return catanq(z); }
+__complex128 qasinh(__complex128 z) { return casinhq(z); }
+__complex128 qacosh(__complex128 z) { return cacoshq(z); }
+__complex128 qatanh(__complex128 z) { return catanhq(z); }
 
 #define WYQ_T_ENTRIES(F)                                                        \
   {wyqs##F##_32fc_A24, wyqs##F##_32fc_A21, wyqs##F##_32fc_A11}, {               \
@@ -53,7 +62,11 @@ const Func kFuncs[] = {
     {"Tan", WYQ_T_ENTRIES(Tan), qtan, 8, 8},    {"Cosh", WYQ_T_ENTRIES(Cosh), qcosh, 5, 8},
     {"Sinh", WYQ_T_ENTRIES(Sinh), qsinh, 5, 8}, {"Tanh", WYQ_T_ENTRIES(Tanh), qtanh, 8, 8},
     {"Log10", WYQ_T_ENTRIES(Log10), qlog10, 60, 60},
+    {"Asin", WYQ_T_ENTRIES(Asin), qasin, 60, 60},   {"Acos", WYQ_T_ENTRIES(Acos), qacos, 60, 60},
+    {"Atan", WYQ_T_ENTRIES(Atan), qatan, 60, 60},   {"Asinh", WYQ_T_ENTRIES(Asinh), qasinh, 60, 60},
+    {"Acosh", WYQ_T_ENTRIES(Acosh), qacosh, 60, 60}, {"Atanh", WYQ_T_ENTRIES(Atanh), qatanh, 60, 60},
 };
+const int kFirstInverse = 7;  // kFuncs[7..12] are the inverse functions
 #undef WYQ_T_ENTRIES
 
 // The spacing of R at magnitude a (the subnormal spacing below the normal range).
@@ -68,22 +81,27 @@ Q ulpAt(Q a) {
   return std::ldexp(1.0, e - (std::numeric_limits<R>::digits - 1));
 }
 
-// One part within `tol` units of its own last place, or of the last place of the result's larger part (a
-// part small through cancellation is held to an absolute error against |result|).
+// The error of one part in units of its own last place, or of the last place of the result's larger part
+// (a part small through cancellation is held to an absolute error against |result|).
 template <class R>
-bool partOk(R got, Q ref, Q mag, double tol) {
-  if (!std::isfinite(got)) return false;
+double partErr(R got, Q ref, Q mag) {
+  if (!std::isfinite(got)) return std::numeric_limits<double>::infinity();
   const Q err = qabs(static_cast<Q>(got) - ref);
   const Q u = ulpAt<R>(qabs(ref)) > ulpAt<R>(mag) ? ulpAt<R>(qabs(ref)) : ulpAt<R>(mag);
-  return err <= u * tol;
+  return static_cast<double>(err / u);
+}
+
+template <class C>
+double resultErr(const C& got, __complex128 ref) {
+  using R = typename RealOf<C>::R;
+  const Q re = crealq(ref), im = cimagq(ref);
+  const Q mag = qabs(re) > qabs(im) ? qabs(re) : qabs(im);
+  return std::max(partErr<R>(got.re, re, mag), partErr<R>(got.im, im, mag));
 }
 
 template <class C>
 bool resultOk(const C& got, __complex128 ref, double tol) {
-  using R = typename RealOf<C>::R;
-  const Q re = crealq(ref), im = cimagq(ref);
-  const Q mag = qabs(re) > qabs(im) ? qabs(re) : qabs(im);
-  return partOk<R>(got.re, re, mag, tol) && partOk<R>(got.im, im, mag, tol);
+  return resultErr(got, ref) <= tol;
 }
 
 bool finiteRef(__complex128 r) { return finiteq(crealq(r)) && finiteq(cimagq(r)); }
@@ -110,26 +128,94 @@ std::vector<C> accuracyInputs(const Func& f, uint64_t seed) {
   return v;
 }
 
+// Checks every finite reference within `tol` units per part; returns the largest error seen.
 template <class C>
-void checkAccuracy(const Func& f, One<C> fn, double tol) {
-  const std::vector<C> in = accuracyInputs<C>(f, 0xacc0 + sizeof(C));
+double checkAccuracy(const Func& f, One<C> fn, double tol, const std::vector<C>& in) {
   std::vector<C> out(in.size());
-  ASSERT_EQ(fn(in.data(), out.data(), static_cast<int32_t>(in.size())) & ~12, 0);
+  EXPECT_EQ(fn(in.data(), out.data(), static_cast<int32_t>(in.size())) & ~12, 0);
   int bad = 0;
+  double worst = 0;
   for (size_t i = 0; i < in.size(); ++i) {
     const __complex128 ref = f.ref(cq(in[i].re, in[i].im));
     if (!finiteRef(ref)) continue;
-    if (!resultOk(out[i], ref, tol) && ++bad <= 5)
+    const double e = resultErr(out[i], ref);
+    worst = std::max(worst, e);
+    if (!(e <= tol) && ++bad <= 5)
       ADD_FAILURE() << f.name << " (" << in[i].re << ", " << in[i].im << ") gave (" << out[i].re << ", "
                     << out[i].im << "), want (" << static_cast<double>(crealq(ref)) << ", "
                     << static_cast<double>(cimagq(ref)) << ")";
   }
+  return worst;
 }
 
 TEST(VmComplexGeneric, WithinOneUlpPerPart) {
   for (const Func& f : kFuncs) {
-    checkAccuracy<Wyq64fc>(f, f.z[0], 1.0);
-    checkAccuracy<Wyq32fc>(f, f.c[0], 1.0);
+    checkAccuracy<Wyq64fc>(f, f.z[0], 1.0, accuracyInputs<Wyq64fc>(f, 0xacc0 + sizeof(Wyq64fc)));
+    checkAccuracy<Wyq32fc>(f, f.c[0], 1.0, accuracyInputs<Wyq32fc>(f, 0xacc0 + sizeof(Wyq32fc)));
+  }
+}
+
+// The hard arguments of the inverse functions: next to the branch points +-1 and +-i, on and next to the
+// cuts with both signs of zero, huge and tiny parts, and the crossovers of the method (u = 0.9 A and
+// u = 0.6417 A, where A = (|z + 1| + |z - 1|)/2 and u = |Re z| or |Im z|, and A = 1.5).
+template <class C>
+std::vector<C> inverseHardSet(uint64_t seed) {
+  using R = typename RealOf<C>::R;
+  using L = std::numeric_limits<R>;
+  Rng r(seed);
+  std::vector<C> base;
+  const int deep = L::digits + 8;
+  for (int k = 1; k <= deep; ++k) {  // z = 1 + d with |d| = 2^-k in every direction
+    for (int i = 0; i < 4; ++i) {
+      const R a = randomPart<R>(r, -k, -k), b = randomPart<R>(r, -k - 4, -k);
+      base.push_back(C{R(1) + a, b});
+      base.push_back(C{R(1) + a, R(0)});
+      base.push_back(C{R(1), b});
+    }
+  }
+  const R tinies[] = {R(0), L::denorm_min(), L::min(), static_cast<R>(1e-30)};
+  for (int i = 0; i < 200; ++i) {  // on and next to the cuts
+    const R beyond = std::fabs(randomPart<R>(r, 0, 40)) + R(1);
+    const R inside = randomPart<R>(r, -30, -1);
+    for (R t : tinies) {
+      base.push_back(C{beyond, t});
+      base.push_back(C{t, beyond});
+      base.push_back(C{inside, t});
+      base.push_back(C{t, inside});
+    }
+  }
+  const R bigs[] = {L::max(), static_cast<R>(L::max() / 3), static_cast<R>(std::ldexp(R(1), L::max_exponent / 2))};
+  for (R b : bigs)
+    for (R o : {R(0.5), R(3), b, L::min(), L::denorm_min()}) {
+      base.push_back(C{b, o});
+      base.push_back(C{o, b});
+    }
+  for (int i = 0; i < 200; ++i) base.push_back(C{randomPart<R>(r, L::min_exponent - 30, -40), randomPart<R>(r, L::min_exponent - 30, -40)});
+  // points on the ellipse of half sum A about the foci +-1: (A cos t, sqrt(A^2 - 1) sin t), u/A = cos t
+  const double ratios[] = {0.9, 0.6417};
+  for (int i = 0; i < 300; ++i) {
+    const double a = (i % 3 == 0) ? 1.5 * (1 + (r.unit() - 0.5) * 1e-6) : 1 + r.unit() * 4;
+    const double c = (i % 3 == 0) ? r.unit() : ratios[i % 2] * (1 + (r.unit() - 0.5) * 1e-6);
+    const R u = static_cast<R>(a * c), v = static_cast<R>(std::sqrt(a * a - 1) * std::sqrt(1 - c * c));
+    base.push_back(C{u, v});
+    base.push_back(C{v, u});
+  }
+  std::vector<C> v;
+  for (const C& z : base)  // every quadrant, with both zero signs
+    for (int s = 0; s < 4; ++s) v.push_back(C{(s & 1) ? -z.re : z.re, (s & 2) ? -z.im : z.im});
+  return v;
+}
+
+TEST(VmComplexGeneric, InverseFunctionsOnTheHardSet) {
+  const std::vector<Wyq64fc> z = inverseHardSet<Wyq64fc>(0x1a);
+  const std::vector<Wyq32fc> zf = inverseHardSet<Wyq32fc>(0x1b);
+  for (int i = kFirstInverse; i < static_cast<int>(std::size(kFuncs)); ++i) {
+    const Func& f = kFuncs[i];
+    const double w64 = std::max(checkAccuracy<Wyq64fc>(f, f.z[1], 1.0, z),
+                                checkAccuracy<Wyq64fc>(f, f.z[1], 1.0, accuracyInputs<Wyq64fc>(f, 0x1c)));
+    const double w32 = std::max(checkAccuracy<Wyq32fc>(f, f.c[1], 1.0, zf),
+                                checkAccuracy<Wyq32fc>(f, f.c[1], 1.0, accuracyInputs<Wyq32fc>(f, 0x1d)));
+    std::printf("%-6s worst part error: 64fc %.4f ulp, 32fc %.4f ulp\n", f.name, w64, w32);
   }
 }
 
@@ -178,7 +264,7 @@ TEST(VmComplexGeneric, PowersFollowTheirDefinition) {
 
 // ---- special values ---------------------------------------------------------------------------------------
 
-enum class Fn { Cos, Sin, Tan, Cosh, Sinh, Tanh, Log10, Pow };
+enum class Fn { Cos, Sin, Tan, Cosh, Sinh, Tanh, Log10, Asin, Acos, Atan, Asinh, Acosh, Atanh, Pow };
 enum NanSign { kAny = -1, kClear = 0, kSet = 1 };
 
 struct Row {
@@ -195,6 +281,11 @@ const double kNegNaN = -std::numeric_limits<double>::quiet_NaN();
 // Multiples of pi/ln 10, each rounded once.
 double piOverLn10(int quarters) { return static_cast<double>(acosq(-1) * quarters / 4 / logq(10)); }
 const double kPiLn10 = piOverLn10(4), kPi34Ln10 = piOverLn10(3), kPi12Ln10 = piOverLn10(2), kPi14Ln10 = piOverLn10(1);
+// Values of the inverse functions' rows, each rounded once.
+const double kPi2 = kPi / 2, kPi4 = kPi / 4, kPi34 = static_cast<double>(acosq(-1) * 3 / 4);
+const double kPi3 = static_cast<double>(acosq(-1) / 3), kPi6 = static_cast<double>(acosq(-1) / 6);
+const double kAcosh2 = static_cast<double>(acoshq(2)), kAsinh2 = static_cast<double>(asinhq(2));
+const double kHalfLn3 = static_cast<double>(logq(3) / 2), kAtan2 = static_cast<double>(atanq(2));
 
 const Row kRows[] = {
     // decimal logarithm
@@ -248,6 +339,90 @@ const Row kRows[] = {
     {Fn::Tan, -0.0, -0.0, 0, 0, -0.0, -0.0, kAny, kAny},
     {Fn::Tan, 2.0, 600.0, 0, 0, -0.0, 1.0, kAny, kAny},
     {Fn::Sin, 0.0, kInf, 0, 0, 0.0, kInf, kAny, kAny},
+    // inverse hyperbolic sine
+    {Fn::Asinh, 0.0, 2.0, 0, 0, kAcosh2, kPi2, kAny, kAny},
+    {Fn::Asinh, -0.0, 2.0, 0, 0, -kAcosh2, kPi2, kAny, kAny},
+    {Fn::Asinh, -0.0, -0.5, 0, 0, -0.0, -kPi6, kAny, kAny},
+    {Fn::Asinh, 2.0, -0.0, 0, 0, kAsinh2, -0.0, kAny, kAny},
+    {Fn::Asinh, kInf, 1.0, 0, 0, kInf, 0.0, kAny, kAny},
+    {Fn::Asinh, -kInf, -1.0, 0, 0, -kInf, -0.0, kAny, kAny},
+    {Fn::Asinh, kInf, kInf, 0, 0, kInf, kPi4, kAny, kAny},
+    {Fn::Asinh, -kInf, -kInf, 0, 0, -kInf, -kPi4, kAny, kAny},
+    {Fn::Asinh, -2.0, -kInf, 0, 0, -kInf, -kPi2, kAny, kAny},
+    {Fn::Asinh, kInf, kNaN, 0, 0, kInf, kNaN, kAny, kAny},
+    {Fn::Asinh, kNaN, kInf, 0, 0, kInf, kNaN, kAny, kAny},
+    {Fn::Asinh, kNaN, -0.0, 0, 0, kNaN, -0.0, kAny, kAny},
+    {Fn::Asinh, 0.0, kNaN, 0, 0, kNaN, kNaN, kAny, kAny},
+    {Fn::Asinh, kNaN, 1.0, 0, 0, kNaN, kNaN, kAny, kAny},
+    // inverse cosine: the cut beyond +-1 on the real axis, the sign of the zero picking the side
+    {Fn::Acos, 2.0, 0.0, 0, 0, 0.0, -kAcosh2, kAny, kAny},
+    {Fn::Acos, 2.0, -0.0, 0, 0, 0.0, kAcosh2, kAny, kAny},
+    {Fn::Acos, -2.0, 0.0, 0, 0, kPi, -kAcosh2, kAny, kAny},
+    {Fn::Acos, -2.0, -0.0, 0, 0, kPi, kAcosh2, kAny, kAny},
+    {Fn::Acos, 0.5, 0.0, 0, 0, kPi3, -0.0, kAny, kAny},
+    {Fn::Acos, 0.5, -0.0, 0, 0, kPi3, 0.0, kAny, kAny},
+    {Fn::Acos, 1.0, 0.0, 0, 0, 0.0, -0.0, kAny, kAny},
+    {Fn::Acos, 0.0, 0.0, 0, 0, kPi2, -0.0, kAny, kAny},
+    {Fn::Acos, -0.0, -0.0, 0, 0, kPi2, 0.0, kAny, kAny},
+    {Fn::Acos, 0.0, kInf, 0, 0, kPi2, -kInf, kAny, kAny},
+    {Fn::Acos, -0.0, kNaN, 0, 0, kPi2, kNaN, kAny, kAny},
+    {Fn::Acos, 1.0, kInf, 0, 0, kPi2, -kInf, kAny, kAny},
+    {Fn::Acos, 1.0, kNaN, 0, 0, kNaN, kNaN, kAny, kAny},
+    {Fn::Acos, kInf, 1.0, 0, 0, 0.0, -kInf, kAny, kAny},
+    {Fn::Acos, -kInf, -1.0, 0, 0, kPi, kInf, kAny, kAny},
+    {Fn::Acos, kInf, kInf, 0, 0, kPi4, -kInf, kAny, kAny},
+    {Fn::Acos, -kInf, -kInf, 0, 0, kPi34, kInf, kAny, kAny},
+    {Fn::Acos, kInf, kNaN, 0, 0, kNaN, kInf, kAny, kAny},
+    {Fn::Acos, kNaN, kInf, 0, 0, kNaN, -kInf, kAny, kAny},
+    {Fn::Acos, kNaN, 1.0, 0, 0, kNaN, kNaN, kAny, kAny},
+    // inverse hyperbolic cosine: the cut below 1 on the real axis
+    {Fn::Acosh, -2.0, 0.0, 0, 0, kAcosh2, kPi, kAny, kAny},
+    {Fn::Acosh, -2.0, -0.0, 0, 0, kAcosh2, -kPi, kAny, kAny},
+    {Fn::Acosh, 2.0, -0.0, 0, 0, kAcosh2, -0.0, kAny, kAny},
+    {Fn::Acosh, 0.5, 0.0, 0, 0, 0.0, kPi3, kAny, kAny},
+    {Fn::Acosh, 0.5, -0.0, 0, 0, 0.0, -kPi3, kAny, kAny},
+    {Fn::Acosh, 0.0, 0.0, 0, 0, 0.0, kPi2, kAny, kAny},
+    {Fn::Acosh, -0.0, -0.0, 0, 0, 0.0, -kPi2, kAny, kAny},
+    {Fn::Acosh, 0.0, 2.0, 0, 0, kAsinh2, kPi2, kAny, kAny},
+    {Fn::Acosh, -0.0, -kInf, 0, 0, kInf, -kPi2, kAny, kAny},
+    {Fn::Acosh, 0.0, kNaN, 0, 0, kNaN, kNaN, kAny, kAny},
+    {Fn::Acosh, 1.0, kInf, 0, 0, kInf, kPi2, kAny, kAny},
+    {Fn::Acosh, kInf, 0.0, 0, 0, kInf, 0.0, kAny, kAny},
+    {Fn::Acosh, -kInf, -0.0, 0, 0, kInf, -kPi, kAny, kAny},
+    {Fn::Acosh, -kInf, 1.0, 0, 0, kInf, kPi, kAny, kAny},
+    {Fn::Acosh, kInf, -kInf, 0, 0, kInf, -kPi4, kAny, kAny},
+    {Fn::Acosh, -kInf, kInf, 0, 0, kInf, kPi34, kAny, kAny},
+    {Fn::Acosh, kInf, kNaN, 0, 0, kInf, kNaN, kAny, kAny},
+    {Fn::Acosh, kNaN, -kInf, 0, 0, kInf, kNaN, kAny, kAny},
+    {Fn::Acosh, kNaN, 1.0, 0, 0, kNaN, kNaN, kAny, kAny},
+    // inverse hyperbolic tangent: the pole at 1 and the cut beyond +-1
+    {Fn::Atanh, 1.0, 0.0, 0, 0, kInf, 0.0, kAny, kAny},
+    {Fn::Atanh, -1.0, -0.0, 0, 0, -kInf, -0.0, kAny, kAny},
+    {Fn::Atanh, 2.0, 0.0, 0, 0, kHalfLn3, kPi2, kAny, kAny},
+    {Fn::Atanh, 2.0, -0.0, 0, 0, kHalfLn3, -kPi2, kAny, kAny},
+    {Fn::Atanh, -2.0, 0.0, 0, 0, -kHalfLn3, kPi2, kAny, kAny},
+    {Fn::Atanh, 0.5, -0.0, 0, 0, kHalfLn3, -0.0, kAny, kAny},
+    {Fn::Atanh, -0.0, 2.0, 0, 0, -0.0, kAtan2, kAny, kAny},
+    {Fn::Atanh, 0.0, kInf, 0, 0, 0.0, kPi2, kAny, kAny},
+    {Fn::Atanh, -0.0, kNaN, 0, 0, -0.0, kNaN, kAny, kAny},
+    {Fn::Atanh, 2.0, kInf, 0, 0, 0.0, kPi2, kAny, kAny},
+    {Fn::Atanh, -2.0, -kInf, 0, 0, -0.0, -kPi2, kAny, kAny},
+    {Fn::Atanh, 2.0, kNaN, 0, 0, kNaN, kNaN, kAny, kAny},
+    {Fn::Atanh, kInf, 1.0, 0, 0, 0.0, kPi2, kAny, kAny},
+    {Fn::Atanh, -kInf, -0.0, 0, 0, -0.0, -kPi2, kAny, kAny},
+    {Fn::Atanh, -kInf, kNaN, 0, 0, -0.0, kNaN, kAny, kAny},
+    {Fn::Atanh, kNaN, 1.0, 0, 0, kNaN, kNaN, kAny, kAny},
+    {Fn::Atanh, kNaN, -kInf, 0, 0, 0.0, -kPi2, kAny, kAny},
+    // inverse sine and tangent by rotation, keeping the NaN signs
+    {Fn::Asin, 1.0, kNegNaN, 0, 0, kNaN, kNaN, kSet, kSet},
+    {Fn::Atan, 1.0, kNegNaN, 0, 0, kNaN, kNaN, kSet, kSet},
+    {Fn::Asin, 2.0, 0.0, 0, 0, kPi2, kAcosh2, kAny, kAny},
+    {Fn::Asin, 2.0, -0.0, 0, 0, kPi2, -kAcosh2, kAny, kAny},
+    {Fn::Asin, -0.0, 0.0, 0, 0, -0.0, 0.0, kAny, kAny},
+    {Fn::Atan, 0.0, 2.0, 0, 0, kPi2, kHalfLn3, kAny, kAny},
+    {Fn::Atan, 0.0, -2.0, 0, 0, kPi2, -kHalfLn3, kAny, kAny},
+    {Fn::Atan, 0.0, 1.0, 0, 0, 0.0, kInf, kAny, kAny},
+    {Fn::Atan, -0.0, -0.0, 0, 0, -0.0, -0.0, kAny, kAny},
     // powers
     {Fn::Pow, 0.0, 0.0, 0.0, 0.0, kNaN, kNaN, kAny, kAny},
     {Fn::Pow, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, kAny, kAny},
@@ -365,6 +540,8 @@ TEST(VmComplexGeneric, X87OnlyFrame) {
   std::vector<Wyq64fc> ref(64), got(64);
   std::vector<Wyq32fc> reff(64), gotf(64);
   ASSERT_EQ(wyqsSinh_64fc_A53(z.data(), ref.data(), 64), StatusOk);
+  std::vector<Wyq64fc> refInv(64), gotInv(64);
+  ASSERT_EQ(wyqsAsin_64fc_A50(z.data(), refInv.data(), 64), StatusOk);
   ASSERT_EQ(wyqsPow_32fc_A24(zf.data(), zf.data(), reff.data(), 64) & ~12, 0);
   const CallerState extra[] = {{"x87 0x027F", 0x1F80, 0x027F}, {"x87 round down", 0x1F80, 0x077F},
                                {"x87 toward zero", 0x1F80, 0x0F7F}, {"x87 0x037F, flags", 0x1FBF, 0x037F}};
@@ -375,6 +552,7 @@ TEST(VmComplexGeneric, X87OnlyFrame) {
     SCOPED_TRACE(s.what);
     const AfterCall a = underState(s, [&] {
       wyqsSinh_64fc_A53(z.data(), got.data(), 64);
+      wyqsAsin_64fc_A50(z.data(), gotInv.data(), 64);
       wyqsPow_32fc_A24(zf.data(), zf.data(), gotf.data(), 64);
     });
     EXPECT_EQ(a.cw, s.cw);
@@ -383,6 +561,7 @@ TEST(VmComplexGeneric, X87OnlyFrame) {
     EXPECT_EQ(a.mx & s.mx & 0x3F, s.mx & 0x3F);
     if ((s.mx & 0xFFC0) == 0x1F80) {
       EXPECT_EQ(std::memcmp(got.data(), ref.data(), sizeof(Wyq64fc) * 64), 0);
+      EXPECT_EQ(std::memcmp(gotInv.data(), refInv.data(), sizeof(Wyq64fc) * 64), 0);
       EXPECT_EQ(std::memcmp(gotf.data(), reff.data(), sizeof(Wyq32fc) * 64), 0);
     }
   }
@@ -430,6 +609,10 @@ TEST(VmComplexGeneric, LengthsOffsetsAliasingAndBuilds) {
   EXPECT_TRUE(buildsAgree("wyqvecmath", "wyqsPow_64fc_A50", edges.size(), [&](Two<Wyq64fc> fn, Wyq64fc* d) {
     return fn(edges.data(), edges.data() + 1, d, n - 1);
   }));
+  EXPECT_TRUE(buildsAgree("wyqvecmath", "wyqsAcos_64fc_A26", edges.size(),
+                          [&](One<Wyq64fc> fn, Wyq64fc* d) { return fn(edges.data(), d, n); }));
+  EXPECT_TRUE(buildsAgree("wyqvecmath", "wyqsAtanh_32fc_A11", edgesf.size(),
+                          [&](One<Wyq32fc> fn, Wyq32fc* d) { return fn(edgesf.data(), d, nf); }));
   EXPECT_TRUE(buildsAgree("wyqvecmath", "wyqsPowx_32fc_A21", edgesf.size(),
                           [&](Const<Wyq32fc> fn, Wyq32fc* d) { return fn(edgesf.data(), Wyq32fc{1.5f, -0.5f}, d, nf); }));
 }

@@ -83,6 +83,10 @@ TEST(VmComplexGenericReports, OnlyArmedElementsWithAnInfinitePart) {
   expectReports<Wyq64fc>(own_wyqs_zLog10_Q0HAynn, {{0.0, 0.0}, {kInf, 1.0}}, {}, "Log10");
   expectReports<Wyq64fc>(own_wyqs_zTan_Q0HAynn, {{1.0, kInf}, {kNaN, 2.0}}, {}, "Tan");
   expectReports<Wyq32fc>(own_wyqs_cTanh_Q0HAynn, {{1.0f, 1.5707964f}, {1e30f, 1e30f}}, {}, "Tanh");
+  expectReports<Wyq64fc>(own_wyqs_zAtanh_Q0HAynn, {{1.0, 0.0}, {-1.0, -0.0}}, {}, "Atanh pole");
+  expectReports<Wyq32fc>(own_wyqs_cAtanh_Q0HAynn, {{1.0f, 0.0f}}, {}, "Atanh 32fc pole");
+  expectReports<Wyq64fc>(own_wyqs_zAsinh_Q0HAynn, {{1e308, 1e308}, {kInf, 1.0}}, {}, "Asinh");
+  expectReports<Wyq64fc>(own_wyqs_zAcosh_Q0HAynn, {{kNaN, kInf}, {-1e308, 1e-308}}, {}, "Acosh");
 }
 
 TEST(VmComplexGenericReports, PowersArmOnBothInputs) {

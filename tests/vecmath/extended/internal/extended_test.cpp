@@ -83,6 +83,12 @@ __float128 refTan(__float128 x) { return tanq(x); }
 __float128 refSinh(__float128 x) { return sinhq(x); }
 __float128 refCosh(__float128 x) { return coshq(x); }
 __float128 refTanh(__float128 x) { return tanhq(x); }
+__float128 refAsin(__float128 x) { return asinq(x); }
+__float128 refAcos(__float128 x) { return acosq(x); }
+__float128 refAtan(__float128 x) { return atanq(x); }
+__float128 refAsinh(__float128 x) { return asinhq(x); }
+__float128 refAcosh(__float128 x) { return acoshq(x); }
+__float128 refAtanh(__float128 x) { return atanhq(x); }
 
 // Ranges that cover each routine's bands and cross their limits.
 const std::vector<Unary>& unaries() {
@@ -112,6 +118,23 @@ const std::vector<Unary>& unaries() {
        {{0x1p-80L, 0x1p-5L, true}, {0x1p-5L, 0.5L, true}, {0.5L, 27.0L, true}, {26.0L, 11357.2L, true}}},
       {"tanhl", xl::tanhl, refTanh,
        {{0x1p-80L, 0x1p-7L, true}, {0x1p-7L, 0.5L, true}, {0.5L, 32.0L, true}, {32.0L, 50.0L, true}}},
+      {"asinl", xl::asinl, refAsin,
+       {{0x1p-80L, 0x1p-7L, true}, {0x1p-7L, 0.5L, true}, {0.5L, 1.0L, true}, {1.0L - 0x1p-20L, 1.0L, true},
+        {0x1p-16445L, 0x1p-16382L, true}}},
+      {"acosl", xl::acosl, refAcos,
+       {{0x1p-80L, 0x1p-7L, true}, {0x1p-7L, 0.5L, true}, {0.5L, 1.0L, true}, {1.0L - 0x1p-20L, 1.0L, true}}},
+      {"atanl", xl::atanl, refAtan,
+       {{0x1p-80L, 0x1p-7L, true}, {0x1p-7L, 1.0L, true}, {1.0L, 2048.0L, true}, {2048.0L, 0x1p66L, true},
+        {0x1p66L, 0x1p16383L, true}, {0x1p-16445L, 0x1p-16382L, true}}},
+      {"asinhl", xl::asinhl, refAsinh,
+       {{0x1p-80L, 0x1p-7L, true}, {0x1p-7L, 0.5L, true}, {0.5L, 32.0L, true}, {32.0L, 0x1p40L, true},
+        {0x1p40L, 0x1p16383L, true}, {0x1p-16445L, 0x1p-16382L, true}}},
+      {"acoshl", xl::acoshl, refAcosh,
+       {{1.0L, 1.0L + 0x1p-9L, false}, {1.0L + 0x1p-9L, 1.25L, false}, {1.25L, 32.0L, false},
+        {32.0L, 0x1p40L, false}, {0x1p40L, 0x1p16383L, false}, {1.0L + 0x1p-60L, 1.0L + 0x1p-30L, false}}},
+      {"atanhl", xl::atanhl, refAtanh,
+       {{0x1p-80L, 0x1p-7L, true}, {0x1p-7L, 0.25L, true}, {0.25L, 1.0L, true}, {1.0L - 0x1p-30L, 1.0L, true},
+        {0x1p-16445L, 0x1p-16382L, true}}},
   };
   return t;
 }
@@ -129,7 +152,10 @@ TEST(VmExtended, UnaryRoutinesWithinTheAimInEveryBand) {
   const long double limits[] = {0x1p-75L, 0x1p-67L, 0x1p-38L, 0x1p-26L, 0x1p-25L, 0x1p-19L, 0x1p-18L,
                                 0x1p-17L, 0x1p-14L, 0x1p-12L, 0x1p-11L, 0x1p-10L, 0x1p-7L,  0x1p-5L,
                                 0x1p-4L,  0.5L,     0.96875L,  1.0625L,  1.0L,     26.166L,  32.0L,
-                                64.0L,    0x1p17L,  0x1p30L,   4.6998L,  0.785398163397448L};
+                                64.0L,    0x1p17L,  0x1p30L,   4.6998L,  0.785398163397448L,
+                                // the inverse functions' limits
+                                0.25L,    1.25L,    1.0L + 0x1p-9L, 2048.0L, 0x1p11L, 0x1p18L, 0x1p32L,
+                                0x1p34L,  0x1p38L,  0x1p65L,   1.0L - 0x1p-9L};
   for (const Unary& u : unaries()) {
     double worst = 0.0;
     long double worstX = 0;
@@ -299,13 +325,32 @@ TEST(VmExtended, SpecialArguments) {
       {"atan2l(1, +0)", xl::atan2l(1.0L, 0.0L), fromBits(0x3FFF, 0xC90FDAA22168C235ull)},
       {"atan2l(-1, +inf)", xl::atan2l(-1.0L, kInf), -0.0L},
       {"atan2l(1, -inf)", xl::atan2l(1.0L, -kInf), fromBits(0x4000, 0xC90FDAA22168C235ull)},
+      {"asinl(1)", xl::asinl(1.0L), fromBits(0x3FFF, 0xC90FDAA22168C235ull)},
+      {"asinl(-1)", xl::asinl(-1.0L), -fromBits(0x3FFF, 0xC90FDAA22168C235ull)},
+      {"asinl(-0)", xl::asinl(-0.0L), -0.0L},
+      {"acosl(-1)", xl::acosl(-1.0L), fromBits(0x4000, 0xC90FDAA22168C235ull)},
+      {"acosl(1)", xl::acosl(1.0L), 0.0L},
+      {"acosl(-0)", xl::acosl(-0.0L), fromBits(0x3FFF, 0xC90FDAA22168C235ull)},
+      {"atanl(-0)", xl::atanl(-0.0L), -0.0L},
+      {"atanl(+inf)", xl::atanl(kInf), fromBits(0x3FFF, 0xC90FDAA22168C235ull)},
+      {"atanl(-2^70)", xl::atanl(-0x1p70L), -fromBits(0x3FFF, 0xC90FDAA22168C235ull)},
+      {"asinhl(-inf)", xl::asinhl(-kInf), -kInf},
+      {"asinhl(-0)", xl::asinhl(-0.0L), -0.0L},
+      {"asinhl(2^-80)", xl::asinhl(0x1p-80L), 0x1p-80L},
+      {"acoshl(1)", xl::acoshl(1.0L), 0.0L},
+      {"acoshl(+inf)", xl::acoshl(kInf), kInf},
+      {"atanhl(1)", xl::atanhl(1.0L), kInf},
+      {"atanhl(-1)", xl::atanhl(-1.0L), -kInf},
+      {"atanhl(-0)", xl::atanhl(-0.0L), -0.0L},
   };
   for (const Special& r : rows) EXPECT_TRUE(bitsOf(r.got) == bitsOf(r.want)) << r.what << ": got " << r.got;
 
   // Invalid arguments give the default NaN (negative, quiet, no payload).
   const long double invalid[] = {xl::sqrtl(-1.0L), xl::sqrtl(-kInf), xl::logl(-1.0L), xl::logl(-kInf),
                                  xl::log1pl(-2.0L), xl::log1pl(-kInf), xl::sinl(kInf), xl::cosl(-kInf),
-                                 xl::tanl(kInf)};
+                                 xl::tanl(kInf), xl::asinl(1.5L), xl::asinl(-kInf), xl::acosl(-1.0000001L),
+                                 xl::acosl(kInf), xl::acoshl(0.5L), xl::acoshl(-kInf), xl::acoshl(-0.0L),
+                                 xl::atanhl(-1.5L), xl::atanhl(kInf)};
   for (long double v : invalid) EXPECT_TRUE(bitsOf(v) == kDefaultNaN) << v;
   long double s, c;
   xl::sincosl(-kInf, &s, &c);
@@ -316,8 +361,9 @@ TEST(VmExtended, SpecialArguments) {
   EXPECT_TRUE(std::isnan(s) && std::isnan(c));
 
   // NaNs pass through (quieted) with their sign and payload.
-  long double (*const unary[])(long double) = {xl::expl, xl::logl, xl::log1pl, xl::sinl, xl::cosl, xl::tanl,
-                                                 xl::sinhl, xl::coshl, xl::tanhl};
+  long double (*const unary[])(long double) = {xl::expl,  xl::logl,  xl::log1pl, xl::sinl,   xl::cosl,
+                                                 xl::tanl,  xl::sinhl, xl::coshl,  xl::tanhl,  xl::asinl,
+                                                 xl::acosl, xl::atanl, xl::asinhl, xl::acoshl, xl::atanhl};
   for (auto f : unary) {
     EXPECT_TRUE(bitsOf(f(kQNaN)) == bitsOf(kQNaN));
     EXPECT_TRUE(bitsOf(f(kNegNaN)) == bitsOf(kNegNaN));
