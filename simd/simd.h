@@ -1624,6 +1624,7 @@ WYQ_SIMD_INLINE V slideUpByte(V v, V prev) {
   if constexpr (sizeof(V) == 32)
     return fromNat<V>(_mm256_alignr_epi8(nat(v), _mm256_permute2x128_si256(nat(prev), nat(v), 0x21), 15));
   else return fromNat<V>(_mm_alignr_epi8(nat(v), nat(prev), 15));
+}
 
 // ---- whole table rows per lane ----------------------------------------------------------------------------
 // For kernels that read many entries of one table row per lane (a polynomial per interval): out[m] holds,
