@@ -29,13 +29,6 @@ const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const float kInfF = std::numeric_limits<float>::infinity();
 
-__complex128 cq(double re, double im) {
-  __complex128 z;
-  __real__ z = re;
-  __imag__ z = im;
-  return z;
-}
-
 // The error of one part in units of its own last place (the subnormal spacing below the normal range).
 // An infinite exact value must be matched exactly; a finite one beyond the type's range counts as
 // infinite for the type.
