@@ -50,6 +50,11 @@ inline uint64_t bitsOf(double v) {
   __builtin_memcpy(&b, &v, 8);
   return b;
 }
+inline uint32_t bitsOf(float v) {
+  uint32_t b;
+  __builtin_memcpy(&b, &v, 4);
+  return b;
+}
 inline double fromBits(uint64_t b) {
   double v;
   __builtin_memcpy(&v, &b, 8);

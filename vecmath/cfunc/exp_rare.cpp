@@ -23,18 +23,13 @@ using cs::isNaN;
 using cs::isZero;
 using cs::signOf;
 
-inline uint32_t fbits(float v) {
-  uint32_t b;
-  __builtin_memcpy(&b, &v, 4);
-  return b;
-}
 inline bool fOrdinary(float v) {
-  const uint32_t b = fbits(v) & 0x7FFFFFFFu;
+  const uint32_t b = bitsOf(v) & 0x7FFFFFFFu;
   return b != 0 && (b >> 23) != 0xFF;
 }
-inline bool fZero(float v) { return (fbits(v) & 0x7FFFFFFFu) == 0; }
-inline bool fNaN(float v) { return (fbits(v) & 0x7FFFFFFFu) > 0x7F800000u; }
-inline bool fInf(float v) { return (fbits(v) & 0x7FFFFFFFu) == 0x7F800000u; }
+inline bool fZero(float v) { return (bitsOf(v) & 0x7FFFFFFFu) == 0; }
+inline bool fNaN(float v) { return (bitsOf(v) & 0x7FFFFFFFu) > 0x7F800000u; }
+inline bool fInf(float v) { return (bitsOf(v) & 0x7FFFFFFFu) == 0x7F800000u; }
 
 // A register value the compiler cannot fold, for operations kept for their flags (K * K, 0 * y).
 template <class T>
@@ -160,7 +155,7 @@ Wyq32fc cexpfScalar(float re, float im) {
   if (yo) {
     double s, c;
     sincosScalar(y, &s, &c);
-    if (xo && ((fbits(re) >> 23) & 0xFF) >= 0x88) {  // |x| >= 512
+    if (xo && ((bitsOf(re) >> 23) & 0xFF) >= 0x88) {  // |x| >= 512
       const double K = opaque(signOf(x) ? 0x1p-1022 : 0x1p1023);
       const double K2 = K * K;
       return narrow(K2 * c, K2 * s);

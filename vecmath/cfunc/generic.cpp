@@ -24,11 +24,7 @@ namespace {
 
 using cs::Cd;
 
-inline uint32_t bitsOf(float v) {
-  uint32_t b;
-  __builtin_memcpy(&b, &v, 4);
-  return b;
-}
+using cs::bitsOf;
 
 inline bool live(float v) {
   const uint32_t b = bitsOf(v) & 0x7FFFFFFFu;
