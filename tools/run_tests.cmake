@@ -3,7 +3,7 @@
 #      sources, the build tools, the test peers: tools/debian_packages.cmake);
 #   2. builds and tests every x86-64 build, every ia32 build, and the x86-64 AVX2 build under
 #      AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. runs every fuzz target for about a minute.
+#   3. runs every fuzz target for about a minute, side by side.
 # Compiles through ccache where the machine has it, the cache shared by every checkout of the project, so
 # that a fresh clone in another folder compiles only what changed. Builds and tests with JOBS parallel
 # jobs (default: every logical core). Prints how long each stage took and the cache's hits of this run.
@@ -78,15 +78,11 @@ foreach(preset release ia32 asan)
 endforeach()
 stage("export report" ${CMAKE_COMMAND} -DBUILD=${root}/build/release -P ${root}/tools/export_report.cmake)
 
-# Fuzzing: every libFuzzer target for about a minute, from its committed seeds (new inputs go to the build
-# tree, so the seeds stay as committed). A crash, leak or sanitizer report fails the stage.
+# Fuzzing: every libFuzzer target for about a minute from its committed seeds, side by side (each target
+# is a test of the fuzz tree: fuzz/CMakeLists.txt). A crash, leak or sanitizer report fails the stage.
 stage("configure fuzz" ${CMAKE_COMMAND} --preset fuzz)
 stage("build fuzz" ${CMAKE_COMMAND} --build --preset fuzz -j ${JOBS})
-foreach(target inflate huff_table deflate bz2_decode bwt_stages regex_compile zfp_decode lz_decode)
-  file(MAKE_DIRECTORY ${root}/build/fuzz/work/${target})
-  stage("fuzz ${target}" ${root}/build/fuzz/fuzz/fuzz_${target} -max_total_time=60 -rss_limit_mb=2048
-        -print_final_stats=1 ${root}/build/fuzz/work/${target} ${root}/fuzz/corpus/${target})
-endforeach()
+stage("fuzz" ${CMAKE_CTEST_COMMAND} --preset fuzz -j ${JOBS})
 
 if(CCACHE AND EXISTS ${root}/build/ccache-stats.log)
   execute_process(COMMAND ${CCACHE} --show-log-stats OUTPUT_VARIABLE stats)

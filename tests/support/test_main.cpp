@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "support/cpu.h"
+#include "support/test_code.h"
+
+const char* wyq::test::testCode() { return WYQ_TEST_CODE; }
 
 int main(int argc, char** argv) {
   const char* code = WYQ_TEST_CODE;

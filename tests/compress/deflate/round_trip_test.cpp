@@ -16,6 +16,7 @@
 #include "compress/inflate/corpus.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/test_code.h"
 #include "wyq/wyqcompress.h"
 
 using namespace wyq::test;

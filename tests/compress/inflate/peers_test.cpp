@@ -15,6 +15,7 @@
 
 #include "compress/inflate/corpus.h"
 #include "support/inflate_driver.h"
+#include "support/test_code.h"
 #include "wyq/wyqcompress.h"
 
 #if defined(WYQ_HAVE_ZLIB)

@@ -10,6 +10,7 @@
 #include "compress/zfp/zfp_codec.h"
 #include "compress/zfp/zfp_peer.h"
 #include "support/compare.h"
+#include "support/test_code.h"
 
 using namespace wyq::test;
 using namespace wyq::test::zfp;

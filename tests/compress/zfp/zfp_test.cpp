@@ -12,6 +12,7 @@
 #include "compress/zfp/zfp_codec.h"
 #include "support/buffers.h"
 #include "support/crossbuild.h"
+#include "support/test_code.h"
 
 using namespace wyq::test;
 using namespace wyq::test::zfp;

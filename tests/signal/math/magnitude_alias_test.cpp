@@ -9,6 +9,7 @@
 #include "support/compare.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/test_code.h"
 #include "wyq/wyqsignal.h"
 
 using namespace wyq::test;
