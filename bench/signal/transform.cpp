@@ -1,10 +1,11 @@
-// Power-of-two FFT benchmarks: forward complex and real transforms and inverse complex transforms of
-// N = 2^6 ... 2^22 points (the largest complex array that fits the shared 64 MiB buffers; 2^24 does not),
-// out of place and in place, against FFTW plans made with FFTW_MEASURE on one thread in the same
-// precision, and for information against cv::dft (sequential: cv::setNumThreads(0)). Both sides transform unscaled; a case's size is
-// the bytes of its input. Results differ in their last bits, so there is no start-up check (the tests hold
-// wyq to its reference). The rival plans are made on arrays of their own (planning overwrites them) and run
-// on the shared buffers through FFTW's new-array execution.
+// Power-of-two FFT benchmarks: forward and inverse complex and real transforms of N = 2^6 ... 2^22 points
+// (the largest complex array that fits the shared 64 MiB buffers; 2^24 does not), out of place and in
+// place, against FFTW plans made with FFTW_MEASURE on one thread in the same precision, and for
+// information against cv::dft (sequential: cv::setNumThreads(0)). Both sides transform unscaled; a case's
+// size is the bytes of its signal (the input, or the real inverse's output). The out-of-place real inverse
+// plan preserves its input, as wyq's does. Results differ in their last bits, so there is no start-up
+// check (the tests hold wyq to its reference). The rival plans are made on arrays of their own (planning
+// overwrites them) and run on the shared buffers through FFTW's new-array execution.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -70,11 +71,23 @@ struct Fftw {
       P##free(a);                                                                                    \
       return p;                                                                                      \
     }                                                                                                \
+    /* Half-complex to real; out of place the plan keeps its input, as wyq's inverse does. */        \
+    static Plan realInv(int n, bool inPlace) {                                                       \
+      auto* a = P##alloc_complex(n / 2 + 1);                                                         \
+      auto* b = inPlace ? reinterpret_cast<T*>(a) : P##alloc_real(n);                                \
+      Plan p = P##plan_dft_c2r_1d(n, a, b, FFTW_MEASURE | (inPlace ? 0 : FFTW_PRESERVE_INPUT));      \
+      if (!inPlace) P##free(b);                                                                      \
+      P##free(a);                                                                                    \
+      return p;                                                                                      \
+    }                                                                                                \
     static void runComplex(Plan p, void* in, void* out) {                                            \
       P##execute_dft(p, static_cast<P##complex*>(in), static_cast<P##complex*>(out));                \
     }                                                                                                \
     static void runReal(Plan p, void* in, void* out) {                                               \
       P##execute_dft_r2c(p, static_cast<T*>(in), static_cast<P##complex*>(out));                     \
+    }                                                                                                \
+    static void runRealInv(Plan p, void* in, void* out) {                                            \
+      P##execute_dft_c2r(p, static_cast<P##complex*>(in), static_cast<T*>(out));                     \
     }                                                                                                \
   };
 #ifdef WYQ_HAVE_FFTW3
@@ -110,6 +123,10 @@ struct Entries;
     static auto fwdRI() {                                                                                   \
       return wyqFunction<decltype(&wyqsFFTFwd_RToCCS_##t##_I)>("wyqsFFTFwd_RToCCS_" #t "_I");               \
     }                                                                                                       \
+    static auto invR() { return wyqFunction<decltype(&wyqsFFTInv_CCSToR_##t)>("wyqsFFTInv_CCSToR_" #t); }   \
+    static auto invRI() {                                                                                   \
+      return wyqFunction<decltype(&wyqsFFTInv_CCSToR_##t##_I)>("wyqsFFTInv_CCSToR_" #t "_I");               \
+    }                                                                                                       \
   };
 WYQ_FFT_BENCH_ENTRIES(Wyq64f, 64f)
 WYQ_FFT_BENCH_ENTRIES(Wyq32f, 32f)
@@ -123,7 +140,7 @@ void fftCases() {
   const auto sizeC = E::sizeC(), sizeR = E::sizeR();
   const auto initC = E::initC(), initR = E::initR();
   const auto fwdC = E::fwdC(), fwdCI = E::fwdCI(), fwdR = E::fwdR(), fwdRI = E::fwdRI();
-  const auto invC = E::invC(), invCI = E::invCI();
+  const auto invC = E::invC(), invCI = E::invCI(), invR = E::invR(), invRI = E::invRI();
   for (int order = 6; order <= top; ++order) {
     const int n = 1 << order;
     const std::string o = std::to_string(order);
@@ -133,9 +150,10 @@ void fftCases() {
       const std::string cName = std::string("FFTFwd_CToC_") + E::kT + "c" + where + "/order" + o;
       const std::string rName = std::string("FFTFwd_RToCCS_") + E::kT + where + "/order" + o;
       const std::string iName = std::string("FFTInv_CToC_") + E::kT + "c" + where + "/order" + o;
+      const std::string irName = std::string("FFTInv_CCSToR_") + E::kT + where + "/order" + o;
       const auto pc = prepare<typename E::SpecC>(sizeC, initC, order);
       const auto pr = prepare<typename E::SpecR>(sizeR, initR, order);
-      if (!pc || !pr || !fwdC || !fwdCI || !fwdR || !fwdRI || !invC || !invCI) {
+      if (!pc || !pr || !fwdC || !fwdCI || !fwdR || !fwdRI || !invC || !invCI || !invR || !invRI) {
         skip(cName, "the build does not serve this order");
         continue;
       }
@@ -155,28 +173,23 @@ void fftCases() {
         };
       };
       const auto wyqComplex = wyqSide(C{}, pc, fwdC, fwdCI), wyqInverse = wyqSide(C{}, pc, invC, invCI);
-      const auto wyqReal = wyqSide(T{}, pr, fwdR, fwdRI);
+      const auto wyqReal = wyqSide(T{}, pr, fwdR, fwdRI), wyqRealInv = wyqSide(T{}, pr, invR, invRI);
       if constexpr (Fftw<T>::kHave) {
-        registerPair(cName, "fftw", wyqComplex,
-                     [=](size_t) {
-                       auto plan = Fftw<T>::complex(n, inPlace);
-                       uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
-                       return [=] { Fftw<T>::runComplex(plan, inPlace ? d : s, d); };
-                     },
+        // An FFTW side: its plan made once per run, executed on the shared buffers.
+        auto fftwSide = [=](auto plan, auto run) {
+          return [=](size_t) {
+            auto p = plan();
+            uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
+            return [=] { run(p, inPlace ? d : s, d); };
+          };
+        };
+        using F = Fftw<T>;
+        registerPair(cName, "fftw", wyqComplex, fftwSide([=] { return F::complex(n, inPlace); }, F::runComplex),
                      cBytes);
         registerPair(iName, "fftw", wyqInverse,
-                     [=](size_t) {
-                       auto plan = Fftw<T>::complex(n, inPlace, true);
-                       uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
-                       return [=] { Fftw<T>::runComplex(plan, inPlace ? d : s, d); };
-                     },
-                     cBytes);
-        registerPair(rName, "fftw", wyqReal,
-                     [=](size_t) {
-                       auto plan = Fftw<T>::real(n, inPlace);
-                       uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
-                       return [=] { Fftw<T>::runReal(plan, inPlace ? d : s, d); };
-                     },
+                     fftwSide([=] { return F::complex(n, inPlace, true); }, F::runComplex), cBytes);
+        registerPair(rName, "fftw", wyqReal, fftwSide([=] { return F::real(n, inPlace); }, F::runReal), rBytes);
+        registerPair(irName, "fftw", wyqRealInv, fftwSide([=] { return F::realInv(n, inPlace); }, F::runRealInv),
                      rBytes);
       } else {
         skip(cName, std::string("FFTW (") + (sizeof(T) == 8 ? "fftw3" : "fftw3f") + ") not installed");

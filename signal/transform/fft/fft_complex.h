@@ -65,6 +65,41 @@ inline void storePair(T* p, int64_t d, X v) {
   }
 }
 
+// Both parts of the group at p (and of the group d values further on) as loadPair reads them. Adjacent
+// groups (d = 2L) are one 32-byte block each way: two whole loads or stores and a block shuffle per part
+// in place of four 16-byte halves. The float loads keep the halves: with the shuffles there the compiler
+// orders the operands of some sums the other way, which changes which NaN a sum of two NaNs returns.
+template <class X, class T>
+inline void loadParts(const T* p, int64_t d, X& re, X& im) {
+  constexpr int64_t L = 16 / sizeof(T);
+  if constexpr (sizeof(X) == 32 && sizeof(T) == 8) {
+    if (d == 2 * L) {
+      const X a = simd::load<X>(p), b = simd::load<X>(p + 2 * L);
+      re = __builtin_shufflevector(a, b, 0, 1, 4, 5), im = __builtin_shufflevector(a, b, 2, 3, 6, 7);
+      return;
+    }
+  }
+  re = loadPair<X>(p, d), im = loadPair<X>(p + L, d);
+}
+template <class X, class T>
+inline void storeParts(T* p, int64_t d, X re, X im) {
+  constexpr int64_t L = 16 / sizeof(T);
+  if constexpr (sizeof(X) == 32) {
+    if (d == 2 * L) {
+      if constexpr (sizeof(T) == 8) {
+        simd::store(p, X(__builtin_shufflevector(re, im, 0, 1, 4, 5)));
+        simd::store(p + 2 * L, X(__builtin_shufflevector(re, im, 2, 3, 6, 7)));
+      } else {
+        simd::store(p, X(__builtin_shufflevector(re, im, 0, 1, 2, 3, 8, 9, 10, 11)));
+        simd::store(p + 2 * L, X(__builtin_shufflevector(re, im, 4, 5, 6, 7, 12, 13, 14, 15)));
+      }
+      return;
+    }
+  }
+  storePair(p, d, re);
+  storePair(p + L, d, im);
+}
+
 // The four-point transform of (a0, a1, a2, a3) in natural order into y[0], y[st], y[2 st], y[3 st]:
 // p = a0 + a2, q = a0 - a2, u = a1 + a3, g = a1 - a3; outputs p + u, q + rot g, p - u, q - rot g. With
 // Scale the intermediate values p, q, u and g are multiplied by s before the final sums.

@@ -164,13 +164,15 @@ StatusCode realInv(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* w
   // R0 and R(N/2) from their places, read before anything is written.
   const T r0 = src[0];
   const T rh = n == 1 ? 0 : Lay == Layout::Perm ? src[1] : Lay == Layout::Pack ? src[n - 1] : src[n];
-  // Pack: the pairs move up one place (top down, so that src may be dst); CCS: the pairs stay in place.
+  // Pack: the pairs move up one place (top down, so that src may be dst); CCS: the pairs stay in place,
+  // and only the short kernels, which read dst, need them copied (the recombination reads src).
+  const bool isShort = o <= kRealShortMaxOrder<T>;
   if constexpr (Lay == Layout::Pack) {
     if (n >= 4) memmove(dst + 2, src + 1, static_cast<size_t>(n - 2) * sizeof(T));
   } else if constexpr (Lay == Layout::Ccs) {
-    if (n >= 4 && src != dst) memcpy(dst + 2, src + 2, static_cast<size_t>(n - 2) * sizeof(T));
+    if (isShort && n >= 4 && src != dst) memcpy(dst + 2, src + 2, static_cast<size_t>(n - 2) * sizeof(T));
   }
-  if (o <= kRealShortMaxOrder<T>) {
+  if (isShort) {
     const ShortTables<T>& k = shortTables<T>();
     const T* from = src;
     if constexpr (Lay != Layout::Perm) {

@@ -63,12 +63,13 @@ template <class T>
 constexpr int kP = simd::kFloatBytes / 16;
 template <class X, class T>
 inline Cx<X> ldw(const T* p, int64_t d) {
-  return {loadPair<X>(p, d), loadPair<X>(p + kV<T>, d)};
+  Cx<X> v;
+  loadParts(p, d, v.re, v.im);
+  return v;
 }
 template <class X, class T>
 inline void stw(T* p, int64_t d, Cx<X> v) {
-  storePair(p, d, v.re);
-  storePair(p + kV<T>, d, v.im);
+  storeParts(p, d, v.re, v.im);
 }
 // p - i f and p + i f (forward); exchanged in the inverse.
 template <bool Inv, class X, class T>

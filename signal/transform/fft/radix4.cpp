@@ -64,6 +64,50 @@ struct Lay {
   }
 };
 
+// Lane transposes within each 16-byte block: the 2 x 2 one of double rows (a, b) and the 4 x 4 one of
+// float rows (a, b, c, d), transposeLanes of each block (bits move only). Written with the compiler's
+// shuffle since the layer's in-block unpacks are integer ones, which need AVX2 at 32 bytes; these give
+// the in-lane UNPCK/SHUFPS forms at either width.
+template <class X>
+inline void transposeBlocks(X& a, X& b) {
+  if constexpr (sizeof(X) == 32) {
+    const X x = __builtin_shufflevector(a, b, 0, 4, 2, 6), y = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+    a = x, b = y;
+  } else {
+    simd::transposeLanes(a, b);
+  }
+}
+template <class X>
+inline void transposeBlocks(X& a, X& b, X& c, X& d) {
+  if constexpr (sizeof(X) == 32) {
+    const X t0 = __builtin_shufflevector(a, b, 0, 8, 1, 9, 4, 12, 5, 13);
+    const X t1 = __builtin_shufflevector(a, b, 2, 10, 3, 11, 6, 14, 7, 15);
+    const X t2 = __builtin_shufflevector(c, d, 0, 8, 1, 9, 4, 12, 5, 13);
+    const X t3 = __builtin_shufflevector(c, d, 2, 10, 3, 11, 6, 14, 7, 15);
+    a = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    b = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    c = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    d = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+  } else {
+    simd::transposeLanes(a, b, c, d);
+  }
+}
+// The parts of the interleaved complex values in a, b (a's first), block by block: in each 16-byte
+// block of re and im the values of a's block, then those of b's.
+template <class X>
+inline void deinterleaveBlocks(X a, X b, X& re, X& im) {
+  if constexpr (sizeof(X) == 32 && sizeof(a[0]) == 4) {
+    re = __builtin_shufflevector(a, b, 0, 2, 8, 10, 4, 6, 12, 14);
+    im = __builtin_shufflevector(a, b, 1, 3, 9, 11, 5, 7, 13, 15);
+  } else if constexpr (sizeof(a[0]) == 4) {
+    re = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+    im = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+  } else {
+    transposeBlocks(a, b);
+    re = a, im = b;
+  }
+}
+
 // Inputs of the first stage: interleaved or split arrays.
 template <class T>
 struct InInter {
@@ -74,6 +118,15 @@ struct InInter {
     simd::deinterleave(p + 2 * j, re, im);
     return {re, im};
   }
+  // Elements j .. j + L - 1 in the low 16-byte block of each part and j2 .. j2 + L - 1 in the high one.
+  template <class X>
+  Cx<X> pair(int64_t j, int64_t j2) const {
+    constexpr int L = Lay<T>::L;
+    const X a = simd::loadHalves<X>(p + 2 * j, p + 2 * j2), b = simd::loadHalves<X>(p + 2 * j + L, p + 2 * j2 + L);
+    Cx<X> r;
+    deinterleaveBlocks(a, b, r.re, r.im);
+    return r;
+  }
 };
 template <class T>
 struct InSplit {
@@ -81,6 +134,10 @@ struct InSplit {
   const T* im;
   Cx<typename Lay<T>::V> vec(int64_t j) const {
     return {simd::load<typename Lay<T>::V>(re + j), simd::load<typename Lay<T>::V>(im + j)};
+  }
+  template <class X>
+  Cx<X> pair(int64_t j, int64_t j2) const {
+    return {simd::loadHalves<X>(re + j, re + j2), simd::loadHalves<X>(im + j, im + j2)};
   }
 };
 
@@ -100,8 +157,7 @@ struct OutLanes {
   T* p;
   template <class X>
   void operator()(int64_t e, int64_t de, X re, X im) const {
-    storePair(p + 2 * e, 2 * de, re);
-    storePair(p + 2 * e + Lay<T>::L, 2 * de, im);
+    storeParts(p + 2 * e, 2 * de, re, im);
   }
 };
 template <class T>
@@ -124,20 +180,21 @@ inline void twiddle(V xr, V xi, V fr, V fi, V& tr, V& ti) {
 // The output functors are taken by value: a copy held in registers cannot alias the stores, which would
 // otherwise reload its pointer after every store.
 // One twiddled radix-4 butterfly of L positions from lane-split quarters: T2 = a f2 is joined with x0,
-// T1 = b f1 with T3 = x3 f3 (record r holds f1, f2, f3), and out(e0 + q st) receives output q. In a
-// 32-byte register X the second butterfly's quarters are d values further on, its record dr values
-// further on, and its outputs de elements further on.
+// T1 = b f1 with T3 = x3 f3 (f holds the parts of f1, f2, f3), and out(e0 + q st) receives output q. In a
+// 32-byte register X the second butterfly's quarters are d values further on and its outputs de elements
+// further on.
 template <bool Inv, class X, class T, class Out>
-WYQ_SIMD_INLINE void butterfly4(const T* p0, const T* a, const T* b, const T* p3, const T* r, Out out, int64_t e0,
-                       int64_t st, int64_t d = 0, int64_t dr = 0, int64_t de = 0) {
-  constexpr int L = Lay<T>::L;
-  auto ld = [d](const T* p) { return loadPair<X>(p, d); };
-  auto lr = [dr](const T* p) { return loadPair<X>(p, dr); };
-  const X x0r = ld(p0), x0i = ld(p0 + L);
+WYQ_SIMD_INLINE void butterfly4f(const T* p0, const T* a, const T* b, const T* p3, const X* f, Out out, int64_t e0,
+                                 int64_t st, int64_t d = 0, int64_t de = 0) {
+  X x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
+  loadParts(p0, d, x0r, x0i);
+  loadParts(b, d, x1r, x1i);
+  loadParts(a, d, x2r, x2i);
+  loadParts(p3, d, x3r, x3i);
   X t1r, t1i, t2r, t2i, t3r, t3i;
-  twiddle<Inv>(ld(b), ld(b + L), lr(r), lr(r + L), t1r, t1i);
-  twiddle<Inv>(ld(a), ld(a + L), lr(r + 2 * L), lr(r + 3 * L), t2r, t2i);
-  twiddle<Inv>(ld(p3), ld(p3 + L), lr(r + 4 * L), lr(r + 5 * L), t3r, t3i);
+  twiddle<Inv>(x1r, x1i, f[0], f[1], t1r, t1i);
+  twiddle<Inv>(x2r, x2i, f[2], f[3], t2r, t2i);
+  twiddle<Inv>(x3r, x3i, f[4], f[5], t3r, t3i);
   const X s02r = x0r + t2r, s02i = x0i + t2i, d02r = x0r - t2r, d02i = x0i - t2i;
   const X s13r = t1r + t3r, s13i = t1i + t3i, d13r = t1r - t3r, d13i = t1i - t3i;
   out(e0, de, s02r + s13r, s02i + s13i);
@@ -151,14 +208,43 @@ WYQ_SIMD_INLINE void butterfly4(const T* p0, const T* a, const T* b, const T* p3
   }
 }
 
+// The parts of record r's factors f1, f2, f3 (the second butterfly's record dr values further on).
+template <class X, class T>
+WYQ_SIMD_INLINE void loadRecord(const T* r, int64_t dr, X* f) {
+  constexpr int L = Lay<T>::L;
+  for (int i = 0; i < 6; ++i) f[i] = loadPair<X>(r + i * L, dr);
+}
+
+// butterfly4f with the factors read from record r.
+template <bool Inv, class X, class T, class Out>
+WYQ_SIMD_INLINE void butterfly4(const T* p0, const T* a, const T* b, const T* p3, const T* r, Out out, int64_t e0,
+                       int64_t st, int64_t d = 0, int64_t dr = 0, int64_t de = 0) {
+  X f[6];
+  loadRecord(r, dr, f);
+  butterfly4f<Inv, X>(p0, a, b, p3, f, out, e0, st, d, de);
+}
+
 // Twiddled radix-4 pass c -> 4c over the groups of W[begin, end), reading section tw (6c values). Wide
 // registers pair the positions k and k + L of a group (c >= 2L), or, for c = L, the groups g and g + 4c,
-// which share the record (the range then holds an even number of groups).
+// which share the record (the range then holds an even number of groups). Where the range holds several
+// groups it is walked position by position across the groups, so that each record is read once and its
+// factors stay in registers: every butterfly is the same, only their order changes.
 template <bool Inv, class T, class Out>
 inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, Out out) {
   using X = typename Lay<T>::W;
   constexpr int L = Lay<T>::L, P = Lay<T>::P;
   if (P == 1 || c >= 2 * L) {
+    if (end - begin > 4 * c && end - begin <= 2048) {
+      for (int64_t k = 0; k < c; k += P * L) {
+        X f[6];
+        loadRecord(tw + 6 * k, 6 * L, f);
+        for (int64_t g = begin; g < end; g += 4 * c) {
+          const T* p0 = w + 2 * (g + k);
+          butterfly4f<Inv, X>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, f, out, g + k, c, 2 * L, L);
+        }
+      }
+      return;
+    }
     for (int64_t g = begin; g < end; g += 4 * c) {
       for (int64_t k = 0; k < c; k += P * L) {
         // Bit-reversed quarters: the one at offset c takes the double angle, the one at 2c the single.
@@ -167,9 +253,11 @@ inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, Out 
       }
     }
   } else {
+    X f[6];
+    loadRecord(tw, 0, f);
     for (int64_t g = begin; g < end; g += 8 * c) {
       const T* p0 = w + 2 * g;
-      butterfly4<Inv, X>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, tw, out, g, c, 8 * c, 0, 4 * c);
+      butterfly4f<Inv, X>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, f, out, g, c, 8 * c, 4 * c);
     }
   }
 }
@@ -184,8 +272,9 @@ inline void pass2(T* w, int64_t n, const T* tw, Out out) {
     const X fr = loadPair<X>(tw + 2 * k, 2 * L), fi = loadPair<X>(tw + 2 * k + L, 2 * L);
     T* p0 = w + 2 * k;
     T* p1 = w + 2 * (k + half);
-    const X x0r = loadPair<X>(p0, 2 * L), x0i = loadPair<X>(p0 + L, 2 * L);
-    const X x1r = loadPair<X>(p1, 2 * L), x1i = loadPair<X>(p1 + L, 2 * L);
+    X x0r, x0i, x1r, x1i;
+    loadParts(p0, 2 * L, x0r, x0i);
+    loadParts(p1, 2 * L, x1r, x1i);
     X tr, ti;
     twiddle<Inv>(x1r, x1i, fr, fi, tr, ti);
     out(k, L, x0r + tr, x0i + ti);
@@ -199,60 +288,74 @@ inline int log2Of(int64_t n) { return 63 - __builtin_clzll(static_cast<unsigned 
 // order) or radix-8 butterflies (double of odd order) into W elements [4m, 4m + 4) or [8m, 8m + 8).
 // Lane l of a step takes input j + l, j = bitRev[m] / 2 a multiple of L: the butterfly m + rev(l) q / L
 // (radix-4, rev reversing log2 L bits, q = n/4) or m + l n/16 (radix-8); transposes give each its outputs.
-template <bool Inv, class T, class In>
-void firstNorm(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
-  using V = typename Lay<T>::V;
+// Q steps run side by side (Q = 2 in 32-byte registers): the low block of each register carries step m,
+// the high block step m + h, h = steps / 2, whose inputs are the L elements after step m's (adding h
+// sets the bit that reversal moves to weight L), so each register's inputs are one 32-byte run, and
+// whose outputs land 8 h (radix-8: 16 h) values further on.
+template <bool Inv, int Q, class T, class In>
+void firstSteps(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
+  using X = simd::Vec<T, 16 * Q>;
   constexpr int L = Lay<T>::L;
   if (!radix8) {
-    const int64_t q = n / 4, step = q / L;
-    for (int64_t m = 0; m < step; ++m) {
-      const int64_t j = bitRev[m] / 2;
-      Cx<V> y[4];
-      b4<Inv, false>(in.vec(j), in.vec(j + q), in.vec(j + 2 * q), in.vec(j + 3 * q), y, 1);
+    const int64_t q = n / 4, step = q / L, h = step / Q;
+    for (int64_t m = 0; m < h; ++m) {
+      const int64_t j = bitRev[m] / 2, j2 = bitRev[m + (Q - 1) * h] / 2;
+      Cx<X> y[4];
+      b4<Inv, false>(in.template pair<X>(j, j2), in.template pair<X>(j + q, j2 + q),
+                     in.template pair<X>(j + 2 * q, j2 + 2 * q), in.template pair<X>(j + 3 * q, j2 + 3 * q), y, 1);
       if constexpr (L == 4) {
-        simd::transposeLanes(y[0].re, y[1].re, y[2].re, y[3].re);
-        simd::transposeLanes(y[0].im, y[1].im, y[2].im, y[3].im);
+        transposeBlocks(y[0].re, y[1].re, y[2].re, y[3].re);
+        transposeBlocks(y[0].im, y[1].im, y[2].im, y[3].im);
         constexpr int kRev2[4] = {0, 2, 1, 3};
         for (int l = 0; l < 4; ++l) {
           T* g = w + 8 * (m + kRev2[l] * step);
-          simd::store(g, y[l].re);
-          simd::store(g + 4, y[l].im);
+          storePair(g, 8 * h, y[l].re);
+          storePair(g + 4, 8 * h, y[l].im);
         }
       } else {
-        simd::transposeLanes(y[0].re, y[1].re);
-        simd::transposeLanes(y[0].im, y[1].im);
-        simd::transposeLanes(y[2].re, y[3].re);
-        simd::transposeLanes(y[2].im, y[3].im);
+        transposeBlocks(y[0].re, y[1].re);
+        transposeBlocks(y[0].im, y[1].im);
+        transposeBlocks(y[2].re, y[3].re);
+        transposeBlocks(y[2].im, y[3].im);
         for (int l = 0; l < 2; ++l) {
           T* g = w + 8 * (m + l * step);
-          simd::store(g, y[l].re);
-          simd::store(g + 2, y[l].im);
-          simd::store(g + 4, y[2 + l].re);
-          simd::store(g + 6, y[2 + l].im);
+          storePair(g, 8 * h, y[l].re);
+          storePair(g + 2, 8 * h, y[l].im);
+          storePair(g + 4, 8 * h, y[2 + l].re);
+          storePair(g + 6, 8 * h, y[2 + l].im);
         }
       }
     }
   } else if constexpr (L == 2) {  // the radix-8 stage is a double stage
-    const int64_t e = n / 8, step = e / 2;
-    const V h = simd::splat<V>(static_cast<T>(kH8));
-    for (int64_t m = 0; m < step; ++m) {
-      const int64_t j = bitRev[2 * m] / 2;
-      Cx<V> x[8], y[8];
-      for (int t = 0; t < 8; ++t) x[t] = in.vec(j + t * e);
-      b8<Inv>(x, y, h);
+    const int64_t e = n / 8, step = e / 2, h = step / Q;
+    const X k8 = simd::splat<X>(static_cast<T>(kH8));
+    for (int64_t m = 0; m < h; ++m) {
+      const int64_t j = bitRev[2 * m] / 2, j2 = bitRev[2 * (m + (Q - 1) * h)] / 2;
+      Cx<X> x[8], y[8];
+      for (int t = 0; t < 8; ++t) x[t] = in.template pair<X>(j + t * e, j2 + t * e);
+      b8<Inv>(x, y, k8);
       for (int g = 0; g < 4; ++g) {
-        simd::transposeLanes(y[2 * g].re, y[2 * g + 1].re);
-        simd::transposeLanes(y[2 * g].im, y[2 * g + 1].im);
+        transposeBlocks(y[2 * g].re, y[2 * g + 1].re);
+        transposeBlocks(y[2 * g].im, y[2 * g + 1].im);
       }
       for (int l = 0; l < 2; ++l) {
         T* g = w + 16 * (m + l * step);
         for (int k = 0; k < 4; ++k) {
-          simd::store(g + 4 * k, l == 0 ? y[2 * k].re : y[2 * k + 1].re);
-          simd::store(g + 4 * k + 2, l == 0 ? y[2 * k].im : y[2 * k + 1].im);
+          storePair(g + 4 * k, 16 * h, l == 0 ? y[2 * k].re : y[2 * k + 1].re);
+          storePair(g + 4 * k + 2, 16 * h, l == 0 ? y[2 * k].im : y[2 * k + 1].im);
         }
       }
     }
   }
+}
+// Two steps at a time where the registers have 32 bytes and the step count is even (every n but float
+// n = 16, which has one step).
+template <bool Inv, class T, class In>
+void firstNorm(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
+  constexpr int P = Lay<T>::P;
+  const int64_t steps = radix8 ? n / 16 : n / (4 * Lay<T>::L);
+  if (P == 2 && steps % 2 == 0) firstSteps<Inv, P>(in, w, n, bitRev, radix8);
+  else firstSteps<Inv, 1>(in, w, n, bitRev, radix8);
 }
 
 // The first stage on bit-reversed data, elements [begin, end): radix-4 or radix-8 butterflies on
@@ -376,6 +479,14 @@ struct InQuarter {
     T r[Lay<T>::L], i[Lay<T>::L];
     for (int l = 0; l < Lay<T>::L; ++l) r[l] = re[step * (4 * (j + l) + e)], i[l] = im[step * (4 * (j + l) + e)];
     return {simd::load<typename Lay<T>::V>(r), simd::load<typename Lay<T>::V>(i)};
+  }
+  template <class X>
+  Cx<X> pair(int64_t j, int64_t j2) const {
+    if constexpr (sizeof(X) == 16) return vec(j);
+    const Cx<typename Lay<T>::V> lo = vec(j), hi = vec(j2);
+    T r[2 * Lay<T>::L], i[2 * Lay<T>::L];
+    simd::store(r, lo.re), simd::store(r + Lay<T>::L, hi.re), simd::store(i, lo.im), simd::store(i + Lay<T>::L, hi.im);
+    return {simd::load<X>(r), simd::load<X>(i)};
   }
 };
 

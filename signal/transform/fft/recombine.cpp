@@ -52,15 +52,32 @@ inline void twoLevelFactorOf(const T* tab, int64_t k, T& cs, T& ms) {
   twoLevelFactor(tab, (k - 1) / kBlock<T>, (k - 1) % kBlock<T> + 1, cs, ms);
 }
 
-// Both recombinations run on blocks of L = 16 / sizeof(T) indices k0 .. k0 + L - 1 (k0 = 1 + i L) and
-// their partners j = m - k, which are loaded as one register and reversed, so that lane l holds the pair
-// of k0 + l in either register; the lanes compute the scalar formulas. The last block holds k = m/2 in
-// both registers: its k outputs are stored first and its j outputs over them, as the scalar order
-// leaves j's values there. m/2 is a multiple of L (m >= 16).
+// Both recombinations run on blocks of L indices k0 .. k0 + L - 1 (k0 = 1 + i L) and their partners
+// j = m - k, which are loaded as one register and reversed, so that lane l holds the pair of k0 + l in
+// either register; the lanes compute the scalar formulas, so the register width (that of the integer
+// lanes, which the reversal needs) changes no bit. The last block holds k = m/2 in both registers: its k
+// outputs are stored first and its j outputs over them, as the scalar order leaves j's values there.
+// m/2 is a multiple of L (m >= 16; L is at most 8).
 template <class T>
 struct Pairs {
-  using V = simd::Vec<T, 16>;
-  static constexpr int L = 16 / sizeof(T);
+  using V = simd::Vec<T, simd::kIntBytes>;
+  static constexpr int L = simd::kIntBytes / sizeof(T);
+  // The factors of k0 .. k0 + L - 1 (k0 odd) straight from the one-level table's records: double
+  // records (f k, f k+1, g k, g k+1), float records (f k+1, g k+1, f k, g k), one per two indices.
+  static void tableFactors(const T* tab, int64_t k0, V& f, V& g) {
+    const T* r = tab + 2 * (k0 - 1);
+    if constexpr (sizeof(T) == 8) {
+      f = simd::loadHalves<V>(r, r + 4), g = simd::loadHalves<V>(r + 2, r + 6);
+    } else if constexpr (L == 4) {
+      const V a = simd::load<V>(r), b = simd::load<V>(r + 4);
+      f = __builtin_shufflevector(a, b, 2, 0, 6, 4), g = __builtin_shufflevector(a, b, 3, 1, 7, 5);
+    } else {
+      // Records 0 and 2 in a, 1 and 3 in b, so that each block's picks stay in the block.
+      const V a = simd::loadHalves<V>(r, r + 8), b = simd::loadHalves<V>(r + 4, r + 12);
+      f = __builtin_shufflevector(a, b, 2, 0, 10, 8, 6, 4, 14, 12);
+      g = __builtin_shufflevector(a, b, 3, 1, 11, 9, 7, 5, 15, 13);
+    }
+  }
   // The factors of k0 .. k0 + L - 1 as registers (f, g) from the scalar factor rule fac(k, f, g).
   template <class Fac>
   static void factors(int64_t k0, const Fac& fac, V& f, V& g) {
@@ -71,15 +88,31 @@ struct Pairs {
   static void loadK(const T* p, int64_t k0, V& re, V& im) { simd::deinterleave(p + 2 * k0, re, im); }
   // The lanes in reverse order (an integer shuffle of the bits).
   static V rev(V v) {
-    using I = simd::Vec<std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>, 16>;
+    using I = simd::Vec<std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>, sizeof(V)>;
     return simd::as<V>(simd::reverse<sizeof(T)>(simd::as<I>(v)));
   }
+  // The partners' block from its last element down: for 32-byte double registers its 16-byte pieces are
+  // loaded (and stored) in falling order, so an in-block shuffle both separates the parts and reverses
+  // the lanes. Floats keep the reversal: the shuffles there lead the compiler to order the operands of
+  // some sums the other way, which changes which NaN a sum of two NaNs returns.
   static void loadJ(const T* p, int64_t m, int64_t k0, V& re, V& im) {
-    simd::deinterleave(p + 2 * (m - k0 - L + 1), re, im);
-    re = rev(re), im = rev(im);
+    const T* b = p + 2 * (m - k0 - L + 1);
+    if constexpr (sizeof(V) == 32 && sizeof(T) == 8) {
+      const V x = simd::loadHalves<V>(b + 6, b + 2), y = simd::loadHalves<V>(b + 4, b);
+      re = __builtin_shufflevector(x, y, 0, 4, 2, 6), im = __builtin_shufflevector(x, y, 1, 5, 3, 7);
+    } else {
+      simd::deinterleave(b, re, im);
+      re = rev(re), im = rev(im);
+    }
   }
   static void storeJ(T* p, int64_t m, int64_t k0, V re, V im) {
-    simd::interleaveStore(p + 2 * (m - k0 - L + 1), rev(re), rev(im));
+    T* b = p + 2 * (m - k0 - L + 1);
+    if constexpr (sizeof(V) == 32 && sizeof(T) == 8) {
+      simd::storeHalves(b + 6, b + 2, V(__builtin_shufflevector(re, im, 0, 4, 2, 6)));
+      simd::storeHalves(b + 4, b, V(__builtin_shufflevector(re, im, 1, 5, 3, 7)));
+    } else {
+      simd::interleaveStore(b, rev(re), rev(im));
+    }
   }
 };
 
@@ -116,10 +149,9 @@ void realRecombine(T* data, int32_t m, const T* tab) {
   }
   using R = Pairs<T>;
   using V = typename R::V;
-  auto fac = [tab](int64_t k, T& f, T& g) { factorsOf(tab, k, f, g); };
   for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
     V A, B, a, b, c, d;
-    R::factors(k0, fac, A, B);
+    R::tableFactors(tab, k0, A, B);
     R::loadK(data, k0, a, b);
     R::loadJ(data, m, k0, c, d);
     const V bd = b + d, ac = a - c;
@@ -134,13 +166,12 @@ template <class T>
 void ccsRecombine(const T* src, T* dst, int32_t m, const T* tab) {
   using R = Pairs<T>;
   using V = typename R::V;
-  auto one = [tab](int64_t k, T& cs, T& ms) { factorsOf(tab, k, cs, ms); };
   auto two = [tab](int64_t k, T& cs, T& ms) { twoLevelFactorOf(tab, k, cs, ms); };
   const bool twoLevel = m >= kTwoLevelHalf<T>;
   for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
     V cs, ms, a, b, c, d;  // cos t, -sin t
     if (twoLevel) R::factors(k0, two, cs, ms);
-    else R::factors(k0, one, cs, ms);
+    else R::tableFactors(tab, k0, cs, ms);
     R::loadK(src, k0, a, b);
     R::loadJ(src, m, k0, c, d);
     const V apc = a + c, amc = a - c, bpd = b + d, bmd = b - d;
