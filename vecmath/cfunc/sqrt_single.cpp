@@ -22,8 +22,8 @@
 
 #include "simd/simd.h"
 #include "vecmath/cfunc/cscalar.h"
+#include "vecmath/cfunc/sqrt_blocks.h"
 #include "vecmath/dispatch.h"
-#include "vecmath/harness.h"
 
 WYQ_NS_BEGIN
 namespace vm {
@@ -41,7 +41,8 @@ inline Wyq32fc sqrtLane(const Wyq32fc& z) {
 }
 
 // (ROOT1, ROOT2) placed by the sign bit of x, the sign of y on the imaginary part.
-inline void place(F x, F y, F root1, F root2, F& re, F& im) {
+template <class P>
+WYQ_SIMD_INLINE void place(P x, P y, P root1, P root2, P& re, P& im) {
   re = selectBySign(x, root2, root1);
   im = orSign(selectBySign(x, root1, root2), y);
 }
@@ -49,41 +50,66 @@ inline void place(F x, F y, F root1, F root2, F& re, F& im) {
 // ---- LA -----------------------------------------------------------------------------------------------
 
 // Ordinary lanes: each magnitude word zero or strictly between 0x00800000 and 0x7F000000.
-inline I ordinaryLA(I a) { return (a == 0) | (as<I>(as<U>(a) + 0x01000000u) > 0x01800000); }
+template <class P>
+inline P ordinaryLA(P a) { return (a == 0) | (as<I>(as<U>(a) + 0x01000000u) > 0x01800000); }
 
-// One register of elements. With c the magnitude of the scaling part (y when x is zero or y is more than
-// 30 binades above x, else x) and 2k its exponent rounded down to even, S = 2k 2^23 as a word offset:
-// sigma = 2^-2k scales c into [1, 4); the part more than 30 binades below is left out of |z|. ROOT1 is
-// (u f) 2^2k with f = 2^-k / (sqrt(2) sqrt(u)), the power of two applied last so that every intermediate
-// stays finite up to parts near 2^127; ROOT2 = |y| f with the unscaled |y|.
-inline void fastLA(F x, F y, F& re, F& im) {
-  const F fx = absBits(x), fy = absBits(y);
-  const I ax = as<I>(fx), ay = as<I>(fy);
-  const I ex = (ax - 0x3F800000) >> 23, ey = (ay - 0x3F800000) >> 23;  // -127 for a zero
-  const I useY = (ax == 0) | (ey > ex + 30);
-  const I dropY = ~useY & (ex > ey + 30);
-  const I bothZero = (ax | ay) == 0;
-  const I S = select(bothZero, I{}, (select(useY, ay, ax) - 0x3F800000) & -0x01000000);
-  const F sigma = as<F>(0x3F800000 - S);
-  const F xs = select(useY, F{}, fx * sigma), ys = select(dropY, F{}, fy * sigma);
-  const F q = xs * xs + ys * ys;
-  const F r = select(bothZero, F{}, rsqrtEstimate(q));
-  const F t = 1.0f - (r * r) * q;
-  const F p = (t * 0.3125f + 0.375f) * t + 0.5f;
-  const F m = ((t * p) * r) * q + r * q;  // |z| sigma
-  const F u = xs + m;
-  const F s = select(bothZero, F{}, rsqrtEstimate(u));
-  const F t2 = 1.0f - (s * s) * u;
-  const F p2 = (t2 * 0.3125f + 0.375f) * t2 + 0.5f;
-  const F w = s + (t2 * p2) * s;                      // 1/sqrt(u)
-  const F f = w * as<F>(0x3F3504F3 - (S >> 1));      // 2^-k / sqrt(2), 1/sqrt(2) rounded to single
+// Lanes a plain block holds in every lane: both parts strictly between 2^-126 and 2^127 and their words
+// less than 29 binades apart. Such lanes are ordinary, neither part is left out of |z| and neither is
+// zero, so the selects that serve the other lanes pass their value through and are left out. The bigger
+// and the smaller part are chosen by |x| > |y|, so a NaN part fails a range test; the test raises no
+// precision flag.
+template <class P>
+WYQ_SIMD_INLINE auto plainLA(P fx, P fy) {
+  const P hi = maxOf(fx, fy), lo = minOf(fy, fx);
+  return (lo > 0x1p-126f) & (hi < 0x1p127f) & (as<I>(hi) - as<I>(lo) < (29 << 23));
+}
+
+// m ? 0 : v, or v itself where a plain block guarantees that m is clear in every lane.
+template <bool Plain, class M, class P>
+WYQ_SIMD_INLINE P zeroWhere(M m, P v) {
+  if constexpr (Plain) return v;
+  else return select(m, P{}, v);
+}
+
+// A pack of registers of elements (the registers' steps interleaved, so that the long dependent chain of
+// one register overlaps the others'). With c the magnitude of the scaling part (y when x is zero or y is
+// more than 30 binades above x, else x) and 2k its exponent rounded down to even, S = 2k 2^23 as a word
+// offset: sigma = 2^-2k scales c into [1, 4); the part more than 30 binades below is left out of |z|.
+// ROOT1 is (u f) 2^2k with f = 2^-k / (sqrt(2) sqrt(u)), the power of two applied last so that every
+// intermediate stays finite up to parts near 2^127; ROOT2 = |y| f with the unscaled |y|.
+template <bool Plain, int K>
+WYQ_SIMD_INLINE void fastLA(Pack<F, K> x, Pack<F, K> y, Pack<F, K>& re, Pack<F, K>& im) {
+  using PF = Pack<F, K>;
+  using PI = Pack<I, K>;
+  const PF fx = absBits(x), fy = absBits(y);
+  const PI ax = as<I>(fx), ay = as<I>(fy);
+  const PI ex = (ax - 0x3F800000) >> 23, ey = (ay - 0x3F800000) >> 23;  // -127 for a zero
+  const PI useY = (ax == 0) | (ey > ex + 30);
+  const PI dropY = ~useY & (ex > ey + 30);
+  const PI bothZero = (ax | ay) == 0;
+  const PI c = Plain ? ax : select(useY, ay, ax);
+  const PI S = zeroWhere<Plain>(bothZero, (c - 0x3F800000) & -0x01000000);
+  const PF sigma = as<F>(0x3F800000 - S);
+  const PF xs = zeroWhere<Plain>(useY, fx * sigma), ys = zeroWhere<Plain>(dropY, fy * sigma);
+  const PF q = xs * xs + ys * ys;
+  const PF r = zeroWhere<Plain>(bothZero, rsqrtEstimate(q));
+  const PF t = 1.0f - (r * r) * q;
+  const PF p = (t * 0.3125f + 0.375f) * t + 0.5f;
+  const PF m = ((t * p) * r) * q + r * q;  // |z| sigma
+  const PF u = xs + m;
+  const PF s = zeroWhere<Plain>(bothZero, rsqrtEstimate(u));
+  const PF t2 = 1.0f - (s * s) * u;
+  const PF p2 = (t2 * 0.3125f + 0.375f) * t2 + 0.5f;
+  const PF w = s + (t2 * p2) * s;                      // 1/sqrt(u)
+  const PF f = w * as<F>(0x3F3504F3 - (S >> 1));      // 2^-k / sqrt(2), 1/sqrt(2) rounded to single
   place(x, y, (u * f) * as<F>(0x3F800000 + S), fy * f, re, im);
 }
 
 // ---- HA -----------------------------------------------------------------------------------------------
 
 // Ordinary lanes: each magnitude word strictly between 0x00800000 and 0x7F800000.
-inline I ordinaryHA(I a) { return as<I>(as<U>(a) + 0x00800000u) > 0x01000000; }
+template <class P>
+inline P ordinaryHA(P a) { return as<I>(as<U>(a) + 0x00800000u) > 0x01000000; }
 
 using D = VD;
 using Q = Lanes<D>::U;
@@ -95,7 +121,7 @@ constexpr double kA2 = __builtin_bit_cast(double, 0x3FD80011800E700Dull);  // 0.
 // estimate r of 1/sqrt(h) becomes R0 = r 2^-j by placing r's bits at bit 29 and rebasing the exponent;
 // the correction 1 + A1 e + A2 e^2 (e = H R0^2 - 1, |e| <= 3 2^-12) leaves R within 1.7e-9 of
 // 1/sqrt(H). The odd lanes of the float view hold zero words; their estimates are not used.
-inline void fastHA(D X, D Y, D& root1, D& root2) {
+WYQ_SIMD_INLINE void fastHA(D X, D Y, D& root1, D& root2) {
   using G = Vec<float, sizeof(D)>;
   const D M = sqrtOf(X * X + Y * Y);
   const D H = (absBits(X) + M) * 0.5;
@@ -109,7 +135,7 @@ inline void fastHA(D X, D Y, D& root1, D& root2) {
   root2 = R * (absBits(Y) * 0.5);
 }
 
-inline void fastHA(F x, F y, F& re, F& im) {
+WYQ_SIMD_INLINE void fastHA(F x, F y, F& re, F& im) {
   D x0, x1, y0, y1, a0, a1, b0, b1;
   widen(x, x0, x1);
   widen(y, y0, y1);
@@ -120,49 +146,44 @@ inline void fastHA(F x, F y, F& re, F& im) {
 
 // ---- kernels ----------------------------------------------------------------------------------------------
 
-// The masked-loop kernel of one level: blocks of eight elements, each register's parts separated, its
-// results computed and interleaved back; the exceptional lanes then go through the scalar routine.
-template <bool HA>
+// The block of one level: kRegs registers of elements, the parts separated, the results computed and
+// interleaved back. The exceptional lanes follow from the parts' words alone.
+template <bool HA, int kRegs>
 struct SqrtC {
   using T = Wyq32fc;
+  using P = Pack<F, kRegs>;
   static constexpr int kN = Lanes<F>::kN;
-  static constexpr int kBlock = 8;
-  static constexpr int kInputs = 1;
-  static constexpr bool kAlignedHead = false;
-  static constexpr T kFiller = {1.0f, 1.0f};
-  static uint32_t computeMasked(const T* a, const T*, T* out) {
+  static constexpr int kBlock = kRegs * kN;
+  static uint32_t block(const T* a, T* d, T* keep) {
+    P x, y, re, im;
+    deinterleave(&a->re, x, y);
+    const P fx = absBits(x), fy = absBits(y);
     uint32_t special = 0;
-    for (int g = 0; g < kBlock / kN; ++g) {
-      F x, y, re, im;
-      deinterleave(&a[g * kN].re, x, y);
-      const I ax = as<I>(absBits(x)), ay = as<I>(absBits(y));
-      I ok;
-      if (HA) {
-        fastHA(x, y, re, im);
-        ok = ordinaryHA(ax) & ordinaryHA(ay);
-      } else {
-        fastLA(x, y, re, im);
-        ok = ordinaryLA(ax) & ordinaryLA(ay);
-      }
-      interleaveStore(&out[g * kN].re, re, im);
-      special |= (signBits(ok) ^ allLanes(kN)) << (g * kN);
+    if constexpr (HA) {
+      special = signBits(ordinaryHA(as<I>(fx)) & ordinaryHA(as<I>(fy))) ^ allLanes(kBlock);
+      if (special) __builtin_memcpy(keep, a, kBlock * sizeof(T));
+      for (int k = 0; k < kRegs; ++k) fastHA(x.v[k], y.v[k], re.v[k], im.v[k]);
+    } else if (signBits(plainLA(fx, fy)) == allLanes(kBlock)) {
+      fastLA<true>(x, y, re, im);
+    } else {
+      special = signBits(ordinaryLA(as<I>(fx)) & ordinaryLA(as<I>(fy))) ^ allLanes(kBlock);
+      if (special) __builtin_memcpy(keep, a, kBlock * sizeof(T));
+      fastLA<false>(x, y, re, im);
     }
+    for (int k = 0; k < kRegs; ++k) interleaveStore(&d[k * kN].re, re.v[k], im.v[k]);
     return special;
   }
-  static int32_t rare(const T* a, const T*, T* slot) {
-    *slot = sqrtLane(*a);
-    return 0;
-  }
+  static T rare(const T& z) { return sqrtLane(z); }
 };
 
 }  // namespace
 }  // namespace vm
 
 StatusCode own_wyqs_cSqrt_R2LAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {
-  return vm::runMaskedUnary<vm::SqrtC<false>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc LA", s, d, n);
+  return vm::runSqrtKernel<vm::SqrtC<false, 4>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc LA", s, d, n);
 }
 StatusCode own_wyqs_cSqrt_R2HAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {
-  return vm::runMaskedUnary<vm::SqrtC<true>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc HA", s, d, n);
+  return vm::runSqrtKernel<vm::SqrtC<true, 8 / vm::Lanes<vm::F>::kN>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc HA", s, d, n);
 }
 
 WYQ_NS_END
