@@ -222,13 +222,15 @@ inline Wyq64fc csqrtSpecial(double x, double y) {
   return {doubleOf(first), doubleOf(second | sy)};
 }
 
-// Blocks of kRegs registers of elements; the lanes with an infinite or NaN part take csqrtSpecial.
-template <int kRegs>
+// Blocks of 16 elements (four registers of the 32-byte builds, eight of the 16-byte ones: enough to
+// overlap the registers' long dependent chains, few enough to keep the spills small); the lanes with an
+// infinite or NaN part take csqrtSpecial.
 struct SqrtZ {
   using T = Wyq64fc;
-  using P = Pack<V, kRegs>;
   static constexpr int kN = Lanes<V>::kN;
-  static constexpr int kBlock = kRegs * kN;
+  static constexpr int kBlock = 16;
+  static constexpr int kRegs = kBlock / kN;
+  using P = Pack<V, kRegs>;
   static uint32_t block(const T* a, T* d, T* keep) {
     P x, y, re, im;
     deinterleave(&a->re, x, y);
@@ -252,7 +254,7 @@ struct SqrtZ {
 }  // namespace vm
 
 StatusCode own_wyqs_zSqrt_R4HAynn(const vm::ErrorSink& k, const Wyq64fc* s, Wyq64fc* d, int32_t n) {
-  return vm::runSqrtKernel<vm::SqrtZ<4>, vm::EnvX87DoubleMasksOnly>(k, "Sqrt 64fc HA", s, d, n);
+  return vm::runSqrtKernel<vm::SqrtZ, vm::EnvX87DoubleMasksOnly>(k, "Sqrt 64fc HA", s, d, n);
 }
 
 WYQ_NS_END

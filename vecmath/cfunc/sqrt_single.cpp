@@ -116,44 +116,46 @@ using Q = Lanes<D>::U;
 constexpr double kA1 = __builtin_bit_cast(double, 0xBFE000050002FB02ull);  // -0.500002384207477
 constexpr double kA2 = __builtin_bit_cast(double, 0x3FD80011800E700Dull);  // 0.3750041723776583
 
-// ROOT1 and ROOT2 in double for one register of widened parts (exact squares, normal parts). H = (|X| +
-// M) / 2 = h 4^j with h in [0.5, 2) taken from H's lowest exponent bit and top 23 fraction bits; the
-// estimate r of 1/sqrt(h) becomes R0 = r 2^-j by placing r's bits at bit 29 and rebasing the exponent;
-// the correction 1 + A1 e + A2 e^2 (e = H R0^2 - 1, |e| <= 3 2^-12) leaves R within 1.7e-9 of
-// 1/sqrt(H). The odd lanes of the float view hold zero words; their estimates are not used.
-WYQ_SIMD_INLINE void fastHA(D X, D Y, D& root1, D& root2) {
+// ROOT1 and ROOT2 in double for a pack of widened parts (exact squares, normal parts). H = (|X| + M) / 2
+// = h 4^j with h in [0.5, 2) taken from H's lowest exponent bit and top 23 fraction bits; the estimate r
+// of 1/sqrt(h) becomes R0 = r 2^-j by placing r's bits at bit 29 and rebasing the exponent; the
+// correction 1 + A1 e + A2 e^2 (e = H R0^2 - 1, |e| <= 3 2^-12) leaves R within 1.7e-9 of 1/sqrt(H).
+// The odd lanes of the float view hold zero words; their estimates are not used.
+template <class PD>
+WYQ_SIMD_INLINE void fastHA(PD X, PD Y, PD& root1, PD& root2) {
   using G = Vec<float, sizeof(D)>;
-  const D M = sqrtOf(X * X + Y * Y);
-  const D H = (absBits(X) + M) * 0.5;
-  const Q hb = as<Q>(H);
-  const Q h = ((hb & 0x001FFFFFFFFFFFFFull) >> 29) + 0x3F000000u;
-  const Q r = as<Q>(rsqrtEstimate(as<G>(h))) & 0xFFFFFFFFu;
-  const D R0 = as<D>((r << 29) + ((0x57F00000u - ((hb >> 33) & 0x3FF00000u)) << 32));
-  const D e = (H * R0) * R0 - 1.0;
-  const D R = R0 + (e * (kA2 * e + kA1)) * R0;
+  const PD M = sqrtOf(X * X + Y * Y);
+  const PD H = (absBits(X) + M) * 0.5;
+  const auto hb = as<Q>(H);
+  const auto h = ((hb & 0x001FFFFFFFFFFFFFull) >> 29) + 0x3F000000u;
+  const auto r = as<Q>(rsqrtEstimate(as<G>(h))) & 0xFFFFFFFFu;
+  const PD R0 = as<D>((r << 29) + ((0x57F00000u - ((hb >> 33) & 0x3FF00000u)) << 32));
+  const PD e = (H * R0) * R0 - 1.0;
+  const PD R = R0 + (e * (kA2 * e + kA1)) * R0;
   root1 = H * R;
   root2 = R * (absBits(Y) * 0.5);
 }
 
-WYQ_SIMD_INLINE void fastHA(F x, F y, F& re, F& im) {
-  D x0, x1, y0, y1, a0, a1, b0, b1;
-  widen(x, x0, x1);
-  widen(y, y0, y1);
-  fastHA(x0, y0, a0, b0);
-  fastHA(x1, y1, a1, b1);
-  place(x, y, narrow(a0, a1), narrow(b0, b1), re, im);
+template <int K>
+WYQ_SIMD_INLINE void fastHA(Pack<F, K> x, Pack<F, K> y, Pack<F, K>& re, Pack<F, K>& im) {
+  Pack<D, 2 * K> a, b;
+  fastHA(widen(x), widen(y), a, b);
+  place(x, y, narrow(a), narrow(b), re, im);
 }
 
 // ---- kernels ----------------------------------------------------------------------------------------------
 
-// The block of one level: kRegs registers of elements, the parts separated, the results computed and
-// interleaved back. The exceptional lanes follow from the parts' words alone.
-template <bool HA, int kRegs>
+// The block of one level: 32 elements (four registers of the 32-byte builds, eight of the 16-byte ones:
+// enough to overlap the registers' dependent chains, few enough to keep the spills small), the parts
+// separated, the results computed and interleaved back. The exceptional lanes follow from the parts' words
+// alone.
+template <bool HA>
 struct SqrtC {
   using T = Wyq32fc;
-  using P = Pack<F, kRegs>;
   static constexpr int kN = Lanes<F>::kN;
-  static constexpr int kBlock = kRegs * kN;
+  static constexpr int kBlock = 32;
+  static constexpr int kRegs = kBlock / kN;
+  using P = Pack<F, kRegs>;
   static uint32_t block(const T* a, T* d, T* keep) {
     P x, y, re, im;
     deinterleave(&a->re, x, y);
@@ -162,7 +164,7 @@ struct SqrtC {
     if constexpr (HA) {
       special = signBits(ordinaryHA(as<I>(fx)) & ordinaryHA(as<I>(fy))) ^ allLanes(kBlock);
       if (special) __builtin_memcpy(keep, a, kBlock * sizeof(T));
-      for (int k = 0; k < kRegs; ++k) fastHA(x.v[k], y.v[k], re.v[k], im.v[k]);
+      fastHA(x, y, re, im);
     } else if (signBits(plainLA(fx, fy)) == allLanes(kBlock)) {
       fastLA<true>(x, y, re, im);
     } else {
@@ -180,10 +182,10 @@ struct SqrtC {
 }  // namespace vm
 
 StatusCode own_wyqs_cSqrt_R2LAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {
-  return vm::runSqrtKernel<vm::SqrtC<false, 4>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc LA", s, d, n);
+  return vm::runSqrtKernel<vm::SqrtC<false>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc LA", s, d, n);
 }
 StatusCode own_wyqs_cSqrt_R2HAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {
-  return vm::runSqrtKernel<vm::SqrtC<true, 8 / vm::Lanes<vm::F>::kN>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc HA", s, d, n);
+  return vm::runSqrtKernel<vm::SqrtC<true>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc HA", s, d, n);
 }
 
 WYQ_NS_END
