@@ -6,7 +6,7 @@
 //   static uint32_t block(const T* a, T* d, T* keep)  reads a[0..kBlock-1], stores the kBlock fast-path
 //                                                     results to d and returns the mask of exceptional
 //                                                     lanes; when it is not zero the sources were copied
-//                                                     to keep before the first store
+//                                                     to keep before the first store (partsBlock)
 //   static T rare(const T& z)                         the value of one exceptional element
 // The result of an element does not depend on its block, so the block width is a matter of speed: wide
 // blocks let the registers' long dependent chains overlap. The rare elements' sources come from the copy,
@@ -45,6 +45,28 @@ inline void sqrtBlocks(const typename K::T* src, typename K::T* dst, int64_t len
     fix(K::block(in, out, keep) & simd::allLanes(n), out);
     for (int j = 0; j < n; ++j) dst[i + j] = out[j];
   }
+}
+
+// The block of a kernel on a pack P of registers of elements: the parts separated, compute(x, y, re, im)
+// giving the results and the mask of exceptional lanes (it writes no memory, so the sources are still
+// whole when they are copied for the rare lanes), the results interleaved back.
+template <class P, class T, class Compute>
+WYQ_SIMD_INLINE uint32_t partsBlock(const T* a, T* d, T* keep, Compute&& compute) {
+  constexpr int kRegs = simd::PackTraits<P>::kRegs, kN = simd::Lanes<typename simd::PackTraits<P>::Reg>::kN;
+  P x, y, re, im;
+  simd::deinterleave(&a->re, x, y);
+  const uint32_t special = compute(x, y, re, im);
+  if (special) __builtin_memcpy(keep, a, kRegs * kN * sizeof(T));
+  for (int k = 0; k < kRegs; ++k) simd::interleaveStore(&d[k * kN].re, re.v[k], im.v[k]);
+  return special;
+}
+
+// m ? 0 : v, or v itself where a plain block (one whose lanes all take the fast path without its edge
+// cases) guarantees that m is clear in every lane.
+template <bool Plain, class M, class P>
+WYQ_SIMD_INLINE P zeroWhere(M m, P v) {
+  if constexpr (Plain) return v;
+  else return simd::select(m, P{}, v);
 }
 
 // A whole kernel: the argument tests, the floating-point frame Env and the loop; nothing is reported.

@@ -77,13 +77,6 @@ WYQ_SIMD_INLINE auto plainLanes(P ax, P ay) {
   return as<L>(lo >= 0x1p-500) & as<L>(hi < 0x1p500) & as<L>(as<L>(hi) - as<L>(lo) < (int64_t{60} << 52));
 }
 
-// m ? 0 : v, or v itself where a plain block guarantees that m is clear in every lane.
-template <bool Plain, class M, class P>
-WYQ_SIMD_INLINE P zeroWhere(M m, P v) {
-  if constexpr (Plain) return v;
-  else return select(m, P{}, v);
-}
-
 // |part| = m 2^E, E even, 1 <= m < 4; a zero part m = 0, E = kZeroExp. A subnormal is scaled by 2^52 first.
 template <bool Plain, class PV, class PL>
 WYQ_SIMD_INLINE void normalise(PV a, PV& m, PL& E) {
@@ -232,20 +225,16 @@ struct SqrtZ {
   static constexpr int kRegs = kBlock / kN;
   using P = Pack<V, kRegs>;
   static uint32_t block(const T* a, T* d, T* keep) {
-    P x, y, re, im;
-    deinterleave(&a->re, x, y);
-    constexpr double top = 0x1.fffffffffffffp1023;
-    const P ax = absBits(x), ay = absBits(y);
-    uint32_t special = 0;
-    if (signBits(plainLanes(ax, ay)) == allLanes(kBlock)) {
-      fastPath<true>(x, y, re, im);
-    } else {
-      special = signBits(as<L>(ax <= top) & as<L>(ay <= top)) ^ allLanes(kBlock);
-      if (special) __builtin_memcpy(keep, a, kBlock * sizeof(T));
+    return partsBlock<P>(a, d, keep, [](P x, P y, P& re, P& im) __attribute__((always_inline)) {
+      constexpr double top = 0x1.fffffffffffffp1023;
+      const P ax = absBits(x), ay = absBits(y);
+      if (signBits(plainLanes(ax, ay)) == allLanes(kBlock)) {
+        fastPath<true>(x, y, re, im);
+        return 0u;
+      }
       fastPath<false>(x, y, re, im);
-    }
-    for (int k = 0; k < kRegs; ++k) interleaveStore(&d[k * kN].re, re.v[k], im.v[k]);
-    return special;
+      return signBits(as<L>(ax <= top) & as<L>(ay <= top)) ^ allLanes(kBlock);
+    });
   }
   static T rare(const T& z) { return csqrtSpecial(z.re, z.im); }
 };

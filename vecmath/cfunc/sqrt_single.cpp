@@ -64,13 +64,6 @@ WYQ_SIMD_INLINE auto plainLA(P fx, P fy) {
   return (lo > 0x1p-126f) & (hi < 0x1p127f) & (as<I>(hi) - as<I>(lo) < (29 << 23));
 }
 
-// m ? 0 : v, or v itself where a plain block guarantees that m is clear in every lane.
-template <bool Plain, class M, class P>
-WYQ_SIMD_INLINE P zeroWhere(M m, P v) {
-  if constexpr (Plain) return v;
-  else return select(m, P{}, v);
-}
-
 // A pack of registers of elements (the registers' steps interleaved, so that the long dependent chain of
 // one register overlaps the others'). With c the magnitude of the scaling part (y when x is zero or y is
 // more than 30 binades above x, else x) and 2k its exponent rounded down to even, S = 2k 2^23 as a word
@@ -157,23 +150,19 @@ struct SqrtC {
   static constexpr int kRegs = kBlock / kN;
   using P = Pack<F, kRegs>;
   static uint32_t block(const T* a, T* d, T* keep) {
-    P x, y, re, im;
-    deinterleave(&a->re, x, y);
-    const P fx = absBits(x), fy = absBits(y);
-    uint32_t special = 0;
-    if constexpr (HA) {
-      special = signBits(ordinaryHA(as<I>(fx)) & ordinaryHA(as<I>(fy))) ^ allLanes(kBlock);
-      if (special) __builtin_memcpy(keep, a, kBlock * sizeof(T));
-      fastHA(x, y, re, im);
-    } else if (signBits(plainLA(fx, fy)) == allLanes(kBlock)) {
-      fastLA<true>(x, y, re, im);
-    } else {
-      special = signBits(ordinaryLA(as<I>(fx)) & ordinaryLA(as<I>(fy))) ^ allLanes(kBlock);
-      if (special) __builtin_memcpy(keep, a, kBlock * sizeof(T));
-      fastLA<false>(x, y, re, im);
-    }
-    for (int k = 0; k < kRegs; ++k) interleaveStore(&d[k * kN].re, re.v[k], im.v[k]);
-    return special;
+    return partsBlock<P>(a, d, keep, [](P x, P y, P& re, P& im) __attribute__((always_inline)) {
+      const P fx = absBits(x), fy = absBits(y);
+      if constexpr (HA) {
+        fastHA(x, y, re, im);
+        return signBits(ordinaryHA(as<I>(fx)) & ordinaryHA(as<I>(fy))) ^ allLanes(kBlock);
+      } else if (signBits(plainLA(fx, fy)) == allLanes(kBlock)) {
+        fastLA<true>(x, y, re, im);
+        return 0u;
+      } else {
+        fastLA<false>(x, y, re, im);
+        return signBits(ordinaryLA(as<I>(fx)) & ordinaryLA(as<I>(fy))) ^ allLanes(kBlock);
+      }
+    });
   }
   static T rare(const T& z) { return sqrtLane(z); }
 };
