@@ -16,6 +16,7 @@
 #include <stdint.h>
 
 #include "simd/simd.h"
+#include "vecmath/cfunc/sqrt_blocks.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/harness.h"
 #include "vecmath/root/rsqrt.h"
@@ -35,111 +36,154 @@ constexpr uint64_t kAbs = 0x7FFFFFFFFFFFFFFFull, kMan = 0x000FFFFFFFFFFFFFull, k
 // which a smaller term is dropped.
 constexpr int64_t kZeroExp = -1176;
 
-inline V pow2(L e) { return as<V>(as<Q>(e + 1023) << 52); }  // 2^e for -1022 <= e <= 1023
+// The helpers below take registers or packs of them (V, L and Q name the register types; a pack's steps
+// run register by register, so the registers' long dependent chains overlap).
+template <class PL>
+WYQ_SIMD_INLINE auto pow2(PL e) { return as<V>(as<Q>(e + 1023) << 52); }  // 2^e for -1022 <= e <= 1023
 
 // Error-free sums (Knuth's, and Dekker's for |a| >= |b|) and the 26-bit head of Dekker's exact product.
-inline void twoSum(V a, V b, V& s, V& e) {
+template <class P>
+WYQ_SIMD_INLINE void twoSum(P a, P b, P& s, P& e) {
   s = a + b;
-  const V bb = s - a;
+  const P bb = s - a;
   e = (a - (s - bb)) + (b - bb);
 }
-inline void fastTwoSum(V a, V b, V& s, V& e) {
+template <class P>
+WYQ_SIMD_INLINE void fastTwoSum(P a, P b, P& s, P& e) {
   s = a + b;
   e = b - (s - a);
 }
-inline V head26(V v) { return as<V>(as<Q>(v) & 0xFFFFFFFFF8000000ull); }
+template <class P>
+WYQ_SIMD_INLINE P head26(P v) { return as<V>(as<Q>(v) & 0xFFFFFFFFF8000000ull); }
 
 // a * (bh + bl) as a double-double (a = ah + al): the exact product of the heads, the cross products
 // added to its error, renormalised.
-inline void ddMul(V ah, V al, V bh, V bl, V& h, V& l) {
-  const V p = ah * bh;
-  const V a1 = head26(ah), a2 = ah - a1, b1 = head26(bh), b2 = bh - b1;
-  const V err = (((a1 * b1 - p) + a1 * b2) + a2 * b1) + a2 * b2;
+template <class P>
+WYQ_SIMD_INLINE void ddMul(P ah, P al, P bh, P bl, P& h, P& l) {
+  const P p = ah * bh;
+  const P a1 = head26(ah), a2 = ah - a1, b1 = head26(bh), b2 = bh - b1;
+  const P err = (((a1 * b1 - p) + a1 * b2) + a2 * b1) + a2 * b2;
   fastTwoSum(p, err + (ah * bl + al * bh), h, l);
 }
 
+// Lanes a plain block holds in every lane: both parts between 2^-500 and 2^500 and their words less than
+// 60 binades apart. There no part is zero or subnormal, no term is dropped for the 70-binade limit, no
+// seed is zero and ROOT2 is normal (at least about 2^-752), so the selects and the two-step scaling that
+// serve the other lanes give the plain value, and are left out. The bigger and the smaller part are
+// chosen by |x| > |y|, so a NaN part fails a range test; the test raises no precision flag.
+template <class P>
+WYQ_SIMD_INLINE auto plainLanes(P ax, P ay) {
+  const P hi = maxOf(ax, ay), lo = minOf(ay, ax);
+  return as<L>(lo >= 0x1p-500) & as<L>(hi < 0x1p500) & as<L>(as<L>(hi) - as<L>(lo) < (int64_t{60} << 52));
+}
+
 // |part| = m 2^E, E even, 1 <= m < 4; a zero part m = 0, E = kZeroExp. A subnormal is scaled by 2^52 first.
-inline void normalise(V a, V& m, L& E) {
-  const L sub = as<L>((as<Q>(a) >> 52) == 0);
-  const V s = select(sub, a * 0x1p52, a);
-  const Q b = as<Q>(s);
-  const L e = as<L>(b >> 52) - 1023 - (sub & 52);
-  const L odd = e & 1;
-  const L zero = as<L>(s == 0);
-  m = select(zero, V{}, as<V>((b & kMan) | (kOne + as<Q>(odd << 52))));
-  E = select(zero, L{} + kZeroExp, e - odd);
+template <bool Plain, class PV, class PL>
+WYQ_SIMD_INLINE void normalise(PV a, PV& m, PL& E) {
+  if constexpr (Plain) {
+    const auto b = as<Q>(a);
+    const PL e = as<L>(b >> 52) - 1023;
+    const PL odd = e & 1;
+    m = as<V>((b & kMan) | (kOne + as<Q>(odd << 52)));
+    E = e - odd;
+    return;
+  }
+  const PL sub = as<L>((as<Q>(a) >> 52) == 0);
+  const PV s = select(sub, a * 0x1p52, a);
+  const auto b = as<Q>(s);
+  const PL e = as<L>(b >> 52) - 1023 - (sub & 52);
+  const PL odd = e & 1;
+  const PL zero = as<L>(s == 0);
+  m = select(zero, PV{}, as<V>((b & kMan) | (kOne + as<Q>(odd << 52))));
+  E = select(zero, PL{} + kZeroExp, e - odd);
 }
 
 // The square-root step on a double-double v = vh + vl (1 <= v < 32, or 0 in `zero` lanes, whose seed is
 // 0): the 11-bit seed y0 of 1/sqrt(v) from the single-precision estimate of v's 31-bit head, and P with
 // y0 (1 + P) = 1/sqrt(v). y0^2 has 22 bits and the head 31, so head * y0^2 and head * y0 are exact.
-inline void rootStep(V vh, V vl, L zero, V& y0, V& p, V& v31, V& vr) {
+template <bool Plain, int K>
+WYQ_SIMD_INLINE void rootStep(Pack<V, K> vh, Pack<V, K> vl, Pack<L, K> zero, Pack<V, K>& y0, Pack<V, K>& p,
+                              Pack<V, K>& v31, Pack<V, K>& vr) {
   using F = Vec<float, sizeof(V)>;
   using U = Vec<uint32_t, sizeof(V)>;
+  using PV = Pack<V, K>;
   v31 = as<V>(as<Q>(vh) & 0xFFFFFFFFFFC00000ull);
   vr = (vh - v31) + vl;
-  const F est = as<F>(as<U>(rsqrtEstimate(narrow(v31, v31))) & 0x7FFFE000u);
-  V lo, hi;
-  widen(est, lo, hi);
-  y0 = select(zero, V{}, lo);
-  const V yy = y0 * y0;
-  const V t = (v31 * yy - 1.0) + vr * yy;
-  p = binomialSeries<7>(t);
+  PV seed;
+  for (int k = 0; k < K; ++k) {
+    const F est = as<F>(as<U>(rsqrtEstimate(narrow(v31.v[k], v31.v[k]))) & 0x7FFFE000u);
+    V hi;
+    widen(est, seed.v[k], hi);
+  }
+  y0 = zeroWhere<Plain>(zero, seed);
+  const PV yy = y0 * y0;
+  const PV t = (v31 * yy - 1.0) + vr * yy;
+  for (int k = 0; k < K; ++k) p.v[k] = binomialSeries<7>(t.v[k]);
 }
 
 // sqrt(v) as a double-double: head * y0 (exact) plus y0 vr + v y0 P.
-inline void rootOf(V vh, V vl, L zero, V& h, V& l) {
-  V y0, p, v31, vr;
-  rootStep(vh, vl, zero, y0, p, v31, vr);
+template <bool Plain, int K>
+WYQ_SIMD_INLINE void rootOf(Pack<V, K> vh, Pack<V, K> vl, Pack<L, K> zero, Pack<V, K>& h, Pack<V, K>& l) {
+  Pack<V, K> y0, p, v31, vr;
+  rootStep<Plain>(vh, vl, zero, y0, p, v31, vr);
   fastTwoSum(v31 * y0, y0 * vr + (vh + vl) * (y0 * p), h, l);
 }
 
-// The results of one register of elements with finite parts (other lanes give values nobody uses).
-inline void fastPath(V x, V y, V& re, V& im) {
-  V mx, my;
-  L ex, ey;
-  normalise(absBits(x), mx, ex);
-  normalise(absBits(y), my, ey);
+// The results of a pack of elements with finite parts (other lanes give values nobody uses).
+template <bool Plain, int K>
+WYQ_SIMD_INLINE void fastPath(Pack<V, K> x, Pack<V, K> y, Pack<V, K>& re, Pack<V, K>& im) {
+  using PV = Pack<V, K>;
+  using PL = Pack<L, K>;
+  PV mx, my;
+  PL ex, ey;
+  normalise<Plain>(absBits(x), mx, ex);
+  normalise<Plain>(absBits(y), my, ey);
   // L: the larger part, S the other; s = S scaled to L's exponent, dropped beyond 70 binades.
-  const L xLarger = as<L>(ex > ey) | (as<L>(ex == ey) & as<L>(my < mx));
-  const V mL = select(xLarger, mx, my), mS = select(xLarger, my, mx);
-  const L eL = select(xLarger, ex, ey), eS = select(xLarger, ey, ex);
-  const L gap = eL - eS;
-  const V s = select(gap > 70, V{}, mS * pow2(-gap));
+  const PL xLarger = as<L>(ex > ey) | (as<L>(ex == ey) & as<L>(my < mx));
+  const PV mL = select(xLarger, mx, my), mS = select(xLarger, my, mx);
+  const PL eL = select(xLarger, ex, ey), eS = select(xLarger, ey, ex);
+  const PL gap = eL - eS;
+  const PV s = zeroWhere<Plain>(gap > 70, mS * pow2(-gap));
   // Q = mL^2 + s^2 in [1, 32), each square split as h h (exact) + (h l + v l).
-  const V lh = head26(mL), ll = mL - lh, sh = head26(s), sl = s - sh;
-  V qh, qe, ql;
+  const PV lh = head26(mL), ll = mL - lh, sh = head26(s), sl = s - sh;
+  PV qh, qe, ql;
   twoSum(lh * lh, sh * sh, qh, qe);
   fastTwoSum(qh, qe + ((lh * ll + mL * ll) + (sh * sl + s * sl)), qh, ql);
-  V rh, rl;
-  rootOf(qh, ql, as<L>(qh == 0), rh, rl);  // |z| 2^-eL
+  PV rh, rl;
+  rootOf<Plain>(qh, ql, as<L>(qh == 0), rh, rl);  // |z| 2^-eL
   // |x| + |z| at the larger term's exponent, which is eL: |z| unless the exponents tie and R < m_x.
-  const L zLarger = as<L>(eL > ex) | (as<L>(eL == ex) & as<L>(rh < mx));
-  const V bh = select(zLarger, rh, mx), bl = select(zLarger, rl, V{});
-  const L gapX = eL - select(zLarger, ex, eL);
-  const L drop = gapX > 70;
-  const V scale = pow2(-gapX);
-  const V th = select(drop, V{}, select(zLarger, mx, rh) * scale);
-  const V tl = select(drop, V{}, select(zLarger, V{}, rl) * scale);
-  V ah, ae;
+  const PL zLarger = as<L>(eL > ex) | (as<L>(eL == ex) & as<L>(rh < mx));
+  const PV bh = select(zLarger, rh, mx), bl = select(zLarger, rl, PV{});
+  const PL gapX = eL - select(zLarger, ex, eL);
+  const PL drop = gapX > 70;
+  const PV scale = pow2(-gapX);
+  const PV th = zeroWhere<Plain>(drop, select(zLarger, mx, rh) * scale);
+  const PV tl = zeroWhere<Plain>(drop, select(zLarger, PV{}, rl) * scale);
+  PV ah, ae;
   twoSum(bh, th, ah, ae);
-  const V al = ae + (bl + tl);
+  const PV al = ae + (bl + tl);
   // y = 1/sqrt(W), W = 2 (|x| + |z|) 2^-eL; rho1 = (|x| + |z|) 2^-eL y, rho2 = m_y y.
-  const V wh = ah * 2.0, wl = al * 2.0;
-  V y0, p, w31, wr;
-  rootStep(wh, wl, as<L>(wh == 0), y0, p, w31, wr);
-  V yh, yl;
+  const PV wh = ah * 2.0, wl = al * 2.0;
+  PV y0, p, w31, wr;
+  rootStep<Plain>(wh, wl, as<L>(wh == 0), y0, p, w31, wr);
+  PV yh, yl;
   fastTwoSum(y0, y0 * p, yh, yl);
-  V r1h, r1l, r2h, r2l;
+  PV r1h, r1l, r2h, r2l;
   ddMul(ah, al, yh, yl, r1h, r1l);
-  ddMul(my, V{}, yh, yl, r2h, r2l);
+  ddMul(my, PV{}, yh, yl, r2h, r2l);
   // ROOT1 = rho1 2^(eL/2), always normal. ROOT2 = rho2 2^k: scaled exactly by 2^(k + 200) and then by
-  // 2^-200, so that a subnormal part is rounded once; zero where its exponent is below -1076.
-  const L half = eL >> 1, k = ey - half;
-  const V root1 = (r1h + r1l) * pow2(half);
-  const L e2 = as<L>(as<Q>(r2h) >> 52) - 1023 + k;
-  const L kUp = select(k + 200 < -1022, L{} - 1222, k + 200);
-  const V root2 = select(e2 < -1076, V{}, ((r2h + r2l) * pow2(kUp)) * 0x1p-200);
+  // 2^-200, so that a subnormal part is rounded once; zero where its exponent is below -1076. In a plain
+  // block ROOT2 is normal, both scalings are exact and one scaling by 2^k gives the same value.
+  const PL half = eL >> 1, k = ey - half;
+  const PV root1 = (r1h + r1l) * pow2(half);
+  PV root2;
+  if constexpr (Plain) {
+    root2 = (r2h + r2l) * pow2(k);
+  } else {
+    const PL e2 = as<L>(as<Q>(r2h) >> 52) - 1023 + k;
+    const PL kUp = select(k + 200 < -1022, PL{} - 1222, k + 200);
+    root2 = select(e2 < -1076, PV{}, ((r2h + r2l) * pow2(kUp)) * 0x1p-200);
+  }
   re = selectBySign(x, root2, root1);
   im = orSign(selectBySign(x, root1, root2), y);
 }
@@ -171,37 +215,35 @@ inline Wyq64fc csqrtSpecial(double x, double y) {
   return {doubleOf(first), doubleOf(second | sy)};
 }
 
+// Blocks of 16 elements (four registers of the 32-byte builds, eight of the 16-byte ones: enough to
+// overlap the registers' long dependent chains, few enough to keep the spills small); the lanes with an
+// infinite or NaN part take csqrtSpecial.
 struct SqrtZ {
   using T = Wyq64fc;
   static constexpr int kN = Lanes<V>::kN;
-  static constexpr int kBlock = 4;
-  static constexpr int kInputs = 1;
-  static constexpr bool kAlignedHead = false;
-  static constexpr T kFiller = {1.0, 1.0};
-  static uint32_t computeMasked(const T* a, const T*, T* out) {
-    uint32_t special = 0;
-    for (int g = 0; g < kBlock / kN; ++g) {
-      V x, y, re, im;
-      deinterleave(&a[g * kN].re, x, y);
-      fastPath(x, y, re, im);
-      interleaveStore(&out[g * kN].re, re, im);
+  static constexpr int kBlock = 16;
+  static constexpr int kRegs = kBlock / kN;
+  using P = Pack<V, kRegs>;
+  static uint32_t block(const T* a, T* d, T* keep) {
+    return partsBlock<P>(a, d, keep, [](P x, P y, P& re, P& im) __attribute__((always_inline)) {
       constexpr double top = 0x1.fffffffffffffp1023;
-      const auto finite = as<L>(absBits(x) <= top) & as<L>(absBits(y) <= top);
-      special |= (signBits(finite) ^ allLanes(kN)) << (g * kN);
-    }
-    return special;
+      const P ax = absBits(x), ay = absBits(y);
+      if (signBits(plainLanes(ax, ay)) == allLanes(kBlock)) {
+        fastPath<true>(x, y, re, im);
+        return 0u;
+      }
+      fastPath<false>(x, y, re, im);
+      return signBits(as<L>(ax <= top) & as<L>(ay <= top)) ^ allLanes(kBlock);
+    });
   }
-  static int32_t rare(const T* a, const T*, T* slot) {
-    *slot = csqrtSpecial(a->re, a->im);
-    return 0;
-  }
+  static T rare(const T& z) { return csqrtSpecial(z.re, z.im); }
 };
 
 }  // namespace
 }  // namespace vm
 
 StatusCode own_wyqs_zSqrt_R4HAynn(const vm::ErrorSink& k, const Wyq64fc* s, Wyq64fc* d, int32_t n) {
-  return vm::runMaskedUnary<vm::SqrtZ, vm::EnvX87DoubleMasksOnly>(k, "Sqrt 64fc HA", s, d, n);
+  return vm::runSqrtKernel<vm::SqrtZ, vm::EnvX87DoubleMasksOnly>(k, "Sqrt 64fc HA", s, d, n);
 }
 
 WYQ_NS_END

@@ -22,8 +22,8 @@
 
 #include "simd/simd.h"
 #include "vecmath/cfunc/cscalar.h"
+#include "vecmath/cfunc/sqrt_blocks.h"
 #include "vecmath/dispatch.h"
-#include "vecmath/harness.h"
 
 WYQ_NS_BEGIN
 namespace vm {
@@ -41,7 +41,8 @@ inline Wyq32fc sqrtLane(const Wyq32fc& z) {
 }
 
 // (ROOT1, ROOT2) placed by the sign bit of x, the sign of y on the imaginary part.
-inline void place(F x, F y, F root1, F root2, F& re, F& im) {
+template <class P>
+WYQ_SIMD_INLINE void place(P x, P y, P root1, P root2, P& re, P& im) {
   re = selectBySign(x, root2, root1);
   im = orSign(selectBySign(x, root1, root2), y);
 }
@@ -49,120 +50,131 @@ inline void place(F x, F y, F root1, F root2, F& re, F& im) {
 // ---- LA -----------------------------------------------------------------------------------------------
 
 // Ordinary lanes: each magnitude word zero or strictly between 0x00800000 and 0x7F000000.
-inline I ordinaryLA(I a) { return (a == 0) | (as<I>(as<U>(a) + 0x01000000u) > 0x01800000); }
+template <class P>
+inline P ordinaryLA(P a) { return (a == 0) | (as<I>(as<U>(a) + 0x01000000u) > 0x01800000); }
 
-// One register of elements. With c the magnitude of the scaling part (y when x is zero or y is more than
-// 30 binades above x, else x) and 2k its exponent rounded down to even, S = 2k 2^23 as a word offset:
-// sigma = 2^-2k scales c into [1, 4); the part more than 30 binades below is left out of |z|. ROOT1 is
-// (u f) 2^2k with f = 2^-k / (sqrt(2) sqrt(u)), the power of two applied last so that every intermediate
-// stays finite up to parts near 2^127; ROOT2 = |y| f with the unscaled |y|.
-inline void fastLA(F x, F y, F& re, F& im) {
-  const F fx = absBits(x), fy = absBits(y);
-  const I ax = as<I>(fx), ay = as<I>(fy);
-  const I ex = (ax - 0x3F800000) >> 23, ey = (ay - 0x3F800000) >> 23;  // -127 for a zero
-  const I useY = (ax == 0) | (ey > ex + 30);
-  const I dropY = ~useY & (ex > ey + 30);
-  const I bothZero = (ax | ay) == 0;
-  const I S = select(bothZero, I{}, (select(useY, ay, ax) - 0x3F800000) & -0x01000000);
-  const F sigma = as<F>(0x3F800000 - S);
-  const F xs = select(useY, F{}, fx * sigma), ys = select(dropY, F{}, fy * sigma);
-  const F q = xs * xs + ys * ys;
-  const F r = select(bothZero, F{}, rsqrtEstimate(q));
-  const F t = 1.0f - (r * r) * q;
-  const F p = (t * 0.3125f + 0.375f) * t + 0.5f;
-  const F m = ((t * p) * r) * q + r * q;  // |z| sigma
-  const F u = xs + m;
-  const F s = select(bothZero, F{}, rsqrtEstimate(u));
-  const F t2 = 1.0f - (s * s) * u;
-  const F p2 = (t2 * 0.3125f + 0.375f) * t2 + 0.5f;
-  const F w = s + (t2 * p2) * s;                      // 1/sqrt(u)
-  const F f = w * as<F>(0x3F3504F3 - (S >> 1));      // 2^-k / sqrt(2), 1/sqrt(2) rounded to single
+// Lanes a plain block holds in every lane: both parts strictly between 2^-126 and 2^127 and their words
+// less than 29 binades apart. Such lanes are ordinary, neither part is left out of |z| and neither is
+// zero, so the selects that serve the other lanes pass their value through and are left out. The bigger
+// and the smaller part are chosen by |x| > |y|, so a NaN part fails a range test; the test raises no
+// precision flag.
+template <class P>
+WYQ_SIMD_INLINE auto plainLA(P fx, P fy) {
+  const P hi = maxOf(fx, fy), lo = minOf(fy, fx);
+  return (lo > 0x1p-126f) & (hi < 0x1p127f) & (as<I>(hi) - as<I>(lo) < (29 << 23));
+}
+
+// A pack of registers of elements (the registers' steps interleaved, so that the long dependent chain of
+// one register overlaps the others'). With c the magnitude of the scaling part (y when x is zero or y is
+// more than 30 binades above x, else x) and 2k its exponent rounded down to even, S = 2k 2^23 as a word
+// offset: sigma = 2^-2k scales c into [1, 4); the part more than 30 binades below is left out of |z|.
+// ROOT1 is (u f) 2^2k with f = 2^-k / (sqrt(2) sqrt(u)), the power of two applied last so that every
+// intermediate stays finite up to parts near 2^127; ROOT2 = |y| f with the unscaled |y|.
+template <bool Plain, int K>
+WYQ_SIMD_INLINE void fastLA(Pack<F, K> x, Pack<F, K> y, Pack<F, K>& re, Pack<F, K>& im) {
+  using PF = Pack<F, K>;
+  using PI = Pack<I, K>;
+  const PF fx = absBits(x), fy = absBits(y);
+  const PI ax = as<I>(fx), ay = as<I>(fy);
+  const PI ex = (ax - 0x3F800000) >> 23, ey = (ay - 0x3F800000) >> 23;  // -127 for a zero
+  const PI useY = (ax == 0) | (ey > ex + 30);
+  const PI dropY = ~useY & (ex > ey + 30);
+  const PI bothZero = (ax | ay) == 0;
+  const PI c = Plain ? ax : select(useY, ay, ax);
+  const PI S = zeroWhere<Plain>(bothZero, (c - 0x3F800000) & -0x01000000);
+  const PF sigma = as<F>(0x3F800000 - S);
+  const PF xs = zeroWhere<Plain>(useY, fx * sigma), ys = zeroWhere<Plain>(dropY, fy * sigma);
+  const PF q = xs * xs + ys * ys;
+  const PF r = zeroWhere<Plain>(bothZero, rsqrtEstimate(q));
+  const PF t = 1.0f - (r * r) * q;
+  const PF p = (t * 0.3125f + 0.375f) * t + 0.5f;
+  const PF m = ((t * p) * r) * q + r * q;  // |z| sigma
+  const PF u = xs + m;
+  const PF s = zeroWhere<Plain>(bothZero, rsqrtEstimate(u));
+  const PF t2 = 1.0f - (s * s) * u;
+  const PF p2 = (t2 * 0.3125f + 0.375f) * t2 + 0.5f;
+  const PF w = s + (t2 * p2) * s;                      // 1/sqrt(u)
+  const PF f = w * as<F>(0x3F3504F3 - (S >> 1));      // 2^-k / sqrt(2), 1/sqrt(2) rounded to single
   place(x, y, (u * f) * as<F>(0x3F800000 + S), fy * f, re, im);
 }
 
 // ---- HA -----------------------------------------------------------------------------------------------
 
 // Ordinary lanes: each magnitude word strictly between 0x00800000 and 0x7F800000.
-inline I ordinaryHA(I a) { return as<I>(as<U>(a) + 0x00800000u) > 0x01000000; }
+template <class P>
+inline P ordinaryHA(P a) { return as<I>(as<U>(a) + 0x00800000u) > 0x01000000; }
 
 using D = VD;
 using Q = Lanes<D>::U;
 constexpr double kA1 = __builtin_bit_cast(double, 0xBFE000050002FB02ull);  // -0.500002384207477
 constexpr double kA2 = __builtin_bit_cast(double, 0x3FD80011800E700Dull);  // 0.3750041723776583
 
-// ROOT1 and ROOT2 in double for one register of widened parts (exact squares, normal parts). H = (|X| +
-// M) / 2 = h 4^j with h in [0.5, 2) taken from H's lowest exponent bit and top 23 fraction bits; the
-// estimate r of 1/sqrt(h) becomes R0 = r 2^-j by placing r's bits at bit 29 and rebasing the exponent;
-// the correction 1 + A1 e + A2 e^2 (e = H R0^2 - 1, |e| <= 3 2^-12) leaves R within 1.7e-9 of
-// 1/sqrt(H). The odd lanes of the float view hold zero words; their estimates are not used.
-inline void fastHA(D X, D Y, D& root1, D& root2) {
+// ROOT1 and ROOT2 in double for a pack of widened parts (exact squares, normal parts). H = (|X| + M) / 2
+// = h 4^j with h in [0.5, 2) taken from H's lowest exponent bit and top 23 fraction bits; the estimate r
+// of 1/sqrt(h) becomes R0 = r 2^-j by placing r's bits at bit 29 and rebasing the exponent; the
+// correction 1 + A1 e + A2 e^2 (e = H R0^2 - 1, |e| <= 3 2^-12) leaves R within 1.7e-9 of 1/sqrt(H).
+// The odd lanes of the float view hold zero words; their estimates are not used.
+template <class PD>
+WYQ_SIMD_INLINE void fastHA(PD X, PD Y, PD& root1, PD& root2) {
   using G = Vec<float, sizeof(D)>;
-  const D M = sqrtOf(X * X + Y * Y);
-  const D H = (absBits(X) + M) * 0.5;
-  const Q hb = as<Q>(H);
-  const Q h = ((hb & 0x001FFFFFFFFFFFFFull) >> 29) + 0x3F000000u;
-  const Q r = as<Q>(rsqrtEstimate(as<G>(h))) & 0xFFFFFFFFu;
-  const D R0 = as<D>((r << 29) + ((0x57F00000u - ((hb >> 33) & 0x3FF00000u)) << 32));
-  const D e = (H * R0) * R0 - 1.0;
-  const D R = R0 + (e * (kA2 * e + kA1)) * R0;
+  const PD M = sqrtOf(X * X + Y * Y);
+  const PD H = (absBits(X) + M) * 0.5;
+  const auto hb = as<Q>(H);
+  const auto h = ((hb & 0x001FFFFFFFFFFFFFull) >> 29) + 0x3F000000u;
+  const auto r = as<Q>(rsqrtEstimate(as<G>(h))) & 0xFFFFFFFFu;
+  const PD R0 = as<D>((r << 29) + ((0x57F00000u - ((hb >> 33) & 0x3FF00000u)) << 32));
+  const PD e = (H * R0) * R0 - 1.0;
+  const PD R = R0 + (e * (kA2 * e + kA1)) * R0;
   root1 = H * R;
   root2 = R * (absBits(Y) * 0.5);
 }
 
-inline void fastHA(F x, F y, F& re, F& im) {
-  D x0, x1, y0, y1, a0, a1, b0, b1;
-  widen(x, x0, x1);
-  widen(y, y0, y1);
-  fastHA(x0, y0, a0, b0);
-  fastHA(x1, y1, a1, b1);
-  place(x, y, narrow(a0, a1), narrow(b0, b1), re, im);
+template <int K>
+WYQ_SIMD_INLINE void fastHA(Pack<F, K> x, Pack<F, K> y, Pack<F, K>& re, Pack<F, K>& im) {
+  Pack<D, 2 * K> a, b;
+  fastHA(widen(x), widen(y), a, b);
+  place(x, y, narrow(a), narrow(b), re, im);
 }
 
 // ---- kernels ----------------------------------------------------------------------------------------------
 
-// The masked-loop kernel of one level: blocks of eight elements, each register's parts separated, its
-// results computed and interleaved back; the exceptional lanes then go through the scalar routine.
+// The block of one level: 32 elements (four registers of the 32-byte builds, eight of the 16-byte ones:
+// enough to overlap the registers' dependent chains, few enough to keep the spills small), the parts
+// separated, the results computed and interleaved back. The exceptional lanes follow from the parts' words
+// alone.
 template <bool HA>
 struct SqrtC {
   using T = Wyq32fc;
   static constexpr int kN = Lanes<F>::kN;
-  static constexpr int kBlock = 8;
-  static constexpr int kInputs = 1;
-  static constexpr bool kAlignedHead = false;
-  static constexpr T kFiller = {1.0f, 1.0f};
-  static uint32_t computeMasked(const T* a, const T*, T* out) {
-    uint32_t special = 0;
-    for (int g = 0; g < kBlock / kN; ++g) {
-      F x, y, re, im;
-      deinterleave(&a[g * kN].re, x, y);
-      const I ax = as<I>(absBits(x)), ay = as<I>(absBits(y));
-      I ok;
-      if (HA) {
+  static constexpr int kBlock = 32;
+  static constexpr int kRegs = kBlock / kN;
+  using P = Pack<F, kRegs>;
+  static uint32_t block(const T* a, T* d, T* keep) {
+    return partsBlock<P>(a, d, keep, [](P x, P y, P& re, P& im) __attribute__((always_inline)) {
+      const P fx = absBits(x), fy = absBits(y);
+      if constexpr (HA) {
         fastHA(x, y, re, im);
-        ok = ordinaryHA(ax) & ordinaryHA(ay);
+        return signBits(ordinaryHA(as<I>(fx)) & ordinaryHA(as<I>(fy))) ^ allLanes(kBlock);
+      } else if (signBits(plainLA(fx, fy)) == allLanes(kBlock)) {
+        fastLA<true>(x, y, re, im);
+        return 0u;
       } else {
-        fastLA(x, y, re, im);
-        ok = ordinaryLA(ax) & ordinaryLA(ay);
+        fastLA<false>(x, y, re, im);
+        return signBits(ordinaryLA(as<I>(fx)) & ordinaryLA(as<I>(fy))) ^ allLanes(kBlock);
       }
-      interleaveStore(&out[g * kN].re, re, im);
-      special |= (signBits(ok) ^ allLanes(kN)) << (g * kN);
-    }
-    return special;
+    });
   }
-  static int32_t rare(const T* a, const T*, T* slot) {
-    *slot = sqrtLane(*a);
-    return 0;
-  }
+  static T rare(const T& z) { return sqrtLane(z); }
 };
 
 }  // namespace
 }  // namespace vm
 
 StatusCode own_wyqs_cSqrt_R2LAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {
-  return vm::runMaskedUnary<vm::SqrtC<false>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc LA", s, d, n);
+  return vm::runSqrtKernel<vm::SqrtC<false>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc LA", s, d, n);
 }
 StatusCode own_wyqs_cSqrt_R2HAynn(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {
-  return vm::runMaskedUnary<vm::SqrtC<true>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc HA", s, d, n);
+  return vm::runSqrtKernel<vm::SqrtC<true>, vm::EnvX87ExtendedMasksOnly>(k, "Sqrt 32fc HA", s, d, n);
 }
 
 WYQ_NS_END

@@ -276,6 +276,72 @@ TEST(VmComplexSqrt, EdgePairsAndSlots) {
   }
 }
 
+// An element's result does not depend on the elements beside it: elements at the limits of the kernels'
+// fast blocks (parts just inside and outside the magnitude ranges, parts 28 to 31 binades apart for 32fc
+// and 58 to 71 for 64fc), each in a run of its own copies and in the same run with one element (a zero or
+// NaN part) that sends the whole block through the general lanes, agree bit for bit under every SSE
+// rounding mode (the caller's mode governs the arithmetic; a part that should have been left out of a sum
+// shows only under directed rounding).
+template <class C>
+void expectBlockIndependent(One<C> fn, const std::vector<C>& elements) {
+  using R = typename RealOf<C>::R;
+  const C mates[] = {{R(0), R(0)}, {std::numeric_limits<R>::quiet_NaN(), R(1)}};
+  constexpr int kRun = 64;
+  const CallerState modes[] = {{"nearest", 0x1F80, 0x037F},
+                               {"down", 0x3F80, 0x037F},
+                               {"up", 0x5F80, 0x037F},
+                               {"toward zero", 0x7F80, 0x037F}};
+  for (const CallerState& mode : modes)
+    for (const C& e : elements) {
+      std::vector<C> alone(kRun, e), ref(kRun), got(kRun);
+      underState(mode, [&] { fn(alone.data(), ref.data(), kRun); });
+      for (const C& m : mates) {
+        std::vector<C> run(kRun, e);
+        run[3] = m;
+        underState(mode, [&] { fn(run.data(), got.data(), kRun); });
+        for (int i = 0; i < kRun; ++i)
+          if (i != 3 && std::memcmp(&got[i], &ref[0], sizeof(C)) != 0) {
+            ADD_FAILURE() << mode.what << std::hexfloat << ": (" << e.re << ", " << e.im << ") beside (" << m.re
+                          << ", " << m.im << ") at " << i << " gave (" << got[i].re << ", " << got[i].im
+                          << "), alone (" << ref[0].re << ", " << ref[0].im << ")";
+            break;
+          }
+      }
+    }
+}
+
+template <class C>
+std::vector<C> blockLimitElements(std::initializer_list<int> bases, std::initializer_list<int> gaps,
+                                  std::initializer_list<C> extra) {
+  using R = typename RealOf<C>::R;
+  std::vector<C> v(extra);
+  // 4 2^e with e even has an exact root: there a small part that ought to be left out would change a
+  // directed rounding of the result.
+  for (int e : bases)
+    for (int g : gaps)
+      for (R m : {R(1.5), R(4)}) {
+        const R big = std::ldexp(m, e), small = std::ldexp(R(1.25), e - g);
+        v.push_back(C{big, small});
+        v.push_back(C{-small, big});
+        v.push_back(C{-big, -small});
+      }
+  return v;
+}
+
+TEST(VmComplexSqrt, ResultsIndependentOfTheBlock) {
+  const float f126 = std::nextafter(0x1p-126f, 1.0f), f127 = std::nextafter(0x1p127f, 0.0f);
+  const std::vector<Wyq32fc> zf = blockLimitElements<Wyq32fc>(
+      {-90, 0, 96}, {28, 29, 30, 31},
+      {{f126, 1}, {0x1p-126f, 1}, {1, f126}, {f127, 0x1p120f}, {f127, f127}, {0x1p127f, 1}, {3, 4}});
+  for (One<Wyq32fc> fn : {wyqsSqrt_32fc_A21, wyqsSqrt_32fc_A24}) expectBlockIndependent(fn, zf);
+  const double d500 = std::nextafter(0x1p500, 0.0);
+  const std::vector<Wyq64fc> z = blockLimitElements<Wyq64fc>(
+      {-440, 0, 440}, {58, 59, 60, 61, 70, 71},
+      {{0x1p-500, 1}, {std::nextafter(0x1p-500, 0.0), 1}, {1, std::nextafter(0x1p-500, 0.0)}, {d500, 0x1p499},
+       {0x1p500, 0x1p499}, {0x1p-500, 0x1p-500}, {3, 4}});
+  expectBlockIndependent(wyqsSqrt_64fc_A53, z);
+}
+
 // ---- frame ------------------------------------------------------------------------------------------------
 
 TEST(VmComplexSqrt, ArgumentChecksInOrder) {

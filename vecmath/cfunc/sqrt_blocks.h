@@ -1,0 +1,85 @@
+// The element loop of the complex square roots: blocks whose fast-path results go straight to the
+// destination, then the block's exceptional elements recomputed one by one from their sources.
+//
+// K describes one kernel:
+//   using T;  static constexpr int kBlock;           element type and elements per block (at most 32)
+//   static uint32_t block(const T* a, T* d, T* keep)  reads a[0..kBlock-1], stores the kBlock fast-path
+//                                                     results to d and returns the mask of exceptional
+//                                                     lanes; when it is not zero the sources were copied
+//                                                     to keep before the first store (partsBlock)
+//   static T rare(const T& z)                         the value of one exceptional element
+// The result of an element does not depend on its block, so the block width is a matter of speed: wide
+// blocks let the registers' long dependent chains overlap. The rare elements' sources come from the copy,
+// so the destination may be the source. A tail of 1 to kBlock - 1 elements runs as a local block whose
+// other slots repeat the first remaining element (they raise no flag the tail's own elements would not),
+// and only its real slots are stored.
+#ifndef WYQ_VECMATH_CFUNC_SQRT_BLOCKS_H
+#define WYQ_VECMATH_CFUNC_SQRT_BLOCKS_H
+
+#include <stdint.h>
+
+#include "simd/simd.h"
+#include "vecmath/harness.h"
+
+WYQ_NS_BEGIN
+namespace vm {
+
+template <class K>
+inline void sqrtBlocks(const typename K::T* src, typename K::T* dst, int64_t len) {
+  using T = typename K::T;
+  constexpr int W = K::kBlock;
+  static_assert(W >= 1 && W <= 32, "block width");
+  alignas(32) T keep[W];
+  auto fix = [&](uint32_t mask, T* d) {
+    for (; mask; mask &= mask - 1) {
+      const int j = __builtin_ctz(mask);
+      d[j] = K::rare(keep[j]);
+    }
+  };
+  int64_t i = 0;
+  for (; len - i >= W; i += W) fix(K::block(src + i, dst + i, keep), dst + i);
+  if (i < len) {
+    const int n = static_cast<int>(len - i);
+    alignas(32) T in[W], out[W];
+    for (int j = 0; j < W; ++j) in[j] = src[i + (j < n ? j : 0)];
+    fix(K::block(in, out, keep) & simd::allLanes(n), out);
+    for (int j = 0; j < n; ++j) dst[i + j] = out[j];
+  }
+}
+
+// The block of a kernel on a pack P of registers of elements: the parts separated, compute(x, y, re, im)
+// giving the results and the mask of exceptional lanes (it writes no memory, so the sources are still
+// whole when they are copied for the rare lanes), the results interleaved back.
+template <class P, class T, class Compute>
+WYQ_SIMD_INLINE uint32_t partsBlock(const T* a, T* d, T* keep, Compute&& compute) {
+  constexpr int kRegs = simd::PackTraits<P>::kRegs, kN = simd::Lanes<typename simd::PackTraits<P>::Reg>::kN;
+  P x, y, re, im;
+  simd::deinterleave(&a->re, x, y);
+  const uint32_t special = compute(x, y, re, im);
+  if (special) __builtin_memcpy(keep, a, kRegs * kN * sizeof(T));
+  for (int k = 0; k < kRegs; ++k) simd::interleaveStore(&d[k * kN].re, re.v[k], im.v[k]);
+  return special;
+}
+
+// m ? 0 : v, or v itself where a plain block (one whose lanes all take the fast path without its edge
+// cases) guarantees that m is clear in every lane.
+template <bool Plain, class M, class P>
+WYQ_SIMD_INLINE P zeroWhere(M m, P v) {
+  if constexpr (Plain) return v;
+  else return simd::select(m, P{}, v);
+}
+
+// A whole kernel: the argument tests, the floating-point frame Env and the loop; nothing is reported.
+template <class K, class Env>
+inline StatusCode runSqrtKernel(const ErrorSink& sink, const char* name, const typename K::T* s,
+                                typename K::T* d, int32_t len) {
+  if (const StatusCode e = checkArgs(len, s, d)) return e;
+  VmFrame<Env> frame(sink, name, s, s, d, d);
+  sqrtBlocks<K>(s, d, len);
+  return frame.status();
+}
+
+}  // namespace vm
+WYQ_NS_END
+
+#endif  // WYQ_VECMATH_CFUNC_SQRT_BLOCKS_H
