@@ -45,38 +45,25 @@ using cln::floatOf;
 using cln::orSignOf;
 using cln::sel;
 using DV = simd::Pack<VD, 2>;
-using QV = simd::Pack<VQ, 2>;
 template <class F>
 using DOf = std::conditional_t<sizeof(F) == sizeof(float), double, DV>;
 
 inline VU bitsOf(VF v) { return simd::as<VU>(v); }
 inline VF floatOf(VU u) { return simd::as<VF>(u); }
-inline QV bitsOf(const DV& v) { return simd::as<VQ>(v); }
-inline DV doubleOf(const QV& u) { return simd::as<VD>(u); }
-inline DV andBits(const DV& v, uint64_t m) { return doubleOf(bitsOf(v) & m); }
-inline DV absOf(const DV& v) { return andBits(v, 0x7FFFFFFFFFFFFFFFull); }
 inline VF absOf(VF v) { return simd::absBits(v); }
 inline VF orSignOf(VF v, VF s) { return simd::orSign(v, s); }
 inline float fcst(float v, float) { return v; }
 inline VF fcst(float v, VF) { return simd::splat<VF>(v); }
-inline double dcst(double v, float) { return v; }
-inline DV dcst(double v, VF) { return simd::splatPack<DV>(v); }
 
 inline float sel(bool m, float a, float b) { return m ? a : b; }
 template <class M>
 inline VF sel(M m, VF a, VF b) {
   return simd::select(m, a, b);
 }
-template <class M>
-inline DV sel(const simd::Pack<M, 2>& m, const DV& a, const DV& b) {
-  return simd::select(m, a, b);
-}
 inline bool signMask(float v) { return signSet(v); }
 inline auto signMask(VF v) { return simd::negativeMask(v); }
 
 inline double toD(float v) { return v; }
-using cln::unbiased;
-inline DV unbiased(const QV& e) { return doubleOf(e | 0x4330000000000000ull) - (4503599627370496.0 + 1023.0); }
 inline DV toD(VF v) { return simd::widen(simd::Pack<VF, 1>{{v}}); }
 inline float toF(double v) { return static_cast<float>(v); }
 inline VF toF(const DV& v) { return simd::narrow(v).v[0]; }
@@ -152,7 +139,7 @@ template <Level L, class F>
 inline F lnNearOne(const DOf<F>& t) {
   if constexpr (L == Level::HA) {
     const uint64_t P[] = {0x3FEFFFFFF513801Bull, 0xBFDFFFFFD7F0886Aull, 0x3FD5584A45EEEF6Full, 0xBFD002F5040E29D7ull};
-    DOf<F> q = dcst(doubleOf(P[3]), F{});
+    DOf<F> q = cst<DOf<F>>(doubleOf(P[3]));
     for (int i = 2; i >= 0; --i) q = q * t + doubleOf(P[i]);
     return toF(q * t);
   } else {
@@ -220,7 +207,11 @@ inline F argHA(F x, F y) {
   // the first interval whose test holds: 0, 1, 2, then 4 before 3
   std::conditional_t<sizeof(F) == sizeof(float), uint32_t, VU> i;
   if constexpr (sizeof(F) == sizeof(float)) {
-    i = ay < 0.375f * ax ? 0u : ay < floatOf(0x3F3851ECu) * ax ? 1u : ay < 1.75f * ax ? 2u : ay > 2.6875f * ax ? 4u : 3u;
+    i = ay < 0.375f * ax                 ? 0u
+        : ay < floatOf(0x3F3851ECu) * ax ? 1u
+        : ay < 1.75f * ax                ? 2u
+        : ay > 2.6875f * ax              ? 4u
+                                         : 3u;
   } else {
     i = usel(ay > 2.6875f * ax, 4u, simd::splat<VU>(3u));
     i = usel(ay < 1.75f * ax, 2u, i);
@@ -287,66 +278,29 @@ inline F argLow(F x, F y) {
 template <Level L>
 struct ClnKernel {
   template <class F>
+  static auto exceptional(F x, F y) {
+    return exceptional32(x, y);
+  }
+  template <class F>
   static void fast(F x, F y, F& re, F& im) {
     if constexpr (L == Level::HA) im = argHA(x, y);
     else im = argLow<L>(x, y);
     re = realPart<L>(x, y);
   }
+  static void fallback(uint32_t mask, int count, const Wyq32fc* in, Wyq32fc* out) {
+    clnScalar(mask, count, in, out);
+  }
 };
-
-// Registers of elements through the vector form, the tail one element at a time through the scalar one;
-// exceptional lanes computed on 1 + 1i and replaced by the scalar double logarithm. A register is read
-// whole before anything is written, so dst may be src.
-template <Level L>
-inline void clnLoop(const Wyq32fc* src, Wyq32fc* dst, int64_t len) {
-  using K = ClnKernel<L>;
-  constexpr int W = simd::Lanes<VF>::kN;
-  int64_t i = 0;
-  for (; len - i >= W; i += W) {
-    VF x, y, re, im;
-    simd::deinterleave(reinterpret_cast<const float*>(src + i), x, y);
-    const auto exc = exceptional32(x, y);
-    const uint32_t mask = simd::signBits(exc);
-    if (mask == 0) {
-      K::fast(x, y, re, im);
-      simd::interleaveStore(reinterpret_cast<float*>(dst + i), re, im);
-      continue;
-    }
-    Wyq32fc in[W], out[W];
-    __builtin_memcpy(in, src + i, sizeof in);
-    if (mask != simd::allLanes(W)) {
-      const VF one = simd::splat<VF>(1.0f);
-      K::fast(sel(exc, one, x), sel(exc, one, y), re, im);
-      simd::interleaveStore(reinterpret_cast<float*>(out), re, im);
-    }
-    clnScalar(mask, W, in, out);
-    __builtin_memcpy(dst + i, out, sizeof out);
-  }
-  for (; i < len; ++i) {
-    const Wyq32fc z = src[i];
-    Wyq32fc r;
-    if (exceptional32(z.re, z.im)) clnScalar(1u, 1, &z, &r);
-    else K::fast(z.re, z.im, r.re, r.im);
-    dst[i] = r;
-  }
-}
-
-template <Level L, class Env>
-inline StatusCode runCln(const ErrorSink& sink, const char* name, const Wyq32fc* src, Wyq32fc* dst, int32_t len) {
-  if (const StatusCode e = checkArgs(len, src, dst)) return e;
-  VmFrame<Env> frame(sink, name, src, src, dst, dst);
-  clnLoop<L>(src, dst, len);
-  return frame.status();
-}
 
 }  // namespace
 }  // namespace cln
 }  // namespace vm
 
 // x87 64-bit precision and rounding to nearest for the scalar fallback; MXCSR fixed to 0x1F80.
-#define WYQ_CLN_KERNEL(name, level, text)                                                                    \
-  StatusCode name(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {                          \
-    return vm::cln::runCln<vm::cln::Level::level, vm::EnvX87Extended>(k, text, s, d, n);                   \
+#define WYQ_CLN_KERNEL(name, level, text)                                                                 \
+  StatusCode name(const vm::ErrorSink& k, const Wyq32fc* s, Wyq32fc* d, int32_t n) {                       \
+    using K = vm::cln::ClnKernel<vm::cln::Level::level>;                                                   \
+    return vm::cln::runLn<K, simd::VF, vm::EnvX87Extended>(k, text, s, d, n);                              \
   }
 WYQ_CLN_KERNEL(own_wyqs_cLn_R2HAynn, HA, "Ln 32fc HA")
 WYQ_CLN_KERNEL(own_wyqs_cLn_R2LAynn, LA, "Ln 32fc LA")

@@ -260,6 +260,10 @@ inline void rareLanes(uint32_t mask, int count, const Wyq64fc* in, Wyq64fc* out)
 template <Level L>
 struct Zln {
   template <class T>
+  static auto exceptional(T x, T y) {
+    return cln::exceptional(x, y);
+  }
+  template <class T>
   static void fast(T x, T y, T& re, T& im) {
     T a, b;
     maxMin(x, y, a, b);
@@ -290,13 +294,13 @@ using ZlnEP = Zln<Level::EP>;
 // HA and EP: x87 64-bit precision and rounding to nearest for the scalar fallback. LA: the x87 masks
 // only (its fallback sets what it needs itself). MXCSR fixed to 0x1F80 in all three.
 StatusCode own_wyqs_zLn_R4HAynn(const vm::ErrorSink& k, const Wyq64fc* s, Wyq64fc* d, int32_t n) {
-  return vm::cln::runLn64<vm::cln::ZlnHA, vm::EnvX87Extended>(k, "Ln 64fc HA", s, d, n);
+  return vm::cln::runLn<vm::cln::ZlnHA, vm::cln::PD<1>, vm::EnvX87Extended>(k, "Ln 64fc HA", s, d, n);
 }
 StatusCode own_wyqs_zLn_R2LAynn(const vm::ErrorSink& k, const Wyq64fc* s, Wyq64fc* d, int32_t n) {
-  return vm::cln::runLn64<vm::cln::ZlnLA, vm::EnvStandard>(k, "Ln 64fc LA", s, d, n);
+  return vm::cln::runLn<vm::cln::ZlnLA, vm::cln::PD<1>, vm::EnvStandard>(k, "Ln 64fc LA", s, d, n);
 }
 StatusCode own_wyqs_zLn_R2EPnnn(const vm::ErrorSink& k, const Wyq64fc* s, Wyq64fc* d, int32_t n) {
-  return vm::cln::runLn64<vm::cln::ZlnEP, vm::EnvX87Extended>(k, "Ln 64fc EP", s, d, n);
+  return vm::cln::runLn<vm::cln::ZlnEP, vm::cln::PD<1>, vm::EnvX87Extended>(k, "Ln 64fc EP", s, d, n);
 }
 
 WYQ_NS_END

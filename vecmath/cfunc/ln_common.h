@@ -1,5 +1,6 @@
-// Pieces shared by the complex logarithm kernels (vecmath/cfunc/ln_64fc.cpp, ln_32fc.cpp): the element
-// loop with its exceptional-element fallback, and the exact double arithmetic of the 64fc paths.
+// Pieces shared by the complex logarithm kernels (vecmath/cfunc/ln_64fc.cpp, ln_32fc.cpp): the lane
+// helpers of code written once for an element and for a register of them, the 64fc loop with its
+// exceptional-element fallback, the scalar fallbacks, and the exact double arithmetic of the 64fc paths.
 //
 // Every operation is a double (or float) operation rounded to nearest in the kernel's MXCSR (the frames
 // fix it to 0x1F80), unfused, in the order written: the kernels are defined to the bit by that order.
@@ -22,28 +23,39 @@ using simd::doubleOf;
 using simd::floatOf;
 
 // ---- one element or a register of them ---------------------------------------------------------------------
-// The 64fc paths are written once over T, a double (one element: the tail, and the reference the tests hold
-// the vector body to) or simd::VD (a register of elements). Both forms run the same operations in the same
-// order; a per-element branch becomes a select. A lane mask M is a bool or the comparison result of VD.
+// The 64fc paths are written once over T, a double (one element: the tail) or a pack of simd::VD registers
+// (a block of elements). Both forms run the same operations in the same order; a per-element branch
+// becomes a select. A lane mask M is a bool or the comparison result of the pack.
 
 using simd::VD;
 using simd::VQ;
 template <class T>
 using MaskOf = decltype(T{} < T{});
 
-inline VQ bitsOf(VD v) { return simd::as<VQ>(v); }
-inline VD doubleOf(VQ u) { return simd::as<VD>(u); }
+template <int K>
+using PD = simd::Pack<VD, K>;
+template <int K>
+using PQ = simd::Pack<VQ, K>;
+
+template <int K>
+inline PQ<K> bitsOf(const PD<K>& v) {
+  return simd::as<VQ>(v);
+}
+template <int K>
+inline PD<K> doubleOf(const PQ<K>& u) {
+  return simd::as<VD>(u);
+}
 
 // v in every lane.
 template <class T>
 inline T cst(double v) {
   if constexpr (sizeof(T) == sizeof(double)) return v;
-  else return simd::splat<T>(v);
+  else return simd::splatPack<T>(v);
 }
 
 inline double sel(bool m, double a, double b) { return m ? a : b; }
-template <class M>
-inline VD sel(M m, VD a, VD b) {
+template <class M, int K>
+inline PD<K> sel(const simd::Pack<M, K>& m, const PD<K>& a, const PD<K>& b) {
   return simd::select(m, a, b);
 }
 inline bool both(bool a, bool b) { return a && b; }
@@ -57,24 +69,27 @@ inline M notM(M a) {
   return ~a;
 }
 inline bool anyOf(bool m) { return m; }
-template <class M>
-inline bool anyOf(M m) {
+template <class M, int K>
+inline bool anyOf(const simd::Pack<M, K>& m) {
   return simd::signBits(m) != 0;
 }
 inline bool allOf(bool m) { return m; }
-template <class M>
-inline bool allOf(M m) {
-  return simd::signBits(m) == simd::allLanes(simd::Lanes<VD>::kN);
+template <class M, int K>
+inline bool allOf(const simd::Pack<M, K>& m) {
+  return simd::signBits(m) == simd::allLanes(K * simd::Lanes<M>::kN);
 }
 // 1 where m holds, else 0 (an integer of the lane size).
 inline int64_t oneIf(bool m) { return m; }
-template <class M>
-inline VQ oneIf(M m) {
+template <class M, int K>
+inline PQ<K> oneIf(const simd::Pack<M, K>& m) {
   return simd::as<VQ>(m) & 1u;
 }
 // Where the sign bit of v is set.
 inline bool negative(double v) { return (bitsOf(v) >> 63) != 0; }
-inline auto negative(VD v) { return simd::negativeMask(v); }
+template <int K>
+inline auto negative(const PD<K>& v) {
+  return simd::negativeMask(v);
+}
 // The value of a biased exponent field e (0 .. 2047) less the bias, exactly.
 template <class U>
 inline auto unbiased(U e) {
@@ -102,12 +117,23 @@ inline void readRow(const uint64_t* table, I index, V (&out)[W]) {
     out[0] = lo[0], out[1] = lo[1], out[2] = hi[0], out[3] = hi[1];
   }
 }
+template <int W, int K>
+inline void readRow(const uint64_t* table, const PQ<K>& index, PD<K> (&out)[W]) {
+  for (int k = 0; k < K; ++k) {
+    VD r[W];
+    readRow(table, index.v[k], r);
+    for (int m = 0; m < W; ++m) out[m].v[k] = r[m];
+  }
+}
 
 inline uint32_t upperWord(double v) { return static_cast<uint32_t>(bitsOf(v) >> 32); }
 inline double withUpper(uint32_t hw) { return doubleOf(static_cast<uint64_t>(hw) << 32); }
 // The upper words as non-negative integers of the lane size (they compare as the words do).
 inline int64_t upperWords(double v) { return static_cast<int64_t>(bitsOf(v) >> 32); }
-inline auto upperWords(VD v) { return simd::as<simd::VL>(bitsOf(v) >> 32); }
+template <int K>
+inline auto upperWords(const PD<K>& v) {
+  return simd::as<simd::VL>(bitsOf(v) >> 32);
+}
 template <class T>
 inline T andBits(T v, uint64_t m) {
   return doubleOf(bitsOf(v) & m);
@@ -205,7 +231,13 @@ inline VD reciprocalSeed(VD D) {
   const simd::VU m = ((h << 3) & 0x007FFFFFu) | 0x3F800000u;
   const simd::VU r = simd::as<simd::VU>(simd::rcpEstimate(simd::as<simd::VF>(m)));
   const simd::VU v = (r >> 3) - 0x07F00000u + (0x7FE00000u - (h & 0xFFF00000u));
-  return doubleOf(simd::as<VQ>(v) & 0xFFFFFFFF00000000ull);
+  return simd::as<VD>(simd::as<VQ>(v) & 0xFFFFFFFF00000000ull);
+}
+template <int K>
+inline PD<K> reciprocalSeed(const PD<K>& D) {
+  PD<K> r;
+  for (int k = 0; k < K; ++k) r.v[k] = reciprocalSeed(D.v[k]);
+  return r;
 }
 
 // Horner c[N-1] t^(N-1) + ... + c[0] from bit patterns, the highest coefficient first.
@@ -222,72 +254,56 @@ inline float hornerBits(const uint32_t (&c)[N], float t) {
   return p;
 }
 
-// ---- the element loop ------------------------------------------------------------------------------------
+// ---- the element loops ------------------------------------------------------------------------------------
 
-// Blocks of B elements, then the tail one element at a time. A block (or tail element) is read whole into
-// a local copy first, so dst may be src. K:
-//   static bool exceptional(const C& z);
-//   static C fast(const C& z);                       an ordinary element
+// Blocks of elements through K::fast on P (a register or a pack of them), then the tail one element at a
+// time through K::fast on the part type (the same source, so a lane and a tail element cannot differ). K:
+//   template <class T> static auto exceptional(T x, T y);               lane mask, or bool for an element
+//   template <class T> static void fast(T x, T y, T& re, T& im);        ordinary lanes or an element
 //   static void fallback(uint32_t mask, int count, const C* in, C* out);   the exceptional ones
-// The fast path never runs on an exceptional element (its table indexes assume the ordinary range), and
-// an element's result does not depend on its place: every lane is computed by the same code.
-template <class K, int B, class C>
+// A block's exceptional lanes are computed on 1 + 1i (their table rows in range, no flag beyond the
+// ordinary lanes' inexact) and then replaced by the fallback. A block is read whole before anything is
+// written, so dst may be src.
+template <class K, class P, class C>
 inline void lnLoop(const C* src, C* dst, int64_t len) {
-  auto group = [&](int64_t at, int n) {
-    C in[B], out[B];
-    __builtin_memcpy(in, src + at, n * sizeof(C));
-    uint32_t mask = 0;
-    for (int j = 0; j < n; ++j) {
-      if (K::exceptional(in[j])) {
-        mask |= 1u << j;
-        out[j] = in[j];
-      } else {
-        out[j] = K::fast(in[j]);
-      }
+  using R = decltype(C{}.re);
+  constexpr int W = sizeof(P) / sizeof(R);
+  const auto store = [](C* d, const P& re, const P& im) {
+    if constexpr (simd::kIsPack<P>) {
+      constexpr int N = simd::Lanes<typename simd::PackTraits<P>::Reg>::kN;
+      for (int k = 0; k < simd::PackTraits<P>::kRegs; ++k)
+        simd::interleaveStore(reinterpret_cast<R*>(d + k * N), re.v[k], im.v[k]);
+    } else {
+      simd::interleaveStore(reinterpret_cast<R*>(d), re, im);
     }
-    if (mask) K::fallback(mask, n, in, out);
-    __builtin_memcpy(dst + at, out, n * sizeof(C));
   };
   int64_t i = 0;
-  for (; len - i >= B; i += B) group(i, B);
-  for (; i < len; ++i) group(i, 1);
-}
-
-// 64fc: registers of elements through K::fast<VD>, then the tail one element at a time through
-// K::fast<double> (the same source, so a lane and a tail element cannot differ). K:
-//   template <class T> static void fast(T x, T y, T& re, T& im);          ordinary lanes or an element
-//   static void fallback(uint32_t mask, int count, const Wyq64fc* in, Wyq64fc* out);   the exceptional ones
-// A register's exceptional lanes are computed on 1 + 1i (their table rows in range, no flag beyond the
-// ordinary lanes' inexact) and then replaced by the fallback. A register is read whole before anything
-// is written, so dst may be src.
-template <class K>
-inline void lnLoop64(const Wyq64fc* src, Wyq64fc* dst, int64_t len) {
-  constexpr int W = simd::Lanes<VD>::kN;
-  int64_t i = 0;
   for (; len - i >= W; i += W) {
-    VD x, y, re, im;
-    simd::deinterleave(reinterpret_cast<const double*>(src + i), x, y);
-    const auto exc = exceptional(x, y);
+    P x, y, re, im;
+    simd::deinterleave(reinterpret_cast<const R*>(src + i), x, y);
+    const auto exc = K::exceptional(x, y);
     const uint32_t mask = simd::signBits(exc);
     if (mask == 0) {
       K::fast(x, y, re, im);
-      simd::interleaveStore(reinterpret_cast<double*>(dst + i), re, im);
+      store(dst + i, re, im);
       continue;
     }
-    Wyq64fc in[W], out[W];
+    C in[W], out[W];
     __builtin_memcpy(in, src + i, sizeof in);
     if (mask != simd::allLanes(W)) {
-      const VD one = cst<VD>(1.0);
-      K::fast(sel(exc, one, x), sel(exc, one, y), re, im);
-      simd::interleaveStore(reinterpret_cast<double*>(out), re, im);
+      P one;
+      if constexpr (simd::kIsPack<P>) one = simd::splatPack<P>(R(1));
+      else one = simd::splat<P>(R(1));
+      K::fast(simd::select(exc, one, x), simd::select(exc, one, y), re, im);
+      store(out, re, im);
     }
     K::fallback(mask, W, in, out);
     __builtin_memcpy(dst + i, out, sizeof out);
   }
   for (; i < len; ++i) {
-    const Wyq64fc z = src[i];
-    Wyq64fc r;
-    if (exceptional(z.re, z.im)) K::fallback(1u, 1, &z, &r);
+    const C z = src[i];
+    C r;
+    if (K::exceptional(z.re, z.im)) K::fallback(1u, 1, &z, &r);
     else K::fast(z.re, z.im, r.re, r.im);
     dst[i] = r;
   }
@@ -310,20 +326,12 @@ inline void clnScalar(uint32_t mask, int count, const Wyq32fc* in, Wyq32fc* out)
   }
 }
 
-// The whole kernel: argument tests, the frame of the environment Env, the loop.
-template <class K, int B, class Env, class C>
+// The whole kernel: argument tests, the frame of the environment Env, the loop over blocks P.
+template <class K, class P, class Env, class C>
 inline StatusCode runLn(const ErrorSink& sink, const char* name, const C* src, C* dst, int32_t len) {
   if (const StatusCode e = checkArgs(len, src, dst)) return e;
   VmFrame<Env> frame(sink, name, src, src, dst, dst);
-  lnLoop<K, B>(src, dst, len);
-  return frame.status();
-}
-
-template <class K, class Env>
-inline StatusCode runLn64(const ErrorSink& sink, const char* name, const Wyq64fc* src, Wyq64fc* dst, int32_t len) {
-  if (const StatusCode e = checkArgs(len, src, dst)) return e;
-  VmFrame<Env> frame(sink, name, src, src, dst, dst);
-  lnLoop64<K>(src, dst, len);
+  lnLoop<K, P>(src, dst, len);
   return frame.status();
 }
 
