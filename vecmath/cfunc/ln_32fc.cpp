@@ -139,16 +139,12 @@ template <Level L, class F>
 inline F lnNearOne(const DOf<F>& t) {
   if constexpr (L == Level::HA) {
     const uint64_t P[] = {0x3FEFFFFFF513801Bull, 0xBFDFFFFFD7F0886Aull, 0x3FD5584A45EEEF6Full, 0xBFD002F5040E29D7ull};
-    DOf<F> q = cst<DOf<F>>(doubleOf(P[3]));
-    for (int i = 2; i >= 0; --i) q = q * t + doubleOf(P[i]);
-    return toF(q * t);
+    return toF(hornerBits(P, t) * t);
   } else {
     const F tau = toF(t);
     if constexpr (L == Level::LA) {
       const uint32_t P[] = {0x3F800000u, 0xBEFFFFFFu, 0x3EAAC252u, 0xBE8017A8u};
-      F q = fcst(floatOf(P[3]), tau);
-      for (int i = 2; i >= 0; --i) q = q * tau + floatOf(P[i]);
-      return q * tau;
+      return hornerBits(P, tau) * tau;
     } else {
       return (floatOf(0xBF0009DBu) * tau + floatOf(0x3F8004EDu)) * tau;
     }
@@ -259,10 +255,7 @@ inline F argLow(F x, F y) {
     const F q = N / D, q2 = q * q, q4 = q2 * q2;
     const uint32_t ev[] = {0x3F800000u, 0x3E4CB79Fu, 0x3DD96474u, 0x3D2BC384u, 0x3B322CC0u};
     const uint32_t od[] = {0xBEAAAA49u, 0xBE1161F8u, 0xBD987629u, 0xBC7F2631u};
-    F e = fcst(floatOf(ev[4]), x), o = fcst(floatOf(od[3]), x);
-    for (int i = 3; i >= 0; --i) e = e * q4 + floatOf(ev[i]);
-    for (int i = 2; i >= 0; --i) o = o * q4 + floatOf(od[i]);
-    At = (o * q2 + e) * q;
+    At = (hornerBits(od, q4) * q2 + hornerBits(ev, q4)) * q;
   } else {
     const F rho = simd::rcpEstimate(D);
     const F q = N * ((2.0f - D * rho) * rho), q2 = q * q, q4 = q2 * q2;

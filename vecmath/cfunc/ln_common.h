@@ -1,5 +1,5 @@
 // Pieces shared by the complex logarithm kernels (vecmath/cfunc/ln_64fc.cpp, ln_32fc.cpp): the lane
-// helpers of code written once for an element and for a register of them, the 64fc loop with its
+// helpers of code written once for an element and for a register of them, the block loop with its
 // exceptional-element fallback, the scalar fallbacks, and the exact double arithmetic of the 64fc paths.
 //
 // Every operation is a double (or float) operation rounded to nearest in the kernel's MXCSR (the frames
@@ -143,7 +143,6 @@ inline T absOf(T v) {
   return andBits(v, 0x7FFFFFFFFFFFFFFFull);
 }
 inline float absOf(float v) { return floatOf(bitsOf(v) & 0x7FFFFFFFu); }
-inline bool signSet(double v) { return (bitsOf(v) >> 63) != 0; }
 inline bool signSet(float v) { return (bitsOf(v) >> 31) != 0; }
 // v with the sign bit of s OR-ed in.
 template <class T>
@@ -158,7 +157,6 @@ template <class T>
 struct PairOf {
   T h, l;
 };
-using Pair = PairOf<double>;
 template <class T>
 inline PairOf<T> twoSum(T p, T q) {
   const T s = p + q, bb = s - p;
@@ -247,9 +245,11 @@ inline T hornerBits(const uint64_t (&c)[N], T t) {
   for (int i = N - 2; i >= 0; --i) p = p * t + doubleOf(c[i]);
   return p;
 }
-template <int N>
-inline float hornerBits(const uint32_t (&c)[N], float t) {
-  float p = floatOf(c[N - 1]);
+template <int N, class F>
+inline F hornerBits(const uint32_t (&c)[N], F t) {
+  F p;
+  if constexpr (sizeof(F) == sizeof(float)) p = floatOf(c[N - 1]);
+  else p = simd::splat<F>(floatOf(c[N - 1]));
   for (int i = N - 2; i >= 0; --i) p = p * t + floatOf(c[i]);
   return p;
 }
