@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Writes vecmath/cfunc/ln_tables.h: the logarithm tables of the complex logarithm kernels.
 
-- kZlnLogRows (64fc HA and LA kernels): 65 rows k of {r_k, logHi_k, logLo_k}. r_k is the integer nearest
+- kZlnLogRows (64fc HA and LA kernels): 65 rows k of {r_k, logHi_k, logLo_k, 0}. r_k is the integer nearest
   to 131072 / (64 + k) divided by 2048; logHi_k is -ln r_k rounded to the nearest multiple of 2^-(43 + e)
   for 2^e <= -ln r_k < 2^(e + 1) (e <= -1: always a multiple of 2^-42, and |logLo_k| < 2^-38) and
-  logLo_k the rest rounded to double. Row 64 carries ln 2 split the same way (ln2Hi, ln2Lo).
+  logLo_k the rest rounded to double. Row 64 carries ln 2 split the same way (ln2Hi, ln2Lo). The zero
+  pads each row to four entries, so that a vector lane can read its row whole.
 - kZlnEpRows (64fc EP kernel): 257 rows j of {ln c_j, 1/c_j}, c_j = 1 + j/256, each correctly rounded.
-- kClnRows (32fc HA and LA kernels): 65 rows j of {logHi_j, logLo_j, recip_j} as single words. recip_j is
+- kClnRows (32fc HA and LA kernels): 65 rows j of {logHi_j, logLo_j, recip_j, 0} as single words. recip_j is
   the integer nearest to 16384 / (64 + j) divided by 256; logHi_j is -ln recip_j rounded down to a multiple
-  of 2^-14, logLo_j the rest rounded to single.
+  of 2^-14, logLo_j the rest rounded to single (the zero pads the rows as above).
 
 Logarithms from tools/hiprec.py at 200 bits. usage: gen_cln_tables.py <output header>
 """
@@ -107,10 +108,10 @@ def main():
         out.write("#ifndef WYQ_VECMATH_CFUNC_LN_TABLES_H\n#define WYQ_VECMATH_CFUNC_LN_TABLES_H\n\n")
         out.write("#include <stdint.h>\n\n")
         out.write("// {r_k, logHi_k, logLo_k}: r_k ~ 1/(1 + k/64) to 11 fraction bits, logHi_k + logLo_k = -ln r_k,\n")
-        out.write("// logHi_k a multiple of 2^-42.\n")
-        out.write("static const uint64_t kZlnLogRows[65][3] = {\n")
+        out.write("// logHi_k a multiple of 2^-42; the zero pads a row to four entries (whole-row reads).\n")
+        out.write("static const uint64_t kZlnLogRows[65][4] = {\n")
         for row in zln_rows():
-            out.write("    {0x%016XULL, 0x%016XULL, 0x%016XULL},\n" % row)
+            out.write("    {0x%016XULL, 0x%016XULL, 0x%016XULL, 0},\n" % row)
         out.write("};\n\n")
         out.write("// {ln c_j, 1/c_j}, c_j = 1 + j/256.\n")
         out.write("static const uint64_t kZlnEpRows[257][2] = {\n")
@@ -118,10 +119,10 @@ def main():
             out.write("    {0x%016XULL, 0x%016XULL},\n" % row)
         out.write("};\n\n")
         out.write("// {logHi_j, logLo_j, recip_j} as single words: recip_j ~ 1/(1 + j/64) to 8 fraction bits,\n")
-        out.write("// logHi_j = -ln recip_j rounded down to a multiple of 2^-14, logLo_j the rest.\n")
-        out.write("static const uint32_t kClnRows[65][3] = {\n")
+        out.write("// logHi_j = -ln recip_j rounded down to a multiple of 2^-14, logLo_j the rest; the zero pads a row.\n")
+        out.write("static const uint32_t kClnRows[65][4] = {\n")
         for row in cln_rows():
-            out.write("    {0x%08XU, 0x%08XU, 0x%08XU},\n" % row)
+            out.write("    {0x%08XU, 0x%08XU, 0x%08XU, 0},\n" % row)
         out.write("};\n\n#endif\n")
 
 

@@ -36,27 +36,29 @@ constexpr uint64_t kLn2Hi = 0x3FE62E42FEFA3800ull, kLn2Lo = 0x3D2EF35793C76730ul
 
 // Table path on the exact pair S: S = 2^E (mH + mL), k = round(64 mH) - 64, r_k ~ 1/(1 + k/64) short, so
 // A = m1 r - 1 is exact and the leading sums E ln2Hi + logHi + A are exact; c holds c2 .. cN.
-template <int N>
-inline double lnTable(const Pair& a2, const Pair& b2, const uint64_t (&c)[N]) {
-  Pair s = twoSum(a2.h, b2.h);
+template <int N, class T>
+inline T lnTable(const PairOf<T>& a2, const PairOf<T>& b2, const uint64_t (&c)[N]) {
+  PairOf<T> s = twoSum(a2.h, b2.h);
   s.l = s.l + (a2.l + b2.l);
   s = fastTwoSum(s.h, s.l);
-  const int E = static_cast<int>((bitsOf(s.h) >> 52) & 0x7FF) - 1023;
-  const double scale = doubleOf(static_cast<uint64_t>(1023 - E) << 52);  // 2^-E, E in [-1000, 1001]
-  const double mH = s.h * scale, mL = s.l * scale;
-  const int k = static_cast<int>(bitsOf(mH + doubleOf(0x42D0000000000040ull)) & 0x7F);
-  const double r = doubleOf(kZlnLogRows[k][0]), logHi = doubleOf(kZlnLogRows[k][1]),
-               logLo = doubleOf(kZlnLogRows[k][2]);
-  const double m1 = (mH + 2097152.0) - 2097152.0, m2 = mH - m1;
-  const double A = m1 * r - 1.0, B = (m2 + mL) * r, t = A + B;
-  const double p = (t * t) * hornerBits(c, t);
-  const double e = static_cast<double>(E);
+  // s.h is positive and normal: its exponent field f = E + 1023, E in [-1000, 1001], gives 2^-E directly.
+  const auto f = bitsOf(s.h) & 0x7FF0000000000000ull;
+  const T scale = doubleOf(0x7FE0000000000000ull - f);
+  const T mH = s.h * scale, mL = s.l * scale;
+  const auto k = bitsOf(mH + doubleOf(0x42D0000000000040ull)) & 0x7F;  // 0 .. 64
+  T row[4];
+  readRow(&kZlnLogRows[0][0], k * 4, row);
+  const T r = row[0], logHi = row[1], logLo = row[2];
+  const T m1 = (mH + 2097152.0) - 2097152.0, m2 = mH - m1;
+  const T A = m1 * r - 1.0, B = (m2 + mL) * r, t = A + B;
+  const T p = (t * t) * hornerBits(c, t);
+  const T e = unbiased(f >> 52);
   return ((e * doubleOf(kLn2Hi) + logHi) + A) + (((e * doubleOf(kLn2Lo) + logLo) + B) + p);
 }
 
 // Near-one path on the pair S - 1: tH + (tL + tH^2 P(tH)), d holds d2 .. dN.
-template <int N>
-inline double lnNearOne(const Pair& t, const uint64_t (&d)[N]) {
+template <int N, class T>
+inline T lnNearOne(const PairOf<T>& t, const uint64_t (&d)[N]) {
   return t.h + (t.l + (t.h * t.h) * hornerBits(d, t.h));
 }
 
@@ -73,67 +75,76 @@ constexpr uint64_t kLaD[] = {0xBFE0000000000007ull, 0x3FD555555554C16Cull, 0xBFC
                              0x3FC99999A2D22D18ull, 0xBFC5555561F1E3E6ull, 0x3FC2490AD3E330CBull,
                              0xBFBFFFC5BB8BC335ull, 0x3FBCAC65688071E1ull, 0xBFB9D43EE94FE2FCull};
 
-template <int NC, int ND>
-inline double realPart(double a, double b, const uint64_t (&c)[NC], const uint64_t (&d)[ND]) {
-  const double L = nearOne64(a, b) ? lnNearOne(sMinusOne(a, b), d) : lnTable(exactSquare(a), exactSquare(b), c);
+// Each path only where some lane takes it.
+template <int NC, int ND, class T>
+inline T realPart(T a, T b, const uint64_t (&c)[NC], const uint64_t (&d)[ND]) {
+  const auto near = nearOne64(a, b);
+  T L;
+  if (allOf(near)) {
+    L = lnNearOne(sMinusOne(a, b), d);
+  } else if (!anyOf(near)) {
+    L = lnTable(exactSquare(a), exactSquare(b), c);
+  } else {
+    L = sel(near, lnNearOne(sMinusOne(a, b), d), lnTable(exactSquare(a), exactSquare(b), c));
+  }
   return 0.5 * L;
 }
 
 // ---- HA argument -----------------------------------------------------------------------------------------
 
 // Rows {b, baseHi, baseLo, keep}: 0 serves |y|/|x| beyond 39/16 (N/D = -|x|/|y| around pi/2), 1 to 4 the
-// ratios up to 39/16, 19/16, 11/16 and 7/16 around atan b.
-struct AtanRow {
-  double b;
-  uint64_t baseHi, baseLo;
-  bool keep;
-};
-constexpr AtanRow kAtanRows[5] = {
-    {1.0, 0x3FF921FB54442D18ull, 0x3C91A62633145C07ull, false},
-    {1.5, 0x3FEF730BD281F69Bull, 0x3C7007887AF0CBBDull, true},
-    {1.0, 0x3FE921FB54442D18ull, 0x3C81A62633145C07ull, true},
-    {0.5, 0x3FDDAC670561BB4Full, 0x3C7A2B7F222F65E2ull, true},
-    {0.0, 0, 0, true},
+// ratios up to 39/16, 19/16, 11/16 and 7/16 around atan b. keep is a bit mask: all ones, or zero where the
+// row drops the terms it masks.
+alignas(32) constexpr uint64_t kAtanRows[5][4] = {
+    {0x3FF0000000000000ull, 0x3FF921FB54442D18ull, 0x3C91A62633145C07ull, 0},
+    {0x3FF8000000000000ull, 0x3FEF730BD281F69Bull, 0x3C7007887AF0CBBDull, ~0ull},
+    {0x3FF0000000000000ull, 0x3FE921FB54442D18ull, 0x3C81A62633145C07ull, ~0ull},
+    {0x3FE0000000000000ull, 0x3FDDAC670561BB4Full, 0x3C7A2B7F222F65E2ull, ~0ull},
+    {0, 0, 0, ~0ull},
 };
 constexpr uint64_t kHaAtan[] = {0xBFD5555555555552ull, 0x3FC9999999998F43ull, 0xBFC2492492441A21ull,
                                 0x3FBC71C719F99F96ull, 0xBFB745D119677A4Full, 0x3FB3B132B731E73Aull,
                                 0xBFB1108D326C68EDull, 0x3FAE12F1EDF7C393ull, 0xBFAA9E755CA13D23ull,
                                 0x3FA6AD5558FE19C9ull, 0xBFA04CD71F92185Eull, 0x3F8BE4FBE6733718ull};
 
-inline double argHA(double x, double y) {
-  const double ax = absOf(x), ay = absOf(y);
+template <class T>
+inline T argHA(T x, T y) {
+  const T ax = absOf(x), ay = absOf(y);
   // The row from upper words only: near a breakpoint either neighbour serves (each row is exact for any
   // ratio, the polynomial covers the overlap).
-  const uint32_t hy = upperWord(ay);
-  const int n = (hy > upperWord(0.4375 * ax)) + (hy > upperWord(0.6875 * ax)) + (hy > upperWord(1.1875 * ax)) +
-                (hy > upperWord(2.4375 * ax));
-  const AtanRow& row = kAtanRows[4 - n];
-  const double b = row.b;
-  const Pair xs = split27(ax), ys = split27(ay);
-  const auto kept = [&](double v) { return row.keep ? v : 0.0; };
+  const auto hy = upperWords(ay);
+  const auto n = oneIf(hy > upperWords(0.4375 * ax)) + oneIf(hy > upperWords(0.6875 * ax)) +
+                 oneIf(hy > upperWords(1.1875 * ax)) + oneIf(hy > upperWords(2.4375 * ax));
+  T row[4];
+  readRow(&kAtanRows[0][0], (4 - n) * 4, row);
+  const T b = row[0], keep = row[3];
+  const PairOf<T> xs = split27(ax), ys = split27(ay);
+  const auto kept = [&](T v) { return doubleOf(bitsOf(v) & bitsOf(keep)); };
   // (|y| - b|x|)/(|x| + b|y|), or -|x|/|y| in row 0; b has at most two bits, so the products are exact.
-  const Pair Nn = twoSum(kept(ys.h) - b * xs.h, kept(ys.l) - b * xs.l);
-  const Pair Dd = twoSum(kept(xs.h) + b * ys.h, kept(xs.l) + b * ys.l);
-  const double R = reciprocalSeed(Dd.h);
-  const Pair dh = split27(Dd.h);
-  const double eps = ((dh.h * R - 1.0) + dh.l * R) + Dd.l * R;
-  const double p = ((((eps - 1.0) * eps + 1.0) * eps - 1.0) * eps + 1.0) * eps - 1.0;
-  const double c = (eps * p) * R;  // R + c = R (1 - eps + ... + eps^6) ~ 1/D
-  const Pair nh = split27(Nn.h);
-  const double big = nh.h * R;
-  const double small = ((nh.h * c + nh.l * c) + nh.l * R) + Nn.l * (R + c);
-  const double qH = big + small, qL = (big - qH) + small;
-  const double q2 = qH * qH;
-  const double w = (qH * q2) * hornerBits(kHaAtan, q2);
-  const double baseHi = doubleOf(row.baseHi), baseLo = doubleOf(row.baseLo);
-  double v;
-  if (!signSet(x)) {
+  const PairOf<T> Nn = twoSum(kept(ys.h) - b * xs.h, kept(ys.l) - b * xs.l);
+  const PairOf<T> Dd = twoSum(kept(xs.h) + b * ys.h, kept(xs.l) + b * ys.l);
+  const T R = reciprocalSeed(Dd.h);
+  const PairOf<T> dh = split27(Dd.h);
+  const T eps = ((dh.h * R - 1.0) + dh.l * R) + Dd.l * R;
+  const T p = ((((eps - 1.0) * eps + 1.0) * eps - 1.0) * eps + 1.0) * eps - 1.0;
+  const T c = (eps * p) * R;  // R + c = R (1 - eps + ... + eps^6) ~ 1/D
+  const PairOf<T> nh = split27(Nn.h);
+  const T big = nh.h * R;
+  const T small = ((nh.h * c + nh.l * c) + nh.l * R) + Nn.l * (R + c);
+  const T qH = big + small, qL = (big - qH) + small;
+  const T q2 = qH * qH;
+  const T w = (qH * q2) * hornerBits(kHaAtan, q2);
+  const T baseHi = row[1], baseLo = row[2];
+  const auto left = negative(x);
+  T v;
+  if (!anyOf(left)) {
     v = ((baseLo + (qL + w)) + qH) + baseHi;
   } else {
     // pi - angle with pi's shortened low part; r is the rounding error of s = piHi - baseHi.
-    const double piHi = doubleOf(kPiHi), piLo = doubleOf(0x3CA1A64000000000ull);
-    const double s = piHi - baseHi, r = (piHi - s) - baseHi;
+    const T piHi = cst<T>(doubleOf(kPiHi)), piLo = cst<T>(doubleOf(0x3CA1A64000000000ull));
+    const T s = piHi - baseHi, r = (piHi - s) - baseHi;
     v = (((piLo - (baseLo + (qL + w))) + r) - qH) + s;
+    if (!allOf(left)) v = sel(left, v, ((baseLo + (qL + w)) + qH) + baseHi);
   }
   return orSignOf(v, y);
 }
@@ -152,25 +163,27 @@ constexpr uint64_t kLaH[20] = {0,
 
 // The reflection shared by LA and EP: v (not negative) plus the base, negated for a negative x and moved
 // by pi (x <= 0 here means x < 0: x is not zero in an ordinary element), then the sign bit of y.
-inline double reflect(double v, double x, double y) {
-  if (signSet(x)) v = -v;
-  v = v + (x <= 0.0 ? doubleOf(kPiHi) : 0.0);
+template <class T>
+inline T reflect(T v, T x, T y) {
+  v = sel(negative(x), -v, v);
+  v = v + sel(x <= 0.0, cst<T>(doubleOf(kPiHi)), cst<T>(0.0));
   return doubleOf((bitsOf(v) & 0x7FFFFFFFFFFFFFFFull) | (bitsOf(y) & 0x8000000000000000ull));
 }
 
-inline double argLA(double x, double y) {
-  const double ax = absOf(x), ay = absOf(y);
-  const bool below = ay < ax;
-  const double N = below ? ay : -ax, D = below ? ax : ay, base = below ? 0.0 : doubleOf(kPi2Hi);
-  const double q = N / D;
-  const double q2 = q * q, q4 = q2 * q2, q8 = q4 * q4;
+template <class T>
+inline T argLA(T x, T y) {
+  const T ax = absOf(x), ay = absOf(y);
+  const auto below = ay < ax;
+  const T N = sel(below, ay, -ax), D = sel(below, ax, ay), base = sel(below, cst<T>(0.0), cst<T>(doubleOf(kPi2Hi)));
+  const T q = N / D;
+  const T q2 = q * q, q4 = q2 * q2, q8 = q4 * q4;
   const auto H = [](int i) { return doubleOf(kLaH[i]); };
-  const double U3 = (((H(19) * q8 + H(15)) * q8 + H(11)) * q8 + H(7)) * q8 + H(3);
-  const double U2 = (((H(18) * q8 + H(14)) * q8 + H(10)) * q8 + H(6)) * q8 + H(2);
-  const double U1 = (((H(17) * q8 + H(13)) * q8 + H(9)) * q8 + H(5)) * q8 + H(1);
-  const double U4 = (((H(16) * q8 + H(12)) * q8 + H(8)) * q8 + H(4)) * q8;
-  const double T = (U3 * q2 + U2) * q4 + (U1 * q2 + U4);
-  return reflect((T * q + q) + base, x, y);
+  const T U3 = (((H(19) * q8 + H(15)) * q8 + H(11)) * q8 + H(7)) * q8 + H(3);
+  const T U2 = (((H(18) * q8 + H(14)) * q8 + H(10)) * q8 + H(6)) * q8 + H(2);
+  const T U1 = (((H(17) * q8 + H(13)) * q8 + H(9)) * q8 + H(5)) * q8 + H(1);
+  const T U4 = (((H(16) * q8 + H(12)) * q8 + H(8)) * q8 + H(4)) * q8;
+  const T Tq = (U3 * q2 + U2) * q4 + (U1 * q2 + U4);
+  return reflect((Tq * q + q) + base, x, y);
 }
 
 // ---- EP ----------------------------------------------------------------------------------------------------
@@ -184,74 +197,95 @@ constexpr uint64_t kEpG[] = {0x3FEFFFFFFEB5A845ull, 0xBFD55553391CE4C9ull, 0x3FC
                              0x3FAD6EE2DACE07AFull, 0xBF9F791909CB44C4ull, 0x3F85E36A8CED7474ull,
                              0xBF5C95B5AB286A02ull};
 
-inline double realEP(double a, double b) {
-  if (nearOne64(a, b)) return 0.5 * lnNearOne(sMinusOne(a, b), kEpF);
-  const double S = a * a + b * b;
-  const uint32_t h = upperWord(S);
-  const int E = static_cast<int>((h >> 20) & 0x7FF) - 1023;
-  const double m = doubleOf((bitsOf(S) & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
-  const uint32_t j = ((h & 0x000FF800u) + 0x00000800u) >> 12;  // 256 (m - 1) rounded, ties up: 0 .. 256
+template <class T>
+inline T lnEP(T a, T b) {
+  const T S = a * a + b * b;
+  const auto f = bitsOf(S);
+  const T m = doubleOf((f & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+  // 256 (m - 1) rounded, ties up: 0 .. 256 (the upper word's fraction bits 11 .. 19 and the rounding bit)
+  const auto j = ((f & 0x000FF80000000000ull) + 0x0000080000000000ull) >> 44;
   // m with the ten low bits set, rounded to a multiple of 2^-8: c_j = 1 + j/256 (ties up as for j).
-  const double c = (doubleOf(bitsOf(m) | 0x3FFull) + 17592186044416.0) - 17592186044416.0;
-  const double t = (m - c) * doubleOf(kZlnEpRows[j][1]);
-  const double e = static_cast<double>(E);
-  const double L = (e * doubleOf(kEpLn2) + doubleOf(kZlnEpRows[j][0])) +
-                   ((doubleOf(kEpE[2]) * t + doubleOf(kEpE[1])) * t + doubleOf(kEpE[0])) * t;
+  const T c = (doubleOf(bitsOf(m) | 0x3FFull) + 17592186044416.0) - 17592186044416.0;
+  T row[2];
+  readRow(&kZlnEpRows[0][0], j * 2, row);
+  const T t = (m - c) * row[1];
+  const T e = unbiased((f >> 52) & 0x7FF);
+  return (e * doubleOf(kEpLn2) + row[0]) + ((doubleOf(kEpE[2]) * t + doubleOf(kEpE[1])) * t + doubleOf(kEpE[0])) * t;
+}
+
+template <class T>
+inline T realEP(T a, T b) {
+  const auto near = nearOne64(a, b);
+  T L;
+  if (allOf(near)) L = lnNearOne(sMinusOne(a, b), kEpF);
+  else if (!anyOf(near)) L = lnEP(a, b);
+  else L = sel(near, lnNearOne(sMinusOne(a, b), kEpF), lnEP(a, b));
   return 0.5 * L;
 }
 
-inline double argEP(double x, double y) {
-  const double ax = absOf(x), ay = absOf(y);
-  const bool above = ay > ax;
-  const double N = above ? -ax : ay, D = above ? ay : ax, base = above ? doubleOf(kPi2Hi) : 0.0;
-  const double R0 = reciprocalSeed(D);
-  const double eps = D * R0 - 1.0;
-  const double q = N * (R0 + (eps * (eps - 1.0)) * R0);
-  const double q2 = q * q, q4 = q2 * q2;
+template <class T>
+inline T argEP(T x, T y) {
+  const T ax = absOf(x), ay = absOf(y);
+  const auto above = ay > ax;
+  const T N = sel(above, -ax, ay), D = sel(above, ay, ax), base = sel(above, cst<T>(doubleOf(kPi2Hi)), cst<T>(0.0));
+  const T R0 = reciprocalSeed(D);
+  const T eps = D * R0 - 1.0;
+  const T q = N * (R0 + (eps * (eps - 1.0)) * R0);
+  const T q2 = q * q, q4 = q2 * q2;
   const auto G = [](int i) { return doubleOf(kEpG[i]); };
-  const double Ev = (((G(8) * q4 + G(6)) * q4 + G(4)) * q4 + G(2)) * q4 + G(0);
-  const double Od = (((G(9) * q4 + G(7)) * q4 + G(5)) * q4 + G(3)) * q4 + G(1);
+  const T Ev = (((G(8) * q4 + G(6)) * q4 + G(4)) * q4 + G(2)) * q4 + G(0);
+  const T Od = (((G(9) * q4 + G(7)) * q4 + G(5)) * q4 + G(3)) * q4 + G(1);
   return reflect((Od * q2 + Ev) * q + base, x, y);
 }
 
 // ---- the kernels -------------------------------------------------------------------------------------------
 
-inline void maxMin(const Wyq64fc& z, double& a, double& b) {
-  const double ax = absOf(z.re), ay = absOf(z.im);
-  a = ax > ay ? ax : ay;
-  b = ax > ay ? ay : ax;
+// The magnitudes' maximum and minimum.
+template <class T>
+inline void maxMin(T x, T y, T& a, T& b) {
+  const T ax = absOf(x), ay = absOf(y);
+  const auto gt = ax > ay;
+  a = sel(gt, ax, ay);
+  b = sel(gt, ay, ax);
 }
 
-inline Wyq64fc fastHA(const Wyq64fc& z) {
-  double a, b;
-  maxMin(z, a, b);
-  return {realPart(a, b, kHaC, kHaD), argHA(z.re, z.im)};
-}
-inline Wyq64fc fastLA(const Wyq64fc& z) {
-  double a, b;
-  maxMin(z, a, b);
-  return {realPart(a, b, kLaC, kLaD), argLA(z.re, z.im)};
-}
-inline Wyq64fc fastEP(const Wyq64fc& z) {
-  double a, b;
-  maxMin(z, a, b);
-  return {realEP(a, b), argEP(z.re, z.im)};
-}
+enum class Level { HA, LA, EP };
+
 // The LA kernel's fallback: one call of the extended routine per exceptional element.
 inline void rareLanes(uint32_t mask, int count, const Wyq64fc* in, Wyq64fc* out) {
   for (int i = 0; i < count; ++i)
     if ((mask >> i) & 1u) vzlnCoutRare(&in[i], &out[i]);
 }
 
-template <Wyq64fc (*Fast)(const Wyq64fc&), void (*Fallback)(uint32_t, int, const Wyq64fc*, Wyq64fc*)>
+template <Level L>
 struct Zln {
-  static bool exceptional(const Wyq64fc& z) { return cln::exceptional(z); }
-  static Wyq64fc fast(const Wyq64fc& z) { return Fast(z); }
-  static void fallback(uint32_t mask, int count, const Wyq64fc* in, Wyq64fc* out) { Fallback(mask, count, in, out); }
+  template <class T>
+  static auto exceptional(T x, T y) {
+    return cln::exceptional(x, y);
+  }
+  template <class T>
+  static void fast(T x, T y, T& re, T& im) {
+    T a, b;
+    maxMin(x, y, a, b);
+    if constexpr (L == Level::HA) {
+      re = realPart(a, b, kHaC, kHaD);
+      im = argHA(x, y);
+    } else if constexpr (L == Level::LA) {
+      re = realPart(a, b, kLaC, kLaD);
+      im = argLA(x, y);
+    } else {
+      re = realEP(a, b);
+      im = argEP(x, y);
+    }
+  }
+  static void fallback(uint32_t mask, int count, const Wyq64fc* in, Wyq64fc* out) {
+    if (L == Level::LA) rareLanes(mask, count, in, out);
+    else zlnScalar(mask, count, in, out);
+  }
 };
-using ZlnHA = Zln<fastHA, zlnScalar>;
-using ZlnLA = Zln<fastLA, rareLanes>;
-using ZlnEP = Zln<fastEP, zlnScalar>;
+using ZlnHA = Zln<Level::HA>;
+using ZlnLA = Zln<Level::LA>;
+using ZlnEP = Zln<Level::EP>;
 
 }  // namespace
 }  // namespace cln
@@ -260,13 +294,13 @@ using ZlnEP = Zln<fastEP, zlnScalar>;
 // HA and EP: x87 64-bit precision and rounding to nearest for the scalar fallback. LA: the x87 masks
 // only (its fallback sets what it needs itself). MXCSR fixed to 0x1F80 in all three.
 StatusCode own_wyqs_zLn_R4HAynn(const vm::ErrorSink& k, const Wyq64fc* s, Wyq64fc* d, int32_t n) {
-  return vm::cln::runLn<vm::cln::ZlnHA, 8, vm::EnvX87Extended>(k, "Ln 64fc HA", s, d, n);
+  return vm::cln::runLn<vm::cln::ZlnHA, vm::cln::PD<1>, vm::EnvX87Extended>(k, "Ln 64fc HA", s, d, n);
 }
 StatusCode own_wyqs_zLn_R2LAynn(const vm::ErrorSink& k, const Wyq64fc* s, Wyq64fc* d, int32_t n) {
-  return vm::cln::runLn<vm::cln::ZlnLA, 4, vm::EnvStandard>(k, "Ln 64fc LA", s, d, n);
+  return vm::cln::runLn<vm::cln::ZlnLA, vm::cln::PD<1>, vm::EnvStandard>(k, "Ln 64fc LA", s, d, n);
 }
 StatusCode own_wyqs_zLn_R2EPnnn(const vm::ErrorSink& k, const Wyq64fc* s, Wyq64fc* d, int32_t n) {
-  return vm::cln::runLn<vm::cln::ZlnEP, 8, vm::EnvX87Extended>(k, "Ln 64fc EP", s, d, n);
+  return vm::cln::runLn<vm::cln::ZlnEP, vm::cln::PD<1>, vm::EnvX87Extended>(k, "Ln 64fc EP", s, d, n);
 }
 
 WYQ_NS_END
