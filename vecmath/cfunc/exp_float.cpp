@@ -35,14 +35,13 @@ using namespace simd;
 using U = Vec<uint32_t, sizeof(VF)>;
 using I = Vec<int32_t, sizeof(VF)>;
 using Q = QOf<VD>;
-using L = Vec<int64_t, sizeof(VD)>;
 
 // Both floats of the {H, L} rows at the row indices j (one 8-byte load per lane and a transpose, in
 // place of a gather per field; the gather instruction is slow on some processors and missing below AVX2).
 // In 32-byte registers the rows of lanes 0, 1, 4, 5 go to a and those of 2, 3, 6, 7 to b, so that each
 // field is one shuffle within the 16-byte halves.
 template <class V>
-inline void pairRows(const uint32_t (*table)[2], Vec<uint32_t, sizeof(V)> j, V& H, V& L) {
+inline void pairRows(const uint32_t (*table)[2], Vec<uint32_t, sizeof(V)> j, V& H, V& Lo) {
   using P = Vec<double, sizeof(V)>;  // rows of two floats
   P a, b;
   if constexpr (Lanes<V>::kN == 8) {
@@ -53,7 +52,7 @@ inline void pairRows(const uint32_t (*table)[2], Vec<uint32_t, sizeof(V)> j, V& 
     }
     const V af = as<V>(a), bf = as<V>(b);
     H = __builtin_shufflevector(af, bf, 0, 2, 8, 10, 4, 6, 12, 14);
-    L = __builtin_shufflevector(af, bf, 1, 3, 9, 11, 5, 7, 13, 15);
+    Lo = __builtin_shufflevector(af, bf, 1, 3, 9, 11, 5, 7, 13, 15);
   } else {
     for (int i = 0; i < 2; ++i) {
       __builtin_memcpy(&a[i], table[j[i]], 8);
@@ -61,7 +60,7 @@ inline void pairRows(const uint32_t (*table)[2], Vec<uint32_t, sizeof(V)> j, V& 
     }
     const V af = as<V>(a), bf = as<V>(b);
     H = __builtin_shufflevector(af, bf, 0, 2, 4, 6);
-    L = __builtin_shufflevector(af, bf, 1, 3, 5, 7);
+    Lo = __builtin_shufflevector(af, bf, 1, 3, 5, 7);
   }
 }
 
