@@ -39,10 +39,29 @@ constexpr double kRS = 0x1.8p52;  // rounding shifter: the nearest integer lands
 template <class V>
 using LOf = Vec<int64_t, sizeof(V)>;
 
-// Field f of the {a, b} rows of a two-column table at the row indices k.
+// Both fields of the {a, b} rows of a two-column table at the row indices k: one load of each lane's row
+// and a transpose, in place of a gather per field.
 template <class V>
-inline V pairField(const double (*table)[2], QOf<V> k, int f) {
-  return gather(reinterpret_cast<const double*>(table), as<LOf<V>>(k * 2u + static_cast<uint64_t>(f)));
+inline void pairFields(const double (*table)[2], QOf<V> k, V& a, V& b) {
+  V f[2];
+  gatherRowPair(&table[0][0], as<LOf<V>>(k * 2u), f);
+  a = f[0], b = f[1];
+}
+// The four fields of the rows of a four-column table (bit patterns) at the row indices k, each lane's row
+// read whole: one block of four lanes in 32-byte registers, two half-row blocks in 16-byte ones.
+template <class V>
+inline void rowFields(const uint64_t (*table)[4], QOf<V> k, V (&f)[4]) {
+  const double* t = reinterpret_cast<const double*>(table);
+  const LOf<V> at = as<LOf<V>>(k * 4u);
+  if constexpr (Lanes<V>::kN == 4) {
+    gatherRowBlock(t, at, f);
+  } else {
+    static_assert(Lanes<V>::kN == 2, "two or four double lanes");
+    V lo[2], hi[2];
+    gatherRowBlock(t, at, lo);
+    gatherRowBlock(t + 2, at, hi);
+    f[0] = lo[0], f[1] = lo[1], f[2] = hi[0], f[3] = hi[1];
+  }
 }
 template <class V>
 inline V maskBits(V v, uint64_t m) {
@@ -55,9 +74,9 @@ inline V maskBits(V v, uint64_t m) {
 // sin r - r and cos r - 1. The cosine (k = j + 128) sums its small terms in another order.
 template <bool Cosine, class V>
 inline V sectorValue(QOf<V> k, V r, V c, V qs, V qc) {
-  const QOf<V> row = k & 511u;
-  const V Clo = rowField<V>(kSector256, row, 0), Chi = rowField<V>(kSector256, row, 1),
-          Shi = rowField<V>(kSector256, row, 2), Slo = rowField<V>(kSector256, row, 3);
+  V f[4];
+  rowFields(kSector256, k & 511u, f);
+  const V Clo = f[0], Chi = f[1], Shi = f[2], Slo = f[3];
   const V Cf = Clo + Chi;
   const V t1 = Shi + Chi * r;  // C_hi is a power of two: the product is exact
   const V e2 = (Shi - t1) + Chi * r;
@@ -86,7 +105,8 @@ inline LaLanes<V> laLanes(V x, V y) {
   const V r = (x - n * 0x1.62e42fefa0000p-7) - n * 0x1.cf79abc9e3b3ap-46;
   const V p = r + (r * r) * (0x1.fffffffffdb3bp-2 +
                              r * (0x1.555555555653ep-3 + r * (0x1.555573f218b93p-5 + r * 0x1.111112d9f549bp-7)));
-  const V Thi = pairField<V>(kSinhRareExp, j, 0), Tlo = pairField<V>(kSinhRareExp, j, 1);
+  V Thi, Tlo;
+  pairFields(kSinhRareExp, j, Thi, Tlo);
   const V E0 = Thi + (Tlo + Thi * p);
   const V E = as<V>(as<Q>(E0) + ((N - j) << 46));  // + M 2^52 in the exponent field
 
@@ -136,7 +156,8 @@ inline void haLanes(V x, V y, V& re, V& im) {
   const V r = (x - n * 0x1.62e42fefa0000p-7) - n * 0x1.cf79abc9e3b3ap-46;
   const V p = r + (((((0x1.6c16a1c2a3ffdp-10 * r + 0x1.111123aaf20d3p-7) * r + 0x1.5555555558fccp-5) * r +
                      0x1.55555555548f8p-3) * r + 0.5) * r) * r;
-  const V Thi = pairField<V>(kExpm1Rare, j, 0), Trel = pairField<V>(kExpm1Rare, j, 1);
+  V Thi, Trel;
+  pairFields(kExpm1Rare, j, Thi, Trel);
   const V u = (Trel + p) * Thi;
   const V s = Thi + u;
   const V Ehi = maskBits(s, kHi26);
@@ -159,8 +180,9 @@ inline void haLanes(V x, V y, V& re, V& im) {
 
   // Cosine from the row k = N2 + 16 of kSinCos32 {C_lo, S_hi, S_lo, C_hi}.
   const Q kc = (N2 + 16u) & 63u;
-  V Clo = rowField<V>(kSinCos32, kc, 0), Shi = rowField<V>(kSinCos32, kc, 1), Slo = rowField<V>(kSinCos32, kc, 2),
-    Chi = rowField<V>(kSinCos32, kc, 3);
+  V f[4];
+  rowFields(kSinCos32, kc, f);
+  V Clo = f[0], Shi = f[1], Slo = f[2], Chi = f[3];
   V Cf = Clo + Chi;
   V a = Chi * rh;
   V t1 = Shi + a;
@@ -176,8 +198,8 @@ inline void haLanes(V x, V y, V& re, V& im) {
   // Sine from the row N2, its small terms accumulated with the opposite sign and scaled by 2^100 so that
   // the double-double stays normal for tiny y.
   const Q ks = N2 & 63u;
-  Clo = rowField<V>(kSinCos32, ks, 0), Shi = rowField<V>(kSinCos32, ks, 1), Slo = rowField<V>(kSinCos32, ks, 2),
-  Chi = rowField<V>(kSinCos32, ks, 3);
+  rowFields(kSinCos32, ks, f);
+  Clo = f[0], Shi = f[1], Slo = f[2], Chi = f[3];
   Cf = Clo + Chi;
   V m = (rh * Shi - Cf) * rl - Slo;
   a = Chi * rh;

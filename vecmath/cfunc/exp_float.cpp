@@ -35,7 +35,34 @@ using namespace simd;
 using U = Vec<uint32_t, sizeof(VF)>;
 using I = Vec<int32_t, sizeof(VF)>;
 using Q = QOf<VD>;
-using L = Vec<int64_t, sizeof(VD)>;
+
+// Both floats of the {H, L} rows at the row indices j (one 8-byte load per lane and a transpose, in
+// place of a gather per field; the gather instruction is slow on some processors and missing below AVX2).
+// In 32-byte registers the rows of lanes 0, 1, 4, 5 go to a and those of 2, 3, 6, 7 to b, so that each
+// field is one shuffle within the 16-byte halves.
+template <class V>
+inline void pairRows(const uint32_t (*table)[2], Vec<uint32_t, sizeof(V)> j, V& H, V& Lo) {
+  using P = Vec<double, sizeof(V)>;  // rows of two floats
+  P a, b;
+  if constexpr (Lanes<V>::kN == 8) {
+    constexpr int kA[4] = {0, 1, 4, 5}, kB[4] = {2, 3, 6, 7};
+    for (int i = 0; i < 4; ++i) {
+      __builtin_memcpy(&a[i], table[j[kA[i]]], 8);
+      __builtin_memcpy(&b[i], table[j[kB[i]]], 8);
+    }
+    const V af = as<V>(a), bf = as<V>(b);
+    H = __builtin_shufflevector(af, bf, 0, 2, 8, 10, 4, 6, 12, 14);
+    Lo = __builtin_shufflevector(af, bf, 1, 3, 9, 11, 5, 7, 13, 15);
+  } else {
+    for (int i = 0; i < 2; ++i) {
+      __builtin_memcpy(&a[i], table[j[i]], 8);
+      __builtin_memcpy(&b[i], table[j[i + 2]], 8);
+    }
+    const V af = as<V>(a), bf = as<V>(b);
+    H = __builtin_shufflevector(af, bf, 0, 2, 4, 6);
+    Lo = __builtin_shufflevector(af, bf, 1, 3, 5, 7);
+  }
+}
 
 // P(u) = u + u^3 (s1 + s2 u^2 + s3 u^4 + s4 u^6) ~ sin u on |u| <= pi/2, in this order.
 inline VD sinPoly(VD u) {
@@ -44,13 +71,16 @@ inline VD sinPoly(VD u) {
                     -0x1.55554bc836587p-3)) * u;
 }
 
-// sin and cos of the widened |y| lanes v with n the nearest multiple of pi and sigma the sign word of the
-// parity of n (as a signed zero); ys the sign of y as a signed zero.
-inline void sinCosHalf(VD v, VD n, VD sigma, VD ys, VD& s, VD& c) {
+// sin and cos of the widened y lanes yd, with wd the widened shifted sum 1.5 2^23 + N of the nearest
+// multiple N of pi to |y| (0 <= N < 2^22 wherever the lane is kept: |y| <= 10000). Both widenings are exact,
+// so n = wd - 1.5 2^23 is N itself, and the parity of N is bit 29 of the pattern of wd (its ulp is 2^-29).
+inline void sinCosHalf(VD yd, VD wd, VD& s, VD& c) {
+  const VD v = absBits(yd);
+  const VD n = wd - 0x1.8p23;
   const VD r = (v - n * 0x1.921fb54440000p+1) - n * 0x1.68c234c4c6629p-38;
   const VD t = r - xorBits(splat<VD>(0x1.921fb54442d18p+0), signOf(r));
-  const Q sg = signOf(sigma);
-  s = xorBits(sinPoly(r), sg ^ signOf(ys));
+  const Q sg = (as<Q>(wd) << 34) & 0x8000000000000000u;
+  s = xorBits(sinPoly(r), sg ^ signOf(yd));
   // cos v = (-1)^n sin(pi/2 - r) = -sign(r) (-1)^n P(r - copysign(pi/2, r)); r = +0 gives 1.
   c = xorBits(sinPoly(t), sg ^ signOf(r) ^ 0x8000000000000000u);
 }
@@ -66,20 +96,15 @@ struct CExp {
   static constexpr T kFiller = {0.5f, 0.5f};
 
   static void lanes(V x, V y, V& re, V& im) {
-    // The multiple of pi in single precision: n = the nearest integer to |y|/pi, its parity as a sign bit.
-    const V v = absBits(y);
-    const V w = v * 0x1.45f306p-2f + 0x1.8p23f;
-    const U N = as<U>(w) - 0x4B400000u;
-    const V n = w - 0x1.8p23f;
-    const V sigma = as<V>(N << 31), ys = as<V>(as<U>(y) & 0x80000000u);
-    VD vl, vh, nl, nh, sl, sh, yl, yh;
-    widen(v, vl, vh);
-    widen(n, nl, nh);
-    widen(sigma, sl, sh);
-    widen(ys, yl, yh);
+    // The multiple of pi in single precision (the nearest integer to |y|/pi in the low bits of w); the rest
+    // in double from y and w widened.
+    const V w = absBits(y) * 0x1.45f306p-2f + 0x1.8p23f;
+    VD wl, wh, yl, yh;
+    widen(w, wl, wh);
+    widen(y, yl, yh);
     VD sinL, cosL, sinH, cosH;
-    sinCosHalf(vl, nl, sl, yl, sinL, cosL);
-    sinCosHalf(vh, nh, sh, yh, sinH, cosH);
+    sinCosHalf(yl, wl, sinL, cosL);
+    sinCosHalf(yh, wh, sinH, cosH);
     if (High) {
       VD xl, xh;
       widen(x, xl, xh);
@@ -89,7 +114,8 @@ struct CExp {
         const VD nd = wd - 0x1.8p52;
         const Q j = Nq & 1023u;
         const VD r = (xd - nd * 0x1.62e42fec00000p-11) - nd * 0x1.d1cf79abc9e3bp-42;
-        const VD Tj = gather(reinterpret_cast<const double*>(kCexpT1024), as<L>(j));
+        VD Tj;  // lane by lane: see pairRows
+        for (int i = 0; i < Lanes<VD>::kN; ++i) __builtin_memcpy(&Tj[i], &kCexpT1024[j[i]], 8);
         const VD E = Tj * (((r + 0x1.8000002503ecdp+1) * r + 0x1.7fffffe3ca7b0p+2) * r + 0x1.7fffffe3ca7afp+2);
         return as<VD>(as<Q>(E) + ((Nq - j) << 42));  // + M 2^52, N = 1024 M + j
       };
@@ -103,9 +129,8 @@ struct CExp {
       const V nx = wx - 0x1.8p23f;
       const V r = (x - nx * 0x1.63p-8f) - nx * -0x1.bd0106p-20f;
       const V p = r + (r * r) * 0.5f;
-      const float* hl = reinterpret_cast<const float*>(kCexpHL128);
-      const I ji = as<I>(j * 2u);
-      const V H = gather(hl, ji), Lo = gather(hl, ji + 1);
+      V H, Lo;
+      pairRows(kCexpHL128, j, H, Lo);
       const V E1 = H + (Lo + H * p);
       const V scale = as<V>(((bits + 0x3F80u) << 16) & 0x7F800000u);  // 2^M, M = floor(N/128)
       const V E = E1 * scale;
