@@ -15,6 +15,7 @@ namespace {
 template <class Op, class T>
 inline void rowF(const T* a, const T* b, T* d, size_t n) {
 #pragma GCC ivdep
+#pragma GCC unroll 2
   for (size_t i = 0; i < n; ++i) d[i] = Op::template f<T>(a[i], b[i]);
 }
 

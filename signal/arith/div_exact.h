@@ -224,6 +224,34 @@ struct ConstSrc {
   int64_t at(size_t) const { return c; }
 };
 
+// The lane loop of two signed 16-bit vectors at scale factor 0, to nearest, under round-to-nearest: the
+// groups of divRow's 16s loop (one 16-bit register each), with the same quotient per lane at fewer steps.
+// Each 16-bit lane is interleaved below a zero half, giving the int32 lane v * 2^16 without a sign
+// extension; the scaled pair converts exactly (|v * 2^16| <= 2^31) and its IEEE quotient is fl(n / d)
+// itself. A zero divisor's lane gets 1 in its lower half instead (the divisor 1), so it divides
+// n * 2^16 by 1: exact, and it converts to a value that the signed pack saturates by n's sign (0 for 0),
+// the zero-divisor value. Returns the elements done (whole groups only) and ORs zero divisors into *zero.
+inline size_t divLanes16sNear(const Wyq16s* num, const Wyq16s* div, Wyq16s* dst, size_t len, int* zero) {
+  using V16 = simd::Vec<int16_t, sizeof(VI)>;
+  constexpr size_t kN = simd::Lanes<V16>::kN;
+  const V16 none{};
+  V16 zeros{};
+  size_t i = 0;
+  for (; i + kN <= len; i += kN) {
+    const V16 n = simd::load<V16>(num + i), d = simd::load<V16>(div + i);
+    const V16 zd = d == 0;
+    zeros |= zd;
+    const V16 one = zd & 1;
+    const VF qLo = simd::toFloat(simd::as<VI>(simd::interleaveLo(none, n))) /
+                   simd::toFloat(simd::as<VI>(simd::interleaveLo(one, d)));
+    const VF qHi = simd::toFloat(simd::as<VI>(simd::interleaveHi(none, n))) /
+                   simd::toFloat(simd::as<VI>(simd::interleaveHi(one, d)));
+    simd::store(dst + i, simd::packSatBlocks<int16_t>(simd::toInt32(qLo), simd::toInt32(qHi)));
+  }
+  *zero |= simd::byteSignBits(zeros) != 0;
+  return i;
+}
+
 // dst[i] = R(n[i] * 2^-sf / d[i]) saturated, zero divisors as zeroDivisorValue; returns the indicator.
 // The lanes run only where lanesExact holds for the operand types; every other element, and the tail,
 // goes through quotientOf, which gives the same values.
@@ -242,9 +270,14 @@ inline int32_t divRow(NS ns, DS ds, TO* dst, size_t len, int32_t sf) {
     for (int32_t s = 0; s < sf; ++s) scalef *= 2.0f;
     const VF scale = simd::splat<VF>(scalef);
     const FpEnvGuard rounding = R == Rnd::Near ? FpEnvGuard::roundingMerged(0) : FpEnvGuard::untouched();
+    using G = Group<TO>;
+    if constexpr (R == Rnd::Near && std::is_same_v<TO, Wyq16s> && std::is_same_v<NS, VecSrc<Wyq16s>> &&
+                  std::is_same_v<DS, VecSrc<Wyq16s>>) {
+      static_assert(G::kCount == simd::Lanes<simd::Vec<int16_t, sizeof(VI)>>::kN, "the same groups");
+      if (sf == 0) i = divLanes16sNear(ns.p, ds.p, dst, len, &zero);
+    }
     // The zero-divisor lanes gather in unsigned lanes: GCC reads an OR of comparison results as a select.
     simd::VU32 zeros{};
-    using G = Group<TO>;
     for (; i + G::kCount <= len; i += G::kCount) {
       typename G::P n, d, q;
       ns.lanes(i, n);
@@ -258,7 +291,7 @@ inline int32_t divRow(NS ns, DS ds, TO* dst, size_t len, int32_t sf) {
       }
       G::store(dst + i, q);
     }
-    zero = simd::byteSignBits(zeros) != 0;
+    zero |= simd::byteSignBits(zeros) != 0;
   }
   for (; i < len; ++i) {
     const int64_t n = ns.at(i), d = ds.at(i);

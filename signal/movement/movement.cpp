@@ -129,6 +129,26 @@ inline void copyBackward(const unsigned char* s, unsigned char* d, size_t n) {
   simd::store(d + n - W, tail);
 }
 
+// The string move for counts from kStringMoveFrom up in the builds whose moves are 16 bytes: processors
+// with fast string moves run it at the width of their widest registers, which these builds cannot name
+// (on a current processor 4 KiB in about two thirds of the time of the 16-byte loop; below 2 KiB its
+// start-up costs more than the loop saves). The destination is aligned first, as in copyForward (a
+// misaligned one slows the string move by up to half); the head vector is loaded first and stored last,
+// so d <= s overlapping is exact as there (the move itself runs byte by byte forward). No layer
+// operation names it: a string instruction, not a vector one.
+constexpr size_t kStringMoveFrom = 2048;
+constexpr bool kStringMoves = W == 16;
+
+inline void copyString(const unsigned char* s, unsigned char* d, size_t n) {
+  const V head = simd::load<V>(s);
+  const size_t i = alignGap(d);
+  const unsigned char* from = s + i;
+  unsigned char* to = d + i;
+  size_t count = n - i;
+  __asm__ volatile("rep movsb" : "+S"(from), "+D"(to), "+c"(count) : : "memory");
+  simd::store(d, head);
+}
+
 // Queried only for counts above a fixed threshold, so short calls never reach the processor query.
 inline size_t cacheBytes() {
   int32_t s = 0;
@@ -161,6 +181,8 @@ void copyBytes(const void* src, void* dst, size_t n, size_t streamAbove) {
     if (n) copyShort(s, d, n);
   } else if (n - alignGap(d) > streamAbove) {
     copyForward<true>(s, d, n);
+  } else if (kStringMoves && n >= kStringMoveFrom) {
+    copyString(s, d, n);
   } else {
     copyForward<false>(s, d, n);
   }
@@ -220,8 +242,9 @@ void fillPattern(Wyq64u lo, Wyq64u hi, int size, void* dst, size_t n, size_t str
   simd::store(d, p);
   simd::store(d + n - W, p);
   if (n <= 2 * W) return;
+  // size is a power of two: the remainders are masks (a division here costs more than a short fill).
   const size_t sz = static_cast<size_t>(size);
-  const size_t r = (sz - reinterpret_cast<uintptr_t>(d) % sz) % sz;
+  const size_t r = (sz - (reinterpret_cast<uintptr_t>(d) & (sz - 1))) & (sz - 1);
   V q = p;
   if (r) {
     alignas(16) unsigned char rep[32];

@@ -91,32 +91,43 @@ inline float divSingleScalar(VmFrame<Env>& frame, float n, float v, float* d, in
   return q;
 }
 
-// Blocks of eight (one or two registers): a block whose divisors are all ordinary is one vector step; a
-// block holding a special divisor goes element by element through the per-element routine, which gives
-// an ordinary divisor the same quotient as the vector step. Nothing of a block is stored before its test,
-// so in-place calls see the inputs as they stood before the call.
+// One block of B elements at a + i (one or more registers, one test and one branch for all of them): a
+// block whose divisors are all ordinary is one vector step; a block holding a special divisor goes element
+// by element through the per-element routine, which gives an ordinary divisor the same quotient as the
+// vector step. Nothing of a block is stored before its test, so in-place calls see the inputs as they
+// stood before the call.
+template <bool Refine, int B, class Env>
+inline void divSingleBlock(VmFrame<Env>& frame, const float* a, const float* b, float* d, int64_t i) {
+  constexpr int W = kLanesF, K = B / W;
+  static_assert(K * W == B, "block of whole registers");
+  VF n[K], v[K];
+  VI special = {};
+  for (int k = 0; k < K; ++k) {
+    n[k] = load<VF>(a + i + k * W), v[k] = load<VF>(b + i + k * W);
+    special |= singleSpecialLanes(v[k]);
+  }
+  if (__builtin_expect(signBits(special) == 0, 1)) {
+    for (int k = 0; k < K; ++k) store(d + i + k * W, estimateQuotient<Refine>(rcpEstimate(v[k]), n[k], v[k]));
+    return;
+  }
+  // Element j is read before its quotient is stored and after those of 0 to j - 1, so in place the
+  // routine sees the inputs as they stood before the call.
+  for (int j = 0; j < B; ++j)
+    st(d + i + j, divSingleScalar<Refine>(frame, ld<float>(a + i + j), ld<float>(b + i + j), d, i + j));
+}
+
+// Blocks of sixteen, then one of eight where eight remain, then element by element. Every path gives an
+// element the same quotient, so where the blocks fall changes no result.
 template <bool Refine>
 StatusCode divSingleEstimate(const ErrorSink& sink, const char* name, const float* a, const float* b, float* d,
                              int32_t len) {
   if (const StatusCode e = checkArgs(len, a, b, d)) return e;
   VmFrame<EnvStandard> frame(sink, name, a, b, d, d);
-  constexpr int W = kLanesF, B = 8, K = B / W;
   int64_t i = 0;
-  for (; len - i >= B; i += B) {
-    VF n[K], v[K];
-    VI special = {};
-    for (int k = 0; k < K; ++k) {
-      n[k] = load<VF>(a + i + k * W), v[k] = load<VF>(b + i + k * W);
-      special |= singleSpecialLanes(v[k]);
-    }
-    if (__builtin_expect(signBits(special) == 0, 1)) {
-      for (int k = 0; k < K; ++k) store(d + i + k * W, estimateQuotient<Refine>(rcpEstimate(v[k]), n[k], v[k]));
-      continue;
-    }
-    // Element j is read before its quotient is stored and after those of 0 to j - 1, so in place the
-    // routine sees the inputs as they stood before the call.
-    for (int j = 0; j < B; ++j)
-      st(d + i + j, divSingleScalar<Refine>(frame, ld<float>(a + i + j), ld<float>(b + i + j), d, i + j));
+  for (; len - i >= 16; i += 16) divSingleBlock<Refine, 16>(frame, a, b, d, i);
+  if (len - i >= 8) {
+    divSingleBlock<Refine, 8>(frame, a, b, d, i);
+    i += 8;
   }
   for (; i < len; ++i) st(d + i, divSingleScalar<Refine>(frame, ld<float>(a + i), ld<float>(b + i), d, i));
   return frame.status();
