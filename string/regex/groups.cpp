@@ -327,9 +327,10 @@ int32_t backReference(const Wyq8u* p, int32_t rem, Context* c, bool lazy) {
   const int32_t cont = i + 2;
   const int32_t m = q.a, x = q.b;
   const int32_t fold = c->opts & OptIgnoreCase;
+  const ContinuationStart cs = continuationStart(c, cont);
   const auto tryAt = [&](const Wyq8u* pos) -> int32_t {
     const int32_t left = static_cast<int32_t>(p + rem - pos);
-    if (continuationCannotStart(pos, left, c, cont)) return kFail;
+    if (continuationCannotStart(pos, left, c, cont, cs)) return kFail;
     const int32_t r = runFrom(pos, left, c, cont);
     return r == kAbort && !c->aborted ? kFail : r;
   };
