@@ -18,7 +18,7 @@ __attribute__((noinline)) int32_t graphemeAt(const Wyq8u* p, int32_t rem) {
 // is not one.
 struct Item {
   const RegExpNode* node;
-  BytePredicate letter;  // NodeClassLetter
+  const ByteBits* letter;  // NodeClassLetter: the bytes its letter accepts
   int32_t fold;
 
   int32_t one(const Wyq8u* p, int32_t rem) const {
@@ -26,7 +26,7 @@ struct Item {
       case NodeChar: return ownsChCmp(p[0], static_cast<uint32_t>(node->a), fold) == 0 ? 1 : 0;
       case NodeAnyByte: return 1;
       case NodeClassLetter: {
-        if (!letter || letter(p[0]) < 0) return 0;
+        if (!letter || !letter->has(p[0])) return 0;
         return ownsGetCharSize(p, static_cast<size_t>(rem));
       }
       case NodeGrapheme: return graphemeAt(p, rem);
@@ -59,7 +59,7 @@ struct Item {
 Item itemOf(const Context* c, int32_t i) {
   const RegExpNode* n = &c->nodes[i];
   Item it{n, nullptr, c->opts & OptIgnoreCase};
-  if (n->kind == NodeClassLetter) it.letter = ownsNodeLetterRangeChange(n->a, c->opts & OptDotAll);
+  if (n->kind == NodeClassLetter) it.letter = classLetter(n->a, c->opts & OptDotAll).bits;
   return it;
 }
 

@@ -171,12 +171,15 @@ struct Search {
 };
 
 // Moves p to the first byte at or after it that is in the set (rem bytes there); false when none is.
-// The byte at p is tested alone first: with a dense set the next start is mostly the next byte.
+// The first few bytes are tested one by one: with a dense set (word characters) the next start is
+// mostly a byte or two on, nearer than a vector scan takes to set up.
+constexpr int32_t kScalarStarts = 8;
 inline bool skipToFirst(const Wyq8u*& p, int32_t& rem, const Search& s) {
-  if (rem > 0 && s.first.has(*p)) return true;
-  if (!s.scanFirst) {
-    while (rem > 0 && !s.first.has(*p)) ++p, --rem;
-    return rem > 0;
+  for (int32_t k = 0; k < kScalarStarts || !s.scanFirst; ++k) {
+    if (rem <= 0) return false;
+    if (s.first.has(*p)) return true;
+    ++p;
+    --rem;
   }
   const int32_t at = bytes::scanFirst(p, rem, bytes::SetTest<true>{s.firstScan});
   if (at < 0) return false;
