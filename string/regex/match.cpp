@@ -271,8 +271,8 @@ int32_t step(const Wyq8u* p, int32_t rem, Context* c) {
       }
       case NodeClassLetter: {
         if (q) return repeatItem(p, rem, c, i);
-        const BytePredicate f = ownsNodeLetterRangeChange(n.a, c->opts & OptDotAll);
-        if (rem < 1 || !f || f(p[0]) < 0) return kFail;
+        const ByteBits* bits = classLetter(n.a, c->opts & OptDotAll).bits;
+        if (rem < 1 || !bits || !bits->has(p[0])) return kFail;
         const int32_t r = advance(p, rem, c, ownsGetCharSize(p, static_cast<size_t>(rem)), i + 1);
         return r == kAbort && !c->aborted ? kFail : r;
       }
