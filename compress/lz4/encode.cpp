@@ -89,15 +89,16 @@ class FastEncoder {
       bool found = false;
       if (kMode == Mode::Block16 || lits < 64) {
         for (int round = 0; p < limit && (kMode == Mode::Block16 || round < 16); ++round) {
-          const uint32_t h0 = hash5(lz::load64(src_ + p)), h1 = hash5(lz::load64(src_ + p + 1)),
-                         h2 = hash5(lz::load64(src_ + p + 2));
+          // One word holds the five bytes of each of the three positions (p < n - 20).
+          const uint64_t w = lz::load64(src_ + p);
+          const uint32_t h0 = hash5(w), h1 = hash5(w >> 8), h2 = hash5(w >> 16);
           const Entry e0 = table_[h0], e1 = table_[h1], e2 = table_[h2];
           table_[h0] = position(p);
           table_[h1] = position(p + 1);
           table_[h2] = position(p + 2);
-          if (resolve(p, e0, lz::load32(src_ + p), &c)) { found = true; break; }
-          if (resolve(p + 1, e1, lz::load32(src_ + p + 1), &c)) { p += 1; found = true; break; }
-          if (resolve(p + 2, e2, lz::load32(src_ + p + 2), &c)) { p += 2; found = true; break; }
+          if (resolve(p, e0, static_cast<uint32_t>(w), &c)) { found = true; break; }
+          if (resolve(p + 1, e1, static_cast<uint32_t>(w >> 8), &c)) { p += 1; found = true; break; }
+          if (resolve(p + 2, e2, static_cast<uint32_t>(w >> 16), &c)) { p += 2; found = true; break; }
           p += 3;
         }
       }

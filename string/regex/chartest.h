@@ -21,7 +21,7 @@
 
 WYQ_NS_BEGIN
 
-inline bool isAsciiLetter(uint32_t c) { return ((c | 0x20) - 'a') < 26; }
+constexpr bool isAsciiLetter(uint32_t c) { return ((c | 0x20) - 'a') < 26; }
 
 // 0 when subject byte c equals pattern byte p, or (fold set) c is an ASCII letter and the two differ only
 // in bit 0x20; else -1.
@@ -39,17 +39,56 @@ inline int32_t ownsIsItInRange(uint32_t c, int32_t low, int32_t high, int32_t fo
 
 // Class predicates: plain forms take the byte, ...Unicode forms a pointer to the character (its first
 // byte is tested).
-inline int32_t ownsIsItAnyThing(uint32_t) { return 0; }
-inline int32_t ownsIsItNewLineNot(uint32_t c) { return c == 0x0A ? -1 : 0; }
-inline int32_t ownsIsItSpace(uint32_t c) { return c == 0x20 || (c >= 0x09 && c <= 0x0D && c != 0x0B) ? 0 : -1; }
-inline int32_t ownsIsItSpaceNot(uint32_t c) { return ~ownsIsItSpace(c); }
-inline int32_t ownsIsItDigit(uint32_t c) { return c - '0' < 10 ? 0 : -1; }
-inline int32_t ownsIsItDigitNot(uint32_t c) { return ~ownsIsItDigit(c); }
-inline int32_t ownsIsItWord(uint32_t c) { return isAsciiLetter(c) || c - '0' < 10 || c == '_' ? 0 : -1; }
-inline int32_t ownsIsItWordNot(uint32_t c) { return ~ownsIsItWord(c); }
+constexpr int32_t ownsIsItAnyThing(uint32_t) { return 0; }
+constexpr int32_t ownsIsItNewLineNot(uint32_t c) { return c == 0x0A ? -1 : 0; }
+constexpr int32_t ownsIsItSpace(uint32_t c) { return c == 0x20 || (c >= 0x09 && c <= 0x0D && c != 0x0B) ? 0 : -1; }
+constexpr int32_t ownsIsItSpaceNot(uint32_t c) { return ~ownsIsItSpace(c); }
+constexpr int32_t ownsIsItDigit(uint32_t c) { return c - '0' < 10 ? 0 : -1; }
+constexpr int32_t ownsIsItDigitNot(uint32_t c) { return ~ownsIsItDigit(c); }
+constexpr int32_t ownsIsItWord(uint32_t c) { return isAsciiLetter(c) || c - '0' < 10 || c == '_' ? 0 : -1; }
+constexpr int32_t ownsIsItWordNot(uint32_t c) { return ~ownsIsItWord(c); }
 
 using BytePredicate = int32_t (*)(uint32_t);
 using CharPredicate = int32_t (*)(const Wyq8u*);
+
+// A byte predicate as a table of 256 bits (bit b set: it accepts b), for matchers that test many bytes
+// against one class letter without a call per byte.
+struct ByteBits {
+  uint32_t w[8];
+  bool has(uint32_t b) const { return w[b >> 5] >> (b & 31) & 1; }
+};
+template <BytePredicate P>
+constexpr ByteBits bitsOf() {
+  ByteBits r{};
+  for (uint32_t b = 0; b < 256; ++b)
+    if (P(b) >= 0) r.w[b >> 5] |= 1u << (b & 31);
+  return r;
+}
+template <BytePredicate P>
+inline constexpr ByteBits kBitsOf = bitsOf<P>();
+
+// A class letter's predicate and its bit table.
+struct Letter {
+  BytePredicate test;
+  const ByteBits* bits;
+};
+template <BytePredicate P>
+constexpr Letter letterFor() {
+  return {P, &kBitsOf<P>};
+}
+// The class letter ('.', 'd', 'D', 's', 'S', 'w', 'W'; the dot by dotAll), or nulls.
+inline Letter classLetter(int32_t letter, int32_t dotAll) {
+  switch (letter) {
+    case '.': return dotAll ? letterFor<ownsIsItAnyThing>() : letterFor<ownsIsItNewLineNot>();
+    case 's': return letterFor<ownsIsItSpace>();
+    case 'S': return letterFor<ownsIsItSpaceNot>();
+    case 'd': return letterFor<ownsIsItDigit>();
+    case 'D': return letterFor<ownsIsItDigitNot>();
+    case 'w': return letterFor<ownsIsItWord>();
+    case 'W': return letterFor<ownsIsItWordNot>();
+    default: return {nullptr, nullptr};
+  }
+}
 
 template <BytePredicate P>
 int32_t onFirstByte(const Wyq8u* p) {
@@ -58,18 +97,7 @@ int32_t onFirstByte(const Wyq8u* p) {
 inline int32_t ownsIsItAnyThingUnicode(const Wyq8u* p) { return onFirstByte<ownsIsItAnyThing>(p); }
 
 // The predicate of class letter ('.', 'd', 'D', 's', 'S', 'w', 'W'; the dot by dotAll), or null.
-inline BytePredicate ownsNodeLetterRangeChange(int32_t letter, int32_t dotAll) {
-  switch (letter) {
-    case '.': return dotAll ? ownsIsItAnyThing : ownsIsItNewLineNot;
-    case 's': return ownsIsItSpace;
-    case 'S': return ownsIsItSpaceNot;
-    case 'd': return ownsIsItDigit;
-    case 'D': return ownsIsItDigitNot;
-    case 'w': return ownsIsItWord;
-    case 'W': return ownsIsItWordNot;
-    default: return nullptr;
-  }
-}
+inline BytePredicate ownsNodeLetterRangeChange(int32_t letter, int32_t dotAll) { return classLetter(letter, dotAll).test; }
 inline CharPredicate ownsNodeLetterRangeChangeUnicode(int32_t letter, int32_t dotAll) {
   switch (letter) {
     case '.': return dotAll ? ownsIsItAnyThingUnicode : onFirstByte<ownsIsItNewLineNot>;

@@ -156,23 +156,33 @@ int32_t ownsNodeGroupingClose(const Wyq8u* p, int32_t rem, Context* c, int32_t k
   const int32_t id = c->nodes[k].a;
   if (id <= 0) return kFail;  // look-around and once-only bodies end at the end index, never here
   GroupRecord& g = c->groups[id];
-  const GroupRecord saved = g;
+  // Only the counts and the capture's two fields change here; everything the continuation changes it
+  // puts back itself when it fails. They are kept field by field: a copy of the whole record or capture
+  // record would be a wide load of memory written moments before in narrower stores (by the group's
+  // open and the start of the attempt), which waits until those stores have left.
+  const int32_t savedMin = g.minLeft, savedMax = g.maxLeft;
   const int32_t savedOpts = c->opts;
   const int32_t len = g.iterRem - rem;
-  CaptureRecord savedCap{};
+  const Wyq8u* savedPtr = nullptr;
+  int32_t savedLen = 0;
   CaptureRecord* cap = g.capture > 0 && g.capture < c->groupCount ? &c->caps[g.capture] : nullptr;
   if (cap) {
-    savedCap = *cap;
+    savedPtr = cap->ptr;
+    savedLen = cap->len;
     cap->ptr = p - len;
     cap->len = len;
   }
-  --g.minLeft;
-  --g.maxLeft;
+  g.minLeft = savedMin - 1;
+  g.maxLeft = savedMax - 1;
   // An empty iteration ends the repetition, so empty iterations cannot loop.
   const int32_t r = len == 0 ? continueAfter(p, rem, c, k, g.cont) : iterateOrLeave(p, rem, c, id);
   if (r != kMatch) {
-    c->groups[id] = saved;
-    if (cap) *cap = savedCap;
+    g.minLeft = savedMin;
+    g.maxLeft = savedMax;
+    if (cap) {
+      cap->ptr = savedPtr;
+      cap->len = savedLen;
+    }
     c->opts = savedOpts;
   }
   return r;
@@ -327,9 +337,10 @@ int32_t backReference(const Wyq8u* p, int32_t rem, Context* c, bool lazy) {
   const int32_t cont = i + 2;
   const int32_t m = q.a, x = q.b;
   const int32_t fold = c->opts & OptIgnoreCase;
+  const ContinuationStart cs = continuationStart(c, cont);
   const auto tryAt = [&](const Wyq8u* pos) -> int32_t {
     const int32_t left = static_cast<int32_t>(p + rem - pos);
-    if (continuationCannotStart(pos, left, c, cont)) return kFail;
+    if (continuationCannotStart(pos, left, c, cont, cs)) return kFail;
     const int32_t r = runFrom(pos, left, c, cont);
     return r == kAbort && !c->aborted ? kFail : r;
   };

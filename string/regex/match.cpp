@@ -7,11 +7,18 @@ namespace rx {
 
 namespace {
 
+// Length of the grapheme cluster at p (rem >= 1), or 0 when p holds a mark. Out of line: the cell it
+// passes by address would give the interpreter step a stack guard to set and check on every call.
+__attribute__((noinline)) int32_t graphemeAt(const Wyq8u* p, int32_t rem) {
+  int32_t len = 0;
+  return ownsIsCombinedSymbol(p, static_cast<size_t>(rem), &len) == 0 ? len : 0;
+}
+
 // One repetition of an item at p (rem >= 1 bytes left): its size in bytes, or 0 when the character there
 // is not one.
 struct Item {
   const RegExpNode* node;
-  BytePredicate letter;  // NodeClassLetter
+  const ByteBits* letter;  // NodeClassLetter: the bytes its letter accepts
   int32_t fold;
 
   int32_t one(const Wyq8u* p, int32_t rem) const {
@@ -19,13 +26,10 @@ struct Item {
       case NodeChar: return ownsChCmp(p[0], static_cast<uint32_t>(node->a), fold) == 0 ? 1 : 0;
       case NodeAnyByte: return 1;
       case NodeClassLetter: {
-        if (!letter || letter(p[0]) < 0) return 0;
+        if (!letter || !letter->has(p[0])) return 0;
         return ownsGetCharSize(p, static_cast<size_t>(rem));
       }
-      case NodeGrapheme: {
-        int32_t len = 0;
-        return ownsIsCombinedSymbol(p, static_cast<size_t>(rem), &len) == 0 ? len : 0;
-      }
+      case NodeGrapheme: return graphemeAt(p, rem);
       default: {  // NodeCodePoint and the property kinds
         const DecodedChar d = decodeChar(p, static_cast<size_t>(rem));
         return ownsCheckUnicodeSymbol(d.value, node, fold) >= 0 ? d.size : 0;
@@ -46,7 +50,8 @@ struct Item {
         }
         return n;
       }
-      default: return ownsRewindUnicodeStr(from, pos, 1);
+      // A byte below 0x80 is a character of its own whatever precedes it (pos > from here).
+      default: return pos[-1] < 0x80 ? 1 : ownsRewindUnicodeStr(from, pos, 1);
     }
   }
 };
@@ -54,30 +59,33 @@ struct Item {
 Item itemOf(const Context* c, int32_t i) {
   const RegExpNode* n = &c->nodes[i];
   Item it{n, nullptr, c->opts & OptIgnoreCase};
-  if (n->kind == NodeClassLetter) it.letter = ownsNodeLetterRangeChange(n->a, c->opts & OptDotAll);
+  if (n->kind == NodeClassLetter) it.letter = classLetter(n->a, c->opts & OptDotAll).bits;
   return it;
 }
 
 }  // namespace
 
-bool continuationCannotStart(const Wyq8u* p, int32_t rem, const Context* c, int32_t k) {
-  // The close of an unquantified group consumes nothing and cannot iterate: look past it.
-  while (k < c->end && c->nodes[k].kind == NodeClose && !quantifierAt(c, k + 1)) ++k;
-  if (k >= c->end) return false;
-  const RegExpNode& n = c->nodes[k];
-  uint32_t first;
-  if (n.kind == NodeChar) {
-    first = static_cast<uint32_t>(n.a);
-  } else if (n.kind == NodeString) {
-    first = reinterpret_cast<const Wyq8u*>(n.d)[0];
-  } else {
-    return false;
+void fillClassTables(Context* c, int32_t opts) {
+  const int32_t saved = c->opts;
+  c->opts = opts;
+  int32_t slot = 0;
+  for (int32_t i = 0; i < c->nodeCount && slot < kClassTables; ++i) {
+    if (c->nodes[i].kind != NodeClass) continue;
+    ClassTable t{i, opts & kClassTableOpts, {0, 0, 0, 0}};
+    bool tabled = true;
+    for (uint32_t b = 0; b < 0x80 && tabled; ++b) {
+      const Wyq8u byte = static_cast<Wyq8u>(b);
+      const int32_t r = classAcceptsByNodes(&byte, 1, c, i);
+      if (r < 0) tabled = false;
+      if (r > 0) t.bits[b >> 5] |= 1u << (b & 31);
+    }
+    if (tabled) c->classes[slot++] = t;
   }
-  if (const RegExpNode* q = quantifierAt(c, k + 1); q && q->a < 1) return false;
-  return rem < 1 || ownsChCmp(p[0], first, c->opts & OptIgnoreCase) != 0;
+  for (; slot < kClassTables; ++slot) c->classes[slot].node = -1;
+  c->opts = saved;
 }
 
-int32_t classAccepts(const Wyq8u* p, int32_t rem, const Context* c, int32_t i) {
+int32_t classAcceptsByNodes(const Wyq8u* p, int32_t rem, const Context* c, int32_t i) {
   const RegExpNode* cls = &c->nodes[i];
   const int32_t fold = c->opts & OptIgnoreCase;
   const DecodedChar d = decodeChar(p, static_cast<size_t>(rem));
@@ -134,8 +142,9 @@ int32_t repeatItem(const Wyq8u* p, int32_t rem, Context* c, int32_t i) {
     ++count;
     return true;
   };
+  const ContinuationStart cs = continuationStart(c, cont);
   const auto tryHere = [&]() -> int32_t {
-    if (continuationCannotStart(pos, static_cast<int32_t>(end - pos), c, cont)) return kFail;
+    if (continuationCannotStart(pos, static_cast<int32_t>(end - pos), c, cont, cs)) return kFail;
     c->node = cont;
     const int32_t r = ownsRunFuncRegExp(pos, static_cast<int32_t>(end - pos), c);
     return r == kAbort && !c->aborted ? kFail : r;
@@ -182,9 +191,10 @@ int32_t ownsNodeCharacterClassQuantifierMax(const Wyq8u* p, int32_t rem, Context
 
 int32_t ownsNodeCharacterClassQuantifierMin(const Wyq8u* p, int32_t rem, Context* c, int32_t i, int32_t minLeft,
                                             int32_t maxLeft, int32_t cont) {
+  const ContinuationStart cs = continuationStart(c, cont);
   for (;;) {
     if (const int32_t e = matcherEntry(c)) return e;
-    if (minLeft < 1 && !continuationCannotStart(p, rem, c, cont)) {
+    if (minLeft < 1 && !continuationCannotStart(p, rem, c, cont, cs)) {
       DepthUnit unit(c);
       c->node = cont;
       if (const int32_t r = ownsRunFuncRegExp(p, rem, c); r != kFail) return r;
@@ -261,8 +271,8 @@ int32_t step(const Wyq8u* p, int32_t rem, Context* c) {
       }
       case NodeClassLetter: {
         if (q) return repeatItem(p, rem, c, i);
-        const BytePredicate f = ownsNodeLetterRangeChange(n.a, c->opts & OptDotAll);
-        if (rem < 1 || !f || f(p[0]) < 0) return kFail;
+        const ByteBits* bits = classLetter(n.a, c->opts & OptDotAll).bits;
+        if (rem < 1 || !bits || !bits->has(p[0])) return kFail;
         const int32_t r = advance(p, rem, c, ownsGetCharSize(p, static_cast<size_t>(rem)), i + 1);
         return r == kAbort && !c->aborted ? kFail : r;
       }
@@ -322,8 +332,8 @@ int32_t step(const Wyq8u* p, int32_t rem, Context* c) {
       }
       case NodeGrapheme: {
         if (q) return repeatItem(p, rem, c, i);
-        int32_t len = 0;
-        if (rem < 1 || ownsIsCombinedSymbol(p, static_cast<size_t>(rem), &len) != 0) return kFail;
+        const int32_t len = rem < 1 ? 0 : graphemeAt(p, rem);
+        if (len < 1) return kFail;
         return advance(p, rem, c, len, i + 1);
       }
       default: return kFail;  // NodeRange and the quantifiers never run as steps of their own

@@ -53,6 +53,18 @@ struct __attribute__((packed)) GroupRecord {
 };
 static_assert(sizeof(GroupRecord) == kGroupBytes, "group record layout");
 
+// Bracket classes answered from a table for ASCII subject bytes: a class's verdict on a byte below 0x80
+// depends only on that byte and on the case-folding and dot-all bits, so the search fills the table of
+// a few classes once (for the option bits it starts with) and classAccepts reads it while those bits
+// are in force. An unused slot has node -1.
+struct ClassTable {
+  int32_t node;
+  int32_t opts;        // the OptIgnoreCase | OptDotAll bits it was filled with
+  uint32_t bits[4];    // bit b: byte b is accepted
+};
+constexpr int32_t kClassTables = 4;
+constexpr int32_t kClassTableOpts = OptIgnoreCase | OptDotAll;
+
 struct Context {
   int32_t node;        // node the interpreter is about to run
   int32_t end;         // one past the last node of the current (sub-)sequence
@@ -61,15 +73,19 @@ struct Context {
   int32_t groupCount;  // capturing groups + 1
   int32_t nodeCount;
   int32_t steps;       // step budget
-  int32_t depth;       // depth budget
   int32_t format;      // 1: start positions step by UTF-8 characters
   bool aborted;        // a budget ran out: every step now aborts
+  // Not beside steps: the two change together around every step, and a compiler that merges the two
+  // updates into one 8-byte load and store makes each such load wait on the two 4-byte stores a nested
+  // step made (a store-forwarding stall on every interpreter step).
+  int32_t depth;       // depth budget
   int64_t work, workCap;
   const Wyq8u* start;  // the caller's subject start (assertions and look-behinds look back to it)
   const Wyq8u* endPos; // where the last completed (sub-)sequence ended
   RegExpNode* nodes;
   CaptureRecord* caps;
   GroupRecord* groups;
+  ClassTable classes[kClassTables];
 };
 
 // Holds one unit of the depth budget for the lifetime of a matcher.
@@ -100,9 +116,50 @@ inline const RegExpNode* quantifierAt(const Context* c, int32_t q) {
   return q < c->end && isQuantifier(c->nodes[q].kind) ? &c->nodes[q] : nullptr;
 }
 
+// The required literal byte a continuation starting at node k begins with (a NodeChar or NodeString not
+// followed by a quantifier of minimum 0), read off the nodes once for a matcher that tries the same
+// continuation at many positions. The case-folding bit is that in force when it was read; a test made
+// under other bits reads the nodes again.
+struct ContinuationStart {
+  bool required;   // false: the continuation has no required first byte
+  uint32_t first;  // the byte
+  int32_t fold;
+
+  // Whether the continuation cannot match at p because p does not hold the byte.
+  bool cannotStart(const Wyq8u* p, int32_t rem) const {
+    return required && (rem < 1 || ownsChCmp(p[0], first, fold) != 0);
+  }
+};
+
+inline ContinuationStart continuationStart(const Context* c, int32_t k) {
+  const int32_t fold = c->opts & OptIgnoreCase;
+  // The close of an unquantified group consumes nothing and cannot iterate: look past it.
+  while (k < c->end && c->nodes[k].kind == NodeClose && !quantifierAt(c, k + 1)) ++k;
+  if (k >= c->end) return {false, 0, fold};
+  const RegExpNode& n = c->nodes[k];
+  uint32_t first;
+  if (n.kind == NodeChar) {
+    first = static_cast<uint32_t>(n.a);
+  } else if (n.kind == NodeString) {
+    first = reinterpret_cast<const Wyq8u*>(n.d)[0];
+  } else {
+    return {false, 0, fold};
+  }
+  if (const RegExpNode* q = quantifierAt(c, k + 1); q && q->a < 1) return {false, 0, fold};
+  return {true, first, fold};
+}
+
 // Whether a continuation starting at node k cannot match at p because it begins with a required literal
-// byte (a NodeChar or NodeString not followed by a quantifier of minimum 0) that p does not hold.
-bool continuationCannotStart(const Wyq8u* p, int32_t rem, const Context* c, int32_t k);
+// byte that p does not hold.
+inline bool continuationCannotStart(const Wyq8u* p, int32_t rem, const Context* c, int32_t k) {
+  return continuationStart(c, k).cannotStart(p, rem);
+}
+// The same with the first byte read off before: cs must describe node k.
+inline bool continuationCannotStart(const Wyq8u* p, int32_t rem, const Context* c, int32_t k,
+                                    const ContinuationStart& cs) {
+  if (cs.fold != (c->opts & OptIgnoreCase)) return continuationCannotStart(p, rem, c, k);
+  return cs.cannotStart(p, rem);
+}
 
 // The interpreter (ownsRunFuncRegExp): runs node c->node and, through the matchers, the rest of the
 // sequence.
@@ -110,7 +167,21 @@ int32_t ownsRunFuncRegExp(const Wyq8u* p, int32_t rem, Context* c);
 
 // Bracket-class test of the character at p (rem >= 1) against the class at node i: its size in bytes when
 // accepted, 0 when rejected, -1 when the class holds an unrecognised letter (it never matches).
-int32_t classAccepts(const Wyq8u* p, int32_t rem, const Context* c, int32_t i);
+// classAcceptsByNodes reads the class's member nodes; classAccepts first looks in the class tables.
+int32_t classAcceptsByNodes(const Wyq8u* p, int32_t rem, const Context* c, int32_t i);
+inline int32_t classAccepts(const Wyq8u* p, int32_t rem, const Context* c, int32_t i) {
+  const uint32_t b = p[0];
+  if (b < 0x80) {
+    for (const ClassTable& t : c->classes) {
+      if (t.node < 0) break;
+      if (t.node == i && t.opts == (c->opts & kClassTableOpts)) return static_cast<int32_t>(t.bits[b >> 5] >> (b & 31) & 1);
+    }
+  }
+  return classAcceptsByNodes(p, rem, c, i);
+}
+// Fills the class tables for the first kClassTables classes of the pattern whose verdicts can be
+// tabled, under option bits opts; the other slots get node -1.
+void fillClassTables(Context* c, int32_t opts);
 
 // Items and repetition (match.cpp). i is the item's node (the class's for the bracket-class matchers,
 // whose continuation is cont).

@@ -3,6 +3,7 @@
 // and global searches.
 #include "string/regex/search.h"
 
+#include "string/bytes.h"
 #include "string/search/search.h"
 
 WYQ_NS_BEGIN
@@ -150,6 +151,11 @@ bool firstBytes(const RegExpNode* nodes, int32_t k, int32_t end, bool fold, bool
   return false;  // the sequence may match empty
 }
 
+// Subject lengths from which the search builds its tables: the nibble tables of the start bytes (256 set
+// tests) and the class tables (128 class tests a class, about as long as searching a few kilobytes).
+constexpr int32_t kScanTablesFrom = 256;
+constexpr int32_t kClassTablesFrom = 8192;
+
 struct Search {
   Context c;
   int32_t anchor;      // 0 every position, 1 line starts, 2 the first position only
@@ -158,8 +164,29 @@ struct Search {
   int32_t skipByte;    // first byte of a required leading literal, or -1
   bool skipFold;
   bool useFirst;       // start positions are those whose byte is in first
+  int32_t firstBar;    // the first top-level bar from barScan on, or nodeCount
   ByteSet first;
+  bool scanFirst;      // firstScan holds first
+  bytes::ByteSet firstScan{nullptr, 0};  // first, for the vector scan
 };
+
+// Moves p to the first byte at or after it that is in the set (rem bytes there); false when none is.
+// The first few bytes are tested one by one: with a dense set (word characters) the next start is
+// mostly a byte or two on, nearer than a vector scan takes to set up.
+constexpr int32_t kScalarStarts = 8;
+inline bool skipToFirst(const Wyq8u*& p, int32_t& rem, const Search& s) {
+  for (int32_t k = 0; k < kScalarStarts || !s.scanFirst; ++k) {
+    if (rem <= 0) return false;
+    if (s.first.has(*p)) return true;
+    ++p;
+    --rem;
+  }
+  const int32_t at = bytes::scanFirst(p, rem, bytes::SetTest<true>{s.firstScan});
+  if (at < 0) return false;
+  p += at;
+  rem -= at;
+  return true;
+}
 
 // The next start position after p (rem >= 1 bytes there): one character in format 1, else one byte.
 inline int32_t stepAt(const Wyq8u* p, int32_t rem, int32_t format) {
@@ -186,12 +213,11 @@ int32_t ownsRegExpFindFirstOccurrence(const Wyq8u* p, int32_t rem, Search& s) {
       p += at;
       rem -= at;
     } else if (s.useFirst) {
-      while (rem > 0 && !s.first.has(*p)) ++p, --rem;
-      if (rem == 0) return kFail;  // a match needs at least one byte
+      if (!skipToFirst(p, rem, s)) return kFail;  // a match needs at least one byte
     }
     c->work = 0;
     for (int32_t g = 1; g < c->groupCount; ++g) c->caps[g] = CaptureRecord{nullptr, -1, {}};
-    int32_t start = 0, opts = s.stateOpts, bar = s.barScan;
+    int32_t start = 0, opts = s.stateOpts, bar = s.firstBar;
     for (;;) {
       c->caps[0].ptr = p;
       c->caps[0].len = 0;
@@ -312,6 +338,8 @@ StatusCode ownsRegExpFind_8u(const Wyq8u* src, int32_t len, RegExpState* state, 
         break;
       }
   }
+  s.firstBar = s.barScan;
+  while (s.firstBar < nodeCount && !(nodes[s.firstBar].kind == NodeAlt && nodes[s.firstBar].a == 0)) ++s.firstBar;
   if (s.anchor == 0 && s.skipByte < 0) {
     bool fold = h->options & OptIgnoreCase, dotAll = h->options & OptDotAll;
     for (int32_t k = 0; k < nodeCount; ++k) {
@@ -331,6 +359,20 @@ StatusCode ownsRegExpFind_8u(const Wyq8u* src, int32_t len, RegExpState* state, 
     bool continuation = false;
     for (uint32_t b = 0x80; b < 0xC0; ++b) continuation |= s.first.has(b);
     s.useFirst = known && !(c.format && continuation);
+    s.scanFirst = s.useFirst && len >= kScanTablesFrom;
+    if (s.scanFirst) {
+      Wyq8u members[256];
+      int32_t k = 0;
+      for (uint32_t b = 0; b < 256; ++b)
+        if (s.first.has(b)) members[k++] = static_cast<Wyq8u>(b);
+      s.firstScan = bytes::ByteSet(members, k);
+    }
+  }
+  // Class tables pay for their filling (128 class tests a class) on longer subjects only.
+  if (len >= kClassTablesFrom) {
+    fillClassTables(&c, s.stateOpts);
+  } else {
+    for (ClassTable& t : c.classes) t.node = -1;
   }
   const auto overBudget = [&] { return c.steps < 0 || c.aborted; };
 

@@ -289,6 +289,38 @@ TEST(RegexSearch, AgainstPcre2) {
 #endif
 }
 
+// The same table and a few class cases on subjects of over 8 KiB, where the search tables its bracket
+// classes for ASCII bytes and finds start positions with the vector byte-set scan: a long lead, then the
+// case's subject. The class cases change the options the classes are tested under (option groups,
+// inline settings) and mix ASCII and wider members.
+TEST(RegexSearch, LongSubjectsAgainstPcre2) {
+#if WYQ_HAVE_PCRE2
+  const Case classCases[] = {
+      {"(?i:[a-c]+)[a-c]", "g", "xABCaBc aaA"},     {"[a-c](?i)[a-c]+", "g", "aBC Abc ab"},
+      {"[^\\w\\s]+", "g", "ab, c!? d"},               {"[.\\d]+x", "", "1.2x 3x"},
+      {"[[:^digit:]_]+", "g", "ab1 2_b"},            {"[a\\x{E9}-\\x{FF}]+", "g", "xa\xC3\xA9\xC3\xBF" "b"},
+      {"[\\p{Lu}z]+", "g", "aZz\xC3\x89" "b"},            {"[A-Z]{3,}", "i", "ab abcd"},
+      {"(?s)[\\n.]+", "g", "a\n.b"},                   {"[0-9]{6,}", "", "12345 1234567"},
+  };
+  // The letter and the digit keep negated classes from running over the whole lead (a match that long
+  // would exceed the depth budget).
+  const std::string lead = repeat("#b%1~\n", 1400);
+  std::vector<Case> cases;
+  for (const Case& c : kOracleCases) cases.push_back({c.pattern, c.options, lead + c.subject});
+  for (const Case& c : classCases) cases.push_back({c.pattern, c.options, lead + c.subject});
+  for (const Case& c : cases) {
+    bool ok = false;
+    const std::vector<Rec> want = pcreRecords(c, &ok);
+    ASSERT_TRUE(ok) << c.pattern;
+    const Found got = runSearch(c.pattern, c.options, c.subject, 4 * static_cast<int32_t>(c.subject.size()) + 4);
+    EXPECT_EQ(got.status, StatusOk) << c.pattern;
+    EXPECT_EQ(got.recs, want) << "/" << c.pattern << "/" << c.options << " after the long lead";
+  }
+#else
+  GTEST_SKIP() << "PCRE2 (libpcre2-dev) not found at configure time";
+#endif
+}
+
 // Random patterns from a small alphabet of constructs on short subjects, against PCRE2.
 TEST(RegexSearch, RandomPatternsAgainstPcre2) {
 #if WYQ_HAVE_PCRE2
