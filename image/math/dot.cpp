@@ -24,6 +24,7 @@
 #include <string.h>
 
 #include "image/image.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 extern "C" decltype(wyqsMulC_32f) WYQ_FN(wyqsMulC_32f);
@@ -121,6 +122,80 @@ inline uint64_t exactRow(int64_t* s, const T* a, const T* b, size_t pixels) {
   return mag;
 }
 
+// The largest magnitude of one product of T, bounding the magnitudes of a row.
+template <class T>
+constexpr uint64_t kMaxProduct = sizeof(T) == 1 ? 255u * 255u : std::is_signed_v<T> ? uint64_t{1} << 30 : 65535u * 65535u;
+
+template <class V>
+inline int64_t laneSum(V v) {
+  int64_t s = 0;
+  for (int k = 0; k < simd::Lanes<V>::kN; ++k) s += static_cast<int64_t>(v[k]);
+  return s;
+}
+
+// The exact sum of the 8u products of one row. Bytes are widened by interleaving with zero (the lanes come
+// in block order, which a sum does not see) and multiplied in pairs (PMADDWD: each pair at most 130050).
+// A 32-bit lane takes two pairs per step, so blocks of 8192 steps (at most 2,130,739,200) never wrap.
+inline int64_t exactSum8u(const Wyq8u* a, const Wyq8u* b, size_t n) {
+  using V = simd::VU8;
+  using S = simd::VS16;
+  using W = simd::Vec<int32_t, sizeof(V)>;
+  constexpr size_t K = simd::Lanes<V>::kN;
+  constexpr size_t kBlock = 8192 * K;
+  const V z{};
+  int64_t sum = 0;
+  size_t i = 0;
+  while (i + K <= n) {
+    const size_t end = n - i > kBlock ? i + kBlock : n;
+    W acc{};
+    for (; i + K <= end; i += K) {
+      const V x = simd::load<V>(a + i), y = simd::load<V>(b + i);
+      acc += simd::mulAddPairs(simd::as<S>(simd::interleaveLo(x, z)), simd::as<S>(simd::interleaveLo(y, z)));
+      acc += simd::mulAddPairs(simd::as<S>(simd::interleaveHi(x, z)), simd::as<S>(simd::interleaveHi(y, z)));
+    }
+    sum += laneSum(simd::as<simd::Vec<uint32_t, sizeof(V)>>(acc));
+  }
+  for (; i < n; ++i) sum += static_cast<int32_t>(a[i] * b[i]);
+  return sum;
+}
+
+// The exact sum of the 16s products of one row. PMADDWD's pair sums are exact but for one: two products of
+// -32768 * -32768 make 2^31, which the lane holds as -2^31 (every other pair lies above -2^31 + 2^16). Those
+// lanes are counted and 2^32 added back for each; the pairs themselves are summed in 64-bit lanes.
+inline int64_t exactSum16s(const Wyq16s* a, const Wyq16s* b, size_t n) {
+  using V = simd::VS16;
+  using W = simd::Vec<int32_t, sizeof(V)>;
+  using L = simd::Vec<int64_t, sizeof(V)>;
+  constexpr size_t K = simd::Lanes<V>::kN;
+  const W wrapped = simd::splat<W>(INT32_MIN);
+  L acc0{}, acc1{};
+  W wraps{};
+  size_t i = 0;
+  for (; i + K <= n; i += K) {
+    const W p = simd::mulAddPairs(simd::load<V>(a + i), simd::load<V>(b + i));
+    wraps -= p == wrapped;  // a true comparison is -1
+    acc0 += simd::widenLo<L>(p);
+    acc1 += simd::widenHi<L>(p);
+  }
+  int64_t sum = laneSum(acc0 + acc1) + laneSum(wraps) * (int64_t{1} << 32);
+  for (; i < n; ++i) sum += static_cast<int32_t>(a[i]) * b[i];
+  return sum;
+}
+
+// The exact sum of the products of one C1 row of an 8- or 16-bit type.
+template <class T>
+inline int64_t exactSumC1(const T* a, const T* b, size_t n) {
+  if constexpr (sizeof(T) == 1) {
+    return exactSum8u(a, b, n);
+  } else if constexpr (std::is_signed_v<T>) {
+    return exactSum16s(a, b, n);
+  } else {
+    int64_t s = 0;
+    exactRow<1, 1>(&s, a, b, n);
+    return s;
+  }
+}
+
 template <class T, int P, int N>
 StatusCode dotProd(const T* a, int32_t as, const T* b, int32_t bs, Size2D r, double* dp) {
   if (!a || !b || !dp) return ErrNullPointer;
@@ -132,6 +207,25 @@ StatusCode dotProd(const T* a, int32_t as, const T* b, int32_t bs, Size2D r, dou
   if constexpr (kSmallInt<T>) {
     int64_t s[N] = {};
     uint64_t mag = 0;
+    if constexpr (N == 1 && P == 1) {
+      // While the rows' bound keeps the total magnitude below 2^53 no row can leave the exact range, so
+      // those rows need no magnitudes; the rows after them get the test below, from the magnitudes so far
+      // (the sum itself where no product is negative).
+      const uint64_t bound = static_cast<uint64_t>(w) * kMaxProduct<T>;
+      const uint64_t rows = (kExact - 1) / bound;
+      const int32_t fast = rows < static_cast<uint64_t>(r.height) ? static_cast<int32_t>(rows) : r.height;
+      for (; y < fast; ++y) s[0] += exactSumC1(rowAt(a, as, y), rowAt(b, bs, y), w);
+      if (y < r.height) {
+        if constexpr (std::is_signed_v<T>) {
+          for (int32_t k = 0; k < y; ++k) {
+            int64_t unused = 0;
+            mag += exactRow<1, 1>(&unused, rowAt(a, as, k), rowAt(b, bs, k), w);
+          }
+        } else {
+          mag = static_cast<uint64_t>(s[0]);
+        }
+      }
+    }
     for (; y < r.height && static_cast<uint64_t>(w) * P <= (uint64_t{1} << 31); ++y) {
       int64_t rs[N] = {};
       const uint64_t m = exactRow<P, N>(rs, rowAt(a, as, y), rowAt(b, bs, y), w);
