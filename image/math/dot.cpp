@@ -133,25 +133,24 @@ inline int64_t laneSum(V v) {
   return s;
 }
 
-// The exact sum of the 8u products of one row. Bytes are widened by interleaving with zero (the lanes come
-// in block order, which a sum does not see) and multiplied in pairs (PMADDWD: each pair at most 130050).
-// A 32-bit lane takes two pairs per step, so blocks of 8192 steps (at most 2,130,739,200) never wrap.
+// The exact sum of the 8u products of one row. The bytes of each 16-bit lane are taken apart by a mask and
+// a shift (no shuffles) and multiplied in pairs (PMADDWD: each pair at most 130050). A 32-bit lane takes two
+// pairs per step, so blocks of 8192 steps (at most 2,130,739,200) never wrap.
 inline int64_t exactSum8u(const Wyq8u* a, const Wyq8u* b, size_t n) {
-  using V = simd::VU8;
-  using S = simd::VS16;
+  using V = simd::VS16;
   using W = simd::Vec<int32_t, sizeof(V)>;
-  constexpr size_t K = simd::Lanes<V>::kN;
+  using U = simd::Vec<uint16_t, sizeof(V)>;
+  constexpr size_t K = sizeof(V);
   constexpr size_t kBlock = 8192 * K;
-  const V z{};
   int64_t sum = 0;
   size_t i = 0;
   while (i + K <= n) {
     const size_t end = n - i > kBlock ? i + kBlock : n;
     W acc{};
     for (; i + K <= end; i += K) {
-      const V x = simd::load<V>(a + i), y = simd::load<V>(b + i);
-      acc += simd::mulAddPairs(simd::as<S>(simd::interleaveLo(x, z)), simd::as<S>(simd::interleaveLo(y, z)));
-      acc += simd::mulAddPairs(simd::as<S>(simd::interleaveHi(x, z)), simd::as<S>(simd::interleaveHi(y, z)));
+      const U x = simd::load<U>(a + i), y = simd::load<U>(b + i);
+      acc += simd::mulAddPairs(simd::as<V>(x & 0xFF), simd::as<V>(y & 0xFF));
+      acc += simd::mulAddPairs(simd::as<V>(x >> 8), simd::as<V>(y >> 8));
     }
     sum += laneSum(simd::as<simd::Vec<uint32_t, sizeof(V)>>(acc));
   }
@@ -159,25 +158,32 @@ inline int64_t exactSum8u(const Wyq8u* a, const Wyq8u* b, size_t n) {
   return sum;
 }
 
-// The exact sum of the 16s products of one row. PMADDWD's pair sums are exact but for one: two products of
-// -32768 * -32768 make 2^31, which the lane holds as -2^31 (every other pair lies above -2^31 + 2^16). Those
-// lanes are counted and 2^32 added back for each; the pairs themselves are summed in 64-bit lanes.
+// The exact sum of the 16s products of one row. PMADDWD's pair sums v are exact but for one: two products
+// of -32768 * -32768 make 2^31, which the lane holds as -2^31 (every other pair lies above -2^31 + 2^16).
+// So q = lane - 1, wrapping, is v - 1 for every pair, inside the 32-bit range. Its high halves (q >> 16,
+// -32768 .. 32767) and low halves (0 .. 65535) are summed in 32-bit lanes, blocks of 32768 steps keeping
+// both inside; the sum is 2^16 (high sums) + (low sums) + one for each pair.
 inline int64_t exactSum16s(const Wyq16s* a, const Wyq16s* b, size_t n) {
   using V = simd::VS16;
   using W = simd::Vec<int32_t, sizeof(V)>;
-  using L = simd::Vec<int64_t, sizeof(V)>;
+  using U = simd::Vec<uint32_t, sizeof(V)>;
   constexpr size_t K = simd::Lanes<V>::kN;
-  const W wrapped = simd::splat<W>(INT32_MIN);
-  L acc0{}, acc1{};
-  W wraps{};
+  constexpr size_t kBlock = 32768 * K;
+  int64_t high = 0, low = 0;
   size_t i = 0;
-  for (; i + K <= n; i += K) {
-    const W p = simd::mulAddPairs(simd::load<V>(a + i), simd::load<V>(b + i));
-    wraps -= p == wrapped;  // a true comparison is -1
-    acc0 += simd::widenLo<L>(p);
-    acc1 += simd::widenHi<L>(p);
+  while (i + K <= n) {
+    const size_t end = n - i > kBlock ? i + kBlock : n;
+    W hi{};
+    U lo{};
+    for (; i + K <= end; i += K) {
+      const U q = simd::as<U>(simd::mulAddPairs(simd::load<V>(a + i), simd::load<V>(b + i))) - 1u;
+      hi += simd::as<W>(q) >> 16;
+      lo += q & 0xFFFFu;
+    }
+    high += laneSum(hi);
+    low += laneSum(lo);
   }
-  int64_t sum = laneSum(acc0 + acc1) + laneSum(wraps) * (int64_t{1} << 32);
+  int64_t sum = high * 65536 + low + static_cast<int64_t>(i / 2);
   for (; i < n; ++i) sum += static_cast<int32_t>(a[i]) * b[i];
   return sum;
 }
