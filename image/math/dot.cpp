@@ -134,25 +134,35 @@ inline int64_t laneSum(V v) {
 }
 
 // The exact sum of the 8u products of one row. The bytes of each 16-bit lane are taken apart by a mask and
-// a shift (no shuffles) and multiplied in pairs (PMADDWD: each pair at most 130050). A 32-bit lane takes two
-// pairs per step, so blocks of 8192 steps (at most 2,130,739,200) never wrap.
+// a shift (no shuffles) and multiplied in pairs (PMADDWD: each pair at most 130050). A 32-bit lane of each
+// of the two sums takes two pairs per double step, so blocks of 8192 double steps (at most 2,130,739,200)
+// never wrap.
 inline int64_t exactSum8u(const Wyq8u* a, const Wyq8u* b, size_t n) {
   using V = simd::VS16;
   using W = simd::Vec<int32_t, sizeof(V)>;
   using U = simd::Vec<uint16_t, sizeof(V)>;
   constexpr size_t K = sizeof(V);
-  constexpr size_t kBlock = 8192 * K;
+  constexpr size_t kBlock = 8192 * 2 * K;
   int64_t sum = 0;
   size_t i = 0;
   while (i + K <= n) {
     const size_t end = n - i > kBlock ? i + kBlock : n;
-    W acc{};
+    W even{}, odd{};
+    for (; i + 2 * K <= end; i += 2 * K) {
+      const U x0 = simd::load<U>(a + i), y0 = simd::load<U>(b + i);
+      const U x1 = simd::load<U>(a + i + K), y1 = simd::load<U>(b + i + K);
+      even += simd::mulAddPairs(simd::as<V>(x0 & 0xFF), simd::as<V>(y0 & 0xFF)) +
+              simd::mulAddPairs(simd::as<V>(x1 & 0xFF), simd::as<V>(y1 & 0xFF));
+      odd += simd::mulAddPairs(simd::as<V>(x0 >> 8), simd::as<V>(y0 >> 8)) +
+             simd::mulAddPairs(simd::as<V>(x1 >> 8), simd::as<V>(y1 >> 8));
+    }
     for (; i + K <= end; i += K) {
       const U x = simd::load<U>(a + i), y = simd::load<U>(b + i);
-      acc += simd::mulAddPairs(simd::as<V>(x & 0xFF), simd::as<V>(y & 0xFF));
-      acc += simd::mulAddPairs(simd::as<V>(x >> 8), simd::as<V>(y >> 8));
+      even += simd::mulAddPairs(simd::as<V>(x & 0xFF), simd::as<V>(y & 0xFF));
+      odd += simd::mulAddPairs(simd::as<V>(x >> 8), simd::as<V>(y >> 8));
     }
-    sum += laneSum(simd::as<simd::Vec<uint32_t, sizeof(V)>>(acc));
+    using UW = simd::Vec<uint32_t, sizeof(V)>;
+    sum += laneSum(simd::as<UW>(even)) + laneSum(simd::as<UW>(odd));
   }
   for (; i < n; ++i) sum += static_cast<int32_t>(a[i] * b[i]);
   return sum;
@@ -175,6 +185,14 @@ inline int64_t exactSum16s(const Wyq16s* a, const Wyq16s* b, size_t n) {
     const size_t end = n - i > kBlock ? i + kBlock : n;
     W hi{};
     U lo{};
+    // Two steps at a time where the block holds them: their halves added first (high halves to at most
+    // 2^16, low halves below 2^17), which leaves the block's sums as the single steps do.
+    for (; i + 2 * K <= end; i += 2 * K) {
+      const U q0 = simd::as<U>(simd::mulAddPairs(simd::load<V>(a + i), simd::load<V>(b + i))) - 1u;
+      const U q1 = simd::as<U>(simd::mulAddPairs(simd::load<V>(a + i + K), simd::load<V>(b + i + K))) - 1u;
+      hi += (simd::as<W>(q0) >> 16) + (simd::as<W>(q1) >> 16);
+      lo += (q0 & 0xFFFFu) + (q1 & 0xFFFFu);
+    }
     for (; i + K <= end; i += K) {
       const U q = simd::as<U>(simd::mulAddPairs(simd::load<V>(a + i), simd::load<V>(b + i))) - 1u;
       hi += simd::as<W>(q) >> 16;
@@ -220,6 +238,12 @@ StatusCode dotProd(const T* a, int32_t as, const T* b, int32_t bs, Size2D r, dou
       const uint64_t bound = static_cast<uint64_t>(w) * kMaxProduct<T>;
       const uint64_t rows = (kExact - 1) / bound;
       const int32_t fast = rows < static_cast<uint64_t>(r.height) ? static_cast<int32_t>(rows) : r.height;
+      // Packed rows of both images are one run of elements: one sum over them all.
+      const intptr_t packed = static_cast<intptr_t>(w * sizeof(T));
+      if (as == packed && bs == packed && fast > 0) {
+        s[0] = exactSumC1(a, b, w * static_cast<size_t>(fast));
+        y = fast;
+      }
       for (; y < fast; ++y) s[0] += exactSumC1(rowAt(a, as, y), rowAt(b, bs, y), w);
       if (y < r.height) {
         if constexpr (std::is_signed_v<T>) {

@@ -46,10 +46,10 @@ StatusCode expOf(const T* src, T* dst, int32_t len, StatusCode (*kernel)(const T
 template <class T>
 bool anyBelowZero(const T* src, int32_t len) {
   using U = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
-  constexpr int kBits = 8 * sizeof(T);
-  constexpr U kMagnitude = ~U{0} >> 1;
-  constexpr U kInf = static_cast<U>(sizeof(T) == 4 ? 0x7F800000u : 0x7FF0000000000000u);
+  // The unmarked bit patterns: +0 and -0 (u << 1 is 0), and +least normal .. +inf (u - kLeastNormal at
+  // most kSpan, every other pattern wrapping or landing above it).
   constexpr U kLeastNormal = static_cast<U>(sizeof(T) == 4 ? 0x00800000u : 0x0010000000000000u);
+  constexpr U kSpan = static_cast<U>(sizeof(T) == 4 ? 0x7F800000u : 0x7FF0000000000000u) - kLeastNormal;
   constexpr int32_t kBlock = 64;
   for (int32_t i = 0; i < len; i += kBlock) {
     const int32_t m = len - i < kBlock ? len - i : kBlock;
@@ -57,8 +57,7 @@ bool anyBelowZero(const T* src, int32_t len) {
     for (int32_t j = 0; j < m; ++j) {
       U u;
       __builtin_memcpy(&u, src + i + j, sizeof u);
-      const U a = u & kMagnitude, nonZero = static_cast<U>(a != 0);
-      marked |= ((u >> (kBits - 1)) & nonZero) | static_cast<U>(a > kInf) | (static_cast<U>(a < kLeastNormal) & nonZero);
+      marked |= static_cast<U>(u - kLeastNormal > kSpan) & static_cast<U>((u << 1) != 0);
     }
     if (!marked) continue;
     for (int32_t j = 0; j < m; ++j)
