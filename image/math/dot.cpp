@@ -302,6 +302,65 @@ inline StatusCode mulC(const T* s, T v, T* d, int32_t n) {
   else return WYQ_FN(wyqsMulC_64f)(s, v, d, n);
 }
 
+// The steps of the column sums: a group of three rows, G = (q0 u0 + q1 u1) + q2 u2, added as G + d (the
+// first group is d itself), or one row, added as q u + d.
+enum class Step { None, Group, Single };
+template <Step S>
+constexpr int32_t kRowsOf = S == Step::Group ? 3 : S == Step::Single ? 1 : 0;
+
+// One pass over w elements doing step A then step B for each, from rows q and taps u (A's then B's). Two
+// steps per pass halve the passes over the destination; per element the operations and their order are
+// those of one pass per step.
+template <Step A, Step B, bool First, class T>
+void stepPass(const T* const* q, const T* u, T* d, size_t w) {
+  constexpr int32_t kA = kRowsOf<A>;
+  const T* p[6] = {};
+  T t[6] = {};
+  for (int32_t k = 0; k < kA + kRowsOf<B>; ++k) p[k] = q[k], t[k] = u[k];
+  const T *p0 = p[0], *p1 = p[1], *p2 = p[2], *p3 = p[3], *p4 = p[4], *p5 = p[5];
+  const T t0 = t[0], t1 = t[1], t2 = t[2], t3 = t[3], t4 = t[4], t5 = t[5];
+  for (size_t x = 0; x < w; ++x) {
+    T v = First ? T(0) : d[x];
+    if constexpr (A == Step::Group) {
+      const T g = (p0[x] * t0 + p1[x] * t1) + p2[x] * t2;
+      v = First ? g : g + v;
+    } else if constexpr (A == Step::Single) {
+      v = p0[x] * t0 + v;
+    }
+    if constexpr (B == Step::Group) {
+      v = ((p3[x] * t3 + p4[x] * t4) + p5[x] * t5) + v;
+    } else if constexpr (B == Step::Single) {
+      v = (kA == 3 ? p3[x] * t3 : p1[x] * t1) + v;
+    }
+    d[x] = v;
+  }
+}
+
+// The steps from step index i on (n rows, the first three the first group when n >= 3), two per pass.
+template <class T>
+void laterSteps(const T* const* rows, const T* taps, int32_t k, int32_t n, T* d, size_t w, bool fuse) {
+  while (k < n) {
+    const bool group = n - k >= 3;
+    const int32_t k2 = k + (group ? 3 : 1);
+    const bool two = fuse && k2 < n;
+    const bool group2 = n - k2 >= 3;
+    const T* const* q = rows + k;
+    const T* u = taps + k;
+    if (!two) {
+      if (group) stepPass<Step::Group, Step::None, false>(q, u, d, w);
+      else stepPass<Step::Single, Step::None, false>(q, u, d, w);
+      k = k2;
+    } else {
+      if (group && group2) stepPass<Step::Group, Step::Group, false>(q, u, d, w);
+      else if (group) stepPass<Step::Group, Step::Single, false>(q, u, d, w);
+      else stepPass<Step::Single, Step::Single, false>(q, u, d, w);  // a group never follows a single
+      k = k2 + (group2 ? 3 : 1);
+    }
+  }
+}
+
+// Each element's sums run in the defined order. Where the destination overlaps a row after the first
+// group, that row must be read after the step before it has stored: one pass per step then.
 template <class T>
 StatusCode dotCol(const T* const* rows, const T* taps, int32_t n, T* d, int32_t width) {
   if (!rows || !taps || !d) return ErrNullPointer;
@@ -309,24 +368,24 @@ StatusCode dotCol(const T* const* rows, const T* taps, int32_t n, T* d, int32_t 
   for (int32_t k = 0; k < n; ++k)
     if (!rows[k]) return ErrNullPointer;
   const size_t w = static_cast<size_t>(width);
-  int32_t k = 0;
+  const uintptr_t d0 = reinterpret_cast<uintptr_t>(d), d1 = reinterpret_cast<uintptr_t>(d + w);
+  bool fuse = true;
+  for (int32_t k = n < 3 ? 1 : 3; k < n; ++k) {
+    const uintptr_t r0 = reinterpret_cast<uintptr_t>(rows[k]), r1 = reinterpret_cast<uintptr_t>(rows[k] + w);
+    if (r0 < d1 && d0 < r1) fuse = false;
+  }
   if (n < 3) {
     mulC(rows[0], taps[0], d, width);
-    k = 1;
+    laterSteps(rows, taps, 1, n, d, w, fuse);
+  } else if (!fuse || n == 3) {
+    stepPass<Step::Group, Step::None, true>(rows, taps, d, w);
+    laterSteps(rows, taps, 3, n, d, w, fuse);
+  } else if (n >= 6) {
+    stepPass<Step::Group, Step::Group, true>(rows, taps, d, w);
+    laterSteps(rows, taps, 6, n, d, w, fuse);
   } else {
-    const T *r0 = rows[0], *r1 = rows[1], *r2 = rows[2];
-    const T t0 = taps[0], t1 = taps[1], t2 = taps[2];
-    for (size_t x = 0; x < w; ++x) d[x] = (r0[x] * t0 + r1[x] * t1) + r2[x] * t2;
-    for (k = 3; k + 2 < n; k += 3) {
-      const T *q0 = rows[k], *q1 = rows[k + 1], *q2 = rows[k + 2];
-      const T u0 = taps[k], u1 = taps[k + 1], u2 = taps[k + 2];
-      for (size_t x = 0; x < w; ++x) d[x] = ((q0[x] * u0 + q1[x] * u1) + q2[x] * u2) + d[x];
-    }
-  }
-  for (; k < n; ++k) {
-    const T* q = rows[k];
-    const T u = taps[k];
-    for (size_t x = 0; x < w; ++x) d[x] = q[x] * u + d[x];
+    stepPass<Step::Group, Step::Single, true>(rows, taps, d, w);
+    laterSteps(rows, taps, 4, n, d, w, fuse);
   }
   return StatusOk;
 }

@@ -336,8 +336,12 @@ void columnRef(const std::vector<const T*>& rows, const std::vector<T>& taps, T*
 
 template <class T, class F>
 void columnSweep(F fn) {
+  // Widths of every vector tail, and rows long enough to span several of the kernel's blocks.
+  std::vector<int> widths;
+  for (int w = 1; w <= 131; w += (w < 20 ? 1 : 7)) widths.push_back(w);
+  for (int w : {1024, 1025, 2100, 3075}) widths.push_back(w);
   for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13}) {
-    for (int w = 1; w <= 131; w += (w < 20 ? 1 : 7)) {
+    for (int w : widths) {
       std::vector<std::vector<T>> store(n, std::vector<T>(w));
       std::vector<const T*> rows(n);
       std::vector<T> taps(n);
@@ -364,6 +368,41 @@ void columnSweep(F fn) {
 TEST(ImageDotProdCol, GroupsOfThreeAtEveryAddress) {
   columnSweep<Wyq32f>(wyqiDotProdCol_32f_L2);
   columnSweep<Wyq64f>(wyqiDotProdCol_64f_L2);
+}
+
+// A destination that is also one of the rows after the first group: each step over the whole row stores
+// before the next reads, so that row is read as the sums so far (every product and sum in the row type).
+TEST(ImageDotProdCol, DestinationIsALaterRow) {
+  using T = Wyq32f;
+  for (int n : {4, 5, 7, 8}) {
+    SCOPED_TRACE(n);
+    const int w = 1500;
+    std::vector<std::vector<T>> store(n, std::vector<T>(w));
+    std::vector<T> taps(n);
+    for (int k = 0; k < n; ++k) {
+      for (int x = 0; x < w; ++x) store[k][x] = static_cast<T>(((k * 37 + x * 11) % 101) - 50.5) / 7.0f;
+      taps[k] = static_cast<T>(0.3 * k - 0.9);
+    }
+    const int alias = n - 1;  // the last row, a single step after the groups
+    std::vector<T> want(w);
+    for (int x = 0; x < w; ++x) {
+      T v = (store[0][x] * taps[0] + store[1][x] * taps[1]) + store[2][x] * taps[2];
+      int k = 3;
+      for (; k + 2 < n; k += 3) {
+        const T g = (store[k][x] * taps[k] + store[k + 1][x] * taps[k + 1]) + store[k + 2][x] * taps[k + 2];
+        v = g + v;
+      }
+      for (; k < n; ++k) {
+        const T r = k == alias ? v : store[k][x];
+        v = r * taps[k] + v;
+      }
+      want[x] = v;
+    }
+    std::vector<const T*> rows(n);
+    for (int k = 0; k < n; ++k) rows[k] = store[k].data();
+    ASSERT_EQ(wyqiDotProdCol_32f_L2(rows.data(), taps.data(), n, store[alias].data(), w), StatusOk);
+    EXPECT_EQ(0, std::memcmp(store[alias].data(), want.data(), w * sizeof(T)));
+  }
 }
 
 TEST(ImageDotProdCol, DocumentedValues) {
