@@ -1,6 +1,7 @@
 // Elementwise image math and dot products against OpenCV (one thread): cv::absdiff with zero (absolute
 // value), cv::multiply(a, a) (square), cv::sqrt, cv::exp, cv::log, Mat::dot, and Mat::convertTo with a
-// double factor into the same type (multiplication by a double constant, rounding to nearest).
+// double factor into the same type (multiplication by a double constant, rounding to nearest). Column dot
+// products against the plain loop of their formula (three and four rows).
 #include <string>
 
 #include "bench_support.h"
@@ -113,7 +114,35 @@ void registerMathCases() { skip("image math", "OpenCV (pkg-config opencv4) was n
 
 #endif
 
+// The column forms as a user would loop them: (r0 t0 + r1 t1) + r2 t2, and r3 t3 added to that.
+template <class T>
+void columnDot(const std::string& type) {
+  using Fn = StatusCode (*)(const T* const*, const T*, int32_t, T*, int32_t);
+  static const T t[4] = {T(0.25), T(-1.5), T(0.75), T(3.0)};
+  const std::string wyqName = "wyqiDotProdCol_" + type + "_L2";
+  elementwiseVsLoop<T, T, T, T>(
+      "DotProdCol_" + type + "_L2_3", wyqName.c_str(),
+      [](Fn f, const T* a, const T* b, const T* c, T* d, int32_t n) {
+        const T* rows[3] = {a, b, c};
+        f(rows, t, 3, d, n);
+      },
+      [](T a, T b, T c) { return (a * t[0] + b * t[1]) + c * t[2]; }, exactOn<T>());
+  elementwiseVsLoop<T, T, T, T, T>(
+      "DotProdCol_" + type + "_L2_4", wyqName.c_str(),
+      [](Fn f, const T* a, const T* b, const T* c, const T* e, T* d, int32_t n) {
+        const T* rows[4] = {a, b, c, e};
+        f(rows, t, 4, d, n);
+      },
+      [](T a, T b, T c, T e) { return e * t[3] + ((a * t[0] + b * t[1]) + c * t[2]); }, exactOn<T>());
+}
+
+void registerColumnCases() {
+  columnDot<Wyq32f>("32f");
+  columnDot<Wyq64f>("64f");
+}
+
 const CaseSource kMathCases(registerMathCases);
+const CaseSource kColumnCases(registerColumnCases);
 
 }  // namespace
 

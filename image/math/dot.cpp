@@ -24,6 +24,7 @@
 #include <string.h>
 
 #include "image/image.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 extern "C" decltype(wyqsMulC_32f) WYQ_FN(wyqsMulC_32f);
@@ -121,6 +122,104 @@ inline uint64_t exactRow(int64_t* s, const T* a, const T* b, size_t pixels) {
   return mag;
 }
 
+// The largest magnitude of one product of T, bounding the magnitudes of a row.
+template <class T>
+constexpr uint64_t kMaxProduct = sizeof(T) == 1 ? 255u * 255u : std::is_signed_v<T> ? uint64_t{1} << 30 : 65535u * 65535u;
+
+template <class V>
+inline int64_t laneSum(V v) {
+  int64_t s = 0;
+  for (int k = 0; k < simd::Lanes<V>::kN; ++k) s += static_cast<int64_t>(v[k]);
+  return s;
+}
+
+// The exact sum of the 8u products of one row. The bytes of each 16-bit lane are taken apart by a mask and
+// a shift (no shuffles) and multiplied in pairs (PMADDWD: each pair at most 130050). A 32-bit lane of each
+// of the two sums takes two pairs per double step, so blocks of 8192 double steps (at most 2,130,739,200)
+// never wrap.
+inline int64_t exactSum8u(const Wyq8u* a, const Wyq8u* b, size_t n) {
+  using V = simd::VS16;
+  using W = simd::Vec<int32_t, sizeof(V)>;
+  using U = simd::Vec<uint16_t, sizeof(V)>;
+  constexpr size_t K = sizeof(V);
+  constexpr size_t kBlock = 8192 * 2 * K;
+  int64_t sum = 0;
+  size_t i = 0;
+  while (i + K <= n) {
+    const size_t end = n - i > kBlock ? i + kBlock : n;
+    W even{}, odd{};
+    for (; i + 2 * K <= end; i += 2 * K) {
+      const U x0 = simd::load<U>(a + i), y0 = simd::load<U>(b + i);
+      const U x1 = simd::load<U>(a + i + K), y1 = simd::load<U>(b + i + K);
+      even += simd::mulAddPairs(simd::as<V>(x0 & 0xFF), simd::as<V>(y0 & 0xFF)) +
+              simd::mulAddPairs(simd::as<V>(x1 & 0xFF), simd::as<V>(y1 & 0xFF));
+      odd += simd::mulAddPairs(simd::as<V>(x0 >> 8), simd::as<V>(y0 >> 8)) +
+             simd::mulAddPairs(simd::as<V>(x1 >> 8), simd::as<V>(y1 >> 8));
+    }
+    for (; i + K <= end; i += K) {
+      const U x = simd::load<U>(a + i), y = simd::load<U>(b + i);
+      even += simd::mulAddPairs(simd::as<V>(x & 0xFF), simd::as<V>(y & 0xFF));
+      odd += simd::mulAddPairs(simd::as<V>(x >> 8), simd::as<V>(y >> 8));
+    }
+    using UW = simd::Vec<uint32_t, sizeof(V)>;
+    sum += laneSum(simd::as<UW>(even)) + laneSum(simd::as<UW>(odd));
+  }
+  for (; i < n; ++i) sum += static_cast<int32_t>(a[i] * b[i]);
+  return sum;
+}
+
+// The exact sum of the 16s products of one row. PMADDWD's pair sums v are exact but for one: two products
+// of -32768 * -32768 make 2^31, which the lane holds as -2^31 (every other pair lies above -2^31 + 2^16).
+// So q = lane - 1, wrapping, is v - 1 for every pair, inside the 32-bit range. Its high halves (q >> 16,
+// -32768 .. 32767) and low halves (0 .. 65535) are summed in 32-bit lanes, blocks of 32768 steps keeping
+// both inside; the sum is 2^16 (high sums) + (low sums) + one for each pair.
+inline int64_t exactSum16s(const Wyq16s* a, const Wyq16s* b, size_t n) {
+  using V = simd::VS16;
+  using W = simd::Vec<int32_t, sizeof(V)>;
+  using U = simd::Vec<uint32_t, sizeof(V)>;
+  constexpr size_t K = simd::Lanes<V>::kN;
+  constexpr size_t kBlock = 32768 * K;
+  int64_t high = 0, low = 0;
+  size_t i = 0;
+  while (i + K <= n) {
+    const size_t end = n - i > kBlock ? i + kBlock : n;
+    W hi{};
+    U lo{};
+    // Two steps at a time where the block holds them: their halves added first (high halves to at most
+    // 2^16, low halves below 2^17), which leaves the block's sums as the single steps do.
+    for (; i + 2 * K <= end; i += 2 * K) {
+      const U q0 = simd::as<U>(simd::mulAddPairs(simd::load<V>(a + i), simd::load<V>(b + i))) - 1u;
+      const U q1 = simd::as<U>(simd::mulAddPairs(simd::load<V>(a + i + K), simd::load<V>(b + i + K))) - 1u;
+      hi += (simd::as<W>(q0) >> 16) + (simd::as<W>(q1) >> 16);
+      lo += (q0 & 0xFFFFu) + (q1 & 0xFFFFu);
+    }
+    for (; i + K <= end; i += K) {
+      const U q = simd::as<U>(simd::mulAddPairs(simd::load<V>(a + i), simd::load<V>(b + i))) - 1u;
+      hi += simd::as<W>(q) >> 16;
+      lo += q & 0xFFFFu;
+    }
+    high += laneSum(hi);
+    low += laneSum(lo);
+  }
+  int64_t sum = high * 65536 + low + static_cast<int64_t>(i / 2);
+  for (; i < n; ++i) sum += static_cast<int32_t>(a[i]) * b[i];
+  return sum;
+}
+
+// The exact sum of the products of one C1 row of an 8- or 16-bit type.
+template <class T>
+inline int64_t exactSumC1(const T* a, const T* b, size_t n) {
+  if constexpr (sizeof(T) == 1) {
+    return exactSum8u(a, b, n);
+  } else if constexpr (std::is_signed_v<T>) {
+    return exactSum16s(a, b, n);
+  } else {
+    int64_t s = 0;
+    exactRow<1, 1>(&s, a, b, n);
+    return s;
+  }
+}
+
 template <class T, int P, int N>
 StatusCode dotProd(const T* a, int32_t as, const T* b, int32_t bs, Size2D r, double* dp) {
   if (!a || !b || !dp) return ErrNullPointer;
@@ -132,6 +231,31 @@ StatusCode dotProd(const T* a, int32_t as, const T* b, int32_t bs, Size2D r, dou
   if constexpr (kSmallInt<T>) {
     int64_t s[N] = {};
     uint64_t mag = 0;
+    if constexpr (N == 1 && P == 1) {
+      // While the rows' bound keeps the total magnitude below 2^53 no row can leave the exact range, so
+      // those rows need no magnitudes; the rows after them get the test below, from the magnitudes so far
+      // (the sum itself where no product is negative).
+      const uint64_t bound = static_cast<uint64_t>(w) * kMaxProduct<T>;
+      const uint64_t rows = (kExact - 1) / bound;
+      const int32_t fast = rows < static_cast<uint64_t>(r.height) ? static_cast<int32_t>(rows) : r.height;
+      // Packed rows of both images are one run of elements: one sum over them all.
+      const intptr_t packed = static_cast<intptr_t>(w * sizeof(T));
+      if (as == packed && bs == packed && fast > 0) {
+        s[0] = exactSumC1(a, b, w * static_cast<size_t>(fast));
+        y = fast;
+      }
+      for (; y < fast; ++y) s[0] += exactSumC1(rowAt(a, as, y), rowAt(b, bs, y), w);
+      if (y < r.height) {
+        if constexpr (std::is_signed_v<T>) {
+          for (int32_t k = 0; k < y; ++k) {
+            int64_t unused = 0;
+            mag += exactRow<1, 1>(&unused, rowAt(a, as, k), rowAt(b, bs, k), w);
+          }
+        } else {
+          mag = static_cast<uint64_t>(s[0]);
+        }
+      }
+    }
     for (; y < r.height && static_cast<uint64_t>(w) * P <= (uint64_t{1} << 31); ++y) {
       int64_t rs[N] = {};
       const uint64_t m = exactRow<P, N>(rs, rowAt(a, as, y), rowAt(b, bs, y), w);
@@ -178,6 +302,65 @@ inline StatusCode mulC(const T* s, T v, T* d, int32_t n) {
   else return WYQ_FN(wyqsMulC_64f)(s, v, d, n);
 }
 
+// The steps of the column sums: a group of three rows, G = (q0 u0 + q1 u1) + q2 u2, added as G + d (the
+// first group is d itself), or one row, added as q u + d.
+enum class Step { None, Group, Single };
+template <Step S>
+constexpr int32_t kRowsOf = S == Step::Group ? 3 : S == Step::Single ? 1 : 0;
+
+// One pass over w elements doing step A then step B for each, from rows q and taps u (A's then B's). Two
+// steps per pass halve the passes over the destination; per element the operations and their order are
+// those of one pass per step.
+template <Step A, Step B, bool First, class T>
+void stepPass(const T* const* q, const T* u, T* d, size_t w) {
+  constexpr int32_t kA = kRowsOf<A>;
+  const T* p[6] = {};
+  T t[6] = {};
+  for (int32_t k = 0; k < kA + kRowsOf<B>; ++k) p[k] = q[k], t[k] = u[k];
+  const T *p0 = p[0], *p1 = p[1], *p2 = p[2], *p3 = p[3], *p4 = p[4], *p5 = p[5];
+  const T t0 = t[0], t1 = t[1], t2 = t[2], t3 = t[3], t4 = t[4], t5 = t[5];
+  for (size_t x = 0; x < w; ++x) {
+    T v = First ? T(0) : d[x];
+    if constexpr (A == Step::Group) {
+      const T g = (p0[x] * t0 + p1[x] * t1) + p2[x] * t2;
+      v = First ? g : g + v;
+    } else if constexpr (A == Step::Single) {
+      v = p0[x] * t0 + v;
+    }
+    if constexpr (B == Step::Group) {
+      v = ((p3[x] * t3 + p4[x] * t4) + p5[x] * t5) + v;
+    } else if constexpr (B == Step::Single) {
+      v = (kA == 3 ? p3[x] * t3 : p1[x] * t1) + v;
+    }
+    d[x] = v;
+  }
+}
+
+// The steps from step index i on (n rows, the first three the first group when n >= 3), two per pass.
+template <class T>
+void laterSteps(const T* const* rows, const T* taps, int32_t k, int32_t n, T* d, size_t w, bool fuse) {
+  while (k < n) {
+    const bool group = n - k >= 3;
+    const int32_t k2 = k + (group ? 3 : 1);
+    const bool two = fuse && k2 < n;
+    const bool group2 = n - k2 >= 3;
+    const T* const* q = rows + k;
+    const T* u = taps + k;
+    if (!two) {
+      if (group) stepPass<Step::Group, Step::None, false>(q, u, d, w);
+      else stepPass<Step::Single, Step::None, false>(q, u, d, w);
+      k = k2;
+    } else {
+      if (group && group2) stepPass<Step::Group, Step::Group, false>(q, u, d, w);
+      else if (group) stepPass<Step::Group, Step::Single, false>(q, u, d, w);
+      else stepPass<Step::Single, Step::Single, false>(q, u, d, w);  // a group never follows a single
+      k = k2 + (group2 ? 3 : 1);
+    }
+  }
+}
+
+// Each element's sums run in the defined order. Where the destination overlaps a row after the first
+// group, that row must be read after the step before it has stored: one pass per step then.
 template <class T>
 StatusCode dotCol(const T* const* rows, const T* taps, int32_t n, T* d, int32_t width) {
   if (!rows || !taps || !d) return ErrNullPointer;
@@ -185,24 +368,24 @@ StatusCode dotCol(const T* const* rows, const T* taps, int32_t n, T* d, int32_t 
   for (int32_t k = 0; k < n; ++k)
     if (!rows[k]) return ErrNullPointer;
   const size_t w = static_cast<size_t>(width);
-  int32_t k = 0;
+  const uintptr_t d0 = reinterpret_cast<uintptr_t>(d), d1 = reinterpret_cast<uintptr_t>(d + w);
+  bool fuse = true;
+  for (int32_t k = n < 3 ? 1 : 3; k < n; ++k) {
+    const uintptr_t r0 = reinterpret_cast<uintptr_t>(rows[k]), r1 = reinterpret_cast<uintptr_t>(rows[k] + w);
+    if (r0 < d1 && d0 < r1) fuse = false;
+  }
   if (n < 3) {
     mulC(rows[0], taps[0], d, width);
-    k = 1;
+    laterSteps(rows, taps, 1, n, d, w, fuse);
+  } else if (!fuse || n == 3) {
+    stepPass<Step::Group, Step::None, true>(rows, taps, d, w);
+    laterSteps(rows, taps, 3, n, d, w, fuse);
+  } else if (n >= 6) {
+    stepPass<Step::Group, Step::Group, true>(rows, taps, d, w);
+    laterSteps(rows, taps, 6, n, d, w, fuse);
   } else {
-    const T *r0 = rows[0], *r1 = rows[1], *r2 = rows[2];
-    const T t0 = taps[0], t1 = taps[1], t2 = taps[2];
-    for (size_t x = 0; x < w; ++x) d[x] = (r0[x] * t0 + r1[x] * t1) + r2[x] * t2;
-    for (k = 3; k + 2 < n; k += 3) {
-      const T *q0 = rows[k], *q1 = rows[k + 1], *q2 = rows[k + 2];
-      const T u0 = taps[k], u1 = taps[k + 1], u2 = taps[k + 2];
-      for (size_t x = 0; x < w; ++x) d[x] = ((q0[x] * u0 + q1[x] * u1) + q2[x] * u2) + d[x];
-    }
-  }
-  for (; k < n; ++k) {
-    const T* q = rows[k];
-    const T u = taps[k];
-    for (size_t x = 0; x < w; ++x) d[x] = q[x] * u + d[x];
+    stepPass<Step::Group, Step::Single, true>(rows, taps, d, w);
+    laterSteps(rows, taps, 4, n, d, w, fuse);
   }
   return StatusOk;
 }

@@ -210,6 +210,25 @@ struct Products16s {
     return simd::packSatBlocks<int16_t>(p0, p1);
   }
 };
+// 16u: the 32-bit product as its high and low halves h:l (PMULHUW and the plain low product). Plain
+// saturates wherever h is not zero. The halving step adds bit 1 of the product, b = (l >> 1) & 1, to h:l
+// (the carry into h happens only for l = 0xFFFF, where b is 1) and shifts right by one; the result
+// saturates wherever the shifted high half is not zero.
+struct Products16u {
+  using V = Reg<Wyq16u>;
+  template <bool Half>
+  static V f(V x, V y) {
+    V l = x * y, h = simd::mulHighUnsigned(x, y);
+    if (Half) {
+      h -= simd::as<V>(l == 0xFFFF);  // the carry: a true comparison is all ones
+      l += (l >> 1) & 1;
+      const V r = (l >> 1) | (h << 15);
+      h >>= 1;
+      l = r;
+    }
+    return l | ~simd::as<V>(h == 0);
+  }
+};
 
 template <class T, class = void>
 struct HasLane : std::false_type {};
@@ -236,6 +255,10 @@ struct VecOp<OpSubC, C, T> : std::bool_constant<HasLane<T>::value && (C == Cls::
 template <Cls C>
 struct VecOp<OpMul, C, Wyq8u> : std::bool_constant<C == Cls::Plain || C == Cls::One> {
   static Reg<Wyq8u> f(Reg<Wyq8u> x, Reg<Wyq8u> y) { return Products8u::f<C == Cls::One>(x, y); }
+};
+template <Cls C>
+struct VecOp<OpMul, C, Wyq16u> : std::bool_constant<C == Cls::Plain || C == Cls::One> {
+  static Reg<Wyq16u> f(Reg<Wyq16u> x, Reg<Wyq16u> y) { return Products16u::f<C == Cls::One>(x, y); }
 };
 template <Cls C>
 struct VecOp<OpMul, C, Wyq16s> : std::bool_constant<C == Cls::Plain || C == Cls::One> {

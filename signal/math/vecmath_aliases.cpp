@@ -1,6 +1,8 @@
 // Signal-library names whose bodies are vector-math kernels compiled into this library.
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
 #include "wyq/wyqsignal.h"
 #include "wyq/wyqvecmath.h"
@@ -37,16 +39,38 @@ StatusCode expOf(const T* src, T* dst, int32_t len, StatusCode (*kernel)(const T
   return kernel(src, dst, len);
 }
 
+// Whether an element lies below 0, by the ordered comparison element after element up to the first that
+// does, with the flags those comparisons raise (invalid for a NaN, denormal for a subnormal). A block in
+// which no element is negative, a NaN or subnormal (tested on the bits, which raises nothing) raises no
+// flag there and ends no scan, so only the other blocks are compared.
+template <class T>
+bool anyBelowZero(const T* src, int32_t len) {
+  using U = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
+  // The unmarked bit patterns: +0 and -0 (u << 1 is 0), and +least normal .. +inf (u - kLeastNormal at
+  // most kSpan, every other pattern wrapping or landing above it).
+  constexpr U kLeastNormal = static_cast<U>(sizeof(T) == 4 ? 0x00800000u : 0x0010000000000000u);
+  constexpr U kSpan = static_cast<U>(sizeof(T) == 4 ? 0x7F800000u : 0x7FF0000000000000u) - kLeastNormal;
+  constexpr int32_t kBlock = 64;
+  for (int32_t i = 0; i < len; i += kBlock) {
+    const int32_t m = len - i < kBlock ? len - i : kBlock;
+    U marked = 0;
+    for (int32_t j = 0; j < m; ++j) {
+      U u;
+      __builtin_memcpy(&u, src + i + j, sizeof u);
+      marked |= static_cast<U>(u - kLeastNormal > kSpan) & static_cast<U>((u << 1) != 0);
+    }
+    if (!marked) continue;
+    for (int32_t j = 0; j < m; ++j)
+      if (src[i + j] < T(0)) return true;
+  }
+  return false;
+}
+
 template <class T>
 StatusCode lnOf(const T* src, T* dst, int32_t len, StatusCode (*kernel)(const T*, T*, int32_t)) {
   if (!src || !dst) return ErrNullPointer;
   if (len < 1) return ErrSize;
-  StatusCode provisional = StatusOk;
-  for (int32_t i = 0; i < len; ++i)
-    if (src[i] < T(0)) {
-      provisional = WarnLogNegative;
-      break;
-    }
+  const StatusCode provisional = anyBelowZero(src, len) ? static_cast<StatusCode>(WarnLogNegative) : StatusOk;
   return kernel(src, dst, len) == WarnSingularity ? static_cast<StatusCode>(WarnLogZero) : provisional;
 }
 

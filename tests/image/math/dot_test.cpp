@@ -220,31 +220,66 @@ TEST(ImageDotProd, Checks) {
 }
 
 // Sums past 2^53, where the order of the additions shows: 16-bit C1 and C3 images of large products over
-// enough rows, compared with the defined order.
-TEST(ImageDotProd, SumsBeyondExactRange) {
-  const int w = 1024, h = 2300;
-  std::vector<Wyq16u> a(static_cast<size_t>(w) * h), b(a.size());
+// enough rows, compared with the defined order. In the 16s image one product in sixteen is negative, so the
+// magnitudes (which decide where the exact sums stop) pass 2^53 some rows before the sum does.
+template <class T>
+void sumsBeyondExactRange(int w, int h, bool mixedSigns) {
+  // Magnitudes just below the type's largest, of the sign of its extreme (65535 or -32768).
+  const int top = std::numeric_limits<T>::min() < 0 ? -32768 : 65535, dir = top < 0 ? -1 : 1;
+  std::vector<T> a(static_cast<size_t>(w) * h), b(a.size());
   Rng r(9);
   for (size_t i = 0; i < a.size(); ++i) {
-    a[i] = static_cast<Wyq16u>(65535 - r.below(97));
-    b[i] = static_cast<Wyq16u>(65535 - r.below(89));
+    a[i] = static_cast<T>(top - dir * static_cast<int>(r.below(97)));
+    b[i] = static_cast<T>(top - dir * static_cast<int>(r.below(89)));
+    if (mixedSigns && r.below(16) == 0) b[i] = static_cast<T>(-b[i] - 1);
   }
   std::vector<const uint8_t*> ra, rb;
   for (int y = 0; y < h; ++y)
     ra.push_back(reinterpret_cast<const uint8_t*>(&a[static_cast<size_t>(y) * w])),
         rb.push_back(reinterpret_cast<const uint8_t*>(&b[static_cast<size_t>(y) * w]));
+  const int step = static_cast<int>(sizeof(T)) * w;
   double got[3], want[3];
-  ASSERT_EQ(wyqiDotProd_16u64f_C1R(a.data(), 2 * w, b.data(), 2 * w, {w, h}, got), StatusOk);
-  reference<Wyq16u>(ra, rb, w, 1, 1, want);
+  if constexpr (std::is_same_v<T, Wyq16u>) {
+    ASSERT_EQ(wyqiDotProd_16u64f_C1R(a.data(), step, b.data(), step, {w, h}, got), StatusOk);
+  } else {
+    ASSERT_EQ(wyqiDotProd_16s64f_C1R(a.data(), step, b.data(), step, {w, h}, got), StatusOk);
+  }
+  reference<T>(ra, rb, w, 1, 1, want);
   EXPECT_TRUE(sameBits(got, want, 1)) << got[0] << " " << want[0];
   // The exact sum differs from the ordered one here, so the test sees the order.
-  uint64_t exact = 0;  // below 2^54
-  for (size_t i = 0; i < a.size(); ++i) exact += static_cast<uint64_t>(a[i]) * b[i];
-  EXPECT_GT(exact, uint64_t{1} << 53);
+  int64_t exact = 0;  // below 2^54
+  for (size_t i = 0; i < a.size(); ++i) exact += static_cast<int64_t>(a[i]) * b[i];
+  EXPECT_GT(exact, int64_t{1} << 53);
   EXPECT_NE(static_cast<double>(exact), got[0]);
-  ASSERT_EQ(wyqiDotProd_16u64f_C3R(a.data(), 2 * w, b.data(), 2 * w, {w / 3, h}, got), StatusOk);
-  reference<Wyq16u>(ra, rb, w / 3, 3, 3, want);
-  EXPECT_TRUE(sameBits(got, want, 3));
+  if constexpr (std::is_same_v<T, Wyq16u>) {
+    ASSERT_EQ(wyqiDotProd_16u64f_C3R(a.data(), step, b.data(), step, {w / 3, h}, got), StatusOk);
+    reference<T>(ra, rb, w / 3, 3, 3, want);
+    EXPECT_TRUE(sameBits(got, want, 3));
+  }
+}
+
+TEST(ImageDotProd, SumsBeyondExactRange) {
+  sumsBeyondExactRange<Wyq16u>(1024, 2300, false);
+  sumsBeyondExactRange<Wyq16s>(4096, 2600, true);
+}
+
+// Products at the top of their type, whose vector sums are the first to leave a lane: a pair of
+// (-32768)^2 makes 2^31, and long 8u rows of 255 * 255 fill 32-bit lanes. Every such sum is exact.
+TEST(ImageDotProd, LargestProductsExact) {
+  struct {
+    int w, h;
+  } const shapes[] = {{1, 1}, {37, 3}, {64, 64}, {1 << 20, 2}};
+  for (const auto& sh : shapes) {
+    SCOPED_TRACE(sh.w);
+    const size_t n = static_cast<size_t>(sh.w) * sh.h;
+    const std::vector<Wyq16s> s(n, -32768);
+    const std::vector<Wyq8u> u(n, 255);
+    double r = -1;
+    ASSERT_EQ(wyqiDotProd_16s64f_C1R(s.data(), 2 * sh.w, s.data(), 2 * sh.w, {sh.w, sh.h}, &r), StatusOk);
+    EXPECT_EQ(r, static_cast<double>(n) * 0x1p30);
+    ASSERT_EQ(wyqiDotProd_8u64f_C1R(u.data(), sh.w, u.data(), sh.w, {sh.w, sh.h}, &r), StatusOk);
+    EXPECT_EQ(r, static_cast<double>(n) * 65025.0);
+  }
 }
 
 // The second source's rows at byte offsets 0 … 15 give one result (32u, 32s and the other C1 forms).
@@ -301,8 +336,12 @@ void columnRef(const std::vector<const T*>& rows, const std::vector<T>& taps, T*
 
 template <class T, class F>
 void columnSweep(F fn) {
+  // Widths of every vector tail, and rows long enough to span several of the kernel's blocks.
+  std::vector<int> widths;
+  for (int w = 1; w <= 131; w += (w < 20 ? 1 : 7)) widths.push_back(w);
+  for (int w : {1024, 1025, 2100, 3075}) widths.push_back(w);
   for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13}) {
-    for (int w = 1; w <= 131; w += (w < 20 ? 1 : 7)) {
+    for (int w : widths) {
       std::vector<std::vector<T>> store(n, std::vector<T>(w));
       std::vector<const T*> rows(n);
       std::vector<T> taps(n);
@@ -329,6 +368,41 @@ void columnSweep(F fn) {
 TEST(ImageDotProdCol, GroupsOfThreeAtEveryAddress) {
   columnSweep<Wyq32f>(wyqiDotProdCol_32f_L2);
   columnSweep<Wyq64f>(wyqiDotProdCol_64f_L2);
+}
+
+// A destination that is also one of the rows after the first group: each step over the whole row stores
+// before the next reads, so that row is read as the sums so far (every product and sum in the row type).
+TEST(ImageDotProdCol, DestinationIsALaterRow) {
+  using T = Wyq32f;
+  for (int n : {4, 5, 7, 8}) {
+    SCOPED_TRACE(n);
+    const int w = 1500;
+    std::vector<std::vector<T>> store(n, std::vector<T>(w));
+    std::vector<T> taps(n);
+    for (int k = 0; k < n; ++k) {
+      for (int x = 0; x < w; ++x) store[k][x] = static_cast<T>(((k * 37 + x * 11) % 101) - 50.5) / 7.0f;
+      taps[k] = static_cast<T>(0.3 * k - 0.9);
+    }
+    const int alias = n - 1;  // the last row, a single step after the groups
+    std::vector<T> want(w);
+    for (int x = 0; x < w; ++x) {
+      T v = (store[0][x] * taps[0] + store[1][x] * taps[1]) + store[2][x] * taps[2];
+      int k = 3;
+      for (; k + 2 < n; k += 3) {
+        const T g = (store[k][x] * taps[k] + store[k + 1][x] * taps[k + 1]) + store[k + 2][x] * taps[k + 2];
+        v = g + v;
+      }
+      for (; k < n; ++k) {
+        const T r = k == alias ? v : store[k][x];
+        v = r * taps[k] + v;
+      }
+      want[x] = v;
+    }
+    std::vector<const T*> rows(n);
+    for (int k = 0; k < n; ++k) rows[k] = store[k].data();
+    ASSERT_EQ(wyqiDotProdCol_32f_L2(rows.data(), taps.data(), n, store[alias].data(), w), StatusOk);
+    EXPECT_EQ(0, std::memcmp(store[alias].data(), want.data(), w * sizeof(T)));
+  }
 }
 
 TEST(ImageDotProdCol, DocumentedValues) {

@@ -86,6 +86,19 @@ void checkLnWarnings(StatusCode (*ln)(const T*, T*, int32_t)) {
     std::vector<T> d(r.x.size());
     EXPECT_EQ(ln(r.x.data(), d.data(), int32_t(r.x.size())), r.want) << r.x[0];
   }
+  // One element among positive ones, at every place of a few 64-element blocks: a negative one (subnormal
+  // or not) warns, NaN of either sign and a positive subnormal do not.
+  const T tiny = std::numeric_limits<T>::denorm_min();
+  const struct {
+    T v;
+    StatusCode want;
+  } marks[] = {{-1, WarnLogNegative}, {-tiny, WarnLogNegative}, {-nan, StatusOk}, {nan, StatusOk}, {tiny, StatusOk}};
+  for (const auto& mk : marks)
+    for (int k = 0; k < 131; ++k) {
+      std::vector<T> x(131, T(2)), y(x.size());
+      x[k] = mk.v;
+      EXPECT_EQ(ln(x.data(), y.data(), int32_t(x.size())), mk.want) << mk.v << " at " << k;
+    }
   T z[3] = {1, 0, 2}, d[3];
   ASSERT_EQ(ln(z, d, 3), WarnLogZero);
   EXPECT_EQ(d[1], -inf);

@@ -165,4 +165,26 @@ TEST(ArithKernels, Unsigned16KernelsChooseTheirClass) {
       }
 }
 
+// 16u products whose low half is 0xFFFF, where halving carries into the high half, and products at the
+// saturation edges of sf 0 and 1, at every tail of the widest vector.
+TEST(ArithKernels, Unsigned16ProductsAtTheCarryAndSaturationEdges) {
+  std::vector<Wyq16u> x, y;
+  for (uint32_t v = 1; v < 65536; v += 2 * 257) {  // odd v: v * (-1 / v mod 2^16) ends in 0xFFFF
+    uint32_t inv = v;
+    for (int k = 0; k < 4; ++k) inv = inv * (2 - v * inv);  // Newton steps for the inverse mod 2^32
+    x.push_back(static_cast<Wyq16u>(v));
+    y.push_back(static_cast<Wyq16u>(0u - inv));
+  }
+  const uint32_t edges[][2] = {{65535, 65535}, {65535, 1}, {65535, 2}, {32768, 4}, {65535, 3}, {256, 256}, {255, 257}, {0, 65535}};
+  for (const auto& e : edges) x.push_back(static_cast<Wyq16u>(e[0])), y.push_back(static_cast<Wyq16u>(e[1]));
+  for (int32_t sf = 0; sf <= 1; ++sf)
+    for (int len = 1; len <= static_cast<int>(x.size()); ++len) {
+      const size_t n = static_cast<size_t>(len);
+      std::vector<Wyq16u> d(n), want(n);
+      for (size_t i = 0; i < n; ++i) want[i] = static_cast<Wyq16u>(scaledTo<Wyq16u>(exactOf("OpMul", x[i], y[i]), sf));
+      ownps_Mul_16u_Sfs(x.data(), y.data(), d.data(), len, sf);
+      ASSERT_TRUE(equalValues(d.data(), want.data(), n)) << "len " << len << " sf " << sf;
+    }
+}
+
 }  // namespace
