@@ -2,17 +2,20 @@
 // destination, then the block's exceptional elements recomputed one by one from their sources.
 //
 // K describes one kernel:
-//   using T;  static constexpr int kBlock;           element type and elements per block (at most 32)
-//   static uint32_t block(const T* a, T* d, T* keep)  reads a[0..kBlock-1], stores the kBlock fast-path
-//                                                     results to d and returns the mask of exceptional
-//                                                     lanes; when it is not zero the sources were copied
-//                                                     to keep before the first store (partsBlock)
+//   using T;  static constexpr int kBlock, kSmall;   element type, elements of a long-run block (at most
+//                                                     32) and of a short one (one register, dividing kBlock)
+//   template <int W>
+//   static uint32_t block(const T* a, T* d, T* keep)  reads a[0..W-1], stores the W fast-path results to
+//                                                     d and returns the mask of exceptional lanes; when it
+//                                                     is not zero the sources were copied to keep before
+//                                                     the first store (partsBlock)
 //   static T rare(const T& z)                         the value of one exceptional element
 // The result of an element does not depend on its block, so the block width is a matter of speed: wide
-// blocks let the registers' long dependent chains overlap. The rare elements' sources come from the copy,
-// so the destination may be the source. A tail of 1 to kBlock - 1 elements runs as a local block whose
-// other slots repeat the first remaining element (they raise no flag the tail's own elements would not),
-// and only its real slots are stored.
+// blocks let the registers' long dependent chains overlap, short ones keep short calls short. The rare
+// elements' sources come from the copy, so the destination may be the source. After the long blocks, short
+// ones; a tail of 1 to kSmall - 1 elements runs as a local short block whose other slots repeat the first
+// remaining element (they raise no flag the tail's own elements would not), and only its real slots are
+// stored.
 #ifndef WYQ_VECMATH_CFUNC_SQRT_BLOCKS_H
 #define WYQ_VECMATH_CFUNC_SQRT_BLOCKS_H
 
@@ -27,8 +30,8 @@ namespace vm {
 template <class K>
 inline void sqrtBlocks(const typename K::T* src, typename K::T* dst, int64_t len) {
   using T = typename K::T;
-  constexpr int W = K::kBlock;
-  static_assert(W >= 1 && W <= 32, "block width");
+  constexpr int W = K::kBlock, S = K::kSmall;
+  static_assert(W >= 1 && W <= 32 && S >= 1 && W % S == 0, "block widths");
   alignas(32) T keep[W];
   auto fix = [&](uint32_t mask, T* d) {
     for (; mask; mask &= mask - 1) {
@@ -37,12 +40,13 @@ inline void sqrtBlocks(const typename K::T* src, typename K::T* dst, int64_t len
     }
   };
   int64_t i = 0;
-  for (; len - i >= W; i += W) fix(K::block(src + i, dst + i, keep), dst + i);
+  for (; len - i >= W; i += W) fix(K::template block<W>(src + i, dst + i, keep), dst + i);
+  for (; len - i >= S; i += S) fix(K::template block<S>(src + i, dst + i, keep), dst + i);
   if (i < len) {
     const int n = static_cast<int>(len - i);
-    alignas(32) T in[W], out[W];
-    for (int j = 0; j < W; ++j) in[j] = src[i + (j < n ? j : 0)];
-    fix(K::block(in, out, keep) & simd::allLanes(n), out);
+    alignas(32) T in[S], out[S];
+    for (int j = 0; j < S; ++j) in[j] = src[i + (j < n ? j : 0)];
+    fix(K::template block<S>(in, out, keep) & simd::allLanes(n), out);
     for (int j = 0; j < n; ++j) dst[i + j] = out[j];
   }
 }

@@ -215,25 +215,25 @@ inline Wyq64fc csqrtSpecial(double x, double y) {
   return {doubleOf(first), doubleOf(second | sy)};
 }
 
-// Blocks of 16 elements (four registers of the 32-byte builds, eight of the 16-byte ones: enough to
-// overlap the registers' long dependent chains, few enough to keep the spills small); the lanes with an
-// infinite or NaN part take csqrtSpecial.
+// Blocks of W elements: long runs take 16 (four registers of the 32-byte builds, eight of the 16-byte
+// ones: enough to overlap the registers' long dependent chains, few enough to keep the spills small), what
+// is left one register at a time; the lanes with an infinite or NaN part take csqrtSpecial.
 struct SqrtZ {
   using T = Wyq64fc;
   static constexpr int kN = Lanes<V>::kN;
-  static constexpr int kBlock = 16;
-  static constexpr int kRegs = kBlock / kN;
-  using P = Pack<V, kRegs>;
+  static constexpr int kBlock = 16, kSmall = kN;
+  template <int W>
   static uint32_t block(const T* a, T* d, T* keep) {
+    using P = Pack<V, W / kN>;
     return partsBlock<P>(a, d, keep, [](P x, P y, P& re, P& im) __attribute__((always_inline)) {
       constexpr double top = 0x1.fffffffffffffp1023;
       const P ax = absBits(x), ay = absBits(y);
-      if (signBits(plainLanes(ax, ay)) == allLanes(kBlock)) {
+      if (signBits(plainLanes(ax, ay)) == allLanes(W)) {
         fastPath<true>(x, y, re, im);
         return 0u;
       }
       fastPath<false>(x, y, re, im);
-      return signBits(as<L>(ax <= top) & as<L>(ay <= top)) ^ allLanes(kBlock);
+      return signBits(as<L>(ax <= top) & as<L>(ay <= top)) ^ allLanes(W);
     });
   }
   static T rare(const T& z) { return csqrtSpecial(z.re, z.im); }

@@ -138,29 +138,29 @@ WYQ_SIMD_INLINE void fastHA(Pack<F, K> x, Pack<F, K> y, Pack<F, K>& re, Pack<F, 
 
 // ---- kernels ----------------------------------------------------------------------------------------------
 
-// The block of one level: 32 elements (four registers of the 32-byte builds, eight of the 16-byte ones:
-// enough to overlap the registers' dependent chains, few enough to keep the spills small), the parts
-// separated, the results computed and interleaved back. The exceptional lanes follow from the parts' words
-// alone.
+// The block of one level: W elements, the parts separated, the results computed and interleaved back.
+// The exceptional lanes follow from the parts' words alone. Long runs take 32 elements (four registers of
+// the 32-byte builds, eight of the 16-byte ones: enough to overlap the registers' dependent chains, few
+// enough to keep the spills small), what is left one register at a time.
 template <bool HA>
 struct SqrtC {
   using T = Wyq32fc;
   static constexpr int kN = Lanes<F>::kN;
-  static constexpr int kBlock = 32;
-  static constexpr int kRegs = kBlock / kN;
-  using P = Pack<F, kRegs>;
+  static constexpr int kBlock = 32, kSmall = kN;
+  template <int W>
   static uint32_t block(const T* a, T* d, T* keep) {
+    using P = Pack<F, W / kN>;
     return partsBlock<P>(a, d, keep, [](P x, P y, P& re, P& im) __attribute__((always_inline)) {
       const P fx = absBits(x), fy = absBits(y);
       if constexpr (HA) {
         fastHA(x, y, re, im);
-        return signBits(ordinaryHA(as<I>(fx)) & ordinaryHA(as<I>(fy))) ^ allLanes(kBlock);
-      } else if (signBits(plainLA(fx, fy)) == allLanes(kBlock)) {
+        return signBits(ordinaryHA(as<I>(fx)) & ordinaryHA(as<I>(fy))) ^ allLanes(W);
+      } else if (signBits(plainLA(fx, fy)) == allLanes(W)) {
         fastLA<true>(x, y, re, im);
         return 0u;
       } else {
         fastLA<false>(x, y, re, im);
-        return signBits(ordinaryLA(as<I>(fx)) & ordinaryLA(as<I>(fy))) ^ allLanes(kBlock);
+        return signBits(ordinaryLA(as<I>(fx)) & ordinaryLA(as<I>(fy))) ^ allLanes(W);
       }
     });
   }
