@@ -215,6 +215,8 @@ Validation validate(const uint8_t* pat, int32_t len, int32_t bits) {
 
 // ---- compilation pass ------------------------------------------------------------------------------
 
+struct NamedSet;
+
 class Compiler {
  public:
   Compiler(const uint8_t* pat, int32_t len, int32_t bits, int32_t groupCount, RegExpNode* nodes)
@@ -335,6 +337,7 @@ class Compiler {
   int32_t closeGroup(int32_t i);
   int32_t escape(int32_t i);
   int32_t bracketClass(int32_t i);
+  void namedComplement(const NamedSet& set);
   int32_t hexCodePoint(int32_t digits, uint32_t* value);
 };
 
@@ -824,28 +827,51 @@ int32_t Compiler::escape(int32_t i) {
   return i + 2;
 }
 
-// POSIX bracket names and the members they stand for.
+// POSIX bracket names and the members they stand for: ranges, then single bytes.
 struct NamedSet {
   const char* name;
   uint8_t ranges[4][2];
   int rangeCount;
+  const char* chars = "";
+  int members() const { return rangeCount + static_cast<int>(strlen(chars)); }
 };
 constexpr NamedSet kNamedSets[] = {
     {"alnum", {{'a', 'z'}, {'A', 'Z'}, {'0', '9'}}, 3},
     {"alpha", {{'a', 'z'}, {'A', 'Z'}}, 2},
     {"ascii", {{0x00, 0x7F}}, 1},
-    {"blank", {}, 0},  // the literals space and tab
+    {"blank", {}, 0, " \t"},
     {"cntrl", {{0x00, 0x1F}}, 1},
     {"digit", {{'0', '9'}}, 1},
     {"graph", {{0x21, 0xFF}}, 1},
     {"lower", {{'a', 'z'}}, 1},
     {"print", {{0x20, 0xFF}}, 1},
     {"punct", {{0x20, 0x2F}, {0x3A, 0x40}, {0x5B, 0x60}, {0x7B, 0xFF}}, 4},
-    {"space", {{0x09, 0x0D}}, 1},  // and the literal space
+    {"space", {{0x09, 0x0D}}, 1, " "},
     {"upper", {{'A', 'Z'}}, 1},
     {"word", {}, 0},  // the class letter w (W negated)
     {"xdigit", {{'a', 'f'}, {'A', 'F'}, {'0', '9'}}, 3},
 };
+
+// A negated named set of several members, as the ranges of what it leaves out: the members of a class
+// are alternatives, so negating each member of the set ("not a-z", "not A-Z") would accept every
+// character; the set is negated as a whole instead. Bytes 0 to 255 outside the set's members, then every
+// wider character (one-byte characters never reach the last range, whose low end is above 255).
+void Compiler::namedComplement(const NamedSet& set) {
+  bool in[256] = {};
+  for (int r = 0; r < set.rangeCount; ++r)
+    for (int v = set.ranges[r][0]; v <= set.ranges[r][1]; ++v) in[v] = true;
+  for (const char* ch = set.chars; *ch; ++ch) in[static_cast<uint8_t>(*ch)] = true;
+  for (int v = 0; v < 256;) {
+    if (in[v]) {
+      ++v;
+      continue;
+    }
+    const int lo = v;
+    while (v < 256 && !in[v]) ++v;
+    emit(NodeRange, lo, v - 1);
+  }
+  emit(NodeRange, 0x100, 0x7FFFFFFF);
+}
 
 int32_t Compiler::bracketClass(int32_t i) {
   const int32_t negated = pat_[i + 1] == '^' ? -1 : 0;
@@ -933,10 +959,11 @@ int32_t Compiler::bracketClass(int32_t i) {
           revertPending();
           if (set->name[0] == 'w') {
             emit(NodeClassLetter, neg ? 'W' : 'w');
+          } else if (neg && set->members() > 1) {
+            namedComplement(*set);
           } else {
             for (int r = 0; r < set->rangeCount; ++r) emit(NodeRange, set->ranges[r][0], set->ranges[r][1], neg);
-            if (set->name[0] == 'b') emit(NodeChar, ' ', 0, neg), emit(NodeChar, '\t', 0, neg);
-            if (set->name[0] == 's' && set->name[1] == 'p') emit(NodeChar, ' ', 0, neg);
+            for (const char* ch = set->chars; *ch; ++ch) emit(NodeChar, static_cast<uint8_t>(*ch), 0, neg);
           }
           j = k + 2;
           continue;

@@ -101,6 +101,13 @@ const Case kOracleCases[] = {
     {"[[:digit:]]+x", "", "ab12x"},
     {"[[:alpha:][:space:]]+", "g", "ab cd1ef"},
     {"[[:^digit:]]+", "", "12ab34"},
+    // Negated sets of several members are negated as a whole (not each member on its own).
+    {"[[:^alpha:]]+", "g", "ab12 ,CD\t_e"},
+    {"[[:^alnum:]]+", "gi", "aB1 -_x9,"},
+    {"[[:^space:]]+", "g", "a b\tc\n\r d"},
+    {"[[:^xdigit:]]+", "gi", "0aFgz-9G"},
+    {"[[:^blank:]]{2}", "g", "a \tbc\nd"},
+    {"[[:^alpha:][:^digit:]]{3}", "g", "a1 b"},
     {"\\d+\\s*\\w+", "g", "12 ab 3cd __"},
     {"\\D\\S\\W", "", "a1b c!d"},
     {"x*", "g", "ab"},

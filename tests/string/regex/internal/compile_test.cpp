@@ -192,7 +192,12 @@ TEST(RegexCompile, Classes) {
   expectNodes("[a-\\d]", {{NodeClass, 0, 3}, {NodeChar, 'a'}, {NodeChar, '-'}, {NodeClassLetter, 'd'}}, -1,
               SearchGeneral);
   expectNodes("[[:alpha:]]", {{NodeClass, 0, 2}, {NodeRange, 'a', 'z'}, {NodeRange, 'A', 'Z'}}, -1, SearchGeneral);
-  expectNodes("[[:^space:]]", {{NodeClass, 0, 2}, {NodeRange, 9, 13, -1}, {NodeChar, ' ', 0, -1}}, -1, SearchGeneral);
+  // A negated set of several members: the ranges it leaves out, then every wider character.
+  expectNodes("[[:^space:]]",
+              {{NodeClass, 0, 4}, {NodeRange, 0, 8}, {NodeRange, 14, 0x1F}, {NodeRange, 0x21, 0xFF},
+               {NodeRange, 0x100, 0x7FFFFFFF}},
+              -1, SearchGeneral);
+  expectNodes("[[:^digit:]]", {{NodeClass, 0, 1}, {NodeRange, '0', '9', -1}}, -1, SearchGeneral);
   expectNodes("[[.blank.]]", {{NodeClass, 0, 2}, {NodeChar, ' '}, {NodeChar, '\t'}}, -1, SearchGeneral);
   expectNodes("[[:^word:]]", {{NodeClassLetter, 'W'}}, -1, SearchGeneral);
   expectNodes("[[:punct:]]",
