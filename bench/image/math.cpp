@@ -3,6 +3,7 @@
 // double factor into the same type (multiplication by a double constant, rounding to nearest). Column dot
 // products against the plain loop of their formula (three and four rows).
 #include <string>
+#include <type_traits>
 
 #include "bench_support.h"
 #include "image/image_bench.h"
@@ -16,7 +17,7 @@ namespace {
 
 template <class T>
 constexpr int cvDepth() {
-  return sizeof(T) == 1 ? CV_8U : sizeof(T) == 2 ? CV_16S : CV_32F;
+  return sizeof(T) == 1 ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : sizeof(T) == 2 ? CV_16S : CV_32F;
 }
 
 template <class T>
@@ -101,6 +102,7 @@ void registerMathCases() {
   unary<Wyq32f>("Exp_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::exp(a, d); });
   unary<Wyq32f>("Ln_32f_C1R", [](const cv::Mat& a, cv::Mat& d) { cv::log(a, d); });
   dot<Wyq8u>("DotProd_8u64f_C1R");
+  dot<Wyq16u>("DotProd_16u64f_C1R");
   dot<Wyq16s>("DotProd_16s64f_C1R");
   dot<Wyq32f>("DotProd_32f64f_C1R");
   mulC64f<Wyq8u>("MulC64f_8u_C1R");

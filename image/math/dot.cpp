@@ -206,18 +206,50 @@ inline int64_t exactSum16s(const Wyq16s* a, const Wyq16s* b, size_t n) {
   return sum;
 }
 
+// The exact sum of the 16u products of one row. The low and high halves of each 32-bit product come from
+// PMULLW and PMULHUW (a high half is at most 0xFFFE). Each half h, its top bit flipped, is the signed
+// 16-bit h - 2^15, and PMADDWD by ones adds two of them exactly: a pair of halves sums to that lane
+// (-2^16 .. 2^16 - 2) plus 2^16. Blocks of 32768 steps keep the 32-bit sums of both kinds inside
+// -2^31 .. 2^31 - 2^16; the row's sum is 2^16 (high sums) + (low sums), each kind with 2^16 per pair.
+inline int64_t exactSum16u(const Wyq16u* a, const Wyq16u* b, size_t n) {
+  using V = simd::VU16;
+  using S = simd::VS16;
+  using W = simd::Vec<int32_t, sizeof(V)>;
+  constexpr size_t K = simd::Lanes<V>::kN;
+  constexpr size_t kBlock = 32768 * K;
+  const S ones = simd::splat<S>(1);
+  auto pairs = [ones](V h) { return simd::mulAddPairs(simd::as<S>(h ^ 0x8000), ones); };
+  int64_t high = 0, low = 0;
+  size_t i = 0;
+  while (i + K <= n) {
+    const size_t end = n - i > kBlock ? i + kBlock : n;
+    W hi{}, lo{};
+    for (; i + 2 * K <= end; i += 2 * K) {
+      const V x0 = simd::load<V>(a + i), y0 = simd::load<V>(b + i);
+      const V x1 = simd::load<V>(a + i + K), y1 = simd::load<V>(b + i + K);
+      lo += pairs(x0 * y0) + pairs(x1 * y1);
+      hi += pairs(simd::mulHighUnsigned(x0, y0)) + pairs(simd::mulHighUnsigned(x1, y1));
+    }
+    for (; i + K <= end; i += K) {
+      const V x = simd::load<V>(a + i), y = simd::load<V>(b + i);
+      lo += pairs(x * y);
+      hi += pairs(simd::mulHighUnsigned(x, y));
+    }
+    high += laneSum(hi);
+    low += laneSum(lo);
+  }
+  const int64_t offsets = static_cast<int64_t>(i / 2) * 65536;
+  int64_t sum = (high + offsets) * 65536 + low + offsets;
+  for (; i < n; ++i) sum += static_cast<int64_t>(static_cast<uint32_t>(a[i]) * b[i]);
+  return sum;
+}
+
 // The exact sum of the products of one C1 row of an 8- or 16-bit type.
 template <class T>
 inline int64_t exactSumC1(const T* a, const T* b, size_t n) {
-  if constexpr (sizeof(T) == 1) {
-    return exactSum8u(a, b, n);
-  } else if constexpr (std::is_signed_v<T>) {
-    return exactSum16s(a, b, n);
-  } else {
-    int64_t s = 0;
-    exactRow<1, 1>(&s, a, b, n);
-    return s;
-  }
+  if constexpr (sizeof(T) == 1) return exactSum8u(a, b, n);
+  else if constexpr (std::is_signed_v<T>) return exactSum16s(a, b, n);
+  else return exactSum16u(a, b, n);
 }
 
 template <class T, int P, int N>
@@ -258,7 +290,13 @@ StatusCode dotProd(const T* a, int32_t as, const T* b, int32_t bs, Size2D r, dou
     }
     for (; y < r.height && static_cast<uint64_t>(w) * P <= (uint64_t{1} << 31); ++y) {
       int64_t rs[N] = {};
-      const uint64_t m = exactRow<P, N>(rs, rowAt(a, as, y), rowAt(b, bs, y), w);
+      uint64_t m;
+      if constexpr (N == 1 && P == 1 && std::is_unsigned_v<T>) {
+        rs[0] = exactSumC1(rowAt(a, as, y), rowAt(b, bs, y), w);  // no product is negative: the sum is m
+        m = static_cast<uint64_t>(rs[0]);
+      } else {
+        m = exactRow<P, N>(rs, rowAt(a, as, y), rowAt(b, bs, y), w);
+      }
       if (m >= kExact - mag) break;  // the sums could leave the exact range in this row
       mag += m;
       for (int k = 0; k < N; ++k) s[k] += rs[k];

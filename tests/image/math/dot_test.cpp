@@ -264,7 +264,8 @@ TEST(ImageDotProd, SumsBeyondExactRange) {
 }
 
 // Products at the top of their type, whose vector sums are the first to leave a lane: a pair of
-// (-32768)^2 makes 2^31, and long 8u rows of 255 * 255 fill 32-bit lanes. Every such sum is exact.
+// (-32768)^2 makes 2^31, and long 8u rows of 255 * 255 and 16u rows of 65535 * 65535 fill 32-bit lanes.
+// Every such sum is exact.
 TEST(ImageDotProd, LargestProductsExact) {
   struct {
     int w, h;
@@ -274,11 +275,14 @@ TEST(ImageDotProd, LargestProductsExact) {
     const size_t n = static_cast<size_t>(sh.w) * sh.h;
     const std::vector<Wyq16s> s(n, -32768);
     const std::vector<Wyq8u> u(n, 255);
+    const std::vector<Wyq16u> v(n, 65535);
     double r = -1;
     ASSERT_EQ(wyqiDotProd_16s64f_C1R(s.data(), 2 * sh.w, s.data(), 2 * sh.w, {sh.w, sh.h}, &r), StatusOk);
     EXPECT_EQ(r, static_cast<double>(n) * 0x1p30);
     ASSERT_EQ(wyqiDotProd_8u64f_C1R(u.data(), sh.w, u.data(), sh.w, {sh.w, sh.h}, &r), StatusOk);
     EXPECT_EQ(r, static_cast<double>(n) * 65025.0);
+    ASSERT_EQ(wyqiDotProd_16u64f_C1R(v.data(), 2 * sh.w, v.data(), 2 * sh.w, {sh.w, sh.h}, &r), StatusOk);
+    EXPECT_EQ(r, static_cast<double>(n) * 4294836225.0);
   }
 }
 
