@@ -31,12 +31,9 @@
 #define WYQ_IMAGE_ARITH_DIV_H
 
 #include "image/arith/arith_16u.h"
+#include "signal/arith/div.h"
 #include "wyq/wyqsignal.h"
 
-extern "C" decltype(wyqsDiv_8u_Sfs) WYQ_FN(wyqsDiv_8u_Sfs);
-extern "C" decltype(wyqsDiv_16s_Sfs) WYQ_FN(wyqsDiv_16s_Sfs);
-extern "C" decltype(wyqsDiv_16u_Sfs) WYQ_FN(wyqsDiv_16u_Sfs);
-extern "C" decltype(wyqsDiv_32f) WYQ_FN(wyqsDiv_32f);
 extern "C" decltype(wyqsDivC_8u_Sfs) WYQ_FN(wyqsDivC_8u_Sfs);
 extern "C" decltype(wyqsDivC_16s_Sfs) WYQ_FN(wyqsDivC_16s_Sfs);
 extern "C" decltype(wyqsDivC_16u_Sfs) WYQ_FN(wyqsDivC_16u_Sfs);
@@ -56,12 +53,15 @@ namespace arith {
 
 // The signal functions of one element type: division of rows (divisors a, dividends b), by a constant,
 // with a rounding mode, and the staging copies of n four-channel pixels to and from three-channel rows.
+// The rows of div run inside one DivRowsState of the call (divBody and divConstBody hold it).
+inline StatusCode warnOf(int32_t zeroDivisor) { return zeroDivisor ? WarnDivByZero : StatusOk; }
+
 template <class T>
 struct DivFns;
 template <>
 struct DivFns<Wyq8u> {
   using T = Wyq8u;
-  static StatusCode div(const T* a, const T* b, T* d, int32_t n, int32_t sf) { return WYQ_FN(wyqsDiv_8u_Sfs)(a, b, d, n, sf); }
+  static StatusCode div(const T* a, const T* b, T* d, int32_t n, int32_t sf) { return warnOf(ownwyqsDivRow_8u(a, b, d, n, sf)); }
   static StatusCode divC(const T* a, T c, T* d, int32_t n, int32_t sf) { return WYQ_FN(wyqsDivC_8u_Sfs)(a, c, d, n, sf); }
   static StatusCode round(const T* a, const T* b, T* d, int32_t n, RoundMode m, int32_t sf) {
     return WYQ_FN(wyqsDiv_Round_8u_Sfs)(a, b, d, n, m, sf);
@@ -72,7 +72,7 @@ struct DivFns<Wyq8u> {
 template <>
 struct DivFns<Wyq16s> {
   using T = Wyq16s;
-  static StatusCode div(const T* a, const T* b, T* d, int32_t n, int32_t sf) { return WYQ_FN(wyqsDiv_16s_Sfs)(a, b, d, n, sf); }
+  static StatusCode div(const T* a, const T* b, T* d, int32_t n, int32_t sf) { return warnOf(ownwyqsDivRow_16s(a, b, d, n, sf)); }
   static StatusCode divC(const T* a, T c, T* d, int32_t n, int32_t sf) { return WYQ_FN(wyqsDivC_16s_Sfs)(a, c, d, n, sf); }
   static StatusCode round(const T* a, const T* b, T* d, int32_t n, RoundMode m, int32_t sf) {
     return WYQ_FN(wyqsDiv_Round_16s_Sfs)(a, b, d, n, m, sf);
@@ -83,7 +83,7 @@ struct DivFns<Wyq16s> {
 template <>
 struct DivFns<Wyq16u> {
   using T = Wyq16u;
-  static StatusCode div(const T* a, const T* b, T* d, int32_t n, int32_t sf) { return WYQ_FN(wyqsDiv_16u_Sfs)(a, b, d, n, sf); }
+  static StatusCode div(const T* a, const T* b, T* d, int32_t n, int32_t sf) { return warnOf(ownwyqsDivRow_16u(a, b, d, n, sf)); }
   static StatusCode divC(const T* a, T c, T* d, int32_t n, int32_t sf) { return WYQ_FN(wyqsDivC_16u_Sfs)(a, c, d, n, sf); }
   static StatusCode round(const T* a, const T* b, T* d, int32_t n, RoundMode m, int32_t sf) {
     return WYQ_FN(wyqsDiv_Round_16u_Sfs)(a, b, d, n, m, sf);
@@ -99,7 +99,7 @@ struct DivFns<Wyq16u> {
 template <>
 struct DivFns<Wyq32f> {
   using T = Wyq32f;
-  static StatusCode div(const T* a, const T* b, T* d, int32_t n, int32_t) { return WYQ_FN(wyqsDiv_32f)(a, b, d, n); }
+  static StatusCode div(const T* a, const T* b, T* d, int32_t n, int32_t) { return warnOf(ownwyqsDivRow_32f(a, b, d, n)); }
   static void toC3(const T* s, T* d, int32_t n) { WYQ_FN(wyqiCopy_32f_AC4C3R)(s, 0, d, 0, Size2D{n, 1}); }
   static void toAC4(const T* s, T* d, int32_t n) { WYQ_FN(wyqiCopy_32f_C3AC4R)(s, 0, d, 0, Size2D{n, 1}); }
 };
@@ -170,6 +170,7 @@ StatusCode ac4Staged(const T* a, intptr_t as, const T* b, intptr_t bs, T* d, int
 template <class T, Lay L>
 StatusCode divBody(const T* a, intptr_t as, const T* b, intptr_t bs, T* d, intptr_t ds, int64_t w, int64_t h,
                    int32_t sf) {
+  const DivRowsState<T> state;
   if constexpr (L == Lay::AC4) {
     return ac4Staged<T, false>(a, as, b, bs, d, ds, w, h,
                                [sf](const T* A, T* B, int32_t n) { return DivFns<T>::div(A, B, B, n, sf); });
@@ -189,12 +190,14 @@ StatusCode divConstBody(const T* a, intptr_t as, const T* c, T* d, intptr_t ds, 
     eachRow<true>(a, as, a, 0, d, ds, static_cast<uint64_t>(w), static_cast<intptr_t>(h),
                   [v, sf](const T* ra, const T*, T* rd, int32_t n) { DivFns<T>::divC(ra, v, rd, n, sf); });
   } else if constexpr (L == Lay::AC4) {
+    const DivRowsState<T> state;
     T row[kStage];
     const int64_t m = stagePixels(w);
     for (int64_t k = 0; k < 3 * m; ++k) row[k] = c[k % 3];
     ac4Staged<T, true>(row, 0, a, as, d, ds, w, h,
                        [sf](const T* A, T* B, int32_t n) { return DivFns<T>::div(A, B, B, n, sf); });
   } else {
+    const DivRowsState<T> state;
     T row[kStage * N];
     const int64_t m = w < kStage ? w : kStage;
     for (int64_t k = 0; k < m * N; ++k) row[k] = c[k % N];

@@ -19,7 +19,10 @@
 
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
+#include "frame/fpenv.h"
 #include "wyq/wyqtypes.h"
 
 WYQ_NS_BEGIN
@@ -76,6 +79,42 @@ int32_t ownwyqsDiv_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int3
 int32_t ownwyqsDiv_64f(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
 int32_t ownwyqsDiv_32fc(const Wyq32fc* src1, const Wyq32fc* src2, Wyq32fc* dst, int32_t len);
 int32_t ownwyqsDiv_64fc(const Wyq64fc* src1, const Wyq64fc* src2, Wyq64fc* dst, int32_t len);
+
+// --- rows of a caller that divides many of them in one call ---
+// The bodies of wyqsDiv_8u_Sfs, _16s_Sfs, _16u_Sfs and wyqsDiv_32f after their argument checks (len >= 1;
+// every scale factor, spans and the answers outside them as the entries give them), returning the
+// indicator, without the kernels' own handling of MXCSR: they run inside one DivRowsState of their type,
+// which does it once around all the rows. Values, indicators and the MXCSR left behind are those of one
+// entry call per row.
+int32_t ownwyqsDivRow_8u(const Wyq8u* src1, const Wyq8u* src2, Wyq8u* dst, int32_t len, int32_t scaleFactor);
+int32_t ownwyqsDivRow_16s(const Wyq16s* src1, const Wyq16s* src2, Wyq16s* dst, int32_t len, int32_t scaleFactor);
+int32_t ownwyqsDivRow_16u(const Wyq16u* src1, const Wyq16u* src2, Wyq16u* dst, int32_t len, int32_t scaleFactor);
+int32_t ownwyqsDivRow_32f(const Wyq32f* src1, const Wyq32f* src2, Wyq32f* dst, int32_t len);
+
+// The state those rows need. Integer rows: MXCSR's rounding field at nearest, set for the scope when it
+// differs and only the field put back (flags raised meanwhile stay), as each row's kernel does alone. 32f:
+// the invalid and divide-by-zero flags as they were on entry to the scope, the other flags kept.
+template <class T>
+class DivRowsState {
+ public:
+  DivRowsState()
+      : rounding_(kFloat ? FpEnvGuard::untouched() : FpEnvGuard::roundingMerged(0)),
+        entry_(kFloat ? fpenv::readMxcsr() : 0) {}
+  ~DivRowsState() {
+    if constexpr (kFloat) {
+      const uint32_t now = fpenv::readMxcsr();
+      if ((now ^ entry_) & kKept) fpenv::loadMxcsr((now & ~kKept) | (entry_ & kKept));
+    }
+  }
+  DivRowsState(const DivRowsState&) = delete;
+  DivRowsState& operator=(const DivRowsState&) = delete;
+
+ private:
+  static constexpr bool kFloat = std::is_same_v<T, Wyq32f>;
+  static constexpr uint32_t kKept = 0x0001 | 0x0004;  // invalid, divide-by-zero
+  const FpEnvGuard rounding_;
+  const uint32_t entry_;
+};
 
 WYQ_NS_END
 

@@ -252,11 +252,15 @@ inline size_t divLanes16sNear(const Wyq16s* num, const Wyq16s* div, Wyq16s* dst,
   return i;
 }
 
+// Who sets MXCSR's rounding field for the lanes of a nearest row: the row itself (for its call), or its
+// caller, who holds it at nearest around many rows.
+enum class RowState { Own, Caller };
+
 // dst[i] = R(n[i] * 2^-sf / d[i]) saturated, zero divisors as zeroDivisorValue; returns the indicator.
 // The lanes run only where lanesExact holds for the operand types; every other element, and the tail,
 // goes through quotientOf, which gives the same values.
 template <Rnd R, class TN, class TD, class TO, class NS, class DS>
-inline int32_t divRow(NS ns, DS ds, TO* dst, size_t len, int32_t sf) {
+inline int32_t divRow(NS ns, DS ds, TO* dst, size_t len, int32_t sf, RowState state = RowState::Own) {
   static_assert(std::is_signed_v<TO> || (std::is_unsigned_v<TN> && std::is_unsigned_v<TD>),
                 "unsigned results from unsigned operands, so their lanes are never negative");
   using LN = std::numeric_limits<TN>;
@@ -269,7 +273,8 @@ inline int32_t divRow(NS ns, DS ds, TO* dst, size_t len, int32_t sf) {
     float scalef = 1.0f;
     for (int32_t s = 0; s < sf; ++s) scalef *= 2.0f;
     const VF scale = simd::splat<VF>(scalef);
-    const FpEnvGuard rounding = R == Rnd::Near ? FpEnvGuard::roundingMerged(0) : FpEnvGuard::untouched();
+    const FpEnvGuard rounding =
+        R == Rnd::Near && state == RowState::Own ? FpEnvGuard::roundingMerged(0) : FpEnvGuard::untouched();
     using G = Group<TO>;
     if constexpr (R == Rnd::Near && std::is_same_v<TO, Wyq16s> && std::is_same_v<NS, VecSrc<Wyq16s>> &&
                   std::is_same_v<DS, VecSrc<Wyq16s>>) {

@@ -114,7 +114,7 @@ inline int32_t divideRow(const NS& ns, const DS& ds, T* dst, size_t len) {
   return zero;
 }
 
-constexpr uint32_t kMxcsrInvalid = 0x0001, kMxcsrZeroDivide = 0x0004;
+constexpr uint32_t kMxcsrInvalid = 0x0001;
 
 // Complex quotients b / a = (b * conj(a)) / |a|^2 in the wide type W, rounded once to T. A divisor
 // (0, 0) is counted and takes the pattern; a divisor with a NaN part takes it uncounted.
@@ -139,13 +139,12 @@ inline int32_t complexRow(const T* a, const T* b, T* d, size_t len, uint64_t pat
 
 }  // namespace
 
+int32_t ownwyqsDivRow_32f(const Wyq32f* s1, const Wyq32f* s2, Wyq32f* d, int32_t len) {
+  return divideRow<RuleZero<0x7FBFFFFF>>(VSrc<Wyq32f>{s2}, VSrc<Wyq32f>{s1}, d, static_cast<size_t>(len));
+}
 int32_t ownwyqsDiv_32f(const Wyq32f* s1, const Wyq32f* s2, Wyq32f* d, int32_t len) {
-  const uint32_t entry = fpenv::readMxcsr();
-  const int32_t z =
-      divideRow<RuleZero<0x7FBFFFFF>>(VSrc<Wyq32f>{s2}, VSrc<Wyq32f>{s1}, d, static_cast<size_t>(len));
-  const uint32_t now = fpenv::readMxcsr(), keep = kMxcsrInvalid | kMxcsrZeroDivide;
-  if ((now ^ entry) & keep) fpenv::loadMxcsr((now & ~keep) | (entry & keep));
-  return z;
+  const DivRowsState<Wyq32f> state;
+  return ownwyqsDivRow_32f(s1, s2, d, len);
 }
 int32_t ownwyqsDiv_64f(const Wyq64f* s1, const Wyq64f* s2, Wyq64f* d, int32_t len) {
   return divideRow<RuleZeroOrNan>(VSrc<Wyq64f>{s2}, VSrc<Wyq64f>{s1}, d, static_cast<size_t>(len));

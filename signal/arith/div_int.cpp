@@ -14,18 +14,27 @@ WYQ_NS_BEGIN
 
 using divx::ConstSrc;
 using divx::Rnd;
+using divx::RowState;
 using divx::VecSrc;
 
+namespace {
+
+// The nearest row of two vectors of an 8- or 16-bit type: divisors a, dividends b.
+template <class T>
+inline int32_t nearRow(const T* a, const T* b, T* d, int32_t len, int32_t sf, RowState state) {
+  return divx::divRow<Rnd::Near, T, T>(VecSrc<T>{b}, VecSrc<T>{a}, d, static_cast<size_t>(len), sf, state);
+}
+
+}  // namespace
+
 int32_t ownwyqsDiv_8u(const Wyq8u* s1, const Wyq8u* s2, Wyq8u* d, int32_t len, int32_t sf) {
-  return divx::divRow<Rnd::Near, Wyq8u, Wyq8u>(VecSrc<Wyq8u>{s2}, VecSrc<Wyq8u>{s1}, d, static_cast<size_t>(len), sf);
+  return nearRow(s1, s2, d, len, sf, RowState::Own);
 }
 int32_t ownwyqsDiv_16s(const Wyq16s* s1, const Wyq16s* s2, Wyq16s* d, int32_t len, int32_t sf) {
-  return divx::divRow<Rnd::Near, Wyq16s, Wyq16s>(VecSrc<Wyq16s>{s2}, VecSrc<Wyq16s>{s1}, d, static_cast<size_t>(len),
-                                                 sf);
+  return nearRow(s1, s2, d, len, sf, RowState::Own);
 }
 int32_t ownps_Div_16u_Sfs(const Wyq16u* s1, const Wyq16u* s2, Wyq16u* d, int32_t len, int32_t sf) {
-  return divx::divRow<Rnd::Near, Wyq16u, Wyq16u>(VecSrc<Wyq16u>{s2}, VecSrc<Wyq16u>{s1}, d, static_cast<size_t>(len),
-                                                 sf);
+  return nearRow(s1, s2, d, len, sf, RowState::Own);
 }
 int32_t ownps_Div_16u_ISfs(const Wyq16u* s, Wyq16u* sd, int32_t len, int32_t sf) {
   return ownps_Div_16u_Sfs(s, sd, sd, len, sf);
@@ -108,30 +117,28 @@ struct RealDiv;
 template <>
 struct RealDiv<Wyq8u> {
   static constexpr int32_t kLo = -15, kHi = 8;
-  static int32_t run(const Wyq8u* a, const Wyq8u* b, Wyq8u* d, int32_t n, int32_t sf) { return ownwyqsDiv_8u(a, b, d, n, sf); }
 };
 template <>
 struct RealDiv<Wyq16s> {
   static constexpr int32_t kLo = -30, kHi = 15;
-  static int32_t run(const Wyq16s* a, const Wyq16s* b, Wyq16s* d, int32_t n, int32_t sf) { return ownwyqsDiv_16s(a, b, d, n, sf); }
 };
 template <>
 struct RealDiv<Wyq16u> {
   static constexpr int32_t kLo = -31, kHi = 16;
-  static int32_t run(const Wyq16u* a, const Wyq16u* b, Wyq16u* d, int32_t n, int32_t sf) {
-    return ownps_Div_16u_Sfs(a, b, d, n, sf);
-  }
 };
 template <>
 struct RealDiv<Wyq32s> {
   static constexpr int32_t kLo = -62, kHi = 32;
-  static int32_t run(const Wyq32s* a, const Wyq32s* b, Wyq32s* d, int32_t n, int32_t sf) { return ownwyqsDiv_32s(a, b, d, n, sf); }
 };
 
-}  // namespace
-
-
-namespace {
+// An entry's body after its checks: the kernel inside the span, the answers without dividing outside it;
+// returns the indicator.
+template <class T>
+inline int32_t spanRow(const T* a, const T* b, T* d, int32_t len, int32_t sf, RowState state) {
+  if (sf < RealDiv<T>::kLo || sf > RealDiv<T>::kHi) return divx::outsideSpan(a, b, d, len, sf > RealDiv<T>::kHi);
+  if constexpr (std::is_same_v<T, Wyq32s>) return ownwyqsDiv_32s(a, b, d, len, sf);
+  else return nearRow(a, b, d, len, sf, state);
+}
 
 inline StatusCode fromIndicator(int32_t z) { return z ? WarnDivByZero : StatusOk; }
 
@@ -139,11 +146,20 @@ template <class T>
 inline StatusCode divReal(const T* a, const T* b, T* d, int32_t len, int32_t sf) {
   if (!a || !b || !d) return ErrNullPointer;
   if (len < 1) return ErrSize;
-  if (sf >= RealDiv<T>::kLo && sf <= RealDiv<T>::kHi) return fromIndicator(RealDiv<T>::run(a, b, d, len, sf));
-  return fromIndicator(divx::outsideSpan(a, b, d, len, sf > RealDiv<T>::kHi));
+  return fromIndicator(spanRow(a, b, d, len, sf, RowState::Own));
 }
 
 }  // namespace
+
+int32_t ownwyqsDivRow_8u(const Wyq8u* s1, const Wyq8u* s2, Wyq8u* d, int32_t len, int32_t sf) {
+  return spanRow(s1, s2, d, len, sf, RowState::Caller);
+}
+int32_t ownwyqsDivRow_16s(const Wyq16s* s1, const Wyq16s* s2, Wyq16s* d, int32_t len, int32_t sf) {
+  return spanRow(s1, s2, d, len, sf, RowState::Caller);
+}
+int32_t ownwyqsDivRow_16u(const Wyq16u* s1, const Wyq16u* s2, Wyq16u* d, int32_t len, int32_t sf) {
+  return spanRow(s1, s2, d, len, sf, RowState::Caller);
+}
 
 WYQ_NS_END
 

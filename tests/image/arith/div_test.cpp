@@ -612,6 +612,45 @@ TEST(ImageDiv, CallersRoundingControlKept) {
       }
 }
 
+// The MXCSR a division of several rows leaves: 32f rows with 0 / 0 and x / 0 (which raise invalid and
+// divide-by-zero inside) give back those two flags as they were on entry and keep the rest of the word;
+// the integer rows give back the caller's rounding field and keep every flag set on entry.
+TEST(ImageDiv, CallersFlagsAfterRows) {
+  const int w = 37, h = 3;
+  std::vector<Wyq32f> fa(4 * w * h, 0.0f), fb(4 * w * h, 1.0f), fd(4 * w * h);
+  for (size_t i = 0; i < fb.size(); i += 2) fb[i] = 0.0f;
+  std::vector<Wyq16u> ua(4 * w * h), ub(4 * w * h), ud(4 * w * h);
+  fillRandom(ua.data(), ua.size(), 7, 0.1);
+  fillRandom(ub.data(), ub.size(), 8, 0.1);
+  const unsigned entry = _mm_getcsr();
+  for (unsigned field : {0x0000u, 0x2000u, 0x6000u})
+    for (unsigned flags : {0x00u, 0x05u, 0x3Fu}) {
+      const unsigned set = (entry & ~0x603Fu) | field | flags;
+      SCOPED_TRACE(testing::Message() << "field " << field << " flags " << flags);
+      _mm_setcsr(set);
+      EXPECT_EQ(wyqiDiv_32f_C1R(fa.data(), 4 * w, fb.data(), 4 * w, fd.data(), 4 * w, {w, h}), WarnDivByZero);
+      unsigned after = _mm_getcsr();
+      EXPECT_EQ(after & ~0x3Au, set & ~0x3Au);
+      _mm_setcsr(set);
+      EXPECT_EQ(wyqiDiv_32f_AC4R(fa.data(), 16 * w, fb.data(), 16 * w, fd.data(), 16 * w, {w, 1}), WarnDivByZero);
+      after = _mm_getcsr();
+      EXPECT_EQ(after & ~0x3Au, set & ~0x3Au);
+      for (int sf : {-20, 0, 3}) {
+        _mm_setcsr(set);
+        wyqiDiv_16u_C3RSfs(ua.data(), 6 * w, ub.data(), 6 * w, ud.data(), 6 * w, {w, h}, sf);
+        wyqiDiv_16s_AC4RSfs(reinterpret_cast<Wyq16s*>(ua.data()), 8 * w, reinterpret_cast<Wyq16s*>(ub.data()), 8 * w,
+                            reinterpret_cast<Wyq16s*>(ud.data()), 8 * w, {w, 1}, sf);
+        const Wyq8u c[3] = {3, 5, 7};
+        wyqiDivC_8u_C3RSfs(reinterpret_cast<Wyq8u*>(ua.data()), 3 * w, c, reinterpret_cast<Wyq8u*>(ud.data()), 3 * w,
+                           {w, h}, sf);
+        after = _mm_getcsr();
+        EXPECT_EQ(after & ~0x3Fu, set & ~0x3Fu) << sf;
+        EXPECT_EQ(after & flags, flags) << sf;
+      }
+    }
+  _mm_setcsr(entry);
+}
+
 // The integer quotients are the exact ones whatever rounding field the caller's MXCSR holds.
 TEST(ImageDiv, QuotientsIgnoreTheCallersRoundingMode) {
   const int w = 45;  // 135 colour elements: vector blocks and a tail
