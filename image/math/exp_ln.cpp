@@ -207,7 +207,72 @@ auto ln16sRow(int32_t sf) {
   return [sf](const Wyq16s* s, Wyq16s* d, int32_t n) { return ownsLn_16s(s, d, n, sf); };
 }
 constexpr auto kExp32fRow = [](const Wyq32f* s, Wyq32f* d, int32_t n) { return WYQ_FN(wyqsExp_32f)(s, d, n); };
-constexpr auto kLn32fRow = [](const Wyq32f* s, Wyq32f* d, int32_t n) { return WYQ_FN(wyqsLn_32f)(s, d, n); };
+
+// The 32f logarithm: the signal function on each row. Short rows cost that call more than their elements,
+// so runs of them whose elements are all positive normal numbers go through one call on a stack copy.
+// Such a run gives what its rows give one by one: those elements take the kernel's vector formula lane by
+// lane whatever the grouping, report nothing and meet no comparison in the scan for negatives, so every
+// row's status is StatusOk, and the floating-point state the call sets and restores ends as after the
+// row calls (the caller's environment is the same for every one of them). A run holding any other element
+// goes row by row. The copy reads a run's sources before it writes their destinations, so it serves only
+// where no destination row of a run can meet a later source row: in place with rows apart, or source and
+// destination regions apart.
+struct Ln32fRow {
+  static constexpr uint64_t kRun = 1024;  // elements of the stack copy
+
+  StatusCode operator()(const Wyq32f* s, Wyq32f* d, int32_t n) const { return WYQ_FN(wyqsLn_32f)(s, d, n); }
+
+  // Copies n elements to b; whether all of them are positive normal numbers (tested on the bits: raises
+  // nothing).
+  static bool copyPlain(const Wyq32f* s, Wyq32f* b, uint64_t n) {
+    using V = simd::Vec<uint32_t, simd::kFloatBytes>;
+    constexpr uint64_t K = simd::Lanes<V>::kN;
+    constexpr uint32_t kLeast = 0x00800000u, kSpan = 0x7F7FFFFFu - kLeast;
+    V odd{};
+    uint64_t i = 0;
+    for (; i + K <= n; i += K) {
+      const V u = simd::load<V>(s + i);
+      odd |= (u - kLeast) > kSpan;
+      simd::store(b + i, u);
+    }
+    uint32_t rest = 0;
+    for (; i < n; ++i) {
+      uint32_t u;
+      __builtin_memcpy(&u, s + i, sizeof u);
+      rest |= static_cast<uint32_t>(u - kLeast > kSpan);
+      b[i] = s[i];
+    }
+    for (uint64_t k = 0; k < K; ++k) rest |= odd[k];
+    return rest == 0;
+  }
+
+  StatusCode region(const Wyq32f* a, intptr_t as, Wyq32f* d, intptr_t ds, uint64_t elems, intptr_t rows) const {
+    const uint64_t bytes = elems * sizeof(Wyq32f);
+    auto span = [&](const void* p, intptr_t step) {
+      const uintptr_t lo = reinterpret_cast<uintptr_t>(p);
+      return lo + static_cast<uint64_t>(rows - 1) * static_cast<uint64_t>(step) + bytes;
+    };
+    const bool apart = a == d ? as == ds && static_cast<uint64_t>(as) >= bytes
+                              : span(a, as) <= reinterpret_cast<uintptr_t>(d) ||
+                                    span(d, ds) <= reinterpret_cast<uintptr_t>(a);
+    if (rows < 2 || 2 * elems > kRun || !apart) return eachRowOf(a, as, d, ds, elems, rows, *this);
+    const intptr_t per = static_cast<intptr_t>(kRun / elems);
+    alignas(32) Wyq32f buf[kRun];
+    StatusCode st = StatusOk;
+    for (intptr_t y = 0; y < rows; y += per) {
+      const intptr_t m = rows - y < per ? rows - y : per;
+      bool plain = true;
+      for (intptr_t k = 0; k < m; ++k) plain &= copyPlain(rowAt(a, as, y + k), buf + k * elems, elems);
+      if (plain) {
+        st = firstOf(st, (*this)(buf, buf, static_cast<int32_t>(m * static_cast<intptr_t>(elems))));
+        for (intptr_t k = 0; k < m; ++k) __builtin_memcpy(rowAt(d, ds, y + k), buf + k * elems, bytes);
+      } else {
+        st = firstOf(st, eachRowOf(rowAt(a, as, y), as, rowAt(d, ds, y), ds, elems, m, *this));
+      }
+    }
+    return st;
+  }
+};
 
 }  // namespace
 }  // namespace math
@@ -225,4 +290,4 @@ WYQ_IMATH_EXPLN(Exp, 32f, , wyq_imath::kExp32fRow)
 WYQ_IMATH_EXPLN(Ln, 8u, Sfs, wyq_imath::Ln8uRow(sf))
 WYQ_IMATH_EXPLN(Ln, 16u, Sfs, wyq_imath::Ln16uRow(sf))
 WYQ_IMATH_EXPLN(Ln, 16s, Sfs, wyq_imath::ln16sRow(sf))
-WYQ_IMATH_EXPLN(Ln, 32f, , wyq_imath::kLn32fRow)
+WYQ_IMATH_EXPLN(Ln, 32f, , wyq_imath::Ln32fRow{})

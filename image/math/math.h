@@ -15,6 +15,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "image/arith/arith.h"
 #include "image/image.h"
 
@@ -43,11 +45,25 @@ inline StatusCode firstOf(StatusCode seen, StatusCode now) { return seen != Stat
 
 // row over every row of `elems` elements (in pieces a 32-bit count holds), rows `rows` apart by the steps.
 template <class T, class Row>
-inline StatusCode rowsOf(const T* a, intptr_t as, T* d, intptr_t ds, uint64_t elems, intptr_t rows, const Row& row) {
+inline StatusCode eachRowOf(const T* a, intptr_t as, T* d, intptr_t ds, uint64_t elems, intptr_t rows,
+                            const Row& row) {
   StatusCode st = StatusOk;
   arith::eachRow<true>(a, as, a, 0, d, ds, elems, rows,
                        [&](const T* ra, const T*, T* rd, int32_t n) { st = firstOf(st, row(ra, rd, n)); });
   return st;
+}
+
+// A row function with a member region(a, as, d, ds, elems, rows) walks the C1, C3 and C4 regions itself,
+// giving the images, status and floating-point state that the walk row by row gives.
+template <class Row, class = void>
+struct WalksRegions : std::false_type {};
+template <class Row>
+struct WalksRegions<Row, std::void_t<decltype(&Row::region)>> : std::true_type {};
+
+template <class T, class Row>
+inline StatusCode rowsOf(const T* a, intptr_t as, T* d, intptr_t ds, uint64_t elems, intptr_t rows, const Row& row) {
+  if constexpr (WalksRegions<Row>::value) return row.region(a, as, d, ds, elems, rows);
+  else return eachRowOf(a, as, d, ds, elems, rows, row);
 }
 
 // The AC4 copies of elements 0 to 2 (16u moves as 16s: the same bits).

@@ -2,6 +2,7 @@
 // logarithm at every value and scale factor (with the rounding mode changed), the accuracy of the 32f
 // exponent and logarithm, and the agreement of builds.
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <cfenv>
 #include <cmath>
@@ -167,6 +168,59 @@ TEST(ImageMathValues, FloatExponentAndLogarithmAccuracy) {
     if (we > 3e38L || we < 1.2e-38L) continue;
     EXPECT_LE(std::fabs(e[i] - we), 8 * std::ldexp(1.0f, -23) * we) << x2[i];
   }
+}
+
+// Short rows of the 32f logarithm, many rows of positive normal numbers and some holding a special value
+// (0, -0, -1, NaN, +inf, -inf, a subnormal): the image, the status and the MXCSR left behind are those of
+// the rows taken one call each, in order, whatever the caller's MXCSR holds (flags up, DAZ and FZ, directed
+// rounding); apart, in place, and with the destination one row below the source (each row then reads what
+// the row before it wrote).
+TEST(ImageMathValues, LogarithmOfShortRowsAsRowByRow) {
+  const float specials[] = {0.0f, -0.0f, -1.0f, NAN, INFINITY, -INFINITY, 0x1p-140f};
+  const unsigned states[] = {0x1F80u, 0x1F80u | 0x3Fu, 0x9FC0u, 0x7F80u | 0x21u};
+  struct {
+    int ch, w, h;
+  } const shapes[] = {{1, 1, 3}, {1, 7, 40}, {1, 64, 64}, {3, 21, 30}, {1, 170, 9}, {3, 170, 4}, {1, 512, 3}, {1, 513, 2}};
+  enum { Apart, InPlace, Below };
+  using Fn = StatusCode (*)(const Wyq32f*, int32_t, Wyq32f*, int32_t, Size2D);
+  using FnI = StatusCode (*)(Wyq32f*, int32_t, Size2D);
+  const unsigned entry = _mm_getcsr();
+  Rng r(11);
+  for (const auto& sh : shapes)
+    for (int layout : {Apart, InPlace, Below})
+      for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(testing::Message() << sh.ch << " x " << sh.w << " x " << sh.h << " layout " << layout << " round " << round);
+        const Fn f = sh.ch == 1 ? wyqiLn_32f_C1R : wyqiLn_32f_C3R;
+        const FnI fi = sh.ch == 1 ? wyqiLn_32f_C1IR : wyqiLn_32f_C3IR;
+        const int elems = sh.w * sh.ch, stride = elems + 3, step = 4 * stride;
+        std::vector<Wyq32f> buf(static_cast<size_t>(stride) * (2 * sh.h + 1));
+        for (auto& v : buf) v = static_cast<float>(std::ldexp(1.0 + r.unit(), static_cast<int>(r.below(60)) - 30));
+        // Round 0 keeps every row plain; later rounds put specials into some rows.
+        for (int y = 0; round > 0 && y < 2 * sh.h; ++y)
+          if (r.below(4) == 0) buf[static_cast<size_t>(y) * stride + r.below(elems)] = specials[r.below(7)];
+        std::vector<Wyq32f> ref = buf;
+        const size_t dOff = layout == Apart ? static_cast<size_t>(stride) * sh.h : layout == Below ? stride : 0;
+        const unsigned state = states[round % 4];
+        auto run = [&](Wyq32f* p, int rows, int from) {
+          Wyq32f* a = p + static_cast<size_t>(from) * stride;
+          const Size2D roi{sh.w, rows};
+          return layout == InPlace ? fi(a, step, roi) : f(a, step, a + dOff, step, roi);
+        };
+        _mm_setcsr(state);
+        const StatusCode got = run(buf.data(), sh.h, 0);
+        const unsigned gotCsr = _mm_getcsr();
+        _mm_setcsr(state);
+        StatusCode want = StatusOk;
+        for (int y = 0; y < sh.h; ++y) {
+          const StatusCode st = run(ref.data(), 1, y);
+          if (want == StatusOk) want = st;
+        }
+        const unsigned wantCsr = _mm_getcsr();
+        _mm_setcsr(entry);
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(gotCsr, wantCsr);
+        ASSERT_EQ(0, std::memcmp(buf.data(), ref.data(), buf.size() * sizeof(Wyq32f)));
+      }
 }
 
 long double lnRef(int x, int sf) { return ::logl(static_cast<long double>(x)) * ::ldexpl(1.0L, -sf); }
