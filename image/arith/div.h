@@ -4,9 +4,10 @@
 // Values: every integer quotient is the exact one, n * 2^-sf / d rounded once (to nearest with ties to
 // even, or by the requested mode) and saturated, whatever the processor's rounding mode; a zero divisor
 // stores the type's maximum for a positive dividend, its minimum for a negative one and 0 for 0 / 0, and
-// the call returns WarnDivByZero (the first warning of any row). The rows run the signal division entries,
-// which take every scale factor: outside their kernels' spans they answer without dividing (0 above, the
-// saturated sign below) and still report zero divisors. 32f: the IEEE quotient, a zero divisor giving the
+// the call returns WarnDivByZero (the first warning of any row). The rows run the bodies of the signal
+// division entries, which take every scale factor: outside their kernels' spans they answer without
+// dividing (0 above, the saturated sign below) and still report zero divisors; the MXCSR handling of
+// those entries is done once per call around all the rows. 32f: the IEEE quotient, a zero divisor giving the
 // IEEE infinity (1 / -0 is -inf) and 0x7FBFFFFF for 0 / 0 and NaN / 0; the division by a constant
 // multiplies by r = 1.0f / c, one correctly rounded division per channel in every layout (so an infinite
 // constant gives the reciprocal 0 everywhere), which can differ from the quotient in the last bit.
