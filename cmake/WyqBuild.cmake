@@ -21,7 +21,7 @@ set(WYQ_DOMAIN_string   wyqstring   wyqchGetLibVersion wyqCH "string\;signal\;ve
 
 # Flags every build uses. Contraction stays off: a fused multiply-add is written out where a function's
 # definition asks for it. ia32 computes in SSE registers, since x87 excess precision changes results.
-set(WYQ_COMMON_FLAGS -ffp-contract=off -fvisibility=hidden -fPIC -ffunction-sections -fdata-sections
+set(WYQ_COMMON_FLAGS -ffp-contract=off -falign-loops=32 -fvisibility=hidden -fPIC -ffunction-sections -fdata-sections
     -fno-semantic-interposition -fno-plt -fstack-protector-strong -Wall -Wextra)
 set(WYQ_CXX_FLAGS -fno-exceptions -fno-rtti -fvisibility-inlines-hidden -fno-threadsafe-statics)
 set(WYQ_IA32_FLAGS -msse2 -mfpmath=sse)

@@ -91,8 +91,9 @@ inline X withSignOf(X a, X s) {
   else if constexpr (std::is_same_v<X, double>) return doubleOf(bitsOf(a) | (bitsOf(s) & 0x8000000000000000ull));
   else return simd::orSign(a, s);
 }
-// |x| of signed integers with saturation: -32768 gives 32767, -2^31 gives 2^31 - 1 (16-bit lanes are first
-// raised to -32767; 32-bit lanes take the wrapped magnitude, and the one that stays negative is inverted).
+// |x| of signed integers with saturation: -32768 gives 32767, -2^31 gives 2^31 - 1 (a 16-bit lane is the
+// larger of x and the saturated 0 - x; 32-bit lanes take the wrapped magnitude, and the one that stays
+// negative is inverted).
 template <class X>
 inline X absSat(X x) {
   if constexpr (std::is_same_v<X, int16_t>) {
@@ -102,8 +103,7 @@ inline X absSat(X x) {
     const uint32_t m = static_cast<uint32_t>(x >> 31), r = (static_cast<uint32_t>(x) ^ m) - m;
     return static_cast<X>(r ^ (0u - (r >> 31)));
   } else if constexpr (std::is_same_v<typename simd::Lanes<X>::T, int16_t>) {
-    const X y = pick(x < -32767, simd::splat<X>(-32767), x);
-    return pick(y < 0, X{} - y, y);
+    return simd::maxOf(x, simd::subSat(X{}, x));
   } else {
     using U = typename simd::Lanes<X>::U;
     const U m = simd::as<U>(x >> 31), r = (simd::as<U>(x) ^ m) - m;

@@ -308,14 +308,25 @@ WYQ_SIMD_INLINE int32_t firstDifference(const uint8_t* a, const uint8_t* b, int3
       return m ? n - W + lowBit(m) : -1;
     }
     int32_t i = static_cast<int32_t>(nextAligned<W>(a) - a);
-    for (; n - i >= 4 * W; i += 4 * W) {
-      const Vx a0 = load<Vx>(a + i), a1 = load<Vx>(a + i + W), a2 = load<Vx>(a + i + 2 * W), a3 = load<Vx>(a + i + 3 * W);
-      const Vx b0 = load<Vx>(b + i), b1 = load<Vx>(b + i + W), b2 = load<Vx>(b + i + 2 * W), b3 = load<Vx>(b + i + 3 * W);
-      if (byteSignBits((((a0 ^ b0) | (a1 ^ b1)) | ((a2 ^ b2) | (a3 ^ b3))) != 0) == 0) continue;
-      if (const uint32_t m = differ(a0, b0)) return i + lowBit(m);
-      if (const uint32_t m = differ(a1, b1)) return i + W + lowBit(m);
-      if (const uint32_t m = differ(a2, b2)) return i + 2 * W + lowBit(m);
-      if (const uint32_t m = differ(a3, b3)) return i + 3 * W + lowBit(m);
+    // The step advances one pointer, the other source at a fixed distance from it (an index tested as
+    // n - i every step cost about a tenth of an in-cache comparison); all-equal is one compare of the OR
+    // of the differences with zero.
+    if (n - i >= 4 * W) {
+      const uint8_t* pa = a + i;
+      const ptrdiff_t gap = b - a;
+      const uint8_t* const stop = a + (n - 4 * W);
+      for (; pa <= stop; pa += 4 * W) {
+        const Vx a0 = load<Vx>(pa), a1 = load<Vx>(pa + W), a2 = load<Vx>(pa + 2 * W), a3 = load<Vx>(pa + 3 * W);
+        const Vx b0 = load<Vx>(pa + gap), b1 = load<Vx>(pa + gap + W), b2 = load<Vx>(pa + gap + 2 * W),
+                 b3 = load<Vx>(pa + gap + 3 * W);
+        if (byteSignBits((((a0 ^ b0) | (a1 ^ b1)) | ((a2 ^ b2) | (a3 ^ b3))) == Vx{}) == simd::allLanes(W)) continue;
+        const int32_t at = static_cast<int32_t>(pa - a);
+        if (const uint32_t m = differ(a0, b0)) return at + lowBit(m);
+        if (const uint32_t m = differ(a1, b1)) return at + W + lowBit(m);
+        if (const uint32_t m = differ(a2, b2)) return at + 2 * W + lowBit(m);
+        if (const uint32_t m = differ(a3, b3)) return at + 3 * W + lowBit(m);
+      }
+      i = static_cast<int32_t>(pa - a);
     }
     for (; n - i >= W; i += W)
       if (const uint32_t m = differ(load<Vx>(a + i), load<Vx>(b + i))) return i + lowBit(m);
