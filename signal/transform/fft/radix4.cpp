@@ -14,6 +14,8 @@
 #include "signal/transform/fft/fft_complex.h"
 #include "simd/simd.h"
 
+#include <type_traits>
+
 WYQ_NS_BEGIN
 namespace fft {
 
@@ -108,6 +110,18 @@ inline void deinterleaveBlocks(X a, X b, X& re, X& im) {
   }
 }
 
+// The 4 x 4 transpose of double rows a, b, c, d across the whole 32-byte register (bits move only): row
+// l afterwards holds lane l of each input row.
+template <class X>
+inline void transposeWide(X& a, X& b, X& c, X& d) {
+  const X t0 = __builtin_shufflevector(a, b, 0, 4, 2, 6), t1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+  const X t2 = __builtin_shufflevector(c, d, 0, 4, 2, 6), t3 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
+  a = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  b = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  c = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
 // Inputs of the first stage: interleaved or split arrays.
 template <class T>
 struct InInter {
@@ -179,18 +193,44 @@ inline void twiddle(V xr, V xi, V fr, V fi, V& tr, V& ti) {
 
 // The output functors are taken by value: a copy held in registers cannot alias the stores, which would
 // otherwise reload its pointer after every store.
+// Loads of a quarter's parts: the 16-byte groups at p and d values further on (loadParts), or one wide
+// group (2L values of each part from p on, the real parts first).
+template <class X, class T>
+struct PairLoad {
+  int64_t d;
+  WYQ_SIMD_INLINE void operator()(const T* p, X& re, X& im) const { loadParts(p, d, re, im); }
+};
+template <class X, class T>
+struct WideLoad {
+  WYQ_SIMD_INLINE void operator()(const T* p, X& re, X& im) const {
+    re = simd::load<X>(p);
+    im = simd::load<X>(p + sizeof(X) / sizeof(T));
+  }
+};
+// The wide lane-split layout of the 32-byte double kernels: groups of 2L = 4 elements, their 4 real parts
+// then their 4 imaginary parts, so that every part of a pass is one whole load or store.
+template <class T>
+struct OutWide {
+  T* p;
+  template <class X>
+  void operator()(int64_t e, int64_t, X re, X im) const {
+    simd::store(p + 2 * e, re);
+    simd::store(p + 2 * e + sizeof(X) / sizeof(T), im);
+  }
+};
+
 // One twiddled radix-4 butterfly of L positions from lane-split quarters: T2 = a f2 is joined with x0,
 // T1 = b f1 with T3 = x3 f3 (f holds the parts of f1, f2, f3), and out(e0 + q st) receives output q. In a
-// 32-byte register X the second butterfly's quarters are d values further on and its outputs de elements
+// 32-byte register X the second butterfly's quarters are where ld finds them and its outputs de elements
 // further on.
-template <bool Inv, class X, class T, class Out>
-WYQ_SIMD_INLINE void butterfly4f(const T* p0, const T* a, const T* b, const T* p3, const X* f, Out out, int64_t e0,
-                                 int64_t st, int64_t d = 0, int64_t de = 0) {
+template <bool Inv, class X, class T, class Out, class Ld>
+WYQ_SIMD_INLINE void butterfly4q(Ld ld, const T* p0, const T* a, const T* b, const T* p3, const X* f, Out out,
+                                 int64_t e0, int64_t st, int64_t de) {
   X x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
-  loadParts(p0, d, x0r, x0i);
-  loadParts(b, d, x1r, x1i);
-  loadParts(a, d, x2r, x2i);
-  loadParts(p3, d, x3r, x3i);
+  ld(p0, x0r, x0i);
+  ld(b, x1r, x1i);
+  ld(a, x2r, x2i);
+  ld(p3, x3r, x3i);
   X t1r, t1i, t2r, t2i, t3r, t3i;
   twiddle<Inv>(x1r, x1i, f[0], f[1], t1r, t1i);
   twiddle<Inv>(x2r, x2i, f[2], f[3], t2r, t2i);
@@ -206,6 +246,12 @@ WYQ_SIMD_INLINE void butterfly4f(const T* p0, const T* a, const T* b, const T* p
     out(e0 + st, de, d02r - d13i, d02i + d13r);
     out(e0 + 3 * st, de, d02r + d13i, d02i - d13r);
   }
+}
+// butterfly4q on quarters in 16-byte groups, the second butterfly's d values further on.
+template <bool Inv, class X, class T, class Out>
+WYQ_SIMD_INLINE void butterfly4f(const T* p0, const T* a, const T* b, const T* p3, const X* f, Out out, int64_t e0,
+                                 int64_t st, int64_t d = 0, int64_t de = 0) {
+  butterfly4q<Inv, X>(PairLoad<X, T>{d}, p0, a, b, p3, f, out, e0, st, de);
 }
 
 // The parts of record r's factors f1, f2, f3 (the second butterfly's record dr values further on).
@@ -228,19 +274,23 @@ WYQ_SIMD_INLINE void butterfly4(const T* p0, const T* a, const T* b, const T* p3
 // registers pair the positions k and k + L of a group (c >= 2L), or, for c = L, the groups g and g + 4c,
 // which share the record (the range then holds an even number of groups). Where the range holds several
 // groups it is walked position by position across the groups, so that each record is read once and its
-// factors stay in registers: every butterfly is the same, only their order changes.
-template <bool Inv, class T, class Out>
+// factors stay in registers: every butterfly is the same, only their order changes. Wide: W is in the
+// wide layout (c >= 2L), positions k .. k + 2L - 1 are one group.
+template <bool Inv, bool Wide, class T, class Out>
 inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, Out out) {
   using X = typename Lay<T>::W;
   constexpr int L = Lay<T>::L, P = Lay<T>::P;
-  if (P == 1 || c >= 2 * L) {
+  using Ld = std::conditional_t<Wide, WideLoad<X, T>, PairLoad<X, T>>;
+  Ld ld{};
+  if constexpr (!Wide) ld.d = 2 * L;
+  if (Wide || P == 1 || c >= 2 * L) {
     if (end - begin > 4 * c && end - begin <= 2048) {
       for (int64_t k = 0; k < c; k += P * L) {
         X f[6];
         loadRecord(tw + 6 * k, 6 * L, f);
         for (int64_t g = begin; g < end; g += 4 * c) {
           const T* p0 = w + 2 * (g + k);
-          butterfly4f<Inv, X>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, f, out, g + k, c, 2 * L, L);
+          butterfly4q<Inv, X>(ld, p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, f, out, g + k, c, L);
         }
       }
       return;
@@ -249,7 +299,9 @@ inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, Out 
       for (int64_t k = 0; k < c; k += P * L) {
         // Bit-reversed quarters: the one at offset c takes the double angle, the one at 2c the single.
         const T* p0 = w + 2 * (g + k);
-        butterfly4<Inv, X>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, tw + 6 * k, out, g + k, c, 2 * L, 6 * L, L);
+        X f[6];
+        loadRecord(tw + 6 * k, 6 * L, f);
+        butterfly4q<Inv, X>(ld, p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, f, out, g + k, c, L);
       }
     }
   } else {
@@ -292,7 +344,7 @@ inline int log2Of(int64_t n) { return 63 - __builtin_clzll(static_cast<unsigned 
 // the high block step m + h, h = steps / 2, whose inputs are the L elements after step m's (adding h
 // sets the bit that reversal moves to weight L), so each register's inputs are one 32-byte run, and
 // whose outputs land 8 h (radix-8: 16 h) values further on.
-template <bool Inv, int Q, class T, class In>
+template <bool Inv, int Q, bool Wide, class T, class In>
 void firstSteps(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
   using X = simd::Vec<T, 16 * Q>;
   constexpr int L = Lay<T>::L;
@@ -303,7 +355,16 @@ void firstSteps(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
       Cx<X> y[4];
       b4<Inv, false>(in.template pair<X>(j, j2), in.template pair<X>(j + q, j2 + q),
                      in.template pair<X>(j + 2 * q, j2 + 2 * q), in.template pair<X>(j + 3 * q, j2 + 3 * q), y, 1);
-      if constexpr (L == 4) {
+      if constexpr (Wide) {
+        const int64_t bs[4] = {m, m + step, m + h, m + h + step};
+        transposeWide(y[0].re, y[1].re, y[2].re, y[3].re);
+        transposeWide(y[0].im, y[1].im, y[2].im, y[3].im);
+        for (int l = 0; l < 4; ++l) {
+          T* g = w + 8 * bs[l];
+          simd::store(g, y[l].re);
+          simd::store(g + 4, y[l].im);
+        }
+      } else if constexpr (L == 4) {
         transposeBlocks(y[0].re, y[1].re, y[2].re, y[3].re);
         transposeBlocks(y[0].im, y[1].im, y[2].im, y[3].im);
         constexpr int kRev2[4] = {0, 2, 1, 3};
@@ -334,6 +395,21 @@ void firstSteps(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
       Cx<X> x[8], y[8];
       for (int t = 0; t < 8; ++t) x[t] = in.template pair<X>(j + t * e, j2 + t * e);
       b8<Inv>(x, y, k8);
+      if constexpr (Wide) {
+        const int64_t bs[4] = {m, m + step, m + h, m + h + step};
+        for (int u = 0; u < 8; u += 4) {
+          transposeWide(y[u].re, y[u + 1].re, y[u + 2].re, y[u + 3].re);
+          transposeWide(y[u].im, y[u + 1].im, y[u + 2].im, y[u + 3].im);
+        }
+        for (int l = 0; l < 4; ++l) {
+          T* g = w + 16 * bs[l];
+          simd::store(g, y[l].re);
+          simd::store(g + 4, y[l].im);
+          simd::store(g + 8, y[4 + l].re);
+          simd::store(g + 12, y[4 + l].im);
+        }
+        continue;
+      }
       for (int g = 0; g < 4; ++g) {
         transposeBlocks(y[2 * g].re, y[2 * g + 1].re);
         transposeBlocks(y[2 * g].im, y[2 * g + 1].im);
@@ -349,13 +425,14 @@ void firstSteps(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
   }
 }
 // Two steps at a time where the registers have 32 bytes and the step count is even (every n but float
-// n = 16, which has one step).
-template <bool Inv, class T, class In>
+// n = 16, which has one step). Wide (double, 32-byte registers, n >= 64): the outputs in the wide layout.
+template <bool Inv, bool Wide = false, class T, class In>
 void firstNorm(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
   constexpr int P = Lay<T>::P;
   const int64_t steps = radix8 ? n / 16 : n / (4 * Lay<T>::L);
-  if (P == 2 && steps % 2 == 0) firstSteps<Inv, P>(in, w, n, bitRev, radix8);
-  else firstSteps<Inv, 1>(in, w, n, bitRev, radix8);
+  if constexpr (Wide) firstSteps<Inv, 2, true>(in, w, n, bitRev, radix8);
+  else if (P == 2 && steps % 2 == 0) firstSteps<Inv, P, false>(in, w, n, bitRev, radix8);
+  else firstSteps<Inv, 1, false>(in, w, n, bitRev, radix8);
 }
 
 // The first stage on bit-reversed data, elements [begin, end): radix-4 or radix-8 butterflies on
@@ -422,21 +499,22 @@ void firstPlain(In in, T* w, int64_t begin, int64_t end, int kind, const T* tw) 
         tr4(y);
         for (int u = 0; u < 4; ++u) put(s + 4 * u, y[u]);
       }
-      pass4<Inv>(w, b, b + 32, 4, tw, OutLanes<T>{w});
+      pass4<Inv, false>(w, b, b + 32, 4, tw, OutLanes<T>{w});
     }
   }
 }
 
 // The passes after the first stage, with the cache-blocked schedule: sub-length c0 after the first stage,
 // first(begin, end) runs the first stage on a block when blockFirst is set (plain forms), out writes the
-// last pass.
-template <bool Inv, class T, class First, class Out>
+// last pass. Wide: W is in the wide layout (double kernels in 32-byte registers).
+template <bool Inv, bool Wide = false, class T, class First, class Out>
 void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const First& first, const Out& out) {
   const bool r2 = sizeof(T) == 4 && (log2Of(n) & 1);
   // The radix-4 pass that writes the output (none when the radix-2 pass ends the transform).
   const int64_t lastC = r2 ? 0 : n / 4;
   const int64_t block = sizeof(T) == 8 ? 1024 : 2048;
-  const OutLanes<T> self{w};
+  using Self = std::conditional_t<Wide, OutWide<T>, OutLanes<T>>;
+  const Self self{w};
   int64_t c = c0;
   const T* t = tw;
   if (n > block) {
@@ -446,7 +524,7 @@ void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const Fir
       if (blockFirst) first(b, b + block);
       tb = tw;
       for (cb = c0; 4 * cb <= 1024; cb *= 4) {
-        pass4<Inv>(w, b, b + block, cb, tb, self);
+        pass4<Inv, Wide>(w, b, b + block, cb, tb, self);
         tb += 6 * cb;
       }
     }
@@ -457,13 +535,13 @@ void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const Fir
   }
   for (; 4 * c <= n; c *= 4) {
     if (c == lastC) {
-      pass4<Inv>(w, 0, n, c, t, out);
+      pass4<Inv, Wide>(w, 0, n, c, t, out);
       return;
     }
-    pass4<Inv>(w, 0, n, c, t, self);
+    pass4<Inv, Wide>(w, 0, n, c, t, self);
     t += 6 * c;
   }
-  pass2<Inv>(w, n, t, out);
+  if constexpr (!Wide) pass2<Inv>(w, n, t, out);
 }
 
 inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
@@ -489,6 +567,11 @@ struct InQuarter {
     return {simd::load<X>(r), simd::load<X>(i)};
   }
 };
+
+// The natural-order kernels keep W in the wide layout where the registers have 32 bytes (double only: the
+// float passes start at c = L, half a wide group).
+template <class T>
+constexpr bool kWide = sizeof(T) == 8 && Lay<T>::P == 2;
 
 // Element e of a lane-split array.
 template <class T>
@@ -575,8 +658,8 @@ template <class T, bool Inv>
 void radix4Norm(const T* src, T* dst, int32_t n, const T* twd, const int32_t* bitRev, T* work) {
   T* w = (src != dst && aligned16(dst)) ? dst : work;
   const bool r8 = sizeof(T) == 8 && (log2Of(n) & 1);
-  firstNorm<Inv>(InInter<T>{src}, w, n, bitRev, r8);
-  passes<Inv>(w, n, r8 ? 8 : 4, twd, false, [](int64_t, int64_t) {}, OutInter<T>{dst});
+  firstNorm<Inv, kWide<T>>(InInter<T>{src}, w, n, bitRev, r8);
+  passes<Inv, kWide<T>>(w, n, r8 ? 8 : 4, twd, false, [](int64_t, int64_t) {}, OutInter<T>{dst});
 }
 
 template <class T, bool Inv>
@@ -594,8 +677,8 @@ template <class T, bool Inv>
 void radix4NormSplit(const T* srcRe, const T* srcIm, T* dstRe, T* dstIm, int32_t n, const T* twd,
                      const int32_t* bitRev, T* work) {
   const bool r8 = sizeof(T) == 8 && (log2Of(n) & 1);
-  firstNorm<Inv>(InSplit<T>{srcRe, srcIm}, work, n, bitRev, r8);
-  passes<Inv>(work, n, r8 ? 8 : 4, twd, false, [](int64_t, int64_t) {}, OutSplit<T>{dstRe, dstIm});
+  firstNorm<Inv, kWide<T>>(InSplit<T>{srcRe, srcIm}, work, n, bitRev, r8);
+  passes<Inv, kWide<T>>(work, n, r8 ? 8 : 4, twd, false, [](int64_t, int64_t) {}, OutSplit<T>{dstRe, dstIm});
 }
 
 template <class T, bool Inv>
