@@ -314,19 +314,51 @@ inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, Out 
   }
 }
 
+// The float pass c = L (4) of the wide kernels: its quarters are half a wide group, so it reads the
+// 16-byte-group layout the first stage wrote, pairing the groups g and g + 4c as pass4 does, and writes
+// the wide layout: outputs q and q + 1 of a group are adjacent runs of L elements, joined by one block
+// shuffle per part.
+template <bool Inv, class T>
+inline void pass4ToWide(T* w, int64_t begin, int64_t end, const T* tw) {
+  using X = typename Lay<T>::W;
+  constexpr int L = Lay<T>::L;
+  static_assert(sizeof(X) == 32 && L == 4, "the float pass c = L in 32-byte registers");
+  constexpr int64_t c = L;
+  X f[6];
+  loadRecord(tw, 0, f);
+  for (int64_t g = begin; g < end; g += 8 * c) {
+    T* p0 = w + 2 * g;
+    X r[8];
+    auto keep = [&r](int64_t q, int64_t, X re, X im) { r[2 * q] = re, r[2 * q + 1] = im; };
+    butterfly4f<Inv, X>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, f, keep, 0, 1, 8 * c, 4 * c);
+    for (int q = 0; q < 4; q += 2) {
+      T* lo = w + 2 * (g + q * c);
+      T* hi = w + 2 * (g + 4 * c + q * c);
+      for (int part = 0; part < 2; ++part) {
+        const X a = r[2 * q + part], b = r[2 * q + 2 + part];
+        simd::store(lo + part * 2 * L, X(__builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11)));
+        simd::store(hi + part * 2 * L, X(__builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15)));
+      }
+    }
+  }
+}
+
 // Final radix-2 pass of a float transform of odd order: k and k + n/2 with the factors of section tw.
-template <bool Inv, class T, class Out>
+template <bool Inv, bool Wide, class T, class Out>
 inline void pass2(T* w, int64_t n, const T* tw, Out out) {
   using X = typename Lay<T>::W;
   constexpr int L = Lay<T>::L, P = Lay<T>::P;
+  using Ld = std::conditional_t<Wide, WideLoad<X, T>, PairLoad<X, T>>;
+  Ld ld{};
+  if constexpr (!Wide) ld.d = 2 * L;
   const int64_t half = n / 2;
   for (int64_t k = 0; k < half; k += P * L) {
     const X fr = loadPair<X>(tw + 2 * k, 2 * L), fi = loadPair<X>(tw + 2 * k + L, 2 * L);
     T* p0 = w + 2 * k;
     T* p1 = w + 2 * (k + half);
     X x0r, x0i, x1r, x1i;
-    loadParts(p0, 2 * L, x0r, x0i);
-    loadParts(p1, 2 * L, x1r, x1i);
+    ld(p0, x0r, x0i);
+    ld(p1, x1r, x1i);
     X tr, ti;
     twiddle<Inv>(x1r, x1i, fr, fi, tr, ti);
     out(k, L, x0r + tr, x0i + ti);
@@ -425,12 +457,13 @@ void firstSteps(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
   }
 }
 // Two steps at a time where the registers have 32 bytes and the step count is even (every n but float
-// n = 16, which has one step). Wide (double, 32-byte registers, n >= 64): the outputs in the wide layout.
+// n = 16, which has one step). Wide: the double stage writes the wide layout (n >= 64); the float stage
+// keeps the 16-byte groups, which its pass c = L reads.
 template <bool Inv, bool Wide = false, class T, class In>
 void firstNorm(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
   constexpr int P = Lay<T>::P;
   const int64_t steps = radix8 ? n / 16 : n / (4 * Lay<T>::L);
-  if constexpr (Wide) firstSteps<Inv, 2, true>(in, w, n, bitRev, radix8);
+  if constexpr (Wide && sizeof(T) == 8) firstSteps<Inv, 2, true>(in, w, n, bitRev, radix8);
   else if (P == 2 && steps % 2 == 0) firstSteps<Inv, P, false>(in, w, n, bitRev, radix8);
   else firstSteps<Inv, 1, false>(in, w, n, bitRev, radix8);
 }
@@ -515,6 +548,16 @@ void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const Fir
   const int64_t block = sizeof(T) == 8 ? 1024 : 2048;
   using Self = std::conditional_t<Wide, OutWide<T>, OutLanes<T>>;
   const Self self{w};
+  // A pass that is not the last.
+  auto inner = [w, self](int64_t b, int64_t e, int64_t cc, const T* tt) {
+    if constexpr (Wide && sizeof(T) == 4) {
+      if (cc == Lay<T>::L) {
+        pass4ToWide<Inv>(w, b, e, tt);
+        return;
+      }
+    }
+    pass4<Inv, Wide>(w, b, e, cc, tt, self);
+  };
   int64_t c = c0;
   const T* t = tw;
   if (n > block) {
@@ -524,7 +567,7 @@ void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const Fir
       if (blockFirst) first(b, b + block);
       tb = tw;
       for (cb = c0; 4 * cb <= 1024; cb *= 4) {
-        pass4<Inv, Wide>(w, b, b + block, cb, tb, self);
+        inner(b, b + block, cb, tb);
         tb += 6 * cb;
       }
     }
@@ -538,10 +581,10 @@ void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const Fir
       pass4<Inv, Wide>(w, 0, n, c, t, out);
       return;
     }
-    pass4<Inv, Wide>(w, 0, n, c, t, self);
+    inner(0, n, c, t);
     t += 6 * c;
   }
-  if constexpr (!Wide) pass2<Inv>(w, n, t, out);
+  pass2<Inv, Wide>(w, n, t, out);
 }
 
 inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
@@ -568,10 +611,10 @@ struct InQuarter {
   }
 };
 
-// The natural-order kernels keep W in the wide layout where the registers have 32 bytes (double only: the
-// float passes start at c = L, half a wide group).
+// The natural-order kernels keep W in the wide layout where the registers have 32 bytes (float: from the
+// pass after c = L on).
 template <class T>
-constexpr bool kWide = sizeof(T) == 8 && Lay<T>::P == 2;
+constexpr bool kWide = Lay<T>::P == 2;
 
 // Element e of a lane-split array.
 template <class T>
