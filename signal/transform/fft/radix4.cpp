@@ -141,6 +141,13 @@ struct InInter {
     deinterleaveBlocks(a, b, r.re, r.im);
     return r;
   }
+  // Double in 32-byte registers: elements j .. j + 3 from two whole loads, in the lanes' order kWideOrder.
+  static constexpr int kWideOrder[4] = {0, 2, 1, 3};
+  template <class X>
+  Cx<X> wide(int64_t j) const {
+    const X a = simd::load<X>(p + 2 * j), b = simd::load<X>(p + 2 * j + 4);
+    return {__builtin_shufflevector(a, b, 0, 4, 2, 6), __builtin_shufflevector(a, b, 1, 5, 3, 7)};
+  }
 };
 template <class T>
 struct InSplit {
@@ -152,6 +159,11 @@ struct InSplit {
   template <class X>
   Cx<X> pair(int64_t j, int64_t j2) const {
     return {simd::loadHalves<X>(re + j, re + j2), simd::loadHalves<X>(im + j, im + j2)};
+  }
+  static constexpr int kWideOrder[4] = {0, 1, 2, 3};
+  template <class X>
+  Cx<X> wide(int64_t j) const {
+    return {simd::load<X>(re + j), simd::load<X>(im + j)};
   }
 };
 
@@ -376,7 +388,7 @@ inline int log2Of(int64_t n) { return 63 - __builtin_clzll(static_cast<unsigned 
 // the high block step m + h, h = steps / 2, whose inputs are the L elements after step m's (adding h
 // sets the bit that reversal moves to weight L), so each register's inputs are one 32-byte run, and
 // whose outputs land 8 h (radix-8: 16 h) values further on.
-template <bool Inv, int Q, bool Wide, class T, class In>
+template <bool Inv, int Q, class T, class In>
 void firstSteps(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
   using X = simd::Vec<T, 16 * Q>;
   constexpr int L = Lay<T>::L;
@@ -387,16 +399,7 @@ void firstSteps(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
       Cx<X> y[4];
       b4<Inv, false>(in.template pair<X>(j, j2), in.template pair<X>(j + q, j2 + q),
                      in.template pair<X>(j + 2 * q, j2 + 2 * q), in.template pair<X>(j + 3 * q, j2 + 3 * q), y, 1);
-      if constexpr (Wide) {
-        const int64_t bs[4] = {m, m + step, m + h, m + h + step};
-        transposeWide(y[0].re, y[1].re, y[2].re, y[3].re);
-        transposeWide(y[0].im, y[1].im, y[2].im, y[3].im);
-        for (int l = 0; l < 4; ++l) {
-          T* g = w + 8 * bs[l];
-          simd::store(g, y[l].re);
-          simd::store(g + 4, y[l].im);
-        }
-      } else if constexpr (L == 4) {
+      if constexpr (L == 4) {
         transposeBlocks(y[0].re, y[1].re, y[2].re, y[3].re);
         transposeBlocks(y[0].im, y[1].im, y[2].im, y[3].im);
         constexpr int kRev2[4] = {0, 2, 1, 3};
@@ -427,21 +430,6 @@ void firstSteps(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
       Cx<X> x[8], y[8];
       for (int t = 0; t < 8; ++t) x[t] = in.template pair<X>(j + t * e, j2 + t * e);
       b8<Inv>(x, y, k8);
-      if constexpr (Wide) {
-        const int64_t bs[4] = {m, m + step, m + h, m + h + step};
-        for (int u = 0; u < 8; u += 4) {
-          transposeWide(y[u].re, y[u + 1].re, y[u + 2].re, y[u + 3].re);
-          transposeWide(y[u].im, y[u + 1].im, y[u + 2].im, y[u + 3].im);
-        }
-        for (int l = 0; l < 4; ++l) {
-          T* g = w + 16 * bs[l];
-          simd::store(g, y[l].re);
-          simd::store(g + 4, y[l].im);
-          simd::store(g + 8, y[4 + l].re);
-          simd::store(g + 12, y[4 + l].im);
-        }
-        continue;
-      }
       for (int g = 0; g < 4; ++g) {
         transposeBlocks(y[2 * g].re, y[2 * g + 1].re);
         transposeBlocks(y[2 * g].im, y[2 * g + 1].im);
@@ -456,6 +444,57 @@ void firstSteps(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
     }
   }
 }
+// The double first stage of the wide kernels (n >= 64): step m runs the butterflies m, m + h, m + 2h and
+// m + 3h, h a quarter of the butterfly count, whose first inputs are j + 0, 2, 1, 3 (j from the table at
+// m, radix-8 at 2m: reversal moves the bit of h to weight 2 and that of 2h to weight 1), so each register
+// of a quarter is two whole loads; a 4 x 4 transpose gives each butterfly its outputs, which fill one wide
+// group (radix-8: two).
+template <bool Inv, class T, class In>
+void firstWide(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
+  using X = simd::Vec<T, 32>;
+  static_assert(sizeof(T) == 8, "the double stage");
+  auto first = [bitRev](int64_t i) { return static_cast<int64_t>(static_cast<uint32_t>(bitRev[i]) >> 1); };
+  if (!radix8) {
+    const int64_t q = n / 4, h = n / 16;
+    // The butterfly of first input j + i, less m.
+    const int64_t off[4] = {0, 2 * h, h, 3 * h};
+    for (int64_t m = 0; m < h; ++m) {
+      const int64_t j = first(m);
+      Cx<X> y[4];
+      b4<Inv, false>(in.template wide<X>(j), in.template wide<X>(j + q), in.template wide<X>(j + 2 * q),
+                     in.template wide<X>(j + 3 * q), y, 1);
+      transposeWide(y[0].re, y[1].re, y[2].re, y[3].re);
+      transposeWide(y[0].im, y[1].im, y[2].im, y[3].im);
+      for (int l = 0; l < 4; ++l) {
+        T* g = w + 8 * (m + off[In::kWideOrder[l]]);
+        simd::store(g, y[l].re);
+        simd::store(g + 4, y[l].im);
+      }
+    }
+  } else {
+    const int64_t e = n / 8, h = n / 32;
+    const int64_t off[4] = {0, 2 * h, h, 3 * h};
+    const X k8 = simd::splat<X>(static_cast<T>(kH8));
+    for (int64_t m = 0; m < h; ++m) {
+      const int64_t j = first(2 * m);
+      Cx<X> x[8], y[8];
+      for (int t = 0; t < 8; ++t) x[t] = in.template wide<X>(j + t * e);
+      b8<Inv>(x, y, k8);
+      for (int u = 0; u < 8; u += 4) {
+        transposeWide(y[u].re, y[u + 1].re, y[u + 2].re, y[u + 3].re);
+        transposeWide(y[u].im, y[u + 1].im, y[u + 2].im, y[u + 3].im);
+      }
+      for (int l = 0; l < 4; ++l) {
+        T* g = w + 16 * (m + off[In::kWideOrder[l]]);
+        simd::store(g, y[l].re);
+        simd::store(g + 4, y[l].im);
+        simd::store(g + 8, y[4 + l].re);
+        simd::store(g + 12, y[4 + l].im);
+      }
+    }
+  }
+}
+
 // Two steps at a time where the registers have 32 bytes and the step count is even (every n but float
 // n = 16, which has one step). Wide: the double stage writes the wide layout (n >= 64); the float stage
 // keeps the 16-byte groups, which its pass c = L reads.
@@ -463,9 +502,9 @@ template <bool Inv, bool Wide = false, class T, class In>
 void firstNorm(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
   constexpr int P = Lay<T>::P;
   const int64_t steps = radix8 ? n / 16 : n / (4 * Lay<T>::L);
-  if constexpr (Wide && sizeof(T) == 8) firstSteps<Inv, 2, true>(in, w, n, bitRev, radix8);
-  else if (P == 2 && steps % 2 == 0) firstSteps<Inv, P, false>(in, w, n, bitRev, radix8);
-  else firstSteps<Inv, 1, false>(in, w, n, bitRev, radix8);
+  if constexpr (Wide && sizeof(T) == 8) firstWide<Inv>(in, w, n, bitRev, radix8);
+  else if (P == 2 && steps % 2 == 0) firstSteps<Inv, P>(in, w, n, bitRev, radix8);
+  else firstSteps<Inv, 1>(in, w, n, bitRev, radix8);
 }
 
 // The first stage on bit-reversed data, elements [begin, end): radix-4 or radix-8 butterflies on
