@@ -326,30 +326,44 @@ inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, Out 
   }
 }
 
-// The float pass c = L (4) of the wide kernels: its quarters are half a wide group, so it reads the
-// 16-byte-group layout the first stage wrote, pairing the groups g and g + 4c as pass4 does, and writes
-// the wide layout: outputs q and q + 1 of a group are adjacent runs of L elements, joined by one block
-// shuffle per part.
-template <bool Inv, class T>
-inline void pass4ToWide(T* w, int64_t begin, int64_t end, const T* tw) {
+// Loads of a float quarter whose register pairs two groups with the real parts of both at p and their
+// imaginary parts dIm values further on (the layout firstPairs writes).
+template <class X, class T>
+struct PairedLoad {
+  int64_t dIm;
+  WYQ_SIMD_INLINE void operator()(const T* p, X& re, X& im) const {
+    re = simd::load<X>(p);
+    im = simd::load<X>(p + dIm);
+  }
+};
+
+// The float pass c = L (4) of the wide kernels: its quarters are half a wide group, so each register
+// pairs a group g with the group pd elements further on (every group of a pass c = L shares the record),
+// the quarters read by ld; it writes the wide layout, where outputs q and q + 1 of a group are adjacent
+// runs of L elements, joined by one block shuffle per part. The groups g are those of [begin, end) below
+// each run of pd elements that follows another; a group's reads and writes stay in it and its partner.
+template <bool Inv, class T, class Ld>
+inline void pass4ToWide(T* w, int64_t begin, int64_t end, const T* tw, Ld ld, int64_t pd) {
   using X = typename Lay<T>::W;
   constexpr int L = Lay<T>::L;
   static_assert(sizeof(X) == 32 && L == 4, "the float pass c = L in 32-byte registers");
   constexpr int64_t c = L;
   X f[6];
   loadRecord(tw, 0, f);
-  for (int64_t g = begin; g < end; g += 8 * c) {
-    T* p0 = w + 2 * g;
-    X r[8];
-    auto keep = [&r](int64_t q, int64_t, X re, X im) { r[2 * q] = re, r[2 * q + 1] = im; };
-    butterfly4f<Inv, X>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, f, keep, 0, 1, 8 * c, 4 * c);
-    for (int q = 0; q < 4; q += 2) {
-      T* lo = w + 2 * (g + q * c);
-      T* hi = w + 2 * (g + 4 * c + q * c);
-      for (int part = 0; part < 2; ++part) {
-        const X a = r[2 * q + part], b = r[2 * q + 2 + part];
-        simd::store(lo + part * 2 * L, X(__builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11)));
-        simd::store(hi + part * 2 * L, X(__builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15)));
+  for (int64_t base = begin; base < end; base += 2 * pd) {
+    for (int64_t g = base; g < base + pd; g += 4 * c) {
+      T* p0 = w + 2 * g;
+      X r[8];
+      auto keep = [&r](int64_t q, int64_t, X re, X im) { r[2 * q] = re, r[2 * q + 1] = im; };
+      butterfly4q<Inv, X>(ld, p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, f, keep, 0, 1, 0);
+      for (int q = 0; q < 4; q += 2) {
+        T* lo = w + 2 * (g + q * c);
+        T* hi = w + 2 * (g + pd + q * c);
+        for (int part = 0; part < 2; ++part) {
+          const X a = r[2 * q + part], b = r[2 * q + 2 + part];
+          simd::store(lo + part * 2 * L, X(__builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11)));
+          simd::store(hi + part * 2 * L, X(__builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15)));
+        }
       }
     }
   }
@@ -495,6 +509,38 @@ void firstWide(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
   }
 }
 
+// The float first stage of the wide kernels on interleaved input, n <= 4096 (the pass c = L pairs each
+// group with one n / 4 elements on, which must lie in the same cache block). Step m reads elements
+// j .. j + 7 (j from the table at m) by two whole loads; the in-block shuffle that parts them leaves the
+// inputs j + 0, 1, 4, 5 in the low blocks and j + 2, 3, 6, 7 in the high ones, that is the butterflies
+// m + off[l] and, one step (n / 16) further, m + off[l] + step. After the in-block transposes register l
+// holds both butterflies' outputs: its real parts go where the first butterfly's group is, its imaginary
+// parts where the second's is.
+template <bool Inv, class T>
+void firstPairs(InInter<T> in, T* w, int64_t n, const int32_t* bitRev) {
+  using X = simd::Vec<T, 32>;
+  static_assert(sizeof(T) == 4, "the float stage");
+  const int64_t q = n / 4, step = n / 16, h = n / 32;
+  const int64_t off[4] = {0, 2 * step, h, h + 2 * step};
+  auto load = [&in](int64_t j) {
+    Cx<X> r;
+    deinterleaveBlocks(simd::load<X>(in.p + 2 * j), simd::load<X>(in.p + 2 * j + 8), r.re, r.im);
+    return r;
+  };
+  for (int64_t m = 0; m < h; ++m) {
+    const int64_t j = static_cast<int64_t>(static_cast<uint32_t>(bitRev[m]) >> 1);
+    Cx<X> y[4];
+    b4<Inv, false>(load(j), load(j + q), load(j + 2 * q), load(j + 3 * q), y, 1);
+    transposeBlocks(y[0].re, y[1].re, y[2].re, y[3].re);
+    transposeBlocks(y[0].im, y[1].im, y[2].im, y[3].im);
+    for (int l = 0; l < 4; ++l) {
+      const int64_t b = m + off[l];
+      simd::store(w + 8 * b, y[l].re);
+      simd::store(w + 8 * (b + step), y[l].im);
+    }
+  }
+}
+
 // Two steps at a time where the registers have 32 bytes and the step count is even (every n but float
 // n = 16, which has one step). Wide: the double stage writes the wide layout (n >= 64); the float stage
 // keeps the 16-byte groups, which its pass c = L reads.
@@ -579,8 +625,10 @@ void firstPlain(In in, T* w, int64_t begin, int64_t end, int kind, const T* tw) 
 // The passes after the first stage, with the cache-blocked schedule: sub-length c0 after the first stage,
 // first(begin, end) runs the first stage on a block when blockFirst is set (plain forms), out writes the
 // last pass. Wide: W is in the wide layout (double kernels in 32-byte registers).
+// paired: the float first stage was firstPairs (the pass c = L then reads its paired groups).
 template <bool Inv, bool Wide = false, class T, class First, class Out>
-void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const First& first, const Out& out) {
+void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const First& first, const Out& out,
+            bool paired = false) {
   const bool r2 = sizeof(T) == 4 && (log2Of(n) & 1);
   // The radix-4 pass that writes the output (none when the radix-2 pass ends the transform).
   const int64_t lastC = r2 ? 0 : n / 4;
@@ -588,10 +636,12 @@ void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const Fir
   using Self = std::conditional_t<Wide, OutWide<T>, OutLanes<T>>;
   const Self self{w};
   // A pass that is not the last.
-  auto inner = [w, self](int64_t b, int64_t e, int64_t cc, const T* tt) {
+  auto inner = [w, self, n, paired](int64_t b, int64_t e, int64_t cc, const T* tt) {
     if constexpr (Wide && sizeof(T) == 4) {
+      using X = typename Lay<T>::W;
       if (cc == Lay<T>::L) {
-        pass4ToWide<Inv>(w, b, e, tt);
+        if (paired) pass4ToWide<Inv>(w, b, e, tt, PairedLoad<X, T>{n / 2}, n / 4);
+        else pass4ToWide<Inv>(w, b, e, tt, PairLoad<X, T>{8 * Lay<T>::L}, 4 * Lay<T>::L);
         return;
       }
     }
@@ -740,6 +790,13 @@ template <class T, bool Inv>
 void radix4Norm(const T* src, T* dst, int32_t n, const T* twd, const int32_t* bitRev, T* work) {
   T* w = (src != dst && aligned16(dst)) ? dst : work;
   const bool r8 = sizeof(T) == 8 && (log2Of(n) & 1);
+  if constexpr (kWide<T> && sizeof(T) == 4) {
+    if (n <= 4096) {
+      firstPairs<Inv>(InInter<T>{src}, w, n, bitRev);
+      passes<Inv, true>(w, n, 4, twd, false, [](int64_t, int64_t) {}, OutInter<T>{dst}, true);
+      return;
+    }
+  }
   firstNorm<Inv, kWide<T>>(InInter<T>{src}, w, n, bitRev, r8);
   passes<Inv, kWide<T>>(w, n, r8 ? 8 : 4, twd, false, [](int64_t, int64_t) {}, OutInter<T>{dst});
 }
