@@ -203,8 +203,6 @@ inline void twiddle(V xr, V xi, V fr, V fi, V& tr, V& ti) {
   else tr = xr * fr + xi * fi, ti = xi * fr - xr * fi;
 }
 
-// The output functors are taken by value: a copy held in registers cannot alias the stores, which would
-// otherwise reload its pointer after every store.
 // Loads of a quarter's parts: the 16-byte groups at p and d values further on (loadParts), or one wide
 // group (2L values of each part from p on, the real parts first).
 template <class X, class T>
@@ -219,8 +217,9 @@ struct WideLoad {
     im = simd::load<X>(p + sizeof(X) / sizeof(T));
   }
 };
-// The wide lane-split layout of the 32-byte double kernels: groups of 2L = 4 elements, their 4 real parts
-// then their 4 imaginary parts, so that every part of a pass is one whole load or store.
+// The wide lane-split layout of the kernels in 32-byte registers: groups of 2L elements (4 doubles or 8
+// floats), their real parts then their imaginary parts, so that every part of a pass is one whole load or
+// store.
 template <class T>
 struct OutWide {
   T* p;
@@ -231,6 +230,8 @@ struct OutWide {
   }
 };
 
+// The output functors are taken by value: a copy held in registers cannot alias the stores, which would
+// otherwise reload its pointer after every store.
 // One twiddled radix-4 butterfly of L positions from lane-split quarters: T2 = a f2 is joined with x0,
 // T1 = b f1 with T3 = x3 f3 (f holds the parts of f1, f2, f3), and out(e0 + q st) receives output q. In a
 // 32-byte register X the second butterfly's quarters are where ld finds them and its outputs de elements
@@ -509,7 +510,7 @@ void firstWide(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
   }
 }
 
-// The float first stage of the wide kernels on interleaved input, n <= 4096 (the pass c = L pairs each
+// The float first stage of the wide kernels on interleaved input, 64 <= n <= 4096 (the pass c = L pairs each
 // group with one n / 4 elements on, which must lie in the same cache block). Step m reads elements
 // j .. j + 7 (j from the table at m) by two whole loads; the in-block shuffle that parts them leaves the
 // inputs j + 0, 1, 4, 5 in the low blocks and j + 2, 3, 6, 7 in the high ones, that is the butterflies
@@ -624,8 +625,8 @@ void firstPlain(In in, T* w, int64_t begin, int64_t end, int kind, const T* tw) 
 
 // The passes after the first stage, with the cache-blocked schedule: sub-length c0 after the first stage,
 // first(begin, end) runs the first stage on a block when blockFirst is set (plain forms), out writes the
-// last pass. Wide: W is in the wide layout (double kernels in 32-byte registers).
-// paired: the float first stage was firstPairs (the pass c = L then reads its paired groups).
+// last pass. Wide: W is in the wide layout (32-byte registers; float from the pass after c = L on), and
+// paired says the float first stage was firstPairs (the pass c = L then reads its paired groups).
 template <bool Inv, bool Wide = false, class T, class First, class Out>
 void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const First& first, const Out& out,
             bool paired = false) {
