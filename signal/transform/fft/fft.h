@@ -9,6 +9,9 @@
 // (L = 2 doubles or 4 floats, 32 bytes a group), the group's L real parts first, then its L imaginary
 // parts. It occupies the same bytes as the interleaved form, so a pass may read a group and write its
 // interleaved values in place.
+// Where registers have 32 bytes, the natural-order kernels (radix4Norm, radix4NormSplit) keep their
+// work array in the wide form of it instead, groups of 2L values (the float ones from their second pass
+// on); what they return, and every other kernel's layout, is unchanged.
 //
 // Twiddles are stored for the forward direction as (cos t, -sin t); the inverse kernels conjugate them in
 // the arithmetic. No kernel checks anything: the exported entries validate and the plan guarantees the

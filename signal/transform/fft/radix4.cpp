@@ -14,6 +14,8 @@
 #include "signal/transform/fft/fft_complex.h"
 #include "simd/simd.h"
 
+#include <type_traits>
+
 WYQ_NS_BEGIN
 namespace fft {
 
@@ -108,6 +110,18 @@ inline void deinterleaveBlocks(X a, X b, X& re, X& im) {
   }
 }
 
+// The 4 x 4 transpose of double rows a, b, c, d across the whole 32-byte register (bits move only): row
+// l afterwards holds lane l of each input row.
+template <class X>
+inline void transposeWide(X& a, X& b, X& c, X& d) {
+  const X t0 = __builtin_shufflevector(a, b, 0, 4, 2, 6), t1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+  const X t2 = __builtin_shufflevector(c, d, 0, 4, 2, 6), t3 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
+  a = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  b = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  c = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
 // Inputs of the first stage: interleaved or split arrays.
 template <class T>
 struct InInter {
@@ -127,6 +141,13 @@ struct InInter {
     deinterleaveBlocks(a, b, r.re, r.im);
     return r;
   }
+  // Double in 32-byte registers: elements j .. j + 3 from two whole loads, in the lanes' order kWideOrder.
+  static constexpr int kWideOrder[4] = {0, 2, 1, 3};
+  template <class X>
+  Cx<X> wide(int64_t j) const {
+    const X a = simd::load<X>(p + 2 * j), b = simd::load<X>(p + 2 * j + 4);
+    return {__builtin_shufflevector(a, b, 0, 4, 2, 6), __builtin_shufflevector(a, b, 1, 5, 3, 7)};
+  }
 };
 template <class T>
 struct InSplit {
@@ -138,6 +159,11 @@ struct InSplit {
   template <class X>
   Cx<X> pair(int64_t j, int64_t j2) const {
     return {simd::loadHalves<X>(re + j, re + j2), simd::loadHalves<X>(im + j, im + j2)};
+  }
+  static constexpr int kWideOrder[4] = {0, 1, 2, 3};
+  template <class X>
+  Cx<X> wide(int64_t j) const {
+    return {simd::load<X>(re + j), simd::load<X>(im + j)};
   }
 };
 
@@ -177,20 +203,47 @@ inline void twiddle(V xr, V xi, V fr, V fi, V& tr, V& ti) {
   else tr = xr * fr + xi * fi, ti = xi * fr - xr * fi;
 }
 
+// Loads of a quarter's parts: the 16-byte groups at p and d values further on (loadParts), or one wide
+// group (2L values of each part from p on, the real parts first).
+template <class X, class T>
+struct PairLoad {
+  int64_t d;
+  WYQ_SIMD_INLINE void operator()(const T* p, X& re, X& im) const { loadParts(p, d, re, im); }
+};
+template <class X, class T>
+struct WideLoad {
+  WYQ_SIMD_INLINE void operator()(const T* p, X& re, X& im) const {
+    re = simd::load<X>(p);
+    im = simd::load<X>(p + sizeof(X) / sizeof(T));
+  }
+};
+// The wide lane-split layout of the kernels in 32-byte registers: groups of 2L elements (4 doubles or 8
+// floats), their real parts then their imaginary parts, so that every part of a pass is one whole load or
+// store.
+template <class T>
+struct OutWide {
+  T* p;
+  template <class X>
+  void operator()(int64_t e, int64_t, X re, X im) const {
+    simd::store(p + 2 * e, re);
+    simd::store(p + 2 * e + sizeof(X) / sizeof(T), im);
+  }
+};
+
 // The output functors are taken by value: a copy held in registers cannot alias the stores, which would
 // otherwise reload its pointer after every store.
 // One twiddled radix-4 butterfly of L positions from lane-split quarters: T2 = a f2 is joined with x0,
 // T1 = b f1 with T3 = x3 f3 (f holds the parts of f1, f2, f3), and out(e0 + q st) receives output q. In a
-// 32-byte register X the second butterfly's quarters are d values further on and its outputs de elements
+// 32-byte register X the second butterfly's quarters are where ld finds them and its outputs de elements
 // further on.
-template <bool Inv, class X, class T, class Out>
-WYQ_SIMD_INLINE void butterfly4f(const T* p0, const T* a, const T* b, const T* p3, const X* f, Out out, int64_t e0,
-                                 int64_t st, int64_t d = 0, int64_t de = 0) {
+template <bool Inv, class X, class T, class Out, class Ld>
+WYQ_SIMD_INLINE void butterfly4q(Ld ld, const T* p0, const T* a, const T* b, const T* p3, const X* f, Out out,
+                                 int64_t e0, int64_t st, int64_t de) {
   X x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
-  loadParts(p0, d, x0r, x0i);
-  loadParts(b, d, x1r, x1i);
-  loadParts(a, d, x2r, x2i);
-  loadParts(p3, d, x3r, x3i);
+  ld(p0, x0r, x0i);
+  ld(b, x1r, x1i);
+  ld(a, x2r, x2i);
+  ld(p3, x3r, x3i);
   X t1r, t1i, t2r, t2i, t3r, t3i;
   twiddle<Inv>(x1r, x1i, f[0], f[1], t1r, t1i);
   twiddle<Inv>(x2r, x2i, f[2], f[3], t2r, t2i);
@@ -206,6 +259,12 @@ WYQ_SIMD_INLINE void butterfly4f(const T* p0, const T* a, const T* b, const T* p
     out(e0 + st, de, d02r - d13i, d02i + d13r);
     out(e0 + 3 * st, de, d02r + d13i, d02i - d13r);
   }
+}
+// butterfly4q on quarters in 16-byte groups, the second butterfly's d values further on.
+template <bool Inv, class X, class T, class Out>
+WYQ_SIMD_INLINE void butterfly4f(const T* p0, const T* a, const T* b, const T* p3, const X* f, Out out, int64_t e0,
+                                 int64_t st, int64_t d = 0, int64_t de = 0) {
+  butterfly4q<Inv, X>(PairLoad<X, T>{d}, p0, a, b, p3, f, out, e0, st, de);
 }
 
 // The parts of record r's factors f1, f2, f3 (the second butterfly's record dr values further on).
@@ -228,19 +287,23 @@ WYQ_SIMD_INLINE void butterfly4(const T* p0, const T* a, const T* b, const T* p3
 // registers pair the positions k and k + L of a group (c >= 2L), or, for c = L, the groups g and g + 4c,
 // which share the record (the range then holds an even number of groups). Where the range holds several
 // groups it is walked position by position across the groups, so that each record is read once and its
-// factors stay in registers: every butterfly is the same, only their order changes.
-template <bool Inv, class T, class Out>
+// factors stay in registers: every butterfly is the same, only their order changes. Wide: W is in the
+// wide layout (c >= 2L), positions k .. k + 2L - 1 are one group.
+template <bool Inv, bool Wide, class T, class Out>
 inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, Out out) {
   using X = typename Lay<T>::W;
   constexpr int L = Lay<T>::L, P = Lay<T>::P;
-  if (P == 1 || c >= 2 * L) {
+  using Ld = std::conditional_t<Wide, WideLoad<X, T>, PairLoad<X, T>>;
+  Ld ld{};
+  if constexpr (!Wide) ld.d = 2 * L;
+  if (Wide || P == 1 || c >= 2 * L) {
     if (end - begin > 4 * c && end - begin <= 2048) {
       for (int64_t k = 0; k < c; k += P * L) {
         X f[6];
         loadRecord(tw + 6 * k, 6 * L, f);
         for (int64_t g = begin; g < end; g += 4 * c) {
           const T* p0 = w + 2 * (g + k);
-          butterfly4f<Inv, X>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, f, out, g + k, c, 2 * L, L);
+          butterfly4q<Inv, X>(ld, p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, f, out, g + k, c, L);
         }
       }
       return;
@@ -249,7 +312,9 @@ inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, Out 
       for (int64_t k = 0; k < c; k += P * L) {
         // Bit-reversed quarters: the one at offset c takes the double angle, the one at 2c the single.
         const T* p0 = w + 2 * (g + k);
-        butterfly4<Inv, X>(p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, tw + 6 * k, out, g + k, c, 2 * L, 6 * L, L);
+        X f[6];
+        loadRecord(tw + 6 * k, 6 * L, f);
+        butterfly4q<Inv, X>(ld, p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, f, out, g + k, c, L);
       }
     }
   } else {
@@ -262,19 +327,65 @@ inline void pass4(T* w, int64_t begin, int64_t end, int64_t c, const T* tw, Out 
   }
 }
 
+// Loads of a float quarter whose register pairs two groups with the real parts of both at p and their
+// imaginary parts dIm values further on (the layout firstPairs writes).
+template <class X, class T>
+struct PairedLoad {
+  int64_t dIm;
+  WYQ_SIMD_INLINE void operator()(const T* p, X& re, X& im) const {
+    re = simd::load<X>(p);
+    im = simd::load<X>(p + dIm);
+  }
+};
+
+// The float pass c = L (4) of the wide kernels: its quarters are half a wide group, so each register
+// pairs a group g with the group pd elements further on (every group of a pass c = L shares the record),
+// the quarters read by ld; it writes the wide layout, where outputs q and q + 1 of a group are adjacent
+// runs of L elements, joined by one block shuffle per part. The groups g are those of [begin, end) below
+// each run of pd elements that follows another; a group's reads and writes stay in it and its partner.
+template <bool Inv, class T, class Ld>
+inline void pass4ToWide(T* w, int64_t begin, int64_t end, const T* tw, Ld ld, int64_t pd) {
+  using X = typename Lay<T>::W;
+  constexpr int L = Lay<T>::L;
+  static_assert(sizeof(X) == 32 && L == 4, "the float pass c = L in 32-byte registers");
+  constexpr int64_t c = L;
+  X f[6];
+  loadRecord(tw, 0, f);
+  for (int64_t base = begin; base < end; base += 2 * pd) {
+    for (int64_t g = base; g < base + pd; g += 4 * c) {
+      T* p0 = w + 2 * g;
+      X r[8];
+      auto keep = [&r](int64_t q, int64_t, X re, X im) { r[2 * q] = re, r[2 * q + 1] = im; };
+      butterfly4q<Inv, X>(ld, p0, p0 + 2 * c, p0 + 4 * c, p0 + 6 * c, f, keep, 0, 1, 0);
+      for (int q = 0; q < 4; q += 2) {
+        T* lo = w + 2 * (g + q * c);
+        T* hi = w + 2 * (g + pd + q * c);
+        for (int part = 0; part < 2; ++part) {
+          const X a = r[2 * q + part], b = r[2 * q + 2 + part];
+          simd::store(lo + part * 2 * L, X(__builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11)));
+          simd::store(hi + part * 2 * L, X(__builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15)));
+        }
+      }
+    }
+  }
+}
+
 // Final radix-2 pass of a float transform of odd order: k and k + n/2 with the factors of section tw.
-template <bool Inv, class T, class Out>
+template <bool Inv, bool Wide, class T, class Out>
 inline void pass2(T* w, int64_t n, const T* tw, Out out) {
   using X = typename Lay<T>::W;
   constexpr int L = Lay<T>::L, P = Lay<T>::P;
+  using Ld = std::conditional_t<Wide, WideLoad<X, T>, PairLoad<X, T>>;
+  Ld ld{};
+  if constexpr (!Wide) ld.d = 2 * L;
   const int64_t half = n / 2;
   for (int64_t k = 0; k < half; k += P * L) {
     const X fr = loadPair<X>(tw + 2 * k, 2 * L), fi = loadPair<X>(tw + 2 * k + L, 2 * L);
     T* p0 = w + 2 * k;
     T* p1 = w + 2 * (k + half);
     X x0r, x0i, x1r, x1i;
-    loadParts(p0, 2 * L, x0r, x0i);
-    loadParts(p1, 2 * L, x1r, x1i);
+    ld(p0, x0r, x0i);
+    ld(p1, x1r, x1i);
     X tr, ti;
     twiddle<Inv>(x1r, x1i, fr, fi, tr, ti);
     out(k, L, x0r + tr, x0i + ti);
@@ -348,13 +459,98 @@ void firstSteps(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
     }
   }
 }
-// Two steps at a time where the registers have 32 bytes and the step count is even (every n but float
-// n = 16, which has one step).
+// The double first stage of the wide kernels (n >= 64): step m runs the butterflies m, m + h, m + 2h and
+// m + 3h, h a quarter of the butterfly count, whose first inputs are j + 0, 2, 1, 3 (j from the table at
+// m, radix-8 at 2m: reversal moves the bit of h to weight 2 and that of 2h to weight 1), so each register
+// of a quarter is two whole loads; a 4 x 4 transpose gives each butterfly its outputs, which fill one wide
+// group (radix-8: two).
 template <bool Inv, class T, class In>
+void firstWide(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
+  using X = simd::Vec<T, 32>;
+  static_assert(sizeof(T) == 8, "the double stage");
+  auto first = [bitRev](int64_t i) { return static_cast<int64_t>(static_cast<uint32_t>(bitRev[i]) >> 1); };
+  if (!radix8) {
+    const int64_t q = n / 4, h = n / 16;
+    // The butterfly of first input j + i, less m.
+    const int64_t off[4] = {0, 2 * h, h, 3 * h};
+    for (int64_t m = 0; m < h; ++m) {
+      const int64_t j = first(m);
+      Cx<X> y[4];
+      b4<Inv, false>(in.template wide<X>(j), in.template wide<X>(j + q), in.template wide<X>(j + 2 * q),
+                     in.template wide<X>(j + 3 * q), y, 1);
+      transposeWide(y[0].re, y[1].re, y[2].re, y[3].re);
+      transposeWide(y[0].im, y[1].im, y[2].im, y[3].im);
+      for (int l = 0; l < 4; ++l) {
+        T* g = w + 8 * (m + off[In::kWideOrder[l]]);
+        simd::store(g, y[l].re);
+        simd::store(g + 4, y[l].im);
+      }
+    }
+  } else {
+    const int64_t e = n / 8, h = n / 32;
+    const int64_t off[4] = {0, 2 * h, h, 3 * h};
+    const X k8 = simd::splat<X>(static_cast<T>(kH8));
+    for (int64_t m = 0; m < h; ++m) {
+      const int64_t j = first(2 * m);
+      Cx<X> x[8], y[8];
+      for (int t = 0; t < 8; ++t) x[t] = in.template wide<X>(j + t * e);
+      b8<Inv>(x, y, k8);
+      for (int u = 0; u < 8; u += 4) {
+        transposeWide(y[u].re, y[u + 1].re, y[u + 2].re, y[u + 3].re);
+        transposeWide(y[u].im, y[u + 1].im, y[u + 2].im, y[u + 3].im);
+      }
+      for (int l = 0; l < 4; ++l) {
+        T* g = w + 16 * (m + off[In::kWideOrder[l]]);
+        simd::store(g, y[l].re);
+        simd::store(g + 4, y[l].im);
+        simd::store(g + 8, y[4 + l].re);
+        simd::store(g + 12, y[4 + l].im);
+      }
+    }
+  }
+}
+
+// The float first stage of the wide kernels on interleaved input, 64 <= n <= 4096 (the pass c = L pairs each
+// group with one n / 4 elements on, which must lie in the same cache block). Step m reads elements
+// j .. j + 7 (j from the table at m) by two whole loads; the in-block shuffle that parts them leaves the
+// inputs j + 0, 1, 4, 5 in the low blocks and j + 2, 3, 6, 7 in the high ones, that is the butterflies
+// m + off[l] and, one step (n / 16) further, m + off[l] + step. After the in-block transposes register l
+// holds both butterflies' outputs: its real parts go where the first butterfly's group is, its imaginary
+// parts where the second's is.
+template <bool Inv, class T>
+void firstPairs(InInter<T> in, T* w, int64_t n, const int32_t* bitRev) {
+  using X = simd::Vec<T, 32>;
+  static_assert(sizeof(T) == 4, "the float stage");
+  const int64_t q = n / 4, step = n / 16, h = n / 32;
+  const int64_t off[4] = {0, 2 * step, h, h + 2 * step};
+  auto load = [&in](int64_t j) {
+    Cx<X> r;
+    deinterleaveBlocks(simd::load<X>(in.p + 2 * j), simd::load<X>(in.p + 2 * j + 8), r.re, r.im);
+    return r;
+  };
+  for (int64_t m = 0; m < h; ++m) {
+    const int64_t j = static_cast<int64_t>(static_cast<uint32_t>(bitRev[m]) >> 1);
+    Cx<X> y[4];
+    b4<Inv, false>(load(j), load(j + q), load(j + 2 * q), load(j + 3 * q), y, 1);
+    transposeBlocks(y[0].re, y[1].re, y[2].re, y[3].re);
+    transposeBlocks(y[0].im, y[1].im, y[2].im, y[3].im);
+    for (int l = 0; l < 4; ++l) {
+      const int64_t b = m + off[l];
+      simd::store(w + 8 * b, y[l].re);
+      simd::store(w + 8 * (b + step), y[l].im);
+    }
+  }
+}
+
+// Two steps at a time where the registers have 32 bytes and the step count is even (every n but float
+// n = 16, which has one step). Wide: the double stage writes the wide layout (n >= 64); the float stage
+// keeps the 16-byte groups, which its pass c = L reads.
+template <bool Inv, bool Wide = false, class T, class In>
 void firstNorm(In in, T* w, int64_t n, const int32_t* bitRev, bool radix8) {
   constexpr int P = Lay<T>::P;
   const int64_t steps = radix8 ? n / 16 : n / (4 * Lay<T>::L);
-  if (P == 2 && steps % 2 == 0) firstSteps<Inv, P>(in, w, n, bitRev, radix8);
+  if constexpr (Wide && sizeof(T) == 8) firstWide<Inv>(in, w, n, bitRev, radix8);
+  else if (P == 2 && steps % 2 == 0) firstSteps<Inv, P>(in, w, n, bitRev, radix8);
   else firstSteps<Inv, 1>(in, w, n, bitRev, radix8);
 }
 
@@ -422,21 +618,36 @@ void firstPlain(In in, T* w, int64_t begin, int64_t end, int kind, const T* tw) 
         tr4(y);
         for (int u = 0; u < 4; ++u) put(s + 4 * u, y[u]);
       }
-      pass4<Inv>(w, b, b + 32, 4, tw, OutLanes<T>{w});
+      pass4<Inv, false>(w, b, b + 32, 4, tw, OutLanes<T>{w});
     }
   }
 }
 
 // The passes after the first stage, with the cache-blocked schedule: sub-length c0 after the first stage,
 // first(begin, end) runs the first stage on a block when blockFirst is set (plain forms), out writes the
-// last pass.
-template <bool Inv, class T, class First, class Out>
-void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const First& first, const Out& out) {
+// last pass. Wide: W is in the wide layout (32-byte registers; float from the pass after c = L on), and
+// paired says the float first stage was firstPairs (the pass c = L then reads its paired groups).
+template <bool Inv, bool Wide = false, class T, class First, class Out>
+void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const First& first, const Out& out,
+            bool paired = false) {
   const bool r2 = sizeof(T) == 4 && (log2Of(n) & 1);
   // The radix-4 pass that writes the output (none when the radix-2 pass ends the transform).
   const int64_t lastC = r2 ? 0 : n / 4;
   const int64_t block = sizeof(T) == 8 ? 1024 : 2048;
-  const OutLanes<T> self{w};
+  using Self = std::conditional_t<Wide, OutWide<T>, OutLanes<T>>;
+  const Self self{w};
+  // A pass that is not the last.
+  auto inner = [w, self, n, paired](int64_t b, int64_t e, int64_t cc, const T* tt) {
+    if constexpr (Wide && sizeof(T) == 4) {
+      using X = typename Lay<T>::W;
+      if (cc == Lay<T>::L) {
+        if (paired) pass4ToWide<Inv>(w, b, e, tt, PairedLoad<X, T>{n / 2}, n / 4);
+        else pass4ToWide<Inv>(w, b, e, tt, PairLoad<X, T>{8 * Lay<T>::L}, 4 * Lay<T>::L);
+        return;
+      }
+    }
+    pass4<Inv, Wide>(w, b, e, cc, tt, self);
+  };
   int64_t c = c0;
   const T* t = tw;
   if (n > block) {
@@ -446,7 +657,7 @@ void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const Fir
       if (blockFirst) first(b, b + block);
       tb = tw;
       for (cb = c0; 4 * cb <= 1024; cb *= 4) {
-        pass4<Inv>(w, b, b + block, cb, tb, self);
+        inner(b, b + block, cb, tb);
         tb += 6 * cb;
       }
     }
@@ -457,13 +668,13 @@ void passes(T* w, int64_t n, int64_t c0, const T* tw, bool blockFirst, const Fir
   }
   for (; 4 * c <= n; c *= 4) {
     if (c == lastC) {
-      pass4<Inv>(w, 0, n, c, t, out);
+      pass4<Inv, Wide>(w, 0, n, c, t, out);
       return;
     }
-    pass4<Inv>(w, 0, n, c, t, self);
+    inner(0, n, c, t);
     t += 6 * c;
   }
-  pass2<Inv>(w, n, t, out);
+  pass2<Inv, Wide>(w, n, t, out);
 }
 
 inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
@@ -489,6 +700,11 @@ struct InQuarter {
     return {simd::load<X>(r), simd::load<X>(i)};
   }
 };
+
+// The natural-order kernels keep W in the wide layout where the registers have 32 bytes (float: from the
+// pass after c = L on).
+template <class T>
+constexpr bool kWide = Lay<T>::P == 2;
 
 // Element e of a lane-split array.
 template <class T>
@@ -575,8 +791,15 @@ template <class T, bool Inv>
 void radix4Norm(const T* src, T* dst, int32_t n, const T* twd, const int32_t* bitRev, T* work) {
   T* w = (src != dst && aligned16(dst)) ? dst : work;
   const bool r8 = sizeof(T) == 8 && (log2Of(n) & 1);
-  firstNorm<Inv>(InInter<T>{src}, w, n, bitRev, r8);
-  passes<Inv>(w, n, r8 ? 8 : 4, twd, false, [](int64_t, int64_t) {}, OutInter<T>{dst});
+  if constexpr (kWide<T> && sizeof(T) == 4) {
+    if (n <= 4096) {
+      firstPairs<Inv>(InInter<T>{src}, w, n, bitRev);
+      passes<Inv, true>(w, n, 4, twd, false, [](int64_t, int64_t) {}, OutInter<T>{dst}, true);
+      return;
+    }
+  }
+  firstNorm<Inv, kWide<T>>(InInter<T>{src}, w, n, bitRev, r8);
+  passes<Inv, kWide<T>>(w, n, r8 ? 8 : 4, twd, false, [](int64_t, int64_t) {}, OutInter<T>{dst});
 }
 
 template <class T, bool Inv>
@@ -594,8 +817,8 @@ template <class T, bool Inv>
 void radix4NormSplit(const T* srcRe, const T* srcIm, T* dstRe, T* dstIm, int32_t n, const T* twd,
                      const int32_t* bitRev, T* work) {
   const bool r8 = sizeof(T) == 8 && (log2Of(n) & 1);
-  firstNorm<Inv>(InSplit<T>{srcRe, srcIm}, work, n, bitRev, r8);
-  passes<Inv>(work, n, r8 ? 8 : 4, twd, false, [](int64_t, int64_t) {}, OutSplit<T>{dstRe, dstIm});
+  firstNorm<Inv, kWide<T>>(InSplit<T>{srcRe, srcIm}, work, n, bitRev, r8);
+  passes<Inv, kWide<T>>(work, n, r8 ? 8 : 4, twd, false, [](int64_t, int64_t) {}, OutSplit<T>{dstRe, dstIm});
 }
 
 template <class T, bool Inv>

@@ -123,11 +123,12 @@ struct Tables {
 };
 
 // The plain form: outMode 0 leaves the outMode 1 values in the lane-split layout; data at an 8-byte offset
-// (through the work buffer) gives the same values; the Norm form agrees with bit reversal plus the plain
-// form, and an out-of-place call with a 16-byte aligned dst leaves the work buffer alone.
-template <class T>
+// (through the work buffer) gives the same values; the Norm form, interleaved and split, agrees with bit
+// reversal plus the plain form in both directions, and an out-of-place call with a 16-byte aligned dst
+// leaves the work buffer alone.
+template <class T, bool Inv>
 void checkRadix4(int order) {
-  SCOPED_TRACE(order);
+  SCOPED_TRACE(testing::Message() << "order " << order << (Inv ? " inverse" : " forward"));
   Tables<T> t(order);
   const int32_t n = 1 << order;
   constexpr int L = 16 / sizeof(T);
@@ -136,23 +137,37 @@ void checkRadix4(int order) {
   alignas(64) static T a[2 * 65536 + 8], b[2 * 65536 + 8], w[2 * 65536 + 8];
   // Norm, out of place into an aligned dst: the work buffer keeps its pattern.
   std::fill(w, w + 2 * n, T(7));
-  radix4Norm<T, false>(x.data(), a, n, t.h->twdTab, t.h->bitRevTab, w);
+  radix4Norm<T, Inv>(x.data(), a, n, t.h->twdTab, t.h->bitRevTab, w);
   for (int i = 0; i < 2 * n; ++i) ASSERT_EQ(w[i], T(7)) << "work touched";
   // Bit reversal, then the plain form, interleaved and lane-split, aligned and not.
   bitRev2<2 * sizeof(T)>(x.data(), b, n, t.h->bitRevTab);
   std::vector<T> rev(b, b + 2 * n);
-  radix4Plain<T, false>(b, n, t.h->twdTab, w, 1);
+  radix4Plain<T, Inv>(b, n, t.h->twdTab, w, 1);
   EXPECT_TRUE(equalBits(a, b, 2 * n)) << "norm and plain";
   std::memcpy(b, rev.data(), 2 * n * sizeof(T));
-  radix4Plain<T, false>(b, n, t.h->twdTab, w, 0);
+  radix4Plain<T, Inv>(b, n, t.h->twdTab, w, 0);
   for (int e = 0; e < n; ++e) {
     ASSERT_EQ(bitsOfValue(b[2 * L * (e / L) + e % L]), bitsOfValue(a[2 * e])) << "lane-split re " << e;
     ASSERT_EQ(bitsOfValue(b[2 * L * (e / L) + L + e % L]), bitsOfValue(a[2 * e + 1])) << "lane-split im " << e;
   }
   T* u = b + 1;  // 4 or 8 bytes off 16-byte alignment
   std::memcpy(u, rev.data(), 2 * n * sizeof(T));
-  radix4Plain<T, false>(u, n, t.h->twdTab, w, 1);
+  radix4Plain<T, Inv>(u, n, t.h->twdTab, w, 1);
   EXPECT_TRUE(equalBits(a, u, 2 * n)) << "unaligned plain";
+  // The split form on the same values, planes in place.
+  std::vector<T> re(n), im(n);
+  for (int e = 0; e < n; ++e) re[e] = x[2 * e], im[e] = x[2 * e + 1];
+  radix4NormSplit<T, Inv>(re.data(), im.data(), re.data(), im.data(), n, t.h->twdTab, t.h->bitRevTab, w);
+  for (int e = 0; e < n; ++e) {
+    ASSERT_EQ(bitsOfValue(re[e]), bitsOfValue(a[2 * e])) << "split re " << e;
+    ASSERT_EQ(bitsOfValue(im[e]), bitsOfValue(a[2 * e + 1])) << "split im " << e;
+  }
+}
+
+template <class T>
+void checkRadix4(int order) {
+  checkRadix4<T, false>(order);
+  checkRadix4<T, true>(order);
 }
 
 TEST(FftRadix4, LayoutsAndWorkRule) {
