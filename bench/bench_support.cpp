@@ -43,10 +43,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
       const auto c = r.counters.find("bytes_per_second");
       if (c == r.counters.end()) continue;
-      // <case>/<side>/<bytes>
+      // <case>/<side>/<bytes>; a case name may hold slashes of its own (FFTFwd_CToC_64fc/order10), a side
+      // none.
       const std::string name = r.benchmark_name();
-      const size_t a = name.find('/'), b = name.rfind('/');
-      if (a == std::string::npos || a == b) continue;
+      const size_t b = name.rfind('/');
+      const size_t a = b == std::string::npos || b == 0 ? std::string::npos : name.rfind('/', b - 1);
+      if (a == std::string::npos) continue;
       const std::string caseName = name.substr(0, a), side = name.substr(a + 1, b - a - 1);
       const unsigned long long bytes = std::stoull(name.substr(b + 1));
       if (side == "wyq") {
