@@ -64,8 +64,10 @@ void suffixSort(const C* s, int32_t* sa, int32_t n, int32_t k, Arena arena) {
     }
   };
   // From the LMS suffixes in place at their buckets' ends: L suffixes left to right (the sentinel, first
-  // of all, brings the last suffix), S suffixes right to left.
-  auto induce = [&] {
+  // of all, brings the last suffix), S suffixes right to left. With markLms, the LMS suffixes the second
+  // scan places are stored complemented (negative): they induce nothing in that scan (the suffix before
+  // an LMS suffix is L), and the entries to keep are then told apart without looking up their types.
+  auto induce = [&](bool markLms) {
     starts();
     sa[bkt[s[n - 1]]++] = n - 1;
     for (int32_t i = 0; i < n; ++i) {
@@ -75,7 +77,7 @@ void suffixSort(const C* s, int32_t* sa, int32_t n, int32_t k, Arena arena) {
     ends();
     for (int32_t i = n - 1; i >= 0; --i) {
       const int32_t j = sa[i] - 1;
-      if (j >= 0 && type[j]) sa[--bkt[s[j]]] = j;
+      if (j >= 0 && type[j]) sa[--bkt[s[j]]] = markLms && j > 0 && !type[j - 1] ? ~j : j;
     }
   };
 
@@ -84,29 +86,32 @@ void suffixSort(const C* s, int32_t* sa, int32_t n, int32_t k, Arena arena) {
   for (int32_t i = 0; i < n; ++i) sa[i] = -1;
   for (int32_t i = 1; i < n; ++i)
     if (lms(i)) sa[--bkt[s[i]]] = i;
-  induce();
+  induce(true);
 
-  // The sorted LMS substrings to the front, then named: equal substrings (same values, same types up to
-  // the next LMS position) share a name; one that reaches the sentinel equals no other. LMS positions
-  // are at least two apart, so pos / 2 is a distinct slot past the n1 <= n / 2 sorted ones.
+  // The sorted LMS substrings to the front (every entry is placed now, so the negative ones are exactly
+  // the LMS suffixes), then named: equal substrings (same values, and so same types, up to and with the
+  // next LMS position) share a name; the last one, which reaches the sentinel, equals no other. LMS
+  // positions are at least two apart, so pos / 2 is a distinct slot past the n1 <= n / 2 sorted ones; it
+  // holds the substring's length (found in text order) until it takes the name.
   int32_t n1 = 0;
   for (int32_t i = 0; i < n; ++i)
-    if (lms(sa[i])) sa[n1++] = sa[i];
+    if (sa[i] < 0) sa[n1++] = ~sa[i];
   for (int32_t i = n1; i < n; ++i) sa[i] = -1;
-  int32_t names = 0, prev = -1;
+  for (int32_t i = 1, last = 0; i <= n; ++i)
+    if (i == n || lms(i)) {
+      if (last) sa[n1 + last / 2] = i - last + 1;
+      last = i;
+    }
+  int32_t names = 0, prev = 0, prevLen = 0;
   for (int32_t i = 0; i < n1; ++i) {
     const int32_t pos = sa[i];
-    bool diff = prev < 0;
-    for (int32_t d = 0; !diff; ++d) {
-      if (pos + d == n || prev + d == n || s[pos + d] != s[prev + d] || type[pos + d] != type[prev + d]) {
-        diff = true;
-      } else if (d > 0 && (lms(pos + d) || lms(prev + d))) {
-        break;  // both reached their next LMS position together: equal substrings
-      }
-    }
+    const int32_t len = sa[n1 + pos / 2];
+    bool diff = i == 0 || len != prevLen || pos + len > n || prev + len > n;
+    for (int32_t d = 0; !diff && d < len; ++d) diff = s[pos + d] != s[prev + d];
     if (diff) {
       ++names;
       prev = pos;
+      prevLen = len;
     }
     sa[n1 + pos / 2] = names - 1;
   }
@@ -134,7 +139,7 @@ void suffixSort(const C* s, int32_t* sa, int32_t n, int32_t k, Arena arena) {
     sa[i] = -1;
     sa[--bkt[s[j]]] = j;
   }
-  induce();
+  induce(false);
 }
 
 // The start of the least rotation of the n-byte block, whose rotations are all distinct.
