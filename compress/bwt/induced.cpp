@@ -169,9 +169,9 @@ int32_t leastRotation(const uint8_t* src, int32_t n) {
 int64_t inducedBytes(int64_t n) {
   // The suffix array (rot itself) and the turned block; the types of every level (the level lengths at
   // most halving: 2n bytes in all); the two bucket arrays of one level at a time (256 entries each at
-  // level zero, at most n / 2 below it); a few bytes of alignment a level.
+  // level zero, at most n / 2 below it); alignment, at most 9 bytes a level over fewer than 32 levels.
   const int64_t buckets = 4 * n > 2048 ? 4 * n : 2048;
-  return 7 * n + buckets + 256;
+  return 7 * n + buckets + 288;
 }
 
 bool sortDistinctRotations(const uint8_t* src, int32_t n, int32_t* rot, int64_t room) {
