@@ -100,8 +100,9 @@ void stageCases(const test::Bz2Api& api) {
     api.wyqsEncodeHuffGetSize_BZ2_16u8u(nsym, &size);
     auto hs = std::make_shared<std::vector<uint8_t>>(size);
     auto bits = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(nsym) * 3 + 65536);
-    auto* enc = reinterpret_cast<HuffEncStateBZ2*>(hs->data());
+    // The state is reached through hs inside the closure, so the closure keeps it alive.
     auto encodeOnce = [=] {
+      auto* enc = reinterpret_cast<HuffEncStateBZ2*>(hs->data());
       api.wyqsEncodeHuffInit_BZ2_16u8u(alpha, freq, syms->data(), nsym, enc);
       int32_t bb = 0, bc = 0, len = static_cast<int32_t>(bits->size());
       api.wyqsPackHuffContext_BZ2_16u8u(&bb, &bc, bits->data(), &len, enc);

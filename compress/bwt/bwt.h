@@ -33,6 +33,11 @@ void owns_BWT_sfx_sort(uint64_t* items, int32_t count);
 // (nothing is then written).
 bool doublingSort(const uint8_t* src, int32_t n, int32_t* rot, int32_t* groupNo, uint64_t* items);
 
+// The rotation sort of a block whose rotations are all distinct, in linear time, using room bytes from
+// rot (rot included); false (nothing sorted) when the room is less than inducedBytes(n) or n < 2.
+int64_t inducedBytes(int64_t n);
+bool sortDistinctRotations(const uint8_t* src, int32_t n, int32_t* rot, int64_t room);
+
 // Move-to-front over a 256-entry state: the encoder's state holds positions (entry v: the position of v),
 // the decoder's the list (entry k: the value at position k).
 void mtfEncode(const uint8_t* src, uint8_t* dst, size_t n, uint8_t* positions);

@@ -38,11 +38,32 @@ void emit(const uint8_t* src, int32_t n, const int32_t* rot, uint8_t* dst, int32
   }
 }
 
+// Whether the rotations of the block are all distinct for certain: k > 1 copies of one word have every
+// byte count divisible by k, so counts without a common divisor rule that out. (A block that fails the
+// test may still have distinct rotations; it is then sorted by doubling.)
+bool countsCoprime(const uint8_t* src, int32_t n) {
+  int32_t count[256] = {};
+  for (int32_t i = 0; i < n; ++i) ++count[src[i]];
+  uint32_t g = 0;
+  for (int c = 0; c < 256 && g != 1; ++c) {
+    uint32_t a = static_cast<uint32_t>(count[c]);
+    while (a) {
+      const uint32_t r = g % a;
+      g = a;
+      a = r;
+    }
+  }
+  return g == 1;
+}
+
+// Blocks of distinct rotations have one sorted order, which the induced sort finds in linear time; the
+// others (equal rotations, whose order fixes the index) keep the doubling sort's order.
 void byDoubling(const uint8_t* src, int32_t n, uint8_t* dst, int32_t* index, uint8_t* buffer) {
   int32_t* rot = reinterpret_cast<int32_t*>(alignUp(buffer, 64));
   const size_t un = static_cast<size_t>(n);
   // 64-byte aligned rot, then groupNo, then the 8-byte items at 8n bytes on: 16n + 63 bytes in all.
-  doublingSort(src, n, rot, rot + un, reinterpret_cast<uint64_t*>(rot + 2 * un));  // two values: checked before
+  if (!countsCoprime(src, n) || !sortDistinctRotations(src, n, rot, 16 * static_cast<int64_t>(n)))
+    doublingSort(src, n, rot, rot + un, reinterpret_cast<uint64_t*>(rot + 2 * un));  // two values: checked before
   emit(src, n, rot, dst, index);
 }
 

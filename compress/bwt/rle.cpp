@@ -2,6 +2,8 @@
 // decoder. The decoder is a byte-at-a-time state machine whose whole state (the run's byte, how many
 // equal bytes of a possible run it has passed, the copies still to write) lives in the caller's state, so
 // any split of a block into calls decodes alike.
+#include <string.h>
+
 #include "compress/bwt/bwt.h"
 #include "signal/movement/movement.h"
 
@@ -13,6 +15,39 @@ namespace {
 constexpr int32_t kPendingMask = 0xFFFFFF;  // decoder: copies still to write, bits 0..23
 constexpr int kEqShift = 24;                // decoder: equal bytes passed (0 to 4), bits 24..26
 constexpr int32_t kPendingCap = 1 << 23;    // joined runs stop being gathered here
+
+using Bytes = simd::VU8;
+constexpr int32_t kCopyLanes = sizeof(Bytes);
+
+// The decoder's step over a register of source bytes while no run of four is pending (eq < 4; v the
+// last byte written, eq how many equal bytes end the output, 0 after a count byte): copies them up to
+// the first that completes a run of four (included) or all of them, leaves v and eq as the byte-at-a-time
+// steps would, and returns how many it copied. Needs a register's bytes of source and of room; writes
+// only the bytes it copies.
+inline int32_t copyRunFree(const uint8_t* s, uint8_t* d, int32_t* v, int* eq) {
+  const Bytes cur = simd::load<Bytes>(s);
+  // Bit i: byte i equals the byte before it (the last one written for i = 0, which counts only inside a run).
+  uint32_t same = simd::byteSignBits(cur == simd::slideUpByte(cur, simd::splat<Bytes>(static_cast<uint8_t>(*v))));
+  if (*eq == 0) same &= ~1u;
+  // A run completes at byte i when bytes i - 3..i are equal: three equalities in a row, or fewer that
+  // continue the run already written.
+  uint32_t done = same & (same << 1) & (same << 2);
+  if (*eq == 3) done |= same & 1u;
+  if (*eq >= 2 && (same & 3u) == 3u) done |= 2u;
+  if (done) {
+    const int32_t i = __builtin_ctz(done);
+    memcpy(d, s, static_cast<size_t>(i) + 1);
+    *v = s[i];
+    *eq = 4;
+    return i + 1;
+  }
+  simd::store(d, cur);
+  // No three equalities in a row: the run at the end is the equal bytes before the last, plus one.
+  const uint32_t differs = ~same << (32 - kCopyLanes);  // the last byte's bit on top
+  *v = s[kCopyLanes - 1];
+  *eq = __builtin_clz(differs) + 1;
+  return kCopyLanes;
+}
 
 }  // namespace
 
@@ -67,6 +102,13 @@ StatusCode decodeRle(const uint8_t** src, int32_t* srcLen, uint8_t** dst, int32_
   writePending();
   if (pend == 0) {
     while (s < end) {
+      if (eq < 4 && end - s >= kCopyLanes && room >= kCopyLanes) {
+        const int32_t k = copyRunFree(s, d, &v, &eq);
+        s += k;
+        d += k;
+        room -= k;
+        continue;
+      }
       const uint8_t b = *s;
       if (eq == 4) {  // the count byte of a run of four
         ++s;

@@ -98,6 +98,17 @@ std::vector<Bytes> blocks() {
     while (runs.size() < n) runs.insert(runs.end(), 1 + rng.below(40), static_cast<uint8_t>(rng.below(3)));
     runs.resize(n);
     b.push_back(runs);
+    Bytes copies;  // stretches of what came before again: long shared prefixes all over the block
+    while (copies.size() < n) {
+      if (copies.size() > 8 && rng.below(2)) {
+        const size_t from = rng.below(copies.size()), len = 1 + rng.below(300);
+        for (size_t k = 0; k < len; ++k) copies.push_back(copies[from + k]);
+      } else {
+        copies.push_back(static_cast<uint8_t>('a' + rng.below(4)));
+      }
+    }
+    copies.resize(n);
+    b.push_back(copies);
     for (size_t period : {1, 2, 3, 7, 64}) {
       Bytes p(n);
       for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>("abcabdaxyzq"[i % period % 11]);

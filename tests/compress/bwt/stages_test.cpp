@@ -304,6 +304,27 @@ TEST(Rle, DecoderSplitAtEveryPosition) {
   EXPECT_EQ(decodeSplit(coded, all, 5), raw);
 }
 
+// Mostly short runs (no count byte for a while, then runs of three, four, five ending anywhere in a
+// register's worth of bytes), split into calls at random places and decoded into rooms of many sizes.
+TEST(Rle, DecoderShortRunsAnySplit) {
+  Rng rng(11);
+  for (int alpha : {2, 3, 256}) {
+    Bytes raw;
+    while (raw.size() < 6000) {
+      const size_t len = rng.below(8) ? 1 + rng.below(5) : 1 + rng.below(40);
+      raw.insert(raw.end(), len, static_cast<uint8_t>(rng.below(alpha)));
+    }
+    const Bytes coded = rleReference(raw);
+    ASSERT_EQ(rleDecodeReference(coded), raw);
+    std::vector<size_t> cuts;
+    for (size_t at = 1 + rng.below(50); at < coded.size(); at += 1 + rng.below(50)) cuts.push_back(at);
+    for (int32_t room : {1, 15, 16, 17, 31, 32, 33, 1 << 16}) {
+      EXPECT_EQ(decodeSplit(coded, {}, room), raw) << alpha << " " << room;
+      EXPECT_EQ(decodeSplit(coded, cuts, room), raw) << alpha << " " << room;
+    }
+  }
+}
+
 TEST(Rle, Arguments) {
   RleStateBZ2 st;
   int32_t size = 0;
