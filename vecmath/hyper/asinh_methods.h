@@ -68,6 +68,28 @@ inline float cubicLogHA(float x) {
   return static_cast<float>(e * kLn2D + p);
 }
 
+// The same on double lanes, operation for operation (t from the widened floats; every lane's row index is
+// in 0..255 whatever t is, so lanes that take another method read inside the table).
+template <int Sign, class W>
+inline W cubicLogLanes(W t) {
+  using Q = Vec<uint64_t, sizeof(W)>;
+  using L = Vec<int64_t, sizeof(W)>;
+  constexpr int kL = Lanes<W>::kN;
+  const W y = sqrtOf(t * t + static_cast<double>(Sign)) + t;
+  const Q b = reinterpret_cast<Q>(y);
+  const W e = toDoubleLanes<W>(reinterpret_cast<L>(b >> 52) - 1023);
+  const W m = reinterpret_cast<W>((b & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
+  const Q row = ((b >> 44) & 255u) << 2;
+  W c[4];
+  for (int k = 0; k < 4; k += kL) {
+    W part[kL];
+    gatherRowBlock(&kLnCubicHA[0][k], row, part);
+    for (int j = 0; j < kL; ++j) c[k + j] = part[j];
+  }
+  const W p = ((c[3] * m + c[2]) * m + c[1]) * m + c[0];
+  return e * kLn2D + p;
+}
+
 // ---- the extended-precision method ---------------------------------------------------------------------
 
 // ln 2 to 64 bits, the value the x87 unit's own constant has under rounding to nearest.
