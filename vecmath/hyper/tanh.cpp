@@ -107,12 +107,20 @@ WYQ_SIMD_INLINE void rowPairsAt(const double* table, const E* index, W (&e)[N]) 
   }
 }
 
-// Horner in a from the highest of Degree + 1 coefficients of the rows at index[j].
+// Horner in a from the highest of Degree + 1 coefficients of the rows at index[j]. Where the build's integer
+// lanes are narrower than its double register (no 32-byte interleave), the rows are read as row blocks.
 template <int Degree, int Width, class V>
 WYQ_SIMD_INLINE V hornerAt(const double (*table)[Width], const uint32_t* index, V a) {
-  static_assert((Degree + 2) / 2 * 2 <= Width, "whole pairs within the row");
-  V c[(Degree + 2) / 2 * 2];
-  rowPairsAt(&table[0][0], index, c);
+  constexpr int kRead = (Degree + 2) / 2 * 2;
+  static_assert(kRead <= Width, "whole pairs within the row");
+  V c[kRead];
+  if constexpr (sizeof(V) <= kIntBytes) {
+    rowPairsAt(&table[0][0], index, c);
+  } else {
+    Vec<uint64_t, sizeof(V)> row;
+    for (int j = 0; j < Lanes<V>::kN; ++j) row[j] = index[j];
+    rowEntries(table, row, c);
+  }
   V p = c[Degree];
   for (int k = Degree - 1; k >= 0; --k) p = p * a + c[k];
   return p;
