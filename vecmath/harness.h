@@ -283,6 +283,22 @@ inline uint32_t computeAndMask(const In* a, const In* b, Out* out, long) {
   return specialMaskOf<K>(a, b, out, 0);
 }
 
+// A whole block of results from the local buffer to dst in register-width moves: a plain memcpy of the
+// buffer lets the compiler split it into scalar pieces read back through a just-stored register, which
+// stalls the loop on every block.
+template <class O, int W>
+WYQ_SIMD_INLINE void copyBlock(O* dst, const O (&out)[W]) {
+  constexpr size_t kBytes = sizeof out;
+  constexpr size_t kStep = kBytes % simd::kFloatBytes == 0 ? simd::kFloatBytes : kBytes % 16 == 0 ? 16 : 0;
+  using C = simd::Vec<float, kStep == 0 ? 16 : kStep>;
+  if constexpr (kStep == 0) {
+    __builtin_memcpy(dst, out, kBytes);
+  } else {
+    for (size_t k = 0; k < kBytes; k += kStep)
+      simd::store(reinterpret_cast<char*>(dst) + k, simd::load<C>(reinterpret_cast<const char*>(out) + k));
+  }
+}
+
 template <class K, class Env>
 inline void runMasked(VmFrame<Env>& frame, const typename LaneTypes<K>::In* a, const typename LaneTypes<K>::In* b,
                       typename LaneTypes<K>::Out* dst, int64_t len) {
@@ -313,7 +329,7 @@ inline void runMasked(VmFrame<Env>& frame, const typename LaneTypes<K>::In* a, c
     }
     // A whole group is stored as one block copy (vector moves), a partial one lane by lane.
     if (n == W) {
-      __builtin_memcpy(dst + at, out, sizeof out);
+      copyBlock(dst + at, out);
     } else {
       for (int j = 0; j < n; ++j) dst[at + j] = out[j];
     }

@@ -120,30 +120,35 @@ struct AsinhFloatEP : NoSpecialLanes<float> {
 
 // ---- 32f HA ---------------------------------------------------------------------------------------------
 
-// Blocks whose eight lanes all have 4 <= |x| < inf take the float logarithm; the others go element by
-// element, and so does the tail.
+// A block whose lanes all have 2^-27 <= |x| < inf takes both methods on every lane (the cubic on the
+// widened halves) and keeps the one each lane's |x| calls for; the cubic's sign is set as copysign sets
+// it. Other blocks go element by element, and so does the tail: a zero, tiny, infinite or NaN element is
+// x 1, exact, so a call of such elements alone leaves the precision flag as it found it.
 struct AsinhFloatHA {
   using T = float;
   static constexpr int kBlock = 8;
   template <class V>
   static V fast(V x) {
-    return orSign(floatLogHA<1>(absBits(x)), x);
+    using I = Vec<int32_t, sizeof(V)>;
+    const V a = absBits(x);
+    Vec<double, sizeof(V)> lo, hi;
+    widen(a, lo, hi);
+    const V cubic = orSign(absBits(narrow(cubicLogLanes<1>(lo), cubicLogLanes<1>(hi))), x);
+    return select(reinterpret_cast<I>(a) >= static_cast<int32_t>(0x40800000), orSign(floatLogHA<1>(a), x), cubic);
   }
   template <class V>
   static auto ordinary(V x, V) {
     using I = Vec<int32_t, sizeof(V)>;
     const I b = reinterpret_cast<I>(absBits(x));
-    return (b >= static_cast<int32_t>(0x40800000)) & (b < static_cast<int32_t>(0x7F800000));
+    return (b >= static_cast<int32_t>(0x32000000)) & (b < static_cast<int32_t>(0x7F800000));
   }
   static int32_t scalar(const float* px, float* out) {
     const float x = ld<float>(px);
     const uint32_t b = bitsOf(x) & 0x7FFFFFFFu;
     if (b < 0x32000000u || b >= 0x7F800000u) {
       *out = x * unfused(1.0f);
-    } else if (b >= 0x40800000u) {
-      *out = viaLane(x, [](auto v) { return fast(v); });
     } else {
-      *out = __builtin_copysignf(cubicLogHA<1>(floatOf(b)), x);
+      *out = viaLane(x, [](auto v) { return fast(v); });
     }
     return 0;
   }
@@ -180,19 +185,44 @@ inline V asinhDoubleLog(V a) {
   return ((((r2 * P) + low) + mlo * R) + H) + Lc;
 }
 
+// A block of nonzero finite elements takes both the logarithm and the rational approximation on every
+// lane and keeps the one each lane's |x| calls for. Other blocks go element by element, and so does the
+// tail: zeros (the rational gives them back exactly), infinities and NaNs (x + x) are exact, so a call of
+// such elements alone leaves the precision flag as it found it.
 struct AsinhDoubleLA {
   using T = double;
   static constexpr int kBlock = 4;
   static constexpr ResumeRule kResume = ResumeRule::ToMultiple;
   template <class V>
+  static V rational(V a) {
+    const V z = a * a;
+    V n = splat<V>(D64(0x3F58ADD257FC31F7));
+    n = z * n + D64(0x3F9CA46D660D7C6A);
+    n = z * n + D64(0x3FC0A1391BDE5BB6);
+    n = z * n + D64(0x3FCB4582678959E9);
+    n = z * n + D64(0x3FBCD7E29A3E40CF);
+    n = z * n;
+    V d = splat<V>(D64(0x3F610652F7833F08));
+    d = z * d + D64(0x3FAF68B8B733C2AB);
+    d = z * d + D64(0x3FDD3E498446AC63);
+    d = z * d + D64(0x3FF4F834A35023A5);
+    d = z * d + D64(0x3FF95229A47B1877);
+    d = z * d + D64(0x3FE5A1E9F3AEB0CA);
+    return a - (n / d) * a;
+  }
+  template <class V>
   static V fast(V x) {
-    return orSign(asinhDoubleLog(absBits(x)), x);
+    using L = Vec<int64_t, sizeof(V)>;
+    const V a = absBits(x);
+    const V small = orSign(absBits(rational(a)), x);
+    return select(reinterpret_cast<L>(a) >= static_cast<int64_t>(0x3FE2000000000000), orSign(asinhDoubleLog(a), x),
+                  small);
   }
   template <class V>
   static auto ordinary(V x, V) {
     using L = Vec<int64_t, sizeof(V)>;
     const L b = reinterpret_cast<L>(absBits(x));
-    return (b >= static_cast<int64_t>(0x3FE2000000000000)) & (b < static_cast<int64_t>(0x7FF0000000000000));
+    return (b > 0) & (b < static_cast<int64_t>(0x7FF0000000000000));
   }
   static int32_t scalar(const double* px, double* out) {
     const double x = ld<double>(px);
@@ -200,22 +230,9 @@ struct AsinhDoubleLA {
     if (b >= 0x7FF0000000000000u) {
       *out = x + x;
     } else if (b >= 0x3FE2000000000000u) {
-      *out = viaLane(x, [](auto v) { return fast(v); });
+      *out = viaLane(x, [](auto v) { return orSign(asinhDoubleLog(absBits(v)), v); });
     } else {
-      const double a = doubleOf(b), z = a * a;
-      double n = D64(0x3F58ADD257FC31F7);
-      n = z * n + D64(0x3F9CA46D660D7C6A);
-      n = z * n + D64(0x3FC0A1391BDE5BB6);
-      n = z * n + D64(0x3FCB4582678959E9);
-      n = z * n + D64(0x3FBCD7E29A3E40CF);
-      n = z * n;
-      double d = D64(0x3F610652F7833F08);
-      d = z * d + D64(0x3FAF68B8B733C2AB);
-      d = z * d + D64(0x3FDD3E498446AC63);
-      d = z * d + D64(0x3FF4F834A35023A5);
-      d = z * d + D64(0x3FF95229A47B1877);
-      d = z * d + D64(0x3FE5A1E9F3AEB0CA);
-      *out = __builtin_copysign(a - (n / d) * a, x);
+      *out = viaLane(x, [](auto v) { return orSign(absBits(rational(absBits(v))), v); });
     }
     return 0;
   }

@@ -68,6 +68,28 @@ inline float cubicLogHA(float x) {
   return static_cast<float>(e * kLn2D + p);
 }
 
+// The same on double lanes, operation for operation (t from the widened floats; every lane's row index is
+// in 0..255 whatever t is, so lanes that take another method read inside the table).
+template <int Sign, class W>
+inline W cubicLogLanes(W t) {
+  using Q = Vec<uint64_t, sizeof(W)>;
+  using L = Vec<int64_t, sizeof(W)>;
+  constexpr int kL = Lanes<W>::kN;
+  const W y = sqrtOf(t * t + static_cast<double>(Sign)) + t;
+  const Q b = reinterpret_cast<Q>(y);
+  const W e = toDoubleLanes<W>(reinterpret_cast<L>(b >> 52) - 1023);
+  const W m = reinterpret_cast<W>((b & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
+  const Q row = ((b >> 44) & 255u) << 2;
+  W c[4];
+  for (int k = 0; k < 4; k += kL) {
+    W part[kL];
+    gatherRowBlock(&kLnCubicHA[0][k], row, part);
+    for (int j = 0; j < kL; ++j) c[k + j] = part[j];
+  }
+  const W p = ((c[3] * m + c[2]) * m + c[1]) * m + c[0];
+  return e * kLn2D + p;
+}
+
 // ---- the extended-precision method ---------------------------------------------------------------------
 
 // ln 2 to 64 bits, the value the x87 unit's own constant has under rounding to nearest.
@@ -84,12 +106,6 @@ inline Extended partsOf(long double v) {
   __builtin_memcpy(&p.se, reinterpret_cast<const char*>(&v) + 8, 2);
   return p;
 }
-inline long double extendedOf(uint64_t mant, uint16_t se) {
-  long double v = 0;
-  __builtin_memcpy(&v, &mant, 8);
-  __builtin_memcpy(reinterpret_cast<char*>(&v) + 8, &se, 2);
-  return v;
-}
 
 // ln y for a finite y >= 1 in extended precision, rounded once to double: e and the row j from the top
 // eight fraction bits, r = m' - 1 exact on [0, 2^-8), u = r / (1 + j/256), ln = (e ln 2 + Hi) + Lo + u Q(u).
@@ -97,8 +113,10 @@ inline double extendedLog(long double y) {
   const Extended p = partsOf(y);
   const int e = (p.se & 0x7FFF) - 16383;
   const unsigned j = static_cast<unsigned>(p.mant >> 55) & 255u;
-  const long double mp = extendedOf(p.mant & ~(uint64_t{255} << 55), 16383);
-  const long double r = mp - 1.0L;
+  // r = m' - 1 with m' = 1.f and the top eight fraction bits cleared: the 55 low fraction bits as an
+  // integer times 2^-63, both steps exact (an integer load, not a rebuilt 80-bit value).
+  const long double r =
+      static_cast<long double>(static_cast<int64_t>(p.mant & ((uint64_t{1} << 55) - 1))) * 0x1p-63L;
   const double* row = kLn256HA[j];
   const long double u = r * static_cast<long double>(row[2]);
   const long double H = (static_cast<long double>(e) * kLn2X + row[0]) + row[1];

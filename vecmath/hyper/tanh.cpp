@@ -77,19 +77,59 @@ WYQ_SIMD_INLINE V finish(V x, V a, V y) {
   return select(a != a, x, r);
 }
 
-// Horner in a from the highest of Degree + 1 coefficients of the float tables.
-template <int Degree, int Width, class V, class U>
-WYQ_SIMD_INLINE V hornerRow(const double (*table)[Width], U index, V a) {
-  V c[kRowRead<Degree + 1, Width, Lanes<U>::kN>];
-  rowEntries(table, index, c);
+// ---- single precision ------------------------------------------------------------------------------------
+
+// The same rows found from the float patterns of |x|, all lanes of a float register at once: the clamp is
+// the double one in float lanes (the bounds are floats; a NaN lands in row 0 again) and the pattern keeps
+// the same leading mantissa bits, so every lane gets the row its widened value would get.
+template <class V>
+WYQ_SIMD_INLINE typename Lanes<V>::U floatRowOf(V a, const RowRule& r) {
+  const V lo = splat<V>(static_cast<float>(valueOfUpper(r.base)));
+  const V c = minOf(maxOf(a, lo), splat<V>(static_cast<float>(valueOfUpper(r.top))));
+  const int shift = r.shift + 3;
+  const uint32_t mask = 0x7FFFFFFFu & ~((1u << shift) - 1u);
+  using U = typename Lanes<V>::U;
+  return ((reinterpret_cast<U>(c) & mask) - reinterpret_cast<U>(lo)) >> shift;
+}
+
+// Entries 0 .. N - 1 (N even) of the rows starting at table + index[j] (in doubles) for the lanes of a
+// double register: each pair of entries of two lanes' rows in one register (lanes 0 and 2 in one, 1 and 3
+// in the other; a 16-byte register holds one lane's pair), then the in-block interleaves.
+template <int N, class W, class E>
+WYQ_SIMD_INLINE void rowPairsAt(const double* table, const E* index, W (&e)[N]) {
+  using Q = Vec<uint64_t, sizeof(W)>;
+  constexpr int kHi = Lanes<W>::kN > 2 ? 2 : 0;
+  for (int k = 0; k < N; k += 2) {
+    const Q ac = loadHalves<Q>(table + index[0] + k, table + index[kHi] + k);
+    const Q bd = loadHalves<Q>(table + index[1] + k, table + index[kHi + 1] + k);
+    e[k] = reinterpret_cast<W>(interleaveLo(ac, bd));
+    e[k + 1] = reinterpret_cast<W>(interleaveHi(ac, bd));
+  }
+}
+
+// Horner in a from the highest of Degree + 1 coefficients of the rows at index[j]. Where the build's integer
+// lanes are narrower than its double register (no 32-byte interleave), the rows are read as row blocks.
+template <int Degree, int Width, class V>
+WYQ_SIMD_INLINE V hornerAt(const double (*table)[Width], const uint32_t* index, V a) {
+  constexpr int kRead = (Degree + 2) / 2 * 2;
+  static_assert(kRead <= Width, "whole pairs within the row");
+  V c[kRead];
+  if constexpr (sizeof(V) <= kIntBytes) {
+    rowPairsAt(&table[0][0], index, c);
+  } else {
+    Vec<uint64_t, sizeof(V)> row;
+    for (int j = 0; j < Lanes<V>::kN; ++j) row[j] = index[j];
+    rowEntries(table, row, c);
+  }
   V p = c[Degree];
   for (int k = Degree - 1; k >= 0; --k) p = p * a + c[k];
   return p;
 }
 
-// ---- single precision ------------------------------------------------------------------------------------
-
-// Level 0 lower accuracy, 1 high accuracy, 2 enhanced performance.
+// Level 0 lower accuracy, 1 high accuracy, 2 enhanced performance. The rows and the finish run on the
+// float lanes; only the polynomials run on the widened halves. Narrowing commutes with ORing the sign in
+// (the frame rounds to nearest), so the sign may go in after it; a NaN lane gives the quiet form of x, which
+// is what the trip through double made of it.
 template <int Level>
 struct TanhSingle : NoSpecialLanes<float> {
   using T = float;
@@ -97,26 +137,31 @@ struct TanhSingle : NoSpecialLanes<float> {
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
   template <class W>
-  static W half(W x) {
-    using U = typename Lanes<W>::U;
-    const W a = absBits(x);
-    W p;
-    if constexpr (Level == 1) {
-      const U row = rowOf(a, kRowsHa32) << 3;
-      p = hornerRow<6>(kTanhHa32, row, a);
-    } else {
-      // Beyond 10 (infinity too) the polynomial runs on 0 and the saturation row gives its c0 = 1.
-      const W b = select(a > splat<W>(10.0), zero<W>(), a);
-      const U row = rowOf(a, kRowsLa32);
-      p = Level == 0 ? hornerRow<3>(kTanhLa32, row << 2, b) : hornerRow<1>(kTanhEp32, row << 1, b);
-    }
-    return finish(x, a, p);
+  static W poly(W a, const uint32_t* index) {
+    if constexpr (Level == 1) return hornerAt<6>(kTanhHa32, index, a);
+    else if constexpr (Level == 0) return hornerAt<3>(kTanhLa32, index, a);
+    else return hornerAt<1>(kTanhEp32, index, a);
   }
   template <class V>
   static V fast(V x) {
+    using U = typename Lanes<V>::U;
+    constexpr int kN = Lanes<V>::kN;
+    // The rows (in doubles) go through memory, so each lane's loads take their address from an ordinary
+    // register instead of an extract from a vector one; the barrier keeps the compiler from turning the
+    // reloads back into extracts.
+    alignas(32) uint32_t index[kN];
+    const V a = absBits(x);
+    if constexpr (Level == 1) store(index, floatRowOf(a, kRowsHa32) << 3);
+    else store(index, floatRowOf(a, kRowsLa32) << (Level == 0 ? 2 : 1));
+    memoryBarrier();
+    // Beyond 10 (infinity too) the lower levels run their polynomial on 0, so the saturation row gives
+    // exactly its c0 = 1; the high level's polynomial runs on |x| itself and infinity is set apart below.
+    const V b = Level == 1 ? a : select(a > splat<V>(10.0f), zero<V>(), a);
     Vec<double, sizeof(V)> lo, hi;
-    widen(x, lo, hi);
-    return narrow(half(lo), half(hi));
+    widen(b, lo, hi);
+    V r = orSign(narrow(poly(lo, index), poly(hi, index + kN / 2)), x);
+    if constexpr (Level == 1) r = select(a == splat<V>(__builtin_inff()), orSign(splat<V>(1.0f), x), r);
+    return select(a != a, reinterpret_cast<V>(reinterpret_cast<U>(x) | 0x00400000u), r);
   }
 };
 
