@@ -230,6 +230,42 @@ class VmFrame {
 
 // ---- loop shapes -----------------------------------------------------------------------------------------
 
+// K::kRegisterCopy (optional, default false): in builds with 32-byte registers a whole block goes from the
+// loop's local buffer to the caller's array in register-width copies instead of a memcpy. GCC expands the
+// memcpy in 16-byte pieces, and a 16-byte load of half of a 32-byte store just made waits for the store to
+// retire instead of taking its data forwarded, a stall of tens of cycles per block (16-byte builds store
+// and copy in the same pieces). Opt-in: a different expansion of the loop may let GCC reorder a kernel's
+// commutative operands, and with them which NaN payload a lane returns.
+template <class K, class = void>
+struct RegisterCopyOf {
+  static constexpr bool kOn = false;
+};
+template <class K>
+struct RegisterCopyOf<K, std::void_t<decltype(K::kRegisterCopy)>> {
+  static constexpr bool kOn = K::kRegisterCopy;
+};
+template <class K>
+constexpr bool kWideCopy = RegisterCopyOf<K>::kOn && simd::kFloatBytes == 32;
+
+// The Bytes of `out` written in full (the empty asm reads them) before they are copied or dropped: a block
+// that fails is still computed, as its arithmetic raises the precision flag the caller sees.
+template <size_t Bytes>
+WYQ_SIMD_INLINE void keepWritten(const void* out) {
+  __asm__ volatile("" : : "m"(*static_cast<const char(*)[Bytes]>(out)));
+}
+
+// A whole block of Bytes from the local buffer src to dst, by K's rule.
+template <class K, size_t Bytes>
+WYQ_SIMD_INLINE void copyWhole(void* dst, const void* src) {
+  using C = simd::Vec<uint8_t, simd::kFloatBytes>;
+  if constexpr (kWideCopy<K> && Bytes % sizeof(C) == 0) {
+    for (size_t k = 0; k < Bytes; k += sizeof(C))
+      simd::store(static_cast<char*>(dst) + k, simd::load<C>(static_cast<const char*>(src) + k));
+  } else {
+    __builtin_memcpy(dst, src, Bytes);
+  }
+}
+
 // Elements before `p` reaches the next 16-byte boundary (0 when aligned), at most len.
 template <class T>
 inline int64_t headToAlign16(const T* p, int64_t len) {
@@ -283,21 +319,17 @@ inline uint32_t computeAndMask(const In* a, const In* b, Out* out, long) {
   return specialMaskOf<K>(a, b, out, 0);
 }
 
-// A whole block of results from the local buffer to dst in register-width moves: a plain memcpy of the
-// buffer lets the compiler split it into scalar pieces read back through a just-stored register, which
-// stalls the loop on every block.
-template <class O, int W>
-WYQ_SIMD_INLINE void copyBlock(O* dst, const O (&out)[W]) {
-  constexpr size_t kBytes = sizeof out;
-  constexpr size_t kStep = kBytes % simd::kFloatBytes == 0 ? simd::kFloatBytes : kBytes % 16 == 0 ? 16 : 0;
-  using C = simd::Vec<float, kStep == 0 ? 16 : kStep>;
-  if constexpr (kStep == 0) {
-    __builtin_memcpy(dst, out, kBytes);
-  } else {
-    for (size_t k = 0; k < kBytes; k += kStep)
-      simd::store(reinterpret_cast<char*>(dst) + k, simd::load<C>(reinterpret_cast<const char*>(out) + k));
-  }
-}
+// K::kWide (optional): whole runs of kWide lanes (a multiple of kBlock, at most 32) go through
+// K::computeMaskedWide(a, b, out) instead of kWide / kBlock calls of the block form. The head and the tail
+// keep the block form, so the same lanes are computed (filler lanes included) as without it.
+template <class K, class = void>
+struct WideOf {
+  static constexpr int kLanes = 0;
+};
+template <class K>
+struct WideOf<K, std::void_t<decltype(K::kWide)>> {
+  static constexpr int kLanes = K::kWide;
+};
 
 template <class K, class Env>
 inline void runMasked(VmFrame<Env>& frame, const typename LaneTypes<K>::In* a, const typename LaneTypes<K>::In* b,
@@ -329,7 +361,7 @@ inline void runMasked(VmFrame<Env>& frame, const typename LaneTypes<K>::In* a, c
     }
     // A whole group is stored as one block copy (vector moves), a partial one lane by lane.
     if (n == W) {
-      copyBlock(dst + at, out);
+      copyWhole<K, sizeof out>(dst + at, out);
     } else {
       for (int j = 0; j < n; ++j) dst[at + j] = out[j];
     }
@@ -339,6 +371,22 @@ inline void runMasked(VmFrame<Env>& frame, const typename LaneTypes<K>::In* a, c
     const int64_t h = headToAlign16(a, len);
     if (h) group(0, static_cast<int>(h));
     i = h;
+  }
+  if constexpr (WideOf<K>::kLanes > 0) {
+    constexpr int WW = WideOf<K>::kLanes;
+    static_assert(WW % W == 0 && WW <= 32, "wide run");
+    alignas(32) O wide[WW];
+    for (; len - i >= WW; i += WW) {
+      const T* pa = a + i;
+      const T* pb = K::kInputs == 2 ? b + i : b;
+      uint32_t mask = K::computeMaskedWide(pa, pb, wide);
+      while (mask) {
+        const int j = __builtin_ctz(mask);
+        mask &= mask - 1;
+        frame.special(K::rare(pa + j, K::kInputs == 2 ? pb + j : pb, wide + j), i + j, wide[j], dst);
+      }
+      copyWhole<K, sizeof wide>(dst + i, wide);
+    }
   }
   for (; len - i >= W; i += W) group(i, W);
   if (i < len) group(i, static_cast<int>(len - i));
@@ -389,8 +437,10 @@ inline auto blockOf(const T* src, T* dst, int) -> decltype(K::screen(src), bool(
 template <class K, class T>
 inline bool blockOf(const T* src, T* dst, long) {
   alignas(32) T out[K::kBlock];
-  if (!K::compute(src, out)) return false;
-  __builtin_memcpy(dst, out, sizeof out);
+  const bool pass = K::compute(src, out);
+  if (kWideCopy<K>) keepWritten<sizeof out>(out);
+  if (!pass) return false;
+  copyWhole<K, sizeof out>(dst, out);
   return true;
 }
 
@@ -457,6 +507,7 @@ struct LaneKernel {
   static constexpr int kInputs = 1;
   static constexpr bool kAlignedHead = F::kAlignedHead;
   static constexpr T kFiller = F::kFiller;
+  static constexpr bool kRegisterCopy = RegisterCopyOf<F>::kOn;
   static uint32_t computeMasked(const T* a, const T*, T* out) {
     uint32_t m = 0;
     for (int g = 0; g < kBlock / kN; ++g) {
@@ -468,6 +519,26 @@ struct LaneKernel {
     return m;
   }
   static int32_t rare(const T* a, const T*, T* slot) { return F::rare(a, slot); }
+};
+
+// LaneKernel whose whole runs of Regs registers go through the formula on packs (F::fast and F::special
+// then take packs too): each step runs on all the registers side by side, so the long dependent chains of
+// several registers overlap. The head and the tail keep LaneKernel's blocks; the lanes' results, the
+// reports and their order, and the flags the filler lanes raise are those of LaneKernel.
+template <class F, int Regs>
+struct LanePackKernel : LaneKernel<F> {
+  using Base = LaneKernel<F>;
+  using T = typename F::T;
+  using P = simd::Pack<typename Base::V, Regs>;
+  static constexpr int kWide = simd::PackTraits<P>::kLanes;
+  static_assert(kWide % Base::kBlock == 0, "a pack is a whole number of blocks");
+  WYQ_SIMD_INLINE static uint32_t computeMaskedWide(const T* a, const T*, T* out) {
+    P x;
+    simd::loadPack(a, x);
+    const P y = F::fast(x);
+    simd::storePack(out, y);
+    return simd::signBits(F::special(x, y));
+  }
 };
 
 // For formulas whose arithmetic is right for every input (zeros, infinities and NaNs included): no lane is
@@ -493,6 +564,7 @@ struct BlockKernel {
   static constexpr int kN = simd::Lanes<V>::kN;
   static constexpr int kBlock = F::kBlock < kN ? kN : F::kBlock;
   static constexpr ResumeRule kResume = ResumeOf<F>::kRule;
+  static constexpr bool kRegisterCopy = RegisterCopyOf<F>::kOn;
   static bool compute(const T* a, T* out) {
     uint32_t m = ~0u;
     for (int g = 0; g < kBlock / kN; ++g) {

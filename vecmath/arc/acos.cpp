@@ -42,14 +42,15 @@ WYQ_SIMD_INLINE V rootSeriesF(V e) {
 // EP (shape A, in line): big = 1/2 <= a (a NaN is small); lanes with a >= 1 or NaN are fixed afterwards.
 struct AcosSingleEP {
   using T = float;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 8;
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
   template <class V>
-  static V fast(V x) {
+  WYQ_SIMD_INLINE static V fast(V x) {
     const V a = absBits(x);
     const auto neg = negativeMask(x);  // -0 counts as negative
-    const auto big = splat<V>(0.5f) <= a;
+    const auto big = constant<V>(0.5f) <= a;
     const V t = 1.0f - a;
     const V y = select(big, lanesOfBits<V>(bitsOfLanes(t) - 0x00800000u), zero<V>());
     const V z = select(big, y, a * a);
@@ -57,15 +58,15 @@ struct AcosSingleEP {
     const V g = rsqrtEstimate(t);
     const V u = t * g;
     const V s2 = (g * u - 3.0f) * (u * -0.707106769f);
-    const V Wbig = select(neg, orSign(s2, splat<V>(-0.0f)), s2);
-    const V W = select(big, Wbig, xorSign(x, splat<V>(-0.0f)));
-    const V o = select(big, select(neg, splat<V>(kPiF), zero<V>()), splat<V>(kHalfPiF));
+    const V Wbig = select(neg, orSign(s2, constant<V>(-0.0f)), s2);
+    const V W = select(big, Wbig, xorSign(x, constant<V>(-0.0f)));
+    const V o = select(big, select(neg, constant<V>(kPiF), zero<V>()), constant<V>(kHalfPiF));
     const V Q = (0.0943948552f * z + 0.165042728f) * z;
     return o + (Q * W + W);
   }
   template <class V>
-  static auto special(V x, V) {
-    return ~(absBits(x) < splat<V>(1.0f));
+  WYQ_SIMD_INLINE static auto special(V x, V) {
+    return ~(absBits(x) < constant<V>(1.0f));
   }
   // |x| = 1: pi or +0; a NaN itself, bit for bit; the rest the default NaN and a report.
   static int32_t rare(const float* p, float* slot) {
@@ -85,12 +86,13 @@ struct AcosSingleEP {
 template <class TT>
 struct AcosLanesR4 {
   using T = TT;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = sizeof(T) == 4 ? 8 : 4;
   static constexpr bool kAlignedHead = true;
   static constexpr T kFiller = T(0.75);
   template <class V>
-  static auto special(V x, V) {
-    return ~(splat<V>(T(-1)) <= orSign(absBits(x), splat<V>(T(-0.0))));
+  WYQ_SIMD_INLINE static auto special(V x, V) {
+    return ~(constant<V>(T(-1)) <= orSign(absBits(x), constant<V>(T(-0.0))));
   }
   static int32_t rare(const T* p, T* slot) { return acosRare(p, slot); }
 };
@@ -99,14 +101,14 @@ struct AcosLanesR4 {
 // y is 0), z = min(a^2, y), big where y <= a^2 as computed (|x| >= 1/2).
 template <class V>
 struct AcosSteps {
-  using E = typename Lanes<V>::T;
+  using E = Elem<V>;
   V na, y, g, z;
   decltype(V{} < V{}) big;
   WYQ_SIMD_INLINE explicit AcosSteps(V x) {
-    na = orSign(x, splat<V>(E(-0.0)));
+    na = orSign(x, constant<V>(E(-0.0)));
     y = E(0.5) * na + E(0.5);
     if constexpr (sizeof(E) == 4) {
-      g = select(y < splat<V>(0x1p-32f), zero<V>(), rsqrtEstimate(y));
+      g = select(y < constant<V>(0x1p-32f), zero<V>(), rsqrtEstimate(y));
     } else {
       g = rootSeed(y);
     }
@@ -117,13 +119,13 @@ struct AcosSteps {
 
 struct AcosSingleLA : AcosLanesR4<float> {
   template <class V>
-  static V fast(V x) {
+  WYQ_SIMD_INLINE static V fast(V x) {
     const AcosSteps<V> s(x);
     const V t = s.y + s.y;
     const V S = s.g * t;
     const V e = t * (s.g * s.g) - 2.0f;
     const V T = select(s.big, S - (e * S) * rootSeriesF(e), zero<V>());
-    const V o = select(s.big, select(x < s.z, splat<V>(kPiF), zero<V>()), splat<V>(kHalfPiF));
+    const V o = select(s.big, select(x < s.z, constant<V>(kPiF), zero<V>()), constant<V>(kHalfPiF));
     const V W = xorSign(select(s.big, T, s.na), x);
     return o + (W + W * f5a(s.z));
   }
@@ -132,18 +134,18 @@ struct AcosSingleLA : AcosLanesR4<float> {
 // The two-part offset and the final sum of the high-accuracy kernels: o_hi + ((W_hi + (((o_lo XOR s) - c)
 // + Q W)) XOR s), W = W_hi - c the root (big lanes) or -a.
 template <class V, class M>
-WYQ_SIMD_INLINE V acosHighSum(V x, V z, V Q, V wHi, V c, M big, typename Lanes<V>::T piHi,
-                              typename Lanes<V>::T piLo, typename Lanes<V>::T halfHi, typename Lanes<V>::T halfLo) {
+WYQ_SIMD_INLINE V acosHighSum(V x, V z, V Q, V wHi, V c, M big, Elem<V> piHi,
+                              Elem<V> piLo, Elem<V> halfHi, Elem<V> halfLo) {
   const auto nb = big & ~(z < x);  // big lanes with negative x
-  const V oHi = select(big, select(nb, splat<V>(piHi), zero<V>()), splat<V>(halfHi));
-  const V oLo = select(big, select(nb, splat<V>(piLo), zero<V>()), splat<V>(halfLo));
+  const V oHi = select(big, select(nb, constant<V>(piHi), zero<V>()), constant<V>(halfHi));
+  const V oLo = select(big, select(nb, constant<V>(piLo), zero<V>()), constant<V>(halfLo));
   const V W = wHi - c;
   return oHi + xorSign(wHi + ((xorSign(oLo, x) - c) + Q * W), x);
 }
 
 struct AcosSingleHA : AcosLanesR4<float> {
   template <class V>
-  static V fast(V x) {
+  WYQ_SIMD_INLINE static V fast(V x) {
     const AcosSteps<V> s(x);
     const V g = s.g;
     // t = 2y in two parts of 11 and 13 bits; S_H = H g is then split again so that the residual
@@ -167,12 +169,12 @@ struct AcosSingleHA : AcosLanesR4<float> {
 template <int Level>  // 0 lower accuracy, 2 enhanced performance
 struct AcosDoubleShort : AcosLanesR4<double> {
   template <class V>
-  static V fast(V x) {
+  WYQ_SIMD_INLINE static V fast(V x) {
     const AcosSteps<V> s(x);
     const V t = s.y + s.y;
     const V T = Level == 0 ? rootLow(t, s.g) : rootShort(t, s.g);
     const V Q = Level == 0 ? d12Low(s.z) : d6(s.z);
-    const V o = select(s.big, select(x < s.z, splat<V>(kPiD), zero<V>()), splat<V>(kHalfPiD));
+    const V o = select(s.big, select(x < s.z, constant<V>(kPiD), zero<V>()), constant<V>(kHalfPiD));
     const V W = xorSign(select(s.big, T, s.na), x);
     return o + (W + W * Q);
   }
@@ -180,7 +182,7 @@ struct AcosDoubleShort : AcosLanesR4<double> {
 
 struct AcosDoubleHA : AcosLanesR4<double> {
   template <class V>
-  static V fast(V x) {
+  WYQ_SIMD_INLINE static V fast(V x) {
     const AcosSteps<V> s(x);
     const V t = select(s.big, s.y + s.y, zero<V>());
     V sHi, c;
@@ -194,22 +196,22 @@ struct AcosDoubleHA : AcosLanesR4<double> {
 }  // namespace vm
 
 StatusCode own_wyqs_sAcos_R4LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AcosSingleLA>>(k, "Acos 32f LA", s, d, n);
+  return vm::runMaskedUnary<vm::LanePackKernel<vm::AcosSingleLA, 2>>(k, "Acos 32f LA", s, d, n);
 }
 StatusCode own_wyqs_sAcos_R4HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AcosSingleHA>>(k, "Acos 32f HA", s, d, n);
+  return vm::runMaskedUnary<vm::LanePackKernel<vm::AcosSingleHA, 2>>(k, "Acos 32f HA", s, d, n);
 }
 StatusCode own_wyqs_sAcos_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AcosSingleEP>>(k, "Acos 32f EP", s, d, n);
+  return vm::runMaskedUnary<vm::LanePackKernel<vm::AcosSingleEP, 2>>(k, "Acos 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dAcos_R4LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AcosDoubleShort<0>>>(k, "Acos 64f LA", s, d, n);
+  return vm::runMaskedUnary<vm::LanePackKernel<vm::AcosDoubleShort<0>, 4>>(k, "Acos 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dAcos_R4HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AcosDoubleHA>>(k, "Acos 64f HA", s, d, n);
+  return vm::runMaskedUnary<vm::LanePackKernel<vm::AcosDoubleHA, 2>>(k, "Acos 64f HA", s, d, n);
 }
 StatusCode own_wyqs_dAcos_R4EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AcosDoubleShort<2>>>(k, "Acos 64f EP", s, d, n);
+  return vm::runMaskedUnary<vm::LanePackKernel<vm::AcosDoubleShort<2>, 4>>(k, "Acos 64f EP", s, d, n);
 }
 
 WYQ_NS_END

@@ -27,26 +27,63 @@ constexpr double kPiLoD = 0x1.1a62633145c07p-53;       // 1.2246467991473532e-16
 constexpr uint32_t kDefaultNaNF = 0xFFC00000u;
 constexpr uint64_t kDefaultNaND = 0xFFF8000000000000ull;
 
+// Every formula here takes a register or a pack of registers (simd Pack): a pack runs each step on all of
+// its registers side by side, so the long dependent chains of the fixed-order polynomials of several
+// registers overlap. The lanes' results do not depend on the grouping.
 template <class V>
-using U = typename Lanes<V>::U;
+struct RegOf {
+  using type = V;
+};
+template <class R, int K>
+struct RegOf<Pack<R, K>> {
+  using type = R;
+};
+template <class V>
+using Reg = typename RegOf<V>::type;
+template <class V>
+using Elem = typename Lanes<Reg<V>>::T;
+// The same grouping of another register type: the lanes' bit patterns and comparison masks.
+template <class V, class R>
+struct Regroup {
+  using type = R;
+};
+template <class Q, int K, class R>
+struct Regroup<Pack<Q, K>, R> {
+  using type = Pack<R, K>;
+};
+template <class V>
+using U = typename Regroup<V, typename Lanes<Reg<V>>::U>::type;
+template <class V>
+using MaskOf = typename Regroup<V, typename Lanes<Reg<V>>::Mask>::type;
+
+// c in every lane of a register or a pack.
+template <class V, class C>
+WYQ_SIMD_INLINE V constant(C c) {
+  if constexpr (kIsPack<V>) return splatPack<V>(static_cast<typename PackTraits<V>::T>(c));
+  else return splat<V>(static_cast<typename Lanes<V>::T>(c));
+}
 
 template <class V>
 WYQ_SIMD_INLINE U<V> bitsOfLanes(V x) {
-  return reinterpret_cast<U<V>>(x);
+  return as<typename Lanes<Reg<V>>::U>(x);
 }
 template <class V>
 WYQ_SIMD_INLINE V lanesOfBits(U<V> u) {
-  return reinterpret_cast<V>(u);
+  return as<Reg<V>>(u);
+}
+template <class V>
+WYQ_SIMD_INLINE MaskOf<V> maskBitsOf(V x) {
+  return as<typename Lanes<Reg<V>>::Mask>(x);
 }
 // x with the sign bit of s inverted where s has it (s XOR-ed into the sign).
 template <class V>
 WYQ_SIMD_INLINE V xorSign(V x, V s) {
-  return bitXor(x, bitAnd(s, lanesOfBits<V>(splat<U<V>>(kSignBit<V>))));
+  return bitXor(x, bitAnd(s, lanesOfBits<V>(constant<U<V>>(kSignBit<Reg<V>>))));
 }
 // x with its low bits cleared by the pattern mask m (heads whose products are exact).
 template <class V>
-WYQ_SIMD_INLINE V keepBits(V x, typename Lanes<V>::UT m) {
-  return bitAnd(x, lanesOfBits<V>(splat<U<V>>(m)));
+WYQ_SIMD_INLINE V keepBits(V x, typename Lanes<Reg<V>>::UT m) {
+  return bitAnd(x, lanesOfBits<V>(constant<U<V>>(m)));
 }
 
 // ---- double precision ---------------------------------------------------------------------------------------
@@ -102,7 +139,7 @@ WYQ_SIMD_INLINE V rootSeries2(V e) {
 // (|x| > 1) reach that, and |x| = 1 then gives T = 0 instead of 0 times infinity.
 template <class V>
 WYQ_SIMD_INLINE V rootSeed(V y) {
-  return select(y < splat<V>(0x1p-255), zero<V>(), rsqrtEstimateViaFloat(y));
+  return select(y < constant<V>(0x1p-255), zero<V>(), rsqrtEstimateViaFloat(y));
 }
 // T = sqrt(2y) from t = 2y and the seed r0, corrected by the four-term series (lower accuracy) or with the
 // residual e = r0 S - 2 and two terms (enhanced performance).
@@ -134,8 +171,16 @@ WYQ_SIMD_INLINE void rootHigh(V t, V r0, V& sHi, V& c) {
 // The lane's bits are copied, never passed by value: on ia32 a float or double returned in the x87
 // stack would turn a signalling NaN quiet.
 
-// Double arcsine lanes with 1 < |x| (infinities included): the default NaN, a domain report.
-inline int32_t asinRareD(const double*, double* slot) {
+// Double arcsine lanes with 1 < |x| (infinities included): the default NaN, a domain report; a NaN comes
+// back quiet (x + x keeps its sign and payload) without one.
+inline int32_t asinRareD(const double* p, double* slot) {
+  double x;
+  __builtin_memcpy(&x, p, sizeof x);
+  if (x != x) {
+    const double q = unfused(x) + x;
+    __builtin_memcpy(slot, &q, sizeof q);
+    return 0;
+  }
   __builtin_memcpy(slot, &kDefaultNaND, 8);
   return WarnDomain;
 }

@@ -7,8 +7,8 @@
 //
 // Special lanes: the float kernels fix |x| = 1 (pi/2 with the sign), NaNs (returned bit for bit,
 // signalling ones included) and 1 < |x| (the default NaN, reported with WarnDomain). The double kernels
-// reach +-pi/2 at |x| = 1 by their arithmetic and give a NaN its quiet form by a select; only 1 < |x|
-// goes to the rare-lane routine.
+// reach +-pi/2 at |x| = 1 by their arithmetic; NaNs (their quiet form) and 1 < |x| go to the rare-lane
+// routine.
 #include <stdint.h>
 
 #include "simd/simd.h"
@@ -52,12 +52,13 @@ WYQ_SIMD_INLINE V newtonRoot(V y) {
 // default NaN and a report.
 struct AsinSingleLanes {
   using T = float;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 8;
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
   template <class V>
-  static auto special(V x, V) {
-    return ~(absBits(x) < splat<V>(1.0f));
+  WYQ_SIMD_INLINE static auto special(V x, V) {
+    return ~(absBits(x) < constant<V>(1.0f));
   }
   static int32_t rare(const float* p, float* slot) {
     uint32_t b;
@@ -79,23 +80,23 @@ struct AsinSingleLanes {
 
 struct AsinSingleLA : AsinSingleLanes {
   template <class V>
-  static V fast(V x) {
+  WYQ_SIMD_INLINE static V fast(V x) {
     const V a = absBits(x);
-    const auto big = ~(a < splat<V>(0.5f));
+    const auto big = ~(a < constant<V>(0.5f));
     const V y = halfComplement(a, big);
     const V z = select(big, y, a * a);
     const V w = select(big, sqrtOf(y), a);
-    const V m = select(big, splat<V>(-2.0f), splat<V>(1.0f));
-    const V o = select(big, splat<V>(kHalfPiF), zero<V>());
+    const V m = select(big, constant<V>(-2.0f), constant<V>(1.0f));
+    const V o = select(big, constant<V>(kHalfPiF), zero<V>());
     return orSign((w + w * f5(z)) * m + o, x);
   }
 };
 
 struct AsinSingleHA : AsinSingleLanes {
   template <class V>
-  static V fast(V x) {
+  WYQ_SIMD_INLINE static V fast(V x) {
     const V a = absBits(x);
-    const auto big = ~(a < splat<V>(0.5f));
+    const auto big = ~(a < constant<V>(0.5f));
     const V y = halfComplement(a, big);
     const V z = select(big, y, a * a);
     const V w = select(big, newtonRoot(y), a);
@@ -106,32 +107,30 @@ struct AsinSingleHA : AsinSingleLanes {
     const V h = rcpEstimate(d);
     const V n = (d * h - 2.0f) * h;
     const V sLo = select(big, (wHi * wHi - y) * n, zero<V>());
-    const V H = select(big, splat<V>(0x1.921fb4p-1f), zero<V>());  // pi/4 high part 0.785398126
-    const V L = select(big, splat<V>(0x1.4442d0p-25f), zero<V>());  // pi/4 low part 3.77489471e-08
-    const V m = select(big, splat<V>(-2.0f), splat<V>(1.0f));
+    const V H = select(big, constant<V>(0x1.921fb4p-1f), zero<V>());  // pi/4 high part 0.785398126
+    const V L = select(big, constant<V>(0x1.4442d0p-25f), zero<V>());  // pi/4 low part 3.77489471e-08
+    const V m = select(big, constant<V>(-2.0f), constant<V>(1.0f));
     return orSign(((w * f5(z) + (sLo - L)) - (H * 0.5f - wHi)) * m + H, x);
   }
 };
 
 struct AsinSingleEP : AsinSingleLanes {
   template <class V>
-  static V fast(V x) {
-    using I = typename Lanes<V>::Mask;
+  WYQ_SIMD_INLINE static V fast(V x) {
     const V a = absBits(x);
     // Compared as signed patterns: a = 1/2 exactly takes the small range here, every NaN the big one.
-    const auto big = reinterpret_cast<I>(a) > splat<I>(0x3F000000);
+    const auto big = maskBitsOf(a) > constant<MaskOf<V>>(0x3F000000);
     const V y = halfComplement(a, big);
     const V z = select(big, y, a * a);
     const V w = select(big, newtonRoot(y), a);
     const V Q = (0.0943948552f * z + 0.165042728f) * z;
-    const V m = select(big, splat<V>(-2.0f), splat<V>(1.0f));
-    const V o = select(big, splat<V>(kHalfPiF), zero<V>());
+    const V m = select(big, constant<V>(-2.0f), constant<V>(1.0f));
+    const V o = select(big, constant<V>(kHalfPiF), zero<V>());
     return orSign((w + w * Q) * m + o, x);
   }
   template <class V>
-  static auto special(V x, V) {
-    using I = typename Lanes<V>::Mask;
-    return reinterpret_cast<I>(absBits(x)) >= splat<I>(0x3F800000);
+  WYQ_SIMD_INLINE static auto special(V x, V) {
+    return maskBitsOf(absBits(x)) >= constant<MaskOf<V>>(0x3F800000);
   }
 };
 
@@ -139,20 +138,18 @@ struct AsinSingleEP : AsinSingleLanes {
 
 struct AsinDoubleLanes {
   using T = double;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = true;
   static constexpr double kFiller = 0.75;
+  // 1 < |x| and NaNs (unordered). A NaN lane leaves the arithmetic with the sign and payload of whichever
+  // NaN operand the compiled operand order lets through; the rare-lane routine gives it x + x, x's quiet
+  // form, the same wherever the element stands.
   template <class V>
-  static auto special(V x, V) {
-    return absBits(x) > splat<V>(1.0);  // ordered: a NaN stays on the vector path
+  WYQ_SIMD_INLINE static auto special(V x, V) {
+    return ~(absBits(x) <= constant<V>(1.0));
   }
   static int32_t rare(const double* p, double* slot) { return asinRareD(p, slot); }
-  // A NaN lane leaves the arithmetic with the sign and payload of whichever NaN operand the compiled
-  // operand order lets through; x + x fixes it to x's quiet form, the same wherever the element stands.
-  template <class V>
-  static V nanAsItself(V x, V r) {
-    return select(x != x, x + x, r);
-  }
 };
 
 // The shared steps: a, y = 1/2 - a/2 (exact for 1/2 <= a <= 1), t = 2y, the seed, z, big.
@@ -166,26 +163,26 @@ struct AsinDoubleSteps {
     t = y + y;
     r0 = rootSeed(y);
     z = minOf(a * a, y);
-    big = ~(a < splat<V>(0.5));
+    big = ~(a < constant<V>(0.5));
   }
 };
 
 template <int Level>  // 0 lower accuracy, 2 enhanced performance
 struct AsinDoubleShort : AsinDoubleLanes {
   template <class V>
-  static V fast(V x) {
+  WYQ_SIMD_INLINE static V fast(V x) {
     const AsinDoubleSteps<V> s(x);
     const V T = Level == 0 ? rootLow(s.t, s.r0) : rootShort(s.t, s.r0);
     const V Q = Level == 0 ? d12Low(s.z) : d6(s.z);
     const V W = select(s.big, -T, s.a);
-    const V r = select(s.big, splat<V>(kHalfPiD), zero<V>()) + (W + W * Q);
-    return nanAsItself(x, xorSign(r, x));
+    const V r = select(s.big, constant<V>(kHalfPiD), zero<V>()) + (W + W * Q);
+    return xorSign(r, x);
   }
 };
 
 struct AsinDoubleHA : AsinDoubleLanes {
   template <class V>
-  static V fast(V x) {
+  WYQ_SIMD_INLINE static V fast(V x) {
     const AsinDoubleSteps<V> s(x);
     V sHi, c;
     rootHigh(s.t, s.r0, sHi, c);
@@ -195,7 +192,7 @@ struct AsinDoubleHA : AsinDoubleLanes {
     const V err = sHi - (kHalfPiD - h);
     const V rBig = h + (((c + kHalfPiLoD) - err) + (c - sHi) * Q);
     const V rSmall = s.a + (0.0 + s.a * Q);
-    return nanAsItself(x, xorSign(select(s.big, rBig, rSmall), x));
+    return xorSign(select(s.big, rBig, rSmall), x);
   }
 };
 
@@ -203,22 +200,22 @@ struct AsinDoubleHA : AsinDoubleLanes {
 }  // namespace vm
 
 StatusCode own_wyqs_sAsin_R2LAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AsinSingleLA>>(k, "Asin 32f LA", s, d, n);
+  return vm::runMaskedUnary<vm::LanePackKernel<vm::AsinSingleLA, 2>>(k, "Asin 32f LA", s, d, n);
 }
 StatusCode own_wyqs_sAsin_R3HAynn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AsinSingleHA>>(k, "Asin 32f HA", s, d, n);
+  return vm::runMaskedUnary<vm::LanePackKernel<vm::AsinSingleHA, 2>>(k, "Asin 32f HA", s, d, n);
 }
 StatusCode own_wyqs_sAsin_R2EPnnn(const vm::ErrorSink& k, const Wyq32f* s, Wyq32f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AsinSingleEP>>(k, "Asin 32f EP", s, d, n);
+  return vm::runMaskedUnary<vm::LanePackKernel<vm::AsinSingleEP, 2>>(k, "Asin 32f EP", s, d, n);
 }
 StatusCode own_wyqs_dAsin_R4LAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AsinDoubleShort<0>>>(k, "Asin 64f LA", s, d, n);
+  return vm::runMaskedUnary<vm::LanePackKernel<vm::AsinDoubleShort<0>, 4>>(k, "Asin 64f LA", s, d, n);
 }
 StatusCode own_wyqs_dAsin_R4HAynn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AsinDoubleHA>>(k, "Asin 64f HA", s, d, n);
+  return vm::runMaskedUnary<vm::LanePackKernel<vm::AsinDoubleHA, 2>>(k, "Asin 64f HA", s, d, n);
 }
 StatusCode own_wyqs_dAsin_R4EPnnn(const vm::ErrorSink& k, const Wyq64f* s, Wyq64f* d, int32_t n) {
-  return vm::runMaskedUnary<vm::LaneKernel<vm::AsinDoubleShort<2>>>(k, "Asin 64f EP", s, d, n);
+  return vm::runMaskedUnary<vm::LanePackKernel<vm::AsinDoubleShort<2>, 4>>(k, "Asin 64f EP", s, d, n);
 }
 
 WYQ_NS_END

@@ -29,6 +29,7 @@ enum class Level { LA, HA, EP };
 template <Level L>
 struct CbrtSingle {
   using T = float;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 8;
 
   // A normal x.

@@ -161,7 +161,9 @@ WYQ_SIMD_INLINE V coreOf(V x) {
         -0.33333333333333331,   // 0xBFD5555555555555
     };
     const double* hl = Inverse ? &kInvCbrtHL[0][0][0] : &kCbrtHL[0][0][0];
-    const V HS = gather(hl, row * 2) * S, LS = gather(hl, row * 2 + 1) * S;
+    V HL[2];  // the root's two parts: one load per lane instead of two gathers
+    gatherRowPair(hl, row * 2, HL);
+    const V HS = HL[0] * S, LS = HL[1] * S;
     return ((HS * t) * horner(t, Inverse ? zi : zc) + LS) + HS;
   }
 }
@@ -171,6 +173,7 @@ WYQ_SIMD_INLINE V coreOf(V x) {
 template <bool Inverse, bool Paired>
 struct DoubleRoot {
   using T = double;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 2;
   template <class V>
   static V fast(V x) {

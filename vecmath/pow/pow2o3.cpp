@@ -80,6 +80,7 @@ T pow2o3Rare(T v) {
 template <Level L>
 struct Pow2o3Single {
   using T = float;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 16;
   static constexpr bool kAlignedHead = true;
   static constexpr float kFiller = 0.75f;
@@ -140,6 +141,7 @@ struct Pow2o3Single {
 template <Level L>
 struct Pow2o3Double {
   using T = double;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = true;
   static constexpr double kFiller = 0.75;
@@ -158,7 +160,9 @@ struct Pow2o3Double {
           -0.11111111111113359,   // 0xBFBC71C71C71CD70
           0.6666666666666666,     // 0x3FE5555555555555
       };
-      const V Th = gather(&kPow2o3D[0][0], row * 2) * S, Tl = gather(&kPow2o3D[0][0], row * 2 + 1) * S;
+      V HL[2];  // the power's two parts: one load per lane instead of two gathers
+      gatherRowPair(&kPow2o3D[0][0], row * 2, HL);
+      const V Th = HL[0] * S, Tl = HL[1] * S;
       return Th + (Tl + horner(t, c) * (t * Th));
     } else {
       static constexpr double la[6] = {

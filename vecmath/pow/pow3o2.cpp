@@ -64,6 +64,7 @@ enum class Level { LA, HA, EP };
 template <Level L>
 struct Pow3o2Single {
   using T = float;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = L == Level::EP ? 4 : 8;
   static constexpr bool kAlignedHead = true;
   static constexpr float kFiller = 0.75f;

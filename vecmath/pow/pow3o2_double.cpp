@@ -27,6 +27,7 @@ constexpr double dbits(uint64_t u) { return __builtin_bit_cast(double, u); }
 template <class F>
 struct Pow3o2ViaRoot {
   using T = double;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = F::kBlock;
   template <class V>
   static V fast(V x) {
@@ -86,8 +87,10 @@ WYQ_SIMD_INLINE V pow3o2Grid(V x) {
   const V negc = as<V>((b & 0x000FC00000000000ull) | 0xBFF0400000000000ull);
   const V t = gather(kPow3o2Rd, as<Vec<int64_t, sizeof(V)>>(j)) * (negm - negc);
   const V S = as<V>((h * 3u - 510u) << 52);
-  const V A = gather(&kPow3o2D[0][0], as<Vec<int64_t, sizeof(V)>>(k)) * S;
-  const V B = gather(&kPow3o2D[0][0], as<Vec<int64_t, sizeof(V)>>(k + 1u)) * S;
+  V AB[2];  // the row's two parts: one load per lane instead of two gathers
+  gatherRowPair(&kPow3o2D[0][0], as<Vec<int64_t, sizeof(V)>>(k), AB);
+  const V A = AB[0] * S;
+  const V B = AB[1] * S;
   V P = splat<V>(d[6]);
   for (int i = 5; i >= 0; --i) P = P * t + d[i];
   return A + (B + P * (t * A));
@@ -142,6 +145,7 @@ int32_t pow3o2DoubleRare(const double* px, double* slot) {
 
 struct Pow3o2HA {
   using T = double;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = true;
   static constexpr double kFiller = 0.75;

@@ -158,8 +158,10 @@ struct ProbeKernel {
   static constexpr int kInputs = 1;
   static constexpr bool kAlignedHead = true;
   static constexpr double kFiller = 1.0;
+  static inline int64_t lanesComputed = 0;
   static void compute(const double* a, const double*, double* out) {
     for (int j = 0; j < kBlock; ++j) out[j] = a[j] + 0.5;
+    lanesComputed += kBlock;
   }
   static uint32_t specialMask(const double* a, const double*) {
     uint32_t m = 0;
@@ -169,6 +171,21 @@ struct ProbeKernel {
   static int32_t rare(const double* a, const double*, double* slot) {
     *slot = -*a * 100;
     return *a <= -1 ? static_cast<int32_t>(-*a) : 0;
+  }
+};
+
+// The same member with wide runs of three blocks, copied out in registers: it must compute the same lanes
+// (the filler lanes of the head and the tail among them, whose arithmetic raises flags the caller sees).
+struct ProbeWide : ProbeKernel {
+  static constexpr int kWide = 3 * kBlock;
+  static constexpr bool kRegisterCopy = true;
+  static uint32_t computeMaskedWide(const double* a, const double* b, double* out) {
+    uint32_t m = 0;
+    for (int k = 0; k < kWide; k += kBlock) {
+      compute(a + k, b, out + k);
+      m |= specialMask(a + k, b) << k;
+    }
+    return m;
   }
 };
 
@@ -209,7 +226,7 @@ template <class K>
 StatusCode runProbe(const vm::ErrorSink& sink, const double* src, double* dst, int32_t len) {
   if (const StatusCode e = vm::checkArgs(len, src, dst)) return e;
   vm::VmFrame<vm::EnvStandard> frame(sink, "probe", src, src, dst, dst);
-  if constexpr (std::is_same_v<K, ProbeKernel>)
+  if constexpr (std::is_base_of_v<ProbeKernel, K>)
     vm::runMasked<K>(frame, src, static_cast<const double*>(nullptr), dst, len);
   else
     vm::runScreened<K>(frame, src, dst, len);
@@ -255,6 +272,7 @@ void checkProtocol(const char* shape) {
 
 TEST(VmHarness, SpecialElementsReportInIndexOrderAndLastCodeWins) {
   checkProtocol<ProbeKernel>("masked loop");
+  checkProtocol<ProbeWide>("masked loop, wide runs");
   checkProtocol<ProbeScreened>("screened loop");
 }
 
@@ -286,7 +304,25 @@ void checkShapes(const char* shape) {
 
 TEST(VmHarness, LoopShapesCoverEveryLengthAndOffset) {
   checkShapes<ProbeKernel>("masked loop");
+  checkShapes<ProbeWide>("masked loop, wide runs");
   checkShapes<ProbeScreened>("screened loop");
+}
+
+TEST(VmHarness, WideRunsComputeTheLanesOfTheBlockForm) {
+  for (int len : wyq::test::tailLengths())
+    for (int off = 0; off < 64; off += 8) {
+      SentinelBuffer<double> src(len, off), out(len, 0);
+      for (int i = 0; i < len; ++i) src[i] = i * 0.25;
+      int64_t lanes[2];
+      for (int k = 0; k < 2; ++k) {
+        RecordingSink rec;
+        ProbeKernel::lanesComputed = 0;
+        if (k == 0) runProbe<ProbeKernel>(rec.sink, src.data(), out.data(), len);
+        else runProbe<ProbeWide>(rec.sink, src.data(), out.data(), len);
+        lanes[k] = ProbeKernel::lanesComputed;
+      }
+      ASSERT_EQ(lanes[1], lanes[0]) << "len " << len << " off " << off;
+    }
 }
 
 // A failing block resumes after the whole block, or (ToMultiple) after single elements until the remaining
