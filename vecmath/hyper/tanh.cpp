@@ -133,6 +133,7 @@ WYQ_SIMD_INLINE V hornerAt(const double (*table)[Width], const uint32_t* index, 
 template <int Level>
 struct TanhSingle : NoSpecialLanes<float> {
   using T = float;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = false;
   static constexpr float kFiller = 0.75f;
@@ -169,6 +170,7 @@ struct TanhSingle : NoSpecialLanes<float> {
 
 struct TanhDoubleLA : NoSpecialLanes<double> {
   using T = double;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 0.75;
@@ -196,6 +198,7 @@ WYQ_SIMD_INLINE void twoSum(V a, V b, V& s, V& e) {
 
 struct TanhDoubleHA : NoSpecialLanes<double> {
   using T = double;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 4;
   static constexpr bool kAlignedHead = false;
   static constexpr double kFiller = 0.75;
