@@ -32,8 +32,9 @@ using namespace simd;
 template <class V>
 inline V cisValue(QOf<V> j, V R, V Rlo, V ps, V pc) {
   const QOf<V> row = j & 511u;
-  const V dlo = rowField<V>(kSector256, row, 0), dhi = rowField<V>(kSector256, row, 1),
-          vhi = rowField<V>(kSector256, row, 2), vlo = rowField<V>(kSector256, row, 3);
+  V f[4];
+  rowsOf4(kSector256, row, f);
+  const V dlo = f[0], dhi = f[1], vhi = f[2], vlo = f[3];
   const V Cf = dhi + dlo;
   V t = vlo + (Cf - R * vhi) * Rlo;
   t = t + Cf * ps;

@@ -229,6 +229,194 @@ inline double epSinCos(double x) {
   return acc + Shi;
 }
 
+// ---- the cores on vectors, for lanes 2^-252 <= |x| < 2^30 ----------------------------------------------
+// The operations of reduced() (with the two Cody-Waite branches of reducePio2d chosen per lane), argOf()
+// and sumOf(), lane by lane in the same order, so that each lane is the scalar core's result bit for bit.
+// A kernel takes its large lanes here instead of one element at a time; lanes outside the range (tiny,
+// from 2^30 on, not finite) carry garbage and go to the scalar path.
+template <class V>
+using CoreQ = simd::Vec<uint64_t, sizeof(V)>;
+
+template <class V>
+struct ArgV {
+  CoreQ<V> k;  // the row index; only its low six bits count
+  V t, c, ps, pc;
+};
+
+template <class V>
+inline V oneWhere(CoreQ<V> bit) {  // 1.0 where bit (0 or 1) is set, else +0
+  return reinterpret_cast<V>((CoreQ<V>{} - bit) & 0x3FF0000000000000u);
+}
+
+// reducePio2d's remainder hi + lo and quadrant q of the lanes with From <= |x| < 2^30 (the Cody-Waite
+// branches), x itself, 0 and 0 in the lanes below From.
+template <class V>
+struct ReducedV {
+  V x, lo;
+  CoreQ<V> q;
+};
+template <class V>
+inline ReducedV<V> reducedV(V x, double from) {
+  using Q = CoreQ<V>;
+  using simd::select;
+  const Q bx = reinterpret_cast<Q>(x);
+  const Q neg = bx >> 63;
+  const V sigma = reinterpret_cast<V>(reinterpret_cast<Q>(simd::splat<V>(1.0)) | (bx & 0x8000000000000000u));
+  const V a = simd::absBits(x);
+  // The octant count j = floor(|x| 4/pi) (below 2^31 here) and n = j rounded up to even.
+  const V y = a * 0x1.45f306dc9c883p+0;
+  const V sh = y + kShifter;
+  const V rn = sh - kShifter;
+  const auto above = rn > y;
+  const V jd = select(above, rn - 1.0, rn);
+  const Q jq = reinterpret_cast<Q>(sh) + reinterpret_cast<Q>(above);  // low bits of j
+  const V nd = jd + oneWhere<V>(jq & 1u);
+  const Q h = (jq + 1u) >> 1;
+  const Q qRed = ((h ^ (Q{} - neg)) + neg) & 3u;
+  // Below 2^23 pi/4 in four parts, above in five.
+  constexpr double A0 = 0x1.921fb54p-1, A1 = 0x1.10b4612p-31, A2 = (-0x1.676733c000000p-61),
+                   A3 = 0x1.1701b839a2520p-89;
+  V hi, lo;
+  {
+    const V a1 = a - A0 * nd;
+    const V b = a1 - A1 * nd;
+    V err = (a1 - b) - A1 * nd;
+    const V c = b - A2 * nd;
+    err = err + ((b - c) - A2 * nd);
+    err = err - nd * A3;
+    hi = c, lo = err;
+  }
+  const auto five = a >= simd::splat<V>(0x1p23);
+  if (simd::signBits(five)) {
+    constexpr double B0 = 0x1.921fa00000000p-1, B1 = 0x1.5444300000000p-21, B2 = (-0x1.73dca00000000p-44),
+                     B3 = (-0x1.3b39a00000000p-64), B4 = 0x1.45c06e0e68948p-87;
+    const V a1 = a - B0 * nd;
+    const V b = a1 - B1 * nd;
+    const V eb = (a1 - b) - B1 * nd;
+    const V c = b - B2 * nd;
+    const V ec = (b - c) - B2 * nd;
+    const V s = eb + ec;
+    const V d = c + s;
+    V ed = (c - d) + s;
+    const V f = d - B3 * nd;
+    ed = ed + ((d - f) - B3 * nd);
+    ed = ed - nd * B4;
+    hi = select(five, f, hi), lo = select(five, ed, lo);
+  }
+  const V hs = hi * sigma, ls = sigma * lo;
+  const V o0 = hs + ls;
+  const V o1 = ls + (hs - o0);
+  const auto reduce = a >= simd::splat<V>(from);
+  ReducedV<V> r;
+  r.x = select(reduce, o0, x);
+  r.lo = select(reduce, o1, V{});
+  r.q = reinterpret_cast<Q>(reduce) & qRed;
+  return r;
+}
+
+template <class V>
+inline ArgV<V> argOfV(V x) {
+  using Q = CoreQ<V>;
+  // From 2^17 on the reduced argument, below it x itself.
+  const ReducedV<V> r = reducedV(x, 0x1p17);
+  const V rx = r.x, rlo = r.lo;
+  const Q q = r.q;
+  const V s2 = rx * k32OverPi + kShifter;
+  const V kd = s2 - kShifter;
+  ArgV<V> g;
+  g.k = reinterpret_cast<Q>(s2) + (q << 4);
+  const V a2 = rx - kd * P1;
+  g.t = a2 - kd * P2;
+  g.c = (((a2 - g.t) - kd * P2) - kd * P3) + rlo;
+  const V z = g.t * g.t;
+  g.ps = ((((S4 * z + S3) * z + S2) * z + S1) * z) * g.t;
+  g.pc = (((C4 * z + C3) * z + C2) * z + C1) * z;
+  return g;
+}
+
+template <bool SinCosOrder, class V>
+inline V sumOfV(const ArgV<V>& g, CoreQ<V> j) {
+  V f[4];
+  rowsOf4(kSinCos32, j & 63u, f);
+  const V D = f[0], Shi = f[1], Slo = f[2], W = f[3];
+  const V Cj = D + W;
+  const V v = W * g.t + Shi;
+  const V Rs = D * g.t + v;
+  const V ev = W * g.t + (Shi - v);
+  const V ers = D * g.t + (v - Rs);
+  const V lead = Cj * g.ps + Shi * g.pc;
+  const V cterm = g.c * (Cj - g.t * Shi) + Slo;
+  const V corr = SinCosOrder ? ((lead + cterm) + ev) + ers : ((lead + ers) + cterm) + ev;
+  return Rs + corr;
+}
+
+// The lanes the vector cores serve.
+template <class V>
+inline auto vectorCoreLanes(V x) {
+  const V a = simd::absBits(x);
+  return (a >= simd::splat<V>(0x1p-252)) & (a < simd::splat<V>(0x1p30));
+}
+template <bool Cos, class V>
+inline V dSinOrCosV(V x) {
+  const ArgV<V> g = argOfV(x);
+  return sumOfV<false>(g, Cos ? g.k + 16u : g.k);
+}
+template <class V>
+inline void dSinCosV(V x, V& s, V& c) {
+  const ArgV<V> g = argOfV(x);
+  s = sumOfV<true>(g, g.k);
+  c = sumOfV<true>(g, g.k + 16u);
+}
+
+// dTan's operations on the lanes 2^-252 <= |x| < 2^30, bit for bit.
+template <class V>
+inline V dTanV(V x0) {
+  using Q = CoreQ<V>;
+  const ReducedV<V> r = reducedV(x0, 12800.0);
+  const V x = r.x, lo = r.lo;
+  constexpr double A1 = 0x1.921fb54444p-4, A2 = -0x1.2e7b967674p-44, A3 = 0x1.8a2e03707344ap-85;
+  constexpr double B1 = 0x1.921fb5444p-4, B2 = 0x1.68c234c4cp-43, B3 = 0x1.98a2e03707345p-81;
+  constexpr double C7 = 0x1.2e7b9676733afp-44;
+  const V y = x * k32OverPi;
+  const V s1 = y + kShifter;
+  const Q k = reinterpret_cast<Q>(s1);
+  const V kd = s1 - kShifter;
+  const V k2 = (y + 0x1.8p56) - 0x1.8p56;
+  const V xb = x - kd * B1;
+  const V m = xb - kd * B2;
+  const V c = (((xb - m) - kd * B2) - kd * B3) + lo;
+  const V g = x - k2 * A1;
+  const V h = g - k2 * A2;
+  const V o = k2 * C7 + g;
+  const V ch = (((g - h) - k2 * A2) - k2 * A3) + lo;
+  const V R = reinterpret_cast<V>(reinterpret_cast<Q>(o) & ~uint64_t{0x3FFFF});
+  const V t = 1.0 / R;
+  const V u = ((h - R) + ch) * t;
+  // The row's 20 fields, four at a time (see dTan for their order).
+  using L = simd::Vec<int64_t, sizeof(V)>;
+  const double* tab = reinterpret_cast<const double*>(kTanCore32);
+  const L at = reinterpret_cast<L>(((k + (r.q << 4)) & 31u) * 20u);
+  V f[20];
+  for (int b = 0; b < 20; b += simd::Lanes<V>::kN) {
+    V part[simd::Lanes<V>::kN];
+    simd::gatherRowBlock(tab + b, at, part);
+    for (int i = 0; i < simd::Lanes<V>::kN; ++i) f[b + i] = part[i];
+  }
+  const V K8 = f[0], K9 = f[1], K10 = f[2], K2 = f[3], K11 = f[4], K3 = f[5], K12 = f[6], K4 = f[7], K13 = f[8],
+          K5 = f[9], K14 = f[10], K6 = f[11], K15 = f[12], K7 = f[13], K0hi = f[14], K0lo = f[15], W1 = f[16],
+          K1rest = f[17], Qf = f[18];
+  const V U = m * m, Vv = U * U, m5 = m * Vv;
+  const V poly = (K2 + K3 * m) * U + K4 * Vv + (K5 + K6 * m + K7 * U) * m5 +
+                 (Vv * Vv) * ((K8 + K9 * m) + (K10 + K11 * m) * U + K12 * Vv + m5 * (K13 + K14 * m + K15 * U));
+  const V S = K1rest * m + W1 * m;
+  V es = K1rest * m + (W1 * m - S);
+  es = es + (W1 + K1rest) * c;
+  es = es + K0lo;
+  const V tm = reinterpret_cast<V>(reinterpret_cast<Q>(t) & reinterpret_cast<Q>(f[19]));
+  const V Dd = tm - K0hi;
+  return (S - Dd) + (((poly + es) + (S - (Dd + (S - Dd)))) - Qf * t * ((1.0 - R * tm) - u));
+}
+
 // The x87 precision control at 53 bits with rounding to nearest while a core runs; the caller's word
 // comes back on destruction.
 class X87Double {

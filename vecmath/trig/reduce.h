@@ -25,6 +25,24 @@
 WYQ_NS_BEGIN
 namespace vm {
 
+// The four doubles of the rows row[j] (64-bit lanes) of a table of four-double rows: f[m] holds entry m
+// of each lane's row. Whole-row loads and a transpose in place of four gathers (the gather instruction is
+// slow on some processors, and the 16-byte builds gather lane by lane anyway).
+template <class V>
+inline void rowsOf4(const uint64_t (*table)[4], simd::Vec<uint64_t, sizeof(V)> row, V (&f)[4]) {
+  using L = simd::Vec<int64_t, sizeof(V)>;
+  const double* t = reinterpret_cast<const double*>(table);
+  const L at = reinterpret_cast<L>(row << 2);
+  if constexpr (simd::Lanes<V>::kN == 4) {
+    simd::gatherRowBlock(t, at, f);
+  } else {
+    V lo[2], hi[2];
+    simd::gatherRowBlock(t, at, lo);
+    simd::gatherRowBlock(t + 2, at, hi);
+    f[0] = lo[0], f[1] = lo[1], f[2] = hi[0], f[3] = hi[1];
+  }
+}
+
 inline int32_t reducePio2d(double x, double out[2]) {
   using simd::bitsOf;
   using simd::doubleOf;
