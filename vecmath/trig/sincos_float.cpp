@@ -28,10 +28,12 @@ struct SinCosFloat {
   static constexpr int kBlock = 8;
   template <class V>
   static void fast(V x, V& sine, V& cosine) {
-    sinCosFloatFast<High>(x, sine, cosine);
     const V a = absBits(x);
     const auto big = ~(a <= splat<V>(10000.0f)) & (a < splat<V>(0x1p30f));
-    if (signBits(big)) sinCosFloatLarge(x, big, sine, cosine);
+    const uint32_t m = signBits(big);
+    if (m == allLanes(Lanes<V>::kN)) return sinCosFloatCore(x, sine, cosine);
+    sinCosFloatFast<High>(x, sine, cosine);
+    if (m) sinCosFloatLarge(x, big, sine, cosine);
   }
   // Lanes up to 2^30 stay on the vector path; larger, infinite and NaN elements go one at a time.
   template <class V>

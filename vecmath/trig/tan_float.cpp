@@ -168,16 +168,18 @@ struct TanFloatHA {
   // rounds it.
   template <class V>
   static V fast(V x) {
-    V y = fastTan<Acc::HA>(x);
     const V a = absBits(x);
     const auto big = ~(a <= splat<V>(10000.0f)) & (a < splat<V>(0x1p30f));
-    if (signBits(big)) {
+    const uint32_t m = signBits(big);
+    auto large = [&] {
       using W = Vec<double, sizeof(V)>;
       W lo, hi;
       widen(x, lo, hi);
-      y = select(big, narrow(core::dTanV(lo), core::dTanV(hi)), y);
-    }
-    return y;
+      return narrow(core::dTanV(lo), core::dTanV(hi));
+    };
+    if (m == allLanes(Lanes<V>::kN)) return large();
+    const V y = fastTan<Acc::HA>(x);
+    return m ? select(big, large(), y) : y;
   }
   template <class V>
   static auto ordinary(V x, V) {

@@ -1,7 +1,7 @@
-// The double cores on vectors against the scalar cores, lane by lane and bit for bit, at every register
-// width of the build: random arguments over every binade the vector form serves (2^-252 up to 2^30, both
-// signs), the edges of its reduction branches (2^17, 2^23, 2^30) and the doubles next to multiples of
-// pi/4, where the reduced argument and the quadrant are most delicate.
+// The double cores on vectors (sine, cosine, the pair, tangent) against the scalar cores, lane by lane
+// and bit for bit, at every register width of the build: random arguments over every binade the vector
+// form serves (2^-252 up to 2^30, both signs), the edges of its reduction branches (12800, 2^17, 2^23,
+// 2^30) and the doubles next to multiples of pi/4, where the remainder and the quadrant are most delicate.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,7 +31,7 @@ std::vector<double> arguments() {
     xs.push_back(rng.below(2) ? -x : x);
   }
   for (int i = 0; i < 20000; ++i) xs.push_back((rng.unit() * 2 - 1) * 2e6);
-  for (double b : {0x1p-252, 131072.0, 8388608.0, 1073741824.0})
+  for (double b : {0x1p-252, 12800.0, 131072.0, 8388608.0, 1073741824.0})
     for (double y : {std::nextafter(b, 0.0), b, std::nextafter(b, 2 * b)})
       if (y < 0x1p30) xs.push_back(y), xs.push_back(-y);
   const double pio4 = 0.78539816339744830962;
@@ -52,14 +52,14 @@ void checkWidth() {
   for (size_t i = 0; i + kN <= xs.size() && failures < 10; i += kN) {
     V x;
     for (int j = 0; j < kN; ++j) x[j] = xs[i + j];
-    const V s = vm::core::dSinOrCosV<false>(x), c = vm::core::dSinOrCosV<true>(x);
+    const V s = vm::core::dSinOrCosV<false>(x), c = vm::core::dSinOrCosV<true>(x), t = vm::core::dTanV(x);
     V ps, pc;
     vm::core::dSinCosV(x, ps, pc);
     for (int j = 0; j < kN; ++j) {
       double rs, rc;
       vm::core::dSinCos(x[j], &rs, &rc);
       const bool ok = b64(s[j]) == b64(vm::core::dSin(x[j])) && b64(c[j]) == b64(vm::core::dCos(x[j])) &&
-                      b64(ps[j]) == b64(rs) && b64(pc[j]) == b64(rc);
+                      b64(ps[j]) == b64(rs) && b64(pc[j]) == b64(rc) && b64(t[j]) == b64(vm::core::dTan(x[j]));
       EXPECT_TRUE(ok) << "x = " << x[j] << " (width " << sizeof(V) << ")";
       failures += !ok;
     }
