@@ -71,37 +71,46 @@ struct Arg {
   uint32_t k;
   double t, c, ps, pc;
 };
-// Short: the remainder's correction without the rounding error of t = a - kd P2 (the EP complex
-// exponential's rare lanes).
+// t, c and the series of x + lo less kd pi/32 into g (T double or a vector of doubles). Short: the
+// remainder's correction without the rounding error of t = a - kd P2 (the EP complex exponential's rare
+// lanes).
+template <bool Short, class T, class G>
+inline void remainderTerms(G& g, T x, T lo, T kd) {
+  const T a = x - kd * P1;
+  g.t = a - kd * P2;
+  g.c = Short ? ((g.t - kd * P3) - g.t) + lo : (((a - g.t) - kd * P2) - kd * P3) + lo;
+  const T z = g.t * g.t;
+  g.ps = ((((S4 * z + S3) * z + S2) * z + S1) * z) * g.t;
+  g.pc = (((C4 * z + C3) * z + C2) * z + C1) * z;
+}
 template <bool Short = false>
 inline Arg argOf(const Reduced& r) {
   const double s = r.x * k32OverPi + kShifter;
   const double kd = s - kShifter;
   Arg g;
   g.k = static_cast<uint32_t>(bitsOf(s)) + 16u * r.q;
-  const double a = r.x - kd * P1;
-  g.t = a - kd * P2;
-  g.c = Short ? ((g.t - kd * P3) - g.t) + r.lo : (((a - g.t) - kd * P2) - kd * P3) + r.lo;
-  const double z = g.t * g.t;
-  g.ps = ((((S4 * z + S3) * z + S2) * z + S1) * z) * g.t;
-  g.pc = (((C4 * z + C3) * z + C2) * z + C1) * z;
+  remainderTerms<Short>(g, r.x, r.lo, kd);
   return g;
 }
 
 // Steps 4.5 and 4.6 for the row j; SinCos sums the correction in its own order.
+// T is double or a vector of doubles (the vector cores below).
+template <bool SinCosOrder, class T, class G>
+inline T sumTerms(const G& g, T D, T Shi, T Slo, T W) {
+  const T Cj = D + W;
+  const T v = W * g.t + Shi;
+  const T Rs = D * g.t + v;
+  const T ev = W * g.t + (Shi - v);
+  const T ers = D * g.t + (v - Rs);
+  const T lead = Cj * g.ps + Shi * g.pc;
+  const T cterm = g.c * (Cj - g.t * Shi) + Slo;
+  const T corr = SinCosOrder ? ((lead + cterm) + ev) + ers : ((lead + ers) + cterm) + ev;
+  return Rs + corr;
+}
 template <bool SinCosOrder>
 inline double sumOf(const Arg& g, uint32_t j) {
   const double* e = row32(j);
-  const double D = e[0], Shi = e[1], Slo = e[2], W = e[3];
-  const double Cj = D + W;
-  const double v = W * g.t + Shi;
-  const double Rs = D * g.t + v;
-  const double ev = W * g.t + (Shi - v);
-  const double ers = D * g.t + (v - Rs);
-  const double lead = Cj * g.ps + Shi * g.pc;
-  const double cterm = g.c * (Cj - g.t * Shi) + Slo;
-  const double corr = SinCosOrder ? ((lead + cterm) + ev) + ers : ((lead + ers) + cterm) + ev;
-  return Rs + corr;
+  return sumTerms<SinCosOrder>(g, e[0], e[1], e[2], e[3]);
 }
 
 inline bool nonFinite(double x) { return ((bitsOf(x) >> 52) & 0x7FF) == 0x7FF; }
@@ -274,34 +283,13 @@ inline ReducedV<V> reducedV(V x, double from) {
   const Q h = (jq + 1u) >> 1;
   const Q qRed = ((h ^ (Q{} - neg)) + neg) & 3u;
   // Below 2^23 pi/4 in four parts, above in five.
-  constexpr double A0 = 0x1.921fb54p-1, A1 = 0x1.10b4612p-31, A2 = (-0x1.676733c000000p-61),
-                   A3 = 0x1.1701b839a2520p-89;
   V hi, lo;
-  {
-    const V a1 = a - A0 * nd;
-    const V b = a1 - A1 * nd;
-    V err = (a1 - b) - A1 * nd;
-    const V c = b - A2 * nd;
-    err = err + ((b - c) - A2 * nd);
-    err = err - nd * A3;
-    hi = c, lo = err;
-  }
+  codyWaite4(a, nd, hi, lo);
   const auto five = a >= simd::splat<V>(0x1p23);
   if (simd::signBits(five)) {
-    constexpr double B0 = 0x1.921fa00000000p-1, B1 = 0x1.5444300000000p-21, B2 = (-0x1.73dca00000000p-44),
-                     B3 = (-0x1.3b39a00000000p-64), B4 = 0x1.45c06e0e68948p-87;
-    const V a1 = a - B0 * nd;
-    const V b = a1 - B1 * nd;
-    const V eb = (a1 - b) - B1 * nd;
-    const V c = b - B2 * nd;
-    const V ec = (b - c) - B2 * nd;
-    const V s = eb + ec;
-    const V d = c + s;
-    V ed = (c - d) + s;
-    const V f = d - B3 * nd;
-    ed = ed + ((d - f) - B3 * nd);
-    ed = ed - nd * B4;
-    hi = select(five, f, hi), lo = select(five, ed, lo);
+    V hi5, lo5;
+    codyWaite5(a, nd, hi5, lo5);
+    hi = select(five, hi5, hi), lo = select(five, lo5, lo);
   }
   const V hs = hi * sigma, ls = sigma * lo;
   const V o0 = hs + ls;
@@ -325,12 +313,7 @@ inline ArgV<V> argOfV(V x) {
   const V kd = s2 - kShifter;
   ArgV<V> g;
   g.k = reinterpret_cast<Q>(s2) + (q << 4);
-  const V a2 = rx - kd * P1;
-  g.t = a2 - kd * P2;
-  g.c = (((a2 - g.t) - kd * P2) - kd * P3) + rlo;
-  const V z = g.t * g.t;
-  g.ps = ((((S4 * z + S3) * z + S2) * z + S1) * z) * g.t;
-  g.pc = (((C4 * z + C3) * z + C2) * z + C1) * z;
+  remainderTerms<false>(g, rx, rlo, kd);
   return g;
 }
 
@@ -338,16 +321,7 @@ template <bool SinCosOrder, class V>
 inline V sumOfV(const ArgV<V>& g, CoreQ<V> j) {
   V f[4];
   rowsOf4(kSinCos32, j & 63u, f);
-  const V D = f[0], Shi = f[1], Slo = f[2], W = f[3];
-  const V Cj = D + W;
-  const V v = W * g.t + Shi;
-  const V Rs = D * g.t + v;
-  const V ev = W * g.t + (Shi - v);
-  const V ers = D * g.t + (v - Rs);
-  const V lead = Cj * g.ps + Shi * g.pc;
-  const V cterm = g.c * (Cj - g.t * Shi) + Slo;
-  const V corr = SinCosOrder ? ((lead + cterm) + ev) + ers : ((lead + ers) + cterm) + ev;
-  return Rs + corr;
+  return sumTerms<SinCosOrder>(g, f[0], f[1], f[2], f[3]);
 }
 
 // The lanes the vector cores serve.

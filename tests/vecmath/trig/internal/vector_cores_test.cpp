@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "simd/simd.h"
@@ -15,12 +14,6 @@
 using namespace wyq::WYQ_CODE;
 
 namespace {
-
-uint64_t b64(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, 8);
-  return b;
-}
 
 std::vector<double> arguments() {
   wyq::test::Rng rng(29);
@@ -58,8 +51,11 @@ void checkWidth() {
     for (int j = 0; j < kN; ++j) {
       double rs, rc;
       vm::core::dSinCos(x[j], &rs, &rc);
-      const bool ok = b64(s[j]) == b64(vm::core::dSin(x[j])) && b64(c[j]) == b64(vm::core::dCos(x[j])) &&
-                      b64(ps[j]) == b64(rs) && b64(pc[j]) == b64(rc) && b64(t[j]) == b64(vm::core::dTan(x[j]));
+      using simd::bitsOf;
+      const double x1 = x[j];
+      const bool ok = bitsOf(s[j]) == bitsOf(vm::core::dSin(x1)) && bitsOf(c[j]) == bitsOf(vm::core::dCos(x1)) &&
+                      bitsOf(ps[j]) == bitsOf(rs) && bitsOf(pc[j]) == bitsOf(rc) &&
+                      bitsOf(t[j]) == bitsOf(vm::core::dTan(x1));
       EXPECT_TRUE(ok) << "x = " << x[j] << " (width " << sizeof(V) << ")";
       failures += !ok;
     }
