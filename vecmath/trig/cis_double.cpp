@@ -112,11 +112,15 @@ struct CisDouble {
     uint32_t m = 0;
     for (int g = 0; g < kBlock / kN; ++g) {
       const V x = load<V>(a + g * kN);
-      V re, im;
-      cisFast<L>(x, re, im);
+      V re{}, im{};
       const auto big = ~(absBits(x) <= splat<V>(L == CisLevel::HA ? 0x1.000000e4db24cp+16 : 0x1p23));
+      const uint32_t bm = signBits(big);
+      // A vector of large lanes only needs no fast value.
+      if (L == CisLevel::EP || bm != allLanes(kN)) cisFast<L>(x, re, im);
       if (L != CisLevel::EP) {
-        if (signBits(big)) {
+        if (bm == allLanes(kN)) {
+          cisLarge(x, re, im);
+        } else if (bm) {
           V lre, lim;
           cisLarge(x, lre, lim);
           re = select(big, lre, re);

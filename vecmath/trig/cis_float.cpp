@@ -74,10 +74,11 @@ struct CisFloat {
     uint32_t m = 0;
     for (int g = 0; g < kBlock / kN; ++g) {
       const V x = load<V>(a + g * kN);
-      V re, im;
-      cisFastF<EP>(x, re, im);
+      V re{}, im{};
       const auto big = ~(absBits(x) <= splat<V>(10000.0f));
-      if (signBits(big)) {
+      const uint32_t bm = signBits(big);
+      if (bm != allLanes(kN)) cisFastF<EP>(x, re, im);  // a vector of large lanes only needs no fast value
+      if (bm) {
         const V ax = absBits(x);
         const SectorsF<V> q = reducePio128f(ax, U{});
         re = select(big, sectorValueF(kSinSector128, q.k + 64u, q.hi, q.lo), re);

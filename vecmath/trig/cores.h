@@ -148,6 +148,55 @@ inline void dSinCos(double x, double* s, double* c) {
   *c = sumOf<true>(g, g.k + 16u);
 }
 
+// a with its bits ANDed with m (T double or a vector of doubles, m bits of one lane or of every lane).
+inline double andBits(double a, uint64_t m) { return doubleOf(bitsOf(a) & m); }
+template <class V, class M>
+inline V andBits(V a, M m) {
+  return reinterpret_cast<V>(reinterpret_cast<simd::Vec<uint64_t, sizeof(V)>>(a) & m);
+}
+
+// The tangent of x + lo (|x| below about pi/4 plus 16 multiples of pi/2 after the reduction) from the
+// row of kTanCore32 that row(s1, f) stores in f (its first 19 fields) for the shifted octant count s1,
+// returning the row's mask. T is double or a vector of doubles.
+template <class T, class Row>
+inline T tanTerms(T x, T lo, Row row) {
+  // pi/32 in three parts twice: B1, B2 of 35 bits (products with k exact), A1, A2 of 39 bits for the
+  // multiples of 16 (pi/2), with C7 = -(A2 + A3) as one double.
+  constexpr double A1 = 0x1.921fb54444p-4, A2 = -0x1.2e7b967674p-44, A3 = 0x1.8a2e03707344ap-85;
+  constexpr double B1 = 0x1.921fb5444p-4, B2 = 0x1.68c234c4cp-43, B3 = 0x1.98a2e03707345p-81;
+  constexpr double C7 = 0x1.2e7b9676733afp-44;
+  const T y = x * k32OverPi;
+  const T s1 = y + kShifter;
+  const T kd = s1 - kShifter;
+  const T k2 = (y + 0x1.8p56) - 0x1.8p56;
+  const T xb = x - kd * B1;
+  const T m = xb - kd * B2;
+  const T c = (((xb - m) - kd * B2) - kd * B3) + lo;
+  const T g = x - k2 * A1;
+  const T h = g - k2 * A2;
+  const T o = k2 * C7 + g;
+  const T ch = (((g - h) - k2 * A2) - k2 * A3) + lo;
+  const T R = andBits(o, ~uint64_t{0x3FFFF});
+  const T t = 1.0 / R;
+  const T u = ((h - R) + ch) * t;
+  // Fields: K8 K9 K10 K2 K11 K3 K12 K4 K13 K5 K14 K6 K15 K7 K0hi K0lo W1 K1rest Q mask.
+  T f[19];
+  const auto mask = row(s1, f);
+  const T K8 = f[0], K9 = f[1], K10 = f[2], K2 = f[3], K11 = f[4], K3 = f[5], K12 = f[6], K4 = f[7], K13 = f[8],
+          K5 = f[9], K14 = f[10], K6 = f[11], K15 = f[12], K7 = f[13], K0hi = f[14], K0lo = f[15], W1 = f[16],
+          K1rest = f[17], Q = f[18];
+  const T U = m * m, V = U * U, m5 = m * V;
+  const T poly = (K2 + K3 * m) * U + K4 * V + (K5 + K6 * m + K7 * U) * m5 +
+                 (V * V) * ((K8 + K9 * m) + (K10 + K11 * m) * U + K12 * V + m5 * (K13 + K14 * m + K15 * U));
+  const T S = K1rest * m + W1 * m;
+  T es = K1rest * m + (W1 * m - S);
+  es = es + (W1 + K1rest) * c;
+  es = es + K0lo;
+  const T tm = andBits(t, mask);
+  const T Dd = tm - K0hi;
+  return (S - Dd) + (((poly + es) + (S - (Dd + (S - Dd)))) - Q * t * ((1.0 - R * tm) - u));
+}
+
 inline double dTan(double x) {
   if (nonFinite(x)) return nonFiniteResult(x);
   if (tiny(x)) return tinySin(x);
@@ -158,42 +207,11 @@ inline double dTan(double x) {
     q = static_cast<uint32_t>(reducePio2d(x, out));
     x = out[0], lo = out[1];
   }
-  // pi/32 in three parts twice: B1, B2 of 35 bits (products with k exact), A1, A2 of 39 bits for the
-  // multiples of 16 (pi/2), with C7 = -(A2 + A3) as one double.
-  constexpr double A1 = 0x1.921fb54444p-4, A2 = -0x1.2e7b967674p-44, A3 = 0x1.8a2e03707344ap-85;
-  constexpr double B1 = 0x1.921fb5444p-4, B2 = 0x1.68c234c4cp-43, B3 = 0x1.98a2e03707345p-81;
-  constexpr double C7 = 0x1.2e7b9676733afp-44;
-  const double y = x * k32OverPi;
-  const double s1 = y + kShifter;
-  const uint32_t k = static_cast<uint32_t>(bitsOf(s1));
-  const double kd = s1 - kShifter;
-  const double k2 = (y + 0x1.8p56) - 0x1.8p56;
-  const double xb = x - kd * B1;
-  const double m = xb - kd * B2;
-  const double c = (((xb - m) - kd * B2) - kd * B3) + lo;
-  const double g = x - k2 * A1;
-  const double h = g - k2 * A2;
-  const double o = k2 * C7 + g;
-  const double ch = (((g - h) - k2 * A2) - k2 * A3) + lo;
-  const double R = doubleOf(bitsOf(o) & ~uint64_t{0x3FFFF});
-  const double t = 1.0 / R;
-  const double u = ((h - R) + ch) * t;
-  const uint64_t* e = kTanCore32[(k + 16u * q) & 31u];
-  auto K = [e](int f) { return doubleOf(e[f]); };
-  // Fields: K8 K9 K10 K2 K11 K3 K12 K4 K13 K5 K14 K6 K15 K7 K0hi K0lo W1 K1rest Q mask.
-  const double K8 = K(0), K9 = K(1), K10 = K(2), K2 = K(3), K11 = K(4), K3 = K(5), K12 = K(6), K4 = K(7),
-               K13 = K(8), K5 = K(9), K14 = K(10), K6 = K(11), K15 = K(12), K7 = K(13), K0hi = K(14),
-               K0lo = K(15), W1 = K(16), K1rest = K(17), Q = K(18);
-  const double U = m * m, V = U * U, m5 = m * V;
-  const double poly = (K2 + K3 * m) * U + K4 * V + (K5 + K6 * m + K7 * U) * m5 +
-                      (V * V) * ((K8 + K9 * m) + (K10 + K11 * m) * U + K12 * V + m5 * (K13 + K14 * m + K15 * U));
-  const double S = K1rest * m + W1 * m;
-  double es = K1rest * m + (W1 * m - S);
-  es = es + (W1 + K1rest) * c;
-  es = es + K0lo;
-  const double tm = doubleOf(bitsOf(t) & e[19]);
-  const double Dd = tm - K0hi;
-  return (S - Dd) + (((poly + es) + (S - (Dd + (S - Dd)))) - Q * t * ((1.0 - R * tm) - u));
+  return tanTerms(x, lo, [q](double s1, double(&f)[19]) {
+    const uint64_t* e = kTanCore32[(static_cast<uint32_t>(bitsOf(s1)) + 16u * q) & 31u];
+    for (int i = 0; i < 19; ++i) f[i] = doubleOf(e[i]);
+    return e[19];
+  });
 }
 
 // The EP complex exponential's pair of a finite x: dSinCos with the short correction.
@@ -324,12 +342,6 @@ inline V sumOfV(const ArgV<V>& g, CoreQ<V> j) {
   return sumTerms<SinCosOrder>(g, f[0], f[1], f[2], f[3]);
 }
 
-// The lanes the vector cores serve.
-template <class V>
-inline auto vectorCoreLanes(V x) {
-  const V a = simd::absBits(x);
-  return (a >= simd::splat<V>(0x1p-252)) & (a < simd::splat<V>(0x1p30));
-}
 template <bool Cos, class V>
 inline V dSinOrCosV(V x) {
   const ArgV<V> g = argOfV(x);
@@ -344,51 +356,17 @@ inline void dSinCosV(V x, V& s, V& c) {
 
 // dTan's operations on the lanes 2^-252 <= |x| < 2^30, bit for bit.
 template <class V>
-inline V dTanV(V x0) {
+inline V dTanV(V x) {
   using Q = CoreQ<V>;
-  const ReducedV<V> r = reducedV(x0, 12800.0);
-  const V x = r.x, lo = r.lo;
-  constexpr double A1 = 0x1.921fb54444p-4, A2 = -0x1.2e7b967674p-44, A3 = 0x1.8a2e03707344ap-85;
-  constexpr double B1 = 0x1.921fb5444p-4, B2 = 0x1.68c234c4cp-43, B3 = 0x1.98a2e03707345p-81;
-  constexpr double C7 = 0x1.2e7b9676733afp-44;
-  const V y = x * k32OverPi;
-  const V s1 = y + kShifter;
-  const Q k = reinterpret_cast<Q>(s1);
-  const V kd = s1 - kShifter;
-  const V k2 = (y + 0x1.8p56) - 0x1.8p56;
-  const V xb = x - kd * B1;
-  const V m = xb - kd * B2;
-  const V c = (((xb - m) - kd * B2) - kd * B3) + lo;
-  const V g = x - k2 * A1;
-  const V h = g - k2 * A2;
-  const V o = k2 * C7 + g;
-  const V ch = (((g - h) - k2 * A2) - k2 * A3) + lo;
-  const V R = reinterpret_cast<V>(reinterpret_cast<Q>(o) & ~uint64_t{0x3FFFF});
-  const V t = 1.0 / R;
-  const V u = ((h - R) + ch) * t;
-  // The row's 20 fields, four at a time (see dTan for their order).
   using L = simd::Vec<int64_t, sizeof(V)>;
-  const double* tab = reinterpret_cast<const double*>(kTanCore32);
-  const L at = reinterpret_cast<L>(((k + (r.q << 4)) & 31u) * 20u);
-  V f[20];
-  for (int b = 0; b < 20; b += simd::Lanes<V>::kN) {
-    V part[simd::Lanes<V>::kN];
-    simd::gatherRowBlock(tab + b, at, part);
-    for (int i = 0; i < simd::Lanes<V>::kN; ++i) f[b + i] = part[i];
-  }
-  const V K8 = f[0], K9 = f[1], K10 = f[2], K2 = f[3], K11 = f[4], K3 = f[5], K12 = f[6], K4 = f[7], K13 = f[8],
-          K5 = f[9], K14 = f[10], K6 = f[11], K15 = f[12], K7 = f[13], K0hi = f[14], K0lo = f[15], W1 = f[16],
-          K1rest = f[17], Qf = f[18];
-  const V U = m * m, Vv = U * U, m5 = m * Vv;
-  const V poly = (K2 + K3 * m) * U + K4 * Vv + (K5 + K6 * m + K7 * U) * m5 +
-                 (Vv * Vv) * ((K8 + K9 * m) + (K10 + K11 * m) * U + K12 * Vv + m5 * (K13 + K14 * m + K15 * U));
-  const V S = K1rest * m + W1 * m;
-  V es = K1rest * m + (W1 * m - S);
-  es = es + (W1 + K1rest) * c;
-  es = es + K0lo;
-  const V tm = reinterpret_cast<V>(reinterpret_cast<Q>(t) & reinterpret_cast<Q>(f[19]));
-  const V Dd = tm - K0hi;
-  return (S - Dd) + (((poly + es) + (S - (Dd + (S - Dd)))) - Qf * t * ((1.0 - R * tm) - u));
+  const ReducedV<V> r = reducedV(x, 12800.0);
+  return tanTerms(r.x, r.lo, [&r](V s1, V(&f)[19]) {
+    V all[20];
+    const L at = reinterpret_cast<L>(((reinterpret_cast<Q>(s1) + (r.q << 4)) & 31u) * 20u);
+    rowEntries<20>(reinterpret_cast<const double*>(kTanCore32), at, all);
+    for (int i = 0; i < 19; ++i) f[i] = all[i];
+    return reinterpret_cast<Q>(all[19]);
+  });
 }
 
 // The x87 precision control at 53 bits with rounding to nearest while a core runs; the caller's word

@@ -25,22 +25,26 @@
 WYQ_NS_BEGIN
 namespace vm {
 
-// The four doubles of the rows row[j] (64-bit lanes) of a table of four-double rows: f[m] holds entry m
-// of each lane's row. Whole-row loads and a transpose in place of four gathers (the gather instruction is
-// slow on some processors, and the 16-byte builds gather lane by lane anyway).
+// Entries 0 to N - 1 of each lane's row of a table of N-double rows starting at table + at[j] (64-bit
+// lanes): f[m] holds entry m. Whole-row loads of a register's width and transposes (see gatherRowBlock) in
+// place of N gathers (the gather instruction is slow on some processors, and the 16-byte builds gather
+// lane by lane anyway); the last block overlaps the one before it rather than read past the row.
+template <int N, class V>
+inline void rowEntries(const double* table, simd::Vec<int64_t, sizeof(V)> at, V (&f)[N]) {
+  constexpr int kN = simd::Lanes<V>::kN;
+  static_assert(N >= kN, "rows of at least a register");
+  for (int b = 0; b < N; b += kN) {
+    const int from = b + kN <= N ? b : N - kN;
+    V part[kN];
+    simd::gatherRowBlock(table + from, at, part);
+    for (int i = 0; i < kN; ++i) f[from + i] = part[i];
+  }
+}
+// The four doubles of the rows row[j] of a table of four-double rows.
 template <class V>
 inline void rowsOf4(const uint64_t (*table)[4], simd::Vec<uint64_t, sizeof(V)> row, V (&f)[4]) {
   using L = simd::Vec<int64_t, sizeof(V)>;
-  const double* t = reinterpret_cast<const double*>(table);
-  const L at = reinterpret_cast<L>(row << 2);
-  if constexpr (simd::Lanes<V>::kN == 4) {
-    simd::gatherRowBlock(t, at, f);
-  } else {
-    V lo[2], hi[2];
-    simd::gatherRowBlock(t, at, lo);
-    simd::gatherRowBlock(t + 2, at, hi);
-    f[0] = lo[0], f[1] = lo[1], f[2] = hi[0], f[3] = hi[1];
-  }
+  rowEntries<4>(reinterpret_cast<const double*>(table), reinterpret_cast<L>(row << 2), f);
 }
 
 // a - n pi/4 as hi + lo for even n = nd: pi/4 in four parts (n < 2^24) or five (n < 2^31), every

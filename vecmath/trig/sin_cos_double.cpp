@@ -89,12 +89,12 @@ struct SinOrCosFastPi {
   }
   template <class V>
   static V fast(V x) {
-    V y = piTerms<Cos, EP>(x);
-    if (!EP) {
-      const auto big = large(x);
-      if (signBits(big)) y = select(big, sectorSinCos<Cos>(x), y);
-    }
-    return y;
+    if (EP) return piTerms<Cos, EP>(x);
+    const auto big = large(x);
+    const uint32_t m = signBits(big);
+    if (m == allLanes(Lanes<V>::kN)) return sectorSinCos<Cos>(x);  // no lane needs the fast value
+    const V y = piTerms<Cos, EP>(x);
+    return m ? select(big, sectorSinCos<Cos>(x), y) : y;
   }
   template <class V>
   static auto special(V x, V) {

@@ -80,10 +80,11 @@ struct SinOrCosFloat {
   static constexpr float kFiller = 0.75f;
   template <class V>
   static V fast(V x) {
-    V y = fastSinCos<Cos, A>(x);
     const auto big = ~(absBits(x) <= splat<V>(10000.0f));
-    if (signBits(big)) y = select(big, sectorSinCosF<Cos>(x), y);
-    return y;
+    const uint32_t m = signBits(big);
+    if (m == allLanes(Lanes<V>::kN)) return sectorSinCosF<Cos>(x);  // no lane needs the fast value
+    const V y = fastSinCos<Cos, A>(x);
+    return m ? select(big, sectorSinCosF<Cos>(x), y) : y;
   }
   template <class V>
   static auto special(V x, V) {

@@ -137,10 +137,11 @@ struct TanFloat {
   static constexpr float kFiller = 0.75f;
   template <class V>
   static V fast(V x) {
-    V y = fastTan<A>(x);
     const auto big = ~(absBits(x) <= splat<V>(8256.0f));
-    if (signBits(big)) y = select(big, recordTan<A>(x), y);
-    return y;
+    const uint32_t m = signBits(big);
+    if (m == allLanes(Lanes<V>::kN)) return recordTan<A>(x);  // no lane needs the fast value
+    const V y = fastTan<A>(x);
+    return m ? select(big, recordTan<A>(x), y) : y;
   }
   template <class V>
   static auto special(V x, V) {
