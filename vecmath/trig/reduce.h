@@ -40,6 +40,16 @@ inline void rowEntries(const double* table, simd::Vec<int64_t, sizeof(V)> at, V 
     for (int i = 0; i < kN; ++i) f[from + i] = part[i];
   }
 }
+// fast() in the lanes outside big and large() in those of big, where a vector of big lanes only never
+// computes fast() and one without any never computes large().
+template <class V, class M, class Fast, class Large>
+inline V fastOrLarge(M big, Fast fast, Large large) {
+  const uint32_t m = simd::signBits(big);
+  if (m == simd::allLanes(simd::Lanes<V>::kN)) return large();
+  const V y = fast();
+  return m ? simd::select(big, large(), y) : y;
+}
+
 // The four doubles of the rows row[j] of a table of four-double rows.
 template <class V>
 inline void rowsOf4(const uint64_t (*table)[4], simd::Vec<uint64_t, sizeof(V)> row, V (&f)[4]) {

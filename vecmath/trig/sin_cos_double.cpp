@@ -52,11 +52,10 @@ template <bool Cos>
 struct SinOrCosHA : SinCosHA {
   template <class V>
   static V fast(V x) {
-    const auto big = large(x);
-    const uint32_t m = signBits(big);
-    if (m == allLanes(Lanes<V>::kN)) return core::dSinOrCosV<Cos>(x);
-    const V y = Cos ? haTerms<false>(x).template value<false>(32) : haTerms<true>(x).template value<true>(0);
-    return m ? select(big, core::dSinOrCosV<Cos>(x), y) : y;
+    return fastOrLarge<V>(
+        large(x),
+        [x] { return Cos ? haTerms<false>(x).template value<false>(32) : haTerms<true>(x).template value<true>(0); },
+        [x] { return core::dSinOrCosV<Cos>(x); });
   }
   static int32_t scalar(const double* p, double* r) {
     const double x = ld<double>(p);
@@ -90,11 +89,7 @@ struct SinOrCosFastPi {
   template <class V>
   static V fast(V x) {
     if (EP) return piTerms<Cos, EP>(x);
-    const auto big = large(x);
-    const uint32_t m = signBits(big);
-    if (m == allLanes(Lanes<V>::kN)) return sectorSinCos<Cos>(x);  // no lane needs the fast value
-    const V y = piTerms<Cos, EP>(x);
-    return m ? select(big, sectorSinCos<Cos>(x), y) : y;
+    return fastOrLarge<V>(large(x), [x] { return piTerms<Cos, EP>(x); }, [x] { return sectorSinCos<Cos>(x); });
   }
   template <class V>
   static auto special(V x, V) {

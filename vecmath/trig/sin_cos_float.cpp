@@ -80,11 +80,8 @@ struct SinOrCosFloat {
   static constexpr float kFiller = 0.75f;
   template <class V>
   static V fast(V x) {
-    const auto big = ~(absBits(x) <= splat<V>(10000.0f));
-    const uint32_t m = signBits(big);
-    if (m == allLanes(Lanes<V>::kN)) return sectorSinCosF<Cos>(x);  // no lane needs the fast value
-    const V y = fastSinCos<Cos, A>(x);
-    return m ? select(big, sectorSinCosF<Cos>(x), y) : y;
+    return fastOrLarge<V>(~(absBits(x) <= splat<V>(10000.0f)), [x] { return fastSinCos<Cos, A>(x); },
+                          [x] { return sectorSinCosF<Cos>(x); });
   }
   template <class V>
   static auto special(V x, V) {

@@ -137,15 +137,11 @@ struct TanDouble {
   template <class V>
   static V fast(V x) {
     const auto big = ~(absBits(x) <= splat<V>(A == Acc::HA ? 0x1.000000e4db24cp+16 : 128000.0));
-    const uint32_t m = signBits(big);
-    auto large = [x] {
+    return fastOrLarge<V>(big, [x] { return fastTan<A>(x); }, [x] {
       if (A != Acc::HA) return sectorTanShort(x);
       const Sectors<V> q = reducePio256d(absBits(x), QOf<V>{});
       return sectorTan(q.k, q.R, q.Rlo, signOf(x));
-    };
-    if (m == allLanes(Lanes<V>::kN)) return large();  // no lane needs the short reduction
-    const V y = fastTan<A>(x);
-    return m ? select(big, large(), y) : y;
+    });
   }
   template <class V>
   static auto special(V x, V) {

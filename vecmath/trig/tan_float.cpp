@@ -137,11 +137,8 @@ struct TanFloat {
   static constexpr float kFiller = 0.75f;
   template <class V>
   static V fast(V x) {
-    const auto big = ~(absBits(x) <= splat<V>(8256.0f));
-    const uint32_t m = signBits(big);
-    if (m == allLanes(Lanes<V>::kN)) return recordTan<A>(x);  // no lane needs the fast value
-    const V y = fastTan<A>(x);
-    return m ? select(big, recordTan<A>(x), y) : y;
+    return fastOrLarge<V>(~(absBits(x) <= splat<V>(8256.0f)), [x] { return fastTan<A>(x); },
+                          [x] { return recordTan<A>(x); });
   }
   template <class V>
   static auto special(V x, V) {
@@ -170,17 +167,13 @@ struct TanFloatHA {
   template <class V>
   static V fast(V x) {
     const V a = absBits(x);
-    const auto big = ~(a <= splat<V>(10000.0f)) & (a < splat<V>(0x1p30f));
-    const uint32_t m = signBits(big);
-    auto large = [&] {
-      using W = Vec<double, sizeof(V)>;
-      W lo, hi;
-      widen(x, lo, hi);
-      return narrow(core::dTanV(lo), core::dTanV(hi));
-    };
-    if (m == allLanes(Lanes<V>::kN)) return large();
-    const V y = fastTan<Acc::HA>(x);
-    return m ? select(big, large(), y) : y;
+    return fastOrLarge<V>(~(a <= splat<V>(10000.0f)) & (a < splat<V>(0x1p30f)), [x] { return fastTan<Acc::HA>(x); },
+                          [x] {
+                            using W = Vec<double, sizeof(V)>;
+                            W lo, hi;
+                            widen(x, lo, hi);
+                            return narrow(core::dTanV(lo), core::dTanV(hi));
+                          });
   }
   template <class V>
   static auto ordinary(V x, V) {
