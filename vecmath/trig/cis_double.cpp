@@ -32,8 +32,9 @@ using namespace simd;
 template <class V>
 inline V cisValue(QOf<V> j, V R, V Rlo, V ps, V pc) {
   const QOf<V> row = j & 511u;
-  const V dlo = rowField<V>(kSector256, row, 0), dhi = rowField<V>(kSector256, row, 1),
-          vhi = rowField<V>(kSector256, row, 2), vlo = rowField<V>(kSector256, row, 3);
+  V f[4];
+  rowsOf4(kSector256, row, f);
+  const V dlo = f[0], dhi = f[1], vhi = f[2], vlo = f[3];
   const V Cf = dhi + dlo;
   V t = vlo + (Cf - R * vhi) * Rlo;
   t = t + Cf * ps;
@@ -111,11 +112,15 @@ struct CisDouble {
     uint32_t m = 0;
     for (int g = 0; g < kBlock / kN; ++g) {
       const V x = load<V>(a + g * kN);
-      V re, im;
-      cisFast<L>(x, re, im);
+      V re{}, im{};
       const auto big = ~(absBits(x) <= splat<V>(L == CisLevel::HA ? 0x1.000000e4db24cp+16 : 0x1p23));
+      const uint32_t bm = signBits(big);
+      // A vector of large lanes only needs no fast value.
+      if (L == CisLevel::EP || bm != allLanes(kN)) cisFast<L>(x, re, im);
       if (L != CisLevel::EP) {
-        if (signBits(big)) {
+        if (bm == allLanes(kN)) {
+          cisLarge(x, re, im);
+        } else if (bm) {
           V lre, lim;
           cisLarge(x, lre, lim);
           re = select(big, lre, re);

@@ -2,9 +2,9 @@
 // accuracies.
 //
 //   HA (A24)  the high-accuracy sine-cosine pair (reduction by pi/2 and both polynomials in double) for
-//             |x| <= 10000. A block of 8 holding a larger (or non-finite) element is computed element by
-//             element through the fallback, the double core's pair rounded to float, all 8 of them; a
-//             tail element takes the fallback only when it is large itself.
+//             |x| <= 10000. A block of 8 holding a larger (or non-finite) element is computed through the
+//             fallback, the double core's pair rounded to float, all 8 of them (on vectors while each is
+//             below 2^30); a tail element takes the fallback only when it is large itself.
 //   LA (A21)  |x| <= 10000: k, the nearest multiple of pi, and the remainders of |x| after k pi (the sine)
 //             and after (k +- 1/2) pi on the side of the first remainder (the cosine, as a sine), pi in four
 //             float parts; one odd polynomial of degree 9 for both.
@@ -74,10 +74,11 @@ struct CisFloat {
     uint32_t m = 0;
     for (int g = 0; g < kBlock / kN; ++g) {
       const V x = load<V>(a + g * kN);
-      V re, im;
-      cisFastF<EP>(x, re, im);
+      V re{}, im{};
       const auto big = ~(absBits(x) <= splat<V>(10000.0f));
-      if (signBits(big)) {
+      const uint32_t bm = signBits(big);
+      if (bm != allLanes(kN)) cisFastF<EP>(x, re, im);  // a vector of large lanes only needs no fast value
+      if (bm) {
         const V ax = absBits(x);
         const SectorsF<V> q = reducePio128f(ax, U{});
         re = select(big, sectorValueF(kSinSector128, q.k + 64u, q.hi, q.lo), re);
@@ -97,7 +98,8 @@ struct CisFloat {
   }
 };
 
-// HA: blocks of 8 on the vector pair, or all 8 through the fallback; the tail one element at a time.
+// HA: blocks of 8 on the vector pair, or all 8 through the fallback's pair (on vectors while every element
+// is below 2^30, else element by element); the tail one element at a time.
 StatusCode cisHA(const ErrorSink& sink, const char* name, const float* s, Wyq32fc* d, int32_t len) {
   if (const StatusCode e = checkArgs(len, s, d)) return e;
   VmFrame<EnvX87Double> frame(sink, name, s, s, d, d);
@@ -112,13 +114,20 @@ StatusCode cisHA(const ErrorSink& sink, const char* name, const float* s, Wyq32f
   int64_t i = 0;
   for (; len - i >= W; i += W) {
     alignas(32) Wyq32fc out[W];
-    uint32_t ok = ~0u;
+    // A block holding a lane above 10000 takes the fallback's pair in every lane, on vectors while every
+    // lane is below 2^30.
+    uint32_t big = 0, ok = ~0u;
     for (int g = 0; g < W / kN; ++g) {
       const V x = load<V>(s + i + g * kN);
+      big |= signBits(~(absBits(x) <= splat<V>(10000.0f)));
+      ok &= signBits(absBits(x) < splat<V>(0x1p30f));
+    }
+    for (int g = 0; ok == allLanes(kN) && g < W / kN; ++g) {
+      const V x = load<V>(s + i + g * kN);
       V sn, cs;
-      sinCosFloatFast<true>(x, sn, cs);
+      if (big) sinCosFloatCore(x, sn, cs);
+      else sinCosFloatFast<true>(x, sn, cs);
       interleaveStore(&out[g * kN].re, cs, sn);
-      ok &= signBits(absBits(x) <= splat<V>(10000.0f));
     }
     if (ok == allLanes(kN)) {
       __builtin_memcpy(d + i, out, sizeof out);

@@ -8,12 +8,14 @@
 // the complex exponential's large lanes, which take the same bits).
 // sinCosFloatFast: the sine-cosine pair of |x| <= 10000 from one reduction by pi/2 (High: the remainder and
 // both polynomials in double, rounded once to float), swapped and signed by the quadrant.
+// sinCosFloatCore, sinCosFloatLarge: the pair from the double cores, as the element fallback gives it.
 #ifndef WYQ_VECMATH_TRIG_FLOAT_PARTS_H
 #define WYQ_VECMATH_TRIG_FLOAT_PARTS_H
 
 #include <stdint.h>
 
 #include "simd/simd.h"
+#include "vecmath/trig/cores.h"
 #include "vecmath/trig/reduce.h"
 #include "vecmath/trig/trig_tables.h"
 
@@ -91,6 +93,28 @@ inline void sinCosFloatFast(V x, V& sine, V& cosine) {
   const auto swap = reinterpret_cast<typename Lanes<V>::Mask>(odd) != 0;
   sine = reinterpret_cast<V>(reinterpret_cast<U>(select(swap, c, s)) ^ sinSign);
   cosine = reinterpret_cast<V>(reinterpret_cast<U>(select(swap, s, c)) ^ cosSign);
+}
+
+// The double cores' sine-cosine pair rounded to float for lanes with |x| below 2^30 (zeros included; the
+// others carry garbage): bit for bit the element fallback's pair.
+template <class V>
+inline void sinCosFloatCore(V x, V& sine, V& cosine) {
+  using W = simd::Vec<double, sizeof(V)>;
+  W xl, xh, sl, cl, sh, ch;
+  simd::widen(x, xl, xh);
+  core::dSinCosV(xl, sl, cl);
+  core::dSinCosV(xh, sh, ch);
+  const auto zero = x == V{};
+  sine = simd::select(zero, x, simd::narrow(sl, sh));
+  cosine = simd::select(zero, simd::splat<V>(1.0f), simd::narrow(cl, ch));
+}
+// The same pair in place of the lanes big of sine and cosine.
+template <class V, class M>
+inline void sinCosFloatLarge(V x, M big, V& sine, V& cosine) {
+  V s, c;
+  sinCosFloatCore(x, s, c);
+  sine = simd::select(big, s, sine);
+  cosine = simd::select(big, c, cosine);
 }
 
 }  // namespace vm

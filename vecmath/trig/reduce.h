@@ -25,6 +25,70 @@
 WYQ_NS_BEGIN
 namespace vm {
 
+// Entries 0 to N - 1 of each lane's row of a table of N-double rows starting at table + at[j] (64-bit
+// lanes): f[m] holds entry m. Whole-row loads of a register's width and transposes (see gatherRowBlock) in
+// place of N gathers (the gather instruction is slow on some processors, and the 16-byte builds gather
+// lane by lane anyway); the last block overlaps the one before it rather than read past the row.
+template <int N, class V>
+inline void rowEntries(const double* table, simd::Vec<int64_t, sizeof(V)> at, V (&f)[N]) {
+  constexpr int kN = simd::Lanes<V>::kN;
+  static_assert(N >= kN, "rows of at least a register");
+  for (int b = 0; b < N; b += kN) {
+    const int from = b + kN <= N ? b : N - kN;
+    V part[kN];
+    simd::gatherRowBlock(table + from, at, part);
+    for (int i = 0; i < kN; ++i) f[from + i] = part[i];
+  }
+}
+// fast() in the lanes outside big and large() in those of big, where a vector of big lanes only never
+// computes fast() and one without any never computes large().
+template <class V, class M, class Fast, class Large>
+inline V fastOrLarge(M big, Fast fast, Large large) {
+  const uint32_t m = simd::signBits(big);
+  if (m == simd::allLanes(simd::Lanes<V>::kN)) return large();
+  const V y = fast();
+  return m ? simd::select(big, large(), y) : y;
+}
+
+// The four doubles of the rows row[j] of a table of four-double rows.
+template <class V>
+inline void rowsOf4(const uint64_t (*table)[4], simd::Vec<uint64_t, sizeof(V)> row, V (&f)[4]) {
+  using L = simd::Vec<int64_t, sizeof(V)>;
+  rowEntries<4>(reinterpret_cast<const double*>(table), reinterpret_cast<L>(row << 2), f);
+}
+
+// a - n pi/4 as hi + lo for even n = nd: pi/4 in four parts (n < 2^24) or five (n < 2^31), every
+// product with the leading parts exact. T is double or a vector of doubles.
+template <class T>
+inline void codyWaite4(T a, T nd, T& hi, T& lo) {
+  constexpr double A0 = 0x1.921fb54p-1, A1 = 0x1.10b4612p-31, A2 = (-0x1.676733c000000p-61),
+                   A3 = 0x1.1701b839a2520p-89;
+  const T a1 = a - A0 * nd;
+  const T b = a1 - A1 * nd;
+  T err = (a1 - b) - A1 * nd;
+  const T c = b - A2 * nd;
+  err = err + ((b - c) - A2 * nd);
+  err = err - nd * A3;
+  hi = c, lo = err;
+}
+template <class T>
+inline void codyWaite5(T a, T nd, T& hi, T& lo) {
+  constexpr double B0 = 0x1.921fa00000000p-1, B1 = 0x1.5444300000000p-21, B2 = (-0x1.73dca00000000p-44),
+                   B3 = (-0x1.3b39a00000000p-64), B4 = 0x1.45c06e0e68948p-87;
+  const T a1 = a - B0 * nd;
+  const T b = a1 - B1 * nd;
+  const T eb = (a1 - b) - B1 * nd;
+  const T c = b - B2 * nd;
+  const T ec = (b - c) - B2 * nd;
+  const T s = eb + ec;
+  const T d = c + s;
+  T ed = (c - d) + s;
+  const T f = d - B3 * nd;
+  ed = ed + ((d - f) - B3 * nd);
+  ed = ed - nd * B4;
+  hi = f, lo = ed;
+}
+
 inline int32_t reducePio2d(double x, double out[2]) {
   using simd::bitsOf;
   using simd::doubleOf;
@@ -44,33 +108,8 @@ inline int32_t reducePio2d(double x, double out[2]) {
     const uint32_t n = j + (j & 1u);
     const double nd = static_cast<double>(n);
     double hi, lo;
-    if (e < 1046) {
-      constexpr double A0 = 0x1.921fb54p-1, A1 = 0x1.10b4612p-31, A2 = (-0x1.676733c000000p-61),
-                       A3 = 0x1.1701b839a2520p-89;
-      const double a1 = a - A0 * nd;
-      const double b = a1 - A1 * nd;
-      double err = (a1 - b) - A1 * nd;
-      const double c = b - A2 * nd;
-      err = err + ((b - c) - A2 * nd);
-      err = err - nd * A3;
-      hi = c, lo = err;
-    } else {
-      constexpr double B0 = 0x1.921fa00000000p-1, B1 = 0x1.5444300000000p-21,
-                       B2 = (-0x1.73dca00000000p-44), B3 = (-0x1.3b39a00000000p-64),
-                       B4 = 0x1.45c06e0e68948p-87;
-      const double a1 = a - B0 * nd;
-      const double b = a1 - B1 * nd;
-      const double eb = (a1 - b) - B1 * nd;
-      const double c = b - B2 * nd;
-      const double ec = (b - c) - B2 * nd;
-      const double s = eb + ec;
-      const double d = c + s;
-      double ed = (c - d) + s;
-      const double f = d - B3 * nd;
-      ed = ed + ((d - f) - B3 * nd);
-      ed = ed - nd * B4;
-      hi = f, lo = ed;
-    }
+    if (e < 1046) codyWaite4(a, nd, hi, lo);
+    else codyWaite5(a, nd, hi, lo);
     const double h = hi * sigma, l = sigma * lo;
     out[0] = h + l;
     out[1] = l + (h - out[0]);

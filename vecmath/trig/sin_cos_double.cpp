@@ -2,8 +2,9 @@
 //
 //   HA (A53)  the nearest multiple j of pi/64 below 90112, the remainder in three parts, a 128-row table of
 //             sin(j pi/64) (the cosine reads it 32 rows on), degree-7 and -6 series and a double-double
-//             recombination; blocks of four; an element at or above 90112 (or not finite) goes to the
-//             fallback over the scalar cores, one element at a time.
+//             recombination; blocks of four; lanes from 90112 to 2^30 take the scalar cores' method on
+//             vectors, an element beyond (or not finite) goes to the fallback over the scalar cores, one
+//             element at a time.
 //   LA (A50)  the nearest multiple of pi in four parts and one odd polynomial of degree 15, up to 2^24
 //             (sine) or |pi/2 - |x|| up to 2^23 (cosine); a vector holding a larger lane is computed again
 //             through the reduction into sectors of pi/256 and a 512-row table, and its large lanes take
@@ -35,16 +36,26 @@ using namespace simd;
 struct SinCosHA {
   using T = double;
   static constexpr int kBlock = 4;
+  // Lanes from 90112 up to 2^30 take the vector core; larger, infinite and NaN elements go one at a time.
   template <class V>
   static auto ordinary(V x, V) {
-    return absBits(x) < splat<V>(90112.0);  // NaNs and infinities fail
+    return absBits(x) < splat<V>(0x1p30);  // NaNs and infinities fail
+  }
+  // The finite lanes beyond the table method: from 90112 to below 2^30.
+  template <class V>
+  static auto large(V x) {
+    const V a = absBits(x);
+    return ~(a < splat<V>(90112.0)) & (a < splat<V>(0x1p30));
   }
 };
 template <bool Cos>
 struct SinOrCosHA : SinCosHA {
   template <class V>
   static V fast(V x) {
-    return Cos ? haTerms<false>(x).template value<false>(32) : haTerms<true>(x).template value<true>(0);
+    return fastOrLarge<V>(
+        large(x),
+        [x] { return Cos ? haTerms<false>(x).template value<false>(32) : haTerms<true>(x).template value<true>(0); },
+        [x] { return core::dSinOrCosV<Cos>(x); });
   }
   static int32_t scalar(const double* p, double* r) {
     const double x = ld<double>(p);
@@ -77,12 +88,8 @@ struct SinOrCosFastPi {
   }
   template <class V>
   static V fast(V x) {
-    V y = piTerms<Cos, EP>(x);
-    if (!EP) {
-      const auto big = large(x);
-      if (signBits(big)) y = select(big, sectorSinCos<Cos>(x), y);
-    }
-    return y;
+    if (EP) return piTerms<Cos, EP>(x);
+    return fastOrLarge<V>(large(x), [x] { return piTerms<Cos, EP>(x); }, [x] { return sectorSinCos<Cos>(x); });
   }
   template <class V>
   static auto special(V x, V) {

@@ -28,13 +28,6 @@ template <class V>
 inline QOf<V> signOf(V x) {
   return reinterpret_cast<QOf<V>>(x) & 0x8000000000000000u;
 }
-// The table rows of four doubles at the row indices k (64-bit lanes): field f of each.
-template <class V>
-inline V rowField(const uint64_t (*table)[4], QOf<V> k, int f) {
-  using L = simd::Vec<int64_t, sizeof(V)>;
-  return simd::gather(reinterpret_cast<const double*>(table), reinterpret_cast<L>(k * 4u + static_cast<uint64_t>(f)));
-}
-
 // ---- HA: multiples of pi/64 and the 128-row table ------------------------------------------------------------
 
 // The reduction of a = |x| (or x itself for the cosine kernel, whose k may be negative and wraps) to
@@ -47,8 +40,9 @@ struct HaTerms {
   template <bool Signed>
   V value(uint64_t offset) const {
     const QOf<V> row = (j + offset) & 127u;
-    const V D = rowField<V>(kSinCos64, row, 0), Shi = rowField<V>(kSinCos64, row, 1),
-            Slo = rowField<V>(kSinCos64, row, 2), W = rowField<V>(kSinCos64, row, 3);
+    V f[4];
+    rowsOf4(kSinCos64, row, f);
+    const V D = f[0], Shi = f[1], Slo = f[2], W = f[3];
     const V Cj = D + W;
     const V ps = pS * Cj;
     const V pc = pC * Shi;
@@ -155,8 +149,9 @@ template <class V>
 inline SectorTerms<V> sectorTerms(const Sectors<V>& q, QOf<V> k) {
   using simd::doubleOf;
   const QOf<V> row = k & 511u;
-  const V D = rowField<V>(kSector256, row, 0), W = rowField<V>(kSector256, row, 1),
-          Shi = rowField<V>(kSector256, row, 2), Slo = rowField<V>(kSector256, row, 3);
+  V f[4];
+  rowsOf4(kSector256, row, f);
+  const V D = f[0], W = f[1], Shi = f[2], Slo = f[3];
   const V rh = q.R, rl = q.Rlo;
   const V Cb = D + W;
   SectorTerms<V> e;

@@ -80,10 +80,8 @@ struct SinOrCosFloat {
   static constexpr float kFiller = 0.75f;
   template <class V>
   static V fast(V x) {
-    V y = fastSinCos<Cos, A>(x);
-    const auto big = ~(absBits(x) <= splat<V>(10000.0f));
-    if (signBits(big)) y = select(big, sectorSinCosF<Cos>(x), y);
-    return y;
+    return fastOrLarge<V>(~(absBits(x) <= splat<V>(10000.0f)), [x] { return fastSinCos<Cos, A>(x); },
+                          [x] { return sectorSinCosF<Cos>(x); });
   }
   template <class V>
   static auto special(V x, V) {

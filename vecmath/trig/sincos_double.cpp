@@ -1,8 +1,9 @@
 // Double sine and cosine together: dst1[i] = sin(src[i]), dst2[i] = cos(src[i]) at three accuracies.
 //
 //   HA (A53)  the sine kernel's table method below 90112 with the cosine from the row a quarter turn on,
-//             in blocks of four; other elements through the fallback over the scalar sine-cosine core
-//             (x87 precision control at 64 bits meanwhile).
+//             in blocks of four, the scalar sine-cosine core's method on vectors up to 2^30; other
+//             elements through the fallback over the scalar core (x87 precision control at 64 bits
+//             meanwhile).
 //   LA (A50)  |x| up to 2^23: the nearest multiple n of pi for the sine and the nearest odd multiple of
 //             pi/2 for the cosine (n + 1/2 or n - 1/2 by the side of the sine's first remainder), each
 //             in four parts, with the sine polynomial of degree 15; a vector holding a larger lane is
@@ -31,13 +32,24 @@ struct SinCosBothHA {
   static constexpr int kBlock = 4;
   template <class V>
   static void fast(V x, V& s, V& c) {
+    const V a = absBits(x);
+    const auto big = ~(a < splat<V>(90112.0)) & (a < splat<V>(0x1p30));
+    const uint32_t m = signBits(big);
+    if (m == allLanes(Lanes<V>::kN)) return core::dSinCosV(x, s, c);
     const HaTerms<V> h = haTerms<true>(x);
     s = h.template value<true>(0);
     c = h.template value<false>(32);
+    if (m) {
+      V cs, cc;
+      core::dSinCosV(x, cs, cc);
+      s = select(big, cs, s);
+      c = select(big, cc, c);
+    }
   }
+  // Lanes from 90112 up to 2^30 take the vector core; larger, infinite and NaN elements go one at a time.
   template <class V>
   static auto ordinary(V x) {
-    return absBits(x) < splat<V>(90112.0);
+    return absBits(x) < splat<V>(0x1p30);
   }
   static int32_t scalar(const double* p, double* s, double* c) {
     const double x = ld<double>(p);

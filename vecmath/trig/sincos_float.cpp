@@ -4,8 +4,9 @@
 // |x| <= 10000: k, the nearest multiple of pi/2, from a shifter in float; the remainder r = x - k pi/2
 // (LA: four float parts, HA: two double parts, the leading products exact for every k of the range); odd
 // polynomials of degree 7 for sin r and even of degree 8 for cos r (HA in double, rounded once to float),
-// swapped for odd k and signed by the quadrant. Other elements (larger, infinite, NaN) go one at a time to
-// the fallback, the double core's pair rounded to float; an infinity gives NaN in both and WarnDomain.
+// swapped for odd k and signed by the quadrant. Larger lanes below 2^30 take the double core's pair rounded
+// to float, computed on vectors; other elements (larger, infinite, NaN) go one at a time to the fallback,
+// the same pair; an infinity gives NaN in both and WarnDomain.
 // The x87 precision control is at 53 bits while a call runs.
 #include <stdint.h>
 
@@ -27,11 +28,17 @@ struct SinCosFloat {
   static constexpr int kBlock = 8;
   template <class V>
   static void fast(V x, V& sine, V& cosine) {
+    const V a = absBits(x);
+    const auto big = ~(a <= splat<V>(10000.0f)) & (a < splat<V>(0x1p30f));
+    const uint32_t m = signBits(big);
+    if (m == allLanes(Lanes<V>::kN)) return sinCosFloatCore(x, sine, cosine);
     sinCosFloatFast<High>(x, sine, cosine);
+    if (m) sinCosFloatLarge(x, big, sine, cosine);
   }
+  // Lanes up to 2^30 stay on the vector path; larger, infinite and NaN elements go one at a time.
   template <class V>
   static auto ordinary(V x) {
-    return absBits(x) <= splat<V>(10000.0f);  // NaNs fail
+    return absBits(x) < splat<V>(0x1p30f);  // NaNs fail
   }
   // One element: the block arithmetic (which is odd and even in x, so the same on x or on |x| with the
   // sign put back), or the fallback.

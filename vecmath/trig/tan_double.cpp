@@ -34,19 +34,19 @@ inline V cutBits(V v, uint64_t mask) {
   return reinterpret_cast<V>(reinterpret_cast<QOf<V>>(v) & mask);
 }
 
-// Field f of the rows j (0..255) of kTanSector256:
+// The fields of the rows j (0..255) of kTanSector256:
 // 0 D_h, 1 D_l, 2 W, 3 B_h, 4 B_l, 5 S_p, 6 S_r, 7..12 c2..c7.
 template <class V>
 struct TanRow {
-  QOf<V> base;
-  V operator()(int f) const {
-    using L = Vec<int64_t, sizeof(V)>;
-    return gather(reinterpret_cast<const double*>(kTanSector256), reinterpret_cast<L>(base + static_cast<uint64_t>(f)));
-  }
+  V f[13];
+  V operator()(int i) const { return f[i]; }
 };
 template <class V>
 inline TanRow<V> tanRow(QOf<V> j) {
-  return TanRow<V>{(j & 0xFFu) * 13u};
+  using L = Vec<int64_t, sizeof(V)>;
+  TanRow<V> r;
+  rowEntries<13>(reinterpret_cast<const double*>(kTanSector256), reinterpret_cast<L>((j & 0xFFu) * 13u), r.f);
+  return r;
 }
 
 // The full evaluation of tan(x_j + R + R_lo), the sign S put back.
@@ -136,19 +136,12 @@ struct TanDouble {
   static constexpr double kFiller = 0.75;
   template <class V>
   static V fast(V x) {
-    V y = fastTan<A>(x);
     const auto big = ~(absBits(x) <= splat<V>(A == Acc::HA ? 0x1.000000e4db24cp+16 : 128000.0));
-    if (signBits(big)) {
-      V large;
-      if (A == Acc::HA) {
-        const Sectors<V> q = reducePio256d(absBits(x), QOf<V>{});
-        large = sectorTan(q.k, q.R, q.Rlo, signOf(x));
-      } else {
-        large = sectorTanShort(x);
-      }
-      y = select(big, large, y);
-    }
-    return y;
+    return fastOrLarge<V>(big, [x] { return fastTan<A>(x); }, [x] {
+      if (A != Acc::HA) return sectorTanShort(x);
+      const Sectors<V> q = reducePio256d(absBits(x), QOf<V>{});
+      return sectorTan(q.k, q.R, q.Rlo, signOf(x));
+    });
   }
   template <class V>
   static auto special(V x, V) {

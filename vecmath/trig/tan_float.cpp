@@ -3,7 +3,8 @@
 //   HA (A24)  |x| <= 10000: k = |x| 2/pi rounded in float, the remainder r in double with pi/2 in two parts
 //             (the head has 18 trailing zero bits, so k times it is exact for k <= 6366), and the rational
 //             tan r = r (1 + C1 r^2) / (1 + C2 r^2 + C3 r^4) in double, its reciprocal for odd k, rounded
-//             once to float. Other elements go to the fallback (the double core rounded to float).
+//             once to float. Larger elements take the double core rounded to float (on vectors below
+//             2^30, else through the fallback one at a time).
 //   LA (A21)  |x| <= 8256: the same rational in float on a four-part reduction (every product but the last
 //             exact for k <= 5256), one division.
 //   EP (A11)  the same on three parts, the quotient through the refined reciprocal estimate.
@@ -136,10 +137,8 @@ struct TanFloat {
   static constexpr float kFiller = 0.75f;
   template <class V>
   static V fast(V x) {
-    V y = fastTan<A>(x);
-    const auto big = ~(absBits(x) <= splat<V>(8256.0f));
-    if (signBits(big)) y = select(big, recordTan<A>(x), y);
-    return y;
+    return fastOrLarge<V>(~(absBits(x) <= splat<V>(8256.0f)), [x] { return fastTan<A>(x); },
+                          [x] { return recordTan<A>(x); });
   }
   template <class V>
   static auto special(V x, V) {
@@ -158,18 +157,27 @@ struct TanFloat {
   }
 };
 
-// HA: the block loop; a block holding a lane beyond 10000 (or not finite) goes element by element, the
+// HA: the block loop; a block holding a lane from 2^30 on (or not finite) goes element by element, the
 // ordinary elements through the block formula, the others to the fallback.
 struct TanFloatHA {
   using T = float;
   static constexpr int kBlock = 4;
+  // Lanes above 10000 and below 2^30 take the double core on vectors, rounded to float as the fallback
+  // rounds it.
   template <class V>
   static V fast(V x) {
-    return fastTan<Acc::HA>(x);
+    const V a = absBits(x);
+    return fastOrLarge<V>(~(a <= splat<V>(10000.0f)) & (a < splat<V>(0x1p30f)), [x] { return fastTan<Acc::HA>(x); },
+                          [x] {
+                            using W = Vec<double, sizeof(V)>;
+                            W lo, hi;
+                            widen(x, lo, hi);
+                            return narrow(core::dTanV(lo), core::dTanV(hi));
+                          });
   }
   template <class V>
   static auto ordinary(V x, V) {
-    return absBits(x) <= splat<V>(10000.0f);  // NaNs fail
+    return absBits(x) < splat<V>(0x1p30f);  // NaNs fail
   }
   static int32_t scalar(const float* p, float* r) {
     const float x = ld<float>(p);
