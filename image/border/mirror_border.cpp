@@ -44,7 +44,7 @@ struct MirrorBorder {
     auto srow = [&](uint64_t r) { return rowAt(src, srcStep, static_cast<intptr_t>(r)); };
     auto drow = [&](uint64_t j) { return rowAt(dst, dstStep, static_cast<intptr_t>(j)); };
     auto centre = [&](const uint8_t* s, uint8_t* d, uint64_t j) {
-      if (!inPlace || j < T || j >= T + H) copyShort(s, d + L * P, W * P);
+      if (!inPlace || j < T || j >= T + H) copyLine(s, d + L * P, W * P);
     };
     if (!Long && L < W && R < W && T < H && B < H) {
       for (uint64_t j = 0; j < g.dstH; ++j) {
