@@ -20,21 +20,6 @@ struct Layout {
 constexpr Layout kC3{3, 3, 3, 3, false}, kC4{4, 4, 4, 4, false}, kAC4{3, 4, 4, 3, false}, kC4C3{4, 4, 3, 3, false},
     kC3C4{3, 3, 4, 4, true};
 
-// Whether the bytes of two images of h rows (row bytes and steps of each, steps of either sign) lie apart,
-// so that a kernel may store a pixel twice, recomputing it from a source no store has touched.
-inline bool apart(const uint8_t* a, intptr_t aStep, uint64_t aRow, const uint8_t* b, intptr_t bStep, uint64_t bRow,
-                  uint64_t h) {
-  auto span = [h](const uint8_t* p, intptr_t step, uint64_t row, uintptr_t& lo, uintptr_t& hi) {
-    const intptr_t last = step * static_cast<intptr_t>(h - 1);
-    lo = reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(last < 0 ? last : 0);
-    hi = reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(last > 0 ? last : 0) + row;
-  };
-  uintptr_t al, ah, bl, bh;
-  span(a, aStep, aRow, al, ah);
-  span(b, bStep, bRow, bl, bh);
-  return ah <= bl || bh <= al;
-}
-
 // Three-channel rows in 32-byte registers: a destination channel takes a channel of its own pixel, so
 // every destination byte lies within 2E bytes of its source byte. Each register of output is two in-lane
 // lookups, one in the load starting 2E bytes before it and one in the load starting 2E bytes after, ORed
