@@ -19,15 +19,17 @@ namespace border {
 // alignment of d relative to s, where a register loop aligned on d loses up to a tenth to loads split
 // across cache lines when the two differ by a few bytes (as they do behind a border of a few 4-byte
 // pixels). No layer operation names it: a string instruction, not a vector one. Shorter or overlapping
-// runs take the register copy; the string move stays out of line so that short rows keep their inlined
-// copy.
+// runs take the register copy; the string move stays out of line so that the code around the short
+// rows' copy stays as compact as it was.
 [[gnu::noinline]] inline void stringMove(const uint8_t* s, uint8_t* d, size_t count) {
   __asm__ volatile("rep movsb" : "+S"(s), "+D"(d), "+c"(count) : : "memory");
 }
 inline void copyLine(const uint8_t* s, uint8_t* d, uint64_t bytes) {
   const uintptr_t a = reinterpret_cast<uintptr_t>(s), b = reinterpret_cast<uintptr_t>(d);
-  if (bytes >= 2048 && bytes < kPiece && (a + bytes <= b || b + bytes <= a)) stringMove(s, d, static_cast<size_t>(bytes));
-  else geometry::copyShort(s, d, bytes);
+  if (bytes >= 2048 && bytes < kPiece && (a + bytes <= b || b + bytes <= a))
+    stringMove(s, d, static_cast<size_t>(bytes));
+  else
+    geometry::copyShort(s, d, bytes);
 }
 
 // The size checks in their order. The sums left + width and top + height are compared without being
