@@ -30,6 +30,24 @@ inline T* rowAt(T* p, intptr_t step, intptr_t y) {
                               static_cast<uintptr_t>(y) * static_cast<uintptr_t>(step));
 }
 
+// Whether the bytes of two images of h >= 1 rows (row bytes and step of each, steps of either sign) lie
+// apart: then a kernel may store a pixel twice or in another order, recomputing it from a source that no
+// store has touched, and write the same bytes.
+inline bool apart(const uint8_t* a, intptr_t aStep, uint64_t aRow, const uint8_t* b, intptr_t bStep, uint64_t bRow,
+                  uint64_t h) {
+  // The last row's offset in modular pointer-width arithmetic (below p for a negative step).
+  auto span = [h](const uint8_t* p, intptr_t step, uint64_t row, uintptr_t& lo, uintptr_t& hi) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t last = first + static_cast<uintptr_t>(step) * static_cast<uintptr_t>(h - 1);
+    lo = step < 0 ? last : first;
+    hi = (step < 0 ? first : last) + static_cast<uintptr_t>(row);
+  };
+  uintptr_t al, ah, bl, bh;
+  span(a, aStep, aRow, al, ah);
+  span(b, bStep, bRow, bl, bh);
+  return ah <= bl || bh <= al;
+}
+
 // Byte count of `pixels` pixels of `pixelBytes` bytes each, in 64 bits (a 32f C4 row of 2^27 pixels is
 // already 2^31 bytes).
 inline uint64_t bytesOf(uint64_t pixels, uint64_t pixelBytes) { return pixels * pixelBytes; }

@@ -14,6 +14,24 @@ WYQ_NS_BEGIN
 namespace image {
 namespace border {
 
+// A whole row or a region row, `bytes` bytes from s to d. From 2 KiB up, where the two ranges do not
+// overlap, the string move: on current processors it runs at the cache's full width whatever the
+// alignment of d relative to s, where a register loop aligned on d loses up to a tenth to loads split
+// across cache lines when the two differ by a few bytes (as they do behind a border of a few 4-byte
+// pixels). No layer operation names it: a string instruction, not a vector one. Shorter or overlapping
+// runs take the register copy; the string move stays out of line so that the code around the short
+// rows' copy stays as compact as it was.
+[[gnu::noinline]] inline void stringMove(const uint8_t* s, uint8_t* d, size_t count) {
+  __asm__ volatile("rep movsb" : "+S"(s), "+D"(d), "+c"(count) : : "memory");
+}
+inline void copyLine(const uint8_t* s, uint8_t* d, uint64_t bytes) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(s), b = reinterpret_cast<uintptr_t>(d);
+  if (bytes >= 2048 && bytes < kPiece && (a + bytes <= b || b + bytes <= a))
+    stringMove(s, d, static_cast<size_t>(bytes));
+  else
+    geometry::copyShort(s, d, bytes);
+}
+
 // The size checks in their order. The sums left + width and top + height are compared without being
 // formed, so that arguments near the top of their range give ErrSize rather than a wrapped sum.
 inline bool sizesOk(intptr_t sw, intptr_t sh, intptr_t dw, intptr_t dh, intptr_t top, intptr_t left) {

@@ -4,9 +4,11 @@
 //
 // Two paths give the same pixels. Borders smaller than the image on every side (the forms without _L):
 // each row is its left border reversed from pixels 1 … L, the source row, and its right border reversed
-// from pixels W − R − 1 … W − 2. Otherwise, and always for _L: rows and columns walk the source with a
-// reflecting cursor started at the phase of the first pixel (one division per axis and call), borders of
-// any width. Rows are written from the first to the last; in place the region is read and never written.
+// from pixels W − R − 1 … W − 2 (for pixels of 1, 2 and 4 bytes, borders under 16 bytes and images
+// apart, the row's first and last 16 bytes as one shuffle each around the copy). Otherwise, and always
+// for _L: rows and columns walk the source with a reflecting cursor started at the phase of the first
+// pixel (one division per axis and call), borders of any width. Rows are written from the first to the
+// last; in place the region is read and never written.
 #include "image/border/border.h"
 
 WYQ_NS_BEGIN
@@ -35,6 +37,43 @@ struct Bounce {
 struct MirrorBorder {
   static constexpr Alias kAlias = Alias::BeforeChecks;
 
+  // The source row of destination row j on the direct path (borders smaller than the image).
+  static uint64_t directRow(uint64_t j, uint64_t T, uint64_t H) {
+    return j < T ? T - j : j < T + H ? j - T : H - 2 - (j - T - H);
+  }
+
+  // The direct path for pixels of 1, 2 or 4 bytes, borders of fewer than 16 bytes on either side, source
+  // rows of 16 bytes or more, and images that share no byte: a row's first 16 bytes are one shuffle of
+  // the source row's first 16 (byte b from pixel |b/P − L|), its last 16 one shuffle of the source row's
+  // last 16, and the copy between them also covers what they leave. The three overlap by the same values.
+  template <int P>
+  static void shortBorders(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep,
+                           const BorderGeometry& g) {
+    typedef simd::Vec<uint8_t, 16> V16;
+    const uint64_t W = g.srcW, H = g.srcH, L = g.left, T = g.top, R = g.dstW - L - W;
+    // Left: output pixel i < 16/P takes pixel |i − L|. Right: the last 16/P output pixels are region
+    // pixels x = W + R − 16/P + i; x < W takes x, else 2W − 2 − x; loaded from pixel W − 16/P on.
+    constexpr int kPer = 16 / P;
+    uint8_t left[16], right[16];
+    for (int b = 0; b < 16; ++b) {
+      const int i = b / P, e = b % P, l = static_cast<int>(L), r = static_cast<int>(R);
+      left[b] = static_cast<uint8_t>((i < l ? l - i : i - l) * P + e);
+      const int x = r - kPer + i;  // relative to W
+      right[b] = static_cast<uint8_t>((x < 0 ? x : -2 - x) * P + 16 + e);
+    }
+    const V16 lt = simd::load<V16>(left), rt = simd::load<V16>(right);
+    const uint64_t rowBytes = g.dstW * P, lp = L * P, wp = W * P;
+    for (uint64_t j = 0; j < g.dstH; ++j) {
+      const uint8_t* s = rowAt(src, srcStep, static_cast<intptr_t>(directRow(j, T, H)));
+      uint8_t* d = rowAt(dst, dstStep, static_cast<intptr_t>(j));
+      const V16 head = simd::lookupBytes(simd::load<V16>(s), lt);
+      const V16 tail = simd::lookupBytes(simd::load<V16>(s + wp - 16), rt);
+      simd::store(d, head);
+      copyLine(s + 16 - lp, d + 16, wp + lp - 16);
+      simd::store(d + rowBytes - 16, tail);
+    }
+  }
+
   template <int P, bool Alpha, bool Long>
   static void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, const BorderGeometry& g,
                   bool inPlace) {
@@ -44,12 +83,18 @@ struct MirrorBorder {
     auto srow = [&](uint64_t r) { return rowAt(src, srcStep, static_cast<intptr_t>(r)); };
     auto drow = [&](uint64_t j) { return rowAt(dst, dstStep, static_cast<intptr_t>(j)); };
     auto centre = [&](const uint8_t* s, uint8_t* d, uint64_t j) {
-      if (!inPlace || j < T || j >= T + H) copyShort(s, d + L * P, W * P);
+      if (!inPlace || j < T || j >= T + H) copyLine(s, d + L * P, W * P);
     };
     if (!Long && L < W && R < W && T < H && B < H) {
+      if constexpr (P == 1 || P == 2 || P == 4) {
+        if (!inPlace && L * P < 16 && R * P < 16 && W * P >= 16 &&
+            apart(src, srcStep, W * P, dst, dstStep, g.dstW * P, g.dstH)) {
+          shortBorders<P>(src, srcStep, dst, dstStep, g);
+          return;
+        }
+      }
       for (uint64_t j = 0; j < g.dstH; ++j) {
-        const uint64_t r = j < T ? T - j : j < T + H ? j - T : H - 2 - (j - T - H);
-        const uint8_t* s = srow(r);
+        const uint8_t* s = srow(directRow(j, T, H));
         uint8_t* d = drow(j);
         reverseRow<P, false>(s + P, d, L);
         centre(s, d, j);

@@ -32,13 +32,13 @@ struct Replicate {
       repeatPixel<P, Alpha>(s, d, g.left);
       if (centre) {
         if (Alpha) copyRowAC4(s, d + g.left * P, g.srcW, P / 4);
-        else copyShort(s, d + g.left * P, g.srcW * P);
+        else copyLine(s, d + g.left * P, g.srcW * P);
       }
       repeatPixel<P, Alpha>(s + (g.srcW - 1) * P, d + (g.left + g.srcW) * P, right);
     };
     auto copyRow = [&](uint64_t to, uint64_t from) {
       if (Alpha) copyRowAC4(drow(from), drow(to), g.dstW, P / 4);
-      else copyShort(drow(from), drow(to), g.dstW * P);
+      else copyLine(drow(from), drow(to), g.dstW * P);
     };
     const uint64_t first = g.top, last = g.top + g.srcH - 1;
     if (!inPlace && P == 1 && !Alpha) {

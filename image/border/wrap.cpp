@@ -53,12 +53,12 @@ struct Wrap {
           geometry::copyShort(s, region - W * P, W * P);
           periodicLeft<P>(region - W * P, L - W, W);
         }
-        geometry::copyShort(s, region, W * P);
+        copyLine(s, region, W * P);
       }
       periodicRight<P>(region + W * P, R, W);
     }
-    for (uint64_t k = 0; k < B; ++k) geometry::copyShort(drow(T + k), drow(T + H + k), g.dstW * P);
-    for (uint64_t k = 0; k < T; ++k) geometry::copyShort(drow(T + H - 1 - k), drow(T - 1 - k), g.dstW * P);
+    for (uint64_t k = 0; k < B; ++k) copyLine(drow(T + k), drow(T + H + k), g.dstW * P);
+    for (uint64_t k = 0; k < T; ++k) copyLine(drow(T + H - 1 - k), drow(T - 1 - k), g.dstW * P);
   }
 };
 

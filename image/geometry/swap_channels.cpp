@@ -20,6 +20,41 @@ struct Layout {
 constexpr Layout kC3{3, 3, 3, 3, false}, kC4{4, 4, 4, 4, false}, kAC4{3, 4, 4, 3, false}, kC4C3{4, 4, 3, 3, false},
     kC3C4{3, 3, 4, 4, true};
 
+// Three-channel rows in 32-byte registers: a destination channel takes a channel of its own pixel, so
+// every destination byte lies within 2E bytes of its source byte. Each register of output is two in-lane
+// lookups, one in the load starting 2E bytes before it and one in the load starting 2E bytes after, ORed
+// (each index picks from one of them and gives zero in the other; with E <= 4 the two loads' halves
+// cover every source a half needs). The tables repeat every 96 bytes (three registers, a whole number of
+// pixels), so rows go in groups of 96 bytes starting on a pixel: every load of a group precedes its
+// stores and the bytes a group reads outside itself are never used, which keeps src == dst exact.
+template <int E>
+struct TripleGroups {
+  typedef simd::VU8 V;
+  static constexpr uint64_t kBytes = 96, kReach = 2 * E;
+  V before[3], after[3];
+  void init(const int* from) {
+    alignas(32) uint8_t a[32], b[32];
+    for (int v = 0; v < 3; ++v) {
+      for (int i = 0; i < 32; ++i) {
+        const int g = 32 * v + i, c = g % (3 * E) / E, src = g - c * E + from[c];
+        const int half = 32 * v + i / 16 * 16, ia = src - (half - 2 * E);
+        a[i] = static_cast<uint8_t>(ia < 16 ? ia : 0x80);
+        b[i] = static_cast<uint8_t>(ia < 16 ? 0x80 : src - (half + 2 * E));
+      }
+      before[v] = simd::load<V>(a);
+      after[v] = simd::load<V>(b);
+    }
+  }
+  // Bytes o … o + 95 of the row: o is a multiple of the pixel, at least 2E, and o + 96 + 2E <= row bytes.
+  void group(const uint8_t* s, uint8_t* d) const {
+    V x[3];
+    for (int v = 0; v < 3; ++v)
+      x[v] = simd::lookupBytes(simd::load<V>(s + 32 * v - kReach), before[v]) |
+             simd::lookupBytes(simd::load<V>(s + 32 * v + kReach), after[v]);
+    for (int v = 0; v < 3; ++v) simd::store(d + 32 * v, x[v]);
+  }
+};
+
 template <int E, const Layout& Lay>
 void swapRegion(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, uint64_t w, uint64_t h,
                 const int32_t* order, const void* value) {
@@ -56,21 +91,70 @@ void swapRegion(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dst
     anyKeep |= f == -2;
   }
   const V16 keepMask = simd::load<V16>(keep), fillBytes = simd::load<V16>(fill);
+  // The table of a last 32-byte register whose second half is loaded 16 − n·Ps bytes early (see below).
+  alignas(32) uint8_t tail[32];
+  for (int b = 0; b < 16; ++b) {
+    tail[b] = table[b];
+    tail[16 + b] = static_cast<uint8_t>(table[b] & 0x80 ? table[b] : table[b] + 16 - n * Ps);
+  }
+  const simd::VU8 tailTable = simd::load<simd::VU8>(tail);
+  constexpr bool kTriples = sizeof(simd::VU8) == 32 && Lay.srcStride == 3 && Lay.dstStride == 3;
+  constexpr uint64_t kTripleMin = n * Ps + TripleGroups<E>::kBytes + 2 * E;
+  // Images that share no byte may have a row's last pixels stored twice, by a last group that ends near
+  // the row's end; in place those pixels go through the narrower steps below. Images that overlap
+  // otherwise keep the block order of the narrower steps throughout.
+  const bool twice = apart(src, srcStep, w * Ps, dst, dstStep, w * Pd, h);
+  TripleGroups<E> triples;
+  const bool wide = twice || src == dst;
+  const bool groups = kTriples && w * Ps >= kTripleMin && wide;
+  if (groups) triples.init(from);
   for (uint64_t y = 0; y < h; ++y) {
     const uint8_t* s = rowAt(src, srcStep, static_cast<intptr_t>(y));
     uint8_t* d = rowAt(dst, dstStep, static_cast<intptr_t>(y));
     uint64_t x = 0;
     constexpr uint64_t minP = Ps < Pd ? Ps : Pd;
+    if constexpr (kTriples) {
+      if (groups) {
+        // The first n pixels as one 16-byte block (the groups' loads reach 2E bytes before them), then
+        // groups, and where stores may repeat, a last group on the last pixel boundary it fits before.
+        simd::store(d, simd::shuffleBytes(simd::load<V16>(s), table));
+        const uint64_t bytes = w * Ps;
+        uint64_t o = n * Ps;
+        for (; o + kTripleMin - n * Ps <= bytes; o += TripleGroups<E>::kBytes) triples.group(s + o, d + o);
+        if (twice && o < bytes) {
+          o = (bytes - TripleGroups<E>::kBytes - 2 * E) / Ps * Ps;
+          triples.group(s + o, d + o);
+          o += TripleGroups<E>::kBytes;
+        }
+        x = o / Ps;
+        s += o;
+        d += o;
+      }
+    }
     if constexpr (sizeof(simd::VU8) == 32) {
       // Two blocks a register, one in each 128-bit half (the second n pixels on), taken while the second
       // block meets the condition of a single one; both halves are loaded before either is stored, the
       // second stored last.
       typedef simd::VU8 V;
       const V keepW = simd::broadcast16<V>(keepMask), fillW = simd::broadcast16<V>(fillBytes);
+      if constexpr (n * Pd == 16) {
+        // Whole destination registers and no kept bytes: two registers a step, both loaded before either
+        // is stored (a per-pixel result only where the images do not partly overlap).
+        if (!anyKeep && wide) {
+          const V tw = simd::broadcast16<V>(simd::load<V16>(table));
+          for (; x + 3 * n < w && (w - x - 3 * n) * minP >= 16; x += 4 * n, s += 4 * n * Ps, d += 4 * n * Pd) {
+            const V a = simd::loadHalves<V>(s, s + n * Ps), b = simd::loadHalves<V>(s + 2 * n * Ps, s + 3 * n * Ps);
+            simd::store(d, simd::lookupBytes(a, tw) | fillW);
+            simd::store(d + 32, simd::lookupBytes(b, tw) | fillW);
+          }
+        }
+      }
       for (; x + n < w && (w - x - n) * minP >= 16; x += 2 * n, s += 2 * n * Ps, d += 2 * n * Pd) {
         const V got = simd::shuffleBytes(simd::loadHalves<V>(s, s + n * Ps), table) | fillW;
         const V out = anyKeep ? (got & ~keepW) | (simd::loadHalves<V>(d, d + n * Pd) & keepW) : got;
-        if constexpr (n * Pd == 16 || Ps == Pd) {
+        if constexpr (n * Pd == 16) {
+          simd::store(d, out);
+        } else if constexpr (Ps == Pd) {
           simd::storeHalves(d, d + n * Pd, out);
         } else {
           __builtin_memcpy(d, &out, n * Pd);
@@ -83,6 +167,22 @@ void swapRegion(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dst
       const V16 out = anyKeep ? (got & ~keepMask) | (simd::load<V16>(d) & keepMask) : got;
       if constexpr (Ps == Pd) simd::store(d, out);
       else __builtin_memcpy(d, &out, n * Pd);
+    }
+    if constexpr (sizeof(simd::VU8) == 32 && n * Pd == 16 && Ps < Pd) {
+      typedef simd::VU8 V;
+      const V keepW = simd::broadcast16<V>(keepMask), fillW = simd::broadcast16<V>(fillBytes);
+      // Fewer than 16 / minP pixels left (at most 2n) and images apart: one register ending at the row's
+      // end, its second half loaded from the 16 source bytes ending there (the last n pixels begin
+      // 16 − n·Ps bytes in), its first from pixel w − 2n on (n·Ps >= 8, so those 16 bytes end inside the
+      // row). The pixels it repeats get the same values again; kept bytes are read where they lie.
+      if (twice && x < w && w >= 2 * n) {
+        const uint64_t back = x - (w - 2 * n);  // w − x <= 2n
+        s -= back * Ps;
+        d -= back * Pd;
+        const V got = simd::lookupBytes(simd::loadHalves<V>(s, s + 2 * n * Ps - 16), tailTable) | fillW;
+        simd::store(d, anyKeep ? (got & ~keepW) | (simd::load<V>(d) & keepW) : got);
+        x = w;
+      }
     }
     for (; x < w; ++x, s += Lay.srcStride * E, d += Lay.dstStride * E) {
       uint8_t px[4 * E];

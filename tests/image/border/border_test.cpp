@@ -90,6 +90,8 @@ std::vector<Geometry> geometries() {
   for (int w : {7, 16, 33, 67, 131})
     for (int l : {0, 1, w - 1, w, w + 3}) g.push_back({w, 2 + w % 3, l % 4, l, (l * 7 + w) % (w + 2), 3 - w % 4});
   g.push_back({3, 3, 0, 0, 0, 0});
+  // Rows of more than 2 KiB at every pixel size.
+  g.push_back({2101, 3, 2, 1, 8, 1});
   return g;
 }
 
