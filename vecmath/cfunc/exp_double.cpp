@@ -47,22 +47,6 @@ inline void pairFields(const double (*table)[2], QOf<V> k, V& a, V& b) {
   gatherRowPair(&table[0][0], as<LOf<V>>(k * 2u), f);
   a = f[0], b = f[1];
 }
-// The four fields of the rows of a four-column table (bit patterns) at the row indices k, each lane's row
-// read whole: one block of four lanes in 32-byte registers, two half-row blocks in 16-byte ones.
-template <class V>
-inline void rowFields(const uint64_t (*table)[4], QOf<V> k, V (&f)[4]) {
-  const double* t = reinterpret_cast<const double*>(table);
-  const LOf<V> at = as<LOf<V>>(k * 4u);
-  if constexpr (Lanes<V>::kN == 4) {
-    gatherRowBlock(t, at, f);
-  } else {
-    static_assert(Lanes<V>::kN == 2, "two or four double lanes");
-    V lo[2], hi[2];
-    gatherRowBlock(t, at, lo);
-    gatherRowBlock(t + 2, at, hi);
-    f[0] = lo[0], f[1] = lo[1], f[2] = hi[0], f[3] = hi[1];
-  }
-}
 template <class V>
 inline V maskBits(V v, uint64_t m) {
   return as<V>(as<QOf<V>>(v) & m);
@@ -75,7 +59,7 @@ inline V maskBits(V v, uint64_t m) {
 template <bool Cosine, class V>
 inline V sectorValue(QOf<V> k, V r, V c, V qs, V qc) {
   V f[4];
-  rowFields(kSector256, k & 511u, f);
+  rowsOf4(kSector256, k & 511u, f);
   const V Clo = f[0], Chi = f[1], Shi = f[2], Slo = f[3];
   const V Cf = Clo + Chi;
   const V t1 = Shi + Chi * r;  // C_hi is a power of two: the product is exact
@@ -181,7 +165,7 @@ inline void haLanes(V x, V y, V& re, V& im) {
   // Cosine from the row k = N2 + 16 of kSinCos32 {C_lo, S_hi, S_lo, C_hi}.
   const Q kc = (N2 + 16u) & 63u;
   V f[4];
-  rowFields(kSinCos32, kc, f);
+  rowsOf4(kSinCos32, kc, f);
   V Clo = f[0], Shi = f[1], Slo = f[2], Chi = f[3];
   V Cf = Clo + Chi;
   V a = Chi * rh;
@@ -198,7 +182,7 @@ inline void haLanes(V x, V y, V& re, V& im) {
   // Sine from the row N2, its small terms accumulated with the opposite sign and scaled by 2^100 so that
   // the double-double stays normal for tiny y.
   const Q ks = N2 & 63u;
-  rowFields(kSinCos32, ks, f);
+  rowsOf4(kSinCos32, ks, f);
   Clo = f[0], Shi = f[1], Slo = f[2], Chi = f[3];
   Cf = Clo + Chi;
   V m = (rh * Shi - Cf) * rl - Slo;
