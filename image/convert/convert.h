@@ -17,6 +17,7 @@
 #include "image/image.h"
 #include "signal/elementwise.h"
 #include "signal/movement/movement.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -73,19 +74,38 @@ inline void inPieces(const S* src, D* dst, uint64_t n, F f) {
   }
 }
 
+// Whether the element rule F has a vector half for sources S: f.block(s, d) converts F::kBlock<S> elements.
+template <class F, class S, class = void>
+struct HasBlock : std::false_type {};
+template <class F, class S>
+struct HasBlock<F, S, std::enable_if_t<(F::template kBlock<S> > 0)>> : std::true_type {};
+
+// One row of the element rule: through its vector half where it has one and the rows share no byte (a
+// source the destination overlaps is read strictly element after element, as the plain loop reads it).
+template <class S, class D, class F>
+inline void ruleRow(const S* src, D* dst, int32_t n, const F& f) {
+  if constexpr (HasBlock<F, S>::value) {
+    if (!rowsOverlap(src, dst, n)) {
+      blockRow<F::template kBlock<S>, 0>(src, dst, n, [&](const S* s, D* d) { f.block(s, d); }, f);
+      return;
+    }
+  }
+  mapRow(src, dst, n, f);
+}
+
 // A run converted by the element rule; with nt, through a staging block that the byte copy streams out
 // (its cache-bypassing stores end with a store fence).
 template <class S, class D, class F>
 inline void mapRun(const S* src, D* dst, uint64_t n, const F& f, bool nt) {
   if (!nt) {
-    inPieces(src, dst, n, [&](const S* s, D* d, int32_t m) { mapRow(s, d, m, f); });
+    inPieces(src, dst, n, [&](const S* s, D* d, int32_t m) { ruleRow(s, d, m, f); });
     return;
   }
   constexpr uint64_t kStage = 4096 / sizeof(D);
   alignas(64) D stage[kStage];
   for (uint64_t i = 0; i < n; i += kStage) {
     const uint64_t m = n - i < kStage ? n - i : kStage;
-    mapRow(src + i, stage, static_cast<int32_t>(m), f);
+    ruleRow(src + i, stage, static_cast<int32_t>(m), f);
     copyBytes(stage, dst + i, static_cast<size_t>(m * sizeof(D)), 0);
   }
 }
@@ -147,6 +167,11 @@ template <class S>
 using WideOf = std::conditional_t<std::is_same<S, uint32_t>::value, int64_t, int32_t>;
 
 // Saturation to [lo, hi] of the destination type.
+//
+// The vector half (bytes at the full range of D from 16-bit or int32 lanes) fills one register of bytes per
+// block: two registers of 16-bit lanes through the saturating byte pack, unsigned ones first held at 255
+// (x - sat(x - 255)) so that no lane reads as negative; four registers of int32 lanes through the two
+// saturating packs, whose int16 step keeps every lane's side of the byte range.
 template <class D, int64_t Lo, int64_t Hi>
 struct Saturate {
   template <class S>
@@ -156,6 +181,33 @@ struct Saturate {
     const W lo = Lo < std::numeric_limits<W>::min() ? std::numeric_limits<W>::min() : static_cast<W>(Lo);
     const W hi = Hi > std::numeric_limits<W>::max() ? std::numeric_limits<W>::max() : static_cast<W>(Hi);
     return static_cast<D>(v < lo ? lo : (v > hi ? hi : v));
+  }
+
+  template <class S>
+  static constexpr bool kToBytes = sizeof(D) == 1 && Lo == std::numeric_limits<D>::min() &&
+                                   Hi == std::numeric_limits<D>::max() &&
+                                   (sizeof(S) == 2 || std::is_same<S, int32_t>::value) &&
+                                   (sizeof(S) == 4 || std::is_same<D, uint8_t>::value);
+  template <class S>
+  static constexpr int kBlock = kToBytes<S> ? static_cast<int>(simd::kIntBytes) : 0;
+
+  template <class S>
+  void block(const S* s, D* d) const {
+    using V = simd::Vec<S, simd::kIntBytes>;
+    constexpr int n = static_cast<int>(simd::kIntBytes / sizeof(S));
+    if constexpr (sizeof(S) == 4) {
+      simd::store(d, simd::packSat4<D>(simd::load<V>(s), simd::load<V>(s + n), simd::load<V>(s + 2 * n),
+                                       simd::load<V>(s + 3 * n)));
+    } else {
+      using I = simd::Vec<int16_t, simd::kIntBytes>;
+      V a = simd::load<V>(s), b = simd::load<V>(s + n);
+      if constexpr (std::is_unsigned<S>::value) {
+        const V top = simd::splat<V>(static_cast<S>(255));
+        a = a - simd::subSat(a, top);
+        b = b - simd::subSat(b, top);
+      }
+      simd::store(d, simd::packSat<D>(simd::as<I>(a), simd::as<I>(b)));
+    }
   }
 };
 template <class D>
