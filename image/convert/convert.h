@@ -74,7 +74,8 @@ inline void inPieces(const S* src, D* dst, uint64_t n, F f) {
   }
 }
 
-// Whether the element rule F has a vector half for sources S: f.block(s, d) converts F::kBlock<S> elements.
+// Whether the element rule F has a vector half for sources S: f.block(s, d) converts F::kBlock<S> elements,
+// wherever f.blockFits() (the rule's parameters inside the vector half's range).
 template <class F, class S, class = void>
 struct HasBlock : std::false_type {};
 template <class F, class S>
@@ -85,7 +86,7 @@ struct HasBlock<F, S, std::enable_if_t<(F::template kBlock<S> > 0)>> : std::true
 template <class S, class D, class F>
 inline void ruleRow(const S* src, D* dst, int32_t n, const F& f) {
   if constexpr (HasBlock<F, S>::value) {
-    if (!rowsOverlap(src, dst, n)) {
+    if (f.blockFits() && !rowsOverlap(src, dst, n)) {
       blockRow<F::template kBlock<S>, 0>(src, dst, n, [&](const S* s, D* d) { f.block(s, d); }, f);
       return;
     }
@@ -190,6 +191,7 @@ struct Saturate {
                                    (sizeof(S) == 4 || std::is_same<D, uint8_t>::value);
   template <class S>
   static constexpr int kBlock = kToBytes<S> ? static_cast<int>(simd::kIntBytes) : 0;
+  static constexpr bool blockFits() { return true; }
 
   template <class S>
   void block(const S* s, D* d) const {
