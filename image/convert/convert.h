@@ -153,10 +153,25 @@ inline StatusCode signalForm(const S* src, int32_t srcStep, D* dst, int32_t dstS
 
 // The value itself in the wider type: zero or sign extension, exact conversion to floating point, and for
 // 32-bit integers to single precision the one rounding of the current rounding field.
+//
+// The vector half (8- and 16-bit sources to single precision) extends four registers of int32 lanes and
+// converts them, exactly: every such value has at most 16 bits.
 template <class D>
 struct Widen {
   template <class S>
   D operator()(S x) const { return static_cast<D>(x); }
+
+  template <class S>
+  static constexpr int kBlock = std::is_same<D, float>::value && sizeof(S) <= 2 ? static_cast<int>(simd::kIntBytes) : 0;
+  static constexpr bool blockFits() { return true; }
+  template <class S>
+  void block(const S* s, D* d) const {
+    using I = simd::Vec<int32_t, simd::kIntBytes>;
+    constexpr int n = static_cast<int>(simd::kIntBytes / 4);
+    simd::Pack<I, 4> x;
+    simd::loadWiden<S>(s, x);
+    for (int k = 0; k < 4; ++k) simd::store(d + n * k, simd::toFloat(x.v[k]));
+  }
 };
 // Unsigned 32-bit to single precision rounded once: exact in double precision first.
 struct Unsigned32f {
