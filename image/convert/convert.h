@@ -154,23 +154,41 @@ inline StatusCode signalForm(const S* src, int32_t srcStep, D* dst, int32_t dstS
 // The value itself in the wider type: zero or sign extension, exact conversion to floating point, and for
 // 32-bit integers to single precision the one rounding of the current rounding field.
 //
-// The vector half (8- and 16-bit sources to single precision) extends four registers of int32 lanes and
-// converts them, exactly: every such value has at most 16 bits.
+// The vector half (8- and 16-bit sources to single or double precision) extends the sources to int32 lanes
+// and converts them, exactly: every such value has at most 16 bits. Single precision: four registers of
+// int32 lanes per block; double precision: four groups of four, each one register of doubles (or two in
+// the 16-byte builds, the second from the group's upper pair).
 template <class D>
 struct Widen {
   template <class S>
   D operator()(S x) const { return static_cast<D>(x); }
 
+  static constexpr bool kFloating = std::is_same<D, float>::value || std::is_same<D, double>::value;
   template <class S>
-  static constexpr int kBlock = std::is_same<D, float>::value && sizeof(S) <= 2 ? static_cast<int>(simd::kIntBytes) : 0;
+  static constexpr int kBlock =
+      !kFloating || sizeof(S) > 2 ? 0 : (std::is_same<D, float>::value ? static_cast<int>(simd::kIntBytes) : 16);
   static constexpr bool blockFits() { return true; }
   template <class S>
   void block(const S* s, D* d) const {
-    using I = simd::Vec<int32_t, simd::kIntBytes>;
-    constexpr int n = static_cast<int>(simd::kIntBytes / 4);
-    simd::Pack<I, 4> x;
-    simd::loadWiden<S>(s, x);
-    for (int k = 0; k < 4; ++k) simd::store(d + n * k, simd::toFloat(x.v[k]));
+    if constexpr (std::is_same<D, float>::value) {
+      using I = simd::Vec<int32_t, simd::kIntBytes>;
+      constexpr int n = static_cast<int>(simd::kIntBytes / 4);
+      simd::Pack<I, 4> x;
+      simd::loadWiden<S>(s, x);
+      for (int k = 0; k < 4; ++k) simd::store(d + n * k, simd::toFloat(x.v[k]));
+    } else {
+      using I4 = simd::Vec<int32_t, 16>;
+      using L2 = simd::Vec<int64_t, 16>;
+      using W = simd::Vec<double, simd::kFloatBytes>;
+      for (int k = 0; k < 4; ++k) {
+        const I4 x = simd::loadWiden<I4, S>(s + 4 * k);
+        simd::store(d + 4 * k, simd::toDoubleLow<W>(x));
+        if constexpr (sizeof(W) == 16) {
+          const L2 pairs = simd::as<L2>(x);
+          simd::store(d + 4 * k + 2, simd::toDoubleLow<W>(simd::as<I4>(simd::interleaveHi(pairs, pairs))));
+        }
+      }
+    }
   }
 };
 // Unsigned 32-bit to single precision rounded once: exact in double precision first.
