@@ -94,6 +94,38 @@ inline void ruleRow(const S* src, D* dst, int32_t n, const F& f) {
   mapRow(src, dst, n, f);
 }
 
+// Rows of n elements (n <= 2^30) by the element rule where no row shares a byte with any source row: the
+// vector half straight, with no test per row (with `merge`, a contiguous image is left to eachRow's one
+// run). Returns false (nothing done) where the rule has no vector half or the byte spans of the two images
+// meet. Steps of any sign and zero: the spans are those of the rows the steps reach.
+template <class S, class D, class F>
+inline bool ruleRowsApart(const S* src, intptr_t srcStep, D* dst, intptr_t dstStep, uint64_t n, uint64_t h,
+                          bool merge, const F& f) {
+  if constexpr (HasBlock<F, S>::value) {
+    if (!f.blockFits() || n > kPieceElems) return false;
+    if (merge && contiguous(n * sizeof(S), srcStep) && contiguous(n * sizeof(D), dstStep)) return false;
+    const auto span = [h](const void* p, intptr_t step, uint64_t rowBytes, uintptr_t& lo, uintptr_t& hi) {
+      const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+      const uintptr_t last = a + static_cast<uintptr_t>(step) * static_cast<uintptr_t>(h - 1);
+      lo = step < 0 ? last : a;
+      hi = (step < 0 ? a : last) + static_cast<uintptr_t>(rowBytes);
+    };
+    uintptr_t sl, sh, dl, dh;
+    span(src, srcStep, n * sizeof(S), sl, sh);
+    span(dst, dstStep, n * sizeof(D), dl, dh);
+    if (sl < dh && dl < sh) return false;
+    const int32_t m = static_cast<int32_t>(n);
+    for (uint64_t y = 0; y < h; ++y)
+      blockRow<F::template kBlock<S>, 0>(rowAt(src, srcStep, static_cast<intptr_t>(y)),
+                                         rowAt(dst, dstStep, static_cast<intptr_t>(y)), m,
+                                         [&](const S* s, D* d) { f.block(s, d); }, f);
+    return true;
+  } else {
+    (void)src, (void)srcStep, (void)dst, (void)dstStep, (void)n, (void)h, (void)merge, (void)f;
+    return false;
+  }
+}
+
 // A run converted by the element rule; with nt, through a staging block that the byte copy streams out
 // (its cache-bypassing stores end with a store fence).
 template <class S, class D, class F>
