@@ -17,6 +17,7 @@
 #include "image/image.h"
 #include "signal/elementwise.h"
 #include "signal/movement/movement.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -73,19 +74,71 @@ inline void inPieces(const S* src, D* dst, uint64_t n, F f) {
   }
 }
 
+// Whether the element rule F has a vector half for sources S: f.block(s, d) converts F::kBlock<S> elements,
+// wherever f.blockFits() (the rule's parameters inside the vector half's range).
+template <class F, class S, class = void>
+struct HasBlock : std::false_type {};
+template <class F, class S>
+struct HasBlock<F, S, std::enable_if_t<(F::template kBlock<S> > 0)>> : std::true_type {};
+
+// One row of the element rule: through its vector half where it has one and the rows share no byte (a
+// source the destination overlaps is read strictly element after element, as the plain loop reads it).
+template <class S, class D, class F>
+inline void ruleRow(const S* src, D* dst, int32_t n, const F& f) {
+  if constexpr (HasBlock<F, S>::value) {
+    if (f.blockFits() && !rowsOverlap(src, dst, n)) {
+      blockRow<F::template kBlock<S>, 0>(src, dst, n, [&](const S* s, D* d) { f.block(s, d); }, f);
+      return;
+    }
+  }
+  mapRow(src, dst, n, f);
+}
+
+// Rows of n elements (n <= 2^30) by the element rule where no row shares a byte with any source row: the
+// vector half straight, with no test per row (with `merge`, a contiguous image is left to eachRow's one
+// run). Returns false (nothing done) where the rule has no vector half or the byte spans of the two images
+// meet. Steps of any sign and zero: the spans are those of the rows the steps reach.
+template <class S, class D, class F>
+inline bool ruleRowsApart(const S* src, intptr_t srcStep, D* dst, intptr_t dstStep, uint64_t n, uint64_t h,
+                          bool merge, const F& f) {
+  if constexpr (HasBlock<F, S>::value) {
+    if (!f.blockFits() || n > kPieceElems) return false;
+    if (merge && contiguous(n * sizeof(S), srcStep) && contiguous(n * sizeof(D), dstStep)) return false;
+    const auto span = [h](const void* p, intptr_t step, uint64_t rowBytes, uintptr_t& lo, uintptr_t& hi) {
+      const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+      const uintptr_t last = a + static_cast<uintptr_t>(step) * static_cast<uintptr_t>(h - 1);
+      lo = step < 0 ? last : a;
+      hi = (step < 0 ? a : last) + static_cast<uintptr_t>(rowBytes);
+    };
+    uintptr_t sl, sh, dl, dh;
+    span(src, srcStep, n * sizeof(S), sl, sh);
+    span(dst, dstStep, n * sizeof(D), dl, dh);
+    if (sl < dh && dl < sh) return false;
+    const int32_t m = static_cast<int32_t>(n);
+    for (uint64_t y = 0; y < h; ++y)
+      blockRow<F::template kBlock<S>, 0>(rowAt(src, srcStep, static_cast<intptr_t>(y)),
+                                         rowAt(dst, dstStep, static_cast<intptr_t>(y)), m,
+                                         [&](const S* s, D* d) { f.block(s, d); }, f);
+    return true;
+  } else {
+    (void)src, (void)srcStep, (void)dst, (void)dstStep, (void)n, (void)h, (void)merge, (void)f;
+    return false;
+  }
+}
+
 // A run converted by the element rule; with nt, through a staging block that the byte copy streams out
 // (its cache-bypassing stores end with a store fence).
 template <class S, class D, class F>
 inline void mapRun(const S* src, D* dst, uint64_t n, const F& f, bool nt) {
   if (!nt) {
-    inPieces(src, dst, n, [&](const S* s, D* d, int32_t m) { mapRow(s, d, m, f); });
+    inPieces(src, dst, n, [&](const S* s, D* d, int32_t m) { ruleRow(s, d, m, f); });
     return;
   }
   constexpr uint64_t kStage = 4096 / sizeof(D);
   alignas(64) D stage[kStage];
   for (uint64_t i = 0; i < n; i += kStage) {
     const uint64_t m = n - i < kStage ? n - i : kStage;
-    mapRow(src + i, stage, static_cast<int32_t>(m), f);
+    ruleRow(src + i, stage, static_cast<int32_t>(m), f);
     copyBytes(stage, dst + i, static_cast<size_t>(m * sizeof(D)), 0);
   }
 }
@@ -132,10 +185,43 @@ inline StatusCode signalForm(const S* src, int32_t srcStep, D* dst, int32_t dstS
 
 // The value itself in the wider type: zero or sign extension, exact conversion to floating point, and for
 // 32-bit integers to single precision the one rounding of the current rounding field.
+//
+// The vector half (8- and 16-bit sources to single or double precision) extends the sources to int32 lanes
+// and converts them, exactly: every such value has at most 16 bits. Single precision: four registers of
+// int32 lanes per block; double precision: four groups of four, each one register of doubles (or two in
+// the 16-byte builds, the second from the group's upper pair).
 template <class D>
 struct Widen {
   template <class S>
   D operator()(S x) const { return static_cast<D>(x); }
+
+  static constexpr bool kFloating = std::is_same<D, float>::value || std::is_same<D, double>::value;
+  template <class S>
+  static constexpr int kBlock =
+      !kFloating || sizeof(S) > 2 ? 0 : (std::is_same<D, float>::value ? static_cast<int>(simd::kIntBytes) : 16);
+  static constexpr bool blockFits() { return true; }
+  template <class S>
+  void block(const S* s, D* d) const {
+    if constexpr (std::is_same<D, float>::value) {
+      using I = simd::Vec<int32_t, simd::kIntBytes>;
+      constexpr int n = static_cast<int>(simd::kIntBytes / 4);
+      simd::Pack<I, 4> x;
+      simd::loadWiden<S>(s, x);
+      for (int k = 0; k < 4; ++k) simd::store(d + n * k, simd::toFloat(x.v[k]));
+    } else {
+      using I4 = simd::Vec<int32_t, 16>;
+      using L2 = simd::Vec<int64_t, 16>;
+      using W = simd::Vec<double, simd::kFloatBytes>;
+      for (int k = 0; k < 4; ++k) {
+        const I4 x = simd::loadWiden<I4, S>(s + 4 * k);
+        simd::store(d + 4 * k, simd::toDoubleLow<W>(x));
+        if constexpr (sizeof(W) == 16) {
+          const L2 pairs = simd::as<L2>(x);
+          simd::store(d + 4 * k + 2, simd::toDoubleLow<W>(simd::as<I4>(simd::interleaveHi(pairs, pairs))));
+        }
+      }
+    }
+  }
 };
 // Unsigned 32-bit to single precision rounded once: exact in double precision first.
 struct Unsigned32f {
@@ -147,6 +233,11 @@ template <class S>
 using WideOf = std::conditional_t<std::is_same<S, uint32_t>::value, int64_t, int32_t>;
 
 // Saturation to [lo, hi] of the destination type.
+//
+// The vector half (bytes at the full range of D from 16-bit or int32 lanes) fills one register of bytes per
+// block: two registers of 16-bit lanes through the saturating byte pack, unsigned ones first held at 255
+// (x - sat(x - 255)) so that no lane reads as negative; four registers of int32 lanes through the two
+// saturating packs, whose int16 step keeps every lane's side of the byte range.
 template <class D, int64_t Lo, int64_t Hi>
 struct Saturate {
   template <class S>
@@ -156,6 +247,34 @@ struct Saturate {
     const W lo = Lo < std::numeric_limits<W>::min() ? std::numeric_limits<W>::min() : static_cast<W>(Lo);
     const W hi = Hi > std::numeric_limits<W>::max() ? std::numeric_limits<W>::max() : static_cast<W>(Hi);
     return static_cast<D>(v < lo ? lo : (v > hi ? hi : v));
+  }
+
+  template <class S>
+  static constexpr bool kToBytes = sizeof(D) == 1 && Lo == std::numeric_limits<D>::min() &&
+                                   Hi == std::numeric_limits<D>::max() &&
+                                   (sizeof(S) == 2 || std::is_same<S, int32_t>::value) &&
+                                   (sizeof(S) == 4 || std::is_same<D, uint8_t>::value);
+  template <class S>
+  static constexpr int kBlock = kToBytes<S> ? static_cast<int>(simd::kIntBytes) : 0;
+  static constexpr bool blockFits() { return true; }
+
+  template <class S>
+  void block(const S* s, D* d) const {
+    using V = simd::Vec<S, simd::kIntBytes>;
+    constexpr int n = static_cast<int>(simd::kIntBytes / sizeof(S));
+    if constexpr (sizeof(S) == 4) {
+      simd::store(d, simd::packSat4<D>(simd::load<V>(s), simd::load<V>(s + n), simd::load<V>(s + 2 * n),
+                                       simd::load<V>(s + 3 * n)));
+    } else {
+      using I = simd::Vec<int16_t, simd::kIntBytes>;
+      V a = simd::load<V>(s), b = simd::load<V>(s + n);
+      if constexpr (std::is_unsigned<S>::value) {
+        const V top = simd::splat<V>(static_cast<S>(255));
+        a = a - simd::subSat(a, top);
+        b = b - simd::subSat(b, top);
+      }
+      simd::store(d, simd::packSat<D>(simd::as<I>(a), simd::as<I>(b)));
+    }
   }
 };
 template <class D>

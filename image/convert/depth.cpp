@@ -21,6 +21,7 @@ StatusCode runForm(const S* src, int32_t srcStep, D* dst, int32_t dstStep, Size2
   if (StatusCode st = check<C>(src, srcStep, dst, dstStep, roi)) return st;
   const uint64_t n = static_cast<uint64_t>(roi.width) * channels, h = static_cast<uint64_t>(roi.height);
   const bool nt = StreamBytes != 0 && streams(Stream::Decide, kFillRule, n * h * StreamBytes, 0);
+  if (!nt && h > 1 && ruleRowsApart(src, srcStep, dst, dstStep, n, h, Merge, f)) return StatusOk;
   eachRow(src, srcStep, dst, dstStep, n, h, Merge, [&](const S* s, D* d, uint64_t m) { mapRun(s, d, m, f, nt); });
   return StatusOk;
 }

@@ -15,36 +15,20 @@ namespace image {
 namespace cvt {
 namespace {
 
-// The rows of one mode under the call's scope. A row whose conversions raised the invalid flag (NaN or out
-// of range) has been corrected by the kernel; the flag is cleared again so the next row is judged alone.
-template <cvtround::Rnd R, int Channels, class D>
-void roundRows(const float* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi,
-               const cvtround::MxcsrScope& env) {
-  const cvtround::NanValues<D> nan{cvtround::Bounds<D>::hi, cvtround::Bounds<D>::hi};
-  const auto run = [&](const float* s, D* d, int32_t n) {
-    cvtround::convertRow<R>(cvtround::Float32<false>{1.0f, 1.0}, s, d, n, env, nan);
-    if (env.invalidRaised()) fpenv::loadMxcsr(fpenv::readMxcsr() & ~1u);
-  };
-  const uint64_t n = static_cast<uint64_t>(roi.width) * (Channels == 0 ? 4 : Channels);
-  const uint64_t h = static_cast<uint64_t>(roi.height);
-  if (Channels == 0)
-    eachRow(src, srcStep, dst, dstStep, n, h, true,
-            [&](const float* s, D* d, uint64_t m) { gatherRowAC4(s, d, m / 4, run); });
-  else
-    eachRow(src, srcStep, dst, dstStep, n, h, true, [&](const float* s, D* d, uint64_t m) { inPieces(s, d, m, run); });
-}
-
 template <int Channels, class D>
 StatusCode roundForm(const float* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, RoundMode mode) {
   if (StatusCode st = checkV1(src, srcStep, dst, dstStep, roi)) return st;
-  using cvtround::Rnd;
-  const Rnd r = cvtround::rndOf(mode);
-  const cvtround::MxcsrScope env(cvtround::rcFor(r));
-  switch (r) {
-    case Rnd::Near: roundRows<Rnd::Near, Channels>(src, srcStep, dst, dstStep, roi, env); break;
-    case Rnd::Zero: roundRows<Rnd::Zero, Channels>(src, srcStep, dst, dstStep, roi, env); break;
-    case Rnd::Away: roundRows<Rnd::Away, Channels>(src, srcStep, dst, dstStep, roi, env); break;
-  }
+  const cvtround::NanValues<D> nan{cvtround::Bounds<D>::hi, cvtround::Bounds<D>::hi};
+  const uint64_t n = static_cast<uint64_t>(roi.width) * (Channels == 0 ? 4 : Channels);
+  const uint64_t h = static_cast<uint64_t>(roi.height);
+  cvtround::convertRowsIn(cvtround::rndOf(mode), cvtround::Float32<false>{1.0f, 1.0}, nan, [&](auto run) {
+    if (Channels == 0)
+      eachRow(src, srcStep, dst, dstStep, n, h, true,
+              [&](const float* s, D* d, uint64_t m) { gatherRowAC4(s, d, m / 4, run); });
+    else
+      eachRow(src, srcStep, dst, dstStep, n, h, true,
+              [&](const float* s, D* d, uint64_t m) { inPieces(s, d, m, run); });
+  });
   return StatusOk;
 }
 

@@ -1,6 +1,7 @@
 // Single and double precision to integers with a scale factor and a rounding mode (C1RSfs): the rows run on
-// the signal conversions, one call per row (single precision: one per contiguous image); 32f to 32u has an
-// element loop of its own.
+// the signal conversions (single precision: the signal rounding row inside one MXCSR scope for the call, one
+// row per contiguous image; double precision: one signal call per row); 32f to 32u has an element loop of
+// its own.
 //
 // 32f to 32u, for x * 2^-sf with modes 0 toward zero, 1 nearest with ties to even, other half away:
 //   sf = 0:             NaN gives 4294967295; otherwise y = max(x, 0) rounded and saturated.
@@ -15,11 +16,6 @@
 #include "signal/convert/convert_round.h"
 #include "wyq/wyqsignal.h"
 
-extern "C" decltype(wyqsConvert_32f8u_Sfs) WYQ_FN(wyqsConvert_32f8u_Sfs);
-extern "C" decltype(wyqsConvert_32f8s_Sfs) WYQ_FN(wyqsConvert_32f8s_Sfs);
-extern "C" decltype(wyqsConvert_32f16u_Sfs) WYQ_FN(wyqsConvert_32f16u_Sfs);
-extern "C" decltype(wyqsConvert_32f16s_Sfs) WYQ_FN(wyqsConvert_32f16s_Sfs);
-extern "C" decltype(wyqsConvert_32f32s_Sfs) WYQ_FN(wyqsConvert_32f32s_Sfs);
 extern "C" decltype(wyqsConvert_64f8u_Sfs) WYQ_FN(wyqsConvert_64f8u_Sfs);
 extern "C" decltype(wyqsConvert_64f8s_Sfs) WYQ_FN(wyqsConvert_64f8s_Sfs);
 extern "C" decltype(wyqsConvert_64f16u_Sfs) WYQ_FN(wyqsConvert_64f16u_Sfs);
@@ -98,6 +94,19 @@ StatusCode convert32f32u(const float* src, int32_t srcStep, Wyq32u* dst, int32_t
   return StatusOk;
 }
 
+// Single precision: V2, then the rows under one scope, as the signal conversion gives them row by row.
+template <class D>
+StatusCode scaled32f(const float* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, RoundMode mode,
+                     int32_t sf) {
+  if (StatusCode st = checkV2(src, dst, roi)) return st;
+  const Rnd r = cvtround::rndOf(mode);
+  cvtround::convert32fRows(r, sf, cvtround::nanOf32f<D>(r), [&](auto run) {
+    eachRow(src, srcStep, dst, dstStep, static_cast<uint64_t>(roi.width), static_cast<uint64_t>(roi.height), true,
+            [&](const float* s, D* d, uint64_t m) { inPieces(s, d, m, run); });
+  });
+  return StatusOk;
+}
+
 }  // namespace
 }  // namespace cvt
 }  // namespace image
@@ -105,26 +114,35 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::image::cvt;
 
-#define WYQ_FLOAT_SFS(S, D, MERGE)                                                                           \
+#define WYQ_FLOAT_SFS(S, D)                                                                                  \
   extern "C" StatusCode WYQ_FN(wyqiConvert_##S##D##_C1RSfs)(const Wyq##S* src, int32_t srcStep, Wyq##D* dst, \
                                                              int32_t dstStep, Size2D roiSize, RoundMode roundMode, \
                                                              int32_t scaleFactor) {                          \
-    return signalForm(src, srcStep, dst, dstStep, roiSize, MERGE,                                             \
+    return signalForm(src, srcStep, dst, dstStep, roiSize, false,                                             \
                       [=](const Wyq##S* s, Wyq##D* d, int32_t n) {                                          \
                         WYQ_FN(wyqsConvert_##S##D##_Sfs)(s, d, n, roundMode, scaleFactor);                  \
                       });                                                                                    \
   }                                                                                                          \
   WYQ_CHECK_SIGNATURE(wyqiConvert_##S##D##_C1RSfs);
 
-WYQ_FLOAT_SFS(32f, 8u, true)
-WYQ_FLOAT_SFS(32f, 8s, true)
-WYQ_FLOAT_SFS(32f, 16u, true)
-WYQ_FLOAT_SFS(32f, 16s, true)
-WYQ_FLOAT_SFS(32f, 32s, true)
-WYQ_FLOAT_SFS(64f, 8u, false)
-WYQ_FLOAT_SFS(64f, 8s, false)
-WYQ_FLOAT_SFS(64f, 16u, false)
-WYQ_FLOAT_SFS(64f, 16s, false)
+WYQ_FLOAT_SFS(64f, 8u)
+WYQ_FLOAT_SFS(64f, 8s)
+WYQ_FLOAT_SFS(64f, 16u)
+WYQ_FLOAT_SFS(64f, 16s)
+
+#define WYQ_SINGLE_SFS(D)                                                                                    \
+  extern "C" StatusCode WYQ_FN(wyqiConvert_32f##D##_C1RSfs)(const Wyq32f* src, int32_t srcStep, Wyq##D* dst,  \
+                                                             int32_t dstStep, Size2D roiSize, RoundMode roundMode, \
+                                                             int32_t scaleFactor) {                          \
+    return scaled32f(src, srcStep, dst, dstStep, roiSize, roundMode, scaleFactor);                           \
+  }                                                                                                          \
+  WYQ_CHECK_SIGNATURE(wyqiConvert_32f##D##_C1RSfs);
+
+WYQ_SINGLE_SFS(8u)
+WYQ_SINGLE_SFS(8s)
+WYQ_SINGLE_SFS(16u)
+WYQ_SINGLE_SFS(16s)
+WYQ_SINGLE_SFS(32s)
 
 extern "C" StatusCode WYQ_FN(wyqiConvert_32f32u_C1RSfs)(const Wyq32f* src, int32_t srcStep, Wyq32u* dst,
                                                         int32_t dstStep, Size2D roiSize, RoundMode roundMode,

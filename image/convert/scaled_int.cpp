@@ -42,9 +42,30 @@ struct ShiftUp {
 // x / 2^c rounded by R, 1 <= c <= 33. Unsigned sources: (x + a) >> c with a = 0 (toward zero), 2^(c-1)
 // (half away) or 2^(c-1) - 1 + bit c of x (nearest, ties to even), in 64 bits. Signed
 // sources: the floor q and the remainder 0 <= r < 2^c decide the step up.
+//
+// The vector half (32u sources, 2 <= c <= 32) keeps 32-bit lanes: a fits them, the halved sum
+// (x & a) + ((x ^ a) >> 1) = (x + a) >> 1 has no carry out, and after the remaining c - 1 >= 1 places every
+// lane is below 2^31, so the saturating packs of signed lanes clamp it to the destination.
 template <class D, Rnd R>
 struct ShiftDown {
   int c;
+  template <class S>
+  static constexpr int kBlock = std::is_same<S, uint32_t>::value ? cvtround::kBlock : 0;
+  bool blockFits() const { return c >= 2 && c <= 32; }
+  template <class S>
+  void block(const S* s, D* d) const {
+    using U = simd::Vec<uint32_t, simd::kIntBytes>;
+    const uint32_t half = uint32_t{1} << (c - 1);
+    cvtround::VI q[4];
+    for (int k = 0; k < 4; ++k) {
+      const U v = simd::load<U>(s + cvtround::kLanes * k);
+      U a{};
+      if (R == Rnd::Away) a = simd::splat<U>(half);
+      if (R == Rnd::Near) a = simd::splat<U>(half - 1) + (simd::shiftRightBy(v, static_cast<uint32_t>(c)) & 1);
+      q[k] = simd::as<cvtround::VI>(simd::shiftRightBy((v & a) + ((v ^ a) >> 1), static_cast<uint32_t>(c - 1)));
+    }
+    cvtround::store4(d, q);
+  }
   template <class S>
   D operator()(S x) const {
     if constexpr (std::is_unsigned<S>::value) {
@@ -76,7 +97,11 @@ template <class S, class D, class F>
 void scaledRun(const S* s, D* d, uint64_t n, const F& f) {
   inPieces(s, d, n, [&](const S* a, D* b, int32_t m) {
     const bool exact = sizeof(S) == sizeof(D) && static_cast<const void*>(a) == static_cast<const void*>(b);
-    if (exact || !rowsOverlap(a, b, m)) {
+    if (!rowsOverlap(a, b, m)) {
+      ruleRow(a, b, m, f);
+      return;
+    }
+    if (exact) {
       mapRow(a, b, m, f);
       return;
     }

@@ -16,8 +16,8 @@
 //
 // One row template per shape (two vectors; a vector and a constant) serves every operation, type and
 // class; the compiler vectorises the element loops at the build's width. The classes whose speed matters most (Plain and One of 8u, 16u, 16s
-// and 32s) have hand-written vector bodies: saturating byte and word instructions, and for 32-bit lanes
-// overflow masks and halving decompositions that stay exact without 64-bit lanes.
+// and 32s, and Pos of 8u products) have hand-written vector bodies: saturating byte and word instructions,
+// and for 32-bit lanes overflow masks and halving decompositions that stay exact without 64-bit lanes.
 #ifndef WYQ_SIGNAL_ARITH_ROWS_H
 #define WYQ_SIGNAL_ARITH_ROWS_H
 
@@ -178,18 +178,30 @@ struct Lane<Wyq32s> {
 // saturation and taking it away again clamps it to 255 before the unsigned pack. 16s: the 32-bit product
 // from its low and high halves. Both widen by interleaving within 128-bit blocks, which the block-wise
 // pack undoes. The halving step adds bit 1 of p before the shift, as the class formula does.
+//
+// 8u with 2 <= sf <= 16: (e + b) >> sf with b = 2^(sf-1) - 1 + bit sf of e can pass 16 bits (65025 +
+// 32768 at sf 16), so it is formed as ((e + b) >> 1) >> (sf - 1), the halved sum taken without a carry
+// out as (e & b) + ((e ^ b) >> 1).
 struct Products8u {
   using V = Reg<Wyq8u>;
   using W = Reg<uint16_t>;
   static W clamp255(W p) { return simd::subSat(simd::addSat(p, simd::splat<W>(0xFF00)), simd::splat<W>(0xFF00)); }
-  template <bool Half>
-  static V f(V x, V y) {
+  static W scaled(W e, int sf) {
+    const W b = (simd::shiftRightBy(e, static_cast<uint32_t>(sf)) & 1) +
+                simd::splat<W>(static_cast<uint16_t>((1u << (sf - 1)) - 1));
+    return simd::shiftRightBy((e & b) + ((e ^ b) >> 1), static_cast<uint32_t>(sf - 1));
+  }
+  template <Cls C>
+  static V f(V x, V y, int sf) {
     const V z{};
     W lo = simd::as<W>(simd::interleaveLo(x, z)) * simd::as<W>(simd::interleaveLo(y, z));
     W hi = simd::as<W>(simd::interleaveHi(x, z)) * simd::as<W>(simd::interleaveHi(y, z));
-    if (Half) {
+    if constexpr (C == Cls::One) {
       lo = (lo + ((lo >> 1) & 1)) >> 1;
       hi = (hi + ((hi >> 1) & 1)) >> 1;
+    } else if constexpr (C == Cls::Pos) {
+      lo = scaled(lo, sf);
+      hi = scaled(hi, sf);
     }
     using S = Reg<int16_t>;
     return simd::packSatBlocks<uint8_t>(simd::as<S>(clamp255(lo)), simd::as<S>(clamp255(hi)));
@@ -236,33 +248,33 @@ template <class T>
 struct HasLane<T, std::void_t<decltype(sizeof(Lane<T>))>> : std::true_type {};
 
 // The vector form of one operation and class, where one is written: x is the first operand as the
-// elementwise rule sees it (vector element), y the second.
+// elementwise rule sees it (vector element), y the second, p the class parameter of scaleTo.
 template <class Op, Cls C, class T>
 struct VecOp : std::false_type {};
 template <Cls C, class T>
 struct VecOp<OpAdd, C, T> : std::bool_constant<HasLane<T>::value && (C == Cls::Plain || C == Cls::One)> {
-  static Reg<T> f(Reg<T> x, Reg<T> y) { return C == Cls::Plain ? Lane<T>::add(x, y) : Lane<T>::halfAdd(x, y); }
+  static Reg<T> f(Reg<T> x, Reg<T> y, int) { return C == Cls::Plain ? Lane<T>::add(x, y) : Lane<T>::halfAdd(x, y); }
 };
 template <Cls C, class T>
 struct VecOp<OpSub, C, T> : std::bool_constant<HasLane<T>::value && (C == Cls::Plain || C == Cls::One)> {
-  static Reg<T> f(Reg<T> x, Reg<T> y) { return C == Cls::Plain ? Lane<T>::sub(y, x) : Lane<T>::halfSub(y, x); }
+  static Reg<T> f(Reg<T> x, Reg<T> y, int) { return C == Cls::Plain ? Lane<T>::sub(y, x) : Lane<T>::halfSub(y, x); }
 };
 template <Cls C, class T>
 struct VecOp<OpSubC, C, T> : std::bool_constant<HasLane<T>::value && (C == Cls::Plain || C == Cls::One)> {
-  static Reg<T> f(Reg<T> x, Reg<T> y) { return C == Cls::Plain ? Lane<T>::sub(x, y) : Lane<T>::halfSub(x, y); }
+  static Reg<T> f(Reg<T> x, Reg<T> y, int) { return C == Cls::Plain ? Lane<T>::sub(x, y) : Lane<T>::halfSub(x, y); }
 };
 
 template <Cls C>
-struct VecOp<OpMul, C, Wyq8u> : std::bool_constant<C == Cls::Plain || C == Cls::One> {
-  static Reg<Wyq8u> f(Reg<Wyq8u> x, Reg<Wyq8u> y) { return Products8u::f<C == Cls::One>(x, y); }
+struct VecOp<OpMul, C, Wyq8u> : std::bool_constant<C == Cls::Plain || C == Cls::One || C == Cls::Pos> {
+  static Reg<Wyq8u> f(Reg<Wyq8u> x, Reg<Wyq8u> y, int p) { return Products8u::f<C>(x, y, p); }
 };
 template <Cls C>
 struct VecOp<OpMul, C, Wyq16u> : std::bool_constant<C == Cls::Plain || C == Cls::One> {
-  static Reg<Wyq16u> f(Reg<Wyq16u> x, Reg<Wyq16u> y) { return Products16u::f<C == Cls::One>(x, y); }
+  static Reg<Wyq16u> f(Reg<Wyq16u> x, Reg<Wyq16u> y, int) { return Products16u::f<C == Cls::One>(x, y); }
 };
 template <Cls C>
 struct VecOp<OpMul, C, Wyq16s> : std::bool_constant<C == Cls::Plain || C == Cls::One> {
-  static Reg<Wyq16s> f(Reg<Wyq16s> x, Reg<Wyq16s> y) { return Products16s::f<C == Cls::One>(x, y); }
+  static Reg<Wyq16s> f(Reg<Wyq16s> x, Reg<Wyq16s> y, int) { return Products16s::f<C == Cls::One>(x, y); }
 };
 
 }  // namespace arith
@@ -276,13 +288,13 @@ inline void rowVV(const A* a, const B* b, D* d, size_t n, int p) {
     using F = arith::VecOp<Op, C, D>;
     constexpr size_t K = simd::Lanes<V>::kN;
     for (; i + 2 * K <= n; i += 2 * K) {
-      const V r0 = F::f(simd::load<V>(a + i), simd::load<V>(b + i));
-      const V r1 = F::f(simd::load<V>(a + i + K), simd::load<V>(b + i + K));
+      const V r0 = F::f(simd::load<V>(a + i), simd::load<V>(b + i), p);
+      const V r1 = F::f(simd::load<V>(a + i + K), simd::load<V>(b + i + K), p);
       simd::store(d + i, r0);
       simd::store(d + i + K, r1);
     }
     if (i + K <= n) {
-      simd::store(d + i, F::f(simd::load<V>(a + i), simd::load<V>(b + i)));
+      simd::store(d + i, F::f(simd::load<V>(a + i), simd::load<V>(b + i), p));
       i += K;
     }
   }
@@ -303,13 +315,13 @@ inline void rowVC(const T* a, T c0, T c1, D* d, size_t n, int p) {
     constexpr size_t K = simd::Lanes<V>::kN;
     const V c = arith::pairOf(c0, c1);
     for (; i + 2 * K <= n; i += 2 * K) {
-      const V r0 = F::f(simd::load<V>(a + i), c);
-      const V r1 = F::f(simd::load<V>(a + i + K), c);
+      const V r0 = F::f(simd::load<V>(a + i), c, p);
+      const V r1 = F::f(simd::load<V>(a + i + K), c, p);
       simd::store(d + i, r0);
       simd::store(d + i + K, r1);
     }
     if (i + K <= n) {
-      simd::store(d + i, F::f(simd::load<V>(a + i), c));
+      simd::store(d + i, F::f(simd::load<V>(a + i), c, p));
       i += K;
     }
   }

@@ -17,6 +17,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
 #include "frame/fpenv.h"
 #include "signal/elementwise.h"
@@ -189,35 +191,41 @@ inline bool signSet(S x) {
 
 constexpr int kBlock = 4 * kLanes;
 
+// Every conversion that raises the invalid flag gives the integer indefinite 0x80000000, so `seen` collects
+// the lanes holding it: reading MXCSR waits for every conversion before it to finish, which would cost a
+// short row more than its conversions; it is read only where a lane came out as 0x80000000 (a special
+// element, or a value that rounds to -2^31 exactly).
 template <Rnd R, class P, class T>
-inline void block(const P& p, const typename P::S* s, T* d) {
+inline void block(const P& p, const typename P::S* s, T* d, VI& seen) {
   VI q[4];
   for (int k = 0; k < 4; ++k) q[k] = p.template cvt<R>(s + kLanes * k);
+  const VI indefinite = simd::splat<VI>(INT32_MIN);
+  seen |= (q[0] == indefinite) | (q[1] == indefinite) | (q[2] == indefinite) | (q[3] == indefinite);
   store4(d, q);
 }
 
-// Runs under a MxcsrScope set up by the caller for mode R. The last len % kBlock elements go through the
-// same block, staged in zero-padded local copies, so every element of a row takes one path.
+// The last n < kBlock elements of a row through the same block as the others, staged in zero-padded local
+// copies, so every element of a row takes one path. Kept out of line: the staging buffers would make every
+// row pay for a realigned stack frame.
 template <Rnd R, class P, class T>
-void convertRow(const P& p, const typename P::S* src, T* dst, int32_t len, const MxcsrScope& env,
-                NanValues<T> nan) {
-  using S = typename P::S;
-  int32_t i = 0;
-  for (; i + kBlock <= len; i += kBlock) block<R>(p, src + i, dst + i);
-  if (i < len) {
-    S s[kBlock] = {};
-    T d[kBlock];
-    const int32_t n = len - i;
-    for (int32_t k = 0; k < n; ++k) s[k] = src[i + k];
-    block<R>(p, s, d);
-    for (int32_t k = 0; k < n; ++k) dst[i + k] = d[k];
-  }
-  if (!env.invalidRaised()) return;
-  // Correction: NaN by the sign of its source, and every scaled value at or above 2^31 - 1 (which saturates
-  // in every mode) to MAX. Scaled values below -2^31 already came out as MIN, and every other element was
-  // converted exactly.
+__attribute__((noinline)) VI convertTail(const P& p, const typename P::S* src, T* dst, int32_t n) {
+  typename P::S s[kBlock] = {};
+  T d[kBlock];
+  VI seen{};
+  for (int32_t k = 0; k < n; ++k) s[k] = src[k];
+  block<R>(p, s, d, seen);
+  for (int32_t k = 0; k < n; ++k) dst[k] = d[k];
+  return seen;
+}
+
+// Correction of a row that raised the invalid flag: NaN by the sign of its source, and every scaled value at
+// or above 2^31 - 1 (which saturates in every mode) to MAX. Scaled values below -2^31 already came out as
+// MIN, and every other element was converted exactly.
+template <class P, class T>
+__attribute__((noinline)) void correctRow(const P& p, const typename P::S* src, T* dst, int32_t len,
+                                          NanValues<T> nan) {
   for (int32_t k = 0; k < len; ++k) {
-    const S x = src[k];
+    const typename P::S x = src[k];
     const double y = p.y(x);
     if (y != y)
       dst[k] = signSet(x) ? nan.neg : nan.pos;
@@ -226,30 +234,73 @@ void convertRow(const P& p, const typename P::S* src, T* dst, int32_t len, const
   }
 }
 
+// Runs under a MxcsrScope set up by the caller for mode R, with the invalid flag clear. Returns whether the
+// row raised the invalid flag (its special elements are then corrected and the flag is still raised).
+// Inline, so that a short row costs its blocks and little more.
+template <Rnd R, class P, class T>
+inline bool convertRow(const P& p, const typename P::S* src, T* dst, int32_t len, const MxcsrScope& env,
+                       NanValues<T> nan) {
+  int32_t i = 0;
+  VI seen{};
+  for (; i + kBlock <= len; i += kBlock) block<R>(p, src + i, dst + i, seen);
+  if (i < len) seen |= convertTail<R>(p, src + i, dst + i, len - i);
+  if (simd::signBits(seen) == 0 || !env.invalidRaised()) return false;
+  correctRow(p, src, dst, len, nan);
+  return true;
+}
+
 inline uint32_t rcFor(Rnd r) { return r == Rnd::Near ? 0u : (r == Rnd::Away ? 0x6000u : kKeepRounding); }
 
-template <class P, class T>
-inline void convertRowIn(Rnd r, const P& p, const typename P::S* src, T* dst, int32_t len, NanValues<T> nan) {
-  MxcsrScope env(rcFor(r));
+// Rows under one scope for mode r: rows(convert) hands each row to convert(s, d, n). A row that raised the
+// invalid flag has been corrected; the flag is cleared again so that the next row is judged alone. The
+// scope gives every row the state a scope of its own would (control bits, the invalid flag on return).
+template <class P, class T, class Rows>
+inline void convertRowsIn(Rnd r, const P& p, NanValues<T> nan, Rows rows) {
+  using S = typename P::S;
+  const MxcsrScope env(rcFor(r));
+  const auto under = [&](auto mode) {
+    rows([&](const S* s, T* d, int32_t n) {
+      if (convertRow<decltype(mode)::value>(p, s, d, n, env, nan)) fpenv::loadMxcsr(fpenv::readMxcsr() & ~1u);
+    });
+  };
   switch (r) {
-    case Rnd::Near: convertRow<Rnd::Near>(p, src, dst, len, env, nan); break;
-    case Rnd::Zero: convertRow<Rnd::Zero>(p, src, dst, len, env, nan); break;
-    case Rnd::Away: convertRow<Rnd::Away>(p, src, dst, len, env, nan); break;
+    case Rnd::Near: under(std::integral_constant<Rnd, Rnd::Near>{}); break;
+    case Rnd::Zero: under(std::integral_constant<Rnd, Rnd::Zero>{}); break;
+    case Rnd::Away: under(std::integral_constant<Rnd, Rnd::Away>{}); break;
   }
 }
 
-// Single precision: the scale picks the source policy.
-template <class T>
-inline void convert32f(const float* src, T* dst, int32_t len, Rnd r, int32_t sf, NanValues<T> nan) {
+template <class P, class T>
+inline void convertRowIn(Rnd r, const P& p, const typename P::S* src, T* dst, int32_t len, NanValues<T> nan) {
+  convertRowsIn(r, p, nan, [&](auto convert) { convert(src, dst, len); });
+}
+
+// Single precision: the scale picks the source policy; rows as for convertRowsIn.
+template <class T, class Rows>
+inline void convert32fRows(Rnd r, int32_t sf, NanValues<T> nan, Rows rows) {
   if (sf == 0) {
-    convertRowIn(r, Float32<false>{1.0f, 1.0}, src, dst, len, nan);
+    convertRowsIn(r, Float32<false>{1.0f, 1.0}, nan, rows);
   } else if (sf >= -126 && sf <= 126) {
     const float s = pow2f(-sf);
-    convertRowIn(r, Float32<true>{s, static_cast<double>(s)}, src, dst, len, nan);
+    convertRowsIn(r, Float32<true>{s, static_cast<double>(s)}, nan, rows);
   } else {
     const int32_t c = sf < -200 ? -200 : (sf > 200 ? 200 : sf);
-    convertRowIn(r, Float32Wide{pow2d(-c)}, src, dst, len, nan);
+    convertRowsIn(r, Float32Wide{pow2d(-c)}, nan, rows);
   }
+}
+template <class T>
+inline void convert32f(const float* src, T* dst, int32_t len, Rnd r, int32_t sf, NanValues<T> nan) {
+  convert32fRows(r, sf, nan, [&](auto convert) { convert(src, dst, len); });
+}
+
+// What a NaN single-precision source gives by mode: nearest and toward zero 0 (sign clear) and MIN (sign
+// set), so 0 for 8u and 16u; half away MAX for 8s, 8u and 16s, 0 for 16u, and MAX or MIN by the sign for 32s.
+template <class T>
+constexpr NanValues<T> nanOf32f(Rnd r) {
+  if (r != Rnd::Away) return {0, Bounds<T>::lo};
+  if (sizeof(T) == 4) return {Bounds<T>::hi, Bounds<T>::lo};
+  if (sizeof(T) == 2 && static_cast<T>(-1) > 0) return {0, 0};  // 16u
+  return {Bounds<T>::hi, Bounds<T>::hi};
 }
 
 // Double precision.

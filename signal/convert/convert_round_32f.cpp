@@ -12,31 +12,17 @@
 
 WYQ_NS_BEGIN
 
-namespace {
-
-using cvtround::NanValues;
 using cvtround::Rnd;
-
-template <class T>
-constexpr NanValues<T> kNanNearZero{0, cvtround::Bounds<T>::lo};
-
-template <class T>
-constexpr NanValues<T> nanAway() {
-  if (sizeof(T) == 4) return {cvtround::Bounds<T>::hi, cvtround::Bounds<T>::lo};
-  if (sizeof(T) == 2 && static_cast<T>(-1) > 0) return {0, 0};  // 16u
-  return {cvtround::Bounds<T>::hi, cvtround::Bounds<T>::hi};
-}
-
-}  // namespace
 
 // nearest 1: to nearest with ties to even; 0: toward zero.
 template <class T>
 void ownwyqsCnvrt_32f_Sfs(const Wyq32f* src, T* dst, int32_t len, int32_t nearest, int32_t scaleFactor) {
-  cvtround::convert32f(src, dst, len, nearest ? Rnd::Near : Rnd::Zero, scaleFactor, kNanNearZero<T>);
+  const Rnd r = nearest ? Rnd::Near : Rnd::Zero;
+  cvtround::convert32f(src, dst, len, r, scaleFactor, cvtround::nanOf32f<T>(r));
 }
 template <class T>
 void ownwyqsCnvrtFin_32f_Sfs(const Wyq32f* src, T* dst, int32_t len, int32_t scaleFactor) {
-  cvtround::convert32f(src, dst, len, Rnd::Away, scaleFactor, nanAway<T>());
+  cvtround::convert32f(src, dst, len, Rnd::Away, scaleFactor, cvtround::nanOf32f<T>(Rnd::Away));
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 // signed-to-unsigned forms, in place too; argument checks; agreement of builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -70,17 +71,19 @@ using ScaledFn = StatusCode (*)(const S*, int32_t, D*, int32_t, Size2D, RoundMod
 
 template <class S, class D>
 void scaledCase(const char* name, ScaledFn<S, D> fn) {
-  // Every scale factor and mode over the edge values, in one row.
-  const std::vector<S> x = edgeInts<S>();
+  // Every scale factor and mode over the edge values, in one row, and in the row rotated by half its length
+  // (the values that end the row, past the last whole vector block, then sit inside one).
+  std::vector<S> x = edgeInts<S>();
   const int n = static_cast<int>(x.size());
-  for (int sf : kScales)
-    for (int mode : {0, 1, 2, -1, 100}) {
-      std::vector<D> got(n), want(n);
-      for (int i = 0; i < n; ++i) want[i] = scaledRef<D>(x[i], mode, sf);
-      ASSERT_EQ(fn(x.data(), n * sizeof(S), got.data(), n * sizeof(D), {n, 1}, mode, sf), StatusOk);
-      for (int i = 0; i < n; ++i)
-        ASSERT_EQ(got[i], want[i]) << name << " x " << int64_t{x[i]} << " mode " << mode << " sf " << sf;
-    }
+  for (int turn = 0; turn < 2; ++turn, std::rotate(x.begin(), x.begin() + n / 2, x.end()))
+    for (int sf : kScales)
+      for (int mode : {0, 1, 2, -1, 100}) {
+        std::vector<D> got(n), want(n);
+        for (int i = 0; i < n; ++i) want[i] = scaledRef<D>(x[i], mode, sf);
+        ASSERT_EQ(fn(x.data(), n * sizeof(S), got.data(), n * sizeof(D), {n, 1}, mode, sf), StatusOk);
+        for (int i = 0; i < n; ++i)
+          ASSERT_EQ(got[i], want[i]) << name << " x " << int64_t{x[i]} << " mode " << mode << " sf " << sf;
+      }
   // Every shape (any step) at a few scale factors.
   for (int sf : {-3, 0, 5})
     for (int mode : {0, 1, 2})

@@ -290,6 +290,23 @@ TEST(ArithScaled, TiesAtEveryScaleFactor) {
   checkTies<Wyq32sc>("32sc", wyqsAdd_32sc_Sfs, wyqsSub_32sc_Sfs, 32);
 }
 
+// Every pair of 8u operands at every scale factor that rounds (every tie, every product past 16 bits with
+// its rounding bias), through the vector body and, as a constant of the pair's second operand, the constant
+// form; one row of 65536 elements per call.
+TEST(ArithScaled, Mul8uEveryPairAtEveryRoundingScale) {
+  std::vector<Wyq8u> a(65536), b(65536), d(65536);
+  for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<Wyq8u>(i & 255), b[i] = static_cast<Wyq8u>(i >> 8);
+  for (int32_t sf = 1; sf <= 17; ++sf) {
+    const auto want = expectedVV(Op::Mul, a, b, sf);
+    ASSERT_EQ(wyqsMul_8u_Sfs(a.data(), b.data(), d.data(), 65536, sf), StatusOk);
+    ASSERT_TRUE(equalValues(d.data(), want.data(), d.size())) << "sf " << sf;
+    for (int c = 0; c < 256; ++c) {
+      ASSERT_EQ(wyqsMulC_8u_Sfs(a.data(), static_cast<Wyq8u>(c), d.data(), 256, sf), StatusOk);
+      ASSERT_TRUE(equalValues(d.data(), want.data() + 256 * c, 256)) << "constant " << c << " sf " << sf;
+    }
+  }
+}
+
 // Documented values at the class boundaries (ties, saturation after rounding, bounds).
 TEST(ArithScaled, EdgeValues) {
   struct Row16 {
