@@ -346,7 +346,8 @@ WYQ_SIMD_INLINE int32_t firstDifference(const uint8_t* a, const uint8_t* b, int3
 // ---- byte maps -----------------------------------------------------------------------------------------
 
 // d[i] = f(s[i]) for i < n. d may equal s when f is idempotent (f(f(b)) = f(b)): a byte written and then
-// read again as part of an overlapping register maps to itself. The main loop's stores are aligned.
+// read again as part of an overlapping register maps to itself. The main loop's stores are aligned; every
+// byte is written as f of its byte in s, whatever the order of the overlapping stores.
 template <class Vx = V, class F>
 WYQ_SIMD_INLINE void mapBytes(const uint8_t* s, uint8_t* d, int32_t n, const F& f) {
   constexpr int W = sizeof(Vx);
@@ -357,7 +358,10 @@ WYQ_SIMD_INLINE void mapBytes(const uint8_t* s, uint8_t* d, int32_t n, const F& 
       store(d + n - W, f(y));
       return;
     }
-    store(d, f(load<Vx>(s)));
+    // The first and last registers are loaded before the loop and stored after it: in place, a load of
+    // bytes that a store just before wrote in part cannot take them from the store and waits for it to
+    // reach the cache (a stall of tens of cycles at each end of a misaligned string).
+    const Vx head = load<Vx>(s), tail = load<Vx>(s + n - W);
     int32_t i = static_cast<int32_t>(nextAligned<W>(d) - d);
     for (; n - i >= 4 * W; i += 4 * W) {
       const Vx x0 = load<Vx>(s + i), x1 = load<Vx>(s + i + W), x2 = load<Vx>(s + i + 2 * W), x3 = load<Vx>(s + i + 3 * W);
@@ -367,7 +371,8 @@ WYQ_SIMD_INLINE void mapBytes(const uint8_t* s, uint8_t* d, int32_t n, const F& 
       store(d + i + 3 * W, f(x3));
     }
     for (; n - i >= W; i += W) store(d + i, f(load<Vx>(s + i)));
-    if (i < n) store(d + n - W, f(load<Vx>(s + n - W)));
+    store(d, f(head));
+    store(d + n - W, f(tail));
     return;
   }
   if constexpr (W > 16) {

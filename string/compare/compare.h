@@ -32,19 +32,26 @@ StatusCode ownsUppercaseLatin_8u_I_R3(Wyq8u* srcDst, int32_t len, int32_t lo, in
 
 namespace bytes {
 
+// The vector half moves [lo, hi] to the bottom of the signed byte range (b + 0x80 - lo), where one signed
+// greater-than finds the bytes outside it: four operations a register instead of the five of an unsigned
+// range test (subtract, minimum, equal).
 struct RangeShift {
   uint8_t lo, span, delta;  // span = hi - lo
+  uint8_t bias;             // 0x80 - lo: lo goes to -128, hi to span - 128
+  int8_t top;               // span - 128
 
   RangeShift(int32_t l, int32_t h, int32_t d)
-      : lo(static_cast<uint8_t>(l)), span(static_cast<uint8_t>(h - l)), delta(static_cast<uint8_t>(d)) {}
+      : lo(static_cast<uint8_t>(l)), span(static_cast<uint8_t>(h - l)), delta(static_cast<uint8_t>(d)),
+        bias(static_cast<uint8_t>(0x80 - l)), top(static_cast<int8_t>(static_cast<int32_t>(span) - 128)) {}
   WYQ_SIMD_INLINE bool inside(uint8_t b) const { return static_cast<uint8_t>(b - lo) <= span; }
   WYQ_SIMD_INLINE uint8_t operator()(uint8_t b) const {
     return inside(b) ? static_cast<uint8_t>(b + delta) : b;
   }
   template <class Vx>
   WYQ_SIMD_INLINE Vx operator()(Vx x) const {
-    const auto in = static_cast<Vx>(x - lo) <= simd::splat<Vx>(span);
-    return x + (simd::as<Vx>(in) & delta);
+    using Vs = simd::Vec<int8_t, sizeof(Vx)>;
+    const auto outside = simd::as<Vs>(Vx(x + bias)) > simd::splat<Vs>(top);
+    return x + (~simd::as<Vx>(outside) & delta);
   }
   static constexpr bool kIdentity = false;
 };
