@@ -45,6 +45,14 @@ WYQ_SIMD_INLINE uint32_t hitBits(const uint8_t* p, const Pred& pred) {
   return byteSignBits(pred(load<Vx>(p)));
 }
 
+// Bits of the bytes hit in any of four predicate results. Two of them pass the optimiser's barrier:
+// knowing them comparison results, GCC otherwise forms the OR of a pair as a variable blend (two
+// micro-operations where the OR is one) in the scans' main loops.
+template <class H>
+WYQ_SIMD_INLINE uint32_t anyHit(H h0, H h1, H h2, H h3) {
+  return byteSignBits((h0 | simd::unfused(h1)) | (h2 | simd::unfused(h3)));
+}
+
 // The first address after p that is a multiple of W (p + W when p is one), and the last multiple of W
 // below p.
 template <int W>
@@ -118,14 +126,17 @@ WYQ_SIMD_INLINE int32_t scanFirst(const uint8_t* s, int32_t n, const Pred& pred)
     }
     const uint8_t* const end = s + n;
     const uint8_t* p = nextAligned<W>(s);
-    for (; end - p >= 4 * W; p += 4 * W) {
-      const auto h0 = pred(load<Vx>(p)), h1 = pred(load<Vx>(p + W));
-      const auto h2 = pred(load<Vx>(p + 2 * W)), h3 = pred(load<Vx>(p + 3 * W));
-      if (byteSignBits((h0 | h1) | (h2 | h3)) == 0) continue;
-      if (const uint32_t m = byteSignBits(h0)) return static_cast<int32_t>(p - s) + lowBit(m);
-      if (const uint32_t m = byteSignBits(h1)) return static_cast<int32_t>(p - s) + W + lowBit(m);
-      if (const uint32_t m = byteSignBits(h2)) return static_cast<int32_t>(p - s) + 2 * W + lowBit(m);
-      return static_cast<int32_t>(p - s) + 3 * W + lowBit(byteSignBits(h3));
+    if (end - p >= 4 * W) {
+      const uint8_t* const stop = end - 4 * W;
+      for (; p <= stop; p += 4 * W) {
+        const auto h0 = pred(load<Vx>(p)), h1 = pred(load<Vx>(p + W));
+        const auto h2 = pred(load<Vx>(p + 2 * W)), h3 = pred(load<Vx>(p + 3 * W));
+        if (__builtin_expect(anyHit(h0, h1, h2, h3) == 0, 1)) continue;
+        if (const uint32_t m = byteSignBits(h0)) return static_cast<int32_t>(p - s) + lowBit(m);
+        if (const uint32_t m = byteSignBits(h1)) return static_cast<int32_t>(p - s) + W + lowBit(m);
+        if (const uint32_t m = byteSignBits(h2)) return static_cast<int32_t>(p - s) + 2 * W + lowBit(m);
+        return static_cast<int32_t>(p - s) + 3 * W + lowBit(byteSignBits(h3));
+      }
     }
     for (; end - p >= W; p += W)
       if (const uint32_t m = hitBits<Vx>(p, pred)) return static_cast<int32_t>(p - s) + lowBit(m);
@@ -154,15 +165,18 @@ WYQ_SIMD_INLINE int32_t scanLast(const uint8_t* s, int32_t n, const Pred& pred) 
       return m ? highBit(m) : -1;
     }
     const uint8_t* q = prevAligned<W>(end);  // blocks [q - W, q) downward
-    for (; q - s >= 4 * W; q -= 4 * W) {
-      const auto h3 = pred(load<Vx>(q - W)), h2 = pred(load<Vx>(q - 2 * W));
-      const auto h1 = pred(load<Vx>(q - 3 * W)), h0 = pred(load<Vx>(q - 4 * W));
-      if (byteSignBits((h0 | h1) | (h2 | h3)) == 0) continue;
-      const int32_t base = static_cast<int32_t>(q - s) - 4 * W;
-      if (const uint32_t m = byteSignBits(h3)) return base + 3 * W + highBit(m);
-      if (const uint32_t m = byteSignBits(h2)) return base + 2 * W + highBit(m);
-      if (const uint32_t m = byteSignBits(h1)) return base + W + highBit(m);
-      return base + highBit(byteSignBits(h0));
+    if (q - s >= 4 * W) {
+      const uint8_t* const stop = s + 4 * W;
+      for (; q >= stop; q -= 4 * W) {
+        const auto h3 = pred(load<Vx>(q - W)), h2 = pred(load<Vx>(q - 2 * W));
+        const auto h1 = pred(load<Vx>(q - 3 * W)), h0 = pred(load<Vx>(q - 4 * W));
+        if (__builtin_expect(anyHit(h0, h1, h2, h3) == 0, 1)) continue;
+        const int32_t base = static_cast<int32_t>(q - s) - 4 * W;
+        if (const uint32_t m = byteSignBits(h3)) return base + 3 * W + highBit(m);
+        if (const uint32_t m = byteSignBits(h2)) return base + 2 * W + highBit(m);
+        if (const uint32_t m = byteSignBits(h1)) return base + W + highBit(m);
+        return base + highBit(byteSignBits(h0));
+      }
     }
     for (; q - s >= W; q -= W)
       if (const uint32_t m = hitBits<Vx>(q - W, pred)) return static_cast<int32_t>(q - s) - W + highBit(m);
