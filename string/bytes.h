@@ -406,10 +406,29 @@ WYQ_SIMD_INLINE void mapBytes(const uint8_t* s, uint8_t* d, int32_t n, const F& 
 // processor for its cache sizes, a query that takes tens of microseconds in some virtual machines; string
 // copies make it only from kCacheQueryFrom bytes on, where it is small beside the copy, and copy through
 // the cache below that.
+// Up to two registers are copied here, every load before any store (exact when d overlaps s, as in the
+// copy kernel): for a string of tens of bytes the call into the kernel and its choice of path cost as much
+// as the copy.
 constexpr size_t kCacheQueryFrom = size_t{8} << 20;
 inline void copyString(const uint8_t* s, uint8_t* d, size_t n) {
-  if (n < kCacheQueryFrom) copyBytes(s, d, n, kNoStreaming);
-  else copyAll(s, d, n);
+  if (n <= 2 * kW) {
+    if (n >= kW) {
+      const V a = load<V>(s), b = load<V>(s + n - kW);
+      store(d, a);
+      store(d + n - kW, b);
+    } else if (kW > 16 && n >= 16) {
+      const V16 a = load<V16>(s), b = load<V16>(s + n - 16);
+      store(d, a);
+      store(d + n - 16, b);
+    } else if (n > 0) {
+      const ShortString t = ShortString::load(s, static_cast<int>(n));
+      t.storeTo(d, t.v);
+    }
+  } else if (n < kCacheQueryFrom) {
+    copyBytes(s, d, n, kNoStreaming);
+  } else {
+    copyAll(s, d, n);
+  }
 }
 
 }  // namespace bytes

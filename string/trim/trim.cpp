@@ -23,7 +23,7 @@ struct Kept {
 
 // The kept range of s[0, n), n >= 1, scanned in registers of type Vx; count 0 when every byte is trimmed.
 template <class Vx = V, class Keep>
-inline Kept keptRange(const uint8_t* s, int32_t n, int ends, const Keep& keep) {
+WYQ_SIMD_INLINE Kept keptRange(const uint8_t* s, int32_t n, int ends, const Keep& keep) {
   int32_t first = 0;
   if (ends & kStart) {
     first = scanFirst<Vx>(s, n, keep);
@@ -32,6 +32,12 @@ inline Kept keptRange(const uint8_t* s, int32_t n, int ends, const Keep& keep) {
   int32_t count = n - first;
   if (ends & kEnd) count = scanLast<Vx>(s + first, count, keep) + 1;
   return {first, count};
+}
+
+inline StatusCode putKept(const Wyq8u* src, Kept k, Wyq8u* dst, int32_t* dstLen) {
+  if (k.count > 0) copyString(src + k.first, dst, static_cast<size_t>(k.count));
+  *dstLen = k.count;
+  return StatusOk;
 }
 
 template <int Ends>
@@ -45,9 +51,7 @@ inline StatusCode trimSet(const Wyq8u* src, int32_t srcLen, const Wyq8u* set, in
       return keptRange<decltype(width)>(src, srcLen, Ends, keep);
     });
   }
-  if (k.count > 0) copyString(src + k.first, dst, static_cast<size_t>(k.count));
-  *dstLen = k.count;
-  return StatusOk;
+  return putKept(src, k, dst, dstLen);
 }
 
 inline StatusCode trimOddInPlace(Wyq8u* srcDst, int32_t* len, Wyq8u odd) {
@@ -91,8 +95,7 @@ extern "C" StatusCode WYQ_FN(wyqsTrimC_8u)(const Wyq8u* src, int32_t srcLen, Wyq
     *dstLen = srcLen;
     return trimOddInPlace(dst, dstLen, odd);
   }
-  const Wyq8u set[1] = {odd};
-  return trimSet<kBoth>(src, srcLen, set, 1, dst, dstLen);
+  return putKept(src, srcLen > 0 ? keptRange(src, srcLen, kBoth, NotEqualTo{odd}) : Kept{0, 0}, dst, dstLen);
 }
 WYQ_CHECK_SIGNATURE(wyqsTrimC_8u);
 
