@@ -373,8 +373,8 @@ WYQ_SIMD_INLINE void mapBytes(const uint8_t* s, uint8_t* d, int32_t n, const F& 
       return;
     }
     // The first and last registers are loaded before the loop and stored after it: in place, a load of
-    // bytes that a store just before wrote in part cannot take them from the store and waits for it to
-    // reach the cache (a stall of tens of cycles at each end of a misaligned string).
+    // bytes that a store just before wrote in part cannot take them from that store and waits for it to
+    // complete (at both ends of a misaligned string).
     const Vx head = load<Vx>(s), tail = load<Vx>(s + n - W);
     int32_t i = static_cast<int32_t>(nextAligned<W>(d) - d);
     for (; n - i >= 4 * W; i += 4 * W) {
@@ -405,10 +405,9 @@ WYQ_SIMD_INLINE void mapBytes(const uint8_t* s, uint8_t* d, int32_t n, const F& 
 // Kept, joined and inserted bytes go through the signal copy kernel. Its cache-bypass decision asks the
 // processor for its cache sizes, a query that takes tens of microseconds in some virtual machines; string
 // copies make it only from kCacheQueryFrom bytes on, where it is small beside the copy, and copy through
-// the cache below that.
-// Up to two registers are copied here, every load before any store (exact when d overlaps s, as in the
-// copy kernel): for a string of tens of bytes the call into the kernel and its choice of path cost as much
-// as the copy.
+// the cache below that. Up to two registers are copied here, every load before any store (exact when d
+// overlaps s, as in the copy kernel): for a string of tens of bytes the call into the kernel and its
+// choice of path cost as much as the copy.
 constexpr size_t kCacheQueryFrom = size_t{8} << 20;
 inline void copyString(const uint8_t* s, uint8_t* d, size_t n) {
   if (n <= 2 * kW) {
