@@ -24,11 +24,16 @@ struct Pattern {
   const uint8_t* p;  // pattern
   int32_t m;         // pattern length, >= 2
 
-  // Bits of the candidates [i, i + width of Vx) whose first and last bytes match.
+  // All ones in the lanes of the candidates [i, i + width of Vx) whose first and last bytes match, and
+  // their bits.
+  template <class Vx>
+  WYQ_SIMD_INLINE auto candidateLanes(int32_t i) const {
+    const Vx first = simd::splat<Vx>(p[0]), last = simd::splat<Vx>(p[m - 1]);
+    return (load<Vx>(s + i) == first) & (load<Vx>(s + i + m - 1) == last);
+  }
   template <class Vx>
   WYQ_SIMD_INLINE uint32_t candidates(int32_t i) const {
-    const Vx first = simd::splat<Vx>(p[0]), last = simd::splat<Vx>(p[m - 1]);
-    return byteSignBits((load<Vx>(s + i) == first) & (load<Vx>(s + i + m - 1) == last));
+    return byteSignBits(candidateLanes<Vx>(i));
   }
   // Whether the pattern occurs at i, given that its first and last bytes do.
   WYQ_SIMD_INLINE bool middleMatches(int32_t i) const {
@@ -58,12 +63,13 @@ int32_t findFirst(const uint8_t* s, int32_t len, const uint8_t* p, int32_t m) {
   int32_t i = 0;
   if constexpr (Unroll == 4) {
     for (; P - i >= 4 * kW; i += 4 * kW) {
-      const uint32_t c0 = pat.candidates<V>(i), c1 = pat.candidates<V>(i + kW);
-      const uint32_t c2 = pat.candidates<V>(i + 2 * kW), c3 = pat.candidates<V>(i + 3 * kW);
-      if ((c0 | c1 | c2 | c3) == 0) continue;
+      // One extraction of lane bits for the four registers while nothing is a candidate.
+      const auto v0 = pat.candidateLanes<V>(i), v1 = pat.candidateLanes<V>(i + kW);
+      const auto v2 = pat.candidateLanes<V>(i + 2 * kW), v3 = pat.candidateLanes<V>(i + 3 * kW);
+      if (__builtin_expect(anyHit(v0, v1, v2, v3) == 0, 1)) continue;
       int32_t r;
-      if ((r = pat.lowest(i, c0)) >= 0 || (r = pat.lowest(i + kW, c1)) >= 0 ||
-          (r = pat.lowest(i + 2 * kW, c2)) >= 0 || (r = pat.lowest(i + 3 * kW, c3)) >= 0)
+      if ((r = pat.lowest(i, byteSignBits(v0))) >= 0 || (r = pat.lowest(i + kW, byteSignBits(v1))) >= 0 ||
+          (r = pat.lowest(i + 2 * kW, byteSignBits(v2))) >= 0 || (r = pat.lowest(i + 3 * kW, byteSignBits(v3))) >= 0)
         return r;
     }
   }
