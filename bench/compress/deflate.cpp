@@ -67,11 +67,17 @@ void against(const std::string& name, int level, Mine mine) {
   {
     const auto d = corpus(size_t{1} << 20);
     std::vector<uint8_t> out;
-    printSizes(name, mine(*d).size(), zlibDeflate(*d, level, out), Libdeflate(level).run(*d, out));
+    printSizes(name, mine(*d, nullptr).size(), zlibDeflate(*d, level, out), Libdeflate(level).run(*d, out));
   }
+  // Like the rivals' output buffers, the stream's storage is kept from run to run.
   auto wyqSide = [=](size_t n) {
     auto d = corpus(n);
-    return [=] { benchmark::DoNotOptimize(mine(*d).size()); };
+    auto storage = std::make_shared<std::vector<uint8_t>>();
+    return [=] {
+      std::vector<uint8_t> out = mine(*d, storage.get());
+      benchmark::DoNotOptimize(out.size());
+      *storage = std::move(out);
+    };
   };
   registerPair(name, "zlib", wyqSide, [=](size_t n) {
     auto d = corpus(n);
@@ -102,18 +108,21 @@ void deflateCases() {
   if (!api.lz77 || !api.huff || !api.fastest || !api.getStat || !api.genTable || !api.genHeader) return;
 #if defined(WYQ_HAVE_ZLIB) && defined(WYQ_HAVE_LIBDEFLATE)
   for (int level : {1, 6, 9}) {
-    against("Deflate level " + std::to_string(level), level, [=](const std::vector<uint8_t>& d) {
+    against("Deflate level " + std::to_string(level), level,
+            [=](const std::vector<uint8_t>& d, std::vector<uint8_t>* storage) {
       test::LevelOptions o;
       o.level = level;
+      o.storage = storage;
       return test::levelStream(api, d, o);
     });
   }
   // Dynamic codes take a statistics pass before the encoding pass; the fixed codes one pass.
   for (test::FastestHeader h : {test::FastestHeader::Quick, test::FastestHeader::Fixed}) {
     against(h == test::FastestHeader::Quick ? "DeflateFastest quick header" : "DeflateFastest fixed codes", 1,
-            [=](const std::vector<uint8_t>& d) {
+            [=](const std::vector<uint8_t>& d, std::vector<uint8_t>* storage) {
               test::FastestOptions o;
               o.header = h;
+              o.storage = storage;
               return test::fastestStream(api, d, o);
             });
   }

@@ -55,6 +55,10 @@ struct BitSink {
   int32_t idx = 0;
 
   explicit BitSink(size_t room = 0) : out(room + 64) {}
+  // Writes into `storage` (its bytes and capacity reused, grown to the room as needed).
+  BitSink(size_t room, std::vector<uint8_t>&& storage) : out(std::move(storage)) {
+    if (out.size() < room + 64) out.resize(room + 64);
+  }
   void reserve(size_t more) {
     if (out.size() < idx + more + 64) out.resize(idx + more + 64 + out.size() / 2);
   }
@@ -78,6 +82,12 @@ struct BitSink {
     if (bitCount) put(0, 8 - bitCount);
     return std::vector<uint8_t>(out.begin(), out.begin() + idx);
   }
+  // The stream in the sink's own storage (no copy).
+  std::vector<uint8_t> take() {
+    if (bitCount) put(0, 8 - bitCount);
+    out.resize(idx);
+    return std::move(out);
+  }
 };
 
 enum class Codes { Fixed, Dynamic };
@@ -93,6 +103,9 @@ struct LevelOptions {
   std::vector<uint8_t> dictionary;
   int32_t startPos = 0;            // position cell of the first call (no dictionary)
   std::string* trouble = nullptr;  // receives a description of a broken cell invariant
+  // Storage the output is written into and returned in (a caller making many streams hands back the
+  // previous result, so no run pays for fresh pages).
+  std::vector<uint8_t>* storage = nullptr;
 };
 
 // Codes a block of records; the final-block bit as given.
@@ -131,7 +144,10 @@ inline void codeBlock(const DeflateApi& api, BitSink& sink, const std::vector<Wy
 inline std::vector<uint8_t> levelStream(const DeflateApi& api, const std::vector<uint8_t>& data,
                                         const LevelOptions& o) {
   const size_t dictLen = std::min<size_t>(o.dictionary.size(), o.winSize);
-  std::vector<uint8_t> buf(dictLen + data.size() + 1);
+  // The history must lie right before the source: with a dictionary both go into one buffer; without,
+  // the data is read where it is (a byte of room gives an empty one an address).
+  const bool inPlace = o.dictionary.empty() && !data.empty();
+  std::vector<uint8_t> buf(inPlace ? 0 : dictLen + data.size() + 1);
   std::vector<int32_t> head(o.hashSize, -32768), chain(o.winSize, -32768);
   uint32_t pos = static_cast<uint32_t>(o.startPos);
   if (!o.dictionary.empty()) {
@@ -140,9 +156,9 @@ inline std::vector<uint8_t> levelStream(const DeflateApi& api, const std::vector
                       chain.data(), buf.data(), o.winSize, chained ? 1 : 0);
     pos = static_cast<uint32_t>(dictLen);
   }
-  std::copy(data.begin(), data.end(), buf.begin() + dictLen);
-  const uint8_t* base = buf.data() + dictLen;
-  BitSink sink(data.size() / 2);
+  if (!inPlace) std::copy(data.begin(), data.end(), buf.begin() + dictLen);
+  const uint8_t* base = inPlace ? data.data() : buf.data() + dictLen;
+  BitSink sink = o.storage ? BitSink(data.size() / 2, std::move(*o.storage)) : BitSink(data.size() / 2);
   std::vector<Wyq8u> lit(o.records);
   std::vector<Wyq16u> dist(o.records);
   DeflateFreqEntry fl[286] = {}, fd[30] = {};
@@ -183,7 +199,7 @@ inline std::vector<uint8_t> levelStream(const DeflateApi& api, const std::vector
       return {};
     }
   }
-  return sink.finish();
+  return o.storage ? sink.take() : sink.finish();
 }
 
 enum class FastestHeader { Fixed, Precomputed, Quick };
@@ -195,19 +211,21 @@ struct FastestOptions {
   std::function<uint8_t*()> roomBuffer;  // where each call of `room` bytes writes (empty: into the stream)
   uint32_t winSize = 32768, hashSize = 32768;
   std::string* trouble = nullptr;
+  std::vector<uint8_t>* storage = nullptr;  // as LevelOptions::storage
 };
 
 // One block through the fastest encoder (dynamic codes from GetStat over the same data).
 inline std::vector<uint8_t> fastestStream(const DeflateApi& api, const std::vector<uint8_t>& input,
                                           const FastestOptions& o) {
-  struct Data {  // the input with a byte of room, so that an empty one has an address
-    std::vector<uint8_t> buf;
+  struct Data {  // the input where it is; an empty one takes the address of a byte of its own
+    const uint8_t* p;
     size_t n;
-    const uint8_t* data() const { return buf.data(); }
+    const uint8_t* data() const { return p; }
     size_t size() const { return n; }
     bool empty() const { return n == 0; }
-  } data{input, input.size()};
-  data.buf.push_back(0);
+  };
+  static const uint8_t kNoByte = 0;
+  const Data data{input.empty() ? &kNoByte : input.data(), input.size()};
   std::vector<int32_t> head(o.hashSize, -32768);
   std::vector<DeflateHuffEntry> lt, dt;
   uint8_t header[600];
@@ -225,7 +243,9 @@ inline std::vector<uint8_t> fastestStream(const DeflateApi& api, const std::vect
     api.genHeader(lt.data(), dt.data(), header, &hbytes, &hbits);
     std::fill(head.begin(), head.end(), -32768);
   }
-  BitSink sink(data.size() + 1024);
+  // Room for the whole stream at once: a sink grown call by call would copy its bytes each time.
+  const size_t fullRoom = o.room ? data.size() + 1024 : 2 * data.size() + 2048;
+  BitSink sink = o.storage ? BitSink(fullRoom, std::move(*o.storage)) : BitSink(fullRoom);
   sink.put(1, 1);
   sink.put(dynamic ? 2 : 1, 2);
   uint32_t pos = 0;
@@ -262,7 +282,7 @@ inline std::vector<uint8_t> fastestStream(const DeflateApi& api, const std::vect
   }
   sink.bitCount = static_cast<Wyq32u>(bitCount);
   sink.putCode(dynamic ? lt[256] : fixedEntries(true)[256]);
-  return sink.finish();
+  return o.storage ? sink.take() : sink.finish();
 }
 
 }  // namespace wyq::test
