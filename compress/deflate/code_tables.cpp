@@ -45,14 +45,18 @@ bool ownGenHuff1(const int32_t* counts, int32_t* lengths, int n, int limit) {
       parent[listNode[start]] = parent[listNode[start + 1]] = node;
       parent[node] = -1;
       start += 2;
-      int j = start;
-      while (j < n && listW[j] < sum) ++j;
+      // The list from start on is in increasing weight, so the first entry at least as heavy as the
+      // group is found by halving (a scan from the front was most of the time of a block's codes).
+      int j = start, hi = n;
+      while (j < hi) {
+        const int mid = (j + hi) >> 1;
+        if (listW[mid] < sum) j = mid + 1;
+        else hi = mid;
+      }
       // The lighter entries move down into the freed slot; the merged group goes before the first entry
       // at least as heavy.
-      for (int k = start; k < j; ++k) {
-        listW[k - 1] = listW[k];
-        listNode[k - 1] = listNode[k];
-      }
+      memmove(listW + start - 1, listW + start, sizeof(listW[0]) * static_cast<size_t>(j - start));
+      memmove(listNode + start - 1, listNode + start, sizeof(listNode[0]) * static_cast<size_t>(j - start));
       --start;
       listW[j - 1] = sum;
       listNode[j - 1] = node;
