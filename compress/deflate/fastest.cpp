@@ -31,7 +31,7 @@ struct Prober {
   }
   // Takes the record of p: the head entry, and for a match its first three inner positions that have
   // four bytes of source.
-  WYQ_SIMD_INLINE void take(int64_t p, uint32_t slot, uint32_t len) {
+  WYQ_SIMD_INLINE void take(int64_t p, uint32_t slot, uint32_t len) const {
     head[slot] = static_cast<int32_t>(p);
     if (!len) return;
     for (int64_t q = p + 1; q <= p + 3 && q + 4 <= v.E; ++q) head[hash4(v.cur(q)) & hmask] = static_cast<int32_t>(q);
@@ -59,9 +59,12 @@ struct Encoder {
   // carries to the next call.
   bool fits(uint32_t bits) const { return b.n + bits <= 16 + 8 * static_cast<uint64_t>(capacity - b.idx); }
 
-  // Phase 1: no room test per record.
+  // Phase 1: no room test per record. The loop works on copies of the cursor and the prober, which no
+  // store to the room or the head table can reach, so that they stay in registers.
   void bulk(int64_t& p) {
-    const int64_t E = pr.v.E;
+    Bits b = this->b;
+    const Prober pr = this->pr;
+    const int64_t E = pr.v.E, capacity = this->capacity;
     while (p < E - 258 && b.idx < capacity - 8) {
       uint32_t slot;
       int64_t c;
@@ -81,6 +84,7 @@ struct Encoder {
       if (b.n >= 32) b.store32();
       if (b.n >= 16) b.store16();
     }
+    this->b = b;
   }
   // A literal with the room test; false when it does not fit.
   bool literal(int64_t p) {
