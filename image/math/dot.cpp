@@ -352,8 +352,8 @@ constexpr int32_t kRowsOf = S == Step::Group ? 3 : S == Step::Single ? 1 : 0;
 template <Step A, Step B, bool First, class T>
 void stepPass(const T* const* q, const T* u, T* d, size_t w) {
   constexpr int32_t kA = kRowsOf<A>, kN = kA + kRowsOf<B>;
-  // Rows and taps read straight into registers (staged through arrays on the stack, their wide stores
-  // and narrow reloads cost a short call as much as its loop).
+  // Rows and taps read straight into registers: staged through arrays on the stack, they were stored
+  // wide and reloaded narrow on every call.
   const auto row = [q](int32_t k) { return k < kN ? q[k] : nullptr; };
   const auto tap = [u](int32_t k) { return k < kN ? u[k] : T(0); };
   const T *p0 = row(0), *p1 = row(1), *p2 = row(2), *p3 = row(3), *p4 = row(4), *p5 = row(5);
