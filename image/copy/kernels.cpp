@@ -3,6 +3,7 @@
 
 #include "image/copy/copy.h"
 #include "image/copy/maps.h"
+#include "image/geometry/geometry.h"
 #include "signal/movement/movement.h"
 #include "simd/simd.h"
 
@@ -149,6 +150,13 @@ void copy2D(const void* src, intptr_t srcStep, void* dst, intptr_t dstStep, uint
   }
   const auto* s = static_cast<const uint8_t*>(src);
   auto* d = static_cast<uint8_t*>(dst);
+  // Short rows of images that share no byte copy inline: a call into the byte copy per row costs more
+  // than the row itself. (Images that meet keep the byte copy's order of loads and stores.)
+  if (!nt && rowBytes <= 256 && apart(s, srcStep, rowBytes, d, dstStep, rowBytes, height)) {
+    for (uint64_t y = 0; y < height; ++y, s = advance(s, srcStep), d = advance(d, dstStep))
+      geometry::copyShort(s, d, rowBytes);
+    return;
+  }
   for (uint64_t y = 0; y < height; ++y) {
     copyRun(s, d, rowBytes, streamAbove);
     s = advance(s, srcStep);

@@ -47,6 +47,25 @@ bool reversalStreaming(const uint8_t* s, intptr_t ss, const uint8_t* firstEnd, i
   }
 }
 
+// Codes 1 and 2 for pixels a register reverses, rows of at least one register, images that share no
+// byte and no cache bypass: the row kernel's result with the per-row work cut to the pointer steps (on
+// 64-pixel regions of 4-byte pixels the kernel's setup and tail tests per row cost as much as its
+// registers). Destination register j of a row is the source register ending j registers before the row's
+// end, reversed; a last partial register is the one ending at the row's end (storing again bytes of the
+// register before it, with their values).
+template <int P>
+void reverseRowsApart(const uint8_t* s, intptr_t ss, uint8_t* d, intptr_t ds, uint64_t bytes, uint64_t h) {
+  using V = simd::VU8;
+  constexpr uint64_t R = sizeof(V);
+  const uint64_t whole = bytes / R * R;
+  const bool partial = whole != bytes;
+  for (uint64_t i = 0; i < h; ++i, s = advance(s, ss), d = advance(d, ds)) {
+    const uint8_t* end = s + bytes;
+    for (uint64_t j = 0; j < whole; j += R) simd::store(d + j, simd::reverse<P>(simd::load<V>(end - j - R)));
+    if (partial) simd::store(d + bytes - R, simd::reverse<P>(simd::load<V>(s)));
+  }
+}
+
 template <int P, int Ch, bool Alpha>
 void mirrorCopy(const uint8_t* s, intptr_t ss, uint8_t* d, intptr_t ds, uint64_t w, uint64_t h, int flip) {
   if (flip == 0) {
@@ -61,6 +80,14 @@ void mirrorCopy(const uint8_t* s, intptr_t ss, uint8_t* d, intptr_t ds, uint64_t
   }
   const intptr_t first = flip == 1 ? 0 : static_cast<intptr_t>(h - 1);
   const bool stream = reversalStreaming<P, Ch, Alpha>(s, ss, rowAt(d, ds, first) + w * P, ds, w, h);
+  if constexpr (kVectorReversal<P, Alpha>) {
+    if (!stream && w * P >= sizeof(simd::VU8) && apart(s, ss, w * P, d, ds, w * P, h)) {
+      // The negated step in modular arithmetic (ds may be the most negative step of the word).
+      const intptr_t down = static_cast<intptr_t>(0 - static_cast<uintptr_t>(ds));
+      reverseRowsApart<P>(s, ss, rowAt(d, ds, first), flip == 1 ? ds : down, w * P, h);
+      return;
+    }
+  }
   for (uint64_t i = 0; i < h; ++i)
     reverseRow<P, Alpha>(rowAt(s, ss, static_cast<intptr_t>(i)),
                          rowAt(d, ds, static_cast<intptr_t>(flip == 1 ? i : h - 1 - i)), w, stream);

@@ -351,12 +351,13 @@ constexpr int32_t kRowsOf = S == Step::Group ? 3 : S == Step::Single ? 1 : 0;
 // those of one pass per step.
 template <Step A, Step B, bool First, class T>
 void stepPass(const T* const* q, const T* u, T* d, size_t w) {
-  constexpr int32_t kA = kRowsOf<A>;
-  const T* p[6] = {};
-  T t[6] = {};
-  for (int32_t k = 0; k < kA + kRowsOf<B>; ++k) p[k] = q[k], t[k] = u[k];
-  const T *p0 = p[0], *p1 = p[1], *p2 = p[2], *p3 = p[3], *p4 = p[4], *p5 = p[5];
-  const T t0 = t[0], t1 = t[1], t2 = t[2], t3 = t[3], t4 = t[4], t5 = t[5];
+  constexpr int32_t kA = kRowsOf<A>, kN = kA + kRowsOf<B>;
+  // Rows and taps read straight into registers: staged through arrays on the stack, they were stored
+  // wide and reloaded narrow on every call.
+  const auto row = [q](int32_t k) { return k < kN ? q[k] : nullptr; };
+  const auto tap = [u](int32_t k) { return k < kN ? u[k] : T(0); };
+  const T *p0 = row(0), *p1 = row(1), *p2 = row(2), *p3 = row(3), *p4 = row(4), *p5 = row(5);
+  const T t0 = tap(0), t1 = tap(1), t2 = tap(2), t3 = tap(3), t4 = tap(4), t5 = tap(5);
   for (size_t x = 0; x < w; ++x) {
     T v = First ? T(0) : d[x];
     if constexpr (A == Step::Group) {
