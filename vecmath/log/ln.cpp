@@ -148,6 +148,7 @@ inline V lnDoubleEP(V x) {
 struct LnDoubleEP {
   using T = double;
   static constexpr int kBlock = 4;
+  static constexpr bool kDirect = true;
   static constexpr ResumeRule kResume = ResumeRule::ToMultiple;
   template <class V>
   static V fast(V x) {

@@ -89,6 +89,7 @@ int32_t log10SingleRare(const float* p, float* out) {
 
 struct Log10SingleBase {
   using T = float;
+  static constexpr bool kDirect = true;
   static constexpr bool kAlignedHead = true;
   static constexpr float kFiller = 0.75f;
   template <class V>

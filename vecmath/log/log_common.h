@@ -44,6 +44,25 @@ inline auto gatherRow(const double* table, Q index) {
   return simd::gather(table, reinterpret_cast<simd::Vec<int64_t, sizeof(Q)>>(index));
 }
 
+// Columns 0, 2 and 3 of the four-double rows j of a table (j at most the last row). A 4-lane register
+// loads its four rows whole and transposes them (three gathers cost several times as much on processors
+// whose gathers are split into one load per lane); narrower registers gather.
+template <class V, class Q>
+WYQ_SIMD_INLINE void tableColumns(const double* table, Q j, V& c0, V& c2, V& c3) {
+  if constexpr (simd::Lanes<V>::kN == 4) {
+    const V r0 = simd::load<V>(table + 4 * j[0]), r1 = simd::load<V>(table + 4 * j[1]);
+    const V r2 = simd::load<V>(table + 4 * j[2]), r3 = simd::load<V>(table + 4 * j[3]);
+    const V a = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), b = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+    const V c = __builtin_shufflevector(r0, r1, 1, 5, 3, 7), d = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    c0 = __builtin_shufflevector(a, b, 0, 1, 4, 5);
+    c2 = __builtin_shufflevector(a, b, 2, 3, 6, 7);
+    c3 = __builtin_shufflevector(c, d, 2, 3, 6, 7);
+  } else {
+    const Q row = j * 4;
+    c0 = gatherRow(table, row), c2 = gatherRow(table, row + 2), c3 = gatherRow(table, row + 3);
+  }
+}
+
 // The block formula of the double HA logarithms (natural, decimal), C their constants: j = the top ten
 // fraction bits rounded to nine (0 .. 512), m in [1, 2), k the exponent (C::kExponentAddend keeps
 // (h - offset) >> 20 positive, 1024 is taken off), m_hi = m AND C::kHighMask, A = m_hi r_j - C::kShift
@@ -58,8 +77,8 @@ inline V logDoubleTable(V x, double less) {
   const V m = reinterpret_cast<V>((b & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
   const V k = exactDouble<V>((h + C::kExponentAddend) >> 20, 1024.0);
   const V mhi = reinterpret_cast<V>(reinterpret_cast<Q>(m) & C::kHighMask), mlo = m - mhi;
-  const Q row = j * 4;
-  const V r = gatherRow(C::kTable, row), thi = gatherRow(C::kTable, row + 2), tlo = gatherRow(C::kTable, row + 3);
+  V r, thi, tlo;
+  tableColumns(C::kTable, j, r, thi, tlo);
   const V A = mhi * r - C::kShift, B = mlo * r, u = A + B;
   const V H = A + (k * C::kL2hi + thi);
   const V L = k * C::kL2lo + tlo;
@@ -104,6 +123,7 @@ template <class C>
 struct LogDoubleHA {
   using T = double;
   static constexpr int kBlock = 4;
+  static constexpr bool kDirect = true;
   static constexpr double kSubnormalLess = C::kSubnormalLess;
   template <class V>
   static V eval(V x, double less) {
