@@ -28,22 +28,22 @@ constexpr uint32_t kSingleTop = 0x7E7FE800;
 // subtracting 0x00800000 flips the top bit, which turns the unsigned compare into a signed one.
 constexpr int32_t kSingleWidthFlipped = static_cast<int32_t>((kSingleTop - 0x00800000u) ^ 0x80000000u);
 template <class V>
-inline auto singleOutside(V x) {
+inline auto singleFlipped(V x) {
   using U = typename Lanes<V>::U;
   using I = typename Lanes<V>::Mask;
-  const I t = reinterpret_cast<I>((reinterpret_cast<U>(x) & 0x7FFFFFFFu) + 0x7F800000u);
-  return t > kSingleWidthFlipped;
+  return reinterpret_cast<I>((reinterpret_cast<U>(x) & 0x7FFFFFFFu) + 0x7F800000u);
+}
+template <class V>
+inline auto singleOutside(V x) {
+  return singleFlipped(x) > kSingleWidthFlipped;
 }
 template <class V>
 inline auto singleOrdinary(V x) {
-  using U = typename Lanes<V>::U;
-  using I = typename Lanes<V>::Mask;
-  const I t = reinterpret_cast<I>((reinterpret_cast<U>(x) & 0x7FFFFFFFu) + 0x7F800000u);
-  return t < kSingleWidthFlipped + 1;
+  return singleFlipped(x) < kSingleWidthFlipped + 1;
 }
 // The double range of the seeded series: 2^-1021 <= |x| < 2^1022 (the seed's exponent arithmetic stays
 // in range and the result is normal). Both ends are powers of two, so the upper words decide: the lanes
-// outside come from the 32-bit compare of the single test on those words (the exponent field of |x| from
+// outside come from the same flipped compare on those words (ordinary: the exponent field of |x| from
 // 2 to 0x7FC). Only the sign bit of each 64-bit lane is meaningful (the upper word's result; the lower
 // word's is noise), which is all the harness reads of a special-lane mask.
 constexpr int32_t kDoubleWidthFlipped = static_cast<int32_t>((0x7FD00000u - 0x00200000u - 1u) ^ 0x80000000u);
