@@ -23,36 +23,37 @@ using namespace simd;
 // The range where the single-precision estimate serves: 2^-126 <= |x| <= 0x7E7FE800 (2^126 (1 - 3 2^-13)).
 // Above it the estimate of 1/x can fall below the normal range, where RCPPS returns zero.
 constexpr uint32_t kSingleTop = 0x7E7FE800;
-// The lanes outside that range (zeros, subnormals, huge numbers, infinities, NaNs) by one integer compare:
-// |x|'s pattern less 2^-126's, taken as unsigned, exceeds the range's width; adding 0x7F800000 instead of
-// subtracting 0x00800000 flips the top bit, which turns the unsigned compare into a signed one.
+// The lane tests by one integer compare each. With a the pattern of |x|, the lanes inside are those where
+// a - 0x00800000, taken as unsigned, is at most the range's width; adding 0x7F800000 instead flips the top
+// bit, which turns that into a signed compare (t <= C). The lanes outside (zeros, subnormals, huge
+// numbers, infinities, NaNs) take the complement ~t = 0x807FFFFF - a (~t < ~C), with ~C passed through
+// unfused(): GCC forms a compare against a known constant as a minimum and an equality, two instructions
+// where PCMPGTD is one.
 constexpr int32_t kSingleWidthFlipped = static_cast<int32_t>((kSingleTop - 0x00800000u) ^ 0x80000000u);
 template <class V>
-inline auto singleFlipped(V x) {
+inline auto singleOrdinary(V x) {
   using U = typename Lanes<V>::U;
   using I = typename Lanes<V>::Mask;
-  return reinterpret_cast<I>((reinterpret_cast<U>(x) & 0x7FFFFFFFu) + 0x7F800000u);
+  return reinterpret_cast<I>((reinterpret_cast<U>(x) & 0x7FFFFFFFu) + 0x7F800000u) < kSingleWidthFlipped + 1;
 }
 template <class V>
 inline auto singleOutside(V x) {
-  return singleFlipped(x) > kSingleWidthFlipped;
-}
-template <class V>
-inline auto singleOrdinary(V x) {
-  return singleFlipped(x) < kSingleWidthFlipped + 1;
+  using U = typename Lanes<V>::U;
+  using I = typename Lanes<V>::Mask;
+  return reinterpret_cast<I>(0x807FFFFFu - (reinterpret_cast<U>(x) & 0x7FFFFFFFu)) < unfused(splat<I>(~kSingleWidthFlipped));
 }
 // The double range of the seeded series: 2^-1021 <= |x| < 2^1022 (the seed's exponent arithmetic stays
 // in range and the result is normal). Both ends are powers of two, so the upper words decide: the lanes
-// outside come from the same flipped compare on those words (ordinary: the exponent field of |x| from
-// 2 to 0x7FC). Only the sign bit of each 64-bit lane is meaningful (the upper word's result; the lower
-// word's is noise), which is all the harness reads of a special-lane mask.
+// outside come from the complement test above on those words (inside: the exponent field of |x| from 2
+// to 0x7FC, 0x801FFFFF = ~0x7FE00000). Only the sign bit of each 64-bit lane is meaningful (the upper
+// word's result; the lower word's is noise), which is all the harness reads of a special-lane mask.
 constexpr int32_t kDoubleWidthFlipped = static_cast<int32_t>((0x7FD00000u - 0x00200000u - 1u) ^ 0x80000000u);
 template <class V>
 inline auto doubleOutside(V x) {
   using VU = Vec<uint32_t, sizeof(V)>;
   using VI = Vec<int32_t, sizeof(V)>;
-  const VI t = reinterpret_cast<VI>((reinterpret_cast<VU>(x) & 0x7FFFFFFFu) + 0x7FE00000u);
-  return reinterpret_cast<typename Lanes<V>::Mask>(t > kDoubleWidthFlipped);
+  const VI s = reinterpret_cast<VI>(0x801FFFFFu - (reinterpret_cast<VU>(x) & 0x7FFFFFFFu));
+  return reinterpret_cast<typename Lanes<V>::Mask>(s < unfused(splat<VI>(~kDoubleWidthFlipped)));
 }
 
 // The division of a special lane; a zero is the pole.
