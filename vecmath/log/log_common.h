@@ -77,11 +77,18 @@ WYQ_SIMD_INLINE void tableColumns(const double* table, Q j, V* c0, V* c1, V* c2,
 template <class C, class V>
 inline V logDoubleTable(V x, double less) {
   using Q = simd::Vec<uint64_t, sizeof(V)>;
+  // The 64-bit masks and the shifter's pattern pass through unfused(): the formula needs more constants
+  // than there are registers, and GCC rebuilds each such constant in the loop from an immediate (three
+  // instructions) where a spilled register is one load.
+  const Q fraction = simd::unfused(simd::splat<Q>(0x000FFFFFFFFFFFFFu));
+  const Q one = simd::unfused(simd::splat<Q>(0x3FF0000000000000u));
+  const Q high = simd::unfused(simd::splat<Q>(C::kHighMask));
+  const Q shifter = simd::unfused(simd::splat<Q>(0x4338000000000000u));
   const Q b = reinterpret_cast<Q>(x), h = b >> 32;
   const Q j = ((h & 0x000FFC00u) + 0x400u) >> 11;
-  const V m = reinterpret_cast<V>((b & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
-  const V k = exactDouble<V>((h + C::kExponentAddend) >> 20, 1024.0);
-  const V mhi = reinterpret_cast<V>(reinterpret_cast<Q>(m) & C::kHighMask), mlo = m - mhi;
+  const V m = reinterpret_cast<V>((b & fraction) | one);
+  const V k = reinterpret_cast<V>(((h + C::kExponentAddend) >> 20) + shifter) - (0x1.8p52 + 1024.0);
+  const V mhi = reinterpret_cast<V>(reinterpret_cast<Q>(m) & high), mlo = m - mhi;
   V r, thi, tlo;
   tableColumns<V>(C::kTable, j, &r, nullptr, &thi, &tlo);
   const V A = mhi * r - C::kShift, B = mlo * r, u = A + B;
