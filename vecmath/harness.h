@@ -331,6 +331,30 @@ struct WideOf<K, std::void_t<decltype(K::kWide)>> {
   static constexpr int kLanes = K::kWide;
 };
 
+// K::kDirect (optional, default false): whole groups run first through K::computeDirect(a, b, dst), which
+// computes a group in registers and, when no lane is special, stores it straight to dst and returns true
+// (storing nothing otherwise). These runs go through a function of their own, so the loop keeps its
+// pointers and counter in registers (in the frame's loop the memory barriers of a report pin everything a
+// lambda captures to the stack); a group that fails goes through the buffered path from its first lane,
+// which computes it again with the same operations, so results, reports and flags are those without it.
+template <class K, class = void>
+struct DirectOf {
+  static constexpr bool kOn = false;
+};
+template <class K>
+struct DirectOf<K, std::void_t<decltype(K::kDirect)>> {
+  static constexpr bool kOn = K::kDirect;
+};
+
+// The first whole group at or after i that K::computeDirect does not store (or the first start with fewer
+// than W elements left). With one input, b is handed on unchanged.
+template <class K, int Inputs, class In, class Out>
+__attribute__((noinline)) int64_t directRun(const In* a, const In* b, Out* dst, int64_t i, int64_t len) {
+  constexpr int W = K::kBlock;
+  while (len - i >= W && K::computeDirect(a + i, Inputs == 2 ? b + i : b, dst + i)) i += W;
+  return i;
+}
+
 template <class K, class Env>
 inline void runMasked(VmFrame<Env>& frame, const typename LaneTypes<K>::In* a, const typename LaneTypes<K>::In* b,
                       typename LaneTypes<K>::Out* dst, int64_t len) {
@@ -372,7 +396,14 @@ inline void runMasked(VmFrame<Env>& frame, const typename LaneTypes<K>::In* a, c
     if (h) group(0, static_cast<int>(h));
     i = h;
   }
-  if constexpr (WideOf<K>::kLanes > 0) {
+  if constexpr (DirectOf<K>::kOn) {
+    for (;;) {
+      i = directRun<K, K::kInputs>(a, b, dst, i, len);
+      if (len - i < W) break;
+      group(i, W);
+      i += W;
+    }
+  } else if constexpr (WideOf<K>::kLanes > 0) {
     constexpr int WW = WideOf<K>::kLanes;
     static_assert(WW % W == 0 && WW <= 32, "wide run");
     alignas(32) O wide[WW];
@@ -456,6 +487,11 @@ inline void runScreened(VmFrame<Env>& frame, const typename K::T* src, typename 
     dst[k] = r;
   };
   while (len - i >= W) {
+    if constexpr (DirectOf<K>::kOn) {
+      // K::computeDirect(src, null, dst) as in runMasked: a compute-first block that passes, stored.
+      i = directRun<K, 1>(src, static_cast<const T*>(nullptr), dst, i, len);
+      if (len - i < W) break;
+    }
     if (blockOf<K>(src + i, dst + i, 0)) {
       i += W;
     } else if (ResumeOf<K>::kRule == ResumeRule::ToMultiple) {
@@ -519,6 +555,20 @@ struct LaneKernel {
     return m;
   }
   static int32_t rare(const T* a, const T*, T* slot) { return F::rare(a, slot); }
+  // F::kDirect (optional): the harness's direct runs. The group is loaded whole before anything is stored.
+  static constexpr bool kDirect = DirectOf<F>::kOn;
+  WYQ_SIMD_INLINE static bool computeDirect(const T* a, const T*, T* d) {
+    V y[kBlock / kN];
+    uint32_t m = 0;
+    for (int g = 0; g < kBlock / kN; ++g) {
+      const V x = simd::load<V>(a + g * kN);
+      y[g] = F::fast(x);
+      m |= simd::signBits(F::special(x, y[g]));
+    }
+    if (m) return false;
+    for (int g = 0; g < kBlock / kN; ++g) simd::store(d + g * kN, y[g]);
+    return true;
+  }
 };
 
 // LaneKernel whose whole runs of Regs registers go through the formula on packs (F::fast and F::special
@@ -576,6 +626,20 @@ struct BlockKernel {
     return m == simd::allLanes(kN);
   }
   static int32_t scalar(const T* a, T* r) { return F::scalar(a, r); }
+  // F::kDirect (optional): the harness's direct runs, a passing block stored from registers.
+  static constexpr bool kDirect = DirectOf<F>::kOn;
+  WYQ_SIMD_INLINE static bool computeDirect(const T* a, const T*, T* d) {
+    V y[kBlock / kN];
+    uint32_t m = ~0u;
+    for (int g = 0; g < kBlock / kN; ++g) {
+      const V x = simd::load<V>(a + g * kN);
+      y[g] = F::fast(x);
+      m &= simd::signBits(F::ordinary(x, y[g]));
+    }
+    if (m != simd::allLanes(kN)) return false;
+    for (int g = 0; g < kBlock / kN; ++g) simd::store(d + g * kN, y[g]);
+    return true;
+  }
 };
 
 // ---- kernels with two results (src, dst1, dst2, len) -------------------------------------------------------

@@ -139,15 +139,17 @@ inline V lnDoubleEP(V x) {
   const Q j = ((((h >> 7) & 0x1FF0u) + 0x10u) & 0x3FE0u) >> 5;
   const V m = reinterpret_cast<V>((b & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
   const V mr = (reinterpret_cast<V>(reinterpret_cast<Q>(m) | 0x000003FF000003FFu) + 0x1p44) - 0x1p44;
-  const Q row = j * 4;
-  const V u = (m - mr) * gatherRow(&kLnEp[0][0], row + 2);
+  V lhi, R;
+  tableColumns<V>(&kLnEp[0][0], j, &lhi, nullptr, &R, nullptr);
+  const V u = (m - mr) * R;
   const V n = exactDouble<V>(h >> 20, 1023.0);
-  return ((-0x1.fffffffffcaaep-2 * u) * u + u) + (n * 0x1.62e42fefa4000p-1 + gatherRow(&kLnEp[0][0], row));
+  return ((-0x1.fffffffffcaaep-2 * u) * u + u) + (n * 0x1.62e42fefa4000p-1 + lhi);
 }
 
 struct LnDoubleEP {
   using T = double;
   static constexpr int kBlock = 4;
+  static constexpr bool kDirect = true;
   static constexpr ResumeRule kResume = ResumeRule::ToMultiple;
   template <class V>
   static V fast(V x) {

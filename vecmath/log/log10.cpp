@@ -89,6 +89,7 @@ int32_t log10SingleRare(const float* p, float* out) {
 
 struct Log10SingleBase {
   using T = float;
+  static constexpr bool kDirect = true;
   static constexpr bool kAlignedHead = true;
   static constexpr float kFiller = 0.75f;
   template <class V>
@@ -129,6 +130,27 @@ struct Log10SingleEP : Log10SingleBase {
   }
 };
 
+// The two parts of the 112-row table of the float HA decimal logarithm, rows j (0 .. 111). With 32-byte
+// integer lanes a row is one 64-bit element: two gathers of four pairs (the even lanes' rows, then the
+// odd lanes', from the two halves of each 64-bit lane of j) and two shuffles take the place of two
+// gathers of eight floats, which cost twice the loads.
+template <class V, class I>
+WYQ_SIMD_INLINE void log10Rows(I j, V& hi, V& lo) {
+  if constexpr (sizeof(V) == 32 && kIntBytes == 32) {
+    using Q = Vec<uint64_t, 32>;
+    using S = Vec<int64_t, 32>;
+    const Q q = reinterpret_cast<Q>(j);
+    const double* pairs = reinterpret_cast<const double*>(&kLog10Ha32[0][0]);
+    const V even = reinterpret_cast<V>(gather(pairs, reinterpret_cast<S>(q & 0xFFFFFFFFu)));
+    const V odd = reinterpret_cast<V>(gather(pairs, reinterpret_cast<S>(q >> 32)));
+    hi = __builtin_shufflevector(even, odd, 0, 8, 2, 10, 4, 12, 6, 14);
+    lo = __builtin_shufflevector(even, odd, 1, 9, 3, 11, 5, 13, 7, 15);
+  } else {
+    const I row = j * 2;
+    hi = gather(&kLog10Ha32[0][0], row), lo = gather(&kLog10Ha32[0][0], row + 1);
+  }
+}
+
 // HA: y = m 2^-9; c = the estimate of 1/y times 111/256 rounded to an integer (111 .. 222), so c y is
 // close to 111/256; u = (y_hi c - 111/256) + y_lo c with y_hi = y less its low eight bits;
 // with E the biased exponent, A = T_hi + E L_hi, s = u + A and its error, the quadratic p(u), and
@@ -145,8 +167,8 @@ struct Log10SingleHA : Log10SingleBase {
     const V c = (rcpEstimate(y) * 0.43359375f + 0x1.8p+23f) - 0x1.8p+23f;
     const V yhi = reinterpret_cast<V>(reinterpret_cast<U>(y) & 0xFFFFFF00u), ylo = y - yhi;
     const V u = (yhi * c - 0.43359375f) + ylo * c;
-    const I row = (truncToInt32(c) - 111) * 2;
-    const V thi = gather(&kLog10Ha32[0][0], row), tlo = gather(&kLog10Ha32[0][0], row + 1);
+    V thi, tlo;
+    log10Rows(truncToInt32(c) - 111, thi, tlo);
     const V A = thi + E * 0x1.3442p-2f;
     const V s = u + A;
     const V err = u - (s - A);

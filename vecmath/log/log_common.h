@@ -44,6 +44,30 @@ inline auto gatherRow(const double* table, Q index) {
   return simd::gather(table, reinterpret_cast<simd::Vec<int64_t, sizeof(Q)>>(index));
 }
 
+// Columns of the four-double rows j of a table (j at most the last row), each into the register its
+// pointer names (null: not wanted). A 4-lane register loads its four rows whole and transposes them
+// (gathers cost several times as much on processors that split them into one load per lane); narrower
+// registers gather the wanted columns.
+template <class V, class Q>
+WYQ_SIMD_INLINE void tableColumns(const double* table, Q j, V* c0, V* c1, V* c2, V* c3) {
+  if constexpr (simd::Lanes<V>::kN == 4) {
+    const V r0 = simd::load<V>(table + 4 * j[0]), r1 = simd::load<V>(table + 4 * j[1]);
+    const V r2 = simd::load<V>(table + 4 * j[2]), r3 = simd::load<V>(table + 4 * j[3]);
+    const V a = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), b = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+    const V c = __builtin_shufflevector(r0, r1, 1, 5, 3, 7), d = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    if (c0) *c0 = __builtin_shufflevector(a, b, 0, 1, 4, 5);
+    if (c1) *c1 = __builtin_shufflevector(c, d, 0, 1, 4, 5);
+    if (c2) *c2 = __builtin_shufflevector(a, b, 2, 3, 6, 7);
+    if (c3) *c3 = __builtin_shufflevector(c, d, 2, 3, 6, 7);
+  } else {
+    const Q row = j * 4;
+    if (c0) *c0 = gatherRow(table, row);
+    if (c1) *c1 = gatherRow(table, row + 1);
+    if (c2) *c2 = gatherRow(table, row + 2);
+    if (c3) *c3 = gatherRow(table, row + 3);
+  }
+}
+
 // The block formula of the double HA logarithms (natural, decimal), C their constants: j = the top ten
 // fraction bits rounded to nine (0 .. 512), m in [1, 2), k the exponent (C::kExponentAddend keeps
 // (h - offset) >> 20 positive, 1024 is taken off), m_hi = m AND C::kHighMask, A = m_hi r_j - C::kShift
@@ -53,13 +77,20 @@ inline auto gatherRow(const double* table, Q index) {
 template <class C, class V>
 inline V logDoubleTable(V x, double less) {
   using Q = simd::Vec<uint64_t, sizeof(V)>;
+  // The 64-bit masks and the shifter's pattern pass through unfused(): the formula needs more constants
+  // than there are registers, and GCC rebuilds each such constant in the loop from an immediate (three
+  // instructions) where a spilled register is one load.
+  const Q fraction = simd::unfused(simd::splat<Q>(0x000FFFFFFFFFFFFFu));
+  const Q one = simd::unfused(simd::splat<Q>(0x3FF0000000000000u));
+  const Q high = simd::unfused(simd::splat<Q>(C::kHighMask));
+  const Q shifter = simd::unfused(simd::splat<Q>(0x4338000000000000u));
   const Q b = reinterpret_cast<Q>(x), h = b >> 32;
   const Q j = ((h & 0x000FFC00u) + 0x400u) >> 11;
-  const V m = reinterpret_cast<V>((b & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u);
-  const V k = exactDouble<V>((h + C::kExponentAddend) >> 20, 1024.0);
-  const V mhi = reinterpret_cast<V>(reinterpret_cast<Q>(m) & C::kHighMask), mlo = m - mhi;
-  const Q row = j * 4;
-  const V r = gatherRow(C::kTable, row), thi = gatherRow(C::kTable, row + 2), tlo = gatherRow(C::kTable, row + 3);
+  const V m = reinterpret_cast<V>((b & fraction) | one);
+  const V k = reinterpret_cast<V>(((h + C::kExponentAddend) >> 20) + shifter) - (0x1.8p52 + 1024.0);
+  const V mhi = reinterpret_cast<V>(reinterpret_cast<Q>(m) & high), mlo = m - mhi;
+  V r, thi, tlo;
+  tableColumns<V>(C::kTable, j, &r, nullptr, &thi, &tlo);
   const V A = mhi * r - C::kShift, B = mlo * r, u = A + B;
   const V H = A + (k * C::kL2hi + thi);
   const V L = k * C::kL2lo + tlo;
@@ -104,6 +135,7 @@ template <class C>
 struct LogDoubleHA {
   using T = double;
   static constexpr int kBlock = 4;
+  static constexpr bool kDirect = true;
   static constexpr double kSubnormalLess = C::kSubnormalLess;
   template <class V>
   static V eval(V x, double less) {

@@ -23,17 +23,37 @@ using namespace simd;
 // The range where the single-precision estimate serves: 2^-126 <= |x| <= 0x7E7FE800 (2^126 (1 - 3 2^-13)).
 // Above it the estimate of 1/x can fall below the normal range, where RCPPS returns zero.
 constexpr uint32_t kSingleTop = 0x7E7FE800;
+// The lane tests by one integer compare each. With a the pattern of |x|, the lanes inside are those where
+// a - 0x00800000, taken as unsigned, is at most the range's width; adding 0x7F800000 instead flips the top
+// bit, which turns that into a signed compare (t <= C). The lanes outside (zeros, subnormals, huge
+// numbers, infinities, NaNs) take the complement ~t = 0x807FFFFF - a (~t < ~C), with ~C passed through
+// unfused(): GCC forms a compare against a known constant as a minimum and an equality, two instructions
+// where PCMPGTD is one.
+constexpr int32_t kSingleWidthFlipped = static_cast<int32_t>((kSingleTop - 0x00800000u) ^ 0x80000000u);
 template <class V>
 inline auto singleOrdinary(V x) {
-  const V a = absBits(x);
-  return (a >= splat<V>(0x1p-126f)) & (a <= splat<V>(floatOf(kSingleTop)));
+  using U = typename Lanes<V>::U;
+  using I = typename Lanes<V>::Mask;
+  return reinterpret_cast<I>((reinterpret_cast<U>(x) & 0x7FFFFFFFu) + 0x7F800000u) < kSingleWidthFlipped + 1;
+}
+template <class V>
+inline auto singleOutside(V x) {
+  using U = typename Lanes<V>::U;
+  using I = typename Lanes<V>::Mask;
+  return reinterpret_cast<I>(0x807FFFFFu - (reinterpret_cast<U>(x) & 0x7FFFFFFFu)) < unfused(splat<I>(~kSingleWidthFlipped));
 }
 // The double range of the seeded series: 2^-1021 <= |x| < 2^1022 (the seed's exponent arithmetic stays
-// in range and the result is normal).
+// in range and the result is normal). Both ends are powers of two, so the upper words decide: the lanes
+// outside come from the complement test above on those words (inside: the exponent field of |x| from 2
+// to 0x7FC, 0x801FFFFF = ~0x7FE00000). Only the sign bit of each 64-bit lane is meaningful (the upper
+// word's result; the lower word's is noise), which is all the harness reads of a special-lane mask.
+constexpr int32_t kDoubleWidthFlipped = static_cast<int32_t>((0x7FD00000u - 0x00200000u - 1u) ^ 0x80000000u);
 template <class V>
-inline auto doubleOrdinary(V x) {
-  const V a = absBits(x);
-  return (a >= splat<V>(0x1p-1021)) & (a < splat<V>(0x1p1022));
+inline auto doubleOutside(V x) {
+  using VU = Vec<uint32_t, sizeof(V)>;
+  using VI = Vec<int32_t, sizeof(V)>;
+  const VI s = reinterpret_cast<VI>(0x801FFFFFu - (reinterpret_cast<VU>(x) & 0x7FFFFFFFu));
+  return reinterpret_cast<typename Lanes<V>::Mask>(s < unfused(splat<VI>(~kDoubleWidthFlipped)));
 }
 
 // The division of a special lane; a zero is the pole.
@@ -49,6 +69,8 @@ template <class T_, int Block>
 struct InvBase {
   using T = T_;
   static constexpr int kBlock = Block;
+  static constexpr bool kRegisterCopy = true;
+  static constexpr bool kDirect = true;
   static constexpr bool kAlignedHead = false;
   static constexpr T kFiller = T(0.75);
   static int32_t rare(const T* x, T* slot) { return divideRare(x, slot); }
@@ -76,7 +98,7 @@ struct InvSingleNewton : InvBase<float, 8> {
   }
   template <class V>
   static auto special(V x, V) {
-    return ~singleOrdinary(x);
+    return singleOutside(x);
   }
 };
 
@@ -89,7 +111,7 @@ struct InvDoubleSeries : InvBase<double, Terms == 4 ? 8 : 16> {
   }
   template <class V>
   static auto special(V x, V) {
-    return ~doubleOrdinary(x);
+    return doubleOutside(x);
   }
 };
 
@@ -99,6 +121,8 @@ struct InvDoubleSeries : InvBase<double, Terms == 4 ? 8 : 16> {
 struct InvSingleEstimate {
   using T = float;
   static constexpr int kBlock = 8;
+  static constexpr bool kRegisterCopy = true;
+  static constexpr bool kDirect = true;
   template <class V>
   static V fast(V x) {
     return rcpEstimate(x);
