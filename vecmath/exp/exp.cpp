@@ -213,9 +213,17 @@ inline ExpParts<V> expDoubleParts(V x) {
     q = q * r + 0x1.fffffffffd97cp-2;
     q = q * (r * r);
     const V p = r + q;
-    V row[2];
-    gatherRowPair(&kExpDH[0][0], j, row);
-    const V hi = row[0], lo = row[1];
+    // One 16-byte load per lane's row where a register holds four lanes; a 16-byte register's two rows
+    // are read faster as two lane-by-lane reads (measured: the row loads and their unpacks took twice
+    // as long).
+    V hi, lo;
+    if constexpr (sizeof(V) == 32) {
+      V row[2];
+      gatherRowPair(&kExpDH[0][0], j, row);
+      hi = row[0], lo = row[1];
+    } else {
+      hi = gather(&kExpDH[0][0], j), lo = gather(&kExpDH[0][0], j + 1);
+    }
     e.u = ((p * (hi + lo)) + lo) + hi;
     return e;
   }
