@@ -36,6 +36,18 @@ WYQ_SIMD_INLINE simd::Vec<float, sizeof(I)> entriesOf(const float* table, I j) {
   using V = simd::Vec<float, sizeof(I)>;
   const LaneOffsets<4, I> at(j);
   const char* base = reinterpret_cast<const char*>(table);
+#if defined(__AVX__)
+  if constexpr (sizeof(I) == 32) {
+    // Each entry broadcast straight from memory (a load only) and the eight merged by immediate blends,
+    // which need no shuffle unit: a tree of depth three instead of a chain of lane inserts. Written with the
+    // instructions themselves because the compiler turns the equivalent generic shuffles back into the
+    // insert chain.
+    auto b = [&](int k) { return _mm256_broadcast_ss(reinterpret_cast<const float*>(base + at[k])); };
+    const __m256 a01 = _mm256_blend_ps(b(0), b(1), 0x02), a23 = _mm256_blend_ps(b(2), b(3), 0x08);
+    const __m256 a45 = _mm256_blend_ps(b(4), b(5), 0x20), a67 = _mm256_blend_ps(b(6), b(7), 0x80);
+    return reinterpret_cast<V>(_mm256_blend_ps(_mm256_blend_ps(a01, a23, 0x0C), _mm256_blend_ps(a45, a67, 0xC0), 0xF0));
+  }
+#endif
   V r;
   for (int k = 0; k < simd::Lanes<V>::kN; ++k) r[k] = simd::ld<float>(base + at[k]);
   return r;
