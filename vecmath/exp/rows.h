@@ -3,8 +3,8 @@
 // The kernels look up one or two entries per lane in small tables (64 or 128 rows). The gather
 // instruction does this in one instruction, but on some processors it costs more than the loads it
 // replaces, and the 16-byte builds gather lane by lane anyway: here each lane's entry, or each lane's row
-// of two entries, is one scalar load, the loads are joined two to a 16-byte half, and the halves are
-// shuffled into place. Only bits move: the values are those the gathers read.
+// of two entries, is one scalar load, and the loads are joined into registers by inserts, blends and
+// in-half shuffles. Only bits move: the values are those the gathers read.
 #ifndef WYQ_VECMATH_EXP_ROWS_H
 #define WYQ_VECMATH_EXP_ROWS_H
 
