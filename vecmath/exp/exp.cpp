@@ -20,6 +20,7 @@
 #include "simd/simd.h"
 #include "vecmath/dispatch.h"
 #include "vecmath/exp/exp_tables.h"
+#include "vecmath/exp/rows.h"
 #include "vecmath/harness.h"
 
 WYQ_NS_BEGIN
@@ -48,14 +49,15 @@ inline V expSingle(V x) {
   const I j = reinterpret_cast<I>(sb & 127u);
   const V scale = reinterpret_cast<V>(((sb >> 7) + 127u) << 23);
   if (High) {
-    const V T = gather(&kExpFH[0][0], j * 2), t = gather(&kExpFH[0][0], j * 2 + 1);
+    V T, t;
+    exprows::rowPairsOf(kExpFH, j, T, t);
     const V a = t + r;
     const V b = (r * r) * 0.5f;
     const V e = ((b + a) * T) + T;
     return Scaled ? e * scale : e;
   }
   const V poly = (0.5f * r + 1.0f) * r + 1.0f;
-  const V T = gather(kExpFL, j);
+  const V T = exprows::entriesOf(kExpFL, j);
   return Scaled ? poly * (scale * T) : poly * T;
 }
 
@@ -106,6 +108,7 @@ int32_t expSingleScalar(const float* p, float* out) {
 template <bool High>
 struct ExpSingle {
   using T = float;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 8;
   template <class V>
   static V fast(V x) {
@@ -124,6 +127,7 @@ struct ExpSingle {
 // added to p's exponent field by an integer addition of bits(S) << 23.
 struct ExpSingleEP {
   using T = float;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 8;
   static constexpr bool kAlignedHead = true;
   static constexpr float kFiller = 0.75f;
@@ -209,13 +213,23 @@ inline ExpParts<V> expDoubleParts(V x) {
     q = q * r + 0x1.fffffffffd97cp-2;
     q = q * (r * r);
     const V p = r + q;
-    const V hi = gather(&kExpDH[0][0], j), lo = gather(&kExpDH[0][0], j + 1);
+    // One 16-byte load per lane's row where a register holds four lanes; a 16-byte register's two rows
+    // are read faster as two lane-by-lane reads (measured: the row loads and their unpacks took twice
+    // as long).
+    V hi, lo;
+    if constexpr (sizeof(V) == 32) {
+      V row[2];
+      gatherRowPair(&kExpDH[0][0], j, row);
+      hi = row[0], lo = row[1];
+    } else {
+      hi = gather(&kExpDH[0][0], j), lo = gather(&kExpDH[0][0], j + 1);
+    }
     e.u = ((p * (hi + lo)) + lo) + hi;
     return e;
   }
   const L j = reinterpret_cast<L>(sb & 127u);
   e.pw = ((sb + 0x1FF80u) << 45) & 0x7FF0000000000000u;
-  const V T = gather(kExpDL, j);
+  const V T = exprows::entriesOf(kExpDL, j);
   V p;
   if (M == DExp::LA) {
     const V r = (x - n * 0x1.62e42fee00000p-8) - n * 0x1.a39ef35793c76p-40;
@@ -276,6 +290,7 @@ int32_t expDoubleScalar(const double* p, double* out) {
 template <DExp M>
 struct ExpDouble {
   using T = double;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 4;
   template <class V>
   static V fast(V x) {

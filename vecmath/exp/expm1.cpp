@@ -20,6 +20,7 @@
 #include "vecmath/dispatch.h"
 #include "vecmath/exp/exp_tables.h"
 #include "vecmath/exp/expm1_tables.h"
+#include "vecmath/exp/rows.h"
 #include "vecmath/harness.h"
 
 WYQ_NS_BEGIN
@@ -124,6 +125,7 @@ V polyDouble(V r) {
 
 struct Expm1Single {
   using T = float;
+  static constexpr bool kRegisterCopy = true;
   static constexpr int kBlock = 8;
   static constexpr bool kAlignedHead = true;
   static constexpr float kFiller = 0.75f;
@@ -134,9 +136,11 @@ struct Expm1Single {
     const V n = (x * 0x1.715476p+6f + 0x1.8p+23f) - 0x1.8p+23f;
     const V P = x - n * 0x1.63p-7f;
     const U nb = reinterpret_cast<U>(n + 0x1.e1fcp+20f);
-    const I j = reinterpret_cast<I>((nb & 0x1F8u) >> 3) * 2;
+    const I j = reinterpret_cast<I>((nb & 0x1F8u) >> 3);
     const V scale = reinterpret_cast<V>(((nb & 0x1FE00u) >> 9) << 23);
-    const V Th = scale * gather(&kExpm1SM[0][0], j), Tl = gather(&kExpm1SM[0][0], j + 1) * scale;
+    V A, b;
+    exprows::rowPairsOf(kExpm1SM, j, A, b);
+    const V Th = scale * A, Tl = b * scale;
     return expm1Split(x, n, splat<V>(-0x1.bd0106p-19f), P, Th, Tl, 0xFFFFF000u, &polySingle<V>);
   }
   template <class V>
@@ -156,12 +160,15 @@ inline void expm1DoubleParts(V x, V& n, V& P, V& Th, V& Tl) {
   const Q nb = reinterpret_cast<Q>(n + 0x1.80000001ff800p+48);
   const L j = reinterpret_cast<L>((nb & 0x7F0u) >> 4) * 2;
   const V scale = reinterpret_cast<V>((nb & 0x3FF800u) << 41);
-  Th = scale * gather(&kExpm1DM[0][0], j);
-  Tl = gather(&kExpm1DM[0][0], j + 1) * scale;
+  V row[2];
+  gatherRowPair(&kExpm1DM[0][0], j, row);
+  Th = scale * row[0];
+  Tl = row[1] * scale;
 }
 
 struct Expm1DoubleBase {
   using T = double;
+  static constexpr bool kRegisterCopy = true;
   static constexpr bool kAlignedHead = true;
   static constexpr double kFiller = 0.75;
   template <class V>
@@ -206,7 +213,7 @@ struct Expm1DoubleEP : Expm1DoubleBase {
     const V k = (x * 0x1.71547652b82fep+7 + 0x1.8p52) - 0x1.8p52;
     const V r = x - k * 0x1.62e42fefa39efp-8;
     const Q ub = reinterpret_cast<Q>(k + 0x1.80000000ffc00p+49);
-    const V S = reinterpret_cast<V>((ub & 0x1FFC00u) << 42) * gather(kExpDL, reinterpret_cast<L>((ub & 0x3F8u) >> 3));
+    const V S = reinterpret_cast<V>((ub & 0x1FFC00u) << 42) * exprows::entriesOf(kExpDL, reinterpret_cast<L>((ub & 0x3F8u) >> 3));
     const V p = r + (r * r) * (0x1.555555555541dp-3 * r + 0x1.ffffffffffe5cp-2);
     return orSign((S - 1.0) + S * p, x);
   }
