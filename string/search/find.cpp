@@ -138,6 +138,93 @@ StatusCode ownsFindRev_8u(const Wyq8u* src, int32_t len, const Wyq8u* find, int3
   return StatusOk;
 }
 
+namespace {
+
+// One pass over a zero-terminated source for a pattern of 1 to kW nonzero bytes: the terminator test and
+// the candidate filter (first and last pattern byte) of each register are made on the same loads.
+//
+// Only whole registers at multiples of kW are read as the source's own bytes, so nothing is touched on a
+// page the string does not reach; a register holding no terminator proves the next one part of the string,
+// which makes the last-byte load at a + m - 1 (ending before a + 2 * kW) and the middle comparison of a
+// candidate (inside [a, a + kW + m - 1)) safe. A candidate straddling the terminator fails at the
+// terminator itself, no pattern byte being zero. The four-register step reads a group of 4 * kW bytes at a
+// multiple of 4 * kW (inside one page) and tests its terminators first.
+struct TerminatedSearch {
+  const uint8_t* s;  // source
+  const uint8_t* p;  // pattern
+  int32_t m;         // 1 to kW
+  V first, last;     // p[0] and p[m - 1] in every lane
+
+  bool found = false;
+  size_t at = 0;  // the position found, or the source length
+
+  // Whether one of the candidates bits (lanes of the register at a) matches in full; sets the result.
+  WYQ_SIMD_INLINE bool take(const uint8_t* a, uint32_t bits) {
+    for (; bits; bits &= bits - 1) {
+      const uint8_t* q = a + lowBit(bits);
+      if (m <= 2 || firstDifference(q + 1, p + 1, m - 2, Raw{}) < 0) {
+        found = true;
+        at = static_cast<size_t>(q - s);
+        return true;
+      }
+    }
+    return false;
+  }
+  // The register at a (a multiple of kW), valid the lanes at or after s; true once the result is known.
+  WYQ_SIMD_INLINE bool block(const uint8_t* a, uint32_t valid) {
+    const V x = load<V>(a);
+    const uint32_t zeros = byteSignBits(x == V{}) & valid;
+    uint32_t c = byteSignBits(x == first) & valid;
+    if (zeros) {
+      // Candidates j end before the terminator t: j + m - 1 < t, so inside this register.
+      const int t = lowBit(zeros), room = t - (m - 1);
+      c = room > 0 ? c & (byteSignBits(x == last) >> (m - 1)) & simd::allLanes(room) : 0;
+      if (!take(a, c)) at = static_cast<size_t>(a + t - s);
+      return true;
+    }
+    return take(a, c & byteSignBits(load<V>(a + m - 1) == last));
+  }
+};
+
+// The length of the zero-terminated string at s: the aligned register holding s tested here (a short
+// string ends in it), the rest by the C library's strlen.
+WYQ_SIMD_INLINE size_t terminatedLength(const uint8_t* s) {
+  const size_t off = reinterpret_cast<uintptr_t>(s) & (kW - 1);
+  if (const uint32_t z = byteSignBits(load<V>(s - off) == V{}) >> off) return static_cast<size_t>(lowBit(z));
+  return kW - off + strlen(reinterpret_cast<const char*>(s - off + kW));
+}
+
+WYQ_SIMD_INLINE void findTerminated(TerminatedSearch& f) {
+  const uint8_t* a = f.s - (reinterpret_cast<uintptr_t>(f.s) & (kW - 1));
+  uint32_t valid = simd::allLanes(kW) << (f.s - a);
+  do {
+    if (f.block(a, valid)) return;
+    a += kW;
+    valid = simd::allLanes(kW);
+  } while (reinterpret_cast<uintptr_t>(a) & (4 * kW - 1));
+  const int32_t d = f.m - 1;
+  for (;; a += 4 * kW) {
+    const V x0 = load<V>(a), x1 = load<V>(a + kW), x2 = load<V>(a + 2 * kW), x3 = load<V>(a + 3 * kW);
+    const V low = simd::minOf(simd::minOf(x0, x1), simd::minOf(x2, x3));
+    if (__builtin_expect(byteSignBits(low == V{}) != 0, 0)) {
+      for (int k = 0; k < 3; ++k)
+        if (f.block(a + k * kW, simd::allLanes(kW))) return;
+      f.block(a + 3 * kW, simd::allLanes(kW));  // holds the terminator
+      return;
+    }
+    const auto c0 = (x0 == f.first) & (load<V>(a + d) == f.last);
+    const auto c1 = (x1 == f.first) & (load<V>(a + kW + d) == f.last);
+    const auto c2 = (x2 == f.first) & (load<V>(a + 2 * kW + d) == f.last);
+    const auto c3 = (x3 == f.first) & (load<V>(a + 3 * kW + d) == f.last);
+    if (__builtin_expect(anyHit(c0, c1, c2, c3) == 0, 1)) continue;
+    if (f.take(a, byteSignBits(c0)) || f.take(a + kW, byteSignBits(c1)) || f.take(a + 2 * kW, byteSignBits(c2)) ||
+        f.take(a + 3 * kW, byteSignBits(c3)))
+      return;
+  }
+}
+
+}  // namespace
+
 WYQ_NS_END
 
 using namespace wyq::WYQ_CODE;
@@ -157,13 +244,28 @@ extern "C" StatusCode WYQ_FN(wyqsFindRev_8u)(const Wyq8u* src, int32_t len, cons
 }
 WYQ_CHECK_SIGNATURE(wyqsFindRev_8u);
 
-// The lengths come from the C library's strlen (see wyqsFindC_Z_8u); a string longer than the int32 range
-// is refused with ErrNegativeLength, the counted search's code for a length it cannot take.
-extern "C" StatusCode WYQ_FN(wyqsFind_Z_8u)(const Wyq8u* src, const Wyq8u* find, int32_t* index) {
+// A string longer than the int32 range is refused with ErrNegativeLength (the counted search's code for a
+// length it cannot take), wherever the pattern occurs: after a match the rest of the source is measured.
+// Patterns longer than a register are searched in two passes, the lengths first (the C library's strlen,
+// see wyqsFindC_Z_8u), then the counted search.
+// The aligned reads of the terminated scans pass the bounds of the caller's allocation (never a page the
+// string does not reach), so the address checker is kept off this entry.
+extern "C" __attribute__((no_sanitize_address)) StatusCode WYQ_FN(wyqsFind_Z_8u)(const Wyq8u* src,
+                                                                                const Wyq8u* find,
+                                                                                int32_t* index) {
   if (!src || !find) return ErrNullPointer;
   if (!index) return ErrNullPointer;
+  const size_t lenFind = terminatedLength(find);
+  if (lenFind >= 1 && lenFind <= static_cast<size_t>(kW)) {
+    TerminatedSearch f{src, find, static_cast<int32_t>(lenFind), simd::splat<V>(find[0]),
+                       simd::splat<V>(find[lenFind - 1])};
+    findTerminated(f);
+    const size_t len = f.found ? f.at + lenFind + terminatedLength(src + f.at + lenFind) : f.at;
+    if (len > static_cast<size_t>(INT32_MAX)) return ErrNegativeLength;
+    *index = f.found ? static_cast<int32_t>(f.at) : -1;
+    return StatusOk;
+  }
   const size_t len = strlen(reinterpret_cast<const char*>(src));
-  const size_t lenFind = strlen(reinterpret_cast<const char*>(find));
   if (len > static_cast<size_t>(INT32_MAX) || lenFind > static_cast<size_t>(INT32_MAX)) return ErrNegativeLength;
   return WYQ_FN(wyqsFind_8u)(src, static_cast<int32_t>(len), find, static_cast<int32_t>(lenFind), index);
 }
