@@ -38,6 +38,14 @@ constexpr int kW = sizeof(V);
 
 WYQ_SIMD_INLINE int lowBit(uint32_t m) { return __builtin_ctz(m); }
 WYQ_SIMD_INLINE int highBit(uint32_t m) { return 31 - __builtin_clz(m); }
+WYQ_SIMD_INLINE int lowBit(uint64_t m) { return __builtin_ctzll(m); }
+WYQ_SIMD_INLINE int highBit(uint64_t m) { return 63 - __builtin_clzll(m); }
+
+// The bits of a string of W to 2 * W bytes from those of its first register and of the register ending at
+// its last byte: bit k for position k (the overlap's bits ORed), so one test decides a short call.
+WYQ_SIMD_INLINE uint64_t joinBits(uint32_t first, uint32_t last, int32_t lastAt) {
+  return first | (uint64_t{last} << lastAt);
+}
 
 // Bits of the bytes of the register at p that satisfy pred.
 template <class Vx, class Pred>
@@ -119,11 +127,11 @@ template <class Vx = V, class Pred>
 WYQ_SIMD_INLINE int32_t scanFirst(const uint8_t* s, int32_t n, const Pred& pred) {
   constexpr int W = sizeof(Vx);
   if (n >= W) {
-    if (const uint32_t m = hitBits<Vx>(s, pred)) return lowBit(m);
     if (n <= 2 * W) {
-      const uint32_t m = hitBits<Vx>(s + n - W, pred);
-      return m ? n - W + lowBit(m) : -1;
+      const uint64_t m = joinBits(hitBits<Vx>(s, pred), hitBits<Vx>(s + n - W, pred), n - W);
+      return m ? lowBit(m) : -1;
     }
+    if (const uint32_t m = hitBits<Vx>(s, pred)) return lowBit(m);
     const uint8_t* const end = s + n;
     const uint8_t* p = nextAligned<W>(s);
     if (end - p >= 4 * W) {
@@ -159,11 +167,11 @@ WYQ_SIMD_INLINE int32_t scanLast(const uint8_t* s, int32_t n, const Pred& pred) 
   constexpr int W = sizeof(Vx);
   if (n >= W) {
     const uint8_t* const end = s + n;
-    if (const uint32_t m = hitBits<Vx>(end - W, pred)) return n - W + highBit(m);
     if (n <= 2 * W) {
-      const uint32_t m = hitBits<Vx>(s, pred);
+      const uint64_t m = joinBits(hitBits<Vx>(s, pred), hitBits<Vx>(end - W, pred), n - W);
       return m ? highBit(m) : -1;
     }
+    if (const uint32_t m = hitBits<Vx>(end - W, pred)) return n - W + highBit(m);
     const uint8_t* q = prevAligned<W>(end);  // blocks [q - W, q) downward
     if (q - s >= 4 * W) {
       const uint8_t* const stop = s + 4 * W;
@@ -316,11 +324,12 @@ WYQ_SIMD_INLINE int32_t firstDifference(const uint8_t* a, const uint8_t* b, int3
     return ~byteSignBits(fold(x) == fold(y)) & simd::allLanes(static_cast<int>(sizeof(x)));
   };
   if (n >= W) {
-    if (const uint32_t m = differ(load<Vx>(a), load<Vx>(b))) return lowBit(m);
     if (n <= 2 * W) {
-      const uint32_t m = differ(load<Vx>(a + n - W), load<Vx>(b + n - W));
-      return m ? n - W + lowBit(m) : -1;
+      const uint64_t m =
+          joinBits(differ(load<Vx>(a), load<Vx>(b)), differ(load<Vx>(a + n - W), load<Vx>(b + n - W)), n - W);
+      return m ? lowBit(m) : -1;
     }
+    if (const uint32_t m = differ(load<Vx>(a), load<Vx>(b))) return lowBit(m);
     int32_t i = static_cast<int32_t>(nextAligned<W>(a) - a);
     // The step advances one pointer, the other source at a fixed distance from it (an index tested as
     // n - i every step cost about a tenth of an in-cache comparison); all-equal is one compare of the OR
