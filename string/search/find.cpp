@@ -149,6 +149,15 @@ namespace {
 // candidate (inside [a, a + kW + m - 1)) safe. A candidate straddling the terminator fails at the
 // terminator itself, no pattern byte being zero. The four-register step reads a group of 4 * kW bytes at a
 // multiple of 4 * kW (inside one page) and tests its terminators first.
+// Whether a[0, k) and b[0, k) agree: up to 16 bytes as two overlapping words (a candidate's middle is
+// mostly short, and a vector comparison costs more to set up than this takes).
+WYQ_SIMD_INLINE bool sameBytes(const uint8_t* a, const uint8_t* b, int32_t k) {
+  if (k >= 8 && k <= 16) return ((ld<uint64_t>(a) ^ ld<uint64_t>(b)) | (ld<uint64_t>(a + k - 8) ^ ld<uint64_t>(b + k - 8))) == 0;
+  if (k >= 4 && k < 8) return ((ld<uint32_t>(a) ^ ld<uint32_t>(b)) | (ld<uint32_t>(a + k - 4) ^ ld<uint32_t>(b + k - 4))) == 0;
+  if (k < 4) return k <= 0 || (a[0] == b[0] && a[k >> 1] == b[k >> 1] && a[k - 1] == b[k - 1]);
+  return firstDifference(a, b, k, Raw{}) < 0;
+}
+
 struct TerminatedSearch {
   const uint8_t* s;  // source
   const uint8_t* p;  // pattern
@@ -156,13 +165,15 @@ struct TerminatedSearch {
   V first, last;     // p[0] and p[m - 1] in every lane
 
   bool found = false;
-  size_t at = 0;  // the position found, or the source length
+  size_t at = 0;        // the position found, or the source length
+  size_t length = 0;    // with a position found: the source length where the scan saw it, else 0
 
-  // Whether one of the candidates bits (lanes of the register at a) matches in full; sets the result.
-  WYQ_SIMD_INLINE bool take(const uint8_t* a, uint32_t bits) {
+  // Whether one of the candidates bits (bit k for the candidate at a + k) matches in full; sets the result.
+  template <class Bits>
+  WYQ_SIMD_INLINE bool take(const uint8_t* a, Bits bits) {
     for (; bits; bits &= bits - 1) {
       const uint8_t* q = a + lowBit(bits);
-      if (m <= 2 || firstDifference(q + 1, p + 1, m - 2, Raw{}) < 0) {
+      if (sameBytes(q + 1, p + 1, m - 2)) {
         found = true;
         at = static_cast<size_t>(q - s);
         return true;
@@ -179,12 +190,42 @@ struct TerminatedSearch {
       // Candidates j end before the terminator t: j + m - 1 < t, so inside this register.
       const int t = lowBit(zeros), room = t - (m - 1);
       c = room > 0 ? c & (byteSignBits(x == last) >> (m - 1)) & simd::allLanes(room) : 0;
-      if (!take(a, c)) at = static_cast<size_t>(a + t - s);
+      if (take(a, c)) length = static_cast<size_t>(a + t - s);
+      else at = static_cast<size_t>(a + t - s);
       return true;
     }
-    return take(a, c & byteSignBits(load<V>(a + m - 1) == last));
+    if (!take(a, c & byteSignBits(load<V>(a + m - 1) == last))) return false;
+    // The next register is part of the string; its terminator, if it holds one, is the source's.
+    if (const uint32_t z = byteSignBits(load<V>(a + kW) == V{})) length = static_cast<size_t>(a + kW + lowBit(z) - s);
+    return true;
   }
+  static bool headInPage(const uint8_t* s);
+  bool head();
 };
+
+// The first 2 * kW bytes, read from s on where they and the register after them lie in s's page: a short
+// string is decided by one test of their joined bits. False when undecided (no terminator, no match in
+// them).
+WYQ_SIMD_INLINE bool TerminatedSearch::headInPage(const uint8_t* s) {
+  constexpr uintptr_t kPage = 4096;
+  return (reinterpret_cast<uintptr_t>(s) & (kPage - 1)) <= kPage - 3 * kW;
+}
+WYQ_SIMD_INLINE bool TerminatedSearch::head() {
+  const V x0 = load<V>(s), x1 = load<V>(s + kW);
+  const uint64_t z = joinBits(byteSignBits(x0 == V{}), byteSignBits(x1 == V{}), kW);
+  uint64_t c = joinBits(byteSignBits(x0 == first), byteSignBits(x1 == first), kW) &
+               joinBits(byteSignBits(load<V>(s + m - 1) == last), byteSignBits(load<V>(s + kW + m - 1) == last), kW);
+  if (z) {
+    const int end = lowBit(z), room = end - (m - 1);  // candidates j < room end before the terminator
+    c = room > 0 ? c & ((uint64_t{1} << room) - 1) : 0;
+    if (take(s, c)) length = static_cast<size_t>(end);
+    else at = static_cast<size_t>(end);
+    return true;
+  }
+  if (!take(s, c)) return false;
+  if (const uint32_t z2 = byteSignBits(load<V>(s + 2 * kW) == V{})) length = static_cast<size_t>(2 * kW + lowBit(z2));
+  return true;
+}
 
 // The length of the zero-terminated string at s: the aligned register holding s tested here (a short
 // string ends in it), the rest by the C library's strlen.
@@ -195,8 +236,11 @@ WYQ_SIMD_INLINE size_t terminatedLength(const uint8_t* s) {
 }
 
 WYQ_SIMD_INLINE void findTerminated(TerminatedSearch& f) {
-  const uint8_t* a = f.s - (reinterpret_cast<uintptr_t>(f.s) & (kW - 1));
-  uint32_t valid = simd::allLanes(kW) << (f.s - a);
+  const bool inPage = TerminatedSearch::headInPage(f.s);
+  if (inPage && f.head()) return;
+  const uint8_t* const from = inPage ? f.s + 2 * kW : f.s;
+  const uint8_t* a = from - (reinterpret_cast<uintptr_t>(from) & (kW - 1));
+  uint32_t valid = simd::allLanes(kW) << (from - a);
   do {
     if (f.block(a, valid)) return;
     a += kW;
@@ -260,7 +304,7 @@ extern "C" __attribute__((no_sanitize_address)) StatusCode WYQ_FN(wyqsFind_Z_8u)
     TerminatedSearch f{src, find, static_cast<int32_t>(lenFind), simd::splat<V>(find[0]),
                        simd::splat<V>(find[lenFind - 1])};
     findTerminated(f);
-    const size_t len = f.found ? f.at + lenFind + terminatedLength(src + f.at + lenFind) : f.at;
+    const size_t len = !f.found ? f.at : f.length ? f.length : f.at + lenFind + terminatedLength(src + f.at + lenFind);
     if (len > static_cast<size_t>(INT32_MAX)) return ErrNegativeLength;
     *index = f.found ? static_cast<int32_t>(f.at) : -1;
     return StatusOk;
