@@ -53,12 +53,13 @@ WYQ_SIMD_INLINE uint32_t hitBits(const uint8_t* p, const Pred& pred) {
   return byteSignBits(pred(load<Vx>(p)));
 }
 
-// Bits of the bytes hit in any of four predicate results. Two of them pass the optimiser's barrier:
-// knowing them comparison results, GCC otherwise forms the OR of a pair as a variable blend (two
-// micro-operations where the OR is one) in the scans' main loops.
+// Bits of the bytes hit in any of four predicate results (each byte 0 or all ones). Their sum, -4 to 0 in
+// a byte, has the sign bit of the OR: GCC forms the OR of a known comparison result with another value
+// as a variable blend (two micro-operations where the add is one), and a barrier on the operands costs
+// a register copy each in the scans' main loops.
 template <class H>
 WYQ_SIMD_INLINE uint32_t anyHit(H h0, H h1, H h2, H h3) {
-  return byteSignBits((h0 | simd::unfused(h1)) | (h2 | simd::unfused(h3)));
+  return byteSignBits((h0 + h1) + (h2 + h3));
 }
 
 // The first address after p that is a multiple of W (p + W when p is one), and the last multiple of W
@@ -279,8 +280,10 @@ struct FewBytesTest {
       : c{p[0], p[len > 1 ? 1 : 0], p[len > 2 ? 2 : len - 1], p[len - 1]} {}
   template <class Vx>
   WYQ_SIMD_INLINE auto operator()(Vx x) const {
-    const auto m = ((x == simd::splat<Vx>(c[0])) | (x == simd::splat<Vx>(c[1]))) |
-                   ((x == simd::splat<Vx>(c[2])) | (x == simd::splat<Vx>(c[3])));
+    auto e0 = x == simd::splat<Vx>(c[0]), e1 = x == simd::splat<Vx>(c[1]);
+    auto e2 = x == simd::splat<Vx>(c[2]), e3 = x == simd::splat<Vx>(c[3]);
+    simd::unfused(e0, e1, e2, e3);  // plain ORs, not variable blends (see anyHit)
+    const auto m = (e0 | e1) | (e2 | e3);
     if constexpr (In) return m;
     else return ~m;
   }
