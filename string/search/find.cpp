@@ -140,24 +140,27 @@ StatusCode ownsFindRev_8u(const Wyq8u* src, int32_t len, const Wyq8u* find, int3
 
 namespace {
 
-// One pass over a zero-terminated source for a pattern of 1 to kW nonzero bytes: the terminator test and
-// the candidate filter (first and last pattern byte) of each register are made on the same loads.
-//
-// Only whole registers at multiples of kW are read as the source's own bytes, so nothing is touched on a
-// page the string does not reach; a register holding no terminator proves the next one part of the string,
-// which makes the last-byte load at a + m - 1 (ending before a + 2 * kW) and the middle comparison of a
-// candidate (inside [a, a + kW + m - 1)) safe. A candidate straddling the terminator fails at the
-// terminator itself, no pattern byte being zero. The four-register step reads a group of 4 * kW bytes at a
-// multiple of 4 * kW (inside one page) and tests its terminators first.
 // Whether a[0, k) and b[0, k) agree: up to 16 bytes as two overlapping words (a candidate's middle is
 // mostly short, and a vector comparison costs more to set up than this takes).
 WYQ_SIMD_INLINE bool sameBytes(const uint8_t* a, const uint8_t* b, int32_t k) {
-  if (k >= 8 && k <= 16) return ((ld<uint64_t>(a) ^ ld<uint64_t>(b)) | (ld<uint64_t>(a + k - 8) ^ ld<uint64_t>(b + k - 8))) == 0;
-  if (k >= 4 && k < 8) return ((ld<uint32_t>(a) ^ ld<uint32_t>(b)) | (ld<uint32_t>(a + k - 4) ^ ld<uint32_t>(b + k - 4))) == 0;
+  if (k >= 8 && k <= 16)
+    return ((ld<uint64_t>(a) ^ ld<uint64_t>(b)) | (ld<uint64_t>(a + k - 8) ^ ld<uint64_t>(b + k - 8))) == 0;
+  if (k >= 4 && k < 8)
+    return ((ld<uint32_t>(a) ^ ld<uint32_t>(b)) | (ld<uint32_t>(a + k - 4) ^ ld<uint32_t>(b + k - 4))) == 0;
   if (k < 4) return k <= 0 || (a[0] == b[0] && a[k >> 1] == b[k >> 1] && a[k - 1] == b[k - 1]);
   return firstDifference(a, b, k, Raw{}) < 0;
 }
 
+// One pass over a zero-terminated source for a pattern of 1 to kW nonzero bytes: the terminator test and
+// the candidate filter (first and last pattern byte) of each register are made on the same loads.
+//
+// The source is read in whole registers at multiples of kW (the first two from s on where those reads lie
+// in s's page), so nothing is touched on a page the string does not reach. A register holding no
+// terminator proves the next one part of the string, which makes the last-byte load at a + m - 1 (ending
+// before a + 2 * kW) and the middle comparison of a candidate (inside [a, a + kW + m - 1)) safe. A
+// candidate straddling the terminator fails at the terminator itself, no pattern byte being zero. The
+// four-register step reads a group of 4 * kW bytes at a multiple of 4 * kW (inside one page) and tests its
+// terminators first.
 struct TerminatedSearch {
   const uint8_t* s;  // source
   const uint8_t* p;  // pattern
@@ -165,8 +168,8 @@ struct TerminatedSearch {
   V first, last;     // p[0] and p[m - 1] in every lane
 
   bool found = false;
-  size_t at = 0;        // the position found, or the source length
-  size_t length = 0;    // with a position found: the source length where the scan saw it, else 0
+  size_t at = 0;      // the position found, or the source length
+  size_t length = 0;  // with a position found: the source length where the scan saw it, else 0
 
   // Whether one of the candidates bits (bit k for the candidate at a + k) matches in full; sets the result.
   template <class Bits>
@@ -203,13 +206,14 @@ struct TerminatedSearch {
   bool head();
 };
 
-// The first 2 * kW bytes, read from s on where they and the register after them lie in s's page: a short
-// string is decided by one test of their joined bits. False when undecided (no terminator, no match in
-// them).
+// Whether the head's reads, 3 * kW bytes from s, lie in s's page.
 WYQ_SIMD_INLINE bool TerminatedSearch::headInPage(const uint8_t* s) {
   constexpr uintptr_t kPage = 4096;
   return (reinterpret_cast<uintptr_t>(s) & (kPage - 1)) <= kPage - 3 * kW;
 }
+// The first 2 * kW bytes, read from s on where they and the register after them lie in s's page: a short
+// string is decided by one test of their joined bits. False when undecided (no terminator, no match in
+// them).
 WYQ_SIMD_INLINE bool TerminatedSearch::head() {
   const V x0 = load<V>(s), x1 = load<V>(s + kW);
   const uint64_t z = joinBits(byteSignBits(x0 == V{}), byteSignBits(x1 == V{}), kW);

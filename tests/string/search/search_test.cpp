@@ -298,7 +298,8 @@ TEST(Search, ZeroTerminatedAtEveryAlignment) {
           const char* hit = std::strstr(reinterpret_cast<const char*>(src), reinterpret_cast<const char*>(p.data()));
           int32_t r = -7;
           ASSERT_EQ(wyqsFind_Z_8u(src, p.data(), &r), StatusOk);
-          ASSERT_EQ(r, hit ? hit - reinterpret_cast<const char*>(src) : -1) << "m " << m << " n " << n << " off " << off;
+          ASSERT_EQ(r, hit ? hit - reinterpret_cast<const char*>(src) : -1)
+              << "m " << m << " n " << n << " off " << off;
         }
         s.push_back(0);
         for (Guard side : kGuardSides) {
