@@ -4,10 +4,10 @@
 // below 0x80 are zero-extended to units (into their high bytes for swapped units), and units below 0x80
 // are packed to bytes. Sixteen UTF-8 bytes that hold only ASCII and valid two-byte sequences (alphabetic
 // scripts) are decoded together, their units packed to the front by a byte shuffle. Everything else goes
-// one character at a time: the valid forms of up to three bytes
-// (UTF-8) or of one unit (UTF-16) in line, the rest through the codecs of utf8.h. After a register that is
-// not all ASCII, the characters of that register's span are converted one by one before the next register
-// is tried, so text with few ASCII runs pays one test per register, not per character.
+// one character at a time: the valid forms of up to three bytes (UTF-8) or of one unit (UTF-16) in line,
+// the rest through the codecs of utf8.h. After a register that is not all ASCII (nor such a run), the
+// characters of that register's span are converted one by one before the next register is tried, so text
+// with few ASCII runs pays one test per register, not per character.
 #include <type_traits>
 
 #include "string/bytes.h"
