@@ -217,8 +217,8 @@ WYQ_SIMD_INLINE bool TerminatedSearch::headInPage(const uint8_t* s) {
 WYQ_SIMD_INLINE bool TerminatedSearch::head() {
   const V x0 = load<V>(s), x1 = load<V>(s + kW);
   const uint64_t z = joinBits(byteSignBits(x0 == V{}), byteSignBits(x1 == V{}), kW);
-  uint64_t c = joinBits(byteSignBits(x0 == first), byteSignBits(x1 == first), kW) &
-               joinBits(byteSignBits(load<V>(s + m - 1) == last), byteSignBits(load<V>(s + kW + m - 1) == last), kW);
+  uint64_t c = joinBits(byteSignBits((x0 == first) & (load<V>(s + m - 1) == last)),
+                        byteSignBits((x1 == first) & (load<V>(s + kW + m - 1) == last)), kW);
   if (z) {
     const int end = lowBit(z), room = end - (m - 1);  // candidates j < room end before the terminator
     c = room > 0 ? c & ((uint64_t{1} << room) - 1) : 0;
@@ -231,12 +231,14 @@ WYQ_SIMD_INLINE bool TerminatedSearch::head() {
   return true;
 }
 
-// The length of the zero-terminated string at s: the aligned register holding s tested here (a short
-// string ends in it), the rest by the C library's strlen.
+// The length of the zero-terminated string at s: the aligned register holding s and the next one tested
+// here (a short string ends in them), the rest by the C library's strlen.
 WYQ_SIMD_INLINE size_t terminatedLength(const uint8_t* s) {
   const size_t off = reinterpret_cast<uintptr_t>(s) & (kW - 1);
-  if (const uint32_t z = byteSignBits(load<V>(s - off) == V{}) >> off) return static_cast<size_t>(lowBit(z));
-  return kW - off + strlen(reinterpret_cast<const char*>(s - off + kW));
+  const uint8_t* const a = s - off;
+  if (const uint32_t z = byteSignBits(load<V>(a) == V{}) >> off) return static_cast<size_t>(lowBit(z));
+  if (const uint32_t z = byteSignBits(load<V>(a + kW) == V{})) return kW - off + static_cast<size_t>(lowBit(z));
+  return 2 * kW - off + strlen(reinterpret_cast<const char*>(a + 2 * kW));
 }
 
 WYQ_SIMD_INLINE void findTerminated(TerminatedSearch& f) {
