@@ -38,6 +38,14 @@ constexpr int kW = sizeof(V);
 
 WYQ_SIMD_INLINE int lowBit(uint32_t m) { return __builtin_ctz(m); }
 WYQ_SIMD_INLINE int highBit(uint32_t m) { return 31 - __builtin_clz(m); }
+WYQ_SIMD_INLINE int lowBit(uint64_t m) { return __builtin_ctzll(m); }
+WYQ_SIMD_INLINE int highBit(uint64_t m) { return 63 - __builtin_clzll(m); }
+
+// The bits of a string of W to 2 * W bytes from those of its first register and of the register ending at
+// its last byte: bit k for position k (the overlap's bits ORed), so one test decides a short call.
+WYQ_SIMD_INLINE uint64_t joinBits(uint32_t first, uint32_t last, int32_t lastAt) {
+  return first | (uint64_t{last} << lastAt);
+}
 
 // Bits of the bytes of the register at p that satisfy pred.
 template <class Vx, class Pred>
@@ -45,12 +53,13 @@ WYQ_SIMD_INLINE uint32_t hitBits(const uint8_t* p, const Pred& pred) {
   return byteSignBits(pred(load<Vx>(p)));
 }
 
-// Bits of the bytes hit in any of four predicate results. Two of them pass the optimiser's barrier:
-// knowing them comparison results, GCC otherwise forms the OR of a pair as a variable blend (two
-// micro-operations where the OR is one) in the scans' main loops.
+// Bits of the bytes hit in any of four predicate results (each byte 0 or all ones). Their sum, -4 to 0 in
+// a byte, has the sign bit of the OR: GCC forms the OR of a known comparison result with another value
+// as a variable blend (two micro-operations where the add is one), and a barrier on the operands costs
+// a register copy each in the scans' main loops.
 template <class H>
 WYQ_SIMD_INLINE uint32_t anyHit(H h0, H h1, H h2, H h3) {
-  return byteSignBits((h0 | simd::unfused(h1)) | (h2 | simd::unfused(h3)));
+  return byteSignBits((h0 + h1) + (h2 + h3));
 }
 
 // The first address after p that is a multiple of W (p + W when p is one), and the last multiple of W
@@ -119,11 +128,11 @@ template <class Vx = V, class Pred>
 WYQ_SIMD_INLINE int32_t scanFirst(const uint8_t* s, int32_t n, const Pred& pred) {
   constexpr int W = sizeof(Vx);
   if (n >= W) {
-    if (const uint32_t m = hitBits<Vx>(s, pred)) return lowBit(m);
     if (n <= 2 * W) {
-      const uint32_t m = hitBits<Vx>(s + n - W, pred);
-      return m ? n - W + lowBit(m) : -1;
+      const uint64_t m = joinBits(hitBits<Vx>(s, pred), hitBits<Vx>(s + n - W, pred), n - W);
+      return m ? lowBit(m) : -1;
     }
+    if (const uint32_t m = hitBits<Vx>(s, pred)) return lowBit(m);
     const uint8_t* const end = s + n;
     const uint8_t* p = nextAligned<W>(s);
     if (end - p >= 4 * W) {
@@ -159,11 +168,11 @@ WYQ_SIMD_INLINE int32_t scanLast(const uint8_t* s, int32_t n, const Pred& pred) 
   constexpr int W = sizeof(Vx);
   if (n >= W) {
     const uint8_t* const end = s + n;
-    if (const uint32_t m = hitBits<Vx>(end - W, pred)) return n - W + highBit(m);
     if (n <= 2 * W) {
-      const uint32_t m = hitBits<Vx>(s, pred);
+      const uint64_t m = joinBits(hitBits<Vx>(s, pred), hitBits<Vx>(end - W, pred), n - W);
       return m ? highBit(m) : -1;
     }
+    if (const uint32_t m = hitBits<Vx>(end - W, pred)) return n - W + highBit(m);
     const uint8_t* q = prevAligned<W>(end);  // blocks [q - W, q) downward
     if (q - s >= 4 * W) {
       const uint8_t* const stop = s + 4 * W;
@@ -271,8 +280,10 @@ struct FewBytesTest {
       : c{p[0], p[len > 1 ? 1 : 0], p[len > 2 ? 2 : len - 1], p[len - 1]} {}
   template <class Vx>
   WYQ_SIMD_INLINE auto operator()(Vx x) const {
-    const auto m = ((x == simd::splat<Vx>(c[0])) | (x == simd::splat<Vx>(c[1]))) |
-                   ((x == simd::splat<Vx>(c[2])) | (x == simd::splat<Vx>(c[3])));
+    auto e0 = x == simd::splat<Vx>(c[0]), e1 = x == simd::splat<Vx>(c[1]);
+    auto e2 = x == simd::splat<Vx>(c[2]), e3 = x == simd::splat<Vx>(c[3]);
+    simd::unfused(e0, e1, e2, e3);  // plain ORs, not variable blends (see anyHit)
+    const auto m = (e0 | e1) | (e2 | e3);
     if constexpr (In) return m;
     else return ~m;
   }
@@ -316,11 +327,12 @@ WYQ_SIMD_INLINE int32_t firstDifference(const uint8_t* a, const uint8_t* b, int3
     return ~byteSignBits(fold(x) == fold(y)) & simd::allLanes(static_cast<int>(sizeof(x)));
   };
   if (n >= W) {
-    if (const uint32_t m = differ(load<Vx>(a), load<Vx>(b))) return lowBit(m);
     if (n <= 2 * W) {
-      const uint32_t m = differ(load<Vx>(a + n - W), load<Vx>(b + n - W));
-      return m ? n - W + lowBit(m) : -1;
+      const uint64_t m =
+          joinBits(differ(load<Vx>(a), load<Vx>(b)), differ(load<Vx>(a + n - W), load<Vx>(b + n - W)), n - W);
+      return m ? lowBit(m) : -1;
     }
+    if (const uint32_t m = differ(load<Vx>(a), load<Vx>(b))) return lowBit(m);
     int32_t i = static_cast<int32_t>(nextAligned<W>(a) - a);
     // The step advances one pointer, the other source at a fixed distance from it (an index tested as
     // n - i every step cost about a tenth of an in-cache comparison); all-equal is one compare of the OR

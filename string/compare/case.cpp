@@ -32,12 +32,14 @@ constexpr Shift kToUpper{0x61, 0x7A, -32}, kToLower{0x41, 0x5A, 32};
 inline StatusCode mapEntry(const Wyq8u* src, Wyq8u* dst, int32_t len, Shift s) {
   if (!src || !dst) return ErrNullPointer;
   if (len < 0) return ErrNegativeLength;
-  return ownsUppercaseLatin_8u_R3(src, dst, len, s.lo, s.hi, s.delta);
+  mapBytes(src, dst, len, RangeShift(s.lo, s.hi, s.delta));  // in line: the shift's registers become constants
+  return StatusOk;
 }
 inline StatusCode mapEntryI(Wyq8u* srcDst, int32_t len, Shift s) {
   if (!srcDst) return ErrNullPointer;
   if (len < 0) return ErrNegativeLength;
-  return ownsUppercaseLatin_8u_I_R3(srcDst, len, s.lo, s.hi, s.delta);
+  mapBytes(srcDst, srcDst, len, RangeShift(s.lo, s.hi, s.delta));
+  return StatusOk;
 }
 
 }  // namespace

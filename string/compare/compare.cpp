@@ -7,14 +7,26 @@ WYQ_NS_BEGIN
 
 using namespace bytes;
 
-StatusCode ownsCompare_8u(const Wyq8u* src1, const Wyq8u* src2, int32_t len, int32_t* result) {
+namespace {
+
+// The kernels' bodies, in line in the exports too (a short comparison costs about what a call does).
+WYQ_SIMD_INLINE int32_t compareOf(const Wyq8u* src1, const Wyq8u* src2, int32_t len) {
   const int32_t k = firstDifference(src1, src2, len, Raw{});
-  *result = k < 0 ? 0 : static_cast<int32_t>(src1[k]) - static_cast<int32_t>(src2[k]);
+  return k < 0 ? 0 : static_cast<int32_t>(src1[k]) - static_cast<int32_t>(src2[k]);
+}
+WYQ_SIMD_INLINE int32_t equalOf(const Wyq8u* src1, const Wyq8u* src2, int32_t len) {
+  return firstDifference(src1, src2, len, Raw{}) < 0 ? 1 : 0;
+}
+
+}  // namespace
+
+StatusCode ownsCompare_8u(const Wyq8u* src1, const Wyq8u* src2, int32_t len, int32_t* result) {
+  *result = compareOf(src1, src2, len);
   return StatusOk;
 }
 
 StatusCode ownsEqual_8u(const Wyq8u* src1, const Wyq8u* src2, int32_t len, int32_t* result) {
-  *result = firstDifference(src1, src2, len, Raw{}) < 0 ? 1 : 0;
+  *result = equalOf(src1, src2, len);
   return StatusOk;
 }
 
@@ -47,13 +59,15 @@ inline StatusCode checkPair(const Wyq8u* src1, const Wyq8u* src2, int32_t len, c
 
 extern "C" StatusCode WYQ_FN(wyqsCompare_8u)(const Wyq8u* src1, const Wyq8u* src2, int32_t len, int32_t* result) {
   if (const StatusCode st = checkPair(src1, src2, len, result)) return st;
-  return ownsCompare_8u(src1, src2, len, result);
+  *result = compareOf(src1, src2, len);
+  return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsCompare_8u);
 
 extern "C" StatusCode WYQ_FN(wyqsEqual_8u)(const Wyq8u* src1, const Wyq8u* src2, int32_t len, int32_t* result) {
   if (const StatusCode st = checkPair(src1, src2, len, result)) return st;
-  return ownsEqual_8u(src1, src2, len, result);
+  *result = equalOf(src1, src2, len);
+  return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsEqual_8u);
 

@@ -50,7 +50,8 @@ struct RangeShift {
   template <class Vx>
   WYQ_SIMD_INLINE Vx operator()(Vx x) const {
     using Vs = simd::Vec<int8_t, sizeof(Vx)>;
-    const auto outside = simd::as<Vs>(Vx(x + bias)) > simd::splat<Vs>(top);
+    // The barrier keeps GCC from rewriting a compare with a known bound as a minimum and an equality.
+    const auto outside = simd::as<Vs>(Vx(x + bias)) > simd::unfused(simd::splat<Vs>(top));
     return x + (~simd::as<Vx>(outside) & delta);
   }
   static constexpr bool kIdentity = false;

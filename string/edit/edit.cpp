@@ -132,7 +132,8 @@ extern "C" StatusCode WYQ_FN(wyqsReplaceC_8u)(const Wyq8u* src, Wyq8u* dst, int3
                                              Wyq8u newVal) {
   if (!src || !dst) return ErrNullPointer;
   if (len < 0) return ErrNegativeLength;
-  return ownsReplaceC_8u(src, dst, len, oldVal, newVal);
+  mapBytes(src, dst, len, Replace{oldVal, newVal});  // in line: a short call costs about what a call does
+  return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsReplaceC_8u);
 

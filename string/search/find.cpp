@@ -138,6 +138,143 @@ StatusCode ownsFindRev_8u(const Wyq8u* src, int32_t len, const Wyq8u* find, int3
   return StatusOk;
 }
 
+namespace {
+
+// Whether a[0, k) and b[0, k) agree: up to 16 bytes as two overlapping words (a candidate's middle is
+// mostly short, and a vector comparison costs more to set up than this takes).
+WYQ_SIMD_INLINE bool sameBytes(const uint8_t* a, const uint8_t* b, int32_t k) {
+  if (k >= 8 && k <= 16)
+    return ((ld<uint64_t>(a) ^ ld<uint64_t>(b)) | (ld<uint64_t>(a + k - 8) ^ ld<uint64_t>(b + k - 8))) == 0;
+  if (k >= 4 && k < 8)
+    return ((ld<uint32_t>(a) ^ ld<uint32_t>(b)) | (ld<uint32_t>(a + k - 4) ^ ld<uint32_t>(b + k - 4))) == 0;
+  if (k < 4) return k <= 0 || (a[0] == b[0] && a[k >> 1] == b[k >> 1] && a[k - 1] == b[k - 1]);
+  return firstDifference(a, b, k, Raw{}) < 0;
+}
+
+// One pass over a zero-terminated source for a pattern of 1 to kW nonzero bytes: the terminator test and
+// the candidate filter (first and last pattern byte) of each register are made on the same loads.
+//
+// The source is read in whole registers at multiples of kW (the first two from s on where those reads lie
+// in s's page), so nothing is touched on a page the string does not reach. A register holding no
+// terminator proves the next one part of the string, which makes the last-byte load at a + m - 1 (ending
+// before a + 2 * kW) and the middle comparison of a candidate (inside [a, a + kW + m - 1)) safe. A
+// candidate straddling the terminator fails at the terminator itself, no pattern byte being zero. The
+// four-register step reads a group of 4 * kW bytes at a multiple of 4 * kW (inside one page) and tests its
+// terminators first.
+struct TerminatedSearch {
+  const uint8_t* s;  // source
+  const uint8_t* p;  // pattern
+  int32_t m;         // 1 to kW
+  V first, last;     // p[0] and p[m - 1] in every lane
+
+  bool found = false;
+  size_t at = 0;      // the position found, or the source length
+  size_t length = 0;  // with a position found: the source length where the scan saw it, else 0
+
+  // Whether one of the candidates bits (bit k for the candidate at a + k) matches in full; sets the result.
+  template <class Bits>
+  WYQ_SIMD_INLINE bool take(const uint8_t* a, Bits bits) {
+    for (; bits; bits &= bits - 1) {
+      const uint8_t* q = a + lowBit(bits);
+      if (sameBytes(q + 1, p + 1, m - 2)) {
+        found = true;
+        at = static_cast<size_t>(q - s);
+        return true;
+      }
+    }
+    return false;
+  }
+  // The register at a (a multiple of kW), valid the lanes at or after s; true once the result is known.
+  WYQ_SIMD_INLINE bool block(const uint8_t* a, uint32_t valid) {
+    const V x = load<V>(a);
+    const uint32_t zeros = byteSignBits(x == V{}) & valid;
+    uint32_t c = byteSignBits(x == first) & valid;
+    if (zeros) {
+      // Candidates j end before the terminator t: j + m - 1 < t, so inside this register.
+      const int t = lowBit(zeros), room = t - (m - 1);
+      c = room > 0 ? c & (byteSignBits(x == last) >> (m - 1)) & simd::allLanes(room) : 0;
+      if (take(a, c)) length = static_cast<size_t>(a + t - s);
+      else at = static_cast<size_t>(a + t - s);
+      return true;
+    }
+    if (!take(a, c & byteSignBits(load<V>(a + m - 1) == last))) return false;
+    // The next register is part of the string; its terminator, if it holds one, is the source's.
+    if (const uint32_t z = byteSignBits(load<V>(a + kW) == V{})) length = static_cast<size_t>(a + kW + lowBit(z) - s);
+    return true;
+  }
+  static bool headInPage(const uint8_t* s);
+  bool head();
+};
+
+// Whether the head's reads, 3 * kW bytes from s, lie in s's page.
+WYQ_SIMD_INLINE bool TerminatedSearch::headInPage(const uint8_t* s) {
+  constexpr uintptr_t kPage = 4096;
+  return (reinterpret_cast<uintptr_t>(s) & (kPage - 1)) <= kPage - 3 * kW;
+}
+// The first 2 * kW bytes, read from s on where they and the register after them lie in s's page: a short
+// string is decided by one test of their joined bits. False when undecided (no terminator, no match in
+// them).
+WYQ_SIMD_INLINE bool TerminatedSearch::head() {
+  const V x0 = load<V>(s), x1 = load<V>(s + kW);
+  const uint64_t z = joinBits(byteSignBits(x0 == V{}), byteSignBits(x1 == V{}), kW);
+  uint64_t c = joinBits(byteSignBits((x0 == first) & (load<V>(s + m - 1) == last)),
+                        byteSignBits((x1 == first) & (load<V>(s + kW + m - 1) == last)), kW);
+  if (z) {
+    const int end = lowBit(z), room = end - (m - 1);  // candidates j < room end before the terminator
+    c = room > 0 ? c & ((uint64_t{1} << room) - 1) : 0;
+    if (take(s, c)) length = static_cast<size_t>(end);
+    else at = static_cast<size_t>(end);
+    return true;
+  }
+  if (!take(s, c)) return false;
+  if (const uint32_t z2 = byteSignBits(load<V>(s + 2 * kW) == V{})) length = static_cast<size_t>(2 * kW + lowBit(z2));
+  return true;
+}
+
+// The length of the zero-terminated string at s: the aligned register holding s and the next one tested
+// here (a short string ends in them), the rest by the C library's strlen.
+WYQ_SIMD_INLINE size_t terminatedLength(const uint8_t* s) {
+  const size_t off = reinterpret_cast<uintptr_t>(s) & (kW - 1);
+  const uint8_t* const a = s - off;
+  if (const uint32_t z = byteSignBits(load<V>(a) == V{}) >> off) return static_cast<size_t>(lowBit(z));
+  if (const uint32_t z = byteSignBits(load<V>(a + kW) == V{})) return kW - off + static_cast<size_t>(lowBit(z));
+  return 2 * kW - off + strlen(reinterpret_cast<const char*>(a + 2 * kW));
+}
+
+WYQ_SIMD_INLINE void findTerminated(TerminatedSearch& f) {
+  const bool inPage = TerminatedSearch::headInPage(f.s);
+  if (inPage && f.head()) return;
+  const uint8_t* const from = inPage ? f.s + 2 * kW : f.s;
+  const uint8_t* a = from - (reinterpret_cast<uintptr_t>(from) & (kW - 1));
+  uint32_t valid = simd::allLanes(kW) << (from - a);
+  do {
+    if (f.block(a, valid)) return;
+    a += kW;
+    valid = simd::allLanes(kW);
+  } while (reinterpret_cast<uintptr_t>(a) & (4 * kW - 1));
+  const int32_t d = f.m - 1;
+  for (;; a += 4 * kW) {
+    const V x0 = load<V>(a), x1 = load<V>(a + kW), x2 = load<V>(a + 2 * kW), x3 = load<V>(a + 3 * kW);
+    const V low = simd::minOf(simd::minOf(x0, x1), simd::minOf(x2, x3));
+    if (__builtin_expect(byteSignBits(low == V{}) != 0, 0)) {
+      for (int k = 0; k < 3; ++k)
+        if (f.block(a + k * kW, simd::allLanes(kW))) return;
+      f.block(a + 3 * kW, simd::allLanes(kW));  // holds the terminator
+      return;
+    }
+    const auto c0 = (x0 == f.first) & (load<V>(a + d) == f.last);
+    const auto c1 = (x1 == f.first) & (load<V>(a + kW + d) == f.last);
+    const auto c2 = (x2 == f.first) & (load<V>(a + 2 * kW + d) == f.last);
+    const auto c3 = (x3 == f.first) & (load<V>(a + 3 * kW + d) == f.last);
+    if (__builtin_expect(anyHit(c0, c1, c2, c3) == 0, 1)) continue;
+    if (f.take(a, byteSignBits(c0)) || f.take(a + kW, byteSignBits(c1)) || f.take(a + 2 * kW, byteSignBits(c2)) ||
+        f.take(a + 3 * kW, byteSignBits(c3)))
+      return;
+  }
+}
+
+}  // namespace
+
 WYQ_NS_END
 
 using namespace wyq::WYQ_CODE;
@@ -157,13 +294,28 @@ extern "C" StatusCode WYQ_FN(wyqsFindRev_8u)(const Wyq8u* src, int32_t len, cons
 }
 WYQ_CHECK_SIGNATURE(wyqsFindRev_8u);
 
-// The lengths come from the C library's strlen (see wyqsFindC_Z_8u); a string longer than the int32 range
-// is refused with ErrNegativeLength, the counted search's code for a length it cannot take.
-extern "C" StatusCode WYQ_FN(wyqsFind_Z_8u)(const Wyq8u* src, const Wyq8u* find, int32_t* index) {
+// A string longer than the int32 range is refused with ErrNegativeLength (the counted search's code for a
+// length it cannot take), wherever the pattern occurs: after a match the rest of the source is measured.
+// Patterns longer than a register are searched in two passes, the lengths first (the C library's strlen,
+// see wyqsFindC_Z_8u), then the counted search.
+// The aligned reads of the terminated scans pass the bounds of the caller's allocation (never a page the
+// string does not reach), so the address checker is kept off this entry.
+extern "C" __attribute__((no_sanitize_address)) StatusCode WYQ_FN(wyqsFind_Z_8u)(const Wyq8u* src,
+                                                                                const Wyq8u* find,
+                                                                                int32_t* index) {
   if (!src || !find) return ErrNullPointer;
   if (!index) return ErrNullPointer;
+  const size_t lenFind = terminatedLength(find);
+  if (lenFind >= 1 && lenFind <= static_cast<size_t>(kW)) {
+    TerminatedSearch f{src, find, static_cast<int32_t>(lenFind), simd::splat<V>(find[0]),
+                       simd::splat<V>(find[lenFind - 1])};
+    findTerminated(f);
+    const size_t len = !f.found ? f.at : f.length ? f.length : f.at + lenFind + terminatedLength(src + f.at + lenFind);
+    if (len > static_cast<size_t>(INT32_MAX)) return ErrNegativeLength;
+    *index = f.found ? static_cast<int32_t>(f.at) : -1;
+    return StatusOk;
+  }
   const size_t len = strlen(reinterpret_cast<const char*>(src));
-  const size_t lenFind = strlen(reinterpret_cast<const char*>(find));
   if (len > static_cast<size_t>(INT32_MAX) || lenFind > static_cast<size_t>(INT32_MAX)) return ErrNegativeLength;
   return WYQ_FN(wyqsFind_8u)(src, static_cast<int32_t>(len), find, static_cast<int32_t>(lenFind), index);
 }

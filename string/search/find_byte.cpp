@@ -52,13 +52,15 @@ using namespace wyq::WYQ_CODE;
 
 extern "C" StatusCode WYQ_FN(wyqsFindC_8u)(const Wyq8u* src, int32_t len, Wyq8u valFind, int32_t* index) {
   if (const StatusCode st = checkSearch(src, len, src, 0, index)) return st;
-  return ownsFindC_8u(src, len, valFind, index);
+  *index = scanFirst(src, len, EqualTo{valFind});  // in line: a short search costs about what a call does
+  return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsFindC_8u);
 
 extern "C" StatusCode WYQ_FN(wyqsFindRevC_8u)(const Wyq8u* src, int32_t len, Wyq8u valFind, int32_t* index) {
   if (const StatusCode st = checkSearch(src, len, src, 0, index)) return st;
-  return ownsFindRevC_8u(src, len, valFind, index);
+  *index = scanLast(src, len, EqualTo{valFind});
+  return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsFindRevC_8u);
 

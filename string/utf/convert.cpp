@@ -2,10 +2,12 @@
 //
 // Runs of ASCII move a register of bytes at a time while both sides have a register's worth left: bytes
 // below 0x80 are zero-extended to units (into their high bytes for swapped units), and units below 0x80
-// are packed to bytes. Everything else goes one character at a time: the valid forms of up to three bytes
-// (UTF-8) or of one unit (UTF-16) in line, the rest through the codecs of utf8.h. After a register that is
-// not all ASCII, the characters of that register's span are converted one by one before the next register
-// is tried, so text with few ASCII runs pays one test per register, not per character.
+// are packed to bytes. Sixteen UTF-8 bytes that hold only ASCII and valid two-byte sequences (alphabetic
+// scripts) are decoded together, their units packed to the front by a byte shuffle. Everything else goes
+// one character at a time: the valid forms of up to three bytes (UTF-8) or of one unit (UTF-16) in line,
+// the rest through the codecs of utf8.h. After a register that is not all ASCII (nor such a run), the
+// characters of that register's span are converted one by one before the next register is tried, so text
+// with few ASCII runs pays one test per register, not per character.
 #include <type_traits>
 
 #include "string/bytes.h"
@@ -69,6 +71,63 @@ WYQ_SIMD_INLINE bool decodeOne(const Wyq8u* src, size_t n, size_t& i, Wyq16u* ds
   return true;
 }
 
+// Row m of the shuffle that moves the 16-bit lanes of a 16-byte register named by the bits of m (0 to 255)
+// to the front in order, zeroing the rest; count[m] is their number.
+struct UnitPacking {
+  alignas(16) uint8_t idx[256][16];
+  uint8_t count[256];
+};
+constexpr UnitPacking makeUnitPacking() {
+  UnitPacking t{};
+  for (int m = 0; m < 256; ++m) {
+    int j = 0;
+    for (int lane = 0; lane < 8; ++lane)
+      if ((m >> lane) & 1) {
+        t.idx[m][2 * j] = static_cast<uint8_t>(2 * lane);
+        t.idx[m][2 * j + 1] = static_cast<uint8_t>(2 * lane + 1);
+        ++j;
+      }
+    t.count[m] = static_cast<uint8_t>(j);
+    for (; j < 8; ++j) t.idx[m][2 * j] = t.idx[m][2 * j + 1] = 0x80;
+  }
+  return t;
+}
+constexpr UnitPacking kUnitPacking = makeUnitPacking();
+
+// The 16 bytes at src (src[16] readable too, dst with room for 16 units) when they hold only ASCII and
+// two-byte sequences that decodeOne takes in line (lead 0xC2 to 0xDF, then a continuation byte), a
+// sequence led by byte 15 left for later: writes their units and sets the bytes taken (16, or 15) and the
+// units written. False, with nothing taken, for any other byte: a lead of another form, 0xC0, 0xC1, a
+// continuation byte that no lead precedes, a lead that no continuation follows.
+template <bool Swap>
+WYQ_SIMD_INLINE bool twoByteRun(const Wyq8u* src, Wyq16u* dst, size_t& taken, size_t& written) {
+  using S8 = simd::Vec<int8_t, 16>;
+  using S16 = simd::Vec<int16_t, 16>;
+  using U16 = simd::Vec<uint16_t, 16>;
+  const V16 x = load<V16>(src), next = load<V16>(src + 1);
+  const uint32_t ascii = ~byteSignBits(x) & 0xFFFF;
+  const uint32_t cont = byteSignBits(simd::as<S8>(x) < S8{} - 64);  // 0x80 to 0xBF
+  // 0xC2 to 0xDF moved to the bottom of the signed range (-128 to -99) by subtracting 0x42.
+  const uint32_t lead = byteSignBits(simd::as<S8>(V16(x - 0x42)) < S8{} - 98);
+  if ((ascii | cont | lead) != 0xFFFF || cont != ((lead << 1) & 0xFFFF)) return false;
+  const uint32_t keep = ~cont & (lead & 0x8000 ? 0x7FFF : 0xFFFF);
+  taken = 16 - (lead >> 15);
+  const V16 zero{};
+  size_t o = 0;
+  for (int h = 0; h < 2; ++h) {
+    const S16 b = simd::as<S16>(h ? simd::zipHi(x, zero) : simd::zipLo(x, zero));
+    const S16 c = simd::as<S16>(h ? simd::zipHi(next, zero) : simd::zipLo(next, zero));
+    // A lead's lane takes the two-byte value, an ASCII lane its byte (continuation lanes are dropped).
+    U16 u = simd::as<U16>(simd::select(b > 0xBF, S16(((b & 0x1F) << 6) | (c & 0x3F)), b));
+    if (Swap) u = (u >> 8) | (u << 8);
+    const uint32_t k = (keep >> (8 * h)) & 0xFF;
+    store(dst + o, simd::lookupBytes(simd::as<V16>(u), load<V16>(kUnitPacking.idx[k])));
+    o += kUnitPacking.count[k];
+  }
+  written = o;
+  return true;
+}
+
 // Converts while source and room remain. Where a register of source bytes and of room remain but the
 // register is not all ASCII, the characters that start in its first W - 3 bytes are converted without
 // bounds tests: each of up to three bytes lies inside the source, and fewer units than bytes have been
@@ -85,6 +144,12 @@ void utf8ToUtf16(const Wyq8u* src, size_t n, Wyq16u* dst, size_t room, size_t* c
         store(dst + o + kW / 2, Swap ? simd::zipHi(zero, v) : simd::zipHi(v, zero));
         i += kW;
         o += kW;
+        continue;
+      }
+      size_t taken, units;
+      if (n - i > 16 && twoByteRun<Swap>(src + i, dst + o, taken, units)) {
+        i += taken;
+        o += units;
         continue;
       }
       for (const size_t safeEnd = i + kW - 3; i < safeEnd;) decodeOne<Swap, false>(src, n, i, dst, room, o);

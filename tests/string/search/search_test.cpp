@@ -4,6 +4,7 @@
 // of the builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -265,6 +266,54 @@ TEST(Search, ZeroTerminatedForms) {
   const Wyq8u empty[] = {0};
   ASSERT_EQ(wyqsFindC_Z_8u(empty, 'a', &r), StatusOk);
   EXPECT_EQ(r, -1);
+}
+
+// The terminated search at every start alignment, for patterns either side of the register widths: the
+// pattern planted in the text, or cut by the terminator with its remainder (and the whole pattern) in the
+// bytes after it, which must not be found; on a two-letter alphabet, so partial matches abound.
+TEST(Search, ZeroTerminatedAtEveryAlignment) {
+  GuardedArena srcArena(402);
+  Bytes buf(64 + 64 + 300 + 1 + 2 * 70 + 64), patBuf(64 + 64 + 71);
+  uint8_t* const base = buf.data() + (64 - reinterpret_cast<uintptr_t>(buf.data()) % 64);
+  uint8_t* const patBase = patBuf.data() + (64 - reinterpret_cast<uintptr_t>(patBuf.data()) % 64);
+  for (size_t m : {1u, 2u, 3u, 7u, 15u, 16u, 17u, 31u, 32u, 33u, 40u, 70u}) {
+    Bytes p = randomText(m, m, 2, 'a');
+    p.push_back(0);
+    for (size_t n = 0; n <= 300; n += (n < 140 ? 1 : 7))
+      for (int form = 0; form < 2; ++form) {
+        Bytes s = randomText(n, n * 31 + m, 2, 'a');
+        size_t cut = 0;  // pattern bytes that end the text (form 1)
+        if (form == 0 && n >= m) {
+          std::copy(p.begin(), p.begin() + m, s.begin() + (n * 13) % (n - m + 1));
+        } else if (form == 1) {
+          cut = std::min(n, m - 1);
+          std::copy(p.begin(), p.begin() + cut, s.end() - cut);
+        }
+        Bytes after(p.begin() + cut, p.end() - 1);
+        after.insert(after.end(), p.begin(), p.end());
+        for (size_t off = 0; off < 64; ++off) {
+          uint8_t* src = base + off;
+          uint8_t* pat = patBase + (off * 7) % 64;  // the pattern at every alignment too
+          std::copy(p.begin(), p.end(), pat);
+          std::copy(s.begin(), s.end(), src);
+          src[n] = 0;
+          std::copy(after.begin(), after.end(), src + n + 1);
+          const char* hit = std::strstr(reinterpret_cast<const char*>(src), reinterpret_cast<const char*>(pat));
+          int32_t r = -7;
+          ASSERT_EQ(wyqsFind_Z_8u(src, pat, &r), StatusOk);
+          ASSERT_EQ(r, hit ? hit - reinterpret_cast<const char*>(src) : -1)
+              << "m " << m << " n " << n << " off " << off;
+        }
+        s.push_back(0);
+        for (Guard side : kGuardSides) {
+          const Wyq8u* src = srcArena.place(s, side);
+          int32_t r = -7;
+          ASSERT_EQ(wyqsFind_Z_8u(src, p.data(), &r), StatusOk);
+          const char* hit = std::strstr(reinterpret_cast<const char*>(src), reinterpret_cast<const char*>(p.data()));
+          ASSERT_EQ(r, hit ? hit - reinterpret_cast<const char*>(src) : -1) << "m " << m << " n " << n;
+        }
+      }
+  }
 }
 
 TEST(Search, ArgumentChecksInOrder) {

@@ -314,6 +314,42 @@ TEST(Utf, MalformedBytesAgainstTheRules) {
   }
 }
 
+// Text of ASCII and two-byte sequences (alphabetic scripts), with now and then a byte run that must not be
+// decoded as such: overlong leads, a stray continuation, a lead before ASCII or cut by the end, a
+// three-byte sequence. Every length, both orders, full and short room, against the rules.
+TEST(Utf, TwoByteTextWithFaults) {
+  const Bytes faults[] = {{0xC0, 0x80}, {0xC1, 0xBF}, {0x80}, {0xBF, 0xBF}, {0xD0, 'a'}, {0xDF}, {0xE2, 0x82, 0xAC},
+                          {0xC2, 0xC2, 0x80}, {0xF0, 0x9F, 0x98, 0x80}, {0xFF}};
+  Rng rng(31);
+  for (size_t n = 0; n <= 160; ++n)
+    for (int trial = 0; trial < 6; ++trial) {
+      Bytes s;
+      while (s.size() < n) {
+        const uint64_t r = rng.below(64);
+        if (r < 8) {
+          s.push_back(static_cast<uint8_t>(' ' + r));
+        } else if (r < 8 + static_cast<uint64_t>(trial)) {  // trial 0 has no faults
+          const Bytes& f = faults[rng.below(sizeof(faults) / sizeof(faults[0]))];
+          s.insert(s.end(), f.begin(), f.end());
+        } else {
+          const uint32_t v = 0x80 + static_cast<uint32_t>(rng.below(0x780));
+          s.push_back(static_cast<uint8_t>(0xC0 | (v >> 6)));
+          s.push_back(static_cast<uint8_t>(0x80 | (v & 0x3F)));
+        }
+      }
+      s.resize(n);  // may cut a sequence at the end
+      const bool swap = trial % 2 != 0;
+      for (size_t room : {n + 1, n / 2 + 1, size_t{17}}) {
+        const Result8to16 want = ref8to16(s, room, swap);
+        for (Guard side : kGuardSides) {
+          const Result8to16 got = lib8to16(s, room, swap, side);
+          ASSERT_EQ(got.consumed, want.consumed) << "n " << n << " trial " << trial << " room " << room;
+          ASSERT_EQ(got.out, want.out) << "n " << n << " trial " << trial << " room " << room;
+        }
+      }
+    }
+}
+
 // Converting in pieces, each call starting at the first unconsumed element with a little room, gives the
 // output of one call.
 TEST(Utf, PiecewiseContinuation) {
