@@ -234,15 +234,20 @@ struct Tiles {
     }
     if (inTile) bitRev1Blk<Eb>(buf, static_cast<int32_t>(R * R), inTile);
   }
-  void put(char* to, int64_t col, const char* buf) const {
-    if (inTile) {
-      scatterRows(to + col * Eb, buf, n / R * Eb, R, R * Eb);
-      return;
-    }
+  // buf to tile column col; the rows of the tile at column next (none when next < 0) are fetched for
+  // writing meanwhile.
+  void put(char* to, int64_t col, const char* buf, int64_t next) const {
+    const int64_t stride = n / R * Eb, row = R * Eb;
     for (int64_t r = 0; r < R; ++r) {
-      char* o = to + (r * (n / R) + col) * Eb;
-      const char* c = buf + rs[r] * Eb;
-      for (int64_t k = 0; k < R; ++k) memcpy(o + k * Eb, c + rs[k] * R * Eb, Eb);
+      char* o = to + r * stride + col * Eb;
+      if (inTile) {
+        copyRow(o, buf + r * row, row);
+      } else {
+        const char* c = buf + rs[r] * Eb;
+        for (int64_t k = 0; k < R; ++k) memcpy(o + k * Eb, c + rs[k] * row, Eb);
+      }
+      if (next >= 0)
+        for (int64_t q = 0; q < row; q += 64) __builtin_prefetch(to + r * stride + next * Eb + q, 1);
     }
   }
   void inPlace(char* p) const {
@@ -252,18 +257,19 @@ struct Tiles {
       if (b * R > tb) continue;
       load(p, b * R, work, b * R == tb ? -1 : tb);
       if (b * R == tb) {
-        put(p, tb, work);
+        put(p, tb, work, -1);
         continue;
       }
       load(p, tb, second, -1);
-      put(p, tb, work);
-      put(p, b * R, second);
+      put(p, tb, work, -1);
+      put(p, b * R, second, -1);
     }
   }
   void outOfPlace(const char* s, char* d) const {
     for (int64_t b = 0; b < tiles(); ++b) {
-      load(s, partner(b), work, b + 1 < tiles() ? partner(b + 1) : -1);
-      put(d, b * R, work);
+      const bool more = b + 1 < tiles();
+      load(s, partner(b), work, more ? partner(b + 1) : -1);
+      put(d, b * R, work, more ? (b + 1) * R : -1);
     }
   }
 };
