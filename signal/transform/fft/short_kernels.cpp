@@ -13,8 +13,6 @@
 // Real: N values split into s = x[n] + x[n + N/2] (even bins, a real transform of half the length) and
 // d = x[n] - x[n + N/2] (odd bins: z_n = (d_n - i d_(n+N/4)) W_N^n, then a complex N/4-point transform);
 // the inverse is the transpose, doubling by addition and merging 2 h into sqrt 2.
-#include <type_traits>
-
 #include "signal/transform/fft/fft.h"
 #include "signal/transform/fft/fft_complex.h"
 #include "simd/simd.h"
@@ -61,30 +59,14 @@ inline Cx<T> mulW(Cx<T> v, int m) {
   else return {mul(v.re, c) - mul(v.im, s), mul(v.im, c) - mul(v.re, ms)};
 }
 
-// The element type of a scalar or of a register's lanes.
-template <class T>
-struct ElemOf {
-  using type = std::remove_reference_t<decltype(T{}[0])>;
-};
-template <>
-struct ElemOf<float> {
-  using type = float;
-};
-template <>
-struct ElemOf<double> {
-  using type = double;
-};
-template <class T>
-using Elem = typename ElemOf<T>::type;
-
-// 8 points, z[0..7] to Z[0..7] at stride st (T a scalar or a register of independent lanes).
-template <bool Inv, bool Post, class T>
+// 8 points, z[0..7] to Z[0..7] at stride st (T a scalar, or a register of independent lanes of E).
+template <bool Inv, bool Post, class T, class E = T>
 inline void dft8(const Cx<T>* z, int zs, Cx<T>* Z, int st) {
   Cx<T> a[4], b[4], e[4];
   for (int n = 0; n < 4; ++n) a[n] = z[n * zs] + z[(n + 4) * zs], b[n] = z[n * zs] - z[(n + 4) * zs];
   b4<Inv, false>(a[0], a[1], a[2], a[3], e, 1);
   Z[0] = e[0], Z[2 * st] = e[1], Z[4 * st] = e[2], Z[6 * st] = e[3];
-  const T h = T{} + Trig<Elem<T>>::h;  // in every lane of a register
+  const T h = T{} + Trig<E>::h;  // in every lane of a register
   if constexpr (!Post) {
     const Cx<T> P = b[1] * h, Q = b[3] * h, U = P - Q, V = P + Q;
     const Cx<T> A = b[0] + U, B = b[2] + V, C = b[0] - U, D = b[2] - V;
@@ -178,7 +160,7 @@ void cfft32(const T* src, T* dst, T s) {
     tr(&Cx<W>::im);
   }
   Cx<W> z[8];
-  dft8<Inv, false>(rows, 1, z, 1);
+  dft8<Inv, false, W, T>(rows, 1, z, 1);
   for (int k = 0; k < 8; ++k) {
     if constexpr (Scaled) z[k] = z[k] * (W{} + s);
     simd::interleaveStore(dst + 8 * k, z[k].re, z[k].im);
