@@ -140,7 +140,8 @@ void radix4PlainSplit(T* re, T* im, int32_t n, const T* twd, T* work);
 template <class T>
 struct LargePlan {
   static constexpr int kLeafMax = sizeof(T) == 8 ? 16 : 17;
-  // Lowest order of the large plan, and the lowest whose bit reversal goes tile by tile.
+  // Lowest order of the large plan, and the lowest whose spec holds the tiled bit-reversal table (below
+  // it the radix-4 table serves the same tiles).
   static constexpr int kMinOrder = kLeafMax + 1;
   static constexpr int kTileOrder = kMinOrder + 1;
   // Tiles of 2^kTileBits by 2^kTileBits elements.

@@ -1,14 +1,14 @@
 // The large blocked transform: complex double orders 17..27 and float orders 18..28 (the real kinds reach
 // it through their half-length transform), interleaved or split.
 //
-// The source is first put into bit-reversed order in the destination: through the radix-4 table at the
-// lowest order, above it tile by tile (tiles of R x R elements, R = 32 doubles or 64 floats) through the work
-// area. Then the level of the full order runs on the destination: its 2^b sub-transforms (radix-4 leaves,
-// or levels one depth further down), each scaled right after its leaf when the direction's flag is set,
-// then b/2 radix-4 passes that combine them one column block at a time: R rows of w elements gathered into
-// the work area, the passes run there on the lane-split layout, the block scattered back. The outermost
-// scatter of the interleaved forms turns the lane-split layout back into interleaved values; the split
-// forms gather from and scatter to their planes at every depth.
+// The source is first put into bit-reversed order in the destination tile by tile (tiles of R x R
+// elements, R = 32 doubles or 64 floats) through the work area. Then the level of the full order runs on
+// the destination: its 2^b sub-transforms (radix-4 leaves, or levels one depth further down), each scaled
+// right after its leaf when the direction's flag is set, then b/2 radix-4 passes that combine them one
+// column block at a time: R rows of w elements gathered into the work area, the passes run there on the
+// lane-split layout, the block scattered back. The outermost scatter of the interleaved forms turns the
+// lane-split layout back into interleaved values; the split forms gather from and scatter to their planes
+// at every depth.
 //
 // Passes (products x T formed as x.re T.re - x.im T.im, x.im T.re + x.re T.im; the inverse conjugates T and
 // exchanges -i and +i): a pass with more than one group forms a = x0 + x1 T2, p = x0 - x1 T2,
@@ -37,16 +37,31 @@ constexpr int kV = 16 / sizeof(T);
 inline void scaleBy(float s, float* p, int64_t n) { ownsMulC_32f_I(s, p, static_cast<int32_t>(n)); }
 inline void scaleBy(double s, double* p, int64_t n) { ownsMulC_64f_I(s, p, static_cast<int32_t>(n)); }
 
+// One row of bytes bytes (a multiple of 128) copied in registers: a call into the C library's copy
+// started a string move per row, whose start-up cost shows at these row lengths.
+inline void copyRow(char* d, const char* s, int64_t bytes) {
+  using R = simd::Vec<float, simd::kFloatBytes>;
+  constexpr int64_t kB = sizeof(R);
+  for (int64_t o = 0; o < bytes; o += 4 * kB) {
+    const R a = simd::load<R>(s + o), b = simd::load<R>(s + o + kB), c = simd::load<R>(s + o + 2 * kB),
+            e = simd::load<R>(s + o + 3 * kB);
+    simd::store(d + o, a);
+    simd::store(d + o + kB, b);
+    simd::store(d + o + 2 * kB, c);
+    simd::store(d + o + 3 * kB, e);
+  }
+}
+
 // Rows of rowBytes bytes from src + k strideBytes to consecutive places of work, and back.
 inline void gatherRows(const void* src, void* work, int64_t strideBytes, int64_t rows, int64_t rowBytes) {
   const char* s = static_cast<const char*>(src);
   char* w = static_cast<char*>(work);
-  for (int64_t k = 0; k < rows; ++k) memcpy(w + k * rowBytes, s + k * strideBytes, static_cast<size_t>(rowBytes));
+  for (int64_t k = 0; k < rows; ++k) copyRow(w + k * rowBytes, s + k * strideBytes, rowBytes);
 }
 inline void scatterRows(void* dst, const void* work, int64_t strideBytes, int64_t rows, int64_t rowBytes) {
   char* d = static_cast<char*>(dst);
   const char* w = static_cast<const char*>(work);
-  for (int64_t k = 0; k < rows; ++k) memcpy(d + k * strideBytes, w + k * rowBytes, static_cast<size_t>(rowBytes));
+  for (int64_t k = 0; k < rows; ++k) copyRow(d + k * strideBytes, w + k * rowBytes, rowBytes);
 }
 
 // The twiddle product of complex operands of vector lanes.
@@ -184,38 +199,77 @@ void level(const FftHeader<T>* h, const Form& data, int L, T* work, bool scaled)
 }
 
 // Tiled bit reversal of n elements of eb bytes viewed as R rows of n/R: tile b (columns b R .. b R + R - 1)
-// lands transposed and 2s-bit reversed on tile rev(b), whose column part[b] the table gives.
+// lands transposed and 2s-bit reversed on tile rev(b). With the large table (part, inTile) the tile is
+// reversed in the buffer by the pair table of order 2s and its partner column is part[b]. At the lowest
+// large order the spec holds the radix-4 table instead (word i = 2 rev_(m-2)(i)), which gives the partner
+// column; the tile is then reversed as it is written out: output row r' is the buffer's column rs[r']
+// read in the row order rs (rs[c] = rev_s(c)). Either way the source is read in runs of R elements
+// (a permutation through the radix-4 table at this order reads lines scattered over the whole array).
 template <int Eb>
 struct Tiles {
   int64_t n, R;
-  const int32_t* part;    // partner offsets
-  const int32_t* inTile;  // pair table of order 2s
+  const int32_t* part;    // partner offsets, or the radix-4 table when inTile is null
+  const int32_t* inTile;  // pair table of order 2s, or null
   char* work;
-  int64_t tiles() const { return n / (R * R); }
-  void load(const char* from, int64_t col, char* buf) const {
-    gatherRows(from + col * Eb, buf, n / R * Eb, R, R * Eb);
-    bitRev1Blk<Eb>(buf, static_cast<int32_t>(R * R), inTile);
+  int partShift;   // radix-4 table: rev_(m-2s)(b) = (part[b] / 2) >> partShift
+  int32_t rs[64];  // without the pair table: rev_s of 0 .. R - 1 (R <= 64)
+
+  Tiles(int64_t n_, int s, const int32_t* table, bool pairTable, char* w)
+      : n(n_), R(int64_t{1} << s), part(table), inTile(pairTable ? table + n_ / (R * R) : nullptr), work(w),
+        partShift(2 * s - 2), rs{} {
+    if (pairTable) return;
+    for (int64_t c = 0; c < R; ++c)
+      for (int k = 0; k < s; ++k) rs[c] |= static_cast<int32_t>(((c >> k) & 1) << (s - 1 - k));
   }
-  void put(char* to, int64_t col, const char* buf) const { scatterRows(to + col * Eb, buf, n / R * Eb, R, R * Eb); }
+  int64_t tiles() const { return n / (R * R); }
+  int64_t partner(int64_t b) const { return inTile ? part[b] : ((part[b] >> 1) >> partShift) * R; }
+  // Tile column col into buf; the rows of the tile at column next (none when next < 0) are fetched into
+  // the cache meanwhile (the rows lie far apart, which the hardware's stream detection does not follow).
+  void load(const char* from, int64_t col, char* buf, int64_t next) const {
+    const int64_t stride = n / R * Eb, row = R * Eb;
+    for (int64_t k = 0; k < R; ++k) {
+      copyRow(buf + k * row, from + k * stride + col * Eb, row);
+      if (next >= 0)
+        for (int64_t o = 0; o < row; o += 64) __builtin_prefetch(from + k * stride + next * Eb + o);
+    }
+    if (inTile) bitRev1Blk<Eb>(buf, static_cast<int32_t>(R * R), inTile);
+  }
+  // buf to tile column col; the rows of the tile at column next (none when next < 0) are fetched for
+  // writing meanwhile.
+  void put(char* to, int64_t col, const char* buf, int64_t next) const {
+    const int64_t stride = n / R * Eb, row = R * Eb;
+    for (int64_t r = 0; r < R; ++r) {
+      char* o = to + r * stride + col * Eb;
+      if (inTile) {
+        copyRow(o, buf + r * row, row);
+      } else {
+        const char* c = buf + rs[r] * Eb;
+        for (int64_t k = 0; k < R; ++k) memcpy(o + k * Eb, c + rs[k] * row, Eb);
+      }
+      if (next >= 0)
+        for (int64_t q = 0; q < row; q += 64) __builtin_prefetch(to + r * stride + next * Eb + q, 1);
+    }
+  }
   void inPlace(char* p) const {
     char* second = work + R * R * Eb;
     for (int64_t b = 0; b < tiles(); ++b) {
-      const int64_t tb = part[b];
+      const int64_t tb = partner(b);
       if (b * R > tb) continue;
-      load(p, b * R, work);
+      load(p, b * R, work, b * R == tb ? -1 : tb);
       if (b * R == tb) {
-        put(p, tb, work);
+        put(p, tb, work, -1);
         continue;
       }
-      load(p, tb, second);
-      put(p, tb, work);
-      put(p, b * R, second);
+      load(p, tb, second, -1);
+      put(p, tb, work, -1);
+      put(p, b * R, second, -1);
     }
   }
   void outOfPlace(const char* s, char* d) const {
     for (int64_t b = 0; b < tiles(); ++b) {
-      load(s, part[b], work);
-      put(d, b * R, work);
+      const bool more = b + 1 < tiles();
+      load(s, partner(b), work, more ? partner(b + 1) : -1);
+      put(d, b * R, work, more ? (b + 1) * R : -1);
     }
   }
 };
@@ -226,19 +280,7 @@ template <class T, int Eb>
 void bitRevInto(const FftHeader<T>* h, const void* src, void* dst, int order, void* work, bool bulk) {
   using Plan = LargePlan<T>;
   const int64_t n = int64_t{1} << order;
-  if (order < Plan::kTileOrder) {
-    if (src == dst) {
-      bitRev1<Eb>(dst, static_cast<int32_t>(n), h->bitRevTab);
-    } else if (Eb == 2 * sizeof(T)) {
-      bitRev2<Eb>(src, dst, static_cast<int32_t>(n), h->bitRevTab);
-    } else {  // a plane: copied, then reversed in place
-      memcpy(dst, src, static_cast<size_t>(n * Eb));
-      bitRev1<Eb>(dst, static_cast<int32_t>(n), h->bitRevTab);
-    }
-    return;
-  }
-  const int64_t R = int64_t{1} << Plan::kTileBits;
-  const Tiles<Eb> t{n, R, h->bitRevTab, h->bitRevTab + n / (R * R), static_cast<char*>(work)};
+  const Tiles<Eb> t(n, Plan::kTileBits, h->bitRevTab, order >= Plan::kTileOrder, static_cast<char*>(work));
   char* d = static_cast<char*>(dst);
   if (src == dst) {
     t.inPlace(d);

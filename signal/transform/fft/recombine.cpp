@@ -17,40 +17,12 @@ namespace fft {
 
 namespace {
 
-// The two factors of index k (k = 1 .. Q) of a one-level table: double records (f k, f k+1, g k, g k+1),
-// float records (f k+1, g k+1, f k, g k) for odd k.
-template <class T>
-inline void factorsOf(const T* tab, int64_t k, T& f, T& g) {
-  const T* r = tab + 4 * ((k - 1) / 2);
-  const int second = static_cast<int>((k - 1) & 1);
-  if constexpr (sizeof(T) == 8) f = r[second], g = r[2 + second];
-  else f = r[2 - 2 * second], g = r[3 - 2 * second];
-}
-
 // Half lengths from which the tables take the two-level form (real double orders 18 and above, float 19
 // and above), and its block length P.
 template <class T>
 constexpr int64_t kTwoLevelHalf = sizeof(T) == 8 ? int64_t{1} << 17 : int64_t{1} << 18;
 template <class T>
 constexpr int64_t kBlock = sizeof(T) == 8 ? 512 : 1024;
-
-// The factor (cos t_k, -sin t_k) of k = P m + r in the two-level form: the complex product of level-2
-// entry m and level-1 entry r. With the stored -sin values the products and sums round as
-// cos f cos t - sin f sin t and -(cos f sin t + sin f cos t) do.
-template <class T>
-inline void twoLevelFactor(const T* tab, int64_t m, int64_t r, T& cs, T& ms) {
-  const T* l2 = tab + 2 * kBlock<T> + 2 * m;
-  T ct, mt;
-  factorsOf(tab, r, ct, mt);
-  cs = simd::unfused(l2[0] * ct) - simd::unfused(l2[1] * mt);
-  ms = simd::unfused(l2[0] * mt) + simd::unfused(l2[1] * ct);
-}
-
-// The same factor of index k (k = 1 .. m/2).
-template <class T>
-inline void twoLevelFactorOf(const T* tab, int64_t k, T& cs, T& ms) {
-  twoLevelFactor(tab, (k - 1) / kBlock<T>, (k - 1) % kBlock<T> + 1, cs, ms);
-}
 
 // Both recombinations run on blocks of L indices k0 .. k0 + L - 1 (k0 = 1 + i L) and their partners
 // j = m - k, which are loaded as one register and reversed, so that lane l holds the pair of k0 + l in
@@ -78,12 +50,19 @@ struct Pairs {
       g = __builtin_shufflevector(a, b, 3, 1, 11, 9, 7, 5, 15, 13);
     }
   }
-  // The factors of k0 .. k0 + L - 1 as registers (f, g) from the scalar factor rule fac(k, f, g).
-  template <class Fac>
-  static void factors(int64_t k0, const Fac& fac, V& f, V& g) {
-    T fs[L], gs[L];
-    for (int l = 0; l < L; ++l) fac(k0 + l, fs[l], gs[l]);
-    f = simd::load<V>(fs), g = simd::load<V>(gs);
+  // The two-level factors (cos t_k, -sin t_k) of k0 .. k0 + L - 1 (k0 = 1 + i L): the factor of
+  // k = P m + r is the complex product of level-2 entry m and level-1 entry r; with the stored -sin
+  // values the products and sums round as cos f cos t - sin f sin t and -(cos f sin t + sin f cos t) do.
+  // A block lies in one level-2 entry, and its level-1 entries r0 .. r0 + L - 1 (r0 odd) are read as
+  // the one-level table's records.
+  static void twoLevelFactors(const T* tab, int64_t k0, V& cs, V& ms) {
+    const int64_t m = (k0 - 1) / kBlock<T>, r0 = (k0 - 1) % kBlock<T> + 1;
+    const T* l2 = tab + 2 * kBlock<T> + 2 * m;
+    const V c2 = simd::splat<V>(l2[0]), s2 = simd::splat<V>(l2[1]);
+    V ct, mt;
+    tableFactors(tab, r0, ct, mt);
+    cs = simd::unfused(c2 * ct) - simd::unfused(s2 * mt);
+    ms = simd::unfused(c2 * mt) + simd::unfused(s2 * ct);
   }
   static void loadK(const T* p, int64_t k0, V& re, V& im) { simd::deinterleave(p + 2 * k0, re, im); }
   // The lanes in reverse order (an integer shuffle of the bits).
@@ -123,11 +102,10 @@ template <class T>
 void realRecombineTwoLevel(T* data, int32_t m, const T* tab) {
   using R = Pairs<T>;
   using V = typename R::V;
-  auto fac = [tab](int64_t k, T& cs, T& ms) { twoLevelFactorOf(tab, k, cs, ms); };
   const V half = simd::splat<V>(T(0.5));
   for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
     V cs, ms, e, g, f, l;
-    R::factors(k0, fac, cs, ms);
+    R::twoLevelFactors(tab, k0, cs, ms);
     R::loadK(data, k0, e, g);
     R::loadJ(data, m, k0, f, l);
     e = e * half, g = g * half, f = f * half, l = l * half;
@@ -166,11 +144,10 @@ template <class T>
 void ccsRecombine(const T* src, T* dst, int32_t m, const T* tab) {
   using R = Pairs<T>;
   using V = typename R::V;
-  auto two = [tab](int64_t k, T& cs, T& ms) { twoLevelFactorOf(tab, k, cs, ms); };
   const bool twoLevel = m >= kTwoLevelHalf<T>;
   for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
     V cs, ms, a, b, c, d;  // cos t, -sin t
-    if (twoLevel) R::factors(k0, two, cs, ms);
+    if (twoLevel) R::twoLevelFactors(tab, k0, cs, ms);
     else R::tableFactors(tab, k0, cs, ms);
     R::loadK(src, k0, a, b);
     R::loadJ(src, m, k0, c, d);

@@ -15,6 +15,7 @@
 // the inverse is the transpose, doubling by addition and merging 2 h into sqrt 2.
 #include "signal/transform/fft/fft.h"
 #include "signal/transform/fft/fft_complex.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace fft {
@@ -58,14 +59,14 @@ inline Cx<T> mulW(Cx<T> v, int m) {
   else return {mul(v.re, c) - mul(v.im, s), mul(v.im, c) - mul(v.re, ms)};
 }
 
-// 8 points, z[0..7] to Z[0..7] at stride st.
-template <bool Inv, bool Post, class T>
+// 8 points, z[0..7] to Z[0..7] at stride st (T a scalar, or a register of independent lanes of E).
+template <bool Inv, bool Post, class T, class E = T>
 inline void dft8(const Cx<T>* z, int zs, Cx<T>* Z, int st) {
   Cx<T> a[4], b[4], e[4];
   for (int n = 0; n < 4; ++n) a[n] = z[n * zs] + z[(n + 4) * zs], b[n] = z[n * zs] - z[(n + 4) * zs];
   b4<Inv, false>(a[0], a[1], a[2], a[3], e, 1);
   Z[0] = e[0], Z[2 * st] = e[1], Z[4 * st] = e[2], Z[6 * st] = e[3];
-  const T h = Trig<T>::h;
+  const T h = T{} + Trig<E>::h;  // in every lane of a register
   if constexpr (!Post) {
     const Cx<T> P = b[1] * h, Q = b[3] * h, U = P - Q, V = P + Q;
     const Cx<T> A = b[0] + U, B = b[2] + V, C = b[0] - U, D = b[2] - V;
@@ -108,8 +109,71 @@ inline void cfft(const Cx<T>* x, Cx<T>* y, T s) {
   }
 }
 
+// The interleaved 32-point transform of cfft (order 5, no intermediate scaling) in registers of four
+// lanes W: the first pass runs columns j = 4 i .. 4 i + 3 side by side (lane l column 4 i + l), the
+// twiddled values are transposed so that lane r holds row r, and the 8-point transforms of the four rows
+// run side by side, lane r giving the outputs r + 4 k. Every lane computes the scalar kernel's operations
+// in its order; the twiddle rule's skip (j = 0) and exchange (j r = 8) replace the product in lane 0.
+template <class T, bool Inv, bool Scaled>
+void cfft32(const T* src, T* dst, T s) {
+  using W = simd::Vec<T, 4 * sizeof(T)>;
+  using Tr = Trig<T>;
+  Cx<W> rows[8];
+#pragma GCC unroll 2
+  for (int i = 0; i < 2; ++i) {
+    Cx<W> a[4], u[4];
+    for (int k = 0; k < 4; ++k) simd::deinterleave(src + 2 * (4 * i + 8 * k), a[k].re, a[k].im);
+    b4<Inv, false>(a[0], a[1], a[2], a[3], u, 1);
+#pragma GCC unroll 3
+    for (int r = 1; r < 4; ++r) {
+      const int j = 4 * i;
+      // The factors are kept opaque to the compiler, as the scalar rule's table values are: a known
+      // negative factor would let it turn x + y (-s) into x - y s, which flips the sign of a NaN.
+      const W c = simd::unfused(W{Tr::cosOf(j * r), Tr::cosOf((j + 1) * r), Tr::cosOf((j + 2) * r),
+                                  Tr::cosOf((j + 3) * r)});
+      const W sn = simd::unfused(W{Tr::sinOf(j * r), Tr::sinOf((j + 1) * r), Tr::sinOf((j + 2) * r),
+                                   Tr::sinOf((j + 3) * r)});
+      const W ms = simd::unfused(-sn);
+      const Cx<W> v = u[r];
+      Cx<W> t;
+      if constexpr (!Inv) t = {mul(v.re, c) + mul(v.im, sn), mul(v.im, c) + mul(v.re, ms)};
+      else t = {mul(v.re, c) - mul(v.im, sn), mul(v.im, c) - mul(v.re, ms)};
+      if (j == 0 || j * r == 8) {
+        const Cx<W> keep = j == 0 ? v : rot<Inv>(v);
+        t.re = __builtin_shufflevector(t.re, keep.re, 4, 1, 2, 3);
+        t.im = __builtin_shufflevector(t.im, keep.im, 4, 1, 2, 3);
+      }
+      u[r] = t;
+    }
+    // 4 x 4 transposes of both parts: rows[4 i + l] lane r = u[r] lane l.
+    auto tr = [&](W Cx<W>::*part) {
+      const W p0 = __builtin_shufflevector(u[0].*part, u[1].*part, 0, 4, 1, 5);
+      const W p1 = __builtin_shufflevector(u[2].*part, u[3].*part, 0, 4, 1, 5);
+      const W p2 = __builtin_shufflevector(u[0].*part, u[1].*part, 2, 6, 3, 7);
+      const W p3 = __builtin_shufflevector(u[2].*part, u[3].*part, 2, 6, 3, 7);
+      rows[4 * i].*part = __builtin_shufflevector(p0, p1, 0, 1, 4, 5);
+      rows[4 * i + 1].*part = __builtin_shufflevector(p0, p1, 2, 3, 6, 7);
+      rows[4 * i + 2].*part = __builtin_shufflevector(p2, p3, 0, 1, 4, 5);
+      rows[4 * i + 3].*part = __builtin_shufflevector(p2, p3, 2, 3, 6, 7);
+    };
+    tr(&Cx<W>::re);
+    tr(&Cx<W>::im);
+  }
+  Cx<W> z[8];
+  dft8<Inv, false, W, T>(rows, 1, z, 1);
+  for (int k = 0; k < 8; ++k) {
+    if constexpr (Scaled) z[k] = z[k] * (W{} + s);
+    simd::interleaveStore(dst + 8 * k, z[k].re, z[k].im);
+  }
+}
+
 template <class T, int Order, bool Inv, bool Scaled, bool Split>
 void complexKernel(const T* sr, const T* si, T* dr, T* di, T s) {
+  // Where the build's registers hold four values of T, the interleaved 32-point kernel runs in them.
+  if constexpr (Order == 5 && !Split && simd::kFloatBytes >= 4 * static_cast<int>(sizeof(T))) {
+    cfft32<T, Inv, Scaled>(sr, dr, s);
+    return;
+  }
   constexpr int N = 1 << Order;
   constexpr bool f32 = sizeof(T) == 4;
   constexpr bool mid = Scaled && ((Split && Order == 2) || (!Split && f32 && Order == 4));
