@@ -7,8 +7,6 @@
 // each product is then exact, whatever the caller's rounding field, flush-to-zero or denormals-are-zero.
 #include <stdint.h>
 
-#include <type_traits>
-
 #include "frame/export.h"
 #include "signal/elementwise.h"
 #include "wyq/wyqsignal.h"
@@ -17,32 +15,9 @@ WYQ_NS_BEGIN
 
 namespace {
 
-// 8- and 16-bit integers to single precision where the build's integer and floating registers are of one
-// width: the extending loads read the narrow elements straight from memory (the compiler's own loop loads a
-// whole register and extracts its upper half for the second conversion), four registers a step.
-template <class S>
-inline void widenToFloat(const S* src, float* dst, int32_t len) {
-  using I = simd::VS32;
-  constexpr size_t K = simd::Lanes<I>::kN;
-  const size_t n = static_cast<size_t>(len);
-  size_t i = 0;
-  for (; i + 4 * K <= n; i += 4 * K) {
-    simd::Pack<I, 4> x;
-    simd::loadWiden<S>(src + i, x);
-    for (size_t k = 0; k < 4; ++k) simd::store(dst + i + k * K, simd::toFloat(x.v[k]));
-  }
-  for (; i + K <= n; i += K) simd::store(dst + i, simd::toFloat(simd::loadWiden<I, S>(src + i)));
-  for (; i < n; ++i) dst[i] = static_cast<float>(src[i]);
-}
-
 template <class S, class D>
 inline void widen(const S* src, D* dst, int32_t len) {
-  if constexpr (std::is_same_v<D, float> && std::is_integral_v<S> && sizeof(S) <= 2 &&
-                simd::kIntBytes == simd::kFloatBytes) {
-    widenToFloat(src, dst, len);
-  } else {
-    mapRow(src, dst, len, [](S v) { return static_cast<D>(v); });
-  }
+  mapRow(src, dst, len, [](S v) { return static_cast<D>(v); });
 }
 
 template <class S, class D>
