@@ -109,6 +109,30 @@ T addScaled(T a, T b) {
     return static_cast<T>(h + ((a ^ b) & h & 1));
   }
 }
+// sat(b - a) and its tie-to-even half, as the Sub entries define them (the second operand minus the
+// first), in forms the compiler keeps in the operand's lanes. Unsigned: a negative difference is 0; half of
+// d is its floor h plus one where d and h are odd. Signed: the wrapped
+// difference overflows where the operands' signs differ and the result's sign differs from b's; the half is
+// the floor from the operands' halves plus one where the difference is odd and the floor is odd, except at
+// the maximum (max - min halves to max + 1/2, which saturates).
+template <class T, int Sf>
+T subScaled(T a, T b) {
+  using L = std::numeric_limits<T>;
+  using U = std::make_unsigned_t<T>;
+  if constexpr (std::is_unsigned_v<T>) {
+    const auto d = static_cast<T>(b > a ? b - a : 0);
+    if constexpr (Sf == 0) return d;
+    const auto h = static_cast<T>(d >> 1);
+    return static_cast<T>(h + (d & h & 1));
+  } else if constexpr (Sf == 0) {
+    const auto w = static_cast<T>(static_cast<U>(static_cast<U>(b) - static_cast<U>(a)));
+    return ((a ^ b) & (b ^ w)) < 0 ? static_cast<T>((b >> (8 * sizeof(T) - 1)) ^ L::max()) : w;
+  } else {
+    const auto h = static_cast<T>((b >> 1) - (a >> 1) - (~b & a & 1));
+    const auto t = static_cast<T>((a ^ b) & h & 1);
+    return h == L::max() ? h : static_cast<T>(h + t);
+  }
+}
 // Saturating products: 8u clamped in int (no narrower form is faster); 16s from the low and high halves of
 // the 32-bit product (the multiply-high instruction), saturated by the high half's sign where the high
 // half is not the low half's sign extension.
@@ -174,6 +198,10 @@ void arithmetic() {
   scaledPair<Wyq16s, 1, addScaled<Wyq16s, 1>>("Add_16s", "wyqsAdd_16s_Sfs");
   scaledPair<Wyq32s, 0, addScaled<Wyq32s, 0>>("Add_32s", "wyqsAdd_32s_Sfs");
   scaledPair<Wyq32s, 1, addScaled<Wyq32s, 1>>("Add_32s", "wyqsAdd_32s_Sfs");
+  scaledPair<Wyq8u, 1, subScaled<Wyq8u, 1>>("Sub_8u", "wyqsSub_8u_Sfs");
+  scaledPair<Wyq16s, 1, subScaled<Wyq16s, 1>>("Sub_16s", "wyqsSub_16s_Sfs");
+  scaledPair<Wyq32s, 0, subScaled<Wyq32s, 0>>("Sub_32s", "wyqsSub_32s_Sfs");
+  scaledPair<Wyq32s, 1, subScaled<Wyq32s, 1>>("Sub_32s", "wyqsSub_32s_Sfs");
   complexAdd<0>();
   complexAdd<1>();
   scaledPair<Wyq8u, 0, mulSaturated<Wyq8u>>("Mul_8u", "wyqsMul_8u_Sfs");

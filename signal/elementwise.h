@@ -117,23 +117,20 @@ inline X lift(T x) {
   else return simd::splat<X>(x);
 }
 
-// dst[i] = op(src[i]) for i in [0, len): op.template at<X>(x) is the rule for a scalar or a register. Whole
-// registers two and one at a time (each pair read before it is stored, so dst may equal src), the last
-// elements through the scalar half.
-template <class T, class Op>
+// dst[i] = op(src[i]) for i in [0, len): op.template at<X>(x) is the rule for a scalar or a register. Regs
+// whole registers a step (each step read before it is stored, so dst may equal src), then single
+// registers, the last elements through the scalar half.
+template <int Regs = 2, class T, class Op>
 inline void unaryRow(const T* src, T* dst, size_t len, const Op& op) {
   using V = RegOf<T>;
   constexpr size_t n = simd::Lanes<V>::kN;
   size_t i = 0;
-  for (; i + 2 * n <= len; i += 2 * n) {
-    const V a = simd::load<V>(src + i), b = simd::load<V>(src + i + n);
-    simd::store(dst + i, op.template at<V>(a));
-    simd::store(dst + i + n, op.template at<V>(b));
+  for (; i + Regs * n <= len; i += Regs * n) {
+    V x[Regs];
+    for (int k = 0; k < Regs; ++k) x[k] = simd::load<V>(src + i + k * n);
+    for (int k = 0; k < Regs; ++k) simd::store(dst + i + k * n, op.template at<V>(x[k]));
   }
-  if (i + n <= len) {
-    simd::store(dst + i, op.template at<V>(simd::load<V>(src + i)));
-    i += n;
-  }
+  for (; i + n <= len; i += n) simd::store(dst + i, op.template at<V>(simd::load<V>(src + i)));
   for (; i < len; ++i) dst[i] = op.template at<T>(src[i]);
 }
 

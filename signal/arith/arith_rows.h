@@ -103,27 +103,43 @@ inline Reg<T> pairOf(T c0, T c1) {
 // Lane arithmetic per element type: sat(x + y), sat(m - s) and their halves RNE((x + y) / 2),
 // RNE((m - s) / 2), all exact.
 //
-// Unsigned lanes: floor((x + y) / 2) = (x & y) + ((x ^ y) >> 1); the sum is odd where (x ^ y) is, and then
-// the even neighbour is h + (h & 1). h + 1 cannot wrap: h is the lane maximum only for the even sum 2 max.
-// A negative difference stores 0 in every class, so differences start from the saturating m - s.
-// Signed lanes: floor((x + y) / 2) = (x >> 1) + (y >> 1) + (x & y & 1) and floor((m - s) / 2) =
-// (m >> 1) - (s >> 1) - (~m & s & 1), both inside the lane; the tie step saturates, since the difference
-// max - min halves to max + 1/2 and rounds to max + 1.
+// Unsigned lanes: the rounded-up mean c = ceil((x + y) / 2) is one instruction; the sum is odd where
+// (x ^ y) is, and then the even neighbour of the half is c where c is even and c - 1 where it is odd:
+// c with bit 0 cleared either way. A negative difference stores 0 in every class, so differences start
+// from the saturating d = m - s and halve as the sum d + 0.
+// Signed lanes: floor((x + y) / 2) = (x & y) + ((x ^ y) >> 1) and floor((m - s) / 2) =
+// ((m ^ s) >> 1) - (~m & s) (from x + y = 2 (x & y) + (x ^ y) and m - s = (m ^ s) - 2 (~m & s)); each
+// result is inside the lane, so nothing overflows. The tie step of a sum cannot leave the lane (a floor of
+// max comes only from max + max, an even sum); that of a difference saturates, since max - min halves to
+// max + 1/2 and rounds to max + 1.
 template <class T>
 struct Lane;
+
+// ceil((x + y) / 2) of unsigned 8- and 16-bit lanes: PAVGB / PAVGW. The layer has no mean; formed from
+// its shifts it is four operations where the instruction is one.
+template <class V>
+inline V roundedUpMean(V x, V y) {
+  using E = typename simd::Lanes<V>::T;
+  static_assert(std::is_unsigned_v<E> && sizeof(E) <= 2, "unsigned 8- and 16-bit lanes");
+  const auto a = simd::nat(x), b = simd::nat(y);
+  if constexpr (sizeof(V) == 32) {
+    if constexpr (sizeof(E) == 1) return simd::fromNat<V>(_mm256_avg_epu8(a, b));
+    else return simd::fromNat<V>(_mm256_avg_epu16(a, b));
+  } else {
+    if constexpr (sizeof(E) == 1) return simd::fromNat<V>(_mm_avg_epu8(a, b));
+    else return simd::fromNat<V>(_mm_avg_epu16(a, b));
+  }
+}
 
 template <class T>
 struct UnsignedLane {
   using V = Reg<T>;
   static V add(V x, V y) { return simd::addSat(x, y); }
   static V sub(V m, V s) { return simd::subSat(m, s); }
-  static V halfAdd(V x, V y) {
-    const V o = x ^ y, h = (x & y) + (o >> 1);
-    return h + (o & h & 1);
-  }
+  static V halfAdd(V x, V y) { return roundedUpMean(x, y) & ~((x ^ y) & 1); }
   static V halfSub(V m, V s) {
-    const V d = simd::subSat(m, s), h = d >> 1;
-    return h + (d & h & 1);
+    const V d = simd::subSat(m, s);
+    return roundedUpMean(d, V{}) & ~(d & 1);
   }
 };
 template <>
@@ -137,12 +153,12 @@ struct Lane<Wyq16s> {
   static V add(V x, V y) { return simd::addSat(x, y); }
   static V sub(V m, V s) { return simd::subSat(m, s); }
   static V halfAdd(V x, V y) {
-    const V h = (x >> 1) + (y >> 1) + (x & y & 1);
-    return simd::addSat(h, (x ^ y) & h & 1);
+    const V o = x ^ y, h = (x & y) + (o >> 1);
+    return h + (o & h & 1);
   }
   static V halfSub(V m, V s) {
-    const V h = (m >> 1) - (s >> 1) - (~m & s & 1);
-    return simd::addSat(h, (m ^ s) & h & 1);
+    const V o = m ^ s, h = (o >> 1) - (~m & s);
+    return simd::addSat(h, o & h & 1);
   }
 };
 
@@ -154,24 +170,36 @@ struct Lane<Wyq32s> {
   // The wrapped sum and difference (unsigned lanes: no signed overflow).
   static V wrapAdd(V x, V y) { return simd::as<V>(simd::as<U>(x) + simd::as<U>(y)); }
   static V wrapSub(V x, V y) { return simd::as<V>(simd::as<U>(x) - simd::as<U>(y)); }
+  // a where the sign bit of s is set, else b. The 32-byte floating blend reads the sign bit itself, which
+  // saves the shift that spreads it for the byte blend; 16-byte registers spread it.
+  static V bySign(V s, V a, V b) {
+    if constexpr (sizeof(V) == 32) {
+      using F = simd::Vec<float, sizeof(V)>;
+      return simd::as<V>(simd::selectBySign(simd::as<F>(s), simd::as<F>(a), simd::as<F>(b)));
+    } else {
+      return simd::selectBySign(s, a, b);
+    }
+  }
   // Overflow happened where both operands differ in sign from the wrapped sum; the bound then has the sign
   // of the operands: (x >> 31) ^ max.
   static V add(V x, V y) {
     const V w = wrapAdd(x, y);
-    const V ov = ((x ^ w) & (y ^ w)) >> 31;
-    return simd::select(ov, (x >> 31) ^ kMax, w);
+    return bySign((x ^ w) & (y ^ w), (x >> 31) ^ kMax, w);
   }
   // Overflow happened where the operands differ in sign and the wrapped difference differs from m.
   static V sub(V m, V s) {
     const V w = wrapSub(m, s);
-    const V ov = ((m ^ s) & (m ^ w)) >> 31;
-    return simd::select(ov, (m >> 31) ^ kMax, w);
+    return bySign((m ^ s) & (m ^ w), (m >> 31) ^ kMax, w);
   }
-  static V tieUp(V h, V o) {  // h + 1 where the tie goes up, held at max (only a difference reaches it)
+  static V halfAdd(V x, V y) {
+    const V o = x ^ y, h = (x & y) + (o >> 1);
+    return h + (o & h & 1);
+  }
+  // h + 1 where the tie goes up, held at max.
+  static V halfSub(V m, V s) {
+    const V o = m ^ s, h = (o >> 1) - (~m & s);
     return h + (~(h == kMax) & (o & h & 1));
   }
-  static V halfAdd(V x, V y) { return tieUp((x >> 1) + (y >> 1) + (x & y & 1), x ^ y); }
-  static V halfSub(V m, V s) { return tieUp((m >> 1) - (s >> 1) - (~m & s & 1), m ^ s); }
 };
 
 // Exact products. 8u: the 16-bit product (at most 65025) is held unsigned; adding 0xFF00 with unsigned
@@ -287,16 +315,13 @@ inline void rowVV(const A* a, const B* b, D* d, size_t n, int p) {
     using V = arith::Reg<D>;
     using F = arith::VecOp<Op, C, D>;
     constexpr size_t K = simd::Lanes<V>::kN;
-    for (; i + 2 * K <= n; i += 2 * K) {
-      const V r0 = F::f(simd::load<V>(a + i), simd::load<V>(b + i), p);
-      const V r1 = F::f(simd::load<V>(a + i + K), simd::load<V>(b + i + K), p);
-      simd::store(d + i, r0);
-      simd::store(d + i + K, r1);
+    // Four registers a step: one register a step is bound by the loop's own instructions in cache.
+    for (; i + 4 * K <= n; i += 4 * K) {
+      V r[4];
+      for (size_t k = 0; k < 4; ++k) r[k] = F::f(simd::load<V>(a + i + k * K), simd::load<V>(b + i + k * K), p);
+      for (size_t k = 0; k < 4; ++k) simd::store(d + i + k * K, r[k]);
     }
-    if (i + K <= n) {
-      simd::store(d + i, F::f(simd::load<V>(a + i), simd::load<V>(b + i), p));
-      i += K;
-    }
+    for (; i + K <= n; i += K) simd::store(d + i, F::f(simd::load<V>(a + i), simd::load<V>(b + i), p));
   }
   // Each element is read before its own position is written, so a destination equal to a source is exact
   // in vector code too; other overlaps are not supported, hence no dependence between iterations.
@@ -314,16 +339,12 @@ inline void rowVC(const T* a, T c0, T c1, D* d, size_t n, int p) {
     using F = arith::VecOp<Op, C, D>;
     constexpr size_t K = simd::Lanes<V>::kN;
     const V c = arith::pairOf(c0, c1);
-    for (; i + 2 * K <= n; i += 2 * K) {
-      const V r0 = F::f(simd::load<V>(a + i), c, p);
-      const V r1 = F::f(simd::load<V>(a + i + K), c, p);
-      simd::store(d + i, r0);
-      simd::store(d + i + K, r1);
+    for (; i + 4 * K <= n; i += 4 * K) {
+      V r[4];
+      for (size_t k = 0; k < 4; ++k) r[k] = F::f(simd::load<V>(a + i + k * K), c, p);
+      for (size_t k = 0; k < 4; ++k) simd::store(d + i + k * K, r[k]);
     }
-    if (i + K <= n) {
-      simd::store(d + i, F::f(simd::load<V>(a + i), c, p));
-      i += K;
-    }
+    for (; i + K <= n; i += K) simd::store(d + i, F::f(simd::load<V>(a + i), c, p));
   }
   if (c0 == c1) {
 #pragma GCC ivdep

@@ -9,6 +9,8 @@
 // saturates every non-zero difference (|d r| >= 2^-31) as the true 2^-sf would.
 #include <float.h>
 
+#include <type_traits>
+
 #include "signal/elementwise.h"
 #include "wyq/wyqsignal.h"
 
@@ -53,12 +55,47 @@ void normRow16(const Wyq16s* src, Wyq16s* dst, size_t n, int32_t sub0, int32_t s
   for (; i < n; ++i) dst[i] = normOne(src[i], (i & 1) ? sub1 : sub0, r, f);
 }
 
+// The floating rule of one register or element.
+template <class T>
+struct NormOp {
+  T sub, r;
+  template <class X>
+  X at(X x) const {
+    return (x - lift<X>(sub)) * lift<X>(r);
+  }
+};
+// The same for a NaN reciprocal (a NaN divisor): every product is a NaN, the difference's where that is
+// one and r otherwise, as the multiply instruction gives with the difference as its first operand. Spelled
+// out, since a compiler may commute the multiply, and then the two NaNs' order would pick the payload. The
+// NaN tests compare bit patterns as integers: a floating comparison would raise the denormal flag for a
+// subnormal operand, which the multiply with a NaN does not.
+template <class T>
+struct NormNanOp {
+  T sub, r;
+  template <class X>
+  X at(X x) const {
+    const X d = x - lift<X>(sub);
+    if constexpr (std::is_arithmetic_v<X>) {
+      return bitsOf(absOf(d)) > bitsOf(T(__builtin_inf())) ? d : r;
+    } else {
+      using I = simd::Vec<std::conditional_t<sizeof(T) == 4, int32_t, int64_t>, sizeof(X)>;
+      const I inf = simd::splat<I>(static_cast<typename simd::Lanes<I>::T>(bitsOf(T(__builtin_inf()))));
+      return simd::select(simd::as<I>(absOf(d)) > inf, d, lift<X>(r));
+    }
+  }
+};
+inline bool isNan(float x) { return bitsOf(absOf(x)) > 0x7F800000u; }
+inline bool isNan(double x) { return bitsOf(absOf(x)) > 0x7FF0000000000000ull; }
+
 // n floating parts, sub0 on even parts and sub1 on odd ones.
 template <class T>
 inline void normRowF(const T* src, T* dst, size_t n, T sub0, T sub1, T r) {
   if (bitsOf(sub0) == bitsOf(sub1)) {  // bits: -0 and +0 subtract differently
-#pragma GCC ivdep
-    for (size_t i = 0; i < n; ++i) dst[i] = (src[i] - sub0) * r;
+    // Four registers a step: the one-register loop is bound by its own instructions in cache.
+    if (!isNan(r))
+      unaryRow<4>(src, dst, n, NormOp<T>{sub0, r});
+    else
+      unaryRow<4>(src, dst, n, NormNanOp<T>{sub0, r});
   } else {
 #pragma GCC ivdep
     for (size_t i = 0; i < n; i += 2) {

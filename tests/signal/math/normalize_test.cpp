@@ -128,6 +128,34 @@ TEST(Normalize, WorkedValues) {
   for (float v : g) EXPECT_EQ(v, 0.0f);
 }
 
+// A NaN divisor makes every product a NaN: an element that is a NaN keeps its own payload (quieted), the
+// others take the divisor's. Every length up to four registers and a tail, so both the vector steps and the
+// last elements are held to it.
+template <class T, class U>
+void nanDivisor(decltype(&wyqsNormalize_32f) fn32, decltype(&wyqsNormalize_64f) fn64) {
+  const U quiet = sizeof(T) == 4 ? U(0x00400000u) : U(0x0008000000000000ull);
+  const U elemNan = sizeof(T) == 4 ? U(0x7F801234u) : U(0x7FF0000000001234ull);  // signalling, payload 0x1234
+  const U divNan = sizeof(T) == 4 ? U(0xFFC00042u) : U(0xFFF8000000000042ull);
+  T x[80], d[80], div, nan;
+  std::memcpy(&div, &divNan, sizeof(T));
+  std::memcpy(&nan, &elemNan, sizeof(T));
+  for (int i = 0; i < 80; ++i) x[i] = (i % 3 == 1) ? nan : T(i) * T(0.25);
+  for (int n = 1; n <= 80; ++n) {
+    if constexpr (sizeof(T) == 4) ASSERT_EQ(fn32(x, d, n, 1.5f, div), StatusOk);
+    else ASSERT_EQ(fn64(x, d, n, 1.5, div), StatusOk);
+    for (int i = 0; i < n; ++i) {
+      U got;
+      std::memcpy(&got, &d[i], sizeof(T));
+      EXPECT_EQ(got, (i % 3 == 1) ? (elemNan | quiet) : divNan) << "n " << n << " i " << i;
+    }
+  }
+}
+
+TEST(Normalize, NanDivisorKeepsTheElementsNaN) {
+  nanDivisor<Wyq32f, uint32_t>(wyqsNormalize_32f, wyqsNormalize_64f);
+  nanDivisor<Wyq64f, uint64_t>(wyqsNormalize_32f, wyqsNormalize_64f);
+}
+
 TEST(Normalize, StatusCodesInCheckOrder) {
   Wyq16s s[2] = {};
   Wyq32f f[2] = {};
