@@ -45,20 +45,18 @@ inline auto gatherRow(const double* table, Q index) {
 }
 
 // Columns of the four-double rows j of a table (j at most the last row), each into the register its
-// pointer names (null: not wanted). A 4-lane register loads its four rows whole and transposes them
-// (gathers cost several times as much on processors that split them into one load per lane); narrower
-// registers gather the wanted columns.
+// pointer names (null: not wanted). A 4-lane register loads its four rows whole and transposes them by
+// the layer's row-block read (gathers cost several times as much on processors that split them into one
+// load per lane); narrower registers gather the wanted columns.
 template <class V, class Q>
 WYQ_SIMD_INLINE void tableColumns(const double* table, Q j, V* c0, V* c1, V* c2, V* c3) {
   if constexpr (simd::Lanes<V>::kN == 4) {
-    const V r0 = simd::load<V>(table + 4 * j[0]), r1 = simd::load<V>(table + 4 * j[1]);
-    const V r2 = simd::load<V>(table + 4 * j[2]), r3 = simd::load<V>(table + 4 * j[3]);
-    const V a = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), b = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
-    const V c = __builtin_shufflevector(r0, r1, 1, 5, 3, 7), d = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
-    if (c0) *c0 = __builtin_shufflevector(a, b, 0, 1, 4, 5);
-    if (c1) *c1 = __builtin_shufflevector(c, d, 0, 1, 4, 5);
-    if (c2) *c2 = __builtin_shufflevector(a, b, 2, 3, 6, 7);
-    if (c3) *c3 = __builtin_shufflevector(c, d, 2, 3, 6, 7);
+    V c[4];
+    simd::gatherRowBlock(table, reinterpret_cast<simd::Vec<int64_t, sizeof(V)>>(j * 4), c);
+    if (c0) *c0 = c[0];
+    if (c1) *c1 = c[1];
+    if (c2) *c2 = c[2];
+    if (c3) *c3 = c[3];
   } else {
     const Q row = j * 4;
     if (c0) *c0 = gatherRow(table, row);
