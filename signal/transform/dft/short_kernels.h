@@ -26,6 +26,9 @@
 
 #include "signal/transform/fft/fft.h"
 #include "signal/transform/fft/fft_complex.h"
+#include "simd/simd.h"
+
+#include <type_traits>
 
 WYQ_NS_BEGIN
 namespace dft {
@@ -178,6 +181,57 @@ inline Cx<T> rotq(Cx<T> b, T s) {
   return {mul(b.im, s), mul(b.re, -s)};
 }
 
+// One complex value in the low two lanes of a 16-byte register (kind c): (re, im) for double, (re, im, 0, 0)
+// for float. Lane for lane the same operations as Cx, so the same bits; -i s b is one product of the
+// exchanged parts with (s, -s).
+template <class T>
+struct Cv {
+  using R = simd::Vec<T, 16>;
+  R v;
+  static Cv load(const T* p) {
+    if constexpr (sizeof(T) == 8) return {R{p[0], p[1]}};
+    else return {R{p[0], p[1], 0, 0}};
+  }
+  void store(T* p) const { p[0] = v[0], p[1] = v[1]; }
+  static R splat(T c) {
+    if constexpr (sizeof(T) == 8) return R{c, c};
+    else return R{c, c, c, c};
+  }
+  static R alt(T a, T b) {
+    if constexpr (sizeof(T) == 8) return R{a, b};
+    else return R{a, b, a, b};
+  }
+  static R swap(R x) {
+    if constexpr (sizeof(T) == 8) return __builtin_shufflevector(x, x, 1, 0);
+    else return __builtin_shufflevector(x, x, 1, 0, 3, 2);
+  }
+};
+template <class T>
+inline Cv<T> operator+(Cv<T> a, Cv<T> b) {
+  return {a.v + b.v};
+}
+template <class T>
+inline Cv<T> operator-(Cv<T> a, Cv<T> b) {
+  return {a.v - b.v};
+}
+template <class T>
+inline Cv<T> operator*(Cv<T> a, T c) {
+  return {simd::unfused(a.v * Cv<T>::splat(c))};
+}
+template <class T>
+inline Cv<T> rotq(Cv<T> b, T s) {
+  return {simd::unfused(Cv<T>::swap(b.v) * Cv<T>::alt(s, -s))};
+}
+// -i h: the exchange of parts with a sign (exact).
+template <class T>
+inline Cv<T> negI(Cv<T> h) {
+  return {Cv<T>::swap(h.v) * Cv<T>::alt(T(1), T(-1))};
+}
+template <class T>
+inline Cx<T> negI(Cx<T> h) {
+  return {h.im, -h.re};
+}
+
 // v s, one rounded product per component.
 template <class T>
 inline T scl(T v, T s) {
@@ -185,6 +239,10 @@ inline T scl(T v, T s) {
 }
 template <class T>
 inline Cx<T> scl(Cx<T> v, T s) {
+  return v * s;
+}
+template <class T>
+inline Cv<T> scl(Cv<T> v, T s) {
   return v * s;
 }
 
@@ -202,22 +260,36 @@ inline void pairs(const V* x, V& u0, V* a, V* b, T sc) {
 }
 
 // The complex step of prime length N on u0, a, b into G[0..N-1].
-template <int N, bool Inv, Ord O, class T>
-inline void cstep(Cx<T> u0, const Cx<T>* a, const Cx<T>* b, Cx<T>* G) {
+// V is Cx<T> (split kind) or Cv<T> (interleaved kind).
+template <class V>
+struct ElemOf;
+template <class T>
+struct ElemOf<Cx<T>> {
+  using type = T;
+};
+template <class T>
+struct ElemOf<Cv<T>> {
+  using type = T;
+};
+
+template <int N, bool Inv, Ord O, class V>
+inline void cstep(V u0, const V* a, const V* b, V* G) {
+  using T = typename ElemOf<V>::type;
   constexpr int M = (N - 1) / 2;
   using F = Fold<N>;
   using K = Trig<T, N>;
+  static_assert(O != Ord::Mixed || std::is_same_v<V, Cx<T>>, "the mixed order is a split-kind order");
   G[0] = accum<O, M>(u0, a);
 #pragma GCC unroll 8
   for (int m = 1; m <= M; ++m) {
-    Cx<T> t[M + 1];
+    V t[M + 1];
 #pragma GCC unroll 8
     for (int j = 1; j <= M; ++j) t[j] = a[j] * K::c[F::idx(j, m)];
-    const Cx<T> p = accum<O, M>(u0, t);
-    Cx<T> r = rotq(b[1], K::s[F::idx(1, m)]);
+    const V p = accum<O, M>(u0, t);
+    V r = rotq(b[1], K::s[F::idx(1, m)]);
 #pragma GCC unroll 8
     for (int j = 2; j <= M; ++j) {
-      const Cx<T> q = rotq(b[j], K::s[F::idx(j, m)]);
+      const V q = rotq(b[j], K::s[F::idx(j, m)]);
       r = F::neg(j, m) ? r - q : r + q;
     }
     G[Inv ? N - m : m] = p + r;
@@ -249,9 +321,9 @@ inline void rstep(T u0, const T* a, const T* b, T& G0, T* P, T* Q) {
 }
 
 // One group of P values of a longer transform through the prime step.
-template <int P, bool Inv, Ord O, bool Scale, class T>
-inline void cgroup(const Cx<T>* g, Cx<T>* G, T sc) {
-  Cx<T> u0, a[(P + 1) / 2], b[(P + 1) / 2];
+template <int P, bool Inv, Ord O, bool Scale, class V, class T>
+inline void cgroup(const V* g, V* G, T sc) {
+  V u0, a[(P + 1) / 2], b[(P + 1) / 2];
   pairs<P, Scale>(g, u0, a, b, sc);
   cstep<P, Inv, O>(u0, a, b, G);
 }
@@ -267,8 +339,8 @@ constexpr bool isPrimeLength(int N) { return N == 3 || N == 5 || N == 7 || N == 
 // ---- complex transforms -----------------------------------------------------------------------------------
 
 // The whole transform of x into X for kind c (Split false) or cr (Split true). x and X are distinct locals.
-template <int N, bool Inv, bool Split, bool Scaled, class T>
-inline void complexDft(const Cx<T>* x, Cx<T>* X, T s) {
+template <int N, bool Inv, bool Split, bool Scaled, class V, class T>
+inline void complexDft(const V* x, V* X, T s) {
   constexpr bool in = Split && Scaled;                       // kind cr: the first stage is scaled
   constexpr bool out = !Split && Scaled;                     // kind c: the outputs are scaled ...
   constexpr Ord first = Split ? Ord::Second : Ord::Last;     // ... and u0 enters last
@@ -279,7 +351,7 @@ inline void complexDft(const Cx<T>* x, Cx<T>* X, T s) {
     // + for even k. The scaled split kernels take u0 last in group O.
     constexpr int P = N / 2;
     constexpr Ord second = Split ? (Scaled ? Ord::Last : Ord::Second) : Ord::Last;
-    Cx<T> ge[P], go[P], E[P], O[P];
+    V ge[P], go[P], E[P], O[P];
 #pragma GCC unroll 8
     for (int m = 0; m < P; ++m) ge[m] = x[(2 * m) % N], go[m] = x[(P + 2 * m) % N];
     cgroup<P, Inv, first, in>(ge, E, s);
@@ -295,38 +367,38 @@ inline void complexDft(const Cx<T>* x, Cx<T>* X, T s) {
   } else if constexpr (N == 9) {
     // 3 x 3: columns x[j], x[j+3], x[j+6]; four values twiddled by W, W^2, W^2, W^4; rows across columns.
     using W = Twiddle9<T>;
-    Cx<T> B[3][3];
+    V B[3][3];
 #pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
-      const Cx<T> col[3] = {x[j], x[j + 3], x[j + 6]};
+      const V col[3] = {x[j], x[j + 3], x[j + 6]};
       cgroup<3, Inv, Ord::Last, in>(col, B[j], s);
     }
-    auto tw = [](Cx<T> v, T c, T sn) { return Inv ? v * c - rotq(v, sn) : v * c + rotq(v, sn); };
+    auto tw = [](V v, T c, T sn) { return Inv ? v * c - rotq(v, sn) : v * c + rotq(v, sn); };
     B[1][1] = tw(B[1][1], W::c1, W::s1);
     B[1][2] = tw(B[1][2], W::c2, W::s2);
     B[2][1] = tw(B[2][1], W::c2, W::s2);
     B[2][2] = tw(B[2][2], W::c4, W::s4);
 #pragma GCC unroll 3
     for (int k1 = 0; k1 < 3; ++k1) {
-      const Cx<T> row[3] = {B[0][k1], B[1][k1], B[2][k1]};
-      Cx<T> H[3];
+      const V row[3] = {B[0][k1], B[1][k1], B[2][k1]};
+      V H[3];
       cgroup<3, Inv, Ord::Last, false>(row, H, s);
       X[k1] = H[0], X[k1 + 3] = H[1], X[k1 + 6] = H[2];
     }
   } else if constexpr (N == 12) {
     // 4 x 3 prime-factor: rows x[(3r + 4q) mod 12] through the 3-point step, then per output w the 4-point
     // combination of the rows, X[(9u + 4w) mod 12] = W_u.
-    Cx<T> Pr[4][3];
+    V Pr[4][3];
 #pragma GCC unroll 4
     for (int r = 0; r < 4; ++r) {
-      const Cx<T> row[3] = {x[(3 * r) % 12], x[(3 * r + 4) % 12], x[(3 * r + 8) % 12]};
+      const V row[3] = {x[(3 * r) % 12], x[(3 * r + 4) % 12], x[(3 * r + 8) % 12]};
       cgroup<3, Inv, Ord::Last, in>(row, Pr[r], s);
     }
 #pragma GCC unroll 3
     for (int w = 0; w < 3; ++w) {
-      const Cx<T> E = Pr[0][w] + Pr[2][w], F = Pr[1][w] + Pr[3][w];
-      const Cx<T> G = Pr[0][w] - Pr[2][w], H = Pr[1][w] - Pr[3][w];
-      const Cx<T> jH = {H.im, -H.re};  // -i H
+      const V E = Pr[0][w] + Pr[2][w], F = Pr[1][w] + Pr[3][w];
+      const V G = Pr[0][w] - Pr[2][w], H = Pr[1][w] - Pr[3][w];
+      const V jH = negI(H);
       X[(4 * w) % 12] = E + F;
       X[(6 + 4 * w) % 12] = E - F;
       X[(9 + 4 * w) % 12] = Inv ? G - jH : G + jH;
@@ -336,10 +408,10 @@ inline void complexDft(const Cx<T>* x, Cx<T>* X, T s) {
     // 3 x 5 prime-factor: groups x[(5g + 3j) mod 15] through the 5-point step, then per frequency k2 the
     // 3-point step across the groups, X[(10 k1 + 6 k2) mod 15] = H[k1]. Scaled split: groups 1, 2 u0-last.
     constexpr Ord later = Split ? (Scaled ? Ord::Last : Ord::Second) : Ord::Last;
-    Cx<T> F[3][5];
+    V F[3][5];
 #pragma GCC unroll 3
     for (int g = 0; g < 3; ++g) {
-      Cx<T> grp[5];
+      V grp[5];
 #pragma GCC unroll 5
       for (int j = 0; j < 5; ++j) grp[j] = x[(5 * g + 3 * j) % 15];
       if (g == 0) cgroup<5, Inv, first, in>(grp, F[g], s);
@@ -347,8 +419,8 @@ inline void complexDft(const Cx<T>* x, Cx<T>* X, T s) {
     }
 #pragma GCC unroll 5
     for (int k2 = 0; k2 < 5; ++k2) {
-      const Cx<T> tri[3] = {F[0][k2], F[1][k2], F[2][k2]};
-      Cx<T> H[3];
+      const V tri[3] = {F[0][k2], F[1][k2], F[2][k2]};
+      V H[3];
       cgroup<3, Inv, Ord::Last, false>(tri, H, s);
 #pragma GCC unroll 3
       for (int k1 = 0; k1 < 3; ++k1) X[(10 * k1 + 6 * k2) % 15] = H[k1];
@@ -610,12 +682,12 @@ template <class T, int N>
 struct ShortDft {
   template <bool Inv, bool Scaled>
   static void c(const T* src, T* dst, T s) {
-    Cx<T> x[N], X[N];
+    Cv<T> x[N], X[N];
 #pragma GCC unroll 16
-    for (int n = 0; n < N; ++n) x[n] = {src[2 * n], src[2 * n + 1]};
+    for (int n = 0; n < N; ++n) x[n] = Cv<T>::load(src + 2 * n);
     complexDft<N, Inv, false, Scaled>(x, X, s);
 #pragma GCC unroll 16
-    for (int k = 0; k < N; ++k) dst[2 * k] = X[k].re, dst[2 * k + 1] = X[k].im;
+    for (int k = 0; k < N; ++k) X[k].store(dst + 2 * k);
   }
   template <bool Inv, bool Scaled>
   static void cr(const T* sr, const T* si, T* dr, T* di, T s) {
