@@ -160,14 +160,14 @@ struct Fold {
 
 // t[1..M] summed with u0 in order O.
 template <Ord O, int M, class T>
-inline T accum(T u0, const T* t) {
+WYQ_SIMD_INLINE T accum(T u0, const T* t) {
   T r = O == Ord::Last ? t[1] : t[1] + u0;
 #pragma GCC unroll 8
   for (int j = 2; j <= M; ++j) r = r + t[j];
   return O == Ord::Last ? r + u0 : r;
 }
 template <Ord O, int M, class T>
-inline Cx<T> accum(Cx<T> u0, const Cx<T>* t) {
+WYQ_SIMD_INLINE Cx<T> accum(Cx<T> u0, const Cx<T>* t) {
   constexpr Ord ore = O == Ord::Mixed ? Ord::Last : O, oim = O == Ord::Mixed ? Ord::Second : O;
   T re[M + 1], im[M + 1];
 #pragma GCC unroll 8
@@ -177,7 +177,7 @@ inline Cx<T> accum(Cx<T> u0, const Cx<T>* t) {
 
 // -i s b as one product of the exchanged parts with (s, -s).
 template <class T>
-inline Cx<T> rotq(Cx<T> b, T s) {
+WYQ_SIMD_INLINE Cx<T> rotq(Cx<T> b, T s) {
   return {mul(b.im, s), mul(b.re, -s)};
 }
 
@@ -188,67 +188,67 @@ template <class T>
 struct Cv {
   using R = simd::Vec<T, 16>;
   R v;
-  static Cv load(const T* p) {
+  WYQ_SIMD_INLINE static Cv load(const T* p) {
     if constexpr (sizeof(T) == 8) return {R{p[0], p[1]}};
     else return {R{p[0], p[1], 0, 0}};
   }
-  void store(T* p) const { p[0] = v[0], p[1] = v[1]; }
-  static R splat(T c) {
+  WYQ_SIMD_INLINE void store(T* p) const { p[0] = v[0], p[1] = v[1]; }
+  WYQ_SIMD_INLINE static R splat(T c) {
     if constexpr (sizeof(T) == 8) return R{c, c};
     else return R{c, c, c, c};
   }
-  static R alt(T a, T b) {
+  WYQ_SIMD_INLINE static R alt(T a, T b) {
     if constexpr (sizeof(T) == 8) return R{a, b};
     else return R{a, b, a, b};
   }
-  static R swap(R x) {
+  WYQ_SIMD_INLINE static R swap(R x) {
     if constexpr (sizeof(T) == 8) return __builtin_shufflevector(x, x, 1, 0);
     else return __builtin_shufflevector(x, x, 1, 0, 3, 2);
   }
 };
 template <class T>
-inline Cv<T> operator+(Cv<T> a, Cv<T> b) {
+WYQ_SIMD_INLINE Cv<T> operator+(Cv<T> a, Cv<T> b) {
   return {a.v + b.v};
 }
 template <class T>
-inline Cv<T> operator-(Cv<T> a, Cv<T> b) {
+WYQ_SIMD_INLINE Cv<T> operator-(Cv<T> a, Cv<T> b) {
   return {a.v - b.v};
 }
 template <class T>
-inline Cv<T> operator*(Cv<T> a, T c) {
+WYQ_SIMD_INLINE Cv<T> operator*(Cv<T> a, T c) {
   return {simd::unfused(a.v * Cv<T>::splat(c))};
 }
 template <class T>
-inline Cv<T> rotq(Cv<T> b, T s) {
+WYQ_SIMD_INLINE Cv<T> rotq(Cv<T> b, T s) {
   return {simd::unfused(Cv<T>::swap(b.v) * Cv<T>::alt(s, -s))};
 }
 // -i h: the exchange of parts with a sign (exact).
 template <class T>
-inline Cv<T> negI(Cv<T> h) {
+WYQ_SIMD_INLINE Cv<T> negI(Cv<T> h) {
   return {Cv<T>::swap(h.v) * Cv<T>::alt(T(1), T(-1))};
 }
 template <class T>
-inline Cx<T> negI(Cx<T> h) {
+WYQ_SIMD_INLINE Cx<T> negI(Cx<T> h) {
   return {h.im, -h.re};
 }
 
 // v s, one rounded product per component.
 template <class T>
-inline T scl(T v, T s) {
+WYQ_SIMD_INLINE T scl(T v, T s) {
   return mul(v, s);
 }
 template <class T>
-inline Cx<T> scl(Cx<T> v, T s) {
+WYQ_SIMD_INLINE Cx<T> scl(Cx<T> v, T s) {
   return v * s;
 }
 template <class T>
-inline Cv<T> scl(Cv<T> v, T s) {
+WYQ_SIMD_INLINE Cv<T> scl(Cv<T> v, T s) {
   return v * s;
 }
 
 // u0, a[1..M], b[1..M] from x[0..N-1], multiplied by sc when Scale.
 template <int N, bool Scale, class V, class T>
-inline void pairs(const V* x, V& u0, V* a, V* b, T sc) {
+WYQ_SIMD_INLINE void pairs(const V* x, V& u0, V* a, V* b, T sc) {
   u0 = x[0];
 #pragma GCC unroll 8
   for (int j = 1; j <= (N - 1) / 2; ++j) a[j] = x[j] + x[N - j], b[j] = x[j] - x[N - j];
@@ -260,6 +260,67 @@ inline void pairs(const V* x, V& u0, V* a, V* b, T sc) {
 }
 
 // The complex step of prime length N on u0, a, b into G[0..N-1].
+// The sums of all rows at once, row m in lane m-1 of C registers of W lanes (the lanes past M are padding):
+// lane for lane the operations and order of the row sums, so the same bits in every register width.
+// cosSums: the cosine sums of u0 and a[1..M] in order O; sinSums: the sine sums of b[1..M], the constants
+// signed by the fold and by Sign (-1: the negated sines), a negative factor added as the product with the
+// negated constant, which is the subtraction of the positive product.
+template <class T, int N>
+struct Across {
+  static constexpr int M = (N - 1) / 2, W = simd::kFloatBytes / static_cast<int>(sizeof(T)), C = (M + W - 1) / W;
+  using VL = simd::Vec<T, simd::kFloatBytes>;
+  struct Tab {
+    T c[M + 1][C * W], s[M + 1][C * W];
+  };
+  static constexpr Tab make() {
+    Tab t{};
+    for (int j = 1; j <= M; ++j)
+      for (int m = 1; m <= M; ++m) {
+        const T c = Trig<T, N>::c[Fold<N>::idx(j, m)], sn = Trig<T, N>::s[Fold<N>::idx(j, m)];
+        t.c[j][m - 1] = c;
+        t.s[j][m - 1] = Fold<N>::neg(j, m) ? -sn : sn;
+      }
+    return t;
+  }
+  alignas(64) static constexpr Tab tab = make();
+  WYQ_SIMD_INLINE static VL row(const T* p) {
+    VL v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+  }
+  template <Ord O>
+  WYQ_SIMD_INLINE static void cosSums(T u0, const T* a, T* P) {
+#pragma GCC unroll 4
+    for (int k = 0; k < C; ++k) {
+      VL acc = simd::unfused(a[1] * row(tab.c[1] + k * W));
+      if constexpr (O != Ord::Last) acc = acc + u0;
+#pragma GCC unroll 8
+      for (int j = 2; j <= M; ++j) acc = acc + simd::unfused(a[j] * row(tab.c[j] + k * W));
+      if constexpr (O == Ord::Last) acc = acc + u0;
+#pragma GCC unroll 16
+      for (int l = 0; l < W; ++l)
+        if (k * W + l < M) P[k * W + l + 1] = acc[l];
+    }
+  }
+  template <int Sign>
+  WYQ_SIMD_INLINE static void sinSums(const T* b, T* Q) {
+#pragma GCC unroll 4
+    for (int k = 0; k < C; ++k) {
+      VL q = simd::unfused(b[1] * row(tab.s[1] + k * W));
+      if constexpr (Sign < 0) q = -q;
+#pragma GCC unroll 8
+      for (int j = 2; j <= M; ++j) {
+        VL v = simd::unfused(b[j] * row(tab.s[j] + k * W));
+        if constexpr (Sign < 0) v = -v;
+        q = q + v;
+      }
+#pragma GCC unroll 16
+      for (int l = 0; l < W; ++l)
+        if (k * W + l < M) Q[k * W + l + 1] = q[l];
+    }
+  }
+};
+
 // V is Cx<T> (split kind) or Cv<T> (interleaved kind).
 template <class V>
 struct ElemOf;
@@ -273,13 +334,31 @@ struct ElemOf<Cv<T>> {
 };
 
 template <int N, bool Inv, Ord O, class V>
-inline void cstep(V u0, const V* a, const V* b, V* G) {
+WYQ_SIMD_INLINE void cstep(V u0, const V* a, const V* b, V* G) {
   using T = typename ElemOf<V>::type;
   constexpr int M = (N - 1) / 2;
   using F = Fold<N>;
   using K = Trig<T, N>;
   static_assert(O != Ord::Mixed || std::is_same_v<V, Cx<T>>, "the mixed order is a split-kind order");
   G[0] = accum<O, M>(u0, a);
+  if constexpr (M >= 3 && std::is_same_v<V, Cx<T>>) {
+    // Split values: the rows side by side per component. r = -i Q has the parts (Im Q, -Re Q).
+    constexpr Ord ore = O == Ord::Mixed ? Ord::Last : O, oim = O == Ord::Mixed ? Ord::Second : O;
+    T ar[M + 1], ai[M + 1], br[M + 1], bi[M + 1], pr[M + 1], pi[M + 1], rr[M + 1], ri[M + 1];
+#pragma GCC unroll 8
+    for (int j = 1; j <= M; ++j) ar[j] = a[j].re, ai[j] = a[j].im, br[j] = b[j].re, bi[j] = b[j].im;
+    Across<T, N>::template cosSums<ore>(u0.re, ar, pr);
+    Across<T, N>::template cosSums<oim>(u0.im, ai, pi);
+    Across<T, N>::template sinSums<1>(bi, rr);
+    Across<T, N>::template sinSums<-1>(br, ri);
+#pragma GCC unroll 8
+    for (int m = 1; m <= M; ++m) {
+      const V p = {pr[m], pi[m]}, r = {rr[m], ri[m]};
+      G[Inv ? N - m : m] = p + r;
+      G[Inv ? m : N - m] = p - r;
+    }
+    return;
+  }
 #pragma GCC unroll 8
   for (int m = 1; m <= M; ++m) {
     V t[M + 1];
@@ -299,11 +378,16 @@ inline void cstep(V u0, const V* a, const V* b, V* G) {
 
 // The real step: G0, the cosine sums P[1..M] and the sine sums Q[1..M] (with the negated sines when NegQ).
 template <int N, Ord O, bool NegQ, class T>
-inline void rstep(T u0, const T* a, const T* b, T& G0, T* P, T* Q) {
+WYQ_SIMD_INLINE void rstep(T u0, const T* a, const T* b, T& G0, T* P, T* Q) {
   constexpr int M = (N - 1) / 2;
   using F = Fold<N>;
   using K = Trig<T, N>;
   G0 = accum<O, M>(u0, a);
+  if constexpr (M >= 3) {
+    Across<T, N>::template cosSums<O>(u0, a, P);
+    Across<T, N>::template sinSums<NegQ ? -1 : 1>(b, Q);
+    return;
+  }
 #pragma GCC unroll 8
   for (int m = 1; m <= M; ++m) {
     T t[M + 1];
@@ -322,13 +406,13 @@ inline void rstep(T u0, const T* a, const T* b, T& G0, T* P, T* Q) {
 
 // One group of P values of a longer transform through the prime step.
 template <int P, bool Inv, Ord O, bool Scale, class V, class T>
-inline void cgroup(const V* g, V* G, T sc) {
+WYQ_SIMD_INLINE void cgroup(const V* g, V* G, T sc) {
   V u0, a[(P + 1) / 2], b[(P + 1) / 2];
   pairs<P, Scale>(g, u0, a, b, sc);
   cstep<P, Inv, O>(u0, a, b, G);
 }
 template <int P, Ord O, bool Scale, bool NegQ, class T>
-inline void rgroup(const T* g, T& G0, T* Pm, T* Qm, T sc) {
+WYQ_SIMD_INLINE void rgroup(const T* g, T& G0, T* Pm, T* Qm, T sc) {
   T u0, a[(P + 1) / 2], b[(P + 1) / 2];
   pairs<P, Scale>(g, u0, a, b, sc);
   rstep<P, O, NegQ>(u0, a, b, G0, Pm, Qm);
@@ -340,7 +424,7 @@ constexpr bool isPrimeLength(int N) { return N == 3 || N == 5 || N == 7 || N == 
 
 // The whole transform of x into X for kind c (Split false) or cr (Split true). x and X are distinct locals.
 template <int N, bool Inv, bool Split, bool Scaled, class V, class T>
-inline void complexDft(const V* x, V* X, T s) {
+WYQ_SIMD_INLINE void complexDft(const V* x, V* X, T s) {
   constexpr bool in = Split && Scaled;                       // kind cr: the first stage is scaled
   constexpr bool out = !Split && Scaled;                     // kind c: the outputs are scaled ...
   constexpr Ord first = Split ? Ord::Second : Ord::Last;     // ... and u0 enters last
@@ -435,7 +519,7 @@ inline void complexDft(const V* x, V* X, T s) {
 // ---- real forward (Perm output) ---------------------------------------------------------------------------
 
 template <int N, bool Scaled, class T>
-inline void realFwd(const T* x, T* y, T s) {
+WYQ_SIMD_INLINE void realFwd(const T* x, T* y, T s) {
   constexpr Ord later = Scaled ? Ord::Last : Ord::Second;
   if constexpr (isPrimeLength(N)) {
     constexpr int M = (N - 1) / 2;
@@ -546,7 +630,7 @@ inline void realFwd(const T* x, T* y, T s) {
 // ---- real inverse (Perm input) ----------------------------------------------------------------------------
 
 template <int N, bool Scaled, class T>
-inline void realInv(const T* p, T* y, T s) {
+WYQ_SIMD_INLINE void realInv(const T* p, T* y, T s) {
   constexpr Ord later = Scaled ? Ord::Last : Ord::Second;
   if constexpr (N == 3) {
     // c_1 = -1/2: P = R0 - R1 in place of the product with the doubled R1.
@@ -681,7 +765,7 @@ inline void realInv(const T* p, T* y, T s) {
 template <class T, int N>
 struct ShortDft {
   template <bool Inv, bool Scaled>
-  static void c(const T* src, T* dst, T s) {
+  WYQ_SIMD_INLINE static void c(const T* src, T* dst, T s) {
     Cv<T> x[N], X[N];
 #pragma GCC unroll 16
     for (int n = 0; n < N; ++n) x[n] = Cv<T>::load(src + 2 * n);
@@ -690,7 +774,7 @@ struct ShortDft {
     for (int k = 0; k < N; ++k) X[k].store(dst + 2 * k);
   }
   template <bool Inv, bool Scaled>
-  static void cr(const T* sr, const T* si, T* dr, T* di, T s) {
+  WYQ_SIMD_INLINE static void cr(const T* sr, const T* si, T* dr, T* di, T s) {
     Cx<T> x[N], X[N];
 #pragma GCC unroll 16
     for (int n = 0; n < N; ++n) x[n] = {sr[n], si[n]};
@@ -699,7 +783,7 @@ struct ShortDft {
     for (int k = 0; k < N; ++k) dr[k] = X[k].re, di[k] = X[k].im;
   }
   template <bool Inv, bool Scaled>
-  static void r(const T* src, T* dst, T s) {
+  WYQ_SIMD_INLINE static void r(const T* src, T* dst, T s) {
     T x[N], y[N];
 #pragma GCC unroll 16
     for (int n = 0; n < N; ++n) x[n] = src[n];
