@@ -14,6 +14,9 @@
 // Q_m = t_1(m) b_1 +- t_2(m) b_2 +- ... (t_j(m) = sin(2 pi jm/N), a negative factor subtracting the product
 // with the positive constant). Forward G[m] = P_m - i Q_m, G[N-m] = P_m + i Q_m; the inverse exchanges them.
 // The complex form of -i Q_m is accumulated as (Im b s, -Re b s) sums, the form a vector kernel gives.
+// Kind c takes u0 last everywhere, kinds cr and r u0 second, except that the scaled cr and r kernels of 10
+// and 14 take it last in their odd group, those of 15 in their groups 1 and 2 (the real inverse of 15 in
+// the real parts of its complex row only); these scaled twins differ from the unscaled ones even at s = 1.
 //
 // Scaling: kind c multiplies the finished outputs (the float kernels of 6, 10 and 14 the results of their
 // odd-length groups before the 2-point combination); kinds cr and r multiply the values entering the first
@@ -24,11 +27,11 @@
 #ifndef WYQ_SIGNAL_TRANSFORM_DFT_SHORT_KERNELS_H
 #define WYQ_SIGNAL_TRANSFORM_DFT_SHORT_KERNELS_H
 
+#include <type_traits>
+
 #include "signal/transform/fft/fft.h"
 #include "signal/transform/fft/fft_complex.h"
 #include "simd/simd.h"
-
-#include <type_traits>
 
 WYQ_NS_BEGIN
 namespace dft {
@@ -267,7 +270,8 @@ WYQ_SIMD_INLINE void pairs(const V* x, V& u0, V* a, V* b, T sc) {
 // negated constant, which is the subtraction of the positive product.
 template <class T, int N>
 struct Across {
-  static constexpr int M = (N - 1) / 2, W = simd::kFloatBytes / static_cast<int>(sizeof(T)), C = (M + W - 1) / W;
+  static constexpr int M = (N - 1) / 2, W = simd::kFloatBytes / static_cast<int>(sizeof(T)),
+                       C = (M + W - 1) / W;
   using VL = simd::Vec<T, simd::kFloatBytes>;
   struct Tab {
     T c[M + 1][C * W], s[M + 1][C * W];
@@ -425,9 +429,12 @@ constexpr bool isPrimeLength(int N) { return N == 3 || N == 5 || N == 7 || N == 
 // The whole transform of x into X for kind c (Split false) or cr (Split true). x and X are distinct locals.
 template <int N, bool Inv, bool Split, bool Scaled, class V, class T>
 WYQ_SIMD_INLINE void complexDft(const V* x, V* X, T s) {
-  constexpr bool in = Split && Scaled;                       // kind cr: the first stage is scaled
-  constexpr bool out = !Split && Scaled;                     // kind c: the outputs are scaled ...
-  constexpr Ord first = Split ? Ord::Second : Ord::Last;     // ... and u0 enters last
+  // Kind cr scales the first stage and adds u0 second; kind c scales the outputs (the float 6, 10 and 14
+  // the group results) and adds u0 last.
+  constexpr bool in = Split && Scaled;
+  constexpr bool mid = !Split && Scaled && sizeof(T) == 4 && (N == 6 || N == 10 || N == 14);
+  constexpr bool out = !Split && Scaled && !mid;
+  constexpr Ord first = Split ? Ord::Second : Ord::Last;
   if constexpr (isPrimeLength(N)) {
     cgroup<N, Inv, first, in>(x, X, s);
   } else if constexpr (N == 6 || N == 10 || N == 14) {
@@ -440,14 +447,12 @@ WYQ_SIMD_INLINE void complexDft(const V* x, V* X, T s) {
     for (int m = 0; m < P; ++m) ge[m] = x[(2 * m) % N], go[m] = x[(P + 2 * m) % N];
     cgroup<P, Inv, first, in>(ge, E, s);
     cgroup<P, Inv, second, in>(go, O, s);
-    constexpr bool mid = out && sizeof(T) == 4;
     if constexpr (mid) {
 #pragma GCC unroll 8
       for (int m = 0; m < P; ++m) E[m] = E[m] * s, O[m] = O[m] * s;
     }
 #pragma GCC unroll 16
     for (int k = 0; k < N; ++k) X[k] = k % 2 == 0 ? E[k % P] + O[k % P] : E[k % P] - O[k % P];
-    if constexpr (mid) return;
   } else if constexpr (N == 9) {
     // 3 x 3: columns x[j], x[j+3], x[j+6]; four values twiddled by W, W^2, W^2, W^4; rows across columns.
     using W = Twiddle9<T>;
@@ -510,7 +515,7 @@ WYQ_SIMD_INLINE void complexDft(const V* x, V* X, T s) {
       for (int k1 = 0; k1 < 3; ++k1) X[(10 * k1 + 6 * k2) % 15] = H[k1];
     }
   }
-  if constexpr (out && !(sizeof(T) == 4 && (N == 6 || N == 10 || N == 14))) {
+  if constexpr (out) {
 #pragma GCC unroll 16
     for (int k = 0; k < N; ++k) X[k] = X[k] * s;
   }
@@ -618,12 +623,12 @@ WYQ_SIMD_INLINE void realFwd(const T* x, T* y, T s) {
     const T U1 = mul(Q1[1] - Q1[2], h), W1 = mul(P1[1] - P1[2], h);
     const T M2 = P2[0] + mul(half, p2), N2 = Q2[0] + mul(half, q2);
     const T U2 = mul(Q2[1] - Q2[2], h), W2 = mul(P2[1] - P2[2], h);
-    y[1] = M1 - U1, y[2] = -(N1 + W1);     // R1, I1
-    y[7] = M1 + U1, y[8] = N1 - W1;        // R4, I4
+    y[1] = M1 - U1, y[2] = -(N1 + W1);          // R1, I1
+    y[7] = M1 + U1, y[8] = N1 - W1;             // R4, I4
     y[11] = P1[0] + p1, y[12] = -(q1 + Q1[0]);  // R6, I6
-    y[3] = M2 + U2, y[4] = W2 - N2;        // R2, I2
-    y[13] = M2 - U2, y[14] = -(N2 + W2);   // R7, I7
-    y[5] = P2[0] + p2, y[6] = Q2[0] + q2;  // R3, I3
+    y[3] = M2 + U2, y[4] = W2 - N2;             // R2, I2
+    y[13] = M2 - U2, y[14] = -(N2 + W2);        // R7, I7
+    y[5] = P2[0] + p2, y[6] = Q2[0] + q2;       // R3, I3
   }
 }
 
@@ -667,7 +672,8 @@ WYQ_SIMD_INLINE void realInv(const T* p, T* y, T s) {
     if constexpr (Scaled) r0 = mul(r0, s), rp = mul(rp, s);
     T ae[M + 1], be[M + 1], ao[M + 1], bo[M + 1];
 #pragma GCC unroll 8
-    for (int j = 1; j <= M; ++j) ae[j] = A[2 * j], be[j] = B[2 * j], ao[j] = A[P - 2 * j], bo[j] = B[P - 2 * j];
+    for (int j = 1; j <= M; ++j)
+      ae[j] = A[2 * j], be[j] = B[2 * j], ao[j] = A[P - 2 * j], bo[j] = B[P - 2 * j];
     T E[P], O[P], PE[M + 1], QE[M + 1], PO[M + 1], QO[M + 1];
     rstep<P, Ord::Second, false>(r0, ae, be, E[0], PE, QE);
     rstep<P, later, false>(rp, ao, bo, O[0], PO, QO);
@@ -742,7 +748,8 @@ WYQ_SIMD_INLINE void realInv(const T* p, T* y, T s) {
     if constexpr (Scaled) {
       u0 = mul(u0, s), v0 = v0 * s;
 #pragma GCC unroll 2
-      for (int j = 1; j <= 2; ++j) a0[j] = mul(a0[j], s), b0[j] = mul(b0[j], s), a1[j] = a1[j] * s, b1[j] = b1[j] * s;
+      for (int j = 1; j <= 2; ++j)
+        a0[j] = mul(a0[j], s), b0[j] = mul(b0[j], s), a1[j] = a1[j] * s, b1[j] = b1[j] * s;
     }
     T V0[5], P0[3], Q0[3];
     rstep<5, Ord::Second, false>(u0, a0, b0, V0[0], P0, Q0);
@@ -760,7 +767,7 @@ WYQ_SIMD_INLINE void realInv(const T* p, T* y, T s) {
   }
 }
 
-// ---- the kernels of one length and precision ----------------------------------------------------------------
+// ---- the kernels of one length and precision ------------------------------------------------------------
 
 template <class T, int N>
 struct ShortDft {
@@ -808,33 +815,57 @@ struct ShortDft {
 };
 
 template <class T, int N>
-void ShortDft<T, N>::cFwd(const T* src, T* dst) { c<false, false>(src, dst, 1); }
+void ShortDft<T, N>::cFwd(const T* src, T* dst) {
+  c<false, false>(src, dst, 1);
+}
 template <class T, int N>
-void ShortDft<T, N>::cFwdScale(const T* src, T* dst, T s) { c<false, true>(src, dst, s); }
+void ShortDft<T, N>::cFwdScale(const T* src, T* dst, T s) {
+  c<false, true>(src, dst, s);
+}
 template <class T, int N>
-void ShortDft<T, N>::cInv(const T* src, T* dst) { c<true, false>(src, dst, 1); }
+void ShortDft<T, N>::cInv(const T* src, T* dst) {
+  c<true, false>(src, dst, 1);
+}
 template <class T, int N>
-void ShortDft<T, N>::cInvScale(const T* src, T* dst, T s) { c<true, true>(src, dst, s); }
+void ShortDft<T, N>::cInvScale(const T* src, T* dst, T s) {
+  c<true, true>(src, dst, s);
+}
 template <class T, int N>
-void ShortDft<T, N>::crFwd(const T* sr, const T* si, T* dr, T* di) { cr<false, false>(sr, si, dr, di, 1); }
+void ShortDft<T, N>::crFwd(const T* sr, const T* si, T* dr, T* di) {
+  cr<false, false>(sr, si, dr, di, 1);
+}
 template <class T, int N>
-void ShortDft<T, N>::crFwdScale(const T* sr, const T* si, T* dr, T* di, T s) { cr<false, true>(sr, si, dr, di, s); }
+void ShortDft<T, N>::crFwdScale(const T* sr, const T* si, T* dr, T* di, T s) {
+  cr<false, true>(sr, si, dr, di, s);
+}
 template <class T, int N>
-void ShortDft<T, N>::crInv(const T* sr, const T* si, T* dr, T* di) { cr<true, false>(sr, si, dr, di, 1); }
+void ShortDft<T, N>::crInv(const T* sr, const T* si, T* dr, T* di) {
+  cr<true, false>(sr, si, dr, di, 1);
+}
 template <class T, int N>
-void ShortDft<T, N>::crInvScale(const T* sr, const T* si, T* dr, T* di, T s) { cr<true, true>(sr, si, dr, di, s); }
+void ShortDft<T, N>::crInvScale(const T* sr, const T* si, T* dr, T* di, T s) {
+  cr<true, true>(sr, si, dr, di, s);
+}
 template <class T, int N>
-void ShortDft<T, N>::rFwd(const T* src, T* dst) { r<false, false>(src, dst, 1); }
+void ShortDft<T, N>::rFwd(const T* src, T* dst) {
+  r<false, false>(src, dst, 1);
+}
 template <class T, int N>
-void ShortDft<T, N>::rFwdScale(const T* src, T* dst, T s) { r<false, true>(src, dst, s); }
+void ShortDft<T, N>::rFwdScale(const T* src, T* dst, T s) {
+  r<false, true>(src, dst, s);
+}
 template <class T, int N>
-void ShortDft<T, N>::rInv(const T* src, T* dst) { r<true, false>(src, dst, 1); }
+void ShortDft<T, N>::rInv(const T* src, T* dst) {
+  r<true, false>(src, dst, 1);
+}
 template <class T, int N>
-void ShortDft<T, N>::rInvScale(const T* src, T* dst, T s) { r<true, true>(src, dst, s); }
+void ShortDft<T, N>::rInvScale(const T* src, T* dst, T s) {
+  r<true, true>(src, dst, s);
+}
 
 // Each length's kernels are compiled in one of the short_*.cpp sources.
 #define WYQ_DFT_SHORT_LENGTHS(X) X(3) X(5) X(6) X(7) X(9) X(10) X(11) X(12) X(13) X(14) X(15)
-#define WYQ_DFT_SHORT_EXTERN(N) \
+#define WYQ_DFT_SHORT_EXTERN(N)              \
   extern template struct ShortDft<float, N>; \
   extern template struct ShortDft<double, N>;
 WYQ_DFT_SHORT_LENGTHS(WYQ_DFT_SHORT_EXTERN)

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "signal/transform/dft/internal/short_support.h"
 #include "support/compare.h"
 #include "support/random.h"
-#include "signal/transform/dft/internal/short_support.h"
 
 using namespace wyq::test;
 using namespace wyq::test::shortdft;
@@ -145,7 +145,8 @@ void checkPlacement() {
             std::memcpy(src.data() + off + 1, in.data(), len * sizeof(T));
             callAny<T>(kind, n, inv, scaled, T(0.625), src.data() + off + 1, dst.data() + off);
             EXPECT_TRUE(equalValues(dst.data() + off, ref.data(), len))
-                << "n " << n << " kind " << kindName(kind) << " inv " << inv << " scaled " << scaled << " off " << off;
+                << "n " << n << " kind " << kindName(kind) << " inv " << inv << " scaled " << scaled
+                << " off " << off;
             for (int i = 0; i < len + 8; ++i) {
               if (i < off || i >= off + len) {
                 EXPECT_EQ(dst[i], sentinel) << "written outside at " << i;
@@ -178,15 +179,18 @@ void checkScaledTwins() {
         fillUniform(in.data(), len, 91 + n, T(-1), T(1));
         callAny<T>(kind, n, inv, false, T(1), in.data(), plain.data());
         callAny<T>(kind, n, inv, true, T(1), in.data(), one.data());
-        const std::string what = "n " + std::to_string(n) + " kind " + kindName(kind) + (inv ? " inverse" : " forward");
-        if (kind == kC || (n != 10 && n != 14 && n != 15)) EXPECT_TRUE(equalValues(one.data(), plain.data(), len)) << what;
+        const std::string what =
+            "n " + std::to_string(n) + " kind " + kindName(kind) + (inv ? " inverse" : " forward");
+        if (kind == kC || (n != 10 && n != 14 && n != 15))
+          EXPECT_TRUE(equalValues(one.data(), plain.data(), len)) << what;
         else EXPECT_TRUE(withinUlps(one.data(), plain.data(), len, 64)) << what;
         if (kind != kC) continue;
         const T s = T(0.3);
         callAny<T>(kind, n, inv, true, s, in.data(), scaled.data());
         std::vector<T> want(len);
         for (int i = 0; i < len; ++i) want[i] = plain[i] * s;
-        if (sizeof(T) == 8 || (n != 6 && n != 10 && n != 14)) EXPECT_TRUE(equalValues(scaled.data(), want.data(), len)) << what;
+        if (sizeof(T) == 8 || (n != 6 && n != 10 && n != 14))
+          EXPECT_TRUE(equalValues(scaled.data(), want.data(), len)) << what;
         else EXPECT_TRUE(withinUlps(scaled.data(), want.data(), len, 4)) << what;
       }
 }
@@ -259,7 +263,8 @@ void checkKindsAgree() {
       for (int i = 0; i < n; ++i) sr[i] = x[2 * i], si[i] = x[2 * i + 1];
       callC<T>(kC, n, inv, false, T(1), x.data(), c.data());
       callCr<T>(n, inv, false, T(1), sr.data(), si.data(), dr.data(), di.data());
-      for (int i = 0; i < n; ++i) EXPECT_TRUE(c[2 * i] == dr[i] && c[2 * i + 1] == di[i]) << "n " << n << " at " << i;
+      for (int i = 0; i < n; ++i)
+        EXPECT_TRUE(c[2 * i] == dr[i] && c[2 * i + 1] == di[i]) << "n " << n << " at " << i;
     }
 }
 TEST(ShortDftKernels, RealAndSplitKindsAgree) {
@@ -318,7 +323,8 @@ void checkResidues() {
         std::vector<T> x(n, T(1)), perm(n), X(2 * n);
         callC<T>(kR, n, false, false, T(1), x.data(), perm.data());
         std::vector<LCx> full = fromPerm(perm.data(), n);
-        for (int k = 0; k < n; ++k) X[2 * k] = static_cast<T>(full[k].real()), X[2 * k + 1] = static_cast<T>(full[k].imag());
+        for (int k = 0; k < n; ++k)
+          X[2 * k] = static_cast<T>(full[k].real()), X[2 * k + 1] = static_cast<T>(full[k].imag());
         EXPECT_TRUE(sameValues(X.data(), want.data(), 2 * n)) << what;
         continue;
       }
@@ -433,8 +439,8 @@ TEST(ShortDftDocumented, RealInverseOfOneLine) {
   }
   // Length 14, R1 = 1: 2 cos(2 pi n/14) = 2, -2 c_3, 2 c_1, -2 c_2, 2 c_2, -2 c_1, 2 c_3, -2 of length 7.
   const double c1 = 0.6234898018587336, c2 = -0.22252093395631434, c3 = -0.900968867902419;
-  const std::vector<double> w = {2, -2 * c3, 2 * c1, -2 * c2, 2 * c2, -2 * c1, 2 * c3, -2,
-                                 2 * c3, -2 * c1, 2 * c2, -2 * c2, 2 * c1, -2 * c3};
+  const std::vector<double> w = {2,  -2 * c3, 2 * c1,  -2 * c2, 2 * c2,  -2 * c1, 2 * c3,
+                                 -2, 2 * c3,  -2 * c1, 2 * c2,  -2 * c2, 2 * c1,  -2 * c3};
   std::vector<double> p(14, 0.0), y(14);
   p[2] = 1.0;
   callC<double>(kR, 14, true, false, 1.0, p.data(), y.data());

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "support/random.h"
 #include "signal/transform/dft/internal/short_support.h"
+#include "support/random.h"
 
 using namespace wyq::test;
 using namespace wyq::test::shortdft;
@@ -57,7 +57,8 @@ std::vector<C<T>> refPrimeComplex(int n, Kind kind, bool inv, bool scaled, T s, 
   using K = Consts<T>;
   const bool two = n == 5;
   const Order o = kind == kC ? kU0Last : kU0Second;
-  C<T> u0 = x[0], a1 = {x[1].re + x[n - 1].re, x[1].im + x[n - 1].im}, b1 = {x[1].re - x[n - 1].re, x[1].im - x[n - 1].im};
+  C<T> u0 = x[0], a1 = {x[1].re + x[n - 1].re, x[1].im + x[n - 1].im},
+       b1 = {x[1].re - x[n - 1].re, x[1].im - x[n - 1].im};
   C<T> a2{}, b2{};
   if (two) a2 = {x[2].re + x[3].re, x[2].im + x[3].im}, b2 = {x[2].re - x[3].re, x[2].im - x[3].im};
   if (kind == kCr && scaled) {
@@ -100,8 +101,7 @@ std::vector<T> refPrimeRealFwd(int n, bool scaled, T s, const std::vector<T>& x)
   if (n == 5) a2 = x[2] + x[3], b2 = x[2] - x[3];
   if (scaled) u0 = mul(u0, s), a1 = mul(a1, s), b1 = mul(b1, s), a2 = mul(a2, s), b2 = mul(b2, s);
   if (n == 3) return {u0 + a1, mul(T(-0.5), a1) + u0, -mul(K::h, b1)};
-  return {(u0 + a1) + a2,
-          (mul(K::c51, a1) + u0) + mul(K::c52, a2), -(mul(K::s51, b1) + mul(K::s52, b2)),
+  return {(u0 + a1) + a2, (mul(K::c51, a1) + u0) + mul(K::c52, a2), -(mul(K::s51, b1) + mul(K::s52, b2)),
           (mul(K::c52, a1) + u0) + mul(K::c51, a2), -(mul(K::s52, b1) - mul(K::s51, b2))};
 }
 template <class T>
@@ -242,11 +242,12 @@ void checkSequences() {
           std::vector<T> raw(2 * n);
           // Wide magnitudes make the order of every sum show in the last bits.
           fillUniform(raw.data(), raw.size(), seed * 31 + n, T(-1), T(1));
-          for (size_t i = 0; i < raw.size(); ++i) raw[i] = std::ldexp(raw[i], static_cast<int>((seed * 7 + i * 3) % 9) - 4);
+          for (size_t i = 0; i < raw.size(); ++i)
+            raw[i] = std::ldexp(raw[i], static_cast<int>((seed * 7 + i * 3) % 9) - 4);
           std::vector<C<T>> x(n);
           for (int i = 0; i < n; ++i) x[i] = {raw[2 * i], raw[2 * i + 1]};
-          const std::string what = "n " + std::to_string(n) + " seed " + std::to_string(seed) + (inv ? " inverse" : " forward") +
-                                   (scaled ? " scaled" : "");
+          const std::string what = "n " + std::to_string(n) + " seed " + std::to_string(seed) +
+                                   (inv ? " inverse" : " forward") + (scaled ? " scaled" : "");
           for (Kind kind : {kC, kCr}) {
             const std::vector<C<T>> want = n == 9 ? refNineComplex(kind, inv, scaled, s, x)
                                                   : refPrimeComplex(n, kind, inv, scaled, s, x);
@@ -263,8 +264,9 @@ void checkSequences() {
             EXPECT_TRUE(sameValues(got.data(), flat.data(), 2 * n)) << what << " kind " << kindName(kind);
           }
           const std::vector<T> real(raw.begin(), raw.begin() + n);
-          const std::vector<T> want = inv ? (n == 9 ? refNineRealInv(scaled, s, real) : refPrimeRealInv(n, scaled, s, real))
-                                          : (n == 9 ? refNineRealFwd(scaled, s, real) : refPrimeRealFwd(n, scaled, s, real));
+          const std::vector<T> want =
+              inv ? (n == 9 ? refNineRealInv(scaled, s, real) : refPrimeRealInv(n, scaled, s, real))
+                  : (n == 9 ? refNineRealFwd(scaled, s, real) : refPrimeRealFwd(n, scaled, s, real));
           std::vector<T> got(n);
           callC<T>(kR, n, inv, scaled, s, real.data(), got.data());
           EXPECT_TRUE(sameValues(got.data(), want.data(), n)) << what << " kind r";

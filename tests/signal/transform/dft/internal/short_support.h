@@ -68,7 +68,8 @@ std::vector<T> toPerm(const std::vector<LCx>& X) {
   p[0] = static_cast<T>(X[0].real());
   int at = 1;
   if (n % 2 == 0) p[at++] = static_cast<T>(X[n / 2].real());
-  for (int k = 1; k < (n + 1) / 2; ++k) p[at++] = static_cast<T>(X[k].real()), p[at++] = static_cast<T>(X[k].imag());
+  for (int k = 1; k < (n + 1) / 2; ++k)
+    p[at++] = static_cast<T>(X[k].real()), p[at++] = static_cast<T>(X[k].imag());
   return p;
 }
 template <class T>
@@ -96,7 +97,8 @@ template <class T>
 ::testing::AssertionResult sameValues(const T* got, const T* want, int n) {
   for (int i = 0; i < n; ++i)
     if (!(got[i] == want[i]) && !(std::isnan(got[i]) && std::isnan(want[i])))
-      return ::testing::AssertionFailure() << "element " << i << ": got " << got[i] << ", expected " << want[i];
+      return ::testing::AssertionFailure()
+             << "element " << i << ": got " << got[i] << ", expected " << want[i];
   return ::testing::AssertionSuccess();
 }
 
