@@ -325,6 +325,75 @@ struct Across {
   }
 };
 
+// Kind c rows side by side: R = lanes / 2 complex rows per register of the build's width (rows past M are
+// padding), lane for lane the operations of cstep's row sums. The pair values are repeated in every lane
+// pair; the sine constants of a row are (s, -s) signed by the fold, the form of rotq.
+template <class T, int N>
+struct AcrossC {
+  // Two float rows fill 16 bytes: wider float registers measured slower (the rows' extraction costs more).
+  static constexpr int B = sizeof(T) == 4 ? 16 : simd::kFloatBytes;
+  static constexpr int M = (N - 1) / 2, L = B / static_cast<int>(sizeof(T)), R = L / 2, C = (M + R - 1) / R;
+  using VL = simd::Vec<T, B>;
+  struct Tab {
+    T c[M + 1][C * L], s[M + 1][C * L];
+  };
+  static constexpr Tab make() {
+    Tab t{};
+    for (int j = 1; j <= M; ++j)
+      for (int m = 1; m <= M; ++m) {
+        const T c = Trig<T, N>::c[Fold<N>::idx(j, m)], sn = Trig<T, N>::s[Fold<N>::idx(j, m)];
+        const T sg = Fold<N>::neg(j, m) ? -sn : sn;
+        t.c[j][2 * (m - 1)] = c, t.c[j][2 * (m - 1) + 1] = c;
+        t.s[j][2 * (m - 1)] = sg, t.s[j][2 * (m - 1) + 1] = -sg;
+      }
+    return t;
+  }
+  alignas(64) static constexpr Tab tab = make();
+  WYQ_SIMD_INLINE static VL row(const T* p) {
+    VL v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+  }
+  // (re, im) in every lane pair; swapped: (im, re).
+  template <bool Swap>
+  WYQ_SIMD_INLINE static VL spread(Cv<T> x) {
+    VL v;
+#pragma GCC unroll 16
+    for (int l = 0; l < L; ++l) v[l] = x.v[(l & 1) ^ (Swap ? 1 : 0)];
+    return v;
+  }
+  WYQ_SIMD_INLINE static Cv<T> pick(VL w, int r) {
+    if constexpr (sizeof(T) == 8) return {typename Cv<T>::R{w[2 * r], w[2 * r + 1]}};
+    else return {typename Cv<T>::R{w[2 * r], w[2 * r + 1], 0, 0}};
+  }
+  template <bool Inv, Ord O>
+  WYQ_SIMD_INLINE static void sums(Cv<T> u0, const Cv<T>* a, const Cv<T>* b, Cv<T>* G) {
+    const VL u = spread<false>(u0);
+    VL as[M + 1], bs[M + 1];
+#pragma GCC unroll 8
+    for (int j = 1; j <= M; ++j) as[j] = spread<false>(a[j]), bs[j] = spread<true>(b[j]);
+#pragma GCC unroll 4
+    for (int k = 0; k < C; ++k) {
+      VL p = simd::unfused(as[1] * row(tab.c[1] + k * L));
+      if constexpr (O != Ord::Last) p = p + u;
+#pragma GCC unroll 8
+      for (int j = 2; j <= M; ++j) p = p + simd::unfused(as[j] * row(tab.c[j] + k * L));
+      if constexpr (O == Ord::Last) p = p + u;
+      VL r = simd::unfused(bs[1] * row(tab.s[1] + k * L));
+#pragma GCC unroll 8
+      for (int j = 2; j <= M; ++j) r = r + simd::unfused(bs[j] * row(tab.s[j] + k * L));
+      const VL hi = p + r, lo = p - r;
+#pragma GCC unroll 8
+      for (int q = 0; q < R; ++q) {
+        const int m = k * R + q + 1;
+        if (m > M) break;
+        G[Inv ? N - m : m] = pick(hi, q);
+        G[Inv ? m : N - m] = pick(lo, q);
+      }
+    }
+  }
+};
+
 // V is Cx<T> (split kind) or Cv<T> (interleaved kind).
 template <class V>
 struct ElemOf;
@@ -345,6 +414,10 @@ WYQ_SIMD_INLINE void cstep(V u0, const V* a, const V* b, V* G) {
   using K = Trig<T, N>;
   static_assert(O != Ord::Mixed || std::is_same_v<V, Cx<T>>, "the mixed order is a split-kind order");
   G[0] = accum<O, M>(u0, a);
+  if constexpr (M >= 3 && std::is_same_v<V, Cv<T>> && AcrossC<T, N>::R >= 2) {
+    AcrossC<T, N>::template sums<Inv, O>(u0, a, b, G);
+    return;
+  }
   if constexpr (M >= 3 && std::is_same_v<V, Cx<T>>) {
     // Split values: the rows side by side per component. r = -i Q has the parts (Im Q, -Re Q).
     constexpr Ord ore = O == Ord::Mixed ? Ord::Last : O, oim = O == Ord::Mixed ? Ord::Second : O;
