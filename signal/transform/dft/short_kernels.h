@@ -262,7 +262,6 @@ WYQ_SIMD_INLINE void pairs(const V* x, V& u0, V* a, V* b, T sc) {
   }
 }
 
-// The complex step of prime length N on u0, a, b into G[0..N-1].
 // The sums of all rows at once, row m in lane m-1 of C registers of W lanes (the lanes past M are padding):
 // lane for lane the operations and order of the row sums, so the same bits in every register width.
 // cosSums: the cosine sums of u0 and a[1..M] in order O; sinSums: the sine sums of b[1..M], the constants
@@ -406,6 +405,7 @@ struct ElemOf<Cv<T>> {
   using type = T;
 };
 
+// The complex step of prime length N on u0, a, b into G[0..N-1].
 template <int N, bool Inv, Ord O, class V>
 WYQ_SIMD_INLINE void cstep(V u0, const V* a, const V* b, V* G) {
   using T = typename ElemOf<V>::type;
