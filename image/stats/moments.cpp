@@ -1,0 +1,269 @@
+// Spatial moments of orders 0 to 3 of an image region, per channel, in a caller-owned state, and the
+// shifted spatial, central, normalised and Hu moments derived from it.
+//
+// The state is a record at the very address the caller gives (no alignment asked for): tag (33), hint,
+// channel count (-1 until a scan), four bytes of padding, then three blocks of 16 doubles at byte 16, so
+// it is 400 bytes in both word sizes. Element p + 4q of block c holds M(p, q) of channel c for p + q <= 3,
+// the other six elements are 0. The record is read and written through byte copies only.
+//
+// Sums, in double, in one order in every build (no fused multiply-add): per row and channel the four sums
+// Σv, Σv·x, Σv·x², Σv·x³ (products left to right), each in two partial sums taken in increasing column
+// order: within the whole steps of four pixels (two for 32f AC4) the even columns go to the first and the
+// odd ones to the second, the pixels after the last whole step to the first; then first + second. The
+// row then updates M00, M10, M01, M11, M20, M30, M21, M02, M12, M03 in that order with the row index y.
+#include <string.h>
+
+#include "image/image.h"
+#include "signal/math/scalar_math.h"
+#include "simd/simd.h"
+#include "wyq/wyqsignal.h"
+
+WYQ_DECLARE_ENTRY(wyqsZero_8u)
+
+WYQ_NS_BEGIN
+namespace image {
+namespace moments {
+namespace {
+
+constexpr int32_t kTag = TagMoment;
+constexpr size_t kTagAt = 0, kHintAt = 4, kCountAt = 8, kBlocksAt = 16;
+constexpr int32_t kStateBytes = 400;
+static_assert(kBlocksAt + 3 * 16 * sizeof(double) == kStateBytes, "three blocks of 16 doubles after the header");
+// 2^-52: a normalising moment of at most this magnitude is treated as zero.
+constexpr double kTiny = 2.220446049250313e-16;
+
+inline int32_t word(const MomentState* s, size_t at) {
+  int32_t v;
+  memcpy(&v, reinterpret_cast<const uint8_t*>(s) + at, sizeof v);
+  return v;
+}
+inline void setWord(MomentState* s, size_t at, int32_t v) { memcpy(reinterpret_cast<uint8_t*>(s) + at, &v, sizeof v); }
+inline uint8_t* blocksOf(MomentState* s) { return reinterpret_cast<uint8_t*>(s) + kBlocksAt; }
+// Element k of block c.
+inline double moment(const MomentState* s, int c, int k) {
+  double v;
+  memcpy(&v, reinterpret_cast<const uint8_t*>(s) + kBlocksAt + (static_cast<size_t>(c) * 16 + k) * sizeof(double),
+         sizeof v);
+  return v;
+}
+
+typedef simd::Vec<double, 16> D2;
+
+// Grid elements of the ten moments, in the order a row updates them.
+enum { M00 = 0, M10 = 1, M20 = 2, M30 = 3, M01 = 4, M11 = 5, M21 = 6, M02 = 8, M12 = 9, M03 = 12 };
+
+// Adds the region's moments to the blocks (which the entry zeroed). P elements per pixel, C channels,
+// whole steps of kStepPx pixels.
+template <class T, int P, int C, int kStepPx>
+void momentsKernel(const T* src, intptr_t step, int width, int height, uint8_t* blocks) {
+  double m[C][16];
+  memcpy(m, blocks, sizeof m);
+  const int whole = width / kStepPx * kStepPx;
+  double y = 0.0;
+  for (int r = 0; r < height; ++r, y += 1.0) {
+    const T* p = rowAt(src, step, r);
+    D2 s0[C], s1[C], s2[C], s3[C];
+    for (int c = 0; c < C; ++c) s0[c] = s1[c] = s2[c] = s3[c] = D2{0.0, 0.0};
+    D2 x = {0.0, 1.0};
+    int i = 0;
+    for (; i < whole; i += 2, x += 2.0) {
+      for (int c = 0; c < C; ++c) {
+        const D2 v = {static_cast<double>(simd::ld<T>(p + static_cast<size_t>(i) * P + c)),
+                      static_cast<double>(simd::ld<T>(p + static_cast<size_t>(i + 1) * P + c))};
+        const D2 vx = v * x, vxx = vx * x, vxxx = vxx * x;
+        s0[c] += v, s1[c] += vx, s2[c] += vxx, s3[c] += vxxx;
+      }
+    }
+    double xs = static_cast<double>(i);
+    for (; i < width; ++i, xs += 1.0) {
+      for (int c = 0; c < C; ++c) {
+        const double v = static_cast<double>(simd::ld<T>(p + static_cast<size_t>(i) * P + c));
+        const double vx = v * xs, vxx = vx * xs, vxxx = vxx * xs;
+        s0[c][0] += v, s1[c][0] += vx, s2[c][0] += vxx, s3[c][0] += vxxx;
+      }
+    }
+    for (int c = 0; c < C; ++c) {
+      const double S0 = s0[c][0] + s0[c][1], S1 = s1[c][0] + s1[c][1];
+      const double S2 = s2[c][0] + s2[c][1], S3 = s3[c][0] + s3[c][1];
+      const double S0y = S0 * y, S0yy = S0y * y;
+      double* b = m[c];
+      b[M00] += S0;
+      b[M10] += S1;
+      b[M01] += S0y;
+      b[M11] += S1 * y;
+      b[M20] += S2;
+      b[M30] += S3;
+      b[M21] += S2 * y;
+      b[M02] += S0yy;
+      b[M12] += (S1 * y) * y;
+      b[M03] += S0yy * y;
+    }
+  }
+  memcpy(blocks, m, sizeof m);
+}
+
+template <class T, int P, int C, int kStepPx>
+StatusCode scanEntry(const T* src, int32_t srcStep, Size2D roi, MomentState* state) {
+  if (!src || !state) return ErrNullPointer;
+  if (word(state, kTagAt) != kTag) return ErrSpecMismatch;
+  if (srcStep <= 0) return ErrStep;
+  if (roi.width <= 0 || roi.height <= 0) return ErrSize;
+  if (static_cast<int64_t>(srcStep) < static_cast<int64_t>(roi.width) * P * static_cast<int64_t>(sizeof(T)))
+    return ErrStepTooSmall;
+  WYQ_FN(wyqsZero_8u)(blocksOf(state), 3 * 16 * static_cast<int32_t>(sizeof(double)));
+  setWord(state, kCountAt, C);
+  momentsKernel<T, P, C, kStepPx>(src, srcStep, roi.width, roi.height, blocksOf(state));
+  return StatusOk;
+}
+
+// The checks every getter shares after its pointers: the tag, the orders (when it takes them), the
+// channel against the last scan.
+inline StatusCode stateChecks(const MomentState* s, int32_t ox, int32_t oy, bool orders, int32_t channel) {
+  if (word(s, kTagAt) != kTag) return ErrSpecMismatch;
+  // Negative orders name no moment: rejected with the orders beyond 3.
+  if (orders && (ox < 0 || oy < 0 || static_cast<int64_t>(ox) + oy > 3)) return ErrSize;
+  if (channel < 0 || channel >= word(s, kCountAt)) return ErrChannelCode;
+  return StatusOk;
+}
+inline bool zeroMoment(double m00) { return !(m00 < -kTiny || m00 > kTiny); }
+
+double spatial(const MomentState* s, int ox, int oy, int c, Point2D off) {
+  const double a = off.x, b = off.y;
+  auto M = [&](int k) { return moment(s, c, k); };
+  switch (ox + 4 * oy) {
+    case 0: return M(M00);
+    case 1: return a * M(M00) + M(M10);
+    case 4: return b * M(M00) + M(M01);
+    case 2: return 2 * a * M(M10) + M(M20) + a * a * M(M00);
+    case 8: return 2 * b * M(M01) + M(M02) + b * b * M(M00);
+    case 5: return (b * M(M00) + M(M01)) * a + (b * M(M10) + M(M11));
+    case 3: return ((a * M(M10) + M(M20)) * 3 + a * a * M(M00)) * a + M(M30);
+    case 12: return ((b * M(M01) + M(M02)) * 3 + b * b * M(M00)) * b + M(M03);
+    case 6: return (2 * a * M(M10) + M(M20) + a * a * M(M00)) * b + (2 * a * M(M11) + M(M21) + a * a * M(M01));
+    default: return ((a * M(M00) + M(M10)) * b + 2 * a * M(M01)) * b + (a * M(M02) + M(M12) + 2 * b * M(M11));
+  }
+}
+
+double central(const MomentState* s, int ox, int oy, int c) {
+  auto M = [&](int k) { return moment(s, c, k); };
+  const double r = 1.0 / M(M00), xc = M(M10) * r, yc = r * M(M01);
+  switch (ox + 4 * oy) {
+    case 0: return M(M00);
+    case 1:
+    case 4: return 0;
+    case 2: return M(M20) - xc * M(M10);
+    case 8: return M(M02) - yc * M(M01);
+    case 5: return M(M11) - xc * M(M01);
+    case 3: return (2 * xc * M(M10) - 3 * M(M20)) * xc + M(M30);
+    case 12: return (2 * yc * M(M01) - 3 * M(M02)) * yc + M(M03);
+    case 6: return (xc * M(M01) - M(M11)) * (2 * xc) + (M(M21) - yc * M(M20));
+    default: return 2 * yc * (yc * M(M10) - M(M11)) + (M(M12) - xc * M(M02));
+  }
+}
+
+inline double normaliser(const MomentState* s, int c, int ox, int oy) {
+  return wyqsPowOne(moment(s, c, M00), static_cast<double>(ox + oy + 2) * -0.5);
+}
+
+}  // namespace
+}  // namespace moments
+}  // namespace image
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::image::moments;
+
+extern "C" StatusCode WYQ_FN(wyqiMomentGetStateSize_64f)(AlgHint, int32_t* size) {
+  if (!size) return ErrNullPointer;
+  *size = kStateBytes;
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiMomentGetStateSize_64f);
+
+extern "C" StatusCode WYQ_FN(wyqiMomentInit_64f)(MomentState* state, AlgHint hint) {
+  if (!state) return ErrNullPointer;
+  setWord(state, kTagAt, kTag);
+  setWord(state, kHintAt, hint);
+  setWord(state, kCountAt, -1);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiMomentInit_64f);
+
+#define WYQ_MOMENTS(t, L, P, C, STEP)                                                                      \
+  extern "C" StatusCode WYQ_FN(wyqiMoments64f_##t##_##L##R)(const Wyq##t* src, int32_t srcStep, Size2D roi,  \
+                                                             MomentState* state) {                          \
+    return scanEntry<Wyq##t, P, C, STEP>(src, srcStep, roi, state);                                          \
+  }                                                                                                          \
+  WYQ_CHECK_SIGNATURE(wyqiMoments64f_##t##_##L##R);
+
+WYQ_MOMENTS(8u, C1, 1, 1, 4)
+WYQ_MOMENTS(8u, C3, 3, 3, 4)
+WYQ_MOMENTS(8u, AC4, 4, 3, 4)
+WYQ_MOMENTS(16u, C1, 1, 1, 4)
+WYQ_MOMENTS(16u, C3, 3, 3, 4)
+WYQ_MOMENTS(16u, AC4, 4, 3, 4)
+WYQ_MOMENTS(32f, C1, 1, 1, 4)
+WYQ_MOMENTS(32f, C3, 3, 3, 4)
+WYQ_MOMENTS(32f, AC4, 4, 3, 2)
+
+extern "C" StatusCode WYQ_FN(wyqiGetSpatialMoment_64f)(const MomentState* state, int32_t ox, int32_t oy,
+                                                       int32_t channel, Point2D off, Wyq64f* value) {
+  if (!state || !value) return ErrNullPointer;
+  if (const StatusCode st = stateChecks(state, ox, oy, true, channel)) return st;
+  *value = spatial(state, ox, oy, channel, off);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiGetSpatialMoment_64f);
+
+extern "C" StatusCode WYQ_FN(wyqiGetCentralMoment_64f)(const MomentState* state, int32_t ox, int32_t oy,
+                                                       int32_t channel, Wyq64f* value) {
+  if (!state || !value) return ErrNullPointer;
+  if (const StatusCode st = stateChecks(state, ox, oy, true, channel)) return st;
+  if (zeroMoment(moment(state, channel, M00))) return ErrMomentZero;
+  *value = central(state, ox, oy, channel);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiGetCentralMoment_64f);
+
+extern "C" StatusCode WYQ_FN(wyqiGetNormalizedSpatialMoment_64f)(const MomentState* state, int32_t ox, int32_t oy,
+                                                                 int32_t channel, Point2D off, Wyq64f* value) {
+  if (!value || !state) return ErrNullPointer;
+  if (const StatusCode st = stateChecks(state, ox, oy, true, channel)) return st;
+  if (zeroMoment(moment(state, channel, M00))) return ErrMomentZero;
+  *value = spatial(state, ox, oy, channel, off) * normaliser(state, channel, ox, oy);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiGetNormalizedSpatialMoment_64f);
+
+extern "C" StatusCode WYQ_FN(wyqiGetNormalizedCentralMoment_64f)(const MomentState* state, int32_t ox, int32_t oy,
+                                                                 int32_t channel, Wyq64f* value) {
+  if (!value || !state) return ErrNullPointer;
+  if (const StatusCode st = stateChecks(state, ox, oy, true, channel)) return st;
+  if (zeroMoment(moment(state, channel, M00))) return ErrMomentZero;
+  *value = central(state, ox, oy, channel) * normaliser(state, channel, ox, oy);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiGetNormalizedCentralMoment_64f);
+
+extern "C" StatusCode WYQ_FN(wyqiGetHuMoments_64f)(const MomentState* state, int32_t channel, Wyq64f* hu) {
+  if (!state || !hu) return ErrNullPointer;
+  if (const StatusCode st = stateChecks(state, 0, 0, false, channel)) return st;
+  const double m00 = moment(state, channel, M00);
+  if (zeroMoment(m00)) return ErrMomentZero;
+  const double s2 = wyq::WYQ_CODE::wyqsPowOne(m00, -2.0), s3 = wyq::WYQ_CODE::wyqsPowOne(m00, -2.5);
+  const double n20 = central(state, 2, 0, channel) * s2, n02 = central(state, 0, 2, channel) * s2;
+  const double n11 = central(state, 1, 1, channel) * s2;
+  const double n30 = central(state, 3, 0, channel) * s3, n03 = central(state, 0, 3, channel) * s3;
+  const double n21 = central(state, 2, 1, channel) * s3, n12 = central(state, 1, 2, channel) * s3;
+  const double A = n30 + n12, B = n21 + n03;
+  const double d = n20 - n02, p = n30 - 3 * n12, q = 3 * n21 - n03;
+  const double A2 = A * A, B2 = B * B;
+  hu[0] = n20 + n02;
+  hu[1] = d * d + 4 * n11 * n11;
+  hu[2] = p * p + q * q;
+  hu[3] = A2 + B2;
+  hu[4] = p * A * (A2 - 3 * B2) + q * B * (3 * A2 - B2);
+  hu[5] = d * (A2 - B2) + 4 * n11 * A * B;
+  hu[6] = q * A * (A2 - 3 * B2) - p * B * (3 * A2 - B2);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiGetHuMoments_64f);
