@@ -224,7 +224,8 @@ inline void regionExtrema(const T* src, intptr_t step, int width, int height, in
   for (int y = 0; y < height; ++y) {
     scan.row(rowAt(src, step, y), n);
     if constexpr (!std::is_floating_point_v<T>) {
-      if (y + 1 < height && scan.changed()) {
+      // The first row is always looked at: an image that starts at its bounds changes no partial value.
+      if (y + 1 < height && (scan.changed() || y == 0)) {
         bool stop = true;
         if constexpr (kLo) scan.lo.reduce(l), stop = stop && atBound<T, Lo>(l, reported);
         if constexpr (kHi) scan.hi.reduce(h), stop = stop && atBound<T, Hi>(h, reported);

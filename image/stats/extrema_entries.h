@@ -39,7 +39,7 @@ inline void positions(const T* src, intptr_t step, int width, int height, T* val
   for (int c = 0; c < C; ++c) best[c] = simd::ld<T>(src + c);
   for (int y = 0; y < height; ++y) {
     scan.row(rowAt(src, step, y), n);
-    if (!part.changed()) continue;
+    if (!part.changed() && y != 0) continue;
     part.reduce(cur);
     for (int c = 0; c < kOut; ++c) {
       if (D::better(cur[c], best[c])) bestRow[c] = y;
