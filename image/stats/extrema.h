@@ -88,8 +88,11 @@ struct Hi {
 template <class V, std::enable_if_t<!std::is_arithmetic_v<V>, int> = 0>
 inline bool sameBits(V a, V b) {
   using U = typename simd::Lanes<V>::U;
-  using I = simd::Vec<int8_t, sizeof(V)>;
-  return simd::byteSignBits(simd::as<I>(simd::as<U>(a) != simd::as<U>(b))) == 0;
+  const auto ne = simd::as<U>(a) != simd::as<U>(b);
+  // Floating registers of the AVX builds are 32 bytes without 32-byte integer instructions: their lane
+  // masks come from the floating sign-bit gather.
+  if constexpr (sizeof(typename simd::Lanes<V>::T) == 4) return simd::signBits(ne) == 0;
+  else return simd::byteSignBits(ne) == 0;
 }
 template <class T, std::enable_if_t<std::is_arithmetic_v<T>, int> = 0>
 inline bool sameBits(T a, T b) {
