@@ -15,16 +15,28 @@ namespace image {
 namespace extrema {
 namespace {
 
-// The extremes of one block of w × h pixels at p, the partial values starting at `startLo`, `startHi`.
-template <class T, bool kLo, bool kHi>
-inline void blockScan(const T* p, intptr_t step, int w, int h, T& lo, T& hi) {
-  Scan<T, 1, kLo, kHi> scan;
+// The extremes of one block of w × h pixels at p, the partial values starting at lo and hi. Blocks
+// narrower than the build's register take 16-byte registers, so that 16 × 16 blocks of 8u are vector
+// work in the 32-byte builds too.
+template <class T, bool kLo, bool kHi, int Bytes>
+inline void blockScanOf(const T* p, intptr_t step, int w, int h, T& lo, T& hi) {
+  Scan<T, 1, kLo, kHi, Bytes> scan;
   if constexpr (kLo) scan.lo.start(&lo);
   if constexpr (kHi) scan.hi.start(&hi);
   for (int y = 0; y < h; ++y) scan.row(rowAt(p, step, y), static_cast<size_t>(w));
   scan.changed();
   if constexpr (kLo) scan.lo.reduce(&lo);
   if constexpr (kHi) scan.hi.reduce(&hi);
+}
+template <class T, bool kLo, bool kHi>
+inline void blockScan(const T* p, intptr_t step, int w, int h, T& lo, T& hi) {
+  if constexpr (kRegBytes<T> > 16) {
+    if (static_cast<size_t>(w) * sizeof(T) < static_cast<size_t>(kRegBytes<T>)) {
+      blockScanOf<T, kLo, kHi, 16>(p, step, w, h, lo, hi);
+      return;
+    }
+  }
+  blockScanOf<T, kLo, kHi, kRegBytes<T>>(p, step, w, h, lo, hi);
 }
 
 template <class T>

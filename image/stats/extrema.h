@@ -27,7 +27,9 @@ namespace extrema {
 
 // The register of lanes T: floating registers for floats, integer registers for integers.
 template <class T>
-using Reg = simd::Vec<T, std::is_floating_point_v<T> ? simd::kFloatBytes : simd::kIntBytes>;
+constexpr int kRegBytes = std::is_floating_point_v<T> ? simd::kFloatBytes : simd::kIntBytes;
+template <class T>
+using Reg = simd::Vec<T, kRegBytes<T>>;
 
 // Direction of an extreme. better(a, b): a strictly better than b (ordered). fold(m, x): the running value
 // m after taking element x, scalar and per lane.
@@ -104,13 +106,36 @@ inline bool sameBits(T a, T b) {
 // 4). A step is one register (C = 1, 4) or three (C = 3), a whole number of pixels, so lane j of register r
 // always holds channel (r·kN + j) mod C whatever the row; two steps run side by side for the latency.
 // Elements after the last whole step fold into one scalar per channel. Everything persists across rows.
-template <class T, int C, class D>
+template <class T, int C, class D, int Bytes = kRegBytes<T>>
 struct Partial {
-  using V = Reg<T>;
+  using V = simd::Vec<T, Bytes>;
   static constexpr int kN = simd::Lanes<V>::kN;
   static constexpr int kR = C == 3 ? 3 : 1;
   static constexpr size_t kStep = static_cast<size_t>(kR) * kN;
   static_assert(kStep % C == 0, "a step holds whole pixels");
+
+  // Lanes 0 … C - 1 of the result hold the fold of every lane of their channel in v.
+  static WYQ_SIMD_INLINE simd::Vec<T, 16> foldToPixel(V v) {
+    using H = simd::Vec<T, 16>;
+    H w;
+    if constexpr (sizeof(V) == 32) {
+      H lo, hi;
+      __builtin_memcpy(&lo, &v, 16);
+      __builtin_memcpy(&hi, reinterpret_cast<const uint8_t*>(&v) + 16, 16);
+      w = D::fold(lo, hi);
+    } else {
+      w = v;
+    }
+    constexpr int kPixel = static_cast<int>(sizeof(T)) * C;
+    auto down = [](H x, auto bytes) {
+      return D::fold(x, simd::as<H>(_mm_srli_si128(simd::as<__m128i>(x), decltype(bytes)::value)));
+    };
+    if constexpr (kPixel <= 8) w = down(w, std::integral_constant<int, 8>{});
+    if constexpr (kPixel <= 4) w = down(w, std::integral_constant<int, 4>{});
+    if constexpr (kPixel <= 2) w = down(w, std::integral_constant<int, 2>{});
+    if constexpr (kPixel <= 1) w = down(w, std::integral_constant<int, 1>{});
+    return w;
+  }
 
   V a[2][kR];
   V seen[kR];  // the merged registers at the last look (changed())
@@ -155,6 +180,12 @@ struct Partial {
   // The extreme of each channel so far (call after changed(), which merged the registers).
   void reduce(T* out) const {
     for (int c = 0; c < C; ++c) out[c] = s[c];
+    if constexpr (kR == 1) {
+      // One register of whole pixels: its halves fold onto each other down to one pixel.
+      const simd::Vec<T, 16> w = foldToPixel(seen[0]);
+      for (int c = 0; c < C; ++c) out[c] = D::fold(out[c], w[c]);
+      return;
+    }
     for (int r = 0; r < kR; ++r)
       for (int j = 0; j < kN; ++j) {
         const int c = (r * kN + j) % C;
@@ -165,11 +196,11 @@ struct Partial {
 
 // Scan of a region: the minimum, the maximum or both (kLo, kHi) of each of C channels, of which the
 // first `reported` take part in the early stop (AC4: 3 of 4; the fourth lanes are folded and ignored).
-template <class T, int C, bool kLo, bool kHi>
+template <class T, int C, bool kLo, bool kHi, int Bytes = kRegBytes<T>>
 struct Scan {
-  Partial<T, C, Lo> lo;
-  Partial<T, C, Hi> hi;
-  static constexpr size_t kStep = Partial<T, C, Lo>::kStep;
+  Partial<T, C, Lo, Bytes> lo;
+  Partial<T, C, Hi, Bytes> hi;
+  static constexpr size_t kStep = Partial<T, C, Lo, Bytes>::kStep;
 
   void start(const T* first) {
     if constexpr (kLo) lo.start(first);
