@@ -13,6 +13,8 @@
 // row then updates M00, M10, M01, M11, M20, M30, M21, M02, M12, M03 in that order with the row index y.
 #include <string.h>
 
+#include <type_traits>
+
 #include "image/image.h"
 #include "signal/math/scalar_math.h"
 #include "simd/simd.h"
@@ -102,6 +104,69 @@ void momentsKernel(const T* src, intptr_t step, int width, int height, uint8_t* 
   memcpy(blocks, m, sizeof m);
 }
 
+// One-channel 8u and 16u rows narrow enough that every product and partial sum of the defined order is an
+// integer below 2^53 (Σv·x³ < vmax·W⁴/4): then every addition is exact, any grouping gives the same
+// sums, and the row takes the build's widest double registers. The rows' updates of the moments are the
+// defined ones.
+template <class T>
+constexpr int kExactWidth = sizeof(T) == 1 ? 3000 : 800;
+
+template <class T>
+void momentsExactC1(const T* src, intptr_t step, int width, int height, uint8_t* blocks) {
+  using W = simd::VD;
+  using I4 = simd::Vec<int32_t, 16>;
+  constexpr int kL = simd::Lanes<W>::kN;
+  double m[16];
+  memcpy(m, blocks, sizeof m);
+  W lane0;
+  for (int j = 0; j < kL; ++j) lane0[j] = j;
+  double y = 0.0;
+  for (int r = 0; r < height; ++r, y += 1.0) {
+    const T* p = rowAt(src, step, r);
+    W a[2][4] = {};
+    W x[2] = {lane0, lane0 + static_cast<double>(kL)};
+    auto take = [&](int k, W v) {
+      const W vx = v * x[k], vxx = vx * x[k];
+      a[k][0] += v, a[k][1] += vx, a[k][2] += vxx, a[k][3] += vxx * x[k];
+      x[k] += static_cast<double>(2 * kL);
+    };
+    int i = 0;
+    for (; i + 8 <= width; i += 8) {
+      for (int u = 0; u < 2; ++u) {
+        const I4 q = simd::loadWiden<I4, T>(p + i + 4 * u);
+        if constexpr (kL == 4) {
+          take(u, simd::toDoubleLow<W>(q));
+        } else {
+          take(0, simd::toDoubleLow<W>(q));
+          take(1, simd::toDoubleLow<W>(__builtin_shufflevector(q, q, 2, 3, 2, 3)));
+        }
+      }
+    }
+    double S[4];
+    for (int k = 0; k < 4; ++k) {
+      const W t = a[0][k] + a[1][k];
+      S[k] = 0;
+      for (int j = 0; j < kL; ++j) S[k] += t[j];
+    }
+    for (double xs = i; i < width; ++i, xs += 1.0) {
+      const double v = static_cast<double>(simd::ld<T>(p + i)), vx = v * xs, vxx = vx * xs;
+      S[0] += v, S[1] += vx, S[2] += vxx, S[3] += vxx * xs;
+    }
+    const double S0y = S[0] * y, S0yy = S0y * y;
+    m[M00] += S[0];
+    m[M10] += S[1];
+    m[M01] += S0y;
+    m[M11] += S[1] * y;
+    m[M20] += S[2];
+    m[M30] += S[3];
+    m[M21] += S[2] * y;
+    m[M02] += S0yy;
+    m[M12] += (S[1] * y) * y;
+    m[M03] += S0yy * y;
+  }
+  memcpy(blocks, m, sizeof m);
+}
+
 template <class T, int P, int C, int kStepPx>
 StatusCode scanEntry(const T* src, int32_t srcStep, Size2D roi, MomentState* state) {
   if (!src || !state) return ErrNullPointer;
@@ -112,6 +177,12 @@ StatusCode scanEntry(const T* src, int32_t srcStep, Size2D roi, MomentState* sta
     return ErrStepTooSmall;
   WYQ_FN(wyqsZero_8u)(blocksOf(state), 3 * 16 * static_cast<int32_t>(sizeof(double)));
   setWord(state, kCountAt, C);
+  if constexpr (!std::is_floating_point_v<T> && C == 1) {
+    if (roi.width <= kExactWidth<T>) {
+      momentsExactC1(src, srcStep, roi.width, roi.height, blocksOf(state));
+      return StatusOk;
+    }
+  }
   momentsKernel<T, P, C, kStepPx>(src, srcStep, roi.width, roi.height, blocksOf(state));
   return StatusOk;
 }

@@ -197,6 +197,20 @@ TEST(ImageEvery, CheckOrder) {
   EXPECT_EQ(wyqiMinEvery_8u_C1R(p, 1, p, 1, q, 0, {1, 1}), ErrStep);
 }
 
+// Sources against a guard page on either side: nothing outside the regions is read.
+TEST(ImageEvery, GuardPages) {
+  for (Guard side : {Guard::After, Guard::Before}) {
+    for (int w : {1, 2, 3, 5, 8, 9, 17}) {
+      GuardedImage<Wyq32f> a(w * 4, 2, w * 16, side), d(w * 4, 2, w * 16, side);
+      GuardedImage<Wyq8u> b(w * 4, 2, w * 4, side), e(w * 4, 2, w * 4, side);
+      EXPECT_EQ(wyqiMaxEvery_32f_AC4IR(a.data(), a.step(), d.data(), d.step(), {w, 2}), StatusOk);
+      EXPECT_EQ(wyqiMinEvery_32f_C3IR(a.data(), a.step(), d.data(), d.step(), {w, 2}), StatusOk);
+      EXPECT_EQ(wyqiMinEvery_8u_AC4IR(b.data(), b.step(), e.data(), e.step(), {w, 2}), StatusOk);
+      EXPECT_EQ(wyqiMaxEvery_8u_C1R(b.data(), b.step(), e.data(), e.step(), b.data(), b.step(), {w * 4, 2}), StatusOk);
+    }
+  }
+}
+
 TEST(ImageEvery, BuildsAgree) {
   const int w = 67, n = w * 4;
   std::vector<float> s(n), d(n);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
 #include "wyq/wyqimage.h"
@@ -92,16 +93,33 @@ void reference(const Img<T>& g, int c, int stepPx, double out[16]) {
   }
 }
 
-// Exact M(p, q) of an integer image.
+// A signed 128-bit sum of 64-bit terms (the 32-bit builds of the tests have no 128-bit integer type).
+struct Sum128 {
+  uint64_t lo = 0;
+  int64_t hi = 0;
+  void add(int64_t t) {
+    const uint64_t old = lo;
+    lo += static_cast<uint64_t>(t);
+    hi += (t < 0 ? -1 : 0) + (lo < old ? 1 : 0);
+  }
+  // Rounded once where the sum fits 64 bits (every sum of these tests), else nearly.
+  explicit operator double() const {
+    if (hi == 0) return static_cast<double>(lo);
+    if (hi == -1 && lo != 0) return -static_cast<double>(~lo + 1);
+    return static_cast<double>(hi) * 18446744073709551616.0 + static_cast<double>(lo);
+  }
+};
+
+// Exact M(p, q) of an integer image about the origin (-a, -b); every term fits 64 bits here.
 template <class T>
-__int128 exact(const Img<T>& g, int c, int p, int q, int a = 0, int b = 0) {
-  __int128 s = 0;
+Sum128 exact(const Img<T>& g, int c, int p, int q, int a = 0, int b = 0) {
+  Sum128 s;
   for (int y = 0; y < g.h; ++y)
     for (int x = 0; x < g.w; ++x) {
-      __int128 t = g.at(x, y, c);
+      int64_t t = g.at(x, y, c);
       for (int i = 0; i < p; ++i) t *= x + a;
       for (int i = 0; i < q; ++i) t *= y + b;
-      s += t;
+      s.add(t);
     }
   return s;
 }
@@ -140,6 +158,26 @@ TEST(ImageMoments, IntegerScans) {
   integerCase<Wyq16u>(wyqiMoments64f_16u_C1R, 1, 1);
   integerCase<Wyq16u>(wyqiMoments64f_16u_C3R, 3, 3);
   integerCase<Wyq16u>(wyqiMoments64f_16u_AC4R, 4, 3);
+}
+
+// Wide one-channel integer rows, around the widths where the sums stop being exact integers, with the
+// type's largest value in every pixel of one row: the defined order bit for bit.
+TEST(ImageMoments, WideIntegerRows) {
+  auto run = [](auto fn, auto* tag, int w) {
+    using T = std::remove_pointer_t<decltype(tag)>;
+    Img<T> g = makeImg<T>(w, 3, 1, w);
+    for (int x = 0; x < w; ++x) {
+      const T top = std::numeric_limits<T>::max();
+      std::memcpy(g.mem.data() + static_cast<size_t>(g.step) + x * sizeof(T), &top, sizeof top);
+    }
+    State s;
+    ASSERT_EQ(fn(g.data(), g.step, {w, 3}, s.get()), StatusOk);
+    double want[16];
+    reference(g, 0, 4, want);
+    for (int e = 0; e < 16; ++e) ASSERT_EQ(s.m(0, e), want[e]) << "width " << w << " element " << e;
+  };
+  for (int w : {2999, 3000, 3001, 3500}) run(wyqiMoments64f_8u_C1R, static_cast<Wyq8u*>(nullptr), w);
+  for (int w : {799, 800, 801, 1200}) run(wyqiMoments64f_16u_C1R, static_cast<Wyq16u*>(nullptr), w);
 }
 
 TEST(ImageMoments, FloatOrder) {
@@ -315,6 +353,23 @@ TEST(ImageMoments, StateAndErrors) {
   ASSERT_EQ(wyqiMomentInit_64f(s.get(), 0), StatusOk);
   EXPECT_EQ(s.word(2), -1);
   EXPECT_EQ(s.m(0, 0), 36.0);
+}
+
+// Sources against a guard page on either side: nothing outside the region is read.
+TEST(ImageMoments, GuardPages) {
+  for (Guard side : {Guard::After, Guard::Before}) {
+    for (int w : {1, 3, 5, 7, 9, 17}) {
+      GuardedImage<Wyq32f> f(w * 4, 3, w * 16, side);
+      GuardedImage<Wyq8u> b(w, 3, w, side);
+      GuardedImage<Wyq16u> u(w * 3, 3, w * 6, side);
+      State s;
+      EXPECT_EQ(wyqiMoments64f_32f_AC4R(f.data(), f.step(), {w, 3}, s.get()), StatusOk);
+      EXPECT_EQ(wyqiMoments64f_32f_C1R(f.data(), f.step(), {w * 4, 3}, s.get()), StatusOk);
+      EXPECT_EQ(wyqiMoments64f_8u_C1R(b.data(), b.step(), {w, 3}, s.get()), StatusOk);
+      EXPECT_EQ(wyqiMoments64f_8u_AC4R(b.data(), b.step(), {w / 4, 3}, s.get()), w < 4 ? ErrSize : StatusOk);
+      EXPECT_EQ(wyqiMoments64f_16u_C3R(u.data(), u.step(), {w, 3}, s.get()), StatusOk);
+    }
+  }
 }
 
 TEST(ImageMoments, BuildsAgree) {
