@@ -8,6 +8,10 @@
 #include "image/image_bench.h"
 #include "wyq/wyqimage.h"
 
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/imgproc.hpp>
+#endif
+
 namespace wyq::bench {
 
 namespace {

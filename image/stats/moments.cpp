@@ -111,47 +111,112 @@ void momentsKernel(const T* src, intptr_t step, int width, int height, uint8_t* 
 template <class T>
 constexpr int kExactWidth = sizeof(T) == 1 ? 3000 : 800;
 
-template <class T>
-void momentsExactC1(const T* src, intptr_t step, int width, int height, uint8_t* blocks) {
+// The four sums of one 16u row in double lanes (exact: any grouping).
+inline void exactRowSums(const Wyq16u* p, int width, double S[4]) {
   using W = simd::VD;
   using I4 = simd::Vec<int32_t, 16>;
   constexpr int kL = simd::Lanes<W>::kN;
-  double m[16];
-  memcpy(m, blocks, sizeof m);
   W lane0;
   for (int j = 0; j < kL; ++j) lane0[j] = j;
-  double y = 0.0;
-  for (int r = 0; r < height; ++r, y += 1.0) {
-    const T* p = rowAt(src, step, r);
-    W a[2][4] = {};
-    W x[2] = {lane0, lane0 + static_cast<double>(kL)};
-    auto take = [&](int k, W v) {
-      const W vx = v * x[k], vxx = vx * x[k];
-      a[k][0] += v, a[k][1] += vx, a[k][2] += vxx, a[k][3] += vxx * x[k];
-      x[k] += static_cast<double>(2 * kL);
-    };
-    int i = 0;
-    for (; i + 8 <= width; i += 8) {
-      for (int u = 0; u < 2; ++u) {
-        const I4 q = simd::loadWiden<I4, T>(p + i + 4 * u);
-        if constexpr (kL == 4) {
-          take(u, simd::toDoubleLow<W>(q));
-        } else {
-          take(0, simd::toDoubleLow<W>(q));
-          take(1, simd::toDoubleLow<W>(__builtin_shufflevector(q, q, 2, 3, 2, 3)));
-        }
+  W a[2][4] = {};
+  W x[2] = {lane0, lane0 + static_cast<double>(kL)};
+  auto take = [&](int k, W v) {
+    const W vx = v * x[k], vxx = vx * x[k];
+    a[k][0] += v, a[k][1] += vx, a[k][2] += vxx, a[k][3] += vxx * x[k];
+    x[k] += static_cast<double>(2 * kL);
+  };
+  int i = 0;
+  for (; i + 8 <= width; i += 8) {
+    for (int u = 0; u < 2; ++u) {
+      const I4 q = simd::loadWiden<I4, Wyq16u>(p + i + 4 * u);
+      if constexpr (kL == 4) {
+        take(u, simd::toDoubleLow<W>(q));
+      } else {
+        take(0, simd::toDoubleLow<W>(q));
+        take(1, simd::toDoubleLow<W>(__builtin_shufflevector(q, q, 2, 3, 2, 3)));
       }
     }
+  }
+  for (int k = 0; k < 4; ++k) {
+    const W t = a[0][k] + a[1][k];
+    S[k] = 0;
+    for (int j = 0; j < kL; ++j) S[k] += t[j];
+  }
+  for (double xs = i; i < width; ++i, xs += 1.0) {
+    const double v = static_cast<double>(simd::ld<Wyq16u>(p + i)), vx = v * xs, vxx = vx * xs;
+    S[0] += v, S[1] += vx, S[2] += vxx, S[3] += vxx * xs;
+  }
+}
+
+// The four sums of one 8u row in integers. The row goes in chunks of 64 pixels; within a chunk, with k the
+// column inside it (k < 64), the sums Σv, Σv·k, Σv·k², Σv·k³ fit 32-bit lanes (255 · Σk³ < 2^30), formed
+// by multiply-adds of 16-bit pairs (v·k < 2^14 and k² < 2^12 fit 16 bits); the chunk at column X then adds
+// by the binomial expansion of (X + k)^n in 64 bits.
+constexpr int kChunk = 64;
+struct ChunkWeights {
+  int16_t k[kChunk], kk[kChunk];
+  constexpr ChunkWeights() : k(), kk() {
+    for (int i = 0; i < kChunk; ++i) k[i] = static_cast<int16_t>(i), kk[i] = static_cast<int16_t>(i * i);
+  }
+};
+constexpr ChunkWeights kWeights{};
+
+inline void exactRowSums(const Wyq8u* p, int width, double S[4]) {
+  using V16 = simd::VS16;
+  using V32 = simd::VS32;
+  constexpr int kL = simd::Lanes<V16>::kN;
+  int64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  const V16 one = simd::splat<V16>(1);
+  int X = 0;
+  for (; X + kL <= width; X += kChunk) {
+    V32 b0{}, b1{}, b2{}, b3{};
+    const int n = width - X < kChunk ? (width - X) / kL * kL : kChunk;
+    for (int k = 0; k < n; k += kL) {
+      const V16 v = simd::loadWiden<V16, uint8_t>(p + X + k);
+      const V16 w = simd::load<V16>(kWeights.k + k), ww = simd::load<V16>(kWeights.kk + k);
+      const V16 vk = v * w;
+      b0 += simd::mulAddPairs(v, one);
+      b1 += simd::mulAddPairs(v, w);
+      b2 += simd::mulAddPairs(vk, w);
+      b3 += simd::mulAddPairs(vk, ww);
+    }
+    // The four lane sums at once (each whole-chunk sum fits 32 bits): halves, then pairwise sums.
+    typedef simd::Vec<int32_t, 16> Q;
+    auto half = [](auto v) -> Q {
+      if constexpr (sizeof(v) == 32) return __builtin_shufflevector(v, v, 0, 1, 2, 3) + __builtin_shufflevector(v, v, 4, 5, 6, 7);
+      else return v;
+    };
+    auto pairs = [](Q a, Q b) -> Q {
+      return __builtin_shufflevector(a, b, 0, 2, 4, 6) + __builtin_shufflevector(a, b, 1, 3, 5, 7);
+    };
+    const Q sums = pairs(pairs(half(b0), half(b1)), pairs(half(b2), half(b3)));
+    const int64_t B0 = sums[0], B1 = sums[1], B2 = sums[2], B3 = sums[3];
+    const int64_t x1 = X, x2 = x1 * x1, x3 = x2 * x1;
+    s0 += B0;
+    s1 += x1 * B0 + B1;
+    s2 += x2 * B0 + 2 * x1 * B1 + B2;
+    s3 += x3 * B0 + 3 * x2 * B1 + 3 * x1 * B2 + B3;
+    if (n < kChunk) {
+      X += n;
+      break;
+    }
+  }
+  for (int64_t x = X; x < width; ++x) {
+    const int64_t v = p[x], vx = v * x, vxx = vx * x;
+    s0 += v, s1 += vx, s2 += vxx, s3 += vxx * x;
+  }
+  S[0] = static_cast<double>(s0), S[1] = static_cast<double>(s1);
+  S[2] = static_cast<double>(s2), S[3] = static_cast<double>(s3);
+}
+
+template <class T>
+void momentsExactC1(const T* src, intptr_t step, int width, int height, uint8_t* blocks) {
+  double m[16];
+  memcpy(m, blocks, sizeof m);
+  double y = 0.0;
+  for (int r = 0; r < height; ++r, y += 1.0) {
     double S[4];
-    for (int k = 0; k < 4; ++k) {
-      const W t = a[0][k] + a[1][k];
-      S[k] = 0;
-      for (int j = 0; j < kL; ++j) S[k] += t[j];
-    }
-    for (double xs = i; i < width; ++i, xs += 1.0) {
-      const double v = static_cast<double>(simd::ld<T>(p + i)), vx = v * xs, vxx = vx * xs;
-      S[0] += v, S[1] += vx, S[2] += vxx, S[3] += vxx * xs;
-    }
+    exactRowSums(rowAt(src, step, r), width, S);
     const double S0y = S[0] * y, S0yy = S0y * y;
     m[M00] += S[0];
     m[M10] += S[1];

@@ -134,7 +134,7 @@ struct ScanCase {
 
 template <class T>
 void integerCase(Scan<T> fn, int P, int C) {
-  for (int w : {1, 2, 3, 4, 5, 7, 8, 9, 13, 40}) {
+  for (int w : {1, 2, 3, 4, 5, 7, 8, 9, 13, 15, 16, 17, 31, 33, 40, 63, 64, 65, 129}) {
     for (int h : {1, 2, 5, 29}) {
       const Img<T> g = makeImg<T>(w, h, P, w * 100 + h);
       State s(w % 8);
