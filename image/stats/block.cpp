@@ -49,11 +49,14 @@ template <class T, bool kLo, bool kHi>
 inline void blocks(const T* src, intptr_t srcStep, int width, int height, T* mapLo, intptr_t loStep, T* mapHi,
                    intptr_t hiStep, int bw, int bh, T* gLo, T* gHi) {
   T glo = simd::ld<T>(src), ghi = glo;
-  for (int by = 0, j = 0; by < height; by += bh, ++j) {
-    const int h = height - by < bh ? height - by : bh;
-    const T* rowp = rowAt(src, srcStep, by);
-    for (int bx = 0, i = 0; bx < width; bx += bw, ++i) {
-      const int w = width - bx < bw ? width - bx : bw;
+  // Block origins in 64 bits: the last origin plus a block size can pass the int32 range.
+  intptr_t j = 0;
+  for (int64_t by = 0; by < height; by += bh, ++j) {
+    const int h = static_cast<int>(height - by < bh ? height - by : bh);
+    const T* rowp = rowAt(src, srcStep, static_cast<intptr_t>(by));
+    intptr_t i = 0;
+    for (int64_t bx = 0; bx < width; bx += bw, ++i) {
+      const int w = static_cast<int>(width - bx < bw ? width - bx : bw);
       const T* p = rowp + bx;
       const T first = simd::ld<T>(p);
       T lo = first, hi = first;
