@@ -234,7 +234,7 @@ struct Scan {
 };
 
 // The early stop of the integer scans: every reported channel at the type's bound of its direction, so no
-// later row can change a result. Never for floats (their bounds are infinities that other values tie).
+// later row can change a result. Never for floats: their scans read every element.
 template <class T, class D>
 inline bool atBound(const T* v, int reported) {
   if constexpr (std::is_floating_point_v<T>) {
