@@ -1,0 +1,228 @@
+// Row drivers of the integer-tap and float-tap kinds on 8u, 16s and 16u images, and the two 8-bit kernels
+// that image convolution runs.
+//
+// Integer taps: every window sum is exact (32-bit sums where the sum of the absolute taps times the
+// largest sample magnitude fits, else 64-bit), divided by the divisor and rounded exactly as the spec's
+// mode says, the offset added, saturated. No floating-point state is read or changed, so the caller's
+// rounding field plays no part. Float taps: each sum is formed in one order, kernel rows top to bottom and
+// taps left to right, one rounding per product and per addition; the offset is added and the row converted
+// by the signal conversion in the spec's mode (which gives a NaN sum that conversion's result).
+//
+// Rows are taken in chunks of kChunk values kept on the stack, so no piece needs more than the windows
+// themselves, whatever its width.
+#include "image/filter/general/general.h"
+#include "wyq/wyqsignal.h"
+
+#include <xmmintrin.h>
+
+extern "C" decltype(wyqsConvert_32f8u_Sfs) WYQ_FN(wyqsConvert_32f8u_Sfs);
+extern "C" decltype(wyqsConvert_32f16s_Sfs) WYQ_FN(wyqsConvert_32f16s_Sfs);
+extern "C" decltype(wyqsConvert_32f16u_Sfs) WYQ_FN(wyqsConvert_32f16u_Sfs);
+
+WYQ_NS_BEGIN
+namespace image {
+namespace filter {
+namespace general {
+namespace {
+
+constexpr int kChunk = 512;
+
+template <class T>
+struct Range;
+template <>
+struct Range<uint8_t> {
+  static constexpr int64_t lo = 0, hi = 255, magnitude = 255;
+};
+template <>
+struct Range<int16_t> {
+  static constexpr int64_t lo = -32768, hi = 32767, magnitude = 32768;
+};
+template <>
+struct Range<uint16_t> {
+  static constexpr int64_t lo = 0, hi = 65535, magnitude = 65535;
+};
+
+template <class T>
+inline T saturate(int64_t v) {
+  return static_cast<T>(v < Range<T>::lo ? Range<T>::lo : v > Range<T>::hi ? Range<T>::hi : v);
+}
+
+// One chunk of window sums: acc[v] = sum over j < kh, i < kw of K[j][i] * row_j[v + i * ch].
+template <class Acc, class T, int CH>
+void sums(Acc* acc, int n, const uint8_t* origin, intptr_t srcStep, const int16_t* kLast, int32_t kw, int32_t kh) {
+  for (int v = 0; v < n; ++v) acc[v] = 0;
+  for (int32_t j = 0; j < kh; ++j) {
+    const T* row = reinterpret_cast<const T*>(rowAt(origin, srcStep, j));
+    for (int32_t i = 0; i < kw; ++i) {
+      const Acc k = kLast[-(static_cast<intptr_t>(j) * kw + i)];
+      if (k == 0) continue;
+      const T* p = row + static_cast<intptr_t>(i) * CH;
+      for (int v = 0; v < n; ++v) acc[v] += k * static_cast<Acc>(p[v]);
+    }
+  }
+}
+
+// Quotients rounded exactly: mode 0 toward zero, 1 to nearest with ties to even, other to nearest with
+// ties away from zero; then the offset, then saturation.
+template <class Acc, class T>
+void finishRow(const Acc* acc, int n, T* out, int32_t divisor, int32_t mode, int32_t offset) {
+  const int64_t off = offset;
+  if (divisor == 1) {
+    for (int v = 0; v < n; ++v) out[v] = saturate<T>(static_cast<int64_t>(acc[v]) + off);
+    return;
+  }
+  if (divisor > 1 && (divisor & (divisor - 1)) == 0) {
+    const int k = __builtin_ctz(static_cast<uint32_t>(divisor));
+    const int64_t mask = divisor - 1, half = int64_t{1} << (k - 1);
+    for (int v = 0; v < n; ++v) {
+      const int64_t s = acc[v], fl = s >> k, r = s & mask;
+      int64_t q;
+      if (mode == RoundZero) q = s >= 0 ? fl : (s + mask) >> k;
+      else if (mode == RoundNear) q = fl + (r > half || (r == half && (fl & 1)));
+      else q = fl + (r > half || (r == half && s >= 0));
+      out[v] = saturate<T>(q + off);
+    }
+    return;
+  }
+  const Acc d = static_cast<Acc>(divisor);
+  const uint64_t ad = divisor < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(divisor))
+                                  : static_cast<uint64_t>(divisor);
+  for (int v = 0; v < n; ++v) {
+    const Acc s = acc[v];
+    Acc q = s / d;
+    const Acc r = s % d;
+    if (mode != RoundZero && r != 0) {
+      const uint64_t twice = 2 * (r < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(r))
+                                        : static_cast<uint64_t>(r));
+      if (twice > ad || (twice == ad && (mode != RoundNear || (q & 1)))) q += (s < 0) != (divisor < 0) ? -1 : 1;
+    }
+    out[v] = saturate<T>(static_cast<int64_t>(q) + off);
+  }
+}
+
+template <class Acc, class T, int CH>
+void intRows(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
+             const SpecHeader* s) {
+  const int32_t kw = s->kernelWidth, kh = s->kernelHeight;
+  const int16_t* kLast = static_cast<const int16_t*>(s->kernel) + (static_cast<intptr_t>(kw) * kh - 1);
+  const int64_t len = static_cast<int64_t>(w) * CH;
+  const int32_t mode = s->roundMode & 3;
+  Acc acc[kChunk];
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* o = rowAt(origin, srcStep, y);
+    T* out = reinterpret_cast<T*>(rowAt(dst, dstStep, y));
+    for (int64_t v0 = 0; v0 < len; v0 += kChunk) {
+      const int n = static_cast<int>(len - v0 < kChunk ? len - v0 : kChunk);
+      sums<Acc, T, CH>(acc, n, o + v0 * static_cast<int64_t>(sizeof(T)), srcStep, kLast, kw, kh);
+      finishRow<Acc, T>(acc, n, out + v0, s->divisor, mode, s->offset);
+    }
+  }
+}
+
+template <class T>
+void convertRow(const float* a, T* out, int n, int32_t mode) {
+  if constexpr (sizeof(T) == 1) WYQ_FN(wyqsConvert_32f8u_Sfs)(a, out, n, mode, 0);
+  else if constexpr (static_cast<T>(-1) < 0) WYQ_FN(wyqsConvert_32f16s_Sfs)(a, out, n, mode, 0);
+  else WYQ_FN(wyqsConvert_32f16u_Sfs)(a, out, n, mode, 0);
+}
+
+}  // namespace
+
+template <class T, int CH>
+void intTapsDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
+                   const void* spec, uint8_t*) {
+  const SpecHeader* s = static_cast<const SpecHeader*>(spec);
+  const Window g(s->kernelWidth, s->kernelHeight);
+  const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * CH * sizeof(T));
+  const int16_t* rev = static_cast<const int16_t*>(s->kernel);
+  const int64_t n = static_cast<int64_t>(g.kw) * g.kh;
+  uint64_t taps = 0;
+  for (int64_t i = 0; i < n; ++i) taps += static_cast<uint64_t>(rev[i] < 0 ? -rev[i] : rev[i]);
+  if (taps * static_cast<uint64_t>(Range<T>::magnitude) <= 0x7FFFFFFF)
+    intRows<int32_t, T, CH>(origin, srcStep, dst, dstStep, w, h, s);
+  else
+    intRows<int64_t, T, CH>(origin, srcStep, dst, dstStep, w, h, s);
+}
+
+template <class T, int CH>
+void floatTapsDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
+                     const void* spec, uint8_t*) {
+  const SpecHeader* s = static_cast<const SpecHeader*>(spec);
+  const Window g(s->kernelWidth, s->kernelHeight);
+  const int32_t kw = g.kw, kh = g.kh;
+  const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * CH * sizeof(T));
+  const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(kw) * kh - 1);
+  const int64_t len = static_cast<int64_t>(w) * CH;
+  const float offset = static_cast<float>(s->offset);
+  const int32_t mode = s->roundMode & 3;
+  float acc[kChunk];
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* o = rowAt(origin, srcStep, y);
+    T* out = reinterpret_cast<T*>(rowAt(dst, dstStep, y));
+    for (int64_t v0 = 0; v0 < len; v0 += kChunk) {
+      const int n = static_cast<int>(len - v0 < kChunk ? len - v0 : kChunk);
+      for (int32_t j = 0; j < kh; ++j) {
+        const T* row = reinterpret_cast<const T*>(rowAt(o, srcStep, j)) + v0;
+        for (int32_t i = 0; i < kw; ++i) {
+          const float k = kLast[-(static_cast<intptr_t>(j) * kw + i)];
+          const T* p = row + static_cast<intptr_t>(i) * CH;
+          if (i == 0 && j == 0)
+            for (int v = 0; v < n; ++v) acc[v] = k * static_cast<float>(p[v]);
+          else
+            for (int v = 0; v < n; ++v) acc[v] = acc[v] + k * static_cast<float>(p[v]);
+        }
+      }
+      if (s->offset != 0)
+        for (int v = 0; v < n; ++v) acc[v] = acc[v] + offset;
+      convertRow<T>(acc, out + v0, n, mode);
+    }
+  }
+}
+
+#define WYQ_FILTER_INT_DRIVERS(T)                                                                              \
+  template void intTapsDriver<T, 1>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t, const void*, \
+                                    uint8_t*);                                                                 \
+  template void intTapsDriver<T, 3>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t, const void*, \
+                                    uint8_t*);                                                                 \
+  template void intTapsDriver<T, 4>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t, const void*, \
+                                    uint8_t*);
+WYQ_FILTER_INT_DRIVERS(uint8_t)
+WYQ_FILTER_INT_DRIVERS(int16_t)
+#define WYQ_FILTER_FLOAT_DRIVERS(T)                                                                            \
+  template void floatTapsDriver<T, 1>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t,          \
+                                      const void*, uint8_t*);                                                  \
+  template void floatTapsDriver<T, 3>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t,          \
+                                      const void*, uint8_t*);                                                  \
+  template void floatTapsDriver<T, 4>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t,          \
+                                      const void*, uint8_t*);
+WYQ_FILTER_FLOAT_DRIVERS(uint8_t)
+WYQ_FILTER_FLOAT_DRIVERS(int16_t)
+WYQ_FILTER_FLOAT_DRIVERS(uint16_t)
+
+void ownAFilterRow_8u_C1R(const uint8_t* src, int32_t* acc, int32_t width, const int16_t* pairEntries, int32_t kw,
+                          int32_t accumulate) {
+  for (int32_t v = 0; v < width; ++v) {
+    int32_t sum = 0;
+    for (int32_t k = 0; k < kw; ++k) sum += pairEntries[(k / 2) * 8 + (k & 1)] * static_cast<int32_t>(src[v + k]);
+    acc[v] = accumulate ? acc[v] + sum : sum;
+  }
+}
+
+void ownAConvert32s_8u(const int32_t* acc, int32_t len, uint8_t* dst, float scale, int32_t shift) {
+  for (int32_t i = 0; i < len; ++i) {
+    int32_t v;
+    if (shift >= 1) {
+      const uint32_t x = static_cast<uint32_t>(acc[i]);
+      const uint32_t t = x + ((1u << (shift - 1)) - 1) + ((x >> shift) & 1);
+      v = static_cast<int32_t>(t) >> shift;
+    } else {
+      v = _mm_cvtss_si32(_mm_set_ss(static_cast<float>(acc[i]) * scale));
+    }
+    dst[i] = saturate<uint8_t>(v);
+  }
+}
+
+}  // namespace general
+}  // namespace filter
+}  // namespace image
+WYQ_NS_END
