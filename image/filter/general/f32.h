@@ -75,7 +75,7 @@ WYQ_F32_ASSOC(4, 8, ((((p[0] + p[1]) + (p[2] + p[3])) + p[7]) + p[6]) + (p[4] + 
 
 // One row contribution of T taps u over len = width * CH floats.
 template <int CH, int T>
-inline void contribution(const float* __restrict s, float* __restrict d, int64_t len, const float* u, bool store) {
+inline void contribution(const LooseT<float>* __restrict s, LooseT<float>* __restrict d, int64_t len, const float* u, bool store) {
   float t[T];
   for (int j = 0; j < T; ++j) t[j] = u[j];
   if (store) {
@@ -99,9 +99,9 @@ void kernel(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep
             const float* kLast, int32_t tapStride, int32_t kh, bool storeFirst) {
   const int64_t len = static_cast<int64_t>(width) * CH;
   for (int32_t y = 0; y < height; ++y) {
-    float* d = reinterpret_cast<float*>(rowAt(dst, dstStep, y));
+    LooseT<float>* d = reinterpret_cast<LooseT<float>*>(rowAt(dst, dstStep, y));
     for (int32_t t = 0; t < kh; ++t) {
-      const float* s = reinterpret_cast<const float*>(rowAt(src, srcStep, static_cast<intptr_t>(y) + t));
+      const LooseT<float>* s = reinterpret_cast<const LooseT<float>*>(rowAt(src, srcStep, static_cast<intptr_t>(y) + t));
       float u[T];
       for (int j = 0; j < T; ++j) u[j] = kLast[-(static_cast<intptr_t>(t) * tapStride) - j];
       contribution<CH, T>(s, d, len, u, storeFirst && t == 0);
@@ -116,9 +116,9 @@ void groupKernel(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t ds
   const int64_t len = static_cast<int64_t>(width) * CH;
   const int32_t groups = kw >> 3;
   for (int32_t y = 0; y < height; ++y) {
-    float* d = reinterpret_cast<float*>(rowAt(dst, dstStep, y));
+    LooseT<float>* d = reinterpret_cast<LooseT<float>*>(rowAt(dst, dstStep, y));
     for (int32_t t = 0; t < kh; ++t) {
-      const float* s = reinterpret_cast<const float*>(rowAt(src, srcStep, static_cast<intptr_t>(y) + t));
+      const LooseT<float>* s = reinterpret_cast<const LooseT<float>*>(rowAt(src, srcStep, static_cast<intptr_t>(y) + t));
       for (int32_t g = 0; g < groups; ++g) {
         float u[8];
         for (int j = 0; j < 8; ++j) u[j] = kLast[-(static_cast<intptr_t>(t) * tapStride) - 8 * g - j];

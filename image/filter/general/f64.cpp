@@ -24,12 +24,14 @@ namespace filter {
 namespace general {
 namespace {
 
-inline const double* rowOf(const uint8_t* origin, intptr_t step, intptr_t r) {
-  return reinterpret_cast<const double*>(rowAt(origin, step, r));
+using D = LooseT<double>;
+inline const D* rowOf(const uint8_t* origin, intptr_t step, intptr_t r) {
+  return reinterpret_cast<const D*>(rowAt(origin, step, r));
 }
+inline D* dstRow(uint8_t* dst, intptr_t step, intptr_t y) { return reinterpret_cast<D*>(rowAt(dst, step, y)); }
 
 // d[x] += tap * S(x + c, r) over the row.
-inline void addTap(double* __restrict d, const double* __restrict s, int32_t w, double tap) {
+inline void addTap(D* __restrict d, const D* __restrict s, int32_t w, double tap) {
   for (int32_t x = 0; x < w; ++x) d[x] = d[x] + tap * s[x];
 }
 
@@ -45,8 +47,8 @@ void bands(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstSt
   auto tap = [&](int32_t r, int32_t c) { return kLast[-(static_cast<intptr_t>(r) * kw + c)]; };
   const bool zeroStart = kw == 3 && kh == 3;
   for (int32_t y = 0; y < h; ++y) {
-    double* d = reinterpret_cast<double*>(rowAt(dst, dstStep, y));
-    const double* s0 = rowOf(origin, srcStep, y);
+    D* d = dstRow(dst, dstStep, y);
+    const D* s0 = rowOf(origin, srcStep, y);
     const double t00 = tap(0, 0);
     if (zeroStart) {
       for (int32_t x = 0; x < w; ++x) d[x] = 0.0;
@@ -55,12 +57,12 @@ void bands(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstSt
       for (int32_t x = 0; x < w; ++x) d[x] = t00 * s0[x];
     }
     for (int32_t r = 0; r < kh; ++r) {
-      const double* s = rowOf(origin, srcStep, static_cast<intptr_t>(y) + r);
+      const D* s = rowOf(origin, srcStep, static_cast<intptr_t>(y) + r);
       for (int32_t c = r == 0 ? 1 : 0; c < left; ++c) addTap(d, s + c, w, tap(r, c));
     }
     if (right == 0) continue;
     for (int32_t r = 0; r < kh; ++r) {
-      const double* s = rowOf(origin, srcStep, static_cast<intptr_t>(y) + r);
+      const D* s = rowOf(origin, srcStep, static_cast<intptr_t>(y) + r);
       if (right == 5) {
         for (int32_t c = kw - 5; c < kw; ++c) addTap(d, s + c, w, tap(r, c));
       } else {
@@ -119,8 +121,8 @@ void rows(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstSte
   const int32_t kept = kw < kTaps ? kw : kTaps;
   for (int32_t k = 0; k < kept; ++k) taps[k] = kLast[-k];
   for (int32_t y = 0; y < h; ++y) {
-    const double* s = rowOf(origin, srcStep, y);
-    double* d = reinterpret_cast<double*>(rowAt(dst, dstStep, y));
+    const D* s = rowOf(origin, srcStep, y);
+    D* d = dstRow(dst, dstStep, y);
     if (kw <= kTaps) {
       for (int32_t x = 0; x < w; ++x) {
         for (int32_t k = 0; k < kw; ++k) t[k] = s[x + k] * taps[k];
@@ -168,18 +170,18 @@ void columns(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dst
   constexpr int32_t kChunk = 256;
   alignas(64) double acc[kChunk];
   for (int32_t y = 0; y < h; ++y) {
-    double* d = reinterpret_cast<double*>(rowAt(dst, dstStep, y));
+    D* d = dstRow(dst, dstStep, y);
     for (int32_t x0 = 0; x0 < w; x0 += kChunk) {
       const int32_t n = w - x0 < kChunk ? w - x0 : kChunk;
-      const double* s = rowOf(origin, srcStep, y) + x0;
+      const D* s = rowOf(origin, srcStep, y) + x0;
       const double u0 = taps[0];
       for (int32_t x = 0; x < n; ++x) acc[x] = s[x] * u0;
       for (int32_t r = 1; r < kh; ++r) {
-        const double* sr = rowOf(origin, srcStep, static_cast<intptr_t>(y) + r) + x0;
+        const D* sr = rowOf(origin, srcStep, static_cast<intptr_t>(y) + r) + x0;
         const double u = taps[r * tapStep];
         for (int32_t x = 0; x < n; ++x) acc[x] = acc[x] + sr[x] * u;
       }
-      double* out = d + x0;
+      D* out = d + x0;
       int32_t x = 0;
       if (stream && (reinterpret_cast<uintptr_t>(out) & 7) == 0) {
         for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & (sizeof(VD) - 1)) != 0; ++x) out[x] = acc[x];

@@ -22,6 +22,16 @@ namespace image {
 namespace filter {
 namespace general {
 
+// Samples at any byte address: steps are used as given, so a 16-bit row of an odd step, or a 32f or 64f
+// row of a step that is no multiple of the sample, starts between samples. Accesses through this type
+// never assume the sample's alignment (the vectoriser's peeling for alignment would).
+template <class T>
+struct Loose {
+  typedef T type __attribute__((aligned(1)));
+};
+template <class T>
+using LooseT = typename Loose<T>::type;
+
 enum Kind : int32_t {
   KindInt8u = 0,
   KindInt16s = 1,

@@ -52,11 +52,11 @@ template <class Acc, class T, int CH>
 void sums(Acc* acc, int n, const uint8_t* origin, intptr_t srcStep, const int16_t* kLast, int32_t kw, int32_t kh) {
   for (int v = 0; v < n; ++v) acc[v] = 0;
   for (int32_t j = 0; j < kh; ++j) {
-    const T* row = reinterpret_cast<const T*>(rowAt(origin, srcStep, j));
+    const LooseT<T>* row = reinterpret_cast<const LooseT<T>*>(rowAt(origin, srcStep, j));
     for (int32_t i = 0; i < kw; ++i) {
       const Acc k = kLast[-(static_cast<intptr_t>(j) * kw + i)];
       if (k == 0) continue;
-      const T* p = row + static_cast<intptr_t>(i) * CH;
+      const LooseT<T>* p = row + static_cast<intptr_t>(i) * CH;
       for (int v = 0; v < n; ++v) acc[v] += k * static_cast<Acc>(p[v]);
     }
   }
@@ -65,7 +65,7 @@ void sums(Acc* acc, int n, const uint8_t* origin, intptr_t srcStep, const int16_
 // Quotients rounded exactly: mode 0 toward zero, 1 to nearest with ties to even, other to nearest with
 // ties away from zero; then the offset, then saturation.
 template <class Acc, class T>
-void finishRow(const Acc* acc, int n, T* out, int32_t divisor, int32_t mode, int32_t offset) {
+void finishRow(const Acc* acc, int n, LooseT<T>* out, int32_t divisor, int32_t mode, int32_t offset) {
   const int64_t off = offset;
   if (divisor == 1) {
     for (int v = 0; v < n; ++v) out[v] = saturate<T>(static_cast<int64_t>(acc[v]) + off);
@@ -110,7 +110,7 @@ void intRows(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dst
   Acc acc[kChunk];
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* o = rowAt(origin, srcStep, y);
-    T* out = reinterpret_cast<T*>(rowAt(dst, dstStep, y));
+    LooseT<T>* out = reinterpret_cast<LooseT<T>*>(rowAt(dst, dstStep, y));
     for (int64_t v0 = 0; v0 < len; v0 += kChunk) {
       const int n = static_cast<int>(len - v0 < kChunk ? len - v0 : kChunk);
       sums<Acc, T, CH>(acc, n, o + v0 * static_cast<int64_t>(sizeof(T)), srcStep, kLast, kw, kh);
@@ -156,16 +156,17 @@ void floatTapsDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_
   const float offset = static_cast<float>(s->offset);
   const int32_t mode = s->roundMode & 3;
   float acc[kChunk];
+  T conv[kChunk];
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* o = rowAt(origin, srcStep, y);
-    T* out = reinterpret_cast<T*>(rowAt(dst, dstStep, y));
+    uint8_t* out = rowAt(dst, dstStep, y);
     for (int64_t v0 = 0; v0 < len; v0 += kChunk) {
       const int n = static_cast<int>(len - v0 < kChunk ? len - v0 : kChunk);
       for (int32_t j = 0; j < kh; ++j) {
-        const T* row = reinterpret_cast<const T*>(rowAt(o, srcStep, j)) + v0;
+        const LooseT<T>* row = reinterpret_cast<const LooseT<T>*>(rowAt(o, srcStep, j)) + v0;
         for (int32_t i = 0; i < kw; ++i) {
           const float k = kLast[-(static_cast<intptr_t>(j) * kw + i)];
-          const T* p = row + static_cast<intptr_t>(i) * CH;
+          const LooseT<T>* p = row + static_cast<intptr_t>(i) * CH;
           if (i == 0 && j == 0)
             for (int v = 0; v < n; ++v) acc[v] = k * static_cast<float>(p[v]);
           else
@@ -174,7 +175,9 @@ void floatTapsDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_
       }
       if (s->offset != 0)
         for (int v = 0; v < n; ++v) acc[v] = acc[v] + offset;
-      convertRow<T>(acc, out + v0, n, mode);
+      // Converted into an aligned block, then moved: the destination row may start between samples.
+      convertRow<T>(acc, conv, n, mode);
+      memcpy(out + v0 * static_cast<int64_t>(sizeof(T)), conv, static_cast<size_t>(n) * sizeof(T));
     }
   }
 }

@@ -47,14 +47,16 @@ inline int64_t extendIndex(int kind, int64_t x, int64_t n) {
 // region's first pixel.
 template <class T>
 struct Extended {
-  const T* block;  // block's first pixel
-  int64_t stride;  // elements per block row
+  const uint8_t* block;  // block's first pixel
+  int64_t stride;        // bytes from one block row to the next (any, not only whole samples)
   int bw, bh, left, top, ch, kind;
   const T* value;
   T at(int64_t x, int64_t y, int c) const {
     const int64_t bx = extendIndex(kind, x + left, bw), by = extendIndex(kind, y + top, bh);
     if (bx < 0 || by < 0) return value[c];
-    return block[by * stride + bx * ch + c];
+    T v;
+    std::memcpy(&v, block + by * stride + (bx * ch + c) * static_cast<int64_t>(sizeof(T)), sizeof(T));
+    return v;
   }
 };
 

@@ -161,24 +161,32 @@ bool runCase(EntryFn<T> fn, int ch, const KernelSet& k, const Finish& f, int w, 
   if (!prepare<T>(spec, k, ch, f)) return true;
   const Block b(g, border);
   const int bw = w + b.left + b.right, bh = h + b.top + b.bottom;
-  GuardedImage<T> src(bw * ch, bh, static_cast<int>(bw * ch * sizeof(T)), seed & 1 ? Guard::After : Guard::Before);
+  // Tight steps, or steps of a few bytes more that put the rows between samples.
+  const int pad = seed % 4 == 3 ? static_cast<int>(seed % 7) : 0;
+  GuardedImage<T> src(bw * ch, bh, static_cast<int>(bw * ch * sizeof(T)) + pad, seed & 1 ? Guard::After : Guard::Before);
   Rng rng(seed);
   for (int y = 0; y < bh; ++y)
-    for (int x = 0; x < bw * ch; ++x) src.row(y)[x] = randomSample<T>(rng);
+    for (int x = 0; x < bw * ch; ++x) {
+      const T v = randomSample<T>(rng);
+      std::memcpy(reinterpret_cast<uint8_t*>(src.row(y)) + x * sizeof(T), &v, sizeof(T));
+    }
   T value[4];
   for (int c = 0; c < 4; ++c) value[c] = randomSample<T>(rng);
-  SentinelImage<T> dst(w * ch, h, (seed % 3) * 8, off);
+  SentinelImage<T> dst(w * ch, h, (seed % 4) * 3, off);
   GuardedBuffer<uint8_t> buf(bufSize + off, Guard::After);
-  const T* region = src.row(b.top) + b.left * ch;
+  const T* region = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(src.row(b.top)) + b.left * ch * sizeof(T));
   const StatusCode st = fn(region, src.step(), dst.data(), dst.step(), {w, h}, border, value, spec.get(),
                            buf.data() + off);
   EXPECT_EQ(st, StatusOk);
   EXPECT_TRUE(dst.intact());
-  const Extended<T> e{src.row(0), bw * ch, bw, bh, b.left, b.top, ch, border & 0xF, value};
+  const Extended<T> e{reinterpret_cast<const uint8_t*>(src.row(0)), src.step(), bw, bh, b.left, b.top, ch, border & 0xF, value};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       for (int c = 0; c < ch; ++c) {
-        const T want = expected<T>(e, k, ch, f, data, x, y, c), got = dst.row(y)[x * ch + c];
+        const T want = expected<T>(e, k, ch, f, data, x, y, c);
+        T got;
+        std::memcpy(&got, reinterpret_cast<const uint8_t*>(dst.data()) + static_cast<size_t>(y) * dst.step() +
+                              (x * ch + c) * sizeof(T), sizeof(T));
         if (!same(got, want)) {
           ADD_FAILURE() << "kernel " << k.kw << "x" << k.kh << " region " << w << "x" << h << " border 0x"
                         << std::hex << border << std::dec << " ch " << ch << " taps " << int(f.taps) << " divisor "
