@@ -242,7 +242,10 @@ TEST(FilterBorder, CheckOrder) {
   EXPECT_EQ(call(src.data(), dst.data(), step, step, {w, h}, 0x102, v, b.spec(), buf.data()), ErrBorder);
   EXPECT_EQ(call(src.data(), dst.data(), step, step, {w, h}, 0x10, v, b.spec(), buf.data()), ErrBorder);
   EXPECT_EQ(call(src.data(), dst.data(), step, step, {w, h}, 2, v, b.spec(), buf.data()), ErrBorder);
-  EXPECT_EQ(call(src.data(), dst.data(), step, step, {w, h}, 0xF0, v, b.spec(), buf.data()), StatusOk);
+  // All sides in memory: the neighbours are read around the region.
+  std::vector<float> padded((w + 2) * (h + 2) * 3);
+  EXPECT_EQ(call(padded.data() + (w + 2) * 3 + 3, dst.data(), (w + 2) * 12, step, {w, h}, 0xF0, v, b.spec(), buf.data()),
+            StatusOk);
   EXPECT_EQ(call(src.data(), dst.data(), step, step, {w, h}, 1, v, b.spec(), buf.data()), StatusOk);
   // Specs of another channel count or kind.
   ASSERT_EQ(wyqiFilterBorderInit_32f(f9, {3, 3}, Elem32f, 1, 1, b.spec()), StatusOk);
@@ -403,7 +406,7 @@ TEST(FilterBorder, BuildsAgree) {
                               const FilterBorderSpec*, Wyq8u*);
     const uint8_t value[32] = {};
     EXPECT_TRUE(buildsAgree("wyqimage", e.name, static_cast<size_t>(step) * h, [&](Fn fn, uint8_t* out) {
-      return fn(src, step, out, step, Size2D{w, h}, BorderConst | 0x40, value, b.spec(), buf.data());
+      return fn(src, step, out, step, Size2D{w, h}, BorderConst, value, b.spec(), buf.data());
     })) << e.name;
   }
 }
