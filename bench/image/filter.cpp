@@ -64,18 +64,29 @@ void bordered(int ch, int k) {
   std::vector<double> d(taps.size());
   for (size_t i = 0; i < taps.size(); ++i) f[i] = static_cast<float>(taps[i]) / divisor, d[i] = f[i];
   const bool intTaps = std::is_same_v<T, Wyq8u>;
+  // Every function of the build under test comes through its exports.
+  const auto getSize = wyqFunction<decltype(&wyqiFilterBorderGetSize)>("wyqiFilterBorderGetSize");
+  const auto init16s = wyqFunction<decltype(&wyqiFilterBorderInit_16s)>("wyqiFilterBorderInit_16s");
+  const auto init32f = wyqFunction<decltype(&wyqiFilterBorderInit_32f)>("wyqiFilterBorderInit_32f");
+  const auto init64f = wyqFunction<decltype(&wyqiFilterBorderInit_64f)>("wyqiFilterBorderInit_64f");
+  if (!getSize || !init16s || !init32f || !init64f) return;
   auto wyq = [=](const ImageShape& s) {
     const ElemType tapType = intTaps ? Elem16s : std::is_same_v<T, Wyq64f> ? Elem64f : Elem32f;
     int32_t specSize = 0, bufSize = 0;
-    wyqiFilterBorderGetSize({k, k}, {s.width, s.height}, elem<T>(), tapType, ch, &specSize, &bufSize);
+    getSize({k, k}, {s.width, s.height}, elem<T>(), tapType, ch, &specSize, &bufSize);
     auto spec = std::make_shared<std::vector<uint8_t>>(specSize), buf = std::make_shared<std::vector<uint8_t>>(bufSize);
     auto* sp = reinterpret_cast<FilterBorderSpec*>(spec->data());
-    if (intTaps) wyqiFilterBorderInit_16s(taps.data(), {k, k}, divisor, elem<T>(), ch, RoundNear, sp);
-    else if (std::is_same_v<T, Wyq64f>) wyqiFilterBorderInit_64f(d.data(), {k, k}, Elem64f, 1, RoundNear, sp);
-    else wyqiFilterBorderInit_32f(f.data(), {k, k}, elem<T>(), ch, RoundNear, sp);
+    if (intTaps) init16s(taps.data(), {k, k}, divisor, elem<T>(), ch, RoundNear, sp);
+    else if (std::is_same_v<T, Wyq64f>) init64f(d.data(), {k, k}, Elem64f, 1, RoundNear, sp);
+    else init32f(f.data(), {k, k}, elem<T>(), ch, RoundNear, sp);
     const T* a = reinterpret_cast<const T*>(src(0));
     T* o = reinterpret_cast<T*>(dst());
-    return [=] { fn(a, s.step(px), o, s.step(px), {s.width, s.height}, BorderRepl, nullptr, sp, buf->data()); };
+    const StatusCode st = fn(a, s.step(px), o, s.step(px), {s.width, s.height}, BorderRepl, nullptr, sp, buf->data());
+    if (st != StatusOk) skip(name, "status " + std::to_string(st));
+    return [=] {
+      (void)spec;  // keeps the spec block alive with the callable
+      fn(a, s.step(px), o, s.step(px), {s.width, s.height}, BorderRepl, nullptr, sp, buf->data());
+    };
   };
   auto cv = [=](const ImageShape& s) {
     const int type = CV_MAKETYPE(cvDepth<T>(), ch);

@@ -30,9 +30,24 @@ inline const D* rowOf(const uint8_t* origin, intptr_t step, intptr_t r) {
 }
 inline D* dstRow(uint8_t* dst, intptr_t step, intptr_t y) { return reinterpret_cast<D*>(rowAt(dst, step, y)); }
 
-// d[x] += tap * S(x + c, r) over the row.
-inline void addTap(D* __restrict d, const D* __restrict s, int32_t w, double tap) {
-  for (int32_t x = 0; x < w; ++x) d[x] = d[x] + tap * s[x];
+// Up to four products of one neighbourhood row added to the running sums in the order given: d[x] =
+// (((d[x] + t0 * S(x + c0)) + t1 * S(x + c1)) + …), each product and addition rounded on its own.
+template <int N>
+inline void addTaps(D* __restrict d, const D* __restrict s, int32_t w, const double* t, const int32_t* c) {
+  for (int32_t x = 0; x < w; ++x) {
+    double a = d[x];
+    for (int i = 0; i < N; ++i) a = a + t[i] * s[x + c[i]];
+    d[x] = a;
+  }
+}
+inline void addRun(D* d, const D* s, int32_t w, const double* t, const int32_t* c, int n) {
+  for (; n >= 4; n -= 4, t += 4, c += 4) addTaps<4>(d, s, w, t, c);
+  switch (n) {
+    case 1: addTaps<1>(d, s, w, t, c); break;
+    case 2: addTaps<2>(d, s, w, t, c); break;
+    case 3: addTaps<3>(d, s, w, t, c); break;
+    default: break;
+  }
 }
 
 void bands(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
@@ -46,32 +61,45 @@ void bands(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstSt
   }
   auto tap = [&](int32_t r, int32_t c) { return kLast[-(static_cast<intptr_t>(r) * kw + c)]; };
   const bool zeroStart = kw == 3 && kh == 3;
+  // Each row's products in the order they join the sum, as runs of (tap, column).
+  constexpr int kRun = 32;
+  double t[kRun];
+  int32_t c[kRun];
   for (int32_t y = 0; y < h; ++y) {
     D* d = dstRow(dst, dstStep, y);
     const D* s0 = rowOf(origin, srcStep, y);
     const double t00 = tap(0, 0);
     if (zeroStart) {
-      for (int32_t x = 0; x < w; ++x) d[x] = 0.0;
-      addTap(d, s0, w, t00);
+      for (int32_t x = 0; x < w; ++x) d[x] = 0.0 + t00 * s0[x];
     } else {
       for (int32_t x = 0; x < w; ++x) d[x] = t00 * s0[x];
     }
     for (int32_t r = 0; r < kh; ++r) {
       const D* s = rowOf(origin, srcStep, static_cast<intptr_t>(y) + r);
-      for (int32_t c = r == 0 ? 1 : 0; c < left; ++c) addTap(d, s + c, w, tap(r, c));
+      int n = 0;
+      auto flush = [&] {
+        addRun(d, s, w, t, c, n);
+        n = 0;
+      };
+      auto push = [&](int32_t col) {
+        t[n] = tap(r, col), c[n] = col;
+        if (++n == kRun) flush();
+      };
+      for (int32_t col = r == 0 ? 1 : 0; col < left; ++col) push(col);
+      flush();
     }
     if (right == 0) continue;
     for (int32_t r = 0; r < kh; ++r) {
       const D* s = rowOf(origin, srcStep, static_cast<intptr_t>(y) + r);
+      int n = 0;
+      auto push = [&](int32_t col) { t[n] = tap(r, col), c[n] = col, ++n; };
       if (right == 5) {
-        for (int32_t c = kw - 5; c < kw; ++c) addTap(d, s + c, w, tap(r, c));
+        for (int32_t col = kw - 5; col < kw; ++col) push(col);
       } else {
-        for (int32_t c = kw - right; c < kw; c += 3) {
-          addTap(d, s + c, w, tap(r, c));
-          addTap(d, s + c + 2, w, tap(r, c + 2));
-          addTap(d, s + c + 1, w, tap(r, c + 1));
-        }
+        // Groups of three columns join as c, c + 2, c + 1.
+        for (int32_t col = kw - right; col < kw; col += 3) push(col), push(col + 2), push(col + 1);
       }
+      addRun(d, s, w, t, c, n);
     }
   }
 }

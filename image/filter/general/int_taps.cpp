@@ -47,17 +47,88 @@ inline T saturate(int64_t v) {
   return static_cast<T>(v < Range<T>::lo ? Range<T>::lo : v > Range<T>::hi ? Range<T>::hi : v);
 }
 
+// Up to four taps of one kernel row in one pass over a chunk (exact integers: any grouping).
+template <class Acc, class T, int CH, int N>
+inline void intPass(Acc* __restrict acc, int n, const LooseT<T>* __restrict p, const Acc* k, bool store) {
+  if (store) {
+    for (int v = 0; v < n; ++v) {
+      Acc s = k[0] * static_cast<Acc>(p[v]);
+      for (int t = 1; t < N; ++t) s += k[t] * static_cast<Acc>(p[v + t * CH]);
+      acc[v] = s;
+    }
+  } else {
+    for (int v = 0; v < n; ++v) {
+      Acc s = acc[v];
+      for (int t = 0; t < N; ++t) s += k[t] * static_cast<Acc>(p[v + t * CH]);
+      acc[v] = s;
+    }
+  }
+}
+
 // One chunk of window sums: acc[v] = sum over j < kh, i < kw of K[j][i] * row_j[v + i * ch].
 template <class Acc, class T, int CH>
 void sums(Acc* acc, int n, const uint8_t* origin, intptr_t srcStep, const int16_t* kLast, int32_t kw, int32_t kh) {
-  for (int v = 0; v < n; ++v) acc[v] = 0;
+  bool store = true;
   for (int32_t j = 0; j < kh; ++j) {
     const LooseT<T>* row = reinterpret_cast<const LooseT<T>*>(rowAt(origin, srcStep, j));
-    for (int32_t i = 0; i < kw; ++i) {
-      const Acc k = kLast[-(static_cast<intptr_t>(j) * kw + i)];
-      if (k == 0) continue;
+    for (int32_t i = 0; i < kw; i += 4) {
+      Acc k[4];
+      const int m = kw - i < 4 ? kw - i : 4;
+      for (int t = 0; t < m; ++t) k[t] = kLast[-(static_cast<intptr_t>(j) * kw + i + t)];
       const LooseT<T>* p = row + static_cast<intptr_t>(i) * CH;
-      for (int v = 0; v < n; ++v) acc[v] += k * static_cast<Acc>(p[v]);
+      switch (m) {
+        case 1: intPass<Acc, T, CH, 1>(acc, n, p, k, store); break;
+        case 2: intPass<Acc, T, CH, 2>(acc, n, p, k, store); break;
+        case 3: intPass<Acc, T, CH, 3>(acc, n, p, k, store); break;
+        default: intPass<Acc, T, CH, 4>(acc, n, p, k, store); break;
+      }
+      store = false;
+    }
+  }
+}
+
+// Up to four taps of one kernel row, added one at a time in their order (each product and each addition
+// rounded on its own); the first pass of a window starts from its first product.
+template <class T, int CH, int N>
+inline void floatPass(float* __restrict acc, int n, const LooseT<T>* __restrict p, const float* k, bool first) {
+  if (first) {
+    for (int v = 0; v < n; ++v) {
+      float s = k[0] * static_cast<float>(p[v]);
+      for (int t = 1; t < N; ++t) s = s + k[t] * static_cast<float>(p[v + t * CH]);
+      acc[v] = s;
+    }
+  } else {
+    for (int v = 0; v < n; ++v) {
+      float s = acc[v];
+      for (int t = 0; t < N; ++t) s = s + k[t] * static_cast<float>(p[v + t * CH]);
+      acc[v] = s;
+    }
+  }
+}
+
+// s / 2^k rounded exactly, plus the offset, saturated; W the width the arithmetic runs in.
+template <class W, class A, class T>
+inline void powerOfTwo(const A* acc, int n, LooseT<T>* out, int32_t divisor, int32_t mode, int32_t offset) {
+  const int k = __builtin_ctz(static_cast<uint32_t>(divisor));
+  const W mask = static_cast<W>(divisor - 1), half = static_cast<W>(W{1} << (k - 1)), off = offset;
+  auto store = [&](int v, W q) {
+    const W x = q + off;
+    out[v] = static_cast<T>(x < Range<T>::lo ? Range<T>::lo : x > Range<T>::hi ? Range<T>::hi : x);
+  };
+  if (mode == RoundZero) {
+    for (int v = 0; v < n; ++v) {
+      const W s = acc[v];
+      store(v, (s + (s < 0 ? mask : 0)) >> k);
+    }
+  } else if (mode == RoundNear) {
+    for (int v = 0; v < n; ++v) {
+      const W s = acc[v], fl = s >> k, r = s & mask;
+      store(v, fl + static_cast<W>(r + (fl & 1) > half));  // r > half, or a tie and fl odd
+    }
+  } else {
+    for (int v = 0; v < n; ++v) {
+      const W s = acc[v], fl = s >> k, r = s & mask;
+      store(v, fl + static_cast<W>(r + static_cast<W>(s >= 0) > half));  // a tie goes up when s >= 0
     }
   }
 }
@@ -72,16 +143,15 @@ void finishRow(const Acc* acc, int n, LooseT<T>* out, int32_t divisor, int32_t m
     return;
   }
   if (divisor > 1 && (divisor & (divisor - 1)) == 0) {
-    const int k = __builtin_ctz(static_cast<uint32_t>(divisor));
-    const int64_t mask = divisor - 1, half = int64_t{1} << (k - 1);
-    for (int v = 0; v < n; ++v) {
-      const int64_t s = acc[v], fl = s >> k, r = s & mask;
-      int64_t q;
-      if (mode == RoundZero) q = s >= 0 ? fl : (s + mask) >> k;
-      else if (mode == RoundNear) q = fl + (r > half || (r == half && (fl & 1)));
-      else q = fl + (r > half || (r == half && s >= 0));
-      out[v] = saturate<T>(q + off);
+    // Shifts in the accumulator's width: the quotient of a 32-bit sum by 2 or more (at most 2^30 in
+    // magnitude) plus an offset of at most 2^29 stays inside 32 bits; larger offsets take 64 bits.
+    if constexpr (sizeof(Acc) == 4) {
+      if (offset >= -(1 << 29) && offset <= (1 << 29)) {
+        powerOfTwo<int32_t, Acc, T>(acc, n, out, divisor, mode, offset);
+        return;
+      }
     }
+    powerOfTwo<int64_t, Acc, T>(acc, n, out, divisor, mode, offset);
     return;
   }
   const Acc d = static_cast<Acc>(divisor);
@@ -162,15 +232,21 @@ void floatTapsDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_
     uint8_t* out = rowAt(dst, dstStep, y);
     for (int64_t v0 = 0; v0 < len; v0 += kChunk) {
       const int n = static_cast<int>(len - v0 < kChunk ? len - v0 : kChunk);
+      bool first = true;
       for (int32_t j = 0; j < kh; ++j) {
         const LooseT<T>* row = reinterpret_cast<const LooseT<T>*>(rowAt(o, srcStep, j)) + v0;
-        for (int32_t i = 0; i < kw; ++i) {
-          const float k = kLast[-(static_cast<intptr_t>(j) * kw + i)];
+        for (int32_t i = 0; i < kw; i += 4) {
+          float k[4];
+          const int m = kw - i < 4 ? kw - i : 4;
+          for (int t = 0; t < m; ++t) k[t] = kLast[-(static_cast<intptr_t>(j) * kw + i + t)];
           const LooseT<T>* p = row + static_cast<intptr_t>(i) * CH;
-          if (i == 0 && j == 0)
-            for (int v = 0; v < n; ++v) acc[v] = k * static_cast<float>(p[v]);
-          else
-            for (int v = 0; v < n; ++v) acc[v] = acc[v] + k * static_cast<float>(p[v]);
+          switch (m) {
+            case 1: floatPass<T, CH, 1>(acc, n, p, k, first); break;
+            case 2: floatPass<T, CH, 2>(acc, n, p, k, first); break;
+            case 3: floatPass<T, CH, 3>(acc, n, p, k, first); break;
+            default: floatPass<T, CH, 4>(acc, n, p, k, first); break;
+          }
+          first = false;
         }
       }
       if (s->offset != 0)
