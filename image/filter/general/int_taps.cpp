@@ -178,6 +178,31 @@ void intRows(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dst
   const int64_t len = static_cast<int64_t>(w) * CH;
   const int32_t mode = s->roundMode & 3;
   Acc acc[kChunk];
+  if (len < 16) {
+    // Narrow pieces (the left and right strips): each value's window summed directly, the quotients of
+    // many rows taken in one run.
+    const int rows = static_cast<int>(kChunk / len);
+    LooseT<T> outs[kChunk];
+    for (int32_t y0 = 0; y0 < h; y0 += rows) {
+      const int m = h - y0 < rows ? h - y0 : rows;
+      for (int r = 0; r < m; ++r) {
+        const uint8_t* o = rowAt(origin, srcStep, static_cast<intptr_t>(y0) + r);
+        for (int v = 0; v < len; ++v) {
+          Acc sum = 0;
+          for (int32_t j = 0; j < kh; ++j) {
+            const LooseT<T>* row = reinterpret_cast<const LooseT<T>*>(rowAt(o, srcStep, j)) + v;
+            const int16_t* k = kLast - static_cast<intptr_t>(j) * kw;
+            for (int32_t i = 0; i < kw; ++i) sum += static_cast<Acc>(k[-i]) * static_cast<Acc>(row[i * CH]);
+          }
+          acc[r * len + v] = sum;
+        }
+      }
+      finishRow<Acc, T>(acc, static_cast<int>(m * len), outs, s->divisor, mode, s->offset);
+      for (int r = 0; r < m; ++r)
+        memcpy(rowAt(dst, dstStep, static_cast<intptr_t>(y0) + r), outs + r * len, static_cast<size_t>(len) * sizeof(T));
+    }
+    return;
+  }
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* o = rowAt(origin, srcStep, y);
     LooseT<T>* out = reinterpret_cast<LooseT<T>*>(rowAt(dst, dstStep, y));
