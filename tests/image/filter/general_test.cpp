@@ -175,8 +175,17 @@ bool runCase(EntryFn<T> fn, int ch, const KernelSet& k, const Finish& f, int w, 
   SentinelImage<T> dst(w * ch, h, (seed % 4) * 3, off);
   GuardedBuffer<uint8_t> buf(bufSize + off, Guard::After);
   const T* region = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(src.row(b.top)) + b.left * ch * sizeof(T));
+  // Integer taps run under any rounding field of the caller's (the results must not depend on it); every
+  // call leaves the MXCSR as it was.
+  const bool intTaps = f.taps == Taps::Int16 && !int16AsFloat(data, ch, k.kw, k.kh) && !std::is_floating_point_v<T>;
+  const unsigned saved = _mm_getcsr();
+  if (intTaps) _mm_setcsr((saved & ~0x6000u) | static_cast<unsigned>(seed % 4) << 13);
+  const unsigned before = _mm_getcsr();
   const StatusCode st = fn(region, src.step(), dst.data(), dst.step(), {w, h}, border, value, spec.get(),
                            buf.data() + off);
+  const unsigned after = _mm_getcsr();
+  _mm_setcsr(saved);
+  EXPECT_EQ(after & 0xFFC0u, before & 0xFFC0u);
   EXPECT_EQ(st, StatusOk);
   EXPECT_TRUE(dst.intact());
   const Extended<T> e{reinterpret_cast<const uint8_t*>(src.row(0)), src.step(), bw, bh, b.left, b.top, ch, border & 0xF, value};
