@@ -2243,6 +2243,76 @@ StatusCode wyqiGetNormalizedSpatialMoment_64f(const MomentState* state, int32_t 
 StatusCode wyqiGetNormalizedCentralMoment_64f(const MomentState* state, int32_t orderX, int32_t orderY, int32_t channel, Wyq64f* value);
 StatusCode wyqiGetHuMoments_64f(const MomentState* state, int32_t channel, Wyq64f hu[7]);
 
+/* --- general filter with border and the double-precision general filter --- */
+
+/* The prepared general filter: dst(x, y, c) = sum over j < kh, i < kw of K[j][i] * src(x - ax + i, y - ay + j, c),
+ * anchor (ax, ay) = ((kw - 1) / 2, (kh - 1) / 2), K the caller's kernel in row-major order, over the source
+ * extended by the border word: kind BorderRepl, BorderMirr (reflected back and forth at any width) or
+ * BorderConst (borderValue: one sample per channel, one double for 64f), with any of the side bits 0x10, 0x20,
+ * 0x40, 0x80 (that side of the region is readable in memory), or BorderAllInMem alone.
+ * Integer taps (wyqiFilterBorderInit_16s on 8u data, and on one-channel 16s data with kw >= 3, kh >= 2):
+ * the exact window sum divided by the divisor and rounded as roundMode says (RoundZero, RoundNear to
+ * even, RoundHalfAway), plus the offset (8u), saturated, whatever the caller's rounding field; the
+ * RoundAccurateFlag is kept in the spec and changes no result. Float taps (Init_32f, and Init_16s
+ * elsewhere, its taps divided by the divisor in single precision): each sum in one order, kernel rows
+ * top to bottom, taps left to right, plus the offset (8u, 16u), converted as wyqsConvert_32f<t>_Sfs does in
+ * the spec's mode. 32f and 64f: fixed addition orders per layout and kernel width, no fused
+ * multiply-add; every build gives the same bits.
+ * The spec lives at the caller's address rounded up to 64 and holds absolute pointers into itself: a byte
+ * copy still points into the original. A buffer serves the region size it was sized for, no other: a
+ * region narrower or lower than the kernel needs more than a larger one.
+ * wyqiFilterBorderGetSize: ErrSize, ErrDataType (data 1, 5, 7, 13 with taps 7 or 13; 19 with 19),
+ * ErrChannelCode, ErrNullPointer; ErrSizeOverflow (buffer size 0, spec size untouched) past 2^31 - 1.
+ * Init: ErrNullPointer, ErrSize, ErrDataType, ErrChannelCode, ErrRoundMode, ErrDivisorZero (16s);
+ * WarnRoundFlagIgnored where the flag is not kept. SetMode: ErrNullPointer; ErrMode for an offset on
+ * 16s, 32f and 64f specs. Filters: ErrNullPointer (also a null borderValue with BorderConst), ErrSize,
+ * ErrStep (srcStep below 1, dstStep below width whole pixels), ErrBorder, ErrSpecMismatch (a spec of another
+ * kind or channel count). */
+typedef struct FilterBorderSpec FilterBorderSpec;
+StatusCode wyqiFilterBorderGetSize(Size2D kernelSize, Size2D roiSize, ElemType dataType, ElemType kernelType,
+    int32_t numChannels, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiFilterBorderInit_16s(const Wyq16s* pKernel, Size2D kernelSize, int32_t divisor, ElemType dataType,
+    int32_t numChannels, RoundMode roundMode, FilterBorderSpec* pSpec);
+StatusCode wyqiFilterBorderInit_32f(const Wyq32f* pKernel, Size2D kernelSize, ElemType dataType,
+    int32_t numChannels, RoundMode roundMode, FilterBorderSpec* pSpec);
+StatusCode wyqiFilterBorderInit_64f(const Wyq64f* pKernel, Size2D kernelSize, ElemType dataType,
+    int32_t numChannels, RoundMode roundMode, FilterBorderSpec* pSpec);
+StatusCode wyqiFilterBorderSetMode(AlgHint hint, int32_t offset, FilterBorderSpec* pSpec);
+StatusCode wyqiFilterBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord border, const Wyq8u* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord border, const Wyq8u* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord border, const Wyq8u* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq16s* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq16s* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq16s* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq16u* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq16u* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq16u* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq32f* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq32f* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq32f* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq64f* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+/* The older double-precision filter, a convolution read in place: dst(x, y) = sum over j < kh, i < kw of
+ * kernel[j * kw + i] * src(x + anchor.x - i, y + anchor.y - j); every element of that neighbourhood must be
+ * readable, any anchor is accepted. ErrNullPointer (src, dst, kernel), ErrSize, ErrStep (srcStep below
+ * (width + kw - 1) * 8, dstStep below width * 8), ErrNullPointer (pBuffer, also where its size is 0).
+ * GetBufSize: ErrNullPointer, ErrSize, ErrSizeOverflow (size 0). */
+StatusCode wyqiFilter_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize,
+    const Wyq64f* pKernel, Size2D kernelSize, Point2D anchor, Wyq8u* pBuffer);
+StatusCode wyqiFilterGetBufSize_64f_C1R(Size2D kernelSize, int32_t roiWidth, int32_t* pSize);
+
 #ifdef __cplusplus
 }
 #endif
