@@ -1,0 +1,84 @@
+// Column passes of the 32f pipeline, one channel (the three-channel pipeline passes 3 x width): output row
+// y, column x from r_j = ppSrc[y + j][x], every operation in single precision, in these orders:
+//   3 taps, k0 == k2: r1 k1 + (r0 + r2) k0; otherwise (r0 k0 + r1 k1) + r2 k2;
+//   5 taps, k0 == k4 and k1 == k3: columns in full groups of four from column 0 take
+//     (r1 + r3) k1 + (r2 k2 + (r0 + r4) k0), the columns after them (r2 k2 + (r1 + r3) k1) + (r0 + r4) k0;
+//     otherwise the groups take (r2 k2 + r3 k3) + (r4 k4 + (r0 k0 + r1 k1)) and the rest the tap order;
+//   any other size: columns in full groups of eight sum in tap order from r0 k0; the rest sum the even and
+//     the odd taps apart from +0, add them, then the last tap of an odd size.
+// The groups depend on the width alone (taps compared as floats: a NaN tap is never symmetric).
+#include "vision/pipeline/pipeline.h"
+
+WYQ_NS_BEGIN
+namespace pipeline {
+namespace {
+
+inline float r(const Wyq32f* const* pp, int64_t j, int64_t x) { return ld<float>(bytes(pp[j]) + x * 4); }
+inline uint8_t* dstRow(Wyq32f* pDst, int32_t dstStep, int32_t y) {
+  return bytes(pDst) + static_cast<intptr_t>(y) * dstStep * 4;
+}
+
+}  // namespace
+
+void ownFilterColumnPipeline_32f_C1R_3x3(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t width,
+                                         int32_t height, const Wyq32f* k) {
+  const bool sym = k[0] == k[2];
+  for (int32_t y = 0; y < height; ++y) {
+    const Wyq32f* const* p = ppSrc + y;
+    uint8_t* d = dstRow(pDst, dstStep, y);
+    for (int64_t x = 0; x < width; ++x) {
+      const float q = sym ? r(p, 1, x) * k[1] + (r(p, 0, x) + r(p, 2, x)) * k[0]
+                          : (r(p, 0, x) * k[0] + r(p, 1, x) * k[1]) + r(p, 2, x) * k[2];
+      st<float>(d + x * 4, q);
+    }
+  }
+}
+
+void ownFilterColumnPipeline_32f_C1R_5x5(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t width,
+                                         int32_t height, const Wyq32f* k) {
+  const bool sym = k[0] == k[4] && k[1] == k[3];
+  const int64_t grouped = static_cast<int64_t>(width) / 4 * 4;
+  for (int32_t y = 0; y < height; ++y) {
+    const Wyq32f* const* p = ppSrc + y;
+    uint8_t* d = dstRow(pDst, dstStep, y);
+    for (int64_t x = 0; x < width; ++x) {
+      const float r0 = r(p, 0, x), r1 = r(p, 1, x), r2 = r(p, 2, x), r3 = r(p, 3, x), r4 = r(p, 4, x);
+      float q;
+      if (sym)
+        q = x < grouped ? (r1 + r3) * k[1] + (r2 * k[2] + (r0 + r4) * k[0])
+                        : (r2 * k[2] + (r1 + r3) * k[1]) + (r0 + r4) * k[0];
+      else
+        q = x < grouped ? (r2 * k[2] + r3 * k[3]) + (r4 * k[4] + (r0 * k[0] + r1 * k[1]))
+                        : (((r0 * k[0] + r1 * k[1]) + r2 * k[2]) + r3 * k[3]) + r4 * k[4];
+      st<float>(d + x * 4, q);
+    }
+  }
+}
+
+void ownFilterColumnPipeline_32f_C1R_X(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t width,
+                                       int32_t height, const Wyq32f* k, int32_t n) {
+  const int64_t grouped = static_cast<int64_t>(width) / 8 * 8;
+  for (int32_t y = 0; y < height; ++y) {
+    const Wyq32f* const* p = ppSrc + y;
+    uint8_t* d = dstRow(pDst, dstStep, y);
+    for (int64_t x = 0; x < width; ++x) {
+      float q;
+      if (x < grouped) {
+        q = r(p, 0, x) * k[0];
+        for (int32_t j = 1; j < n; ++j) q = q + r(p, j, x) * k[j];
+      } else {
+        float even = 0.0f, odd = 0.0f;
+        for (int32_t m = 0; m < n / 2; ++m) {
+          even = even + r(p, 2 * m, x) * k[2 * m];
+          odd = odd + r(p, 2 * m + 1, x) * k[2 * m + 1];
+        }
+        q = even + odd;
+        if (n & 1) q = q + r(p, n - 1, x) * k[n - 1];
+      }
+      st<float>(d + x * 4, q);
+    }
+  }
+}
+
+}  // namespace pipeline
+WYQ_NS_END
