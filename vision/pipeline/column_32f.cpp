@@ -23,14 +23,18 @@ inline uint8_t* dstRow(Wyq32f* pDst, int32_t dstStep, int32_t y) {
 void ownFilterColumnPipeline_32f_C1R_3x3(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t width,
                                          int32_t height, const Wyq32f* k) {
   const bool sym = k[0] == k[2];
+  const float k0 = k[0], k1 = k[1], k2 = k[2];
   for (int32_t y = 0; y < height; ++y) {
-    const Wyq32f* const* p = ppSrc + y;
+    // The row addresses in locals: the stores may alias anything, the pointer list included.
+    const uint8_t *s0 = bytes(ppSrc[y]), *s1 = bytes(ppSrc[y + 1]), *s2 = bytes(ppSrc[y + 2]);
     uint8_t* d = dstRow(pDst, dstStep, y);
-    for (int64_t x = 0; x < width; ++x) {
-      const float q = sym ? r(p, 1, x) * k[1] + (r(p, 0, x) + r(p, 2, x)) * k[0]
-                          : (r(p, 0, x) * k[0] + r(p, 1, x) * k[1]) + r(p, 2, x) * k[2];
-      st<float>(d + x * 4, q);
-    }
+    if (sym)
+      for (int64_t x = 0; x < width; ++x)
+        st<float>(d + x * 4, ld<float>(s1 + x * 4) * k1 + (ld<float>(s0 + x * 4) + ld<float>(s2 + x * 4)) * k0);
+    else
+      for (int64_t x = 0; x < width; ++x)
+        st<float>(d + x * 4,
+                  (ld<float>(s0 + x * 4) * k0 + ld<float>(s1 + x * 4) * k1) + ld<float>(s2 + x * 4) * k2);
   }
 }
 
@@ -39,10 +43,12 @@ void ownFilterColumnPipeline_32f_C1R_5x5(const Wyq32f* const* ppSrc, Wyq32f* pDs
   const bool sym = k[0] == k[4] && k[1] == k[3];
   const int64_t grouped = static_cast<int64_t>(width) / 4 * 4;
   for (int32_t y = 0; y < height; ++y) {
-    const Wyq32f* const* p = ppSrc + y;
+    const uint8_t* s[5];
+    for (int j = 0; j < 5; ++j) s[j] = bytes(ppSrc[y + j]);
     uint8_t* d = dstRow(pDst, dstStep, y);
     for (int64_t x = 0; x < width; ++x) {
-      const float r0 = r(p, 0, x), r1 = r(p, 1, x), r2 = r(p, 2, x), r3 = r(p, 3, x), r4 = r(p, 4, x);
+      const float r0 = ld<float>(s[0] + x * 4), r1 = ld<float>(s[1] + x * 4), r2 = ld<float>(s[2] + x * 4),
+                  r3 = ld<float>(s[3] + x * 4), r4 = ld<float>(s[4] + x * 4);
       float q;
       if (sym)
         q = x < grouped ? (r1 + r3) * k[1] + (r2 * k[2] + (r0 + r4) * k[0])
