@@ -25,32 +25,46 @@ inline uint8_t* dstRow(D* pDst, int32_t dstStep, int32_t y) {
   return bytes(pDst) + static_cast<intptr_t>(y) * dstStep * static_cast<intptr_t>(sizeof(D));
 }
 
-// K = 3, 5 or 0 (any size).
+// K = 3, 5 or 0 (any size). The row addresses and weights are kept in locals: the stores may alias
+// anything, the pointer list included.
 template <class D, int Lo, int Hi, int K>
 StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t width, int32_t height,
                     const Wyq16s* k, int32_t n, int32_t divisor) {
   const float r = recip(divisor);
-  auto wt = [&](int32_t j) { return static_cast<float>(k[j]) * r; };
-  const bool sym3 = K == 3 && k[0] == k[2];
+  auto out = [](uint8_t* d, int64_t x, float s) { st<D>(d + x * sizeof(D), static_cast<D>(sat(roundClamp16s(s), Lo, Hi))); };
+  auto x16 = [](const uint8_t* row, int64_t x) { return static_cast<float>(ld<Wyq16s>(row + x * 2)); };
+  if (K == 3 || K == 5) {
+    float w[5];
+    for (int j = 0; j < K; ++j) w[j] = static_cast<float>(k[j]) * r;
+    const bool sym3 = K == 3 && k[0] == k[2];
+    for (int32_t y = 0; y < height; ++y) {
+      uint8_t* d = dstRow(pDst, dstStep, y);
+      const uint8_t* s[5];
+      for (int j = 0; j < K; ++j) s[j] = bytes(pp[y + j]);
+      if (K == 3 && sym3 && y > 0) {
+        for (int64_t x = 0; x < width; ++x)
+          out(d, x, w[1] * x16(s[1], x) +
+                        w[2] * static_cast<float>(ld<Wyq16s>(s[0] + x * 2) + ld<Wyq16s>(s[2] + x * 2)));
+      } else if (K == 3) {
+        for (int64_t x = 0; x < width; ++x)
+          out(d, x, (w[0] * x16(s[0], x) + w[1] * x16(s[1], x)) + w[2] * x16(s[2], x));
+      } else {
+        for (int64_t x = 0; x < width; ++x) {
+          const float t0 = w[0] * x16(s[0], x), t1 = w[1] * x16(s[1], x), t2 = w[2] * x16(s[2], x),
+                      t3 = w[3] * x16(s[3], x), t4 = w[4] * x16(s[4], x);
+          out(d, x, (t2 + t3) + (t4 + (t0 + t1)));
+        }
+      }
+    }
+    return StatusOk;
+  }
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* d = dstRow(pDst, dstStep, y);
     const Wyq16s* const* rows = pp + y;
     for (int64_t x = 0; x < width; ++x) {
-      auto t = [&](int32_t j) { return wt(j) * static_cast<float>(src(rows, j, x)); };
-      float s;
-      if (K == 3) {
-        if (sym3 && y > 0)
-          s = wt(1) * static_cast<float>(src(rows, 1, x)) +
-              wt(0) * static_cast<float>(src(rows, 0, x) + src(rows, 2, x));
-        else
-          s = (t(0) + t(1)) + t(2);
-      } else if (K == 5) {
-        s = (t(2) + t(3)) + (t(4) + (t(0) + t(1)));
-      } else {
-        s = t(0);
-        for (int32_t j = 1; j < n; ++j) s = s + t(j);
-      }
-      st<D>(d + x * sizeof(D), static_cast<D>(sat(roundClamp16s(s), Lo, Hi)));
+      float s = (static_cast<float>(k[0]) * r) * static_cast<float>(src(rows, 0, x));
+      for (int32_t j = 1; j < n; ++j) s = s + (static_cast<float>(k[j]) * r) * static_cast<float>(src(rows, j, x));
+      out(d, x, s);
     }
   }
   return StatusOk;

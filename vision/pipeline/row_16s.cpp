@@ -45,8 +45,8 @@ struct Fixed {
       return static_cast<Wyq16s>(roundClamp16s(T * t.r));
     }
     if (integer) {
-      int64_t S = 0;
-      for (int j = 0; j < K; ++j) S += static_cast<int64_t>(k[j]) * iv(w, j, 1);
+      int32_t S = 0;  // sum |k_j| <= 65534: |S| < 2^31
+      for (int j = 0; j < K; ++j) S += k[j] * iv(w, j, 1);
       return static_cast<Wyq16s>(roundClamp16s(static_cast<float>(S) * t.r));
     }
     const bool block = pl.count >= 8 && pl.i < 4 * ((pl.count - 4) / 4);

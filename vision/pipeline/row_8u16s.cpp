@@ -1,5 +1,5 @@
 // Row passes from 8u to 16s, one and three channels. Every output, at the edges as inside the row: the
-// window sum S = sum_j k_j p_j formed exactly (64 bits: 32 bits would wrap from 258 taps on), then
+// window sum S = sum_j k_j p_j formed exactly (in 64 bits from 258 taps on, where 32 would wrap), then
 // q = fl(fl(S) * r) with r = fl(1 / fl(divisor)), rounded to nearest with ties to even and saturated. The
 // one-channel 3-tap pass at divisor 1 runs without floating point, S saturated: the same values, since r is
 // 1 and fl(S) differs from S only beyond 2^24, far past saturation.
@@ -9,15 +9,16 @@ WYQ_NS_BEGIN
 namespace pipeline {
 namespace {
 
-template <int Ch, int K>
+// Acc: 32 bits while n <= 257 (|S| <= n * 2^15 * 255 < 2^31), else 64.
+template <int Ch, int K, class Acc>
 struct Scaled {
   const Wyq16s* k;
   int32_t n;
   float r;
   Wyq16s operator()(const uint8_t* win, Place, int) const {
     const int32_t taps = K ? K : n;
-    int64_t s = 0;
-    for (int32_t j = 0; j < taps; ++j) s += static_cast<int64_t>(k[j]) * win[j * Ch];
+    Acc s = 0;
+    for (int32_t j = 0; j < taps; ++j) s += static_cast<Acc>(k[j]) * win[j * Ch];
     return static_cast<Wyq16s>(roundClamp16s(static_cast<float>(s) * r));
   }
 };
@@ -34,8 +35,11 @@ template <int Ch, int K>
 StatusCode run(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* pBuffer, int32_t width,
                int32_t height, const Wyq16s* pKernel, int32_t n, int32_t xAnchor, uint32_t border,
                const Wyq8u* values, int32_t divisor) {
+  if (n <= 257)
+    return rowPass<Wyq8u, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
+                                      Scaled<Ch, K, int32_t>{pKernel, n, recip(divisor)});
   return rowPass<Wyq8u, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
-                                    Scaled<Ch, K>{pKernel, n, recip(divisor)});
+                                    Scaled<Ch, K, int64_t>{pKernel, n, recip(divisor)});
 }
 
 StatusCode ownFilterRowBorderPipeline_8u16s_C1R_3x3(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst,
