@@ -73,13 +73,32 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
 StatusCode unsigned16(const Wyq16u* const* pp, Wyq16u* pDst, int32_t dstStep, int32_t width, int32_t height,
                       const Wyq16u* k, int32_t n, int32_t divisor) {
   const float r = recip(divisor);
+  auto out = [r](uint8_t* d, int64_t x, float S) {
+    st<Wyq16u>(d + x * 2, static_cast<Wyq16u>(static_cast<int32_t>(clampf(S * r, 0.0f, 65535.0f))));
+  };
+  if (n <= 5) {
+    // Up to five products of at most (2^16 - 1)^2 sum below 2^35, exactly in double precision; its one
+    // conversion to single precision is then the rounding of the exact sum.
+    double kd[5];
+    for (int j = 0; j < n; ++j) kd[j] = k[j];
+    for (int32_t y = 0; y < height; ++y) {
+      uint8_t* d = dstRow(pDst, dstStep, y);
+      const uint8_t* s[5];
+      for (int j = 0; j < n; ++j) s[j] = bytes(pp[y + j]);
+      for (int64_t x = 0; x < width; ++x) {
+        double S = 0;
+        for (int j = 0; j < n; ++j) S += kd[j] * ld<Wyq16u>(s[j] + x * 2);
+        out(d, x, static_cast<float>(S));
+      }
+    }
+    return StatusOk;
+  }
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* d = dstRow(pDst, dstStep, y);
     for (int64_t x = 0; x < width; ++x) {
       uint64_t S = 0;
       for (int32_t j = 0; j < n; ++j) S += static_cast<uint64_t>(uint32_t{k[j]} * uint32_t{src(pp + y, j, x)});
-      const float q = clampf(static_cast<float>(S) * r, 0.0f, 65535.0f);
-      st<Wyq16u>(d + x * 2, static_cast<Wyq16u>(static_cast<int32_t>(q)));
+      out(d, x, static_cast<float>(S));
     }
   }
   return StatusOk;

@@ -109,11 +109,12 @@ struct Any {
   }
 };
 
-// The three-channel pass, every size.
+// The three-channel pass, every size (K: 3 or 5, or 0 for any size).
+template <int K>
 struct Three {
   Taps t;
   Wyq16s operator()(const uint8_t* w, Place pl, int) const {
-    const int32_t n = t.n;
+    const int32_t n = K ? K : t.n;
     const Wyq16s* k = t.k;
     const bool block = pl.inner && pl.i < 4 * ((pl.count - 1) / 4);
     if (block) {
@@ -167,8 +168,15 @@ StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcSte
                                               int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
                                               int32_t xAnchor, uint32_t border, const Wyq16s* pBorderValue,
                                               int32_t divisor, Wyq8u* pBuffer) {
+  const Taps t = taps(pKernel, kernelSize, divisor);
+  if (kernelSize == 3)
+    return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 3, xAnchor, border,
+                                      pBorderValue, Three<3>{t});
+  if (kernelSize == 5)
+    return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 5, xAnchor, border,
+                                      pBorderValue, Three<5>{t});
   return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, kernelSize, xAnchor, border,
-                                    pBorderValue, Three{taps(pKernel, kernelSize, divisor)});
+                                    pBorderValue, Three<0>{t});
 }
 
 }  // namespace pipeline

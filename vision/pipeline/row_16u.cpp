@@ -10,7 +10,7 @@ WYQ_NS_BEGIN
 namespace pipeline {
 namespace {
 
-template <int Ch>
+template <int Ch, int K>  // K: 3 or 5, or 0 for the any-size pass
 struct Unsigned16 {
   const Wyq16u* k;
   int32_t n;
@@ -21,6 +21,7 @@ struct Unsigned16 {
   }
   Wyq16u operator()(const uint8_t* w, Place, int) const {
     constexpr int B = Ch == 1 ? 8 : 4;
+    const int32_t n = K ? K : this->n;
     float S;
     int32_t j = 0;
     if (blocked && n >= B) {
@@ -48,9 +49,15 @@ template <int Ch>
 StatusCode run(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* const* ppDst, int32_t width, int32_t height,
                const Wyq16u* pKernel, int32_t kernelSize, int32_t xAnchor, uint32_t border, const Wyq16u* values,
                int32_t divisor, Wyq8u* pBuffer) {
-  const bool blocked = kernelSize != 3 && kernelSize != 5;
+  const float r = recip(divisor);
+  if (kernelSize == 3)
+    return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 3, xAnchor, border, values,
+                                       Unsigned16<Ch, 3>{pKernel, 3, r, false});
+  if (kernelSize == 5)
+    return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 5, xAnchor, border, values,
+                                       Unsigned16<Ch, 5>{pKernel, 5, r, false});
   return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, kernelSize, xAnchor, border,
-                                     values, Unsigned16<Ch>{pKernel, kernelSize, recip(divisor), blocked});
+                                     values, Unsigned16<Ch, 0>{pKernel, kernelSize, r, true});
 }
 
 }  // namespace

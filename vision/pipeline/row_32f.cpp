@@ -65,16 +65,20 @@ void wholeImage(const Wyq32f* pSrc, Wyq32f* const* ppDst, int32_t len, int32_t h
       }
     };
     uint8_t* d = bytes(ppDst[y]);
-    for (int64_t x = 0; x < w; ++x) {
+    auto put = [&](int64_t x, auto&& e) {
       float q;
       if (K == 5 && Sym) {
-        q = (k[2] * E(x) + k[0] * (E(x - 2) + E(x + 2))) + k[1] * (E(x - 1) + E(x + 1));
+        q = (k[2] * e(x) + k[0] * (e(x - 2) + e(x + 2))) + k[1] * (e(x - 1) + e(x + 1));
       } else {
-        q = k[0] * E(x - a);
-        for (int i = 1; i < K; ++i) q = q + k[i] * E(x - a + i);
+        q = k[0] * e(x - a);
+        for (int i = 1; i < K; ++i) q = q + k[i] * e(x - a + i);
       }
       st<float>(d + x * 4, q);
-    }
+    };
+    // The ends from the made cells, the pixels between straight from the row (w >= 17 here).
+    for (int64_t x = 0; x < a; ++x) put(x, E);
+    for (int64_t x = a; x < w - a; ++x) put(x, s);
+    for (int64_t x = w - a; x < w; ++x) put(x, E);
     row = at(row, static_cast<intptr_t>(w * 4 + gap));
   }
 }

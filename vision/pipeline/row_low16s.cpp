@@ -11,13 +11,14 @@ WYQ_NS_BEGIN
 namespace pipeline {
 namespace {
 
-template <int Ch>
+template <int Ch, int K>  // K: 3 or 5, or 0 for any size
 struct Low {
   const Wyq16s* k;
   int32_t n, r14;
   Wyq16s operator()(const uint8_t* w, Place, int) const {
+    const int32_t taps = K ? K : n;
     uint32_t s = 0;  // modulo 2^32, of which the low 16 bits count
-    for (int32_t j = 0; j < n; ++j)
+    for (int32_t j = 0; j < taps; ++j)
       s += static_cast<uint32_t>(static_cast<int32_t>(k[j]) * ld<Wyq16s>(w + static_cast<int64_t>(j) * Ch * 2));
     return static_cast<Wyq16s>(lowScale(s, r14));
   }
@@ -43,6 +44,21 @@ int32_t ownFilterRowBorderLowPipeline_16s_C1R_5x5_Repl_SHIFT_R4(const Wyq16s* pS
   return 0;
 }
 
+template <int Ch>
+StatusCode run(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* pBuffer, int32_t width,
+               int32_t height, const Wyq16s* pKernel, int32_t n, int32_t xAnchor, uint32_t border,
+               const Wyq16s* values, int32_t divisor) {
+  const int32_t r14 = recip14(divisor);
+  if (n == 3)
+    return rowPass<Wyq16s, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, 3, xAnchor, border, values,
+                                       Low<Ch, 3>{pKernel, 3, r14});
+  if (n == 5)
+    return rowPass<Wyq16s, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, 5, xAnchor, border, values,
+                                       Low<Ch, 5>{pKernel, 5, r14});
+  return rowPass<Wyq16s, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
+                                     Low<Ch, 0>{pKernel, n, r14});
+}
+
 }  // namespace
 
 StatusCode ownFilterRowBorderLowPipeline_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst,
@@ -56,16 +72,15 @@ StatusCode ownFilterRowBorderLowPipeline_16s_C1R(const Wyq16s* pSrc, int32_t src
                ? ErrNullPointer
                : StatusOk;
   const Wyq16s v = static_cast<Wyq16s>(borderValue);
-  return rowPass<Wyq16s, Wyq16s, 1>(pSrc, srcStep, ppDst, pBuffer, width, height, kernelSize, xAnchor, border, &v,
-                                    Low<1>{pKernel, kernelSize, recip14(divisor)});
+  return run<1>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, kernelSize, xAnchor, border, &v, divisor);
 }
 
 StatusCode ownFilterRowBorderLowPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst,
                                                  Wyq8u* pBuffer, int32_t width, int32_t height, const Wyq16s* pKernel,
                                                  int32_t kernelSize, int32_t xAnchor, uint32_t border,
                                                  const Wyq16s* pBorderValue, int32_t divisor) {
-  return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep, ppDst, pBuffer, width, height, kernelSize, xAnchor, border,
-                                    pBorderValue, Low<3>{pKernel, kernelSize, recip14(divisor)});
+  return run<3>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, kernelSize, xAnchor, border, pBorderValue,
+                divisor);
 }
 
 }  // namespace pipeline
