@@ -44,6 +44,28 @@ TEST(FilterPipelineWorked, EightBitRowsRoundTiesToEvenAndSaturate) {
     }
 }
 
+TEST(FilterPipelineWorked, WideSumsAreFormedExactly) {
+  // 300 taps of 32767 over pixels of 255: S = 2506747500 leaves 32 bits and must saturate high, not wrap.
+  const int n = 300, w = 310;
+  std::vector<int16_t> k(n, 32767);
+  std::vector<Wyq8u> px(w, 255);
+  auto out = runRow<Wyq16s>(w, 1, [&](Wyq16s* const* d, Wyq8u* b) {
+    return wyqiFilterRowBorderPipeline_8u16s_C1R(px.data(), w, d, Size2D{w, 1}, k.data(), n, 150, BorderRepl, 0, 1, b);
+  });
+  EXPECT_EQ(out, std::vector<Wyq16s>(w, 32767));
+  // Eight taps of 32767 over -32768 on rows wide enough for the blocked integer path: each sum of four
+  // products is -4294836224, beyond 32 bits.
+  std::vector<int16_t> k8(8, 32767);
+  for (int width : {8 + 15, 8 + 16, 40}) {
+    std::vector<Wyq16s> s16(width, -32768);
+    out = runRow<Wyq16s>(width, 1, [&](Wyq16s* const* d, Wyq8u* b) {
+      return wyqiFilterRowBorderPipeline_16s_C1R(s16.data(), 2 * width, d, Size2D{width, 1}, k8.data(), 8, 3,
+                                                 BorderRepl, 0, 7, b);
+    });
+    EXPECT_EQ(out, std::vector<Wyq16s>(width, -32768)) << width;
+  }
+}
+
 TEST(FilterPipelineWorked, SixteenSignedRows) {
   // (1, 2, 1) / 2 on (1, 0, 1, 1, 0), replicate: sums 3, 2, 3, 3, 1 halved, ties to even at the edges too.
   const std::vector<Wyq16s> src = {1, 0, 1, 1, 0};
