@@ -74,7 +74,7 @@ StatusCode unsigned16(const Wyq16u* const* pp, Wyq16u* pDst, int32_t dstStep, in
                       const Wyq16u* k, int32_t n, int32_t divisor) {
   const float r = recip(divisor);
   auto out = [r](uint8_t* d, int64_t x, float S) {
-    st<Wyq16u>(d + x * 2, static_cast<Wyq16u>(static_cast<int32_t>(clampf(S * r, 0.0f, 65535.0f))));
+    st<Wyq16u>(d + x * 2, static_cast<Wyq16u>(truncClamp16u(S * r)));
   };
   if (n <= 5) {
     // Up to five products of at most (2^16 - 1)^2 sum below 2^35, exactly in double precision; its one

@@ -51,9 +51,21 @@ inline float roundEven(float q) {
   const float big = 12582912.0f;
   return (q + big) - big;
 }
-inline float clampf(float q, float lo, float hi) { return q < lo ? lo : q > hi ? hi : q; }
-// q clamped to the 16s range in single precision, then rounded to nearest, ties to even.
-inline int32_t roundClamp16s(float q) { return static_cast<int32_t>(roundEven(clampf(q, -32768.0f, 32767.0f))); }
+// The clamps below compare magnitudes as integers (the bit patterns of non-negative floats order as the
+// values do): the same results as comparing the floats for every non-NaN q, and selects the vectoriser
+// takes under the library's trapping floating-point semantics, where a float comparison stops it.
+// q clamped to [-32768, 32767] in single precision, then rounded to nearest, ties to even.
+inline int32_t roundClamp16s(float q) {
+  const uint32_t b = __builtin_bit_cast(uint32_t, q), sign = b & 0x80000000u, mag = b & 0x7FFFFFFFu;
+  const uint32_t lim = sign ? 0x47000000u : 0x46FFFE00u;  // 32768.0f, 32767.0f
+  return static_cast<int32_t>(roundEven(__builtin_bit_cast(float, sign | (mag > lim ? lim : mag))));
+}
+// q clamped to [0, 65535] (negative values and -0 to 0), then truncated toward zero.
+inline int32_t truncClamp16u(float q) {
+  const uint32_t b = __builtin_bit_cast(uint32_t, q), lim = 0x477FFF00u;  // 65535.0f
+  const uint32_t m = (b & 0x80000000u) ? 0u : b > lim ? lim : b;
+  return static_cast<int32_t>(__builtin_bit_cast(float, m));
+}
 inline int32_t sat(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 // r = fl(1 / fl(divisor)), the reciprocal every divisor-scaled integer pass multiplies by.
 inline float recip(int32_t divisor) {

@@ -40,8 +40,7 @@ struct Unsigned16 {
       j = 1;
     }
     for (; j < n; ++j) S = S + prod(w, j);
-    const float q = clampf(S * r, 0.0f, 65535.0f);
-    return static_cast<Wyq16u>(static_cast<int32_t>(q));
+    return static_cast<Wyq16u>(truncClamp16u(S * r));
   }
 };
 
