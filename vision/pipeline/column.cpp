@@ -58,6 +58,21 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
     }
     return StatusOk;
   }
+  if (n == 7) {  // a common size, with its taps unrolled
+    float w[7];
+    for (int j = 0; j < 7; ++j) w[j] = static_cast<float>(k[j]) * r;
+    for (int32_t y = 0; y < height; ++y) {
+      uint8_t* d = dstRow(pDst, dstStep, y);
+      const uint8_t* s[7];
+      for (int j = 0; j < 7; ++j) s[j] = bytes(pp[y + j]);
+      for (int64_t x = 0; x < width; ++x) {
+        float q = w[0] * x16(s[0], x);
+        for (int j = 1; j < 7; ++j) q = q + w[j] * x16(s[j], x);
+        out(d, x, q);
+      }
+    }
+    return StatusOk;
+  }
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* d = dstRow(pDst, dstStep, y);
     const Wyq16s* const* rows = pp + y;
@@ -76,14 +91,14 @@ StatusCode unsigned16(const Wyq16u* const* pp, Wyq16u* pDst, int32_t dstStep, in
   auto out = [r](uint8_t* d, int64_t x, float S) {
     st<Wyq16u>(d + x * 2, static_cast<Wyq16u>(truncClamp16u(S * r)));
   };
-  if (n <= 5) {
-    // Up to five products of at most (2^16 - 1)^2 sum below 2^35, exactly in double precision; its one
+  if (n <= 7) {
+    // Up to seven products of at most (2^16 - 1)^2 sum below 2^35, exactly in double precision; its one
     // conversion to single precision is then the rounding of the exact sum.
-    double kd[5];
+    double kd[7];
     for (int j = 0; j < n; ++j) kd[j] = k[j];
     for (int32_t y = 0; y < height; ++y) {
       uint8_t* d = dstRow(pDst, dstStep, y);
-      const uint8_t* s[5];
+      const uint8_t* s[7];
       for (int j = 0; j < n; ++j) s[j] = bytes(pp[y + j]);
       for (int64_t x = 0; x < width; ++x) {
         double S = 0;

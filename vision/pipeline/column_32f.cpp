@@ -64,6 +64,23 @@ void ownFilterColumnPipeline_32f_C1R_5x5(const Wyq32f* const* ppSrc, Wyq32f* pDs
 void ownFilterColumnPipeline_32f_C1R_X(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t width,
                                        int32_t height, const Wyq32f* k, int32_t n) {
   const int64_t grouped = static_cast<int64_t>(width) / 8 * 8;
+  if (n == 7) {  // a common size, with its taps unrolled
+    const float k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3], k4 = k[4], k5 = k[5], k6 = k[6];
+    for (int32_t y = 0; y < height; ++y) {
+      const uint8_t* s[7];
+      for (int j = 0; j < 7; ++j) s[j] = bytes(ppSrc[y + j]);
+      uint8_t* d = dstRow(pDst, dstStep, y);
+      auto v = [&](int j, int64_t x) { return ld<float>(s[j] + x * 4); };
+      for (int64_t x = 0; x < grouped; ++x)
+        st<float>(d + x * 4, (((((v(0, x) * k0 + v(1, x) * k1) + v(2, x) * k2) + v(3, x) * k3) + v(4, x) * k4) +
+                              v(5, x) * k5) + v(6, x) * k6);
+      for (int64_t x = grouped; x < width; ++x)
+        st<float>(d + x * 4, ((((0.0f + v(0, x) * k0) + v(2, x) * k2) + v(4, x) * k4) +
+                              (((0.0f + v(1, x) * k1) + v(3, x) * k3) + v(5, x) * k5)) +
+                                 v(6, x) * k6);
+    }
+    return;
+  }
   for (int32_t y = 0; y < height; ++y) {
     const Wyq32f* const* p = ppSrc + y;
     uint8_t* d = dstRow(pDst, dstStep, y);

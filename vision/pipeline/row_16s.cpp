@@ -175,6 +175,9 @@ StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcSte
   if (kernelSize == 5)
     return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 5, xAnchor, border,
                                       pBorderValue, Three<5>{t});
+  if (kernelSize == 7)  // a common size, with its taps unrolled
+    return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 7, xAnchor, border,
+                                      pBorderValue, Three<7>{t});
   return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, kernelSize, xAnchor, border,
                                     pBorderValue, Three<0>{t});
 }

@@ -55,6 +55,9 @@ StatusCode run(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* const* ppDst, int32_
   if (kernelSize == 5)
     return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 5, xAnchor, border, values,
                                        Unsigned16<Ch, 5>{pKernel, 5, r, false});
+  if (kernelSize == 7)  // a common size, with its taps unrolled
+    return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 7, xAnchor, border, values,
+                                       Unsigned16<Ch, 7>{pKernel, 7, r, true});
   return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, kernelSize, xAnchor, border,
                                      values, Unsigned16<Ch, 0>{pKernel, kernelSize, r, true});
 }

@@ -170,6 +170,9 @@ StatusCode ownFilterRowBorderPipeline_32f_C1R(const Wyq32f* pSrc, int32_t srcSte
     return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, 5, xAnchor, border, &borderValue,
                                       OneChannel<5>{pKernel, 5, sym});
   }
+  if (kernelSize == 7)  // a common size, with its taps unrolled
+    return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, 7, xAnchor, border, &borderValue,
+                                      OneChannel<7>{pKernel, 7, false});
   return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, kernelSize, xAnchor, border,
                                     &borderValue, OneChannel<0>{pKernel, kernelSize, false});
 }

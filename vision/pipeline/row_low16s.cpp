@@ -55,6 +55,9 @@ StatusCode run(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u*
   if (n == 5)
     return rowPass<Wyq16s, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, 5, xAnchor, border, values,
                                        Low<Ch, 5>{pKernel, 5, r14});
+  if (n == 7)  // a common size, with its taps unrolled
+    return rowPass<Wyq16s, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, 7, xAnchor, border, values,
+                                       Low<Ch, 7>{pKernel, 7, r14});
   return rowPass<Wyq16s, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
                                      Low<Ch, 0>{pKernel, n, r14});
 }
