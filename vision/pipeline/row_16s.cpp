@@ -32,11 +32,11 @@ struct Taps {
   float fj(int64_t j) const { return n <= 5 ? f[j] : static_cast<float>(k[j]) * r; }
 };
 
-// The 3- and 5-tap one-channel pass.
-template <int K>
+// The 3- and 5-tap one-channel pass, on the integer path or the single-precision one.
+template <int K, bool integer>
 struct Fixed {
   Taps t;
-  bool integer, sym;
+  bool sym;
   Wyq16s operator()(const uint8_t* w, Place pl, int) const {
     const Wyq16s* k = t.k;
     if (!pl.inner) {
@@ -44,7 +44,7 @@ struct Fixed {
       for (int j = 1; j < K; ++j) T = T + static_cast<float>(iv(w, j, 1) * k[j]);
       return static_cast<Wyq16s>(roundClamp16s(T * t.r));
     }
-    if (integer) {
+    if constexpr (integer) {
       int32_t S = 0;  // sum |k_j| <= 65534: |S| < 2^31
       for (int j = 0; j < K; ++j) S += k[j] * iv(w, j, 1);
       return static_cast<Wyq16s>(roundClamp16s(static_cast<float>(S) * t.r));
@@ -142,8 +142,11 @@ StatusCode fixedC1(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wy
   for (int j = 0; j < K; ++j) sumAbs = sumAbs + static_cast<float>(pKernel[j] < 0 ? -pKernel[j] : pKernel[j]);
   const bool sym = K == 3 ? pKernel[0] == pKernel[2] : pKernel[0] == pKernel[4] && pKernel[1] == pKernel[3];
   const Wyq16s v = static_cast<Wyq16s>(borderValue);
+  if (sumAbs < 65535.0f)
+    return rowPass<Wyq16s, Wyq16s, 1>(pSrc, srcStep, ppDst, pBuffer, width, height, K, xAnchor, border, &v,
+                                      Fixed<K, true>{taps(pKernel, K, divisor), sym});
   return rowPass<Wyq16s, Wyq16s, 1>(pSrc, srcStep, ppDst, pBuffer, width, height, K, xAnchor, border, &v,
-                                    Fixed<K>{taps(pKernel, K, divisor), sumAbs < 65535.0f, sym});
+                                    Fixed<K, false>{taps(pKernel, K, divisor), sym});
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ struct Unsigned16 {
   const Wyq16u* k;
   int32_t n;
   float r;
-  bool blocked;  // the any-size pass
+  // The any-size pass (every size but 3 and 5) takes the blocked orders.
+  static constexpr bool blocked = K != 3 && K != 5;
   float prod(const uint8_t* w, int32_t j) const {
     return static_cast<float>(ld<Wyq16u>(w + static_cast<int64_t>(j) * Ch * 2)) * static_cast<float>(k[j]);
   }
@@ -51,15 +52,15 @@ StatusCode run(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* const* ppDst, int32_
   const float r = recip(divisor);
   if (kernelSize == 3)
     return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 3, xAnchor, border, values,
-                                       Unsigned16<Ch, 3>{pKernel, 3, r, false});
+                                       Unsigned16<Ch, 3>{pKernel, 3, r});
   if (kernelSize == 5)
     return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 5, xAnchor, border, values,
-                                       Unsigned16<Ch, 5>{pKernel, 5, r, false});
+                                       Unsigned16<Ch, 5>{pKernel, 5, r});
   if (kernelSize == 7)  // a common size, with its taps unrolled
     return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 7, xAnchor, border, values,
-                                       Unsigned16<Ch, 7>{pKernel, 7, r, true});
+                                       Unsigned16<Ch, 7>{pKernel, 7, r});
   return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, kernelSize, xAnchor, border,
-                                     values, Unsigned16<Ch, 0>{pKernel, kernelSize, r, true});
+                                     values, Unsigned16<Ch, 0>{pKernel, kernelSize, r});
 }
 
 }  // namespace
