@@ -25,11 +25,12 @@ inline float fv(const uint8_t* win, int64_t j, int ch) { return static_cast<floa
 inline int32_t iv(const uint8_t* win, int64_t j, int ch) { return ld<Wyq16s>(win + j * ch * 2); }
 
 struct Taps {
+  static constexpr int kKept = 64;
   const Wyq16s* k;
   int32_t n;
   float r;
-  float f[5];  // the prescaled taps of the 3- and 5-tap passes
-  float fj(int64_t j) const { return n <= 5 ? f[j] : static_cast<float>(k[j]) * r; }
+  float f[kKept];  // the first prescaled taps; the others are formed where they are used (the same values)
+  float fj(int64_t j) const { return j < kKept ? f[j] : static_cast<float>(k[j]) * r; }
 };
 
 // The 3- and 5-tap one-channel pass, on the integer path or the single-precision one.
@@ -70,12 +71,13 @@ struct Fixed {
   }
 };
 
-// The any-size one-channel pass.
+// The any-size one-channel pass (K: 7, or 0 for any size).
+template <int K>
 struct Any {
   Taps t;
   bool integer;
   Wyq16s operator()(const uint8_t* w, Place pl, int) const {
-    const int32_t n = t.n;
+    const int32_t n = K ? K : t.n;
     const Wyq16s* k = t.k;
     if (!pl.inner || pl.count < 17) {
       float A = 0.0f, B = 0.0f;
@@ -129,8 +131,8 @@ struct Three {
 };
 
 Taps taps(const Wyq16s* k, int32_t n, int32_t divisor) {
-  Taps t{k, n, recip(divisor), {0, 0, 0, 0, 0}};
-  for (int32_t j = 0; j < n && j < 5; ++j) t.f[j] = static_cast<float>(k[j]) * t.r;
+  Taps t{k, n, recip(divisor), {}};
+  for (int32_t j = 0; j < n && j < Taps::kKept; ++j) t.f[j] = static_cast<float>(k[j]) * t.r;
   return t;
 }
 
@@ -163,8 +165,11 @@ StatusCode ownFilterRowBorderPipeline_16s_C1R(const Wyq16s* pSrc, int32_t srcSte
   bool integer = true;
   for (int32_t j = 0; j < kernelSize; ++j) integer = integer && pKernel[j] != -32768;
   const Wyq16s v = static_cast<Wyq16s>(borderValue);
+  if (kernelSize == 7)  // a common size, with its taps unrolled
+    return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, 7, xAnchor, border, &v,
+                                      Any<7>{taps(pKernel, 7, divisor), integer});
   return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, kernelSize, xAnchor, border, &v,
-                                    Any{taps(pKernel, kernelSize, divisor), integer});
+                                    Any<0>{taps(pKernel, kernelSize, divisor), integer});
 }
 
 StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
