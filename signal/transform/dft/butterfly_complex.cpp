@@ -60,13 +60,6 @@ void cFact64(const double* src, double* dst, int32_t len, int32_t count, const d
   }
 }
 
-template <int N, bool Inv>
-inline void cFact64Entry(const double* src, double* dst, int32_t len, int32_t count, const double* tw) {
-  if (aligned16(src) && aligned16(dst))
-    cFact64<N, Inv, true>(src, dst, len, count, tw);
-  else
-    cFact64<N, Inv, false>(src, dst, len, count, tw);
-}
 
 // Float, len a multiple of 4: quads of butterflies, N - 1 quad blocks of 8 floats per quad; quad-blocked
 // in, quad-blocked out (count >= 1) or interleaved out (count 0, one group).
@@ -120,38 +113,62 @@ void cFact32Pair(const float* src, float* dst, int32_t len, int32_t count, const
   }
 }
 
-template <int N, bool Inv>
-inline void cFact32Entry(const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
-  const bool al = aligned16(src) && aligned16(dst);
-  if ((len & 3) == 0) {
-    if (al)
-      cFact32Quad<N, Inv, true>(src, dst, len, count, tw);
-    else
-      cFact32Quad<N, Inv, false>(src, dst, len, count, tw);
-  } else if ((len & 1) || !al) {
-    cFact32Pair<N, Inv, false>(src, dst, len, count, tw);
-  } else {
-    cFact32Pair<N, Inv, true>(src, dst, len, count, tw);
-  }
-}
-
 }  // namespace
 
-#define WYQ_DFT_CFACT(dir, inv, n)                                                                           \
+// The bodies: _a and _m (double, aligned and any alignment), _4a and _4m (float, len a multiple of 4),
+// _2a (float radix 13, the aligned two-wide path, which radices 7 and 11 run from their entries).
+#define WYQ_DFT_CFACT_BODIES(dir, inv, n)                                                                    \
+  void cDft##dir##_Fact##n##_a(const double* src, double* dst, int32_t len, int32_t count, const double* tw) { \
+    cFact64<n, inv, true>(src, dst, len, count, tw);                                                        \
+  }                                                                                                         \
+  void cDft##dir##_Fact##n##_m(const double* src, double* dst, int32_t len, int32_t count, const double* tw) { \
+    cFact64<n, inv, false>(src, dst, len, count, tw);                                                       \
+  }                                                                                                         \
+  void cDft##dir##_Fact##n##_4a(const float* src, float* dst, int32_t len, int32_t count, const float* tw) { \
+    cFact32Quad<n, inv, true>(src, dst, len, count, tw);                                                    \
+  }                                                                                                         \
+  void cDft##dir##_Fact##n##_4m(const float* src, float* dst, int32_t len, int32_t count, const float* tw) { \
+    cFact32Quad<n, inv, false>(src, dst, len, count, tw);                                                   \
+  }
+WYQ_DFT_CFACT_BODIES(Fwd, false, 7)
+WYQ_DFT_CFACT_BODIES(Fwd, false, 11)
+WYQ_DFT_CFACT_BODIES(Fwd, false, 13)
+WYQ_DFT_CFACT_BODIES(Inv, true, 7)
+WYQ_DFT_CFACT_BODIES(Inv, true, 11)
+WYQ_DFT_CFACT_BODIES(Inv, true, 13)
+#undef WYQ_DFT_CFACT_BODIES
+void cDftFwd_Fact13_2a(const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
+  cFact32Pair<13, false, true>(src, dst, len, count, tw);
+}
+void cDftInv_Fact13_2a(const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
+  cFact32Pair<13, true, true>(src, dst, len, count, tw);
+}
+
+// Double entries: the aligned body when src and dst are both on 16 bytes. Float entries: len a multiple
+// of 4 takes a quad body by the alignment; otherwise an odd len or a pointer off 16 bytes the general
+// two-wide path, the rest the aligned two-wide path.
+#define WYQ_DFT_CFACT(dir, inv, n, twoAligned)                                                               \
   void ownscDft##dir##_Fact##n##_64fc(const double* src, double* dst, int32_t len, int32_t count,           \
                                       const double* twiddles) {                                             \
-    cFact64Entry<n, inv>(src, dst, len, count, twiddles);                                                   \
+    if (aligned16(src) && aligned16(dst)) return cDft##dir##_Fact##n##_a(src, dst, len, count, twiddles);   \
+    cDft##dir##_Fact##n##_m(src, dst, len, count, twiddles);                                                \
   }                                                                                                         \
   void ownscDft##dir##_Fact##n##_32fc(const float* src, float* dst, int32_t len, int32_t count,             \
                                       const float* twiddles) {                                              \
-    cFact32Entry<n, inv>(src, dst, len, count, twiddles);                                                   \
+    const bool al = aligned16(src) && aligned16(dst);                                                       \
+    if ((len & 3) == 0) {                                                                                   \
+      if (al) return cDft##dir##_Fact##n##_4a(src, dst, len, count, twiddles);                              \
+      return cDft##dir##_Fact##n##_4m(src, dst, len, count, twiddles);                                      \
+    }                                                                                                       \
+    if ((len & 1) || !al) return cFact32Pair<n, inv, false>(src, dst, len, count, twiddles);                \
+    twoAligned(src, dst, len, count, twiddles);                                                             \
   }
-WYQ_DFT_CFACT(Fwd, false, 7)
-WYQ_DFT_CFACT(Fwd, false, 11)
-WYQ_DFT_CFACT(Fwd, false, 13)
-WYQ_DFT_CFACT(Inv, true, 7)
-WYQ_DFT_CFACT(Inv, true, 11)
-WYQ_DFT_CFACT(Inv, true, 13)
+WYQ_DFT_CFACT(Fwd, false, 7, (cFact32Pair<7, false, true>))
+WYQ_DFT_CFACT(Fwd, false, 11, (cFact32Pair<11, false, true>))
+WYQ_DFT_CFACT(Fwd, false, 13, cDftFwd_Fact13_2a)
+WYQ_DFT_CFACT(Inv, true, 7, (cFact32Pair<7, true, true>))
+WYQ_DFT_CFACT(Inv, true, 11, (cFact32Pair<11, true, true>))
+WYQ_DFT_CFACT(Inv, true, 13, cDftInv_Fact13_2a)
 #undef WYQ_DFT_CFACT
 
 }  // namespace dft

@@ -58,13 +58,6 @@ void crFact64(const double* src, double* dstRe, double* dstIm, int32_t len, cons
   }
 }
 
-template <int N, bool Inv>
-inline void crFact64Entry(const double* src, double* dstRe, double* dstIm, int32_t len, const double* tw) {
-  if ((len & 1) == 0 && aligned16(dstRe) && aligned16(dstIm))
-    crFact64<N, Inv, true>(src, dstRe, dstIm, len, tw);
-  else
-    crFact64<N, Inv, false>(src, dstRe, dstIm, len, tw);
-}
 
 // Float: len not a multiple of 4, interleaved work data, butterfly 0 of an odd len alone, then pairs
 // with (re, im, re, im) records; len a multiple of 4, quads from the quad-blocked work area.
@@ -99,31 +92,56 @@ void crFact32(const float* src, float* dstRe, float* dstIm, int32_t len, const f
   }
 }
 
-template <int N, bool Inv>
-inline void crFact32Entry(const float* src, float* dstRe, float* dstIm, int32_t len, const float* tw) {
-  if ((len & 3) == 0 && aligned16(dstRe) && aligned16(dstIm))
-    crFact32<N, Inv, true>(src, dstRe, dstIm, len, tw);
-  else
-    crFact32<N, Inv, false>(src, dstRe, dstIm, len, tw);
-}
 
 }  // namespace
 
-#define WYQ_DFT_CRFACT(dir, inv, n)                                                                            \
+// The two-butterfly bodies of radix 11 and 13 in double (even len, aligned and unaligned destinations)
+// and the four-butterfly ones in float (len a multiple of 4); radix 7 runs the same loops from its entry.
+#define WYQ_DFT_CRFACT_BODIES(dir, inv, n)                                                                 \
+  void crDft##dir##_Fact##n##_2a(const double* src, double* dstRe, double* dstIm, int32_t len,           \
+                                 const double* tw) {                                                      \
+    crFact64<n, inv, true>(src, dstRe, dstIm, len, tw);                                                   \
+  }                                                                                                       \
+  void crDft##dir##_Fact##n##_2m(const double* src, double* dstRe, double* dstIm, int32_t len,           \
+                                 const double* tw) {                                                      \
+    crFact64<n, inv, false>(src, dstRe, dstIm, len, tw);                                                  \
+  }                                                                                                       \
+  void crDft##dir##_Fact##n##_4a(const float* src, float* dstRe, float* dstIm, int32_t len, const float* tw) { \
+    crFact32<n, inv, true>(src, dstRe, dstIm, len, tw);                                                   \
+  }                                                                                                       \
+  void crDft##dir##_Fact##n##_4m(const float* src, float* dstRe, float* dstIm, int32_t len, const float* tw) { \
+    crFact32<n, inv, false>(src, dstRe, dstIm, len, tw);                                                  \
+  }
+WYQ_DFT_CRFACT_BODIES(Fwd, false, 11)
+WYQ_DFT_CRFACT_BODIES(Fwd, false, 13)
+WYQ_DFT_CRFACT_BODIES(Inv, true, 11)
+WYQ_DFT_CRFACT_BODIES(Inv, true, 13)
+#undef WYQ_DFT_CRFACT_BODIES
+
+// Double: odd len the single-butterfly path; even len the two-butterfly path with 16-byte stores when
+// both destinations allow them. Float: len not a multiple of 4 the pair path; else the quad path by the
+// destinations' alignment.
+#define WYQ_DFT_CRFACT(dir, inv, n, two, twoM, four, fourM)                                                    \
   void ownscrDft##dir##_Fact##n##_64f(const double* src, double* dstRe, double* dstIm, int32_t len,           \
                                       const double* twiddles) {                                               \
-    crFact64Entry<n, inv>(src, dstRe, dstIm, len, twiddles);                                                  \
+    if (len & 1) return crFact64<n, inv, false>(src, dstRe, dstIm, len, twiddles);                            \
+    if (aligned16(dstRe) && aligned16(dstIm)) return two(src, dstRe, dstIm, len, twiddles);                   \
+    twoM(src, dstRe, dstIm, len, twiddles);                                                                   \
   }                                                                                                           \
   void ownscrDft##dir##_Fact##n##_32f(const float* src, float* dstRe, float* dstIm, int32_t len,              \
                                       const float* twiddles) {                                                \
-    crFact32Entry<n, inv>(src, dstRe, dstIm, len, twiddles);                                                  \
+    if (len & 3) return crFact32<n, inv, false>(src, dstRe, dstIm, len, twiddles);                            \
+    if (aligned16(dstRe) && aligned16(dstIm)) return four(src, dstRe, dstIm, len, twiddles);                  \
+    fourM(src, dstRe, dstIm, len, twiddles);                                                                  \
   }
-WYQ_DFT_CRFACT(Fwd, false, 7)
-WYQ_DFT_CRFACT(Fwd, false, 11)
-WYQ_DFT_CRFACT(Fwd, false, 13)
-WYQ_DFT_CRFACT(Inv, true, 7)
-WYQ_DFT_CRFACT(Inv, true, 11)
-WYQ_DFT_CRFACT(Inv, true, 13)
+WYQ_DFT_CRFACT(Fwd, false, 7, (crFact64<7, false, true>), (crFact64<7, false, false>), (crFact32<7, false, true>),
+               (crFact32<7, false, false>))
+WYQ_DFT_CRFACT(Fwd, false, 11, crDftFwd_Fact11_2a, crDftFwd_Fact11_2m, crDftFwd_Fact11_4a, crDftFwd_Fact11_4m)
+WYQ_DFT_CRFACT(Fwd, false, 13, crDftFwd_Fact13_2a, crDftFwd_Fact13_2m, crDftFwd_Fact13_4a, crDftFwd_Fact13_4m)
+WYQ_DFT_CRFACT(Inv, true, 7, (crFact64<7, true, true>), (crFact64<7, true, false>), (crFact32<7, true, true>),
+               (crFact32<7, true, false>))
+WYQ_DFT_CRFACT(Inv, true, 11, crDftInv_Fact11_2a, crDftInv_Fact11_2m, crDftInv_Fact11_4a, crDftInv_Fact11_4m)
+WYQ_DFT_CRFACT(Inv, true, 13, crDftInv_Fact13_2a, crDftInv_Fact13_2m, crDftInv_Fact13_4a, crDftInv_Fact13_4m)
 #undef WYQ_DFT_CRFACT
 
 }  // namespace dft

@@ -190,6 +190,36 @@ void ownscDftInv_Fact7_32fc(const float* src, float* dst, int32_t len, int32_t c
 void ownscDftInv_Fact11_32fc(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
 void ownscDftInv_Fact13_32fc(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
 
+// The bodies the interleaved entries continue in, entered only from them with their own arguments:
+// double _a (src and dst on 16 bytes) and _m; float _4a and _4m (len a multiple of 4) and, radix 13, _2a
+// (len 2 mod 4, both on 16 bytes).
+void cDftFwd_Fact7_a(const double* src, double* dst, int32_t len, int32_t count, const double* twiddles);
+void cDftFwd_Fact7_m(const double* src, double* dst, int32_t len, int32_t count, const double* twiddles);
+void cDftFwd_Fact7_4a(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+void cDftFwd_Fact7_4m(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+void cDftFwd_Fact11_a(const double* src, double* dst, int32_t len, int32_t count, const double* twiddles);
+void cDftFwd_Fact11_m(const double* src, double* dst, int32_t len, int32_t count, const double* twiddles);
+void cDftFwd_Fact11_4a(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+void cDftFwd_Fact11_4m(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+void cDftFwd_Fact13_a(const double* src, double* dst, int32_t len, int32_t count, const double* twiddles);
+void cDftFwd_Fact13_m(const double* src, double* dst, int32_t len, int32_t count, const double* twiddles);
+void cDftFwd_Fact13_4a(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+void cDftFwd_Fact13_4m(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+void cDftFwd_Fact13_2a(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+void cDftInv_Fact7_a(const double* src, double* dst, int32_t len, int32_t count, const double* twiddles);
+void cDftInv_Fact7_m(const double* src, double* dst, int32_t len, int32_t count, const double* twiddles);
+void cDftInv_Fact7_4a(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+void cDftInv_Fact7_4m(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+void cDftInv_Fact11_a(const double* src, double* dst, int32_t len, int32_t count, const double* twiddles);
+void cDftInv_Fact11_m(const double* src, double* dst, int32_t len, int32_t count, const double* twiddles);
+void cDftInv_Fact11_4a(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+void cDftInv_Fact11_4m(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+void cDftInv_Fact13_a(const double* src, double* dst, int32_t len, int32_t count, const double* twiddles);
+void cDftInv_Fact13_m(const double* src, double* dst, int32_t len, int32_t count, const double* twiddles);
+void cDftInv_Fact13_4a(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+void cDftInv_Fact13_4m(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+void cDftInv_Fact13_2a(const float* src, float* dst, int32_t len, int32_t count, const float* twiddles);
+
 // Split-destination twiddle butterflies (the outermost step of the split drivers): the work area src
 // holds N blocks of len values in the layout len selects (double: pair-blocked when even; float:
 // quad-blocked when a multiple of 4; else interleaved), read with the tables of the interleaved
@@ -207,6 +237,25 @@ void ownscrDftFwd_Fact13_32f(const float* src, float* dstRe, float* dstIm, int32
 void ownscrDftInv_Fact7_32f(const float* src, float* dstRe, float* dstIm, int32_t len, const float* twiddles);
 void ownscrDftInv_Fact11_32f(const float* src, float* dstRe, float* dstIm, int32_t len, const float* twiddles);
 void ownscrDftInv_Fact13_32f(const float* src, float* dstRe, float* dstIm, int32_t len, const float* twiddles);
+
+// The bodies the split entries of radix 11 and 13 continue in: double _2a and _2m (even len, both
+// destinations on 16 bytes or not), float _4a and _4m (len a multiple of 4).
+void crDftFwd_Fact11_2a(const double* src, double* dstRe, double* dstIm, int32_t len, const double* twiddles);
+void crDftFwd_Fact11_2m(const double* src, double* dstRe, double* dstIm, int32_t len, const double* twiddles);
+void crDftFwd_Fact11_4a(const float* src, float* dstRe, float* dstIm, int32_t len, const float* twiddles);
+void crDftFwd_Fact11_4m(const float* src, float* dstRe, float* dstIm, int32_t len, const float* twiddles);
+void crDftFwd_Fact13_2a(const double* src, double* dstRe, double* dstIm, int32_t len, const double* twiddles);
+void crDftFwd_Fact13_2m(const double* src, double* dstRe, double* dstIm, int32_t len, const double* twiddles);
+void crDftFwd_Fact13_4a(const float* src, float* dstRe, float* dstIm, int32_t len, const float* twiddles);
+void crDftFwd_Fact13_4m(const float* src, float* dstRe, float* dstIm, int32_t len, const float* twiddles);
+void crDftInv_Fact11_2a(const double* src, double* dstRe, double* dstIm, int32_t len, const double* twiddles);
+void crDftInv_Fact11_2m(const double* src, double* dstRe, double* dstIm, int32_t len, const double* twiddles);
+void crDftInv_Fact11_4a(const float* src, float* dstRe, float* dstIm, int32_t len, const float* twiddles);
+void crDftInv_Fact11_4m(const float* src, float* dstRe, float* dstIm, int32_t len, const float* twiddles);
+void crDftInv_Fact13_2a(const double* src, double* dstRe, double* dstIm, int32_t len, const double* twiddles);
+void crDftInv_Fact13_2m(const double* src, double* dstRe, double* dstIm, int32_t len, const double* twiddles);
+void crDftInv_Fact13_4a(const float* src, float* dstRe, float* dstIm, int32_t len, const float* twiddles);
+void crDftInv_Fact13_4m(const float* src, float* dstRe, float* dstIm, int32_t len, const float* twiddles);
 
 // Real twiddle butterflies: count blocks of N rows of L values (L odd, at least 1). Forward: the N
 // half-spectra of length L of a block, bins c >= 1 of row n >= 1 times w(c, n) (record c of 2 (N - 1)
