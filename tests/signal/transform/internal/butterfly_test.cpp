@@ -137,7 +137,9 @@ void checkInterleaved(const Fact<T>* table) {
           } else {
             f.fn(s.data(), d.data(), len, count, gtw.data());
             EXPECT_TRUE(sameBits(s.vec(), in)) << "source written";
-            if (count < 0 || (count == 0 && !final)) EXPECT_TRUE(d.untouched()) << "empty call wrote";
+            if (count < 0 || (count == 0 && !final)) {
+              EXPECT_TRUE(d.untouched()) << "empty call wrote";
+            }
           }
           EXPECT_TRUE(d.marginsIntact());
           return d.vec();
@@ -165,7 +167,9 @@ void checkInterleaved(const Fact<T>* table) {
           for (size_t da : {size_t(0), size_t(4), size_t(8)}) {
             if ((sa == 0 && da == 0) || (sizeof(T) == 8 && (sa == 4 || da == 4))) continue;
             EXPECT_TRUE(sameBits(run(sa, da, false), out)) << "src +" << sa << " dst +" << da;
-            if (sa == da) EXPECT_TRUE(sameBits(run(sa, sa, true), out)) << "in place +" << sa;
+            if (sa == da) {
+              EXPECT_TRUE(sameBits(run(sa, sa, true), out)) << "in place +" << sa;
+            }
           }
         // The final form computes the same numbers as one group, only stored interleaved.
         if (final) {
@@ -271,7 +275,9 @@ void checkReal(const RealFact<T>* table) {
           f.fn(s.data(), d.data(), len, count, len == 1 ? nullptr : t.data());
           EXPECT_TRUE(d.marginsIntact());
           EXPECT_TRUE(sameBits(s.vec(), in)) << "source written";
-          if (count == 0) EXPECT_TRUE(d.untouched());
+          if (count == 0) {
+            EXPECT_TRUE(d.untouched());
+          }
           return d.vec();
         };
         const std::vector<T> out = run(0, 0, 0);

@@ -325,7 +325,9 @@ void checkRealModules(const RealModule<T>* table, size_t rows) {
         m.fn(s.data(), sh.stride, d.data(), sh.len, static_cast<int32_t>(sh.offsets.size()), sh.offsets.data());
         EXPECT_TRUE(d.marginsIntact());
         EXPECT_TRUE(sameBits(s.vec(), in)) << "source written";
-        if (sh.len == 0 || sh.offsets.empty()) EXPECT_TRUE(d.untouched());
+        if (sh.len == 0 || sh.offsets.empty()) {
+          EXPECT_TRUE(d.untouched());
+        }
         return d.vec();
       };
       const std::vector<T> out = run(0, 0);
