@@ -55,7 +55,9 @@ class Guarded {
   T& operator[](size_t i) { return p_[i]; }
   size_t size() const { return n_; }
   void fillSentinel() { std::memset(static_cast<void*>(p_), kSentinel, n_ * sizeof(T)); }
-  void copyFrom(const T* src) { std::memcpy(static_cast<void*>(p_), src, n_ * sizeof(T)); }
+  void copyFrom(const T* src) {
+    if (n_ != 0) std::memcpy(static_cast<void*>(p_), src, n_ * sizeof(T));
+  }
   // Margins unchanged, and (untouched) the body still all sentinel.
   bool marginsIntact() const {
     const unsigned char* b = reinterpret_cast<const unsigned char*>(p_);
@@ -80,7 +82,7 @@ class Guarded {
 
 template <class T>
 bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 template <class T>
