@@ -19,6 +19,9 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
+
+#include <type_traits>
 
 #include "frame/export.h"
 #include "simd/simd.h"
@@ -31,32 +34,64 @@ namespace core {
 // vectoriser otherwise fuses a product with the alternating subtraction and addition of a complex product
 // or of a packed (re + p, im - q) pair into one fused multiply-add-subtract, even without contraction,
 // and the AVX2 build would round differently from the others.
+template <class T>
+struct Vec16 {
+  typedef T type __attribute__((vector_size(16)));
+};
+template <class T, int W>
+struct Lanes {
+  static constexpr bool vec = sizeof(T) * W == 16;
+  using type = std::conditional_t<vec, typename Vec16<T>::type, T[W]>;
+};
+// Sixteen-byte groups (two doubles, four floats) are one vector register, so the pair- and quad-blocked
+// paths run on whole registers; other widths are lane arrays.
 template <class T, int W>
 struct V {
-  T v[W];
+  typename Lanes<T, W>::type v{};  // zeroed, so filling it lane by lane reads no indeterminate value
 };
 template <class T, int W>
 inline V<T, W> operator+(const V<T, W>& a, const V<T, W>& b) {
   V<T, W> r;
-  for (int l = 0; l < W; ++l) r.v[l] = a.v[l] + b.v[l];
+  if constexpr (Lanes<T, W>::vec)
+    r.v = a.v + b.v;
+  else
+    for (int l = 0; l < W; ++l) r.v[l] = a.v[l] + b.v[l];
   return r;
 }
 template <class T, int W>
 inline V<T, W> operator-(const V<T, W>& a, const V<T, W>& b) {
   V<T, W> r;
-  for (int l = 0; l < W; ++l) r.v[l] = a.v[l] - b.v[l];
+  if constexpr (Lanes<T, W>::vec)
+    r.v = a.v - b.v;
+  else
+    for (int l = 0; l < W; ++l) r.v[l] = a.v[l] - b.v[l];
   return r;
 }
 template <class T, int W>
 inline V<T, W> operator*(T c, const V<T, W>& a) {
   V<T, W> r;
-  for (int l = 0; l < W; ++l) r.v[l] = simd::unfused(c * a.v[l]);
+  if constexpr (Lanes<T, W>::vec)
+    r.v = simd::unfused(c * a.v);
+  else
+    for (int l = 0; l < W; ++l) r.v[l] = simd::unfused(c * a.v[l]);
   return r;
 }
 template <class T, int W>
 inline V<T, W> operator*(const V<T, W>& a, const V<T, W>& b) {
   V<T, W> r;
-  for (int l = 0; l < W; ++l) r.v[l] = simd::unfused(a.v[l] * b.v[l]);
+  if constexpr (Lanes<T, W>::vec)
+    r.v = simd::unfused(a.v * b.v);
+  else
+    for (int l = 0; l < W; ++l) r.v[l] = simd::unfused(a.v[l] * b.v[l]);
+  return r;
+}
+
+// A value from W lanes held in an array (GCC 12 takes a vector filled lane by lane for one that may be
+// read uninitialised).
+template <class T, int W>
+inline V<T, W> fromLanes(const T* lanes) {
+  V<T, W> r;
+  memcpy(&r.v, lanes, sizeof(T) * W);
   return r;
 }
 

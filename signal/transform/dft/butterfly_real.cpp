@@ -18,23 +18,30 @@ namespace {
 
 using namespace core;
 
+// w(c + l, n) for the W bins c .. c + W - 1: record c of 2 (N - 1) values, entry n - 1.
+template <class T, int N, int W>
+inline Z<T, W> twiddleOf(const T* tw, ptrdiff_t c, int n) {
+  T re[W], im[W];
+  for (int l = 0; l < W; ++l) {
+    const T* rec = tw + 2 * (N - 1) * (c + l) + 2 * (n - 1);
+    re[l] = rec[0];
+    im[l] = rec[1];
+  }
+  return {fromLanes<T, W>(re), fromLanes<T, W>(im)};
+}
+
 template <class T, int N, int W>
 inline void fwdBins(const T* s, T* d, ptrdiff_t L, ptrdiff_t c, const T* tw) {
   constexpr int h = (N - 1) / 2;
   Z<T, W> z[N], y[N];
-  for (int n = 0; n < N; ++n)
+  for (int n = 0; n < N; ++n) {
+    T re[W], im[W];
     for (int l = 0; l < W; ++l) {
-      z[n].re.v[l] = s[n * L + 2 * (c + l) - 1];
-      z[n].im.v[l] = s[n * L + 2 * (c + l)];
+      re[l] = s[n * L + 2 * (c + l) - 1];
+      im[l] = s[n * L + 2 * (c + l)];
     }
-  for (int n = 1; n < N; ++n) {
-    Z<T, W> w;
-    for (int l = 0; l < W; ++l) {
-      const T* rec = tw + 2 * (N - 1) * (c + l) + 2 * (n - 1);
-      w.re.v[l] = rec[0];
-      w.im.v[l] = rec[1];
-    }
-    z[n] = twiddle<false>(z[n], w);
+    z[n] = {fromLanes<T, W>(re), fromLanes<T, W>(im)};
+    if (n > 0) z[n] = twiddle<false>(z[n], twiddleOf<T, N, W>(tw, c, n));
   }
   oddDft<T, N, false, W>(z, y);
   for (int l = 0; l < W; ++l) {
@@ -55,30 +62,24 @@ template <class T, int N, int W>
 inline void invBins(const T* s, T* d, ptrdiff_t L, ptrdiff_t c, const T* tw) {
   constexpr int h = (N - 1) / 2;
   Z<T, W> v[N], z[N];
+  T re[N][W], im[N][W];
   for (int l = 0; l < W; ++l) {
     const ptrdiff_t cl = c + l;
-    v[0].re.v[l] = s[2 * cl - 1];
-    v[0].im.v[l] = s[2 * cl];
+    re[0][l] = s[2 * cl - 1];
+    im[0][l] = s[2 * cl];
     for (int q = 1; q <= h; ++q) {
       const ptrdiff_t up = q * L + cl, dn = q * L - cl;
-      v[q].re.v[l] = s[2 * up - 1];
-      v[q].im.v[l] = s[2 * up];
-      v[N - q].re.v[l] = s[2 * dn - 1];
-      v[N - q].im.v[l] = -s[2 * dn];
+      re[q][l] = s[2 * up - 1];
+      im[q][l] = s[2 * up];
+      re[N - q][l] = s[2 * dn - 1];
+      im[N - q][l] = -s[2 * dn];
     }
   }
+  for (int n = 0; n < N; ++n) v[n] = {fromLanes<T, W>(re[n]), fromLanes<T, W>(im[n])};
   oddDft<T, N, true, W>(v, z);
   for (int n = 0; n < N; ++n) {
     Z<T, W> r = z[n];
-    if (n > 0) {
-      Z<T, W> w;
-      for (int l = 0; l < W; ++l) {
-        const T* rec = tw + 2 * (N - 1) * (c + l) + 2 * (n - 1);
-        w.re.v[l] = rec[0];
-        w.im.v[l] = rec[1];
-      }
-      r = twiddle<true>(r, w);
-    }
+    if (n > 0) r = twiddle<true>(r, twiddleOf<T, N, W>(tw, c, n));
     for (int l = 0; l < W; ++l) {
       d[n * L + 2 * (c + l) - 1] = r.re.v[l];
       d[n * L + 2 * (c + l)] = r.im.v[l];
