@@ -20,6 +20,7 @@
 #include <math.h>
 
 #include "image/stats/norm_int.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -44,10 +45,30 @@ inline void comb(float& q, float v) {
   else q += v;
 }
 
+// The same four lanes at a time: lane j of a vector is partial j of its group.
+using F4 = simd::Vec<float, 16>;
+template <Nk N>
+inline F4 vval1(F4 x) {
+  if constexpr (N == Nk::L2) return x * x;
+  else return simd::absBits(x);
+}
+template <Nk N>
+inline F4 vvalD(F4 a, F4 b) {
+  const F4 d = a - b;
+  if constexpr (N == Nk::L2) return d * d;
+  else return simd::absBits(d);
+}
+template <Nk N>
+inline void vcomb(F4& q, F4 v) {
+  if constexpr (N == Nk::Inf) q = simd::select((q > v) | (q != q), q, v);
+  else q += v;
+}
+
 // Kind 0: the value of a; 1: of a - b; 2: of a - b into the d lanes and of b into the r lanes.
 template <int P, Nk N, int Kind>
 void kernel(const Wyq32f* a, intptr_t as, const Wyq32f* b, intptr_t bs, size_t w, size_t h, double* d, double* r) {
   constexpr int L = P == 4 ? 4 : 4 * P;
+  constexpr int K = L / 4;
   float qd[L] = {}, qr[L] = {};
   auto one = [&](int lane, const Wyq32f* pa, const Wyq32f* pb, size_t k) {
     if constexpr (Kind == 0) {
@@ -62,13 +83,25 @@ void kernel(const Wyq32f* a, intptr_t as, const Wyq32f* b, intptr_t bs, size_t w
     const Wyq32f* pb = Kind ? row(b, bs, static_cast<intptr_t>(y)) : nullptr;
     const size_t n = w * P;
     size_t k = 0;
-    if constexpr (P == 4) {
-      for (; k < n; k += 4)
-        for (int j = 0; j < 4; ++j) one(j, pa, pb, k + j);
-    } else {
-      // Whole groups of four pixels, then a pair into partials 0 and 1, then a last pixel into partial 0.
+    {
+      // Whole groups of four pixels (C4: every pixel).
+      F4 vd[K], vr[K];
+      for (int g = 0; g < K; ++g) vd[g] = simd::load<F4>(qd + 4 * g), vr[g] = simd::load<F4>(qr + 4 * g);
       for (; k + L <= n; k += L)
-        for (int j = 0; j < L; ++j) one(j, pa, pb, k + j);
+        for (int g = 0; g < K; ++g) {
+          const F4 x = simd::load<F4>(pa + k + 4 * g);
+          if constexpr (Kind == 0) {
+            vcomb<N>(vd[g], vval1<N>(x));
+          } else {
+            const F4 y = simd::load<F4>(pb + k + 4 * g);
+            vcomb<N>(vd[g], vvalD<N>(x, y));
+            if constexpr (Kind == 2) vcomb<N>(vr[g], vval1<N>(y));
+          }
+        }
+      for (int g = 0; g < K; ++g) simd::store(qd + 4 * g, vd[g]), simd::store(qr + 4 * g, vr[g]);
+    }
+    if constexpr (P != 4) {
+      // Then a pair into partials 0 and 1, then a last pixel into partial 0.
       if (n - k >= 2 * P) {
         for (int j = 0; j < 2 * P; ++j) one(j, pa, pb, k + j);
         k += 2 * P;

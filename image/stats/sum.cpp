@@ -18,6 +18,7 @@
 //       C3, AC4 (C4)  per channel f0, f1, S across rows: groups of 8 (2) pixels add the first pixel of each
 //           pair to f0 and the second to f1, the rest of a row goes to S; the sum is S + (f0 + f1).
 #include "image/stats/norms.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -26,14 +27,21 @@ namespace {
 
 // ---- single precision, fast ----------------------------------------------------------------------------
 
+// Four partial sums at a time; lane j of a vector is partial j of its group.
+using F4 = simd::Vec<float, 16>;
+
 void fastC1(const Wyq32f* src, intptr_t step, size_t w, size_t h, double* out) {
   long double total = 0;
   for (size_t y = 0; y < h; ++y) {
     const Wyq32f* x = row(src, step, static_cast<intptr_t>(y));
     float r[16] = {};
     size_t k = 0;
-    for (; k + 16 <= w; k += 16)
-      for (int j = 0; j < 16; ++j) r[j] += x[k + j];
+    {
+      F4 v[4] = {};
+      for (; k + 16 <= w; k += 16)
+        for (int g = 0; g < 4; ++g) v[g] += simd::load<F4>(x + k + 4 * g);
+      for (int g = 0; g < 4; ++g) simd::store(r + 4 * g, v[g]);
+    }
     if (w - k >= 8) {
       for (int j = 0; j < 8; ++j) r[j] += x[k + j];
       k += 8;
@@ -63,8 +71,12 @@ void fastC3(const Wyq32f* src, intptr_t step, size_t w, size_t h, double* out) {
     float r[12] = {};
     const size_t n = w * 3;
     size_t k = 0;
-    for (; k + 12 <= n; k += 12)
-      for (int j = 0; j < 12; ++j) r[j] += x[k + j];
+    {
+      F4 v[3] = {};
+      for (; k + 12 <= n; k += 12)
+        for (int g = 0; g < 3; ++g) v[g] += simd::load<F4>(x + k + 4 * g);
+      for (int g = 0; g < 3; ++g) simd::store(r + 4 * g, v[g]);
+    }
     for (int j = 0; k < n; ++k, ++j) r[j] += x[k];
     total[0] += (r[3] + r[9]) + (r[6] + r[0]);
     total[1] += (r[7] + r[1]) + (r[10] + r[4]);
@@ -79,13 +91,12 @@ void fastC4(const Wyq32f* src, intptr_t step, size_t w, size_t h, double* out) {
   long double total[4] = {};
   for (size_t y = 0; y < h; ++y) {
     const Wyq32f* x = row(src, step, static_cast<intptr_t>(y));
-    float a[4] = {}, b[4] = {};
+    F4 a = {}, b = {};
     size_t p = 0;
-    for (; p + 2 <= w; p += 2)
-      for (int c = 0; c < 4; ++c) a[c] += x[4 * p + c], b[c] += x[4 * p + 4 + c];
-    if (p < w)
-      for (int c = 0; c < 4; ++c) a[c] += x[4 * p + c];
-    for (int c = 0; c < 4; ++c) total[c] += a[c] + b[c];
+    for (; p + 2 <= w; p += 2) a += simd::load<F4>(x + 4 * p), b += simd::load<F4>(x + 4 * p + 4);
+    if (p < w) a += simd::load<F4>(x + 4 * p);
+    const F4 t = a + b;
+    for (int c = 0; c < 4; ++c) total[c] += t[c];
   }
   for (int c = 0; c < N; ++c) out[c] = static_cast<double>(total[c]);
 }
