@@ -69,37 +69,35 @@ template <int P, Nk N, int Kind>
 void kernel(const Wyq32f* a, intptr_t as, const Wyq32f* b, intptr_t bs, size_t w, size_t h, double* d, double* r) {
   constexpr int L = P == 4 ? 4 : 4 * P;
   constexpr int K = L / 4;
-  float qd[L] = {}, qr[L] = {};
-  auto one = [&](int lane, const Wyq32f* pa, const Wyq32f* pb, size_t k) {
+  // The partials stay in vectors through the whole image: partial j is lane j % 4 of vector j / 4.
+  F4 vd[K] = {}, vr[K] = {};
+  auto one = [&](int j, const Wyq32f* pa, const Wyq32f* pb, size_t k) {
+    float qd = vd[j / 4][j % 4], qr = vr[j / 4][j % 4];
     if constexpr (Kind == 0) {
-      comb<N>(qd[lane], val1<N>(pa[k]));
+      comb<N>(qd, val1<N>(pa[k]));
     } else {
-      comb<N>(qd[lane], valD<N>(pa[k], pb[k]));
-      if constexpr (Kind == 2) comb<N>(qr[lane], val1<N>(pb[k]));
+      comb<N>(qd, valD<N>(pa[k], pb[k]));
+      if constexpr (Kind == 2) comb<N>(qr, val1<N>(pb[k]));
     }
+    vd[j / 4][j % 4] = qd, vr[j / 4][j % 4] = qr;
   };
   for (size_t y = 0; y < h; ++y) {
     const Wyq32f* pa = row(a, as, static_cast<intptr_t>(y));
     const Wyq32f* pb = Kind ? row(b, bs, static_cast<intptr_t>(y)) : nullptr;
     const size_t n = w * P;
     size_t k = 0;
-    {
-      // Whole groups of four pixels (C4: every pixel).
-      F4 vd[K], vr[K];
-      for (int g = 0; g < K; ++g) vd[g] = simd::load<F4>(qd + 4 * g), vr[g] = simd::load<F4>(qr + 4 * g);
-      for (; k + L <= n; k += L)
-        for (int g = 0; g < K; ++g) {
-          const F4 x = simd::load<F4>(pa + k + 4 * g);
-          if constexpr (Kind == 0) {
-            vcomb<N>(vd[g], vval1<N>(x));
-          } else {
-            const F4 y = simd::load<F4>(pb + k + 4 * g);
-            vcomb<N>(vd[g], vvalD<N>(x, y));
-            if constexpr (Kind == 2) vcomb<N>(vr[g], vval1<N>(y));
-          }
+    // Whole groups of four pixels (C4: every pixel).
+    for (; k + L <= n; k += L)
+      for (int g = 0; g < K; ++g) {
+        const F4 x = simd::load<F4>(pa + k + 4 * g);
+        if constexpr (Kind == 0) {
+          vcomb<N>(vd[g], vval1<N>(x));
+        } else {
+          const F4 y = simd::load<F4>(pb + k + 4 * g);
+          vcomb<N>(vd[g], vvalD<N>(x, y));
+          if constexpr (Kind == 2) vcomb<N>(vr[g], vval1<N>(y));
         }
-      for (int g = 0; g < K; ++g) simd::store(qd + 4 * g, vd[g]), simd::store(qr + 4 * g, vr[g]);
-    }
+      }
     if constexpr (P != 4) {
       // Then a pair into partials 0 and 1, then a last pixel into partial 0.
       if (n - k >= 2 * P) {
@@ -110,6 +108,8 @@ void kernel(const Wyq32f* a, intptr_t as, const Wyq32f* b, intptr_t bs, size_t w
         for (int j = 0; j < P; ++j) one(j, pa, pb, k + j);
     }
   }
+  float qd[L], qr[L];
+  for (int g = 0; g < K; ++g) simd::store(qd + 4 * g, vd[g]), simd::store(qr + 4 * g, vr[g]);
   auto fold = [](const float* q, double* out) {
     if constexpr (P == 4) {
       for (int c = 0; c < 4; ++c) out[c] = q[c];

@@ -54,6 +54,47 @@ inline int32_t scaled(uint64_t s, int32_t sf) {
   return r > 2147483647u ? 2147483647 : static_cast<int32_t>(r);
 }
 
+// Destination positions are taken kBlock at a time: each template element is subtracted from the source
+// row under it across the block, so the work runs along the destination row. Every position keeps its own
+// sums and takes the template elements in the defined order (rows from the top, columns from the left).
+constexpr size_t kBlock = 256;
+
+template <class T, class A>
+void intBlock(const T* src, intptr_t ss, const T* tpl, intptr_t ts, size_t tw, size_t th, intptr_t y, size_t x0,
+              size_t n, int32_t sf, Wyq32s* out) {
+  A acc[kBlock] = {};
+  for (size_t j = 0; j < th; ++j) {
+    const T* s = row(src, ss, y + static_cast<intptr_t>(j)) + x0;
+    const T* p = row(tpl, ts, static_cast<intptr_t>(j));
+    for (size_t i = 0; i < tw; ++i) {
+      const T t = p[i];
+      const T* si = s + i;
+      for (size_t x = 0; x < n; ++x) acc[x] += static_cast<A>(absDiff(si[x], t));
+    }
+  }
+  for (size_t x = 0; x < n; ++x) out[x] = scaled(acc[x], sf);
+}
+
+inline void floatBlock(const Wyq32f* src, intptr_t ss, const Wyq32f* tpl, intptr_t ts, size_t tw, size_t th,
+                       intptr_t y, size_t x0, size_t n, Wyq32f* out) {
+  float lane[5][kBlock] = {};  // L0 … L3, then T
+  const size_t whole = tw >= 4 ? tw / 4 * 4 : 0;
+  for (size_t j = 0; j < th; ++j) {
+    const Wyq32f* s = row(src, ss, y + static_cast<intptr_t>(j)) + x0;
+    const Wyq32f* p = row(tpl, ts, static_cast<intptr_t>(j));
+    for (size_t i = 0; i < tw; ++i) {
+      const float t = p[i];
+      const Wyq32f* si = s + i;
+      float* l = lane[i < whole ? i % 4 : 4];
+      for (size_t x = 0; x < n; ++x) {
+        const float v = si[x];
+        l[x] += v < t ? t - v : v - t;
+      }
+    }
+  }
+  for (size_t x = 0; x < n; ++x) out[x] = lane[4][x] + ((lane[0][x] + lane[2][x]) + (lane[1][x] + lane[3][x]));
+}
+
 template <class T, class D>
 StatusCode sad(const T* src, int32_t srcStep, Size2D srcSize, const T* tpl, int32_t tplStep, Size2D tplSize, D* dst,
                int32_t dstStep, AlgType shape, int32_t sf) {
@@ -75,36 +116,17 @@ StatusCode sad(const T* src, int32_t srcStep, Size2D srcSize, const T* tpl, int3
   const size_t tw = static_cast<size_t>(tplSize.width), th = static_cast<size_t>(tplSize.height);
   for (int32_t y = 0; y < dh; ++y) {
     D* out = row(dst, dstStep, y);
-    for (int32_t x = 0; x < dw; ++x) {
+    for (size_t x0 = 0; x0 < static_cast<size_t>(dw); x0 += kBlock) {
+      const size_t n = static_cast<size_t>(dw) - x0 < kBlock ? static_cast<size_t>(dw) - x0 : kBlock;
       if constexpr (kFloat) {
-        float t = 0, l[4] = {};
-        const size_t whole = tw >= 4 ? tw / 4 * 4 : 0;
-        for (size_t j = 0; j < th; ++j) {
-          const Wyq32f* s = row(src, srcStep, static_cast<intptr_t>(y) + static_cast<intptr_t>(j)) + x;
-          const Wyq32f* p = row(tpl, tplStep, static_cast<intptr_t>(j));
-          auto ad = [](float sv, float tv) { return sv < tv ? tv - sv : sv - tv; };
-          size_t i = 0;
-          for (; i < whole; i += 4)
-            for (int k = 0; k < 4; ++k) l[k] += ad(s[i + k], p[i + k]);
-          for (; i < tw; ++i) t += ad(s[i], p[i]);
-        }
-        out[x] = t + ((l[0] + l[2]) + (l[1] + l[3]));
+        floatBlock(src, srcStep, tpl, tplStep, tw, th, y, x0, n, out + x0);
       } else {
-        uint64_t sum = 0;
-        for (size_t j = 0; j < th; ++j) {
-          const T* s = row(src, srcStep, static_cast<intptr_t>(y) + static_cast<intptr_t>(j)) + x;
-          const T* p = row(tpl, tplStep, static_cast<intptr_t>(j));
-          uint32_t part = 0;  // one template row: at most 2^31 - 1 columns of 65535 would pass 32 bits
-          uint64_t rowSum = 0;
-          for (size_t i0 = 0; i0 < tw; i0 += 65536) {
-            const size_t end = tw - i0 < 65536 ? tw : i0 + 65536;
-            part = 0;
-            for (size_t i = i0; i < end; ++i) part += absDiff(s[i], p[i]);
-            rowSum += part;
-          }
-          sum += rowSum;
-        }
-        out[x] = scaled(sum, sf);
+        // 32-bit sums where the whole template cannot reach 2^32, else 64-bit ones.
+        constexpr uint64_t kTop = sizeof(T) == 1 ? 255 : 65535;
+        if (static_cast<uint64_t>(tw) * th <= 0xFFFFFFFFu / kTop)
+          intBlock<T, uint32_t>(src, srcStep, tpl, tplStep, tw, th, y, x0, n, sf, out + x0);
+        else
+          intBlock<T, uint64_t>(src, srcStep, tpl, tplStep, tw, th, y, x0, n, sf, out + x0);
       }
     }
   }

@@ -34,30 +34,27 @@ void fastC1(const Wyq32f* src, intptr_t step, size_t w, size_t h, double* out) {
   long double total = 0;
   for (size_t y = 0; y < h; ++y) {
     const Wyq32f* x = row(src, step, static_cast<intptr_t>(y));
-    float r[16] = {};
+    // Partial j is lane j % 4 of v[j / 4].
+    F4 v[4] = {};
     size_t k = 0;
-    {
-      F4 v[4] = {};
-      for (; k + 16 <= w; k += 16)
-        for (int g = 0; g < 4; ++g) v[g] += simd::load<F4>(x + k + 4 * g);
-      for (int g = 0; g < 4; ++g) simd::store(r + 4 * g, v[g]);
-    }
+    for (; k + 16 <= w; k += 16)
+      for (int g = 0; g < 4; ++g) v[g] += simd::load<F4>(x + k + 4 * g);
     if (w - k >= 8) {
-      for (int j = 0; j < 8; ++j) r[j] += x[k + j];
+      v[0] += simd::load<F4>(x + k);
+      v[1] += simd::load<F4>(x + k + 4);
       k += 8;
     }
     if (w - k >= 4) {
-      for (int j = 0; j < 4; ++j) r[8 + j] += x[k + j];
+      v[2] += simd::load<F4>(x + k);
       k += 4;
     }
     if (w - k >= 2) {
-      r[12] += x[k];
-      r[13] += x[k + 1];
+      v[3][0] += x[k];
+      v[3][1] += x[k + 1];
       k += 2;
     }
-    if (w - k == 1) r[8] += x[k];
-    float t[4];
-    for (int i = 0; i < 4; ++i) t[i] = (r[i] + r[i + 4]) + (r[i + 8] + r[i + 12]);
+    if (w - k == 1) v[2][0] += x[k];
+    const F4 t = (v[0] + v[1]) + (v[2] + v[3]);
     const float e = t[0] + t[2], o = t[1] + t[3];
     total = (total + e) + o;
   }
@@ -68,16 +65,14 @@ void fastC3(const Wyq32f* src, intptr_t step, size_t w, size_t h, double* out) {
   long double total[3] = {};
   for (size_t y = 0; y < h; ++y) {
     const Wyq32f* x = row(src, step, static_cast<intptr_t>(y));
-    float r[12] = {};
+    F4 v[3] = {};
     const size_t n = w * 3;
     size_t k = 0;
-    {
-      F4 v[3] = {};
-      for (; k + 12 <= n; k += 12)
-        for (int g = 0; g < 3; ++g) v[g] += simd::load<F4>(x + k + 4 * g);
-      for (int g = 0; g < 3; ++g) simd::store(r + 4 * g, v[g]);
-    }
-    for (int j = 0; k < n; ++k, ++j) r[j] += x[k];
+    for (; k + 12 <= n; k += 12)
+      for (int g = 0; g < 3; ++g) v[g] += simd::load<F4>(x + k + 4 * g);
+    for (int j = 0; k < n; ++k, ++j) v[j / 4][j % 4] += x[k];
+    float r[12];
+    for (int g = 0; g < 3; ++g) simd::store(r + 4 * g, v[g]);
     total[0] += (r[3] + r[9]) + (r[6] + r[0]);
     total[1] += (r[7] + r[1]) + (r[10] + r[4]);
     total[2] += (r[11] + r[5]) + (r[2] + r[8]);

@@ -67,7 +67,7 @@ void sadRefF(const float* src, int ss, Size2D sz, const float* tpl, int ts, Size
 template <class T, class F>
 void sweepInt(F fn) {
   Rng r(sizeof(T) * 3 + std::is_signed_v<T>);
-  for (int sw : {1, 2, 5, 9, 17, 33})
+  for (int sw : {1, 2, 5, 9, 17, 33, 530})
     for (int sh : {1, 2, 4})
       for (int tw : {1, 2, 3, 4, 5, 8, 9, sw})
         for (int th : {1, 2, sh}) {
@@ -103,7 +103,7 @@ TEST(ImageSAD, FloatLanesByColumn) {
   Rng r(5);
   for (int tw : {1, 3, 4, 5, 7, 8, 11, 16, 19})
     for (int th : {1, 3}) {
-      const int sw = tw + 6, sh = th + 2;
+      const int sw = tw + (tw == 19 ? 600 : 6), sh = th + 2;  // one source wider than two blocks of positions
       std::vector<float> src(static_cast<size_t>(sw) * sh), vals(static_cast<size_t>(tw) * th);
       for (float& v : src) v = static_cast<float>(std::ldexp(r.unit() - 0.5, static_cast<int>(r.below(30)) - 10));
       for (float& v : vals) v = static_cast<float>(std::ldexp(r.unit() - 0.5, static_cast<int>(r.below(30)) - 10));
