@@ -3,10 +3,10 @@
 // four-channel images.
 //
 // Integer totals. Every integer quantity (a sum of values, of magnitudes, of absolute differences or of
-// their squares) is gathered exactly: 32-bit lanes over row pieces short enough that no lane can wrap
-// (see Flush below), widened into 64-bit totals after each piece; 16-bit squares, which fill 32 bits
-// alone, go into 64-bit lanes directly. The exact total is rounded to double once, so the order in which
-// lanes and pieces are added never shows in a result.
+// their squares) is gathered exactly: 32-bit accumulators over row pieces short enough that none can wrap
+// (Lane below), widened into 64-bit totals after each piece; 16-bit squares, which fill 32 bits alone, go
+// into 64-bit accumulators directly. The exact total is rounded to double once, so the order in which
+// accumulators and pieces are added never shows in a result.
 #ifndef WYQ_IMAGE_STATS_NORMS_H
 #define WYQ_IMAGE_STATS_NORMS_H
 
@@ -14,6 +14,7 @@
 #include <stdint.h>
 
 #include "image/image.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -91,50 +92,58 @@ void exactRegion(const T* a, intptr_t as, const T* b, intptr_t bs, size_t w, siz
                                                        : (sizeof(T) == 1 ? 255 : std::is_signed_v<T> ? 32768 : 65535);
   using Ln = Lane<G, kTop>;
   using Q = typename Ln::T;
-  // Lanes: 16 for one channel, 8 pixels' worth for three and four; a multiple of P, so that flat element
-  // i lands in a lane of channel i mod P.
-  constexpr int L = P == 1 ? 16 : 8 * P;
   for (int c = 0; c < P; ++c) d[c] = 0, r[c] = 0;
-  int64_t sd[P] = {}, sr[P] = {};
+  int64_t sd[P] = {};
   for (size_t y = 0; y < h; ++y) {
     const T* ra = row(a, as, static_cast<intptr_t>(y));
     const T* rb = Kind ? row(b, bs, static_cast<intptr_t>(y)) : nullptr;
+    if constexpr (std::is_same_v<T, uint8_t> && P == 1 && G == Gather::Sum && Kind == 0) {
+      // Byte sums of 8-byte groups (at most 2040 each) into 64-bit lanes: no piece limit.
+      using VB = simd::Vec<uint8_t, simd::kIntBytes>;
+      using VQ = simd::Vec<uint64_t, simd::kIntBytes>;
+      VQ acc = {};
+      size_t i = 0;
+      for (; i + sizeof(VB) <= w; i += sizeof(VB)) acc += simd::sumAbsDiff8(simd::load<VB>(ra + i), VB{});
+      uint64_t t = 0;
+      for (size_t l = 0; l < sizeof(VQ) / 8; ++l) t += acc[l];
+      for (; i < w; ++i) t += ra[i];
+      d[0] += t;
+      continue;
+    }
     for (size_t x0 = 0; x0 < w; x0 += Ln::kPiece) {
-      const size_t len = (w - x0 < Ln::kPiece ? w - x0 : Ln::kPiece) * P;
+      const size_t n = w - x0 < Ln::kPiece ? w - x0 : Ln::kPiece;
       const T* pa = ra + x0 * P;
       const T* pb = Kind ? rb + x0 * P : nullptr;
-      Q qd[L] = {}, qr[L] = {};
-      size_t i = 0;
-      auto one = [&](int j, size_t k) {
-        if constexpr (G == Gather::Plain) {
-          qd[j] += pa[k];
-        } else if constexpr (Kind == 0) {
-          gather<G>(qd[j], magOf(pa[k]));
-        } else {
-          gather<G>(qd[j], absDiff(pa[k], pb[k]));
-          if constexpr (Kind == 2) gather<G>(qr[j], magOf(pb[k]));
+      // One accumulator per channel (and quantity) over the piece: plain reductions the compiler
+      // vectorises.
+      Q qd[P] = {}, qr[P] = {};
+      for (size_t x = 0; x < n; ++x)
+        for (int c = 0; c < P; ++c) {
+          const size_t k = x * P + c;
+          if constexpr (G == Gather::Plain) {
+            qd[c] += pa[k];
+          } else if constexpr (Kind == 0) {
+            gather<G>(qd[c], magOf(pa[k]));
+          } else {
+            gather<G>(qd[c], absDiff(pa[k], pb[k]));
+            if constexpr (Kind == 2) gather<G>(qr[c], magOf(pb[k]));
+          }
         }
-      };
-      for (; i + L <= len; i += L)
-        for (int j = 0; j < L; ++j) one(j, i + j);
-      for (int j = 0; i < len; ++i, ++j) one(j, i);
-      for (int j = 0; j < L; ++j) {
-        const int c = j % P;
+      for (int c = 0; c < P; ++c) {
         if constexpr (G == Gather::Max) {
-          d[c] = d[c] > qd[j] ? d[c] : qd[j];
-          r[c] = r[c] > qr[j] ? r[c] : qr[j];
+          d[c] = d[c] > qd[c] ? d[c] : qd[c];
+          r[c] = r[c] > qr[c] ? r[c] : qr[c];
         } else if constexpr (G == Gather::Plain) {
-          sd[c] += qd[j];
+          sd[c] += qd[c];
         } else {
-          d[c] += qd[j];
-          r[c] += qr[j];
+          d[c] += qd[c];
+          r[c] += qr[c];
         }
       }
     }
   }
   if constexpr (G == Gather::Plain)
     for (int c = 0; c < P; ++c) d[c] = static_cast<uint64_t>(sd[c]);
-  (void)sr;
 }
 
 // ---- relative norms --------------------------------------------------------------------------------------
