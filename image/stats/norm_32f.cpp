@@ -39,11 +39,6 @@ inline float valD(float a, float b) {
   else return fabsf(d);
 }
 inline float maxM(float q, float v) { return (q > v || q != q) ? q : v; }
-template <Nk N>
-inline void comb(float& q, float v) {
-  if constexpr (N == Nk::Inf) q = maxM(q, v);
-  else q += v;
-}
 
 // The same four lanes at a time: lane j of a vector is partial j of its group.
 using F4 = simd::Vec<float, 16>;
@@ -58,11 +53,37 @@ inline F4 vvalD(F4 a, F4 b) {
   if constexpr (N == Nk::L2) return d * d;
   else return simd::absBits(d);
 }
+using I4 = simd::Vec<int32_t, 16>;
+// Four partials of one quantity: sums, or maxima by M.
 template <Nk N>
-inline void vcomb(F4& q, F4 v) {
-  if constexpr (N == Nk::Inf) q = simd::select((q > v) | (q != q), q, v);
-  else q += v;
-}
+struct Partials {
+  F4 q = {};
+  void add(F4 v) { q += v; }
+  void add1(int l, float v) { q[l] += v; }
+  F4 value() const { return q; }
+};
+// M keeps the first NaN that reaches a lane and otherwise the largest value. The two are kept apart, the
+// largest non-NaN value and the first NaN with a mark of it, so that the chain of maxima never waits on a
+// NaN test; values are never -0, so equal values are equal bits whichever operand is kept.
+template <>
+struct Partials<Nk::Inf> {
+  F4 m = {}, first = {};
+  I4 seen = {};
+  void add(F4 v) {
+    const I4 isNan = v != v;
+    first = simd::select(isNan & ~seen, v, first);
+    seen |= isNan;
+    m = simd::maxOf(v, m);  // v > m ? v : m, so a NaN v keeps m
+  }
+  void add1(int l, float v) {
+    if (v != v) {
+      if (!seen[l]) first[l] = v, seen[l] = -1;
+    } else if (v > m[l]) {
+      m[l] = v;
+    }
+  }
+  F4 value() const { return simd::select(seen, first, m); }
+};
 
 // Kind 0: the value of a; 1: of a - b; 2: of a - b into the d lanes and of b into the r lanes.
 template <int P, Nk N, int Kind>
@@ -70,16 +91,14 @@ void kernel(const Wyq32f* a, intptr_t as, const Wyq32f* b, intptr_t bs, size_t w
   constexpr int L = P == 4 ? 4 : 4 * P;
   constexpr int K = L / 4;
   // The partials stay in vectors through the whole image: partial j is lane j % 4 of vector j / 4.
-  F4 vd[K] = {}, vr[K] = {};
+  Partials<N> vd[K], vr[K];
   auto one = [&](int j, const Wyq32f* pa, const Wyq32f* pb, size_t k) {
-    float qd = vd[j / 4][j % 4], qr = vr[j / 4][j % 4];
     if constexpr (Kind == 0) {
-      comb<N>(qd, val1<N>(pa[k]));
+      vd[j / 4].add1(j % 4, val1<N>(pa[k]));
     } else {
-      comb<N>(qd, valD<N>(pa[k], pb[k]));
-      if constexpr (Kind == 2) comb<N>(qr, val1<N>(pb[k]));
+      vd[j / 4].add1(j % 4, valD<N>(pa[k], pb[k]));
+      if constexpr (Kind == 2) vr[j / 4].add1(j % 4, val1<N>(pb[k]));
     }
-    vd[j / 4][j % 4] = qd, vr[j / 4][j % 4] = qr;
   };
   for (size_t y = 0; y < h; ++y) {
     const Wyq32f* pa = row(a, as, static_cast<intptr_t>(y));
@@ -91,11 +110,11 @@ void kernel(const Wyq32f* a, intptr_t as, const Wyq32f* b, intptr_t bs, size_t w
       for (int g = 0; g < K; ++g) {
         const F4 x = simd::load<F4>(pa + k + 4 * g);
         if constexpr (Kind == 0) {
-          vcomb<N>(vd[g], vval1<N>(x));
+          vd[g].add(vval1<N>(x));
         } else {
           const F4 y = simd::load<F4>(pb + k + 4 * g);
-          vcomb<N>(vd[g], vvalD<N>(x, y));
-          if constexpr (Kind == 2) vcomb<N>(vr[g], vval1<N>(y));
+          vd[g].add(vvalD<N>(x, y));
+          if constexpr (Kind == 2) vr[g].add(vval1<N>(y));
         }
       }
     if constexpr (P != 4) {
@@ -109,7 +128,7 @@ void kernel(const Wyq32f* a, intptr_t as, const Wyq32f* b, intptr_t bs, size_t w
     }
   }
   float qd[L], qr[L];
-  for (int g = 0; g < K; ++g) simd::store(qd + 4 * g, vd[g]), simd::store(qr + 4 * g, vr[g]);
+  for (int g = 0; g < K; ++g) simd::store(qd + 4 * g, vd[g].value()), simd::store(qr + 4 * g, vr[g].value());
   auto fold = [](const float* q, double* out) {
     if constexpr (P == 4) {
       for (int c = 0; c < 4; ++c) out[c] = q[c];
