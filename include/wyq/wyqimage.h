@@ -2313,6 +2313,176 @@ StatusCode wyqiFilter_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst,
     const Wyq64f* pKernel, Size2D kernelSize, Point2D anchor, Wyq8u* pBuffer);
 StatusCode wyqiFilterGetBufSize_64f_C1R(Size2D kernelSize, int32_t roiWidth, int32_t* pSize);
 
+/* --- sums, means, norms, quality index, sums of absolute differences --- */
+/* Norms of one image, of the difference of two (first minus second) and of that difference relative to the
+   second (the reference), one double per channel (C4 measures the fourth channel too). Integer results are
+   exact totals rounded once to double; single-precision ones follow fixed groupings of their partial sums,
+   the same in every build (hint HintAccurate: double accumulation; any other value: single precision).
+   A relative norm with a zero reference (for 32f: below the smallest normal double, or NaN) writes +inf, or
+   the NaN 0xFFF8000000000000 where the difference is zero too, and returns WarnDivByZero. A channel holding
+   a NaN has the NaN as its Inf norm. Checks: null pointers, then size, then steps below 1 (ErrStep); 16u
+   checks steps before the size, and wyqiNorm_L1_16u_* tests the step first and then runs wyqiSum_16u_*. */
+StatusCode wyqiNorm_Inf_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNorm_Inf_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNorm_Inf_8u_C4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNorm_Inf_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNorm_Inf_16s_C3R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNorm_Inf_16s_C4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNorm_Inf_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNorm_Inf_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNorm_Inf_16u_C4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNorm_Inf_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNorm_Inf_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNorm_Inf_32f_C4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNorm_L1_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNorm_L1_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNorm_L1_8u_C4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNorm_L1_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNorm_L1_16s_C3R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNorm_L1_16s_C4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNorm_L1_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNorm_L1_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNorm_L1_16u_C4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNorm_L1_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f value[1], AlgHint hint);
+StatusCode wyqiNorm_L1_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f value[3], AlgHint hint);
+StatusCode wyqiNorm_L1_32f_C4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f value[4], AlgHint hint);
+StatusCode wyqiNorm_L2_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNorm_L2_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNorm_L2_8u_C4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNorm_L2_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNorm_L2_16s_C3R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNorm_L2_16s_C4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNorm_L2_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNorm_L2_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNorm_L2_16u_C4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNorm_L2_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f value[1], AlgHint hint);
+StatusCode wyqiNorm_L2_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f value[3], AlgHint hint);
+StatusCode wyqiNorm_L2_32f_C4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f value[4], AlgHint hint);
+StatusCode wyqiNormDiff_Inf_8u_C1R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormDiff_Inf_8u_C3R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormDiff_Inf_8u_C4R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormDiff_Inf_16s_C1R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormDiff_Inf_16s_C3R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormDiff_Inf_16s_C4R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormDiff_Inf_16u_C1R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormDiff_Inf_16u_C3R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormDiff_Inf_16u_C4R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormDiff_Inf_32f_C1R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormDiff_Inf_32f_C3R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormDiff_Inf_32f_C4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormDiff_L1_8u_C1R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormDiff_L1_8u_C3R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormDiff_L1_8u_C4R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormDiff_L1_16s_C1R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormDiff_L1_16s_C3R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormDiff_L1_16s_C4R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormDiff_L1_16u_C1R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormDiff_L1_16u_C3R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormDiff_L1_16u_C4R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormDiff_L1_32f_C1R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1], AlgHint hint);
+StatusCode wyqiNormDiff_L1_32f_C3R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3], AlgHint hint);
+StatusCode wyqiNormDiff_L1_32f_C4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4], AlgHint hint);
+StatusCode wyqiNormDiff_L2_8u_C1R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormDiff_L2_8u_C3R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormDiff_L2_8u_C4R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormDiff_L2_16s_C1R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormDiff_L2_16s_C3R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormDiff_L2_16s_C4R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormDiff_L2_16u_C1R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormDiff_L2_16u_C3R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormDiff_L2_16u_C4R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormDiff_L2_32f_C1R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1], AlgHint hint);
+StatusCode wyqiNormDiff_L2_32f_C3R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3], AlgHint hint);
+StatusCode wyqiNormDiff_L2_32f_C4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4], AlgHint hint);
+StatusCode wyqiNormRel_Inf_8u_C1R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormRel_Inf_8u_C3R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormRel_Inf_8u_C4R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormRel_Inf_16s_C1R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormRel_Inf_16s_C3R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormRel_Inf_16s_C4R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormRel_Inf_16u_C1R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormRel_Inf_16u_C3R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormRel_Inf_16u_C4R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormRel_Inf_32f_C1R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormRel_Inf_32f_C3R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormRel_Inf_32f_C4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormRel_L1_8u_C1R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormRel_L1_8u_C3R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormRel_L1_8u_C4R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormRel_L1_16s_C1R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormRel_L1_16s_C3R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormRel_L1_16s_C4R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormRel_L1_16u_C1R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormRel_L1_16u_C3R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormRel_L1_16u_C4R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormRel_L1_32f_C1R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1], AlgHint hint);
+StatusCode wyqiNormRel_L1_32f_C3R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3], AlgHint hint);
+StatusCode wyqiNormRel_L1_32f_C4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4], AlgHint hint);
+StatusCode wyqiNormRel_L2_8u_C1R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormRel_L2_8u_C3R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormRel_L2_8u_C4R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormRel_L2_16s_C1R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormRel_L2_16s_C3R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormRel_L2_16s_C4R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormRel_L2_16u_C1R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1]);
+StatusCode wyqiNormRel_L2_16u_C3R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3]);
+StatusCode wyqiNormRel_L2_16u_C4R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4]);
+StatusCode wyqiNormRel_L2_32f_C1R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[1], AlgHint hint);
+StatusCode wyqiNormRel_L2_32f_C3R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[3], AlgHint hint);
+StatusCode wyqiNormRel_L2_32f_C4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq64f value[4], AlgHint hint);
+/* Sums and means of every channel. The step is used as given (zero and negative included). Integer sums are
+   exact totals rounded once; 32f sums per row in single precision and across rows in x87 extended precision
+   (hint other than HintAccurate) or everything in double (HintAccurate). A mean is the sum divided by the
+   pixel count (C1) or multiplied by its reciprocal (C3, C4). Mean tests its result pointer first. */
+StatusCode wyqiSum_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f sum[1]);
+StatusCode wyqiSum_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f sum[3]);
+StatusCode wyqiSum_8u_C4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f sum[4]);
+StatusCode wyqiSum_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f sum[1]);
+StatusCode wyqiSum_16s_C3R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f sum[3]);
+StatusCode wyqiSum_16s_C4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f sum[4]);
+StatusCode wyqiSum_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f sum[1]);
+StatusCode wyqiSum_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f sum[3]);
+StatusCode wyqiSum_16u_C4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f sum[4]);
+StatusCode wyqiSum_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f sum[1], AlgHint hint);
+StatusCode wyqiSum_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f sum[3], AlgHint hint);
+StatusCode wyqiSum_32f_C4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f sum[4], AlgHint hint);
+StatusCode wyqiMean_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f mean[1]);
+StatusCode wyqiMean_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f mean[3]);
+StatusCode wyqiMean_8u_C4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq64f mean[4]);
+StatusCode wyqiMean_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f mean[1]);
+StatusCode wyqiMean_16s_C3R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f mean[3]);
+StatusCode wyqiMean_16s_C4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq64f mean[4]);
+StatusCode wyqiMean_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f mean[1]);
+StatusCode wyqiMean_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f mean[3]);
+StatusCode wyqiMean_16u_C4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq64f mean[4]);
+StatusCode wyqiMean_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f mean[1], AlgHint hint);
+StatusCode wyqiMean_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f mean[3], AlgHint hint);
+StatusCode wyqiMean_32f_C4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq64f mean[4], AlgHint hint);
+/* Universal quality index of two images over the whole region, one float per channel (C1 one, C3 and AC4
+   three; alpha is never read), in single precision. buffer: at least wyqiQualityIndexGetBufferSize bytes,
+   any alignment. A channel whose denominator is below 2^-23 (or NaN) gets the NaN 0xFFC00000 and the call
+   ErrQualityDenominator; the other channels keep their values. The size query returns ErrSizeOverflow where
+   the size does not fit an int32. */
+StatusCode wyqiQualityIndex_8u32f_C1R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq32f qualityIndex[1], Wyq8u* buffer);
+StatusCode wyqiQualityIndex_8u32f_C3R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq32f qualityIndex[3], Wyq8u* buffer);
+StatusCode wyqiQualityIndex_8u32f_AC4R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Size2D roiSize, Wyq32f qualityIndex[3], Wyq8u* buffer);
+StatusCode wyqiQualityIndex_16u32f_C1R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq32f qualityIndex[1], Wyq8u* buffer);
+StatusCode wyqiQualityIndex_16u32f_C3R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq32f qualityIndex[3], Wyq8u* buffer);
+StatusCode wyqiQualityIndex_16u32f_AC4R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Size2D roiSize, Wyq32f qualityIndex[3], Wyq8u* buffer);
+StatusCode wyqiQualityIndex_32f_C1R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq32f qualityIndex[1], Wyq8u* buffer);
+StatusCode wyqiQualityIndex_32f_C3R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq32f qualityIndex[3], Wyq8u* buffer);
+StatusCode wyqiQualityIndex_32f_AC4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Size2D roiSize, Wyq32f qualityIndex[3], Wyq8u* buffer);
+StatusCode wyqiQualityIndexGetBufferSize(ElemType srcType, ChanLayout layout, Size2D roiSize, int32_t* bufferSize);
+/* Sum of absolute differences of a template at every position where it lies inside the source (ShapeValid
+   only): dst has (sW - tW + 1) x (sH - tH + 1) elements. Integer sums are exact in 64 bits, divided by
+   2^scaleFactor to nearest (ties to even; any scaleFactor >= 0) and saturated to 2147483647; 32f sums add
+   each template row's columns by column index in four lanes. A destination overlapping the source or the
+   template is ErrMode. No work buffer is needed: the size query reports 0. */
+StatusCode wyqiSAD_8u32s_C1RSfs(const Wyq8u* src, int32_t srcStep, Size2D srcSize, const Wyq8u* tpl, int32_t tplStep, Size2D tplSize, Wyq32s* dst, int32_t dstStep, AlgType shape, int32_t scaleFactor);
+StatusCode wyqiSAD_16u32s_C1RSfs(const Wyq16u* src, int32_t srcStep, Size2D srcSize, const Wyq16u* tpl, int32_t tplStep, Size2D tplSize, Wyq32s* dst, int32_t dstStep, AlgType shape, int32_t scaleFactor);
+StatusCode wyqiSAD_16s32s_C1RSfs(const Wyq16s* src, int32_t srcStep, Size2D srcSize, const Wyq16s* tpl, int32_t tplStep, Size2D tplSize, Wyq32s* dst, int32_t dstStep, AlgType shape, int32_t scaleFactor);
+StatusCode wyqiSAD_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D srcSize, const Wyq32f* tpl, int32_t tplStep, Size2D tplSize, Wyq32f* dst, int32_t dstStep, AlgType shape);
+StatusCode wyqiSADGetBufferSize(Size2D srcSize, Size2D tplSize, ElemType dataType, int32_t numChannels, AlgType shape, int32_t* bufferSize);
 #ifdef __cplusplus
 }
 #endif

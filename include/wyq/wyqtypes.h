@@ -333,6 +333,28 @@ enum {
     HintAccurate = 2     /* double accumulation, exact rounding */
 };
 
+/* Channel layout argument of size queries. */
+typedef int32_t ChanLayout;
+
+enum {
+    LayoutC1  = 1,
+    LayoutC3  = 3,
+    LayoutC4  = 4,
+    LayoutAC4 = 9
+};
+
+/* Algorithm word: bits 0-7 the algorithm, bits 8-15 a normalisation, bits 16-23 the output shape. */
+typedef int32_t AlgType;
+
+enum {
+    AlgAuto    = 0,
+    AlgDirect  = 1,
+    AlgFFT     = 2,
+    ShapeFull  = 0x00000,
+    ShapeValid = 0x10000,
+    ShapeSame  = 0x20000
+};
+
 /* Relation of a comparison: element <op> reference. */
 typedef int32_t CmpOp;
 
