@@ -1,0 +1,324 @@
+// Linear (two-tap) resize kernels: the row pass that filters one source row horizontally, the column pass
+// that combines two filtered rows into a destination row, the inner kernel that walks the destination rows
+// filtering each source row once, the border strips that replicate the edge pixels, and the tile driver.
+// Single precision for 8u, 16u, 16s and 32f, double for 64f, and 14-bit fixed point for 8u. Other families
+// (antialiasing, the warp fast path) call the passes and inner kernels directly.
+//
+// Arithmetic. A filtered value is L + w * (R - L): the difference, the product and the sum each rounded
+// to the working precision, no fused multiply-add. The integer types convert in the current rounding mode
+// (ties to even unless the caller changed it) and saturate. The fixed-point path works in integers only:
+// rows (a * (16384 - w) + b * w + 128) >> 8, columns (t0 * (16384 - m) + t1 * m + 2^19) >> 20, strips
+// (B + 8192) >> 14, every half rounded up.
+//
+// Indices count from the source pixel at the tile's source origin: yIndex per destination row (the upper
+// tap's row), xIndex per destination column (the left tap's element offset, column times channels); steps
+// are in elements. Both taps are always read, also where a weight is 0.
+#ifndef WYQ_IMAGE_RESIZE_LINEAR_H
+#define WYQ_IMAGE_RESIZE_LINEAR_H
+
+#include <limits>
+#include <type_traits>
+
+#include "image/resize/resize.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace resize {
+
+// The working precision of an element type: double for 64f, float otherwise.
+template <class T>
+using WorkOf = std::conditional_t<std::is_same_v<T, double>, double, float>;
+
+// A filtered value to the element type.
+template <class T, class V>
+inline T toElem(V v) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return static_cast<T>(v);
+  } else {
+    const int32_t r = simd::toInt32(v);  // current rounding mode; NaN and out of range give INT32_MIN
+    constexpr int32_t lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+    return static_cast<T>(r < lo ? lo : r > hi ? hi : r);
+  }
+}
+
+// ---- floating-point passes --------------------------------------------------------------------------------
+
+template <class T, int C, class V = WorkOf<T>>
+void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWeights, V* buf) {
+  for (int32_t j = 0; j < width; ++j) {
+    const T* p = row + xIndex[j];
+    const V w = xWeights[j];
+    for (int c = 0; c < C; ++c) {
+      const V l = static_cast<V>(p[c]), r = static_cast<V>(p[C + c]);
+      buf[j * C + c] = l + w * (r - l);
+    }
+  }
+}
+
+template <class T, class V = WorkOf<T>>
+void colLinear(T* dst, int32_t length, V w, const V* top, const V* bottom) {
+  for (int32_t k = 0; k < length; ++k) dst[k] = toElem<T>(top[k] + w * (bottom[k] - top[k]));
+}
+
+// ---- fixed-point passes (8u) ----------------------------------------------------------------------------
+
+template <int C>
+void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, const int16_t* xPairs, int16_t* buf) {
+  for (int32_t j = 0; j < width; ++j) {
+    const uint8_t* p = row + xIndex[j];
+    const int32_t w0 = xPairs[2 * j], w1 = xPairs[2 * j + 1];
+    for (int c = 0; c < C; ++c) buf[j * C + c] = static_cast<int16_t>((p[c] * w0 + p[C + c] * w1 + 128) >> 8);
+  }
+}
+
+inline void colLinearQ14(uint8_t* dst, int32_t length, int32_t m, const int16_t* top, const int16_t* bottom) {
+  for (int32_t k = 0; k < length; ++k) {
+    const int32_t v = (top[k] * (16384 - m) + bottom[k] * m + 524288) >> 20;
+    dst[k] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+  }
+}
+
+// ---- weight tables as the kernels read them --------------------------------------------------------------
+
+// One fraction per position on each axis.
+template <class V>
+struct FloatWeights {
+  using Buf = V;
+  static constexpr int kBufBytes = sizeof(V);
+  const V* y;
+  const V* x;
+  FloatWeights advanced(int32_t dy, int32_t dx) const { return {y + dy, x + dx}; }
+  template <class T, int C>
+  void row(const T* r, int32_t width, const int32_t* xIndex, V* buf) const {
+    rowLinear<T, C, V>(r, width, xIndex, x, buf);
+  }
+  template <class T>
+  void col(T* d, int32_t length, int32_t i, const V* top, const V* bottom) const {
+    colLinear<T, V>(d, length, y[i], top, bottom);
+  }
+  // Strip values from taps a and b: along x with column j's weight, along y with row i's.
+  template <class T>
+  T alongX(T a, T b, int32_t j) const {
+    const V va = static_cast<V>(a);
+    return toElem<T>(va + (static_cast<V>(b) - va) * x[j]);
+  }
+  template <class T>
+  T alongY(T a, T b, int32_t i) const {
+    const V va = static_cast<V>(a);
+    return toElem<T>(va + (static_cast<V>(b) - va) * y[i]);
+  }
+};
+
+// One 14-bit weight per destination row, the pair (16384 - m, m) per destination column.
+struct Q14Weights {
+  using Buf = int16_t;
+  static constexpr int kBufBytes = 2;
+  const int16_t* y;
+  const int16_t* x;
+  Q14Weights advanced(int32_t dy, int32_t dx) const { return {y + dy, x + 2 * dx}; }
+  template <class T, int C>
+  void row(const T* r, int32_t width, const int32_t* xIndex, int16_t* buf) const {
+    rowLinearQ14<C>(r, width, xIndex, x, buf);
+  }
+  template <class T>
+  void col(T* d, int32_t length, int32_t i, const int16_t* top, const int16_t* bottom) const {
+    colLinearQ14(d, length, y[i], top, bottom);
+  }
+  template <class T>
+  T alongX(T a, T b, int32_t j) const {
+    const int32_t B = a * x[2 * j] + b * x[2 * j + 1];
+    return static_cast<T>((B + 8192) >> 14);
+  }
+  template <class T>
+  T alongY(T a, T b, int32_t i) const {
+    const int32_t B = a * 16384 + (b - a) * y[i];
+    return static_cast<T>((B + 8192) >> 14);
+  }
+};
+
+// ---- inner kernel ----------------------------------------------------------------------------------------
+
+// Destination rows in the order in which their source rows do not decrease (from the last row when the
+// table falls); each source row is filtered once while the indices advance: a step of one row filters one
+// new row, a larger step two, a repeated index none. Weights advanced to the block's first row and column.
+template <class T, int C, class Wt>
+void resizeLinear(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32_t width, int32_t height,
+                  const int32_t* yIndex, const int32_t* xIndex, const Wt& wt, typename Wt::Buf* buf0,
+                  typename Wt::Buf* buf1) {
+  using B = typename Wt::Buf;
+  const bool down = yIndex[height - 1] < yIndex[0];
+  const int32_t first = down ? height - 1 : 0, stepI = down ? -1 : 1;
+  const int32_t length = width * C;
+  auto srcRow = [&](int32_t y) { return src + static_cast<intptr_t>(y) * srcStep; };
+  int32_t cur = yIndex[first] - 1;
+  B* upper = buf0;
+  B* lower = buf1;
+  wt.template row<T, C>(srcRow(yIndex[first]), width, xIndex, lower);
+  for (int32_t n = 0, i = first; n < height; ++n, i += stepI) {
+    const int32_t y = yIndex[i];
+    if (y > cur) {
+      B* t = upper;
+      upper = lower;
+      lower = t;
+      wt.template row<T, C>(srcRow(y + 1), width, xIndex, lower);
+      if (y > cur + 1) wt.template row<T, C>(srcRow(y), width, xIndex, upper);
+      cur = y;
+    }
+    wt.template col<T>(dst + static_cast<intptr_t>(i) * dstStep, length, i, upper, lower);
+  }
+}
+
+// ---- border strips ---------------------------------------------------------------------------------------
+
+// The top and bottom strips over the tile width from source row 0 and srcHeight - 1, interpolated along x
+// (a tap before column 0 moves to it when the tile has a left strip, one past the last column when it has a
+// right strip); the left and right strips of the rows between from columns 0 and srcWidth - 1, interpolated
+// along y. Weights are the whole tables, indexed by destination position (dstX + j, dstY + i).
+template <class T, int C, class Wt>
+void borderLinear(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32_t srcX0, int32_t srcY0,
+                  int32_t srcWidth, int32_t srcHeight, int32_t dstX, int32_t dstY, int32_t width, int32_t height,
+                  const int32_t* yIndex, const int32_t* xIndex, const Wt& wt, int32_t top, int32_t bottom,
+                  int32_t left, int32_t right) {
+  const int32_t leftEdge = -srcX0, rightEdge = C * srcWidth - srcX0 - C;
+  auto along = [&](const T* s, T* d) {
+    for (int32_t j = 0; j < width; ++j) {
+      int32_t i0 = xIndex[j], i1 = i0 + C;
+      if (i0 < leftEdge && left != 0) {
+        i0 = i1 = leftEdge;
+      } else if (i0 > rightEdge - C && right != 0) {
+        i0 = i1 = rightEdge;
+      }
+      for (int c = 0; c < C; ++c) d[j * C + c] = wt.template alongX<T>(s[i0 + c], s[i1 + c], dstX + j);
+    }
+  };
+  for (int32_t r = 0; r < top; ++r) along(src, dst + static_cast<intptr_t>(r) * dstStep);
+  const int32_t midEnd = height - bottom;
+  auto side = [&](int32_t edge, int32_t c0, int32_t count) {
+    for (int32_t r = top; r < midEnd; ++r) {
+      const T* a = src + static_cast<intptr_t>(yIndex[r]) * srcStep + edge;
+      const T* b = a + srcStep;
+      T* d = dst + static_cast<intptr_t>(r) * dstStep + static_cast<intptr_t>(c0) * C;
+      T px[C];
+      for (int c = 0; c < C; ++c) px[c] = wt.template alongY<T>(a[c], b[c], dstY + r);
+      for (int32_t j = 0; j < count; ++j)
+        for (int c = 0; c < C; ++c) d[j * C + c] = px[c];
+    }
+  };
+  if (left != 0) side(leftEdge, 0, left);
+  if (right != 0) side(rightEdge, width - right, right);
+  const T* last = src + static_cast<intptr_t>(srcHeight - srcY0 - 1) * srcStep;
+  for (int32_t r = midEnd; r < height; ++r) along(last, dst + static_cast<intptr_t>(r) * dstStep);
+}
+
+// ---- tile driver -----------------------------------------------------------------------------------------
+
+// One clipped tile (the entry's checks done). The work buffer: xIndex at its first 64-byte boundary, yIndex
+// after it, the two row buffers at 32-byte boundaries.
+template <class T, int C, class Wt>
+StatusCode linearTile(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t border, const Tile& t,
+                      const ResizeSpec* s, const Wt& wt, void* buffer) {
+  using B = typename Wt::Buf;
+  const intptr_t sStep = srcStep / static_cast<intptr_t>(sizeof(T)), dStep = dstStep / static_cast<intptr_t>(sizeof(T));
+  const ResizeAxis &ax = s->axisX, &ay = s->axisY;
+  const int32_t x0 = srcOrigin(ax, t.x), y0 = srcOrigin(ay, t.y);
+  int32_t* xIndex = alignedAt(static_cast<int32_t*>(buffer), 64);
+  int32_t* yIndex = xIndex + t.width;
+  for (int32_t j = 0; j < t.width; ++j) xIndex[j] = C * ax.firstIndex[t.x + j] - C * x0;
+  for (int32_t i = 0; i < t.height; ++i) yIndex[i] = ay.firstIndex[t.y + i] - y0;
+  B* buf0 = alignedAt(reinterpret_cast<B*>(yIndex + t.height), 32);
+  auto second = [buf0](int32_t w) {
+    return reinterpret_cast<B*>(reinterpret_cast<uint8_t*>(buf0) + r32(int64_t{w} * C * Wt::kBufBytes));
+  };
+  if ((border & 0xF0) == 0xF0) {
+    resizeLinear<T, C>(src, dst, sStep, dStep, t.width, t.height, yIndex, xIndex, wt.advanced(t.y, t.x), buf0,
+                       second(t.width));
+    return StatusOk;
+  }
+  int32_t top = 0, left = 0, bottom = 0, right = 0;
+  if (!(border & BorderTopInMem) && ay.leadCount > t.y) top = ay.leadCount - t.y;
+  if (!(border & BorderLeftInMem) && ax.leadCount > t.x) left = ax.leadCount - t.x;
+  if (!(border & BorderBottomInMem)) {
+    const int32_t below = ay.dstLen - t.height - t.y;
+    if (ay.tailCount > below) bottom = ay.tailCount - below;
+  }
+  if (!(border & BorderRightInMem)) {
+    const int32_t beyond = ax.dstLen - t.width - t.x;
+    if (ax.tailCount > beyond) right = ax.tailCount - beyond;
+  }
+  if (top > t.height) top = t.height;
+  if (bottom > t.height) bottom = t.height;
+  if (left > t.width) left = t.width;
+  if (right > t.width) right = t.width;
+  borderLinear<T, C>(src, dst, sStep, dStep, C * x0, y0, ax.srcLen, ay.srcLen, t.x, t.y, t.width, t.height, yIndex,
+                     xIndex, wt, top, bottom, left, right);
+  const int32_t innerH = t.height - top - bottom, innerW = t.width - left - right;
+  if (innerH > 0 && innerW > 0)
+    resizeLinear<T, C>(src, dst + static_cast<intptr_t>(top) * dStep + static_cast<intptr_t>(left) * C, sStep, dStep,
+                       innerW, innerH, yIndex + top, xIndex + left, wt.advanced(t.y + top, t.x + left), buf0,
+                       second(innerW));
+  return StatusOk;
+}
+
+// The floating-point driver of an element type: double tables when the spec has them. The 16-bit types
+// take the exact 2 x 2 means when the source is exactly twice the destination on both axes; they read
+// nothing outside the 2w x 2h source block and no work buffer.
+template <class T, int C>
+StatusCode owniResizeLinear(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t border, const Tile& t,
+                            const void* pSpec, void* buffer) {
+  if (!borderAccepted(border)) return ErrBorder;
+  const ResizeSpec* s = specAt(pSpec);
+  if constexpr (std::is_same_v<T, uint16_t> || std::is_same_v<T, int16_t>) {
+    if (axisRatio(s->axisX) == 2.0 && axisRatio(s->axisY) == 2.0) {
+      const int32_t n = 2 * C * t.width;
+      const uint32_t rows = static_cast<uint32_t>(t.height);
+      if constexpr (std::is_same_v<T, uint16_t>) {
+        if constexpr (C == 1) ownSS1_21_special_16u(src, srcStep, n, dst, dstStep, rows);
+        else if constexpr (C == 3) ownSS3_21_special_16u(src, srcStep, n, dst, dstStep, rows);
+        else ownSS4_21_special_16u(src, srcStep, n, dst, dstStep, rows);
+      } else {
+        if constexpr (C == 1) ownSS1_21_special_16s(src, srcStep, n, dst, dstStep, rows);
+        else if constexpr (C == 3) ownSS3_21_special_16s(src, srcStep, n, dst, dstStep, rows);
+        else ownSS4_21_special_16s(src, srcStep, n, dst, dstStep, rows);
+      }
+      return StatusOk;
+    }
+  }
+  using V = WorkOf<T>;
+  FloatWeights<V> wt;
+  if constexpr (std::is_same_v<V, double>) {
+    wt = {s->axisY.weights64f, s->axisX.weights64f};
+  } else {
+    wt = {s->axisY.weights32f, s->axisX.weights32f};
+  }
+  return linearTile<T, C>(src, srcStep, dst, dstStep, border, t, s, wt, buffer);
+}
+
+// The 8-bit driver: the fixed-point path for a spec with 14-bit tables, else the floating-point one.
+template <int C>
+StatusCode owniResizeLinearWithHint(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep,
+                                    int32_t border, const Tile& t, const void* pSpec, void* buffer) {
+  const ResizeSpec* s = specAt(pSpec);
+  if (s->weightFormat != 1) return owniResizeLinear<uint8_t, C>(src, srcStep, dst, dstStep, border, t, pSpec, buffer);
+  if (!borderAccepted(border)) return ErrBorder;
+  const Q14Weights wt{s->axisY.weightsQ14, s->axisX.weightsQ14};
+  return linearTile<uint8_t, C>(src, srcStep, dst, dstStep, border, t, s, wt, buffer);
+}
+
+// A tile entry: the frame's checks, then the driver D on the clipped tile.
+template <class T, Elem E, class Driver>
+StatusCode linearEntry(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, intptr_t x, intptr_t y,
+                       intptr_t w, intptr_t h, int32_t border, const void* pSpec, void* pBuffer, int32_t tag,
+                       Driver driver) {
+  Tile t;
+  if (StatusCode st = checkTile(true, border, pSrc && pDst && pSpec && pBuffer, w, h, pSpec, tag, E, srcStep, dstStep,
+                                x, y, ResizeLinear, &t))
+    return st;
+  return tileResult(t, driver(pSrc, srcStep, pDst, dstStep, border, t, pSpec, pBuffer));
+}
+
+}  // namespace resize
+}  // namespace image
+WYQ_NS_END
+
+#endif
