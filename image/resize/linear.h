@@ -42,38 +42,150 @@ inline T toElem(V v) {
   }
 }
 
+// ---- vector helpers -------------------------------------------------------------------------------------
+
+namespace vec {
+using I = simd::VS32;                            // int32 lanes of the integer registers
+constexpr int kN = sizeof(I) / 4;
+using F = simd::Vec<float, sizeof(I)>;           // float lanes of the same count
+template <class T>
+using Narrow = simd::Vec<T, kN * sizeof(T)>;     // kN elements of T
+
+template <class V>
+WYQ_SIMD_INLINE V loadAt(const void* p) {
+  V v;
+  __builtin_memcpy(&v, p, sizeof(V));
+  return v;
+}
+template <class V>
+WYQ_SIMD_INLINE void storeAt(void* p, V v) {
+  __builtin_memcpy(p, &v, sizeof(V));
+}
+// The two taps of kN one-channel columns as int32 lanes: elements x and x + 1 of row, x = xIndex[j].
+// 16-bit elements are one 4-byte gather; bytes come from the 4 bytes ending with the pair (x - 2 … x + 1),
+// so the caller starts where x - 2 is not before the row's first tap.
+template <class T>
+WYQ_SIMD_INLINE void taps(const T* row, const int32_t* xIndex, I& a, I& b) {
+  const I idx = loadAt<I>(xIndex);
+  if constexpr (sizeof(T) == 1) {
+    const I v = simd::gatherBytes32(row - 2, idx);
+    a = (v >> 16) & 0xFF;
+    b = reinterpret_cast<I>(reinterpret_cast<simd::VU32>(v) >> 24);
+  } else {
+    const I v = simd::gatherBytes32(row, idx * 2);
+    if constexpr (std::is_signed_v<T>) {
+      a = (v << 16) >> 16;
+      b = v >> 16;
+    } else {
+      a = v & 0xFFFF;
+      b = reinterpret_cast<I>(reinterpret_cast<simd::VU32>(v) >> 16);
+    }
+  }
+}
+// The first column at which the byte taps may gather: x - 2 at or after the row's first tap.
+template <class T>
+inline int32_t gatherStart(const int32_t* xIndex, int32_t width) {
+  if constexpr (sizeof(T) != 1) return 0;
+  int32_t j = 0;
+  while (j < width && xIndex[j] < xIndex[0] + 2) ++j;
+  return j;
+}
+}  // namespace vec
+
 // ---- floating-point passes --------------------------------------------------------------------------------
 
 template <class T, int C, class V = WorkOf<T>>
 void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWeights, V* buf) {
-  for (int32_t j = 0; j < width; ++j) {
-    const T* p = row + xIndex[j];
-    const V w = xWeights[j];
+  int32_t j = 0;
+  auto one = [&](int32_t col) {
+    const T* p = row + xIndex[col];
+    const V w = xWeights[col];
     for (int c = 0; c < C; ++c) {
       const V l = static_cast<V>(p[c]), r = static_cast<V>(p[C + c]);
-      buf[j * C + c] = l + w * (r - l);
+      buf[col * C + c] = l + w * (r - l);
+    }
+  };
+  if constexpr (simd::kHasGather && C == 1 && std::is_integral_v<T>) {
+    using namespace vec;
+    for (const int32_t s = gatherStart<T>(xIndex, width); j < s; ++j) one(j);
+    for (; j + kN <= width; j += kN) {
+      I a, b;
+      taps(row, xIndex + j, a, b);
+      const F l = __builtin_convertvector(a, F), r = __builtin_convertvector(b, F);
+      storeAt(buf + j, l + loadAt<F>(xWeights + j) * (r - l));
     }
   }
+  for (; j < width; ++j) one(j);
 }
 
 template <class T, class V = WorkOf<T>>
 void colLinear(T* dst, int32_t length, V w, const V* top, const V* bottom) {
-  for (int32_t k = 0; k < length; ++k) dst[k] = toElem<T>(top[k] + w * (bottom[k] - top[k]));
+  int32_t k = 0;
+  if constexpr (std::is_same_v<V, float>) {
+    // Blocks of 16 elements: the integer types narrow with saturation (the clamp of toElem; a NaN's
+    // INT32_MIN saturates to the low end as there) in whole 16-byte stores.
+    using namespace vec;
+    constexpr int K = 16 / kN;
+    const F wv = F{} + w;
+    for (; k + 16 <= length; k += 16) {
+      simd::Pack<I, K> r;
+      for (int q = 0; q < K; ++q) {
+        const F t = loadAt<F>(top + k + q * kN), v = t + wv * (loadAt<F>(bottom + k + q * kN) - t);
+        if constexpr (std::is_same_v<T, float>) storeAt(dst + k + q * kN, v);
+        else r.v[q] = simd::toInt32(v);  // the current rounding mode
+      }
+      if constexpr (!std::is_same_v<T, float>) simd::storeNarrowSat<T>(dst + k, r);
+    }
+  }
+  for (; k < length; ++k) dst[k] = toElem<T>(top[k] + w * (bottom[k] - top[k]));
 }
 
 // ---- fixed-point passes (8u) ----------------------------------------------------------------------------
 
 template <int C>
 void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, const int16_t* xPairs, int16_t* buf) {
-  for (int32_t j = 0; j < width; ++j) {
-    const uint8_t* p = row + xIndex[j];
-    const int32_t w0 = xPairs[2 * j], w1 = xPairs[2 * j + 1];
-    for (int c = 0; c < C; ++c) buf[j * C + c] = static_cast<int16_t>((p[c] * w0 + p[C + c] * w1 + 128) >> 8);
+  int32_t j = 0;
+  auto one = [&](int32_t col) {
+    const uint8_t* p = row + xIndex[col];
+    const int32_t w0 = xPairs[2 * col], w1 = xPairs[2 * col + 1];
+    for (int c = 0; c < C; ++c) buf[col * C + c] = static_cast<int16_t>((p[c] * w0 + p[C + c] * w1 + 128) >> 8);
+  };
+  if constexpr (simd::kHasGather && C == 1) {
+    using namespace vec;
+    for (const int32_t s = gatherStart<uint8_t>(xIndex, width); j < s; ++j) one(j);
+    constexpr int K = 16 / kN;
+    for (; j + 16 <= width; j += 16) {
+      simd::Pack<I, K> r;
+      for (int q = 0; q < K; ++q) {
+        I a, b;
+        taps(row, xIndex + j + q * kN, a, b);
+        const I pair = loadAt<I>(xPairs + 2 * (j + q * kN));  // (16384 - m, m) in the low and high halves
+        const I w0 = pair & 0xFFFF, w1 = reinterpret_cast<I>(reinterpret_cast<simd::VU32>(pair) >> 16);
+        r.v[q] = (a * w0 + b * w1 + 128) >> 8;  // 0 … 16320
+      }
+      simd::storeNarrowSat<int16_t>(buf + j, r);
+    }
   }
+  for (; j < width; ++j) one(j);
 }
 
 inline void colLinearQ14(uint8_t* dst, int32_t length, int32_t m, const int16_t* top, const int16_t* bottom) {
-  for (int32_t k = 0; k < length; ++k) {
+  int32_t k = 0;
+  {
+    using namespace vec;
+    constexpr int K = 16 / kN;
+    const I w0 = I{} + (16384 - m), w1 = I{} + m;
+    for (; k + 16 <= length; k += 16) {
+      simd::Pack<I, K> r;
+      for (int q = 0; q < K; ++q) {
+        const I t0 = __builtin_convertvector(loadAt<Narrow<int16_t>>(top + k + q * kN), I);
+        const I t1 = __builtin_convertvector(loadAt<Narrow<int16_t>>(bottom + k + q * kN), I);
+        r.v[q] = (t0 * w0 + t1 * w1 + 524288) >> 20;
+      }
+      simd::storeNarrowSat<uint8_t>(dst + k, r);  // the clamp to 0 … 255
+    }
+  }
+  for (; k < length; ++k) {
     const int32_t v = (top[k] * (16384 - m) + bottom[k] * m + 524288) >> 20;
     dst[k] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
   }
