@@ -165,6 +165,30 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
       }
       simd::storeNarrowSat<int16_t>(buf + j, r);
     }
+  } else if constexpr (C == 3 || C == 4) {
+    // One pixel per 16-byte register: its 8 tap bytes spread to int32 lanes a (left tap's channels) and b
+    // (right tap's), a zero fourth lane for three channels.
+    using B16 = simd::Vec<uint8_t, 16>;
+    using I4 = simd::Vec<int32_t, 16>;
+    constexpr uint8_t z = 0x80;
+    static constexpr uint8_t kA[16] = {0, z, z, z, 1, z, z, z, 2, z, z, z, C == 4 ? 3 : z, z, z, z};
+    static constexpr uint8_t kB[16] = {C, z, z, z, C + 1, z, z, z, C + 2, z, z, z, C == 4 ? 7 : z, z, z, z};
+    // Three channels read 8 bytes from the first tap, two past the pixel's taps: only where those stay
+    // within the row's last tap.
+    int32_t end = width;
+    if constexpr (C == 3) {
+      const int32_t lastX = xIndex[width - 1];
+      while (end > 0 && xIndex[end - 1] + 2 > lastX) --end;
+    }
+    for (; j < end; ++j) {
+      uint64_t bits;
+      __builtin_memcpy(&bits, row + xIndex[j], 8);
+      const B16 v = reinterpret_cast<B16>(simd::Vec<uint64_t, 16>{bits, 0});
+      const I4 a = reinterpret_cast<I4>(simd::shuffleBytes(v, kA)), b = reinterpret_cast<I4>(simd::shuffleBytes(v, kB));
+      const I4 r = (a * static_cast<int32_t>(xPairs[2 * j]) + b * static_cast<int32_t>(xPairs[2 * j + 1]) + 128) >> 8;
+      const simd::Vec<int16_t, 16> n = simd::packSat<int16_t>(r, r);
+      __builtin_memcpy(buf + C * j, &n, C * sizeof(int16_t));
+    }
   }
   for (; j < width; ++j) one(j);
 }

@@ -458,6 +458,42 @@ TEST(ResizeLinear, InMemorySidesReadOnePixelBeyond) {
   }
 }
 
+// Sources that end (or start) at a no-access page with the replicate border: the vector row passes read
+// nothing beyond the row's taps.
+template <class T, int C>
+void againstGuard(LinFn<T> fn, Make make, bool q14) {
+  const Size2D sizes[][2] = {{{37, 5}, {53, 7}}, {{53, 7}, {37, 5}}, {{40, 4}, {17, 3}}, {{19, 3}, {19, 3}}};
+  for (const auto& sz : sizes)
+    for (Guard g : {Guard::After, Guard::Before}) {
+      const Size2D src = sz[0], dst = sz[1];
+      const int step = src.width * C * static_cast<int>(sizeof(T));
+      GuardedImage<T> img(src.width * C, src.height, step, g);
+      std::vector<T> fill(static_cast<size_t>(src.width) * C * src.height);
+      fillRandom(fill.data(), fill.size(), 31);
+      std::memcpy(img.data(), fill.data(), fill.size() * sizeof(T));
+      std::vector<uint8_t> spec = makeSpec(make, src, dst);
+      std::vector<T> out(static_cast<size_t>(dst.width) * C * dst.height);
+      std::vector<uint8_t> buf(1 << 14);
+      ASSERT_EQ(fn(img.data(), step, out.data(), dst.width * C * sizeof(T), {0, 0}, dst, 1, nullptr,
+                   reinterpret_cast<const ResizeSpec*>(spec.data()), buf.data()),
+                StatusOk);
+      const SrcView<T> v{reinterpret_cast<const uint8_t*>(img.data()), step, src.width, src.height, C};
+      for (int i = 0; i < dst.height; ++i)
+        for (int j = 0; j < dst.width; ++j)
+          for (int c = 0; c < C; ++c)
+            ASSERT_EQ(out[(i * dst.width + j) * C + c], expected(v, dst.width, dst.height, j, i, c, 1, q14));
+    }
+}
+
+TEST(ResizeLinear, RowsEndAgainstAGuardPage) {
+  againstGuard<Wyq8u, 1>(wyqiResizeLinear_8u_C1R, Make::Q14, true);
+  againstGuard<Wyq8u, 3>(wyqiResizeLinear_8u_C3R, Make::Q14, true);
+  againstGuard<Wyq8u, 4>(wyqiResizeLinear_8u_C4R, Make::Q14, true);
+  againstGuard<Wyq8u, 1>(wyqiResizeLinear_8u_C1R, Make::F32, false);
+  againstGuard<Wyq16u, 1>(wyqiResizeLinear_16u_C1R, Make::F32, false);
+  againstGuard<Wyq16s, 3>(wyqiResizeLinear_16s_C3R, Make::F32, false);
+}
+
 TEST(ResizeLinear, BuildsAgree) {
   const Size2D src{37, 11}, dst{53, 17};
   std::vector<Wyq8u> in(37 * 4 * 11);
