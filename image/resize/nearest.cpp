@@ -51,17 +51,26 @@ StatusCode owniResizeNearestInit(int32_t srcWidth, int32_t srcHeight, int32_t ds
 
 namespace {
 
-// Pixels of C elements of U (the element's bit pattern), steps in elements.
+// Pixels of C elements of U (the element's bit pattern), steps in elements; a pixel moves as one block of
+// its bytes. A destination row whose source row is the previous one's is a copy of that row.
 template <class U, int C>
 void nearestKernel(const U* src, intptr_t srcStep, U* dst, intptr_t dstStep, int32_t width, int32_t height,
                    const int32_t* yIndex, const int32_t* xIndex) {
+  constexpr size_t kPixel = C * sizeof(U);
+  const size_t rowBytes = static_cast<size_t>(width) * kPixel;
   for (int32_t i = 0; i < height; ++i) {
-    const U* s = src + static_cast<intptr_t>(yIndex[i]) * srcStep;
     U* d = dst + static_cast<intptr_t>(i) * dstStep;
-    for (int32_t j = 0; j < width; ++j) {
-      const U* p = s + xIndex[j];
-      for (int c = 0; c < C; ++c) d[j * C + c] = p[c];
+    if (i > 0 && yIndex[i] == yIndex[i - 1]) {
+      const U* prev = d - dstStep;
+      // Rows that overlap (a step below the row's bytes) are recomputed instead.
+      const uintptr_t a = reinterpret_cast<uintptr_t>(d), b = reinterpret_cast<uintptr_t>(prev);
+      if ((a > b ? a - b : b - a) >= rowBytes) {
+        __builtin_memcpy(d, prev, rowBytes);
+        continue;
+      }
     }
+    const U* s = src + static_cast<intptr_t>(yIndex[i]) * srcStep;
+    for (int32_t j = 0; j < width; ++j) __builtin_memcpy(d + j * C, s + xIndex[j], kPixel);
   }
 }
 
