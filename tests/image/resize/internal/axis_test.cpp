@@ -11,6 +11,7 @@
 
 #include "image/resize/linear.h"
 #include "image/resize/resize.h"
+#include "support/random.h"
 
 namespace {
 
@@ -233,6 +234,28 @@ TEST(ResizeLinearPasses, RowTablesInEitherDirection) {
         EXPECT_EQ(dst[i][j], t + yW[i] * (u - t)) << i << "," << j;
       }
   }
+}
+
+// Every tail of the vector loop, extreme samples included, against the mean with ties to even.
+template <class T, class F>
+void meansAtEveryLength(F kernel) {
+  for (int out = 1; out <= 2 * 64 + 3; ++out) {
+    std::vector<T> src(4 * out + 8);
+    wyq::test::fillRandom(src.data(), src.size(), out, 0.2);
+    std::vector<T> dst(out + 8, 0x55);
+    kernel(src.data(), static_cast<intptr_t>(2 * out * sizeof(T)), 2 * out, dst.data(), 0, 1u);
+    for (int j = 0; j < out; ++j) {
+      const int32_t sum = int32_t{src[2 * j]} + src[2 * j + 1] + src[2 * out + 2 * j] + src[2 * out + 2 * j + 1];
+      const int32_t q = sum >> 2, r = sum & 3;
+      ASSERT_EQ(dst[j], static_cast<T>(q + (r > 2 || (r == 2 && (q & 1))))) << out << " at " << j;
+    }
+    ASSERT_EQ(dst[out], static_cast<T>(0x55));
+  }
+}
+
+TEST(ResizeMeans, OneChannelAtEveryLength) {
+  meansAtEveryLength<int16_t>(rz::ownSS1_21_special_16s);
+  meansAtEveryLength<uint16_t>(rz::ownSS1_21_special_16u);
 }
 
 TEST(ResizeMeans, ThreeAndFourChannels) {
