@@ -507,13 +507,15 @@ TEST(ResizeLinear, BuildsAgree) {
                                        reinterpret_cast<const ResizeSpec*>(spec.data()), buf.data());
                             }));
   }
-  std::vector<Wyq32f> fin(37 * 3 * 11);
+  // Top and left in memory: a readable row and column around the image.
+  std::vector<Wyq32f> fin(39 * 3 * 13);
   fillUniform(fin.data(), fin.size(), 4, -10.0f, 10.0f);
+  const Wyq32f* origin = fin.data() + 39 * 3 + 3;
   std::vector<uint8_t> spec = makeSpec(Make::F32, src, dst);
   EXPECT_TRUE(buildsAgree("wyqimage", "wyqiResizeLinear_32f_C3R", 53 * 3 * 17,
                           [&](decltype(&wyqiResizeLinear_32f_C3R) f, Wyq32f* out) {
                             std::vector<uint8_t> buf(1 << 16);
-                            return f(fin.data(), 444, out, 636, {0, 0}, {53, 17}, 0x51, nullptr,
+                            return f(origin, 468, out, 636, {0, 0}, {53, 17}, 0x51, nullptr,
                                      reinterpret_cast<const ResizeSpec*>(spec.data()), buf.data());
                           }));
   std::vector<Wyq16s> sin(40 * 20);

@@ -252,7 +252,7 @@ TEST(ResizeNearest, TileChecksInOrder) {
             ErrSpecMismatch);
   EXPECT_EQ(dst[0], 7);  // nothing written by any of them
   // 8u accepts the fixed-point kind's spec check (then the interpolation differs).
-  std::vector<Wyq8u> s8(100), d8(64);
+  std::vector<Wyq8u> s8(11 * 10), d8(9 * 8);
   EXPECT_EQ(wyqiResizeNearest_8u_C1R(s8.data(), 11, d8.data(), 9, {0, 0}, {8, 8}, qp, buf), ErrSpecMismatch);
   EXPECT_EQ(wyqiResizeNearest_8u_C1R(s8.data(), 11, d8.data(), 9, {0, 0}, {8, 8}, sp, buf), StatusOk);
   // Clipping: a tile past the right edge but not larger than the destination gives no warning.
