@@ -1,5 +1,5 @@
 // Linear resize through the exported entries: every type and layout, both 8u paths and both table
-// precisions, against a reference from the definitions (the Part's operation order, replicated edges on
+// precisions, against a reference from the definitions (their order of operations, replicated edges on
 // the sides that are not in memory, memory beyond the sides that are), whole images and random tilings,
 // the documented values, the exact 2 x 2 means of the 16-bit types in every rounding mode, the border
 // words, the checks in order, reads that stay one pixel beyond the source, and agreement of every build.
