@@ -70,6 +70,13 @@ constexpr bool kHasFma = true;
 #else
 constexpr bool kHasFma = false;
 #endif
+// Whether the build has the gather instructions (AVX2); elsewhere a gather is one load per lane, and a
+// kernel whose scalar loop does the same keeps that loop.
+#if defined(__AVX2__)
+constexpr bool kHasGather = true;
+#else
+constexpr bool kHasGather = false;
+#endif
 
 // The GCC vector of lanes T filling Bytes bytes.
 template <class T, int Bytes>
@@ -1508,6 +1515,31 @@ WYQ_SIMD_INLINE V roundInstruction(V x) {
   else return fromNat<V>(_mm_round_pd(nat(x), mode));
 #else
   return x;
+#endif
+}
+
+// ---- gathers of 32-bit lanes at byte offsets -------------------------------------------------------------
+// Lane j of the result holds the 4 bytes at base + offset[j] (any sign, any alignment), for kernels that
+// pick neighbouring samples by an index table (resize row passes). Exactly those 4 bytes per lane are
+// read. AVX2 has the gather instruction (scale 1); the other builds load lane by lane.
+template <class I>
+WYQ_SIMD_INLINE I gatherBytes32(const void* base, I offset) {
+  using E = typename Lanes<I>::T;
+  static_assert(sizeof(E) == 4 && std::is_integral_v<E>, "32-bit lanes and offsets");
+  const auto* b = static_cast<const uint8_t*>(base);
+#if defined(__AVX2__)
+  if constexpr (sizeof(I) == 32)
+    return fromNat<I>(_mm256_i32gather_epi32(reinterpret_cast<const int*>(b), nat(offset), 1));
+  else
+    return fromNat<I>(_mm_i32gather_epi32(reinterpret_cast<const int*>(b), nat(offset), 1));
+#else
+  I r;
+  for (int j = 0; j < Lanes<I>::kN; ++j) {
+    E v;
+    __builtin_memcpy(&v, b + offset[j], 4);
+    r[j] = v;
+  }
+  return r;
 #endif
 }
 

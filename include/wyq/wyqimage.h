@@ -2483,6 +2483,127 @@ StatusCode wyqiSAD_16u32s_C1RSfs(const Wyq16u* src, int32_t srcStep, Size2D srcS
 StatusCode wyqiSAD_16s32s_C1RSfs(const Wyq16s* src, int32_t srcStep, Size2D srcSize, const Wyq16s* tpl, int32_t tplStep, Size2D tplSize, Wyq32s* dst, int32_t dstStep, AlgType shape, int32_t scaleFactor);
 StatusCode wyqiSAD_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D srcSize, const Wyq32f* tpl, int32_t tplStep, Size2D tplSize, Wyq32f* dst, int32_t dstStep, AlgType shape);
 StatusCode wyqiSADGetBufferSize(Size2D srcSize, Size2D tplSize, ElemType dataType, int32_t numChannels, AlgType shape, int32_t* bufferSize);
+
+/* --- resize: spec and queries, nearest and linear interpolation --- */
+/* A resize keeps its tables in a spec block of caller memory (the size query reports its size, with room
+   to align it to 64 bytes; it holds its own addresses and must not be moved or copied). Per destination
+   tile: pSrc at the source offset the offset query reports for dstOffset, pDst at the tile's first pixel.
+   Plain specs carry TagResize, _L specs TagResizeL; a spec of one form is refused by the other
+   (ErrSpecMismatch). The _L forms take pointer-width sizes, offsets, steps and size outputs, and refuse a
+   side above 0x1FFFFFF (ErrSizeOverflow). */
+typedef int32_t ResizeInterp;
+enum { ResizeNearest = 1, ResizeLinear = 2, ResizeCubic = 6, ResizeSuper = 8, ResizeLanczos = 16 };
+enum { TagResize = 0x4B617389, TagResizeL = 0x4B61738C };
+typedef struct ResizeSpec ResizeSpec;
+/* Source pixels a tile reads beyond its source region, per side. */
+typedef struct BorderSize { int32_t left; int32_t top; int32_t right; int32_t bottom; } BorderSize;
+/* Point and rectangle of the _L forms: platform-width members. */
+typedef struct Point2D_L { intptr_t x; intptr_t y; } Point2D_L;
+typedef struct Rect2D_L { intptr_t x; intptr_t y; intptr_t width; intptr_t height; } Rect2D_L;
+/* Spec and initialisation-buffer sizes; work-buffer size of one tile call; border, source offset and source
+   region of a tile. The _16u, _16s and _32f queries are the _8u ones. */
+StatusCode wyqiResizeGetSize_8u(Size2D srcSize, Size2D dstSize, ResizeInterp interpolation, int32_t antialiasing, int32_t* pSpecSize, int32_t* pInitBufSize);
+StatusCode wyqiResizeGetBufferSize_8u(const ResizeSpec* pSpec, Size2D dstSize, int32_t numChannels, int32_t* pBufSize);
+StatusCode wyqiResizeGetBorderSize_8u(const ResizeSpec* pSpec, BorderSize* pBorderSize);
+StatusCode wyqiResizeGetSrcOffset_8u(const ResizeSpec* pSpec, Point2D dstOffset, Point2D* pSrcOffset);
+StatusCode wyqiResizeGetSrcRoi_8u(const ResizeSpec* pSpec, Rect2D dstRoi, Point2D* pSrcOffset, Size2D* pSrcSize);
+StatusCode wyqiResizeGetSize_16u(Size2D srcSize, Size2D dstSize, ResizeInterp interpolation, int32_t antialiasing, int32_t* pSpecSize, int32_t* pInitBufSize);
+StatusCode wyqiResizeGetBufferSize_16u(const ResizeSpec* pSpec, Size2D dstSize, int32_t numChannels, int32_t* pBufSize);
+StatusCode wyqiResizeGetBorderSize_16u(const ResizeSpec* pSpec, BorderSize* pBorderSize);
+StatusCode wyqiResizeGetSrcOffset_16u(const ResizeSpec* pSpec, Point2D dstOffset, Point2D* pSrcOffset);
+StatusCode wyqiResizeGetSrcRoi_16u(const ResizeSpec* pSpec, Rect2D dstRoi, Point2D* pSrcOffset, Size2D* pSrcSize);
+StatusCode wyqiResizeGetSize_16s(Size2D srcSize, Size2D dstSize, ResizeInterp interpolation, int32_t antialiasing, int32_t* pSpecSize, int32_t* pInitBufSize);
+StatusCode wyqiResizeGetBufferSize_16s(const ResizeSpec* pSpec, Size2D dstSize, int32_t numChannels, int32_t* pBufSize);
+StatusCode wyqiResizeGetBorderSize_16s(const ResizeSpec* pSpec, BorderSize* pBorderSize);
+StatusCode wyqiResizeGetSrcOffset_16s(const ResizeSpec* pSpec, Point2D dstOffset, Point2D* pSrcOffset);
+StatusCode wyqiResizeGetSrcRoi_16s(const ResizeSpec* pSpec, Rect2D dstRoi, Point2D* pSrcOffset, Size2D* pSrcSize);
+StatusCode wyqiResizeGetSize_32f(Size2D srcSize, Size2D dstSize, ResizeInterp interpolation, int32_t antialiasing, int32_t* pSpecSize, int32_t* pInitBufSize);
+StatusCode wyqiResizeGetBufferSize_32f(const ResizeSpec* pSpec, Size2D dstSize, int32_t numChannels, int32_t* pBufSize);
+StatusCode wyqiResizeGetBorderSize_32f(const ResizeSpec* pSpec, BorderSize* pBorderSize);
+StatusCode wyqiResizeGetSrcOffset_32f(const ResizeSpec* pSpec, Point2D dstOffset, Point2D* pSrcOffset);
+StatusCode wyqiResizeGetSrcRoi_32f(const ResizeSpec* pSpec, Rect2D dstRoi, Point2D* pSrcOffset, Size2D* pSrcSize);
+/* Double precision: linear interpolation only; the region query takes an offset and a size. */
+StatusCode wyqiResizeGetSize_64f(Size2D srcSize, Size2D dstSize, ResizeInterp interpolation, int32_t antialiasing, int32_t* pSpecSize, int32_t* pInitBufSize);
+StatusCode wyqiResizeGetBufferSize_64f(const ResizeSpec* pSpec, Size2D dstSize, int32_t numChannels, int32_t* pBufSize);
+StatusCode wyqiResizeGetBorderSize_64f(const ResizeSpec* pSpec, BorderSize* pBorderSize);
+StatusCode wyqiResizeGetSrcOffset_64f(const ResizeSpec* pSpec, Point2D dstOffset, Point2D* pSrcOffset);
+StatusCode wyqiResizeGetSrcRoi_64f(const ResizeSpec* pSpec, Point2D dstRoiOffset, Size2D dstRoiSize, Point2D* pSrcRoiOffset, Size2D* pSrcRoiSize);
+StatusCode wyqiResizeGetSize_L(Size2D_L srcSize, Size2D_L dstSize, ElemType dataType, ResizeInterp interpolation, int32_t antialiasing, intptr_t* pSpecSize, intptr_t* pInitBufSize);
+StatusCode wyqiResizeGetBufferSize_L(const ResizeSpec* pSpec, Size2D_L dstSize, int32_t numChannels, intptr_t* pBufSize);
+StatusCode wyqiResizeGetBorderSize_L(const ResizeSpec* pSpec, BorderSize* pBorderSize);
+StatusCode wyqiResizeGetSrcOffset_L(const ResizeSpec* pSpec, Point2D_L dstOffset, Point2D_L* pSrcOffset);
+StatusCode wyqiResizeGetSrcRoi_L(const ResizeSpec* pSpec, Rect2D_L dstRoi, Point2D_L* pSrcOffset, Size2D_L* pSrcSize);
+/* Initialisations. Linear 8u builds 14-bit fixed-point weights (the _8u_L form floating-point ones with
+   HintAccurate); 16u, 16s and 32f one single-precision spec; 64f and dataType Elem64f double tables. */
+StatusCode wyqiResizeNearestInit_8u(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec);
+StatusCode wyqiResizeNearestInit_16u(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec);
+StatusCode wyqiResizeNearestInit_16s(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec);
+StatusCode wyqiResizeNearestInit_32f(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec);
+StatusCode wyqiResizeNearestInit_L(Size2D_L srcSize, Size2D_L dstSize, ElemType dataType, ResizeSpec* pSpec);
+StatusCode wyqiResizeLinearInit_8u(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec);
+StatusCode wyqiResizeLinearInit_16u(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec);
+StatusCode wyqiResizeLinearInit_16s(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec);
+StatusCode wyqiResizeLinearInit_32f(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec);
+StatusCode wyqiResizeLinearInit_64f(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec);
+StatusCode wyqiResizeLinearInit_L(Size2D_L srcSize, Size2D_L dstSize, ElemType dataType, ResizeSpec* pSpec);
+StatusCode wyqiResizeLinearInit_8u_L(Size2D_L srcSize, Size2D_L dstSize, AlgHint hint, ResizeSpec* pSpec);
+/* One destination tile. Linear border words: BorderRepl with any of the side-in-memory bits, or
+   BorderAllInMem alone; pBorderValue is not read. WarnCropped: the tile is larger than the destination. */
+StatusCode wyqiResizeNearest_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_16u_C3R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_16u_C4R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_16s_C3R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_16s_C4R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeNearest_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq64f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_64f_C3R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq64f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_64f_C4R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq64f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_16u_C3R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_16u_C4R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_16s_C3R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_16s_C4R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_64f_C1R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq64f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_64f_C3R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq64f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLinear_64f_C4R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq64f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,123 @@
+// Nearest and linear resizing against OpenCV (one thread): cv::resize with INTER_NEAREST (8u C1, C3, C4,
+// 16u C1, 32f C1; OpenCV picks its source pixels by another rule) and INTER_LINEAR (8u C1, C3, C4, 16u,
+// 16s, 32f and 64f C1; other weights), sources of 1920 x 1080 and 64 x 64 to half, two thirds and twice
+// their size, as one tile. A case's size is the source's bytes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "image/image_bench.h"
+#include "wyq/wyqimage.h"
+
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace wyq::bench {
+
+namespace {
+
+#ifdef WYQ_HAVE_OPENCV4
+
+struct Scale {
+  const char* name;
+  int num, den;
+};
+constexpr Scale kScales[] = {{"half", 1, 2}, {"twothirds", 2, 3}, {"twice", 2, 1}};
+
+template <class T>
+constexpr int cvDepth() {
+  return std::is_same_v<T, Wyq8u> ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : std::is_same_v<T, Wyq16s> ? CV_16S
+         : std::is_same_v<T, Wyq32f> ? CV_32F : CV_64F;
+}
+
+struct Prepared {
+  std::vector<uint8_t> spec, buf;
+};
+
+// One interpolation, type and layout at the three scales.
+template <class T>
+void resizeCases(const std::string& interp, const std::string& t, int ch) {
+  const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch);
+  const bool nearest = interp == "Nearest";
+  const std::string name = "wyqiResize" + interp + "_" + t + "_C" + std::to_string(ch) + "R";
+  if (!wyqSymbol(name.c_str())) return;
+  using NearestFn = StatusCode (*)(const T*, int32_t, T*, int32_t, Point2D, Size2D, const ResizeSpec*, Wyq8u*);
+  using LinearFn = StatusCode (*)(const T*, int32_t, T*, int32_t, Point2D, Size2D, BorderWord, const T*,
+                                  const ResizeSpec*, Wyq8u*);
+  const auto nfn = nearest ? wyqFunction<NearestFn>(name.c_str()) : nullptr;
+  const auto lfn = nearest ? nullptr : wyqFunction<LinearFn>(name.c_str());
+  const std::string sizeName = t == "64f" ? "wyqiResizeGetSize_64f" : "wyqiResizeGetSize_8u";
+  const auto getSize = wyqFunction<decltype(&wyqiResizeGetSize_8u)>(sizeName.c_str());
+  const auto bufSize = wyqFunction<decltype(&wyqiResizeGetBufferSize_8u)>(
+      t == "64f" ? "wyqiResizeGetBufferSize_64f" : "wyqiResizeGetBufferSize_8u");
+  const std::string initName = "wyqiResize" + interp + "Init_" + t;
+  const auto init = wyqFunction<decltype(&wyqiResizeNearestInit_8u)>(initName.c_str());
+  if (!getSize || !bufSize || !init) return;
+  cv::setNumThreads(1);
+  for (const Scale& sc : kScales) {
+    auto shapes = [=](size_t bytes, Size2D& src, Size2D& dst) {
+      src = bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080};
+      dst = {src.width * sc.num / sc.den, src.height * sc.num / sc.den};
+    };
+    pair(
+        "Resize" + interp + "_" + t + "_C" + std::to_string(ch) + "R_" + sc.name, "opencv",
+        [=](size_t bytes) {
+          Size2D s, d;
+          shapes(bytes, s, d);
+          auto p = std::make_shared<Prepared>();
+          int32_t specSize = 0, initSize = 0, b = 0;
+          getSize(s, d, nearest ? ResizeNearest : ResizeLinear, 0, &specSize, &initSize);
+          p->spec.resize(specSize);
+          auto* sp = reinterpret_cast<ResizeSpec*>(p->spec.data());
+          init(s, d, sp);
+          bufSize(sp, d, ch, &b);
+          p->buf.resize(b);
+          const T* a = reinterpret_cast<const T*>(src());
+          T* o = reinterpret_cast<T*>(dst());
+          return [=] {
+            if (nearest)
+              nfn(a, s.width * px, o, d.width * px, {0, 0}, d, sp, p->buf.data());
+            else
+              lfn(a, s.width * px, o, d.width * px, {0, 0}, d, BorderRepl, nullptr, sp, p->buf.data());
+          };
+        },
+        [=](size_t bytes) {
+          Size2D s, d;
+          shapes(bytes, s, d);
+          cv::Mat a(s.height, s.width, type, src(), static_cast<size_t>(s.width) * px);
+          cv::Mat o(d.height, d.width, type, dst(), static_cast<size_t>(d.width) * px);
+          const int mode = nearest ? cv::INTER_NEAREST : cv::INTER_LINEAR;
+          return [=]() mutable { cv::resize(a, o, o.size(), 0, 0, mode); };
+        },
+        {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
+  }
+}
+
+void registerResizeCases() {
+  resizeCases<Wyq8u>("Nearest", "8u", 1);
+  resizeCases<Wyq8u>("Nearest", "8u", 3);
+  resizeCases<Wyq8u>("Nearest", "8u", 4);
+  resizeCases<Wyq16u>("Nearest", "16u", 1);
+  resizeCases<Wyq32f>("Nearest", "32f", 1);
+  resizeCases<Wyq8u>("Linear", "8u", 1);
+  resizeCases<Wyq8u>("Linear", "8u", 3);
+  resizeCases<Wyq8u>("Linear", "8u", 4);
+  resizeCases<Wyq16u>("Linear", "16u", 1);
+  resizeCases<Wyq16s>("Linear", "16s", 1);
+  resizeCases<Wyq32f>("Linear", "32f", 1);
+  resizeCases<Wyq64f>("Linear", "64f", 1);
+}
+
+#else
+
+void registerResizeCases() { skip("Resize", "OpenCV"); }
+
+#endif
+
+}  // namespace
+
+const CaseSource kResizeCases(registerResizeCases);
+
+}  // namespace wyq::bench

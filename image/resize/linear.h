@@ -1,0 +1,460 @@
+// Linear (two-tap) resize kernels: the row pass that filters one source row horizontally, the column pass
+// that combines two filtered rows into a destination row, the inner kernel that walks the destination rows
+// filtering each source row once, the border strips that replicate the edge pixels, and the tile driver.
+// Single precision for 8u, 16u, 16s and 32f, double for 64f, and 14-bit fixed point for 8u. Other families
+// (antialiasing, the warp fast path) call the passes and inner kernels directly.
+//
+// Arithmetic. A filtered value is L + w * (R - L): the difference, the product and the sum each rounded
+// to the working precision, no fused multiply-add. The integer types convert in the current rounding mode
+// (ties to even unless the caller changed it) and saturate. The fixed-point path works in integers only:
+// rows (a * (16384 - w) + b * w + 128) >> 8, columns (t0 * (16384 - m) + t1 * m + 2^19) >> 20, strips
+// (B + 8192) >> 14, every half rounded up.
+//
+// Indices count from the source pixel at the tile's source origin: yIndex per destination row (the upper
+// tap's row), xIndex per destination column (the left tap's element offset, column times channels); steps
+// are in elements. Both taps are always read, also where a weight is 0.
+#ifndef WYQ_IMAGE_RESIZE_LINEAR_H
+#define WYQ_IMAGE_RESIZE_LINEAR_H
+
+#include <limits>
+#include <type_traits>
+
+#include "image/resize/resize.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace resize {
+
+// The working precision of an element type: double for 64f, float otherwise.
+template <class T>
+using WorkOf = std::conditional_t<std::is_same_v<T, double>, double, float>;
+
+// A filtered value to the element type.
+template <class T, class V>
+inline T toElem(V v) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return static_cast<T>(v);
+  } else {
+    const int32_t r = simd::toInt32(v);  // current rounding mode; NaN and out of range give INT32_MIN
+    constexpr int32_t lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+    return static_cast<T>(r < lo ? lo : r > hi ? hi : r);
+  }
+}
+
+// ---- vector helpers -------------------------------------------------------------------------------------
+
+namespace vec {
+using I = simd::VS32;                            // int32 lanes of the integer registers
+constexpr int kN = sizeof(I) / 4;
+using F = simd::Vec<float, sizeof(I)>;           // float lanes of the same count
+template <class T>
+using Narrow = simd::Vec<T, kN * sizeof(T)>;     // kN elements of T
+
+template <class V>
+WYQ_SIMD_INLINE V loadAt(const void* p) {
+  V v;
+  __builtin_memcpy(&v, p, sizeof(V));
+  return v;
+}
+template <class V>
+WYQ_SIMD_INLINE void storeAt(void* p, V v) {
+  __builtin_memcpy(p, &v, sizeof(V));
+}
+// The two taps of kN one-channel columns as int32 lanes: elements x and x + 1 of row, x = xIndex[j].
+// 16-bit elements are one 4-byte gather; bytes come from the 4 bytes ending with the pair (x - 2 … x + 1),
+// so the caller starts where x - 2 is not before the row's first tap.
+template <class T>
+WYQ_SIMD_INLINE void taps(const T* row, const int32_t* xIndex, I& a, I& b) {
+  const I idx = loadAt<I>(xIndex);
+  if constexpr (sizeof(T) == 1) {
+    const I v = simd::gatherBytes32(row - 2, idx);
+    a = (v >> 16) & 0xFF;
+    b = reinterpret_cast<I>(reinterpret_cast<simd::VU32>(v) >> 24);
+  } else {
+    const I v = simd::gatherBytes32(row, idx * 2);
+    if constexpr (std::is_signed_v<T>) {
+      a = (v << 16) >> 16;
+      b = v >> 16;
+    } else {
+      a = v & 0xFFFF;
+      b = reinterpret_cast<I>(reinterpret_cast<simd::VU32>(v) >> 16);
+    }
+  }
+}
+// The first column at which the byte taps may gather: x - 2 at or after the row's first tap.
+template <class T>
+inline int32_t gatherStart(const int32_t* xIndex, int32_t width) {
+  if constexpr (sizeof(T) != 1) return 0;
+  int32_t j = 0;
+  while (j < width && xIndex[j] < xIndex[0] + 2) ++j;
+  return j;
+}
+}  // namespace vec
+
+// ---- floating-point passes --------------------------------------------------------------------------------
+
+template <class T, int C, class V = WorkOf<T>>
+void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWeights, V* buf) {
+  int32_t j = 0;
+  auto one = [&](int32_t col) {
+    const T* p = row + xIndex[col];
+    const V w = xWeights[col];
+    for (int c = 0; c < C; ++c) {
+      const V l = static_cast<V>(p[c]), r = static_cast<V>(p[C + c]);
+      buf[col * C + c] = l + w * (r - l);
+    }
+  };
+  if constexpr (simd::kHasGather && C == 1 && std::is_integral_v<T>) {
+    using namespace vec;
+    for (const int32_t s = gatherStart<T>(xIndex, width); j < s; ++j) one(j);
+    for (; j + kN <= width; j += kN) {
+      I a, b;
+      taps(row, xIndex + j, a, b);
+      const F l = __builtin_convertvector(a, F), r = __builtin_convertvector(b, F);
+      storeAt(buf + j, l + loadAt<F>(xWeights + j) * (r - l));
+    }
+  }
+  for (; j < width; ++j) one(j);
+}
+
+template <class T, class V = WorkOf<T>>
+void colLinear(T* dst, int32_t length, V w, const V* top, const V* bottom) {
+  int32_t k = 0;
+  if constexpr (std::is_same_v<V, float>) {
+    // Blocks of 16 elements: the integer types narrow with saturation (the clamp of toElem; a NaN's
+    // INT32_MIN saturates to the low end as there) in whole 16-byte stores.
+    using namespace vec;
+    constexpr int K = 16 / kN;
+    const F wv = F{} + w;
+    for (; k + 16 <= length; k += 16) {
+      simd::Pack<I, K> r;
+      for (int q = 0; q < K; ++q) {
+        const F t = loadAt<F>(top + k + q * kN), v = t + wv * (loadAt<F>(bottom + k + q * kN) - t);
+        if constexpr (std::is_same_v<T, float>) storeAt(dst + k + q * kN, v);
+        else r.v[q] = simd::toInt32(v);  // the current rounding mode
+      }
+      if constexpr (!std::is_same_v<T, float>) simd::storeNarrowSat<T>(dst + k, r);
+    }
+  }
+  for (; k < length; ++k) dst[k] = toElem<T>(top[k] + w * (bottom[k] - top[k]));
+}
+
+// ---- fixed-point passes (8u) ----------------------------------------------------------------------------
+
+template <int C>
+void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, const int16_t* xPairs, int16_t* buf) {
+  int32_t j = 0;
+  auto one = [&](int32_t col) {
+    const uint8_t* p = row + xIndex[col];
+    const int32_t w0 = xPairs[2 * col], w1 = xPairs[2 * col + 1];
+    for (int c = 0; c < C; ++c) buf[col * C + c] = static_cast<int16_t>((p[c] * w0 + p[C + c] * w1 + 128) >> 8);
+  };
+  if constexpr (simd::kHasGather && C == 1) {
+    using namespace vec;
+    for (const int32_t s = gatherStart<uint8_t>(xIndex, width); j < s; ++j) one(j);
+    constexpr int K = 16 / kN;
+    for (; j + 16 <= width; j += 16) {
+      simd::Pack<I, K> r;
+      for (int q = 0; q < K; ++q) {
+        I a, b;
+        taps(row, xIndex + j + q * kN, a, b);
+        const I pair = loadAt<I>(xPairs + 2 * (j + q * kN));  // (16384 - m, m) in the low and high halves
+        const I w0 = pair & 0xFFFF, w1 = reinterpret_cast<I>(reinterpret_cast<simd::VU32>(pair) >> 16);
+        r.v[q] = (a * w0 + b * w1 + 128) >> 8;  // 0 … 16320
+      }
+      simd::storeNarrowSat<int16_t>(buf + j, r);
+    }
+  } else if constexpr (C == 3 || C == 4) {
+    // One pixel per 16-byte register: its 8 tap bytes spread to int32 lanes a (left tap's channels) and b
+    // (right tap's), a zero fourth lane for three channels.
+    using B16 = simd::Vec<uint8_t, 16>;
+    using I4 = simd::Vec<int32_t, 16>;
+    constexpr uint8_t z = 0x80;
+    static constexpr uint8_t kA[16] = {0, z, z, z, 1, z, z, z, 2, z, z, z, C == 4 ? 3 : z, z, z, z};
+    static constexpr uint8_t kB[16] = {C, z, z, z, C + 1, z, z, z, C + 2, z, z, z, C == 4 ? 7 : z, z, z, z};
+    // Three channels read 8 bytes from the first tap, two past the pixel's taps: only where those stay
+    // within the row's last tap.
+    int32_t end = width;
+    if constexpr (C == 3) {
+      const int32_t lastX = xIndex[width - 1];
+      while (end > 0 && xIndex[end - 1] + 2 > lastX) --end;
+    }
+    for (; j < end; ++j) {
+      uint64_t bits;
+      __builtin_memcpy(&bits, row + xIndex[j], 8);
+      const B16 v = reinterpret_cast<B16>(simd::Vec<uint64_t, 16>{bits, 0});
+      const I4 a = reinterpret_cast<I4>(simd::shuffleBytes(v, kA)), b = reinterpret_cast<I4>(simd::shuffleBytes(v, kB));
+      const I4 r = (a * static_cast<int32_t>(xPairs[2 * j]) + b * static_cast<int32_t>(xPairs[2 * j + 1]) + 128) >> 8;
+      const simd::Vec<int16_t, 16> n = simd::packSat<int16_t>(r, r);
+      __builtin_memcpy(buf + C * j, &n, C * sizeof(int16_t));
+    }
+  }
+  for (; j < width; ++j) one(j);
+}
+
+inline void colLinearQ14(uint8_t* dst, int32_t length, int32_t m, const int16_t* top, const int16_t* bottom) {
+  int32_t k = 0;
+  {
+    using namespace vec;
+    constexpr int K = 16 / kN;
+    const I w0 = I{} + (16384 - m), w1 = I{} + m;
+    for (; k + 16 <= length; k += 16) {
+      simd::Pack<I, K> r;
+      for (int q = 0; q < K; ++q) {
+        const I t0 = __builtin_convertvector(loadAt<Narrow<int16_t>>(top + k + q * kN), I);
+        const I t1 = __builtin_convertvector(loadAt<Narrow<int16_t>>(bottom + k + q * kN), I);
+        r.v[q] = (t0 * w0 + t1 * w1 + 524288) >> 20;
+      }
+      simd::storeNarrowSat<uint8_t>(dst + k, r);  // the clamp to 0 … 255
+    }
+  }
+  for (; k < length; ++k) {
+    const int32_t v = (top[k] * (16384 - m) + bottom[k] * m + 524288) >> 20;
+    dst[k] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+  }
+}
+
+// ---- weight tables as the kernels read them --------------------------------------------------------------
+
+// One fraction per position on each axis.
+template <class V>
+struct FloatWeights {
+  using Buf = V;
+  static constexpr int kBufBytes = sizeof(V);
+  const V* y;
+  const V* x;
+  FloatWeights advanced(int32_t dy, int32_t dx) const { return {y + dy, x + dx}; }
+  template <class T, int C>
+  void row(const T* r, int32_t width, const int32_t* xIndex, V* buf) const {
+    rowLinear<T, C, V>(r, width, xIndex, x, buf);
+  }
+  template <class T>
+  void col(T* d, int32_t length, int32_t i, const V* top, const V* bottom) const {
+    colLinear<T, V>(d, length, y[i], top, bottom);
+  }
+  // Strip values from taps a and b: along x with column j's weight, along y with row i's.
+  template <class T>
+  T alongX(T a, T b, int32_t j) const {
+    const V va = static_cast<V>(a);
+    return toElem<T>(va + (static_cast<V>(b) - va) * x[j]);
+  }
+  template <class T>
+  T alongY(T a, T b, int32_t i) const {
+    const V va = static_cast<V>(a);
+    return toElem<T>(va + (static_cast<V>(b) - va) * y[i]);
+  }
+};
+
+// One 14-bit weight per destination row, the pair (16384 - m, m) per destination column.
+struct Q14Weights {
+  using Buf = int16_t;
+  static constexpr int kBufBytes = 2;
+  const int16_t* y;
+  const int16_t* x;
+  Q14Weights advanced(int32_t dy, int32_t dx) const { return {y + dy, x + 2 * dx}; }
+  template <class T, int C>
+  void row(const T* r, int32_t width, const int32_t* xIndex, int16_t* buf) const {
+    rowLinearQ14<C>(r, width, xIndex, x, buf);
+  }
+  template <class T>
+  void col(T* d, int32_t length, int32_t i, const int16_t* top, const int16_t* bottom) const {
+    colLinearQ14(d, length, y[i], top, bottom);
+  }
+  template <class T>
+  T alongX(T a, T b, int32_t j) const {
+    const int32_t B = a * x[2 * j] + b * x[2 * j + 1];
+    return static_cast<T>((B + 8192) >> 14);
+  }
+  template <class T>
+  T alongY(T a, T b, int32_t i) const {
+    const int32_t B = a * 16384 + (b - a) * y[i];
+    return static_cast<T>((B + 8192) >> 14);
+  }
+};
+
+// ---- inner kernel ----------------------------------------------------------------------------------------
+
+// Destination rows in the order in which their source rows do not decrease (from the last row when the
+// table falls); each source row is filtered once while the indices advance: a step of one row filters one
+// new row, a larger step two, a repeated index none. Weights advanced to the block's first row and column.
+template <class T, int C, class Wt>
+void resizeLinear(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32_t width, int32_t height,
+                  const int32_t* yIndex, const int32_t* xIndex, const Wt& wt, typename Wt::Buf* buf0,
+                  typename Wt::Buf* buf1) {
+  using B = typename Wt::Buf;
+  const bool down = yIndex[height - 1] < yIndex[0];
+  const int32_t first = down ? height - 1 : 0, stepI = down ? -1 : 1;
+  const int32_t length = width * C;
+  auto srcRow = [&](int32_t y) { return src + static_cast<intptr_t>(y) * srcStep; };
+  int32_t cur = yIndex[first] - 1;
+  B* upper = buf0;
+  B* lower = buf1;
+  wt.template row<T, C>(srcRow(yIndex[first]), width, xIndex, lower);
+  for (int32_t n = 0, i = first; n < height; ++n, i += stepI) {
+    const int32_t y = yIndex[i];
+    if (y > cur) {
+      B* t = upper;
+      upper = lower;
+      lower = t;
+      wt.template row<T, C>(srcRow(y + 1), width, xIndex, lower);
+      if (y > cur + 1) wt.template row<T, C>(srcRow(y), width, xIndex, upper);
+      cur = y;
+    }
+    wt.template col<T>(dst + static_cast<intptr_t>(i) * dstStep, length, i, upper, lower);
+  }
+}
+
+// ---- border strips ---------------------------------------------------------------------------------------
+
+// The top and bottom strips over the tile width from source row 0 and srcHeight - 1, interpolated along x
+// (a tap before column 0 moves to it when the tile has a left strip, one past the last column when it has a
+// right strip); the left and right strips of the rows between from columns 0 and srcWidth - 1, interpolated
+// along y. Weights are the whole tables, indexed by destination position (dstX + j, dstY + i).
+template <class T, int C, class Wt>
+void borderLinear(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32_t srcX0, int32_t srcY0,
+                  int32_t srcWidth, int32_t srcHeight, int32_t dstX, int32_t dstY, int32_t width, int32_t height,
+                  const int32_t* yIndex, const int32_t* xIndex, const Wt& wt, int32_t top, int32_t bottom,
+                  int32_t left, int32_t right) {
+  const int32_t leftEdge = -srcX0, rightEdge = C * srcWidth - srcX0 - C;
+  auto along = [&](const T* s, T* d) {
+    for (int32_t j = 0; j < width; ++j) {
+      int32_t i0 = xIndex[j], i1 = i0 + C;
+      if (i0 < leftEdge && left != 0) {
+        i0 = i1 = leftEdge;
+      } else if (i0 > rightEdge - C && right != 0) {
+        i0 = i1 = rightEdge;
+      }
+      for (int c = 0; c < C; ++c) d[j * C + c] = wt.template alongX<T>(s[i0 + c], s[i1 + c], dstX + j);
+    }
+  };
+  for (int32_t r = 0; r < top; ++r) along(src, dst + static_cast<intptr_t>(r) * dstStep);
+  const int32_t midEnd = height - bottom;
+  auto side = [&](int32_t edge, int32_t c0, int32_t count) {
+    for (int32_t r = top; r < midEnd; ++r) {
+      const T* a = src + static_cast<intptr_t>(yIndex[r]) * srcStep + edge;
+      const T* b = a + srcStep;
+      T* d = dst + static_cast<intptr_t>(r) * dstStep + static_cast<intptr_t>(c0) * C;
+      T px[C];
+      for (int c = 0; c < C; ++c) px[c] = wt.template alongY<T>(a[c], b[c], dstY + r);
+      for (int32_t j = 0; j < count; ++j)
+        for (int c = 0; c < C; ++c) d[j * C + c] = px[c];
+    }
+  };
+  if (left != 0) side(leftEdge, 0, left);
+  if (right != 0) side(rightEdge, width - right, right);
+  const T* last = src + static_cast<intptr_t>(srcHeight - srcY0 - 1) * srcStep;
+  for (int32_t r = midEnd; r < height; ++r) along(last, dst + static_cast<intptr_t>(r) * dstStep);
+}
+
+// ---- tile driver -----------------------------------------------------------------------------------------
+
+// One clipped tile (the entry's checks done). The work buffer: xIndex at its first 64-byte boundary, yIndex
+// after it, the two row buffers at 32-byte boundaries.
+template <class T, int C, class Wt>
+StatusCode linearTile(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t border, const Tile& t,
+                      const ResizeSpec* s, const Wt& wt, void* buffer) {
+  using B = typename Wt::Buf;
+  const intptr_t sStep = srcStep / static_cast<intptr_t>(sizeof(T)), dStep = dstStep / static_cast<intptr_t>(sizeof(T));
+  const ResizeAxis &ax = s->axisX, &ay = s->axisY;
+  const int32_t x0 = srcOrigin(ax, t.x), y0 = srcOrigin(ay, t.y);
+  int32_t* xIndex = alignedAt(static_cast<int32_t*>(buffer), 64);
+  int32_t* yIndex = xIndex + t.width;
+  for (int32_t j = 0; j < t.width; ++j) xIndex[j] = C * ax.firstIndex[t.x + j] - C * x0;
+  for (int32_t i = 0; i < t.height; ++i) yIndex[i] = ay.firstIndex[t.y + i] - y0;
+  B* buf0 = alignedAt(reinterpret_cast<B*>(yIndex + t.height), 32);
+  auto second = [buf0](int32_t w) {
+    return reinterpret_cast<B*>(reinterpret_cast<uint8_t*>(buf0) + r32(int64_t{w} * C * Wt::kBufBytes));
+  };
+  if ((border & 0xF0) == 0xF0) {
+    resizeLinear<T, C>(src, dst, sStep, dStep, t.width, t.height, yIndex, xIndex, wt.advanced(t.y, t.x), buf0,
+                       second(t.width));
+    return StatusOk;
+  }
+  int32_t top = 0, left = 0, bottom = 0, right = 0;
+  if (!(border & BorderTopInMem) && ay.leadCount > t.y) top = ay.leadCount - t.y;
+  if (!(border & BorderLeftInMem) && ax.leadCount > t.x) left = ax.leadCount - t.x;
+  if (!(border & BorderBottomInMem)) {
+    const int32_t below = ay.dstLen - t.height - t.y;
+    if (ay.tailCount > below) bottom = ay.tailCount - below;
+  }
+  if (!(border & BorderRightInMem)) {
+    const int32_t beyond = ax.dstLen - t.width - t.x;
+    if (ax.tailCount > beyond) right = ax.tailCount - beyond;
+  }
+  if (top > t.height) top = t.height;
+  if (bottom > t.height) bottom = t.height;
+  if (left > t.width) left = t.width;
+  if (right > t.width) right = t.width;
+  borderLinear<T, C>(src, dst, sStep, dStep, C * x0, y0, ax.srcLen, ay.srcLen, t.x, t.y, t.width, t.height, yIndex,
+                     xIndex, wt, top, bottom, left, right);
+  const int32_t innerH = t.height - top - bottom, innerW = t.width - left - right;
+  if (innerH > 0 && innerW > 0)
+    resizeLinear<T, C>(src, dst + static_cast<intptr_t>(top) * dStep + static_cast<intptr_t>(left) * C, sStep, dStep,
+                       innerW, innerH, yIndex + top, xIndex + left, wt.advanced(t.y + top, t.x + left), buf0,
+                       second(innerW));
+  return StatusOk;
+}
+
+// The floating-point driver of an element type: double tables when the spec has them. The 16-bit types
+// take the exact 2 x 2 means when the source is exactly twice the destination on both axes; they read
+// nothing outside the 2w x 2h source block and no work buffer.
+template <class T, int C>
+StatusCode owniResizeLinear(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t border, const Tile& t,
+                            const void* pSpec, void* buffer) {
+  if (!borderAccepted(border)) return ErrBorder;
+  const ResizeSpec* s = specAt(pSpec);
+  if constexpr (std::is_same_v<T, uint16_t> || std::is_same_v<T, int16_t>) {
+    if (axisRatio(s->axisX) == 2.0 && axisRatio(s->axisY) == 2.0) {
+      const int32_t n = 2 * C * t.width;
+      const uint32_t rows = static_cast<uint32_t>(t.height);
+      if constexpr (std::is_same_v<T, uint16_t>) {
+        if constexpr (C == 1) ownSS1_21_special_16u(src, srcStep, n, dst, dstStep, rows);
+        else if constexpr (C == 3) ownSS3_21_special_16u(src, srcStep, n, dst, dstStep, rows);
+        else ownSS4_21_special_16u(src, srcStep, n, dst, dstStep, rows);
+      } else {
+        if constexpr (C == 1) ownSS1_21_special_16s(src, srcStep, n, dst, dstStep, rows);
+        else if constexpr (C == 3) ownSS3_21_special_16s(src, srcStep, n, dst, dstStep, rows);
+        else ownSS4_21_special_16s(src, srcStep, n, dst, dstStep, rows);
+      }
+      return StatusOk;
+    }
+  }
+  using V = WorkOf<T>;
+  FloatWeights<V> wt;
+  if constexpr (std::is_same_v<V, double>) {
+    wt = {s->axisY.weights64f, s->axisX.weights64f};
+  } else {
+    wt = {s->axisY.weights32f, s->axisX.weights32f};
+  }
+  return linearTile<T, C>(src, srcStep, dst, dstStep, border, t, s, wt, buffer);
+}
+
+// The 8-bit driver: the fixed-point path for a spec with 14-bit tables, else the floating-point one.
+template <int C>
+StatusCode owniResizeLinearWithHint(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep,
+                                    int32_t border, const Tile& t, const void* pSpec, void* buffer) {
+  const ResizeSpec* s = specAt(pSpec);
+  if (s->weightFormat != 1) return owniResizeLinear<uint8_t, C>(src, srcStep, dst, dstStep, border, t, pSpec, buffer);
+  if (!borderAccepted(border)) return ErrBorder;
+  const Q14Weights wt{s->axisY.weightsQ14, s->axisX.weightsQ14};
+  return linearTile<uint8_t, C>(src, srcStep, dst, dstStep, border, t, s, wt, buffer);
+}
+
+// A tile entry: the frame's checks, then the driver D on the clipped tile.
+template <class T, Elem E, class Driver>
+StatusCode linearEntry(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, intptr_t x, intptr_t y,
+                       intptr_t w, intptr_t h, int32_t border, const void* pSpec, void* pBuffer, int32_t tag,
+                       Driver driver) {
+  Tile t;
+  if (StatusCode st = checkTile(true, border, pSrc && pDst && pSpec && pBuffer, w, h, pSpec, tag, E, srcStep, dstStep,
+                                x, y, ResizeLinear, &t))
+    return st;
+  return tileResult(t, driver(pSrc, srcStep, pDst, dstStep, border, t, pSpec, pBuffer));
+}
+
+}  // namespace resize
+}  // namespace image
+WYQ_NS_END
+
+#endif
