@@ -1,0 +1,120 @@
+// The mixed-radix engine (decimation in time) over the spec's stage records, for every data form.
+//
+// Innermost module g (g = 0 .. G-1, G = n / f_inner) reads the inputs o(g) + j G, j < f_inner, where o(g)
+// is the mixed-radix digit reversal of g over the stage factors (o = sum of d_k groups_k), and writes its
+// DFT to the work area at g f_inner. Stage k (from the last one to 0) then combines, in each of its groups
+// of L = f l elements, the f sub-transforms of length l held at q l: column c of branch q is multiplied
+// by W(q c) = e^(-2 pi i qc/L) and the f-point DFT of the column goes back to p l + c. Stage 0 leaves the
+// whole transform in the work area (n complex values), from which the result is written in the output
+// form: everything is read before dst is written, so dst may be src.
+//
+// The f-point DFTs are the fixed-length kernels for f <= 16 (every radix the plan forms: 2 .. 8, 11, 13,
+// 16) and a sum over the factor's root table for the odd primes above 13.
+#include "signal/transform/dft/dft_access.h"
+
+WYQ_NS_BEGIN
+namespace dft {
+
+namespace {
+
+constexpr int kMaxFactor = 150;
+
+template <class T, bool Inv>
+inline void pointDft(int32_t f, const Cplx<T>* in, Cplx<T>* out, const Cplx<T>* roots) {
+  if (f <= 16) {
+    const SmallDftTables<T>& t = smallDftTables<T>();
+    (Inv ? t.tbl_cDFTinv_small : t.tbl_cDFTfwd_small)[f - 1](reinterpret_cast<const T*>(in),
+                                                             reinterpret_cast<T*>(out));
+    return;
+  }
+  // Odd f: pair sums as in the direct path.
+  const int32_t m = (f - 1) / 2;
+  Cplx<T> s[kMaxFactor / 2 + 1], d[kMaxFactor / 2 + 1];
+  Cplx<T> x0 = in[0], sum = in[0];
+  for (int32_t j = 1; j <= m; ++j) {
+    s[j] = Cplx<T>{in[j].re + in[f - j].re, in[j].im + in[f - j].im};
+    d[j] = Cplx<T>{in[j].re - in[f - j].re, in[j].im - in[f - j].im};
+    sum.re += s[j].re, sum.im += s[j].im;
+  }
+  out[0] = sum;
+  for (int32_t k = 1; k <= m; ++k) {
+    T ur = x0.re, ui = x0.im, vr = 0, vi = 0;
+    int32_t r = 0;
+    for (int32_t j = 1; j <= m; ++j) {
+      r += k;
+      if (r >= f) r -= f;
+      const Cplx<T> w = roots[r];
+      ur += s[j].re * w.re, ui += s[j].im * w.re;
+      vr += d[j].re * w.im, vi += d[j].im * w.im;
+    }
+    if (!Inv) {
+      out[k] = Cplx<T>{ur - vi, ui + vr};
+      out[f - k] = Cplx<T>{ur + vi, ui - vr};
+    } else {
+      out[k] = Cplx<T>{ur + vi, ui - vr};
+      out[f - k] = Cplx<T>{ur - vi, ui + vr};
+    }
+  }
+}
+
+}  // namespace
+
+template <class T, In I, Out O, bool Inv>
+void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* work) {
+  const DftStage* st = h->stages;
+  const int32_t last = h->lastStage;
+  const DftStage& inner = st[last + 1];
+  Cplx<T>* w = static_cast<Cplx<T>*>(work);
+  Cplx<T> a[kMaxFactor], b[kMaxFactor];
+
+  // Innermost modules, with the digit counter of the input offsets.
+  {
+    const int32_t f = inner.factor, G = n / f;
+    const Cplx<T>* roots = inner.rootTable ? h->template at<Cplx<T>>(inner.rootTable) : nullptr;
+    int32_t digit[kMaxStages] = {0};
+    int64_t off = 0;
+    for (int32_t g = 0; g < G; ++g) {
+      for (int32_t j = 0; j < f; ++j) a[j] = load<T, I>(src, n, off + int64_t{j} * G);
+      pointDft<T, Inv>(f, a, w + int64_t{g} * f, roots);
+      for (int32_t k = last; k >= 0; --k) {
+        off += st[k].groups;
+        if (++digit[k] < st[k].factor) break;
+        digit[k] = 0;
+        off -= int64_t{st[k].factor} * st[k].groups;
+      }
+    }
+  }
+  for (int32_t k = last; k >= 0; --k) {
+    const int32_t f = st[k].factor, l = st[k].subLen, groups = st[k].groups;
+    const int64_t L = int64_t{f} * l;
+    const Cplx<T>* tw = h->template at<Cplx<T>>(st[k].twiddles);
+    const Cplx<T>* roots = st[k].rootTable ? h->template at<Cplx<T>>(st[k].rootTable) : nullptr;
+    for (int32_t g = 0; g < groups; ++g) {
+      Cplx<T>* y = w + g * L;
+      for (int32_t c = 0; c < l; ++c) {
+        const Cplx<T>* t = tw + int64_t{c} * f;
+        a[0] = y[c];
+        for (int32_t q = 1; q < f; ++q) a[q] = twiddle<Inv>(y[int64_t{q} * l + c], t[q]);
+        pointDft<T, Inv>(f, a, b, roots);
+        for (int32_t p = 0; p < f; ++p) y[int64_t{p} * l + c] = b[p];
+      }
+    }
+  }
+  storeAll<T, O>(dst, n, w);
+}
+
+#define WYQ_DFT_PFA(T, I, O)                                                                     \
+  template void dftPrimeFact<T, I, O, false>(const DftSpec<T>*, Src<T>, Dst<T>, int32_t, void*); \
+  template void dftPrimeFact<T, I, O, true>(const DftSpec<T>*, Src<T>, Dst<T>, int32_t, void*);
+WYQ_DFT_PFA(float, In::kC, Out::kC)
+WYQ_DFT_PFA(float, In::kSplit, Out::kSplit)
+WYQ_DFT_PFA(float, In::kReal, Out::kPerm)
+WYQ_DFT_PFA(float, In::kPerm, Out::kRealPart)
+WYQ_DFT_PFA(double, In::kC, Out::kC)
+WYQ_DFT_PFA(double, In::kSplit, Out::kSplit)
+WYQ_DFT_PFA(double, In::kReal, Out::kPerm)
+WYQ_DFT_PFA(double, In::kPerm, Out::kRealPart)
+#undef WYQ_DFT_PFA
+
+}  // namespace dft
+WYQ_NS_END
