@@ -7,6 +7,7 @@
 
 #include "signal/transform/dft/dft.h"
 #include "signal/transform/dft/short_kernels.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace dft {
@@ -54,11 +55,18 @@ inline void storeAll(Dst<T> d, int32_t n, const Cplx<T>* y) {
   }
 }
 
+// A separately rounded product: GCC's vectoriser fuses a product into the alternating sums that follow
+// even under -ffp-contract=off, and the builds would round differently.
+template <class T>
+inline T mulu(T a, T b) {
+  return simd::unfused(a * b);
+}
+
 // a times t, or times conj t for the inverse.
 template <bool Inv, class T>
 inline Cplx<T> twiddle(Cplx<T> a, Cplx<T> t) {
-  if (Inv) return Cplx<T>{a.re * t.re + a.im * t.im, a.im * t.re - a.re * t.im};
-  return Cplx<T>{a.re * t.re - a.im * t.im, a.re * t.im + a.im * t.re};
+  if (Inv) return Cplx<T>{mulu(a.re, t.re) + mulu(a.im, t.im), mulu(a.im, t.re) - mulu(a.re, t.im)};
+  return Cplx<T>{mulu(a.re, t.re) - mulu(a.im, t.im), mulu(a.re, t.im) + mulu(a.im, t.re)};
 }
 
 }  // namespace dft

@@ -155,8 +155,8 @@ void fwdRecombine(T* x, int32_t n, const T* table) {
     const T a = zk[0], b = zk[1], c = zj[0], d = zj[1];
     T t0, t1;
     recEntry(table, k, &t0, &t1);
-    const T U = t0 * (b + d) + t1 * (a - c);
-    const T V = t1 * (b + d) - t0 * (a - c);
+    const T U = mulu(t0, b + d) + mulu(t1, a - c);
+    const T V = mulu(t1, b + d) - mulu(t0, a - c);
     zk[0] = c + U, zk[1] = V - d;
     zj[0] = a - U, zj[1] = V - b;
   }
@@ -175,8 +175,8 @@ void invRecombine(const T* src, T* dst, int32_t n, const T* table) {
     const T a = src[2 * k], b = src[2 * k + 1], c = src[2 * (n - k)], d = src[2 * (n - k) + 1];
     T t0, t1;
     recEntry(table, k, &t0, &t1);
-    const T P = t1 * (b + d) + t0 * (a - c);
-    const T Q = t1 * (a - c) - t0 * (b + d);
+    const T P = mulu(t1, b + d) + mulu(t0, a - c);
+    const T Q = mulu(t1, a - c) - mulu(t0, b + d);
     dst[2 * k] = (a + c) + Q, dst[2 * k + 1] = (b - d) + P;
     dst[2 * (n - k)] = (a + c) - Q, dst[2 * (n - k) + 1] = P - (b - d);
   }

@@ -30,8 +30,8 @@ void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>*
       r += k;
       if (r >= n) r -= n;
       const Cplx<T> s = sc[2 * j - 2], t = sc[2 * j - 1], w = d[r];
-      ur += s.re * w.re, ui += s.im * w.re;
-      vr += t.re * w.im, vi += t.im * w.im;
+      ur += mulu(s.re, w.re), ui += mulu(s.im, w.re);
+      vr += mulu(t.re, w.im), vi += mulu(t.im, w.im);
     }
     // w.im = -sin: forward X_k = U - i V' with V' = sum t sin = -V.
     if (!Inv) {
@@ -62,8 +62,8 @@ void realFwdDirect(const T* x, T* dst, int32_t n, const Cplx<T>* d, T* sc) {
     for (int32_t j = 1; j <= m; ++j) {
       r += k;
       if (r >= n) r -= n;
-      re += sc[2 * j - 2] * d[r].re;
-      im += sc[2 * j - 1] * d[r].im;
+      re += mulu(sc[2 * j - 2], d[r].re);
+      im += mulu(sc[2 * j - 1], d[r].im);
     }
     dst[2 * k - 1] = re, dst[2 * k] = im;
   }
@@ -86,8 +86,8 @@ void realInvDirect(const T* p, T* dst, int32_t n, const Cplx<T>* d, T* sc) {
     for (int32_t k = 1; k <= m; ++k) {
       r += j;
       if (r >= n) r -= n;
-      P += sc[2 * k - 2] * d[r].re;
-      Q += sc[2 * k - 1] * d[r].im;
+      P += mulu(sc[2 * k - 2], d[r].re);
+      Q += mulu(sc[2 * k - 1], d[r].im);
     }
     dst[j] = P + Q, dst[n - j] = P - Q;
   }

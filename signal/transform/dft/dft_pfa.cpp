@@ -44,8 +44,8 @@ inline void pointDft(int32_t f, const Cplx<T>* in, Cplx<T>* out, const Cplx<T>* 
       r += k;
       if (r >= f) r -= f;
       const Cplx<T> w = roots[r];
-      ur += s[j].re * w.re, ui += s[j].im * w.re;
-      vr += d[j].re * w.im, vi += d[j].im * w.im;
+      ur += mulu(s[j].re, w.re), ui += mulu(s[j].im, w.re);
+      vr += mulu(d[j].re, w.im), vi += mulu(d[j].im, w.im);
     }
     if (!Inv) {
       out[k] = Cplx<T>{ur - vi, ui + vr};

@@ -9,7 +9,7 @@
 #include <math.h>
 #include <xmmintrin.h>
 
-#include "signal/transform/dft/dft.h"
+#include "signal/transform/dft/dft_access.h"
 #include "wyq/wyqvecmath.h"
 
 WYQ_DECLARE_ENTRY(wyqsSinCos_64f_A53)
@@ -40,17 +40,22 @@ Wyq64fc recurrence(X x, int32_t len, double freq) {
   double r1 = 0, r2 = 0, i1 = 0, i2 = 0;
   for (int32_t n = 0; n < len; ++n) {
     const Wyq64fc v = x(n);
-    const double tr = (v.re - r2) + c2 * r1, ti = (v.im - i2) + c2 * i1;
+    const double tr = (v.re - r2) + mulu(c2, r1), ti = (v.im - i2) + mulu(c2, i1);
     r2 = r1, r1 = tr, i2 = i1, i1 = ti;
   }
-  return Wyq64fc{c * r1 - r2 - s * i1, c * i1 - i2 + s * r1};
+  return Wyq64fc{mulu(c, r1) - r2 - mulu(s, i1), mulu(c, i1) - i2 + mulu(s, r1)};
 }
 
 struct CxF {
   float re, im;
 };
 // v e^(-i m theta) with (cm, sm) = (cos m theta, sin m theta).
-inline CxF rot(CxF v, float cm, float sm) { return CxF{v.re * cm + v.im * sm, v.im * cm - v.re * sm}; }
+inline CxF rot(CxF v, float cm, float sm) {
+  return CxF{mulu(v.re, cm) + mulu(v.im, sm), mulu(v.im, cm) - mulu(v.re, sm)};
+}
+inline CxF horner(CxF v, CxF a, float c4, float s4) {
+  return CxF{(v.re + mulu(a.re, c4)) + mulu(a.im, s4), (v.im + mulu(a.im, c4)) - mulu(a.re, s4)};
+}
 
 template <class X>
 CxF lanes(X x, int32_t len, double freq, Acc acc) {
@@ -70,7 +75,7 @@ CxF lanes(X x, int32_t len, double freq, Acc acc) {
     for (int j = 0; j < 4; ++j) {
       const CxF v = x(at + j);
       const CxF a = A[j];
-      A[j] = CxF{(v.re + a.re * c4) + a.im * s4, (v.im + a.im * c4) - a.re * s4};
+      A[j] = horner(v, a, c4, s4);
     }
   }
   // Weights of the lanes (powers of e^(-i theta)); lanes 2 and 3 absorb the two leading samples nearest
@@ -81,7 +86,7 @@ CxF lanes(X x, int32_t len, double freq, Acc acc) {
     for (int j = 2; j < 4; ++j) {
       const CxF v = x(r - 4 + j);
       const CxF a = A[j];
-      A[j] = CxF{(v.re + a.re * c4) + a.im * s4, (v.im + a.im * c4) - a.re * s4};
+      A[j] = horner(v, a, c4, s4);
       w[j] -= 4;
     }
   }
