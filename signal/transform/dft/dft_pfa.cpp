@@ -8,8 +8,8 @@
 // whole transform in the work area (n complex values), from which the result is written in the output
 // form: everything is read before dst is written, so dst may be src.
 //
-// The f-point DFTs are the fixed-length kernels for f <= 16 (every radix the plan forms: 2 .. 8, 11, 13,
-// 16) and a sum over the factor's root table for the odd primes above 13.
+// The f-point DFTs are written out for 2 to 5, the fixed-length kernels for the other radices up to 16
+// (6, 7, 8, 11, 13, 16) and a sum over the factor's root table for the odd primes above 13.
 #include "signal/transform/dft/dft_access.h"
 
 WYQ_NS_BEGIN
@@ -19,8 +19,60 @@ namespace {
 
 constexpr int kMaxFactor = 150;
 
+// -i v (forward) or +i v (inverse).
+template <bool Inv, class T>
+inline Cplx<T> rotQ(Cplx<T> v) {
+  return Inv ? Cplx<T>{-v.im, v.re} : Cplx<T>{v.im, -v.re};
+}
+template <class T>
+inline Cplx<T> add(Cplx<T> a, Cplx<T> b) {
+  return Cplx<T>{a.re + b.re, a.im + b.im};
+}
+template <class T>
+inline Cplx<T> sub(Cplx<T> a, Cplx<T> b) {
+  return Cplx<T>{a.re - b.re, a.im - b.im};
+}
+template <class T>
+inline Cplx<T> scl(Cplx<T> a, T k) {
+  return Cplx<T>{mulu(a.re, k), mulu(a.im, k)};
+}
+
+// The radices 2 to 5 of the stages written out; the others through the fixed-length kernels or the root
+// table.
 template <class T, bool Inv>
 inline void pointDft(int32_t f, const Cplx<T>* in, Cplx<T>* out, const Cplx<T>* roots) {
+  if (f == 2) {
+    const Cplx<T> a = in[0], b = in[1];
+    out[0] = add(a, b), out[1] = sub(a, b);
+    return;
+  }
+  if (f == 4) {
+    const Cplx<T> p = add(in[0], in[2]), q = sub(in[0], in[2]), u = add(in[1], in[3]), g = sub(in[1], in[3]);
+    out[0] = add(p, u), out[2] = sub(p, u);
+    const Cplx<T> r = rotQ<Inv>(g);
+    out[1] = add(q, r), out[3] = sub(q, r);
+    return;
+  }
+  if (f == 3) {
+    const Cplx<T> t = add(in[1], in[2]), d = sub(in[1], in[2]);
+    const Cplx<T> m = add(in[0], scl(t, T(-0.5)));
+    const Cplx<T> q = rotQ<Inv>(scl(d, Trig<T, 3>::s[1]));
+    out[0] = add(in[0], t), out[1] = add(m, q), out[2] = sub(m, q);
+    return;
+  }
+  if (f == 5) {
+    using K = Trig<T, 5>;
+    const Cplx<T> s1 = add(in[1], in[4]), s2 = add(in[2], in[3]), d1 = sub(in[1], in[4]), d2 = sub(in[2], in[3]);
+    const Cplx<T> a0 = in[0];
+    out[0] = add(add(a0, s1), s2);
+    const Cplx<T> p1 = add(add(a0, scl(s1, K::c[1])), scl(s2, K::c[2]));
+    const Cplx<T> p2 = add(add(a0, scl(s1, K::c[2])), scl(s2, K::c[1]));
+    const Cplx<T> q1 = rotQ<Inv>(add(scl(d1, K::s[1]), scl(d2, K::s[2])));
+    const Cplx<T> q2 = rotQ<Inv>(sub(scl(d1, K::s[2]), scl(d2, K::s[1])));
+    out[1] = add(p1, q1), out[4] = sub(p1, q1);
+    out[2] = add(p2, q2), out[3] = sub(p2, q2);
+    return;
+  }
   if (f <= 16) {
     const SmallDftTables<T>& t = smallDftTables<T>();
     (Inv ? t.tbl_cDFTinv_small : t.tbl_cDFTfwd_small)[f - 1](reinterpret_cast<const T*>(in),

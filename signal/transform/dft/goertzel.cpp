@@ -46,6 +46,19 @@ Wyq64fc recurrence(X x, int32_t len, double freq) {
   return Wyq64fc{mulu(c, r1) - r2 - mulu(s, i1), mulu(c, i1) - i2 + mulu(s, r1)};
 }
 
+// Real samples: the imaginary chain of the recurrence stays 0, so G = (c s1 - s2, s s1).
+Wyq64fc recurrenceReal(const double* x, int32_t len, double freq) {
+  double s, c;
+  sinCos(kTwoPi * freq, Acc::k53, &s, &c);
+  const double c2 = 2 * c;
+  double r1 = 0, r2 = 0;
+  for (int32_t n = 0; n < len; ++n) {
+    const double t = (x[n] - r2) + mulu(c2, r1);
+    r2 = r1, r1 = t;
+  }
+  return Wyq64fc{mulu(c, r1) - r2, mulu(s, r1)};
+}
+
 struct CxF {
   float re, im;
 };
@@ -135,7 +148,7 @@ inline StatusCode checks(const void* src, const void* dst, int32_t len, double f
 extern "C" StatusCode WYQ_FN(wyqsGoertz_64f)(const Wyq64f* src, int32_t len, Wyq64fc* dst, Wyq64f freq) {
   const StatusCode st = dft::checks(src, dst, len, freq);
   if (st != StatusOk) return st;
-  *dst = dft::recurrence([src](int32_t n) { return Wyq64fc{src[n], 0.0}; }, len, freq);
+  *dst = dft::recurrenceReal(src, len, freq);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqsGoertz_64f);
