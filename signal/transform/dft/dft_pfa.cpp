@@ -37,27 +37,30 @@ inline Cplx<T> scl(Cplx<T> a, T k) {
   return Cplx<T>{mulu(a.re, k), mulu(a.im, k)};
 }
 
+template <class T, bool Inv>
+void oddDft(int32_t f, const Cplx<T>* in, Cplx<T>* out, int64_t os, const Cplx<T>* roots);
+
 // The radices 2 to 5 of the stages written out; the others through the fixed-length kernels or the root
 // table.
 template <class T, bool Inv>
-inline void pointDft(int32_t f, const Cplx<T>* in, Cplx<T>* out, const Cplx<T>* roots) {
+__attribute__((always_inline)) inline void pointDft(int32_t f, const Cplx<T>* in, Cplx<T>* out, int64_t os, const Cplx<T>* roots) {
   if (f == 2) {
     const Cplx<T> a = in[0], b = in[1];
-    out[0] = add(a, b), out[1] = sub(a, b);
+    out[0] = add(a, b), out[1 * os] = sub(a, b);
     return;
   }
   if (f == 4) {
     const Cplx<T> p = add(in[0], in[2]), q = sub(in[0], in[2]), u = add(in[1], in[3]), g = sub(in[1], in[3]);
-    out[0] = add(p, u), out[2] = sub(p, u);
+    out[0] = add(p, u), out[2 * os] = sub(p, u);
     const Cplx<T> r = rotQ<Inv>(g);
-    out[1] = add(q, r), out[3] = sub(q, r);
+    out[1 * os] = add(q, r), out[3 * os] = sub(q, r);
     return;
   }
   if (f == 3) {
     const Cplx<T> t = add(in[1], in[2]), d = sub(in[1], in[2]);
     const Cplx<T> m = add(in[0], scl(t, T(-0.5)));
     const Cplx<T> q = rotQ<Inv>(scl(d, Trig<T, 3>::s[1]));
-    out[0] = add(in[0], t), out[1] = add(m, q), out[2] = sub(m, q);
+    out[0] = add(in[0], t), out[1 * os] = add(m, q), out[2 * os] = sub(m, q);
     return;
   }
   if (f == 5) {
@@ -69,17 +72,33 @@ inline void pointDft(int32_t f, const Cplx<T>* in, Cplx<T>* out, const Cplx<T>* 
     const Cplx<T> p2 = add(add(a0, scl(s1, K::c[2])), scl(s2, K::c[1]));
     const Cplx<T> q1 = rotQ<Inv>(add(scl(d1, K::s[1]), scl(d2, K::s[2])));
     const Cplx<T> q2 = rotQ<Inv>(sub(scl(d1, K::s[2]), scl(d2, K::s[1])));
-    out[1] = add(p1, q1), out[4] = sub(p1, q1);
-    out[2] = add(p2, q2), out[3] = sub(p2, q2);
+    out[1 * os] = add(p1, q1), out[4 * os] = sub(p1, q1);
+    out[2 * os] = add(p2, q2), out[3 * os] = sub(p2, q2);
     return;
   }
   if (f <= 16) {
     const SmallDftTables<T>& t = smallDftTables<T>();
-    (Inv ? t.tbl_cDFTinv_small : t.tbl_cDFTfwd_small)[f - 1](reinterpret_cast<const T*>(in),
-                                                             reinterpret_cast<T*>(out));
+    const auto kernel = (Inv ? t.tbl_cDFTinv_small : t.tbl_cDFTfwd_small)[f - 1];
+    if (os == 1) {
+      kernel(reinterpret_cast<const T*>(in), reinterpret_cast<T*>(out));
+      return;
+    }
+    // The kernel stores parts one at a time: they are read back the same way (a whole-value load of two
+    // separate stores cannot be forwarded and stalls).
+    T tmp[32];
+    kernel(reinterpret_cast<const T*>(in), tmp);
+    for (int32_t k = 0; k < f; ++k) {
+      const T re = simd::unfused(tmp[2 * k]), im = simd::unfused(tmp[2 * k + 1]);
+      out[k * os].re = re, out[k * os].im = im;
+    }
     return;
   }
-  // Odd f: pair sums as in the direct path.
+  oddDft<T, Inv>(f, in, out, os, roots);
+}
+
+// Odd f above 16: pair sums as in the direct path, over the factor's root table.
+template <class T, bool Inv>
+__attribute__((noinline)) void oddDft(int32_t f, const Cplx<T>* in, Cplx<T>* out, int64_t os, const Cplx<T>* roots) {
   const int32_t m = (f - 1) / 2;
   Cplx<T> s[kMaxFactor / 2 + 1], d[kMaxFactor / 2 + 1];
   Cplx<T> x0 = in[0], sum = in[0];
@@ -100,11 +119,11 @@ inline void pointDft(int32_t f, const Cplx<T>* in, Cplx<T>* out, const Cplx<T>* 
       vr += mulu(d[j].re, w.im), vi += mulu(d[j].im, w.im);
     }
     if (!Inv) {
-      out[k] = Cplx<T>{ur - vi, ui + vr};
-      out[f - k] = Cplx<T>{ur + vi, ui - vr};
+      out[k * os] = Cplx<T>{ur - vi, ui + vr};
+      out[(f - k) * os] = Cplx<T>{ur + vi, ui - vr};
     } else {
-      out[k] = Cplx<T>{ur + vi, ui - vr};
-      out[f - k] = Cplx<T>{ur - vi, ui + vr};
+      out[k * os] = Cplx<T>{ur + vi, ui - vr};
+      out[(f - k) * os] = Cplx<T>{ur - vi, ui + vr};
     }
   }
 }
@@ -117,7 +136,7 @@ void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* 
   const int32_t last = h->lastStage;
   const DftStage& inner = st[last + 1];
   Cplx<T>* w = static_cast<Cplx<T>*>(work);
-  Cplx<T> a[kMaxFactor], b[kMaxFactor];
+  Cplx<T> a[kMaxFactor];
 
   // Innermost modules, with the digit counter of the input offsets.
   {
@@ -127,7 +146,7 @@ void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* 
     int64_t off = 0;
     for (int32_t g = 0; g < G; ++g) {
       for (int32_t j = 0; j < f; ++j) a[j] = load<T, I>(src, n, off + int64_t{j} * G);
-      pointDft<T, Inv>(f, a, w + int64_t{g} * f, roots);
+      pointDft<T, Inv>(f, a, w + int64_t{g} * f, 1, roots);
       for (int32_t k = last; k >= 0; --k) {
         off += st[k].groups;
         if (++digit[k] < st[k].factor) break;
@@ -147,8 +166,7 @@ void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* 
         const Cplx<T>* t = tw + int64_t{c} * f;
         a[0] = y[c];
         for (int32_t q = 1; q < f; ++q) a[q] = twiddle<Inv>(y[int64_t{q} * l + c], t[q]);
-        pointDft<T, Inv>(f, a, b, roots);
-        for (int32_t p = 0; p < f; ++p) y[int64_t{p} * l + c] = b[p];
+        pointDft<T, Inv>(f, a, y + c, l, roots);
       }
     }
   }
