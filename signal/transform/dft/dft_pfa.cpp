@@ -128,6 +128,22 @@ __attribute__((noinline)) void oddDft(int32_t f, const Cplx<T>* in, Cplx<T>* out
   }
 }
 
+// One stage of a radix F written out: the column's values stay in registers.
+template <class T, bool Inv, int F>
+void stagePass(Cplx<T>* w, int32_t groups, int32_t l, const Cplx<T>* tw) {
+  const int64_t L = int64_t{F} * l;
+  for (int32_t g = 0; g < groups; ++g) {
+    Cplx<T>* y = w + g * L;
+    for (int32_t c = 0; c < l; ++c) {
+      const Cplx<T>* t = tw + int64_t{c} * F;
+      Cplx<T> v[F];
+      v[0] = y[c];
+      for (int q = 1; q < F; ++q) v[q] = twiddle<Inv>(y[int64_t{q} * l + c], t[q]);
+      pointDft<T, Inv>(F, v, y + c, l, nullptr);
+    }
+  }
+}
+
 }  // namespace
 
 template <class T, In I, Out O, bool Inv>
@@ -160,14 +176,21 @@ void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* 
     const int64_t L = int64_t{f} * l;
     const Cplx<T>* tw = h->template at<Cplx<T>>(st[k].twiddles);
     const Cplx<T>* roots = st[k].rootTable ? h->template at<Cplx<T>>(st[k].rootTable) : nullptr;
-    for (int32_t g = 0; g < groups; ++g) {
-      Cplx<T>* y = w + g * L;
-      for (int32_t c = 0; c < l; ++c) {
-        const Cplx<T>* t = tw + int64_t{c} * f;
-        a[0] = y[c];
-        for (int32_t q = 1; q < f; ++q) a[q] = twiddle<Inv>(y[int64_t{q} * l + c], t[q]);
-        pointDft<T, Inv>(f, a, y + c, l, roots);
-      }
+    switch (f) {
+      case 2: stagePass<T, Inv, 2>(w, groups, l, tw); break;
+      case 3: stagePass<T, Inv, 3>(w, groups, l, tw); break;
+      case 4: stagePass<T, Inv, 4>(w, groups, l, tw); break;
+      case 5: stagePass<T, Inv, 5>(w, groups, l, tw); break;
+      default:
+        for (int32_t g = 0; g < groups; ++g) {
+          Cplx<T>* y = w + g * L;
+          for (int32_t c = 0; c < l; ++c) {
+            const Cplx<T>* t = tw + int64_t{c} * f;
+            a[0] = y[c];
+            for (int32_t q = 1; q < f; ++q) a[q] = twiddle<Inv>(y[int64_t{q} * l + c], t[q]);
+            pointDft<T, Inv>(f, a, y + c, l, roots);
+          }
+        }
     }
   }
   storeAll<T, O>(dst, n, w);
