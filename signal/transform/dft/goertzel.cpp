@@ -6,7 +6,6 @@
 // the end of the signal so that the leading len mod 4 samples meet the lanes last with weights of at most
 // e^(-4 i theta). Real samples enter with imaginary part 0. The constants are formed in double from one
 // sine-and-cosine call and rounded to float.
-#include <math.h>
 #include <xmmintrin.h>
 
 #include "signal/transform/dft/dft_access.h"
@@ -130,7 +129,8 @@ inline Wyq16s toInt(float v) {
 inline Wyq16sc scaled(CxF p, int sf) {
   if (sf > 126) sf = 126;
   if (sf < -127) sf = -127;
-  const float m = ldexpf(1.0f, -sf);
+  // 2^-sf, exact: the biased exponent 127 - sf lies in 1 .. 254.
+  const float m = __builtin_bit_cast(float, static_cast<uint32_t>(127 - sf) << 23);
   return Wyq16sc{toInt(p.re * m), toInt(p.im * m)};
 }
 
