@@ -1303,6 +1303,76 @@ WYQ_FFT_R_DECLS(64f, Wyq64f)
 #undef WYQ_FFT_R_DECLS
 #undef WYQ_FFT_R_DECL
 
+/* --- DFT of any length --- */
+/* A DFT of N >= 1 points is prepared once into caller memory like the FFT: wyqsDFTGetSize_<kind> reports
+ * the bytes of spec, initialisation buffer and work buffer (each with 64 bytes of alignment slack),
+ * wyqsDFTInit_<kind> builds the spec at specMem rounded up to 64; the transforms take specMem itself (cast
+ * to the kind's spec type) and round it the same way. Tables are addressed relative to the spec, and a
+ * nested FFT spec by address: a spec cannot be moved. Signs, flags and the real layouts Perm, Pack and CCS
+ * are those of the FFT (CCS of odd N holds N + 1 values). Checks of the size query: a null out-pointer
+ * ErrNullPointer, len < 1 ErrSize, a bad flag ErrFftFlag (outputs 640, 0, 0), lengths whose plan does not
+ * exist or whose sizes do not fit in 31 bits ErrSize. Init: null specMem ErrNullPointer, len < 1 ErrSize,
+ * bad flag ErrFftFlag, the same length errors ErrSize, a null initBuf for N > 16 that is not a power of
+ * two ErrNullPointer. Transforms: null spec ErrNullPointer, a spec of another kind ErrSpecMismatch, null
+ * data ErrNullPointer, null work while the spec needs one ErrNullPointer. dst may equal src.
+ * Goertzel: one spectral value at the relative frequency f in [0, 1) (f = k/len gives X[k]); the double
+ * forms return e^(2 pi i f len) sum x[n] e^(-2 pi i f n), the others sum x[n] e^(-2 pi i f n), the 16-bit
+ * ones times 2^-scaleFactor (scaleFactor clamped to [-127, 126]), rounded to nearest even and saturated.
+ * Checks: null pointers ErrNullPointer, len < 1 ErrSize, f outside [0, 1) ErrRelFreq. */
+enum {
+    TagDFT_C_32fc = 13,
+    TagDFT_C_32f  = 14,
+    TagDFT_R_32f  = 15,
+    TagDFT_C_64fc = 16,
+    TagDFT_C_64f  = 17,
+    TagDFT_R_64f  = 18
+};
+typedef struct DFTSpec_C_32fc DFTSpec_C_32fc;
+typedef struct DFTSpec_C_32f DFTSpec_C_32f;
+typedef struct DFTSpec_R_32f DFTSpec_R_32f;
+typedef struct DFTSpec_C_64fc DFTSpec_C_64fc;
+typedef struct DFTSpec_C_64f DFTSpec_C_64f;
+typedef struct DFTSpec_R_64f DFTSpec_R_64f;
+#define WYQ_DFT_KIND_DECL(K)                                                                              \
+    StatusCode wyqsDFTGetSize_##K(int32_t len, int32_t flag, AlgHint hint, int32_t* specSize,          \
+                                  int32_t* initSize, int32_t* workSize);                               \
+    StatusCode wyqsDFTInit_##K(int32_t len, int32_t flag, AlgHint hint, Wyq8u* specMem, Wyq8u* initBuf);
+WYQ_DFT_KIND_DECL(C_32fc)
+WYQ_DFT_KIND_DECL(C_32f)
+WYQ_DFT_KIND_DECL(R_32f)
+WYQ_DFT_KIND_DECL(C_64fc)
+WYQ_DFT_KIND_DECL(C_64f)
+WYQ_DFT_KIND_DECL(R_64f)
+#undef WYQ_DFT_KIND_DECL
+#define WYQ_DFT_C_DECL(D, t, T)                                                                             \
+    StatusCode wyqsDFT##D##_CToC_##t##c(const T##c* src, T##c* dst, const DFTSpec_C_##t##c* spec, Wyq8u* work); \
+    StatusCode wyqsDFT##D##_CToC_##t(const T* srcRe, const T* srcIm, T* dstRe, T* dstIm,                   \
+                                     const DFTSpec_C_##t* spec, Wyq8u* work);
+WYQ_DFT_C_DECL(Fwd, 32f, Wyq32f)
+WYQ_DFT_C_DECL(Inv, 32f, Wyq32f)
+WYQ_DFT_C_DECL(Fwd, 64f, Wyq64f)
+WYQ_DFT_C_DECL(Inv, 64f, Wyq64f)
+#undef WYQ_DFT_C_DECL
+#define WYQ_DFT_R_DECL(name, t, T) \
+    StatusCode wyqsDFT##name##_##t(const T* src, T* dst, const DFTSpec_R_##t* spec, Wyq8u* work);
+#define WYQ_DFT_R_DECLS(t, T)         \
+    WYQ_DFT_R_DECL(Fwd_RToPerm, t, T) \
+    WYQ_DFT_R_DECL(Fwd_RToPack, t, T) \
+    WYQ_DFT_R_DECL(Fwd_RToCCS, t, T)  \
+    WYQ_DFT_R_DECL(Inv_PermToR, t, T) \
+    WYQ_DFT_R_DECL(Inv_PackToR, t, T) \
+    WYQ_DFT_R_DECL(Inv_CCSToR, t, T)
+WYQ_DFT_R_DECLS(32f, Wyq32f)
+WYQ_DFT_R_DECLS(64f, Wyq64f)
+#undef WYQ_DFT_R_DECLS
+#undef WYQ_DFT_R_DECL
+StatusCode wyqsGoertz_64f(const Wyq64f* src, int32_t len, Wyq64fc* dst, Wyq64f freq);
+StatusCode wyqsGoertz_64fc(const Wyq64fc* src, int32_t len, Wyq64fc* dst, Wyq64f freq);
+StatusCode wyqsGoertz_32f(const Wyq32f* src, int32_t len, Wyq32fc* dst, Wyq32f freq);
+StatusCode wyqsGoertz_32fc(const Wyq32fc* src, int32_t len, Wyq32fc* dst, Wyq32f freq);
+StatusCode wyqsGoertz_16s_Sfs(const Wyq16s* src, int32_t len, Wyq16sc* dst, Wyq32f freq, int scaleFactor);
+StatusCode wyqsGoertz_16sc_Sfs(const Wyq16sc* src, int32_t len, Wyq16sc* dst, Wyq32f freq, int scaleFactor);
+
 /* --- thresholds ---
  * Checks, in order: null pointers ErrNullPointer, len < 1 ErrSize, then (relation forms) relOp other than
  * CmpLT or CmpGT ErrBadArgument, (magnitude, complex and inverse forms) a level below 0 ErrThresholdNegative

@@ -1,0 +1,180 @@
+// DFT benchmarks: forward complex transforms of lengths that are not powers of two (mixed radix 2^a 3^b
+// 5^c, factors 7, 11 and 13, primes on the direct and the chirp-z paths) against FFTW plans made with
+// FFTW_MEASURE on one thread in the same precision, out of place; and Goertzel against a plain
+// second-order recurrence compiled here. Both sides transform unscaled; a case's size is the bytes of its
+// signal. Results differ in their last bits, so there is no start-up check (the tests hold wyq to its
+// reference).
+#include <cmath>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "bench_support.h"
+#include "wyq/wyqsignal.h"
+
+#if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
+#include <fftw3.h>
+#endif
+
+namespace wyq::bench {
+
+namespace {
+
+struct Prepared {
+  std::vector<Wyq8u> spec, init, work;
+};
+
+template <class Size, class Init>
+std::shared_ptr<Prepared> prepare(Size size, Init init, int n) {
+  auto r = std::make_shared<Prepared>();
+  int32_t s = 0, i = 0, w = 0;
+  if (!size || !init || size(n, FftNoScale, HintNone, &s, &i, &w) != StatusOk) return nullptr;
+  r->spec.resize(s), r->init.resize(i + 1), r->work.resize(w + 1);
+  if (init(n, FftNoScale, HintNone, r->spec.data(), r->init.data()) != StatusOk) return nullptr;
+  return r;
+}
+
+template <class T>
+struct Fftw {
+  static constexpr bool kHave = false;
+};
+#define WYQ_FFTW_PEER(T, P)                                                                    \
+  template <>                                                                                 \
+  struct Fftw<T> {                                                                            \
+    static constexpr bool kHave = true;                                                       \
+    using Plan = P##plan;                                                                     \
+    static Plan complex(int n) {                                                              \
+      auto* a = P##alloc_complex(n);                                                          \
+      auto* b = P##alloc_complex(n);                                                          \
+      Plan p = P##plan_dft_1d(n, a, b, FFTW_FORWARD, FFTW_MEASURE);                           \
+      P##free(b);                                                                             \
+      P##free(a);                                                                             \
+      return p;                                                                               \
+    }                                                                                         \
+    static void run(Plan p, void* in, void* out) {                                            \
+      P##execute_dft(p, static_cast<P##complex*>(in), static_cast<P##complex*>(out));         \
+    }                                                                                         \
+  };
+#ifdef WYQ_HAVE_FFTW3
+WYQ_FFTW_PEER(double, fftw_)
+#endif
+#ifdef WYQ_HAVE_FFTW3F
+WYQ_FFTW_PEER(float, fftwf_)
+#endif
+#undef WYQ_FFTW_PEER
+
+template <class T>
+struct Entries;
+#define WYQ_DFT_BENCH_ENTRIES(T, t)                                                                              \
+  template <>                                                                                                  \
+  struct Entries<T> {                                                                                          \
+    static constexpr const char* kT = #t;                                                                      \
+    using Spec = DFTSpec_C_##t##c;                                                                             \
+    static auto size() { return wyqFunction<decltype(&wyqsDFTGetSize_C_##t##c)>("wyqsDFTGetSize_C_" #t "c"); } \
+    static auto init() { return wyqFunction<decltype(&wyqsDFTInit_C_##t##c)>("wyqsDFTInit_C_" #t "c"); }       \
+    static auto fwd() { return wyqFunction<decltype(&wyqsDFTFwd_CToC_##t##c)>("wyqsDFTFwd_CToC_" #t "c"); }    \
+  };
+WYQ_DFT_BENCH_ENTRIES(Wyq64f, 64f)
+WYQ_DFT_BENCH_ENTRIES(Wyq32f, 32f)
+#undef WYQ_DFT_BENCH_ENTRIES
+
+template <class T>
+void dftCases() {
+  using E = Entries<T>;
+  using C = std::conditional_t<sizeof(T) == 8, Wyq64fc, Wyq32fc>;
+  const auto size = E::size();
+  const auto init = E::init();
+  const auto fwd = E::fwd();
+  for (int n : {60, 720, 1000, 3 * 4096, 100000, 7 * 11 * 13, 2 * 3 * 5 * 7 * 11 * 13, 53, 89, 97, 4099, 65537}) {
+    const std::string name = std::string("DFTFwd_CToC_") + E::kT + "c/" + std::to_string(n);
+    const auto p = prepare(size, init, n);
+    if (!p || !fwd) {
+      skip(name, "the build does not serve this length");
+      continue;
+    }
+    const auto wyqSide = [=](size_t) {
+      const auto* s = reinterpret_cast<const C*>(buffer(0));
+      auto* d = reinterpret_cast<C*>(buffer(kFirstDestination));
+      const auto* spec = reinterpret_cast<const typename E::Spec*>(p->spec.data());
+      Wyq8u* w = p->work.data() + 1;
+      return [=] { fwd(s, d, spec, w); };
+    };
+    if constexpr (Fftw<T>::kHave) {
+      using F = Fftw<T>;
+      registerPair(name, "fftw", wyqSide,
+                   [=](size_t) {
+                     auto plan = F::complex(n);
+                     uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
+                     return [=] { F::run(plan, s, d); };
+                   },
+                   Sizes{n * sizeof(C)});
+    } else {
+      skip(name, "FFTW not installed");
+    }
+  }
+}
+
+// The classical recurrence, the rival of the Goertzel functions.
+__attribute__((noinline)) void plainGoertzel(const double* x, int n, double c, double s, double* out) {
+  double s1 = 0, s2 = 0;
+  const double c2 = 2 * c;
+  for (int i = 0; i < n; ++i) {
+    const double t = x[i] - s2 + c2 * s1;
+    s2 = s1, s1 = t;
+  }
+  out[0] = c * s1 - s2, out[1] = s * s1;
+}
+__attribute__((noinline)) void plainGoertzelF(const float* x, int n, float c, float s, float* out) {
+  float s1 = 0, s2 = 0;
+  const float c2 = 2 * c;
+  for (int i = 0; i < n; ++i) {
+    const float t = x[i] - s2 + c2 * s1;
+    s2 = s1, s1 = t;
+  }
+  out[0] = c * s1 - s2, out[1] = s * s1;
+}
+
+void goertzCases() {
+  const auto g64 = wyqFunction<decltype(&wyqsGoertz_64f)>("wyqsGoertz_64f");
+  const auto g32 = wyqFunction<decltype(&wyqsGoertz_32f)>("wyqsGoertz_32f");
+  for (int n : {64, 1024, 65536}) {
+    const double f = 0.1234;
+    registerPair("Goertz_64f/" + std::to_string(n), "-O3 loop",
+                 [=](size_t) {
+                   const auto* x = reinterpret_cast<const double*>(buffer(0));
+                   auto* d = reinterpret_cast<Wyq64fc*>(buffer(kFirstDestination));
+                   return [=] { g64(x, n, d, f); };
+                 },
+                 [=](size_t) {
+                   const auto* x = reinterpret_cast<const double*>(buffer(0));
+                   auto* d = reinterpret_cast<double*>(buffer(kFirstDestination));
+                   return [=] { plainGoertzel(x, n, std::cos(6.283185307179586 * f), std::sin(6.283185307179586 * f), d); };
+                 },
+                 Sizes{n * sizeof(double)});
+    registerPair("Goertz_32f/" + std::to_string(n), "-O3 loop",
+                 [=](size_t) {
+                   const auto* x = reinterpret_cast<const float*>(buffer(0));
+                   auto* d = reinterpret_cast<Wyq32fc*>(buffer(kFirstDestination));
+                   return [=] { g32(x, n, d, float(f)); };
+                 },
+                 [=](size_t) {
+                   const auto* x = reinterpret_cast<const float*>(buffer(0));
+                   auto* d = reinterpret_cast<float*>(buffer(kFirstDestination));
+                   return [=] {
+                     plainGoertzelF(x, n, float(std::cos(6.283185307179586 * f)), float(std::sin(6.283185307179586 * f)), d);
+                   };
+                 },
+                 Sizes{n * sizeof(float)});
+  }
+}
+
+void registerDftCases() {
+  dftCases<Wyq64f>();
+  dftCases<Wyq32f>();
+  goertzCases();
+}
+const CaseSource kDftCases(registerDftCases);
+
+}  // namespace
+}  // namespace wyq::bench

@@ -1,0 +1,174 @@
+// DFT of any length: the spec record, its plan and the paths the exported transforms run.
+//
+// The spec header starts at specMem rounded up to 64. Every field is a 32-bit word (the double kinds keep
+// `scale` in two): table and nested-spec references are byte offsets from the header, so the layout is
+// the same in both word sizes, and the tables follow the header (576 bytes double, 572 single), each on a
+// 64-byte boundary. Paths, chosen once at Init by the plan length n (N; N/2 for even real N):
+//   N <= 16           the fixed-length kernels;          N a power of two   the inner FFT;
+//   n factorises      the mixed-radix engine;            n <= direct limit  the direct sum;
+//   otherwise         chirp-z on a nested complex spec of a length the first three serve.
+// Sign convention: every root and twiddle table holds forward roots (cos t, -sin t); inverse paths use
+// their conjugates. Nothing below the exported entries checks arguments or scales.
+#ifndef WYQ_SIGNAL_TRANSFORM_DFT_DFT_H
+#define WYQ_SIGNAL_TRANSFORM_DFT_DFT_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "frame/export.h"
+#include "signal/transform/fft/fft.h"
+#include "wyq/wyqsignal.h"
+
+WYQ_NS_BEGIN
+namespace dft {
+
+using fft::alignUp64;
+
+// One stage record of the mixed-radix plan. Records 0 .. lastStage are the twiddle stages (stage 0 gives
+// the whole transform), record lastStage + 1 the innermost module.
+struct DftStage {
+  int32_t factor;       // radix, or the innermost module's length
+  int32_t subLen;       // n / (f_0 ... f_k): columns of a group
+  int32_t groups;       // f_0 ... f_(k-1): groups of the stage
+  int32_t localGroups;  // groups inside one depth-first block
+  int32_t rootTable;    // offset of the direct table of `factor` (odd factors above 13), else 0
+  int32_t twiddles;     // offset of the stage's twiddles: per column c, W(q c) for q = 0 .. factor-1
+};
+
+constexpr int kMaxStages = 20;
+
+template <class T>
+struct DftSpec {
+  int32_t tag, len, scaleFwd, scaleInv;
+  T scale;
+  int32_t hint, workSize, useFft, reserved0, realOdd, reserved1, convLen;
+  int32_t dirTable, fwdRecTable, invRecTable, chirpTable, chirpFilter;
+  int32_t fftSpec;  // offset of the inner FFT spec (its own header, aligned to 64)
+  int32_t convSpec, primeFact, lastStage, blockOffsets;
+  DftStage stages[kMaxStages];
+
+  template <class P>
+  P* at(int32_t off) {
+    return reinterpret_cast<P*>(reinterpret_cast<Wyq8u*>(this) + off);
+  }
+  template <class P>
+  const P* at(int32_t off) const {
+    return reinterpret_cast<const P*>(reinterpret_cast<const Wyq8u*>(this) + off);
+  }
+  int32_t offsetOf(const void* p) const {
+    return static_cast<int32_t>(static_cast<const Wyq8u*>(p) - reinterpret_cast<const Wyq8u*>(this));
+  }
+};
+
+template <class T>
+constexpr int32_t kHeaderBytes = sizeof(T) == 8 ? 576 : 572;
+static_assert(sizeof(DftSpec<double>) <= 576 && sizeof(DftSpec<float>) <= 572, "header bytes");
+
+// Precision limits.
+template <class T>
+struct Limits {
+  static constexpr bool d = sizeof(T) == 8;
+  static constexpr int32_t maxLen = d ? (1 << 26) - 1 : (1 << 27) - 1;  // non-power-of-two lengths
+  static constexpr int32_t maxDivisor = d ? 90 : 50;                    // odd trial divisors below it
+  static constexpr int32_t wideLeftover = 150, narrowLeftover = d ? 90 : 50;
+  static constexpr int32_t maxDirect = d ? 90 : 50;
+  static constexpr int32_t maxChirp = d ? (1 << 25) - 1 : (1 << 26) - 1;
+  static constexpr int32_t depthLimit = d ? 500 : 2000;
+  static bool wide(int32_t n) { return d ? (n % 2 == 0) : (n % 4 == 0); }
+};
+
+constexpr int64_t r64(int64_t x) { return (x + 63) & ~int64_t{63}; }
+
+template <class T>
+struct Cplx {
+  T re, im;
+};
+
+// ---- plan and tables (dft_plan.cpp) -------------------------------------------------------------------
+
+// Factor list of n into the `factor` words of stages and lastStage; false when n has no plan.
+template <class T>
+bool factorise(int32_t n, DftStage* stages, int32_t* lastStage);
+// The plan's spec bytes (each table rounded to 64) and its work bytes, from a factor list.
+template <class T>
+void primeFactSizes(const DftStage* stages, int32_t lastStage, int32_t n, int64_t* specBytes,
+                    int64_t* workBytes);
+// Builds the plan of n on the spec from the base table of length B; advances *cursor.
+template <class T>
+void initPrimeFact(DftSpec<T>* h, int32_t n, const Cplx<T>* base, int32_t B, Wyq8u** cursor);
+// The base table of N roots e^(-2 pi i k/N) at p (64-aligned); returns the address behind it.
+template <class T>
+Cplx<T>* initBaseTable(int32_t N, Cplx<T>* p);
+// Direct table of n roots (from a base table of length B, n dividing B) and its 2n walk words.
+template <class T>
+int64_t dirTableBytes(int32_t n) {
+  return r64(int64_t{n} * (2 * sizeof(T) + 8));
+}
+template <class T>
+Wyq8u* initDirTable(int32_t n, const Cplx<T>* base, int32_t B, Wyq8u* dst);
+// Recombination tables of even real length N.
+template <class T>
+int64_t recTableBytes(int32_t N) {
+  const int64_t L = (int64_t{N} + 3) / 4;
+  return sizeof(T) == 8 ? r64(L * 16 + 16) : r64(L * 8);
+}
+template <class T>
+Wyq8u* initRecTable(bool inverse, int32_t N, const Cplx<T>* base, Wyq8u* dst);
+
+// ---- paths (dft_direct.cpp, dft_pfa.cpp, dft_chirp.cpp) -----------------------------------------------
+
+// Complex data access of the paths: interleaved, split, real (imaginary 0) and, for odd real inverses,
+// the Hermitian spectrum read from Perm.
+enum class In { kC, kSplit, kReal, kPerm };
+enum class Out { kC, kSplit, kPerm, kRealPart };
+
+template <class T>
+struct Src {
+  const T* a;  // interleaved values, real parts, real samples or the Perm spectrum
+  const T* b;  // imaginary parts (split)
+};
+template <class T>
+struct Dst {
+  T* a;
+  T* b;
+};
+
+// Direct sums of odd n over the pair symmetry; scratch holds (n - 1)/2 pair records.
+template <class T, In I, Out O, bool Inv>
+void dftDirect(Src<T> src, Dst<T> dst, int32_t n, const Wyq8u* table, void* scratch);
+// The mixed-radix engine of the spec's plan (length n = the plan length), through work (n complex).
+template <class T, In I, Out O, bool Inv>
+void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* work);
+// Chirp-z: sizes (64-bit; b == n counts a base table of 2n), the plan, and the run.
+template <class T>
+StatusCode convSizes(int32_t n, int32_t b, int64_t* specBytes, int64_t* initBytes, int64_t* workBytes,
+                     int64_t* headerWork);
+int32_t convLength(int32_t n);
+template <class T>
+StatusCode initConv(DftSpec<T>* h, int32_t n, const Cplx<T>* base, int32_t b, Wyq8u* specCursor,
+                    Wyq8u* initCursor);
+template <class T, In I, Out O, bool Inv>
+StatusCode dftConv(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* work);
+// Even real lengths: the half-length spectrum Z of n complex values to Perm and back (src may be dst).
+template <class T>
+void fwdRecombine(T* data, int32_t n, const T* table);
+template <class T>
+void invRecombine(const T* src, T* dst, int32_t n, const T* table);
+
+// ---- the size query and Init (dft_spec.cpp), reached by the chirp-z plan for its nested spec -------------
+
+template <class T>
+StatusCode dftGetSize(bool real, int32_t len, int32_t flag, int32_t hint, int32_t* specSize, int32_t* initSize,
+                      int32_t* workSize);
+template <class T>
+StatusCode dftInit(bool real, int32_t tag, int32_t len, int32_t flag, int32_t hint, Wyq8u* specMem,
+                   Wyq8u* initBuf);
+// The complex transform of the spec's length (the chirp-z path's nested transform); work as the entries
+// pass it (aligned, or null when the spec needs none).
+template <class T, bool Inv>
+StatusCode complexTransform(const DftSpec<T>* h, const Cplx<T>* src, Cplx<T>* dst, Wyq8u* work);
+
+}  // namespace dft
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,203 @@
+// Chirp-z DFT: the n-point DFT as a circular convolution of length M >= 2n - 1 on a nested complex spec of
+// an easy length, and the recombination of even real lengths.
+//
+// chirp[j] = e^(-pi i j^2/n) from a base table of length 2n; the filter h[j] = conj chirp[j] (and its mirror
+// at M - j) is stored transformed and divided by M, so a run is: multiply by the chirp, forward M-point DFT,
+// multiply by the filter, unnormalised inverse, multiply by the chirp. The inverse direction is the forward
+// one with the outputs 1 .. n-1 reversed. Everything is read before dst is written.
+#include "signal/arith/mul.h"
+#include "signal/transform/dft/dft_access.h"
+
+WYQ_NS_BEGIN
+namespace dft {
+
+namespace {
+
+// Powers of two times 1, 9/8, 5/4, 3/2 and 25/16: each served by the radix 2 .. 5 plan or the inner FFT.
+constexpr int32_t kConvLen[] = {128,  144,  160,  192,  200,  256,  288,  320,  384,  400,  512,
+                                576,  640,  768,  800,  1024, 1152, 1280, 1536, 1600, 2048, 2304,
+                                2560, 3072, 3200, 4096, 4608, 5120, 6144, 6400, 8192};
+
+// The complex products are formed here without fused multiply-adds, so that every build gives the same
+// bits (the library's complex multiply fuses in the AVX2 builds).
+template <class T>
+inline void mulI(const Cplx<T>* a, Cplx<T>* b, int32_t n) {
+  for (int32_t j = 0; j < n; ++j) b[j] = twiddle<false>(b[j], a[j]);
+}
+inline void scaleBy(double s, Cplx<double>* p, int32_t n) { ownsMulC_64f_I(s, &p->re, 2 * n); }
+inline void scaleBy(float s, Cplx<float>* p, int32_t n) { ownsMulC_32f_I(s, &p->re, 2 * n); }
+
+template <class T>
+Wyq8u* nestedWork(const DftSpec<T>* c, Wyq8u* at) {
+  return c->workSize > 0 ? alignUp64(at) : nullptr;
+}
+
+}  // namespace
+
+int32_t convLength(int32_t n) {
+  const int64_t c = 2 * int64_t{n} - 1;
+  if (c <= 128) return 128;
+  if (c <= 8192) {
+    for (int32_t m : kConvLen)
+      if (m >= c) return m;
+  }
+  int64_t m = 8192;
+  while (m < c) m *= 2;
+  return static_cast<int32_t>(m);
+}
+
+template <class T>
+StatusCode convSizes(int32_t n, int32_t b, int64_t* specBytes, int64_t* initBytes, int64_t* workBytes,
+                     int64_t* headerWork) {
+  constexpr int64_t e = 2 * sizeof(T);
+  const int32_t M = convLength(n);
+  *specBytes = r64(e * n) + r64(e * M);
+  *initBytes = n == b ? r64(2 * int64_t{n}) : 0;
+  *workBytes = 0;
+  int32_t sM, iM, bM;
+  const StatusCode st = dftGetSize<T>(false, M, FftNoScale, 0, &sM, &iM, &bM);
+  if (st != StatusOk) return st;
+  *specBytes += r64(sM);
+  *initBytes += r64(iM);
+  const int64_t w = r64(bM);
+  const int64_t W = w + e * M + 64;
+  *headerWork = W;
+  *workBytes = w + r64(W);
+  *initBytes += r64(W);
+  return StatusOk;
+}
+
+template <class T>
+StatusCode initConv(DftSpec<T>* h, int32_t n, const Cplx<T>* base, int32_t b, Wyq8u* specCursor,
+                    Wyq8u* initCursor) {
+  const int32_t M = convLength(n);
+  h->convLen = M;
+  Cplx<T>* chirp = reinterpret_cast<Cplx<T>*>(alignUp64(specCursor));
+  Cplx<T>* filt = reinterpret_cast<Cplx<T>*>(alignUp64(reinterpret_cast<Wyq8u*>(chirp + n)));
+  Wyq8u* nested = alignUp64(reinterpret_cast<Wyq8u*>(filt + M));
+  h->chirpTable = h->offsetOf(chirp);
+  h->chirpFilter = h->offsetOf(filt);
+  if (n == b) {
+    Cplx<T>* b2 = reinterpret_cast<Cplx<T>*>(alignUp64(initCursor));
+    initCursor = reinterpret_cast<Wyq8u*>(initBaseTable<T>(2 * n, b2));
+    base = b2;
+  }
+  const int64_t twoN = 2 * int64_t{n};
+  int64_t t = 0;
+  for (int32_t j = 0; j < n; ++j) {
+    chirp[j] = base[t];
+    t += 2 * int64_t{j} + 1;
+    while (t >= twoN) t -= twoN;
+  }
+  for (int32_t j = 0; j < n; ++j) filt[j] = Cplx<T>{chirp[j].re, -chirp[j].im};
+  for (int32_t j = n; j < M; ++j) filt[j] = Cplx<T>{T(0), T(0)};
+  for (int32_t j = 1; j < n; ++j) filt[M - j] = filt[j];
+  h->convSpec = h->offsetOf(nested);
+  const int32_t tag = sizeof(T) == 8 ? TagDFT_C_64fc : TagDFT_C_32fc;
+  initCursor = alignUp64(initCursor);
+  StatusCode st = dftInit<T>(false, tag, M, FftNoScale, 0, nested, initCursor);
+  if (st != StatusOk) return st;
+  const DftSpec<T>* c = reinterpret_cast<const DftSpec<T>*>(nested);
+  st = complexTransform<T, false>(c, filt, filt, nestedWork(c, initCursor));
+  if (st != StatusOk) return st;
+  scaleBy(sizeof(T) == 8 ? static_cast<T>(1.0 / M) : static_cast<T>(1.0f / static_cast<float>(M)), filt, M);
+  h->workSize = static_cast<int32_t>(2 * sizeof(T) * int64_t{M} + c->workSize + 64);
+  return StatusOk;
+}
+
+template <class T, In I, Out O, bool Inv>
+StatusCode dftConv(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* work) {
+  const int32_t M = h->convLen;
+  const Cplx<T>* chirp = h->template at<Cplx<T>>(h->chirpTable);
+  const Cplx<T>* filt = h->template at<Cplx<T>>(h->chirpFilter);
+  const DftSpec<T>* c = h->template at<DftSpec<T>>(h->convSpec);
+  Cplx<T>* w = static_cast<Cplx<T>*>(work);
+  Wyq8u* nw = nestedWork(c, reinterpret_cast<Wyq8u*>(w + M));
+  for (int32_t j = 0; j < n; ++j) w[j] = twiddle<false>(load<T, I>(src, n, j), chirp[j]);
+  for (int32_t j = n; j < M; ++j) w[j] = Cplx<T>{T(0), T(0)};
+  StatusCode st = complexTransform<T, false>(c, w, w, nw);
+  if (st != StatusOk) return st;
+  mulI(filt, w, M);
+  st = complexTransform<T, true>(c, w, w, nw);
+  if (st != StatusOk) return st;
+  for (int32_t k = 0; k < n; ++k) w[k] = twiddle<false>(w[k], chirp[k]);
+  if (Inv) {
+    for (int32_t k = 1, j = n - 1; k < j; ++k, --j) {
+      const Cplx<T> t = w[k];
+      w[k] = w[j], w[j] = t;
+    }
+  }
+  storeAll<T, O>(dst, n, w);
+  return StatusOk;
+}
+
+// ---- even real lengths --------------------------------------------------------------------------------
+
+namespace {
+template <class T>
+inline void recEntry(const T* t, int32_t k, T* t0, T* t1) {
+  if (sizeof(T) == 8) {
+    const int32_t b = (k - 1) / 2, o = (k - 1) % 2;
+    *t0 = t[4 * b + o], *t1 = t[4 * b + 2 + o];
+  } else {
+    *t0 = t[2 * (k - 1)], *t1 = t[2 * (k - 1) + 1];
+  }
+}
+}  // namespace
+
+template <class T>
+void fwdRecombine(T* x, int32_t n, const T* table) {
+  const T p = x[0], q = x[1];
+  x[0] = p + q, x[1] = p - q;
+  for (int32_t k = 1; k < n - k; ++k) {
+    T* zk = x + 2 * k;
+    T* zj = x + 2 * (n - k);
+    const T a = zk[0], b = zk[1], c = zj[0], d = zj[1];
+    T t0, t1;
+    recEntry(table, k, &t0, &t1);
+    const T U = mulu(t0, b + d) + mulu(t1, a - c);
+    const T V = mulu(t1, b + d) - mulu(t0, a - c);
+    zk[0] = c + U, zk[1] = V - d;
+    zj[0] = a - U, zj[1] = V - b;
+  }
+  if (n % 2 == 0) x[n + 1] = -x[n + 1];
+}
+
+template <class T>
+void invRecombine(const T* src, T* dst, int32_t n, const T* table) {
+  const T r0 = src[0], rh = src[1];
+  dst[0] = r0 + rh, dst[1] = r0 - rh;
+  if (n % 2 == 0) {
+    const T re = src[n], im = src[n + 1];
+    dst[n] = 2 * re, dst[n + 1] = (T(0) - im) * 2;
+  }
+  for (int32_t k = 1; k < n - k; ++k) {
+    const T a = src[2 * k], b = src[2 * k + 1], c = src[2 * (n - k)], d = src[2 * (n - k) + 1];
+    T t0, t1;
+    recEntry(table, k, &t0, &t1);
+    const T P = mulu(t1, b + d) + mulu(t0, a - c);
+    const T Q = mulu(t1, a - c) - mulu(t0, b + d);
+    dst[2 * k] = (a + c) + Q, dst[2 * k + 1] = (b - d) + P;
+    dst[2 * (n - k)] = (a + c) - Q, dst[2 * (n - k) + 1] = P - (b - d);
+  }
+}
+
+#define WYQ_DFT_CONV_RUN(T, I, O)                                                                          \
+  template StatusCode dftConv<T, I, O, false>(const DftSpec<T>*, Src<T>, Dst<T>, int32_t, void*);          \
+  template StatusCode dftConv<T, I, O, true>(const DftSpec<T>*, Src<T>, Dst<T>, int32_t, void*);
+#define WYQ_DFT_CONV(T)                                                                                    \
+  template StatusCode convSizes<T>(int32_t, int32_t, int64_t*, int64_t*, int64_t*, int64_t*);               \
+  template StatusCode initConv<T>(DftSpec<T>*, int32_t, const Cplx<T>*, int32_t, Wyq8u*, Wyq8u*);          \
+  template void fwdRecombine<T>(T*, int32_t, const T*);                                                    \
+  template void invRecombine<T>(const T*, T*, int32_t, const T*);                                          \
+  WYQ_DFT_CONV_RUN(T, In::kC, Out::kC)                                                                     \
+  WYQ_DFT_CONV_RUN(T, In::kSplit, Out::kSplit)                                                             \
+  WYQ_DFT_CONV_RUN(T, In::kReal, Out::kPerm)                                                               \
+  WYQ_DFT_CONV_RUN(T, In::kPerm, Out::kRealPart)
+WYQ_DFT_CONV(float)
+WYQ_DFT_CONV(double)
+#undef WYQ_DFT_CONV
+#undef WYQ_DFT_CONV_RUN
+
+}  // namespace dft
+WYQ_NS_END

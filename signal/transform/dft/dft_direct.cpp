@@ -1,0 +1,122 @@
+// Direct DFT of the odd lengths that no other path takes (17 .. 89 double, 17 .. 47 single), by the pair
+// symmetry: with s_j = x_j + x_(n-j), t_j = x_j - x_(n-j) one pass over the (n-1)/2 pairs gives X_k and
+// X_(n-k). Sums run in the input precision. The whole input is read into the scratch before anything is
+// written, so dst may be src. Roots d[r] = e^(-2 pi i r/n) come from the direct table; r = jk mod n is
+// stepped by k without a division.
+#include "signal/transform/dft/dft_access.h"
+
+WYQ_NS_BEGIN
+namespace dft {
+
+namespace {
+
+// Complex forms: scratch per pair s (re, im), t (re, im).
+template <class T, In I, Out O, bool Inv>
+void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>* sc) {
+  const int32_t m = (n - 1) / 2;
+  const Cplx<T> x0 = load<T, I>(src, n, 0);
+  Cplx<T> sum = x0;
+  for (int32_t j = 1; j <= m; ++j) {
+    const Cplx<T> a = load<T, I>(src, n, j), b = load<T, I>(src, n, n - j);
+    const Cplx<T> s{a.re + b.re, a.im + b.im}, t{a.re - b.re, a.im - b.im};
+    sc[2 * j - 2] = s, sc[2 * j - 1] = t;
+    sum.re += s.re, sum.im += s.im;
+  }
+  store<T, O>(dst, n, 0, sum);
+  for (int32_t k = 1; k <= m; ++k) {
+    T ur = x0.re, ui = x0.im, vr = 0, vi = 0;
+    int32_t r = 0;
+    for (int32_t j = 1; j <= m; ++j) {
+      r += k;
+      if (r >= n) r -= n;
+      const Cplx<T> s = sc[2 * j - 2], t = sc[2 * j - 1], w = d[r];
+      ur += mulu(s.re, w.re), ui += mulu(s.im, w.re);
+      vr += mulu(t.re, w.im), vi += mulu(t.im, w.im);
+    }
+    // w.im = -sin: forward X_k = U - i V' with V' = sum t sin = -V.
+    if (!Inv) {
+      store<T, O>(dst, n, k, Cplx<T>{ur - vi, ui + vr});
+      store<T, O>(dst, n, n - k, Cplx<T>{ur + vi, ui - vr});
+    } else {
+      store<T, O>(dst, n, k, Cplx<T>{ur + vi, ui - vr});
+      store<T, O>(dst, n, n - k, Cplx<T>{ur - vi, ui + vr});
+    }
+  }
+}
+
+// Real forward: n samples to the odd-length Perm (half spectrum); scratch per pair s, t.
+template <class T>
+void realFwdDirect(const T* x, T* dst, int32_t n, const Cplx<T>* d, T* sc) {
+  const int32_t m = (n - 1) / 2;
+  const T x0 = x[0];
+  T sum = x0;
+  for (int32_t j = 1; j <= m; ++j) {
+    const T a = x[j], b = x[n - j];
+    sc[2 * j - 2] = a + b, sc[2 * j - 1] = a - b;
+    sum += sc[2 * j - 2];
+  }
+  dst[0] = sum;
+  for (int32_t k = 1; k <= m; ++k) {
+    T re = x0, im = 0;
+    int32_t r = 0;
+    for (int32_t j = 1; j <= m; ++j) {
+      r += k;
+      if (r >= n) r -= n;
+      re += mulu(sc[2 * j - 2], d[r].re);
+      im += mulu(sc[2 * j - 1], d[r].im);
+    }
+    dst[2 * k - 1] = re, dst[2 * k] = im;
+  }
+}
+
+// Real inverse: the odd-length Perm spectrum to n samples, unscaled; scratch per k 2 Re X_k, 2 Im X_k.
+template <class T>
+void realInvDirect(const T* p, T* dst, int32_t n, const Cplx<T>* d, T* sc) {
+  const int32_t m = (n - 1) / 2;
+  const T X0 = p[0];
+  T sum = X0;
+  for (int32_t k = 1; k <= m; ++k) {
+    sc[2 * k - 2] = 2 * p[2 * k - 1], sc[2 * k - 1] = 2 * p[2 * k];
+    sum += sc[2 * k - 2];
+  }
+  dst[0] = sum;
+  for (int32_t j = 1; j <= m; ++j) {
+    T P = X0, Q = 0;
+    int32_t r = 0;
+    for (int32_t k = 1; k <= m; ++k) {
+      r += j;
+      if (r >= n) r -= n;
+      P += mulu(sc[2 * k - 2], d[r].re);
+      Q += mulu(sc[2 * k - 1], d[r].im);
+    }
+    dst[j] = P + Q, dst[n - j] = P - Q;
+  }
+}
+
+}  // namespace
+
+template <class T, In I, Out O, bool Inv>
+void dftDirect(Src<T> src, Dst<T> dst, int32_t n, const Wyq8u* table, void* scratch) {
+  const Cplx<T>* d = reinterpret_cast<const Cplx<T>*>(table);
+  if constexpr (I == In::kReal && O == Out::kPerm) {
+    realFwdDirect<T>(src.a, dst.a, n, d, static_cast<T*>(scratch));
+  } else if constexpr (I == In::kPerm && O == Out::kRealPart) {
+    realInvDirect<T>(src.a, dst.a, n, d, static_cast<T*>(scratch));
+  } else {
+    complexDirect<T, I, O, Inv>(src, dst, n, d, static_cast<Cplx<T>*>(scratch));
+  }
+}
+
+#define WYQ_DFT_DIRECT(T)                                                                        \
+  template void dftDirect<T, In::kC, Out::kC, false>(Src<T>, Dst<T>, int32_t, const Wyq8u*, void*); \
+  template void dftDirect<T, In::kC, Out::kC, true>(Src<T>, Dst<T>, int32_t, const Wyq8u*, void*);  \
+  template void dftDirect<T, In::kSplit, Out::kSplit, false>(Src<T>, Dst<T>, int32_t, const Wyq8u*, void*); \
+  template void dftDirect<T, In::kSplit, Out::kSplit, true>(Src<T>, Dst<T>, int32_t, const Wyq8u*, void*);  \
+  template void dftDirect<T, In::kReal, Out::kPerm, false>(Src<T>, Dst<T>, int32_t, const Wyq8u*, void*);   \
+  template void dftDirect<T, In::kPerm, Out::kRealPart, true>(Src<T>, Dst<T>, int32_t, const Wyq8u*, void*);
+WYQ_DFT_DIRECT(float)
+WYQ_DFT_DIRECT(double)
+#undef WYQ_DFT_DIRECT
+
+}  // namespace dft
+WYQ_NS_END

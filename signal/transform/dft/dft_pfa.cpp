@@ -1,0 +1,213 @@
+// The mixed-radix engine (decimation in time) over the spec's stage records, for every data form.
+//
+// Innermost module g (g = 0 .. G-1, G = n / f_inner) reads the inputs o(g) + j G, j < f_inner, where o(g)
+// is the mixed-radix digit reversal of g over the stage factors (o = sum of d_k groups_k), and writes its
+// DFT to the work area at g f_inner. Stage k (from the last one to 0) then combines, in each of its groups
+// of L = f l elements, the f sub-transforms of length l held at q l: column c of branch q is multiplied
+// by W(q c) = e^(-2 pi i qc/L) and the f-point DFT of the column goes back to p l + c. Stage 0 leaves the
+// whole transform in the work area (n complex values), from which the result is written in the output
+// form: everything is read before dst is written, so dst may be src.
+//
+// The f-point DFTs are written out for 2 to 5, the fixed-length kernels for the other radices up to 16
+// (6, 7, 8, 11, 13, 16) and a sum over the factor's root table for the odd primes above 13.
+#include "signal/transform/dft/dft_access.h"
+
+WYQ_NS_BEGIN
+namespace dft {
+
+namespace {
+
+constexpr int kMaxFactor = 150;
+
+// -i v (forward) or +i v (inverse).
+template <bool Inv, class T>
+inline Cplx<T> rotQ(Cplx<T> v) {
+  return Inv ? Cplx<T>{-v.im, v.re} : Cplx<T>{v.im, -v.re};
+}
+template <class T>
+inline Cplx<T> add(Cplx<T> a, Cplx<T> b) {
+  return Cplx<T>{a.re + b.re, a.im + b.im};
+}
+template <class T>
+inline Cplx<T> sub(Cplx<T> a, Cplx<T> b) {
+  return Cplx<T>{a.re - b.re, a.im - b.im};
+}
+template <class T>
+inline Cplx<T> scl(Cplx<T> a, T k) {
+  return Cplx<T>{mulu(a.re, k), mulu(a.im, k)};
+}
+
+template <class T, bool Inv>
+void oddDft(int32_t f, const Cplx<T>* in, Cplx<T>* out, int64_t os, const Cplx<T>* roots);
+
+// The radices 2 to 5 of the stages written out; the others through the fixed-length kernels or the root
+// table.
+template <class T, bool Inv>
+__attribute__((always_inline)) inline void pointDft(int32_t f, const Cplx<T>* in, Cplx<T>* out, int64_t os, const Cplx<T>* roots) {
+  if (f == 2) {
+    const Cplx<T> a = in[0], b = in[1];
+    out[0] = add(a, b), out[1 * os] = sub(a, b);
+    return;
+  }
+  if (f == 4) {
+    const Cplx<T> p = add(in[0], in[2]), q = sub(in[0], in[2]), u = add(in[1], in[3]), g = sub(in[1], in[3]);
+    out[0] = add(p, u), out[2 * os] = sub(p, u);
+    const Cplx<T> r = rotQ<Inv>(g);
+    out[1 * os] = add(q, r), out[3 * os] = sub(q, r);
+    return;
+  }
+  if (f == 3) {
+    const Cplx<T> t = add(in[1], in[2]), d = sub(in[1], in[2]);
+    const Cplx<T> m = add(in[0], scl(t, T(-0.5)));
+    const Cplx<T> q = rotQ<Inv>(scl(d, Trig<T, 3>::s[1]));
+    out[0] = add(in[0], t), out[1 * os] = add(m, q), out[2 * os] = sub(m, q);
+    return;
+  }
+  if (f == 5) {
+    using K = Trig<T, 5>;
+    const Cplx<T> s1 = add(in[1], in[4]), s2 = add(in[2], in[3]), d1 = sub(in[1], in[4]), d2 = sub(in[2], in[3]);
+    const Cplx<T> a0 = in[0];
+    out[0] = add(add(a0, s1), s2);
+    const Cplx<T> p1 = add(add(a0, scl(s1, K::c[1])), scl(s2, K::c[2]));
+    const Cplx<T> p2 = add(add(a0, scl(s1, K::c[2])), scl(s2, K::c[1]));
+    const Cplx<T> q1 = rotQ<Inv>(add(scl(d1, K::s[1]), scl(d2, K::s[2])));
+    const Cplx<T> q2 = rotQ<Inv>(sub(scl(d1, K::s[2]), scl(d2, K::s[1])));
+    out[1 * os] = add(p1, q1), out[4 * os] = sub(p1, q1);
+    out[2 * os] = add(p2, q2), out[3 * os] = sub(p2, q2);
+    return;
+  }
+  if (f <= 16) {
+    const SmallDftTables<T>& t = smallDftTables<T>();
+    const auto kernel = (Inv ? t.tbl_cDFTinv_small : t.tbl_cDFTfwd_small)[f - 1];
+    if (os == 1) {
+      kernel(reinterpret_cast<const T*>(in), reinterpret_cast<T*>(out));
+      return;
+    }
+    // The kernel stores parts one at a time: they are read back the same way (a whole-value load of two
+    // separate stores cannot be forwarded and stalls).
+    T tmp[32];
+    kernel(reinterpret_cast<const T*>(in), tmp);
+    for (int32_t k = 0; k < f; ++k) {
+      const T re = simd::unfused(tmp[2 * k]), im = simd::unfused(tmp[2 * k + 1]);
+      out[k * os].re = re, out[k * os].im = im;
+    }
+    return;
+  }
+  oddDft<T, Inv>(f, in, out, os, roots);
+}
+
+// Odd f above 16: pair sums as in the direct path, over the factor's root table.
+template <class T, bool Inv>
+__attribute__((noinline)) void oddDft(int32_t f, const Cplx<T>* in, Cplx<T>* out, int64_t os, const Cplx<T>* roots) {
+  const int32_t m = (f - 1) / 2;
+  Cplx<T> s[kMaxFactor / 2 + 1], d[kMaxFactor / 2 + 1];
+  Cplx<T> x0 = in[0], sum = in[0];
+  for (int32_t j = 1; j <= m; ++j) {
+    s[j] = Cplx<T>{in[j].re + in[f - j].re, in[j].im + in[f - j].im};
+    d[j] = Cplx<T>{in[j].re - in[f - j].re, in[j].im - in[f - j].im};
+    sum.re += s[j].re, sum.im += s[j].im;
+  }
+  out[0] = sum;
+  for (int32_t k = 1; k <= m; ++k) {
+    T ur = x0.re, ui = x0.im, vr = 0, vi = 0;
+    int32_t r = 0;
+    for (int32_t j = 1; j <= m; ++j) {
+      r += k;
+      if (r >= f) r -= f;
+      const Cplx<T> w = roots[r];
+      ur += mulu(s[j].re, w.re), ui += mulu(s[j].im, w.re);
+      vr += mulu(d[j].re, w.im), vi += mulu(d[j].im, w.im);
+    }
+    if (!Inv) {
+      out[k * os] = Cplx<T>{ur - vi, ui + vr};
+      out[(f - k) * os] = Cplx<T>{ur + vi, ui - vr};
+    } else {
+      out[k * os] = Cplx<T>{ur + vi, ui - vr};
+      out[(f - k) * os] = Cplx<T>{ur - vi, ui + vr};
+    }
+  }
+}
+
+// One stage of a radix F written out: the column's values stay in registers.
+template <class T, bool Inv, int F>
+void stagePass(Cplx<T>* w, int32_t groups, int32_t l, const Cplx<T>* tw) {
+  const int64_t L = int64_t{F} * l;
+  for (int32_t g = 0; g < groups; ++g) {
+    Cplx<T>* y = w + g * L;
+    for (int32_t c = 0; c < l; ++c) {
+      const Cplx<T>* t = tw + int64_t{c} * F;
+      Cplx<T> v[F];
+      v[0] = y[c];
+      for (int q = 1; q < F; ++q) v[q] = twiddle<Inv>(y[int64_t{q} * l + c], t[q]);
+      pointDft<T, Inv>(F, v, y + c, l, nullptr);
+    }
+  }
+}
+
+}  // namespace
+
+template <class T, In I, Out O, bool Inv>
+void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* work) {
+  const DftStage* st = h->stages;
+  const int32_t last = h->lastStage;
+  const DftStage& inner = st[last + 1];
+  Cplx<T>* w = static_cast<Cplx<T>*>(work);
+  Cplx<T> a[kMaxFactor];
+
+  // Innermost modules, with the digit counter of the input offsets.
+  {
+    const int32_t f = inner.factor, G = n / f;
+    const Cplx<T>* roots = inner.rootTable ? h->template at<Cplx<T>>(inner.rootTable) : nullptr;
+    int32_t digit[kMaxStages] = {0};
+    int64_t off = 0;
+    for (int32_t g = 0; g < G; ++g) {
+      for (int32_t j = 0; j < f; ++j) a[j] = load<T, I>(src, n, off + int64_t{j} * G);
+      pointDft<T, Inv>(f, a, w + int64_t{g} * f, 1, roots);
+      for (int32_t k = last; k >= 0; --k) {
+        off += st[k].groups;
+        if (++digit[k] < st[k].factor) break;
+        digit[k] = 0;
+        off -= int64_t{st[k].factor} * st[k].groups;
+      }
+    }
+  }
+  for (int32_t k = last; k >= 0; --k) {
+    const int32_t f = st[k].factor, l = st[k].subLen, groups = st[k].groups;
+    const int64_t L = int64_t{f} * l;
+    const Cplx<T>* tw = h->template at<Cplx<T>>(st[k].twiddles);
+    const Cplx<T>* roots = st[k].rootTable ? h->template at<Cplx<T>>(st[k].rootTable) : nullptr;
+    switch (f) {
+      case 2: stagePass<T, Inv, 2>(w, groups, l, tw); break;
+      case 3: stagePass<T, Inv, 3>(w, groups, l, tw); break;
+      case 4: stagePass<T, Inv, 4>(w, groups, l, tw); break;
+      case 5: stagePass<T, Inv, 5>(w, groups, l, tw); break;
+      default:
+        for (int32_t g = 0; g < groups; ++g) {
+          Cplx<T>* y = w + g * L;
+          for (int32_t c = 0; c < l; ++c) {
+            const Cplx<T>* t = tw + int64_t{c} * f;
+            a[0] = y[c];
+            for (int32_t q = 1; q < f; ++q) a[q] = twiddle<Inv>(y[int64_t{q} * l + c], t[q]);
+            pointDft<T, Inv>(f, a, y + c, l, roots);
+          }
+        }
+    }
+  }
+  storeAll<T, O>(dst, n, w);
+}
+
+#define WYQ_DFT_PFA(T, I, O)                                                                     \
+  template void dftPrimeFact<T, I, O, false>(const DftSpec<T>*, Src<T>, Dst<T>, int32_t, void*); \
+  template void dftPrimeFact<T, I, O, true>(const DftSpec<T>*, Src<T>, Dst<T>, int32_t, void*);
+WYQ_DFT_PFA(float, In::kC, Out::kC)
+WYQ_DFT_PFA(float, In::kSplit, Out::kSplit)
+WYQ_DFT_PFA(float, In::kReal, Out::kPerm)
+WYQ_DFT_PFA(float, In::kPerm, Out::kRealPart)
+WYQ_DFT_PFA(double, In::kC, Out::kC)
+WYQ_DFT_PFA(double, In::kSplit, Out::kSplit)
+WYQ_DFT_PFA(double, In::kReal, Out::kPerm)
+WYQ_DFT_PFA(double, In::kPerm, Out::kRealPart)
+#undef WYQ_DFT_PFA
+
+}  // namespace dft
+WYQ_NS_END
