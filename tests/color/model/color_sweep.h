@@ -124,11 +124,13 @@ template <class S, class D, class Fill, class Ref, class Call>
   return dst.intact();
 }
 
-// The sweep over every region.
+// The sweep over every region (only those whose steps are positive, for functions that reject others).
 template <class S, class D, class Fill, class Ref, class Call>
-void sweep(const char* name, int sch, int dch, Fill&& fill, Ref&& ref, Call&& call, uint32_t csr = kDefaultCsr) {
+void sweep(const char* name, int sch, int dch, Fill&& fill, Ref&& ref, Call&& call, uint32_t csr = kDefaultCsr,
+           bool positiveSteps = false) {
   uint64_t seed = 1;
   for (const Region& g : regions()) {
+    if (positiveSteps && (g.srcDir != 1 || g.dstDir != 1)) continue;
     ::testing::AssertionResult r = runRegion<S, D>(g, sch, dch, fill, ref, call, seed += 101, csr);
     ASSERT_TRUE(r) << name << " " << g;
   }
