@@ -83,6 +83,26 @@ StatusCode wyqiXYZToRGB_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDs
 StatusCode wyqiXYZToRGB_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
 StatusCode wyqiXYZToRGB_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
 StatusCode wyqiXYZToRGB_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+/* CIE Lab from linear RGB or BGR and back (D65 white; 8u Lab codes L*255/100, a+128, b+128; 16u codes
+ * L*65535/100, (a+128)*255, (b+128)*255). The inverse has no linear segment. Planar forms take one step per plane. */
+StatusCode wyqiRGBToLab_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToLab_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToLab_8u16u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLab_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToLab_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLabToRGB_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLabToBGR_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLabToBGR_16u8u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLabToRGB_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLabToBGR_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLab_32f_P3R(const Wyq32f* const pSrc[3], const int32_t srcStep[3], Wyq32f* const pDst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiRGBToLab_32f_P3R_L(const Wyq32f* const pSrc[3], const intptr_t srcStep[3], Wyq32f* const pDst[3], const intptr_t dstStep[3], Size2D_L roiSize);
+StatusCode wyqiRGBToLab_64f_P3R(const Wyq64f* const pSrc[3], const int32_t srcStep[3], Wyq64f* const pDst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiRGBToLab_64f_P3R_L(const Wyq64f* const pSrc[3], const intptr_t srcStep[3], Wyq64f* const pDst[3], const intptr_t dstStep[3], Size2D_L roiSize);
+StatusCode wyqiLabToRGB_32f_P3R(const Wyq32f* const pSrc[3], const int32_t srcStep[3], Wyq32f* const pDst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiLabToRGB_32f_P3R_L(const Wyq32f* const pSrc[3], const intptr_t srcStep[3], Wyq32f* const pDst[3], const intptr_t dstStep[3], Size2D_L roiSize);
+StatusCode wyqiLabToRGB_64f_P3R(const Wyq64f* const pSrc[3], const int32_t srcStep[3], Wyq64f* const pDst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiLabToRGB_64f_P3R_L(const Wyq64f* const pSrc[3], const intptr_t srcStep[3], Wyq64f* const pDst[3], const intptr_t dstStep[3], Size2D_L roiSize);
 
 #ifdef __cplusplus
 }
