@@ -103,6 +103,28 @@ StatusCode wyqiLabToRGB_32f_P3R(const Wyq32f* const pSrc[3], const int32_t srcSt
 StatusCode wyqiLabToRGB_32f_P3R_L(const Wyq32f* const pSrc[3], const intptr_t srcStep[3], Wyq32f* const pDst[3], const intptr_t dstStep[3], Size2D_L roiSize);
 StatusCode wyqiLabToRGB_64f_P3R(const Wyq64f* const pSrc[3], const int32_t srcStep[3], Wyq64f* const pDst[3], const int32_t dstStep[3], Size2D roiSize);
 StatusCode wyqiLabToRGB_64f_P3R_L(const Wyq64f* const pSrc[3], const intptr_t srcStep[3], Wyq64f* const pDst[3], const intptr_t dstStep[3], Size2D_L roiSize);
+/* CIE LUV from linear RGB or BGR and back (D65 white; 8u codes 255L/100, 255(u+134)/354, 255(v+140)/262; 16u
+ * codes 655.35L, 185.127121(u+134), 250.133591(v+140); 16s the 16u code - 32768). */
+StatusCode wyqiRGBToLUV_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToLUV_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToLUV_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToBGR_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToBGR_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
 
 #ifdef __cplusplus
 }

@@ -147,7 +147,7 @@ TEST(ColorLab, FloatReferenceWithinDoubleBound) {
 
 // All 2^24 inputs of every 8-bit-source form in one 4096 × 4096 image, with one reference evaluation
 // per colour: the BGR forms are compared at the index whose bytes hold the colour in B, G, R order. Then
-// the round trip of the forward results: every colour within 7 of itself (the largest difference over
+// the round trip of the forward results: every colour within 4 of itself (the largest difference over
 // all 2^24 colours); Lab black returns as (1, 1, 1), since the inverse has no linear segment.
 TEST(ColorLab, AllInputs8u) {
   const int n = 4096;
@@ -179,7 +179,7 @@ TEST(ColorLab, AllInputs8u) {
   ASSERT_EQ(wyqiLabToRGB_8u_C3R(labR.data(), n * 3, invR.data(), n * 3, {n, n}), StatusOk);
   int worst = 0;
   for (size_t i = 0; i < src.size(); ++i) worst = std::max(worst, std::abs(int(src[i]) - int(invR[i])));
-  EXPECT_LE(worst, 7);
+  EXPECT_LE(worst, 4);
   EXPECT_TRUE(invR[0] == 1 && invR[1] == 1 && invR[2] == 1);
 }
 
