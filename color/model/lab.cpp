@@ -2,11 +2,12 @@
 // to 16u, 32f, and planar 32f and 64f with one step per plane. The entries walk their rows in bytes.
 //
 // Forward: XYZ with each sum started from the B term, normalised by the white, f(t) the cube root above
-// 0.008856 (the double power narrowed to single, except where a form keeps the double) and the CIE linear
-// segment at or below it (a NaN takes the linear segment). Inverse: the cube for every L (there is no
+// 0.008856 (the double power's single from cube_root.h; the 64f form and the 16-bit L keep the double
+// power itself) and the CIE linear segment at or below it (a NaN takes the linear segment). Inverse: the cube for every L (there is no
 // linear segment, so Lab black returns as a dark grey), then the XYZ-to-RGB matrix. Every pixel divides
 // exactly, in every column. The 8-bit results of both inverse forms round by adding 0.5 before the
 // truncation (without it Lab white from 16 bits would come back as (254, 255, 254)).
+#include "color/model/cube_root.h"
 #include "color/model/frame.h"
 #include "color/model/tables.h"
 #include "signal/math/scalar_math.h"
@@ -22,7 +23,8 @@ inline float fwdSum(const float (&m)[3], float r, float g, float b) { return (m[
 inline float invSum(const float (&m)[3], float x, float y, float z) { return (m[0] * x + m[1] * y) + m[2] * z; }
 
 inline float lin(float t) { return 7.787f * t + 0.137931034f; }
-inline float cie(float t) { return t > kThreshold ? static_cast<float>(wyqsPowOne(t, kThird)) : lin(t); }
+// The single-precision forms call it with t at most 1 (32f, after the limit) or just above 1 (8u).
+inline float cie(float t) { return t > kThreshold ? cubeRootNarrow(t) : lin(t); }
 inline float atMostOne(float t) { return t > 1.0f ? 1.0f : t; }
 
 // Forward in single precision: Lab of (r, g, b) for the 8u (Scale8) or the float white.
@@ -39,11 +41,14 @@ inline void toLab(float r, float g, float b, float& L, float& a, float& bb, bool
   }
   const float fx = cie(xn), fz = cie(zn);
   float fy;
-  if (yn > kThreshold) {
+  if (yn > kThreshold && doubleL) {
+    // The 16-bit L keeps the double power: 116·p − 16 in double, rounded once.
     const double p = wyqsPowOne(yn, kThird);
     fy = static_cast<float>(p);
-    // The 16-bit L keeps the double power: 116·p − 16 in double, rounded once.
-    L = doubleL ? static_cast<float>(116.0 * p - 16.0) : 116.0f * fy - 16.0f;
+    L = static_cast<float>(116.0 * p - 16.0);
+  } else if (yn > kThreshold) {
+    fy = cubeRootNarrow(yn);
+    L = 116.0f * fy - 16.0f;
   } else {
     fy = lin(yn);
     L = 903.3f * yn;

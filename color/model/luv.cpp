@@ -4,8 +4,9 @@
 //   d = (3Z + 15Y) + X through r = (r0 + r0) − (d·r0)·r0 with r0 the correctly rounded 1/d; 16-bit
 //   index, L, u, v converted to nearest. A Y of 129/128 and more (or NaN) has no table entry and takes a
 //   direct cube root; Y on the linear branch takes no lookup, so every index stays within 0 … 128;
-// - forward 8u: the double power narrowed to single and true divisions;
+// - forward 8u: the cube root narrowed to single (cube_root.h) and true divisions;
 // - inverse: true divisions, the long white point and the 0.5 offset of the integer types.
+#include "color/model/cube_root.h"
 #include "color/model/frame.h"
 #include "color/model/tables.h"
 #include "signal/math/scalar_math.h"
@@ -75,7 +76,8 @@ struct ToLUV8u {
     const float R = p[Rpos], G = p[1], B = p[2 - Rpos];
     const float X = rowSum(RGBToXYZ[0], R, G, B) / 255.0f, Y = rowSum(RGBToXYZ[1], R, G, B) / 255.0f,
                 Z = rowSum(RGBToXYZ[2], R, G, B) / 255.0f;
-    const float L = Y <= 0.008856f ? Y * 903.3f : (static_cast<float>(wyqsPowOne(Y, 1.0 / 3.0)) * 116.0f) - 16.0f;
+    // Y of 8-bit sources lies within [0, 1 + 2^-23].
+    const float L = Y <= 0.008856f ? Y * 903.3f : (cubeRootNarrow(Y) * 116.0f) - 16.0f;
     float up = 0.0f, vp = 0.0f;
     if (Y != 0.0f) {
       const float d = ((3.0f * Z) + X) + (15.0f * Y);
