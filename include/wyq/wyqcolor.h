@@ -11,6 +11,121 @@ extern "C" {
 /* The library's version record: the same static record on every call, never null. */
 const VersionRecord* wyqccGetLibVersion(void);
 
+/* --- colour models: gray, colour twist, CIE XYZ --- */
+/* Gray: luminance with the fixed weights (0.299, 0.587, 0.114; 8u words 9798, 19235, 3736) or the
+ * caller's (coeffs null selects the fixed ones); gray spread to three channels, or four with alphaValue. */
+StatusCode wyqiRGBToGray_8u_C3C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToGray_8u_AC4C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToGray_16u_C3C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToGray_16u_AC4C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToGray_16s_C3C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToGray_16s_AC4C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToGray_32f_C3C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToGray_32f_AC4C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiColorToGray_8u_C3C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f coeffs[3]);
+StatusCode wyqiColorToGray_8u_AC4C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f coeffs[3]);
+StatusCode wyqiColorToGray_16u_C3C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f coeffs[3]);
+StatusCode wyqiColorToGray_16u_AC4C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f coeffs[3]);
+StatusCode wyqiColorToGray_16s_C3C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f coeffs[3]);
+StatusCode wyqiColorToGray_16s_AC4C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f coeffs[3]);
+StatusCode wyqiColorToGray_32f_C3C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f coeffs[3]);
+StatusCode wyqiColorToGray_32f_AC4C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f coeffs[3]);
+StatusCode wyqiColorToGray_64f_C3C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Size2D roiSize, const Wyq64f coeffs[3]);
+StatusCode wyqiColorToGray_64f_AC4C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Size2D roiSize, const Wyq64f coeffs[3]);
+StatusCode wyqiGrayToRGB_8u_C1C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGrayToRGB_8u_C1C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u alphaValue);
+StatusCode wyqiGrayToRGB_16u_C1C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGrayToRGB_16u_C1C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, Wyq16u alphaValue);
+StatusCode wyqiGrayToRGB_32f_C1C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGrayToRGB_32f_C1C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f alphaValue);
+/* Colour twist: d_i = (twist[i][3] + twist[i][0]*x0) + (twist[i][1]*x1 + twist[i][2]*x2) in single
+ * precision; integer forms round to nearest (whatever the caller's mode) and saturate. Steps below 1 are
+ * rejected. The C4R form is linear in all four channels. */
+StatusCode wyqiColorTwist_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist_32f_C3IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist_32f_AC4IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist_32f_P3R(const Wyq32f* const pSrc[3], int32_t srcStep, Wyq32f* const pDst[3], int32_t dstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist_32f_IP3R(Wyq32f* const pSrcDst[3], int32_t srcDstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f twist[4][4]);
+StatusCode wyqiColorTwist32f_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_8u_C3IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_8u_AC4IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_8u_P3R(const Wyq8u* const pSrc[3], int32_t srcStep, Wyq8u* const pDst[3], int32_t dstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_8u_IP3R(Wyq8u* const pSrcDst[3], int32_t srcDstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_16u_C3IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_16u_AC4IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_16u_P3R(const Wyq16u* const pSrc[3], int32_t srcStep, Wyq16u* const pDst[3], int32_t dstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_16u_IP3R(Wyq16u* const pSrcDst[3], int32_t srcDstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_16s_C3IR(Wyq16s* pSrcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_16s_AC4IR(Wyq16s* pSrcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_16s_P3R(const Wyq16s* const pSrc[3], int32_t srcStep, Wyq16s* const pDst[3], int32_t dstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+StatusCode wyqiColorTwist32f_16s_IP3R(Wyq16s* const pSrcDst[3], int32_t srcDstStep, Size2D roiSize, const Wyq32f twist[3][4]);
+/* CIE XYZ, linear RGB with BT.709 primaries and the D65 white; 32f forward limits Z, inverse R, G, B to [0, 1]. */
+StatusCode wyqiRGBToXYZ_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToXYZ_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToXYZ_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToXYZ_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToXYZ_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToXYZ_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToXYZ_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToXYZ_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiXYZToRGB_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiXYZToRGB_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiXYZToRGB_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiXYZToRGB_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiXYZToRGB_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiXYZToRGB_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiXYZToRGB_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiXYZToRGB_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+/* CIE Lab from linear RGB or BGR and back (D65 white; 8u Lab codes L*255/100, a+128, b+128; 16u codes
+ * L*65535/100, (a+128)*255, (b+128)*255). The inverse has no linear segment. Planar forms take one step per plane. */
+StatusCode wyqiRGBToLab_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToLab_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToLab_8u16u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLab_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToLab_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLabToRGB_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLabToBGR_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLabToBGR_16u8u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLabToRGB_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLabToBGR_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLab_32f_P3R(const Wyq32f* const pSrc[3], const int32_t srcStep[3], Wyq32f* const pDst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiRGBToLab_32f_P3R_L(const Wyq32f* const pSrc[3], const intptr_t srcStep[3], Wyq32f* const pDst[3], const intptr_t dstStep[3], Size2D_L roiSize);
+StatusCode wyqiRGBToLab_64f_P3R(const Wyq64f* const pSrc[3], const int32_t srcStep[3], Wyq64f* const pDst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiRGBToLab_64f_P3R_L(const Wyq64f* const pSrc[3], const intptr_t srcStep[3], Wyq64f* const pDst[3], const intptr_t dstStep[3], Size2D_L roiSize);
+StatusCode wyqiLabToRGB_32f_P3R(const Wyq32f* const pSrc[3], const int32_t srcStep[3], Wyq32f* const pDst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiLabToRGB_32f_P3R_L(const Wyq32f* const pSrc[3], const intptr_t srcStep[3], Wyq32f* const pDst[3], const intptr_t dstStep[3], Size2D_L roiSize);
+StatusCode wyqiLabToRGB_64f_P3R(const Wyq64f* const pSrc[3], const int32_t srcStep[3], Wyq64f* const pDst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiLabToRGB_64f_P3R_L(const Wyq64f* const pSrc[3], const intptr_t srcStep[3], Wyq64f* const pDst[3], const intptr_t dstStep[3], Size2D_L roiSize);
+/* CIE LUV from linear RGB or BGR and back (D65 white; 8u codes 255L/100, 255(u+134)/354, 255(v+140)/262; 16u
+ * codes 655.35L, 185.127121(u+134), 250.133591(v+140); 16s the 16u code - 32768). */
+StatusCode wyqiRGBToLUV_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToLUV_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToRGB_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToLUV_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToLUV_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToBGR_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiLUVToBGR_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+
 #ifdef __cplusplus
 }
 #endif

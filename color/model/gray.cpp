@@ -1,0 +1,171 @@
+// Colour to gray with fixed or caller weights, and gray to three or four channels. The 8u, 16u, 16s and
+// 32f forms run on the frame; the 64f forms and the spreading to colour walk their rows in bytes.
+//
+// Every pixel takes the one per-pixel form, whatever its column: 8u the exact (R·w0 + G·w1 + B·w2 +
+// 16384) >> 15 (a form that truncates each product first is one lower for 128,509 of the 2^24 colours
+// with the fixed words); 64f the one association (R·w0 + G·w1) + B·w2. Integer results are saturated to
+// the destination range, which only weights outside [0, 1] reach.
+#include <string.h>
+
+#include <type_traits>
+
+#include "color/model/frame.h"
+
+WYQ_NS_BEGIN
+namespace color {
+namespace {
+
+constexpr float kGray32f[3] = {0.299f, 0.587f, 0.114f};
+// The single-precision weights widened, not the doubles nearest the decimals.
+constexpr double kGray64f[3] = {static_cast<double>(0.299f), static_cast<double>(0.587f),
+                                static_cast<double>(0.114f)};
+
+// A caller's weight as a 15-bit fixed-point word: trunc(c·32768 + 0.5) in double, of which the low 16
+// bits remain as an unsigned word (a negative weight becomes a large one). The 32-bit truncation is
+// taken through 64 bits so that weights beyond the int32 range keep defined low bits.
+inline uint32_t fixedWord(float c) {
+  const double v = static_cast<double>(c) * 32768.0 + 0.5;
+  int64_t t = 0;
+  if (v > -9.2e18 && v < 9.2e18) t = static_cast<int64_t>(v);  // NaN and huge values give 0
+  return static_cast<uint32_t>(t) & 0xFFFFu;
+}
+
+struct Gray8u {
+  uint32_t w[3];
+  void operator()(const uint8_t* p, uint8_t* q) const {
+    // At most 3·255·65535 + 16384 < 2^26.
+    const uint32_t v = (p[0] * w[0] + p[1] * w[1] + p[2] * w[2] + 16384) >> 15;
+    *q = static_cast<uint8_t>(v > 255 ? 255 : v);
+  }
+};
+
+// 16u and 16s: the sum in single precision, rounded to nearest in the current mode and saturated; 16s
+// values enter as value + 32768 and the offset is removed after rounding.
+template <class T>
+struct Gray16 {
+  float w[3];
+  void operator()(const T* p, T* q) const {
+    constexpr float off = sizeof(T) == 2 && static_cast<T>(-1) < 0 ? 32768.0f : 0.0f;
+    const float r = static_cast<float>(p[0]) + off, g = static_cast<float>(p[1]) + off,
+                b = static_cast<float>(p[2]) + off;
+    const float v = (r * w[0] + g * w[1]) + b * w[2];
+    const int32_t n = roundCurrent(clampLow(v, 0.0f, 65535.0f));
+    *q = static_cast<T>(n - static_cast<int32_t>(off));
+  }
+};
+
+struct Gray32f {
+  float w[3];
+  void operator()(const float* p, float* q) const { *q = (p[0] * w[0] + p[1] * w[1]) + p[2] * w[2]; }
+};
+
+struct Gray64f {
+  double w[3];
+  void operator()(const double* p, double* q) const { *q = (p[0] * w[0] + p[1] * w[1]) + p[2] * w[2]; }
+};
+
+template <int Ch>
+StatusCode gray8u(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, Size2D roi, const float* c) {
+  Gray8u px{{9798, 19235, 3736}};
+  if (c)
+    for (int k = 0; k < 3; ++k) px.w[k] = fixedWord(c[k]);
+  return frameEntry(s, ss, d, ds, roi, Ch, 1, px);
+}
+
+template <class T, class Px, int Ch, class W>
+StatusCode grayFloat(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const W* c, const W* fixed) {
+  Px px;
+  memcpy(px.w, c ? c : fixed, sizeof px.w);
+  return frameEntry(s, ss, d, ds, roi, Ch, 1, px);
+}
+
+// Gray to colour: channels 0 to 2 take the gray element as bits (NaN payloads survive); a four-channel
+// destination takes alpha in channel 3. Steps in bytes for every type.
+template <class E, int Ch>
+StatusCode grayToColor(const E* se, int32_t ss, E* de, int32_t ds, Size2D roi, E alphaValue) {
+  // Moved as unsigned words of the element's size, so no float load can touch a NaN's bits.
+  using T = std::conditional_t<sizeof(E) == 1, uint8_t, std::conditional_t<sizeof(E) == 2, uint16_t, uint32_t>>;
+  const T* s = reinterpret_cast<const T*>(se);
+  T* d = reinterpret_cast<T*>(de);
+  T alpha;
+  memcpy(&alpha, &alphaValue, sizeof alpha);
+  const StatusCode st = checkFrame(s, d, roi);
+  if (st != StatusOk) return st;
+  for (int32_t y = 0; y < roi.height; ++y, s = advance(s, ss), d = advance(d, ds)) {
+    T* q = d;
+    for (int32_t i = 0; i < roi.width; ++i, q += Ch) {
+      q[0] = q[1] = q[2] = s[i];
+      if (Ch == 4) q[3] = alpha;
+    }
+  }
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace color
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::color;
+
+#define WYQ_GRAY_8U(L, CH)                                                                                    \
+  extern "C" StatusCode WYQ_FN(wyqiRGBToGray_8u_##L)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds,      \
+                                                     Size2D r) {                                            \
+    return gray8u<CH>(s, ss, d, ds, r, nullptr);                                                            \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(wyqiRGBToGray_8u_##L);                                                                \
+  extern "C" StatusCode WYQ_FN(wyqiColorToGray_8u_##L)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds,    \
+                                                       Size2D r, const Wyq32f c[3]) {                       \
+    return gray8u<CH>(s, ss, d, ds, r, c);                                                                  \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(wyqiColorToGray_8u_##L);
+WYQ_GRAY_8U(C3C1R, 3)
+WYQ_GRAY_8U(AC4C1R, 4)
+
+#define WYQ_GRAY_F(T, PX, L, CH)                                                                              \
+  extern "C" StatusCode WYQ_FN(wyqiRGBToGray_##T##_##L)(const Wyq##T* s, int32_t ss, Wyq##T* d, int32_t ds, \
+                                                        Size2D r) {                                         \
+    return grayFloat<Wyq##T, PX, CH, float>(s, ss, d, ds, r, nullptr, kGray32f);                            \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(wyqiRGBToGray_##T##_##L);                                                             \
+  extern "C" StatusCode WYQ_FN(wyqiColorToGray_##T##_##L)(const Wyq##T* s, int32_t ss, Wyq##T* d,           \
+                                                          int32_t ds, Size2D r, const Wyq32f c[3]) {        \
+    return grayFloat<Wyq##T, PX, CH, float>(s, ss, d, ds, r, c, kGray32f);                                  \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(wyqiColorToGray_##T##_##L);
+WYQ_GRAY_F(16u, Gray16<uint16_t>, C3C1R, 3)
+WYQ_GRAY_F(16u, Gray16<uint16_t>, AC4C1R, 4)
+WYQ_GRAY_F(16s, Gray16<int16_t>, C3C1R, 3)
+WYQ_GRAY_F(16s, Gray16<int16_t>, AC4C1R, 4)
+WYQ_GRAY_F(32f, Gray32f, C3C1R, 3)
+WYQ_GRAY_F(32f, Gray32f, AC4C1R, 4)
+
+// 64f: byte steps (a double row distance in bytes equals its element count times 8 only for multiples
+// of 8; the rows advance by the steps as given).
+#define WYQ_GRAY_64F(L, CH)                                                                                   \
+  extern "C" StatusCode WYQ_FN(wyqiColorToGray_64f_##L)(const Wyq64f* s, int32_t ss, Wyq64f* d, int32_t ds, \
+                                                        Size2D r, const Wyq64f c[3]) {                      \
+    const StatusCode st = checkFrame(s, d, r);                                                              \
+    if (st != StatusOk) return st;                                                                          \
+    Gray64f px;                                                                                             \
+    memcpy(px.w, c ? c : kGray64f, sizeof px.w);                                                            \
+    rowLoop(s, ss, d, ds, r, CH, 1, px);                                                                    \
+    return StatusOk;                                                                                        \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(wyqiColorToGray_64f_##L);
+WYQ_GRAY_64F(C3C1R, 3)
+WYQ_GRAY_64F(AC4C1R, 4)
+
+#define WYQ_SPREAD(T)                                                                                         \
+  extern "C" StatusCode WYQ_FN(wyqiGrayToRGB_##T##_C1C3R)(const Wyq##T* s, int32_t ss, Wyq##T* d,           \
+                                                          int32_t ds, Size2D r) {                           \
+    return grayToColor<Wyq##T, 3>(s, ss, d, ds, r, Wyq##T{});                                               \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(wyqiGrayToRGB_##T##_C1C3R);                                                           \
+  extern "C" StatusCode WYQ_FN(wyqiGrayToRGB_##T##_C1C4R)(const Wyq##T* s, int32_t ss, Wyq##T* d,           \
+                                                          int32_t ds, Size2D r, Wyq##T a) {                 \
+    return grayToColor<Wyq##T, 4>(s, ss, d, ds, r, a);                                                      \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(wyqiGrayToRGB_##T##_C1C4R);
+WYQ_SPREAD(8u)
+WYQ_SPREAD(16u)
+WYQ_SPREAD(32f)

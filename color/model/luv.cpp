@@ -1,0 +1,254 @@
+// CIE LUV from linear RGB or BGR and back (D65 white). Every pixel takes the per-pixel form of its type in
+// every column and both layouts, so results depend on the pixel's value only:
+// - forward 32f, 16u, 16s: the lightness cube root by the table and series of tables.h, the divisions by
+//   d = (3Z + 15Y) + X through r = (r0 + r0) − (d·r0)·r0 with r0 the correctly rounded 1/d; 16-bit
+//   index, L, u, v converted to nearest. A Y of 129/128 and more (or NaN) has no table entry and takes a
+//   direct cube root; Y on the linear branch takes no lookup, so every index stays within 0 … 128;
+// - forward 8u: the cube root narrowed to single (cube_root.h) and true divisions;
+// - inverse: true divisions, the long white point and the 0.5 offset of the integer types.
+#include "color/model/cube_root.h"
+#include "color/model/frame.h"
+#include "color/model/tables.h"
+#include "signal/math/scalar_math.h"
+
+WYQ_NS_BEGIN
+namespace color {
+namespace {
+
+inline float rowSum(const float (&m)[3], float a, float b, float c) { return (m[0] * a + m[1] * b) + m[2] * c; }
+
+// ∛y from entry i: the series to p6 (16-bit) or p8 (32f), alternating in sign after the first term.
+template <int Terms>
+inline float seriesRoot(float y, int32_t i) {
+  const float c = POW_LUV[i].c, r = POW_LUV[i].r;
+  const float t = (y - (c * c) * c) * r;
+  float s = CONST_RGBToLUV[0] * t + 1.0f;
+  float p = t;
+  for (int k = 1; k < Terms; ++k) {
+    p = p * t;
+    const float term = CONST_RGBToLUV[k] * p;
+    s = (k & 1) ? s - term : s + term;
+  }
+  return c * s;
+}
+
+inline float refinedReciprocal(float d) {
+  const float r0 = 1.0f / d;
+  return (r0 + r0) - (d * r0) * r0;
+}
+
+// u and v from the lightness and the chromaticity.
+inline void chroma(float L, float up, float vp, float& u, float& v) {
+  const float l13 = 13.0f * L;
+  u = (up - LUV_un) * l13;
+  v = l13 * (vp - LUV_vn);
+}
+
+// 32f. The index factor is 128 − 1/512 for C3 and BGR (Y = 1 on entry 127), 128 for AC4 (Y = 1 on 128).
+template <int Rpos, bool Alpha>
+struct ToLUV32f {
+  void operator()(const float* p, float* q) const {
+    const float R = p[Rpos], G = p[1], B = p[2 - Rpos];
+    const float X = rowSum(RGBToXYZ[0], R, G, B), Y = rowSum(RGBToXYZ[1], R, G, B), Z = rowSum(RGBToXYZ[2], R, G, B);
+    float L;
+    if (Y <= 0.008856f) {
+      L = 903.3f * Y;
+    } else if (Y < 129.0f / 128.0f) {
+      const int32_t i = static_cast<int32_t>(Y * (Alpha ? 128.0f : 127.998047f));
+      L = (seriesRoot<8>(Y, i) * 116.0f) - 16.0f;
+    } else {
+      L = (static_cast<float>(wyqsPowOne(Y, 1.0 / 3.0)) * 116.0f) - 16.0f;
+    }
+    float d = ((3.0f * Z) + (15.0f * Y)) + X;
+    if (d == 0.0f) d = 3.0f;
+    const float r1 = refinedReciprocal(d);
+    float u, v;
+    chroma(L, (4.0f * X) * r1, (9.0f * Y) * r1, u, v);
+    q[0] = L;
+    q[1] = u;
+    q[2] = v;
+  }
+};
+
+template <int Rpos>
+struct ToLUV8u {
+  void operator()(const uint8_t* p, uint8_t* q) const {
+    const float R = p[Rpos], G = p[1], B = p[2 - Rpos];
+    const float X = rowSum(RGBToXYZ[0], R, G, B) / 255.0f, Y = rowSum(RGBToXYZ[1], R, G, B) / 255.0f,
+                Z = rowSum(RGBToXYZ[2], R, G, B) / 255.0f;
+    // Y of 8-bit sources lies within [0, 1 + 2^-23].
+    const float L = Y <= 0.008856f ? Y * 903.3f : (cubeRootNarrow(Y) * 116.0f) - 16.0f;
+    float up = 0.0f, vp = 0.0f;
+    if (Y != 0.0f) {
+      const float d = ((3.0f * Z) + X) + (15.0f * Y);
+      up = (4.0f * X) / d;
+      vp = (9.0f * Y) / d;
+    }
+    float u, v;
+    chroma(L, up, vp, u, v);
+    // For 8-bit sources all three codes lie within 0 … 255.
+    q[0] = static_cast<uint8_t>(static_cast<int32_t>((255.0f * L) / 100.0f));
+    q[1] = static_cast<uint8_t>(static_cast<int32_t>((((u + 134.0f) * 255.0f) / 354.0f) + 0.5f));
+    q[2] = static_cast<uint8_t>(static_cast<int32_t>((((v + 140.0f) * 255.0f) / 262.0f) + 0.5f));
+  }
+};
+
+template <class T>
+struct ToLUV16 {
+  static constexpr int32_t off = static_cast<T>(-1) < 0 ? 32768 : 0;
+  static T code(float a) { return static_cast<T>(roundCurrent(clampLow(a, 0.0f, 65535.0f)) - off); }
+  void operator()(const T* p, T* q) const {
+    const float R = static_cast<float>(p[0] + off), G = static_cast<float>(p[1] + off),
+                B = static_cast<float>(p[2] + off);
+    const float X = rowSum(RGBToXYZ[0], R, G, B), Y = rowSum(RGBToXYZ[1], R, G, B), Z = rowSum(RGBToXYZ[2], R, G, B);
+    const float y = Y * 1.52590219e-5f;
+    float L;
+    if (Y <= 580.377991f) {
+      L = 903.3f * y;
+    } else {
+      // Y of 16-bit sources lies below 65536: the index is 0 … 127.
+      const int32_t i = roundCurrent(Y) >> 9;
+      L = (seriesRoot<6>(y, i) * 116.0f) - 16.0f;
+    }
+    float d = ((3.0f * Z) + (15.0f * Y)) + X;
+    if (d == 0.0f) d = 3.0f;
+    const float r1 = refinedReciprocal(d);
+    float u, v;
+    chroma(L, (4.0f * X) * r1, (9.0f * Y) * r1, u, v);
+    q[0] = code(655.349976f * L);
+    q[1] = code((u + 134.0f) * 185.127121f);
+    q[2] = code(((v + 140.0f) * 250.133591f) + 0.5f);
+  }
+};
+
+// ---- to RGB ----------------------------------------------------------------------------------------------
+
+// XYZ (with Y scaled to the result range) of a decoded pixel; false for black (L below 9e-5 or NaN).
+struct Xyz {
+  float X, Ys, Z;
+};
+template <bool Int8>
+inline bool luvToXyz(float L, float u, float v, float scale, float un, float vn, float guard, Xyz& o) {
+  if (!(L >= 9e-5f)) return false;
+  float Y;
+  if (L >= 7.99962473f) {
+    const float f = (L + 16.0f) / 116.0f;
+    Y = (f * f) * f;
+  } else {
+    Y = L / 903.3f;
+  }
+  const float Ys = scale == 1.0f ? Y : Y * scale;
+  const float t = 13.0f * L;
+  const float up = (u / t) + un, vp = (v / t) + vn;
+  const float dv = (vp < 0.0f ? -vp : vp) < guard ? vp + 9e-5f : vp;
+  const float q = Ys / dv;
+  const float X = (up * 2.25f) * q;
+  const float Z = Int8 ? ((q * 3.0f) - X / 3.0f) - 5.0f * Ys : ((q * 3.0f) - 5.0f * Ys) - X / 3.0f;
+  o = {X, Ys, Z};
+  return true;
+}
+
+inline float limit01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+template <int Rpos>
+struct FromLUV32f {
+  void operator()(const float* p, float* q) const {
+    Xyz c;
+    float R = 0.0f, G = 0.0f, B = 0.0f;
+    if (luvToXyz<false>(p[0], p[1], p[2], 1.0f, LUV_un, LUV_vn, 1.1920929e-7f, c)) {
+      R = (3.240479f * c.X - 1.53715f * c.Ys) - 0.498535f * c.Z;
+      G = (1.875991f * c.Ys + (-0.969256f * c.X)) + 0.041556f * c.Z;
+      B = (0.055648f * c.X - 0.204043f * c.Ys) + 1.057311f * c.Z;
+      R = limit01(R), G = limit01(G), B = limit01(B);
+    }
+    q[Rpos] = R;
+    q[1] = G;
+    q[2 - Rpos] = B;
+  }
+};
+
+// B of the integer forms in double: the single (0.055648·X − 0.204043·Ys) widened, + 0.5, + Z·1.057311.
+inline double blueOf(const Xyz& c) {
+  const float xy = 0.055648f * c.X - 0.204043f * c.Ys;
+  return (static_cast<double>(xy) + 0.5) + static_cast<double>(c.Z) * 1.057311;
+}
+// Truncated toward zero, then the top at or above it, 0 below 0 (results beyond the int32 range included).
+template <class F>
+inline int32_t truncTo(F v, int32_t hi) {
+  return v >= static_cast<F>(hi) ? hi : v > static_cast<F>(0) ? static_cast<int32_t>(v) : 0;
+}
+
+template <int Rpos>
+struct FromLUV8u {
+  void operator()(const uint8_t* p, uint8_t* q) const {
+    const float L = (static_cast<float>(p[0]) * 100.0f) / 255.0f;
+    const float u = ((static_cast<float>(p[1]) * 354.0f) / 255.0f) - 134.0f;
+    const float v = ((static_cast<float>(p[2]) * 262.0f) / 255.0f) - 140.0f;
+    Xyz c;
+    int32_t R = 0, G = 0, B = 0;
+    if (luvToXyz<true>(L, u, v, 255.0f, LUVToRGB_c[0], LUVToRGB_c[1], 1.1920929e-7f, c)) {
+      R = truncTo(((3.240479f * c.X + 0.5f) - 1.53715f * c.Ys) - 0.498535f * c.Z, 255);
+      G = truncTo(((-0.969256f * c.X + 0.5f) + 1.875991f * c.Ys) + 0.041556f * c.Z, 255);
+      B = truncTo(blueOf(c), 255);
+    }
+    q[Rpos] = static_cast<uint8_t>(R);
+    q[1] = static_cast<uint8_t>(G);
+    q[2 - Rpos] = static_cast<uint8_t>(B);
+  }
+};
+
+template <class T>
+struct FromLUV16 {
+  static constexpr int32_t off = static_cast<T>(-1) < 0 ? 32768 : 0;
+  void operator()(const T* p, T* q) const {
+    const float L = (static_cast<float>(p[0] + off) * 100.0f) / 65535.0f;
+    const float u = ((static_cast<float>(p[1] + off) * 354.0f) / 65535.0f) - 134.0f;
+    const float v = ((static_cast<float>(p[2] + off) * 262.0f) / 65535.0f) - 140.0f;
+    Xyz c;
+    int32_t R = 0, G = 0, B = 0;
+    if (luvToXyz<false>(L, u, v, 65535.0f, LUVToRGB_c[0], LUVToRGB_c[1], 1.1920929e-5f, c)) {
+      R = truncTo(((0.5f - 1.53715f * c.Ys) + 3.240479f * c.X) - 0.498535f * c.Z, 65535);
+      G = truncTo(((1.875991f * c.Ys + 0.5f) + (-0.969256f * c.X)) + 0.041556f * c.Z, 65535);
+      B = truncTo(blueOf(c), 65535);
+    }
+    q[0] = static_cast<T>(R - off);
+    q[1] = static_cast<T>(G - off);
+    q[2] = static_cast<T>(B - off);
+  }
+};
+
+using ToLUV32fRGB = ToLUV32f<0, false>;
+using ToLUV32fAlpha = ToLUV32f<0, true>;
+using ToLUV32fBGR = ToLUV32f<2, false>;
+
+}  // namespace
+}  // namespace color
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::color;
+
+#define WYQ_LUV(NAME, T, CH, PX, EXACT)                                                                       \
+  extern "C" StatusCode WYQ_FN(NAME)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {                  \
+    return frameEntry(s, ss, d, ds, r, CH, CH, PX{}, EXACT);                                                \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LUV(wyqiRGBToLUV_8u_C3R, Wyq8u, 3, ToLUV8u<0>, false)
+WYQ_LUV(wyqiRGBToLUV_8u_AC4R, Wyq8u, 4, ToLUV8u<0>, false)
+WYQ_LUV(wyqiBGRToLUV_8u_C3R, Wyq8u, 3, ToLUV8u<2>, false)
+WYQ_LUV(wyqiRGBToLUV_16u_C3R, Wyq16u, 3, ToLUV16<Wyq16u>, false)
+WYQ_LUV(wyqiRGBToLUV_16u_AC4R, Wyq16u, 4, ToLUV16<Wyq16u>, false)
+WYQ_LUV(wyqiRGBToLUV_16s_C3R, Wyq16s, 3, ToLUV16<Wyq16s>, false)
+WYQ_LUV(wyqiRGBToLUV_16s_AC4R, Wyq16s, 4, ToLUV16<Wyq16s>, false)
+WYQ_LUV(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, ToLUV32fRGB, true)
+WYQ_LUV(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, ToLUV32fAlpha, true)
+WYQ_LUV(wyqiBGRToLUV_32f_C3R, Wyq32f, 3, ToLUV32fBGR, true)
+WYQ_LUV(wyqiLUVToRGB_8u_C3R, Wyq8u, 3, FromLUV8u<0>, false)
+WYQ_LUV(wyqiLUVToRGB_8u_AC4R, Wyq8u, 4, FromLUV8u<0>, false)
+WYQ_LUV(wyqiLUVToBGR_8u_C3R, Wyq8u, 3, FromLUV8u<2>, false)
+WYQ_LUV(wyqiLUVToRGB_16u_C3R, Wyq16u, 3, FromLUV16<Wyq16u>, false)
+WYQ_LUV(wyqiLUVToRGB_16u_AC4R, Wyq16u, 4, FromLUV16<Wyq16u>, false)
+WYQ_LUV(wyqiLUVToRGB_16s_C3R, Wyq16s, 3, FromLUV16<Wyq16s>, false)
+WYQ_LUV(wyqiLUVToRGB_16s_AC4R, Wyq16s, 4, FromLUV16<Wyq16s>, false)
+WYQ_LUV(wyqiLUVToRGB_32f_C3R, Wyq32f, 3, FromLUV32f<0>, false)
+WYQ_LUV(wyqiLUVToRGB_32f_AC4R, Wyq32f, 4, FromLUV32f<0>, false)
+WYQ_LUV(wyqiLUVToBGR_32f_C3R, Wyq32f, 3, FromLUV32f<2>, false)

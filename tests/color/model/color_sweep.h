@@ -1,0 +1,152 @@
+// Region sweeps of the colour conversions: a per-pixel reference applied to every pixel of every row,
+// over widths 1 … 17, 1920 and 1921 (every remainder of groups of 4 and 8), rows at every byte offset
+// mod 16, row gaps of whole elements (sentinel bytes that must survive), sources against guard pages,
+// zero and negative steps. The destination starts with random bytes, so channels and pixels a
+// conversion must keep are seen to keep their values. Every call runs under a control word that must be
+// as it was afterwards.
+#ifndef WYQ_TESTS_COLOR_MODEL_COLOR_SWEEP_H
+#define WYQ_TESTS_COLOR_MODEL_COLOR_SWEEP_H
+
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "support/buffers.h"
+#include "support/random.h"
+#include "wyq/wyqtypes.h"
+
+namespace wyq::test::color {
+
+// Runs f under MXCSR `word` and checks that the control field (rounding, masks, flush-to-zero) is as it
+// was afterwards.
+template <class F>
+::testing::AssertionResult keepsControl(uint32_t word, F&& f) {
+  const uint32_t saved = _mm_getcsr();
+  _mm_setcsr(word);
+  f();
+  const uint32_t after = _mm_getcsr();
+  _mm_setcsr(saved);
+  if ((after & 0xFFC0) != (word & 0xFFC0))
+    return ::testing::AssertionFailure() << std::hex << "MXCSR 0x" << word << " became 0x" << after;
+  return ::testing::AssertionSuccess();
+}
+constexpr uint32_t kDefaultCsr = 0x1F80, kTowardZeroCsr = 0x7F80;
+
+struct Region {
+  int width, height;
+  int srcOffset, dstOffset;  // bytes past a 64-byte boundary
+  int srcGap, dstGap;        // in elements
+  int srcDir, dstDir;        // 1 rows downward, -1 upward, 0 every row in one
+  int guard;                 // 0 none, 1 source against a page after it, 2 before it
+};
+inline std::ostream& operator<<(std::ostream& os, const Region& r) {
+  return os << r.width << "x" << r.height << " offsets " << r.srcOffset << "/" << r.dstOffset << " gaps "
+            << r.srcGap << "/" << r.dstGap << " dirs " << r.srcDir << "/" << r.dstDir << " guard " << r.guard;
+}
+
+inline std::vector<Region> regions() {
+  std::vector<Region> v;
+  for (int w = 1; w <= 17; ++w)
+    for (int off = 0; off < 16; ++off) v.push_back({w, 2, off, (off * 7 + 3) % 16, off % 3, (off + 1) % 3, 1, 1, 0});
+  for (int w : {1920, 1921})
+    for (int off : {0, 1, 6, 13}) v.push_back({w, 2, off, (off * 5 + 2) % 16, 1, 2, 1, 1, 0});
+  for (int w : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 1921}) {
+    v.push_back({w, 2, 0, w % 16, 0, 0, 1, 1, 1});
+    v.push_back({w, 2, 0, (w * 3) % 16, 0, 1, 1, 1, 2});
+  }
+  for (int w : {3, 9, 17}) {
+    v.push_back({w, 3, 5, 2, 1, 1, -1, -1, 0});
+    v.push_back({w, 3, 2, 9, 0, 0, 1, 0, 0});
+    v.push_back({w, 3, 4, 0, 2, 0, 0, 1, 0});
+  }
+  return v;
+}
+
+// One sweep case: S and D element types, sch and dch elements per pixel; fill(S* p, size_t n, seed)
+// writes the source elements; ref(const S* p, D* q) converts one pixel (writing what the conversion
+// writes); call(const S*, int32_t, D*, int32_t, Size2D) runs the function under test.
+template <class S, class D, class Fill, class Ref, class Call>
+::testing::AssertionResult runRegion(const Region& g, int sch, int dch, Fill&& fill, Ref&& ref, Call&& call,
+                                     uint64_t seed, uint32_t csr = kDefaultCsr) {
+  const int w = g.width, h = g.height;
+  const size_t sRow = size_t(w) * sch * sizeof(S), dRow = size_t(w) * dch * sizeof(D);
+  const int sRows = g.srcDir == 0 ? 1 : h, dRows = g.dstDir == 0 ? 1 : h;
+  const size_t sPhys = sRow + size_t(g.srcGap) * sizeof(S), dPhys = dRow + size_t(g.dstGap) * sizeof(D);
+
+  std::unique_ptr<GuardedImage<uint8_t>> guarded;
+  std::unique_ptr<SentinelImage<uint8_t>> plain;
+  uint8_t* sBase;
+  if (g.guard) {
+    guarded = std::make_unique<GuardedImage<uint8_t>>(int(sRow), sRows, int(sPhys), g.guard == 1 ? Guard::After : Guard::Before);
+    sBase = guarded->data();
+  } else {
+    plain = std::make_unique<SentinelImage<uint8_t>>(int(sRow), sRows, sPhys - sRow, g.srcOffset);
+    sBase = plain->data();
+  }
+  std::vector<S> srcRow(size_t(w) * sch);
+  for (int r = 0; r < sRows; ++r) {
+    fill(srcRow.data(), srcRow.size(), seed + 31 * r);
+    std::memcpy(sBase + r * sPhys, srcRow.data(), sRow);
+  }
+  SentinelImage<uint8_t> dst(int(dRow), dRows, dPhys - dRow, g.dstOffset);
+  std::vector<uint8_t> want(dRow * dRows);
+  for (int r = 0; r < dRows; ++r) {
+    fillRandom(dst.row(r), dRow, seed + 977 * r + 5);
+    std::memcpy(want.data() + r * dRow, dst.row(r), dRow);
+  }
+  auto physRow = [](int dir, int rows, int y) { return dir == 0 ? 0 : dir < 0 ? rows - 1 - y : y; };
+  std::vector<D> dstRow(size_t(w) * dch);
+  for (int y = 0; y < h; ++y) {
+    const int sr = physRow(g.srcDir, sRows, y), dr = physRow(g.dstDir, dRows, y);
+    std::memcpy(srcRow.data(), sBase + sr * sPhys, sRow);
+    std::memcpy(dstRow.data(), want.data() + dr * dRow, dRow);
+    for (int i = 0; i < w; ++i) ref(srcRow.data() + size_t(i) * sch, dstRow.data() + size_t(i) * dch);
+    std::memcpy(want.data() + dr * dRow, dstRow.data(), dRow);
+  }
+  const S* sOrigin = reinterpret_cast<const S*>(sBase + (g.srcDir < 0 ? (sRows - 1) * sPhys : 0));
+  D* dOrigin = reinterpret_cast<D*>(dst.row(g.dstDir < 0 ? dRows - 1 : 0));
+  const int32_t ss = g.srcDir * int32_t(sPhys), ds = g.dstDir * int32_t(dPhys);
+  StatusCode st = StatusOk;
+  ::testing::AssertionResult kept = keepsControl(csr, [&] { st = call(sOrigin, ss, dOrigin, ds, Size2D{w, h}); });
+  if (!kept) return kept;
+  if (st != StatusOk) return ::testing::AssertionFailure() << "status " << st;
+  for (int r = 0; r < dRows; ++r)
+    for (size_t b = 0; b < dRow; ++b)
+      if (dst.row(r)[b] != want[r * dRow + b])
+        return ::testing::AssertionFailure() << "row " << r << " byte " << b << " (pixel " << b / (dch * sizeof(D))
+                                             << "): got " << int(dst.row(r)[b]) << ", expected "
+                                             << int(want[r * dRow + b]);
+  return dst.intact();
+}
+
+// The sweep over every region (only those whose steps are positive, for functions that reject others).
+template <class S, class D, class Fill, class Ref, class Call>
+void sweep(const char* name, int sch, int dch, Fill&& fill, Ref&& ref, Call&& call, uint32_t csr = kDefaultCsr,
+           bool positiveSteps = false) {
+  uint64_t seed = 1;
+  for (const Region& g : regions()) {
+    if (positiveSteps && (g.srcDir != 1 || g.dstDir != 1)) continue;
+    ::testing::AssertionResult r = runRegion<S, D>(g, sch, dch, fill, ref, call, seed += 101, csr);
+    ASSERT_TRUE(r) << name << " " << g;
+  }
+}
+
+// Random elements of a type: integers over their range; floats in [-0.25, 1.25) with a few edge values.
+template <class T>
+void fillColor(T* p, size_t n, uint64_t seed) {
+  if constexpr (std::is_floating_point_v<T>) {
+    Rng r(seed);
+    for (size_t i = 0; i < n; ++i) p[i] = static_cast<T>(r.unit() * 1.5 - 0.25);
+  } else {
+    fillRandom(p, n, seed);
+  }
+}
+
+}  // namespace wyq::test::color
+
+#endif

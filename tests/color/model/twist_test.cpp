@@ -1,0 +1,308 @@
+// The colour twist against a reference written from its definition: (t3 + t0·x0) + (t1·x1 + t2·x2) in
+// single precision, integer results clamped from above (NaN to the top) then from below and rounded to
+// nearest with ties to even whatever the caller's mode; the 4 × 4 form ((t0·x0 + t1·x1) + t2·x2) + t3·x3.
+// Region sweeps of every layout and type, in place against out of place, the size switch of the C3 form,
+// the worked values, the check order and the agreement of the builds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "color/model/color_sweep.h"
+#include "support/crossbuild.h"
+#include "support/random.h"
+#include "wyq/wyqcolor.h"
+
+using namespace wyq::test;
+using namespace wyq::test::color;
+
+namespace {
+
+template <class T>
+T code(float d) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return d;
+  } else {
+    const float hi = float(std::numeric_limits<T>::max()), lo = float(std::numeric_limits<T>::min());
+    float m = d < hi ? d : hi;
+    m = m > lo ? m : lo;
+    return T(std::nearbyint(double(m)));  // under the default mode: ties to even
+  }
+}
+
+struct Matrix {
+  float t[3][4];
+};
+
+template <class T>
+void refPixel(const Matrix& m, const T* x, T* q, int stride = 1) {
+  const float x0 = float(x[0]), x1 = float(x[stride]), x2 = float(x[2 * stride]);
+  float d[3];
+  for (int i = 0; i < 3; ++i) {
+    const float a = m.t[i][0] * x0, b = m.t[i][1] * x1, c = m.t[i][2] * x2;
+    d[i] = (m.t[i][3] + a) + (b + c);
+  }
+  for (int i = 0; i < 3; ++i) q[i * stride] = code<T>(d[i]);
+}
+
+Matrix randomMatrix(uint64_t seed, float constScale) {
+  Rng r(seed);
+  Matrix m;
+  for (auto& row : m.t) {
+    for (int j = 0; j < 3; ++j) row[j] = float(r.unit() * 2.4 - 1.0);
+    row[3] = float((r.unit() - 0.3) * constScale);
+  }
+  return m;
+}
+
+template <class T>
+float constScaleOf() {
+  return std::is_floating_point_v<T> ? 1.0f : float(std::numeric_limits<T>::max()) / 2;
+}
+
+#define WYQ_TWIST_SWEEPS(NAME, T, CSR)                                                                            \
+  do {                                                                                                            \
+    const Matrix m = randomMatrix(11, constScaleOf<T>());                                                         \
+    sweep<T, T>(#NAME "_C3R", 3, 3, fillColor<T>, [&](const T* p, T* q) { refPixel(m, p, q); },                    \
+                [&](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME##_C3R(s, ss, d, ds, r, m.t); }, \
+                CSR, true);                                                                                       \
+    sweep<T, T>(#NAME "_AC4R", 4, 4, fillColor<T>, [&](const T* p, T* q) { refPixel(m, p, q); },                   \
+                [&](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME##_AC4R(s, ss, d, ds, r, m.t); }, \
+                CSR, true);                                                                                       \
+  } while (0)
+
+TEST(ColorTwist, RegionsPacked) {
+  WYQ_TWIST_SWEEPS(wyqiColorTwist_32f, Wyq32f, kDefaultCsr);
+  for (uint32_t csr : {kDefaultCsr, kTowardZeroCsr}) {
+    WYQ_TWIST_SWEEPS(wyqiColorTwist32f_8u, Wyq8u, csr);
+    WYQ_TWIST_SWEEPS(wyqiColorTwist32f_16u, Wyq16u, csr);
+    WYQ_TWIST_SWEEPS(wyqiColorTwist32f_16s, Wyq16s, csr);
+  }
+}
+
+TEST(ColorTwist, RegionsFourByFour) {
+  Rng r(5);
+  float t[4][4];
+  for (auto& row : t)
+    for (float& v : row) v = float(r.unit() * 2 - 0.5);
+  sweep<Wyq32f, Wyq32f>(
+      "wyqiColorTwist_32f_C4R", 4, 4, fillColor<Wyq32f>,
+      [&](const float* p, float* q) {
+        float o[4];
+        for (int i = 0; i < 4; ++i) {
+          const float a = t[i][0] * p[0], b = t[i][1] * p[1], c = t[i][2] * p[2], d = t[i][3] * p[3];
+          o[i] = ((a + b) + c) + d;
+        }
+        std::memcpy(q, o, sizeof o);
+      },
+      [&](const float* s, int32_t ss, float* d, int32_t ds, Size2D roi) { return wyqiColorTwist_32f_C4R(s, ss, d, ds, roi, t); },
+      kDefaultCsr, true);
+}
+
+// In place equals the reference (each pixel read before it is written); planar forms, in place and not,
+// over widths that meet every remainder, rows of separate steps for source and destination.
+template <class T, class Packed3, class Packed4, class Planar, class InPlanar>
+void inPlaceAndPlanar(Packed3 ip3, Packed4 ip4, Planar p3, InPlanar ip3p, uint32_t csr) {
+  const Matrix m = randomMatrix(23, constScaleOf<T>());
+  for (int w : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 1920, 1921}) {
+    const int h = 3;
+    for (int ch : {3, 4}) {
+      const int step = (w * ch + 3) * int(sizeof(T));
+      std::vector<T> img(size_t(step / sizeof(T)) * h), want;
+      fillColor(img.data(), img.size(), w * 7 + ch);
+      want = img;
+      for (int y = 0; y < h; ++y)
+        for (int i = 0; i < w; ++i) refPixel(m, &want[size_t(y) * step / sizeof(T) + size_t(i) * ch], &want[size_t(y) * step / sizeof(T) + size_t(i) * ch]);
+      StatusCode st = StatusOk;
+      ASSERT_TRUE(keepsControl(csr, [&] { st = ch == 3 ? ip3(img.data(), step, Size2D{w, h}, m.t) : ip4(img.data(), step, Size2D{w, h}, m.t); }));
+      ASSERT_EQ(st, StatusOk);
+      ASSERT_EQ(0, std::memcmp(img.data(), want.data(), img.size() * sizeof(T))) << "in place, width " << w << " channels " << ch;
+    }
+    const int ss = (w + 5) * int(sizeof(T)), ds = (w + 2) * int(sizeof(T));
+    std::vector<T> src(size_t(ss / sizeof(T)) * h * 3), dst(size_t(ds / sizeof(T)) * h * 3, T(7));
+    fillColor(src.data(), src.size(), w);
+    std::vector<T> want = dst;
+    const T* sp[3];
+    T* dp[3];
+    for (int k = 0; k < 3; ++k) sp[k] = src.data() + size_t(k) * (ss / sizeof(T)) * h, dp[k] = dst.data() + size_t(k) * (ds / sizeof(T)) * h;
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w; ++i) {
+        T x[3], o[3];
+        for (int k = 0; k < 3; ++k) x[k] = sp[k][size_t(y) * (ss / sizeof(T)) + i];
+        refPixel(m, x, o);
+        for (int k = 0; k < 3; ++k) want[(dp[k] - dst.data()) + size_t(y) * (ds / sizeof(T)) + i] = o[k];
+      }
+    StatusCode st = StatusOk;
+    ASSERT_TRUE(keepsControl(csr, [&] { st = p3(sp, ss, dp, ds, Size2D{w, h}, m.t); }));
+    ASSERT_EQ(st, StatusOk);
+    ASSERT_EQ(0, std::memcmp(dst.data(), want.data(), dst.size() * sizeof(T))) << "planar, width " << w;
+    // In place on the source planes.
+    T* ipp[3] = {const_cast<T*>(sp[0]), const_cast<T*>(sp[1]), const_cast<T*>(sp[2])};
+    ASSERT_TRUE(keepsControl(csr, [&] { st = ip3p(ipp, ss, Size2D{w, h}, m.t); }));
+    ASSERT_EQ(st, StatusOk);
+    for (int k = 0; k < 3; ++k)
+      for (int y = 0; y < h; ++y)
+        ASSERT_EQ(0, std::memcmp(ipp[k] + size_t(y) * (ss / sizeof(T)), want.data() + (dp[k] - dst.data()) + size_t(y) * (ds / sizeof(T)), w * sizeof(T)))
+            << "planar in place, width " << w << " plane " << k;
+  }
+}
+
+TEST(ColorTwist, InPlaceAndPlanar) {
+#define WYQ_IPP(N, T, CSR) inPlaceAndPlanar<T>(N##_C3IR, N##_AC4IR, N##_P3R, N##_IP3R, CSR)
+  WYQ_IPP(wyqiColorTwist_32f, Wyq32f, kDefaultCsr);
+  for (uint32_t csr : {kDefaultCsr, kTowardZeroCsr}) {
+    WYQ_IPP(wyqiColorTwist32f_8u, Wyq8u, csr);
+    WYQ_IPP(wyqiColorTwist32f_16u, Wyq16u, csr);
+    WYQ_IPP(wyqiColorTwist32f_16s, Wyq16s, csr);
+  }
+#undef WYQ_IPP
+}
+
+// One run of 11,664 pixels and one of 11,665 (contiguous rows) give the reference's bytes.
+TEST(ColorTwist, LargeRunsSameBytes) {
+  const Matrix m = randomMatrix(3, 1);
+  for (Size2D r : {Size2D{108, 108}, Size2D{5, 2333}, Size2D{1921, 17}}) {
+    const size_t n = size_t(r.width) * r.height * 3;
+    std::vector<float> src(n + 1), dst(n + 1, 0.0f), want(n + 1, 0.0f);
+    fillColor(src.data(), n, 9);
+    for (size_t i = 0; i < n; i += 3) refPixel(m, &src[i], &want[i]);
+    ASSERT_EQ(wyqiColorTwist_32f_C3R(src.data(), r.width * 12, dst.data(), r.width * 12, r, m.t), StatusOk);
+    ASSERT_EQ(0, std::memcmp(dst.data(), want.data(), (n + 1) * sizeof(float))) << r.width << "x" << r.height;
+  }
+}
+
+TEST(ColorTwist, WorkedValues) {
+  // Channel 0 takes the constant, channels 1 and 2 copy x1 and x2.
+  auto mat = [](float c) {
+    Matrix m{};
+    m.t[0][3] = c;
+    m.t[1][1] = 1;
+    m.t[2][2] = 1;
+    return m;
+  };
+  const struct {
+    float c;
+    int u8, s16;
+  } cases[] = {{255.7f, 255, 256}, {NAN, 255, 32767}, {2.5f, 2, 2}, {3.5f, 4, 4}, {-3.2f, 0, -3}, {-40000.0f, 0, -32768},
+               {INFINITY, 255, 32767}, {-INFINITY, 0, -32768}, {1e9f, 255, 32767}};
+  for (const auto& k : cases) {
+    const Matrix m = mat(k.c);
+    Wyq8u p8[3] = {9, 10, 11};
+    Wyq16s p16[3] = {9, 10, 11};
+    for (uint32_t csr : {kDefaultCsr, kTowardZeroCsr}) {
+      Wyq8u o8[3];
+      Wyq16s o16[3];
+      ASSERT_TRUE(keepsControl(csr, [&] { EXPECT_EQ(wyqiColorTwist32f_8u_C3R(p8, 3, o8, 3, {1, 1}, m.t), StatusOk); }));
+      ASSERT_TRUE(keepsControl(csr, [&] { EXPECT_EQ(wyqiColorTwist32f_16s_C3R(p16, 6, o16, 6, {1, 1}, m.t), StatusOk); }));
+      EXPECT_EQ(o8[0], k.u8) << k.c;
+      EXPECT_EQ(o8[1], 10);
+      EXPECT_EQ(o16[0], k.s16) << k.c;
+      EXPECT_EQ(o16[2], 11);
+    }
+  }
+  // The identity with zero constants: -0.0 becomes +0.0 (the constant comes first); an infinity makes
+  // the other channels NaN (0 · infinity).
+  Matrix id{};
+  for (int i = 0; i < 3; ++i) id.t[i][i] = 1;
+  const float px[6] = {-0.0f, 0.25f, -7.5f, INFINITY, 1.0f, 2.0f};
+  float out[7];
+  out[6] = 42.0f;
+  ASSERT_EQ(wyqiColorTwist_32f_C3R(px, 12, out, 12, {2, 1}, id.t), StatusOk);
+  EXPECT_FALSE(std::signbit(out[0]));
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_EQ(out[1], 0.25f);
+  EXPECT_EQ(out[2], -7.5f);
+  EXPECT_EQ(out[3], INFINITY);
+  EXPECT_TRUE(std::isnan(out[4]));
+  EXPECT_TRUE(std::isnan(out[5]));
+  EXPECT_EQ(out[6], 42.0f);
+  // 32f follows the caller's mode: 1 + 2^-24·3 toward zero is 1.
+  Matrix small{};
+  small.t[0][3] = 1.0f;
+  small.t[0][0] = 1.0f;
+  const float tiny[3] = {3 * 0x1p-25f, 0, 0};
+  float o[3];
+  ASSERT_TRUE(keepsControl(kTowardZeroCsr, [&] { EXPECT_EQ(wyqiColorTwist_32f_C3R(tiny, 12, o, 12, {1, 1}, small.t), StatusOk); }));
+  EXPECT_EQ(o[0], 1.0f);
+  ASSERT_EQ(wyqiColorTwist_32f_C3R(tiny, 12, o, 12, {1, 1}, small.t), StatusOk);
+  EXPECT_EQ(o[0], 1.0f + 0x1p-23f);
+}
+
+TEST(ColorTwist, Checks) {
+  Matrix m{};
+  float img[16] = {};
+  float* planes[3] = {img, img + 4, img + 8};
+  float* holed[3] = {img, nullptr, img + 8};
+  const float* cplanes[3] = {img, img + 4, img + 8};
+  EXPECT_EQ(wyqiColorTwist_32f_C3R(img, 12, img, 12, {0, 0}, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqiColorTwist_32f_C3R(nullptr, 12, img, 12, {1, 1}, m.t), ErrNullPointer);
+  EXPECT_EQ(wyqiColorTwist_32f_C3R(img, 12, img, 12, {0, 1}, m.t), ErrSize);
+  EXPECT_EQ(wyqiColorTwist_32f_C3R(img, 0, img, 0, {0, 1}, m.t), ErrSize);
+  EXPECT_EQ(wyqiColorTwist_32f_C3R(img, 0, img, 12, {1, 1}, m.t), ErrStep);
+  EXPECT_EQ(wyqiColorTwist_32f_C3R(img, 12, img, -12, {1, 1}, m.t), ErrStep);
+  EXPECT_EQ(wyqiColorTwist32f_8u_AC4IR(nullptr, 4, {1, 1}, m.t), ErrNullPointer);
+  EXPECT_EQ(wyqiColorTwist32f_16u_C3IR(reinterpret_cast<Wyq16u*>(img), 0, {1, 1}, m.t), ErrStep);
+  EXPECT_EQ(wyqiColorTwist_32f_P3R(cplanes, 4, holed, 4, {1, 1}, m.t), ErrNullPointer);
+  EXPECT_EQ(wyqiColorTwist_32f_IP3R(holed, 4, {0, 1}, m.t), ErrNullPointer);
+  EXPECT_EQ(wyqiColorTwist_32f_IP3R(planes, 4, {0, 1}, m.t), ErrSize);
+  EXPECT_EQ(wyqiColorTwist_32f_IP3R(planes, 0, {1, 1}, m.t), ErrStep);
+  EXPECT_EQ(wyqiColorTwist_32f_P3R(nullptr, 4, planes, 4, {1, 1}, m.t), ErrNullPointer);
+  float t4[4][4] = {};
+  EXPECT_EQ(wyqiColorTwist_32f_C4R(img, 16, img, 16, {1, 1}, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqiColorTwist_32f_C4R(img, 16, img, 16, {1, 0}, t4), ErrSize);
+  EXPECT_EQ(wyqiColorTwist_32f_C4R(img, 16, img, 0, {1, 1}, t4), ErrStep);
+  // A failing integer entry leaves the caller's mode alone too.
+  ASSERT_TRUE(keepsControl(kTowardZeroCsr, [&] { EXPECT_EQ(wyqiColorTwist32f_8u_C3R(nullptr, 3, nullptr, 3, {1, 1}, m.t), ErrNullPointer); }));
+}
+
+TEST(ColorTwist, BuildsAgree) {
+  const int w = 29, h = 3;
+  const Matrix m = randomMatrix(17, 200);
+  float t4[4][4];
+  std::memcpy(t4, m.t, sizeof m.t);
+  for (int j = 0; j < 4; ++j) t4[3][j] = 0.5f;
+  std::vector<uint8_t> bytes(size_t(w) * h * 16);
+  fillRandom(bytes.data(), bytes.size(), 3);
+  std::vector<float> fl(size_t(w) * h * 4);
+  fillColor(fl.data(), fl.size(), 4);
+#define WYQ_AGREE(NAME, T, CH, SRC)                                                                          \
+  EXPECT_TRUE(buildsAgree("wyqcolor", #NAME, size_t(w) * h * CH, [&](decltype(&NAME) f, T* out) {             \
+    return f(reinterpret_cast<const T*>(SRC.data()), w * CH * int(sizeof(T)), out, w * CH * int(sizeof(T)), {w, h}, m.t); \
+  }))
+#define WYQ_AGREE_TYPE(N, T, SRC)                                                                            \
+  WYQ_AGREE(N##_C3R, T, 3, SRC);                                                                             \
+  WYQ_AGREE(N##_AC4R, T, 4, SRC);                                                                            \
+  EXPECT_TRUE(buildsAgree("wyqcolor", #N "_C3IR", size_t(w) * h * 3, [&](decltype(&N##_C3IR) f, T* out) {     \
+    std::memcpy(out, SRC.data(), size_t(w) * h * 3 * sizeof(T));                                             \
+    return f(out, w * 3 * int(sizeof(T)), {w, h}, m.t);                                                      \
+  }));                                                                                                       \
+  EXPECT_TRUE(buildsAgree("wyqcolor", #N "_AC4IR", size_t(w) * h * 4, [&](decltype(&N##_AC4IR) f, T* out) {   \
+    std::memcpy(out, SRC.data(), size_t(w) * h * 4 * sizeof(T));                                             \
+    return f(out, w * 4 * int(sizeof(T)), {w, h}, m.t);                                                      \
+  }));                                                                                                       \
+  EXPECT_TRUE(buildsAgree("wyqcolor", #N "_P3R", size_t(w) * h * 3, [&](decltype(&N##_P3R) f, T* out) {       \
+    const T* s = reinterpret_cast<const T*>(SRC.data());                                                     \
+    const T* sp[3] = {s, s + w * h, s + 2 * w * h};                                                          \
+    T* dp[3] = {out, out + w * h, out + 2 * w * h};                                                          \
+    return f(sp, w * int(sizeof(T)), dp, w * int(sizeof(T)), {w, h}, m.t);                                  \
+  }));                                                                                                       \
+  EXPECT_TRUE(buildsAgree("wyqcolor", #N "_IP3R", size_t(w) * h * 3, [&](decltype(&N##_IP3R) f, T* out) {     \
+    std::memcpy(out, SRC.data(), size_t(w) * h * 3 * sizeof(T));                                             \
+    T* dp[3] = {out, out + w * h, out + 2 * w * h};                                                          \
+    return f(dp, w * int(sizeof(T)), {w, h}, m.t);                                                           \
+  }))
+  WYQ_AGREE_TYPE(wyqiColorTwist_32f, Wyq32f, fl);
+  WYQ_AGREE_TYPE(wyqiColorTwist32f_8u, Wyq8u, bytes);
+  WYQ_AGREE_TYPE(wyqiColorTwist32f_16u, Wyq16u, bytes);
+  WYQ_AGREE_TYPE(wyqiColorTwist32f_16s, Wyq16s, bytes);
+  EXPECT_TRUE(buildsAgree("wyqcolor", "wyqiColorTwist_32f_C4R", size_t(w) * h * 4, [&](decltype(&wyqiColorTwist_32f_C4R) f, Wyq32f* out) {
+    return f(fl.data(), w * 16, out, w * 16, {w, h}, t4);
+  }));
+#undef WYQ_AGREE_TYPE
+#undef WYQ_AGREE
+}
+
+}  // namespace
