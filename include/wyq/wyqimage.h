@@ -2425,6 +2425,40 @@ WYQ_HIST_DECL(32f)
  * leaves both classes at least 2^-23 of the pixels). ErrNullPointer, ErrSize, ErrStep (step below width). */
 StatusCode wyqiComputeThreshold_Otsu_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, Wyq8u* pThreshold);
 
+/* --- adaptive thresholds --- */
+
+/* dst = valueGT where the pixel is above the mean of the m x m square centred on it less delta, else
+ * valueLE. Box: N * src > S - ceil(N * delta), S the exact square sum, N = m * m, N * delta a single-
+ * precision product. Gauss: src > G - delta, G the sum weighted by the spec's normalised separable Gaussian,
+ * in single precision in one fixed order (columns, then along the row; each pass the symmetric pairs from
+ * the outside in, then the centre). Squares reach outside the region through the border: BorderRepl or
+ * BorderConst (borderValue) with any of the side bits (that side is read from memory for r = m / 2 pixels),
+ * or BorderAllInMem. In place equals a separate destination. delta above 255 gives valueGT everywhere, at
+ * most -255 or NaN valueLE, mask 1 valueGT where delta > 0. The buffer serves the region size it was sized
+ * for. The spec holds an absolute pointer into itself (8 + 24 + 4 * m bytes on 32-bit x86, 8 + 32 + 4 * m on
+ * x86-64). Masks above 2901 (whose sums 255 * m * m would not fit 32 bits) are ErrMaskSize.
+ * Thresholds (a C1R call with src == dst and equal steps runs the in-place form): ErrNullPointer, ErrSize,
+ * ErrMaskSize (box: not square, below 1 or even), ErrBorder, ErrSpecMismatch (Gauss). Size queries and
+ * Init: ErrNullPointer, ErrSize, ErrMaskSize, ErrDataType (not 8u), ErrChannels (not 1), ErrSizeOverflow. */
+typedef struct AdaptiveGaussSpec AdaptiveGaussSpec;
+StatusCode wyqiThresholdAdaptiveBoxGetBufferSize(Size2D roiSize, Size2D maskSize, ElemType dataType,
+    int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiThresholdAdaptiveBox_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, Wyq32f delta, Wyq8u valueGT, Wyq8u valueLE, BorderWord border,
+    Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiThresholdAdaptiveBox_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Size2D maskSize,
+    Wyq32f delta, Wyq8u valueGT, Wyq8u valueLE, BorderWord border, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiThresholdAdaptiveGaussGetBufferSize(Size2D roiSize, Size2D maskSize, ElemType dataType,
+    int32_t numChannels, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiThresholdAdaptiveGaussInit(Size2D roiSize, Size2D maskSize, ElemType dataType, int32_t numChannels,
+    Wyq32f sigma, AdaptiveGaussSpec* pSpec);
+StatusCode wyqiThresholdAdaptiveGauss_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Wyq32f delta, Wyq8u valueGT, Wyq8u valueLE, BorderWord border, Wyq8u borderValue,
+    const AdaptiveGaussSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiThresholdAdaptiveGauss_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f delta,
+    Wyq8u valueGT, Wyq8u valueLE, BorderWord border, Wyq8u borderValue, const AdaptiveGaussSpec* pSpec,
+    Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
