@@ -69,21 +69,36 @@ void kernel(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t 
       }
     }
   } else {
+    // Each pass runs one weight at a time over the whole row; every sum still adds its terms in the fixed
+    // order (pairs k = 0 .. r - 1, then the centre), starting from the exact 0 + first term.
     float* V = reinterpret_cast<float*>(acc);
+    float* G = V + cols;
     const float* wt = p.weights;
     for (int32_t y = 0; y < h; ++y) {
-      for (int32_t j = 0; j < cols; ++j) {
-        float a = 0.0f;
-        for (int32_t k = 0; k < r; ++k)
-          a += wt[k] * static_cast<float>(rows.row(y - r + k)[j - r] + rows.row(y + r - k)[j - r]);
-        V[j] = a + wt[r] * static_cast<float>(rows.row(y)[j - r]);
+      for (int32_t j = 0; j < cols; ++j) V[j] = 0.0f;
+      for (int32_t k = 0; k < r; ++k) {
+        const uint8_t* a = rows.row(y - r + k) - r;
+        const uint8_t* b = rows.row(y + r - k) - r;
+        const float wk = wt[k];
+        for (int32_t j = 0; j < cols; ++j) V[j] += wk * static_cast<float>(a[j] + b[j]);
+      }
+      {
+        const uint8_t* c = rows.row(y) - r;
+        const float wr = wt[r];
+        for (int32_t j = 0; j < cols; ++j) V[j] = V[j] + wr * static_cast<float>(c[j]);
+      }
+      for (int32_t x = 0; x < w; ++x) G[x] = 0.0f;
+      for (int32_t k = 0; k < r; ++k) {
+        const float wk = wt[k];
+        const float* a = V + k;
+        const float* b = V + 2 * r - k;
+        for (int32_t x = 0; x < w; ++x) G[x] += wk * (a[x] + b[x]);
       }
       const uint8_t* c = rows.row(y);
       uint8_t* d = rowAt(dst, ds, y);
+      const float wr = wt[r];
       for (int32_t x = 0; x < w; ++x) {
-        float g = 0.0f;
-        for (int32_t k = 0; k < r; ++k) g += wt[k] * (V[x + k] + V[x + 2 * r - k]);
-        g = g + wt[r] * V[x + r];
+        const float g = G[x] + wr * V[x + r];
         d[x] = static_cast<float>(c[x]) > g - p.delta ? p.gt : p.le;
       }
       if (y + 1 < h) rows.load(y + r + 1);
