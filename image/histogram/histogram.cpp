@@ -5,7 +5,8 @@
 // channel) and sum the counters of each bin; small 16-bit regions whose stored levels are exactly evenly
 // spaced by a whole step divide instead. Every path counts by the stored levels, those GetLevels reports:
 // a uniform spec from non-integer bounds whose truncated levels are not evenly spaced always takes the
-// table. 32f searches the levels, linearly for few and by bisection for many.
+// table. 32f searches the levels, linearly for few and by bisection for many, or (uniform specs) starts
+// from the bin the spacing gives.
 #include <math.h>
 #include <string.h>
 
@@ -181,11 +182,15 @@ void countEven(const T* src, int32_t step, int32_t w, int32_t h, int32_t* const*
 }
 
 // The 32f level searches: linear (the first level above v) or bisecting; NaN fails the admission test.
-template <int N, bool Bisect>
+template <int N, bool Bisect, bool Even = false>
 void countFloat(const float* src, int32_t step, int32_t w, int32_t h, int32_t* const* bins, const HistogramSpec* spec) {
   const float* lv[N];
   int32_t n[N];
-  for (int c = 0; c < N; ++c) lv[c] = static_cast<const float*>(spec->levels[c]), n[c] = spec->levelCount[c];
+  double inv[N];
+  for (int c = 0; c < N; ++c) {
+    lv[c] = static_cast<const float*>(spec->levels[c]), n[c] = spec->levelCount[c];
+    inv[c] = (n[c] - 1) / (static_cast<double>(lv[c][n[c] - 1]) - lv[c][0]);
+  }
   for (int32_t y = 0; y < h; ++y) {
     const float* s = rowAt(src, step, y);
     for (int32_t x = 0; x < w; ++x)
@@ -194,7 +199,14 @@ void countFloat(const float* src, int32_t step, int32_t w, int32_t h, int32_t* c
         const float* L = lv[c];
         if (!(L[0] <= v) || !(v < L[n[c] - 1])) continue;
         int32_t bin;
-        if (Bisect) {
+        if (Even) {
+          // Evenly spaced levels: the bin estimated from the spacing, then moved to the one i with
+          // L[i] <= v < L[i + 1] (unique for levels that never fall; equal neighbours hold nothing).
+          double t = (static_cast<double>(v) - L[0]) * inv[c];
+          bin = t < 0.0 ? 0 : t > static_cast<double>(n[c] - 2) ? n[c] - 2 : static_cast<int32_t>(t);
+          while (bin > 0 && v < L[bin]) --bin;
+          while (v >= L[bin + 1]) ++bin;
+        } else if (Bisect) {
           int32_t base = 0, count = n[c] - 1;
           while (count > 1) {
             const int32_t half = count >> 1;
@@ -233,7 +245,9 @@ StatusCode histogram(const T* src, int32_t step, Size2D roi, int32_t* const* bin
     int64_t sum = 0;
     for (int c = 0; c < N; ++c) sum += spec->levelCount[c];
     const bool bisect = N == 1 ? sum > 102 : N == 3 ? ((sum * 21845) >> 16) > 106 : (sum >> 2) > 106;
-    if (bisect)
+    if (spec->uniform)
+      countFloat<N, false, true>(src, step, roi.width, roi.height, bins, spec);
+    else if (bisect)
       countFloat<N, true>(src, step, roi.width, roi.height, bins, spec);
     else
       countFloat<N, false>(src, step, roi.width, roi.height, bins, spec);

@@ -1,8 +1,8 @@
 // The Otsu level of an 8u region: the histogram split with the largest between-class variance.
 //
-// Bins are counted in 32-bit integers (two partial tables, even and odd columns, so neighbouring equal
-// pixels do not wait on one counter) and scanned in double precision on bin centres v + 0.5; a split
-// whose smaller class holds less than 2^-23 of the pixels is skipped, and the first of equal maxima wins.
+// Bins are counted in partial tables summed per value, then scanned in double precision on bin centres
+// v + 0.5; a split whose smaller class holds less than 2^-23 of the pixels is skipped, and the first of
+// equal maxima wins.
 #include <string.h>
 
 #include "image/image.h"
@@ -16,21 +16,24 @@ StatusCode otsu(const uint8_t* src, int32_t step, Size2D roi, uint8_t* out) {
   if (!src || !out) return ErrNullPointer;
   if (roi.width < 1 || roi.height < 1) return ErrSize;
   if (roi.width > step) return ErrStep;
-  uint64_t a[256], b[256];  // a region may hold more than 2^32 pixels of one value
-  memset(a, 0, sizeof a);
-  memset(b, 0, sizeof b);
+  // Four partial tables (columns x mod 4), so runs of equal pixels do not wait on one counter; a region
+  // may hold more than 2^32 pixels of one value.
+  uint64_t t[4][256];
+  memset(t, 0, sizeof t);
   for (int32_t y = 0; y < roi.height; ++y) {
     const uint8_t* s = rowAt(src, step, y);
     int32_t x = 0;
-    for (; x + 1 < roi.width; x += 2) {
-      ++a[s[x]];
-      ++b[s[x + 1]];
+    for (; x + 3 < roi.width; x += 4) {
+      ++t[0][s[x]];
+      ++t[1][s[x + 1]];
+      ++t[2][s[x + 2]];
+      ++t[3][s[x + 3]];
     }
-    if (x < roi.width) ++a[s[x]];
+    for (; x < roi.width; ++x) ++t[0][s[x]];
   }
   double h[256], total = 0.0, moment = 0.0;
   for (int v = 0; v < 256; ++v) {
-    h[v] = static_cast<double>(a[v] + b[v]);
+    h[v] = static_cast<double>(t[0][v] + t[1][v] + t[2][v] + t[3][v]);
     total += h[v];
     moment += (v + 0.5) * h[v];
   }

@@ -180,6 +180,23 @@ TEST(ImageHistogram, UniformNonIntegerSameOnEveryPath) {
   }
 }
 
+// A 32f uniform spec whose single-precision levels repeat (a step far below the spacing of floats there):
+// the bins between equal levels stay empty and every value lands by the stored levels.
+TEST(ImageHistogram, UniformFloatWithEqualLevels) {
+  const Wyq32f lo = 1.0e7f, hi = 1.0e7f + 8.0f;
+  const int32_t n = 101;
+  Spec s(kHeader + 4 * 101);
+  ASSERT_EQ(wyqiHistogramUniformInit(Elem32f, &lo, &hi, &n, 1, s.get()), StatusOk);
+  std::vector<float> lv(101);
+  Wyq32f* lp[1] = {lv.data()};
+  ASSERT_EQ(wyqiHistogramGetLevels(s.get(), lp), StatusOk);
+  std::vector<Wyq32f> img;
+  for (int i = -2; i < 12; ++i) img.push_back(1.0e7f + float(i)), img.push_back(1.0e7f + float(i) + 0.5f);
+  std::vector<Wyq32s> bins(100);
+  ASSERT_EQ(wyqiHistogram_32f_C1R(img.data(), 4 * int(img.size()), {int(img.size()), 1}, bins.data(), s.get(), nullptr), StatusOk);
+  EXPECT_EQ(bins, refCounts<Wyq32f>(img, 1, 0, int(img.size()), 1, int(img.size()), lv));
+}
+
 TEST(ImageHistogram, DocumentedLevelsAndBins) {
   Spec s(kHeader + 4 * 300);
   std::vector<Wyq8u> buf(4096);
