@@ -1,6 +1,6 @@
 // Lookup-table apply entries: integer values through the spec's full maps (one table read per channel
 // value), 16-bit nearest C1 and C3 regions of at most 4096 pixels by a search on the spec's copied levels
-// instead of through 128 KiB maps, and 32f values by evaluating the spec's pieces.
+// instead of through 128 KiB maps, and 32f values by evaluating the spec's piecewise function.
 #include "image/lut/lut.h"
 
 WYQ_NS_BEGIN
