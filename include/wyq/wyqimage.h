@@ -2604,6 +2604,152 @@ StatusCode wyqiResizeLinear_64f_C1R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq6
 StatusCode wyqiResizeLinear_64f_C3R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq64f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiResizeLinear_64f_C4R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq64f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
 
+/* --- lookup tables, palettes, histograms and the Otsu level --- */
+
+/* Interpolation of a lookup table between the caller's levels. */
+typedef int32_t LutInterp;
+enum { LutNearest = 1, LutLinear = 2, LutCubic = 6 };
+/* Channel layout of a lookup table: C1, C3, C4, or AC4 (three described channels, alpha never mapped). */
+typedef int32_t ChanLayout;
+enum { LayoutC1 = 1, LayoutC3 = 3, LayoutC4 = 4, LayoutAC4 = 9 };
+
+/* A prepared lookup table: per described channel c, nLevels[c] >= 2 levels and as many values. 8u, 16u and
+ * 16s specs hold a full map per channel: nearest gives an input at or above level j and below level j + 1
+ * value j; linear the line through both points, cubic the cubic through four neighbouring points (linear
+ * maps for every channel when one has fewer than four levels), rounded half up and saturated; inputs below
+ * the first level and from the last level on map to themselves; falling pairs write nothing. 32f specs keep
+ * the levels and values and evaluate per value (a value in no interval, NaN included, is copied).
+ * The spec holds absolute pointers into itself: it works only where it was initialised. GetSize reports
+ * the header (120 bytes on 32-bit x86, 224 on x86-64) plus 64 bytes of slack plus the data area.
+ * GetSize: ErrInterpolation, ErrNullPointer, ErrSize, ErrLutLevels, ErrChannelCode, ErrDataType.
+ * Init: ErrInterpolation, ErrSize, ErrNullPointer, ErrChannelCode, ErrNullPointer (a channel's arrays),
+ * ErrLutLevels; a failing Init leaves an earlier spec in the same memory usable. Apply: ErrNullPointer,
+ * ErrStep (a step not above 0), ErrSize, ErrBadArgument (a spec of another type or layout, or none). */
+typedef struct LutSpec LutSpec;
+StatusCode wyqiLUT_GetSize(LutInterp interpolation, ElemType dataType, ChanLayout layout, Size2D roiSize,
+    const int32_t nLevels[], int32_t* pSpecSize);
+StatusCode wyqiLUT_Init_8u(LutInterp interpolation, ChanLayout layout, Size2D roiSize, const Wyq32s* pValues[],
+    const Wyq32s* pLevels[], const int32_t nLevels[], LutSpec* pSpec);
+StatusCode wyqiLUT_Init_16u(LutInterp interpolation, ChanLayout layout, Size2D roiSize, const Wyq32s* pValues[],
+    const Wyq32s* pLevels[], const int32_t nLevels[], LutSpec* pSpec);
+StatusCode wyqiLUT_Init_16s(LutInterp interpolation, ChanLayout layout, Size2D roiSize, const Wyq32s* pValues[],
+    const Wyq32s* pLevels[], const int32_t nLevels[], LutSpec* pSpec);
+StatusCode wyqiLUT_Init_32f(LutInterp interpolation, ChanLayout layout, Size2D roiSize, const Wyq32f* pValues[],
+    const Wyq32f* pLevels[], const int32_t nLevels[], LutSpec* pSpec);
+#define WYQ_LUT_DECL_(t, L)                                                                                 \
+  StatusCode wyqiLUT_##t##_##L##R(const Wyq##t* pSrc, int32_t srcStep, Wyq##t* pDst, int32_t dstStep,        \
+      Size2D roiSize, const LutSpec* pSpec);                                                                \
+  StatusCode wyqiLUT_##t##_##L##IR(Wyq##t* pSrcDst, int32_t srcDstStep, Size2D roiSize, const LutSpec* pSpec);
+#define WYQ_LUT_DECL(t) WYQ_LUT_DECL_(t, C1) WYQ_LUT_DECL_(t, C3) WYQ_LUT_DECL_(t, C4) WYQ_LUT_DECL_(t, AC4)
+WYQ_LUT_DECL(8u)
+WYQ_LUT_DECL(16u)
+WYQ_LUT_DECL(16s)
+WYQ_LUT_DECL(32f)
+#undef WYQ_LUT_DECL
+#undef WYQ_LUT_DECL_
+
+/* Palettes: dst channel c = palette c [src channel c & (2^nBitSize - 1)], nBitSize 1 to 8 (8u sources) or
+ * 1 to 16 (16u); 24u entries are 3 packed bytes copied in order; AC4 keeps the destination's alpha and
+ * never reads the source's. ErrNullPointer, ErrSize, ErrNullPointer (a channel's palette), ErrOutOfRange
+ * (bit size), ErrStep (a step below its row: the source's, then the destination's). */
+StatusCode wyqiLUTPalette_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq8u* pTable, int32_t nBitSize);
+StatusCode wyqiLUTPalette_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq8u* const pTable[3], int32_t nBitSize);
+StatusCode wyqiLUTPalette_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq8u* const pTable[4], int32_t nBitSize);
+StatusCode wyqiLUTPalette_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq8u* const pTable[3], int32_t nBitSize);
+StatusCode wyqiLUTPalette_8u24u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq8u* pTable, int32_t nBitSize);
+StatusCode wyqiLUTPalette_8u32u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq32u* pTable, int32_t nBitSize);
+StatusCode wyqiLUTPalette_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq16u* pTable, int32_t nBitSize);
+StatusCode wyqiLUTPalette_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq16u* const pTable[3], int32_t nBitSize);
+StatusCode wyqiLUTPalette_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq16u* const pTable[4], int32_t nBitSize);
+StatusCode wyqiLUTPalette_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq16u* const pTable[3], int32_t nBitSize);
+StatusCode wyqiLUTPalette_16u8u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq8u* pTable, int32_t nBitSize);
+StatusCode wyqiLUTPalette_16u24u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq8u* pTable, int32_t nBitSize);
+StatusCode wyqiLUTPalette_16u32u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq32u* pTable, int32_t nBitSize);
+
+/* Histograms: bin i of a channel counts its values v with level i <= v < level i + 1 (a 32f NaN never);
+ * every call overwrites the n - 1 counts of each channel. Integer specs hold levels as int32 (Init rounds
+ * each up; UniformInit truncates lower + k * (upper - lower) / (n - 1) toward zero) and every path counts
+ * by those stored levels, the ones GetLevels reports. The spec (header 64 bytes on 32-bit x86, 80 on
+ * x86-64, then 4 bytes per level) holds absolute pointers into itself. The work buffer holds 256 (8u) or
+ * 65536 (16u, 16s) counters per channel; 32f needs none.
+ * GetBufferSize: ErrNullPointer, ErrSize, ErrChannels, ErrHistLevels, ErrDataType (nothing written).
+ * Init: ErrDataType, ErrNullPointer, ErrChannels, per channel ErrNullPointer, ErrHistLevels, ErrRange
+ * (levels not rising). UniformInit: ErrDataType, ErrNullPointer, ErrChannels, per channel ErrHistLevels,
+ * ErrRange (lower not below upper); WarnCropped where an integer step is below 1. Histograms:
+ * ErrNullPointer, ErrSize, ErrStep (a step below the row), ErrBadArgument (no histogram spec). */
+typedef struct HistogramSpec HistogramSpec;
+StatusCode wyqiHistogramGetBufferSize(ElemType dataType, Size2D roiSize, const int32_t nLevels[],
+    int32_t numChannels, int32_t uniform, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiHistogramInit(ElemType dataType, const Wyq32f* pLevels[], const int32_t nLevels[],
+    int32_t numChannels, HistogramSpec* pSpec);
+StatusCode wyqiHistogramUniformInit(ElemType dataType, const Wyq32f lowerLevel[], const Wyq32f upperLevel[],
+    const int32_t nLevels[], int32_t numChannels, HistogramSpec* pSpec);
+StatusCode wyqiHistogramGetLevels(const HistogramSpec* pSpec, Wyq32f* pLevels[]);
+#define WYQ_HIST_DECL(t)                                                                                    \
+  StatusCode wyqiHistogram_##t##_C1R(const Wyq##t* pSrc, int32_t srcStep, Size2D roiSize, Wyq32s* pHist,     \
+      const HistogramSpec* pSpec, Wyq8u* pBuffer);                                                          \
+  StatusCode wyqiHistogram_##t##_C3R(const Wyq##t* pSrc, int32_t srcStep, Size2D roiSize, Wyq32s* pHist[3],  \
+      const HistogramSpec* pSpec, Wyq8u* pBuffer);                                                          \
+  StatusCode wyqiHistogram_##t##_C4R(const Wyq##t* pSrc, int32_t srcStep, Size2D roiSize, Wyq32s* pHist[4],  \
+      const HistogramSpec* pSpec, Wyq8u* pBuffer);
+WYQ_HIST_DECL(8u)
+WYQ_HIST_DECL(16u)
+WYQ_HIST_DECL(16s)
+WYQ_HIST_DECL(32f)
+#undef WYQ_HIST_DECL
+
+/* The Otsu level of an 8u region: the t whose split {<= t, > t} has the largest between-class variance of
+ * the histogram (bin centres v + 0.5, double precision, the lowest t among equal maxima; 0 when no split
+ * leaves both classes at least 2^-23 of the pixels). ErrNullPointer, ErrSize, ErrStep (step below width). */
+StatusCode wyqiComputeThreshold_Otsu_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, Wyq8u* pThreshold);
+
+/* --- adaptive thresholds --- */
+
+/* dst = valueGT where the pixel is above the mean of the m x m square centred on it less delta, else
+ * valueLE. Box: N * src > S - ceil(N * delta), S the exact square sum, N = m * m, N * delta a single-
+ * precision product. Gauss: src > G - delta, G the sum weighted by the spec's normalised separable Gaussian,
+ * in single precision in one fixed order (columns, then along the row; each pass the symmetric pairs from
+ * the outside in, then the centre). Squares reach outside the region through the border: BorderRepl or
+ * BorderConst (borderValue) with any of the side bits (that side is read from memory for r = m / 2 pixels),
+ * or BorderAllInMem. In place equals a separate destination. delta above 255 gives valueGT everywhere, at
+ * most -255 or NaN valueLE, mask 1 valueGT where delta > 0. The buffer serves the region size it was sized
+ * for. The spec holds an absolute pointer into itself (8 + 24 + 4 * m bytes on 32-bit x86, 8 + 32 + 4 * m on
+ * x86-64). Masks above 2901 (whose sums 255 * m * m would not fit 32 bits) are ErrMaskSize.
+ * Thresholds (a C1R call with src == dst and equal steps runs the in-place form): ErrNullPointer, ErrSize,
+ * ErrMaskSize (box: not square, below 1 or even), ErrBorder, ErrSpecMismatch (Gauss). Size queries and
+ * Init: ErrNullPointer, ErrSize, ErrMaskSize, ErrDataType (not 8u), ErrChannels (not 1), ErrSizeOverflow. */
+typedef struct AdaptiveGaussSpec AdaptiveGaussSpec;
+StatusCode wyqiThresholdAdaptiveBoxGetBufferSize(Size2D roiSize, Size2D maskSize, ElemType dataType,
+    int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiThresholdAdaptiveBox_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, Wyq32f delta, Wyq8u valueGT, Wyq8u valueLE, BorderWord border,
+    Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiThresholdAdaptiveBox_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Size2D maskSize,
+    Wyq32f delta, Wyq8u valueGT, Wyq8u valueLE, BorderWord border, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiThresholdAdaptiveGaussGetBufferSize(Size2D roiSize, Size2D maskSize, ElemType dataType,
+    int32_t numChannels, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiThresholdAdaptiveGaussInit(Size2D roiSize, Size2D maskSize, ElemType dataType, int32_t numChannels,
+    Wyq32f sigma, AdaptiveGaussSpec* pSpec);
+StatusCode wyqiThresholdAdaptiveGauss_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Wyq32f delta, Wyq8u valueGT, Wyq8u valueLE, BorderWord border, Wyq8u borderValue,
+    const AdaptiveGaussSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiThresholdAdaptiveGauss_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f delta,
+    Wyq8u valueGT, Wyq8u valueLE, BorderWord border, Wyq8u borderValue, const AdaptiveGaussSpec* pSpec,
+    Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
