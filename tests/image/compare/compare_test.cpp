@@ -252,6 +252,44 @@ TEST(ImageCompare, Tolerance) {
   }
 }
 
+// 32f C4 sources on a 16-byte boundary and 8 bytes off it, rows contiguous (one run) and padded: the same
+// masks, NaN pixels included, under every relation, for two images, a constant and a tolerance.
+TEST(ImageCompare, FourChannelPlacements) {
+  const int w = 37, h = 3;
+  const size_t n = static_cast<size_t>(w) * 4;
+  std::vector<float> base(static_cast<size_t>(h) * (n + 8) + 16), other(base.size());
+  Rng rng(21);
+  std::vector<float> a(n * h), b(n * h);
+  for (size_t k = 0; k < a.size(); ++k) b[k] = drawValue<float>(rng), a[k] = rng.next() % 2 ? b[k] : drawValue<float>(rng);
+  const float v[4] = {1.0f, kNaN, 0.0f, kInf};
+  auto placed = [&](std::vector<float>& buf, const std::vector<float>& src, int offFloats, int stepFloats) {
+    float* p = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(buf.data()) + 15) & ~uintptr_t{15}) + offFloats;
+    for (int y = 0; y < h; ++y) std::memcpy(p + static_cast<size_t>(y) * stepFloats, &src[y * n], n * 4);
+    return p;
+  };
+  std::vector<Wyq8u> want;
+  for (int op = 0; op < 7; ++op)
+    for (int off : {0, 2})
+      for (int pad : {0, 4}) {
+        const int sf = static_cast<int>(n) + pad;
+        const float* pa = placed(base, a, off, sf);
+        const float* pb = placed(other, b, off, sf);
+        std::vector<Wyq8u> m(static_cast<size_t>(w + pad) * h, 0xAB);
+        const int ms = w + pad;
+        const StatusCode st = op < 5 ? wyqiCompare_32f_C4R(pa, sf * 4, pb, sf * 4, m.data(), ms, {w, h}, op)
+                              : op == 5 ? wyqiCompareEqualEps_32f_C4R(pa, sf * 4, pb, sf * 4, m.data(), ms, {w, h}, 0.5f)
+                                        : wyqiCompareC_32f_C4R(pa, sf * 4, v, m.data(), ms, {w, h}, CmpGE);
+        ASSERT_EQ(st, StatusOk);
+        std::vector<Wyq8u> got;
+        for (int y = 0; y < h; ++y) {
+          got.insert(got.end(), m.begin() + y * ms, m.begin() + y * ms + w);
+          for (int x = w; x < ms; ++x) ASSERT_EQ(m[y * ms + x], 0xAB);
+        }
+        if (off == 0 && pad == 0) want = got;
+        EXPECT_EQ(got, want) << "case " << op << " offset " << off * 4 << " pad " << pad;
+      }
+}
+
 // CompareC_8u_C1R where no value (or every value) satisfies the relation.
 TEST(ImageCompare, ConstantShortcut8u) {
   struct Row {
