@@ -146,27 +146,31 @@ WYQ_SIMD_INLINE VB pixelMask(const VB (&em)[CH]) {
   }
 }
 
+// The last m < kB pixels, computed in a zeroed block (out of line: its aligned stack copies would make
+// every row's call set up a realigned frame).
+template <class T, int CH, bool Alpha, bool Swap, class Op, class Y>
+[[gnu::noinline]] void maskTail(const T* a, const Y& y, size_t off, uint8_t* d, size_t m, const Op& op) {
+  constexpr size_t E = static_cast<size_t>(CH) * kB;
+  alignas(64) T ta[E] = {};
+  alignas(64) T tb[E] = {};
+  __builtin_memcpy(ta, a + off * CH, m * CH * sizeof(T));
+  VB em[CH];
+  elemMasks<T, CH, Swap>(ta, y.tail(off * CH, m * CH, tb), op, em);
+  alignas(64) uint8_t out[kB];
+  simd::store(out, pixelMask<CH, Alpha>(em));
+  __builtin_memcpy(d + off, out, m);
+}
+
 // The mask bytes of n pixels from a (CH elements each) and the other operand y.
 template <class T, int CH, bool Alpha, bool Swap, class Op, class Y>
 inline void maskRun(const T* a, const Y& y, uint8_t* d, size_t n, const Op& op) {
-  constexpr size_t E = static_cast<size_t>(CH) * kB;
   size_t i = 0;
   for (; i + kB <= n; i += kB) {
     VB em[CH];
     elemMasks<T, CH, Swap>(a + i * CH, y.at(i * CH), op, em);
     simd::store(d + i, pixelMask<CH, Alpha>(em));
   }
-  if (i < n) {
-    const size_t m = n - i;
-    alignas(64) T ta[E] = {};
-    alignas(64) T tb[E] = {};
-    __builtin_memcpy(ta, a + i * CH, m * CH * sizeof(T));
-    VB em[CH];
-    elemMasks<T, CH, Swap>(ta, y.tail(i * CH, m * CH, tb), op, em);
-    alignas(64) uint8_t out[kB];
-    simd::store(out, pixelMask<CH, Alpha>(em));
-    __builtin_memcpy(d + i, out, m);
-  }
+  if (i < n) maskTail<T, CH, Alpha, Swap>(a, y, i, d, n - i, op);
 }
 
 // Rows whose steps all equal their row bytes are one run of width x height pixels (when its byte count
