@@ -19,7 +19,24 @@
 #ifndef WYQ_SIMD_SIMD_H
 #define WYQ_SIMD_SIMD_H
 
+// The intrinsics: with GCC, the instruction sets the builds use (up to AVX2, FMA, F16C, BMI, LZCNT,
+// POPCNT and carry-less multiplication) rather than the whole <immintrin.h>, whose AVX-512 and other
+// headers cost every source about 0.6 s to read. Each header defines the same functions as it does under
+// <immintrin.h>; the AVX ones refuse to be included alone unless its guard is defined, and the guard is
+// taken back so that a later <immintrin.h> still reads the rest.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(_IMMINTRIN_H_INCLUDED)
+#include <x86gprintrin.h>
+#include <nmmintrin.h>
+#include <wmmintrin.h>
+#define _IMMINTRIN_H_INCLUDED
+#include <avxintrin.h>
+#include <avx2intrin.h>
+#include <fmaintrin.h>
+#include <f16cintrin.h>
+#undef _IMMINTRIN_H_INCLUDED
+#else
 #include <immintrin.h>
+#endif
 #include <stddef.h>
 #include <stdint.h>
 

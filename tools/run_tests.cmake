@@ -22,13 +22,24 @@ macro(stage_done name t0)
   string(APPEND timings "  ${name}: ${dt} s\n")
 endmacro()
 
+# The compile cache's hits and misses of this run so far, and each stage's time.
+macro(report)
+  if(CCACHE AND EXISTS ${root}/build/ccache-stats.log)
+    execute_process(COMMAND ${CCACHE} --show-log-stats OUTPUT_VARIABLE stats)
+    string(REGEX MATCH "Hits: *[0-9]+ / *[0-9]+[^\n]*" hits "${stats}")
+    string(REGEX MATCH "Misses: *[0-9]+ / *[0-9]+[^\n]*" misses "${stats}")
+    message("Compile cache: ${hits}, ${misses}")
+  endif()
+  message("Stage times (${JOBS} jobs):\n${timings}")
+endmacro()
+
 macro(stage name)
   string(TIMESTAMP t0 "%s")
   message(STATUS "== ${name}")
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${root} RESULT_VARIABLE rc)
   stage_done("${name}" ${t0})
   if(NOT rc EQUAL 0)
-    message("Stage times:\n${timings}")
+    report()
     message(FATAL_ERROR "stage '${name}' failed (${rc})")
   endif()
 endmacro()
@@ -80,14 +91,8 @@ stage("export report" ${CMAKE_COMMAND} -DBUILD=${root}/build/release -P ${root}/
 
 # Fuzzing: every libFuzzer target for about a minute from its committed seeds, side by side (each target
 # is a test of the fuzz tree: fuzz/CMakeLists.txt). A crash, leak or sanitizer report fails the stage.
-stage("configure fuzz" ${CMAKE_COMMAND} --preset fuzz)
+stage("configure fuzz" ${CMAKE_COMMAND} --preset fuzz ${launchers})
 stage("build fuzz" ${CMAKE_COMMAND} --build --preset fuzz -j ${JOBS})
 stage("fuzz" ${CMAKE_CTEST_COMMAND} --preset fuzz -j ${JOBS})
 
-if(CCACHE AND EXISTS ${root}/build/ccache-stats.log)
-  execute_process(COMMAND ${CCACHE} --show-log-stats OUTPUT_VARIABLE stats)
-  string(REGEX MATCH "Hits: *[0-9]+ / *[0-9]+[^\n]*" hits "${stats}")
-  string(REGEX MATCH "Misses: *[0-9]+ / *[0-9]+[^\n]*" misses "${stats}")
-  message("Compile cache: ${hits}, ${misses}")
-endif()
-message("Stage times (${JOBS} jobs):\n${timings}")
+report()

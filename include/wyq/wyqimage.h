@@ -2077,6 +2077,242 @@ StatusCode wyqiMulCScale_16u_C4IR(const Wyq16u value[4], Wyq16u* srcDst, int32_t
 StatusCode wyqiMulCScale_16u_AC4R(const Wyq16u* src, int32_t srcStep, const Wyq16u value[3], Wyq16u* dst, int32_t dstStep, Size2D roiSize);
 StatusCode wyqiMulCScale_16u_AC4IR(const Wyq16u value[3], Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
 
+/* --- extrema: minimum, maximum, their first positions, element-wise and block extrema; moments --- */
+/* Min, Max, MinMax and the Indx forms write one value per reported channel (C1 one, C3 and AC4 three,
+   C4 four) in the element type; AC4 never reads the fourth element into a result. Checks: null pointers
+   (ErrNullPointer), then width or height below 1 (ErrSize); the step is not examined (zero and negative
+   steps are used as given). 32f: every running extreme starts at the channel's value in the region's first
+   pixel and is replaced only by a value that compares strictly better, so a NaN decides only as the first
+   pixel; where both zeros are the extreme, a minimum is -0 and a maximum +0. A position is the first
+   occurrence in raster order (topmost row, then leftmost column; either zero matches a zero), (0, 0) for a
+   NaN in the first pixel. */
+StatusCode wyqiMin_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u min[1]);
+StatusCode wyqiMin_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u min[3]);
+StatusCode wyqiMin_8u_C4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u min[4]);
+StatusCode wyqiMin_8u_AC4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u min[3]);
+StatusCode wyqiMin_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s min[1]);
+StatusCode wyqiMin_16s_C3R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s min[3]);
+StatusCode wyqiMin_16s_C4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s min[4]);
+StatusCode wyqiMin_16s_AC4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s min[3]);
+StatusCode wyqiMin_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u min[1]);
+StatusCode wyqiMin_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u min[3]);
+StatusCode wyqiMin_16u_C4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u min[4]);
+StatusCode wyqiMin_16u_AC4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u min[3]);
+StatusCode wyqiMin_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f min[1]);
+StatusCode wyqiMin_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f min[3]);
+StatusCode wyqiMin_32f_C4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f min[4]);
+StatusCode wyqiMin_32f_AC4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f min[3]);
+StatusCode wyqiMax_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u max[1]);
+StatusCode wyqiMax_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u max[3]);
+StatusCode wyqiMax_8u_C4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u max[4]);
+StatusCode wyqiMax_8u_AC4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u max[3]);
+StatusCode wyqiMax_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s max[1]);
+StatusCode wyqiMax_16s_C3R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s max[3]);
+StatusCode wyqiMax_16s_C4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s max[4]);
+StatusCode wyqiMax_16s_AC4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s max[3]);
+StatusCode wyqiMax_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u max[1]);
+StatusCode wyqiMax_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u max[3]);
+StatusCode wyqiMax_16u_C4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u max[4]);
+StatusCode wyqiMax_16u_AC4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u max[3]);
+StatusCode wyqiMax_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f max[1]);
+StatusCode wyqiMax_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f max[3]);
+StatusCode wyqiMax_32f_C4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f max[4]);
+StatusCode wyqiMax_32f_AC4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f max[3]);
+StatusCode wyqiMinMax_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u min[1], Wyq8u max[1]);
+StatusCode wyqiMinMax_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u min[3], Wyq8u max[3]);
+StatusCode wyqiMinMax_8u_C4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u min[4], Wyq8u max[4]);
+StatusCode wyqiMinMax_8u_AC4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u min[3], Wyq8u max[3]);
+StatusCode wyqiMinMax_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s min[1], Wyq16s max[1]);
+StatusCode wyqiMinMax_16s_C3R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s min[3], Wyq16s max[3]);
+StatusCode wyqiMinMax_16s_C4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s min[4], Wyq16s max[4]);
+StatusCode wyqiMinMax_16s_AC4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s min[3], Wyq16s max[3]);
+StatusCode wyqiMinMax_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u min[1], Wyq16u max[1]);
+StatusCode wyqiMinMax_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u min[3], Wyq16u max[3]);
+StatusCode wyqiMinMax_16u_C4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u min[4], Wyq16u max[4]);
+StatusCode wyqiMinMax_16u_AC4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u min[3], Wyq16u max[3]);
+StatusCode wyqiMinMax_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f min[1], Wyq32f max[1]);
+StatusCode wyqiMinMax_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f min[3], Wyq32f max[3]);
+StatusCode wyqiMinMax_32f_C4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f min[4], Wyq32f max[4]);
+StatusCode wyqiMinMax_32f_AC4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f min[3], Wyq32f max[3]);
+StatusCode wyqiMinIndx_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u min[1], int32_t indexX[1], int32_t indexY[1]);
+StatusCode wyqiMinIndx_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u min[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMinIndx_8u_C4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u min[4], int32_t indexX[4], int32_t indexY[4]);
+StatusCode wyqiMinIndx_8u_AC4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u min[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMinIndx_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s min[1], int32_t indexX[1], int32_t indexY[1]);
+StatusCode wyqiMinIndx_16s_C3R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s min[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMinIndx_16s_C4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s min[4], int32_t indexX[4], int32_t indexY[4]);
+StatusCode wyqiMinIndx_16s_AC4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s min[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMinIndx_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u min[1], int32_t indexX[1], int32_t indexY[1]);
+StatusCode wyqiMinIndx_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u min[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMinIndx_16u_C4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u min[4], int32_t indexX[4], int32_t indexY[4]);
+StatusCode wyqiMinIndx_16u_AC4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u min[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMinIndx_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f min[1], int32_t indexX[1], int32_t indexY[1]);
+StatusCode wyqiMinIndx_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f min[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMinIndx_32f_C4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f min[4], int32_t indexX[4], int32_t indexY[4]);
+StatusCode wyqiMinIndx_32f_AC4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f min[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMaxIndx_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u max[1], int32_t indexX[1], int32_t indexY[1]);
+StatusCode wyqiMaxIndx_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u max[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMaxIndx_8u_C4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u max[4], int32_t indexX[4], int32_t indexY[4]);
+StatusCode wyqiMaxIndx_8u_AC4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u max[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMaxIndx_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s max[1], int32_t indexX[1], int32_t indexY[1]);
+StatusCode wyqiMaxIndx_16s_C3R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s max[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMaxIndx_16s_C4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s max[4], int32_t indexX[4], int32_t indexY[4]);
+StatusCode wyqiMaxIndx_16s_AC4R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s max[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMaxIndx_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u max[1], int32_t indexX[1], int32_t indexY[1]);
+StatusCode wyqiMaxIndx_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u max[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMaxIndx_16u_C4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u max[4], int32_t indexX[4], int32_t indexY[4]);
+StatusCode wyqiMaxIndx_16u_AC4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u max[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMaxIndx_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f max[1], int32_t indexX[1], int32_t indexY[1]);
+StatusCode wyqiMaxIndx_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f max[3], int32_t indexX[3], int32_t indexY[3]);
+StatusCode wyqiMaxIndx_32f_C4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f max[4], int32_t indexX[4], int32_t indexY[4]);
+StatusCode wyqiMaxIndx_32f_AC4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f max[3], int32_t indexX[3], int32_t indexY[3]);
+/* Every-element extrema: in place srcDst = max(src, srcDst) (min), with srcDst as the second operand: a
+   32f NaN or an equal pair (+0 against -0 included) keeps the srcDst element; the C1R forms write
+   max(src1, src2) with src2 second. AC4 keeps the destination's fourth element. Checks: null pointers,
+   then the size, then every step below 1 (ErrStep). */
+StatusCode wyqiMinEvery_8u_C1IR(const Wyq8u* src, int32_t srcStep, Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_8u_C3IR(const Wyq8u* src, int32_t srcStep, Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_8u_C4IR(const Wyq8u* src, int32_t srcStep, Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_8u_AC4IR(const Wyq8u* src, int32_t srcStep, Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_16s_C1IR(const Wyq16s* src, int32_t srcStep, Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_16s_C3IR(const Wyq16s* src, int32_t srcStep, Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_16s_C4IR(const Wyq16s* src, int32_t srcStep, Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_16s_AC4IR(const Wyq16s* src, int32_t srcStep, Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_16u_C1IR(const Wyq16u* src, int32_t srcStep, Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_16u_C3IR(const Wyq16u* src, int32_t srcStep, Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_16u_C4IR(const Wyq16u* src, int32_t srcStep, Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_16u_AC4IR(const Wyq16u* src, int32_t srcStep, Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_32f_C1IR(const Wyq32f* src, int32_t srcStep, Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_32f_C3IR(const Wyq32f* src, int32_t srcStep, Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_32f_C4IR(const Wyq32f* src, int32_t srcStep, Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_32f_AC4IR(const Wyq32f* src, int32_t srcStep, Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_8u_C1R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_16u_C1R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiMinEvery_32f_C1R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_8u_C1IR(const Wyq8u* src, int32_t srcStep, Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_8u_C3IR(const Wyq8u* src, int32_t srcStep, Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_8u_C4IR(const Wyq8u* src, int32_t srcStep, Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_8u_AC4IR(const Wyq8u* src, int32_t srcStep, Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_16s_C1IR(const Wyq16s* src, int32_t srcStep, Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_16s_C3IR(const Wyq16s* src, int32_t srcStep, Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_16s_C4IR(const Wyq16s* src, int32_t srcStep, Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_16s_AC4IR(const Wyq16s* src, int32_t srcStep, Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_16u_C1IR(const Wyq16u* src, int32_t srcStep, Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_16u_C3IR(const Wyq16u* src, int32_t srcStep, Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_16u_C4IR(const Wyq16u* src, int32_t srcStep, Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_16u_AC4IR(const Wyq16u* src, int32_t srcStep, Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_32f_C1IR(const Wyq32f* src, int32_t srcStep, Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_32f_C3IR(const Wyq32f* src, int32_t srcStep, Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_32f_C4IR(const Wyq32f* src, int32_t srcStep, Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_32f_AC4IR(const Wyq32f* src, int32_t srcStep, Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_8u_C1R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_16u_C1R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiMaxEvery_32f_C1R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Wyq32f* dst, int32_t dstStep, Size2D roiSize);
+/* Block extrema: one map element per block of blockSize (the last block column and row may be narrower),
+   either map may be null but not both; a non-null global pointer receives the extreme of the whole
+   region. Checks: src null or both maps null (ErrNullPointer), a size or block size below 1 (ErrSize),
+   srcStep below one row, then a given map's step below its row of blocks (ErrStep). */
+StatusCode wyqiBlockMinMax_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, Wyq8u* dstMin, int32_t dstMinStep, Wyq8u* dstMax, int32_t dstMaxStep, Size2D blockSize, Wyq8u* dstGlobalMin, Wyq8u* dstGlobalMax);
+StatusCode wyqiBlockMinMax_16s_C1R(const Wyq16s* src, int32_t srcStep, Size2D roiSize, Wyq16s* dstMin, int32_t dstMinStep, Wyq16s* dstMax, int32_t dstMaxStep, Size2D blockSize, Wyq16s* dstGlobalMin, Wyq16s* dstGlobalMax);
+StatusCode wyqiBlockMinMax_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, Wyq16u* dstMin, int32_t dstMinStep, Wyq16u* dstMax, int32_t dstMaxStep, Size2D blockSize, Wyq16u* dstGlobalMin, Wyq16u* dstGlobalMax);
+StatusCode wyqiBlockMinMax_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, Wyq32f* dstMin, int32_t dstMinStep, Wyq32f* dstMax, int32_t dstMaxStep, Size2D blockSize, Wyq32f* dstGlobalMin, Wyq32f* dstGlobalMax);
+/* Moments of orders 0 to 3 per channel in a caller-owned state of wyqiMomentGetStateSize_64f bytes
+   (400, at any address), initialised by wyqiMomentInit_64f; a scan replaces all of it; the getters read
+   the last scan. Spatial moments about an origin roiOffset left of and above the region, central moments,
+   both normalised by M00^((p + q)/2 + 1), and the seven Hu invariants. Orders with p + q > 3 or below 0
+   give ErrSize; a channel outside the last scan's channels ErrChannelCode; |M00| <= 2^-52 or NaN
+   ErrMomentZero (central, normalised and Hu getters); a state not made by the initialiser
+   ErrSpecMismatch. Scans: ErrStep for srcStep below 1, ErrSize, then ErrStepTooSmall for srcStep below one
+   row. */
+typedef struct MomentState MomentState;
+enum { TagMoment = 33 };
+StatusCode wyqiMomentGetStateSize_64f(AlgHint hint, int32_t* size);
+StatusCode wyqiMomentInit_64f(MomentState* state, AlgHint hint);
+StatusCode wyqiMoments64f_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, MomentState* state);
+StatusCode wyqiMoments64f_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, MomentState* state);
+StatusCode wyqiMoments64f_8u_AC4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, MomentState* state);
+StatusCode wyqiMoments64f_16u_C1R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, MomentState* state);
+StatusCode wyqiMoments64f_16u_C3R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, MomentState* state);
+StatusCode wyqiMoments64f_16u_AC4R(const Wyq16u* src, int32_t srcStep, Size2D roiSize, MomentState* state);
+StatusCode wyqiMoments64f_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, MomentState* state);
+StatusCode wyqiMoments64f_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, MomentState* state);
+StatusCode wyqiMoments64f_32f_AC4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, MomentState* state);
+StatusCode wyqiGetSpatialMoment_64f(const MomentState* state, int32_t orderX, int32_t orderY, int32_t channel, Point2D roiOffset, Wyq64f* value);
+StatusCode wyqiGetCentralMoment_64f(const MomentState* state, int32_t orderX, int32_t orderY, int32_t channel, Wyq64f* value);
+StatusCode wyqiGetNormalizedSpatialMoment_64f(const MomentState* state, int32_t orderX, int32_t orderY, int32_t channel, Point2D roiOffset, Wyq64f* value);
+StatusCode wyqiGetNormalizedCentralMoment_64f(const MomentState* state, int32_t orderX, int32_t orderY, int32_t channel, Wyq64f* value);
+StatusCode wyqiGetHuMoments_64f(const MomentState* state, int32_t channel, Wyq64f hu[7]);
+
+/* --- general filter with border and the double-precision general filter --- */
+
+/* The prepared general filter: dst(x, y, c) = sum over j < kh, i < kw of K[j][i] * src(x - ax + i, y - ay + j, c),
+ * anchor (ax, ay) = ((kw - 1) / 2, (kh - 1) / 2), K the caller's kernel in row-major order, over the source
+ * extended by the border word: kind BorderRepl, BorderMirr (reflected back and forth at any width) or
+ * BorderConst (borderValue: one sample per channel, one double for 64f), with any of the side bits 0x10, 0x20,
+ * 0x40, 0x80 (that side of the region is readable in memory), or BorderAllInMem alone.
+ * Integer taps (wyqiFilterBorderInit_16s on 8u data, and on one-channel 16s data with kw >= 3, kh >= 2):
+ * the exact window sum divided by the divisor and rounded as roundMode says (RoundZero, RoundNear to
+ * even, RoundHalfAway), plus the offset (8u), saturated, whatever the caller's rounding field; the
+ * RoundAccurateFlag is kept in the spec and changes no result. Float taps (Init_32f, and Init_16s
+ * elsewhere, its taps divided by the divisor in single precision): each sum in one order, kernel rows
+ * top to bottom, taps left to right, plus the offset (8u, 16u), converted as wyqsConvert_32f<t>_Sfs does in
+ * the spec's mode. 32f and 64f: fixed addition orders per layout and kernel width, no fused
+ * multiply-add; every build gives the same bits.
+ * The spec lives at the caller's address rounded up to 64 and holds absolute pointers into itself: a byte
+ * copy still points into the original. A buffer serves the region size it was sized for, no other: a
+ * region narrower or lower than the kernel needs more than a larger one.
+ * wyqiFilterBorderGetSize: ErrSize, ErrDataType (data 1, 5, 7, 13 with taps 7 or 13; 19 with 19),
+ * ErrChannelCode, ErrNullPointer; ErrSizeOverflow (buffer size 0, spec size untouched) past 2^31 - 1.
+ * Init: ErrNullPointer, ErrSize, ErrDataType, ErrChannelCode, ErrRoundMode, ErrDivisorZero (16s);
+ * WarnRoundFlagIgnored where the flag is not kept. SetMode: ErrNullPointer; ErrMode for an offset on
+ * 16s, 32f and 64f specs. Filters: ErrNullPointer (also a null borderValue with BorderConst), ErrSize,
+ * ErrStep (srcStep below 1, dstStep below width whole pixels), ErrBorder, ErrSpecMismatch (a spec of another
+ * kind or channel count). */
+typedef struct FilterBorderSpec FilterBorderSpec;
+StatusCode wyqiFilterBorderGetSize(Size2D kernelSize, Size2D roiSize, ElemType dataType, ElemType kernelType,
+    int32_t numChannels, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiFilterBorderInit_16s(const Wyq16s* pKernel, Size2D kernelSize, int32_t divisor, ElemType dataType,
+    int32_t numChannels, RoundMode roundMode, FilterBorderSpec* pSpec);
+StatusCode wyqiFilterBorderInit_32f(const Wyq32f* pKernel, Size2D kernelSize, ElemType dataType,
+    int32_t numChannels, RoundMode roundMode, FilterBorderSpec* pSpec);
+StatusCode wyqiFilterBorderInit_64f(const Wyq64f* pKernel, Size2D kernelSize, ElemType dataType,
+    int32_t numChannels, RoundMode roundMode, FilterBorderSpec* pSpec);
+StatusCode wyqiFilterBorderSetMode(AlgHint hint, int32_t offset, FilterBorderSpec* pSpec);
+StatusCode wyqiFilterBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord border, const Wyq8u* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord border, const Wyq8u* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord border, const Wyq8u* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq16s* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq16s* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq16s* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq16u* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq16u* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq16u* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq32f* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq32f* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq32f* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBorder_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep,
+    Size2D roiSize, BorderWord border, const Wyq64f* borderValue, const FilterBorderSpec* pSpec, Wyq8u* pBuffer);
+/* The older double-precision filter, a convolution read in place: dst(x, y) = sum over j < kh, i < kw of
+ * kernel[j * kw + i] * src(x + anchor.x - i, y + anchor.y - j); every element of that neighbourhood must be
+ * readable, any anchor is accepted. ErrNullPointer (src, dst, kernel), ErrSize, ErrStep (srcStep below
+ * (width + kw - 1) * 8, dstStep below width * 8), ErrNullPointer (pBuffer, also where its size is 0).
+ * GetBufSize: ErrNullPointer, ErrSize, ErrSizeOverflow (size 0). */
+StatusCode wyqiFilter_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize,
+    const Wyq64f* pKernel, Size2D kernelSize, Point2D anchor, Wyq8u* pBuffer);
+StatusCode wyqiFilterGetBufSize_64f_C1R(Size2D kernelSize, int32_t roiWidth, int32_t* pSize);
+
 /* --- comparisons of images and constants, tolerance comparisons, counting values in a range --- */
 /* Compare, CompareC: a one-channel 8u mask, 255 where src1 (src) cmpOp src2 (value) holds in every compared
    channel (C1 one, C3 three, AC4 the first three, C4 four), else 0; exactly width bytes of each mask row

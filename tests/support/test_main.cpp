@@ -1,5 +1,6 @@
-// Test main: a test executable belongs to one build (WYQ_TEST_CODE); when the processor cannot run that
+// Test main: a test executable belongs to one build (its testCode()); when the processor cannot run that
 // build's instruction set it exits with the skip code, so the build is reported as skipped, never passed.
+// Compiled once per tree, with no build's instruction-set flags.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,10 +9,8 @@
 #include "support/cpu.h"
 #include "support/test_code.h"
 
-const char* wyq::test::testCode() { return WYQ_TEST_CODE; }
-
 int main(int argc, char** argv) {
-  const char* code = WYQ_TEST_CODE;
+  const char* code = wyq::test::testCode();
   if (!wyq::test::processorRuns(code)) {
     std::printf("processor cannot run build %s: skipped\n", code);
     return 77;

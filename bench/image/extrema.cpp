@@ -1,0 +1,202 @@
+// Image extrema and moments against OpenCV (one thread): cv::minMaxLoc of 8u, 16u and 32f one-channel
+// images without locations (wyqiMinMax) and with them (wyqiMinIndx and wyqiMaxIndx), cv::max and cv::min
+// in place (the every-element forms), cv::moments of 8u and 32f images; block extrema against a plain loop
+// over the blocks compiled with the build's flags.
+#include <string>
+
+#include "bench_support.h"
+#include "image/image_bench.h"
+#include "wyq/wyqimage.h"
+
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace wyq::bench {
+
+namespace {
+
+template <class T>
+using MinMaxFn = StatusCode (*)(const T*, int32_t, Size2D, T*, T*);
+template <class T>
+using IndxFn = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t*, int32_t*);
+template <class T>
+using EveryFn = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D);
+template <class T>
+using MomentsFn = StatusCode (*)(const T*, int32_t, Size2D, MomentState*);
+template <class T>
+using BlockFn = StatusCode (*)(const T*, int32_t, Size2D, T*, int32_t, T*, int32_t, Size2D, T*, T*);
+
+// The plain loop over 16 × 16 blocks: both maps and both globals.
+template <class T>
+void blockLoop(const T* s, size_t step, int w, int h, T* lo, T* hi, size_t mapStep, T& glo, T& ghi) {
+  glo = ghi = s[0];
+  for (int by = 0, j = 0; by < h; by += 16, ++j)
+    for (int bx = 0, i = 0; bx < w; bx += 16, ++i) {
+      const T* p = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(s) + by * step) + bx;
+      T l = p[0], u = p[0];
+      const int bh = h - by < 16 ? h - by : 16, bw = w - bx < 16 ? w - bx : 16;
+      for (int y = 0; y < bh; ++y) {
+        const T* r = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(p) + y * step);
+        for (int x = 0; x < bw; ++x) {
+          l = r[x] < l ? r[x] : l;
+          u = r[x] > u ? r[x] : u;
+        }
+      }
+      reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(lo) + j * mapStep)[i] = l;
+      reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(hi) + j * mapStep)[i] = u;
+      glo = l < glo ? l : glo;
+      ghi = u > ghi ? u : ghi;
+    }
+}
+
+template <class T>
+void blockCase(const char* t) {
+  const std::string name = std::string("BlockMinMax_") + t + "_C1R", wyqName = "wyqi" + name;
+  const auto fn = wyqFunction<BlockFn<T>>(wyqName.c_str());
+  if (!fn) return;
+  const int px = sizeof(T);
+  constexpr size_t kMapStep = 128 * sizeof(T);
+  pair(
+      name, "loop",
+      [=](size_t bytes) {
+        const ImageShape s = shapeOf(bytes, px);
+        return [=] {
+          T gl, gh;
+          fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, reinterpret_cast<T*>(dst(0)),
+             kMapStep, reinterpret_cast<T*>(dst(1)), kMapStep, {16, 16}, &gl, &gh);
+          benchmark::DoNotOptimize(gl);
+        };
+      },
+      [=](size_t bytes) {
+        const ImageShape s = shapeOf(bytes, px);
+        return [=] {
+          T gl, gh;
+          blockLoop(reinterpret_cast<const T*>(src(0)), s.step(px), s.width, s.height, reinterpret_cast<T*>(dst(0)),
+                    reinterpret_cast<T*>(dst(1)), kMapStep, gl, gh);
+          benchmark::DoNotOptimize(gl);
+        };
+      },
+      imageSizes(px));
+}
+
+#ifdef WYQ_HAVE_OPENCV4
+
+template <class T>
+constexpr int cvDepth() {
+  return sizeof(T) == 1 ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : CV_32F;
+}
+
+template <class T>
+void minMaxCases(const char* t) {
+  const int px = sizeof(T), type = cvDepth<T>();
+  const std::string mm = std::string("wyqiMinMax_") + t + "_C1R";
+  const auto fn = wyqFunction<MinMaxFn<T>>(mm.c_str());
+  vsOpenCv(std::string("MinMax_") + t + "_C1R", mm.c_str(), px, [=](const ImageShape& s) {
+    return [=] {
+      T lo, hi;
+      fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, &lo, &hi);
+      benchmark::DoNotOptimize(lo);
+    };
+  }, [=](const ImageShape& s) {
+    const cv::Mat a = mat(s, type, px, src(0));
+    return [=] {
+      double lo, hi;
+      cv::minMaxLoc(a, &lo, &hi);
+      benchmark::DoNotOptimize(lo);
+    };
+  });
+  const std::string mi = std::string("wyqiMinIndx_") + t + "_C1R", ma = std::string("wyqiMaxIndx_") + t + "_C1R";
+  const auto fmin = wyqFunction<IndxFn<T>>(mi.c_str());
+  const auto fmax = wyqFunction<IndxFn<T>>(ma.c_str());
+  vsOpenCv(std::string("MinIndx+MaxIndx_") + t + "_C1R", mi.c_str(), px, [=](const ImageShape& s) {
+    return [=] {
+      T lo, hi;
+      int32_t x[2], y[2];
+      fmin(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, &lo, x, y);
+      fmax(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, &hi, x + 1, y + 1);
+      benchmark::DoNotOptimize(x[1]);
+    };
+  }, [=](const ImageShape& s) {
+    const cv::Mat a = mat(s, type, px, src(0));
+    return [=] {
+      double lo, hi;
+      cv::Point pl, ph;
+      cv::minMaxLoc(a, &lo, &hi, &pl, &ph);
+      benchmark::DoNotOptimize(ph);
+    };
+  });
+}
+
+template <class T>
+void everyCases(const char* t) {
+  const int px = sizeof(T), type = cvDepth<T>();
+  for (int max = 0; max < 2; ++max) {
+    const std::string name = std::string(max ? "MaxEvery_" : "MinEvery_") + t + "_C1IR";
+    const std::string wyqName = "wyqi" + name;
+    const auto fn = wyqFunction<EveryFn<T>>(wyqName.c_str());
+    vsOpenCv(name, wyqName.c_str(), px, [=](const ImageShape& s) {
+      return [=] {
+        fn(reinterpret_cast<const T*>(src(0)), s.step(px), reinterpret_cast<T*>(dst()), s.step(px), {s.width, s.height});
+      };
+    }, [=](const ImageShape& s) {
+      cv::Mat a = mat(s, type, px, src(0)), d = mat(s, type, px, dst());
+      return [=]() mutable {
+        if (max) cv::max(a, d, d);
+        else cv::min(a, d, d);
+      };
+    });
+  }
+}
+
+template <class T>
+void momentCase(const char* t) {
+  const int px = sizeof(T), type = cvDepth<T>();
+  const std::string wyqName = std::string("wyqiMoments64f_") + t + "_C1R";
+  const auto fn = wyqFunction<MomentsFn<T>>(wyqName.c_str());
+  const auto init = wyqFunction<decltype(&wyqiMomentInit_64f)>("wyqiMomentInit_64f");
+  vsOpenCv(std::string("Moments64f_") + t + "_C1R", wyqName.c_str(), px, [=](const ImageShape& s) {
+    MomentState* st = reinterpret_cast<MomentState*>(dst(3));
+    init(st, 0);
+    return [=] { fn(reinterpret_cast<const T*>(src(0)), s.step(px), {s.width, s.height}, st); };
+  }, [=](const ImageShape& s) {
+    const cv::Mat a = mat(s, type, px, src(0));
+    return [=] {
+      cv::Moments m = cv::moments(a, false);
+      benchmark::DoNotOptimize(m);
+    };
+  });
+}
+
+void registerExtremaCases() {
+  minMaxCases<Wyq8u>("8u");
+  minMaxCases<Wyq16u>("16u");
+  minMaxCases<Wyq32f>("32f");
+  everyCases<Wyq8u>("8u");
+  everyCases<Wyq16u>("16u");
+  everyCases<Wyq32f>("32f");
+  momentCase<Wyq8u>("8u");
+  momentCase<Wyq32f>("32f");
+  blockCase<Wyq8u>("8u");
+  blockCase<Wyq16s>("16s");
+  blockCase<Wyq16u>("16u");
+  blockCase<Wyq32f>("32f");
+}
+
+#else
+
+void registerExtremaCases() {
+  blockCase<Wyq8u>("8u");
+  blockCase<Wyq16s>("16s");
+  blockCase<Wyq16u>("16u");
+  blockCase<Wyq32f>("32f");
+  skip("image extrema", "OpenCV (pkg-config opencv4) was not found at configure time");
+}
+
+#endif
+
+}  // namespace
+
+const CaseSource kExtremaCases(registerExtremaCases);
+
+}  // namespace wyq::bench

@@ -1,0 +1,332 @@
+// Row drivers of the integer-tap and float-tap kinds on 8u, 16s and 16u images, and the two 8-bit kernels
+// that image convolution runs.
+//
+// Integer taps: every window sum is exact (32-bit sums where the sum of the absolute taps times the
+// largest sample magnitude fits, else 64-bit), divided by the divisor and rounded exactly as the spec's
+// mode says, the offset added, saturated. No floating-point state is read or changed, so the caller's
+// rounding field plays no part. Float taps: each sum is formed in one order, kernel rows top to bottom and
+// taps left to right, one rounding per product and per addition; the offset is added and the row converted
+// by the signal conversion in the spec's mode (which gives a NaN sum that conversion's result).
+//
+// Rows are taken in chunks of kChunk values kept on the stack, so no piece needs more than the windows
+// themselves, whatever its width.
+#include "image/filter/general/general.h"
+#include "wyq/wyqsignal.h"
+
+#include <xmmintrin.h>
+
+extern "C" decltype(wyqsConvert_32f8u_Sfs) WYQ_FN(wyqsConvert_32f8u_Sfs);
+extern "C" decltype(wyqsConvert_32f16s_Sfs) WYQ_FN(wyqsConvert_32f16s_Sfs);
+extern "C" decltype(wyqsConvert_32f16u_Sfs) WYQ_FN(wyqsConvert_32f16u_Sfs);
+
+WYQ_NS_BEGIN
+namespace image {
+namespace filter {
+namespace general {
+namespace {
+
+constexpr int kChunk = 512;
+
+template <class T>
+struct Range;
+template <>
+struct Range<uint8_t> {
+  static constexpr int64_t lo = 0, hi = 255, magnitude = 255;
+};
+template <>
+struct Range<int16_t> {
+  static constexpr int64_t lo = -32768, hi = 32767, magnitude = 32768;
+};
+template <>
+struct Range<uint16_t> {
+  static constexpr int64_t lo = 0, hi = 65535, magnitude = 65535;
+};
+
+template <class T>
+inline T saturate(int64_t v) {
+  return static_cast<T>(v < Range<T>::lo ? Range<T>::lo : v > Range<T>::hi ? Range<T>::hi : v);
+}
+
+// Up to four taps of one kernel row in one pass over a chunk (exact integers: any grouping).
+template <class Acc, class T, int CH, int N>
+inline void intPass(Acc* __restrict acc, int n, const LooseT<T>* __restrict p, const Acc* k, bool store) {
+  if (store) {
+    for (int v = 0; v < n; ++v) {
+      Acc s = k[0] * static_cast<Acc>(p[v]);
+      for (int t = 1; t < N; ++t) s += k[t] * static_cast<Acc>(p[v + t * CH]);
+      acc[v] = s;
+    }
+  } else {
+    for (int v = 0; v < n; ++v) {
+      Acc s = acc[v];
+      for (int t = 0; t < N; ++t) s += k[t] * static_cast<Acc>(p[v + t * CH]);
+      acc[v] = s;
+    }
+  }
+}
+
+// One chunk of window sums: acc[v] = sum over j < kh, i < kw of K[j][i] * row_j[v + i * ch].
+template <class Acc, class T, int CH>
+void sums(Acc* acc, int n, const uint8_t* origin, intptr_t srcStep, const int16_t* kLast, int32_t kw, int32_t kh) {
+  bool store = true;
+  for (int32_t j = 0; j < kh; ++j) {
+    const LooseT<T>* row = reinterpret_cast<const LooseT<T>*>(rowAt(origin, srcStep, j));
+    for (int32_t i = 0; i < kw; i += 4) {
+      Acc k[4];
+      const int m = kw - i < 4 ? kw - i : 4;
+      for (int t = 0; t < m; ++t) k[t] = kLast[-(static_cast<intptr_t>(j) * kw + i + t)];
+      const LooseT<T>* p = row + static_cast<intptr_t>(i) * CH;
+      switch (m) {
+        case 1: intPass<Acc, T, CH, 1>(acc, n, p, k, store); break;
+        case 2: intPass<Acc, T, CH, 2>(acc, n, p, k, store); break;
+        case 3: intPass<Acc, T, CH, 3>(acc, n, p, k, store); break;
+        default: intPass<Acc, T, CH, 4>(acc, n, p, k, store); break;
+      }
+      store = false;
+    }
+  }
+}
+
+// Up to four taps of one kernel row, added one at a time in their order (each product and each addition
+// rounded on its own); the first pass of a window starts from its first product.
+template <class T, int CH, int N>
+inline void floatPass(float* __restrict acc, int n, const LooseT<T>* __restrict p, const float* k, bool first) {
+  if (first) {
+    for (int v = 0; v < n; ++v) {
+      float s = k[0] * static_cast<float>(p[v]);
+      for (int t = 1; t < N; ++t) s = s + k[t] * static_cast<float>(p[v + t * CH]);
+      acc[v] = s;
+    }
+  } else {
+    for (int v = 0; v < n; ++v) {
+      float s = acc[v];
+      for (int t = 0; t < N; ++t) s = s + k[t] * static_cast<float>(p[v + t * CH]);
+      acc[v] = s;
+    }
+  }
+}
+
+// s / 2^k rounded exactly, plus the offset, saturated; W the width the arithmetic runs in.
+template <class W, class A, class T>
+inline void powerOfTwo(const A* acc, int n, LooseT<T>* out, int32_t divisor, int32_t mode, int32_t offset) {
+  const int k = __builtin_ctz(static_cast<uint32_t>(divisor));
+  const W mask = static_cast<W>(divisor - 1), half = static_cast<W>(W{1} << (k - 1)), off = offset;
+  auto store = [&](int v, W q) {
+    const W x = q + off;
+    out[v] = static_cast<T>(x < Range<T>::lo ? Range<T>::lo : x > Range<T>::hi ? Range<T>::hi : x);
+  };
+  if (mode == RoundZero) {
+    for (int v = 0; v < n; ++v) {
+      const W s = acc[v];
+      store(v, (s + (s < 0 ? mask : 0)) >> k);
+    }
+  } else if (mode == RoundNear) {
+    for (int v = 0; v < n; ++v) {
+      const W s = acc[v], fl = s >> k, r = s & mask;
+      store(v, fl + static_cast<W>(r + (fl & 1) > half));  // r > half, or a tie and fl odd
+    }
+  } else {
+    for (int v = 0; v < n; ++v) {
+      const W s = acc[v], fl = s >> k, r = s & mask;
+      store(v, fl + static_cast<W>(r + static_cast<W>(s >= 0) > half));  // a tie goes up when s >= 0
+    }
+  }
+}
+
+// Quotients rounded exactly: mode 0 toward zero, 1 to nearest with ties to even, other to nearest with
+// ties away from zero; then the offset, then saturation.
+template <class Acc, class T>
+void finishRow(const Acc* acc, int n, LooseT<T>* out, int32_t divisor, int32_t mode, int32_t offset) {
+  const int64_t off = offset;
+  if (divisor == 1) {
+    for (int v = 0; v < n; ++v) out[v] = saturate<T>(static_cast<int64_t>(acc[v]) + off);
+    return;
+  }
+  if (divisor > 1 && (divisor & (divisor - 1)) == 0) {
+    // Shifts in the accumulator's width: the quotient of a 32-bit sum by 2 or more (at most 2^30 in
+    // magnitude) plus an offset of at most 2^29 stays inside 32 bits; larger offsets take 64 bits.
+    if constexpr (sizeof(Acc) == 4) {
+      if (offset >= -(1 << 29) && offset <= (1 << 29)) {
+        powerOfTwo<int32_t, Acc, T>(acc, n, out, divisor, mode, offset);
+        return;
+      }
+    }
+    powerOfTwo<int64_t, Acc, T>(acc, n, out, divisor, mode, offset);
+    return;
+  }
+  const Acc d = static_cast<Acc>(divisor);
+  const uint64_t ad = divisor < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(divisor))
+                                  : static_cast<uint64_t>(divisor);
+  for (int v = 0; v < n; ++v) {
+    const Acc s = acc[v];
+    Acc q = s / d;
+    const Acc r = s % d;
+    if (mode != RoundZero && r != 0) {
+      const uint64_t twice = 2 * (r < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(r))
+                                        : static_cast<uint64_t>(r));
+      if (twice > ad || (twice == ad && (mode != RoundNear || (q & 1)))) q += (s < 0) != (divisor < 0) ? -1 : 1;
+    }
+    out[v] = saturate<T>(static_cast<int64_t>(q) + off);
+  }
+}
+
+template <class Acc, class T, int CH>
+void intRows(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
+             const SpecHeader* s) {
+  const int32_t kw = s->kernelWidth, kh = s->kernelHeight;
+  const int16_t* kLast = static_cast<const int16_t*>(s->kernel) + (static_cast<intptr_t>(kw) * kh - 1);
+  const int64_t len = static_cast<int64_t>(w) * CH;
+  const int32_t mode = s->roundMode & 3;
+  Acc acc[kChunk];
+  if (len < 16) {
+    // Narrow pieces (the left and right strips): each value's window summed directly, the quotients of
+    // many rows taken in one run.
+    const int rows = static_cast<int>(kChunk / len);
+    LooseT<T> outs[kChunk];
+    for (int32_t y0 = 0; y0 < h; y0 += rows) {
+      const int m = h - y0 < rows ? h - y0 : rows;
+      for (int r = 0; r < m; ++r) {
+        const uint8_t* o = rowAt(origin, srcStep, static_cast<intptr_t>(y0) + r);
+        for (int v = 0; v < len; ++v) {
+          Acc sum = 0;
+          for (int32_t j = 0; j < kh; ++j) {
+            const LooseT<T>* row = reinterpret_cast<const LooseT<T>*>(rowAt(o, srcStep, j)) + v;
+            const int16_t* k = kLast - static_cast<intptr_t>(j) * kw;
+            for (int32_t i = 0; i < kw; ++i) sum += static_cast<Acc>(k[-i]) * static_cast<Acc>(row[i * CH]);
+          }
+          acc[r * len + v] = sum;
+        }
+      }
+      finishRow<Acc, T>(acc, static_cast<int>(m * len), outs, s->divisor, mode, s->offset);
+      for (int r = 0; r < m; ++r)
+        memcpy(rowAt(dst, dstStep, static_cast<intptr_t>(y0) + r), outs + r * len, static_cast<size_t>(len) * sizeof(T));
+    }
+    return;
+  }
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* o = rowAt(origin, srcStep, y);
+    LooseT<T>* out = reinterpret_cast<LooseT<T>*>(rowAt(dst, dstStep, y));
+    for (int64_t v0 = 0; v0 < len; v0 += kChunk) {
+      const int n = static_cast<int>(len - v0 < kChunk ? len - v0 : kChunk);
+      sums<Acc, T, CH>(acc, n, o + v0 * static_cast<int64_t>(sizeof(T)), srcStep, kLast, kw, kh);
+      finishRow<Acc, T>(acc, n, out + v0, s->divisor, mode, s->offset);
+    }
+  }
+}
+
+template <class T>
+void convertRow(const float* a, T* out, int n, int32_t mode) {
+  if constexpr (sizeof(T) == 1) WYQ_FN(wyqsConvert_32f8u_Sfs)(a, out, n, mode, 0);
+  else if constexpr (static_cast<T>(-1) < 0) WYQ_FN(wyqsConvert_32f16s_Sfs)(a, out, n, mode, 0);
+  else WYQ_FN(wyqsConvert_32f16u_Sfs)(a, out, n, mode, 0);
+}
+
+}  // namespace
+
+template <class T, int CH>
+void intTapsDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
+                   const void* spec, uint8_t*) {
+  const SpecHeader* s = static_cast<const SpecHeader*>(spec);
+  const Window g(s->kernelWidth, s->kernelHeight);
+  const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * CH * sizeof(T));
+  const int16_t* rev = static_cast<const int16_t*>(s->kernel);
+  const int64_t n = static_cast<int64_t>(g.kw) * g.kh;
+  uint64_t taps = 0;
+  for (int64_t i = 0; i < n; ++i) taps += static_cast<uint64_t>(rev[i] < 0 ? -rev[i] : rev[i]);
+  if (taps * static_cast<uint64_t>(Range<T>::magnitude) <= 0x7FFFFFFF)
+    intRows<int32_t, T, CH>(origin, srcStep, dst, dstStep, w, h, s);
+  else
+    intRows<int64_t, T, CH>(origin, srcStep, dst, dstStep, w, h, s);
+}
+
+template <class T, int CH>
+void floatTapsDriver(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t w, int32_t h,
+                     const void* spec, uint8_t*) {
+  const SpecHeader* s = static_cast<const SpecHeader*>(spec);
+  const Window g(s->kernelWidth, s->kernelHeight);
+  const int32_t kw = g.kw, kh = g.kh;
+  const uint8_t* origin = advance(rowAt(src, srcStep, -g.ay), -static_cast<intptr_t>(g.ax) * CH * sizeof(T));
+  const float* kLast = static_cast<const float*>(s->kernel) + (static_cast<intptr_t>(kw) * kh - 1);
+  const int64_t len = static_cast<int64_t>(w) * CH;
+  const float offset = static_cast<float>(s->offset);
+  const int32_t mode = s->roundMode & 3;
+  float acc[kChunk];
+  T conv[kChunk];
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* o = rowAt(origin, srcStep, y);
+    uint8_t* out = rowAt(dst, dstStep, y);
+    for (int64_t v0 = 0; v0 < len; v0 += kChunk) {
+      const int n = static_cast<int>(len - v0 < kChunk ? len - v0 : kChunk);
+      bool first = true;
+      for (int32_t j = 0; j < kh; ++j) {
+        const LooseT<T>* row = reinterpret_cast<const LooseT<T>*>(rowAt(o, srcStep, j)) + v0;
+        for (int32_t i = 0; i < kw; i += 4) {
+          float k[4];
+          const int m = kw - i < 4 ? kw - i : 4;
+          for (int t = 0; t < m; ++t) k[t] = kLast[-(static_cast<intptr_t>(j) * kw + i + t)];
+          const LooseT<T>* p = row + static_cast<intptr_t>(i) * CH;
+          switch (m) {
+            case 1: floatPass<T, CH, 1>(acc, n, p, k, first); break;
+            case 2: floatPass<T, CH, 2>(acc, n, p, k, first); break;
+            case 3: floatPass<T, CH, 3>(acc, n, p, k, first); break;
+            default: floatPass<T, CH, 4>(acc, n, p, k, first); break;
+          }
+          first = false;
+        }
+      }
+      if (s->offset != 0)
+        for (int v = 0; v < n; ++v) acc[v] = acc[v] + offset;
+      // Converted into an aligned block, then moved: the destination row may start between samples.
+      convertRow<T>(acc, conv, n, mode);
+      memcpy(out + v0 * static_cast<int64_t>(sizeof(T)), conv, static_cast<size_t>(n) * sizeof(T));
+    }
+  }
+}
+
+#define WYQ_FILTER_INT_DRIVERS(T)                                                                              \
+  template void intTapsDriver<T, 1>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t, const void*, \
+                                    uint8_t*);                                                                 \
+  template void intTapsDriver<T, 3>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t, const void*, \
+                                    uint8_t*);                                                                 \
+  template void intTapsDriver<T, 4>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t, const void*, \
+                                    uint8_t*);
+WYQ_FILTER_INT_DRIVERS(uint8_t)
+WYQ_FILTER_INT_DRIVERS(int16_t)
+#define WYQ_FILTER_FLOAT_DRIVERS(T)                                                                            \
+  template void floatTapsDriver<T, 1>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t,          \
+                                      const void*, uint8_t*);                                                  \
+  template void floatTapsDriver<T, 3>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t,          \
+                                      const void*, uint8_t*);                                                  \
+  template void floatTapsDriver<T, 4>(const uint8_t*, intptr_t, uint8_t*, intptr_t, int32_t, int32_t,          \
+                                      const void*, uint8_t*);
+WYQ_FILTER_FLOAT_DRIVERS(uint8_t)
+WYQ_FILTER_FLOAT_DRIVERS(int16_t)
+WYQ_FILTER_FLOAT_DRIVERS(uint16_t)
+
+void ownAFilterRow_8u_C1R(const uint8_t* src, int32_t* acc, int32_t width, const int16_t* pairEntries, int32_t kw,
+                          int32_t accumulate) {
+  for (int32_t v = 0; v < width; ++v) {
+    int32_t sum = 0;
+    for (int32_t k = 0; k < kw; ++k) sum += pairEntries[(k / 2) * 8 + (k & 1)] * static_cast<int32_t>(src[v + k]);
+    acc[v] = accumulate ? acc[v] + sum : sum;
+  }
+}
+
+void ownAConvert32s_8u(const int32_t* acc, int32_t len, uint8_t* dst, float scale, int32_t shift) {
+  for (int32_t i = 0; i < len; ++i) {
+    int32_t v;
+    if (shift >= 1) {
+      const uint32_t x = static_cast<uint32_t>(acc[i]);
+      const uint32_t t = x + ((1u << (shift - 1)) - 1) + ((x >> shift) & 1);
+      v = static_cast<int32_t>(t) >> shift;
+    } else {
+      v = _mm_cvtss_si32(_mm_set_ss(static_cast<float>(acc[i]) * scale));
+    }
+    dst[i] = saturate<uint8_t>(v);
+  }
+}
+
+}  // namespace general
+}  // namespace filter
+}  // namespace image
+WYQ_NS_END

@@ -1,0 +1,175 @@
+// Interleaved-complex twiddle butterflies of radix 7, 11 and 13, double and single precision, forward and
+// inverse: one factor step of the prime-factor engine, usually in place. Each call reads all legs of the
+// one, two or four butterflies it computes before it writes their outputs, which lie on the same bytes
+// (the final forms included: a pair or quad block holds exactly the elements it is rewritten as), so
+// dst may equal src.
+#include "signal/transform/dft/butterfly_core.h"
+#include "signal/transform/dft/prime_modules.h"
+
+WYQ_NS_BEGIN
+namespace dft {
+
+namespace {
+
+using namespace core;
+
+inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
+
+template <class T, bool Al>
+inline const T* hintIn(const T* p) {
+  if constexpr (Al) return static_cast<const T*>(__builtin_assume_aligned(p, 16));
+  return p;
+}
+template <class T, bool Al>
+inline T* hintOut(T* p) {
+  if constexpr (Al) return static_cast<T*>(__builtin_assume_aligned(p, 16));
+  return p;
+}
+
+// Double. Odd len: column 0 untwiddled, column j's N - 1 complex twiddles at 2 (N - 1) j. Even len:
+// column pairs, N - 1 blocks of 4 doubles per pair. count 0: the final form, pair-blocked in and
+// interleaved out, one group.
+template <int N, bool Inv, bool Al>
+void cFact64(const double* src, double* dst, int32_t len, int32_t count, const double* tw) {
+  if (count < 0 || (count == 0 && (len & 1))) return;
+  src = hintIn<double, Al>(src);
+  dst = hintOut<double, Al>(dst);
+  const ptrdiff_t L = len;
+  const int32_t groups = count == 0 ? 1 : count;
+  for (int32_t g = 0; g < groups; ++g) {
+    const double* s = src + 2 * N * L * g;
+    double* d = dst + 2 * N * L * g;
+    if (len & 1) {
+      Z<double, 1> y[N];
+      butterflyCols<double, N, Inv, 1, 1, false, true>(s, L, 0, nullptr, y);
+      for (int m = 0; m < N; ++m) store<1>(d, m * L, y[m]);
+      for (ptrdiff_t j = 1; j < L; ++j) {
+        butterflyCols<double, N, Inv, 1, 1, true, true>(s, L, j, tw + 2 * (N - 1) * j, y);
+        for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
+      }
+    } else {
+      for (ptrdiff_t j = 0; j < L; j += 2) {
+        Z<double, 2> y[N];
+        butterflyCols<double, N, Inv, 2, 2, true, true>(s, L, j, tw + 4 * (N - 1) * (j / 2), y);
+        if (count == 0)
+          for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
+        else
+          for (int m = 0; m < N; ++m) store<2>(d, m * L + j, y[m]);
+      }
+    }
+  }
+}
+
+
+// Float, len a multiple of 4: quads of butterflies, N - 1 quad blocks of 8 floats per quad; quad-blocked
+// in, quad-blocked out (count >= 1) or interleaved out (count 0, one group).
+template <int N, bool Inv, bool Al>
+void cFact32Quad(const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
+  if (count < 0) return;
+  src = hintIn<float, Al>(src);
+  dst = hintOut<float, Al>(dst);
+  const ptrdiff_t L = len;
+  const int32_t groups = count == 0 ? 1 : count;
+  for (int32_t g = 0; g < groups; ++g) {
+    const float* s = src + 2 * N * L * g;
+    float* d = dst + 2 * N * L * g;
+    for (ptrdiff_t j = 0; j < L; j += 4) {
+      Z<float, 4> y[N];
+      butterflyCols<float, N, Inv, 4, 4, true, true>(s, L, j, tw + 8 * (N - 1) * (j / 4), y);
+      if (count == 0)
+        for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
+      else
+        for (int m = 0; m < N; ++m) store<4>(d, m * L + j, y[m]);
+    }
+  }
+}
+
+// Float, any other len: interleaved in and out; butterfly 0 of an odd len alone and untwiddled, then the
+// pairs (j, j + 1) with records (re, im, re, im) of 4 floats per leg, from the table start (even len) or
+// after the unread slot of butterfly 0 (odd len).
+template <int N, bool Inv, bool Al>
+void cFact32Pair(const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
+  src = hintIn<float, Al>(src);
+  dst = hintOut<float, Al>(dst);
+  const ptrdiff_t L = len;
+  for (int32_t g = 0; g < count; ++g) {
+    const float* s = src + 2 * N * L * g;
+    float* d = dst + 2 * N * L * g;
+    // The table pointer is formed only where a pair is computed: len 1 passes no table.
+    ptrdiff_t j = 0, skip = 0;
+    if (len & 1) {
+      Z<float, 1> y[N];
+      butterflyCols<float, N, Inv, 1, 1, false, true>(s, L, 0, nullptr, y);
+      for (int m = 0; m < N; ++m) store<1>(d, m * L, y[m]);
+      j = 1;
+      skip = 2 * (N - 1);
+    }
+    for (; j < L - 1; j += 2) {
+      const float* t = tw + skip + 4 * (N - 1) * (j / 2);
+      Z<float, 2> y[N];
+      butterflyCols<float, N, Inv, 2, 1, true, false>(s, L, j, t, y);
+      for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
+    }
+  }
+}
+
+}  // namespace
+
+// The bodies: _a and _m (double, aligned and any alignment), _4a and _4m (float, len a multiple of 4),
+// _2a (float radix 13, the aligned two-wide path, which radices 7 and 11 run from their entries).
+#define WYQ_DFT_CFACT_BODIES(dir, inv, n)                                                                    \
+  void cDft##dir##_Fact##n##_a(const double* src, double* dst, int32_t len, int32_t count, const double* tw) { \
+    cFact64<n, inv, true>(src, dst, len, count, tw);                                                        \
+  }                                                                                                         \
+  void cDft##dir##_Fact##n##_m(const double* src, double* dst, int32_t len, int32_t count, const double* tw) { \
+    cFact64<n, inv, false>(src, dst, len, count, tw);                                                       \
+  }                                                                                                         \
+  void cDft##dir##_Fact##n##_4a(const float* src, float* dst, int32_t len, int32_t count, const float* tw) { \
+    cFact32Quad<n, inv, true>(src, dst, len, count, tw);                                                    \
+  }                                                                                                         \
+  void cDft##dir##_Fact##n##_4m(const float* src, float* dst, int32_t len, int32_t count, const float* tw) { \
+    cFact32Quad<n, inv, false>(src, dst, len, count, tw);                                                   \
+  }
+WYQ_DFT_CFACT_BODIES(Fwd, false, 7)
+WYQ_DFT_CFACT_BODIES(Fwd, false, 11)
+WYQ_DFT_CFACT_BODIES(Fwd, false, 13)
+WYQ_DFT_CFACT_BODIES(Inv, true, 7)
+WYQ_DFT_CFACT_BODIES(Inv, true, 11)
+WYQ_DFT_CFACT_BODIES(Inv, true, 13)
+#undef WYQ_DFT_CFACT_BODIES
+void cDftFwd_Fact13_2a(const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
+  cFact32Pair<13, false, true>(src, dst, len, count, tw);
+}
+void cDftInv_Fact13_2a(const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
+  cFact32Pair<13, true, true>(src, dst, len, count, tw);
+}
+
+// Double entries: the aligned body when src and dst are both on 16 bytes. Float entries: len a multiple
+// of 4 takes a quad body by the alignment; otherwise an odd len or a pointer off 16 bytes the general
+// two-wide path, the rest the aligned two-wide path.
+#define WYQ_DFT_CFACT(dir, inv, n, twoAligned)                                                               \
+  void ownscDft##dir##_Fact##n##_64fc(const double* src, double* dst, int32_t len, int32_t count,           \
+                                      const double* twiddles) {                                             \
+    if (aligned16(src) && aligned16(dst)) return cDft##dir##_Fact##n##_a(src, dst, len, count, twiddles);   \
+    cDft##dir##_Fact##n##_m(src, dst, len, count, twiddles);                                                \
+  }                                                                                                         \
+  void ownscDft##dir##_Fact##n##_32fc(const float* src, float* dst, int32_t len, int32_t count,             \
+                                      const float* twiddles) {                                              \
+    const bool al = aligned16(src) && aligned16(dst);                                                       \
+    if ((len & 3) == 0) {                                                                                   \
+      if (al) return cDft##dir##_Fact##n##_4a(src, dst, len, count, twiddles);                              \
+      return cDft##dir##_Fact##n##_4m(src, dst, len, count, twiddles);                                      \
+    }                                                                                                       \
+    if ((len & 1) || !al) return cFact32Pair<n, inv, false>(src, dst, len, count, twiddles);                \
+    twoAligned(src, dst, len, count, twiddles);                                                             \
+  }
+WYQ_DFT_CFACT(Fwd, false, 7, (cFact32Pair<7, false, true>))
+WYQ_DFT_CFACT(Fwd, false, 11, (cFact32Pair<11, false, true>))
+WYQ_DFT_CFACT(Fwd, false, 13, cDftFwd_Fact13_2a)
+WYQ_DFT_CFACT(Inv, true, 7, (cFact32Pair<7, true, true>))
+WYQ_DFT_CFACT(Inv, true, 11, (cFact32Pair<11, true, true>))
+WYQ_DFT_CFACT(Inv, true, 13, cDftInv_Fact13_2a)
+#undef WYQ_DFT_CFACT
+
+}  // namespace dft
+WYQ_NS_END

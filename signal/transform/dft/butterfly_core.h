@@ -1,0 +1,380 @@
+// The arithmetic every prime module and twiddle butterfly of radix 6, 7, 8, 11, 13 and 16 shares: values
+// of W lanes (W transforms or columns side by side, one per lane), the odd-radix pair scheme, the real
+// pair scheme of the half-spectrum kernels, the layouts of the work data and the constants.
+//
+// Every operation acts lane by lane and rounds on its own (the build compiles with contraction off), so a
+// transform's result depends only on its inputs and the order of the operations below, never on its lane,
+// on how many lanes ran beside it or on the width of the loads and stores around it. That is what makes
+// the aligned and unaligned bodies, and the one-, two- and four-wide paths of a kernel, agree bit for bit.
+//
+// Odd radix N, h = (N - 1) / 2, c_r = cos 2 pi r/N, s_r = sin 2 pi r/N (r = 1 .. h), indices k m folded
+// into 1 .. h with a sign on the sine. With s_m = x_m + x_(N-m), d_m = x_m - x_(N-m):
+//   y_0 = (s_1 + .. + s_h) + x_0,  A_k = (c(k) s_1 + .. + c(hk) s_h) + x_0,
+//   P_k = s(k) Im d_1 +- .. +- s(hk) Im d_h,  Q_k likewise on Re d (a negative sine is a subtraction),
+//   forward y_k = (Re A_k + P_k, Im A_k - Q_k), y_(N-k) = (Re A_k - P_k, Im A_k + Q_k); the inverse swaps
+//   the two. -i s d, formed in a register as the swapped d times (s, -s), and the forms with -s in every
+//   lane round to the same values, since negation and the exchange of + and - are exact.
+#ifndef WYQ_SIGNAL_TRANSFORM_DFT_BUTTERFLY_CORE_H
+#define WYQ_SIGNAL_TRANSFORM_DFT_BUTTERFLY_CORE_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <type_traits>
+
+#include "frame/export.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace dft {
+namespace core {
+
+// W lanes of one part (real or imaginary). Every product passes the layer's ordering barrier: GCC 12's
+// vectoriser otherwise fuses a product with the alternating subtraction and addition of a complex product
+// or of a packed (re + p, im - q) pair into one fused multiply-add-subtract, even without contraction,
+// and the AVX2 build would round differently from the others.
+template <class T>
+struct Vec16 {
+  typedef T type __attribute__((vector_size(16)));
+};
+template <class T, int W>
+struct Lanes {
+  static constexpr bool vec = sizeof(T) * W == 16;
+  using type = std::conditional_t<vec, typename Vec16<T>::type, T[W]>;
+};
+// Sixteen-byte groups (two doubles, four floats) are one vector register, so the pair- and quad-blocked
+// paths run on whole registers; other widths are lane arrays.
+template <class T, int W>
+struct V {
+  typename Lanes<T, W>::type v{};  // zeroed, so filling it lane by lane reads no indeterminate value
+};
+template <class T, int W>
+inline V<T, W> operator+(const V<T, W>& a, const V<T, W>& b) {
+  V<T, W> r;
+  if constexpr (Lanes<T, W>::vec)
+    r.v = a.v + b.v;
+  else
+    for (int l = 0; l < W; ++l) r.v[l] = a.v[l] + b.v[l];
+  return r;
+}
+template <class T, int W>
+inline V<T, W> operator-(const V<T, W>& a, const V<T, W>& b) {
+  V<T, W> r;
+  if constexpr (Lanes<T, W>::vec)
+    r.v = a.v - b.v;
+  else
+    for (int l = 0; l < W; ++l) r.v[l] = a.v[l] - b.v[l];
+  return r;
+}
+template <class T, int W>
+inline V<T, W> operator*(T c, const V<T, W>& a) {
+  V<T, W> r;
+  if constexpr (Lanes<T, W>::vec)
+    r.v = simd::unfused(c * a.v);
+  else
+    for (int l = 0; l < W; ++l) r.v[l] = simd::unfused(c * a.v[l]);
+  return r;
+}
+template <class T, int W>
+inline V<T, W> operator*(const V<T, W>& a, const V<T, W>& b) {
+  V<T, W> r;
+  if constexpr (Lanes<T, W>::vec)
+    r.v = simd::unfused(a.v * b.v);
+  else
+    for (int l = 0; l < W; ++l) r.v[l] = simd::unfused(a.v[l] * b.v[l]);
+  return r;
+}
+
+// A value from W lanes held in an array (GCC 12 takes a vector filled lane by lane for one that may be
+// read uninitialised).
+template <class T, int W>
+inline V<T, W> fromLanes(const T* lanes) {
+  V<T, W> r;
+  memcpy(&r.v, lanes, sizeof(T) * W);
+  return r;
+}
+
+// W complex values, parts apart.
+template <class T, int W>
+struct Z {
+  V<T, W> re, im;
+};
+template <class T, int W>
+inline Z<T, W> operator+(const Z<T, W>& a, const Z<T, W>& b) {
+  return {a.re + b.re, a.im + b.im};
+}
+template <class T, int W>
+inline Z<T, W> operator-(const Z<T, W>& a, const Z<T, W>& b) {
+  return {a.re - b.re, a.im - b.im};
+}
+template <class T, int W>
+inline Z<T, W> operator*(T c, const Z<T, W>& a) {
+  return {c * a.re, c * a.im};
+}
+// -i z and +i z: an exchange of the parts and one negation, exact.
+template <class T, int W>
+inline Z<T, W> mulNegI(const Z<T, W>& a) {
+  Z<T, W> r;
+  for (int l = 0; l < W; ++l) {
+    r.re.v[l] = a.im.v[l];
+    r.im.v[l] = -a.re.v[l];
+  }
+  return r;
+}
+template <class T, int W>
+inline Z<T, W> mulPosI(const Z<T, W>& a) {
+  Z<T, W> r;
+  for (int l = 0; l < W; ++l) {
+    r.re.v[l] = -a.im.v[l];
+    r.im.v[l] = a.re.v[l];
+  }
+  return r;
+}
+// -i z forward, +i z inverse.
+template <bool Inv, class T, int W>
+inline Z<T, W> rotI(const Z<T, W>& a) {
+  if constexpr (Inv)
+    return mulPosI(a);
+  else
+    return mulNegI(a);
+}
+
+// x times the twiddle w (forward) or its conjugate (inverse): forward (wr xr - wi xi, wr xi + wi xr),
+// inverse (wr xr + wi xi, wr xi - wi xr).
+template <bool Inv, class T, int W>
+inline Z<T, W> twiddle(const Z<T, W>& x, const Z<T, W>& w) {
+  if constexpr (Inv)
+    return {w.re * x.re + w.im * x.im, w.re * x.im - w.im * x.re};
+  else
+    return {w.re * x.re - w.im * x.im, w.re * x.im + w.im * x.re};
+}
+
+// Constants of the odd radices: c[r] = cos 2 pi r/N, s[r] = sin 2 pi r/N, r = 1 .. h (index 0 unused).
+// Double: the cosine and sine, each the nearest double, of the double angle (2 pi r) / N (pi the nearest
+// double; the product first, the quotient last), so some lie a few units in the last place from the
+// exact value. Float: the nearest float of the exact value.
+template <class T, int N>
+struct Trig;
+template <>
+struct Trig<double, 7> {
+  static constexpr double c[4] = {0, 0.6234898018587336, -0.22252093395631434, -0.900968867902419};
+  static constexpr double s[4] = {0, 0.7818314824680298, 0.9749279121818236, 0.43388373911755823};
+};
+template <>
+struct Trig<double, 11> {
+  static constexpr double c[6] = {0, 0.8412535328311812, 0.41541501300188644, -0.142314838273285,
+                                  -0.654860733945285, -0.9594929736144974};
+  static constexpr double s[6] = {0, 0.5406408174555976, 0.9096319953545183, 0.9898214418809328,
+                                  0.7557495743542583, 0.28173255684142967};
+};
+template <>
+struct Trig<double, 13> {
+  static constexpr double c[7] = {0, 0.8854560256532099, 0.5680647467311559, 0.120536680255323,
+                                  -0.35460488704253545, -0.7485107481711012, -0.970941817426052};
+  static constexpr double s[7] = {0, 0.4647231720437685, 0.8229838658936564, 0.992708874098054,
+                                  0.9350162426854148, 0.6631226582407952, 0.23931566428755768};
+};
+template <>
+struct Trig<float, 7> {
+  static constexpr float c[4] = {0, 0.6234898018587335305f, -0.2225209339563144043f, -0.9009688679024191262f};
+  static constexpr float s[4] = {0, 0.7818314824680298087f, 0.9749279121818236070f, 0.4338837391175581205f};
+};
+template <>
+struct Trig<float, 11> {
+  static constexpr float c[6] = {0, 0.8412535328311811689f, 0.4154150130018864255f, -0.1423148382732851404f,
+                                 -0.6548607339452850641f, -0.9594929736144973899f};
+  static constexpr float s[6] = {0, 0.5406408174555975821f, 0.9096319953545183714f, 0.9898214418809327324f,
+                                 0.7557495743542582838f, 0.2817325568414296977f};
+};
+template <>
+struct Trig<float, 13> {
+  static constexpr float c[7] = {0, 0.8854560256532098959f, 0.5680647467311558025f, 0.1205366802553230533f,
+                                 -0.3546048870425356260f, -0.7485107481711010986f, -0.9709418174260520272f};
+  static constexpr float s[7] = {0, 0.4647231720437685457f, 0.8229838658936563946f, 0.9927088740980539928f,
+                                 0.9350162426854148234f, 0.6631226582407952024f, 0.2393156642875577671f};
+};
+// The radix-3 pair of the 6-point modules: the nearest values of cos 2 pi/3 and sin 2 pi/3.
+template <class T>
+struct Trig3 {
+  static constexpr T c = static_cast<T>(-0.5);
+  static constexpr T s = sizeof(T) == 8 ? static_cast<T>(0.8660254037844386) : static_cast<T>(0.8660254037844386468f);
+};
+
+// Folding of the index k m (mod N) into 1 .. h, with the sign the sine takes there.
+template <int N>
+constexpr int foldIdx(int km) {
+  const int t = km % N;
+  return t <= (N - 1) / 2 ? t : N - t;
+}
+template <int N>
+constexpr bool foldNeg(int km) {
+  return km % N > (N - 1) / 2;
+}
+
+// The odd-radix DFT of the N values x (already twiddled): the pair scheme above, into y. y may not be x.
+template <class T, int N, bool Inv, int W>
+inline void oddDft(const Z<T, W>* x, Z<T, W>* y) {
+  constexpr int h = (N - 1) / 2;
+  using C = Trig<T, N>;
+  Z<T, W> s[h + 1], d[h + 1];
+#pragma GCC unroll 8
+  for (int m = 1; m <= h; ++m) {
+    s[m] = x[m] + x[N - m];
+    d[m] = x[m] - x[N - m];
+  }
+  Z<T, W> acc = s[1];
+#pragma GCC unroll 8
+  for (int m = 2; m <= h; ++m) acc = acc + s[m];
+  y[0] = acc + x[0];
+#pragma GCC unroll 8
+  for (int k = 1; k <= h; ++k) {
+    Z<T, W> a = C::c[foldIdx<N>(k)] * s[1];
+    V<T, W> p = C::s[foldIdx<N>(k)] * d[1].im, q = C::s[foldIdx<N>(k)] * d[1].re;
+#pragma GCC unroll 8
+    for (int m = 2; m <= h; ++m) {
+      const int km = k * m;
+      const T cv = C::c[foldIdx<N>(km)], sv = C::s[foldIdx<N>(km)];
+      a = a + cv * s[m];
+      if (foldNeg<N>(km)) {
+        p = p - sv * d[m].im;
+        q = q - sv * d[m].re;
+      } else {
+        p = p + sv * d[m].im;
+        q = q + sv * d[m].re;
+      }
+    }
+    a = a + x[0];
+    const Z<T, W> plus = {a.re + p, a.im - q}, minus = {a.re - p, a.im + q};
+    y[k] = Inv ? minus : plus;
+    y[N - k] = Inv ? plus : minus;
+  }
+}
+
+// The real N-point DFT of the N real values a: X(0), Re X(1), Im X(1), .., Re X(h), Im X(h) into out.
+// Pairs A_m = a_m + a_(N-m), B_m = a_m - a_(N-m); Re X(k) = (c(k) A_1 + ..) + a_0, Im X(k) = -(s(k) B_1 + ..).
+template <class T, int N, int W>
+inline void realFwd(const V<T, W>* a, V<T, W>* out) {
+  constexpr int h = (N - 1) / 2;
+  using C = Trig<T, N>;
+  V<T, W> sa[h + 1], sb[h + 1];
+#pragma GCC unroll 8
+  for (int m = 1; m <= h; ++m) {
+    sa[m] = a[m] + a[N - m];
+    sb[m] = a[m] - a[N - m];
+  }
+  V<T, W> acc = sa[1];
+#pragma GCC unroll 8
+  for (int m = 2; m <= h; ++m) acc = acc + sa[m];
+  out[0] = acc + a[0];
+#pragma GCC unroll 8
+  for (int k = 1; k <= h; ++k) {
+    V<T, W> re = C::c[foldIdx<N>(k)] * sa[1];
+    V<T, W> im = C::s[foldIdx<N>(k)] * sb[1];
+#pragma GCC unroll 8
+    for (int m = 2; m <= h; ++m) {
+      const int km = k * m;
+      re = re + C::c[foldIdx<N>(km)] * sa[m];
+      im = foldNeg<N>(km) ? im - C::s[foldIdx<N>(km)] * sb[m] : im + C::s[foldIdx<N>(km)] * sb[m];
+    }
+    out[2 * k - 1] = re + a[0];
+    V<T, W> neg;
+    for (int l = 0; l < W; ++l) neg.v[l] = -im.v[l];
+    out[2 * k] = neg;
+  }
+}
+
+// The unscaled real inverse of a half-spectrum in (X(0), Re X(1), Im X(1), ..): the N samples
+// x_n = X(0) + 2 Re sum_k X(k) e^(+2 pi i k n/N) into x. R_k = 2 Re X(k), T_k = 2 Im X(k);
+// U_n = (c(n) R_1 + ..) + X(0), S_n = s(n) T_1 + ..; x_n = U_n - S_n, x_(N-n) = U_n + S_n.
+template <class T, int N, int W>
+inline void realInv(const V<T, W>* in, V<T, W>* x) {
+  constexpr int h = (N - 1) / 2;
+  using C = Trig<T, N>;
+  V<T, W> r[h + 1], t[h + 1];
+#pragma GCC unroll 8
+  for (int k = 1; k <= h; ++k) {
+    r[k] = in[2 * k - 1] + in[2 * k - 1];
+    t[k] = in[2 * k] + in[2 * k];
+  }
+  V<T, W> acc = r[1];
+#pragma GCC unroll 8
+  for (int k = 2; k <= h; ++k) acc = acc + r[k];
+  x[0] = acc + in[0];
+#pragma GCC unroll 8
+  for (int n = 1; n <= h; ++n) {
+    V<T, W> u = C::c[foldIdx<N>(n)] * r[1];
+    V<T, W> sn = C::s[foldIdx<N>(n)] * t[1];
+#pragma GCC unroll 8
+    for (int k = 2; k <= h; ++k) {
+      const int nk = n * k;
+      u = u + C::c[foldIdx<N>(nk)] * r[k];
+      sn = foldNeg<N>(nk) ? sn - C::s[foldIdx<N>(nk)] * t[k] : sn + C::s[foldIdx<N>(nk)] * t[k];
+    }
+    u = u + in[0];
+    x[n] = u - sn;
+    x[N - n] = u + sn;
+  }
+}
+
+// Work-data layouts, by block width B: 1 interleaved (re, im), 2 pair-blocked (two real parts, then the
+// two imaginary parts; double), 4 quad-blocked (four and four; float). Element e's real part is double
+// or float reIdx<B>(e) of the array, its imaginary part B further on.
+template <int B>
+constexpr ptrdiff_t reIdx(ptrdiff_t e) {
+  return 2 * B * (e / B) + e % B;
+}
+
+// Load and store W consecutive elements e .. e + W - 1 of an array in layout B (W a multiple of B, or
+// W = 1; e a multiple of B when W >= B).
+template <int B, class T, int W>
+inline Z<T, W> load(const T* p, ptrdiff_t e) {
+  Z<T, W> z;
+  for (int l = 0; l < W; ++l) {
+    const ptrdiff_t i = reIdx<B>(e + l);
+    z.re.v[l] = p[i];
+    z.im.v[l] = p[i + B];
+  }
+  return z;
+}
+template <int B, class T, int W>
+inline void store(T* p, ptrdiff_t e, const Z<T, W>& z) {
+  for (int l = 0; l < W; ++l) {
+    const ptrdiff_t i = reIdx<B>(e + l);
+    p[i] = z.re.v[l];
+    p[i + B] = z.im.v[l];
+  }
+}
+
+// Twiddle record of one leg for W butterflies: 2 W values, the W real parts then the W imaginary parts
+// (Apart: the pair blocks of double and the quad blocks of float) or (re, im) per butterfly.
+template <class T, int W, bool Apart>
+inline Z<T, W> twRec(const T* rec) {
+  Z<T, W> w;
+  for (int l = 0; l < W; ++l) {
+    w.re.v[l] = Apart ? rec[l] : rec[2 * l];
+    w.im.v[l] = Apart ? rec[W + l] : rec[2 * l + 1];
+  }
+  return w;
+}
+
+// W butterflies j .. j + W - 1 of a group at src (layout InB, rows L elements apart): legs 1 .. N-1
+// times their records at tw + 2 W (k - 1) (none when Tw is false), then the N-point DFT, into y. Every
+// leg is read before the caller writes anything, so the caller may store over src.
+template <class T, int N, bool Inv, int W, int InB, bool Tw, bool Apart>
+inline void butterflyCols(const T* src, ptrdiff_t L, ptrdiff_t j, const T* tw, Z<T, W>* y) {
+  Z<T, W> x[N];
+  x[0] = load<InB, T, W>(src, j);
+#pragma GCC unroll 16
+  for (int m = 1; m < N; ++m) {
+    x[m] = load<InB, T, W>(src, m * L + j);
+    if constexpr (Tw) x[m] = twiddle<Inv>(x[m], twRec<T, W, Apart>(tw + 2 * W * (m - 1)));
+  }
+  oddDft<T, N, Inv, W>(x, y);
+}
+
+}  // namespace core
+}  // namespace dft
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,120 @@
+// Complex prime modules of lengths 6, 7, 8, 11, 13 and 16 in double precision, interleaved and split
+// sources. Even lengths write the pair-blocked work layout, odd ones the interleaved one. One transform
+// per pass; the 16-byte alignment of the tested pointers only lets the compiler use aligned moves.
+#include "signal/transform/dft/prime_core.h"
+#include "signal/transform/dft/prime_modules.h"
+
+WYQ_NS_BEGIN
+namespace dft {
+
+namespace {
+
+using namespace core;
+
+template <int N, bool Inv>
+struct Scheme64 {
+  using S = OddScheme<double, N, Inv>;
+};
+template <bool Inv>
+struct Scheme64<6, Inv> {
+  using S = Scheme6<double, Inv>;
+};
+template <bool Inv>
+struct Scheme64<8, Inv> {
+  using S = Scheme8<double, Inv, false>;
+};
+template <bool Inv>
+struct Scheme64<16, Inv> {
+  using S = Scheme16<Inv>;
+};
+
+inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
+
+template <int N, bool Inv, bool AlSrc, bool AlDst>
+void cPrime(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32_t count, const int32_t* offsets) {
+  const double* s = reinterpret_cast<const double*>(src);
+  double* d = reinterpret_cast<double*>(dst);
+  if constexpr (AlSrc) s = static_cast<const double*>(__builtin_assume_aligned(s, 16));
+  if constexpr (AlDst) d = static_cast<double*>(__builtin_assume_aligned(d, 16));
+  using S = typename Scheme64<N, Inv>::S;
+  runModule<double, N, N % 2 == 0 ? 2 : 1, 1, S, S>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
+}
+
+// 6 and 8 points test src only (their stores are single doubles); the others src and dst.
+template <int N, bool Inv>
+inline void cPrimeEntry(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32_t count,
+                        const int32_t* offsets) {
+  if constexpr (N == 6 || N == 8) {
+    if (aligned16(src))
+      cPrime<N, Inv, true, false>(src, stride, dst, len, count, offsets);
+    else
+      cPrime<N, Inv, false, false>(src, stride, dst, len, count, offsets);
+  } else {
+    if (aligned16(src) && aligned16(dst))
+      cPrime<N, Inv, true, true>(src, stride, dst, len, count, offsets);
+    else
+      cPrime<N, Inv, false, false>(src, stride, dst, len, count, offsets);
+  }
+}
+
+template <int N, bool Inv>
+void crPrime(const double* srcRe, const double* srcIm, int32_t stride, double* dst, int32_t len, int32_t count,
+             const int32_t* offsets) {
+  using S = typename Scheme64<N, Inv>::S;
+  runModule<double, N, N % 2 == 0 ? 2 : 1, 1, S, S>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len, count,
+                                                    offsets);
+}
+
+}  // namespace
+
+#define WYQ_DFT_CPRIME64(dir, inv, n)                                                                        \
+  void ownscDft##dir##_Prime##n##_64fc(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len,       \
+                                       int32_t count, const int32_t* offsets) {                            \
+    cPrimeEntry<n, inv>(src, stride, dst, len, count, offsets);                                             \
+  }                                                                                                         \
+  void ownscrDft##dir##_Prime##n##_64f(const double* srcRe, const double* srcIm, int32_t stride, double* dst, \
+                                       int32_t len, int32_t count, const int32_t* offsets) {                \
+    crPrime<n, inv>(srcRe, srcIm, stride, dst, len, count, offsets);                                        \
+  }
+WYQ_DFT_CPRIME64(Fwd, false, 6)
+WYQ_DFT_CPRIME64(Fwd, false, 7)
+WYQ_DFT_CPRIME64(Fwd, false, 8)
+WYQ_DFT_CPRIME64(Fwd, false, 11)
+WYQ_DFT_CPRIME64(Fwd, false, 16)
+WYQ_DFT_CPRIME64(Inv, true, 6)
+WYQ_DFT_CPRIME64(Inv, true, 7)
+WYQ_DFT_CPRIME64(Inv, true, 8)
+WYQ_DFT_CPRIME64(Inv, true, 11)
+WYQ_DFT_CPRIME64(Inv, true, 16)
+#undef WYQ_DFT_CPRIME64
+
+// 13 points: the entries hold the aligned form and hand any other call to the unaligned one.
+void cDftFwd_Prime13_m(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32_t count,
+                       const int32_t* offsets) {
+  cPrime<13, false, false, false>(src, stride, dst, len, count, offsets);
+}
+void cDftInv_Prime13_m(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32_t count,
+                       const int32_t* offsets) {
+  cPrime<13, true, false, false>(src, stride, dst, len, count, offsets);
+}
+void ownscDftFwd_Prime13_64fc(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32_t count,
+                              const int32_t* offsets) {
+  if (!aligned16(src) || !aligned16(dst)) return cDftFwd_Prime13_m(src, stride, dst, len, count, offsets);
+  cPrime<13, false, true, true>(src, stride, dst, len, count, offsets);
+}
+void ownscDftInv_Prime13_64fc(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32_t count,
+                              const int32_t* offsets) {
+  if (!aligned16(src) || !aligned16(dst)) return cDftInv_Prime13_m(src, stride, dst, len, count, offsets);
+  cPrime<13, true, true, true>(src, stride, dst, len, count, offsets);
+}
+void ownscrDftFwd_Prime13_64f(const double* srcRe, const double* srcIm, int32_t stride, double* dst, int32_t len,
+                              int32_t count, const int32_t* offsets) {
+  crPrime<13, false>(srcRe, srcIm, stride, dst, len, count, offsets);
+}
+void ownscrDftInv_Prime13_64f(const double* srcRe, const double* srcIm, int32_t stride, double* dst, int32_t len,
+                              int32_t count, const int32_t* offsets) {
+  crPrime<13, true>(srcRe, srcIm, stride, dst, len, count, offsets);
+}
+
+}  // namespace dft
+WYQ_NS_END

@@ -1,0 +1,275 @@
+// The schemes of the complex prime modules of even length (6, 8, 16) and the loop nest every complex
+// prime module runs. The odd lengths take the pair scheme of butterfly_core.h.
+//
+// Each scheme is one straight-line sequence on W lanes; the inverse is the same sequence with every -i
+// exchanged for +i (which makes it, bit for bit, the conjugate of the forward result on conjugated input).
+#ifndef WYQ_SIGNAL_TRANSFORM_DFT_PRIME_CORE_H
+#define WYQ_SIGNAL_TRANSFORM_DFT_PRIME_CORE_H
+
+#include <string.h>
+
+#include "signal/transform/dft/butterfly_core.h"
+
+WYQ_NS_BEGIN
+namespace dft {
+namespace core {
+
+// The odd lengths 7, 11, 13.
+template <class T, int N, bool Inv>
+struct OddScheme {
+  template <int W>
+  static inline void run(const Z<T, W>* x, Z<T, W>* y) {
+    oddDft<T, N, Inv, W>(x, y);
+  }
+};
+
+// 6 points: two 3-point DFTs, over (x0, x2, x4) and (x3, x5, x1), and a radix-2 combination with no
+// twiddles (the 2 x 3 prime-factor split). c = -1/2, s = sin 2 pi/3.
+template <class T, bool Inv>
+struct Scheme6 {
+  template <int W>
+  static inline void run(const Z<T, W>* x, Z<T, W>* y) {
+    constexpr T c = Trig3<T>::c, s = Trig3<T>::s;
+    const Z<T, W> sa = x[2] + x[4];
+    const Z<T, W> a0 = x[0] + sa;
+    const Z<T, W> ta = c * sa + x[0];
+    const Z<T, W> wa = s * rotI<Inv>(x[2] - x[4]);
+    const Z<T, W> a1 = ta + wa, a2 = ta - wa;
+    const Z<T, W> sb = x[1] + x[5];
+    const Z<T, W> b0 = x[3] + sb;
+    const Z<T, W> tb = c * sb + x[3];
+    const Z<T, W> wb = s * rotI<Inv>(x[5] - x[1]);
+    const Z<T, W> b1 = tb + wb, b2 = tb - wb;
+    y[0] = a0 + b0;
+    y[3] = a0 - b0;
+    y[4] = a1 + b1;
+    y[1] = a1 - b1;
+    y[2] = a2 + b2;
+    y[5] = a2 - b2;
+  }
+};
+
+// 8 points, radix 2 then 4. Post-scaled (PreScale false): the odd quarter's rotations by W^1 and W^3 are
+// formed as sums and then multiplied by h, R1 = h (U - i W), R3 = h (U + i W). Pre-scaled: the
+// differences b1 and b3 are multiplied by h first.
+template <class T, bool Inv, bool PreScale>
+struct Scheme8 {
+  // The double modules' 1/sqrt 2 is 0x3FE6A09E667F3BCC, one unit in the last place below the nearest
+  // double; the float one is the nearest float.
+  static constexpr T h = sizeof(T) == 8 ? static_cast<T>(0.70710678118654746) : static_cast<T>(0.70710678118654752440f);
+  template <int W>
+  static inline void run(const Z<T, W>* x, Z<T, W>* y) {
+    Z<T, W> a[4], b[4];
+    for (int j = 0; j < 4; ++j) {
+      a[j] = x[j] + x[j + 4];
+      b[j] = x[j] - x[j + 4];
+    }
+    const Z<T, W> e0 = a[0] + a[2], e1 = a[0] - a[2], f0 = a[1] + a[3], f1 = a[1] - a[3];
+    y[0] = e0 + f0;
+    y[4] = e0 - f0;
+    const Z<T, W> rf1 = rotI<Inv>(f1);
+    y[2] = e1 + rf1;
+    y[6] = e1 - rf1;
+    const Z<T, W> rb2 = rotI<Inv>(b[2]);
+    const Z<T, W> p = b[0] + rb2, q = b[0] - rb2;
+    Z<T, W> r1, r3;
+    if constexpr (PreScale) {
+      const Z<T, W> b1 = h * b[1], b3 = h * b[3];
+      const Z<T, W> u = b1 - b3, w = rotI<Inv>(b1 + b3);
+      r1 = u + w;
+      r3 = u - w;
+    } else {
+      const Z<T, W> u = b[1] - b[3], w = rotI<Inv>(b[1] + b[3]);
+      r1 = h * (u + w);
+      r3 = h * (u - w);
+    }
+    y[1] = p + r1;
+    y[5] = p - r1;
+    y[3] = q - r3;
+    y[7] = q + r3;
+  }
+};
+
+// The vector twiddles of the split-form 8- and 16-point float modules: cos and -sin of 2 pi q l/16,
+// lanes l = 0 .. 3 (q = 1, 2, 3; q = 2 is also the 8-point factor W8^l), the nearest floats, zeros +0.
+struct Tw16f {
+  static constexpr float c1 = 0.92387953251128675613f, s1 = 0.38268343236508977173f, r2 = 0.70710678118654752440f;
+  static constexpr float re[4][4] = {{1, 1, 1, 1}, {1, c1, r2, s1}, {1, r2, 0, -r2}, {1, s1, -r2, -c1}};
+  static constexpr float im[4][4] = {{0, 0, 0, 0}, {0, -s1, -r2, -c1}, {0, -r2, -1, -r2}, {0, -c1, -r2, s1}};
+};
+
+// The 4-point DFT of (u0, u1, u2, u3) as the split-form modules form it: a = u0 + u2, b = u0 - u2,
+// g = u1 + u3, d = u1 - u3; (a + g, b - i d, a - g, b + i d) (inverse +i for -i).
+template <bool Inv, class T, int W>
+inline void dft4Split(const Z<T, W>& u0, const Z<T, W>& u1, const Z<T, W>& u2, const Z<T, W>& u3, Z<T, W>* out) {
+  const Z<T, W> a = u0 + u2, b = u0 - u2, g = u1 + u3, d = rotI<Inv>(u1 - u3);
+  out[0] = a + g;
+  out[1] = b + d;
+  out[2] = a - g;
+  out[3] = b - d;
+}
+
+// 8 points in split form (one transform, float): 4-point DFTs of the even and the odd inputs, the odd
+// ones times W8^l lane by lane (lane 0 by (1, 0) too), then E_l +- W^l O_l.
+template <bool Inv>
+struct Scheme8Split {
+  template <int W>
+  static inline void run(const Z<float, W>* x, Z<float, W>* y) {
+    Z<float, W> e[4], o[4];
+    dft4Split<Inv>(x[0], x[2], x[4], x[6], e);
+    dft4Split<Inv>(x[1], x[3], x[5], x[7], o);
+    for (int l = 0; l < 4; ++l) {
+      Z<float, W> w;
+      for (int i = 0; i < W; ++i) {
+        w.re.v[i] = Tw16f::re[2][l];
+        w.im.v[i] = Tw16f::im[2][l];
+      }
+      const Z<float, W> t = twiddle<Inv>(o[l], w);
+      y[l] = e[l] + t;
+      y[l + 4] = e[l] - t;
+    }
+  }
+};
+
+// 16 points in split form (float): Y_q = DFT4(x_q, x_(q+4), x_(q+8), x_(q+12)), Y_q(l) times
+// W16^(q l) for q = 1 .. 3, then E = Y0 + Y2, F = Y0 - Y2, G = Y1 + Y3, H = Y1 - Y3 lane by lane:
+// X(l) = E + G, X(8 + l) = E - G, X(4 + l) = F - i H, X(12 + l) = F + i H.
+template <bool Inv>
+struct Scheme16Split {
+  template <int W>
+  static inline void run(const Z<float, W>* x, Z<float, W>* y) {
+    Z<float, W> t[4][4];
+    for (int q = 0; q < 4; ++q) dft4Split<Inv>(x[q], x[q + 4], x[q + 8], x[q + 12], t[q]);
+    for (int q = 1; q < 4; ++q)
+      for (int l = 0; l < 4; ++l) {
+        Z<float, W> w;
+        for (int i = 0; i < W; ++i) {
+          w.re.v[i] = Tw16f::re[q][l];
+          w.im.v[i] = Tw16f::im[q][l];
+        }
+        t[q][l] = twiddle<Inv>(t[q][l], w);
+      }
+    for (int l = 0; l < 4; ++l) {
+      const Z<float, W> e = t[0][l] + t[2][l], f = t[0][l] - t[2][l];
+      const Z<float, W> g = t[1][l] + t[3][l], hh = rotI<Inv>(t[1][l] - t[3][l]);
+      y[l] = e + g;
+      y[l + 8] = e - g;
+      y[l + 4] = f + hh;
+      y[l + 12] = f - hh;
+    }
+  }
+};
+
+// 16 points, 4 x 4 (double): pair sums of x(q), x(q+8) and of x(q+4), x(q+12) per column q, the even
+// outputs from them, the odd ones from the differences rotated by odd multiples of pi/8 (cs = cos pi/8,
+// sn = sin pi/8) and of pi/4 (c), each product rounded on its own.
+template <bool Inv>
+struct Scheme16 {
+  template <int W>
+  static inline void run(const Z<double, W>* x, Z<double, W>* y) {
+    constexpr double c = 0.7071067811865476, cs = 0.9238795325112867, sn = 0.3826834323650898;
+    using Zd = Z<double, W>;
+    Zd a[4], b[4], g[4], e[4], p[4], m[4];
+    for (int q = 0; q < 4; ++q) {
+      a[q] = x[q] + x[q + 8];
+      b[q] = x[q] - x[q + 8];
+      g[q] = x[q + 4] + x[q + 12];
+      e[q] = x[q + 12] - x[q + 4];
+      p[q] = a[q] + g[q];
+      m[q] = a[q] - g[q];
+    }
+    const Zd p02 = p[0] + p[2], p13 = p[1] + p[3], d02 = p[0] - p[2], r13 = rotI<Inv>(p[1] - p[3]);
+    y[0] = p02 + p13;
+    y[8] = p02 - p13;
+    y[4] = d02 + r13;
+    y[12] = d02 - r13;
+    const Zd gg = c * m[1] - c * m[3], hh = c * m[1] + c * m[3];
+    const Zd u = m[0] + gg, v = rotI<Inv>(m[2] + hh), u2 = m[0] - gg, v2 = rotI<Inv>(m[2] - hh);
+    y[2] = u + v;
+    y[14] = u - v;
+    y[6] = u2 - v2;
+    y[10] = u2 + v2;
+    const Zd k = c * b[2] + c * e[2], l = c * e[2] - c * b[2];
+    const Zd y1 = cs * b[1] + sn * e[1], z1 = cs * e[1] - sn * b[1];
+    const Zd y3 = sn * b[3] + cs * e[3], z3 = sn * e[3] - cs * b[3];
+    const Zd pp = b[0] + k, pm = b[0] - k, rp = e[0] + l, rm = e[0] - l;
+    const Zd sa = y1 + y3, sb = y3 - y1, sd = z1 + z3, se = z1 - z3;
+    // i z is the negation of -i z (forward); the inverse exchanges the two.
+    const Zd i1 = rotI<!Inv>(rp + sd), i7 = rotI<!Inv>(sd - rp), i5 = rotI<!Inv>(rm + sb), i3 = rotI<!Inv>(sb - rm);
+    const Zd s1 = pp + sa, s7 = pp - sa, s5 = pm + se, s3 = pm - se;
+    y[1] = s1 + i1;
+    y[15] = s1 - i1;
+    y[7] = s7 + i7;
+    y[9] = s7 - i7;
+    y[5] = s5 + i5;
+    y[11] = s5 - i5;
+    y[3] = s3 + i3;
+    y[13] = s3 - i3;
+  }
+};
+
+// Sources of the complex modules: interleaved complex, or split arrays.
+template <class T>
+struct SrcInterleaved {
+  const T* p;
+  inline void get(ptrdiff_t e, T& re, T& im) const {
+    re = p[2 * e];
+    im = p[2 * e + 1];
+  }
+};
+template <class T>
+struct SrcSplit {
+  const T* re;
+  const T* im;
+  inline void get(ptrdiff_t e, T& r, T& i) const {
+    r = re[e];
+    i = im[e];
+  }
+};
+
+// The loop nest of every complex prime module: for each offset entry i and each of its len transforms j,
+// the N inputs src[offsets[i] + j stride + k stride len] go through the scheme and transform i len + j
+// of dst receives the outputs in layout OutB. Pair transforms j, j + 1 run Pair lanes wide through
+// Scheme, a last lone one through Lone (the same scheme except where a kernel defines its own). The
+// destination is written strictly forward; nothing is read from it.
+template <class T, int N, int OutB, int Pair, class Scheme, class Lone, class Src>
+inline void runModule(const Src& src, int32_t stride, T* dst, int32_t len, int32_t count, const int32_t* offsets) {
+  if (count < 1 || len < 1) return;
+  const ptrdiff_t st = stride, sl = static_cast<ptrdiff_t>(stride) * len;
+  T* out = dst;
+  for (int32_t i = 0; i < count; ++i) {
+    const ptrdiff_t base = offsets[i];
+    int32_t j = 0;
+    for (; j + Pair <= len; j += Pair) {
+      Z<T, Pair> x[N], y[N];
+      for (int k = 0; k < N; ++k)
+        for (int l = 0; l < Pair; ++l) src.get(base + (j + l) * st + k * sl, x[k].re.v[l], x[k].im.v[l]);
+      Scheme::template run<Pair>(x, y);
+      for (int l = 0; l < Pair; ++l) {
+        for (int m = 0; m < N; ++m) {
+          const ptrdiff_t r = reIdx<OutB>(m);
+          out[r] = y[m].re.v[l];
+          out[r + OutB] = y[m].im.v[l];
+        }
+        out += 2 * N;
+      }
+    }
+    for (; j < len; ++j) {
+      Z<T, 1> x[N], y[N];
+      for (int k = 0; k < N; ++k) src.get(base + j * st + k * sl, x[k].re.v[0], x[k].im.v[0]);
+      Lone::template run<1>(x, y);
+      for (int m = 0; m < N; ++m) {
+        const ptrdiff_t r = reIdx<OutB>(m);
+        out[r] = y[m].re.v[0];
+        out[r + OutB] = y[m].im.v[0];
+      }
+      out += 2 * N;
+    }
+  }
+}
+
+}  // namespace core
+}  // namespace dft
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,160 @@
+// Column pipelines of every type against the reference models: widths 1 .. 2 * 64 + 3, kernel sizes 1 .. 33,
+// heights 1 .. 5, source rows out of address order with one row standing for two entries, destination
+// images with sentinels at several offsets.
+#include <gtest/gtest.h>
+
+#include "vision/pipeline/harness.h"
+
+namespace wyq::test::pipe {
+namespace {
+
+struct ColShape {
+  int w, h, n;
+};
+
+std::vector<ColShape> colShapes() {
+  std::vector<ColShape> out;
+  unsigned turn = 0;
+  for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33})
+    for (int w = 1; w <= 131; w += (w < 20 ? 1 : 7))
+      out.push_back({w, 1 + static_cast<int>(turn++ % 5), n});
+  return out;
+}
+
+// Runs one column pipeline: `rows` source rows of w * ch elements, entry i of the pointer list naming row
+// (i * 5 + 3) mod rows, so that the list runs out of address order and repeats rows.
+template <class S, class D, class Call, class Ref>
+::testing::AssertionResult checkColumn(const ColShape& sh, int ch, uint64_t seed, int32_t bufBytes,
+                                       const std::function<S(Rng&)>& gen, Call&& call, Ref&& ref) {
+  const long elems = static_cast<long>(sh.w) * ch, count = sh.h + sh.n - 1, rows = count > 3 ? count - 1 : count;
+  std::vector<std::vector<S>> store(rows, std::vector<S>(elems + 1));
+  Rng rng(seed);
+  for (auto& r : store)
+    for (auto& e : r) e = gen(rng);
+  std::vector<const S*> list(count);
+  for (long i = 0; i < count; ++i) list[i] = store[(i * 5 + 3) % rows].data() + (seed % 2);
+  SentinelImage<D> dst(static_cast<int>(elems), sh.h, sizeof(D) * (seed % 9), seed % 13);
+  SentinelBuffer<Wyq8u> buf(static_cast<size_t>(bufBytes), 3);
+  const StatusCode st = call(list.data(), dst.data(), dst.step(), Size2D{sh.w, sh.h}, buf.data());
+  if (st != StatusOk) return ::testing::AssertionFailure() << "status " << st;
+  if (auto ok = dst.intact(); !ok) return ok;
+  if (auto ok = buf.intact(); !ok) return ::testing::AssertionFailure() << "work buffer: " << ok.message();
+  for (long y = 0; y < sh.h; ++y)
+    for (long x = 0; x < elems; ++x) {
+      const D want = ref(list.data() + y, x, elems, y);
+      const D got = dst.row(static_cast<int>(y))[x];
+      if (!sameBits(got, want))
+        return ::testing::AssertionFailure() << "w " << sh.w << " h " << sh.h << " n " << sh.n << " ch " << ch
+                                             << ": row " << y << " x " << x << " got " << +got << " want " << +want;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+const int kDivisors[] = {1, 2, 3, 4, 16, 41, 61, -1, -4, 16384, 16385, 1 << 20};
+
+template <class S>
+S pickOf(Rng& r, std::initializer_list<S> edges) {
+  if (r.below(6) == 0) return edges.begin()[r.below(edges.size())];
+  return static_cast<S>(r.next());
+}
+
+TEST(FilterColumnPipeline, SixteenSignedSourcesAgreeWithTheReference) {
+  unsigned turn = 0;
+  typedef StatusCode (*Fn8u)(const Wyq16s* const*, Wyq8u*, int32_t, Size2D, const Wyq16s*, int32_t, int32_t, Wyq8u*);
+  typedef StatusCode (*Fn8s)(const Wyq16s* const*, Wyq8s*, int32_t, Size2D, const Wyq16s*, int32_t, int32_t, Wyq8u*);
+  typedef StatusCode (*Fn16)(const Wyq16s* const*, Wyq16s*, int32_t, Size2D, const Wyq16s*, int32_t, int32_t, Wyq8u*);
+  for (const ColShape& sh : colShapes()) {
+    Rng rng(turn * 977 + 11);
+    std::vector<int16_t> k(sh.n);
+    for (auto& t : k) t = turn % 3 == 0 ? static_cast<int16_t>(static_cast<int>(rng.below(9)) - 4) : pickOf<int16_t>(rng, {32767, -32768, 0});
+    if (turn % 4 == 1) k[sh.n - 1] = k[0];
+    const int d = kDivisors[turn % 12];
+    auto gen = [](Rng& r) { return r.below(3) == 0 ? static_cast<Wyq16s>(static_cast<int>(r.below(600)) - 300) : pickOf<Wyq16s>(r, {32767, -32768}); };
+    for (int ch : {1, 3}) {
+      auto ref = [&](int lo, int hi) {
+        return [&, lo, hi](const Wyq16s* const* p, long x, long, long y) {
+          std::vector<long long> v(sh.n);
+          for (int j = 0; j < sh.n; ++j) v[j] = p[j][x];
+          return col16s(v, k.data(), sh.n, d, y, lo, hi);
+        };
+      };
+      int32_t size = 0;
+      const Size2D roi{sh.w, sh.h};
+      ASSERT_EQ((ch == 1 ? wyqiFilterColumnPipelineGetBufferSize_16s8u_C1R : wyqiFilterColumnPipelineGetBufferSize_16s8u_C3R)(roi, sh.n, &size), StatusOk);
+      Fn8u f8u = ch == 1 ? wyqiFilterColumnPipeline_16s8u_C1R : wyqiFilterColumnPipeline_16s8u_C3R;
+      Fn8s f8s = ch == 1 ? wyqiFilterColumnPipeline_16s8s_C1R : wyqiFilterColumnPipeline_16s8s_C3R;
+      Fn16 f16 = ch == 1 ? wyqiFilterColumnPipeline_16s_C1R : wyqiFilterColumnPipeline_16s_C3R;
+      ASSERT_TRUE((checkColumn<Wyq16s, Wyq8u>(sh, ch, turn, size, gen,
+          [&](const Wyq16s* const* s, Wyq8u* dst, int step, Size2D r, Wyq8u* b) { return f8u(s, dst, step, r, k.data(), sh.n, d, b); },
+          [&](const Wyq16s* const* p, long x, long e, long y) { return static_cast<Wyq8u>(ref(0, 255)(p, x, e, y)); })));
+      ASSERT_TRUE((checkColumn<Wyq16s, Wyq8s>(sh, ch, turn, size, gen,
+          [&](const Wyq16s* const* s, Wyq8s* dst, int step, Size2D r, Wyq8u* b) { return f8s(s, dst, step, r, k.data(), sh.n, d, b); },
+          [&](const Wyq16s* const* p, long x, long e, long y) { return static_cast<Wyq8s>(ref(-128, 127)(p, x, e, y)); })));
+      ASSERT_EQ((ch == 1 ? wyqiFilterColumnPipelineGetBufferSize_16s_C1R : wyqiFilterColumnPipelineGetBufferSize_16s_C3R)(roi, sh.n, &size), StatusOk);
+      ASSERT_TRUE((checkColumn<Wyq16s, Wyq16s>(sh, ch, turn, size, gen,
+          [&](const Wyq16s* const* s, Wyq16s* dst, int step, Size2D r, Wyq8u* b) { return f16(s, dst, step, r, k.data(), sh.n, d, b); },
+          [&](const Wyq16s* const* p, long x, long e, long y) { return static_cast<Wyq16s>(ref(-32768, 32767)(p, x, e, y)); })));
+      // Low: symmetric 5-tap kernels with divisor 16 take the shift kernels.
+      std::vector<int16_t> kl = k;
+      int dl = d;
+      if (sh.n == 5 && turn % 2 == 0) kl[4] = kl[0], kl[3] = kl[1], dl = 16;
+      ASSERT_EQ((ch == 1 ? wyqiFilterColumnPipelineGetBufferSize_Low_16s_C1R : wyqiFilterColumnPipelineGetBufferSize_Low_16s_C3R)(roi, sh.n, &size), StatusOk);
+      ASSERT_TRUE((checkColumn<Wyq16s, Wyq16s>(sh, ch, turn, size, gen,
+          [&](const Wyq16s* const* s, Wyq16s* dst, int step, Size2D r, Wyq8u* b) {
+            return (ch == 1 ? wyqiFilterColumnPipeline_Low_16s_C1R : wyqiFilterColumnPipeline_Low_16s_C3R)(s, dst, step, r, kl.data(), sh.n, dl, b);
+          },
+          [&](const Wyq16s* const* p, long x, long, long) {
+            long long S = 0;
+            for (int j = 0; j < sh.n; ++j) S += kl[j] * static_cast<long long>(p[j][x]);
+            return lowOf(S, dl);
+          })));
+    }
+    ++turn;
+  }
+}
+
+TEST(FilterColumnPipeline, SixteenUnsignedAndSinglePrecisionAgreeWithTheReference) {
+  unsigned turn = 0;
+  for (const ColShape& sh : colShapes()) {
+    Rng rng(turn * 7 + 13);
+    std::vector<uint16_t> k(sh.n);
+    for (auto& t : k) t = turn % 2 ? static_cast<uint16_t>(rng.below(5)) : static_cast<uint16_t>(rng.next());
+    const int divs[] = {1, 3, 4, 41, 32768, 1 << 20, -1, -7};
+    const int d = divs[turn % 8];
+    std::vector<float> kf(sh.n);
+    fillRandom(kf.data(), kf.size(), turn);
+    if (turn % 3 == 0)
+      for (auto& t : kf) t = static_cast<float>(static_cast<int>(rng.below(5)) - 2);
+    if (turn % 4 == 1)
+      for (int j = 0; j < sh.n / 2; ++j) kf[sh.n - 1 - j] = kf[j];
+    for (int ch : {1, 3}) {
+      const Size2D roi{sh.w, sh.h};
+      int32_t size = 0;
+      ASSERT_EQ((ch == 1 ? wyqiFilterColumnPipelineGetBufferSize_16u_C1R : wyqiFilterColumnPipelineGetBufferSize_16u_C3R)(roi, sh.n, &size), StatusOk);
+      ASSERT_TRUE((checkColumn<Wyq16u, Wyq16u>(sh, ch, turn, size, [](Rng& r) { return pickOf<Wyq16u>(r, {65535, 0}); },
+          [&](const Wyq16u* const* s, Wyq16u* dst, int step, Size2D r, Wyq8u* b) {
+            return (ch == 1 ? wyqiFilterColumnPipeline_16u_C1R : wyqiFilterColumnPipeline_16u_C3R)(s, dst, step, r, k.data(), sh.n, d, b);
+          },
+          [&](const Wyq16u* const* p, long x, long, long) {
+            std::vector<long long> v(sh.n);
+            for (int j = 0; j < sh.n; ++j) v[j] = p[j][x];
+            return col16u(v, k.data(), sh.n, d);
+          })));
+      ASSERT_EQ((ch == 1 ? wyqiFilterColumnPipelineGetBufferSize_32f_C1R : wyqiFilterColumnPipelineGetBufferSize_32f_C3R)(roi, sh.n, &size), StatusOk);
+      ASSERT_TRUE((checkColumn<Wyq32f, Wyq32f>(sh, ch, turn, size,
+          [](Rng& r) { float f; fillRandom(&f, 1, r.next()); return f; },
+          [&](const Wyq32f* const* s, Wyq32f* dst, int step, Size2D r, Wyq8u* b) {
+            return (ch == 1 ? wyqiFilterColumnPipeline_32f_C1R : wyqiFilterColumnPipeline_32f_C3R)(s, dst, step, r, kf.data(), sh.n, b);
+          },
+          [&](const Wyq32f* const* p, long x, long e, long) {
+            std::vector<float> v(sh.n);
+            for (int j = 0; j < sh.n; ++j) v[j] = p[j][x];
+            return col32f(v, kf.data(), sh.n, x, e);
+          })));
+    }
+    ++turn;
+  }
+}
+
+}  // namespace
+}  // namespace wyq::test::pipe

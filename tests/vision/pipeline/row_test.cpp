@@ -1,0 +1,217 @@
+// Row pipelines of every type against the reference models: every tail length, kernel size, anchor, height
+// and border word of the sweep, random data with extremes, taps chosen to reach every path of each type.
+#include <gtest/gtest.h>
+
+#include "vision/pipeline/harness.h"
+
+namespace wyq::test::pipe {
+namespace {
+
+const int kDivisors[] = {1, 2, 3, 4, 16, 41, 61, -1, -4, 16384, 16385, 1 << 20};
+
+template <class T>
+T pick(Rng& rng, std::initializer_list<T> edges, T lo, T hi) {
+  if (rng.below(8) == 0) return edges.begin()[rng.below(edges.size())];
+  return static_cast<T>(lo + static_cast<long long>(rng.below(static_cast<uint64_t>(hi - lo) + 1)));
+}
+
+// Taps of 16-bit types in several regimes: small, any, with -32768, mirror-symmetric.
+std::vector<int16_t> taps16s(Rng& rng, int n, unsigned turn) {
+  std::vector<int16_t> k(n);
+  const int regime = turn % 4;
+  for (int j = 0; j < n; ++j) {
+    if (regime == 0) k[j] = static_cast<int16_t>(static_cast<int>(rng.below(41)) - 20);
+    else k[j] = pick<int16_t>(rng, {32767, -32768, -32767, 0, 1}, -32768, 32767);
+  }
+  if (regime == 2) k[rng.below(n)] = -32768;
+  if (regime == 3)
+    for (int j = 0; j < n / 2; ++j) k[n - 1 - j] = k[j];
+  return k;
+}
+
+TEST(FilterRowPipeline, EightBitToSixteenAgreesWithTheReference) {
+  unsigned turn = 0;
+  for (const RowShape& sh : rowShapes()) {
+    Rng rng(turn * 7919 + 1);
+    std::vector<int16_t> k = taps16s(rng, sh.n, turn);
+    const int divisor = kDivisors[turn % 12];
+    const Wyq8u v1 = 77, v3[3] = {5, 250, 128};
+    for (int ch : {1, 3}) {
+      int32_t size = 0;
+      ASSERT_EQ((ch == 1 ? wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C1R
+                         : wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C3R)(Size2D{sh.w, sh.h}, sh.n, &size),
+                StatusOk);
+      auto gen = [](Rng& r) { return static_cast<Wyq8u>(r.next()); };
+      auto ref = [&](const std::vector<long long>& v, Where, int) { return row8u16s(v, k.data(), sh.n, divisor); };
+      if (ch == 1)
+        ASSERT_TRUE((checkRow<Wyq8u, 1, long long, Wyq16s>(
+            sh, size, &v1, turn, gen,
+            [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_8u16s_C1R(s, step, d, roi, k.data(), sh.n, sh.a, b, v1, divisor, buf);
+            },
+            ref)));
+      else
+        ASSERT_TRUE((checkRow<Wyq8u, 3, long long, Wyq16s>(
+            sh, size, v3, turn, gen,
+            [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_8u16s_C3R(s, step, d, roi, k.data(), sh.n, sh.a, b, v3, divisor, buf);
+            },
+            ref)));
+    }
+    ++turn;
+  }
+}
+
+TEST(FilterRowPipeline, SixteenSignedAgreesWithTheReference) {
+  unsigned turn = 0;
+  for (const RowShape& sh : rowShapes()) {
+    Rng rng(turn * 104729 + 3);
+    std::vector<int16_t> k = taps16s(rng, sh.n, turn);
+    const int divisor = kDivisors[(turn / 4) % 12];
+    const Wyq16s v1 = -1234, v3[3] = {32767, -32768, 7};
+    auto gen = [](Rng& r) { return pick<Wyq16s>(r, {32767, -32768, -1, 0}, -32768, 32767); };
+    for (int ch : {1, 3}) {
+      int32_t size = 0;
+      ASSERT_EQ((ch == 1 ? wyqiFilterRowBorderPipelineGetBufferSize_16s_C1R
+                         : wyqiFilterRowBorderPipelineGetBufferSize_16s_C3R)(Size2D{sh.w, sh.h}, sh.n, &size),
+                StatusOk);
+      if (ch == 1)
+        ASSERT_TRUE((checkRow<Wyq16s, 1, long long, Wyq16s>(
+            sh, size, &v1, turn, gen,
+            [&](const Wyq16s* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_16s_C1R(s, step, d, roi, k.data(), sh.n, sh.a, b, v1, divisor, buf);
+            },
+            [&](const std::vector<long long>& v, Where at, int) {
+              return row16sC1(v, k.data(), sh.n, divisor, at);
+            })));
+      else
+        ASSERT_TRUE((checkRow<Wyq16s, 3, long long, Wyq16s>(
+            sh, size, v3, turn, gen,
+            [&](const Wyq16s* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_16s_C3R(s, step, d, roi, k.data(), sh.n, sh.a, b, v3, divisor, buf);
+            },
+            [&](const std::vector<long long>& v, Where at, int) {
+              return row16sC3(v, k.data(), sh.n, divisor, at);
+            })));
+    }
+    ++turn;
+  }
+}
+
+TEST(FilterRowPipeline, LowSixteenSignedAgreesWithTheReference) {
+  unsigned turn = 0;
+  for (RowShape sh : rowShapes()) {
+    Rng rng(turn * 31337 + 5);
+    std::vector<int16_t> k = taps16s(rng, sh.n, turn);
+    int divisor = kDivisors[(turn / 3) % 12];
+    // Every fourth 5-tap case is a candidate for the shift kernel (replicate, centred, symmetric, 16).
+    if (sh.n == 5 && turn % 4 == 1) sh.border = 1, sh.a = 2, divisor = 16, k[4] = k[0], k[3] = k[1];
+    const Wyq16s v1 = 321, v3[3] = {-5, 0, 32767};
+    auto gen = [](Rng& r) { return pick<Wyq16s>(r, {32767, -32768, 2048, -1}, -32768, 32767); };
+    for (int ch : {1, 3}) {
+      int32_t size = 0;
+      ASSERT_EQ((ch == 1 ? wyqiFilterRowBorderPipelineGetBufferSize_Low_16s_C1R
+                         : wyqiFilterRowBorderPipelineGetBufferSize_Low_16s_C3R)(Size2D{sh.w, sh.h}, sh.n, &size),
+                StatusOk);
+      auto ref = [&](const std::vector<long long>& v, Where, int) { return rowLow(v, k.data(), sh.n, divisor); };
+      if (ch == 1)
+        ASSERT_TRUE((checkRow<Wyq16s, 1, long long, Wyq16s>(
+            sh, size, &v1, turn, gen,
+            [&](const Wyq16s* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_Low_16s_C1R(s, step, d, roi, k.data(), sh.n, sh.a, b, v1, divisor,
+                                                             buf);
+            },
+            ref)));
+      else
+        ASSERT_TRUE((checkRow<Wyq16s, 3, long long, Wyq16s>(
+            sh, size, v3, turn, gen,
+            [&](const Wyq16s* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_Low_16s_C3R(s, step, d, roi, k.data(), sh.n, sh.a, b, v3, divisor,
+                                                             buf);
+            },
+            ref)));
+    }
+    ++turn;
+  }
+}
+
+TEST(FilterRowPipeline, SixteenUnsignedAgreesWithTheReference) {
+  unsigned turn = 0;
+  for (const RowShape& sh : rowShapes()) {
+    Rng rng(turn * 65537 + 7);
+    std::vector<uint16_t> k(sh.n);
+    for (auto& t : k) t = turn % 3 == 0 ? static_cast<uint16_t>(rng.below(300)) : pick<uint16_t>(rng, {65535, 0, 32768}, 0, 65535);
+    const int divs[] = {1, 2, 3, 4, 16, 41, 61, 16384, 65535, 1 << 20, 16777217};
+    const int divisor = divs[turn % 11];
+    const Wyq16u v1 = 65535, v3[3] = {1, 40000, 65535};
+    auto gen = [](Rng& r) { return pick<Wyq16u>(r, {65535, 0, 1}, 0, 65535); };
+    for (int ch : {1, 3}) {
+      int32_t size = 0;
+      ASSERT_EQ((ch == 1 ? wyqiFilterRowBorderPipelineGetBufferSize_16u_C1R
+                         : wyqiFilterRowBorderPipelineGetBufferSize_16u_C3R)(Size2D{sh.w, sh.h}, sh.n, &size),
+                StatusOk);
+      auto ref = [&, ch](const std::vector<long long>& v, Where, int) { return row16u(v, k.data(), sh.n, divisor, ch); };
+      if (ch == 1)
+        ASSERT_TRUE((checkRow<Wyq16u, 1, long long, Wyq16u>(
+            sh, size, &v1, turn, gen,
+            [&](const Wyq16u* s, int step, Wyq16u* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_16u_C1R(s, step, d, roi, k.data(), sh.n, sh.a, b, v1, divisor, buf);
+            },
+            ref)));
+      else
+        ASSERT_TRUE((checkRow<Wyq16u, 3, long long, Wyq16u>(
+            sh, size, v3, turn, gen,
+            [&](const Wyq16u* s, int step, Wyq16u* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_16u_C3R(s, step, d, roi, k.data(), sh.n, sh.a, b, v3, divisor, buf);
+            },
+            ref)));
+    }
+    ++turn;
+  }
+}
+
+TEST(FilterRowPipeline, SinglePrecisionAgreesWithTheReference) {
+  unsigned turn = 0;
+  for (RowShape sh : rowShapes()) {
+    Rng rng(turn * 2654435761u + 9);
+    // Centred 3- and 5-tap kernels without in-memory bits reach the whole-image kernels from 19 and 17
+    // pixels; every second such case is steered there.
+    if ((sh.n == 3 || sh.n == 5) && turn % 2 == 0) sh.a = sh.n / 2, sh.border = (sh.border & 15) ? (sh.border & 15) : 1;
+    std::vector<float> k(sh.n);
+    std::vector<float> tv(sh.n);
+    fillRandom(tv.data(), tv.size(), turn);
+    for (int j = 0; j < sh.n; ++j) k[j] = turn % 3 == 0 ? static_cast<float>(static_cast<int>(rng.below(9)) - 4) : tv[j] * 1e-3f;
+    if (turn % 5 == 1)
+      for (int j = 0; j < sh.n / 2; ++j) k[sh.n - 1 - j] = k[j];
+    const Wyq32f v1 = -2.5f, v3[3] = {1.0f, -0.0f, 3.25f};
+    auto gen = [](Rng& r) {
+      float f;
+      fillRandom(&f, 1, r.next());
+      return r.below(4) == 0 ? static_cast<float>(static_cast<int>(r.below(200)) - 100) : f;
+    };
+    for (int ch : {1, 3}) {
+      int32_t size = 0;
+      ASSERT_EQ((ch == 1 ? wyqiFilterRowBorderPipelineGetBufferSize_32f_C1R
+                         : wyqiFilterRowBorderPipelineGetBufferSize_32f_C3R)(Size2D{sh.w, sh.h}, sh.n, &size),
+                StatusOk);
+      if (ch == 1)
+        ASSERT_TRUE((checkRow<Wyq32f, 1, float, Wyq32f>(
+            sh, size, &v1, turn, gen,
+            [&](const Wyq32f* s, int step, Wyq32f* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_32f_C1R(s, step, d, roi, k.data(), sh.n, sh.a, b, v1, buf);
+            },
+            [&](const std::vector<float>& v, Where, int) { return row32fC1(v, k.data(), sh.n); })));
+      else
+        ASSERT_TRUE((checkRow<Wyq32f, 3, float, Wyq32f>(
+            sh, size, v3, turn, gen,
+            [&](const Wyq32f* s, int step, Wyq32f* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+              return wyqiFilterRowBorderPipeline_32f_C3R(s, step, d, roi, k.data(), sh.n, sh.a, b, v3, buf);
+            },
+            [&](const std::vector<float>& v, Where at, int) { return row32fC3(v, k.data(), sh.n, sh.a, at); })));
+    }
+    ++turn;
+  }
+}
+
+}  // namespace
+}  // namespace wyq::test::pipe

@@ -1,0 +1,252 @@
+// Column passes of the integer pipelines, one channel (the three-channel pipelines pass 3 x width): output
+// row y, column x from x_j = ppSrc[y + j][x], j < n.
+//
+// 16s to 8u, 8s and 16s: weights w_j = fl(fl(k_j) r), r = fl(1 / fl(divisor)), terms t_j = fl(w_j x_j);
+// 3 taps: (t0 + t1) + t2, except that with k0 == k2 the rows after the first take w1 x1 + w0 (x0 + x2)
+// (the integer sum exact); 5 taps: (t2 + t3) + (t4 + (t0 + t1)); any other size: tap order. Then rounded
+// to nearest, ties to even, and saturated to the destination type.
+// 16u: S = sum k_j x_j exact in 64 bits, fl(fl(S) r), clamped to 0 .. 65535, truncated; a negative
+// divisor gives zeros.
+// Low 16s: S reduced modulo 2^16, times r14, shifted right by 14, saturated (pipeline.h); the symmetric
+// 5-tap kernel with divisor 16 on three rows or more goes to shift kernels chosen by alignment and size,
+// which give the same values (S >> 4, r14 being 1024).
+#include "vision/pipeline/pipeline.h"
+
+WYQ_NS_BEGIN
+namespace pipeline {
+namespace {
+
+template <class S>
+inline S src(const S* const* pp, int64_t row, int64_t x) {
+  return ld<S>(bytes(pp[row]) + x * static_cast<int64_t>(sizeof(S)));
+}
+template <class D>
+inline uint8_t* dstRow(D* pDst, int32_t dstStep, int32_t y) {
+  return bytes(pDst) + static_cast<intptr_t>(y) * dstStep * static_cast<intptr_t>(sizeof(D));
+}
+
+// K = 3, 5 or 0 (any size). The row addresses and weights are kept in locals: the stores may alias
+// anything, the pointer list included.
+template <class D, int Lo, int Hi, int K>
+StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t width, int32_t height,
+                    const Wyq16s* k, int32_t n, int32_t divisor) {
+  const float r = recip(divisor);
+  auto out = [](uint8_t* d, int64_t x, float s) { st<D>(d + x * sizeof(D), static_cast<D>(sat(roundClamp16s(s), Lo, Hi))); };
+  auto x16 = [](const uint8_t* row, int64_t x) { return static_cast<float>(ld<Wyq16s>(row + x * 2)); };
+  if (K == 3 || K == 5) {
+    float w[5];
+    for (int j = 0; j < K; ++j) w[j] = static_cast<float>(k[j]) * r;
+    const bool sym3 = K == 3 && k[0] == k[2];
+    for (int32_t y = 0; y < height; ++y) {
+      uint8_t* d = dstRow(pDst, dstStep, y);
+      const uint8_t* s[5];
+      for (int j = 0; j < K; ++j) s[j] = bytes(pp[y + j]);
+      if (K == 3 && sym3 && y > 0) {
+        for (int64_t x = 0; x < width; ++x)
+          out(d, x, w[1] * x16(s[1], x) +
+                        w[2] * static_cast<float>(ld<Wyq16s>(s[0] + x * 2) + ld<Wyq16s>(s[2] + x * 2)));
+      } else if (K == 3) {
+        for (int64_t x = 0; x < width; ++x)
+          out(d, x, (w[0] * x16(s[0], x) + w[1] * x16(s[1], x)) + w[2] * x16(s[2], x));
+      } else {
+        for (int64_t x = 0; x < width; ++x) {
+          const float t0 = w[0] * x16(s[0], x), t1 = w[1] * x16(s[1], x), t2 = w[2] * x16(s[2], x),
+                      t3 = w[3] * x16(s[3], x), t4 = w[4] * x16(s[4], x);
+          out(d, x, (t2 + t3) + (t4 + (t0 + t1)));
+        }
+      }
+    }
+    return StatusOk;
+  }
+  if (n == 7) {  // a common size, with its taps unrolled
+    float w[7];
+    for (int j = 0; j < 7; ++j) w[j] = static_cast<float>(k[j]) * r;
+    for (int32_t y = 0; y < height; ++y) {
+      uint8_t* d = dstRow(pDst, dstStep, y);
+      const uint8_t* s[7];
+      for (int j = 0; j < 7; ++j) s[j] = bytes(pp[y + j]);
+      for (int64_t x = 0; x < width; ++x) {
+        float q = w[0] * x16(s[0], x);
+        for (int j = 1; j < 7; ++j) q = q + w[j] * x16(s[j], x);
+        out(d, x, q);
+      }
+    }
+    return StatusOk;
+  }
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* d = dstRow(pDst, dstStep, y);
+    const Wyq16s* const* rows = pp + y;
+    for (int64_t x = 0; x < width; ++x) {
+      float s = (static_cast<float>(k[0]) * r) * static_cast<float>(src(rows, 0, x));
+      for (int32_t j = 1; j < n; ++j) s = s + (static_cast<float>(k[j]) * r) * static_cast<float>(src(rows, j, x));
+      out(d, x, s);
+    }
+  }
+  return StatusOk;
+}
+
+StatusCode unsigned16(const Wyq16u* const* pp, Wyq16u* pDst, int32_t dstStep, int32_t width, int32_t height,
+                      const Wyq16u* k, int32_t n, int32_t divisor) {
+  const float r = recip(divisor);
+  auto out = [r](uint8_t* d, int64_t x, float S) {
+    st<Wyq16u>(d + x * 2, static_cast<Wyq16u>(truncClamp16u(S * r)));
+  };
+  if (n <= 7) {
+    // Up to seven products of at most (2^16 - 1)^2 sum below 2^35, exactly in double precision; its one
+    // conversion to single precision is then the rounding of the exact sum.
+    double kd[7];
+    for (int j = 0; j < n; ++j) kd[j] = k[j];
+    for (int32_t y = 0; y < height; ++y) {
+      uint8_t* d = dstRow(pDst, dstStep, y);
+      const uint8_t* s[7];
+      for (int j = 0; j < n; ++j) s[j] = bytes(pp[y + j]);
+      for (int64_t x = 0; x < width; ++x) {
+        double S = 0;
+        for (int j = 0; j < n; ++j) S += kd[j] * ld<Wyq16u>(s[j] + x * 2);
+        out(d, x, static_cast<float>(S));
+      }
+    }
+    return StatusOk;
+  }
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* d = dstRow(pDst, dstStep, y);
+    for (int64_t x = 0; x < width; ++x) {
+      uint64_t S = 0;
+      for (int32_t j = 0; j < n; ++j) S += static_cast<uint64_t>(uint32_t{k[j]} * uint32_t{src(pp + y, j, x)});
+      out(d, x, static_cast<float>(S));
+    }
+  }
+  return StatusOk;
+}
+
+StatusCode low(const Wyq16s* const* pp, Wyq16s* pDst, int32_t dstStep, int32_t width, int32_t height,
+               const Wyq16s* k, int32_t n, int32_t divisor) {
+  const int32_t r14 = recip14(divisor);
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* d = dstRow(pDst, dstStep, y);
+    for (int64_t x = 0; x < width; ++x) {
+      uint32_t s = 0;
+      for (int32_t j = 0; j < n; ++j) s += static_cast<uint32_t>(int32_t{k[j]} * src(pp + y, j, x));
+      st<Wyq16s>(d + x * 2, static_cast<Wyq16s>(lowScale(s, r14)));
+    }
+  }
+  return StatusOk;
+}
+
+// The shift kernels of the symmetric 5-tap Low column pass with divisor 16: k0 (x0 + x4) + k1 (x1 + x3) +
+// k2 x2 in 16-bit wrapping arithmetic, shifted right by 4. The variants differ in loads and stores only
+// (source rows aligned or not, destination aligned or not, image above 262144 values or not).
+void lowShift(const Wyq16s* const* pp, Wyq16s* pDst, int32_t dstStep, int32_t width, int32_t height,
+              const Wyq16s* k) {
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* d = dstRow(pDst, dstStep, y);
+    const Wyq16s* const* rows = pp + y;
+    for (int64_t x = 0; x < width; ++x) {
+      const int64_t s = int64_t{k[0]} * (src(rows, 0, x) + src(rows, 4, x)) +
+                        int64_t{k[1]} * (src(rows, 1, x) + src(rows, 3, x)) + int64_t{k[2]} * src(rows, 2, x);
+      st<Wyq16s>(d + x * 2, static_cast<Wyq16s>(static_cast<int16_t>(static_cast<uint16_t>(s)) >> 4));
+    }
+  }
+}
+void ownFilterColumnLowPipeline_16s_C1R_5x5_16_AAB_R2cn(const Wyq16s* const* pp, Wyq16s* pDst, int32_t dstStep,
+                                                        int32_t width, int32_t height, const Wyq16s* k) {
+  lowShift(pp, pDst, dstStep, width, height, k);
+}
+void ownFilterColumnLowPipeline_16s_C1R_5x5_16_AAS_R2cn(const Wyq16s* const* pp, Wyq16s* pDst, int32_t dstStep,
+                                                        int32_t width, int32_t height, const Wyq16s* k) {
+  lowShift(pp, pDst, dstStep, width, height, k);
+}
+void ownFilterColumnLowPipeline_16s_C1R_5x5_16_NAB_R2cn(const Wyq16s* const* pp, Wyq16s* pDst, int32_t dstStep,
+                                                        int32_t width, int32_t height, const Wyq16s* k) {
+  lowShift(pp, pDst, dstStep, width, height, k);
+}
+void ownFilterColumnLowPipeline_16s_C1R_5x5_16_NAS_R2cn(const Wyq16s* const* pp, Wyq16s* pDst, int32_t dstStep,
+                                                        int32_t width, int32_t height, const Wyq16s* k) {
+  lowShift(pp, pDst, dstStep, width, height, k);
+}
+// The unaligned-destination forms keep no partial sums here, so they need no work area.
+void ownFilterColumnLowPipeline_16s_C1R_5x5_16_AN_R2(const Wyq16s* const* pp, Wyq16s* pDst, int32_t dstStep,
+                                                     int32_t width, int32_t height, const Wyq16s* k) {
+  lowShift(pp, pDst, dstStep, width, height, k);
+}
+void ownFilterColumnLowPipeline_16s_C1R_5x5_16_NN_R2(const Wyq16s* const* pp, Wyq16s* pDst, int32_t dstStep,
+                                                     int32_t width, int32_t height, const Wyq16s* k) {
+  lowShift(pp, pDst, dstStep, width, height, k);
+}
+
+}  // namespace
+
+#define WYQ_PIPE_COLUMN_DEF(t, D, Lo, Hi)                                                                     \
+  StatusCode ownFilterColumnPipeline_##t##_C1R_3x3(const Wyq16s* const* ppSrc, D* pDst, int32_t dstStep,        \
+                                                   int32_t width, int32_t height, const Wyq16s* pKernel,       \
+                                                   int32_t divisor, Wyq8u*) {                                  \
+    return weighted<D, Lo, Hi, 3>(ppSrc, pDst, dstStep, width, height, pKernel, 3, divisor);                   \
+  }                                                                                                            \
+  StatusCode ownFilterColumnPipeline_##t##_C1R_5x5(const Wyq16s* const* ppSrc, D* pDst, int32_t dstStep,        \
+                                                   int32_t width, int32_t height, const Wyq16s* pKernel,       \
+                                                   int32_t divisor, Wyq8u*) {                                  \
+    return weighted<D, Lo, Hi, 5>(ppSrc, pDst, dstStep, width, height, pKernel, 5, divisor);                   \
+  }                                                                                                            \
+  StatusCode ownFilterColumnPipeline_##t##_C1R_X(const Wyq16s* const* ppSrc, D* pDst, int32_t dstStep,          \
+                                                 int32_t width, int32_t height, const Wyq16s* pKernel,         \
+                                                 int32_t kernelSize, int32_t divisor, Wyq8u*) {                \
+    return weighted<D, Lo, Hi, 0>(ppSrc, pDst, dstStep, width, height, pKernel, kernelSize, divisor);          \
+  }
+WYQ_PIPE_COLUMN_DEF(16s8u, Wyq8u, 0, 255)
+WYQ_PIPE_COLUMN_DEF(16s8s, Wyq8s, -128, 127)
+WYQ_PIPE_COLUMN_DEF(16s, Wyq16s, -32768, 32767)
+#undef WYQ_PIPE_COLUMN_DEF
+
+StatusCode ownFilterColumnPipeline_16u_C1R_3x3(const Wyq16u* const* ppSrc, Wyq16u* pDst, int32_t dstStep,
+                                               int32_t width, int32_t height, const Wyq16u* pKernel, int32_t divisor,
+                                               Wyq8u*) {
+  return unsigned16(ppSrc, pDst, dstStep, width, height, pKernel, 3, divisor);
+}
+StatusCode ownFilterColumnPipeline_16u_C1R_5x5(const Wyq16u* const* ppSrc, Wyq16u* pDst, int32_t dstStep,
+                                               int32_t width, int32_t height, const Wyq16u* pKernel, int32_t divisor,
+                                               Wyq8u*) {
+  return unsigned16(ppSrc, pDst, dstStep, width, height, pKernel, 5, divisor);
+}
+StatusCode ownFilterColumnPipeline_16u_C1R_X(const Wyq16u* const* ppSrc, Wyq16u* pDst, int32_t dstStep, int32_t width,
+                                             int32_t height, const Wyq16u* pKernel, int32_t kernelSize,
+                                             int32_t divisor, Wyq8u*) {
+  return unsigned16(ppSrc, pDst, dstStep, width, height, pKernel, kernelSize, divisor);
+}
+
+StatusCode ownFilterColumnLowPipeline_16s_C1R_3x3(const Wyq16s* const* ppSrc, Wyq16s* pDst, int32_t dstStep,
+                                                  int32_t width, int32_t height, const Wyq16s* pKernel,
+                                                  int32_t divisor) {
+  return low(ppSrc, pDst, dstStep, width, height, pKernel, 3, divisor);
+}
+StatusCode ownFilterColumnLowPipeline_16s_C1R_5x5(const Wyq16s* const* ppSrc, Wyq16s* pDst, int32_t dstStep,
+                                                  int32_t width, int32_t height, const Wyq16s* pKernel,
+                                                  int32_t divisor, Wyq8u*) {
+  const Wyq16s* k = pKernel;
+  if (k[0] != k[4] || k[1] != k[3] || divisor != 16 || height < 3)
+    return low(ppSrc, pDst, dstStep, width, height, pKernel, 5, divisor);
+  bool srcAligned = true;
+  for (int64_t i = 0; i < static_cast<int64_t>(height) + 4; ++i)
+    srcAligned = srcAligned && (reinterpret_cast<uintptr_t>(ppSrc[i]) & 15) == 0;
+  const bool dstAligned = (reinterpret_cast<uintptr_t>(pDst) & 15) == 0 && (dstStep & 7) == 0;
+  const bool big = static_cast<int64_t>(width) * height > 262144;
+  if (dstAligned) {
+    if (srcAligned)
+      (big ? ownFilterColumnLowPipeline_16s_C1R_5x5_16_AAB_R2cn : ownFilterColumnLowPipeline_16s_C1R_5x5_16_AAS_R2cn)(
+          ppSrc, pDst, dstStep, width, height, k);
+    else
+      (big ? ownFilterColumnLowPipeline_16s_C1R_5x5_16_NAB_R2cn : ownFilterColumnLowPipeline_16s_C1R_5x5_16_NAS_R2cn)(
+          ppSrc, pDst, dstStep, width, height, k);
+  } else {
+    (srcAligned ? ownFilterColumnLowPipeline_16s_C1R_5x5_16_AN_R2 : ownFilterColumnLowPipeline_16s_C1R_5x5_16_NN_R2)(
+        ppSrc, pDst, dstStep, width, height, k);
+  }
+  return StatusOk;
+}
+StatusCode ownFilterColumnLowPipeline_16s_C1R_X(const Wyq16s* const* ppSrc, Wyq16s* pDst, int32_t dstStep,
+                                                int32_t width, int32_t height, const Wyq16s* pKernel,
+                                                int32_t kernelSize, int32_t divisor) {
+  return low(ppSrc, pDst, dstStep, width, height, pKernel, kernelSize, divisor);
+}
+
+}  // namespace pipeline
+WYQ_NS_END

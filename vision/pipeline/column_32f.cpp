@@ -1,0 +1,107 @@
+// Column passes of the 32f pipeline, one channel (the three-channel pipeline passes 3 x width): output row
+// y, column x from r_j = ppSrc[y + j][x], every operation in single precision, in these orders:
+//   3 taps, k0 == k2: r1 k1 + (r0 + r2) k0; otherwise (r0 k0 + r1 k1) + r2 k2;
+//   5 taps, k0 == k4 and k1 == k3: columns in full groups of four from column 0 take
+//     (r1 + r3) k1 + (r2 k2 + (r0 + r4) k0), the columns after them (r2 k2 + (r1 + r3) k1) + (r0 + r4) k0;
+//     otherwise the groups take (r2 k2 + r3 k3) + (r4 k4 + (r0 k0 + r1 k1)) and the rest the tap order;
+//   any other size: columns in full groups of eight sum in tap order from r0 k0; the rest sum the even and
+//     the odd taps apart from +0, add them, then the last tap of an odd size.
+// The groups depend on the width alone (taps compared as floats: a NaN tap is never symmetric).
+#include "vision/pipeline/pipeline.h"
+
+WYQ_NS_BEGIN
+namespace pipeline {
+namespace {
+
+inline float r(const Wyq32f* const* pp, int64_t j, int64_t x) { return ld<float>(bytes(pp[j]) + x * 4); }
+inline uint8_t* dstRow(Wyq32f* pDst, int32_t dstStep, int32_t y) {
+  return bytes(pDst) + static_cast<intptr_t>(y) * dstStep * 4;
+}
+
+}  // namespace
+
+void ownFilterColumnPipeline_32f_C1R_3x3(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t width,
+                                         int32_t height, const Wyq32f* k) {
+  const bool sym = k[0] == k[2];
+  const float k0 = k[0], k1 = k[1], k2 = k[2];
+  for (int32_t y = 0; y < height; ++y) {
+    // The row addresses in locals: the stores may alias anything, the pointer list included.
+    const uint8_t *s0 = bytes(ppSrc[y]), *s1 = bytes(ppSrc[y + 1]), *s2 = bytes(ppSrc[y + 2]);
+    uint8_t* d = dstRow(pDst, dstStep, y);
+    if (sym)
+      for (int64_t x = 0; x < width; ++x)
+        st<float>(d + x * 4, ld<float>(s1 + x * 4) * k1 + (ld<float>(s0 + x * 4) + ld<float>(s2 + x * 4)) * k0);
+    else
+      for (int64_t x = 0; x < width; ++x)
+        st<float>(d + x * 4,
+                  (ld<float>(s0 + x * 4) * k0 + ld<float>(s1 + x * 4) * k1) + ld<float>(s2 + x * 4) * k2);
+  }
+}
+
+void ownFilterColumnPipeline_32f_C1R_5x5(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t width,
+                                         int32_t height, const Wyq32f* k) {
+  const bool sym = k[0] == k[4] && k[1] == k[3];
+  const int64_t grouped = static_cast<int64_t>(width) / 4 * 4;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* s[5];
+    for (int j = 0; j < 5; ++j) s[j] = bytes(ppSrc[y + j]);
+    uint8_t* d = dstRow(pDst, dstStep, y);
+    for (int64_t x = 0; x < width; ++x) {
+      const float r0 = ld<float>(s[0] + x * 4), r1 = ld<float>(s[1] + x * 4), r2 = ld<float>(s[2] + x * 4),
+                  r3 = ld<float>(s[3] + x * 4), r4 = ld<float>(s[4] + x * 4);
+      float q;
+      if (sym)
+        q = x < grouped ? (r1 + r3) * k[1] + (r2 * k[2] + (r0 + r4) * k[0])
+                        : (r2 * k[2] + (r1 + r3) * k[1]) + (r0 + r4) * k[0];
+      else
+        q = x < grouped ? (r2 * k[2] + r3 * k[3]) + (r4 * k[4] + (r0 * k[0] + r1 * k[1]))
+                        : (((r0 * k[0] + r1 * k[1]) + r2 * k[2]) + r3 * k[3]) + r4 * k[4];
+      st<float>(d + x * 4, q);
+    }
+  }
+}
+
+void ownFilterColumnPipeline_32f_C1R_X(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t width,
+                                       int32_t height, const Wyq32f* k, int32_t n) {
+  const int64_t grouped = static_cast<int64_t>(width) / 8 * 8;
+  if (n == 7) {  // a common size, with its taps unrolled
+    const float k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3], k4 = k[4], k5 = k[5], k6 = k[6];
+    for (int32_t y = 0; y < height; ++y) {
+      const uint8_t* s[7];
+      for (int j = 0; j < 7; ++j) s[j] = bytes(ppSrc[y + j]);
+      uint8_t* d = dstRow(pDst, dstStep, y);
+      auto v = [&](int j, int64_t x) { return ld<float>(s[j] + x * 4); };
+      for (int64_t x = 0; x < grouped; ++x)
+        st<float>(d + x * 4, (((((v(0, x) * k0 + v(1, x) * k1) + v(2, x) * k2) + v(3, x) * k3) + v(4, x) * k4) +
+                              v(5, x) * k5) + v(6, x) * k6);
+      for (int64_t x = grouped; x < width; ++x)
+        st<float>(d + x * 4, ((((0.0f + v(0, x) * k0) + v(2, x) * k2) + v(4, x) * k4) +
+                              (((0.0f + v(1, x) * k1) + v(3, x) * k3) + v(5, x) * k5)) +
+                                 v(6, x) * k6);
+    }
+    return;
+  }
+  for (int32_t y = 0; y < height; ++y) {
+    const Wyq32f* const* p = ppSrc + y;
+    uint8_t* d = dstRow(pDst, dstStep, y);
+    for (int64_t x = 0; x < width; ++x) {
+      float q;
+      if (x < grouped) {
+        q = r(p, 0, x) * k[0];
+        for (int32_t j = 1; j < n; ++j) q = q + r(p, j, x) * k[j];
+      } else {
+        float even = 0.0f, odd = 0.0f;
+        for (int32_t m = 0; m < n / 2; ++m) {
+          even = even + r(p, 2 * m, x) * k[2 * m];
+          odd = odd + r(p, 2 * m + 1, x) * k[2 * m + 1];
+        }
+        q = even + odd;
+        if (n & 1) q = q + r(p, n - 1, x) * k[n - 1];
+      }
+      st<float>(d + x * 4, q);
+    }
+  }
+}
+
+}  // namespace pipeline
+WYQ_NS_END

@@ -1,0 +1,309 @@
+// The filter pipelines: what the row and column passes of every type share, and the internal entries the
+// Gaussian filters reach without the exported checks.
+//
+// Row passes. For one source row of w pixels, a kernel of n taps and the anchor a, output x is
+// sum_i k[i] * E[x - a + i], E being the row extended by the border word: a pixels on the left, n - 1 - a
+// on the right. A row is done in three parts that cover 0 <= x < w exactly once: the min(a, w) left
+// outputs take their windows from the work row that fillBorder builds, the w - n + 1 inner outputs (when
+// w >= n) read the source row in place, and the min(n - 1 - a, w - a) right outputs read the work row
+// from the offset fillBorder returns. The value of an output depends only on its window and on its place
+// (edge or inner, and its index among the inner outputs): never on addresses, strides or vector widths.
+//
+// Every buffer here may sit at any byte address (work buffers, rows of 16-bit and 32-bit elements the
+// caller aligned oddly), so elements are moved with memcpy, which x86 turns into plain loads and stores.
+#ifndef WYQ_VISION_PIPELINE_PIPELINE_H
+#define WYQ_VISION_PIPELINE_PIPELINE_H
+
+#include <stdint.h>
+#include <string.h>
+
+#include "frame/export.h"
+#include "wyq/wyqvision.h"
+
+WYQ_NS_BEGIN
+namespace pipeline {
+
+// ---- element access ------------------------------------------------------------------------------------
+
+template <class T>
+inline T ld(const void* p) {
+  T v;
+  memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class T>
+inline void st(void* p, T v) {
+  memcpy(p, &v, sizeof v);
+}
+inline const uint8_t* bytes(const void* p) { return static_cast<const uint8_t*>(p); }
+inline uint8_t* bytes(void* p) { return static_cast<uint8_t*>(p); }
+// p advanced by `off` bytes (any sign) in modular pointer arithmetic.
+inline const uint8_t* at(const uint8_t* p, intptr_t off) {
+  return reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(off));
+}
+
+// ---- rounding and saturation ---------------------------------------------------------------------------
+
+// q rounded to the nearest integer, ties to even, for |q| <= 2^22: adding and removing 1.5 * 2^23 leaves
+// the sum's last place at 1, so the default rounding of the addition does the work (no contraction, no
+// change of the rounding mode anywhere in the library).
+inline float roundEven(float q) {
+  const float big = 12582912.0f;
+  return (q + big) - big;
+}
+// The clamps below compare magnitudes as integers (the bit patterns of non-negative floats order as the
+// values do): the same results as comparing the floats for every non-NaN q, and selects the vectoriser
+// takes under the library's trapping floating-point semantics, where a float comparison stops it.
+// q clamped to [-32768, 32767] in single precision, then rounded to nearest, ties to even.
+inline int32_t roundClamp16s(float q) {
+  const uint32_t b = __builtin_bit_cast(uint32_t, q), sign = b & 0x80000000u, mag = b & 0x7FFFFFFFu;
+  const uint32_t lim = sign ? 0x47000000u : 0x46FFFE00u;  // 32768.0f, 32767.0f
+  return static_cast<int32_t>(roundEven(__builtin_bit_cast(float, sign | (mag > lim ? lim : mag))));
+}
+// q clamped to [0, 65535] (negative values and -0 to 0), then truncated toward zero.
+inline int32_t truncClamp16u(float q) {
+  const uint32_t b = __builtin_bit_cast(uint32_t, q), lim = 0x477FFF00u;  // 65535.0f
+  const uint32_t m = (b & 0x80000000u) ? 0u : b > lim ? lim : b;
+  return static_cast<int32_t>(__builtin_bit_cast(float, m));
+}
+inline int32_t sat(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+// r = fl(1 / fl(divisor)), the reciprocal every divisor-scaled integer pass multiplies by.
+inline float recip(int32_t divisor) {
+  const float d = static_cast<float>(divisor);
+  return 1.0f / d;
+}
+// The 14-bit reciprocal of the Low pipelines: trunc(16384 / fl(divisor)) in single precision, |r14| <=
+// 16384 for every non-zero divisor, 0 beyond 16384 in magnitude.
+inline int32_t recip14(int32_t divisor) { return static_cast<int32_t>(16384.0f / static_cast<float>(divisor)); }
+// The Low rule for a window sum S (any width): S reduced modulo 2^16, times r14 exactly, shifted right
+// arithmetically by 14, saturated. Divisor 1 (r14 = 16384) gives the wrapped S itself.
+inline int32_t lowScale(int64_t s, int32_t r14) {
+  const int32_t s16 = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(s)));
+  const int32_t p = s16 * r14;  // |p| <= 2^29
+  return sat(p >> 14, -32768, 32767);
+}
+
+// ---- border fill ---------------------------------------------------------------------------------------
+
+enum : uint32_t { kRepl = 1, kWrap = 2, kMirr = 3, kMirrR = 4, kConst = 6 };
+
+inline int64_t floorMod(int64_t p, int64_t m) {
+  const int64_t q = p % m;
+  return q < 0 ? q + m : q;
+}
+
+// The work row of one source row: the a left border pixels, the first min(w, n - 1) pixels, when w >= n the
+// last n - 1 pixels, then the n - 1 - a right border pixels; at most 3 (n - 1) pixels of Ch elements of
+// Bytes bytes, moved as bit patterns. Returns the element offset of the right window: Ch (a + n - 1) when
+// w >= n, Ch a otherwise.
+//
+// Border pixels: a side whose in-memory bit is set (0x40 left, 0x80 right; both in BorderAllInMem) is read
+// from memory beside the row, at its own border positions only. Otherwise BorderConst gives the value of
+// the channel, BorderRepl the edge pixel, BorderWrap the row repeated, BorderMirrR the mirror that repeats
+// the edge pixel (periodic, period 2w), BorderMirr the mirror about the edge pixel: periodic with period
+// 2(w - 1) when neither side is in memory; with the other side in memory the single reflection, which
+// reads that side's border positions where it lands on them and falls back to the periodic reflection
+// beyond them, so that nothing beside the row is read that the caller did not declare. A one-pixel row
+// without in-memory bits takes every kind but BorderConst as BorderRepl. Any other kind, without all four
+// side bits, writes nothing and returns 0 (the exported passes refuse such words).
+template <int Bytes, int Ch>
+int64_t fillBorder(const void* src, void* work, int32_t width, int32_t n, int32_t a, uint32_t border,
+                   const void* values) {
+  const int64_t w = width, L = a, R = static_cast<int64_t>(n) - 1 - a;
+  uint32_t kind = border & 15u;
+  const bool inL = (border & 0x40u) != 0, inR = (border & 0x80u) != 0;
+  if (w == 1 && kind != kConst && !inL && !inR) kind = kRepl;
+  const bool known = kind == kRepl || kind == kWrap || kind == kMirr || kind == kMirrR || kind == kConst;
+  if (!known && (border & 0xF0u) != 0xF0u) return 0;
+  const uint8_t* s = bytes(src);
+  uint8_t* out = bytes(work);
+  constexpr intptr_t P = Bytes * Ch;
+  auto pix = [&](int64_t q) { return at(s, static_cast<intptr_t>(q) * P); };
+  // The source of border pixel p (p < 0 or p >= w), or null for the constant.
+  auto cell = [&](int64_t p) -> const uint8_t* {
+    const bool left = p < 0;
+    if (left ? inL : inR) return pix(p);
+    switch (kind) {
+      case kConst: return nullptr;
+      case kRepl: return pix(left ? 0 : w - 1);
+      case kWrap: return pix(floorMod(p, w));
+      case kMirrR: {
+        const int64_t q = floorMod(p, 2 * w);
+        return pix(q < w ? q : 2 * w - 1 - q);
+      }
+      default: break;  // kMirr (unknown kinds have both sides in memory)
+    }
+    if (left ? inR : inL) {
+      const int64_t q = left ? -p : 2 * (w - 1) - p;
+      if (q >= 0 && q < w) return pix(q);
+      if (left ? (q >= w && q < w + R) : (q < 0 && q >= -L)) return pix(q);
+    }
+    if (w == 1) return pix(0);
+    const int64_t per = 2 * (w - 1), q = floorMod(p, per);
+    return pix(q < w ? q : per - q);
+  };
+  auto put = [&](const uint8_t* from) {
+    if (from) {
+      memcpy(out, from, P);
+    } else {
+      memcpy(out, values, P);
+    }
+    out += P;
+  };
+  for (int64_t p = -L; p < 0; ++p) put(cell(p));
+  const int64_t head = w < n - 1 ? w : n - 1;
+  if (head > 0) memcpy(out, s, static_cast<size_t>(head * P)), out += head * P;
+  if (w >= n && n > 1) {
+    memcpy(out, pix(w - n + 1), static_cast<size_t>((n - 1) * P));
+    out += (n - 1) * P;
+  }
+  for (int64_t p = w; p < w + R; ++p) put(cell(p));
+  return (w >= n ? L + n - 1 : L) * Ch;
+}
+
+// ---- the row driver ------------------------------------------------------------------------------------
+
+// Where an output's window lies: its edge or inner place, and for inner outputs the index i among the
+// count inner outputs of the row (the block splits of some kernels depend on both).
+struct Place {
+  bool inner;
+  int64_t i, count;
+};
+
+// Runs a row pass of S source and D destination elements, Ch channels: for every row the null test of its
+// pointer (ErrNullPointer with the rows before it written), the fill, then op(window, place, channel) for
+// every output, the window being the byte address of tap 0's element of that channel's first pixel.
+template <class S, class D, int Ch, class Op>
+StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* work, int32_t width, int32_t height,
+                   int32_t n, int32_t a, uint32_t border, const S* values, const Op& op) {
+  constexpr intptr_t P = sizeof(S) * Ch;
+  const int64_t w = width;
+  const int64_t count = w >= n ? w - n + 1 : 0;
+  const int64_t left = a < w ? a : w;
+  const int64_t rightRaw = static_cast<int64_t>(n) - 1 - a < w - a ? static_cast<int64_t>(n) - 1 - a : w - a;
+  const int64_t right = rightRaw > 0 ? rightRaw : 0;
+  const int64_t after = w >= n ? a + count : left;
+  for (int32_t y = 0; y < height; ++y) {
+    D* d = ppDst[y];
+    if (!d) return ErrNullPointer;
+    const uint8_t* row = at(bytes(pSrc), static_cast<intptr_t>(y) * srcStep * static_cast<intptr_t>(sizeof(S)));
+    const int64_t rs = fillBorder<sizeof(S), Ch>(row, work, width, n, a, border, values);
+    uint8_t* dst = bytes(d);
+    for (int64_t x = 0; x < left; ++x)
+      for (int c = 0; c < Ch; ++c)
+        st<D>(dst + (x * Ch + c) * sizeof(D), op(work + x * P + c * sizeof(S), Place{false, 0, count}, c));
+    for (int64_t i = 0; i < count; ++i)
+      for (int c = 0; c < Ch; ++c)
+        st<D>(dst + ((a + i) * Ch + c) * sizeof(D),
+              op(at(row, static_cast<intptr_t>(i * P + c * sizeof(S))), Place{true, i, count}, c));
+    for (int64_t j = 0; j < right; ++j)
+      for (int c = 0; c < Ch; ++c)
+        st<D>(dst + ((after + j) * Ch + c) * sizeof(D),
+              op(work + (rs + j * Ch + c) * sizeof(S), Place{false, 0, count}, c));
+  }
+  return StatusOk;
+}
+
+// Tap j's element of a window whose pixels are Ch elements of S apart.
+template <class S, int Ch>
+inline S tapAt(const uint8_t* win, int64_t j) {
+  return ld<S>(win + j * Ch * static_cast<int64_t>(sizeof(S)));
+}
+
+// ---- internal entries ----------------------------------------------------------------------------------
+
+// Row dispatchers: the exported row pipelines' arguments without their tests (source step in bytes, the
+// border value widened to 32 bits); each returns its kernel's status. The 8u16s one-channel dispatcher
+// refuses a divisor of 0 with ErrBadArgument.
+StatusCode ownFilterRowBorderPipeline_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
+                                                int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
+                                                int32_t xAnchor, uint32_t border, int32_t borderValue,
+                                                int32_t divisor, Wyq8u* pBuffer);
+StatusCode ownFilterRowBorderPipeline_8u16s_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
+                                                int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
+                                                int32_t xAnchor, uint32_t border, const Wyq8u* pBorderValue,
+                                                int32_t divisor, Wyq8u* pBuffer);
+StatusCode ownFilterRowBorderPipeline_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
+                                              int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
+                                              int32_t xAnchor, uint32_t border, int32_t borderValue, int32_t divisor,
+                                              Wyq8u* pBuffer);
+StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
+                                              int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
+                                              int32_t xAnchor, uint32_t border, const Wyq16s* pBorderValue,
+                                              int32_t divisor, Wyq8u* pBuffer);
+StatusCode ownFilterRowBorderPipeline_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* const* ppDst, int32_t width,
+                                              int32_t height, const Wyq16u* pKernel, int32_t kernelSize,
+                                              int32_t xAnchor, uint32_t border, int32_t borderValue, int32_t divisor,
+                                              Wyq8u* pBuffer);
+StatusCode ownFilterRowBorderPipeline_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* const* ppDst, int32_t width,
+                                              int32_t height, const Wyq16u* pKernel, int32_t kernelSize,
+                                              int32_t xAnchor, uint32_t border, const Wyq16u* pBorderValue,
+                                              int32_t divisor, Wyq8u* pBuffer);
+StatusCode ownFilterRowBorderPipeline_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* const* ppDst, int32_t width,
+                                              int32_t height, const Wyq32f* pKernel, int32_t kernelSize,
+                                              int32_t xAnchor, uint32_t border, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode ownFilterRowBorderPipeline_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* const* ppDst, int32_t width,
+                                              int32_t height, const Wyq32f* pKernel, int32_t kernelSize,
+                                              int32_t xAnchor, uint32_t border, const Wyq32f* pBorderValue,
+                                              Wyq8u* pBuffer);
+// The Low 16s row pipelines dispatch themselves (step in elements).
+StatusCode ownFilterRowBorderLowPipeline_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst,
+                                                 Wyq8u* pBuffer, int32_t width, int32_t height, const Wyq16s* pKernel,
+                                                 int32_t kernelSize, int32_t xAnchor, uint32_t border,
+                                                 int32_t borderValue, int32_t divisor);
+StatusCode ownFilterRowBorderLowPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst,
+                                                 Wyq8u* pBuffer, int32_t width, int32_t height, const Wyq16s* pKernel,
+                                                 int32_t kernelSize, int32_t xAnchor, uint32_t border,
+                                                 const Wyq16s* pBorderValue, int32_t divisor);
+
+// Column kernels, one channel (three-channel callers pass 3 x width): destination row i from source rows
+// ppSrc[i] .. ppSrc[i + n - 1], dstStep in elements. They test nothing and return StatusOk.
+#define WYQ_PIPE_COLUMN_DECL(t, S, D, K)                                                                       \
+  StatusCode ownFilterColumnPipeline_##t##_C1R_3x3(const S* const* ppSrc, D* pDst, int32_t dstStep, int32_t width, \
+                                                   int32_t height, const K* pKernel, int32_t divisor,          \
+                                                   Wyq8u* pBuffer);                                            \
+  StatusCode ownFilterColumnPipeline_##t##_C1R_5x5(const S* const* ppSrc, D* pDst, int32_t dstStep, int32_t width, \
+                                                   int32_t height, const K* pKernel, int32_t divisor,          \
+                                                   Wyq8u* pBuffer);                                            \
+  StatusCode ownFilterColumnPipeline_##t##_C1R_X(const S* const* ppSrc, D* pDst, int32_t dstStep, int32_t width,   \
+                                                 int32_t height, const K* pKernel, int32_t kernelSize,         \
+                                                 int32_t divisor, Wyq8u* pBuffer);
+WYQ_PIPE_COLUMN_DECL(16s8u, Wyq16s, Wyq8u, Wyq16s)
+WYQ_PIPE_COLUMN_DECL(16s8s, Wyq16s, Wyq8s, Wyq16s)
+WYQ_PIPE_COLUMN_DECL(16s, Wyq16s, Wyq16s, Wyq16s)
+WYQ_PIPE_COLUMN_DECL(16u, Wyq16u, Wyq16u, Wyq16u)
+#undef WYQ_PIPE_COLUMN_DECL
+StatusCode ownFilterColumnLowPipeline_16s_C1R_3x3(const Wyq16s* const* ppSrc, Wyq16s* pDst, int32_t dstStep,
+                                                  int32_t width, int32_t height, const Wyq16s* pKernel,
+                                                  int32_t divisor);
+StatusCode ownFilterColumnLowPipeline_16s_C1R_5x5(const Wyq16s* const* ppSrc, Wyq16s* pDst, int32_t dstStep,
+                                                  int32_t width, int32_t height, const Wyq16s* pKernel,
+                                                  int32_t divisor, Wyq8u* pBuffer);
+StatusCode ownFilterColumnLowPipeline_16s_C1R_X(const Wyq16s* const* ppSrc, Wyq16s* pDst, int32_t dstStep,
+                                                int32_t width, int32_t height, const Wyq16s* pKernel,
+                                                int32_t kernelSize, int32_t divisor);
+void ownFilterColumnPipeline_32f_C1R_3x3(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t width,
+                                         int32_t height, const Wyq32f* pKernel);
+void ownFilterColumnPipeline_32f_C1R_5x5(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t width,
+                                         int32_t height, const Wyq32f* pKernel);
+void ownFilterColumnPipeline_32f_C1R_X(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, int32_t width,
+                                       int32_t height, const Wyq32f* pKernel, int32_t kernelSize);
+
+// The whole-image 32f one-channel row kernels (rows of 17 pixels or more, centred anchor, no in-memory
+// bit), by border slot: 0 constant (every kind but 1 to 4), 1 replicate, 2 wrap, 3 mirror, 4 mirror with
+// repetition (the replicate kernel again for three taps). len = width - xAnchor; gap = bytes from the end
+// of one source row to the start of the next; the 5-tap kernels take each tap four times in a row.
+typedef void (*WholeRow32f)(const Wyq32f* pSrc, Wyq32f* const* ppDst, int32_t len, int32_t height, int32_t gap,
+                            Wyq32f borderValue, const Wyq32f* taps, int32_t fits);
+extern const WholeRow32f owntabRow_3x3_32f[5];
+extern const WholeRow32f owntabRow_5x5_32f[5];
+extern const WholeRow32f owntabRow_5x5_32f_sym[5];
+inline int borderSlot(uint32_t border) {
+  const uint32_t k = border & 15u;
+  return k >= 1 && k <= 4 ? static_cast<int>(k) : 0;
+}
+
+}  // namespace pipeline
+WYQ_NS_END
+
+#endif

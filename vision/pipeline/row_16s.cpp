@@ -1,0 +1,194 @@
+// Row passes of 16s rows, one and three channels. r = fl(1 / fl(divisor)), f_j = fl(k_j * r) the prescaled
+// taps; every output is clamped to the 16s range and rounded to nearest with ties to even.
+//
+// One channel, chosen once per call: the integer path (3 and 5 taps with sum |k_j| below 65535, so every
+// window sum fits 32 bits; any other size with no tap -32768) or the single-precision path.
+//   edge outputs, 3 and 5 taps: T = tap-order sum of fl(v_j k_j), then fl(T r);
+//   edge outputs of the any-size pass, and its inner outputs on rows of fewer than n + 16 pixels: two
+//     accumulators over the even and odd taps, A + B, then the odd last tap: sums of fl(v_j f_j);
+//   inner outputs, integer path, 3 and 5 taps: fl(fl(S) r), S exact;
+//   inner outputs, integer path, any size: blocks of eight outputs from the first while sixteen or more
+//     remain, each a single-precision sum of the exact sums of four taps (formed in 64 bits: four products
+//     can leave 32 bits) and then of the last n mod 4 products; the outputs after the blocks sum every
+//     product in tap order; then fl(sum r);
+//   inner outputs, single precision: groups of four from the first while eight or more remain and the rest
+//     one by one, each in its own order (below); the any-size pass sums three taps at a time everywhere.
+// Three channels: inner outputs in blocks of four pixels from the first while more than four remain after
+// the block sum fl(v_j f_j) in tap order; every other output sums fl(v_j k_j) in tap order and scales by r.
+#include "vision/pipeline/pipeline.h"
+
+WYQ_NS_BEGIN
+namespace pipeline {
+namespace {
+
+inline float fv(const uint8_t* win, int64_t j, int ch) { return static_cast<float>(ld<Wyq16s>(win + j * ch * 2)); }
+inline int32_t iv(const uint8_t* win, int64_t j, int ch) { return ld<Wyq16s>(win + j * ch * 2); }
+
+struct Taps {
+  static constexpr int kKept = 64;
+  const Wyq16s* k;
+  int32_t n;
+  float r;
+  float f[kKept];  // the first prescaled taps; the others are formed where they are used (the same values)
+  float fj(int64_t j) const { return j < kKept ? f[j] : static_cast<float>(k[j]) * r; }
+};
+
+// The 3- and 5-tap one-channel pass, on the integer path or the single-precision one.
+template <int K, bool integer>
+struct Fixed {
+  Taps t;
+  bool sym;
+  Wyq16s operator()(const uint8_t* w, Place pl, int) const {
+    const Wyq16s* k = t.k;
+    if (!pl.inner) {
+      float T = static_cast<float>(iv(w, 0, 1) * k[0]);
+      for (int j = 1; j < K; ++j) T = T + static_cast<float>(iv(w, j, 1) * k[j]);
+      return static_cast<Wyq16s>(roundClamp16s(T * t.r));
+    }
+    if constexpr (integer) {
+      int32_t S = 0;  // sum |k_j| <= 65534: |S| < 2^31
+      for (int j = 0; j < K; ++j) S += k[j] * iv(w, j, 1);
+      return static_cast<Wyq16s>(roundClamp16s(static_cast<float>(S) * t.r));
+    }
+    const bool block = pl.count >= 8 && pl.i < 4 * ((pl.count - 4) / 4);
+    const float* f = t.f;
+    float s0 = fv(w, 0, 1), s1 = fv(w, 1, 1), s2 = fv(w, 2, 1), q;
+    if (K == 3) {
+      if (block)
+        q = sym ? (s0 + s2) * f[0] + s1 * f[1] : (s0 * f[0] + s2 * f[2]) + s1 * f[1];
+      else
+        q = (s0 * f[0] + s1 * f[1]) + s2 * (sym ? f[0] : f[2]);
+    } else {
+      const float s3 = fv(w, 3, 1), s4 = fv(w, 4, 1);
+      if (block && sym)
+        q = (s0 + s4) * f[4] + ((s1 + s3) * f[3] + s2 * f[2]);
+      else if (block)
+        q = ((s0 * f[0] + s3 * f[3]) + s4 * f[4]) + (s1 * f[1] + s2 * f[2]);
+      else
+        q = (s3 * f[3] + s2 * f[2]) + ((s0 * f[0] + s1 * f[1]) + s4 * f[4]);
+    }
+    return static_cast<Wyq16s>(roundClamp16s(q));
+  }
+};
+
+// The any-size one-channel pass (K: 7, or 0 for any size).
+template <int K>
+struct Any {
+  Taps t;
+  bool integer;
+  Wyq16s operator()(const uint8_t* w, Place pl, int) const {
+    const int32_t n = K ? K : t.n;
+    const Wyq16s* k = t.k;
+    if (!pl.inner || pl.count < 17) {
+      float A = 0.0f, B = 0.0f;
+      for (int32_t i = 0; i < n / 2; ++i) {
+        A = A + fv(w, 2 * i, 1) * t.fj(2 * i);
+        B = B + fv(w, 2 * i + 1, 1) * t.fj(2 * i + 1);
+      }
+      float q = A + B;
+      if (n & 1) q = q + fv(w, n - 1, 1) * t.fj(n - 1);
+      return static_cast<Wyq16s>(roundClamp16s(q));
+    }
+    if (integer) {
+      const bool block = pl.i < 8 * ((pl.count - 8) / 8);
+      float acc = 0.0f;
+      int32_t j = 0;
+      if (block)
+        for (; j + 4 <= n; j += 4) {
+          int64_t P = 0;
+          for (int m = 0; m < 4; ++m) P += static_cast<int64_t>(k[j + m]) * iv(w, j + m, 1);
+          acc = acc + static_cast<float>(P);
+        }
+      for (; j < n; ++j) acc = acc + static_cast<float>(k[j] * iv(w, j, 1));
+      return static_cast<Wyq16s>(roundClamp16s(acc * t.r));
+    }
+    float acc = 0.0f;
+    int32_t j = 0;
+    for (; n - j >= 3; j += 3)
+      acc = (acc + fv(w, j, 1) * t.fj(j)) + (fv(w, j + 1, 1) * t.fj(j + 1) + fv(w, j + 2, 1) * t.fj(j + 2));
+    for (; j < n; ++j) acc = acc + fv(w, j, 1) * t.fj(j);
+    return static_cast<Wyq16s>(roundClamp16s(acc));
+  }
+};
+
+// The three-channel pass, every size (K: 3 or 5, or 0 for any size).
+template <int K>
+struct Three {
+  Taps t;
+  Wyq16s operator()(const uint8_t* w, Place pl, int) const {
+    const int32_t n = K ? K : t.n;
+    const Wyq16s* k = t.k;
+    const bool block = pl.inner && pl.i < 4 * ((pl.count - 1) / 4);
+    if (block) {
+      float T = fv(w, 0, 3) * t.fj(0);
+      for (int32_t j = 1; j < n; ++j) T = T + fv(w, j, 3) * t.fj(j);
+      return static_cast<Wyq16s>(roundClamp16s(T));
+    }
+    float U = static_cast<float>(k[0] * iv(w, 0, 3));
+    for (int32_t j = 1; j < n; ++j) U = U + static_cast<float>(k[j] * iv(w, j, 3));
+    return static_cast<Wyq16s>(roundClamp16s(U * t.r));
+  }
+};
+
+Taps taps(const Wyq16s* k, int32_t n, int32_t divisor) {
+  Taps t{k, n, recip(divisor), {}};
+  for (int32_t j = 0; j < n && j < Taps::kKept; ++j) t.f[j] = static_cast<float>(k[j]) * t.r;
+  return t;
+}
+
+template <int K>
+StatusCode fixedC1(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* pBuffer, int32_t width,
+                   int32_t height, const Wyq16s* pKernel, int32_t xAnchor, uint32_t border, int32_t borderValue,
+                   int32_t divisor) {
+  float sumAbs = 0.0f;
+  for (int j = 0; j < K; ++j) sumAbs = sumAbs + static_cast<float>(pKernel[j] < 0 ? -pKernel[j] : pKernel[j]);
+  const bool sym = K == 3 ? pKernel[0] == pKernel[2] : pKernel[0] == pKernel[4] && pKernel[1] == pKernel[3];
+  const Wyq16s v = static_cast<Wyq16s>(borderValue);
+  if (sumAbs < 65535.0f)
+    return rowPass<Wyq16s, Wyq16s, 1>(pSrc, srcStep, ppDst, pBuffer, width, height, K, xAnchor, border, &v,
+                                      Fixed<K, true>{taps(pKernel, K, divisor), sym});
+  return rowPass<Wyq16s, Wyq16s, 1>(pSrc, srcStep, ppDst, pBuffer, width, height, K, xAnchor, border, &v,
+                                    Fixed<K, false>{taps(pKernel, K, divisor), sym});
+}
+
+}  // namespace
+
+StatusCode ownFilterRowBorderPipeline_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
+                                              int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
+                                              int32_t xAnchor, uint32_t border, int32_t borderValue, int32_t divisor,
+                                              Wyq8u* pBuffer) {
+  const int32_t step = srcStep >> 1;
+  if (kernelSize == 3)
+    return fixedC1<3>(pSrc, step, ppDst, pBuffer, width, height, pKernel, xAnchor, border, borderValue, divisor);
+  if (kernelSize == 5)
+    return fixedC1<5>(pSrc, step, ppDst, pBuffer, width, height, pKernel, xAnchor, border, borderValue, divisor);
+  bool integer = true;
+  for (int32_t j = 0; j < kernelSize; ++j) integer = integer && pKernel[j] != -32768;
+  const Wyq16s v = static_cast<Wyq16s>(borderValue);
+  if (kernelSize == 7)  // a common size, with its taps unrolled
+    return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, 7, xAnchor, border, &v,
+                                      Any<7>{taps(pKernel, 7, divisor), integer});
+  return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, kernelSize, xAnchor, border, &v,
+                                    Any<0>{taps(pKernel, kernelSize, divisor), integer});
+}
+
+StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
+                                              int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
+                                              int32_t xAnchor, uint32_t border, const Wyq16s* pBorderValue,
+                                              int32_t divisor, Wyq8u* pBuffer) {
+  const Taps t = taps(pKernel, kernelSize, divisor);
+  if (kernelSize == 3)
+    return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 3, xAnchor, border,
+                                      pBorderValue, Three<3>{t});
+  if (kernelSize == 5)
+    return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 5, xAnchor, border,
+                                      pBorderValue, Three<5>{t});
+  if (kernelSize == 7)  // a common size, with its taps unrolled
+    return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 7, xAnchor, border,
+                                      pBorderValue, Three<7>{t});
+  return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, kernelSize, xAnchor, border,
+                                    pBorderValue, Three<0>{t});
+}
+
+}  // namespace pipeline
+WYQ_NS_END
