@@ -793,6 +793,33 @@ WYQ_SIMD_INLINE V reverse(V v) {
   }
 }
 
+// The AND of each run of three bytes of a, b, c read as one array x of 3 x lanes bytes: byte i of the
+// result is x[3i] & x[3i + 1] & x[3i + 2] (one byte per pixel from the byte masks of three channels). Each
+// 48-byte group (a 32-byte register holds two, a's and b's and c's halves in order) is ANDed with its copies
+// moved down by one and two bytes, and every third byte gathered by three shuffles.
+WYQ_SIMD_INLINE __m128i andTriples16(__m128i a, __m128i b, __m128i c) {
+  const __m128i ya = _mm_and_si128(a, _mm_and_si128(_mm_alignr_epi8(b, a, 1), _mm_alignr_epi8(b, a, 2)));
+  const __m128i yb = _mm_and_si128(b, _mm_and_si128(_mm_alignr_epi8(c, b, 1), _mm_alignr_epi8(c, b, 2)));
+  const __m128i yc = _mm_and_si128(c, _mm_and_si128(_mm_srli_si128(c, 1), _mm_srli_si128(c, 2)));
+  // Pixels 0-5 start in a (bytes 0 … 15), 6-10 in b (18 … 30), 11-15 in c (33 … 45).
+  const __m128i ma = _mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i mb = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14, -1, -1, -1, -1, -1);
+  const __m128i mc = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 4, 7, 10, 13);
+  return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(ya, ma), _mm_shuffle_epi8(yb, mb)), _mm_shuffle_epi8(yc, mc));
+}
+template <class V>
+WYQ_SIMD_INLINE V andTriples(V a, V b, V c) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  if constexpr (sizeof(V) == 32) {
+    const __m256i x = nat(a), y = nat(b), z = nat(c);
+    const __m128i lo = andTriples16(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1), _mm256_castsi256_si128(y));
+    const __m128i hi = andTriples16(_mm256_extracti128_si256(y, 1), _mm256_castsi256_si128(z), _mm256_extracti128_si256(z, 1));
+    return fromNat<V>(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1));
+  } else {
+    return fromNat<V>(andTriples16(nat(a), nat(b), nat(c)));
+  }
+}
+
 // ---- moves, interleaving and conversions of the data-movement and conversion kernels -------------------
 // Everything in this block that moves data moves bit patterns only (integer registers, bit-exact shuffles
 // and plain loads and stores), so NaN payloads and signs of zero survive and no floating value meets an

@@ -2750,6 +2750,260 @@ StatusCode wyqiThresholdAdaptiveGauss_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep
     Wyq8u valueGT, Wyq8u valueLE, BorderWord border, Wyq8u borderValue, const AdaptiveGaussSpec* pSpec,
     Wyq8u* pBuffer);
 
+/* --- comparisons of images and constants, tolerance comparisons, counting values in a range --- */
+/* Compare, CompareC: a one-channel 8u mask, 255 where src1 (src) cmpOp src2 (value) holds in every compared
+   channel (C1 one, C3 three, AC4 the first three, C4 four), else 0; exactly width bytes of each mask row
+   are written. 8u and 16u compare unsigned, 16s signed, 32f ordered (a NaN operand fails every relation;
+   +0 equals -0). CompareEqualEps(C): 255 where |a - b| <= eps, the difference formed in single precision;
+   a NaN difference (also equal infinities) or a NaN eps fails. Checks: null pointers (the value pointer
+   first), then every step below 1 (ErrStep), then the size (ErrSize), then eps below 0 (ErrEpsilon; -0 and
+   NaN pass) or cmpOp outside CmpLT ... CmpGT (ErrMode); a failing call writes nothing.
+   CountInRange: per channel (C1 one, C3 and AC4 three) the number of values with lower <= v <= upper
+   (32f: a NaN value never counts, a NaN lower bound sets no lower limit, a NaN upper bound counts nothing),
+   exact for every size. Checks: src, counts, lowerBound, upperBound null, then the step below 1, then the
+   size, then a lower bound above its upper bound (ErrRange; ordered for 32f). */
+StatusCode wyqiCompare_8u_C1R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_8u_C3R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_8u_AC4R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_8u_C4R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_16s_C1R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_16s_C3R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_16s_AC4R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_16s_C4R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_16u_C1R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_16u_C3R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_16u_AC4R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_16u_C4R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_32f_C1R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_32f_C3R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_32f_AC4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompare_32f_C4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_8u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u value, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_8u_C3R(const Wyq8u* src, int32_t srcStep, const Wyq8u value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_8u_AC4R(const Wyq8u* src, int32_t srcStep, const Wyq8u value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_8u_C4R(const Wyq8u* src, int32_t srcStep, const Wyq8u value[4], Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_16s_C1R(const Wyq16s* src, int32_t srcStep, Wyq16s value, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_16s_C3R(const Wyq16s* src, int32_t srcStep, const Wyq16s value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_16s_AC4R(const Wyq16s* src, int32_t srcStep, const Wyq16s value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_16s_C4R(const Wyq16s* src, int32_t srcStep, const Wyq16s value[4], Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_16u_C1R(const Wyq16u* src, int32_t srcStep, Wyq16u value, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_16u_C3R(const Wyq16u* src, int32_t srcStep, const Wyq16u value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_16u_AC4R(const Wyq16u* src, int32_t srcStep, const Wyq16u value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_16u_C4R(const Wyq16u* src, int32_t srcStep, const Wyq16u value[4], Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f value, Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_32f_C3R(const Wyq32f* src, int32_t srcStep, const Wyq32f value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_32f_AC4R(const Wyq32f* src, int32_t srcStep, const Wyq32f value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareC_32f_C4R(const Wyq32f* src, int32_t srcStep, const Wyq32f value[4], Wyq8u* dst, int32_t dstStep, Size2D roiSize, CmpOp cmpOp);
+StatusCode wyqiCompareEqualEps_32f_C1R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq32f eps);
+StatusCode wyqiCompareEqualEps_32f_C3R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq32f eps);
+StatusCode wyqiCompareEqualEps_32f_AC4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq32f eps);
+StatusCode wyqiCompareEqualEps_32f_C4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq32f eps);
+StatusCode wyqiCompareEqualEpsC_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f value, Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq32f eps);
+StatusCode wyqiCompareEqualEpsC_32f_C3R(const Wyq32f* src, int32_t srcStep, const Wyq32f value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq32f eps);
+StatusCode wyqiCompareEqualEpsC_32f_AC4R(const Wyq32f* src, int32_t srcStep, const Wyq32f value[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq32f eps);
+StatusCode wyqiCompareEqualEpsC_32f_C4R(const Wyq32f* src, int32_t srcStep, const Wyq32f value[4], Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq32f eps);
+StatusCode wyqiCountInRange_8u_C1R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, int32_t* counts, Wyq8u lowerBound, Wyq8u upperBound);
+StatusCode wyqiCountInRange_8u_C3R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, int32_t* counts, const Wyq8u lowerBound[3], const Wyq8u upperBound[3]);
+StatusCode wyqiCountInRange_8u_AC4R(const Wyq8u* src, int32_t srcStep, Size2D roiSize, int32_t* counts, const Wyq8u lowerBound[3], const Wyq8u upperBound[3]);
+StatusCode wyqiCountInRange_32f_C1R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, int32_t* counts, Wyq32f lowerBound, Wyq32f upperBound);
+StatusCode wyqiCountInRange_32f_C3R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, int32_t* counts, const Wyq32f lowerBound[3], const Wyq32f upperBound[3]);
+StatusCode wyqiCountInRange_32f_AC4R(const Wyq32f* src, int32_t srcStep, Size2D roiSize, int32_t* counts, const Wyq32f lowerBound[3], const Wyq32f upperBound[3]);
+
+/* --- fixed thresholds --- */
+/* Per channel value s with threshold t (and value v): plain with CmpGT and _GT min(s, t), plain with CmpLT
+   and _LT max(s, t); _GTVal (and _Val with CmpGT) v where s > t, _LTVal (and _Val with CmpLT) v where
+   s < t, else s; _LTValGTVal vLT where s < tLT, vGT where s > tGT, else s. 32f: a NaN value becomes the
+   threshold in the clamps, is copied by _GTVal and becomes the value in _LTVal and vLT in _LTValGTVal.
+   AC4 keeps the destination's channel 3; C4 (_GTVal, _LTVal) thresholds all four channels. IR: in place.
+   Checks: _Val first tests cmpOp (only CmpLT and CmpGT; else ErrMode); then null pointers, the size
+   (ErrSize), the steps below 1 (ErrStep); then the threshold and value arrays null; then plain forms test
+   cmpOp (ErrMode) and _LTValGTVal tLT > tGT in a channel (ErrThreshold, compared in the element type).
+   _GTVal and _LTVal C3 and AC4 check as _Val does. A failing call writes nothing. */
+StatusCode wyqiThreshold_8u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq8u threshold, CmpOp cmpOp);
+StatusCode wyqiThreshold_8u_C1IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u threshold, CmpOp cmpOp);
+StatusCode wyqiThreshold_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_8u_C3IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_8u_AC4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_16s_C1R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, Wyq16s threshold, CmpOp cmpOp);
+StatusCode wyqiThreshold_16s_C1IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16s threshold, CmpOp cmpOp);
+StatusCode wyqiThreshold_16s_C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_16s_C3IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_16s_AC4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_16s_AC4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_16u_C1R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, Wyq16u threshold, CmpOp cmpOp);
+StatusCode wyqiThreshold_16u_C1IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16u threshold, CmpOp cmpOp);
+StatusCode wyqiThreshold_16u_C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_16u_C3IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_16u_AC4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_16u_AC4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, Wyq32f threshold, CmpOp cmpOp);
+StatusCode wyqiThreshold_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f threshold, CmpOp cmpOp);
+StatusCode wyqiThreshold_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_32f_AC4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_GT_8u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq8u threshold);
+StatusCode wyqiThreshold_GT_8u_C1IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u threshold);
+StatusCode wyqiThreshold_GT_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[3]);
+StatusCode wyqiThreshold_GT_8u_C3IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[3]);
+StatusCode wyqiThreshold_GT_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[3]);
+StatusCode wyqiThreshold_GT_8u_AC4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[3]);
+StatusCode wyqiThreshold_GT_16s_C1R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, Wyq16s threshold);
+StatusCode wyqiThreshold_GT_16s_C1IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16s threshold);
+StatusCode wyqiThreshold_GT_16s_C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[3]);
+StatusCode wyqiThreshold_GT_16s_C3IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[3]);
+StatusCode wyqiThreshold_GT_16s_AC4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[3]);
+StatusCode wyqiThreshold_GT_16s_AC4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[3]);
+StatusCode wyqiThreshold_GT_16u_C1R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, Wyq16u threshold);
+StatusCode wyqiThreshold_GT_16u_C1IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16u threshold);
+StatusCode wyqiThreshold_GT_16u_C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[3]);
+StatusCode wyqiThreshold_GT_16u_C3IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[3]);
+StatusCode wyqiThreshold_GT_16u_AC4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[3]);
+StatusCode wyqiThreshold_GT_16u_AC4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[3]);
+StatusCode wyqiThreshold_GT_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, Wyq32f threshold);
+StatusCode wyqiThreshold_GT_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f threshold);
+StatusCode wyqiThreshold_GT_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[3]);
+StatusCode wyqiThreshold_GT_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[3]);
+StatusCode wyqiThreshold_GT_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[3]);
+StatusCode wyqiThreshold_GT_32f_AC4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[3]);
+StatusCode wyqiThreshold_LT_8u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq8u threshold);
+StatusCode wyqiThreshold_LT_8u_C1IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u threshold);
+StatusCode wyqiThreshold_LT_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[3]);
+StatusCode wyqiThreshold_LT_8u_C3IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[3]);
+StatusCode wyqiThreshold_LT_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[3]);
+StatusCode wyqiThreshold_LT_8u_AC4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[3]);
+StatusCode wyqiThreshold_LT_16s_C1R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, Wyq16s threshold);
+StatusCode wyqiThreshold_LT_16s_C1IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16s threshold);
+StatusCode wyqiThreshold_LT_16s_C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[3]);
+StatusCode wyqiThreshold_LT_16s_C3IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[3]);
+StatusCode wyqiThreshold_LT_16s_AC4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[3]);
+StatusCode wyqiThreshold_LT_16s_AC4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[3]);
+StatusCode wyqiThreshold_LT_16u_C1R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, Wyq16u threshold);
+StatusCode wyqiThreshold_LT_16u_C1IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16u threshold);
+StatusCode wyqiThreshold_LT_16u_C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[3]);
+StatusCode wyqiThreshold_LT_16u_C3IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[3]);
+StatusCode wyqiThreshold_LT_16u_AC4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[3]);
+StatusCode wyqiThreshold_LT_16u_AC4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[3]);
+StatusCode wyqiThreshold_LT_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, Wyq32f threshold);
+StatusCode wyqiThreshold_LT_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f threshold);
+StatusCode wyqiThreshold_LT_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[3]);
+StatusCode wyqiThreshold_LT_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[3]);
+StatusCode wyqiThreshold_LT_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[3]);
+StatusCode wyqiThreshold_LT_32f_AC4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[3]);
+StatusCode wyqiThreshold_GTVal_8u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq8u threshold, Wyq8u value);
+StatusCode wyqiThreshold_GTVal_8u_C1IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u threshold, Wyq8u value);
+StatusCode wyqiThreshold_GTVal_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[3], const Wyq8u value[3]);
+StatusCode wyqiThreshold_GTVal_8u_C3IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[3], const Wyq8u value[3]);
+StatusCode wyqiThreshold_GTVal_8u_C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[4], const Wyq8u value[4]);
+StatusCode wyqiThreshold_GTVal_8u_C4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[4], const Wyq8u value[4]);
+StatusCode wyqiThreshold_GTVal_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[3], const Wyq8u value[3]);
+StatusCode wyqiThreshold_GTVal_8u_AC4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[3], const Wyq8u value[3]);
+StatusCode wyqiThreshold_GTVal_16s_C1R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, Wyq16s threshold, Wyq16s value);
+StatusCode wyqiThreshold_GTVal_16s_C1IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16s threshold, Wyq16s value);
+StatusCode wyqiThreshold_GTVal_16s_C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[3], const Wyq16s value[3]);
+StatusCode wyqiThreshold_GTVal_16s_C3IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[3], const Wyq16s value[3]);
+StatusCode wyqiThreshold_GTVal_16s_C4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[4], const Wyq16s value[4]);
+StatusCode wyqiThreshold_GTVal_16s_C4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[4], const Wyq16s value[4]);
+StatusCode wyqiThreshold_GTVal_16s_AC4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[3], const Wyq16s value[3]);
+StatusCode wyqiThreshold_GTVal_16s_AC4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[3], const Wyq16s value[3]);
+StatusCode wyqiThreshold_GTVal_16u_C1R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, Wyq16u threshold, Wyq16u value);
+StatusCode wyqiThreshold_GTVal_16u_C1IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16u threshold, Wyq16u value);
+StatusCode wyqiThreshold_GTVal_16u_C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[3], const Wyq16u value[3]);
+StatusCode wyqiThreshold_GTVal_16u_C3IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[3], const Wyq16u value[3]);
+StatusCode wyqiThreshold_GTVal_16u_C4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[4], const Wyq16u value[4]);
+StatusCode wyqiThreshold_GTVal_16u_C4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[4], const Wyq16u value[4]);
+StatusCode wyqiThreshold_GTVal_16u_AC4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[3], const Wyq16u value[3]);
+StatusCode wyqiThreshold_GTVal_16u_AC4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[3], const Wyq16u value[3]);
+StatusCode wyqiThreshold_GTVal_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, Wyq32f threshold, Wyq32f value);
+StatusCode wyqiThreshold_GTVal_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f threshold, Wyq32f value);
+StatusCode wyqiThreshold_GTVal_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[3], const Wyq32f value[3]);
+StatusCode wyqiThreshold_GTVal_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[3], const Wyq32f value[3]);
+StatusCode wyqiThreshold_GTVal_32f_C4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[4], const Wyq32f value[4]);
+StatusCode wyqiThreshold_GTVal_32f_C4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[4], const Wyq32f value[4]);
+StatusCode wyqiThreshold_GTVal_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[3], const Wyq32f value[3]);
+StatusCode wyqiThreshold_GTVal_32f_AC4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[3], const Wyq32f value[3]);
+StatusCode wyqiThreshold_LTVal_8u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq8u threshold, Wyq8u value);
+StatusCode wyqiThreshold_LTVal_8u_C1IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u threshold, Wyq8u value);
+StatusCode wyqiThreshold_LTVal_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[3], const Wyq8u value[3]);
+StatusCode wyqiThreshold_LTVal_8u_C3IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[3], const Wyq8u value[3]);
+StatusCode wyqiThreshold_LTVal_8u_C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[4], const Wyq8u value[4]);
+StatusCode wyqiThreshold_LTVal_8u_C4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[4], const Wyq8u value[4]);
+StatusCode wyqiThreshold_LTVal_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[3], const Wyq8u value[3]);
+StatusCode wyqiThreshold_LTVal_8u_AC4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[3], const Wyq8u value[3]);
+StatusCode wyqiThreshold_LTVal_16s_C1R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, Wyq16s threshold, Wyq16s value);
+StatusCode wyqiThreshold_LTVal_16s_C1IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16s threshold, Wyq16s value);
+StatusCode wyqiThreshold_LTVal_16s_C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[3], const Wyq16s value[3]);
+StatusCode wyqiThreshold_LTVal_16s_C3IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[3], const Wyq16s value[3]);
+StatusCode wyqiThreshold_LTVal_16s_C4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[4], const Wyq16s value[4]);
+StatusCode wyqiThreshold_LTVal_16s_C4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[4], const Wyq16s value[4]);
+StatusCode wyqiThreshold_LTVal_16s_AC4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[3], const Wyq16s value[3]);
+StatusCode wyqiThreshold_LTVal_16s_AC4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[3], const Wyq16s value[3]);
+StatusCode wyqiThreshold_LTVal_16u_C1R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, Wyq16u threshold, Wyq16u value);
+StatusCode wyqiThreshold_LTVal_16u_C1IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16u threshold, Wyq16u value);
+StatusCode wyqiThreshold_LTVal_16u_C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[3], const Wyq16u value[3]);
+StatusCode wyqiThreshold_LTVal_16u_C3IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[3], const Wyq16u value[3]);
+StatusCode wyqiThreshold_LTVal_16u_C4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[4], const Wyq16u value[4]);
+StatusCode wyqiThreshold_LTVal_16u_C4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[4], const Wyq16u value[4]);
+StatusCode wyqiThreshold_LTVal_16u_AC4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[3], const Wyq16u value[3]);
+StatusCode wyqiThreshold_LTVal_16u_AC4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[3], const Wyq16u value[3]);
+StatusCode wyqiThreshold_LTVal_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, Wyq32f threshold, Wyq32f value);
+StatusCode wyqiThreshold_LTVal_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f threshold, Wyq32f value);
+StatusCode wyqiThreshold_LTVal_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[3], const Wyq32f value[3]);
+StatusCode wyqiThreshold_LTVal_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[3], const Wyq32f value[3]);
+StatusCode wyqiThreshold_LTVal_32f_C4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[4], const Wyq32f value[4]);
+StatusCode wyqiThreshold_LTVal_32f_C4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[4], const Wyq32f value[4]);
+StatusCode wyqiThreshold_LTVal_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[3], const Wyq32f value[3]);
+StatusCode wyqiThreshold_LTVal_32f_AC4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[3], const Wyq32f value[3]);
+StatusCode wyqiThreshold_Val_8u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq8u threshold, Wyq8u value, CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_8u_C1IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u threshold, Wyq8u value, CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[3], const Wyq8u value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_8u_C3IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[3], const Wyq8u value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u threshold[3], const Wyq8u value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_8u_AC4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u threshold[3], const Wyq8u value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_16s_C1R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, Wyq16s threshold, Wyq16s value, CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_16s_C1IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16s threshold, Wyq16s value, CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_16s_C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[3], const Wyq16s value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_16s_C3IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[3], const Wyq16s value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_16s_AC4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s threshold[3], const Wyq16s value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_16s_AC4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s threshold[3], const Wyq16s value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_16u_C1R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, Wyq16u threshold, Wyq16u value, CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_16u_C1IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16u threshold, Wyq16u value, CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_16u_C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[3], const Wyq16u value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_16u_C3IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[3], const Wyq16u value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_16u_AC4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u threshold[3], const Wyq16u value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_16u_AC4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u threshold[3], const Wyq16u value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, Wyq32f threshold, Wyq32f value, CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f threshold, Wyq32f value, CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[3], const Wyq32f value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[3], const Wyq32f value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f threshold[3], const Wyq32f value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_Val_32f_AC4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f threshold[3], const Wyq32f value[3], CmpOp cmpOp);
+StatusCode wyqiThreshold_LTValGTVal_8u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq8u thresholdLT, Wyq8u valueLT, Wyq8u thresholdGT, Wyq8u valueGT);
+StatusCode wyqiThreshold_LTValGTVal_8u_C1IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u thresholdLT, Wyq8u valueLT, Wyq8u thresholdGT, Wyq8u valueGT);
+StatusCode wyqiThreshold_LTValGTVal_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u thresholdLT[3], const Wyq8u valueLT[3], const Wyq8u thresholdGT[3], const Wyq8u valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_8u_C3IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u thresholdLT[3], const Wyq8u valueLT[3], const Wyq8u thresholdGT[3], const Wyq8u valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u thresholdLT[3], const Wyq8u valueLT[3], const Wyq8u thresholdGT[3], const Wyq8u valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_8u_AC4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq8u thresholdLT[3], const Wyq8u valueLT[3], const Wyq8u thresholdGT[3], const Wyq8u valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_16s_C1R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, Wyq16s thresholdLT, Wyq16s valueLT, Wyq16s thresholdGT, Wyq16s valueGT);
+StatusCode wyqiThreshold_LTValGTVal_16s_C1IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16s thresholdLT, Wyq16s valueLT, Wyq16s thresholdGT, Wyq16s valueGT);
+StatusCode wyqiThreshold_LTValGTVal_16s_C3R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s thresholdLT[3], const Wyq16s valueLT[3], const Wyq16s thresholdGT[3], const Wyq16s valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_16s_C3IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s thresholdLT[3], const Wyq16s valueLT[3], const Wyq16s thresholdGT[3], const Wyq16s valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_16s_AC4R(const Wyq16s* src, int32_t srcStep, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s thresholdLT[3], const Wyq16s valueLT[3], const Wyq16s thresholdGT[3], const Wyq16s valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_16s_AC4IR(Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16s thresholdLT[3], const Wyq16s valueLT[3], const Wyq16s thresholdGT[3], const Wyq16s valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_16u_C1R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, Wyq16u thresholdLT, Wyq16u valueLT, Wyq16u thresholdGT, Wyq16u valueGT);
+StatusCode wyqiThreshold_LTValGTVal_16u_C1IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq16u thresholdLT, Wyq16u valueLT, Wyq16u thresholdGT, Wyq16u valueGT);
+StatusCode wyqiThreshold_LTValGTVal_16u_C3R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u thresholdLT[3], const Wyq16u valueLT[3], const Wyq16u thresholdGT[3], const Wyq16u valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_16u_C3IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u thresholdLT[3], const Wyq16u valueLT[3], const Wyq16u thresholdGT[3], const Wyq16u valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_16u_AC4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u thresholdLT[3], const Wyq16u valueLT[3], const Wyq16u thresholdGT[3], const Wyq16u valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_16u_AC4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq16u thresholdLT[3], const Wyq16u valueLT[3], const Wyq16u thresholdGT[3], const Wyq16u valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_32f_C1R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, Wyq32f thresholdLT, Wyq32f valueLT, Wyq32f thresholdGT, Wyq32f valueGT);
+StatusCode wyqiThreshold_LTValGTVal_32f_C1IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f thresholdLT, Wyq32f valueLT, Wyq32f thresholdGT, Wyq32f valueGT);
+StatusCode wyqiThreshold_LTValGTVal_32f_C3R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f thresholdLT[3], const Wyq32f valueLT[3], const Wyq32f thresholdGT[3], const Wyq32f valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f thresholdLT[3], const Wyq32f valueLT[3], const Wyq32f thresholdGT[3], const Wyq32f valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f thresholdLT[3], const Wyq32f valueLT[3], const Wyq32f thresholdGT[3], const Wyq32f valueGT[3]);
+StatusCode wyqiThreshold_LTValGTVal_32f_AC4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f thresholdLT[3], const Wyq32f valueLT[3], const Wyq32f thresholdGT[3], const Wyq32f valueGT[3]);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,4 @@
+// The fixed thresholds of 16s images: every form, layout and in-place form.
+#include "image/threshold/threshold.h"
+
+WYQ_ITHR_TYPE(16s)
