@@ -2609,9 +2609,8 @@ StatusCode wyqiResizeLinear_64f_C4R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq6
 /* Interpolation of a lookup table between the caller's levels. */
 typedef int32_t LutInterp;
 enum { LutNearest = 1, LutLinear = 2, LutCubic = 6 };
-/* Channel layout of a lookup table: C1, C3, C4, or AC4 (three described channels, alpha never mapped). */
-typedef int32_t ChanLayout;
-enum { LayoutC1 = 1, LayoutC3 = 3, LayoutC4 = 4, LayoutAC4 = 9 };
+/* A lookup table's channel layout is a ChanLayout (wyqtypes.h): C1, C3, C4, or AC4 (three described
+ * channels, alpha never mapped). */
 
 /* A prepared lookup table: per described channel c, nLevels[c] >= 2 levels and as many values. 8u, 16u and
  * 16s specs hold a full map per channel: nearest gives an input at or above level j and below level j + 1
