@@ -11,6 +11,7 @@
 // 5-tap kernel with divisor 16 on three rows or more goes to shift kernels chosen by alignment and size,
 // which give the same values (S >> 4, r14 being 1024).
 #include "vision/pipeline/pipeline.h"
+#include "vision/pipeline/vec.h"
 
 WYQ_NS_BEGIN
 namespace pipeline {
@@ -33,23 +34,44 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
   const float r = recip(divisor);
   auto out = [](uint8_t* d, int64_t x, float s) { st<D>(d + x * sizeof(D), static_cast<D>(sat(roundClamp16s(s), Lo, Hi))); };
   auto x16 = [](const uint8_t* row, int64_t x) { return static_cast<float>(ld<Wyq16s>(row + x * 2)); };
+  // Elements x .. x + kStep - 1 of a source row as floats (exact), in the vector bodies' lane order.
+  auto vfl = [](const uint8_t* row, int64_t x) { return vec::toFloat(vec::widen(vec::load16(row + x * 2))); };
   if (K == 3 || K == 5) {
     float w[5];
     for (int j = 0; j < K; ++j) w[j] = static_cast<float>(k[j]) * r;
+    vec::VF vw[5];
+    for (int j = 0; j < K; ++j) vw[j] = simd::splat<vec::VF>(w[j]);
     const bool sym3 = K == 3 && k[0] == k[2];
     for (int32_t y = 0; y < height; ++y) {
       uint8_t* d = dstRow(pDst, dstStep, y);
       const uint8_t* s[5];
       for (int j = 0; j < K; ++j) s[j] = bytes(pp[y + j]);
+      int64_t x0 = 0;
       if (K == 3 && sym3 && y > 0) {
-        for (int64_t x = 0; x < width; ++x)
+        for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
+          const vec::Wide e = vec::widen(vec::load16(s[0] + x0 * 2)) + vec::widen(vec::load16(s[2] + x0 * 2));
+          vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s(vfl(s[1], x0) * vw[1] + vec::toFloat(e) * vw[2]));
+        }
+      } else if (K == 3) {
+        for (; x0 + vec::kStep <= width; x0 += vec::kStep)
+          vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s((vfl(s[0], x0) * vw[0] + vfl(s[1], x0) * vw[1]) +
+                                                                 vfl(s[2], x0) * vw[2]));
+      } else {
+        for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
+          const vec::WideF t0 = vfl(s[0], x0) * vw[0], t1 = vfl(s[1], x0) * vw[1], t2 = vfl(s[2], x0) * vw[2],
+                           t3 = vfl(s[3], x0) * vw[3], t4 = vfl(s[4], x0) * vw[4];
+          vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s((t2 + t3) + (t4 + (t0 + t1))));
+        }
+      }
+      if (K == 3 && sym3 && y > 0) {
+        for (int64_t x = x0; x < width; ++x)
           out(d, x, w[1] * x16(s[1], x) +
                         w[2] * static_cast<float>(ld<Wyq16s>(s[0] + x * 2) + ld<Wyq16s>(s[2] + x * 2)));
       } else if (K == 3) {
-        for (int64_t x = 0; x < width; ++x)
+        for (int64_t x = x0; x < width; ++x)
           out(d, x, (w[0] * x16(s[0], x) + w[1] * x16(s[1], x)) + w[2] * x16(s[2], x));
       } else {
-        for (int64_t x = 0; x < width; ++x) {
+        for (int64_t x = x0; x < width; ++x) {
           const float t0 = w[0] * x16(s[0], x), t1 = w[1] * x16(s[1], x), t2 = w[2] * x16(s[2], x),
                       t3 = w[3] * x16(s[3], x), t4 = w[4] * x16(s[4], x);
           out(d, x, (t2 + t3) + (t4 + (t0 + t1)));
@@ -60,12 +82,19 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
   }
   if (n == 7) {  // a common size, with its taps unrolled
     float w[7];
-    for (int j = 0; j < 7; ++j) w[j] = static_cast<float>(k[j]) * r;
+    vec::VF vw[7];
+    for (int j = 0; j < 7; ++j) w[j] = static_cast<float>(k[j]) * r, vw[j] = simd::splat<vec::VF>(w[j]);
     for (int32_t y = 0; y < height; ++y) {
       uint8_t* d = dstRow(pDst, dstStep, y);
       const uint8_t* s[7];
       for (int j = 0; j < 7; ++j) s[j] = bytes(pp[y + j]);
-      for (int64_t x = 0; x < width; ++x) {
+      int64_t x0 = 0;
+      for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
+        vec::WideF q = vfl(s[0], x0) * vw[0];
+        for (int j = 1; j < 7; ++j) q = q + vfl(s[j], x0) * vw[j];
+        vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s(q));
+      }
+      for (int64_t x = x0; x < width; ++x) {
         float q = w[0] * x16(s[0], x);
         for (int j = 1; j < 7; ++j) q = q + w[j] * x16(s[j], x);
         out(d, x, q);
@@ -76,7 +105,13 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* d = dstRow(pDst, dstStep, y);
     const Wyq16s* const* rows = pp + y;
-    for (int64_t x = 0; x < width; ++x) {
+    int64_t x0 = 0;
+    for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
+      vec::WideF q = vfl(bytes(rows[0]), x0) * simd::splat<vec::VF>(static_cast<float>(k[0]) * r);
+      for (int32_t j = 1; j < n; ++j) q = q + vfl(bytes(rows[j]), x0) * simd::splat<vec::VF>(static_cast<float>(k[j]) * r);
+      vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s(q));
+    }
+    for (int64_t x = x0; x < width; ++x) {
       float s = (static_cast<float>(k[0]) * r) * static_cast<float>(src(rows, 0, x));
       for (int32_t j = 1; j < n; ++j) s = s + (static_cast<float>(k[j]) * r) * static_cast<float>(src(rows, j, x));
       out(d, x, s);
