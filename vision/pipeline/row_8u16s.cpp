@@ -32,32 +32,6 @@ struct Unscaled3 {
   }
 };
 
-// The inner elements kStep at a time: S exact in int32 lanes (n <= 257), then Scaled's or Unscaled3's
-// arithmetic per lane. Element e's tap j is row[e + j Ch], so the last step reads no further than the
-// row's last element.
-template <int Ch, int K, bool Scale>
-struct Inner {
-  const Wyq16s* k;
-  int32_t n;
-  float r;
-  int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
-    using namespace vec;
-    const int32_t taps = K ? K : n;
-    int64_t e = 0;
-    for (; e + kStep <= m; e += kStep) {
-      const uint8_t* p = row + e;
-      Wide s = mulWide(load8u(p), simd::splat<V16>(k[0]));
-      for (int32_t j = 1; j < taps; ++j) s = s + mulWide(load8u(p + j * Ch), simd::splat<V16>(k[j]));
-      if constexpr (Scale) {
-        storeSat<Wyq16s>(d + e * 2, roundClamp16s(toFloat(s) * simd::splat<VF>(r)));
-      } else {
-        storeSat<Wyq16s>(d + e * 2, s);
-      }
-    }
-    return e;
-  }
-};
-
 template <int Ch, int K>
 StatusCode run(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* pBuffer, int32_t width,
                int32_t height, const Wyq16s* pKernel, int32_t n, int32_t xAnchor, uint32_t border,
@@ -65,7 +39,7 @@ StatusCode run(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* 
   if (n <= 257)
     return rowPass<Wyq8u, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
                                       Scaled<Ch, K, int32_t>{pKernel, n, recip(divisor)},
-                                      Inner<Ch, K, true>{pKernel, n, recip(divisor)});
+                                      vec::RowInt<Wyq8u, Ch, K, true>{pKernel, n, recip(divisor)});
   return rowPass<Wyq8u, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
                                     Scaled<Ch, K, int64_t>{pKernel, n, recip(divisor)});
 }
@@ -77,7 +51,7 @@ StatusCode ownFilterRowBorderPipeline_8u16s_C1R_3x3(const Wyq8u* pSrc, int32_t s
   const Wyq8u v = static_cast<Wyq8u>(borderValue);
   if (divisor == 1)
     return rowPass<Wyq8u, Wyq16s, 1>(pSrc, srcStep, ppDst, pBuffer, width, height, 3, xAnchor, border, &v,
-                                     Unscaled3{pKernel}, Inner<1, 3, false>{pKernel, 3, 1.0f});
+                                     Unscaled3{pKernel}, vec::RowInt<Wyq8u, 1, 3, false>{pKernel, 3, 1.0f});
   return run<1, 3>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 3, xAnchor, border, &v, divisor);
 }
 

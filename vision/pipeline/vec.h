@@ -103,6 +103,58 @@ WYQ_SIMD_INLINE void storeSat(uint8_t* p, const W& v) {
   }
 }
 
+// fl(a + b) per lane for int32 lanes a and b whose sum may leave 32 bits: the sum is exact in double
+// precision, so its one conversion to single precision is the rounding of the exact value.
+template <class V>
+WYQ_SIMD_INLINE VF sumToFloat(V a, V b) {
+  const auto x = simd::nat(a), y = simd::nat(b);
+  if constexpr (sizeof(V) == 32) {
+    const __m256d l = _mm256_add_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(x)),
+                                    _mm256_cvtepi32_pd(_mm256_castsi256_si128(y)));
+    const __m256d h = _mm256_add_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(x, 1)),
+                                    _mm256_cvtepi32_pd(_mm256_extracti128_si256(y, 1)));
+    return simd::fromNat<VF>(_mm256_set_m128(_mm256_cvtpd_ps(h), _mm256_cvtpd_ps(l)));
+  } else {
+    const __m128d l = _mm_add_pd(_mm_cvtepi32_pd(x), _mm_cvtepi32_pd(y));
+    const __m128d h = _mm_add_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(x, x)), _mm_cvtepi32_pd(_mm_unpackhi_epi64(y, y)));
+    return simd::fromNat<VF>(_mm_movelh_ps(_mm_cvtpd_ps(l), _mm_cvtpd_ps(h)));
+  }
+}
+WYQ_SIMD_INLINE WideF sumToFloat(const Wide& a, const Wide& b) { return {sumToFloat(a.lo, b.lo), sumToFloat(a.hi, b.hi)}; }
+
+// kStep elements of S (8u or 16s) at p as int16 lanes.
+template <class S>
+WYQ_SIMD_INLINE V16 loadAs16(const uint8_t* p) {
+  if constexpr (sizeof(S) == 1) return load8u(p);
+  else return load16(p);
+}
+
+// The inner elements of a row pass whose window sum S = sum_j k_j x_j (x of 8u or 16s, k of 16s) fits
+// int32 at every partial sum, kStep at a time: Scale stores roundClamp16s(fl(S) r), otherwise S saturated.
+// Element e's tap j is element e + j Ch of the row, so the last step reads no further than the row's end.
+template <class S, int Ch, int K, bool Scale>
+struct RowInt {
+  const Wyq16s* k;
+  int32_t n;
+  float r;
+  int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    const int32_t taps = K ? K : n;
+    int64_t e = 0;
+    for (; e + kStep <= m; e += kStep) {
+      const uint8_t* p = row + e * sizeof(S);
+      Wide s = mulWide(loadAs16<S>(p), simd::splat<V16>(k[0]));
+      for (int32_t j = 1; j < taps; ++j)
+        s = s + mulWide(loadAs16<S>(p + j * Ch * sizeof(S)), simd::splat<V16>(k[j]));
+      if constexpr (Scale) {
+        storeSat<Wyq16s>(d + e * 2, roundClamp16s(toFloat(s) * simd::splat<VF>(r)));
+      } else {
+        storeSat<Wyq16s>(d + e * 2, s);
+      }
+    }
+    return e;
+  }
+};
+
 }  // namespace vec
 }  // namespace pipeline
 WYQ_NS_END
