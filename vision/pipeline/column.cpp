@@ -120,6 +120,59 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
   return StatusOk;
 }
 
+// Elements x .. x + kStep - 1 of a 16u source row as four registers of doubles (exact), in lane order.
+typedef simd::Vec<double, vec::kW> VDd;
+struct Doubles {
+  VDd q[4];
+};
+template <class V>
+WYQ_SIMD_INLINE Doubles doubles16u(V x) {
+  const auto w = vec::widenU(x);
+  Doubles r;
+  if constexpr (sizeof(V) == 32) {
+    const __m256i lo = simd::nat(w.lo), hi = simd::nat(w.hi);
+    r.q[0] = simd::fromNat<VDd>(_mm256_cvtepi32_pd(_mm256_castsi256_si128(lo)));
+    r.q[1] = simd::fromNat<VDd>(_mm256_cvtepi32_pd(_mm256_extracti128_si256(lo, 1)));
+    r.q[2] = simd::fromNat<VDd>(_mm256_cvtepi32_pd(_mm256_castsi256_si128(hi)));
+    r.q[3] = simd::fromNat<VDd>(_mm256_cvtepi32_pd(_mm256_extracti128_si256(hi, 1)));
+  } else {
+    const __m128i lo = simd::nat(w.lo), hi = simd::nat(w.hi);
+    r.q[0] = simd::fromNat<VDd>(_mm_cvtepi32_pd(lo));
+    r.q[1] = simd::fromNat<VDd>(_mm_cvtepi32_pd(_mm_unpackhi_epi64(lo, lo)));
+    r.q[2] = simd::fromNat<VDd>(_mm_cvtepi32_pd(hi));
+    r.q[3] = simd::fromNat<VDd>(_mm_cvtepi32_pd(_mm_unpackhi_epi64(hi, hi)));
+  }
+  return r;
+}
+// The exact sums (doubles) back to single precision, each rounded once, in the in-half order of widenU.
+template <class S>
+WYQ_SIMD_INLINE vec::WideF floats(const S& s) {
+  if constexpr (sizeof(s.q[0]) == 32) {
+    return {simd::fromNat<vec::VF>(_mm256_set_m128(_mm256_cvtpd_ps(simd::nat(s.q[1])), _mm256_cvtpd_ps(simd::nat(s.q[0])))),
+            simd::fromNat<vec::VF>(_mm256_set_m128(_mm256_cvtpd_ps(simd::nat(s.q[3])), _mm256_cvtpd_ps(simd::nat(s.q[2]))))};
+  } else {
+    return {simd::fromNat<vec::VF>(_mm_movelh_ps(_mm_cvtpd_ps(simd::nat(s.q[0])), _mm_cvtpd_ps(simd::nat(s.q[1])))),
+            simd::fromNat<vec::VF>(_mm_movelh_ps(_mm_cvtpd_ps(simd::nat(s.q[2])), _mm_cvtpd_ps(simd::nat(s.q[3]))))};
+  }
+}
+
+// The 16u column pass, kStep outputs at a time: every product (below 2^32) and every partial sum of fewer
+// than 2^21 of them is exact in double precision, so the sum is S exactly and its conversion fl(S).
+void unsigned16Vec(const Wyq16u* const* pp, uint8_t* d, int64_t& x0, int32_t width, int32_t y, const Wyq16u* k,
+                   int32_t n, float r) {
+  typedef simd::Vec<double, vec::kW> VD;
+  const vec::VF vr = simd::splat<vec::VF>(r);
+  for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
+    Doubles S{};
+    for (int32_t j = 0; j < n; ++j) {
+      const Doubles v = doubles16u(vec::load16(bytes(pp[y + j]) + x0 * 2));
+      const VD kj = simd::splat<VD>(static_cast<double>(k[j]));
+      for (int q = 0; q < 4; ++q) S.q[q] = S.q[q] + kj * v.q[q];
+    }
+    vec::storeU16(d + x0 * 2, vec::truncClamp16u(floats(S) * vr));
+  }
+}
+
 StatusCode unsigned16(const Wyq16u* const* pp, Wyq16u* pDst, int32_t dstStep, int32_t width, int32_t height,
                       const Wyq16u* k, int32_t n, int32_t divisor) {
   const float r = recip(divisor);
@@ -135,7 +188,9 @@ StatusCode unsigned16(const Wyq16u* const* pp, Wyq16u* pDst, int32_t dstStep, in
       uint8_t* d = dstRow(pDst, dstStep, y);
       const uint8_t* s[7];
       for (int j = 0; j < n; ++j) s[j] = bytes(pp[y + j]);
-      for (int64_t x = 0; x < width; ++x) {
+      int64_t x0 = 0;
+      unsigned16Vec(pp, d, x0, width, y, k, n, r);
+      for (int64_t x = x0; x < width; ++x) {
         double S = 0;
         for (int j = 0; j < n; ++j) S += kd[j] * ld<Wyq16u>(s[j] + x * 2);
         out(d, x, static_cast<float>(S));
@@ -145,7 +200,9 @@ StatusCode unsigned16(const Wyq16u* const* pp, Wyq16u* pDst, int32_t dstStep, in
   }
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* d = dstRow(pDst, dstStep, y);
-    for (int64_t x = 0; x < width; ++x) {
+    int64_t x0 = 0;
+    if (n < (1 << 20)) unsigned16Vec(pp, d, x0, width, y, k, n, r);
+    for (int64_t x = x0; x < width; ++x) {
       uint64_t S = 0;
       for (int32_t j = 0; j < n; ++j) S += static_cast<uint64_t>(uint32_t{k[j]} * uint32_t{src(pp + y, j, x)});
       out(d, x, static_cast<float>(S));

@@ -65,6 +65,18 @@ WYQ_SIMD_INLINE Wide widen(V x) {
     return {simd::fromNat<V32>(_mm_unpacklo_epi16(a, s)), simd::fromNat<V32>(_mm_unpackhi_epi16(a, s))};
   }
 }
+// uint16 lanes zero-extended to int32, in the in-half order.
+template <class V>
+WYQ_SIMD_INLINE Wide widenU(V x) {
+  const auto a = simd::nat(x);
+  if constexpr (sizeof(V) == 32) {
+    const __m256i z = _mm256_setzero_si256();
+    return {simd::fromNat<V32>(_mm256_unpacklo_epi16(a, z)), simd::fromNat<V32>(_mm256_unpackhi_epi16(a, z))};
+  } else {
+    const __m128i z = _mm_setzero_si128();
+    return {simd::fromNat<V32>(_mm_unpacklo_epi16(a, z)), simd::fromNat<V32>(_mm_unpackhi_epi16(a, z))};
+  }
+}
 WYQ_SIMD_INLINE Wide operator+(const Wide& a, const Wide& b) { return {a.lo + b.lo, a.hi + b.hi}; }
 WYQ_SIMD_INLINE WideF toFloat(const Wide& a) { return {simd::toFloat(a.lo), simd::toFloat(a.hi)}; }
 WYQ_SIMD_INLINE WideF operator+(const WideF& a, const WideF& b) { return {a.lo + b.lo, a.hi + b.hi}; }
@@ -77,6 +89,27 @@ WYQ_SIMD_INLINE V32 roundClamp16s(VF q) {
   return simd::toInt32(simd::minOf(simd::maxOf(q, simd::splat<VF>(-32768.0f)), simd::splat<VF>(32767.0f)));
 }
 WYQ_SIMD_INLINE Wide roundClamp16s(const WideF& q) { return {roundClamp16s(q.lo), roundClamp16s(q.hi)}; }
+
+// q clamped to [0, 65535] and truncated (truncClamp16u per lane, for finite q).
+WYQ_SIMD_INLINE V32 truncClamp16u(VF q) {
+  return simd::truncToInt32(simd::minOf(simd::maxOf(q, simd::zero<VF>()), simd::splat<VF>(65535.0f)));
+}
+WYQ_SIMD_INLINE Wide truncClamp16u(const WideF& q) { return {truncClamp16u(q.lo), truncClamp16u(q.hi)}; }
+// int32 lanes in [0, 65535], in the in-half order, to kStep uint16 elements at p (biased into the signed
+// range for the signed pack, which every build has).
+template <class W = Wide>
+WYQ_SIMD_INLINE void storeU16(uint8_t* p, const W& v) {
+  const auto a = simd::nat(v.lo), b = simd::nat(v.hi);
+  if constexpr (sizeof(v.lo) == 32) {
+    const __m256i bias = _mm256_set1_epi32(32768);
+    const __m256i s = _mm256_packs_epi32(_mm256_sub_epi32(a, bias), _mm256_sub_epi32(b, bias));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_xor_si256(s, _mm256_set1_epi16(-32768)));
+  } else {
+    const __m128i bias = _mm_set1_epi32(32768);
+    const __m128i s = _mm_packs_epi32(_mm_sub_epi32(a, bias), _mm_sub_epi32(b, bias));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_xor_si128(s, _mm_set1_epi16(-32768)));
+  }
+}
 
 // Saturated narrowing of int32 lanes in the in-half order to kStep elements of D (int16, int8 or uint8)
 // stored at p.
