@@ -11,6 +11,7 @@
 // 5-tap kernel with divisor 16 on three rows or more goes to shift kernels chosen by alignment and size,
 // which give the same values (S >> 4, r14 being 1024).
 #include "vision/pipeline/pipeline.h"
+#include "vision/pipeline/vec.h"
 
 WYQ_NS_BEGIN
 namespace pipeline {
@@ -33,23 +34,44 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
   const float r = recip(divisor);
   auto out = [](uint8_t* d, int64_t x, float s) { st<D>(d + x * sizeof(D), static_cast<D>(sat(roundClamp16s(s), Lo, Hi))); };
   auto x16 = [](const uint8_t* row, int64_t x) { return static_cast<float>(ld<Wyq16s>(row + x * 2)); };
+  // Elements x .. x + kStep - 1 of a source row as floats (exact), in the vector bodies' lane order.
+  auto vfl = [](const uint8_t* row, int64_t x) { return vec::toFloat(vec::widen(vec::load16(row + x * 2))); };
   if (K == 3 || K == 5) {
     float w[5];
     for (int j = 0; j < K; ++j) w[j] = static_cast<float>(k[j]) * r;
+    vec::VF vw[5];
+    for (int j = 0; j < K; ++j) vw[j] = simd::splat<vec::VF>(w[j]);
     const bool sym3 = K == 3 && k[0] == k[2];
     for (int32_t y = 0; y < height; ++y) {
       uint8_t* d = dstRow(pDst, dstStep, y);
       const uint8_t* s[5];
       for (int j = 0; j < K; ++j) s[j] = bytes(pp[y + j]);
+      int64_t x0 = 0;
       if (K == 3 && sym3 && y > 0) {
-        for (int64_t x = 0; x < width; ++x)
+        for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
+          const vec::Wide e = vec::widen(vec::load16(s[0] + x0 * 2)) + vec::widen(vec::load16(s[2] + x0 * 2));
+          vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s(vfl(s[1], x0) * vw[1] + vec::toFloat(e) * vw[2]));
+        }
+      } else if (K == 3) {
+        for (; x0 + vec::kStep <= width; x0 += vec::kStep)
+          vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s((vfl(s[0], x0) * vw[0] + vfl(s[1], x0) * vw[1]) +
+                                                                 vfl(s[2], x0) * vw[2]));
+      } else {
+        for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
+          const vec::WideF t0 = vfl(s[0], x0) * vw[0], t1 = vfl(s[1], x0) * vw[1], t2 = vfl(s[2], x0) * vw[2],
+                           t3 = vfl(s[3], x0) * vw[3], t4 = vfl(s[4], x0) * vw[4];
+          vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s((t2 + t3) + (t4 + (t0 + t1))));
+        }
+      }
+      if (K == 3 && sym3 && y > 0) {
+        for (int64_t x = x0; x < width; ++x)
           out(d, x, w[1] * x16(s[1], x) +
                         w[2] * static_cast<float>(ld<Wyq16s>(s[0] + x * 2) + ld<Wyq16s>(s[2] + x * 2)));
       } else if (K == 3) {
-        for (int64_t x = 0; x < width; ++x)
+        for (int64_t x = x0; x < width; ++x)
           out(d, x, (w[0] * x16(s[0], x) + w[1] * x16(s[1], x)) + w[2] * x16(s[2], x));
       } else {
-        for (int64_t x = 0; x < width; ++x) {
+        for (int64_t x = x0; x < width; ++x) {
           const float t0 = w[0] * x16(s[0], x), t1 = w[1] * x16(s[1], x), t2 = w[2] * x16(s[2], x),
                       t3 = w[3] * x16(s[3], x), t4 = w[4] * x16(s[4], x);
           out(d, x, (t2 + t3) + (t4 + (t0 + t1)));
@@ -60,12 +82,19 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
   }
   if (n == 7) {  // a common size, with its taps unrolled
     float w[7];
-    for (int j = 0; j < 7; ++j) w[j] = static_cast<float>(k[j]) * r;
+    vec::VF vw[7];
+    for (int j = 0; j < 7; ++j) w[j] = static_cast<float>(k[j]) * r, vw[j] = simd::splat<vec::VF>(w[j]);
     for (int32_t y = 0; y < height; ++y) {
       uint8_t* d = dstRow(pDst, dstStep, y);
       const uint8_t* s[7];
       for (int j = 0; j < 7; ++j) s[j] = bytes(pp[y + j]);
-      for (int64_t x = 0; x < width; ++x) {
+      int64_t x0 = 0;
+      for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
+        vec::WideF q = vfl(s[0], x0) * vw[0];
+        for (int j = 1; j < 7; ++j) q = q + vfl(s[j], x0) * vw[j];
+        vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s(q));
+      }
+      for (int64_t x = x0; x < width; ++x) {
         float q = w[0] * x16(s[0], x);
         for (int j = 1; j < 7; ++j) q = q + w[j] * x16(s[j], x);
         out(d, x, q);
@@ -76,13 +105,72 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* d = dstRow(pDst, dstStep, y);
     const Wyq16s* const* rows = pp + y;
-    for (int64_t x = 0; x < width; ++x) {
+    int64_t x0 = 0;
+    for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
+      vec::WideF q = vfl(bytes(rows[0]), x0) * simd::splat<vec::VF>(static_cast<float>(k[0]) * r);
+      for (int32_t j = 1; j < n; ++j) q = q + vfl(bytes(rows[j]), x0) * simd::splat<vec::VF>(static_cast<float>(k[j]) * r);
+      vec::storeSat<D>(d + x0 * sizeof(D), vec::roundClamp16s(q));
+    }
+    for (int64_t x = x0; x < width; ++x) {
       float s = (static_cast<float>(k[0]) * r) * static_cast<float>(src(rows, 0, x));
       for (int32_t j = 1; j < n; ++j) s = s + (static_cast<float>(k[j]) * r) * static_cast<float>(src(rows, j, x));
       out(d, x, s);
     }
   }
   return StatusOk;
+}
+
+// Elements x .. x + kStep - 1 of a 16u source row as four registers of doubles (exact), in lane order.
+typedef simd::Vec<double, vec::kW> VDd;
+struct Doubles {
+  VDd q[4];
+};
+template <class V>
+WYQ_SIMD_INLINE Doubles doubles16u(V x) {
+  const auto w = vec::widenU(x);
+  Doubles r;
+  if constexpr (sizeof(V) == 32) {
+    const __m256i lo = simd::nat(w.lo), hi = simd::nat(w.hi);
+    r.q[0] = simd::fromNat<VDd>(_mm256_cvtepi32_pd(_mm256_castsi256_si128(lo)));
+    r.q[1] = simd::fromNat<VDd>(_mm256_cvtepi32_pd(_mm256_extracti128_si256(lo, 1)));
+    r.q[2] = simd::fromNat<VDd>(_mm256_cvtepi32_pd(_mm256_castsi256_si128(hi)));
+    r.q[3] = simd::fromNat<VDd>(_mm256_cvtepi32_pd(_mm256_extracti128_si256(hi, 1)));
+  } else {
+    const __m128i lo = simd::nat(w.lo), hi = simd::nat(w.hi);
+    r.q[0] = simd::fromNat<VDd>(_mm_cvtepi32_pd(lo));
+    r.q[1] = simd::fromNat<VDd>(_mm_cvtepi32_pd(_mm_unpackhi_epi64(lo, lo)));
+    r.q[2] = simd::fromNat<VDd>(_mm_cvtepi32_pd(hi));
+    r.q[3] = simd::fromNat<VDd>(_mm_cvtepi32_pd(_mm_unpackhi_epi64(hi, hi)));
+  }
+  return r;
+}
+// The exact sums (doubles) back to single precision, each rounded once, in the in-half order of widenU.
+template <class S>
+WYQ_SIMD_INLINE vec::WideF floats(const S& s) {
+  if constexpr (sizeof(s.q[0]) == 32) {
+    return {simd::fromNat<vec::VF>(_mm256_set_m128(_mm256_cvtpd_ps(simd::nat(s.q[1])), _mm256_cvtpd_ps(simd::nat(s.q[0])))),
+            simd::fromNat<vec::VF>(_mm256_set_m128(_mm256_cvtpd_ps(simd::nat(s.q[3])), _mm256_cvtpd_ps(simd::nat(s.q[2]))))};
+  } else {
+    return {simd::fromNat<vec::VF>(_mm_movelh_ps(_mm_cvtpd_ps(simd::nat(s.q[0])), _mm_cvtpd_ps(simd::nat(s.q[1])))),
+            simd::fromNat<vec::VF>(_mm_movelh_ps(_mm_cvtpd_ps(simd::nat(s.q[2])), _mm_cvtpd_ps(simd::nat(s.q[3]))))};
+  }
+}
+
+// The 16u column pass, kStep outputs at a time: every product (below 2^32) and every partial sum of fewer
+// than 2^21 of them is exact in double precision, so the sum is S exactly and its conversion fl(S).
+void unsigned16Vec(const Wyq16u* const* pp, uint8_t* d, int64_t& x0, int32_t width, int32_t y, const Wyq16u* k,
+                   int32_t n, float r) {
+  typedef simd::Vec<double, vec::kW> VD;
+  const vec::VF vr = simd::splat<vec::VF>(r);
+  for (; x0 + vec::kStep <= width; x0 += vec::kStep) {
+    Doubles S{};
+    for (int32_t j = 0; j < n; ++j) {
+      const Doubles v = doubles16u(vec::load16(bytes(pp[y + j]) + x0 * 2));
+      const VD kj = simd::splat<VD>(static_cast<double>(k[j]));
+      for (int q = 0; q < 4; ++q) S.q[q] = S.q[q] + kj * v.q[q];
+    }
+    vec::storeU16(d + x0 * 2, vec::truncClamp16u(floats(S) * vr));
+  }
 }
 
 StatusCode unsigned16(const Wyq16u* const* pp, Wyq16u* pDst, int32_t dstStep, int32_t width, int32_t height,
@@ -100,7 +188,9 @@ StatusCode unsigned16(const Wyq16u* const* pp, Wyq16u* pDst, int32_t dstStep, in
       uint8_t* d = dstRow(pDst, dstStep, y);
       const uint8_t* s[7];
       for (int j = 0; j < n; ++j) s[j] = bytes(pp[y + j]);
-      for (int64_t x = 0; x < width; ++x) {
+      int64_t x0 = 0;
+      unsigned16Vec(pp, d, x0, width, y, k, n, r);
+      for (int64_t x = x0; x < width; ++x) {
         double S = 0;
         for (int j = 0; j < n; ++j) S += kd[j] * ld<Wyq16u>(s[j] + x * 2);
         out(d, x, static_cast<float>(S));
@@ -110,7 +200,9 @@ StatusCode unsigned16(const Wyq16u* const* pp, Wyq16u* pDst, int32_t dstStep, in
   }
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* d = dstRow(pDst, dstStep, y);
-    for (int64_t x = 0; x < width; ++x) {
+    int64_t x0 = 0;
+    if (n < (1 << 20)) unsigned16Vec(pp, d, x0, width, y, k, n, r);
+    for (int64_t x = x0; x < width; ++x) {
       uint64_t S = 0;
       for (int32_t j = 0; j < n; ++j) S += static_cast<uint64_t>(uint32_t{k[j]} * uint32_t{src(pp + y, j, x)});
       out(d, x, static_cast<float>(S));

@@ -8,6 +8,7 @@
 //     the odd taps apart from +0, add them, then the last tap of an odd size.
 // The groups depend on the width alone (taps compared as floats: a NaN tap is never symmetric).
 #include "vision/pipeline/pipeline.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace pipeline {
@@ -17,6 +18,10 @@ inline float r(const Wyq32f* const* pp, int64_t j, int64_t x) { return ld<float>
 inline uint8_t* dstRow(Wyq32f* pDst, int32_t dstStep, int32_t y) {
   return bytes(pDst) + static_cast<intptr_t>(y) * dstStep * 4;
 }
+
+using simd::VF;
+constexpr int kL = simd::Lanes<VF>::kN;
+WYQ_SIMD_INLINE VF vr(const uint8_t* s, int64_t x) { return simd::load<VF>(s + x * 4); }
 
 }  // namespace
 
@@ -28,11 +33,17 @@ void ownFilterColumnPipeline_32f_C1R_3x3(const Wyq32f* const* ppSrc, Wyq32f* pDs
     // The row addresses in locals: the stores may alias anything, the pointer list included.
     const uint8_t *s0 = bytes(ppSrc[y]), *s1 = bytes(ppSrc[y + 1]), *s2 = bytes(ppSrc[y + 2]);
     uint8_t* d = dstRow(pDst, dstStep, y);
+    int64_t x0 = 0;
+    const VF v0 = simd::splat<VF>(k0), v1 = simd::splat<VF>(k1), v2 = simd::splat<VF>(k2);
     if (sym)
-      for (int64_t x = 0; x < width; ++x)
+      for (; x0 + kL <= width; x0 += kL) simd::store(d + x0 * 4, vr(s1, x0) * v1 + (vr(s0, x0) + vr(s2, x0)) * v0);
+    else
+      for (; x0 + kL <= width; x0 += kL) simd::store(d + x0 * 4, (vr(s0, x0) * v0 + vr(s1, x0) * v1) + vr(s2, x0) * v2);
+    if (sym)
+      for (int64_t x = x0; x < width; ++x)
         st<float>(d + x * 4, ld<float>(s1 + x * 4) * k1 + (ld<float>(s0 + x * 4) + ld<float>(s2 + x * 4)) * k0);
     else
-      for (int64_t x = 0; x < width; ++x)
+      for (int64_t x = x0; x < width; ++x)
         st<float>(d + x * 4,
                   (ld<float>(s0 + x * 4) * k0 + ld<float>(s1 + x * 4) * k1) + ld<float>(s2 + x * 4) * k2);
   }
@@ -46,7 +57,22 @@ void ownFilterColumnPipeline_32f_C1R_5x5(const Wyq32f* const* ppSrc, Wyq32f* pDs
     const uint8_t* s[5];
     for (int j = 0; j < 5; ++j) s[j] = bytes(ppSrc[y + j]);
     uint8_t* d = dstRow(pDst, dstStep, y);
-    for (int64_t x = 0; x < width; ++x) {
+    int64_t x0 = 0;
+    {
+      const VF c0 = simd::splat<VF>(k[0]), c1 = simd::splat<VF>(k[1]), c2 = simd::splat<VF>(k[2]),
+               c3 = simd::splat<VF>(k[3]), c4 = simd::splat<VF>(k[4]);
+      if (sym)
+        for (; x0 + kL <= grouped; x0 += kL) {
+          const VF r0 = vr(s[0], x0), r1 = vr(s[1], x0), r2 = vr(s[2], x0), r3 = vr(s[3], x0), r4 = vr(s[4], x0);
+          simd::store(d + x0 * 4, (r1 + r3) * c1 + (r2 * c2 + (r0 + r4) * c0));
+        }
+      else
+        for (; x0 + kL <= grouped; x0 += kL) {
+          const VF r0 = vr(s[0], x0), r1 = vr(s[1], x0), r2 = vr(s[2], x0), r3 = vr(s[3], x0), r4 = vr(s[4], x0);
+          simd::store(d + x0 * 4, (r2 * c2 + r3 * c3) + (r4 * c4 + (r0 * c0 + r1 * c1)));
+        }
+    }
+    for (int64_t x = x0; x < width; ++x) {
       const float r0 = ld<float>(s[0] + x * 4), r1 = ld<float>(s[1] + x * 4), r2 = ld<float>(s[2] + x * 4),
                   r3 = ld<float>(s[3] + x * 4), r4 = ld<float>(s[4] + x * 4);
       float q;
@@ -84,7 +110,13 @@ void ownFilterColumnPipeline_32f_C1R_X(const Wyq32f* const* ppSrc, Wyq32f* pDst,
   for (int32_t y = 0; y < height; ++y) {
     const Wyq32f* const* p = ppSrc + y;
     uint8_t* d = dstRow(pDst, dstStep, y);
-    for (int64_t x = 0; x < width; ++x) {
+    int64_t x0 = 0;
+    for (; x0 + kL <= grouped; x0 += kL) {
+      VF q = vr(bytes(p[0]), x0) * simd::splat<VF>(k[0]);
+      for (int32_t j = 1; j < n; ++j) q = q + vr(bytes(p[j]), x0) * simd::splat<VF>(k[j]);
+      simd::store(d + x0 * 4, q);
+    }
+    for (int64_t x = x0; x < width; ++x) {
       float q;
       if (x < grouped) {
         q = r(p, 0, x) * k[0];

@@ -17,6 +17,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
 #include "wyq/wyqvision.h"
 
@@ -173,9 +175,14 @@ struct Place {
 // Runs a row pass of S source and D destination elements, Ch channels: for every row the null test of its
 // pointer (ErrNullPointer with the rows before it written), the fill, then op(window, place, channel) for
 // every output, the window being the byte address of tap 0's element of that channel's first pixel.
-template <class S, class D, int Ch, class Op>
+//
+// inner, when given, is a vector body for the inner outputs: inner(row, d, m) writes the first e <= m of
+// the m = Ch * count inner elements (the source row at tap 0 of element 0, d the destination of element 0,
+// elements in row order) and returns e; op does the rest one by one. It must give op's values.
+struct NoInner {};
+template <class S, class D, int Ch, class Op, class Inner = NoInner>
 StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* work, int32_t width, int32_t height,
-                   int32_t n, int32_t a, uint32_t border, const S* values, const Op& op) {
+                   int32_t n, int32_t a, uint32_t border, const S* values, const Op& op, const Inner& inner = {}) {
   constexpr intptr_t P = sizeof(S) * Ch;
   const int64_t w = width;
   const int64_t count = w >= n ? w - n + 1 : 0;
@@ -192,10 +199,20 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
     for (int64_t x = 0; x < left; ++x)
       for (int c = 0; c < Ch; ++c)
         st<D>(dst + (x * Ch + c) * sizeof(D), op(work + x * P + c * sizeof(S), Place{false, 0, count}, c));
-    for (int64_t i = 0; i < count; ++i)
-      for (int c = 0; c < Ch; ++c)
-        st<D>(dst + ((a + i) * Ch + c) * sizeof(D),
-              op(at(row, static_cast<intptr_t>(i * P + c * sizeof(S))), Place{true, i, count}, c));
+    if constexpr (std::is_same_v<Inner, NoInner>) {
+      for (int64_t i = 0; i < count; ++i)
+        for (int c = 0; c < Ch; ++c)
+          st<D>(dst + ((a + i) * Ch + c) * sizeof(D),
+                op(at(row, static_cast<intptr_t>(i * P + c * sizeof(S))), Place{true, i, count}, c));
+    } else {
+      const int64_t m = count * Ch;
+      for (int64_t e = count > 0 ? inner(row, dst + a * Ch * sizeof(D), m) : 0; e < m; ++e) {
+        const int64_t i = e / Ch;
+        const int c = static_cast<int>(e - i * Ch);
+        st<D>(dst + (a * Ch + e) * sizeof(D),
+              op(at(row, static_cast<intptr_t>(e * sizeof(S))), Place{true, i, count}, c));
+      }
+    }
     for (int64_t j = 0; j < right; ++j)
       for (int c = 0; c < Ch; ++c)
         st<D>(dst + ((after + j) * Ch + c) * sizeof(D),

@@ -16,6 +16,7 @@
 // Three channels: inner outputs in blocks of four pixels from the first while more than four remain after
 // the block sum fl(v_j f_j) in tap order; every other output sums fl(v_j k_j) in tap order and scales by r.
 #include "vision/pipeline/pipeline.h"
+#include "vision/pipeline/vec.h"
 
 WYQ_NS_BEGIN
 namespace pipeline {
@@ -130,6 +131,60 @@ struct Three {
   }
 };
 
+// Vector bodies of the inner outputs, each lane in its scalar order.
+// The any-size pass on the integer path (rows of 17 inner outputs or more): its blocks of eight, kStep
+// outputs at a time, the block outputs past the last whole step one by one, then the outputs after the
+// blocks. Pairs of products fit int32 (no tap -32768), so a four-tap sum is two exact int32 pairs.
+template <int K>
+struct AnyInner {
+  Any<K> op;
+  int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    using namespace vec;
+    if (!op.integer || m < 17) return 0;
+    const int32_t n = K ? K : op.t.n;
+    const Wyq16s* k = op.t.k;
+    const int64_t nb = 8 * ((m - 8) / 8);
+    const VF r = simd::splat<VF>(op.t.r);
+    auto term = [&](const uint8_t* p, int32_t j) { return mulWide(load16(p + j * 2), simd::splat<V16>(k[j])); };
+    int64_t e = 0;
+    for (; e + kStep <= nb; e += kStep) {
+      const uint8_t* p = row + e * 2;
+      WideF acc{simd::zero<VF>(), simd::zero<VF>()};
+      int32_t j = 0;
+      for (; j + 4 <= n; j += 4) acc = acc + sumToFloat(term(p, j) + term(p, j + 1), term(p, j + 2) + term(p, j + 3));
+      for (; j < n; ++j) acc = acc + toFloat(term(p, j));
+      storeSat<Wyq16s>(d + e * 2, roundClamp16s(acc * r));
+    }
+    for (; e < nb; ++e) st<Wyq16s>(d + e * 2, op(row + e * 2, Place{true, e, m}, 0));
+    for (; e + kStep <= m; e += kStep) {
+      const uint8_t* p = row + e * 2;
+      WideF acc{simd::zero<VF>(), simd::zero<VF>()};
+      for (int32_t j = 0; j < n; ++j) acc = acc + toFloat(term(p, j));
+      storeSat<Wyq16s>(d + e * 2, roundClamp16s(acc * r));
+    }
+    return e;
+  }
+};
+
+// The three-channel pass: the block pixels (the first 4 ((count - 1) / 4)), kStep elements at a time.
+template <int K>
+struct ThreeInner {
+  const Taps* t;
+  int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    using namespace vec;
+    const int32_t n = K ? K : t->n;
+    const int64_t count = m / 3, mb = 3 * (4 * ((count - 1) / 4));
+    int64_t e = 0;
+    for (; e + kStep <= mb; e += kStep) {
+      const uint8_t* p = row + e * 2;
+      WideF T = toFloat(widen(load16(p))) * simd::splat<VF>(t->fj(0));
+      for (int32_t j = 1; j < n; ++j) T = T + toFloat(widen(load16(p + j * 6))) * simd::splat<VF>(t->fj(j));
+      storeSat<Wyq16s>(d + e * 2, roundClamp16s(T));
+    }
+    return e;
+  }
+};
+
 Taps taps(const Wyq16s* k, int32_t n, int32_t divisor) {
   Taps t{k, n, recip(divisor), {}};
   for (int32_t j = 0; j < n && j < Taps::kKept; ++j) t.f[j] = static_cast<float>(k[j]) * t.r;
@@ -146,7 +201,8 @@ StatusCode fixedC1(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wy
   const Wyq16s v = static_cast<Wyq16s>(borderValue);
   if (sumAbs < 65535.0f)
     return rowPass<Wyq16s, Wyq16s, 1>(pSrc, srcStep, ppDst, pBuffer, width, height, K, xAnchor, border, &v,
-                                      Fixed<K, true>{taps(pKernel, K, divisor), sym});
+                                      Fixed<K, true>{taps(pKernel, K, divisor), sym},
+                                      vec::RowInt<Wyq16s, 1, K, true>{pKernel, K, recip(divisor)});
   return rowPass<Wyq16s, Wyq16s, 1>(pSrc, srcStep, ppDst, pBuffer, width, height, K, xAnchor, border, &v,
                                     Fixed<K, false>{taps(pKernel, K, divisor), sym});
 }
@@ -165,11 +221,14 @@ StatusCode ownFilterRowBorderPipeline_16s_C1R(const Wyq16s* pSrc, int32_t srcSte
   bool integer = true;
   for (int32_t j = 0; j < kernelSize; ++j) integer = integer && pKernel[j] != -32768;
   const Wyq16s v = static_cast<Wyq16s>(borderValue);
-  if (kernelSize == 7)  // a common size, with its taps unrolled
-    return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, 7, xAnchor, border, &v,
-                                      Any<7>{taps(pKernel, 7, divisor), integer});
-  return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, kernelSize, xAnchor, border, &v,
-                                    Any<0>{taps(pKernel, kernelSize, divisor), integer});
+  if (kernelSize == 7) {  // a common size, with its taps unrolled
+    const Any<7> op{taps(pKernel, 7, divisor), integer};
+    return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, 7, xAnchor, border, &v, op,
+                                      AnyInner<7>{op});
+  }
+  const Any<0> op{taps(pKernel, kernelSize, divisor), integer};
+  return rowPass<Wyq16s, Wyq16s, 1>(pSrc, step, ppDst, pBuffer, width, height, kernelSize, xAnchor, border, &v, op,
+                                    AnyInner<0>{op});
 }
 
 StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
@@ -179,15 +238,15 @@ StatusCode ownFilterRowBorderPipeline_16s_C3R(const Wyq16s* pSrc, int32_t srcSte
   const Taps t = taps(pKernel, kernelSize, divisor);
   if (kernelSize == 3)
     return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 3, xAnchor, border,
-                                      pBorderValue, Three<3>{t});
+                                      pBorderValue, Three<3>{t}, ThreeInner<3>{&t});
   if (kernelSize == 5)
     return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 5, xAnchor, border,
-                                      pBorderValue, Three<5>{t});
+                                      pBorderValue, Three<5>{t}, ThreeInner<5>{&t});
   if (kernelSize == 7)  // a common size, with its taps unrolled
     return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 7, xAnchor, border,
-                                      pBorderValue, Three<7>{t});
+                                      pBorderValue, Three<7>{t}, ThreeInner<7>{&t});
   return rowPass<Wyq16s, Wyq16s, 3>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, kernelSize, xAnchor, border,
-                                    pBorderValue, Three<0>{t});
+                                    pBorderValue, Three<0>{t}, ThreeInner<0>{&t});
 }
 
 }  // namespace pipeline

@@ -5,6 +5,7 @@
 // then the leftover taps), then fl(S r) with r = fl(1 / fl(divisor)), clamped to 0 .. 65535 and truncated.
 // Only the any-size passes (sizes other than 3 and 5) take the blocked orders. Edge and inner outputs alike.
 #include "vision/pipeline/pipeline.h"
+#include "vision/pipeline/vec.h"
 
 WYQ_NS_BEGIN
 namespace pipeline {
@@ -45,6 +46,47 @@ struct Unsigned16 {
   }
 };
 
+// The inner elements kStep at a time, each lane in Unsigned16's order (element e's tap j is element
+// e + j Ch of the row).
+template <int Ch, int K>
+struct Inner {
+  Unsigned16<Ch, K> op;
+  int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    using namespace vec;
+    constexpr int B = Ch == 1 ? 8 : 4;
+    const int32_t n = K ? K : op.n;
+    const VF r = simd::splat<VF>(op.r);
+    auto prod = [&](const uint8_t* p, int32_t j) {
+      return toFloat(widenU(load16(p + static_cast<int64_t>(j) * Ch * 2))) * simd::splat<VF>(static_cast<float>(op.k[j]));
+    };
+    int64_t e = 0;
+    for (; e + kStep <= m; e += kStep) {
+      const uint8_t* p = row + e * 2;
+      WideF S;
+      int32_t j = 0;
+      if (op.blocked && n >= B) {
+        WideF P[B];
+        for (int i = 0; i < B; ++i) P[i] = WideF{simd::zero<VF>(), simd::zero<VF>()};
+        for (; j + B <= n; j += B)
+          for (int i = 0; i < B; ++i) P[i] = P[i] + prod(p, j + i);
+        if constexpr (B == 8) {
+          WideF Q[4];
+          for (int i = 0; i < 4; ++i) Q[i] = P[i] + P[i + 4];
+          S = (Q[0] + Q[2]) + (Q[1] + Q[3]);
+        } else {
+          S = (P[0] + P[2]) + (P[1] + P[3]);
+        }
+      } else {
+        S = prod(p, 0);
+        j = 1;
+      }
+      for (; j < n; ++j) S = S + prod(p, j);
+      storeU16(d + e * 2, truncClamp16u(S * r));
+    }
+    return e;
+  }
+};
+
 template <int Ch>
 StatusCode run(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* const* ppDst, int32_t width, int32_t height,
                const Wyq16u* pKernel, int32_t kernelSize, int32_t xAnchor, uint32_t border, const Wyq16u* values,
@@ -52,15 +94,16 @@ StatusCode run(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* const* ppDst, int32_
   const float r = recip(divisor);
   if (kernelSize == 3)
     return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 3, xAnchor, border, values,
-                                       Unsigned16<Ch, 3>{pKernel, 3, r});
+                                       Unsigned16<Ch, 3>{pKernel, 3, r}, Inner<Ch, 3>{{pKernel, 3, r}});
   if (kernelSize == 5)
     return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 5, xAnchor, border, values,
-                                       Unsigned16<Ch, 5>{pKernel, 5, r});
+                                       Unsigned16<Ch, 5>{pKernel, 5, r}, Inner<Ch, 5>{{pKernel, 5, r}});
   if (kernelSize == 7)  // a common size, with its taps unrolled
     return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, 7, xAnchor, border, values,
-                                       Unsigned16<Ch, 7>{pKernel, 7, r});
+                                       Unsigned16<Ch, 7>{pKernel, 7, r}, Inner<Ch, 7>{{pKernel, 7, r}});
   return rowPass<Wyq16u, Wyq16u, Ch>(pSrc, srcStep >> 1, ppDst, pBuffer, width, height, kernelSize, xAnchor, border,
-                                     values, Unsigned16<Ch, 0>{pKernel, kernelSize, r});
+                                     values, Unsigned16<Ch, 0>{pKernel, kernelSize, r},
+                                     Inner<Ch, 0>{{pKernel, kernelSize, r}});
 }
 
 }  // namespace

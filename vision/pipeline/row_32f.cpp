@@ -16,6 +16,7 @@
 //     tap order from t0; every other output sums the even and the odd taps apart from +0, adds them, then
 //     the last tap of an odd size. The split depends on the anchor and the width only.
 #include "vision/pipeline/pipeline.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace pipeline {
@@ -129,6 +130,103 @@ struct ThreeChannelAny {
   }
 };
 
+// ---- vector bodies of the inner outputs ------------------------------------------------------------------
+// Element e of the inner outputs (pixel e / Ch, channel e % Ch) has tap j at element e + j Ch of the row,
+// so a step of kL elements reads no further than the row's end. Each lane does its scalar form's
+// operations in their order; the place splits are kept by running each part up to its own end.
+using simd::VF;
+constexpr int kL = simd::Lanes<VF>::kN;
+
+WYQ_SIMD_INLINE VF vx(const uint8_t* p, int64_t j, int ch) { return simd::load<VF>(p + j * ch * 4); }
+
+// Elements [e, hi): vector steps of f, then op one by one; returns hi.
+template <int Ch, class Op, class F>
+inline int64_t part(int64_t e, int64_t hi, const uint8_t* row, uint8_t* d, int64_t count, const Op& op, F f) {
+  for (; e + kL <= hi; e += kL) simd::store(d + e * 4, f(row + e * 4));
+  for (; e < hi; ++e) {
+    const int64_t i = e / Ch;
+    st<float>(d + e * 4, op(row + e * 4, Place{true, i, count}, static_cast<int>(e - i * Ch)));
+  }
+  return hi;
+}
+// The tap-order sum k0 x0 + k1 x1 + ... of n taps Ch elements apart.
+template <int Ch, int K>
+WYQ_SIMD_INLINE VF tapOrder(const uint8_t* p, const float* k, int32_t n) {
+  const int32_t taps = K ? K : n;
+  VF s = simd::splat<VF>(k[0]) * vx(p, 0, Ch);
+  for (int32_t j = 1; j < taps; ++j) s = s + simd::splat<VF>(k[j]) * vx(p, j, Ch);
+  return s;
+}
+
+template <int K>
+struct OneChannelInner {
+  OneChannel<K> op;
+  int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    const float* k = op.k;
+    int64_t e = 0;
+    if (K == 5 && op.sym) {
+      const VF k0 = simd::splat<VF>(k[0]), k1 = simd::splat<VF>(k[1]), k2 = simd::splat<VF>(k[2]);
+      for (; e + kL <= m; e += kL) {
+        const uint8_t* p = row + e * 4;
+        simd::store(d + e * 4, (k2 * vx(p, 2, 1) + k0 * (vx(p, 0, 1) + vx(p, 4, 1))) + k1 * (vx(p, 1, 1) + vx(p, 3, 1)));
+      }
+      return e;
+    }
+    for (; e + kL <= m; e += kL) simd::store(d + e * 4, tapOrder<1, K>(row + e * 4, k, op.n));
+    return e;
+  }
+};
+
+struct ThreeChannel3Inner {
+  ThreeChannel3<3> op;
+  int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    const int64_t count = m / 3, blocks = count == 4 ? 1 : count >= 5 ? (count - 1) / 4 : 0;
+    const VF k0 = simd::splat<VF>(op.k[0]), k1 = simd::splat<VF>(op.k[1]), k2 = simd::splat<VF>(op.k[2]);
+    const int64_t e = part<3>(0, 12 * blocks, row, d, count, op, [&](const uint8_t* p) {
+      return (k0 * vx(p, 0, 3) + k1 * vx(p, 1, 3)) + k2 * vx(p, 2, 3);
+    });
+    int64_t f = e;
+    for (; f + kL <= m; f += kL) {
+      const uint8_t* p = row + f * 4;
+      simd::store(d + f * 4, (k2 * vx(p, 2, 3) + k1 * vx(p, 1, 3)) + k0 * vx(p, 0, 3));
+    }
+    return f;
+  }
+};
+
+struct ThreeChannel5Inner {
+  const float* k;
+  int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    int64_t e = 0;
+    for (; e + kL <= m; e += kL) simd::store(d + e * 4, tapOrder<3, 5>(row + e * 4, k, 5));
+    return e;
+  }
+};
+
+struct ThreeChannelAnyInner {
+  ThreeChannelAny op;
+  int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    const int64_t count = m / 3, h = op.head < count ? op.head : count, rest = count - h;
+    const int64_t blocks = rest > 4 ? (rest - 1) / 4 : 0;
+    const float* k = op.k;
+    const int32_t n = op.n;
+    auto evenOdd = [&](const uint8_t* p) {
+      VF even = simd::zero<VF>(), odd = simd::zero<VF>();
+      for (int32_t q = 0; q < n / 2; ++q) {
+        even = even + simd::splat<VF>(k[2 * q]) * vx(p, 2 * q, 3);
+        odd = odd + simd::splat<VF>(k[2 * q + 1]) * vx(p, 2 * q + 1, 3);
+      }
+      VF s = even + odd;
+      if (n & 1) s = s + simd::splat<VF>(k[n - 1]) * vx(p, n - 1, 3);
+      return s;
+    };
+    int64_t e = part<3>(0, 3 * h, row, d, count, op, evenOdd);
+    e = part<3>(e, 3 * (h + 4 * blocks), row, d, count, op, [&](const uint8_t* p) { return tapOrder<3, 0>(p, k, n); });
+    for (; e + kL <= m; e += kL) simd::store(d + e * 4, evenOdd(row + e * 4));
+    return e;
+  }
+};
+
 uint8_t* aligned32(Wyq8u* p) {
   return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 31) & ~static_cast<uintptr_t>(31));
 }
@@ -156,7 +254,7 @@ StatusCode ownFilterRowBorderPipeline_32f_C1R(const Wyq32f* pSrc, int32_t srcSte
       return StatusOk;
     }
     return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, 3, xAnchor, border, &borderValue,
-                                      OneChannel<3>{pKernel, 3, false});
+                                      OneChannel<3>{pKernel, 3, false}, OneChannelInner<3>{{pKernel, 3, false}});
   }
   if (kernelSize == 5) {
     const bool sym = symmetric5(pKernel);
@@ -168,13 +266,14 @@ StatusCode ownFilterRowBorderPipeline_32f_C1R(const Wyq32f* pSrc, int32_t srcSte
       return StatusOk;
     }
     return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, 5, xAnchor, border, &borderValue,
-                                      OneChannel<5>{pKernel, 5, sym});
+                                      OneChannel<5>{pKernel, 5, sym}, OneChannelInner<5>{{pKernel, 5, sym}});
   }
   if (kernelSize == 7)  // a common size, with its taps unrolled
     return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, 7, xAnchor, border, &borderValue,
-                                      OneChannel<7>{pKernel, 7, false});
+                                      OneChannel<7>{pKernel, 7, false}, OneChannelInner<7>{{pKernel, 7, false}});
   return rowPass<Wyq32f, Wyq32f, 1>(pSrc, step, ppDst, work, width, height, kernelSize, xAnchor, border,
-                                    &borderValue, OneChannel<0>{pKernel, kernelSize, false});
+                                    &borderValue, OneChannel<0>{pKernel, kernelSize, false},
+                                    OneChannelInner<0>{{pKernel, kernelSize, false}});
 }
 
 StatusCode ownFilterRowBorderPipeline_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* const* ppDst, int32_t width,
@@ -185,12 +284,13 @@ StatusCode ownFilterRowBorderPipeline_32f_C3R(const Wyq32f* pSrc, int32_t srcSte
   uint8_t* work = aligned32(pBuffer);
   if (kernelSize == 3)
     return rowPass<Wyq32f, Wyq32f, 3>(pSrc, step, ppDst, work, width, height, 3, xAnchor, border, pBorderValue,
-                                      ThreeChannel3<3>{pKernel});
+                                      ThreeChannel3<3>{pKernel}, ThreeChannel3Inner{{pKernel}});
   if (kernelSize == 5)
     return rowPass<Wyq32f, Wyq32f, 3>(pSrc, step, ppDst, work, width, height, 5, xAnchor, border, pBorderValue,
-                                      ThreeChannel5{pKernel});
+                                      ThreeChannel5{pKernel}, ThreeChannel5Inner{pKernel});
   return rowPass<Wyq32f, Wyq32f, 3>(pSrc, step, ppDst, work, width, height, kernelSize, xAnchor, border,
-                                    pBorderValue, ThreeChannelAny{pKernel, kernelSize, (4 - xAnchor % 4) % 4});
+                                    pBorderValue, ThreeChannelAny{pKernel, kernelSize, (4 - xAnchor % 4) % 4},
+                                    ThreeChannelAnyInner{{pKernel, kernelSize, (4 - xAnchor % 4) % 4}});
 }
 
 }  // namespace pipeline

@@ -4,6 +4,7 @@
 // one-channel 3-tap pass at divisor 1 runs without floating point, S saturated: the same values, since r is
 // 1 and fl(S) differs from S only beyond 2^24, far past saturation.
 #include "vision/pipeline/pipeline.h"
+#include "vision/pipeline/vec.h"
 
 WYQ_NS_BEGIN
 namespace pipeline {
@@ -37,7 +38,8 @@ StatusCode run(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* 
                const Wyq8u* values, int32_t divisor) {
   if (n <= 257)
     return rowPass<Wyq8u, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
-                                      Scaled<Ch, K, int32_t>{pKernel, n, recip(divisor)});
+                                      Scaled<Ch, K, int32_t>{pKernel, n, recip(divisor)},
+                                      vec::RowInt<Wyq8u, Ch, K, true>{pKernel, n, recip(divisor)});
   return rowPass<Wyq8u, Wyq16s, Ch>(pSrc, srcStep, ppDst, pBuffer, width, height, n, xAnchor, border, values,
                                     Scaled<Ch, K, int64_t>{pKernel, n, recip(divisor)});
 }
@@ -49,7 +51,7 @@ StatusCode ownFilterRowBorderPipeline_8u16s_C1R_3x3(const Wyq8u* pSrc, int32_t s
   const Wyq8u v = static_cast<Wyq8u>(borderValue);
   if (divisor == 1)
     return rowPass<Wyq8u, Wyq16s, 1>(pSrc, srcStep, ppDst, pBuffer, width, height, 3, xAnchor, border, &v,
-                                     Unscaled3{pKernel});
+                                     Unscaled3{pKernel}, vec::RowInt<Wyq8u, 1, 3, false>{pKernel, 3, 1.0f});
   return run<1, 3>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 3, xAnchor, border, &v, divisor);
 }
 

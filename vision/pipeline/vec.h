@@ -1,0 +1,195 @@
+// Vector bodies of the integer pipelines: one step is kStep consecutive elements, taken as int16 lanes of
+// one integer register and widened to two registers of int32 (or float) lanes.
+//
+// The widening keeps the instructions' in-half order: lo holds elements 0-3 (and 8-11 in the 32-byte
+// form), hi elements 4-7 (and 12-15). Every operation here is per lane, and the narrowing packs work
+// within 128-bit halves too, so packing (lo, hi) gives the elements back in order with no lane permute.
+// Each lane does exactly the scalar body's operations in its order; no lane depends on the width.
+#ifndef WYQ_VISION_PIPELINE_VEC_H
+#define WYQ_VISION_PIPELINE_VEC_H
+
+#include "simd/simd.h"
+#include "vision/pipeline/pipeline.h"
+
+WYQ_NS_BEGIN
+namespace pipeline {
+namespace vec {
+
+constexpr int kW = simd::kIntBytes;
+constexpr int kStep = kW / 2;
+typedef simd::Vec<int16_t, kW> V16;
+typedef simd::Vec<int32_t, kW> V32;
+typedef simd::Vec<float, kW> VF;
+
+struct Wide {
+  V32 lo, hi;
+};
+struct WideF {
+  VF lo, hi;
+};
+
+// kStep bytes from p, zero-extended to int16 lanes.
+template <class V = V16>
+WYQ_SIMD_INLINE V load8u(const uint8_t* p) {
+  if constexpr (sizeof(V) == 32) {
+    return simd::fromNat<V>(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+  } else {
+    return simd::fromNat<V>(
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128()));
+  }
+}
+// kStep int16 elements from p.
+WYQ_SIMD_INLINE V16 load16(const uint8_t* p) { return simd::load<V16>(p); }
+
+// The exact int32 products x * k of int16 lanes (k the same in every lane), in the in-half order.
+template <class V>
+WYQ_SIMD_INLINE Wide mulWide(V x, V k) {
+  const auto a = simd::nat(x), b = simd::nat(k);
+  if constexpr (sizeof(V) == 32) {
+    const __m256i l = _mm256_mullo_epi16(a, b), h = _mm256_mulhi_epi16(a, b);
+    return {simd::fromNat<V32>(_mm256_unpacklo_epi16(l, h)), simd::fromNat<V32>(_mm256_unpackhi_epi16(l, h))};
+  } else {
+    const __m128i l = _mm_mullo_epi16(a, b), h = _mm_mulhi_epi16(a, b);
+    return {simd::fromNat<V32>(_mm_unpacklo_epi16(l, h)), simd::fromNat<V32>(_mm_unpackhi_epi16(l, h))};
+  }
+}
+// int16 lanes sign-extended to int32, in the in-half order.
+template <class V>
+WYQ_SIMD_INLINE Wide widen(V x) {
+  const auto a = simd::nat(x);
+  if constexpr (sizeof(V) == 32) {
+    const __m256i s = _mm256_srai_epi16(a, 15);
+    return {simd::fromNat<V32>(_mm256_unpacklo_epi16(a, s)), simd::fromNat<V32>(_mm256_unpackhi_epi16(a, s))};
+  } else {
+    const __m128i s = _mm_srai_epi16(a, 15);
+    return {simd::fromNat<V32>(_mm_unpacklo_epi16(a, s)), simd::fromNat<V32>(_mm_unpackhi_epi16(a, s))};
+  }
+}
+// uint16 lanes zero-extended to int32, in the in-half order.
+template <class V>
+WYQ_SIMD_INLINE Wide widenU(V x) {
+  const auto a = simd::nat(x);
+  if constexpr (sizeof(V) == 32) {
+    const __m256i z = _mm256_setzero_si256();
+    return {simd::fromNat<V32>(_mm256_unpacklo_epi16(a, z)), simd::fromNat<V32>(_mm256_unpackhi_epi16(a, z))};
+  } else {
+    const __m128i z = _mm_setzero_si128();
+    return {simd::fromNat<V32>(_mm_unpacklo_epi16(a, z)), simd::fromNat<V32>(_mm_unpackhi_epi16(a, z))};
+  }
+}
+WYQ_SIMD_INLINE Wide operator+(const Wide& a, const Wide& b) { return {a.lo + b.lo, a.hi + b.hi}; }
+WYQ_SIMD_INLINE WideF toFloat(const Wide& a) { return {simd::toFloat(a.lo), simd::toFloat(a.hi)}; }
+WYQ_SIMD_INLINE WideF operator+(const WideF& a, const WideF& b) { return {a.lo + b.lo, a.hi + b.hi}; }
+WYQ_SIMD_INLINE WideF operator*(const WideF& a, VF b) { return {a.lo * b, a.hi * b}; }
+
+// q clamped to [-32768, 32767] and rounded to nearest, ties to even (roundClamp16s per lane, for the
+// finite q of these passes: clamping first and rounding after agree with it since the bounds are
+// integers).
+WYQ_SIMD_INLINE V32 roundClamp16s(VF q) {
+  return simd::toInt32(simd::minOf(simd::maxOf(q, simd::splat<VF>(-32768.0f)), simd::splat<VF>(32767.0f)));
+}
+WYQ_SIMD_INLINE Wide roundClamp16s(const WideF& q) { return {roundClamp16s(q.lo), roundClamp16s(q.hi)}; }
+
+// q clamped to [0, 65535] and truncated (truncClamp16u per lane, for finite q).
+WYQ_SIMD_INLINE V32 truncClamp16u(VF q) {
+  return simd::truncToInt32(simd::minOf(simd::maxOf(q, simd::zero<VF>()), simd::splat<VF>(65535.0f)));
+}
+WYQ_SIMD_INLINE Wide truncClamp16u(const WideF& q) { return {truncClamp16u(q.lo), truncClamp16u(q.hi)}; }
+// int32 lanes in [0, 65535], in the in-half order, to kStep uint16 elements at p (biased into the signed
+// range for the signed pack, which every build has).
+template <class W = Wide>
+WYQ_SIMD_INLINE void storeU16(uint8_t* p, const W& v) {
+  const auto a = simd::nat(v.lo), b = simd::nat(v.hi);
+  if constexpr (sizeof(v.lo) == 32) {
+    const __m256i bias = _mm256_set1_epi32(32768);
+    const __m256i s = _mm256_packs_epi32(_mm256_sub_epi32(a, bias), _mm256_sub_epi32(b, bias));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_xor_si256(s, _mm256_set1_epi16(-32768)));
+  } else {
+    const __m128i bias = _mm_set1_epi32(32768);
+    const __m128i s = _mm_packs_epi32(_mm_sub_epi32(a, bias), _mm_sub_epi32(b, bias));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_xor_si128(s, _mm_set1_epi16(-32768)));
+  }
+}
+
+// Saturated narrowing of int32 lanes in the in-half order to kStep elements of D (int16, int8 or uint8)
+// stored at p.
+template <class D, class W = Wide>
+WYQ_SIMD_INLINE void storeSat(uint8_t* p, const W& v) {
+  const auto a = simd::nat(v.lo), b = simd::nat(v.hi);
+  if constexpr (sizeof(v.lo) == 32) {
+    const __m256i s = _mm256_packs_epi32(a, b);
+    if constexpr (sizeof(D) == 2) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
+    } else {
+      const __m128i l = _mm256_castsi256_si128(s), h = _mm256_extracti128_si256(s, 1);
+      const __m128i r = std::is_signed_v<D> ? _mm_packs_epi16(l, h) : _mm_packus_epi16(l, h);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), r);
+    }
+  } else {
+    const __m128i s = _mm_packs_epi32(a, b);
+    if constexpr (sizeof(D) == 2) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), s);
+    } else {
+      const __m128i r = std::is_signed_v<D> ? _mm_packs_epi16(s, s) : _mm_packus_epi16(s, s);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p), r);
+    }
+  }
+}
+
+// fl(a + b) per lane for int32 lanes a and b whose sum may leave 32 bits: the sum is exact in double
+// precision, so its one conversion to single precision is the rounding of the exact value.
+template <class V>
+WYQ_SIMD_INLINE VF sumToFloat(V a, V b) {
+  const auto x = simd::nat(a), y = simd::nat(b);
+  if constexpr (sizeof(V) == 32) {
+    const __m256d l = _mm256_add_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(x)),
+                                    _mm256_cvtepi32_pd(_mm256_castsi256_si128(y)));
+    const __m256d h = _mm256_add_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(x, 1)),
+                                    _mm256_cvtepi32_pd(_mm256_extracti128_si256(y, 1)));
+    return simd::fromNat<VF>(_mm256_set_m128(_mm256_cvtpd_ps(h), _mm256_cvtpd_ps(l)));
+  } else {
+    const __m128d l = _mm_add_pd(_mm_cvtepi32_pd(x), _mm_cvtepi32_pd(y));
+    const __m128d h = _mm_add_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(x, x)), _mm_cvtepi32_pd(_mm_unpackhi_epi64(y, y)));
+    return simd::fromNat<VF>(_mm_movelh_ps(_mm_cvtpd_ps(l), _mm_cvtpd_ps(h)));
+  }
+}
+WYQ_SIMD_INLINE WideF sumToFloat(const Wide& a, const Wide& b) { return {sumToFloat(a.lo, b.lo), sumToFloat(a.hi, b.hi)}; }
+
+// kStep elements of S (8u or 16s) at p as int16 lanes.
+template <class S>
+WYQ_SIMD_INLINE V16 loadAs16(const uint8_t* p) {
+  if constexpr (sizeof(S) == 1) return load8u(p);
+  else return load16(p);
+}
+
+// The inner elements of a row pass whose window sum S = sum_j k_j x_j (x of 8u or 16s, k of 16s) fits
+// int32 at every partial sum, kStep at a time: Scale stores roundClamp16s(fl(S) r), otherwise S saturated.
+// Element e's tap j is element e + j Ch of the row, so the last step reads no further than the row's end.
+template <class S, int Ch, int K, bool Scale>
+struct RowInt {
+  const Wyq16s* k;
+  int32_t n;
+  float r;
+  int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    const int32_t taps = K ? K : n;
+    int64_t e = 0;
+    for (; e + kStep <= m; e += kStep) {
+      const uint8_t* p = row + e * sizeof(S);
+      Wide s = mulWide(loadAs16<S>(p), simd::splat<V16>(k[0]));
+      for (int32_t j = 1; j < taps; ++j)
+        s = s + mulWide(loadAs16<S>(p + j * Ch * sizeof(S)), simd::splat<V16>(k[j]));
+      if constexpr (Scale) {
+        storeSat<Wyq16s>(d + e * 2, roundClamp16s(toFloat(s) * simd::splat<VF>(r)));
+      } else {
+        storeSat<Wyq16s>(d + e * 2, s);
+      }
+    }
+    return e;
+  }
+};
+
+}  // namespace vec
+}  // namespace pipeline
+WYQ_NS_END
+
+#endif
