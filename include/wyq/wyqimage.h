@@ -2313,6 +2313,53 @@ StatusCode wyqiFilter_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst,
     const Wyq64f* pKernel, Size2D kernelSize, Point2D anchor, Wyq8u* pBuffer);
 StatusCode wyqiFilterGetBufSize_64f_C1R(Size2D kernelSize, int32_t roiWidth, int32_t* pSize);
 
+/* --- box filters with border, window sums, row and column sums, the double-precision box filter --- */
+
+/* The box filter: dst(x, y, c) = the mean of the maskWidth x maskHeight source pixels from column x - ax, row
+ * y - ay, ax = (maskWidth - 1) / 2, ay = (maskHeight - 1) / 2 (an even mask reaches one pixel further right
+ * and down), over the source extended by the border word (kind BorderRepl, BorderMirr, BorderConst with any
+ * side bits 0x10, 0x20, 0x40, 0x80, or BorderAllInMem alone; mirror about the edge of the readable block,
+ * back and forth at any width). Integer means are rounded to nearest from the exact sum (16s C1, C3 halves
+ * away from zero, 16s C4, AC4 and the unsigned types upward) and saturated, whatever the caller's rounding
+ * field; 32f means are float(sum) x (1 / area) in the caller's mode. src may equal dst; AC4 keeps the
+ * destination's fourth channel. pBuffer: at least wyqiFilterBoxBorderGetBufferSize bytes for the same
+ * region, mask, type and channel count (4 for AC4); a buffer serves the region size it was queried for only
+ * (a smaller region can need more). */
+StatusCode wyqiFilterBoxBorderGetBufferSize(Size2D roiSize, Size2D maskSize, ElemType dataType, int32_t numChannels,
+    int32_t* pBufferSize);
+StatusCode wyqiFilterBoxBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
