@@ -2360,6 +2360,93 @@ StatusCode wyqiFilterBoxBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq3
 StatusCode wyqiFilterBoxBorder_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
     Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
 
+/* Window sums with border: dst(x, y, c) = the sum of the maskWidth x maskHeight source pixels around (x, y),
+ * the window and the border word as for the box filter above. 8u sums are exact (saturated to 2147483647),
+ * 16-bit sums exact and converted once to single precision, 32f sums formed in double precision and
+ * rounded once; AC4 keeps the destination's fourth channel. The buffer as for the box filter. */
+StatusCode wyqiSumWindowGetBufferSize(Size2D roiSize, Size2D maskSize, ElemType dataType, int32_t numChannels,
+    int32_t* pBufferSize);
+StatusCode wyqiSumWindow_8u32s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_8u32s_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_8u32s_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_8u32s_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16u32f_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16u32f_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16u32f_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16s32f_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16s32f_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16s32f_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+
+/* Row and column sums without border: dst(x, y, c) = the sum of src(x - anchor + i, y, c) (rows) or
+ * src(x, y - anchor + i, c) (columns) for i < maskSize, every pixel read from memory; exact integer sums
+ * converted once to single precision. 0 <= anchor < maskSize (ErrAnchor). */
+StatusCode wyqiSumWindowRow_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_8u32f_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_8u32f_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_16s32f_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_16s32f_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_16u32f_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_16u32f_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_8u32f_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_8u32f_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_16s32f_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_16s32f_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_16u32f_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_16u32f_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+
+/* The double-precision box filter read in place: dst(x, y) = the mean of the maskSize block whose top-left
+ * element is src moved up anchor.y rows and left anchor.x elements, plus (x, y); every element of every
+ * block must be readable (no border); steps are used rounded down to whole elements; source and
+ * destination apart. Anchors are not checked. ErrNullPointer, ErrSize (region or mask below 1), ErrStep
+ * (srcStep below (width + maskWidth - 1) * 8, dstStep below width * 8). */
+StatusCode wyqiFilterBox_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize,
+    Size2D maskSize, Point2D anchor);
+
 #ifdef __cplusplus
 }
 #endif
