@@ -173,6 +173,9 @@ TEST(FilterBoxBorder, ExactSumsBeyondSinglePrecision) {
   for (const auto& e : k16u) checkCase(e, 20, 19, 17, 17, 0x01, 11, 0, &top16);
   for (const auto& e : k16u) checkCase(e, 40, 38, 17, 17, 0x03, 12);
   for (const auto& e : k16s) checkCase(e, 40, 38, 23, 25, 0x06, 13);
+  // Areas whose sums need 64 bits.
+  checkCase(k16u[3], 3, 2, 190, 190, 0x01, 16, 0, &top16);
+  checkCase(k16s[0], 2, 2, 257, 257, 0x03, 17);
   const uint8_t top8 = 255;
   checkCase(k8u[0], 3, 2, 300, 300, 0x01, 14, 0, &top8);
   checkCase(k8u[1], 2, 2, 300, 300, 0x03, 15);
@@ -268,6 +271,26 @@ TEST(FilterBoxBorder, NonFiniteValuesStayInTheirWindows) {
           }
         }
   }
+}
+
+// Constant images: the mean is float(sum) x (1 / area), which need not give the constant back.
+TEST(FilterBoxBorder, ConstantImages32f) {
+  struct Case {
+    float v;
+    int mw, mh;
+    float want;
+  };
+  const Case cases[] = {{3.0f, 4, 7, 3.0000002f}, {1.0f, 11, 11, 0.99999994f}, {1.0f, 10, 11, 0.99999994f},
+                        {1.0f, 3, 3, 1.0f}, {1.0f, 6, 3, 1.0f}, {1.0f, 9, 9, 1.0f}};
+  for (const auto& c : cases)
+    for (const auto& e : k32f) {
+      const int w = 24, h = 20;
+      std::vector<float> src(size_t(w) * h * e.ch, c.v), dst(src.size());
+      std::vector<uint8_t> buf(bufferSize({w, h}, {c.mw, c.mh}, Elem32f, e.ch));
+      ASSERT_EQ(e.fn(src.data(), w * e.ch * 4, dst.data(), w * e.ch * 4, {w, h}, {c.mw, c.mh}, 0x01, nullptr, buf.data()), StatusOk);
+      for (size_t i = 0; i < dst.size(); ++i)
+        if (static_cast<int>(i % e.ch) < e.nf) ASSERT_EQ(dst[i], c.want) << e.name << " " << c.mw << "x" << c.mh << " " << i;
+    }
 }
 
 TEST(FilterBoxBorder, OneByOneCopiesBitForBit) {

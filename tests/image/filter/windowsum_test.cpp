@@ -123,8 +123,12 @@ TEST(SumWindow, ExactSumsBeyondSinglePrecision) {
   const uint16_t top = 65535;
   for (const auto& e : k16u) checkCase(e, 20, 19, 17, 17, 0x01, 5, &top);
   for (const auto& e : k16s) checkCase(e, 30, 25, 23, 25, 0x03, 6);
+  checkCase(k16u[1], 3, 2, 190, 190, 0x03, 8, &top);
+  checkCase(k16s[3], 2, 2, 257, 257, 0x06, 9);
   const uint8_t t8 = 255;
   checkCase(k8u[0], 3, 2, 300, 300, 0x01, 7, &t8);
+  // Beyond 2^31 - 1: saturated.
+  checkCase(k8u[0], 1, 1, 2903, 2903, 0x01, 10, &t8);
 }
 
 TEST(SumWindow, NonFiniteValuesAndOneByOne) {
