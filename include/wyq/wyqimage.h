@@ -3003,6 +3003,140 @@ StatusCode wyqiThreshold_LTValGTVal_32f_C3IR(Wyq32f* srcDst, int32_t srcDstStep,
 StatusCode wyqiThreshold_LTValGTVal_32f_AC4R(const Wyq32f* src, int32_t srcStep, Wyq32f* dst, int32_t dstStep, Size2D roiSize, const Wyq32f thresholdLT[3], const Wyq32f valueLT[3], const Wyq32f thresholdGT[3], const Wyq32f valueGT[3]);
 StatusCode wyqiThreshold_LTValGTVal_32f_AC4IR(Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, const Wyq32f thresholdLT[3], const Wyq32f valueLT[3], const Wyq32f thresholdGT[3], const Wyq32f valueGT[3]);
 
+/* --- box filters with border, window sums, row and column sums, the double-precision box filter --- */
+
+/* The box filter: dst(x, y, c) = the mean of the maskWidth x maskHeight source pixels from column x - ax, row
+ * y - ay, ax = (maskWidth - 1) / 2, ay = (maskHeight - 1) / 2 (an even mask reaches one pixel further right
+ * and down), over the source extended by the border word (kind BorderRepl, BorderMirr, BorderConst with any
+ * side bits 0x10, 0x20, 0x40, 0x80, or BorderAllInMem alone; mirror about the edge of the readable block,
+ * back and forth at any width). Integer means are rounded to nearest from the exact sum (16s C1, C3 halves
+ * away from zero, 16s C4, AC4 and the unsigned types upward) and saturated, whatever the caller's rounding
+ * field; 32f means are float(sum) x (1 / area) in the caller's mode. src may equal dst; AC4 keeps the
+ * destination's fourth channel. pBuffer: at least wyqiFilterBoxBorderGetBufferSize bytes for the same
+ * region, mask, type and channel count (4 for AC4); a buffer serves the region size it was queried for only
+ * (a smaller region can need more). */
+StatusCode wyqiFilterBoxBorderGetBufferSize(Size2D roiSize, Size2D maskSize, ElemType dataType, int32_t numChannels,
+    int32_t* pBufferSize);
+StatusCode wyqiFilterBoxBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterBoxBorder_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+
+/* Window sums with border: dst(x, y, c) = the sum of the maskWidth x maskHeight source pixels around (x, y),
+ * the window and the border word as for the box filter above. 8u sums are exact (saturated to 2147483647),
+ * 16-bit sums exact and converted once to single precision, 32f sums formed in double precision and
+ * rounded once; AC4 keeps the destination's fourth channel. The buffer as for the box filter. */
+StatusCode wyqiSumWindowGetBufferSize(Size2D roiSize, Size2D maskSize, ElemType dataType, int32_t numChannels,
+    int32_t* pBufferSize);
+StatusCode wyqiSumWindow_8u32s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_8u32s_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_8u32s_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_8u32s_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16u32f_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16u32f_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16u32f_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16s32f_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16s32f_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_16s32f_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiSumWindow_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+
+/* Row and column sums without border: dst(x, y, c) = the sum of src(x - anchor + i, y, c) (rows) or
+ * src(x, y - anchor + i, c) (columns) for i < maskSize, every pixel read from memory; exact integer sums
+ * converted once to single precision. 0 <= anchor < maskSize (ErrAnchor). */
+StatusCode wyqiSumWindowRow_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_8u32f_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_8u32f_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_16s32f_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_16s32f_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_16u32f_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowRow_16u32f_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_8u32f_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_8u32f_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_16s32f_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_16s32f_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_16u32f_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+StatusCode wyqiSumWindowColumn_16u32f_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t maskSize, int32_t anchor);
+
+/* The double-precision box filter read in place: dst(x, y) = the mean of the maskSize block whose top-left
+ * element is src moved up anchor.y rows and left anchor.x elements, plus (x, y); every element of every
+ * block must be readable (no border); steps are used rounded down to whole elements; source and
+ * destination apart. Anchors are not checked. ErrNullPointer, ErrSize (region or mask below 1), ErrStep
+ * (srcStep below (width + maskWidth - 1) * 8, dstStep below width * 8). */
+StatusCode wyqiFilterBox_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize,
+    Size2D maskSize, Point2D anchor);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,217 @@
+// What the bordered window families (box filter, window sums) share: the border word, the extended source
+// that a border word defines, and the one running-sum engine that walks it.
+//
+// The extended source. The known block is the region widened, on each side whose bit is set, by the
+// pixels a window reaches there (ay rows above, by below, ax columns left, bx right), read from memory.
+// Outside it, replicate takes the nearest pixel of the block, mirror reflects about the block's edge
+// without repeating it (back and forth for any width: offset r = j mod 2(n - 1), r or 2(n - 1) - r), and
+// constant takes the caller's value; rows and columns each on their own.
+//
+// The engine builds each extended row once into a ring of mh + 1 rows in the work buffer (the row plus
+// its made-up columns), keeps exact column sums over the mh ring rows and slides a window sum along every
+// output row. A bottom row that is made up comes from the ring row it copies, so in place the image row
+// an output replaces has always been read before: the ring holds every row the remaining outputs need.
+// Only a region no taller than the mask, in place and with a made-up bottom, holds its outputs in the
+// buffer until the end (a reflection can then reach any row).
+#ifndef WYQ_IMAGE_FILTER_STRIPS_H
+#define WYQ_IMAGE_FILTER_STRIPS_H
+
+#include <math.h>
+#include <string.h>
+
+#include "image/image.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace filter {
+namespace strips {
+
+// Whether a border word is one the bordered families take: exactly 0xF0, or kind 1, 3 or 6 with any side
+// bits; above 255 never.
+inline bool validBorder(uint32_t b) {
+  if (b > 255) return false;
+  if (b == 0xF0) return true;
+  const uint32_t k = b & 0xF;
+  return k == BorderRepl || k == BorderMirr || k == BorderConst;
+}
+
+struct Geometry {
+  intptr_t roiW, roiH, mw, mh, ax, ay, bx, by, extW;
+  int kind;
+  bool inT, inB, inL, inR;
+  intptr_t top, bottom, left, right;  // the known block in region coordinates, [top, bottom) x [left, right)
+};
+
+inline Geometry geometry(int32_t roiW, int32_t roiH, int32_t mw, int32_t mh, uint32_t border) {
+  Geometry g;
+  g.roiW = roiW, g.roiH = roiH, g.mw = mw, g.mh = mh;
+  g.ax = (mw - 1) >> 1, g.ay = (mh - 1) >> 1;
+  g.bx = mw - 1 - g.ax, g.by = mh - 1 - g.ay;
+  g.extW = static_cast<intptr_t>(roiW) + mw - 1;
+  g.kind = static_cast<int>(border & 0xF);
+  g.inT = border & 0x10, g.inB = border & 0x20, g.inL = border & 0x40, g.inR = border & 0x80;
+  g.top = g.inT ? -g.ay : 0, g.bottom = g.inB ? roiH + g.by : roiH;
+  g.left = g.inL ? -g.ax : 0, g.right = g.inR ? roiW + g.bx : roiW;
+  return g;
+}
+
+constexpr intptr_t kConstLine = INTPTR_MIN;
+
+// The known line (row or column index) that extended position e takes, or kConstLine.
+inline intptr_t mapLine(intptr_t e, intptr_t lo, intptr_t hi, int kind) {
+  if (e >= lo && e < hi) return e;
+  if (kind == BorderConst) return kConstLine;
+  if (kind == BorderRepl) return e < lo ? lo : hi - 1;
+  const intptr_t n = hi - lo;
+  if (n == 1) return lo;
+  const intptr_t p = 2 * (n - 1);
+  intptr_t r = (e - lo) % p;
+  if (r < 0) r += p;
+  return lo + (r < n ? r : p - r);
+}
+
+// Extended row: extW pixels from region column -ax, made from the region row at `row` (column 0).
+template <class T, int CH>
+void extendRow(const T* row, T* line, const Geometry& g, const T* value) {
+  memcpy(line + (g.left + g.ax) * CH, row + g.left * CH, static_cast<size_t>(g.right - g.left) * CH * sizeof(T));
+  auto fill = [&](intptr_t c) {
+    const intptr_t m = mapLine(c - g.ax, g.left, g.right, g.kind);
+    const T* s = m == kConstLine ? value : row + m * CH;
+    for (int k = 0; k < CH; ++k) line[c * CH + k] = s[k];
+  };
+  for (intptr_t c = 0; c < g.left + g.ax; ++c) fill(c);
+  for (intptr_t c = g.right + g.ax; c < g.extW; ++c) fill(c);
+}
+
+template <class A>
+inline bool finiteSum(A v) {
+  if constexpr (sizeof(A) == 8 && static_cast<A>(0.5) != 0) return isfinite(v);
+  else return true;
+}
+
+inline uint8_t* alignUp(uint8_t* p, size_t a) {
+  return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + (a - 1)) & ~static_cast<uintptr_t>(a - 1));
+}
+
+// Runs the engine over the region: T the source sample, CH samples per pixel, NF the filtered ones (3 of
+// an AC4 pixel), A the accumulator (exact integers, or double for 32f), O the output sample, and fin(S)
+// the output of a window sum S. Column sums are kept for all CH samples (an AC4 alpha sum is never used).
+// buffer: the caller's work buffer, at least the size its query gives for this region and mask; hold:
+// the area of the buffer a held output fits in (only read when the engine holds outputs).
+template <class T, int CH, int NF, class A, class O, class Fin>
+void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, const Geometry& g, const T* value,
+         uint8_t* buffer, uint8_t* hold, bool inPlace, Fin fin) {
+  const intptr_t W = g.extW, rowElems = W * CH, mh = g.mh, mw = g.mw;
+  A* cs = reinterpret_cast<A*>(alignUp(buffer, alignof(A)));
+  T* ring = reinterpret_cast<T*>(alignUp(reinterpret_cast<uint8_t*>(cs + (mh > 1 ? rowElems : 0)), alignof(T)));
+  const intptr_t slots = mh > 1 ? mh + 1 : 1;
+  const bool held = inPlace && !g.inB && g.roiH <= mh && mh > 1;
+  uint8_t* out = held ? alignUp(hold, alignof(O)) : dst;
+  const intptr_t outStep = held ? g.roiW * CH * static_cast<intptr_t>(sizeof(O)) : dstStep;
+  auto slot = [&](intptr_t e) { return ring + ((e + g.ay) % slots) * rowElems; };
+  auto imageRow = [&](intptr_t m) { return reinterpret_cast<const T*>(rowAt(src, srcStep, m)); };
+  // The extended row at position e into its slot; a made-up bottom row in place copies its ring row.
+  auto fetch = [&](intptr_t e) {
+    T* d = slot(e);
+    const intptr_t m = mapLine(e, g.top, g.bottom, g.kind);
+    if (m == kConstLine) {
+      for (intptr_t c = 0; c < W; ++c)
+        for (int k = 0; k < CH; ++k) d[c * CH + k] = value[k];
+    } else if (m != e && e >= g.bottom && inPlace && !held) {
+      memcpy(d, slot(m), static_cast<size_t>(rowElems) * sizeof(T));
+    } else {
+      extendRow<T, CH>(imageRow(m), d, g, value);
+    }
+  };
+  auto emitRow = [&](intptr_t y, const A* sums) {
+    O* o = reinterpret_cast<O*>(rowAt(out, outStep, y));
+    A S[NF];
+    for (int k = 0; k < NF; ++k) {
+      A s = sums[k];
+      for (intptr_t i = 1; i < mw; ++i) s += sums[i * CH + k];
+      S[k] = s;
+    }
+    for (intptr_t x = 0; x < g.roiW; ++x) {
+      for (int k = 0; k < NF; ++k) o[x * CH + k] = fin(S[k]);
+      if (x + 1 == g.roiW) break;
+      for (int k = 0; k < NF; ++k) {
+        const A leave = sums[x * CH + k];
+        if (!finiteSum(leave)) {
+          A s = sums[(x + 1) * CH + k];
+          for (intptr_t i = 2; i <= mw; ++i) s += sums[(x + i) * CH + k];
+          S[k] = s;
+        } else {
+          S[k] += sums[(x + mw) * CH + k] - leave;
+        }
+      }
+    }
+  };
+  if (mh == 1) {
+    // One row per output row: the window sums slide along the extended row itself.
+    T* r = ring;
+    for (intptr_t y = 0; y < g.roiH; ++y) {
+      extendRow<T, CH>(imageRow(mapLine(y, g.top, g.bottom, g.kind)), r, g, value);
+      O* o = reinterpret_cast<O*>(rowAt(out, outStep, y));
+      A S[NF];
+      for (int k = 0; k < NF; ++k) {
+        A s = static_cast<A>(r[k]);
+        for (intptr_t i = 1; i < mw; ++i) s += static_cast<A>(r[i * CH + k]);
+        S[k] = s;
+      }
+      for (intptr_t x = 0; x < g.roiW; ++x) {
+        for (int k = 0; k < NF; ++k) o[x * CH + k] = fin(S[k]);
+        if (x + 1 == g.roiW) break;
+        for (int k = 0; k < NF; ++k) {
+          const A leave = static_cast<A>(r[x * CH + k]);
+          if (!finiteSum(leave)) {
+            A s = static_cast<A>(r[(x + 1) * CH + k]);
+            for (intptr_t i = 2; i <= mw; ++i) s += static_cast<A>(r[(x + i) * CH + k]);
+            S[k] = s;
+          } else {
+            S[k] += static_cast<A>(r[(x + mw) * CH + k]) - leave;
+          }
+        }
+      }
+    }
+    return;
+  }
+  for (intptr_t e = -g.ay; e <= g.by; ++e) fetch(e);
+  for (intptr_t i = 0; i < rowElems; ++i) {
+    A s = static_cast<A>(slot(-g.ay)[i]);
+    for (intptr_t j = 1; j < mh; ++j) s += static_cast<A>(slot(j - g.ay)[i]);
+    cs[i] = s;
+  }
+  emitRow(0, cs);
+  for (intptr_t y = 1; y < g.roiH; ++y) {
+    const intptr_t enter = y + g.by, leave = y - 1 - g.ay;
+    fetch(enter);
+    const T* en = slot(enter);
+    const T* lv = slot(leave);
+    for (intptr_t i = 0; i < rowElems; ++i) {
+      const A l = static_cast<A>(lv[i]);
+      if (!finiteSum(l)) {
+        A s = static_cast<A>(slot(y - g.ay)[i]);
+        for (intptr_t j = 1; j < mh; ++j) s += static_cast<A>(slot(y - g.ay + j)[i]);
+        cs[i] = s;
+      } else {
+        cs[i] += static_cast<A>(en[i]) - l;
+      }
+    }
+    emitRow(y, cs);
+  }
+  if (held) {
+    for (intptr_t y = 0; y < g.roiH; ++y) {
+      const O* h = reinterpret_cast<const O*>(rowAt(out, outStep, y));
+      O* d = reinterpret_cast<O*>(rowAt(dst, dstStep, y));
+      for (intptr_t x = 0; x < g.roiW; ++x)
+        for (int k = 0; k < NF; ++k) d[x * CH + k] = h[x * CH + k];
+    }
+  }
+}
+
+}  // namespace strips
+}  // namespace filter
+}  // namespace image
+WYQ_NS_END
+
+#endif
