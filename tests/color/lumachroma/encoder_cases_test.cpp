@@ -57,16 +57,18 @@ void chroma(Fam f, Rgb s, int k, int& c1, int& c2) {
 
 namespace {
 
-#define LC_C(fn) [](Io& io, Size2D r) { return fn(io.src, io.srcStep, io.dst, io.dstStep, r); }
-#define LC_CP1(fn) [](Io& io, Size2D r) { return fn(io.src, io.srcStep, io.dstPl, io.dstSteps[0], r); }
-#define LC_CP3(fn) [](Io& io, Size2D r) { return fn(io.src, io.srcStep, io.dstPl, io.dstSteps, r); }
-#define LC_PP1(fn) [](Io& io, Size2D r) { return fn(io.srcPl, io.srcStep, io.dstPl, io.dstSteps[0], r); }
-#define LC_PP3(fn) [](Io& io, Size2D r) { return fn(io.srcPl, io.srcStep, io.dstPl, io.dstSteps, r); }
-#define LC_PC(fn) [](Io& io, Size2D r) { return fn(io.srcPl, io.srcStep, io.dst, io.dstStep, r); }
-#define LC_P2(fn) \
-  [](Io& io, Size2D r) { return fn(io.src, io.srcStep, io.dstPl[0], io.dstSteps[0], io.dstPl[1], io.dstSteps[1], r); }
-#define LC_CP0(fn) [](Io& io, Size2D r) { return fn(io.src, io.dstPl, r); }
-#define LC_PP0(fn) [](Io& io, Size2D r) { return fn(io.srcPl, io.dstPl, r); }
+// Each entry called directly and through a build's export.
+#define LC_BOTH(fn, ARGS) \
+  [](Io& io, Size2D r) { return fn ARGS; }, [](void* p, Io& io, Size2D r) { return reinterpret_cast<decltype(&fn)>(p) ARGS; }
+#define LC_C(fn) LC_BOTH(fn, (io.src, io.srcStep, io.dst, io.dstStep, r))
+#define LC_CP1(fn) LC_BOTH(fn, (io.src, io.srcStep, io.dstPl, io.dstSteps[0], r))
+#define LC_CP3(fn) LC_BOTH(fn, (io.src, io.srcStep, io.dstPl, io.dstSteps, r))
+#define LC_PP1(fn) LC_BOTH(fn, (io.srcPl, io.srcStep, io.dstPl, io.dstSteps[0], r))
+#define LC_PP3(fn) LC_BOTH(fn, (io.srcPl, io.srcStep, io.dstPl, io.dstSteps, r))
+#define LC_PC(fn) LC_BOTH(fn, (io.srcPl, io.srcStep, io.dst, io.dstStep, r))
+#define LC_P2(fn) LC_BOTH(fn, (io.src, io.srcStep, io.dstPl[0], io.dstSteps[0], io.dstPl[1], io.dstSteps[1], r))
+#define LC_CP0(fn) LC_BOTH(fn, (io.src, io.dstPl, r))
+#define LC_PP0(fn) LC_BOTH(fn, (io.srcPl, io.dstPl, r))
 
 constexpr Order P1 = Order::PointersFirst, P2 = Order::PlanesAfterSizes;
 

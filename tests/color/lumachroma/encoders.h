@@ -42,6 +42,7 @@ struct Case {
   Warn warn;
   bool implied;  // no steps: packed rows
   StatusCode (*call)(Io&, Size2D);
+  StatusCode (*via)(void*, Io&, Size2D);  // through a build's export
 };
 
 const std::vector<Case>& cases();
