@@ -362,6 +362,16 @@ inline void row411(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, size_t n,
     for (size_t x = 4 * groups; x < n; ++x) y[x] = Fam::luma(s(x));
 }
 
+// ---- 4:4:4 entries shared by the BT.601 and YUV sources (yuv: the YUV family, else BT.601) ----------
+
+StatusCode encode444Packed3(bool yuv, const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, Size2D roi);
+StatusCode encode444Packed4(bool yuv, const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, Size2D roi);
+StatusCode encode444ToPlanes(bool yuv, bool planesAfterSizes, int srcBpp, const uint8_t* src, int32_t srcStep,
+                             uint8_t* const dst[3], int32_t dstStep, Size2D roi);
+StatusCode encode444Planes(bool yuv, const uint8_t* const src[3], int32_t srcStep, uint8_t* const dst[3],
+                           int32_t dstStep, Size2D roi);
+
+
 // ---- whole images --------------------------------------------------------------------------------------
 
 // 4:2:0 three-plane and two-plane destinations of a whole image.

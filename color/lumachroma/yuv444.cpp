@@ -6,13 +6,6 @@ WYQ_NS_BEGIN
 namespace color {
 namespace lumachroma {
 
-StatusCode encode444Packed3(bool yuv, const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, Size2D roi);
-StatusCode encode444Packed4(bool yuv, const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, Size2D roi);
-StatusCode encode444ToPlanes(bool yuv, bool planesAfterSizes, int srcBpp, const uint8_t* src, int32_t srcStep,
-                             uint8_t* const dst[3], int32_t dstStep, Size2D roi);
-StatusCode encode444Planes(bool yuv, const uint8_t* const src[3], int32_t srcStep, uint8_t* const dst[3],
-                           int32_t dstStep, Size2D roi);
-
 namespace {
 constexpr Contract kFourPlanes{Check::PlanesAfterSizes, 1, 1, Warn::Never};
 }
