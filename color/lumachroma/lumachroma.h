@@ -1,0 +1,398 @@
+// The luma-chroma layer every RGB/YCbCr/YUV conversion shares: layout words and byte orders, the three
+// argument-check orders as data per entry, minimum sizes and the odd-size warning, row and row-pair loops
+// over signed steps, the implied steps of the entries without steps, plane arrays with Cb and Cr exchanged,
+// and the encoding families.
+//
+// Every encoding family is one exact integer formula per output sample, used for every pixel of every
+// function whatever its column, the width, the alignment or the path: an output byte depends only on the
+// pixels of its own chroma group. Luma is a per-pixel formula; chroma takes the sums SR, SG, SB over a
+// group of n = 2^s pixels (s = 0: one pixel, 1: a horizontal pair, 2: a 2 x 2 block or four pixels of a
+// row) and divides by n in the final shift, so a uniform group gives the chroma of its colour.
+#ifndef WYQ_COLOR_LUMACHROMA_LUMACHROMA_H
+#define WYQ_COLOR_LUMACHROMA_LUMACHROMA_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <initializer_list>
+
+#include "frame/export.h"
+#include "image/image.h"
+#include "wyq/wyqcolor.h"
+
+WYQ_NS_BEGIN
+namespace color {
+namespace lumachroma {
+
+using image::advance;
+using image::rowAt;
+
+// ---- argument checks ------------------------------------------------------------------------------------
+
+// The order of the checks, which decides the status of a call with both a null pointer and a bad size.
+enum class Check : uint8_t {
+  PointersFirst,     // every pointer (images, plane arrays, the planes in them), then the size
+  PlanesAfterSizes,  // images and plane arrays, then the size, then the planes inside the arrays
+  SizesFirst,        // the size, then every pointer
+};
+// When a call that passed its checks warns that part of the region was left unconverted.
+enum class Warn : uint8_t {
+  Never,
+  OddWidthOrHeight,     // 4:2:0: floor(w/2) x floor(h/2) blocks converted
+  WidthNotMultipleOf4,  // 4:1:1 encoders: floor(w/4) groups of chroma a row
+  OddWidth,             // 4:2:2 planes whose chroma rows hold floor(w/2) samples
+};
+// One entry's contract: its check order, its minimum size and its warning.
+struct Contract {
+  Check order;
+  int32_t minWidth, minHeight;
+  Warn warn;
+};
+
+// A plane-pointer array of n planes; the array pointer is tested with the images, its planes where the
+// entry's order puts them.
+struct Planes {
+  const void* const* array;
+  int n;
+};
+template <class T>
+inline Planes planes(T* const* array, int n) {
+  return Planes{reinterpret_cast<const void* const*>(array), n};
+}
+
+inline StatusCode check(const Contract& c, std::initializer_list<const void*> images,
+                        std::initializer_list<Planes> arrays, Size2D roi) {
+  const bool sizeOk = roi.width >= c.minWidth && roi.height >= c.minHeight;
+  bool topOk = true, planesOk = true;
+  for (const void* p : images) topOk = topOk && p != nullptr;
+  for (const Planes& a : arrays) topOk = topOk && a.array != nullptr;
+  if (topOk)
+    for (const Planes& a : arrays)
+      for (int i = 0; i < a.n; ++i) planesOk = planesOk && a.array[i] != nullptr;
+  switch (c.order) {
+    case Check::PointersFirst:
+      if (!topOk || !planesOk) return ErrNullPointer;
+      return sizeOk ? StatusOk : ErrSize;
+    case Check::PlanesAfterSizes:
+      if (!topOk) return ErrNullPointer;
+      if (!sizeOk) return ErrSize;
+      return planesOk ? StatusOk : ErrNullPointer;
+    case Check::SizesFirst:
+      if (!sizeOk) return ErrSize;
+      return topOk && planesOk ? StatusOk : ErrNullPointer;
+  }
+  return ErrNullPointer;
+}
+
+// The status of a call whose checks passed, after the conversion.
+inline StatusCode finish(const Contract& c, Size2D roi) {
+  switch (c.warn) {
+    case Warn::Never:
+      return StatusOk;
+    case Warn::OddWidthOrHeight:
+      return (roi.width | roi.height) & 1 ? WarnOddSize : StatusOk;
+    case Warn::WidthNotMultipleOf4:
+      return roi.width & 3 ? WarnOddSize : StatusOk;
+    case Warn::OddWidth:
+      return roi.width & 1 ? WarnOddSize : StatusOk;
+  }
+  return StatusOk;
+}
+
+// ---- implied steps ----------------------------------------------------------------------------------------
+
+// Entries without steps treat every image as packed rows: `bytesPerPixel`·w for interleaved images, w for
+// full-size planes, floor(w/2) (4:2:0) or ceil(w/2) (4:2:2) for chroma planes. At pointer width, so
+// 3·w never wraps.
+inline intptr_t packedStep(int32_t w, int bytesPerPixel) { return static_cast<intptr_t>(w) * bytesPerPixel; }
+inline intptr_t chromaStep420(int32_t w) { return w / 2; }
+inline intptr_t chromaStep422(int32_t w) { return (static_cast<intptr_t>(w) + 1) / 2; }
+
+// ---- plane arrays ------------------------------------------------------------------------------------------
+
+// Three destination planes with their steps, in the order the kernels write them: luma, then the chroma
+// that a YCbCr name puts first (Cb or U), then the second. A YCrCb name's arrays (Y, Cr, Cb) are taken
+// with entries 1 and 2 exchanged, so that one kernel serves both orders.
+struct Dst3 {
+  uint8_t* p[3];
+  intptr_t step[3];
+};
+inline Dst3 dst3(uint8_t* const d[3], const int32_t step[3], bool exchanged = false) {
+  const int a = exchanged ? 2 : 1, b = exchanged ? 1 : 2;
+  return Dst3{{d[0], d[a], d[b]}, {step[0], step[a], step[b]}};
+}
+inline Dst3 dst3(uint8_t* const d[3], intptr_t step) { return Dst3{{d[0], d[1], d[2]}, {step, step, step}}; }
+
+// ---- pixels and sources --------------------------------------------------------------------------------
+
+struct Rgb {
+  int32_t r, g, b;
+};
+
+// Pixel-interleaved source rows: Bpp bytes a pixel (3, or 4 with a fourth byte that is never read), the
+// colour bytes R, G, B or (Bgr) B, G, R.
+template <int Bpp, bool Bgr>
+struct PackedRow {
+  const uint8_t* p;
+  Rgb operator()(size_t x) const {
+    const uint8_t* q = p + x * Bpp;
+    return Bgr ? Rgb{q[2], q[1], q[0]} : Rgb{q[0], q[1], q[2]};
+  }
+};
+template <int Bpp, bool Bgr>
+struct PackedSrc {
+  typedef PackedRow<Bpp, Bgr> Row;
+  const uint8_t* base;
+  intptr_t step;
+  Row row(intptr_t y) const { return Row{rowAt(base, step, y)}; }
+};
+// Three source planes R, G, B with one step.
+struct PlanarRow {
+  const uint8_t *r, *g, *b;
+  Rgb operator()(size_t x) const { return Rgb{r[x], g[x], b[x]}; }
+};
+struct PlanarSrc {
+  typedef PlanarRow Row;
+  const uint8_t* p[3];
+  intptr_t step;
+  Row row(intptr_t y) const { return Row{rowAt(p[0], step, y), rowAt(p[1], step, y), rowAt(p[2], step, y)}; }
+};
+
+// ---- encoding families ---------------------------------------------------------------------------------
+
+// A sample of one luma and the two chroma of a group.
+struct Chroma {
+  uint8_t c1, c2;  // Cb and Cr, or U and V
+};
+
+// The studio-range families are linear: Y = (kY·(R, G, B) + yOffset) >> 16 per pixel, and each chroma
+// (kC·(SR, SG, SB) + 257·2^(15+s)) >> (16+s) over a group of 2^s pixels, that is offset 128 and a rounding
+// half of the output step. `limit` holds every byte to 1..254 (the HDTV range, which keeps 0 and 255 for
+// synchronisation); the other families stay within 16..240 by their coefficients.
+struct Linear {
+  int32_t yR, yG, yB, yOffset;
+  int32_t bR, bG, bB;  // Cb
+  int32_t rR, rG, rB;  // Cr
+  bool limit;
+};
+// BT.601: Y 16..235, chroma 16..240.
+constexpr Linear kBt601{16843, 33030, 6423, 1081344, -9699, -19071, 28770, 28770, -24117, -4653, false};
+// BT.709 weights, studio range.
+constexpr Linear kBt709Csc{11993, 40239, 4063, 1081344, -6619, -22151, 28770, 28770, -26149, -2621, false};
+// BT.709 weights, full-range luma without offset, every byte 1..254.
+constexpr Linear kBt709Hdtv{13959, 46858, 4719, 32768, -7668, -25821, 33489, 33489, -30409, -3080, true};
+
+template <const Linear& F>
+struct LinearFamily {
+  static uint8_t limit(int32_t v) {
+    if (!F.limit) return static_cast<uint8_t>(v);
+    return static_cast<uint8_t>(v < 1 ? 1 : v > 254 ? 254 : v);
+  }
+  static uint8_t luma(Rgb p) { return limit((F.yR * p.r + F.yG * p.g + F.yB * p.b + F.yOffset) >> 16); }
+  // Sums over 2^s pixels (each at most 255·4, every product and sum within 32 bits).
+  template <int S>
+  static Chroma chroma(Rgb sum) {
+    constexpr int32_t half = 257 << (15 + S);
+    return Chroma{limit((F.bR * sum.r + F.bG * sum.g + F.bB * sum.b + half) >> (16 + S)),
+                  limit((F.rR * sum.r + F.rG * sum.g + F.rB * sum.b + half) >> (16 + S))};
+  }
+};
+typedef LinearFamily<kBt601> Bt601;
+typedef LinearFamily<kBt709Csc> Bt709Csc;
+typedef LinearFamily<kBt709Hdtv> Bt709Hdtv;
+
+// YUV: full-range luma Y = (c + 32768) >> 16 with c = 19595·R + 38470·G + 7471·B (weights adding to
+// 2^16, so white is 255); chroma from the group's colour differences in units, dU = (2^16·SB − Σc +
+// 32768) >> 16, U = ((dU·32244) >> (16+s)) + 128 (0.492·2^16), V likewise with SR and 57475 (0.877·2^16);
+// V leaves 0..255 for saturated reds and cyans and is clamped; U stays within 16..240.
+struct Yuv {
+  static uint8_t clamp(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+  static uint8_t luma(Rgb p) { return static_cast<uint8_t>((19595 * p.r + 38470 * p.g + 7471 * p.b + 32768) >> 16); }
+  template <int S>
+  static Chroma chroma(Rgb sum) {
+    const int32_t c = 19595 * sum.r + 38470 * sum.g + 7471 * sum.b;
+    const int32_t du = (65536 * sum.b - c + 32768) >> 16, dv = (65536 * sum.r - c + 32768) >> 16;
+    return Chroma{clamp(((du * 32244) >> (16 + S)) + 128), clamp(((dv * 57475) >> (16 + S)) + 128)};
+  }
+};
+
+inline Rgb operator+(Rgb a, Rgb b) { return Rgb{a.r + b.r, a.g + b.g, a.b + b.b}; }
+
+// ---- row loops -----------------------------------------------------------------------------------------
+
+// Rows 0 .. h−1 top to bottom; the kernel finds its rows by index, so a negative step walks upward.
+template <class Kernel>
+inline void eachRow(int32_t h, Kernel&& k) {
+  for (int32_t y = 0; y < h; ++y) k(static_cast<intptr_t>(y));
+}
+// Row pairs 0 .. floor(h/2)−1 (rows 2j and 2j+1 and chroma row j); an odd last row is not visited.
+template <class Kernel>
+inline void eachRowPair(int32_t h, Kernel&& k) {
+  for (int32_t j = 0; j < h / 2; ++j) k(static_cast<intptr_t>(j));
+}
+
+// ---- 4:4:4 --------------------------------------------------------------------------------------------
+
+// Every pixel by itself into Y, chroma 1, chroma 2 at byte offsets 0, o1, o2 of a destination pixel of
+// `stride` bytes (interleaved: 1, 2, 3 or 4; planes: the three plane rows with stride 1).
+template <class Fam, class Row>
+inline void row444Packed(const Row& s, uint8_t* d, size_t n, int stride) {
+  for (size_t x = 0; x < n; ++x) {
+    const Rgb p = s(x);
+    const Chroma c = Fam::template chroma<0>(p);
+    uint8_t* q = d + x * stride;
+    q[0] = Fam::luma(p);
+    q[1] = c.c1;
+    q[2] = c.c2;
+  }
+}
+template <class Fam, class Row>
+inline void row444Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, size_t n) {
+  for (size_t x = 0; x < n; ++x) {
+    const Rgb p = s(x);
+    const Chroma c = Fam::template chroma<0>(p);
+    y[x] = Fam::luma(p);
+    c1[x] = c.c1;
+    c2[x] = c.c2;
+  }
+}
+
+// ---- 4:2:2 --------------------------------------------------------------------------------------------
+
+// Byte orders of packed 4:2:2 groups: the byte of each sample within the four bytes of pixels 2k, 2k+1.
+// The half group of an odd last pixel is the first two bytes: its Y and the chroma that sits there.
+struct C2Order {
+  int y0, c1, y1, c2;
+};
+constexpr C2Order kYCbCr422{0, 1, 2, 3};  // Y0 Cb Y1 Cr (and YUV422: Y0 U Y1 V)
+constexpr C2Order kCbYCr422{1, 0, 3, 2};  // Cb Y0 Cr Y1
+constexpr C2Order kYCrCb422{0, 3, 2, 1};  // Y0 Cr Y1 Cb
+
+// What an odd last pixel of a 4:2:2 row gets.
+enum class Lone : uint8_t {
+  HalfGroup,    // packed: Y and the chroma of the half group, from that pixel alone
+  LumaOnly,     // planes whose chroma rows hold floor(w/2) samples: its Y byte only
+  OwnChroma,    // planes whose chroma rows hold ceil(w/2) samples: its Y and both chroma from it alone
+};
+
+template <class Fam, const C2Order& O, class Row>
+inline void row422Packed(const Row& s, uint8_t* d, size_t n) {
+  const size_t pairs = n / 2;
+  for (size_t k = 0; k < pairs; ++k) {
+    const Rgb a = s(2 * k), b = s(2 * k + 1);
+    const Chroma c = Fam::template chroma<1>(a + b);
+    uint8_t* q = d + 4 * k;
+    q[O.y0] = Fam::luma(a);
+    q[O.y1] = Fam::luma(b);
+    q[O.c1] = c.c1;
+    q[O.c2] = c.c2;
+  }
+  if (n & 1) {
+    const Rgb a = s(n - 1);
+    const Chroma c = Fam::template chroma<0>(a);
+    uint8_t* q = d + 4 * pairs;
+    q[O.y0] = Fam::luma(a);
+    if (O.c1 < 2) q[O.c1] = c.c1;
+    if (O.c2 < 2) q[O.c2] = c.c2;
+  }
+}
+template <class Fam, Lone L, class Row>
+inline void row422Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, size_t n) {
+  const size_t pairs = n / 2;
+  for (size_t k = 0; k < pairs; ++k) {
+    const Rgb a = s(2 * k), b = s(2 * k + 1);
+    const Chroma c = Fam::template chroma<1>(a + b);
+    y[2 * k] = Fam::luma(a);
+    y[2 * k + 1] = Fam::luma(b);
+    c1[k] = c.c1;
+    c2[k] = c.c2;
+  }
+  if (n & 1) {
+    const Rgb a = s(n - 1);
+    y[n - 1] = Fam::luma(a);
+    if (L == Lone::OwnChroma) {
+      const Chroma c = Fam::template chroma<0>(a);
+      c1[pairs] = c.c1;
+      c2[pairs] = c.c2;
+    }
+  }
+}
+
+// ---- 4:2:0 and 4:1:1 ---------------------------------------------------------------------------------
+
+// Row pair j: blocks k < nBlocks of columns 2k, 2k+1 of both rows; luma to both Y rows, chroma to sample
+// k of the chroma rows: `interleaved` writes bytes 2k, 2k+1 of one row (two-plane), else byte k of two.
+template <class Fam, class Row>
+inline void rowPair420(const Row& s0, const Row& s1, uint8_t* y0, uint8_t* y1, uint8_t* c1, uint8_t* c2,
+                       size_t nBlocks, bool interleaved) {
+  for (size_t k = 0; k < nBlocks; ++k) {
+    const size_t x = 2 * k;
+    const Rgb a = s0(x), b = s0(x + 1), c = s1(x), e = s1(x + 1);
+    y0[x] = Fam::luma(a);
+    y0[x + 1] = Fam::luma(b);
+    y1[x] = Fam::luma(c);
+    y1[x + 1] = Fam::luma(e);
+    const Chroma ch = Fam::template chroma<2>(a + b + c + e);
+    if (interleaved) {
+      c1[x] = ch.c1;
+      c1[x + 1] = ch.c2;
+    } else {
+      c1[k] = ch.c1;
+      c2[k] = ch.c2;
+    }
+  }
+}
+// One row in groups of four pixels sharing one chroma sample; `lumaTail` also gives the last w mod 4
+// pixels their Y (without chroma).
+template <class Fam, class Row>
+inline void row411(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, size_t n, bool lumaTail) {
+  const size_t groups = n / 4;
+  for (size_t k = 0; k < groups; ++k) {
+    const size_t x = 4 * k;
+    const Rgb a = s(x), b = s(x + 1), c = s(x + 2), e = s(x + 3);
+    y[x] = Fam::luma(a);
+    y[x + 1] = Fam::luma(b);
+    y[x + 2] = Fam::luma(c);
+    y[x + 3] = Fam::luma(e);
+    const Chroma ch = Fam::template chroma<2>(a + b + c + e);
+    c1[k] = ch.c1;
+    c2[k] = ch.c2;
+  }
+  if (lumaTail)
+    for (size_t x = 4 * groups; x < n; ++x) y[x] = Fam::luma(s(x));
+}
+
+// ---- 4:4:4 entries shared by the BT.601 and YUV sources (yuv: the YUV family, else BT.601) ----------
+
+StatusCode encode444Packed3(bool yuv, const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, Size2D roi);
+StatusCode encode444Packed4(bool yuv, const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, Size2D roi);
+StatusCode encode444ToPlanes(bool yuv, bool planesAfterSizes, int srcBpp, const uint8_t* src, int32_t srcStep,
+                             uint8_t* const dst[3], int32_t dstStep, Size2D roi);
+StatusCode encode444Planes(bool yuv, const uint8_t* const src[3], int32_t srcStep, uint8_t* const dst[3],
+                           int32_t dstStep, Size2D roi);
+
+
+// ---- whole images --------------------------------------------------------------------------------------
+
+// 4:2:0 three-plane and two-plane destinations of a whole image.
+template <class Fam, class Src>
+inline void image420(const Src& src, const Dst3& d, Size2D roi) {
+  eachRowPair(roi.height, [&](intptr_t j) {
+    rowPair420<Fam>(src.row(2 * j), src.row(2 * j + 1), rowAt(d.p[0], d.step[0], 2 * j),
+                    rowAt(d.p[0], d.step[0], 2 * j + 1), rowAt(d.p[1], d.step[1], j), rowAt(d.p[2], d.step[2], j),
+                    static_cast<size_t>(roi.width / 2), false);
+  });
+}
+template <class Fam, class Src>
+inline void image420TwoPlane(const Src& src, uint8_t* y, intptr_t yStep, uint8_t* c, intptr_t cStep, Size2D roi) {
+  eachRowPair(roi.height, [&](intptr_t j) {
+    rowPair420<Fam>(src.row(2 * j), src.row(2 * j + 1), rowAt(y, yStep, 2 * j), rowAt(y, yStep, 2 * j + 1),
+                    rowAt(c, cStep, j), nullptr, static_cast<size_t>(roi.width / 2), true);
+  });
+}
+
+}  // namespace lumachroma
+}  // namespace color
+WYQ_NS_END
+
+#endif
