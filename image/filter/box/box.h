@@ -66,6 +66,20 @@ inline Record record(int32_t roiW, int32_t roiH, int32_t mw, int32_t mh, int32_t
   return r;
 }
 
+// The buffer query both bordered families share (their records are the same numbers): checks in the
+// entries' order, then the total, which must fit an int32.
+inline StatusCode bufferSize(Size2D roi, Size2D mask, int32_t type, int32_t ch, int32_t* size) {
+  if (!size) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  if (mask.width < 1 || mask.height < 1) return ErrMaskSize;
+  if (type != Elem8u && type != Elem16u && type != Elem16s && type != Elem32f) return ErrDataType;
+  if (ch != 1 && ch != 3 && ch != 4) return ErrChannels;
+  const uint64_t total = record(roi.width, roi.height, mask.width, mask.height, type, ch).total();
+  if (total > 2147483647u) return ErrSizeOverflow;
+  *size = static_cast<int32_t>(total);
+  return StatusOk;
+}
+
 // Round-to-nearest for the integer means, the caller's field restored on return.
 class NearestScope {
  public:

@@ -60,16 +60,6 @@ WYQ_BOX_ENTRY(32f, AC4, 4, 3, false, true, Elem32f)
 
 extern "C" StatusCode WYQ_FN(wyqiFilterBoxBorderGetBufferSize)(Size2D roiSize, Size2D maskSize, ElemType dataType,
                                                                int32_t numChannels, int32_t* pBufferSize) {
-  using namespace ::wyq::WYQ_CODE::image::filter::box;
-  if (!pBufferSize) return ErrNullPointer;
-  if (roiSize.width < 1 || roiSize.height < 1) return ErrSize;
-  if (maskSize.width < 1 || maskSize.height < 1) return ErrMaskSize;
-  if (dataType != Elem8u && dataType != Elem16u && dataType != Elem16s && dataType != Elem32f) return ErrDataType;
-  if (numChannels != 1 && numChannels != 3 && numChannels != 4) return ErrChannels;
-  const uint64_t total =
-      record(roiSize.width, roiSize.height, maskSize.width, maskSize.height, dataType, numChannels).total();
-  if (total > 2147483647u) return ErrSizeOverflow;
-  *pBufferSize = static_cast<int32_t>(total);
-  return StatusOk;
+  return ::wyq::WYQ_CODE::image::filter::box::bufferSize(roiSize, maskSize, dataType, numChannels, pBufferSize);
 }
 WYQ_CHECK_SIGNATURE(wyqiFilterBoxBorderGetBufferSize);
