@@ -63,7 +63,7 @@ StatusCode owniResizeGetSize(int32_t srcWidth, int32_t srcHeight, int32_t dstWid
     auto taps = [n](int32_t src, int32_t dst) -> int64_t {
       const double ratio = static_cast<double>(src) / static_cast<double>(dst);
       if (ratio <= 1.0) return n;
-      return 2 * static_cast<int64_t>(__builtin_ceil(static_cast<double>(n) * ratio));
+      return 2 * static_cast<int64_t>(wyqsCeilOne(static_cast<double>(n) * ratio));
     };
     const int64_t J = taps(srcWidth, dstWidth), K = taps(srcHeight, dstHeight);
     int64_t spec = 4 * S + r32(4 * W * J) + r32(4 * H * K) + 260;
