@@ -70,8 +70,13 @@ struct Stage {
   StatusCode call(bool tilted);
   HeaderView& header() { return *reinterpret_cast<HeaderView*>(block); }
   // Block order of the caller's features.
+  bool callerOrder = false;  // tilted initialisation
   std::vector<int> order() const {
     std::vector<int> o;
+    if (callerOrder) {
+      for (size_t f = 0; f < counts.size(); ++f) o.push_back(static_cast<int>(f));
+      return o;
+    }
     for (int pass = 0; pass < 3; ++pass)
       for (size_t f = 0; f < counts.size(); ++f)
         if ((pass == 0 && counts[f] == 2) || (pass == 1 && counts[f] == 3) || (pass == 2 && counts[f] != 2 && counts[f] != 3))
@@ -96,17 +101,23 @@ inline StatusCode Stage<int32_t>::call(bool tilted) {
   return fn(block, rects.data(), weights.data(), thr.data(), lo.data(), hi.data(), counts.data(), static_cast<int32_t>(counts.size()));
 }
 
-// Reference decision for one pixel. S(row, col) reads the integral image relative to the pixel.
+// Reference decision for one pixel. S(f, row, col) reads the integral image of caller feature f relative
+// to the pixel; tilted[f] selects the tilted corners (top (x, y), right (x + w, y + w), left (x - h, y + h),
+// bottom (x + w - h, y + w + h)) in place of the upright ones.
 template <class V, class Sum, class N>
-bool refAccept(const Stage<V>& st, Sum S, N norm, V stageThr, int form, int sf) {
+V refStage(const Stage<V>& st, Sum S, N norm, int form, int sf, const std::vector<bool>& tilted = {}) {
   const auto first = st.firsts();
   V stage = 0;
   for (int f : st.order()) {
     float vf = 0;
     int64_t vi = 0;
+    const bool t = !tilted.empty() && tilted[f];
     for (int k = 0; k < st.counts[f]; ++k) {
       const Rect2D& r = st.rects[first[f] + k];
-      const auto br = S(r.y + r.height, r.x + r.width), bl = S(r.y + r.height, r.x), tr = S(r.y, r.x + r.width), tl = S(r.y, r.x);
+      const auto br = t ? S(f, r.y + r.width + r.height, r.x + r.width - r.height) : S(f, r.y + r.height, r.x + r.width);
+      const auto bl = t ? S(f, r.y + r.height, r.x - r.height) : S(f, r.y + r.height, r.x);
+      const auto tr = t ? S(f, r.y + r.width, r.x + r.width) : S(f, r.y, r.x + r.width);
+      const auto tl = S(f, r.y, r.x);
       const V w = st.weights[first[f] + k];
       if (form == 0) vf += (((br - bl) - tr) + tl) * static_cast<float>(w);
       else {
@@ -127,7 +138,7 @@ bool refAccept(const Stage<V>& st, Sum S, N norm, V stageThr, int form, int sf) 
     if constexpr (std::is_same<V, int32_t>::value) stage = static_cast<int32_t>(static_cast<uint32_t>(stage) + static_cast<uint32_t>(add));
     else stage += add;
   }
-  return !(stage < stageThr);
+  return stage;
 }
 
 }  // namespace wyq::test::haar
