@@ -36,8 +36,26 @@ inline int32_t addRow(int32_t above, uint64_t s) {
 
 // Row 0 and column 0 hold the start value; row y + 1 adds the running row sum of source row y to row y.
 // The row sum is held exactly in 64 bits (it only ever meets wrapping or rounding through addRow).
+template <class D, bool kSquare, class A>
+void uprightRows(const Wyq8u* src, int64_t srcStep, void* dst, int64_t dstStep, int32_t w, int32_t h, D v);
+
+// The row sum fits 31 bits when w * 255 (w * 65025 for squares) does; a 32-bit sum converts faster.
 template <class D, bool kSquare>
 void upright(const Wyq8u* src, int64_t srcStep, void* dst, int64_t dstStep, int32_t w, int32_t h, D v) {
+  if (static_cast<int64_t>(w) * (kSquare ? 65025 : 255) <= INT32_MAX)
+    uprightRows<D, kSquare, int32_t>(src, srcStep, dst, dstStep, w, h, v);
+  else
+    uprightRows<D, kSquare, uint64_t>(src, srcStep, dst, dstStep, w, h, v);
+}
+
+inline float addRow(float above, int32_t s) { return above + static_cast<float>(s); }
+inline double addRow(double above, int32_t s) { return above + static_cast<double>(s); }
+inline int32_t addRow(int32_t above, int32_t s) {
+  return static_cast<int32_t>(static_cast<uint32_t>(above) + static_cast<uint32_t>(s));
+}
+
+template <class D, bool kSquare, class A>
+void uprightRows(const Wyq8u* src, int64_t srcStep, void* dst, int64_t dstStep, int32_t w, int32_t h, D v) {
   D* r0 = rowAt<D>(dst, dstStep, 0);
   for (int32_t x = 0; x <= w; ++x) r0[x] = v;
   for (int32_t y = 0; y < h; ++y) {
@@ -45,9 +63,9 @@ void upright(const Wyq8u* src, int64_t srcStep, void* dst, int64_t dstStep, int3
     const D* up = rowAt<D>(dst, dstStep, y);
     D* out = rowAt<D>(dst, dstStep, y + 1);
     out[0] = v;
-    uint64_t acc = 0;
+    A acc = 0;
     for (int32_t x = 0; x < w; ++x) {
-      const uint64_t p = s[x];
+      const A p = s[x];
       acc += kSquare ? p * p : p;
       out[x + 1] = addRow(up[x + 1], acc);
     }
