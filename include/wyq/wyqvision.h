@@ -86,6 +86,77 @@ StatusCode wyqiFilterColumnPipeline_32f_C1R(const Wyq32f* const* ppSrc, Wyq32f* 
 StatusCode wyqiFilterColumnPipeline_32f_C3R(const Wyq32f* const* ppSrc, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
     const Wyq32f* pKernel, int32_t kernelSize, Wyq8u* pBuffer);
 
+/* --- integral images, rectangle standard deviations and Haar classifier stages --- */
+/* Integral images of one-channel images: I is (W + 1) x (H + 1), rows and column 0 at the start value
+ * (+0.0 for the 32f source); tilted images are (W + 2) x (H + 2). Integer sums wrap modulo 2^32; 64f
+ * squares are exact below 2^53. Steps are in bytes. */
+StatusCode wyqiIntegral_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiIntegral_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f val);
+StatusCode wyqiIntegral_8u32s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep, Size2D roiSize, Wyq32s val);
+StatusCode wyqiTiltedIntegral_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f val);
+StatusCode wyqiTiltedIntegral_8u32s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep, Size2D roiSize, Wyq32s val);
+StatusCode wyqiSqrIntegral_8u32f64f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Wyq64f* pSqr, int32_t sqrStep, Size2D roiSize, Wyq32f val, Wyq64f valSqr);
+StatusCode wyqiSqrIntegral_8u32s64f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep,
+    Wyq64f* pSqr, int32_t sqrStep, Size2D roiSize, Wyq32s val, Wyq64f valSqr);
+StatusCode wyqiSqrIntegral_8u32s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep,
+    Wyq32s* pSqr, int32_t sqrStep, Size2D roiSize, Wyq32s val, Wyq32s valSqr);
+StatusCode wyqiTiltedSqrIntegral_8u32f64f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Wyq64f* pSqr, int32_t sqrStep, Size2D roiSize, Wyq32f val, Wyq64f valSqr);
+StatusCode wyqiTiltedSqrIntegral_8u32s64f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep,
+    Wyq64f* pSqr, int32_t sqrStep, Size2D roiSize, Wyq32s val, Wyq64f valSqr);
+StatusCode wyqiTiltedSqrIntegral_8u32s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep,
+    Wyq32s* pSqr, int32_t sqrStep, Size2D roiSize, Wyq32s val, Wyq32s valSqr);
+/* The standard deviation of the window rect (relative to each result pixel) from a sum and a squared
+ * integral image; the _Sfs forms scale by 2^-scaleFactor and saturate at 2147483647. */
+StatusCode wyqiRectStdDev_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, const Wyq64f* pSqr, int32_t sqrStep,
+    Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Rect2D rect);
+StatusCode wyqiRectStdDev_32s32f_C1R(const Wyq32s* pSrc, int32_t srcStep, const Wyq64f* pSqr, int32_t sqrStep,
+    Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Rect2D rect);
+StatusCode wyqiRectStdDev_32s_C1RSfs(const Wyq32s* pSrc, int32_t srcStep, const Wyq32s* pSqr, int32_t sqrStep,
+    Wyq32s* pDst, int32_t dstStep, Size2D roiSize, Rect2D rect, int32_t scaleFactor);
+StatusCode wyqiTiltedRectStdDev_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, const Wyq64f* pSqr, int32_t sqrStep,
+    Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Rect2D rect);
+StatusCode wyqiTiltedRectStdDev_32s32f_C1R(const Wyq32s* pSrc, int32_t srcStep, const Wyq64f* pSqr, int32_t sqrStep,
+    Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Rect2D rect);
+StatusCode wyqiTiltedRectStdDev_32s_C1RSfs(const Wyq32s* pSrc, int32_t srcStep, const Wyq32s* pSqr, int32_t sqrStep,
+    Wyq32s* pDst, int32_t dstStep, Size2D roiSize, Rect2D rect, int32_t scaleFactor);
+/* A Haar classifier stage in caller memory, sized by wyqiHaarClassifierGetSize (ElemType 11 for the 32s
+ * block, 13 for 32f). It holds pointers into itself: it must stay where it was initialised. */
+typedef struct HaarClassifierBlock HaarClassifierBlock;
+StatusCode wyqiHaarClassifierGetSize(ElemType dataType, Size2D roiSize, const int32_t* pNum, int32_t length, int32_t* pSize);
+StatusCode wyqiHaarClassifierInit_32f(HaarClassifierBlock* pState, const Rect2D* pFeature, const Wyq32f* pWeight,
+    const Wyq32f* pThreshold, const Wyq32f* pVal1, const Wyq32f* pVal2, const int32_t* pNum, int32_t length);
+StatusCode wyqiHaarClassifierInit_32s(HaarClassifierBlock* pState, const Rect2D* pFeature, const Wyq32s* pWeight,
+    const Wyq32s* pThreshold, const Wyq32s* pVal1, const Wyq32s* pVal2, const int32_t* pNum, int32_t length);
+StatusCode wyqiTiltedHaarClassifierInit_32f(HaarClassifierBlock* pState, const Rect2D* pFeature, const Wyq32f* pWeight,
+    const Wyq32f* pThreshold, const Wyq32f* pVal1, const Wyq32f* pVal2, const int32_t* pNum, int32_t length);
+StatusCode wyqiTiltedHaarClassifierInit_32s(HaarClassifierBlock* pState, const Rect2D* pFeature, const Wyq32s* pWeight,
+    const Wyq32s* pThreshold, const Wyq32s* pVal1, const Wyq32s* pVal2, const int32_t* pNum, int32_t length);
+StatusCode wyqiTiltHaarFeatures_32f(const Wyq8u* pMask, int32_t flag, HaarClassifierBlock* pState);
+StatusCode wyqiTiltHaarFeatures_32s(const Wyq8u* pMask, int32_t flag, HaarClassifierBlock* pState);
+StatusCode wyqiGetHaarClassifierSize_32f(const HaarClassifierBlock* pState, Size2D* pSize);
+StatusCode wyqiGetHaarClassifierSize_32s(const HaarClassifierBlock* pState, Size2D* pSize);
+/* One stage over the candidates of the mask (non-zero bytes): rejected windows are cleared, accepted ones
+ * keep their byte; *pPositive receives the number accepted (the 32f form also reads it: 0 evaluates
+ * nothing). The mixed forms read tilted features from the tilted integral image. */
+StatusCode wyqiApplyHaarClassifier_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, const Wyq32f* pNorm, int32_t normStep,
+    Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t* pPositive, Wyq32f threshold, HaarClassifierBlock* pState);
+StatusCode wyqiApplyHaarClassifier_32s32f_C1R(const Wyq32s* pSrc, int32_t srcStep, const Wyq32f* pNorm, int32_t normStep,
+    Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t* pPositive, Wyq32f threshold, HaarClassifierBlock* pState);
+StatusCode wyqiApplyHaarClassifier_32s_C1RSfs(const Wyq32s* pSrc, int32_t srcStep, const Wyq32s* pNorm, int32_t normStep,
+    Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t* pPositive, Wyq32s threshold, HaarClassifierBlock* pState,
+    int32_t scaleFactor);
+StatusCode wyqiApplyMixedHaarClassifier_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, const Wyq32f* pTilt, int32_t tiltStep,
+    const Wyq32f* pNorm, int32_t normStep, Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t* pPositive,
+    Wyq32f threshold, HaarClassifierBlock* pState);
+StatusCode wyqiApplyMixedHaarClassifier_32s32f_C1R(const Wyq32s* pSrc, int32_t srcStep, const Wyq32s* pTilt, int32_t tiltStep,
+    const Wyq32f* pNorm, int32_t normStep, Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t* pPositive,
+    Wyq32f threshold, HaarClassifierBlock* pState);
+StatusCode wyqiApplyMixedHaarClassifier_32s_C1RSfs(const Wyq32s* pSrc, int32_t srcStep, const Wyq32s* pTilt, int32_t tiltStep,
+    const Wyq32s* pNorm, int32_t normStep, Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t* pPositive,
+    Wyq32s threshold, HaarClassifierBlock* pState, int32_t scaleFactor);
+
 #ifdef __cplusplus
 }
 #endif
