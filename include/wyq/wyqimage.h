@@ -2604,6 +2604,19 @@ StatusCode wyqiResizeLinear_64f_C1R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq6
 StatusCode wyqiResizeLinear_64f_C3R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq64f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiResizeLinear_64f_C4R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq64f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
 
+/* --- fixed 8x8 DCT, zigzag order, Bartlett and Hamming windows of an image --- */
+StatusCode wyqiDCT8x8Fwd_32f_C1(const Wyq32f* pSrc, Wyq32f* pDst);
+StatusCode wyqiDCT8x8Fwd_32f_C1I(Wyq32f* pSrcDst);
+StatusCode wyqiDCT8x8Inv_32f_C1(const Wyq32f* pSrc, Wyq32f* pDst);
+StatusCode wyqiDCT8x8Inv_32f_C1I(Wyq32f* pSrcDst);
+StatusCode wyqiDCT8x8Fwd_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
+StatusCode wyqiDCT8x8Fwd_16s_C1I(Wyq16s* pSrcDst);
+StatusCode wyqiDCT8x8Fwd_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst);
+StatusCode wyqiDCT8x8Fwd_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst);
+StatusCode wyqiDCT8x8FwdLS_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, Wyq16s addVal);
+StatusCode wyqiZigzagFwd8x8_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
+StatusCode wyqiZigzagInv8x8_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
+
 #ifdef __cplusplus
 }
 #endif
