@@ -192,11 +192,12 @@ TEST(ImageDct8x8_32f, ModelBitsAndDefinition) {
       const std::vector<float> got = run(f, in), want = f.model(in);
       ASSERT_TRUE(equalBits(got.data(), want.data(), 64)) << f.name << " block " << t;
       const std::vector<long double> exact = f.exact(in);
-      // About 7e-5 at the scale of the samples (255): the faithful flow reaches 7.3e-5 on some blocks, and
-      // the larger coefficients keep the same relative error.
+      // The faithful flow reaches 1.7e-4 on some random blocks in -255 ... 255 (the intermediates grow to
+      // about 2^14, where single precision has steps of 2^-9), so the bound is 2.5e-4 at the scale of the
+      // samples, the larger coefficients keeping the same relative error.
       for (int i = 0; i < 64; ++i) {
         const double e = static_cast<double>(exact[i]);
-        ASSERT_NEAR(got[i], e, 1e-4 * std::max(1.0, std::fabs(e) / 255)) << f.name << " " << i;
+        ASSERT_NEAR(got[i], e, 2.5e-4 * std::max(1.0, std::fabs(e) / 255)) << f.name << " " << i;
       }
     }
 }
