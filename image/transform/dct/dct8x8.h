@@ -30,6 +30,9 @@ inline int16_t wrapAdd(int32_t a, int32_t b) {
 // Forward transform of 64 samples (row-major) to dst; src may equal dst.
 void fwd16s(const int16_t* src, int16_t* dst);
 
+// Inverse of 64 coefficients; a10 selects row shift 12, doubled rounders and final shift 5.
+void inv16s(const int16_t* src, int16_t* dst, bool a10);
+
 }  // namespace dct
 }  // namespace image
 WYQ_NS_END
