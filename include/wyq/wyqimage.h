@@ -2631,6 +2631,34 @@ StatusCode wyqiDCT8x8To2x2Inv_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
 StatusCode wyqiDCT8x8To2x2Inv_16s_C1I(Wyq16s* pSrcDst);
 StatusCode wyqiZigzagFwd8x8_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
 StatusCode wyqiZigzagInv8x8_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
+StatusCode wyqiWinBartlett_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlett_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlett_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlett_16u_C1IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlett_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlett_32f_C1IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettGetBufferSize(ElemType dataType, Size2D roiSize, int32_t* pSize);
+StatusCode wyqiWinHamming_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHamming_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHamming_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHamming_16u_C1IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHamming_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHamming_32f_C1IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingGetBufferSize(ElemType dataType, Size2D roiSize, int32_t* pSize);
+StatusCode wyqiWinBartlettSep_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettSep_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettSep_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettSep_16u_C1IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettSep_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettSep_32f_C1IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettSepGetBufferSize(ElemType dataType, Size2D roiSize, int32_t* pSize);
+StatusCode wyqiWinHammingSep_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingSep_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingSep_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingSep_16u_C1IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingSep_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingSep_32f_C1IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingSepGetBufferSize(ElemType dataType, Size2D roiSize, int32_t* pSize);
 
 #ifdef __cplusplus
 }
