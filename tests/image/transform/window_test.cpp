@@ -154,27 +154,20 @@ void expectIntegerForms(const std::vector<Forms<T>>& forms, uint64_t seed) {
   for (int fi = 0; fi < 4; ++fi)
     for (int W : {3, 4, 9, 15, 16, 17, 20})
       for (int H : {3, 6, 7}) {
-        const std::vector<float> w = weights(k32f[fi], W, H);
+        const std::vector<float> w = weights(k32f[fi], W, H), rowWin = weights(k32f[fi], W, 3),
+                                 colWin = weights(k32f[fi], 3, H);
         SentinelImage<T> src(W, H, 3, seed % 16);
         fillRandom(src.data(), static_cast<size_t>(src.step() / sizeof(T)) * (H - 1) + W, seed++);
-        // Rows have a gap of 3 bytes: keep the sample values of row pixels only.
         SentinelImage<T> dst(W, H, 5, 1);
         std::vector<Wyq8u> buf = buffer(W, H);
         ASSERT_EQ(forms[fi].r(src.data(), src.step(), dst.data(), dst.step(), {W, H}, buf.data()), StatusOk);
         for (int y = 0; y < H; ++y)
           for (int x = 0; x < W; ++x) {
-            float p;
-            if (forms[fi].separable) {
-              // colWin[y] rowWin[x], in that order: recover them from the weights of the centre lines.
-              p = static_cast<float>(src.row(y)[x]) * w[y * W + x];
-              const volatile float a = static_cast<float>(src.row(y)[x]) * (w[y * W + W / 2] / w[(H / 2) * W + W / 2]);
-              (void)a;
-            } else {
-              p = static_cast<float>(src.row(y)[x]) * w[y * W + x];
-            }
+            // Separable: (pixel colWin[y]) rowWin[x], the windows read off images of height and width 3.
+            const float p = forms[fi].separable ? (static_cast<float>(src.row(y)[x]) * colWin[y * 3 + 1]) * rowWin[W + x]
+                                                : static_cast<float>(src.row(y)[x]) * w[y * W + x];
             const long want = std::min<long>(top, std::lrint(p));
-            if (!forms[fi].separable) ASSERT_EQ(dst.row(y)[x], want) << forms[fi].name << " " << W << "x" << H << " " << y << "," << x;
-            else ASSERT_LE(std::abs(dst.row(y)[x] - want), 1) << forms[fi].name;
+            ASSERT_EQ(dst.row(y)[x], want) << forms[fi].name << " " << W << "x" << H << " " << y << "," << x;
           }
         EXPECT_TRUE(dst.intact());
         // In place equals out of place.
