@@ -3137,6 +3137,62 @@ StatusCode wyqiSumWindowColumn_16u32f_C4R(const Wyq16u* pSrc, int32_t srcStep, W
 StatusCode wyqiFilterBox_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize,
     Size2D maskSize, Point2D anchor);
 
+/* --- fixed 8x8 DCT, zigzag order, Bartlett and Hamming windows of an image --- */
+StatusCode wyqiDCT8x8Fwd_32f_C1(const Wyq32f* pSrc, Wyq32f* pDst);
+StatusCode wyqiDCT8x8Fwd_32f_C1I(Wyq32f* pSrcDst);
+StatusCode wyqiDCT8x8Inv_32f_C1(const Wyq32f* pSrc, Wyq32f* pDst);
+StatusCode wyqiDCT8x8Inv_32f_C1I(Wyq32f* pSrcDst);
+StatusCode wyqiDCT8x8Fwd_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
+StatusCode wyqiDCT8x8Fwd_16s_C1I(Wyq16s* pSrcDst);
+StatusCode wyqiDCT8x8Fwd_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst);
+StatusCode wyqiDCT8x8Fwd_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst);
+StatusCode wyqiDCT8x8FwdLS_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, Wyq16s addVal);
+StatusCode wyqiDCT8x8Inv_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
+StatusCode wyqiDCT8x8Inv_16s_C1I(Wyq16s* pSrcDst);
+StatusCode wyqiDCT8x8Inv_16s_C1R(const Wyq16s* pSrc, Wyq16s* pDst, int32_t dstStep);
+StatusCode wyqiDCT8x8Inv_16s8u_C1R(const Wyq16s* pSrc, Wyq8u* pDst, int32_t dstStep);
+StatusCode wyqiDCT8x8InvLSClip_16s8u_C1R(const Wyq16s* pSrc, Wyq8u* pDst, int32_t dstStep, Wyq16s addVal, Wyq8u clipDown, Wyq8u clipUp);
+StatusCode wyqiDCT8x8Inv_A10_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
+StatusCode wyqiDCT8x8Inv_A10_16s_C1I(Wyq16s* pSrcDst);
+StatusCode wyqiDCT8x8Inv_4x4_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
+StatusCode wyqiDCT8x8Inv_4x4_16s_C1I(Wyq16s* pSrcDst);
+StatusCode wyqiDCT8x8Inv_2x2_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
+StatusCode wyqiDCT8x8Inv_2x2_16s_C1I(Wyq16s* pSrcDst);
+StatusCode wyqiDCT8x8To4x4Inv_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
+StatusCode wyqiDCT8x8To4x4Inv_16s_C1I(Wyq16s* pSrcDst);
+StatusCode wyqiDCT8x8To2x2Inv_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
+StatusCode wyqiDCT8x8To2x2Inv_16s_C1I(Wyq16s* pSrcDst);
+StatusCode wyqiZigzagFwd8x8_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
+StatusCode wyqiZigzagInv8x8_16s_C1(const Wyq16s* pSrc, Wyq16s* pDst);
+StatusCode wyqiWinBartlett_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlett_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlett_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlett_16u_C1IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlett_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlett_32f_C1IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettGetBufferSize(ElemType dataType, Size2D roiSize, int32_t* pSize);
+StatusCode wyqiWinHamming_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHamming_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHamming_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHamming_16u_C1IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHamming_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHamming_32f_C1IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingGetBufferSize(ElemType dataType, Size2D roiSize, int32_t* pSize);
+StatusCode wyqiWinBartlettSep_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettSep_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettSep_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettSep_16u_C1IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettSep_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettSep_32f_C1IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinBartlettSepGetBufferSize(ElemType dataType, Size2D roiSize, int32_t* pSize);
+StatusCode wyqiWinHammingSep_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingSep_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingSep_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingSep_16u_C1IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingSep_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingSep_32f_C1IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
+StatusCode wyqiWinHammingSepGetBufferSize(ElemType dataType, Size2D roiSize, int32_t* pSize);
+
 #ifdef __cplusplus
 }
 #endif

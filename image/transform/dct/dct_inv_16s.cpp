@@ -1,0 +1,248 @@
+// Inverse 8x8 DCT in fixed point: a row pass of 32-bit multiply-accumulates (sums wrap modulo 2^32 for
+// coefficients beyond -12646 ... 12646, results shifted arithmetically and saturated to 16 bits), then a
+// column pass in saturating 16-bit arithmetic with tangent multipliers. One body serves every output:
+// the standard kernels shift rows by 11 and columns by 6 (results in -512 ... 511), the A10 kernel by 12
+// and 5 with doubled rounders (-1024 ... 1023). The reduced inverses of low-frequency corners are the
+// full body on the corner alone; the To forms average 2x2 or 4x4 cells through their own row weights.
+// Every kernel reads the whole source before it writes, so the contiguous forms may run in place.
+#include <initializer_list>
+
+#include "image/transform/dct/dct8x8.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace dct {
+
+namespace {
+
+constexpr int32_t kT1 = 13036, kT2 = 27146, kT3 = 43790, kC4 = 46341;
+constexpr double kPi = 3.14159265358979323846;
+
+// mul(t, K) = floor(t K / 2^16); |t K| < 2^31 for K below 2^16, and |result| <= |t|.
+inline int16_t mulK(int16_t t, int32_t k) { return static_cast<int16_t>((int32_t{t} * k) >> 16); }
+
+// The cos(s pi/16) factor of each coefficient row.
+constexpr int kRowSet[8] = {4, 1, 2, 3, 4, 3, 2, 1};
+
+struct InvWeights {
+  int16_t k[5][8];         // [s][j]: 2^15 cos(s pi/16) cos(j pi/16), j = 1 ... 7 (K4 also weighs x0)
+  int16_t to4[5][11];      // D, E2, E6, O1a, O3a, O5a, O7a, O1b, O3b, O5b, O7b
+  int16_t to2[5][5];       // D, L1, L3, L5, L7
+};
+constexpr InvWeights makeInvWeights() {
+  InvWeights w{};
+  for (int s = 1; s <= 4; ++s) {
+    const double cs = 32768 * __builtin_cos(s * kPi / 16);
+    for (int j = 0; j < 8; ++j) w.k[s][j] = static_cast<int16_t>(__builtin_round(cs * __builtin_cos(j * kPi / 16)));
+    auto cell = [&](int p, int k) {  // mean of the row inverse over columns 2p, 2p + 1
+      const double a = k ? 1.0 : 1 / __builtin_sqrt(2.0);
+      return static_cast<int16_t>(__builtin_round(
+          cs * a * (__builtin_cos((4 * p + 1) * k * kPi / 16) + __builtin_cos((4 * p + 3) * k * kPi / 16)) / 2));
+    };
+    const int16_t to4[11] = {cell(0, 0), cell(0, 2), cell(0, 6), cell(0, 1), cell(0, 3), cell(0, 5),
+                             cell(0, 7), cell(1, 1), cell(1, 3), cell(1, 5), cell(1, 7)};
+    for (int i = 0; i < 11; ++i) w.to4[s][i] = to4[i];
+    auto half = [&](int k) {  // mean of the row inverse over columns 0 ... 3
+      const double a = k ? 1.0 : 1 / __builtin_sqrt(2.0);
+      double sum = 0;
+      for (int j = 0; j < 4; ++j) sum += __builtin_cos((2 * j + 1) * k * kPi / 16);
+      return static_cast<int16_t>(__builtin_round(cs * a * sum / 4));
+    };
+    const int16_t to2[5] = {half(0), half(1), half(3), half(5), half(7)};
+    for (int i = 0; i < 5; ++i) w.to2[s][i] = to2[i];
+  }
+  return w;
+}
+constexpr InvWeights kW = makeInvWeights();
+
+constexpr int32_t kRoundStd[8] = {65536, 2901, 2260, 1704, 1024, 455, 512, 373};
+constexpr int32_t kRoundA10[8] = {65536, 5802, 4520, 3408, 2048, 910, 1024, 746};
+constexpr int32_t kRoundTo4[8] = {66560, 5802, 4520, 3408, 0, 910, 1024, 746};
+constexpr int32_t kRoundTo2[8] = {67072, 5802, 0, 3408, 0, 910, 0, 746};
+
+// 32-bit two's-complement sum of products, wrapping.
+inline uint32_t wprod(int32_t w, int16_t x) { return static_cast<uint32_t>(w * int32_t{x}); }
+inline int16_t rowOut(uint32_t sum, int shift) { return sat16(static_cast<int32_t>(sum) >> shift); }
+
+void rowPass(const int16_t* src, int16_t* y, int shift, const int32_t* rnd) {
+  for (int r = 0; r < 8; ++r) {
+    const int16_t* x = src + 8 * r;
+    const int16_t* K = kW.k[kRowSet[r]];
+    const uint32_t R = static_cast<uint32_t>(rnd[r]);
+    const uint32_t a0 = wprod(K[4], x[0]), a4 = wprod(K[4], x[4]);
+    const uint32_t e0 = a0 + wprod(K[2], x[2]) + a4 + wprod(K[6], x[6]) + R;
+    const uint32_t e1 = a0 + wprod(K[6], x[2]) - a4 - wprod(K[2], x[6]) + R;
+    const uint32_t e2 = a0 - wprod(K[6], x[2]) - a4 + wprod(K[2], x[6]) + R;
+    const uint32_t e3 = a0 - wprod(K[2], x[2]) + a4 - wprod(K[6], x[6]) + R;
+    const uint32_t o0 = wprod(K[1], x[1]) + wprod(K[3], x[3]) + wprod(K[5], x[5]) + wprod(K[7], x[7]);
+    const uint32_t o1 = wprod(K[3], x[1]) - wprod(K[7], x[3]) - wprod(K[1], x[5]) - wprod(K[5], x[7]);
+    const uint32_t o2 = wprod(K[5], x[1]) - wprod(K[1], x[3]) + wprod(K[7], x[5]) + wprod(K[3], x[7]);
+    const uint32_t o3 = wprod(K[7], x[1]) - wprod(K[5], x[3]) + wprod(K[3], x[5]) - wprod(K[1], x[7]);
+    const uint32_t e[4] = {e0, e1, e2, e3}, o[4] = {o0, o1, o2, o3};
+    for (int k = 0; k < 4; ++k) {
+      y[8 * r + k] = rowOut(e[k] + o[k], shift);
+      y[8 * r + 7 - k] = rowOut(e[k] - o[k], shift);
+    }
+  }
+}
+
+void columnPass(const int16_t* y, int16_t* out, int shift) {
+  for (int c = 0; c < 8; ++c) {
+    const int16_t Y0 = y[c], Y1 = y[8 + c], Y2 = y[16 + c], Y3 = y[24 + c], Y4 = y[32 + c], Y5 = y[40 + c],
+                  Y6 = y[48 + c], Y7 = y[56 + c];
+    const int16_t P = adds(Y3, mulK(Y5, kT3)), Q = subs(Y5, mulK(Y3, kT3));
+    const int16_t S = adds(Y1, mulK(Y7, kT1)), W = subs(mulK(Y1, kT1), Y7);
+    const int16_t B0 = adds(P, S), B3 = adds(W, Q), T1 = subs(S, P), T2 = subs(W, Q);
+    const int16_t B1 = mulK(adds(T1, T2), kC4), B2 = mulK(subs(T1, T2), kC4);
+    const int16_t H1 = adds(Y2, mulK(Y6, kT2)), H2 = subs(mulK(Y2, kT2), Y6);
+    const int16_t G0 = adds(Y0, Y4), G1 = subs(Y0, Y4);
+    const int16_t A0 = adds(G0, H1), A3 = subs(G0, H1), A1 = adds(G1, H2), A2 = subs(G1, H2);
+    const int16_t Z[8] = {adds(A0, B0), adds(A1, B1), adds(A2, B2), adds(A3, B3),
+                          subs(A3, B3), subs(A2, B2), subs(A1, B1), subs(A0, B0)};
+    for (int m = 0; m < 8; ++m) out[8 * m + c] = static_cast<int16_t>(Z[m] >> shift);
+  }
+}
+
+}  // namespace
+
+void inv16s(const int16_t* src, int16_t* dst, bool a10) {
+  int16_t y[64];
+  rowPass(src, y, a10 ? 12 : 11, a10 ? kRoundA10 : kRoundStd);
+  columnPass(y, dst, a10 ? 5 : 6);
+}
+
+// The full inverse of the top-left n x n coefficients alone; nothing else of the source is read.
+void invCorner(const int16_t* src, int16_t* dst, int n) {
+  int16_t b[64] = {};
+  for (int u = 0; u < n; ++u)
+    for (int v = 0; v < n; ++v) b[8 * u + v] = src[8 * u + v];
+  inv16s(b, dst, false);
+}
+
+// 4 x 4 means of the 2 x 2 cells; row 4 is not read.
+void invTo4x4(const int16_t* src, int16_t* out16) {
+  int16_t Y[8][4] = {};
+  for (int r : {0, 1, 2, 3, 5, 6, 7}) {
+    const int16_t* x = src + 8 * r;
+    const int16_t* w = kW.to4[kRowSet[r]];
+    const uint32_t R = static_cast<uint32_t>(kRoundTo4[r]);
+    const uint32_t d = wprod(w[0], x[0]), ev = wprod(w[1], x[2]) + wprod(w[2], x[6]);
+    const uint32_t e0 = d + ev + R, e1 = d - ev + R;
+    const uint32_t o0 = wprod(w[3], x[1]) + wprod(w[4], x[3]) + wprod(w[5], x[5]) + wprod(w[6], x[7]);
+    const uint32_t o1 = wprod(w[7], x[1]) + wprod(w[8], x[3]) + wprod(w[9], x[5]) + wprod(w[10], x[7]);
+    Y[r][0] = rowOut(e0 + o0, 12);
+    Y[r][1] = rowOut(e1 + o1, 12);
+    Y[r][2] = rowOut(e1 - o1, 12);
+    Y[r][3] = rowOut(e0 - o0, 12);
+  }
+  for (int c = 0; c < 4; ++c) {
+    const int16_t Y0 = Y[0][c], Y1 = Y[1][c], Y2 = Y[2][c], Y3 = Y[3][c], Y5 = Y[5][c], Y6 = Y[6][c], Y7 = Y[7][c];
+    const int16_t P = adds(Y3, mulK(Y5, kT3)), Q = subs(Y5, mulK(Y3, kT3));
+    const int16_t S = adds(Y1, mulK(Y7, kT1)), W = subs(mulK(Y1, kT1), Y7);
+    const int16_t B0 = adds(P, S), B3 = adds(W, Q), T1 = subs(S, P), T2 = subs(W, Q);
+    const int16_t B1 = mulK(adds(T1, T2), kC4), B2 = mulK(subs(T1, T2), kC4);
+    const int16_t H = adds(subs(mulK(Y2, kT2), Y6), adds(Y2, mulK(Y6, kT2)));
+    const int16_t D0 = adds(Y0, Y0), U = adds(H, D0), L = subs(D0, H);
+    const int16_t B01 = adds(B1, B0), B23 = adds(B2, B3);
+    out16[c] = static_cast<int16_t>(adds(B01, U) >> 6);
+    out16[4 + c] = static_cast<int16_t>(adds(B23, L) >> 6);
+    out16[8 + c] = static_cast<int16_t>(subs(L, B23) >> 6);
+    out16[12 + c] = static_cast<int16_t>(subs(U, B01) >> 6);
+  }
+}
+
+// 2 x 2 means of the 4 x 4 cells; rows 2, 4 and 6 are not read.
+void invTo2x2(const int16_t* src, int16_t* out4) {
+  int16_t Y[8][2] = {};
+  for (int r : {0, 1, 3, 5, 7}) {
+    const int16_t* x = src + 8 * r;
+    const int16_t* w = kW.to2[kRowSet[r]];
+    const uint32_t e = wprod(w[0], x[0]) + static_cast<uint32_t>(kRoundTo2[r]);
+    const uint32_t o = wprod(w[1], x[1]) + wprod(w[2], x[3]) + wprod(w[3], x[5]) + wprod(w[4], x[7]);
+    Y[r][0] = rowOut(e + o, 12);
+    Y[r][1] = rowOut(e - o, 12);
+  }
+  for (int c = 0; c < 2; ++c) {
+    const int16_t Y0 = Y[0][c], Y1 = Y[1][c], Y3 = Y[3][c], Y5 = Y[5][c], Y7 = Y[7][c];
+    const int16_t P = adds(Y3, mulK(Y5, kT3)), Q = subs(Y5, mulK(Y3, kT3));
+    const int16_t S = adds(Y1, mulK(Y7, kT1)), W = subs(mulK(Y1, kT1), Y7);
+    const int16_t B0 = adds(P, S), T1 = subs(S, P), B3 = adds(W, Q);
+    const int16_t N = mulK(T1, kC4);
+    const int16_t Tot = adds(adds(B0, B3), adds(N, N));
+    const int16_t D4 = adds(adds(Y0, Y0), adds(Y0, Y0));
+    out4[c] = static_cast<int16_t>(adds(D4, Tot) >> 7);
+    out4[2 + c] = static_cast<int16_t>(subs(D4, Tot) >> 7);
+  }
+}
+
+inline uint8_t sat8(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+}  // namespace dct
+}  // namespace image
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::image::dct;
+
+#define WYQ_DCT_INV_PAIR(NAME, CALL)                                                        \
+  extern "C" StatusCode WYQ_FN(NAME##_C1)(const Wyq16s* pSrc, Wyq16s* pDst) {               \
+    if (!pSrc || !pDst) return ErrNullPointer;                                              \
+    const int16_t* s = pSrc;                                                                \
+    int16_t* d = pDst;                                                                      \
+    CALL;                                                                                   \
+    return StatusOk;                                                                        \
+  }                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME##_C1);                                                           \
+  extern "C" StatusCode WYQ_FN(NAME##_C1I)(Wyq16s* pSrcDst) {                               \
+    if (!pSrcDst) return ErrNullPointer;                                                    \
+    const int16_t* s = pSrcDst;                                                             \
+    int16_t* d = pSrcDst;                                                                   \
+    CALL;                                                                                   \
+    return StatusOk;                                                                        \
+  }                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME##_C1I);
+
+WYQ_DCT_INV_PAIR(wyqiDCT8x8Inv_16s, inv16s(s, d, false))
+WYQ_DCT_INV_PAIR(wyqiDCT8x8Inv_A10_16s, inv16s(s, d, true))
+WYQ_DCT_INV_PAIR(wyqiDCT8x8Inv_4x4_16s, invCorner(s, d, 4))
+WYQ_DCT_INV_PAIR(wyqiDCT8x8Inv_2x2_16s, invCorner(s, d, 2))
+// The To forms build their result apart and write only its 16 or 4 elements.
+WYQ_DCT_INV_PAIR(wyqiDCT8x8To4x4Inv_16s, int16_t r[16]; invTo4x4(s, r); __builtin_memcpy(d, r, sizeof r))
+WYQ_DCT_INV_PAIR(wyqiDCT8x8To2x2Inv_16s, int16_t r[4]; invTo2x2(s, r); __builtin_memcpy(d, r, sizeof r))
+
+extern "C" StatusCode WYQ_FN(wyqiDCT8x8Inv_16s_C1R)(const Wyq16s* pSrc, Wyq16s* pDst, int32_t dstStep) {
+  if (!pSrc || !pDst) return ErrNullPointer;
+  if (dstStep <= 0) return ErrStep;
+  int16_t t[64];
+  inv16s(pSrc, t, false);
+  for (int m = 0; m < 8; ++m)
+    __builtin_memcpy(reinterpret_cast<uint8_t*>(pDst) + static_cast<intptr_t>(m) * dstStep, t + 8 * m, 16);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiDCT8x8Inv_16s_C1R);
+extern "C" StatusCode WYQ_FN(wyqiDCT8x8Inv_16s8u_C1R)(const Wyq16s* pSrc, Wyq8u* pDst, int32_t dstStep) {
+  if (!pSrc || !pDst) return ErrNullPointer;
+  if (dstStep <= 0) return ErrStep;
+  int16_t t[64];
+  inv16s(pSrc, t, false);
+  for (int m = 0; m < 8; ++m)
+    for (int c = 0; c < 8; ++c) pDst[static_cast<intptr_t>(m) * dstStep + c] = sat8(t[8 * m + c]);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiDCT8x8Inv_16s8u_C1R);
+extern "C" StatusCode WYQ_FN(wyqiDCT8x8InvLSClip_16s8u_C1R)(const Wyq16s* pSrc, Wyq8u* pDst, int32_t dstStep,
+                                                            Wyq16s addVal, Wyq8u clipDown, Wyq8u clipUp) {
+  if (!pSrc || !pDst) return ErrNullPointer;
+  if (dstStep <= 0) return ErrStep;
+  int16_t t[64];
+  inv16s(pSrc, t, false);
+  const bool clamp = !(clipDown == 0 && clipUp == 255);
+  for (int m = 0; m < 8; ++m)
+    for (int c = 0; c < 8; ++c) {
+      int p = sat8(wrapAdd(t[8 * m + c], addVal));
+      // Down first, then up: clipDown above clipUp gives clipUp.
+      if (clamp) p = p < clipDown ? clipDown : p, p = p > clipUp ? clipUp : p;
+      pDst[static_cast<intptr_t>(m) * dstStep + c] = static_cast<uint8_t>(p);
+    }
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiDCT8x8InvLSClip_16s8u_C1R);
