@@ -140,12 +140,12 @@ void inPlaceAndPlanar(Packed3 ip3, Packed4 ip4, Planar p3, InPlanar ip3p, uint32
     ASSERT_EQ(st, StatusOk);
     ASSERT_EQ(0, std::memcmp(dst.data(), want.data(), dst.size() * sizeof(T))) << "planar, width " << w;
     // In place on the source planes.
-    T* ipp[3] = {const_cast<T*>(sp[0]), const_cast<T*>(sp[1]), const_cast<T*>(sp[2])};
-    ASSERT_TRUE(keepsControl(csr, [&] { st = ip3p(ipp, ss, Size2D{w, h}, m.t); }));
+    T* inPlanes[3] = {const_cast<T*>(sp[0]), const_cast<T*>(sp[1]), const_cast<T*>(sp[2])};
+    ASSERT_TRUE(keepsControl(csr, [&] { st = ip3p(inPlanes, ss, Size2D{w, h}, m.t); }));
     ASSERT_EQ(st, StatusOk);
     for (int k = 0; k < 3; ++k)
       for (int y = 0; y < h; ++y)
-        ASSERT_EQ(0, std::memcmp(ipp[k] + size_t(y) * (ss / sizeof(T)), want.data() + (dp[k] - dst.data()) + size_t(y) * (ds / sizeof(T)), w * sizeof(T)))
+        ASSERT_EQ(0, std::memcmp(inPlanes[k] + size_t(y) * (ss / sizeof(T)), want.data() + (dp[k] - dst.data()) + size_t(y) * (ds / sizeof(T)), w * sizeof(T)))
             << "planar in place, width " << w << " plane " << k;
   }
 }
