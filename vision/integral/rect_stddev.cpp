@@ -6,11 +6,12 @@
 // Checks: null src, dst, sqr; roi below 1; steps against n = roiWidth + x + rw (tilted n = roiWidth + x +
 // y + rw + rh - 1), formed with their products in 64 bits so no argument can wrap them past the test;
 // alignment; then the window (x, y >= 0, rw, rh >= 1). The area is formed in 64 bits.
-#include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "frame/export.h"
 #include "signal/math/scalar_math.h"
+#include "simd/simd.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
@@ -50,7 +51,15 @@ inline int32_t wadd(int32_t a, int32_t b) { return static_cast<int32_t>(static_c
 // The single-precision factor 2^-scaleFactor, exact for every scale factor (rounded to zero or infinity
 // only where single precision has no such power), widened to double.
 inline double sfsFactor(int32_t sf) {
-  return static_cast<double>(ldexpf(1.0f, sf <= -1000 ? 1000 : sf >= 1000 ? -1000 : -sf));
+  const int64_t e = -static_cast<int64_t>(sf);
+  uint32_t bits;
+  if (e > 127) bits = 0x7F800000u;                                       // +inf
+  else if (e >= -126) bits = static_cast<uint32_t>(e + 127) << 23;      // normal
+  else if (e >= -149) bits = uint32_t{1} << static_cast<uint32_t>(e + 149);  // subnormal
+  else bits = 0;
+  float f;
+  memcpy(&f, &bits, sizeof f);
+  return static_cast<double>(f);
 }
 // truncate(s * factor + 0.5) for a non-negative deviation s, saturated at 2^31 - 1; 0 stays 0 even when
 // the factor is infinite.
@@ -108,7 +117,7 @@ extern "C" StatusCode WYQ_FN(wyqiRectStdDev_32f_C1R)(const Wyq32f* pSrc, int32_t
                const double m = static_cast<double>((tl - tr) + (br - bl)) * rcp;
                const double q = ((qtl - qtr) + (qbr - qbl)) * rcp;
                const float v = static_cast<float>(q - m * m);
-               return v > 0.0f ? sqrtf(v) : 0.0f;
+               return v > 0.0f ? simd::sqrtOf(v) : 0.0f;
              });
 }
 WYQ_CHECK_SIGNATURE(wyqiRectStdDev_32f_C1R);
@@ -129,7 +138,7 @@ extern "C" StatusCode WYQ_FN(wyqiRectStdDev_32s32f_C1R)(const Wyq32s* pSrc, int3
                const float fbl = static_cast<float>(qbl), fbr = static_cast<float>(qbr);
                const float qs = j < grouped ? ((ftl - ftr) - fbl) + fbr : (ftl - ftr) + (fbr - fbl);
                const float v = qs / fa - m * m;
-               return v >= 0.0f ? sqrtf(v) : 0.0f;
+               return v >= 0.0f ? simd::sqrtOf(v) : 0.0f;
              });
 }
 WYQ_CHECK_SIGNATURE(wyqiRectStdDev_32s32f_C1R);

@@ -10,6 +10,7 @@
 
 #include "frame/fpenv.h"
 #include "image/image.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 extern "C" decltype(wyqsSet_32f) WYQ_FN(wyqsSet_32f);
@@ -88,9 +89,9 @@ void elliptical(const T* src, int32_t srcStep, T* dst, int32_t dstStep, int32_t 
       const bool inside = (xx * ax + wy) < 1.0f;
       float w;
       if constexpr (K == Kind::Bartlett) {
-        w = inside ? 1.0f - __builtin_sqrtf(xx + yt) * k : 0.0f;
+        w = inside ? 1.0f - simd::sqrtOf(xx + yt) * k : 0.0f;
       } else {
-        const float r = __builtin_sqrtf(xx + yt);
+        const float r = simd::sqrtOf(xx + yt);
         const float theta = inside ? (cx - r) * k : 0.0f;
         w = 0.540000021f - 0.460000008f * inlineCos(theta);
       }
