@@ -495,8 +495,8 @@ TEST(RegexSearch, CatastrophicPatternsEnd) {
 // The deepest searches, at the default limit and at the largest, in a thread with the stack the README
 // states: the stack is filled beforehand, and what the search overwrote of it must stay below the
 // stated size (512 KiB at the default limit, 2 MiB at any). Sanitizer builds take more per frame: there
-// only the outcome is checked.
-#if defined(__SANITIZE_ADDRESS__)
+// only the outcome is checked (the library is instrumented there even where the test itself is not).
+#if defined(__SANITIZE_ADDRESS__) || defined(WYQ_SANITIZED_LIBRARY)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
