@@ -33,7 +33,10 @@ set(WYQ_LINK_FLAGS -Wl,--no-as-needed -Wl,--no-undefined -Wl,-z,relro -Wl,-z,now
 set(WYQ_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize=alignment -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
 if(WYQ_SANITIZE)
-  list(APPEND WYQ_COMMON_FLAGS ${WYQ_SANITIZE_FLAGS})
+  # The instrumented library compiles at -O2 with line tables, for readable reports at a bearable cost; the
+  # tree's own build type stays that of the release tree, so that the uninstrumented test sources compile
+  # with the release tree's command line (and the compile cache serves them from it).
+  list(APPEND WYQ_COMMON_FLAGS ${WYQ_SANITIZE_FLAGS} -O2 -g1)
   # The sanitizer run-times are shared libraries that the images then need.
   set(WYQ_LINK_FLAGS -Wl,-z,relro -Wl,-z,now -Wl,--gc-sections -fsanitize=address,undefined)
 endif()
@@ -79,7 +82,7 @@ function(wyq_build_options target code)
   endif()
   target_compile_definitions(${target} PRIVATE WYQ_CODE=${code})
   target_include_directories(${target} PRIVATE ${WYQ_SOURCE_ROOT}/include ${WYQ_SOURCE_ROOT}
-    ${WYQ_SOURCE_ROOT}/wyqcore/include)
+    ${WYQ_SOURCE_ROOT}/wyqcore/include ${CMAKE_BINARY_DIR}/generated)
 endfunction()
 
 # The object library of one source set for one build, made once; empty sets give no target.

@@ -8,6 +8,9 @@
 namespace wyq {
 namespace test {
 const char* testCode();
+// Whether the process carries the sanitizer run-time, so that the library it tests is instrumented (the
+// tests themselves are compiled alike in every tree of a word size: they cannot ask the compiler).
+bool librarySanitized();
 }  // namespace test
 }  // namespace wyq
 

@@ -1,6 +1,7 @@
 // Test main: a test executable belongs to one build (its testCode()); when the processor cannot run that
 // build's instruction set it exits with the skip code, so the build is reported as skipped, never passed.
 // Compiled once per tree, with no build's instruction-set flags.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 
 #include "support/cpu.h"
 #include "support/test_code.h"
+
+bool wyq::test::librarySanitized() { return dlsym(RTLD_DEFAULT, "__asan_init") != nullptr; }
 
 int main(int argc, char** argv) {
   const char* code = wyq::test::testCode();

@@ -14,6 +14,7 @@
 #include "string/guarded.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/test_code.h"
 #include "wyq/wyqstring.h"
 
 #if WYQ_HAVE_PCRE2
@@ -496,14 +497,10 @@ TEST(RegexSearch, CatastrophicPatternsEnd) {
 // states: the stack is filled beforehand, and what the search overwrote of it must stay below the
 // stated size (512 KiB at the default limit, 2 MiB at any). Sanitizer builds take more per frame: there
 // only the outcome is checked (the library is instrumented there even where the test itself is not).
-#if defined(__SANITIZE_ADDRESS__) || defined(WYQ_SANITIZED_LIBRARY)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 TEST(RegexSearch, DeepestSearchesFitTheStatedStack) {
+  const bool sanitized = wyq::test::librarySanitized();
   constexpr size_t kStated = 2u << 20, kStatedDefault = 512u << 10;
-  constexpr size_t kRoom = kSanitized ? 64u << 20 : 2 * kStated;
+  const size_t kRoom = sanitized ? 64u << 20 : 2 * kStated;
   struct Job {
     std::string pattern;
     std::string subject;
@@ -542,7 +539,7 @@ TEST(RegexSearch, DeepestSearchesFitTheStatedStack) {
       pthread_attr_destroy(&attr);
       size_t untouched = 0;
       while (untouched < kRoom && base[untouched] == 0xA5) ++untouched;
-      if (!kSanitized) EXPECT_LT(kRoom - untouched, limit == 10000 ? kStatedDefault : kStated) << j.pattern;
+      if (!sanitized) EXPECT_LT(kRoom - untouched, limit == 10000 ? kStatedDefault : kStated) << j.pattern;
       EXPECT_TRUE(j.status == ErrMatchLimit || (j.status >= 0 && j.found > 0)) << j.pattern;
     }
 }
