@@ -81,8 +81,9 @@ function(wyq_build_options target code)
     target_compile_options(${target} PRIVATE ${WYQ_IA32_FLAGS})
   endif()
   target_compile_definitions(${target} PRIVATE WYQ_CODE=${code})
+  target_include_directories(${target} BEFORE PRIVATE ${CMAKE_BINARY_DIR}/generated)
   target_include_directories(${target} PRIVATE ${WYQ_SOURCE_ROOT}/include ${WYQ_SOURCE_ROOT}
-    ${WYQ_SOURCE_ROOT}/wyqcore/include ${CMAKE_BINARY_DIR}/generated)
+    ${WYQ_SOURCE_ROOT}/wyqcore/include)
 endfunction()
 
 # The object library of one source set for one build, made once; empty sets give no target.
