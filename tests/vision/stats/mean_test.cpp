@@ -27,7 +27,7 @@ bool selected(const Plane<uint8_t>* m, int x, int y) { return !m || m->at(x, y) 
 
 template <class T>
 Res refInteger(const Plane<T>& s, const Plane<uint8_t>* m, int ch) {
-  unsigned __int128 s1 = 0, s2 = 0;
+  uint64_t s1 = 0, s2 = 0;  // below 2^63 for every region
   int64_t n = 0;
   for (int y = 0; y < s.h; ++y)
     for (int x = 0; x < s.w; ++x)
