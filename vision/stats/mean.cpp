@@ -39,35 +39,42 @@ struct Totals {
   uint64_t i1 = 0;  // the exact integer S1 (8u, 16u)
 };
 
-// Exact integer sums.
+// Exact integer sums: 32-bit accumulators over row pieces short enough that none can wrap (32768 pixels:
+// 8u squares sum below 2^31, 16u values below 2^31), widened into 64-bit totals after each piece; 16u
+// squares go into 64-bit accumulators directly.
 template <class T, int C>
 Totals integerSums(View<T, C> v, Mask mask, Size2D roi) {
+  using Sq = std::conditional_t<sizeof(T) == 1, uint32_t, uint64_t>;
+  constexpr int32_t kPiece = 32768;
   uint64_t s1 = 0, s2 = 0;
   int64_t n = 0;
   for (int32_t y = 0; y < roi.height; ++y) {
     const T* r = v.row(y);
     const uint8_t* m = mask.row(y);
-    uint64_t a = 0, b = 0;
-    if (m) {
-      uint32_t k = 0;
-      for (int32_t x = 0; x < roi.width; ++x) {
-        const uint32_t sel = m[x] != 0;
-        const uint64_t e = static_cast<uint64_t>(r[static_cast<size_t>(x) * C]) * sel;
-        a += e;
-        b += e * e;
-        k += sel;
+    for (int32_t x0 = 0; x0 < roi.width; x0 += kPiece) {
+      const int32_t x1 = roi.width - x0 < kPiece ? roi.width : x0 + kPiece;
+      uint32_t a = 0, k = 0;
+      Sq b = 0;
+      if (m) {
+        for (int32_t x = x0; x < x1; ++x) {
+          const uint32_t sel = m[x] != 0 ? ~0u : 0u;
+          const uint32_t e = static_cast<uint32_t>(r[static_cast<size_t>(x) * C]) & sel;
+          a += e;
+          b += static_cast<Sq>(e) * e;
+          k -= sel;
+        }
+      } else {
+        for (int32_t x = x0; x < x1; ++x) {
+          const uint32_t e = r[static_cast<size_t>(x) * C];
+          a += e;
+          b += static_cast<Sq>(e) * e;
+        }
+        k = static_cast<uint32_t>(x1 - x0);
       }
+      s1 += a;
+      s2 += b;
       n += k;
-    } else {
-      for (int32_t x = 0; x < roi.width; ++x) {
-        const uint64_t e = r[static_cast<size_t>(x) * C];
-        a += e;
-        b += e * e;
-      }
-      n += roi.width;
     }
-    s1 += a;
-    s2 += b;
   }
   Totals t;
   t.n = n;
@@ -96,13 +103,17 @@ Totals floatSums(View<float, C> v, Mask mask, Size2D roi, Merge merge) {
     const float* r = v.row(y);
     const uint8_t* m = mask.row(y);
     if (m) {
-      for (int32_t x = 0; x < roi.width; ++x) {
-        if (!m[x]) continue;
-        const float e = r[static_cast<size_t>(x) * C];
+      // An unselected pixel adds +0 to its lane, which keeps the lane's bits (a lane is never -0).
+      int32_t x = 0;
+      int32_t k = 0;
+      for (; x < roi.width; ++x) {
+        const bool sel = m[x] != 0;
+        const float e = sel ? r[static_cast<size_t>(x) * C] : 0.0f;
         l1[x & 3] += e;
         l2[x & 3] += e * e;
-        ++t.n;
+        k += sel;
       }
+      t.n += k;
     } else {
       int32_t x = 0;
       for (; x + 4 <= roi.width; x += 4)

@@ -22,28 +22,38 @@ struct Inf {
   static constexpr bool kRoot = false;
   template <class T, int C, Form F>
   static Sums run(View<T, C> a, View<T, C> b, Mask mk, Size2D roi, int) {
-    using A = std::conditional_t<std::is_same_v<T, float>, float, uint32_t>;
-    A d = 0, r = 0;
-    for (int32_t y = 0; y < roi.height; ++y) {
-      const T* p = a.row(y);
-      const T* q = b.row(y);
-      const uint8_t* m = mk.row(y);
-      for (int32_t x = 0; x < roi.width; ++x) {
-        if (!m[x]) continue;
-        const size_t i = static_cast<size_t>(x) * C;
-        A c;
-        if constexpr (std::is_same_v<T, float>) {
-          c = F == Form::Plain ? absf(p[i]) : absf(p[i] - q[i]);
+    if constexpr (std::is_same_v<T, float>) {
+      float d = 0, r = 0;
+      for (int32_t y = 0; y < roi.height; ++y) {
+        const float* p = a.row(y);
+        const float* q = b.row(y);
+        const uint8_t* m = mk.row(y);
+        for (int32_t x = 0; x < roi.width; ++x) {
+          if (!m[x]) continue;
+          const size_t i = static_cast<size_t>(x) * C;
+          d = raise(d, F == Form::Plain ? absf(p[i]) : absf(p[i] - q[i]));
           if (F == Form::Rel) r = raise(r, absf(q[i]));
-        } else {
-          const uint32_t u = p[i], w = q[i];
-          c = F == Form::Plain ? u : (u > w ? u - w : w - u);
-          if (F == Form::Rel) r = raise<A>(r, w);
         }
-        d = raise(d, c);
       }
+      return Sums{static_cast<double>(d), static_cast<double>(r)};
+    } else {
+      // An unselected pixel's candidate is cleared to 0, the neutral value of the maxima.
+      uint32_t d = 0, r = 0;
+      for (int32_t y = 0; y < roi.height; ++y) {
+        const T* p = a.row(y);
+        const T* q = b.row(y);
+        const uint8_t* m = mk.row(y);
+        for (int32_t x = 0; x < roi.width; ++x) {
+          const size_t i = static_cast<size_t>(x) * C;
+          const uint32_t sel = m[x] != 0 ? ~0u : 0u;
+          const uint32_t u = p[i], w = q[i];
+          const uint32_t c = (F == Form::Plain ? u : (u > w ? u - w : w - u)) & sel;
+          d = c > d ? c : d;
+          if (F == Form::Rel) r = (w & sel) > r ? (w & sel) : r;
+        }
+      }
+      return Sums{static_cast<double>(d), static_cast<double>(r)};
     }
-    return Sums{static_cast<double>(d), static_cast<double>(r)};
   }
 };
 

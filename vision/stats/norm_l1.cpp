@@ -46,16 +46,20 @@ struct L1 {
         const T* p = a.row(y);
         const T* q = b.row(y);
         const uint8_t* m = mk.row(y);
-        uint64_t rd = 0, rr = 0;
-        for (int32_t x = 0; x < roi.width; ++x) {
-          const size_t i = static_cast<size_t>(x) * C;
-          const uint32_t sel = m[x] != 0 ? ~0u : 0u;
-          const uint32_t u = p[i], w = q[i];
-          rd += (F == Form::Plain ? u : (u > w ? u - w : w - u)) & sel;
-          if (F == Form::Rel) rr += w & sel;
+        // 32-bit sums over pieces of 32768 pixels (below 2^32 for 8u squares and 16u values).
+        for (int32_t x0 = 0; x0 < roi.width; x0 += 32768) {
+          const int32_t x1 = roi.width - x0 < 32768 ? roi.width : x0 + 32768;
+          uint32_t rd = 0, rr = 0;
+          for (int32_t x = x0; x < x1; ++x) {
+            const size_t i = static_cast<size_t>(x) * C;
+            const uint32_t sel = m[x] != 0 ? ~0u : 0u;
+            const uint32_t u = p[i], w = q[i];
+            rd += (F == Form::Plain ? u : (u > w ? u - w : w - u)) & sel;
+            if (F == Form::Rel) rr += w & sel;
+          }
+          d += rd;
+          r += rr;
         }
-        d += rd;
-        r += rr;
       }
       return Sums{toDouble(d), toDouble(r)};
     }
