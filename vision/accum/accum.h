@@ -58,7 +58,7 @@ WYQ_SIMD_INLINE void runRow(Op& op, D* dst, int32_t w, bool nt) {
 // The rows of a region: op.setRow(y) points the operation at row y and returns the destination row.
 template <class D, class Op>
 inline void runRegion(Op& op, Size2D roi, bool nt) {
-  constexpr int kWide = sizeof(D) == 4 ? simd::kFloatBytes : simd::kIntBytes;
+  constexpr int kWide = Op::kBytes;
   for (int32_t y = 0; y < roi.height; ++y) {
     D* dst = op.setRow(y);
     if (nt) runRow<D, 16>(op, dst, roi.width, true);
@@ -67,24 +67,24 @@ inline void runRegion(Op& op, Size2D roi, bool nt) {
   if (nt) simd::streamFence();
 }
 
-// N elements of S at p as float lanes (8u and 16u exactly).
+// N elements of S at p as float lanes (8u and 16u exactly, through 32-bit integer lanes). Integer sources
+// and masks need integer registers as wide as the float ones: an operation that reads them runs at the
+// narrower of the two widths (kMixedBytes).
+constexpr int kMixedBytes = simd::kIntBytes < simd::kFloatBytes ? simd::kIntBytes : simd::kFloatBytes;
 template <class V, class S>
 WYQ_SIMD_INLINE V floatsOf(const S* p) {
-  constexpr int N = sizeof(V) / 4;
   if constexpr (sizeof(S) == 4) {
     return simd::load<V>(p);
   } else {
-    using VS = simd::Vec<S, N * sizeof(S)>;
-    return __builtin_convertvector(simd::load<VS>(p), V);
+    using VI = simd::Vec<int32_t, sizeof(V)>;
+    return __builtin_convertvector(simd::loadWiden<VI, S>(p), V);
   }
 }
 // All bits set in the lanes whose mask byte is not 0.
 template <class V>
 WYQ_SIMD_INLINE auto selectedOf(const uint8_t* m) {
-  constexpr int N = sizeof(V) / 4;
-  using VM = simd::Vec<uint8_t, N>;
-  using VI = simd::Vec<int32_t, N * 4>;
-  return __builtin_convertvector(simd::load<VM>(m), VI) != 0;
+  using VI = simd::Vec<int32_t, sizeof(V)>;
+  return simd::loadWiden<VI, uint8_t>(m) != 0;
 }
 
 // ---- kernel drivers (the entries check; these run) -------------------------------------------------------

@@ -13,6 +13,7 @@ namespace {
 
 template <AccOp O, class S, bool M>
 struct Acc {
+  static constexpr int kBytes = (M || sizeof(S) < 4) ? kMixedBytes : simd::kFloatBytes;
   const S* s1r;
   const S* s2r;
   const uint8_t* mr;
@@ -108,6 +109,7 @@ void accumulateOp(int srcBytes, const void* s1, int32_t s1Step, const void* s2, 
 // |a - b| or |a - c|.
 template <class T, bool K>
 struct AbsDiff {
+  static constexpr int kBytes = sizeof(T) == 4 ? simd::kFloatBytes : simd::kIntBytes;
   const T* ar;
   const T* br;
   T* dr;

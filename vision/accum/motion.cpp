@@ -12,6 +12,7 @@ namespace {
 
 template <class S>
 struct Motion {
+  static constexpr int kBytes = sizeof(S) < 4 ? kMixedBytes : simd::kFloatBytes;
   const S* sr;
   float* hr;
   const S* s;
@@ -26,12 +27,11 @@ struct Motion {
   }
   template <class V>
   WYQ_SIMD_INLINE V vec(int32_t x) const {
-    constexpr int N = sizeof(V) / 4;
     using VI = simd::Vec<int32_t, sizeof(V)>;
     const V m = simd::load<V>(hr + x);
     VI moved;
     if constexpr (sizeof(S) == 4) moved = simd::load<V>(sr + x) != 0.0f;
-    else moved = __builtin_convertvector(simd::load<simd::Vec<S, N * sizeof(S)>>(sr + x), VI) != 0;
+    else moved = simd::loadWiden<VI, S>(sr + x) != 0;
     const V kept = m < limit ? V{} : m;
     return moved ? simd::splat<V>(ts) : kept;
   }

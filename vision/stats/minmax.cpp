@@ -76,14 +76,29 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
   for (int32_t y = fy; y < roi.height; ++y) {
     const T* r = v.row(y);
     const uint8_t* m = mk.row(y);
-    for (int32_t x = 0; x < roi.width; ++x) {
-      if (M && !m[x]) continue;
-      const T e = r[static_cast<size_t>(x) * C];
-      bool b;
-      lo = foldLo(lo, e, b);
-      if (b) loRow = y;
-      hi = foldHi(hi, e, b);
-      if (b) hiRow = y;
+    if constexpr (std::is_same_v<T, float>) {
+      for (int32_t x = 0; x < roi.width; ++x) {
+        if (M && !m[x]) continue;
+        const T e = r[static_cast<size_t>(x) * C];
+        bool b;
+        lo = foldLo(lo, e, b);
+        if (b) loRow = y;
+        hi = foldHi(hi, e, b);
+        if (b) hiRow = y;
+      }
+    } else {
+      // The row's extremes, an unselected pixel standing in as the type's largest value for the minimum
+      // and 0 for the maximum (neither is strictly better than a running value seeded from a pixel).
+      T rl = static_cast<T>(~T{0}), rh = 0;
+      for (int32_t x = 0; x < roi.width; ++x) {
+        const T e = r[static_cast<size_t>(x) * C];
+        const bool sel = !M || m[x] != 0;
+        const T el = sel ? e : static_cast<T>(~T{0}), eh = sel ? e : T{0};
+        rl = el < rl ? el : rl;
+        rh = eh > rh ? eh : rh;
+      }
+      if (rl < lo) lo = rl, loRow = y;
+      if (rh > hi) hi = rh, hiRow = y;
     }
   }
   // Leftmost considered pixel equal to the extreme; a NaN extreme (only ever the first pixel) matches
