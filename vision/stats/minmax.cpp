@@ -10,6 +10,7 @@
 //
 // Every given output pointer is written. The masked forms return WarnNothingDone when the mask selects
 // nothing (0.0, 0.0, (0, 0), (0, 0)) or when no output is asked for.
+#include "simd/simd.h"
 #include "vision/stats/masked.h"
 
 WYQ_NS_BEGIN
@@ -77,7 +78,41 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
     const T* r = v.row(y);
     const uint8_t* m = mk.row(y);
     if constexpr (std::is_same_v<T, float>) {
-      for (int32_t x = 0; x < roi.width; ++x) {
+      int32_t x = 0;
+      if constexpr (C == 1) {
+        // Lanes start at the running extremes and fold as the scalar rule does (NaN never replaces, equal
+        // values merge their bits), so the row's result does not depend on the lane grouping; an unselected
+        // lane takes the running value, which changes nothing.
+        constexpr int B = M && simd::kIntBytes < simd::kFloatBytes ? simd::kIntBytes : simd::kFloatBytes;
+        using V = simd::Vec<float, B>;
+        using U = simd::Vec<uint32_t, B>;
+        using VI = simd::Vec<int32_t, B>;
+        constexpr int N = B / 4;
+        if (roi.width >= N) {
+          const float lo0 = lo, hi0 = hi;
+          V vl = simd::splat<V>(lo), vh = simd::splat<V>(hi);
+          for (; x + N <= roi.width; x += N) {
+            V e = simd::load<V>(r + x);
+            if constexpr (M) {
+              const U sel = reinterpret_cast<U>(simd::loadWiden<VI, uint8_t>(m + x) != 0);
+              const U seed = reinterpret_cast<U>(simd::splat<V>(lo0));
+              e = reinterpret_cast<V>((reinterpret_cast<U>(e) & sel) | (seed & ~sel));
+            }
+            vl = reinterpret_cast<V>(reinterpret_cast<U>(simd::minOf(e, vl)) |
+                                     (reinterpret_cast<U>(e) & reinterpret_cast<U>(e == vl)));
+            vh = reinterpret_cast<V>(reinterpret_cast<U>(simd::maxOf(e, vh)) &
+                                     (reinterpret_cast<U>(e) | reinterpret_cast<U>(e != vh)));
+          }
+          bool b;
+          for (int j = 0; j < N; ++j) {
+            lo = foldLo(lo, vl[j], b);
+            hi = foldHi(hi, vh[j], b);
+          }
+          if (lo < lo0) loRow = y;
+          if (hi > hi0) hiRow = y;
+        }
+      }
+      for (; x < roi.width; ++x) {
         if (M && !m[x]) continue;
         const T e = r[static_cast<size_t>(x) * C];
         bool b;
@@ -90,7 +125,27 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
       // The row's extremes, an unselected pixel standing in as the type's largest value for the minimum
       // and 0 for the maximum (neither is strictly better than a running value seeded from a pixel).
       T rl = static_cast<T>(~T{0}), rh = 0;
-      for (int32_t x = 0; x < roi.width; ++x) {
+      int32_t x = 0;
+      if constexpr (C == 1) {
+        using V = simd::Vec<T, simd::kIntBytes>;
+        constexpr int N = simd::kIntBytes / static_cast<int>(sizeof(T));
+        V vl = simd::splat<V>(rl), vh = simd::splat<V>(T{0});
+        for (; x + N <= roi.width; x += N) {
+          const V e = simd::load<V>(r + x);
+          V sel = ~V{};
+          if constexpr (M) {
+            if constexpr (sizeof(T) == 1) sel = reinterpret_cast<V>(simd::load<V>(m + x) != 0);
+            else sel = reinterpret_cast<V>(simd::loadWiden<V, uint8_t>(m + x) != 0);
+          }
+          vl = simd::minOf(vl, e | ~sel);
+          vh = simd::maxOf(vh, e & sel);
+        }
+        for (int j = 0; j < N; ++j) {
+          rl = vl[j] < rl ? vl[j] : rl;
+          rh = vh[j] > rh ? vh[j] : rh;
+        }
+      }
+      for (; x < roi.width; ++x) {
         const T e = r[static_cast<size_t>(x) * C];
         const bool sel = !M || m[x] != 0;
         const T el = sel ? e : static_cast<T>(~T{0}), eh = sel ? e : T{0};
