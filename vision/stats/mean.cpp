@@ -8,6 +8,7 @@
 // the unmasked forms from 5,000 pixels up to 100,000 for C1R), per pair of rows (larger unmasked images),
 // or, for small unmasked images, added in single precision once at the end. When the variance is small
 // against the mean a second pass sums (x - m)^2 in single precision about m = the mean as a float.
+#include "simd/simd.h"
 #include "vision/stats/masked.h"
 
 WYQ_NS_BEGIN
@@ -39,6 +40,38 @@ struct Totals {
   uint64_t i1 = 0;  // the exact integer S1 (8u, 16u)
 };
 
+// One-channel 8u rows in integer registers: 16-bit lanes gather values (and, masked, the selected count)
+// and 16-bit squares (255^2 fits) widened into 32-bit lanes, emptied into the 64-bit totals every 128
+// registers, long before a lane could wrap. Returns the pixels done (a multiple of the register).
+inline int32_t sums8uRow(const uint8_t* r, const uint8_t* m, int32_t w, uint64_t& s1, uint64_t& s2, int64_t& n) {
+  using V8 = simd::Vec<uint8_t, simd::kIntBytes>;
+  using V16 = simd::Vec<uint16_t, simd::kIntBytes>;
+  using V32 = simd::Vec<uint32_t, simd::kIntBytes>;
+  constexpr int N = simd::kIntBytes;
+  int32_t x = 0;
+  while (x + N <= w) {
+    V16 a{}, k{};
+    V32 q{};
+    for (int i = 0; i < 128 && x + N <= w; ++i, x += N) {
+      V8 e = simd::load<V8>(r + x);
+      if (m) {
+        const V8 sel = reinterpret_cast<V8>(simd::load<V8>(m + x) != 0);
+        e &= sel;
+        const V8 one = sel & 1;
+        k += simd::widenLo<V16>(one) + simd::widenHi<V16>(one);
+      }
+      const V16 lo = simd::widenLo<V16>(e), hi = simd::widenHi<V16>(e);
+      a += lo + hi;
+      const V16 ql = lo * lo, qh = hi * hi;
+      q += simd::widenLo<V32>(ql) + simd::widenHi<V32>(ql) + simd::widenLo<V32>(qh) + simd::widenHi<V32>(qh);
+    }
+    for (int j = 0; j < N / 2; ++j) s1 += a[j], n += k[j];
+    for (int j = 0; j < N / 4; ++j) s2 += q[j];
+  }
+  if (!m) n += x;
+  return x;
+}
+
 // Exact integer sums: 32-bit accumulators over row pieces short enough that none can wrap (32768 pixels:
 // 8u squares sum below 2^31, 16u values below 2^31), widened into 64-bit totals after each piece; 16u
 // squares go into 64-bit accumulators directly.
@@ -51,7 +84,9 @@ Totals integerSums(View<T, C> v, Mask mask, Size2D roi) {
   for (int32_t y = 0; y < roi.height; ++y) {
     const T* r = v.row(y);
     const uint8_t* m = mask.row(y);
-    for (int32_t x0 = 0; x0 < roi.width; x0 += kPiece) {
+    int32_t start = 0;
+    if constexpr (sizeof(T) == 1 && C == 1) start = sums8uRow(r, m, roi.width, s1, s2, n);
+    for (int32_t x0 = start; x0 < roi.width; x0 += kPiece) {
       const int32_t x1 = roi.width - x0 < kPiece ? roi.width : x0 + kPiece;
       uint32_t a = 0, k = 0;
       Sq b = 0;
@@ -67,7 +102,8 @@ Totals integerSums(View<T, C> v, Mask mask, Size2D roi) {
         for (int32_t x = x0; x < x1; ++x) {
           const uint32_t e = r[static_cast<size_t>(x) * C];
           a += e;
-          b += static_cast<Sq>(e) * e;
+          if constexpr (sizeof(T) == 1) b += static_cast<uint16_t>(e * e);  // 255^2 fits 16 bits
+          else b += static_cast<Sq>(e) * e;
         }
         k = static_cast<uint32_t>(x1 - x0);
       }
