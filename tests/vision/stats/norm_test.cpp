@@ -545,6 +545,19 @@ TEST(MaskedNorm, LargeSums) {
     ASSERT_EQ(wyqiNormRel_L1_8u_C1MR(a.data(), a.step(), a.data(), a.step(), m.data(), m.step(), {w, 1}, &r), StatusOk);
     EXPECT_EQ(r, 0.0);
   }
+  {  // rows whose 8u sum of squares (132,101 pixels) and 16u sum (32,769 pixels) pass 32 bits
+    Plane<Wyq8u> a(132101, 1, 1, 0, 0);
+    a.fillConst(255);
+    Plane<uint8_t> m(132101, 1, 1, 0, 0);
+    m.fillConst(1);
+    double r;
+    ASSERT_EQ(wyqiNorm_L2_8u_C1MR(a.data(), a.step(), m.data(), m.step(), {132101, 1}, &r), StatusOk);
+    EXPECT_EQ(r, std::sqrt(65025.0 * 132101));
+    Plane<Wyq16u> u(32769, 1, 3, 0, 0);
+    u.fillConst(65535);
+    ASSERT_EQ(wyqiNorm_L1_16u_C3CMR(u.data(), u.step(), m.data(), m.step(), {32769, 1}, 3, &r), StatusOk);
+    EXPECT_EQ(r, 65535.0 * 32769);
+  }
   for (int h : {2047, 2048}) {
     Plane<Wyq8u> a(2048, h, 1, 0, 0);
     a.fillConst(255);
@@ -565,6 +578,45 @@ TEST(MaskedNorm, LargeSums) {
     ASSERT_EQ(wyqiNorm_L1_32f_C1MR(a.data(), a.step(), m.data(), m.step(), {4096, 4097}, &r), StatusOk);
     EXPECT_EQ(r, 16777216.0);
   }
+}
+
+// Sources and masks against a no-access page on either side: nothing outside the region is read.
+TEST(MaskedNorm, GuardedSourcesAndMasks) {
+  for (int w : {1, 2, 5, 15, 33, 67, 131})
+    for (Guard g : {Guard::After, Guard::Before})
+      for (int C : {1, 3}) {
+        const int h = 2;
+        GuardedImage<Wyq32f> a(w * C, h, 4 * w * C, g), b(w * C, h, 4 * w * C, g);
+        GuardedImage<Wyq16u> u(w * C, h, 2 * w * C, g);
+        GuardedImage<Wyq8u> c(w * C, h, w * C, g), m(w, h, w, g);
+        for (int y = 0; y < h; ++y) {
+          for (int i = 0; i < w * C; ++i) a.row(y)[i] = b.row(y)[i] = 1.5f, u.row(y)[i] = 7, c.row(y)[i] = 3;
+          for (int x = 0; x < w; ++x) m.row(y)[x] = static_cast<Wyq8u>(x & 1 ? 0 : 1);
+        }
+        const Size2D roi{w, h};
+        double r, d;
+        float lo, hi;
+        Point2D p, q;
+        if (C == 1) {
+          EXPECT_EQ(wyqiNormRel_L2_32f_C1MR(a.data(), a.step(), b.data(), b.step(), m.data(), m.step(), roi, &r), StatusOk);
+          EXPECT_EQ(wyqiNormRel_L1_32f_C1MR(a.data(), a.step(), b.data(), b.step(), m.data(), m.step(), roi, &r), StatusOk);
+          EXPECT_EQ(wyqiNormRel_Inf_16u_C1MR(u.data(), u.step(), u.data(), u.step(), m.data(), m.step(), roi, &r), StatusOk);
+          EXPECT_EQ(wyqiNorm_L2_16u_C1MR(u.data(), u.step(), m.data(), m.step(), roi, &r), StatusOk);
+          EXPECT_EQ(wyqiNormDiff_L1_8u_C1MR(c.data(), c.step(), c.data(), c.step(), m.data(), m.step(), roi, &r), StatusOk);
+          EXPECT_EQ(wyqiMean_StdDev_8u_C1MR(c.data(), c.step(), m.data(), m.step(), roi, &r, &d), StatusOk);
+          EXPECT_EQ(wyqiMean_StdDev_32f_C1R(a.data(), a.step(), roi, &r, &d), StatusOk);
+          EXPECT_EQ(wyqiMinMaxIndx_32f_C1MR(a.data(), a.step(), m.data(), m.step(), roi, &lo, &hi, &p, &q), StatusOk);
+          EXPECT_EQ(wyqiMinMaxIndx_16u_C1MR(u.data(), u.step(), m.data(), m.step(), roi, &lo, &hi, &p, &q), StatusOk);
+          EXPECT_EQ(wyqiMinMaxIndx_8u_C1R(c.data(), c.step(), roi, &lo, &hi, &p, &q), StatusOk);
+        } else {
+          EXPECT_EQ(wyqiNormRel_L2_16u_C3CMR(u.data(), u.step(), u.data(), u.step(), m.data(), m.step(), roi, 3, &r), StatusOk);
+          EXPECT_EQ(wyqiNormDiff_L1_32f_C3CMR(a.data(), a.step(), b.data(), b.step(), m.data(), m.step(), roi, 3, &r), StatusOk);
+          EXPECT_EQ(wyqiNorm_Inf_8u_C3CMR(c.data(), c.step(), m.data(), m.step(), roi, 3, &r), StatusOk);
+          EXPECT_EQ(wyqiMean_StdDev_16u_C3CMR(u.data(), u.step(), m.data(), m.step(), roi, 3, &r, &d), StatusOk);
+          EXPECT_EQ(wyqiMean_32f_C3CMR(a.data(), a.step(), m.data(), m.step(), roi, 3, &r), StatusOk);
+          EXPECT_EQ(wyqiMinMaxIndx_32f_C3CR(a.data(), a.step(), roi, 3, &lo, &hi, &p, &q), StatusOk);
+        }
+      }
 }
 
 TEST(MaskedNorm, CheckOrder) {
