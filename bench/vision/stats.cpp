@@ -4,6 +4,7 @@
 // a scalar, and cv::accumulate, accumulateSquare, accumulateProduct and accumulateWeighted with and
 // without a mask. The mask is a random byte image (almost every pixel selected).
 #include <string>
+#include <type_traits>
 
 #include "bench_support.h"
 #include "image/image_bench.h"
@@ -162,6 +163,50 @@ void absDiffCases(const std::string& t, int cvType) {
 }
 
 template <class T>
+void absDiffConstCases(const std::string& t, int cvType) {
+  (void)cvType;
+  constexpr int px = sizeof(T);
+  using V = std::conditional_t<std::is_same_v<T, Wyq32f>, Wyq32f, int32_t>;
+  using D = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, V);
+  const std::string n = "wyqiAbsDiffC_" + t + "_C1R";
+  if (auto f = wyqFunction<D>(n.c_str()))
+    vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+      return [=] { f(in<T>(0), s.step(px), reinterpret_cast<T*>(dst()), s.step(px), {s.width, s.height}, V(100)); };
+    }, WYQ_CV([=](const ImageShape& s) {
+      cv::Mat a = mat(s, cvType, px, src(0)), d = mat(s, cvType, px, dst());
+      return [=]() mutable { cv::absdiff(a, cv::Scalar(100), d); };
+    }));
+}
+
+template <class T>
+void productCases(const std::string& t, int cvType) {
+  (void)cvType;
+  constexpr int px = sizeof(T);
+  const std::string st = t == "32f" ? "32f" : t + "32f";
+  using P = StatusCode (*)(const T*, int32_t, const T*, int32_t, Wyq32f*, int32_t, Size2D);
+  using PM = StatusCode (*)(const T*, int32_t, const T*, int32_t, const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D);
+  for (bool masked : {false, true}) {
+    const std::string n = "wyqiAddProduct_" + st + (masked ? "_C1IMR" : "_C1IR");
+    auto cvCase = WYQ_CV([=](const ImageShape& s) {
+      cv::Mat a = mat(s, cvType, px, src(0)), b = mat(s, cvType, px, src(1)), d = mat(s, CV_32FC1, 4, dst()),
+              m = mat(s, CV_8UC1, 1, src(3));
+      return [=]() mutable { masked ? cv::accumulateProduct(a, b, d, m) : cv::accumulateProduct(a, b, d); };
+    });
+    auto acc = reinterpret_cast<Wyq32f*>(dst());
+    if (masked) {
+      if (auto f = wyqFunction<PM>(n.c_str()))
+        vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+          return [=] { f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), acc, s.step(4), {s.width, s.height}); };
+        }, cvCase);
+    } else if (auto f = wyqFunction<P>(n.c_str())) {
+      vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+        return [=] { f(in<T>(0), s.step(px), in<T>(1), s.step(px), acc, s.step(4), {s.width, s.height}); };
+      }, cvCase);
+    }
+  }
+}
+
+template <class T>
 void accumulateCases(const std::string& t, int cvType) {
   (void)cvType;
   constexpr int px = sizeof(T);
@@ -221,6 +266,12 @@ void registerMaskedStatCases() {
   absDiffCases<Wyq8u>("8u", kC8);
   absDiffCases<Wyq16u>("16u", kC16);
   absDiffCases<Wyq32f>("32f", kC32);
+  absDiffConstCases<Wyq8u>("8u", kC8);
+  absDiffConstCases<Wyq16u>("16u", kC16);
+  absDiffConstCases<Wyq32f>("32f", kC32);
+  productCases<Wyq8u>("8u", kC8);
+  productCases<Wyq16u>("16u", kC16);
+  productCases<Wyq32f>("32f", kC32);
   accumulateCases<Wyq8u>("8u", kC8);
   accumulateCases<Wyq16u>("16u", kC16);
   accumulateCases<Wyq32f>("32f", kC32);
