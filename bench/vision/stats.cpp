@@ -2,7 +2,8 @@
 // region and the whole 1920 x 1080 image: cv::meanStdDev and cv::mean with and without a mask,
 // cv::minMaxLoc with a mask, cv::norm (one image, two, relative) with a mask, cv::absdiff with an image and
 // a scalar, and cv::accumulate, accumulateSquare, accumulateProduct and accumulateWeighted with and
-// without a mask. The mask is a random byte image (almost every pixel selected).
+// without a mask; channel-of-interest forms and motion history against plain loops. The mask is a random
+// byte image (almost every pixel selected).
 #include <string>
 #include <type_traits>
 
@@ -255,7 +256,96 @@ void accumulateCases(const std::string& t, int cvType) {
   }
 }
 
+// Channel-of-interest forms and motion history against the loops a user writes, compiled for the build.
+void loopCases() {
+  using SD3 = StatusCode (*)(const Wyq32f*, int32_t, Size2D, int32_t, Wyq64f*, Wyq64f*);
+  if (auto f = wyqFunction<SD3>("wyqiMean_StdDev_32f_C3CR"))
+    pair("Mean_StdDev_32f_C3CR", "loop", [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 12);
+      return [=] {
+        double m, d;
+        f(in<Wyq32f>(0), s.step(12), {s.width, s.height}, 2, &m, &d);
+        benchmark::DoNotOptimize(d);
+      };
+    }, [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 12);
+      return [=] {
+        double a = 0, b = 0;
+        for (int y = 0; y < s.height; ++y) {
+          const Wyq32f* r = reinterpret_cast<const Wyq32f*>(src(0) + static_cast<size_t>(y) * s.step(12));
+          for (int x = 0; x < s.width; ++x) a += r[3 * x + 1], b += static_cast<double>(r[3 * x + 1]) * r[3 * x + 1];
+        }
+        const double n = static_cast<double>(s.width) * s.height, m = a / n;
+        benchmark::DoNotOptimize(b / n - m * m);
+      };
+    }, imageSizes(12));
+  using N3 = StatusCode (*)(const Wyq8u*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq64f*);
+  if (auto f = wyqFunction<N3>("wyqiNorm_L2_8u_C3CMR"))
+    pair("Norm_L2_8u_C3CMR", "loop", [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 3);
+      return [=] {
+        double r;
+        f(src(0), s.step(3), maskOf(), s.step(1), {s.width, s.height}, 2, &r);
+        benchmark::DoNotOptimize(r);
+      };
+    }, [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 3);
+      return [=] {
+        uint64_t t = 0;
+        for (int y = 0; y < s.height; ++y) {
+          const Wyq8u* r = src(0) + static_cast<size_t>(y) * s.step(3);
+          const Wyq8u* m = maskOf() + static_cast<size_t>(y) * s.step(1);
+          for (int x = 0; x < s.width; ++x) t += m[x] ? uint32_t{r[3 * x + 1]} * r[3 * x + 1] : 0;
+        }
+        benchmark::DoNotOptimize(t);
+      };
+    }, imageSizes(3));
+  using MM3 = StatusCode (*)(const Wyq8u*, int32_t, Size2D, int32_t, Wyq32f*, Wyq32f*, Point2D*, Point2D*);
+  if (auto f = wyqFunction<MM3>("wyqiMinMaxIndx_8u_C3CR"))
+    pair("MinMaxIndx_8u_C3CR", "loop", [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 3);
+      return [=] {
+        float lo, hi;
+        Point2D a, b;
+        f(src(0), s.step(3), {s.width, s.height}, 2, &lo, &hi, &a, &b);
+        benchmark::DoNotOptimize(a);
+      };
+    }, [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 3);
+      return [=] {
+        int lo = 256, hi = -1;
+        Point2D a{}, b{};
+        for (int y = 0; y < s.height; ++y) {
+          const Wyq8u* r = src(0) + static_cast<size_t>(y) * s.step(3);
+          for (int x = 0; x < s.width; ++x) {
+            const int v = r[3 * x + 1];
+            if (v < lo) lo = v, a = {x, y};
+            if (v > hi) hi = v, b = {x, y};
+          }
+        }
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+      };
+    }, imageSizes(3));
+  using MH = StatusCode (*)(const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D, Wyq32f, Wyq32f);
+  if (auto f = wyqFunction<MH>("wyqiUpdateMotionHistory_8u32f_C1IR"))
+    pair("UpdateMotionHistory_8u32f_C1IR", "loop", [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 1);
+      return [=] { f(src(0), s.step(1), reinterpret_cast<Wyq32f*>(dst()), s.step(4), {s.width, s.height}, 5.0f, 2.0f); };
+    }, [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 1);
+      return [=] {
+        for (int y = 0; y < s.height; ++y) {
+          const Wyq8u* r = src(0) + static_cast<size_t>(y) * s.step(1);
+          Wyq32f* h = reinterpret_cast<Wyq32f*>(dst() + static_cast<size_t>(y) * s.step(4));
+          for (int x = 0; x < s.width; ++x) h[x] = r[x] ? 5.0f : h[x] < 3.0f ? 0.0f : h[x];
+        }
+      };
+    }, imageSizes(1));
+}
+
 void registerMaskedStatCases() {
+  loopCases();
   (void)kC8, (void)kC16, (void)kC32;
   meanCases<Wyq8u>("8u", kC8);
   meanCases<Wyq16u>("16u", kC16);
