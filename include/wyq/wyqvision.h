@@ -157,6 +157,242 @@ StatusCode wyqiApplyMixedHaarClassifier_32s_C1RSfs(const Wyq32s* pSrc, int32_t s
     const Wyq32s* pNorm, int32_t normStep, Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t* pPositive,
     Wyq32s threshold, HaarClassifierBlock* pState, int32_t scaleFactor);
 
+/* --- masked and channel-of-interest statistics: means, deviations, extrema with positions, norms ---
+ * A mask byte that is not 0 selects its pixel; coi (1 to 3) names the channel of a C3 image that is read.
+ * Results are doubles (extrema: floats); an empty selection gives 0 (relative norms: a NaN with
+ * WarnDivByZero; extrema: WarnNothingDone). */
+StatusCode wyqiMean_8u_C1MR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep, Size2D roiSize,
+    Wyq64f* pMean);
+StatusCode wyqiMean_8u_C3CMR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep, Size2D roiSize,
+    int32_t coi, Wyq64f* pMean);
+StatusCode wyqiMean_16u_C1MR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep, Size2D roiSize,
+    Wyq64f* pMean);
+StatusCode wyqiMean_16u_C3CMR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep, Size2D roiSize,
+    int32_t coi, Wyq64f* pMean);
+StatusCode wyqiMean_32f_C1MR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep, Size2D roiSize,
+    Wyq64f* pMean);
+StatusCode wyqiMean_32f_C3CMR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep, Size2D roiSize,
+    int32_t coi, Wyq64f* pMean);
+StatusCode wyqiMean_StdDev_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, Wyq64f* pMean, Wyq64f* pStdDev);
+StatusCode wyqiMean_StdDev_8u_C1MR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq64f* pMean, Wyq64f* pStdDev);
+StatusCode wyqiMean_StdDev_8u_C3CR(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, int32_t coi, Wyq64f* pMean,
+    Wyq64f* pStdDev);
+StatusCode wyqiMean_StdDev_8u_C3CMR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq64f* pMean, Wyq64f* pStdDev);
+StatusCode wyqiMean_StdDev_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D roiSize, Wyq64f* pMean, Wyq64f* pStdDev);
+StatusCode wyqiMean_StdDev_16u_C1MR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq64f* pMean, Wyq64f* pStdDev);
+StatusCode wyqiMean_StdDev_16u_C3CR(const Wyq16u* pSrc, int32_t srcStep, Size2D roiSize, int32_t coi, Wyq64f* pMean,
+    Wyq64f* pStdDev);
+StatusCode wyqiMean_StdDev_16u_C3CMR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq64f* pMean, Wyq64f* pStdDev);
+StatusCode wyqiMean_StdDev_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, Wyq64f* pMean, Wyq64f* pStdDev);
+StatusCode wyqiMean_StdDev_32f_C1MR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq64f* pMean, Wyq64f* pStdDev);
+StatusCode wyqiMean_StdDev_32f_C3CR(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, int32_t coi, Wyq64f* pMean,
+    Wyq64f* pStdDev);
+StatusCode wyqiMean_StdDev_32f_C3CMR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq64f* pMean, Wyq64f* pStdDev);
+StatusCode wyqiMinMaxIndx_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, Wyq32f* pMinVal, Wyq32f* pMaxVal, Point2D* pMinIndex, Point2D* pMaxIndex);
+StatusCode wyqiMinMaxIndx_8u_C1MR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq32f* pMinVal, Wyq32f* pMaxVal, Point2D* pMinIndex, Point2D* pMaxIndex);
+StatusCode wyqiMinMaxIndx_8u_C3CR(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, int32_t coi, Wyq32f* pMinVal, Wyq32f* pMaxVal, Point2D* pMinIndex, Point2D* pMaxIndex);
+StatusCode wyqiMinMaxIndx_8u_C3CMR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq32f* pMinVal, Wyq32f* pMaxVal, Point2D* pMinIndex, Point2D* pMaxIndex);
+StatusCode wyqiMinMaxIndx_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D roiSize, Wyq32f* pMinVal, Wyq32f* pMaxVal, Point2D* pMinIndex, Point2D* pMaxIndex);
+StatusCode wyqiMinMaxIndx_16u_C1MR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq32f* pMinVal, Wyq32f* pMaxVal, Point2D* pMinIndex, Point2D* pMaxIndex);
+StatusCode wyqiMinMaxIndx_16u_C3CR(const Wyq16u* pSrc, int32_t srcStep, Size2D roiSize, int32_t coi, Wyq32f* pMinVal, Wyq32f* pMaxVal, Point2D* pMinIndex, Point2D* pMaxIndex);
+StatusCode wyqiMinMaxIndx_16u_C3CMR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq32f* pMinVal, Wyq32f* pMaxVal, Point2D* pMinIndex, Point2D* pMaxIndex);
+StatusCode wyqiMinMaxIndx_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, Wyq32f* pMinVal, Wyq32f* pMaxVal, Point2D* pMinIndex, Point2D* pMaxIndex);
+StatusCode wyqiMinMaxIndx_32f_C1MR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq32f* pMinVal, Wyq32f* pMaxVal, Point2D* pMinIndex, Point2D* pMaxIndex);
+StatusCode wyqiMinMaxIndx_32f_C3CR(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, int32_t coi, Wyq32f* pMinVal, Wyq32f* pMaxVal, Point2D* pMinIndex, Point2D* pMaxIndex);
+StatusCode wyqiMinMaxIndx_32f_C3CMR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq32f* pMinVal, Wyq32f* pMaxVal, Point2D* pMinIndex, Point2D* pMaxIndex);
+StatusCode wyqiNorm_Inf_8u_C1MR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNorm_Inf_8u_C3CMR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_Inf_8u_C1MR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_Inf_8u_C3CMR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormRel_Inf_8u_C1MR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormRel_Inf_8u_C3CMR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNorm_Inf_16u_C1MR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNorm_Inf_16u_C3CMR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_Inf_16u_C1MR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_Inf_16u_C3CMR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormRel_Inf_16u_C1MR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormRel_Inf_16u_C3CMR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNorm_Inf_32f_C1MR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNorm_Inf_32f_C3CMR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_Inf_32f_C1MR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_Inf_32f_C3CMR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormRel_Inf_32f_C1MR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormRel_Inf_32f_C3CMR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNorm_L1_8u_C1MR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNorm_L1_8u_C3CMR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_L1_8u_C1MR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_L1_8u_C3CMR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormRel_L1_8u_C1MR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormRel_L1_8u_C3CMR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNorm_L1_16u_C1MR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNorm_L1_16u_C3CMR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_L1_16u_C1MR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_L1_16u_C3CMR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormRel_L1_16u_C1MR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormRel_L1_16u_C3CMR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNorm_L1_32f_C1MR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNorm_L1_32f_C3CMR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_L1_32f_C1MR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_L1_32f_C3CMR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormRel_L1_32f_C1MR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormRel_L1_32f_C3CMR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNorm_L2_8u_C1MR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNorm_L2_8u_C3CMR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_L2_8u_C1MR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_L2_8u_C3CMR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormRel_L2_8u_C1MR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormRel_L2_8u_C3CMR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNorm_L2_16u_C1MR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNorm_L2_16u_C3CMR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_L2_16u_C1MR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_L2_16u_C3CMR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormRel_L2_16u_C1MR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormRel_L2_16u_C3CMR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNorm_L2_32f_C1MR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNorm_L2_32f_C3CMR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask, int32_t maskStep,
+    Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_L2_32f_C1MR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormDiff_L2_32f_C3CMR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+StatusCode wyqiNormRel_L2_32f_C1MR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq64f* pNorm);
+StatusCode wyqiNormRel_L2_32f_C3CMR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,
+    const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, int32_t coi, Wyq64f* pNorm);
+
+/* --- absolute differences, accumulators and motion history ---
+ * Accumulators are 32f images updated in place (masked forms only where the mask byte is not 0); the
+ * weighted update is a + (s - a) * alpha with each operation rounded to single precision. */
+StatusCode wyqiAbsDiff_8u_C1R(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step, Wyq8u* pDst,
+    int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAbsDiff_16u_C1R(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step, Wyq16u* pDst,
+    int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAbsDiff_32f_C1R(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step, Wyq32f* pDst,
+    int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAbsDiff_8u_C3R(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step, Wyq8u* pDst,
+    int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAbsDiffC_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t value);
+StatusCode wyqiAbsDiffC_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t value);
+StatusCode wyqiAbsDiffC_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq32f value);
+StatusCode wyqiAdd_8u32f_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pSrcDst,
+    int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAdd_8u32f_C1IMR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask,
+    int32_t maskStep, Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAdd_16u32f_C1IR(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pSrcDst,
+    int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAdd_16u32f_C1IMR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask,
+    int32_t maskStep, Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAdd_32f_C1IMR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask,
+    int32_t maskStep, Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAddSquare_8u32f_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pSrcDst,
+    int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAddSquare_8u32f_C1IMR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask,
+    int32_t maskStep, Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAddSquare_16u32f_C1IR(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pSrcDst,
+    int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAddSquare_16u32f_C1IMR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask,
+    int32_t maskStep, Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAddSquare_32f_C1IR(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pSrcDst,
+    int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAddSquare_32f_C1IMR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask,
+    int32_t maskStep, Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAddProduct_8u32f_C1IR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step, Wyq32f* pSrcDst,
+    int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAddProduct_8u32f_C1IMR(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step, const Wyq8u* pMask,
+    int32_t maskStep, Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAddProduct_16u32f_C1IR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step, Wyq32f* pSrcDst,
+    int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAddProduct_16u32f_C1IMR(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2, int32_t src2Step, const Wyq8u* pMask,
+    int32_t maskStep, Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAddProduct_32f_C1IR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step, Wyq32f* pSrcDst,
+    int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAddProduct_32f_C1IMR(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step, const Wyq8u* pMask,
+    int32_t maskStep, Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAddWeighted_8u32f_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pSrcDst,
+    int32_t srcDstStep, Size2D roiSize, Wyq32f alpha);
+StatusCode wyqiAddWeighted_8u32f_C1IMR(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pMask,
+    int32_t maskStep, Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f alpha);
+StatusCode wyqiAddWeighted_16u32f_C1IR(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pSrcDst,
+    int32_t srcDstStep, Size2D roiSize, Wyq32f alpha);
+StatusCode wyqiAddWeighted_16u32f_C1IMR(const Wyq16u* pSrc, int32_t srcStep, const Wyq8u* pMask,
+    int32_t maskStep, Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f alpha);
+StatusCode wyqiAddWeighted_32f_C1IR(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pSrcDst,
+    int32_t srcDstStep, Size2D roiSize, Wyq32f alpha);
+StatusCode wyqiAddWeighted_32f_C1IMR(const Wyq32f* pSrc, int32_t srcStep, const Wyq8u* pMask,
+    int32_t maskStep, Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f alpha);
+StatusCode wyqiAddWeighted_32f_C1R(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,
+    Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f alpha);
+StatusCode wyqiUpdateMotionHistory_8u32f_C1IR(const Wyq8u* pSilhouette, int32_t silhouetteStep, Wyq32f* pMHI,
+    int32_t mhiStep, Size2D roiSize, Wyq32f timestamp, Wyq32f duration);
+StatusCode wyqiUpdateMotionHistory_16u32f_C1IR(const Wyq16u* pSilhouette, int32_t silhouetteStep, Wyq32f* pMHI,
+    int32_t mhiStep, Size2D roiSize, Wyq32f timestamp, Wyq32f duration);
+StatusCode wyqiUpdateMotionHistory_32f_C1IR(const Wyq32f* pSilhouette, int32_t silhouetteStep, Wyq32f* pMHI,
+    int32_t mhiStep, Size2D roiSize, Wyq32f timestamp, Wyq32f duration);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,373 @@
+// Masked statistics, absolute differences and accumulators against OpenCV, one thread, at the 64 x 64
+// region and the whole 1920 x 1080 image: cv::meanStdDev and cv::mean with and without a mask,
+// cv::minMaxLoc with a mask, cv::norm (one image, two, relative) with a mask, cv::absdiff with an image and
+// a scalar, and cv::accumulate, accumulateSquare, accumulateProduct and accumulateWeighted with and
+// without a mask; channel-of-interest forms and motion history against plain loops. The mask is a random
+// byte image (almost every pixel selected).
+#include <string>
+#include <type_traits>
+
+#include "bench_support.h"
+#include "image/image_bench.h"
+#include "wyq/wyqvision.h"
+
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace wyq::bench {
+namespace {
+
+#ifdef WYQ_HAVE_OPENCV4
+constexpr int kC8 = CV_8UC1, kC16 = CV_16UC1, kC32 = CV_32FC1;
+#else
+constexpr int kC8 = 0, kC16 = 0, kC32 = 0;
+#endif
+
+const Wyq8u* maskOf() { return src(3); }
+
+template <class T>
+const T* in(int k) { return reinterpret_cast<const T*>(src(k)); }
+
+template <class T>
+void meanCases(const std::string& t, int cvType) {
+  (void)cvType;
+  constexpr int px = sizeof(T);
+  using SD = StatusCode (*)(const T*, int32_t, Size2D, Wyq64f*, Wyq64f*);
+  using SDM = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Size2D, Wyq64f*, Wyq64f*);
+  using M = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Size2D, Wyq64f*);
+  using MM = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Size2D, Wyq32f*, Wyq32f*, Point2D*, Point2D*);
+  const std::string sd = "wyqiMean_StdDev_" + t + "_C1R", sdm = "wyqiMean_StdDev_" + t + "_C1MR",
+                    me = "wyqiMean_" + t + "_C1MR", mm = "wyqiMinMaxIndx_" + t + "_C1MR";
+  if (auto f = wyqFunction<SD>(sd.c_str()))
+    vsOpenCv(sd.substr(4), sd.c_str(), px, [=](const ImageShape& s) {
+      return [=] {
+        double m, d;
+        f(in<T>(0), s.step(px), {s.width, s.height}, &m, &d);
+        benchmark::DoNotOptimize(d);
+      };
+    }, WYQ_CV([=](const ImageShape& s) {
+      cv::Mat a = mat(s, cvType, px, src(0));
+      return [=] {
+        cv::Scalar m, d;
+        cv::meanStdDev(a, m, d);
+        benchmark::DoNotOptimize(d);
+      };
+    }));
+  if (auto f = wyqFunction<SDM>(sdm.c_str()))
+    vsOpenCv(sdm.substr(4), sdm.c_str(), px, [=](const ImageShape& s) {
+      return [=] {
+        double m, d;
+        f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, &m, &d);
+        benchmark::DoNotOptimize(d);
+      };
+    }, WYQ_CV([=](const ImageShape& s) {
+      cv::Mat a = mat(s, cvType, px, src(0)), k = mat(s, CV_8UC1, 1, src(3));
+      return [=] {
+        cv::Scalar m, d;
+        cv::meanStdDev(a, m, d, k);
+        benchmark::DoNotOptimize(d);
+      };
+    }));
+  if (auto f = wyqFunction<M>(me.c_str()))
+    vsOpenCv(me.substr(4), me.c_str(), px, [=](const ImageShape& s) {
+      return [=] {
+        double m;
+        f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, &m);
+        benchmark::DoNotOptimize(m);
+      };
+    }, WYQ_CV([=](const ImageShape& s) {
+      cv::Mat a = mat(s, cvType, px, src(0)), k = mat(s, CV_8UC1, 1, src(3));
+      return [=] { benchmark::DoNotOptimize(cv::mean(a, k)); };
+    }));
+  if (auto f = wyqFunction<MM>(mm.c_str()))
+    vsOpenCv(mm.substr(4), mm.c_str(), px, [=](const ImageShape& s) {
+      return [=] {
+        float lo, hi;
+        Point2D a, b;
+        f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, &lo, &hi, &a, &b);
+        benchmark::DoNotOptimize(a);
+      };
+    }, WYQ_CV([=](const ImageShape& s) {
+      cv::Mat a = mat(s, cvType, px, src(0)), k = mat(s, CV_8UC1, 1, src(3));
+      return [=] {
+        double lo, hi;
+        cv::Point p, q;
+        cv::minMaxLoc(a, &lo, &hi, &p, &q, k);
+        benchmark::DoNotOptimize(p);
+      };
+    }));
+}
+
+template <class T>
+void normCases(const std::string& t, int cvType) {
+  (void)cvType;
+  constexpr int px = sizeof(T);
+  using One = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Size2D, Wyq64f*);
+  using Two = StatusCode (*)(const T*, int32_t, const T*, int32_t, const Wyq8u*, int32_t, Size2D, Wyq64f*);
+  const char* kinds[] = {"Inf", "L1", "L2"};
+#ifdef WYQ_HAVE_OPENCV4
+  const int cvKinds[] = {cv::NORM_INF, cv::NORM_L1, cv::NORM_L2};
+#else
+  const int cvKinds[] = {0, 0, 0};
+#endif
+  for (int k = 0; k < 3; ++k) {
+    const int ck = cvKinds[k];
+    (void)ck;
+    for (int form = 0; form < 3; ++form) {
+      const std::string name = std::string(form == 0 ? "Norm_" : form == 1 ? "NormDiff_" : "NormRel_") + kinds[k] + "_" +
+                               t + "_C1MR";
+      const std::string wn = "wyqi" + name;
+      auto cvCase = WYQ_CV([=](const ImageShape& s) {
+        cv::Mat a = mat(s, cvType, px, src(0)), b = mat(s, cvType, px, src(1)), m = mat(s, CV_8UC1, 1, src(3));
+        return [=] {
+          benchmark::DoNotOptimize(form == 0   ? cv::norm(a, ck, m)
+                                   : form == 1 ? cv::norm(a, b, ck, m)
+                                               : cv::norm(a, b, ck | cv::NORM_RELATIVE, m));
+        };
+      });
+      if (form == 0) {
+        if (auto f = wyqFunction<One>(wn.c_str()))
+          vsOpenCv(name, wn.c_str(), px, [=](const ImageShape& s) {
+            return [=] {
+              double r;
+              f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, &r);
+              benchmark::DoNotOptimize(r);
+            };
+          }, cvCase);
+      } else if (auto f = wyqFunction<Two>(wn.c_str())) {
+        vsOpenCv(name, wn.c_str(), px, [=](const ImageShape& s) {
+          return [=] {
+            double r;
+            f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), {s.width, s.height}, &r);
+            benchmark::DoNotOptimize(r);
+          };
+        }, cvCase);
+      }
+    }
+  }
+}
+
+template <class T>
+void absDiffCases(const std::string& t, int cvType) {
+  (void)cvType;
+  constexpr int px = sizeof(T);
+  using D = StatusCode (*)(const T*, int32_t, const T*, int32_t, T*, int32_t, Size2D);
+  const std::string n = "wyqiAbsDiff_" + t + "_C1R";
+  if (auto f = wyqFunction<D>(n.c_str()))
+    vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+      return [=] { f(in<T>(0), s.step(px), in<T>(1), s.step(px), reinterpret_cast<T*>(dst()), s.step(px), {s.width, s.height}); };
+    }, WYQ_CV([=](const ImageShape& s) {
+      cv::Mat a = mat(s, cvType, px, src(0)), b = mat(s, cvType, px, src(1)), d = mat(s, cvType, px, dst());
+      return [=]() mutable { cv::absdiff(a, b, d); };
+    }));
+}
+
+template <class T>
+void absDiffConstCases(const std::string& t, int cvType) {
+  (void)cvType;
+  constexpr int px = sizeof(T);
+  using V = std::conditional_t<std::is_same_v<T, Wyq32f>, Wyq32f, int32_t>;
+  using D = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, V);
+  const std::string n = "wyqiAbsDiffC_" + t + "_C1R";
+  if (auto f = wyqFunction<D>(n.c_str()))
+    vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+      return [=] { f(in<T>(0), s.step(px), reinterpret_cast<T*>(dst()), s.step(px), {s.width, s.height}, V(100)); };
+    }, WYQ_CV([=](const ImageShape& s) {
+      cv::Mat a = mat(s, cvType, px, src(0)), d = mat(s, cvType, px, dst());
+      return [=]() mutable { cv::absdiff(a, cv::Scalar(100), d); };
+    }));
+}
+
+template <class T>
+void productCases(const std::string& t, int cvType) {
+  (void)cvType;
+  constexpr int px = sizeof(T);
+  const std::string st = t == "32f" ? "32f" : t + "32f";
+  using P = StatusCode (*)(const T*, int32_t, const T*, int32_t, Wyq32f*, int32_t, Size2D);
+  using PM = StatusCode (*)(const T*, int32_t, const T*, int32_t, const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D);
+  for (bool masked : {false, true}) {
+    const std::string n = "wyqiAddProduct_" + st + (masked ? "_C1IMR" : "_C1IR");
+    auto cvCase = WYQ_CV([=](const ImageShape& s) {
+      cv::Mat a = mat(s, cvType, px, src(0)), b = mat(s, cvType, px, src(1)), d = mat(s, CV_32FC1, 4, dst()),
+              m = mat(s, CV_8UC1, 1, src(3));
+      return [=]() mutable { masked ? cv::accumulateProduct(a, b, d, m) : cv::accumulateProduct(a, b, d); };
+    });
+    auto acc = reinterpret_cast<Wyq32f*>(dst());
+    if (masked) {
+      if (auto f = wyqFunction<PM>(n.c_str()))
+        vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+          return [=] { f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), acc, s.step(4), {s.width, s.height}); };
+        }, cvCase);
+    } else if (auto f = wyqFunction<P>(n.c_str())) {
+      vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+        return [=] { f(in<T>(0), s.step(px), in<T>(1), s.step(px), acc, s.step(4), {s.width, s.height}); };
+      }, cvCase);
+    }
+  }
+}
+
+template <class T>
+void accumulateCases(const std::string& t, int cvType) {
+  (void)cvType;
+  constexpr int px = sizeof(T);
+  const std::string st = t == "32f" ? "32f" : t + "32f";
+  using One = StatusCode (*)(const T*, int32_t, Wyq32f*, int32_t, Size2D);
+  using OneM = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D);
+  using W = StatusCode (*)(const T*, int32_t, Wyq32f*, int32_t, Size2D, Wyq32f);
+  using WM = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D, Wyq32f);
+  auto acc = [](const ImageShape&) { return reinterpret_cast<Wyq32f*>(dst()); };
+  for (bool masked : {false, true}) {
+    for (int op = 0; op < 2; ++op) {
+      const std::string n = std::string(op == 0 ? "wyqiAdd_" : "wyqiAddSquare_") + st + (masked ? "_C1IMR" : "_C1IR");
+      auto cvCase = WYQ_CV([=](const ImageShape& s) {
+        cv::Mat a = mat(s, cvType, px, src(0)), d = mat(s, CV_32FC1, 4, dst()), m = mat(s, CV_8UC1, 1, src(3));
+        return [=]() mutable {
+          if (op == 0) masked ? cv::accumulate(a, d, m) : cv::accumulate(a, d);
+          else masked ? cv::accumulateSquare(a, d, m) : cv::accumulateSquare(a, d);
+        };
+      });
+      if (masked) {
+        if (auto f = wyqFunction<OneM>(n.c_str()))
+          vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+            return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(s), s.step(4), {s.width, s.height}); };
+          }, cvCase);
+      } else if (auto f = wyqFunction<One>(n.c_str())) {
+        vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+          return [=] { f(in<T>(0), s.step(px), acc(s), s.step(4), {s.width, s.height}); };
+        }, cvCase);
+      }
+    }
+    const std::string n = "wyqiAddWeighted_" + st + (masked ? "_C1IMR" : "_C1IR");
+    auto cvCase = WYQ_CV([=](const ImageShape& s) {
+      cv::Mat a = mat(s, cvType, px, src(0)), d = mat(s, CV_32FC1, 4, dst()), m = mat(s, CV_8UC1, 1, src(3));
+      return [=]() mutable { masked ? cv::accumulateWeighted(a, d, 0.25, m) : cv::accumulateWeighted(a, d, 0.25); };
+    });
+    if (masked) {
+      if (auto f = wyqFunction<WM>(n.c_str()))
+        vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+          return [=] { f(in<T>(0), s.step(px), maskOf(), s.step(1), acc(s), s.step(4), {s.width, s.height}, 0.25f); };
+        }, cvCase);
+    } else if (auto f = wyqFunction<W>(n.c_str())) {
+      vsOpenCv(n.substr(4), n.c_str(), px, [=](const ImageShape& s) {
+        return [=] { f(in<T>(0), s.step(px), acc(s), s.step(4), {s.width, s.height}, 0.25f); };
+      }, cvCase);
+    }
+  }
+}
+
+// Channel-of-interest forms and motion history against the loops a user writes, compiled for the build.
+void loopCases() {
+  using SD3 = StatusCode (*)(const Wyq32f*, int32_t, Size2D, int32_t, Wyq64f*, Wyq64f*);
+  if (auto f = wyqFunction<SD3>("wyqiMean_StdDev_32f_C3CR"))
+    pair("Mean_StdDev_32f_C3CR", "loop", [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 12);
+      return [=] {
+        double m, d;
+        f(in<Wyq32f>(0), s.step(12), {s.width, s.height}, 2, &m, &d);
+        benchmark::DoNotOptimize(d);
+      };
+    }, [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 12);
+      return [=] {
+        double a = 0, b = 0;
+        for (int y = 0; y < s.height; ++y) {
+          const Wyq32f* r = reinterpret_cast<const Wyq32f*>(src(0) + static_cast<size_t>(y) * s.step(12));
+          for (int x = 0; x < s.width; ++x) a += r[3 * x + 1], b += static_cast<double>(r[3 * x + 1]) * r[3 * x + 1];
+        }
+        const double n = static_cast<double>(s.width) * s.height, m = a / n;
+        benchmark::DoNotOptimize(b / n - m * m);
+      };
+    }, imageSizes(12));
+  using N3 = StatusCode (*)(const Wyq8u*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq64f*);
+  if (auto f = wyqFunction<N3>("wyqiNorm_L2_8u_C3CMR"))
+    pair("Norm_L2_8u_C3CMR", "loop", [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 3);
+      return [=] {
+        double r;
+        f(src(0), s.step(3), maskOf(), s.step(1), {s.width, s.height}, 2, &r);
+        benchmark::DoNotOptimize(r);
+      };
+    }, [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 3);
+      return [=] {
+        uint64_t t = 0;
+        for (int y = 0; y < s.height; ++y) {
+          const Wyq8u* r = src(0) + static_cast<size_t>(y) * s.step(3);
+          const Wyq8u* m = maskOf() + static_cast<size_t>(y) * s.step(1);
+          for (int x = 0; x < s.width; ++x) t += m[x] ? uint32_t{r[3 * x + 1]} * r[3 * x + 1] : 0;
+        }
+        benchmark::DoNotOptimize(t);
+      };
+    }, imageSizes(3));
+  using MM3 = StatusCode (*)(const Wyq8u*, int32_t, Size2D, int32_t, Wyq32f*, Wyq32f*, Point2D*, Point2D*);
+  if (auto f = wyqFunction<MM3>("wyqiMinMaxIndx_8u_C3CR"))
+    pair("MinMaxIndx_8u_C3CR", "loop", [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 3);
+      return [=] {
+        float lo, hi;
+        Point2D a, b;
+        f(src(0), s.step(3), {s.width, s.height}, 2, &lo, &hi, &a, &b);
+        benchmark::DoNotOptimize(a);
+      };
+    }, [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 3);
+      return [=] {
+        int lo = 256, hi = -1;
+        Point2D a{}, b{};
+        for (int y = 0; y < s.height; ++y) {
+          const Wyq8u* r = src(0) + static_cast<size_t>(y) * s.step(3);
+          for (int x = 0; x < s.width; ++x) {
+            const int v = r[3 * x + 1];
+            if (v < lo) lo = v, a = {x, y};
+            if (v > hi) hi = v, b = {x, y};
+          }
+        }
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+      };
+    }, imageSizes(3));
+  using MH = StatusCode (*)(const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D, Wyq32f, Wyq32f);
+  if (auto f = wyqFunction<MH>("wyqiUpdateMotionHistory_8u32f_C1IR"))
+    pair("UpdateMotionHistory_8u32f_C1IR", "loop", [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 1);
+      return [=] { f(src(0), s.step(1), reinterpret_cast<Wyq32f*>(dst()), s.step(4), {s.width, s.height}, 5.0f, 2.0f); };
+    }, [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 1);
+      return [=] {
+        for (int y = 0; y < s.height; ++y) {
+          const Wyq8u* r = src(0) + static_cast<size_t>(y) * s.step(1);
+          Wyq32f* h = reinterpret_cast<Wyq32f*>(dst() + static_cast<size_t>(y) * s.step(4));
+          for (int x = 0; x < s.width; ++x) h[x] = r[x] ? 5.0f : h[x] < 3.0f ? 0.0f : h[x];
+        }
+      };
+    }, imageSizes(1));
+}
+
+void registerMaskedStatCases() {
+  loopCases();
+  (void)kC8, (void)kC16, (void)kC32;
+  meanCases<Wyq8u>("8u", kC8);
+  meanCases<Wyq16u>("16u", kC16);
+  meanCases<Wyq32f>("32f", kC32);
+  normCases<Wyq8u>("8u", kC8);
+  normCases<Wyq16u>("16u", kC16);
+  normCases<Wyq32f>("32f", kC32);
+  absDiffCases<Wyq8u>("8u", kC8);
+  absDiffCases<Wyq16u>("16u", kC16);
+  absDiffCases<Wyq32f>("32f", kC32);
+  absDiffConstCases<Wyq8u>("8u", kC8);
+  absDiffConstCases<Wyq16u>("16u", kC16);
+  absDiffConstCases<Wyq32f>("32f", kC32);
+  productCases<Wyq8u>("8u", kC8);
+  productCases<Wyq16u>("16u", kC16);
+  productCases<Wyq32f>("32f", kC32);
+  accumulateCases<Wyq8u>("8u", kC8);
+  accumulateCases<Wyq16u>("16u", kC16);
+  accumulateCases<Wyq32f>("32f", kC32);
+}
+
+const CaseSource kMaskedStatCases(registerMaskedStatCases);
+
+}  // namespace
+}  // namespace wyq::bench

@@ -1,0 +1,435 @@
+// Absolute differences, accumulators and motion history against per-element references written from the
+// rules: every 8u pair, sampled 16u and 32f values with the edge values, the clamped constants, the
+// single-precision accumulator steps (no fused multiply-add), masked pixels kept bit for bit, widths
+// 1 … 131 at several offsets with sentinel destinations and guarded sources, the check orders and every
+// build's agreement.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "support/buffers.h"
+#include "support/crossbuild.h"
+#include "support/random.h"
+#include "vision/stats/mstat.h"
+
+namespace wyq::test::mstat {
+namespace {
+
+template <class T>
+T absDiffOf(T a, T b) {
+  if constexpr (std::is_same_v<T, float>) {
+    return __builtin_bit_cast(float, __builtin_bit_cast(uint32_t, a - b) & 0x7FFFFFFFu);
+  } else {
+    return static_cast<T>(a > b ? a - b : b - a);
+  }
+}
+
+template <class T>
+bool sameBits(const Plane<T>& a, const Plane<T>& b) {
+  for (int y = 0; y < a.h; ++y)
+    if (std::memcmp(a.img.row(y), b.img.row(y), sizeof(T) * a.w * a.C) != 0) return false;
+  return true;
+}
+
+// ---- absolute difference ---------------------------------------------------------------------------------
+
+TEST(AbsDiff, EveryEightBitPair) {
+  Plane<Wyq8u> a(256, 256, 1), b(256, 256, 1), d(256, 256, 1, 3);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) a.at(x, y) = static_cast<Wyq8u>(x), b.at(x, y) = static_cast<Wyq8u>(y);
+  ASSERT_EQ(wyqiAbsDiff_8u_C1R(a.data(), a.step(), b.data(), b.step(), d.data(), d.step(), {256, 256}), StatusOk);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) ASSERT_EQ(d.at(x, y), std::abs(x - y)) << x << " " << y;
+  EXPECT_TRUE(d.img.intact());
+}
+
+template <class T>
+void absDiffSweep() {
+  for (int w : sweepWidths()) {
+    const int h = 1 + w % 5, off = w % 16;
+    for (int C : {1, 3}) {
+      if (C == 3 && !std::is_same_v<T, Wyq8u>) continue;
+      Plane<T> a(w, h, C, off), b(w, h, C, (off * 3) % 16), d(w, h, C, (off * 5) % 16), want(w, h, C);
+      a.fill(w, 0.2);
+      b.fill(w + 1000, 0.2);
+      d.fill(7);
+      for (int y = 0; y < h; ++y)
+        for (int i = 0; i < w * C; ++i) want.img.row(y)[i] = absDiffOf(a.img.row(y)[i], b.img.row(y)[i]);
+      StatusCode st;
+      if constexpr (std::is_same_v<T, Wyq8u>)
+        st = (C == 1 ? wyqiAbsDiff_8u_C1R : wyqiAbsDiff_8u_C3R)(a.data(), a.step(), b.data(), b.step(), d.data(),
+                                                               d.step(), {w, h});
+      else if constexpr (std::is_same_v<T, Wyq16u>)
+        st = wyqiAbsDiff_16u_C1R(a.data(), a.step(), b.data(), b.step(), d.data(), d.step(), {w, h});
+      else
+        st = wyqiAbsDiff_32f_C1R(a.data(), a.step(), b.data(), b.step(), d.data(), d.step(), {w, h});
+      ASSERT_EQ(st, StatusOk);
+      ASSERT_TRUE(sameBits(d, want)) << "w " << w << " C" << C;
+      ASSERT_TRUE(d.img.intact()) << w;
+      // Against a constant.
+      const T c = a.at(0, 0);
+      for (int y = 0; y < h; ++y)
+        for (int i = 0; i < w * C; ++i) want.img.row(y)[i] = absDiffOf(a.img.row(y)[i], c);
+      if (C == 1) {
+        if constexpr (std::is_same_v<T, Wyq8u>) st = wyqiAbsDiffC_8u_C1R(a.data(), a.step(), d.data(), d.step(), {w, h}, c);
+        else if constexpr (std::is_same_v<T, Wyq16u>) st = wyqiAbsDiffC_16u_C1R(a.data(), a.step(), d.data(), d.step(), {w, h}, c);
+        else st = wyqiAbsDiffC_32f_C1R(a.data(), a.step(), d.data(), d.step(), {w, h}, c);
+        ASSERT_EQ(st, StatusOk);
+        ASSERT_TRUE(sameBits(d, want)) << "constant, w " << w;
+        ASSERT_TRUE(d.img.intact());
+      }
+    }
+  }
+}
+
+TEST(AbsDiff, EveryWidthAgainstReference) {
+  absDiffSweep<Wyq8u>();
+  absDiffSweep<Wyq16u>();
+  absDiffSweep<Wyq32f>();
+}
+
+TEST(AbsDiff, WorkedValuesAndClampedConstants) {
+  const float N = __builtin_bit_cast(float, 0xFFC00123u), I = INFINITY;
+  const float a[] = {-0.0f, 1.0f, N, 3.0f, -I};
+  const float b[] = {0.0f, I, 2.0f, N, -I};
+  float d[5];
+  ASSERT_EQ(wyqiAbsDiff_32f_C1R(a, 20, b, 20, d, 20, {5, 1}), StatusOk);
+  EXPECT_EQ(bitsOf(d[0]), bitsOf(0.0f));
+  EXPECT_EQ(d[1], I);
+  EXPECT_EQ(bitsOf(d[2]), 0x7FC00123u);
+  EXPECT_EQ(bitsOf(d[3]), 0x7FC00123u);
+  EXPECT_TRUE(std::isnan(d[4]) && !std::signbit(d[4]));
+  const Wyq8u s8[3] = {3, 250, 0};
+  Wyq8u d8[3];
+  ASSERT_EQ(wyqiAbsDiffC_8u_C1R(s8, 3, d8, 3, {3, 1}, -5), StatusOk);
+  EXPECT_EQ(std::vector<int>(d8, d8 + 3), (std::vector<int>{3, 250, 0}));
+  ASSERT_EQ(wyqiAbsDiffC_8u_C1R(s8, 3, d8, 3, {3, 1}, 300), StatusOk);
+  EXPECT_EQ(std::vector<int>(d8, d8 + 3), (std::vector<int>{252, 5, 255}));
+  const Wyq16u s16[2] = {0, 65535};
+  Wyq16u d16[2];
+  ASSERT_EQ(wyqiAbsDiffC_16u_C1R(s16, 4, d16, 4, {2, 1}, 70000), StatusOk);
+  EXPECT_EQ(d16[0], 65535);
+  EXPECT_EQ(d16[1], 0);
+  ASSERT_EQ(wyqiAbsDiffC_16u_C1R(s16, 4, d16, 4, {2, 1}, -1), StatusOk);
+  EXPECT_EQ(d16[1], 65535);
+}
+
+TEST(AbsDiff, CheckOrder) {
+  std::vector<uint8_t> buf(512);
+  Wyq8u* u8 = buf.data();
+  auto u16 = reinterpret_cast<Wyq16u*>(buf.data());
+  auto f32 = reinterpret_cast<Wyq32f*>(buf.data());
+  struct Case {
+    const char* what;
+    StatusCode got, want;
+  };
+  const Case cases[] = {
+      {"null destination", wyqiAbsDiff_8u_C1R(u8, 4, u8, 4, nullptr, 4, {0, 1}), ErrNullPointer},
+      {"size", wyqiAbsDiff_16u_C1R(u16, 1, u16, 1, u16, 1, {1, 0}), ErrSize},
+      {"C3 step 3w - 1", wyqiAbsDiff_8u_C3R(u8, 12, u8, 12, u8, 11, {4, 2}), ErrStep},
+      {"8u odd steps fine", wyqiAbsDiff_8u_C1R(u8, 5, u8, 7, u8, 9, {4, 2}), StatusOk},
+      {"16u step w - 1 before alignment", wyqiAbsDiff_16u_C1R(u16, 9, u16, 7, u16, 8, {4, 2}), ErrStep},
+      {"16u step 2w + 1", wyqiAbsDiff_16u_C1R(u16, 8, u16, 9, u16, 8, {4, 2}), ErrStepAlign},
+      {"32f destination step", wyqiAbsDiffC_32f_C1R(f32, 16, f32, 18, {4, 2}, 1.0f), ErrStepAlign},
+      {"16u constant source", wyqiAbsDiffC_16u_C1R(u16, 6, u16, 8, {4, 2}, 1), ErrStep},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+// ---- accumulation ----------------------------------------------------------------------------------------
+
+enum Op { Add, Square, Product, Weighted };
+
+float accRef(Op op, float a, float s, float t, float alpha) {
+  switch (op) {
+    case Add: return a + s;
+    case Square: return a + s * s;
+    case Product: return a + s * t;
+    default: {
+      volatile float d = s - a;  // each step rounded on its own
+      volatile float p = d * alpha;
+      return a + p;
+    }
+  }
+}
+
+template <class S>
+struct AccFns {
+  StatusCode (*ir[4])(const S*, int32_t, Wyq32f*, int32_t, Size2D);
+};
+
+// One call of operation `op` on source type S, masked or not.
+template <class S>
+StatusCode accCall(Op op, bool masked, const Plane<S>& s1, const Plane<S>& s2, const Plane<uint8_t>& m,
+                   Plane<float>& acc, float alpha) {
+  const Size2D r{acc.w, acc.h};
+  const S* a = const_cast<Plane<S>&>(s1).data();
+  const S* b = const_cast<Plane<S>&>(s2).data();
+  const Wyq8u* k = const_cast<Plane<uint8_t>&>(m).data();
+  const int as = s1.step(), bs = s2.step(), ks = m.step();
+  float* d = acc.data();
+  const int ds = acc.step();
+#define WYQ_ACC(t)                                                                                                       \
+  switch (op) {                                                                                                          \
+    case Add:                                                                                                            \
+      if (masked) return wyqiAdd_##t##_C1IMR(a, as, k, ks, d, ds, r);                                                    \
+      if constexpr (!std::is_same_v<S, float>) return wyqiAdd_##t##_C1IR(a, as, d, ds, r);                               \
+      return StatusOk;                                                                                                   \
+    case Square:                                                                                                         \
+      return masked ? wyqiAddSquare_##t##_C1IMR(a, as, k, ks, d, ds, r) : wyqiAddSquare_##t##_C1IR(a, as, d, ds, r);     \
+    case Product:                                                                                                        \
+      return masked ? wyqiAddProduct_##t##_C1IMR(a, as, b, bs, k, ks, d, ds, r)                                          \
+                    : wyqiAddProduct_##t##_C1IR(a, as, b, bs, d, ds, r);                                                 \
+    default:                                                                                                             \
+      return masked ? wyqiAddWeighted_##t##_C1IMR(a, as, k, ks, d, ds, r, alpha)                                         \
+                    : wyqiAddWeighted_##t##_C1IR(a, as, d, ds, r, alpha);                                                \
+  }
+  if constexpr (std::is_same_v<S, Wyq8u>) {
+    WYQ_ACC(8u32f)
+  } else if constexpr (std::is_same_v<S, Wyq16u>) {
+    WYQ_ACC(16u32f)
+  } else {
+    WYQ_ACC(32f)
+  }
+#undef WYQ_ACC
+}
+
+template <class S>
+void accSweep() {
+  for (int w : sweepWidths()) {
+    const int h = 1 + w % 5, off = w % 16;
+    Plane<S> s1(w, h, 1, off), s2(w, h, 1, (off + 7) % 16);
+    s1.fill(w, 0.1);
+    s2.fill(w + 77, 0.1);
+    Plane<uint8_t> m = makeMask(w, h, w + 5, 0.5, w % 3);
+    for (Op op : {Add, Square, Product, Weighted})
+      for (bool masked : {false, true}) {
+        if (op == Add && !masked && std::is_same_v<S, float>) continue;  // no such form
+        Plane<float> acc(w, h, 1, (off * 3) % 16), want(w, h, 1);
+        acc.fill(w * 13 + op, 0.1);
+        const float alpha = 0.375f + 0.001f * w;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            if (!masked || m.at(x, y))
+              want.at(x, y) = accRef(op, acc.at(x, y), static_cast<float>(s1.at(x, y)), static_cast<float>(s2.at(x, y)),
+                                     alpha);
+            else
+              std::memcpy(&want.at(x, y), &acc.at(x, y), 4);
+        ASSERT_EQ(accCall(op, masked, s1, s2, m, acc, alpha), StatusOk);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            const float g = acc.at(x, y), e = want.at(x, y);
+            if (std::isnan(e) && (!masked || m.at(x, y))) {
+              ASSERT_TRUE(std::isnan(g));
+              continue;
+            }
+            ASSERT_EQ(bitsOf(g), bitsOf(e)) << "op " << op << " masked " << masked << " w " << w << " at " << x << ","
+                                            << y;
+          }
+        ASSERT_TRUE(acc.img.intact());
+      }
+  }
+}
+
+TEST(Accumulate, EveryFormAndWidthAgainstReference) {
+  accSweep<Wyq8u>();
+  accSweep<Wyq16u>();
+  accSweep<Wyq32f>();
+}
+
+TEST(Accumulate, WorkedValues) {
+  float a[4] = {0, 0, 0, 0};
+  const Wyq8u s8[4] = {255, 255, 255, 255};
+  ASSERT_EQ(wyqiAddSquare_8u32f_C1IR(s8, 4, a, 16, {4, 1}), StatusOk);
+  EXPECT_EQ(a[3], 65025.0f);
+  const Wyq16u s16[4] = {65535, 65535, 65535, 65535};
+  float b[4] = {0, 0, 0, 0};
+  ASSERT_EQ(wyqiAddSquare_16u32f_C1IR(s16, 8, b, 16, {4, 1}), StatusOk);
+  EXPECT_EQ(b[0], 4294836224.0f);
+  // alpha 1: s - a rounds to -1e8, so 1e8 + (-1e8) is 0.
+  float c[5] = {1e8f, 1e8f, 1e8f, 1e8f, 1e8f};
+  const float one[5] = {1, 1, 1, 1, 1};
+  ASSERT_EQ(wyqiAddWeighted_32f_C1IR(one, 20, c, 20, {5, 1}, 1.0f), StatusOk);
+  for (float v : c) EXPECT_EQ(v, 0.0f);
+  float e[3] = {3.5f, -7.25f, 1e30f};
+  const float src[3] = {100, 200, 300};
+  ASSERT_EQ(wyqiAddWeighted_32f_C1IR(src, 12, e, 12, {3, 1}, 0.0f), StatusOk);
+  EXPECT_EQ(std::vector<float>(e, e + 3), (std::vector<float>{3.5f, -7.25f, 1e30f}));
+  const float four[6] = {4, 4, 4, 4, 4, 4}, zero[6] = {};
+  float out[6];
+  ASSERT_EQ(wyqiAddWeighted_32f_C1R(four, 24, zero, 24, out, 24, {6, 1}, 0.25f), StatusOk);
+  for (float v : out) EXPECT_EQ(v, 1.0f);
+  // The masked forms with 3 pixels per row and mask bytes 1, 128, 255 and 0.
+  float acc[6] = {1, 2, 3, 4, 5, 6};
+  const Wyq8u m[6] = {1, 0, 128, 255, 0, 7};
+  const Wyq8u s[6] = {10, 10, 10, 10, 10, 10};
+  ASSERT_EQ(wyqiAdd_8u32f_C1IMR(s, 3, m, 3, acc, 12, {3, 2}), StatusOk);
+  EXPECT_EQ(std::vector<float>(acc, acc + 6), (std::vector<float>{11, 2, 13, 14, 5, 16}));
+}
+
+// The blend writes a separate destination from two sources, every width.
+TEST(Accumulate, TwoSourceBlend) {
+  for (int w : sweepWidths()) {
+    const int h = 1 + w % 3;
+    Plane<float> a(w, h, 1, w % 16), b(w, h, 1, 3), d(w, h, 1, (w * 5) % 16);
+    fillModerate(a, w);
+    fillModerate(b, w + 9);
+    const float alpha = 0.3f;
+    ASSERT_EQ(wyqiAddWeighted_32f_C1R(a.data(), a.step(), b.data(), b.step(), d.data(), d.step(), {w, h}, alpha), StatusOk);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) ASSERT_EQ(bitsOf(d.at(x, y)), bitsOf(accRef(Weighted, b.at(x, y), a.at(x, y), 0, alpha)));
+    ASSERT_TRUE(d.img.intact());
+  }
+}
+
+TEST(Accumulate, CheckOrder) {
+  std::vector<uint8_t> buf(512);
+  Wyq8u* u8 = buf.data();
+  auto u16 = reinterpret_cast<Wyq16u*>(buf.data());
+  auto f32 = reinterpret_cast<Wyq32f*>(buf.data());
+  struct Case {
+    const char* what;
+    StatusCode got, want;
+  };
+  const Case cases[] = {
+      {"null mask", wyqiAdd_8u32f_C1IMR(u8, 4, nullptr, 4, f32, 16, {0, 1}), ErrNullPointer},
+      {"null accumulator", wyqiAddProduct_32f_C1IR(f32, 16, f32, 16, nullptr, 16, {0, 1}), ErrNullPointer},
+      {"size", wyqiAddSquare_16u32f_C1IR(u16, 8, f32, 16, {4, 0}), ErrSize},
+      {"16u source alignment before a short accumulator", wyqiAdd_16u32f_C1IR(u16, 9, f32, 8, {4, 2}), ErrStepAlign},
+      {"16u source length", wyqiAddProduct_16u32f_C1IMR(u16, 8, u16, 6, u8, 4, f32, 16, {4, 2}), ErrStep},
+      {"16u mask after sources", wyqiAddWeighted_16u32f_C1IMR(u16, 8, u8, 3, f32, 18, {4, 2}, 0.5f), ErrStep},
+      {"16u accumulator alignment last", wyqiAddSquare_16u32f_C1IMR(u16, 8, u8, 4, f32, 18, {4, 2}), ErrStepAlign},
+      {"8u lengths before alignment", wyqiAddWeighted_8u32f_C1IMR(u8, 4, u8, 3, f32, 18, {4, 2}, 0.5f), ErrStep},
+      {"8u accumulator alignment", wyqiAdd_8u32f_C1IR(u8, 5, f32, 18, {4, 2}), ErrStepAlign},
+      {"32f lengths before alignment", wyqiAddProduct_32f_C1IMR(f32, 18, f32, 16, u8, 4, f32, 12, {4, 2}), ErrStep},
+      {"32f source alignment", wyqiAdd_32f_C1IMR(f32, 18, u8, 4, f32, 16, {4, 2}), ErrStepAlign},
+      {"blend destination", wyqiAddWeighted_32f_C1R(f32, 16, f32, 16, f32, 15, {4, 2}, 0.5f), ErrStep},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+// ---- motion history ----------------------------------------------------------------------------------------
+
+template <class S>
+float motionRef(S sil, float mhi, float ts, float dur) {
+  const float limit = ts - dur;
+  if (sil != 0) return ts;
+  return mhi < limit ? 0.0f : mhi;
+}
+
+TEST(MotionHistory, RulesAndWorkedValues) {
+  float mhi[6] = {5, 5, 4.5f, 0, 3, -1};
+  const Wyq8u none[6] = {0, 0, 0, 0, 0, 1};
+  ASSERT_EQ(wyqiUpdateMotionHistory_8u32f_C1IR(none, 6, mhi, 24, {6, 1}, 6.0f, 1.5f), StatusOk);
+  EXPECT_EQ(std::vector<float>(mhi, mhi + 6), (std::vector<float>{5, 5, 4.5f, 0, 0, 6}));  // 4.5 equals the limit
+  ASSERT_EQ(wyqiUpdateMotionHistory_8u32f_C1IR(none, 6, mhi, 24, {6, 1}, 7.0f, 1.5f), StatusOk);
+  EXPECT_EQ(mhi[0], 0.0f);
+  const float sil[4] = {-0.0f, NAN, 0.0f, 1e-40f};
+  float h[4] = {9, 9, 9, 9};
+  ASSERT_EQ(wyqiUpdateMotionHistory_32f_C1IR(sil, 16, h, 16, {4, 1}, 9.5f, 0.0f), StatusOk);
+  EXPECT_EQ(std::vector<float>(h, h + 4), (std::vector<float>{0, 9.5f, 0, 9.5f}));
+  float z[2] = {1, 2};
+  const Wyq16u s16[2] = {0, 0};
+  EXPECT_EQ(wyqiUpdateMotionHistory_16u32f_C1IR(s16, 4, z, 8, {2, 1}, 1.0f, -0.5f), ErrOutOfRange);
+  EXPECT_EQ(z[0], 1.0f);
+  EXPECT_EQ(wyqiUpdateMotionHistory_16u32f_C1IR(s16, 4, z, 8, {2, 1}, NAN, NAN), StatusOk);
+}
+
+template <class S>
+void motionSweep() {
+  for (int w : sweepWidths()) {
+    const int h = 1 + w % 5;
+    Plane<S> s(w, h, 1, w % 16);
+    Rng rng(w);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) s.at(x, y) = rng.below(3) ? S(0) : S(1 + rng.below(200));
+    Plane<float> mhi(w, h, 1, (w * 3) % 16);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) mhi.at(x, y) = static_cast<float>(rng.below(100)) * 0.125f;
+    mhi.at(0, 0) = NAN;
+    Plane<float> want = mhi;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) want.at(x, y) = motionRef(s.at(x, y), mhi.at(x, y), 10.0f, 4.0f);
+    StatusCode st;
+    if constexpr (std::is_same_v<S, Wyq8u>) st = wyqiUpdateMotionHistory_8u32f_C1IR(s.data(), s.step(), mhi.data(), mhi.step(), {w, h}, 10, 4);
+    else if constexpr (std::is_same_v<S, Wyq16u>) st = wyqiUpdateMotionHistory_16u32f_C1IR(s.data(), s.step(), mhi.data(), mhi.step(), {w, h}, 10, 4);
+    else st = wyqiUpdateMotionHistory_32f_C1IR(s.data(), s.step(), mhi.data(), mhi.step(), {w, h}, 10, 4);
+    ASSERT_EQ(st, StatusOk);
+    ASSERT_TRUE(sameBits(mhi, want)) << w;
+    ASSERT_TRUE(mhi.img.intact());
+  }
+}
+
+TEST(MotionHistory, EveryWidthAgainstReference) {
+  motionSweep<Wyq8u>();
+  motionSweep<Wyq16u>();
+  motionSweep<Wyq32f>();
+}
+
+TEST(MotionHistory, CheckOrder) {
+  std::vector<uint8_t> buf(512);
+  Wyq8u* u8 = buf.data();
+  auto u16 = reinterpret_cast<Wyq16u*>(buf.data());
+  auto f32 = reinterpret_cast<Wyq32f*>(buf.data());
+  struct Case {
+    const char* what;
+    StatusCode got, want;
+  };
+  const Case cases[] = {
+      {"null", wyqiUpdateMotionHistory_8u32f_C1IR(u8, 4, nullptr, 16, {0, 1}, 1, -1), ErrNullPointer},
+      {"size", wyqiUpdateMotionHistory_8u32f_C1IR(u8, 4, f32, 16, {0, 1}, 1, -1), ErrSize},
+      {"history step", wyqiUpdateMotionHistory_8u32f_C1IR(u8, 4, f32, 15, {4, 1}, 1, -1), ErrStep},
+      {"16u odd step", wyqiUpdateMotionHistory_16u32f_C1IR(u16, 9, f32, 16, {4, 1}, 1, -1), ErrStepAlign},
+      {"32f silhouette step", wyqiUpdateMotionHistory_32f_C1IR(f32, 18, f32, 16, {4, 1}, 1, -1), ErrStepAlign},
+      {"duration last", wyqiUpdateMotionHistory_32f_C1IR(f32, 16, f32, 16, {4, 1}, 1, -1), ErrOutOfRange},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+// Sources and masks against a no-access page: nothing past the region is read.
+TEST(Accumulate, GuardedSourcesAndMasks) {
+  for (int w : {1, 3, 7, 17, 33, 64, 131})
+    for (Guard g : {Guard::After, Guard::Before}) {
+      const int h = 3;
+      GuardedImage<Wyq16u> s(w, h, w * 2, g);
+      GuardedImage<Wyq8u> m(w, h, w, g);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s.row(y)[x] = static_cast<Wyq16u>(x * 1000 + y), m.row(y)[x] = (x + y) & 1;
+      Plane<float> acc(w, h, 1);
+      acc.fillConst(1.0f);
+      ASSERT_EQ(wyqiAddProduct_16u32f_C1IMR(s.data(), s.step(), s.data(), s.step(), m.data(), m.step(), acc.data(),
+                                             acc.step(), {w, h}),
+                StatusOk);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const float v = static_cast<float>(s.row(y)[x]);
+          ASSERT_EQ(acc.at(x, y), m.row(y)[x] ? 1.0f + v * v : 1.0f);
+        }
+      Plane<Wyq16u> d(w, h, 1);
+      ASSERT_EQ(wyqiAbsDiff_16u_C1R(s.data(), s.step(), s.data(), s.step(), d.data(), d.step(), {w, h}), StatusOk);
+      ASSERT_EQ(wyqiUpdateMotionHistory_8u32f_C1IR(m.data(), m.step(), acc.data(), acc.step(), {w, h}, 1, 0), StatusOk);
+    }
+}
+
+TEST(Accumulate, BuildsAgree) {
+  Plane<float> s(131, 3, 1, 1), acc(131, 3, 1, 2);
+  s.fill(1, 0.05);
+  acc.fill(2, 0.05);
+  Plane<uint8_t> m = makeMask(131, 3, 3);
+  const int n = 131 * 3;
+  std::vector<float> packed(n);
+  for (int y = 0; y < 3; ++y) std::memcpy(&packed[y * 131], acc.img.row(y), 131 * 4);
+  EXPECT_TRUE(buildsAgree("wyqvision", "wyqiAddWeighted_32f_C1IMR", n,
+                          [&](decltype(&wyqiAddWeighted_32f_C1IMR) f, float* out) {
+                            std::memcpy(out, packed.data(), n * 4);
+                            return f(s.data(), s.step(), m.data(), m.step(), out, 131 * 4, {131, 3}, 0.3f);
+                          }));
+  EXPECT_TRUE(buildsAgree("wyqvision", "wyqiAbsDiff_32f_C1R", n, [&](decltype(&wyqiAbsDiff_32f_C1R) f, float* out) {
+    return f(s.data(), s.step(), acc.data(), acc.step(), out, 131 * 4, {131, 3});
+  }));
+}
+
+}  // namespace
+}  // namespace wyq::test::mstat

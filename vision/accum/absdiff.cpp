@@ -1,0 +1,77 @@
+// Absolute differences of two images or of an image and a constant. 16u and 32f results bypass the cache
+// when F * width * height reaches the largest data cache (F: 6 for 16u, 12 for the 32f difference, 8 for
+// the 32f constant form); 8u always writes through the cache.
+//
+// Checks: null pointers, the size, every step's length (a C3 row is 3 * width bytes), then (16u, 32f)
+// every step's alignment to the element size.
+#include "vision/accum/accum.h"
+
+WYQ_NS_BEGIN
+namespace accum {
+namespace {
+
+inline bool shortStep(int32_t step, int32_t width, int64_t perPixel) {
+  return static_cast<int64_t>(step) < static_cast<int64_t>(width) * perPixel;
+}
+
+template <class T, int C>
+StatusCode absDiffEntry(const T* a, int32_t as, const T* b, int32_t bs, bool two, T* d, int32_t ds, Size2D roi,
+                        uint32_t c, int f) {
+  if (!a || (two && !b) || !d) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  const int64_t px = static_cast<int64_t>(C) * sizeof(T);
+  if (shortStep(as, roi.width, px) || (two && shortStep(bs, roi.width, px)) || shortStep(ds, roi.width, px))
+    return ErrStep;
+  constexpr int32_t E = sizeof(T);
+  if (E > 1 && (as % E != 0 || (two && bs % E != 0) || ds % E != 0)) return ErrStepAlign;
+  const bool nt = f != 0 && bypass(image::Stream::Decide, f, roi);
+  const Size2D run{roi.width * C, roi.height};
+  absDiffRegion(E, a, as, two ? b : nullptr, bs, d, ds, run, c, nt);
+  return StatusOk;
+}
+
+inline uint32_t clampTo(int32_t v, int32_t top) { return static_cast<uint32_t>(v < 0 ? 0 : v > top ? top : v); }
+
+}  // namespace
+}  // namespace accum
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::accum;
+
+extern "C" StatusCode WYQ_FN(wyqiAbsDiff_8u_C1R)(const Wyq8u* a, int32_t as, const Wyq8u* b, int32_t bs, Wyq8u* d,
+                                                 int32_t ds, Size2D roi) {
+  return absDiffEntry<Wyq8u, 1>(a, as, b, bs, true, d, ds, roi, 0, 0);
+}
+WYQ_CHECK_SIGNATURE(wyqiAbsDiff_8u_C1R);
+extern "C" StatusCode WYQ_FN(wyqiAbsDiff_8u_C3R)(const Wyq8u* a, int32_t as, const Wyq8u* b, int32_t bs, Wyq8u* d,
+                                                 int32_t ds, Size2D roi) {
+  return absDiffEntry<Wyq8u, 3>(a, as, b, bs, true, d, ds, roi, 0, 0);
+}
+WYQ_CHECK_SIGNATURE(wyqiAbsDiff_8u_C3R);
+extern "C" StatusCode WYQ_FN(wyqiAbsDiff_16u_C1R)(const Wyq16u* a, int32_t as, const Wyq16u* b, int32_t bs,
+                                                  Wyq16u* d, int32_t ds, Size2D roi) {
+  return absDiffEntry<Wyq16u, 1>(a, as, b, bs, true, d, ds, roi, 0, 6);
+}
+WYQ_CHECK_SIGNATURE(wyqiAbsDiff_16u_C1R);
+extern "C" StatusCode WYQ_FN(wyqiAbsDiff_32f_C1R)(const Wyq32f* a, int32_t as, const Wyq32f* b, int32_t bs,
+                                                  Wyq32f* d, int32_t ds, Size2D roi) {
+  return absDiffEntry<Wyq32f, 1>(a, as, b, bs, true, d, ds, roi, 0, 12);
+}
+WYQ_CHECK_SIGNATURE(wyqiAbsDiff_32f_C1R);
+
+// The integer constant is clamped to the type's range.
+extern "C" StatusCode WYQ_FN(wyqiAbsDiffC_8u_C1R)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D roi,
+                                                  int32_t value) {
+  return absDiffEntry<Wyq8u, 1>(s, ss, nullptr, 0, false, d, ds, roi, clampTo(value, 255), 0);
+}
+WYQ_CHECK_SIGNATURE(wyqiAbsDiffC_8u_C1R);
+extern "C" StatusCode WYQ_FN(wyqiAbsDiffC_16u_C1R)(const Wyq16u* s, int32_t ss, Wyq16u* d, int32_t ds, Size2D roi,
+                                                   int32_t value) {
+  return absDiffEntry<Wyq16u, 1>(s, ss, nullptr, 0, false, d, ds, roi, clampTo(value, 65535), 6);
+}
+WYQ_CHECK_SIGNATURE(wyqiAbsDiffC_16u_C1R);
+extern "C" StatusCode WYQ_FN(wyqiAbsDiffC_32f_C1R)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D roi,
+                                                   Wyq32f value) {
+  return absDiffEntry<Wyq32f, 1>(s, ss, nullptr, 0, false, d, ds, roi, __builtin_bit_cast(uint32_t, value), 8);
+}
+WYQ_CHECK_SIGNATURE(wyqiAbsDiffC_32f_C1R);

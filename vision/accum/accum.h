@@ -1,0 +1,108 @@
+// What absolute differences, accumulators and motion history share: one row engine for elementwise
+// operations (a vector body, a scalar tail), the two store forms, and the kernel drivers the entries and
+// the kernel tests call.
+//
+// Store forms. The cache-bypassing form peels single elements until the destination is 16-byte aligned,
+// writes 16-byte vectors with non-temporal stores and ends the call with a store fence; the other form
+// writes registers of the build's width at any address. Every lane's value is the same IEEE operation in
+// either form, so the bytes written never depend on the choice.
+#ifndef WYQ_VISION_ACCUM_ACCUM_H
+#define WYQ_VISION_ACCUM_ACCUM_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "frame/export.h"
+#include "image/image.h"
+#include "simd/simd.h"
+#include "wyq/wyqvision.h"
+
+WYQ_NS_BEGIN
+namespace accum {
+
+template <class T>
+inline const T* rowOf(const T* p, int32_t step, int32_t y) {
+  return reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(p) +
+                                    static_cast<intptr_t>(y) * static_cast<intptr_t>(step));
+}
+template <class T>
+inline T* rowOf(T* p, int32_t step, int32_t y) {
+  return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(p) + static_cast<intptr_t>(y) * static_cast<intptr_t>(step));
+}
+
+// The entries' choice: bypass the cache when F * width * height (in 64 bits) reaches the largest data
+// cache, through the image frame's decision.
+inline bool bypass(image::Stream mode, int64_t f, Size2D roi) {
+  const uint64_t bytes = static_cast<uint64_t>(f) * static_cast<uint64_t>(roi.width) * static_cast<uint64_t>(roi.height);
+  return image::streams(mode, image::StreamRule{0, 0, 0, false}, bytes, 0);
+}
+
+// One row: op.template vec<V>(x) gives the lanes of elements x …, op.one(x) writes element x itself.
+template <class D, int B, class Op>
+WYQ_SIMD_INLINE void runRow(Op& op, D* dst, int32_t w, bool nt) {
+  using V = simd::Vec<D, B>;
+  constexpr int N = B / static_cast<int>(sizeof(D));
+  int32_t x = 0;
+  if (nt) {
+    if (reinterpret_cast<uintptr_t>(dst) % sizeof(D) != 0) nt = false;
+    while (nt && x < w && (reinterpret_cast<uintptr_t>(dst + x) & 15) != 0) op.one(x++);
+  }
+  if (nt) {
+    for (; x + N <= w; x += N) simd::streamStore(dst + x, op.template vec<V>(x));
+  } else {
+    for (; x + N <= w; x += N) simd::store(dst + x, op.template vec<V>(x));
+  }
+  for (; x < w; ++x) op.one(x);
+}
+
+// The rows of a region: op.setRow(y) points the operation at row y and returns the destination row.
+template <class D, class Op>
+inline void runRegion(Op& op, Size2D roi, bool nt) {
+  constexpr int kWide = Op::kBytes;
+  for (int32_t y = 0; y < roi.height; ++y) {
+    D* dst = op.setRow(y);
+    if (nt) runRow<D, 16>(op, dst, roi.width, true);
+    else runRow<D, kWide>(op, dst, roi.width, false);
+  }
+  if (nt) simd::streamFence();
+}
+
+// N elements of S at p as float lanes (8u and 16u exactly, through 32-bit integer lanes). Integer sources
+// and masks need integer registers as wide as the float ones: an operation that reads them runs at the
+// narrower of the two widths (kMixedBytes).
+constexpr int kMixedBytes = simd::kIntBytes < simd::kFloatBytes ? simd::kIntBytes : simd::kFloatBytes;
+template <class V, class S>
+WYQ_SIMD_INLINE V floatsOf(const S* p) {
+  if constexpr (sizeof(S) == 4) {
+    return simd::load<V>(p);
+  } else {
+    using VI = simd::Vec<int32_t, sizeof(V)>;
+    return __builtin_convertvector(simd::loadWiden<VI, S>(p), V);
+  }
+}
+// All bits set in the lanes whose mask byte is not 0.
+template <class V>
+WYQ_SIMD_INLINE auto selectedOf(const uint8_t* m) {
+  using VI = simd::Vec<int32_t, sizeof(V)>;
+  return simd::loadWiden<VI, uint8_t>(m) != 0;
+}
+
+// ---- kernel drivers (the entries check; these run) -------------------------------------------------------
+
+enum class AccOp { Add, Square, Product, Weighted };
+
+// The accumulator operations over a region: s1 (and s2 for Product) of `srcBytes` bytes per element
+// (1: 8u, 2: 16u, 4: 32f), an optional mask, the accumulator read from `in` and written to `out` (the same
+// image for the in-place forms; Weighted with in = src2 and s1 = src1 is the two-source blend).
+void accumulateRegion(AccOp op, int srcBytes, const void* s1, int32_t s1Step, const void* s2, int32_t s2Step,
+                      const uint8_t* mask, int32_t maskStep, const float* in, int32_t inStep, float* out,
+                      int32_t outStep, Size2D roi, float alpha, bool nt);
+
+// |a - b| over a region of `elemBytes` elements (1, 2, 4); b null: against the constant (its bits in c).
+void absDiffRegion(int elemBytes, const void* a, int32_t aStep, const void* b, int32_t bStep, void* dst,
+                   int32_t dstStep, Size2D roi, uint32_t c, bool nt);
+
+}  // namespace accum
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,198 @@
+// The elementwise kernels of absolute differences and accumulators on the row engine of accum.h.
+//
+// Accumulators, per pixel in single precision (a the accumulator, s the source as a float, 8u and 16u
+// exactly): a + s, a + s*s, a + s1*s2, a + (s - a)*alpha, each operation rounded on its own (no fused
+// multiply-add in any build; 8u squares and products are exact in single precision). Masked lanes keep the
+// accumulator's bits. Absolute differences: 8u and 16u the larger minus the smaller; 32f the
+// single-precision difference with its sign bit cleared (NaNs included).
+#include "vision/accum/accum.h"
+
+WYQ_NS_BEGIN
+namespace accum {
+namespace {
+
+template <AccOp O, class S, bool M>
+struct Acc {
+  static constexpr int kBytes = (M || sizeof(S) < 4) ? kMixedBytes : simd::kFloatBytes;
+  const S* s1r;
+  const S* s2r;
+  const uint8_t* mr;
+  const float* inr;
+  float* outr;
+  // the region
+  const S* s1;
+  const S* s2;
+  const uint8_t* m;
+  const float* in;
+  float* out;
+  int32_t s1Step, s2Step, mStep, inStep, outStep;
+  float alpha;
+
+  float* setRow(int32_t y) {
+    s1r = rowOf(s1, s1Step, y);
+    if (O == AccOp::Product) s2r = rowOf(s2, s2Step, y);
+    if (M) mr = rowOf(m, mStep, y);
+    inr = rowOf(in, inStep, y);
+    outr = rowOf(out, outStep, y);
+    return outr;
+  }
+  template <class V>
+  WYQ_SIMD_INLINE V apply(V a, V s, V t) const {
+    if constexpr (O == AccOp::Add) return a + s;
+    else if constexpr (O == AccOp::Square) return a + s * s;
+    else if constexpr (O == AccOp::Product) return a + s * t;
+    else return a + (s - a) * alpha;
+  }
+  template <class V>
+  WYQ_SIMD_INLINE V vec(int32_t x) const {
+    const V a = simd::load<V>(inr + x);
+    const V s = floatsOf<V>(s1r + x);
+    V t{};
+    if constexpr (O == AccOp::Product) t = floatsOf<V>(s2r + x);
+    const V r = apply(a, s, t);
+    if constexpr (M) return selectedOf<V>(mr + x) ? r : a;
+    else return r;
+  }
+  WYQ_SIMD_INLINE void one(int32_t x) const {
+    if (M && !mr[x]) {
+      if (inr != outr) __builtin_memcpy(outr + x, inr + x, 4);
+      return;
+    }
+    const float a = inr[x];
+    const float s = static_cast<float>(s1r[x]);
+    const float t = O == AccOp::Product ? static_cast<float>(s2r[x]) : 0.0f;
+    outr[x] = apply(a, s, t);
+  }
+};
+
+template <AccOp O, class S, bool M>
+void accumulateAs(const void* s1, int32_t s1Step, const void* s2, int32_t s2Step, const uint8_t* mask,
+                  int32_t maskStep, const float* in, int32_t inStep, float* out, int32_t outStep, Size2D roi,
+                  float alpha, bool nt) {
+  Acc<O, S, M> op{};
+  op.s1 = static_cast<const S*>(s1);
+  op.s2 = static_cast<const S*>(s2);
+  op.m = mask;
+  op.in = in;
+  op.out = out;
+  op.s1Step = s1Step;
+  op.s2Step = s2Step;
+  op.mStep = maskStep;
+  op.inStep = inStep;
+  op.outStep = outStep;
+  op.alpha = alpha;
+  runRegion<float>(op, roi, nt);
+}
+
+template <AccOp O, class S>
+void accumulateType(const void* s1, int32_t s1Step, const void* s2, int32_t s2Step, const uint8_t* mask,
+                    int32_t maskStep, const float* in, int32_t inStep, float* out, int32_t outStep, Size2D roi,
+                    float alpha, bool nt) {
+  if (mask)
+    accumulateAs<O, S, true>(s1, s1Step, s2, s2Step, mask, maskStep, in, inStep, out, outStep, roi, alpha, nt);
+  else
+    accumulateAs<O, S, false>(s1, s1Step, s2, s2Step, mask, maskStep, in, inStep, out, outStep, roi, alpha, nt);
+}
+
+template <AccOp O>
+void accumulateOp(int srcBytes, const void* s1, int32_t s1Step, const void* s2, int32_t s2Step, const uint8_t* mask,
+                  int32_t maskStep, const float* in, int32_t inStep, float* out, int32_t outStep, Size2D roi,
+                  float alpha, bool nt) {
+  if (srcBytes == 1)
+    accumulateType<O, uint8_t>(s1, s1Step, s2, s2Step, mask, maskStep, in, inStep, out, outStep, roi, alpha, nt);
+  else if (srcBytes == 2)
+    accumulateType<O, uint16_t>(s1, s1Step, s2, s2Step, mask, maskStep, in, inStep, out, outStep, roi, alpha, nt);
+  else
+    accumulateType<O, float>(s1, s1Step, s2, s2Step, mask, maskStep, in, inStep, out, outStep, roi, alpha, nt);
+}
+
+// |a - b| or |a - c|.
+template <class T, bool K>
+struct AbsDiff {
+  static constexpr int kBytes = sizeof(T) == 4 ? simd::kFloatBytes : simd::kIntBytes;
+  const T* ar;
+  const T* br;
+  T* dr;
+  const T* a;
+  const T* b;
+  T* d;
+  int32_t aStep, bStep, dStep;
+  T c;
+
+  T* setRow(int32_t y) {
+    ar = rowOf(a, aStep, y);
+    if (!K) br = rowOf(b, bStep, y);
+    dr = rowOf(d, dStep, y);
+    return dr;
+  }
+  template <class V>
+  WYQ_SIMD_INLINE V vec(int32_t x) const {
+    const V p = simd::load<V>(ar + x);
+    V q;
+    if constexpr (K) q = simd::splat<V>(c);
+    else q = simd::load<V>(br + x);
+    if constexpr (sizeof(T) == 4) return simd::absBits(p - q);
+    else return p > q ? p - q : q - p;
+  }
+  WYQ_SIMD_INLINE void one(int32_t x) const {
+    const T p = ar[x], q = K ? c : br[x];
+    if constexpr (sizeof(T) == 4) {
+      dr[x] = __builtin_bit_cast(float, __builtin_bit_cast(uint32_t, p - q) & 0x7FFFFFFFu);
+    } else {
+      dr[x] = static_cast<T>(p > q ? p - q : q - p);
+    }
+  }
+};
+
+template <class T, bool K>
+void absDiffAs(const void* a, int32_t aStep, const void* b, int32_t bStep, void* dst, int32_t dstStep, Size2D roi,
+               uint32_t c, bool nt) {
+  AbsDiff<T, K> op{};
+  op.a = static_cast<const T*>(a);
+  op.b = static_cast<const T*>(b);
+  op.d = static_cast<T*>(dst);
+  op.aStep = aStep;
+  op.bStep = bStep;
+  op.dStep = dstStep;
+  if constexpr (sizeof(T) == 4) op.c = __builtin_bit_cast(float, c);
+  else op.c = static_cast<T>(c);
+  runRegion<T>(op, roi, nt);
+}
+
+template <class T>
+void absDiffType(const void* a, int32_t aStep, const void* b, int32_t bStep, void* dst, int32_t dstStep, Size2D roi,
+                 uint32_t c, bool nt) {
+  if (b) absDiffAs<T, false>(a, aStep, b, bStep, dst, dstStep, roi, c, nt);
+  else absDiffAs<T, true>(a, aStep, b, bStep, dst, dstStep, roi, c, nt);
+}
+
+}  // namespace
+
+void accumulateRegion(AccOp op, int srcBytes, const void* s1, int32_t s1Step, const void* s2, int32_t s2Step,
+                      const uint8_t* mask, int32_t maskStep, const float* in, int32_t inStep, float* out,
+                      int32_t outStep, Size2D roi, float alpha, bool nt) {
+  switch (op) {
+    case AccOp::Add:
+      return accumulateOp<AccOp::Add>(srcBytes, s1, s1Step, s2, s2Step, mask, maskStep, in, inStep, out, outStep,
+                                      roi, alpha, nt);
+    case AccOp::Square:
+      return accumulateOp<AccOp::Square>(srcBytes, s1, s1Step, s2, s2Step, mask, maskStep, in, inStep, out,
+                                         outStep, roi, alpha, nt);
+    case AccOp::Product:
+      return accumulateOp<AccOp::Product>(srcBytes, s1, s1Step, s2, s2Step, mask, maskStep, in, inStep, out,
+                                          outStep, roi, alpha, nt);
+    case AccOp::Weighted:
+      return accumulateOp<AccOp::Weighted>(srcBytes, s1, s1Step, s2, s2Step, mask, maskStep, in, inStep, out,
+                                           outStep, roi, alpha, nt);
+  }
+}
+
+void absDiffRegion(int elemBytes, const void* a, int32_t aStep, const void* b, int32_t bStep, void* dst,
+                   int32_t dstStep, Size2D roi, uint32_t c, bool nt) {
+  if (elemBytes == 1) absDiffType<uint8_t>(a, aStep, b, bStep, dst, dstStep, roi, c, nt);
+  else if (elemBytes == 2) absDiffType<uint16_t>(a, aStep, b, bStep, dst, dstStep, roi, c, nt);
+  else absDiffType<float>(a, aStep, b, bStep, dst, dstStep, roi, c, nt);
+}
+
+}  // namespace accum
+WYQ_NS_END

@@ -1,0 +1,364 @@
+// Means and population standard deviations over a mask and one channel of interest.
+//
+// Precision per type. 8u and 16u gather n, the sum S1 and the sum of squares S2 as exact 64-bit integers
+// for every width (S2 < 65535^2 * 2^31 < 2^63); S2 becomes a double once, exactly below 2^53. 16u forms
+// its variance about the offset 32768 (l + o below), which returns the same value for a constant image.
+// 32f sums values and single-precision squares in four single-precision lanes, lane = column mod 4
+// counted from the row start, merged into double totals lane 0 to 3 in order: per row (masked forms, and
+// the unmasked forms from 5,000 pixels up to 100,000 for C1R), per pair of rows (larger unmasked images),
+// or, for small unmasked images, added in single precision once at the end. When the variance is small
+// against the mean a second pass sums (x - m)^2 in single precision about m = the mean as a float.
+#include "simd/simd.h"
+#include "vision/stats/masked.h"
+
+WYQ_NS_BEGIN
+namespace maskstat {
+namespace {
+
+template <class T, int C, bool M>
+StatusCode checks(const T* src, int32_t srcStep, const uint8_t* mask, int32_t maskStep, Size2D roi, int32_t coi,
+                  bool meanNull) {
+  if (!src || (M && !mask) || meanNull) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  const int64_t px = static_cast<int64_t>(C) * sizeof(T);
+  const bool s = shortStep(srcStep, roi.width, px), m = M && shortStep(maskStep, roi.width, 1);
+  if constexpr (sizeof(T) == 2) {
+    if (s) return ErrStep;
+    if (misaligned<T>(srcStep)) return ErrStepAlign;
+    if (m) return ErrStep;
+  } else {
+    if (s || m) return ErrStep;
+    if (misaligned<T>(srcStep)) return ErrStepAlign;
+  }
+  if (C == 3 && badCoi(coi)) return ErrChannelOfInterest;
+  return StatusOk;
+}
+
+struct Totals {
+  int64_t n = 0;
+  double s1 = 0.0, s2 = 0.0;
+  uint64_t i1 = 0;  // the exact integer S1 (8u, 16u)
+};
+
+// One-channel 8u rows in integer registers: 16-bit lanes gather values (and, masked, the selected count)
+// and 16-bit squares (255^2 fits) widened into 32-bit lanes, emptied into the 64-bit totals every 128
+// registers, long before a lane could wrap. Returns the pixels done (a multiple of the register).
+inline int32_t sums8uRow(const uint8_t* r, const uint8_t* m, int32_t w, uint64_t& s1, uint64_t& s2, int64_t& n) {
+  using V8 = simd::Vec<uint8_t, simd::kIntBytes>;
+  using V16 = simd::Vec<uint16_t, simd::kIntBytes>;
+  using V32 = simd::Vec<uint32_t, simd::kIntBytes>;
+  constexpr int N = simd::kIntBytes;
+  int32_t x = 0;
+  while (x + N <= w) {
+    V16 a{}, k{};
+    V32 q{};
+    for (int i = 0; i < 128 && x + N <= w; ++i, x += N) {
+      V8 e = simd::load<V8>(r + x);
+      if (m) {
+        const V8 sel = reinterpret_cast<V8>(simd::load<V8>(m + x) != 0);
+        e &= sel;
+        const V8 one = sel & 1;
+        k += simd::widenLo<V16>(one) + simd::widenHi<V16>(one);
+      }
+      const V16 lo = simd::widenLo<V16>(e), hi = simd::widenHi<V16>(e);
+      a += lo + hi;
+      const V16 ql = lo * lo, qh = hi * hi;
+      q += simd::widenLo<V32>(ql) + simd::widenHi<V32>(ql) + simd::widenLo<V32>(qh) + simd::widenHi<V32>(qh);
+    }
+    for (int j = 0; j < N / 2; ++j) s1 += a[j], n += k[j];
+    for (int j = 0; j < N / 4; ++j) s2 += q[j];
+  }
+  if (!m) n += x;
+  return x;
+}
+
+// Exact integer sums: 32-bit accumulators over row pieces short enough that none can wrap (32768 pixels:
+// 8u squares sum below 2^31, 16u values below 2^31), widened into 64-bit totals after each piece; 16u
+// squares go into 64-bit accumulators directly.
+template <class T, int C>
+Totals integerSums(View<T, C> v, Mask mask, Size2D roi) {
+  using Sq = std::conditional_t<sizeof(T) == 1, uint32_t, uint64_t>;
+  constexpr int32_t kPiece = 32768;
+  uint64_t s1 = 0, s2 = 0;
+  int64_t n = 0;
+  for (int32_t y = 0; y < roi.height; ++y) {
+    const T* r = v.row(y);
+    const uint8_t* m = mask.row(y);
+    int32_t start = 0;
+    if constexpr (sizeof(T) == 1 && C == 1) start = sums8uRow(r, m, roi.width, s1, s2, n);
+    for (int32_t x0 = start; x0 < roi.width; x0 += kPiece) {
+      const int32_t x1 = roi.width - x0 < kPiece ? roi.width : x0 + kPiece;
+      uint32_t a = 0, k = 0;
+      Sq b = 0;
+      if (m) {
+        for (int32_t x = x0; x < x1; ++x) {
+          const uint32_t sel = m[x] != 0 ? ~0u : 0u;
+          const uint32_t e = static_cast<uint32_t>(r[static_cast<size_t>(x) * C]) & sel;
+          a += e;
+          b += static_cast<Sq>(e) * e;
+          k -= sel;
+        }
+      } else {
+        for (int32_t x = x0; x < x1; ++x) {
+          const uint32_t e = r[static_cast<size_t>(x) * C];
+          a += e;
+          if constexpr (sizeof(T) == 1) b += static_cast<uint16_t>(e * e);  // 255^2 fits 16 bits
+          else b += static_cast<Sq>(e) * e;
+        }
+        k = static_cast<uint32_t>(x1 - x0);
+      }
+      s1 += a;
+      s2 += b;
+      n += k;
+    }
+  }
+  Totals t;
+  t.n = n;
+  t.i1 = s1;
+  t.s1 = toDouble(s1);
+  t.s2 = toDouble(s2);
+  return t;
+}
+
+// When the lanes of the 32f sums join the double totals.
+enum class Merge { Once, Row, RowPair };
+
+template <int C>
+Totals floatSums(View<float, C> v, Mask mask, Size2D roi, Merge merge) {
+  float l1[4] = {0, 0, 0, 0}, l2[4] = {0, 0, 0, 0};
+  Totals t;
+  auto join = [&] {
+    for (int j = 0; j < 4; ++j) {
+      t.s1 += static_cast<double>(l1[j]);
+      t.s2 += static_cast<double>(l2[j]);
+      l1[j] = 0.0f;
+      l2[j] = 0.0f;
+    }
+  };
+  for (int32_t y = 0; y < roi.height; ++y) {
+    const float* r = v.row(y);
+    const uint8_t* m = mask.row(y);
+    if (m) {
+      // An unselected pixel adds +0 to its lane, which keeps the lane's bits (a lane is never -0).
+      int32_t x = 0;
+      int32_t k = 0;
+      for (; x < roi.width; ++x) {
+        const bool sel = m[x] != 0;
+        const float e = sel ? r[static_cast<size_t>(x) * C] : 0.0f;
+        l1[x & 3] += e;
+        l2[x & 3] += e * e;
+        k += sel;
+      }
+      t.n += k;
+    } else {
+      int32_t x = 0;
+      for (; x + 4 <= roi.width; x += 4)
+        for (int j = 0; j < 4; ++j) {
+          const float e = r[static_cast<size_t>(x + j) * C];
+          l1[j] += e;
+          l2[j] += e * e;
+        }
+      for (; x < roi.width; ++x) {
+        const float e = r[static_cast<size_t>(x) * C];
+        l1[x & 3] += e;
+        l2[x & 3] += e * e;
+      }
+      t.n += roi.width;
+    }
+    if (merge == Merge::Row || (merge == Merge::RowPair && (y & 1))) join();
+  }
+  if (merge == Merge::Once) {
+    t.s1 = static_cast<double>(((l1[0] + l1[1]) + l1[2]) + l1[3]);
+    t.s2 = static_cast<double>(((l2[0] + l2[1]) + l2[2]) + l2[3]);
+  } else {
+    join();  // what the last row (pair) left; zeros when already joined
+  }
+  return t;
+}
+
+// The second pass: sum of (x - m)^2 in single precision, in four lanes (masked) or eight (unmasked) by
+// column, the lanes added in order in single precision.
+template <int C>
+double secondPass(View<float, C> v, Mask mask, Size2D roi, float m) {
+  float l[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  const int lanes = mask.any() ? 4 : 8;
+  for (int32_t y = 0; y < roi.height; ++y) {
+    const float* r = v.row(y);
+    const uint8_t* k = mask.row(y);
+    for (int32_t x = 0; x < roi.width; ++x) {
+      if (k && !k[x]) continue;
+      const float d = r[static_cast<size_t>(x) * C] - m;
+      l[x & (lanes - 1)] += d * d;
+    }
+  }
+  float s = l[0];
+  for (int j = 1; j < lanes; ++j) s += l[j];
+  return static_cast<double>(s);
+}
+
+template <class T, int C>
+StatusCode meanStdDev(const T* src, int32_t srcStep, const uint8_t* mask, int32_t maskStep, Size2D roi, int32_t coi,
+                      double* mean, double* dev) {
+  const View<T, C> v{src, srcStep, C == 3 ? coi - 1 : 0};
+  const Mask mk{mask, maskStep};
+  Totals t;
+  if constexpr (std::is_same_v<T, float>) {
+    const int64_t px = static_cast<int64_t>(roi.width) * roi.height;
+    Merge merge = Merge::Row;
+    if (!mk.any()) {
+      if (C == 1) merge = (px <= 5000 || roi.width < 4) ? Merge::Once : px < 100000 ? Merge::Row : Merge::RowPair;
+      else merge = px < 5000 ? Merge::Once : Merge::Row;
+    }
+    t = floatSums(v, mk, roi, merge);
+  } else {
+    t = integerSums(v, mk, roi);
+  }
+  if (t.n == 0) {
+    if (mean) *mean = 0.0;
+    if (dev) *dev = 0.0;
+    return StatusOk;
+  }
+  const double n = static_cast<double>(t.n);
+  const double mu = t.s1 / n;
+  double var;
+  if constexpr (sizeof(T) == 2) {
+    const int64_t n30 = t.n << 30;
+    const double l = t.s2 - (65536.0 * t.s1 - static_cast<double>(n30));
+    const double o = static_cast<double>(static_cast<int64_t>(t.i1) * 65536 - n30);
+    var = (l + o) / n - mu * mu;
+  } else {
+    var = t.s2 / n - mu * mu;
+  }
+  double sd = wyqsSqrtOne(var < 0.0 ? -var : var);
+  if constexpr (std::is_same_v<T, float>) {
+    if (0.05 * mu * mu > sd * sd) sd = wyqsSqrtOne(secondPass(v, mk, roi, static_cast<float>(mu)) / n);
+  }
+  if (mean) *mean = mu;
+  if (dev) *dev = sd;
+  return StatusOk;
+}
+
+template <class T, int C, bool M>
+StatusCode stdDevEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32_t maskStep, Size2D roi, int32_t coi,
+                       double* mean, double* dev) {
+  const StatusCode st = checks<T, C, M>(src, srcStep, mask, maskStep, roi, coi, false);
+  if (st != StatusOk) return st;
+  return meanStdDev<T, C>(src, srcStep, M ? mask : nullptr, maskStep, roi, coi, mean, dev);
+}
+
+// The masked means. 32f: C1 adds groups of eight pixels into four lanes (two per lane, the first four then
+// the next four), joined into the double total after every 240 groups counted across rows (the first time
+// after 239) and at the end; the pixels after a row's last group are summed in single precision and added
+// at the row's end. C3 adds each selected value to the double total. Integer types as above.
+template <int C>
+double maskedMean32f(View<float, C> v, Mask mk, Size2D roi, int64_t& n) {
+  double total = 0.0;
+  n = 0;
+  if constexpr (C == 3) {
+    for (int32_t y = 0; y < roi.height; ++y) {
+      const float* r = v.row(y);
+      const uint8_t* m = mk.row(y);
+      for (int32_t x = 0; x < roi.width; ++x)
+        if (m[x]) {
+          total += static_cast<double>(r[static_cast<size_t>(x) * C]);
+          ++n;
+        }
+    }
+    return total;
+  } else {
+  float l[4] = {0, 0, 0, 0};
+  int64_t groups = 0;
+  auto join = [&] {
+    for (int j = 0; j < 4; ++j) {
+      total += static_cast<double>(l[j]);
+      l[j] = 0.0f;
+    }
+  };
+  for (int32_t y = 0; y < roi.height; ++y) {
+    const float* r = v.row(y);
+    const uint8_t* m = mk.row(y);
+    int32_t x = 0;
+    for (; x + 8 <= roi.width; x += 8) {
+      for (int h = 0; h < 8; h += 4)
+        for (int j = 0; j < 4; ++j) {
+          const bool sel = m[x + h + j] != 0;
+          l[j] += sel ? r[x + h + j] : 0.0f;
+          n += sel;
+        }
+      if (++groups % 240 == 239) join();
+    }
+    float tail = 0.0f;
+    bool any = false;
+    for (; x < roi.width; ++x)
+      if (m[x]) {
+        tail += r[x];
+        any = true;
+        ++n;
+      }
+    if (any) total += static_cast<double>(tail);
+  }
+  join();
+  return total;
+  }
+}
+
+template <class T, int C>
+StatusCode meanEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32_t maskStep, Size2D roi, int32_t coi,
+                     double* mean) {
+  const StatusCode st = checks<T, C, true>(src, srcStep, mask, maskStep, roi, coi, mean == nullptr);
+  if (st != StatusOk) return st;
+  const View<T, C> v{src, srcStep, C == 3 ? coi - 1 : 0};
+  const Mask mk{mask, maskStep};
+  if constexpr (std::is_same_v<T, float>) {
+    int64_t n = 0;
+    const double total = maskedMean32f(v, mk, roi, n);
+    *mean = n ? total / static_cast<double>(n) : 0.0;
+  } else {
+    const Totals t = integerSums(v, mk, roi);
+    *mean = t.n ? t.s1 / static_cast<double>(t.n) : 0.0;
+  }
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace maskstat
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::maskstat;
+
+#define WYQ_MEAN(t)                                                                                             \
+  extern "C" StatusCode WYQ_FN(wyqiMean_##t##_C1MR)(const Wyq##t* s, int32_t ss, const Wyq8u* m, int32_t ms,   \
+                                                    Size2D r, Wyq64f* mean) {                                   \
+    return meanEntry<Wyq##t, 1>(s, ss, m, ms, r, 1, mean);                                                      \
+  }                                                                                                             \
+  WYQ_CHECK_SIGNATURE(wyqiMean_##t##_C1MR);                                                                     \
+  extern "C" StatusCode WYQ_FN(wyqiMean_##t##_C3CMR)(const Wyq##t* s, int32_t ss, const Wyq8u* m, int32_t ms,  \
+                                                     Size2D r, int32_t coi, Wyq64f* mean) {                     \
+    return meanEntry<Wyq##t, 3>(s, ss, m, ms, r, coi, mean);                                                    \
+  }                                                                                                             \
+  WYQ_CHECK_SIGNATURE(wyqiMean_##t##_C3CMR);                                                                    \
+  extern "C" StatusCode WYQ_FN(wyqiMean_StdDev_##t##_C1R)(const Wyq##t* s, int32_t ss, Size2D r, Wyq64f* mean,  \
+                                                          Wyq64f* dev) {                                        \
+    return stdDevEntry<Wyq##t, 1, false>(s, ss, nullptr, 0, r, 1, mean, dev);                                   \
+  }                                                                                                             \
+  WYQ_CHECK_SIGNATURE(wyqiMean_StdDev_##t##_C1R);                                                               \
+  extern "C" StatusCode WYQ_FN(wyqiMean_StdDev_##t##_C1MR)(const Wyq##t* s, int32_t ss, const Wyq8u* m,         \
+                                                           int32_t ms, Size2D r, Wyq64f* mean, Wyq64f* dev) {   \
+    return stdDevEntry<Wyq##t, 1, true>(s, ss, m, ms, r, 1, mean, dev);                                         \
+  }                                                                                                             \
+  WYQ_CHECK_SIGNATURE(wyqiMean_StdDev_##t##_C1MR);                                                              \
+  extern "C" StatusCode WYQ_FN(wyqiMean_StdDev_##t##_C3CR)(const Wyq##t* s, int32_t ss, Size2D r, int32_t coi,  \
+                                                           Wyq64f* mean, Wyq64f* dev) {                         \
+    return stdDevEntry<Wyq##t, 3, false>(s, ss, nullptr, 0, r, coi, mean, dev);                                 \
+  }                                                                                                             \
+  WYQ_CHECK_SIGNATURE(wyqiMean_StdDev_##t##_C3CR);                                                              \
+  extern "C" StatusCode WYQ_FN(wyqiMean_StdDev_##t##_C3CMR)(const Wyq##t* s, int32_t ss, const Wyq8u* m,        \
+                                                            int32_t ms, Size2D r, int32_t coi, Wyq64f* mean,    \
+                                                            Wyq64f* dev) {                                      \
+    return stdDevEntry<Wyq##t, 3, true>(s, ss, m, ms, r, coi, mean, dev);                                       \
+  }                                                                                                             \
+  WYQ_CHECK_SIGNATURE(wyqiMean_StdDev_##t##_C3CMR);
+
+WYQ_MEAN(8u)
+WYQ_MEAN(16u)
+WYQ_MEAN(32f)

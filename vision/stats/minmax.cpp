@@ -1,0 +1,205 @@
+// Smallest and largest value of the considered pixels with the first position of each.
+//
+// One scan serves every request of every form. The running extremes start at the first considered pixel
+// and take a value only when it compares strictly better (ordered); the row of the last such change is the
+// topmost row holding the final extreme, which is then searched from the left for the first considered
+// pixel equal to it. For 32f this makes a NaN decide only as the first considered pixel (its position is
+// that pixel), and equal values merge their bits, so between the two zeros the minimum is -0 and the
+// maximum +0 (the column search stops at the first zero of either sign). 8u and 16u values are exact as
+// floats.
+//
+// Every given output pointer is written. The masked forms return WarnNothingDone when the mask selects
+// nothing (0.0, 0.0, (0, 0), (0, 0)) or when no output is asked for.
+#include "simd/simd.h"
+#include "vision/stats/masked.h"
+
+WYQ_NS_BEGIN
+namespace maskstat {
+namespace {
+
+template <class T>
+inline T foldLo(T m, T x, bool& better) {
+  better = x < m;
+  if constexpr (std::is_same_v<T, float>) {
+    if (!better && x == m)
+      return __builtin_bit_cast(float, __builtin_bit_cast(uint32_t, m) | __builtin_bit_cast(uint32_t, x));
+  }
+  return better ? x : m;
+}
+template <class T>
+inline T foldHi(T m, T x, bool& better) {
+  better = x > m;
+  if constexpr (std::is_same_v<T, float>) {
+    if (!better && x == m)
+      return __builtin_bit_cast(float, __builtin_bit_cast(uint32_t, m) & __builtin_bit_cast(uint32_t, x));
+  }
+  return better ? x : m;
+}
+
+template <class T, int C, bool M>
+StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32_t maskStep, Size2D roi, int32_t coi,
+                       float* minVal, float* maxVal, Point2D* minIdx, Point2D* maxIdx) {
+  if (!src || (M && !mask)) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  if (shortStep(srcStep, roi.width, static_cast<int64_t>(C) * sizeof(T)) || (M && shortStep(maskStep, roi.width, 1)))
+    return ErrStep;
+  if (misaligned<T>(srcStep)) return ErrStepAlign;
+  if (C == 3 && badCoi(coi)) return ErrChannelOfInterest;
+  const bool asked = minVal || maxVal || minIdx || maxIdx;
+  if (M && !asked) return WarnNothingDone;
+
+  const View<T, C> v{src, srcStep, C == 3 ? coi - 1 : 0};
+  const Mask mk{M ? mask : nullptr, maskStep};
+  // The first considered pixel.
+  int32_t fx = 0, fy = 0;
+  bool found = !M;
+  if constexpr (M) {
+    for (int32_t y = 0; y < roi.height && !found; ++y) {
+      const uint8_t* m = mk.row(y);
+      for (int32_t x = 0; x < roi.width; ++x)
+        if (m[x]) {
+          fx = x;
+          fy = y;
+          found = true;
+          break;
+        }
+    }
+  }
+  if (!found) {
+    if (minIdx) *minIdx = Point2D{0, 0};
+    if (maxIdx) *maxIdx = Point2D{0, 0};
+    if (minVal) *minVal = 0.0f;
+    if (maxVal) *maxVal = 0.0f;
+    return WarnNothingDone;
+  }
+  T lo = v.row(fy)[static_cast<size_t>(fx) * C], hi = lo;
+  int32_t loRow = fy, hiRow = fy;
+  for (int32_t y = fy; y < roi.height; ++y) {
+    const T* r = v.row(y);
+    const uint8_t* m = mk.row(y);
+    if constexpr (std::is_same_v<T, float>) {
+      int32_t x = 0;
+      if constexpr (C == 1) {
+        // Lanes start at the running extremes and fold as the scalar rule does (NaN never replaces, equal
+        // values merge their bits), so the row's result does not depend on the lane grouping; an unselected
+        // lane takes the running value, which changes nothing.
+        constexpr int B = M && simd::kIntBytes < simd::kFloatBytes ? simd::kIntBytes : simd::kFloatBytes;
+        using V = simd::Vec<float, B>;
+        using U = simd::Vec<uint32_t, B>;
+        using VI = simd::Vec<int32_t, B>;
+        constexpr int N = B / 4;
+        if (roi.width >= N) {
+          const float lo0 = lo, hi0 = hi;
+          V vl = simd::splat<V>(lo), vh = simd::splat<V>(hi);
+          for (; x + N <= roi.width; x += N) {
+            V e = simd::load<V>(r + x);
+            if constexpr (M) {
+              const U sel = reinterpret_cast<U>(simd::loadWiden<VI, uint8_t>(m + x) != 0);
+              const U seed = reinterpret_cast<U>(simd::splat<V>(lo0));
+              e = reinterpret_cast<V>((reinterpret_cast<U>(e) & sel) | (seed & ~sel));
+            }
+            vl = reinterpret_cast<V>(reinterpret_cast<U>(simd::minOf(e, vl)) |
+                                     (reinterpret_cast<U>(e) & reinterpret_cast<U>(e == vl)));
+            vh = reinterpret_cast<V>(reinterpret_cast<U>(simd::maxOf(e, vh)) &
+                                     (reinterpret_cast<U>(e) | reinterpret_cast<U>(e != vh)));
+          }
+          bool b;
+          for (int j = 0; j < N; ++j) {
+            lo = foldLo(lo, vl[j], b);
+            hi = foldHi(hi, vh[j], b);
+          }
+          if (lo < lo0) loRow = y;
+          if (hi > hi0) hiRow = y;
+        }
+      }
+      for (; x < roi.width; ++x) {
+        if (M && !m[x]) continue;
+        const T e = r[static_cast<size_t>(x) * C];
+        bool b;
+        lo = foldLo(lo, e, b);
+        if (b) loRow = y;
+        hi = foldHi(hi, e, b);
+        if (b) hiRow = y;
+      }
+    } else {
+      // The row's extremes, an unselected pixel standing in as the type's largest value for the minimum
+      // and 0 for the maximum (neither is strictly better than a running value seeded from a pixel).
+      T rl = static_cast<T>(~T{0}), rh = 0;
+      int32_t x = 0;
+      if constexpr (C == 1) {
+        using V = simd::Vec<T, simd::kIntBytes>;
+        constexpr int N = simd::kIntBytes / static_cast<int>(sizeof(T));
+        V vl = simd::splat<V>(rl), vh = simd::splat<V>(T{0});
+        for (; x + N <= roi.width; x += N) {
+          const V e = simd::load<V>(r + x);
+          V sel = ~V{};
+          if constexpr (M) {
+            if constexpr (sizeof(T) == 1) sel = reinterpret_cast<V>(simd::load<V>(m + x) != 0);
+            else sel = reinterpret_cast<V>(simd::loadWiden<V, uint8_t>(m + x) != 0);
+          }
+          vl = simd::minOf(vl, e | ~sel);
+          vh = simd::maxOf(vh, e & sel);
+        }
+        for (int j = 0; j < N; ++j) {
+          rl = vl[j] < rl ? vl[j] : rl;
+          rh = vh[j] > rh ? vh[j] : rh;
+        }
+      }
+      for (; x < roi.width; ++x) {
+        const T e = r[static_cast<size_t>(x) * C];
+        const bool sel = !M || m[x] != 0;
+        const T el = sel ? e : static_cast<T>(~T{0}), eh = sel ? e : T{0};
+        rl = el < rl ? el : rl;
+        rh = eh > rh ? eh : rh;
+      }
+      if (rl < lo) lo = rl, loRow = y;
+      if (rh > hi) hi = rh, hiRow = y;
+    }
+  }
+  // Leftmost considered pixel equal to the extreme; a NaN extreme (only ever the first pixel) matches
+  // nothing and keeps the first pixel's column.
+  auto column = [&](int32_t y, T want) {
+    const T* r = v.row(y);
+    const uint8_t* m = mk.row(y);
+    for (int32_t x = 0; x < roi.width; ++x)
+      if ((!M || m[x]) && r[static_cast<size_t>(x) * C] == want) return x;
+    return fx;
+  };
+  if (minIdx) *minIdx = Point2D{column(loRow, lo), loRow};
+  if (maxIdx) *maxIdx = Point2D{column(hiRow, hi), hiRow};
+  if (minVal) *minVal = static_cast<float>(lo);
+  if (maxVal) *maxVal = static_cast<float>(hi);
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace maskstat
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::maskstat;
+
+#define WYQ_MINMAX_OUT Wyq32f *mn, Wyq32f *mx, Point2D *mni, Point2D *mxi
+#define WYQ_MINMAX(t)                                                                                             \
+  extern "C" StatusCode WYQ_FN(wyqiMinMaxIndx_##t##_C1R)(const Wyq##t* s, int32_t ss, Size2D r, WYQ_MINMAX_OUT) { \
+    return minMaxEntry<Wyq##t, 1, false>(s, ss, nullptr, 0, r, 1, mn, mx, mni, mxi);                              \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiMinMaxIndx_##t##_C1R);                                                                  \
+  extern "C" StatusCode WYQ_FN(wyqiMinMaxIndx_##t##_C1MR)(const Wyq##t* s, int32_t ss, const Wyq8u* m,            \
+                                                          int32_t ms, Size2D r, WYQ_MINMAX_OUT) {                 \
+    return minMaxEntry<Wyq##t, 1, true>(s, ss, m, ms, r, 1, mn, mx, mni, mxi);                                    \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiMinMaxIndx_##t##_C1MR);                                                                 \
+  extern "C" StatusCode WYQ_FN(wyqiMinMaxIndx_##t##_C3CR)(const Wyq##t* s, int32_t ss, Size2D r, int32_t coi,     \
+                                                          WYQ_MINMAX_OUT) {                                       \
+    return minMaxEntry<Wyq##t, 3, false>(s, ss, nullptr, 0, r, coi, mn, mx, mni, mxi);                            \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiMinMaxIndx_##t##_C3CR);                                                                 \
+  extern "C" StatusCode WYQ_FN(wyqiMinMaxIndx_##t##_C3CMR)(const Wyq##t* s, int32_t ss, const Wyq8u* m,           \
+                                                           int32_t ms, Size2D r, int32_t coi, WYQ_MINMAX_OUT) {   \
+    return minMaxEntry<Wyq##t, 3, true>(s, ss, m, ms, r, coi, mn, mx, mni, mxi);                                  \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiMinMaxIndx_##t##_C3CMR);
+
+WYQ_MINMAX(8u)
+WYQ_MINMAX(16u)
+WYQ_MINMAX(32f)
