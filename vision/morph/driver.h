@@ -1,0 +1,312 @@
+// The maximum/minimum driver and its workers, one template over the element type (8u, 16u, 16s, 32f) and
+// the operation; the channel count is a run-time tap stride (a row of w pixels is w x ch independent values
+// whose window taps lie ch values apart, so channels never mix).
+//
+// The driver supplies the pixels outside the region: the sides the border word declares readable are read
+// from memory, the others are synthesised in bordered copies of thin strips (top, bottom, left, right) in
+// the work buffer, and the interior is filtered on the source. A region narrower or lower than the mask is
+// bordered whole. Every destination pixel is written once, from its own window.
+//
+// Workers. A mask that is the full rectangle takes the separable path: each source row's horizontal extreme
+// goes into a ring of mh rows, and a destination row folds its window's ring rows from the top row down
+// (oldest slot first), so a 32f result depends only on its window, whatever the strip split. Any other mask
+// takes the masked path: the members row by row, left to right. The 32f fold keeps the running value r
+// against the next value v when r > v (maximum) or r < v (minimum), which is the MAXPS/MINPS rule; the
+// masked path starts at -inf (+inf), which is the same as starting from the first member.
+#ifndef WYQ_VISION_MORPH_DRIVER_H
+#define WYQ_VISION_MORPH_DRIVER_H
+
+#include <stdint.h>
+#include <string.h>
+
+#include <limits>
+
+#include "simd/simd.h"
+#include "vision/morph/morph.h"
+
+WYQ_NS_BEGIN
+namespace morph {
+
+template <class T>
+struct VecFor;
+template <>
+struct VecFor<uint8_t> {
+  using V = simd::VU8;
+};
+template <>
+struct VecFor<uint16_t> {
+  using V = simd::VU16;
+};
+template <>
+struct VecFor<int16_t> {
+  using V = simd::VS16;
+};
+template <>
+struct VecFor<float> {
+  using V = simd::VF;
+};
+
+template <class T, bool kMax>
+struct Pick {
+  using V = typename VecFor<T>::V;
+  static constexpr int kN = static_cast<int>(sizeof(V) / sizeof(T));
+  // The identity of the operation: a window without members gives it.
+  static T start() {
+    if constexpr (std::is_same_v<T, float>)
+      return kMax ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    else
+      return kMax ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+  }
+  static WYQ_SIMD_INLINE T one(T r, T v) { return kMax ? (r > v ? r : v) : (r < v ? r : v); }
+  static WYQ_SIMD_INLINE V vec(V r, V v) { return kMax ? simd::maxOf(r, v) : simd::minOf(r, v); }
+};
+
+template <class T>
+inline T* byteAdd(T* p, intptr_t bytes) {
+  return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(bytes));
+}
+
+// d[i] = fold of s[i + k * stride], k = 0 .. taps - 1, for i < n.
+template <class T, bool kMax>
+void rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  int32_t i = 0;
+  for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
+    V a = simd::load<V>(s + i), b = simd::load<V>(s + i + P::kN);
+    for (int32_t k = 1; k < taps; ++k) {
+      a = P::vec(a, simd::load<V>(s + i + k * stride));
+      b = P::vec(b, simd::load<V>(s + i + P::kN + k * stride));
+    }
+    simd::store(d + i, a);
+    simd::store(d + i + P::kN, b);
+  }
+  for (; i + P::kN <= n; i += P::kN) {
+    V a = simd::load<V>(s + i);
+    for (int32_t k = 1; k < taps; ++k) a = P::vec(a, simd::load<V>(s + i + k * stride));
+    simd::store(d + i, a);
+  }
+  for (; i < n; ++i) {
+    T a = s[i];
+    for (int32_t k = 1; k < taps; ++k) a = P::one(a, s[i + k * stride]);
+    d[i] = a;
+  }
+}
+
+// d[i] = fold of the ring rows of the window, top row first: slot `first`, then the following slots
+// cyclically (mh slots of ringLen values).
+template <class T, bool kMax>
+void columnPass(const T* ring, int32_t ringLen, int32_t mh, int32_t first, T* d, int32_t n) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  int32_t i = 0;
+  for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
+    const T* r = ring + static_cast<intptr_t>(first) * ringLen;
+    V a = simd::load<V>(r + i), b = simd::load<V>(r + i + P::kN);
+    int32_t slot = first;
+    for (int32_t k = 1; k < mh; ++k) {
+      if (++slot == mh) slot = 0;
+      r = ring + static_cast<intptr_t>(slot) * ringLen;
+      a = P::vec(a, simd::load<V>(r + i));
+      b = P::vec(b, simd::load<V>(r + i + P::kN));
+    }
+    simd::store(d + i, a);
+    simd::store(d + i + P::kN, b);
+  }
+  for (; i < n; ++i) {
+    T a = ring[static_cast<intptr_t>(first) * ringLen + i];
+    int32_t slot = first;
+    for (int32_t k = 1; k < mh; ++k) {
+      if (++slot == mh) slot = 0;
+      a = P::one(a, ring[static_cast<intptr_t>(slot) * ringLen + i]);
+    }
+    d[i] = a;
+  }
+}
+
+// acc[i] = fold(acc[i], s[i]) for i < n.
+template <class T, bool kMax>
+WYQ_SIMD_INLINE void foldInto(T* acc, const T* s, int32_t n) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  int32_t i = 0;
+  for (; i + P::kN <= n; i += P::kN) simd::store(acc + i, P::vec(simd::load<V>(acc + i), simd::load<V>(s + i)));
+  for (; i < n; ++i) acc[i] = P::one(acc[i], s[i]);
+}
+
+// The worker: src at the anchor pixel of destination (0, 0); w x h destination pixels; mask null for the
+// full rectangle; work 32-byte aligned, holding the ring of mh rows of align32(w * ch * e) bytes.
+template <class T, bool kMax>
+void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw, int32_t mh,
+            const uint8_t* mask, uint8_t* work, int32_t ch) {
+  using P = Pick<T, kMax>;
+  if (w <= 0 || h <= 0) return;
+  const int32_t n = w * ch;
+  const T* origin = byteAdd(src, -static_cast<intptr_t>((mh - 1) / 2) * srcStep) - static_cast<intptr_t>((mw - 1) / 2) * ch;
+  if (!mask) {
+    T* ring = reinterpret_cast<T*>(work);
+    const int32_t ringLen = static_cast<int32_t>(align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T));
+    const T* s = origin;
+    for (int32_t r = 0; r < mh - 1; ++r, s = byteAdd(s, srcStep))
+      rowPass<T, kMax>(s, ring + static_cast<intptr_t>(r) * ringLen, n, mw, ch);
+    int32_t slot = mh - 1;
+    for (int32_t y = 0; y < h; ++y, s = byteAdd(s, srcStep), dst = byteAdd(dst, dstStep)) {
+      rowPass<T, kMax>(s, ring + static_cast<intptr_t>(slot) * ringLen, n, mw, ch);
+      if (++slot == mh) slot = 0;
+      // After the write, `slot` is the oldest row of this destination row's window.
+      columnPass<T, kMax>(ring, ringLen, mh, slot, dst, n);
+    }
+    return;
+  }
+  // Masked path, in chunks of values held on the stack (so each destination value is stored once).
+  constexpr int32_t kChunk = 1024 / static_cast<int32_t>(sizeof(T));
+  alignas(32) T acc[kChunk];
+  for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
+    const T* top = byteAdd(origin, static_cast<intptr_t>(y) * srcStep);
+    for (int32_t i0 = 0; i0 < n; i0 += kChunk) {
+      const int32_t len = n - i0 < kChunk ? n - i0 : kChunk;
+      for (int32_t i = 0; i < len; ++i) acc[i] = P::start();
+      const T* row = top;
+      for (int32_t j = 0; j < mh; ++j, row = byteAdd(row, srcStep)) {
+        const uint8_t* m = mask + static_cast<intptr_t>(j) * mw;
+        for (int32_t k = 0; k < mw; ++k)
+          if (m[k]) foldInto<T, kMax>(acc, row + i0 + static_cast<intptr_t>(k) * ch, len);
+      }
+      memcpy(dst + i0, acc, static_cast<size_t>(len) * sizeof(T));
+    }
+  }
+}
+
+// Index of a coordinate i of a block of n (>= 1) available values: replicate clamps, mirror reflects about
+// the edge values without repeating them, back and forth for borders wider than the block.
+inline int32_t mapIndex(int32_t i, int32_t n, uint32_t kind) {
+  if (i >= 0 && i < n) return i;
+  if (kind == BorderMirr && n > 1) {
+    const int64_t p = 2 * static_cast<int64_t>(n) - 2;
+    int64_t m = static_cast<int64_t>(i) % p;
+    if (m < 0) m += p;
+    return static_cast<int32_t>(m < n ? m : p - m);
+  }
+  return i < 0 ? 0 : n - 1;
+}
+
+// A bordered copy: the sw x sh source block at (left, top) of a dw x dh destination block (rows dw * ch
+// values apart); every other destination pixel by the kind (1 replicate, 3 mirror, 6 the value).
+template <class T>
+void fillBlock(const T* s, intptr_t srcStep, int32_t sw, int32_t sh, T* d, int32_t dw, int32_t dh, int32_t top,
+               int32_t left, uint32_t kind, const T* value, int32_t ch) {
+  const intptr_t dstride = static_cast<intptr_t>(dw) * ch;
+  const int32_t right = dw - left - sw;
+  for (int32_t r = 0; r < dh; ++r) {
+    T* out = d + r * dstride;
+    const int32_t sr = r - top;
+    if (kind == BorderConst && (sr < 0 || sr >= sh)) {
+      for (int32_t x = 0; x < dw; ++x) memcpy(out + static_cast<intptr_t>(x) * ch, value, sizeof(T) * ch);
+      continue;
+    }
+    const T* in = byteAdd(s, static_cast<intptr_t>(mapIndex(sr, sh, kind)) * srcStep);
+    for (int32_t x = 0; x < left; ++x) {
+      const T* px = kind == BorderConst ? value : in + static_cast<intptr_t>(mapIndex(x - left, sw, kind)) * ch;
+      memcpy(out + static_cast<intptr_t>(x) * ch, px, sizeof(T) * ch);
+    }
+    memcpy(out + static_cast<intptr_t>(left) * ch, in, sizeof(T) * static_cast<size_t>(sw) * ch);
+    for (int32_t x = 0; x < right; ++x) {
+      const T* px = kind == BorderConst ? value : in + static_cast<intptr_t>(mapIndex(sw + x, sw, kind)) * ch;
+      memcpy(out + static_cast<intptr_t>(left + sw + x) * ch, px, sizeof(T) * ch);
+    }
+  }
+}
+
+template <class T>
+StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw,
+                        int32_t mh, uint32_t border, const T* value, uint8_t* buffer, int32_t ch, int op,
+                        const uint8_t* spec) {
+  const MorphHeader hd = readHeader<MorphHeader>(spec);
+  const size_t rowBytes = sizeof(T) * static_cast<size_t>(w) * ch;
+  if ((mw == 1 && mh == 1) || (hd.maskFeatures & MaskAllClear)) {
+    for (int32_t y = 0; y < h; ++y) memcpy(byteAdd(dst, y * dstStep), byteAdd(src, y * srcStep), rowBytes);
+    return StatusOk;
+  }
+  const uint8_t* mask = (hd.maskFeatures & MaskAllSet) ? nullptr : hd.pMask;
+  auto run = op == 0 ? &worker<T, true> : &worker<T, false>;
+  const int32_t L = (mw - 1) / 2, R = mw - L - 1, T0 = (mh - 1) / 2, U = mh - T0 - 1;
+  uint32_t F = border & 0xF0;
+  const uint32_t K = border & 0x0F;
+  if (L == 0) F |= 0x40 | (R == 0 ? 0x80 : 0);
+  if (T0 == 0) F |= 0x10 | (U == 0 ? 0x20 : 0);
+  const intptr_t px = ch;  // values per pixel
+  uint8_t* work = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer) + 31) & ~uintptr_t{31});
+  if (F == 0xF0) {
+    run(src, srcStep, dst, dstStep, w, h, mw, mh, mask, work, ch);
+    return StatusOk;
+  }
+  T* area = reinterpret_cast<T*>(work + workerBytes(w, mw, mh, sizeof(T), ch));
+  const int32_t G = w + mw - 1;
+  const intptr_t gStep = static_cast<intptr_t>(G) * ch * static_cast<intptr_t>(sizeof(T));
+  const T* const blockAnchorG = area + (static_cast<intptr_t>(T0) * G + L) * px;
+
+  if (mw >= w || mh >= h) {
+    const T* s = src;
+    int32_t sw = w, sh = h, top = T0, left = L;
+    if (F & 0x10) s = byteAdd(s, -T0 * srcStep), sh += T0, top = 0;
+    if (F & 0x20) sh += U;
+    if (F & 0x40) s -= L * px, sw += L, left = 0;
+    if (F & 0x80) sw += R;
+    fillBlock(s, srcStep, sw, sh, area, G, h + mh - 1, top, left, K, value, ch);
+    run(blockAnchorG, gStep, dst, dstStep, w, h, mw, mh, mask, work, ch);
+    return StatusOk;
+  }
+  // Columns of a horizontal strip: the region's, with the left and right sides read or synthesised.
+  auto stripColumns = [&](const T*& s, int32_t& sw, int32_t& left) {
+    sw = w;
+    left = L;
+    if (F & 0x40) s -= L * px, sw += L, left = 0;
+    if (F & 0x80) sw += R;
+  };
+  int32_t H = h, W = w;
+  if (!(F & 0x10)) {
+    const T* s = src;
+    int32_t sw, left;
+    stripColumns(s, sw, left);
+    fillBlock(s, srcStep, sw, mh - 1, area, G, mh - 1 + T0, T0, left, K, value, ch);
+    run(blockAnchorG, gStep, dst, dstStep, w, T0, mw, mh, mask, work, ch);
+    src = byteAdd(src, T0 * srcStep);
+    dst = byteAdd(dst, T0 * dstStep);
+    H -= T0;
+  }
+  if (!(F & 0x20)) {
+    const T* s = byteAdd(src, static_cast<intptr_t>(H - mh + 1) * srcStep);
+    int32_t sw, left;
+    stripColumns(s, sw, left);
+    fillBlock(s, srcStep, sw, mh - 1, area, G, mh - 1 + U, 0, left, K, value, ch);
+    run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(H - U) * dstStep), dstStep, w, U, mw, mh, mask, work,
+        ch);
+    H -= U;
+  }
+  const int32_t rows = H + mh - 1;
+  if (!(F & 0x40)) {
+    const int32_t bw = mw - 1 + L;
+    const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
+    fillBlock(byteAdd(src, -T0 * srcStep), srcStep, mw - 1, rows, area, bw, rows, 0, L, K, value, ch);
+    run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst, dstStep, L, H, mw, mh, mask, work, ch);
+    src += L * px;
+    dst += L * px;
+    W -= L;
+  }
+  if (!(F & 0x80)) {
+    const int32_t bw = mw - 1 + R;
+    const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
+    fillBlock(byteAdd(src, -T0 * srcStep) + static_cast<intptr_t>(W - mw + 1) * px, srcStep, mw - 1, rows, area, bw,
+              rows, 0, 0, K, value, ch);
+    run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst + static_cast<intptr_t>(W - R) * px, dstStep, R, H,
+        mw, mh, mask, work, ch);
+    W -= R;
+  }
+  run(src, srcStep, dst, dstStep, W, H, mw, mh, mask, work, ch);
+  return StatusOk;
+}
+
+}  // namespace morph
+WYQ_NS_END
+
+#endif
