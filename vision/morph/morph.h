@@ -101,6 +101,10 @@ inline int32_t binaryWorkStep(int64_t w, int64_t mw) {
   return static_cast<int32_t>(w + mw - 1 <= 8 * s ? s : align16((w + mw + 6) >> 3));
 }
 
+// Copies len pixels of a bit row from (s, bit so) to (d, bit dof), offsets 0 to 7; the other destination
+// bits keep their values and no source byte after the one holding the last pixel is read.
+void copy1u(const uint8_t* s, int32_t so, uint8_t* d, int32_t dof, int64_t len);
+
 // The driver: region w x h (>= 1), odd mask sides, normalised border word (kind 1, 3, 6 or 0xF0 with the
 // in-memory bits 4 to 7), value per channel; op 0 maximum, 1 minimum. T is uint8_t, uint16_t, int16_t or
 // float; ch is 1, 3 or 4.
