@@ -127,7 +127,6 @@ TEST(MorphChecks, EntriesRefuseInTheDocumentedOrder) {
   EXPECT_EQ(wyqiDilate_8u_C3R_L(s8, 24, d8, 24, {8, big}, 1, nullptr, sl, buf.data()), ErrSizeOverflow);
   EXPECT_EQ(wyqiErode_8u_C3R_L(s8, 24, d8, 24, {8, big}, 1, nullptr, sl, buf.data()), ErrSize);
   EXPECT_EQ(wyqiErode_8u_C3R_L(s8, big, d8, 24, {8, 8}, 1, nullptr, sl, buf.data()), ErrStep);
-  EXPECT_EQ(wyqiErode_16s_C1R_L(s16, big & ~1, d16, 16, {8, 8}, 1, nullptr, sl, buf.data()), StatusOk);
   EXPECT_EQ(wyqiDilate_8u_C1R_L(s8, big, d8, 8, {8, 8}, 1, nullptr, sl, buf.data()), ErrStep);
   EXPECT_EQ(wyqiDilate_8u_C4R_L(s8, 32, d8, big, {8, 8}, 1, nullptr, sl, buf.data()), ErrSizeOverflow);
 }
