@@ -86,6 +86,14 @@ void rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride) {
     for (int32_t k = 1; k < taps; ++k) a = P::vec(a, simd::load<V>(s + i + k * stride));
     simd::store(d + i, a);
   }
+  // The tail as one vector ending at the last value (its first values are written twice, alike).
+  if (i < n && n >= P::kN) {
+    i = n - P::kN;
+    V a = simd::load<V>(s + i);
+    for (int32_t k = 1; k < taps; ++k) a = P::vec(a, simd::load<V>(s + i + k * stride));
+    simd::store(d + i, a);
+    return;
+  }
   for (; i < n; ++i) {
     T a = s[i];
     for (int32_t k = 1; k < taps; ++k) a = P::one(a, s[i + k * stride]);
@@ -113,6 +121,18 @@ void columnPass(const T* ring, int32_t ringLen, int32_t mh, int32_t first, T* d,
     simd::store(d + i, a);
     simd::store(d + i + P::kN, b);
   }
+  // The rest in single vectors, the last one ending at the last value.
+  for (; i < n && n >= P::kN; i += P::kN) {
+    if (i + P::kN > n) i = n - P::kN;
+    const T* r = ring + static_cast<intptr_t>(first) * ringLen;
+    V a = simd::load<V>(r + i);
+    int32_t slot = first;
+    for (int32_t k = 1; k < mh; ++k) {
+      if (++slot == mh) slot = 0;
+      a = P::vec(a, simd::load<V>(ring + static_cast<intptr_t>(slot) * ringLen + i));
+    }
+    simd::store(d + i, a);
+  }
   for (; i < n; ++i) {
     T a = ring[static_cast<intptr_t>(first) * ringLen + i];
     int32_t slot = first;
@@ -131,6 +151,13 @@ WYQ_SIMD_INLINE void foldInto(T* acc, const T* s, int32_t n) {
   using V = typename P::V;
   int32_t i = 0;
   for (; i + P::kN <= n; i += P::kN) simd::store(acc + i, P::vec(simd::load<V>(acc + i), simd::load<V>(s + i)));
+  // Folding a value twice changes nothing (the fold keeps r or takes v, and then keeps it), so the tail is
+  // one vector ending at the last value.
+  if (i < n && n >= P::kN) {
+    i = n - P::kN;
+    simd::store(acc + i, P::vec(simd::load<V>(acc + i), simd::load<V>(s + i)));
+    return;
+  }
   for (; i < n; ++i) acc[i] = P::one(acc[i], s[i]);
 }
 
@@ -158,7 +185,41 @@ void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w,
     }
     return;
   }
-  // Masked path, in chunks of values held on the stack (so each destination value is stored once).
+  // Masked path. Up to kMembers members: their offsets from the window origin in a local list, each
+  // destination vector folded in a register (members row by row, left to right) and stored once.
+  constexpr int32_t kMembers = 256;
+  intptr_t off[kMembers];
+  int32_t members = 0;
+  for (int32_t j = 0; j < mh && members <= kMembers; ++j)
+    for (int32_t k = 0; k < mw; ++k)
+      if (mask[static_cast<intptr_t>(j) * mw + k]) {
+        if (members < kMembers) off[members] = static_cast<intptr_t>(j) * srcStep + static_cast<intptr_t>(k) * ch * static_cast<intptr_t>(sizeof(T));
+        ++members;
+      }
+  if (members <= kMembers) {
+    using V = typename P::V;
+    const V start = simd::splat<V>(P::start());
+    for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
+      const uint8_t* top = reinterpret_cast<const uint8_t*>(byteAdd(origin, static_cast<intptr_t>(y) * srcStep));
+      int32_t i = 0;
+      // Vectors; the last one ends at the last value (a value computed twice is the same value).
+      for (; i < n && n >= P::kN; i += P::kN) {
+        if (i + P::kN > n) i = n - P::kN;
+        const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+        V a = start;
+        for (int32_t m = 0; m < members; ++m) a = P::vec(a, simd::load<V>(at + off[m]));
+        simd::store(dst + i, a);
+      }
+      for (; i < n; ++i) {
+        const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+        T a = P::start();
+        for (int32_t m = 0; m < members; ++m) a = P::one(a, simd::ld<T>(at + off[m]));
+        dst[i] = a;
+      }
+    }
+    return;
+  }
+  // Larger masks in chunks of values held on the stack (so each destination value is stored once).
   constexpr int32_t kChunk = 1024 / static_cast<int32_t>(sizeof(T));
   alignas(32) T acc[kChunk];
   for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {

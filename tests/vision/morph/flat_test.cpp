@@ -304,7 +304,10 @@ TEST(MorphFlat, FloatLayoutsMatchTheModelBitForBit) { sweepLayouts(k32f); }
 // large region, for the separable and the masked paths.
 TEST(MorphFlat, WidthsHeightsAndALargeRegion) {
   const std::vector<Mask> ks = masks();
-  const Mask* pick[] = {&ks[3], &ks[9], &ks[2]};
+  // A mask of more members than the masked path keeps in its list (17 x 17 but one cell).
+  Mask many = shape("17x17-1", 17, 17, nullptr);
+  many.m[17 * 5 + 3] = 0;
+  const Mask* pick[] = {&ks[3], &ks[9], &ks[2], &many};
   uint64_t seed = 99;
   auto run = [&](auto& lay) {
     for (const Mask* k : pick) {
