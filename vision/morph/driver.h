@@ -161,6 +161,24 @@ WYQ_SIMD_INLINE void foldInto(T* acc, const T* s, int32_t n) {
   for (; i < n; ++i) acc[i] = P::one(acc[i], s[i]);
 }
 
+// The separable path: each window row (from next(), in order, each once, starting at the window's left
+// column) row-filtered into a ring of mh rows, each destination row folded from its window's ring rows.
+template <class T, bool kMax, class Next>
+void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw, int32_t mh, uint8_t* work,
+               int32_t ch) {
+  const int32_t n = w * ch;
+  T* ring = reinterpret_cast<T*>(work);
+  const int32_t ringLen = static_cast<int32_t>(align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T));
+  for (int32_t r = 0; r < mh - 1; ++r) rowPass<T, kMax>(next(), ring + static_cast<intptr_t>(r) * ringLen, n, mw, ch);
+  int32_t slot = mh - 1;
+  for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
+    rowPass<T, kMax>(next(), ring + static_cast<intptr_t>(slot) * ringLen, n, mw, ch);
+    if (++slot == mh) slot = 0;
+    // After the write, `slot` is the oldest row of this destination row's window.
+    columnPass<T, kMax>(ring, ringLen, mh, slot, dst, n);
+  }
+}
+
 // The worker: src at the anchor pixel of destination (0, 0); w x h destination pixels; mask null for the
 // full rectangle; work 32-byte aligned, holding the ring of mh rows of align32(w * ch * e) bytes.
 template <class T, bool kMax>
@@ -171,18 +189,12 @@ void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w,
   const int32_t n = w * ch;
   const T* origin = byteAdd(src, -static_cast<intptr_t>((mh - 1) / 2) * srcStep) - static_cast<intptr_t>((mw - 1) / 2) * ch;
   if (!mask) {
-    T* ring = reinterpret_cast<T*>(work);
-    const int32_t ringLen = static_cast<int32_t>(align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T));
     const T* s = origin;
-    for (int32_t r = 0; r < mh - 1; ++r, s = byteAdd(s, srcStep))
-      rowPass<T, kMax>(s, ring + static_cast<intptr_t>(r) * ringLen, n, mw, ch);
-    int32_t slot = mh - 1;
-    for (int32_t y = 0; y < h; ++y, s = byteAdd(s, srcStep), dst = byteAdd(dst, dstStep)) {
-      rowPass<T, kMax>(s, ring + static_cast<intptr_t>(slot) * ringLen, n, mw, ch);
-      if (++slot == mh) slot = 0;
-      // After the write, `slot` is the oldest row of this destination row's window.
-      columnPass<T, kMax>(ring, ringLen, mh, slot, dst, n);
-    }
+    separable<T, kMax>([&] {
+      const T* r = s;
+      s = byteAdd(s, srcStep);
+      return r;
+    }, dst, dstStep, w, h, mw, mh, work, ch);
     return;
   }
   // Masked path. Up to kMembers members: their offsets from the window origin in a local list, each
@@ -324,7 +336,7 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
     if (F & 0x40) s -= L * px, sw += L, left = 0;
     if (F & 0x80) sw += R;
   };
-  int32_t H = h, W = w;
+  int32_t H = h;
   if (!(F & 0x10)) {
     const T* s = src;
     int32_t sw, left;
@@ -344,26 +356,58 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
         ch);
     H -= U;
   }
-  const int32_t rows = H + mh - 1;
-  if (!(F & 0x40)) {
-    const int32_t bw = mw - 1 + L;
-    const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
-    fillBlock(byteAdd(src, -T0 * srcStep), srcStep, mw - 1, rows, area, bw, rows, 0, L, K, value, ch);
-    run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst, dstStep, L, H, mw, mh, mask, work, ch);
-    src += L * px;
-    dst += L * px;
-    W -= L;
+  if ((F & 0xC0) == 0xC0) {
+    run(src, srcStep, dst, dstStep, w, H, mw, mh, mask, work, ch);
+    return StatusOk;
   }
-  if (!(F & 0x80)) {
-    const int32_t bw = mw - 1 + R;
-    const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
-    fillBlock(byteAdd(src, -T0 * srcStep) + static_cast<intptr_t>(W - mw + 1) * px, srcStep, mw - 1, rows, area, bw,
-              rows, 0, 0, K, value, ch);
-    run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst + static_cast<intptr_t>(W - R) * px, dstStep, R, H,
-        mw, mh, mask, work, ch);
-    W -= R;
+  // The middle rows: every window row is real, the columns beyond an unreadable side are synthesised in
+  // bordered copies of the rows (G wide, the left side at column 0).
+  const T* s = src;
+  int32_t sw, left;
+  stripColumns(s, sw, left);
+  if (mask && w >= 256) {
+    // Wide regions: the side strips (mw - 1 columns each) from bordered blocks, the interior on the source.
+    const int32_t rows = H + mh - 1;
+    int32_t W = w;
+    if (!(F & 0x40)) {
+      const int32_t bw = mw - 1 + L;
+      const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
+      fillBlock(byteAdd(src, -T0 * srcStep), srcStep, mw - 1, rows, area, bw, rows, 0, L, K, value, ch);
+      run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst, dstStep, L, H, mw, mh, mask, work, ch);
+      src += L * px;
+      dst += L * px;
+      W -= L;
+    }
+    if (!(F & 0x80)) {
+      const int32_t bw = mw - 1 + R;
+      const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
+      fillBlock(byteAdd(src, -T0 * srcStep) + static_cast<intptr_t>(W - mw + 1) * px, srcStep, mw - 1, rows, area, bw,
+                rows, 0, 0, K, value, ch);
+      run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst + static_cast<intptr_t>(W - R) * px, dstStep, R,
+          H, mw, mh, mask, work, ch);
+      W -= R;
+    }
+    run(src, srcStep, dst, dstStep, W, H, mw, mh, mask, work, ch);
+    return StatusOk;
   }
-  run(src, srcStep, dst, dstStep, W, H, mw, mh, mask, work, ch);
+  if (mask) {
+    // Narrower regions: stripes of up to mh destination rows from blocks of up to 2 mh - 1 bordered rows.
+    for (int32_t y = 0; y < H; y += mh) {
+      const int32_t rows = H - y < mh ? H - y : mh;
+      fillBlock(byteAdd(s, static_cast<intptr_t>(y - T0) * srcStep), srcStep, sw, rows + mh - 1, area, G, rows + mh - 1, 0,
+                left, K, value, ch);
+      run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(y) * dstStep), dstStep, w, rows, mw, mh, mask, work, ch);
+    }
+    return StatusOk;
+  }
+  const T* row = byteAdd(s, -static_cast<intptr_t>(T0) * srcStep);
+  auto next = [&] {
+    fillBlock(row, srcStep, sw, 1, area, G, 1, 0, left, K, value, ch);
+    row = byteAdd(row, srcStep);
+    return static_cast<const T*>(area);
+  };
+  if (op == 0) separable<T, true>(next, dst, dstStep, w, H, mw, mh, work, ch);
+  else separable<T, false>(next, dst, dstStep, w, H, mw, mh, work, ch);
   return StatusOk;
 }
 

@@ -322,6 +322,9 @@ TEST(MorphFlat, WidthsHeightsAndALargeRegion) {
   for (auto& l : k32f) run(l);
   const Prepared p = prepare(k8u[0], 0, ks[3], {640, 480}, 0);
   checkOne(k8u[0], 0, 0, ks[3], p, 640, 480, 3, 5);
+  // Wide regions take the side strips on the masked path.
+  const Prepared r = prepare(k8u[1], 0, ks[7], {300, 7}, 1);
+  for (uint32_t word : {3u, 6u, 0x43u, 0x81u}) checkOne(k8u[1], 0, word & 1, ks[7], r, 300, 7, word, 7 + word);
   const Prepared q = prepare(k32f[0], 1, ks[9], {640, 480}, 0);
   checkOne(k32f[0], 1, 1, ks[9], q, 640, 480, 0x35, 6);
 }
