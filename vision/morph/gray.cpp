@@ -74,12 +74,10 @@ struct Gray32f {
   static Acc start() { return kMax ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity(); }
   static Acc element(const uint8_t* e) { return simd::ld<float>(e); }
   static WYQ_SIMD_INLINE void take(Acc& r, Acc c) {
-    if (kMax ? c > r : c < r) {
-      r = c;
-    } else if (c == r) {
-      const uint32_t a = simd::bitsOf(r), b = simd::bitsOf(c);
-      r = simd::floatOf(kMax ? a & b : a | b);
-    }
+    const uint32_t a = simd::bitsOf(r), b = simd::bitsOf(c);
+    const uint32_t tie = kMax ? a & b : a | b;  // equal values: +0 wins a maximum, -0 a minimum
+    const uint32_t pick = (kMax ? c > r : c < r) ? b : (c == r ? tie : a);
+    r = simd::floatOf(pick);
   }
   static Pixel store(Acc r) { return r; }
 };
@@ -104,27 +102,38 @@ StatusCode grayApply(const typename Op::Pixel* src, int32_t srcStep, typename Op
   auto srcRow = [&](int32_t y) {
     return reinterpret_cast<const Pixel*>(reinterpret_cast<const uint8_t*>(src) + static_cast<intptr_t>(y) * srcStep);
   };
+  // Element by element over chunks of a destination row held on the stack: for element (j, c) the
+  // destination pixels whose source column lies inside the region form one run of consecutive pixels,
+  // those left and right of it all read the edge pixel. The extreme does not depend on the order in which
+  // the candidates are taken (32f: the largest ordered one, +0 before -0 for the maximum).
+  constexpr int32_t kChunk = 512;
+  Acc acc[kChunk];
   for (int32_t y = 0; y < H; ++y) {
     Pixel* out = reinterpret_cast<Pixel*>(reinterpret_cast<uint8_t*>(dst) + static_cast<intptr_t>(y) * dstStep);
-    for (int32_t x = 0; x < W; ++x) {
-      Acc r = Op::start();
-      // Columns of the mask left of the region, inside it and right of it.
-      const int32_t x0 = x - ax;
-      int32_t cLeft = -x0 > 0 ? -x0 : 0;
-      if (cLeft > mw) cLeft = mw;
-      int32_t cRight = W - x0;
-      if (cRight > mw) cRight = mw;
-      if (cRight < cLeft) cRight = cLeft;
+    for (int32_t x0 = 0; x0 < W; x0 += kChunk) {
+      const int32_t x1 = W - x0 < kChunk ? W : x0 + kChunk;
+      for (int32_t i = 0; i < x1 - x0; ++i) acc[i] = Op::start();
       for (int32_t j = 0; j < mh; ++j) {
         int32_t sy = y + j - ay;
         sy = sy < 0 ? 0 : sy >= H ? H - 1 : sy;
-        const Pixel* s = srcRow(sy);
+        const Pixel* row = srcRow(sy);
         const uint8_t* e = elements + 4 * static_cast<intptr_t>(j) * mw;
-        for (int32_t c = 0; c < cLeft; ++c) Op::take(r, static_cast<Acc>(s[0]) + Op::element(e + 4 * c));
-        for (int32_t c = cLeft; c < cRight; ++c) Op::take(r, static_cast<Acc>(s[x0 + c]) + Op::element(e + 4 * c));
-        for (int32_t c = cRight; c < mw; ++c) Op::take(r, static_cast<Acc>(s[W - 1]) + Op::element(e + 4 * c));
+        for (int32_t c = 0; c < mw; ++c) {
+          const Acc ev = Op::element(e + 4 * c);
+          const int32_t off = c - ax;  // source column = x + off
+          // Pixels x0 .. xa - 1 read column 0, xa .. xb - 1 their own column, xb .. x1 - 1 column W - 1.
+          int32_t xa = -off, xb = W - off;
+          xa = xa < x0 ? x0 : xa > x1 ? x1 : xa;
+          xb = xb < xa ? xa : xb > x1 ? x1 : xb;
+          const Acc first = static_cast<Acc>(row[0]) + ev, last = static_cast<Acc>(row[W - 1]) + ev;
+          for (int32_t x = x0; x < xa; ++x) Op::take(acc[x - x0], first);
+          Acc* a = acc - x0;
+          const Pixel* r = row + off;
+          for (int32_t x = xa; x < xb; ++x) Op::take(a[x], static_cast<Acc>(r[x]) + ev);
+          for (int32_t x = xb; x < x1; ++x) Op::take(acc[x - x0], last);
+        }
       }
-      out[x] = Op::store(r);
+      for (int32_t x = x0; x < x1; ++x) out[x] = Op::store(acc[x - x0]);
     }
   }
   return StatusOk;

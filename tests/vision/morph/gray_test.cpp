@@ -130,7 +130,7 @@ TEST(MorphGray, FloatInfinitiesNaNAndSignedZeros) {
 
 TEST(MorphGray, RandomImagesMatchTheModel) {
   Rng rng(7);
-  for (int W : {1, 3, 8, 17}) {
+  for (int W : {1, 3, 8, 17, 600}) {  // 600: more than one chunk of a row
     const int H = 1 + W % 6;
     for (auto [mw, mh] : {std::pair{1, 1}, std::pair{3, 3}, std::pair{5, 2}, std::pair{2, 7}}) {
       const int ax = static_cast<int>(rng.below(mw)), ay = static_cast<int>(rng.below(mh));
