@@ -66,11 +66,46 @@ inline T* byteAdd(T* p, intptr_t bytes) {
   return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(bytes));
 }
 
+// d[i] = fold(a[i], b[i]) for i < n; d may be a (a value folded twice is the same value).
+template <class T, bool kMax>
+void pairFold(const T* a, const T* b, T* d, int32_t n) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  int32_t i = 0;
+  for (; i < n && n >= P::kN; i += P::kN) {
+    if (i + P::kN > n) i = n - P::kN;
+    simd::store(d + i, P::vec(simd::load<V>(a + i), simd::load<V>(b + i)));
+  }
+  for (; i < n; ++i) d[i] = P::one(a[i], b[i]);
+}
+
 // d[i] = fold of s[i + k * stride], k = 0 .. taps - 1, for i < n.
 template <class T, bool kMax>
 void rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride) {
   using P = Pick<T, kMax>;
   using V = typename P::V;
+  constexpr int32_t kOut = 256, kSpan = 1024;
+  if (!std::is_same_v<T, float> && taps >= 8 && (taps - 1) * stride <= kSpan) {
+    // Integers, whose extreme does not depend on the order: windows of 2, 4, 8 ... taps by doubling, then
+    // the window as two overlapping ones, in chunks of kOut values.
+    alignas(32) T bufA[kOut + kSpan], bufB[kOut + kSpan];
+    for (int32_t i0 = 0; i0 < n; i0 += kOut) {
+      const int32_t len = n - i0 < kOut ? n - i0 : kOut;
+      const T* cur = s + i0;
+      int32_t curLen = len + (taps - 1) * stride, span = 1;
+      T* out = bufA;
+      while (2 * span <= taps) {
+        const int32_t sh = span * stride;
+        pairFold<T, kMax>(cur, cur + sh, out, curLen - sh);
+        cur = out;
+        curLen -= sh;
+        span *= 2;
+        out = out == bufA ? bufB : bufA;
+      }
+      pairFold<T, kMax>(cur, cur + (taps - span) * stride, d + i0, len);
+    }
+    return;
+  }
   int32_t i = 0;
   for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
     V a = simd::load<V>(s + i), b = simd::load<V>(s + i + P::kN);
@@ -101,10 +136,10 @@ void rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride) {
   }
 }
 
-// d[i] = fold of the ring rows of the window, top row first: slot `first`, then the following slots
-// cyclically (mh slots of ringLen values).
+// d[i] = fold of `count` ring rows, top row first: slot `first`, then the following slots cyclically (mh
+// slots of ringLen values).
 template <class T, bool kMax>
-void columnPass(const T* ring, int32_t ringLen, int32_t mh, int32_t first, T* d, int32_t n) {
+void columnPass(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t count, T* d, int32_t n) {
   using P = Pick<T, kMax>;
   using V = typename P::V;
   int32_t i = 0;
@@ -112,7 +147,7 @@ void columnPass(const T* ring, int32_t ringLen, int32_t mh, int32_t first, T* d,
     const T* r = ring + static_cast<intptr_t>(first) * ringLen;
     V a = simd::load<V>(r + i), b = simd::load<V>(r + i + P::kN);
     int32_t slot = first;
-    for (int32_t k = 1; k < mh; ++k) {
+    for (int32_t k = 1; k < count; ++k) {
       if (++slot == mh) slot = 0;
       r = ring + static_cast<intptr_t>(slot) * ringLen;
       a = P::vec(a, simd::load<V>(r + i));
@@ -127,7 +162,7 @@ void columnPass(const T* ring, int32_t ringLen, int32_t mh, int32_t first, T* d,
     const T* r = ring + static_cast<intptr_t>(first) * ringLen;
     V a = simd::load<V>(r + i);
     int32_t slot = first;
-    for (int32_t k = 1; k < mh; ++k) {
+    for (int32_t k = 1; k < count; ++k) {
       if (++slot == mh) slot = 0;
       a = P::vec(a, simd::load<V>(ring + static_cast<intptr_t>(slot) * ringLen + i));
     }
@@ -136,7 +171,7 @@ void columnPass(const T* ring, int32_t ringLen, int32_t mh, int32_t first, T* d,
   for (; i < n; ++i) {
     T a = ring[static_cast<intptr_t>(first) * ringLen + i];
     int32_t slot = first;
-    for (int32_t k = 1; k < mh; ++k) {
+    for (int32_t k = 1; k < count; ++k) {
       if (++slot == mh) slot = 0;
       a = P::one(a, ring[static_cast<intptr_t>(slot) * ringLen + i]);
     }
@@ -171,11 +206,33 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
   const int32_t ringLen = static_cast<int32_t>(align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T));
   for (int32_t r = 0; r < mh - 1; ++r) rowPass<T, kMax>(next(), ring + static_cast<intptr_t>(r) * ringLen, n, mw, ch);
   int32_t slot = mh - 1;
+  if (!std::is_same_v<T, float> && mh >= 5) {
+    // Integers: two destination rows share mh - 1 window rows; their fold goes to the second row first.
+    auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
+    for (int32_t y = 0; y < h;) {
+      rowPass<T, kMax>(next(), at(slot), n, mw, ch);
+      const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
+      if (y + 1 < h) {
+        T* d1 = byteAdd(dst, dstStep);
+        columnPass<T, kMax>(ring, ringLen, mh, oldest + 1 == mh ? 0 : oldest + 1, mh - 1, d1, n);
+        pairFold<T, kMax>(d1, at(oldest), dst, n);
+        rowPass<T, kMax>(next(), at(oldest), n, mw, ch);
+        pairFold<T, kMax>(d1, at(oldest), d1, n);
+        slot = oldest + 1 == mh ? 0 : oldest + 1;
+        dst = byteAdd(d1, dstStep);
+        y += 2;
+      } else {
+        columnPass<T, kMax>(ring, ringLen, mh, oldest, mh, dst, n);
+        y += 1;
+      }
+    }
+    return;
+  }
   for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
     rowPass<T, kMax>(next(), ring + static_cast<intptr_t>(slot) * ringLen, n, mw, ch);
     if (++slot == mh) slot = 0;
     // After the write, `slot` is the oldest row of this destination row's window.
-    columnPass<T, kMax>(ring, ringLen, mh, slot, dst, n);
+    columnPass<T, kMax>(ring, ringLen, mh, slot, mh, dst, n);
   }
 }
 

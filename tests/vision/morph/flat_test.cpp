@@ -307,7 +307,9 @@ TEST(MorphFlat, WidthsHeightsAndALargeRegion) {
   // A mask of more members than the masked path keeps in its list (17 x 17 but one cell).
   Mask many = shape("17x17-1", 17, 17, nullptr);
   many.m[17 * 5 + 3] = 0;
-  const Mask* pick[] = {&ks[3], &ks[9], &ks[2], &many};
+  // A full 9 x 7: integer rows by doubling windows, columns in pairs of destination rows.
+  Mask tall = shape("full9x7", 9, 7, nullptr);
+  const Mask* pick[] = {&ks[3], &ks[9], &ks[2], &many, &tall};
   uint64_t seed = 99;
   auto run = [&](auto& lay) {
     for (const Mask* k : pick) {
