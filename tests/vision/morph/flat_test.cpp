@@ -360,6 +360,27 @@ TEST(MorphFlat, SourceReadsStayInsideTheRegion) {
   }
 }
 
+// No pass works in place: every entry of both generations refuses equal pointers, writing nothing.
+template <class T, size_t N>
+void refusesInPlace(Layout<T> (&lays)[N]) {
+  const Mask k = shape("full3x3", 3, 3, nullptr);
+  for (const Layout<T>& lay : lays)
+    for (int gen = 0; gen < 2; ++gen) {
+      const Prepared p = prepare(lay, gen, k, {4, 4}, 0);
+      std::vector<T> img(16 * 4, T{});
+      const T v[4] = {};
+      for (int op = 0; op < 2; ++op)
+        EXPECT_EQ(lay.call(gen, op, img.data(), 64, img.data(), 64, {4, 4}, 1, v, p.spec, p.buf->data()), ErrInPlace)
+            << lay.name << " " << gen << " " << op;
+    }
+}
+TEST(MorphFlat, EveryEntryRefusesInPlace) {
+  refusesInPlace(k8u);
+  refusesInPlace(k16u);
+  refusesInPlace(k16s);
+  refusesInPlace(k32f);
+}
+
 TEST(MorphFlat, WorkedValues) {
   // BorderConst above every pixel: a full 3 x 3 dilation gives the value on the outermost rows and columns.
   const Mask k = shape("full3x3", 3, 3, nullptr);
