@@ -271,7 +271,23 @@ void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w,
     for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
       const uint8_t* top = reinterpret_cast<const uint8_t*>(byteAdd(origin, static_cast<intptr_t>(y) * srcStep));
       int32_t i = 0;
-      // Vectors; the last one ends at the last value (a value computed twice is the same value).
+      // Four vectors per member offset loaded, then single vectors; the last one ends at the last value
+      // (a value computed twice is the same value).
+      for (; i + 4 * P::kN <= n; i += 4 * P::kN) {
+        const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+        V a0 = start, a1 = start, a2 = start, a3 = start;
+        for (int32_t m = 0; m < members; ++m) {
+          const uint8_t* q = at + off[m];
+          a0 = P::vec(a0, simd::load<V>(q));
+          a1 = P::vec(a1, simd::load<V>(q + sizeof(V)));
+          a2 = P::vec(a2, simd::load<V>(q + 2 * sizeof(V)));
+          a3 = P::vec(a3, simd::load<V>(q + 3 * sizeof(V)));
+        }
+        simd::store(dst + i, a0);
+        simd::store(dst + i + P::kN, a1);
+        simd::store(dst + i + 2 * P::kN, a2);
+        simd::store(dst + i + 3 * P::kN, a3);
+      }
       for (; i < n && n >= P::kN; i += P::kN) {
         if (i + P::kN > n) i = n - P::kN;
         const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
