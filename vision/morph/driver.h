@@ -391,6 +391,32 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
   const intptr_t gStep = static_cast<intptr_t>(G) * ch * static_cast<intptr_t>(sizeof(T));
   const T* const blockAnchorG = area + (static_cast<intptr_t>(T0) * G + L) * px;
 
+  if (!mask) {
+    // The separable path in one pass over the extended rows -T0 .. h - 1 + U, each made once: a real row
+    // (the region's, or a readable one beyond it) as it lies when both of its sides are readable, else
+    // bordered into one G-wide row; a row beyond an unreadable side by the kind.
+    const int32_t rt = F & 0x10 ? -T0 : 0, rb = F & 0x20 ? h + U : h;
+    const int32_t cl = F & 0x40 ? -L : 0, cr = F & 0x80 ? w + R : w;
+    int32_t v = -T0;
+    auto next = [&]() -> const T* {
+      int32_t r = v++;
+      if (r < rt || r >= rb) {
+        if (K == BorderConst) {
+          for (int32_t x = 0; x < G; ++x) memcpy(area + static_cast<intptr_t>(x) * px, value, sizeof(T) * ch);
+          return area;
+        }
+        r = rt + mapIndex(r - rt, rb - rt, K);
+      }
+      const T* row = byteAdd(src, static_cast<intptr_t>(r) * srcStep);
+      if ((F & 0xC0) == 0xC0) return row - L * px;
+      fillBlock(row + cl * px, srcStep, cr - cl, 1, area, G, 1, 0, cl + L, K, value, ch);
+      return area;
+    };
+    if (op == 0) separable<T, true>(next, dst, dstStep, w, h, mw, mh, work, ch);
+    else separable<T, false>(next, dst, dstStep, w, h, mw, mh, work, ch);
+    return StatusOk;
+  }
+
   if (mw >= w || mh >= h) {
     const T* s = src;
     int32_t sw = w, sh = h, top = T0, left = L;
@@ -438,7 +464,7 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
   const T* s = src;
   int32_t sw, left;
   stripColumns(s, sw, left);
-  if (mask && w >= 256) {
+  if (w >= 256) {
     // Wide regions: the side strips (mw - 1 columns each) from bordered blocks, the interior on the source.
     const int32_t rows = H + mh - 1;
     int32_t W = w;
@@ -463,24 +489,13 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
     run(src, srcStep, dst, dstStep, W, H, mw, mh, mask, work, ch);
     return StatusOk;
   }
-  if (mask) {
-    // Narrower regions: stripes of up to mh destination rows from blocks of up to 2 mh - 1 bordered rows.
-    for (int32_t y = 0; y < H; y += mh) {
-      const int32_t rows = H - y < mh ? H - y : mh;
-      fillBlock(byteAdd(s, static_cast<intptr_t>(y - T0) * srcStep), srcStep, sw, rows + mh - 1, area, G, rows + mh - 1, 0,
-                left, K, value, ch);
-      run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(y) * dstStep), dstStep, w, rows, mw, mh, mask, work, ch);
-    }
-    return StatusOk;
+  // Narrower regions: stripes of up to mh destination rows from blocks of up to 2 mh - 1 bordered rows.
+  for (int32_t y = 0; y < H; y += mh) {
+    const int32_t rows = H - y < mh ? H - y : mh;
+    fillBlock(byteAdd(s, static_cast<intptr_t>(y - T0) * srcStep), srcStep, sw, rows + mh - 1, area, G, rows + mh - 1, 0,
+              left, K, value, ch);
+    run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(y) * dstStep), dstStep, w, rows, mw, mh, mask, work, ch);
   }
-  const T* row = byteAdd(s, -static_cast<intptr_t>(T0) * srcStep);
-  auto next = [&] {
-    fillBlock(row, srcStep, sw, 1, area, G, 1, 0, left, K, value, ch);
-    row = byteAdd(row, srcStep);
-    return static_cast<const T*>(area);
-  };
-  if (op == 0) separable<T, true>(next, dst, dstStep, w, H, mw, mh, work, ch);
-  else separable<T, false>(next, dst, dstStep, w, H, mw, mh, work, ch);
   return StatusOk;
 }
 
