@@ -3,16 +3,20 @@
 // whose window taps lie ch values apart, so channels never mix).
 //
 // The driver supplies the pixels outside the region: the sides the border word declares readable are read
-// from memory, the others are synthesised in bordered copies of thin strips (top, bottom, left, right) in
-// the work buffer, and the interior is filtered on the source. A region narrower or lower than the mask is
-// bordered whole. Every destination pixel is written once, from its own window.
+// from memory, the others are synthesised (replicate, mirror back and forth, constant). A full-rectangle
+// mask runs in one pass over the extended rows, each made once (a row copied and bordered only where a
+// side is synthesised). Any other mask works on bordered blocks in the work buffer: a region narrower or
+// lower than the mask whole, else top and bottom strips, then the middle rows as the source's interior
+// with side strips (wide regions) or as stripes of bordered rows. Every destination pixel is written once,
+// from its own window.
 //
-// Workers. A mask that is the full rectangle takes the separable path: each source row's horizontal extreme
-// goes into a ring of mh rows, and a destination row folds its window's ring rows from the top row down
-// (oldest slot first), so a 32f result depends only on its window, whatever the strip split. Any other mask
-// takes the masked path: the members row by row, left to right. The 32f fold keeps the running value r
-// against the next value v when r > v (maximum) or r < v (minimum), which is the MAXPS/MINPS rule; the
-// masked path starts at -inf (+inf), which is the same as starting from the first member.
+// Workers. The separable path (full rectangle): each extended row's horizontal extreme goes into a ring of
+// mh rows, and a destination row folds its window's ring rows from the top row down (oldest slot first),
+// so a 32f result depends only on its window. Integer rows and columns, whose extreme does not depend on
+// the order, also take long windows by doubling and two destination rows per shared column fold. The
+// masked path folds the members row by row, left to right. The 32f fold keeps the running value r against
+// the next value v when r > v (maximum) or r < v (minimum), which is the MAXPS/MINPS rule; the masked path
+// starts at -inf (+inf), which is the same as starting from the first member.
 #ifndef WYQ_VISION_MORPH_DRIVER_H
 #define WYQ_VISION_MORPH_DRIVER_H
 
