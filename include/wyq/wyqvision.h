@@ -393,6 +393,160 @@ StatusCode wyqiUpdateMotionHistory_16u32f_C1IR(const Wyq16u* pSilhouette, int32_
 StatusCode wyqiUpdateMotionHistory_32f_C1IR(const Wyq32f* pSilhouette, int32_t silhouetteStep, Wyq32f* pMHI,
     int32_t mhiStep, Size2D roiSize, Wyq32f timestamp, Wyq32f duration);
 
+/* --- flat-mask dilation and erosion, grayscale morphology, morphological reconstruction --- */
+/* Flat masks: maskWidth x maskHeight bytes, non-zero a member; each side is made odd (a zero column or row
+ * at the left or top) and the anchor is the centre. Dilation writes the maximum of the members' pixels,
+ * erosion the minimum; 32f keeps the running value r against the next v when r > v (r < v), so a result
+ * depends only on its window. Border words: BorderRepl, BorderMirr, BorderExtreme (the type's minimum for
+ * a dilation, maximum for an erosion; 32f the finite extreme), BorderConst with any of the in-memory bits,
+ * or BorderAllInMem; the Border entries refuse 4096 or more, the _L entries fold bits 8 to 11 onto bits 4
+ * to 7. No pass works in place (ErrInPlace). Specs hold pointers into themselves and must stay where they
+ * were filled; a buffer serves every region no larger than the one it was sized for. */
+typedef struct MorphSpec MorphSpec;
+typedef struct MorphSpecL MorphSpecL;
+typedef struct MorphBinarySpec MorphBinarySpec;
+typedef struct MorphGraySpec MorphGraySpec;
+StatusCode wyqiMorphologyBorderGetSize_8u_C1R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphologyBorderGetSize_8u_C3R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphologyBorderGetSize_8u_C4R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphologyBorderGetSize_16u_C1R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphologyBorderGetSize_16s_C1R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphologyBorderGetSize_32f_C1R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphologyBorderGetSize_32f_C3R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphologyBorderGetSize_32f_C4R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphologyBorderGetSize_1u_C1R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphologyBorderInit_8u_C1R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphologyBorderInit_8u_C3R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphologyBorderInit_8u_C4R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphologyBorderInit_16u_C1R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphologyBorderInit_16s_C1R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphologyBorderInit_32f_C1R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphologyBorderInit_32f_C3R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphologyBorderInit_32f_C4R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphSpec* pSpec, Wyq8u* pBuffer);
+/* The binary spec keeps the mask's own sides and the anchor ((w - 1) >> 1, (h - 1) >> 1). */
+StatusCode wyqiMorphologyBorderInit_1u_C1R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphBinarySpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilateBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq8u borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilateBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilateBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilateBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16u borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilateBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16s borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilateBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq32f borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilateBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilateBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErodeBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq8u borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErodeBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErodeBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErodeBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16u borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErodeBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16s borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErodeBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq32f borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErodeBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErodeBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphSpec* pSpec, Wyq8u* pBuffer);
+/* Bit-packed images: pixel x of a row is bit (o + x) & 7 of byte (o + x) >> 3, o the bit offset (0 to 7);
+ * only the region's own destination bits are written. Kinds BorderRepl, BorderExtreme (0 for a dilation,
+ * 1 for an erosion) and BorderConst (any non-zero value is 1) with in-memory bits, or BorderAllInMem. */
+StatusCode wyqiDilateBorder_1u_C1R(const Wyq8u* pSrc, int32_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, int32_t dstStep,
+    int32_t dstBitOffset, Size2D roiSize, BorderWord borderType, Wyq8u borderValue, const MorphBinarySpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErodeBorder_1u_C1R(const Wyq8u* pSrc, int32_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, int32_t dstStep,
+    int32_t dstBitOffset, Size2D roiSize, BorderWord borderType, Wyq8u borderValue, const MorphBinarySpec* pSpec, Wyq8u* pBuffer);
+/* The _L generation: one spec for every type and layout, pointer-width sizes and steps; a dimension or
+ * step of 2147483647 or more is refused with the entry's code. */
+StatusCode wyqiErodeGetSpecSize_L(Size2D_L roiSize, Size2D_L maskSize, intptr_t* pSpecSize);
+StatusCode wyqiErodeGetBufferSize_L(Size2D_L roiSize, Size2D_L maskSize, ElemType dataType, int32_t numChannels, intptr_t* pBufferSize);
+StatusCode wyqiErodeInit_L(Size2D_L roiSize, const Wyq8u* pMask, Size2D_L maskSize, MorphSpecL* pSpec);
+StatusCode wyqiDilateGetSpecSize_L(Size2D_L roiSize, Size2D_L maskSize, intptr_t* pSpecSize);
+StatusCode wyqiDilateGetBufferSize_L(Size2D_L roiSize, Size2D_L maskSize, ElemType dataType, int32_t numChannels, intptr_t* pBufferSize);
+StatusCode wyqiDilateInit_L(Size2D_L roiSize, const Wyq8u* pMask, Size2D_L maskSize, MorphSpecL* pSpec);
+StatusCode wyqiDilate_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilate_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilate_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilate_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16u* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilate_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16s* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilate_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilate_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilate_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDilate_1u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, intptr_t dstStep,
+    int32_t dstBitOffset, Size2D_L roiSize, BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErode_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErode_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErode_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErode_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16u* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErode_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16s* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErode_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErode_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErode_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiErode_1u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, intptr_t dstStep,
+    int32_t dstBitOffset, Size2D_L roiSize, BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecL* pSpec, Wyq8u* pBuffer);
+/* Grayscale morphology: every element of the maskWidth x maskHeight array takes part, element (r, c) on the
+ * source pixel (x + c - anchor.x, y + r - anchor.y) clamped to the region (BorderRepl only; any other word
+ * is ErrBadArgument), candidate = pixel + element. 8u saturates; 32f starts at -inf (dilation) or +inf
+ * (erosion), a NaN candidate never counts, and a tie of +0 and -0 gives +0 (dilation) or -0 (erosion). */
+StatusCode wyqiMorphGrayGetSize_8u_C1R(Size2D roiSize, const Wyq32s* pMask, Size2D maskSize, int32_t* pSize);
+StatusCode wyqiMorphGrayGetSize_32f_C1R(Size2D roiSize, const Wyq32f* pMask, Size2D maskSize, int32_t* pSize);
+StatusCode wyqiMorphGrayInit_8u_C1R(MorphGraySpec* pState, Size2D roiSize, const Wyq32s* pMask, Size2D maskSize, Point2D anchor);
+StatusCode wyqiMorphGrayInit_32f_C1R(MorphGraySpec* pState, Size2D roiSize, const Wyq32f* pMask, Size2D maskSize, Point2D anchor);
+StatusCode wyqiGrayDilateBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord border, const MorphGraySpec* pState);
+StatusCode wyqiGrayErodeBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord border, const MorphGraySpec* pState);
+StatusCode wyqiGrayDilateBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord border, const MorphGraySpec* pState);
+StatusCode wyqiGrayErodeBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord border, const MorphGraySpec* pState);
+/* Reconstruction of the marker (in place) under the mask by dilation, or over it by erosion, with 8-neighbour
+ * (NormIdxInf) or 4-neighbour (NormIdxL1) connectivity. Floating-point images with NaN settle too: a NaN
+ * marker pixel takes its mask value, a NaN mask pixel gives NaN, and NaN against NaN is no change. */
+typedef int32_t NormIndex;
+enum { NormIdxInf = 0, NormIdxL1 = 1, NormIdxL2 = 2 };
+StatusCode wyqiMorphReconstructGetBufferSize(Size2D roiSize, ElemType dataType, int32_t numChannels, int32_t* pBufSize);
+StatusCode wyqiMorphReconstructDilate_8u_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pSrcDst, int32_t srcDstStep,
+    Size2D roiSize, Wyq8u* pBuf, NormIndex norm);
+StatusCode wyqiMorphReconstructDilate_16u_C1IR(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pSrcDst, int32_t srcDstStep,
+    Size2D roiSize, Wyq8u* pBuf, NormIndex norm);
+StatusCode wyqiMorphReconstructDilate_32f_C1IR(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pSrcDst, int32_t srcDstStep,
+    Size2D roiSize, Wyq8u* pBuf, NormIndex norm);
+StatusCode wyqiMorphReconstructDilate_64f_C1IR(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pSrcDst, int32_t srcDstStep,
+    Size2D roiSize, Wyq8u* pBuf, NormIndex norm);
+StatusCode wyqiMorphReconstructErode_8u_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pSrcDst, int32_t srcDstStep,
+    Size2D roiSize, Wyq8u* pBuf, NormIndex norm);
+StatusCode wyqiMorphReconstructErode_16u_C1IR(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pSrcDst, int32_t srcDstStep,
+    Size2D roiSize, Wyq8u* pBuf, NormIndex norm);
+StatusCode wyqiMorphReconstructErode_32f_C1IR(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pSrcDst, int32_t srcDstStep,
+    Size2D roiSize, Wyq8u* pBuf, NormIndex norm);
+StatusCode wyqiMorphReconstructErode_64f_C1IR(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pSrcDst, int32_t srcDstStep,
+    Size2D roiSize, Wyq8u* pBuf, NormIndex norm);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,509 @@
+// The maximum/minimum driver and its workers, one template over the element type (8u, 16u, 16s, 32f) and
+// the operation; the channel count is a run-time tap stride (a row of w pixels is w x ch independent values
+// whose window taps lie ch values apart, so channels never mix).
+//
+// The driver supplies the pixels outside the region: the sides the border word declares readable are read
+// from memory, the others are synthesised (replicate, mirror back and forth, constant). A full-rectangle
+// mask runs in one pass over the extended rows, each made once (a row copied and bordered only where a
+// side is synthesised). Any other mask works on bordered blocks in the work buffer: a region narrower or
+// lower than the mask whole, else top and bottom strips, then the middle rows as the source's interior
+// with side strips (wide regions) or as stripes of bordered rows. Every destination pixel is written once,
+// from its own window.
+//
+// Workers. The separable path (full rectangle): each extended row's horizontal extreme goes into a ring of
+// mh rows, and a destination row folds its window's ring rows from the top row down (oldest slot first),
+// so a 32f result depends only on its window. Integer rows and columns, whose extreme does not depend on
+// the order, also take long windows by doubling and two destination rows per shared column fold. The
+// masked path folds the members row by row, left to right. The 32f fold keeps the running value r against
+// the next value v when r > v (maximum) or r < v (minimum), which is the MAXPS/MINPS rule; the masked path
+// starts at -inf (+inf), which is the same as starting from the first member.
+#ifndef WYQ_VISION_MORPH_DRIVER_H
+#define WYQ_VISION_MORPH_DRIVER_H
+
+#include <stdint.h>
+#include <string.h>
+
+#include <limits>
+
+#include "simd/simd.h"
+#include "vision/morph/morph.h"
+
+WYQ_NS_BEGIN
+namespace morph {
+
+template <class T>
+struct VecFor;
+template <>
+struct VecFor<uint8_t> {
+  using V = simd::VU8;
+};
+template <>
+struct VecFor<uint16_t> {
+  using V = simd::VU16;
+};
+template <>
+struct VecFor<int16_t> {
+  using V = simd::VS16;
+};
+template <>
+struct VecFor<float> {
+  using V = simd::VF;
+};
+
+template <class T, bool kMax>
+struct Pick {
+  using V = typename VecFor<T>::V;
+  static constexpr int kN = static_cast<int>(sizeof(V) / sizeof(T));
+  // The identity of the operation: a window without members gives it.
+  static T start() {
+    if constexpr (std::is_same_v<T, float>)
+      return kMax ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    else
+      return kMax ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+  }
+  static WYQ_SIMD_INLINE T one(T r, T v) { return kMax ? (r > v ? r : v) : (r < v ? r : v); }
+  static WYQ_SIMD_INLINE V vec(V r, V v) { return kMax ? simd::maxOf(r, v) : simd::minOf(r, v); }
+};
+
+template <class T>
+inline T* byteAdd(T* p, intptr_t bytes) {
+  return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(bytes));
+}
+
+// d[i] = fold(a[i], b[i]) for i < n; d may be a (a value folded twice is the same value).
+template <class T, bool kMax>
+void pairFold(const T* a, const T* b, T* d, int32_t n) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  int32_t i = 0;
+  for (; i < n && n >= P::kN; i += P::kN) {
+    if (i + P::kN > n) i = n - P::kN;
+    simd::store(d + i, P::vec(simd::load<V>(a + i), simd::load<V>(b + i)));
+  }
+  for (; i < n; ++i) d[i] = P::one(a[i], b[i]);
+}
+
+// d[i] = fold of s[i + k * stride], k = 0 .. taps - 1, for i < n.
+template <class T, bool kMax>
+void rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  constexpr int32_t kOut = 256, kSpan = 1024;
+  if (!std::is_same_v<T, float> && taps >= 8 && (taps - 1) * stride <= kSpan) {
+    // Integers, whose extreme does not depend on the order: windows of 2, 4, 8 ... taps by doubling, then
+    // the window as two overlapping ones, in chunks of kOut values.
+    alignas(32) T bufA[kOut + kSpan], bufB[kOut + kSpan];
+    for (int32_t i0 = 0; i0 < n; i0 += kOut) {
+      const int32_t len = n - i0 < kOut ? n - i0 : kOut;
+      const T* cur = s + i0;
+      int32_t curLen = len + (taps - 1) * stride, span = 1;
+      T* out = bufA;
+      while (2 * span <= taps) {
+        const int32_t sh = span * stride;
+        pairFold<T, kMax>(cur, cur + sh, out, curLen - sh);
+        cur = out;
+        curLen -= sh;
+        span *= 2;
+        out = out == bufA ? bufB : bufA;
+      }
+      pairFold<T, kMax>(cur, cur + (taps - span) * stride, d + i0, len);
+    }
+    return;
+  }
+  int32_t i = 0;
+  for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
+    V a = simd::load<V>(s + i), b = simd::load<V>(s + i + P::kN);
+    for (int32_t k = 1; k < taps; ++k) {
+      a = P::vec(a, simd::load<V>(s + i + k * stride));
+      b = P::vec(b, simd::load<V>(s + i + P::kN + k * stride));
+    }
+    simd::store(d + i, a);
+    simd::store(d + i + P::kN, b);
+  }
+  for (; i + P::kN <= n; i += P::kN) {
+    V a = simd::load<V>(s + i);
+    for (int32_t k = 1; k < taps; ++k) a = P::vec(a, simd::load<V>(s + i + k * stride));
+    simd::store(d + i, a);
+  }
+  // The tail as one vector ending at the last value (its first values are written twice, alike).
+  if (i < n && n >= P::kN) {
+    i = n - P::kN;
+    V a = simd::load<V>(s + i);
+    for (int32_t k = 1; k < taps; ++k) a = P::vec(a, simd::load<V>(s + i + k * stride));
+    simd::store(d + i, a);
+    return;
+  }
+  for (; i < n; ++i) {
+    T a = s[i];
+    for (int32_t k = 1; k < taps; ++k) a = P::one(a, s[i + k * stride]);
+    d[i] = a;
+  }
+}
+
+// d[i] = fold of `count` ring rows, top row first: slot `first`, then the following slots cyclically (mh
+// slots of ringLen values).
+template <class T, bool kMax>
+void columnPass(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t count, T* d, int32_t n) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  int32_t i = 0;
+  for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
+    const T* r = ring + static_cast<intptr_t>(first) * ringLen;
+    V a = simd::load<V>(r + i), b = simd::load<V>(r + i + P::kN);
+    int32_t slot = first;
+    for (int32_t k = 1; k < count; ++k) {
+      if (++slot == mh) slot = 0;
+      r = ring + static_cast<intptr_t>(slot) * ringLen;
+      a = P::vec(a, simd::load<V>(r + i));
+      b = P::vec(b, simd::load<V>(r + i + P::kN));
+    }
+    simd::store(d + i, a);
+    simd::store(d + i + P::kN, b);
+  }
+  // The rest in single vectors, the last one ending at the last value.
+  for (; i < n && n >= P::kN; i += P::kN) {
+    if (i + P::kN > n) i = n - P::kN;
+    const T* r = ring + static_cast<intptr_t>(first) * ringLen;
+    V a = simd::load<V>(r + i);
+    int32_t slot = first;
+    for (int32_t k = 1; k < count; ++k) {
+      if (++slot == mh) slot = 0;
+      a = P::vec(a, simd::load<V>(ring + static_cast<intptr_t>(slot) * ringLen + i));
+    }
+    simd::store(d + i, a);
+  }
+  for (; i < n; ++i) {
+    T a = ring[static_cast<intptr_t>(first) * ringLen + i];
+    int32_t slot = first;
+    for (int32_t k = 1; k < count; ++k) {
+      if (++slot == mh) slot = 0;
+      a = P::one(a, ring[static_cast<intptr_t>(slot) * ringLen + i]);
+    }
+    d[i] = a;
+  }
+}
+
+// acc[i] = fold(acc[i], s[i]) for i < n.
+template <class T, bool kMax>
+WYQ_SIMD_INLINE void foldInto(T* acc, const T* s, int32_t n) {
+  using P = Pick<T, kMax>;
+  using V = typename P::V;
+  int32_t i = 0;
+  for (; i + P::kN <= n; i += P::kN) simd::store(acc + i, P::vec(simd::load<V>(acc + i), simd::load<V>(s + i)));
+  // Folding a value twice changes nothing (the fold keeps r or takes v, and then keeps it), so the tail is
+  // one vector ending at the last value.
+  if (i < n && n >= P::kN) {
+    i = n - P::kN;
+    simd::store(acc + i, P::vec(simd::load<V>(acc + i), simd::load<V>(s + i)));
+    return;
+  }
+  for (; i < n; ++i) acc[i] = P::one(acc[i], s[i]);
+}
+
+// The separable path: each window row (from next(), in order, each once, starting at the window's left
+// column) row-filtered into a ring of mh rows, each destination row folded from its window's ring rows.
+template <class T, bool kMax, class Next>
+void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw, int32_t mh, uint8_t* work,
+               int32_t ch) {
+  const int32_t n = w * ch;
+  T* ring = reinterpret_cast<T*>(work);
+  const int32_t ringLen = static_cast<int32_t>(align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T));
+  for (int32_t r = 0; r < mh - 1; ++r) rowPass<T, kMax>(next(), ring + static_cast<intptr_t>(r) * ringLen, n, mw, ch);
+  int32_t slot = mh - 1;
+  if (!std::is_same_v<T, float> && mh >= 5) {
+    // Integers: two destination rows share mh - 1 window rows; their fold goes to the second row first.
+    auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
+    for (int32_t y = 0; y < h;) {
+      rowPass<T, kMax>(next(), at(slot), n, mw, ch);
+      const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
+      if (y + 1 < h) {
+        T* d1 = byteAdd(dst, dstStep);
+        columnPass<T, kMax>(ring, ringLen, mh, oldest + 1 == mh ? 0 : oldest + 1, mh - 1, d1, n);
+        pairFold<T, kMax>(d1, at(oldest), dst, n);
+        rowPass<T, kMax>(next(), at(oldest), n, mw, ch);
+        pairFold<T, kMax>(d1, at(oldest), d1, n);
+        slot = oldest + 1 == mh ? 0 : oldest + 1;
+        dst = byteAdd(d1, dstStep);
+        y += 2;
+      } else {
+        columnPass<T, kMax>(ring, ringLen, mh, oldest, mh, dst, n);
+        y += 1;
+      }
+    }
+    return;
+  }
+  for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
+    rowPass<T, kMax>(next(), ring + static_cast<intptr_t>(slot) * ringLen, n, mw, ch);
+    if (++slot == mh) slot = 0;
+    // After the write, `slot` is the oldest row of this destination row's window.
+    columnPass<T, kMax>(ring, ringLen, mh, slot, mh, dst, n);
+  }
+}
+
+// The worker: src at the anchor pixel of destination (0, 0); w x h destination pixels; mask null for the
+// full rectangle; work 32-byte aligned, holding the ring of mh rows of align32(w * ch * e) bytes.
+template <class T, bool kMax>
+void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw, int32_t mh,
+            const uint8_t* mask, uint8_t* work, int32_t ch) {
+  using P = Pick<T, kMax>;
+  if (w <= 0 || h <= 0) return;
+  const int32_t n = w * ch;
+  const T* origin = byteAdd(src, -static_cast<intptr_t>((mh - 1) / 2) * srcStep) - static_cast<intptr_t>((mw - 1) / 2) * ch;
+  if (!mask) {
+    const T* s = origin;
+    separable<T, kMax>([&] {
+      const T* r = s;
+      s = byteAdd(s, srcStep);
+      return r;
+    }, dst, dstStep, w, h, mw, mh, work, ch);
+    return;
+  }
+  // Masked path. Up to kMembers members: their offsets from the window origin in a local list, each
+  // destination vector folded in a register (members row by row, left to right) and stored once.
+  constexpr int32_t kMembers = 256;
+  intptr_t off[kMembers];
+  int32_t members = 0;
+  for (int32_t j = 0; j < mh && members <= kMembers; ++j)
+    for (int32_t k = 0; k < mw; ++k)
+      if (mask[static_cast<intptr_t>(j) * mw + k]) {
+        if (members < kMembers) off[members] = static_cast<intptr_t>(j) * srcStep + static_cast<intptr_t>(k) * ch * static_cast<intptr_t>(sizeof(T));
+        ++members;
+      }
+  if (members <= kMembers) {
+    using V = typename P::V;
+    const V start = simd::splat<V>(P::start());
+    for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
+      const uint8_t* top = reinterpret_cast<const uint8_t*>(byteAdd(origin, static_cast<intptr_t>(y) * srcStep));
+      int32_t i = 0;
+      // Four vectors per member offset loaded, then single vectors; the last one ends at the last value
+      // (a value computed twice is the same value).
+      for (; i + 4 * P::kN <= n; i += 4 * P::kN) {
+        const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+        V a0 = start, a1 = start, a2 = start, a3 = start;
+        for (int32_t m = 0; m < members; ++m) {
+          const uint8_t* q = at + off[m];
+          a0 = P::vec(a0, simd::load<V>(q));
+          a1 = P::vec(a1, simd::load<V>(q + sizeof(V)));
+          a2 = P::vec(a2, simd::load<V>(q + 2 * sizeof(V)));
+          a3 = P::vec(a3, simd::load<V>(q + 3 * sizeof(V)));
+        }
+        simd::store(dst + i, a0);
+        simd::store(dst + i + P::kN, a1);
+        simd::store(dst + i + 2 * P::kN, a2);
+        simd::store(dst + i + 3 * P::kN, a3);
+      }
+      for (; i < n && n >= P::kN; i += P::kN) {
+        if (i + P::kN > n) i = n - P::kN;
+        const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+        V a = start;
+        for (int32_t m = 0; m < members; ++m) a = P::vec(a, simd::load<V>(at + off[m]));
+        simd::store(dst + i, a);
+      }
+      for (; i < n; ++i) {
+        const uint8_t* at = top + static_cast<intptr_t>(i) * static_cast<intptr_t>(sizeof(T));
+        T a = P::start();
+        for (int32_t m = 0; m < members; ++m) a = P::one(a, simd::ld<T>(at + off[m]));
+        dst[i] = a;
+      }
+    }
+    return;
+  }
+  // Larger masks in chunks of values held on the stack (so each destination value is stored once).
+  constexpr int32_t kChunk = 1024 / static_cast<int32_t>(sizeof(T));
+  alignas(32) T acc[kChunk];
+  for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
+    const T* top = byteAdd(origin, static_cast<intptr_t>(y) * srcStep);
+    for (int32_t i0 = 0; i0 < n; i0 += kChunk) {
+      const int32_t len = n - i0 < kChunk ? n - i0 : kChunk;
+      for (int32_t i = 0; i < len; ++i) acc[i] = P::start();
+      const T* row = top;
+      for (int32_t j = 0; j < mh; ++j, row = byteAdd(row, srcStep)) {
+        const uint8_t* m = mask + static_cast<intptr_t>(j) * mw;
+        for (int32_t k = 0; k < mw; ++k)
+          if (m[k]) foldInto<T, kMax>(acc, row + i0 + static_cast<intptr_t>(k) * ch, len);
+      }
+      memcpy(dst + i0, acc, static_cast<size_t>(len) * sizeof(T));
+    }
+  }
+}
+
+// Index of a coordinate i of a block of n (>= 1) available values: replicate clamps, mirror reflects about
+// the edge values without repeating them, back and forth for borders wider than the block.
+inline int32_t mapIndex(int32_t i, int32_t n, uint32_t kind) {
+  if (i >= 0 && i < n) return i;
+  if (kind == BorderMirr && n > 1) {
+    const int64_t p = 2 * static_cast<int64_t>(n) - 2;
+    int64_t m = static_cast<int64_t>(i) % p;
+    if (m < 0) m += p;
+    return static_cast<int32_t>(m < n ? m : p - m);
+  }
+  return i < 0 ? 0 : n - 1;
+}
+
+// A bordered copy: the sw x sh source block at (left, top) of a dw x dh destination block (rows dw * ch
+// values apart); every other destination pixel by the kind (1 replicate, 3 mirror, 6 the value).
+template <class T>
+void fillBlock(const T* s, intptr_t srcStep, int32_t sw, int32_t sh, T* d, int32_t dw, int32_t dh, int32_t top,
+               int32_t left, uint32_t kind, const T* value, int32_t ch) {
+  const intptr_t dstride = static_cast<intptr_t>(dw) * ch;
+  const int32_t right = dw - left - sw;
+  for (int32_t r = 0; r < dh; ++r) {
+    T* out = d + r * dstride;
+    const int32_t sr = r - top;
+    if (kind == BorderConst && (sr < 0 || sr >= sh)) {
+      for (int32_t x = 0; x < dw; ++x) memcpy(out + static_cast<intptr_t>(x) * ch, value, sizeof(T) * ch);
+      continue;
+    }
+    const T* in = byteAdd(s, static_cast<intptr_t>(mapIndex(sr, sh, kind)) * srcStep);
+    for (int32_t x = 0; x < left; ++x) {
+      const T* px = kind == BorderConst ? value : in + static_cast<intptr_t>(mapIndex(x - left, sw, kind)) * ch;
+      memcpy(out + static_cast<intptr_t>(x) * ch, px, sizeof(T) * ch);
+    }
+    memcpy(out + static_cast<intptr_t>(left) * ch, in, sizeof(T) * static_cast<size_t>(sw) * ch);
+    for (int32_t x = 0; x < right; ++x) {
+      const T* px = kind == BorderConst ? value : in + static_cast<intptr_t>(mapIndex(sw + x, sw, kind)) * ch;
+      memcpy(out + static_cast<intptr_t>(left + sw + x) * ch, px, sizeof(T) * ch);
+    }
+  }
+}
+
+template <class T>
+StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw,
+                        int32_t mh, uint32_t border, const T* value, uint8_t* buffer, int32_t ch, int op,
+                        const uint8_t* spec) {
+  const MorphHeader hd = readHeader<MorphHeader>(spec);
+  const size_t rowBytes = sizeof(T) * static_cast<size_t>(w) * ch;
+  if ((mw == 1 && mh == 1) || (hd.maskFeatures & MaskAllClear)) {
+    for (int32_t y = 0; y < h; ++y) memcpy(byteAdd(dst, y * dstStep), byteAdd(src, y * srcStep), rowBytes);
+    return StatusOk;
+  }
+  const uint8_t* mask = (hd.maskFeatures & MaskAllSet) ? nullptr : hd.pMask;
+  auto run = op == 0 ? &worker<T, true> : &worker<T, false>;
+  const int32_t L = (mw - 1) / 2, R = mw - L - 1, T0 = (mh - 1) / 2, U = mh - T0 - 1;
+  uint32_t F = border & 0xF0;
+  const uint32_t K = border & 0x0F;
+  if (L == 0) F |= 0x40 | (R == 0 ? 0x80 : 0);
+  if (T0 == 0) F |= 0x10 | (U == 0 ? 0x20 : 0);
+  const intptr_t px = ch;  // values per pixel
+  uint8_t* work = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer) + 31) & ~uintptr_t{31});
+  if (F == 0xF0) {
+    run(src, srcStep, dst, dstStep, w, h, mw, mh, mask, work, ch);
+    return StatusOk;
+  }
+  T* area = reinterpret_cast<T*>(work + workerBytes(w, mw, mh, sizeof(T), ch));
+  const int32_t G = w + mw - 1;
+  const intptr_t gStep = static_cast<intptr_t>(G) * ch * static_cast<intptr_t>(sizeof(T));
+  const T* const blockAnchorG = area + (static_cast<intptr_t>(T0) * G + L) * px;
+
+  if (!mask) {
+    // The separable path in one pass over the extended rows -T0 .. h - 1 + U, each made once: a real row
+    // (the region's, or a readable one beyond it) as it lies when both of its sides are readable, else
+    // bordered into one G-wide row; a row beyond an unreadable side by the kind.
+    const int32_t rt = F & 0x10 ? -T0 : 0, rb = F & 0x20 ? h + U : h;
+    const int32_t cl = F & 0x40 ? -L : 0, cr = F & 0x80 ? w + R : w;
+    int32_t v = -T0;
+    auto next = [&]() -> const T* {
+      int32_t r = v++;
+      if (r < rt || r >= rb) {
+        if (K == BorderConst) {
+          for (int32_t x = 0; x < G; ++x) memcpy(area + static_cast<intptr_t>(x) * px, value, sizeof(T) * ch);
+          return area;
+        }
+        r = rt + mapIndex(r - rt, rb - rt, K);
+      }
+      const T* row = byteAdd(src, static_cast<intptr_t>(r) * srcStep);
+      if ((F & 0xC0) == 0xC0) return row - L * px;
+      fillBlock(row + cl * px, srcStep, cr - cl, 1, area, G, 1, 0, cl + L, K, value, ch);
+      return area;
+    };
+    if (op == 0) separable<T, true>(next, dst, dstStep, w, h, mw, mh, work, ch);
+    else separable<T, false>(next, dst, dstStep, w, h, mw, mh, work, ch);
+    return StatusOk;
+  }
+
+  if (mw >= w || mh >= h) {
+    const T* s = src;
+    int32_t sw = w, sh = h, top = T0, left = L;
+    if (F & 0x10) s = byteAdd(s, -T0 * srcStep), sh += T0, top = 0;
+    if (F & 0x20) sh += U;
+    if (F & 0x40) s -= L * px, sw += L, left = 0;
+    if (F & 0x80) sw += R;
+    fillBlock(s, srcStep, sw, sh, area, G, h + mh - 1, top, left, K, value, ch);
+    run(blockAnchorG, gStep, dst, dstStep, w, h, mw, mh, mask, work, ch);
+    return StatusOk;
+  }
+  // Columns of a horizontal strip: the region's, with the left and right sides read or synthesised.
+  auto stripColumns = [&](const T*& s, int32_t& sw, int32_t& left) {
+    sw = w;
+    left = L;
+    if (F & 0x40) s -= L * px, sw += L, left = 0;
+    if (F & 0x80) sw += R;
+  };
+  int32_t H = h;
+  if (!(F & 0x10)) {
+    const T* s = src;
+    int32_t sw, left;
+    stripColumns(s, sw, left);
+    fillBlock(s, srcStep, sw, mh - 1, area, G, mh - 1 + T0, T0, left, K, value, ch);
+    run(blockAnchorG, gStep, dst, dstStep, w, T0, mw, mh, mask, work, ch);
+    src = byteAdd(src, T0 * srcStep);
+    dst = byteAdd(dst, T0 * dstStep);
+    H -= T0;
+  }
+  if (!(F & 0x20)) {
+    const T* s = byteAdd(src, static_cast<intptr_t>(H - mh + 1) * srcStep);
+    int32_t sw, left;
+    stripColumns(s, sw, left);
+    fillBlock(s, srcStep, sw, mh - 1, area, G, mh - 1 + U, 0, left, K, value, ch);
+    run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(H - U) * dstStep), dstStep, w, U, mw, mh, mask, work,
+        ch);
+    H -= U;
+  }
+  if ((F & 0xC0) == 0xC0) {
+    run(src, srcStep, dst, dstStep, w, H, mw, mh, mask, work, ch);
+    return StatusOk;
+  }
+  // The middle rows: every window row is real, the columns beyond an unreadable side are synthesised in
+  // bordered copies of the rows (G wide, the left side at column 0).
+  const T* s = src;
+  int32_t sw, left;
+  stripColumns(s, sw, left);
+  if (w >= 256) {
+    // Wide regions: the side strips (mw - 1 columns each) from bordered blocks, the interior on the source.
+    const int32_t rows = H + mh - 1;
+    int32_t W = w;
+    if (!(F & 0x40)) {
+      const int32_t bw = mw - 1 + L;
+      const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
+      fillBlock(byteAdd(src, -T0 * srcStep), srcStep, mw - 1, rows, area, bw, rows, 0, L, K, value, ch);
+      run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst, dstStep, L, H, mw, mh, mask, work, ch);
+      src += L * px;
+      dst += L * px;
+      W -= L;
+    }
+    if (!(F & 0x80)) {
+      const int32_t bw = mw - 1 + R;
+      const intptr_t bStep = static_cast<intptr_t>(bw) * ch * static_cast<intptr_t>(sizeof(T));
+      fillBlock(byteAdd(src, -T0 * srcStep) + static_cast<intptr_t>(W - mw + 1) * px, srcStep, mw - 1, rows, area, bw,
+                rows, 0, 0, K, value, ch);
+      run(area + (static_cast<intptr_t>(T0) * bw + L) * px, bStep, dst + static_cast<intptr_t>(W - R) * px, dstStep, R,
+          H, mw, mh, mask, work, ch);
+      W -= R;
+    }
+    run(src, srcStep, dst, dstStep, W, H, mw, mh, mask, work, ch);
+    return StatusOk;
+  }
+  // Narrower regions: stripes of up to mh destination rows from blocks of up to 2 mh - 1 bordered rows.
+  for (int32_t y = 0; y < H; y += mh) {
+    const int32_t rows = H - y < mh ? H - y : mh;
+    fillBlock(byteAdd(s, static_cast<intptr_t>(y - T0) * srcStep), srcStep, sw, rows + mh - 1, area, G, rows + mh - 1, 0,
+              left, K, value, ch);
+    run(blockAnchorG, gStep, byteAdd(dst, static_cast<intptr_t>(y) * dstStep), dstStep, w, rows, mw, mh, mask, work, ch);
+  }
+  return StatusOk;
+}
+
+}  // namespace morph
+WYQ_NS_END
+
+#endif
