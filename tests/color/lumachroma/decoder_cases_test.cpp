@@ -63,8 +63,8 @@ std::vector<Geometry> destinationPlanes(Dst d, int w, int h) {
   return {};
 }
 
-bool samplesOf(const Case& c, const std::vector<std::vector<uint8_t>>& p, int w, int h, int x, int y, Samples& s) {
-  const std::vector<Geometry> g = sourcePlanes(c.src, w, h);
+bool samplesOf(const Case& c, const std::vector<std::vector<uint8_t>>& p, const std::vector<Geometry>& g, int w,
+               int h, int x, int y, Samples& s) {
   auto at = [&](int plane, int row, int col) { return int(p[plane][size_t(row) * g[plane].bytes + col]); };
   // Planes 1 and 2 in argument order; an exchanged layout holds Cr (V) first.
   auto planar = [&](int row, int col) {
@@ -137,11 +137,11 @@ bool samplesOf(const Case& c, const std::vector<std::vector<uint8_t>>& p, int w,
 
 void expected(const Case& c, const std::vector<std::vector<uint8_t>>& src, int w, int h, int alpha,
               std::vector<std::vector<uint8_t>>& dst) {
-  const std::vector<Geometry> g = destinationPlanes(c.dst, w, h);
+  const std::vector<Geometry> g = destinationPlanes(c.dst, w, h), sg = sourcePlanes(c.src, w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       Samples s;
-      if (!samplesOf(c, src, w, h, x, y, s)) continue;
+      if (!samplesOf(c, src, sg, w, h, x, y, s)) continue;
       const Rgb v = decode(c.fam, s.y, s.c1, s.c2);
       if (c.dst == Dst::P3) {
         const size_t i = size_t(y) * g[0].bytes + x;
@@ -154,6 +154,50 @@ void expected(const Case& c, const std::vector<std::vector<uint8_t>>& src, int w
       if (c.dst == Dst::C4) q[3] = uint8_t(alpha);
       if (c.dst == Dst::AC4Zero) q[3] = 0;
     }
+}
+
+void putSamples(const Case& c, std::vector<std::vector<uint8_t>>& p, const std::vector<Geometry>& g, int x, int y,
+                Samples s) {
+  auto at = [&](int plane, int row, int col) -> uint8_t& { return p[plane][size_t(row) * g[plane].bytes + col]; };
+  auto planar = [&](int row, int col) {
+    at(1, row, col) = uint8_t(c.exchanged ? s.c2 : s.c1), at(2, row, col) = uint8_t(c.exchanged ? s.c1 : s.c2);
+  };
+  switch (c.src) {
+    case Src::I3:
+    case Src::I4: {
+      const int bpp = c.src == Src::I3 ? 3 : 4;
+      at(0, y, bpp * x) = uint8_t(s.y), at(0, y, bpp * x + 1) = uint8_t(s.c1), at(0, y, bpp * x + 2) = uint8_t(s.c2);
+      return;
+    }
+    case Src::P444: at(0, y, x) = uint8_t(s.y), planar(y, x); return;
+    case Src::C2: {
+      const int k = x / 2;
+      at(0, y, 4 * k + (x & 1 ? c.c2y1 : c.c2y0)) = uint8_t(s.y);
+      at(0, y, 4 * k + c.c2c1) = uint8_t(s.c1), at(0, y, 4 * k + c.c2c2) = uint8_t(s.c2);
+      return;
+    }
+    case Src::P422Floor:
+    case Src::P422Ceil: at(0, y, x) = uint8_t(s.y), planar(y, x / 2); return;
+    case Src::P420:
+    case Src::P420Filter: at(0, y, x) = uint8_t(s.y), planar(y / 2, x / 2); return;
+    case Src::Two420:
+      at(0, y, x) = uint8_t(s.y);
+      at(1, y / 2, 2 * (x / 2)) = uint8_t(c.exchanged ? s.c2 : s.c1);
+      at(1, y / 2, 2 * (x / 2) + 1) = uint8_t(c.exchanged ? s.c1 : s.c2);
+      return;
+    case Src::P411: at(0, y, x) = uint8_t(s.y), planar(y, x / 4); return;
+  }
+}
+
+Io packedIo(const Case& c, const std::vector<std::vector<uint8_t>>& src, const std::vector<Geometry>& g,
+            std::vector<std::vector<uint8_t>>& dst, const std::vector<Geometry>& dg) {
+  Io io;
+  for (size_t i = 0; i < src.size(); ++i) io.srcPl[i] = src[i].data(), io.srcSteps[i] = g[i].bytes;
+  io.src = io.srcPl[0], io.srcStep = io.srcSteps[0];
+  if (c.src == Src::Two420) io.chroma = io.srcPl[1], io.chromaStep = io.srcSteps[1];
+  for (size_t i = 0; i < dst.size(); ++i) io.dstPl[i] = dst[i].data();
+  io.dst = dst[0].data(), io.dstStep = dg[0].bytes;
+  return io;
 }
 
 StatusCode expectedStatus(const Case& c, int w, int h) { return c.warnOdd && ((w | h) & 1) ? WarnOddSize : StatusOk; }

@@ -73,11 +73,20 @@ std::vector<Geometry> destinationPlanes(Dst d, int w, int h);
 struct Samples {
   int y, c1, c2;
 };
-bool samplesOf(const Case& c, const std::vector<std::vector<uint8_t>>& planes, int w, int h, int x, int y, Samples& s);
+// `g` is sourcePlanes(c.src, w, h).
+bool samplesOf(const Case& c, const std::vector<std::vector<uint8_t>>& planes, const std::vector<Geometry>& g, int w,
+               int h, int x, int y, Samples& s);
 // The destination planes after the call, from their contents before it (`alpha` the call's argument).
 void expected(const Case& c, const std::vector<std::vector<uint8_t>>& src, int w, int h, int alpha,
               std::vector<std::vector<uint8_t>>& dst);
 StatusCode expectedStatus(const Case& c, int w, int h);
+// Writes pixel (x, y)'s samples into source planes of layout c (a chroma sample shared by a group is
+// written by each of its pixels).
+void putSamples(const Case& c, std::vector<std::vector<uint8_t>>& planes, const std::vector<Geometry>& g, int x, int y,
+                Samples s);
+// An Io over planes of packed rows (each step the plane's row bytes), source and destination.
+Io packedIo(const Case& c, const std::vector<std::vector<uint8_t>>& src, const std::vector<Geometry>& g,
+            std::vector<std::vector<uint8_t>>& dst, const std::vector<Geometry>& dg);
 
 }  // namespace lcd
 
