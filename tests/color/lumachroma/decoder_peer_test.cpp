@@ -21,7 +21,13 @@ namespace {
 
 #ifdef WYQ_HAVE_OPENCV4
 
-bool exhaustiveBuild() { return std::string(WYQ_TEST_CODE) == "j8"; }
+bool exhaustiveBuild() {
+#ifdef WYQ_SANITIZED_LIBRARY
+  return false;
+#else
+  return std::string(WYQ_TEST_CODE) == "j8";
+#endif
+}
 
 // Differences per channel between two RGB images, skipping the pixels `skip` names.
 struct Tally {
