@@ -3,13 +3,14 @@
 //
 // Every inverse family is one exact integer formula per output sample, used for every pixel of every
 // function whatever its column, the width, the alignment or the path, so the bytes of a pixel depend only
-// on its Y and the chroma its layout assigns to it. The chroma contributions of a group (a pixel, a pair,
-// a 2 x 2 block, four pixels of a row) are formed once and added to the luma term of each of its pixels.
+// on its Y and the chroma its layout assigns to it (a group's: a pixel, a pair, a 2 x 2 block or four
+// pixels of a row).
 #ifndef WYQ_COLOR_LUMACHROMA_DECODE_H
 #define WYQ_COLOR_LUMACHROMA_DECODE_H
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "color/lumachroma/lumachroma.h"
 
@@ -21,7 +22,7 @@ namespace lumachroma {
 
 // R = clamp((yMul·(Y − yOffset) + rV·v + 2^15) >> 16), G = clamp((yMul·(Y − yOffset) − gU·u − gV·v + 2^15)
 // >> 16), B = clamp((yMul·(Y − yOffset) + bU·u + 2^15) >> 16), u and v the chroma minus 128: Q16 with the
-// rounding half in every channel. The largest magnitude, 76284·239 + 138609·127, is below 2^25, so every
+// rounding half in every channel. The largest magnitude, 76284·239 + 138609·128, is below 2^26, so every
 // sum fits 32 bits; the shifted values lie in −300..600 before the clamp.
 struct Inverse {
   int32_t yMul, yOffset;
@@ -36,23 +37,19 @@ constexpr Inverse kInvBt709Csc{76284, 16, 117506, 13959, 34996, 138609};
 // BT.709 weights, full-range luma without offset.
 constexpr Inverse kInvBt709Hdtv{65536, 0, 100925, 11993, 30081, 119013};
 
-// The chroma contributions of one group, rounding half included.
-struct Terms {
-  int32_t r, g, b;
-};
-
 inline uint8_t clamp255(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 template <const Inverse& F>
 struct InverseFamily {
-  // c1 is Cb or U, c2 Cr or V.
-  static Terms terms(int32_t c1, int32_t c2) {
-    const int32_t u = c1 - 128, v = c2 - 128;
-    return Terms{F.rV * v + 32768, 32768 - F.gU * u - F.gV * v, F.bU * u + 32768};
-  }
-  static Rgb pixel(int32_t y, const Terms& t) {
-    const int32_t l = F.yMul * (y - F.yOffset);
-    return Rgb{clamp255((l + t.r) >> 16), clamp255((l + t.g) >> 16), clamp255((l + t.b) >> 16)};
+  // m pixels of luma and chroma rows (c1 Cb or U, c2 Cr or V) to R, G and B rows.
+  static void block(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, uint8_t* r, uint8_t* g, uint8_t* b,
+                    size_t m) {
+    for (size_t i = 0; i < m; ++i) {
+      const int32_t l = F.yMul * (y[i] - F.yOffset), u = c1[i] - 128, v = c2[i] - 128;
+      r[i] = clamp255((l + F.rV * v + 32768) >> 16);
+      g[i] = clamp255((l - F.gU * u - F.gV * v + 32768) >> 16);
+      b[i] = clamp255((l + F.bU * u + 32768) >> 16);
+    }
   }
 };
 typedef InverseFamily<kInvBt601> InvBt601;
@@ -73,12 +70,23 @@ template <int Bpp, bool Bgr, Fourth A>
 struct PixelOut {
   uint8_t* p;
   uint8_t alpha;
-  void operator()(size_t x, Rgb c) const {
-    uint8_t* q = p + x * Bpp;
-    q[0] = static_cast<uint8_t>(Bgr ? c.b : c.r);
-    q[1] = static_cast<uint8_t>(c.g);
-    q[2] = static_cast<uint8_t>(Bgr ? c.r : c.b);
-    if (A == Fourth::Value) q[3] = alpha;
+  // Pixels x0 .. x0+m−1 from colour rows; a four-byte pixel with a value is stored as one word.
+  void put(size_t x0, const uint8_t* r, const uint8_t* g, const uint8_t* b, size_t m) const {
+    uint8_t* q = p + x0 * Bpp;
+    if (Bpp == 4 && A == Fourth::Value) {
+      const uint32_t a = static_cast<uint32_t>(alpha) << 24;
+      for (size_t i = 0; i < m; ++i) {
+        const uint32_t w = (Bgr ? b[i] : r[i]) | static_cast<uint32_t>(g[i]) << 8 |
+                           static_cast<uint32_t>(Bgr ? r[i] : b[i]) << 16 | a;
+        memcpy(q + 4 * i, &w, 4);
+      }
+      return;
+    }
+    for (size_t i = 0; i < m; ++i) {
+      q[Bpp * i] = Bgr ? b[i] : r[i];
+      q[Bpp * i + 1] = g[i];
+      q[Bpp * i + 2] = Bgr ? r[i] : b[i];
+    }
   }
 };
 template <int Bpp, bool Bgr, Fourth A>
@@ -92,10 +100,10 @@ struct PixelDst {
 // Three destination planes R, G, B with one step.
 struct PlaneOut {
   uint8_t *r, *g, *b;
-  void operator()(size_t x, Rgb c) const {
-    r[x] = static_cast<uint8_t>(c.r);
-    g[x] = static_cast<uint8_t>(c.g);
-    b[x] = static_cast<uint8_t>(c.b);
+  void put(size_t x0, const uint8_t* rs, const uint8_t* gs, const uint8_t* bs, size_t m) const {
+    memcpy(r + x0, rs, m);
+    memcpy(g + x0, gs, m);
+    memcpy(b + x0, bs, m);
   }
 };
 struct PlaneDst {
@@ -107,8 +115,17 @@ struct PlaneDst {
 
 // ---- readers -------------------------------------------------------------------------------------------
 
-// A row reader gives the luma of pixel x and the chroma pair of group k; the row template decides which
-// pixels form a group.
+// A row reader gives the luma of pixel x and the chroma pair of group k, and gathers m pixels from x0 (a
+// multiple of 4) into byte rows, each group's chroma repeated over its pixels.
+template <int S, class Reader>
+inline void gatherEach(const Reader& in, size_t x0, size_t m, uint8_t* y, uint8_t* c1, uint8_t* c2) {
+  constexpr size_t g = size_t(1) << S;
+  for (size_t i = 0; i < m; ++i) y[i] = static_cast<uint8_t>(in.luma(x0 + i));
+  for (size_t i = 0; i < m; i += g) {
+    const Chroma c = in.chroma((x0 + i) >> S);
+    for (size_t j = 0; j < g && i + j < m; ++j) c1[i + j] = c.c1, c2[i + j] = c.c2;
+  }
+}
 
 // Interleaved 4:4:4 pixels of Bpp bytes, Y, chroma 1, chroma 2 (a fourth byte is not read).
 template <int Bpp>
@@ -116,6 +133,11 @@ struct Packed444 {
   const uint8_t* p;
   int32_t luma(size_t x) const { return p[x * Bpp]; }
   Chroma chroma(size_t k) const { return Chroma{p[k * Bpp + 1], p[k * Bpp + 2]}; }
+  template <int S>
+  void gather(size_t x0, size_t m, uint8_t* y, uint8_t* c1, uint8_t* c2) const {
+    const uint8_t* q = p + x0 * Bpp;
+    for (size_t i = 0; i < m; ++i) y[i] = q[Bpp * i], c1[i] = q[Bpp * i + 1], c2[i] = q[Bpp * i + 2];
+  }
 };
 // Planes: luma, and chroma rows whose sample k serves group k. `last` is the last sample of the rows:
 // groups past it (the lone pixel of an odd 4:2:2 row whose chroma rows hold floor(w/2) samples, the last
@@ -129,6 +151,23 @@ struct PlanarChroma {
     const size_t i = k < last ? k : last;
     return Chroma{c1[i], c2[i]};
   }
+  template <int S>
+  void gather(size_t x0, size_t m, uint8_t* yb, uint8_t* c1b, uint8_t* c2b) const {
+    memcpy(yb, y + x0, m);
+    if (((x0 + m - 1) >> S) <= last) {  // no group of the block past the rows' samples
+      const uint8_t *a = c1 + (x0 >> S), *b = c2 + (x0 >> S);
+      constexpr size_t g = size_t(1) << S;
+      const size_t whole = m >> S;
+      for (size_t k = 0; k < whole; ++k)
+        for (size_t j = 0; j < g; ++j) c1b[g * k + j] = a[k], c2b[g * k + j] = b[k];
+      for (size_t i = g * whole; i < m; ++i) c1b[i] = a[whole], c2b[i] = b[whole];
+      return;
+    }
+    for (size_t i = 0; i < m; ++i) {
+      const size_t k = (x0 + i) >> S, j = k < last ? k : last;
+      c1b[i] = c1[j], c2b[i] = c2[j];
+    }
+  }
 };
 // A two-plane chroma row: pairs at bytes 2k, 2k+1, in the name's order (a YCrCb row swaps them).
 template <bool Exchanged>
@@ -137,6 +176,16 @@ struct InterleavedChroma {
   int32_t luma(size_t x) const { return y[x]; }
   Chroma chroma(size_t k) const {
     return Exchanged ? Chroma{c[2 * k + 1], c[2 * k]} : Chroma{c[2 * k], c[2 * k + 1]};
+  }
+  // Pairs only (S = 1, even m).
+  template <int S>
+  void gather(size_t x0, size_t m, uint8_t* yb, uint8_t* c1b, uint8_t* c2b) const {
+    memcpy(yb, y + x0, m);
+    const uint8_t* q = c + x0;
+    for (size_t i = 0; i < m; ++i) {
+      const size_t k = i & ~size_t(1);
+      c1b[i] = q[k + (Exchanged ? 1 : 0)], c2b[i] = q[k + (Exchanged ? 0 : 1)];
+    }
   }
 };
 // Packed 4:2:2 in byte order O. Group `pairs` is the half group of an odd width: its own chroma byte and
@@ -155,6 +204,16 @@ struct Packed422 {
     const uint8_t other = k ? q[(ownFirst ? O.c2 : O.c1) - 4] : own;
     return ownFirst ? Chroma{own, other} : Chroma{other, own};
   }
+  template <int S>
+  void gather(size_t x0, size_t m, uint8_t* y, uint8_t* c1, uint8_t* c2) const {
+    const size_t whole = 2 * pairs > x0 ? (2 * pairs - x0 < m ? 2 * pairs - x0 : m) : 0;
+    const uint8_t* q = p + 2 * x0;
+    for (size_t i = 0; i < whole; ++i) {
+      const uint8_t* g = q + 2 * (i & ~size_t(1));
+      y[i] = g[(i & 1) ? O.y1 : O.y0], c1[i] = g[O.c1], c2[i] = g[O.c2];
+    }
+    if (whole < m) gatherEach<S>(*this, x0 + whole, m - whole, y + whole, c1 + whole, c2 + whole);
+  }
 };
 // Horizontally interpolated 4:2:0 chroma (n >= 1 samples a row): pixel 2k takes sample k, pixel 2k+1 the
 // rounded mean of samples k and k+1, and both pixels of the last pair sample n − 1. Read per pixel (group
@@ -168,25 +227,28 @@ struct InterpolatedChroma {
     if ((x & 1) == 0 || k + 1 >= n) return Chroma{c1[k], c2[k]};
     return Chroma{static_cast<uint8_t>((c1[k] + c1[k + 1] + 1) >> 1), static_cast<uint8_t>((c2[k] + c2[k + 1] + 1) >> 1)};
   }
+  template <int S>
+  void gather(size_t x0, size_t m, uint8_t* yb, uint8_t* c1b, uint8_t* c2b) const {
+    gatherEach<S>(*this, x0, m, yb, c1b, c2b);
+  }
 };
 
 // ---- the row template ----------------------------------------------------------------------------------
 
-// Pixels 0 .. n−1 of a row, pixel x in group x >> S (S = 0: every pixel by itself, 1: pairs, 2: runs of
-// four); the group's chroma terms once, then each of its pixels.
+// Pixels 0 .. n−1 of a row, pixel x with the chroma of group x >> S (S = 0: every pixel by itself, 1: pairs,
+// 2: runs of four). In blocks of kBlock pixels: the reader's samples are gathered into byte rows (each
+// group's chroma repeated over its pixels), the family formula runs over the rows in a loop the compiler
+// vectorises, and the writer stores the colours. kBlock is a multiple of 4, so every block starts a group.
+constexpr size_t kBlock = 64;
+
 template <class Fam, int S, class Reader, class Out>
 inline void decodeRow(const Reader& in, const Out& out, size_t n) {
-  constexpr size_t g = size_t(1) << S;
-  const size_t whole = n >> S;
-  for (size_t k = 0; k < whole; ++k) {
-    const Chroma c = in.chroma(k);
-    const Terms t = Fam::terms(c.c1, c.c2);
-    for (size_t i = 0; i < g; ++i) out(g * k + i, Fam::pixel(in.luma(g * k + i), t));
-  }
-  if (n & (g - 1)) {
-    const Chroma c = in.chroma(whole);
-    const Terms t = Fam::terms(c.c1, c.c2);
-    for (size_t x = g * whole; x < n; ++x) out(x, Fam::pixel(in.luma(x), t));
+  uint8_t yb[kBlock], c1b[kBlock], c2b[kBlock], rb[kBlock], gb[kBlock], bb[kBlock];
+  for (size_t x0 = 0; x0 < n; x0 += kBlock) {
+    const size_t m = n - x0 < kBlock ? n - x0 : kBlock;
+    in.template gather<S>(x0, m, yb, c1b, c2b);
+    Fam::block(yb, c1b, c2b, rb, gb, bb, m);
+    out.put(x0, rb, gb, bb, m);
   }
 }
 
