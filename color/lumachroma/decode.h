@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include "color/lumachroma/lumachroma.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace color {
@@ -41,10 +42,55 @@ inline uint8_t clamp255(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v >
 
 template <const Inverse& F>
 struct InverseFamily {
-  // m pixels of luma and chroma rows (c1 Cb or U, c2 Cr or V) to R, G and B rows.
+  // The vector form. Each coefficient is split as c = 65536·q + d with |d| < 2^15: for a sum 65536·A + B,
+  // (65536·A + B) >> 16 = A + (B >> 16) exactly, so A (the q-weighted samples, within ±600) is summed in
+  // 16-bit lanes and B (the d-weighted samples and the rounding half) in 32-bit lanes of pair products.
+  static constexpr int32_t hi(int32_t c) { return (c + 32768) >> 16; }
+  static constexpr int32_t lo(int32_t c) { return c - 65536 * hi(c); }
+  static_assert(lo(F.yMul) > -32768 && lo(F.yMul) < 32768 && lo(F.rV) > -32768 && lo(F.rV) < 32768 &&
+                    lo(F.gU) > -32768 && lo(F.gU) < 32768 && lo(F.gV) > -32768 && lo(F.gV) < 32768 &&
+                    lo(F.bU) > -32768 && lo(F.bU) < 32768,
+                "every coefficient split into a multiple of 2^16 and a 16-bit rest");
+  typedef simd::VS16 W;
+  typedef simd::VS32 D;
+  // A register of 16-bit lanes alternating a, b.
+  static W pairOf(int32_t a, int32_t b) {
+    return simd::as<W>(simd::splat<D>(static_cast<int32_t>((static_cast<uint32_t>(b) << 16) | (static_cast<uint32_t>(a) & 0xFFFF))));
+  }
+  // R, G, B of the Lanes<W>::kN pixels at y, c1, c2, in 16-bit lanes before the clamp.
+  static void lanes(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, W& r, W& g, W& b) {
+    using namespace simd;
+    const W l = loadWiden<W, uint8_t>(y) - splat<W>(static_cast<int16_t>(F.yOffset));
+    const W u = loadWiden<W, uint8_t>(c1) - splat<W>(128), v = loadWiden<W, uint8_t>(c2) - splat<W>(128);
+    const W two = splat<W>(2), kY = pairOf(lo(F.yMul), 16384);
+    const D yLo = mulAddPairs(interleaveLo(l, two), kY), yHi = mulAddPairs(interleaveHi(l, two), kY);
+    const W uvLo = interleaveLo(u, v), uvHi = interleaveHi(u, v);
+    auto channel = [&](int32_t cu, int32_t cv, W a) {
+      const W k = pairOf(cu, cv);
+      const D sLo = (mulAddPairs(uvLo, k) + yLo) >> 16, sHi = (mulAddPairs(uvHi, k) + yHi) >> 16;
+      return packSatBlocks<int16_t>(sLo, sHi) + a;
+    };
+    const W ly = l * splat<W>(static_cast<int16_t>(hi(F.yMul)));
+    r = channel(0, lo(F.rV), ly + v * splat<W>(static_cast<int16_t>(hi(F.rV))));
+    g = channel(-lo(F.gU), -lo(F.gV),
+                ly - u * splat<W>(static_cast<int16_t>(hi(F.gU))) - v * splat<W>(static_cast<int16_t>(hi(F.gV))));
+    b = channel(lo(F.bU), 0, ly + u * splat<W>(static_cast<int16_t>(hi(F.bU))));
+  }
+  // m pixels of luma and chroma rows (c1 Cb or U, c2 Cr or V) to R, G and B rows: two registers of pixels a
+  // step, the rest by the scalar form.
   static void block(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, uint8_t* r, uint8_t* g, uint8_t* b,
                     size_t m) {
-    for (size_t i = 0; i < m; ++i) {
+    constexpr size_t n = simd::Lanes<W>::kN;
+    size_t i = 0;
+    for (; i + 2 * n <= m; i += 2 * n) {
+      W r0, g0, b0, r1, g1, b1;
+      lanes(y + i, c1 + i, c2 + i, r0, g0, b0);
+      lanes(y + i + n, c1 + i + n, c2 + i + n, r1, g1, b1);
+      simd::store(r + i, simd::packSat<uint8_t>(r0, r1));
+      simd::store(g + i, simd::packSat<uint8_t>(g0, g1));
+      simd::store(b + i, simd::packSat<uint8_t>(b0, b1));
+    }
+    for (; i < m; ++i) {
       const int32_t l = F.yMul * (y[i] - F.yOffset), u = c1[i] - 128, v = c2[i] - 128;
       r[i] = clamp255((l + F.rV * v + 32768) >> 16);
       g[i] = clamp255((l - F.gU * u - F.gV * v + 32768) >> 16);
@@ -182,9 +228,9 @@ struct InterleavedChroma {
   void gather(size_t x0, size_t m, uint8_t* yb, uint8_t* c1b, uint8_t* c2b) const {
     memcpy(yb, y + x0, m);
     const uint8_t* q = c + x0;
-    for (size_t i = 0; i < m; ++i) {
-      const size_t k = i & ~size_t(1);
-      c1b[i] = q[k + (Exchanged ? 1 : 0)], c2b[i] = q[k + (Exchanged ? 0 : 1)];
+    for (size_t k = 0; k < m / 2; ++k) {
+      const uint8_t a = q[2 * k + (Exchanged ? 1 : 0)], b = q[2 * k + (Exchanged ? 0 : 1)];
+      c1b[2 * k] = a, c1b[2 * k + 1] = a, c2b[2 * k] = b, c2b[2 * k + 1] = b;
     }
   }
 };
@@ -208,9 +254,11 @@ struct Packed422 {
   void gather(size_t x0, size_t m, uint8_t* y, uint8_t* c1, uint8_t* c2) const {
     const size_t whole = 2 * pairs > x0 ? (2 * pairs - x0 < m ? 2 * pairs - x0 : m) : 0;
     const uint8_t* q = p + 2 * x0;
-    for (size_t i = 0; i < whole; ++i) {
-      const uint8_t* g = q + 2 * (i & ~size_t(1));
-      y[i] = g[(i & 1) ? O.y1 : O.y0], c1[i] = g[O.c1], c2[i] = g[O.c2];
+    for (size_t k = 0; k < whole / 2; ++k) {
+      const uint8_t* g = q + 4 * k;
+      const uint8_t a = g[O.c1], b = g[O.c2];
+      y[2 * k] = g[O.y0], y[2 * k + 1] = g[O.y1];
+      c1[2 * k] = a, c1[2 * k + 1] = a, c2[2 * k] = b, c2[2 * k + 1] = b;
     }
     if (whole < m) gatherEach<S>(*this, x0 + whole, m - whole, y + whole, c1 + whole, c2 + whole);
   }
