@@ -191,14 +191,19 @@ void everyTriple(bool (*select)(Src)) {
     std::vector<std::vector<uint8_t>> src;
     for (const Geometry& p : g) src.emplace_back(size_t(p.bytes) * p.rows);
     const size_t n = size_t(e.w) * e.h;
-    std::vector<uint8_t> ref[4];  // per family: R, G, B of every pixel of the image
+    // Per family: R, G, B of every pixel of the image, and whether this image's are there; the buffers are
+    // kept from image to image.
+    std::vector<uint8_t> ref[4];
+    bool have[4];
+    std::vector<std::vector<uint8_t>> dst(3);
     for (int img = 0; img < e.images; ++img) {
       for (int y = 0; y < e.h; ++y)
         for (int x = 0; x < e.w; ++x) putSamples(lead, src, g, x, y, e.at(img, x, y));
-      for (auto& r : ref) r.clear();
+      for (bool& h : have) h = false;
       for (const Case* c : group) {
         std::vector<uint8_t>& want = ref[int(c->fam)];
-        if (want.empty()) {
+        if (!have[int(c->fam)]) {
+          have[int(c->fam)] = true;
           const std::vector<uint8_t>& table = familyTable(c->fam);
           want.resize(3 * n);
           for (int y = 0; y < e.h; ++y)
@@ -212,8 +217,8 @@ void everyTriple(bool (*select)(Src)) {
             }
         }
         const std::vector<Geometry> dg = destinationPlanes(c->dst, e.w, e.h);
-        std::vector<std::vector<uint8_t>> dst;
-        for (const Geometry& p : dg) dst.emplace_back(size_t(p.bytes) * p.rows, 0x33);
+        dst.resize(dg.size());
+        for (size_t p = 0; p < dg.size(); ++p) dst[p].assign(size_t(dg[p].bytes) * dg[p].rows, 0x33);
         Io io = packedIo(*c, src, g, dst, dg);
         io.alpha = 0x17E;
         ASSERT_EQ(c->call(io, Size2D{e.w, e.h}), StatusOk) << c->name;
