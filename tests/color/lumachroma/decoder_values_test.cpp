@@ -140,21 +140,33 @@ TEST(LumaChromaDecoderValues, FilteredChromaAtSmallWidths) {
 // pair; 4:1:1: 64 images of 1024 x 64). The entries of one layout share its images.
 struct Exhaustive {
   int w, h, images;
-  Samples (*at)(int img, int x, int y);
+  enum Kind { K444, K422, K411, K420 } kind;
+  Samples at(int img, int x, int y) const {
+    switch (kind) {
+      case K444: {
+        const int i = y * 4096 + x;
+        return Samples{i >> 16, (i >> 8) & 255, i & 255};
+      }
+      case K422: {
+        const int k = y * 256 + x / 2;
+        return Samples{2 * img + (x & 1), k >> 8, k & 255};
+      }
+      case K411: {
+        const int k = y * 256 + x / 4;
+        return Samples{4 * img + (x & 3), k >> 8, k & 255};
+      }
+      case K420: break;
+    }
+    const int k = (y / 2) * 256 + x / 2;
+    return Samples{4 * img + 2 * (y & 1) + (x & 1), k >> 8, k & 255};
+  }
 };
 Exhaustive exhaustiveOf(Src s) {
   switch (s) {
-    case Src::I3: case Src::I4: case Src::P444:
-      return {4096, 4096, 1, [](int, int x, int y) { const int i = y * 4096 + x; return Samples{i >> 16, (i >> 8) & 255, i & 255}; }};
-    case Src::C2: case Src::P422Floor: case Src::P422Ceil:
-      return {512, 256, 128, [](int img, int x, int y) { const int k = y * 256 + x / 2; return Samples{2 * img + (x & 1), k >> 8, k & 255}; }};
-    case Src::P411:
-      return {1024, 64, 64, [](int img, int x, int y) { const int k = y * 256 + x / 4; return Samples{4 * img + (x & 3), k >> 8, k & 255}; }};
-    default:
-      return {512, 512, 64, [](int img, int x, int y) {
-                const int k = (y / 2) * 256 + x / 2;
-                return Samples{4 * img + 2 * (y & 1) + (x & 1), k >> 8, k & 255};
-              }};
+    case Src::I3: case Src::I4: case Src::P444: return {4096, 4096, 1, Exhaustive::K444};
+    case Src::C2: case Src::P422Floor: case Src::P422Ceil: return {512, 256, 128, Exhaustive::K422};
+    case Src::P411: return {1024, 64, 64, Exhaustive::K411};
+    default: return {512, 512, 64, Exhaustive::K420};
   }
 }
 // The family formula of every triple, R, G, B at 3·(Y·2^16 + c1·2^8 + c2).
@@ -204,16 +216,18 @@ void everyTriple(bool (*select)(Src)) {
         std::vector<uint8_t>& want = ref[int(c->fam)];
         if (!have[int(c->fam)]) {
           have[int(c->fam)] = true;
-          const std::vector<uint8_t>& table = familyTable(c->fam);
+          const uint8_t* table = familyTable(c->fam).data();
           want.resize(3 * n);
+          uint8_t* wp = want.data();
+          const bool filtered = c->src == Src::P420Filter;
           for (int y = 0; y < e.h; ++y)
             for (int x = 0; x < e.w; ++x) {
               Samples s = e.at(img, x, y);
-              if (c->src == Src::P420Filter && (x & 1) && x + 1 < e.w) {
+              if (filtered && (x & 1) && x + 1 < e.w) {
                 const Samples nb = e.at(img, x + 1, y);
                 s.c1 = (s.c1 + nb.c1 + 1) >> 1, s.c2 = (s.c2 + nb.c2 + 1) >> 1;
               }
-              std::memcpy(&want[3 * (size_t(y) * e.w + x)], &table[3 * ((size_t(s.y) << 16) | (size_t(s.c1) << 8) | size_t(s.c2))], 3);
+              std::memcpy(wp + 3 * (size_t(y) * e.w + x), table + 3 * ((size_t(s.y) << 16) | (size_t(s.c1) << 8) | size_t(s.c2)), 3);
             }
         }
         const std::vector<Geometry> dg = destinationPlanes(c->dst, e.w, e.h);
@@ -224,13 +238,16 @@ void everyTriple(bool (*select)(Src)) {
         ASSERT_EQ(c->call(io, Size2D{e.w, e.h}), StatusOk) << c->name;
         const int bpp = c->dst == Dst::C3 ? 3 : 4, fourth = c->dst == Dst::C4 ? 0x7E : c->dst == Dst::AC4Keep ? 0x33 : 0;
         const int ir = c->bgr ? 2 : 0, ib = c->bgr ? 0 : 2;
+        const bool planes = c->dst == Dst::P3;
+        const uint8_t *d0 = dst[0].data(), *d1 = planes ? dst[1].data() : d0, *d2 = planes ? dst[2].data() : d0;
+        const uint8_t* wp = want.data();
         for (size_t i = 0; i < n; ++i) {
-          const uint8_t* w = &want[3 * i];
+          const uint8_t* w = wp + 3 * i;
           bool ok;
-          if (c->dst == Dst::P3) {
-            ok = dst[0][i] == w[0] && dst[1][i] == w[1] && dst[2][i] == w[2];
+          if (planes) {
+            ok = d0[i] == w[0] && d1[i] == w[1] && d2[i] == w[2];
           } else {
-            const uint8_t* q = &dst[0][i * bpp];
+            const uint8_t* q = d0 + i * bpp;
             ok = q[ir] == w[0] && q[1] == w[1] && q[ib] == w[2] && (bpp == 3 || q[3] == fourth);
           }
           if (!ok) {
