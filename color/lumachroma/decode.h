@@ -136,8 +136,23 @@ struct PixelOut {
   void put(size_t x0, const uint8_t* r, const uint8_t* g, const uint8_t* b, size_t m) const {
     uint8_t* q = p + x0 * Bpp;
     if (Bpp == 4 && A == Fourth::Value) {
+      // 16 pixels: the first and second bytes paired, then the third and fourth, then the pairs.
+      typedef simd::Vec<uint8_t, 16> B16;
+      typedef simd::Vec<uint16_t, 16> H16;
+      const B16 av = simd::splat<B16>(alpha);
+      size_t i = 0;
+      for (; i + 16 <= m; i += 16) {
+        const B16 x = simd::load<B16>(Bgr ? b + i : r + i), y = simd::load<B16>(g + i),
+                  z = simd::load<B16>(Bgr ? r + i : b + i);
+        const H16 xyLo = simd::as<H16>(simd::interleaveLo(x, y)), xyHi = simd::as<H16>(simd::interleaveHi(x, y));
+        const H16 zaLo = simd::as<H16>(simd::interleaveLo(z, av)), zaHi = simd::as<H16>(simd::interleaveHi(z, av));
+        simd::store(q + 4 * i, simd::interleaveLo(xyLo, zaLo));
+        simd::store(q + 4 * i + 16, simd::interleaveHi(xyLo, zaLo));
+        simd::store(q + 4 * i + 32, simd::interleaveLo(xyHi, zaHi));
+        simd::store(q + 4 * i + 48, simd::interleaveHi(xyHi, zaHi));
+      }
       const uint32_t a = static_cast<uint32_t>(alpha) << 24;
-      for (size_t i = 0; i < m; ++i) {
+      for (; i < m; ++i) {
         const uint32_t w = (Bgr ? b[i] : r[i]) | static_cast<uint32_t>(g[i]) << 8 |
                            static_cast<uint32_t>(Bgr ? r[i] : b[i]) << 16 | a;
         memcpy(q + 4 * i, &w, 4);
