@@ -132,7 +132,8 @@ template <int Bpp, bool Bgr, Fourth A>
 struct PixelOut {
   uint8_t* p;
   uint8_t alpha;
-  // Pixels x0 .. x0+m−1 from colour rows; a four-byte pixel with a value is stored as one word.
+  // Pixels x0 .. x0+m−1 from colour rows, 16 at a time by byte unpacks (four-byte pixels with a value) or
+  // byte shuffles (three-byte pixels); an AC4 pixel keeps its fourth byte.
   void put(size_t x0, const uint8_t* r, const uint8_t* g, const uint8_t* b, size_t m) const {
     uint8_t* q = p + x0 * Bpp;
     if (Bpp == 4 && A == Fourth::Value) {
