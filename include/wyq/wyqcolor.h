@@ -191,6 +191,83 @@ StatusCode wyqiBGRToCbYCr422_709HDTV_8u_C3C2R(const Wyq8u* src, int32_t srcStep,
 StatusCode wyqiBGRToCbYCr422_709HDTV_8u_AC4C2R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
 StatusCode wyqiBGRToYCbCr420_709HDTV_8u_AC4P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
 
+/* --- Luma-chroma decoders: YCbCr and YUV to RGB and BGR at every subsampling, 10-bit packed 4:2:2 --- */
+
+/* One formula per family for every pixel: BT.601 studio range, YUV full-range luma, BT.709 studio (709CSC)
+   and full range (709HDTV). C4 destinations get the low byte of alpha; AC4 from AC4 keeps the fourth byte,
+   AC4 from planes gets 0. */
+StatusCode wyqiYCbCrToRGB_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCrToRGB_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCrToRGB_8u_P3C3R(const Wyq8u* const src[3], int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCrToRGB_8u_P3C4R(const Wyq8u* const src[3], int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYCbCrToRGB_8u_P3R(const Wyq8u* const src[3], int32_t srcStep, Wyq8u* const dst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCrToBGR_8u_P3C3R(const Wyq8u* const src[3], int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCrToBGR_8u_P3C4R(const Wyq8u* const src[3], int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYUVToRGB_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYUVToRGB_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYUVToRGB_8u_C3C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYUVToRGB_8u_P3C3R(const Wyq8u* const src[3], int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYUVToRGB_8u_P3R(const Wyq8u* const src[3], int32_t srcStep, Wyq8u* const dst[3], int32_t dstStep, Size2D roiSize);
+/* BT.601 4:2:2, packed (an odd last pixel takes its own chroma byte and the other component of the previous
+   pair) or planes with floor(w/2)-wide chroma rows (an odd last pixel takes pair floor(w/2) - 1). */
+StatusCode wyqiYCbCr422ToRGB_8u_C2C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr422ToRGB_8u_C2C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYCbCr422ToRGB_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr422ToRGB_8u_P3C3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr422ToBGR_8u_C2C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr422ToBGR_8u_C2C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYCbCr422ToBGR_8u_P3C3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCbYCr422ToRGB_8u_C2C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCbYCr422ToBGR_8u_C2C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYCrCb422ToRGB_8u_C2C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCrCb422ToRGB_8u_C2C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYCrCb422ToRGB_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCrCb422ToBGR_8u_C2C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCrCb422ToBGR_8u_C2C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+/* 10-bit packed 4:2:2 rows (steps in 32-bit and 16-bit words) to BT.709 colour packed 5-6-5 (the top bits of
+   each component held to 0..1023) or to the 10-bit luma. */
+StatusCode wyqiYUV422v210ToBGR_709HDTV_32u16u_C3(const Wyq32u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYUV422v210ToRGB_709HDTV_32u16u_C3(const Wyq32u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYUV422v210ToGray_709HDTV_32u16u_C3C1(const Wyq32u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+/* BT.601 4:2:0 (floor(w/2) x floor(h/2) blocks; WarnOddSize for an odd size), two-plane and three-plane;
+   the _Filter form interpolates chroma horizontally. 4:1:1: the last w mod 4 pixels take the last group's chroma. */
+StatusCode wyqiYCbCr420ToRGB_8u_P2C3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr420ToRGB_8u_P2C4R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYCbCr420ToBGR_8u_P2C3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr420ToBGR_8u_P2C4R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYCrCb420ToRGB_8u_P2C3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCrCb, int32_t srcCrCbStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCrCb420ToRGB_8u_P2C4R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCrCb, int32_t srcCrCbStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYCrCb420ToBGR_8u_P2C3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCrCb, int32_t srcCrCbStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCrCb420ToBGR_8u_P2C4R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCrCb, int32_t srcCrCbStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYCbCr420ToBGR_8u_P3C3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr420ToBGR_8u_P3C4R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYCbCr420ToRGB_8u_P3C3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCrCb420ToRGB_8u_P3C4R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYCrCb420ToBGR_Filter_8u_P3C4R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYCbCr411ToBGR_8u_P3C3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr411ToBGR_8u_P3C4R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+/* BT.709 studio range (4:2:0 and 4:4:4) and full range (packed CbYCr 4:2:2 and 4:2:0) to BGR. */
+StatusCode wyqiYCbCr420ToBGR_709CSC_8u_P3C3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCrToBGR_709CSC_8u_P3C3R(const Wyq8u* const src[3], int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCrToBGR_709CSC_8u_P3C4R(const Wyq8u* const src[3], int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiCbYCr422ToBGR_709HDTV_8u_C2C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCbYCr422ToBGR_709HDTV_8u_C2C4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+StatusCode wyqiYCbCr420ToBGR_709HDTV_8u_P3C4R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t alpha);
+/* YUV 4:2:2 (packed, or planes with ceil(w/2)-wide chroma rows) and 4:2:0; the forms without steps take
+   packed rows. */
+StatusCode wyqiYUV422ToRGB_8u_C2C3R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYUV422ToRGB_8u_P3C3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYUV422ToRGB_8u_P3C3(const Wyq8u* const src[3], Wyq8u* dst, Size2D roiSize);
+StatusCode wyqiYUV422ToRGB_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYUV422ToRGB_8u_P3(const Wyq8u* const src[3], Wyq8u* const dst[3], Size2D roiSize);
+StatusCode wyqiYUV422ToRGB_8u_P3AC4R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYUV420ToRGB_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYUV420ToRGB_8u_P3(const Wyq8u* const src[3], Wyq8u* const dst[3], Size2D roiSize);
+StatusCode wyqiYUV420ToRGB_8u_P3C3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYUV420ToRGB_8u_P3C3(const Wyq8u* const src[3], Wyq8u* dst, Size2D roiSize);
+StatusCode wyqiYUV420ToRGB_8u_P3AC4R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYUV420ToBGR_8u_P3C3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+
 #ifdef __cplusplus
 }
 #endif

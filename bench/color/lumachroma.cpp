@@ -1,0 +1,110 @@
+// The luma-chroma decoders against cv::cvtColor, one thread, at the 64 x 64 region and the whole
+// 1920 x 1080 image (a case's size is its luma bytes, or the packed 4:2:2 bytes): BT.601 4:2:0 three-plane
+// (OpenCV's I420: the chroma planes after the luma rows, two chroma rows to a luma step) to BGRA and RGB,
+// two-plane (NV12, NV21) to RGB and BGRA, packed 4:2:2 in both byte orders to RGB, and YUV 4:4:4 to RGB.
+#include "bench_support.h"
+#include "image/image_bench.h"
+#include "wyq/wyqcolor.h"
+
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace wyq::bench {
+namespace {
+
+using P3C4 = StatusCode (*)(const Wyq8u* const[3], const int32_t[3], Wyq8u*, int32_t, Size2D, int32_t);
+using P3C3 = StatusCode (*)(const Wyq8u* const[3], const int32_t[3], Wyq8u*, int32_t, Size2D);
+using P2C3 = StatusCode (*)(const Wyq8u*, int32_t, const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
+using P2C4 = StatusCode (*)(const Wyq8u*, int32_t, const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D, int32_t);
+using C2C3 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
+
+#ifdef WYQ_HAVE_OPENCV4
+// The source as OpenCV reads a 4:2:0 image: h·3/2 rows of the luma step.
+cv::Mat yuv420(const ImageShape& s) {
+  return cv::Mat(s.height * 3 / 2, s.width, CV_8UC1, src(), static_cast<size_t>(s.step(1)));
+}
+#endif
+
+template <class F>
+void planes420(const char* name, const char* wyqName, int dstBytes, int code, F call) {
+  vsOpenCv(name, wyqName, 1,
+           [=](const ImageShape& s) {
+             return [=] {
+               const int32_t step = s.step(1);
+               const Wyq8u* u = src() + static_cast<size_t>(step) * s.height;
+               const Wyq8u* p[3] = {src(), u, u + static_cast<size_t>(step) * s.height / 4};
+               const int32_t steps[3] = {step, step / 2, step / 2};
+               call(p, steps, dst(), s.step(dstBytes), Size2D{s.width, s.height});
+             };
+           },
+           WYQ_CV([=](const ImageShape& s) {
+             cv::Mat a = yuv420(s), b = mat(s, CV_8UC(dstBytes), dstBytes, dst());
+             return [=]() mutable { cv::cvtColor(a, b, code); };
+           }));
+  (void)code;
+}
+
+template <class F>
+void twoPlanes(const char* name, const char* wyqName, int dstBytes, int code, F call) {
+  vsOpenCv(name, wyqName, 1,
+           [=](const ImageShape& s) {
+             return [=] {
+               const int32_t step = s.step(1);
+               call(src(), step, src() + static_cast<size_t>(step) * s.height, step, dst(), s.step(dstBytes),
+                    Size2D{s.width, s.height});
+             };
+           },
+           WYQ_CV([=](const ImageShape& s) {
+             cv::Mat a = yuv420(s), b = mat(s, CV_8UC(dstBytes), dstBytes, dst());
+             return [=]() mutable { cv::cvtColor(a, b, code); };
+           }));
+  (void)code;
+}
+
+void interleaved(const char* name, const char* wyqName, int srcBytes, int code) {
+  auto f = wyqFunction<C2C3>(wyqName);
+  if (!f) return;
+  vsOpenCv(name, wyqName, srcBytes,
+           [=](const ImageShape& s) {
+             return [=] { f(src(), s.step(srcBytes), dst(), s.step(3), Size2D{s.width, s.height}); };
+           },
+           WYQ_CV([=](const ImageShape& s) {
+             cv::Mat a = mat(s, CV_8UC(srcBytes), srcBytes, src()), b = mat(s, CV_8UC3, 3, dst());
+             return [=]() mutable { cv::cvtColor(a, b, code); };
+           }));
+  (void)code;
+}
+
+#ifdef WYQ_HAVE_OPENCV4
+#define WYQ_CODE_OF(c) cv::c
+#else
+#define WYQ_CODE_OF(c) 0
+#endif
+
+void registerLumaChromaCases() {
+  if (auto f = wyqFunction<P3C4>("wyqiYCbCr420ToBGR_8u_P3C4R"))
+    planes420("YCbCr420ToBGR_8u_P3C4R", "wyqiYCbCr420ToBGR_8u_P3C4R", 4, WYQ_CODE_OF(COLOR_YUV2BGRA_I420),
+              [=](const Wyq8u* const* p, const int32_t* st, Wyq8u* d, int32_t ds, Size2D r) { f(p, st, d, ds, r, 255); });
+  if (auto f = wyqFunction<P3C3>("wyqiYCbCr420ToRGB_8u_P3C3R"))
+    planes420("YCbCr420ToRGB_8u_P3C3R", "wyqiYCbCr420ToRGB_8u_P3C3R", 3, WYQ_CODE_OF(COLOR_YUV2RGB_I420),
+              [=](const Wyq8u* const* p, const int32_t* st, Wyq8u* d, int32_t ds, Size2D r) { f(p, st, d, ds, r); });
+  if (auto f = wyqFunction<P2C3>("wyqiYCbCr420ToRGB_8u_P2C3R"))
+    twoPlanes("YCbCr420ToRGB_8u_P2C3R", "wyqiYCbCr420ToRGB_8u_P2C3R", 3, WYQ_CODE_OF(COLOR_YUV2RGB_NV12), f);
+  if (auto f = wyqFunction<P2C3>("wyqiYCrCb420ToRGB_8u_P2C3R"))
+    twoPlanes("YCrCb420ToRGB_8u_P2C3R", "wyqiYCrCb420ToRGB_8u_P2C3R", 3, WYQ_CODE_OF(COLOR_YUV2RGB_NV21), f);
+  if (auto f = wyqFunction<P2C4>("wyqiYCbCr420ToBGR_8u_P2C4R"))
+    twoPlanes("YCbCr420ToBGR_8u_P2C4R", "wyqiYCbCr420ToBGR_8u_P2C4R", 4, WYQ_CODE_OF(COLOR_YUV2BGRA_NV12),
+              [=](const Wyq8u* y, int32_t ys, const Wyq8u* c, int32_t cs, Wyq8u* d, int32_t ds, Size2D r) {
+                f(y, ys, c, cs, d, ds, r, 255);
+              });
+  interleaved("YCbCr422ToRGB_8u_C2C3R", "wyqiYCbCr422ToRGB_8u_C2C3R", 2, WYQ_CODE_OF(COLOR_YUV2RGB_YUY2));
+  interleaved("CbYCr422ToRGB_8u_C2C3R", "wyqiCbYCr422ToRGB_8u_C2C3R", 2, WYQ_CODE_OF(COLOR_YUV2RGB_UYVY));
+  interleaved("YUVToRGB_8u_C3R", "wyqiYUVToRGB_8u_C3R", 3, WYQ_CODE_OF(COLOR_YUV2RGB));
+}
+#undef WYQ_CODE_OF
+
+const CaseSource kLumaChromaCases(registerLumaChromaCases);
+
+}  // namespace
+}  // namespace wyq::bench

@@ -1,0 +1,375 @@
+// The decoding half of the luma-chroma layer: the inverse families, chroma readers for every source
+// layout and pixel writers for every destination, joined by one row template.
+//
+// Every inverse family is one exact integer formula per output sample, used for every pixel of every
+// function whatever its column, the width, the alignment or the path, so the bytes of a pixel depend only
+// on its Y and the chroma its layout assigns to it (a group's: a pixel, a pair, a 2 x 2 block or four
+// pixels of a row).
+#ifndef WYQ_COLOR_LUMACHROMA_DECODE_H
+#define WYQ_COLOR_LUMACHROMA_DECODE_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "color/lumachroma/lumachroma.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace color {
+namespace lumachroma {
+
+// ---- inverse families ----------------------------------------------------------------------------------
+
+// R = clamp((yMul·(Y − yOffset) + rV·v + 2^15) >> 16), G = clamp((yMul·(Y − yOffset) − gU·u − gV·v + 2^15)
+// >> 16), B = clamp((yMul·(Y − yOffset) + bU·u + 2^15) >> 16), u and v the chroma minus 128: Q16 with the
+// rounding half in every channel. The largest magnitude, 76284·239 + 138609·128, is below 2^26, so every
+// sum fits 32 bits; the shifted values lie in −300..600 before the clamp.
+struct Inverse {
+  int32_t yMul, yOffset;
+  int32_t rV, gU, gV, bU;
+};
+// BT.601 studio range (Y 16..235 to 0..255: 76284 = 65536·255/219).
+constexpr Inverse kInvBt601{76284, 16, 104595, 25690, 53281, 132186};
+// YUV with full-range luma: R = Y + 1.140·v, G = Y − 0.394·u − 0.581·v, B = Y + 2.032·u.
+constexpr Inverse kInvYuv{65536, 0, 74711, 25821, 38076, 133169};
+// BT.709 weights, studio range.
+constexpr Inverse kInvBt709Csc{76284, 16, 117506, 13959, 34996, 138609};
+// BT.709 weights, full-range luma without offset.
+constexpr Inverse kInvBt709Hdtv{65536, 0, 100925, 11993, 30081, 119013};
+
+inline uint8_t clamp255(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+template <const Inverse& F>
+struct InverseFamily {
+  // The vector form. Each coefficient is split as c = 65536·q + d with |d| < 2^15: for a sum 65536·A + B,
+  // (65536·A + B) >> 16 = A + (B >> 16) exactly, so A (the q-weighted samples, within ±600) is summed in
+  // 16-bit lanes and B (the d-weighted samples and the rounding half) in 32-bit lanes of pair products.
+  static constexpr int32_t hi(int32_t c) { return (c + 32768) >> 16; }
+  static constexpr int32_t lo(int32_t c) { return c - 65536 * hi(c); }
+  static_assert(lo(F.yMul) > -32768 && lo(F.yMul) < 32768 && lo(F.rV) > -32768 && lo(F.rV) < 32768 &&
+                    lo(F.gU) > -32768 && lo(F.gU) < 32768 && lo(F.gV) > -32768 && lo(F.gV) < 32768 &&
+                    lo(F.bU) > -32768 && lo(F.bU) < 32768,
+                "every coefficient split into a multiple of 2^16 and a 16-bit rest");
+  typedef simd::VS16 W;
+  typedef simd::VS32 D;
+  // A register of 16-bit lanes alternating a, b.
+  static W pairOf(int32_t a, int32_t b) {
+    return simd::as<W>(simd::splat<D>(static_cast<int32_t>((static_cast<uint32_t>(b) << 16) | (static_cast<uint32_t>(a) & 0xFFFF))));
+  }
+  // R, G, B of the Lanes<W>::kN pixels at y, c1, c2, in 16-bit lanes before the clamp.
+  static void lanes(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, W& r, W& g, W& b) {
+    using namespace simd;
+    const W l = loadWiden<W, uint8_t>(y) - splat<W>(static_cast<int16_t>(F.yOffset));
+    const W u = loadWiden<W, uint8_t>(c1) - splat<W>(128), v = loadWiden<W, uint8_t>(c2) - splat<W>(128);
+    const W two = splat<W>(2), kY = pairOf(lo(F.yMul), 16384);
+    const D yLo = mulAddPairs(interleaveLo(l, two), kY), yHi = mulAddPairs(interleaveHi(l, two), kY);
+    const W uvLo = interleaveLo(u, v), uvHi = interleaveHi(u, v);
+    auto channel = [&](int32_t cu, int32_t cv, W a) {
+      const W k = pairOf(cu, cv);
+      const D sLo = (mulAddPairs(uvLo, k) + yLo) >> 16, sHi = (mulAddPairs(uvHi, k) + yHi) >> 16;
+      return packSatBlocks<int16_t>(sLo, sHi) + a;
+    };
+    const W ly = l * splat<W>(static_cast<int16_t>(hi(F.yMul)));
+    r = channel(0, lo(F.rV), ly + v * splat<W>(static_cast<int16_t>(hi(F.rV))));
+    g = channel(-lo(F.gU), -lo(F.gV),
+                ly - u * splat<W>(static_cast<int16_t>(hi(F.gU))) - v * splat<W>(static_cast<int16_t>(hi(F.gV))));
+    b = channel(lo(F.bU), 0, ly + u * splat<W>(static_cast<int16_t>(hi(F.bU))));
+  }
+  // m pixels of luma and chroma rows (c1 Cb or U, c2 Cr or V) to R, G and B rows: two registers of pixels a
+  // step, the rest by the scalar form.
+  static void block(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, uint8_t* r, uint8_t* g, uint8_t* b,
+                    size_t m) {
+    constexpr size_t n = simd::Lanes<W>::kN;
+    size_t i = 0;
+    for (; i + 2 * n <= m; i += 2 * n) {
+      W r0, g0, b0, r1, g1, b1;
+      lanes(y + i, c1 + i, c2 + i, r0, g0, b0);
+      lanes(y + i + n, c1 + i + n, c2 + i + n, r1, g1, b1);
+      simd::store(r + i, simd::packSat<uint8_t>(r0, r1));
+      simd::store(g + i, simd::packSat<uint8_t>(g0, g1));
+      simd::store(b + i, simd::packSat<uint8_t>(b0, b1));
+    }
+    for (; i < m; ++i) {
+      const int32_t l = F.yMul * (y[i] - F.yOffset), u = c1[i] - 128, v = c2[i] - 128;
+      r[i] = clamp255((l + F.rV * v + 32768) >> 16);
+      g[i] = clamp255((l - F.gU * u - F.gV * v + 32768) >> 16);
+      b[i] = clamp255((l + F.bU * u + 32768) >> 16);
+    }
+  }
+};
+typedef InverseFamily<kInvBt601> InvBt601;
+typedef InverseFamily<kInvYuv> InvYuv;
+typedef InverseFamily<kInvBt709Csc> InvBt709Csc;
+typedef InverseFamily<kInvBt709Hdtv> InvBt709Hdtv;
+
+// ---- writers -------------------------------------------------------------------------------------------
+
+// What the fourth byte of a four-byte destination pixel gets.
+enum class Fourth : uint8_t {
+  None,   // three-byte pixels
+  Keep,   // AC4 from AC4: not written
+  Value,  // C4: the low byte of the caller's alpha; AC4 from planes: 0
+};
+// The byte shuffles that interleave 16 bytes of each of three rows into 48 bytes of three-byte pixels:
+// output byte t of register j (t = 16j + q) is byte t/3 of row t mod 3, so m[j][row][q] picks it from that
+// row and zero from the two others.
+struct Interleave3 {
+  uint8_t m[3][3][16];
+  constexpr Interleave3() : m() {
+    for (int j = 0; j < 3; ++j)
+      for (int row = 0; row < 3; ++row)
+        for (int q = 0; q < 16; ++q) {
+          const int t = 16 * j + q;
+          m[j][row][q] = static_cast<uint8_t>(t % 3 == row ? t / 3 : 0x80);
+        }
+  }
+};
+constexpr Interleave3 kInterleave3{};
+
+// Interleaved destination rows: R, G, B or (Bgr) B, G, R, then the fourth byte.
+template <int Bpp, bool Bgr, Fourth A>
+struct PixelOut {
+  uint8_t* p;
+  uint8_t alpha;
+  // Pixels x0 .. x0+m−1 from colour rows, 16 at a time by byte unpacks (four-byte pixels with a value) or
+  // byte shuffles (three-byte pixels); an AC4 pixel keeps its fourth byte.
+  void put(size_t x0, const uint8_t* r, const uint8_t* g, const uint8_t* b, size_t m) const {
+    uint8_t* q = p + x0 * Bpp;
+    if (Bpp == 4 && A == Fourth::Value) {
+      // 16 pixels: the first and second bytes paired, then the third and fourth, then the pairs.
+      typedef simd::Vec<uint8_t, 16> B16;
+      typedef simd::Vec<uint16_t, 16> H16;
+      const B16 av = simd::splat<B16>(alpha);
+      size_t i = 0;
+      for (; i + 16 <= m; i += 16) {
+        const B16 x = simd::load<B16>(Bgr ? b + i : r + i), y = simd::load<B16>(g + i),
+                  z = simd::load<B16>(Bgr ? r + i : b + i);
+        const H16 xyLo = simd::as<H16>(simd::interleaveLo(x, y)), xyHi = simd::as<H16>(simd::interleaveHi(x, y));
+        const H16 zaLo = simd::as<H16>(simd::interleaveLo(z, av)), zaHi = simd::as<H16>(simd::interleaveHi(z, av));
+        simd::store(q + 4 * i, simd::interleaveLo(xyLo, zaLo));
+        simd::store(q + 4 * i + 16, simd::interleaveHi(xyLo, zaLo));
+        simd::store(q + 4 * i + 32, simd::interleaveLo(xyHi, zaHi));
+        simd::store(q + 4 * i + 48, simd::interleaveHi(xyHi, zaHi));
+      }
+      const uint32_t a = static_cast<uint32_t>(alpha) << 24;
+      for (; i < m; ++i) {
+        const uint32_t w = (Bgr ? b[i] : r[i]) | static_cast<uint32_t>(g[i]) << 8 |
+                           static_cast<uint32_t>(Bgr ? r[i] : b[i]) << 16 | a;
+        memcpy(q + 4 * i, &w, 4);
+      }
+      return;
+    }
+    size_t i = 0;
+    if (Bpp == 3) {
+      typedef simd::Vec<uint8_t, 16> B16;
+      const Interleave3& t = kInterleave3;
+      for (; i + 16 <= m; i += 16) {
+        const B16 x = simd::load<B16>(Bgr ? b + i : r + i), y = simd::load<B16>(g + i),
+                  z = simd::load<B16>(Bgr ? r + i : b + i);
+        for (int j = 0; j < 3; ++j)
+          simd::store(q + 3 * i + 16 * j, simd::shuffleBytes(x, t.m[j][0]) | simd::shuffleBytes(y, t.m[j][1]) |
+                                              simd::shuffleBytes(z, t.m[j][2]));
+      }
+    }
+    for (; i < m; ++i) {
+      q[Bpp * i] = Bgr ? b[i] : r[i];
+      q[Bpp * i + 1] = g[i];
+      q[Bpp * i + 2] = Bgr ? r[i] : b[i];
+    }
+  }
+};
+template <int Bpp, bool Bgr, Fourth A>
+struct PixelDst {
+  typedef PixelOut<Bpp, Bgr, A> Row;
+  uint8_t* base;
+  intptr_t step;
+  uint8_t alpha;
+  Row row(intptr_t y) const { return Row{rowAt(base, step, y), alpha}; }
+};
+// Three destination planes R, G, B with one step.
+struct PlaneOut {
+  uint8_t *r, *g, *b;
+  void put(size_t x0, const uint8_t* rs, const uint8_t* gs, const uint8_t* bs, size_t m) const {
+    memcpy(r + x0, rs, m);
+    memcpy(g + x0, gs, m);
+    memcpy(b + x0, bs, m);
+  }
+};
+struct PlaneDst {
+  typedef PlaneOut Row;
+  uint8_t* p[3];
+  intptr_t step;
+  Row row(intptr_t y) const { return Row{rowAt(p[0], step, y), rowAt(p[1], step, y), rowAt(p[2], step, y)}; }
+};
+
+// ---- readers -------------------------------------------------------------------------------------------
+
+// A row reader gives the luma of pixel x and the chroma pair of group k, and gathers m pixels from x0 (a
+// multiple of 4) into byte rows, each group's chroma repeated over its pixels.
+template <int S, class Reader>
+inline void gatherEach(const Reader& in, size_t x0, size_t m, uint8_t* y, uint8_t* c1, uint8_t* c2) {
+  constexpr size_t g = size_t(1) << S;
+  for (size_t i = 0; i < m; ++i) y[i] = static_cast<uint8_t>(in.luma(x0 + i));
+  for (size_t i = 0; i < m; i += g) {
+    const Chroma c = in.chroma((x0 + i) >> S);
+    for (size_t j = 0; j < g && i + j < m; ++j) c1[i + j] = c.c1, c2[i + j] = c.c2;
+  }
+}
+
+// Interleaved 4:4:4 pixels of Bpp bytes, Y, chroma 1, chroma 2 (a fourth byte is not read).
+template <int Bpp>
+struct Packed444 {
+  const uint8_t* p;
+  int32_t luma(size_t x) const { return p[x * Bpp]; }
+  Chroma chroma(size_t k) const { return Chroma{p[k * Bpp + 1], p[k * Bpp + 2]}; }
+  template <int S>
+  void gather(size_t x0, size_t m, uint8_t* y, uint8_t* c1, uint8_t* c2) const {
+    const uint8_t* q = p + x0 * Bpp;
+    for (size_t i = 0; i < m; ++i) y[i] = q[Bpp * i], c1[i] = q[Bpp * i + 1], c2[i] = q[Bpp * i + 2];
+  }
+};
+// Planes: luma, and chroma rows whose sample k serves group k. `last` is the last sample of the rows:
+// groups past it (the lone pixel of an odd 4:2:2 row whose chroma rows hold floor(w/2) samples, the last
+// w mod 4 pixels of a 4:1:1 row) take the chroma of the last whole group, so nothing beyond the rows'
+// samples is read.
+struct PlanarChroma {
+  const uint8_t *y, *c1, *c2;
+  size_t last;
+  int32_t luma(size_t x) const { return y[x]; }
+  Chroma chroma(size_t k) const {
+    const size_t i = k < last ? k : last;
+    return Chroma{c1[i], c2[i]};
+  }
+  template <int S>
+  void gather(size_t x0, size_t m, uint8_t* yb, uint8_t* c1b, uint8_t* c2b) const {
+    memcpy(yb, y + x0, m);
+    if (((x0 + m - 1) >> S) <= last) {  // no group of the block past the rows' samples
+      const uint8_t *a = c1 + (x0 >> S), *b = c2 + (x0 >> S);
+      constexpr size_t g = size_t(1) << S;
+      const size_t whole = m >> S;
+      for (size_t k = 0; k < whole; ++k)
+        for (size_t j = 0; j < g; ++j) c1b[g * k + j] = a[k], c2b[g * k + j] = b[k];
+      for (size_t i = g * whole; i < m; ++i) c1b[i] = a[whole], c2b[i] = b[whole];
+      return;
+    }
+    for (size_t i = 0; i < m; ++i) {
+      const size_t k = (x0 + i) >> S, j = k < last ? k : last;
+      c1b[i] = c1[j], c2b[i] = c2[j];
+    }
+  }
+};
+// A two-plane chroma row: pairs at bytes 2k, 2k+1, in the name's order (a YCrCb row swaps them).
+template <bool Exchanged>
+struct InterleavedChroma {
+  const uint8_t *y, *c;
+  int32_t luma(size_t x) const { return y[x]; }
+  Chroma chroma(size_t k) const {
+    return Exchanged ? Chroma{c[2 * k + 1], c[2 * k]} : Chroma{c[2 * k], c[2 * k + 1]};
+  }
+  // Pairs only (S = 1, even m).
+  template <int S>
+  void gather(size_t x0, size_t m, uint8_t* yb, uint8_t* c1b, uint8_t* c2b) const {
+    memcpy(yb, y + x0, m);
+    const uint8_t* q = c + x0;
+    for (size_t k = 0; k < m / 2; ++k) {
+      const uint8_t a = q[2 * k + (Exchanged ? 1 : 0)], b = q[2 * k + (Exchanged ? 0 : 1)];
+      c1b[2 * k] = a, c1b[2 * k + 1] = a, c2b[2 * k] = b, c2b[2 * k + 1] = b;
+    }
+  }
+};
+// Packed 4:2:2 in byte order O. Group `pairs` is the half group of an odd width: its own chroma byte and
+// the other component of the previous pair; a row of one pixel has no previous pair, and its one chroma
+// byte serves as both.
+template <const C2Order& O>
+struct Packed422 {
+  const uint8_t* p;
+  size_t pairs;
+  int32_t luma(size_t x) const { return p[4 * (x >> 1) + ((x & 1) ? O.y1 : O.y0)]; }
+  Chroma chroma(size_t k) const {
+    const uint8_t* q = p + 4 * k;
+    if (k < pairs) return Chroma{q[O.c1], q[O.c2]};
+    const bool ownFirst = O.c1 < 2;  // which component the half group carries
+    const uint8_t own = q[ownFirst ? O.c1 : O.c2];
+    const uint8_t other = k ? q[(ownFirst ? O.c2 : O.c1) - 4] : own;
+    return ownFirst ? Chroma{own, other} : Chroma{other, own};
+  }
+  template <int S>
+  void gather(size_t x0, size_t m, uint8_t* y, uint8_t* c1, uint8_t* c2) const {
+    const size_t whole = 2 * pairs > x0 ? (2 * pairs - x0 < m ? 2 * pairs - x0 : m) : 0;
+    const uint8_t* q = p + 2 * x0;
+    for (size_t k = 0; k < whole / 2; ++k) {
+      const uint8_t* g = q + 4 * k;
+      const uint8_t a = g[O.c1], b = g[O.c2];
+      y[2 * k] = g[O.y0], y[2 * k + 1] = g[O.y1];
+      c1[2 * k] = a, c1[2 * k + 1] = a, c2[2 * k] = b, c2[2 * k + 1] = b;
+    }
+    if (whole < m) gatherEach<S>(*this, x0 + whole, m - whole, y + whole, c1 + whole, c2 + whole);
+  }
+};
+// Horizontally interpolated 4:2:0 chroma (n >= 1 samples a row): pixel 2k takes sample k, pixel 2k+1 the
+// rounded mean of samples k and k+1, and both pixels of the last pair sample n − 1. Read per pixel (group
+// size 1); the mean is formed on the 8-bit samples before the colour transform.
+struct InterpolatedChroma {
+  const uint8_t *y, *c1, *c2;
+  size_t n;
+  int32_t luma(size_t x) const { return y[x]; }
+  Chroma chroma(size_t x) const {
+    const size_t k = x >> 1;
+    if ((x & 1) == 0 || k + 1 >= n) return Chroma{c1[k], c2[k]};
+    return Chroma{static_cast<uint8_t>((c1[k] + c1[k + 1] + 1) >> 1), static_cast<uint8_t>((c2[k] + c2[k + 1] + 1) >> 1)};
+  }
+  template <int S>
+  void gather(size_t x0, size_t m, uint8_t* yb, uint8_t* c1b, uint8_t* c2b) const {
+    gatherEach<S>(*this, x0, m, yb, c1b, c2b);
+  }
+};
+
+// ---- the row template ----------------------------------------------------------------------------------
+
+// Pixels 0 .. n−1 of a row, pixel x with the chroma of group x >> S (S = 0: every pixel by itself, 1: pairs,
+// 2: runs of four). In blocks of kBlock pixels: the reader's samples are gathered into byte rows (each
+// group's chroma repeated over its pixels), the family formula runs over the rows in a loop the compiler
+// vectorises, and the writer stores the colours. kBlock is a multiple of 4, so every block starts a group.
+constexpr size_t kBlock = 64;
+
+template <class Fam, int S, class Reader, class Out>
+inline void decodeRow(const Reader& in, const Out& out, size_t n) {
+  uint8_t yb[kBlock], c1b[kBlock], c2b[kBlock], rb[kBlock], gb[kBlock], bb[kBlock];
+  for (size_t x0 = 0; x0 < n; x0 += kBlock) {
+    const size_t m = n - x0 < kBlock ? n - x0 : kBlock;
+    in.template gather<S>(x0, m, yb, c1b, c2b);
+    Fam::block(yb, c1b, c2b, rb, gb, bb, m);
+    out.put(x0, rb, gb, bb, m);
+  }
+}
+
+// 4:2:0 three planes with a step each, chroma planes in the order of `Dst3` (a YCrCb source exchanged):
+// row pair j, luma rows 2j, 2j+1, chroma row j; floor(w/2) pairs, an odd last column or row untouched.
+struct Src3 {
+  const uint8_t* p[3];
+  intptr_t step[3];
+};
+inline Src3 src3(const uint8_t* const s[3], const int32_t step[3], bool exchanged = false) {
+  const int a = exchanged ? 2 : 1, b = exchanged ? 1 : 2;
+  return Src3{{s[0], s[a], s[b]}, {step[0], step[a], step[b]}};
+}
+
+template <class Fam, class Dst>
+inline void decode420(const Src3& s, const Dst& d, Size2D roi) {
+  const size_t pairs = static_cast<size_t>(roi.width / 2);
+  eachRowPair(roi.height, [&](intptr_t j) {
+    const uint8_t* c1 = rowAt(s.p[1], s.step[1], j);
+    const uint8_t* c2 = rowAt(s.p[2], s.step[2], j);
+    for (int r = 0; r < 2; ++r) {
+      const PlanarChroma in{rowAt(s.p[0], s.step[0], 2 * j + r), c1, c2, pairs - 1};
+      decodeRow<Fam, 1>(in, d.row(2 * j + r), 2 * pairs);
+    }
+  });
+}
+
+}  // namespace lumachroma
+}  // namespace color
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,103 @@
+// 10-bit packed 4:2:2 (three 10-bit samples in bits 0–9, 10–19, 20–29 of each 32-bit word, bits 30–31
+// unused; four words carry the twelve samples Cb0 Y0 Cr0 Y1 Cb1 Y2 Cr1 Y3 Cb2 Y4 Cr2 Y5 of six pixels) to
+// BT.709 colour in 16-bit words, or to its 10-bit luma.
+//
+// Sample s of group g is field s mod 3 of word 4g + s/3: pixel k of a group has Y at s = 2k + 1 and the Cb
+// and Cr of its pair m = k/2 at s = 4m and 4m + 2. A pixel reads only the words of its own samples, so a
+// row of w pixels reads the words that hold them and nothing after (for w mod 6 = 1..5 the first 1, 2, 3,
+// 3, 4 words of the last group; the gray form, luma only, 1, 2, 2, 3, 4).
+//
+// Colour: single precision, each product and sum rounded in the order written, under the caller's
+// rounding mode (the float operations are the same in every build: no contraction). Luma has no offset.
+// The components lie in −929..1951 after rounding; below 1 they become 0, and each is held to 0..1023
+// and reduced to its field by its top bits (5 for B and R, 6 for G), so the packed word follows the colour
+// over the whole 10-bit range.
+#include <stddef.h>
+#include <stdint.h>
+
+#include "color/lumachroma/lumachroma.h"
+
+WYQ_NS_BEGIN
+namespace color {
+namespace lumachroma {
+namespace {
+
+// floor(x + 0.5) for x >= 0, truncation toward zero for x < 0; x − t is exact in single precision for
+// every |x| below 2^23.
+inline int32_t ownRound(float x) {
+  const int32_t t = static_cast<int32_t>(x);
+  return x - static_cast<float>(t) >= 0.5f ? t + 1 : t;
+}
+
+inline uint32_t sample(const uint32_t* row, size_t group, unsigned s) {
+  return (row[4 * group + s / 3] >> (10 * (s % 3))) & 1023u;
+}
+
+// A component of the 10-bit scale in a field of `bits` bits.
+inline uint32_t field(int32_t v, int bits) {
+  const int32_t c = v < 1 ? 0 : v > 1023 ? 1023 : v;
+  return static_cast<uint32_t>(c) >> (10 - bits);
+}
+
+template <bool Rgb>
+uint16_t colour(uint32_t yS, uint32_t cbS, uint32_t crS) {
+  const float cb = static_cast<float>(static_cast<int32_t>(cbS)) - 512.0f;
+  const float cr = static_cast<float>(static_cast<int32_t>(crS)) - 512.0f;
+  const float y = static_cast<float>(static_cast<int32_t>(yS));
+  const float bs = 1.816f * cb;
+  const float gs = cb * -0.183f + -0.459f * cr;
+  const float rs = cr * 1.54f;
+  const uint32_t b = field(ownRound(bs + y), 5), g = field(ownRound(y + gs), 6), r = field(ownRound(y + rs), 5);
+  return static_cast<uint16_t>(Rgb ? r + 32 * g + 2048 * b : b + 32 * g + 2048 * r);
+}
+
+constexpr Contract kV210{Check::PointersFirst, 1, 1, Warn::Never};
+
+template <class Pixel>
+StatusCode decodeV210(const uint32_t* src, int32_t srcStep, uint16_t* dst, int32_t dstStep, Size2D roi, Pixel px) {
+  if (StatusCode st = check(kV210, {src, dst}, {}, roi)) return st;
+  if (srcStep < 1 || dstStep < 1) return ErrSize;
+  const size_t n = static_cast<size_t>(roi.width);
+  for (int32_t i = 0; i < roi.height; ++i) {
+    const uint32_t* s = src + static_cast<intptr_t>(i) * srcStep;
+    uint16_t* d = dst + static_cast<intptr_t>(i) * dstStep;
+    for (size_t x = 0; x < n; ++x) d[x] = px(s, x / 6, static_cast<unsigned>(x % 6));
+  }
+  return StatusOk;
+}
+
+template <bool Rgb>
+struct ColourPixel {
+  uint16_t operator()(const uint32_t* row, size_t g, unsigned k) const {
+    const unsigned m = k / 2;
+    return colour<Rgb>(sample(row, g, 2 * k + 1), sample(row, g, 4 * m), sample(row, g, 4 * m + 2));
+  }
+};
+struct GrayPixel {
+  uint16_t operator()(const uint32_t* row, size_t g, unsigned k) const {
+    return static_cast<uint16_t>(sample(row, g, 2 * k + 1));
+  }
+};
+
+}  // namespace
+}  // namespace lumachroma
+}  // namespace color
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::color::lumachroma;
+
+extern "C" StatusCode WYQ_FN(wyqiYUV422v210ToBGR_709HDTV_32u16u_C3)(const Wyq32u* src, int32_t srcStep, Wyq16u* dst,
+                                                                   int32_t dstStep, Size2D roi) {
+  return decodeV210(src, srcStep, dst, dstStep, roi, ColourPixel<false>{});
+}
+WYQ_CHECK_SIGNATURE(wyqiYUV422v210ToBGR_709HDTV_32u16u_C3);
+extern "C" StatusCode WYQ_FN(wyqiYUV422v210ToRGB_709HDTV_32u16u_C3)(const Wyq32u* src, int32_t srcStep, Wyq16u* dst,
+                                                                   int32_t dstStep, Size2D roi) {
+  return decodeV210(src, srcStep, dst, dstStep, roi, ColourPixel<true>{});
+}
+WYQ_CHECK_SIGNATURE(wyqiYUV422v210ToRGB_709HDTV_32u16u_C3);
+extern "C" StatusCode WYQ_FN(wyqiYUV422v210ToGray_709HDTV_32u16u_C3C1)(const Wyq32u* src, int32_t srcStep,
+                                                                      Wyq16u* dst, int32_t dstStep, Size2D roi) {
+  return decodeV210(src, srcStep, dst, dstStep, roi, GrayPixel{});
+}
+WYQ_CHECK_SIGNATURE(wyqiYUV422v210ToGray_709HDTV_32u16u_C3C1);
