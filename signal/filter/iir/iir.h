@@ -130,10 +130,16 @@ struct Scale {
     __builtin_memcpy(&d, &bits, sizeof d);
     return d;
   }
+  // On the bits, so that an infinity raises no flag.
+  static bool finite(double v) {
+    uint64_t bits;
+    __builtin_memcpy(&bits, &v, sizeof bits);
+    return (bits & 0x7FF0000000000000ull) != 0x7FF0000000000000ull;
+  }
   double operator()(double v) const {
     if (one) return v * m;
     int64_t k2 = k;
-    while (k2 != 0 && v != 0 && v - v == 0) {
+    while (k2 != 0 && v != 0 && finite(v)) {
       const int32_t s = static_cast<int32_t>(k2 > 1000 ? 1000 : (k2 < -1000 ? -1000 : k2));
       v *= pow2(s);
       k2 -= s;
