@@ -9,7 +9,6 @@
 #include <xmmintrin.h>
 
 #include "signal/filter/iir/iir_reference.h"
-#include "support/crossbuild.h"
 
 using namespace wyq::test;
 using namespace wyq::test::iir;
