@@ -91,8 +91,13 @@ struct Cx {
 };
 inline Cx operator+(Cx a, Cx b) { return Cx{a.re + b.re, a.im + b.im}; }
 inline Cx operator-(Cx a, Cx b) { return Cx{a.re - b.re, a.im - b.im}; }
-// The complex product: four products rounded to double, then the difference and the sum.
-inline Cx operator*(Cx c, Cx u) { return Cx{c.re * u.re - c.im * u.im, c.im * u.re + c.re * u.im}; }
+// The complex product: four products rounded to double, then the difference and the sum. Each product
+// is kept apart (simd::unfused): the vectoriser would otherwise fuse them into alternating sums in the
+// AVX2 build even under -ffp-contract=off.
+inline double mulu(double a, double b) { return simd::unfused(a * b); }
+inline Cx operator*(Cx c, Cx u) {
+  return Cx{mulu(c.re, u.re) - mulu(c.im, u.im), mulu(c.im, u.re) + mulu(c.re, u.im)};
+}
 
 // Reading a coefficient from its table: a real value, or the first two doubles of a four-double entry.
 template <class V>

@@ -188,7 +188,7 @@ struct Section<Cx> {
   }
   // The delay value joins the first product before the second is taken.
   Cx step(Cx u, Cx* d) const {
-    const Cx v{(b0.re * u.re + d[0].re) - b0.im * u.im, (b0.im * u.re + d[0].im) + b0.re * u.im};
+    const Cx v{(mulu(b0.re, u.re) + d[0].re) - mulu(b0.im, u.im), (mulu(b0.im, u.re) + d[0].im) + mulu(b0.re, u.im)};
     d[0] = c1 * v + (d[1] + b1 * u);
     d[1] = c2 * v + b2 * u;
     return v;

@@ -58,7 +58,14 @@ void agree(const char* sizeName, const char* initName, const char* runName, cons
   for (const Build& b : builds) {
     const std::vector<T> y = runIn<T, Tap>(b, sizeName, initName, runName, taps, count, x, 1, scaled);
     if (first.empty()) first = y;
-    else EXPECT_EQ(std::memcmp(first.data(), y.data(), y.size() * sizeof(T)), 0) << b.name;
+    else
+      for (size_t i = 0; i < y.size(); ++i)
+        if (std::memcmp(&first[i], &y[i], sizeof(T)) != 0) {
+          ADD_FAILURE() << b.name << ": sample " << i << " differs: " << static_cast<double>(partRe(y[i])) << ", "
+                        << static_cast<double>(partIm(y[i])) << " vs " << static_cast<double>(partRe(first[i])) << ", "
+                        << static_cast<double>(partIm(first[i]));
+          break;
+        }
   }
 }
 
