@@ -37,23 +37,59 @@ void feedForward(U u, V* w, int32_t len, const double* rep, int32_t order) {
 
 // Real recursion y[order + k] = w[k] + sum over m of c_m y[order + k - m], four outputs per step from
 // the look-ahead rows F[j][0..3] (la, four doubles a row) and the impulse-response terms h1..h3 = F[0][0..2];
-// the last len mod 4 outputs one at a time. Every sum runs from the oldest output to the newest.
+// the last len mod 4 outputs one at a time. The four column sums of a step form one vector, accumulated
+// in two chains (odd and even rows) so that long orders do not wait on one addition after another.
+using V4 = simd::Vec<double, 32>;
+
+inline void finishGroup(double* p, V4 f, const double* w, double h1, double h2, double h3) {
+  const double w0 = w[0], w1 = w[1], w2 = w[2], w3 = w[3];
+  p[0] = f[0] + w0;
+  p[1] = f[1] + (w1 + h1 * w0);
+  p[2] = f[2] + ((h1 * w1 + h2 * w0) + w2);
+  p[3] = f[3] + ((h2 * w1 + h3 * w0) + (h1 * w2 + w3));
+}
+
+// Orders 1 and 2 (every cascade section) keep the preceding outputs in registers from step to step and
+// form each output in scalar arithmetic: the chain from one step to the next is then one product and two
+// sums long.
+template <int kOrder>
+inline void recurseSmall(const double* w, double* y, int32_t len, const double* la) {
+  const double k00 = la[0], k01 = la[1], k02 = la[2], k03 = la[3];
+  const double k10 = kOrder > 1 ? la[4] : 0.0, k11 = kOrder > 1 ? la[5] : 0.0;
+  const double k12 = kOrder > 1 ? la[6] : 0.0, k13 = kOrder > 1 ? la[7] : 0.0;
+  const double h1 = la[0], h2 = la[1], h3 = la[2];
+  double y1 = y[kOrder - 1], y2 = kOrder > 1 ? y[0] : 0.0;  // y[n-1], y[n-2]
+  double* p = y + kOrder;
+  int32_t k = 0;
+  for (; k + 4 <= len; k += 4, p += 4) {
+    const double w0 = w[k], w1 = w[k + 1], w2 = w[k + 2], w3 = w[k + 3];
+    const double g1 = w1 + h1 * w0, g2 = (h1 * w1 + h2 * w0) + w2, g3 = (h2 * w1 + h3 * w0) + (h1 * w2 + w3);
+    double f0 = k00 * y1, f1 = k01 * y1, f2 = k02 * y1, f3 = k03 * y1;
+    if (kOrder > 1) f0 = k10 * y2 + f0, f1 = k11 * y2 + f1, f2 = k12 * y2 + f2, f3 = k13 * y2 + f3;
+    p[0] = f0 + w0, p[1] = f1 + g1, p[2] = f2 + g2, p[3] = f3 + g3;
+    y1 = p[3], y2 = p[2];
+  }
+  for (; k < len; ++k, ++p) {
+    p[0] = (kOrder > 1 ? k10 * y2 + k00 * y1 : k00 * y1) + w[k];
+    y2 = y1, y1 = p[0];
+  }
+}
+
 inline void recurseReal(const double* w, double* y, int32_t len, const double* la, int32_t order) {
+  if (order == 1) return recurseSmall<1>(w, y, len, la);
+  if (order == 2) return recurseSmall<2>(w, y, len, la);
   const double h1 = la[0], h2 = la[1], h3 = la[2];
   int32_t k = 0;
   for (; k + 4 <= len; k += 4) {
     double* p = y + order + k;
-    double f0 = 0, f1 = 0, f2 = 0, f3 = 0;
-    for (int32_t j = order - 1; j >= 0; --j) {
-      const double* row = la + 4 * static_cast<int64_t>(j);
-      const double v = p[-1 - j];
-      f0 += row[0] * v, f1 += row[1] * v, f2 += row[2] * v, f3 += row[3] * v;
+    V4 fa{}, fb{};
+    int32_t j = order - 1;
+    for (; j >= 1; j -= 2) {
+      fa += simd::load<V4>(la + 4 * static_cast<int64_t>(j)) * p[-1 - j];
+      fb += simd::load<V4>(la + 4 * static_cast<int64_t>(j - 1)) * p[-j];
     }
-    const double w0 = w[k], w1 = w[k + 1], w2 = w[k + 2], w3 = w[k + 3];
-    p[0] = f0 + w0;
-    p[1] = f1 + (w1 + h1 * w0);
-    p[2] = f2 + ((h1 * w1 + h2 * w0) + w2);
-    p[3] = f3 + ((h2 * w1 + h3 * w0) + (h1 * w2 + w3));
+    if (j == 0) fa += simd::load<V4>(la) * p[-1];
+    finishGroup(p, fa + fb, w + k, h1, h2, h3);
   }
   for (; k < len; ++k) {
     double* p = y + order + k;
@@ -93,6 +129,36 @@ inline void recurse(const double* w, double* y, int32_t len, const double* la, i
 }
 inline void recurse(const Cx* w, Cx* y, int32_t len, const double* la, int32_t order) {
   recurseComplex(w, y, len, la, order);
+}
+
+// ---- output conversion of a block ----------------------------------------------------------------------
+
+// out[i] = the sample type's result of y[i], i = 0..n-1. The real integer types with one exact multiplier
+// convert a register of doubles at a time by the same steps as Out<T>::put (scale, the upper limit taken
+// first so that a NaN gives it, the lower limit, rounding in the caller's mode), so the results are the
+// same bits.
+template <class T, class V>
+void convertBlock(const V* y, T* out, int32_t n, const Scale& scale) {
+  int32_t i = 0;
+  if constexpr (std::is_same_v<T, Wyq16s> || std::is_same_v<T, Wyq32s>) {
+    if (scale.one) {
+      using VD = simd::VD;
+      constexpr int kL = simd::Lanes<VD>::kN;
+      const double hiV = std::is_same_v<T, Wyq16s> ? 32767.0 : 2147483647.0;
+      const double loV = std::is_same_v<T, Wyq16s> ? -32768.0 : -2147483648.0;
+      const VD m = simd::splat<VD>(scale.m), hi = simd::splat<VD>(hiV), lo = simd::splat<VD>(loV);
+      auto clamp = [&](VD v) {
+        v *= m;
+        v = v <= hi ? v : hi;
+        return v < lo ? lo : v;
+      };
+      for (; i + 2 * kL <= n; i += 2 * kL) {
+        const auto r = simd::toInt32(clamp(simd::load<VD>(y + i)), clamp(simd::load<VD>(y + i + kL)));
+        for (int l = 0; l < 2 * kL; ++l) out[i + l] = static_cast<T>(r[l]);
+      }
+    }
+  }
+  for (; i < n; ++i) out[i] = Sample<T>::out(y[i], scale);
 }
 
 // ---- arbitrary order ----------------------------------------------------------------------------------
@@ -140,8 +206,7 @@ void filterAr(const T* src, T* dst, int32_t len, IirState* st, int32_t sf) {
       if constexpr (!kDoubleOut<T>) out[i] = S::out(v, scale);
     }
     recurse(w, y, m, st->pLookAhead, order);
-    if constexpr (!kDoubleOut<T>)
-      for (int32_t i = order; i < n; ++i) out[i] = S::out(y[i], scale);
+    if constexpr (!kDoubleOut<T>) convertBlock(y + order, out + order, m, scale);
     // d_i = sum over k = i+1..N of b'k x[n+i-k] - a'k y[n+i-k], oldest terms first. The 32fc entries take
     // their outputs as the floats written.
     for (int32_t i = 0; i < order; ++i) {
@@ -221,10 +286,16 @@ void filterBq(const T* src, T* dst, int32_t len, IirState* st, int32_t sf) {
     for (int32_t s = 0; s < nb; ++s) {
       const Section<V> q(st, s);
       V* d = dly + 2 * s;
-      auto u = [&](int32_t k) { return s == 0 ? S::in(x[k]) : y[k]; };
-      // w[k] = (b2 u[k] + b1 u[k+1]) + b0 u[k+2]: the oldest input first.
-      for (int32_t k = 0; k < n - 2; ++k) w[k] = (q.b2 * u(k) + q.b1 * u(k + 1)) + q.b0 * u(k + 2);
-      const V u0 = u(0), u1 = u(1), ul = u(n - 1), ul2 = u(n - 2);
+      // w[k] = (b2 u[k] + b1 u[k+1]) + b0 u[k+2]: the oldest input first; u is the source converted for
+      // section 0, the previous section's outputs after it.
+      auto ff = [&](auto u) {
+        for (int32_t k = 0; k < n - 2; ++k) w[k] = (q.b2 * u(k) + q.b1 * u(k + 1)) + q.b0 * u(k + 2);
+      };
+      auto fromSrc = [&](int32_t k) { return S::in(x[k]); };
+      auto fromY = [&](int32_t k) { return y[k]; };
+      V u0, u1, ul, ul2;
+      if (s == 0) ff(fromSrc), u0 = fromSrc(0), u1 = fromSrc(1), ul = fromSrc(n - 1), ul2 = fromSrc(n - 2);
+      else ff(fromY), u0 = y[0], u1 = y[1], ul = y[n - 1], ul2 = y[n - 2];
       const V y0 = q.b0 * u0 + d[0];
       const V y1 = ((q.b0 * u1 + q.b1 * u0) + q.c1 * y0) + d[1];
       V d0 = q.b1 * ul + q.b2 * ul2, d1 = q.b2 * ul;
@@ -233,8 +304,7 @@ void filterBq(const T* src, T* dst, int32_t len, IirState* st, int32_t sf) {
       d[0] = d0 + (q.c2 * y[n - 2] + q.c1 * y[n - 1]);
       d[1] = d1 + q.c2 * y[n - 1];
     }
-    if constexpr (!kDoubleOut<T>)
-      for (int32_t i = 0; i < n; ++i) out[i] = S::out(y[i], scale);
+    if constexpr (!kDoubleOut<T>) convertBlock(y, out, n, scale);
   }
 }
 
