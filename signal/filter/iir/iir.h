@@ -242,9 +242,9 @@ StatusCode bqDf132s(const Wyq32s* src, Wyq32s* dst, int32_t len, IirState* st, i
 
 // All eigenvalues of the n x n row-major matrix a (destroyed). false when the iteration did not converge
 // within its sweep bound; the eigenvalues found until then are written, the others are left.
-bool eigenValues(double* a, int32_t n, double* re, double* im);
+bool ownEigenVal_64f(double* a, int32_t n, double* re, double* im);
 // The inverse of an n x n matrix with byte strides; work holds n*n doubles.
-StatusCode invertMatrix(const double* src, int32_t srcRowStride, int32_t srcElemStride, double* work,
+StatusCode ownInvert_Matrx_64f(const double* src, int32_t srcRowStride, int32_t srcElemStride, double* work,
                         double* dst, int32_t dstRowStride, int32_t dstElemStride, int32_t n);
 
 }  // namespace iir

@@ -103,10 +103,8 @@ StatusCode bqDf132s(const Wyq32s* src, Wyq32s* dst, int32_t len, IirState* st, i
   }
   // The inputs of section 0 that become its history, read before an in-place call overwrites them.
   const double x2 = static_cast<double>(src[len - 2]), x1 = static_cast<double>(src[len - 1]);
-  int32_t last = 0;  // the final block's length
   if (nb == 1) {
     sectionPass(src, dst, len, dly, Sec(st, 0), scale);
-    last = len;
   } else {
     for (int32_t pos = 0; pos < len;) {
       int32_t n = len - pos < kBlock ? len - pos : kBlock;
@@ -122,10 +120,8 @@ StatusCode bqDf132s(const Wyq32s* src, Wyq32s* dst, int32_t len, IirState* st, i
         g[0] = w[n - 2], g[1] = w[n - 1];
       });
       pos += n;
-      last = n;
     }
   }
-  (void)last;
   hist[0] = x2, hist[1] = x1;
   // The last section's outputs are rebuilt from its delay values: p = a'2 y(n-1), q = a'1 y(n-1) + a'2 y(n-2).
   const int32_t s = nb - 1;

@@ -46,7 +46,7 @@ static_assert(sizeof(Work) + 15 <= kBufferBytes, "the design's work arrays fit t
 // Orders the poles (complex ones by ascending real part, each pair with its negative imaginary part
 // first, then the real poles with imaginary part 0) and builds the state matrix A: a first-order section
 // for odd N, then one 2 x 2 block [[s, -P/w], [w, 0]] per pair, each coupled to the section before it.
-void stateSpace(Work& wk, int32_t n) {
+void State_Space_Transform(Work& wk, int32_t n) {
   double* p = wk.poles;
   double norm = 0;
   for (int32_t k = 0; k < n; ++k) norm += p[2 * k] * p[2 * k] + p[2 * k + 1] * p[2 * k + 1];
@@ -106,7 +106,7 @@ void stateSpace(Work& wk, int32_t n) {
 }
 
 // A = (I - cA)^-1 (I + cA) with c = 0.5 (1 / fs).
-void bilinear(Work& wk, double fs, int32_t n) {
+void Bilinear_Transform(Work& wk, double fs, int32_t n) {
   const double c = 0.5 * (1 / fs);
   for (int32_t i = 0; i < n; ++i)
     for (int32_t k = 0; k < n; ++k) {
@@ -114,7 +114,7 @@ void bilinear(Work& wk, double fs, int32_t n) {
       wk.t1[i * n + k] = c * v + (i == k ? 1.0 : 0.0);
       wk.t2[i * n + k] = -(c * v) + (i == k ? 1.0 : 0.0);
     }
-  invertMatrix(wk.t2, 8 * n, 8, wk.scratch, wk.inv, 8 * n, 8, n);
+  ownInvert_Matrx_64f(wk.t2, 8 * n, 8, wk.scratch, wk.inv, 8 * n, 8, n);
   for (int32_t i = 0; i < n; ++i)
     for (int32_t k = 0; k < n; ++k) {
       double s = 0;
@@ -153,16 +153,16 @@ void design(double f, double ripple, int32_t n, double* taps, int32_t kind, Wyq8
     WYQ_FN(wyqsCosh_64f_A53)(&mu, &ch, 1);
     for (int32_t k = 0; k < n; ++k) p[2 * k] = wk.cs[k] * sh, p[2 * k + 1] = wk.sn[k] * ch;
   }
-  stateSpace(wk, n);
+  State_Space_Transform(wk, n);
   const int32_t nn = n * n;
   if (high) {
-    invertMatrix(wk.a, 8 * n, 8, wk.scratch, wk.inv, 8 * n, 8, n);
+    ownInvert_Matrx_64f(wk.a, 8 * n, 8, wk.scratch, wk.inv, 8 * n, 8, n);
     for (int32_t k = 0; k < nn; ++k) wk.a[k] = wc * wk.inv[k];
   } else {
     for (int32_t k = 0; k < nn; ++k) wk.a[k] *= wc;
   }
-  bilinear(wk, 2.0, n);
-  eigenValues(wk.a, n, wk.wr, wk.wi);
+  Bilinear_Transform(wk, 2.0, n);
+  ownEigenVal_64f(wk.a, n, wk.wr, wk.wi);
 
   // Denominator: the product of (1 - r_k z^-1) over the roots in reverse order, in complex arithmetic.
   double* c = wk.den;

@@ -48,7 +48,7 @@ void hessenberg(double* a, int32_t n) {
 
 // The sweeps are bounded (30 per row on the whole), so a matrix on which they do not converge (non-finite
 // entries among them) ends the routine instead of keeping it looping.
-bool eigenValues(double* a, int32_t n, double* wr, double* wi) {
+bool ownEigenVal_64f(double* a, int32_t n, double* wr, double* wi) {
   if (n <= 0) return true;
   auto A = [&](int32_t i, int32_t j) -> double& { return a[static_cast<int64_t>(i) * n + j]; };
   hessenberg(a, n);
@@ -172,7 +172,7 @@ double minorDeterminant(double* a, int32_t m) {
 
 }  // namespace
 
-StatusCode invertMatrix(const double* src, int32_t srcRowStride, int32_t srcElemStride, double* work, double* dst,
+StatusCode ownInvert_Matrx_64f(const double* src, int32_t srcRowStride, int32_t srcElemStride, double* work, double* dst,
                         int32_t dstRowStride, int32_t dstElemStride, int32_t n) {
   if (!src || !dst || !work) return ErrNullPointer;
   if (n < 1) return ErrSize;

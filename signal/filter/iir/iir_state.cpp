@@ -39,11 +39,11 @@ inline Cx recip(Cx a) {
 }
 inline bool isZero(Cx a) { return a.re == 0 && a.im == 0; }
 
-// Look-ahead rows F[j][0..3] of an order-N recursion with coefficients c (c[m] for m = 1..N, 0 beyond), in
-// the order of evaluation of the real initialisation; put stores one entry.
-template <class V, class Put>
-void lookAhead(const V* c, int32_t n, Put put) {
-  auto cm = [&](int64_t m) { return m <= n ? c[m] : V{}; };
+// Look-ahead rows F[j][0..3] of an order-N recursion with coefficients c(m) for m = 1..N (0 beyond), in
+// the order of evaluation of the real initialisation; put stores one row.
+template <class V, class C, class Put>
+void lookAhead(C c, int32_t n, Put put) {
+  auto cm = [&](int64_t m) { return m <= n ? c(m) : V{}; };
   const V c1 = cm(1), c2 = cm(2), c3 = cm(3);
   for (int32_t j = 0; j < n; ++j) {
     const V f0 = cm(j + 1);
@@ -79,11 +79,9 @@ StatusCode initReal(IirState** ppState, int32_t tag, const double* taps, int32_t
   for (int64_t m = 0; m <= N; ++m) st->pNormTaps[m] = taps[m] * r;
   for (int64_t m = 1; m <= N; ++m) st->pNormTaps[N + m] = taps[N + 1 + m] * r;
   for (int64_t m = 0; m <= N; ++m) put2(st->pTapsRep + 2 * m, taps[m] * r);
-  // c[m] = (-r) a_m, read through the F rows' first column.
+  // c_m = (-r) a_m, which the filters read as the F rows' first column.
   double* f = st->pLookAhead;
-  double* c = st->pWork1;  // scratch: N + 1 values
-  c[0] = 0;
-  for (int64_t m = 1; m <= N; ++m) c[m] = (-r) * taps[N + 1 + m];
+  auto c = [&](int64_t m) { return (-r) * taps[N + 1 + m]; };
   lookAhead<double>(c, n, [&](int32_t j, double f0, double f1, double f2, double f3) {
     double* row = f + 4 * static_cast<int64_t>(j);
     row[0] = f0, row[1] = f1, row[2] = f2, row[3] = f3;
@@ -121,16 +119,15 @@ StatusCode initComplex(IirState** ppState, int32_t tag, const Cx* taps, int32_t 
   for (int64_t m = 0; m <= N; ++m) norm[m] = taps[m] * r;
   for (int64_t m = 1; m <= N; ++m) norm[N + m] = taps[N + 1 + m] * r;
   for (int64_t m = 0; m <= N; ++m) put4(st->pTapsRep + 4 * m, norm[m]);
-  Cx* c = reinterpret_cast<Cx*>(st->pWork1);  // scratch: N + 1 values
-  c[0] = Cx{0, 0};
-  for (int64_t m = 1; m <= N; ++m) {
+  // c_m, the negated product a_m r.
+  auto c = [&](int64_t m) {
     const Cx p = taps[N + 1 + m] * r;
-    c[m] = Cx{-p.re, -p.im};
-  }
+    return Cx{-p.re, -p.im};
+  };
   put4(st->pOneStep, norm[0]);
   for (int64_t m = 1; m <= N; ++m) {
     put4(st->pOneStep + 8 * m - 4, norm[m]);
-    put4(st->pOneStep + 8 * m, c[m]);
+    put4(st->pOneStep + 8 * m, c(m));
   }
   lookAhead<Cx>(c, n, [&](int32_t j, Cx f0, Cx f1, Cx f2, Cx f3) {
     double* row = st->pLookAhead + 16 * static_cast<int64_t>(j);

@@ -165,7 +165,7 @@ TEST(IirState, StaysInsideItsBlock) {
                       {wyqsIIRGetStateSize_BiQuad_64f, wyqsIIRInit_BiQuad_64f, true},
                       {wyqsIIRGetStateSize64f_BiQuad_32f, wyqsIIRInit64f_BiQuad_32f, true}};
   for (const Row& r : rows)
-    for (const int n : {1, 4, 9})
+    for (const int n : {1, 4, 9, 1500})
       for (const size_t off : {0, 1, 8, 31}) {
         int32_t size = 0;
         ASSERT_EQ(r.size(n, &size), StatusOk);

@@ -18,18 +18,18 @@ namespace {
 TEST(IirMatrix, EigenvaluesDocumentedCases) {
   double a1[] = {-3.5};
   double re[4], im[4];
-  ASSERT_TRUE(iir::eigenValues(a1, 1, re, im));
+  ASSERT_TRUE(iir::ownEigenVal_64f(a1, 1, re, im));
   EXPECT_EQ(re[0], -3.5);
   EXPECT_EQ(im[0], 0);
   double rot[] = {0, -1, 1, 0};
-  ASSERT_TRUE(iir::eigenValues(rot, 2, re, im));
+  ASSERT_TRUE(iir::ownEigenVal_64f(rot, 2, re, im));
   EXPECT_EQ(re[0], 0);
   EXPECT_EQ(re[1], 0);
   EXPECT_EQ(im[0], -1);
   EXPECT_EQ(im[1], 1);
   // Upper triangular: the diagonal, each at its own index.
   double tri[] = {1, 2, 3, 4, 0, -2, 5, 6, 0, 0, 0.5, 7, 0, 0, 0, 9};
-  ASSERT_TRUE(iir::eigenValues(tri, 4, re, im));
+  ASSERT_TRUE(iir::ownEigenVal_64f(tri, 4, re, im));
   const double diag[] = {1, -2, 0.5, 9};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(re[i], diag[i]);
@@ -47,7 +47,7 @@ TEST(IirMatrix, EigenvaluesOfRandomMatrices) {
       for (double& v : a) v = 2 * g.unit() - 1;
       keep = a;
       std::vector<double> re(n), im(n);
-      ASSERT_TRUE(iir::eigenValues(a.data(), n, re.data(), im.data()));
+      ASSERT_TRUE(iir::ownEigenVal_64f(a.data(), n, re.data(), im.data()));
       long double trace = 0, sum = 0;
       for (int i = 0; i < n; ++i) trace += keep[i * n + i], sum += re[i];
       EXPECT_NEAR(static_cast<double>(sum), static_cast<double>(trace), 1e-10) << n;
@@ -88,14 +88,14 @@ TEST(IirMatrix, EigenvaluesOfRandomMatrices) {
 TEST(IirMatrix, EigenvaluesStopOnNonConvergence) {
   double a[16] = {1, 2, 3, 4, 5, NAN, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   double re[4], im[4];
-  EXPECT_FALSE(iir::eigenValues(a, 4, re, im));
-  EXPECT_TRUE(iir::eigenValues(a, 0, re, im));
+  EXPECT_FALSE(iir::ownEigenVal_64f(a, 4, re, im));
+  EXPECT_TRUE(iir::ownEigenVal_64f(a, 0, re, im));
 }
 
 TEST(IirMatrix, Inversion) {
   const double src[9] = {4, 1, 2, 0.5, 3, 1, 2, 1, 5};
   std::vector<double> work(9), dst(9, -1);
-  ASSERT_EQ(iir::invertMatrix(src, 24, 8, work.data(), dst.data(), 24, 8, 3), StatusOk);
+  ASSERT_EQ(iir::ownInvert_Matrx_64f(src, 24, 8, work.data(), dst.data(), 24, 8, 3), StatusOk);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       double s = 0;
@@ -104,28 +104,28 @@ TEST(IirMatrix, Inversion) {
     }
   // Strides: the transpose read through swapped strides, written column-wise with gaps.
   std::vector<double> wide(3 * 5, 0);
-  ASSERT_EQ(iir::invertMatrix(src, 8, 24, work.data(), wide.data(), 8, 40, 3), StatusOk);
+  ASSERT_EQ(iir::ownInvert_Matrx_64f(src, 8, 24, work.data(), wide.data(), 8, 40, 3), StatusOk);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(wide[j * 5 + i], dst[j * 3 + i], 1e-15);
   // Checks in order; the source unchanged; nothing written on a failure.
   const double one = 0.25;
   double r = 0;
-  ASSERT_EQ(iir::invertMatrix(&one, 8, 8, work.data(), &r, 8, 8, 1), StatusOk);
+  ASSERT_EQ(iir::ownInvert_Matrx_64f(&one, 8, 8, work.data(), &r, 8, 8, 1), StatusOk);
   EXPECT_EQ(r, 4);
-  EXPECT_EQ(iir::invertMatrix(nullptr, 8, 8, work.data(), &r, 8, 8, 0), ErrNullPointer);
-  EXPECT_EQ(iir::invertMatrix(src, 24, 8, nullptr, dst.data(), 24, 8, 3), ErrNullPointer);
-  EXPECT_EQ(iir::invertMatrix(src, 24, 8, work.data(), nullptr, 24, 8, 3), ErrNullPointer);
-  EXPECT_EQ(iir::invertMatrix(src, 12, 8, work.data(), dst.data(), 24, 8, 0), ErrSize);
+  EXPECT_EQ(iir::ownInvert_Matrx_64f(nullptr, 8, 8, work.data(), &r, 8, 8, 0), ErrNullPointer);
+  EXPECT_EQ(iir::ownInvert_Matrx_64f(src, 24, 8, nullptr, dst.data(), 24, 8, 3), ErrNullPointer);
+  EXPECT_EQ(iir::ownInvert_Matrx_64f(src, 24, 8, work.data(), nullptr, 24, 8, 3), ErrNullPointer);
+  EXPECT_EQ(iir::ownInvert_Matrx_64f(src, 12, 8, work.data(), dst.data(), 24, 8, 0), ErrSize);
   for (const int bad : {12, 0, -8, 4})
-    EXPECT_EQ(iir::invertMatrix(src, 24, 8, work.data(), dst.data(), 24, bad, 3), iir::kErrMatrixStride);
+    EXPECT_EQ(iir::ownInvert_Matrx_64f(src, 24, 8, work.data(), dst.data(), 24, bad, 3), iir::kErrMatrixStride);
   const double tiny[9] = {1e-6, 0, 0, 0, 1e-6, 0, 0, 0, 1e-6};
   std::vector<double> keep(9, 7);
-  EXPECT_EQ(iir::invertMatrix(tiny, 24, 8, work.data(), keep.data(), 24, 8, 3), iir::kErrSingularMatrix);
+  EXPECT_EQ(iir::ownInvert_Matrx_64f(tiny, 24, 8, work.data(), keep.data(), 24, 8, 3), iir::kErrSingularMatrix);
   EXPECT_EQ(keep, std::vector<double>(9, 7));
   const double small1 = 0x1p-52;
-  EXPECT_EQ(iir::invertMatrix(&small1, 8, 8, work.data(), &r, 8, 8, 1), iir::kErrSingularMatrix);
+  EXPECT_EQ(iir::ownInvert_Matrx_64f(&small1, 8, 8, work.data(), &r, 8, 8, 1), iir::kErrSingularMatrix);
   const double sing[4] = {1, 2, 2, 4};
-  EXPECT_EQ(iir::invertMatrix(sing, 16, 8, work.data(), keep.data(), 16, 8, 2), iir::kErrSingularMatrix);
+  EXPECT_EQ(iir::ownInvert_Matrx_64f(sing, 16, 8, work.data(), keep.data(), 16, 8, 2), iir::kErrSingularMatrix);
   EXPECT_EQ(src[4], 3);
 }
 
