@@ -84,18 +84,19 @@ template <class T>
   }
 }
 
+// The sections' normalised taps b0 b1 b2 a0 a1 a2 and delay pairs in flat arrays.
 template <class T>
-[[gnu::noinline]] void plainCascade(const T* __restrict x, T* __restrict y, int n, Plain& p) {
-  const int m = static_cast<int>(p.b.size());
+[[gnu::noinline]] void plainCascade(const T* __restrict x, T* __restrict y, int n, const double* __restrict t,
+                                    double* __restrict d, int m) {
   for (int i = 0; i < n; ++i) {
     double u = static_cast<double>(x[i]);
     for (int s = 0; s < m; ++s) {
-      const double* b = p.b[s].data();
-      const double* a = p.a[s].data();
-      double* d = p.d[s].data();
-      const double v = b[0] * u + d[0];
-      d[0] = b[1] * u - a[1] * v + d[1];
-      d[1] = b[2] * u - a[2] * v;
+      const double* b = t + 6 * s;
+      const double* a = b + 3;
+      double* e = d + 2 * s;
+      const double v = b[0] * u + e[0];
+      e[0] = b[1] * u - a[1] * v + e[1];
+      e[1] = b[2] * u - a[2] * v;
       u = v;
     }
     y[i] = fromDouble<T>(u);
@@ -167,11 +168,12 @@ void iirCases() {
         },
         [=](size_t bytes) {
           auto p = std::make_shared<Plain>(taps, s.count, s.bq);
+          auto d = std::make_shared<std::vector<double>>(2 * s.count, 0.0);
           const auto* x = reinterpret_cast<const T*>(buffer(0));
           auto* y = reinterpret_cast<T*>(buffer(kFirstDestination));
           const int n = static_cast<int>(bytes / sizeof(T));
           return [=] {
-            if (s.bq) plainCascade(x, y, n, *p);
+            if (s.bq) plainCascade(x, y, n, taps.data(), d->data(), s.count);
             else plainOrder(x, y, n, p->b[0].data(), p->a[0].data(), p->d[0].data(), s.count);
           };
         },

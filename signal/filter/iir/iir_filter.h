@@ -38,7 +38,8 @@ void feedForward(U u, V* w, int32_t len, const double* rep, int32_t order) {
 // Real recursion y[order + k] = w[k] + sum over m of c_m y[order + k - m], four outputs per step from
 // the look-ahead rows F[j][0..3] (la, four doubles a row) and the impulse-response terms h1..h3 = F[0][0..2];
 // the last len mod 4 outputs one at a time. The four column sums of a step form one vector, accumulated
-// in two chains (odd and even rows) so that long orders do not wait on one addition after another.
+// in four chains (the rows by their index modulo 4) so that long orders do not wait on one addition after
+// another.
 using V4 = simd::Vec<double, 32>;
 
 inline void finishGroup(double* p, V4 f, const double* w, double h1, double h2, double h3) {
@@ -82,14 +83,17 @@ inline void recurseReal(const double* w, double* y, int32_t len, const double* l
   int32_t k = 0;
   for (; k + 4 <= len; k += 4) {
     double* p = y + order + k;
-    V4 fa{}, fb{};
+    V4 fa{}, fb{}, fc{}, fd{};
     int32_t j = order - 1;
-    for (; j >= 1; j -= 2) {
-      fa += simd::load<V4>(la + 4 * static_cast<int64_t>(j)) * p[-1 - j];
-      fb += simd::load<V4>(la + 4 * static_cast<int64_t>(j - 1)) * p[-j];
+    for (; j >= 3; j -= 4) {
+      const double* r = la + 4 * static_cast<int64_t>(j);
+      fa += simd::load<V4>(r) * p[-1 - j];
+      fb += simd::load<V4>(r - 4) * p[-j];
+      fc += simd::load<V4>(r - 8) * p[1 - j];
+      fd += simd::load<V4>(r - 12) * p[2 - j];
     }
-    if (j == 0) fa += simd::load<V4>(la) * p[-1];
-    finishGroup(p, fa + fb, w + k, h1, h2, h3);
+    for (; j >= 0; --j) fa += simd::load<V4>(la + 4 * static_cast<int64_t>(j)) * p[-1 - j];
+    finishGroup(p, (fa + fb) + (fc + fd), w + k, h1, h2, h3);
   }
   for (; k < len; ++k) {
     double* p = y + order + k;
