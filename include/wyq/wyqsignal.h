@@ -1373,6 +1373,136 @@ StatusCode wyqsGoertz_32fc(const Wyq32fc* src, int32_t len, Wyq32fc* dst, Wyq32f
 StatusCode wyqsGoertz_16s_Sfs(const Wyq16s* src, int32_t len, Wyq16sc* dst, Wyq32f freq, int scaleFactor);
 StatusCode wyqsGoertz_16sc_Sfs(const Wyq16sc* src, int32_t len, Wyq16sc* dst, Wyq32f freq, int scaleFactor);
 
+/* --- IIR filters with double-precision coefficients, IIR design --- */
+/* A state is built in caller memory: the size query reports the bytes (count = the order N, or the number
+ * of biquad sections), the initialisation builds the state at the block rounded up to 32 bytes. Taps: order
+ * N gives b0..bN, a0..aN (2N + 2 values); a cascade gives b0 b1 b2 a0 a1 a2 per section; 64fc kinds take
+ * complex values. a0 = 0 (and a cascade's b0 = 0) gives ErrDivByZeroConst. The delay line is that of the
+ * transposed direct form II (N values, or d0 d1 per section); the direct-form-I kind keeps per section
+ * x(n-2) x(n-1) y(n-2) y(n-1) as its history. A state holds absolute addresses of its tables: it cannot be
+ * moved or copied. Size queries: null pointer ErrNullPointer, count < 1 or a size beyond 2^31 - 1 bytes
+ * ErrFilterOrder. Inits: null taps, state pointer or buffer ErrNullPointer, then the count as above.
+ * Delay lines: null ErrNullPointer, a state of another kind ErrSpecMismatch; a null line given to a Set
+ * clears it. Filtering: null pointers ErrNullPointer, len < 1 ErrSize, a state of another kind
+ * ErrSpecMismatch. Integer results are y * 2^-sf rounded in the caller's rounding mode and saturated; a
+ * NaN gives the upper limit (the 32s cascades: the limit of its sign). Consecutive calls continue one
+ * signal. */
+typedef struct IirState IirState;
+enum {
+    TagIIR_64f             = 0x49493133,
+    TagIIRBiQuad_64f       = 0x49493134,
+    TagIIR_64fc            = 0x49493135,
+    TagIIRBiQuad_64fc      = 0x49493136,
+    TagIIR64f_32f          = 0x49493137,
+    TagIIR64fBiQuad_32f    = 0x49493138,
+    TagIIR64fc_32fc        = 0x49493139,
+    TagIIR64fcBiQuad_32fc  = 0x49493230,
+    TagIIR64f_32s          = 0x49493231,
+    TagIIR64fBiQuad_32s    = 0x49493232,
+    TagIIR64fc_32sc        = 0x49493233,
+    TagIIR64fcBiQuad_32sc  = 0x49493234,
+    TagIIR64f_16s          = 0x49493235,
+    TagIIR64fBiQuad_16s    = 0x49493236,
+    TagIIR64fc_16sc        = 0x49493237,
+    TagIIR64fcBiQuad_16sc  = 0x49493238,
+    TagIIR64fBiQuadDF1_32s = 0x49493330
+};
+StatusCode wyqsIIRGetStateSize_64f(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize_BiQuad_64f(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize_64fc(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize_BiQuad_64fc(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize64f_32f(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize64f_BiQuad_32f(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize64fc_32fc(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize64fc_BiQuad_32fc(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize64f_32s(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize64f_BiQuad_32s(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize64fc_32sc(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize64fc_BiQuad_32sc(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize64f_16s(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize64f_BiQuad_16s(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize64fc_16sc(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize64fc_BiQuad_16sc(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize64f_BiQuad_DF1_32s(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRInit_64f(IirState** ppState, const Wyq64f* pTaps, int32_t order, const Wyq64f* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit_BiQuad_64f(IirState** ppState, const Wyq64f* pTaps, int32_t numBq, const Wyq64f* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit_64fc(IirState** ppState, const Wyq64fc* pTaps, int32_t order, const Wyq64fc* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit_BiQuad_64fc(IirState** ppState, const Wyq64fc* pTaps, int32_t numBq, const Wyq64fc* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit64f_32f(IirState** ppState, const Wyq64f* pTaps, int32_t order, const Wyq64f* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit64f_BiQuad_32f(IirState** ppState, const Wyq64f* pTaps, int32_t numBq, const Wyq64f* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit64fc_32fc(IirState** ppState, const Wyq64fc* pTaps, int32_t order, const Wyq64fc* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit64fc_BiQuad_32fc(IirState** ppState, const Wyq64fc* pTaps, int32_t numBq, const Wyq64fc* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit64f_32s(IirState** ppState, const Wyq64f* pTaps, int32_t order, const Wyq64f* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit64f_BiQuad_32s(IirState** ppState, const Wyq64f* pTaps, int32_t numBq, const Wyq64f* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit64fc_32sc(IirState** ppState, const Wyq64fc* pTaps, int32_t order, const Wyq64fc* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit64fc_BiQuad_32sc(IirState** ppState, const Wyq64fc* pTaps, int32_t numBq, const Wyq64fc* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit64f_16s(IirState** ppState, const Wyq64f* pTaps, int32_t order, const Wyq64f* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit64f_BiQuad_16s(IirState** ppState, const Wyq64f* pTaps, int32_t numBq, const Wyq64f* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit64fc_16sc(IirState** ppState, const Wyq64fc* pTaps, int32_t order, const Wyq64fc* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit64fc_BiQuad_16sc(IirState** ppState, const Wyq64fc* pTaps, int32_t numBq, const Wyq64fc* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit64f_BiQuad_DF1_32s(IirState** ppState, const Wyq64f* pTaps, int32_t numBq, const Wyq32s* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRGetDlyLine_64f(const IirState* pState, Wyq64f* pDlyLine);
+StatusCode wyqsIIRSetDlyLine_64f(IirState* pState, const Wyq64f* pDlyLine);
+StatusCode wyqsIIRGetDlyLine_64fc(const IirState* pState, Wyq64fc* pDlyLine);
+StatusCode wyqsIIRSetDlyLine_64fc(IirState* pState, const Wyq64fc* pDlyLine);
+StatusCode wyqsIIRGetDlyLine64f_32f(const IirState* pState, Wyq64f* pDlyLine);
+StatusCode wyqsIIRSetDlyLine64f_32f(IirState* pState, const Wyq64f* pDlyLine);
+StatusCode wyqsIIRGetDlyLine64fc_32fc(const IirState* pState, Wyq64fc* pDlyLine);
+StatusCode wyqsIIRSetDlyLine64fc_32fc(IirState* pState, const Wyq64fc* pDlyLine);
+StatusCode wyqsIIRGetDlyLine64f_32s(const IirState* pState, Wyq64f* pDlyLine);
+StatusCode wyqsIIRSetDlyLine64f_32s(IirState* pState, const Wyq64f* pDlyLine);
+StatusCode wyqsIIRGetDlyLine64fc_32sc(const IirState* pState, Wyq64fc* pDlyLine);
+StatusCode wyqsIIRSetDlyLine64fc_32sc(IirState* pState, const Wyq64fc* pDlyLine);
+StatusCode wyqsIIRGetDlyLine64f_16s(const IirState* pState, Wyq64f* pDlyLine);
+StatusCode wyqsIIRSetDlyLine64f_16s(IirState* pState, const Wyq64f* pDlyLine);
+StatusCode wyqsIIRGetDlyLine64fc_16sc(const IirState* pState, Wyq64fc* pDlyLine);
+StatusCode wyqsIIRSetDlyLine64fc_16sc(IirState* pState, const Wyq64fc* pDlyLine);
+/* The history of the direct-form-I kind as integers: 4 values per section, read rounded to nearest even. */
+StatusCode wyqsIIRGetDlyLine64f_DF1_32s(const IirState* pState, Wyq32s* pDlyLine);
+StatusCode wyqsIIRSetDlyLine64f_DF1_32s(IirState* pState, const Wyq32s* pDlyLine);
+StatusCode wyqsIIR_64f(const Wyq64f* pSrc, Wyq64f* pDst, int32_t len, IirState* pState);
+StatusCode wyqsIIR_64f_I(Wyq64f* pSrcDst, int32_t len, IirState* pState);
+StatusCode wyqsIIR_64fc(const Wyq64fc* pSrc, Wyq64fc* pDst, int32_t len, IirState* pState);
+StatusCode wyqsIIR_64fc_I(Wyq64fc* pSrcDst, int32_t len, IirState* pState);
+/* Lower-precision data through a double-precision filter; source and destination must not overlap in the
+ * out-of-place forms. The 32s entries also take the two 32s cascade kinds. */
+StatusCode wyqsIIR64f_32f(const Wyq32f* pSrc, Wyq32f* pDst, int32_t len, IirState* pState);
+StatusCode wyqsIIR64f_32f_I(Wyq32f* pSrcDst, int32_t len, IirState* pState);
+StatusCode wyqsIIR64fc_32fc(const Wyq32fc* pSrc, Wyq32fc* pDst, int32_t len, IirState* pState);
+StatusCode wyqsIIR64fc_32fc_I(Wyq32fc* pSrcDst, int32_t len, IirState* pState);
+StatusCode wyqsIIR64f_32s_Sfs(const Wyq32s* pSrc, Wyq32s* pDst, int32_t len, IirState* pState, int32_t scaleFactor);
+StatusCode wyqsIIR64f_32s_ISfs(Wyq32s* pSrcDst, int32_t len, IirState* pState, int32_t scaleFactor);
+StatusCode wyqsIIR64fc_32sc_Sfs(const Wyq32sc* pSrc, Wyq32sc* pDst, int32_t len, IirState* pState, int32_t scaleFactor);
+StatusCode wyqsIIR64fc_32sc_ISfs(Wyq32sc* pSrcDst, int32_t len, IirState* pState, int32_t scaleFactor);
+StatusCode wyqsIIR64f_16s_Sfs(const Wyq16s* pSrc, Wyq16s* pDst, int32_t len, IirState* pState, int32_t scaleFactor);
+StatusCode wyqsIIR64f_16s_ISfs(Wyq16s* pSrcDst, int32_t len, IirState* pState, int32_t scaleFactor);
+StatusCode wyqsIIR64fc_16sc_Sfs(const Wyq16sc* pSrc, Wyq16sc* pDst, int32_t len, IirState* pState, int32_t scaleFactor);
+StatusCode wyqsIIR64fc_16sc_ISfs(Wyq16sc* pSrcDst, int32_t len, IirState* pState, int32_t scaleFactor);
+/* Several 32s channels of one length, each with its own state (all of one kind) and scale factor. Checks:
+ * null tables ErrNullPointer, len < 1 ErrSize, nChannels < 1 ErrChannelCode, a null first state
+ * ErrNullPointer, its kind not a 32s kind ErrSpecMismatch; then per channel (per pair of channels for the
+ * cascades), just before it is filtered, a null state or signal ErrNullPointer and a state of another kind
+ * ErrSpecMismatch: the channels before it stay filtered. */
+StatusCode wyqsIIR64f_32s_PSfs(const Wyq32s** ppSrc, Wyq32s** ppDst, int32_t len, int32_t nChannels, IirState** ppState,
+                               const int32_t* pScaleFactor);
+StatusCode wyqsIIR64f_32s_IPSfs(Wyq32s** ppSrcDst, int32_t len, int32_t nChannels, IirState** ppState,
+                                const int32_t* pScaleFactor);
+/* Butterworth and Chebyshev type I low-pass and high-pass design, orders 1..12: taps b0..bN, 1, a1..aN for
+ * the 64f initialisation. cutoff in (0, 0.5) of the sampling rate (the 3 dB point, or the ripple band's
+ * edge); ripple in (0, 29] dB for IirChebyshev1 only. The buffer (wyqsIIRGenGetBufferSize bytes, any
+ * alignment) is scratch. Checks: null taps or buffer ErrNullPointer, cutoff ErrIirGenCutoff, order
+ * ErrIirGenOrder, ripple ErrIirGenPassband, a kind other than the two ErrBadArgument. */
+typedef int32_t IirFilterType;
+enum {
+    IirButterworth = 0,
+    IirChebyshev1  = 1
+};
+StatusCode wyqsIIRGenGetBufferSize(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRGenLowpass_64f(Wyq64f cutoff, Wyq64f ripple, int32_t order, Wyq64f* pTaps, IirFilterType kind,
+                                 Wyq8u* pBuffer);
+StatusCode wyqsIIRGenHighpass_64f(Wyq64f cutoff, Wyq64f ripple, int32_t order, Wyq64f* pTaps, IirFilterType kind,
+                                  Wyq8u* pBuffer);
+
 /* --- thresholds ---
  * Checks, in order: null pointers ErrNullPointer, len < 1 ErrSize, then (relation forms) relOp other than
  * CmpLT or CmpGT ErrBadArgument, (magnitude, complex and inverse forms) a level below 0 ErrThresholdNegative
