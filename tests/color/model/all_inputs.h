@@ -1,7 +1,8 @@
 // All 2^24 inputs of an 8u three-component conversion in one 4096 × 4096 image (input c holds the bytes
 // c >> 16, c >> 8, c in channels 0, 1, 2), converted by one call and compared with a per-pixel reference.
 // The builds run the same scalar code and agree bit for bit (each test's BuildsAgree case), so the full
-// sweep runs in the widest build of each word size only, which keeps the suite's time down.
+// sweep runs in the widest build of each word size only, and not in the sanitizer tree, whose region
+// sweeps check the memory accesses; this keeps the suite's time down.
 #ifndef WYQ_TESTS_COLOR_MODEL_ALL_INPUTS_H
 #define WYQ_TESTS_COLOR_MODEL_ALL_INPUTS_H
 
@@ -17,6 +18,9 @@
 namespace wyq::test::color {
 
 inline bool fullSweepBuild() {
+#ifdef WYQ_SANITIZED_LIBRARY
+  return false;
+#endif
   const char* c = WYQ_TEST_CODE;
   return std::strcmp(c, "j8") == 0 || std::strcmp(c, "r8") == 0;
 }
