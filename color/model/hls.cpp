@@ -8,6 +8,7 @@
 // An achromatic integer pixel (S code 0, or −32768 for 16s) copies its L code to R, G and B.
 #include "color/model/frame.h"
 #include "color/model/hls.h"
+#include "color/model/lanes.h"
 
 WYQ_NS_BEGIN
 namespace color {
@@ -15,95 +16,74 @@ namespace {
 
 using namespace hls;
 
-template <bool Bgr>
-struct ToHLS8u {
-  void operator()(const uint8_t* p, uint8_t* q) const {
-    const Codes c = Bgr ? forward<255>(p[2], p[1], p[0]) : forward<255>(p[0], p[1], p[2]);
-    q[0] = static_cast<uint8_t>(c.h);
-    q[1] = static_cast<uint8_t>(c.l);
-    q[2] = static_cast<uint8_t>(c.s);
-  }
-};
-
-template <class T>
-struct ToHLS16 {
-  static constexpr int32_t off = static_cast<T>(-1) < 0 ? 32768 : 0;
-  void operator()(const T* p, T* q) const {
-    const Codes c = forward<65535>(p[0] + off, p[1] + off, p[2] + off);
-    q[0] = static_cast<T>(c.h - off);
-    q[1] = static_cast<T>(c.l - off);
-    q[2] = static_cast<T>(c.s - off);
+// Integer forward: components plus Off (32768 for 16s) in the order R, G, B (B, G, R when Bgr).
+template <int32_t M, int32_t Off, bool Bgr>
+struct ToHLS {
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    constexpr float off = static_cast<float>(Off);
+    const F r = in[Bgr ? 2 : 0] + off, g = in[1] + off, b = in[Bgr ? 0 : 2] + off;
+    forward<M>(r, g, b, out[0], out[1], out[2]);
+    out[0] = out[0] - off, out[1] = out[1] - off, out[2] = out[2] - off;
   }
 };
 
 struct ToHLS32f {
-  void operator()(const float* p, float* q) const {
-    float h, l, s;
-    forward32f(p[0], p[1], p[2], h, l, s);
-    q[0] = h;
-    q[1] = l;
-    q[2] = s;
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    forward32f(in[0], in[1], in[2], out[0], out[1], out[2]);
   }
 };
 
 struct ToRGB8u {
-  void operator()(const uint8_t* p, uint8_t* q) const { inverse8u(p[0], p[1], p[2], q[0], q[1], q[2]); }
-};
-
-struct ToRGB16u {
-  static uint16_t code(float v) { return static_cast<uint16_t>(truncClamp(v * 65535.0f, 0, 65535)); }
-  void operator()(const uint16_t* p, uint16_t* q) const {
-    const uint16_t hc = p[0], lc = p[1], sc = p[2];
-    if (sc == 0) {
-      q[0] = q[1] = q[2] = lc;
-      return;
-    }
-    float r, g, b;
-    inverse<false>(static_cast<float>(hc) * D16h, static_cast<float>(lc) * I16, static_cast<float>(sc) * I16, r, g, b);
-    q[0] = code(r);
-    q[1] = code(g);
-    q[2] = code(b);
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    inverse8u(in[0], in[1], in[2], out[0], out[1], out[2]);
   }
 };
 
+struct ToRGB16u {
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    F v[3];
+    inverse<false>(in[0] * D16h, in[1] * I16, in[2] * I16, v[0], v[1], v[2]);
+    const auto grey = in[2] == 0.0f;
+    for (int k = 0; k < 3; ++k) out[k] = sel(grey, in[1], truncLimit(v[k] * 65535.0f, 0.0f, 65535.0f));
+  }
+};
+
+// 16s: trunc(V·65535 + RndS) − 32768; the limit only guards values that the arithmetic keeps inside. An
+// achromatic pixel applies the same rule to l, which gives the L code back for every L.
 struct ToRGB16s {
-  // trunc(V·65535 + RndS) − 32768; the limit only guards values that the arithmetic keeps inside.
-  static int16_t code(float v) { return static_cast<int16_t>(truncClamp((v * 65535.0f) + RndS, 0, 65535) - 32768); }
-  void operator()(const int16_t* p, int16_t* q) const {
-    const int32_t hc = p[0] + 32768, lc = p[1] + 32768, sc = p[2] + 32768;
-    const float l = static_cast<float>(lc) / 65535.0f;
-    if (sc == 0) {
-      q[0] = q[1] = q[2] = code(l);  // gives the L code back for every L
-      return;
-    }
-    const float h = (static_cast<float>(hc) * 360.0f) / 65535.0f, s = static_cast<float>(sc) / 65535.0f;
-    float r, g, b;
-    inverse<true>(h, l, s, r, g, b);
-    q[0] = code(r);
-    q[1] = code(g);
-    q[2] = code(b);
+  template <class F>
+  static F code(F v) {
+    return truncLimit((v * 65535.0f) + RndS, 0.0f, 65535.0f) - 32768.0f;
+  }
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    const F hc = in[0] + 32768.0f, lc = in[1] + 32768.0f, sc = in[2] + 32768.0f;
+    const F l = lc / 65535.0f, h = (hc * 360.0f) / 65535.0f, s = sc / 65535.0f;
+    F v[3];
+    inverse<true>(h, l, s, v[0], v[1], v[2]);
+    const auto grey = sc == 0.0f;
+    for (int k = 0; k < 3; ++k) out[k] = code(sel(grey, l, v[k]));
   }
 };
 
 struct ToRGB32f {
-  void operator()(const float* p, float* q) const {
-    const float h = p[0] * 360.0f, l = p[1], s = p[2];
-    if (s == 0.0f) {
-      q[0] = q[1] = q[2] = l;
-      return;
-    }
-    float r, g, b;
-    inverse<true>(h, l, s, r, g, b);
-    q[0] = r;
-    q[1] = g;
-    q[2] = b;
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    F v[3];
+    inverse<true>(in[0] * 360.0f, in[1], in[2], v[0], v[1], v[2]);
+    const auto grey = in[2] == 0.0f;
+    for (int k = 0; k < 3; ++k) out[k] = sel(grey, in[1], v[k]);
   }
 };
 
-using ToHLS8u_rgb = ToHLS8u<false>;
-using ToHLS8u_bgr = ToHLS8u<true>;
-using ToHLS16u = ToHLS16<uint16_t>;
-using ToHLS16s = ToHLS16<int16_t>;
+using ToHLS8u_rgb = ToHLS<255, 0, false>;
+using ToHLS8u_bgr = ToHLS<255, 0, true>;
+using ToHLS16u = ToHLS<65535, 0, false>;
+using ToHLS16s = ToHLS<65535, 32768, false>;
 
 }  // namespace
 }  // namespace color
@@ -111,13 +91,13 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::color;
 
-#define WYQ_HLS(NAME, T, PX)                                                                                  \
+#define WYQ_HLS(NAME, T, CV)                                                                                  \
   extern "C" StatusCode WYQ_FN(NAME##_C3R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {            \
-    return frameEntry(s, ss, d, ds, r, 3, 3, PX{});                                                         \
+    return lanes::frameEntry<CV>(s, ss, d, ds, r, 3);                                                       \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME##_C3R);                                                                          \
   extern "C" StatusCode WYQ_FN(NAME##_AC4R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {           \
-    return frameEntry(s, ss, d, ds, r, 4, 4, PX{});                                                         \
+    return lanes::frameEntry<CV>(s, ss, d, ds, r, 4);                                                       \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME##_AC4R);
 WYQ_HLS(wyqiRGBToHLS_8u, Wyq8u, ToHLS8u_rgb)
@@ -134,7 +114,9 @@ extern "C" StatusCode WYQ_FN(wyqiBGRToHLS_8u_AC4R)(const Wyq8u* s, int32_t ss, W
   const StatusCode st = checkFrame(s, d, r);
   if (st != StatusOk) return st;
   if (ss <= 0 || ds <= 0) return ErrStep;
-  rowLoop(s, ss, d, ds, r, 4, 4, ToHLS8u_bgr{});
+  for (int32_t y = 0; y < r.height; ++y, s += ss, d += ds)
+    lanes::convertRow<ToHLS8u_bgr>(lanes::Side<const Wyq8u>{{s, s + 1, s + 2, nullptr}}, 4,
+                                   lanes::Side<Wyq8u>{{d, d + 1, d + 2, nullptr}}, 4, r.width);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqiBGRToHLS_8u_AC4R);

@@ -1,5 +1,5 @@
 // The HLS pixel steps shared by the packed conversions (every type, RGB and BGR order) and the planar 8u
-// ones, written once and used per layout. All arithmetic is single precision in the order written: a
+// ones, written once over the lane type of lanes.h and used per layout. All arithmetic is single precision in the order written: a
 // different order changes the last bit of some pixels, and truncation then turns that into a different
 // code.
 //
@@ -12,6 +12,7 @@
 
 #include <stdint.h>
 
+#include "color/model/lanes.h"
 #include "frame/export.h"
 
 WYQ_NS_BEGIN
@@ -19,112 +20,93 @@ namespace color {
 namespace hls {
 
 // 255/360, 65535/360, 360/255, 360/65535, 1/255, 1/65535, 1/60, the 32f achromatic threshold 2^-23, and
-// the rounding addend of the 16s inverse (slightly below one half, so that V·65535 just above an integer
-// plus one half still rounds down where the sum of the two would round up).
+// the rounding addend of the 16s inverse, slightly below one half.
 constexpr float K8h = 0.708333313f, K16h = 182.041672f, D8h = 1.41176474f, D16h = 0.00549324788f,
                 I8 = 0.00392156886f, I16 = 1.52590219e-5f, I60 = 0.0166666675f, Eps = 1.1920929e-7f,
                 RndS = 0.499989986f;
 
-inline float refinedRcp(float x) {
-  const float r0 = 1.0f / x;
+template <class F>
+inline F refinedRcp(F x) {
+  const F r0 = 1.0f / x;
   return (r0 + r0) - ((x * r0) * r0);
 }
 
-// The maximum and minimum as the vector unit takes them: a NaN operand yields the second one.
-inline float maxOf(float a, float b) { return a > b ? a : b; }
-inline float minOf(float a, float b) { return a < b ? a : b; }
+using lanes::maxOf;
+using lanes::minOf;
+using lanes::sel;
+using lanes::truncLimit;
 
-// trunc(v) limited to [lo, hi]; the values reaching it are finite and within ±2^31.
-inline int32_t truncClamp(float v, int32_t lo, int32_t hi) {
-  if (!(v > static_cast<float>(lo))) return lo;
-  if (v >= static_cast<float>(hi)) return hi;
-  return static_cast<int32_t>(v);
-}
-
-struct Codes {
-  int32_t h, l, s;
-};
-
-// Forward of integer components 0 … M (16s callers add 32768 first) to codes 0 … M.
-template <int32_t M>
-inline Codes forward(int32_t ri, int32_t gi, int32_t bi) {
+// Forward of integer components 0 … M (16s callers add 32768 first), as exact floats, to codes 0 … M.
+template <int32_t M, class F>
+inline void forward(F r, F g, F b, F& hc, F& lc, F& sc) {
   constexpr float Mf = static_cast<float>(M), half = Mf * 0.5f, twice = Mf * 2.0f;
-  const float r = static_cast<float>(ri), g = static_cast<float>(gi), b = static_cast<float>(bi);
-  const float mx = maxOf(maxOf(r, g), b), mn = minOf(minOf(r, g), b);
-  const float diff = mx - mn, sum = mn + mx, lf = 0.5f * sum;  // exact: integers below 2^17
-  const int32_t l = static_cast<int32_t>(lf);
-  if (diff == 0.0f) return {0, l, 0};
-  const float den = lf <= half ? sum : twice - sum;
-  const float sf = (diff * refinedRcp(den)) * Mf;
-  const float rd = refinedRcp(diff);
+  const F mx = maxOf(maxOf(r, g), b), mn = minOf(minOf(r, g), b);
+  const F diff = mx - mn, sum = mn + mx, lf = 0.5f * sum;  // exact: integers below 2^17
+  const auto grey = diff == 0.0f;
+  const F one = F{} + 1.0f;
+  const F den = sel(grey, one, sel(lf <= half, sum, twice - sum));
+  const F sf = (diff * refinedRcp(den)) * Mf;
+  const F rd = refinedRcp(sel(grey, one, diff));
   // R first, then G: a tie with R counts as R, a tie of G and B as G.
-  float hd;
-  if (mx == r)
-    hd = ((g - b) * 60.0f) * rd;
-  else if (mx == g)
-    hd = (((b - r) * 60.0f) * rd) + 120.0f;
-  else
-    hd = (((r - g) * 60.0f) * rd) + 240.0f;
-  if (hd < 0.0f) hd = hd + 360.0f;
-  const float hf = hd * (M == 255 ? K8h : K16h);
-  return {truncClamp(hf, 0, M), l, truncClamp(sf, 0, M)};
+  const F hr = ((g - b) * 60.0f) * rd, hg = (((b - r) * 60.0f) * rd) + 120.0f,
+          hb = (((r - g) * 60.0f) * rd) + 240.0f;
+  F hd = sel(mx == r, hr, sel(mx == g, hg, hb));
+  hd = sel(hd < 0.0f, hd + 360.0f, hd);
+  const F hf = hd * (M == 255 ? K8h : K16h);
+  lc = lanes::truncF(lf);
+  hc = sel(grey, F{}, truncLimit(hf, 0.0f, Mf));
+  sc = sel(grey, F{}, truncLimit(sf, 0.0f, Mf));
 }
 
 // 32f forward; the channel order is the caller's.
-inline void forward32f(float r, float g, float b, float& h, float& l, float& s) {
-  const float mx = maxOf(maxOf(r, g), b), mn = minOf(minOf(r, g), b);
-  const float diff = mx - mn, sum = mn + mx;
+template <class F>
+inline void forward32f(F r, F g, F b, F& h, F& l, F& s) {
+  const F mx = maxOf(maxOf(r, g), b), mn = minOf(minOf(r, g), b);
+  const F diff = mx - mn, sum = mn + mx;
   l = 0.5f * sum;
-  if (diff <= Eps) {
-    h = 0.0f;
-    s = 0.0f;
-    return;
-  }
-  s = l <= 0.5f ? diff / sum : diff / (2.0f - sum);
-  float hd;
-  if (mx == r)
-    hd = ((g - b) * 60.0f) / diff;
-  else if (mx == g)
-    hd = 120.0f + (((b - r) * 60.0f) / diff);
-  else
-    hd = (((r - g) * 60.0f) / diff) + 240.0f;
-  if (hd < 0.0f) hd = hd + 360.0f;
-  h = hd / 360.0f;
+  const auto grey = diff <= Eps;
+  const F one = F{} + 1.0f;
+  const F dv = sel(grey, one, diff);
+  // A grey lane's denominators are set to 1; a chromatic lane's unused quotient never divides by zero
+  // (2 − sum = 0 means l = 1, and sum = 0 means l = 0).
+  const F sv = sel(l <= 0.5f, dv / sel(grey, one, sum), dv / sel(grey, one, 2.0f - sum));
+  const F hr = ((g - b) * 60.0f) / dv, hg = 120.0f + (((b - r) * 60.0f) / dv), hb = (((r - g) * 60.0f) / dv) + 240.0f;
+  F hd = sel(mx == r, hr, sel(mx == g, hg, hb));
+  hd = sel(hd < 0.0f, hd + 360.0f, hd);
+  h = sel(grey, F{}, hd / 360.0f);
+  s = sel(grey, F{}, sv);
 }
 
 // The inverse core of a chromatic pixel: h in degrees, l and s in 0 … 1. Form A multiplies by 1/60 and
 // forms m2 for l ≤ 0.5 as l·s + l; form B divides by 60 and forms (s + 1)·l. Outputs R, G, B as fractions.
-template <bool FormB>
-inline float channel(float t, float m1, float m2, float d) {
-  if (t < 60.0f) return FormB ? ((d * t) / 60.0f) + m1 : ((t * I60) * d) + m1;
-  if (t < 180.0f) return m2;
-  if (t < 240.0f) return FormB ? ((d * (240.0f - t)) / 60.0f) + m1 : (((240.0f - t) * I60) * d) + m1;
-  return m1;
+template <bool FormB, class F>
+inline F channel(F t, F m1, F m2, F d) {
+  const F rise = FormB ? ((d * t) / 60.0f) + m1 : ((t * I60) * d) + m1;
+  const F fall = FormB ? ((d * (240.0f - t)) / 60.0f) + m1 : (((240.0f - t) * I60) * d) + m1;
+  return sel(t < 60.0f, rise, sel(t < 180.0f, m2, sel(t < 240.0f, fall, m1)));
 }
-template <bool FormB>
-inline void inverse(float h, float l, float s, float& r, float& g, float& b) {
-  const float m2 = l <= 0.5f ? (FormB ? (s + 1.0f) * l : (l * s) + l) : (l + s) - (l * s);
-  const float m1 = (2.0f * l) - m2, d = m2 - m1;
-  float tr = h + 120.0f;
-  if (tr > 360.0f) tr = tr - 360.0f;  // exactly 360 stays
-  float tb = h - 120.0f;
-  if (tb < 0.0f) tb = tb + 360.0f;
+template <bool FormB, class F>
+inline void inverse(F h, F l, F s, F& r, F& g, F& b) {
+  const F m2 = sel(l <= 0.5f, FormB ? (s + 1.0f) * l : (l * s) + l, (l + s) - (l * s));
+  const F m1 = (2.0f * l) - m2, d = m2 - m1;
+  F tr = h + 120.0f;
+  tr = sel(tr > 360.0f, tr - 360.0f, tr);  // exactly 360 stays
+  F tb = h - 120.0f;
+  tb = sel(tb < 0.0f, tb + 360.0f, tb);
   r = channel<FormB>(tr, m1, m2, d);
   g = channel<FormB>(h, m1, m2, d);
   b = channel<FormB>(tb, m1, m2, d);
 }
 
-// 8u inverse of codes: S = 0 copies the L code; otherwise trunc(V·255) limited to 0 … 255.
-inline void inverse8u(int32_t hc, int32_t lc, int32_t sc, uint8_t& r, uint8_t& g, uint8_t& b) {
-  if (sc == 0) {
-    r = g = b = static_cast<uint8_t>(lc);
-    return;
-  }
-  float fr, fg, fb;
-  inverse<false>(static_cast<float>(hc) * D8h, static_cast<float>(lc) * I8, static_cast<float>(sc) * I8, fr, fg, fb);
-  r = static_cast<uint8_t>(truncClamp(fr * 255.0f, 0, 255));
-  g = static_cast<uint8_t>(truncClamp(fg * 255.0f, 0, 255));
-  b = static_cast<uint8_t>(truncClamp(fb * 255.0f, 0, 255));
+// 8u inverse of codes (exact floats): S = 0 copies the L code; otherwise trunc(V·255) limited to 0 … 255.
+template <class F>
+inline void inverse8u(F hc, F lc, F sc, F& r, F& g, F& b) {
+  F fr, fg, fb;
+  inverse<false>(hc * D8h, lc * I8, sc * I8, fr, fg, fb);
+  const auto grey = sc == 0.0f;
+  r = sel(grey, lc, truncLimit(fr * 255.0f, 0.0f, 255.0f));
+  g = sel(grey, lc, truncLimit(fg * 255.0f, 0.0f, 255.0f));
+  b = sel(grey, lc, truncLimit(fb * 255.0f, 0.0f, 255.0f));
 }
 
 }  // namespace hls

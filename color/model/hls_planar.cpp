@@ -9,17 +9,16 @@
 // of a side.
 #include "color/model/frame.h"
 #include "color/model/hls.h"
+#include "color/model/lanes.h"
+
+#include <type_traits>
 
 WYQ_NS_BEGIN
 namespace color {
 namespace {
 
-// One side of a call as four channel pointers and the pixel distance in bytes: an interleaved row of n
-// channels is channel k at p + k with distance n; planes are distance 1.
-template <class P>
-struct Side {
-  P* ch[4];
-};
+using lanes::Side;
+
 template <class P>
 inline Side<P> interleaved(P* p, int n) {
   Side<P> s{};
@@ -33,31 +32,29 @@ inline Side<P> planar(P* const* p, int n) {
   return s;
 }
 
-// A row of `width` pixels; SD and DD the pixel distances, Alpha whether channel 3 is copied.
-template <bool Forward, int SD, int DD, bool Alpha>
-inline void row(const Side<const uint8_t>& s, const Side<uint8_t>& d, int32_t width) {
-  for (int32_t i = 0; i < width; ++i) {
-    const intptr_t a = intptr_t(i) * SD, z = intptr_t(i) * DD;
-    const int32_t c0 = s.ch[0][a], c1 = s.ch[1][a], c2 = s.ch[2][a];
-    uint8_t o0, o1, o2;
-    if (Forward) {
-      const hls::Codes c = hls::forward<255>(c2, c1, c0);  // channels B, G, R
-      o0 = static_cast<uint8_t>(c.h), o1 = static_cast<uint8_t>(c.l), o2 = static_cast<uint8_t>(c.s);
-    } else {
-      hls::inverse8u(c0, c1, c2, o2, o1, o0);  // R to channel 2, B to channel 0
-    }
-    d.ch[0][z] = o0;
-    d.ch[1][z] = o1;
-    d.ch[2][z] = o2;
-    if (Alpha) d.ch[3][z] = s.ch[3][a];
+// B, G, R to H, L, S, and H, L, S to B, G, R (the packed inverse's R to channel 2, B to channel 0).
+struct ToHLS {
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    hls::forward<255>(in[2], in[1], in[0], out[0], out[1], out[2]);
   }
-}
+};
+struct ToBGR {
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    hls::inverse8u(in[0], in[1], in[2], out[2], out[1], out[0]);
+  }
+};
 
+// The rows; SD and DD the pixel distances, Alpha whether channel 3 is copied.
 template <bool Forward, int SD, int DD, bool Alpha>
 inline void rows(Side<const uint8_t> s, int32_t ss, Side<uint8_t> d, int32_t ds, Size2D roi) {
   constexpr int n = Alpha ? 4 : 3;
+  using Cv = std::conditional_t<Forward, ToHLS, ToBGR>;
   for (int32_t y = 0; y < roi.height; ++y) {
-    row<Forward, SD, DD, Alpha>(s, d, roi.width);
+    lanes::convertRow<Cv>(s, SD, d, DD, roi.width);
+    if (Alpha)
+      for (int32_t i = 0; i < roi.width; ++i) d.ch[3][intptr_t(i) * DD] = s.ch[3][intptr_t(i) * SD];
     for (int k = 0; k < n; ++k) s.ch[k] = image::advance(s.ch[k], ss), d.ch[k] = image::advance(d.ch[k], ds);
   }
 }

@@ -6,6 +6,7 @@
 //   first, then green, then red in every column, so a pixel's codes do not depend on its column.
 // - 16u: hue 0 … 65535 (a sector 10922.5), true divisions, the same precedence.
 #include "color/model/frame.h"
+#include "color/model/lanes.h"
 
 WYQ_NS_BEGIN
 namespace color {
@@ -22,24 +23,26 @@ inline T minOf3(T a, T b, T c) {
   return m < c ? m : c;
 }
 
+using lanes::maxOf;
+using lanes::minOf;
+using lanes::sel;
+
 struct ToHSV8u {
-  void operator()(const uint8_t* p, uint8_t* q) const {
-    const float r = p[0], g = p[1], b = p[2];
-    const float v = maxOf3(r, g, b), m = minOf3(r, g, b), delta = v - m;
-    q[2] = static_cast<uint8_t>(v);
-    if (v == 0.0f || delta == 0.0f) {
-      q[0] = q[1] = 0;
-      return;
-    }
-    const int32_t s = roundCurrent(((1.0f / v) * delta) * 255.0f);
-    const float rd = 1.0f / delta;
-    const float rc = (v - r) * rd, gc = (v - g) * rd, bc = (v - b) * rd;
-    const float hue = b == v ? (gc - rc) + 4.0f : g == v ? (rc - bc) + 2.0f : bc - gc;
-    float h = hue * 42.5f;
-    if (h < 0.0f) h = h + 255.0f;
-    const int32_t hc = roundCurrent(h);
-    q[0] = static_cast<uint8_t>(hc > 255 ? 255 : hc < 0 ? 0 : hc);
-    q[1] = static_cast<uint8_t>(s > 255 ? 255 : s);
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    const F r = in[0], g = in[1], b = in[2];
+    const F v = maxOf(maxOf(r, g), b), m = minOf(minOf(r, g), b), delta = v - m;
+    const auto grey = lanes::either(v == 0.0f, delta == 0.0f);
+    const F one = F{} + 1.0f;
+    const F s = lanes::roundF(minOf(((1.0f / sel(grey, one, v)) * delta) * 255.0f, F{} + 255.0f));
+    const F rd = 1.0f / sel(grey, one, delta);
+    const F rc = (v - r) * rd, gc = (v - g) * rd, bc = (v - b) * rd;
+    const F hue = sel(b == v, (gc - rc) + 4.0f, sel(g == v, (rc - bc) + 2.0f, bc - gc));
+    F h = hue * 42.5f;
+    h = sel(h < 0.0f, h + 255.0f, h);
+    out[0] = sel(grey, F{}, lanes::roundF(minOf(maxOf(h, F{}), F{} + 255.0f)));
+    out[1] = sel(grey, F{}, s);
+    out[2] = v;
   }
 };
 
@@ -68,41 +71,33 @@ struct ToHSV16u {
 
 // The inverse of both types: kHue = 360/255 or 360/65535, kSat = 1/255 or 1/65535, hue code Top (255 or
 // 65535) the same as 0. Every result lies in 0 … V.
-template <class T, int32_t Top>
+template <int32_t Top>
 struct ToRGB {
-  void operator()(const T* p, T* q) const {
+  // The value of sector i (0 … 5) among six candidates.
+  template <class F>
+  static F pick(F i, F a0, F a1, F a2, F a3, F a4, F a5) {
+    return sel(i == 0.0f, a0, sel(i == 1.0f, a1, sel(i == 2.0f, a2, sel(i == 3.0f, a3, sel(i == 4.0f, a4, a5)))));
+  }
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
     constexpr float kHue = Top == 255 ? 1.4117647f : 0.005493248f, kSat = Top == 255 ? 0.003921569f : 1.5259022e-5f;
-    const int32_t hc = p[0], sc = p[1], vc = p[2];
-    if (sc == 0) {
-      q[0] = q[1] = q[2] = static_cast<T>(vc);
-      return;
-    }
-    float h = (static_cast<float>(hc) * 0.016666668f) * kHue;
-    if (hc == Top) h = 0.0f;
-    int32_t i = static_cast<int32_t>(h);
-    if (i > 5) i = 5;
-    const float f = h - static_cast<float>(i);
-    const float v = static_cast<float>(vc);
-    const float k = v * (static_cast<float>(sc) * kSat);
-    const float m = v - k, fk = f * k, t = m + fk, qv = v - fk;
-    auto rnd = [vc](float x) {
-      const int32_t n = roundCurrent(x);
-      return static_cast<T>(n < 0 ? 0 : n > vc ? vc : n);
-    };
-    const T V = static_cast<T>(vc);
-    switch (i) {
-      case 0: q[0] = V, q[1] = rnd(t), q[2] = rnd(m); break;
-      case 1: q[0] = rnd(qv), q[1] = V, q[2] = rnd(m); break;
-      case 2: q[0] = rnd(m), q[1] = V, q[2] = rnd(t); break;
-      case 3: q[0] = rnd(m), q[1] = rnd(qv), q[2] = V; break;
-      case 4: q[0] = rnd(t), q[1] = rnd(m), q[2] = V; break;
-      default: q[0] = V, q[1] = rnd(m), q[2] = rnd(qv); break;
-    }
+    const F hc = in[0], sc = in[1], v = in[2];
+    const F h = sel(hc == static_cast<float>(Top), F{}, (hc * 0.016666668f) * kHue);
+    const F i = minOf(lanes::truncF(h), F{} + 5.0f);
+    const F f = h - i;
+    const F k = v * (sc * kSat);
+    const F m = v - k, fk = f * k, t = m + fk, q = v - fk;
+    const F M = lanes::roundF(minOf(maxOf(m, F{}), v)), T = lanes::roundF(minOf(maxOf(t, F{}), v)),
+            Q = lanes::roundF(minOf(maxOf(q, F{}), v));
+    const auto grey = sc == 0.0f;
+    out[0] = sel(grey, v, pick(i, v, Q, M, M, T, v));
+    out[1] = sel(grey, v, pick(i, T, v, v, Q, M, M));
+    out[2] = sel(grey, v, pick(i, M, M, T, v, v, Q));
   }
 };
 
-using ToRGB8u = ToRGB<uint8_t, 255>;
-using ToRGB16u = ToRGB<uint16_t, 65535>;
+using ToRGB8u = ToRGB<255>;
+using ToRGB16u = ToRGB<65535>;
 
 }  // namespace
 }  // namespace color
@@ -110,16 +105,22 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::color;
 
-#define WYQ_HSV(NAME, T, PX)                                                                                  \
+// CALL is lanes::frameEntry<Cv> for the forms written over lanes, or the frame's per-pixel entry.
+#define WYQ_HSV(NAME, T, CALL)                                                                                \
   extern "C" StatusCode WYQ_FN(NAME##_C3R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {            \
-    return frameEntry(s, ss, d, ds, r, 3, 3, PX{});                                                         \
+    return CALL(s, ss, d, ds, r, 3);                                                                        \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME##_C3R);                                                                          \
   extern "C" StatusCode WYQ_FN(NAME##_AC4R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {           \
-    return frameEntry(s, ss, d, ds, r, 4, 4, PX{});                                                         \
+    return CALL(s, ss, d, ds, r, 4);                                                                        \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME##_AC4R);
-WYQ_HSV(wyqiRGBToHSV_8u, Wyq8u, ToHSV8u)
-WYQ_HSV(wyqiHSVToRGB_8u, Wyq8u, ToRGB8u)
-WYQ_HSV(wyqiRGBToHSV_16u, Wyq16u, ToHSV16u)
-WYQ_HSV(wyqiHSVToRGB_16u, Wyq16u, ToRGB16u)
+namespace {
+StatusCode toHSV16u(const Wyq16u* s, int32_t ss, Wyq16u* d, int32_t ds, Size2D r, int ch) {
+  return frameEntry(s, ss, d, ds, r, ch, ch, ToHSV16u{});
+}
+}  // namespace
+WYQ_HSV(wyqiRGBToHSV_8u, Wyq8u, lanes::frameEntry<ToHSV8u>)
+WYQ_HSV(wyqiHSVToRGB_8u, Wyq8u, lanes::frameEntry<ToRGB8u>)
+WYQ_HSV(wyqiRGBToHSV_16u, Wyq16u, toHSV16u)
+WYQ_HSV(wyqiHSVToRGB_16u, Wyq16u, lanes::frameEntry<ToRGB16u>)

@@ -7,13 +7,17 @@
 // caller's rounding mode: RGB (0, 0, 74) gives Y = 5 wherever it stands. The 8u forms are exact integer
 // arithmetic with arithmetic shifts (floor); the others single precision in the order written.
 #include "color/model/frame.h"
-#include "color/model/hls.h"
 
 WYQ_NS_BEGIN
 namespace color {
 namespace {
 
-using hls::truncClamp;
+// trunc(v) limited to [lo, hi]; the values reaching it are finite and within ±2^31.
+inline int32_t truncClamp(float v, int32_t lo, int32_t hi) {
+  if (!(v > static_cast<float>(lo))) return lo;
+  if (v >= static_cast<float>(hi)) return hi;
+  return static_cast<int32_t>(v);
+}
 
 // 8u forward; Y 0 … 181, C1 57 … 254, C2 41 … 232, so no limit takes effect.
 struct ToYCC8u {

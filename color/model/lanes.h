@@ -1,0 +1,110 @@
+// Pixel arithmetic written once over a lane type F: float for one pixel, simd::VF for a block of
+// kBlock pixels. Every operation is the IEEE single-precision operation per lane, so a block lane and a
+// single pixel give the same bits, and a row is converted in blocks with single pixels for the rest of it.
+// Branches are selects: every case is computed and the lane's case chosen, with the same conditions the
+// single-pixel form tests; denominators of lanes whose result is discarded are replaced by 1, so nothing
+// divides by zero.
+//
+// The row walker moves the pixels of any layout: each side is three (or four) channel pointers and the
+// distance in elements between a channel's neighbouring pixels (3 or 4 interleaved, 1 for a plane). A
+// block gathers its channels into lanes, converts and scatters them; the results are integer-valued
+// floats (or the 32f values) that fit the destination type.
+#ifndef WYQ_COLOR_MODEL_LANES_H
+#define WYQ_COLOR_MODEL_LANES_H
+
+#include <stdint.h>
+
+#include "color/model/frame.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace color {
+namespace lanes {
+
+using simd::VF;
+constexpr int kBlock = simd::Lanes<VF>::kN;
+
+// m ? a : b.
+inline float sel(bool m, float a, float b) { return m ? a : b; }
+template <class M>
+inline VF sel(M m, VF a, VF b) {
+  return simd::select(m, a, b);
+}
+// The instructions' maximum and minimum: the second operand unless the first is larger (smaller), NaN
+// included.
+inline float maxOf(float a, float b) { return a > b ? a : b; }
+inline VF maxOf(VF a, VF b) { return simd::maxOf(a, b); }
+inline float minOf(float a, float b) { return a < b ? a : b; }
+inline VF minOf(VF a, VF b) { return simd::minOf(a, b); }
+// Truncation toward zero and rounding in the current mode, back to float; the values are within ±2^24.
+inline float truncF(float v) { return static_cast<float>(static_cast<int32_t>(v)); }
+inline VF truncF(VF v) { return simd::toFloat(simd::truncToInt32(v)); }
+inline float roundF(float v) { return static_cast<float>(roundCurrent(v)); }
+inline VF roundF(VF v) { return simd::toFloat(simd::toInt32(v)); }
+// v limited to [lo, hi] (a NaN gives lo), then truncated: the stored code of trunc(v) limited to the range.
+template <class F>
+inline F truncLimit(F v, float lo, float hi) {
+  return truncF(minOf(maxOf(v, F{} + lo), F{} + hi));
+}
+// Both-lane masks combined; for one pixel they are bools.
+inline bool both(bool a, bool b) { return a && b; }
+template <class M>
+inline M both(M a, M b) {
+  return a & b;
+}
+inline bool either(bool a, bool b) { return a || b; }
+template <class M>
+inline M either(M a, M b) {
+  return a | b;
+}
+
+template <class P>
+struct Side {
+  P* ch[4];
+};
+
+// One row of `width` pixels: channels 0 … 2 of the source through Cv::run<F>(in[3], out[3]) to channels
+// 0 … 2 of the destination. Each pixel's channels are read before any of its outputs is written.
+template <class Cv, class S, class D>
+inline void convertRow(const Side<const S>& s, intptr_t sd, const Side<D>& d, intptr_t dd, int32_t width) {
+  int32_t i = 0;
+  for (; i + kBlock <= width; i += kBlock) {
+    float in[3][kBlock], out[3][kBlock];
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < kBlock; ++j) in[k][j] = static_cast<float>(s.ch[k][(intptr_t(i) + j) * sd]);
+    VF vin[3], vout[3];
+    for (int k = 0; k < 3; ++k) vin[k] = simd::load<VF>(in[k]);
+    Cv::template run<VF>(vin, vout);
+    for (int k = 0; k < 3; ++k) simd::store(out[k], vout[k]);
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < kBlock; ++j) d.ch[k][(intptr_t(i) + j) * dd] = static_cast<D>(out[k][j]);
+  }
+  for (; i < width; ++i) {
+    float in[3], out[3];
+    for (int k = 0; k < 3; ++k) in[k] = static_cast<float>(s.ch[k][intptr_t(i) * sd]);
+    Cv::template run<float>(in, out);
+    for (int k = 0; k < 3; ++k) d.ch[k][intptr_t(i) * dd] = static_cast<D>(out[k]);
+  }
+}
+
+// The frame's interleaved entry (pointers, sizes, step conversion by element type) over convertRow.
+template <class Cv, class T>
+inline StatusCode frameEntry(const T* src, int32_t srcStep, T* dst, int32_t dstStep, Size2D roi, int ch) {
+  const StatusCode st = checkFrame(src, dst, roi);
+  if (st != StatusOk) return st;
+  const intptr_t ss = rowDistance<T>(srcStep), ds = rowDistance<T>(dstStep);
+  for (int32_t y = 0; y < roi.height; ++y) {
+    const Side<const T> s{{src, src + 1, src + 2, nullptr}};
+    const Side<T> d{{dst, dst + 1, dst + 2, nullptr}};
+    convertRow<Cv>(s, ch, d, ch, roi.width);
+    src = image::advance(src, ss);
+    dst = image::advance(dst, ds);
+  }
+  return StatusOk;
+}
+
+}  // namespace lanes
+}  // namespace color
+WYQ_NS_END
+
+#endif
