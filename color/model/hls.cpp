@@ -115,8 +115,8 @@ extern "C" StatusCode WYQ_FN(wyqiBGRToHLS_8u_AC4R)(const Wyq8u* s, int32_t ss, W
   if (st != StatusOk) return st;
   if (ss <= 0 || ds <= 0) return ErrStep;
   for (int32_t y = 0; y < r.height; ++y, s += ss, d += ds)
-    lanes::convertRow<ToHLS8u_bgr>(lanes::Side<const Wyq8u>{{s, s + 1, s + 2, nullptr}}, 4,
-                                   lanes::Side<Wyq8u>{{d, d + 1, d + 2, nullptr}}, 4, r.width);
+    lanes::convertRow<ToHLS8u_bgr, 4, 4>(lanes::Side<const Wyq8u>{{s, s + 1, s + 2, nullptr}},
+                                         lanes::Side<Wyq8u>{{d, d + 1, d + 2, nullptr}}, r.width);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqiBGRToHLS_8u_AC4R);

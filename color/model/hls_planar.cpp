@@ -52,7 +52,7 @@ inline void rows(Side<const uint8_t> s, int32_t ss, Side<uint8_t> d, int32_t ds,
   constexpr int n = Alpha ? 4 : 3;
   using Cv = std::conditional_t<Forward, ToHLS, ToBGR>;
   for (int32_t y = 0; y < roi.height; ++y) {
-    lanes::convertRow<Cv>(s, SD, d, DD, roi.width);
+    lanes::convertRow<Cv, SD, DD>(s, d, roi.width);
     if (Alpha)
       for (int32_t i = 0; i < roi.width; ++i) d.ch[3][intptr_t(i) * DD] = s.ch[3][intptr_t(i) * SD];
     for (int k = 0; k < n; ++k) s.ch[k] = image::advance(s.ch[k], ss), d.ch[k] = image::advance(d.ch[k], ds);

@@ -14,6 +14,8 @@
 
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "color/model/frame.h"
 #include "simd/simd.h"
 
@@ -65,9 +67,48 @@ struct Side {
 
 // One row of `width` pixels: channels 0 … 2 of the source through Cv::run<F>(in[3], out[3]) to channels
 // 0 … 2 of the destination. Each pixel's channels are read before any of its outputs is written.
-template <class Cv, class S, class D>
-inline void convertRow(const Side<const S>& s, intptr_t sd, const Side<D>& d, intptr_t dd, int32_t width) {
+//
+// Interleaved 8u rows of three or four channels (the same on both sides) move whole pixels: four pixels
+// are one 128-bit group of pixel words (channel k in bits 8k … 8k + 7), split into channel lanes and
+// joined again; a three-channel group reads 16 bytes for its 12, so it serves only blocks followed by at
+// least two more pixels of the row, and writes exactly its 12 bytes; a four-channel group merges the
+// destination's byte 3 back.
+template <int Ch, class Cv>
+inline void convertPixels8u(const uint8_t* s, uint8_t* d) {
+  using W = simd::Vec<uint32_t, 16>;
+  using I4 = simd::Vec<int32_t, 16>;
+  constexpr int kGroups = kBlock / 4;
+  alignas(32) float in[3][kBlock];
+  for (int c = 0; c < kGroups; ++c) {
+    const W w = Ch == 4 ? simd::load<W>(s + 16 * c) : simd::spread24<W>(s + 12 * c) >> 8;
+    for (int k = 0; k < 3; ++k) simd::store(&in[k][4 * c], simd::toFloat(reinterpret_cast<I4>((w >> (8 * k)) & 0xFFu)));
+  }
+  VF vin[3], vout[3];
+  for (int k = 0; k < 3; ++k) vin[k] = simd::loadHalves<VF>(&in[k][0], &in[k][kBlock / 2]);
+  Cv::template run<VF>(vin, vout);
+  alignas(32) int32_t out[3][kBlock];
+  for (int k = 0; k < 3; ++k) simd::store(out[k], simd::truncToInt32(vout[k]));  // integer-valued already
+  for (int c = 0; c < kGroups; ++c) {
+    W w = reinterpret_cast<W>(simd::load<I4>(&out[0][4 * c])) | (reinterpret_cast<W>(simd::load<I4>(&out[1][4 * c])) << 8) |
+          (reinterpret_cast<W>(simd::load<I4>(&out[2][4 * c])) << 16);
+    if constexpr (Ch == 4) {
+      w = w | (simd::load<W>(d + 16 * c) & 0xFF000000u);
+      simd::store(d + 16 * c, w);
+    } else {
+      simd::pack24(d + 12 * c, w);
+    }
+  }
+}
+
+template <class Cv, int SD, int DD, class S, class D>
+inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width) {
+  constexpr intptr_t sd = SD, dd = DD;
   int32_t i = 0;
+  if constexpr (std::is_same_v<S, uint8_t> && std::is_same_v<D, uint8_t> && SD == DD && (SD == 3 || SD == 4)) {
+    // s.ch and d.ch are the interleaved rows' channels 0 … 2.
+    constexpr int32_t reach = SD == 3 ? 2 : 0;
+    for (; i + kBlock + reach <= width; i += kBlock) convertPixels8u<SD, Cv>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD);
+  }
   for (; i + kBlock <= width; i += kBlock) {
     float in[3][kBlock], out[3][kBlock];
     for (int k = 0; k < 3; ++k)
@@ -88,18 +129,24 @@ inline void convertRow(const Side<const S>& s, intptr_t sd, const Side<D>& d, in
 }
 
 // The frame's interleaved entry (pointers, sizes, step conversion by element type) over convertRow.
+template <class Cv, int Ch, class T>
+inline void frameRows(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2D roi) {
+  for (int32_t y = 0; y < roi.height; ++y) {
+    convertRow<Cv, Ch, Ch>(Side<const T>{{src, src + 1, src + 2, nullptr}}, Side<T>{{dst, dst + 1, dst + 2, nullptr}},
+                           roi.width);
+    src = image::advance(src, ss);
+    dst = image::advance(dst, ds);
+  }
+}
 template <class Cv, class T>
 inline StatusCode frameEntry(const T* src, int32_t srcStep, T* dst, int32_t dstStep, Size2D roi, int ch) {
   const StatusCode st = checkFrame(src, dst, roi);
   if (st != StatusOk) return st;
   const intptr_t ss = rowDistance<T>(srcStep), ds = rowDistance<T>(dstStep);
-  for (int32_t y = 0; y < roi.height; ++y) {
-    const Side<const T> s{{src, src + 1, src + 2, nullptr}};
-    const Side<T> d{{dst, dst + 1, dst + 2, nullptr}};
-    convertRow<Cv>(s, ch, d, ch, roi.width);
-    src = image::advance(src, ss);
-    dst = image::advance(dst, ds);
-  }
+  if (ch == 3)
+    frameRows<Cv, 3>(src, ss, dst, ds, roi);
+  else
+    frameRows<Cv, 4>(src, ss, dst, ds, roi);
   return StatusOk;
 }
 
