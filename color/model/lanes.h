@@ -68,46 +68,80 @@ struct Side {
 // One row of `width` pixels: channels 0 … 2 of the source through Cv::run<F>(in[3], out[3]) to channels
 // 0 … 2 of the destination. Each pixel's channels are read before any of its outputs is written.
 //
-// Interleaved 8u rows of three or four channels (the same on both sides) move whole pixels: four pixels
-// are one 128-bit group of pixel words (channel k in bits 8k … 8k + 7), split into channel lanes and
-// joined again; a three-channel group reads 16 bytes for its 12, so it serves only blocks followed by at
-// least two more pixels of the row, and writes exactly its 12 bytes; a four-channel group merges the
-// destination's byte 3 back.
-template <int Ch, class Cv>
-inline void convertPixels8u(const uint8_t* s, uint8_t* d) {
-  using W = simd::Vec<uint32_t, 16>;
-  using I4 = simd::Vec<int32_t, 16>;
-  constexpr int kGroups = kBlock / 4;
-  alignas(32) float in[3][kBlock];
-  for (int c = 0; c < kGroups; ++c) {
-    const W w = Ch == 4 ? simd::load<W>(s + 16 * c) : simd::spread24<W>(s + 12 * c) >> 8;
-    for (int k = 0; k < 3; ++k) simd::store(&in[k][4 * c], simd::toFloat(reinterpret_cast<I4>((w >> (8 * k)) & 0xFFu)));
+// 8u rows move whole groups of four pixels through 128-bit registers: an interleaved group is four pixel
+// words (channel k in bits 8k … 8k + 7), a planar group four bytes of each plane; byte shuffles split them
+// into channel lanes and join them again. A three-channel group reads 16 bytes for its 12, so it serves
+// only blocks followed by at least two more pixels of the row; every group writes exactly its own bytes,
+// and a four-channel group merges the destination's byte 3 back.
+using W4 = simd::Vec<uint32_t, 16>;
+using I4 = simd::Vec<int32_t, 16>;
+
+template <int Ch>
+inline void gather8u(const Side<const uint8_t>& s, intptr_t i, float (&in)[3][kBlock]) {
+  static constexpr uint8_t spread[16] = {0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80,
+                                         2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80};
+  for (int c = 0; c < kBlock / 4; ++c) {
+    const intptr_t at = i + 4 * c;
+    if constexpr (Ch == 1) {
+      for (int k = 0; k < 3; ++k) {
+        uint32_t bytes;
+        __builtin_memcpy(&bytes, s.ch[k] + at, 4);
+        const W4 w = simd::shuffleBytes(W4{bytes, 0, 0, 0}, spread);
+        simd::store(&in[k][4 * c], simd::toFloat(reinterpret_cast<I4>(w)));
+      }
+    } else {
+      const uint8_t* p = s.ch[0] + at * Ch;
+      const W4 w = Ch == 4 ? simd::load<W4>(p) : simd::spread24<W4>(p) >> 8;
+      for (int k = 0; k < 3; ++k) simd::store(&in[k][4 * c], simd::toFloat(reinterpret_cast<I4>((w >> (8 * k)) & 0xFFu)));
+    }
   }
+}
+
+template <int Ch>
+inline void scatter8u(const Side<uint8_t>& d, intptr_t i, const int32_t (&out)[3][kBlock]) {
+  static constexpr uint8_t low[16] = {0, 4, 8, 12, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  for (int c = 0; c < kBlock / 4; ++c) {
+    const intptr_t at = i + 4 * c;
+    if constexpr (Ch == 1) {
+      for (int k = 0; k < 3; ++k) {
+        const W4 w = simd::shuffleBytes(reinterpret_cast<W4>(simd::load<I4>(&out[k][4 * c])), low);
+        const uint32_t bytes = w[0];
+        __builtin_memcpy(d.ch[k] + at, &bytes, 4);
+      }
+    } else {
+      uint8_t* q = d.ch[0] + at * Ch;
+      W4 w = reinterpret_cast<W4>(simd::load<I4>(&out[0][4 * c])) | (reinterpret_cast<W4>(simd::load<I4>(&out[1][4 * c])) << 8) |
+             (reinterpret_cast<W4>(simd::load<I4>(&out[2][4 * c])) << 16);
+      if constexpr (Ch == 4) {
+        w = w | (simd::load<W4>(q) & 0xFF000000u);
+        simd::store(q, w);
+      } else {
+        simd::pack24(q, w);
+      }
+    }
+  }
+}
+
+template <class Cv, int SD, int DD>
+inline void convertBlock8u(const Side<const uint8_t>& s, const Side<uint8_t>& d, intptr_t i) {
+  alignas(32) float in[3][kBlock];
+  gather8u<SD>(s, i, in);
   VF vin[3], vout[3];
   for (int k = 0; k < 3; ++k) vin[k] = simd::loadHalves<VF>(&in[k][0], &in[k][kBlock / 2]);
   Cv::template run<VF>(vin, vout);
   alignas(32) int32_t out[3][kBlock];
   for (int k = 0; k < 3; ++k) simd::store(out[k], simd::truncToInt32(vout[k]));  // integer-valued already
-  for (int c = 0; c < kGroups; ++c) {
-    W w = reinterpret_cast<W>(simd::load<I4>(&out[0][4 * c])) | (reinterpret_cast<W>(simd::load<I4>(&out[1][4 * c])) << 8) |
-          (reinterpret_cast<W>(simd::load<I4>(&out[2][4 * c])) << 16);
-    if constexpr (Ch == 4) {
-      w = w | (simd::load<W>(d + 16 * c) & 0xFF000000u);
-      simd::store(d + 16 * c, w);
-    } else {
-      simd::pack24(d + 12 * c, w);
-    }
-  }
+  scatter8u<DD>(d, i, out);
 }
 
 template <class Cv, int SD, int DD, class S, class D>
 inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width) {
   constexpr intptr_t sd = SD, dd = DD;
   int32_t i = 0;
-  if constexpr (std::is_same_v<S, uint8_t> && std::is_same_v<D, uint8_t> && SD == DD && (SD == 3 || SD == 4)) {
-    // s.ch and d.ch are the interleaved rows' channels 0 … 2.
+  if constexpr (std::is_same_v<S, uint8_t> && std::is_same_v<D, uint8_t>) {
+    // An interleaved side's s.ch / d.ch are its row's channels 0 … 2.
     constexpr int32_t reach = SD == 3 ? 2 : 0;
-    for (; i + kBlock + reach <= width; i += kBlock) convertPixels8u<SD, Cv>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD);
+    for (; i + kBlock + reach <= width; i += kBlock) convertBlock8u<Cv, SD, DD>(s, d, i);
   }
   for (; i + kBlock <= width; i += kBlock) {
     float in[3][kBlock], out[3][kBlock];
