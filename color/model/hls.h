@@ -67,11 +67,11 @@ inline void forward32f(F r, F g, F b, F& h, F& l, F& s) {
   const auto grey = diff <= Eps;
   const F one = F{} + 1.0f;
   const F dv = sel(grey, one, diff);
-  // A grey lane's denominators are set to 1; a chromatic lane's unused quotient never divides by zero
-  // (2 − sum = 0 means l = 1, and sum = 0 means l = 0).
-  const F sv = sel(l <= 0.5f, dv / sel(grey, one, sum), dv / sel(grey, one, 2.0f - sum));
-  const F hr = ((g - b) * 60.0f) / dv, hg = 120.0f + (((b - r) * 60.0f) / dv), hb = (((r - g) * 60.0f) / dv) + 240.0f;
-  F hd = sel(mx == r, hr, sel(mx == g, hg, hb));
+  // Each quotient is formed once from the lane's chosen numerator and denominator (a grey lane's set to 1).
+  const F sv = dv / sel(grey, one, sel(l <= 0.5f, sum, 2.0f - sum));
+  const auto isR = mx == r, isG = mx == g;
+  const F q = sel(isR, (g - b) * 60.0f, sel(isG, (b - r) * 60.0f, (r - g) * 60.0f)) / dv;
+  F hd = sel(isR, q, sel(isG, 120.0f + q, q + 240.0f));
   hd = sel(hd < 0.0f, hd + 360.0f, hd);
   h = sel(grey, F{}, hd / 360.0f);
   s = sel(grey, F{}, sv);
@@ -81,9 +81,11 @@ inline void forward32f(F r, F g, F b, F& h, F& l, F& s) {
 // forms m2 for l ≤ 0.5 as l·s + l; form B divides by 60 and forms (s + 1)·l. Outputs R, G, B as fractions.
 template <bool FormB, class F>
 inline F channel(F t, F m1, F m2, F d) {
-  const F rise = FormB ? ((d * t) / 60.0f) + m1 : ((t * I60) * d) + m1;
-  const F fall = FormB ? ((d * (240.0f - t)) / 60.0f) + m1 : (((240.0f - t) * I60) * d) + m1;
-  return sel(t < 60.0f, rise, sel(t < 180.0f, m2, sel(t < 240.0f, fall, m1)));
+  const auto rising = t < 60.0f;
+  // The one sloped value: t on the rising edge, 240 − t on the falling one.
+  const F u = sel(rising, t, 240.0f - t);
+  const F slope = FormB ? ((d * u) / 60.0f) + m1 : ((u * I60) * d) + m1;
+  return sel(rising, slope, sel(t < 180.0f, m2, sel(t < 240.0f, slope, m1)));
 }
 template <bool FormB, class F>
 inline void inverse(F h, F l, F s, F& r, F& g, F& b) {

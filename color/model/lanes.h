@@ -134,6 +134,62 @@ inline void convertBlock8u(const Side<const uint8_t>& s, const Side<uint8_t>& d,
   scatter8u<DD>(d, i, out);
 }
 
+// 32f interleaved rows: four pixels are three (or four) 128-bit loads, transposed into channel lanes by
+// shuffles and back; a four-channel destination keeps its element 3.
+using F4 = simd::Vec<float, 16>;
+
+template <int Ch>
+inline void gather32f(const float* p, float (&in)[3][kBlock]) {
+  for (int c = 0; c < kBlock / 4; ++c, p += 4 * Ch) {
+    F4 r, g, b;
+    if constexpr (Ch == 3) {
+      const F4 x = simd::load<F4>(p), y = simd::load<F4>(p + 4), z = simd::load<F4>(p + 8);
+      r = __builtin_shuffle(__builtin_shuffle(x, y, I4{0, 3, 6, 7}), z, I4{0, 1, 2, 5});
+      g = __builtin_shuffle(__builtin_shuffle(x, y, I4{1, 4, 7, 0}), z, I4{0, 1, 2, 6});
+      b = __builtin_shuffle(__builtin_shuffle(x, y, I4{2, 5, 0, 0}), z, I4{0, 1, 4, 7});
+    } else {
+      const F4 p0 = simd::load<F4>(p), p1 = simd::load<F4>(p + 4), p2 = simd::load<F4>(p + 8),
+               p3 = simd::load<F4>(p + 12);
+      const F4 lo01 = __builtin_shuffle(p0, p1, I4{0, 4, 1, 5}), lo23 = __builtin_shuffle(p2, p3, I4{0, 4, 1, 5});
+      const F4 hi01 = __builtin_shuffle(p0, p1, I4{2, 6, 3, 7}), hi23 = __builtin_shuffle(p2, p3, I4{2, 6, 3, 7});
+      r = __builtin_shuffle(lo01, lo23, I4{0, 1, 4, 5});
+      g = __builtin_shuffle(lo01, lo23, I4{2, 3, 6, 7});
+      b = __builtin_shuffle(hi01, hi23, I4{0, 1, 4, 5});
+    }
+    simd::store(&in[0][4 * c], r);
+    simd::store(&in[1][4 * c], g);
+    simd::store(&in[2][4 * c], b);
+  }
+}
+
+template <int Ch>
+inline void scatter32f(float* q, const float (&out)[3][kBlock]) {
+  for (int c = 0; c < kBlock / 4; ++c, q += 4 * Ch) {
+    const F4 r = simd::load<F4>(&out[0][4 * c]), g = simd::load<F4>(&out[1][4 * c]), b = simd::load<F4>(&out[2][4 * c]);
+    if constexpr (Ch == 3) {
+      simd::store(q, __builtin_shuffle(__builtin_shuffle(r, g, I4{0, 4, 0, 1}), b, I4{0, 1, 4, 3}));
+      simd::store(q + 4, __builtin_shuffle(__builtin_shuffle(g, b, I4{1, 5, 2, 0}), r, I4{0, 1, 6, 2}));
+      simd::store(q + 8, __builtin_shuffle(__builtin_shuffle(b, r, I4{2, 7, 3, 0}), g, I4{0, 1, 7, 2}));
+    } else {
+      const F4 rg01 = __builtin_shuffle(r, g, I4{0, 4, 1, 5}), rg23 = __builtin_shuffle(r, g, I4{2, 6, 3, 7});
+      const F4 px[4] = {__builtin_shuffle(rg01, b, I4{0, 1, 4, 4}), __builtin_shuffle(rg01, b, I4{2, 3, 5, 5}),
+                        __builtin_shuffle(rg23, b, I4{0, 1, 6, 6}), __builtin_shuffle(rg23, b, I4{2, 3, 7, 7})};
+      for (int j = 0; j < 4; ++j) simd::store(q + 4 * j, __builtin_shuffle(px[j], simd::load<F4>(q + 4 * j), I4{0, 1, 2, 7}));
+    }
+  }
+}
+
+template <class Cv, int Ch>
+inline void convertBlock32f(const float* s, float* d) {
+  alignas(32) float in[3][kBlock], out[3][kBlock];
+  gather32f<Ch>(s, in);
+  VF vin[3], vout[3];
+  for (int k = 0; k < 3; ++k) vin[k] = simd::loadHalves<VF>(&in[k][0], &in[k][kBlock / 2]);
+  Cv::template run<VF>(vin, vout);
+  for (int k = 0; k < 3; ++k) simd::store(out[k], vout[k]);
+  scatter32f<Ch>(d, out);
+}
+
 template <class Cv, int SD, int DD, class S, class D>
 inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width) {
   constexpr intptr_t sd = SD, dd = DD;
@@ -142,6 +198,8 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width) 
     // An interleaved side's s.ch / d.ch are its row's channels 0 … 2.
     constexpr int32_t reach = SD == 3 ? 2 : 0;
     for (; i + kBlock + reach <= width; i += kBlock) convertBlock8u<Cv, SD, DD>(s, d, i);
+  } else if constexpr (std::is_same_v<S, float> && std::is_same_v<D, float> && SD == DD && SD >= 3) {
+    for (; i + kBlock <= width; i += kBlock) convertBlock32f<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD);
   }
   for (; i + kBlock <= width; i += kBlock) {
     float in[3][kBlock], out[3][kBlock];
