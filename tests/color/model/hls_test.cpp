@@ -267,13 +267,15 @@ TEST(ColorHLS, WorkedValues) {
                      {0, 64, 255}, {128, 0, 0}, {0, 191, 255}, {255, 127, 127}, {255, 128, 255}, {254, 1, 1},
                      {93, 200, 0}, {200, 200, 200}, {0, 255, 96}, {254, 255, 255}, {10, 10, 10}, {10, 9, 9}},
                     "8u inverse");
-  // 16u: an achromatic pixel returns its L code, odd ones and 514 included; full red reaches 65535.
+  // 16u: an achromatic pixel returns its L code, odd ones and 514 included; full red reaches 65535, and
+  // hue code 65535 is the same turn as 0.
   Wyq16u red[3];
   const Wyq16u redIn[3] = {0, 32768, 65535};
   inv16u(redIn, red);
   EXPECT_EQ(red[0], 65535);
   expectEach<Wyq16u>(wyqiHLSToRGB_16u_C3R,
-                     {{0, 32768, 65535}, {red[0], red[1], red[2]}, {123, 65535, 0}, {65535, 65535, 65535},
+                     {{0, 32768, 65535}, {red[0], red[1], red[2]}, {65535, 32768, 65535}, {red[0], red[1], red[2]},
+                      {123, 65535, 0}, {65535, 65535, 65535},
                       {0, 1001, 0}, {1001, 1001, 1001}, {0, 514, 0}, {514, 514, 514}},
                      "16u inverse");
   // 16s: for B of (−8192, −16384, 0) V·65535 is 12288.5 exactly; its sum with RndS rounds to 12289 in
