@@ -48,12 +48,7 @@ template <class F>
 inline F truncLimit(F v, float lo, float hi) {
   return truncF(minOf(maxOf(v, F{} + lo), F{} + hi));
 }
-// Both-lane masks combined; for one pixel they are bools.
-inline bool both(bool a, bool b) { return a && b; }
-template <class M>
-inline M both(M a, M b) {
-  return a & b;
-}
+// Lane masks combined; for one pixel they are bools.
 inline bool either(bool a, bool b) { return a || b; }
 template <class M>
 inline M either(M a, M b) {
@@ -65,9 +60,6 @@ struct Side {
   P* ch[4];
 };
 
-// One row of `width` pixels: channels 0 … 2 of the source through Cv::run<F>(in[3], out[3]) to channels
-// 0 … 2 of the destination. Each pixel's channels are read before any of its outputs is written.
-//
 // 8u rows move whole groups of four pixels through 128-bit registers: an interleaved group is four pixel
 // words (channel k in bits 8k … 8k + 7), a planar group four bytes of each plane; byte shuffles split them
 // into channel lanes and join them again. A three-channel group reads 16 bytes for its 12, so it serves
@@ -190,6 +182,9 @@ inline void convertBlock32f(const float* s, float* d) {
   scatter32f<Ch>(d, out);
 }
 
+// One row of `width` pixels: channels 0 … 2 of the source through Cv::run<F>(in[3], out[3]) to channels
+// 0 … 2 of the destination, SD and DD the pixel distances. Each block's (and pixel's) channels are read
+// before any of its outputs is written, so a conversion in place is sound.
 template <class Cv, int SD, int DD, class S, class D>
 inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width) {
   constexpr intptr_t sd = SD, dd = DD;
