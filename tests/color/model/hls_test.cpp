@@ -338,6 +338,37 @@ TEST(ColorHLS, Checks) {
   EXPECT_EQ(0, std::memcmp(d32, w32, sizeof w32));
 }
 
+// Source and destination may be one buffer: the in-place result equals the out-of-place one.
+TEST(ColorHLS, InPlace) {
+  const int w = 37, h = 2;
+  std::vector<uint8_t> bytes(size_t(w) * h * 16);
+  fillRandom(bytes.data(), bytes.size(), 13);
+  std::vector<float> fl(size_t(w) * h * 4);
+  fillColor(fl.data(), fl.size(), 5);
+#define WYQ_IN_PLACE(NAME, T, CH, SRC)                                                                          \
+  {                                                                                                             \
+    std::vector<T> a(size_t(w) * h * CH), b;                                                                     \
+    std::memcpy(a.data(), SRC.data(), a.size() * sizeof(T));                                                     \
+    b = a;                                                                                                      \
+    std::vector<T> out(a.size());                                                                               \
+    std::memcpy(out.data(), a.data(), a.size() * sizeof(T));                                                     \
+    const int st = w * CH * int(sizeof(T));                                                                      \
+    ASSERT_EQ(NAME(b.data(), st, out.data(), st, {w, h}), StatusOk);                                             \
+    ASSERT_EQ(NAME(a.data(), st, a.data(), st, {w, h}), StatusOk);                                               \
+    EXPECT_EQ(0, std::memcmp(a.data(), out.data(), a.size() * sizeof(T))) << #NAME;                              \
+  }
+  WYQ_IN_PLACE(wyqiRGBToHLS_8u_C3R, Wyq8u, 3, bytes)
+  WYQ_IN_PLACE(wyqiRGBToHLS_8u_AC4R, Wyq8u, 4, bytes)
+  WYQ_IN_PLACE(wyqiBGRToHLS_8u_AC4R, Wyq8u, 4, bytes)
+  WYQ_IN_PLACE(wyqiHLSToRGB_8u_C3R, Wyq8u, 3, bytes)
+  WYQ_IN_PLACE(wyqiHLSToRGB_8u_AC4R, Wyq8u, 4, bytes)
+  WYQ_IN_PLACE(wyqiRGBToHLS_16s_C3R, Wyq16s, 3, bytes)
+  WYQ_IN_PLACE(wyqiHLSToRGB_16u_AC4R, Wyq16u, 4, bytes)
+  WYQ_IN_PLACE(wyqiRGBToHLS_32f_C3R, Wyq32f, 3, fl)
+  WYQ_IN_PLACE(wyqiHLSToRGB_32f_AC4R, Wyq32f, 4, fl)
+#undef WYQ_IN_PLACE
+}
+
 TEST(ColorHLS, BuildsAgree) {
   const int w = 31, h = 3;
   std::vector<uint8_t> bytes(size_t(w) * h * 16);
