@@ -73,11 +73,6 @@ struct ToHSV16u {
 // 65535) the same as 0. Every result lies in 0 … V.
 template <int32_t Top>
 struct ToRGB {
-  // The value of sector i (0 … 5) among six candidates.
-  template <class F>
-  static F pick(F i, F a0, F a1, F a2, F a3, F a4, F a5) {
-    return sel(i == 0.0f, a0, sel(i == 1.0f, a1, sel(i == 2.0f, a2, sel(i == 3.0f, a3, sel(i == 4.0f, a4, a5)))));
-  }
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
     constexpr float kHue = Top == 255 ? 1.4117647f : 0.005493248f, kSat = Top == 255 ? 0.003921569f : 1.5259022e-5f;
@@ -85,14 +80,15 @@ struct ToRGB {
     const F h = sel(hc == static_cast<float>(Top), F{}, (hc * 0.016666668f) * kHue);
     const F i = minOf(lanes::truncF(h), F{} + 5.0f);
     const F f = h - i;
+    // S = 0 needs no case of its own: K = 0, so m = t = q = V and every channel is V.
     const F k = v * (sc * kSat);
     const F m = v - k, fk = f * k, t = m + fk, q = v - fk;
     const F M = lanes::roundF(minOf(maxOf(m, F{}), v)), T = lanes::roundF(minOf(maxOf(t, F{}), v)),
             Q = lanes::roundF(minOf(maxOf(q, F{}), v));
-    const auto grey = sc == 0.0f;
-    out[0] = sel(grey, v, pick(i, v, Q, M, M, T, v));
-    out[1] = sel(grey, v, pick(i, T, v, v, Q, M, M));
-    out[2] = sel(grey, v, pick(i, M, M, T, v, v, Q));
+    // By sector 0 … 5: R = V, Q, M, M, T, V; G = T, V, V, Q, M, M; B = M, M, T, V, V, Q.
+    out[0] = sel(i == 1.0f, Q, sel(i == 4.0f, T, sel(lanes::either(i == 0.0f, i == 5.0f), v, M)));
+    out[1] = sel(i == 0.0f, T, sel(i == 3.0f, Q, sel(i >= 4.0f, M, v)));
+    out[2] = sel(i == 2.0f, T, sel(i == 5.0f, Q, sel(i <= 1.0f, M, v)));
   }
 };
 
