@@ -67,71 +67,86 @@ struct Side {
 // and a four-channel group merges the destination's byte 3 back.
 using W4 = simd::Vec<uint32_t, 16>;
 using I4 = simd::Vec<int32_t, 16>;
+using F4 = simd::Vec<float, 16>;
+using simd::VI;
+
+// Lanes 4c … 4c + 3 of a block as a 128-bit vector, and a block from its 128-bit groups, in registers.
+template <int C, class V>
+inline simd::Vec<typename simd::Lanes<V>::T, 16> group(V v) {
+  if constexpr (sizeof(V) == 16) return v;
+  else return __builtin_shufflevector(v, v, 4 * C, 4 * C + 1, 4 * C + 2, 4 * C + 3);
+}
+template <int N = kBlock>
+inline VF join(const F4 (&g)[N / 4]) {
+  if constexpr (N == 4) return g[0];
+  else return __builtin_shufflevector(g[0], g[1], 0, 1, 2, 3, 4, 5, 6, 7);
+}
 
 template <int Ch>
-inline void gather8u(const Side<const uint8_t>& s, intptr_t i, float (&in)[3][kBlock]) {
+inline void gather8u(const Side<const uint8_t>& s, intptr_t i, VF (&in)[3]) {
   static constexpr uint8_t spread[16] = {0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80,
                                          2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80};
+  F4 g[3][kBlock / 4];
   for (int c = 0; c < kBlock / 4; ++c) {
     const intptr_t at = i + 4 * c;
     if constexpr (Ch == 1) {
       for (int k = 0; k < 3; ++k) {
         uint32_t bytes;
         __builtin_memcpy(&bytes, s.ch[k] + at, 4);
-        const W4 w = simd::shuffleBytes(W4{bytes, 0, 0, 0}, spread);
-        simd::store(&in[k][4 * c], simd::toFloat(reinterpret_cast<I4>(w)));
+        g[k][c] = simd::toFloat(reinterpret_cast<I4>(simd::shuffleBytes(W4{bytes, 0, 0, 0}, spread)));
       }
     } else {
       const uint8_t* p = s.ch[0] + at * Ch;
       const W4 w = Ch == 4 ? simd::load<W4>(p) : simd::spread24<W4>(p) >> 8;
-      for (int k = 0; k < 3; ++k) simd::store(&in[k][4 * c], simd::toFloat(reinterpret_cast<I4>((w >> (8 * k)) & 0xFFu)));
+      for (int k = 0; k < 3; ++k) g[k][c] = simd::toFloat(reinterpret_cast<I4>((w >> (8 * k)) & 0xFFu));
+    }
+  }
+  for (int k = 0; k < 3; ++k) in[k] = join(g[k]);
+}
+
+template <int Ch, int C>
+inline void scatterGroup8u(const Side<uint8_t>& d, intptr_t i, const VI (&out)[3]) {
+  static constexpr uint8_t low[16] = {0, 4, 8, 12, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  const intptr_t at = i + 4 * C;
+  const W4 r = reinterpret_cast<W4>(group<C>(out[0])), g = reinterpret_cast<W4>(group<C>(out[1])),
+           b = reinterpret_cast<W4>(group<C>(out[2]));
+  if constexpr (Ch == 1) {
+    const W4 v[3] = {r, g, b};
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t bytes = simd::shuffleBytes(v[k], low)[0];
+      __builtin_memcpy(d.ch[k] + at, &bytes, 4);
+    }
+  } else {
+    uint8_t* q = d.ch[0] + at * Ch;
+    W4 w = r | (g << 8) | (b << 16);
+    if constexpr (Ch == 4) {
+      w = w | (simd::load<W4>(q) & 0xFF000000u);
+      simd::store(q, w);
+    } else {
+      simd::pack24(q, w);
     }
   }
 }
-
 template <int Ch>
-inline void scatter8u(const Side<uint8_t>& d, intptr_t i, const int32_t (&out)[3][kBlock]) {
-  static constexpr uint8_t low[16] = {0, 4, 8, 12, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
-  for (int c = 0; c < kBlock / 4; ++c) {
-    const intptr_t at = i + 4 * c;
-    if constexpr (Ch == 1) {
-      for (int k = 0; k < 3; ++k) {
-        const W4 w = simd::shuffleBytes(reinterpret_cast<W4>(simd::load<I4>(&out[k][4 * c])), low);
-        const uint32_t bytes = w[0];
-        __builtin_memcpy(d.ch[k] + at, &bytes, 4);
-      }
-    } else {
-      uint8_t* q = d.ch[0] + at * Ch;
-      W4 w = reinterpret_cast<W4>(simd::load<I4>(&out[0][4 * c])) | (reinterpret_cast<W4>(simd::load<I4>(&out[1][4 * c])) << 8) |
-             (reinterpret_cast<W4>(simd::load<I4>(&out[2][4 * c])) << 16);
-      if constexpr (Ch == 4) {
-        w = w | (simd::load<W4>(q) & 0xFF000000u);
-        simd::store(q, w);
-      } else {
-        simd::pack24(q, w);
-      }
-    }
-  }
+inline void scatter8u(const Side<uint8_t>& d, intptr_t i, const VI (&out)[3]) {
+  scatterGroup8u<Ch, 0>(d, i, out);
+  if constexpr (kBlock == 8) scatterGroup8u<Ch, 1>(d, i, out);
 }
 
 template <class Cv, int SD, int DD>
 inline void convertBlock8u(const Side<const uint8_t>& s, const Side<uint8_t>& d, intptr_t i) {
-  alignas(32) float in[3][kBlock];
+  VF in[3], out[3];
   gather8u<SD>(s, i, in);
-  VF vin[3], vout[3];
-  for (int k = 0; k < 3; ++k) vin[k] = simd::loadHalves<VF>(&in[k][0], &in[k][kBlock / 2]);
-  Cv::template run<VF>(vin, vout);
-  alignas(32) int32_t out[3][kBlock];
-  for (int k = 0; k < 3; ++k) simd::store(out[k], simd::truncToInt32(vout[k]));  // integer-valued already
-  scatter8u<DD>(d, i, out);
+  Cv::template run<VF>(in, out);
+  const VI codes[3] = {simd::truncToInt32(out[0]), simd::truncToInt32(out[1]), simd::truncToInt32(out[2])};
+  scatter8u<DD>(d, i, codes);  // integer-valued already
 }
 
 // 32f interleaved rows: four pixels are three (or four) 128-bit loads, transposed into channel lanes by
 // shuffles and back; a four-channel destination keeps its element 3.
-using F4 = simd::Vec<float, 16>;
-
 template <int Ch>
-inline void gather32f(const float* p, float (&in)[3][kBlock]) {
+inline void gather32f(const float* p, VF (&in)[3]) {
+  F4 gr[kBlock / 4], gg[kBlock / 4], gb[kBlock / 4];
   for (int c = 0; c < kBlock / 4; ++c, p += 4 * Ch) {
     F4 r, g, b;
     if constexpr (Ch == 3) {
@@ -148,38 +163,34 @@ inline void gather32f(const float* p, float (&in)[3][kBlock]) {
       g = __builtin_shuffle(lo01, lo23, I4{2, 3, 6, 7});
       b = __builtin_shuffle(hi01, hi23, I4{0, 1, 4, 5});
     }
-    simd::store(&in[0][4 * c], r);
-    simd::store(&in[1][4 * c], g);
-    simd::store(&in[2][4 * c], b);
+    gr[c] = r, gg[c] = g, gb[c] = b;
   }
+  in[0] = join(gr), in[1] = join(gg), in[2] = join(gb);
 }
 
-template <int Ch>
-inline void scatter32f(float* q, const float (&out)[3][kBlock]) {
-  for (int c = 0; c < kBlock / 4; ++c, q += 4 * Ch) {
-    const F4 r = simd::load<F4>(&out[0][4 * c]), g = simd::load<F4>(&out[1][4 * c]), b = simd::load<F4>(&out[2][4 * c]);
-    if constexpr (Ch == 3) {
-      simd::store(q, __builtin_shuffle(__builtin_shuffle(r, g, I4{0, 4, 0, 1}), b, I4{0, 1, 4, 3}));
-      simd::store(q + 4, __builtin_shuffle(__builtin_shuffle(g, b, I4{1, 5, 2, 0}), r, I4{0, 1, 6, 2}));
-      simd::store(q + 8, __builtin_shuffle(__builtin_shuffle(b, r, I4{2, 7, 3, 0}), g, I4{0, 1, 7, 2}));
-    } else {
-      const F4 rg01 = __builtin_shuffle(r, g, I4{0, 4, 1, 5}), rg23 = __builtin_shuffle(r, g, I4{2, 6, 3, 7});
-      const F4 px[4] = {__builtin_shuffle(rg01, b, I4{0, 1, 4, 4}), __builtin_shuffle(rg01, b, I4{2, 3, 5, 5}),
-                        __builtin_shuffle(rg23, b, I4{0, 1, 6, 6}), __builtin_shuffle(rg23, b, I4{2, 3, 7, 7})};
-      for (int j = 0; j < 4; ++j) simd::store(q + 4 * j, __builtin_shuffle(px[j], simd::load<F4>(q + 4 * j), I4{0, 1, 2, 7}));
-    }
+template <int Ch, int C>
+inline void scatterGroup32f(float* q, const VF (&out)[3]) {
+  q += 4 * Ch * C;
+  const F4 r = group<C>(out[0]), g = group<C>(out[1]), b = group<C>(out[2]);
+  if constexpr (Ch == 3) {
+    simd::store(q, __builtin_shuffle(__builtin_shuffle(r, g, I4{0, 4, 0, 1}), b, I4{0, 1, 4, 3}));
+    simd::store(q + 4, __builtin_shuffle(__builtin_shuffle(g, b, I4{1, 5, 2, 0}), r, I4{0, 1, 6, 2}));
+    simd::store(q + 8, __builtin_shuffle(__builtin_shuffle(b, r, I4{2, 7, 3, 0}), g, I4{0, 1, 7, 2}));
+  } else {
+    const F4 rg01 = __builtin_shuffle(r, g, I4{0, 4, 1, 5}), rg23 = __builtin_shuffle(r, g, I4{2, 6, 3, 7});
+    const F4 px[4] = {__builtin_shuffle(rg01, b, I4{0, 1, 4, 4}), __builtin_shuffle(rg01, b, I4{2, 3, 5, 5}),
+                      __builtin_shuffle(rg23, b, I4{0, 1, 6, 6}), __builtin_shuffle(rg23, b, I4{2, 3, 7, 7})};
+    for (int j = 0; j < 4; ++j) simd::store(q + 4 * j, __builtin_shuffle(px[j], simd::load<F4>(q + 4 * j), I4{0, 1, 2, 7}));
   }
 }
 
 template <class Cv, int Ch>
 inline void convertBlock32f(const float* s, float* d) {
-  alignas(32) float in[3][kBlock], out[3][kBlock];
+  VF in[3], out[3];
   gather32f<Ch>(s, in);
-  VF vin[3], vout[3];
-  for (int k = 0; k < 3; ++k) vin[k] = simd::loadHalves<VF>(&in[k][0], &in[k][kBlock / 2]);
-  Cv::template run<VF>(vin, vout);
-  for (int k = 0; k < 3; ++k) simd::store(out[k], vout[k]);
-  scatter32f<Ch>(d, out);
+  Cv::template run<VF>(in, out);
+  scatterGroup32f<Ch, 0>(d, out);
+  if constexpr (kBlock == 8) scatterGroup32f<Ch, 1>(d, out);
 }
 
 // One row of `width` pixels: channels 0 … 2 of the source through Cv::run<F>(in[3], out[3]) to channels
