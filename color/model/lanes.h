@@ -184,13 +184,19 @@ inline void scatterGroup32f(float* q, const VF (&out)[3]) {
   }
 }
 
+// Two blocks at a time: both gathered, both converted, both scattered, so that their independent
+// arithmetic (divisions above all) overlaps. The blocks' pixels are disjoint, so in place stays sound.
 template <class Cv, int Ch>
-inline void convertBlock32f(const float* s, float* d) {
-  VF in[3], out[3];
-  gather32f<Ch>(s, in);
-  Cv::template run<VF>(in, out);
-  scatterGroup32f<Ch, 0>(d, out);
-  if constexpr (kBlock == 8) scatterGroup32f<Ch, 1>(d, out);
+inline void convertBlocks32f(const float* s, float* d) {
+  VF in[2][3], out[2][3];
+  gather32f<Ch>(s, in[0]);
+  gather32f<Ch>(s + kBlock * Ch, in[1]);
+  Cv::template run<VF>(in[0], out[0]);
+  Cv::template run<VF>(in[1], out[1]);
+  for (int b = 0; b < 2; ++b) {
+    scatterGroup32f<Ch, 0>(d + b * kBlock * Ch, out[b]);
+    if constexpr (kBlock == 8) scatterGroup32f<Ch, 1>(d + b * kBlock * Ch, out[b]);
+  }
 }
 
 // One row of `width` pixels: channels 0 … 2 of the source through Cv::run<F>(in[3], out[3]) to channels
@@ -205,7 +211,8 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width) 
     constexpr int32_t reach = SD == 3 ? 2 : 0;
     for (; i + kBlock + reach <= width; i += kBlock) convertBlock8u<Cv, SD, DD>(s, d, i);
   } else if constexpr (std::is_same_v<S, float> && std::is_same_v<D, float> && SD == DD && SD >= 3) {
-    for (; i + kBlock <= width; i += kBlock) convertBlock32f<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD);
+    for (; i + 2 * kBlock <= width; i += 2 * kBlock)
+      convertBlocks32f<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD);
   }
   for (; i + kBlock <= width; i += kBlock) {
     float in[3][kBlock], out[3][kBlock];
