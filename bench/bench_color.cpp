@@ -1,5 +1,5 @@
-// Colour benchmarks: the family sources in bench/color/ register their cases (the luma-chroma decoders
-// against OpenCV, one thread).
+// Colour benchmarks: the family sources in bench/color/ register their cases (colour models and luma-chroma
+// decoders against OpenCV's cvtColor, one thread, or plain loops compiled for the build).
 #include <cstdio>
 
 #include "bench_support.h"

@@ -126,6 +126,97 @@ StatusCode wyqiBGRToLUV_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDs
 StatusCode wyqiLUVToBGR_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
 StatusCode wyqiLUVToBGR_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
 
+/* --- colour models: PhotoYCC, HSV, HLS (packed and planar), YCoCg --- */
+/* PhotoYCC: Y = 0.7132668*luma, C1 from B - luma and C2 from R - luma with the offsets 156/137 (8u),
+ * 40092/35209 (16u; 16s on the 16u scale plus 32768); 32f forward unclamped, inverse limited to [0, 1]. */
+StatusCode wyqiRGBToYCC_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToYCC_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCCToRGB_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCCToRGB_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToYCC_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToYCC_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCCToRGB_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCCToRGB_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToYCC_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToYCC_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCCToRGB_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCCToRGB_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToYCC_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToYCC_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCCToRGB_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCCToRGB_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+/* HSV: 8u components and hue 0..255 (a sector is 42.5 codes), 16u 0..65535. */
+StatusCode wyqiRGBToHSV_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToHSV_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHSVToRGB_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHSVToRGB_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToHSV_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToHSV_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHSVToRGB_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHSVToRGB_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+/* HLS: hue codes h*M/360, lightness and saturation l*M, s*M (M = 255 or 65535; 16s the 16u code - 32768;
+ * 32f h/360, l, s). The BGR forms reject steps below 1 (after the pointers and sizes); the planar forms
+ * check pointers, plane pointers, steps, then sizes, and copy the alpha channel or plane. */
+StatusCode wyqiRGBToHLS_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToHLS_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToRGB_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToRGB_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToHLS_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToHLS_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToRGB_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToRGB_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToHLS_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToHLS_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToRGB_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToRGB_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToHLS_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToHLS_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToRGB_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToRGB_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToHLS_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToHLS_8u_C3P3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToHLS_8u_AC4P4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* const pDst[4], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToHLS_8u_P3C3R(const Wyq8u* const pSrc[3], int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToHLS_8u_AP4C4R(const Wyq8u* const pSrc[4], int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToHLS_8u_P3R(const Wyq8u* const pSrc[3], int32_t srcStep, Wyq8u* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToHLS_8u_AP4R(const Wyq8u* const pSrc[4], int32_t srcStep, Wyq8u* const pDst[4], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToBGR_8u_C3P3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToBGR_8u_AC4P4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* const pDst[4], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToBGR_8u_P3C3R(const Wyq8u* const pSrc[3], int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToBGR_8u_AP4C4R(const Wyq8u* const pSrc[4], int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToBGR_8u_P3R(const Wyq8u* const pSrc[3], int32_t srcStep, Wyq8u* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiHLSToBGR_8u_AP4R(const Wyq8u* const pSrc[4], int32_t srcStep, Wyq8u* const pDst[4], int32_t dstStep, Size2D roiSize);
+/* YCoCg between interleaved B, G, R (R, G, B in the 8u chroma-plus-128 pair) and three planes; _Rev the
+ * reversible lifting form. Backward results are saturated to the destination type, except the reversible
+ * 16s pair, which works modulo 65536 and so returns every input exactly. C4 forms ignore source element 3
+ * and write alphaValue to destination element 3. */
+StatusCode wyqiBGRToYCoCg_8u16s_C3P3R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToYCoCg_8u16s_C4P3R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToYCoCg_Rev_8u16s_C3P3R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiBGRToYCoCg_Rev_8u16s_C4P3R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSBGRToYCoCg_16s_C3P3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSBGRToYCoCg_16s_C4P3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSBGRToYCoCg_16s32s_C3P3R(const Wyq16s* pSrc, int32_t srcStep, Wyq32s* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSBGRToYCoCg_16s32s_C4P3R(const Wyq16s* pSrc, int32_t srcStep, Wyq32s* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSBGRToYCoCg_Rev_16s_C3P3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSBGRToYCoCg_Rev_16s_C4P3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSBGRToYCoCg_Rev_16s32s_C3P3R(const Wyq16s* pSrc, int32_t srcStep, Wyq32s* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiSBGRToYCoCg_Rev_16s32s_C4P3R(const Wyq16s* pSrc, int32_t srcStep, Wyq32s* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiRGBToYCoCg_8u_C3P3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCoCgToBGR_16s8u_P3C3R(const Wyq16s* const pSrc[3], int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCoCgToBGR_16s8u_P3C4R(const Wyq16s* const pSrc[3], int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u alphaValue);
+StatusCode wyqiYCoCgToBGR_Rev_16s8u_P3C3R(const Wyq16s* const pSrc[3], int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCoCgToBGR_Rev_16s8u_P3C4R(const Wyq16s* const pSrc[3], int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, Wyq8u alphaValue);
+StatusCode wyqiYCoCgToSBGR_16s_P3C3R(const Wyq16s* const pSrc[3], int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCoCgToSBGR_16s_P3C4R(const Wyq16s* const pSrc[3], int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, Wyq16s alphaValue);
+StatusCode wyqiYCoCgToSBGR_32s16s_P3C3R(const Wyq32s* const pSrc[3], int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCoCgToSBGR_32s16s_P3C4R(const Wyq32s* const pSrc[3], int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, Wyq16s alphaValue);
+StatusCode wyqiYCoCgToSBGR_Rev_16s_P3C3R(const Wyq16s* const pSrc[3], int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCoCgToSBGR_Rev_16s_P3C4R(const Wyq16s* const pSrc[3], int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, Wyq16s alphaValue);
+StatusCode wyqiYCoCgToSBGR_Rev_32s16s_P3C3R(const Wyq32s* const pSrc[3], int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCoCgToSBGR_Rev_32s16s_P3C4R(const Wyq32s* const pSrc[3], int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, Wyq16s alphaValue);
+StatusCode wyqiYCoCgToRGB_8u_P3C3R(const Wyq8u* const pSrc[3], int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+
 /* --- Luma-chroma encoders: RGB and BGR to YCbCr and YUV at every subsampling --- */
 
 /* BT.601 studio range 4:4:4: Y 16..235, Cb and Cr 16..240; RGB planes and YCbCr planes share one step. */

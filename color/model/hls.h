@@ -1,0 +1,118 @@
+// The HLS pixel steps shared by the packed conversions (every type, RGB and BGR order) and the planar 8u
+// ones, written once over the lane type of lanes.h and used per layout. All arithmetic is single precision in the order written: a
+// different order changes the last bit of some pixels, and truncation then turns that into a different
+// code.
+//
+// The integer forward steps never divide: they multiply by the reciprocal refined once by Newton-Raphson,
+// r = (r0 + r0) - ((x·r0)·r0), from the correctly rounded r0 = 1/x. A processor's estimate instruction
+// would differ between makers, and a coarser reciprocal in some columns would make a pixel's code depend
+// on its column; this one gives the same bytes in every build, column and processor.
+#ifndef WYQ_COLOR_MODEL_HLS_H
+#define WYQ_COLOR_MODEL_HLS_H
+
+#include <stdint.h>
+
+#include "color/model/lanes.h"
+#include "frame/export.h"
+
+WYQ_NS_BEGIN
+namespace color {
+namespace hls {
+
+// 255/360, 65535/360, 360/255, 360/65535, 1/255, 1/65535, 1/60, the 32f achromatic threshold 2^-23, and
+// the rounding addend of the 16s inverse, slightly below one half.
+constexpr float K8h = 0.708333313f, K16h = 182.041672f, D8h = 1.41176474f, D16h = 0.00549324788f,
+                I8 = 0.00392156886f, I16 = 1.52590219e-5f, I60 = 0.0166666675f, Eps = 1.1920929e-7f,
+                RndS = 0.499989986f;
+
+template <class F>
+inline F refinedRcp(F x) {
+  const F r0 = 1.0f / x;
+  return (r0 + r0) - ((x * r0) * r0);
+}
+
+using lanes::maxOf;
+using lanes::minOf;
+using lanes::sel;
+using lanes::truncLimit;
+
+// Forward of integer components 0 … M (16s callers add 32768 first), as exact floats, to codes 0 … M.
+template <int32_t M, class F>
+inline void forward(F r, F g, F b, F& hc, F& lc, F& sc) {
+  constexpr float Mf = static_cast<float>(M), half = Mf * 0.5f, twice = Mf * 2.0f;
+  const F mx = maxOf(maxOf(r, g), b), mn = minOf(minOf(r, g), b);
+  const F diff = mx - mn, sum = mn + mx, lf = 0.5f * sum;  // exact: integers below 2^17
+  const auto grey = diff == 0.0f;
+  const F one = F{} + 1.0f;
+  const F den = sel(grey, one, sel(lf <= half, sum, twice - sum));
+  const F sf = (diff * refinedRcp(den)) * Mf;
+  const F rd = refinedRcp(sel(grey, one, diff));
+  // R first, then G: a tie with R counts as R, a tie of G and B as G.
+  const F hr = ((g - b) * 60.0f) * rd, hg = (((b - r) * 60.0f) * rd) + 120.0f,
+          hb = (((r - g) * 60.0f) * rd) + 240.0f;
+  F hd = sel(mx == r, hr, sel(mx == g, hg, hb));
+  hd = sel(hd < 0.0f, hd + 360.0f, hd);
+  const F hf = hd * (M == 255 ? K8h : K16h);
+  lc = lanes::truncF(lf);
+  hc = sel(grey, F{}, truncLimit(hf, 0.0f, Mf));
+  sc = sel(grey, F{}, truncLimit(sf, 0.0f, Mf));
+}
+
+// 32f forward; the channel order is the caller's.
+template <class F>
+inline void forward32f(F r, F g, F b, F& h, F& l, F& s) {
+  const F mx = maxOf(maxOf(r, g), b), mn = minOf(minOf(r, g), b);
+  const F diff = mx - mn, sum = mn + mx;
+  l = 0.5f * sum;
+  const auto grey = diff <= Eps;
+  const F one = F{} + 1.0f;
+  const F dv = sel(grey, one, diff);
+  // Each quotient is formed once from the lane's chosen numerator and denominator (a grey lane's set to 1).
+  const F sv = dv / sel(grey, one, sel(l <= 0.5f, sum, 2.0f - sum));
+  const auto isR = mx == r, isG = mx == g;
+  const F q = sel(isR, (g - b) * 60.0f, sel(isG, (b - r) * 60.0f, (r - g) * 60.0f)) / dv;
+  F hd = sel(isR, q, sel(isG, 120.0f + q, q + 240.0f));
+  hd = sel(hd < 0.0f, hd + 360.0f, hd);
+  h = sel(grey, F{}, hd / 360.0f);
+  s = sel(grey, F{}, sv);
+}
+
+// The inverse core of a chromatic pixel: h in degrees, l and s in 0 … 1. Form A multiplies by 1/60 and
+// forms m2 for l ≤ 0.5 as l·s + l; form B divides by 60 and forms (s + 1)·l. Outputs R, G, B as fractions.
+template <bool FormB, class F>
+inline F channel(F t, F m1, F m2, F d) {
+  const auto rising = t < 60.0f;
+  // The one sloped value: t on the rising edge, 240 − t on the falling one.
+  const F u = sel(rising, t, 240.0f - t);
+  const F slope = FormB ? ((d * u) / 60.0f) + m1 : ((u * I60) * d) + m1;
+  return sel(rising, slope, sel(t < 180.0f, m2, sel(t < 240.0f, slope, m1)));
+}
+template <bool FormB, class F>
+inline void inverse(F h, F l, F s, F& r, F& g, F& b) {
+  const F m2 = sel(l <= 0.5f, FormB ? (s + 1.0f) * l : (l * s) + l, (l + s) - (l * s));
+  const F m1 = (2.0f * l) - m2, d = m2 - m1;
+  F tr = h + 120.0f;
+  tr = sel(tr > 360.0f, tr - 360.0f, tr);  // exactly 360 stays
+  F tb = h - 120.0f;
+  tb = sel(tb < 0.0f, tb + 360.0f, tb);
+  r = channel<FormB>(tr, m1, m2, d);
+  g = channel<FormB>(h, m1, m2, d);
+  b = channel<FormB>(tb, m1, m2, d);
+}
+
+// 8u inverse of codes (exact floats): S = 0 copies the L code; otherwise trunc(V·255) limited to 0 … 255.
+template <class F>
+inline void inverse8u(F hc, F lc, F sc, F& r, F& g, F& b) {
+  F fr, fg, fb;
+  inverse<false>(hc * D8h, lc * I8, sc * I8, fr, fg, fb);
+  const auto grey = sc == 0.0f;
+  r = sel(grey, lc, truncLimit(fr * 255.0f, 0.0f, 255.0f));
+  g = sel(grey, lc, truncLimit(fg * 255.0f, 0.0f, 255.0f));
+  b = sel(grey, lc, truncLimit(fb * 255.0f, 0.0f, 255.0f));
+}
+
+}  // namespace hls
+}  // namespace color
+WYQ_NS_END
+
+#endif

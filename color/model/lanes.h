@@ -1,0 +1,262 @@
+// Pixel arithmetic written once over a lane type F: float for one pixel, simd::VF for a block of
+// kBlock pixels. Every operation is the IEEE single-precision operation per lane, so a block lane and a
+// single pixel give the same bits, and a row is converted in blocks with single pixels for the rest of it.
+// Branches are selects: every case is computed and the lane's case chosen, with the same conditions the
+// single-pixel form tests; denominators of lanes whose result is discarded are replaced by 1, so nothing
+// divides by zero.
+//
+// The row walker moves the pixels of any layout: each side is three (or four) channel pointers and the
+// distance in elements between a channel's neighbouring pixels (3 or 4 interleaved, 1 for a plane). A
+// block gathers its channels into lanes, converts and scatters them; the results are integer-valued
+// floats (or the 32f values) that fit the destination type.
+#ifndef WYQ_COLOR_MODEL_LANES_H
+#define WYQ_COLOR_MODEL_LANES_H
+
+#include <stdint.h>
+
+#include <type_traits>
+
+#include "color/model/frame.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace color {
+namespace lanes {
+
+using simd::VF;
+constexpr int kBlock = simd::Lanes<VF>::kN;
+
+// m ? a : b.
+inline float sel(bool m, float a, float b) { return m ? a : b; }
+template <class M>
+inline VF sel(M m, VF a, VF b) {
+  return simd::select(m, a, b);
+}
+// The instructions' maximum and minimum: the second operand unless the first is larger (smaller), NaN
+// included.
+inline float maxOf(float a, float b) { return a > b ? a : b; }
+inline VF maxOf(VF a, VF b) { return simd::maxOf(a, b); }
+inline float minOf(float a, float b) { return a < b ? a : b; }
+inline VF minOf(VF a, VF b) { return simd::minOf(a, b); }
+// Truncation toward zero and rounding in the current mode, back to float; the values are within ±2^24.
+inline float truncF(float v) { return static_cast<float>(static_cast<int32_t>(v)); }
+inline VF truncF(VF v) { return simd::toFloat(simd::truncToInt32(v)); }
+inline float roundF(float v) { return static_cast<float>(roundCurrent(v)); }
+inline VF roundF(VF v) { return simd::toFloat(simd::toInt32(v)); }
+// v limited to [lo, hi] (a NaN gives lo), then truncated: the stored code of trunc(v) limited to the range.
+template <class F>
+inline F truncLimit(F v, float lo, float hi) {
+  return truncF(minOf(maxOf(v, F{} + lo), F{} + hi));
+}
+// Lane masks combined; for one pixel they are bools.
+inline bool either(bool a, bool b) { return a || b; }
+template <class M>
+inline M either(M a, M b) {
+  return a | b;
+}
+
+template <class P>
+struct Side {
+  P* ch[4];
+};
+
+// 8u rows move whole groups of four pixels through 128-bit registers: an interleaved group is four pixel
+// words (channel k in bits 8k … 8k + 7), a planar group four bytes of each plane; byte shuffles split them
+// into channel lanes and join them again. A three-channel group reads 16 bytes for its 12, so it serves
+// only blocks followed by at least two more pixels of the row; every group writes exactly its own bytes,
+// and a four-channel group merges the destination's byte 3 back.
+using W4 = simd::Vec<uint32_t, 16>;
+using I4 = simd::Vec<int32_t, 16>;
+using F4 = simd::Vec<float, 16>;
+using simd::VI;
+
+// Lanes 4c … 4c + 3 of a block as a 128-bit vector, and a block from its 128-bit groups, in registers.
+template <int C, class V>
+inline simd::Vec<typename simd::Lanes<V>::T, 16> group(V v) {
+  if constexpr (sizeof(V) == 16) return v;
+  else return __builtin_shufflevector(v, v, 4 * C, 4 * C + 1, 4 * C + 2, 4 * C + 3);
+}
+template <int N = kBlock>
+inline VF join(const F4 (&g)[N / 4]) {
+  if constexpr (N == 4) return g[0];
+  else return __builtin_shufflevector(g[0], g[1], 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+template <int Ch>
+inline void gather8u(const Side<const uint8_t>& s, intptr_t i, VF (&in)[3]) {
+  static constexpr uint8_t spread[16] = {0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80,
+                                         2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80};
+  F4 g[3][kBlock / 4];
+  for (int c = 0; c < kBlock / 4; ++c) {
+    const intptr_t at = i + 4 * c;
+    if constexpr (Ch == 1) {
+      for (int k = 0; k < 3; ++k) {
+        uint32_t bytes;
+        __builtin_memcpy(&bytes, s.ch[k] + at, 4);
+        g[k][c] = simd::toFloat(reinterpret_cast<I4>(simd::shuffleBytes(W4{bytes, 0, 0, 0}, spread)));
+      }
+    } else {
+      const uint8_t* p = s.ch[0] + at * Ch;
+      const W4 w = Ch == 4 ? simd::load<W4>(p) : simd::spread24<W4>(p) >> 8;
+      for (int k = 0; k < 3; ++k) g[k][c] = simd::toFloat(reinterpret_cast<I4>((w >> (8 * k)) & 0xFFu));
+    }
+  }
+  for (int k = 0; k < 3; ++k) in[k] = join(g[k]);
+}
+
+template <int Ch, int C>
+inline void scatterGroup8u(const Side<uint8_t>& d, intptr_t i, const VI (&out)[3]) {
+  static constexpr uint8_t low[16] = {0, 4, 8, 12, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  const intptr_t at = i + 4 * C;
+  const W4 r = reinterpret_cast<W4>(group<C>(out[0])), g = reinterpret_cast<W4>(group<C>(out[1])),
+           b = reinterpret_cast<W4>(group<C>(out[2]));
+  if constexpr (Ch == 1) {
+    const W4 v[3] = {r, g, b};
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t bytes = simd::shuffleBytes(v[k], low)[0];
+      __builtin_memcpy(d.ch[k] + at, &bytes, 4);
+    }
+  } else {
+    uint8_t* q = d.ch[0] + at * Ch;
+    W4 w = r | (g << 8) | (b << 16);
+    if constexpr (Ch == 4) {
+      w = w | (simd::load<W4>(q) & 0xFF000000u);
+      simd::store(q, w);
+    } else {
+      simd::pack24(q, w);
+    }
+  }
+}
+template <int Ch>
+inline void scatter8u(const Side<uint8_t>& d, intptr_t i, const VI (&out)[3]) {
+  scatterGroup8u<Ch, 0>(d, i, out);
+  if constexpr (kBlock == 8) scatterGroup8u<Ch, 1>(d, i, out);
+}
+
+template <class Cv, int SD, int DD>
+inline void convertBlock8u(const Side<const uint8_t>& s, const Side<uint8_t>& d, intptr_t i) {
+  VF in[3], out[3];
+  gather8u<SD>(s, i, in);
+  Cv::template run<VF>(in, out);
+  const VI codes[3] = {simd::truncToInt32(out[0]), simd::truncToInt32(out[1]), simd::truncToInt32(out[2])};
+  scatter8u<DD>(d, i, codes);  // integer-valued already
+}
+
+// 32f interleaved rows: four pixels are three (or four) 128-bit loads, transposed into channel lanes by
+// shuffles and back; a four-channel destination keeps its element 3.
+template <int Ch>
+inline void gather32f(const float* p, VF (&in)[3]) {
+  F4 gr[kBlock / 4], gg[kBlock / 4], gb[kBlock / 4];
+  for (int c = 0; c < kBlock / 4; ++c, p += 4 * Ch) {
+    F4 r, g, b;
+    if constexpr (Ch == 3) {
+      const F4 x = simd::load<F4>(p), y = simd::load<F4>(p + 4), z = simd::load<F4>(p + 8);
+      r = __builtin_shuffle(__builtin_shuffle(x, y, I4{0, 3, 6, 7}), z, I4{0, 1, 2, 5});
+      g = __builtin_shuffle(__builtin_shuffle(x, y, I4{1, 4, 7, 0}), z, I4{0, 1, 2, 6});
+      b = __builtin_shuffle(__builtin_shuffle(x, y, I4{2, 5, 0, 0}), z, I4{0, 1, 4, 7});
+    } else {
+      const F4 p0 = simd::load<F4>(p), p1 = simd::load<F4>(p + 4), p2 = simd::load<F4>(p + 8),
+               p3 = simd::load<F4>(p + 12);
+      const F4 lo01 = __builtin_shuffle(p0, p1, I4{0, 4, 1, 5}), lo23 = __builtin_shuffle(p2, p3, I4{0, 4, 1, 5});
+      const F4 hi01 = __builtin_shuffle(p0, p1, I4{2, 6, 3, 7}), hi23 = __builtin_shuffle(p2, p3, I4{2, 6, 3, 7});
+      r = __builtin_shuffle(lo01, lo23, I4{0, 1, 4, 5});
+      g = __builtin_shuffle(lo01, lo23, I4{2, 3, 6, 7});
+      b = __builtin_shuffle(hi01, hi23, I4{0, 1, 4, 5});
+    }
+    gr[c] = r, gg[c] = g, gb[c] = b;
+  }
+  in[0] = join(gr), in[1] = join(gg), in[2] = join(gb);
+}
+
+template <int Ch, int C>
+inline void scatterGroup32f(float* q, const VF (&out)[3]) {
+  q += 4 * Ch * C;
+  const F4 r = group<C>(out[0]), g = group<C>(out[1]), b = group<C>(out[2]);
+  if constexpr (Ch == 3) {
+    simd::store(q, __builtin_shuffle(__builtin_shuffle(r, g, I4{0, 4, 0, 1}), b, I4{0, 1, 4, 3}));
+    simd::store(q + 4, __builtin_shuffle(__builtin_shuffle(g, b, I4{1, 5, 2, 0}), r, I4{0, 1, 6, 2}));
+    simd::store(q + 8, __builtin_shuffle(__builtin_shuffle(b, r, I4{2, 7, 3, 0}), g, I4{0, 1, 7, 2}));
+  } else {
+    const F4 rg01 = __builtin_shuffle(r, g, I4{0, 4, 1, 5}), rg23 = __builtin_shuffle(r, g, I4{2, 6, 3, 7});
+    const F4 px[4] = {__builtin_shuffle(rg01, b, I4{0, 1, 4, 4}), __builtin_shuffle(rg01, b, I4{2, 3, 5, 5}),
+                      __builtin_shuffle(rg23, b, I4{0, 1, 6, 6}), __builtin_shuffle(rg23, b, I4{2, 3, 7, 7})};
+    for (int j = 0; j < 4; ++j) simd::store(q + 4 * j, __builtin_shuffle(px[j], simd::load<F4>(q + 4 * j), I4{0, 1, 2, 7}));
+  }
+}
+
+// Two blocks at a time: both gathered, both converted, both scattered, so that their independent
+// arithmetic (divisions above all) overlaps. The blocks' pixels are disjoint, so in place stays sound.
+template <class Cv, int Ch>
+inline void convertBlocks32f(const float* s, float* d) {
+  VF in[2][3], out[2][3];
+  gather32f<Ch>(s, in[0]);
+  gather32f<Ch>(s + kBlock * Ch, in[1]);
+  Cv::template run<VF>(in[0], out[0]);
+  Cv::template run<VF>(in[1], out[1]);
+  for (int b = 0; b < 2; ++b) {
+    scatterGroup32f<Ch, 0>(d + b * kBlock * Ch, out[b]);
+    if constexpr (kBlock == 8) scatterGroup32f<Ch, 1>(d + b * kBlock * Ch, out[b]);
+  }
+}
+
+// One row of `width` pixels: channels 0 … 2 of the source through Cv::run<F>(in[3], out[3]) to channels
+// 0 … 2 of the destination, SD and DD the pixel distances. Each block's (and pixel's) channels are read
+// before any of its outputs is written, so a conversion in place is sound.
+template <class Cv, int SD, int DD, class S, class D>
+inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width) {
+  constexpr intptr_t sd = SD, dd = DD;
+  int32_t i = 0;
+  if constexpr (std::is_same_v<S, uint8_t> && std::is_same_v<D, uint8_t>) {
+    // An interleaved side's s.ch / d.ch are its row's channels 0 … 2.
+    constexpr int32_t reach = SD == 3 ? 2 : 0;
+    for (; i + kBlock + reach <= width; i += kBlock) convertBlock8u<Cv, SD, DD>(s, d, i);
+  } else if constexpr (std::is_same_v<S, float> && std::is_same_v<D, float> && SD == DD && SD >= 3) {
+    for (; i + 2 * kBlock <= width; i += 2 * kBlock)
+      convertBlocks32f<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD);
+  }
+  for (; i + kBlock <= width; i += kBlock) {
+    float in[3][kBlock], out[3][kBlock];
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < kBlock; ++j) in[k][j] = static_cast<float>(s.ch[k][(intptr_t(i) + j) * sd]);
+    VF vin[3], vout[3];
+    for (int k = 0; k < 3; ++k) vin[k] = simd::load<VF>(in[k]);
+    Cv::template run<VF>(vin, vout);
+    for (int k = 0; k < 3; ++k) simd::store(out[k], vout[k]);
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < kBlock; ++j) d.ch[k][(intptr_t(i) + j) * dd] = static_cast<D>(out[k][j]);
+  }
+  for (; i < width; ++i) {
+    float in[3], out[3];
+    for (int k = 0; k < 3; ++k) in[k] = static_cast<float>(s.ch[k][intptr_t(i) * sd]);
+    Cv::template run<float>(in, out);
+    for (int k = 0; k < 3; ++k) d.ch[k][intptr_t(i) * dd] = static_cast<D>(out[k]);
+  }
+}
+
+// The frame's interleaved entry (pointers, sizes, step conversion by element type) over convertRow.
+template <class Cv, int Ch, class T>
+inline void frameRows(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2D roi) {
+  for (int32_t y = 0; y < roi.height; ++y) {
+    convertRow<Cv, Ch, Ch>(Side<const T>{{src, src + 1, src + 2, nullptr}}, Side<T>{{dst, dst + 1, dst + 2, nullptr}},
+                           roi.width);
+    src = image::advance(src, ss);
+    dst = image::advance(dst, ds);
+  }
+}
+template <class Cv, class T>
+inline StatusCode frameEntry(const T* src, int32_t srcStep, T* dst, int32_t dstStep, Size2D roi, int ch) {
+  const StatusCode st = checkFrame(src, dst, roi);
+  if (st != StatusOk) return st;
+  const intptr_t ss = rowDistance<T>(srcStep), ds = rowDistance<T>(dstStep);
+  if (ch == 3)
+    frameRows<Cv, 3>(src, ss, dst, ds, roi);
+  else
+    frameRows<Cv, 4>(src, ss, dst, ds, roi);
+  return StatusOk;
+}
+
+}  // namespace lanes
+}  // namespace color
+WYQ_NS_END
+
+#endif
