@@ -77,4 +77,16 @@ inline float clampLow(float v, float lo, float hi) { return v > lo ? (v < hi ? v
 }  // namespace color
 WYQ_NS_END
 
+// The C3R and AC4R entries of a packed conversion with pixel functor PX, at file scope after
+// `using namespace wyq::WYQ_CODE::color;` (the alpha channel of AC4R is left as it is).
+#define WYQ_COLOR_C3_AC4(NAME, T, PX)                                                                         \
+  extern "C" StatusCode WYQ_FN(NAME##_C3R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {            \
+    return frameEntry(s, ss, d, ds, r, 3, 3, PX{});                                                         \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME##_C3R);                                                                          \
+  extern "C" StatusCode WYQ_FN(NAME##_AC4R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {           \
+    return frameEntry(s, ss, d, ds, r, 4, 4, PX{});                                                         \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME##_AC4R);
+
 #endif

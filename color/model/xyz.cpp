@@ -90,20 +90,11 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::color;
 
-#define WYQ_XYZ(NAME, T, PX)                                                                                  \
-  extern "C" StatusCode WYQ_FN(NAME##_C3R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {            \
-    return frameEntry(s, ss, d, ds, r, 3, 3, PX{});                                                         \
-  }                                                                                                         \
-  WYQ_CHECK_SIGNATURE(NAME##_C3R);                                                                          \
-  extern "C" StatusCode WYQ_FN(NAME##_AC4R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {           \
-    return frameEntry(s, ss, d, ds, r, 4, 4, PX{});                                                         \
-  }                                                                                                         \
-  WYQ_CHECK_SIGNATURE(NAME##_AC4R);
-WYQ_XYZ(wyqiRGBToXYZ_8u, Wyq8u, ToXYZ8u)
-WYQ_XYZ(wyqiXYZToRGB_8u, Wyq8u, ToRGB8u)
-WYQ_XYZ(wyqiRGBToXYZ_16u, Wyq16u, XYZ16_u_true)
-WYQ_XYZ(wyqiXYZToRGB_16u, Wyq16u, XYZ16_u_false)
-WYQ_XYZ(wyqiRGBToXYZ_16s, Wyq16s, XYZ16_s_true)
-WYQ_XYZ(wyqiXYZToRGB_16s, Wyq16s, XYZ16_s_false)
-WYQ_XYZ(wyqiRGBToXYZ_32f, Wyq32f, ToXYZ32f)
-WYQ_XYZ(wyqiXYZToRGB_32f, Wyq32f, ToRGB32f)
+WYQ_COLOR_C3_AC4(wyqiRGBToXYZ_8u, Wyq8u, ToXYZ8u)
+WYQ_COLOR_C3_AC4(wyqiXYZToRGB_8u, Wyq8u, ToRGB8u)
+WYQ_COLOR_C3_AC4(wyqiRGBToXYZ_16u, Wyq16u, XYZ16_u_true)
+WYQ_COLOR_C3_AC4(wyqiXYZToRGB_16u, Wyq16u, XYZ16_u_false)
+WYQ_COLOR_C3_AC4(wyqiRGBToXYZ_16s, Wyq16s, XYZ16_s_true)
+WYQ_COLOR_C3_AC4(wyqiXYZToRGB_16s, Wyq16s, XYZ16_s_false)
+WYQ_COLOR_C3_AC4(wyqiRGBToXYZ_32f, Wyq32f, ToXYZ32f)
+WYQ_COLOR_C3_AC4(wyqiXYZToRGB_32f, Wyq32f, ToRGB32f)

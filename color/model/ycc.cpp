@@ -117,20 +117,11 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::color;
 
-#define WYQ_YCC(NAME, T, PX)                                                                                  \
-  extern "C" StatusCode WYQ_FN(NAME##_C3R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {            \
-    return frameEntry(s, ss, d, ds, r, 3, 3, PX{});                                                         \
-  }                                                                                                         \
-  WYQ_CHECK_SIGNATURE(NAME##_C3R);                                                                          \
-  extern "C" StatusCode WYQ_FN(NAME##_AC4R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {           \
-    return frameEntry(s, ss, d, ds, r, 4, 4, PX{});                                                         \
-  }                                                                                                         \
-  WYQ_CHECK_SIGNATURE(NAME##_AC4R);
-WYQ_YCC(wyqiRGBToYCC_8u, Wyq8u, ToYCC8u)
-WYQ_YCC(wyqiYCCToRGB_8u, Wyq8u, ToRGB8u)
-WYQ_YCC(wyqiRGBToYCC_16u, Wyq16u, ToYCC16u)
-WYQ_YCC(wyqiYCCToRGB_16u, Wyq16u, ToRGB16u)
-WYQ_YCC(wyqiRGBToYCC_16s, Wyq16s, ToYCC16s)
-WYQ_YCC(wyqiYCCToRGB_16s, Wyq16s, ToRGB16s)
-WYQ_YCC(wyqiRGBToYCC_32f, Wyq32f, ToYCC32f)
-WYQ_YCC(wyqiYCCToRGB_32f, Wyq32f, ToRGB32f)
+WYQ_COLOR_C3_AC4(wyqiRGBToYCC_8u, Wyq8u, ToYCC8u)
+WYQ_COLOR_C3_AC4(wyqiYCCToRGB_8u, Wyq8u, ToRGB8u)
+WYQ_COLOR_C3_AC4(wyqiRGBToYCC_16u, Wyq16u, ToYCC16u)
+WYQ_COLOR_C3_AC4(wyqiYCCToRGB_16u, Wyq16u, ToRGB16u)
+WYQ_COLOR_C3_AC4(wyqiRGBToYCC_16s, Wyq16s, ToYCC16s)
+WYQ_COLOR_C3_AC4(wyqiYCCToRGB_16s, Wyq16s, ToRGB16s)
+WYQ_COLOR_C3_AC4(wyqiRGBToYCC_32f, Wyq32f, ToYCC32f)
+WYQ_COLOR_C3_AC4(wyqiYCCToRGB_32f, Wyq32f, ToRGB32f)

@@ -20,15 +20,8 @@
 WYQ_NS_BEGIN
 namespace accum {
 
-template <class T>
-inline const T* rowOf(const T* p, int32_t step, int32_t y) {
-  return reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(p) +
-                                    static_cast<intptr_t>(y) * static_cast<intptr_t>(step));
-}
-template <class T>
-inline T* rowOf(T* p, int32_t step, int32_t y) {
-  return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(p) + static_cast<intptr_t>(y) * static_cast<intptr_t>(step));
-}
+// Rows through the image frame's addressing.
+using image::rowAt;
 
 // The entries' choice: bypass the cache when F * width * height (in 64 bits) reaches the largest data
 // cache, through the image frame's decision.

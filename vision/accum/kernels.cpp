@@ -29,11 +29,11 @@ struct Acc {
   float alpha;
 
   float* setRow(int32_t y) {
-    s1r = rowOf(s1, s1Step, y);
-    if (O == AccOp::Product) s2r = rowOf(s2, s2Step, y);
-    if (M) mr = rowOf(m, mStep, y);
-    inr = rowOf(in, inStep, y);
-    outr = rowOf(out, outStep, y);
+    s1r = rowAt(s1, s1Step, y);
+    if (O == AccOp::Product) s2r = rowAt(s2, s2Step, y);
+    if (M) mr = rowAt(m, mStep, y);
+    inr = rowAt(in, inStep, y);
+    outr = rowAt(out, outStep, y);
     return outr;
   }
   template <class V>
@@ -120,9 +120,9 @@ struct AbsDiff {
   T c;
 
   T* setRow(int32_t y) {
-    ar = rowOf(a, aStep, y);
-    if (!K) br = rowOf(b, bStep, y);
-    dr = rowOf(d, dStep, y);
+    ar = rowAt(a, aStep, y);
+    if (!K) br = rowAt(b, bStep, y);
+    dr = rowAt(d, dStep, y);
     return dr;
   }
   template <class V>

@@ -21,8 +21,8 @@ struct Motion {
   float ts, limit;
 
   float* setRow(int32_t y) {
-    sr = rowOf(s, sStep, y);
-    hr = rowOf(h, hStep, y);
+    sr = rowAt(s, sStep, y);
+    hr = rowAt(h, hStep, y);
     return hr;
   }
   template <class V>

@@ -13,21 +13,15 @@
 #include <type_traits>
 
 #include "frame/export.h"
+#include "image/image.h"
 #include "signal/math/scalar_math.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
 namespace maskstat {
 
-template <class T>
-inline const T* rowOf(const T* p, int32_t step, int32_t y) {
-  return reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(p) +
-                                    static_cast<intptr_t>(y) * static_cast<intptr_t>(step));
-}
-template <class T>
-inline T* rowOf(T* p, int32_t step, int32_t y) {
-  return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(p) + static_cast<intptr_t>(y) * static_cast<intptr_t>(step));
-}
+// Rows through the image frame's addressing.
+using image::rowAt;
 
 // One channel of an image of C interleaved channels: element x of a row is r[x * C + ch].
 template <class T, int C>
@@ -35,7 +29,7 @@ struct View {
   const T* p;
   int32_t step;
   int ch;
-  const T* row(int32_t y) const { return rowOf(p, step, y) + ch; }
+  const T* row(int32_t y) const { return rowAt(p, step, y) + ch; }
 };
 
 // An optional mask: without one every pixel is selected.
@@ -43,7 +37,7 @@ struct Mask {
   const uint8_t* p;
   int32_t step;
   bool any() const { return p != nullptr; }
-  const uint8_t* row(int32_t y) const { return p ? rowOf(p, step, y) : nullptr; }
+  const uint8_t* row(int32_t y) const { return p ? rowAt(p, step, y) : nullptr; }
 };
 
 // Whether a step of `bytes` rows is long enough (products in 64 bits, so no width can wrap the test).
