@@ -48,8 +48,11 @@ struct SweepForm {
 using Call = std::function<StatusCode(uint8_t* const* A, int as, uint8_t* const* B, int bs, uint8_t* const* D,
                                       int ds, Size2D roi)>;
 using Model = std::function<void(const Rows& A, const Rows& B, const Rows& D, int w, int h)>;
+// Writes a row's bytes with values of the tested type (in place of the random bytes of the harness).
+using Fill = std::function<void(uint8_t* row, size_t bytes, uint64_t seed)>;
 
-inline void sweepOne(const SweepForm& f, const images::Shape& s, uint64_t seed, const Call& call, const Model& model) {
+inline void sweepOne(const SweepForm& f, const images::Shape& s, uint64_t seed, const Call& call, const Model& model,
+                     const Fill& fill = nullptr) {
   using namespace images;
   const size_t rb = f.rowBytes * s.width;
   const int nSrc = f.inPlace ? f.sources - 1 : f.sources;
@@ -67,6 +70,20 @@ inline void sweepOne(const SweepForm& f, const images::Shape& s, uint64_t seed, 
     if (f.sources == 2) B[p] = f.inPlace ? dst[p]->origin() : src[f.planes + p]->origin();
     D[p] = dst[p]->origin();
   }
+  // Typed values: every logical row of the sources rewritten (the last write of a shared row stays), and
+  // of an in-place destination both the image and its expected copy; the sources are then compared with
+  // a snapshot of their rows.
+  std::vector<std::vector<uint8_t>> snap;
+  if (fill) {
+    for (size_t i = 0; i < src.size(); ++i)
+      for (int y = 0; y < s.height; ++y) fill(src[i]->row(y), rb, seed + 7 * i + 131 * y);
+    for (size_t i = 0; i < src.size(); ++i)
+      for (int y = 0; y < s.height; ++y) snap.emplace_back(src[i]->row(y), src[i]->row(y) + rb);
+    for (int p = 0; p < f.planes; ++p) {
+      for (int y = 0; y < s.height; ++y) fill(dst[p]->want(y), rb, seed + 977 * p + 31 * y);
+      dst[p]->reset();
+    }
+  }
   const Rows rowsA = [&](int p, int y) { return src[p]->row(y); };
   const Rows rowsW = [&](int p, int y) { return dst[p]->want(y); };
   const Rows rowsB = f.inPlace ? rowsW : Rows([&](int p, int y) { return src[f.planes + p]->row(y); });
@@ -74,7 +91,14 @@ inline void sweepOne(const SweepForm& f, const images::Shape& s, uint64_t seed, 
   const int bs = f.sources == 2 ? (f.inPlace ? dst[0]->step() : src[f.planes]->step()) : 0;
   ASSERT_EQ(call(A, src[0]->step(), B, bs, D, dst[0]->step(), {s.width, s.height}), StatusOk) << f.name << " " << s;
   for (auto& d : dst) ASSERT_TRUE(d->matches()) << f.name << " " << s;
-  for (auto& i : src) ASSERT_TRUE(i->unchanged()) << f.name << " " << s;
+  if (!fill) {
+    for (auto& i : src) ASSERT_TRUE(i->unchanged()) << f.name << " " << s;
+  } else {
+    size_t k = 0;
+    for (size_t i = 0; i < src.size(); ++i)
+      for (int y = 0; y < s.height; ++y, ++k)
+        ASSERT_EQ(std::memcmp(snap[k].data(), src[i]->row(y), rb), 0) << f.name << " " << s << " source row " << y;
+  }
 }
 
 }  // namespace wyq::test::alpha
