@@ -131,16 +131,41 @@ WYQ_SIMD_INLINE F splatF(float x) {
   else return simd::splat<F>(x);
 }
 
-// kLanes elements of T widened to 32-bit lanes, and 32-bit lanes (each within T's range) narrowed to T.
+// A chunk: one integer register of elements of T (32 or 16 bytes), widened to kParts<T> registers of
+// 32-bit lanes in element order, and narrowed back (each lane within T's range, so the saturating packs
+// only narrow).
 template <class T>
-using Narrow = simd::Vec<T, kLanes * static_cast<int>(sizeof(T))>;
+constexpr int kChunk = simd::kIntBytes / static_cast<int>(sizeof(T));
 template <class T>
-WYQ_SIMD_INLINE VU loadU(const T* p) {
-  return __builtin_convertvector(simd::load<Narrow<T>>(p), VU);
+constexpr int kParts = kChunk<T> / kLanes;
+
+template <class T>
+WYQ_SIMD_INLINE void loadParts(const T* p, VU (&u)[kParts<T>]) {
+  using V = simd::Vec<T, simd::kIntBytes>;
+  const V v = simd::load<V>(p);
+  if constexpr (sizeof(T) == 2) {
+    u[0] = simd::widenLo<VU>(v);
+    u[1] = simd::widenHi<VU>(v);
+  } else {
+    using W = simd::Vec<uint16_t, simd::kIntBytes>;
+    const W lo = simd::widenLo<W>(v), hi = simd::widenHi<W>(v);
+    u[0] = simd::widenLo<VU>(lo);
+    u[1] = simd::widenHi<VU>(lo);
+    u[2] = simd::widenLo<VU>(hi);
+    u[3] = simd::widenHi<VU>(hi);
+  }
 }
 template <class T>
-WYQ_SIMD_INLINE void storeU(T* p, VU v) {
-  simd::store(p, __builtin_convertvector(v, Narrow<T>));
+WYQ_SIMD_INLINE void storeParts(T* p, const VU (&u)[kParts<T>]) {
+  using W = simd::Vec<uint16_t, simd::kIntBytes>;
+  using S = simd::Vec<int16_t, simd::kIntBytes>;
+  if constexpr (sizeof(T) == 2) {
+    simd::store(p, simd::packSat<uint16_t>(simd::as<VI>(u[0]), simd::as<VI>(u[1])));
+  } else {
+    const W lo = simd::packSat<uint16_t>(simd::as<VI>(u[0]), simd::as<VI>(u[1]));
+    const W hi = simd::packSat<uint16_t>(simd::as<VI>(u[2]), simd::as<VI>(u[3]));
+    simd::store(p, simd::packSat<uint8_t>(simd::as<S>(lo), simd::as<S>(hi)));
+  }
 }
 
 }  // namespace alpha

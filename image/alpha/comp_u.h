@@ -151,8 +151,15 @@ struct RulesU {
 template <class T, int Op>
 void alphaRow(const T* a, const T* b, T* d, int64_t n) {
   using R = RulesU<T>;
+  constexpr int P = kParts<T>;
   int64_t i = 0;
-  for (; i + kLanes <= n; i += kLanes) storeU(d + i, R::template alphaOf<Op>(loadU(a + i), loadU(b + i)));
+  for (; i + kChunk<T> <= n; i += kChunk<T>) {
+    VU va[P], vb[P], r[P];
+    loadParts(a + i, va);
+    loadParts(b + i, vb);
+    for (int k = 0; k < P; ++k) r[k] = R::template alphaOf<Op>(va[k], vb[k]);
+    storeParts(d + i, r);
+  }
   for (; i < n; ++i) d[i] = static_cast<T>(R::template alphaOf<Op, uint32_t>(a[i], b[i]));
 }
 
@@ -160,9 +167,17 @@ void alphaRow(const T* a, const T* b, T* d, int64_t n) {
 template <class T, int Code>
 void planeRow(const T* cA, const T* aA, const T* cB, const T* aB, T* d, int64_t n) {
   using R = RulesU<T>;
+  constexpr int P = kParts<T>;
   int64_t i = 0;
-  for (; i + kLanes <= n; i += kLanes)
-    storeU(d + i, R::template colourOf<Code, true, false>(loadU(cA + i), loadU(aA + i), loadU(cB + i), loadU(aB + i)));
+  for (; i + kChunk<T> <= n; i += kChunk<T>) {
+    VU vA[P], va[P], vB[P], vb[P], r[P];
+    loadParts(cA + i, vA);
+    loadParts(aA + i, va);
+    loadParts(cB + i, vB);
+    loadParts(aB + i, vb);
+    for (int k = 0; k < P; ++k) r[k] = R::template colourOf<Code, true, false>(vA[k], va[k], vB[k], vb[k]);
+    storeParts(d + i, r);
+  }
   for (; i < n; ++i)
     d[i] = static_cast<T>(R::template colourOf<Code, true, false, uint32_t>(cA[i], aA[i], cB[i], aB[i]));
 }
@@ -171,8 +186,15 @@ void planeRow(const T* cA, const T* aA, const T* cB, const T* aB, T* d, int64_t 
 template <class T, int Code, bool Biased9>
 void constRow(const T* A, const T* B, T* d, int64_t n, const ConstTerms& k) {
   using R = RulesU<T>;
+  constexpr int P = kParts<T>;
   int64_t i = 0;
-  for (; i + kLanes <= n; i += kLanes) storeU(d + i, R::template colourConst<Code, Biased9>(loadU(A + i), loadU(B + i), k));
+  for (; i + kChunk<T> <= n; i += kChunk<T>) {
+    VU vA[P], vB[P], r[P];
+    loadParts(A + i, vA);
+    loadParts(B + i, vB);
+    for (int j = 0; j < P; ++j) r[j] = R::template colourConst<Code, Biased9>(vA[j], vB[j], k);
+    storeParts(d + i, r);
+  }
   for (; i < n; ++i) d[i] = static_cast<T>(R::template colourConst<Code, Biased9, uint32_t>(A[i], B[i], k));
 }
 
@@ -192,16 +214,21 @@ WYQ_SIMD_INLINE VI alphaLanes() {
 template <class T, int Code>
 void pixelRow(const T* A, const T* B, T* d, int64_t pixels) {
   using R = RulesU<T>;
-  constexpr int kPix = kLanes / 4;
+  constexpr int P = kParts<T>, kPix = kChunk<T> / 4;
   const VU idx = alphaIndex();
   const VI isAlpha = alphaLanes();
   int64_t p = 0;
   for (; p + kPix <= pixels; p += kPix) {
-    const VU vA = loadU(A + 4 * p), vB = loadU(B + 4 * p);
-    const VU a = __builtin_shuffle(vA, idx), b = __builtin_shuffle(vB, idx);
-    const VU colour = R::template colourOf<Code, false, true>(vA, a, vB, b);
-    const VU al = R::template alphaOf<Code % 6>(a, b);
-    storeU(d + 4 * p, isAlpha != 0 ? al : colour);
+    VU vA[P], vB[P], r[P];
+    loadParts(A + 4 * p, vA);
+    loadParts(B + 4 * p, vB);
+    for (int k = 0; k < P; ++k) {
+      const VU a = __builtin_shuffle(vA[k], idx), b = __builtin_shuffle(vB[k], idx);
+      const VU colour = R::template colourOf<Code, false, true>(vA[k], a, vB[k], b);
+      const VU al = R::template alphaOf<Code % 6>(a, b);
+      r[k] = isAlpha != 0 ? al : colour;
+    }
+    storeParts(d + 4 * p, r);
   }
   for (; p < pixels; ++p) {
     const T* pa = A + 4 * p;
@@ -219,12 +246,16 @@ void pixelRow(const T* A, const T* B, T* d, int64_t pixels) {
 template <class T, int Code>
 void constPixelRow(const T* A, const T* B, T* d, int64_t pixels, const ConstTerms& k) {
   using R = RulesU<T>;
-  constexpr int kPix = kLanes / 4;
+  constexpr int P = kParts<T>, kPix = kChunk<T> / 4;
   const VI isAlpha = alphaLanes();
   int64_t p = 0;
   for (; p + kPix <= pixels; p += kPix) {
-    const VU colour = R::template colourConst<Code, false>(loadU(A + 4 * p), loadU(B + 4 * p), k);
-    storeU(d + 4 * p, isAlpha != 0 ? loadU(d + 4 * p) : colour);
+    VU vA[P], vB[P], vD[P], r[P];
+    loadParts(A + 4 * p, vA);
+    loadParts(B + 4 * p, vB);
+    loadParts(d + 4 * p, vD);
+    for (int j = 0; j < P; ++j) r[j] = isAlpha != 0 ? vD[j] : R::template colourConst<Code, false>(vA[j], vB[j], k);
+    storeParts(d + 4 * p, r);
   }
   for (; p < pixels; ++p) {
     uint32_t r[3];

@@ -22,31 +22,48 @@ WYQ_SIMD_INLINE U premul(U c, U a) {
 // n colours by n alphas (the destination may be the colour row).
 template <class T>
 void premulRow(const T* c, const T* a, T* d, int64_t n) {
+  constexpr int P = kParts<T>;
   int64_t i = 0;
-  for (; i + kLanes <= n; i += kLanes) storeU(d + i, premul<T>(loadU(c + i), loadU(a + i)));
+  for (; i + kChunk<T> <= n; i += kChunk<T>) {
+    VU vc[P], va[P], r[P];
+    loadParts(c + i, vc);
+    loadParts(a + i, va);
+    for (int j = 0; j < P; ++j) r[j] = premul<T>(vc[j], va[j]);
+    storeParts(d + i, r);
+  }
   for (; i < n; ++i) d[i] = static_cast<T>(premul<T, uint32_t>(c[i], a[i]));
 }
 
 // n values by one constant.
 template <class T>
 void premulConstRow(const T* c, T* d, int64_t n, uint32_t k) {
+  constexpr int P = kParts<T>;
   int64_t i = 0;
   const VU vk = splatU<VU>(k);
-  for (; i + kLanes <= n; i += kLanes) storeU(d + i, premul<T>(loadU(c + i), vk));
+  for (; i + kChunk<T> <= n; i += kChunk<T>) {
+    VU vc[P], r[P];
+    loadParts(c + i, vc);
+    for (int j = 0; j < P; ++j) r[j] = premul<T>(vc[j], vk);
+    storeParts(d + i, r);
+  }
   for (; i < n; ++i) d[i] = static_cast<T>(premul<T, uint32_t>(c[i], k));
 }
 
 // Four-channel pixels: channels 1 to 3 by the pixel's alpha (Own) or the constant, channel 4 the alpha used.
 template <class T, bool Own>
 void premulPixelRow(const T* s, T* d, int64_t pixels, uint32_t k) {
-  constexpr int kPix = kLanes / 4;
+  constexpr int P = kParts<T>, kPix = kChunk<T> / 4;
   const VU idx = alphaIndex();
   const VI isAlpha = alphaLanes();
   int64_t p = 0;
   for (; p + kPix <= pixels; p += kPix) {
-    const VU v = loadU(s + 4 * p);
-    const VU a = Own ? __builtin_shuffle(v, idx) : splatU<VU>(k);
-    storeU(d + 4 * p, isAlpha != 0 ? a : premul<T>(v, a));
+    VU v[P], r[P];
+    loadParts(s + 4 * p, v);
+    for (int j = 0; j < P; ++j) {
+      const VU a = Own ? __builtin_shuffle(v[j], idx) : splatU<VU>(k);
+      r[j] = isAlpha != 0 ? a : premul<T>(v[j], a);
+    }
+    storeParts(d + 4 * p, r);
   }
   for (; p < pixels; ++p) {
     const uint32_t a = Own ? s[4 * p + 3] : k;
