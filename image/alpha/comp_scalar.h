@@ -51,7 +51,7 @@ StatusCode compC1S(const T* a, int32_t as, T alphaA, const T* b, int32_t bs, T a
   const int64_t n = roi.width;
   withCode(op, [&](auto c) {
     eachRow(a, as, b, bs, d, ds, roi.height, [&](const T* ra, const T* rb, T* rd) {
-      for (int64_t i = 0; i < n; ++i) rd[i] = R::template constant<c.value>(ra[i], rb[i], k);
+      for (int64_t i = 0; i < n; ++i) rd[i] = R::template constant<c.value>(ra[i], kReadsB<c.value> ? rb[i] : T{}, k);
     });
   });
   return StatusOk;

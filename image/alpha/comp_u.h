@@ -147,6 +147,11 @@ struct RulesU {
 
 // ---- row kernels ---------------------------------------------------------------------------------------
 
+// Whether a constant-alpha code reads the second source: in, out and their premultiplied forms do not
+// (the pointer is checked, its memory never touched).
+template <int Code>
+constexpr bool kReadsB = !(Code == 1 || Code == 2 || Code == 7 || Code == 8);
+
 // Alpha-only rows: n alphas of each source.
 template <class T, int Op>
 void alphaRow(const T* a, const T* b, T* d, int64_t n) {
@@ -189,13 +194,14 @@ void constRow(const T* A, const T* B, T* d, int64_t n, const ConstTerms& k) {
   constexpr int P = kParts<T>;
   int64_t i = 0;
   for (; i + kChunk<T> <= n; i += kChunk<T>) {
-    VU vA[P], vB[P], r[P];
+    VU vA[P], vB[P] = {}, r[P];
     loadParts(A + i, vA);
-    loadParts(B + i, vB);
+    if constexpr (kReadsB<Code>) loadParts(B + i, vB);
     for (int j = 0; j < P; ++j) r[j] = R::template colourConst<Code, Biased9>(vA[j], vB[j], k);
     storeParts(d + i, r);
   }
-  for (; i < n; ++i) d[i] = static_cast<T>(R::template colourConst<Code, Biased9, uint32_t>(A[i], B[i], k));
+  for (; i < n; ++i)
+    d[i] = static_cast<T>(R::template colourConst<Code, Biased9, uint32_t>(A[i], kReadsB<Code> ? B[i] : 0, k));
 }
 
 // Lane j's pixel's alpha lane (4 * (j / 4) + 3), and whether lane j is an alpha lane.
@@ -250,16 +256,17 @@ void constPixelRow(const T* A, const T* B, T* d, int64_t pixels, const ConstTerm
   const VI isAlpha = alphaLanes();
   int64_t p = 0;
   for (; p + kPix <= pixels; p += kPix) {
-    VU vA[P], vB[P], vD[P], r[P];
+    VU vA[P], vB[P] = {}, vD[P], r[P];
     loadParts(A + 4 * p, vA);
-    loadParts(B + 4 * p, vB);
+    if constexpr (kReadsB<Code>) loadParts(B + 4 * p, vB);
     loadParts(d + 4 * p, vD);
     for (int j = 0; j < P; ++j) r[j] = isAlpha != 0 ? vD[j] : R::template colourConst<Code, false>(vA[j], vB[j], k);
     storeParts(d + 4 * p, r);
   }
   for (; p < pixels; ++p) {
     uint32_t r[3];
-    for (int c = 0; c < 3; ++c) r[c] = R::template colourConst<Code, false, uint32_t>(A[4 * p + c], B[4 * p + c], k);
+    for (int c = 0; c < 3; ++c)
+      r[c] = R::template colourConst<Code, false, uint32_t>(A[4 * p + c], kReadsB<Code> ? B[4 * p + c] : 0, k);
     for (int c = 0; c < 3; ++c) d[4 * p + c] = static_cast<T>(r[c]);
   }
 }

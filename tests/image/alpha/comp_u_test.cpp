@@ -10,6 +10,7 @@
 
 #include "alpha_model.h"
 #include "alpha_sweep.h"
+#include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
 #include "wyq/wyqimage.h"
@@ -344,6 +345,35 @@ TEST(AlphaCompU, ConstantAlphaChannel) {
   EXPECT_EQ(q[0][2], 3);
   EXPECT_EQ(q[2][0], 7);
   EXPECT_EQ(q[3][0], 9);
+}
+
+// Constant-alpha in and out (plain and premultiplied) never read the second source: one element before a
+// guard page serves as that source for a whole row, and the result equals that of a real second source.
+template <class T>
+void secondUnread() {
+  using E = Entries<T>;
+  const int w = 67;
+  std::vector<T> a(4 * w), b(4 * w), want(4 * w), got(4 * w);
+  fillRandom(a.data(), a.size(), 3);
+  fillRandom(b.data(), b.size(), 4);
+  GuardedBuffer<T> lone(1, Guard::After);
+  for (int code : {1, 2, 7, 8})
+    for (int L = 0; L < 4; ++L) {
+      const int n = L == 0 ? 4 * w : w;  // C1 over the whole row, the others over w pixels
+      want = a;
+      got = a;
+      ASSERT_EQ(E::constR[L](a.data(), 0, 201, b.data(), 0, 77, want.data(), 0, {n, 1}, code), StatusOk);
+      ASSERT_EQ(E::constR[L](a.data(), 0, 201, lone.data(), 0, 77, got.data(), 0, {n, 1}, code), StatusOk);
+      ASSERT_EQ(got, want) << code << " " << L;
+    }
+}
+TEST(AlphaCompU, ConstantInOutSecondUnread) {
+  secondUnread<Wyq8u>();
+  secondUnread<Wyq16u>();
+  Wyq16s a[64], d[64];
+  fillRandom(a, 64, 8);
+  GuardedBuffer<Wyq16s> lone(1, Guard::After);
+  for (int code : {1, 2, 7, 8}) EXPECT_EQ(wyqiAlphaCompC_16s_C1R(a, 0, 300, lone.data(), 0, 20000, d, 0, {64, 1}, code), StatusOk);
 }
 
 // The code-9 rule of the interleaved and constant one- to four-channel forms converts v - 2^31 in double:
