@@ -1,6 +1,6 @@
 // Compositing of 16s, 32f, 32s and 32u images: every form and code against the model over the region
 // shapes (signed data over the whole range, so negative alphas reach the wrap and saturation rules), the
-// documented values with their wrap and saturation cases, the mended extremes (the 16s code-6 sum, the
+// documented values with their wrap and saturation cases, the extremes (the 16s code-6 sum past 32 bits, the
 // 32s alpha-only Xor past the 64-bit range), a NaN alpha copied bit for bit, the check order and the
 // agreement of builds.
 #include <gtest/gtest.h>
@@ -196,7 +196,7 @@ TEST(AlphaCompS, DocumentedValues16s) {
       D{OnlyAlpha, 5, 0, 30000, 0, 10000, 0, 32767},
       D{OnlyAlpha, 5, 0, -30000, 0, -10000, 0, -32768},
       D{OnlyAlpha, 9, 0, 5, 0, -77, 0, -77},
-      // The mended sum: -32768 * 65535 inside the division leaves 32 bits; exactly it gives -32768.
+      // -32768 * 65535 inside the division leaves 32 bits; computed exactly it gives -32768.
       D{Pixel, 6, 0, -32768, -32768, 0, -32768, -32768},
       D{Constant, 6, 0, -32768, -32768, 0, -32768, 0},
   });
@@ -274,7 +274,7 @@ TEST(AlphaCompS, DocumentedValues32s) {
       D{OnlyAlpha, 1, 0, -1, 0, 1 << 30, 0, -1},
       D{OnlyAlpha, 1, 0, M, 0, M, 0, M},
       D{OnlyAlpha, 3, 0, 5, 0, L, 0, L},
-      // The mended alpha-only Xor: with both alphas -2^31 the double sum passes -2^63; it is saturated
+      // The alpha-only Xor: with both alphas -2^31 the double sum passes -2^63; it is saturated
       // before the conversion, and the quotient, far outside 32 bits, is stored as -2^31.
       D{OnlyAlpha, 4, 0, L, 0, L, 0, L},
       D{OnlyAlpha, 10, 0, L, 0, -1500000000, 0, L},
