@@ -123,7 +123,8 @@ WYQ_SIMD_INLINE U minU(U a, U b) {
 }
 template <class U>
 WYQ_SIMD_INLINE U splatU(uint32_t x) {
-  return U{} + x;
+  if constexpr (kScalar<U>) return x;
+  else return U{} + static_cast<typename simd::Lanes<U>::T>(x);
 }
 template <class F>
 WYQ_SIMD_INLINE F splatF(float x) {
@@ -155,6 +156,19 @@ WYQ_SIMD_INLINE void loadParts(const T* p, VU (&u)[kParts<T>]) {
     u[3] = simd::widenHi<VU>(hi);
   }
 }
+// 8-bit elements in 16-bit lanes, for the integer rules of 8u (every product of two bytes and D's sums stay
+// below 2^16): one register of bytes as two registers of 16-bit lanes.
+using VW = simd::Vec<uint16_t, simd::kIntBytes>;
+WYQ_SIMD_INLINE void loadParts(const uint8_t* p, VW (&u)[2]) {
+  const simd::Vec<uint8_t, simd::kIntBytes> v = simd::load<simd::Vec<uint8_t, simd::kIntBytes>>(p);
+  u[0] = simd::widenLo<VW>(v);
+  u[1] = simd::widenHi<VW>(v);
+}
+WYQ_SIMD_INLINE void storeParts(uint8_t* p, const VW (&u)[2]) {
+  using S = simd::Vec<int16_t, simd::kIntBytes>;
+  simd::store(p, simd::packSat<uint8_t>(simd::as<S>(u[0]), simd::as<S>(u[1])));
+}
+
 template <class T>
 WYQ_SIMD_INLINE void storeParts(T* p, const VU (&u)[kParts<T>]) {
   using W = simd::Vec<uint16_t, simd::kIntBytes>;

@@ -49,7 +49,7 @@ struct RulesU {
 
   template <class U>
   static WYQ_SIMD_INLINE U div(U x) {
-    const U t = x + Fs::kHalf;
+    const U t = x + splatU<U>(Fs::kHalf);
     return (t + (t >> Fs::kShift)) >> Fs::kShift;
   }
   template <class U>
@@ -152,14 +152,39 @@ struct RulesU {
 template <int Code>
 constexpr bool kReadsB = !(Code == 1 || Code == 2 || Code == 7 || Code == 8);
 
+// Lane j's pixel's alpha lane (4 * (j / 4) + 3), and whether lane j is an alpha lane, for 32- or 16-bit
+// lanes.
+template <class V = VU>
+WYQ_SIMD_INLINE V alphaIndex() {
+  V v;
+  for (int j = 0; j < simd::Lanes<V>::kN; ++j) v[j] = static_cast<typename simd::Lanes<V>::T>(j | 3);
+  return v;
+}
+template <class V = VU>
+WYQ_SIMD_INLINE typename simd::Lanes<V>::Mask alphaLanes() {
+  typename simd::Lanes<V>::Mask v;
+  for (int j = 0; j < simd::Lanes<V>::kN; ++j) v[j] = (j & 3) == 3 ? -1 : 0;
+  return v;
+}
+
+// The lanes a rule of T runs in: 16-bit lanes for the integer rules of 8u (alpha rules but Xor; colour
+// codes 6, 7, 8, 11), 32-bit lanes otherwise.
+template <class T, bool Integer>
+using LanesFor = std::conditional_t<sizeof(T) == 1 && Integer, VW, VU>;
+template <class T, bool Integer>
+constexpr int kPartsFor = sizeof(T) == 1 && Integer ? 2 : kParts<T>;
+template <int Code>
+constexpr bool kIntegerColour = Code == 6 || Code == 7 || Code == 8 || Code == 11;
+
 // Alpha-only rows: n alphas of each source.
 template <class T, int Op>
 void alphaRow(const T* a, const T* b, T* d, int64_t n) {
   using R = RulesU<T>;
-  constexpr int P = kParts<T>;
+  using L = LanesFor<T, Op != kXor>;
+  constexpr int P = kPartsFor<T, Op != kXor>;
   int64_t i = 0;
   for (; i + kChunk<T> <= n; i += kChunk<T>) {
-    VU va[P], vb[P], r[P];
+    L va[P], vb[P], r[P];
     loadParts(a + i, va);
     loadParts(b + i, vb);
     for (int k = 0; k < P; ++k) r[k] = R::template alphaOf<Op>(va[k], vb[k]);
@@ -172,10 +197,11 @@ void alphaRow(const T* a, const T* b, T* d, int64_t n) {
 template <class T, int Code>
 void planeRow(const T* cA, const T* aA, const T* cB, const T* aB, T* d, int64_t n) {
   using R = RulesU<T>;
-  constexpr int P = kParts<T>;
+  using L = LanesFor<T, kIntegerColour<Code>>;
+  constexpr int P = kPartsFor<T, kIntegerColour<Code>>;
   int64_t i = 0;
   for (; i + kChunk<T> <= n; i += kChunk<T>) {
-    VU vA[P], va[P], vB[P], vb[P], r[P];
+    L vA[P], va[P], vB[P], vb[P], r[P];
     loadParts(cA + i, vA);
     loadParts(aA + i, va);
     loadParts(cB + i, vB);
@@ -191,10 +217,11 @@ void planeRow(const T* cA, const T* aA, const T* cB, const T* aB, T* d, int64_t 
 template <class T, int Code, bool Biased9>
 void constRow(const T* A, const T* B, T* d, int64_t n, const ConstTerms& k) {
   using R = RulesU<T>;
-  constexpr int P = kParts<T>;
+  using L = LanesFor<T, kIntegerColour<Code>>;
+  constexpr int P = kPartsFor<T, kIntegerColour<Code>>;
   int64_t i = 0;
   for (; i + kChunk<T> <= n; i += kChunk<T>) {
-    VU vA[P], vB[P] = {}, r[P];
+    L vA[P], vB[P] = {}, r[P];
     loadParts(A + i, vA);
     if constexpr (kReadsB<Code>) loadParts(B + i, vB);
     for (int j = 0; j < P; ++j) r[j] = R::template colourConst<Code, Biased9>(vA[j], vB[j], k);
@@ -204,34 +231,24 @@ void constRow(const T* A, const T* B, T* d, int64_t n, const ConstTerms& k) {
     d[i] = static_cast<T>(R::template colourConst<Code, Biased9, uint32_t>(A[i], kReadsB<Code> ? B[i] : 0, k));
 }
 
-// Lane j's pixel's alpha lane (4 * (j / 4) + 3), and whether lane j is an alpha lane.
-WYQ_SIMD_INLINE VU alphaIndex() {
-  VU v;
-  for (int j = 0; j < kLanes; ++j) v[j] = static_cast<uint32_t>(j | 3);
-  return v;
-}
-WYQ_SIMD_INLINE VI alphaLanes() {
-  VI v;
-  for (int j = 0; j < kLanes; ++j) v[j] = (j & 3) == 3 ? -1 : 0;
-  return v;
-}
 
 // Four-channel pixels with their own alphas: channels 1 to 3 the colour result, channel 4 the alpha.
 template <class T, int Code>
 void pixelRow(const T* A, const T* B, T* d, int64_t pixels) {
   using R = RulesU<T>;
-  constexpr int P = kParts<T>, kPix = kChunk<T> / 4;
-  const VU idx = alphaIndex();
-  const VI isAlpha = alphaLanes();
+  using L = LanesFor<T, kIntegerColour<Code>>;
+  constexpr int P = kPartsFor<T, kIntegerColour<Code>>, kPix = kChunk<T> / 4;
+  const L idx = alphaIndex<L>();
+  const auto isAlpha = alphaLanes<L>();
   int64_t p = 0;
   for (; p + kPix <= pixels; p += kPix) {
-    VU vA[P], vB[P], r[P];
+    L vA[P], vB[P], r[P];
     loadParts(A + 4 * p, vA);
     loadParts(B + 4 * p, vB);
     for (int k = 0; k < P; ++k) {
-      const VU a = __builtin_shuffle(vA[k], idx), b = __builtin_shuffle(vB[k], idx);
-      const VU colour = R::template colourOf<Code, false, true>(vA[k], a, vB[k], b);
-      const VU al = R::template alphaOf<Code % 6>(a, b);
+      const L a = __builtin_shuffle(vA[k], idx), b = __builtin_shuffle(vB[k], idx);
+      const L colour = R::template colourOf<Code, false, true>(vA[k], a, vB[k], b);
+      const L al = R::template alphaOf<Code % 6>(a, b);
       r[k] = isAlpha != 0 ? al : colour;
     }
     storeParts(d + 4 * p, r);
@@ -252,11 +269,12 @@ void pixelRow(const T* A, const T* B, T* d, int64_t pixels) {
 template <class T, int Code>
 void constPixelRow(const T* A, const T* B, T* d, int64_t pixels, const ConstTerms& k) {
   using R = RulesU<T>;
-  constexpr int P = kParts<T>, kPix = kChunk<T> / 4;
-  const VI isAlpha = alphaLanes();
+  using L = LanesFor<T, kIntegerColour<Code>>;
+  constexpr int P = kPartsFor<T, kIntegerColour<Code>>, kPix = kChunk<T> / 4;
+  const auto isAlpha = alphaLanes<L>();
   int64_t p = 0;
   for (; p + kPix <= pixels; p += kPix) {
-    VU vA[P], vB[P] = {}, vD[P], r[P];
+    L vA[P], vB[P] = {}, vD[P], r[P];
     loadParts(A + 4 * p, vA);
     if constexpr (kReadsB<Code>) loadParts(B + 4 * p, vB);
     loadParts(d + 4 * p, vD);

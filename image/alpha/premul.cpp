@@ -22,10 +22,11 @@ WYQ_SIMD_INLINE U premul(U c, U a) {
 // n colours by n alphas (the destination may be the colour row).
 template <class T>
 void premulRow(const T* c, const T* a, T* d, int64_t n) {
-  constexpr int P = kParts<T>;
+  using L = LanesFor<T, true>;
+  constexpr int P = kPartsFor<T, true>;
   int64_t i = 0;
   for (; i + kChunk<T> <= n; i += kChunk<T>) {
-    VU vc[P], va[P], r[P];
+    L vc[P], va[P], r[P];
     loadParts(c + i, vc);
     loadParts(a + i, va);
     for (int j = 0; j < P; ++j) r[j] = premul<T>(vc[j], va[j]);
@@ -37,11 +38,12 @@ void premulRow(const T* c, const T* a, T* d, int64_t n) {
 // n values by one constant.
 template <class T>
 void premulConstRow(const T* c, T* d, int64_t n, uint32_t k) {
-  constexpr int P = kParts<T>;
+  using L = LanesFor<T, true>;
+  constexpr int P = kPartsFor<T, true>;
   int64_t i = 0;
-  const VU vk = splatU<VU>(k);
+  const L vk = splatU<L>(k);
   for (; i + kChunk<T> <= n; i += kChunk<T>) {
-    VU vc[P], r[P];
+    L vc[P], r[P];
     loadParts(c + i, vc);
     for (int j = 0; j < P; ++j) r[j] = premul<T>(vc[j], vk);
     storeParts(d + i, r);
@@ -52,15 +54,16 @@ void premulConstRow(const T* c, T* d, int64_t n, uint32_t k) {
 // Four-channel pixels: channels 1 to 3 by the pixel's alpha (Own) or the constant, channel 4 the alpha used.
 template <class T, bool Own>
 void premulPixelRow(const T* s, T* d, int64_t pixels, uint32_t k) {
-  constexpr int P = kParts<T>, kPix = kChunk<T> / 4;
-  const VU idx = alphaIndex();
-  const VI isAlpha = alphaLanes();
+  using L = LanesFor<T, true>;
+  constexpr int P = kPartsFor<T, true>, kPix = kChunk<T> / 4;
+  const L idx = alphaIndex<L>();
+  const auto isAlpha = alphaLanes<L>();
   int64_t p = 0;
   for (; p + kPix <= pixels; p += kPix) {
-    VU v[P], r[P];
+    L v[P], r[P];
     loadParts(s + 4 * p, v);
     for (int j = 0; j < P; ++j) {
-      const VU a = Own ? __builtin_shuffle(v[j], idx) : splatU<VU>(k);
+      const L a = Own ? __builtin_shuffle(v[j], idx) : splatU<L>(k);
       r[j] = isAlpha != 0 ? a : premul<T>(v[j], a);
     }
     storeParts(d + 4 * p, r);
