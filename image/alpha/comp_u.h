@@ -8,9 +8,11 @@
 //   the order written, and the result converted in the caller's rounding mode. In 8u every such sum of
 //   integer products stays below 2^24 and is exact; in 16u the products round, so the order matters.
 //
-// The vector bodies apply the same rule per lane in 32-bit lanes (8 per register in the AVX2 build, else
-// 4), each element's result depending only on the elements at its position: a destination equal to the
-// second source reads every lane before it is written. The scalar body runs the row ends.
+// The vector bodies take one integer register of elements at a time and apply the same rule per lane:
+// in 32-bit lanes, or for the integer rules of 8u in 16-bit lanes (every product of two bytes and the sums
+// inside D fit). Each element's result depends only on the elements at its position, and a register is
+// read from every source before it is written, so a destination equal to the second source gives the
+// result of a separate one. The scalar body runs the row ends.
 #ifndef WYQ_IMAGE_ALPHA_COMP_U_H
 #define WYQ_IMAGE_ALPHA_COMP_U_H
 
