@@ -3193,6 +3193,125 @@ StatusCode wyqiWinHammingSep_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f
 StatusCode wyqiWinHammingSep_32f_C1IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq8u* pBuffer);
 StatusCode wyqiWinHammingSepGetBufferSize(ElemType dataType, Size2D roiSize, int32_t* pSize);
 
+/* --- alpha compositing, premultiplication and colour-key compositing --- */
+/* Compositing of a first image A with a second image B under one of twelve operations (AlphaOp): over, in,
+ * out, atop, xor and plus, and the same six on sources whose colour is already premultiplied by their own
+ * alpha (6 to 11). Alphas come from the images (AC1: every value is an alpha and the destination receives the
+ * alpha result; AC4: channel 4; AP4: plane 4, one step for the four planes) or from two constants (AlphaCompC:
+ * C1, C3, C4 composite every channel, AC4 keeps channel 4 of the destination, AP4 never touches plane 4).
+ * Full scale is the type's maximum (1.0 for 32f, 2^31 - 1 for 32s); integer results are rounded as each type's
+ * rules state, in the caller's rounding mode where they convert from floating point. In-place forms write
+ * over the second image. -8 for a null pointer (every plane pointer included), -6 for a width or height below
+ * 1, -50 for a code outside 0 to 11; steps are used unchanged. */
+typedef int32_t AlphaOp;
+
+enum {
+    AlphaOver = 0, AlphaIn = 1, AlphaOut = 2, AlphaAtop = 3, AlphaXor = 4, AlphaPlus = 5,
+    AlphaOverPremul = 6, AlphaInPremul = 7, AlphaOutPremul = 8, AlphaAtopPremul = 9, AlphaXorPremul = 10,
+    AlphaPlusPremul = 11
+};
+
+StatusCode wyqiAlphaComp_8u_AC1R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_8u_AC4R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_8u_AC4IR(const Wyq8u* src, int32_t srcStep, Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_8u_AP4R(const Wyq8u* const src1[4], int32_t src1Step, const Wyq8u* const src2[4], int32_t src2Step, Wyq8u* const dst[4], int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_8u_AP4IR(const Wyq8u* const src[4], int32_t srcStep, Wyq8u* const srcDst[4], int32_t srcDstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_8u_C1R(const Wyq8u* src1, int32_t src1Step, Wyq8u alpha1, const Wyq8u* src2, int32_t src2Step, Wyq8u alpha2, Wyq8u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_8u_C1IR(const Wyq8u* src, int32_t srcStep, Wyq8u alpha1, Wyq8u* srcDst, int32_t srcDstStep, Wyq8u alpha2, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_8u_C3R(const Wyq8u* src1, int32_t src1Step, Wyq8u alpha1, const Wyq8u* src2, int32_t src2Step, Wyq8u alpha2, Wyq8u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_8u_C3IR(const Wyq8u* src, int32_t srcStep, Wyq8u alpha1, Wyq8u* srcDst, int32_t srcDstStep, Wyq8u alpha2, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_8u_C4R(const Wyq8u* src1, int32_t src1Step, Wyq8u alpha1, const Wyq8u* src2, int32_t src2Step, Wyq8u alpha2, Wyq8u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_8u_C4IR(const Wyq8u* src, int32_t srcStep, Wyq8u alpha1, Wyq8u* srcDst, int32_t srcDstStep, Wyq8u alpha2, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_8u_AC4R(const Wyq8u* src1, int32_t src1Step, Wyq8u alpha1, const Wyq8u* src2, int32_t src2Step, Wyq8u alpha2, Wyq8u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_8u_AC4IR(const Wyq8u* src, int32_t srcStep, Wyq8u alpha1, Wyq8u* srcDst, int32_t srcDstStep, Wyq8u alpha2, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_8u_AP4R(const Wyq8u* const src1[4], int32_t src1Step, Wyq8u alpha1, const Wyq8u* const src2[4], int32_t src2Step, Wyq8u alpha2, Wyq8u* const dst[4], int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_8u_AP4IR(const Wyq8u* const src[4], int32_t srcStep, Wyq8u alpha1, Wyq8u* const srcDst[4], int32_t srcDstStep, Wyq8u alpha2, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_16u_AC1R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Wyq16u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_16u_AC4R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Wyq16u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_16u_AC4IR(const Wyq16u* src, int32_t srcStep, Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_16u_AP4R(const Wyq16u* const src1[4], int32_t src1Step, const Wyq16u* const src2[4], int32_t src2Step, Wyq16u* const dst[4], int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_16u_AP4IR(const Wyq16u* const src[4], int32_t srcStep, Wyq16u* const srcDst[4], int32_t srcDstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_16u_C1R(const Wyq16u* src1, int32_t src1Step, Wyq16u alpha1, const Wyq16u* src2, int32_t src2Step, Wyq16u alpha2, Wyq16u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_16u_C1IR(const Wyq16u* src, int32_t srcStep, Wyq16u alpha1, Wyq16u* srcDst, int32_t srcDstStep, Wyq16u alpha2, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_16u_C3R(const Wyq16u* src1, int32_t src1Step, Wyq16u alpha1, const Wyq16u* src2, int32_t src2Step, Wyq16u alpha2, Wyq16u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_16u_C3IR(const Wyq16u* src, int32_t srcStep, Wyq16u alpha1, Wyq16u* srcDst, int32_t srcDstStep, Wyq16u alpha2, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_16u_C4R(const Wyq16u* src1, int32_t src1Step, Wyq16u alpha1, const Wyq16u* src2, int32_t src2Step, Wyq16u alpha2, Wyq16u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_16u_C4IR(const Wyq16u* src, int32_t srcStep, Wyq16u alpha1, Wyq16u* srcDst, int32_t srcDstStep, Wyq16u alpha2, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_16u_AC4R(const Wyq16u* src1, int32_t src1Step, Wyq16u alpha1, const Wyq16u* src2, int32_t src2Step, Wyq16u alpha2, Wyq16u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_16u_AC4IR(const Wyq16u* src, int32_t srcStep, Wyq16u alpha1, Wyq16u* srcDst, int32_t srcDstStep, Wyq16u alpha2, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_16u_AP4R(const Wyq16u* const src1[4], int32_t src1Step, Wyq16u alpha1, const Wyq16u* const src2[4], int32_t src2Step, Wyq16u alpha2, Wyq16u* const dst[4], int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_16u_AP4IR(const Wyq16u* const src[4], int32_t srcStep, Wyq16u alpha1, Wyq16u* const srcDst[4], int32_t srcDstStep, Wyq16u alpha2, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_16s_AC1R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Wyq16s* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_16s_AC4R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Wyq16s* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_16s_AC4IR(const Wyq16s* src, int32_t srcStep, Wyq16s* srcDst, int32_t srcDstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_16s_C1R(const Wyq16s* src1, int32_t src1Step, Wyq16s alpha1, const Wyq16s* src2, int32_t src2Step, Wyq16s alpha2, Wyq16s* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_16s_C1IR(const Wyq16s* src, int32_t srcStep, Wyq16s alpha1, Wyq16s* srcDst, int32_t srcDstStep, Wyq16s alpha2, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_32f_AC1R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Wyq32f* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_32f_AC4R(const Wyq32f* src1, int32_t src1Step, const Wyq32f* src2, int32_t src2Step, Wyq32f* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_32f_AC4IR(const Wyq32f* src, int32_t srcStep, Wyq32f* srcDst, int32_t srcDstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_32f_C1R(const Wyq32f* src1, int32_t src1Step, Wyq32f alpha1, const Wyq32f* src2, int32_t src2Step, Wyq32f alpha2, Wyq32f* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_32f_C1IR(const Wyq32f* src, int32_t srcStep, Wyq32f alpha1, Wyq32f* srcDst, int32_t srcDstStep, Wyq32f alpha2, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_32s_AC1R(const Wyq32s* src1, int32_t src1Step, const Wyq32s* src2, int32_t src2Step, Wyq32s* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_32s_AC4R(const Wyq32s* src1, int32_t src1Step, const Wyq32s* src2, int32_t src2Step, Wyq32s* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_32s_AC4IR(const Wyq32s* src, int32_t srcStep, Wyq32s* srcDst, int32_t srcDstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_32s_C1R(const Wyq32s* src1, int32_t src1Step, Wyq32s alpha1, const Wyq32s* src2, int32_t src2Step, Wyq32s alpha2, Wyq32s* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_32s_C1IR(const Wyq32s* src, int32_t srcStep, Wyq32s alpha1, Wyq32s* srcDst, int32_t srcDstStep, Wyq32s alpha2, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_32u_AC1R(const Wyq32u* src1, int32_t src1Step, const Wyq32u* src2, int32_t src2Step, Wyq32u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_32u_AC4R(const Wyq32u* src1, int32_t src1Step, const Wyq32u* src2, int32_t src2Step, Wyq32u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaComp_32u_AC4IR(const Wyq32u* src, int32_t srcStep, Wyq32u* srcDst, int32_t srcDstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_32u_C1R(const Wyq32u* src1, int32_t src1Step, Wyq32u alpha1, const Wyq32u* src2, int32_t src2Step, Wyq32u alpha2, Wyq32u* dst, int32_t dstStep, Size2D roiSize, AlphaOp alphaType);
+StatusCode wyqiAlphaCompC_32u_C1IR(const Wyq32u* src, int32_t srcStep, Wyq32u alpha1, Wyq32u* srcDst, int32_t srcDstStep, Wyq32u alpha2, Size2D roiSize, AlphaOp alphaType);
+
+/* Premultiplication: every colour value times its alpha (channel 4, plane 4, or the constant) divided by the
+ * full scale (255, 65535) and rounded to nearest. AC4R copies the alpha channel, AP4R the alpha plane; the
+ * constant AC4 and AP4 forms write the constant as the alpha; C4 multiplies all four channels. -8 for a null
+ * pointer (every plane pointer included), -6 for a width or height below 1. */
+StatusCode wyqiAlphaPremul_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremul_8u_AC4IR(Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremul_8u_AP4R(const Wyq8u* const src[4], int32_t srcStep, Wyq8u* const dst[4], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremul_8u_AP4IR(Wyq8u* const srcDst[4], int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_8u_C1R(const Wyq8u* src, int32_t srcStep, Wyq8u alpha, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_8u_C1IR(Wyq8u alpha, Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_8u_C3R(const Wyq8u* src, int32_t srcStep, Wyq8u alpha, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_8u_C3IR(Wyq8u alpha, Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_8u_C4R(const Wyq8u* src, int32_t srcStep, Wyq8u alpha, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_8u_C4IR(Wyq8u alpha, Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_8u_AC4R(const Wyq8u* src, int32_t srcStep, Wyq8u alpha, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_8u_AC4IR(Wyq8u alpha, Wyq8u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_8u_AP4R(const Wyq8u* const src[4], int32_t srcStep, Wyq8u alpha, Wyq8u* const dst[4], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_8u_AP4IR(Wyq8u alpha, Wyq8u* const srcDst[4], int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremul_16u_AC4R(const Wyq16u* src, int32_t srcStep, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremul_16u_AC4IR(Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremul_16u_AP4R(const Wyq16u* const src[4], int32_t srcStep, Wyq16u* const dst[4], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremul_16u_AP4IR(Wyq16u* const srcDst[4], int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_16u_C1R(const Wyq16u* src, int32_t srcStep, Wyq16u alpha, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_16u_C1IR(Wyq16u alpha, Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_16u_C3R(const Wyq16u* src, int32_t srcStep, Wyq16u alpha, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_16u_C3IR(Wyq16u alpha, Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_16u_C4R(const Wyq16u* src, int32_t srcStep, Wyq16u alpha, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_16u_C4IR(Wyq16u alpha, Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_16u_AC4R(const Wyq16u* src, int32_t srcStep, Wyq16u alpha, Wyq16u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_16u_AC4IR(Wyq16u alpha, Wyq16u* srcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_16u_AP4R(const Wyq16u* const src[4], int32_t srcStep, Wyq16u alpha, Wyq16u* const dst[4], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiAlphaPremulC_16u_AP4IR(Wyq16u alpha, Wyq16u* const srcDst[4], int32_t srcDstStep, Size2D roiSize);
+
+/* Colour keys: each destination pixel is the second source's where the first source's pixel equals the key
+ * in every channel (C4: the fourth too; 16s compares bit patterns), else the first source's. -8 for a null
+ * pointer (the key array included), -6 for a width or height below 1, -16 for a step below 1.
+ * AlphaCompColorKey: pixels of the first source equal to the four key bytes take channels 1 to 3 of the
+ * second source; the others the plain composite (codes 0 to 5, else -50) of the two constant alphas; channel
+ * 4 of the destination is never written; -8 also for a null key; steps are not checked. */
+StatusCode wyqiCompColorKey_8u_C1R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, Wyq8u colorKey);
+StatusCode wyqiCompColorKey_8u_C3R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u colorKey[3]);
+StatusCode wyqiCompColorKey_8u_C4R(const Wyq8u* src1, int32_t src1Step, const Wyq8u* src2, int32_t src2Step, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u colorKey[4]);
+StatusCode wyqiCompColorKey_16u_C1R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Wyq16u* dst, int32_t dstStep, Size2D roiSize, Wyq16u colorKey);
+StatusCode wyqiCompColorKey_16u_C3R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u colorKey[3]);
+StatusCode wyqiCompColorKey_16u_C4R(const Wyq16u* src1, int32_t src1Step, const Wyq16u* src2, int32_t src2Step, Wyq16u* dst, int32_t dstStep, Size2D roiSize, const Wyq16u colorKey[4]);
+StatusCode wyqiCompColorKey_16s_C1R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Wyq16s* dst, int32_t dstStep, Size2D roiSize, Wyq16s colorKey);
+StatusCode wyqiCompColorKey_16s_C3R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s colorKey[3]);
+StatusCode wyqiCompColorKey_16s_C4R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s colorKey[4]);
+StatusCode wyqiAlphaCompColorKey_8u_AC4R(const Wyq8u* src1, int32_t src1Step, Wyq8u alpha1, const Wyq8u* src2, int32_t src2Step, Wyq8u alpha2, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u colorKey[4], AlphaOp alphaType);
+
 #ifdef __cplusplus
 }
 #endif
