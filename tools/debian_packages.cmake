@@ -18,7 +18,7 @@ list(APPEND WYQ_TEST_PACKAGES libpcre2-dev unicode-data)
 # The benchmarks: Google Benchmark, pkg-config (which finds the peers) and the peer libraries the rivals
 # come from, those of families still to come included.
 set(WYQ_BENCH_PACKAGES libbenchmark-dev pkg-config libopencv-dev libsleef-dev libfftw3-dev zlib1g-dev
-    libdeflate-dev liblz4-dev liblzo2-dev libbz2-dev libzfp-dev libpcre2-dev)
+    libdeflate-dev liblz4-dev liblzo2-dev libbz2-dev libzfp-dev libpcre2-dev libyuv-dev)
 
 # wyq_missing_packages(<out> packages...): those of the packages dpkg does not list as installed.
 function(wyq_missing_packages out)

@@ -1,13 +1,19 @@
 // The luma-chroma decoders against cv::cvtColor, one thread, at the 64 x 64 region and the whole
 // 1920 x 1080 image (a case's size is its luma bytes, or the packed 4:2:2 bytes): BT.601 4:2:0 three-plane
 // (OpenCV's I420: the chroma planes after the luma rows, two chroma rows to a luma step) to BGRA and RGB,
-// two-plane (NV12, NV21) to RGB and BGRA, packed 4:2:2 in both byte orders to RGB, and YUV 4:4:4 to RGB.
+// two-plane (NV12, NV21) to RGB and BGRA, packed 4:2:2 in both byte orders to RGB, and YUV 4:4:4 to RGB;
+// and against libyuv's converters of the same layouts (its ARGB is BGRA in memory, RGB24 is BGR, RAW is
+// RGB), 4:2:0 and 4:2:2 planes, two planes, packed 4:2:2 and 4:4:4 planes, BT.709 beside BT.601. The
+// formulas differ between the libraries, so these cases time the work and check nothing.
 #include "bench_support.h"
 #include "image/image_bench.h"
 #include "wyq/wyqcolor.h"
 
 #ifdef WYQ_HAVE_OPENCV4
 #include <opencv2/imgproc.hpp>
+#endif
+#ifdef WYQ_HAVE_LIBYUV
+#include <libyuv.h>
 #endif
 
 namespace wyq::bench {
@@ -104,7 +110,145 @@ void registerLumaChromaCases() {
 }
 #undef WYQ_CODE_OF
 
+// The planes of a source in the shared buffer: luma rows of the luma step, then two chroma planes of
+// chromaRows rows each at chromaStep.
+struct Planes {
+  const Wyq8u* p[3];
+  int32_t steps[3];
+  Planes(const ImageShape& s, int chromaDiv, int chromaRows) {
+    const int32_t step = s.step(1), cstep = step / chromaDiv;
+    p[0] = src();
+    p[1] = src() + static_cast<size_t>(step) * s.height;
+    p[2] = p[1] + static_cast<size_t>(cstep) * chromaRows;
+    steps[0] = step;
+    steps[1] = steps[2] = cstep;
+  }
+};
+
+// A case against libyuv: wyq(shape) and yuv(shape) return the callables.
+template <class Wyq, class Yuv>
+void vsLibyuv(const std::string& name, const char* wyqName, Wyq wyq, Yuv yuv) {
+  if (!wyqSymbol(wyqName)) return;
+#ifdef WYQ_HAVE_LIBYUV
+  pair(
+      name, "libyuv", [=](size_t bytes) { return wyq(shapeOf(bytes, 1)); },
+      [=](size_t bytes) { return yuv(shapeOf(bytes, 1)); }, imageSizes(1));
+#else
+  (void)wyq;
+  (void)yuv;
+  skip(name, "libyuv (libyuv.h, libyuv.so) was not found at configure time");
+#endif
+}
+
+#ifdef WYQ_HAVE_LIBYUV
+#define WYQ_YUV(...) __VA_ARGS__
+#else
+#define WYQ_YUV(...) [](const ImageShape&) { return [] {}; }
+#endif
+
+// Three planes (4:2:0 when rowsDiv is 2, 4:2:2 when 1, 4:4:4 with chromaDiv 1) to dstBytes-byte pixels.
+template <class F, class G>
+void planesVsYuv(const char* name, const char* wyqName, int chromaDiv, int rowsDiv, int dstBytes, F call, G rival) {
+  vsLibyuv(name, wyqName,
+           [=](const ImageShape& s) {
+             const Planes pl(s, chromaDiv, s.height / rowsDiv);
+             return [=] { call(pl.p, pl.steps, dst(), s.step(dstBytes), Size2D{s.width, s.height}); };
+           },
+           WYQ_YUV([=](const ImageShape& s) {
+             const Planes pl(s, chromaDiv, s.height / rowsDiv);
+             return [=] {
+               rival(pl.p[0], pl.steps[0], pl.p[1], pl.steps[1], pl.p[2], pl.steps[2], dst(), s.step(dstBytes),
+                     s.width, s.height);
+             };
+           }));
+  (void)rival;
+}
+
+// Luma and one interleaved chroma plane of half the rows.
+template <class F, class G>
+void twoPlanesVsYuv(const char* name, const char* wyqName, int dstBytes, F call, G rival) {
+  vsLibyuv(name, wyqName,
+           [=](const ImageShape& s) {
+             const int32_t step = s.step(1);
+             return [=] {
+               call(src(), step, src() + static_cast<size_t>(step) * s.height, step, dst(), s.step(dstBytes),
+                    Size2D{s.width, s.height});
+             };
+           },
+           WYQ_YUV([=](const ImageShape& s) {
+             const int32_t step = s.step(1);
+             return [=] {
+               rival(src(), step, src() + static_cast<size_t>(step) * s.height, step, dst(), s.step(dstBytes),
+                     s.width, s.height);
+             };
+           }));
+  (void)rival;
+}
+
+// Packed 4:2:2 (two bytes a pixel) to BGRA.
+template <class F, class G>
+void packedVsYuv(const char* name, const char* wyqName, F call, G rival) {
+  vsLibyuv(name, wyqName,
+           [=](const ImageShape& s) {
+             return [=] { call(src(), s.step(2), dst(), s.step(4), Size2D{s.width, s.height}, 255); };
+           },
+           WYQ_YUV([=](const ImageShape& s) { return [=] { rival(src(), s.step(2), dst(), s.step(4), s.width, s.height); }; }));
+  (void)rival;
+}
+
+#ifdef WYQ_HAVE_LIBYUV
+#define WYQ_YUV_FN(f) libyuv::f
+#else
+#define WYQ_YUV_FN(f) nullptr
+#endif
+
+using P3C4Steps = StatusCode (*)(const Wyq8u* const[3], int32_t, Wyq8u*, int32_t, Size2D, int32_t);
+using C2C4 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D, int32_t);
+
+void registerLibyuvCases() {
+  const auto alpha = [](auto f) {
+    return [=](const Wyq8u* const* p, const int32_t* st, Wyq8u* d, int32_t ds, Size2D r) { f(p, st, d, ds, r, 255); };
+  };
+  if (auto f = wyqFunction<P3C4>("wyqiYCbCr420ToBGR_8u_P3C4R"))
+    planesVsYuv("YCbCr420ToBGR_8u_P3C4R", "wyqiYCbCr420ToBGR_8u_P3C4R", 2, 2, 4, alpha(f), WYQ_YUV_FN(I420ToARGB));
+  if (auto f = wyqFunction<P3C4>("wyqiYCrCb420ToRGB_8u_P3C4R"))
+    planesVsYuv("YCrCb420ToRGB_8u_P3C4R", "wyqiYCrCb420ToRGB_8u_P3C4R", 2, 2, 4, alpha(f), WYQ_YUV_FN(I420ToABGR));
+  if (auto f = wyqFunction<P3C3>("wyqiYCbCr420ToBGR_8u_P3C3R"))
+    planesVsYuv("YCbCr420ToBGR_8u_P3C3R", "wyqiYCbCr420ToBGR_8u_P3C3R", 2, 2, 3, f, WYQ_YUV_FN(I420ToRGB24));
+  if (auto f = wyqFunction<P3C3>("wyqiYCbCr420ToRGB_8u_P3C3R"))
+    planesVsYuv("YCbCr420ToRGB_8u_P3C3R", "wyqiYCbCr420ToRGB_8u_P3C3R", 2, 2, 3, f, WYQ_YUV_FN(I420ToRAW));
+  if (auto f = wyqFunction<P3C4>("wyqiYCbCr420ToBGR_709HDTV_8u_P3C4R"))
+    planesVsYuv("YCbCr420ToBGR_709HDTV_8u_P3C4R", "wyqiYCbCr420ToBGR_709HDTV_8u_P3C4R", 2, 2, 4, alpha(f),
+                WYQ_YUV_FN(H420ToARGB));
+  if (auto f = wyqFunction<P3C3>("wyqiYCbCr422ToBGR_8u_P3C3R"))
+    planesVsYuv("YCbCr422ToBGR_8u_P3C3R", "wyqiYCbCr422ToBGR_8u_P3C3R", 2, 1, 3, f, WYQ_YUV_FN(I422ToRGB24));
+  if (auto f = wyqFunction<P3C4Steps>("wyqiYCbCrToBGR_8u_P3C4R"))
+    planesVsYuv("YCbCrToBGR_8u_P3C4R", "wyqiYCbCrToBGR_8u_P3C4R", 1, 1, 4,
+                [=](const Wyq8u* const* p, const int32_t* st, Wyq8u* d, int32_t ds, Size2D r) { f(p, st[0], d, ds, r, 255); },
+                WYQ_YUV_FN(I444ToARGB));
+  if (auto f = wyqFunction<P2C4>("wyqiYCbCr420ToBGR_8u_P2C4R"))
+    twoPlanesVsYuv("YCbCr420ToBGR_8u_P2C4R", "wyqiYCbCr420ToBGR_8u_P2C4R", 4,
+                   [=](const Wyq8u* y, int32_t ys, const Wyq8u* c, int32_t cs, Wyq8u* d, int32_t ds, Size2D r) {
+                     f(y, ys, c, cs, d, ds, r, 255);
+                   },
+                   WYQ_YUV_FN(NV12ToARGB));
+  if (auto f = wyqFunction<P2C4>("wyqiYCrCb420ToBGR_8u_P2C4R"))
+    twoPlanesVsYuv("YCrCb420ToBGR_8u_P2C4R", "wyqiYCrCb420ToBGR_8u_P2C4R", 4,
+                   [=](const Wyq8u* y, int32_t ys, const Wyq8u* c, int32_t cs, Wyq8u* d, int32_t ds, Size2D r) {
+                     f(y, ys, c, cs, d, ds, r, 255);
+                   },
+                   WYQ_YUV_FN(NV21ToARGB));
+  if (auto f = wyqFunction<P2C3>("wyqiYCbCr420ToBGR_8u_P2C3R"))
+    twoPlanesVsYuv("YCbCr420ToBGR_8u_P2C3R", "wyqiYCbCr420ToBGR_8u_P2C3R", 3, f, WYQ_YUV_FN(NV12ToRGB24));
+  if (auto f = wyqFunction<C2C4>("wyqiYCbCr422ToBGR_8u_C2C4R"))
+    packedVsYuv("YCbCr422ToBGR_8u_C2C4R", "wyqiYCbCr422ToBGR_8u_C2C4R", f, WYQ_YUV_FN(YUY2ToARGB));
+  if (auto f = wyqFunction<C2C4>("wyqiCbYCr422ToBGR_8u_C2C4R"))
+    packedVsYuv("CbYCr422ToBGR_8u_C2C4R", "wyqiCbYCr422ToBGR_8u_C2C4R", f, WYQ_YUV_FN(UYVYToARGB));
+}
+#undef WYQ_YUV_FN
+
 const CaseSource kLumaChromaCases(registerLumaChromaCases);
+const CaseSource kLibyuvCases(registerLibyuvCases);
 
 }  // namespace
 }  // namespace wyq::bench
