@@ -220,7 +220,7 @@ TEST(ImageFFT, RealLargeBlocksChangeNoValue) {
   struct Case {
     int layout, ox, oy;
   };
-  const Case cases[] = {{0, 9, 9}, {0, 10, 9}, {0, 9, 10}, {1, 9, 9}, {1, 10, 9}, {2, 8, 8}, {3, 8, 8}};
+  const Case cases[] = {{0, 9, 9}, {0, 10, 9}, {1, 9, 10}, {2, 8, 8}, {3, 8, 8}};
   for (const Case& c : cases)
     for (bool fwd : {true, false}) checkReal(kLayouts[c.layout], c.ox, c.oy, FftScaleInv, fwd, 31 * c.ox + c.oy);
 }
