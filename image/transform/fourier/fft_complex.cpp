@@ -3,23 +3,62 @@
 // 64-byte line of each row) into contiguous vectors at the start of the work buffer. The column gather and
 // scatter kernels are shared with the real FFT and the DFT families.
 #include "image/transform/fourier/fourier.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
 namespace fourier {
 
-// Row by row, value by value: only bit patterns move, so the vectors hold exactly the image's values.
+// Only bit patterns move (no arithmetic touches a value), so the vectors hold exactly the image's values.
+// With the image, the buffer and the step on 16-byte boundaries and an even length, two rows go per step,
+// value k of rows r and r + 1 as one 16-byte pair; otherwise one row per step. Both place every value
+// alike.
+namespace {
+using Pair = simd::Vec<double, 16>;
+using PairIndex = simd::Vec<int64_t, 16>;
+inline bool pairedRows(const void* image, int32_t step, const void* buf, int32_t len) {
+  return ((reinterpret_cast<uintptr_t>(image) | reinterpret_cast<uintptr_t>(buf)) & 15) == 0 && (len & 1) == 0 &&
+         (step & 15) == 0;
+}
+}  // namespace
+
 void wyqi_cDftMerge_32fc(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pBuf, int32_t len) {
-  for (int32_t r = 0; r < len; ++r) {
+  const size_t n = static_cast<size_t>(len);
+  int32_t r = 0;
+  if (pairedRows(pSrc, srcStep, pBuf, len)) {
+    for (; r < len; r += 2) {
+      const Wyq32fc* a = crow(pSrc, srcStep, r);
+      const Wyq32fc* b = crow(pSrc, srcStep, r + 1);
+      for (int i = 0; i < 4; ++i) {
+        const Pair va = simd::load<Pair>(a + 2 * i), vb = simd::load<Pair>(b + 2 * i);
+        simd::store(pBuf + (2 * i) * n + r, Pair(__builtin_shuffle(va, vb, PairIndex{0, 2})));
+        simd::store(pBuf + (2 * i + 1) * n + r, Pair(__builtin_shuffle(va, vb, PairIndex{1, 3})));
+      }
+    }
+  }
+  for (; r < len; ++r) {
     const Wyq32fc* row = crow(pSrc, srcStep, r);
-    for (int k = 0; k < 8; ++k) pBuf[static_cast<size_t>(k) * len + r] = row[k];
+    for (int k = 0; k < 8; ++k) pBuf[k * n + r] = row[k];
   }
 }
 
 void wyqi_cDftSplit_32fc(Wyq32fc* pDst, int32_t dstStep, const Wyq32fc* pBuf, int32_t len) {
-  for (int32_t r = 0; r < len; ++r) {
+  const size_t n = static_cast<size_t>(len);
+  int32_t r = 0;
+  if (pairedRows(pDst, dstStep, pBuf, len)) {
+    for (; r < len; r += 2) {
+      Wyq32fc* a = crow(pDst, dstStep, r);
+      Wyq32fc* b = crow(pDst, dstStep, r + 1);
+      for (int i = 0; i < 4; ++i) {
+        const Pair lo = simd::load<Pair>(pBuf + (2 * i) * n + r), hi = simd::load<Pair>(pBuf + (2 * i + 1) * n + r);
+        simd::store(a + 2 * i, Pair(__builtin_shuffle(lo, hi, PairIndex{0, 2})));
+        simd::store(b + 2 * i, Pair(__builtin_shuffle(lo, hi, PairIndex{1, 3})));
+      }
+    }
+  }
+  for (; r < len; ++r) {
     Wyq32fc* row = crow(pDst, dstStep, r);
-    for (int k = 0; k < 8; ++k) row[k] = pBuf[static_cast<size_t>(k) * len + r];
+    for (int k = 0; k < 8; ++k) row[k] = pBuf[k * n + r];
   }
 }
 

@@ -455,10 +455,16 @@ TEST(ImageFFT, InitScratchAndOrderErrors) {
   EXPECT_EQ(wyqiFFTGetSize_C_32fc(29, 0, FftNoScale, 0, &s, &i, &w), ErrFftOrder);
   EXPECT_EQ(wyqiFFTInit_C_32fc(29, 0, FftNoScale, 0, reinterpret_cast<ImgFourierSpec*>(mem.data()), nullptr),
             ErrFftOrder);
-  // Real: order 29 rows are accepted by the real kind, the column complex spec refuses orderY 29.
+  // Real: order 29 is a real order, but the column complex spec refuses orderY 29. The initialisation
+  // refuses it before it writes anything: no spec of a size the query never reported is built.
   EXPECT_EQ(wyqiFFTGetSize_R_32f(0, 29, FftNoScale, 0, &s, &i, &w), ErrFftOrder);
-  EXPECT_EQ(wyqiFFTInit_R_32f(0, 29, FftNoScale, 0, reinterpret_cast<ImgFourierSpec*>(mem.data()), nullptr),
+  std::vector<Wyq8u> scratch(1 << 16);
+  mem.assign(mem.size(), 0xA5);
+  EXPECT_EQ(wyqiFFTInit_R_32f(0, 29, FftNoScale, 0, reinterpret_cast<ImgFourierSpec*>(mem.data()), scratch.data()),
             ErrFftOrder);
+  EXPECT_EQ(wyqiFFTInit_R_32f(29, 29, FftNoScale, 0, reinterpret_cast<ImgFourierSpec*>(mem.data()), scratch.data()),
+            ErrFftOrder);
+  for (Wyq8u b : mem) ASSERT_EQ(b, 0xA5);
 }
 
 // Sizes past 31 bits: refused by the query and by the initialisation, which then writes nothing.
