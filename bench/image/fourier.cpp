@@ -14,6 +14,7 @@
 #include "bench_support.h"
 #include "image/image_bench.h"
 #include "wyq/wyqimage.h"
+#include "wyq/wyqsignal.h"
 
 #ifdef WYQ_HAVE_FFTW3F
 #include <fftw3.h>
