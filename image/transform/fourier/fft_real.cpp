@@ -55,14 +55,14 @@ struct Driver {
       return real1D<Fwd>(in, out, rowR, at(0));
     } else {
       const size_t w = static_cast<size_t>(W);
-      for (int c = 0; c < T; ++c)
-        for (size_t x = 0; x < w; ++x) buf[c * w + x] = in[x * K + c];
+      for (size_t x = 0; x < w; ++x)
+        for (int c = 0; c < T; ++c) buf[c * w + x] = in[x * K + c];
       for (int c = 0; c < T; ++c) {
         const StatusCode st = real1D<Fwd>(buf + c * w, buf + c * w, rowR, at(4 * T * w));
         if (st != StatusOk) return st;
       }
-      for (int c = 0; c < T; ++c)
-        for (size_t x = 0; x < w; ++x) out[x * K + c] = buf[c * w + x];
+      for (size_t x = 0; x < w; ++x)
+        for (int c = 0; c < T; ++c) out[x * K + c] = buf[c * w + x];
       return StatusOk;
     }
   }

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "image/image.h"
+#include "image/transform/spectrum/spectrum_rows.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -82,9 +83,9 @@ StatusCode unpack(const Wyq32f* pSrc, Size2D roi, int32_t srcStep, Wyq32fc* pDst
       d[u] = z;
     }
     const int32_t m = v == 0 ? 0 : H - v;
-    for (int32_t k = 1; k <= n; ++k) {
-      d[k] = {P(v, 2 * k - 1), P(v, 2 * k)};
-      d[W - k] = conj(Wyq32fc{P(m, 2 * k - 1), P(m, 2 * k)});
+    if (n > 0) {
+      memcpy(d + 1, rowAt(pSrc, srcStep, v) + 1, 8 * static_cast<size_t>(n));
+      conjReversed(reinterpret_cast<const Wyq32fc*>(rowAt(pSrc, srcStep, m) + 1), d + (W - n), n);
     }
   }
   // Rows H/2 + 1 .. H - 1 mirror the rows written: S(u, v) = conj S((W - u) mod W, H - v).
@@ -92,7 +93,7 @@ StatusCode unpack(const Wyq32f* pSrc, Size2D roi, int32_t srcStep, Wyq32fc* pDst
     const Wyq32fc* m = rowAt(pDst, dstStep, H - v);
     Wyq32fc* d = rowAt(pDst, dstStep, v);
     d[0] = conj(m[0]);
-    for (int32_t u = 1; u < W; ++u) d[u] = conj(m[W - u]);
+    conjReversed(m + 1, d + 1, W - 1);
   }
   return StatusOk;
 }

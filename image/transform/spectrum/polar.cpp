@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "image/image.h"
+#include "image/transform/spectrum/spectrum_rows.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_DECLARE_ENTRY(wyqsMagnitude_32fc)
@@ -89,6 +90,14 @@ void fullRow(const Wyq32f* p, intptr_t step, int32_t W, int32_t H, int32_t v, Wy
   const int32_t n = (W + 1) / 2 - 1;
   const Wyq32f* row = rowAt(p, step, v);
   const Wyq32f* mirror = rowAt(p, step, v == 0 ? 0 : H - v);
+  if constexpr (K == 1) {
+    // The stored pairs are F(1 .. n, v) in order, the mirror row's reversed and conjugated F(W - n .. W - 1, v).
+    if (n > 0) {
+      memcpy(out + 1, row + 1, 8 * static_cast<size_t>(n));
+      conjReversed(reinterpret_cast<const Wyq32fc*>(mirror + 1), out + (W - n), n);
+    }
+    return;
+  }
   for (int32_t k = 1; k <= n; ++k) {
     const size_t re = static_cast<size_t>(2 * k - 1) * K, im = re + K;
     for (int c = 0; c < K; ++c) {
