@@ -103,14 +103,14 @@ struct Product {
       const size_t x = static_cast<size_t>(W - 1) * K;
       for (int c = 0; c < T; ++c) d[x + c] = a[x + c] * b[x + c];
     }
-    rowPairs(a, b, d, (W + 1) / 2 - 1);
+    rowPairs(a, b, d, (W - 1) / 2);
   }
 
   static void run(const float* a, intptr_t aStep, const float* b, intptr_t bStep, float* d, intptr_t dStep, int32_t W,
                   int32_t H) {
-    const int32_t n = (W + 1) / 2 - 1;
+    const int32_t n = (W - 1) / 2;  // ceil(W / 2) - 1 pairs per row
     edgeRow(a, b, d, W);
-    for (int32_t j = 1; j <= (H + 1) / 2 - 1; ++j) {
+    for (int32_t j = 1; j <= (H - 1) / 2; ++j) {  // the row pairs (2j - 1, 2j)
       const float *a1 = rowAt(a, aStep, 2 * j - 1), *a2 = rowAt(a, aStep, 2 * j);
       const float *b1 = rowAt(b, bStep, 2 * j - 1), *b2 = rowAt(b, bStep, 2 * j);
       float *d1 = rowAt(d, dStep, 2 * j - 1), *d2 = rowAt(d, dStep, 2 * j);

@@ -42,7 +42,7 @@ StatusCode pack(const Wyq32fc* pSrc, int32_t srcStep, Size2D roi, Wyq32f* pDst, 
     const int32_t x = col == 0 ? 0 : W - 1, u = col == 0 ? 0 : W / 2;
     for (int c = 0; c < K; ++c) {
       P(0, x, c) = S(u, 0, c).re;
-      for (int32_t j = 1; j <= (H + 1) / 2 - 1; ++j) {
+      for (int32_t j = 1; j <= (H - 1) / 2; ++j) {
         const Wyq32fc z = S(u, j, c);
         P(2 * j - 1, x, c) = z.re;
         P(2 * j, x, c) = z.im;
@@ -50,7 +50,7 @@ StatusCode pack(const Wyq32fc* pSrc, int32_t srcStep, Size2D roi, Wyq32f* pDst, 
       if ((H & 1) == 0 && H > 1) P(H - 1, x, c) = S(u, H / 2, c).re;
     }
   }
-  const int32_t n = (W + 1) / 2 - 1;
+  const int32_t n = (W - 1) / 2;
   for (int32_t v = 0; v < H; ++v)
     for (int32_t k = 1; k <= n; ++k)
       for (int c = 0; c < K; ++c) {
@@ -67,7 +67,7 @@ StatusCode unpack(const Wyq32f* pSrc, Size2D roi, int32_t srcStep, Wyq32fc* pDst
   const int32_t W = roi.width, H = roi.height;
   auto P = [&](int32_t r, int32_t x) { return rowAt(pSrc, srcStep, r)[x]; };
   const bool evenW = (W & 1) == 0 && W > 1;
-  const int32_t n = (W + 1) / 2 - 1;
+  const int32_t n = (W - 1) / 2;
   // Rows 0 .. H/2 from the cells.
   for (int32_t v = 0; v <= H / 2; ++v) {
     Wyq32fc* d = rowAt(pDst, dstStep, v);
@@ -76,7 +76,7 @@ StatusCode unpack(const Wyq32f* pSrc, Size2D roi, int32_t srcStep, Wyq32fc* pDst
       Wyq32fc z;
       if (v == 0)
         z = {P(0, x), 0.0f};
-      else if (2 * v < H)
+      else if (v < H - v)
         z = {P(2 * v - 1, x), P(2 * v, x)};
       else
         z = {P(H - 1, x), 0.0f};

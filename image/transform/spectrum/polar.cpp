@@ -35,15 +35,28 @@ inline float negated(float v) {
   return v;
 }
 
-// W * K of a row fits int32: the buffer query refuses larger rows, and the image row itself is W * K floats.
+// A row of W * K values in pieces the signal functions' int32 length holds (W * K passes 31 bits only for
+// rows of more than 8 GiB of complex values).
+template <class F>
+inline StatusCode inPieces(int32_t width, int K, F&& f) {
+  constexpr int64_t kPiece = int64_t{1} << 30;
+  const int64_t len = static_cast<int64_t>(width) * K;
+  for (int64_t at = 0; at < len; at += kPiece) {
+    const StatusCode st = f(static_cast<size_t>(at), static_cast<int32_t>(len - at < kPiece ? len - at : kPiece));
+    if (st != StatusOk) return st;
+  }
+  return StatusOk;
+}
+
 template <int K, Op O>
 StatusCode complexForm(const Wyq32fc* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roi) {
   if (!pSrc || !pDst) return ErrNullPointer;
   if (roi.height < 1 || roi.width < 1) return ErrSize;
   if (srcStep < 1 || dstStep < 1) return ErrStep;
-  const int32_t len = roi.width * K;
   for (int32_t y = 0; y < roi.height; ++y) {
-    const StatusCode st = apply<O>(rowAt(pSrc, srcStep, y), rowAt(pDst, dstStep, y), len);
+    const Wyq32fc* s = rowAt(pSrc, srcStep, y);
+    Wyq32f* d = rowAt(pDst, dstStep, y);
+    const StatusCode st = inPieces(roi.width, K, [&](size_t at, int32_t n) { return apply<O>(s + at, d + at, n); });
     if (st != StatusOk) return st;
   }
   return StatusOk;
@@ -55,10 +68,11 @@ StatusCode polarForm(const Wyq32f* pMagn, const Wyq32f* pPhase, int32_t srcStep,
   if (!pMagn || !pPhase || !pDst) return ErrNullPointer;
   if (roi.height < 1 || roi.width < 1) return ErrSize;
   if (srcStep < 1 || dstStep < 1) return ErrStep;
-  const int32_t len = roi.width * K;
   for (int32_t y = 0; y < roi.height; ++y) {
-    const StatusCode st = WYQ_FN(wyqsPolarToCart_32fc)(rowAt(pMagn, srcStep, y), rowAt(pPhase, srcStep, y),
-                                                      rowAt(pDst, dstStep, y), len);
+    const Wyq32f *m = rowAt(pMagn, srcStep, y), *p = rowAt(pPhase, srcStep, y);
+    Wyq32fc* d = rowAt(pDst, dstStep, y);
+    const StatusCode st = inPieces(
+        roi.width, K, [&](size_t at, int32_t n) { return WYQ_FN(wyqsPolarToCart_32fc)(m + at, p + at, d + at, n); });
     if (st != StatusOk) return st;
   }
   return StatusOk;
@@ -76,9 +90,9 @@ void fullRow(const Wyq32f* p, intptr_t step, int32_t W, int32_t H, int32_t v, Wy
       Wyq32fc z;
       if (v == 0) {
         z = {cell(0, x, c), 0.0f};
-      } else if (2 * v < H) {
+      } else if (v < H - v) {
         z = {cell(2 * v - 1, x, c), cell(2 * v, x, c)};
-      } else if (2 * v == H) {
+      } else if (v == H - v) {
         z = {cell(H - 1, x, c), 0.0f};
       } else {
         const int32_t m = H - v;
@@ -87,7 +101,7 @@ void fullRow(const Wyq32f* p, intptr_t step, int32_t W, int32_t H, int32_t v, Wy
       out[static_cast<size_t>(u) * K + c] = z;
     }
   }
-  const int32_t n = (W + 1) / 2 - 1;
+  const int32_t n = (W - 1) / 2;
   const Wyq32f* row = rowAt(p, step, v);
   const Wyq32f* mirror = rowAt(p, step, v == 0 ? 0 : H - v);
   if constexpr (K == 1) {
@@ -115,10 +129,10 @@ StatusCode packedForm(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t
   if (srcStep < 1 || dstStep < 1) return ErrStep;
   Wyq32fc* buf =
       reinterpret_cast<Wyq32fc*>((reinterpret_cast<uintptr_t>(pBuffer) + 63) & ~static_cast<uintptr_t>(63));
-  const int32_t len = roi.width * K;
   for (int32_t v = 0; v < roi.height; ++v) {
     fullRow<K>(pSrc, srcStep, roi.width, roi.height, v, buf);
-    const StatusCode st = apply<O>(buf, rowAt(pDst, dstStep, v), len);
+    Wyq32f* d = rowAt(pDst, dstStep, v);
+    const StatusCode st = inPieces(roi.width, K, [&](size_t at, int32_t n) { return apply<O>(buf + at, d + at, n); });
     if (st != StatusOk) return st;
   }
   return StatusOk;
