@@ -3312,6 +3312,71 @@ StatusCode wyqiCompColorKey_16s_C3R(const Wyq16s* src1, int32_t src1Step, const 
 StatusCode wyqiCompColorKey_16s_C4R(const Wyq16s* src1, int32_t src1Step, const Wyq16s* src2, int32_t src2Step, Wyq16s* dst, int32_t dstStep, Size2D roiSize, const Wyq16s colorKey[4]);
 StatusCode wyqiAlphaCompColorKey_8u_AC4R(const Wyq8u* src1, int32_t src1Step, Wyq8u alpha1, const Wyq8u* src2, int32_t src2Step, Wyq8u alpha2, Wyq8u* dst, int32_t dstStep, Size2D roiSize, const Wyq8u colorKey[4], AlphaOp alphaType);
 
+
+/* --- two-dimensional FFT of power-of-two sides, packed spectra: products, magnitude, phase, conversions --- */
+/* W = 2^orderX columns, H = 2^orderY rows. wyqiFFTGetSize_* report the bytes of spec, initialisation
+ * scratch and work buffer (each with 64 bytes of alignment slack); wyqiFFTInit_* build the spec at pSpec
+ * rounded up to 64, and every transform takes the same unaligned pointer. A spec holds addresses into its
+ * own block: it cannot be moved. The flag is the FftFlag of the one-dimensional FFT (1 scales the forward
+ * direction by 1/(W*H), 2 the inverse, 4 both by 1/sqrt(W*H), 8 none). A transform always needs its work
+ * buffer. Sizes that do not fit 31 bits give ErrSizeOverflow, with nothing written.
+ * Real spectra are stored packed (RCPack2D), in an image of the source's size and layout: columns 0 and
+ * W-1 hold the one-dimensional Pack format of F(0, .) and F(W/2, .) down the column, the column pairs
+ * (2k-1, 2k) Re and Im of F(k, v) in row v. AC4 leaves channel 3 alone everywhere.
+ * The magnitude and phase of packed spectra take a work buffer of the queried size; the conversions
+ * between packed and full complex spectra take none. */
+typedef struct ImgFourierSpec ImgFourierSpec;
+enum { TagImgFFT_C = 25, TagImgFFT_R = 26, TagImgDFT_C = 27, TagImgDFT_R = 28 };
+StatusCode wyqiFFTGetSize_C_32fc(int32_t orderX, int32_t orderY, int32_t flag, AlgHint hint, int32_t* pSpecSize, int32_t* pSpecBufferSize, int32_t* pBufferSize);
+StatusCode wyqiFFTInit_C_32fc(int32_t orderX, int32_t orderY, int32_t flag, AlgHint hint, ImgFourierSpec* pSpec, Wyq8u* pMemInit);
+StatusCode wyqiFFTFwd_CToC_32fc_C1R(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep, const ImgFourierSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFFTInv_CToC_32fc_C1R(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep, const ImgFourierSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFFTFwd_CToC_32fc_C1IR(Wyq32fc* pSrcDst, int32_t srcDstStep, const ImgFourierSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFFTInv_CToC_32fc_C1IR(Wyq32fc* pSrcDst, int32_t srcDstStep, const ImgFourierSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFFTGetSize_R_32f(int32_t orderX, int32_t orderY, int32_t flag, AlgHint hint, int32_t* pSpecSize, int32_t* pSpecBufferSize, int32_t* pBufferSize);
+StatusCode wyqiFFTInit_R_32f(int32_t orderX, int32_t orderY, int32_t flag, AlgHint hint, ImgFourierSpec* pSpec, Wyq8u* pMemInit);
+#define WYQ_IFFT_R_DECL(N)                                                                                            \
+    StatusCode wyqiFFTFwd_RToPack_32f_##N##R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,     \
+                                             const ImgFourierSpec* pSpec, Wyq8u* pBuffer);                            \
+    StatusCode wyqiFFTFwd_RToPack_32f_##N##IR(Wyq32f* pSrcDst, int32_t srcDstStep, const ImgFourierSpec* pSpec,     \
+                                              Wyq8u* pBuffer);                                                        \
+    StatusCode wyqiFFTInv_PackToR_32f_##N##R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,     \
+                                             const ImgFourierSpec* pSpec, Wyq8u* pBuffer);                            \
+    StatusCode wyqiFFTInv_PackToR_32f_##N##IR(Wyq32f* pSrcDst, int32_t srcDstStep, const ImgFourierSpec* pSpec,     \
+                                              Wyq8u* pBuffer);                                                        \
+    StatusCode wyqiMulPack_32f_##N##R(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2, int32_t src2Step,  \
+                                      Wyq32f* pDst, int32_t dstStep, Size2D roiSize);                                 \
+    StatusCode wyqiMulPack_32f_##N##IR(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pSrcDst, int32_t srcDstStep,     \
+                                       Size2D roiSize);                                                               \
+    StatusCode wyqiMulPackConj_32f_##N##R(const Wyq32f* pSrc1, int32_t src1Step, const Wyq32f* pSrc2,                \
+                                          int32_t src2Step, Wyq32f* pDst, int32_t dstStep, Size2D roiSize);           \
+    StatusCode wyqiMulPackConj_32f_##N##IR(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pSrcDst, int32_t srcDstStep, \
+                                           Size2D roiSize);
+WYQ_IFFT_R_DECL(C1)
+WYQ_IFFT_R_DECL(C3)
+WYQ_IFFT_R_DECL(C4)
+WYQ_IFFT_R_DECL(AC4)
+#undef WYQ_IFFT_R_DECL
+#define WYQ_ISPECTRUM_DECL(N)                                                                                          \
+    StatusCode wyqiMagnitude_32fc32f_##N##R(const Wyq32fc* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,     \
+                                            Size2D roiSize);                                                          \
+    StatusCode wyqiPhase_32fc32f_##N##R(const Wyq32fc* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,         \
+                                        Size2D roiSize);                                                              \
+    StatusCode wyqiPolarToCart_32fc_##N##R(const Wyq32f* pSrcMagn, const Wyq32f* pSrcPhase, int32_t srcStep,         \
+                                           Size2D roiSize, Wyq32fc* pDst, int32_t dstStep);                           \
+    StatusCode wyqiMagnitudePack_32f_##N##R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,      \
+                                            Size2D roiSize, Wyq8u* pBuffer);                                          \
+    StatusCode wyqiPhasePack_32f_##N##R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,          \
+                                        Size2D roiSize, Wyq8u* pBuffer);                                              \
+    StatusCode wyqiCplxExtendToPack_32fc32f_##N##R(const Wyq32fc* pSrc, int32_t srcStep, Size2D roiSize,            \
+                                                   Wyq32f* pDst, int32_t dstStep);
+WYQ_ISPECTRUM_DECL(C1)
+WYQ_ISPECTRUM_DECL(C3)
+#undef WYQ_ISPECTRUM_DECL
+StatusCode wyqiMagnitudePackGetBufferSize_32f(int32_t numChannels, Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiPhasePackGetBufferSize_32f(int32_t numChannels, Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiPackToCplxExtend_32f32fc_C1R(const Wyq32f* pSrc, Size2D roiSize, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep);
+
 #ifdef __cplusplus
 }
 #endif

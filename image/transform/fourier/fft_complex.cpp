@@ -1,0 +1,162 @@
+// The complex two-dimensional FFT: every row by the one-dimensional transform from source to destination,
+// then every column in place in the destination, gathered in blocks of eight adjacent columns (one
+// 64-byte line of each row) into contiguous vectors at the start of the work buffer. The column gather and
+// scatter kernels are shared with the real FFT and the DFT families.
+#include "image/transform/fourier/fourier.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace fourier {
+
+// Only bit patterns move (no arithmetic touches a value), so the vectors hold exactly the image's values.
+// With the image, the buffer and the step on 16-byte boundaries and an even length, two rows go per step,
+// value k of rows r and r + 1 as one 16-byte pair; otherwise one row per step. Both place every value
+// alike.
+namespace {
+using Pair = simd::Vec<double, 16>;
+using PairIndex = simd::Vec<int64_t, 16>;
+inline bool pairedRows(const void* image, int32_t step, const void* buf, int32_t len) {
+  return ((reinterpret_cast<uintptr_t>(image) | reinterpret_cast<uintptr_t>(buf)) & 15) == 0 && (len & 1) == 0 &&
+         (step & 15) == 0;
+}
+}  // namespace
+
+void wyqi_cDftMerge_32fc(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pBuf, int32_t len) {
+  const size_t n = static_cast<size_t>(len);
+  int32_t r = 0;
+  if (pairedRows(pSrc, srcStep, pBuf, len)) {
+    for (; r < len; r += 2) {
+      const Wyq32fc* a = crow(pSrc, srcStep, r);
+      const Wyq32fc* b = crow(pSrc, srcStep, r + 1);
+      for (int i = 0; i < 4; ++i) {
+        const Pair va = simd::load<Pair>(a + 2 * i), vb = simd::load<Pair>(b + 2 * i);
+        simd::store(pBuf + (2 * i) * n + r, Pair(__builtin_shuffle(va, vb, PairIndex{0, 2})));
+        simd::store(pBuf + (2 * i + 1) * n + r, Pair(__builtin_shuffle(va, vb, PairIndex{1, 3})));
+      }
+    }
+  }
+  for (; r < len; ++r) {
+    const Wyq32fc* row = crow(pSrc, srcStep, r);
+    for (int k = 0; k < 8; ++k) pBuf[k * n + r] = row[k];
+  }
+}
+
+void wyqi_cDftSplit_32fc(Wyq32fc* pDst, int32_t dstStep, const Wyq32fc* pBuf, int32_t len) {
+  const size_t n = static_cast<size_t>(len);
+  int32_t r = 0;
+  if (pairedRows(pDst, dstStep, pBuf, len)) {
+    for (; r < len; r += 2) {
+      Wyq32fc* a = crow(pDst, dstStep, r);
+      Wyq32fc* b = crow(pDst, dstStep, r + 1);
+      for (int i = 0; i < 4; ++i) {
+        const Pair lo = simd::load<Pair>(pBuf + (2 * i) * n + r), hi = simd::load<Pair>(pBuf + (2 * i + 1) * n + r);
+        simd::store(a + 2 * i, Pair(__builtin_shuffle(lo, hi, PairIndex{0, 2})));
+        simd::store(b + 2 * i, Pair(__builtin_shuffle(lo, hi, PairIndex{1, 3})));
+      }
+    }
+  }
+  for (; r < len; ++r) {
+    Wyq32fc* row = crow(pDst, dstStep, r);
+    for (int k = 0; k < 8; ++k) row[k] = pBuf[k * n + r];
+  }
+}
+
+namespace {
+
+template <bool Fwd>
+inline StatusCode run(const Wyq32fc* src, Wyq32fc* dst, const void* spec, Wyq8u* work) {
+  const auto* s = static_cast<const FFTSpec_C_32fc*>(spec);
+  return Fwd ? WYQ_FN(wyqsFFTFwd_CToC_32fc)(src, dst, s, work) : WYQ_FN(wyqsFFTInv_CToC_32fc)(src, dst, s, work);
+}
+
+template <bool Fwd>
+StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep,
+                     const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {
+  const ImgFourierSpec* s = specAt(pSpec);
+  if (!s) return ErrNullPointer;
+  if (s->tag != TagImgFFT_C) return ErrSpecMismatch;
+  if (!pSrc || !pDst) return ErrNullPointer;
+  if (srcStep < 1 || dstStep < 1) return ErrStep;
+  if (!pBuffer && s->bufSize != 0) return ErrNullPointer;
+  const int32_t W = 1 << s->orderX, H = 1 << s->orderY;
+  const void* rowSpec = s->rowSpecC;
+  const void* colSpec = s->colSpecC ? s->colSpecC : s->rowSpecC;
+  Wyq32fc* buf = alignUp64(reinterpret_cast<Wyq32fc*>(pBuffer));
+  Wyq8u* bytes = reinterpret_cast<Wyq8u*>(buf);
+  const size_t h = static_cast<size_t>(H);
+
+  if (H == 1) return run<Fwd>(pSrc, pDst, rowSpec, bytes);
+  if (W == 1) {
+    if (srcStep == 8 && dstStep == 8) return run<Fwd>(pSrc, pDst, colSpec, bytes);
+    for (int32_t y = 0; y < H; ++y) buf[y] = *crow(pSrc, srcStep, y);
+    const StatusCode st = run<Fwd>(buf, buf, colSpec, bytes + 8 * h);
+    if (st != StatusOk) return st;
+    for (int32_t y = 0; y < H; ++y) *crow(pDst, dstStep, y) = buf[y];
+    return StatusOk;
+  }
+  for (int32_t y = 0; y < H; ++y) {
+    const StatusCode st = run<Fwd>(crow(pSrc, srcStep, y), crow(pDst, dstStep, y), rowSpec, bytes);
+    if (st != StatusOk) return st;
+  }
+  // Columns in blocks of 8 (W >= 8), or the one block of 4 or 2 columns.
+  const int32_t block = W >= 8 ? 8 : W;
+  Wyq8u* work = bytes + 8 * h * static_cast<size_t>(block);
+  for (int32_t j = 0; j < W; j += block) {
+    Wyq32fc* col = pDst + j;
+    if (block == 8) {
+      wyqi_cDftMerge_32fc(col, dstStep, buf, H);
+    } else {
+      for (int32_t y = 0; y < H; ++y) {
+        const Wyq32fc* row = crow(col, dstStep, y);
+        for (int32_t k = 0; k < block; ++k) buf[k * h + y] = row[k];
+      }
+    }
+    for (int32_t k = 0; k < block; ++k) {
+      const StatusCode st = run<Fwd>(buf + k * h, buf + k * h, colSpec, work);
+      if (st != StatusOk) return st;
+    }
+    if (block == 8) {
+      wyqi_cDftSplit_32fc(col, dstStep, buf, H);
+    } else {
+      for (int32_t y = 0; y < H; ++y) {
+        Wyq32fc* row = crow(col, dstStep, y);
+        for (int32_t k = 0; k < block; ++k) row[k] = buf[k * h + y];
+      }
+    }
+  }
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace fourier
+}  // namespace image
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::image::fourier;
+
+extern "C" StatusCode WYQ_FN(wyqiFFTFwd_CToC_32fc_C1R)(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst,
+                                                       int32_t dstStep, const ImgFourierSpec* pSpec,
+                                                       Wyq8u* pBuffer) {
+  return transform<true>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer);
+}
+WYQ_CHECK_SIGNATURE(wyqiFFTFwd_CToC_32fc_C1R);
+
+extern "C" StatusCode WYQ_FN(wyqiFFTInv_CToC_32fc_C1R)(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst,
+                                                       int32_t dstStep, const ImgFourierSpec* pSpec,
+                                                       Wyq8u* pBuffer) {
+  return transform<false>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer);
+}
+WYQ_CHECK_SIGNATURE(wyqiFFTInv_CToC_32fc_C1R);
+
+extern "C" StatusCode WYQ_FN(wyqiFFTFwd_CToC_32fc_C1IR)(Wyq32fc* pSrcDst, int32_t srcDstStep,
+                                                        const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {
+  return transform<true>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSpec, pBuffer);
+}
+WYQ_CHECK_SIGNATURE(wyqiFFTFwd_CToC_32fc_C1IR);
+
+extern "C" StatusCode WYQ_FN(wyqiFFTInv_CToC_32fc_C1IR)(Wyq32fc* pSrcDst, int32_t srcDstStep,
+                                                        const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {
+  return transform<false>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSpec, pBuffer);
+}
+WYQ_CHECK_SIGNATURE(wyqiFFTInv_CToC_32fc_C1IR);

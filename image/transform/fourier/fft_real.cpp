@@ -1,0 +1,230 @@
+// The real two-dimensional FFT into and out of the packed layout, one driver over the layouts C1, C3, C4
+// and AC4 (K floats per pixel, T of them transformed; AC4's channel 3 is never read nor written).
+//
+// Forward: every row by the one-dimensional real transform (Pack format), then columns 0 and W-1 by the
+// real transform down the column, then each column pair (2u-1, 2u) read as H complex values by the
+// complex transform. Inverse: the same steps in the opposite order, the columns read from the source and
+// written to the destination, the rows last in place. Every column vector is gathered into the work
+// buffer (64-byte aligned, blocks of columns side by side) and transformed there in place; how columns
+// are grouped into blocks changes no value, since each vector gets the same one-dimensional transform.
+#include <stddef.h>
+
+#include "image/transform/fourier/fourier.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace fourier {
+namespace {
+
+template <int K, int T>
+struct Layout {
+  static constexpr int kChannels = K, kTransformed = T;
+  // Both sides above this: column pairs move several frequencies per pass.
+  static constexpr int32_t kThreshold = K == 4 ? 200 : 450;
+};
+
+template <bool Fwd>
+inline StatusCode real1D(const float* src, float* dst, const void* spec, Wyq8u* work) {
+  const auto* s = static_cast<const FFTSpec_R_32f*>(spec);
+  return Fwd ? WYQ_FN(wyqsFFTFwd_RToPack_32f)(src, dst, s, work) : WYQ_FN(wyqsFFTInv_PackToR_32f)(src, dst, s, work);
+}
+template <bool Fwd>
+inline StatusCode cplx1D(Wyq32fc* v, const void* spec, Wyq8u* work) {
+  const auto* s = static_cast<const FFTSpec_C_32fc*>(spec);
+  return Fwd ? WYQ_FN(wyqsFFTFwd_CToC_32fc)(v, v, s, work) : WYQ_FN(wyqsFFTInv_CToC_32fc)(v, v, s, work);
+}
+
+template <class L, bool Fwd>
+struct Driver {
+  static constexpr int K = L::kChannels, T = L::kTransformed;
+  const uint8_t* src;
+  intptr_t srcStep;
+  uint8_t* dst;
+  intptr_t dstStep;
+  int32_t W, H;
+  const void *rowR, *colR, *colC;
+  float* buf;  // 64-byte aligned
+
+  const float* srow(int32_t y) const { return reinterpret_cast<const float*>(src + srcStep * y); }
+  float* drow(int32_t y) const { return reinterpret_cast<float*>(dst + dstStep * y); }
+  Wyq8u* at(size_t bytes) const { return reinterpret_cast<Wyq8u*>(buf) + bytes; }
+
+  // One row from `in` to `out` (which may be the same row).
+  StatusCode row(const float* in, float* out) const {
+    if constexpr (K == 1) {
+      return real1D<Fwd>(in, out, rowR, at(0));
+    } else {
+      const size_t w = static_cast<size_t>(W);
+      for (size_t x = 0; x < w; ++x)
+        for (int c = 0; c < T; ++c) buf[c * w + x] = in[x * K + c];
+      for (int c = 0; c < T; ++c) {
+        const StatusCode st = real1D<Fwd>(buf + c * w, buf + c * w, rowR, at(4 * T * w));
+        if (st != StatusOk) return st;
+      }
+      for (size_t x = 0; x < w; ++x)
+        for (int c = 0; c < T; ++c) out[x * K + c] = buf[c * w + x];
+      return StatusOk;
+    }
+  }
+
+  // A real column (pixel x): the T channels gathered from `from`, transformed, scattered into the
+  // destination.
+  StatusCode realColumn(int32_t x, bool fromSrc) const {
+    const size_t h = static_cast<size_t>(H);
+    for (int32_t y = 0; y < H; ++y) {
+      const float* r = fromSrc ? srow(y) : drow(y);
+      for (int c = 0; c < T; ++c) buf[c * h + y] = r[static_cast<size_t>(x) * K + c];
+    }
+    for (int c = 0; c < T; ++c) {
+      const StatusCode st = real1D<Fwd>(buf + c * h, buf + c * h, colR, at(4 * T * h));
+      if (st != StatusOk) return st;
+    }
+    for (int32_t y = 0; y < H; ++y) {
+      float* r = drow(y);
+      for (int c = 0; c < T; ++c) r[static_cast<size_t>(x) * K + c] = buf[c * h + y];
+    }
+    return StatusOk;
+  }
+
+  // nf adjacent frequency columns from u on (pixels 2u-1 .. 2(u+nf)-1), T vectors each.
+  StatusCode pairs(int32_t u, int nf, bool fromSrc) const {
+    const size_t h = static_cast<size_t>(H);
+    const int nv = nf * T;
+    Wyq32fc* v = reinterpret_cast<Wyq32fc*>(buf);
+    const size_t first = static_cast<size_t>(2 * u - 1) * K;
+    for (int32_t y = 0; y < H; ++y) {
+      const float* r = (fromSrc ? srow(y) : drow(y)) + first;
+      for (int f = 0; f < nf; ++f)
+        for (int c = 0; c < T; ++c) v[(f * T + c) * h + y] = {r[2 * f * K + c], r[2 * f * K + K + c]};
+    }
+    for (int k = 0; k < nv; ++k) {
+      const StatusCode st = cplx1D<Fwd>(v + k * h, colC, at(8 * h * nv));
+      if (st != StatusOk) return st;
+    }
+    for (int32_t y = 0; y < H; ++y) {
+      float* r = drow(y) + first;
+      for (int f = 0; f < nf; ++f)
+        for (int c = 0; c < T; ++c) {
+          const Wyq32fc z = v[(f * T + c) * h + y];
+          r[2 * f * K + c] = z.re;
+          r[2 * f * K + K + c] = z.im;
+        }
+    }
+    return StatusOk;
+  }
+
+  // Eight pairs (value columns i .. i+15) through the gather and scatter kernels.
+  StatusCode eightPairs(int32_t i, bool fromSrc) const {
+    const size_t h = static_cast<size_t>(H);
+    Wyq32fc* v = reinterpret_cast<Wyq32fc*>(buf);
+    const Wyq32fc* in = reinterpret_cast<const Wyq32fc*>((fromSrc ? srow(0) : drow(0)) + i);
+    wyqi_cDftMerge_32fc(in, static_cast<int32_t>(fromSrc ? srcStep : dstStep), v, H);
+    for (int k = 0; k < 8; ++k) {
+      const StatusCode st = cplx1D<Fwd>(v + k * h, colC, at(64 * h));
+      if (st != StatusOk) return st;
+    }
+    wyqi_cDftSplit_32fc(reinterpret_cast<Wyq32fc*>(drow(0) + i), static_cast<int32_t>(dstStep), v, H);
+    return StatusOk;
+  }
+
+  // Every column pair, left to right, in the blocks of the layout.
+  StatusCode allPairs(bool fromSrc) const {
+    const int32_t last = W / 2 - 1;  // frequencies 1 .. last
+    const bool big = W > L::kThreshold && H > L::kThreshold;
+    int32_t u = 1;
+    StatusCode st = StatusOk;
+    if constexpr (K == 1) {
+      int32_t i = 1;  // value column of the block start
+      if (big)
+        for (; i <= ((W - 1) & ~15) && st == StatusOk; i += 16) st = eightPairs(i, fromSrc);
+      for (; i <= ((W - 1) & ~7) && st == StatusOk; i += 8) st = pairs((i + 1) / 2, 4, fromSrc);
+      u = (i + 1) / 2;
+    } else {
+      if (big)
+        for (; u + 1 <= last && st == StatusOk; u += 2) st = pairs(u, 2, fromSrc);
+    }
+    for (; u <= last && st == StatusOk; ++u) st = pairs(u, 1, fromSrc);
+    return st;
+  }
+
+  StatusCode run() const {
+    if (H == 1) return row(srow(0), drow(0));
+    if (W == 1) {
+      if (K == 1 && srcStep == 4 && dstStep == 4) return real1D<Fwd>(srow(0), drow(0), colR, at(0));
+      return realColumn(0, true);
+    }
+    StatusCode st;
+    if constexpr (Fwd) {
+      for (int32_t y = 0; y < H; ++y)
+        if ((st = row(srow(y), drow(y))) != StatusOk) return st;
+      if ((st = realColumn(0, false)) != StatusOk) return st;
+      if ((st = allPairs(false)) != StatusOk) return st;
+      return realColumn(W - 1, false);
+    } else {
+      if ((st = realColumn(0, true)) != StatusOk) return st;
+      if ((st = allPairs(true)) != StatusOk) return st;
+      if ((st = realColumn(W - 1, true)) != StatusOk) return st;
+      for (int32_t y = 0; y < H; ++y)
+        if ((st = row(drow(y), drow(y))) != StatusOk) return st;
+      return StatusOk;
+    }
+  }
+};
+
+template <class L, bool Fwd>
+StatusCode transform(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, const ImgFourierSpec* pSpec,
+                     Wyq8u* pBuffer) {
+  const ImgFourierSpec* s = specAt(pSpec);
+  if (!s) return ErrNullPointer;
+  if (s->tag != TagImgFFT_R) return ErrSpecMismatch;
+  if (!pSrc || !pDst) return ErrNullPointer;
+  if (srcStep < 1 || dstStep < 1) return ErrStep;
+  if (!pBuffer && s->bufSize != 0) return ErrNullPointer;
+  Driver<L, Fwd> d{reinterpret_cast<const uint8_t*>(pSrc),
+                   srcStep,
+                   reinterpret_cast<uint8_t*>(pDst),
+                   dstStep,
+                   1 << s->orderX,
+                   1 << s->orderY,
+                   s->rowSpecR,
+                   s->colSpecR ? s->colSpecR : s->rowSpecR,
+                   s->colSpecC,
+                   alignUp64(reinterpret_cast<float*>(pBuffer))};
+  return d.run();
+}
+
+}  // namespace
+}  // namespace fourier
+}  // namespace image
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::image::fourier;
+
+#define WYQ_IFFT_R(N, K, T)                                                                                      \
+  extern "C" StatusCode WYQ_FN(wyqiFFTFwd_RToPack_32f_##N##R)(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst,  \
+                                                              int32_t dstStep, const ImgFourierSpec* pSpec,       \
+                                                              Wyq8u* pBuffer) {                                   \
+    return transform<Layout<K, T>, true>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer);                           \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiFFTFwd_RToPack_32f_##N##R);                                                             \
+  extern "C" StatusCode WYQ_FN(wyqiFFTInv_PackToR_32f_##N##R)(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst,  \
+                                                              int32_t dstStep, const ImgFourierSpec* pSpec,       \
+                                                              Wyq8u* pBuffer) {                                   \
+    return transform<Layout<K, T>, false>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer);                          \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiFFTInv_PackToR_32f_##N##R);                                                             \
+  extern "C" StatusCode WYQ_FN(wyqiFFTFwd_RToPack_32f_##N##IR)(Wyq32f * pSrcDst, int32_t srcDstStep,              \
+                                                               const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {     \
+    return transform<Layout<K, T>, true>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSpec, pBuffer);               \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiFFTFwd_RToPack_32f_##N##IR);                                                            \
+  extern "C" StatusCode WYQ_FN(wyqiFFTInv_PackToR_32f_##N##IR)(Wyq32f * pSrcDst, int32_t srcDstStep,              \
+                                                               const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {     \
+    return transform<Layout<K, T>, false>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSpec, pBuffer);              \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiFFTInv_PackToR_32f_##N##IR);
+
+WYQ_IFFT_R(C1, 1, 1)
+WYQ_IFFT_R(C3, 3, 3)
+WYQ_IFFT_R(C4, 4, 4)
+WYQ_IFFT_R(AC4, 4, 3)

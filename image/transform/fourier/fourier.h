@@ -1,0 +1,99 @@
+// The two-dimensional Fourier families' shared frame: the spec header ImgFourierSpec, its placement, the
+// size arithmetic, the one-dimensional transforms they run and the column gather and scatter kernels.
+//
+// A spec block is used from the caller's pointer rounded up to 64 bytes. Its first 64 bytes are the
+// header (cleared on initialisation), the one-dimensional specs follow on 64-byte boundaries. The header
+// is ten words in the 32-bit build (the four spec pointers 4 bytes each, words 10 to 13 cleared and
+// unused) and the natural layout in the 64-bit build (pointers 8 bytes each); both fit the same 64 bytes,
+// so the size formulas are the same on both word sizes and only the one-dimensional sizes they combine
+// differ.
+//
+// Every size is formed in 64 bits and refused with ErrSizeOverflow above 2^31 - 1: the work size grows
+// with 64 * H, which passes 31 bits from orderY 25 on, long before the one-dimensional limits.
+#ifndef WYQ_IMAGE_TRANSFORM_FOURIER_FOURIER_H
+#define WYQ_IMAGE_TRANSFORM_FOURIER_FOURIER_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "frame/export.h"
+#include "image/image.h"
+#include "wyq/wyqimage.h"
+#include "wyq/wyqsignal.h"
+
+WYQ_DECLARE_ENTRY(wyqsZero_8u)
+WYQ_DECLARE_ENTRY(wyqsFFTGetSize_C_32fc)
+WYQ_DECLARE_ENTRY(wyqsFFTGetSize_R_32f)
+WYQ_DECLARE_ENTRY(wyqsFFTInit_C_32fc)
+WYQ_DECLARE_ENTRY(wyqsFFTInit_R_32f)
+WYQ_DECLARE_ENTRY(wyqsFFTFwd_CToC_32fc)
+WYQ_DECLARE_ENTRY(wyqsFFTInv_CToC_32fc)
+WYQ_DECLARE_ENTRY(wyqsFFTFwd_RToPack_32f)
+WYQ_DECLARE_ENTRY(wyqsFFTInv_PackToR_32f)
+
+struct ImgFourierSpec {
+  int32_t tag;     // TagImgFFT_C, TagImgFFT_R, TagImgDFT_C, TagImgDFT_R
+  int32_t orderX;  // log2 W (the DFT families: W)
+  int32_t orderY;  // log2 H (the DFT families: H)
+  int32_t hint;    // passed on to the one-dimensional specs, never read
+  int32_t bufSize; // work bytes the transforms use, before the 64 bytes of alignment slack; never 0
+  int32_t zero;
+  void* rowSpecC;  // complex families: the row spec
+  void* colSpecC;  // complex families: the column spec, null when W = H (the row spec serves);
+                   // real FFT: the column complex spec
+  void* rowSpecR;  // real families: the row real spec
+  void* colSpecR;  // real families: the column real spec, null when W = H
+};
+static_assert(sizeof(ImgFourierSpec) <= 56, "the header and its cleared words fit the first 64 bytes");
+
+WYQ_NS_BEGIN
+namespace image {
+namespace fourier {
+
+// The bytes cleared at the header: words 0 to 13.
+constexpr int32_t kHeaderClear = 56;
+constexpr int64_t kMaxSize = 0x7FFFFFFF;
+
+constexpr uint64_t roundUp64(uint64_t n) { return (n + 63) & ~static_cast<uint64_t>(63); }
+template <class P>
+inline P* alignUp64(P* p) {
+  return reinterpret_cast<P*>((reinterpret_cast<uintptr_t>(p) + 63) & ~static_cast<uintptr_t>(63));
+}
+inline ImgFourierSpec* specAt(const ImgFourierSpec* raw) {
+  return alignUp64(const_cast<ImgFourierSpec*>(raw));
+}
+inline uint64_t max3(uint64_t a, uint64_t b, uint64_t c) {
+  const uint64_t m = a > b ? a : b;
+  return m > c ? m : c;
+}
+
+// The sizes a one-dimensional query reports, widened.
+struct Sizes1D {
+  int64_t spec, init, work;
+};
+inline StatusCode querySizes(bool real, int32_t order, int32_t flag, AlgHint hint, Sizes1D* out) {
+  int32_t s = 0, i = 0, w = 0;
+  const StatusCode st = real ? WYQ_FN(wyqsFFTGetSize_R_32f)(order, flag, hint, &s, &i, &w)
+                             : WYQ_FN(wyqsFFTGetSize_C_32fc)(order, flag, hint, &s, &i, &w);
+  *out = {s, i, w};
+  return st;
+}
+
+// Rows of an image at pointer width.
+inline Wyq32fc* crow(const void* base, int32_t step, int32_t y) {
+  return reinterpret_cast<Wyq32fc*>(rowAt(const_cast<uint8_t*>(static_cast<const uint8_t*>(base)), step, y));
+}
+inline float* frow(const void* base, int32_t step, int32_t y) {
+  return reinterpret_cast<float*>(rowAt(const_cast<uint8_t*>(static_cast<const uint8_t*>(base)), step, y));
+}
+
+// Gathers eight adjacent complex values (64 bytes from p) of each of len rows into eight vectors of len
+// values: row r, value k to buf[k * len + r]. split is its exact inverse. Both move bit patterns only.
+void wyqi_cDftMerge_32fc(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pBuf, int32_t len);
+void wyqi_cDftSplit_32fc(Wyq32fc* pDst, int32_t dstStep, const Wyq32fc* pBuf, int32_t len);
+
+}  // namespace fourier
+}  // namespace image
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,106 @@
+// The one-dimensional signal functions the two-dimensional transforms and spectrum functions are built
+// on, taken from a signal build of this word size (every signal build gives the same bits), so that tests
+// can compose the expected results from them. Plain spec helpers for the one-dimensional FFTs.
+#ifndef WYQ_TESTS_IMAGE_TRANSFORM_SIGNAL_ENTRIES_H
+#define WYQ_TESTS_IMAGE_TRANSFORM_SIGNAL_ENTRIES_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/crossbuild.h"
+#include "wyq/wyqsignal.h"
+
+namespace wyq::test {
+
+struct SignalEntries {
+  decltype(&wyqsFFTGetSize_C_32fc) getSizeC = nullptr;
+  decltype(&wyqsFFTGetSize_R_32f) getSizeR = nullptr;
+  decltype(&wyqsFFTInit_C_32fc) initC = nullptr;
+  decltype(&wyqsFFTInit_R_32f) initR = nullptr;
+  decltype(&wyqsFFTFwd_CToC_32fc) fwdC = nullptr;
+  decltype(&wyqsFFTInv_CToC_32fc) invC = nullptr;
+  decltype(&wyqsFFTFwd_RToPack_32f) fwdR = nullptr;
+  decltype(&wyqsFFTInv_PackToR_32f) invR = nullptr;
+  decltype(&wyqsMagnitude_32fc) magnitude = nullptr;
+  decltype(&wyqsPhase_32fc) phase = nullptr;
+  decltype(&wyqsPolarToCart_32fc) polar = nullptr;
+  std::string error;
+
+  // The first runnable signal build's entries; error names what is missing.
+  static const SignalEntries& get() {
+    static const SignalEntries e = load();
+    return e;
+  }
+
+ private:
+  static SignalEntries load() {
+    SignalEntries e;
+    const std::vector<Build> builds = runnableBuilds("wyqsignal", &e.error);
+    if (builds.empty()) {
+      if (e.error.empty()) e.error = "no runnable signal build";
+      return e;
+    }
+    auto take = [&](auto& fn, const char* name) {
+      void* p = exportOf(builds[0], name, &e.error);
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
+    };
+    take(e.getSizeC, "wyqsFFTGetSize_C_32fc");
+    take(e.getSizeR, "wyqsFFTGetSize_R_32f");
+    take(e.initC, "wyqsFFTInit_C_32fc");
+    take(e.initR, "wyqsFFTInit_R_32f");
+    take(e.fwdC, "wyqsFFTFwd_CToC_32fc");
+    take(e.invC, "wyqsFFTInv_CToC_32fc");
+    take(e.fwdR, "wyqsFFTFwd_RToPack_32f");
+    take(e.invR, "wyqsFFTInv_PackToR_32f");
+    take(e.magnitude, "wyqsMagnitude_32fc");
+    take(e.phase, "wyqsPhase_32fc");
+    take(e.polar, "wyqsPolarToCart_32fc");
+    return e;
+  }
+};
+
+// A one-dimensional FFT spec with its work buffer (complex or real kind).
+struct Spec1D {
+  std::vector<Wyq8u> mem, init, work;
+  const void* spec = nullptr;
+  int32_t specSize = 0, initSize = 0, workSize = 0;
+  Spec1D(bool real, int order, int flag) {
+    const SignalEntries& s = SignalEntries::get();
+    EXPECT_EQ((real ? s.getSizeR : s.getSizeC)(order, flag, 0, &specSize, &initSize, &workSize), StatusOk);
+    mem.resize(specSize);
+    init.resize(initSize + 1);
+    work.resize(workSize + 64);
+    if (real) {
+      FFTSpec_R_32f* p = nullptr;
+      EXPECT_EQ(s.initR(&p, order, flag, 0, mem.data(), init.data()), StatusOk);
+      spec = p;
+    } else {
+      FFTSpec_C_32fc* p = nullptr;
+      EXPECT_EQ(s.initC(&p, order, flag, 0, mem.data(), init.data()), StatusOk);
+      spec = p;
+    }
+  }
+  void c(bool fwd, Wyq32fc* v) {
+    const SignalEntries& s = SignalEntries::get();
+    auto* p = static_cast<const FFTSpec_C_32fc*>(spec);
+    ASSERT_EQ((fwd ? s.fwdC : s.invC)(v, v, p, work.data()), StatusOk);
+  }
+  void r(bool fwd, float* v) {
+    const SignalEntries& s = SignalEntries::get();
+    auto* p = static_cast<const FFTSpec_R_32f*>(spec);
+    ASSERT_EQ((fwd ? s.fwdR : s.invR)(v, v, p, work.data()), StatusOk);
+  }
+};
+
+}  // namespace wyq::test
+
+#define WYQ_NEED_SIGNAL()                                                             \
+  do {                                                                                \
+    if (!::wyq::test::SignalEntries::get().error.empty())                             \
+      GTEST_FAIL() << "signal entries: " << ::wyq::test::SignalEntries::get().error;  \
+  } while (0)
+
+#endif
