@@ -17,6 +17,7 @@
 #include "frame/export.h"
 #include "frame/fpenv.h"
 #include "simd/simd.h"
+#include "signal/generate/slope.h"
 #include "signal/movement/movement.h"
 #include "wyq/wyqsignal.h"
 
@@ -130,9 +131,11 @@ inline void storeBlock(Out* dst, const simd::Pack<V, K>& v) {
 }
 
 // The ramp kernel: count >= 1 values of offset + i * slope on the schedule above (the 64f form has its own
-// start, below). o is the biased offset.
+// start, below). o is the biased offset. Only the elements of the window [lo, hi) are stored, element i at
+// dst[i - lo]; the others are computed and dropped, so a window holds what a whole run holds there.
 template <class Out>
-void rampKernel(Out* dst, int32_t count, typename RampTraits<Out>::T o, typename RampTraits<Out>::T s) {
+void rampKernel(Out* dst, int32_t count, typename RampTraits<Out>::T o, typename RampTraits<Out>::T s, int32_t lo,
+                int32_t hi) {
   using T = typename RampTraits<Out>::T;
   // Integer outputs pack in integer registers, which the AVX builds have only 16 bytes wide.
   using V = simd::Vec<T, kIntegerRamp<Out> ? simd::kIntBytes : simd::kFloatBytes>;
@@ -169,13 +172,21 @@ void rampKernel(Out* dst, int32_t count, typename RampTraits<Out>::T o, typename
     simd::loadPack(sched, v);
     const simd::Pack<V, kK> step = simd::splatPack<simd::Pack<V, kK>>(std::is_same_v<Out, Wyq64f> ? s * T(8) : bigQ);
     for (; count - i >= kBlock; i += kBlock) {
-      storeBlock(dst + i, v);
+      if (i >= lo && hi - i >= kBlock) {
+        storeBlock(dst + (i - lo), v);
+      } else if (i < hi && i + kBlock > lo) {
+        // A block across an end of the window: stored whole aside, its part inside the window copied.
+        Out part[kBlock];
+        storeBlock(part, v);
+        const int32_t a = lo > i ? lo - i : 0, b = hi - i < kBlock ? hi - i : kBlock;
+        for (int32_t j = a; j < b; ++j) dst[i + j - lo] = part[j];
+      }
       v = v + step;
     }
     next = v.v[0][0];
   }
   for (; i < count; ++i) {
-    dst[i] = outOf<Out>(next);
+    if (i >= lo && i < hi) dst[i - lo] = outOf<Out>(next);
     next = next + s;
   }
 }
@@ -197,15 +208,27 @@ inline int32_t countOf(T x) {
   return static_cast<int32_t>(x);
 }
 
+// The ramp of len elements, of which the window [from, from + take) is stored into dst[0 .. take)
+// (0 <= from, 0 <= take <= len - from; the exported generator stores all of it).
 template <class Out>
-StatusCode vectorSlope(Out* dst, int32_t len, typename RampTraits<Out>::T offset, typename RampTraits<Out>::T slope) {
+void slopeWindow(Out* dst, int32_t len, typename RampTraits<Out>::T offset, typename RampTraits<Out>::T slope,
+                 int32_t from, int32_t take) {
   using R = RampTraits<Out>;
   using T = typename R::T;
-  if (!dst) return ErrNullPointer;
-  if (len < 1) return ErrSize;
+  // Element positions of the whole ramp; base is the position of the part still to generate.
+  int32_t base = 0;
+  const int32_t wlo = from, whi = from + take;
+  // count values of v at positions [base + at, base + at + count), clipped to the window.
+  auto fillAt = [&](int32_t at, int32_t count, Out v) {
+    const int32_t a = base + at > wlo ? base + at : wlo, b = base + at + count < whi ? base + at + count : whi;
+    if (b > a) fillWith(dst + (a - wlo), b - a, v);
+  };
+  auto rampAt = [&](int32_t count, T o) {
+    const int32_t a = base > wlo ? base : wlo, b = base + count < whi ? base + count : whi;
+    if (b > a) rampKernel(dst + (a - wlo), count, o, slope, a - base, b - base);
+  };
   if constexpr (!kIntegerRamp<Out>) {
-    rampKernel(dst, len, offset, slope);
-    return StatusOk;
+    rampAt(len, offset);
   } else {
     constexpr T lo = R::kLo - R::kBias, hi = R::kHi - R::kBias;  // the output type's limits
     const Out outLo = static_cast<Out>(lo), outHi = static_cast<Out>(hi);
@@ -214,8 +237,8 @@ StatusCode vectorSlope(Out* dst, int32_t len, typename RampTraits<Out>::T offset
       T v = offset > 0 ? offset + T(0.5) : offset;
       if (v < 0) v = v - T(0.5);
       v = clampTo(v, lo, hi);
-      fillWith(dst, len, static_cast<Out>(static_cast<int64_t>(v)));
-      return StatusOk;
+      fillAt(0, len, static_cast<Out>(static_cast<int64_t>(v)));
+      return;
     }
     T r = T(1) / slope, a, b;
     if constexpr (sizeof(T) == 8) {
@@ -232,23 +255,45 @@ StatusCode vectorSlope(Out* dst, int32_t len, typename RampTraits<Out>::T offset
     if (up || slope < 0) {
       const int32_t cut = up ? nb : na, lead = up ? na : nb;
       if (cut > 0 && cut < len) {
-        fillWith(dst + cut, len - cut, up ? outHi : outLo);
+        fillAt(cut, len - cut, up ? outHi : outLo);
         len = cut;
       }
       if (lead > 0) {
         const int32_t k = lead < len ? lead : len;
-        fillWith(dst, k, up ? outLo : outHi);
-        dst += k;
+        fillAt(0, k, up ? outLo : outHi);
+        base += k;
         len -= k;
         offset = offset + static_cast<T>(k) * slope;
       }
     }
-    if (len > 0) rampKernel(dst, len, offset + R::kBias, slope);
-    return StatusOk;
+    if (len > 0) rampAt(len, offset + R::kBias);
   }
 }
 
+template <class Out>
+StatusCode vectorSlope(Out* dst, int32_t len, typename RampTraits<Out>::T offset, typename RampTraits<Out>::T slope) {
+  if (!dst) return ErrNullPointer;
+  if (len < 1) return ErrSize;
+  slopeWindow(dst, len, offset, slope, 0, len);
+  return StatusOk;
+}
+
 }  // namespace
+
+namespace generate {
+void slopeWindow8u(Wyq8u* dst, int32_t len, float offset, float slope, int32_t from, int32_t take) {
+  slopeWindow(dst, len, offset, slope, from, take);
+}
+void slopeWindow16u(Wyq16u* dst, int32_t len, float offset, float slope, int32_t from, int32_t take) {
+  slopeWindow(dst, len, offset, slope, from, take);
+}
+void slopeWindow16s(Wyq16s* dst, int32_t len, float offset, float slope, int32_t from, int32_t take) {
+  slopeWindow(dst, len, offset, slope, from, take);
+}
+void slopeWindow32f(Wyq32f* dst, int32_t len, float offset, float slope, int32_t from, int32_t take) {
+  slopeWindow(dst, len, offset, slope, from, take);
+}
+}  // namespace generate
 
 WYQ_NS_END
 
