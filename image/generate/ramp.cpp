@@ -105,11 +105,15 @@ StatusCode ramp(T* dst, int32_t dstStep, Size2D roi, float offset, float slope, 
     return StatusOk;
   }
   if (axis == RampAlongXY) {
+    // Products below 2^53 are exact as products of doubles, whose one rounding to single is floatOf's.
+    const bool exactInDouble = static_cast<uint64_t>(w - 1) * static_cast<uint64_t>(h - 1) < (1ull << 53);
     for (int32_t y = 0; y < h; ++y) {
       T* row = rowAt(dst, pitch, y);
+      const double dy = static_cast<double>(y);
       for (int32_t x = 0; x < w; ++x) {
-        const uint64_t k = static_cast<uint64_t>(x) * static_cast<uint64_t>(y);
-        const T v = convertValue<T>(floatOf(k) * slope + offset);
+        const float k = exactInDouble ? static_cast<float>(static_cast<double>(x) * dy)
+                                      : floatOf(static_cast<uint64_t>(x) * static_cast<uint64_t>(y));
+        const T v = convertValue<T>(k * slope + offset);
         for (int c = 0; c < kWrite; ++c) row[kPix * static_cast<intptr_t>(x) + c] = v;
       }
     }
