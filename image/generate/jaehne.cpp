@@ -70,7 +70,9 @@ inline float valueOf(float s) {
 inline void phases(float* out, int32_t x0, int32_t n, float cx, float dy2, float d) {
   const float r = simd::rcpEstimate(d);
   const float dr = d * r;
-  const float q = simd::kHasFma ? simd::fusedMulAdd(-dr, r, r + r) : (r + r) - dr * r;
+  float q;
+  if constexpr (simd::kHasFma) q = simd::fusedMulAdd(-dr, r, r + r);
+  else q = (r + r) - dr * r;
   const int32_t nv = n & ~3;
   for (int32_t j = 0; j < n; ++j) {
     const float t = static_cast<float>(x0 + j) - cx;

@@ -68,12 +68,12 @@ inline T saturateSum(T s, int32_t n) {
 // f takes a sample and returns its new value. Rows lie at any byte address (the step is the caller's), so
 // samples move with byte-aligned loads and stores.
 template <class T, int Pix, int Take, class F>
-void forEachSample(T* p, int32_t step, intptr_t width, int32_t height, F&& f) {
+void forEachSample(T* p, int32_t step, int64_t width, int32_t height, F&& f) {
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* row = reinterpret_cast<uint8_t*>(rowAt(p, step, y));
-    for (intptr_t x = 0; x < width; ++x)
+    for (int64_t x = 0; x < width; ++x)
       for (int c = 0; c < Take; ++c) {
-        uint8_t* e = row + (Pix * x + c) * static_cast<intptr_t>(sizeof(T));
+        uint8_t* e = row + static_cast<intptr_t>((Pix * x + c) * static_cast<int64_t>(sizeof(T)));
         simd::st(e, f(simd::ld<T>(e)));
       }
   }
@@ -97,7 +97,7 @@ Uniform uniformOf(T low, T high) {
 }
 
 template <class T, int Pix, int Take>
-void addUniform(T* p, int32_t step, intptr_t width, int32_t height, T low, T high, uint32_t* seed) {
+void addUniform(T* p, int32_t step, int64_t width, int32_t height, T low, T high, uint32_t* seed) {
   NoiseStream stream(*seed);
   const Uniform u = uniformOf(low, high);
   forEachSample<T, Pix, Take>(p, step, width, height, [&](T s) -> T {
@@ -109,7 +109,7 @@ void addUniform(T* p, int32_t step, intptr_t width, int32_t height, T low, T hig
 }
 
 template <class T, int Pix, int Take>
-void addGauss(T* p, int32_t step, intptr_t width, int32_t height, T mean, T stDev, uint32_t* seed) {
+void addGauss(T* p, int32_t step, int64_t width, int32_t height, T mean, T stDev, uint32_t* seed) {
   NoiseStream stream(*seed);
   const double m = static_cast<double>(mean), sd = static_cast<double>(stDev);
   constexpr double kK = 4.656612873077e-10;
@@ -143,7 +143,7 @@ void addGauss(T* p, int32_t step, intptr_t width, int32_t height, T mean, T stDe
 // Checks of the C1 and AC4 forms; the C3 and C4 forms test the width first and then run the C1 checks on
 // their widened rows.
 template <class T>
-StatusCode checkNoise(const T* p, int32_t step, intptr_t width, int32_t height, const uint32_t* seed) {
+StatusCode checkNoise(const T* p, int32_t step, int64_t width, int32_t height, const uint32_t* seed) {
   if (!p || !seed) return ErrNullPointer;
   if (height < 1 || width < 1) return ErrSize;
   if (step < 1) return ErrStep;
@@ -157,8 +157,8 @@ StatusCode noise(T* p, int32_t step, Size2D roi, T a, T b, uint32_t* seed) {
     if (roi.width < 1) return ErrSize;
   }
   constexpr int kPix = Layout == 0 ? 4 : 1, kTake = Layout == 0 ? 3 : 1;
-  // C3 and C4 rows are C1 rows of 3 or 4 samples per pixel (counted in pointer width).
-  const intptr_t width = static_cast<intptr_t>(roi.width) * (Layout == 0 ? 1 : Layout);
+  // C3 and C4 rows are C1 rows of 3 or 4 samples per pixel, counted in 64 bits.
+  const int64_t width = static_cast<int64_t>(roi.width) * (Layout == 0 ? 1 : Layout);
   const StatusCode st = checkNoise(p, step, width, roi.height, seed);
   if (st != StatusOk) return st;
   if constexpr (Gauss) addGauss<T, kPix, kTake>(p, step, width, roi.height, a, b, seed);

@@ -110,11 +110,18 @@ StatusCode ramp(T* dst, int32_t dstStep, Size2D roi, float offset, float slope, 
     for (int32_t y = 0; y < h; ++y) {
       T* row = rowAt(dst, pitch, y);
       const double dy = static_cast<double>(y);
-      for (int32_t x = 0; x < w; ++x) {
-        const float k = exactInDouble ? static_cast<float>(static_cast<double>(x) * dy)
-                                      : floatOf(static_cast<uint64_t>(x) * static_cast<uint64_t>(y));
-        const T v = convertValue<T>(k * slope + offset);
-        for (int c = 0; c < kWrite; ++c) row[kPix * static_cast<intptr_t>(x) + c] = v;
+      if (exactInDouble) {
+        for (int32_t x = 0; x < w; ++x) {
+          const float k = static_cast<float>(static_cast<double>(x) * dy);
+          const T v = convertValue<T>(k * slope + offset);
+          for (int c = 0; c < kWrite; ++c) row[kPix * static_cast<intptr_t>(x) + c] = v;
+        }
+      } else {
+        for (int32_t x = 0; x < w; ++x) {
+          const float k = floatOf(static_cast<uint64_t>(x) * static_cast<uint64_t>(y));
+          const T v = convertValue<T>(k * slope + offset);
+          for (int c = 0; c < kWrite; ++c) row[kPix * static_cast<intptr_t>(x) + c] = v;
+        }
       }
     }
     return StatusOk;
