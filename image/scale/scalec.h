@@ -214,6 +214,13 @@ void scaleRow(const S* s, D* d, intptr_t n, const Constants& k) {
     }
   } else {
     const VF m = simd::splat<VF>(k.mf), a = simd::splat<VF>(k.af);
+    // Two blocks per step: their independent conversions and packs overlap.
+    for (; n - i >= 2 * kBlock; i += 2 * kBlock) {
+      PF v = loadFloats(s + i), u = loadFloats(s + i + kBlock);
+      for (int r = 0; r < kKF; ++r) v.v[r] = mulAddLanes(v.v[r], m, a), u.v[r] = mulAddLanes(u.v[r], m, a);
+      storeFastBlock(d + i, v);
+      storeFastBlock(d + i + kBlock, u);
+    }
     for (; n - i >= kBlock; i += kBlock) {
       PF v = loadFloats(s + i);
       for (int r = 0; r < kKF; ++r) v.v[r] = mulAddLanes(v.v[r], m, a);
