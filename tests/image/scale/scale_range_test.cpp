@@ -125,6 +125,7 @@ TEST(ScaleRange, Wide32BitSources) {
     for (size_t i = 0; i < v.size(); ++i) ASSERT_EQ(d[i], ref32s(v[i], hint == HintAccurate)) << v[i];
   }
   std::vector<float> f(4099);
+  d.resize(f.size());
   for (size_t i = 0; i < f.size(); ++i) f[i] = static_cast<float>(i) / 4000.0f - 0.01f;
   f[7] = NAN, f[8] = -INFINITY, f[9] = INFINITY;
   const float ranges[][2] = {{0.0f, 1.0f}, {-1e6f, -1e6f + 3.0f}, {1e7f, 1e7f + 255.0f}, {-0.5f, 0.25f}};

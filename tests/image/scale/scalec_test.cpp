@@ -165,6 +165,50 @@ TEST(ScaleC, EveryPairOverTheConstantsTable) {
 #undef WYQ_SWEEP
 }
 
+// Sources and destinations at every byte offset from a 64-byte boundary, element-aligned or not.
+template <class S, class D>
+void offsets(const char* name, ScaleFn<S, D> fn) {
+  const bool fused = fusedBuild();
+  for (int w : {19, 67})
+    for (int off = 0; off < 64; ++off) {
+      const int h = 2, srcStep = static_cast<int>(w * sizeof(S) + 2 * sizeof(S));
+      std::vector<uint8_t> mem(static_cast<size_t>(srcStep) * h + 128);
+      uint8_t* base = mem.data() + (64 - reinterpret_cast<uintptr_t>(mem.data()) % 64) % 64 + (off * 11 + 5) % 64;
+      fillRandom(base, static_cast<size_t>(srcStep) * h, 7 * w + off, 0.1);
+      if constexpr (std::is_floating_point_v<S>)
+        for (int i = 0; i < w * h + 2 * h; ++i) {
+          const S v = static_cast<S>((i * 37 % 1000) * 0.37 - 150);
+          std::memcpy(base + i * sizeof(S), &v, sizeof(S));
+        }
+      for (int hint : {HintFast, HintAccurate}) {
+        SentinelImage<D> dst(w, h, 3 * sizeof(D), off);
+        ASSERT_EQ(fn(reinterpret_cast<const S*>(base), srcStep, 1.7, -2.25, dst.data(), dst.step(), {w, h}, hint),
+                  StatusOk);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            S v;
+            std::memcpy(&v, base + static_cast<size_t>(y) * srcStep + x * sizeof(S), sizeof(S));
+            D got;
+            std::memcpy(&got, reinterpret_cast<const uint8_t*>(dst.data()) + y * (dst.step() / sizeof(D) * sizeof(D)) +
+                                  x * sizeof(D),
+                        sizeof(D));
+            const D want = reference<S, D>(v, 1.7, -2.25, hint == HintAccurate, fused);
+            ASSERT_TRUE(equalValues(&got, &want, 1)) << name << " offset " << off << " at " << x << "," << y;
+          }
+        ASSERT_TRUE(dst.intact()) << name << " offset " << off;
+      }
+    }
+}
+
+TEST(ScaleC, EveryByteOffset) {
+  offsets<Wyq8u, Wyq32f>("8u32f", wyqiScaleC_8u32f_C1R);
+  offsets<Wyq16s, Wyq8u>("16s8u", wyqiScaleC_16s8u_C1R);
+  offsets<Wyq32f, Wyq16s>("32f16s", wyqiScaleC_32f16s_C1R);
+  offsets<Wyq64f, Wyq32s>("64f32s", wyqiScaleC_64f32s_C1R);
+  offsets<Wyq32s, Wyq64f>("32s64f", wyqiScaleC_32s64f_C1R);
+  offsets<Wyq16u, Wyq16u>("16u", wyqiScaleC_16u_C1R);
+}
+
 // The computed paths round in the caller's mode.
 TEST(ScaleC, CallerRoundingMode) {
   const std::vector<Constants> k{{0.5, 0.25}, {1.37, -3.5}};
