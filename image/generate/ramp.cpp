@@ -2,8 +2,8 @@
 // (RampAlongX), the row y (RampAlongY) or the product x * y (RampAlongXY), in single precision.
 //
 // Along x the values are the slope generator's (its accumulation, rounding and saturation); the row is
-// drawn once and copied. AC4 rows, which must keep their alpha, are drawn through a 1 KiB buffer in windows
-// of the one whole-row ramp, so every layout stores the same value at the same x.
+// drawn once and copied. AC4 rows, which must keep their alpha, get the generator's values written straight
+// into their colour channels, so every layout stores the same value at the same x.
 // Along y and x * y each value is converted by the ramp's own rule: 8u and 16u round halves up, 16s halves
 // away from zero, all three saturate, and a NaN stores 0. The product x * y is formed exactly in 64 bits
 // (it reaches 2^62) and rounded to single once, so large images keep non-negative values.
@@ -16,7 +16,12 @@
 #include "image/image.h"
 #include "signal/generate/slope.h"
 #include "simd/simd.h"
+#include "wyq/wyqsignal.h"
 
+WYQ_DECLARE_ENTRY(wyqsVectorSlope_8u)
+WYQ_DECLARE_ENTRY(wyqsVectorSlope_16u)
+WYQ_DECLARE_ENTRY(wyqsVectorSlope_16s)
+WYQ_DECLARE_ENTRY(wyqsVectorSlope_32f)
 WYQ_DECLARE_ENTRY(wyqiCopy_8u_AC4R)
 WYQ_DECLARE_ENTRY(wyqiCopy_16u_AC4R)
 WYQ_DECLARE_ENTRY(wyqiCopy_16s_AC4R)
@@ -60,13 +65,21 @@ inline float floatOf(uint64_t k) {
   return static_cast<float>(d);
 }
 
+// The generator's row: all elements (C1), or the colour channels of four-element pixels (AC4).
 template <class T>
-void slopeWindowOf(T* dst, int32_t len, float offset, float slope, int32_t from, int32_t take) {
+void slopeRow(T* dst, int32_t len, float offset, float slope) {
+  if constexpr (std::is_same_v<T, Wyq8u>) WYQ_FN(wyqsVectorSlope_8u)(dst, len, offset, slope);
+  else if constexpr (std::is_same_v<T, Wyq16u>) WYQ_FN(wyqsVectorSlope_16u)(dst, len, offset, slope);
+  else if constexpr (std::is_same_v<T, Wyq16s>) WYQ_FN(wyqsVectorSlope_16s)(dst, len, offset, slope);
+  else WYQ_FN(wyqsVectorSlope_32f)(dst, len, offset, slope);
+}
+template <class T>
+void slopeColour(T* dst, int32_t len, float offset, float slope) {
   namespace g = ::wyq::WYQ_CODE::generate;
-  if constexpr (std::is_same_v<T, Wyq8u>) g::slopeWindow8u(dst, len, offset, slope, from, take);
-  else if constexpr (std::is_same_v<T, Wyq16u>) g::slopeWindow16u(dst, len, offset, slope, from, take);
-  else if constexpr (std::is_same_v<T, Wyq16s>) g::slopeWindow16s(dst, len, offset, slope, from, take);
-  else g::slopeWindow32f(dst, len, offset, slope, from, take);
+  if constexpr (std::is_same_v<T, Wyq8u>) g::slopeIntoColour8u(dst, len, offset, slope);
+  else if constexpr (std::is_same_v<T, Wyq16u>) g::slopeIntoColour16u(dst, len, offset, slope);
+  else if constexpr (std::is_same_v<T, Wyq16s>) g::slopeIntoColour16s(dst, len, offset, slope);
+  else g::slopeIntoColour32f(dst, len, offset, slope);
 }
 
 template <class T>
@@ -128,7 +141,7 @@ StatusCode ramp(T* dst, int32_t dstStep, Size2D roi, float offset, float slope, 
   }
   // Along x: row 0 from the slope generator, then copies of it.
   if constexpr (Layout != 0) {
-    slopeWindowOf(dst, w, offset, slope, 0, w);
+    slopeRow(dst, w, offset, slope);
     if constexpr (Layout != 1) {
       // Spread backward: pixel x's elements lie at or after element x, which is read before they are written.
       for (int32_t x = w - 1; x >= 0; --x) {
@@ -138,14 +151,7 @@ StatusCode ramp(T* dst, int32_t dstStep, Size2D roi, float offset, float slope, 
     }
     for (int32_t y = 1; y < h; ++y) memmove(rowAt(dst, pitch, y), dst, static_cast<size_t>(rowBytes));
   } else {
-    constexpr int32_t kChunk = 1024 / static_cast<int32_t>(sizeof(T));
-    alignas(64) T buf[kChunk];
-    for (int32_t x0 = 0; x0 < w; x0 += kChunk) {
-      const int32_t n = w - x0 < kChunk ? w - x0 : kChunk;
-      slopeWindowOf(buf, w, offset, slope, x0, n);
-      for (int32_t j = 0; j < n; ++j)
-        for (int c = 0; c < 3; ++c) dst[4 * static_cast<intptr_t>(x0 + j) + c] = buf[j];
-    }
+    slopeColour(dst, w, offset, slope);
     if (h > 1) copyAlphaRows(dst, rowAt(dst, pitch, 1), pitch, w, h - 1);
   }
   return StatusOk;

@@ -1,7 +1,7 @@
-// Windows of the ramps of the slope generator: elements [from, from + take) of the ramp that
-// wyqsVectorSlope_<T>(dst, len, offset, slope) writes, stored into dst[0 .. take), the same values a whole
-// call stores there (the generator's schedule counts from element 0 of the whole ramp). For callers that
-// draw a long ramp piece by piece into a buffer: 0 <= from, 1 <= len, 0 <= take <= len - from.
+// The slope generator's ramp written into the colour channels of four-element pixels: value i of the ramp
+// that wyqsVectorSlope_<T>(dst, len, offset, slope) would write goes to elements 0, 1 and 2 of pixel i
+// (elements 4i to 4i + 2 of dst), the same values in the same arithmetic, and element 4i + 3 is never
+// touched. For ramp images that keep an alpha channel. len >= 1.
 #ifndef WYQ_SIGNAL_GENERATE_SLOPE_H
 #define WYQ_SIGNAL_GENERATE_SLOPE_H
 
@@ -12,10 +12,10 @@
 
 WYQ_NS_BEGIN
 namespace generate {
-void slopeWindow8u(Wyq8u* dst, int32_t len, float offset, float slope, int32_t from, int32_t take);
-void slopeWindow16u(Wyq16u* dst, int32_t len, float offset, float slope, int32_t from, int32_t take);
-void slopeWindow16s(Wyq16s* dst, int32_t len, float offset, float slope, int32_t from, int32_t take);
-void slopeWindow32f(Wyq32f* dst, int32_t len, float offset, float slope, int32_t from, int32_t take);
+void slopeIntoColour8u(Wyq8u* dst, int32_t len, float offset, float slope);
+void slopeIntoColour16u(Wyq16u* dst, int32_t len, float offset, float slope);
+void slopeIntoColour16s(Wyq16s* dst, int32_t len, float offset, float slope);
+void slopeIntoColour32f(Wyq32f* dst, int32_t len, float offset, float slope);
 }  // namespace generate
 WYQ_NS_END
 
