@@ -166,8 +166,24 @@ struct From32f {
 };
 
 template <class Op>
-void runRow(const Op& op, const typename Op::S* s, typename Op::D* d, intptr_t n) {
+void runRow(const Op& op, const typename Op::S* s, typename Op::D* d, intptr_t n, bool nonTemporal) {
+  using D = typename Op::D;
   intptr_t i = 0;
+  if (nonTemporal && reinterpret_cast<uintptr_t>(d) % sizeof(D) == 0) {
+    // Cache-bypassing stores need 16-byte aligned addresses: single elements up to the first boundary, then
+    // blocks converted aside and streamed in 16-byte pieces (a block is 16, 32 or 64 bytes).
+    for (; i < n && reinterpret_cast<uintptr_t>(d + i) % 16 != 0; ++i) d[i] = op.one(s[i]);
+    alignas(16) D part[kBlock];
+    using V16 = simd::Vec<int32_t, 16>;
+    for (; n - i >= kBlock; i += kBlock) {
+      op.block(s + i, part);
+      for (size_t b = 0; b < sizeof part; b += 16)
+        simd::streamStore(reinterpret_cast<uint8_t*>(d + i) + b, simd::load<V16>(reinterpret_cast<uint8_t*>(part) + b));
+    }
+    for (; i < n; ++i) d[i] = op.one(s[i]);
+    simd::streamFence();
+    return;
+  }
   for (; n - i >= kBlock; i += kBlock) op.block(s + i, d + i);
   for (; i < n; ++i) d[i] = op.one(s[i]);
 }
@@ -178,13 +194,16 @@ void runRowAlpha(const Op& op, const typename Op::S* s, typename Op::D* d, intpt
     for (int c = 0; c < 3; ++c) d[4 * p + c] = op.one(s[4 * p + c]);
 }
 
-// The rows of one call; Channels 1, 3, 4, or 0 for AC4. Arguments already checked.
+// The rows of one call; Channels 1, 3, 4, or 0 for AC4. Arguments already checked. Images of at least
+// streamAt elements (0: never) are written with cache-bypassing stores, so that converting an image larger
+// than the cache does not evict the caller's working data.
 template <int Channels, class Op>
 void runImage(const Op& op, const typename Op::S* src, int32_t srcStep, typename Op::D* dst, int32_t dstStep,
-              Size2D roi) {
+              Size2D roi, int64_t streamAt = 0) {
   using S = typename Op::S;
   using D = typename Op::D;
   const intptr_t elems = static_cast<intptr_t>(roi.width) * (Channels == 0 ? 4 : Channels);
+  const bool nonTemporal = Channels != 0 && streamAt != 0 && static_cast<int64_t>(elems) * roi.height >= streamAt;
   intptr_t rows = roi.height, n = elems;
   if (contiguous(bytesOf(elems, sizeof(S)), srcStep) && contiguous(bytesOf(elems, sizeof(D)), dstStep) &&
       static_cast<int64_t>(elems) * rows < INT32_MAX) {
@@ -195,7 +214,7 @@ void runImage(const Op& op, const typename Op::S* src, int32_t srcStep, typename
     const S* s = rowAt(src, srcStep, y);
     D* d = rowAt(dst, dstStep, y);
     if constexpr (Channels == 0) runRowAlpha(op, s, d, n / 4);
-    else runRow(op, s, d, n);
+    else runRow(op, s, d, n, nonTemporal);
   }
 }
 
@@ -216,11 +235,15 @@ void nearest(F&& f) {
   if ((saved & 0x6000u) != 0) wyq_set_cw_ssx(saved);
 }
 
+// Elements from which the conversions stream their stores: about 2.7 MiB of 16-bit or 3.2 MiB of 32-bit
+// results from 8u, and the fast 16-bit to 8u forms from 1398101 (C1) or 838860 (C3, C4) elements read.
+constexpr int64_t kStream16 = 1398101, kStream32 = 838860;
+
 template <int Channels, class Op>
 StatusCode widen8u(const Wyq8u* src, int32_t srcStep, typename Op::D* dst, int32_t dstStep, Size2D roi, const Op& op) {
   const StatusCode st = checkArgs(src, srcStep, dst, dstStep, roi);
   if (st != StatusOk) return st;
-  runImage<Channels>(op, src, srcStep, dst, dstStep, roi);
+  runImage<Channels>(op, src, srcStep, dst, dstStep, roi, sizeof(typename Op::D) == 2 ? kStream16 : kStream32);
   return StatusOk;
 }
 
@@ -234,7 +257,8 @@ StatusCode narrow8u(const S* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, 
       else runImage<Channels>(From32Accurate{}, src, srcStep, dst, dstStep, roi);
     });
   } else {
-    if constexpr (sizeof(S) == 2) runImage<Channels>(From16Fast<S>{}, src, srcStep, dst, dstStep, roi);
+    if constexpr (sizeof(S) == 2)
+      runImage<Channels>(From16Fast<S>{}, src, srcStep, dst, dstStep, roi, Channels == 1 ? kStream16 : kStream32);
     else runImage<Channels>(From32Fast{}, src, srcStep, dst, dstStep, roi);
   }
   return StatusOk;

@@ -171,7 +171,7 @@ TEST(ImageRamp, DocumentedValues) {
   EXPECT_TRUE(std::signbit(f[3]) && std::signbit(f[7]));
 }
 
-// x * y beyond 2^31 stays a non-negative product, rounded once to single. Rows two floats apart overlap:
+// x * y beyond 2^31 stays a non-negative product, rounded once to single. Rows one float apart overlap:
 // the last row, y = H - 1, is what remains at its place. One build (the image is 2^31 pixels of work).
 TEST(ImageRamp, ProductsBeyond31Bits) {
 #if defined(WYQ_SANITIZED_LIBRARY)

@@ -219,6 +219,38 @@ TEST(ScaleRange, EveryLayout) {
   }
 }
 
+// Images past the size from which the stores bypass the cache give the values of small ones, at any row
+// alignment, and leave the bytes between rows alone.
+TEST(ScaleRange, LargeImages) {
+  auto check = [](auto fn, auto ref, auto srcZero, auto dstZero, int w, int h, int ch, int dstShift) {
+    using S = decltype(srcZero);
+    using D = decltype(dstZero);
+    const int n = w * ch, srcStep = n * static_cast<int>(sizeof(S)) + 2 * static_cast<int>(sizeof(S));
+    const int dstStep = n * static_cast<int>(sizeof(D)) + 6 * static_cast<int>(sizeof(D));
+    std::vector<S> src(static_cast<size_t>(srcStep / sizeof(S)) * h);
+    fillRandom(src.data(), src.size(), 17);
+    std::vector<D> mem(static_cast<size_t>(dstStep / sizeof(D)) * h + 8, D(0x5A));
+    D* dst = mem.data() + dstShift;
+    ASSERT_EQ(fn(src.data(), srcStep, dst, dstStep, Size2D{w, h}), StatusOk);
+    for (int y = 0; y < h; ++y) {
+      const S* sr = src.data() + static_cast<size_t>(y) * (srcStep / sizeof(S));
+      const D* dr = dst + static_cast<size_t>(y) * (dstStep / sizeof(D));
+      for (int i = 0; i < n; ++i) ASSERT_EQ(dr[i], ref(sr[i])) << "row " << y << " element " << i;
+      for (int i = n; i < n + 6 && y + 1 < h; ++i) ASSERT_EQ(dr[i], D(0x5A)) << "gap of row " << y;
+    }
+  };
+  for (int shift : {0, 1, 3}) {
+    check(wyqiScale_8u16u_C1R, [](Wyq8u v) { return static_cast<Wyq16u>(v * 257); }, Wyq8u{}, Wyq16u{}, 1200, 1200, 1,
+          shift);
+    check([](const Wyq8u* s, int ss, Wyq32f* d, int ds, Size2D r) { return wyqiScale_8u32f_C3R(s, ss, d, ds, r, 0.0f, 1.0f); },
+          [](Wyq8u v) { return static_cast<float>(v) * (1.0f / 255.0f) + 0.0f; }, Wyq8u{}, Wyq32f{}, 600, 500, 3, shift);
+    check([](const Wyq16u* s, int ss, Wyq8u* d, int ds, Size2D r) { return wyqiScale_16u8u_C4R(s, ss, d, ds, r, HintFast); },
+          [](Wyq16u v) { return ref16u(v, false); }, Wyq16u{}, Wyq8u{}, 480, 480, 4, shift);
+    check([](const Wyq16s* s, int ss, Wyq8u* d, int ds, Size2D r) { return wyqiScale_16s8u_C1R(s, ss, d, ds, r, HintNone); },
+          [](Wyq16s v) { return ref16s(v, false); }, Wyq16s{}, Wyq8u{}, 1200, 1200, 1, shift);
+  }
+}
+
 // ErrValueRange first (null pointers included), then ErrNullPointer, ErrSize, ErrStep; nothing written.
 // The caller's control word survives every call, rounding mode toward zero included.
 TEST(ScaleRange, ChecksAndControlWord) {
