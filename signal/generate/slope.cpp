@@ -17,6 +17,7 @@
 #include "frame/export.h"
 #include "frame/fpenv.h"
 #include "simd/simd.h"
+#include "signal/generate/slope.h"
 #include "signal/movement/movement.h"
 #include "wyq/wyqsignal.h"
 
@@ -129,10 +130,47 @@ inline void storeBlock(Out* dst, const simd::Pack<V, K>& v) {
   }
 }
 
-// The ramp kernel: count >= 1 values of offset + i * slope on the schedule above (the 64f form has its own
-// start, below). o is the biased offset.
 template <class Out>
-void rampKernel(Out* dst, int32_t count, typename RampTraits<Out>::T o, typename RampTraits<Out>::T s) {
+void fillWith(Out* dst, int32_t count, Out v);
+
+// Where the values go: to consecutive elements (the exported generator), or to the first three elements of
+// consecutive four-element pixels (the ramp images that keep an alpha channel). A sink takes a block of
+// kBlock values at element i, one value, or a run of one value; `at` offsets the positions.
+template <class Out>
+struct ToElements {
+  Out* dst;
+  template <class P>
+  void block(int32_t i, const P& v) const {
+    storeBlock(dst + i, v);
+  }
+  void one(int32_t i, Out v) const { dst[i] = v; }
+  void fill(int32_t i, int32_t count, Out v) const { fillWith(dst + i, count, v); }
+  ToElements at(int32_t k) const { return {dst + k}; }
+};
+template <class Out>
+struct ToColourChannels {
+  Out* dst;  // pixel 0, four elements per pixel
+  template <class P>
+  void block(int32_t i, const P& v) const {
+    constexpr int32_t n = simd::PackTraits<P>::kLanes;
+    Out part[n];
+    storeBlock(part, v);
+    for (int32_t j = 0; j < n; ++j) one(i + j, part[j]);
+  }
+  void one(int32_t i, Out v) const {
+    Out* p = dst + 4 * static_cast<intptr_t>(i);
+    p[0] = v, p[1] = v, p[2] = v;
+  }
+  void fill(int32_t i, int32_t count, Out v) const {
+    for (int32_t j = 0; j < count; ++j) one(i + j, v);
+  }
+  ToColourChannels at(int32_t k) const { return {dst + 4 * static_cast<intptr_t>(k)}; }
+};
+
+// The ramp kernel: count >= 1 values of offset + i * slope on the schedule above (the 64f form has its own
+// start, below), into the sink. o is the biased offset.
+template <class Out, class Sink>
+void rampKernel(const Sink& sink, int32_t count, typename RampTraits<Out>::T o, typename RampTraits<Out>::T s) {
   using T = typename RampTraits<Out>::T;
   // Integer outputs pack in integer registers, which the AVX builds have only 16 bytes wide.
   using V = simd::Vec<T, kIntegerRamp<Out> ? simd::kIntBytes : simd::kFloatBytes>;
@@ -169,13 +207,13 @@ void rampKernel(Out* dst, int32_t count, typename RampTraits<Out>::T o, typename
     simd::loadPack(sched, v);
     const simd::Pack<V, kK> step = simd::splatPack<simd::Pack<V, kK>>(std::is_same_v<Out, Wyq64f> ? s * T(8) : bigQ);
     for (; count - i >= kBlock; i += kBlock) {
-      storeBlock(dst + i, v);
+      sink.block(i, v);
       v = v + step;
     }
     next = v.v[0][0];
   }
   for (; i < count; ++i) {
-    dst[i] = outOf<Out>(next);
+    sink.one(i, outOf<Out>(next));
     next = next + s;
   }
 }
@@ -197,15 +235,13 @@ inline int32_t countOf(T x) {
   return static_cast<int32_t>(x);
 }
 
-template <class Out>
-StatusCode vectorSlope(Out* dst, int32_t len, typename RampTraits<Out>::T offset, typename RampTraits<Out>::T slope) {
+// The ramp of len >= 1 values into the sink.
+template <class Out, class Sink>
+void slopeInto(const Sink& sink, int32_t len, typename RampTraits<Out>::T offset, typename RampTraits<Out>::T slope) {
   using R = RampTraits<Out>;
   using T = typename R::T;
-  if (!dst) return ErrNullPointer;
-  if (len < 1) return ErrSize;
   if constexpr (!kIntegerRamp<Out>) {
-    rampKernel(dst, len, offset, slope);
-    return StatusOk;
+    rampKernel<Out>(sink, len, offset, slope);
   } else {
     constexpr T lo = R::kLo - R::kBias, hi = R::kHi - R::kBias;  // the output type's limits
     const Out outLo = static_cast<Out>(lo), outHi = static_cast<Out>(hi);
@@ -214,8 +250,8 @@ StatusCode vectorSlope(Out* dst, int32_t len, typename RampTraits<Out>::T offset
       T v = offset > 0 ? offset + T(0.5) : offset;
       if (v < 0) v = v - T(0.5);
       v = clampTo(v, lo, hi);
-      fillWith(dst, len, static_cast<Out>(static_cast<int64_t>(v)));
-      return StatusOk;
+      sink.fill(0, len, static_cast<Out>(static_cast<int64_t>(v)));
+      return;
     }
     T r = T(1) / slope, a, b;
     if constexpr (sizeof(T) == 8) {
@@ -232,23 +268,46 @@ StatusCode vectorSlope(Out* dst, int32_t len, typename RampTraits<Out>::T offset
     if (up || slope < 0) {
       const int32_t cut = up ? nb : na, lead = up ? na : nb;
       if (cut > 0 && cut < len) {
-        fillWith(dst + cut, len - cut, up ? outHi : outLo);
+        sink.fill(cut, len - cut, up ? outHi : outLo);
         len = cut;
       }
       if (lead > 0) {
         const int32_t k = lead < len ? lead : len;
-        fillWith(dst, k, up ? outLo : outHi);
-        dst += k;
+        sink.fill(0, k, up ? outLo : outHi);
         len -= k;
         offset = offset + static_cast<T>(k) * slope;
+        if (len > 0) rampKernel<Out>(sink.at(k), len, offset + R::kBias, slope);
+        return;
       }
     }
-    if (len > 0) rampKernel(dst, len, offset + R::kBias, slope);
-    return StatusOk;
+    if (len > 0) rampKernel<Out>(sink, len, offset + R::kBias, slope);
   }
 }
 
+template <class Out>
+StatusCode vectorSlope(Out* dst, int32_t len, typename RampTraits<Out>::T offset, typename RampTraits<Out>::T slope) {
+  if (!dst) return ErrNullPointer;
+  if (len < 1) return ErrSize;
+  slopeInto<Out>(ToElements<Out>{dst}, len, offset, slope);
+  return StatusOk;
+}
+
 }  // namespace
+
+namespace generate {
+void slopeIntoColour8u(Wyq8u* dst, int32_t len, float offset, float slope) {
+  slopeInto<Wyq8u>(ToColourChannels<Wyq8u>{dst}, len, offset, slope);
+}
+void slopeIntoColour16u(Wyq16u* dst, int32_t len, float offset, float slope) {
+  slopeInto<Wyq16u>(ToColourChannels<Wyq16u>{dst}, len, offset, slope);
+}
+void slopeIntoColour16s(Wyq16s* dst, int32_t len, float offset, float slope) {
+  slopeInto<Wyq16s>(ToColourChannels<Wyq16s>{dst}, len, offset, slope);
+}
+void slopeIntoColour32f(Wyq32f* dst, int32_t len, float offset, float slope) {
+  slopeInto<Wyq32f>(ToColourChannels<Wyq32f>{dst}, len, offset, slope);
+}
+}  // namespace generate
 
 WYQ_NS_END
 
