@@ -1232,8 +1232,8 @@ StatusCode wyqsWinBlackmanOpt_64fc_I(Wyq64fc* srcDst, int32_t len);
  * absolute addresses of its own tables: it cannot be moved or copied. Forward transforms compute
  * sum x[n] e^(-2 pi i kn/N), inverse ones the sum with e^(+2 pi i kn/N); the flag adds 1/N to the forward
  * (FftScaleFwd) or inverse (FftScaleInv) direction, 1/sqrt(N) to both (FftScaleSqrt) or nothing
- * (FftNoScale). Orders: complex double 0..16, complex float 0..17, real double 0..17, real float 0..18
- * (higher orders up to 27, 28, 28, 29 return ErrFftOrder). Checks of the size query: order above 30 or
+ * (FftNoScale). Orders: complex double 0..27, complex float 0..28, real double 0..28, real float 0..29
+ * (higher orders return ErrFftOrder). Checks of the size query: order above 30 or
  * negative ErrFftOrder, a null out-pointer ErrNullPointer, a bad flag ErrFftFlag, an order above the
  * kind's range ErrFftOrder. Init: null ppSpec ErrNullPointer, bad order ErrFftOrder, null specMem
  * ErrNullPointer, bad flag ErrFftFlag (the header is cleared, tag 0), null initBuf at order 11 and above
