@@ -100,8 +100,9 @@ StatusCode openClose1uBorder(const uint8_t* src, int32_t ss, int32_t so, uint8_t
   const Pass1uB next = kClose ? WYQ_FN(wyqiErodeBorder_1u_C1R) : WYQ_FN(wyqiDilateBorder_1u_C1R);
   const StatusCode st = first(src, ss, so, inter, is, 0, roi, static_cast<BorderWord>(word), value, s1, buf);
   if (st != StatusOk) return st;
-  return next(inter, is, 0, dst, ds, dof, roi, static_cast<BorderWord>(second), value, s2,
-              kClose ? buf + hd.passBufferSize : buf);
+  // The closing's second pass works from B on, B of this region: the spec's passBufferSize is B of the
+  // region it was built for, which for a smaller call reaches into the intermediate image at 2 x B.
+  return next(inter, is, 0, dst, ds, dof, roi, static_cast<BorderWord>(second), value, s2, kClose ? buf + B : buf);
 }
 
 // The _L two-pass driver of the bit-packed opening and closing.
