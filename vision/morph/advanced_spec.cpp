@@ -106,6 +106,10 @@ StatusCode checkL(Size2D_L roi, Size2D_L mask, ElemType type, int32_t ch) {
   if (!channelsOk(ch)) return ErrChannelCode;
   if (roi.height >= INT32_MAX || roi.width >= INT32_MAX || mask.width >= INT32_MAX || mask.height >= INT32_MAX)
     return ErrSizeOverflow;
+  // The twice-grown region must stay a valid (32-bit on ia32) size.
+  const int64_t W1 = static_cast<int64_t>(mask.width) | 1, H1 = static_cast<int64_t>(mask.height) | 1;
+  if (static_cast<int64_t>(roi.width) + 2 * W1 - 2 >= INT32_MAX || static_cast<int64_t>(roi.height) + 2 * H1 - 2 >= INT32_MAX)
+    return ErrSizeOverflow;
   return StatusOk;
 }
 
