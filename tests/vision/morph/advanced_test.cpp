@@ -747,7 +747,9 @@ TEST(MorphCompositeSpec, CheckOrders) {
   const Mask k = masks()[4];
   const Prepared pb = prepare(k32fC3, 0, 0, k, 4, 4, 0);
   const Prepared pl = prepare(k32fC3, 1, 0, k, 4, 4, 0);
-  std::vector<float> s(64), d(64);
+  // Rows of 12 values with room for the in-memory reads of a 3 x 3 mask around the 4 x 4 region.
+  std::vector<float> s(12 * 8), d(64);
+  float* const sp = s.data() + 2 * 12 + 3;
   const float v[3] = {};
   struct Case {
     int gen;
@@ -775,7 +777,7 @@ TEST(MorphCompositeSpec, CheckOrders) {
   };
   for (const Case& c : cases) {
     const Prepared& p = c.gen == 0 ? pb : pl;
-    EXPECT_EQ(k32fC3.run({c.gen, c.op, c.nullSrc ? nullptr : s.data(), c.ss, 0, d.data(), 48, 0, c.w, c.h, c.word,
+    EXPECT_EQ(k32fC3.run({c.gen, c.op, c.nullSrc ? nullptr : sp, c.ss, 0, d.data(), 48, 0, c.w, c.h, c.word,
                           c.nullValue ? nullptr : v, p.spec, p.buf->data()}),
               c.want)
         << c.gen << " " << kOpName[c.op] << " 0x" << std::hex << c.word;
