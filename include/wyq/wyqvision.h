@@ -547,6 +547,225 @@ StatusCode wyqiMorphReconstructErode_32f_C1IR(const Wyq32f* pSrc, int32_t srcSte
 StatusCode wyqiMorphReconstructErode_64f_C1IR(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pSrcDst, int32_t srcDstStep,
     Size2D roiSize, Wyq8u* pBuf, NormIndex norm);
 
+/* --- opening, closing, top-hat, black-hat and gradient with flat masks --- */
+/* A composite spec holds two single-pass specs: the caller's mask and its point reflection about the centre
+ * (both anchors at the centre; an even side gets its zero column or row left or top in the first, right or
+ * bottom in the second, so the second is the exact reflection). Closing: dilation then erosion; opening:
+ * erosion then dilation; the second pass uses the reflection (the _L mode 1 uses the first mask again) and
+ * reads an intermediate image in the work buffer. The Border second pass applies the border kind on all
+ * four sides (BorderExtreme when only in-memory bits are given); the _L forms grow the intermediate image
+ * over the in-memory sides (bits 4 to 7) from real pixels, and bits 8 to 11 let only the first pass read
+ * beyond their sides. Top-hat = source - opening, black-hat = closing - source, gradient = dilation -
+ * erosion: 8u and 16u floor at 0, 1u is a AND NOT b; 16s and 32f keep negative differences in the Border
+ * top-hat, black-hat (32f: set to 0) and the _L gradient, and the _L top-hat and black-hat set them to 0
+ * unless mode 4 (MorphModeKeepNegative) is set. The differences refuse a destination equal to the source
+ * (ErrInPlace); an opening or closing may write over its source. */
+typedef struct MorphAdvSpec MorphAdvSpec;
+typedef struct MorphSpecPairL MorphSpecPairL;
+enum { MorphModeDefault = 0, MorphModeSameMask = 1, MorphModeKeepNegative = 4 };
+StatusCode wyqiMorphAdvGetSize_8u_C1R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphAdvGetSize_8u_C3R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphAdvGetSize_8u_C4R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphAdvGetSize_16u_C1R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphAdvGetSize_16s_C1R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphAdvGetSize_32f_C1R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphAdvGetSize_32f_C3R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphAdvGetSize_32f_C4R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphAdvGetSize_1u_C1R(Size2D roiSize, Size2D maskSize, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiMorphAdvInit_8u_C1R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphAdvInit_8u_C3R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphAdvInit_8u_C4R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphAdvInit_16u_C1R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphAdvInit_16s_C1R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphAdvInit_32f_C1R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphAdvInit_32f_C3R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphAdvInit_32f_C4R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphAdvInit_1u_C1R(Size2D roiSize, const Wyq8u* pMask, Size2D maskSize, MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGetSpecSize_L(Size2D_L roiSize, Size2D_L maskSize, ElemType dataType, int32_t numChannels, intptr_t* pSpecSize);
+StatusCode wyqiMorphGetBufferSize_L(Size2D_L roiSize, Size2D_L maskSize, ElemType dataType, int32_t numChannels, intptr_t* pBufferSize);
+StatusCode wyqiMorphInit_L(Size2D_L roiSize, const Wyq8u* pMask, Size2D_L maskSize, ElemType dataType, int32_t numChannels, MorphSpecPairL* pSpec);
+StatusCode wyqiMorphSetMode_L(int32_t mode, MorphSpecPairL* pSpec);
+StatusCode wyqiMorphOpenBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq8u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpenBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpenBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpenBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpenBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16s borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpenBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq32f borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpenBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpenBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpenBorder_1u_C1R(const Wyq8u* pSrc, int32_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, int32_t dstStep,
+    int32_t dstBitOffset, Size2D roiSize, BorderWord borderType, Wyq8u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpen_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpen_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpen_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpen_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpen_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16s* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpen_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpen_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpen_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphOpen_1u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, intptr_t dstStep,
+    int32_t dstBitOffset, Size2D_L roiSize, BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphCloseBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq8u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphCloseBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphCloseBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphCloseBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphCloseBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16s borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphCloseBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq32f borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphCloseBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphCloseBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphCloseBorder_1u_C1R(const Wyq8u* pSrc, int32_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, int32_t dstStep,
+    int32_t dstBitOffset, Size2D roiSize, BorderWord borderType, Wyq8u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphClose_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphClose_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphClose_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphClose_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphClose_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16s* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphClose_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphClose_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphClose_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphClose_1u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, intptr_t dstStep,
+    int32_t dstBitOffset, Size2D_L roiSize, BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophatBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq8u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophatBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophatBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophatBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophatBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16s borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophatBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq32f borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophatBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophatBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophatBorder_1u_C1R(const Wyq8u* pSrc, int32_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, int32_t dstStep,
+    int32_t dstBitOffset, Size2D roiSize, BorderWord borderType, Wyq8u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophat_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophat_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophat_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophat_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophat_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16s* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophat_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophat_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophat_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphTophat_1u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, intptr_t dstStep,
+    int32_t dstBitOffset, Size2D_L roiSize, BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhatBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq8u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhatBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhatBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhatBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhatBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16s borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhatBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq32f borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhatBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhatBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhatBorder_1u_C1R(const Wyq8u* pSrc, int32_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, int32_t dstStep,
+    int32_t dstBitOffset, Size2D roiSize, BorderWord borderType, Wyq8u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhat_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhat_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhat_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhat_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhat_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16s* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhat_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhat_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhat_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphBlackhat_1u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, intptr_t dstStep,
+    int32_t dstBitOffset, Size2D_L roiSize, BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradientBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq8u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradientBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradientBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq8u* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradientBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradientBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq16s borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradientBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, Wyq32f borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradientBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradientBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    BorderWord borderType, const Wyq32f* borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradientBorder_1u_C1R(const Wyq8u* pSrc, int32_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, int32_t dstStep,
+    int32_t dstBitOffset, Size2D roiSize, BorderWord borderType, Wyq8u borderValue, const MorphAdvSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradient_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradient_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradient_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradient_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradient_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16s* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradient_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradient_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradient_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiMorphGradient_1u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, intptr_t dstStep,
+    int32_t dstBitOffset, Size2D_L roiSize, BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,828 @@
+// Opening, closing, top-hat, black-hat and gradient against a scalar model written from the definitions:
+// each pass is the extreme over the members of the odd mask (a zero column and row added left and top,
+// anchor at the centre) on the extended source; the second pass of an opening or closing uses the point
+// reflection (or, in the _L mode 1, the same mask) on the intermediate image, which the Border generation
+// borders by the kind on all four sides and the _L generation grows over the in-memory sides from real
+// pixels. Differences by type: 8u and 16u floor at 0, 16s saturates and 32f subtracts, each clamped to 0
+// where the operation and generation say so; 1u is a AND NOT b. 32f sources hold no NaN or -0 here, so the
+// extreme does not depend on the order of the members (the single-pass tests cover that order).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cfloat>
+#include <iterator>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "support/buffers.h"
+#include "support/crossbuild.h"
+#include "support/random.h"
+#include "wyq/wyqvision.h"
+
+namespace wyq::test {
+namespace {
+
+enum Op { Open, Close, Tophat, Blackhat, Gradient };
+const char* const kOpName[] = {"open", "close", "tophat", "blackhat", "gradient"};
+
+struct Mask {
+  const char* name;
+  int w, h;
+  std::vector<uint8_t> m;
+};
+Mask shape(const char* name, int w, int h, const char* cells) {
+  Mask k{name, w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h)};
+  for (int i = 0; i < w * h; ++i) k.m[i] = static_cast<uint8_t>(cells[i] == '1' ? 1 + i % 5 : 0);
+  return k;
+}
+std::vector<Mask> masks() {
+  return {shape("L", 3, 3, "111100100"), shape("2x2one", 2, 2, "1000"), shape("row011", 3, 1, "011"),
+          shape("asym5x3", 5, 3, "110011000100011"), shape("full3x3", 3, 3, "111111111"),
+          shape("4x2", 4, 2, "01101011")};
+}
+
+// Members as offsets from the centre of the odd mask.
+struct Member {
+  int dx, dy;
+};
+struct Odd {
+  int mw, mh;
+  std::vector<Member> members;
+  bool empty() const { return members.empty(); }
+};
+Odd oddOf(const Mask& k, bool reflected) {
+  Odd o{k.w | 1, k.h | 1, {}};
+  const int px = o.mw - k.w, py = o.mh - k.h, ax = (o.mw - 1) / 2, ay = (o.mh - 1) / 2;
+  for (int r = 0; r < k.h; ++r)
+    for (int c = 0; c < k.w; ++c)
+      if (k.m[r * k.w + c]) {
+        const int dx = c + px - ax, dy = r + py - ay;
+        o.members.push_back(reflected ? Member{-dx, -dy} : Member{dx, dy});
+      }
+  return o;
+}
+
+// A canvas of channels-interleaved pixels with the region at (ox, oy).
+template <class T>
+struct Canvas {
+  int cw, chh, ch, ox, oy;
+  std::vector<T> px;
+  T at(int x, int y, int c) const { return px[(static_cast<size_t>(y + oy) * cw + x + ox) * ch + c]; }
+  T& ref(int x, int y, int c) { return px[(static_cast<size_t>(y + oy) * cw + x + ox) * ch + c]; }
+};
+
+template <class T>
+T lowOf() { return std::is_same_v<T, float> ? -FLT_MAX : std::numeric_limits<T>::lowest(); }
+template <class T>
+T highOf() { return std::is_same_v<T, float> ? FLT_MAX : std::numeric_limits<T>::max(); }
+
+// One pass over the w x h region of `in`: flags 0x10 above, 0x20 below, 0x40 left, 0x80 right name sides
+// whose pixels are real; kind 1 replicate, 3 mirror, 5 extreme, 6 constant. bits: the values are 0 or 1.
+template <class T>
+Canvas<T> pass(const Canvas<T>& in, int w, int h, const Odd& k, uint32_t kind, uint32_t flags, const T* value, bool dilate,
+               bool bits) {
+  Canvas<T> out{w, h, in.ch, 0, 0, std::vector<T>(static_cast<size_t>(w) * h * in.ch)};
+  const int L = (k.mw - 1) / 2, Tp = (k.mh - 1) / 2;
+  const int rt = flags & 0x10 ? -Tp : 0, rb = flags & 0x20 ? h + Tp : h;
+  const int cl = flags & 0x40 ? -L : 0, cr = flags & 0x80 ? w + L : w;
+  auto mapIdx = [&](int i, int lo, int hi) {
+    const int n = hi - lo;
+    int j = i - lo;
+    if (j < 0 || j >= n) {
+      if (kind == 3 && n > 1) {
+        const int p = 2 * n - 2;
+        j = ((j % p) + p) % p;
+        if (j >= n) j = p - j;
+      } else {
+        j = j < 0 ? 0 : n - 1;
+      }
+    }
+    return lo + j;
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < in.ch; ++c) {
+        if (k.empty()) {
+          out.ref(x, y, c) = in.at(x, y, c);
+          continue;
+        }
+        bool first = true;
+        T r{};
+        for (const Member& m : k.members) {
+          const int u = x + m.dx, v = y + m.dy;
+          T val;
+          if (u >= cl && u < cr && v >= rt && v < rb) val = in.at(u, v, c);
+          else if (kind == 5) val = bits ? T(dilate ? 0 : 1) : (dilate ? lowOf<T>() : highOf<T>());
+          else if (kind == 6) val = bits ? T(value[c] != 0) : value[c];
+          else val = in.at(mapIdx(u, cl, cr), mapIdx(v, rt, rb), c);
+          if (first || (dilate ? val > r : val < r)) r = val;
+          first = false;
+        }
+        out.ref(x, y, c) = r;
+      }
+  return out;
+}
+
+// Difference kinds: 0 image type rules without a clamp, 1 with the clamp of negative results.
+template <class T>
+T diffOf(T a, T b, bool clamp, bool bits) {
+  if (bits) return T(a && !b);
+  if constexpr (std::is_same_v<T, float>) {
+    const float d = a - b;
+    return clamp && d < 0 ? 0.0f : d;
+  } else {
+    int64_t d = static_cast<int64_t>(a) - b;
+    if (d < std::numeric_limits<T>::lowest()) d = std::numeric_limits<T>::lowest();
+    if (d > std::numeric_limits<T>::max()) d = std::numeric_limits<T>::max();
+    if (clamp && d < 0) d = 0;
+    return static_cast<T>(d);
+  }
+}
+
+struct Mode {
+  int gen;  // 0 Border, 1 _L
+  int mode;  // _L mode 0, 1 or 4
+};
+
+// The model of an operation over the region of src. word as the entry receives it.
+template <class T>
+Canvas<T> model(const Canvas<T>& src, int w, int h, const Mask& mask, Op op, uint32_t word, const T* value, Mode md,
+                bool bits) {
+  const Odd k1 = oddOf(mask, false);
+  const Odd k2 = md.gen == 1 && md.mode == 1 ? k1 : oddOf(mask, true);
+  const bool isFloat = std::is_same_v<T, float>, isS16 = std::is_same_v<T, int16_t>;
+  auto combine = [&](const Canvas<T>& a, const Canvas<T>& b, bool clamp) {
+    Canvas<T> d{w, h, src.ch, 0, 0, std::vector<T>(static_cast<size_t>(w) * h * src.ch)};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < src.ch; ++c) d.ref(x, y, c) = diffOf(a.at(x, y, c), b.at(x, y, c), clamp, bits);
+    return d;
+  };
+  if (op == Gradient) {
+    // Both passes see the caller's in-memory sides (bits 8 to 11 never reach them as such).
+    const uint32_t fl = word == 0xF0 ? 0xF0 : word & 0xF0;
+    const uint32_t kind = word & 0xF;
+    const Canvas<T> dil = pass(src, w, h, k1, kind, fl, value, true, bits);
+    const Canvas<T> ero = pass(src, w, h, md.gen == 0 ? k1 : k2, kind, fl, value, false, bits);
+    return combine(dil, ero, md.gen == 0 && isFloat);
+  }
+  const bool close = op == Close || op == Blackhat;
+  Canvas<T> res;
+  if (md.gen == 0) {
+    uint32_t kind = word & 0xF;
+    const uint32_t fl = word == 0xF0 ? 0xF0 : word & 0xF0;
+    const uint32_t second = kind == 1 || kind == 3 || kind == 5 || kind == 6 ? kind : 5;
+    if (!(kind == 1 || kind == 3 || kind == 5 || kind == 6)) kind = 6;  // 0xF0: every side real
+    const Canvas<T> mid = pass(src, w, h, k1, kind, fl, value, close, bits);
+    res = pass(mid, w, h, k2, second, 0, value, !close, bits);
+  } else {
+    const uint32_t memo = word & 0xF0, fp = (word & 0xF00) & ~(memo << 4);
+    uint32_t K = word & 0xF;
+    if (!(K == 1 || K == 3 || K == 5 || K == 6)) K = 5;
+    const int L = (k2.mw - 1) / 2, Tp = (k2.mh - 1) / 2;
+    const int left = memo & 0x40 ? L : 0, right = memo & 0x80 ? L : 0, top = memo & 0x10 ? Tp : 0,
+              bottom = memo & 0x20 ? Tp : 0;
+    Canvas<T> grown = src;
+    grown.ox -= left;
+    grown.oy -= top;
+    Canvas<T> mid = pass(grown, w + left + right, h + top + bottom, k1, K, memo | (fp >> 4), value, close, bits);
+    mid.ox = left;
+    mid.oy = top;
+    res = pass(mid, w, h, k2, K, memo, value, !close, bits);
+  }
+  if (op == Open || op == Close) return res;
+  const bool clamp = md.gen == 0 ? isFloat : (isFloat || isS16) && md.mode != 4;
+  return op == Tophat ? combine(src, res, clamp) : combine(res, src, clamp);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The entries under test, per type and layout.
+
+struct Call {
+  int gen;
+  Op op;
+  const void* src;
+  intptr_t ss;
+  int so;
+  void* dst;
+  intptr_t ds;
+  int dof;
+  intptr_t w, h;
+  uint32_t word;
+  const void* value;
+  const void* spec;
+  Wyq8u* buf;
+};
+using Entry = std::function<StatusCode(const Call&)>;
+
+struct Layout {
+  const char* name;
+  int ch;
+  ElemType code;
+  int elem;  // bytes; 0 for 1u
+  StatusCode (*advGetSize)(Size2D, Size2D, int32_t*, int32_t*);
+  StatusCode (*advInit)(Size2D, const Wyq8u*, Size2D, MorphAdvSpec*, Wyq8u*);
+  Entry run;
+};
+
+#define ADV_GREY(TN, T, BYVAL)                                                                                     \
+  [](const Call& a) -> StatusCode {                                                                                \
+    const T* s = static_cast<const T*>(a.src);                                                                     \
+    T* d = static_cast<T*>(a.dst);                                                                                 \
+    const T* v = static_cast<const T*>(a.value);                                                                   \
+    const auto* sp = static_cast<const MorphAdvSpec*>(a.spec);                                                     \
+    const auto* sl = static_cast<const MorphSpecPairL*>(a.spec);                                                   \
+    const Size2D r{static_cast<int>(a.w), static_cast<int>(a.h)};                                                  \
+    const Size2D_L rl{a.w, a.h};                                                                                   \
+    const int ss = static_cast<int>(a.ss), ds = static_cast<int>(a.ds);                                            \
+    if (a.gen == 0) switch (a.op) {                                                                                \
+        case Open: return wyqiMorphOpenBorder_##TN##R(s, ss, d, ds, r, a.word, BYVAL, sp, a.buf);                  \
+        case Close: return wyqiMorphCloseBorder_##TN##R(s, ss, d, ds, r, a.word, BYVAL, sp, a.buf);                \
+        case Tophat: return wyqiMorphTophatBorder_##TN##R(s, ss, d, ds, r, a.word, BYVAL, sp, a.buf);              \
+        case Blackhat: return wyqiMorphBlackhatBorder_##TN##R(s, ss, d, ds, r, a.word, BYVAL, sp, a.buf);          \
+        default: return wyqiMorphGradientBorder_##TN##R(s, ss, d, ds, r, a.word, BYVAL, sp, a.buf);                \
+      }                                                                                                            \
+    switch (a.op) {                                                                                                \
+      case Open: return wyqiMorphOpen_##TN##R_L(s, a.ss, d, a.ds, rl, a.word, v, sl, a.buf);                       \
+      case Close: return wyqiMorphClose_##TN##R_L(s, a.ss, d, a.ds, rl, a.word, v, sl, a.buf);                     \
+      case Tophat: return wyqiMorphTophat_##TN##R_L(s, a.ss, d, a.ds, rl, a.word, v, sl, a.buf);                   \
+      case Blackhat: return wyqiMorphBlackhat_##TN##R_L(s, a.ss, d, a.ds, rl, a.word, v, sl, a.buf);               \
+      default: return wyqiMorphGradient_##TN##R_L(s, a.ss, d, a.ds, rl, a.word, v, sl, a.buf);                     \
+    }                                                                                                              \
+  }
+#define ONE (v ? *v : std::decay_t<decltype(*v)>{})
+#define MANY v
+
+StatusCode run1u(const Call& a) {
+  const auto* s = static_cast<const Wyq8u*>(a.src);
+  auto* d = static_cast<Wyq8u*>(a.dst);
+  const auto* v = static_cast<const Wyq8u*>(a.value);
+  const auto* sp = static_cast<const MorphAdvSpec*>(a.spec);
+  const auto* sl = static_cast<const MorphSpecPairL*>(a.spec);
+  const Size2D r{static_cast<int>(a.w), static_cast<int>(a.h)};
+  const Size2D_L rl{a.w, a.h};
+  const int ss = static_cast<int>(a.ss), ds = static_cast<int>(a.ds);
+  const Wyq8u one = v ? *v : 0;
+  if (a.gen == 0) switch (a.op) {
+      case Open: return wyqiMorphOpenBorder_1u_C1R(s, ss, a.so, d, ds, a.dof, r, a.word, one, sp, a.buf);
+      case Close: return wyqiMorphCloseBorder_1u_C1R(s, ss, a.so, d, ds, a.dof, r, a.word, one, sp, a.buf);
+      case Tophat: return wyqiMorphTophatBorder_1u_C1R(s, ss, a.so, d, ds, a.dof, r, a.word, one, sp, a.buf);
+      case Blackhat: return wyqiMorphBlackhatBorder_1u_C1R(s, ss, a.so, d, ds, a.dof, r, a.word, one, sp, a.buf);
+      default: return wyqiMorphGradientBorder_1u_C1R(s, ss, a.so, d, ds, a.dof, r, a.word, one, sp, a.buf);
+    }
+  switch (a.op) {
+    case Open: return wyqiMorphOpen_1u_C1R_L(s, a.ss, a.so, d, a.ds, a.dof, rl, a.word, v, sl, a.buf);
+    case Close: return wyqiMorphClose_1u_C1R_L(s, a.ss, a.so, d, a.ds, a.dof, rl, a.word, v, sl, a.buf);
+    case Tophat: return wyqiMorphTophat_1u_C1R_L(s, a.ss, a.so, d, a.ds, a.dof, rl, a.word, v, sl, a.buf);
+    case Blackhat: return wyqiMorphBlackhat_1u_C1R_L(s, a.ss, a.so, d, a.ds, a.dof, rl, a.word, v, sl, a.buf);
+    default: return wyqiMorphGradient_1u_C1R_L(s, a.ss, a.so, d, a.ds, a.dof, rl, a.word, v, sl, a.buf);
+  }
+}
+
+const Layout k8uC1{"8u_C1", 1, 1, 1, wyqiMorphAdvGetSize_8u_C1R, wyqiMorphAdvInit_8u_C1R, ADV_GREY(8u_C1, Wyq8u, ONE)};
+const Layout k8uC3{"8u_C3", 3, 1, 1, wyqiMorphAdvGetSize_8u_C3R, wyqiMorphAdvInit_8u_C3R, ADV_GREY(8u_C3, Wyq8u, MANY)};
+const Layout k8uC4{"8u_C4", 4, 1, 1, wyqiMorphAdvGetSize_8u_C4R, wyqiMorphAdvInit_8u_C4R, ADV_GREY(8u_C4, Wyq8u, MANY)};
+const Layout k16u{"16u_C1", 1, 5, 2, wyqiMorphAdvGetSize_16u_C1R, wyqiMorphAdvInit_16u_C1R, ADV_GREY(16u_C1, Wyq16u, ONE)};
+const Layout k16s{"16s_C1", 1, 7, 2, wyqiMorphAdvGetSize_16s_C1R, wyqiMorphAdvInit_16s_C1R, ADV_GREY(16s_C1, Wyq16s, ONE)};
+const Layout k32fC1{"32f_C1", 1, 13, 4, wyqiMorphAdvGetSize_32f_C1R, wyqiMorphAdvInit_32f_C1R, ADV_GREY(32f_C1, Wyq32f, ONE)};
+const Layout k32fC3{"32f_C3", 3, 13, 4, wyqiMorphAdvGetSize_32f_C3R, wyqiMorphAdvInit_32f_C3R, ADV_GREY(32f_C3, Wyq32f, MANY)};
+const Layout k32fC4{"32f_C4", 4, 13, 4, wyqiMorphAdvGetSize_32f_C4R, wyqiMorphAdvInit_32f_C4R, ADV_GREY(32f_C4, Wyq32f, MANY)};
+const Layout k1u{"1u_C1", 1, 0, 0, wyqiMorphAdvGetSize_1u_C1R, wyqiMorphAdvInit_1u_C1R, run1u};
+
+// A spec and a work buffer of exactly the queried sizes, the buffer against a guard page.
+struct Prepared {
+  std::vector<uint8_t> specMem;
+  void* spec = nullptr;
+  std::unique_ptr<GuardedBuffer<Wyq8u>> buf;
+  size_t bufSize = 0;
+};
+Prepared prepare(const Layout& lay, int gen, int mode, const Mask& k, intptr_t w, intptr_t h, size_t specOffset) {
+  Prepared p;
+  intptr_t specSize = 0, bufSize = 0;
+  if (gen == 0) {
+    int32_t s = 0, b = 0;
+    EXPECT_EQ(lay.advGetSize({static_cast<int>(w), static_cast<int>(h)}, {k.w, k.h}, &s, &b), StatusOk);
+    specSize = s;
+    bufSize = b;
+  } else {
+    EXPECT_EQ(wyqiMorphGetSpecSize_L({w, h}, {k.w, k.h}, lay.code, lay.ch, &specSize), StatusOk);
+    EXPECT_EQ(wyqiMorphGetBufferSize_L({w, h}, {k.w, k.h}, lay.code, lay.ch, &bufSize), StatusOk);
+  }
+  p.specMem.assign(static_cast<size_t>(specSize) + specOffset, 0xEE);
+  p.spec = p.specMem.data() + specOffset;
+  p.buf = std::make_unique<GuardedBuffer<Wyq8u>>(static_cast<size_t>(bufSize), Guard::After);
+  p.bufSize = static_cast<size_t>(bufSize);
+  if (gen == 0) {
+    EXPECT_EQ(lay.advInit({static_cast<int>(w), static_cast<int>(h)}, k.m.data(), {k.w, k.h},
+                          static_cast<MorphAdvSpec*>(p.spec), p.buf->data()), StatusOk);
+  } else {
+    EXPECT_EQ(wyqiMorphInit_L({w, h}, k.m.data(), {k.w, k.h}, lay.code, lay.ch, static_cast<MorphSpecPairL*>(p.spec)),
+              StatusOk);
+    EXPECT_EQ(wyqiMorphSetMode_L(mode, static_cast<MorphSpecPairL*>(p.spec)), StatusOk);
+  }
+  return p;
+}
+
+constexpr int kMargin = 9;
+
+template <class T>
+Canvas<T> randomCanvas(int w, int h, int ch, bool bits, uint64_t seed) {
+  Canvas<T> c{w + 2 * kMargin, h + 2 * kMargin, ch, kMargin, kMargin, {}};
+  c.px.resize(static_cast<size_t>(c.cw) * c.chh * ch);
+  Rng rng(seed);
+  for (auto& p : c.px) {
+    if (bits) p = static_cast<T>(rng.below(3) != 0);
+    else if constexpr (std::is_same_v<T, float>) p = static_cast<float>(static_cast<int>(rng.below(300)) - 150) * 0.5f + 0.25f;
+    else p = static_cast<T>(rng.next() >> 40);
+  }
+  return c;
+}
+
+// Packs a 0/1 canvas into bit rows whose column -kMargin starts at bit `off` of the row.
+struct Bits {
+  int step;
+  std::vector<uint8_t> mem;
+};
+template <class T>
+Bits pack(const Canvas<T>& c, int off) {
+  Bits b{(c.cw + off + 7) / 8 + 3, {}};
+  b.mem.assign(static_cast<size_t>(b.step) * c.chh, 0);
+  for (int y = 0; y < c.chh; ++y)
+    for (int x = 0; x < c.cw; ++x)
+      if (c.px[static_cast<size_t>(y) * c.cw + x]) b.mem[y * b.step + (x + off) / 8] |= 1u << ((x + off) % 8);
+  return b;
+}
+
+template <class T>
+void checkGrey(const Layout& lay, Mode md, Op op, const Mask& k, const Prepared& p, int w, int h, uint32_t word,
+               uint64_t seed) {
+  const Canvas<T> src = randomCanvas<T>(w, h, lay.ch, false, seed);
+  const T value[4] = {static_cast<T>(17), static_cast<T>(100), static_cast<T>(3), static_cast<T>(99)};
+  SentinelImage<T> dst(w * lay.ch, h, 8, 4);
+  const T* roi = src.px.data() + (static_cast<size_t>(kMargin) * src.cw + kMargin) * lay.ch;
+  const int ss = src.cw * lay.ch * static_cast<int>(sizeof(T));
+  const Call c{md.gen, op, roi, ss, 0, dst.data(), dst.step(), 0, w, h, word, value, p.spec, p.buf->data()};
+  ASSERT_EQ(lay.run(c), StatusOk) << lay.name << " gen " << md.gen << " mode " << md.mode << " " << kOpName[op] << " "
+                                  << k.name << " " << w << "x" << h << " word 0x" << std::hex << word;
+  const Canvas<T> want = model(src, w, h, k, op, word, value, md, false);
+  EXPECT_TRUE(dst.intact());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * lay.ch; ++x)
+      if (std::memcmp(&dst.row(y)[x], &want.px[static_cast<size_t>(y) * w * lay.ch + x], sizeof(T))) {
+        ADD_FAILURE() << lay.name << " gen " << md.gen << " mode " << md.mode << " " << kOpName[op] << " " << k.name
+                      << " " << w << "x" << h << " word 0x" << std::hex << word << std::dec << " at (" << x << ","
+                      << y << "): got " << +dst.row(y)[x] << " want "
+                      << +want.px[static_cast<size_t>(y) * w * lay.ch + x];
+        return;
+      }
+}
+
+void check1u(Mode md, Op op, const Mask& k, const Prepared& p, int w, int h, uint32_t word, int so, int dof,
+             uint64_t seed) {
+  const Canvas<uint8_t> src = randomCanvas<uint8_t>(w, h, 1, true, seed);
+  const Bits sb = pack(src, so);
+  const uint8_t* roi = sb.mem.data() + kMargin * sb.step + (kMargin + so) / 8;
+  const int srcOff = (kMargin + so) % 8;
+  const int dstep = (w + dof + 7) / 8 + 2;
+  SentinelImage<uint8_t> dst(dstep, h, 8, 3);
+  Rng rng(seed + 1);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < dstep; ++x) dst.row(y)[x] = static_cast<uint8_t>(rng.next());
+  std::vector<uint8_t> before(static_cast<size_t>(dstep) * h);
+  for (int y = 0; y < h; ++y) std::memcpy(&before[static_cast<size_t>(y) * dstep], dst.row(y), dstep);
+  const uint8_t value = 1;
+  const Call c{md.gen, op, roi, sb.step, srcOff, dst.data(), dst.step(), dof, w, h, word, &value, p.spec, p.buf->data()};
+  ASSERT_EQ(run1u(c), StatusOk) << "1u gen " << md.gen << " mode " << md.mode << " " << kOpName[op] << " " << k.name
+                                << " " << w << "x" << h << " word 0x" << std::hex << word;
+  const Canvas<uint8_t> want = model(src, w, h, k, op, word, &value, md, true);
+  EXPECT_TRUE(dst.intact());
+  for (int y = 0; y < h; ++y)
+    for (int x = -dof; x < dstep * 8 - dof; ++x) {
+      const int bit = x + dof;
+      const int got = (dst.row(y)[bit / 8] >> (bit % 8)) & 1;
+      const int exp = x >= 0 && x < w ? want.at(x, y, 0) : (before[static_cast<size_t>(y) * dstep + bit / 8] >> (bit % 8)) & 1;
+      if (got != exp) {
+        ADD_FAILURE() << "1u gen " << md.gen << " mode " << md.mode << " " << kOpName[op] << " " << k.name << " " << w
+                      << "x" << h << " word 0x" << std::hex << word << std::dec << " offsets " << so << "/" << dof
+                      << " at (" << x << "," << y << "): got " << got << " want " << exp;
+        return;
+      }
+    }
+}
+
+const Mode kModes[] = {{0, 0}, {1, 0}, {1, 1}, {1, 4}};
+// Border words; _L words (first-pass flags, grown sides, all sides).
+const uint32_t kBorderWords[] = {1, 3, 5, 6, 0xF0, 0x11, 0xC6, 0xF3};
+const uint32_t kWordsL[] = {1, 3, 5, 6, 0xF0, 0xF5, 0x101, 0x311, 0x16, 0xC5, 0x8A1, 0xF00 | 3};
+const int kSizes[][2] = {{1, 1}, {7, 5}, {2, 9}, {13, 3}};
+
+template <class T>
+void sweep(const Layout& lay) {
+  uint64_t seed = 1;
+  for (const Mask& k : masks())
+    for (const Mode& md : kModes) {
+      const Prepared p = prepare(lay, md.gen, md.mode, k, 13, 9, seed % 5);
+      for (int op = Open; op <= Gradient; ++op) {
+        const uint32_t* words = md.gen == 0 ? kBorderWords : kWordsL;
+        const size_t n = md.gen == 0 ? std::size(kBorderWords) : std::size(kWordsL);
+        for (size_t i = 0; i < n; ++i) {
+          uint32_t word = words[i];
+          // The gradients take bits 0 to 7 and a kind or 0xF0; extreme only in the _L form.
+          if (op == Gradient && md.gen == 0 && ((word & 0xF) == 5 || ((word & 0xF) == 0 && word != 0xF0))) continue;
+          for (auto& s : kSizes) checkGrey<T>(lay, md, static_cast<Op>(op), k, p, s[0], s[1], word, ++seed);
+        }
+      }
+    }
+}
+
+TEST(MorphComposite, EightBitMatchesTheModel) {
+  sweep<Wyq8u>(k8uC1);
+  sweep<Wyq8u>(k8uC3);
+  sweep<Wyq8u>(k8uC4);
+}
+TEST(MorphComposite, SixteenBitMatchesTheModel) {
+  sweep<Wyq16u>(k16u);
+  sweep<Wyq16s>(k16s);
+}
+TEST(MorphComposite, FloatMatchesTheModel) {
+  sweep<Wyq32f>(k32fC1);
+  sweep<Wyq32f>(k32fC3);
+  sweep<Wyq32f>(k32fC4);
+}
+
+TEST(MorphComposite, BitPackedMatchesTheModelAtEveryOffset) {
+  uint64_t seed = 7;
+  const uint32_t borderWords[] = {1, 5, 6, 0xF0, 0x11, 0xC6};
+  const uint32_t wordsL[] = {1, 5, 6, 0xF0, 0xF5, 0x101, 0x311, 0x16, 0xC5, 0x8A1};
+  for (const Mask& k : masks())
+    for (const Mode& md : kModes) {
+      const Prepared p = prepare(k1u, md.gen, md.mode, k, 70, 6, seed % 3);
+      for (int op = Open; op <= Gradient; ++op) {
+        const uint32_t* words = md.gen == 0 ? borderWords : wordsL;
+        const size_t n = md.gen == 0 ? std::size(borderWords) : std::size(wordsL);
+        for (size_t i = 0; i < n; ++i) {
+          const uint32_t word = words[i];
+          if (op == Gradient && md.gen == 0 && (word & 0xF) == 5) continue;
+          for (auto& s : {std::array<int, 2>{1, 1}, {9, 4}, {70, 3}, {17, 6}}) {
+            ++seed;
+            check1u(md, static_cast<Op>(op), k, p, s[0], s[1], word, static_cast<int>(seed % 8),
+                    static_cast<int>((seed / 8) % 8), seed);
+          }
+        }
+      }
+    }
+}
+
+// Tail widths of the widest vectors on small images.
+TEST(MorphComposite, EveryWidth) {
+  const Mask k = masks()[3];
+  uint64_t seed = 3;
+  for (const Layout* lay : {&k8uC3, &k16s, &k32fC4}) {
+    for (const Mode& md : {Mode{0, 0}, Mode{1, 4}}) {
+      const Prepared p = prepare(*lay, md.gen, md.mode, k, 131, 3, 1);
+      for (int w = 1; w <= 131; w += 1 + w / 40) {
+        const Op op = static_cast<Op>(w % 5);
+        const uint32_t word = md.gen == 0 ? 1 : 0xF1;
+        if (lay == &k8uC3) checkGrey<Wyq8u>(*lay, md, op, k, p, w, 1 + w % 3, word, ++seed);
+        if (lay == &k16s) checkGrey<Wyq16s>(*lay, md, op, k, p, w, 1 + w % 3, word, ++seed);
+        if (lay == &k32fC4) checkGrey<Wyq32f>(*lay, md, op, k, p, w, 1 + w % 3, word, ++seed);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Worked cases.
+
+TEST(MorphComposite, TophatAndBlackhatOfOneBrightPixel) {
+  const Mask k = masks()[4];
+  for (int gen = 0; gen < 2; ++gen) {
+    const Prepared p = prepare(k8uC1, gen, 0, k, 7, 7, 0);
+    std::vector<Wyq8u> s(49, 100), d(49);
+    s[24] = 200;
+    const Wyq8u v = 0;
+    for (Op op : {Tophat, Blackhat}) {
+      ASSERT_EQ(k8uC1.run({gen, op, s.data(), 7, 0, d.data(), 7, 0, 7, 7, BorderRepl, &v, p.spec, p.buf->data()}), StatusOk);
+      for (int i = 0; i < 49; ++i) EXPECT_EQ(d[i], op == Tophat && i == 24 ? 100 : 0) << gen << " " << op << " " << i;
+    }
+  }
+}
+
+TEST(MorphComposite, SignedTophatNegativesByGenerationAndMode) {
+  const Wyq16s v = 32767;
+  // An opening that exceeds the source: a bright constant border and a one-row mask reaching over it.
+  const Mask row = shape("row111", 3, 1, "111");
+  std::vector<Wyq16s> s2 = {-32768, -32768, -32768, 5};
+  std::vector<Wyq16s> d2(4);
+  Prepared q = prepare(k16s, 1, 0, row, 4, 1, 0);
+  auto* pq = static_cast<MorphSpecPairL*>(q.spec);
+  ASSERT_EQ(wyqiMorphTophat_16s_C1R_L(s2.data(), 8, d2.data(), 8, {4, 1}, BorderConst, &v, pq, q.buf->data()), StatusOk);
+  EXPECT_EQ(d2[3], 0);
+  ASSERT_EQ(wyqiMorphSetMode_L(MorphModeKeepNegative, pq), StatusOk);
+  ASSERT_EQ(wyqiMorphTophat_16s_C1R_L(s2.data(), 8, d2.data(), 8, {4, 1}, BorderConst, &v, pq, q.buf->data()), StatusOk);
+  EXPECT_LT(d2[3], 0);
+  Prepared b = prepare(k16s, 0, 0, row, 4, 1, 0);
+  ASSERT_EQ(wyqiMorphTophatBorder_16s_C1R(s2.data(), 8, d2.data(), 8, {4, 1}, BorderConst, 32767,
+                                          static_cast<const MorphAdvSpec*>(b.spec), b.buf->data()), StatusOk);
+  EXPECT_LT(d2[3], 0);
+}
+
+TEST(MorphComposite, FloatTwoLevelGradientAndBitPackedBlock) {
+  const Mask k = masks()[4];
+  const Prepared p = prepare(k32fC1, 0, 0, k, 8, 4, 0);
+  std::vector<Wyq32f> s(32), d(32);
+  for (int i = 0; i < 32; ++i) s[i] = i % 8 >= 4 ? 1.0f : 0.0f;
+  ASSERT_EQ(wyqiMorphGradientBorder_32f_C1R(s.data(), 32, d.data(), 32, {8, 4}, BorderRepl, 0,
+                                            static_cast<const MorphAdvSpec*>(p.spec), p.buf->data()), StatusOk);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(d[i], i % 8 == 3 || i % 8 == 4 ? 1.0f : 0.0f) << i;
+
+  const Prepared q = prepare(k1u, 0, 0, k, 7, 7, 0);
+  std::vector<Wyq8u> bs(7, 0), bd(7, 0);
+  bs[3] = 1 << 3;
+  ASSERT_EQ(wyqiMorphGradientBorder_1u_C1R(bs.data(), 1, 0, bd.data(), 1, 0, {7, 7}, BorderConst, 0,
+                                           static_cast<const MorphAdvSpec*>(q.spec), q.buf->data()), StatusOk);
+  for (int y = 0; y < 7; ++y) EXPECT_EQ(bd[y], y >= 2 && y <= 4 ? 0x1C : 0) << y;
+}
+
+TEST(MorphComposite, SameMaskModeShiftsTheOpening) {
+  // f = 0, 5, 5 with the one-row {0, 1, 1}: mode 1 gives 5 at x = 0 (the reflected mask gives 0 there).
+  const Mask k = masks()[2];
+  const Wyq8u s[3] = {0, 5, 5};
+  Wyq8u d[3];
+  const Wyq8u v = 0;
+  Prepared p = prepare(k8uC1, 1, 1, k, 3, 1, 0);
+  ASSERT_EQ(wyqiMorphOpen_8u_C1R_L(s, 3, d, 3, {3, 1}, BorderRepl, &v, static_cast<MorphSpecPairL*>(p.spec), p.buf->data()), StatusOk);
+  EXPECT_EQ(d[0], 5);
+  ASSERT_EQ(wyqiMorphSetMode_L(0, static_cast<MorphSpecPairL*>(p.spec)), StatusOk);
+  ASSERT_EQ(wyqiMorphOpen_8u_C1R_L(s, 3, d, 3, {3, 1}, BorderRepl, &v, static_cast<MorphSpecPairL*>(p.spec), p.buf->data()), StatusOk);
+  EXPECT_EQ(d[0], 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Growth and placement against guard pages.
+
+// A source whose readable memory ends right after the reach: rows above/below and columns left/right
+// exist exactly as far as the word allows both passes to read.
+TEST(MorphComposite, GrownPassesReadNoFurtherThanTheirReach) {
+  const Mask k = shape("full5x5", 5, 5, "1111111111111111111111111");
+  struct Case {
+    uint32_t word;
+    int above, below, left, right;  // readable pixels beyond each side
+  };
+  // The second mask reaches 2; an in-memory side lets both passes read 4, a first-pass side 2.
+  const Case cases[] = {{0xF5, 4, 4, 4, 4}, {0xF0, 4, 4, 4, 4}, {0x101, 2, 0, 0, 0},
+                        {0x311, 4, 2, 0, 0}, {0x16, 4, 0, 0, 0}, {0x8C1, 0, 0, 4, 4}};
+  for (const Case& c : cases)
+    for (Guard g : {Guard::After, Guard::Before}) {
+      const int w = 9, h = 6;
+      const int fullW = w + c.left + c.right, fullH = h + c.above + c.below;
+      GuardedImage<Wyq32f> img(fullW, fullH, fullW * 4, g);
+      Canvas<Wyq32f> model_{fullW, fullH, 1, c.left, c.above, std::vector<Wyq32f>(static_cast<size_t>(fullW) * fullH)};
+      Rng rng(c.word);
+      for (int y = 0; y < fullH; ++y)
+        for (int x = 0; x < fullW; ++x)
+          img.row(y)[x] = model_.px[static_cast<size_t>(y) * fullW + x] = static_cast<float>(rng.below(50));
+      const Prepared p = prepare(k32fC1, 1, 0, k, w, h, 0);
+      SentinelImage<Wyq32f> dst(w, h);
+      const Wyq32f v = 3;
+      const Wyq32f* roi = img.row(c.above) + c.left;
+      ASSERT_EQ(wyqiMorphClose_32f_C1R_L(roi, img.step(), dst.data(), dst.step(), {w, h}, c.word, &v,
+                                         static_cast<const MorphSpecPairL*>(p.spec), p.buf->data()), StatusOk)
+          << std::hex << c.word;
+      const Canvas<Wyq32f> want = model(model_, w, h, k, Close, c.word, &v, Mode{1, 0}, false);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) EXPECT_EQ(dst.row(y)[x], want.at(x, y, 0)) << std::hex << c.word << std::dec << " " << x << "," << y;
+    }
+}
+
+// The first pass over a region grown to 31 x 40 needs more work area than twice the region's own single
+// pass size; the intermediate image must lie beyond it.
+TEST(MorphComposite, GrownFirstPassKeepsClearOfTheImage) {
+  std::vector<char> cells(31 * 31, '1');
+  cells.push_back(0);
+  const Mask k = shape("31x31", 31, 31, cells.data());
+  struct Sz {
+    int w, h;
+  };
+  for (Sz s : {Sz{1, 40}, Sz{1, 1}, Sz{3, 2}}) {
+    const Prepared p = prepare(k32fC4, 1, 0, k, s.w, s.h, 0);
+    const Canvas<Wyq32f> src = [&] {
+      Canvas<Wyq32f> c{s.w + 64, s.h + 64, 4, 32, 32, {}};
+      c.px.resize(static_cast<size_t>(c.cw) * c.chh * 4);
+      Rng rng(5);
+      for (auto& x : c.px) x = static_cast<float>(rng.below(1000));
+      return c;
+    }();
+    const Wyq32f* roi = src.px.data() + (static_cast<size_t>(32) * src.cw + 32) * 4;
+    SentinelImage<Wyq32f> dst(4 * s.w, s.h);
+    const Wyq32f v[4] = {1, 2, 3, 4};
+    for (Op op : {Open, Gradient}) {
+      ASSERT_EQ(k32fC4.run({1, op, roi, src.cw * 16, 0, dst.data(), dst.step(), 0, s.w, s.h, 0xC5, v, p.spec, p.buf->data()}),
+                StatusOk);
+      const Canvas<Wyq32f> want = model(src, s.w, s.h, k, op, 0xC5, v, Mode{1, 0}, false);
+      EXPECT_TRUE(dst.intact());
+      for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < 4 * s.w; ++x) ASSERT_EQ(dst.row(y)[x], want.at(x / 4, y, x % 4)) << s.w << "x" << s.h << " " << x << "," << y;
+    }
+  }
+}
+
+TEST(MorphComposite, OpeningInPlaceEqualsSeparateAndDifferencesRefuse) {
+  const Mask k = masks()[3];
+  for (int gen = 0; gen < 2; ++gen) {
+    const Prepared p = prepare(k8uC3, gen, 0, k, 11, 7, 0);
+    const Canvas<Wyq8u> src = randomCanvas<Wyq8u>(11, 7, 3, false, 4);
+    std::vector<Wyq8u> img(11 * 7 * 3), sep(11 * 7 * 3);
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 33; ++x) img[y * 33 + x] = src.at(x / 3, y, x % 3);
+    const std::vector<Wyq8u> orig = img;
+    const Wyq8u v[3] = {1, 2, 3};
+    for (Op op : {Open, Close}) {
+      img = orig;
+      ASSERT_EQ(k8uC3.run({gen, op, orig.data(), 33, 0, sep.data(), 33, 0, 11, 7, 1, v, p.spec, p.buf->data()}), StatusOk);
+      ASSERT_EQ(k8uC3.run({gen, op, img.data(), 33, 0, img.data(), 33, 0, 11, 7, 1, v, p.spec, p.buf->data()}), StatusOk);
+      EXPECT_EQ(img, sep);
+    }
+    for (Op op : {Tophat, Blackhat, Gradient}) {
+      img = orig;
+      EXPECT_EQ(k8uC3.run({gen, op, img.data(), 33, 0, img.data(), 33, 0, 11, 7, 1, v, p.spec, p.buf->data()}), ErrInPlace);
+      EXPECT_EQ(img, orig);
+    }
+  }
+  // Every layout's differences, both generations.
+  for (const Layout* lay : {&k8uC1, &k8uC4, &k16u, &k16s, &k32fC1, &k32fC3, &k32fC4, &k1u})
+    for (int gen = 0; gen < 2; ++gen) {
+      const Prepared p = prepare(*lay, gen, 0, k, 4, 4, 0);
+      std::vector<uint8_t> img(4 * 64, 0);
+      const float v[4] = {};
+      for (Op op : {Tophat, Blackhat, Gradient})
+        EXPECT_EQ(lay->run({gen, op, img.data(), 64, 0, img.data(), 64, 0, 4, 4, 1, v, p.spec, p.buf->data()}), ErrInPlace)
+            << lay->name << " " << gen << " " << op;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Spec functions.
+
+TEST(MorphCompositeSpec, SizesOfTheBorderRecord) {
+  int32_t s = 0, b = 0, s1 = 0, b1 = 0;
+  ASSERT_EQ(wyqiMorphAdvGetSize_8u_C1R({100, 50}, {4, 4}, &s, &b), StatusOk);
+  ASSERT_EQ(wyqiMorphologyBorderGetSize_8u_C1R({100, 50}, {4, 4}, &s1, &b1), StatusOk);
+  EXPECT_EQ(b, 6912 + 2 * b1);
+  EXPECT_EQ(s, 25 + 2 * s1 + 32);
+  ASSERT_EQ(wyqiMorphAdvGetSize_1u_C1R({100, 50}, {4, 4}, &s, &b), StatusOk);
+  ASSERT_EQ(wyqiMorphologyBorderGetSize_1u_C1R({100, 50}, {4, 4}, &s1, &b1), StatusOk);
+  EXPECT_EQ(b, 6912 + 2 * b1);
+  struct Bad {
+    Size2D roi, mask;
+    bool nullSpec, nullBuf;
+    StatusCode want;
+  };
+  const Bad bad[] = {{{1, 1}, {1, 1}, true, true, ErrNullPointer}, {{1, 1}, {1, 1}, false, true, ErrNullPointer},
+                     {{0, 1}, {1, 1}, false, false, ErrSize},      {{1, 1}, {1, 0}, false, false, ErrSize},
+                     {{40000, 40000}, {3, 3}, false, false, ErrSizeOverflow}};
+  for (const Bad& c : bad)
+    EXPECT_EQ(wyqiMorphAdvGetSize_32f_C4R(c.roi, c.mask, c.nullSpec ? nullptr : &s, c.nullBuf ? nullptr : &b), c.want);
+}
+
+TEST(MorphCompositeSpec, SizesOfThePairRecordAndTheirChecks) {
+  intptr_t n = 0;
+  struct Case {
+    Size2D_L roi, mask;
+    ElemType type;
+    int ch;
+    StatusCode want;
+  };
+  const Case cases[] = {{{10, 10}, {3, 3}, 2, 1, ErrDataType},      {{10, 10}, {3, 3}, 1, 2, ErrChannelCode},
+                        {{10, 10}, {3, 3}, 0, 3, StatusOk},         {{0, 10}, {3, 3}, 2, 2, ErrSize},
+                        {{10, 10}, {3, 0}, 2, 2, ErrSize},          {{16384, 16384}, {3, 3}, 13, 4, ErrSizeOverflow}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(wyqiMorphGetBufferSize_L(c.roi, c.mask, c.type, c.ch, &n), c.want);
+    if (c.want != ErrSizeOverflow) EXPECT_EQ(wyqiMorphGetSpecSize_L(c.roi, c.mask, c.type, c.ch, &n), c.want);
+  }
+  EXPECT_EQ(wyqiMorphGetSpecSize_L({1, 1}, {1, 1}, 1, 1, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqiMorphGetBufferSize_L({1, 1}, {1, 1}, 1, 1, nullptr), ErrNullPointer);
+  uint8_t m = 1;
+  std::vector<uint8_t> spec(4096);
+  EXPECT_EQ(wyqiMorphInit_L({1, 1}, nullptr, {1, 1}, 1, 1, reinterpret_cast<MorphSpecPairL*>(spec.data())), ErrNullPointer);
+  EXPECT_EQ(wyqiMorphInit_L({1, 1}, &m, {1, 1}, 1, 1, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqiMorphInit_L({1, 1}, &m, {1, 1}, 3, 1, reinterpret_cast<MorphSpecPairL*>(spec.data())), ErrDataType);
+}
+
+TEST(MorphCompositeSpec, ModesAndEvenMasksReadOnlyTheirBytes) {
+  const Mask k = masks()[3];
+  Prepared p = prepare(k8uC1, 1, 0, k, 8, 8, 0);
+  auto* pair = static_cast<MorphSpecPairL*>(p.spec);
+  const std::vector<uint8_t> before = p.specMem;
+  for (int bad : {2, 3, 5, -1}) {
+    EXPECT_EQ(wyqiMorphSetMode_L(bad, pair), ErrMode);
+    EXPECT_EQ(p.specMem, before);
+  }
+  EXPECT_EQ(wyqiMorphSetMode_L(0, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqiMorphSetMode_L(4, pair), StatusOk);
+  EXPECT_EQ(wyqiMorphSetMode_L(0, pair), StatusOk);
+  EXPECT_EQ(p.specMem, before);
+  EXPECT_EQ(wyqiMorphSetMode_L(1, pair), StatusOk);
+  EXPECT_EQ(wyqiMorphSetMode_L(4, pair), StatusOk);
+  EXPECT_EQ(wyqiMorphSetMode_L(0, pair), StatusOk);
+  EXPECT_EQ(p.specMem, before);
+
+  // An even mask against a guard page: exactly its 4 x 2 bytes are read, and the result is the model's.
+  const Mask even = masks()[5];
+  GuardedBuffer<Wyq8u> mask(8, Guard::After);
+  std::memcpy(mask.data(), even.m.data(), 8);
+  intptr_t sz = 0;
+  ASSERT_EQ(wyqiMorphGetSpecSize_L({9, 5}, {4, 2}, 1, 1, &sz), StatusOk);
+  std::vector<uint8_t> spec(static_cast<size_t>(sz));
+  ASSERT_EQ(wyqiMorphInit_L({9, 5}, mask.data(), {4, 2}, 1, 1, reinterpret_cast<MorphSpecPairL*>(spec.data())), StatusOk);
+  GuardedBuffer<Wyq8u> mask2(8, Guard::Before);
+  std::memcpy(mask2.data(), even.m.data(), 8);
+  ASSERT_EQ(wyqiMorphInit_L({9, 5}, mask2.data(), {4, 2}, 1, 1, reinterpret_cast<MorphSpecPairL*>(spec.data())), StatusOk);
+}
+
+TEST(MorphCompositeSpec, CheckOrders) {
+  const Mask k = masks()[4];
+  const Prepared pb = prepare(k32fC3, 0, 0, k, 4, 4, 0);
+  const Prepared pl = prepare(k32fC3, 1, 0, k, 4, 4, 0);
+  // Rows of 12 values with room for the in-memory reads of a 3 x 3 mask around the 4 x 4 region.
+  std::vector<float> s(12 * 8), d(64);
+  float* const sp = s.data() + 2 * 12 + 3;
+  const float v[3] = {};
+  struct Case {
+    int gen;
+    Op op;
+    bool nullSrc, nullValue;
+    intptr_t w, h, ss;
+    uint32_t word;
+    StatusCode want;
+  };
+  const intptr_t big = INT32_MAX;
+  const Case cases[] = {
+      {0, Open, true, true, 0, 0, 1, 0x1000, ErrNullPointer},   {0, Open, false, true, 0, 4, 48, 6, ErrNullPointer},
+      {0, Open, false, false, 0, 4, 1, 0x1000, ErrSize},        {0, Close, false, false, 4, 4, 47, 0x1000, ErrStep},
+      {0, Close, false, false, 4, 4, 50, 0x1000, ErrStepAlign}, {0, Close, false, false, 4, 4, 48, 0x1000, ErrBorder},
+      {0, Close, false, false, 4, 4, 48, 0x32, ErrBorder},      {0, Close, false, false, 4, 4, 48, 0xF2, ErrBorder},
+      {0, Tophat, false, false, 4, 4, 48, 0x32, ErrBorder},     {0, Gradient, false, false, 4, 4, 48, 0x101, ErrBorder},
+      {0, Gradient, false, false, 4, 4, 48, 5, ErrBorder},      {0, Gradient, false, false, 4, 4, 48, 0xF5, ErrBorder},
+      {0, Gradient, false, false, 4, 4, 48, 0x31, StatusOk},    {0, Gradient, false, false, 4, 4, 48, 0xF0, StatusOk},
+      {1, Open, false, true, 4, 4, 48, 6, ErrNullPointer},      {1, Open, false, false, 4, 4, 48, 0x1000, ErrBorder},
+      {1, Open, false, false, 4, 4, 48, 0x32, ErrBorder},       {1, Close, false, false, 4, big, 48, 1, ErrSizeOverflow},
+      {1, Tophat, true, false, big, 4, 48, 1, ErrSizeOverflow}, {1, Gradient, true, false, 4, big, 48, 1, ErrSizeOverflow},
+      // The 32f C3 gradient parses the word before the sizes.
+      {1, Gradient, false, false, 0, 4, 48, 0x32, ErrBorder},   {1, Gradient, false, false, 0, 4, 48, 1, ErrSize},
+      {1, Gradient, false, false, 4, 4, 50, 1, ErrStepAlign},
+  };
+  for (const Case& c : cases) {
+    const Prepared& p = c.gen == 0 ? pb : pl;
+    EXPECT_EQ(k32fC3.run({c.gen, c.op, c.nullSrc ? nullptr : sp, c.ss, 0, d.data(), 48, 0, c.w, c.h, c.word,
+                          c.nullValue ? nullptr : v, p.spec, p.buf->data()}),
+              c.want)
+        << c.gen << " " << kOpName[c.op] << " 0x" << std::hex << c.word;
+  }
+  // Per-layout rows of the _L gradient: 8u has no alignment test, 16u tests the value before the sizes,
+  // 32f C1 leaves a missing value to the dilation; 1u refuses a negative offset first and kind 3 last.
+  const Prepared p8 = prepare(k8uC1, 1, 0, k, 4, 4, 0), p16 = prepare(k16u, 1, 0, k, 4, 4, 0);
+  const Prepared pf = prepare(k32fC1, 1, 0, k, 4, 4, 0), p1 = prepare(k1u, 1, 0, k, 4, 4, 0);
+  EXPECT_EQ(k8uC1.run({1, Gradient, s.data(), 7, 0, d.data(), 7, 0, 4, 4, 1, v, p8.spec, p8.buf->data()}), StatusOk);
+  EXPECT_EQ(k16u.run({1, Gradient, s.data(), 9, 0, d.data(), 9, 0, 0, 4, 6, nullptr, p16.spec, p16.buf->data()}), ErrNullPointer);
+  EXPECT_EQ(k16u.run({1, Gradient, s.data(), 9, 0, d.data(), 9, 0, 4, 4, 1, v, p16.spec, p16.buf->data()}), ErrStepAlign);
+  EXPECT_EQ(k32fC1.run({1, Gradient, s.data(), 16, 0, d.data(), 16, 0, 0, 4, 6, nullptr, pf.spec, pf.buf->data()}), ErrSize);
+  EXPECT_EQ(k1u.run({1, Gradient, s.data(), 1, -1, d.data(), 1, 0, 4, 4, 6, nullptr, p1.spec, p1.buf->data()}), ErrSize);
+  EXPECT_EQ(k1u.run({1, Gradient, s.data(), 0, 0, d.data(), 1, 0, 4, 4, 6, nullptr, p1.spec, p1.buf->data()}), ErrNullPointer);
+  EXPECT_EQ(k1u.run({1, Gradient, s.data(), 1, 0, d.data(), 1, 0, 4, 4, 3, v, p1.spec, p1.buf->data()}), ErrBorder);
+  EXPECT_EQ(k1u.run({1, Open, s.data(), 1, 0, d.data(), 1, 0, 4, 4, 3, v, p1.spec, p1.buf->data()}), ErrBorder);
+  const Prepared p1b = prepare(k1u, 0, 0, k, 4, 4, 0);
+  EXPECT_EQ(k1u.run({0, Close, s.data(), 1, 0, d.data(), 1, 0, 4, 4, 3, v, p1b.spec, p1b.buf->data()}), ErrBorder);
+  EXPECT_EQ(k1u.run({0, Open, s.data(), 0, -1, d.data(), 1, 0, 4, 4, 1, v, p1b.spec, p1b.buf->data()}), ErrSize);
+  EXPECT_EQ(k1u.run({0, Close, s.data(), 0, -1, d.data(), 1, 0, 4, 4, 1, v, p1b.spec, p1b.buf->data()}), ErrStep);
+  // A 10-pixel-wide region in 2-byte rows.
+  const Prepared p10 = prepare(k1u, 1, 0, k, 10, 4, 0);
+  EXPECT_EQ(k1u.run({1, Close, s.data(), 2, 0, d.data(), 2, 0, 10, 4, 1, v, p10.spec, p10.buf->data()}), StatusOk);
+}
+
+TEST(MorphComposite, BuildsAgree) {
+  const Mask k = masks()[3];
+  const int w = 37, h = 11;
+  const Canvas<Wyq32f> src = randomCanvas<Wyq32f>(w, h, 4, false, 9);
+  const Wyq32f* roi = src.px.data() + (static_cast<size_t>(kMargin) * src.cw + kMargin) * 4;
+  const Prepared p = prepare(k32fC4, 1, 0, k, w, h, 3);
+  const Wyq32f v[4] = {1, 2, 3, 4};
+  EXPECT_TRUE(buildsAgree("wyqvision", "wyqiMorphBlackhat_32f_C4R_L", static_cast<size_t>(w) * 4 * h,
+                          [&](decltype(&wyqiMorphBlackhat_32f_C4R_L) f, Wyq32f* out) {
+                            return f(roi, src.cw * 16, out, w * 16, {w, h}, 0x3F1, v,
+                                     static_cast<const MorphSpecPairL*>(p.spec), p.buf->data());
+                          }));
+  const Canvas<Wyq8u> s8 = randomCanvas<Wyq8u>(w, h, 1, false, 10);
+  const Prepared q = prepare(k8uC1, 0, 0, k, w, h, 1);
+  EXPECT_TRUE(buildsAgree("wyqvision", "wyqiMorphTophatBorder_8u_C1R", static_cast<size_t>(w) * h,
+                          [&](decltype(&wyqiMorphTophatBorder_8u_C1R) f, Wyq8u* out) {
+                            return f(s8.px.data() + kMargin * s8.cw + kMargin, s8.cw, out, w, {w, h}, 0x13, 9,
+                                     static_cast<const MorphAdvSpec*>(q.spec), q.buf->data());
+                          }));
+}
+
+}  // namespace
+}  // namespace wyq::test

@@ -1,0 +1,344 @@
+// The grey and floating-point composites of both generations, one template per operation; a row type R
+// names the element type, channels, ElemType code, the four passes and the subtraction of one of the eight
+// type and layout combinations (WYQ_ADV_ROW below).
+#ifndef WYQ_VISION_MORPH_ADVANCED_OPS_H
+#define WYQ_VISION_MORPH_ADVANCED_OPS_H
+
+#include "vision/morph/advanced.h"
+
+WYQ_DECLARE_ENTRY(wyqiSub_16u_C1RSfs)
+WYQ_DECLARE_ENTRY(wyqiSub_16s_C1RSfs)
+WYQ_DECLARE_ENTRY(wyqiSub_32f_C1R)
+WYQ_DECLARE_ENTRY(wyqiSub_32f_C3R)
+WYQ_DECLARE_ENTRY(wyqiSub_32f_C4R)
+WYQ_DECLARE_ENTRY(wyqiSub_16u_C1RSfs_L)
+WYQ_DECLARE_ENTRY(wyqiSub_16s_C1RSfs_L)
+WYQ_DECLARE_ENTRY(wyqiSub_32f_C1R_L)
+WYQ_DECLARE_ENTRY(wyqiSub_32f_C3R_L)
+WYQ_DECLARE_ENTRY(wyqiSub_32f_C4R_L)
+
+WYQ_NS_BEGIN
+namespace morph {
+
+template <class T>
+using PassL = StatusCode (*)(const T*, intptr_t, T*, intptr_t, Size2D_L, BorderWord, const T*, const MorphSpecL*,
+                             Wyq8u*);
+
+// d = a - b over w x h pixels of ch channels (b the subtrahend: the image functions take it first).
+inline StatusCode subtract(const uint8_t* a, intptr_t as, const uint8_t* b, intptr_t bs, uint8_t* d, intptr_t ds,
+                           int64_t w, int64_t h, int32_t ch, bool) {
+  diff8u(a, as, b, bs, d, ds, w * ch, h);
+  return StatusOk;
+}
+inline StatusCode subtract(const uint16_t* a, intptr_t as, const uint16_t* b, intptr_t bs, uint16_t* d, intptr_t ds,
+                           int64_t w, int64_t h, int32_t, bool genL) {
+  if (genL)
+    return WYQ_FN(wyqiSub_16u_C1RSfs_L)(b, bs, a, as, d, ds, Size2D_L{static_cast<intptr_t>(w), static_cast<intptr_t>(h)}, 0);
+  return WYQ_FN(wyqiSub_16u_C1RSfs)(b, static_cast<int32_t>(bs), a, static_cast<int32_t>(as), d, static_cast<int32_t>(ds),
+                                    Size2D{static_cast<int32_t>(w), static_cast<int32_t>(h)}, 0);
+}
+inline StatusCode subtract(const int16_t* a, intptr_t as, const int16_t* b, intptr_t bs, int16_t* d, intptr_t ds,
+                           int64_t w, int64_t h, int32_t, bool genL) {
+  if (genL)
+    return WYQ_FN(wyqiSub_16s_C1RSfs_L)(b, bs, a, as, d, ds, Size2D_L{static_cast<intptr_t>(w), static_cast<intptr_t>(h)}, 0);
+  return WYQ_FN(wyqiSub_16s_C1RSfs)(b, static_cast<int32_t>(bs), a, static_cast<int32_t>(as), d, static_cast<int32_t>(ds),
+                                    Size2D{static_cast<int32_t>(w), static_cast<int32_t>(h)}, 0);
+}
+inline StatusCode subtract(const float* a, intptr_t as, const float* b, intptr_t bs, float* d, intptr_t ds, int64_t w,
+                           int64_t h, int32_t ch, bool genL) {
+  if (genL) {
+    const Size2D_L r{static_cast<intptr_t>(w), static_cast<intptr_t>(h)};
+    if (ch == 1) return WYQ_FN(wyqiSub_32f_C1R_L)(b, bs, a, as, d, ds, r);
+    if (ch == 3) return WYQ_FN(wyqiSub_32f_C3R_L)(b, bs, a, as, d, ds, r);
+    return WYQ_FN(wyqiSub_32f_C4R_L)(b, bs, a, as, d, ds, r);
+  }
+  const Size2D r{static_cast<int32_t>(w), static_cast<int32_t>(h)};
+  const int32_t s1 = static_cast<int32_t>(bs), s2 = static_cast<int32_t>(as), s3 = static_cast<int32_t>(ds);
+  if (ch == 1) return WYQ_FN(wyqiSub_32f_C1R)(b, s1, a, s2, d, s3, r);
+  if (ch == 3) return WYQ_FN(wyqiSub_32f_C3R)(b, s1, a, s2, d, s3, r);
+  return WYQ_FN(wyqiSub_32f_C4R)(b, s1, a, s2, d, s3, r);
+}
+inline StatusCode clampIf(uint8_t*, intptr_t, int64_t, int64_t) { return StatusOk; }
+inline StatusCode clampIf(uint16_t*, intptr_t, int64_t, int64_t) { return StatusOk; }
+inline StatusCode clampIf(int16_t* d, intptr_t ds, int64_t n, int64_t h) { return clampNegative(d, ds, n, h); }
+inline StatusCode clampIf(float* d, intptr_t ds, int64_t n, int64_t h) { return clampNegative(d, ds, n, h); }
+
+inline bool isBorderKind(uint32_t k) {
+  return k == BorderRepl || k == BorderMirr || k == BorderExtreme || k == BorderConst;
+}
+
+// Border opening (kClose false) and closing. refuseInPlace: the top-hat and black-hat, which read the
+// source again after the passes, refuse dst == src once the checks have passed.
+template <class R, bool kClose>
+StatusCode openCloseBorder(const typename R::T* src, int32_t ss, typename R::T* dst, int32_t ds, Size2D roi,
+                           uint32_t word, const typename R::T* value, const uint8_t* spec, uint8_t* buf,
+                           bool refuseInPlace) {
+  using T = typename R::T;
+  constexpr int64_t E = sizeof(T);
+  if (!src || !dst || !spec || !buf) return ErrNullPointer;
+  if (R::ch > 1 && (word & 0xF) == BorderConst && !value) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  const int64_t rowBytes = static_cast<int64_t>(roi.width) * R::ch * E;
+  if (ss < rowBytes || ds < rowBytes) return ErrStep;
+  if (E > 1 && ((ss | ds) & (E - 1))) return ErrStepAlign;
+  if (word > 0xFFF) return ErrBorder;
+  // The second pass reads an image with nothing around it: the kind on all four sides, or the neutral
+  // extreme when the word only names in-memory sides.
+  uint32_t second = word & 0xF;
+  if (!isBorderKind(second)) {
+    if ((word & 0xF0) != 0xF0) return ErrBorder;
+    second = BorderExtreme;
+  }
+  if (refuseInPlace && static_cast<const void*>(src) == static_cast<const void*>(dst)) return ErrInPlace;
+  const AdvHeader hd = readHeader<AdvHeader>(spec);
+  const MorphHeader first = readHeader<MorphHeader>(hd.firstSpec);
+  const int64_t B = greyBufferBytes(roi.width, roi.height, first.maskWidth, first.maskHeight, R::code, R::ch);
+  T* inter = reinterpret_cast<T*>(buf + 2 * B);
+  const int32_t is = static_cast<int32_t>(align32(rowBytes));
+  StatusCode st = kClose ? R::dilateB(src, ss, inter, is, roi, word, value, hd.firstSpec, buf)
+                         : R::erodeB(src, ss, inter, is, roi, word, value, hd.firstSpec, buf);
+  if (st != StatusOk) return st;
+  return kClose ? R::erodeB(inter, is, dst, ds, roi, second, value, hd.reflectedSpec, buf)
+                : R::dilateB(inter, is, dst, ds, roi, second, value, hd.reflectedSpec, buf);
+}
+
+// The _L two-pass driver of every grey and floating-point opening and closing.
+template <class T>
+StatusCode ownMorphAdvFunc(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2D_L roi, uint32_t word,
+                           const T* value, const uint8_t* spec, uint8_t* buf, PassL<T> firstPass, PassL<T> secondPass,
+                           int32_t code, int32_t ch, bool refuseInPlace) {
+  constexpr int64_t E = sizeof(T);
+  if (!src || !dst || !spec || !buf) return ErrNullPointer;
+  if ((word & 0xF) == BorderConst && !value) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  const int64_t P = ch * E;
+  const int64_t W = static_cast<int64_t>(roi.width), H = static_cast<int64_t>(roi.height);
+  // The row bytes of a width below 2^31 fit 64 bits; a wider one fails the overflow test below anyway.
+  const int64_t rowBytes = (W < INT32_MAX ? W : INT32_MAX) * P;
+  if (static_cast<int64_t>(ss) < rowBytes || static_cast<int64_t>(ds) < rowBytes) return ErrStep;
+  if (E > 1 && ((ss | ds) & (E - 1))) return ErrStepAlign;
+  uint32_t K, F, X;
+  if (CV_BORDER_CHECK_PARSE_FLAGS_NEW(word, &K, &F, &X, BorderExtreme) != StatusOk) return ErrBorder;
+  if (H >= INT32_MAX || W >= INT32_MAX) return ErrSizeOverflow;
+  if (refuseInPlace && src == dst) return ErrInPlace;
+  const PairHeader hd = readHeader<PairHeader>(spec);
+  const BinaryHeader fb = binaryOfL(hd.firstSpec);
+  T* inter = reinterpret_cast<T*>(buf + imageOffsetL(W, H, fb.maskWidth, fb.maskHeight, code, ch));
+  const MorphSpecL* s1 = reinterpret_cast<const MorphSpecL*>(hd.firstSpec);
+  const MorphSpecL* s2 = reinterpret_cast<const MorphSpecL*>(hd.secondPassSpec);
+  if (F == 0 && X == 0) {
+    const intptr_t is = static_cast<intptr_t>(align32(W * P));
+    const StatusCode st = firstPass(src, ss, inter, is, roi, K, value, s1, buf);
+    if (st != StatusOk) return st;
+    return secondPass(inter, is, dst, ds, roi, K, value, s2, buf);
+  }
+  // Grow by the second pass's reach on the in-memory sides, so that it reads real first-pass results there.
+  const MorphHeader g = greyOfL(hd.secondPassSpec);
+  int64_t L = W, M = H, left = 0, top = 0;
+  if (F & 0x40) left = g.anchorX, L += left;
+  if (F & 0x80) L += g.maskWidth - g.anchorX - 1;
+  if (F & 0x10) top = g.anchorY, M += top;
+  if (F & 0x20) M += g.maskHeight - g.anchorY - 1;
+  const intptr_t is = static_cast<intptr_t>(L * P);
+  const T* from = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(src) - top * ss - left * P);
+  StatusCode st = firstPass(from, ss, inter, is, Size2D_L{static_cast<intptr_t>(L), static_cast<intptr_t>(M)},
+                            K | X | F, value, s1, buf);
+  if (st != StatusOk) return st;
+  const T* mid = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(inter) + top * is + left * P);
+  return secondPass(mid, is, dst, ds, roi, K | F, value, s2, buf);
+}
+
+// Top-hat (kBlack false: source - opening) and black-hat (closing - source), Border generation.
+template <class R, bool kBlack>
+StatusCode hatBorder(const typename R::T* src, int32_t ss, typename R::T* dst, int32_t ds, Size2D roi, uint32_t word,
+                     const typename R::T* value, const uint8_t* spec, uint8_t* buf) {
+  StatusCode st = openCloseBorder<R, kBlack>(src, ss, dst, ds, roi, word, value, spec, buf, true);
+  if (st != StatusOk) return st;
+  st = kBlack ? subtract(dst, ds, src, ss, dst, ds, roi.width, roi.height, R::ch, false)
+              : subtract(src, ss, dst, ds, dst, ds, roi.width, roi.height, R::ch, false);
+  if (st != StatusOk || sizeof(typename R::T) != 4) return st;
+  return clampIf(dst, ds, static_cast<int64_t>(roi.width) * R::ch, roi.height);
+}
+
+template <class R, bool kBlack>
+StatusCode hatL(const typename R::T* src, intptr_t ss, typename R::T* dst, intptr_t ds, Size2D_L roi, uint32_t word,
+                const typename R::T* value, const uint8_t* spec, uint8_t* buf) {
+  if (roi.height >= INT32_MAX || roi.width >= INT32_MAX) return ErrSizeOverflow;
+  StatusCode st = kBlack ? ownMorphAdvFunc<typename R::T>(src, ss, dst, ds, roi, word, value, spec, buf, R::dilateL,
+                                                          R::erodeL, R::code, R::ch, true)
+                         : ownMorphAdvFunc<typename R::T>(src, ss, dst, ds, roi, word, value, spec, buf, R::erodeL,
+                                                          R::dilateL, R::code, R::ch, true);
+  if (st != StatusOk) return st;
+  st = kBlack ? subtract(dst, ds, src, ss, dst, ds, roi.width, roi.height, R::ch, true)
+              : subtract(src, ss, dst, ds, dst, ds, roi.width, roi.height, R::ch, true);
+  if (st != StatusOk) return st;
+  if (readHeader<PairHeader>(spec).keepNegative) return StatusOk;
+  return clampIf(dst, ds, static_cast<int64_t>(roi.width) * R::ch, roi.height);
+}
+
+template <class R>
+StatusCode gradientBorder(const typename R::T* src, int32_t ss, typename R::T* dst, int32_t ds, Size2D roi,
+                          uint32_t word, const typename R::T* value, const uint8_t* spec, uint8_t* buf) {
+  using T = typename R::T;
+  constexpr int64_t E = sizeof(T);
+  if (!src || !dst || !spec || !buf) return ErrNullPointer;
+  if (R::ch > 1 && (word & 0xF) == BorderConst && !value) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  const int64_t rowBytes = static_cast<int64_t>(roi.width) * R::ch * E;
+  if (ss < rowBytes || ds < rowBytes) return ErrStep;
+  if (E > 1 && ((ss | ds) & (E - 1))) return ErrStepAlign;
+  if (word > 0xFF) return ErrBorder;
+  const uint32_t k = word & 0xF;
+  if (word != 0xF0 && k != BorderRepl && k != BorderMirr && k != BorderConst) return ErrBorder;
+  const AdvHeader hd = readHeader<AdvHeader>(spec);
+  const MorphHeader first = readHeader<MorphHeader>(hd.firstSpec);
+  const int64_t G = greyBufferBytes(roi.width, roi.height, first.maskWidth, first.maskHeight, R::code, R::ch);
+  T* ero = reinterpret_cast<T*>(buf + 2 * G);
+  const int32_t es = static_cast<int32_t>(align32(rowBytes));
+  StatusCode st = R::dilateB(src, ss, dst, ds, roi, word, value, hd.firstSpec, buf);
+  if (st != StatusOk) return st;
+  st = R::erodeB(src, ss, ero, es, roi, word, value, hd.firstSpec, buf);
+  if (st != StatusOk) return st;
+  st = subtract(dst, ds, ero, es, dst, ds, roi.width, roi.height, R::ch, false);
+  if (st != StatusOk || E != 4) return st;
+  return clampIf(dst, ds, static_cast<int64_t>(roi.width) * R::ch, roi.height);
+}
+
+// Check orders of the _L gradients, per layout.
+enum GradOrder { GradValueAlign, GradValue, GradAlign, GradParseFirst };
+
+template <class R>
+StatusCode gradientL(const typename R::T* src, intptr_t ss, typename R::T* dst, intptr_t ds, Size2D_L roi,
+                     uint32_t word, const typename R::T* value, const uint8_t* spec, uint8_t* buf) {
+  using T = typename R::T;
+  constexpr int64_t E = sizeof(T);
+  constexpr GradOrder order = R::gradOrder;
+  if (roi.height >= INT32_MAX || roi.width >= INT32_MAX) return ErrSizeOverflow;
+  if (!src || !dst || !spec || !buf) return ErrNullPointer;
+  uint32_t K, F, X;
+  if (order == GradParseFirst && CV_BORDER_CHECK_PARSE_FLAGS_NEW(word, &K, &F, &X, BorderExtreme)) return ErrBorder;
+  if ((order == GradValueAlign || order == GradValue) && (word & 0xF) == BorderConst && !value) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  const int64_t W = static_cast<int64_t>(roi.width), H = static_cast<int64_t>(roi.height);
+  const int64_t rowBytes = W * R::ch * E;
+  if (static_cast<int64_t>(ss) < rowBytes || static_cast<int64_t>(ds) < rowBytes) return ErrStep;
+  if (order != GradValue && E > 1 && ((ss | ds) & (E - 1))) return ErrStepAlign;
+  if (order != GradParseFirst && CV_BORDER_CHECK_PARSE_FLAGS_NEW(word, &K, &F, &X, BorderExtreme)) return ErrBorder;
+  const PairHeader hd = readHeader<PairHeader>(spec);
+  const BinaryHeader fb = binaryOfL(hd.firstSpec);
+  T* ero = reinterpret_cast<T*>(buf + imageOffsetL(W, H, fb.maskWidth, fb.maskHeight, R::code, R::ch));
+  const intptr_t es = static_cast<intptr_t>(align32(rowBytes));
+  const BorderWord w8 = static_cast<BorderWord>(word & 0xFF);
+  StatusCode st = R::dilateL(src, ss, dst, ds, roi, w8, value, reinterpret_cast<const MorphSpecL*>(hd.firstSpec), buf);
+  if (st != StatusOk) return st;
+  st = R::erodeL(src, ss, ero, es, roi, w8, value, reinterpret_cast<const MorphSpecL*>(hd.secondPassSpec), buf);
+  if (st != StatusOk) return st;
+  return subtract(dst, ds, ero, es, dst, ds, W, H, R::ch, true);
+}
+
+}  // namespace morph
+WYQ_NS_END
+
+#define WYQ_ADV_BYVAL(v) (*(v))
+#define WYQ_ADV_BYPTR(v) (v)
+
+// One type and layout: its row type and its ten entries.
+#define WYQ_ADV_ROW(TN, C, T_, CH, CODE, ORDER, VALUE_T, VALUE_PTR, BYVAL)                                         \
+  WYQ_DECLARE_ENTRY(wyqiDilateBorder_##TN##_##C##R)                                                                \
+  WYQ_DECLARE_ENTRY(wyqiErodeBorder_##TN##_##C##R)                                                                 \
+  WYQ_DECLARE_ENTRY(wyqiDilate_##TN##_##C##R_L)                                                                    \
+  WYQ_DECLARE_ENTRY(wyqiErode_##TN##_##C##R_L)                                                                     \
+  namespace wyq { namespace WYQ_CODE { namespace morph {                                                           \
+  struct Row_##TN##_##C {                                                                                          \
+    using T = T_;                                                                                                  \
+    static constexpr int32_t ch = CH, code = CODE;                                                                 \
+    static constexpr GradOrder gradOrder = ORDER;                                                                  \
+    static StatusCode dilateB(const T* s, int32_t ss, T* d, int32_t ds, Size2D r, uint32_t w, const T* v,          \
+                              const uint8_t* sp, uint8_t* b) {                                                     \
+      return WYQ_FN(wyqiDilateBorder_##TN##_##C##R)(s, ss, d, ds, r, static_cast<BorderWord>(w), BYVAL(v),         \
+                                                    reinterpret_cast<const MorphSpec*>(sp), b);                    \
+    }                                                                                                              \
+    static StatusCode erodeB(const T* s, int32_t ss, T* d, int32_t ds, Size2D r, uint32_t w, const T* v,           \
+                             const uint8_t* sp, uint8_t* b) {                                                      \
+      return WYQ_FN(wyqiErodeBorder_##TN##_##C##R)(s, ss, d, ds, r, static_cast<BorderWord>(w), BYVAL(v),          \
+                                                   reinterpret_cast<const MorphSpec*>(sp), b);                     \
+    }                                                                                                              \
+    static constexpr PassL<T> dilateL = WYQ_FN(wyqiDilate_##TN##_##C##R_L);                                        \
+    static constexpr PassL<T> erodeL = WYQ_FN(wyqiErode_##TN##_##C##R_L);                                          \
+  };                                                                                                               \
+  } } }                                                                                                            \
+  using wyq::WYQ_CODE::morph::Row_##TN##_##C;                                                                      \
+  extern "C" StatusCode WYQ_FN(wyqiMorphOpenBorder_##TN##_##C##R)(const T_* pSrc, int32_t srcStep, T_* pDst,        \
+      int32_t dstStep, Size2D roiSize, BorderWord borderType, VALUE_T borderValue, const MorphAdvSpec* pSpec,      \
+      Wyq8u* pBuffer) {                                                                                            \
+    return wyq::WYQ_CODE::morph::openCloseBorder<Row_##TN##_##C, false>(pSrc, srcStep, pDst, dstStep, roiSize,     \
+        static_cast<uint32_t>(borderType), VALUE_PTR, reinterpret_cast<const uint8_t*>(pSpec), pBuffer, false);    \
+  }                                                                                                                \
+  WYQ_CHECK_SIGNATURE(wyqiMorphOpenBorder_##TN##_##C##R);                                                          \
+  extern "C" StatusCode WYQ_FN(wyqiMorphCloseBorder_##TN##_##C##R)(const T_* pSrc, int32_t srcStep, T_* pDst,       \
+      int32_t dstStep, Size2D roiSize, BorderWord borderType, VALUE_T borderValue, const MorphAdvSpec* pSpec,      \
+      Wyq8u* pBuffer) {                                                                                            \
+    return wyq::WYQ_CODE::morph::openCloseBorder<Row_##TN##_##C, true>(pSrc, srcStep, pDst, dstStep, roiSize,      \
+        static_cast<uint32_t>(borderType), VALUE_PTR, reinterpret_cast<const uint8_t*>(pSpec), pBuffer, false);    \
+  }                                                                                                                \
+  WYQ_CHECK_SIGNATURE(wyqiMorphCloseBorder_##TN##_##C##R);                                                         \
+  extern "C" StatusCode WYQ_FN(wyqiMorphTophatBorder_##TN##_##C##R)(const T_* pSrc, int32_t srcStep, T_* pDst,      \
+      int32_t dstStep, Size2D roiSize, BorderWord borderType, VALUE_T borderValue, const MorphAdvSpec* pSpec,      \
+      Wyq8u* pBuffer) {                                                                                            \
+    return wyq::WYQ_CODE::morph::hatBorder<Row_##TN##_##C, false>(pSrc, srcStep, pDst, dstStep, roiSize,           \
+        static_cast<uint32_t>(borderType), VALUE_PTR, reinterpret_cast<const uint8_t*>(pSpec), pBuffer);           \
+  }                                                                                                                \
+  WYQ_CHECK_SIGNATURE(wyqiMorphTophatBorder_##TN##_##C##R);                                                        \
+  extern "C" StatusCode WYQ_FN(wyqiMorphBlackhatBorder_##TN##_##C##R)(const T_* pSrc, int32_t srcStep, T_* pDst,    \
+      int32_t dstStep, Size2D roiSize, BorderWord borderType, VALUE_T borderValue, const MorphAdvSpec* pSpec,      \
+      Wyq8u* pBuffer) {                                                                                            \
+    return wyq::WYQ_CODE::morph::hatBorder<Row_##TN##_##C, true>(pSrc, srcStep, pDst, dstStep, roiSize,            \
+        static_cast<uint32_t>(borderType), VALUE_PTR, reinterpret_cast<const uint8_t*>(pSpec), pBuffer);           \
+  }                                                                                                                \
+  WYQ_CHECK_SIGNATURE(wyqiMorphBlackhatBorder_##TN##_##C##R);                                                      \
+  extern "C" StatusCode WYQ_FN(wyqiMorphGradientBorder_##TN##_##C##R)(const T_* pSrc, int32_t srcStep, T_* pDst,    \
+      int32_t dstStep, Size2D roiSize, BorderWord borderType, VALUE_T borderValue, const MorphAdvSpec* pSpec,      \
+      Wyq8u* pBuffer) {                                                                                            \
+    return wyq::WYQ_CODE::morph::gradientBorder<Row_##TN##_##C>(pSrc, srcStep, pDst, dstStep, roiSize,             \
+        static_cast<uint32_t>(borderType), VALUE_PTR, reinterpret_cast<const uint8_t*>(pSpec), pBuffer);           \
+  }                                                                                                                \
+  WYQ_CHECK_SIGNATURE(wyqiMorphGradientBorder_##TN##_##C##R);                                                      \
+  extern "C" StatusCode WYQ_FN(wyqiMorphOpen_##TN##_##C##R_L)(const T_* pSrc, intptr_t srcStep, T_* pDst,           \
+      intptr_t dstStep, Size2D_L roiSize, BorderWord borderType, const T_* pBorderValue,                           \
+      const MorphSpecPairL* pSpec, Wyq8u* pBuffer) {                                                               \
+    return wyq::WYQ_CODE::morph::ownMorphAdvFunc<T_>(pSrc, srcStep, pDst, dstStep, roiSize,                        \
+        static_cast<uint32_t>(borderType), pBorderValue, reinterpret_cast<const uint8_t*>(pSpec), pBuffer,         \
+        Row_##TN##_##C::erodeL, Row_##TN##_##C::dilateL, CODE, CH, false);                                         \
+  }                                                                                                                \
+  WYQ_CHECK_SIGNATURE(wyqiMorphOpen_##TN##_##C##R_L);                                                              \
+  extern "C" StatusCode WYQ_FN(wyqiMorphClose_##TN##_##C##R_L)(const T_* pSrc, intptr_t srcStep, T_* pDst,          \
+      intptr_t dstStep, Size2D_L roiSize, BorderWord borderType, const T_* pBorderValue,                           \
+      const MorphSpecPairL* pSpec, Wyq8u* pBuffer) {                                                               \
+    return wyq::WYQ_CODE::morph::ownMorphAdvFunc<T_>(pSrc, srcStep, pDst, dstStep, roiSize,                        \
+        static_cast<uint32_t>(borderType), pBorderValue, reinterpret_cast<const uint8_t*>(pSpec), pBuffer,         \
+        Row_##TN##_##C::dilateL, Row_##TN##_##C::erodeL, CODE, CH, false);                                         \
+  }                                                                                                                \
+  WYQ_CHECK_SIGNATURE(wyqiMorphClose_##TN##_##C##R_L);                                                             \
+  extern "C" StatusCode WYQ_FN(wyqiMorphTophat_##TN##_##C##R_L)(const T_* pSrc, intptr_t srcStep, T_* pDst,         \
+      intptr_t dstStep, Size2D_L roiSize, BorderWord borderType, const T_* pBorderValue,                           \
+      const MorphSpecPairL* pSpec, Wyq8u* pBuffer) {                                                               \
+    return wyq::WYQ_CODE::morph::hatL<Row_##TN##_##C, false>(pSrc, srcStep, pDst, dstStep, roiSize,                \
+        static_cast<uint32_t>(borderType), pBorderValue, reinterpret_cast<const uint8_t*>(pSpec), pBuffer);        \
+  }                                                                                                                \
+  WYQ_CHECK_SIGNATURE(wyqiMorphTophat_##TN##_##C##R_L);                                                            \
+  extern "C" StatusCode WYQ_FN(wyqiMorphBlackhat_##TN##_##C##R_L)(const T_* pSrc, intptr_t srcStep, T_* pDst,       \
+      intptr_t dstStep, Size2D_L roiSize, BorderWord borderType, const T_* pBorderValue,                           \
+      const MorphSpecPairL* pSpec, Wyq8u* pBuffer) {                                                               \
+    return wyq::WYQ_CODE::morph::hatL<Row_##TN##_##C, true>(pSrc, srcStep, pDst, dstStep, roiSize,                 \
+        static_cast<uint32_t>(borderType), pBorderValue, reinterpret_cast<const uint8_t*>(pSpec), pBuffer);        \
+  }                                                                                                                \
+  WYQ_CHECK_SIGNATURE(wyqiMorphBlackhat_##TN##_##C##R_L);                                                          \
+  extern "C" StatusCode WYQ_FN(wyqiMorphGradient_##TN##_##C##R_L)(const T_* pSrc, intptr_t srcStep, T_* pDst,       \
+      intptr_t dstStep, Size2D_L roiSize, BorderWord borderType, const T_* pBorderValue,                           \
+      const MorphSpecPairL* pSpec, Wyq8u* pBuffer) {                                                               \
+    return wyq::WYQ_CODE::morph::gradientL<Row_##TN##_##C>(pSrc, srcStep, pDst, dstStep, roiSize,                 \
+        static_cast<uint32_t>(borderType), pBorderValue, reinterpret_cast<const uint8_t*>(pSpec), pBuffer);        \
+  }                                                                                                                \
+  WYQ_CHECK_SIGNATURE(wyqiMorphGradient_##TN##_##C##R_L);
+
+#endif
