@@ -58,11 +58,14 @@ inline Cf operator*(Cf c, Cf u) { return Cf{mulf(c.re, u.re) - mulf(c.im, u.im),
 
 // One sample of an order-N filter: y = b0 x + d0, d_k = (b_(k+1) x - a_(k+1) y) + d_(k+1) for k = 0..N-1,
 // d_N being the delay line's trailing zero. taps = b0..bN a1..aN.
+// The taps and the delay line never overlap, which lets the update of the line run as vectors (each
+// element's operations stay those of the scalar form, so the bits do not change).
 template <class V>
-inline V stepAr(V x, const V* taps, V* d, int32_t n) {
+inline V stepAr(V x, const V* __restrict taps, V* __restrict d, int32_t n) {
   const V y = taps[0] * x + d[0];
-  const V* a = taps + n;  // a[k] = a_k for k = 1..N
-  for (int32_t k = 0; k < n; ++k) d[k] = (taps[k + 1] * x - a[k + 1] * y) + d[k + 1];
+  const V* __restrict b = taps + 1;      // b[k] = b_(k+1)
+  const V* __restrict a = taps + n + 1;  // a[k] = a_(k+1)
+  for (int32_t k = 0; k < n; ++k) d[k] = (b[k] * x - a[k] * y) + d[k + 1];
   return y;
 }
 
