@@ -352,9 +352,10 @@ TEST(Iir32State, InitChecksAndTaps) {
   EXPECT_EQ(wyqsIIRInit_32f(&st, t.data(), 0, nullptr, mem.data()), ErrFilterOrder);
   EXPECT_EQ(wyqsIIRInit_BiQuad_DF1_32f(&st, t.data(), INT32_MAX, nullptr, mem.data()), ErrFilterOrder);
   // The state lies at the buffer rounded up to 32 bytes.
+  Wyq8u* base = mem.data() + (32 - reinterpret_cast<uintptr_t>(mem.data()) % 32) % 32;
   for (size_t off : {0, 1, 31}) {
-    ASSERT_EQ(wyqsIIRInit_32f(&st, t.data(), 1, nullptr, mem.data() + 32 + off), StatusOk);
-    EXPECT_EQ(reinterpret_cast<Wyq8u*>(st), mem.data() + (off ? 64 : 32));
+    ASSERT_EQ(wyqsIIRInit_32f(&st, t.data(), 1, nullptr, base + 32 + off), StatusOk);
+    EXPECT_EQ(reinterpret_cast<Wyq8u*>(st), base + (off ? 64 : 32));
   }
   // a0 of +0 and -0 is refused; a NaN a0 is not.
   for (float a0 : {0.0f, -0.0f}) {
