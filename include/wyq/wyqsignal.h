@@ -1503,6 +1503,122 @@ StatusCode wyqsIIRGenLowpass_64f(Wyq64f cutoff, Wyq64f ripple, int32_t order, Wy
 StatusCode wyqsIIRGenHighpass_64f(Wyq64f cutoff, Wyq64f ripple, int32_t order, Wyq64f* pTaps, IirFilterType kind,
                                   Wyq8u* pBuffer);
 
+/* --- IIR filters with single-precision coefficients, forward-backward and sparse IIR --- */
+/* The single-precision states follow the double-precision ones above: a size query (count = the order N,
+ * or the number of biquad sections; the AVX2 build reports larger sizes for the arbitrary-order 32f and 32fc
+ * kinds of orders 1..8), an initialisation at the block rounded up to 32 bytes, the same tap orders, the
+ * transposed direct form II delay line (the direct-form-I kind: x(n-2) x(n-1) y(n-2) y(n-1) per section,
+ * 4 values). Taps are divided by a0 in single precision; a0 = 0, or a real or complex cascade's b0 = 0,
+ * gives ErrDivByZeroConst. Sizes beyond 2^31 - 1 bytes give ErrFilterOrder. Filtering runs in single
+ * precision; 16-bit results are y * 2^-sf rounded in the caller's rounding mode and saturated. */
+typedef struct IirState32f IirState32f;
+typedef struct IirState32fc IirState32fc;
+enum {
+    TagIIR_32f             = 0x49493031,
+    TagIIRBiQuad_32f       = 0x49493032,
+    TagIIR_32fc            = 0x49493033,
+    TagIIRBiQuad_32fc      = 0x49493034,
+    TagIIR32f_16s          = 0x49493035,
+    TagIIR32fBiQuad_16s    = 0x49493036,
+    TagIIR32fc_16sc        = 0x49493037,
+    TagIIR32fcBiQuad_16sc  = 0x49493038,
+    TagIIRBiQuadDF1_32f    = 0x49493239
+};
+StatusCode wyqsIIRGetStateSize_32f(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize_BiQuad_32f(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize_BiQuad_DF1_32f(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRInit_32f(IirState32f** ppState, const Wyq32f* pTaps, int32_t order, const Wyq32f* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRInit_BiQuad_32f(IirState32f** ppState, const Wyq32f* pTaps, int32_t numBq, const Wyq32f* pDlyLine,
+                                  Wyq8u* pBuf);
+StatusCode wyqsIIRInit_BiQuad_DF1_32f(IirState32f** ppState, const Wyq32f* pTaps, int32_t numBq, const Wyq32f* pDlyLine,
+                                      Wyq8u* pBuf);
+StatusCode wyqsIIRGetDlyLine_32f(const IirState32f* pState, Wyq32f* pDlyLine);
+StatusCode wyqsIIRSetDlyLine_32f(IirState32f* pState, const Wyq32f* pDlyLine);
+StatusCode wyqsIIRGetStateSize_32fc(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize_BiQuad_32fc(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRInit_32fc(IirState32fc** ppState, const Wyq32fc* pTaps, int32_t order, const Wyq32fc* pDlyLine,
+                            Wyq8u* pBuf);
+StatusCode wyqsIIRInit_BiQuad_32fc(IirState32fc** ppState, const Wyq32fc* pTaps, int32_t numBq, const Wyq32fc* pDlyLine,
+                                   Wyq8u* pBuf);
+StatusCode wyqsIIRGetDlyLine_32fc(const IirState32fc* pState, Wyq32fc* pDlyLine);
+StatusCode wyqsIIRSetDlyLine_32fc(IirState32fc* pState, const Wyq32fc* pDlyLine);
+StatusCode wyqsIIR_32f(const Wyq32f* pSrc, Wyq32f* pDst, int32_t len, IirState32f* pState);
+StatusCode wyqsIIR_32f_I(Wyq32f* pSrcDst, int32_t len, IirState32f* pState);
+/* Several channels of one length, each with its own biquad state, all of the kind of channel 0 (TDF-II or
+ * direct-form-I cascades). Checks: null tables ErrNullPointer, len < 1 ErrSize, nChannels < 1 ErrChannels,
+ * a null first state ErrNullPointer, its kind not a real cascade ErrSpecMismatch; then per pair of channels
+ * (and the odd last one), just before it is filtered, null pointers ErrNullPointer and another kind
+ * ErrSpecMismatch: the channels before it stay filtered. */
+StatusCode wyqsIIR_32f_P(const Wyq32f** ppSrc, Wyq32f** ppDst, int32_t len, int32_t nChannels, IirState32f** ppState);
+StatusCode wyqsIIR_32f_IP(Wyq32f** ppSrcDst, int32_t len, int32_t nChannels, IirState32f** ppState);
+StatusCode wyqsIIR_32fc(const Wyq32fc* pSrc, Wyq32fc* pDst, int32_t len, IirState32fc* pState);
+StatusCode wyqsIIR_32fc_I(Wyq32fc* pSrcDst, int32_t len, IirState32fc* pState);
+StatusCode wyqsIIRGetStateSize32f_16s(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize32f_BiQuad_16s(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize32fc_16sc(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRGetStateSize32fc_BiQuad_16sc(int32_t numBq, int32_t* pBufferSize);
+StatusCode wyqsIIRInit32f_16s(IirState32f** ppState, const Wyq32f* pTaps, int32_t order, const Wyq32f* pDlyLine,
+                              Wyq8u* pBuf);
+StatusCode wyqsIIRInit32f_BiQuad_16s(IirState32f** ppState, const Wyq32f* pTaps, int32_t numBq, const Wyq32f* pDlyLine,
+                                     Wyq8u* pBuf);
+StatusCode wyqsIIRInit32fc_16sc(IirState32fc** ppState, const Wyq32fc* pTaps, int32_t order, const Wyq32fc* pDlyLine,
+                                Wyq8u* pBuf);
+StatusCode wyqsIIRInit32fc_BiQuad_16sc(IirState32fc** ppState, const Wyq32fc* pTaps, int32_t numBq,
+                                       const Wyq32fc* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRGetDlyLine32f_16s(const IirState32f* pState, Wyq32f* pDlyLine);
+StatusCode wyqsIIRSetDlyLine32f_16s(IirState32f* pState, const Wyq32f* pDlyLine);
+StatusCode wyqsIIRGetDlyLine32fc_16sc(const IirState32fc* pState, Wyq32fc* pDlyLine);
+StatusCode wyqsIIRSetDlyLine32fc_16sc(IirState32fc* pState, const Wyq32fc* pDlyLine);
+StatusCode wyqsIIR32f_16s_Sfs(const Wyq16s* pSrc, Wyq16s* pDst, int32_t len, IirState32f* pState, int32_t scaleFactor);
+StatusCode wyqsIIR32f_16s_ISfs(Wyq16s* pSrcDst, int32_t len, IirState32f* pState, int32_t scaleFactor);
+StatusCode wyqsIIR32fc_16sc_Sfs(const Wyq16sc* pSrc, Wyq16sc* pDst, int32_t len, IirState32fc* pState,
+                                int32_t scaleFactor);
+StatusCode wyqsIIR32fc_16sc_ISfs(Wyq16sc* pSrcDst, int32_t len, IirState32fc* pState, int32_t scaleFactor);
+/* Forward-backward (zero-phase) filtering of a whole signal of at least 3N + 1 samples: extended by odd
+ * reflection by 3N samples at both ends, filtered forward from the steady state scaled by the first
+ * extended sample, reversed, filtered again from the steady state, reversed back. The state is the plain
+ * arbitrary-order state of the variant followed by the steady-state vector and two work buffers; only a
+ * state made by the forward-backward Init is filtered (others: ErrSpecMismatch). The steady state assumes
+ * a0 = 1. Source and destination must not overlap. Checks: null pointers ErrNullPointer, a state of another
+ * kind ErrSpecMismatch, len < 3N + 1 ErrIirIirLength. A delay line given to Init or Set is the forward
+ * pass's start (times the first extended sample) for the next call only; a null one set restores the
+ * steady state. */
+StatusCode wyqsIIRIIRGetStateSize_32f(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRIIRGetStateSize64f_32f(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRIIRGetStateSize_64f(int32_t order, int32_t* pBufferSize);
+StatusCode wyqsIIRIIRInit_32f(IirState32f** ppState, const Wyq32f* pTaps, int32_t order, const Wyq32f* pDlyLine,
+                              Wyq8u* pBuf);
+StatusCode wyqsIIRIIRInit64f_32f(IirState** ppState, const Wyq64f* pTaps, int32_t order, const Wyq64f* pDlyLine,
+                                 Wyq8u* pBuf);
+StatusCode wyqsIIRIIRInit_64f(IirState** ppState, const Wyq64f* pTaps, int32_t order, const Wyq64f* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRIIR_32f(const Wyq32f* pSrc, Wyq32f* pDst, int32_t len, IirState32f* pState);
+StatusCode wyqsIIRIIR_32f_I(Wyq32f* pSrcDst, int32_t len, IirState32f* pState);
+StatusCode wyqsIIRIIR64f_32f(const Wyq32f* pSrc, Wyq32f* pDst, int32_t len, IirState* pState);
+StatusCode wyqsIIRIIR64f_32f_I(Wyq32f* pSrcDst, int32_t len, IirState* pState);
+StatusCode wyqsIIRIIR_64f(const Wyq64f* pSrc, Wyq64f* pDst, int32_t len, IirState* pState);
+StatusCode wyqsIIRIIR_64f_I(Wyq64f* pSrcDst, int32_t len, IirState* pState);
+StatusCode wyqsIIRIIRGetDlyLine_32f(const IirState32f* pState, Wyq32f* pDlyLine);
+StatusCode wyqsIIRIIRSetDlyLine_32f(IirState32f* pState, const Wyq32f* pDlyLine);
+StatusCode wyqsIIRIIRGetDlyLine64f_32f(const IirState* pState, Wyq64f* pDlyLine);
+StatusCode wyqsIIRIIRSetDlyLine64f_32f(IirState* pState, const Wyq64f* pDlyLine);
+StatusCode wyqsIIRIIRGetDlyLine_64f(const IirState* pState, Wyq64f* pDlyLine);
+StatusCode wyqsIIRIIRSetDlyLine_64f(IirState* pState, const Wyq64f* pDlyLine);
+/* Sparse IIR: y[n] = sum of ft_k x[n - fp_k] (k < F) + sum of bt_k y[n - bp_k] (k < B), the feedback
+ * products added as given. Taps: F feed-forward then B feedback; positions likewise: feed-forward delays
+ * from 0 up, feedback delays from 1 up, each list strictly rising. The size query takes the counts and the
+ * largest delays O_F, O_B (at least those given to Init; the block needs no alignment). Delay line: x(-1)
+ * .. x(-O_F), then y(-1) .. y(-O_B), or null for silence. Checks: size: null ErrNullPointer, F < 1 or B < 0
+ * ErrFilterOrder, O_F < 0 or O_B < 0 ErrSparseTaps, a size beyond 2^31 - 1 bytes ErrFilterOrder (from the
+ * counts) or ErrSparseTaps (from the delays); Init: nulls ErrNullPointer, F < 1 or B < 1 ErrFilterOrder,
+ * delays out of rule or too large ErrSparseTaps; filtering: nulls ErrNullPointer, len < 1 ErrSize. The
+ * state is not checked further; source and destination must not overlap. */
+typedef struct IirSparseState32f IirSparseState32f;
+StatusCode wyqsIIRSparseGetStateSize_32f(int32_t nzTapsLen1, int32_t nzTapsLen2, int32_t order1, int32_t order2,
+                                         int32_t* pStateSize);
+StatusCode wyqsIIRSparseInit_32f(IirSparseState32f** ppState, const Wyq32f* pNZTaps, const int32_t* pNZTapPos,
+                                 int32_t nzTapsLen1, int32_t nzTapsLen2, const Wyq32f* pDlyLine, Wyq8u* pBuf);
+StatusCode wyqsIIRSparse_32f(const Wyq32f* pSrc, Wyq32f* pDst, int32_t len, IirSparseState32f* pState);
+
 /* --- thresholds ---
  * Checks, in order: null pointers ErrNullPointer, len < 1 ErrSize, then (relation forms) relOp other than
  * CmpLT or CmpGT ErrBadArgument, (magnitude, complex and inverse forms) a level below 0 ErrThresholdNegative
