@@ -77,12 +77,111 @@ enum class Rule : uint8_t {
   LowerRight,   // 4:1:1 to 4:2:0: (2r + k mod 2, k/2)
 };
 
+// ---- row chunks -------------------------------------------------------------------------------------------
+// The rules that keep the chroma columns (same subsampling, keep the even rows, repeat the rows) move a row
+// in chunks of planar pieces: the source side yields luma and chroma of a chunk (pointers into its planes,
+// or its packed bytes split into scratch rows), the destination side stores them in its layout. Each
+// piece is a loop of fixed strides that the compiler turns into vector shuffles.
+constexpr size_t kChunk = 512;  // pixels; a multiple of 4
+struct Pieces {
+  const uint8_t* y;
+  const uint8_t* c[2];
+};
+struct Scratch {
+  uint8_t y[kChunk], c0[kChunk / 2], c1[kChunk / 2];
+};
+
+template <class T>
+inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool, Scratch& t) {
+  const uint8_t* __restrict p = rowAt(s.p, s.step, ly) + 2 * x0;
+  const C2Order o = s.o;
+  uint8_t* __restrict y = t.y;
+  uint8_t* __restrict c0 = t.c0;
+  uint8_t* __restrict c1 = t.c1;
+  if (o.y0 == 0 && o.c1 == 1) {  // Y0 Cb Y1 Cr
+    for (size_t k = 0; k < n / 2; ++k) y[2 * k] = p[4 * k], c0[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c1[k] = p[4 * k + 3];
+  } else if (o.y0 == 1) {  // Cb Y0 Cr Y1
+    for (size_t k = 0; k < n / 2; ++k) c0[k] = p[4 * k], y[2 * k] = p[4 * k + 1], c1[k] = p[4 * k + 2], y[2 * k + 1] = p[4 * k + 3];
+  } else {  // Y0 Cr Y1 Cb
+    for (size_t k = 0; k < n / 2; ++k) y[2 * k] = p[4 * k], c1[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c0[k] = p[4 * k + 3];
+  }
+  return Pieces{t.y, {t.c0, t.c1}};
+}
+template <class T>
+inline Pieces take(const PlanesSide<T>& s, intptr_t ly, intptr_t cy, size_t x0, size_t, size_t, size_t cx0, bool, Scratch&) {
+  return Pieces{rowAt(s.p[0], s.step[0], ly) + x0,
+                {rowAt(s.p[1], s.step[1], cy) + cx0, rowAt(s.p[2], s.step[2], cy) + cx0}};
+}
+template <class T>
+inline Pieces take(const TwoPlaneSide<T>& s, intptr_t ly, intptr_t cy, size_t x0, size_t, size_t cn, size_t cx0, bool chroma,
+                   Scratch& t) {
+  if (chroma) {
+    const uint8_t* __restrict q = rowAt(s.pc, s.cs, cy) + 2 * cx0;
+    uint8_t* __restrict a = s.crFirst ? t.c1 : t.c0;
+    uint8_t* __restrict b = s.crFirst ? t.c0 : t.c1;
+    for (size_t k = 0; k < cn; ++k) a[k] = q[2 * k], b[k] = q[2 * k + 1];
+  }
+  return Pieces{rowAt(s.py, s.ys, ly) + x0, {t.c0, t.c1}};
+}
+
+inline void put(const PackedSide<uint8_t>& d, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,
+                const Pieces& in, bool) {
+  uint8_t* __restrict p = rowAt(d.p, d.step, ly) + 2 * x0;
+  const uint8_t* __restrict y = in.y;
+  const uint8_t* __restrict c0 = in.c[0];
+  const uint8_t* __restrict c1 = in.c[1];
+  const C2Order o = d.o;
+  if (o.y0 == 0 && o.c1 == 1) {
+    for (size_t k = 0; k < n / 2; ++k) p[4 * k] = y[2 * k], p[4 * k + 1] = c0[k], p[4 * k + 2] = y[2 * k + 1], p[4 * k + 3] = c1[k];
+  } else if (o.y0 == 1) {
+    for (size_t k = 0; k < n / 2; ++k) p[4 * k] = c0[k], p[4 * k + 1] = y[2 * k], p[4 * k + 2] = c1[k], p[4 * k + 3] = y[2 * k + 1];
+  } else {
+    for (size_t k = 0; k < n / 2; ++k) p[4 * k] = y[2 * k], p[4 * k + 1] = c1[k], p[4 * k + 2] = y[2 * k + 1], p[4 * k + 3] = c0[k];
+  }
+}
+inline void put(const PlanesSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t x0, size_t n, size_t cn, size_t cx0,
+                bool chroma, const Pieces& in, bool stream) {
+  rowCopy(in.y, rowAt(d.p[0], d.step[0], ly) + x0, n, stream);
+  if (chroma) {
+    rowCopy(in.c[0], rowAt(d.p[1], d.step[1], cy) + cx0, cn, false);
+    rowCopy(in.c[1], rowAt(d.p[2], d.step[2], cy) + cx0, cn, false);
+  }
+}
+inline void put(const TwoPlaneSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t x0, size_t n, size_t cn, size_t cx0,
+                bool chroma, const Pieces& in, bool stream) {
+  rowCopy(in.y, rowAt(d.py, d.ys, ly) + x0, n, stream);
+  if (chroma) {
+    uint8_t* __restrict q = rowAt(d.pc, d.cs, cy) + 2 * cx0;
+    const uint8_t* __restrict a = d.crFirst ? in.c[1] : in.c[0];
+    const uint8_t* __restrict b = d.crFirst ? in.c[0] : in.c[1];
+    for (size_t k = 0; k < cn; ++k) q[2 * k] = a[k], q[2 * k + 1] = b[k];
+  }
+}
+
 // Luma rows 0..h-1 (w bytes) and destination chroma rows 0..cRows-1 of cCols samples by the rule.
 // `stream`: luma rows between planes take the row copy's streaming path; `chromaFirst` orders the chroma
 // before the luma (the bytes do not depend on it).
 template <Rule R, class S, class D>
 void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, size_t cCols, bool stream = false,
                bool chromaFirst = false) {
+  if constexpr (R == Rule::Same || R == Rule::EvenRows || R == Rule::RepeatRows) {
+    if (w == 0 || cCols == 0) return;
+    const size_t div = w / cCols;  // luma pixels per chroma sample: 2 or 4
+    const bool half = cRows < h;   // the destination has a chroma row for every second luma row
+    Scratch t;
+    for (intptr_t r = 0; r < h; ++r) {
+      const bool chroma = !half || (r & 1) == 0;
+      const intptr_t dcy = half ? r >> 1 : r;
+      const intptr_t scy = R == Rule::EvenRows ? r : R == Rule::RepeatRows ? r >> 1 : dcy;
+      for (size_t x0 = 0; x0 < w; x0 += kChunk) {
+        const size_t n = w - x0 < kChunk ? w - x0 : kChunk, cn = n / div, cx0 = x0 / div;
+        const Pieces in = take(s, r, scy, x0, n, cn, cx0, chroma, t);
+        put(d, r, dcy, x0, n, cn, cx0, chroma, in, stream);
+      }
+    }
+    (void)chromaFirst;
+    return;
+  }
   auto luma = [&] {
     for (intptr_t y = 0; y < h; ++y) {
       if constexpr (S::kPlanarLuma && D::kPlanarLuma) {
