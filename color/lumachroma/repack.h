@@ -32,7 +32,6 @@ struct PackedSide {  // 4:2:2 rows of four-byte groups in order O
   T* p;
   intptr_t step;
   C2Order o;
-  static constexpr bool kPlanarLuma = false;
   T& y(intptr_t row, size_t x) const { return rowAt(p, step, row)[4 * (x >> 1) + ((x & 1) ? o.y1 : o.y0)]; }
   T& c(int comp, intptr_t row, size_t k) const { return rowAt(p, step, row)[4 * k + (comp ? o.c2 : o.c1)]; }
   T* lumaRow(intptr_t) const { return nullptr; }
@@ -41,7 +40,6 @@ template <class T>
 struct PlanesSide {  // Y, Cb, Cr planes (exchanged by the entry for a Y, Cr, Cb name)
   T* p[3];
   intptr_t step[3];
-  static constexpr bool kPlanarLuma = true;
   T& y(intptr_t row, size_t x) const { return rowAt(p[0], step[0], row)[x]; }
   T& c(int comp, intptr_t row, size_t k) const { return rowAt(p[1 + comp], step[1 + comp], row)[k]; }
   T* lumaRow(intptr_t row) const { return rowAt(p[0], step[0], row); }
@@ -53,7 +51,6 @@ struct TwoPlaneSide {  // luma plane and a plane of Cb, Cr pairs (Cr, Cb with cr
   T* pc;
   intptr_t cs;
   bool crFirst;
-  static constexpr bool kPlanarLuma = true;
   T& y(intptr_t row, size_t x) const { return rowAt(py, ys, row)[x]; }
   T& c(int comp, intptr_t row, size_t k) const { return rowAt(pc, cs, row)[2 * k + (comp ^ int(crFirst))]; }
   T* lumaRow(intptr_t row) const { return rowAt(py, ys, row); }
@@ -158,64 +155,45 @@ inline void put(const TwoPlaneSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t
   }
 }
 
-// Luma rows 0..h-1 (w bytes) and destination chroma rows 0..cRows-1 of cCols samples by the rule.
-// `stream`: luma rows between planes take the row copy's streaming path; `chromaFirst` orders the chroma
-// before the luma (the bytes do not depend on it).
+// Destination luma rows 0..h-1 (w bytes) and chroma rows 0..cRows-1 of cCols samples by the rule: each luma
+// row r with the chroma row that belongs to it (r, or r/2 for every even r where the destination has half
+// as many chroma rows). The column-keeping rules take the source's chroma row as it is; the others gather
+// the chroma of a chunk by the rule first. `stream`: luma rows into planes take the row copy's streaming
+// path.
 template <Rule R, class S, class D>
-void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, size_t cCols, bool stream = false,
-               bool chromaFirst = false) {
-  if constexpr (R == Rule::Same || R == Rule::EvenRows || R == Rule::RepeatRows) {
-    if (w == 0 || cCols == 0) return;
-    const size_t div = w / cCols;  // luma pixels per chroma sample: 2 or 4
-    const bool half = cRows < h;   // the destination has a chroma row for every second luma row
-    Scratch t;
-    for (intptr_t r = 0; r < h; ++r) {
-      const bool chroma = !half || (r & 1) == 0;
-      const intptr_t dcy = half ? r >> 1 : r;
-      const intptr_t scy = R == Rule::EvenRows ? r : R == Rule::RepeatRows ? r >> 1 : dcy;
-      for (size_t x0 = 0; x0 < w; x0 += kChunk) {
-        const size_t n = w - x0 < kChunk ? w - x0 : kChunk, cn = n / div, cx0 = x0 / div;
-        const Pieces in = take(s, r, scy, x0, n, cn, cx0, chroma, t);
-        put(d, r, dcy, x0, n, cn, cx0, chroma, in, stream);
-      }
-    }
-    (void)chromaFirst;
-    return;
-  }
-  auto luma = [&] {
-    for (intptr_t y = 0; y < h; ++y) {
-      if constexpr (S::kPlanarLuma && D::kPlanarLuma) {
-        rowCopy(s.lumaRow(y), d.lumaRow(y), w, stream);
-      } else {
-        for (size_t x = 0; x < w; ++x) d.y(y, x) = s.y(y, x);
-      }
-    }
-  };
-  auto chroma = [&] {
-    for (intptr_t r = 0; r < cRows; ++r)
-      for (int comp = 0; comp < 2; ++comp) {
-        for (size_t k = 0; k < cCols; ++k) {
-          intptr_t sr = r;
+void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, size_t cCols, bool stream = false) {
+  constexpr bool kKeepsColumns = R == Rule::Same || R == Rule::EvenRows || R == Rule::RepeatRows;
+  if (w == 0 || cCols == 0) return;
+  const size_t div = w / cCols;  // destination luma pixels per chroma sample: 2 or 4
+  const bool half = cRows < h;
+  Scratch t;
+  uint8_t g0[kChunk / 2], g1[kChunk / 2];
+  for (intptr_t r = 0; r < h; ++r) {
+    const bool chroma = !half || (r & 1) == 0;
+    const intptr_t dcy = half ? r >> 1 : r;
+    const intptr_t scy = R == Rule::EvenRows ? r : R == Rule::RepeatRows ? r >> 1 : dcy;
+    for (size_t x0 = 0; x0 < w; x0 += kChunk) {
+      const size_t n = w - x0 < kChunk ? w - x0 : kChunk, cn = n / div, cx0 = x0 / div;
+      Pieces in = take(s, r, scy, x0, n, cn, cx0, chroma && kKeepsColumns, t);
+      if (!kKeepsColumns && chroma) {
+        for (size_t i = 0; i < cn; ++i) {
+          const size_t k = cx0 + i;
+          intptr_t sr = dcy;
           size_t sk = k;
           switch (R) {
-            case Rule::Same: break;
-            case Rule::EvenRows: sr = 2 * r; break;
             case Rule::EvenColumns: sk = 2 * k; break;
-            case Rule::RepeatRows: sr = r >> 1; break;
             case Rule::RepeatCols: sk = k >> 1; break;
-            case Rule::RightDown: sr = r >> 1, sk = 2 * k + size_t(r & 1); break;
-            case Rule::LowerRight: sr = 2 * r + intptr_t(k & 1), sk = k >> 1; break;
+            case Rule::RightDown: sr = dcy >> 1, sk = 2 * k + size_t(dcy & 1); break;
+            case Rule::LowerRight: sr = 2 * dcy + intptr_t(k & 1), sk = k >> 1; break;
+            default: break;
           }
-          d.c(comp, r, k) = s.c(comp, sr, sk);
+          g0[i] = s.c(0, sr, sk);
+          g1[i] = s.c(1, sr, sk);
         }
+        in.c[0] = g0, in.c[1] = g1;
       }
-  };
-  if (chromaFirst) {
-    chroma();
-    luma();
-  } else {
-    luma();
-    chroma();
+      put(d, r, dcy, x0, n, cn, cx0, chroma, in, stream);
+    }
   }
 }
 

@@ -40,11 +40,10 @@ inline Geo geometry(Size2D roi, Sub from, Sub to) {
 // Runs rule R over the rounded region; luma copies between planes stream when w·h exceeds streamAbove
 // (negative: never).
 template <Rule R, class S, class D>
-inline StatusCode repack(const S& s, const D& d, Size2D roi, Sub from, Sub to, int64_t streamAbove = -1,
-                         bool chromaFirst = false) {
+inline StatusCode repack(const S& s, const D& d, Size2D roi, Sub from, Sub to, int64_t streamAbove = -1) {
   const Geo g = geometry(roi, from, to);
   const bool stream = streamAbove >= 0 && int64_t(g.w) * g.h > streamAbove;
-  moveImage<R>(s, d, g.w, g.h, g.cRows, g.cCols, stream, chromaFirst);
+  moveImage<R>(s, d, g.w, g.h, g.cRows, g.cCols, stream);
   return StatusOk;
 }
 
