@@ -126,7 +126,8 @@ TEST(LumaChromaRepack, EveryByteAgainstTheReference) {
 
 TEST(LumaChromaRepack, SourcesReadOnlyInsideTheirPlanes) {
   for (const Case& c : cases())
-    for (const Size2D& z : {Size2D{c.minW + 3, 9}, Size2D{37, 12}, Size2D{64, 16}}) {
+    for (const Size2D& z : {Size2D{c.minW + 3, 9}, Size2D{37, 12}, Size2D{64, 16}, Size2D{66, 2}}) {
+      if (z.height < c.minH) continue;  // height 2: a first slice of two rows reads its two rows and one chroma row
       Size2D s = z;
       if (c.kind == Kind::Res) s = Size2D{s.width & ~3, 8};
       for (int32_t layout : layoutsOf(c)) ASSERT_TRUE(runCase(c, s.width, s.height, layout, Mode::Guarded, 0, 99));
