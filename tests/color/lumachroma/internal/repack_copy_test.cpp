@@ -28,7 +28,9 @@ TEST(LumaChromaRowCopy, EveryLengthAndOffset) {
           lc::rowCopy(src.data() + so, d, len, streaming != 0);
           ASSERT_EQ(std::memcmp(d, src.data() + so, len), 0) << len << " " << so << " " << dof;
           for (size_t i = 0; i < sizeof aligned; ++i)
-            if (aligned + i < d || aligned + i >= d + len) ASSERT_EQ(aligned[i], 0xC3) << len << " at " << i;
+            if (aligned + i < d || aligned + i >= d + len) {
+              ASSERT_EQ(aligned[i], 0xC3) << len << " at " << i;
+            }
         }
 }
 
