@@ -8,6 +8,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "color/lumachroma/lumachroma.h"
 
 WYQ_NS_BEGIN
@@ -89,12 +91,13 @@ struct Scratch {
 };
 
 template <class T>
-inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool, Scratch& t) {
+inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,
+                   uint8_t* ty, uint8_t* tc0, uint8_t* tc1) {
   const uint8_t* __restrict p = rowAt(s.p, s.step, ly) + 2 * x0;
   const C2Order o = s.o;
-  uint8_t* __restrict y = t.y;
-  uint8_t* __restrict c0 = t.c0;
-  uint8_t* __restrict c1 = t.c1;
+  uint8_t* __restrict y = ty;
+  uint8_t* __restrict c0 = tc0;
+  uint8_t* __restrict c1 = tc1;
   if (o.y0 == 0 && o.c1 == 1) {  // Y0 Cb Y1 Cr
     for (size_t k = 0; k < n / 2; ++k) y[2 * k] = p[4 * k], c0[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c1[k] = p[4 * k + 3];
   } else if (o.y0 == 1) {  // Cb Y0 Cr Y1
@@ -102,23 +105,37 @@ inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, siz
   } else {  // Y0 Cr Y1 Cb
     for (size_t k = 0; k < n / 2; ++k) y[2 * k] = p[4 * k], c1[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c0[k] = p[4 * k + 3];
   }
-  return Pieces{t.y, {t.c0, t.c1}};
+  return Pieces{ty, {tc0, tc1}};
 }
 template <class T>
-inline Pieces take(const PlanesSide<T>& s, intptr_t ly, intptr_t cy, size_t x0, size_t, size_t, size_t cx0, bool, Scratch&) {
+inline Pieces take(const PlanesSide<T>& s, intptr_t ly, intptr_t cy, size_t x0, size_t, size_t, size_t cx0, bool, uint8_t*,
+                   uint8_t*, uint8_t*) {
   return Pieces{rowAt(s.p[0], s.step[0], ly) + x0,
                 {rowAt(s.p[1], s.step[1], cy) + cx0, rowAt(s.p[2], s.step[2], cy) + cx0}};
 }
 template <class T>
 inline Pieces take(const TwoPlaneSide<T>& s, intptr_t ly, intptr_t cy, size_t x0, size_t, size_t cn, size_t cx0, bool chroma,
-                   Scratch& t) {
+                   uint8_t*, uint8_t* tc0, uint8_t* tc1) {
   if (chroma) {
     const uint8_t* __restrict q = rowAt(s.pc, s.cs, cy) + 2 * cx0;
-    uint8_t* __restrict a = s.crFirst ? t.c1 : t.c0;
-    uint8_t* __restrict b = s.crFirst ? t.c0 : t.c1;
+    uint8_t* __restrict a = s.crFirst ? tc1 : tc0;
+    uint8_t* __restrict b = s.crFirst ? tc0 : tc1;
     for (size_t k = 0; k < cn; ++k) a[k] = q[2 * k], b[k] = q[2 * k + 1];
   }
-  return Pieces{rowAt(s.py, s.ys, ly) + x0, {t.c0, t.c1}};
+  return Pieces{rowAt(s.py, s.ys, ly) + x0, {tc0, tc1}};
+}
+
+// Where a destination side takes luma row r (null: packed bytes, which need the pieces first) and, for
+// planes, chroma row j of a chunk directly; a source that splits packed or paired bytes writes there instead of to scratch.
+inline uint8_t* lumaTarget(const PackedSide<uint8_t>&, intptr_t) { return nullptr; }
+inline uint8_t* lumaTarget(const PlanesSide<uint8_t>& d, intptr_t r) { return rowAt(d.p[0], d.step[0], r); }
+inline uint8_t* lumaTarget(const TwoPlaneSide<uint8_t>& d, intptr_t r) { return rowAt(d.py, d.ys, r); }
+inline uint8_t* chromaTarget(const PlanesSide<uint8_t>& d, int comp, intptr_t j) {
+  return rowAt(d.p[1 + comp], d.step[1 + comp], j);
+}
+// A row copy unless the pieces were already written in place.
+inline void copyUnlessInPlace(const uint8_t* from, uint8_t* to, size_t n, bool stream) {
+  if (from != to) rowCopy(from, to, n, stream);
 }
 
 inline void put(const PackedSide<uint8_t>& d, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,
@@ -138,15 +155,15 @@ inline void put(const PackedSide<uint8_t>& d, intptr_t ly, intptr_t, size_t x0, 
 }
 inline void put(const PlanesSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t x0, size_t n, size_t cn, size_t cx0,
                 bool chroma, const Pieces& in, bool stream) {
-  rowCopy(in.y, rowAt(d.p[0], d.step[0], ly) + x0, n, stream);
+  copyUnlessInPlace(in.y, rowAt(d.p[0], d.step[0], ly) + x0, n, stream);
   if (chroma) {
-    rowCopy(in.c[0], rowAt(d.p[1], d.step[1], cy) + cx0, cn, false);
-    rowCopy(in.c[1], rowAt(d.p[2], d.step[2], cy) + cx0, cn, false);
+    copyUnlessInPlace(in.c[0], rowAt(d.p[1], d.step[1], cy) + cx0, cn, false);
+    copyUnlessInPlace(in.c[1], rowAt(d.p[2], d.step[2], cy) + cx0, cn, false);
   }
 }
 inline void put(const TwoPlaneSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t x0, size_t n, size_t cn, size_t cx0,
                 bool chroma, const Pieces& in, bool stream) {
-  rowCopy(in.y, rowAt(d.py, d.ys, ly) + x0, n, stream);
+  copyUnlessInPlace(in.y, rowAt(d.py, d.ys, ly) + x0, n, stream);
   if (chroma) {
     uint8_t* __restrict q = rowAt(d.pc, d.cs, cy) + 2 * cx0;
     const uint8_t* __restrict a = d.crFirst ? in.c[1] : in.c[0];
@@ -167,14 +184,25 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
   const size_t div = w / cCols;  // destination luma pixels per chroma sample: 2 or 4
   const bool half = cRows < h;
   Scratch t;
-  uint8_t g0[kChunk / 2], g1[kChunk / 2];
+  uint8_t g0[kChunk], g1[kChunk];  // chroma of a chunk, cCols/w of its pixels (sized for any ratio)
   for (intptr_t r = 0; r < h; ++r) {
     const bool chroma = !half || (r & 1) == 0;
     const intptr_t dcy = half ? r >> 1 : r;
     const intptr_t scy = R == Rule::EvenRows ? r : R == Rule::RepeatRows ? r >> 1 : dcy;
     for (size_t x0 = 0; x0 < w; x0 += kChunk) {
       const size_t n = w - x0 < kChunk ? w - x0 : kChunk, cn = n / div, cx0 = x0 / div;
-      Pieces in = take(s, r, scy, x0, n, cn, cx0, chroma && kKeepsColumns, t);
+      uint8_t* ly = lumaTarget(d, r);
+      ly = ly ? ly + x0 : t.y;
+      // Chroma in place: into chroma planes, on the rows that have chroma. A packed source splits all its
+      // bytes, so its chroma goes in place only where the rule keeps the row whole.
+      constexpr bool kPlanes = std::is_same_v<D, PlanesSide<uint8_t>>;
+      uint8_t* o0 = g0;
+      uint8_t* o1 = g1;
+      if constexpr (kPlanes) {
+        if (chroma) o0 = chromaTarget(d, 0, dcy) + cx0, o1 = chromaTarget(d, 1, dcy) + cx0;
+      }
+      const bool inPlace = kKeepsColumns && kPlanes && chroma;
+      Pieces in = take(s, r, scy, x0, n, cn, cx0, chroma && kKeepsColumns, ly, inPlace ? o0 : t.c0, inPlace ? o1 : t.c1);
       if (!kKeepsColumns && chroma) {
         for (size_t i = 0; i < cn; ++i) {
           const size_t k = cx0 + i;
@@ -187,10 +215,10 @@ void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, siz
             case Rule::LowerRight: sr = 2 * dcy + intptr_t(k & 1), sk = k >> 1; break;
             default: break;
           }
-          g0[i] = s.c(0, sr, sk);
-          g1[i] = s.c(1, sr, sk);
+          o0[i] = s.c(0, sr, sk);
+          o1[i] = s.c(1, sr, sk);
         }
-        in.c[0] = g0, in.c[1] = g1;
+        in.c[0] = o0, in.c[1] = o1;
       }
       put(d, r, dcy, x0, n, cn, cx0, chroma, in, stream);
     }
