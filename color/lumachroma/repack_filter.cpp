@@ -136,6 +136,9 @@ void upsample(const S& s, const PlanesSide<uint8_t>& d, size_t w, intptr_t h) {
 }
 
 // ---- sliced two-plane conversions ------------------------------------------------------------------------
+// One rounding form per row kind in every column, layout and alignment: the truncating forms that once
+// served the scalar columns and the aligned three-plane slices, and the +4 forms of the whole image (which
+// lifted a flat 100 to 101), are gone.
 
 // The rows one call writes, relative to the region's first row (a middle or last slice starts two luma
 // rows and one chroma row above it), and the form of each. Luma row r: TOP at `top` (rows r, r+1), BOT at

@@ -28,7 +28,8 @@ struct Planes3 {
 };
 
 TEST(LumaChromaRepackValues, PlaneResamplersRoundEveryAverageUp) {
-  // 4:2:0 to 4:1:1 at W = 132: every interpolated output, 32 included, is (1 + 2 + 1) >> 1.
+  // 4:2:0 to 4:1:1 at W = 132: every interpolated output is (1 + 2 + 1) >> 1, output 32 included (which
+  // once rounded down outside the 32-sample groups).
   Planes3 s(132, 4, 66, 2), d(132, 4, 33, 4);
   for (int i = 1; i < 3; ++i)
     for (int k = 0; k < 66; ++k) s.p[i][k] = 1, s.p[i][66 + k] = 2;
@@ -79,7 +80,8 @@ TEST(LumaChromaRepackValues, FourTapUpsamplingAroundOneRow) {
   }
 }
 
-// A flat image keeps its values in every row and column of every slice form, scalar columns included.
+// A flat image keeps its values in every row and column of every slice form, scalar columns included
+// (which once truncated or added 4 where the half is 2, turning 100 into 101).
 TEST(LumaChromaRepackValues, FlatSlicesStayFlat) {
   const int w = 70, h = 8;
   Bytes y(size_t(w) * (h + 3), 100), c(size_t(w) * (h / 2 + 1), 50);
