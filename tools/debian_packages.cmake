@@ -15,6 +15,9 @@ list(APPEND WYQ_TEST_PACKAGES libdeflate-dev liblzo2-dev libbz2-dev libzfp-dev c
 # The regular-expression peer (oracle and bench rival) and the Unicode character database its tables are
 # checked against.
 list(APPEND WYQ_TEST_PACKAGES libpcre2-dev unicode-data)
+# The image and colour peers: FFTW (the two-dimensional FFT's layout and scale), OpenCV and libyuv (colour
+# conversions), found through pkg-config or by header and library.
+list(APPEND WYQ_TEST_PACKAGES pkg-config libfftw3-dev libopencv-dev libyuv-dev)
 # The benchmarks: Google Benchmark, pkg-config (which finds the peers) and the peer libraries the rivals
 # come from, those of families still to come included.
 set(WYQ_BENCH_PACKAGES libbenchmark-dev pkg-config libopencv-dev libsleef-dev libfftw3-dev zlib1g-dev

@@ -359,6 +359,80 @@ StatusCode wyqiYUV420ToRGB_8u_P3C3(const Wyq8u* const src[3], Wyq8u* dst, Size2D
 StatusCode wyqiYUV420ToRGB_8u_P3AC4R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
 StatusCode wyqiYUV420ToBGR_8u_P3C3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
 
+/* --- Luma-chroma repacking: layouts, subsampling changes, interlaced and filtered chroma --- */
+/* Chroma-plane resamplers between 4:2:0 and 4:1:1 or 1620 (w/4 x h/4 chroma), both ways; luma copied. */
+StatusCode wyqiYCbCr420To1620_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr1620To420_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr420To411_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr411To420_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+/* Interlaced 4:2:2 and 4:2:0, chroma filtered within each field (WarnOddSize for an odd width or a height not a multiple of 4). */
+StatusCode wyqiCbYCr422ToYCbCr420_Interlace_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr420To422_Interlace_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr420ToCbYCr422_Interlace_8u_P3C2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr422To420_Interlace_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+/* 4:2:0 to 4:2:2 with four-tap interpolated chroma rows, and the sliced two-plane conversions with vertical averages
+   (layout 1 first, 4 middle, 16 last slice, 21 whole image; other values ErrBadArgument). */
+StatusCode wyqiYCbCr420ToYCbCr422_Filter_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCrCb420ToYCbCr422_Filter_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr420ToYCbCr422_Filter_8u_P2P3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr420ToYCbCr422_Filter_8u_P2C2R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize, int32_t layout);
+StatusCode wyqiYCbCr420ToYCrCb420_Filter_8u_P2P3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize, int32_t layout);
+/* Packed 4:2:2, two-plane and three-plane repacking by sample copies (4:2:0 chroma from the even row; sizes rounded down). */
+StatusCode wyqiYCbCr422ToCbYCr422_8u_C2R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiCbYCr422ToYCbCr422_8u_C2R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr422ToYCbCr420_8u_C2P2R(const Wyq8u* src, int32_t srcStep, Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roiSize);
+StatusCode wyqiYCbCr422ToYCrCb420_8u_C2P2R(const Wyq8u* src, int32_t srcStep, Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roiSize);
+StatusCode wyqiCbYCr422ToYCbCr420_8u_C2P2R(const Wyq8u* src, int32_t srcStep, Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roiSize);
+StatusCode wyqiYCbCr422ToYCrCb420_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiCbYCr422ToYCrCb420_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr420ToYCbCr422_8u_P2C2R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr420ToCbYCr422_8u_P2C2R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr420ToYCrCb420_8u_P2P3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCrCb420ToYCbCr420_8u_P3P2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roiSize);
+StatusCode wyqiYCrCb420ToYCbCr422_8u_P3C2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCrCb420ToCbYCr422_8u_P3C2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr422_8u_P3C2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr422_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr422ToCbYCr422_8u_P3C2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr422ToYCrCb422_8u_P3C2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr422ToYCrCb422_8u_C2R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCrCb422ToYCbCr422_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiCbYCr422ToYCbCr422_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr422ToGray_8u_C2C1R(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr420_8u_P2P3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr420_8u_P3P2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roiSize);
+StatusCode wyqiYCbCr411_8u_P2P3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr411_8u_P3P2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roiSize);
+/* Chroma subsampling changes between 4:2:2, 4:2:0 and 4:1:1 by sample copies (keep even rows or columns, repeat
+   rows or columns, move the right sample down or the lower sample right); sizes rounded down. */
+StatusCode wyqiYCbCr422ToYCbCr420_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCrCb422ToYCbCr420_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiCbYCr422ToYCbCr420_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr422ToYCbCr420_8u_P3P2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roiSize);
+StatusCode wyqiYCbCr422ToYCbCr420_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr422ToYCbCr411_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCrCb422ToYCbCr411_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiCbYCr422ToYCbCr411_8u_C2P3R(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr422ToYCbCr411_8u_C2P2R(const Wyq8u* src, int32_t srcStep, Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roiSize);
+StatusCode wyqiYCbCr422ToYCbCr411_8u_P3P2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roiSize);
+StatusCode wyqiYCbCr422ToYCbCr411_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr420ToYCbCr422_8u_P2P3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr420ToYCbCr422_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCrCb420ToYCbCr422_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr420ToYCbCr411_8u_P2P3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr420ToYCbCr411_8u_P3P2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roiSize);
+StatusCode wyqiYCrCb420ToYCbCr411_8u_P3P2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roiSize);
+StatusCode wyqiYCbCr411ToYCbCr420_8u_P2P3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr411ToYCrCb420_8u_P2P3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr411ToYCbCr420_8u_P3P2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dstY, int32_t dstYStep, Wyq8u* dstCbCr, int32_t dstCbCrStep, Size2D roiSize);
+StatusCode wyqiYCbCr411ToYCbCr420_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr411ToYCbCr422_8u_P2C2R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr411ToYCbCr422_8u_P2P3R(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr411ToYCbCr422_8u_P3C2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr411ToYCrCb422_8u_P3C2R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiYCbCr411ToYCbCr422_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+StatusCode wyqiYCbCr411ToYCrCb422_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
+
 #ifdef __cplusplus
 }
 #endif

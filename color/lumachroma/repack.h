@@ -1,0 +1,232 @@
+// The repacking layer: the byte-row copy with its cache-bypassing path, the sides of a repacking (packed
+// 4:2:2 rows, three planes, two-plane pairs) seen as luma rows and chroma samples, and one byte mover over
+// any source and destination side and any sample rule. Every destination byte of a mover is one source
+// byte: no arithmetic, so every path and block size writes the same bytes.
+#ifndef WYQ_COLOR_LUMACHROMA_REPACK_H
+#define WYQ_COLOR_LUMACHROMA_REPACK_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <type_traits>
+
+#include "color/lumachroma/lumachroma.h"
+
+WYQ_NS_BEGIN
+namespace color {
+namespace lumachroma {
+
+// `len` bytes from src to dst (no overlap). With `streaming`, the 64-byte blocks of a long run go out with
+// cache-bypassing stores, fenced before return, unless dst lies 16..320 bytes after src modulo 64 KiB
+// (where the bypassing stores would evict the lines the following loads need).
+void rowCopy(const uint8_t* src, uint8_t* dst, size_t len, bool streaming);
+
+// The thresholds above which whole-image luma copies ask for the streaming path (w·h in luma bytes).
+constexpr int64_t kStreamLuma = 348602;
+constexpr int64_t kStreamLumaLarge = 524288;
+
+// ---- sides -----------------------------------------------------------------------------------------------
+// A side gives luma row y as bytes (or, packed, byte x of it), and chroma sample k of chroma row r of
+// component c (0 Cb, 1 Cr). Chroma rows are addressed at each plane's own step.
+
+template <class T>
+struct PackedSide {  // 4:2:2 rows of four-byte groups in order O
+  T* p;
+  intptr_t step;
+  C2Order o;
+  T& y(intptr_t row, size_t x) const { return rowAt(p, step, row)[4 * (x >> 1) + ((x & 1) ? o.y1 : o.y0)]; }
+  T& c(int comp, intptr_t row, size_t k) const { return rowAt(p, step, row)[4 * k + (comp ? o.c2 : o.c1)]; }
+  T* lumaRow(intptr_t) const { return nullptr; }
+};
+template <class T>
+struct PlanesSide {  // Y, Cb, Cr planes (exchanged by the entry for a Y, Cr, Cb name)
+  T* p[3];
+  intptr_t step[3];
+  T& y(intptr_t row, size_t x) const { return rowAt(p[0], step[0], row)[x]; }
+  T& c(int comp, intptr_t row, size_t k) const { return rowAt(p[1 + comp], step[1 + comp], row)[k]; }
+  T* lumaRow(intptr_t row) const { return rowAt(p[0], step[0], row); }
+};
+template <class T>
+struct TwoPlaneSide {  // luma plane and a plane of Cb, Cr pairs (Cr, Cb with crFirst)
+  T* py;
+  intptr_t ys;
+  T* pc;
+  intptr_t cs;
+  bool crFirst;
+  T& y(intptr_t row, size_t x) const { return rowAt(py, ys, row)[x]; }
+  T& c(int comp, intptr_t row, size_t k) const { return rowAt(pc, cs, row)[2 * k + (comp ^ int(crFirst))]; }
+  T* lumaRow(intptr_t row) const { return rowAt(py, ys, row); }
+};
+
+template <class T>
+inline PlanesSide<T> planesSide(T* const p[3], const int32_t step[3], bool exchanged = false) {
+  const int a = exchanged ? 2 : 1, b = exchanged ? 1 : 2;
+  return PlanesSide<T>{{p[0], p[a], p[b]}, {step[0], step[a], step[b]}};
+}
+
+// ---- sample rules ----------------------------------------------------------------------------------------
+// Which source chroma sample (row, column) destination sample (r, k) copies.
+enum class Rule : uint8_t {
+  Same,         // same subsampling
+  EvenRows,     // 4:2:2 to 4:2:0: (2r, k)
+  EvenColumns,  // 4:2:2 to 4:1:1: (r, 2k)
+  RepeatRows,   // 4:2:0 to 4:2:2: (r/2, k)
+  RepeatCols,   // 4:1:1 to 4:2:2: (r, k/2)
+  RightDown,    // 4:2:0 to 4:1:1: (r/2, 2k + r mod 2)
+  LowerRight,   // 4:1:1 to 4:2:0: (2r + k mod 2, k/2)
+};
+
+// ---- row chunks -------------------------------------------------------------------------------------------
+// The rules that keep the chroma columns (same subsampling, keep the even rows, repeat the rows) move a row
+// in chunks of planar pieces: the source side yields luma and chroma of a chunk (pointers into its planes,
+// or its packed bytes split into scratch rows), the destination side stores them in its layout. Each
+// piece is a loop of fixed strides that the compiler turns into vector shuffles.
+constexpr size_t kChunk = 512;  // pixels; a multiple of 4
+struct Pieces {
+  const uint8_t* y;
+  const uint8_t* c[2];
+};
+struct Scratch {
+  uint8_t y[kChunk], c0[kChunk / 2], c1[kChunk / 2];
+};
+
+template <class T>
+inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,
+                   uint8_t* ty, uint8_t* tc0, uint8_t* tc1) {
+  const uint8_t* __restrict p = rowAt(s.p, s.step, ly) + 2 * x0;
+  const C2Order o = s.o;
+  uint8_t* __restrict y = ty;
+  uint8_t* __restrict c0 = tc0;
+  uint8_t* __restrict c1 = tc1;
+  if (o.y0 == 0 && o.c1 == 1) {  // Y0 Cb Y1 Cr
+    for (size_t k = 0; k < n / 2; ++k) y[2 * k] = p[4 * k], c0[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c1[k] = p[4 * k + 3];
+  } else if (o.y0 == 1) {  // Cb Y0 Cr Y1
+    for (size_t k = 0; k < n / 2; ++k) c0[k] = p[4 * k], y[2 * k] = p[4 * k + 1], c1[k] = p[4 * k + 2], y[2 * k + 1] = p[4 * k + 3];
+  } else {  // Y0 Cr Y1 Cb
+    for (size_t k = 0; k < n / 2; ++k) y[2 * k] = p[4 * k], c1[k] = p[4 * k + 1], y[2 * k + 1] = p[4 * k + 2], c0[k] = p[4 * k + 3];
+  }
+  return Pieces{ty, {tc0, tc1}};
+}
+template <class T>
+inline Pieces take(const PlanesSide<T>& s, intptr_t ly, intptr_t cy, size_t x0, size_t, size_t, size_t cx0, bool, uint8_t*,
+                   uint8_t*, uint8_t*) {
+  return Pieces{rowAt(s.p[0], s.step[0], ly) + x0,
+                {rowAt(s.p[1], s.step[1], cy) + cx0, rowAt(s.p[2], s.step[2], cy) + cx0}};
+}
+template <class T>
+inline Pieces take(const TwoPlaneSide<T>& s, intptr_t ly, intptr_t cy, size_t x0, size_t, size_t cn, size_t cx0, bool chroma,
+                   uint8_t*, uint8_t* tc0, uint8_t* tc1) {
+  if (chroma) {
+    const uint8_t* __restrict q = rowAt(s.pc, s.cs, cy) + 2 * cx0;
+    uint8_t* __restrict a = s.crFirst ? tc1 : tc0;
+    uint8_t* __restrict b = s.crFirst ? tc0 : tc1;
+    for (size_t k = 0; k < cn; ++k) a[k] = q[2 * k], b[k] = q[2 * k + 1];
+  }
+  return Pieces{rowAt(s.py, s.ys, ly) + x0, {tc0, tc1}};
+}
+
+// Where a destination side takes luma row r (null: packed bytes, which need the pieces first) and, for
+// planes, chroma row j of a chunk directly; a source that splits packed or paired bytes writes there instead of to scratch.
+inline uint8_t* lumaTarget(const PackedSide<uint8_t>&, intptr_t) { return nullptr; }
+inline uint8_t* lumaTarget(const PlanesSide<uint8_t>& d, intptr_t r) { return rowAt(d.p[0], d.step[0], r); }
+inline uint8_t* lumaTarget(const TwoPlaneSide<uint8_t>& d, intptr_t r) { return rowAt(d.py, d.ys, r); }
+inline uint8_t* chromaTarget(const PlanesSide<uint8_t>& d, int comp, intptr_t j) {
+  return rowAt(d.p[1 + comp], d.step[1 + comp], j);
+}
+// A row copy unless the pieces were already written in place.
+inline void copyUnlessInPlace(const uint8_t* from, uint8_t* to, size_t n, bool stream) {
+  if (from != to) rowCopy(from, to, n, stream);
+}
+
+inline void put(const PackedSide<uint8_t>& d, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,
+                const Pieces& in, bool) {
+  uint8_t* __restrict p = rowAt(d.p, d.step, ly) + 2 * x0;
+  const uint8_t* __restrict y = in.y;
+  const uint8_t* __restrict c0 = in.c[0];
+  const uint8_t* __restrict c1 = in.c[1];
+  const C2Order o = d.o;
+  if (o.y0 == 0 && o.c1 == 1) {
+    for (size_t k = 0; k < n / 2; ++k) p[4 * k] = y[2 * k], p[4 * k + 1] = c0[k], p[4 * k + 2] = y[2 * k + 1], p[4 * k + 3] = c1[k];
+  } else if (o.y0 == 1) {
+    for (size_t k = 0; k < n / 2; ++k) p[4 * k] = c0[k], p[4 * k + 1] = y[2 * k], p[4 * k + 2] = c1[k], p[4 * k + 3] = y[2 * k + 1];
+  } else {
+    for (size_t k = 0; k < n / 2; ++k) p[4 * k] = y[2 * k], p[4 * k + 1] = c1[k], p[4 * k + 2] = y[2 * k + 1], p[4 * k + 3] = c0[k];
+  }
+}
+inline void put(const PlanesSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t x0, size_t n, size_t cn, size_t cx0,
+                bool chroma, const Pieces& in, bool stream) {
+  copyUnlessInPlace(in.y, rowAt(d.p[0], d.step[0], ly) + x0, n, stream);
+  if (chroma) {
+    copyUnlessInPlace(in.c[0], rowAt(d.p[1], d.step[1], cy) + cx0, cn, false);
+    copyUnlessInPlace(in.c[1], rowAt(d.p[2], d.step[2], cy) + cx0, cn, false);
+  }
+}
+inline void put(const TwoPlaneSide<uint8_t>& d, intptr_t ly, intptr_t cy, size_t x0, size_t n, size_t cn, size_t cx0,
+                bool chroma, const Pieces& in, bool stream) {
+  copyUnlessInPlace(in.y, rowAt(d.py, d.ys, ly) + x0, n, stream);
+  if (chroma) {
+    uint8_t* __restrict q = rowAt(d.pc, d.cs, cy) + 2 * cx0;
+    const uint8_t* __restrict a = d.crFirst ? in.c[1] : in.c[0];
+    const uint8_t* __restrict b = d.crFirst ? in.c[0] : in.c[1];
+    for (size_t k = 0; k < cn; ++k) q[2 * k] = a[k], q[2 * k + 1] = b[k];
+  }
+}
+
+// Destination luma rows 0..h-1 (w bytes) and chroma rows 0..cRows-1 of cCols samples by the rule: each luma
+// row r with the chroma row that belongs to it (r, or r/2 for every even r where the destination has half
+// as many chroma rows). The column-keeping rules take the source's chroma row as it is; the others gather
+// the chroma of a chunk by the rule first. `stream`: luma rows into planes take the row copy's streaming
+// path.
+template <Rule R, class S, class D>
+void moveImage(const S& s, const D& d, size_t w, intptr_t h, intptr_t cRows, size_t cCols, bool stream = false) {
+  constexpr bool kKeepsColumns = R == Rule::Same || R == Rule::EvenRows || R == Rule::RepeatRows;
+  if (w == 0 || cCols == 0) return;
+  const size_t div = w / cCols;  // destination luma pixels per chroma sample: 2 or 4
+  const bool half = cRows < h;
+  Scratch t;
+  uint8_t g0[kChunk], g1[kChunk];  // chroma of a chunk, cCols/w of its pixels (sized for any ratio)
+  for (intptr_t r = 0; r < h; ++r) {
+    const bool chroma = !half || (r & 1) == 0;
+    const intptr_t dcy = half ? r >> 1 : r;
+    const intptr_t scy = R == Rule::EvenRows ? r : R == Rule::RepeatRows ? r >> 1 : dcy;
+    for (size_t x0 = 0; x0 < w; x0 += kChunk) {
+      const size_t n = w - x0 < kChunk ? w - x0 : kChunk, cn = n / div, cx0 = x0 / div;
+      uint8_t* ly = lumaTarget(d, r);
+      ly = ly ? ly + x0 : t.y;
+      // Chroma in place: into chroma planes, on the rows that have chroma. A packed source splits all its
+      // bytes, so its chroma goes in place only where the rule keeps the row whole.
+      constexpr bool kPlanes = std::is_same_v<D, PlanesSide<uint8_t>>;
+      uint8_t* o0 = g0;
+      uint8_t* o1 = g1;
+      if constexpr (kPlanes) {
+        if (chroma) o0 = chromaTarget(d, 0, dcy) + cx0, o1 = chromaTarget(d, 1, dcy) + cx0;
+      }
+      const bool inPlace = kKeepsColumns && kPlanes && chroma;
+      Pieces in = take(s, r, scy, x0, n, cn, cx0, chroma && kKeepsColumns, ly, inPlace ? o0 : t.c0, inPlace ? o1 : t.c1);
+      if (!kKeepsColumns && chroma) {
+        for (size_t i = 0; i < cn; ++i) {
+          const size_t k = cx0 + i;
+          intptr_t sr = dcy;
+          size_t sk = k;
+          switch (R) {
+            case Rule::EvenColumns: sk = 2 * k; break;
+            case Rule::RepeatCols: sk = k >> 1; break;
+            case Rule::RightDown: sr = dcy >> 1, sk = 2 * k + size_t(dcy & 1); break;
+            case Rule::LowerRight: sr = 2 * dcy + intptr_t(k & 1), sk = k >> 1; break;
+            default: break;
+          }
+          o0[i] = s.c(0, sr, sk);
+          o1[i] = s.c(1, sr, sk);
+        }
+        in.c[0] = o0, in.c[1] = o1;
+      }
+      put(d, r, dcy, x0, n, cn, cx0, chroma, in, stream);
+    }
+  }
+}
+
+}  // namespace lumachroma
+}  // namespace color
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,339 @@
+// Repacking with chroma arithmetic: the plane resamplers between 4:2:0 and 4:1:1 or 1620 (point sampling,
+// pairwise averages, edge replication), the interlaced 4:2:2 <-> 4:2:0 conversions (two-tap filters inside
+// each field), the four-tap 4:2:0 -> 4:2:2 upsampling and the sliced two-plane conversions with vertical
+// averages. Every output sample is one exact integer formula of its inputs, whatever its column, the
+// width, the alignment or the path.
+#include "color/lumachroma/repack_move.h"
+#include "wyq/wyqimage.h"
+
+extern "C" decltype(wyqiCopy_8u_C1R) WYQ_FN(wyqiCopy_8u_C1R);
+
+WYQ_NS_BEGIN
+namespace color {
+namespace lumachroma {
+namespace {
+
+// The rounding average. The resamplers once rounded up inside their vector groups and down elsewhere, so
+// that a sample's value depended on its column; every average of this file rounds up.
+inline int pavg(int x, int y) { return (x + y + 1) >> 1; }
+
+// ---- plane resamplers ------------------------------------------------------------------------------------
+
+struct Plane {
+  const uint8_t* p;
+  intptr_t step;
+  const uint8_t* operator[](intptr_t r) const { return rowAt(p, step, r); }
+};
+struct OutPlane {
+  uint8_t* p;
+  intptr_t step;
+  uint8_t* operator[](intptr_t r) const { return rowAt(p, step, r); }
+};
+
+enum class Resample { To1620, From1620, To411, From411 };
+
+// One chroma plane of a W x H luma image (W, H multiples of 4, or for To411 H even).
+void resample(Resample kind, Plane s, OutPlane d, intptr_t W, intptr_t H) {
+  const intptr_t n = W / 4;
+  switch (kind) {
+    case Resample::To1620:  // d[i][j] = s[2i][2j]
+      for (intptr_t i = 0; i < H / 4; ++i)
+        for (intptr_t j = 0; j < n; ++j) d[i][j] = s[2 * i][2 * j];
+      break;
+    case Resample::To411: {  // even columns; odd destination rows average two source rows, the last repeats
+      const intptr_t R = H / 2;
+      for (intptr_t r = 0; r < R; ++r)
+        for (intptr_t k = 0; k < n; ++k) {
+          const int a = s[r][2 * k];
+          d[2 * r][k] = uint8_t(a);
+          d[2 * r + 1][k] = uint8_t(r + 1 < R ? pavg(a, s[r + 1][2 * k]) : a);
+        }
+      break;
+    }
+    case Resample::From411:  // even source rows; odd columns average two neighbours, the last repeats
+      for (intptr_t j = 0; j < H / 2; ++j)
+        for (intptr_t k = 0; k < n; ++k) {
+          const int a = s[2 * j][k];
+          d[j][2 * k] = uint8_t(a);
+          d[j][2 * k + 1] = uint8_t(k + 1 < n ? pavg(a, s[2 * j][k + 1]) : a);
+        }
+      break;
+    case Resample::From1620: {  // both directions; the last row repeats its samples without interpolation
+      const intptr_t R = H / 4;
+      for (intptr_t r = 0; r < R; ++r)
+        for (intptr_t k = 0; k < n; ++k) {
+          const bool right = k + 1 < n;
+          const int a = s[r][k], b = right ? s[r][k + 1] : a;
+          d[2 * r][2 * k] = uint8_t(a);
+          d[2 * r][2 * k + 1] = uint8_t(pavg(a, b));
+          if (r + 1 < R) {
+            const int c = s[r + 1][k], e = right ? s[r + 1][k + 1] : c;
+            d[2 * r + 1][2 * k] = uint8_t(pavg(a, c));
+            d[2 * r + 1][2 * k + 1] = uint8_t(right ? pavg(pavg(a, b), pavg(c, e)) : pavg(a, c));
+          } else {
+            d[2 * r + 1][2 * k] = d[2 * r + 1][2 * k + 1] = uint8_t(a);
+          }
+        }
+      break;
+    }
+  }
+}
+
+StatusCode resampleEntry(Resample kind, const uint8_t* const src[3], const int32_t srcStep[3], uint8_t* const dst[3],
+                         const int32_t dstStep[3], Size2D roi) {
+  const int32_t minH = kind == Resample::To411 ? 2 : 4, multH = kind == Resample::To411 ? 2 : 4;
+  const Contract c{Check::PointersFirst, 4, minH, Warn::Never};
+  if (StatusCode st = check(c, {}, {planes(src, 3), planes(dst, 3)}, roi)) return st;
+  if (roi.width % 4 || roi.height % multH) return ErrSize;
+  WYQ_FN(wyqiCopy_8u_C1R)(src[0], srcStep[0], dst[0], dstStep[0], roi);
+  for (int i = 1; i < 3; ++i)
+    resample(kind, Plane{src[i], srcStep[i]}, OutPlane{dst[i], dstStep[i]}, roi.width, roi.height);
+  return StatusOk;
+}
+
+// ---- interlaced ------------------------------------------------------------------------------------------
+
+constexpr Contract kInterlace{Check::PointersFirst, 2, 4, Warn::Never};
+inline StatusCode interlaceStatus(Size2D roi) { return (roi.width & 1) || (roi.height & 3) ? WarnOddSize : StatusOk; }
+
+// 4:2:2 chroma rows to 4:2:0 chroma row i of a field-interleaved image: 3:1 within the field of row i.
+template <class Src>
+inline uint8_t decimate(const Src& s, intptr_t i, size_t k) {
+  const intptr_t g = 4 * (i >> 1);
+  return (i & 1) ? uint8_t((s(g + 1, k) + 3 * s(g + 3, k) + 2) >> 2) : uint8_t((3 * s(g, k) + s(g + 2, k) + 2) >> 2);
+}
+// 4:2:0 chroma rows (2m of them) to 4:2:2 chroma row r (of 4m): the first and last two copied, the rest by
+// 5:3 and 1:7 in the top field, 7:1 and 3:5 in the bottom field.
+inline uint8_t interpolate(Plane s, intptr_t r, intptr_t m, size_t k) {
+  if (r < 2) return s[r][k];
+  if (r >= 4 * m - 2) return s[r - 2 * m][k];
+  const intptr_t t = (r - 2) / 4, u = 2 * t;
+  switch ((r - 2) % 4) {
+    case 0: return uint8_t((5 * s[u][k] + 3 * s[u + 2][k] + 4) >> 3);
+    case 1: return uint8_t((7 * s[u + 1][k] + s[u + 3][k] + 4) >> 3);
+    case 2: return uint8_t((s[u][k] + 7 * s[u + 2][k] + 4) >> 3);
+    default: return uint8_t((3 * s[u + 1][k] + 5 * s[u + 3][k] + 4) >> 3);
+  }
+}
+
+// ---- four-tap upsampling ---------------------------------------------------------------------------------
+
+// Chroma row 2m + 1 between source rows m and m + 1 (rows clamped to 0 .. M − 1).
+template <class S>
+void upsample(const S& s, const PlanesSide<uint8_t>& d, size_t w, intptr_t h) {
+  for (intptr_t y = 0; y < h; ++y) rowCopy(s.lumaRow(y), d.lumaRow(y), w, false);
+  const intptr_t M = h / 2;
+  auto row = [&](intptr_t m) { return m < 0 ? 0 : m >= M ? M - 1 : m; };
+  for (int comp = 0; comp < 2; ++comp)
+    for (intptr_t m = 0; m < M; ++m)
+      for (size_t k = 0; k < w / 2; ++k) {
+        const int p = s.c(comp, row(m - 1), k), a = s.c(comp, m, k), b = s.c(comp, row(m + 1), k),
+                  q = s.c(comp, row(m + 2), k);
+        const int v = (9 * (a + b) - (p + q) + 8) >> 4;
+        d.c(comp, 2 * m, k) = uint8_t(a);
+        d.c(comp, 2 * m + 1, k) = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+      }
+}
+
+// ---- sliced two-plane conversions ------------------------------------------------------------------------
+// One rounding form per row kind in every column, layout and alignment: the truncating forms that once
+// served the scalar columns and the aligned three-plane slices, and the +4 forms of the whole image (which
+// lifted a flat 100 to 101), are gone.
+
+// The rows one call writes, relative to the region's first row (a middle or last slice starts two luma
+// rows and one chroma row above it), and the form of each. Luma row r: TOP at `top` (rows r, r+1), BOT at
+// `bot` (rows r−1, r), elsewhere the three-row average of r−1, r, r+1 (`centre`: pavg(pavg(a, c), b)).
+// Chroma row i: the average of rows i, i+1, of i−1, i at `below`, or row i itself when `copy`.
+constexpr intptr_t kNone = INTPTR_MIN;
+struct Plan {
+  intptr_t l0, l1, top, bot;
+  bool centre;
+  intptr_t c0, c1, below;
+  bool copy;
+};
+enum Layout : int32_t { kFirst = 1, kMiddle = 4, kLast = 16, kWhole = 21 };
+inline bool knownLayout(int32_t layout) {
+  return layout == kFirst || layout == kMiddle || layout == kLast || (layout & kWhole) == kWhole;
+}
+
+struct SliceSrc {
+  TwoPlaneSide<const uint8_t> s;
+  int luma(const Plan& p, intptr_t r, size_t x) const {
+    const int b = s.y(r, x);
+    if (r == p.top) return pavg(b, pavg(b, s.y(r + 1, x)));
+    const int a = s.y(r - 1, x);
+    if (r == p.bot) return pavg(pavg(a, b), b);
+    const int c = s.y(r + 1, x);
+    return p.centre ? pavg(pavg(a, c), b) : pavg(pavg(a, b), pavg(b, c));
+  }
+  int chroma(const Plan& p, int comp, intptr_t i, size_t k) const {
+    if (p.copy) return s.c(comp, i, k);
+    const intptr_t j = i == p.below ? i - 1 : i;
+    return pavg(s.c(comp, j, k), s.c(comp, j + 1, k));
+  }
+};
+
+// Packed YCbCr422 output: luma rows l0..l1, each with the chroma of row r >> 1 (floor).
+Plan packedPlan(int32_t layout, intptr_t h) {
+  if (layout == kWhole || (layout & kWhole) == kWhole || (layout == kFirst && h == 2)) {
+    // A first slice of two rows has one chroma row and no third luma row: it converts as the whole image.
+    if (h == 2) return Plan{0, 1, 0, 1, false, 0, 0, kNone, true};
+    return Plan{0, h - 1, 0, h - 1, false, 0, 0, h / 2 - 1, false};
+  }
+  if (layout == kFirst) return Plan{0, h - 3, 0, kNone, false, 0, 0, kNone, false};
+  if (layout == kMiddle) return Plan{-2, h - 3, kNone, kNone, false, 0, 0, kNone, false};
+  return Plan{-2, h - 1, kNone, h - 1, false, 0, 0, h / 2 - 1, false};
+}
+// Three-plane output: luma rows l0..l1 and chroma rows c0..c1 on their own.
+Plan planarPlan(int32_t layout, intptr_t h) {
+  if (layout == kFirst) return Plan{0, h > 3 ? h - 3 : 0, 0, kNone, true, 0, h / 2 - 2, kNone, false};
+  if (layout == kMiddle) return Plan{-2, h - 3, kNone, kNone, false, -1, h / 2 - 2, kNone, false};
+  if (layout == kLast) return Plan{-2, h - 1, kNone, h - 1, false, -1, h / 2 - 1, h / 2 - 1, false};
+  if (h == 2) return Plan{0, 1, 0, 1, false, 0, 0, kNone, true};
+  return Plan{0, h - 1, 0, h - 1, false, 0, h / 2 - 1, h / 2 - 1, false};
+}
+
+}  // namespace
+}  // namespace lumachroma
+}  // namespace color
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::color::lumachroma;
+
+extern "C" StatusCode WYQ_FN(wyqiYCbCr420To1620_8u_P3R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
+  return resampleEntry(Resample::To1620, src, srcStep, dst, dstStep, roi);
+}
+WYQ_CHECK_SIGNATURE(wyqiYCbCr420To1620_8u_P3R);
+extern "C" StatusCode WYQ_FN(wyqiYCbCr1620To420_8u_P3R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
+  return resampleEntry(Resample::From1620, src, srcStep, dst, dstStep, roi);
+}
+WYQ_CHECK_SIGNATURE(wyqiYCbCr1620To420_8u_P3R);
+extern "C" StatusCode WYQ_FN(wyqiYCbCr420To411_8u_P3R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
+  return resampleEntry(Resample::To411, src, srcStep, dst, dstStep, roi);
+}
+WYQ_CHECK_SIGNATURE(wyqiYCbCr420To411_8u_P3R);
+extern "C" StatusCode WYQ_FN(wyqiYCbCr411To420_8u_P3R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
+  return resampleEntry(Resample::From411, src, srcStep, dst, dstStep, roi);
+}
+WYQ_CHECK_SIGNATURE(wyqiYCbCr411To420_8u_P3R);
+
+extern "C" StatusCode WYQ_FN(wyqiCbYCr422ToYCbCr420_Interlace_8u_C2P3R)(const Wyq8u* src, int32_t srcStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
+  if (StatusCode st = check(kInterlace, {src}, {planes(dst, 3)}, roi)) return st;
+  const size_t w = size_t(roi.width & ~1);
+  const intptr_t h = roi.height & ~3;
+  const PackedSide<const uint8_t> s{src, srcStep, kCbYCr422};
+  const PlanesSide<uint8_t> d = planesSide(dst, dstStep);
+  for (intptr_t y = 0; y < h; ++y)
+    for (size_t x = 0; x < w; ++x) d.y(y, x) = s.y(y, x);
+  for (int comp = 0; comp < 2; ++comp) {
+    auto at = [&](intptr_t r, size_t k) { return int(s.c(comp, r, k)); };
+    for (intptr_t i = 0; i < h / 2; ++i)
+      for (size_t k = 0; k < w / 2; ++k) d.c(comp, i, k) = decimate(at, i, k);
+  }
+  return interlaceStatus(roi);
+}
+WYQ_CHECK_SIGNATURE(wyqiCbYCr422ToYCbCr420_Interlace_8u_C2P3R);
+extern "C" StatusCode WYQ_FN(wyqiYCbCr422To420_Interlace_8u_P3R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
+  if (StatusCode st = check(kInterlace, {}, {planes(src, 3), planes(dst, 3)}, roi)) return st;
+  const int32_t w = roi.width & ~1, h = roi.height & ~3;
+  WYQ_FN(wyqiCopy_8u_C1R)(src[0], srcStep[0], dst[0], dstStep[0], Size2D{w, h});
+  for (int i = 1; i < 3; ++i) {
+    const Plane s{src[i], srcStep[i]};
+    const OutPlane d{dst[i], dstStep[i]};
+    auto at = [&](intptr_t r, size_t k) { return int(s[r][k]); };
+    for (intptr_t r = 0; r < h / 2; ++r)
+      for (size_t k = 0; k < size_t(w / 2); ++k) d[r][k] = decimate(at, r, k);
+  }
+  return interlaceStatus(roi);
+}
+WYQ_CHECK_SIGNATURE(wyqiYCbCr422To420_Interlace_8u_P3R);
+extern "C" StatusCode WYQ_FN(wyqiYCbCr420To422_Interlace_8u_P3R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
+  if (StatusCode st = check(kInterlace, {}, {planes(src, 3), planes(dst, 3)}, roi)) return st;
+  const int32_t w = roi.width & ~1, h = roi.height & ~3, m = h / 4;
+  WYQ_FN(wyqiCopy_8u_C1R)(src[0], srcStep[0], dst[0], dstStep[0], Size2D{w, h});
+  for (int i = 1; i < 3; ++i) {
+    const Plane s{src[i], srcStep[i]};
+    const OutPlane d{dst[i], dstStep[i]};
+    // The first and the last line of each field are copies of the source's.
+    WYQ_FN(wyqiCopy_8u_C1R)(s[0], srcStep[i], d[0], dstStep[i], Size2D{w / 2, 2});
+    for (intptr_t r = 2; r < h - 2; ++r)
+      for (size_t k = 0; k < size_t(w / 2); ++k) d[r][k] = interpolate(s, r, m, k);
+    WYQ_FN(wyqiCopy_8u_C1R)(s[2 * m - 2], srcStep[i], d[h - 2], dstStep[i], Size2D{w / 2, 2});
+  }
+  return interlaceStatus(roi);
+}
+WYQ_CHECK_SIGNATURE(wyqiYCbCr420To422_Interlace_8u_P3R);
+extern "C" StatusCode WYQ_FN(wyqiYCbCr420ToCbYCr422_Interlace_8u_P3C2R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* dst, int32_t dstStep, Size2D roi) {
+  if (StatusCode st = check(kInterlace, {dst}, {planes(src, 3)}, roi)) return st;
+  const size_t w = size_t(roi.width & ~1);
+  const intptr_t h = roi.height & ~3, m = h / 4;
+  const PlanesSide<const uint8_t> s = planesSide(src, srcStep);
+  const PackedSide<uint8_t> d{dst, dstStep, kCbYCr422};
+  for (intptr_t r = 0; r < h; ++r) {
+    for (size_t x = 0; x < w; ++x) d.y(r, x) = s.y(r, x);
+    for (int comp = 0; comp < 2; ++comp)
+      for (size_t k = 0; k < w / 2; ++k) d.c(comp, r, k) = interpolate(Plane{s.p[1 + comp], s.step[1 + comp]}, r, m, k);
+  }
+  return interlaceStatus(roi);
+}
+WYQ_CHECK_SIGNATURE(wyqiYCbCr420ToCbYCr422_Interlace_8u_P3C2R);
+
+namespace {
+constexpr Contract kUpsample{Check::PointersFirst, 2, 8, Warn::Never};
+}  // namespace
+extern "C" StatusCode WYQ_FN(wyqiYCbCr420ToYCbCr422_Filter_8u_P3R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
+  if (StatusCode st = check(kUpsample, {}, {planes(src, 3), planes(dst, 3)}, roi)) return st;
+  upsample(planesSide(src, srcStep), planesSide(dst, dstStep), size_t(roi.width & ~1), roi.height & ~7);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiYCbCr420ToYCbCr422_Filter_8u_P3R);
+extern "C" StatusCode WYQ_FN(wyqiYCrCb420ToYCbCr422_Filter_8u_P3R)(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
+  if (StatusCode st = check(kUpsample, {}, {planes(src, 3), planes(dst, 3)}, roi)) return st;
+  upsample(planesSide(src, srcStep, true), planesSide(dst, dstStep), size_t(roi.width & ~1), roi.height & ~7);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiYCrCb420ToYCbCr422_Filter_8u_P3R);
+extern "C" StatusCode WYQ_FN(wyqiYCbCr420ToYCbCr422_Filter_8u_P2P3R)(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi) {
+  if (StatusCode st = check(kUpsample, {srcY, srcCbCr}, {planes(dst, 3)}, roi)) return st;
+  upsample(inP2(srcY, srcYStep, srcCbCr, srcCbCrStep), planesSide(dst, dstStep), size_t(roi.width & ~1), roi.height & ~7);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiYCbCr420ToYCbCr422_Filter_8u_P2P3R);
+
+// A layout outside 1, 4, 16 and the values with all three bits once converted nothing and reported
+// success; it is rejected before anything is written.
+extern "C" StatusCode WYQ_FN(wyqiYCbCr420ToYCbCr422_Filter_8u_P2C2R)(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* dst, int32_t dstStep, Size2D roi, int32_t layout) {
+  if (StatusCode st = check(kW2H2, {srcY, srcCbCr, dst}, {}, roi)) return st;
+  if (!knownLayout(layout)) return ErrBadArgument;
+  const size_t w = size_t(roi.width & ~1);
+  const intptr_t h = roi.height & ~1;
+  const Plan p = packedPlan(layout, h);
+  const SliceSrc s{inP2(srcY, srcYStep, srcCbCr, srcCbCrStep)};
+  const PackedSide<uint8_t> d{dst, dstStep, kYCbCr422};
+  for (intptr_t r = p.l0; r <= p.l1; ++r) {
+    for (size_t x = 0; x < w; ++x) d.y(r, x) = uint8_t(s.luma(p, r, x));
+    for (int comp = 0; comp < 2; ++comp)
+      for (size_t k = 0; k < w / 2; ++k) d.c(comp, r, k) = uint8_t(s.chroma(p, comp, r >> 1, k));
+  }
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiYCbCr420ToYCbCr422_Filter_8u_P2C2R);
+// Destination planes Y, Cb, Cr despite the name; checks as its unfiltered twin, then the layout.
+extern "C" StatusCode WYQ_FN(wyqiYCbCr420ToYCrCb420_Filter_8u_P2P3R)(const Wyq8u* srcY, int32_t srcYStep, const Wyq8u* srcCbCr, int32_t srcCbCrStep, Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roi, int32_t layout) {
+  constexpr Contract kFirstCheck{Check::PlanesAfterSizes, 1, 1, Warn::Never};
+  if (StatusCode st = check(kFirstCheck, {srcY, srcCbCr}, {planes(dst, 3)}, roi)) return st;
+  if (StatusCode st = check(kW2H2, {}, {}, roi)) return st;
+  if (!knownLayout(layout)) return ErrBadArgument;
+  const size_t w = size_t(roi.width & ~1);
+  const intptr_t h = roi.height & ~1;
+  const Plan p = planarPlan((layout & kWhole) == kWhole ? kWhole : layout, h);
+  const SliceSrc s{inP2(srcY, srcYStep, srcCbCr, srcCbCrStep)};
+  const PlanesSide<uint8_t> d = planesSide(dst, dstStep);
+  for (intptr_t r = p.l0; r <= p.l1; ++r)
+    for (size_t x = 0; x < w; ++x) d.y(r, x) = uint8_t(s.luma(p, r, x));
+  for (intptr_t i = p.c0; i <= p.c1; ++i)
+    for (int comp = 0; comp < 2; ++comp)
+      for (size_t k = 0; k < w / 2; ++k) d.c(comp, i, k) = uint8_t(s.chroma(p, comp, i, k));
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiYCbCr420ToYCrCb420_Filter_8u_P2P3R);

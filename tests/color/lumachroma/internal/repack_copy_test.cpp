@@ -1,0 +1,51 @@
+// The byte-row copy of the repacking kernels: every length 0..300 at every source and destination offset
+// mod 16, with and without the streaming path, and the distances between source and destination at which
+// the streaming path falls back to ordinary stores; the bytes around the copy keep their values.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "color/lumachroma/repack.h"
+#include "support/random.h"
+
+namespace {
+
+namespace lc = wyq::WYQ_CODE::color::lumachroma;
+
+TEST(LumaChromaRowCopy, EveryLengthAndOffset) {
+  std::vector<uint8_t> src(512), dst(512), want(512);
+  wyq::test::Rng rng(5);
+  for (uint8_t& b : src) b = uint8_t(rng.next());
+  alignas(64) static uint8_t aligned[1024];
+  for (int streaming = 0; streaming < 2; ++streaming)
+    for (size_t so = 0; so < 16; ++so)
+      for (size_t dof = 0; dof < 16; ++dof)
+        for (size_t len = 0; len <= 300; len += (len < 80 ? 1 : 13)) {
+          uint8_t* d = aligned + 64 + dof;
+          std::memset(aligned, 0xC3, sizeof aligned);
+          lc::rowCopy(src.data() + so, d, len, streaming != 0);
+          ASSERT_EQ(std::memcmp(d, src.data() + so, len), 0) << len << " " << so << " " << dof;
+          for (size_t i = 0; i < sizeof aligned; ++i)
+            if (aligned + i < d || aligned + i >= d + len) {
+              ASSERT_EQ(aligned[i], 0xC3) << len << " at " << i;
+            }
+        }
+}
+
+// A streaming copy whose destination lies 16..320 bytes after its source (mod 64 KiB) takes ordinary
+// stores; either way the bytes are the source's.
+TEST(LumaChromaRowCopy, StreamingDistances) {
+  alignas(64) static uint8_t buf[1 << 17];
+  wyq::test::Rng rng(9);
+  for (size_t gap : {4096, 4100, 65536 + 8, 65536 + 16, 65536 + 64, 65536 + 320, 65536 + 336}) {
+    for (uint8_t& b : buf) b = uint8_t(rng.next());
+    std::vector<uint8_t> want(buf + 1000, buf + 1000 + 4000);
+    uint8_t* dst = buf + 1000 + gap;  // past the source's end; 64 KiB + 16..320 is the fallback's range
+    lc::rowCopy(buf + 1000, dst, 4000, true);
+    ASSERT_EQ(std::memcmp(dst, want.data(), 4000), 0) << gap;
+  }
+}
+
+}  // namespace
