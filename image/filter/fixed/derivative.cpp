@@ -66,8 +66,8 @@ RowDriver driverOf() {
     else return &robertsRing<float, float, OP == RobertsDown>;
   } else {
     if constexpr (sizeof(S) == 1) return &direct8u<OP, R>;
-    else if constexpr (sizeof(S) == 2) return &ring<int16_t, int32_t, OP, R>;
-    else return &ring<float, float, OP, R>;
+    else if constexpr (sizeof(S) == 2) return &ring<int16_t, int32_t, Pass<OP, R>, R>;
+    else return &paths32f<OP, R>;
   }
 }
 
@@ -89,7 +89,7 @@ StatusCode filter(const S* pSrc, int32_t ss, D* pDst, int32_t ds, Size2D roi, in
   Cut cut;
   cut.tight = true;
   cut.dstPixelBytes = static_cast<int>(sizeof(D));
-  Ctx ctx{nullptr, static_cast<intptr_t>(a.line)};
+  Ctx ctx{nullptr, static_cast<intptr_t>(a.line), base, base + a.strips};
   if (scratch) {
     cut.edges = base + a.strips;
     ctx.ring = base + a.strips + a.edges;

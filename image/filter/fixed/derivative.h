@@ -4,8 +4,9 @@
 // Every operator but Roberts is separable: a first pass along each source row gives one value d(i) per row
 // offset i (`row`, reading s[-r..r] around the column), and a second pass down the column combines the
 // 2r + 1 of them (`col`). Integer pairs compute both passes exactly in 32 bits (every 8u16s result lies in
-// -12240..12240, every 16s one within 16 x 65535) and saturate once; 32f evaluates each parenthesis of the
-// formulas below in single precision, in this one grouping on every piece and path (2v is v + v, exact).
+// -12240..12240, every 16s one within 16 x 65535) and saturate once. 32f evaluates each parenthesis in
+// single precision (2v is v + v, exact), in the grouping of the path a piece takes (paths32f): `Pass` on
+// strips, bordered copies and steps below 16 bytes, `RingPass` in place, `ColumnPass` otherwise.
 #ifndef WYQ_IMAGE_FILTER_FIXED_DERIVATIVE_H
 #define WYQ_IMAGE_FILTER_FIXED_DERIVATIVE_H
 
@@ -102,11 +103,134 @@ struct Pass<SobelHorizSecond, 2> {
   template <class A> static A col(const A* v) { return (v[0] + v[4]) - twice(v[2]); }
 };
 
+// The in-place grouping of the 32f inner part: the ring of `Pass` with the passes regrouped where the
+// operator's in-place path adds differently (Scharr, Prewitt: the same as Pass).
+template <int OP, int R>
+struct RingPass : Pass<OP, R> {};
+template <>
+struct RingPass<SobelVert, 1> {
+  template <class A> static A row(const A* s) { return s[-1] - s[1]; }
+  template <class A> static A col(const A* v) { return (v[0] + v[2]) + twice(v[1]); }
+};
+template <>
+struct RingPass<SobelVert, 2> {
+  template <class A> static A row(const A* s) { return (s[-2] - s[2]) + twice(s[-1] - s[1]); }
+  template <class A> static A col(const A* v) { return ((v[0] + v[4]) + v[2] * k<A>(6)) + (v[1] + v[3]) * k<A>(4); }
+};
+template <>
+struct RingPass<SobelNegVert, 1> {
+  template <class A> static A row(const A* s) { return s[1] - s[-1]; }
+  template <class A> static A col(const A* v) { return RingPass<SobelVert, 1>::col(v); }
+};
+template <>
+struct RingPass<SobelNegVert, 2> {
+  template <class A> static A row(const A* s) { return (s[2] - s[-2]) + twice(s[1] - s[-1]); }
+  template <class A> static A col(const A* v) { return RingPass<SobelVert, 2>::col(v); }
+};
+template <>
+struct RingPass<SobelHoriz, 2> {
+  template <class A> static A row(const A* s) { return ((s[-2] + s[2]) + s[0] * k<A>(6)) + (s[-1] + s[1]) * k<A>(4); }
+  template <class A> static A col(const A* v) { return (v[4] - v[0]) + twice(v[3] - v[1]); }
+};
+template <>
+struct RingPass<SobelVertSecond, 1> {
+  template <class A> static A row(const A* s) { return (s[-1] + s[1]) - twice(s[0]); }
+  template <class A> static A col(const A* v) { return (v[0] + v[2]) + twice(v[1]); }
+};
+template <>
+struct RingPass<SobelVertSecond, 2> {
+  template <class A> static A row(const A* s) { return (s[-2] + s[2]) - twice(s[0]); }
+  template <class A> static A col(const A* v) { return ((v[0] + v[4]) + v[2] * k<A>(6)) + (v[1] + v[3]) * k<A>(4); }
+};
+template <>
+struct RingPass<SobelHorizSecond, 2> {
+  template <class A> static A row(const A* s) { return ((s[-2] + s[2]) + s[0] * k<A>(6)) + (s[-1] + s[1]) * k<A>(4); }
+  template <class A> static A col(const A* v) { return (v[0] + v[4]) - twice(v[2]); }
+};
+
+// The out-of-place grouping of the 32f inner part: a first pass down each column (`down`, t[0..2R] the
+// column's elements of rows -R..R) and a second along the row (`across`, c[0..2R] the columns -R..R).
+template <int OP, int R>
+struct ColumnPass;
+template <>
+struct ColumnPass<SobelVert, 1> {
+  template <class A> static A down(const A* t) { return (t[0] + t[2]) + twice(t[1]); }
+  template <class A> static A across(const A* c) { return c[0] - c[2]; }
+};
+template <>
+struct ColumnPass<SobelVert, 2> {
+  template <class A> static A down(const A* t) { return (t[1] + t[3]) * k<A>(4) + (t[2] * k<A>(6) + (t[0] + t[4])); }
+  template <class A> static A across(const A* c) { return twice(c[1] - c[3]) + (c[0] - c[4]); }
+};
+template <>
+struct ColumnPass<SobelNegVert, 1> {
+  template <class A> static A down(const A* t) { return ColumnPass<SobelVert, 1>::down(t); }
+  template <class A> static A across(const A* c) { return c[2] - c[0]; }
+};
+template <>
+struct ColumnPass<SobelNegVert, 2> {
+  template <class A> static A down(const A* t) { return ColumnPass<SobelVert, 2>::down(t); }
+  template <class A> static A across(const A* c) { return twice(c[3] - c[1]) + (c[4] - c[0]); }
+};
+template <>
+struct ColumnPass<SobelHoriz, 1> {
+  template <class A> static A down(const A* t) { return t[2] - t[0]; }
+  template <class A> static A across(const A* c) { return (c[0] + c[2]) + twice(c[1]); }
+};
+template <>
+struct ColumnPass<SobelHoriz, 2> {
+  template <class A> static A down(const A* t) { return (t[4] - t[0]) + twice(t[3] - t[1]); }
+  template <class A> static A across(const A* c) { return ((c[0] + c[4]) + c[2] * k<A>(6)) + (c[1] + c[3]) * k<A>(4); }
+};
+template <>
+struct ColumnPass<ScharrVert, 1> {
+  template <class A> static A down(const A* t) { return t[1] * k<A>(10) + (t[0] + t[2]) * k<A>(3); }
+  template <class A> static A across(const A* c) { return c[2] - c[0]; }
+};
+template <>
+struct ColumnPass<ScharrHoriz, 1> {
+  template <class A> static A down(const A* t) { return t[2] - t[0]; }
+  template <class A> static A across(const A* c) { return c[1] * k<A>(10) + (c[0] + c[2]) * k<A>(3); }
+};
+template <>
+struct ColumnPass<PrewittVert, 1> {
+  template <class A> static A down(const A* t) { return (t[0] + t[1]) + t[2]; }
+  template <class A> static A across(const A* c) { return c[0] - c[2]; }
+};
+template <>
+struct ColumnPass<PrewittHoriz, 1> {
+  template <class A> static A down(const A* t) { return t[2] - t[0]; }
+  template <class A> static A across(const A* c) { return (c[0] + c[1]) + c[2]; }
+};
+template <>
+struct ColumnPass<SobelVertSecond, 1> {
+  template <class A> static A down(const A* t) { return (t[0] + t[2]) + twice(t[1]); }
+  template <class A> static A across(const A* c) { return (c[0] + c[2]) - twice(c[1]); }
+};
+template <>
+struct ColumnPass<SobelVertSecond, 2> {
+  template <class A> static A down(const A* t) { return ColumnPass<SobelVert, 2>::down(t); }
+  template <class A> static A across(const A* c) { return (c[0] + c[4]) - twice(c[2]); }
+};
+template <>
+struct ColumnPass<SobelHorizSecond, 1> {
+  template <class A> static A down(const A* t) { return (t[0] + t[2]) - twice(t[1]); }
+  template <class A> static A across(const A* c) { return (c[0] + c[2]) + twice(c[1]); }
+};
+template <>
+struct ColumnPass<SobelHorizSecond, 2> {
+  template <class A> static A down(const A* t) { return (t[0] + t[4]) - twice(t[2]); }
+  template <class A> static A across(const A* c) { return ((c[0] + c[4]) + c[2] * k<A>(6)) + (c[1] + c[3]) * k<A>(4); }
+};
+
 // What a row driver needs beyond the piece: the first-pass ring (2R rows of `line` bytes, 32-byte aligned;
-// null for 8u16s, which computes every output from the source).
+// null for 8u16s, which computes every output from the source) and the strip area [strips, stripsEnd), a
+// source inside which is a strip of the border driver.
 struct Ctx {
   uint8_t* ring;
   intptr_t line;
+  const uint8_t* strips;
+  const uint8_t* stripsEnd;
 };
 
 template <class D, class A>
@@ -144,7 +268,7 @@ void direct8u(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_
 // ring rows of y - R .. y + R - 1 with the first pass of row y + R, which then takes the slot of row y - R
 // (read before it is replaced). Output row y is stored after source row y has passed into the ring and no
 // later output reads it, so dst may be src (same step).
-template <class T, class A, int OP, int R>
+template <class T, class A, class P, int R>
 void ring(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, const void* ctx,
           uint8_t*) {
   const Ctx& c = *static_cast<const Ctx*>(ctx);
@@ -153,7 +277,7 @@ void ring(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w,
     const T* p = reinterpret_cast<const T*>(rowAt(src, ss, row)) + x;
     A s[2 * R + 1];
     for (int j = 0; j < 2 * R + 1; ++j) s[j] = static_cast<A>(p[j - R]);
-    return Pass<OP, R>::row(s + R);
+    return P::row(s + R);
   };
   for (intptr_t r = -R; r < R; ++r) {
     A* l = slot(r);
@@ -168,9 +292,43 @@ void ring(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w,
       for (int i = 0; i < 2 * R; ++i) v[i] = l[i][x];
       v[2 * R] = first(y + R, x);
       l[0][x] = v[2 * R];
-      o[x] = store<T>(Pass<OP, R>::col(v));
+      o[x] = store<T>(P::col(v));
     }
   }
+}
+
+// 32f out of place on the caller's image: per output, the 2R + 1 column values down the window, then
+// their combination along the row. dst must not overlap the source rows it reads.
+template <int OP, int R>
+void column32f(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h) {
+  for (int32_t y = 0; y < h; ++y) {
+    const float* rows[2 * R + 1];
+    for (int i = 0; i < 2 * R + 1; ++i) rows[i] = reinterpret_cast<const float*>(rowAt(src, ss, y + i - R));
+    float* o = reinterpret_cast<float*>(rowAt(dst, ds, y));
+    for (int32_t x = 0; x < w; ++x) {
+      float c[2 * R + 1];
+      for (int j = 0; j < 2 * R + 1; ++j) {
+        float t[2 * R + 1];
+        for (int i = 0; i < 2 * R + 1; ++i) t[i] = rows[i][x + j - R];
+        c[j] = ColumnPass<OP, R>::down(t);
+      }
+      o[x] = ColumnPass<OP, R>::across(c);
+    }
+  }
+}
+
+// The 32f piece map: strips, the whole bordered copy and sources with steps below 16 bytes take the
+// generic ring; the caller's image with a step of 16 or more the in-place ring when dst is src, else the
+// column scheme. Each path keeps its own grouping, the same in every build.
+template <int OP, int R>
+void paths32f(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, const void* ctx,
+              uint8_t* work) {
+  const Ctx& c = *static_cast<const Ctx*>(ctx);
+  const uintptr_t a = reinterpret_cast<uintptr_t>(src);
+  const bool strip = a >= reinterpret_cast<uintptr_t>(c.strips) && a < reinterpret_cast<uintptr_t>(c.stripsEnd);
+  if (strip || ss < 16) ring<float, float, Pass<OP, R>, R>(src, ss, dst, ds, w, h, ctx, work);
+  else if (src == dst) ring<float, float, RingPass<OP, R>, R>(src, ss, dst, ds, w, h, ctx, work);
+  else column32f<OP, R>(src, ss, dst, ds, w, h);
 }
 
 // Roberts: dst(x, y) = src(x, y) - src(x - 1, y - 1) (down) or src(x, y) - src(x + 1, y - 1) (up). 8u16s

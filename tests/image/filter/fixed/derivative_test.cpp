@@ -1,8 +1,9 @@
 // The fixed-kernel derivative filters against the exact correlation of fixed_ref.h: every operator and
 // type pair over a table of region sizes, masks and border words (every side-bit combination of the three
 // kinds, and the all-in-memory forms), work buffers of exactly the queried size against a guard page,
-// destinations between sentinels; then the worked values, in place, negative steps, the 32f groupings,
-// the checks and the size queries, and the builds' agreement.
+// destinations between sentinels (32f on small integers, where every grouping is exact); then the worked
+// values, in place, negative steps, the 32f groupings of each path of the piece map, the checks and the
+// size queries, and the builds' agreement.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -237,38 +238,135 @@ TEST(FixedDerivative, ExtremesAndSaturation) {
   EXPECT_EQ(out, 32767);
 }
 
-// In place (16s and 32f, same pointer and step) equals a separate destination bit for bit, for borders
-// made up on every side, read from memory, and the whole bordered copy.
-TEST(FixedDerivative, InPlaceEqualsSeparateDestination) {
+// In place (16s, same pointer and step) equals a separate destination, for borders made up on every
+// side, read from memory, and the whole bordered copy.
+TEST(FixedDerivative, InPlace16sEqualsSeparateDestination) {
   Rng rng(5);
   for (size_t o = 0; o < std::size(kOps); ++o)
     for (int mask : {33, 55}) {
-      if (mask == 55 && !kOps[o].five) continue;
+      if (!kFns[o].s || (mask == 55 && !kOps[o].five)) continue;
       for (Region r : {Region{13, 11}, Region{3, 9}, Region{2, 2}})
         for (unsigned b : {0x01u, 0x03u, 0x56u, 0xF0u}) {
           const int m = 2, W = r.w + 2 * m, H = r.h + 2 * m;
-          std::vector<float> f(W * H);
           std::vector<int16_t> s(W * H);
-          for (auto& v : f) v = static_cast<float>(rng.unit() * 200 - 100);
           for (auto& v : s) v = static_cast<int16_t>(rng.next());
           int32_t size = 0;
-          ASSERT_EQ(kOps[o].query({r.w, r.h}, mask, Elem32f, Elem32f, 1, &size), StatusOk);
-          std::vector<uint8_t> buf(size);
-          std::vector<float> fo(r.w * r.h);
-          ASSERT_EQ(kFns[o].f(&f[m * W + m], W * 4, fo.data(), r.w * 4, {r.w, r.h}, mask, b, 3.5f, buf.data()), StatusOk);
-          ASSERT_EQ(kFns[o].f(&f[m * W + m], W * 4, &f[m * W + m], W * 4, {r.w, r.h}, mask, b, 3.5f, buf.data()), StatusOk);
-          for (int y = 0; y < r.h; ++y)
-            for (int x = 0; x < r.w; ++x)
-              ASSERT_EQ(std::memcmp(&fo[y * r.w + x], &f[(y + m) * W + x + m], 4), 0)
-                  << kOps[o].stem << " 32f mask " << mask << " border " << b << " at " << x << "," << y;
-          if (!kFns[o].s) continue;
           ASSERT_EQ(kOps[o].query({r.w, r.h}, mask, Elem16s, Elem16s, 1, &size), StatusOk);
-          buf.assign(size, 0);
+          std::vector<uint8_t> buf(size);
           std::vector<int16_t> so(r.w * r.h);
           ASSERT_EQ(kFns[o].s(&s[m * W + m], W * 2, so.data(), r.w * 2, {r.w, r.h}, mask, b, -5, buf.data()), StatusOk);
           ASSERT_EQ(kFns[o].s(&s[m * W + m], W * 2, &s[m * W + m], W * 2, {r.w, r.h}, mask, b, -5, buf.data()), StatusOk);
           for (int y = 0; y < r.h; ++y)
             for (int x = 0; x < r.w; ++x) ASSERT_EQ(so[y * r.w + x], s[(y + m) * W + x + m]) << kOps[o].stem;
+        }
+    }
+}
+
+// The 32f groupings of the three paths, from the kernels' definitions (each parenthesis rounded; 2v is
+// v + v): `Generic` on edge pieces, bordered copies and steps below 16 bytes, `InPlace` for the inner part
+// of a call whose dst is its src, `Column` for the inner part otherwise. s(j, i): column j, row i.
+enum class Path { Generic, InPlace, Column };
+template <class S>
+float path32f(int op, int r, Path p, S s) {
+  auto tw = [](float v) { return v + v; };
+  float d[5], c[5];
+  auto rows = [&](auto f) { for (int i = -r; i <= r; ++i) d[i + r] = f(i); };
+  auto cols = [&](auto f) { for (int j = -r; j <= r; ++j) c[j + r] = f(j); };
+  if (op == 6) return s(0, 0) - s(-1, -1);
+  if (op == 7) return s(0, 0) - s(1, -1);
+  const bool vert = op == 0 || op == 10, neg = op == 10;
+  auto dif = [&](float a, float b) { return neg ? b - a : a - b; };
+  if (p == Path::Column) {
+    if (vert && r == 1) { cols([&](int j) { return (s(j, -1) + s(j, 1)) + tw(s(j, 0)); }); return dif(c[0], c[2]); }
+    if (vert) { cols([&](int j) { return (s(j, -1) + s(j, 1)) * 4.0f + (s(j, 0) * 6.0f + (s(j, -2) + s(j, 2))); });
+                return tw(dif(c[1], c[3])) + dif(c[0], c[4]); }
+    if (op == 1 && r == 1) { cols([&](int j) { return s(j, 1) - s(j, -1); }); return (c[0] + c[2]) + tw(c[1]); }
+    if (op == 1) { cols([&](int j) { return (s(j, 2) - s(j, -2)) + tw(s(j, 1) - s(j, -1)); });
+                   return ((c[0] + c[4]) + c[2] * 6.0f) + (c[1] + c[3]) * 4.0f; }
+    if (op == 2) { cols([&](int j) { return s(j, 0) * 10.0f + (s(j, -1) + s(j, 1)) * 3.0f; }); return c[2] - c[0]; }
+    if (op == 3) { cols([&](int j) { return s(j, 1) - s(j, -1); }); return c[1] * 10.0f + (c[0] + c[2]) * 3.0f; }
+    if (op == 4) { cols([&](int j) { return (s(j, -1) + s(j, 0)) + s(j, 1); }); return c[0] - c[2]; }
+    if (op == 5) { cols([&](int j) { return s(j, 1) - s(j, -1); }); return (c[0] + c[1]) + c[2]; }
+    if (op == 8 && r == 1) { cols([&](int j) { return (s(j, -1) + s(j, 1)) + tw(s(j, 0)); }); return (c[0] + c[2]) - tw(c[1]); }
+    if (op == 8) { cols([&](int j) { return (s(j, -1) + s(j, 1)) * 4.0f + (s(j, 0) * 6.0f + (s(j, -2) + s(j, 2))); });
+                   return (c[0] + c[4]) - tw(c[2]); }
+    if (op == 9 && r == 1) { cols([&](int j) { return (s(j, -1) + s(j, 1)) - tw(s(j, 0)); }); return (c[0] + c[2]) + tw(c[1]); }
+    cols([&](int j) { return (s(j, -2) + s(j, 2)) - tw(s(j, 0)); });
+    return ((c[0] + c[4]) + c[2] * 6.0f) + (c[1] + c[3]) * 4.0f;
+  }
+  const bool ring = p == Path::InPlace;
+  if (vert && r == 1) { rows([&](int i) { return dif(s(-1, i), s(1, i)); });
+                        return ring ? (d[0] + d[2]) + tw(d[1]) : (tw(d[1]) + d[0]) + d[2]; }
+  if (vert) {
+    if (ring) { rows([&](int i) { return dif(s(-2, i), s(2, i)) + tw(dif(s(-1, i), s(1, i))); });
+                return ((d[0] + d[4]) + d[2] * 6.0f) + (d[1] + d[3]) * 4.0f; }
+    rows([&](int i) { const float e = dif(s(-1, i), s(1, i)); return (dif(s(-2, i), s(2, i)) + e) + e; });
+    return ((d[0] + d[4]) + (d[1] + d[3]) * 4.0f) + d[2] * 6.0f;
+  }
+  if (op == 1 && r == 1) { rows([&](int i) { return (s(-1, i) + s(1, i)) + tw(s(0, i)); }); return d[2] - d[0]; }
+  if (op == 1) {
+    if (ring) { rows([&](int i) { return ((s(-2, i) + s(2, i)) + s(0, i) * 6.0f) + (s(-1, i) + s(1, i)) * 4.0f; });
+                return (d[4] - d[0]) + tw(d[3] - d[1]); }
+    rows([&](int i) { return ((s(-2, i) + s(2, i)) + (s(-1, i) + s(1, i)) * 4.0f) + s(0, i) * 6.0f; });
+    const float e = d[3] - d[1];
+    return ((d[4] - d[0]) + e) + e;
+  }
+  if (op == 2) { rows([&](int i) { return s(1, i) - s(-1, i); }); return d[1] * 10.0f + (d[0] + d[2]) * 3.0f; }
+  if (op == 3) { rows([&](int i) { return s(0, i) * 10.0f + (s(-1, i) + s(1, i)) * 3.0f; }); return d[2] - d[0]; }
+  if (op == 4) { rows([&](int i) { return s(-1, i) - s(1, i); }); return (d[0] + d[1]) + d[2]; }
+  if (op == 5) { rows([&](int i) { return (s(-1, i) + s(0, i)) + s(1, i); }); return d[2] - d[0]; }
+  if (op == 8 && r == 1) {
+    if (ring) { rows([&](int i) { return (s(-1, i) + s(1, i)) - tw(s(0, i)); }); return (d[0] + d[2]) + tw(d[1]); }
+    rows([&](int i) { return (s(-1, i) - tw(s(0, i))) + s(1, i); });
+    return (tw(d[1]) + d[0]) + d[2];
+  }
+  if (op == 8) {
+    if (ring) { rows([&](int i) { return (s(-2, i) + s(2, i)) - tw(s(0, i)); });
+                return ((d[0] + d[4]) + d[2] * 6.0f) + (d[1] + d[3]) * 4.0f; }
+    rows([&](int i) { return (s(-2, i) - tw(s(0, i))) + s(2, i); });
+    return ((d[0] + d[4]) + (d[1] + d[3]) * 4.0f) + d[2] * 6.0f;
+  }
+  if (r == 1) { rows([&](int i) { return (s(-1, i) + s(1, i)) + tw(s(0, i)); }); return (d[0] + d[2]) - tw(d[1]); }
+  if (ring) rows([&](int i) { return ((s(-2, i) + s(2, i)) + s(0, i) * 6.0f) + (s(-1, i) + s(1, i)) * 4.0f; });
+  else rows([&](int i) { return ((s(-2, i) + s(2, i)) + (s(-1, i) + s(1, i)) * 4.0f) + s(0, i) * 6.0f; });
+  return (d[0] + d[4]) - tw(d[2]);
+}
+
+// Random floats through the piece map: edge pieces (the sides not in memory) generic, the inner part by
+// the column scheme or, in place, the in-place ring; all sides in memory with a 12-byte step generic.
+TEST(FixedDerivative, SinglePrecisionPieceMap) {
+  Rng rng(12);
+  for (size_t o = 0; o < std::size(kOps); ++o)
+    for (int mask : {33, 55}) {
+      if (mask == 55 && !kOps[o].five) continue;
+      const int r = mask == 33 ? 1 : 2;
+      for (unsigned b : {0x01u, 0x03u, 0x96u, 0xF0u})
+        for (bool inPlace : {false, true}) {
+          const int w = 11, h = 9;
+          Framed<float> src(w, h, 1, 3);
+          for (auto& v : src.data) v = static_cast<float>((rng.unit() - 0.5) * std::ldexp(1.0, int(rng.below(24)) - 8));
+          const Framed<float> orig = src;
+          const float value = 0.375f;
+          int32_t size = 0;
+          ASSERT_EQ(kOps[o].query({w, h}, mask, Elem32f, Elem32f, 1, &size), StatusOk);
+          std::vector<uint8_t> buf(size);
+          std::vector<float> out(w * h);
+          float* d = inPlace ? &src.at(0, 0, 0) : out.data();
+          const int ds = inPlace ? src.stride() * 4 : w * 4;
+          ASSERT_EQ(kFns[o].f(&src.at(0, 0, 0), src.stride() * 4, d, ds, {w, h}, mask, b, value, buf.data()), StatusOk);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+              const bool edge = (!(b & 0x10) && y < r) || (!(b & 0x20) && y >= h - r) || (!(b & 0x40) && x < r) ||
+                                (!(b & 0x80) && x >= w - r);
+              const Path p = edge ? Path::Generic : inPlace ? Path::InPlace : Path::Column;
+              const float want = path32f(int(o), r, p, [&](int j, int i) {
+                return static_cast<float>(fixed_ref::extended(orig, x + j, y + i, 0, r, b, &value));
+              });
+              const float got = inPlace ? src.at(x, y, 0) : out[y * w + x];
+              ASSERT_EQ(std::memcmp(&got, &want, 4), 0) << kOps[o].stem << " mask " << mask << " border " << b
+                                                        << (inPlace ? " in place" : "") << " at " << x << "," << y
+                                                        << ": " << got << ", want " << want;
+            }
         }
     }
 }
@@ -298,44 +396,65 @@ TEST(FixedDerivative, NegativeAndZeroSteps) {
   }
 }
 
-// 32f groupings: the Prewitt vertical sum (d[-1] + d[0]) + d[1] at every width and with the destination
-// just below the source rows, and the second-derivative 3x3 horizontal first pass (s(-1) + s(1)) + 2s(0)
-// combined as (d(-1) + d(1)) - 2d(0) at every destination offset.
-TEST(FixedDerivative, SinglePrecisionGroupings) {
+// The mends: the 32f Prewitt vertical generic sum (d[-1] + d[0]) + d[1] at every width (a region one row
+// high is bordered whole, so the generic kernel computes it; the rows above and below from memory), also
+// with the destination just below the source row; the second-derivative 3x3 horizontal column scheme with
+// c(j) = (s(j,-1) + s(j,1)) - 2s(j,0) at every width and destination offset.
+TEST(FixedDerivative, SinglePrecisionMends) {
   Rng rng(77);
   auto r = [&] { return static_cast<float>((rng.unit() - 0.5) * std::ldexp(1.0, int(rng.below(40)) - 20)); };
-  for (int w = 1; w <= 9; ++w)
+  uint8_t buf[4096];
+  for (int w = 1; w <= 9; ++w) {
+    Framed<float> src(w, 1, 1, 2);
+    for (auto& v : src.data) v = r();
+    std::vector<float> dst(w);
+    const unsigned b = 0x31;
+    ASSERT_EQ(wyqiFilterPrewittVertBorder_32f_C1R(&src.at(0, 0, 0), src.stride() * 4, dst.data(), w * 4, {w, 1}, 33, b, 0, buf), StatusOk);
+    for (int x = 0; x < w; ++x) {
+      float d[3];
+      for (int i = -1; i <= 1; ++i) {
+        auto s = [&](int j) { return static_cast<float>(fixed_ref::extended(src, x + j, i, 0, 1, b, static_cast<const float*>(nullptr))); };
+        d[i + 1] = s(-1) - s(1);
+      }
+      const float want = (d[0] + d[1]) + d[2];
+      ASSERT_EQ(std::memcmp(&dst[x], &want, 4), 0) << "Prewitt w " << w << " at " << x;
+    }
+    // The destination is the source row below the region: the row is read before it is written.
+    ASSERT_EQ(wyqiFilterPrewittVertBorder_32f_C1R(&src.at(0, 0, 0), src.stride() * 4, &src.at(0, 1, 0), w * 4, {w, 1}, 33, b, 0, buf), StatusOk);
+    ASSERT_EQ(std::memcmp(dst.data(), &src.at(0, 1, 0), 4 * w), 0) << "w " << w;
+  }
+  for (int w = 1; w <= 13; ++w)
     for (int off = 0; off < 4; ++off) {
-      const int h = 3, W = w + 2;
-      std::vector<float> src(W * (h + 2) + 64);
+      const int h = 3, W = w + 6;
+      std::vector<float> src(W * (h + 2));
       for (auto& v : src) v = r();
-      float* s0 = &src[W + 1];
-      std::vector<float> dst(w * h + 8);
-      uint8_t buf[4096];
-      ASSERT_EQ(wyqiFilterPrewittVertBorder_32f_C1R(s0, W * 4, dst.data() + off, w * 4, {w, h}, 33, 0xF0, 0, buf), StatusOk);
+      const float* s0 = &src[W + 1];
       std::vector<float> sd(w * h + 8);
       ASSERT_EQ(wyqiFilterSobelHorizSecondBorder_32f_C1R(s0, W * 4, sd.data() + off, w * 4, {w, h}, 33, 0xF0, 0, buf), StatusOk);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
           auto s = [&](int j, int i) { return s0[(y + i) * W + x + j]; };
-          float d[3], e[3];
-          for (int i = -1; i <= 1; ++i) {
-            d[i + 1] = s(-1, i) - s(1, i);
-            e[i + 1] = (s(-1, i) + s(1, i)) + (s(0, i) + s(0, i));
-          }
-          const float want = (d[0] + d[1]) + d[2];
-          const float want2 = (e[0] + e[2]) - (e[1] + e[1]);
-          ASSERT_EQ(std::memcmp(&dst[off + y * w + x], &want, 4), 0) << "Prewitt w " << w << " at " << x;
-          ASSERT_EQ(std::memcmp(&sd[off + y * w + x], &want2, 4), 0) << "second w " << w << " at " << x;
+          float c[3];
+          for (int j = -1; j <= 1; ++j) c[j + 1] = (s(j, -1) + s(j, 1)) - (s(j, 0) + s(j, 0));
+          const float want = (c[0] + c[2]) + (c[1] + c[1]);
+          ASSERT_EQ(std::memcmp(&sd[off + y * w + x], &want, 4), 0) << "w " << w << " offset " << off << " at " << x;
         }
-      // The destination one row below the source's first row, overlapping nothing the call reads later
-      // than it writes: the same bits as a separate destination.
-      std::vector<float> copy(src);
-      std::vector<float> sep(w);
-      ASSERT_EQ(wyqiFilterPrewittVertBorder_32f_C1R(&copy[W + 1], W * 4, sep.data(), w * 4, {w, 1}, 33, 0xF0, 0, buf), StatusOk);
-      ASSERT_EQ(wyqiFilterPrewittVertBorder_32f_C1R(&copy[W + 1], W * 4, &copy[3 * W], w * 4, {w, 1}, 33, 0xF0, 0, buf), StatusOk);
-      ASSERT_EQ(std::memcmp(sep.data(), &copy[3 * W], 4 * w), 0);
     }
+  // All sides in memory with a 12-byte step: the generic grouping, in place too.
+  for (bool inPlace : {false, true}) {
+    const int w = 1, h = 5;
+    Framed<float> src(w, h, 1, 1);
+    for (auto& v : src.data) v = r();
+    const Framed<float> orig = src;
+    std::vector<float> out(h);
+    float* d = inPlace ? &src.at(0, 0, 0) : out.data();
+    ASSERT_EQ(wyqiFilterSobelVertBorder_32f_C1R(&src.at(0, 0, 0), 12, d, inPlace ? 12 : 4, {w, h}, 33, 0xF0, 0, buf), StatusOk);
+    for (int y = 0; y < h; ++y) {
+      const float want = path32f(0, 1, Path::Generic, [&](int j, int i) { return orig.at(j, y + i, 0); });
+      const float got = inPlace ? src.at(0, y, 0) : out[y];
+      ASSERT_EQ(std::memcmp(&got, &want, 4), 0) << y;
+    }
+  }
 }
 
 // The work buffer at every start offset 0 ... 31 with exactly the queried size: nothing past it is written.
