@@ -223,8 +223,8 @@ struct ColumnPass<SobelHorizSecond, 2> {
   template <class A> static A across(const A* c) { return ((c[0] + c[4]) + c[2] * k<A>(6)) + (c[1] + c[3]) * k<A>(4); }
 };
 
-// What a row driver needs beyond the piece: the first-pass ring (2R rows of `line` bytes, 32-byte aligned;
-// null for 8u16s, which computes every output from the source) and the strip area [strips, stripsEnd), a
+// What a row driver needs beyond the piece: the first-pass ring (2R rows of `line` bytes, 32-byte aligned,
+// w + 2R values at least; null for 8u16s, which computes every output from the source) and the strip area [strips, stripsEnd), a
 // source inside which is a strip of the border driver.
 struct Ctx {
   uint8_t* ring;
@@ -297,23 +297,21 @@ void ring(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w,
   }
 }
 
-// 32f out of place on the caller's image: per output, the 2R + 1 column values down the window, then
-// their combination along the row. dst must not overlap the source rows it reads.
+// 32f out of place on the caller's image: per row, the column values of columns -R .. w + R - 1 down the
+// window into a line of the ring area, then their combination along the row. dst must not overlap the
+// source rows it reads.
 template <int OP, int R>
-void column32f(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h) {
+void column32f(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, float* line) {
   for (int32_t y = 0; y < h; ++y) {
     const float* rows[2 * R + 1];
     for (int i = 0; i < 2 * R + 1; ++i) rows[i] = reinterpret_cast<const float*>(rowAt(src, ss, y + i - R));
-    float* o = reinterpret_cast<float*>(rowAt(dst, ds, y));
-    for (int32_t x = 0; x < w; ++x) {
-      float c[2 * R + 1];
-      for (int j = 0; j < 2 * R + 1; ++j) {
-        float t[2 * R + 1];
-        for (int i = 0; i < 2 * R + 1; ++i) t[i] = rows[i][x + j - R];
-        c[j] = ColumnPass<OP, R>::down(t);
-      }
-      o[x] = ColumnPass<OP, R>::across(c);
+    for (int32_t x = -R; x < w + R; ++x) {
+      float t[2 * R + 1];
+      for (int i = 0; i < 2 * R + 1; ++i) t[i] = rows[i][x];
+      line[x + R] = ColumnPass<OP, R>::down(t);
     }
+    float* o = reinterpret_cast<float*>(rowAt(dst, ds, y));
+    for (int32_t x = 0; x < w; ++x) o[x] = ColumnPass<OP, R>::across(line + x);
   }
 }
 
@@ -328,7 +326,7 @@ void paths32f(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_
   const bool strip = a >= reinterpret_cast<uintptr_t>(c.strips) && a < reinterpret_cast<uintptr_t>(c.stripsEnd);
   if (strip || ss < 16) ring<float, float, Pass<OP, R>, R>(src, ss, dst, ds, w, h, ctx, work);
   else if (src == dst) ring<float, float, RingPass<OP, R>, R>(src, ss, dst, ds, w, h, ctx, work);
-  else column32f<OP, R>(src, ss, dst, ds, w, h);
+  else column32f<OP, R>(src, ss, dst, ds, w, h, reinterpret_cast<float*>(c.ring));
 }
 
 // Roberts: dst(x, y) = src(x, y) - src(x - 1, y - 1) (down) or src(x, y) - src(x + 1, y - 1) (up). 8u16s
