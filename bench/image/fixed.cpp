@@ -36,11 +36,13 @@ void derivative(const char* stem, int k, int dx, int dy, double scale, bool scha
   const std::string wyqName = std::string("wyqiFilter") + stem + "Border_8u16s_C1R";
   const std::string name = std::string(stem) + "_8u16s_" + std::to_string(k) + "x" + std::to_string(k) + "_" + b.name;
   const auto fn = wyqFunction<Deriv>(wyqName.c_str());
-  if (!fn) return;
+  // Every function of the build under test comes through its exports.
+  const auto query = wyqFunction<decltype(&wyqiFilterSobelVertBorderGetBufferSize)>("wyqiFilterSobelVertBorderGetBufferSize");
+  if (!fn || !query) return;
   const int mask = k == 3 ? 33 : 55;
   auto wyq = [=](const ImageShape& s) {
     int32_t size = 0;
-    wyqiFilterSobelVertBorderGetBufferSize({s.width, s.height}, mask, Elem8u, Elem16s, 1, &size);
+    query({s.width, s.height}, mask, Elem8u, Elem16s, 1, &size);
     auto buf = std::make_shared<std::vector<uint8_t>>(size_t(size));
     const Wyq8u* a = src(0);
     Wyq16s* o = reinterpret_cast<Wyq16s*>(dst());
@@ -70,7 +72,8 @@ void lhs(const char* stem, int k, int ch, const Border& b) {
   const std::string wyqName = std::string("wyqiFilter") + stem + "Border_" + type + "_C" + std::to_string(ch) + "R";
   const std::string name = wyqName.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k) + "_" + b.name;
   const int px = ch * int(sizeof(T)), mask = k == 3 ? 33 : 55;
-  if (!wyqSymbol(wyqName.c_str()) || b.wyq == BorderMirr) return;
+  const auto query = wyqFunction<decltype(&wyqiFilterLaplaceBorderGetBufferSize)>("wyqiFilterLaplaceBorderGetBufferSize");
+  if (!wyqSymbol(wyqName.c_str()) || !query || b.wyq == BorderMirr) return;
   std::vector<float> kernel(size_t(k) * k, -1.0f);
   const std::string s(stem);
   if (s == "Sharpen") {
@@ -85,7 +88,7 @@ void lhs(const char* stem, int k, int ch, const Border& b) {
   }
   auto wyq = [=](const ImageShape& sh) {
     int32_t size = 0;
-    wyqiFilterLaplaceBorderGetBufferSize({sh.width, sh.height}, mask, is8u ? Elem8u : Elem16s, is8u ? Elem8u : Elem16s,
+    query({sh.width, sh.height}, mask, is8u ? Elem8u : Elem16s, is8u ? Elem8u : Elem16s,
                                          ch, &size);
     auto buf = std::make_shared<std::vector<uint8_t>>(size_t(size) + 4096);
     const T* a = reinterpret_cast<const T*>(src(0));
