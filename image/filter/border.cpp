@@ -22,7 +22,9 @@
   X(CopyConstBorder, 8u, C1) X(CopyConstBorder, 8u, C3) X(CopyConstBorder, 8u, C4) \
   X(CopyConstBorder, 16s, C1) X(CopyConstBorder, 16s, C3) X(CopyConstBorder, 16s, C4) \
   X(CopyConstBorder, 32f, C1) X(CopyConstBorder, 32f, C3) X(CopyConstBorder, 32f, C4)
-#define WYQ_FILTER_DECLARE(N, T, L) extern "C" decltype(wyqi##N##_##T##_##L##R_L) WYQ_FN(wyqi##N##_##T##_##L##R_L);
+#define WYQ_FILTER_DECLARE(N, T, L)                                               \
+  extern "C" decltype(wyqi##N##_##T##_##L##R_L) WYQ_FN(wyqi##N##_##T##_##L##R_L); \
+  extern "C" decltype(wyqi##N##_##T##_##L##IR_L) WYQ_FN(wyqi##N##_##T##_##L##IR_L);
 WYQ_FILTER_COPIES(WYQ_FILTER_DECLARE)
 #undef WYQ_FILTER_DECLARE
 
@@ -89,8 +91,81 @@ void copyAs(int kind, const uint8_t* s, intptr_t ss, uint8_t* d, intptr_t ds, co
   }
 }
 
+template <class T, int CH>
+void borderInPlace(int kind, uint8_t* d, intptr_t ds, const Block& b, const void* value) {
+  const Size2D_L sr{b.w, b.h}, dr{b.dw, b.dh};
+  T* dt = reinterpret_cast<T*>(advance(rowAt(d, ds, b.top), b.left * static_cast<intptr_t>(sizeof(T)) * CH));
+  if (kind == BorderRepl) {
+    if constexpr (sizeof(T) == 1) {
+      if constexpr (CH == 1) WYQ_FN(wyqiCopyReplicateBorder_8u_C1IR_L)(dt, ds, sr, dr, b.top, b.left);
+      if constexpr (CH == 3) WYQ_FN(wyqiCopyReplicateBorder_8u_C3IR_L)(dt, ds, sr, dr, b.top, b.left);
+      if constexpr (CH == 4) WYQ_FN(wyqiCopyReplicateBorder_8u_C4IR_L)(dt, ds, sr, dr, b.top, b.left);
+    } else if constexpr (sizeof(T) == 2) {
+      if constexpr (CH == 1) WYQ_FN(wyqiCopyReplicateBorder_16s_C1IR_L)(dt, ds, sr, dr, b.top, b.left);
+      if constexpr (CH == 3) WYQ_FN(wyqiCopyReplicateBorder_16s_C3IR_L)(dt, ds, sr, dr, b.top, b.left);
+      if constexpr (CH == 4) WYQ_FN(wyqiCopyReplicateBorder_16s_C4IR_L)(dt, ds, sr, dr, b.top, b.left);
+    } else {
+      if constexpr (CH == 1) WYQ_FN(wyqiCopyReplicateBorder_32f_C1IR_L)(dt, ds, sr, dr, b.top, b.left);
+      if constexpr (CH == 3) WYQ_FN(wyqiCopyReplicateBorder_32f_C3IR_L)(dt, ds, sr, dr, b.top, b.left);
+      if constexpr (CH == 4) WYQ_FN(wyqiCopyReplicateBorder_32f_C4IR_L)(dt, ds, sr, dr, b.top, b.left);
+    }
+  } else if (kind == BorderMirr) {
+    if constexpr (sizeof(T) == 1) {
+      if constexpr (CH == 1) WYQ_FN(wyqiCopyMirrorBorder_8u_C1IR_L)(dt, ds, sr, dr, b.top, b.left);
+      if constexpr (CH == 3) WYQ_FN(wyqiCopyMirrorBorder_8u_C3IR_L)(dt, ds, sr, dr, b.top, b.left);
+      if constexpr (CH == 4) WYQ_FN(wyqiCopyMirrorBorder_8u_C4IR_L)(dt, ds, sr, dr, b.top, b.left);
+    } else if constexpr (sizeof(T) == 2) {
+      if constexpr (CH == 1) WYQ_FN(wyqiCopyMirrorBorder_16s_C1IR_L)(dt, ds, sr, dr, b.top, b.left);
+      if constexpr (CH == 3) WYQ_FN(wyqiCopyMirrorBorder_16s_C3IR_L)(dt, ds, sr, dr, b.top, b.left);
+      if constexpr (CH == 4) WYQ_FN(wyqiCopyMirrorBorder_16s_C4IR_L)(dt, ds, sr, dr, b.top, b.left);
+    } else {
+      if constexpr (CH == 1) WYQ_FN(wyqiCopyMirrorBorder_32f_C1IR_L)(dt, ds, sr, dr, b.top, b.left);
+      if constexpr (CH == 3) WYQ_FN(wyqiCopyMirrorBorder_32f_C3IR_L)(dt, ds, sr, dr, b.top, b.left);
+      if constexpr (CH == 4) WYQ_FN(wyqiCopyMirrorBorder_32f_C4IR_L)(dt, ds, sr, dr, b.top, b.left);
+    }
+  } else {
+    // The value's bytes as the copy's sample type (a 64f pixel travels as four 16-bit samples).
+    T v[4];
+    memcpy(v, value, sizeof(T) * CH);
+    if constexpr (sizeof(T) == 1) {
+      if constexpr (CH == 1) WYQ_FN(wyqiCopyConstBorder_8u_C1IR_L)(dt, ds, sr, dr, b.top, b.left, v[0]);
+      if constexpr (CH == 3) WYQ_FN(wyqiCopyConstBorder_8u_C3IR_L)(dt, ds, sr, dr, b.top, b.left, v);
+      if constexpr (CH == 4) WYQ_FN(wyqiCopyConstBorder_8u_C4IR_L)(dt, ds, sr, dr, b.top, b.left, v);
+    } else if constexpr (sizeof(T) == 2) {
+      if constexpr (CH == 1) WYQ_FN(wyqiCopyConstBorder_16s_C1IR_L)(dt, ds, sr, dr, b.top, b.left, v[0]);
+      if constexpr (CH == 3) WYQ_FN(wyqiCopyConstBorder_16s_C3IR_L)(dt, ds, sr, dr, b.top, b.left, v);
+      if constexpr (CH == 4) WYQ_FN(wyqiCopyConstBorder_16s_C4IR_L)(dt, ds, sr, dr, b.top, b.left, v);
+    } else {
+      if constexpr (CH == 1) WYQ_FN(wyqiCopyConstBorder_32f_C1IR_L)(dt, ds, sr, dr, b.top, b.left, v[0]);
+      if constexpr (CH == 3) WYQ_FN(wyqiCopyConstBorder_32f_C3IR_L)(dt, ds, sr, dr, b.top, b.left, v);
+      if constexpr (CH == 4) WYQ_FN(wyqiCopyConstBorder_32f_C4IR_L)(dt, ds, sr, dr, b.top, b.left, v);
+    }
+  }
+}
+
 void copyBlock(CopyKind c, int kind, const uint8_t* s, intptr_t ss, uint8_t* d, intptr_t ds, const Block& b,
                const void* value) {
+  if (ss < 1) {
+    // The border copies take steps of at least 1: the block's rows go to their place in the strip one by
+    // one, and the strip's border is made around them there.
+    const size_t pb = static_cast<size_t>(c.sampleBytes) * static_cast<size_t>(c.channels);
+    for (intptr_t r = 0; r < b.h; ++r)
+      memcpy(advance(rowAt(d, ds, b.top + r), b.left * static_cast<intptr_t>(pb)), rowAt(s, ss, r),
+             static_cast<size_t>(b.w) * pb);
+    switch (c.sampleBytes * 8 + c.channels) {
+      case 9: borderInPlace<Wyq8u, 1>(kind, d, ds, b, value); break;
+      case 11: borderInPlace<Wyq8u, 3>(kind, d, ds, b, value); break;
+      case 12: borderInPlace<Wyq8u, 4>(kind, d, ds, b, value); break;
+      case 17: borderInPlace<Wyq16s, 1>(kind, d, ds, b, value); break;
+      case 19: borderInPlace<Wyq16s, 3>(kind, d, ds, b, value); break;
+      case 20: borderInPlace<Wyq16s, 4>(kind, d, ds, b, value); break;
+      case 33: borderInPlace<Wyq32f, 1>(kind, d, ds, b, value); break;
+      case 35: borderInPlace<Wyq32f, 3>(kind, d, ds, b, value); break;
+      case 36: borderInPlace<Wyq32f, 4>(kind, d, ds, b, value); break;
+      default: break;
+    }
+    return;
+  }
   switch (c.sampleBytes * 8 + c.channels) {
     case 9: copyAs<Wyq8u, 1>(kind, s, ss, d, ds, b, value); break;
     case 11: copyAs<Wyq8u, 3>(kind, s, ss, d, ds, b, value); break;
@@ -109,11 +184,12 @@ void copyBlock(CopyKind c, int kind, const uint8_t* s, intptr_t ss, uint8_t* d, 
 
 void filterWithBorder(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t roiW,
                       int32_t roiH, const Window& g, int32_t border, const void* value, CopyKind copy,
-                      void* buffer, RowDriver driver, const void* ctx, uint8_t* work) {
+                      void* buffer, RowDriver driver, const void* ctx, uint8_t* work, const Cut& cut) {
   const int kind = border & 0xF;
   const intptr_t pb = static_cast<intptr_t>(copy.sampleBytes) * copy.channels;
+  const intptr_t dpb = cut.dstPixelBytes ? cut.dstPixelBytes : pb;
   const intptr_t kw = g.kw, kh = g.kh, ax = g.ax, ay = g.ay;
-  const bool strips = g.kw < roiW && g.kh < roiH;
+  const bool strips = cut.tight ? g.kw - 1 <= roiW && g.kh - 1 <= roiH : g.kw < roiW && g.kh < roiH;
   intptr_t right = g.right, bottom = g.bottom;
   // A mirror of b pixels reads b + 1 source pixels: a strip of an extent-2 kernel takes one source pixel
   // and one destination pixel more.
@@ -145,10 +221,30 @@ void filterWithBorder(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr
   // The strips' source columns: the region's, plus the readable columns on either side.
   const intptr_t colsW = roiW + (inL ? ax : 0) + (inR ? kw - 1 - ax : 0), colsX = inL ? -ax : 0;
   intptr_t x0 = 0, y0 = 0, w = roiW, h = roiH;
+  // Where each strip piece goes: into dst, or packed into the edge area (then dst after the inner region).
+  uint8_t* e = cut.edges;
+  struct Piece {
+    uint8_t* at;
+    intptr_t step, x, y, w, h;
+  } pieces[4];
+  int np = 0;
+  auto target = [&](intptr_t x, intptr_t y, intptr_t pw, intptr_t ph, intptr_t& step) -> uint8_t* {
+    if (!e) {
+      step = dstStep;
+      return at(dst, dstStep, x, y, dpb);
+    }
+    step = pw * pb;
+    pieces[np++] = Piece{e, step, x, y, pw, ph};
+    uint8_t* p = e;
+    e += step * ph;
+    return p;
+  };
+  intptr_t ts = 0;
   if (!inT) {
     const Block b{colsW, kh - 1, W, kh - 1 + ay, ay, inL ? 0 : ax};
     copyBlock(copy, kind, at(src, srcStep, colsX, 0, pb), srcStep, s, pb * W, b, value);
-    driver(s + pb * (ay * W + ax), pb * W, dst, dstStep, roiW, static_cast<int32_t>(ay), ctx, work);
+    uint8_t* o = target(0, 0, roiW, ay, ts);
+    driver(s + pb * (ay * W + ax), pb * W, o, ts, roiW, static_cast<int32_t>(ay), ctx, work);
     y0 += ay;
     h -= ay;
   }
@@ -156,30 +252,37 @@ void filterWithBorder(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr
     const intptr_t rows = mirror2h ? 2 : kh - 1;
     const Block b{colsW, rows, W, kh - 1 + bottom, 0, inL ? 0 : ax};
     copyBlock(copy, kind, at(src, srcStep, colsX, y0 + h - rows, pb), srcStep, s, pb * W, b, value);
-    driver(s + pb * (ay * W + ax), pb * W, at(dst, dstStep, 0, y0 + h - bottom, pb), dstStep, roiW,
-           static_cast<int32_t>(bottom), ctx, work);
+    uint8_t* o = target(0, y0 + h - bottom, roiW, bottom, ts);
+    driver(s + pb * (ay * W + ax), pb * W, o, ts, roiW, static_cast<int32_t>(bottom), ctx, work);
     h -= bottom;
   }
-  if (!inL) {
+  // A tight cut can leave no rows between the top and bottom pieces: then nothing remains to do.
+  if (h > 0 && !inL) {
     const intptr_t sw = ax + kw - 1;
     const Block b{kw - 1, kh + h - 1, sw, kh + h - 1, 0, ax};
     copyBlock(copy, kind, at(src, srcStep, x0, y0 - ay, pb), srcStep, s, pb * sw, b, value);
-    driver(s + pb * (ay * sw + ax), pb * sw, at(dst, dstStep, x0, y0, pb), dstStep, static_cast<int32_t>(ax),
-           static_cast<int32_t>(h), ctx, work);
+    uint8_t* o = target(x0, y0, ax, h, ts);
+    driver(s + pb * (ay * sw + ax), pb * sw, o, ts, static_cast<int32_t>(ax), static_cast<int32_t>(h), ctx, work);
     x0 += ax;
     w -= ax;
   }
-  if (!inR) {
+  if (h > 0 && !inR) {
     const intptr_t cols = mirror2w ? 2 : kw - 1, sw = right + kw - 1;
     const Block b{cols, kh + h - 1, sw, kh + h - 1, 0, 0};
     copyBlock(copy, kind, at(src, srcStep, x0 + w - cols, y0 - ay, pb), srcStep, s, pb * sw, b, value);
-    driver(s + pb * (ay * sw + ax), pb * sw, at(dst, dstStep, x0 + w - right, y0, pb), dstStep,
-           static_cast<int32_t>(right), static_cast<int32_t>(h), ctx, work);
+    uint8_t* o = target(x0 + w - right, y0, right, h, ts);
+    driver(s + pb * (ay * sw + ax), pb * sw, o, ts, static_cast<int32_t>(right), static_cast<int32_t>(h), ctx,
+           work);
     w -= right;
   }
   if (w > 0 && h > 0)
-    driver(at(src, srcStep, x0, y0, pb), srcStep, at(dst, dstStep, x0, y0, pb), dstStep, static_cast<int32_t>(w),
+    driver(at(src, srcStep, x0, y0, pb), srcStep, at(dst, dstStep, x0, y0, dpb), dstStep, static_cast<int32_t>(w),
            static_cast<int32_t>(h), ctx, work);
+  for (int i = 0; i < np; ++i) {
+    const Piece& p = pieces[i];
+    for (intptr_t r = 0; r < p.h; ++r)
+      memcpy(at(dst, dstStep, p.x, p.y + r, pb), p.at + r * p.step, static_cast<size_t>(p.w * pb));
+  }
 }
 
 }  // namespace filter

@@ -63,12 +63,26 @@ inline uint8_t* workArea(void* buffer, uint64_t stripBytes) {
                                     ~uintptr_t{63});
 }
 
+// How a region is cut. tight: strips as soon as the region is kw - 1 wide and kh - 1 high (kernels with
+// the anchor in the middle, whose strips then still hold every column a mirror reaches), so that the whole
+// bordered copy serves only regions narrower or lower than that; else strips only for regions wider and
+// higher than the kernel. edges: when set, the four strip pieces are written there (packed rows of pixels of
+// the copy's size, in the order top, bottom, left, right; (kw - 1) x (roiW + roiH) pixels at most) and reach
+// dst only after the inner region, so that a call whose dst is its src reads no pixel it has written.
+// dstPixelBytes: the bytes of a destination pixel where they differ from the source's (0: the same).
+struct Cut {
+  bool tight = false;
+  uint8_t* edges = nullptr;
+  int dstPixelBytes = 0;
+};
+
 // Filters the roiW x roiH region at src into dst: border is a validated border word (kind 1, 3 or 6 with
 // any side bits, or 0xF0), value the constant pixel (kind 6), buffer the caller's buffer sized for this
-// region. Pieces run in the order top, bottom, left, right, inner.
+// region. Pieces run in the order top, bottom, left, right, inner. Any source step: a strip of a source
+// whose step is below 1 is placed row by row and then bordered in the buffer.
 void filterWithBorder(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t roiW,
                       int32_t roiH, const Window& g, int32_t border, const void* value, CopyKind copy,
-                      void* buffer, RowDriver driver, const void* ctx, uint8_t* work);
+                      void* buffer, RowDriver driver, const void* ctx, uint8_t* work, const Cut& cut = Cut{});
 
 }  // namespace filter
 }  // namespace image

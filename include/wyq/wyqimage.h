@@ -3137,6 +3137,192 @@ StatusCode wyqiSumWindowColumn_16u32f_C4R(const Wyq16u* pSrc, int32_t srcStep, W
 StatusCode wyqiFilterBox_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize,
     Size2D maskSize, Point2D anchor);
 
+/* --- fixed-kernel filters with border: Sobel, Scharr, Prewitt and Roberts derivatives, Laplace, high-pass,
+ * sharpen --- */
+/* Mask codes of the fixed kernels. */
+#ifndef WYQ_MASK_CODE_DEFINED
+#define WYQ_MASK_CODE_DEFINED
+typedef int32_t MaskCode;
+enum { Mask3x3 = 33, Mask5x5 = 55 };
+#endif
+/* The derivative filters correlate a one-channel region with one fixed 3x3 or 5x5 kernel (Scharr, Prewitt
+ * and Roberts: 3x3 only). Border: BorderRepl, BorderMirr or BorderConst with any side bits, or 0xF0 (all
+ * four side bits set: every surrounding pixel read from memory, whatever the kind); a word of 256 or more,
+ * negative included, is ErrBorder. The value is the constant source pixel (BorderConst). 8u16s and 16s are
+ * exact (16s saturated once); 32f evaluates the operator's two passes in one fixed grouping. 16s and 32f
+ * may filter in place (pSrc == pDst, equal steps). Checks: null pointers, sizes, step alignment (8u16s: the
+ * destination step even; 16s: both even; 32f: both multiples of 4), mask, border. pBuffer: at least the
+ * operator's query for the same region, mask and types. The queries take (roi, mask, source type,
+ * destination type, channels = 1); a size above 2^31 - 1 writes 0 and returns ErrSizeOverflow. */
+StatusCode wyqiFilterSobelVertBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterSobelHorizBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterScharrVertMaskBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterScharrHorizMaskBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterPrewittVertBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterPrewittHorizBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterRobertsDownBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterRobertsUpBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterSobelVertSecondBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterSobelHorizSecondBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterSobelNegVertBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterSobelVertBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelVertBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelVertBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelHorizBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelHorizBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelHorizBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterScharrVertMaskBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterScharrVertMaskBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterScharrVertMaskBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterScharrHorizMaskBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterScharrHorizMaskBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterScharrHorizMaskBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterPrewittVertBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterPrewittVertBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterPrewittVertBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterPrewittHorizBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterPrewittHorizBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterPrewittHorizBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterRobertsDownBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterRobertsDownBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterRobertsDownBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterRobertsUpBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterRobertsUpBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterRobertsUpBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelVertSecondBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelVertSecondBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelHorizSecondBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelHorizSecondBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelNegVertBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelNegVertBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+/* Laplace (3x3: 8 at the centre, -1 around; 5x5), high-pass (3x3 the Laplace 3x3; 5x5: 24 at the centre,
+ * -1 around) and sharpen (3x3 only: (17c - sum of the nine) / 8) of 8u, 16s and 32f images, C1, C3, C4 and
+ * AC4 (the fourth channel of the destination kept). Border: BorderRepl or BorderConst with any side bits,
+ * or 0xF0 (all four bits set: nothing made up, a null value pointer accepted); mirror is ErrBorder.
+ * Integers: exact sums saturated (sharpen rounded to nearest even); 32f: one grouping per kernel for every
+ * layout and column. Checks: null pointers, sizes, mask, border, a null value pointer of C3, C4, AC4 with
+ * BorderConst. No in-place form. The queries take (roi, mask, source type, destination type (the same),
+ * channels 1, 3 or 4 (4 for AC4)); a size above 2^31 - 1 writes 0 and returns ErrSizeOverflow. */
+StatusCode wyqiFilterLaplaceBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterHipassBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterSharpenBorderGetBufferSize(Size2D roiSize, MaskCode mask, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterLaplaceBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplaceBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplaceBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplaceBorder_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplaceBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplaceBorder_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplaceBorder_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplaceBorder_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplaceBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplaceBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplaceBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplaceBorder_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterHipassBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterHipassBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterHipassBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterHipassBorder_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterHipassBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterHipassBorder_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterHipassBorder_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterHipassBorder_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterHipassBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterHipassBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterHipassBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterHipassBorder_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSharpenBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSharpenBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSharpenBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSharpenBorder_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSharpenBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSharpenBorder_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSharpenBorder_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSharpenBorder_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSharpenBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSharpenBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSharpenBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSharpenBorder_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+
 /* --- fixed 8x8 DCT, zigzag order, Bartlett and Hamming windows of an image --- */
 StatusCode wyqiDCT8x8Fwd_32f_C1(const Wyq32f* pSrc, Wyq32f* pDst);
 StatusCode wyqiDCT8x8Fwd_32f_C1I(Wyq32f* pSrcDst);
