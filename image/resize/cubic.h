@@ -51,6 +51,19 @@ void ownLanczosKernel2(const float* fractions, uint32_t count, float* weights);
 void ownLanczosKernel3(const float* fractions, uint32_t count, float* weights);
 void ownLanczosKernel2_Q14(const float* fractions, uint32_t count, int16_t* weights);
 void ownLanczosKernel3_Q14(const float* fractions, uint32_t count, int16_t* weights);
+// The (B, C) cubic at distance d >= 0, in double, rounded to single.
+float cubicWindow(double d, double B, double C);
+
+// Antialiasing groups of 2h weights per fraction t (double) for a reduction of `scale` (0 < scale <= 1):
+// the window at the stretched distances |(1 - h - t + j)·scale| times scale, divided by the group's sum.
+// The Lanczos windows evaluate their sines directly. In groups of 8 or more weights those that fall into
+// 16-byte-aligned blocks of four (by address; the tables start on 32-byte boundaries) are multiplied by
+// the refined reciprocal estimate of the sum, the others divided exactly.
+void ownLinearKernelAA(const double* fractions, uint32_t count, float* weights, int32_t halfWidth, double scale);
+void ownCubicKernelAA(const double* fractions, float B, float C, uint32_t count, float* weights, int32_t halfWidth,
+                      double scale);
+void ownLanczos2KernelAA(const double* fractions, uint32_t count, float* weights, int32_t halfWidth, double scale);
+void ownLanczos3KernelAA(const double* fractions, uint32_t count, float* weights, int32_t halfWidth, double scale);
 
 // A float weight to Q14: × 16384 in single precision, + 1e-7 in double, truncated; the low 16 bits of
 // the truncation as the vector conversion gives it (NaN and values beyond int32 become 0x80000000).

@@ -91,6 +91,8 @@ void lanczosQ14(const float* fractions, uint32_t count, int16_t* weights) {
 
 }  // namespace
 
+float cubicWindow(double d, double B, double C) { return cubicAt(d, B, C); }
+
 void ownCubicKernel0(const float* fractions, float B, float C, uint32_t count, float* weights) {
   const double b = B, c = C;
   cubicTable(fractions, count, weights, [b, c](double d) { return cubicAt(d, b, c); });
