@@ -94,15 +94,19 @@ StatusCode runTile(const Spec& s, Kind k, bool plain, const Source<T>& src, std:
     EXPECT_GE(wyqiResizeGetBufferSize_L(s.get(), tl, src.c, &bsize), StatusOk);
     EXPECT_EQ(wyqiResizeGetSrcOffset_L(s.get(), Point2D_L{x, y}, &off), StatusOk);
   }
-  std::vector<uint8_t> buf(static_cast<size_t>(bsize) + bufOffset);
+  // Sentinels before and after the reported size.
+  std::vector<uint8_t> buf(static_cast<size_t>(bsize) + bufOffset + 64, 0xC3);
   const T* p = src.at(static_cast<int>(off.y), static_cast<int>(off.x));
   T* d = dst.data() + static_cast<ptrdiff_t>(y) * dstStride + x * src.c;
   const intptr_t ss = static_cast<intptr_t>(src.stride) * sizeof(T), ds = static_cast<intptr_t>(dstStride) * sizeof(T);
-  if (plain)
-    return Entries<T>::P(cubic, src.c)(p, static_cast<int32_t>(ss), d, static_cast<int32_t>(ds), Point2D{x, y},
-                                       Size2D{w, h}, border, nullptr, s.get(), buf.data() + bufOffset);
-  return Entries<T>::L(cubic, src.c)(p, ss, d, ds, Point2D_L{x, y}, tl, border, nullptr, s.get(),
-                                     buf.data() + bufOffset);
+  const StatusCode st =
+      plain ? Entries<T>::P(cubic, src.c)(p, static_cast<int32_t>(ss), d, static_cast<int32_t>(ds), Point2D{x, y},
+                                          Size2D{w, h}, border, nullptr, s.get(), buf.data() + bufOffset)
+            : Entries<T>::L(cubic, src.c)(p, ss, d, ds, Point2D_L{x, y}, tl, border, nullptr, s.get(),
+                                          buf.data() + bufOffset);
+  for (size_t i = 0; i < buf.size(); ++i)
+    if (i < bufOffset || i >= bufOffset + static_cast<size_t>(bsize)) EXPECT_EQ(buf[i], 0xC3) << "work buffer byte " << i;
+  return st;
 }
 
 template <class T>
