@@ -2604,6 +2604,76 @@ StatusCode wyqiResizeLinear_64f_C1R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq6
 StatusCode wyqiResizeLinear_64f_C3R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq64f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiResizeLinear_64f_C4R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq64f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
 
+/* --- resize: cubic and Lanczos interpolation --- */
+/* Cubic: the (B, C) family of four-tap cubics, (0, 1/2), (1, 0) and (1/2, 3/10) with exact constants;
+   weights are not normalised. Lanczos: numLobes 2 or 3 (four or six taps), weights divided by their sum;
+   a source under 2 x numLobes pixels is ErrSize, and a failed initialisation leaves a block every later
+   call refuses (ErrSpecMismatch). pInitBuf holds at least the initialisation-buffer size the size query
+   reports. The 8u _L initialisations build 14-bit fixed-point tables for HintFast (read only by the 8u
+   tiles; the 16u, 16s and 32f tiles refuse such a spec with ErrSpecMismatch). The initialisations run
+   with flush-to-zero on and restore the caller's MXCSR. Tiles: BorderRepl with any in-memory side bits,
+   or BorderAllInMem; pBorderValue is not read. */
+StatusCode wyqiResizeCubicInit_8u(Size2D srcSize, Size2D dstSize, float valueB, float valueC, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeCubicInit_16u(Size2D srcSize, Size2D dstSize, float valueB, float valueC, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeCubicInit_16s(Size2D srcSize, Size2D dstSize, float valueB, float valueC, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeCubicInit_32f(Size2D srcSize, Size2D dstSize, float valueB, float valueC, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeCubicInit_L(Size2D_L srcSize, Size2D_L dstSize, ElemType dataType, float valueB, float valueC, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeCubicInit_8u_L(Size2D_L srcSize, Size2D_L dstSize, float valueB, float valueC, AlgHint hint, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeLanczosInit_8u(Size2D srcSize, Size2D dstSize, int32_t numLobes, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeLanczosInit_16u(Size2D srcSize, Size2D dstSize, int32_t numLobes, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeLanczosInit_16s(Size2D srcSize, Size2D dstSize, int32_t numLobes, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeLanczosInit_32f(Size2D srcSize, Size2D dstSize, int32_t numLobes, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeLanczosInit_L(Size2D_L srcSize, Size2D_L dstSize, ElemType dataType, int32_t numLobes, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeLanczosInit_8u_L(Size2D_L srcSize, Size2D_L dstSize, int32_t numLobes, AlgHint hint, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeCubic_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_16u_C3R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_16u_C4R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_16s_C3R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_16s_C4R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeCubic_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_16u_C3R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_16u_C4R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_16s_C3R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_16s_C4R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeLanczos_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+
 /* --- lookup tables, palettes, histograms and the Otsu level --- */
 
 /* Interpolation of a lookup table between the caller's levels. */
