@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "support/buffers.h"
@@ -384,6 +385,96 @@ TEST(TemplateMatching, DirectMethod) {
     const std::vector<Wyq8u> tpl = data<Wyq8u>(w * h, 77, 256);
     const Result r = call(false, NormLevel | ShapeValid, src, W, H, tpl, w, h, false, 0);
     for (float v : r.f) ASSERT_NEAR(v, 0.0f, 1e-3);
+  }
+}
+
+// A scalar model of the direct method: float sums (32f) or exact integer sums (8u) in the method's orders,
+// the normalisation in long double; the 8u form rounds half up and clears where eps > v.
+template <class T, class D>
+std::vector<D> directModel(const std::vector<T>& S, int W, int H, const std::vector<T>& Tp, int w, int h, float scale) {
+  typedef typename std::conditional<sizeof(T) == 4, float, int64_t>::type A;
+  auto sq = [](T a) { return static_cast<A>(static_cast<A>(a) * static_cast<A>(a)); };
+  const int n = W - w + 1, outH = H - h + 1;
+  A ts = 0, tq = 0;
+  for (int i = 0; i < w * h; ++i) ts = ts + static_cast<A>(Tp[i]), tq = tq + sq(Tp[i]);
+  const double c = 1.0 / (static_cast<double>(w) * h);
+  const float m = static_cast<float>(static_cast<double>(ts) * c);
+  double var = static_cast<double>(tq) - static_cast<double>(ts) * static_cast<double>(ts) * c;
+  float d = static_cast<float>(std::sqrt(var > 0 ? var : 0.0));
+  const float eps = 1.1920928955078125e-07f, invN = 1.0f / static_cast<float>(w * h);
+  if (d * d < eps) d = static_cast<float>(std::sqrt(static_cast<double>(eps)));
+  std::vector<A> sw(n, 0), qw(n, 0);
+  auto at = [&](int x, int y) { return S[static_cast<size_t>(y) * W + x]; };
+  auto direct = [&](int x) {
+    A a = 0, q = 0;
+    for (int k = 0; k < h; ++k)
+      for (int j = 0; j < w; ++j) a = a + static_cast<A>(at(x + j, k)), q = q + sq(at(x + j, k));
+    sw[x] = a, qw[x] = q;
+  };
+  for (int x = 0; x < (n < 8 ? n : 4); ++x) direct(x);
+  if (n >= 8) {
+    for (int x = 4; x < n; ++x) {
+      A a = 0, q = 0;
+      for (int k = 0; k < h; ++k)
+        a = a + (static_cast<A>(at(x - 1 + w, k)) - static_cast<A>(at(x - 1, k))),
+        q = q + (sq(at(x - 1 + w, k)) - sq(at(x - 1, k)));
+      sw[x] = a, qw[x] = q;
+    }
+    for (int x = 4; x < n; ++x) sw[x] = sw[x - 1] + sw[x], qw[x] = qw[x - 1] + qw[x];
+  }
+  std::vector<D> out;
+  for (int y = 0; y < outH; ++y) {
+    if (y > 0)
+      for (int j = 0; j < w; ++j)
+        for (int x = 0; x < n; ++x) {
+          const T a = at(x + j, y - 1 + h), b = at(x + j, y - 1);
+          sw[x] = sw[x] + (static_cast<A>(a) - static_cast<A>(b));
+          qw[x] = qw[x] + (sq(a) - sq(b));
+        }
+    for (int x = 0; x < n; ++x) {
+      A cw = 0;
+      for (int k = 0; k < h; ++k)
+        for (int j = 0; j < w; ++j) cw = cw + static_cast<A>(static_cast<A>(at(x + j, y + k)) * static_cast<A>(Tp[k * w + j]));
+      const LD C = static_cast<float>(cw), Sv = static_cast<float>(sw[x]), Q = static_cast<float>(qw[x]);
+      const float v = static_cast<float>(Q - Sv * Sv * invN), num = static_cast<float>(C - Sv * m);
+      if constexpr (sizeof(D) == 4) {
+        out.push_back(eps * d > v ? 0.0f
+                                  : static_cast<float>(num / (static_cast<LD>(static_cast<float>(std::sqrt(static_cast<double>(v)))) * d)));
+      } else {
+        if (eps > v) {
+          out.push_back(0);
+          continue;
+        }
+        const float rs = static_cast<float>(std::sqrt(static_cast<double>(v))) * scale;
+        const float a = static_cast<float>(num / (static_cast<LD>(rs) * d));
+        out.push_back(a < 0 ? 0 : a > 255 ? 255 : static_cast<D>(static_cast<int>(static_cast<double>(a) + 0.5)));
+      }
+    }
+  }
+  return out;
+}
+
+TEST(TemplateMatching, DirectMethodBitForBit) {
+  struct Case {
+    int W, H, w, h;
+  };
+  // outWidth 1, 27, 28 (w <= 10), 44 (W <= 44 with a wide template), 64 (w <= 10), 5 (no running sums).
+  const Case cases[] = {{9, 6, 9, 3}, {33, 5, 7, 3}, {37, 4, 10, 2}, {44, 3, 1, 2}, {70, 4, 7, 3}, {8, 5, 4, 4}};
+  uint64_t seed = 200;
+  for (const Case& c : cases) {
+    const std::vector<Wyq32f> f = data<Wyq32f>(c.W * c.H, seed++, 0), ft = data<Wyq32f>(c.w * c.h, seed++, 0);
+    const Result r = call(false, NormLevel | ShapeValid, f, c.W, c.H, ft, c.w, c.h, false, 0);
+    const std::vector<float> want = directModel<Wyq32f, float>(f, c.W, c.H, ft, c.w, c.h, 1.0f);
+    ASSERT_EQ(std::memcmp(r.f.data(), want.data(), 4 * want.size()), 0) << "32f " << c.W;
+    const std::vector<Wyq8u> b = data<Wyq8u>(c.W * c.H, seed++, 256), bt = data<Wyq8u>(c.w * c.h, seed++, 256);
+    const Result r8 = call(false, NormLevel | ShapeValid, b, c.W, c.H, bt, c.w, c.h, false, 0);
+    const std::vector<float> want8 = directModel<Wyq8u, float>(b, c.W, c.H, bt, c.w, c.h, 1.0f);
+    ASSERT_EQ(std::memcmp(r8.f.data(), want8.data(), 4 * want8.size()), 0) << "8u32f " << c.W;
+    for (int sf : {-8, -7, 0}) {
+      const Result rb = call(false, NormLevel | ShapeValid, b, c.W, c.H, bt, c.w, c.h, true, sf);
+      const std::vector<Wyq8u> wantb = directModel<Wyq8u, Wyq8u>(b, c.W, c.H, bt, c.w, c.h, std::ldexp(1.0f, sf));
+      ASSERT_EQ(rb.b, wantb) << "8u " << c.W << " sf " << sf;
+    }
   }
 }
 
