@@ -131,8 +131,11 @@ Result call(bool distance, int alg, const std::vector<T>& src, int W, int H, con
   GuardedImage<T> s(W, H, W * sizeof(T), Guard::After), t(w, h, w * sizeof(T), Guard::After);
   for (int y = 0; y < H; ++y) std::memcpy(s.row(y), &src[static_cast<size_t>(y) * W], W * sizeof(T));
   for (int y = 0; y < h; ++y) std::memcpy(t.row(y), &tpl[static_cast<size_t>(y) * w], w * sizeof(T));
-  std::vector<Wyq8u> buf(static_cast<size_t>(size) + 128);
-  Wyq8u* b = buf.data() + ((64 - reinterpret_cast<uintptr_t>(buf.data()) % 64) % 64) + offset;
+  // Offset 0: exactly the queried bytes, ending at a guard page; otherwise at that offset from 64 bytes.
+  GuardedBuffer<Wyq8u> guarded(static_cast<size_t>(size), Guard::After);
+  std::vector<Wyq8u> buf(offset ? static_cast<size_t>(size) + 128 : 0);
+  Wyq8u* b = offset ? buf.data() + ((64 - reinterpret_cast<uintptr_t>(buf.data()) % 64) % 64) + offset
+                    : guarded.data();
   Result r;
   if (out8u) {
     SentinelImage<Wyq8u> d(g.outW, g.outH, 5);
@@ -535,11 +538,11 @@ TEST(TemplateMatching, SizeOverflow) {
   }
 }
 
-TEST(TemplateMatching, QueryEqualForAllTypesAndBufferOffsets) {
+TEST(TemplateMatching, BufferOffsetsGiveOneResult) {
   const int W = 45, H = 21, w = 7, h = 5;
   const std::vector<Wyq8u> src = data<Wyq8u>(W * H, 90, 256), tpl = data<Wyq8u>(w * h, 91, 256);
   const Result first = call(false, NormLevel | ShapeFull, src, W, H, tpl, w, h, false, 0, 0);
-  for (int off = 1; off < 64; off += 7) {
+  for (int off = 1; off < 64; off += 3) {
     const Result r = call(false, NormLevel | ShapeFull, src, W, H, tpl, w, h, false, 0, off);
     ASSERT_EQ(std::memcmp(r.f.data(), first.f.data(), 4 * r.f.size()), 0) << off;
   }
