@@ -3633,6 +3633,36 @@ StatusCode wyqiMagnitudePackGetBufferSize_32f(int32_t numChannels, Size2D roiSiz
 StatusCode wyqiPhasePackGetBufferSize_32f(int32_t numChannels, Size2D roiSize, int32_t* pBufferSize);
 StatusCode wyqiPackToCplxExtend_32f32fc_C1R(const Wyq32f* pSrc, Size2D roiSize, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep);
 
+/* --- template matching: normalised cross-correlation and normalised squared distance --- */
+/* The template (w x h, w <= W, h <= H) against every placement over the source; algType combines the
+ * algorithm (AlgAuto, AlgDirect, AlgFFT: only AlgFFT changes anything, it forbids the direct method), the
+ * normalisation (NormNone, NormScaled by the norms of window and template, NormLevel the correlation
+ * coefficient; the distance takes no NormLevel) and the shape (ShapeFull (W+w-1) x (H+h-1), ShapeValid
+ * (W-w+1) x (H-h+1), ShapeSame W x H with template pixel (w/2, h/2) on each source pixel); bits 24-31 are
+ * ignored. Source pixels outside the source count as 0. The work buffer is sized by the GetBufferSize query
+ * for the same sizes and algType (the same size for every data type); a total above 2^31 - 1 bytes is
+ * ErrSizeOverflow, from the query and from the processing functions. 8u results are rounded to nearest,
+ * ties to even, and saturated; NormNone results are multiplied by 2^-scaleFactor first, the normalised
+ * ones are divided by 2^scaleFactor through the denominator. */
+enum { NormNone = 0x000, NormScaled = 0x100, NormLevel = 0x200 };
+#define WYQ_MATCH_DECL(F)                                                                                            \
+    StatusCode wyqi##F##_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoiSize, const Wyq32f* pTpl,        \
+                                 int32_t tplStep, Size2D tplRoiSize, Wyq32f* pDst, int32_t dstStep, AlgType algType, \
+                                 Wyq8u* pBuffer);                                                                    \
+    StatusCode wyqi##F##_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D srcRoiSize, const Wyq16u* pTpl,     \
+                                    int32_t tplStep, Size2D tplRoiSize, Wyq32f* pDst, int32_t dstStep,              \
+                                    AlgType algType, Wyq8u* pBuffer);                                                \
+    StatusCode wyqi##F##_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoiSize, const Wyq8u* pTpl,        \
+                                   int32_t tplStep, Size2D tplRoiSize, Wyq32f* pDst, int32_t dstStep,               \
+                                   AlgType algType, Wyq8u* pBuffer);                                                 \
+    StatusCode wyqi##F##_8u_C1RSfs(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoiSize, const Wyq8u* pTpl,        \
+                                   int32_t tplStep, Size2D tplRoiSize, Wyq8u* pDst, int32_t dstStep,                \
+                                   int32_t scaleFactor, AlgType algType, Wyq8u* pBuffer);                            \
+    StatusCode wyqi##F##GetBufferSize(Size2D srcRoiSize, Size2D tplRoiSize, AlgType algType, int32_t* pBufferSize);
+WYQ_MATCH_DECL(CrossCorrNorm)
+WYQ_MATCH_DECL(SqrDistanceNorm)
+#undef WYQ_MATCH_DECL
+
 /* --- scaling with constants, full-range scaling, ramp and Jaehne test images, uniform and Gaussian noise --- */
 /* A ramp's direction: the value grows with the column x, the row y, or their product x * y. */
 typedef int32_t RampAxis;

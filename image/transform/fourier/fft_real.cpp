@@ -44,6 +44,12 @@ struct Driver {
   int32_t W, H;
   const void *rowR, *colR, *colC;
   float* buf;  // 64-byte aligned
+  // Forward only: the rows [y0, y1) that may be non-zero. Rows outside it are not transformed, and the
+  // column passes take zeros for them (except the eight-pair gather, which reads the destination rows:
+  // the band-limited callers keep those rows zero).
+  int32_t y0 = 0, y1 = 0x7FFFFFFF;
+
+  bool inBand(int32_t y) const { return y >= y0 && y < y1; }
 
   const float* srow(int32_t y) const { return reinterpret_cast<const float*>(src + srcStep * y); }
   float* drow(int32_t y) const { return reinterpret_cast<float*>(dst + dstStep * y); }
@@ -73,7 +79,8 @@ struct Driver {
     const size_t h = static_cast<size_t>(H);
     for (int32_t y = 0; y < H; ++y) {
       const float* r = fromSrc ? srow(y) : drow(y);
-      for (int c = 0; c < T; ++c) buf[c * h + y] = r[static_cast<size_t>(x) * K + c];
+      const bool live = fromSrc || inBand(y);
+      for (int c = 0; c < T; ++c) buf[c * h + y] = live ? r[static_cast<size_t>(x) * K + c] : 0.0f;
     }
     for (int c = 0; c < T; ++c) {
       const StatusCode st = real1D<Fwd>(buf + c * h, buf + c * h, colR, at(4 * T * h));
@@ -94,6 +101,10 @@ struct Driver {
     const size_t first = static_cast<size_t>(2 * u - 1) * K;
     for (int32_t y = 0; y < H; ++y) {
       const float* r = (fromSrc ? srow(y) : drow(y)) + first;
+      if (!fromSrc && !inBand(y)) {
+        for (int k = 0; k < nf * T; ++k) v[k * h + y] = {0.0f, 0.0f};
+        continue;
+      }
       for (int f = 0; f < nf; ++f)
         for (int c = 0; c < T; ++c) v[(f * T + c) * h + y] = {r[2 * f * K + c], r[2 * f * K + K + c]};
     }
@@ -155,7 +166,8 @@ struct Driver {
     }
     StatusCode st;
     if constexpr (Fwd) {
-      for (int32_t y = 0; y < H; ++y)
+      const int32_t yEnd = y1 < H ? y1 : H;
+      for (int32_t y = y0; y < yEnd; ++y)
         if ((st = row(srow(y), drow(y))) != StatusOk) return st;
       if ((st = realColumn(0, false)) != StatusOk) return st;
       if ((st = allPairs(false)) != StatusOk) return st;
@@ -194,6 +206,28 @@ StatusCode transform(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t 
 }
 
 }  // namespace
+
+StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+                              const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1) {
+  const ImgFourierSpec* s = specAt(pSpec);
+  if (!s || !pBuffer) return ErrNullPointer;
+  if (s->tag != TagImgFFT_R) return ErrSpecMismatch;
+  if (!pSrc || !pDst) return ErrNullPointer;
+  if (srcStep < 1 || dstStep < 1) return ErrStep;
+  Driver<Layout<1, 1>, true> d{reinterpret_cast<const uint8_t*>(pSrc),
+                               srcStep,
+                               reinterpret_cast<uint8_t*>(pDst),
+                               dstStep,
+                               1 << s->orderX,
+                               1 << s->orderY,
+                               s->rowSpecR,
+                               s->colSpecR ? s->colSpecR : s->rowSpecR,
+                               s->colSpecC,
+                               alignUp64(reinterpret_cast<float*>(pBuffer))};
+  d.y0 = y0 < 0 ? 0 : y0;
+  d.y1 = y1;
+  return d.run();
+}
 }  // namespace fourier
 }  // namespace image
 WYQ_NS_END

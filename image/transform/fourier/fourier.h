@@ -87,6 +87,13 @@ inline float* frow(const void* base, int32_t step, int32_t y) {
   return reinterpret_cast<float*>(rowAt(const_cast<uint8_t*>(static_cast<const uint8_t*>(base)), step, y));
 }
 
+// The forward one-channel real transform (same spec, result and building blocks as
+// wyqiFFTFwd_RToPack_32f_C1R) of an image whose rows outside [y0, min(H, y1)) are zero: only the band's
+// rows are transformed, the column passes take zeros for the others. In place, the destination rows
+// outside the band must hold zeros (the eight-pair gather reads them). Always needs its work buffer.
+StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+                              const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1);
+
 // Gathers eight adjacent complex values (64 bytes from p) of each of len rows into eight vectors of len
 // values: row r, value k to buf[k * len + r]. split is its exact inverse. Both move bit patterns only.
 void wyqi_cDftMerge_32fc(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pBuf, int32_t len);
