@@ -156,6 +156,51 @@ void affineQuadOf(const double c[2][3], double x0, double y0, double x1, double 
 void bilinearQuadOf(const double c[2][4], double x0, double y0, double x1, double y1, double q[4][2]);
 void perspectiveQuadOf(const double c[3][3], double x0, double y0, double x1, double y1, double q[4][2]);
 
+// ---- shift/scale fast path (forward coefficients F = [sx, 0, tx; 0, sy, ty]) ----
+// Cubic weights at the distances 1 + t, t, 1 - t, 2 - t per fraction t (four floats each).
+void ownCubicKernel0(const float* t, float B, float C, int32_t n, float* out);
+void ownCubicKernel1(const float* t, int32_t n, float* out);  // B = 0, C = 1/2
+void ownCubicKernel2(const float* t, int32_t n, float* out);  // B = 1, C = 0
+void ownCubicKernel3(const float* t, int32_t n, float* out);  // B = 1/2, C = 3/10
+int32_t ownpi_CheckResizeCall(int32_t dataType, const double* F, int32_t interpolation);
+// Rectangles as left, top, right, bottom (inclusive); 1 when non-empty (written), else 0.
+int32_t ownpi_getWarpSimpleRect_Mem(int32_t srcWidth, int32_t srcHeight, int32_t x, int32_t y, int32_t width,
+                                    int32_t height, const double* F, int32_t interpolation, int32_t border,
+                                    int32_t out[4]);
+int32_t ownpi_getWarpSimpleRectInside(int32_t srcWidth, int32_t srcHeight, int32_t left, int32_t top, int32_t right,
+                                      int32_t bottom, const double* F, int32_t interpolation, int32_t out[4]);
+int32_t ownpi_getWarpSimpleRectOutside(double boxLeft, double boxTop, double boxRight, double boxBottom, int32_t left,
+                                       int32_t top, int32_t right, int32_t bottom, const double* F,
+                                       int32_t interpolation, int32_t out[4]);
+// Sub-spec bytes and scratch bytes, each with 64 of slack.
+StatusCode ownpi_WarpSimpleGetSize(int32_t srcWidth, int32_t srcHeight, int32_t left, int32_t top, int32_t right,
+                                   int32_t bottom, int32_t interpolation, int32_t dataType, int64_t* specBytes,
+                                   int64_t* scratchBytes);
+StatusCode ownpi_WarpSimpleGetBufferSize(int64_t width, int64_t height, int32_t interpolation, int32_t dataType,
+                                         int32_t channels, int64_t* bytes);
+// Table builders of one axis (index and fraction per destination coordinate): the cubic one clamps to
+// [lo, hi]; the linear one also counts the entries outside [innerLo, innerHi] when innerLo >= 0.
+void buildCubicAxis(WarpSimpleAxis& a, float* frac, int32_t lo, int32_t hi);
+void buildLinearAxis(WarpSimpleAxis& a, float* frac, int32_t lo, int32_t hi, int32_t innerLo, int32_t innerHi);
+// Sets flush-to-zero with underflow masked while it runs and restores those bits afterwards.
+StatusCode ownpi_WarpSimpleCubicInit(int32_t srcWidth, int32_t srcHeight, int32_t left, int32_t top, int32_t right,
+                                     int32_t bottom, const double* F, int32_t dataType, int32_t border, float B,
+                                     float C, WarpSimpleSpec* s, uint8_t* scratch);
+StatusCode ownpi_WarpSimpleLinearInit(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight,
+                                      int32_t left, int32_t top, int32_t right, int32_t bottom, const double* F,
+                                      int32_t dataType, int32_t border, int32_t, int32_t, int32_t, int32_t,
+                                      WarpSimpleSpec* s);
+
+// ---- affine spec workers (the tag is the only difference of the _L forms) ----
+StatusCode owniWarpAffineGetSize_L(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight,
+                                   int32_t dataType, const double* coeffs, int32_t interpolation, int32_t direction,
+                                   int32_t border, int64_t* specSize, int64_t* initSize);
+StatusCode owniWarpAffineInit_L(int32_t interpolation, int32_t srcWidth, int32_t srcHeight, int32_t dstWidth,
+                                int32_t dstHeight, int32_t dataType, const double* coeffs, int32_t direction,
+                                int32_t numChannels, double B, double C, int32_t border, const double* borderValue,
+                                int32_t smoothEdge, int32_t tag, void* block, uint8_t* initBuf);
+StatusCode owniWarpGetBufferSize_L(const WarpSpec* spec, int64_t width, int64_t height, int64_t* size);
+
 // ---- query workers ----
 StatusCode owniGetAffineSrcRoi_L(int64_t srcWidth, int64_t srcHeight, const double c[2][3], int32_t direction,
                                  int64_t offX, int64_t offY, int64_t width, int64_t height, int64_t out[4]);
