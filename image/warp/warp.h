@@ -201,6 +201,16 @@ StatusCode owniWarpAffineInit_L(int32_t interpolation, int32_t srcWidth, int32_t
                                 int32_t smoothEdge, int32_t tag, void* block, uint8_t* initBuf);
 StatusCode owniWarpGetBufferSize_L(const WarpSpec* spec, int64_t width, int64_t height, int64_t* size);
 
+// ---- quadrangle spec workers ----
+StatusCode owniWarpQuadGetSize_L(int32_t srcWidth, int32_t srcHeight, const double srcQuad[4][2], int32_t dstWidth,
+                                 int32_t dstHeight, const double dstQuad[4][2], int32_t kind, int32_t dataType,
+                                 int32_t interpolation, int32_t border, int64_t* specSize, int64_t* initSize);
+StatusCode owniWarpQuadInit_L(int32_t interpolation, int32_t srcWidth, int32_t srcHeight, const double srcQuad[4][2],
+                              int32_t dstWidth, int32_t dstHeight, const double dstQuad[4][2], int32_t kind,
+                              int32_t dataType, int32_t numChannels, double B, double C, int32_t border,
+                              const double* borderValue, int32_t smoothEdge, int32_t tag, void* block,
+                              uint8_t* initBuf);
+
 // ---- query workers ----
 StatusCode owniGetAffineSrcRoi_L(int64_t srcWidth, int64_t srcHeight, const double c[2][3], int32_t direction,
                                  int64_t offX, int64_t offY, int64_t width, int64_t height, int64_t out[4]);
