@@ -3823,6 +3823,58 @@ StatusCode wyqiImageJaehne_32f_C3R(Wyq32f* pDst, int32_t dstStep, Size2D roiSize
 StatusCode wyqiImageJaehne_32f_C4R(Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
 StatusCode wyqiImageJaehne_32f_AC4R(Wyq32f* pDst, int32_t dstStep, Size2D roiSize);
 
+/* --- warp geometry: transform queries, affine and quadrangle warp specs --- */
+/* Coefficients are row-major doubles: affine x' = c00 x + c01 y + c02, y' = c10 x + c11 y + c12; bilinear
+   x' = c00 xy + c01 x + c02 y + c03; perspective x' = (c00 x + c01 y + c02) / (c20 x + c21 y + c22). A
+   rectangle stands for the pixel centres (x, y) to (x + width - 1, y + height - 1); a quadrangle lists the
+   images of the corners (x0, y0), (x1, y0), (x1, y1), (x0, y1). A warp spec lives in a caller block of the
+   size its query reports, at any address; it holds its own addresses and must not be moved or copied. The
+   _L forms take pointer-width rectangles, offsets, sizes and size outputs, and refuse a side above
+   0x1FFFFFF (ErrSizeOverflow). */
+typedef int32_t WarpInterp;
+enum { WarpNearest = 1, WarpLinear = 2, WarpCubic = 6 };
+typedef int32_t WarpDirection;
+enum { WarpForward = 0, WarpBackward = 1 };
+typedef struct WarpSpec WarpSpec;
+StatusCode wyqiGetAffineQuad(Rect2D srcRoi, double quad[4][2], const double coeffs[2][3]);
+StatusCode wyqiGetAffineBound(Rect2D srcRoi, double bound[2][2], const double coeffs[2][3]);
+StatusCode wyqiGetAffineTransform(Rect2D srcRoi, const double quad[4][2], double coeffs[2][3]);
+StatusCode wyqiGetAffineSrcRoi(Size2D srcSize, const double coeffs[2][3], WarpDirection direction, Point2D dstRoiOffset, Size2D dstRoiSize, Rect2D* pSrcRoi);
+StatusCode wyqiGetAffineQuad_L(Rect2D_L srcRoi, double quad[4][2], const double coeffs[2][3]);
+StatusCode wyqiGetAffineBound_L(Rect2D_L srcRoi, double bound[2][2], const double coeffs[2][3]);
+StatusCode wyqiGetAffineTransform_L(Rect2D_L srcRoi, const double quad[4][2], double coeffs[2][3]);
+StatusCode wyqiGetAffineSrcRoi_L(Size2D_L srcSize, const double coeffs[2][3], WarpDirection direction, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, Rect2D_L* pSrcRoi);
+StatusCode wyqiGetBilinearQuad(Rect2D srcRoi, double quad[4][2], const double coeffs[2][4]);
+StatusCode wyqiGetBilinearBound(Rect2D srcRoi, double bound[2][2], const double coeffs[2][4]);
+StatusCode wyqiGetBilinearTransform(Rect2D srcRoi, const double quad[4][2], double coeffs[2][4]);
+StatusCode wyqiGetPerspectiveQuad(Rect2D srcRoi, double quad[4][2], const double coeffs[3][3]);
+StatusCode wyqiGetPerspectiveBound(Rect2D srcRoi, double bound[2][2], const double coeffs[3][3]);
+StatusCode wyqiGetPerspectiveTransform(Rect2D srcRoi, const double quad[4][2], double coeffs[3][3]);
+/* Angles in degrees; the shift keeps (xCenter, yCenter) in place under the rotation coefficients. */
+StatusCode wyqiGetRotateTransform(double angle, double xShift, double yShift, double coeffs[2][3]);
+StatusCode wyqiGetRotateShift(double xCenter, double yCenter, double angle, double* xShift, double* yShift);
+StatusCode wyqiGetRotateTransform_L(double angle, double xShift, double yShift, double coeffs[2][3]);
+StatusCode wyqiGetRotateShift_L(double xCenter, double yCenter, double angle, double* xShift, double* yShift);
+/* Affine warp spec: size query, initialisations (the border values, one per channel, are read for the
+   constant kind), and the work-buffer size of one destination tile. The _L size query's reserved argument
+   is not read. */
+StatusCode wyqiWarpAffineGetSize(Size2D srcSize, Size2D dstSize, ElemType dataType, const double coeffs[2][3], WarpInterp interpolation, WarpDirection direction, BorderWord borderType, int32_t* pSpecSize, int32_t* pInitBufSize);
+StatusCode wyqiWarpAffineNearestInit(Size2D srcSize, Size2D dstSize, ElemType dataType, const double coeffs[2][3], WarpDirection direction, int32_t numChannels, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec);
+StatusCode wyqiWarpAffineLinearInit(Size2D srcSize, Size2D dstSize, ElemType dataType, const double coeffs[2][3], WarpDirection direction, int32_t numChannels, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec);
+StatusCode wyqiWarpAffineCubicInit(Size2D srcSize, Size2D dstSize, ElemType dataType, const double coeffs[2][3], WarpDirection direction, int32_t numChannels, double valueB, double valueC, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiWarpGetBufferSize(const WarpSpec* pSpec, Size2D dstSize, int32_t* pBufSize);
+StatusCode wyqiWarpAffineGetSize_L(Size2D_L srcSize, Size2D_L dstSize, ElemType dataType, const double coeffs[2][3], WarpInterp interpolation, WarpDirection direction, BorderWord borderType, int32_t reserved, intptr_t* pSpecSize, intptr_t* pInitBufSize);
+StatusCode wyqiWarpAffineNearestInit_L(Size2D_L srcSize, Size2D_L dstSize, ElemType dataType, const double coeffs[2][3], WarpDirection direction, int32_t numChannels, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec);
+StatusCode wyqiWarpAffineLinearInit_L(Size2D_L srcSize, Size2D_L dstSize, ElemType dataType, const double coeffs[2][3], WarpDirection direction, int32_t numChannels, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec);
+StatusCode wyqiWarpAffineCubicInit_L(Size2D_L srcSize, Size2D_L dstSize, ElemType dataType, const double coeffs[2][3], WarpDirection direction, int32_t numChannels, double valueB, double valueC, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiWarpGetBufferSize_L(const WarpSpec* pSpec, Size2D_L dstSize, intptr_t* pBufSize);
+/* Quadrangle warp spec: srcQuad lands on dstQuad through an affine (transform 0, three vertex pairs) or
+   perspective (1) map. */
+StatusCode wyqiWarpQuadGetSize(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, WarpInterp interpolation, BorderWord borderType, int32_t* pSpecSize, int32_t* pInitBufSize);
+StatusCode wyqiWarpQuadNearestInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec);
+StatusCode wyqiWarpQuadLinearInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec);
+StatusCode wyqiWarpQuadCubicInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, double valueB, double valueC, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec, Wyq8u* pInitBuf);
+
 #ifdef __cplusplus
 }
 #endif
