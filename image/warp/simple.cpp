@@ -1,6 +1,7 @@
 // Setup of the shift/scale fast path: the destination rectangles its tables cover, the sub-spec and
 // scratch sizes, the work-buffer size of one tile, and the cubic and linear table builders.
 #include "frame/fpenv.h"
+#include "image/resize/cubic.h"
 #include "image/warp/warp.h"
 #include "signal/math/scalar_math.h"
 
@@ -51,31 +52,7 @@ void setAxis(WarpSimpleAxis& a, double scale, double shift, int32_t first, int32
   a.indexTable = index;
 }
 
-// Mitchell-Netravali (B, C) at distance d >= 0, in double.
-double mitchell(double d, double B, double C) {
-  if (d < 1) return ((12 - 9 * B - 6 * C) * d * d * d + (-18 + 12 * B + 6 * C) * d * d + 6 - 2 * B) / 6;
-  if (d < 2)
-    return ((-B - 6 * C) * d * d * d + (6 * B + 30 * C) * d * d - (12 * B + 48 * C) * d + 8 * B + 24 * C) / 6;
-  return 0;
-}
-
-void cubicWeights(const float* t, double B, double C, int32_t n, float* out) {
-  for (int32_t i = 0; i < n; ++i) {
-    const double f = t[i];
-    out[4 * i + 0] = static_cast<float>(mitchell(1 + f, B, C));
-    out[4 * i + 1] = static_cast<float>(mitchell(f, B, C));
-    out[4 * i + 2] = static_cast<float>(mitchell(1 - f, B, C));
-    out[4 * i + 3] = static_cast<float>(mitchell(2 - f, B, C));
-  }
-}
-
 }  // namespace
-
-// The resize family's cubic weight builders will replace these four.
-void ownCubicKernel0(const float* t, float B, float C, int32_t n, float* out) { cubicWeights(t, B, C, n, out); }
-void ownCubicKernel1(const float* t, int32_t n, float* out) { cubicWeights(t, 0.0, 0.5, n, out); }
-void ownCubicKernel2(const float* t, int32_t n, float* out) { cubicWeights(t, 1.0, 0.0, n, out); }
-void ownCubicKernel3(const float* t, int32_t n, float* out) { cubicWeights(t, 0.5, 0.3, n, out); }
 
 int32_t ownpi_CheckResizeCall(int32_t dataType, const double* F, int32_t interpolation) {
   if (!(F[1] == 0.0 && F[3] == 0.0)) return 0;
@@ -205,10 +182,11 @@ StatusCode ownpi_WarpSimpleCubicInit(int32_t srcWidth, int32_t srcHeight, int32_
   s->rowAxis.weightTable = alignUp<float>(s->colAxis.indexTable + nx, 32);
   s->colAxis.weightTable = alignUp<float>(s->rowAxis.weightTable + 4 * ny, 32);
   auto run = [&](const float* t, int32_t n, float* out) {
-    if (B == 0.0f && C == 0.5f) ownCubicKernel1(t, n, out);
-    else if (B == 1.0f && C == 0.0f) ownCubicKernel2(t, n, out);
-    else if (B == 0.5f && C == 0.3f) ownCubicKernel3(t, n, out);
-    else ownCubicKernel0(t, B, C, n, out);
+    const uint32_t count = static_cast<uint32_t>(n);
+    if (B == 0.0f && C == 0.5f) resize::ownCubicKernel1(t, count, out);
+    else if (B == 1.0f && C == 0.0f) resize::ownCubicKernel2(t, count, out);
+    else if (B == 0.5f && C == 0.3f) resize::ownCubicKernel3(t, count, out);
+    else resize::ownCubicKernel0(t, B, C, count, out);
   };
   run(frac + ny, nx, s->colAxis.weightTable);
   run(frac, ny, s->rowAxis.weightTable);

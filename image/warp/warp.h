@@ -157,11 +157,7 @@ void bilinearQuadOf(const double c[2][4], double x0, double y0, double x1, doubl
 void perspectiveQuadOf(const double c[3][3], double x0, double y0, double x1, double y1, double q[4][2]);
 
 // ---- shift/scale fast path (forward coefficients F = [sx, 0, tx; 0, sy, ty]) ----
-// Cubic weights at the distances 1 + t, t, 1 - t, 2 - t per fraction t (four floats each).
-void ownCubicKernel0(const float* t, float B, float C, int32_t n, float* out);
-void ownCubicKernel1(const float* t, int32_t n, float* out);  // B = 0, C = 1/2
-void ownCubicKernel2(const float* t, int32_t n, float* out);  // B = 1, C = 0
-void ownCubicKernel3(const float* t, int32_t n, float* out);  // B = 1/2, C = 3/10
+// The cubic weights are the resize family's builders (image/resize/cubic.h).
 int32_t ownpi_CheckResizeCall(int32_t dataType, const double* F, int32_t interpolation);
 // Rectangles as left, top, right, bottom (inclusive); 1 when non-empty (written), else 0.
 int32_t ownpi_getWarpSimpleRect_Mem(int32_t srcWidth, int32_t srcHeight, int32_t x, int32_t y, int32_t width,
