@@ -426,7 +426,7 @@ template <class T, int Ch>
   const int divisor = 1 << s.shift();
   const int L = (w + k) * Ch;
   std::vector<std::vector<I>> inter(H + 2 * a, std::vector<I>(L));
-  std::vector<Wyq8u> work(1 << 20);
+  static std::vector<Wyq8u> work(1 << 16);
   for (int r = -a; r < H + a; ++r) {
     auto& row = inter[r + a];
     const long src = sourceOf(r, H, border);
