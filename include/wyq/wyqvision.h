@@ -766,6 +766,35 @@ StatusCode wyqiMorphGradient_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq
 StatusCode wyqiMorphGradient_1u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, int32_t srcBitOffset, Wyq8u* pDst, intptr_t dstStep,
     int32_t dstBitOffset, Size2D_L roiSize, BorderWord borderType, const Wyq8u* pBorderValue, const MorphSpecPairL* pSpec, Wyq8u* pBuffer);
 
+/* --- Gaussian smoothing, pipeline form: a spec of fixed-point or float taps run through the row and
+ * column pipelines --- */
+/* The spec holds no tag: its taps are found by address (from byte 20 rounded up to 16), so a copy serves
+ * only at the same alignment. 8u taps are Q12, 16u and 16s Q15 (16s kernels whose centre tap would be
+ * 32768 are stored in Q14), 32f plain floats; each stage divides by 2^shift. Border words: BorderRepl,
+ * BorderMirr or BorderConst with any side bits, or BorderAllInMem; a constant border row is the value
+ * itself. A spec initialised for another type is refused (ErrSpecMismatch). */
+typedef struct GaussianSpec GaussianSpec;
+StatusCode wyqiFilterGaussianGetBufferSize(Size2D roiSize, int32_t kernelSize, ElemType dataType, int32_t numChannels,
+    int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiFilterGaussianInit(Size2D roiSize, int32_t kernelSize, Wyq32f sigma, BorderWord borderType, ElemType dataType,
+    int32_t numChannels, GaussianSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussianBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq8u borderValue, const GaussianSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussianBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    const Wyq8u* pBorderValue, const GaussianSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussianBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq16u borderValue, const GaussianSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussianBorder_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    const Wyq16u* pBorderValue, const GaussianSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussianBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq16s borderValue, const GaussianSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussianBorder_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    const Wyq16s* pBorderValue, const GaussianSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussianBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq32f borderValue, const GaussianSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussianBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    const Wyq32f* pBorderValue, const GaussianSpec* pSpec, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
