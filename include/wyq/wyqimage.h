@@ -3137,7 +3137,7 @@ StatusCode wyqiSumWindowColumn_16u32f_C4R(const Wyq16u* pSrc, int32_t srcStep, W
 StatusCode wyqiFilterBox_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize,
     Size2D maskSize, Point2D anchor);
 
-/* --- median, minimum and maximum filters with border --- */
+/* --- median, minimum and maximum filters with border; 3x3 dilation and erosion of 64f images --- */
 
 /* The median filter: dst(x, y, c) = the middle of the maskWidth x maskHeight samples of channel c centred on
  * (x, y) (both sides odd), over the source extended by the border word (kind BorderRepl or BorderConst with
@@ -3251,6 +3251,15 @@ StatusCode wyqiFilterMinBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq3
     Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
 StatusCode wyqiFilterMinBorder_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
     Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+
+/* The 3x3 maximum (dilation) and minimum (erosion) of a 64f image over the caller's one-pixel frame (rows
+ * -1 .. H, columns -1 .. W readable); srcStep >= 8W + 16 and dstStep >= 8W bytes, no overlap. Each row's
+ * three values are folded left to right, then the rows top to bottom, the accumulator kept only while
+ * strictly greater (less) than the next value. */
+StatusCode wyqiDilate3x3_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiErode3x3_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep,
+    Size2D roiSize);
 
 /* --- fixed 8x8 DCT, zigzag order, Bartlett and Hamming windows of an image --- */
 StatusCode wyqiDCT8x8Fwd_32f_C1(const Wyq32f* pSrc, Wyq32f* pDst);
