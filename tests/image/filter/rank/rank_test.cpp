@@ -193,6 +193,35 @@ T runOne(const Entry<T>& e, std::vector<T> img, int w, int h, int mw, int mh, un
   return out[0];
 }
 
+// Steps that are not whole elements: rows lie at the byte step as passed (16-bit rows at odd addresses).
+TEST(FilterRankBorder, ByteSteps) {
+  const int w = 9, h = 5, ss = 2 * w + 7, ds = 2 * w + 1, m = 3;
+  Framed<int16_t> ref(w, h, 1, 0);
+  std::vector<uint8_t> src(size_t(ss) * (h + 2 * m) + 64), dst(size_t(ds) * h + 8, 0x5A);
+  Rng rng(77);
+  uint8_t* s0 = src.data() + 1 + size_t(ss) * m + 2 * m;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int16_t v = static_cast<int16_t>(rng.next());
+      ref.at(x, y, 0) = v;
+      std::memcpy(s0 + size_t(y) * ss + 2 * x, &v, 2);
+    }
+  for (Op op : {Op::Min, Op::Max}) {
+    const auto want = rank_ref::filter(ref, 3, 3, 0x01, static_cast<const int16_t*>(nullptr), 1, op);
+    std::vector<uint8_t> buf(query(wyqiFilterMaxBorderGetBufferSize, {w, h}, {3, 3}, Elem16s, 1));
+    const auto fn = op == Op::Min ? wyqiFilterMinBorder_16s_C1R : wyqiFilterMaxBorder_16s_C1R;
+    ASSERT_EQ(fn(reinterpret_cast<const int16_t*>(s0), ss, reinterpret_cast<int16_t*>(dst.data() + 1), ds, {w, h}, {3, 3},
+                 BorderRepl, 0, buf.data()),
+              StatusOk);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int16_t got;
+        std::memcpy(&got, dst.data() + 1 + size_t(y) * ds + 2 * x, 2);
+        EXPECT_EQ(got, want[size_t(y) * w + x]) << x << ", " << y;
+      }
+  }
+}
+
 TEST(FilterRankBorder, WorkedValues) {
   EXPECT_EQ(runOne(k16u[0], {0x7FFF, 0x8000, 0xFFFF}, 3, 1, 3, 1), 0x8000);
   EXPECT_EQ(runOne(k16s[0], {-32768, 32767, -1}, 3, 1, 3, 1), -1);
