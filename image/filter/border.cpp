@@ -185,6 +185,13 @@ void copyBlock(CopyKind c, int kind, const uint8_t* s, intptr_t ss, uint8_t* d, 
 void filterWithBorder(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t roiW,
                       int32_t roiH, const Window& g, int32_t border, const void* value, CopyKind copy,
                       void* buffer, RowDriver driver, const void* ctx, uint8_t* work, const Cut& cut) {
+  filterWithStrips(src, srcStep, dst, dstStep, roiW, roiH, g, border, value, copy, stripArea(buffer), driver, ctx,
+                   work, cut);
+}
+
+void filterWithStrips(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t roiW,
+                      int32_t roiH, const Window& g, int32_t border, const void* value, CopyKind copy,
+                      uint8_t* s, RowDriver driver, const void* ctx, uint8_t* work, const Cut& cut) {
   const int kind = border & 0xF;
   const intptr_t pb = static_cast<intptr_t>(copy.sampleBytes) * copy.channels;
   const intptr_t dpb = cut.dstPixelBytes ? cut.dstPixelBytes : pb;
@@ -207,7 +214,6 @@ void filterWithBorder(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr
     driver(src, srcStep, dst, dstStep, roiW, roiH, ctx, work);
     return;
   }
-  uint8_t* s = stripArea(buffer);
   const bool inL = f & 0x40, inR = f & 0x80, inT = f & 0x10, inB = f & 0x20;
   if (!strips) {
     const intptr_t W = roiW + kw - 1, H = roiH + kh - 1;

@@ -84,6 +84,12 @@ void filterWithBorder(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr
                       int32_t roiH, const Window& g, int32_t border, const void* value, CopyKind copy,
                       void* buffer, RowDriver driver, const void* ctx, uint8_t* work, const Cut& cut = Cut{});
 
+// The same with the strip area given: strips and the grown region go to `strips` as it is (any alignment),
+// which lets a family whose buffer size leaves no room for rounding carve its buffer itself.
+void filterWithStrips(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, int32_t roiW,
+                      int32_t roiH, const Window& g, int32_t border, const void* value, CopyKind copy,
+                      uint8_t* strips, RowDriver driver, const void* ctx, uint8_t* work, const Cut& cut = Cut{});
+
 }  // namespace filter
 }  // namespace image
 WYQ_NS_END

@@ -3393,6 +3393,130 @@ StatusCode wyqiFilterSharpenBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, 
 StatusCode wyqiFilterSharpenBorder_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
     Size2D roiSize, MaskCode mask, BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
 
+/* --- median, minimum and maximum filters with border; 3x3 dilation and erosion of 64f images --- */
+
+/* The median filter: dst(x, y, c) = the middle of the maskWidth x maskHeight samples of channel c centred on
+ * (x, y) (both sides odd), over the source extended by the border word (kind BorderRepl or BorderConst with
+ * any side bits 0x10, 0x20, 0x40, 0x80, or BorderAllInMem alone; a mask of width 1 reads left and right, of
+ * height 1 top and bottom, from memory). 32f samples are ordered by bit pattern: -0 below +0, NaN beyond the
+ * infinities by sign. The single-channel forms may run in place (src equal to dst); AC4 keeps the
+ * destination's fourth channel. pBuffer: wyqiFilterMedianBorderGetBufferSize bytes for the same region, mask,
+ * type and channel count (4 for AC4), at any alignment. */
+StatusCode wyqiFilterMedianBorderGetBufferSize(Size2D roiSize, Size2D maskSize, ElemType dataType,
+    int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterMedianBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedianBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedianBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, Wyq16u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedianBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedianBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedianBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedianBorder_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedianBorder_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedianBorder_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedianBorder_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedianBorder_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedianBorder_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedianBorder_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+
+/* The maximum and minimum filters: dst(x, y, c) = the extremum of the maskWidth x maskHeight samples from
+ * column x - (maskWidth - 1) / 2, row y - (maskHeight - 1) / 2 (an even mask reaches one pixel further right
+ * and down), over the source extended by the border word (BorderRepl, BorderMirr, BorderConst with any side
+ * bits, or BorderAllInMem alone). 32f: each window row is folded left to right, then the rows top to
+ * bottom, the accumulator kept only while strictly greater (less) than the next value: a NaN replaces it and
+ * of equal values the later wins. No in-place form; AC4 keeps the destination's fourth channel. pBuffer:
+ * the query's bytes for the same region, mask, type and channel count (4 for AC4); the minimum's query is
+ * the maximum's. */
+StatusCode wyqiFilterMaxBorderGetBufferSize(Size2D roiSize, Size2D maskSize, ElemType dataType,
+    int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterMinBorderGetBufferSize(Size2D roiSize, Size2D maskSize, ElemType dataType,
+    int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterMaxBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, Wyq16u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMaxBorder_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, Wyq16u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterMinBorder_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Size2D maskSize, BorderWord border, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+
+/* The 3x3 maximum (dilation) and minimum (erosion) of a 64f image over the caller's one-pixel frame (rows
+ * -1 .. H, columns -1 .. W readable); srcStep >= 8W + 16 and dstStep >= 8W bytes, no overlap. Each row's
+ * three values are folded left to right, then the rows top to bottom, the accumulator kept only while
+ * strictly greater (less) than the next value. */
+StatusCode wyqiDilate3x3_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep,
+    Size2D roiSize);
+StatusCode wyqiErode3x3_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep,
+    Size2D roiSize);
+
 /* --- fixed 8x8 DCT, zigzag order, Bartlett and Hamming windows of an image --- */
 StatusCode wyqiDCT8x8Fwd_32f_C1(const Wyq32f* pSrc, Wyq32f* pDst);
 StatusCode wyqiDCT8x8Fwd_32f_C1I(Wyq32f* pSrcDst);

@@ -1,0 +1,170 @@
+// The minimum and maximum filters with border: a separable pass (each source row folded over the mask
+// width into a ring of mH row results, each output row folded over its mH ring rows) run by the border
+// driver on the strips, the grown region or the inner region.
+//
+// The fold keeps the accumulator a only while it beats the next sample e: maximum a > e ? a : e, minimum
+// a < e ? a : e. For integers that is the plain extremum; for 32f a NaN sample replaces the accumulator, a
+// NaN accumulator gives way to the next sample and of equal values (+0 and -0 too) the later wins. Each
+// output pixel folds its window's rows left to right, then those row results top to bottom from the
+// window's first row, whichever ring slot it sits in: one input, one result, in every piece and build.
+#include "image/filter/rank/rank.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace filter {
+namespace rank {
+namespace {
+
+template <bool IsMax, class T>
+inline T fold(T a, T e) {
+  if constexpr (IsMax) return a > e ? a : e;
+  else return a < e ? a : e;
+}
+
+struct MinMaxCtx {
+  int32_t mW, mH, L, T;
+};
+
+// Elements the column fold takes at a time (a stack block, so the destination row needs no room).
+constexpr int kBlock = 256;
+
+// The separable pass over w x h output pixels; work is the 32-byte aligned ring of mH rows of
+// R32(w x CH x sizeof(T)) bytes.
+template <class T, int CH, bool Alpha, bool IsMax>
+void pass(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, const void* ctxp,
+          uint8_t* work) {
+  const MinMaxCtx& c = *static_cast<const MinMaxCtx*>(ctxp);
+  const intptr_t n = static_cast<intptr_t>(w) * CH;
+  const intptr_t stride = static_cast<intptr_t>(r32(static_cast<uint64_t>(n) * sizeof(T)) / sizeof(T));
+  T* ring = reinterpret_cast<T*>(work);
+  const uint8_t* s0 = advance(rowAt(src, ss, -static_cast<intptr_t>(c.T)),
+                              -static_cast<intptr_t>(c.L) * CH * static_cast<intptr_t>(sizeof(T)));
+  auto rowFold = [&](intptr_t j) {
+    const T* s = reinterpret_cast<const T*>(rowAt(s0, ss, j));
+    T* r = ring + (j % c.mH) * stride;
+    for (intptr_t i = 0; i < n; ++i) r[i] = s[i];
+    for (int32_t k = 1; k < c.mW; ++k) {
+      const T* e = s + static_cast<intptr_t>(k) * CH;
+      for (intptr_t i = 0; i < n; ++i) r[i] = fold<IsMax>(r[i], e[i]);
+    }
+  };
+  for (intptr_t j = 0; j + 1 < c.mH; ++j) rowFold(j);
+  T acc[kBlock];
+  for (intptr_t y = 0; y < h; ++y) {
+    rowFold(y + c.mH - 1);
+    T* d = reinterpret_cast<T*>(rowAt(dst, ds, y));
+    for (intptr_t i0 = 0; i0 < n; i0 += kBlock) {
+      const intptr_t m = n - i0 < kBlock ? n - i0 : kBlock;
+      const T* r0 = ring + (y % c.mH) * stride + i0;
+      for (intptr_t i = 0; i < m; ++i) acc[i] = r0[i];
+      for (int32_t k = 1; k < c.mH; ++k) {
+        const T* rk = ring + ((y + k) % c.mH) * stride + i0;
+        for (intptr_t i = 0; i < m; ++i) acc[i] = fold<IsMax>(acc[i], rk[i]);
+      }
+      if (!Alpha) {
+        memcpy(d + i0, acc, sizeof(T) * static_cast<size_t>(m));
+      } else {
+        for (intptr_t i = 0; i < m; ++i)
+          if (((i0 + i) & 3) != 3) d[i0 + i] = acc[i];
+      }
+    }
+  }
+}
+
+template <class T, int CH, bool Alpha, bool IsMax>
+StatusCode filterMinMax(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep, Size2D roi, Size2D mask,
+                        uint32_t border, const T* pValue, uint8_t* pBuffer) {
+  if (!pSrc || !pDst || !pBuffer) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  if (mask.width < 1 || mask.height < 1) return ErrMaskSize;
+  if (!borderOk(border, true)) return ErrBorder;
+  const bool constant = (border & 0xF) == BorderConst;
+  if (CH > 1 && constant && !pValue) return ErrNullPointer;
+  if (mask.width == 1 && mask.height == 1) {
+    copyRegion<T, CH, Alpha>(pSrc, srcStep, pDst, dstStep, roi.width, roi.height);
+    return StatusOk;
+  }
+  // The constant pixel; AC4 passes three values and a fourth of 0 (it reaches the buffer, never the
+  // destination).
+  T value[4] = {};
+  if (constant) for (int k = 0; k < (Alpha ? 3 : CH); ++k) value[k] = pValue[k];
+  const Window g(mask.width, mask.height);
+  const MinMaxCtx ctx{mask.width, mask.height, g.ax, g.ay};
+  const uint64_t P = sizeof(T) * CH;
+  uint8_t* ring = stripArea(pBuffer);
+  uint8_t* strips = ring + static_cast<uint64_t>(mask.height) * r32(static_cast<uint64_t>(roi.width) * P) +
+                    r32(static_cast<uint64_t>(mask.width) * P) + (sizeof(T) == 4 ? 64 : 0);
+  filterWithStrips(reinterpret_cast<const uint8_t*>(pSrc), srcStep, reinterpret_cast<uint8_t*>(pDst), dstStep,
+                   roi.width, roi.height, g, static_cast<int32_t>(border), value,
+                   CopyKind{static_cast<int>(sizeof(T)), CH}, strips, &pass<T, CH, Alpha, IsMax>, &ctx, ring);
+  return StatusOk;
+}
+
+// The query: R32(S x P) + R32(mW x P) + mH x R32(W x P) + 32 (+64 for 32f) in 64 bits. S is the largest
+// strip: the bottom strip (mH - 1 + B rows) or a right strip (mW - 1 + R columns) over the grown size; a
+// mirrored extent of 2 copies one row (column) more, so that the strip holds the edge row before its
+// mirror.
+StatusCode minMaxSize(Size2D roi, Size2D mask, int32_t type, int32_t ch, int32_t* pSize) {
+  if (!pSize) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  if (mask.width < 1 || mask.height < 1) return ErrMaskSize;
+  if (ch != 1 && ch != 3 && ch != 4) return ErrChannels;
+  if (type != Elem8u && type != Elem16u && type != Elem16s && type != Elem32f) return ErrDataType;
+  const uint64_t esz = type == Elem8u ? 1 : type == Elem32f ? 4 : 2, P = esz * static_cast<uint64_t>(ch);
+  const uint64_t W = static_cast<uint64_t>(roi.width), H = static_cast<uint64_t>(roi.height);
+  const uint64_t mW = static_cast<uint64_t>(mask.width), mH = static_cast<uint64_t>(mask.height);
+  const uint64_t Wg = W + mW - 1, Hg = H + mH - 1;
+  uint64_t S;
+  if (mW < W && mH < H) {
+    const uint64_t B = mH == 2 ? 2 : mH - 1 - (mH - 1) / 2, R = mW == 2 ? 2 : mW - 1 - (mW - 1) / 2;
+    const uint64_t a = B > 0 ? Wg * (mH - 1 + B) : 0, b = R > 0 ? (mW - 1 + R) * Hg : 0;
+    S = a > b ? a : b;
+  } else {
+    S = Wg * Hg;
+  }
+  return reportSize(r32(S * P) + r32(mW * P) + mH * r32(W * P) + 32 + (type == Elem32f ? 64 : 0), pSize);
+}
+
+}  // namespace
+}  // namespace rank
+}  // namespace filter
+}  // namespace image
+WYQ_NS_END
+
+#define WYQ_MINMAX_ENTRY(OP, ISMAX, T, L, CH, ALPHA)                                                            \
+  extern "C" StatusCode WYQ_FN(wyqiFilter##OP##Border_##T##_##L##R)(                                            \
+      const Wyq##T* pSrc, int32_t srcStep, Wyq##T* pDst, int32_t dstStep, Size2D roiSize, Size2D maskSize,      \
+      BorderWord border, WYQ_MINMAX_VALUE_##L(T), Wyq8u* pBuffer) {                                             \
+    return ::wyq::WYQ_CODE::image::filter::rank::filterMinMax<Wyq##T, CH, ALPHA, ISMAX>(                        \
+        pSrc, srcStep, pDst, dstStep, roiSize, maskSize, static_cast<uint32_t>(border),                         \
+        WYQ_MINMAX_PTR_##L, pBuffer);                                                                           \
+  }                                                                                                             \
+  WYQ_CHECK_SIGNATURE(wyqiFilter##OP##Border_##T##_##L##R);
+#define WYQ_MINMAX_VALUE_C1(T) Wyq##T borderValue
+#define WYQ_MINMAX_VALUE_C3(T) const Wyq##T* pBorderValue
+#define WYQ_MINMAX_VALUE_C4(T) const Wyq##T* pBorderValue
+#define WYQ_MINMAX_VALUE_AC4(T) const Wyq##T* pBorderValue
+#define WYQ_MINMAX_PTR_C1 &borderValue
+#define WYQ_MINMAX_PTR_C3 pBorderValue
+#define WYQ_MINMAX_PTR_C4 pBorderValue
+#define WYQ_MINMAX_PTR_AC4 pBorderValue
+#define WYQ_MINMAX_LAYOUTS(OP, ISMAX, T) \
+  WYQ_MINMAX_ENTRY(OP, ISMAX, T, C1, 1, false) WYQ_MINMAX_ENTRY(OP, ISMAX, T, C3, 3, false) \
+  WYQ_MINMAX_ENTRY(OP, ISMAX, T, C4, 4, false) WYQ_MINMAX_ENTRY(OP, ISMAX, T, AC4, 4, true)
+#define WYQ_MINMAX_TYPES(OP, ISMAX) \
+  WYQ_MINMAX_LAYOUTS(OP, ISMAX, 8u) WYQ_MINMAX_LAYOUTS(OP, ISMAX, 16s) \
+  WYQ_MINMAX_LAYOUTS(OP, ISMAX, 16u) WYQ_MINMAX_LAYOUTS(OP, ISMAX, 32f)
+WYQ_MINMAX_TYPES(Max, true)
+WYQ_MINMAX_TYPES(Min, false)
+
+extern "C" StatusCode WYQ_FN(wyqiFilterMaxBorderGetBufferSize)(Size2D roiSize, Size2D maskSize, ElemType dataType,
+                                                               int32_t numChannels, int32_t* pBufferSize) {
+  return ::wyq::WYQ_CODE::image::filter::rank::minMaxSize(roiSize, maskSize, dataType, numChannels, pBufferSize);
+}
+WYQ_CHECK_SIGNATURE(wyqiFilterMaxBorderGetBufferSize);
+// The minimum's query is the maximum's.
+extern "C" StatusCode WYQ_FN(wyqiFilterMinBorderGetBufferSize)(Size2D roiSize, Size2D maskSize, ElemType dataType,
+                                                               int32_t numChannels, int32_t* pBufferSize) {
+  return WYQ_FN(wyqiFilterMaxBorderGetBufferSize)(roiSize, maskSize, dataType, numChannels, pBufferSize);
+}
+WYQ_CHECK_SIGNATURE(wyqiFilterMinBorderGetBufferSize);

@@ -1,0 +1,93 @@
+// The 3x3 dilation and erosion of 64f images against the definition (row extrema left to right, then the
+// rows top to bottom, keeping the accumulator only while strictly better), bit for bit with NaN and signed
+// zeros, at heights 1 and above, aligned and unaligned frames, steps that are not whole elements; the
+// checks in order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "support/buffers.h"
+#include "support/random.h"
+#include "wyq/wyqimage.h"
+
+using namespace wyq::test;
+
+namespace {
+
+using Fn = StatusCode (*)(const Wyq64f*, int32_t, Wyq64f*, int32_t, Size2D);
+
+double pick(bool mx, double a, double v) { return mx ? (a > v ? a : v) : (a < v ? a : v); }
+
+void checkCase(Fn fn, bool mx, int w, int h, int extraStep, int srcOffset, uint64_t seed) {
+  SCOPED_TRACE(testing::Message() << (mx ? "dilate " : "erode ") << w << "x" << h << " step +" << extraStep
+                                  << " offset " << srcOffset);
+  const int sstep = 8 * (w + 2) + extraStep;
+  std::vector<uint8_t> mem(size_t(sstep) * (h + 2) + 128);
+  uint8_t* base = mem.data() + ((64 - reinterpret_cast<uintptr_t>(mem.data()) % 64) % 64) + srcOffset;
+  Rng rng(seed);
+  auto px = [&](int x, int y) { return reinterpret_cast<double*>(base + size_t(y + 1) * sstep) + (x + 1); };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int y = -1; y <= h; ++y)
+    for (int x = -1; x <= w; ++x) {
+      const uint32_t r = rng.below(12);
+      const double v = r == 0 ? nan : r == 1 ? -0.0 : r == 2 ? 0.0 : double(int(rng.below(9)) - 4);
+      std::memcpy(px(x, y), &v, 8);
+    }
+  SentinelImage<double> dst(w, h, 8 * (extraStep % 3), 8 * (srcOffset % 2));
+  ASSERT_EQ(fn(px(0, 0), sstep, dst.data(), dst.step(), {w, h}), StatusOk);
+  EXPECT_TRUE(dst.intact());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double acc = 0;
+      for (int j = -1; j <= 1; ++j) {
+        double e;
+        std::memcpy(&e, px(x - 1, y + j), 8);
+        for (int i = 0; i <= 1; ++i) {
+          double v;
+          std::memcpy(&v, px(x + i, y + j), 8);
+          e = pick(mx, e, v);
+        }
+        acc = j == -1 ? e : pick(mx, acc, e);
+      }
+      const double got = dst.row(y)[x];
+      if (std::memcmp(&got, &acc, 8) != 0) {
+        ADD_FAILURE() << "(" << x << ", " << y << "): " << got << " against " << acc;
+        return;
+      }
+    }
+}
+
+TEST(Dilate3x3_64f, AgainstDefinition) {
+  uint64_t seed = 1;
+  for (bool mx : {true, false}) {
+    const Fn fn = mx ? wyqiDilate3x3_64f_C1R : wyqiErode3x3_64f_C1R;
+    for (int w : {1, 2, 3, 4, 5, 8, 17, 33, 600})
+      for (int h : {1, 2, 3, 7})
+        for (int off : {0, 8, 4}) checkCase(fn, mx, w, h, off == 4 ? 4 : 0, off, seed++);
+  }
+}
+
+TEST(Dilate3x3_64f, Checks) {
+  double s[64] = {}, d[64] = {};
+  struct Case {
+    const double* src;
+    double* dst;
+    int ss, ds;
+    Size2D roi;
+    StatusCode st;
+  };
+  const Case cases[] = {
+      {nullptr, d, 64, 64, {2, 2}, ErrNullPointer}, {s + 10, nullptr, 64, 64, {2, 2}, ErrNullPointer},
+      {s + 10, d, 0, 64, {0, 2}, ErrStep},          {s + 10, d, 64, -8, {2, 2}, ErrStep},
+      {s + 10, d, 64, 64, {0, 2}, ErrSize},         {s + 10, d, 64, 64, {2, 0}, ErrSize},
+      {s + 10, d, 8 * 2 + 8, 64, {2, 2}, ErrStepTooSmall}, {s + 10, d, 64, 8, {2, 2}, ErrStepTooSmall},
+      {s + 10, d, 8 * 2 + 16, 16, {2, 2}, StatusOk},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wyqiDilate3x3_64f_C1R(c.src, c.ss, c.dst, c.ds, c.roi), c.st);
+  EXPECT_EQ(wyqiErode3x3_64f_C1R(s + 10, 8 * 2 + 8, d, 64, {2, 2}), ErrStepTooSmall);
+}
+
+}  // namespace
