@@ -341,7 +341,9 @@ TEST(RoundingConversion, EnvironmentIsTheCallersAfterwards) {
 // 64s -> 64f: exact loads, one rounding under the x87 rounding control.
 double ref64s64f(int64_t v, uint16_t x87) {
   const long double e = static_cast<long double>(v);
-  double d = static_cast<double>(e);  // to nearest in the test's environment
+  // To nearest in the test's environment; stored, since x87 code may otherwise keep the extended value.
+  volatile double rounded = static_cast<double>(e);
+  double d = rounded;
   const int rc = (x87 >> 10) & 3;
   if (rc == 3 && std::fabs(static_cast<long double>(d)) > std::fabs(e)) d = std::nextafter(d, 0.0);
   if (rc == 1 && static_cast<long double>(d) > e) d = std::nextafter(d, -INFINITY);

@@ -17,8 +17,10 @@ using namespace wyq::test::rows;
 template <class F>
 using Bits = std::conditional_t<sizeof(F) == 4, uint32_t, uint64_t>;
 
+// Always inlined: a 32-bit x86 function returns a float through the x87 stack, whose load would quiet a
+// signalling NaN before the test could pass its bits on.
 template <class F>
-F fromBits(Bits<F> u) {
+__attribute__((always_inline)) inline F fromBits(Bits<F> u) {
   F f;
   std::memcpy(&f, &u, sizeof f);
   return f;
@@ -63,7 +65,9 @@ void checkReplace(StatusCode (*fn)(F*, int32_t, F)) {
     SCOPED_TRACE(::testing::Message() << std::hex << "value bits 0x" << static_cast<uint64_t>(vb));
     sweepInPlace<F>(nanFill<F>(), [&](F* p, int n) { return fn(p, n, fromBits<F>(vb)); },
         [&](const F* s, F* w, int n) {
-          for (int i = 0; i < n; ++i) w[i] = isNanBits(s[i]) ? fromBits<F>(vb) : s[i];
+          for (int i = 0; i < n; ++i)
+            if (isNanBits(s[i])) std::memcpy(&w[i], &vb, sizeof vb);
+            else w[i] = s[i];
         });
     if (::testing::Test::HasFatalFailure()) return;
   }
