@@ -1619,6 +1619,38 @@ StatusCode wyqsIIRSparseInit_32f(IirSparseState32f** ppState, const Wyq32f* pNZT
                                  int32_t nzTapsLen1, int32_t nzTapsLen2, const Wyq32f* pDlyLine, Wyq8u* pBuf);
 StatusCode wyqsIIRSparse_32f(const Wyq32f* pSrc, Wyq32f* pDst, int32_t len, IirSparseState32f* pState);
 
+/* --- single-rate FIR filters --- */
+/* y[n] = sum h[k] x[n-k], h[0] weighing the newest sample. A spec is prepared once into caller memory of the
+ * size wyqsFIRSRGetSize reports (any address: it is rounded up to 64 bytes); every call takes a work buffer
+ * of the reported size. Delay lines hold L-1 samples, oldest first; a null source stands for zeros, the
+ * destination may be the source. AlgAuto chooses the direct or the transform path per call from the tap
+ * count and the length; AlgDirect never transforms. The 16s and 16sc forms filter directly in single
+ * precision through 32f and 32fc specs and round to nearest, ties to even, saturating. Tap counts whose
+ * sizes leave 31 bits or whose transform order is beyond the FFT's range give ErrTapsLength. */
+typedef int32_t FirTapLayout;
+enum {
+    TapsReplicated  = 0,
+    TapsShiftedRows = 1
+};
+StatusCode wyqsFIRSRGetSize(int32_t tapsLen, ElemType tapsType, int32_t* pSpecSize, int32_t* pBufSize);
+StatusCode wyqsFIRSRGetSize32f_32fc(int32_t tapsLen, int32_t* pSpecSize, int32_t* pBufSize);
+StatusCode wyqsFIRSRInit_32f(const Wyq32f* pTaps, int32_t tapsLen, AlgType algType, Wyq8u* pSpec);
+StatusCode wyqsFIRSRInit_32fc(const Wyq32fc* pTaps, int32_t tapsLen, AlgType algType, Wyq8u* pSpec);
+StatusCode wyqsFIRSRInit_64f(const Wyq64f* pTaps, int32_t tapsLen, AlgType algType, Wyq8u* pSpec);
+StatusCode wyqsFIRSRInit_64fc(const Wyq64fc* pTaps, int32_t tapsLen, AlgType algType, Wyq8u* pSpec);
+StatusCode wyqsFIRSRInit32f_32fc(const Wyq32f* pTaps, int32_t tapsLen, AlgType algType, Wyq8u* pSpec);
+#define WYQ_FIR_SR_DECL(name, T)                                                                  \
+    StatusCode name(const T* pSrc, T* pDst, int32_t numIters, const Wyq8u* pSpec, const T* pDlySrc, \
+                    T* pDlyDst, Wyq8u* pBuf);
+WYQ_FIR_SR_DECL(wyqsFIRSR_32f, Wyq32f)
+WYQ_FIR_SR_DECL(wyqsFIRSR_32fc, Wyq32fc)
+WYQ_FIR_SR_DECL(wyqsFIRSR_64f, Wyq64f)
+WYQ_FIR_SR_DECL(wyqsFIRSR_64fc, Wyq64fc)
+WYQ_FIR_SR_DECL(wyqsFIRSR32f_32fc, Wyq32fc)
+WYQ_FIR_SR_DECL(wyqsFIRSR_16s, Wyq16s)
+WYQ_FIR_SR_DECL(wyqsFIRSR_16sc, Wyq16sc)
+#undef WYQ_FIR_SR_DECL
+
 /* --- thresholds ---
  * Checks, in order: null pointers ErrNullPointer, len < 1 ErrSize, then (relation forms) relOp other than
  * CmpLT or CmpGT ErrBadArgument, (magnitude, complex and inverse forms) a level below 0 ErrThresholdNegative
