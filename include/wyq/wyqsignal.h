@@ -1651,6 +1651,29 @@ WYQ_FIR_SR_DECL(wyqsFIRSR_16s, Wyq16s)
 WYQ_FIR_SR_DECL(wyqsFIRSR_16sc, Wyq16sc)
 #undef WYQ_FIR_SR_DECL
 
+/* --- FIR design by windowed ideal responses --- */
+/* Linear-phase taps of L >= 5 (frequencies relative to the sampling rate, strictly inside (0, 0.5), low <
+ * high): the ideal response about the centre, weighted by the window (any other value: none), scaled to a
+ * gain of magnitude 1 at 0 (low-pass, band-stop), 0.5 (high-pass) or the middle of the band (band-pass) when
+ * doNormal is not zero. The even-length high-pass is antisymmetric, every other design symmetric. Checks:
+ * taps or buffer null ErrNullPointer, then L < 5, a frequency outside (0, 0.5) or low >= high ErrSize. */
+typedef int32_t FirWindow;
+enum {
+    FirWinBartlett    = 0,
+    FirWinBlackmanOpt = 1,
+    FirWinHamming     = 2,
+    FirWinHann        = 3
+};
+StatusCode wyqsFIRGenGetBufferSize(int32_t tapsLen, int32_t* pBufferSize);
+StatusCode wyqsFIRGenLowpass_64f(Wyq64f rFreq, Wyq64f* pTaps, int32_t tapsLen, FirWindow winType, int32_t doNormal,
+                                 Wyq8u* pBuffer);
+StatusCode wyqsFIRGenHighpass_64f(Wyq64f rFreq, Wyq64f* pTaps, int32_t tapsLen, FirWindow winType, int32_t doNormal,
+                                  Wyq8u* pBuffer);
+StatusCode wyqsFIRGenBandpass_64f(Wyq64f rLowFreq, Wyq64f rHighFreq, Wyq64f* pTaps, int32_t tapsLen,
+                                  FirWindow winType, int32_t doNormal, Wyq8u* pBuffer);
+StatusCode wyqsFIRGenBandstop_64f(Wyq64f rLowFreq, Wyq64f rHighFreq, Wyq64f* pTaps, int32_t tapsLen,
+                                  FirWindow winType, int32_t doNormal, Wyq8u* pBuffer);
+
 /* --- thresholds ---
  * Checks, in order: null pointers ErrNullPointer, len < 1 ErrSize, then (relation forms) relOp other than
  * CmpLT or CmpGT ErrBadArgument, (magnitude, complex and inverse forms) a level below 0 ErrThresholdNegative
