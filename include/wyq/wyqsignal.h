@@ -1674,6 +1674,20 @@ StatusCode wyqsFIRGenBandpass_64f(Wyq64f rLowFreq, Wyq64f rHighFreq, Wyq64f* pTa
 StatusCode wyqsFIRGenBandstop_64f(Wyq64f rLowFreq, Wyq64f rHighFreq, Wyq64f* pTaps, int32_t tapsLen,
                                   FirWindow winType, int32_t doNormal, Wyq8u* pBuffer);
 
+/* --- sparse FIR filter --- */
+/* y[n] = sum pNZTaps[j] x[n - pNZTapPos[j]], positions non-negative and strictly rising; the state (caller
+ * block of the size the query gives for the largest position, any address) keeps the last `order` inputs.
+ * Delay lines are most recent first. Checks: null pointers ErrNullPointer; counts below 1 (or a size
+ * beyond 31 bits) ErrTapsLength; a negative first position or positions not rising ErrSparseTaps; len < 1
+ * ErrSize. */
+typedef struct FirSparseState_32f FirSparseState_32f;
+StatusCode wyqsFIRSparseGetStateSize_32f(int32_t nzTapsLen, int32_t order, int32_t* pStateSize);
+StatusCode wyqsFIRSparseInit_32f(FirSparseState_32f** ppState, const Wyq32f* pNZTaps, const int32_t* pNZTapPos,
+                                 int32_t nzTapsLen, const Wyq32f* pDlyLine, Wyq8u* pBuffer);
+StatusCode wyqsFIRSparse_32f(const Wyq32f* pSrc, Wyq32f* pDst, int32_t len, FirSparseState_32f* pState);
+StatusCode wyqsFIRSparseGetDlyLine_32f(const FirSparseState_32f* pState, Wyq32f* pDlyLine);
+StatusCode wyqsFIRSparseSetDlyLine_32f(FirSparseState_32f* pState, const Wyq32f* pDlyLine);
+
 /* --- thresholds ---
  * Checks, in order: null pointers ErrNullPointer, len < 1 ErrSize, then (relation forms) relOp other than
  * CmpLT or CmpGT ErrBadArgument, (magnitude, complex and inverse forms) a level below 0 ErrThresholdNegative
