@@ -1688,6 +1688,36 @@ StatusCode wyqsFIRSparse_32f(const Wyq32f* pSrc, Wyq32f* pDst, int32_t len, FirS
 StatusCode wyqsFIRSparseGetDlyLine_32f(const FirSparseState_32f* pState, Wyq32f* pDlyLine);
 StatusCode wyqsFIRSparseSetDlyLine_32f(FirSparseState_32f* pState, const Wyq32f* pDlyLine);
 
+/* --- LMS adaptive FIR filters --- */
+/* Per sample: y = sum taps[k] x[n-k]; taps[k] += (ref[n] - y) (mu + mu) x[n-k]. The state (caller block of
+ * the reported size, any address; the 16s form converts input and reference to float and rounds its output
+ * to nearest even, saturating) keeps the taps and the last tapsLen inputs; a delay line is tapsLen values
+ * read circularly from dlyLineIndex (the oldest). The AVX2 build forms the 32f sums and updates with fused
+ * multiply-adds. Checks: null pointers ErrNullPointer; tapsLen < 1 (or a size beyond 31 bits)
+ * ErrTapsLength; dlyLineIndex outside [0, tapsLen) ErrBadArgument; len < 1 ErrSize; a state of the other
+ * form ErrSpecMismatch. */
+typedef struct FirLmsState FirLmsState;
+enum {
+    TagLMS_32f    = 0x4C4D5331,
+    TagLMS32f_16s = 0x4C4D5300
+};
+StatusCode wyqsFIRLMSGetStateSize_32f(int32_t tapsLen, int32_t dlyLineIndex, int32_t* pBufferSize);
+StatusCode wyqsFIRLMSGetStateSize32f_16s(int32_t tapsLen, int32_t dlyLineIndex, int32_t* pBufferSize);
+StatusCode wyqsFIRLMSInit_32f(FirLmsState** ppState, const Wyq32f* pTaps, int32_t tapsLen, const Wyq32f* pDlyLine,
+                              int32_t dlyLineIndex, Wyq8u* pBuffer);
+StatusCode wyqsFIRLMSInit32f_16s(FirLmsState** ppState, const Wyq32f* pTaps, int32_t tapsLen, const Wyq16s* pDlyLine,
+                                 int32_t dlyLineIndex, Wyq8u* pBuffer);
+StatusCode wyqsFIRLMS_32f(const Wyq32f* pSrc, const Wyq32f* pRef, Wyq32f* pDst, int32_t len, Wyq32f mu,
+                          FirLmsState* pState);
+StatusCode wyqsFIRLMS32f_16s(const Wyq16s* pSrc, const Wyq16s* pRef, Wyq16s* pDst, int32_t len, Wyq32f mu,
+                             FirLmsState* pState);
+StatusCode wyqsFIRLMSGetTaps_32f(const FirLmsState* pState, Wyq32f* pOutTaps);
+StatusCode wyqsFIRLMSGetTaps32f_16s(const FirLmsState* pState, Wyq32f* pOutTaps);
+StatusCode wyqsFIRLMSGetDlyLine_32f(const FirLmsState* pState, Wyq32f* pDlyLine, int32_t* pDlyLineIndex);
+StatusCode wyqsFIRLMSGetDlyLine32f_16s(const FirLmsState* pState, Wyq16s* pDlyLine, int32_t* pDlyLineIndex);
+StatusCode wyqsFIRLMSSetDlyLine_32f(FirLmsState* pState, const Wyq32f* pDlyLine, int32_t dlyLineIndex);
+StatusCode wyqsFIRLMSSetDlyLine32f_16s(FirLmsState* pState, const Wyq16s* pDlyLine, int32_t dlyLineIndex);
+
 /* --- thresholds ---
  * Checks, in order: null pointers ErrNullPointer, len < 1 ErrSize, then (relation forms) relOp other than
  * CmpLT or CmpGT ErrBadArgument, (magnitude, complex and inverse forms) a level below 0 ErrThresholdNegative
