@@ -1619,6 +1619,105 @@ StatusCode wyqsIIRSparseInit_32f(IirSparseState32f** ppState, const Wyq32f* pNZT
                                  int32_t nzTapsLen1, int32_t nzTapsLen2, const Wyq32f* pDlyLine, Wyq8u* pBuf);
 StatusCode wyqsIIRSparse_32f(const Wyq32f* pSrc, Wyq32f* pDst, int32_t len, IirSparseState32f* pState);
 
+/* --- single-rate FIR filters --- */
+/* y[n] = sum h[k] x[n-k], h[0] weighing the newest sample. A spec is prepared once into caller memory of the
+ * size wyqsFIRSRGetSize reports (any address: it is rounded up to 64 bytes); every call takes a work buffer
+ * of the reported size. Delay lines hold L-1 samples, oldest first; a null source stands for zeros, the
+ * destination may be the source. AlgAuto chooses the direct or the transform path per call from the tap
+ * count and the length; AlgDirect never transforms. The 16s and 16sc forms filter directly in single
+ * precision through 32f and 32fc specs and round to nearest, ties to even, saturating. Tap counts whose
+ * sizes leave 31 bits or whose transform order is beyond the FFT's range give ErrTapsLength. */
+typedef int32_t FirTapLayout;
+enum {
+    TapsReplicated  = 0,
+    TapsShiftedRows = 1
+};
+StatusCode wyqsFIRSRGetSize(int32_t tapsLen, ElemType tapsType, int32_t* pSpecSize, int32_t* pBufSize);
+StatusCode wyqsFIRSRGetSize32f_32fc(int32_t tapsLen, int32_t* pSpecSize, int32_t* pBufSize);
+StatusCode wyqsFIRSRInit_32f(const Wyq32f* pTaps, int32_t tapsLen, AlgType algType, Wyq8u* pSpec);
+StatusCode wyqsFIRSRInit_32fc(const Wyq32fc* pTaps, int32_t tapsLen, AlgType algType, Wyq8u* pSpec);
+StatusCode wyqsFIRSRInit_64f(const Wyq64f* pTaps, int32_t tapsLen, AlgType algType, Wyq8u* pSpec);
+StatusCode wyqsFIRSRInit_64fc(const Wyq64fc* pTaps, int32_t tapsLen, AlgType algType, Wyq8u* pSpec);
+StatusCode wyqsFIRSRInit32f_32fc(const Wyq32f* pTaps, int32_t tapsLen, AlgType algType, Wyq8u* pSpec);
+#define WYQ_FIR_SR_DECL(name, T)                                                                  \
+    StatusCode name(const T* pSrc, T* pDst, int32_t numIters, const Wyq8u* pSpec, const T* pDlySrc, \
+                    T* pDlyDst, Wyq8u* pBuf);
+WYQ_FIR_SR_DECL(wyqsFIRSR_32f, Wyq32f)
+WYQ_FIR_SR_DECL(wyqsFIRSR_32fc, Wyq32fc)
+WYQ_FIR_SR_DECL(wyqsFIRSR_64f, Wyq64f)
+WYQ_FIR_SR_DECL(wyqsFIRSR_64fc, Wyq64fc)
+WYQ_FIR_SR_DECL(wyqsFIRSR32f_32fc, Wyq32fc)
+WYQ_FIR_SR_DECL(wyqsFIRSR_16s, Wyq16s)
+WYQ_FIR_SR_DECL(wyqsFIRSR_16sc, Wyq16sc)
+#undef WYQ_FIR_SR_DECL
+
+/* --- FIR design by windowed ideal responses --- */
+/* Linear-phase taps of L >= 5 (frequencies relative to the sampling rate, strictly inside (0, 0.5), low <
+ * high): the ideal response about the centre, weighted by the window (any other value: none), scaled to a
+ * gain of magnitude 1 at 0 (low-pass, band-stop), 0.5 (high-pass) or the middle of the band (band-pass) when
+ * doNormal is not zero. The even-length high-pass is antisymmetric, every other design symmetric. Checks:
+ * taps or buffer null ErrNullPointer, then L < 5, a frequency outside (0, 0.5) or low >= high ErrSize. */
+typedef int32_t FirWindow;
+enum {
+    FirWinBartlett    = 0,
+    FirWinBlackmanOpt = 1,
+    FirWinHamming     = 2,
+    FirWinHann        = 3
+};
+StatusCode wyqsFIRGenGetBufferSize(int32_t tapsLen, int32_t* pBufferSize);
+StatusCode wyqsFIRGenLowpass_64f(Wyq64f rFreq, Wyq64f* pTaps, int32_t tapsLen, FirWindow winType, int32_t doNormal,
+                                 Wyq8u* pBuffer);
+StatusCode wyqsFIRGenHighpass_64f(Wyq64f rFreq, Wyq64f* pTaps, int32_t tapsLen, FirWindow winType, int32_t doNormal,
+                                  Wyq8u* pBuffer);
+StatusCode wyqsFIRGenBandpass_64f(Wyq64f rLowFreq, Wyq64f rHighFreq, Wyq64f* pTaps, int32_t tapsLen,
+                                  FirWindow winType, int32_t doNormal, Wyq8u* pBuffer);
+StatusCode wyqsFIRGenBandstop_64f(Wyq64f rLowFreq, Wyq64f rHighFreq, Wyq64f* pTaps, int32_t tapsLen,
+                                  FirWindow winType, int32_t doNormal, Wyq8u* pBuffer);
+
+/* --- sparse FIR filter --- */
+/* y[n] = sum pNZTaps[j] x[n - pNZTapPos[j]], positions non-negative and strictly rising; the state (caller
+ * block of the size the query gives for the largest position, any address) keeps the last `order` inputs.
+ * Delay lines are most recent first. Checks: null pointers ErrNullPointer; counts below 1 (or a size
+ * beyond 31 bits) ErrTapsLength; a negative first position or positions not rising ErrSparseTaps; len < 1
+ * ErrSize. */
+typedef struct FirSparseState_32f FirSparseState_32f;
+StatusCode wyqsFIRSparseGetStateSize_32f(int32_t nzTapsLen, int32_t order, int32_t* pStateSize);
+StatusCode wyqsFIRSparseInit_32f(FirSparseState_32f** ppState, const Wyq32f* pNZTaps, const int32_t* pNZTapPos,
+                                 int32_t nzTapsLen, const Wyq32f* pDlyLine, Wyq8u* pBuffer);
+StatusCode wyqsFIRSparse_32f(const Wyq32f* pSrc, Wyq32f* pDst, int32_t len, FirSparseState_32f* pState);
+StatusCode wyqsFIRSparseGetDlyLine_32f(const FirSparseState_32f* pState, Wyq32f* pDlyLine);
+StatusCode wyqsFIRSparseSetDlyLine_32f(FirSparseState_32f* pState, const Wyq32f* pDlyLine);
+
+/* --- LMS adaptive FIR filters --- */
+/* Per sample: y = sum taps[k] x[n-k]; taps[k] += (ref[n] - y) (mu + mu) x[n-k]. The state (caller block of
+ * the reported size, any address; the 16s form converts input and reference to float and rounds its output
+ * to nearest even, saturating) keeps the taps and the last tapsLen inputs; a delay line is tapsLen values
+ * read circularly from dlyLineIndex (the oldest). The AVX2 build forms the 32f sums and updates with fused
+ * multiply-adds. Checks: null pointers ErrNullPointer; tapsLen < 1 (or a size beyond 31 bits)
+ * ErrTapsLength; dlyLineIndex outside [0, tapsLen) ErrBadArgument; len < 1 ErrSize; a state of the other
+ * form ErrSpecMismatch. */
+typedef struct FirLmsState FirLmsState;
+enum {
+    TagLMS_32f    = 0x4C4D5331,
+    TagLMS32f_16s = 0x4C4D5300
+};
+StatusCode wyqsFIRLMSGetStateSize_32f(int32_t tapsLen, int32_t dlyLineIndex, int32_t* pBufferSize);
+StatusCode wyqsFIRLMSGetStateSize32f_16s(int32_t tapsLen, int32_t dlyLineIndex, int32_t* pBufferSize);
+StatusCode wyqsFIRLMSInit_32f(FirLmsState** ppState, const Wyq32f* pTaps, int32_t tapsLen, const Wyq32f* pDlyLine,
+                              int32_t dlyLineIndex, Wyq8u* pBuffer);
+StatusCode wyqsFIRLMSInit32f_16s(FirLmsState** ppState, const Wyq32f* pTaps, int32_t tapsLen, const Wyq16s* pDlyLine,
+                                 int32_t dlyLineIndex, Wyq8u* pBuffer);
+StatusCode wyqsFIRLMS_32f(const Wyq32f* pSrc, const Wyq32f* pRef, Wyq32f* pDst, int32_t len, Wyq32f mu,
+                          FirLmsState* pState);
+StatusCode wyqsFIRLMS32f_16s(const Wyq16s* pSrc, const Wyq16s* pRef, Wyq16s* pDst, int32_t len, Wyq32f mu,
+                             FirLmsState* pState);
+StatusCode wyqsFIRLMSGetTaps_32f(const FirLmsState* pState, Wyq32f* pOutTaps);
+StatusCode wyqsFIRLMSGetTaps32f_16s(const FirLmsState* pState, Wyq32f* pOutTaps);
+StatusCode wyqsFIRLMSGetDlyLine_32f(const FirLmsState* pState, Wyq32f* pDlyLine, int32_t* pDlyLineIndex);
+StatusCode wyqsFIRLMSGetDlyLine32f_16s(const FirLmsState* pState, Wyq16s* pDlyLine, int32_t* pDlyLineIndex);
+StatusCode wyqsFIRLMSSetDlyLine_32f(FirLmsState* pState, const Wyq32f* pDlyLine, int32_t dlyLineIndex);
+StatusCode wyqsFIRLMSSetDlyLine32f_16s(FirLmsState* pState, const Wyq16s* pDlyLine, int32_t dlyLineIndex);
+
 /* --- thresholds ---
  * Checks, in order: null pointers ErrNullPointer, len < 1 ErrSize, then (relation forms) relOp other than
  * CmpLT or CmpGT ErrBadArgument, (magnitude, complex and inverse forms) a level below 0 ErrThresholdNegative

@@ -9,6 +9,7 @@
 // takes the first samples of a call.
 #include <string.h>
 
+#include "signal/filter/fir/fir_sparse.h"
 #include "signal/filter/iir/iir32.h"
 
 struct IirSparseState32f {
@@ -38,17 +39,6 @@ StatusCode sizeFits(int64_t f, int64_t b, int64_t of, int64_t ob) {
   return StatusOk;
 }
 
-// The sparse FIR core: for every tap k in order, dst[i] += taps[k] src[i + offsets[k]] over the block,
-// each a product rounded and then added.
-void ownFIRSparse_32f(const float* taps, const int32_t* offsets, const float* src, float* dst, int32_t tapCount,
-                      int32_t len) {
-  for (int32_t k = 0; k < tapCount; ++k) {
-    const float t = taps[k];
-    const float* s = src + offsets[k];
-    for (int32_t i = 0; i < len; ++i) dst[i] = dst[i] + t * s[i];
-  }
-}
-
 template <class T>
 T* field(IirSparseState32f* st, int32_t off) {
   return reinterpret_cast<T*>(reinterpret_cast<Wyq8u*>(st) + off);
@@ -67,6 +57,7 @@ bool rising(const int32_t* p, int32_t n) {
 WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::iir;
+using wyq::WYQ_CODE::fir::ownFIRSparse_32f;
 
 extern "C" StatusCode WYQ_FN(wyqsIIRSparseGetStateSize_32f)(int32_t nzTapsLen1, int32_t nzTapsLen2, int32_t order1,
                                                            int32_t order2, int32_t* pStateSize) {

@@ -1,0 +1,216 @@
+// LMS adaptive FIR filters: 32f data, and 16s data with single-precision taps.
+//
+// The state lies at the caller's block rounded up to 64 bytes: a header (32 bytes where pointers take 4
+// bytes, 48 where they take 8), the taps in reverse order (pRevTaps[i] weighs the i-th oldest sample of the
+// window), then the history area. The history holds copies of the t last inputs, each value a[i] at [i]
+// and again at [t + i] so that the t values from any index are contiguous; copy k starts k copyStride bytes
+// into the area. The AVX2 build keeps one copy for the 32f form and forms sums and updates with fused
+// multiply-adds; elsewhere four copies are kept (one per 4-byte phase of a 16-byte boundary).
+//
+// Per sample: the input enters at the oldest position, the window is the t values from the next one;
+// y = sum pRevTaps[i] window[i] (t >= 80 outside the fused path: four partial sums by i mod 4, combined as
+// (s0 + s2) + (s1 + s3)); g = (ref - y) (mu + mu); pRevTaps[i] = window[i] g + pRevTaps[i]. Below 80 taps
+// (and in the fused path) a call leaves the history linear, oldest value at index 0.
+#include <string.h>
+
+#include "frame/export.h"
+#include "simd/simd.h"
+#include "wyq/wyqsignal.h"
+
+struct FirLmsState {
+  int32_t tag;
+  float* pRevTaps;
+  float* pHistory;
+  int32_t dlyIndex;
+  int32_t tapsLen;
+  int32_t copyStride;
+};
+
+WYQ_DECLARE_ENTRY(wyqsConvert_32f16s_Sfs)
+
+WYQ_NS_BEGIN
+namespace fir {
+namespace {
+
+constexpr int64_t kHeader = sizeof(void*) == 4 ? 32 : 48;
+static_assert(sizeof(FirLmsState) <= kHeader, "header fits");
+constexpr int32_t kTag32f = 0x4C4D5331, kTag16s = 0x4C4D5300;
+constexpr int32_t kLongTaps = 80;
+
+inline int64_t r16(int64_t v) { return (v + 15) & ~int64_t{15}; }
+inline int64_t r32(int64_t v) { return (v + 31) & ~int64_t{31}; }
+
+template <bool Is16>
+constexpr bool kFused = !Is16 && simd::kHasFma && simd::kIntBytes == 32;
+
+template <bool Is16>
+int copiesOf() { return kFused<Is16> ? 1 : 4; }
+
+// Bytes of the history area and the reported state size.
+template <bool Is16>
+int64_t areaBytes(int64_t t) {
+  if constexpr (kFused<Is16>) return (32 * t + 236) & ~int64_t{127};
+  const int64_t four = 4 * r16(8 * t + 12);
+  if constexpr (Is16) return four > 8 * t + 8192 ? four : 8 * t + 8192;
+  return four;
+}
+template <bool Is16>
+int64_t stateBytes(int64_t t) {
+  const int64_t taps = kFused<Is16> ? r32(4 * t) : r16(4 * t);
+  return taps + areaBytes<Is16>(t) + kHeader + 64;
+}
+
+template <bool Is16>
+FirLmsState* stateOf(void* p) {
+  return reinterpret_cast<FirLmsState*>((reinterpret_cast<uintptr_t>(p) + 63) & ~static_cast<uintptr_t>(63));
+}
+inline float* copyAt(const FirLmsState* st, int k) {
+  return reinterpret_cast<float*>(reinterpret_cast<Wyq8u*>(st->pHistory) + static_cast<int64_t>(k) * st->copyStride);
+}
+
+template <bool Is16, class S>
+void storeHistory(FirLmsState* st, const S* dly) {
+  const int32_t t = st->tapsLen;
+  const int copies = copiesOf<Is16>();
+  memset(st->pHistory, 0, static_cast<size_t>(copies == 1 ? 8 * t : 4 * r16(8 * int64_t{t} + 12)));
+  if (!dly) return;
+  for (int k = 0; k < copies; ++k) {
+    float* c = copyAt(st, k);
+    for (int32_t i = 0; i < t; ++i) c[i] = c[t + i] = static_cast<float>(dly[i]);
+  }
+}
+
+inline float fusedMulAdd(float a, float b, float c) { return __builtin_fmaf(a, b, c); }
+
+template <bool Is16, class S>
+void lmsRun(FirLmsState* st, const S* src, const S* ref, S* dst, int32_t len, float mu) {
+  const int32_t t = st->tapsLen;
+  const int copies = copiesOf<Is16>();
+  float* taps = st->pRevTaps;
+  const float twoMu = mu + mu;
+  int32_t idx = st->dlyIndex;
+  for (int32_t n = 0; n < len; ++n) {
+    const float x = static_cast<float>(src[n]);
+    for (int k = 0; k < copies; ++k) {
+      float* c = copyAt(st, k);
+      c[idx] = c[t + idx] = x;
+    }
+    idx = idx + 1 == t ? 0 : idx + 1;
+    const float* w = copyAt(st, 0) + idx;
+    float y;
+    if constexpr (kFused<Is16>) {
+      y = taps[0] * w[0];
+      for (int32_t i = 1; i < t; ++i) y = fusedMulAdd(taps[i], w[i], y);
+    } else if (t >= kLongTaps) {
+      float s[4] = {0, 0, 0, 0};
+      for (int32_t i = 0; i < t; ++i) s[i & 3] = s[i & 3] + taps[i] * w[i];
+      y = (s[0] + s[2]) + (s[1] + s[3]);
+    } else {
+      y = 0;
+      for (int32_t i = 0; i < t; ++i) y = y + taps[i] * w[i];
+    }
+    if constexpr (Is16) WYQ_FN(wyqsConvert_32f16s_Sfs)(&y, &dst[n], 1, RoundNear, 0);
+    else dst[n] = y;
+    const float g = (static_cast<float>(ref[n]) - y) * twoMu;
+    if constexpr (kFused<Is16>) {
+      for (int32_t i = 0; i < t; ++i) taps[i] = fusedMulAdd(w[i], g, taps[i]);
+    } else {
+      for (int32_t i = 0; i < t; ++i) taps[i] = w[i] * g + taps[i];
+    }
+  }
+  // The short and fused paths leave the history linear, the oldest value first.
+  if (kFused<Is16> || t < kLongTaps) {
+    if (idx != 0) {
+      float* c0 = copyAt(st, 0);
+      memmove(c0, c0 + idx, static_cast<size_t>(t) * sizeof(float));
+      memcpy(c0 + t, c0, static_cast<size_t>(t) * sizeof(float));
+      for (int k = 1; k < copies; ++k) memcpy(copyAt(st, k), c0, static_cast<size_t>(2 * t) * sizeof(float));
+    }
+    idx = 0;
+  }
+  st->dlyIndex = idx;
+}
+
+template <bool Is16, class S>
+StatusCode lmsInit(FirLmsState** pp, const float* taps, int32_t t, const S* dly, int32_t index, Wyq8u* buf) {
+  if (!pp || !buf) return ErrNullPointer;
+  if (t < 1) return ErrTapsLength;
+  if (stateBytes<Is16>(t) > INT32_MAX) return ErrTapsLength;
+  if (index < 0 || index >= t) return ErrBadArgument;
+  FirLmsState* st = stateOf<Is16>(buf);
+  const int64_t tapBytes = kFused<Is16> ? r32(4 * int64_t{t}) : r16(4 * int64_t{t});
+  memset(st, 0, static_cast<size_t>(kHeader + tapBytes + areaBytes<Is16>(t)));
+  st->pRevTaps = reinterpret_cast<float*>(reinterpret_cast<Wyq8u*>(st) + kHeader);
+  st->pHistory = reinterpret_cast<float*>(reinterpret_cast<Wyq8u*>(st->pRevTaps) + tapBytes);
+  st->dlyIndex = index;
+  st->tapsLen = t;
+  st->tag = Is16 ? kTag16s : kTag32f;
+  st->copyStride = static_cast<int32_t>(r16(8 * int64_t{t} + 12) + 4);
+  if (taps)
+    for (int32_t i = 0; i < t; ++i) st->pRevTaps[i] = taps[t - 1 - i];
+  storeHistory<Is16>(st, dly);
+  *pp = st;
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace fir
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::fir;
+
+#define WYQ_LMS_ENTRIES(SUF, IS16, S)                                                                          \
+  extern "C" StatusCode WYQ_FN(wyqsFIRLMSGetStateSize##SUF)(int32_t tapsLen, int32_t dlyLineIndex,             \
+                                                           int32_t* pBufferSize) {                             \
+    (void)dlyLineIndex;                                                                                        \
+    if (!pBufferSize) return ErrNullPointer;                                                                   \
+    if (tapsLen < 1 || stateBytes<IS16>(tapsLen) > INT32_MAX) return ErrTapsLength;                            \
+    *pBufferSize = static_cast<int32_t>(stateBytes<IS16>(tapsLen));                                            \
+    return StatusOk;                                                                                           \
+  }                                                                                                            \
+  WYQ_CHECK_SIGNATURE(wyqsFIRLMSGetStateSize##SUF);                                                            \
+  extern "C" StatusCode WYQ_FN(wyqsFIRLMSInit##SUF)(FirLmsState** ppState, const Wyq32f* pTaps, int32_t tapsLen, \
+                                                   const S* pDlyLine, int32_t dlyLineIndex, Wyq8u* pBuffer) {  \
+    return lmsInit<IS16>(ppState, pTaps, tapsLen, pDlyLine, dlyLineIndex, pBuffer);                            \
+  }                                                                                                            \
+  WYQ_CHECK_SIGNATURE(wyqsFIRLMSInit##SUF);                                                                    \
+  extern "C" StatusCode WYQ_FN(wyqsFIRLMS##SUF)(const S* pSrc, const S* pRef, S* pDst, int32_t len, Wyq32f mu,  \
+                                               FirLmsState* pState) {                                         \
+    if (!pState || !pSrc || !pRef || !pDst) return ErrNullPointer;                                            \
+    if (len < 1) return ErrSize;                                                                               \
+    if (pState->tag != (IS16 ? kTag16s : kTag32f)) return ErrSpecMismatch;                                     \
+    lmsRun<IS16>(pState, pSrc, pRef, pDst, len, mu);                                                           \
+    return StatusOk;                                                                                           \
+  }                                                                                                            \
+  WYQ_CHECK_SIGNATURE(wyqsFIRLMS##SUF);                                                                        \
+  extern "C" StatusCode WYQ_FN(wyqsFIRLMSGetTaps##SUF)(const FirLmsState* pState, Wyq32f* pOutTaps) {          \
+    if (!pState || !pOutTaps) return ErrNullPointer;                                                           \
+    if (pState->tag != (IS16 ? kTag16s : kTag32f)) return ErrSpecMismatch;                                     \
+    const int32_t t = pState->tapsLen;                                                                         \
+    for (int32_t k = 0; k < t; ++k) pOutTaps[k] = pState->pRevTaps[t - 1 - k];                                \
+    return StatusOk;                                                                                           \
+  }                                                                                                            \
+  WYQ_CHECK_SIGNATURE(wyqsFIRLMSGetTaps##SUF);                                                                 \
+  extern "C" StatusCode WYQ_FN(wyqsFIRLMSGetDlyLine##SUF)(const FirLmsState* pState, S* pDlyLine,              \
+                                                         int32_t* pDlyLineIndex) {                            \
+    if (!pState || !pDlyLine || !pDlyLineIndex) return ErrNullPointer;                                         \
+    if (pState->tag != (IS16 ? kTag16s : kTag32f)) return ErrSpecMismatch;                                     \
+    const float* c = pState->pHistory;                                                                         \
+    for (int32_t i = 0; i < pState->tapsLen; ++i) pDlyLine[i] = static_cast<S>(c[i]);                         \
+    *pDlyLineIndex = pState->dlyIndex;                                                                         \
+    return StatusOk;                                                                                           \
+  }                                                                                                            \
+  WYQ_CHECK_SIGNATURE(wyqsFIRLMSGetDlyLine##SUF);                                                              \
+  extern "C" StatusCode WYQ_FN(wyqsFIRLMSSetDlyLine##SUF)(FirLmsState* pState, const S* pDlyLine,              \
+                                                         int32_t dlyLineIndex) {                              \
+    if (!pState) return ErrNullPointer;                                                                        \
+    if (pState->tag != (IS16 ? kTag16s : kTag32f)) return ErrSpecMismatch;                                     \
+    if (dlyLineIndex < 0 || dlyLineIndex >= pState->tapsLen) return ErrBadArgument;                            \
+    pState->dlyIndex = dlyLineIndex;                                                                           \
+    storeHistory<IS16>(pState, pDlyLine);                                                                      \
+    return StatusOk;                                                                                           \
+  }                                                                                                            \
+  WYQ_CHECK_SIGNATURE(wyqsFIRLMSSetDlyLine##SUF);
+WYQ_LMS_ENTRIES(_32f, false, Wyq32f)
+WYQ_LMS_ENTRIES(32f_16s, true, Wyq16s)
+#undef WYQ_LMS_ENTRIES
