@@ -1,4 +1,4 @@
-// Separable linear and cubic resize passes: one template per pass, by element type and form (values
+// Separable resize passes (linear, cubic, super-sampling, Lanczos-3): one template per pass, by element type and form (values
 // per pixel carried, elements per source or destination pixel).
 #include "image/remap/plane_kernels.h"
 
@@ -89,6 +89,59 @@ void cubicCol(D* dst, int32_t n, int V, int E, float t, const float* r1, const f
 }
 
 inline int pixelElems(int32_t channels) { return channels == 4 ? 4 : 3; }
+
+// Super-sampling: V sums per pixel of E source elements, stored A slots apart.
+template <class S, class Acc>
+void superRow(const S* src, int32_t step, int32_t count, int32_t rows, int V, int E, int A, Acc* acc) {
+  for (int32_t i = 0; i < count; ++i)
+    for (int c = 0; c < V; ++c) {
+      // Rows are `step` bytes apart, at any byte: elements are copied out.
+      const uint8_t* p = reinterpret_cast<const uint8_t*>(src + size_t(i) * E + c);
+      S e;
+      __builtin_memcpy(&e, p, sizeof e);
+      Acc sum = static_cast<Acc>(e);
+      for (int32_t r = 1; r < rows; ++r) {
+        __builtin_memcpy(&e, p + intptr_t(r) * step, sizeof e);
+        sum = sum + static_cast<Acc>(e);
+      }
+      acc[size_t(i) * A + c] = sum;
+    }
+}
+
+template <class S>
+void lanczosRow(const S* src, int V, int E, const int32_t* index, const float* weights, float* work, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    const S* p = src + index[i];
+    const float* w = weights + size_t(i) * 6;
+    for (int c = 0; c < V; ++c) {
+      float v = float(p[-2 * E + c]) * w[0];
+      for (int k = -1; k <= 3; ++k) v = v + float(p[k * E + c]) * w[k + 2];
+      work[size_t(i) * V + c] = v;
+    }
+  }
+}
+
+template <class D>
+void lanczosCol(D* dst, int32_t n, int V, int E, const float* c, const float* r1, const float* r2, const float* r3,
+                const float* r4, const float* r5, const float* r6) {
+  for (int32_t k = 0; k < n; ++k) {
+    float v = ((((r1[k] * c[0] + r2[k] * c[1]) + r3[k] * c[2]) + r4[k] * c[3]) + r5[k] * c[4]) + r6[k] * c[5];
+    D out;
+    if constexpr (std::is_floating_point<D>::value) {
+      out = v;
+    } else {
+      constexpr float lo = std::is_signed<D>::value ? -32768.0f : 0.0f;
+      constexpr float hi = std::is_signed<D>::value ? 32767.0f : sizeof(D) == 1 ? 255.0f : 65535.0f;
+      v = v + 0.5000001192092896f;
+      v = v < lo ? lo : v;  // saturating first keeps the conversion defined; floor is monotone
+      v = v > hi ? hi : v;
+      int32_t i = v == v ? static_cast<int32_t>(v) : 0;
+      if (static_cast<float>(i) > v) --i;
+      out = static_cast<D>(i);
+    }
+    dst[size_t(k / V) * E + k % V] = out;
+  }
+}
 
 }  // namespace
 
@@ -202,6 +255,102 @@ void ownpi_SummCubic16px_opt(uint16_t* dst, int32_t count, float t, const float*
                              const float* r3, const float* r4) {
   cubicCol(dst, groupsOf4(count), 3, 4, t, r1, r2, r3, r4);
 }
+
+void ownpi_RowSuper8pl(const uint8_t* src, int32_t step, int32_t count, int32_t rows, int32_t* acc) {
+  superRow(src, step, count, rows, 1, 1, 1, acc);
+}
+void ownpi_RowSuper16pl(const uint16_t* src, int32_t step, int32_t count, int32_t rows, int32_t* acc) {
+  superRow(src, step, count, rows, 1, 1, 1, acc);
+}
+void ownpi_RowSuper16Spl(const int16_t* src, int32_t step, int32_t count, int32_t rows, int32_t* acc) {
+  superRow(src, step, count, rows, 1, 1, 1, acc);
+}
+void ownpi_RowSuper32pl(const float* src, int32_t step, int32_t count, int32_t rows, float* acc) {
+  superRow(src, step, count, rows, 1, 1, 1, acc);
+}
+void ownpi_RowSuper8px(const uint8_t* src, int32_t step, int32_t count, int32_t rows, int32_t* acc, int32_t channels) {
+  superRow(src, step, count, rows, 3, pixelElems(channels), pixelElems(channels), acc);
+}
+void ownpi_RowSuper16px(const uint16_t* src, int32_t step, int32_t count, int32_t rows, int32_t* acc, int32_t channels) {
+  superRow(src, step, count, rows, 3, pixelElems(channels), pixelElems(channels), acc);
+}
+void ownpi_RowSuper16Spx(const int16_t* src, int32_t step, int32_t count, int32_t rows, int32_t* acc, int32_t channels) {
+  superRow(src, step, count, rows, 3, pixelElems(channels), pixelElems(channels), acc);
+}
+void ownpi_RowSuper32px(const float* src, int32_t step, int32_t count, int32_t rows, float* acc, int32_t channels) {
+  superRow(src, step, count, rows, 3, pixelElems(channels), pixelElems(channels), acc);
+}
+void ownpi_RowSuper8px4(const uint8_t* src, int32_t step, int32_t count, int32_t rows, int32_t* acc) {
+  superRow(src, step, count, rows, 4, 4, 4, acc);
+}
+void ownpi_RowSuper16px4(const uint16_t* src, int32_t step, int32_t count, int32_t rows, int32_t* acc) {
+  superRow(src, step, count, rows, 4, 4, 4, acc);
+}
+void ownpi_RowSuper16Spx4(const int16_t* src, int32_t step, int32_t count, int32_t rows, int32_t* acc) {
+  superRow(src, step, count, rows, 4, 4, 4, acc);
+}
+void ownpi_RowSuper32px4(const float* src, int32_t step, int32_t count, int32_t rows, float* acc) {
+  superRow(src, step, count, rows, 4, 4, 4, acc);
+}
+
+// The Lanczos pixel rows read pixels of 3 elements for channels 3 and of 4 for any other value.
+void ownpi_RowLanczosSP8pl(const uint8_t* src, const int32_t* index, const float* weights, float* work, int32_t count) {
+  lanczosRow(src, 1, 1, index, weights, work, count);
+}
+void ownpi_RowLanczosSP16pl(const uint16_t* src, const int32_t* index, const float* weights, float* work, int32_t count) {
+  lanczosRow(src, 1, 1, index, weights, work, count);
+}
+void ownpi_RowLanczosSP16Spl(const int16_t* src, const int32_t* index, const float* weights, float* work, int32_t count) {
+  lanczosRow(src, 1, 1, index, weights, work, count);
+}
+void ownpi_RowLanczosSP32pl(const float* src, const int32_t* index, const float* weights, float* work, int32_t count) {
+  lanczosRow(src, 1, 1, index, weights, work, count);
+}
+void ownpi_RowLanczosSP8px(const uint8_t* src, int32_t channels, const int32_t* index, const float* weights, float* work,
+                           int32_t count) {
+  lanczosRow(src, 3, channels == 3 ? 3 : 4, index, weights, work, count);
+}
+void ownpi_RowLanczosSP16px(const uint16_t* src, int32_t channels, const int32_t* index, const float* weights,
+                            float* work, int32_t count) {
+  lanczosRow(src, 3, channels == 3 ? 3 : 4, index, weights, work, count);
+}
+void ownpi_RowLanczosSP16Spx(const int16_t* src, int32_t channels, const int32_t* index, const float* weights,
+                             float* work, int32_t count) {
+  lanczosRow(src, 3, channels == 3 ? 3 : 4, index, weights, work, count);
+}
+void ownpi_RowLanczosSP32px(const float* src, int32_t channels, const int32_t* index, const float* weights, float* work,
+                            int32_t count) {
+  lanczosRow(src, 3, channels == 3 ? 3 : 4, index, weights, work, count);
+}
+void ownpi_RowLanczosSP8px4(const uint8_t* src, const int32_t* index, const float* weights, float* work, int32_t count) {
+  lanczosRow(src, 4, 4, index, weights, work, count);
+}
+void ownpi_RowLanczosSP16px4(const uint16_t* src, const int32_t* index, const float* weights, float* work,
+                             int32_t count) {
+  lanczosRow(src, 4, 4, index, weights, work, count);
+}
+void ownpi_RowLanczosSP16Spx4(const int16_t* src, const int32_t* index, const float* weights, float* work,
+                              int32_t count) {
+  lanczosRow(src, 4, 4, index, weights, work, count);
+}
+void ownpi_RowLanczosSP32px4(const float* src, const int32_t* index, const float* weights, float* work, int32_t count) {
+  lanczosRow(src, 4, 4, index, weights, work, count);
+}
+
+#define WYQ_COL_LANCZOS(name, D, V, E)                                                                       \
+  void name(D* dst, int32_t count, const float* c, const float* r1, const float* r2, const float* r3,       \
+            const float* r4, const float* r5, const float* r6) {                                            \
+    lanczosCol(dst, count * V, V, E, c, r1, r2, r3, r4, r5, r6);                                            \
+  }
+WYQ_COL_LANCZOS(ownpi_ColLanczos8pl, uint8_t, 1, 1)
+WYQ_COL_LANCZOS(ownpi_ColLanczos16pl, uint16_t, 1, 1)
+WYQ_COL_LANCZOS(ownpi_ColLanczos16Spl, int16_t, 1, 1)
+WYQ_COL_LANCZOS(ownpi_ColLanczos32pl, float, 1, 1)
+WYQ_COL_LANCZOS(ownpi_ColLanczos8px, uint8_t, 3, 4)
+WYQ_COL_LANCZOS(ownpi_ColLanczos16px, uint16_t, 3, 4)
+WYQ_COL_LANCZOS(ownpi_ColLanczos16Spx, int16_t, 3, 4)
+WYQ_COL_LANCZOS(ownpi_ColLanczos32px, float, 3, 4)
+#undef WYQ_COL_LANCZOS
 
 }  // namespace remap
 }  // namespace image

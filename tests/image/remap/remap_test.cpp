@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -315,6 +316,23 @@ TEST(Remap, DocumentedValues) {
   EXPECT_TRUE(std::isnan(onePoint<float>(std::vector<float>(144, 1.0f), 12, 12, 5, NAN, RemapLanczos, 9)));
   EXPECT_EQ(onePoint<double>(std::vector<double>(144, 1.0), 12, 12, NAN, 5, RemapLanczos, 9), 9);
   EXPECT_EQ(onePoint<uint8_t>(spot, 12, 12, NAN, 5, RemapCubicCR, 9), 9);
+}
+
+// Interior results round in the caller's mode; the border functions keep their halves-up rule.
+TEST(Remap, RoundingFollowsTheCallersMode) {
+  const std::vector<uint8_t> t01 = rowsOf<uint8_t>({0, 1, 0, 0}, 4);
+  const std::vector<uint8_t> edge = rowsOf<uint8_t>({0, 4, 4, 0, 0, 0}, 6);
+  const int mode = std::fegetround();
+  std::fesetround(FE_UPWARD);
+  const uint8_t up = onePoint<uint8_t>(t01, 4, 4, 0.5f, 1, RemapLinear | kSmooth, 9);
+  const uint8_t crBorder = onePoint<uint8_t>(edge, 6, 6, 0.5f, 0, RemapCubicCR, 9);
+  std::fesetround(FE_DOWNWARD);
+  const uint8_t down = onePoint<uint8_t>(t01, 4, 4, 0.5f, 1, RemapLinear | kSmooth, 9);
+  const uint8_t crBorderDown = onePoint<uint8_t>(edge, 6, 6, 0.5f, 0, RemapCubicCR, 9);
+  std::fesetround(mode);
+  EXPECT_EQ(up, 1);
+  EXPECT_EQ(down, 0);
+  EXPECT_EQ(crBorder, crBorderDown);  // trunc(v + 0.5): no mode
 }
 
 TEST(Remap, ChecksInOrder) {

@@ -113,3 +113,57 @@ TEST(PlaneKernels, WriteExtents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlaneKernels, SuperSamplingBands) {
+  std::vector<uint8_t> src(255 * 7, 255);
+  int32_t acc[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  rm::ownpi_RowSuper8pl(src.data(), 7, 7, 255, acc);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(acc[i], 65025) << i;
+  EXPECT_EQ(acc[7], -1);
+  const int16_t s16[8] = {-5, 1, 2, 99, 7, -8, 9, 99};
+  int32_t a16[8];
+  for (int32_t& v : a16) v = 0x5A5A;
+  rm::ownpi_RowSuper16Spx(s16, 8, 2, 1, a16, 4);  // one row copies; four-element pixels keep slot 3
+  const int32_t want[8] = {-5, 1, 2, 0x5A5A, 7, -8, 9, 0x5A5A};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(a16[i], want[i]) << i;
+}
+
+TEST(PlaneKernels, LanczosRowsAndColumns) {
+  const uint8_t src[8] = {1, 2, 3, 40, 5, 6, 7, 8};
+  const int32_t idx[1] = {3};
+  const float w[6] = {0, 0, 1, 0, 0, 0};
+  float work[1];
+  rm::ownpi_RowLanczosSP8pl(src, idx, w, work, 1);
+  EXPECT_EQ(work[0], 40.0f);
+  const float one[6] = {1, 0, 0, 0, 0, 0};
+  const struct {
+    float v;
+    int w8, w16s;
+  } cases[] = {{254.5f, 255, 255}, {300.2f, 255, 300}, {-0.7f, 0, -1}, {-1.2f, 0, -1}, {-1.5f, 0, -1},
+               {-1.7f, 0, -2},     {32767.9f, 255, 32767}, {-40000.0f, 0, -32768}};
+  for (const auto& c : cases) {
+    const float r[4] = {c.v, c.v, c.v, c.v};
+    uint8_t d8[4];
+    int16_t d16[4];
+    rm::ownpi_ColLanczos8pl(d8, 1, one, r, r, r, r, r, r);
+    rm::ownpi_ColLanczos16Spl(d16, 1, one, r, r, r, r, r, r);
+    EXPECT_EQ(d8[0], c.w8) << c.v;
+    EXPECT_EQ(d16[0], c.w16s) << c.v;
+  }
+  float rows[6][3];
+  const float cw[6] = {0.1f, 0.2f, 0.3f, 0.25f, 0.1f, 0.05f};
+  for (int k = 0; k < 6; ++k)
+    for (int e = 0; e < 3; ++e) rows[k][e] = float(k * 10 + e) + 0.3f;
+  float px[4] = {-9, -9, -9, -9};
+  rm::ownpi_ColLanczos32px(px, 1, cw, rows[0], rows[1], rows[2], rows[3], rows[4], rows[5]);
+  for (int e = 0; e < 3; ++e) {
+    float s = rows[0][e] * cw[0];
+    for (int k = 1; k < 6; ++k) s = s + rows[k][e] * cw[k];
+    EXPECT_EQ(px[e], s) << e;
+  }
+  EXPECT_EQ(px[3], -9.0f);
+}
+
+}  // namespace
