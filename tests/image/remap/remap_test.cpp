@@ -415,20 +415,24 @@ void guardedKinds() {
   for (int layout = 0; layout < 4; ++layout) {
     const int E = kElems[layout], rowBytes = w * E * sizeof(T);
     std::vector<float> xs, ys;
-    for (float x : {0.0f, 0.01f, 0.5f, 1.0f, 7.99f, 8.0f, 4.0f, -0.99f, 8.99f})
-      for (float y : {0.0f, 0.01f, 0.5f, 5.99f, 6.0f, 3.0f, -0.99f, 6.99f}) xs.push_back(x), ys.push_back(y);
+    for (float x : {0.0f, 0.01f, 0.5f, 1.0f, 7.99f, 8.0f, 4.0f, -0.99f, 8.99f, -0.5f, 0.99f})
+      for (float y : {0.0f, 0.01f, 0.5f, 5.99f, 6.0f, 3.0f, -0.99f, 6.99f, -0.5f, 0.99f}) xs.push_back(x), ys.push_back(y);
     const int n = int(xs.size());
     for (Guard g : {Guard::After, Guard::Before}) {
       GuardedImage<T> src(w * E, h, rowBytes, g);
       for (int r = 0; r < h; ++r) fillRandom(reinterpret_cast<uint8_t*>(src.row(r)), rowBytes, r + 1);
-      for (int kind : kKinds)
-        for (int smooth = 0; smooth < 2; ++smooth) {
-          SentinelImage<T> dst(n * E, 1, 16, 3);
-          ASSERT_EQ(remapOf<T>(layout)(src.data(), {w, h}, rowBytes, {0, 0, w, h}, xs.data(), n * 4, ys.data(), n * 4,
-                                       dst.data(), dst.step(), {n, 1}, kind | (smooth ? kSmooth : 0)),
-                    StatusOk);
-          EXPECT_TRUE(dst.intact());
-        }
+      // The whole image, and rectangles one column or row wide at either edge (the shared linear rows pair
+      // such a column with the one before it at weight 0, which must not be read at column 0).
+      for (Rect2D roi : {Rect2D{0, 0, w, h}, Rect2D{0, 0, 1, h}, Rect2D{0, 0, w, 1}, Rect2D{w - 1, 0, 1, h},
+                         Rect2D{0, h - 1, w, 1}})
+        for (int kind : kKinds)
+          for (int smooth = 0; smooth < 2; ++smooth) {
+            SentinelImage<T> dst(n * E, 1, 16, 3);
+            ASSERT_EQ(remapOf<T>(layout)(src.data(), {w, h}, rowBytes, roi, xs.data(), n * 4, ys.data(), n * 4,
+                                         dst.data(), dst.step(), {n, 1}, kind | (smooth ? kSmooth : 0)),
+                      StatusOk);
+            EXPECT_TRUE(dst.intact());
+          }
     }
   }
 }
