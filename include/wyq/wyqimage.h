@@ -3999,6 +3999,37 @@ StatusCode wyqiWarpQuadNearestInit(Size2D srcSize, const double srcQuad[4][2], S
 StatusCode wyqiWarpQuadLinearInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec);
 StatusCode wyqiWarpQuadCubicInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, double valueB, double valueC, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec, Wyq8u* pInitBuf);
 
+/* --- remap through coordinate maps: nearest, linear, cubic, Catmull-Rom and Lanczos-3, smooth edges --- */
+/* Destination pixel (j, i) takes the source value at (x, y) = element j of row i of the x and y maps
+   (absolute source positions; an integral value is a pixel centre), interpolated by the code. Points
+   outside srcRoi (clipped to the image) leave the pixel unchanged; with RemapSmoothEdge or'ed in, points
+   at most one pixel outside blend the nearest rectangle pixel into the present destination value. Taps
+   may read the image outside srcRoi; AC4 never writes the fourth element. Sources below 6 x 6 run
+   Lanczos as cubic, below 4 x 4 cubic as linear, one pixel wide or high nearest. */
+typedef int32_t RemapInterp;
+enum { RemapNearest = 1, RemapLinear = 2, RemapCubic = 4, RemapCubicCR = 6, RemapLanczos = 16,
+       RemapSmoothEdge = -2147483647 - 1 };
+StatusCode wyqiRemap_8u_C1R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq8u* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_8u_C3R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq8u* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_8u_C4R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq8u* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_8u_AC4R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq8u* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_16u_C1R(const Wyq16u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq16u* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_16u_C3R(const Wyq16u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq16u* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_16u_C4R(const Wyq16u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq16u* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_16u_AC4R(const Wyq16u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq16u* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_16s_C1R(const Wyq16s* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq16s* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_16s_C3R(const Wyq16s* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq16s* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_16s_C4R(const Wyq16s* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq16s* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_16s_AC4R(const Wyq16s* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq16s* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_32f_C1R(const Wyq32f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq32f* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_32f_C3R(const Wyq32f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq32f* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_32f_C4R(const Wyq32f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq32f* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_32f_AC4R(const Wyq32f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq32f* pxMap, int32_t xMapStep, const Wyq32f* pyMap, int32_t yMapStep, Wyq32f* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_64f_C1R(const Wyq64f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq64f* pxMap, int32_t xMapStep, const Wyq64f* pyMap, int32_t yMapStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_64f_C3R(const Wyq64f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq64f* pxMap, int32_t xMapStep, const Wyq64f* pyMap, int32_t yMapStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_64f_C4R(const Wyq64f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq64f* pxMap, int32_t xMapStep, const Wyq64f* pyMap, int32_t yMapStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+StatusCode wyqiRemap_64f_AC4R(const Wyq64f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq64f* pxMap, int32_t xMapStep, const Wyq64f* pyMap, int32_t yMapStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
+
 #ifdef __cplusplus
 }
 #endif

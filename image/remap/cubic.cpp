@@ -1,0 +1,199 @@
+// Cubic remap rows over 4x4 neighbourhoods with the four-point Lagrange weights: the 8u rows in Q14 fixed
+// point through a weight table and the one 32f row of every layout (both shared with the bilinear warps),
+// and the rows that evaluate the polynomials at the position relative to the second tap (16u, 16s, 64f
+// plain; every smooth row; the 16u ones also serve the warps). Sums run taps left to right, the
+// horizontal pass of every row before the vertical pass, rows top to bottom.
+#include "image/remap/cubic_table.h"
+#include "image/remap/remap.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace remap {
+namespace {
+
+// First tap of the shared rows: min(trunc(x), last − 2), less 1 when above 0 (last >= 3).
+inline int32_t sharedFirstTap(float x, int32_t last) {
+  int32_t s = static_cast<int32_t>(x);
+  if (s > last - 2) s = last - 2;
+  return s > 0 ? s - 1 : s;
+}
+
+// 8u: k = t·512 rounded (t = x − sx in 0 … 3), weights T[k].a, T[k].b, T[1536 − k].b, T[1536 − k].a; rows
+// (Σ w·p) >> 8, the result (Σ w·r + 2^19) >> 20 clamped to 0 … 255. Positions the warps place before the
+// first or past the last tap (t outside 0 … 3) take the table's end rows.
+inline void q14Weights(float t, int32_t w[4]) {
+  int32_t k = simd::toInt32(t * 512.0f);
+  k = k < 0 ? 0 : k > 1536 ? 1536 : k;
+  w[0] = tblCubicQ14[k][0], w[1] = tblCubicQ14[k][1], w[2] = tblCubicQ14[1536 - k][1], w[3] = tblCubicQ14[1536 - k][0];
+}
+
+template <int Lay>
+struct CubicQ14 : KindBase<uint8_t, Lay> {
+  using M = float;
+  static void inside(const void* src, int32_t step, float x, float y, const Bounds& b, uint8_t* dst) {
+    constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+    const int32_t sx = sharedFirstTap(x, b.xLast), sy = sharedFirstTap(y, b.yLast);
+    int32_t wx[4], wy[4];
+    q14Weights(x - static_cast<float>(sx), wx);
+    q14Weights(y - static_cast<float>(sy), wy);
+    for (int c = 0; c < C; ++c) {
+      int32_t v = 1 << 19;
+      for (int r = 0; r < 4; ++r) {
+        const uint8_t* p = pixelAt<uint8_t, E>(src, step, sx, sy + r) + c;
+        const int32_t row = (wx[0] * p[0] + wx[1] * p[E] + wx[2] * p[2 * E] + wx[3] * p[3 * E]) >> 8;
+        v += wy[r] * row;
+      }
+      v >>= 20;
+      dst[c] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+    }
+  }
+};
+
+// 32f shared row: s = (x − sx) − 1, each weight c0 + c1·s + c2·s² + c3·s³ in single precision.
+inline void polyWeights(float s, float w[4]) {
+  static constexpr float k[4][4] = {{0.0f, -1.0f / 3, 0.5f, -1.0f / 6},
+                                    {1.0f, -0.5f, -1.0f, 0.5f},
+                                    {0.0f, 1.0f, 0.5f, -0.5f},
+                                    {0.0f, -1.0f / 6, 0.0f, 1.0f / 6}};
+  const float s2 = s * s, s3 = s2 * s;
+  for (int i = 0; i < 4; ++i) w[i] = ((k[i][0] + k[i][1] * s) + k[i][2] * s2) + k[i][3] * s3;
+}
+
+// Lagrange through the nodes −1, 0, 1, 2 at t (the position relative to the second tap), in the working
+// precision: (0.5 − t/6)·t² − t/3, (0.5t − 1)(t² − 1), 0.5t·(t − t²) + t, (t² − 1)·(t/6).
+template <class W>
+inline void lagrangeWeights(W t, W w[4]) {
+  const W c6 = static_cast<W>(1.0 / 6), c3 = static_cast<W>(1.0 / 3), t2 = t * t;
+  w[0] = (W(0.5) - c6 * t) * t2 - c3 * t;
+  w[1] = (W(0.5) * t - W(1)) * (t2 - W(1));
+  w[2] = (W(0.5) * t) * (t - t2) + t;
+  w[3] = (t2 - W(1)) * (c6 * t);
+}
+
+// i0 = floor(p) − 1 held in 0 … last − 3 (the warps' positions reach −1).
+template <class W>
+inline int32_t lagrangeFirstTap(W p, int32_t last) {
+  int32_t i = static_cast<int32_t>(p);
+  if (static_cast<W>(i) > p) --i;
+  --i;
+  return i < 0 ? 0 : i > last - 3 ? last - 3 : i;
+}
+
+// The 4x4 sum of one channel: rows r of taps at p + r·step (elements E apart).
+template <class T, int E, class W>
+inline W sum4x4(const uint8_t* p, int32_t step, const W wx[4], const W wy[4]) {
+  W v{};
+  for (int r = 0; r < 4; ++r, p = advance(p, step)) {
+    W row = wx[0] * static_cast<W>(ld<T>(p));
+    for (int k = 1; k < 4; ++k) row = row + wx[k] * static_cast<W>(ld<T>(p + k * E * sizeof(T)));
+    v = r == 0 ? wy[0] * row : v + wy[r] * row;
+  }
+  return v;
+}
+
+template <class T, int Lay>
+struct CubicLagrange : KindBase<T, Lay> {
+  using M = MapOf<T>;
+  static void inside(const void* src, int32_t step, M x, M y, const Bounds& b, uint8_t* dst) {
+    constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+    const int32_t i0 = lagrangeFirstTap(x, b.xLast), j0 = lagrangeFirstTap(y, b.yLast);
+    M wx[4], wy[4];
+    lagrangeWeights((x - static_cast<M>(i0)) - M(1), wx);
+    lagrangeWeights((y - static_cast<M>(j0)) - M(1), wy);
+    const uint8_t* p = pixelAt<T, E>(src, step, i0, j0);
+    for (int c = 0; c < C; ++c) st<T>(dst + c * sizeof(T), toElem<T>(sum4x4<T, E>(p + c * sizeof(T), step, wx, wy)));
+  }
+};
+
+}  // namespace
+
+template <int L>
+void ownpi_dInterVectorClip_C_8u(WYQ_REMAP_ROW_ARGS(uint8_t, float)) {
+  clipRow<CubicQ14<L>, false>(pSrc, srcStep, pDst, pxMap, pyMap, width, Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
+}
+
+int32_t ownpi_dInterVectorClip_C_32f_C(WYQ_REMAP_ROW_ARGS(float, float), int32_t pixelElems, int32_t channels) {
+  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
+  const Limits<float> l(b);
+  int32_t mask = 0;
+  uint8_t* dst = reinterpret_cast<uint8_t*>(pDst);
+  const uint8_t* xm = reinterpret_cast<const uint8_t*>(pxMap);
+  const uint8_t* ym = reinterpret_cast<const uint8_t*>(pyMap);
+  const intptr_t pixel = static_cast<intptr_t>(pixelElems) * 4;
+  for (int32_t j = 0; j < width; ++j, dst += pixel) {
+    const float x = ld<float>(xm + static_cast<intptr_t>(j) * 4), y = ld<float>(ym + static_cast<intptr_t>(j) * 4);
+    if (!l.inside(x, y)) {
+      mask = (x < l.x0 ? 1 : 0) | (y < l.y0 ? 2 : 0) | (x > l.x1 ? 4 : 0) | (y > l.y1 ? 8 : 0);
+      continue;
+    }
+    const int32_t sx = sharedFirstTap(x, xLast), sy = sharedFirstTap(y, yLast);
+    float wx[4], wy[4];
+    polyWeights((x - static_cast<float>(sx)) - 1.0f, wx);
+    polyWeights((y - static_cast<float>(sy)) - 1.0f, wy);
+    const uint8_t* p = rowAt(reinterpret_cast<const uint8_t*>(pSrc), srcStep, sy) + sx * pixel;
+    for (int32_t c = 0; c < channels; ++c) {
+      float v = 0;
+      const uint8_t* q = p + c * 4;
+      for (int r = 0; r < 4; ++r, q = advance(q, srcStep)) {
+        float row = wx[0] * ld<float>(q);
+        for (int k = 1; k < 4; ++k) row = row + wx[k] * ld<float>(q + k * pixel);
+        v = r == 0 ? wy[0] * row : v + wy[r] * row;
+      }
+      st<float>(dst + c * 4, v);
+    }
+  }
+  return mask;
+}
+
+template <class T, int L, bool Smooth>
+void ownpi_dInterVectorClipLagrange(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
+  clipRow<CubicLagrange<T, L>, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width,
+                                       Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
+}
+
+template <class T, int L>
+void ownpi_Remap_C(WYQ_REMAP_ARGS) {
+  if constexpr (std::is_same<T, uint8_t>::value) {
+    rowDriver<CubicQ14<L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
+                                  dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+  } else if constexpr (std::is_same<T, float>::value) {
+    if (dstWidth < 1) return;
+    for (int32_t i = 0; i < dstHeight; ++i)
+      ownpi_dInterVectorClip_C_32f_C(static_cast<const float*>(pSrc), srcStep,
+                                     rowAt(static_cast<float*>(pDst), dstStep, i),
+                                     rowAt(static_cast<const float*>(pxMap), xMapStep, i),
+                                     rowAt(static_cast<const float*>(pyMap), yMapStep, i), dstWidth, xMin, yMin, xMax,
+                                     yMax, xLast, yLast, elemsOf(L), chansOf(L));
+  } else {
+    rowDriver<CubicLagrange<T, L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
+                                          dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+  }
+}
+template <class T, int L>
+void ownpi_RemapS_C(WYQ_REMAP_ARGS) {
+  rowDriver<CubicLagrange<T, L>, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
+                                       dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+}
+
+#define WYQ_REMAP_C(T, L)                                                                      \
+  template void ownpi_Remap_C<T, L>(WYQ_REMAP_ARGS);                                           \
+  template void ownpi_RemapS_C<T, L>(WYQ_REMAP_ARGS);                                          \
+  template void ownpi_dInterVectorClipLagrange<T, L, false>(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)); \
+  template void ownpi_dInterVectorClipLagrange<T, L, true>(WYQ_REMAP_ROW_ARGS(T, MapOf<T>));
+#define WYQ_REMAP_C_TYPE(T) WYQ_REMAP_C(T, kC1) WYQ_REMAP_C(T, kC3) WYQ_REMAP_C(T, kC4) WYQ_REMAP_C(T, kAC4)
+WYQ_REMAP_C_TYPE(uint8_t)
+WYQ_REMAP_C_TYPE(uint16_t)
+WYQ_REMAP_C_TYPE(int16_t)
+WYQ_REMAP_C_TYPE(float)
+WYQ_REMAP_C_TYPE(double)
+#undef WYQ_REMAP_C_TYPE
+#undef WYQ_REMAP_C
+
+template void ownpi_dInterVectorClip_C_8u<kC1>(WYQ_REMAP_ROW_ARGS(uint8_t, float));
+template void ownpi_dInterVectorClip_C_8u<kC3>(WYQ_REMAP_ROW_ARGS(uint8_t, float));
+template void ownpi_dInterVectorClip_C_8u<kC4>(WYQ_REMAP_ROW_ARGS(uint8_t, float));
+template void ownpi_dInterVectorClip_C_8u<kAC4>(WYQ_REMAP_ROW_ARGS(uint8_t, float));
+
+}  // namespace remap
+}  // namespace image
+WYQ_NS_END

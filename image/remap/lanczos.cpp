@@ -1,0 +1,254 @@
+// Lanczos-3 remap over 6x6 neighbourhoods, L(t) = sinc(t)·sinc(t/3) for |t| < 3. The 8u … 32f rows take
+// interior points through the sampled window (0.01 steps, linear between entries, single precision,
+// results in the caller's rounding mode) and every other point through the border function, which clamps
+// the taps to the image and evaluates the window by formula in double (halves up). The 64f functions
+// evaluate the formula for every point. Sums: weights in tap order, rows left to right, then the rows top
+// to bottom.
+#include "image/remap/remap.h"
+#include "signal/math/scalar_math.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace resize {
+extern const float tblL3[304];  // L(k/100), k = 0 … 299, then zeros
+}
+namespace remap {
+namespace {
+
+inline double sincPi(double t) {
+  const double a = 3.141592653589793 * t;
+  return a == 0 ? 1.0 : wyqsSinOne(a) / a;
+}
+
+// Six weights from the first tap's distance u (tap k at u + k, stepped in A's precision), normalised.
+template <class A>
+inline void formulaWeights(A u, double w[6]) {
+  A t = u;
+  double sum = 0;
+  for (int k = 0; k < 6; ++k, t = t + A(1)) {
+    w[k] = (t > A(-3) && t < A(3)) ? sincPi(static_cast<double>(t)) * sincPi(static_cast<double>(t / A(3))) : 0.0;
+    sum = k == 0 ? w[0] : sum + w[k];
+  }
+  for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
+}
+
+// Table weights at fraction f: distance (−f − 2) + k, table index trunc(100·min(|a|, 3)).
+inline void tableWeights(float f, float w[6]) {
+  const float* T = resize::tblL3;
+  float sum = 0;
+  for (int k = 0; k < 6; ++k) {
+    const float a = (-f - 2.0f) + static_cast<float>(k);
+    float d = a < 0 ? -a : a;
+    d = d < 3.0f ? d : 3.0f;
+    const float s = d * 100.0f;
+    const int32_t i = static_cast<int32_t>(s);
+    w[k] = T[i] + (s - static_cast<float>(i)) * (T[i + 1] - T[i]);
+    sum = k == 0 ? w[0] : sum + w[k];
+  }
+  for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
+}
+
+template <class T>
+inline T l3Result(double v) {
+  if constexpr (std::is_same<T, double>::value) {
+    return v;
+  } else if constexpr (std::is_same<T, float>::value) {
+    return (v < 0 ? -v : v) < 0x1p-126 ? 0.0f : static_cast<float>(v);  // a NaN stays a NaN
+  } else {
+    constexpr double lo = std::is_signed<T>::value ? -32768.0 : 0.0;
+    constexpr double hi = std::is_signed<T>::value ? 32767.0 : std::is_same<T, uint8_t>::value ? 255.0 : 65535.0;
+    if (v > hi) return static_cast<T>(hi);
+    if (v < lo) return static_cast<T>(lo);
+    if (v != v) return 0;
+    const double t = v + 0.5;
+    int32_t i = static_cast<int32_t>(t);
+    if (static_cast<double>(i) > t) --i;  // floor: halves up for either sign
+    return static_cast<T>(i);
+  }
+}
+
+// The 6x6 sum through pixel offsets (in bytes) per column and row pointers stepped by rows.
+template <class T>
+inline void l3Sum(const uint8_t* p, int32_t srcStep, intptr_t pix, uint8_t* dst, int32_t channels,
+                  const double wx[6], const double wy[6], const int32_t xo[6], const int32_t ys[6]) {
+  for (int32_t c = 0; c < channels; ++c) {
+    const uint8_t* q = p + c * sizeof(T);
+    double v = 0;
+    for (int r = 0; r < 6; ++r) {
+      if (r > 0) q = advance(q, static_cast<intptr_t>(ys[r]) * srcStep);
+      double row = wx[0] * static_cast<double>(ld<T>(q));
+      for (int k = 1; k < 6; ++k) row = row + wx[k] * static_cast<double>(ld<T>(q + xo[k] * pix));
+      v = r == 0 ? wy[0] * row : v + wy[r] * row;
+    }
+    st<T>(dst + c * sizeof(T), l3Result<T>(v));
+  }
+}
+
+// The border preparation: clamped taps around the integer parts, relative lists, the first tap's address.
+template <class T, int E>
+inline void l3Border(const void* src, int32_t step, double x, double y, MapOf<T> u, MapOf<T> v, const Bounds& b,
+                     uint8_t* dst, int32_t channels) {
+  int32_t X[6], Y[6];
+  setIndexL3(x, b.xLast + 1, X);
+  setIndexL3(y, b.yLast + 1, Y);
+  int32_t xo[6], ys[6];
+  xo[0] = 0;
+  for (int k = 1; k < 6; ++k) xo[k] = X[k] - X[0], ys[k] = Y[k] - Y[k - 1];
+  ys[0] = Y[5] - Y[0];
+  ownpi_dInterPoint_L3_PixelB<T>(reinterpret_cast<const T*>(pixelAt<T, E>(src, step, X[0], Y[0])), step, E,
+                                 reinterpret_cast<T*>(dst), channels, u, v, xo, ys);
+}
+
+template <class T, int Lay>
+struct Lanczos : KindBase<T, Lay> {
+  using M = float;
+  // A NaN position is defined to store 0 (integer types) or a NaN (32f), reading nothing.
+  static constexpr bool kNanStores = true;
+  static void nanPoint(uint8_t* dst) {
+    for (int c = 0; c < chansOf(Lay); ++c) st<T>(dst + c * sizeof(T), static_cast<T>(std::is_same<T, float>::value ? __builtin_nanf("") : 0));
+  }
+  static void inside(const void* src, int32_t step, float x, float y, const Bounds& b, uint8_t* dst) {
+    constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+    const int32_t ix = static_cast<int32_t>(x + 1e-7f), iy = static_cast<int32_t>(y + 1e-7f);
+    const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
+    if (ix >= 2 && iy >= 2 && ix < b.xLast - 2 && iy < b.yLast - 2) {
+      float wx[6], wy[6];
+      tableWeights(fx, wx);
+      tableWeights(fy, wy);
+      const uint8_t* p0 = pixelAt<T, E>(src, step, ix - 2, iy - 2);
+      for (int c = 0; c < C; ++c) {
+        const uint8_t* p = p0 + c * sizeof(T);
+        float v = 0;
+        for (int r = 0; r < 6; ++r, p = advance(p, step)) {
+          float row = wx[0] * static_cast<float>(ld<T>(p));
+          for (int k = 1; k < 6; ++k) row = row + wx[k] * static_cast<float>(ld<T>(p + k * E * sizeof(T)));
+          v = r == 0 ? wy[0] * row : v + wy[r] * row;
+        }
+        st<T>(dst + c * sizeof(T), toElem<T>(v));
+      }
+      return;
+    }
+    l3Border<T, E>(src, step, static_cast<double>(ix), static_cast<double>(iy), -2.0f - fx, -2.0f - fy, b, dst, C);
+  }
+};
+
+// 64f: accepted points (NaN never) at xi = trunc(x + 1e-7), u = (xi − 2) − x; the direct form when all six
+// taps lie inside the image on both axes, the clamped form otherwise (the same sum either way).
+template <int Lay>
+inline void l3Point64(const void* src, int32_t step, double x, double y, const Bounds& b, uint8_t* dst) {
+  constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+  const int32_t xi = static_cast<int32_t>(x + 1e-7), yi = static_cast<int32_t>(y + 1e-7);
+  const double u = (static_cast<double>(xi) - 2.0) - x, v = (static_cast<double>(yi) - 2.0) - y;
+  if (xi >= 2 && xi <= b.xLast - 3 && yi >= 2 && yi <= b.yLast - 3)
+    ownpi_dInterPoint_L3_Pixel_64f(reinterpret_cast<const double*>(pixelAt<double, E>(src, step, xi - 2, yi - 2)),
+                                   step, E, reinterpret_cast<double*>(dst), C, u, v);
+  else
+    l3Border<double, E>(src, step, x, y, u, v, b, dst, C);
+}
+
+template <int Lay, bool Smooth>
+void lanczos64(WYQ_REMAP_ARGS) {
+  constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+  if (dstWidth < 1 || dstHeight < 1) return;
+  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
+  const Limits<double> l(b);
+  for (int32_t r = 0; r < dstHeight; ++r) {
+    uint8_t* dst = rowAt(static_cast<uint8_t*>(pDst), dstStep, r);
+    const uint8_t* xm = rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, r);
+    const uint8_t* ym = rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, r);
+    for (int32_t j = 0; j < dstWidth; ++j, dst += E * 8) {
+      const double x = ld<double>(xm + static_cast<intptr_t>(j) * 8), y = ld<double>(ym + static_cast<intptr_t>(j) * 8);
+      if (l.inside(x, y)) {
+        l3Point64<Lay>(pSrc, srcStep, x, y, b, dst);
+      } else if (Smooth && l.inBand(x, y)) {  // NaN positions count as outside here
+        // This band blends as b·p + a·q: b = (1 − dx)(1 − dy) in a corner, else 1 − d; a = 1 − b or d.
+        const BandPoint<double> p = bandPoint(x, y, l, b);
+        double a, bw;
+        if (p.ox && p.oy) {
+          bw = (1.0 - p.dx) * (1.0 - p.dy), a = 1.0 - bw;
+        } else {
+          a = p.ox ? p.dx : p.dy, bw = 1.0 - a;
+        }
+        const uint8_t* s = pixelAt<double, E>(pSrc, srcStep, p.cx, p.cy);
+        for (int c = 0; c < C; ++c) st<double>(dst + c * 8, bw * ld<double>(s + c * 8) + a * ld<double>(dst + c * 8));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+template <class T>
+void ownpi_dInterPoint_L3_PixelB(const T* pTap0, int32_t srcStep, int32_t pixelElems, T* pDst, int32_t channels,
+                                 MapOf<T> u, MapOf<T> v, const int32_t xOffsets[6], const int32_t ySteps[6]) {
+  double wx[6], wy[6];
+  formulaWeights(u, wx);
+  formulaWeights(v, wy);
+  const int32_t xo[6] = {0, xOffsets[1], xOffsets[2], xOffsets[3], xOffsets[4], xOffsets[5]};
+  l3Sum<T>(reinterpret_cast<const uint8_t*>(pTap0), srcStep, static_cast<intptr_t>(pixelElems) * sizeof(T),
+           reinterpret_cast<uint8_t*>(pDst), channels, wx, wy, xo, ySteps);
+}
+
+void ownpi_dInterPoint_L3_Pixel_64f(const double* src, int32_t srcStep, int32_t pixelElems, double* dst,
+                                    int32_t channels, double u, double v) {
+  static constexpr int32_t xo[6] = {0, 1, 2, 3, 4, 5}, ys[6] = {5, 1, 1, 1, 1, 1};
+  double wx[6], wy[6];
+  formulaWeights(u, wx);
+  formulaWeights(v, wy);
+  l3Sum<double>(reinterpret_cast<const uint8_t*>(src), srcStep, static_cast<intptr_t>(pixelElems) * 8,
+                reinterpret_cast<uint8_t*>(dst), channels, wx, wy, xo, ys);
+}
+
+template <class T, int L, bool Smooth>
+void ownpi_dInterVectorClip_L3(WYQ_REMAP_ROW_ARGS(T, float)) {
+  clipRow<Lanczos<T, L>, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width, Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
+}
+
+template <class T, int L>
+void ownpi_Remap_L3(WYQ_REMAP_ARGS) {
+  if constexpr (std::is_same<T, double>::value)
+    lanczos64<L, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight, xMin,
+                        yMin, xMax, yMax, xLast, yLast);
+  else
+    rowDriver<Lanczos<T, L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
+                                    dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+}
+template <class T, int L>
+void ownpi_RemapS_L3(WYQ_REMAP_ARGS) {
+  if constexpr (std::is_same<T, double>::value)
+    lanczos64<L, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight, xMin,
+                       yMin, xMax, yMax, xLast, yLast);
+  else
+    rowDriver<Lanczos<T, L>, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
+                                   dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+}
+
+#define WYQ_REMAP_L3(T, L)                             \
+  template void ownpi_Remap_L3<T, L>(WYQ_REMAP_ARGS);  \
+  template void ownpi_RemapS_L3<T, L>(WYQ_REMAP_ARGS);
+#define WYQ_REMAP_L3_ROWS(T, L)                                                          \
+  template void ownpi_dInterVectorClip_L3<T, L, false>(WYQ_REMAP_ROW_ARGS(T, float));   \
+  template void ownpi_dInterVectorClip_L3<T, L, true>(WYQ_REMAP_ROW_ARGS(T, float));
+#define WYQ_REMAP_L3_TYPE(T)                                                                              \
+  WYQ_REMAP_L3(T, kC1) WYQ_REMAP_L3(T, kC3) WYQ_REMAP_L3(T, kC4) WYQ_REMAP_L3(T, kAC4)                   \
+  template void ownpi_dInterPoint_L3_PixelB<T>(const T*, int32_t, int32_t, T*, int32_t, MapOf<T>, MapOf<T>, \
+                                               const int32_t[6], const int32_t[6]);
+#define WYQ_REMAP_L3_ROW_TYPE(T) \
+  WYQ_REMAP_L3_ROWS(T, kC1) WYQ_REMAP_L3_ROWS(T, kC3) WYQ_REMAP_L3_ROWS(T, kC4) WYQ_REMAP_L3_ROWS(T, kAC4)
+WYQ_REMAP_L3_TYPE(uint8_t)
+WYQ_REMAP_L3_TYPE(uint16_t)
+WYQ_REMAP_L3_TYPE(int16_t)
+WYQ_REMAP_L3_TYPE(float)
+WYQ_REMAP_L3_TYPE(double)
+WYQ_REMAP_L3_ROW_TYPE(uint8_t)
+WYQ_REMAP_L3_ROW_TYPE(uint16_t)
+WYQ_REMAP_L3_ROW_TYPE(int16_t)
+WYQ_REMAP_L3_ROW_TYPE(float)
+#undef WYQ_REMAP_L3_ROW_TYPE
+#undef WYQ_REMAP_L3_TYPE
+#undef WYQ_REMAP_L3_ROWS
+#undef WYQ_REMAP_L3
+
+}  // namespace remap
+}  // namespace image
+WYQ_NS_END

@@ -1,0 +1,323 @@
+// Remap through coordinate maps: the shared frame of the nearest, linear, cubic, Catmull-Rom and
+// Lanczos-3 kinds. A map element is an absolute source position (an integral value is a pixel centre);
+// float maps for 8u, 16u, 16s and 32f, double maps for 64f.
+//
+// Bounds. Every kernel receives six int32 values: xMin, yMin (the rectangle's origin), xMax, yMax (its
+// last column and row after clipping to the image, inclusive) and xLast, yLast (the image's last column and
+// row), with 0 <= xMin <= xMax <= xLast and 0 <= yMin <= yMax <= yLast from the entry (the warps pass
+// xMin = yMin = -1 and one beyond the last column and row to the cubic rows). The position tests run in
+// the map's precision against the bounds converted inward (xMin, yMin rounded up, xMax, yMax down), so a
+// float map never accepts a point past xMax above 2^24, where a float cannot hold every integer; path and
+// tap choices are made on the integer indices.
+//
+// Points. A plain kernel writes pixel j only when its point is inside (the bounds themselves inside); a
+// smooth-edge kernel also blends the points at most one pixel outside (the band) between the nearest
+// rectangle pixel s and the present destination value d: s + (d − s)·f in the working precision, f the
+// distance along the one outside axis or 1 − (1 − dx)(1 − dy) in a corner. A NaN position counts as
+// outside (nothing read, the pixel kept) except in the Lanczos rows of 8u … 32f, which store 0 (integer
+// types) or a NaN (32f) for it.
+//
+// Results. Integer types round in the caller's rounding mode and saturate (the value is clamped before the
+// conversion, which gives the same integer and keeps out-of-range values away from the indefinite); the
+// Catmull-Rom and Lanczos border functions round halves up instead. 32f and 64f store the value. AC4
+// computes three channels and never stores the fourth element; C3 reads exactly three elements per tap.
+//
+// Memory. Steps are only known to be positive: map, source and destination rows may sit at any byte, so
+// every access is a byte copy; row addresses are formed at pointer width.
+#ifndef WYQ_IMAGE_REMAP_REMAP_H
+#define WYQ_IMAGE_REMAP_REMAP_H
+
+#include <stdint.h>
+
+#include "image/image.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace remap {
+
+// ---- layouts and element traits -------------------------------------------------------------------------
+
+enum Layout { kC1 = 0, kC3 = 1, kC4 = 2, kAC4 = 3 };
+constexpr int elemsOf(int L) { return L == kC1 ? 1 : L == kC3 ? 3 : 4; }
+constexpr int chansOf(int L) { return L == kC1 ? 1 : L == kC3 ? 3 : L == kC4 ? 4 : 3; }
+
+// Map element and working precision of an element type: double for 64f, float for the others.
+template <class T>
+using MapOf = typename std::conditional<std::is_same<T, double>::value, double, float>::type;
+
+template <class T>
+inline T ld(const void* p) {
+  T v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class T>
+inline void st(void* p, T v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+// Channel 0 of pixel (col, row) of an image of E-element pixels.
+template <class T, int E>
+inline const uint8_t* pixelAt(const void* src, int32_t step, intptr_t col, intptr_t row) {
+  return rowAt(static_cast<const uint8_t*>(src), step, row) + col * static_cast<intptr_t>(E * sizeof(T));
+}
+
+// A value of the working precision to the element type: integer types clamped to their range, then
+// converted in the current rounding mode.
+template <class T, class W>
+inline T toElem(W v) {
+  if constexpr (std::is_floating_point<T>::value) {
+    return static_cast<T>(v);
+  } else {
+    constexpr W lo = static_cast<W>(std::is_signed<T>::value ? -(1 << (8 * sizeof(T) - 1)) : 0);
+    constexpr W hi = static_cast<W>(std::is_signed<T>::value ? (1 << (8 * sizeof(T) - 1)) - 1
+                                                              : (1 << (8 * sizeof(T))) - 1);
+    v = v < lo ? lo : v;
+    v = v > hi ? hi : v;
+    return static_cast<T>(simd::toInt32(v));
+  }
+}
+
+// ---- bounds ---------------------------------------------------------------------------------------------
+
+// The nearest value of M at or above (up) or at or below (!up) the integer v; exact for |v| <= 2^24 in
+// float and always in double.
+template <class M>
+inline M boundOf(int32_t v, bool up) {
+  if constexpr (std::is_same<M, double>::value) {
+    return static_cast<double>(v);
+  } else {
+    float f = static_cast<float>(static_cast<double>(v));
+    const double d = static_cast<double>(f);
+    uint32_t b;
+    __builtin_memcpy(&b, &f, 4);
+    // One float step toward the side that holds v (f is never zero when inexact: |v| > 2^24).
+    if (up && d < v) b = f > 0 ? b + 1 : b - 1;
+    if (!up && d > v) b = f > 0 ? b - 1 : b + 1;
+    __builtin_memcpy(&f, &b, 4);
+    return f;
+  }
+}
+
+struct Bounds {
+  int32_t xMin, yMin, xMax, yMax, xLast, yLast;
+};
+
+// The bounds in the map's precision: the rectangle (inward) and, for the band, one pixel around it.
+template <class M>
+struct Limits {
+  M x0, y0, x1, y1;      // rectangle
+  M bx0, by0, bx1, by1;  // band: x0 − 1 … x1 + 1, in the working precision
+  explicit Limits(const Bounds& b)
+      : x0(boundOf<M>(b.xMin, true)), y0(boundOf<M>(b.yMin, true)), x1(boundOf<M>(b.xMax, false)),
+        y1(boundOf<M>(b.yMax, false)), bx0(x0 - M(1)), by0(y0 - M(1)), bx1(x1 + M(1)), by1(y1 + M(1)) {}
+  // Written as the positive test, so that a NaN position is never inside.
+  bool inside(M x, M y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+  bool inBand(M x, M y) const { return x >= bx0 && x <= bx1 && y >= by0 && y <= by1; }
+};
+
+// The band's edge pixel and blend factor of a point inside the band and outside the rectangle. Along an
+// axis that is inside, the index is the position truncated (x >= xMin >= 0 there).
+template <class M>
+struct BandPoint {
+  int32_t cx, cy;
+  bool ox, oy;
+  M dx, dy;
+};
+template <class M>
+inline BandPoint<M> bandPoint(M x, M y, const Limits<M>& l, const Bounds& b) {
+  BandPoint<M> p{};
+  if (x < l.x0) {
+    p.cx = b.xMin, p.dx = l.x0 - x, p.ox = true;
+  } else if (x > l.x1) {
+    p.cx = b.xMax, p.dx = x - l.x1, p.ox = true;
+  } else {
+    p.cx = static_cast<int32_t>(x);
+  }
+  if (y < l.y0) {
+    p.cy = b.yMin, p.dy = l.y0 - y, p.oy = true;
+  } else if (y > l.y1) {
+    p.cy = b.yMax, p.dy = y - l.y1, p.oy = true;
+  } else {
+    p.cy = static_cast<int32_t>(y);
+  }
+  return p;
+}
+
+// The smooth-edge blend of one band pixel: every written channel s + (d − s)·f.
+template <class T, int L, class M>
+inline void blendBand(const void* src, int32_t srcStep, uint8_t* dst, const BandPoint<M>& p) {
+  constexpr int E = elemsOf(L), C = chansOf(L);
+  const M f = p.ox && p.oy ? M(1) - (M(1) - p.dx) * (M(1) - p.dy) : p.ox ? p.dx : p.dy;
+  const uint8_t* s = pixelAt<T, E>(src, srcStep, p.cx, p.cy);
+  for (int c = 0; c < C; ++c) {
+    const M sv = static_cast<M>(ld<T>(s + c * sizeof(T)));
+    const M dv = static_cast<M>(ld<T>(dst + c * sizeof(T)));
+    st<T>(dst + c * sizeof(T), toElem<T>(sv + (dv - sv) * f));
+  }
+}
+
+// ---- the row loop shared by every interpolating kind ----------------------------------------------------
+
+// A kind K provides T (element), M (map and working precision), L (layout), kNanStores (whether a NaN
+// position is written rather than skipped), inside(src, step, x, y, bounds, dst) for an accepted point,
+// and, with kNanStores, nanPoint(dst). Smooth kinds blend the band; K::band may replace the blend.
+// Returns the outside mask of the last point that was outside (1 left, 2 above, 4 right, 8 below).
+template <class K, bool Smooth>
+inline int32_t clipRow(const void* src, int32_t srcStep, void* dstRow, const void* xRow, const void* yRow,
+                       int32_t width, const Bounds& b) {
+  using M = typename K::M;
+  constexpr int E = elemsOf(K::L);
+  const Limits<M> l(b);
+  uint8_t* dst = static_cast<uint8_t*>(dstRow);
+  const uint8_t* xm = static_cast<const uint8_t*>(xRow);
+  const uint8_t* ym = static_cast<const uint8_t*>(yRow);
+  int32_t mask = 0;
+  for (int32_t j = 0; j < width; ++j, dst += E * sizeof(typename K::T)) {
+    const M x = ld<M>(xm + static_cast<intptr_t>(j) * sizeof(M));
+    const M y = ld<M>(ym + static_cast<intptr_t>(j) * sizeof(M));
+    if constexpr (K::kNanStores) {
+      if (x != x || y != y) {
+        K::nanPoint(dst);
+        continue;
+      }
+    }
+    if (l.inside(x, y)) {
+      K::inside(src, srcStep, x, y, b, dst);
+      continue;
+    }
+    mask = (x < l.x0 ? 1 : 0) | (y < l.y0 ? 2 : 0) | (x > l.x1 ? 4 : 0) | (y > l.y1 ? 8 : 0);
+    if constexpr (Smooth) {
+      if (l.inBand(x, y)) K::band(src, srcStep, bandPoint(x, y, l, b), dst);
+    }
+  }
+  return mask;
+}
+
+// The default band step of a kind: the blend of the rule above.
+template <class Elem, int Lay>
+struct KindBase {
+  using T = Elem;
+  using M = MapOf<Elem>;
+  static constexpr int L = Lay;
+  static constexpr bool kNanStores = false;
+  static void band(const void* src, int32_t srcStep, const BandPoint<M>& p, uint8_t* dst) {
+    blendBand<Elem, Lay, M>(src, srcStep, dst, p);
+  }
+  static void nanPoint(uint8_t*) {}
+};
+
+// ---- whole-image convention -------------------------------------------------------------------------------
+
+// One function per type, layout, kind and edge mode remaps the whole destination region: rows of the
+// destination and of both maps begin at their origin plus r times their step. Nothing for a width or
+// height below 1.
+using RemapFn = void (*)(const void* pSrc, int32_t srcStep, void* pDst, int32_t dstStep, const void* pxMap,
+                         int32_t xMapStep, const void* pyMap, int32_t yMapStep, int32_t dstWidth,
+                         int32_t dstHeight, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax, int32_t xLast,
+                         int32_t yLast);
+
+#define WYQ_REMAP_ARGS                                                                                    \
+  const void *pSrc, int32_t srcStep, void *pDst, int32_t dstStep, const void *pxMap, int32_t xMapStep,  \
+      const void *pyMap, int32_t yMapStep, int32_t dstWidth, int32_t dstHeight, int32_t xMin, int32_t yMin, \
+      int32_t xMax, int32_t yMax, int32_t xLast, int32_t yLast
+
+// The per-row driver of a kind: one row call per destination row.
+template <class K, bool Smooth>
+void rowDriver(WYQ_REMAP_ARGS) {
+  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
+  if (dstWidth < 1) return;
+  for (int32_t i = 0; i < dstHeight; ++i)
+    clipRow<K, Smooth>(pSrc, srcStep, rowAt(static_cast<uint8_t*>(pDst), dstStep, i),
+                       rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i),
+                       rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i), dstWidth, b);
+}
+
+// The whole-image functions of the dispatch tables, by element type T and layout L. Plain nearest takes the
+// storage type (uint8_t, uint16_t, uint32_t, double), so 16u and 16s share one body.
+template <class S, int L>
+void ownpi_Remap_NN(WYQ_REMAP_ARGS);
+template <class T, int L>
+void ownpi_RemapS_NN(WYQ_REMAP_ARGS);
+template <class T, int L>
+void ownpi_Remap_L(WYQ_REMAP_ARGS);
+template <class T, int L>
+void ownpi_RemapS_L(WYQ_REMAP_ARGS);
+template <class T, int L>
+void ownpi_Remap_C(WYQ_REMAP_ARGS);
+template <class T, int L>
+void ownpi_RemapS_C(WYQ_REMAP_ARGS);
+template <class T, int L>
+void ownpi_Remap_CR(WYQ_REMAP_ARGS);
+template <class T, int L>
+void ownpi_RemapS_CR(WYQ_REMAP_ARGS);
+template <class T, int L>
+void ownpi_Remap_L3(WYQ_REMAP_ARGS);
+template <class T, int L>
+void ownpi_RemapS_L3(WYQ_REMAP_ARGS);
+
+// Planar nearest (three or four planes sharing one step): complete kernels that no entry calls.
+template <class S, int Planes>
+void ownpi_Remap_NN_P(const S* const pSrc[], int32_t srcStep, S* const pDst[], int32_t dstStep, const float* pxMap,
+                      int32_t xMapStep, const float* pyMap, int32_t yMapStep, int32_t dstWidth, int32_t dstHeight,
+                      int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax, int32_t xLast, int32_t yLast);
+
+// ---- row kernels (row-kernel convention: source origin, step, destination row, map rows, width, bounds) --
+
+#define WYQ_REMAP_ROW_ARGS(T, M)                                                                       \
+  const T *pSrc, int32_t srcStep, T *pDst, const M *pxMap, const M *pyMap, int32_t width, int32_t xMin, \
+      int32_t yMin, int32_t xMax, int32_t yMax, int32_t xLast, int32_t yLast
+
+// Linear rows shared with the bilinear warps: 8u in 14-bit fixed point, 16u and 32f as a sum of weighted
+// samples (L is the layout).
+template <class T, int L>
+void ownpi_dInterVectorClip_L(WYQ_REMAP_ROW_ARGS(T, float));
+// Linear rows by three interpolations (16s and 64f plain, every smooth row).
+template <class T, int L, bool Smooth>
+void ownpi_dInterVectorClipLerp(WYQ_REMAP_ROW_ARGS(T, MapOf<T>));
+// 8u cubic rows in fixed point through the Lagrange table.
+template <int L>
+void ownpi_dInterVectorClip_C_8u(WYQ_REMAP_ROW_ARGS(uint8_t, float));
+// The one 32f cubic row of every layout: pixelElems elements per pixel, channels computed from element 0.
+int32_t ownpi_dInterVectorClip_C_32f_C(WYQ_REMAP_ROW_ARGS(float, float), int32_t pixelElems, int32_t channels);
+// Cubic rows with the Lagrange polynomials (16u, 16s, 64f plain; every smooth row). The 16u ones also
+// serve the warps, whose bounds reach one pixel beyond the sampled region.
+template <class T, int L, bool Smooth>
+void ownpi_dInterVectorClipLagrange(WYQ_REMAP_ROW_ARGS(T, MapOf<T>));
+// Catmull-Rom and Lanczos-3 rows (64f Lanczos runs through the whole-image functions only).
+template <class T, int L, bool Smooth>
+void ownpi_dInterVectorClip_CR(WYQ_REMAP_ROW_ARGS(T, MapOf<T>));
+template <class T, int L, bool Smooth>
+void ownpi_dInterVectorClip_L3(WYQ_REMAP_ROW_ARGS(T, float));
+
+// ---- point functions -------------------------------------------------------------------------------------
+
+// Four clamped positions i − 1 … i + 2 around i = trunc(x + 1e-7), each within 0 … n − 1.
+void setIndexCR(double x, int32_t n, int32_t out[4]);
+// Six clamped positions i − 2 … i + 3 around i = trunc(x + 1e-7), each within 0 … n − 1.
+void setIndexL3(double x, int32_t n, int32_t out[6]);
+
+// Catmull-Rom over a 4x4 neighbourhood given by clamped index lists (xOffsets[1..3] pixel offsets from
+// tap 0; ySteps[1..3] successive row steps, ySteps[0] the whole span), weights in double; A is float for
+// 8u … 32f and double for 64f.
+template <class T>
+void ownpi_dInterPoint_CR_PixelB(const T* pTap0, int32_t srcStep, int32_t pixelElems, T* pDst, int32_t channels,
+                                 MapOf<T> fx, MapOf<T> fy, const int32_t xOffsets[4], const int32_t ySteps[4]);
+// Lanczos-3 over a 6x6 neighbourhood given by clamped index lists; u and v are the distances of the first
+// column and row tap from the point.
+template <class T>
+void ownpi_dInterPoint_L3_PixelB(const T* pTap0, int32_t srcStep, int32_t pixelElems, T* pDst, int32_t channels,
+                                 MapOf<T> u, MapOf<T> v, const int32_t xOffsets[6], const int32_t ySteps[6]);
+// The same read directly from the pixel at the first tap column and row (64f).
+void ownpi_dInterPoint_L3_Pixel_64f(const double* src, int32_t srcStep, int32_t pixelElems, double* dst,
+                                    int32_t channels, double u, double v);
+
+// The 8u cubic weight pairs: T[k] = {16384·l0(k/512), 16384·l1(k/512)} rounded, k = 0 … 1536.
+extern const int16_t tblCubicQ14[1537][2];
+
+}  // namespace remap
+}  // namespace image
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,133 @@
+// Remap kernels: the weight tables against their formulas, the clamped index builders, the Catmull-Rom
+// border weights, the 16u cubic rows under the warps' bounds (one pixel beyond the image), and the planar
+// nearest members against the interleaved ones.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "image/remap/remap.h"
+#include "support/random.h"
+
+namespace wyq::WYQ_CODE::image::resize {
+extern const float tblL3[304];
+}
+
+namespace {
+
+namespace rm = wyq::WYQ_CODE::image::remap;
+namespace rz = wyq::WYQ_CODE::image::resize;
+
+TEST(RemapKernels, LanczosTableFollowsTheWindow) {
+  const long double pi = 3.14159265358979323846264338327950288L;
+  for (int i = 0; i < 304; ++i) {
+    const long double t = i / 100.0L;
+    const long double l = i == 0 ? 1.0L : i >= 300 ? 0.0L : std::sin(pi * t) / (pi * t) * std::sin(pi * t / 3) / (pi * t / 3);
+    EXPECT_NEAR(double(rz::tblL3[i]), double(l), 1e-7) << i;
+  }
+  const struct {
+    int i;
+    float v;
+  } rows[] = {{0, 1.0f},          {25, 0.890067f},    {50, 0.6079271f}, {75, 0.2701898f},
+              {125, -0.132871f},  {150, -0.1350949f}, {175, -0.06779135f}, {225, 0.03002109f},
+              {250, 0.02431709f}, {275, 0.00735592f}, {299, 0.00001118f}, {100, 0.0f}, {200, 0.0f}, {300, 0.0f}};
+  for (const auto& r : rows) EXPECT_NEAR(rz::tblL3[r.i], r.v, 6e-7) << r.i;  // the rows as printed, six or seven digits
+}
+
+TEST(RemapKernels, CubicQ14TableFollowsTheLagrangeWeights) {
+  for (int k : {0, 1, 256, 512, 768, 1024, 1077, 1280, 1535, 1536}) {
+    const long double t = k / 512.0L;
+    const long double l0 = (t - 1) * (t - 2) * (t - 3) / -6, l1 = t * (t - 2) * (t - 3) / 2;
+    EXPECT_EQ(rm::tblCubicQ14[k][0], int(std::floor(16384 * l0 + 0.5L))) << k;
+    EXPECT_EQ(rm::tblCubicQ14[k][1], int(std::floor(16384 * l1 + 0.5L))) << k;
+  }
+  EXPECT_EQ(rm::tblCubicQ14[0][0], 16384);
+  EXPECT_EQ(rm::tblCubicQ14[512][1], 16384);  // t = 1 selects the second tap
+  EXPECT_EQ(rm::tblCubicQ14[1536][0], 0);
+}
+
+TEST(RemapKernels, ClampedIndices) {
+  const struct {
+    double x;
+    int n;
+    int cr[4];
+  } cases[] = {{5.3, 10, {4, 5, 6, 7}},   {0.2, 10, {0, 0, 1, 2}},       {9.0, 10, {8, 9, 9, 9}},
+               {8.9999999, 10, {8, 9, 9, 9}}, {-0.5, 10, {0, 0, 1, 2}}, {-1.2, 10, {0, 0, 0, 1}},
+               {NAN, 10, {0, 0, 1, 2}},   {1e300, 10, {9, 9, 9, 9}},     {3.0, 1, {0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    int32_t out[4];
+    rm::setIndexCR(c.x, c.n, out);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(out[k], c.cr[k]) << c.x << " tap " << k;
+  }
+  int32_t l3[6];
+  rm::setIndexL3(4.99999995, 8, l3);
+  const int want[6] = {3, 4, 5, 6, 7, 7};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(l3[k], want[k]);
+}
+
+// Catmull-Rom weights through impulses on the border function (fy = 0, 64f): at 0.5 −1/16, 9/16, 9/16,
+// −1/16; at 0.25 −9/128, 111/128, 29/128, −3/128.
+TEST(RemapKernels, CatmullRomWeights) {
+  const int32_t xo[4] = {0, 1, 2, 3}, ys[4] = {3, 1, 1, 1};
+  const struct {
+    double f, w[4];
+  } cases[] = {{0.5, {-8, 72, 72, -8}}, {0.25, {-9, 111, 29, -3}}, {0.0, {0, 128, 0, 0}}};
+  for (const auto& c : cases)
+    for (int k = 0; k < 4; ++k) {
+      double src[16] = {};
+      src[4 + k] = 128;  // row 1 is the point's row at fy = 0
+      double out = -1;
+      rm::ownpi_dInterPoint_CR_PixelB<double>(src, 32, 1, &out, 1, c.f, 0.0, xo, ys);
+      EXPECT_EQ(out, c.w[k]) << c.f << " tap " << k;
+    }
+  // The 8u border rounding is halves up: taps 0, 4, 4, 0 at fraction 0.5 give 4.5 and store 5 (the
+  // interior path, ties to even, would store 4).
+  uint8_t s8[16] = {};
+  s8[4 + 1] = 4, s8[4 + 2] = 4;
+  uint8_t o8 = 0;
+  rm::ownpi_dInterPoint_CR_PixelB<uint8_t>(s8, 4, 1, &o8, 1, 0.5f, 0.0f, xo, ys);
+  EXPECT_EQ(o8, 5);
+}
+
+// The warps pass xMin = yMin = −1 and xMax = xLast + 1: x = −1 extrapolates with the weights 4, −6, 4, −1
+// from the first four columns, which lie inside the image.
+TEST(RemapKernels, Cubic16uRowsUnderWarpBounds) {
+  std::vector<uint16_t> src(6 * 6);
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 6; ++c) src[r * 6 + c] = uint16_t(1000 + 100 * c);
+  const float xs[3] = {-1.0f, 6.0f, -1.5f}, ys[3] = {2.0f, 2.0f, 2.0f};
+  uint16_t out[3] = {7, 7, 7};
+  rm::ownpi_dInterVectorClipLagrange<uint16_t, rm::kC1, false>(src.data(), 12, out, xs, ys, 3, -1, -1, 6, 6, 5, 5);
+  EXPECT_EQ(out[0], 900);   // 4·1000 − 6·1100 + 4·1200 − 1300
+  EXPECT_EQ(out[1], 1600);  // the line continued one column past the last
+  EXPECT_EQ(out[2], 7);     // below xMin: left alone
+}
+
+TEST(RemapKernels, PlanarNearestMatchesTheInterleavedRows) {
+  const int w = 9, h = 7, n = 40;
+  wyq::test::Rng rng(2);
+  std::vector<uint16_t> planes[4], c1(w * h);
+  std::vector<float> xs(n), ys(n);
+  for (int i = 0; i < n; ++i) xs[i] = float(rng.unit() * 11 - 1), ys[i] = float(rng.unit() * 9 - 1);
+  xs[0] = NAN;
+  for (auto& p : planes) {
+    p.resize(w * h);
+    wyq::test::fillRandom(p.data(), p.size(), rng.next());
+  }
+  std::vector<uint16_t> got[4], want(n);
+  const uint16_t* src[4] = {planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data()};
+  uint16_t* dst[4];
+  for (int p = 0; p < 4; ++p) got[p].assign(n, 0x5A5A), dst[p] = got[p].data();
+  rm::ownpi_Remap_NN_P<uint16_t, 4>(src, w * 2, dst, n * 2, xs.data(), n * 4, ys.data(), n * 4, n, 1, 1, 1, 7, 5, 8, 6);
+  for (int p = 0; p < 4; ++p) {
+    want.assign(n, 0x5A5A);
+    rm::ownpi_Remap_NN<uint16_t, rm::kC1>(src[p], w * 2, want.data(), n * 2, xs.data(), n * 4, ys.data(), n * 4, n, 1,
+                                          1, 1, 7, 5, 8, 6);
+    EXPECT_EQ(got[p], want) << p;
+  }
+  EXPECT_EQ(got[2][0], 0x5A5A);  // NaN: left alone
+}
+
+}  // namespace
