@@ -795,6 +795,49 @@ StatusCode wyqiFilterGaussianBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep,
 StatusCode wyqiFilterGaussianBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
     const Wyq32f* pBorderValue, const GaussianSpec* pSpec, Wyq8u* pBuffer);
 
+/* --- Sobel kernels, colour-to-gray gradient --- */
+/* wyqiGenSobelKernel_*: the kernelSize taps (odd, 1 or more) of the binomial row of length kernelSize - order
+ * differenced order times (0 <= order < kernelSize); sign < 0 negates them (float zeros become -0.0). int16
+ * taps wrap modulo 2^16 (from kernelSize 19 on). wyqiGradientColorToGray_*: per pixel the norm of the three
+ * channel values (NormIdxInf the largest, NormIdxL1 the sum, NormIdxL2 the root of the sum of squares),
+ * divided by 3 (L1) or by the square root of 3 (L2) for the integer types and rounded to nearest; the 32f
+ * L1 form is not divided, its Inf and L1 forms take absolute values. */
+StatusCode wyqiGenSobelKernel_16s(Wyq16s* pDst, int32_t kernelSize, int32_t order, int32_t sign);
+StatusCode wyqiGenSobelKernel_32f(Wyq32f* pDst, int32_t kernelSize, int32_t order, int32_t sign);
+StatusCode wyqiGradientColorToGray_8u_C3C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    NormIndex norm);
+StatusCode wyqiGradientColorToGray_16u_C3C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    NormIndex norm);
+StatusCode wyqiGradientColorToGray_32f_C3C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    NormIndex norm);
+
+/* --- Canny edge detection from derivative images --- */
+/* dx (change along the row) and dy (change down the column) give per pixel a magnitude: |dx| + |dy| (int16:
+ * saturated at 65535) or, with NormL2, dx^2 + dy^2 (int16: -32768 taken as -32767), compared with the
+ * thresholds squared in single precision. A magnitude is dropped when not above the low threshold (the plain
+ * float form keeps one equal to it); a pixel survives when it beats its two neighbours across the gradient
+ * (four sectors, ties to the left and upper pixel), survivors above the high threshold are edges (255), and
+ * survivors 8-connected to an edge through survivors become edges too; all else is 0. int16 thresholds are
+ * truncated to integers, saturating at 2^31 - 1. NaN thresholds give an all-zero edge image. The buffer
+ * holds a one-byte map per pixel, four magnitude rows and an edge stack of one (row, column) pair per pixel,
+ * 16-bit while width and height are below 65533, 32-bit from there. The _L forms take a norm (NormL1 or
+ * NormL2; else ErrNorm) and pointer-width sizes and steps; a dimension of 2^31 - 1 or more on 64-bit x86 or
+ * a size that does not fit the result type is ErrSizeOverflow. */
+typedef int32_t NormFlag;
+enum { NormInf = 1, NormL1 = 2, NormL2 = 4 };
+StatusCode wyqiCannyGetSize(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiCannyGetSize_L(Size2D_L roiSize, intptr_t* pBufferSize);
+StatusCode wyqiCanny_16s8u_C1R(const Wyq16s* pSrcDx, int32_t srcDxStep, const Wyq16s* pSrcDy, int32_t srcDyStep, Wyq8u* pDstEdges,
+    int32_t dstEdgeStep, Size2D roiSize, Wyq32f lowThreshold, Wyq32f highThreshold, Wyq8u* pBuffer);
+StatusCode wyqiCanny_32f8u_C1R(const Wyq32f* pSrcDx, int32_t srcDxStep, const Wyq32f* pSrcDy, int32_t srcDyStep, Wyq8u* pDstEdges,
+    int32_t dstEdgeStep, Size2D roiSize, Wyq32f lowThreshold, Wyq32f highThreshold, Wyq8u* pBuffer);
+StatusCode wyqiCanny_16s8u_C1R_L(const Wyq16s* pSrcDx, intptr_t srcDxStep, const Wyq16s* pSrcDy, intptr_t srcDyStep,
+    Wyq8u* pDstEdges, intptr_t dstEdgeStep, Size2D_L roiSize, Wyq32f lowThreshold, Wyq32f highThreshold, NormFlag norm,
+    Wyq8u* pBuffer);
+StatusCode wyqiCanny_32f8u_C1R_L(const Wyq32f* pSrcDx, intptr_t srcDxStep, const Wyq32f* pSrcDy, intptr_t srcDyStep,
+    Wyq8u* pDstEdges, intptr_t dstEdgeStep, Size2D_L roiSize, Wyq32f lowThreshold, Wyq32f highThreshold, NormFlag norm,
+    Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
