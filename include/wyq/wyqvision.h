@@ -838,6 +838,34 @@ StatusCode wyqiCanny_32f8u_C1R_L(const Wyq32f* pSrcDx, intptr_t srcDxStep, const
     Wyq8u* pDstEdges, intptr_t dstEdgeStep, Size2D_L roiSize, Wyq32f lowThreshold, Wyq32f highThreshold, NormFlag norm,
     Wyq8u* pBuffer);
 
+/* --- fixed Laplacian, low-pass and cross-Sobel filters with border --- */
+/* mask Mask3x3 (33) or Mask5x5 (55). Laplacian 3x3: corners 2, centre -8; 5x5: the 5-tap second derivative
+ * smoothed by 1 4 6 4 1 across, summed over both axes. Low-pass: the k x k mean (8u: the nearest integer;
+ * 3x3 as ((S + 5)·7280) >> 16). Cross Sobel: the mixed second derivative, (-1 0 1) down times (1 0 -1)
+ * across (3x3) or (-1 -2 0 2 1) times (1 2 0 -2 -1). Borders: BorderRepl, BorderMirr, BorderConst with any
+ * side bits, or BorderAllInMem alone; rows above and below a region follow the same rule, a constant row
+ * being borderValue times the row kernel's tap sum. 8u results are exact; 32f results follow fixed
+ * summation orders, the same in every build. Source and destination must not overlap, except that the 32f
+ * low-pass may run in place (pSrc == pDst, equal steps). */
+StatusCode wyqiFilterLaplacianBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplacianBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLowpassBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLowpassBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelCrossBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelCrossBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplacianGetBufferSize_32f_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
+StatusCode wyqiFilterLaplacianGetBufferSize_8u16s_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
+StatusCode wyqiFilterLowpassGetBufferSize_32f_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
+StatusCode wyqiFilterLowpassGetBufferSize_8u_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
+StatusCode wyqiFilterSobelCrossGetBufferSize_32f_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
+StatusCode wyqiFilterSobelCrossGetBufferSize_8u16s_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
+
 #ifdef __cplusplus
 }
 #endif
