@@ -866,6 +866,22 @@ StatusCode wyqiFilterLowpassGetBufferSize_8u_C1R(Size2D roiSize, int32_t mask, i
 StatusCode wyqiFilterSobelCrossGetBufferSize_32f_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
 StatusCode wyqiFilterSobelCrossGetBufferSize_8u16s_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
 
+/* --- Canny edge detection with border from 8-bit images --- */
+/* The derivatives are the 3x3 Sobel (filterKind GradSobel, Mask3x3), 3x3 Scharr (GradScharr, Mask3x3) or
+ * 5x5 Sobel (GradSobel, Mask5x5) sums over the source extended by the border (BorderRepl or BorderConst with
+ * any side bits, or BorderAllInMem): dx grows to the right, dy downward. Magnitude |dx| + |dy| (NormL1) or
+ * its Euclidean form (NormL2) must exceed lowThreshold; a pixel survives when it beats its neighbours across
+ * the gradient (ties to the left and upper pixel), survivors above highThreshold are edges and survivors
+ * 8-connected to them too (255, else 0). Images of three rows or fewer take their sectors from atan2. Any
+ * signed row steps. The buffer size depends on the size and mask only; the second and fourth arguments of
+ * the query are not examined. */
+typedef int32_t GradKernel;
+enum { GradSobel = 2, GradScharr = 5 };
+StatusCode wyqiCannyBorderGetSize(Size2D roiSize, int32_t filterKind, int32_t mask, int32_t dataType, int32_t* pBufferSize);
+StatusCode wyqiCannyBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDstEdges, int32_t dstEdgeStep, Size2D roiSize,
+    GradKernel filterKind, int32_t mask, BorderWord borderType, Wyq8u borderValue, Wyq32f lowThreshold, Wyq32f highThreshold,
+    NormFlag norm, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
