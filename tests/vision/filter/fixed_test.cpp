@@ -184,8 +184,8 @@ std::vector<double> reference(const Source& s, Filter f, int k, uint32_t border,
         // r0 .. r4 of this row's window; a pair's second row uses r5 = its own bottom row.
         const int p = pairPos[y];
         const int top = p == 1 ? y - 3 : y - 2;  // the pair's r0
-        float r[6];
-        for (int i = 0; i < 6; ++i) r[i] = I(RAvr5, x, top + i);
+        float r[6] = {0, 0, 0, 0, 0, 0};
+        for (int i = p == 1 ? 1 : 0; i < (p == 1 ? 6 : 5); ++i) r[i] = I(RAvr5, x, top + i);
         const float first = p == 1 ? r[5] : r[0];
         float sum;
         if (x >= g)
