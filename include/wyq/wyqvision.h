@@ -882,6 +882,17 @@ StatusCode wyqiCannyBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDs
     GradKernel filterKind, int32_t mask, BorderWord borderType, Wyq8u borderValue, Wyq32f lowThreshold, Wyq32f highThreshold,
     NormFlag norm, Wyq8u* pBuffer);
 
+/* --- 3x3 peaks: local maxima above zero and minima at or below zero whose magnitude exceeds a threshold --- */
+/* norm NormIdxInf compares with the 3x3 square, NormIdxL1 with the cross; a border of `border` pixels is left
+ * out. Peaks are listed in row order up to maxPeakCount. 32f pixels within 2^-126 of the extreme count; a
+ * NaN is never the extreme of a window that holds a number. */
+StatusCode wyqiFindPeaks3x3GetBufferSize_32f_C1R(int32_t width, int32_t* pBufferSize);
+StatusCode wyqiFindPeaks3x3GetBufferSize_32s_C1R(int32_t width, int32_t* pBufferSize);
+StatusCode wyqiFindPeaks3x3_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, Wyq32f threshold, Point2D* pPeak,
+    int32_t maxPeakCount, int32_t* pPeakCount, NormIndex norm, int32_t border, Wyq8u* pBuffer);
+StatusCode wyqiFindPeaks3x3_32s_C1R(const Wyq32s* pSrc, int32_t srcStep, Size2D roiSize, Wyq32s threshold, Point2D* pPeak,
+    int32_t maxPeakCount, int32_t* pPeakCount, NormIndex norm, int32_t border, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
