@@ -893,6 +893,23 @@ StatusCode wyqiFindPeaks3x3_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D 
 StatusCode wyqiFindPeaks3x3_32s_C1R(const Wyq32s* pSrc, int32_t srcStep, Size2D roiSize, Wyq32s threshold, Point2D* pPeak,
     int32_t maxPeakCount, int32_t* pPeakCount, NormIndex norm, int32_t border, Wyq8u* pBuffer);
 
+/* --- standard Hough lines --- */
+/* Every non-zero pixel votes, for the angles 0, dθ, 2dθ, ... up to 3.14159, for the distance x cos θ + y sin θ
+ * in cells of delta.rho; cells above the threshold that beat their neighbours along ρ and θ (ties to the
+ * lower index and the earlier angle) are the lines, strongest first (equal votes in the order found), at
+ * most maxLineCount. Votes are rounded to nearest, ties to even, whatever the caller's rounding mode. The
+ * region form votes only inside [ρmin, ρmax] x [θmin, θmax] (region: ρmin, θmin, ρmax, θmax), writing the
+ * θ bounds back clamped to [0, 3.14159]. Sizes beyond int32 are ErrSizeOverflow. */
+typedef struct PolarPoint {
+    Wyq32f rho;
+    Wyq32f theta;
+} PolarPoint;
+StatusCode wyqiHoughLineGetSize_8u_C1R(Size2D roiSize, PolarPoint delta, int32_t maxLineCount, int32_t* pBufSize);
+StatusCode wyqiHoughLine_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, PolarPoint delta, int32_t threshold,
+    PolarPoint* pLine, int32_t maxLineCount, int32_t* pLineCount, Wyq8u* pBuffer);
+StatusCode wyqiHoughLine_Region_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, PolarPoint* pLine,
+    PolarPoint dstRoi[2], int32_t maxLineCount, int32_t* pLineCount, PolarPoint delta, int32_t threshold, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
