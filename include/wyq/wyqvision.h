@@ -910,6 +910,35 @@ StatusCode wyqiHoughLine_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D ro
 StatusCode wyqiHoughLine_Region_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, PolarPoint* pLine,
     PolarPoint dstRoi[2], int32_t maxLineCount, int32_t* pLineCount, PolarPoint delta, int32_t threshold, Wyq8u* pBuffer);
 
+/* --- FAST-N corners --- */
+/* A pixel is a corner when an unbroken arc of at least N of the n points of its circle (radius 1, 2, 3, 5, 7
+ * or 9: n = 8, 12, 16, 28, 40, 52; n/2 < N <= n) is brighter (corner byte 64) or darker (128) than it by more
+ * than the threshold. Options: FastCorner (required), FastScore (score image: the best arc's smallest
+ * difference), FastNms (needs FastScore: only corners scoring at least their eight neighbours are kept),
+ * FastOrientation (a bin of B = 1 .. 64 in the low six bits). The spec lives in a caller block at the block's
+ * first 8-byte boundary past byte 0, which holds the offset; it records the source size, and each call
+ * takes a region by offset, clipped to the source (WarnCropped). Pixels within the radius of the source
+ * border are never corners. */
+enum { FastOrientation = 0x1, FastNms = 0x2, FastCorner = 0x4, FastScore = 0x20 };
+enum { TagFastN = 0x4B617390 };
+typedef struct CornerFastN {
+    int32_t x;
+    int32_t y;
+    int32_t cornerType;
+    int32_t orientation;
+    Wyq32f angle;
+    Wyq32f score;
+} CornerFastN;
+StatusCode wyqiFastNGetSize(Size2D srcSize, int32_t circleRadius, int32_t N, int32_t orientationBins, int32_t option,
+    ElemType dataType, int32_t nChannel, int32_t* pSpecSize);
+StatusCode wyqiFastNInit(Size2D srcSize, int32_t circleRadius, int32_t N, int32_t orientationBins, int32_t option,
+    Wyq32f threshold, ElemType dataType, int32_t nChannel, Wyq8u* pSpec);
+StatusCode wyqiFastNGetBufferSize(const Wyq8u* pSpec, Size2D dstRoiSize, int32_t* pBufSize);
+StatusCode wyqiFastN_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDstCorner, int32_t dstCornerStep, Wyq8u* pDstScore,
+    int32_t dstScoreStep, int32_t* pNumCorner, Point2D srcRoiOffset, Size2D dstRoiSize, Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFastN2DToVec_8u(const Wyq8u* pSrcCorner, int32_t srcCornerStep, const Wyq8u* pSrcScore, int32_t srcScoreStep,
+    CornerFastN* pDst, Size2D srcRoiSize, int32_t maxLen, int32_t* pNumCorners, Wyq8u* pSpec);
+
 #ifdef __cplusplus
 }
 #endif

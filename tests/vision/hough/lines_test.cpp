@@ -23,61 +23,61 @@ struct Result {
 
 Result reference(const std::vector<uint8_t>& img, int w, int h, PolarPoint d, int threshold, int maxLines,
                  const float* region = nullptr) {
-  const long NR = static_cast<long>(static_cast<float>(2 * (w + h) + 1) / d.rho), c = (NR - 1) / 2;
-  const long NA = static_cast<long>(3.14159 / static_cast<double>(d.theta));
+  const int64_t NR = static_cast<int64_t>(static_cast<float>(2 * (w + h) + 1) / d.rho), c = (NR - 1) / 2;
+  const int64_t NA = static_cast<int64_t>(3.14159 / static_cast<double>(d.theta));
   const double K = static_cast<double>(1.0f / d.rho) * 1024.0;
-  std::vector<std::map<long, long>> acc(NA + 1);  // sparse: the cells that received votes
+  std::vector<std::map<int64_t, int64_t>> acc(NA + 1);  // sparse: the cells that received votes
   float th = 0;
-  long kmin = 0, kmax = 0;
+  int64_t kmin = 0, kmax = 0;
   float tmin = 0, tmax = 0;
   if (region) {
     tmin = std::max(0.0f, static_cast<float>(std::min<double>(region[1], 3.14159)));
     tmax = std::max(0.0f, static_cast<float>(std::min<double>(region[3], 3.14159)));
-    kmin = static_cast<long>(region[0] / d.rho + static_cast<float>(c));
-    kmax = static_cast<long>(region[2] / d.rho + static_cast<float>(c));
+    kmin = static_cast<int64_t>(region[0] / d.rho + static_cast<float>(c));
+    kmax = static_cast<int64_t>(region[2] / d.rho + static_cast<float>(c));
   }
-  auto inRange = [&](long i) {
+  auto inRange = [&](int64_t i) {
     const float t = static_cast<float>(i) * d.theta;
     return !region || (tmin <= t && t <= tmax);
   };
-  for (long i = 0; i <= NA; ++i, th = th + d.theta) {
-    const long cs = static_cast<long>(std::cos(static_cast<double>(th)) * K);
-    const long sn = static_cast<long>(std::sin(static_cast<double>(th)) * K);
+  for (int64_t i = 0; i <= NA; ++i, th = th + d.theta) {
+    const int64_t cs = static_cast<int64_t>(std::cos(static_cast<double>(th)) * K);
+    const int64_t sn = static_cast<int64_t>(std::sin(static_cast<double>(th)) * K);
     if (!inRange(i)) continue;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         if (!img[y * w + x]) continue;
-        long k;
+        int64_t k;
         if (region) {
           k = ((x * cs + 512 + y * sn) >> 10) + c;
           if (k < kmin || k > kmax) continue;
         } else {
           const float v = static_cast<float>(x) * static_cast<float>(cs) + static_cast<float>(y) * static_cast<float>(sn);
-          k = ((static_cast<long>(std::nearbyint(v)) + 512) >> 10) + c;
+          k = ((static_cast<int64_t>(std::nearbyint(v)) + 512) >> 10) + c;
         }
         ++acc[i][k];
       }
   }
-  auto A = [&](long i, long k) {
-    if (i < 0 || i > NA) return 0L;
+  auto A = [&](int64_t i, int64_t k) {
+    if (i < 0 || i > NA) return int64_t(0);
     const auto it = acc[i].find(k);
-    return it == acc[i].end() ? 0L : it->second;
+    return it == acc[i].end() ? int64_t(0) : it->second;
   };
   struct Kept {
-    long k, a, v;
+    int64_t k, a, v;
   };
   std::vector<Kept> kept;
-  long floor = 0;
-  for (long a = 0; a <= NA; ++a) {
+  int64_t floor = 0;
+  for (int64_t a = 0; a <= NA; ++a) {
     if (!inRange(a)) continue;
-    std::vector<long> peaks;
+    std::vector<int64_t> peaks;
     for (const auto& cell : acc[a]) {
-      const long k = cell.first, v = cell.second;
+      const int64_t k = cell.first, v = cell.second;
       if (v > threshold && v >= floor && v > A(a, k - 1) && v >= A(a, k + 1) && v >= A(a + 1, k) && v > A(a - 1, k))
         peaks.push_back(k);
     }
-    for (long k : peaks) {
-      const long v = A(a, k);
+    for (int64_t k : peaks) {
+      const int64_t v = A(a, k);
       if (static_cast<int>(kept.size()) == maxLines) floor = kept.back().v;
       size_t m = 0;
       while (m < kept.size() && kept[m].v >= v) ++m;
