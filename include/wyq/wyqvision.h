@@ -939,6 +939,21 @@ StatusCode wyqiFastN_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDstCorne
 StatusCode wyqiFastN2DToVec_8u(const Wyq8u* pSrcCorner, int32_t srcCornerStep, const Wyq8u* pSrcScore, int32_t srcScoreStep,
     CornerFastN* pDst, Size2D srcRoiSize, int32_t maxLen, int32_t* pNumCorners, Wyq8u* pSpec);
 
+/* --- probabilistic Hough line segments --- */
+/* The non-zero pixels are visited in a fixed pseudo-random order and vote over the angles 0, dθ, ... up to
+ * 3.14159; once a cell reaches the threshold, the line through the pixel is followed both ways over gaps of
+ * at most lineGap pixels and its pixels leave the search; a segment spanning lineLength or more in x or y
+ * is reported (its pixels' votes are taken back). Segments are the pair of ends, forward end first.
+ * WarnDstFull when a segment finds the result array full. The spec holds the steps, the option word and the
+ * scaled cosine and sine of each angle (no pointers: one layout on every word size). dρ must leave at
+ * least one ρ cell (dρ <= 2 (width + height) + 1). */
+typedef struct HoughProbSpec HoughProbSpec;
+StatusCode wyqiHoughProbLineGetSize_8u_C1R(Size2D roiSize, PolarPoint delta, int32_t* pSpecSize, int32_t* pBufSize);
+StatusCode wyqiHoughProbLineInit_8u32f_C1R(Size2D roiSize, PolarPoint delta, int32_t option, HoughProbSpec* pSpec);
+StatusCode wyqiHoughProbLine_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, int32_t threshold,
+    int32_t lineLength, int32_t lineGap, Point2D* pLine, int32_t maxLineCount, int32_t* pLineCount, Wyq8u* pBuffer,
+    const HoughProbSpec* pSpec);
+
 #ifdef __cplusplus
 }
 #endif
