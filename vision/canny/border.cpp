@@ -17,6 +17,7 @@
 // stack and the sector codes. The query reports the larger layout.
 #include <stdint.h>
 #include <string.h>
+#include <emmintrin.h>
 
 #include "frame/export.h"
 #include "signal/math/scalar_math.h"
@@ -72,17 +73,11 @@ void buildRow(const Source& s, int64_t i, uint8_t* out) {
     i = i < s.r0 ? s.r0 : s.r1;
   }
   const uint8_t* row = s.base + i * s.step;
-  for (int64_t j = -s.h; j < s.W + s.h; ++j) {
-    int64_t jj = j;
-    if (j < s.c0 || j > s.c1) {
-      if (s.constant) {
-        out[j + s.h] = s.value;
-        continue;
-      }
-      jj = j < s.c0 ? s.c0 : s.c1;
-    }
-    out[j + s.h] = row[jj];
-  }
+  // Columns inside the rectangle are one copy; those beyond it take the edge pixel or the constant.
+  const int64_t a = s.c0 > -s.h ? s.c0 : -s.h, b = s.c1 < s.W - 1 + s.h ? s.c1 : s.W - 1 + s.h;
+  memcpy(out + a + s.h, row + a, static_cast<size_t>(b - a + 1));
+  for (int64_t j = -s.h; j < a; ++j) out[j + s.h] = s.constant ? s.value : row[s.c0];
+  for (int64_t j = b + 1; j < s.W + s.h; ++j) out[j + s.h] = s.constant ? s.value : row[s.c1];
 }
 
 // dx, dy of pixel column x from the c rows of P around the current row (rows[0] is r - h).
@@ -106,8 +101,10 @@ inline void derivs5(const uint8_t* const* rows, int64_t x, int32_t* dx, int32_t*
 inline float magnitude(int32_t dx, int32_t dy, bool l2) {
   const float fx = static_cast<float>(dx < 0 ? -dx : dx), fy = static_cast<float>(dy < 0 ? -dy : dy);
   if (!l2) return fx + fy;
+  // The correctly rounded square root of the single-precision sum, widened: what wyqsSqrtOne gives, by
+  // the instruction.
   const float q = fx * fx + fy * fy;
-  return static_cast<float>(wyqsSqrtOne(static_cast<double>(q)));
+  return static_cast<float>(_mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(static_cast<double>(q)))));
 }
 
 // Sector codes: 1 horizontal, 2 diagonal with signs differing, 3 vertical, 4 diagonal with equal signs.
