@@ -246,7 +246,8 @@ inline void colAvr5(int16_t* const* r, uint8_t* d, int64_t step, int32_t w, int3
   for (int32_t i = 0; i < n; ++i, d += step)
     for (int32_t x = 0; x < w; ++x) {
       const int32_t s = int32_t(r[i][x]) + r[i + 1][x] + r[i + 2][x] + r[i + 3][x] + r[i + 4][x];
-      d[x] = clamp8(s < 0 ? 0 : (s + 12) / 25);
+      // (t·5243) >> 17 = floor(t / 25) for 0 <= t <= 6387 (error below 0.006 against a margin of 0.04).
+      d[x] = clamp8(s < 0 ? 0 : ((s + 12) * 5243) >> 17);
     }
 }
 
