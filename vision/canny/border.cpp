@@ -188,21 +188,24 @@ struct RowRing {
   }
 };
 
-template <class Sector, class Put>
-void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, const Put& put) {
+// Magnitudes and sector codes of ROI row r into m[0 .. W-1] and codes[0 .. W-1] (disjoint from the rows of
+// P, which restrict tells the vectoriser). A magnitude not above the low threshold is stored as 0 with code 4.
+template <class Sector>
+void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, float* __restrict m,
+               uint8_t* __restrict codes) {
   const uint8_t* rows[5];
   ring.rowsFor(r, rows);
-  for (int64_t x = 0; x < ring.s->W; ++x) {
+  const int64_t W = ring.s->W;
+  for (int64_t x = 0; x < W; ++x) {
     int32_t dx, dy;
     if (p.w3)
       derivs3(rows, x, p.w3, &dx, &dy);
     else
       derivs5(rows, x, &dx, &dy);
-    const float m = magnitude(dx, dy, p.l2);
-    if (m > p.low)
-      put(x, m, sector(dx, dy));
-    else
-      put(x, 0.0f, uint8_t(4));
+    const float v = magnitude(dx, dy, p.l2);
+    const bool pass = v > p.low;
+    m[x] = pass ? v : 0.0f;
+    codes[x] = pass ? sector(dx, dy) : uint8_t(4);
   }
 }
 
@@ -219,7 +222,7 @@ void generalPath(const Source& s, const Params& p, uint8_t* edges, int64_t edges
   auto compute = [&](int64_t r) {
     float* m = magRow(r);
     uint8_t* codes = mapRow(r);
-    rowDerivs(rr, p, r, sectorTV, [&](int64_t x, float v, uint8_t code) { m[x] = v, codes[x] = code; });
+    rowDerivs(rr, p, r, sectorTV, m, codes);
   };
   auto suppress = [&](int64_t r) {
     const float *m = magRow(r), *up = magRow(r - 1), *dn = magRow(r + 1);
@@ -260,8 +263,7 @@ void smallPath(const Source& s, const Params& p, uint8_t* edges, int64_t edgesSt
   memset(mag, 0, static_cast<size_t>(4 * pitch * (H + 2)));
   auto M = [&](int64_t r, int64_t c) -> float& { return mag[(r + 1) * pitch + c + 1]; };
   rr.prime();
-  for (int64_t r = 0; r < H; ++r)
-    rowDerivs(rr, p, r, sectorAtan, [&](int64_t x, float v, uint8_t code) { M(r, x) = v, codes[r * W + x] = code; });
+  for (int64_t r = 0; r < H; ++r) rowDerivs(rr, p, r, sectorAtan, &M(r, 0), codes + r * W);
   // Neighbours per code: plus (r + shy, c + shx), minus (r - shy, c - shx).
   static const int32_t shx[4] = {1, -1, 0, 1}, shy[4] = {0, 1, 1, 1};
   for (int64_t r = 0; r < H; ++r)

@@ -236,19 +236,28 @@ inline void colLap5(int16_t* const* r, int16_t* d, int64_t step, int32_t w, int3
 inline uint8_t clamp8(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 // 3x3: ((S + 5)·7280) >> 16, the nearest S / 9 for S in 0 .. 2295. 5x5: the nearest S / 25 (never a tie).
 inline void colAvr3(int16_t* const* r, uint8_t* d, int64_t step, int32_t w, int32_t n, int64_t) {
-  for (int32_t i = 0; i < n; ++i, d += step)
+  // Restrict: the byte destination never overlaps the intermediate rows (it would otherwise stop the
+  // vectoriser, a uint8_t store aliasing every load).
+  for (int32_t i = 0; i < n; ++i, d += step) {
+    const int16_t *__restrict a = r[i], *__restrict b = r[i + 1], *__restrict c = r[i + 2];
+    uint8_t* __restrict o = d;
     for (int32_t x = 0; x < w; ++x) {
-      const int32_t s = int32_t(r[i][x]) + r[i + 1][x] + r[i + 2][x];
-      d[x] = clamp8(((s + 5) * 7280) >> 16);
+      const int32_t s = int32_t(a[x]) + b[x] + c[x];
+      o[x] = clamp8(((s + 5) * 7280) >> 16);
     }
+  }
 }
 inline void colAvr5(int16_t* const* r, uint8_t* d, int64_t step, int32_t w, int32_t n, int64_t) {
-  for (int32_t i = 0; i < n; ++i, d += step)
+  for (int32_t i = 0; i < n; ++i, d += step) {
+    const int16_t *__restrict r0 = r[i], *__restrict r1 = r[i + 1], *__restrict r2 = r[i + 2], *__restrict r3 = r[i + 3],
+                  *__restrict r4 = r[i + 4];
+    uint8_t* __restrict o = d;
     for (int32_t x = 0; x < w; ++x) {
-      const int32_t s = int32_t(r[i][x]) + r[i + 1][x] + r[i + 2][x] + r[i + 3][x] + r[i + 4][x];
+      const int32_t s = int32_t(r0[x]) + r1[x] + r2[x] + r3[x] + r4[x];
       // (t·5243) >> 17 = floor(t / 25) for 0 <= t <= 6387 (error below 0.006 against a margin of 0.04).
-      d[x] = clamp8(s < 0 ? 0 : ((s + 12) * 5243) >> 17);
+      o[x] = clamp8(s < 0 ? 0 : ((s + 12) * 5243) >> 17);
     }
+  }
 }
 
 // ---- vertical border rule ------------------------------------------------------------------------------
