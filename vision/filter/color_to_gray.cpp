@@ -6,7 +6,8 @@
 // squares converted to single and divided by 3.0f, rooted and converted (ties to even, saturating) in
 // blocks of 256 pixels through the signal services. The 32f form takes absolute values for the maximum and
 // L1 (not divided) and writes ((c0·c0 + c1·c1) + c2·c2) / 3.0f before rooting the row in place. Every
-// operation is a single IEEE step in the stated order, so all builds agree to the bit.
+// operation is a single IEEE step in the stated order, so all builds agree to the bit. Source and
+// destination are distinct images (restrict lets the row loops vectorise).
 #include <stdint.h>
 #include <string.h>
 
@@ -34,19 +35,21 @@ inline float absOf(float v) {
 
 // Integer rows.
 template <class T>
-void rowInf(const T* s, T* d, int32_t w) {
+void rowInf(const T* __restrict s, T* __restrict d, int32_t w) {
   for (int32_t x = 0; x < w; ++x) {
     T m = s[3 * x] > s[3 * x + 1] ? s[3 * x] : s[3 * x + 1];
     d[x] = m > s[3 * x + 2] ? m : s[3 * x + 2];
   }
 }
-void rowL1(const uint8_t* s, uint8_t* d, int32_t w) {
+void rowL1(const uint8_t* __restrict s, uint8_t* __restrict d, int32_t w) {
   for (int32_t x = 0; x < w; ++x) {
-    const uint32_t sum = uint32_t(s[3 * x]) + s[3 * x + 1] + s[3 * x + 2];
-    d[x] = static_cast<uint8_t>((sum * 1365u + 2048u) >> 12);
+    // (s·1365 + 2048) >> 12 equals (s + 1) div 3 for every s <= 765; the latter as a 16-bit multiply-high
+    // ((t·43691) >> 17, exact for t <= 766) keeps the lanes 16 bits wide.
+    const uint16_t t = static_cast<uint16_t>(s[3 * x] + s[3 * x + 1] + s[3 * x + 2] + 1);
+    d[x] = static_cast<uint8_t>(static_cast<uint16_t>((uint32_t(t) * 43691u) >> 16) >> 1);
   }
 }
-void rowL1(const uint16_t* s, uint16_t* d, int32_t w) {
+void rowL1(const uint16_t* __restrict s, uint16_t* __restrict d, int32_t w) {
   for (int32_t x = 0; x < w; ++x) {
     const uint32_t sum = uint32_t(s[3 * x]) + s[3 * x + 1] + s[3 * x + 2];
     d[x] = static_cast<uint16_t>((sum + 1u) / 3u);
@@ -74,17 +77,17 @@ void rowL2(const T* s, T* d, int32_t w) {
 }
 
 // Float rows.
-void rowInf(const float* s, float* d, int32_t w) {
+void rowInf(const float* __restrict s, float* __restrict d, int32_t w) {
   for (int32_t x = 0; x < w; ++x) {
     const float a = absOf(s[3 * x]), b = absOf(s[3 * x + 1]), c = absOf(s[3 * x + 2]);
     const float t = b > a ? b : a;
     d[x] = c > t ? c : t;
   }
 }
-void rowL1(const float* s, float* d, int32_t w) {
+void rowL1(const float* __restrict s, float* __restrict d, int32_t w) {
   for (int32_t x = 0; x < w; ++x) d[x] = (absOf(s[3 * x]) + absOf(s[3 * x + 1])) + absOf(s[3 * x + 2]);
 }
-void rowL2(const float* s, float* d, int32_t w) {
+void rowL2(const float* __restrict s, float* __restrict d, int32_t w) {
   for (int32_t x = 0; x < w; ++x) {
     const float a = s[3 * x], b = s[3 * x + 1], c = s[3 * x + 2];
     d[x] = ((a * a + b * b) + c * c) / 3.0f;
