@@ -795,6 +795,165 @@ StatusCode wyqiFilterGaussianBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep,
 StatusCode wyqiFilterGaussianBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
     const Wyq32f* pBorderValue, const GaussianSpec* pSpec, Wyq8u* pBuffer);
 
+/* --- Sobel kernels, colour-to-gray gradient --- */
+/* wyqiGenSobelKernel_*: the kernelSize taps (odd, 1 or more) of the binomial row of length kernelSize - order
+ * differenced order times (0 <= order < kernelSize); sign < 0 negates them (float zeros become -0.0). int16
+ * taps wrap modulo 2^16 (from kernelSize 19 on). wyqiGradientColorToGray_*: per pixel the norm of the three
+ * channel values (NormIdxInf the largest, NormIdxL1 the sum, NormIdxL2 the root of the sum of squares),
+ * divided by 3 (L1) or by the square root of 3 (L2) for the integer types and rounded to nearest; the 32f
+ * L1 form is not divided, its Inf and L1 forms take absolute values. */
+StatusCode wyqiGenSobelKernel_16s(Wyq16s* pDst, int32_t kernelSize, int32_t order, int32_t sign);
+StatusCode wyqiGenSobelKernel_32f(Wyq32f* pDst, int32_t kernelSize, int32_t order, int32_t sign);
+StatusCode wyqiGradientColorToGray_8u_C3C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    NormIndex norm);
+StatusCode wyqiGradientColorToGray_16u_C3C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    NormIndex norm);
+StatusCode wyqiGradientColorToGray_32f_C3C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    NormIndex norm);
+
+/* --- Canny edge detection from derivative images --- */
+/* dx (change along the row) and dy (change down the column) give per pixel a magnitude: |dx| + |dy| (int16:
+ * saturated at 65535) or, with NormL2, dx^2 + dy^2 (int16: -32768 taken as -32767), compared with the
+ * thresholds squared in single precision. A magnitude is dropped when not above the low threshold (the plain
+ * float form keeps one equal to it); a pixel survives when it beats its two neighbours across the gradient
+ * (four sectors, ties to the left and upper pixel), survivors above the high threshold are edges (255), and
+ * survivors 8-connected to an edge through survivors become edges too; all else is 0. int16 thresholds are
+ * truncated to integers, saturating at 2^31 - 1. NaN thresholds give an all-zero edge image. The buffer
+ * holds a one-byte map per pixel, four magnitude rows and an edge stack of one (row, column) pair per pixel,
+ * 16-bit while width and height are below 65533, 32-bit from there. The _L forms take a norm (NormL1 or
+ * NormL2; else ErrNorm) and pointer-width sizes and steps; a dimension of 2^31 - 1 or more on 64-bit x86 or
+ * a size that does not fit the result type is ErrSizeOverflow. */
+typedef int32_t NormFlag;
+enum { NormInf = 1, NormL1 = 2, NormL2 = 4 };
+StatusCode wyqiCannyGetSize(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiCannyGetSize_L(Size2D_L roiSize, intptr_t* pBufferSize);
+StatusCode wyqiCanny_16s8u_C1R(const Wyq16s* pSrcDx, int32_t srcDxStep, const Wyq16s* pSrcDy, int32_t srcDyStep, Wyq8u* pDstEdges,
+    int32_t dstEdgeStep, Size2D roiSize, Wyq32f lowThreshold, Wyq32f highThreshold, Wyq8u* pBuffer);
+StatusCode wyqiCanny_32f8u_C1R(const Wyq32f* pSrcDx, int32_t srcDxStep, const Wyq32f* pSrcDy, int32_t srcDyStep, Wyq8u* pDstEdges,
+    int32_t dstEdgeStep, Size2D roiSize, Wyq32f lowThreshold, Wyq32f highThreshold, Wyq8u* pBuffer);
+StatusCode wyqiCanny_16s8u_C1R_L(const Wyq16s* pSrcDx, intptr_t srcDxStep, const Wyq16s* pSrcDy, intptr_t srcDyStep,
+    Wyq8u* pDstEdges, intptr_t dstEdgeStep, Size2D_L roiSize, Wyq32f lowThreshold, Wyq32f highThreshold, NormFlag norm,
+    Wyq8u* pBuffer);
+StatusCode wyqiCanny_32f8u_C1R_L(const Wyq32f* pSrcDx, intptr_t srcDxStep, const Wyq32f* pSrcDy, intptr_t srcDyStep,
+    Wyq8u* pDstEdges, intptr_t dstEdgeStep, Size2D_L roiSize, Wyq32f lowThreshold, Wyq32f highThreshold, NormFlag norm,
+    Wyq8u* pBuffer);
+
+/* --- fixed Laplacian, low-pass and cross-Sobel filters with border --- */
+/* mask Mask3x3 (33) or Mask5x5 (55). Laplacian 3x3: corners 2, centre -8; 5x5: the 5-tap second derivative
+ * smoothed by 1 4 6 4 1 across, summed over both axes. Low-pass: the k x k mean (8u: the nearest integer;
+ * 3x3 as ((S + 5)·7280) >> 16). Cross Sobel: the mixed second derivative, (-1 0 1) down times (1 0 -1)
+ * across (3x3) or (-1 -2 0 2 1) times (1 2 0 -2 -1). Borders: BorderRepl, BorderMirr, BorderConst with any
+ * side bits, or BorderAllInMem alone; rows above and below a region follow the same rule, a constant row
+ * being borderValue times the row kernel's tap sum. 8u results are exact; 32f results follow fixed
+ * summation orders, the same in every build. Source and destination must not overlap, except that the 32f
+ * low-pass may run in place (pSrc == pDst, equal steps). */
+StatusCode wyqiFilterLaplacianBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplacianBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLowpassBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLowpassBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelCrossBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobelCrossBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterLaplacianGetBufferSize_32f_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
+StatusCode wyqiFilterLaplacianGetBufferSize_8u16s_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
+StatusCode wyqiFilterLowpassGetBufferSize_32f_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
+StatusCode wyqiFilterLowpassGetBufferSize_8u_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
+StatusCode wyqiFilterSobelCrossGetBufferSize_32f_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
+StatusCode wyqiFilterSobelCrossGetBufferSize_8u16s_C1R(Size2D roiSize, int32_t mask, int32_t* pBufferSize);
+
+/* --- Canny edge detection with border from 8-bit images --- */
+/* The derivatives are the 3x3 Sobel (filterKind GradSobel, Mask3x3), 3x3 Scharr (GradScharr, Mask3x3) or
+ * 5x5 Sobel (GradSobel, Mask5x5) sums over the source extended by the border (BorderRepl or BorderConst with
+ * any side bits, or BorderAllInMem): dx grows to the right, dy downward. Magnitude |dx| + |dy| (NormL1) or
+ * its Euclidean form (NormL2) must exceed lowThreshold; a pixel survives when it beats its neighbours across
+ * the gradient (ties to the left and upper pixel), survivors above highThreshold are edges and survivors
+ * 8-connected to them too (255, else 0). Images of three rows or fewer take their sectors from atan2. Any
+ * signed row steps. The buffer size depends on the size and mask only; the second and fourth arguments of
+ * the query are not examined. */
+typedef int32_t GradKernel;
+enum { GradSobel = 2, GradScharr = 5 };
+StatusCode wyqiCannyBorderGetSize(Size2D roiSize, int32_t filterKind, int32_t mask, int32_t dataType, int32_t* pBufferSize);
+StatusCode wyqiCannyBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDstEdges, int32_t dstEdgeStep, Size2D roiSize,
+    GradKernel filterKind, int32_t mask, BorderWord borderType, Wyq8u borderValue, Wyq32f lowThreshold, Wyq32f highThreshold,
+    NormFlag norm, Wyq8u* pBuffer);
+
+/* --- 3x3 peaks: local maxima above zero and minima at or below zero whose magnitude exceeds a threshold --- */
+/* norm NormIdxInf compares with the 3x3 square, NormIdxL1 with the cross; a border of `border` pixels is left
+ * out. Peaks are listed in row order up to maxPeakCount. 32f pixels within 2^-126 of the extreme count; a
+ * NaN is never the extreme of a window that holds a number. */
+StatusCode wyqiFindPeaks3x3GetBufferSize_32f_C1R(int32_t width, int32_t* pBufferSize);
+StatusCode wyqiFindPeaks3x3GetBufferSize_32s_C1R(int32_t width, int32_t* pBufferSize);
+StatusCode wyqiFindPeaks3x3_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, Wyq32f threshold, Point2D* pPeak,
+    int32_t maxPeakCount, int32_t* pPeakCount, NormIndex norm, int32_t border, Wyq8u* pBuffer);
+StatusCode wyqiFindPeaks3x3_32s_C1R(const Wyq32s* pSrc, int32_t srcStep, Size2D roiSize, Wyq32s threshold, Point2D* pPeak,
+    int32_t maxPeakCount, int32_t* pPeakCount, NormIndex norm, int32_t border, Wyq8u* pBuffer);
+
+/* --- standard Hough lines --- */
+/* Every non-zero pixel votes, for the angles 0, dθ, 2dθ, ... up to 3.14159, for the distance x cos θ + y sin θ
+ * in cells of delta.rho; cells above the threshold that beat their neighbours along ρ and θ (ties to the
+ * lower index and the earlier angle) are the lines, strongest first (equal votes in the order found), at
+ * most maxLineCount. Votes are rounded to nearest, ties to even, whatever the caller's rounding mode. The
+ * region form votes only inside [ρmin, ρmax] x [θmin, θmax] (region: ρmin, θmin, ρmax, θmax), writing the
+ * θ bounds back clamped to [0, 3.14159]. Sizes beyond int32 are ErrSizeOverflow. */
+typedef struct PolarPoint {
+    Wyq32f rho;
+    Wyq32f theta;
+} PolarPoint;
+StatusCode wyqiHoughLineGetSize_8u_C1R(Size2D roiSize, PolarPoint delta, int32_t maxLineCount, int32_t* pBufSize);
+StatusCode wyqiHoughLine_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, PolarPoint delta, int32_t threshold,
+    PolarPoint* pLine, int32_t maxLineCount, int32_t* pLineCount, Wyq8u* pBuffer);
+StatusCode wyqiHoughLine_Region_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, PolarPoint* pLine,
+    PolarPoint dstRoi[2], int32_t maxLineCount, int32_t* pLineCount, PolarPoint delta, int32_t threshold, Wyq8u* pBuffer);
+
+/* --- FAST-N corners --- */
+/* A pixel is a corner when an unbroken arc of at least N of the n points of its circle (radius 1, 2, 3, 5, 7
+ * or 9: n = 8, 12, 16, 28, 40, 52; n/2 < N <= n) is brighter (corner byte 64) or darker (128) than it by more
+ * than the threshold. Options: FastCorner (required), FastScore (score image: the best arc's smallest
+ * difference), FastNms (needs FastScore: only corners scoring at least their eight neighbours are kept),
+ * FastOrientation (a bin of B = 1 .. 64 in the low six bits). The spec lives in a caller block at the block's
+ * first 8-byte boundary past byte 0, which holds the offset; it records the source size, and each call
+ * takes a region by offset, clipped to the source (WarnCropped). Pixels within the radius of the source
+ * border are never corners. */
+enum { FastOrientation = 0x1, FastNms = 0x2, FastCorner = 0x4, FastScore = 0x20 };
+enum { TagFastN = 0x4B617390 };
+typedef struct CornerFastN {
+    int32_t x;
+    int32_t y;
+    int32_t cornerType;
+    int32_t orientation;
+    Wyq32f angle;
+    Wyq32f score;
+} CornerFastN;
+StatusCode wyqiFastNGetSize(Size2D srcSize, int32_t circleRadius, int32_t N, int32_t orientationBins, int32_t option,
+    ElemType dataType, int32_t nChannel, int32_t* pSpecSize);
+StatusCode wyqiFastNInit(Size2D srcSize, int32_t circleRadius, int32_t N, int32_t orientationBins, int32_t option,
+    Wyq32f threshold, ElemType dataType, int32_t nChannel, Wyq8u* pSpec);
+StatusCode wyqiFastNGetBufferSize(const Wyq8u* pSpec, Size2D dstRoiSize, int32_t* pBufSize);
+StatusCode wyqiFastN_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDstCorner, int32_t dstCornerStep, Wyq8u* pDstScore,
+    int32_t dstScoreStep, int32_t* pNumCorner, Point2D srcRoiOffset, Size2D dstRoiSize, Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFastN2DToVec_8u(const Wyq8u* pSrcCorner, int32_t srcCornerStep, const Wyq8u* pSrcScore, int32_t srcScoreStep,
+    CornerFastN* pDst, Size2D srcRoiSize, int32_t maxLen, int32_t* pNumCorners, Wyq8u* pSpec);
+
+/* --- probabilistic Hough line segments --- */
+/* The non-zero pixels are visited in a fixed pseudo-random order and vote over the angles 0, dθ, ... up to
+ * 3.14159; once a cell reaches the threshold, the line through the pixel is followed both ways over gaps of
+ * at most lineGap pixels and its pixels leave the search; a segment spanning lineLength or more in x or y
+ * is reported (its pixels' votes are taken back). Segments are the pair of ends, forward end first.
+ * WarnDstFull when a segment finds the result array full. The spec holds the steps, the option word and the
+ * scaled cosine and sine of each angle (no pointers: one layout on every word size). dρ must leave at
+ * least one ρ cell (dρ <= 2 (width + height) + 1). */
+typedef struct HoughProbSpec HoughProbSpec;
+StatusCode wyqiHoughProbLineGetSize_8u_C1R(Size2D roiSize, PolarPoint delta, int32_t* pSpecSize, int32_t* pBufSize);
+StatusCode wyqiHoughProbLineInit_8u32f_C1R(Size2D roiSize, PolarPoint delta, int32_t option, HoughProbSpec* pSpec);
+StatusCode wyqiHoughProbLine_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, int32_t threshold,
+    int32_t lineLength, int32_t lineGap, Point2D* pLine, int32_t maxLineCount, int32_t* pLineCount, Wyq8u* pBuffer,
+    const HoughProbSpec* pSpec);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,348 @@
+// Canny edges from an 8-bit image with its own Sobel or Scharr derivatives over the source extended by the
+// border rule.
+//
+// The extended source P: the region, grown by h = c / 2 pixels on each side whose bit says it is in memory,
+// and beyond that rectangle the nearest pixel of it (BorderRepl) or borderValue (BorderConst). Rows of P
+// are built one at a time into a ring of c rows of W + c - 1 bytes, so any row step (negative included)
+// and any region size take the same path; the derivatives are exact integer sums over that ring.
+//
+// General path (height 4 or more): magnitudes in a ring of four rows of W + 2 floats (ends 0), sector codes
+// then the 0x80 survivor mark in a byte map with a zero frame, strong pixels pushed in raster order and
+// grown by hysteresis. Sectors from t = 0.41421357f·fx and v = (fx + fx) + t. Small-image path (height 3
+// or less): the same magnitudes and neighbour tests, sectors from float(atan2(dy, dx)).
+//
+// Buffer, from the first 32-byte boundary (sizes in wyqiCannyBorderGetSize): general path map, ring, an
+// edge stack of one pair per pixel, the region that the Part's bordered copy would take when
+// min(W, H) < c, and the P rows; small path the P rows, the magnitude plane with its zero frame, the
+// stack and the sector codes. The query reports the larger layout.
+#include <stdint.h>
+#include <string.h>
+#include <emmintrin.h>
+
+#include "frame/export.h"
+#include "signal/math/scalar_math.h"
+#include "wyq/wyqvision.h"
+
+WYQ_NS_BEGIN
+namespace cannyborder {
+namespace {
+
+inline int64_t align32(int64_t v) { return (v + 31) & ~int64_t(31); }
+inline uint8_t* alignPtr(uint8_t* p) { return p + ((32 - reinterpret_cast<uintptr_t>(p) % 32) % 32); }
+
+struct Layout {
+  int64_t map, ring, stack, copy, rows;  // general path region sizes
+  int64_t sRows, sMag, sStack, sCodes;   // small path
+  int64_t general() const { return map + ring + stack + copy + rows; }
+  int64_t small() const { return sRows + sMag + sStack + sCodes; }
+  int64_t total() const { return 64 + (general() > small() ? general() : small()); }
+};
+
+Layout layoutOf(int64_t W, int64_t H, int64_t c) {
+  Layout l;
+  const int64_t s = (W + c - 1) * (H + c - 1);
+  l.map = align32(s);
+  l.ring = align32(16 * (W + c - 1));
+  l.stack = align32(4 * s > 8 * W * H ? 4 * s : 8 * W * H);  // one (row, column) pair per pixel at least
+  l.copy = (W < c || H < c) ? align32(s) : 0;
+  l.rows = align32(c * (W + c - 1));
+  l.sRows = l.rows;
+  l.sMag = align32(4 * (W + 2) * (H + 2));
+  l.sStack = align32(8 * W * H);
+  l.sCodes = align32(W * H);
+  return l;
+}
+
+struct Source {
+  const uint8_t* base;  // pixel (0, 0)
+  int64_t step;         // signed bytes
+  int64_t W, H, h;
+  int64_t r0, r1, c0, c1;  // the rectangle in memory, inclusive
+  bool constant;
+  uint8_t value;
+};
+
+// Row i (-h .. H - 1 + h) of P into out[0 .. W + 2h - 1] (column j at out[j + h]).
+void buildRow(const Source& s, int64_t i, uint8_t* out) {
+  const int64_t n = s.W + 2 * s.h;
+  if (i < s.r0 || i > s.r1) {
+    if (s.constant) {
+      memset(out, s.value, static_cast<size_t>(n));
+      return;
+    }
+    i = i < s.r0 ? s.r0 : s.r1;
+  }
+  const uint8_t* row = s.base + i * s.step;
+  // Columns inside the rectangle are one copy; those beyond it take the edge pixel or the constant.
+  const int64_t a = s.c0 > -s.h ? s.c0 : -s.h, b = s.c1 < s.W - 1 + s.h ? s.c1 : s.W - 1 + s.h;
+  memcpy(out + a + s.h, row + a, static_cast<size_t>(b - a + 1));
+  for (int64_t j = -s.h; j < a; ++j) out[j + s.h] = s.constant ? s.value : row[s.c0];
+  for (int64_t j = b + 1; j < s.W + s.h; ++j) out[j + s.h] = s.constant ? s.value : row[s.c1];
+}
+
+// dx, dy of pixel column x from the c rows of P around the current row (rows[0] is r - h).
+inline void derivs3(const uint8_t* const* rows, int64_t x, const int32_t* w, int32_t* dx, int32_t* dy) {
+  const uint8_t *a = rows[0] + x, *b = rows[1] + x, *e = rows[2] + x;  // column x - 1 at [0]
+  *dx = w[0] * (int32_t(a[2]) - a[0]) + w[1] * (int32_t(b[2]) - b[0]) + w[2] * (int32_t(e[2]) - e[0]);
+  *dy = w[0] * (int32_t(e[0]) - a[0]) + w[1] * (int32_t(e[1]) - a[1]) + w[2] * (int32_t(e[2]) - a[2]);
+}
+inline void derivs5(const uint8_t* const* rows, int64_t x, int32_t* dx, int32_t* dy) {
+  static const int32_t sm[5] = {1, 4, 6, 4, 1}, df[5] = {-1, -2, 0, 2, 1};
+  int32_t gx = 0, gy = 0;
+  for (int i = 0; i < 5; ++i) {
+    const uint8_t* r = rows[i] + x;
+    int32_t rx = 0, ry = 0;
+    for (int j = 0; j < 5; ++j) rx += df[j] * r[j], ry += sm[j] * r[j];
+    gx += sm[i] * rx, gy += df[i] * ry;
+  }
+  *dx = gx, *dy = gy;
+}
+
+inline float magnitude(int32_t dx, int32_t dy, bool l2) {
+  const float fx = static_cast<float>(dx < 0 ? -dx : dx), fy = static_cast<float>(dy < 0 ? -dy : dy);
+  if (!l2) return fx + fy;
+  // The correctly rounded square root of the single-precision sum, widened: what wyqsSqrtOne gives, by
+  // the instruction.
+  const float q = fx * fx + fy * fy;
+  return static_cast<float>(_mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(static_cast<double>(q)))));
+}
+
+// Sector codes: 1 horizontal, 2 diagonal with signs differing, 3 vertical, 4 diagonal with equal signs.
+inline uint8_t sectorTV(int32_t dx, int32_t dy) {
+  const float fx = static_cast<float>(dx < 0 ? -dx : dx), fy = static_cast<float>(dy < 0 ? -dy : dy);
+  const float t = 0.41421357f * fx, v = (fx + fx) + t;
+  if (fy > v) return 3;
+  if (t > fy) return 1;
+  return (dx < 0) != (dy < 0) ? 2 : 4;
+}
+inline uint8_t sectorAtan(int32_t dx, int32_t dy) {
+  float a = static_cast<float>(wyqsAtan2One(static_cast<double>(dy), static_cast<double>(dx)));
+  if (a < 0.0f) a = a + 3.1415927f;
+  if (a < 0.39269909f) return 1;
+  if (a <= 1.1780972f) return 4;
+  if (a < 1.9634955f) return 3;
+  if (a <= 2.7488937f) return 2;
+  return 1;
+}
+
+// Column offsets of the minus neighbour (row r - 1) per code 2 .. 4; the plus neighbour (row r + 1) takes
+// the opposite offset. Code 1 compares within the row.
+constexpr int32_t kShift[5] = {0, 0, 1, 0, -1};
+
+// Local-maximum test: strict against the minus neighbour, and against the plus neighbour except that a
+// horizontal or vertical tie goes to the left or upper pixel.
+inline bool isMax(float m, float minus, float plus, uint8_t code) {
+  return m > minus && (m > plus || ((code == 1 || code == 3) && m == plus));
+}
+
+struct Stack {
+  int32_t* base;
+  int64_t count;  // values, two per pair
+  void push(int64_t r, int64_t c) {
+    base[count] = static_cast<int32_t>(r);
+    base[count + 1] = static_cast<int32_t>(c);
+    count += 2;
+  }
+};
+
+// Marks the stacked pixels and grows them through the survivors of `survivor(r, c)`.
+template <class Survivor>
+void hysteresis(Stack& st, uint8_t* edges, int64_t edgesStep, int64_t W, int64_t H, const Survivor& survivor) {
+  for (int64_t i = 0; i < st.count; i += 2) edges[st.base[i] * edgesStep + st.base[i + 1]] = 255;
+  while (st.count > 0) {
+    st.count -= 2;
+    const int64_t r = st.base[st.count], c = st.base[st.count + 1];
+    for (int64_t dr = -1; dr <= 1; ++dr)
+      for (int64_t dc = -1; dc <= 1; ++dc) {
+        if (dr == 0 && dc == 0) continue;
+        const int64_t rr = r + dr, cc = c + dc;
+        if (rr < 0 || cc < 0 || rr >= H || cc >= W || !survivor(rr, cc)) continue;
+        uint8_t* e = edges + rr * edgesStep + cc;
+        if (*e) continue;
+        *e = 255;
+        st.push(rr, cc);
+      }
+  }
+}
+
+struct Params {
+  int32_t c;
+  const int32_t* w3;  // 3x3 weights, or null for the 5x5 Sobel
+  bool l2;
+  float low, high;
+};
+
+// The rows of P around ROI row r, from a ring of c built rows (P row i in slot (i + h) mod c).
+struct RowRing {
+  const Source* s;
+  uint8_t* mem;
+  int64_t pitch, c;
+  uint8_t* slot(int64_t i) { return mem + ((i + s->h) % c) * pitch; }
+  void prime() {
+    for (int64_t i = -s->h; i < s->h; ++i) buildRow(*s, i, slot(i));
+  }
+  // Rows r - h .. r + h; builds row r + h (row r - h - 1 leaves the ring).
+  void rowsFor(int64_t r, const uint8_t** out) {
+    buildRow(*s, r + s->h, slot(r + s->h));
+    for (int64_t k = 0; k < c; ++k) out[k] = slot(r - s->h + k);
+  }
+};
+
+// Magnitudes and sector codes of ROI row r into m[0 .. W-1] and codes[0 .. W-1] (disjoint from the rows of
+// P, which restrict tells the vectoriser). A magnitude not above the low threshold is stored as 0 with code 4.
+template <class Sector>
+void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, float* __restrict m,
+               uint8_t* __restrict codes) {
+  const uint8_t* rows[5];
+  ring.rowsFor(r, rows);
+  const int64_t W = ring.s->W;
+  for (int64_t x = 0; x < W; ++x) {
+    int32_t dx, dy;
+    if (p.w3)
+      derivs3(rows, x, p.w3, &dx, &dy);
+    else
+      derivs5(rows, x, &dx, &dy);
+    const float v = magnitude(dx, dy, p.l2);
+    const bool pass = v > p.low;
+    m[x] = pass ? v : 0.0f;
+    codes[x] = pass ? sector(dx, dy) : uint8_t(4);
+  }
+}
+
+void generalPath(const Source& s, const Params& p, uint8_t* edges, int64_t edgesStep, uint8_t* buf, const Layout& l) {
+  const int64_t W = s.W, H = s.H, mapPitch = W + 2;
+  uint8_t* map = buf;
+  float* ring = reinterpret_cast<float*>(buf + l.map);
+  Stack st{reinterpret_cast<int32_t*>(buf + l.map + l.ring), 0};
+  RowRing rr{&s, buf + l.map + l.ring + l.stack + l.copy, W + 2 * s.h, p.c};
+  memset(map, 0, static_cast<size_t>(mapPitch * (H + 2)));
+  memset(ring, 0, static_cast<size_t>(16 * (W + 2)));
+  auto magRow = [&](int64_t r) { return ring + ((r + 1) & 3) * (W + 2) + 1; };
+  auto mapRow = [&](int64_t r) { return map + (r + 1) * mapPitch + 1; };
+  auto compute = [&](int64_t r) {
+    float* m = magRow(r);
+    uint8_t* codes = mapRow(r);
+    rowDerivs(rr, p, r, sectorTV, m, codes);
+  };
+  auto suppress = [&](int64_t r) {
+    const float *m = magRow(r), *up = magRow(r - 1), *dn = magRow(r + 1);
+    uint8_t* codes = mapRow(r);
+    for (int64_t x = 0; x < W; ++x) {
+      const float v = m[x];
+      if (v == 0.0f) continue;
+      const uint8_t code = codes[x];
+      const bool keep = code == 1 ? isMax(v, m[x - 1], m[x + 1], code)
+                                  : isMax(v, up[x + kShift[code]], dn[x - kShift[code]], code);
+      if (!keep) continue;
+      codes[x] = 0x80;
+      if (v > p.high) st.push(r, x);
+    }
+  };
+  rr.prime();
+  compute(0);
+  for (int64_t r = 1; r < H; ++r) {
+    compute(r);
+    suppress(r - 1);
+  }
+  memset(magRow(H) - 1, 0, static_cast<size_t>(4 * (W + 2)));
+  suppress(H - 1);
+  if (st.count == 0) return;
+  hysteresis(st, edges, edgesStep, W, H, [&](int64_t r, int64_t c) { return (mapRow(r)[c] & 0x80) != 0; });
+}
+
+inline float negated(float v) {
+  return __builtin_bit_cast(float, __builtin_bit_cast(uint32_t, v) ^ 0x80000000u);
+}
+
+void smallPath(const Source& s, const Params& p, uint8_t* edges, int64_t edgesStep, uint8_t* buf, const Layout& l) {
+  const int64_t W = s.W, H = s.H, pitch = W + 2;
+  RowRing rr{&s, buf, W + 2 * s.h, p.c};
+  float* mag = reinterpret_cast<float*>(buf + l.sRows);
+  Stack st{reinterpret_cast<int32_t*>(buf + l.sRows + l.sMag), 0};
+  uint8_t* codes = buf + l.sRows + l.sMag + l.sStack;
+  memset(mag, 0, static_cast<size_t>(4 * pitch * (H + 2)));
+  auto M = [&](int64_t r, int64_t c) -> float& { return mag[(r + 1) * pitch + c + 1]; };
+  rr.prime();
+  for (int64_t r = 0; r < H; ++r) rowDerivs(rr, p, r, sectorAtan, &M(r, 0), codes + r * W);
+  // Neighbours per code: plus (r + shy, c + shx), minus (r - shy, c - shx).
+  static const int32_t shx[4] = {1, -1, 0, 1}, shy[4] = {0, 1, 1, 1};
+  for (int64_t r = 0; r < H; ++r)
+    for (int64_t c = 0; c < W; ++c) {
+      const uint8_t code = codes[r * W + c];
+      const int64_t ox = shx[code - 1], oy = shy[code - 1];
+      const float m = M(r, c), plus = M(r + oy, c + ox);
+      // A neighbour met earlier may hold a negated magnitude: compare with its absolute value.
+      const float minus = static_cast<float>(wyqsFabsOne(static_cast<double>(M(r - oy, c - ox))));
+      if (isMax(m, minus, plus, code)) {
+        if (m > p.high) st.push(r, c);
+      } else {
+        M(r, c) = negated(m);
+      }
+    }
+  if (st.count == 0) return;
+  // Survivors keep a magnitude above the low threshold; suppressed ones were negated.
+  hysteresis(st, edges, edgesStep, W, H, [&](int64_t r, int64_t c) { return M(r, c) > p.low; });
+}
+
+StatusCode cannyBorder(const uint8_t* src, int32_t srcStep, uint8_t* edges, int32_t edgesStep, Size2D roi,
+                       int32_t filterKind, int32_t mask, uint32_t border, uint8_t value, float low, float high,
+                       int32_t norm, uint8_t* buffer) {
+  if (mask != 33 && (filterKind == GradScharr || mask != 55)) return ErrMaskSize;
+  if (!src || !edges || !buffer) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  if (filterKind != GradSobel && filterKind != GradScharr) return ErrBadArgument;
+  if (norm != NormL1 && norm != NormL2) return ErrBadArgument;
+  if (low < 0.0f || low > high) return ErrBadArgument;
+  if (border > 255) return ErrBorder;
+  if (border != BorderAllInMem && (border & 15u) != 1 && (border & 15u) != 6) return ErrBorder;
+  const int64_t W = roi.width, H = roi.height, c = mask == 33 ? 3 : 5, h = c / 2;
+  Source s;
+  s.base = src, s.step = srcStep, s.W = W, s.H = H, s.h = h;
+  s.r0 = (border & BorderTopInMem) ? -h : 0;
+  s.r1 = (border & BorderBottomInMem) ? H - 1 + h : H - 1;
+  s.c0 = (border & BorderLeftInMem) ? -h : 0;
+  s.c1 = (border & BorderRightInMem) ? W - 1 + h : W - 1;
+  s.constant = (border & 15u) == 6;
+  s.value = value;
+  static const int32_t sobel[3] = {1, 2, 1}, scharr[3] = {3, 10, 3};
+  const Params p{static_cast<int32_t>(c), c == 5 ? nullptr : filterKind == GradScharr ? scharr : sobel, norm == NormL2,
+                 low, high};
+  for (int64_t y = 0; y < H; ++y) memset(edges + y * edgesStep, 0, static_cast<size_t>(W));
+  const Layout l = layoutOf(W, H, c);
+  uint8_t* buf = alignPtr(buffer);
+  if (H <= 3)
+    smallPath(s, p, edges, edgesStep, buf, l);
+  else
+    generalPath(s, p, edges, edgesStep, buf, l);
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace cannyborder
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE;
+
+extern "C" StatusCode WYQ_FN(wyqiCannyBorderGetSize)(Size2D roiSize, int32_t filterKind, int32_t mask, int32_t dataType,
+                                                     int32_t* pBufferSize) {
+  (void)filterKind, (void)dataType;
+  if (!pBufferSize) return ErrNullPointer;
+  if (roiSize.width < 1 || roiSize.height < 1) return ErrSize;
+  if (mask != 33 && mask != 55) return ErrMaskSize;
+  const int64_t size = cannyborder::layoutOf(roiSize.width, roiSize.height, mask == 33 ? 3 : 5).total();
+  if (size > INT32_MAX) return ErrSizeOverflow;
+  *pBufferSize = static_cast<int32_t>(size);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiCannyBorderGetSize);
+
+extern "C" StatusCode WYQ_FN(wyqiCannyBorder_8u_C1R)(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDstEdges,
+                                                     int32_t dstEdgeStep, Size2D roiSize, GradKernel filterKind,
+                                                     int32_t mask, BorderWord borderType, Wyq8u borderValue,
+                                                     Wyq32f lowThreshold, Wyq32f highThreshold, NormFlag norm,
+                                                     Wyq8u* pBuffer) {
+  return cannyborder::cannyBorder(pSrc, srcStep, pDstEdges, dstEdgeStep, roiSize, filterKind, mask,
+                                  static_cast<uint32_t>(borderType), borderValue, lowThreshold, highThreshold, norm,
+                                  pBuffer);
+}
+WYQ_CHECK_SIGNATURE(wyqiCannyBorder_8u_C1R);

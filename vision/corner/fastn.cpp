@@ -1,0 +1,345 @@
+// FAST-N corners: the segment test on a circle of n points, the score, the orientation bin, the 3x3
+// suppression over three rolling rows, and the list of corner records.
+//
+// Spec words (32-bit, from the spec start): 0 tag, 1 element type (1), 2 channels (1), 3 W, 4 H, 5 radius,
+// 6 N, 7 bins B, 8 option word, 9 unused, 10 threshold (float), 11 threshold T (truncated, saturating),
+// 12 the address of the circle table (one word on 32-bit x86, two on x86-64), then with FastOrientation the
+// n sines and n cosines of i·α (single precision) and float(B)·0.15915494. The detector takes the circle
+// from the radius, never through the stored address, so a damaged spec cannot send it elsewhere.
+#include <stdint.h>
+#include <string.h>
+
+#include "frame/export.h"
+#include "signal/math/scalar_math.h"
+#include "wyq/wyqvision.h"
+
+WYQ_NS_BEGIN
+namespace fastn {
+namespace {
+
+struct Pt {
+  int32_t dx, dy;
+};
+// First halves of the circles; point i + n/2 is point i negated.
+constexpr Pt kR1[] = {{0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+constexpr Pt kR2[] = {{0, 2}, {-1, 2}, {-2, 1}, {-2, 0}, {-2, -1}, {-1, -2}};
+constexpr Pt kR3[] = {{0, 3}, {-1, 3}, {-2, 2}, {-3, 1}, {-3, 0}, {-3, -1}, {-2, -2}, {-1, -3}};
+constexpr Pt kR5[] = {{0, 5},   {-1, 5},  {-2, 5},  {-3, 4},  {-4, 3},  {-5, 2},  {-5, 1},
+                      {-5, 0},  {-5, -1}, {-5, -2}, {-4, -3}, {-3, -4}, {-2, -5}, {-1, -5}};
+constexpr Pt kR7[] = {{0, 7},   {-1, 7},  {-2, 7},  {-3, 6},  {-4, 6},  {-5, 5},  {-6, 4},
+                      {-6, 3},  {-7, 2},  {-7, 1},  {-7, 0},  {-7, -1}, {-7, -2}, {-6, -3},
+                      {-6, -4}, {-5, -5}, {-4, -6}, {-3, -6}, {-2, -7}, {-1, -7}};
+constexpr Pt kR9[] = {{0, 9},   {-1, 9},  {-2, 9},  {-3, 9},  {-4, 8},  {-5, 8},  {-6, 7},  {-7, 6},  {-8, 5},
+                      {-8, 4},  {-9, 3},  {-9, 2},  {-9, 1},  {-9, 0},  {-9, -1}, {-9, -2}, {-9, -3}, {-8, -4},
+                      {-8, -5}, {-7, -6}, {-6, -7}, {-5, -8}, {-4, -8}, {-3, -9}, {-2, -9}, {-1, -9}};
+
+// The half circle of a radius and its point count n, or null.
+const Pt* circleOf(int32_t r, int32_t* n) {
+  switch (r) {
+    case 1: *n = 8; return kR1;
+    case 2: *n = 12; return kR2;
+    case 3: *n = 16; return kR3;
+    case 5: *n = 28; return kR5;
+    case 7: *n = 40; return kR7;
+    case 9: *n = 52; return kR9;
+    default: *n = 0; return nullptr;
+  }
+}
+inline Pt pointOf(const Pt* half, int32_t n, int32_t i) {
+  return i < n / 2 ? half[i] : Pt{-half[i - n / 2].dx, -half[i - n / 2].dy};
+}
+
+inline bool validOption(int32_t o) { return (o & FastCorner) && !(o & ~0x27) && (!(o & FastNms) || (o & FastScore)); }
+
+constexpr int kTrigWord = 12 + static_cast<int>(sizeof(void*) / 4);
+
+inline int32_t* words(uint8_t* spec) { return reinterpret_cast<int32_t*>(spec); }
+inline float wordF(const int32_t* w, int i) { return __builtin_bit_cast(float, w[i]); }
+
+// The spec inside a block, or null when the offset byte is not one Init writes.
+inline uint8_t* specOf(uint8_t* block) {
+  const uint8_t d = block[0];
+  return d >= 1 && d <= 8 ? block + d : nullptr;
+}
+
+// Checks shared by the query and the initialisation, after their own first ones.
+StatusCode checkSettings(int32_t r, int32_t N, int32_t bins, int32_t option, int32_t type, int32_t ch, int32_t* n) {
+  if (type != Elem8u) return ErrDataType;
+  if (ch != 1) return ErrChannels;
+  if (!validOption(option)) return ErrBadArgument;
+  if ((option & FastOrientation) && (bins < 1 || bins > 64)) return ErrOutOfRange;
+  if (!circleOf(r, n)) return ErrBadArgument;
+  if (N <= *n / 2 || N > *n) return ErrOutOfRange;
+  return StatusOk;
+}
+
+struct Detector {
+  const uint8_t* src;
+  int64_t step;
+  int32_t n, N, T, option, bins;
+  int32_t off[52];
+  double sinA[52], cosA[52];
+  float binScale;
+
+  // Corner byte (0 none, 64 bright, 128 dark, plus the bin) and score of pixel (x, y).
+  void test(int64_t x, int64_t y, uint8_t* cornerByte, uint8_t* scoreByte) const {
+    const uint8_t* p = src + y * step + x;
+    const int32_t c = p[0];
+    int32_t d[52];
+    for (int32_t i = 0; i < n; ++i) d[i] = int32_t(p[off[i]]) - c;
+    auto neutral = [&](int32_t i) { return d[i] <= T && d[i] >= -T; };
+    *cornerByte = 0, *scoreByte = 0;
+    if ((neutral(n / 4) && neutral(3 * n / 4)) || (neutral(0) && neutral(n / 2))) return;
+    // Longest cyclic run of bright (dark) points, counted over two turns.
+    int kind = 0;
+    for (int sign = 1; sign >= -1 && !kind; sign -= 2) {
+      int32_t run = 0;
+      for (int32_t i = 0; i < 2 * n && run < N; ++i) run = sign * d[i % n] > T ? run + 1 : 0;
+      if (run >= N) kind = sign;
+    }
+    if (!kind) return;
+    uint8_t byte = kind > 0 ? 64 : 128;
+    int32_t s[52];
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t v = kind * d[i];
+      s[i] = v > T ? v : 0;
+    }
+    int32_t best = T;
+    for (int32_t i = 0; i < n; ++i) {
+      int32_t m = 256;
+      bool all = true;
+      for (int32_t j = 0; j < N && all; ++j) {
+        const int32_t v = s[(i + j) % n];
+        if (!(v > T)) all = false;
+        m = v < m ? v : m;
+      }
+      if (all && m > best) best = m;
+    }
+    if (option & FastOrientation) {
+      float S = 0.0f, C = 0.0f;
+      for (int32_t i = 0; i < n; ++i) {
+        S = S + static_cast<float>(static_cast<double>(d[i]) * sinA[i]);
+        C = C + static_cast<float>(static_cast<double>(d[i]) * cosA[i]);
+      }
+      float th = static_cast<float>(wyqsAtan2One(static_cast<double>(C), static_cast<double>(S)));
+      if (th < 0.0f) th = static_cast<float>(static_cast<double>(th) + 6.283185307179586);
+      byte = static_cast<uint8_t>(byte + (static_cast<int32_t>(th * binScale) & 63));
+    }
+    *cornerByte = byte;
+    *scoreByte = static_cast<uint8_t>(best);
+  }
+};
+
+StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t cornerStep, uint8_t* score,
+                  int32_t scoreStep, int32_t* count, Point2D offset, Size2D roi, uint8_t* block, uint8_t* buffer) {
+  if (!src || !corner || !block || !buffer || !count) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  uint8_t* spec = specOf(block);
+  if (!spec || words(spec)[0] != TagFastN) return ErrSpecMismatch;
+  const int32_t* w = words(spec);
+  if (w[1] != Elem8u) return ErrDataType;
+  if (w[2] != 1) return ErrChannels;
+  const int64_t W = w[3], H = w[4];
+  if (W < 1 || H < 1) return ErrSize;
+  const int32_t option = w[8], bins = w[7];
+  if (!validOption(option)) return ErrBadArgument;
+  if ((option & FastOrientation) && (bins < 1 || bins > 64)) return ErrOutOfRange;
+  if ((option & FastScore) && !score) return ErrNullPointer;
+  int32_t n = 0;
+  const Pt* half = circleOf(w[5], &n);
+  if (!half) return ErrBadArgument;
+  const int32_t N = w[6];
+  if (N <= n / 2 || N > n) return ErrOutOfRange;
+
+  // The region, clipped to the source.
+  int64_t ox = offset.x, oy = offset.y, rw = roi.width, rh = roi.height;
+  StatusCode status = StatusOk;
+  if (ox >= W || oy >= H) return WarnCropped;
+  if (ox < 0) {
+    rw += ox, ox = 0, status = WarnCropped;
+    if (rw < 1) return WarnCropped;
+  }
+  if (oy < 0) {
+    rh += oy, oy = 0, status = WarnCropped;
+    if (rh < 1) return WarnCropped;
+  }
+  if (ox + rw > W) rw = W - ox, status = WarnCropped;
+  if (oy + rh > H) rh = H - oy, status = WarnCropped;
+  const bool withScore = (option & FastScore) != 0, nms = (option & FastNms) != 0;
+  for (int64_t y = 0; y < rh; ++y) {
+    memset(corner + y * cornerStep, 0, static_cast<size_t>(rw));
+    if (withScore) memset(score + y * scoreStep, 0, static_cast<size_t>(rw));
+  }
+
+  Detector det;
+  det.src = src, det.step = srcStep, det.n = n, det.N = N, det.T = w[11], det.option = option, det.bins = bins;
+  const float alpha = 6.2831855f / static_cast<float>(n);
+  for (int32_t i = 0; i < n; ++i) {
+    const Pt q = pointOf(half, n, i);
+    det.off[i] = srcStep * q.dy + q.dx;
+    const double a = static_cast<double>(static_cast<float>(i) * alpha);
+    det.sinA[i] = wyqsSinOne(a);
+    det.cosA[i] = wyqsCosOne(a);
+  }
+  det.binScale = static_cast<float>(bins) * 0.15915494f;
+  const int64_t r = w[5];
+  auto testable = [&](int64_t x, int64_t y) { return x >= r && x < W - r && y >= r && y < H - r; };
+
+  int32_t corners = 0;
+  if (!nms) {
+    for (int64_t y = oy; y < oy + rh; ++y)
+      for (int64_t x = ox; x < ox + rw; ++x) {
+        if (!testable(x, y)) continue;
+        uint8_t cb, sb;
+        det.test(x, y, &cb, &sb);
+        if (!cb) continue;
+        corner[(y - oy) * cornerStep + (x - ox)] = cb;
+        if (withScore) score[(y - oy) * scoreStep + (x - ox)] = sb;
+        ++corners;
+      }
+  } else {
+    // Three rows of corner bytes and scores over columns ox - 1 .. ox + rw, for rows y - 1, y, y + 1.
+    const int64_t span = rw + 2;
+    uint8_t* cb[3] = {buffer, buffer + span, buffer + 2 * span};
+    uint8_t* sb[3] = {buffer + 3 * span, buffer + 4 * span, buffer + 5 * span};
+    memset(buffer, 0, static_cast<size_t>(6 * span));
+    auto compute = [&](int64_t y, int slot) {
+      for (int64_t j = 0; j < span; ++j) {
+        const int64_t x = ox - 1 + j;
+        cb[slot][j] = sb[slot][j] = 0;
+        if (testable(x, y)) det.test(x, y, &cb[slot][j], &sb[slot][j]);
+      }
+    };
+    compute(oy - 1, 0);
+    compute(oy, 1);
+    for (int64_t y = oy; y < oy + rh; ++y) {
+      const int up = static_cast<int>((y - oy) % 3), mid = (up + 1) % 3, dn = (up + 2) % 3;
+      compute(y + 1, dn);
+      for (int64_t j = 1; j <= rw; ++j) {
+        if (!cb[mid][j]) continue;
+        const uint8_t v = sb[mid][j];
+        bool keep = true;
+        for (int k = 0; k < 3 && keep; ++k) {
+          const uint8_t* s = sb[k == 0 ? up : k == 1 ? mid : dn];
+          for (int64_t dj = -1; dj <= 1; ++dj)
+            if (!(k == 1 && dj == 0) && s[j + dj] > v) keep = false;
+        }
+        if (!keep) continue;
+        corner[(y - oy) * cornerStep + (j - 1)] = cb[mid][j];
+        score[(y - oy) * scoreStep + (j - 1)] = v;
+        ++corners;
+      }
+    }
+  }
+  *count = corners;
+  return status;
+}
+
+}  // namespace
+}  // namespace fastn
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE;
+using namespace wyq::WYQ_CODE::fastn;
+
+extern "C" StatusCode WYQ_FN(wyqiFastNGetSize)(Size2D srcSize, int32_t circleRadius, int32_t N, int32_t orientationBins,
+                                               int32_t option, ElemType dataType, int32_t nChannel, int32_t* pSpecSize) {
+  if (!pSpecSize) return ErrNullPointer;
+  if (srcSize.width < 1 || srcSize.height < 1) return ErrSize;
+  int32_t n = 0;
+  const StatusCode st = checkSettings(circleRadius, N, orientationBins, option, dataType, nChannel, &n);
+  if (st != StatusOk) return st;
+  // The words up to the scale word, and up to 8 bytes ahead of the spec for its alignment.
+  *pSpecSize = 4 * (kTrigWord + 2 * n + 1) + 8;
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiFastNGetSize);
+
+extern "C" StatusCode WYQ_FN(wyqiFastNInit)(Size2D srcSize, int32_t circleRadius, int32_t N, int32_t orientationBins,
+                                            int32_t option, Wyq32f threshold, ElemType dataType, int32_t nChannel,
+                                            Wyq8u* pSpec) {
+  if (!pSpec) return ErrNullPointer;
+  if (srcSize.width < 1 || srcSize.height < 1) return ErrSize;
+  if (!(threshold >= 0.0f)) return ErrThreshold;  // negative or NaN
+  int32_t n = 0;
+  const StatusCode st = checkSettings(circleRadius, N, orientationBins, option, dataType, nChannel, &n);
+  if (st != StatusOk) return st;
+  const uint8_t d = static_cast<uint8_t>(8 - reinterpret_cast<uintptr_t>(pSpec) % 8);
+  pSpec[0] = d;
+  uint8_t* spec = pSpec + d;
+  int32_t* w = words(spec);
+  w[0] = TagFastN, w[1] = Elem8u, w[2] = 1, w[3] = srcSize.width, w[4] = srcSize.height;
+  w[5] = circleRadius, w[6] = N, w[7] = orientationBins, w[8] = option;
+  w[10] = __builtin_bit_cast(int32_t, threshold);
+  w[11] = threshold >= 2147483648.0f ? INT32_MAX : static_cast<int32_t>(threshold);
+  const void* table = circleOf(circleRadius, &n);
+  memcpy(spec + 48, &table, sizeof table);
+  if (option & FastOrientation) {
+    const float alpha = 6.2831855f / static_cast<float>(n);
+    for (int32_t i = 0; i < n; ++i) {
+      const double a = static_cast<double>(static_cast<float>(i) * alpha);
+      w[kTrigWord + i] = __builtin_bit_cast(int32_t, static_cast<float>(wyqsSinOne(a)));
+      w[kTrigWord + n + i] = __builtin_bit_cast(int32_t, static_cast<float>(wyqsCosOne(a)));
+    }
+    w[kTrigWord + 2 * n] = __builtin_bit_cast(int32_t, static_cast<float>(orientationBins) * 0.15915494f);
+  }
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiFastNInit);
+
+extern "C" StatusCode WYQ_FN(wyqiFastNGetBufferSize)(const Wyq8u* pSpec, Size2D dstRoiSize, int32_t* pBufSize) {
+  if (!pSpec || !pBufSize) return ErrNullPointer;
+  if (dstRoiSize.width < 1 || dstRoiSize.height < 1) return ErrSize;
+  const int64_t size = 6 * int64_t(dstRoiSize.width) + 636;
+  if (size > INT32_MAX) return ErrSizeOverflow;
+  *pBufSize = static_cast<int32_t>(size);
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiFastNGetBufferSize);
+
+extern "C" StatusCode WYQ_FN(wyqiFastN_8u_C1R)(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDstCorner, int32_t dstCornerStep,
+                                               Wyq8u* pDstScore, int32_t dstScoreStep, int32_t* pNumCorner,
+                                               Point2D srcRoiOffset, Size2D dstRoiSize, Wyq8u* pSpec, Wyq8u* pBuffer) {
+  return detect(pSrc, srcStep, pDstCorner, dstCornerStep, pDstScore, dstScoreStep, pNumCorner, srcRoiOffset, dstRoiSize,
+                pSpec, pBuffer);
+}
+WYQ_CHECK_SIGNATURE(wyqiFastN_8u_C1R);
+
+extern "C" StatusCode WYQ_FN(wyqiFastN2DToVec_8u)(const Wyq8u* pSrcCorner, int32_t srcCornerStep, const Wyq8u* pSrcScore,
+                                                  int32_t srcScoreStep, CornerFastN* pDst, Size2D srcRoiSize, int32_t maxLen,
+                                                  int32_t* pNumCorners, Wyq8u* pSpec) {
+  if (!pSrcCorner || !pDst || !pNumCorners || !pSpec) return ErrNullPointer;
+  if (srcRoiSize.width < 1 || srcRoiSize.height < 1 || maxLen < 0) return ErrSize;
+  uint8_t* spec = specOf(pSpec);
+  if (!spec || words(spec)[0] != TagFastN) return ErrSpecMismatch;
+  const int32_t* w = words(spec);
+  if (w[1] != Elem8u) return ErrDataType;
+  if (w[2] != 1) return ErrChannels;
+  const int32_t option = w[8], bins = w[7];
+  if (!validOption(option)) return ErrBadArgument;
+  if ((option & FastOrientation) && (bins < 1 || bins > 64)) return ErrOutOfRange;
+  if ((option & FastScore) && !pSrcScore) return ErrNullPointer;
+  const bool orient = (option & FastOrientation) != 0, scored = (option & FastScore) != 0;
+  const float degPerBin = orient ? 360.0f / static_cast<float>(bins) : 0.0f;
+  int32_t count = 0;
+  for (int64_t y = 0; y < srcRoiSize.height; ++y) {
+    const uint8_t* row = pSrcCorner + y * srcCornerStep;
+    for (int64_t x = 0; x < srcRoiSize.width; ++x) {
+      const uint8_t b = row[x];
+      if (!b) continue;
+      if (count < maxLen) {
+        CornerFastN& c = pDst[count];
+        c.x = static_cast<int32_t>(x);
+        c.y = static_cast<int32_t>(y);
+        c.cornerType = b >> 7;
+        c.orientation = orient ? (b & 63) : -1;
+        c.angle = orient ? static_cast<float>(b & 63) * degPerBin : -1.0f;
+        c.score = scored ? static_cast<float>(pSrcScore[y * srcScoreStep + x]) : -1.0f;
+      }
+      ++count;
+    }
+  }
+  *pNumCorners = count;
+  return StatusOk;
+}
+WYQ_CHECK_SIGNATURE(wyqiFastN2DToVec_8u);
