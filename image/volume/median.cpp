@@ -11,6 +11,58 @@ namespace volume {
 namespace {
 
 template <class T>
+constexpr bool kIntegral = static_cast<T>(1) / static_cast<T>(2) == 0;
+
+// The k-th smallest of a[0..n) (no NaN among them), moving elements within a: Hoare's selection with a
+// middle pivot, which needs no more than the window itself.
+template <class T>
+T selectKth(T* a, intptr_t n, intptr_t k) {
+  intptr_t lo = 0, hi = n - 1;
+  while (lo < hi) {
+    const T pivot = a[lo + (hi - lo) / 2];
+    intptr_t i = lo, j = hi;
+    while (i <= j) {
+      while (a[i] < pivot) ++i;
+      while (pivot < a[j]) --j;
+      if (i <= j) {
+        const T t = a[i];
+        a[i] = a[j];
+        a[j] = t;
+        ++i;
+        --j;
+      }
+    }
+    if (k <= j) hi = j;
+    else if (k >= i) lo = i;
+    else break;
+  }
+  return a[k];
+}
+
+// The exchange passes of the definition over a[0..n): a strictly greater element moves forward, so equal
+// elements keep their window order, and a NaN, never swapped, holds its place and splits the sort.
+template <class T>
+void exchangeSort(T* a, intptr_t n) {
+  for (intptr_t q = 0; q + 1 < n; ++q) {
+    bool swapped = false;  // a pass without a swap ends the sort: later passes would find nothing either
+    for (intptr_t j = 0; j + 1 < n - q; ++j) {
+      if (a[j] > a[j + 1]) {
+        const T t = a[j];
+        a[j] = a[j + 1];
+        a[j + 1] = t;
+        swapped = true;
+      }
+    }
+    if (!swapped) break;
+  }
+}
+
+// Each window is gathered plane by plane, row by row into the sort area. A window with a NaN is sorted by
+// the exchange passes; any other takes the selection, which finds the value those passes leave in the
+// middle. Only signed zeros are equal without being the same: for a zero middle the passes leave the
+// (n/2 - below)-th zero of the window there (`below` the elements less than zero), read again from the
+// source in window order.
+template <class T>
 void sortKernel(const uint8_t* win, intptr_t sps, intptr_t ss, uint8_t* dst, intptr_t dps, intptr_t ds, intptr_t w,
                 intptr_t h, intptr_t d, const void* specBlock, uint8_t* scratch) {
   const MedianSpecHeader hd = loadSpec<MedianSpecHeader>(specBlock);
@@ -20,27 +72,37 @@ void sortKernel(const uint8_t* win, intptr_t sps, intptr_t ss, uint8_t* dst, int
     for (intptr_t y = 0; y < h; ++y) {
       T* out = reinterpret_cast<T*>(at(dst, dps, ds, 0, y, z, sizeof(T)));
       for (intptr_t x = 0; x < w; ++x) {
+        auto row = [&](intptr_t l, intptr_t j) {
+          return reinterpret_cast<const T*>(at(win, sps, ss, x, y + j, z + l, sizeof(T)));
+        };
         T* p = a;
+        bool nan = false;
         for (intptr_t l = 0; l < md; ++l)
           for (intptr_t j = 0; j < mh; ++j) {
-            const T* s = reinterpret_cast<const T*>(at(win, sps, ss, x, y + j, z + l, sizeof(T)));
-            for (intptr_t i = 0; i < mw; ++i) *p++ = s[i];
-          }
-        // Pass q leaves the q + 1 largest at the top; a pass without a swap ends the sort (later passes
-        // would find nothing either).
-        for (intptr_t q = 0; q + 1 < n; ++q) {
-          bool swapped = false;
-          for (intptr_t j = 0; j + 1 < n - q; ++j) {
-            if (a[j] > a[j + 1]) {
-              const T t = a[j];
-              a[j] = a[j + 1];
-              a[j + 1] = t;
-              swapped = true;
+            const T* s = row(l, j);
+            for (intptr_t i = 0; i < mw; ++i) {
+              nan = nan || !(s[i] == s[i]);
+              *p++ = s[i];
             }
           }
-          if (!swapped) break;
+        if (nan) {
+          exchangeSort(a, n);
+          out[x] = a[n / 2];
+          continue;
         }
-        out[x] = a[n / 2];
+        T m = selectKth(a, n, n / 2);
+        if (!kIntegral<T> && m == 0) {
+          intptr_t below = 0;
+          for (intptr_t l = 0; l < md; ++l)
+            for (intptr_t j = 0; j < mh; ++j)
+              for (intptr_t i = 0; i < mw; ++i) below += row(l, j)[i] < 0;
+          intptr_t k = n / 2 - below;
+          for (intptr_t l = 0; l < md && k >= 0; ++l)
+            for (intptr_t j = 0; j < mh && k >= 0; ++j)
+              for (intptr_t i = 0; i < mw && k >= 0; ++i)
+                if (row(l, j)[i] == 0 && k-- == 0) m = row(l, j)[i];
+        }
+        out[x] = m;
       }
     }
   }

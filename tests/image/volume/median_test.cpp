@@ -42,15 +42,21 @@ struct Dims {
   int w, h, d;
 };
 
-// The middle of the window: nth_element when no NaN is in it, else the exchange passes of the definition.
+// The middle of the window: nth_element when no NaN or zero is in it; else the exchange passes of the
+// definition, which keep equal elements in window order (a stable sort where no NaN is in the way), so
+// that a zero middle has the sign of the right zero.
 template <class T>
 T medianOf(std::vector<T> v) {
   const size_t n = v.size();
-  bool nan = false;
+  bool nan = false, zero = false;
   if constexpr (!std::is_integral_v<T>)
-    for (T x : v) nan = nan || std::isnan(x);
-  if (!nan) {
+    for (T x : v) nan = nan || std::isnan(x), zero = zero || x == 0;
+  if (!nan && !zero) {
     std::nth_element(v.begin(), v.begin() + n / 2, v.end());
+    return v[n / 2];
+  }
+  if (!nan) {
+    std::stable_sort(v.begin(), v.end());
     return v[n / 2];
   }
   for (size_t p = 0; p + 1 < n; ++p)
@@ -60,7 +66,8 @@ T medianOf(std::vector<T> v) {
 }
 
 template <class T>
-::testing::AssertionResult runCase(Dims mask, Dims r, int32_t border, uint64_t seed, double nanRate) {
+::testing::AssertionResult runCase(Dims mask, Dims r, int32_t border, uint64_t seed, double nanRate,
+                                   bool signedZeros = false) {
   const int m = 2;  // readable margin around the region
   const int64_t ss = (r.w + 2 * m) * int64_t(sizeof(T)), sps = ss * (r.h + 2 * m);
   GuardPageBlock srcBlock(static_cast<size_t>(sps * (r.d + 2 * m)), Guard::After);
@@ -69,7 +76,9 @@ template <class T>
   Rng rng(seed);
   for (size_t i = 0; i < count; ++i) {
     if constexpr (std::is_integral_v<T>) all[i] = static_cast<T>(rng.below(sizeof(T) == 1 ? 7 : 1000) * 37);
-    else all[i] = rng.unit() < nanRate ? std::numeric_limits<T>::quiet_NaN() : static_cast<T>(rng.below(50)) - 20;
+    else if (rng.unit() < nanRate) all[i] = std::numeric_limits<T>::quiet_NaN();
+    else if (signedZeros) all[i] = rng.below(2) ? T(-0.0) : static_cast<T>(static_cast<int>(rng.below(5)) - 2);
+    else all[i] = static_cast<T>(rng.below(50)) - 20;
   }
   auto at = [&](int x, int y, int z) {
     return *reinterpret_cast<const T*>(srcBlock.data() + (z + m) * sps + (y + m) * ss + (x + m) * int64_t(sizeof(T)));
@@ -130,13 +139,13 @@ const Dims kRegions[] = {{1, 1, 1}, {2, 2, 2}, {6, 5, 4}, {9, 3, 7}};
 const int32_t kBorders[] = {BorderRepl, BorderConst, BorderConst | 0x10 | 0x80 | 0x2000, BorderAllInMem3D};
 
 template <class T>
-void sweep(double nanRate) {
+void sweep(double nanRate, bool signedZeros = false) {
   uint64_t seed = 3;
   for (const Dims& k : kMasks)
     for (const Dims& r : kRegions)
       for (int32_t b : kBorders) {
         ++seed;
-        EXPECT_TRUE(runCase<T>(k, r, b, seed, nanRate))
+        EXPECT_TRUE(runCase<T>(k, r, b, seed, nanRate, signedZeros))
             << "mask " << k.w << "x" << k.h << "x" << k.d << " region " << r.w << "x" << r.h << "x" << r.d
             << " border 0x" << std::hex << b;
       }
@@ -153,6 +162,12 @@ TEST(VolumeMedian, FloatTypesWithAndWithoutNaN) {
   sweep<Wyq64f>(0);
   sweep<Wyq32f>(0.1);
   sweep<Wyq64f>(0.1);
+}
+
+// Windows of small values, many of them zeros of either sign: the middle zero keeps its sign.
+TEST(VolumeMedian, SignedZeros) {
+  sweep<Wyq32f>(0, true);
+  sweep<Wyq64f>(0.05, true);
 }
 
 // The 8u histogram over long rows of many distinct values moves its median up and down by many steps.
