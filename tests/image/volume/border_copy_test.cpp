@@ -57,7 +57,7 @@ const std::vector<Family>& families() {
 }
 
 struct Geometry {
-  int64_t sw, sh, sd, dw, dh, dd, top, left, front;
+  intptr_t sw, sh, sd, dw, dh, dd, top, left, front;
 };
 
 // The Part's list and a few shapes around it.

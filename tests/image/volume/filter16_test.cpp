@@ -28,7 +28,7 @@ int16_t exactQuotient(int64_t s, int64_t d) {
     r += d;
   }
   // s / d = q + r / d with 0 <= r / d < 1.
-  const __int128 twice = static_cast<__int128>(r) * 2, ad = d;
+  const int64_t twice = r * 2, ad = d;  // |r| < |d| <= 2^31
   const bool up = d > 0 ? (twice > ad || (twice == ad && (q & 1))) : (twice < ad || (twice == ad && (q & 1)));
   if (up) ++q;
   return static_cast<int16_t>(q > 32767 ? 32767 : q < -32768 ? -32768 : q);
