@@ -9,6 +9,8 @@
 //   float taps: 32f and 8u single-precision products and sums; 16s and 16u single-precision products
 //               each added to a double sum; integers rounded half to even and saturated;
 //   double taps (64f): double products and sums.
+#include <type_traits>
+
 #include "image/volume/volume.h"
 
 WYQ_NS_BEGIN
@@ -27,7 +29,8 @@ struct IntRule {
   using Tap = int16_t;
   using Acc = int64_t;
   static constexpr Taps kTaps = Taps::Int16;
-  static Acc product(Tap t, T v) { return static_cast<Acc>(t) * static_cast<Acc>(v); }
+  // |tap| <= 32768 and |v| <= 65535: the product fits 32 bits.
+  static int32_t product(Tap t, T v) { return static_cast<int32_t>(t) * static_cast<int32_t>(v); }
 };
 template <>
 struct Rule<uint8_t, 0> : IntRule<uint8_t> {
@@ -95,16 +98,11 @@ struct Rule<double, 7> {
 // adds the products tap by tap, which is the per-output order above.
 constexpr intptr_t kRun = 128;
 
-template <class T, int Kind>
-void filterKernel(const uint8_t* win, intptr_t sps, intptr_t ss, uint8_t* dst, intptr_t dps, intptr_t ds,
-                  intptr_t w, intptr_t h, intptr_t d, const void* specBlock, uint8_t*) {
+template <class T, int Kind, class Acc>
+void filterBody(const uint8_t* win, intptr_t sps, intptr_t ss, uint8_t* dst, intptr_t dps, intptr_t ds,
+                intptr_t w, intptr_t h, intptr_t d, const FilterSpecHeader& hd, const void* taps) {
   using R = Rule<T, Kind>;
   using Tap = typename R::Tap;
-  using Acc = typename R::Acc;
-  const FilterSpecHeader hd = loadSpec<FilterSpecHeader>(specBlock);
-  const void* taps = R::kTaps == Taps::Int16 ? static_cast<const void*>(hd.taps16s)
-                     : R::kTaps == Taps::Float ? static_cast<const void*>(hd.taps32f)
-                                               : static_cast<const void*>(hd.taps64f);
   const intptr_t kw = hd.kernelWidth, kh = hd.kernelHeight, kd = hd.kernelDepth;
   Acc acc[kRun];
   for (intptr_t z = 0; z < d; ++z) {
@@ -120,13 +118,38 @@ void filterKernel(const uint8_t* win, intptr_t sps, intptr_t ss, uint8_t* dst, i
             for (intptr_t kx = 0; kx < kw; ++kx, ++t) {
               const Tap tap = loadAt<Tap>(taps, t);
               const T* s = row + kx;
-              for (intptr_t c = 0; c < n; ++c) acc[c] += R::product(tap, s[c]);
+              for (intptr_t c = 0; c < n; ++c) acc[c] += static_cast<Acc>(R::product(tap, s[c]));
             }
           }
         }
         for (intptr_t c = 0; c < n; ++c) out[x0 + c] = R::store(acc[c], hd);
       }
     }
+  }
+}
+
+template <class T, int Kind>
+void filterKernel(const uint8_t* win, intptr_t sps, intptr_t ss, uint8_t* dst, intptr_t dps, intptr_t ds,
+                  intptr_t w, intptr_t h, intptr_t d, const void* specBlock, uint8_t*) {
+  using R = Rule<T, Kind>;
+  const FilterSpecHeader hd = loadSpec<FilterSpecHeader>(specBlock);
+  if constexpr (R::kTaps == Taps::Int16) {
+    // Exact either way: 32-bit sums where the taps' magnitudes times the largest sample magnitude stay
+    // below 2^31 (every partial sum is bounded by that), 64-bit sums otherwise.
+    const uint64_t n = static_cast<uint64_t>(hd.kernelWidth) * static_cast<uint64_t>(hd.kernelHeight) *
+                       static_cast<uint64_t>(hd.kernelDepth);
+    const uint64_t largest = sizeof(T) == 1 ? 255 : std::is_signed_v<T> ? 32768 : 65535;
+    uint64_t magnitude = 0;
+    for (uint64_t i = 0; i < n && magnitude <= 0x7FFFFFFF; ++i) {
+      const int32_t t = loadAt<int16_t>(hd.taps16s, static_cast<intptr_t>(i));
+      magnitude += static_cast<uint64_t>(t < 0 ? -t : t) * largest;
+    }
+    if (magnitude <= 0x7FFFFFFF) filterBody<T, Kind, int32_t>(win, sps, ss, dst, dps, ds, w, h, d, hd, hd.taps16s);
+    else filterBody<T, Kind, int64_t>(win, sps, ss, dst, dps, ds, w, h, d, hd, hd.taps16s);
+  } else if constexpr (R::kTaps == Taps::Float) {
+    filterBody<T, Kind, typename R::Acc>(win, sps, ss, dst, dps, ds, w, h, d, hd, hd.taps32f);
+  } else {
+    filterBody<T, Kind, typename R::Acc>(win, sps, ss, dst, dps, ds, w, h, d, hd, hd.taps64f);
   }
 }
 

@@ -39,6 +39,23 @@ T selectKth(T* a, intptr_t n, intptr_t k) {
   return a[k];
 }
 
+// Small windows without NaN: the element of stable rank n/2, its rank the elements below it plus the equal
+// ones before it in window order, which is where the exchange passes leave it (signed zeros included).
+// Branch-free counts the compiler vectorises; the quadratic count pays off below about 64 elements.
+constexpr intptr_t kRankedWindow = 64;
+template <class T>
+T rankedMiddle(const T* a, intptr_t n) {
+  const intptr_t k = n / 2;
+  for (intptr_t i = 0; i < n; ++i) {
+    const T v = a[i];
+    intptr_t r = 0;
+    for (intptr_t j = 0; j < i; ++j) r += a[j] <= v;
+    for (intptr_t j = i + 1; j < n; ++j) r += a[j] < v;
+    if (r == k) return v;
+  }
+  return a[k];  // not reached: the stable ranks are 0 ... n - 1
+}
+
 // The exchange passes of the definition over a[0..n): a strictly greater element moves forward, so equal
 // elements keep their window order, and a NaN, never swapped, holds its place and splits the sort.
 template <class T>
@@ -88,6 +105,10 @@ void sortKernel(const uint8_t* win, intptr_t sps, intptr_t ss, uint8_t* dst, int
         if (nan) {
           exchangeSort(a, n);
           out[x] = a[n / 2];
+          continue;
+        }
+        if (n <= kRankedWindow) {
+          out[x] = rankedMiddle(a, n);
           continue;
         }
         T m = selectKth(a, n, n / 2);

@@ -63,12 +63,14 @@ struct Kernel {
   int32_t divisor = 1;
 };
 
-Kernel randomKernel(Shape k, uint64_t seed) {
+// Small int16 taps keep the sums inside 32 bits; wide ones (the whole int16 range) need 64.
+Kernel randomKernel(Shape k, uint64_t seed, bool wide = false) {
   Kernel r{k, {}, {}, {}, 1};
   Rng rng(seed);
   const size_t n = static_cast<size_t>(k.kw) * k.kh * k.kd;
   for (size_t i = 0; i < n; ++i) {
-    r.i16.push_back(static_cast<Wyq16s>(static_cast<int>(rng.below(9)) - 3));
+    r.i16.push_back(static_cast<Wyq16s>(wide ? static_cast<int>(rng.below(65536)) - 32768
+                                              : static_cast<int>(rng.below(9)) - 3));
     r.f32.push_back(static_cast<float>(rng.unit() * 2 - 0.9));
     r.f64.push_back(rng.unit() * 2 - 0.9);
   }
@@ -254,6 +256,17 @@ TEST(VolumeFilterBorder, Int16TapsEachIntegerType) {
   sweep<Wyq8u>(TapKind::Int16);
   sweep<Wyq16s>(TapKind::Int16);
   sweep<Wyq16u>(TapKind::Int16);
+}
+
+TEST(VolumeFilterBorder, Int16TapsBeyond32BitSums) {
+  uint64_t seed = 900;
+  for (const Shape& k : {Shape{3, 3, 3}, Shape{5, 3, 1}, Shape{1, 1, 1}})
+    for (int32_t b : {BorderRepl, BorderConst}) {
+      const Kernel kn = randomKernel(k, ++seed, true);
+      EXPECT_TRUE(runCase<Wyq8u>(kn, TapKind::Int16, {7, 5, 6}, b, seed, false));
+      EXPECT_TRUE(runCase<Wyq16s>(kn, TapKind::Int16, {7, 5, 6}, b, seed, true));
+      EXPECT_TRUE(runCase<Wyq16u>(kn, TapKind::Int16, {7, 5, 6}, b, seed, false));
+    }
 }
 
 TEST(VolumeFilterBorder, FloatTapsEachType) {

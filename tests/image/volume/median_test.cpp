@@ -170,6 +170,20 @@ TEST(VolumeMedian, SignedZeros) {
   sweep<Wyq64f>(0.05, true);
 }
 
+// Masks of more than 64 elements (5x5x3, 7x3x5) take the selection path of the larger windows.
+TEST(VolumeMedian, LargeMasks) {
+  uint64_t seed = 70;
+  for (Dims k : {Dims{5, 5, 3}, Dims{7, 3, 5}})
+    for (int32_t b : {int32_t{BorderRepl}, BorderConst | 0x40 | 0x1000}) {
+      ++seed;
+      EXPECT_TRUE(runCase<Wyq16u>(k, {6, 5, 4}, b, seed, 0));
+      EXPECT_TRUE(runCase<Wyq16s>(k, {6, 5, 4}, b, seed, 0));
+      EXPECT_TRUE(runCase<Wyq32f>(k, {6, 5, 4}, b, seed, 0, true));
+      EXPECT_TRUE(runCase<Wyq64f>(k, {6, 5, 4}, b, seed, 0.02, true));
+      EXPECT_TRUE(runCase<Wyq8u>(k, {6, 5, 4}, b, seed, 0));
+    }
+}
+
 // The 8u histogram over long rows of many distinct values moves its median up and down by many steps.
 TEST(VolumeMedian, HistogramLongRows) {
   for (int32_t b : {BorderRepl, BorderConst})
