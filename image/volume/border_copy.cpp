@@ -46,7 +46,7 @@ void replicatePlane(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t
     uint8_t* d = rowAt(dst, dstStep, static_cast<intptr_t>(j));
     const W first = word<E>(s), last = word<E>(s + (g.srcW - 1) * E);
     for (uint64_t i = 0; i < g.left; ++i) __builtin_memcpy(d + i * E, &first, E);
-    __builtin_memcpy(d + g.left * E, s, g.srcW * E);
+    __builtin_memmove(d + g.left * E, s, g.srcW * E);  // a source plane may share the destination's bytes
     uint8_t* t = d + (g.left + g.srcW) * E;
     for (uint64_t i = 0; i < right; ++i) __builtin_memcpy(t + i * E, &last, E);
   }

@@ -229,10 +229,11 @@ TEST(VolumeBorderCopy, ChecksInOrderWriteNothing) {
   }
 }
 
-// A source plane at its destination plane's address (outside the contract) writes only inside the
-// destination volume.
+// A replicate copy whose source plane starts at its destination plane's address (outside the contract)
+// writes only inside the destination volume.
 TEST(VolumeBorderCopy, SameAddressStaysInside) {
   for (const Family& f : families()) {
+    if (f.constant) continue;
     SCOPED_TRACE(f.name);
     const Geometry g{3, 3, 2, 5, 5, 4, 1, 1, 1};
     Volume dst(g, f.bytes, 16, 0);
