@@ -4030,6 +4030,54 @@ StatusCode wyqiRemap_64f_C3R(const Wyq64f* pSrc, Size2D srcSize, int32_t srcStep
 StatusCode wyqiRemap_64f_C4R(const Wyq64f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq64f* pxMap, int32_t xMapStep, const Wyq64f* pyMap, int32_t yMapStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
 StatusCode wyqiRemap_64f_AC4R(const Wyq64f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq64f* pxMap, int32_t xMapStep, const Wyq64f* pyMap, int32_t yMapStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
 
+/* --- volumes: border copies, filter with border, median, 16-bit convolution --- */
+/* Element (x, y, z) lies z plane steps, y row steps and x elements past the pointer; steps are bytes. The
+   _L forms take pointer-width steps, sizes and extents. A filter or median spec lives in a caller block of
+   the size its query reports and holds its own addresses: it must not be moved or copied. */
+typedef struct VolumeFilterSpec VolumeFilterSpec;
+typedef struct VolumeMedianSpec VolumeMedianSpec;
+StatusCode wyqrCopyConstBorder_8u_C1V_L(const Wyq8u* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Size3D_L srcVolume, Wyq8u* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, intptr_t topBorderHeight, intptr_t leftBorderWidth, intptr_t frontBorderDepth, const Wyq8u* pValue);
+StatusCode wyqrCopyConstBorder_16s_C1V_L(const Wyq16s* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Size3D_L srcVolume, Wyq16s* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, intptr_t topBorderHeight, intptr_t leftBorderWidth, intptr_t frontBorderDepth, const Wyq16s* pValue);
+StatusCode wyqrCopyConstBorder_16u_C1V_L(const Wyq16u* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Size3D_L srcVolume, Wyq16u* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, intptr_t topBorderHeight, intptr_t leftBorderWidth, intptr_t frontBorderDepth, const Wyq16u* pValue);
+StatusCode wyqrCopyConstBorder_32f_C1V_L(const Wyq32f* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Size3D_L srcVolume, Wyq32f* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, intptr_t topBorderHeight, intptr_t leftBorderWidth, intptr_t frontBorderDepth, const Wyq32f* pValue);
+StatusCode wyqrCopyConstBorder_64f_C1V_L(const Wyq64f* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Size3D_L srcVolume, Wyq64f* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, intptr_t topBorderHeight, intptr_t leftBorderWidth, intptr_t frontBorderDepth, const Wyq64f* pValue);
+StatusCode wyqrCopyReplicateBorder_8u_C1V_L(const Wyq8u* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Size3D_L srcVolume, Wyq8u* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, intptr_t topBorderHeight, intptr_t leftBorderWidth, intptr_t frontBorderDepth);
+StatusCode wyqrCopyReplicateBorder_16s_C1V_L(const Wyq16s* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Size3D_L srcVolume, Wyq16s* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, intptr_t topBorderHeight, intptr_t leftBorderWidth, intptr_t frontBorderDepth);
+StatusCode wyqrCopyReplicateBorder_16u_C1V_L(const Wyq16u* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Size3D_L srcVolume, Wyq16u* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, intptr_t topBorderHeight, intptr_t leftBorderWidth, intptr_t frontBorderDepth);
+StatusCode wyqrCopyReplicateBorder_32f_C1V_L(const Wyq32f* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Size3D_L srcVolume, Wyq32f* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, intptr_t topBorderHeight, intptr_t leftBorderWidth, intptr_t frontBorderDepth);
+StatusCode wyqrCopyReplicateBorder_64f_C1V_L(const Wyq64f* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Size3D_L srcVolume, Wyq64f* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, intptr_t topBorderHeight, intptr_t leftBorderWidth, intptr_t frontBorderDepth);
+StatusCode wyqrFilterBorderGetSize(Size3D kernelVolume, Size3D dstVolume, ElemType dataType, ElemType kernelType, int32_t nChannels, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqrFilterBorderGetSize_L(Size3D_L kernelVolume, Size3D_L dstVolume, ElemType dataType, ElemType kernelType, int32_t nChannels, intptr_t* pSpecSize, intptr_t* pBufferSize);
+StatusCode wyqrFilterBorderInit_16s(const Wyq16s* pKernel, Size3D kernelVolume, int32_t divisor, ElemType dataType, int32_t nChannels, VolumeFilterSpec* pSpec);
+StatusCode wyqrFilterBorderInit_32f(const Wyq32f* pKernel, Size3D kernelVolume, ElemType dataType, int32_t nChannels, VolumeFilterSpec* pSpec);
+StatusCode wyqrFilterBorderInit_64f(const Wyq64f* pKernel, Size3D kernelVolume, ElemType dataType, int32_t nChannels, VolumeFilterSpec* pSpec);
+StatusCode wyqrFilterBorderInit_16s_L(const Wyq16s* pKernel, Size3D_L kernelVolume, int32_t divisor, ElemType dataType, int32_t nChannels, VolumeFilterSpec* pSpec);
+StatusCode wyqrFilterBorderInit_32f_L(const Wyq32f* pKernel, Size3D_L kernelVolume, ElemType dataType, int32_t nChannels, VolumeFilterSpec* pSpec);
+StatusCode wyqrFilterBorderInit_64f_L(const Wyq64f* pKernel, Size3D_L kernelVolume, ElemType dataType, int32_t nChannels, VolumeFilterSpec* pSpec);
+StatusCode wyqrFilterBorder_8u_C1V(const Wyq8u* pSrc, int32_t srcPlaneStep, int32_t srcStep, Wyq8u* pDst, int32_t dstPlaneStep, int32_t dstStep, Size3D dstVolume, BorderWord border, const Wyq8u* pBorderValue, const VolumeFilterSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterBorder_8u_C1V_L(const Wyq8u* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Wyq8u* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, BorderWord border, const Wyq8u* pBorderValue, const VolumeFilterSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterBorder_16s_C1V(const Wyq16s* pSrc, int32_t srcPlaneStep, int32_t srcStep, Wyq16s* pDst, int32_t dstPlaneStep, int32_t dstStep, Size3D dstVolume, BorderWord border, const Wyq16s* pBorderValue, const VolumeFilterSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterBorder_16s_C1V_L(const Wyq16s* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Wyq16s* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, BorderWord border, const Wyq16s* pBorderValue, const VolumeFilterSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterBorder_16u_C1V(const Wyq16u* pSrc, int32_t srcPlaneStep, int32_t srcStep, Wyq16u* pDst, int32_t dstPlaneStep, int32_t dstStep, Size3D dstVolume, BorderWord border, const Wyq16u* pBorderValue, const VolumeFilterSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterBorder_16u_C1V_L(const Wyq16u* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Wyq16u* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, BorderWord border, const Wyq16u* pBorderValue, const VolumeFilterSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterBorder_32f_C1V(const Wyq32f* pSrc, int32_t srcPlaneStep, int32_t srcStep, Wyq32f* pDst, int32_t dstPlaneStep, int32_t dstStep, Size3D dstVolume, BorderWord border, const Wyq32f* pBorderValue, const VolumeFilterSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterBorder_32f_C1V_L(const Wyq32f* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Wyq32f* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, BorderWord border, const Wyq32f* pBorderValue, const VolumeFilterSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterBorder_64f_C1V(const Wyq64f* pSrc, int32_t srcPlaneStep, int32_t srcStep, Wyq64f* pDst, int32_t dstPlaneStep, int32_t dstStep, Size3D dstVolume, BorderWord border, const Wyq64f* pBorderValue, const VolumeFilterSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterBorder_64f_C1V_L(const Wyq64f* pSrc, intptr_t srcPlaneStep, intptr_t srcStep, Wyq64f* pDst, intptr_t dstPlaneStep, intptr_t dstStep, Size3D_L dstVolume, BorderWord border, const Wyq64f* pBorderValue, const VolumeFilterSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterMedianGetSize(Size3D maskVolume, Size3D dstVolume, ElemType dataType, int32_t nChannels, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqrFilterMedianInit(Size3D maskVolume, ElemType dataType, int32_t nChannels, VolumeMedianSpec* pSpec);
+StatusCode wyqrFilterMedian_8u_C1V(const Wyq8u* pSrc, int32_t srcPlaneStep, int32_t srcStep, Wyq8u* pDst, int32_t dstPlaneStep, int32_t dstStep, Size3D dstVolume, BorderWord border, const Wyq8u* pBorderValue, const VolumeMedianSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterMedian_16s_C1V(const Wyq16s* pSrc, int32_t srcPlaneStep, int32_t srcStep, Wyq16s* pDst, int32_t dstPlaneStep, int32_t dstStep, Size3D dstVolume, BorderWord border, const Wyq16s* pBorderValue, const VolumeMedianSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterMedian_16u_C1V(const Wyq16u* pSrc, int32_t srcPlaneStep, int32_t srcStep, Wyq16u* pDst, int32_t dstPlaneStep, int32_t dstStep, Size3D dstVolume, BorderWord border, const Wyq16u* pBorderValue, const VolumeMedianSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterMedian_32f_C1V(const Wyq32f* pSrc, int32_t srcPlaneStep, int32_t srcStep, Wyq32f* pDst, int32_t dstPlaneStep, int32_t dstStep, Size3D dstVolume, BorderWord border, const Wyq32f* pBorderValue, const VolumeMedianSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqrFilterMedian_64f_C1V(const Wyq64f* pSrc, int32_t srcPlaneStep, int32_t srcStep, Wyq64f* pDst, int32_t dstPlaneStep, int32_t dstStep, Size3D dstVolume, BorderWord border, const Wyq64f* pBorderValue, const VolumeMedianSpec* pSpec, Wyq8u* pBuffer);
+/* Convolution of 16s volumes with 32-bit taps: D(x, y, z) = sum of K[l][j][i] S(x + ax - i, y + ay - j, z + az - l),
+   divided by the divisor, rounded half to even and saturated. The source must be readable as far as the
+   kernel reaches; the planar form's source array is indexed from -(kD - 1 - az). Row steps lose their low bit. */
+StatusCode wyqrFilter_16s_C1V(const Wyq16s* pSrc, int32_t srcStep, int32_t srcPlaneStep, Wyq16s* pDst, int32_t dstStep, int32_t dstPlaneStep, Size3D dstVolume, const Wyq32s* pKernel, Size3D kernelVolume, Point3D anchor, int32_t divisor, Wyq8u* pBuffer);
+StatusCode wyqrFilter_16s_C1PV(const Wyq16s* const* ppSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t dstStep, Size3D dstVolume, const Wyq32s* pKernel, Size3D kernelVolume, Point3D anchor, int32_t divisor, Wyq8u* pBuffer);
+StatusCode wyqrFilterGetBufSize(Size3D dstVolume, Size3D kernelVolume, int32_t nChannels, int32_t* pSize);
+
 #ifdef __cplusplus
 }
 #endif

@@ -97,6 +97,20 @@ typedef struct Size3D {
     int32_t depth;
 } Size3D;
 
+/* Volume size of the _L forms: platform-width members, as Size2D_L. Passed by value. */
+typedef struct Size3D_L {
+    intptr_t width;
+    intptr_t height;
+    intptr_t depth;
+} Size3D_L;
+
+/* Anchor of a volume kernel. */
+typedef struct Point3D {
+    int32_t x;
+    int32_t y;
+    int32_t z;
+} Point3D;
+
 /* Volume of interest: front-top-left corner and size. */
 typedef struct Box3D {
     int32_t x;
