@@ -795,6 +795,27 @@ StatusCode wyqiFilterGaussianBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep,
 StatusCode wyqiFilterGaussianBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
     const Wyq32f* pBorderValue, const GaussianSpec* pSpec, Wyq8u* pBuffer);
 
+/* --- image pyramids: the level-size rule, the pyramid record, layer-down and layer-up with their specs --- */
+/* A rate r (1 < r <= 10) reduces a dimension s to the unique d whose expansion range [min(d), max(d)] holds
+ * s: min(1) = 1, min(d) = max(trunc((d - 1) * r) + 1, d + 1), max(d) = max(trunc(d * r), d + 1), in single
+ * precision. wyqiPyramidInit lays the record out at the block's first byte (any alignment) and its four
+ * arrays of topLevel + 1 entries behind it; the caller stores each level's image address and step. The
+ * block holds 112 + 44 * topLevel bytes on both archs (the record is 24 bytes on ia32 and 48 on x86-64);
+ * the work buffer (8 * max(width, height) bytes) receives the level sizes down to 1x1 and is not kept.
+ * Scales are a running product of 1.0 / rate in double. */
+typedef struct Pyramid {
+    Wyq8u**  levelImages;  /* top-left pixel of each level; null until the caller stores it */
+    Size2D*  levelSizes;   /* entry 0 is the base size */
+    double*  levelScales;  /* 1, 1/rate, 1/rate^2, ... */
+    int32_t* levelSteps;   /* row step in bytes of each level; 0 until the caller stores it */
+    void*    reserved;     /* null; read by no operation */
+    int32_t  topLevel;     /* index of the highest level: min(maxLevel, number of reductions to 1x1) */
+} Pyramid;
+StatusCode wyqiGetPyramidDownROI(Size2D srcRoi, Size2D* pDstRoi, Wyq32f rate);
+StatusCode wyqiGetPyramidUpROI(Size2D srcRoi, Size2D* pDstRoiMin, Size2D* pDstRoiMax, Wyq32f rate);
+StatusCode wyqiPyramidGetSize(int32_t* pPyrSize, int32_t* pBufSize, int32_t level, Size2D roiSize, Wyq32f rate);
+StatusCode wyqiPyramidInit(Pyramid** pPyr, int32_t level, Size2D roiSize, Wyq32f rate, Wyq8u* pPyrMem, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
