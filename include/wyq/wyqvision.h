@@ -815,6 +815,77 @@ StatusCode wyqiGetPyramidDownROI(Size2D srcRoi, Size2D* pDstRoi, Wyq32f rate);
 StatusCode wyqiGetPyramidUpROI(Size2D srcRoi, Size2D* pDstRoiMin, Size2D* pDstRoiMax, Wyq32f rate);
 StatusCode wyqiPyramidGetSize(int32_t* pPyrSize, int32_t* pBufSize, int32_t level, Size2D roiSize, Wyq32f rate);
 StatusCode wyqiPyramidInit(Pyramid** pPyr, int32_t level, Size2D roiSize, Wyq32f rate, Wyq8u* pPyrMem, Wyq8u* pBuffer);
+/* Layer specs start at the block's first byte (any alignment) and hold absolute addresses into themselves:
+ * a spec serves only at the address it was initialised at, and one call at a time (processing writes
+ * its work areas). No tag: processing trusts the fields, except that it refuses a spec of another element
+ * type (ErrSpecMismatch) and a source larger than the spec's initWidth x initHeight (ErrSize). On ia32 the
+ * headers are 48 and 44 bytes, the taps at align32(S + 16) + 32; on x86-64 the addresses are 8 bytes, the
+ * words behind them at the same offsets in both records (64 and 60 bytes), the taps at align32(S + 64),
+ * and every size query reports what that layout needs. */
+typedef struct LayerDownSpec {
+    void*   taps;        /* kernelSize normalised taps (int16 for 8u and 16u, float for 32f) */
+    void*   work;        /* the work area */
+    void*   conv;        /* regular spec: the separable-filter record; small spec: a second work area */
+    void*   levels;      /* regular spec: levelCount + 1 Size2D from (initWidth, initHeight); small: null */
+    int32_t levelCount;  /* regular spec: the number of reductions to 1x1; small spec: not written */
+    int32_t kernelSize;
+    int32_t elemType;    /* ElemType of the data: 1 (8u), 5 (16u) or 13 (32f) */
+    int32_t initWidth;
+    int32_t initHeight;
+    int32_t mode;        /* 2 */
+    Wyq32f  rate;
+    int32_t freeSize;    /* 1: any source whose reduced size is the destination size is accepted */
+} LayerDownSpec;
+typedef struct LayerUpSpec {
+    void*   taps;        /* kernelSize taps: int16 summing to about 8192 (8u, 16u), float summing to about 1 */
+    void*   work;        /* the work area */
+    void*   reserved0;   /* not written, read by nobody */
+    void*   reserved1;
+    int32_t reserved2;
+    int32_t kernelSize;
+    int32_t elemType;
+    int32_t initWidth;
+    int32_t initHeight;
+    int32_t mode;
+    Wyq32f  rate;
+} LayerUpSpec;
+/* Layer up: the source is scattered to positions index * rate with the kernel (linearly interpolated
+ * between taps), rows first, then columns, each sample divided by the weight that reached it; the source is
+ * mirrored without repeating the edge. 8u rounds half up, 16u truncates, 32f is unconverted; 8u and 16u
+ * run their single-precision steps in round-to-nearest whatever the caller's mode (MXCSR restored). The
+ * destination size must lie in wyqiGetPyramidUpROI's range. wyqiPyramidLayerUp_32f_C1R takes a closed form
+ * for the kernel 1 4 6 4 1 at rate 2 (its last odd column or row repeats the edge for one-row and
+ * one-column sources). The size query accounts for the rate (above 2 the row pass grows with it). */
+StatusCode wyqiPyramidLayerUpGetSize_8u_C1R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize);
+StatusCode wyqiPyramidLayerUpGetSize_8u_C3R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize);
+StatusCode wyqiPyramidLayerUpGetSize_16u_C1R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize);
+StatusCode wyqiPyramidLayerUpGetSize_16u_C3R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize);
+StatusCode wyqiPyramidLayerUpGetSize_32f_C1R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize);
+StatusCode wyqiPyramidLayerUpGetSize_32f_C3R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize);
+StatusCode wyqiPyramidLayerUpInit_8u_C1R(LayerUpSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem);
+StatusCode wyqiPyramidLayerUpInit_8u_C3R(LayerUpSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem);
+StatusCode wyqiPyramidLayerUpInit_16u_C1R(LayerUpSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem);
+StatusCode wyqiPyramidLayerUpInit_16u_C3R(LayerUpSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem);
+StatusCode wyqiPyramidLayerUpInit_32f_C1R(LayerUpSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq32f* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem);
+StatusCode wyqiPyramidLayerUpInit_32f_C3R(LayerUpSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq32f* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem);
+StatusCode wyqiPyramidLayerUp_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq8u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerUpSpec* pSpec);
+StatusCode wyqiPyramidLayerUp_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq8u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerUpSpec* pSpec);
+StatusCode wyqiPyramidLayerUp_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq16u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerUpSpec* pSpec);
+StatusCode wyqiPyramidLayerUp_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq16u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerUpSpec* pSpec);
+StatusCode wyqiPyramidLayerUp_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoi, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerUpSpec* pSpec);
+StatusCode wyqiPyramidLayerUp_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoi, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerUpSpec* pSpec);
 
 #ifdef __cplusplus
 }

@@ -21,14 +21,20 @@ namespace pyramid {
 // Rates the pyramid operations accept: 1 < rate ≤ 10. A NaN is refused too (it would never settle).
 inline bool rateOk(float rate) { return rate > 1.0f && rate <= 10.0f; }
 
+// float -> int64 truncating toward zero for the non-negative products below; values from 2^31 on all give
+// 2^31, which the callers saturate to INT32_MAX anyway.
+inline int64_t truncWide(float v) { return v >= 2147483648.0f ? int64_t(2147483648) : static_cast<int32_t>(v); }
+// The range ends in 64 bits, saturated to int32 (a range beyond 2^31 - 1 only occurs for sizes near the
+// int32 limit, which no image reaches).
+inline int32_t sat32(int64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
 inline int32_t upMin(int32_t d, float rate) {
   if (d == 1) return 1;
-  const int32_t t = static_cast<int32_t>(static_cast<float>(d - 1) * rate) + 1;
-  return t > d + 1 ? t : d + 1;
+  const int64_t t = truncWide(static_cast<float>(d - 1) * rate) + 1;
+  return sat32(t > int64_t(d) + 1 ? t : int64_t(d) + 1);
 }
 inline int32_t upMax(int32_t d, float rate) {
-  const int32_t t = static_cast<int32_t>(static_cast<float>(d) * rate);
-  return t > d + 1 ? t : d + 1;
+  const int64_t t = truncWide(static_cast<float>(d) * rate);
+  return sat32(t > int64_t(d) + 1 ? t : int64_t(d) + 1);
 }
 
 // The reduced size of a level (both dimensions ≥ 1, rate accepted by rateOk).
