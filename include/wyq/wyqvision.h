@@ -886,6 +886,49 @@ StatusCode wyqiPyramidLayerUp_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2
     Size2D dstRoi, LayerUpSpec* pSpec);
 StatusCode wyqiPyramidLayerUp_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoi, Wyq32f* pDst, int32_t dstStep,
     Size2D dstRoi, LayerUpSpec* pSpec);
+/* Layer down: the kernel (normalised to int16 taps summing to about 8192 for 8u, 4096 for 16u, floats
+ * summing to 1; raw taps for a zero sum; built from the left half with WarnKernelNotSymmetric) filters
+ * along rows and columns with mirrored edges, then rate 2 keeps every second pixel of every second row
+ * and other rates resample bilinearly. One-channel 8u at rate 2 with k = 5 filters and decimates in one
+ * pass (exactly for the kernel 1 4 6 4 1). The destination must be the reduced source size. A spec with
+ * k below both init sizes is regular (it needs the work buffer of 8 * max(w, H) bytes at initialisation),
+ * otherwise small (no buffer; pBufSize not written). */
+StatusCode wyqiPyramidLayerDownGetSize_8u_C1R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize,
+    int32_t* pBufSize);
+StatusCode wyqiPyramidLayerDownGetSize_8u_C3R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize,
+    int32_t* pBufSize);
+StatusCode wyqiPyramidLayerDownGetSize_16u_C1R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize,
+    int32_t* pBufSize);
+StatusCode wyqiPyramidLayerDownGetSize_16u_C3R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize,
+    int32_t* pBufSize);
+StatusCode wyqiPyramidLayerDownGetSize_32f_C1R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize,
+    int32_t* pBufSize);
+StatusCode wyqiPyramidLayerDownGetSize_32f_C3R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize,
+    int32_t* pBufSize);
+StatusCode wyqiPyramidLayerDownInit_8u_C1R(LayerDownSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem, Wyq8u* pBuffer);
+StatusCode wyqiPyramidLayerDownInit_8u_C3R(LayerDownSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem, Wyq8u* pBuffer);
+StatusCode wyqiPyramidLayerDownInit_16u_C1R(LayerDownSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem, Wyq8u* pBuffer);
+StatusCode wyqiPyramidLayerDownInit_16u_C3R(LayerDownSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem, Wyq8u* pBuffer);
+StatusCode wyqiPyramidLayerDownInit_32f_C1R(LayerDownSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq32f* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem, Wyq8u* pBuffer);
+StatusCode wyqiPyramidLayerDownInit_32f_C3R(LayerDownSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq32f* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem, Wyq8u* pBuffer);
+StatusCode wyqiPyramidLayerDown_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq8u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerDownSpec* pSpec);
+StatusCode wyqiPyramidLayerDown_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq8u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerDownSpec* pSpec);
+StatusCode wyqiPyramidLayerDown_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq16u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerDownSpec* pSpec);
+StatusCode wyqiPyramidLayerDown_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq16u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerDownSpec* pSpec);
+StatusCode wyqiPyramidLayerDown_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoi, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerDownSpec* pSpec);
+StatusCode wyqiPyramidLayerDown_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoi, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerDownSpec* pSpec);
 
 #ifdef __cplusplus
 }
