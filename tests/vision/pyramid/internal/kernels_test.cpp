@@ -149,7 +149,7 @@ TEST(PyramidKernels, FlatImagesTiesAndSaturation) {
   for (int32_t v : flat<Wyq16u, int32_t, 3>(40000, {1024, 768, 256, 512}, 10, 9)) ASSERT_EQ(v, 8 * 40000);
   // Saturated taps: 8u clamps to int16, 16u sums beyond 2^31 stay exact and saturate to int32.
   for (int16_t v : flat<Wyq8u, int16_t, 1>(255, {32767, 32767}, 9, 5)) ASSERT_EQ(v, 32767);
-  for (int32_t v : flat<Wyq16u, int32_t, 1>(65535, {32767, 32767, 32767}, 9, 6)) ASSERT_EQ(v, INT32_MAX);
+  for (int32_t v : flat<Wyq16u, int32_t, 1>(65535, {32767, 32767, 32767, 32767, 32767}, 11, 10)) ASSERT_EQ(v, INT32_MAX);
   // A negative horizontal sum rounds toward minus infinity: -1 on an image of 1 with taps -1, 0.
   const auto neg = flat<Wyq8u, int16_t, 1>(1, {-1, 0}, 8, 4);
   Record rec(3, 8, {-1, 0}, false);
