@@ -57,11 +57,14 @@ inline int32_t saturateTo<int32_t>(int32_t v) { return v; }
 
 inline int32_t sat32of(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v); }
 
-// Horizontal pass of one integer row into a 32-bit line.
+// Horizontal pass of one integer row into a 32-bit line. The pixels within r of an end take their
+// mirrored neighbours by index; the interior reads the row itself. `narrow` (decided once per call) says
+// that every sum fits 31 bits, so the interior accumulates in int32 across the row (a loop the compiler
+// vectorises); otherwise every sum is formed in 64 bits and saturated.
 template <class S, int C>
-void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, int32_t* out) {
+void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, bool narrow, int32_t* out) {
   const int32_t n = w * C;
-  for (int32_t e = 0; e < n; ++e) {
+  auto one = [&](int32_t e) {
     const int32_t x = e / C, ch = e % C;
     int64_t s = int64_t(t8[0]) * p[e];
     for (int32_t d = 1; d <= r; ++d) {
@@ -69,22 +72,42 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, int
       s += int64_t(t8[8 * d]) * (int32_t(p[a * C + ch]) + int32_t(p[b * C + ch]));
     }
     out[e] = sat32of(s >> hs);  // arithmetic: toward minus infinity
+  };
+  const int32_t lo = r * C, hi = (w - r) * C;
+  for (int32_t e = 0; e < lo; ++e) one(e);
+  for (int32_t e = hi; e < n; ++e) one(e);
+  if (!narrow) {
+    for (int32_t e = lo; e < hi; ++e) one(e);
+    return;
   }
+  const int32_t t0 = t8[0];
+  for (int32_t e = lo; e < hi; ++e) out[e] = t0 * int32_t(p[e]);
+  for (int32_t d = 1; d <= r; ++d) {
+    const int32_t td = t8[8 * d], o = d * C;
+    for (int32_t e = lo; e < hi; ++e) out[e] += td * (int32_t(p[e - o]) + int32_t(p[e + o]));
+  }
+  for (int32_t e = lo; e < hi; ++e) out[e] >>= hs;
 }
 
-// Horizontal pass of one single-precision row in the member's grouping.
+// Whether every horizontal sum of these taps fits 31 bits.
+inline bool narrowSums(const int16_t* t8, int32_t r, int64_t maxPixel) {
+  int64_t g = t8[0] < 0 ? -int64_t(t8[0]) : t8[0];
+  for (int32_t d = 1; d <= r; ++d) g += 2 * (t8[8 * d] < 0 ? -int64_t(t8[8 * d]) : t8[8 * d]);
+  return g * maxPixel <= INT32_MAX;
+}
+
+// Horizontal pass of one single-precision row in the member's grouping; neighbours beyond the row
+// mirrored (by index within r of the ends).
 template <int C, int Size>
 void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out) {
   const int32_t n = w * C;
-  auto at = [&](int32_t x, int32_t ch) { return s[mirrorIndex(x, w, 3) * C + ch]; };
-  for (int32_t e = 0; e < n; ++e) {
-    const int32_t x = e / C, ch = e % C;
+  auto k = [&](int32_t d) { return k4[4 * d]; };
+  auto value = [&](int32_t e, auto at) {
     const float c = s[e];
-    auto k = [&](int32_t d) { return k4[4 * d]; };
-    auto p = [&](int32_t d) { return at(x - d, ch) + at(x + d, ch); };
+    auto p = [&](int32_t d) { return at(e, -d) + at(e, d); };
     float v;
     if (Size == 3) {
-      v = C == 1 ? k(0) * c + k(1) * p(1) : (k(1) * at(x - 1, ch) + k(0) * c) + k(1) * at(x + 1, ch);
+      v = C == 1 ? k(0) * c + k(1) * p(1) : (k(1) * at(e, -1) + k(0) * c) + k(1) * at(e, 1);
     } else if (Size == 5) {
       v = C == 1 ? (k(0) * c + k(1) * p(1)) + k(2) * p(2) : (k(2) * p(2) + k(1) * p(1)) + k(0) * c;
     } else if (C == 1) {
@@ -94,8 +117,14 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
       v = (k(1) * p(1) + k(2) * p(2)) + k(0) * c;
       for (int32_t d = r; d >= 3; --d) v = v + k(d) * p(d);
     }
-    out[e] = v;
-  }
+    return v;
+  };
+  auto mirrored = [&](int32_t e, int32_t d) { return s[mirrorIndex(e / C + d, w, 3) * C + e % C]; };
+  auto direct = [&](int32_t e, int32_t d) { return s[e + d * C]; };
+  const int32_t lo = r * C, hi = (w - r) * C;
+  for (int32_t e = 0; e < lo; ++e) out[e] = value(e, mirrored);
+  for (int32_t e = lo; e < hi; ++e) out[e] = value(e, direct);
+  for (int32_t e = hi; e < n; ++e) out[e] = value(e, mirrored);
 }
 
 }  // namespace
@@ -109,6 +138,8 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
   for (int32_t i = 0; i < k; ++i) rec->srcRows[i] = nullptr;
   const float scale = vcommon::owncvGetScale_32s32f(shift);
   const int32_t hs = sizeof(S) == 1 ? 8 : 10;
+  bool narrow = false;
+  if constexpr (sizeof(S) != 4) narrow = narrowSums(static_cast<const int16_t*>(rec->tapsX8), r, sizeof(S) == 1 ? 255 : 65535);
 
   auto line = [&](int32_t m) -> const Line* {
     // m: the window row (may lie outside 0 … h - 1); the row actually read after the edge rule.
@@ -120,7 +151,7 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
     if (rec->srcRows[slotIndex] != row) {
       rec->srcRows[slotIndex] = row;
       if constexpr (sizeof(S) == 4) rowFloat<C, Size>(row, w, static_cast<const float*>(rec->tapsX8), r, l);
-      else rowInt<S, C>(row, w, static_cast<const int16_t*>(rec->tapsX8), r, hs, l);
+      else rowInt<S, C>(row, w, static_cast<const int16_t*>(rec->tapsX8), r, hs, narrow, l);
     }
     return l;
   };
