@@ -119,12 +119,12 @@ int64_t partSize(int32_t type, int64_t c, int64_t w, int64_t H, int64_t k, int64
 }
 
 // The reported size: the formula or, where it is short (x86-64, or small calls of a regular spec), the
-// largest end of the layout over the 32 block addresses modulo 32. Sizes are estimated in double first
-// so that the exact 64-bit evaluation never overflows.
+// largest end of the layout over the 32 block addresses modulo 32. A double bound of every term comes
+// first, so that the exact 64-bit evaluation never overflows; the exact size then decides.
 StatusCode specSize(int32_t type, int32_t c, int32_t w, int32_t H, int32_t k, int32_t n, bool regular, int32_t* out) {
   const double dw = w, dH = H, dk = k;
   const double est = (dw + 4 * dk) * (dH + 4 * dk) * 16.0 * c + dk * dk * 64.0 * c + 8.0 * n + 4096.0;
-  if (est > 4e9) return ErrSizeOverflow;
+  if (est > 1e17) return ErrSizeOverflow;
   int64_t size = partSize(type, c, w, H, k, n, regular);
   for (int64_t s = 0; s < 32; ++s) {
     const Layout L = layoutOf(s, type, c, w, H, k, n, regular);

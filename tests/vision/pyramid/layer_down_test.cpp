@@ -163,8 +163,12 @@ TEST(PyramidLayerDownSpec, SmallSpecAndChecks) {
   EXPECT_EQ(wyqiPyramidLayerDownGetSize_8u_C1R({5, 5}, std::nanf(""), 3, &a, &b), ErrBadArgument);
   EXPECT_EQ(wyqiPyramidLayerDownGetSize_8u_C3R({40000, 40000}, 2.0f, 3, &a, &b), ErrSizeOverflow);
   EXPECT_EQ(wyqiPyramidLayerDownGetSize_16u_C1R({268435456, 4}, 2.0f, 3, &a, &b), ErrSizeOverflow);
+  EXPECT_EQ(wyqiPyramidLayerDownGetSize_32f_C1R({3, 3}, 2.0f, 2000000001, &a, &b), ErrSizeOverflow);
   EXPECT_EQ(a, -1);
   EXPECT_EQ(b, -1);
+  // Large images below the limit are sized, not refused.
+  EXPECT_EQ(wyqiPyramidLayerDownGetSize_8u_C1R({16000, 16000}, 2.0f, 5, &a, &b), StatusOk);
+  EXPECT_GT(a, 2 * 16000 * 16000);
 
   std::vector<uint8_t> blk(8192), wb(800);
   EXPECT_EQ(wyqiPyramidLayerDownInit_8u_C1R(nullptr, {0, 0}, 0.0f, nullptr, 4, 1, nullptr, nullptr), ErrBadArgument);
