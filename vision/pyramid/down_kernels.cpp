@@ -249,10 +249,19 @@ void ownPyramidR2_8u16s_C1R_5x5_R2cn(const Wyq8u* src, int32_t srcStep, Wyq8u* d
   const int32_t L = (w + 1) / 2;
   auto px = [&](const Wyq8u* x, int32_t i) { return int64_t(x[mirrorIndex(i, w, 3)]); };
   // Horizontal rows: floor(S / 256) saturated to int16, S exact.
+  // Centres 2j with 2 ≤ 2j ≤ w - 3 read the row directly, the others mirror by index.
+  const int32_t jLo = 1, jHi = (w - 3) / 2;
   auto rowFn = [&](const Wyq8u* x, int32_t* out) {
-    for (int32_t j = 0; j < L; ++j) {
+    auto one = [&](int32_t j) {
       const int32_t m = 2 * j;
       const int64_t S = c * px(x, m) + t1 * (px(x, m - 1) + px(x, m + 1)) + t2 * (px(x, m - 2) + px(x, m + 2));
+      out[j] = saturateTo<int16_t>(sat32of(S >> 8));
+    };
+    one(0);
+    for (int32_t j = jHi + 1; j < L; ++j) one(j);
+    for (int32_t j = jLo; j <= jHi; ++j) {
+      const Wyq8u* q = x + 2 * j;
+      const int64_t S = c * q[0] + t1 * (int32_t(q[-1]) + q[1]) + t2 * (int32_t(q[-2]) + q[2]);
       out[j] = saturateTo<int16_t>(sat32of(S >> 8));
     }
   };
@@ -272,10 +281,17 @@ void ownPyramidR2Kr146_8u16s_C1R_5x5_R2(const Wyq8u* src, int32_t srcStep, Wyq8u
   LayerDownConv* rec = conv->slot[workIndex];
   const int32_t L = (w + 1) / 2;
   auto px = [&](const Wyq8u* x, int32_t i) { return int32_t(x[mirrorIndex(i, w, 3)]); };
+  const int32_t jHi = (w - 3) / 2;
   auto rowFn = [&](const Wyq8u* x, int32_t* out) {
-    for (int32_t j = 0; j < L; ++j) {
+    auto one = [&](int32_t j) {
       const int32_t m = 2 * j;
       out[j] = px(x, m - 2) + 4 * px(x, m - 1) + 6 * px(x, m) + 4 * px(x, m + 1) + px(x, m + 2);
+    };
+    one(0);
+    for (int32_t j = jHi + 1; j < L; ++j) one(j);
+    for (int32_t j = 1; j <= jHi; ++j) {
+      const Wyq8u* q = x + 2 * j;
+      out[j] = q[-2] + 4 * q[-1] + 6 * q[0] + 4 * q[1] + q[2];
     }
   };
   // At most 65280 + 128: exact, and never above 255 after the shift.
