@@ -224,6 +224,15 @@ void sweepModel() {
     }
 }
 
+// Positions below -100 (a kernel of more than 200 taps at a rate near 1): the footprint starts at ⌊x⌋.
+TEST(PyramidLayerUp, WideKernelsUseTheFloorOfNegativePositions) {
+  std::vector<Wyq16s> k(211, 1);
+  k[105] = 3;
+  EXPECT_TRUE((matchesModel<Wyq8u, 1>(k, 1.01f, 3, 2, 4, 3, 77)));
+  std::vector<float> kf(211, 1.0f);
+  EXPECT_TRUE((matchesModel<Wyq32f, 1>(kf, 1.01f, 3, 2, 4, 3, 78)));
+}
+
 TEST(PyramidLayerUp, MatchesTheScatteringModel8u) {
   sweepModel<Wyq8u, 1>();
   sweepModel<Wyq8u, 3>();
