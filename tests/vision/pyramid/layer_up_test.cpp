@@ -334,7 +334,7 @@ TEST(PyramidLayerUp, Checks) {
   std::fill(dst.begin(), dst.end(), 5);
   EXPECT_EQ(run(big.data(), 202, {101, 4}, dst.data(), 404, {202, 8}, sp.spec), ErrSize);
   EXPECT_EQ(run(big.data(), 200, {100, 5}, dst.data(), 400, {200, 10}, sp.spec), ErrSize);
-  std::vector<Wyq8u> s8(400), d8(1600, 5);
+  std::vector<Wyq8u> s8(101 * 4), d8(1600, 5);
   EXPECT_EQ(wyqiPyramidLayerUp_8u_C1R(s8.data(), 100, {100, 4}, d8.data(), 200, {200, 8}, sp.spec), ErrSpecMismatch);
   for (auto v : d8) ASSERT_EQ(v, 5);
   for (auto v : dst) ASSERT_EQ(v, 5);
