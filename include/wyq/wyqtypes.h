@@ -295,6 +295,7 @@ enum {
     WarnSrcIncomplete       = 32,    /* the source ended inside a coded sequence; more input is needed */
     WarnDstFull             = 33,    /* the destination filled up first; it holds what fits */
     WarnOddSize             = 35,    /* a size is not a multiple of the chroma subsampling; converted anyway */
+    WarnKernelNotSymmetric  = 38,    /* a kernel is not symmetric; the spec was built from its left half and centre */
     WarnEvenWeight          = 39,    /* an even centre weight was reduced by one */
     WarnSrcVoiOutside       = 40,    /* the source volume of interest does not meet the source volume; nothing written */
     WarnAntialiasIgnored    = 46,    /* antialiasing does not apply to this interpolation and was ignored */

@@ -954,6 +954,141 @@ StatusCode wyqiHoughProbLine_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2
     int32_t lineLength, int32_t lineGap, Point2D* pLine, int32_t maxLineCount, int32_t* pLineCount, Wyq8u* pBuffer,
     const HoughProbSpec* pSpec);
 
+/* --- image pyramids: the level-size rule, the pyramid record, layer-down and layer-up with their specs --- */
+/* A rate r (1 < r <= 10) reduces a dimension s to the unique d whose expansion range [min(d), max(d)] holds
+ * s: min(1) = 1, min(d) = max(trunc((d - 1) * r) + 1, d + 1), max(d) = max(trunc(d * r), d + 1), in single
+ * precision. wyqiPyramidInit lays the record out at the block's first byte (any alignment) and its four
+ * arrays of topLevel + 1 entries behind it; the caller stores each level's image address and step. The
+ * block holds 112 + 44 * topLevel bytes on both archs (the record is 24 bytes on ia32 and 48 on x86-64);
+ * the work buffer (8 * max(width, height) bytes) receives the level sizes down to 1x1 and is not kept.
+ * Scales are a running product of 1.0 / rate in double. */
+typedef struct Pyramid {
+    Wyq8u**  levelImages;  /* top-left pixel of each level; null until the caller stores it */
+    Size2D*  levelSizes;   /* entry 0 is the base size */
+    double*  levelScales;  /* 1, 1/rate, 1/rate^2, ... */
+    int32_t* levelSteps;   /* row step in bytes of each level; 0 until the caller stores it */
+    void*    reserved;     /* null; read by no operation */
+    int32_t  topLevel;     /* index of the highest level: min(maxLevel, number of reductions to 1x1) */
+} Pyramid;
+StatusCode wyqiGetPyramidDownROI(Size2D srcRoi, Size2D* pDstRoi, Wyq32f rate);
+StatusCode wyqiGetPyramidUpROI(Size2D srcRoi, Size2D* pDstRoiMin, Size2D* pDstRoiMax, Wyq32f rate);
+StatusCode wyqiPyramidGetSize(int32_t* pPyrSize, int32_t* pBufSize, int32_t level, Size2D roiSize, Wyq32f rate);
+StatusCode wyqiPyramidInit(Pyramid** pPyr, int32_t level, Size2D roiSize, Wyq32f rate, Wyq8u* pPyrMem, Wyq8u* pBuffer);
+/* Layer specs start at the block's first byte (any alignment) and hold absolute addresses into themselves:
+ * a spec serves only at the address it was initialised at, and one call at a time (processing writes
+ * its work areas). No tag: processing trusts the fields, except that it refuses a spec of another element
+ * type (ErrSpecMismatch) and a source larger than the spec's initWidth x initHeight (ErrSize). On ia32 the
+ * headers are 48 and 44 bytes, the taps at align32(S + 16) + 32; on x86-64 the addresses are 8 bytes, the
+ * words behind them at the same offsets in both records (64 and 60 bytes), the taps at align32(S + 64),
+ * and every size query reports what that layout needs. */
+typedef struct LayerDownSpec {
+    void*   taps;        /* kernelSize normalised taps (int16 for 8u and 16u, float for 32f) */
+    void*   work;        /* the work area */
+    void*   conv;        /* regular spec: the separable-filter record; small spec: a second work area */
+    void*   levels;      /* regular spec: levelCount + 1 Size2D from (initWidth, initHeight); small: null */
+    int32_t levelCount;  /* regular spec: the number of reductions to 1x1; small spec: not written */
+    int32_t kernelSize;
+    int32_t elemType;    /* ElemType of the data: 1 (8u), 5 (16u) or 13 (32f) */
+    int32_t initWidth;
+    int32_t initHeight;
+    int32_t mode;        /* 2 */
+    Wyq32f  rate;
+    int32_t freeSize;    /* 1: any source whose reduced size is the destination size is accepted */
+} LayerDownSpec;
+typedef struct LayerUpSpec {
+    void*   taps;        /* kernelSize taps: int16 summing to about 8192 (8u, 16u), float summing to about 1 */
+    void*   work;        /* the work area */
+    void*   reserved0;   /* not written, read by nobody */
+    void*   reserved1;
+    int32_t reserved2;
+    int32_t kernelSize;
+    int32_t elemType;
+    int32_t initWidth;
+    int32_t initHeight;
+    int32_t mode;
+    Wyq32f  rate;
+} LayerUpSpec;
+/* Layer up: the source is scattered to positions index * rate with the kernel (linearly interpolated
+ * between taps), rows first, then columns, each sample divided by the weight that reached it; the source is
+ * mirrored without repeating the edge. 8u rounds half up, 16u truncates, 32f is unconverted; 8u and 16u
+ * run their single-precision steps in round-to-nearest whatever the caller's mode (MXCSR restored). The
+ * destination size must lie in wyqiGetPyramidUpROI's range. wyqiPyramidLayerUp_32f_C1R takes a closed form
+ * for the kernel 1 4 6 4 1 at rate 2 (its last odd column or row repeats the edge for one-row and
+ * one-column sources). The size query accounts for the rate (above 2 the row pass grows with it). */
+StatusCode wyqiPyramidLayerUpGetSize_8u_C1R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize);
+StatusCode wyqiPyramidLayerUpGetSize_8u_C3R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize);
+StatusCode wyqiPyramidLayerUpGetSize_16u_C1R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize);
+StatusCode wyqiPyramidLayerUpGetSize_16u_C3R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize);
+StatusCode wyqiPyramidLayerUpGetSize_32f_C1R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize);
+StatusCode wyqiPyramidLayerUpGetSize_32f_C3R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize);
+StatusCode wyqiPyramidLayerUpInit_8u_C1R(LayerUpSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem);
+StatusCode wyqiPyramidLayerUpInit_8u_C3R(LayerUpSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem);
+StatusCode wyqiPyramidLayerUpInit_16u_C1R(LayerUpSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem);
+StatusCode wyqiPyramidLayerUpInit_16u_C3R(LayerUpSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem);
+StatusCode wyqiPyramidLayerUpInit_32f_C1R(LayerUpSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq32f* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem);
+StatusCode wyqiPyramidLayerUpInit_32f_C3R(LayerUpSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq32f* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem);
+StatusCode wyqiPyramidLayerUp_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq8u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerUpSpec* pSpec);
+StatusCode wyqiPyramidLayerUp_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq8u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerUpSpec* pSpec);
+StatusCode wyqiPyramidLayerUp_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq16u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerUpSpec* pSpec);
+StatusCode wyqiPyramidLayerUp_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq16u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerUpSpec* pSpec);
+StatusCode wyqiPyramidLayerUp_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoi, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerUpSpec* pSpec);
+StatusCode wyqiPyramidLayerUp_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoi, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerUpSpec* pSpec);
+/* Layer down: the kernel (normalised to int16 taps summing to about 8192 for 8u, 4096 for 16u, floats
+ * summing to 1; raw taps for a zero sum; built from the left half with WarnKernelNotSymmetric) filters
+ * along rows and columns with mirrored edges, then rate 2 keeps every second pixel of every second row
+ * and other rates resample bilinearly. One-channel 8u at rate 2 with k = 5 filters and decimates in one
+ * pass (exactly for the kernel 1 4 6 4 1). The destination must be the reduced source size. A spec with
+ * k below both init sizes is regular (it needs the work buffer of 8 * max(w, H) bytes at initialisation),
+ * otherwise small (no buffer; pBufSize not written). */
+StatusCode wyqiPyramidLayerDownGetSize_8u_C1R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize,
+    int32_t* pBufSize);
+StatusCode wyqiPyramidLayerDownGetSize_8u_C3R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize,
+    int32_t* pBufSize);
+StatusCode wyqiPyramidLayerDownGetSize_16u_C1R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize,
+    int32_t* pBufSize);
+StatusCode wyqiPyramidLayerDownGetSize_16u_C3R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize,
+    int32_t* pBufSize);
+StatusCode wyqiPyramidLayerDownGetSize_32f_C1R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize,
+    int32_t* pBufSize);
+StatusCode wyqiPyramidLayerDownGetSize_32f_C3R(Size2D srcRoi, Wyq32f rate, int32_t kerSize, int32_t* pSpecSize,
+    int32_t* pBufSize);
+StatusCode wyqiPyramidLayerDownInit_8u_C1R(LayerDownSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem, Wyq8u* pBuffer);
+StatusCode wyqiPyramidLayerDownInit_8u_C3R(LayerDownSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem, Wyq8u* pBuffer);
+StatusCode wyqiPyramidLayerDownInit_16u_C1R(LayerDownSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem, Wyq8u* pBuffer);
+StatusCode wyqiPyramidLayerDownInit_16u_C3R(LayerDownSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq16s* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem, Wyq8u* pBuffer);
+StatusCode wyqiPyramidLayerDownInit_32f_C1R(LayerDownSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq32f* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem, Wyq8u* pBuffer);
+StatusCode wyqiPyramidLayerDownInit_32f_C3R(LayerDownSpec** ppSpec, Size2D srcRoi, Wyq32f rate, const Wyq32f* pKernel,
+    int32_t kerSize, int32_t mode, Wyq8u* pSpecMem, Wyq8u* pBuffer);
+StatusCode wyqiPyramidLayerDown_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq8u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerDownSpec* pSpec);
+StatusCode wyqiPyramidLayerDown_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq8u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerDownSpec* pSpec);
+StatusCode wyqiPyramidLayerDown_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq16u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerDownSpec* pSpec);
+StatusCode wyqiPyramidLayerDown_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Size2D srcRoi, Wyq16u* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerDownSpec* pSpec);
+StatusCode wyqiPyramidLayerDown_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoi, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerDownSpec* pSpec);
+StatusCode wyqiPyramidLayerDown_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoi, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoi, LayerDownSpec* pSpec);
+
 #ifdef __cplusplus
 }
 #endif

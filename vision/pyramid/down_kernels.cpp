@@ -1,0 +1,367 @@
+// The layer-down filter kernels: general members over type, channel count and size class, the two
+// rate-2 members of one-channel 8u, and the small-image convolution.
+//
+// The window of row slots: slot (m mod k) holds the horizontally filtered line of source row m (after
+// the edge rule), and srcRows[slot] the address of that row, which also tells whether the line is current
+// (the table is cleared when a call starts, so nothing of an earlier call is reused). A line is filtered
+// when its row enters the window and reused while it stays. The k rows of one window map to k distinct
+// slots (their indices span at most k consecutive values), so a line is never overwritten while the
+// window still needs it. The shortRows1 table serves as the window's array of k line addresses (the
+// kernels mirror columns by index and need no edge strips).
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <type_traits>
+
+#include "frame/export.h"
+#include "vision/common/helpers.h"
+#include "vision/pyramid/down.h"
+#include "vision/pyramid/spec.h"
+
+WYQ_NS_BEGIN
+namespace pyramid {
+namespace {
+
+inline int32_t mirrorRow(int32_t m, int32_t h) {
+  // Mirror without repeating the edge row; only used for |overhang| < h.
+  if (m < 0) return -m;
+  if (m >= h) return 2 * (h - 1) - m;
+  return m;
+}
+
+// Nearest integer, ties to even, independent of the rounding mode; |v| ≤ 2^31.
+inline int32_t roundEven(float v) {
+  if (v >= 2147483648.0f) return INT32_MAX;
+  if (v <= -2147483648.0f) return INT32_MIN;
+  if (v >= 8388608.0f || v <= -8388608.0f) return static_cast<int32_t>(v);  // already whole
+  const int32_t t = static_cast<int32_t>(v);  // toward zero
+  const float fr = v - static_cast<float>(t);  // exact
+  if (fr > 0.5f || (fr == 0.5f && (t & 1))) return t + 1;
+  if (fr < -0.5f || (fr == -0.5f && (t & 1))) return t - 1;
+  return t;
+}
+
+template <class S>
+inline const S* rowAddr(const S* src, int32_t srcStep, int32_t m) {
+  // 8u steps are bytes, 16u and 32f steps elements: both are steps in S units.
+  return src + static_cast<ptrdiff_t>(srcStep) * m;
+}
+
+template <class I>
+inline I saturateTo(int32_t v);
+template <>
+inline int16_t saturateTo<int16_t>(int32_t v) { return static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
+template <>
+inline int32_t saturateTo<int32_t>(int32_t v) { return v; }
+
+inline int32_t sat32of(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v); }
+
+// Horizontal pass of one integer row into a 32-bit line. The pixels within r of an end take their
+// mirrored neighbours by index; the interior reads the row itself. `narrow` (decided once per call) says
+// that every sum fits 31 bits, so the interior accumulates in int32 across the row (a loop the compiler
+// vectorises); otherwise every sum is formed in 64 bits and saturated.
+template <class S, int C>
+void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, bool narrow, int32_t* out) {
+  const int32_t n = w * C;
+  auto one = [&](int32_t e) {
+    const int32_t x = e / C, ch = e % C;
+    int64_t s = int64_t(t8[0]) * p[e];
+    for (int32_t d = 1; d <= r; ++d) {
+      const int32_t a = mirrorIndex(x - d, w, 3), b = mirrorIndex(x + d, w, 3);
+      s += int64_t(t8[8 * d]) * (int32_t(p[a * C + ch]) + int32_t(p[b * C + ch]));
+    }
+    out[e] = sat32of(s >> hs);  // arithmetic: toward minus infinity
+  };
+  const int32_t lo = r * C, hi = (w - r) * C;
+  for (int32_t e = 0; e < lo; ++e) one(e);
+  for (int32_t e = hi; e < n; ++e) one(e);
+  if (!narrow) {
+    for (int32_t e = lo; e < hi; ++e) one(e);
+    return;
+  }
+  const int32_t t0 = t8[0];
+  for (int32_t e = lo; e < hi; ++e) out[e] = t0 * int32_t(p[e]);
+  for (int32_t d = 1; d <= r; ++d) {
+    const int32_t td = t8[8 * d], o = d * C;
+    for (int32_t e = lo; e < hi; ++e) out[e] += td * (int32_t(p[e - o]) + int32_t(p[e + o]));
+  }
+  for (int32_t e = lo; e < hi; ++e) out[e] >>= hs;
+}
+
+// Whether every horizontal sum of these taps fits 31 bits.
+inline bool narrowSums(const int16_t* t8, int32_t r, int64_t maxPixel) {
+  int64_t g = t8[0] < 0 ? -int64_t(t8[0]) : t8[0];
+  for (int32_t d = 1; d <= r; ++d) g += 2 * (t8[8 * d] < 0 ? -int64_t(t8[8 * d]) : t8[8 * d]);
+  return g * maxPixel <= INT32_MAX;
+}
+
+// Horizontal pass of one single-precision row in the member's grouping; neighbours beyond the row
+// mirrored (by index within r of the ends).
+template <int C, int Size>
+void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out) {
+  const int32_t n = w * C;
+  auto k = [&](int32_t d) { return k4[4 * d]; };
+  auto value = [&](int32_t e, auto at) {
+    const float c = s[e];
+    auto p = [&](int32_t d) { return at(e, -d) + at(e, d); };
+    float v;
+    if (Size == 3) {
+      v = C == 1 ? k(0) * c + k(1) * p(1) : (k(1) * at(e, -1) + k(0) * c) + k(1) * at(e, 1);
+    } else if (Size == 5) {
+      v = C == 1 ? (k(0) * c + k(1) * p(1)) + k(2) * p(2) : (k(2) * p(2) + k(1) * p(1)) + k(0) * c;
+    } else if (C == 1) {
+      v = ((k(1) * p(1) + k(0) * c) + k(3) * p(3)) + k(2) * p(2);
+      for (int32_t d = r; d >= 4; --d) v = v + k(d) * p(d);
+    } else {
+      v = (k(1) * p(1) + k(2) * p(2)) + k(0) * c;
+      for (int32_t d = r; d >= 3; --d) v = v + k(d) * p(d);
+    }
+    return v;
+  };
+  auto mirrored = [&](int32_t e, int32_t d) { return s[mirrorIndex(e / C + d, w, 3) * C + e % C]; };
+  auto direct = [&](int32_t e, int32_t d) { return s[e + d * C]; };
+  const int32_t lo = r * C, hi = (w - r) * C;
+  for (int32_t e = 0; e < lo; ++e) out[e] = value(e, mirrored);
+  for (int32_t e = lo; e < hi; ++e) out[e] = value(e, direct);
+  for (int32_t e = hi; e < n; ++e) out[e] = value(e, mirrored);
+}
+
+}  // namespace
+
+template <class S, class I, int C, int Size>
+void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv, int32_t dstStep, int32_t w, int32_t h,
+                     int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex) {
+  LayerDownConv* rec = conv->slot[workIndex];
+  const int32_t r = k / 2, n = w * C;
+  using Line = typename std::conditional<sizeof(S) == 4, float, int32_t>::type;
+  for (int32_t i = 0; i < k; ++i) rec->srcRows[i] = nullptr;
+  const float scale = vcommon::owncvGetScale_32s32f(shift);
+  const int32_t hs = sizeof(S) == 1 ? 8 : 10;
+  bool narrow = false;
+  if constexpr (sizeof(S) != 4) narrow = narrowSums(static_cast<const int16_t*>(rec->tapsX8), r, sizeof(S) == 1 ? 255 : 65535);
+
+  auto line = [&](int32_t m) -> const Line* {
+    // m: the window row (may lie outside 0 … h - 1); the row actually read after the edge rule.
+    int32_t q = m;
+    if ((m < 0 && (edgeFlags & 1)) || (m >= h && (edgeFlags & 2))) q = mirrorRow(m, h);
+    const int32_t slotIndex = ((q % k) + k) % k;
+    Line* l = static_cast<Line*>(rec->filteredRows[slotIndex]);
+    const S* row = rowAddr(src, srcStep, q);
+    if (rec->srcRows[slotIndex] != row) {
+      rec->srcRows[slotIndex] = row;
+      if constexpr (sizeof(S) == 4) rowFloat<C, Size>(row, w, static_cast<const float*>(rec->tapsX8), r, l);
+      else rowInt<S, C>(row, w, static_cast<const int16_t*>(rec->tapsX8), r, hs, narrow, l);
+    }
+    return l;
+  };
+
+  Line** win = reinterpret_cast<Line**>(rec->shortRows1);
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t d = -r; d <= r; ++d) win[d + r] = const_cast<Line*>(line(y + d));
+    I* out = dst + static_cast<ptrdiff_t>(dstStep) * y;
+    const Line* M = win[r];
+    if constexpr (sizeof(S) == 4) {
+      const float* k4 = static_cast<const float*>(rec->tapsX8);
+      auto kk = [&](int32_t d) { return k4[4 * d]; };
+      for (int32_t e = 0; e < n; ++e) {
+        auto q = [&](int32_t d) { return win[r - d][e] + win[r + d][e]; };
+        float v;
+        if (Size == 3) v = kk(0) * M[e] + kk(1) * q(1);
+        else if (Size == 5) v = (kk(0) * M[e] + kk(1) * q(1)) + kk(2) * q(2);
+        else {
+          v = ((kk(2) * q(2) + kk(3) * q(3)) + kk(1) * q(1)) + kk(0) * M[e];
+          for (int32_t d = 4; d <= r; ++d) v = v + kk(d) * q(d);
+        }
+        out[e] = v;
+      }
+    } else {
+      const float* T = rec->tapsX4f;
+      auto Tk = [&](int32_t d) { return T[4 * d]; };
+      for (int32_t e = 0; e < n; ++e) {
+        auto U = [&](int32_t d) { return toFloat(int64_t(win[r - d][e]) + win[r + d][e]); };
+        const float m = toFloat(M[e]);
+        float F;
+        if (Size == 3) F = U(1) * Tk(1) + m * Tk(0);
+        else if (Size == 5) F = m * Tk(0) + (U(1) * Tk(1) + U(2) * Tk(2));
+        else {
+          F = m * Tk(0);
+          for (int32_t d = 1; d <= r; ++d) F = F + U(d) * Tk(d);
+        }
+        float v = F * scale;
+        if (sizeof(S) == 1) {
+          v = v < 32767.0f ? v : 32767.0f;
+          v = v > -32768.0f ? v : -32768.0f;
+        }
+        out[e] = saturateTo<I>(roundEven(v));
+      }
+    }
+  }
+}
+
+template <class S, class I, int C>
+void ownPyramidConvolution(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv, int32_t dstStep, int32_t w,
+                           int32_t h, int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex) {
+  if (k == 3) ownPyramid_R2cn<S, I, C, 3>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex);
+  else if (k == 5) ownPyramid_R2cn<S, I, C, 5>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex);
+  else ownPyramid_R2cn<S, I, C, 0>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex);
+}
+
+namespace {
+
+// Rate-2 row and column schedule shared by both k = 5 members: output row i from the horizontal rows of
+// source rows 2i - 2 … 2i + 2 (edge rule as above), each horizontal row held at the even columns in
+// slot (row mod 5). rowFn(sourceRow, out) fills L values; colFn(b0..b4, j) gives the output byte.
+template <class RowFn, class ColFn>
+void rate2(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, LayerDownConv* rec, int32_t dstStep, int32_t w, int32_t h,
+           int32_t edgeFlags, RowFn rowFn, ColFn colFn) {
+  const int32_t L = (w + 1) / 2, Ho = (h + 1) / 2;
+  for (int32_t i = 0; i < 5; ++i) rec->srcRows[i] = nullptr;
+  auto line = [&](int32_t m) -> const int32_t* {
+    int32_t q = m;
+    if ((m < 0 && (edgeFlags & 1)) || (m >= h && (edgeFlags & 2))) q = mirrorRow(m, h);
+    const int32_t s = ((q % 5) + 5) % 5;
+    int32_t* l = static_cast<int32_t*>(rec->filteredRows[s]);
+    const Wyq8u* row = src + static_cast<ptrdiff_t>(srcStep) * q;
+    if (rec->srcRows[s] != row) {
+      rec->srcRows[s] = row;
+      rowFn(row, l);
+    }
+    return l;
+  };
+  for (int32_t i = 0; i < Ho; ++i) {
+    const int32_t* b[5];
+    for (int32_t d = 0; d < 5; ++d) b[d] = line(2 * i - 2 + d);
+    Wyq8u* o = dst + static_cast<ptrdiff_t>(dstStep) * i;
+    for (int32_t j = 0; j < L; ++j) o[j] = colFn(b, j);
+  }
+  (void)w;
+}
+
+}  // namespace
+
+void ownPyramidR2_8u16s_C1R_5x5_R2cn(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, LayerDownConv* conv, int32_t dstStep,
+                                     int32_t w, int32_t h, int32_t /*k*/, int32_t shift, int32_t edgeFlags,
+                                     int32_t workIndex) {
+  LayerDownConv* rec = conv->slot[workIndex];
+  const int16_t* t8 = static_cast<const int16_t*>(rec->tapsX8);
+  const int64_t c = t8[0], t1 = t8[8], t2 = t8[16];
+  const int32_t L = (w + 1) / 2;
+  auto px = [&](const Wyq8u* x, int32_t i) { return int64_t(x[mirrorIndex(i, w, 3)]); };
+  // Horizontal rows: floor(S / 256) saturated to int16, S exact.
+  // Centres 2j with 2 ≤ 2j ≤ w - 3 read the row directly, the others mirror by index.
+  const int32_t jLo = 1, jHi = (w - 3) / 2;
+  auto rowFn = [&](const Wyq8u* x, int32_t* out) {
+    auto one = [&](int32_t j) {
+      const int32_t m = 2 * j;
+      const int64_t S = c * px(x, m) + t1 * (px(x, m - 1) + px(x, m + 1)) + t2 * (px(x, m - 2) + px(x, m + 2));
+      out[j] = saturateTo<int16_t>(sat32of(S >> 8));
+    };
+    one(0);
+    for (int32_t j = jHi + 1; j < L; ++j) one(j);
+    for (int32_t j = jLo; j <= jHi; ++j) {
+      const Wyq8u* q = x + 2 * j;
+      const int64_t S = c * q[0] + t1 * (int32_t(q[-1]) + q[1]) + t2 * (int32_t(q[-2]) + q[2]);
+      out[j] = saturateTo<int16_t>(sat32of(S >> 8));
+    }
+  };
+  // Vertical: exact sum, half a unit added (2^(shift - 1)), arithmetic shift, clamped to 0 … 255.
+  const int64_t R = int64_t(1) << (shift - 1);
+  auto colFn = [&](const int32_t* const* b, int32_t j) -> Wyq8u {
+    const int64_t S = t2 * (int64_t(b[0][j]) + b[4][j]) + t1 * (int64_t(b[1][j]) + b[3][j]) + c * b[2][j];
+    const int64_t v = (S + R) >> shift;
+    return static_cast<Wyq8u>(v < 0 ? 0 : v > 255 ? 255 : v);
+  };
+  rate2(src, srcStep, dst, rec, dstStep, w, h, edgeFlags, rowFn, colFn);
+}
+
+void ownPyramidR2Kr146_8u16s_C1R_5x5_R2(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, LayerDownConv* conv,
+                                        int32_t dstStep, int32_t w, int32_t h, int32_t /*k*/, int32_t /*shift*/,
+                                        int32_t edgeFlags, int32_t workIndex) {
+  LayerDownConv* rec = conv->slot[workIndex];
+  const int32_t L = (w + 1) / 2;
+  auto px = [&](const Wyq8u* x, int32_t i) { return int32_t(x[mirrorIndex(i, w, 3)]); };
+  const int32_t jHi = (w - 3) / 2;
+  auto rowFn = [&](const Wyq8u* x, int32_t* out) {
+    auto one = [&](int32_t j) {
+      const int32_t m = 2 * j;
+      out[j] = px(x, m - 2) + 4 * px(x, m - 1) + 6 * px(x, m) + 4 * px(x, m + 1) + px(x, m + 2);
+    };
+    one(0);
+    for (int32_t j = jHi + 1; j < L; ++j) one(j);
+    for (int32_t j = 1; j <= jHi; ++j) {
+      const Wyq8u* q = x + 2 * j;
+      out[j] = q[-2] + 4 * q[-1] + 6 * q[0] + 4 * q[1] + q[2];
+    }
+  };
+  // At most 65280 + 128: exact, and never above 255 after the shift.
+  auto colFn = [&](const int32_t* const* b, int32_t j) -> Wyq8u {
+    return static_cast<Wyq8u>((b[0][j] + 4 * b[1][j] + 6 * b[2][j] + 4 * b[3][j] + b[4][j] + 128) >> 8);
+  };
+  rate2(src, srcStep, dst, rec, dstStep, w, h, edgeFlags, rowFn, colFn);
+}
+
+template <class S, class I, int C>
+void ownPyramidConvolution_sm(const S* src, int32_t srcStepBytes, int32_t w, int32_t h, const void* taps, int32_t k,
+                              I* work, int32_t stride, int32_t shift, int32_t radius) {
+  const int32_t bw = w + 2 * radius, bh = h + 2 * radius;
+  // The bordered copy lies behind the H result rows, in the intermediate element type.
+  I* bord = work + static_cast<size_t>(stride) * h;
+  for (int32_t y = 0; y < bh; ++y) {
+    const S* s = reinterpret_cast<const S*>(reinterpret_cast<const uint8_t*>(src) +
+                                            static_cast<ptrdiff_t>(srcStepBytes) * mirrorIndex(y - radius, h, 3));
+    I* d = bord + static_cast<size_t>(y) * bw * C;
+    for (int32_t x = 0; x < bw; ++x)
+      for (int32_t c = 0; c < C; ++c) d[x * C + c] = static_cast<I>(s[mirrorIndex(x - radius, w, 3) * C + c]);
+  }
+  for (int32_t y = 0; y < h; ++y) {
+    I* out = work + static_cast<size_t>(stride) * y;
+    for (int32_t x = 0; x < w; ++x)
+      for (int32_t c = 0; c < C; ++c) {
+        if constexpr (sizeof(S) == 4) {
+          const float* t = static_cast<const float*>(taps);
+          float acc = 0.0f;
+          for (int32_t i = 0; i < k; ++i) {
+            const I* row = bord + static_cast<size_t>(y + i) * bw * C;
+            float rv = 0.0f;
+            for (int32_t j = 0; j < k; ++j) rv = j == 0 ? t[j] * row[(x + j) * C + c] : rv + t[j] * row[(x + j) * C + c];
+            acc = i == 0 ? t[i] * rv : acc + t[i] * rv;
+          }
+          out[x * C + c] = acc * 1.0f;
+        } else {
+          const int16_t* t = static_cast<const int16_t*>(taps);
+          const int32_t ps = sizeof(S) == 1 ? 8 : 10;
+          int64_t acc = 0;
+          for (int32_t i = 0; i < k; ++i) {
+            const I* row = bord + static_cast<size_t>(y + i) * bw * C;
+            int64_t rv = 0;
+            for (int32_t j = 0; j < k; ++j) rv += (int32_t(t[j]) * int32_t(row[(x + j) * C + c])) >> ps;
+            acc += int64_t(t[i]) * sat32of(rv);
+          }
+          const int32_t v = sat32of((acc + (int64_t(1) << (shift - 1))) >> shift);
+          out[x * C + c] = saturateTo<I>(v);
+        }
+      }
+  }
+}
+
+#define WYQ_PYR_KERNELS(S, I, C)                                                                                  \
+  template void ownPyramidConvolution<S, I, C>(const S*, int32_t, I*, LayerDownConv*, int32_t, int32_t, int32_t,     \
+                                               int32_t, int32_t, int32_t, int32_t);                               \
+  template void ownPyramid_R2cn<S, I, C, 3>(const S*, int32_t, I*, LayerDownConv*, int32_t, int32_t, int32_t,         \
+                                            int32_t, int32_t, int32_t, int32_t);                                  \
+  template void ownPyramid_R2cn<S, I, C, 5>(const S*, int32_t, I*, LayerDownConv*, int32_t, int32_t, int32_t,         \
+                                            int32_t, int32_t, int32_t, int32_t);                                  \
+  template void ownPyramid_R2cn<S, I, C, 0>(const S*, int32_t, I*, LayerDownConv*, int32_t, int32_t, int32_t,         \
+                                            int32_t, int32_t, int32_t, int32_t);                                  \
+  template void ownPyramidConvolution_sm<S, I, C>(const S*, int32_t, int32_t, int32_t, const void*, int32_t, I*,    \
+                                                  int32_t, int32_t, int32_t);
+WYQ_PYR_KERNELS(Wyq8u, int16_t, 1)
+WYQ_PYR_KERNELS(Wyq8u, int16_t, 3)
+WYQ_PYR_KERNELS(Wyq16u, int32_t, 1)
+WYQ_PYR_KERNELS(Wyq16u, int32_t, 3)
+WYQ_PYR_KERNELS(Wyq32f, float, 1)
+WYQ_PYR_KERNELS(Wyq32f, float, 3)
+
+}  // namespace pyramid
+WYQ_NS_END

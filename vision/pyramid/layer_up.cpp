@@ -1,0 +1,428 @@
+// Layer up: the spec (size query and initialisation through one routine), the general scattering
+// resampler and the closed-form doubling path of one-channel 32f data.
+//
+// Scattering. Source index s sits at x = float(s) · rate with base = ⌊x⌋ and frac = x - base. A
+// fractional position (frac > kTiny) reaches d = base - h + 1 + j (j = 0 … 2h - 1) with the weight
+// float(tap[j]) · frac + (1 - frac) · float(tap[j + 1]); an integral one reaches d = base - h + j (j = 0 … 2h)
+// with tap[j]. Every destination sample is the sum of what reached it, in increasing s, times the
+// reciprocal of the weight sum that reached its position (a true division). The sums are formed per
+// destination sample by visiting its contributing s in increasing order: the same additions in the same
+// order as scattering into a cleared buffer, so the float results are the scattering ones. 8u sums are
+// exact integers, held in 64 bits and saturated where they are stored, so no tap set can overflow them.
+//
+// Work area (the spec's `work`): the source bordered by h mirrored pixels, then from the next multiple of
+// 32 (A) the weight table (L + 2h floats, L = max(W', H')), then the row-pass rows at A + 8cL + 8h (8u,
+// 16u) or A + 4cL + 8h (32f): rows -h … H + h - 1 of c · (W' + 2h) 32-bit values, column d at c · (h + d).
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <type_traits>
+
+#include "frame/export.h"
+#include "frame/fpenv.h"
+#include "vision/pyramid/levels.h"
+#include "vision/pyramid/spec.h"
+#include "wyq/wyqvision.h"
+
+WYQ_NS_BEGIN
+namespace pyramid {
+namespace {
+
+template <class T> struct UpType;
+template <> struct UpType<Wyq8u> { using Tap = Wyq16s; using Row = int32_t; static constexpr int32_t code = 1; };
+template <> struct UpType<Wyq16u> { using Tap = Wyq16s; using Row = float; static constexpr int32_t code = 5; };
+template <> struct UpType<Wyq32f> { using Tap = Wyq32f; using Row = float; static constexpr int32_t code = 13; };
+
+inline int64_t elemSizeOf(int32_t type) { return type == 1 ? 1 : type == 5 ? 2 : 4; }
+inline int64_t alignUp(int64_t v, int64_t a) { return (v + a - 1) / a * a; }
+inline double alignUp(double v, int64_t a) { return v + static_cast<double>(a); }  // an upper bound
+
+// The spec size of the formula. Every term is positive, so once a double estimate lies below 2^32 the
+// same sum in int64 is exact (the callers evaluate both).
+template <class N>
+N partSize(N w, N H, N k, N c, int32_t type) {
+  const N h = static_cast<N>(static_cast<int64_t>(k) / 2), M = w > H ? w : H, P = (k + w - 1) * (k + H - 1),
+          B = (w + 2 * h) * (H + 2 * h);
+  if (type == 13) return 4 * c * B + 2 * (4 * c * (P + k + M - 1) + 4 * k + 112) + 32;
+  return 2 * c * B + 2 * (4 * c * (P + 2 * (M + k) - 2) + 2 * k + 112) + 32;
+}
+
+// What processing uses for the largest destination of a w × H source at this rate, from any block
+// address: taps, bordered source, weight table and row-pass rows (the doubling path's ring fits in the
+// last).
+template <class N>
+N usedSize(N w, N H, N k, N c, int32_t type, float rate) {
+  const N h = static_cast<N>(static_cast<int64_t>(k) / 2), e = static_cast<N>(elemSizeOf(type)),
+          ts = static_cast<N>(type == 13 ? 4 : 2);
+  const N Wd = static_cast<N>(upMax(static_cast<int32_t>(w), rate)), Hd = static_cast<N>(upMax(static_cast<int32_t>(H), rate));
+  const N L = Wd > Hd ? Wd : Hd;
+  return kTapsReach + alignUp(k * ts, 32) + alignUp(c * e * (w + 2 * h) * (H + 2 * h), 32) +
+         (type == 13 ? 4 : 8) * c * L + 8 * h + 4 * c * (H + 2 * h) * (Wd + 2 * h);
+}
+
+template <class V>
+inline void putField(uint8_t* block, size_t off, V v) {
+  memcpy(block + off, &v, sizeof v);
+}
+
+// One routine behind every size query (flag 0) and initialisation (flag 1) of the six instances.
+template <class K>
+StatusCode ownPyramidLayerUpInit(LayerUpSpec** ppSpec, int32_t w, int32_t H, float rate, int32_t type, int32_t c,
+                                 const K* kernel, int32_t k, int32_t mode, int32_t* pSize, uint8_t* block, int flag) {
+  if (H < 1 || w < 1) return ErrSize;
+  if (!rateOk(rate)) return ErrBadArgument;
+  if (k < 3 || (k & 1) == 0) return ErrBadArgument;
+  if (flag == 0) {
+    if (!pSize) return ErrNullPointer;
+  } else if (!ppSpec || !kernel || !block) {
+    return ErrNullPointer;
+  }
+  if (flag == 0) {
+    if (partSize<double>(w, H, k, c, type) > 4e9 || usedSize<double>(w, H, k, c, type, rate) > 4e9)
+      return ErrSizeOverflow;
+    int64_t size = partSize<int64_t>(w, H, k, c, type) + (kTapsReach - 79);
+    const int64_t used = usedSize<int64_t>(w, H, k, c, type, rate);
+    if (used > size) size = used;
+    if (size > INT32_MAX) return ErrSizeOverflow;
+    *pSize = static_cast<int32_t>(size);
+    return StatusOk;
+  }
+  if (mode != 2) return ErrBadArgument;
+
+  const int32_t h = k / 2;
+  const uintptr_t taps = tapsAddress(block);
+  const uintptr_t work = taps + static_cast<uintptr_t>(alignUp(int64_t(k) * static_cast<int64_t>(sizeof(K)), 32));
+  K* t = reinterpret_cast<K*>(taps);
+  bool symmetric = true;
+  for (int32_t j = 0; j < h; ++j) {
+    const K a = kernel[h - 1 - j], b = kernel[h + 1 + j];
+    if constexpr (sizeof(K) == 2) symmetric &= a == b;
+    else symmetric &= !(a - b > kTiny || b - a > kTiny);
+  }
+  if constexpr (sizeof(K) == 2) {
+    // The integer taps must not depend on the caller's rounding mode.
+    const FpEnvGuard env = FpEnvGuard::rounding(0u);
+    float sum = static_cast<float>(4 * int32_t(kernel[h]));
+    for (int32_t j = 0; j < h; ++j) sum += static_cast<float>(8 * int32_t(kernel[j]));
+    const bool scale = sum > kTiny || sum < -kTiny;
+    const float half = sum * 0.5f;
+    auto tap = [&](K v) -> K {
+      if (!scale) return v;
+      // The rounded value is shifted as a 32-bit number, then saturated: keeping its low 16 bits first
+      // would turn a rounded 32768 (the centre of -1 4 -1) into -32768.
+      const int32_t r = truncSat32(static_cast<float>(4 * int32_t(v)) / half * 8192.0f + 0.5f) >> 1;
+      return static_cast<K>(r > 32767 ? 32767 : r < -32768 ? -32768 : r);
+    };
+    for (int32_t j = 0; j < h; ++j) t[j] = t[k - 1 - j] = tap(kernel[j]);
+    t[h] = tap(kernel[h]);
+  } else {
+    float sum = kernel[h];
+    for (int32_t j = 0; j < h; ++j) sum = sum + 2.0f * kernel[j];
+    const bool scale = sum > kTiny || sum < -kTiny;
+    for (int32_t j = 0; j < h; ++j) t[j] = t[k - 1 - j] = scale ? kernel[j] / sum : kernel[j];
+    t[h] = scale ? kernel[h] / sum : kernel[h];
+  }
+  // Field by field: the three reserved words stay as they were.
+  putField(block, offsetof(LayerUpSpec, taps), reinterpret_cast<void*>(taps));
+  putField(block, offsetof(LayerUpSpec, work), reinterpret_cast<void*>(work));
+  putField(block, offsetof(LayerUpSpec, kernelSize), k);
+  putField(block, offsetof(LayerUpSpec, elemType), type);
+  putField(block, offsetof(LayerUpSpec, initWidth), w);
+  putField(block, offsetof(LayerUpSpec, initHeight), H);
+  putField(block, offsetof(LayerUpSpec, mode), int32_t(2));
+  putField(block, offsetof(LayerUpSpec, rate), rate);
+  *ppSpec = reinterpret_cast<LayerUpSpec*>(block);
+  return symmetric ? StatusOk : WarnKernelNotSymmetric;
+}
+
+// One axis of the scattering: the taps, h, the rate.
+template <class Tap>
+struct Axis {
+  const Tap* taps;
+  int32_t h;
+  float rate;
+
+  // Whether source index s reaches destination position d, and with which weight. `integral` selects
+  // the tap itself (`tap`), otherwise `wt` holds the interpolated weight.
+  bool reach(int32_t s, int32_t d, float& wt, Tap& tap, bool& integral) const {
+    const float x = static_cast<float>(s) * rate;
+    const int32_t base = floorToInt(x);
+    const float frac = x - static_cast<float>(base);
+    integral = !(frac > kTiny);  // frac ≥ 0 with base = ⌊x⌋
+    const int32_t j = d - base + h - (integral ? 0 : 1);
+    if (j < 0 || j > 2 * h - (integral ? 0 : 1)) return false;
+    if (integral) {
+      tap = taps[j];
+    } else {
+      wt = static_cast<float>(taps[j]) * frac + (1.0f - frac) * static_cast<float>(taps[j + 1]);
+    }
+    return true;
+  }
+  // The source indices that can reach d lie in [lo, hi] (a superset; reach() decides).
+  void candidates(int32_t d, int32_t sMin, int32_t sMax, int32_t& lo, int32_t& hi) const {
+    const double r = static_cast<double>(rate);
+    lo = static_cast<int32_t>(static_cast<double>(d - h) / r) - 2;
+    hi = static_cast<int32_t>(static_cast<double>(d + h + 1) / r) + 2;
+    if (lo < sMin) lo = sMin;
+    if (hi > sMax) hi = sMax;
+  }
+};
+
+// The 8u terms: fractional rows round half up through double, columns truncate; integral ones multiply.
+inline int64_t rowTerm8(int32_t p, float wt) {
+  return truncSat32(static_cast<double>(static_cast<float>(p) * wt) + 0.5);
+}
+inline int64_t colTerm8(int32_t q, float wt) { return truncSat32(static_cast<float>(q) * wt); }
+
+template <class T, int C>
+void closedForm(const T* src, int32_t srcStep, Size2D sr, T* dst, int32_t dstStep, Size2D dr, uint8_t* work);
+
+template <class T, int C>
+StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t dstStep, Size2D dr, LayerUpSpec* pSpec) {
+  using Tap = typename UpType<T>::Tap;
+  using Row = typename UpType<T>::Row;
+  constexpr int64_t e = sizeof(T);
+  if (!pSrc || !pDst || !pSpec) return ErrNullPointer;
+  if (sr.height < 1 || sr.width < 1) return ErrSize;
+  if (srcStep < C * e * sr.width || dstStep < C * e * static_cast<int64_t>(dr.width)) return ErrStep;
+  if (srcStep % e != 0 || dstStep % e != 0) return ErrStepAlign;
+  const LayerUpSpec hd = loadHeader<LayerUpSpec>(pSpec);
+  if (!rateOk(hd.rate)) return ErrBadArgument;
+  const float rate = hd.rate;
+  const Size2D lo{upMin(sr.width, rate), upMin(sr.height, rate)}, hi{upMax(sr.width, rate), upMax(sr.height, rate)};
+  if (dr.height < lo.height || dr.width < lo.width || dr.height > hi.height || dr.width > hi.width) return ErrSize;
+  // The work area holds a source of at most the initialised size, of the initialised type.
+  if (sr.width > hd.initWidth || sr.height > hd.initHeight) return ErrSize;
+  if (hd.elemType != UpType<T>::code) return ErrSpecMismatch;
+
+  const int32_t k = hd.kernelSize, h = k / 2, w = sr.width, H = sr.height, Wd = dr.width, Hd = dr.height;
+  const Tap* taps = static_cast<const Tap*>(hd.taps);
+  uint8_t* work = static_cast<uint8_t*>(hd.work);
+
+  if constexpr (sizeof(T) == 4 && C == 1) {
+    static const float kFixed[5] = {0.0625f, 0.25f, 0.375f, 0.25f, 0.0625f};
+    bool fixed = k == 5 && rate == 2.0f;
+    for (int i = 0; fixed && i < 5; ++i) fixed = taps[i] == kFixed[i];
+    if (fixed) {
+      closedForm<T, C>(pSrc, srcStep, sr, pDst, dstStep, dr, work);
+      return StatusOk;
+    }
+  }
+  // 8u and 16u results never depend on the caller's rounding mode; 32f follows it.
+  const FpEnvGuard env = sizeof(T) == 4 ? FpEnvGuard::untouched() : FpEnvGuard::rounding(0u);
+
+  const int32_t bw = w + 2 * h;
+  T* bord = reinterpret_cast<T*>(work);
+  ownCopyWithBorder<T, C>(pSrc, srcStep, w, H, bord, 3, h, h, h, h);
+  const uintptr_t A = align32(reinterpret_cast<uintptr_t>(work) + static_cast<uintptr_t>(C * e) * bw * (H + 2 * h));
+  const int32_t L = Wd > Hd ? Wd : Hd;
+  float* wtab = reinterpret_cast<float*>(A) + h;
+  Row* rows = reinterpret_cast<Row*>(A + (sizeof(T) == 4 ? 4 : 8) * static_cast<uintptr_t>(C) * L + 8 * h);
+  const size_t rowStride = static_cast<size_t>(C) * (Wd + 2 * h);
+  const Axis<Tap> ax{taps, h, rate};
+  const int32_t r = static_cast<int32_t>(static_cast<double>(static_cast<float>(h) / rate) + 0.5);
+
+  // Weight table over source indices -r … L + r - 1, then the reciprocals (N / sum; sums at most kTiny
+  // stay as they are).
+  const float N = sizeof(T) == 1 ? 32768.0f : 1.0f;
+  for (int32_t d = 0; d < L; ++d) {
+    int32_t s0, s1;
+    ax.candidates(d, -r, L + r - 1, s0, s1);
+    float acc = 0.0f, wt;
+    Tap tap;
+    bool integral;
+    for (int32_t s = s0; s <= s1; ++s)
+      if (ax.reach(s, d, wt, tap, integral)) acc += integral ? static_cast<float>(tap) : wt;
+    wtab[d] = acc > kTiny || acc < -kTiny ? N / acc : acc;
+  }
+
+  // Row pass over the bordered rows the column pass reads (-r … H + h - 1), source columns -r … w + h - 1.
+  for (int32_t i = -r; i < H + h; ++i) {
+    const T* b = bord + static_cast<size_t>(i + h) * bw * C;
+    Row* out = rows + static_cast<size_t>(i + h) * rowStride + static_cast<size_t>(C) * h;
+    for (int32_t d = 0; d < Wd; ++d) {
+      int32_t s0, s1;
+      ax.candidates(d, -r, w + h - 1, s0, s1);
+      float wt;
+      Tap tap;
+      bool integral;
+      if constexpr (sizeof(T) == 1) {
+        int64_t acc[C] = {};
+        for (int32_t s = s0; s <= s1; ++s)
+          if (ax.reach(s, d, wt, tap, integral))
+            for (int ch = 0; ch < C; ++ch) {
+              const int32_t p = b[static_cast<size_t>(s + h) * C + ch];
+              acc[ch] += integral ? int64_t(p) * tap : rowTerm8(p, wt);
+            }
+        for (int ch = 0; ch < C; ++ch) out[d * C + ch] = truncSat32(toFloat(acc[ch]) * wtab[d] + 128.0f) >> 8;
+      } else {
+        float acc[C] = {};
+        for (int32_t s = s0; s <= s1; ++s)
+          if (ax.reach(s, d, wt, tap, integral))
+            for (int ch = 0; ch < C; ++ch) {
+              const float p = static_cast<float>(b[static_cast<size_t>(s + h) * C + ch]);
+              acc[ch] += integral ? p * static_cast<float>(tap) : p * wt;
+            }
+        for (int ch = 0; ch < C; ++ch) out[d * C + ch] = acc[ch] * wtab[d];
+      }
+    }
+  }
+
+  // Column pass over source rows -r … H + h - 1, in blocks of elements of a destination row.
+  constexpr int32_t kBlock = 96;
+  using Acc = typename std::conditional<sizeof(T) == 1, int64_t, float>::type;
+  const int32_t elems = C * Wd;
+  for (int32_t e0 = 0; e0 < elems; e0 += kBlock) {
+    const int32_t n = elems - e0 < kBlock ? elems - e0 : kBlock;
+    for (int32_t d = 0; d < Hd; ++d) {
+      Acc acc[kBlock] = {};
+      int32_t s0, s1;
+      ax.candidates(d, -r, H + h - 1, s0, s1);
+      float wt;
+      Tap tap;
+      bool integral;
+      for (int32_t s = s0; s <= s1; ++s) {
+        if (!ax.reach(s, d, wt, tap, integral)) continue;
+        const Row* q = rows + static_cast<size_t>(s + h) * rowStride + static_cast<size_t>(C) * h + e0;
+        if constexpr (sizeof(T) == 1) {
+          if (integral)
+            for (int32_t x = 0; x < n; ++x) acc[x] += int64_t(tap) * q[x];
+          else
+            for (int32_t x = 0; x < n; ++x) acc[x] += colTerm8(q[x], wt);
+        } else {
+          const float m = integral ? static_cast<float>(tap) : wt;
+          for (int32_t x = 0; x < n; ++x) acc[x] += m * q[x];
+        }
+      }
+      T* o = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<ptrdiff_t>(dstStep) * d) + e0;
+      const float rcp = wtab[d];
+      for (int32_t x = 0; x < n; ++x) {
+        if constexpr (sizeof(T) == 1) {
+          const int32_t t = truncSat32(toFloat(acc[x]) * rcp + 2097152.0f) >> 22;
+          o[x] = static_cast<T>(t < 0 ? 0 : t > 255 ? 255 : t);
+        } else if constexpr (sizeof(T) == 2) {
+          const float v = acc[x] * rcp;
+          o[x] = static_cast<T>(v > 0.0f ? (v < 65535.0f ? static_cast<int32_t>(v) : 65535) : 0);
+        } else {
+          o[x] = acc[x] * rcp;
+        }
+      }
+    }
+  }
+  return StatusOk;
+}
+
+// The closed form of the kernel 1 4 6 4 1 at rate 2 (one-channel 32f only): see the header. One source
+// row or column: s[-1] = s[1] and s[w] = s[w - 1]; the general shape mirrors on all sides through a border
+// of 2.
+template <class T, int C>
+void closedForm(const T* src, int32_t srcStep, Size2D sr, T* dst, int32_t dstStep, Size2D dr, uint8_t* work) {
+  const int32_t w = sr.width, H = sr.height;
+  auto dstRow = [&](int32_t y) {
+    return reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(dst) + static_cast<ptrdiff_t>(dstStep) * y);
+  };
+  // One line of n samples, sample i at get(i); even and odd results through put(position, value).
+  auto line = [](int32_t n, auto get, auto put) {
+    for (int32_t x = 0; x < n; ++x) {
+      const float s = get(x);
+      float ev, od;
+      if (x == 0) {
+        const float s1 = n > 1 ? get(1) : s;
+        ev = (6.0f * s + 2.0f * s1) * 0.125f;
+        od = ((s + s1) * 4.0f) * 0.125f;
+      } else if (x < n - 1) {
+        ev = ((6.0f * s + get(x - 1)) + get(x + 1)) * 0.125f;
+        od = ((s + get(x + 1)) * 4.0f) * 0.125f;
+      } else {
+        ev = ((6.0f * s + s) + get(x - 1)) * 0.125f;
+        od = ((s + s) * 4.0f) * 0.125f;
+      }
+      put(2 * x, ev);
+      put(2 * x + 1, od);
+    }
+  };
+  if (H == 1) {
+    const float* s = reinterpret_cast<const float*>(src);
+    line(w, [&](int32_t i) { return s[i]; }, [&](int32_t p, float v) {
+      if (p >= dr.width) return;
+      for (int32_t y = 0; y < dr.height; ++y) dstRow(y)[p] = v;
+    });
+    return;
+  }
+  if (w == 1) {
+    line(H, [&](int32_t i) {
+      return *reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(src) + static_cast<ptrdiff_t>(srcStep) * i);
+    }, [&](int32_t p, float v) {
+      if (p >= dr.height) return;
+      for (int32_t x = 0; x < dr.width; ++x) dstRow(p)[x] = v;
+    });
+    return;
+  }
+  const int32_t bw = w + 4;
+  float* b = reinterpret_cast<float*>(work);
+  ownCopyWithBorder<float, 1>(reinterpret_cast<const float*>(src), srcStep, w, H, b, 3, 2, 2, 2, 2);
+  const size_t ringLen = static_cast<size_t>((2 * w + 3) & ~3);
+  float* ring = reinterpret_cast<float*>(align32(reinterpret_cast<uintptr_t>(work) + 4 * static_cast<uintptr_t>(bw) * (H + 4)));
+  // Row i of the source (bordered row i + 2) into ring slot (i + 3) mod 3, unnormalised (8 × the result).
+  auto rowPass = [&](int32_t i) {
+    const float* s = b + static_cast<size_t>(i + 2) * bw + 2;
+    float* R = ring + ringLen * static_cast<size_t>((i + 3) % 3);
+    for (int32_t x = 0; x < w; ++x) {
+      R[2 * x] = ((6.0f * s[x]) + s[x - 1]) + s[x + 1];
+      R[2 * x + 1] = (s[x] + s[x + 1]) * 4.0f;
+    }
+  };
+  auto slot = [&](int32_t i) { return ring + ringLen * static_cast<size_t>((i + 3) % 3); };
+  const int32_t pairs = dr.height / 2;
+  const int32_t last = (dr.height & 1) ? (dr.height - 1) / 2 : -1;
+  const int32_t ys = last > pairs - 1 ? last : pairs - 1;
+  for (int32_t y = 0; y <= ys; ++y) {
+    if (y == 0) {
+      rowPass(-1);
+      rowPass(0);
+    }
+    rowPass(y + 1);
+    const float *Rm = slot(y - 1), *R0 = slot(y), *Rp = slot(y + 1);
+    float* o = dstRow(2 * y);
+    for (int32_t j = 0; j < dr.width; ++j) o[j] = (((6.0f * R0[j]) + Rm[j]) + Rp[j]) * 0.015625f;
+    if (2 * y + 1 < dr.height) {
+      float* o1 = dstRow(2 * y + 1);
+      for (int32_t j = 0; j < dr.width; ++j) o1[j] = (R0[j] + Rp[j]) * 0.0625f;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pyramid
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::pyramid;
+
+#define WYQ_LAYER_UP(T, ET, KT, C, CODE)                                                                          \
+  extern "C" StatusCode WYQ_FN(wyqiPyramidLayerUpGetSize_##T##_C##C##R)(Size2D srcRoi, Wyq32f rate, int32_t kerSize, \
+                                                                       int32_t* pSpecSize) {                     \
+    return ownPyramidLayerUpInit<KT>(nullptr, srcRoi.width, srcRoi.height, rate, CODE, C, nullptr, kerSize, 0,       \
+                                     pSpecSize, nullptr, 0);                                                      \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiPyramidLayerUpGetSize_##T##_C##C##R);                                                   \
+  extern "C" StatusCode WYQ_FN(wyqiPyramidLayerUpInit_##T##_C##C##R)(LayerUpSpec * *ppSpec, Size2D srcRoi,           \
+                                                                    Wyq32f rate, const KT* pKernel, int32_t kerSize, \
+                                                                    int32_t mode, Wyq8u* pSpecMem) {              \
+    return ownPyramidLayerUpInit<KT>(ppSpec, srcRoi.width, srcRoi.height, rate, CODE, C, pKernel, kerSize, mode,     \
+                                     nullptr, pSpecMem, 1);                                                       \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiPyramidLayerUpInit_##T##_C##C##R);                                                      \
+  extern "C" StatusCode WYQ_FN(wyqiPyramidLayerUp_##T##_C##C##R)(const ET* pSrc, int32_t srcStep, Size2D srcRoi,     \
+                                                                ET* pDst, int32_t dstStep, Size2D dstRoi,         \
+                                                                LayerUpSpec* pSpec) {                             \
+    return layerUp<ET, C>(pSrc, srcStep, srcRoi, pDst, dstStep, dstRoi, pSpec);                                   \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiPyramidLayerUp_##T##_C##C##R);
+
+WYQ_LAYER_UP(8u, Wyq8u, Wyq16s, 1, 1)
+WYQ_LAYER_UP(8u, Wyq8u, Wyq16s, 3, 1)
+WYQ_LAYER_UP(16u, Wyq16u, Wyq16s, 1, 5)
+WYQ_LAYER_UP(16u, Wyq16u, Wyq16s, 3, 5)
+WYQ_LAYER_UP(32f, Wyq32f, Wyq32f, 1, 13)
+WYQ_LAYER_UP(32f, Wyq32f, Wyq32f, 3, 13)
