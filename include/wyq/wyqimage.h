@@ -3999,6 +3999,72 @@ StatusCode wyqiWarpQuadNearestInit(Size2D srcSize, const double srcQuad[4][2], S
 StatusCode wyqiWarpQuadLinearInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec);
 StatusCode wyqiWarpQuadCubicInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, double valueB, double valueC, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec, Wyq8u* pInitBuf);
 
+/* --- affine warp processing, nearest and linear --- */
+/* One destination tile per call: pDst is the tile's first pixel, dstRoiOffset its place in the spec's
+   destination (the tile is cropped to it, WarnCropped); the source is the whole image the spec describes.
+   pBuffer is the work buffer wyqiWarpGetBufferSize sizes (never null). Plain forms take specs of the plain
+   initialisations, _L forms those of the _L ones. */
+StatusCode wyqiWarpAffineNearest_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16u_C3R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16u_C4R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16s_C3R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16s_C4R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_64f_C1R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_64f_C3R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_64f_C3R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_64f_C4R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_64f_C4R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16u_C3R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16u_C4R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16s_C3R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16s_C4R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_64f_C1R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_64f_C3R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_64f_C3R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_64f_C4R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_64f_C4R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
