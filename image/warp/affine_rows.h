@@ -20,6 +20,7 @@
 
 #include <type_traits>
 
+#include "image/resize/linear.h"
 #include "image/warp/warp_proc.h"
 
 WYQ_NS_BEGIN
@@ -50,6 +51,12 @@ inline T* px(T* base, intptr_t step, int32_t x, int32_t y) {
   return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>(static_cast<intptr_t>(y)) *
                                                                        static_cast<uintptr_t>(step) +
                               static_cast<uintptr_t>(static_cast<intptr_t>(x) * C * static_cast<intptr_t>(sizeof(T))));
+}
+
+// Pixel (x, y) from p, both non-negative: p itself at (0, 0).
+template <int C, class T>
+inline T* px_(T* p, intptr_t step, int32_t x, int32_t y) {
+  return rowAt(p, step, y) + static_cast<intptr_t>(x) * C;
 }
 
 // Integer part of a coordinate: floor(v), independent of the rounding mode, with the two exceptions of
@@ -478,6 +485,175 @@ StatusCode driver(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, in
   return st;
 }
 
+
+// ---- linear shift/scale fast path (16u, 16s, 32f) ----
+
+// The constant border's strips of a region whose rows or columns have border entries in the sub-spec's
+// tables (index -1 with the fraction toward column 0, index N - 1 with the fraction past the last
+// column): the top and bottom bands over the full width, the left and right bands between them. Each
+// value is the bilinear blend with the outside taps replaced by the border value B, the in-image axis
+// first and B last. X holds element offsets (column times C); steps are in elements.
+template <class T, int C>
+void ownWSCalcBorderLinear(const T* src, T* dst, intptr_t ss, intptr_t ds, float xDir, float yDir, int32_t sw,
+                           int32_t sh, int32_t offx, int32_t offy, int32_t W, int32_t H, const int32_t* Y,
+                           const int32_t* X, const float* rowW, const float* colW, int32_t top, int32_t bottom,
+                           int32_t left, int32_t right, const T* border) {
+  auto clampI = [](int32_t v, int32_t hi) { return v < 0 ? 0 : v > hi ? hi : v; };
+  auto colOf = [](int32_t e) { return e < 0 ? -1 : e / C; };
+  const int32_t c0 = colOf(X[0]), c1 = colOf(X[W - 1]);
+  const int32_t cLo = clampI(c0 < c1 ? c0 : c1, sw - 1), cHi = clampI(c0 < c1 ? c1 : c0, sw - 1);
+  const int32_t leftCol = xDir > 0 ? cLo : cHi, rightCol = xDir > 0 ? cHi : cLo;
+  const int32_t rLo = clampI(Y[0] < Y[H - 1] ? Y[0] : Y[H - 1], sh - 1), rHi = clampI(Y[0] < Y[H - 1] ? Y[H - 1] : Y[0], sh - 1);
+  const int32_t topRow = yDir > 0 ? rLo : rHi, bottomRow = yDir > 0 ? rHi : rLo;
+  const bool leftBefore = left > 0 && X[0] < 0;
+  const bool rightAfter = right > 0 && colOf(X[W - 1]) >= sw - 1;
+  auto complement = [](float f) { return static_cast<float>(1.0 - static_cast<double>(f)); };
+  auto S = [&](int32_t r, int32_t c) -> const T* { return src + static_cast<intptr_t>(r) * ss + static_cast<intptr_t>(c) * C; };
+  auto wxOf = [&](int32_t j, bool leftSide) {
+    const float fx = colW[offx + j];
+    const bool before = leftSide ? leftBefore : !rightAfter;
+    return before ? fx : complement(fx);
+  };
+  auto bandRow = [&](int32_t i, int32_t R) {
+    const float fy = rowW[offy + i];
+    const float wy = Y[i] < 0 ? fy : complement(fy);
+    T* d = dst + static_cast<intptr_t>(i) * ds;
+    for (int32_t j = 0; j < W; ++j, d += C) {
+      if (j >= left && j < W - right) {
+        const float fx = colW[offx + j];
+        const int32_t xi = clampI(X[j] / C, sw - 2);
+        const T* a = S(R, xi);
+        for (int k = 0; k < C; ++k) {
+          const float B = static_cast<float>(border[k]), l = static_cast<float>(a[k]), r = static_cast<float>(a[C + k]);
+          const float h = l + (r - l) * fx;
+          d[k] = resize::toElem<T>(B + (h - B) * wy);
+        }
+      } else {
+        const bool leftSide = j < left;
+        const float wx = wxOf(j, leftSide);
+        const T* a = S(R, leftSide ? leftCol : rightCol);
+        for (int k = 0; k < C; ++k) {
+          const float B = static_cast<float>(border[k]);
+          d[k] = resize::toElem<T>(B + ((static_cast<float>(a[k]) - B) * wx) * wy);
+        }
+      }
+    }
+  };
+  auto sideRun = [&](int32_t i, int32_t j0, int32_t j1, bool leftSide) {
+    const float fy = rowW[offy + i];
+    const int32_t yi = clampI(Y[i], sh - 2), col = leftSide ? leftCol : rightCol;
+    T* d = dst + static_cast<intptr_t>(i) * ds + static_cast<intptr_t>(j0) * C;
+    for (int32_t j = j0; j < j1; ++j, d += C) {
+      const float wx = wxOf(j, leftSide);
+      const T* a = S(yi, col);
+      const T* b = S(yi + 1, col);
+      for (int k = 0; k < C; ++k) {
+        const float B = static_cast<float>(border[k]), u = static_cast<float>(a[k]), v0 = static_cast<float>(b[k]);
+        const float v = u + (v0 - u) * fy;
+        d[k] = resize::toElem<T>(B + (v - B) * wx);
+      }
+    }
+  };
+  for (int32_t i = 0; i < top; ++i) bandRow(i, topRow);
+  for (int32_t i = top; i < H - bottom; ++i) {
+    if (left > 0) sideRun(i, 0, left, true);
+    if (right > 0) sideRun(i, W - right, W, false);
+  }
+  for (int32_t i = H - bottom; i < H; ++i) bandRow(i, bottomRow);
+}
+
+// Aligned up to 32 bytes.
+inline uint8_t* up32(uint8_t* p) {
+  return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 31) & ~uintptr_t{31});
+}
+
+// The region rx0..rx1 x ry0..ry1 (inside the sub-spec's tableRect) through the resize kernels, its
+// border bands through the strips under the constant border.
+template <class T, int C>
+void ownpi_WarpSimpleLinear(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t rx0, int32_t ry0,
+                            int32_t rx1, int32_t ry1, int32_t word, const T* border, const WarpSimpleSpec* sub,
+                            uint8_t* buffer) {
+  const WarpSimpleAxis& ra = sub->rowAxis;
+  const WarpSimpleAxis& ca = sub->colAxis;
+  const int32_t W = rx1 - rx0 + 1, H = ry1 - ry0 + 1, offx = rx0 - ca.dstFirst, offy = ry0 - ra.dstFirst;
+  const int32_t* Y = ra.indexTable + offy;
+  int32_t* X = reinterpret_cast<int32_t*>(buffer);
+  for (int32_t j = 0; j < W; ++j) X[j] = ca.indexTable[offx + j] * C;
+  const intptr_t ss = srcStep / static_cast<intptr_t>(sizeof(T)), ds = dstStep / static_cast<intptr_t>(sizeof(T));
+  auto interior = [&](int32_t top, int32_t left, int32_t w, int32_t h) {
+    float* b0 = reinterpret_cast<float*>(up32(reinterpret_cast<uint8_t*>(X + W)));
+    float* b1 = reinterpret_cast<float*>(up32(reinterpret_cast<uint8_t*>(b0 + static_cast<intptr_t>(C) * w)));
+    const resize::FloatWeights<float> wt{ra.weightTable + offy + top, ca.weightTable + offx + left};
+    resize::resizeLinear<T, C>(src, dst + static_cast<intptr_t>(top) * ds + static_cast<intptr_t>(left) * C, ss, ds, w,
+                               h, Y + top, X + left, wt, b0, b1);
+  };
+  if (word == 0xF0 || (ra.leadOutside == 0 && ra.trailOutside == 0 && ca.leadOutside == 0 && ca.trailOutside == 0)) {
+    interior(0, 0, W, H);
+    return;
+  }
+  auto band = [](int32_t v, int32_t n) { return v < 0 ? 0 : v > n ? n : v; };
+  int32_t top = band(ra.leadOutside - offy, H), bottom = band(ra.trailOutside - (ra.dstLast - ry1), H);
+  int32_t left = band(ca.leadOutside - offx, W), right = band(ca.trailOutside - (ca.dstLast - rx1), W);
+  if (top + bottom >= H) {
+    int32_t neg = 0;
+    for (int32_t i = 0; i < H; ++i) neg += Y[i] < 0;
+    top = ra.invScale > 0 ? neg : H - neg, bottom = H - top;
+  }
+  if (left + right >= W) {
+    int32_t neg = 0;
+    for (int32_t j = 0; j < W; ++j) neg += X[j] < 0;
+    left = ca.invScale > 0 ? neg : W - neg, right = W - left;
+  }
+  if ((word & 0xF) == 6)
+    ownWSCalcBorderLinear<T, C>(src, dst, ss, ds, static_cast<float>(ca.invScale), static_cast<float>(ra.invScale),
+                                ca.srcLength, ra.srcLength, offx, offy, W, H, Y, X, ra.weightTable, ca.weightTable, top,
+                                bottom, left, right, border);
+  const int32_t h = H - top - bottom, w = W - left - right;
+  if (h > 0 && w > 0) interior(top, left, w, h);
+}
+
+// One tile on the fast path: the region the spec's spans give (clipped to the tables' rectangle), the
+// constant border's value around it.
+template <class T, int C>
+StatusCode ownpi_WarpAffineSimpleLinear(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t x,
+                                        int32_t y, int32_t w, int32_t h, const WarpSpec* s, uint8_t* buffer,
+                                        const T* border) {
+  const WarpSimpleSpec* sub = s->simpleSpec;
+  const int32_t word = s->borderType, xl = x + w - 1, yl = y + h - 1;
+  int32_t rx0 = x, rx1 = xl, ry0 = y, ry1 = yl;
+  if (word != 1) {
+    const WarpRowSpan* t = s->edgeSpans ? s->edgeSpans : s->innerSpans;
+    const int32_t first = s->edgeSpans ? s->edgeRowFirst : s->innerRowFirst;
+    const int32_t last = s->edgeSpans ? s->edgeRowLast : s->innerRowLast;
+    if (!t || first > last) {
+      rx0 = 1, rx1 = 0;
+    } else {
+      rx0 = t->xFirst > x ? t->xFirst : x, rx1 = t->xLast < xl ? t->xLast : xl;
+      ry0 = first > y ? first : y, ry1 = last < yl ? last : yl;
+    }
+  }
+  // No table entry outside the tables' rectangle is read at the rounding boundaries.
+  if (rx0 < sub->dstX0) rx0 = sub->dstX0;
+  if (rx1 > sub->dstX1) rx1 = sub->dstX1;
+  if (ry0 < sub->dstY0) ry0 = sub->dstY0;
+  if (ry1 > sub->dstY1) ry1 = sub->dstY1;
+  auto at = [&](int32_t px, int32_t py) {
+    return px_<C>(dst, dstStep, px - x, py - y);
+  };
+  if (rx0 > rx1 || ry0 > ry1) {
+    if (word == 6) setRect<T, C>(border, dst, dstStep, w, h);
+    return StatusOk;
+  }
+  if (word == 6) {
+    if (ry0 > y) setRect<T, C>(border, at(x, y), dstStep, w, ry0 - y);
+    if (rx0 > x) setRect<T, C>(border, at(x, ry0), dstStep, rx0 - x, ry1 - ry0 + 1);
+    if (rx1 < xl) setRect<T, C>(border, at(rx1 + 1, ry0), dstStep, xl - rx1, ry1 - ry0 + 1);
+    if (ry1 < yl) setRect<T, C>(border, at(x, ry1 + 1), dstStep, w, yl - ry1);
+  }
+  ownpi_WarpSimpleLinear<T, C>(src, srcStep, at(rx0, ry0), dstStep, rx0, ry0, rx1, ry1, word, border, sub, buffer);
+  return StatusOk;
+}
+
 // ---- worker ----
 
 // Channel k of the border pixel: integers rounded in the current mode (ties to even by default) and
@@ -501,7 +677,7 @@ T borderElem(double v) {
 // conversion, the constant prefill and the driver.
 template <class T, int C, bool Linear>
 StatusCode worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int64_t x, int64_t y, int64_t w,
-                  int64_t h, const WarpSpec* block, const uint8_t* buffer) {
+                  int64_t h, const WarpSpec* block, uint8_t* buffer) {
   if (!src || !dst || !block || !buffer) return ErrNullPointer;
   if ((w == 0 && h >= 0) || (h == 0 && w >= 0)) return WarnNothingDone;
   const WarpSpec* s = specIn(block);
@@ -524,10 +700,17 @@ StatusCode worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int6
   for (int k = 0; k < C; ++k) border[k] = borderElem<T>(s->borderValue[k]);
   const int32_t tx = static_cast<int32_t>(x), ty = static_cast<int32_t>(y);
   const int32_t tw = static_cast<int32_t>(w), th = static_cast<int32_t>(h);
+  constexpr bool fastPath = Linear && sizeof(T) != 1 && sizeof(T) != 8;
+  if constexpr (fastPath) {
+    if (s->simpleSpec) {
+      const StatusCode st = ownpi_WarpAffineSimpleLinear<T, C>(src, srcStep, dst, dstStep, tx, ty, tw, th, s, buffer, border);
+      return st != StatusOk ? st : clip;
+    }
+  }
   if (kind == 6 && !s->rightAngle)
     if (StatusCode st = setRect<T, C>(border, dst, dstStep, tw, th)) return st;
   const StatusCode st = driver<T, C, Linear>(src, srcStep, dst, dstStep, tx, ty, tw, th, s, border);
-  const bool pathStatus = Linear && sizeof(T) != 1 && sizeof(T) != 8;
+  const bool pathStatus = fastPath;
   return pathStatus && st != StatusOk ? st : clip;
 }
 
@@ -542,7 +725,7 @@ WYQ_NS_END
   namespace wyq::WYQ_CODE::image::warp {                                                                        \
   StatusCode owniWarpAffine##interp##_##t##_##c##R_L(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t x,  \
                                                     int64_t y, int64_t w, int64_t h, const WarpSpec* spec,       \
-                                                    const uint8_t* buf) {                                       \
+                                                    uint8_t* buf) {                                             \
     return rows::worker<T, C, LIN>(src, ss, dst, ds, x, y, w, h, spec, buf);                                     \
   }                                                                                                             \
   }                                                                                                             \

@@ -72,7 +72,7 @@ WYQ_WARP_ROT_DECL3(64)
 #define WYQ_WARP_WORKER_DECL(interp, t, T, c)                                                                \
   StatusCode owniWarpAffine##interp##_##t##_##c##R_L(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, \
                                                     int64_t x, int64_t y, int64_t w, int64_t h,              \
-                                                    const WarpSpec* spec, const uint8_t* buffer);
+                                                    const WarpSpec* spec, uint8_t* buffer);
 #define WYQ_WARP_WORKER_DECL3(interp, t, T) \
   WYQ_WARP_WORKER_DECL(interp, t, T, C1) WYQ_WARP_WORKER_DECL(interp, t, T, C3) WYQ_WARP_WORKER_DECL(interp, t, T, C4)
 #define WYQ_WARP_WORKER_DECL5(interp)                                                                      \

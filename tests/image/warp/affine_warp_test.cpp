@@ -47,7 +47,7 @@ struct Spec {
 };
 
 const double kRot[2][3] = {{0.8, -0.6, 3}, {0.6, 0.8, -1}};
-uint8_t gBuf[64];
+uint8_t gBuf[1 << 16];  // above every queried work-buffer size of these tests
 
 TEST(WarpAffineExported, CheckOrder) {
   Spec lin(WarpLinear, {8, 8}, {10, 10}, Elem16u, kRot, WarpForward, 1, 7);
@@ -362,10 +362,11 @@ TEST(WarpAffineExported, WorkedValues) {
   }
 }
 
-// The identity through the kernels (a translation of 1e-300 is absorbed, yet it is no whole shift)
-// reproduces the source, last column and row included, with a frame of border value under kind 6.
+// The identity through the row kernels (a shear and a translation of 1e-300 are absorbed, yet the map is
+// neither a whole shift nor a shift/scale one) reproduces the source, last column and row included, with
+// a frame of border value under kind 6.
 TEST(WarpAffineExported, IdentityThroughKernels) {
-  const double c[2][3] = {{1, 0, 1e-300}, {0, 1, 0}};
+  const double c[2][3] = {{1, 1e-300, 1e-300}, {0, 1, 0}};
   const double bv[1] = {7};
   Wyq16u src[5 * 4];
   for (int i = 0; i < 20; ++i) src[i] = Wyq16u(1000 + 37 * i);
@@ -389,7 +390,7 @@ TEST(WarpAffineExported, IdentityThroughKernels) {
 // Running row starts: c11 = 0.1 puts row 10 at 0.9999999999999999 in the running sums of 32f (rows 0
 // and 1 with fy 1) and at 1.0 recomputed in 64f (rows 1 and 2 with fy 0).
 TEST(WarpAffineExported, ReplicateRowStarts) {
-  const double c[2][3] = {{1, 0, 0}, {0, 0.1, 0}};
+  const double c[2][3] = {{1, 1e-300, 0}, {0, 0.1, 0}};  // the shear keeps it off the shift/scale path
   Wyq32f s32[3 * 2] = {1e-3f, 1e-3f, 3.0f, 3.0f, 8.0f, 8.0f};
   Wyq64f s64[3 * 2] = {1e-3, 1e-3, 3.0, 3.0, 8.0, 8.0};
   Spec a(WarpLinear, {2, 3}, {2, 12}, Elem32f, c, WarpBackward, 1, 1);
@@ -403,15 +404,15 @@ TEST(WarpAffineExported, ReplicateRowStarts) {
   EXPECT_EQ(d64[20], 3.0);
 }
 
-// 32f with an infinite border value: NaN in every written pixel with a border tap, the rest keeps the
+// 64f with an infinite border value: NaN in every written pixel with a border tap, the rest keeps the
 // prefilled infinity; a pixel without border taps is finite.
 TEST(WarpAffineExported, InfiniteBorderValue) {
   const double c[2][3] = {{1, 0, -0.5}, {0, 1, 0}};
   const double bv[1] = {std::numeric_limits<double>::infinity()};
-  Wyq32f src[3 * 3] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-  Spec s(WarpLinear, {3, 3}, {6, 3}, Elem32f, c, WarpBackward, 1, 6, bv);
-  Wyq32f d[18];
-  ASSERT_GE(wyqiWarpAffineLinear_32f_C1R(src, 12, d, 24, {0, 0}, {6, 3}, s.p(), gBuf), 0);
+  Wyq64f src[3 * 3] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  Spec s(WarpLinear, {3, 3}, {6, 3}, Elem64f, c, WarpBackward, 1, 6, bv);
+  Wyq64f d[18];
+  ASSERT_GE(wyqiWarpAffineLinear_64f_C1R(src, 24, d, 48, {0, 0}, {6, 3}, s.p(), gBuf), 0);
   // Columns: 0 -> -0.5 (border tap), 1 -> 0.5 and 2 -> 1.5 inside, 3 -> 2.5 (border tap), 4, 5 not written.
   for (int y = 0; y < 3; ++y) {
     EXPECT_TRUE(std::isnan(d[y * 6 + 0]));
@@ -463,8 +464,13 @@ TEST(WarpAffineExported, ReadsStayInSource) {
           if (s.st < 0) continue;  // a map the initialisation refuses
           SentinelImage<Wyq32f> dst(dw * 4, dh);
           auto fn = interp == WarpNearest ? wyqiWarpAffineNearest_32f_C4R : wyqiWarpAffineLinear_32f_C4R;
-          EXPECT_GE(fn(src.data(), src.step(), dst.data(), dst.step(), {0, 0}, {dw, dh}, s.p(), gBuf), 0);
+          // A work buffer of exactly the queried size, a sentinel behind it.
+          int32_t bytes = 0;
+          ASSERT_GE(wyqiWarpGetBufferSize(s.p(), {dw, dh}, &bytes), 0);
+          std::vector<uint8_t> work(bytes + 64, 0xA5);
+          EXPECT_GE(fn(src.data(), src.step(), dst.data(), dst.step(), {0, 0}, {dw, dh}, s.p(), work.data()), 0);
           EXPECT_TRUE(dst.intact()) << word;
+          for (int i = 0; i < 64; ++i) ASSERT_EQ(work[bytes + i], 0xA5) << "work buffer overrun, word " << word;
           // A tile inside it: nothing outside the tile changes.
           SentinelImage<Wyq32f> part(3 * 4, 2);
           EXPECT_GE(fn(src.data(), src.step(), part.data(), part.step(), {dw - 3, dh - 2}, {3, 2}, s.p(), gBuf), 0);

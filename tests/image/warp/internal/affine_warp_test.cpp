@@ -325,6 +325,7 @@ void sweep(const int* words, int nWords) {
       SpecBlock b(L ? WarpLinear : WarpNearest, sw, sh, dw, dh, typeCode<T>(), t.c, WarpForward, C, words[wi], value);
       ASSERT_GE(b.st, 0) << t.what << " word " << words[wi];
       const WarpSpec* s = b.spec();
+      if (s->simpleSpec) continue;  // the shift/scale fast path, checked against its own model below
       T border[C];
       for (int k = 0; k < C; ++k) {
         const double v = value[k];
@@ -379,6 +380,102 @@ TEST(WarpAffineProcessing, LinearMatchesModel) {
   sweepType<Wyq16s, true>();
   sweepType<Wyq32f, true>();
   sweepType<Wyq64f, true>();
+}
+
+
+// ---- the linear shift/scale fast path (16u, 16s, 32f) ----
+
+namespace fast {
+
+// One pixel from the sub-spec's row and column entries: both taps inside by the resize kernels'
+// separable blend; an entry before (-1) or after (N - 1) the image by the strip formulas, the in-image
+// axis first and the border value last.
+template <class T, int C>
+void pixel(const WarpSimpleSpec* sub, Img& src, int x, int y, const T* B, T* d) {
+  const WarpSimpleAxis &ra = sub->rowAxis, &ca = sub->colAxis;
+  const int yi = ra.indexTable[y - ra.dstFirst], xi = ca.indexTable[x - ca.dstFirst];
+  const float fy = ra.weightTable[y - ra.dstFirst], fx = ca.weightTable[x - ca.dstFirst];
+  const int N = ra.srcLength, M = ca.srcLength;
+  const bool rowOut = yi < 0 || yi >= N - 1, colOut = xi < 0 || xi >= M - 1;
+  const float wy = yi < 0 ? fy : float(1.0 - double(fy)), wx = xi < 0 ? fx : float(1.0 - double(fx));
+  const int R = yi < 0 ? 0 : N - 1, X = xi < 0 ? 0 : M - 1;
+  auto S = [&](int r, int c, int k) { return float(src.at<T>(c, r)[k]); };
+  for (int k = 0; k < C; ++k) {
+    const float b = float(B[k]);
+    float v;
+    if (!rowOut && !colOut) {
+      const float h0 = S(yi, xi, k) + (S(yi, xi + 1, k) - S(yi, xi, k)) * fx;
+      const float h1 = S(yi + 1, xi, k) + (S(yi + 1, xi + 1, k) - S(yi + 1, xi, k)) * fx;
+      v = h0 + fy * (h1 - h0);
+    } else if (rowOut && !colOut) {
+      const float h = S(R, xi, k) + (S(R, xi + 1, k) - S(R, xi, k)) * fx;
+      v = b + (h - b) * wy;
+    } else if (rowOut) {
+      v = b + ((S(R, X, k) - b) * wx) * wy;
+    } else {
+      const float u = S(yi, X, k) + (S(yi + 1, X, k) - S(yi, X, k)) * fy;
+      v = b + (u - b) * wx;
+    }
+    d[k] = storeOf<T>(v);
+  }
+}
+
+template <class T, int C>
+void check() {
+  const int sw = 11, sh = 9, dw = 26, dh = 21;
+  Img src(sw, sh, C, sizeof(T), 2);
+  fillSource<T>(src, 99 + C);
+  const double value[4] = {-3.5, 1000.25, 7, 2.5};
+  T border[C];
+  for (int k = 0; k < C; ++k) border[k] = kF<T> ? T(value[k]) : T(std::nearbyint(value[k] < 0 && !std::is_signed_v<T> ? 0 : value[k]));
+  // Forward maps: magnification, minification, half-pixel shifts, a mirror.
+  const double maps[][6] = {{2, 0, 0.5, 0, 2, -1.5},  {0.5, 0, 3.25, 0, 0.75, 2.5}, {1, 0, 2.5, 0, 1, 3.5},
+                            {1.5, 0, -2.5, 0, 1.25, 0.25}, {-1.25, 0, 20, 0, 2, 1},  {1, 0, -0.25, 0, -1.5, 16}};
+  const Tile tiles[] = {{0, 0, dw, dh}, {0, 0, 1, 1}, {4, 19, 13, 2}, {20, 3, 6, 17}, {7, 6, 7, 5}};
+  uint8_t buffer[4096];
+  for (const auto& m : maps)
+    for (int word : {1, 6, 7, 0xF0}) {
+      SpecBlock b(WarpLinear, sw, sh, dw, dh, typeCode<T>(), m, WarpForward, C, word, value);
+      ASSERT_GE(b.st, 0);
+      const WarpSpec* s = b.spec();
+      if (!s->simpleSpec) continue;  // a word whose map reaches no table
+      const WarpSimpleSpec* sub = s->simpleSpec;
+      for (const Tile& t : tiles) {
+        Img got(dw, dh, C, sizeof(T)), want(dw, dh, C, sizeof(T));
+        for (size_t i = 0; i < got.bytes.size(); ++i) got.bytes[i] = want.bytes[i] = uint8_t(0x31 + i * 7);
+        const int x1 = t.x + t.w - 1, y1 = t.y + t.h - 1;
+        const Span sp = s->edgeSpans ? Span{s->edgeSpans, s->edgeRowFirst, s->edgeRowLast}
+                                     : Span{s->innerSpans, s->innerRowFirst, s->innerRowLast};
+        for (int y = t.y; y <= y1; ++y)
+          for (int x = t.x; x <= x1; ++x) {
+            const bool inTable = x >= sub->dstX0 && x <= sub->dstX1 && y >= sub->dstY0 && y <= sub->dstY1;
+            const bool inRegion = inTable && (word == 1 || sp.has(x, y));
+            if (inRegion) pixel<T, C>(sub, src, x, y, border, want.at<T>(x, y));
+            else if (word == 6) std::memcpy(want.at<T>(x, y), border, sizeof(T) * C);
+            // The general driver writes the same pixels: all of them under 1 and 6, the spans under 7.
+            if (word == 7 || word == 0xF0) EXPECT_EQ(inRegion, sp.has(x, y)) << x << "," << y;
+          }
+        const StatusCode st = Fn<T, C, true>::f(src.at<T>(0, 0), src.step(), got.at<T>(t.x, t.y), got.step(), t.x, t.y,
+                                                t.w, t.h, reinterpret_cast<const WarpSpec*>(b.mem.data()), buffer);
+        EXPECT_EQ(st, StatusOk);
+        ASSERT_EQ(firstDiff(got.bytes, want.bytes), -1)
+            << "map " << m[0] << " " << m[4] << " word " << word << " tile " << t.x << "," << t.y;
+      }
+    }
+}
+
+}  // namespace fast
+
+TEST(WarpAffineProcessing, LinearFastPathMatchesModel) {
+  fast::check<Wyq16u, 1>();
+  fast::check<Wyq16u, 3>();
+  fast::check<Wyq16u, 4>();
+  fast::check<Wyq16s, 1>();
+  fast::check<Wyq16s, 3>();
+  fast::check<Wyq16s, 4>();
+  fast::check<Wyq32f, 1>();
+  fast::check<Wyq32f, 3>();
+  fast::check<Wyq32f, 4>();
 }
 
 }  // namespace
