@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -200,6 +201,38 @@ TEST(WarpAffineExported, StatusRulePerMember) {
     EXPECT_EQ(st, k.st) << k.type;
     EXPECT_EQ(crop, k.st == StatusOk ? WarnCropped : k.st) << k.type;
     EXPECT_EQ(dst, before);
+  }
+}
+
+// A band whose rows each write one pixel has written pixels: StatusOk, not WarnQuadOutside.
+TEST(WarpAffineExported, OneColumnTiles) {
+  const double rot[2][3] = {{0.8, -0.6, 8}, {0.6, 0.8, 1}};
+  Wyq16u src[8 * 8];
+  for (int i = 0; i < 64; ++i) src[i] = Wyq16u(i * 100);
+  for (int word : {7, 0xF0}) {
+    Spec s(WarpLinear, {8, 8}, {16, 16}, Elem16u, rot, WarpForward, 1, word);
+    ASSERT_EQ(s.st, StatusOk);
+    Wyq16u col[4] = {1, 1, 1, 1};
+    EXPECT_EQ(wyqiWarpAffineLinear_16u_C1R(src, 16, col, 2, {8, 4}, {1, 4}, s.p(), gBuf), StatusOk) << word;
+    EXPECT_TRUE(col[0] != 1 || col[1] != 1 || col[2] != 1 || col[3] != 1);
+  }
+}
+
+// Integer parts and taps do not follow the caller's rounding mode: 2.25 splits as 2 + 0.25 under every
+// mode (a split 1 + 1.25 would give 10 + 10 * 1.25 = 22.5 here instead of 20 + 80 * 0.25 = 40).
+TEST(WarpAffineExported, TapsUnderEveryRoundingMode) {
+  const double c[2][3] = {{1, 1e-300, 2.25}, {0, 1, 0}};
+  Wyq64f src[2 * 4] = {0, 10, 20, 100, 0, 10, 20, 100};
+  Spec s(WarpLinear, {4, 2}, {1, 1}, Elem64f, c, WarpBackward, 1, 1);
+  ASSERT_EQ(s.st, StatusOk);
+  const int saved = std::fegetround();
+  for (int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+    std::fesetround(mode);
+    Wyq64f d = 0;
+    const StatusCode st = wyqiWarpAffineLinear_64f_C1R(src, 32, &d, 8, {0, 0}, {1, 1}, s.p(), gBuf);
+    std::fesetround(saved);
+    EXPECT_EQ(st, StatusOk);
+    EXPECT_EQ(d, 40.0) << mode;
   }
 }
 
