@@ -470,6 +470,36 @@ TEST(WarpAffineExported, NearestMovesBits) {
   for (int x = 0; x < 3; ++x) EXPECT_EQ(got[x], bits[x + 1]) << x;
 }
 
+// The shift/scale path's border strips under the constant border: a column at -0.25 takes
+// B + (v - B) * 0.75, the corner at (-0.5, -0.5) B + (S(0, 0) - B) * 0.25, and 16s stores round to even.
+TEST(WarpAffineExported, FastPathStripValues) {
+  const double bv[1] = {10};
+  Wyq32f src[4 * 4];
+  for (int i = 0; i < 16; ++i) src[i] = 2;
+  struct Case {
+    double tx, ty;
+    float want;
+  } cases[] = {{0.25, 0, 10 + (2 - 10) * 0.75f}, {0.5, 0.5, 10 + (2 - 10) * 0.25f}, {1, 0, 10}};
+  for (const Case& k : cases) {
+    const double c[2][3] = {{1, 0, k.tx}, {0, 1, k.ty}};
+    Spec s(WarpLinear, {4, 4}, {6, 6}, Elem32f, c, WarpForward, 1, 6, bv);
+    ASSERT_EQ(s.st, StatusOk);
+    Wyq32f d[36];
+    ASSERT_EQ(wyqiWarpAffineLinear_32f_C1R(src, 16, d, 24, {0, 0}, {6, 6}, s.p(), gBuf), StatusOk);
+    EXPECT_EQ(d[0], k.want) << k.tx << "," << k.ty;
+    EXPECT_EQ(d[35], 10.0f);  // beyond the widened source: the border value
+  }
+  // 16s: a top band at -0.5 halves the first row: 5 -> 2.5 -> 2, 7 -> 3.5 -> 4, -5 -> -2.5 -> -2.
+  const double zero[1] = {0};
+  const double c[2][3] = {{1, 0, 0}, {0, 1, 0.5}};
+  Spec s(WarpLinear, {3, 3}, {3, 4}, Elem16s, c, WarpForward, 1, 6, zero);
+  ASSERT_EQ(s.st, StatusOk);
+  Wyq16s src16[9] = {5, 7, -5, 0, 0, 0, 0, 0, 0};
+  Wyq16s d16[12];
+  ASSERT_EQ(wyqiWarpAffineLinear_16s_C1R(src16, 6, d16, 6, {0, 0}, {3, 4}, s.p(), gBuf), StatusOk);
+  EXPECT_TRUE(d16[0] == 2 && d16[1] == 4 && d16[2] == -2) << d16[0] << " " << d16[1] << " " << d16[2];
+}
+
 // Sources against guard pages before and after, every family and border, transforms landing on the
 // source's edges and ill-conditioned ones; destinations with sentinel margins.
 TEST(WarpAffineExported, ReadsStayInSource) {

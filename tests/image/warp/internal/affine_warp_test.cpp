@@ -453,7 +453,9 @@ void check() {
             if (inRegion) pixel<T, C>(sub, src, x, y, border, want.at<T>(x, y));
             else if (word == 6) std::memcpy(want.at<T>(x, y), border, sizeof(T) * C);
             // The general driver writes the same pixels: all of them under 1 and 6, the spans under 7.
-            if (word == 7 || word == 0xF0) EXPECT_EQ(inRegion, sp.has(x, y)) << x << "," << y;
+            if (word == 7 || word == 0xF0) {
+              EXPECT_EQ(inRegion, sp.has(x, y)) << x << "," << y;
+            }
           }
         const StatusCode st = Fn<T, C, true>::f(src.at<T>(0, 0), src.step(), got.at<T>(t.x, t.y), got.step(), t.x, t.y,
                                                 t.w, t.h, reinterpret_cast<const WarpSpec*>(b.mem.data()), buffer);

@@ -156,8 +156,11 @@ TEST(WarpSmoothing, EdgePassMatchesModel) {
         wp::owniWarpAffineLinear_8u_C1R_L(src.data(), sw, got.data() + t.y * dw + t.x, dw, t.x, t.y, t.w, t.h,
                                           reinterpret_cast<const WarpSpec*>(smooth.mem.data()), buf);
         EXPECT_EQ(got, want) << m.what << " tile " << t.x << "," << t.y;
-        if (m.deg == 0) EXPECT_EQ(got, unsmoothed) << "an axis-aligned outline changes nothing";
-        else if (t.w == dw) EXPECT_NE(got, unsmoothed) << m.what << ": some pixel blended";
+        if (m.deg == 0) {
+          EXPECT_EQ(got, unsmoothed) << "an axis-aligned outline changes nothing";
+        } else if (t.w == dw) {
+          EXPECT_NE(got, unsmoothed) << m.what << ": some pixel blended";
+        }
       }
     }
 }
