@@ -500,9 +500,11 @@ TEST(WarpAffineExported, FastPathStripValues) {
   EXPECT_TRUE(d16[0] == 2 && d16[1] == 4 && d16[2] == -2) << d16[0] << " " << d16[1] << " " << d16[2];
 }
 
-// Sources against guard pages before and after, every family and border, transforms landing on the
-// source's edges and ill-conditioned ones; destinations with sentinel margins.
-TEST(WarpAffineExported, ReadsStayInSource) {
+// Sources against guard pages before and after, transforms landing on the source's edges and
+// ill-conditioned ones; destinations with sentinel margins and work buffers of exactly the queried size.
+template <class T, int C>
+void guardedSweep(ElemType type, StatusCode (*nearest)(const T*, int32_t, T*, int32_t, Point2D, Size2D, const WarpSpec*, Wyq8u*),
+                  StatusCode (*linear)(const T*, int32_t, T*, int32_t, Point2D, Size2D, const WarpSpec*, Wyq8u*)) {
   const int sw = 9, sh = 7, dw = 23, dh = 19;
   const double tfs[][6] = {
       {1, 0, 0, 0, 1, 0},                   // identity with a frame
@@ -515,19 +517,19 @@ TEST(WarpAffineExported, ReadsStayInSource) {
   };
   const int words[] = {1, 6, 7, 0xF0, 0x11, 0x16, 0xF1, 0xF6, 0xF7};
   const double bv[4] = {1, 2, 3, 4};
+  const int px = C * int(sizeof(T));
   for (Guard g : {Guard::After, Guard::Before}) {
-    GuardedImage<Wyq32f> src(sw * 4, sh, sw * 16, g);
+    GuardedImage<T> src(sw * C, sh, sw * px, g);
     for (int y = 0; y < sh; ++y)
-      for (int i = 0; i < sw * 4; ++i) src.row(y)[i] = float(y * 100 + i);
+      for (int i = 0; i < sw * C; ++i) src.row(y)[i] = T(y * 10 + i);
     for (const auto& t : tfs)
       for (int word : words)
         for (int interp : {WarpNearest, WarpLinear}) {
           const double c[2][3] = {{t[0], t[1], t[2]}, {t[3], t[4], t[5]}};
-          Spec s(interp, {sw, sh}, {dw, dh}, Elem32f, c, WarpForward, 4, word, bv);
+          Spec s(interp, {sw, sh}, {dw, dh}, type, c, WarpForward, C, word, bv);
           if (s.st < 0) continue;  // a map the initialisation refuses
-          SentinelImage<Wyq32f> dst(dw * 4, dh);
-          auto fn = interp == WarpNearest ? wyqiWarpAffineNearest_32f_C4R : wyqiWarpAffineLinear_32f_C4R;
-          // A work buffer of exactly the queried size, a sentinel behind it.
+          SentinelImage<T> dst(dw * C, dh);
+          auto fn = interp == WarpNearest ? nearest : linear;
           int32_t bytes = 0;
           ASSERT_GE(wyqiWarpGetBufferSize(s.p(), {dw, dh}, &bytes), 0);
           std::vector<uint8_t> work(bytes + 64, 0xA5);
@@ -535,11 +537,20 @@ TEST(WarpAffineExported, ReadsStayInSource) {
           EXPECT_TRUE(dst.intact()) << word;
           for (int i = 0; i < 64; ++i) ASSERT_EQ(work[bytes + i], 0xA5) << "work buffer overrun, word " << word;
           // A tile inside it: nothing outside the tile changes.
-          SentinelImage<Wyq32f> part(3 * 4, 2);
+          SentinelImage<T> part(3 * C, 2);
           EXPECT_GE(fn(src.data(), src.step(), part.data(), part.step(), {dw - 3, dh - 2}, {3, 2}, s.p(), gBuf), 0);
           EXPECT_TRUE(part.intact()) << word;
         }
   }
+}
+
+TEST(WarpAffineExported, ReadsStayInSource) {
+  guardedSweep<Wyq8u, 1>(Elem8u, wyqiWarpAffineNearest_8u_C1R, wyqiWarpAffineLinear_8u_C1R);
+  guardedSweep<Wyq8u, 3>(Elem8u, wyqiWarpAffineNearest_8u_C3R, wyqiWarpAffineLinear_8u_C3R);
+  guardedSweep<Wyq16u, 4>(Elem16u, wyqiWarpAffineNearest_16u_C4R, wyqiWarpAffineLinear_16u_C4R);
+  guardedSweep<Wyq16s, 1>(Elem16s, wyqiWarpAffineNearest_16s_C1R, wyqiWarpAffineLinear_16s_C1R);
+  guardedSweep<Wyq32f, 4>(Elem32f, wyqiWarpAffineNearest_32f_C4R, wyqiWarpAffineLinear_32f_C4R);
+  guardedSweep<Wyq64f, 3>(Elem64f, wyqiWarpAffineNearest_64f_C3R, wyqiWarpAffineLinear_64f_C3R);
 }
 
 // _L forms: pointer-width offsets are tested whole (2^32 is out of range, not 0) and sizes are cropped
