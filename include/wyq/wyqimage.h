@@ -4078,6 +4078,72 @@ StatusCode wyqrFilter_16s_C1V(const Wyq16s* pSrc, int32_t srcStep, int32_t srcPl
 StatusCode wyqrFilter_16s_C1PV(const Wyq16s* const* ppSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t dstStep, Size3D dstVolume, const Wyq32s* pKernel, Size3D kernelVolume, Point3D anchor, int32_t divisor, Wyq8u* pBuffer);
 StatusCode wyqrFilterGetBufSize(Size3D dstVolume, Size3D kernelVolume, int32_t nChannels, int32_t* pSize);
 
+/* --- affine warp processing, nearest and linear --- */
+/* One destination tile per call: pDst is the tile's first pixel, dstRoiOffset its place in the spec's
+   destination (the tile is cropped to it, WarnCropped); the source is the whole image the spec describes.
+   pBuffer is the work buffer wyqiWarpGetBufferSize sizes (never null). Plain forms take specs of the plain
+   initialisations, _L forms those of the _L ones. */
+StatusCode wyqiWarpAffineNearest_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16u_C3R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16u_C4R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16s_C3R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_16s_C4R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_64f_C1R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_64f_C3R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_64f_C3R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_64f_C4R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineNearest_64f_C4R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16u_C3R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16u_C4R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16s_C3R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_16s_C4R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_64f_C1R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_64f_C3R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_64f_C3R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_64f_C4R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpAffineLinear_64f_C4R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif

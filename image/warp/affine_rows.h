@@ -1,0 +1,760 @@
+// The linear and nearest affine warp of one destination tile: the six row-kernel families (in-memory,
+// constant and replicate borders for each interpolation), the whole-pixel shift shortcut, the driver and
+// the exported members' worker, each one template over element type and channel count. Included by one
+// source per element type.
+//
+// Source points are running sums in double precision, in the order the warp defines them: the row terms
+// from the kernel's first row (recomputed from the row number in the 64f linear kernels), the point from
+// the row's first written column; nothing is recomputed from the column, so a point within rounding of
+// a tie follows the sums (and the tile's start). Every product and sum is rounded on its own (the build
+// has no contraction); the blend orders are part of the result.
+//
+// Reads: the unchecked runs rest on span tables that hold only up to rounding, so every index is clamped
+// into the source as well; where the tables keep their promise the clamp changes nothing. Addresses are
+// formed at pointer width: source offsets through rowAt, the destination's origin (pixel (0, 0) of the
+// spec's image, before the tile) in modular arithmetic, through which only tile pixels are addressed.
+#ifndef WYQ_IMAGE_WARP_AFFINE_ROWS_H
+#define WYQ_IMAGE_WARP_AFFINE_ROWS_H
+
+#include <immintrin.h>
+
+#include <type_traits>
+
+#include "image/resize/linear.h"
+#include "image/warp/warp_proc.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace warp {
+namespace rows {
+
+template <class T>
+constexpr bool kFloat = static_cast<T>(0.5) != 0;
+// The blend precision: double for 64f, single for the others.
+template <class T>
+using Acc = std::conditional_t<sizeof(T) == 8, double, float>;
+// What the nearest kernels move: 16s pixels as 16u ones (one body for both).
+template <class T>
+using Raw = std::conditional_t<std::is_same_v<T, Wyq16s>, Wyq16u, T>;
+
+template <class T>
+constexpr int32_t kTypeCode = sizeof(T) == 1 ? Elem8u : kFloat<T> ? (sizeof(T) == 4 ? Elem32f : Elem64f)
+                              : static_cast<T>(-1) < 0 ? Elem16s : Elem16u;
+// The smoothing's layout code: type part plus channel part.
+template <class T, int C>
+constexpr int32_t kPelCode = (sizeof(T) == 1 ? 0 : kFloat<T> ? (sizeof(T) == 4 ? 8 : 24) : static_cast<T>(-1) < 0 ? 32 : 16) +
+                             (C == 1 ? 0 : C == 3 ? 1 : 4);
+
+// Pixel (x, y) of an image whose pixel (0, 0) is at base, in modular pointer-width arithmetic.
+template <int C, class T>
+inline T* px(T* base, intptr_t step, int32_t x, int32_t y) {
+  return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>(static_cast<intptr_t>(y)) *
+                                                                       static_cast<uintptr_t>(step) +
+                              static_cast<uintptr_t>(static_cast<intptr_t>(x) * C * static_cast<intptr_t>(sizeof(T))));
+}
+
+// Pixel (x, y) from p, both non-negative: p itself at (0, 0).
+template <int C, class T>
+inline T* px_(T* p, intptr_t step, int32_t x, int32_t y) {
+  return rowAt(p, step, y) + static_cast<intptr_t>(x) * C;
+}
+
+// Integer part of a coordinate: floor(v), independent of the rounding mode, with the two exceptions of
+// the two-rounding definition (-2^-54 <= v < 0 gives 0, -1 + 2^-53 gives -2). Outside the int32 range,
+// and for NaN, the definition gives -2^31; with Sat a point beyond the range's top gives 2^31 - 1, so it
+// lands on the last column or row when clamped.
+template <bool Sat>
+inline int32_t intPart(double v) {
+  if (!(v >= -2147483648.0 && v < 2147483648.0)) return Sat && v >= 2147483648.0 ? INT32_MAX : INT32_MIN;
+  if (v < 0 && v >= -0x1p-54) return 0;
+  if (v == -1.0 + 0x1p-53) return -2;
+  int32_t t = static_cast<int32_t>(v);
+  if (static_cast<double>(t) > v) --t;
+  return t;
+}
+
+// Nearest index: v + 0.5 in the current mode, truncated toward zero; beyond int32 the ends, NaN -2^31.
+inline int32_t nearIndex(double v) {
+  const double s = v + 0.5;
+  if (s >= 2147483648.0) return INT32_MAX;
+  if (!(s > -2147483649.0)) return INT32_MIN;
+  return static_cast<int32_t>(s);
+}
+inline int32_t clampTo(int32_t v, int32_t last) { return v < 0 ? 0 : v >= last ? last : v; }
+
+// Rounded in the current mode (ties to even by default) and saturated; out of range and NaN give -2^31
+// before the saturation, as the conversion instruction does.
+template <class T>
+inline T store(Acc<T> r) {
+  if constexpr (kFloat<T>) {
+    return static_cast<T>(r);
+  } else {
+    const int32_t i = _mm_cvtss_si32(_mm_set_ss(r));
+    constexpr int32_t lo = static_cast<T>(-1) < 0 ? -32768 : 0, hi = sizeof(T) == 1 ? 255 : lo < 0 ? 32767 : 65535;
+    return static_cast<T>(i < lo ? lo : i > hi ? hi : i);
+  }
+}
+
+// The blend of one channel: top = (tr - tl) fx + tl, then top + fy s with s in the given order.
+template <class T>
+inline Acc<T> blend(T tl, T tr, T bl, T br, Acc<T> fx, Acc<T> fy, int order) {
+  using A = Acc<T>;
+  A d1, d2;
+  if constexpr (kFloat<T>) {
+    d1 = static_cast<A>(tr) - static_cast<A>(tl);
+    d2 = static_cast<A>(br) - static_cast<A>(bl);
+  } else {
+    d1 = static_cast<A>(static_cast<int32_t>(tr) - static_cast<int32_t>(tl));
+    d2 = static_cast<A>(static_cast<int32_t>(br) - static_cast<int32_t>(bl));
+  }
+  const A a = static_cast<A>(tl), c = static_cast<A>(bl);
+  const A top = d1 * fx + a;
+  A s;
+  if (order == 1) s = (d2 * fx - top) + c;
+  else if (order == 2) s = (c - top) + d2 * fx;
+  else s = (d2 * fx + c) - top;
+  return top + fy * s;
+}
+
+// The order the constant kernels use on their border-rule runs, per member and channel.
+template <class T, int C>
+inline int borderOrder(int k) {
+  if (C == 1) return 1;
+  if (C == 4) return 3;
+  if (sizeof(T) == 1) return k < 2 ? 3 : 1;
+  if (kFloat<T> && sizeof(T) == 8) return 3;
+  if (!kFloat<T> && static_cast<T>(-1) < 0) return 3;
+  return 2;  // 16u and 32f
+}
+
+struct Frame {
+  const uint8_t* src;
+  intptr_t srcStep;
+  uint8_t* origin;  // destination pixel (0, 0) of the spec's image
+  intptr_t dstStep;
+  int32_t xMin, xMax;
+  const double* c;
+  int32_t srcLastX, srcLastY;
+};
+
+template <class T, int C>
+inline const T* srcPx(const Frame& f, int32_t x, int32_t y) {
+  return reinterpret_cast<const T*>(rowAt(f.src, f.srcStep, y)) + static_cast<intptr_t>(x) * C;
+}
+template <class T, int C>
+inline T* dstPx(const Frame& f, int32_t x, int32_t y) {
+  return px<C>(reinterpret_cast<T*>(f.origin), f.dstStep, x, y);
+}
+
+// Row terms: running sums, or recomputed from the row (64f linear).
+struct RowTerms {
+  const double* c;
+  double x, y;
+  bool recompute;
+  RowTerms(const double* cf, int32_t first, bool re) : c(cf), recompute(re) { set(first); }
+  void set(int32_t row) { x = c[1] * row + c[2], y = row * c[4] + c[5]; }
+  void next(int32_t nextRow) {
+    if (recompute) set(nextRow);
+    else x += c[1], y += c[4];
+  }
+};
+
+// ---- nearest ----
+
+template <class T, int C>
+inline void nearRun(const Frame& f, const RowTerms& rt, int32_t y, int32_t a, int32_t b) {
+  double xs = f.c[0] * a + rt.x, ys = f.c[3] * a + rt.y;
+  T* d = dstPx<T, C>(f, a, y);
+  for (int32_t x = a; x <= b; ++x, d += C) {
+    const int32_t ix = clampTo(nearIndex(xs), f.srcLastX), iy = clampTo(nearIndex(ys), f.srcLastY);
+    __builtin_memcpy(d, srcPx<T, C>(f, ix, iy), sizeof(T) * C);  // bit patterns
+    xs += f.c[0], ys += f.c[3];
+  }
+}
+
+// In-memory and transparent borders: the inner spans only. WarnQuadOutside when nothing was written.
+template <class T, int C>
+StatusCode nnMem(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* inner) {
+  if (last < first) return WarnQuadOutside;
+  RowTerms rt(f.c, first, false);
+  bool wrote = false;
+  for (int32_t y = first;; ++y) {
+    const WarpRowSpan& r = inner[y - first];
+    const int32_t a = r.xFirst > f.xMin ? r.xFirst : f.xMin, b = r.xLast < f.xMax ? r.xLast : f.xMax;
+    if (a <= b) nearRun<T, C>(f, rt, y, a, b), wrote = true;
+    if (y == last) break;
+    rt.next(y + 1);
+  }
+  return wrote ? StatusOk : WarnQuadOutside;
+}
+
+// Constant border: the outer spans (the tile holds the border value elsewhere).
+template <class T, int C>
+StatusCode nnConst(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* outer) {
+  if (last < first) return StatusOk;
+  RowTerms rt(f.c, first, false);
+  for (int32_t y = first;; ++y) {
+    const WarpRowSpan& r = outer[y - first];
+    const int32_t a = r.xFirst > f.xMin ? r.xFirst : f.xMin, b = r.xLast < f.xMax ? r.xLast : f.xMax;
+    if (a <= b) nearRun<T, C>(f, rt, y, a, b);
+    if (y == last) break;
+    rt.next(y + 1);
+  }
+  return StatusOk;
+}
+
+// Replicate border: every tile pixel.
+template <class T, int C>
+StatusCode nnRepl(const Frame& f, int32_t first, int32_t last) {
+  RowTerms rt(f.c, first, false);
+  for (int32_t y = first;; ++y) {
+    nearRun<T, C>(f, rt, y, f.xMin, f.xMax);
+    if (y == last) break;
+    rt.next(y + 1);
+  }
+  return StatusOk;
+}
+
+// ---- linear ----
+
+template <class T>
+inline Acc<T> frac(double v) {
+  return static_cast<Acc<T>>(v);
+}
+
+// Inner rule: indices raised to 0 and pulled back from the last column and row (also when rounding put
+// them beyond it), the taps read unchecked.
+template <class T, int C>
+inline void innerPixel(const Frame& f, double xs, double ys, T* d) {
+  int32_t ix = intPart<false>(xs), iy = intPart<false>(ys);
+  if (ix < 0) ix = 0;
+  if (iy < 0) iy = 0;
+  if (ix >= f.srcLastX) ix = f.srcLastX - 1;
+  if (iy >= f.srcLastY) iy = f.srcLastY - 1;
+  const Acc<T> fx = frac<T>(xs - ix), fy = frac<T>(ys - iy);
+  const T* t0 = srcPx<T, C>(f, ix, iy);
+  const T* t1 = srcPx<T, C>(f, ix, iy + 1);
+  for (int k = 0; k < C; ++k) d[k] = store<T>(blend<T>(t0[k], t0[C + k], t1[k], t1[C + k], fx, fy, 1));
+}
+
+// Border rule of the constant kernels: each tap tested on its own, outside ones take the border pixel.
+template <class T, int C>
+inline void borderPixel(const Frame& f, double xs, double ys, const T* border, T* d) {
+  const int32_t ix = intPart<false>(xs), iy = intPart<false>(ys);
+  const Acc<T> fx = frac<T>(xs - ix), fy = frac<T>(ys - iy);
+  // ix + 1 inside when -1 <= ix < srcLastX: compared without forming ix + 1.
+  const bool c0 = ix >= 0 && ix <= f.srcLastX, c1 = ix >= -1 && ix < f.srcLastX;
+  const bool r0 = iy >= 0 && iy <= f.srcLastY, r1 = iy >= -1 && iy < f.srcLastY;
+  const T* tl = c0 && r0 ? srcPx<T, C>(f, ix, iy) : border;
+  const T* tr = c1 && r0 ? srcPx<T, C>(f, ix + 1, iy) : border;
+  const T* bl = c0 && r1 ? srcPx<T, C>(f, ix, iy + 1) : border;
+  const T* br = c1 && r1 ? srcPx<T, C>(f, ix + 1, iy + 1) : border;
+  for (int k = 0; k < C; ++k) d[k] = store<T>(blend<T>(tl[k], tr[k], bl[k], br[k], fx, fy, borderOrder<T, C>(k)));
+}
+
+// Clamped rule of the replicate kernels: the two column taps and the two row taps clamped on their own;
+// a point beyond the int32 range lands on its edge with no fraction left.
+template <class T, int C>
+inline void clampedPixel(const Frame& f, double xs, double ys, T* d) {
+  const int32_t ix = intPart<true>(xs), iy = intPart<true>(ys);
+  double dx = xs - ix, dy = ys - iy;
+  if (!(dx > -2 && dx < 2)) dx = 0;
+  if (!(dy > -2 && dy < 2)) dy = 0;
+  const Acc<T> fx = frac<T>(dx), fy = frac<T>(dy);
+  const int32_t x0 = clampTo(ix, f.srcLastX), x1 = ix >= f.srcLastX ? f.srcLastX : clampTo(ix + 1, f.srcLastX);
+  const int32_t y0 = clampTo(iy, f.srcLastY), y1 = iy >= f.srcLastY ? f.srcLastY : clampTo(iy + 1, f.srcLastY);
+  const T* a = srcPx<T, C>(f, x0, y0);
+  const T* b = srcPx<T, C>(f, x1, y0);
+  const T* c = srcPx<T, C>(f, x0, y1);
+  const T* e = srcPx<T, C>(f, x1, y1);
+  for (int k = 0; k < C; ++k) d[k] = store<T>(blend<T>(a[k], b[k], c[k], e[k], fx, fy, 1));
+}
+
+enum class Rule { Inner, Border, Clamped };
+
+// One run of a row; the point continues from (xs, ys) and is left after the run's last pixel.
+template <class T, int C, Rule R>
+inline void linRun(const Frame& f, double& xs, double& ys, int32_t y, int32_t a, int32_t b, const T* border) {
+  T* d = dstPx<T, C>(f, a, y);
+  for (int32_t x = a; x <= b; ++x, d += C) {
+    if constexpr (R == Rule::Inner) innerPixel<T, C>(f, xs, ys, d);
+    else if constexpr (R == Rule::Border) borderPixel<T, C>(f, xs, ys, border, d);
+    else clampedPixel<T, C>(f, xs, ys, d);
+    xs += f.c[0], ys += f.c[3];
+  }
+}
+
+template <class T, int C>
+StatusCode lMem(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* inner) {
+  if (last < first) return WarnQuadOutside;
+  RowTerms rt(f.c, first, sizeof(T) == 8);
+  bool wrote = false;
+  for (int32_t y = first;; ++y) {
+    const WarpRowSpan& r = inner[y - first];
+    const int32_t a = r.xFirst > f.xMin ? r.xFirst : f.xMin, b = r.xLast < f.xMax ? r.xLast : f.xMax;
+    if (a <= b) {
+      double xs = f.c[0] * a + rt.x, ys = f.c[3] * a + rt.y;
+      linRun<T, C, Rule::Inner>(f, xs, ys, y, a, b, nullptr);
+      wrote = true;
+    }
+    if (y == last) break;
+    rt.next(y + 1);
+  }
+  return wrote ? StatusOk : WarnQuadOutside;
+}
+
+// Constant border: the outer spans, split by the inner spans into border-rule and inner-rule runs.
+template <class T, int C>
+StatusCode lConst(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* outer, int32_t innerFirst,
+                  int32_t innerLast, const WarpRowSpan* inner, const T* border) {
+  if (last < first) return StatusOk;
+  RowTerms rt(f.c, first, sizeof(T) == 8);
+  for (int32_t y = first;; ++y) {
+    const WarpRowSpan& o = outer[y - first];
+    const int32_t x0 = o.xFirst > f.xMin ? o.xFirst : f.xMin, x1 = o.xLast < f.xMax ? o.xLast : f.xMax;
+    if (x0 <= x1) {
+      double xs = f.c[0] * x0 + rt.x, ys = x0 * f.c[3] + rt.y;
+      if (y >= innerFirst && y <= innerLast) {
+        const WarpRowSpan& r = inner[y - innerFirst];
+        int32_t ib = r.xLast < f.xMax ? r.xLast : f.xMax;
+        const int64_t n = r.xFirst > ib ? int64_t{x1} + 1 - x0 : int64_t{r.xFirst > f.xMin ? r.xFirst : f.xMin} - x0;
+        if (ib > x1) ib = x1;  // an inner span stays within its row's outer span
+        const int64_t m = n > 0 ? n : 0;
+        if (n > 0) linRun<T, C, Rule::Border>(f, xs, ys, y, x0, static_cast<int32_t>(x0 + n - 1), border);
+        if (x0 + m <= ib) linRun<T, C, Rule::Inner>(f, xs, ys, y, static_cast<int32_t>(x0 + m), ib, border);
+        const int64_t m2 = m > int64_t{ib} - x0 + 1 ? m : int64_t{ib} - x0 + 1;
+        if (x0 + m2 <= x1) linRun<T, C, Rule::Border>(f, xs, ys, y, static_cast<int32_t>(x0 + m2), x1, border);
+      } else {
+        linRun<T, C, Rule::Border>(f, xs, ys, y, x0, x1, border);
+      }
+    }
+    if (y == last) break;
+    rt.next(y + 1);
+  }
+  return StatusOk;
+}
+
+// Replicate border: every tile pixel, the inner spans by the inner rule.
+template <class T, int C>
+StatusCode lRepl(const Frame& f, int32_t first, int32_t last, int32_t innerFirst, int32_t innerLast,
+                 const WarpRowSpan* inner) {
+  RowTerms rt(f.c, first, sizeof(T) == 8);
+  for (int32_t y = first;; ++y) {
+    double xs = f.c[0] * f.xMin + rt.x, ys = f.xMin * f.c[3] + rt.y;
+    if (y >= innerFirst && y <= innerLast) {
+      const WarpRowSpan& r = inner[y - innerFirst];
+      const int32_t hi = r.xLast < f.xMax ? r.xLast : f.xMax, lo = r.xFirst > f.xMin ? r.xFirst : f.xMin;
+      if (r.xFirst > hi || hi < f.xMin) {
+        linRun<T, C, Rule::Clamped>(f, xs, ys, y, f.xMin, f.xMax, nullptr);
+      } else {
+        if (lo > f.xMin) linRun<T, C, Rule::Clamped>(f, xs, ys, y, f.xMin, lo - 1, nullptr);
+        linRun<T, C, Rule::Inner>(f, xs, ys, y, lo, hi, nullptr);
+        if (hi < f.xMax) linRun<T, C, Rule::Clamped>(f, xs, ys, y, hi + 1, f.xMax, nullptr);
+      }
+    } else {
+      linRun<T, C, Rule::Clamped>(f, xs, ys, y, f.xMin, f.xMax, nullptr);
+    }
+    if (y == last) break;
+    rt.next(y + 1);
+  }
+  return StatusOk;
+}
+
+// ---- whole-pixel shift ----
+
+template <class T, int C>
+void copyRow(T* d, const T* s, int32_t pixels) {
+  __builtin_memcpy(d, s, static_cast<size_t>(pixels) * C * sizeof(T));
+}
+
+// Around the written block bx0..bx1 x by0..by1, every tile pixel takes the block pixel nearest to it.
+template <class T, int C>
+void replicateAround(const Frame& f, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t bx0, int32_t by0,
+                     int32_t bx1, int32_t by1) {
+  auto P = [&](int32_t x, int32_t y) { return dstPx<T, C>(f, x, y); };
+  const int32_t lw = bx0 - x0, rw = x1 - bx1, th = by0 - y0, bh = y1 - by1, bw = bx1 - bx0 + 1;
+  if (lw > 0 && th > 0) setRect<T, C>(P(bx0, by0), P(x0, y0), f.dstStep, lw, th);
+  if (rw > 0 && th > 0) setRect<T, C>(P(bx1, by0), P(bx1 + 1, y0), f.dstStep, rw, th);
+  for (int32_t y = y0; y < by0; ++y) copyRow<T, C>(P(bx0, y), P(bx0, by0), bw);
+  for (int32_t y = by0; y <= by1; ++y) {
+    if (lw > 0) setRect<T, C>(P(bx0, y), P(x0, y), f.dstStep, lw, 1);
+    if (rw > 0) setRect<T, C>(P(bx1, y), P(bx1 + 1, y), f.dstStep, rw, 1);
+  }
+  if (lw > 0 && bh > 0) setRect<T, C>(P(bx0, by1), P(x0, by1 + 1), f.dstStep, lw, bh);
+  if (rw > 0 && bh > 0) setRect<T, C>(P(bx1, by1), P(bx1 + 1, by1 + 1), f.dstStep, rw, bh);
+  for (int32_t y = by1 + 1; y <= y1; ++y) copyRow<T, C>(P(bx0, y), P(bx0, by1), bw);
+}
+
+// The covered block copied; around it, the same pixels the general path gives for the word: the border
+// value for every constant kind, the replicate fill for kind 1 unless all four side bits are set,
+// nothing for the others. WarnQuadOutside only when nothing was written.
+template <class T, int C>
+StatusCode shift(const Frame& f, const WarpRightAngle& ra, int32_t word, int32_t x0, int32_t y0, int32_t x1,
+                 int32_t y1, const T* border) {
+  const int32_t kind = word == 0xF0 ? 0 : word & 0xF, sides = word & 0xF0;
+  const bool fill = kind == 6, repl = kind == 1 && sides != 0xF0;
+  int32_t bx0 = ra.dstX0 > x0 ? ra.dstX0 : x0, bx1 = ra.dstX1 < x1 ? ra.dstX1 : x1;
+  int32_t by0 = ra.dstY0 > y0 ? ra.dstY0 : y0, by1 = ra.dstY1 < y1 ? ra.dstY1 : y1;
+  const bool inX = bx0 <= bx1, inY = by0 <= by1;
+  if (inX && inY) {
+    const int32_t bw = bx1 - bx0 + 1;
+    for (int32_t y = by0; y <= by1; ++y)
+      copyRow<T, C>(dstPx<T, C>(f, bx0, y),
+                    srcPx<T, C>(f, static_cast<int32_t>(int64_t{bx0} - ra.shiftX),
+                                static_cast<int32_t>(int64_t{y} - ra.shiftY)),
+                    bw);
+    if (fill) {
+      auto S = [&](int32_t a, int32_t b, int32_t c, int32_t d) {
+        if (a <= c && b <= d) setRect<T, C>(border, dstPx<T, C>(f, a, b), f.dstStep, c - a + 1, d - b + 1);
+      };
+      S(x0, y0, x1, by0 - 1);
+      S(x0, by0, bx0 - 1, by1);
+      S(bx1 + 1, by0, x1, by1);
+      S(x0, by1 + 1, x1, y1);
+    } else if (repl) {
+      replicateAround<T, C>(f, x0, y0, x1, y1, bx0, by0, bx1, by1);
+    }
+    return StatusOk;
+  }
+  if (fill) {
+    setRect<T, C>(border, dstPx<T, C>(f, x0, y0), f.dstStep, x1 - x0 + 1, y1 - y0 + 1);
+    return StatusOk;
+  }
+  if (!repl) return WarnQuadOutside;
+  if (!inX) bx0 = bx1 = x0;
+  if (!inY) by0 = by1 = y0;
+  for (int32_t y = by0; y <= by1; ++y)
+    for (int32_t x = bx0; x <= bx1; ++x) {
+      int64_t sx = int64_t{ra.m00} * x + int64_t{ra.m01} * y + ra.backShiftX;
+      int64_t sy = int64_t{ra.m10} * x + int64_t{ra.m11} * y + ra.backShiftY;
+      sx = sx > ra.srcXMax ? ra.srcXMax : sx, sy = sy > ra.srcYMax ? ra.srcYMax : sy;
+      sx = sx < 0 ? 0 : sx, sy = sy < 0 ? 0 : sy;
+      __builtin_memcpy(dstPx<T, C>(f, x, y), srcPx<T, C>(f, static_cast<int32_t>(sx), static_cast<int32_t>(sy)),
+                       sizeof(T) * C);
+    }
+  replicateAround<T, C>(f, x0, y0, x1, y1, bx0, by0, bx1, by1);
+  return StatusOk;
+}
+
+// ---- driver ----
+
+// One tile (already clipped, within the destination): the shortcut for a whole-pixel shift, else one
+// kernel chosen by the border word and the smoothing when the spec asks for it.
+template <class T, int C, bool Linear>
+StatusCode driver(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, int32_t tileX, int32_t tileY,
+                  int32_t w, int32_t h, const WarpSpec* s, const T* border) {
+  constexpr intptr_t P = C * static_cast<intptr_t>(sizeof(T));
+  Frame f;
+  f.src = reinterpret_cast<const uint8_t*>(pSrc);
+  f.srcStep = srcStep;
+  f.origin = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(pDst) -
+                                        static_cast<uintptr_t>(static_cast<intptr_t>(tileY)) * static_cast<uintptr_t>(dstStep) -
+                                        static_cast<uintptr_t>(tileX * P));
+  f.dstStep = dstStep;
+  f.xMin = tileX, f.xMax = tileX + w - 1;
+  f.c = s->inverseCoeffs;
+  f.srcLastX = s->srcWidth - 1, f.srcLastY = s->srcHeight - 1;
+  const int32_t lastY = tileY + h - 1;
+  if (s->rightAngle) return shift<T, C>(f, *s->rightAngle, s->borderType, f.xMin, tileY, f.xMax, lastY, border);
+
+  int32_t iF = s->innerRowFirst > tileY ? s->innerRowFirst : tileY;
+  int32_t iL = s->innerRowLast < lastY ? s->innerRowLast : lastY;
+  const WarpRowSpan* pInner = nullptr;
+  if (iF <= iL && s->innerSpans) pInner = s->innerSpans + (iF - s->innerRowFirst);
+  else iF = tileY, iL = tileY - 1;
+  int32_t oF = s->edgeRowFirst > tileY ? s->edgeRowFirst : tileY;
+  int32_t oL = s->edgeRowLast < lastY ? s->edgeRowLast : lastY;
+  const WarpRowSpan* pOuter = nullptr;
+  if (oF <= oL && s->edgeSpans) pOuter = s->edgeSpans + (oF - s->edgeRowFirst);
+  else oF = lastY, oL = tileY - 1;
+
+  const int32_t word = s->borderType, kind = word & 0xF;
+  StatusCode st;
+  if ((word & 0xF0) == 0xF0 || kind == 7) {
+    st = Linear ? lMem<T, C>(f, iF, iL, pInner) : nnMem<Raw<T>, C>(f, iF, iL, pInner);
+  } else if (kind == 6) {
+    st = Linear ? lConst<T, C>(f, oF, oL, pOuter, iF, iL, pInner, border) : nnConst<Raw<T>, C>(f, oF, oL, pOuter);
+  } else if (kind == 1) {
+    st = Linear ? lRepl<T, C>(f, tileY, lastY, iF, iL, pInner) : nnRepl<Raw<T>, C>(f, tileY, lastY);
+  } else {
+    st = ErrBorder;
+  }
+  if (s->smoothEdge)
+    ownpi_SmoothBorderNew(f.origin, dstStep, kPelCode<T, C>, s->srcQuad, f.xMin, tileY, f.xMax, lastY,
+                          s->srcQuadOrientation, s);
+  return st;
+}
+
+
+// ---- linear shift/scale fast path (16u, 16s, 32f) ----
+
+// The constant border's strips of a region whose rows or columns have border entries in the sub-spec's
+// tables (index -1 with the fraction toward column 0, index N - 1 with the fraction past the last
+// column): the top and bottom bands over the full width, the left and right bands between them. Each
+// value is the bilinear blend with the outside taps replaced by the border value B, the in-image axis
+// first and B last. X holds element offsets (column times C); steps are in elements.
+template <class T, int C>
+void ownWSCalcBorderLinear(const T* src, T* dst, intptr_t ss, intptr_t ds, float xDir, float yDir, int32_t sw,
+                           int32_t sh, int32_t offx, int32_t offy, int32_t W, int32_t H, const int32_t* Y,
+                           const int32_t* X, const float* rowW, const float* colW, int32_t top, int32_t bottom,
+                           int32_t left, int32_t right, const T* border) {
+  auto clampI = [](int32_t v, int32_t hi) { return v < 0 ? 0 : v > hi ? hi : v; };
+  auto colOf = [](int32_t e) { return e < 0 ? -1 : e / C; };
+  const int32_t c0 = colOf(X[0]), c1 = colOf(X[W - 1]);
+  const int32_t cLo = clampI(c0 < c1 ? c0 : c1, sw - 1), cHi = clampI(c0 < c1 ? c1 : c0, sw - 1);
+  const int32_t leftCol = xDir > 0 ? cLo : cHi, rightCol = xDir > 0 ? cHi : cLo;
+  const int32_t rLo = clampI(Y[0] < Y[H - 1] ? Y[0] : Y[H - 1], sh - 1), rHi = clampI(Y[0] < Y[H - 1] ? Y[H - 1] : Y[0], sh - 1);
+  const int32_t topRow = yDir > 0 ? rLo : rHi, bottomRow = yDir > 0 ? rHi : rLo;
+  const bool leftBefore = left > 0 && X[0] < 0;
+  const bool rightAfter = right > 0 && colOf(X[W - 1]) >= sw - 1;
+  auto complement = [](float f) { return static_cast<float>(1.0 - static_cast<double>(f)); };
+  auto S = [&](int32_t r, int32_t c) -> const T* { return src + static_cast<intptr_t>(r) * ss + static_cast<intptr_t>(c) * C; };
+  auto wxOf = [&](int32_t j, bool leftSide) {
+    const float fx = colW[offx + j];
+    const bool before = leftSide ? leftBefore : !rightAfter;
+    return before ? fx : complement(fx);
+  };
+  auto bandRow = [&](int32_t i, int32_t R) {
+    const float fy = rowW[offy + i];
+    const float wy = Y[i] < 0 ? fy : complement(fy);
+    T* d = dst + static_cast<intptr_t>(i) * ds;
+    for (int32_t j = 0; j < W; ++j, d += C) {
+      if (j >= left && j < W - right) {
+        const float fx = colW[offx + j];
+        const int32_t xi = clampI(X[j] / C, sw - 2);
+        const T* a = S(R, xi);
+        for (int k = 0; k < C; ++k) {
+          const float B = static_cast<float>(border[k]), l = static_cast<float>(a[k]), r = static_cast<float>(a[C + k]);
+          const float h = l + (r - l) * fx;
+          d[k] = resize::toElem<T>(B + (h - B) * wy);
+        }
+      } else {
+        const bool leftSide = j < left;
+        const float wx = wxOf(j, leftSide);
+        const T* a = S(R, leftSide ? leftCol : rightCol);
+        for (int k = 0; k < C; ++k) {
+          const float B = static_cast<float>(border[k]);
+          d[k] = resize::toElem<T>(B + ((static_cast<float>(a[k]) - B) * wx) * wy);
+        }
+      }
+    }
+  };
+  auto sideRun = [&](int32_t i, int32_t j0, int32_t j1, bool leftSide) {
+    const float fy = rowW[offy + i];
+    const int32_t yi = clampI(Y[i], sh - 2), col = leftSide ? leftCol : rightCol;
+    T* d = dst + static_cast<intptr_t>(i) * ds + static_cast<intptr_t>(j0) * C;
+    for (int32_t j = j0; j < j1; ++j, d += C) {
+      const float wx = wxOf(j, leftSide);
+      const T* a = S(yi, col);
+      const T* b = S(yi + 1, col);
+      for (int k = 0; k < C; ++k) {
+        const float B = static_cast<float>(border[k]), u = static_cast<float>(a[k]), v0 = static_cast<float>(b[k]);
+        const float v = u + (v0 - u) * fy;
+        d[k] = resize::toElem<T>(B + (v - B) * wx);
+      }
+    }
+  };
+  for (int32_t i = 0; i < top; ++i) bandRow(i, topRow);
+  for (int32_t i = top; i < H - bottom; ++i) {
+    if (left > 0) sideRun(i, 0, left, true);
+    if (right > 0) sideRun(i, W - right, W, false);
+  }
+  for (int32_t i = H - bottom; i < H; ++i) bandRow(i, bottomRow);
+}
+
+// Aligned up to 32 bytes.
+inline uint8_t* up32(uint8_t* p) {
+  return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 31) & ~uintptr_t{31});
+}
+
+// The region rx0..rx1 x ry0..ry1 (inside the sub-spec's tableRect) through the resize kernels, its
+// border bands through the strips under the constant border.
+template <class T, int C>
+void ownpi_WarpSimpleLinear(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t rx0, int32_t ry0,
+                            int32_t rx1, int32_t ry1, int32_t word, const T* border, const WarpSimpleSpec* sub,
+                            uint8_t* buffer) {
+  const WarpSimpleAxis& ra = sub->rowAxis;
+  const WarpSimpleAxis& ca = sub->colAxis;
+  const int32_t W = rx1 - rx0 + 1, H = ry1 - ry0 + 1, offx = rx0 - ca.dstFirst, offy = ry0 - ra.dstFirst;
+  const int32_t* Y = ra.indexTable + offy;
+  int32_t* X = reinterpret_cast<int32_t*>(buffer);
+  for (int32_t j = 0; j < W; ++j) X[j] = ca.indexTable[offx + j] * C;
+  const intptr_t ss = srcStep / static_cast<intptr_t>(sizeof(T)), ds = dstStep / static_cast<intptr_t>(sizeof(T));
+  auto interior = [&](int32_t top, int32_t left, int32_t w, int32_t h) {
+    float* b0 = reinterpret_cast<float*>(up32(reinterpret_cast<uint8_t*>(X + W)));
+    float* b1 = reinterpret_cast<float*>(up32(reinterpret_cast<uint8_t*>(b0 + static_cast<intptr_t>(C) * w)));
+    const resize::FloatWeights<float> wt{ra.weightTable + offy + top, ca.weightTable + offx + left};
+    resize::resizeLinear<T, C>(src, dst + static_cast<intptr_t>(top) * ds + static_cast<intptr_t>(left) * C, ss, ds, w,
+                               h, Y + top, X + left, wt, b0, b1);
+  };
+  if (word == 0xF0 || (ra.leadOutside == 0 && ra.trailOutside == 0 && ca.leadOutside == 0 && ca.trailOutside == 0)) {
+    interior(0, 0, W, H);
+    return;
+  }
+  auto band = [](int32_t v, int32_t n) { return v < 0 ? 0 : v > n ? n : v; };
+  int32_t top = band(ra.leadOutside - offy, H), bottom = band(ra.trailOutside - (ra.dstLast - ry1), H);
+  int32_t left = band(ca.leadOutside - offx, W), right = band(ca.trailOutside - (ca.dstLast - rx1), W);
+  if (top + bottom >= H) {
+    int32_t neg = 0;
+    for (int32_t i = 0; i < H; ++i) neg += Y[i] < 0;
+    top = ra.invScale > 0 ? neg : H - neg, bottom = H - top;
+  }
+  if (left + right >= W) {
+    int32_t neg = 0;
+    for (int32_t j = 0; j < W; ++j) neg += X[j] < 0;
+    left = ca.invScale > 0 ? neg : W - neg, right = W - left;
+  }
+  if ((word & 0xF) == 6)
+    ownWSCalcBorderLinear<T, C>(src, dst, ss, ds, static_cast<float>(ca.invScale), static_cast<float>(ra.invScale),
+                                ca.srcLength, ra.srcLength, offx, offy, W, H, Y, X, ra.weightTable, ca.weightTable, top,
+                                bottom, left, right, border);
+  const int32_t h = H - top - bottom, w = W - left - right;
+  if (h > 0 && w > 0) interior(top, left, w, h);
+}
+
+// One tile on the fast path: the region the spec's spans give (clipped to the tables' rectangle), the
+// constant border's value around it.
+template <class T, int C>
+StatusCode ownpi_WarpAffineSimpleLinear(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t x,
+                                        int32_t y, int32_t w, int32_t h, const WarpSpec* s, uint8_t* buffer,
+                                        const T* border) {
+  const WarpSimpleSpec* sub = s->simpleSpec;
+  const int32_t word = s->borderType, xl = x + w - 1, yl = y + h - 1;
+  int32_t rx0 = x, rx1 = xl, ry0 = y, ry1 = yl;
+  if (word != 1) {
+    const WarpRowSpan* t = s->edgeSpans ? s->edgeSpans : s->innerSpans;
+    const int32_t first = s->edgeSpans ? s->edgeRowFirst : s->innerRowFirst;
+    const int32_t last = s->edgeSpans ? s->edgeRowLast : s->innerRowLast;
+    if (!t || first > last) {
+      rx0 = 1, rx1 = 0;
+    } else {
+      rx0 = t->xFirst > x ? t->xFirst : x, rx1 = t->xLast < xl ? t->xLast : xl;
+      ry0 = first > y ? first : y, ry1 = last < yl ? last : yl;
+    }
+  }
+  // No table entry outside the tables' rectangle is read at the rounding boundaries.
+  if (rx0 < sub->dstX0) rx0 = sub->dstX0;
+  if (rx1 > sub->dstX1) rx1 = sub->dstX1;
+  if (ry0 < sub->dstY0) ry0 = sub->dstY0;
+  if (ry1 > sub->dstY1) ry1 = sub->dstY1;
+  auto at = [&](int32_t px, int32_t py) {
+    return px_<C>(dst, dstStep, px - x, py - y);
+  };
+  if (rx0 > rx1 || ry0 > ry1) {
+    if (word == 6) setRect<T, C>(border, dst, dstStep, w, h);
+    return StatusOk;
+  }
+  if (word == 6) {
+    if (ry0 > y) setRect<T, C>(border, at(x, y), dstStep, w, ry0 - y);
+    if (rx0 > x) setRect<T, C>(border, at(x, ry0), dstStep, rx0 - x, ry1 - ry0 + 1);
+    if (rx1 < xl) setRect<T, C>(border, at(rx1 + 1, ry0), dstStep, xl - rx1, ry1 - ry0 + 1);
+    if (ry1 < yl) setRect<T, C>(border, at(x, ry1 + 1), dstStep, w, yl - ry1);
+  }
+  ownpi_WarpSimpleLinear<T, C>(src, srcStep, at(rx0, ry0), dstStep, rx0, ry0, rx1, ry1, word, border, sub, buffer);
+  return StatusOk;
+}
+
+// ---- worker ----
+
+// Channel k of the border pixel: integers rounded in the current mode (ties to even by default) and
+// saturated, NaN giving the type's minimum; 32f the nearest float; 64f unchanged.
+template <class T>
+T borderElem(double v) {
+  if constexpr (kFloat<T>) {
+    return static_cast<T>(v);
+  } else {
+    constexpr double lo = static_cast<T>(-1) < 0 ? -32768.0 : 0.0, hi = sizeof(T) == 1 ? 255.0 : lo < 0 ? 32767.0 : 65535.0;
+    if (!(v == v)) return static_cast<T>(lo);
+    if (v <= lo) return static_cast<T>(lo);
+    if (v >= hi) return static_cast<T>(hi);
+    const int32_t i = _mm_cvtsd_si32(_mm_set_sd(v));
+    return static_cast<T>(i < lo ? lo : i > hi ? hi : i);
+  }
+}
+
+// The exported members' shared body: checks in the library's order (nothing written before the
+// prefill), the crop with WarnCropped, the stored initialisation status, the border word, the
+// conversion, the constant prefill and the driver.
+template <class T, int C, bool Linear>
+StatusCode worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int64_t x, int64_t y, int64_t w,
+                  int64_t h, const WarpSpec* block, uint8_t* buffer) {
+  if (!src || !dst || !block || !buffer) return ErrNullPointer;
+  if ((w == 0 && h >= 0) || (h == 0 && w >= 0)) return WarnNothingDone;
+  const WarpSpec* s = specIn(block);
+  if (s->interpolation != (Linear ? WarpLinear : WarpNearest) || s->transformKind != 0 ||
+      s->dataType != kTypeCode<T> || s->numChannels != C)
+    return ErrSpecMismatch;
+  if (w <= 0 || h <= 0) return ErrSize;
+  constexpr intptr_t e = sizeof(T);
+  if (e > 1 && (srcStep % e != 0 || dstStep % e != 0)) return ErrStep;
+  if (x < 0 || y < 0 || x >= s->dstWidth || y >= s->dstHeight) return ErrOutOfRange;
+  StatusCode clip = StatusOk;
+  if (w > s->dstWidth - x) w = s->dstWidth - x, clip = WarnCropped;
+  if (h > s->dstHeight - y) h = s->dstHeight - y, clip = WarnCropped;
+  if (s->initStatus != 0) return s->initStatus;
+  const uint32_t word = static_cast<uint32_t>(s->borderType);
+  if (word > 255) return ErrBorder;
+  const uint32_t kind = word & 0xF;
+  if (word != 0xF0 && kind != 1 && kind != 6 && kind != 7) return ErrBorder;
+  T border[C];
+  for (int k = 0; k < C; ++k) border[k] = borderElem<T>(s->borderValue[k]);
+  const int32_t tx = static_cast<int32_t>(x), ty = static_cast<int32_t>(y);
+  const int32_t tw = static_cast<int32_t>(w), th = static_cast<int32_t>(h);
+  constexpr bool fastPath = Linear && sizeof(T) != 1 && sizeof(T) != 8;
+  if constexpr (fastPath) {
+    if (s->simpleSpec) {
+      const StatusCode st = ownpi_WarpAffineSimpleLinear<T, C>(src, srcStep, dst, dstStep, tx, ty, tw, th, s, buffer, border);
+      return st != StatusOk ? st : clip;
+    }
+  }
+  if (kind == 6 && !s->rightAngle)
+    if (StatusCode st = setRect<T, C>(border, dst, dstStep, tw, th)) return st;
+  const StatusCode st = driver<T, C, Linear>(src, srcStep, dst, dstStep, tx, ty, tw, th, s, border);
+  const bool pathStatus = fastPath;
+  return pathStatus && st != StatusOk ? st : clip;
+}
+
+}  // namespace rows
+}  // namespace warp
+}  // namespace image
+WYQ_NS_END
+
+// The two exported forms of one member over its worker: the tag test, then the worker with the
+// arguments widened. The plain forms take TagWarp specs, the _L forms TagWarpL ones.
+#define WYQ_WARP_AFFINE_MEMBER(interp, LIN, t, T, c, C)                                                          \
+  namespace wyq::WYQ_CODE::image::warp {                                                                        \
+  StatusCode owniWarpAffine##interp##_##t##_##c##R_L(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t x,  \
+                                                    int64_t y, int64_t w, int64_t h, const WarpSpec* spec,       \
+                                                    uint8_t* buf) {                                             \
+    return rows::worker<T, C, LIN>(src, ss, dst, ds, x, y, w, h, spec, buf);                                     \
+  }                                                                                                             \
+  }                                                                                                             \
+  extern "C" StatusCode WYQ_FN(wyqiWarpAffine##interp##_##t##_##c##R)(const T* pSrc, int32_t srcStep, T* pDst,    \
+                                                                      int32_t dstStep, Point2D dstRoiOffset,     \
+                                                                      Size2D dstRoiSize, const WarpSpec* pSpec,  \
+                                                                      Wyq8u* pBuffer) {                          \
+    using namespace wyq::WYQ_CODE::image::warp;                                                                 \
+    if (pSpec && specIn(pSpec)->tag != kTagWarp) return ErrSpecMismatch;                                        \
+    return owniWarpAffine##interp##_##t##_##c##R_L(pSrc, srcStep, pDst, dstStep, dstRoiOffset.x, dstRoiOffset.y, \
+                                                  dstRoiSize.width, dstRoiSize.height, pSpec, pBuffer);         \
+  }                                                                                                             \
+  WYQ_CHECK_SIGNATURE(wyqiWarpAffine##interp##_##t##_##c##R);                                                   \
+  extern "C" StatusCode WYQ_FN(wyqiWarpAffine##interp##_##t##_##c##R_L)(                                        \
+      const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize,  \
+      const WarpSpec* pSpec, Wyq8u* pBuffer) {                                                                  \
+    using namespace wyq::WYQ_CODE::image::warp;                                                                 \
+    if (pSpec && specIn(pSpec)->tag != kTagWarpL) return ErrSpecMismatch;                                       \
+    return owniWarpAffine##interp##_##t##_##c##R_L(pSrc, srcStep, pDst, dstStep, dstRoiOffset.x, dstRoiOffset.y, \
+                                                  dstRoiSize.width, dstRoiSize.height, pSpec, pBuffer);         \
+  }                                                                                                             \
+  WYQ_CHECK_SIGNATURE(wyqiWarpAffine##interp##_##t##_##c##R_L);
+
+#define WYQ_WARP_AFFINE_TYPE(t, T)                                                                  \
+  WYQ_WARP_AFFINE_MEMBER(Nearest, false, t, T, C1, 1)                                               \
+  WYQ_WARP_AFFINE_MEMBER(Nearest, false, t, T, C3, 3)                                               \
+  WYQ_WARP_AFFINE_MEMBER(Nearest, false, t, T, C4, 4)                                               \
+  WYQ_WARP_AFFINE_MEMBER(Linear, true, t, T, C1, 1)                                                 \
+  WYQ_WARP_AFFINE_MEMBER(Linear, true, t, T, C3, 3)                                                 \
+  WYQ_WARP_AFFINE_MEMBER(Linear, true, t, T, C4, 4)
+
+#endif
