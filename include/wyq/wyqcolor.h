@@ -513,6 +513,15 @@ StatusCode wyqiGammaInv_32f_IP3R(Wyq32f* const pSrcDst[3], int32_t srcDstStep, S
 StatusCode wyqiToneMapLinear_32f8u_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
 StatusCode wyqiToneMapMean_32f8u_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
 
+/* --- Demosaicing: bilinear with edge-directed green, gradient voting (VNG), adaptive homogeneity (AHD) --- */
+/* grid: the 2x2 pattern at the image's top-left pixel, 0 BGGR, 1 RGGB, 2 GBRG, 3 GRBG; pSrc addresses pixel
+ * (0, 0) of the whole image, pDst the pixel of the rectangle's origin. */
+StatusCode wyqiCFAToRGB_8u_C1C3R(const Wyq8u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, int32_t grid);
+StatusCode wyqiCFAToRGB_16u_C1C3R(const Wyq16u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, int32_t grid);
+/* B, G, R scaled by pScale[0..2] (null: 1); the fourth channel of computed pixels is kept. */
+StatusCode wyqiCFAToBGRA_VNG_8u_C1C4R_L(const Wyq8u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, const Wyq32f* pScale, Wyq8u* pDst, int32_t dstStep, int32_t grid);
+StatusCode wyqiCFAToBGRA_VNG_16u_C1C4R_L(const Wyq16u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, const Wyq32f* pScale, Wyq16u* pDst, int32_t dstStep, int32_t grid);
+
 #ifdef __cplusplus
 }
 #endif
