@@ -520,6 +520,9 @@ StatusCode wyqiCFAToRGB_8u_C1C3R(const Wyq8u* pSrc, Rect2D srcRoi, Size2D srcSiz
 StatusCode wyqiCFAToRGB_16u_C1C3R(const Wyq16u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, int32_t grid);
 /* B, G, R scaled by pScale[0..2] (null: 1); the fourth channel of computed pixels is kept. */
 StatusCode wyqiCFAToBGRA_VNG_8u_C1C4R_L(const Wyq8u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, const Wyq32f* pScale, Wyq8u* pDst, int32_t dstStep, int32_t grid);
+/* pBuffer: 30 rows of (clipped width + 8) elements, rows bufferStep bytes apart. */
+StatusCode wyqiDemosaicAHD_8u_C1C3R(const Wyq8u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, int32_t grid, Wyq8u* pBuffer, int32_t bufferStep);
+StatusCode wyqiDemosaicAHD_16u_C1C3R(const Wyq16u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, int32_t grid, Wyq16u* pBuffer, int32_t bufferStep);
 StatusCode wyqiCFAToBGRA_VNG_16u_C1C4R_L(const Wyq16u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, const Wyq32f* pScale, Wyq16u* pDst, int32_t dstStep, int32_t grid);
 
 #ifdef __cplusplus
