@@ -3757,6 +3757,20 @@ StatusCode wyqiMagnitudePackGetBufferSize_32f(int32_t numChannels, Size2D roiSiz
 StatusCode wyqiPhasePackGetBufferSize_32f(int32_t numChannels, Size2D roiSize, int32_t* pBufferSize);
 StatusCode wyqiPackToCplxExtend_32f32fc_C1R(const Wyq32f* pSrc, Size2D roiSize, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep);
 
+/* --- bilateral filter with border: spec query and initialisation, 8u and 32f, one or three channels --- */
+/* filterKind 100 (Gauss), distMethod 2 (L1); pSpec any alignment; borderType a kind (1, 3, 6) with in-memory
+ * bits 0x10 above, 0x20 below, 0x40 left, 0x80 right, or 0xF0; pBorderValue one value per channel or null. */
+StatusCode wyqiFilterBilateralBorderGetBufferSize(int32_t filterKind, Size2D roiSize, int32_t radius, ElemType dataType, int32_t numChannels, int32_t distMethod, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiFilterBilateralBorderGetBufferSize_L(int32_t filterKind, Size2D_L roiSize, int32_t radius, ElemType dataType, int32_t numChannels, int32_t distMethod, intptr_t* pSpecSize, intptr_t* pBufferSize);
+StatusCode wyqiFilterBilateralBorderInit(int32_t filterKind, Size2D roiSize, int32_t radius, ElemType dataType, int32_t numChannels, int32_t distMethod, Wyq32f valSquareSigma, Wyq32f posSquareSigma, Wyq8u* pSpec);
+StatusCode wyqiFilterBilateralBorderInit_L(int32_t filterKind, Size2D_L roiSize, int32_t radius, ElemType dataType, int32_t numChannels, int32_t distMethod, Wyq32f valSquareSigma, Wyq32f posSquareSigma, Wyq8u* pSpec);
+StatusCode wyqiFilterBilateralBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateralBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateralBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq32f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateralBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq32f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateralBorder_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateralBorder_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+
 /* --- template matching: normalised cross-correlation and normalised squared distance --- */
 /* The template (w x h, w <= W, h <= H) against every placement over the source; algType combines the
  * algorithm (AlgAuto, AlgDirect, AlgFFT: only AlgFFT changes anything, it forbids the direct method), the
