@@ -3771,6 +3771,23 @@ StatusCode wyqiFilterBilateralBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep
 StatusCode wyqiFilterBilateralBorder_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiFilterBilateralBorder_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
 
+/* --- adaptive Wiener filter: local mean and variance over a mask, noise given or estimated --- */
+/* pNoise: one value per filtered channel in 0 <= v < 1, 0 to estimate (written back); the neighbourhood of
+ * the window (anchor (0, 0): the window ends at the pixel) is read from memory. */
+StatusCode wyqiFilterWienerGetBufferSize(Size2D dstRoiSize, Size2D maskSize, int32_t nChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterWiener_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+
 /* --- template matching: normalised cross-correlation and normalised squared distance --- */
 /* The template (w x h, w <= W, h <= H) against every placement over the source; algType combines the
  * algorithm (AlgAuto, AlgDirect, AlgFFT: only AlgFFT changes anything, it forbids the direct method), the
