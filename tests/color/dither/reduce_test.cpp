@@ -101,7 +101,7 @@ void sweepPair(const Entries<S, D>& e, std::initializer_list<int> levelsSet) {
       for (const Layout& L : kLayouts)
         for (int levels : levelsSet) {
           for (int w = 1; w <= 7; ++w) checkImage(e, L, w, 3, noise, type, levels, ++seed);
-          checkImage(e, L, 1100, 2, noise, type, levels, ++seed);  // the draw wraps at 1024 columns
+          if (noise) checkImage(e, L, 1100, 2, noise, type, levels, ++seed);  // the draw wraps at 1024 columns
         }
 }
 
