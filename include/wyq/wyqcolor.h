@@ -433,6 +433,98 @@ StatusCode wyqiYCbCr411ToYCrCb422_8u_P3C2R(const Wyq8u* const src[3], const int3
 StatusCode wyqiYCbCr411ToYCbCr422_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
 StatusCode wyqiYCbCr411ToYCrCb422_8u_P3R(const Wyq8u* const src[3], const int32_t srcStep[3], Wyq8u* const dst[3], const int32_t dstStep[3], Size2D roiSize);
 
+/* --- Bit reduction and dithering, gamma correction, tone mapping --- */
+/* Bit reduction to `levels` (2..256 for 8-bit, 2..65536 for 16-bit destinations) without dithering, with
+ * error diffusion (1 Floyd-Steinberg, 2 Jarvis-Judice-Ninke, 3 Stucki) or ordered dithering (4), each with
+ * noise 0..100 per cent; pBuffer of at least wyqiReduceBitsGetBufferSize bytes where the path takes one. */
+StatusCode wyqiReduceBits_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16u8u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16u8u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16u8u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16u8u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16s8u_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16s8u_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16s8u_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_16s8u_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_32f8u_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_32f8u_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_32f8u_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_32f8u_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_32f16u_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_32f16u_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_32f16u_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_32f16u_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_32f16s_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_32f16s_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_32f16s_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBits_32f16s_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t levels, Wyq8u* pBuffer);
+StatusCode wyqiReduceBitsGetBufferSize(ChanLayout layout, Size2D roiSize, int32_t noise, int32_t ditherType, int32_t* pBufferSize);
+/* One bit per pixel, most significant bit first from bit 7 - (dstBitOffset mod 8); threshold or Stucki (3). */
+StatusCode wyqiReduceBits_8u1u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, int32_t dstBitOffset, Size2D roiSize, int32_t reserved1, int32_t reserved2, int32_t ditherType, Wyq8u threshold, Wyq8u* pBuffer);
+/* The BT.709 transfer curve, forward (encode) and inverse (decode); 32f over the range [vMin, vMax]. */
+StatusCode wyqiGammaFwd_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGammaFwd_8u_C3IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiGammaFwd_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGammaFwd_8u_AC4IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiGammaFwd_8u_P3R(const Wyq8u* const pSrc[3], int32_t srcStep, Wyq8u* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGammaFwd_8u_IP3R(Wyq8u* const pSrcDst[3], int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiGammaFwd_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGammaFwd_16u_C3IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiGammaFwd_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGammaFwd_16u_AC4IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiGammaFwd_16u_P3R(const Wyq16u* const pSrc[3], int32_t srcStep, Wyq16u* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGammaFwd_16u_IP3R(Wyq16u* const pSrcDst[3], int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiGammaFwd_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f vMin, Wyq32f vMax);
+StatusCode wyqiGammaFwd_32f_C3IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f vMin, Wyq32f vMax);
+StatusCode wyqiGammaFwd_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f vMin, Wyq32f vMax);
+StatusCode wyqiGammaFwd_32f_AC4IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f vMin, Wyq32f vMax);
+StatusCode wyqiGammaFwd_32f_P3R(const Wyq32f* const pSrc[3], int32_t srcStep, Wyq32f* const pDst[3], int32_t dstStep, Size2D roiSize, Wyq32f vMin, Wyq32f vMax);
+StatusCode wyqiGammaFwd_32f_IP3R(Wyq32f* const pSrcDst[3], int32_t srcDstStep, Size2D roiSize, Wyq32f vMin, Wyq32f vMax);
+StatusCode wyqiGammaInv_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGammaInv_8u_C3IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiGammaInv_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGammaInv_8u_AC4IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiGammaInv_8u_P3R(const Wyq8u* const pSrc[3], int32_t srcStep, Wyq8u* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGammaInv_8u_IP3R(Wyq8u* const pSrcDst[3], int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiGammaInv_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGammaInv_16u_C3IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiGammaInv_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGammaInv_16u_AC4IR(Wyq16u* pSrcDst, int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiGammaInv_16u_P3R(const Wyq16u* const pSrc[3], int32_t srcStep, Wyq16u* const pDst[3], int32_t dstStep, Size2D roiSize);
+StatusCode wyqiGammaInv_16u_IP3R(Wyq16u* const pSrcDst[3], int32_t srcDstStep, Size2D roiSize);
+StatusCode wyqiGammaInv_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f vMin, Wyq32f vMax);
+StatusCode wyqiGammaInv_32f_C3IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f vMin, Wyq32f vMax);
+StatusCode wyqiGammaInv_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f vMin, Wyq32f vMax);
+StatusCode wyqiGammaInv_32f_AC4IR(Wyq32f* pSrcDst, int32_t srcDstStep, Size2D roiSize, Wyq32f vMin, Wyq32f vMax);
+StatusCode wyqiGammaInv_32f_P3R(const Wyq32f* const pSrc[3], int32_t srcStep, Wyq32f* const pDst[3], int32_t dstStep, Size2D roiSize, Wyq32f vMin, Wyq32f vMax);
+StatusCode wyqiGammaInv_32f_IP3R(Wyq32f* const pSrcDst[3], int32_t srcDstStep, Size2D roiSize, Wyq32f vMin, Wyq32f vMax);
+/* 32f to 8u by one linear scale: white at the image maximum, or at twice the mean (saturated above). */
+StatusCode wyqiToneMapLinear_32f8u_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+StatusCode wyqiToneMapMean_32f8u_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize);
+
+/* --- Demosaicing: bilinear with edge-directed green, gradient voting (VNG), adaptive homogeneity (AHD) --- */
+/* grid: the 2x2 pattern at the image's top-left pixel, 0 BGGR, 1 RGGB, 2 GBRG, 3 GRBG; pSrc addresses pixel
+ * (0, 0) of the whole image, pDst the pixel of the rectangle's origin. */
+StatusCode wyqiCFAToRGB_8u_C1C3R(const Wyq8u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, int32_t grid);
+StatusCode wyqiCFAToRGB_16u_C1C3R(const Wyq16u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, int32_t grid);
+/* B, G, R scaled by pScale[0..2] (null: 1); the fourth channel of computed pixels is kept. */
+StatusCode wyqiCFAToBGRA_VNG_8u_C1C4R_L(const Wyq8u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, const Wyq32f* pScale, Wyq8u* pDst, int32_t dstStep, int32_t grid);
+/* pBuffer: 30 rows of (clipped width + 8) elements, rows bufferStep bytes apart. */
+StatusCode wyqiDemosaicAHD_8u_C1C3R(const Wyq8u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, int32_t grid, Wyq8u* pBuffer, int32_t bufferStep);
+StatusCode wyqiDemosaicAHD_16u_C1C3R(const Wyq16u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, int32_t grid, Wyq16u* pBuffer, int32_t bufferStep);
+StatusCode wyqiCFAToBGRA_VNG_16u_C1C4R_L(const Wyq16u* pSrc, Rect2D srcRoi, Size2D srcSize, int32_t srcStep, const Wyq32f* pScale, Wyq16u* pDst, int32_t dstStep, int32_t grid);
+
 #ifdef __cplusplus
 }
 #endif

@@ -3757,6 +3757,37 @@ StatusCode wyqiMagnitudePackGetBufferSize_32f(int32_t numChannels, Size2D roiSiz
 StatusCode wyqiPhasePackGetBufferSize_32f(int32_t numChannels, Size2D roiSize, int32_t* pBufferSize);
 StatusCode wyqiPackToCplxExtend_32f32fc_C1R(const Wyq32f* pSrc, Size2D roiSize, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep);
 
+/* --- bilateral filter with border: spec query and initialisation, 8u and 32f, one or three channels --- */
+/* filterKind 100 (Gauss), distMethod 2 (L1); pSpec any alignment; borderType a kind (1, 3, 6) with in-memory
+ * bits 0x10 above, 0x20 below, 0x40 left, 0x80 right, or 0xF0; pBorderValue one value per channel or null. */
+StatusCode wyqiFilterBilateralBorderGetBufferSize(int32_t filterKind, Size2D roiSize, int32_t radius, ElemType dataType, int32_t numChannels, int32_t distMethod, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiFilterBilateralBorderGetBufferSize_L(int32_t filterKind, Size2D_L roiSize, int32_t radius, ElemType dataType, int32_t numChannels, int32_t distMethod, intptr_t* pSpecSize, intptr_t* pBufferSize);
+StatusCode wyqiFilterBilateralBorderInit(int32_t filterKind, Size2D roiSize, int32_t radius, ElemType dataType, int32_t numChannels, int32_t distMethod, Wyq32f valSquareSigma, Wyq32f posSquareSigma, Wyq8u* pSpec);
+StatusCode wyqiFilterBilateralBorderInit_L(int32_t filterKind, Size2D_L roiSize, int32_t radius, ElemType dataType, int32_t numChannels, int32_t distMethod, Wyq32f valSquareSigma, Wyq32f posSquareSigma, Wyq8u* pSpec);
+StatusCode wyqiFilterBilateralBorder_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateralBorder_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateralBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq32f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateralBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq32f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateralBorder_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateralBorder_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+
+/* --- adaptive Wiener filter: local mean and variance over a mask, noise given or estimated --- */
+/* pNoise: one value per filtered channel in 0 <= v < 1, 0 to estimate (written back); the neighbourhood of
+ * the window (anchor (0, 0): the window ends at the pixel) is read from memory. */
+StatusCode wyqiFilterWienerGetBufferSize(Size2D dstRoiSize, Size2D maskSize, int32_t nChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterWiener_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+StatusCode wyqiFilterWiener_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq32f* pNoise, Wyq8u* pBuffer);
+
 /* --- template matching: normalised cross-correlation and normalised squared distance --- */
 /* The template (w x h, w <= W, h <= H) against every placement over the source; algType combines the
  * algorithm (AlgAuto, AlgDirect, AlgFFT: only AlgFFT changes anything, it forbids the direct method), the

@@ -1,0 +1,173 @@
+// Colour-filter-array images to B, G, R, A by gradient voting: per pixel eight directional gradients over
+// the 5 × 5 neighbourhood, the directions strictly below T = gmin + max(gmax · 0.5, 1) (double, truncated)
+// selected, and each missing colour c + (Σk − Σs) / 2n with the division truncating toward zero; each
+// colour times its factor in single precision (B, G, R; a null pointer means 1), stored clamped to 0 … MAX
+// and rounded to nearest, ties to even, whatever the rounding mode. Every build computes these steps
+// alike, so all builds give the same values.
+//
+// Only pixels two or more inside every edge are computed (the block); a region pixel (X, Y) in the
+// two-pixel frame receives the whole destination pixel of (clamp(X, 2, W − 3), clamp(Y, 2, H − 3)),
+// fourth channel included, while computed pixels keep their fourth channel. When the block is empty along
+// an axis (every column or row of the region within two of an edge) each region pixel is given the value
+// computed at its clamped position directly, its fourth channel kept; nothing outside the region is read
+// from the destination or written.
+//
+// Checks, in order: null pointers, W or H below 5 (ErrSize), a grid outside 0 … 3 (ErrBadArgument), a
+// region width or height below 1 (StatusOk, nothing written), a region reaching outside the image
+// (ErrSize). Steps are not looked at.
+#include <stdint.h>
+
+#include "color/demosaic/cfa.h"
+
+using namespace wyq::WYQ_CODE::color::demosaic;
+
+namespace {
+
+template <class T>
+inline T storeScaled(int32_t v, float factor) {
+  constexpr float kMax = sizeof(T) == 1 ? 255.0f : 65535.0f;
+  float f = static_cast<float>(v) * factor;
+  if (!(f == f)) return 0;
+  f = f < kMax ? f : kMax;
+  f = f > 0.0f ? f : 0.0f;
+  int32_t r = (static_cast<int32_t>(2.0f * f) + 1) >> 1;
+  if ((r & 1) && f == static_cast<float>(r) - 0.5f) --r;
+  return static_cast<T>(r);
+}
+
+template <class T>
+struct Vng {
+  Cfa<T> img;
+  float scale[3];
+
+  // B, G, R of image pixel (X, Y), 2 <= X <= W - 3, 2 <= Y <= H - 3.
+  void pixel(intptr_t X, intptr_t Y, T* out) const {
+    auto P = [&](int dy, int dx) { return static_cast<int32_t>(img.at(X + dx, Y + dy)); };
+    auto d = [](int32_t a, int32_t b) { return a > b ? a - b : b - a; };
+    const int32_t c = P(0, 0);
+    const int colour = img.colourAt(X, Y);
+    const bool green = colour == kGreen;
+    int32_t g[8];
+    g[0] = 2 * d(P(-2, 0), c) + 2 * d(P(-1, 0), P(1, 0)) + d(P(-1, -1), P(1, -1)) + d(P(-1, 1), P(1, 1)) +
+           d(P(-2, -1), P(0, -1)) + d(P(-2, 1), P(0, 1));
+    g[1] = 2 * d(P(0, 2), c) + 2 * d(P(0, 1), P(0, -1)) + d(P(-1, 1), P(-1, -1)) + d(P(1, 1), P(1, -1)) +
+           d(P(-1, 2), P(-1, 0)) + d(P(1, 2), P(1, 0));
+    g[2] = 2 * d(P(2, 0), c) + 2 * d(P(1, 0), P(-1, 0)) + d(P(1, -1), P(-1, -1)) + d(P(1, 1), P(-1, 1)) +
+           d(P(2, -1), P(0, -1)) + d(P(2, 1), P(0, 1));
+    g[3] = 2 * d(P(0, -2), c) + 2 * d(P(0, -1), P(0, 1)) + d(P(-1, -1), P(-1, 1)) + d(P(1, -1), P(1, 1)) +
+           d(P(-1, -2), P(-1, 0)) + d(P(1, -2), P(1, 0));
+    if (!green) {
+      g[4] = 2 * d(P(-2, 2), c) + 2 * d(P(1, -1), P(-1, 1)) + d(P(0, -1), P(-1, 0)) + d(P(1, 0), P(0, 1)) +
+             d(P(-1, 0), P(-2, 1)) + d(P(0, 1), P(-1, 2));
+      g[5] = 2 * d(P(2, 2), c) + 2 * d(P(-1, -1), P(1, 1)) + d(P(0, -1), P(1, 0)) + d(P(-1, 0), P(0, 1)) +
+             d(P(0, 1), P(1, 2)) + d(P(1, 0), P(2, 1));
+      g[6] = 2 * d(P(-2, -2), c) + 2 * d(P(1, 1), P(-1, -1)) + d(P(1, 0), P(0, -1)) + d(P(0, 1), P(-1, 0)) +
+             d(P(0, -1), P(-1, -2)) + d(P(-1, 0), P(-2, -1));
+      g[7] = 2 * d(P(2, -2), c) + 2 * d(P(-1, 1), P(1, -1)) + d(P(-1, 0), P(0, -1)) + d(P(0, 1), P(1, 0)) +
+             d(P(1, 0), P(2, -1)) + d(P(0, -1), P(1, -2));
+    } else {
+      g[4] = 2 * (d(P(-2, 2), c) + d(P(1, -1), P(-1, 1)) + d(P(0, -1), P(-2, 1)) + d(P(1, 0), P(-1, 2)));
+      g[5] = 2 * (d(P(2, 2), c) + d(P(-1, -1), P(1, 1)) + d(P(0, -1), P(2, 1)) + d(P(-1, 0), P(1, 2)));
+      g[6] = 2 * (d(P(-2, -2), c) + d(P(1, 1), P(-1, -1)) + d(P(0, 1), P(-2, -1)) + d(P(1, 0), P(-1, -2)));
+      g[7] = 2 * (d(P(2, -2), c) + d(P(-1, 1), P(1, -1)) + d(P(0, 1), P(2, -1)) + d(P(-1, 0), P(1, -2)));
+    }
+    int32_t gmin = g[0], gmax = g[0];
+    for (int k = 1; k < 8; ++k) gmin = g[k] < gmin ? g[k] : gmin, gmax = g[k] > gmax ? g[k] : gmax;
+    const double half = static_cast<double>(gmax) * 0.5;
+    const int32_t thr = static_cast<int32_t>(static_cast<double>(gmin) + (half > 1.0 ? half : 1.0));
+    // Per direction the doubled estimates: [0] the site's own colour, [1], [2] the others (green and the
+    // other of red and blue at a red or blue site; the row and the column colour at a green site).
+    int32_t v[8][3];
+    if (!green) {
+      const int32_t t[8][3] = {
+          {c + P(-2, 0), 2 * P(-1, 0), P(-1, -1) + P(-1, 1)},
+          {c + P(0, 2), 2 * P(0, 1), P(-1, 1) + P(1, 1)},
+          {c + P(2, 0), 2 * P(1, 0), P(1, -1) + P(1, 1)},
+          {c + P(0, -2), 2 * P(0, -1), P(-1, -1) + P(1, -1)},
+          {c + P(-2, 2), (P(-2, 1) + P(-1, 0) + P(-1, 2) + P(0, 1)) >> 1, 2 * P(-1, 1)},
+          {c + P(2, 2), (P(0, 1) + P(1, 0) + P(1, 2) + P(2, 1)) >> 1, 2 * P(1, 1)},
+          {c + P(-2, -2), (P(-2, -1) + P(-1, -2) + P(-1, 0) + P(0, -1)) >> 1, 2 * P(-1, -1)},
+          {c + P(2, -2), (P(0, -1) + P(1, -2) + P(1, 0) + P(2, -1)) >> 1, 2 * P(1, -1)}};
+      __builtin_memcpy(v, t, sizeof v);
+    } else {
+      const int32_t t[8][3] = {{c + P(-2, 0), P(-2, -1) + P(-2, 1), 2 * P(-1, 0)},
+                               {c + P(0, 2), 2 * P(0, 1), P(-1, 2) + P(1, 2)},
+                               {c + P(2, 0), P(2, -1) + P(2, 1), 2 * P(1, 0)},
+                               {c + P(0, -2), 2 * P(0, -1), P(-1, -2) + P(1, -2)},
+                               {2 * P(-1, 1), P(-2, 1) + P(0, 1), P(-1, 0) + P(-1, 2)},
+                               {2 * P(1, 1), P(0, 1) + P(2, 1), P(1, 0) + P(1, 2)},
+                               {2 * P(-1, -1), P(-2, -1) + P(0, -1), P(-1, 0) + P(-1, -2)},
+                               {2 * P(1, -1), P(0, -1) + P(2, -1), P(1, 0) + P(1, -2)}};
+      __builtin_memcpy(v, t, sizeof v);
+    }
+    int32_t sum[3] = {0, 0, 0}, n = 0;
+    for (int k = 0; k < 8; ++k)
+      if (g[k] < thr) {
+        ++n;
+        for (int j = 0; j < 3; ++j) sum[j] += v[k][j];
+      }
+    int32_t rgb[3];
+    int which[3];  // the colour of each column
+    if (!green) {
+      which[0] = colour, which[1] = kGreen, which[2] = 2 - colour;
+    } else {
+      const int row = img.colourAt(X + 1, Y);
+      which[0] = kGreen, which[1] = row, which[2] = 2 - row;
+    }
+    for (int j = 0; j < 3; ++j) rgb[which[j]] = c + (sum[j] - sum[0]) / (2 * n);
+    out[0] = storeScaled<T>(rgb[kBlue], scale[0]);
+    out[1] = storeScaled<T>(rgb[kGreen], scale[1]);
+    out[2] = storeScaled<T>(rgb[kRed], scale[2]);
+  }
+};
+
+inline intptr_t clampTo(intptr_t v, intptr_t lo, intptr_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+template <class T>
+StatusCode vngEntry(const T* src, Rect2D roi, Size2D size, int32_t srcStep, const Wyq32f* factors, T* dst,
+                    int32_t dstStep, int32_t grid) {
+  if (!src || !dst) return ErrNullPointer;
+  if (size.width < 5 || size.height < 5) return ErrSize;
+  if (grid < 0 || grid > 3) return ErrBadArgument;
+  if (roi.width < 1 || roi.height < 1) return StatusOk;
+  if (roi.x < 0 || roi.y < 0 || roi.width > size.width - roi.x || roi.height > size.height - roi.y) return ErrSize;
+  Vng<T> k{Cfa<T>(src, srcStep, size, grid), {1.0f, 1.0f, 1.0f}};
+  if (factors)
+    for (int c = 0; c < 3; ++c) k.scale[c] = factors[c];
+  const intptr_t W = size.width, H = size.height;
+  const intptr_t x0 = roi.x, y0 = roi.y, x1 = x0 + roi.width - 1, y1 = y0 + roi.height - 1;
+  const intptr_t xs = x0 > 2 ? x0 : 2, ys = y0 > 2 ? y0 : 2;
+  const intptr_t xe = x1 < W - 3 ? x1 : W - 3, ye = y1 < H - 3 ? y1 : H - 3;
+  auto pixelAt = [&](intptr_t X, intptr_t Y) { return advance(dst, (Y - y0) * dstStep) + 4 * (X - x0); };
+  if (xs > xe || ys > ye) {
+    for (intptr_t Y = y0; Y <= y1; ++Y)
+      for (intptr_t X = x0; X <= x1; ++X) k.pixel(clampTo(X, 2, W - 3), clampTo(Y, 2, H - 3), pixelAt(X, Y));
+    return StatusOk;
+  }
+  for (intptr_t Y = ys; Y <= ye; ++Y)
+    for (intptr_t X = xs; X <= xe; ++X) k.pixel(X, Y, pixelAt(X, Y));
+  // The frame: whole pixels copied from the block, the columns of the block's rows first, then whole rows.
+  for (intptr_t Y = ys; Y <= ye; ++Y)
+    for (intptr_t X = x0; X <= x1; ++X)
+      if (X < xs || X > xe) __builtin_memmove(pixelAt(X, Y), pixelAt(clampTo(X, xs, xe), Y), 4 * sizeof(T));
+  for (intptr_t Y = y0; Y <= y1; ++Y)
+    if (Y < ys || Y > ye)
+      __builtin_memmove(pixelAt(x0, Y), pixelAt(x0, clampTo(Y, ys, ye)), static_cast<size_t>(roi.width) * 4 * sizeof(T));
+  return StatusOk;
+}
+
+}  // namespace
+
+extern "C" StatusCode WYQ_FN(wyqiCFAToBGRA_VNG_8u_C1C4R_L)(const Wyq8u* src, Rect2D roi, Size2D size, int32_t srcStep,
+                                                            const Wyq32f* scale, Wyq8u* dst, int32_t dstStep,
+                                                            int32_t grid) {
+  return vngEntry(src, roi, size, srcStep, scale, dst, dstStep, grid);
+}
+WYQ_CHECK_SIGNATURE(wyqiCFAToBGRA_VNG_8u_C1C4R_L);
+
+extern "C" StatusCode WYQ_FN(wyqiCFAToBGRA_VNG_16u_C1C4R_L)(const Wyq16u* src, Rect2D roi, Size2D size,
+                                                             int32_t srcStep, const Wyq32f* scale, Wyq16u* dst,
+                                                             int32_t dstStep, int32_t grid) {
+  return vngEntry(src, roi, size, srcStep, scale, dst, dstStep, grid);
+}
+WYQ_CHECK_SIGNATURE(wyqiCFAToBGRA_VNG_16u_C1C4R_L);

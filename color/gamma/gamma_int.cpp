@@ -1,0 +1,81 @@
+// Gamma correction of 8u and 16u images: every processed value replaced by its entry of the forward or the
+// inverse table of its type (tools/gen_gamma_tables.py). The 16-bit inverse table switches segments at
+// 0.0812 and is not monotonic at 5321/5322, as the curve's definition makes it.
+#include "color/gamma/gamma.h"
+#include "color/gamma/gamma_tables.h"
+
+using namespace wyq::WYQ_CODE::color::gamma;
+
+namespace {
+
+template <class T>
+const T* tableOf(bool forward) {
+  if constexpr (sizeof(T) == 1) return forward ? kGammaFwd8u : kGammaInv8u;
+  else return forward ? kGammaFwd16u : kGammaInv16u;
+}
+
+template <Lay L, class T>
+StatusCode mapTable(const T* const* src, int32_t ss, T* const* dst, int32_t ds, Size2D roi, bool forward) {
+  if (const StatusCode st = checkRest(roi, ss, ds)) return st;
+  const T* table = tableOf<T>(forward);
+  eachRow<L>(src, ss, dst, ds, roi, [table](const T* s, T* d, intptr_t n) {
+    for (intptr_t j = 0; j < n; ++j) {
+      const intptr_t i = valueAt<L>(j);
+      stAt(d, i, table[ldAt(s, i)]);
+    }
+  });
+  return StatusOk;
+}
+
+template <Lay L, class T>
+StatusCode packed(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, bool forward) {
+  if (const StatusCode st = checkPointers(s, d)) return st;
+  T* dd = d;
+  return mapTable<L, T>(&s, ss, &dd, ds, roi, forward);
+}
+template <class T>
+StatusCode planar(const T* const* s, int32_t ss, T* const* d, int32_t ds, Size2D roi, bool forward) {
+  if (const StatusCode st = checkPlanes(s, d)) return st;
+  return mapTable<Lay::P3, T>(s, ss, d, ds, roi, forward);
+}
+template <class T>
+StatusCode planarInPlace(T* const* sd, int32_t step, Size2D roi, bool forward) {
+  if (!sd) return ErrNullPointer;
+  const T* const* s = const_cast<const T* const*>(sd);
+  if (const StatusCode st = checkPlanes(s, s)) return st;
+  return mapTable<Lay::P3, T>(s, step, sd, step, roi, forward);
+}
+
+}  // namespace
+
+#define WYQ_GAMMA_INT(DIR, FWD, TY, T)                                                                          \
+  extern "C" StatusCode WYQ_FN(wyqiGamma##DIR##_##TY##_C3R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { \
+    return packed<Lay::C3>(s, ss, d, ds, r, FWD);                                                            \
+  }                                                                                                          \
+  WYQ_CHECK_SIGNATURE(wyqiGamma##DIR##_##TY##_C3R);                                                          \
+  extern "C" StatusCode WYQ_FN(wyqiGamma##DIR##_##TY##_C3IR)(T * sd, int32_t st, Size2D r) {                 \
+    return packed<Lay::C3, T>(sd, st, sd, st, r, FWD);                                                       \
+  }                                                                                                          \
+  WYQ_CHECK_SIGNATURE(wyqiGamma##DIR##_##TY##_C3IR);                                                         \
+  extern "C" StatusCode WYQ_FN(wyqiGamma##DIR##_##TY##_AC4R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { \
+    return packed<Lay::AC4>(s, ss, d, ds, r, FWD);                                                           \
+  }                                                                                                          \
+  WYQ_CHECK_SIGNATURE(wyqiGamma##DIR##_##TY##_AC4R);                                                         \
+  extern "C" StatusCode WYQ_FN(wyqiGamma##DIR##_##TY##_AC4IR)(T * sd, int32_t st, Size2D r) {                \
+    return packed<Lay::AC4, T>(sd, st, sd, st, r, FWD);                                                      \
+  }                                                                                                          \
+  WYQ_CHECK_SIGNATURE(wyqiGamma##DIR##_##TY##_AC4IR);                                                        \
+  extern "C" StatusCode WYQ_FN(wyqiGamma##DIR##_##TY##_P3R)(const T* const s[3], int32_t ss, T* const d[3],  \
+                                                            int32_t ds, Size2D r) {                          \
+    return planar(s, ss, d, ds, r, FWD);                                                                     \
+  }                                                                                                          \
+  WYQ_CHECK_SIGNATURE(wyqiGamma##DIR##_##TY##_P3R);                                                          \
+  extern "C" StatusCode WYQ_FN(wyqiGamma##DIR##_##TY##_IP3R)(T* const sd[3], int32_t st, Size2D r) {         \
+    return planarInPlace(sd, st, r, FWD);                                                                    \
+  }                                                                                                          \
+  WYQ_CHECK_SIGNATURE(wyqiGamma##DIR##_##TY##_IP3R);
+
+WYQ_GAMMA_INT(Fwd, true, 8u, Wyq8u)
+WYQ_GAMMA_INT(Inv, false, 8u, Wyq8u)
+WYQ_GAMMA_INT(Fwd, true, 16u, Wyq16u)
+WYQ_GAMMA_INT(Inv, false, 16u, Wyq16u)
