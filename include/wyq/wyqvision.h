@@ -795,6 +795,120 @@ StatusCode wyqiFilterGaussianBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep,
 StatusCode wyqiFilterGaussianBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
     const Wyq32f* pBorderValue, const GaussianSpec* pSpec, Wyq8u* pBuffer);
 
+/* --- flood fills by equal value, within a range and by gradient; marker labelling; speckle marking ---
+ * The fills overwrite, in place, the 4- or 8-connected region around the seed: equal to the seed's value
+ * (32f by IEEE equality), within the seed's fixed window [s - minDelta, s + maxDelta], or admitted step by
+ * step from the neighbour it is reached from. FilledRegion (48 bytes) reports the area, the new value and
+ * the bounding rectangle; it is left untouched on failure and when an equal fill's seed holds the new value.
+ * The buffers are sized by wyqiFloodFillGetSize (equal and range fills, labelling) and
+ * wyqiFloodFillGetSize_Grad; a size that does not fit int32 is ErrSizeOverflow. */
+typedef struct FilledRegion {
+    Wyq64f area;
+    Wyq64f value[3];
+    int32_t x, y, width, height;
+} FilledRegion;
+StatusCode wyqiFloodFillGetSize(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiFloodFillGetSize_Grad(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiFloodFill_4Con_8u_C1IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq8u newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_4Con_8u_C3IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const Wyq8u* pNewVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_4Con_16u_C1IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq16u newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_4Con_16u_C3IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const Wyq16u* pNewVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_4Con_32f_C1IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32f newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_4Con_32f_C3IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const Wyq32f* pNewVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_4Con_32s_C1IR(Wyq32s* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32s newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_8u_C1IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq8u newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_8u_C3IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const Wyq8u* pNewVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_16u_C1IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq16u newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_16u_C3IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const Wyq16u* pNewVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_32f_C1IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32f newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_32f_C3IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const Wyq32f* pNewVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_32s_C1IR(Wyq32s* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32s newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range4Con_8u_C1IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq8u newVal,
+    Wyq8u minDelta, Wyq8u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range4Con_8u_C3IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq8u* pNewVal, const Wyq8u* pMinDelta, const Wyq8u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range4Con_16u_C1IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq16u newVal,
+    Wyq16u minDelta, Wyq16u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range4Con_16u_C3IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq16u* pNewVal, const Wyq16u* pMinDelta, const Wyq16u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range4Con_32f_C1IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32f newVal,
+    Wyq32f minDelta, Wyq32f maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range4Con_32f_C3IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq32f* pNewVal, const Wyq32f* pMinDelta, const Wyq32f* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range8Con_8u_C1IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq8u newVal,
+    Wyq8u minDelta, Wyq8u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range8Con_8u_C3IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq8u* pNewVal, const Wyq8u* pMinDelta, const Wyq8u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range8Con_16u_C1IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq16u newVal,
+    Wyq16u minDelta, Wyq16u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range8Con_16u_C3IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq16u* pNewVal, const Wyq16u* pMinDelta, const Wyq16u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range8Con_32f_C1IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32f newVal,
+    Wyq32f minDelta, Wyq32f maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range8Con_32f_C3IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq32f* pNewVal, const Wyq32f* pMinDelta, const Wyq32f* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad4Con_8u_C1IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq8u newVal,
+    Wyq8u minDelta, Wyq8u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad4Con_8u_C3IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq8u* pNewVal, const Wyq8u* pMinDelta, const Wyq8u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad4Con_16u_C1IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq16u newVal,
+    Wyq16u minDelta, Wyq16u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad4Con_16u_C3IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq16u* pNewVal, const Wyq16u* pMinDelta, const Wyq16u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad4Con_32f_C1IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32f newVal,
+    Wyq32f minDelta, Wyq32f maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad4Con_32f_C3IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq32f* pNewVal, const Wyq32f* pMinDelta, const Wyq32f* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad8Con_8u_C1IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq8u newVal,
+    Wyq8u minDelta, Wyq8u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad8Con_8u_C3IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq8u* pNewVal, const Wyq8u* pMinDelta, const Wyq8u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad8Con_16u_C1IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq16u newVal,
+    Wyq16u minDelta, Wyq16u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad8Con_16u_C3IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq16u* pNewVal, const Wyq16u* pMinDelta, const Wyq16u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad8Con_32f_C1IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32f newVal,
+    Wyq32f minDelta, Wyq32f maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad8Con_32f_C3IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq32f* pNewVal, const Wyq32f* pMinDelta, const Wyq32f* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+/* Labels the 8- (norm NormIdxInf) or 4-connected (NormIdxL1) components of the non-zero pixels with
+ * minLabel, minLabel + 1, ... in raster order of their first pixel, wrapping to minLabel after maxLabel;
+ * *pNumber counts the components. */
+StatusCode wyqiLabelMarkersGetBufferSize_8u_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiLabelMarkersGetBufferSize_16u_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiLabelMarkersGetBufferSize_8u32s_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiLabelMarkers_8u_C1IR(Wyq8u* pMarker, int32_t markerStep, Size2D roiSize, int32_t minLabel, int32_t maxLabel,
+    NormIndex norm, int32_t* pNumber, Wyq8u* pBuffer);
+StatusCode wyqiLabelMarkers_16u_C1IR(Wyq16u* pMarker, int32_t markerStep, Size2D roiSize, int32_t minLabel, int32_t maxLabel,
+    NormIndex norm, int32_t* pNumber, Wyq8u* pBuffer);
+StatusCode wyqiLabelMarkers_8u32s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t minLabel, int32_t maxLabel, NormIndex norm, int32_t* pNumber, Wyq8u* pBuffer);
+/* Overwrites with speckleValue every region of at most maxSpeckleSize pixels, a region being a component of
+ * the pixels other than speckleValue under 4-adjacency with |difference| <= maxDifference (norm NormIdxL1). */
+StatusCode wyqiMarkSpecklesGetBufferSize(Size2D roiSize, ElemType dataType, int32_t channels, int32_t* pBufferSize);
+StatusCode wyqiMarkSpeckles_8u_C1IR(Wyq8u* pSrcDst, int32_t step, Size2D roiSize, Wyq8u speckleValue,
+    int32_t maxSpeckleSize, Wyq8u maxDifference, NormIndex norm, Wyq8u* pBuffer);
+StatusCode wyqiMarkSpeckles_16u_C1IR(Wyq16u* pSrcDst, int32_t step, Size2D roiSize, Wyq16u speckleValue,
+    int32_t maxSpeckleSize, Wyq16u maxDifference, NormIndex norm, Wyq8u* pBuffer);
+StatusCode wyqiMarkSpeckles_16s_C1IR(Wyq16s* pSrcDst, int32_t step, Size2D roiSize, Wyq16s speckleValue,
+    int32_t maxSpeckleSize, Wyq16s maxDifference, NormIndex norm, Wyq8u* pBuffer);
+StatusCode wyqiMarkSpeckles_32f_C1IR(Wyq32f* pSrcDst, int32_t step, Size2D roiSize, Wyq32f speckleValue,
+    int32_t maxSpeckleSize, Wyq32f maxDifference, NormIndex norm, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
