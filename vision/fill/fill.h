@@ -19,7 +19,10 @@
 
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 #include "wyq/wyqvision.h"
 
@@ -74,6 +77,23 @@ void writeRegion(FilledRegion* r, const Extent& e, const T* nv) {
   r->height = e.y1 - e.y0 + 1;
 }
 
+// One-channel 8u and 32f rows are tested 16 pixels at a time: bit i of the mask for pixel p[i].
+template <class T, int C>
+constexpr bool kBlockTest = C == 1 && (std::is_same_v<T, uint8_t> || std::is_same_v<T, float>);
+
+template <class T, class Lane>
+uint32_t blockMask16(const T* p, Lane lane) {
+  if constexpr (std::is_same_v<T, uint8_t>) {
+    using V = simd::Vec<uint8_t, 16>;
+    return simd::byteSignBits(lane(simd::load<V>(p))) & 0xFFFFu;
+  } else {
+    using V = simd::Vec<float, 16 / 4 * 4>;
+    uint32_t m = 0;
+    for (int k = 0; k < 4; ++k) m |= simd::signBits(lane(simd::load<V>(p + 4 * k))) << (4 * k);
+    return m;
+  }
+}
+
 // Pixel equal to the seed's value in every channel (floats by IEEE equality: ±0 equal, NaN equal to nothing).
 template <class T, int C>
 struct EqualTest {
@@ -83,9 +103,15 @@ struct EqualTest {
     for (int c = 0; c < C; ++c) ok &= p[c] == s[c];
     return ok;
   }
+  // The number of pixels p[0 .. 15] that match before the first that does not (16: all).
+  int32_t run16(const T* p) const {
+    const T v = s[0];
+    const uint32_t eq = blockMask16(p, [v](auto x) { return x == v; });
+    return eq == 0xFFFFu ? 16 : ownBSF(eq);
+  }
 };
 
-// Pixel inside the window lo..hi in every channel (a NaN is inside nothing).
+// Pixel inside the window lo..hi in every channel (a NaN is inside nothing; integers compare unsigned).
 template <class T, int C>
 struct RangeTest {
   T lo[C], hi[C];
@@ -93,6 +119,14 @@ struct RangeTest {
     bool ok = true;
     for (int c = 0; c < C; ++c) ok &= lo[c] <= p[c] && p[c] <= hi[c];
     return ok;
+  }
+  int32_t run16(const T* p) const {
+    const T a = lo[0], b = hi[0];
+    // For floats the window test is written as "not inside", so a NaN counts as outside.
+    const uint32_t out = std::is_floating_point_v<T>
+                             ? ~blockMask16(p, [a, b](auto x) { return (x >= a) & (x <= b); }) & 0xFFFFu
+                             : blockMask16(p, [a, b](auto x) { return (x < a) | (x > b); });
+    return out == 0 ? 16 : ownBSFN(out);
   }
 };
 
@@ -147,6 +181,20 @@ class RunFill {
     int32_t a = x;
     while (a > 0 && in(r, a - 1)) put(r, --a);
     int32_t b = x;
+    if constexpr (kBlockTest<T, C>) {
+      // 16 pixels b + 1 .. b + 16 at a time while they lie inside the row; ownBSF counts the matching
+      // pixels before the first that does not match.
+      while (b + 16 <= im_.w - 1) {
+        const int32_t k = test_.run16(r + b + 1);
+        for (int32_t i = 1; i <= k; ++i) r[b + i] = nv_[0];
+        b += k;
+        if (k < 16) {
+          xl = a;
+          xr = b;
+          return;
+        }
+      }
+    }
     while (b < im_.w - 1 && in(r, b + 1)) put(r, ++b);
     xl = a;
     xr = b;

@@ -68,6 +68,32 @@ TEST(FloodFill, RandomImagesMatchTheReference) {
   randomSweep<Wyq32f>(3);
 }
 
+// Long runs with their ends at every column of rows of every width up to 2·64 + 3 (the 16-pixel row
+// tests and their tails), values on and just past the window's edges, NaN among the floats.
+template <class T>
+void longRuns(uint64_t seed) {
+  Rng rng(seed);
+  const T vals[] = {T(19), T(20), T(25), T(30), T(31), std::is_floating_point_v<T> ? T(NAN) : T(255)};
+  for (int w = 1; w <= 131; ++w) {
+    Pix<T> in(w, 3, 1);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < w;) {
+        const T v = vals[rng.below(10) < 6 ? 2 : rng.below(6)];
+        for (int n = 1 + static_cast<int>(rng.below(40)); n-- && x < w; ++x) in.at(x, y)[0] = v;
+      }
+    const Point2D seed{static_cast<int>(rng.below(w)), static_cast<int>(rng.below(3))};
+    in.at(seed.x, seed.y)[0] = T(25);
+    const T nv = T(90), mn = T(5), mx = T(5);
+    for (bool eight : {false, true})
+      for (Kind k : {Kind::Equal, Kind::Range}) checkFill(k, eight, in, seed, &nv, &mn, &mx, w % 8);
+  }
+}
+
+TEST(FloodFill, LongRunsAtEveryWidth) {
+  longRuns<Wyq8u>(31);
+  longRuns<Wyq32f>(32);
+}
+
 TEST(FloodFill, Int32EqualFillsMatchTheReference) {
   Rng rng(4);
   for (auto [w, h] : {std::pair{1, 4}, std::pair{17, 13}, std::pair{64, 3}})
