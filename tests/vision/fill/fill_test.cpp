@@ -377,6 +377,7 @@ TEST(FloodFill, LargeImagesUnderAGuardPage) {
 }
 
 TEST(FloodFill, QueriesAndChecks) {
+  EXPECT_EQ(sizeof(FilledRegion), 48u);
   int32_t n = 0;
   for (auto [w, h, want] : {std::tuple{1, 1, 38}, std::tuple{16, 16, 1568}}) {
     EXPECT_EQ(wyqiFloodFillGetSize({w, h}, &n), StatusOk);
