@@ -909,6 +909,22 @@ StatusCode wyqiMarkSpeckles_16s_C1IR(Wyq16s* pSrcDst, int32_t step, Size2D roiSi
 StatusCode wyqiMarkSpeckles_32f_C1IR(Wyq32f* pSrcDst, int32_t step, Size2D roiSize, Wyq32f speckleValue,
     int32_t maxSpeckleSize, Wyq32f maxDifference, NormIndex norm, Wyq8u* pBuffer);
 
+/* --- segment boundaries and gradient segmentation ---
+ * wyqiBoundSegments: of two adjacent pixels with different values (neither the line value), the later one
+ * in raster order takes val; norm NormIdxL1 judges 4 neighbours, NormIdxInf 8 (4 on an image one pixel
+ * wide). wyqiSegmentGradient grows the labels 1..254 of the marker image into its 0 pixels, most similar
+ * pixel first (absolute difference; the largest channel difference for three channels); flags 0x40 / 0x80
+ * write 254 on grown pixels touching another label by 4 / 8 neighbours. Only the interior is segmented:
+ * after a growing pass the outer rows and columns of the marker image hold 255. */
+StatusCode wyqiBoundSegments_8u_C1IR(Wyq8u* pMarker, int32_t markerStep, Size2D roiSize, Wyq8u val, NormIndex norm);
+StatusCode wyqiBoundSegments_16u_C1IR(Wyq16u* pMarker, int32_t markerStep, Size2D roiSize, Wyq16u val, NormIndex norm);
+StatusCode wyqiSegmentGradientGetBufferSize_8u_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiSegmentGradientGetBufferSize_8u_C3R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiSegmentGradient_8u_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pMarker, int32_t markerStep, Size2D roiSize,
+    NormIndex norm, int32_t flags, Wyq8u* pBuffer);
+StatusCode wyqiSegmentGradient_8u_C3IR(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pMarker, int32_t markerStep, Size2D roiSize,
+    NormIndex norm, int32_t flags, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
