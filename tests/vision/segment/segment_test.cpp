@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <queue>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -97,9 +96,19 @@ std::vector<Wyq8u> referenceSegment(const std::vector<Wyq8u>& src, std::vector<W
     for (int x = 0; x < w; ++x)
       if (!inner(x, y)) m[y * w + x] = 255;
   auto label = [](Wyq8u v) { return v >= 1 && v <= 254; };
-  using Item = std::tuple<int, long, int>;  // level, order, pixel
-  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> q;
-  long order = 0;
+  // The queue: the pixel of the smallest level, of one level the first queued.
+  struct Fifo {
+    std::vector<int> v;
+    size_t head = 0;
+  };
+  std::vector<Fifo> levels(256);
+  size_t pending = 0;
+  int lowest = 0;  // no level below holds a pixel
+  auto push = [&](int level, int p) { levels[level].v.push_back(p), ++pending, lowest = std::min(lowest, level); };
+  auto pop = [&] {
+    for (;; ++lowest)
+      if (levels[lowest].head < levels[lowest].v.size()) return --pending, levels[lowest].v[levels[lowest].head++];
+  };
   for (int y = 1; y < h - 1; ++y)
     for (int x = 1; x < w - 1; ++x) {
       const int p = y * w + x;
@@ -108,13 +117,12 @@ std::vector<Wyq8u> referenceSegment(const std::vector<Wyq8u>& src, std::vector<W
       for (int k = 0; k < nn; ++k)
         if (label(m[p + kDy[k] * w + kDx[k]])) best = std::min(best, d(p, p + kDy[k] * w + kDx[k]));
       if (best == 999) continue;
-      q.push({best, order++, p});
+      push(best, p);
       m[p] = 255;
     }
-  if (q.empty()) return {};
-  while (!q.empty()) {
-    const int p = std::get<2>(q.top());
-    q.pop();
+  if (!pending) return {};
+  while (pending) {
+    const int p = pop();
     int best = 999;
     Wyq8u lab = 0;
     for (int k = 0; k < nn; ++k) {
@@ -132,7 +140,7 @@ std::vector<Wyq8u> referenceSegment(const std::vector<Wyq8u>& src, std::vector<W
     for (int k = 0; k < nn; ++k) {
       const int t = p + kDy[k] * w + kDx[k];
       if (m[t]) continue;
-      q.push({d(p, t), order++, t});
+      push(d(p, t), t);
       m[t] = 255;
     }
   }
@@ -263,7 +271,9 @@ TEST(SegmentGradient, LargeImageUnderAGuardPage) {
   const int w = 1920, h = 1080;
   Rng rng(17);
   std::vector<Wyq8u> src(w * h), mk(w * h, 0);
-  for (auto& v : src) v = static_cast<Wyq8u>(rng.below(256));
+  // Random noise over tiles of eight levels: basins the floods fill tile by tile.
+  for (int i = 0; i < w * h; ++i)
+    src[i] = static_cast<Wyq8u>(rng.below(4) + 24 * (((i % w) / 48 + (i / w) / 48) % 8));
   for (int i = 0; i < 200; ++i) mk[rng.below(w * h)] = static_cast<Wyq8u>(1 + rng.below(254));
   const std::vector<Wyq8u> want = referenceSegment<1>(src, mk, w, h, true, 0x80);
   int32_t n = 0;
