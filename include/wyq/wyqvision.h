@@ -909,7 +909,7 @@ StatusCode wyqiMarkSpeckles_16s_C1IR(Wyq16s* pSrcDst, int32_t step, Size2D roiSi
 StatusCode wyqiMarkSpeckles_32f_C1IR(Wyq32f* pSrcDst, int32_t step, Size2D roiSize, Wyq32f speckleValue,
     int32_t maxSpeckleSize, Wyq32f maxDifference, NormIndex norm, Wyq8u* pBuffer);
 
-/* --- segment boundaries and gradient segmentation ---
+/* --- segment boundaries, gradient segmentation and marker watersheds ---
  * wyqiBoundSegments: of two adjacent pixels with different values (neither the line value), the later one
  * in raster order takes val; norm NormIdxL1 judges 4 neighbours, NormIdxInf 8 (4 on an image one pixel
  * wide). wyqiSegmentGradient grows the labels 1..254 of the marker image into its 0 pixels, most similar
@@ -924,6 +924,17 @@ StatusCode wyqiSegmentGradient_8u_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq8u
     NormIndex norm, int32_t flags, Wyq8u* pBuffer);
 StatusCode wyqiSegmentGradient_8u_C3IR(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pMarker, int32_t markerStep, Size2D roiSize,
     NormIndex norm, int32_t flags, Wyq8u* pBuffer);
+/* Marker watersheds of an 8u relief: the non-zero marker pixels are seeds whose labels flood the 0 pixels.
+ * flags: 1 the priority queue (norm NormIdxInf or NormIdxL1), else 2 the level flooding (norms 0 to 3, 3 the
+ * fast-marching distance); 0x40 / 0x80 watershed lines (255 or 65535) by 4 / 8 neighbours, 0x40 first. */
+enum { NormIdxFM = 3 };
+enum { WsFlagPriorityQueue = 1, WsFlagLevelFlood = 2, WsFlagLines4 = 0x40, WsFlagLines8 = 0x80 };
+StatusCode wyqiSegmentWatershedGetBufferSize_8u_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiSegmentWatershedGetBufferSize_8u16u_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiSegmentWatershed_8u_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pMarker, int32_t markerStep,
+    Size2D roiSize, NormIndex norm, int32_t flags, Wyq8u* pBuffer);
+StatusCode wyqiSegmentWatershed_8u16u_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq16u* pMarker, int32_t markerStep,
+    Size2D roiSize, NormIndex norm, int32_t flags, Wyq8u* pBuffer);
 
 #ifdef __cplusplus
 }
