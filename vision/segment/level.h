@@ -56,7 +56,12 @@ inline int64_t levelBytes(int64_t w, int64_t h) {
   return 31 + W * (6 * h + 2) + h + 2;
 }
 
-template <class L>
+// The family of passes for a norm and width: a width of 1 runs the 4-neighbour passes whatever the norm.
+inline Family familyOf(NormIndex norm, int32_t w) {
+  return w == 1 || norm == NormIdxL1 ? Family::Four : norm == NormIdxFM ? Family::March : Family::Eight;
+}
+
+template <class L, Family F>
 class LevelFlood {
  public:
   LevelFlood(const uint8_t* src, int32_t srcStep, L* marker, int32_t markerStep, int32_t w, int32_t h, NormIndex norm,
@@ -68,10 +73,11 @@ class LevelFlood {
     state_ = a + 4 * W_ * h;
     active_ = state_ + W_ * h;  // row -1
     flags_ = active_ + W_ * (h + 2) + 1;  // the entry of row 0
-    if (w == 1 || norm == NormIdxL1) fam_ = Family::Four, wo_ = 0, wd_ = 0;
-    else if (norm == NormIdxInf) fam_ = Family::Eight, wo_ = 0, wd_ = 0;
-    else if (norm == NormIdxL2) fam_ = Family::Eight, wo_ = 10, wd_ = 14;
-    else fam_ = Family::March, wo_ = 63, wd_ = 0;
+    // Weights: 0 / 0 for the city-block and chessboard steps of 1, 10 / 14 for 11 and 15, 63 for the
+    // fast-marching step of 64.
+    const bool l2 = F == Family::Eight && norm == NormIdxL2;
+    wo_ = F == Family::March ? 63 : l2 ? 10 : 0;
+    wd_ = l2 ? 14 : 0;
     const intptr_t s = ms_;
     const intptr_t off[10] = {0, 1, 1 - s, -s, -s - 1, -1, s - 1, s, s + 1, 0};
     for (int k = 0; k < 10; ++k) off_[k] = off[k];
@@ -100,14 +106,14 @@ class LevelFlood {
     if (h_ < 2) return;
     for (int32_t y = 1; y < h_; ++y) {
       seedRow(y);
-      sweepRow(Pass::First, false, y);
+      sweepRow<Pass::First, false>(y);
     }
     bool sticky = false;
-    for (int32_t y = h_ - 2; y >= 0; --y) sweepRow(Pass::Set, true, y, &sticky);
+    for (int32_t y = h_ - 2; y >= 0; --y) sweepRow<Pass::Set, true>(y, &sticky);
     do {
-      for (int32_t y = 1; y < h_; ++y) sweepRow(Pass::Check, false, y);
+      for (int32_t y = 1; y < h_; ++y) sweepRow<Pass::Check, false>(y);
       counter_ = 0;
-      for (int32_t y = h_ - 2; y >= 0; --y) sweepRow(Pass::Check, true, y);
+      for (int32_t y = h_ - 2; y >= 0; --y) sweepRow<Pass::Check, true>(y);
     } while (counter_ > 0);
   }
 
@@ -156,12 +162,12 @@ class LevelFlood {
     }
   }
 
-  void consider(Choice& ch, bool first, int32_t qx, int32_t qy, int32_t weight, uint8_t dir) const {
+  __attribute__((always_inline)) void consider(Choice& ch, bool first, int32_t qx, int32_t qy, int32_t weight, uint8_t dir) const {
     const int32_t v = addSat(crow(qy)[qx], weight);
     if (first || v < ch.v) ch = {v, dir, mrow(qy)[qx]};
   }
   // The fast-marching combination of a horizontal neighbour hx and the pixel vx of the previous row.
-  void march(Choice& ch, int32_t hx, int32_t y, int32_t py, int32_t x, uint8_t hdir, uint8_t vdir) const {
+  __attribute__((always_inline)) void march(Choice& ch, int32_t hx, int32_t y, int32_t py, int32_t x, uint8_t hdir, uint8_t vdir) const {
     consider(ch, true, hx, y, wo_, hdir);
     const int32_t a = ch.v;
     consider(ch, false, x, py, wo_, vdir);
@@ -171,16 +177,17 @@ class LevelFlood {
   }
 
   // The candidate of pixel x of row y for the pass, its direction and sweep; returns the new cost.
-  int32_t evaluate(Choice& ch, Pass pass, bool up, bool ltr, int32_t x, int32_t y) const {
+  template <Pass pass, bool up>
+  __attribute__((always_inline)) int32_t evaluate(Choice& ch, bool ltr, int32_t x, int32_t y) const {
     const int32_t py = up ? y + 1 : y - 1;
     const uint8_t dV = up ? kDirS : kDirN, dVL = up ? kDirSW : kDirNW, dVR = up ? kDirSE : kDirNE;
     if (ltr && x == 0) {
       consider(ch, true, 0, py, wo_, dV);
     } else if (ltr) {
-      if (fam_ == Family::Four) {
+      if (F == Family::Four) {
         consider(ch, true, x - 1, y, wo_, kDirW);
         consider(ch, false, x, py, wo_, dV);
-      } else if (fam_ == Family::Eight) {
+      } else if (F == Family::Eight) {
         consider(ch, true, x - 1, y, wo_, kDirW);
         if (x == w_ - 1) {
           consider(ch, false, x - 1, py, wd_, dVL);
@@ -198,18 +205,18 @@ class LevelFlood {
         march(ch, x - 1, y, py, x, kDirW, dV);
       }
     } else {
-      if (fam_ == Family::March) {
+      if (F == Family::March) {
         march(ch, x + 1, y, py, x, kDirE, dV);
       } else {
         consider(ch, true, x + 1, y, wo_, kDirE);
-        if (sizeof(L) == 2 && fam_ == Family::Eight && pass == Pass::First) consider(ch, false, x, py, wo_, dV);
+        if (sizeof(L) == 2 && F == Family::Eight && pass == Pass::First) consider(ch, false, x, py, wo_, dV);
       }
     }
     return cap(addSat(ch.v, 1), y, x);
   }
 
   void markAround(int32_t x, int32_t y) {
-    const bool eight = fam_ == Family::Eight;
+    const bool eight = F == Family::Eight;
     for (int32_t dy = -1; dy <= 1; ++dy) {
       uint8_t* a = arow(y + dy);
       for (int32_t dx = -1; dx <= 1; ++dx) {
@@ -221,9 +228,10 @@ class LevelFlood {
   }
 
   // Looks at pixel x of row y in a set or check pass; true when it changed.
-  bool look(Pass pass, bool up, bool ltr, int32_t x, int32_t y) {
+  template <Pass pass, bool up>
+  __attribute__((always_inline)) bool look(bool ltr, int32_t x, int32_t y) {
     Choice ch{};
-    const int32_t c = evaluate(ch, pass, up, ltr, x, y);
+    const int32_t c = evaluate<pass, up>(ch, ltr, x, y);
     int32_t* cr = crow(y);
     L* m = mrow(y);
     uint8_t* st = srow(y);
@@ -240,21 +248,22 @@ class LevelFlood {
     return changed;
   }
 
-  void sweepRow(Pass pass, bool up, int32_t y, bool* sticky = nullptr) {
-    if (pass == Pass::First) {
+  template <Pass pass, bool up>
+  void sweepRow(int32_t y, bool* sticky = nullptr) {
+    if constexpr (pass == Pass::First) {
       int32_t* cr = crow(y);
       L* m = mrow(y);
       uint8_t* st = srow(y);
       for (int32_t x = 0; x < w_; ++x)
         if (st[x] != kDirSeed) {
           Choice ch{};
-          const int32_t c = evaluate(ch, pass, up, true, x, y);
+          const int32_t c = evaluate<pass, up>(ch, true, x, y);
           cr[x] = c, m[x] = ch.label, st[x] = ch.dir;
         }
       for (int32_t x = w_ - 2; x >= 0; --x)
         if (st[x] != kDirSeed) {
           Choice ch{};
-          const int32_t c = evaluate(ch, pass, up, false, x, y);
+          const int32_t c = evaluate<pass, up>(ch, false, x, y);
           if (c < cr[x]) cr[x] = c, m[x] = ch.label, st[x] = ch.dir;
         }
       return;
@@ -264,11 +273,11 @@ class LevelFlood {
     const uint8_t* a = arow(y);
     bool changed = false;
     auto visit = [&](int32_t x, bool ltr) {
-      if (pass == Pass::Set ? st[x] != kDirSeed : a[x] != 0) changed |= look(pass, up, ltr, x, y);
+      if (pass == Pass::Set ? st[x] != kDirSeed : a[x] != 0) changed |= look<pass, up>(ltr, x, y);
     };
     for (int32_t x = 0; x < w_; ++x) visit(x, true);
     for (int32_t x = w_ - 2; x >= 0; --x) visit(x, false);
-    if (sticky && sizeof(L) == 2 && fam_ != Family::Eight) {
+    if (sticky && sizeof(L) == 2 && F != Family::Eight) {
       *sticky |= changed;
       changed = *sticky;
     }
@@ -288,7 +297,6 @@ class LevelFlood {
   intptr_t W_;
   int32_t* cost_;
   uint8_t *state_, *active_, *flags_;
-  Family fam_;
   int32_t wo_, wd_;
   intptr_t off_[10];
   int32_t counter_ = 1;

@@ -21,13 +21,23 @@ StatusCode watershed(const uint8_t* src, int32_t srcStep, L* marker, int32_t mar
     return watershedPQ<L>(src, srcStep, marker, markerStep, w, h, norm, flags, buf);
   }
   if (!(flags & 2) || norm < 0 || norm > 3) return ErrBadArgument;
-  LevelFlood<L> flood(src, srcStep, marker, markerStep, w, h, norm, buf);
-  flood.run();
+  const int32_t* cost = nullptr;
+  intptr_t stride = 0;
+  auto flood = [&](auto&& f) {
+    f.run();
+    cost = f.cost();
+    stride = f.costStride();
+  };
+  switch (familyOf(norm, w)) {
+    case Family::Four: flood(LevelFlood<L, Family::Four>(src, srcStep, marker, markerStep, w, h, norm, buf)); break;
+    case Family::Eight: flood(LevelFlood<L, Family::Eight>(src, srcStep, marker, markerStep, w, h, norm, buf)); break;
+    case Family::March: flood(LevelFlood<L, Family::March>(src, srcStep, marker, markerStep, w, h, norm, buf)); break;
+  }
   constexpr L kLine = static_cast<L>(~L{0});
   if (flags & kWsLines4)
-    boundSegmentsCost<L>(marker, markerStep, flood.cost(), static_cast<int32_t>(flood.costStride()), w, h, kLine, 1);
+    boundSegmentsCost<L>(marker, markerStep, cost, static_cast<int32_t>(stride), w, h, kLine, 1);
   else if (flags & kWsLines8)
-    boundSegmentsCost<L>(marker, markerStep, flood.cost(), static_cast<int32_t>(flood.costStride()), w, h, kLine, 0);
+    boundSegmentsCost<L>(marker, markerStep, cost, static_cast<int32_t>(stride), w, h, kLine, 0);
   return StatusOk;
 }
 
