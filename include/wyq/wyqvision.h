@@ -935,6 +935,12 @@ StatusCode wyqiSegmentWatershed_8u_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq8
     Size2D roiSize, NormIndex norm, int32_t flags, Wyq8u* pBuffer);
 StatusCode wyqiSegmentWatershed_8u16u_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq16u* pMarker, int32_t markerStep,
     Size2D roiSize, NormIndex norm, int32_t flags, Wyq8u* pBuffer);
+/* The same for a 32f relief with 16u labels, by relaxation of levels and distances: flags must hold 2 (1 is
+ * ErrMode); 0x80 lines by 8 neighbours, else 0x40 by 4. NaN, infinite and FLT_MAX relief values are read as
+ * the largest float below FLT_MAX. */
+StatusCode wyqiSegmentWatershedGetBufferSize_32f16u_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiSegmentWatershed_32f16u_C1IR(const Wyq32f* pSrc, int32_t srcStep, Wyq16u* pMarker, int32_t markerStep,
+    Size2D roiSize, NormIndex norm, int32_t flags, Wyq8u* pBuffer);
 
 #ifdef __cplusplus
 }

@@ -142,51 +142,49 @@ StatusCode watershedPQ(const uint8_t* src, int32_t srcStep, L* marker, int32_t m
   return StatusOk;
 }
 
-// Lines by the cost rule over the whole image; cost rows costStep int32 elements apart. Connectivity 1,
-// or a width of 1, compares horizontal and vertical pairs; otherwise the diagonal pairs too.
-template <class L>
-void boundSegmentsCost(L* marker, int32_t markerStep, const int32_t* cost, int32_t costStep, int32_t w, int32_t h,
-                       L val, int32_t connectivity) {
+// Lines over the whole image by a pair rule: of two differently labelled neighbours a (earlier in raster
+// order) and b, a takes the line value when aLoses(a, b) holds, else b. Connectivity 1, or a width of 1,
+// compares horizontal and vertical pairs; otherwise the diagonal pairs too. Horizontal pairs are compared
+// whatever they hold, vertical ones when the upper pixel is not the line value, diagonal ones when neither
+// is; a right or lower member that took the line gets no further pair of its own in that step.
+template <class L, class Loses>
+void boundSegmentsBy(L* marker, int32_t markerStep, int32_t w, int32_t h, L val, int32_t connectivity, Loses aLoses) {
   const bool eight = !(connectivity == 1 || w == 1);
   auto Mrow = [&](int32_t y) {
     return reinterpret_cast<L*>(reinterpret_cast<uint8_t*>(marker) + static_cast<intptr_t>(y) * markerStep);
   };
-  auto Crow = [&](int32_t y) { return cost + static_cast<intptr_t>(y) * costStep; };
-  // Resolves the pair (a earlier, b later): the larger cost takes the line, on equal cost b; true when b did.
-  auto resolve = [val](L& a, int32_t ca, L& b, int32_t cb) {
-    if (ca > cb) {
-      a = val;
+  // Resolves the pair (a earlier, b later); true when b took the line.
+  auto resolve = [&](L* ra, int32_t ya, int32_t xa, L* rb, int32_t yb, int32_t xb) {
+    if (aLoses(ya, xa, yb, xb)) {
+      ra[xa] = val;
       return false;
     }
-    b = val;
+    rb[xb] = val;
     return true;
   };
   L* B = Mrow(0);
-  const int32_t* cB = Crow(0);
   for (int32_t x = 0; x < w - 1;) {
-    if (B[x] != B[x + 1] && resolve(B[x], cB[x], B[x + 1], cB[x + 1])) x += 2;
+    if (B[x] != B[x + 1] && resolve(B, 0, x, B, 0, x + 1)) x += 2;
     else x += 1;
   }
   for (int32_t y = 1; y < h; ++y) {
     L* T = Mrow(y - 1);
-    const int32_t* cT = Crow(y - 1);
     B = Mrow(y);
-    cB = Crow(y);
     // The vertical pair of column x; true when the lower pixel took the line.
-    auto vertical = [&](int32_t x) { return T[x] != val && T[x] != B[x] && resolve(T[x], cT[x], B[x], cB[x]); };
+    auto vertical = [&](int32_t x) { return T[x] != val && T[x] != B[x] && resolve(T, y - 1, x, B, y, x); };
     int32_t x = 0;
     while (x < w - 1) {
       if (vertical(x)) {
         ++x;
         continue;
       }
-      if (B[x] != B[x + 1] && resolve(B[x], cB[x], B[x + 1], cB[x + 1])) x += 2;  // x + 1 gets no vertical test
+      if (B[x] != B[x + 1] && resolve(B, y, x, B, y, x + 1)) x += 2;  // x + 1 gets no vertical test
       else x += 1;
     }
     if (x == w - 1) vertical(x);
     if (!eight) continue;
     auto diagonal = [&](int32_t t, int32_t x2) {
-      return T[t] != val && T[t] != B[x2] && resolve(T[t], cT[t], B[x2], cB[x2]);
+      return T[t] != val && T[t] != B[x2] && resolve(T, y - 1, t, B, y, x2);
     };
     if (B[0] != val) diagonal(1, 0);
     for (x = 1; x < w - 1; ++x) {
@@ -196,6 +194,16 @@ void boundSegmentsCost(L* marker, int32_t markerStep, const int32_t* cost, int32
     }
     if (B[w - 1] != val) diagonal(w - 2, w - 1);
   }
+}
+
+// The cost rule: cost rows costStep int32 elements apart; the larger cost takes the line, on equal cost
+// the later pixel.
+template <class L>
+void boundSegmentsCost(L* marker, int32_t markerStep, const int32_t* cost, int32_t costStep, int32_t w, int32_t h,
+                       L val, int32_t connectivity) {
+  boundSegmentsBy<L>(marker, markerStep, w, h, val, connectivity, [=](int32_t ya, int32_t xa, int32_t yb, int32_t xb) {
+    return cost[static_cast<intptr_t>(ya) * costStep + xa] > cost[static_cast<intptr_t>(yb) * costStep + xb];
+  });
 }
 
 }  // namespace segment
