@@ -942,6 +942,13 @@ StatusCode wyqiSegmentWatershedGetBufferSize_32f16u_C1R(Size2D roiSize, int32_t*
 StatusCode wyqiSegmentWatershed_32f16u_C1IR(const Wyq32f* pSrc, int32_t srcStep, Wyq16u* pMarker, int32_t markerStep,
     Size2D roiSize, NormIndex norm, int32_t flags, Wyq8u* pBuffer);
 
+/* --- exact Euclidean distance transform ---
+ * The distance of every pixel to the nearest 0 pixel of the source; sqrt(3.4028235e38) (about
+ * 1.8446743e19) everywhere when there is none. */
+StatusCode wyqiTrueDistanceTransformGetBufferSize_8u32f_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiTrueDistanceTransform_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
