@@ -942,12 +942,18 @@ StatusCode wyqiSegmentWatershedGetBufferSize_32f16u_C1R(Size2D roiSize, int32_t*
 StatusCode wyqiSegmentWatershed_32f16u_C1IR(const Wyq32f* pSrc, int32_t srcStep, Wyq16u* pMarker, int32_t markerStep,
     Size2D roiSize, NormIndex norm, int32_t flags, Wyq8u* pBuffer);
 
-/* --- exact Euclidean distance transform ---
+/* --- exact Euclidean distance transform and fast marching ---
  * The distance of every pixel to the nearest 0 pixel of the source; sqrt(3.4028235e38) (about
  * 1.8446743e19) everywhere when there is none. */
 StatusCode wyqiTrueDistanceTransformGetBufferSize_8u32f_C1R(Size2D roiSize, int32_t* pBufferSize);
 StatusCode wyqiTrueDistanceTransform_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
     Size2D roiSize, Wyq8u* pBuffer);
+/* Fast marching: an upwind eikonal approximation of the distance of every non-zero pixel to the 0 pixels; with
+ * radius > 0 (or NaN) the 0 pixels near the object take negative distances down to -(radius + 1e-5). A mask
+ * without 0 pixels gives values of 999999 and above. */
+StatusCode wyqiFastMarchingGetBufferSize_8u32f_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiFastMarching_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq32f radius, Wyq8u* pBuffer);
 
 #ifdef __cplusplus
 }
