@@ -1089,6 +1089,166 @@ StatusCode wyqiPyramidLayerDown_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Siz
 StatusCode wyqiPyramidLayerDown_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoi, Wyq32f* pDst, int32_t dstStep,
     Size2D dstRoi, LayerDownSpec* pSpec);
 
+/* --- flood fills by equal value, within a range and by gradient; marker labelling; speckle marking ---
+ * The fills overwrite, in place, the 4- or 8-connected region around the seed: equal to the seed's value
+ * (32f by IEEE equality), within the seed's fixed window [s - minDelta, s + maxDelta], or admitted step by
+ * step from the neighbour it is reached from. FilledRegion (48 bytes) reports the area, the new value and
+ * the bounding rectangle; it is left untouched on failure and when an equal fill's seed holds the new value.
+ * The buffers are sized by wyqiFloodFillGetSize (equal and range fills, labelling) and
+ * wyqiFloodFillGetSize_Grad; a size that does not fit int32 is ErrSizeOverflow. */
+typedef struct FilledRegion {
+    Wyq64f area;
+    Wyq64f value[3];
+    int32_t x, y, width, height;
+} FilledRegion;
+StatusCode wyqiFloodFillGetSize(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiFloodFillGetSize_Grad(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiFloodFill_4Con_8u_C1IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq8u newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_4Con_8u_C3IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const Wyq8u* pNewVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_4Con_16u_C1IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq16u newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_4Con_16u_C3IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const Wyq16u* pNewVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_4Con_32f_C1IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32f newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_4Con_32f_C3IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const Wyq32f* pNewVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_4Con_32s_C1IR(Wyq32s* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32s newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_8u_C1IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq8u newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_8u_C3IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const Wyq8u* pNewVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_16u_C1IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq16u newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_16u_C3IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const Wyq16u* pNewVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_32f_C1IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32f newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_32f_C3IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const Wyq32f* pNewVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_8Con_32s_C1IR(Wyq32s* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32s newVal,
+    FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range4Con_8u_C1IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq8u newVal,
+    Wyq8u minDelta, Wyq8u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range4Con_8u_C3IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq8u* pNewVal, const Wyq8u* pMinDelta, const Wyq8u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range4Con_16u_C1IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq16u newVal,
+    Wyq16u minDelta, Wyq16u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range4Con_16u_C3IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq16u* pNewVal, const Wyq16u* pMinDelta, const Wyq16u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range4Con_32f_C1IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32f newVal,
+    Wyq32f minDelta, Wyq32f maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range4Con_32f_C3IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq32f* pNewVal, const Wyq32f* pMinDelta, const Wyq32f* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range8Con_8u_C1IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq8u newVal,
+    Wyq8u minDelta, Wyq8u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range8Con_8u_C3IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq8u* pNewVal, const Wyq8u* pMinDelta, const Wyq8u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range8Con_16u_C1IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq16u newVal,
+    Wyq16u minDelta, Wyq16u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range8Con_16u_C3IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq16u* pNewVal, const Wyq16u* pMinDelta, const Wyq16u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range8Con_32f_C1IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32f newVal,
+    Wyq32f minDelta, Wyq32f maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Range8Con_32f_C3IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq32f* pNewVal, const Wyq32f* pMinDelta, const Wyq32f* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad4Con_8u_C1IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq8u newVal,
+    Wyq8u minDelta, Wyq8u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad4Con_8u_C3IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq8u* pNewVal, const Wyq8u* pMinDelta, const Wyq8u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad4Con_16u_C1IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq16u newVal,
+    Wyq16u minDelta, Wyq16u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad4Con_16u_C3IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq16u* pNewVal, const Wyq16u* pMinDelta, const Wyq16u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad4Con_32f_C1IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32f newVal,
+    Wyq32f minDelta, Wyq32f maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad4Con_32f_C3IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq32f* pNewVal, const Wyq32f* pMinDelta, const Wyq32f* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad8Con_8u_C1IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq8u newVal,
+    Wyq8u minDelta, Wyq8u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad8Con_8u_C3IR(Wyq8u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq8u* pNewVal, const Wyq8u* pMinDelta, const Wyq8u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad8Con_16u_C1IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq16u newVal,
+    Wyq16u minDelta, Wyq16u maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad8Con_16u_C3IR(Wyq16u* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq16u* pNewVal, const Wyq16u* pMinDelta, const Wyq16u* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad8Con_32f_C1IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed, Wyq32f newVal,
+    Wyq32f minDelta, Wyq32f maxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+StatusCode wyqiFloodFill_Grad8Con_32f_C3IR(Wyq32f* pImage, int32_t imageStep, Size2D roiSize, Point2D seed,
+    const Wyq32f* pNewVal, const Wyq32f* pMinDelta, const Wyq32f* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer);
+/* Labels the 8- (norm NormIdxInf) or 4-connected (NormIdxL1) components of the non-zero pixels with
+ * minLabel, minLabel + 1, ... in raster order of their first pixel, wrapping to minLabel after maxLabel;
+ * *pNumber counts the components. */
+StatusCode wyqiLabelMarkersGetBufferSize_8u_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiLabelMarkersGetBufferSize_16u_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiLabelMarkersGetBufferSize_8u32s_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiLabelMarkers_8u_C1IR(Wyq8u* pMarker, int32_t markerStep, Size2D roiSize, int32_t minLabel, int32_t maxLabel,
+    NormIndex norm, int32_t* pNumber, Wyq8u* pBuffer);
+StatusCode wyqiLabelMarkers_16u_C1IR(Wyq16u* pMarker, int32_t markerStep, Size2D roiSize, int32_t minLabel, int32_t maxLabel,
+    NormIndex norm, int32_t* pNumber, Wyq8u* pBuffer);
+StatusCode wyqiLabelMarkers_8u32s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32s* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t minLabel, int32_t maxLabel, NormIndex norm, int32_t* pNumber, Wyq8u* pBuffer);
+/* Overwrites with speckleValue every region of at most maxSpeckleSize pixels, a region being a component of
+ * the pixels other than speckleValue under 4-adjacency with |difference| <= maxDifference (norm NormIdxL1). */
+StatusCode wyqiMarkSpecklesGetBufferSize(Size2D roiSize, ElemType dataType, int32_t channels, int32_t* pBufferSize);
+StatusCode wyqiMarkSpeckles_8u_C1IR(Wyq8u* pSrcDst, int32_t step, Size2D roiSize, Wyq8u speckleValue,
+    int32_t maxSpeckleSize, Wyq8u maxDifference, NormIndex norm, Wyq8u* pBuffer);
+StatusCode wyqiMarkSpeckles_16u_C1IR(Wyq16u* pSrcDst, int32_t step, Size2D roiSize, Wyq16u speckleValue,
+    int32_t maxSpeckleSize, Wyq16u maxDifference, NormIndex norm, Wyq8u* pBuffer);
+StatusCode wyqiMarkSpeckles_16s_C1IR(Wyq16s* pSrcDst, int32_t step, Size2D roiSize, Wyq16s speckleValue,
+    int32_t maxSpeckleSize, Wyq16s maxDifference, NormIndex norm, Wyq8u* pBuffer);
+StatusCode wyqiMarkSpeckles_32f_C1IR(Wyq32f* pSrcDst, int32_t step, Size2D roiSize, Wyq32f speckleValue,
+    int32_t maxSpeckleSize, Wyq32f maxDifference, NormIndex norm, Wyq8u* pBuffer);
+
+/* --- segment boundaries, gradient segmentation and marker watersheds ---
+ * wyqiBoundSegments: of two adjacent pixels with different values (neither the line value), the later one
+ * in raster order takes val; norm NormIdxL1 judges 4 neighbours, NormIdxInf 8 (4 on an image one pixel
+ * wide). wyqiSegmentGradient grows the labels 1..254 of the marker image into its 0 pixels, most similar
+ * pixel first (absolute difference; the largest channel difference for three channels); flags 0x40 / 0x80
+ * write 254 on grown pixels touching another label by 4 / 8 neighbours. Only the interior is segmented:
+ * after a growing pass the outer rows and columns of the marker image hold 255. */
+StatusCode wyqiBoundSegments_8u_C1IR(Wyq8u* pMarker, int32_t markerStep, Size2D roiSize, Wyq8u val, NormIndex norm);
+StatusCode wyqiBoundSegments_16u_C1IR(Wyq16u* pMarker, int32_t markerStep, Size2D roiSize, Wyq16u val, NormIndex norm);
+StatusCode wyqiSegmentGradientGetBufferSize_8u_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiSegmentGradientGetBufferSize_8u_C3R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiSegmentGradient_8u_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pMarker, int32_t markerStep, Size2D roiSize,
+    NormIndex norm, int32_t flags, Wyq8u* pBuffer);
+StatusCode wyqiSegmentGradient_8u_C3IR(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pMarker, int32_t markerStep, Size2D roiSize,
+    NormIndex norm, int32_t flags, Wyq8u* pBuffer);
+/* Marker watersheds of an 8u relief: the non-zero marker pixels are seeds whose labels flood the 0 pixels.
+ * flags: 1 the priority queue (norm NormIdxInf or NormIdxL1), else 2 the level flooding (norms 0 to 3, 3 the
+ * fast-marching distance); 0x40 / 0x80 watershed lines (255 or 65535) by 4 / 8 neighbours, 0x40 first. */
+enum { NormIdxFM = 3 };
+enum { WsFlagPriorityQueue = 1, WsFlagLevelFlood = 2, WsFlagLines4 = 0x40, WsFlagLines8 = 0x80 };
+StatusCode wyqiSegmentWatershedGetBufferSize_8u_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiSegmentWatershedGetBufferSize_8u16u_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiSegmentWatershed_8u_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pMarker, int32_t markerStep,
+    Size2D roiSize, NormIndex norm, int32_t flags, Wyq8u* pBuffer);
+StatusCode wyqiSegmentWatershed_8u16u_C1IR(const Wyq8u* pSrc, int32_t srcStep, Wyq16u* pMarker, int32_t markerStep,
+    Size2D roiSize, NormIndex norm, int32_t flags, Wyq8u* pBuffer);
+/* The same for a 32f relief with 16u labels, by relaxation of levels and distances: flags must hold 2 (1 is
+ * ErrMode); 0x80 lines by 8 neighbours, else 0x40 by 4. NaN, infinite and FLT_MAX relief values are read as
+ * the largest float below FLT_MAX. */
+StatusCode wyqiSegmentWatershedGetBufferSize_32f16u_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiSegmentWatershed_32f16u_C1IR(const Wyq32f* pSrc, int32_t srcStep, Wyq16u* pMarker, int32_t markerStep,
+    Size2D roiSize, NormIndex norm, int32_t flags, Wyq8u* pBuffer);
+
+/* --- exact Euclidean distance transform and fast marching ---
+ * The distance of every pixel to the nearest 0 pixel of the source; sqrt(3.4028235e38) (about
+ * 1.8446743e19) everywhere when there is none. */
+StatusCode wyqiTrueDistanceTransformGetBufferSize_8u32f_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiTrueDistanceTransform_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, Wyq8u* pBuffer);
+/* Fast marching: an upwind eikonal approximation of the distance of every non-zero pixel to the 0 pixels; with
+ * radius > 0 (or NaN) the 0 pixels near the object take negative distances down to -(radius + 1e-5). A mask
+ * without 0 pixels gives values of 999999 and above. */
+StatusCode wyqiFastMarchingGetBufferSize_8u32f_C1R(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiFastMarching_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq32f radius, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif

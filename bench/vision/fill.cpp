@@ -1,0 +1,166 @@
+// Flood fills against cv::floodFill (one thread), on one region covering the 64 x 64 region or the whole
+// 1920 x 1080 image: each iteration fills it with the other of two values (equal fills: loDiff = upDiff = 0;
+// range fills: FLOODFILL_FIXED_RANGE; gradient fills: the floating range), so no copy is timed. Marker
+// labelling (8u to 32s) against cv::connectedComponents and speckle marking against cv::filterSpeckles on
+// a pattern of blobs of several sizes.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "image/image_bench.h"
+#include "wyq/wyqvision.h"
+
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/calib3d.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace wyq::bench {
+namespace {
+
+template <class T>
+void fillImage(const ImageShape& s, int ch, uint8_t* p, T v) {
+  for (int y = 0; y < s.height; ++y) {
+    T* r = reinterpret_cast<T*>(p + static_cast<size_t>(y) * s.step(ch * sizeof(T)));
+    for (int i = 0; i < s.width * ch; ++i) r[i] = v;
+  }
+}
+
+enum Kind { kEqual, kRange, kGrad };
+
+template <class T, int C>
+void fillCase(Kind kind, bool eight, const char* tn, int cvType) {
+  const char* kn = kind == kEqual ? "" : kind == kRange ? "Range" : "Grad";
+  const std::string name = std::string("wyqiFloodFill_") + kn + (eight ? "8Con_" : "4Con_") + tn + (C == 1 ? "_C1IR" : "_C3IR");
+  void* sym = wyqSymbol(name.c_str());
+  if (!sym) return;
+  const int pb = C * static_cast<int>(sizeof(T));
+  const T a = T(10), b = T(200), d = T(kind == kEqual ? 0 : 1);
+  vsOpenCv(name.substr(4), name.c_str(), pb,
+           [=](const ImageShape& s) {
+             fillImage<T>(s, C, dst(), a);
+             int32_t n = 0;
+             auto query = wyqFunction<decltype(&wyqiFloodFillGetSize)>(kind == kGrad ? "wyqiFloodFillGetSize_Grad"
+                                                                                     : "wyqiFloodFillGetSize");
+             query({s.width, s.height}, &n);
+             auto buf = std::make_shared<std::vector<Wyq8u>>(n);
+             auto flip = std::make_shared<int>(0);
+             return [=] {
+               const T nv = (*flip ^= 1) ? b : a;
+               const T v3[3] = {nv, nv, nv}, d3[3] = {d, d, d};
+               FilledRegion r;
+               T* img = reinterpret_cast<T*>(dst());
+               const int step = s.step(pb);
+               if (kind == kEqual) {
+                 if constexpr (C == 1)
+                   reinterpret_cast<StatusCode (*)(T*, int32_t, Size2D, Point2D, T, FilledRegion*, Wyq8u*)>(sym)(
+                       img, step, {s.width, s.height}, {0, 0}, nv, &r, buf->data());
+                 else
+                   reinterpret_cast<StatusCode (*)(T*, int32_t, Size2D, Point2D, const T*, FilledRegion*, Wyq8u*)>(sym)(
+                       img, step, {s.width, s.height}, {0, 0}, v3, &r, buf->data());
+               } else {
+                 if constexpr (C == 1)
+                   reinterpret_cast<StatusCode (*)(T*, int32_t, Size2D, Point2D, T, T, T, FilledRegion*, Wyq8u*)>(sym)(
+                       img, step, {s.width, s.height}, {0, 0}, nv, d, d, &r, buf->data());
+                 else
+                   reinterpret_cast<StatusCode (*)(T*, int32_t, Size2D, Point2D, const T*, const T*, const T*,
+                                                   FilledRegion*, Wyq8u*)>(sym)(img, step, {s.width, s.height}, {0, 0},
+                                                                                v3, d3, d3, &r, buf->data());
+               }
+             };
+           },
+           WYQ_CV([=](const ImageShape& s) {
+             fillImage<T>(s, C, dst(), a);
+             auto flip = std::make_shared<int>(0);
+             return [=] {
+               cv::Mat m = mat(s, CV_MAKETYPE(cvType, C), pb, dst());
+               const double nv = (*flip ^= 1) ? double(b) : double(a);
+               const int flags = (eight ? 8 : 4) | (kind == kRange ? cv::FLOODFILL_FIXED_RANGE : 0);
+               cv::floodFill(m, cv::Point(0, 0), cv::Scalar::all(nv), nullptr, cv::Scalar::all(double(d)),
+                             cv::Scalar::all(double(d)), flags);
+             };
+           }));
+}
+
+// Blobs: squares of side 1 to 6 on a grid of 8-pixel cells, values 50 + side.
+template <class T>
+void blobs(const ImageShape& s, uint8_t* p, bool binary) {
+  for (int y = 0; y < s.height; ++y) {
+    T* r = reinterpret_cast<T*>(p + static_cast<size_t>(y) * s.step(sizeof(T)));
+    for (int x = 0; x < s.width; ++x) {
+      const int side = 1 + (x / 8 + y / 8) % 6;
+      const bool in = x % 8 < side && y % 8 < side;
+      r[x] = in ? T(binary ? 1 : 50 + side) : T(0);
+    }
+  }
+}
+
+void registerFillCases() {
+  for (bool eight : {false, true})
+    for (Kind k : {kEqual, kRange, kGrad}) {
+      fillCase<Wyq8u, 1>(k, eight, "8u", kCv8u);
+      fillCase<Wyq8u, 3>(k, eight, "8u", kCv8u);
+      fillCase<Wyq32f, 1>(k, eight, "32f", kCv32f);
+      fillCase<Wyq32f, 3>(k, eight, "32f", kCv32f);
+    }
+  auto label = wyqFunction<decltype(&wyqiLabelMarkers_8u32s_C1R)>("wyqiLabelMarkers_8u32s_C1R");
+  for (int norm : {0, 1}) {
+    if (!label) break;
+    vsOpenCv(std::string("LabelMarkers_8u32s_") + (norm ? "4" : "8"), "wyqiLabelMarkers_8u32s_C1R", 1,
+             [=](const ImageShape& s) {
+               blobs<Wyq8u>(s, src(), true);
+               auto buf = std::make_shared<std::vector<Wyq8u>>(6 * s.width * s.height + 32);
+               return [=] {
+                 int32_t n;
+                 label(src(), s.step(1), reinterpret_cast<Wyq32s*>(dst()), s.step(4), {s.width, s.height}, 1,
+                       INT32_MAX - 1, norm, &n, buf->data());
+               };
+             },
+             WYQ_CV([=](const ImageShape& s) {
+               blobs<Wyq8u>(s, src(), true);
+               return [=] {
+                 cv::Mat a = mat(s, CV_8U, 1, src()), l = mat(s, CV_32S, 4, dst());
+                 cv::connectedComponents(a, l, norm ? 4 : 8, CV_32S);
+               };
+             }));
+  }
+  auto sp8 = wyqFunction<decltype(&wyqiMarkSpeckles_8u_C1IR)>("wyqiMarkSpeckles_8u_C1IR");
+  auto sp16 = wyqFunction<decltype(&wyqiMarkSpeckles_16s_C1IR)>("wyqiMarkSpeckles_16s_C1IR");
+  if (sp8)
+    vsOpenCv("MarkSpeckles_8u", "wyqiMarkSpeckles_8u_C1IR", 1,
+             [=](const ImageShape& s) {
+               blobs<Wyq8u>(s, dst(), false);
+               auto buf = std::make_shared<std::vector<Wyq8u>>(13 * s.width * s.height + 64);
+               return [=] { sp8(dst(), s.step(1), {s.width, s.height}, 0, 10, 1, 1, buf->data()); };
+             },
+             WYQ_CV([=](const ImageShape& s) {
+               blobs<Wyq8u>(s, dst(), false);
+               return [=] {
+                 cv::Mat a = mat(s, CV_8U, 1, dst());
+                 cv::filterSpeckles(a, 0, 10, 1);
+               };
+             }));
+  if (sp16)
+    vsOpenCv("MarkSpeckles_16s", "wyqiMarkSpeckles_16s_C1IR", 2,
+             [=](const ImageShape& s) {
+               blobs<Wyq16s>(s, dst(), false);
+               auto buf = std::make_shared<std::vector<Wyq8u>>(13 * s.width * s.height + 64);
+               return [=] {
+                 sp16(reinterpret_cast<Wyq16s*>(dst()), s.step(2), {s.width, s.height}, 0, 10, 1, 1, buf->data());
+               };
+             },
+             WYQ_CV([=](const ImageShape& s) {
+               blobs<Wyq16s>(s, dst(), false);
+               return [=] {
+                 cv::Mat a = mat(s, CV_16S, 2, dst());
+                 cv::filterSpeckles(a, 0, 10, 1);
+               };
+             }));
+}
+const CaseSource kFillCases(registerFillCases);
+
+}  // namespace
+}  // namespace wyq::bench

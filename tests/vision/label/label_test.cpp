@@ -1,0 +1,257 @@
+// Marker labelling against components numbered in raster order of their first pixel, and speckle marking
+// against the components of its relation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "support/buffers.h"
+#include "support/crossbuild.h"
+#include "support/random.h"
+#include "wyq/wyqvision.h"
+
+namespace wyq::test {
+namespace {
+
+// Component index (0 background) per pixel, components numbered 1, 2, ... in raster order of their first
+// pixel; `joins(a, b)` decides whether 4-adjacent (or, with eight, 8-adjacent) pixels a and b connect.
+template <class J>
+std::vector<int> components(int w, int h, bool eight, J joins, int* count) {
+  std::vector<int> lab(static_cast<size_t>(w) * h, -1);
+  int n = 0;
+  for (int i = 0; i < w * h; ++i) {
+    if (lab[i] != -1) continue;
+    if (!joins(i, i)) {
+      lab[i] = 0;
+      continue;
+    }
+    lab[i] = ++n;
+    std::vector<int> q{i};
+    for (size_t k = 0; k < q.size(); ++k) {
+      const int x = q[k] % w, y = q[k] / w;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          if ((!dx && !dy) || (!eight && dx && dy)) continue;
+          const int u = x + dx, v = y + dy, j = v * w + u;
+          if (u < 0 || v < 0 || u >= w || v >= h || lab[j] != -1 || !joins(q[k], j)) continue;
+          lab[j] = n;
+          q.push_back(j);
+        }
+    }
+  }
+  *count = n;
+  return lab;
+}
+
+template <class T>
+void labelCase(const std::vector<Wyq8u>& src, int w, int h, int minL, int maxL, int norm) {
+  int want = 0;
+  const std::vector<int> comp =
+      components(w, h, norm == NormIdxInf, [&](int a, int b) { return src[a] != 0 && src[b] != 0; }, &want);
+  auto labelOf = [&](int c) { return c == 0 ? 0 : minL + (c - 1) % (maxL - minL + 1); };
+  int32_t size = 0, got = -1;
+  ASSERT_EQ(wyqiLabelMarkersGetBufferSize_8u_C1R({w, h}, &size), StatusOk);
+  SentinelBuffer<Wyq8u> buf(size, 5);
+  if constexpr (std::is_same_v<T, Wyq32s>) {
+    SentinelImage<Wyq32s> dst(w, h, 12);
+    ASSERT_EQ(wyqiLabelMarkers_8u32s_C1R(src.data(), w, dst.data(), dst.step(), {w, h}, minL, maxL, norm, &got,
+                                         buf.data()),
+              StatusOk);
+    EXPECT_TRUE(dst.intact());
+    for (int i = 0; i < w * h; ++i) ASSERT_EQ(dst.row(i / w)[i % w], labelOf(comp[i])) << i;
+  } else {
+    SentinelImage<T> img(w, h, 6);
+    for (int i = 0; i < w * h; ++i) img.row(i / w)[i % w] = src[i];
+    StatusCode st;
+    if constexpr (std::is_same_v<T, Wyq8u>)
+      st = wyqiLabelMarkers_8u_C1IR(img.data(), img.step(), {w, h}, minL, maxL, norm, &got, buf.data());
+    else
+      st = wyqiLabelMarkers_16u_C1IR(img.data(), img.step(), {w, h}, minL, maxL, norm, &got, buf.data());
+    ASSERT_EQ(st, StatusOk);
+    EXPECT_TRUE(img.intact());
+    for (int i = 0; i < w * h; ++i) ASSERT_EQ(img.row(i / w)[i % w], labelOf(comp[i])) << i;
+  }
+  EXPECT_TRUE(buf.intact());
+  EXPECT_EQ(got, want);
+}
+
+TEST(LabelMarkers, RandomMarkersMatchTheReference) {
+  Rng rng(7);
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{1, 7}, std::pair{9, 1}, std::pair{31, 17}, std::pair{130, 9}}) {
+    std::vector<Wyq8u> src(w * h);
+    for (auto& v : src) v = rng.below(5) < 2 ? static_cast<Wyq8u>(rng.next()) | 1 : 0;
+    for (int norm : {NormIdxInf, NormIdxL1}) {
+      labelCase<Wyq8u>(src, w, h, 1, 254, norm);
+      labelCase<Wyq8u>(src, w, h, 3, 9, norm);
+      labelCase<Wyq16u>(src, w, h, 2, 65534, norm);
+      labelCase<Wyq16u>(src, w, h, 1, 2, norm);
+      labelCase<Wyq32s>(src, w, h, 1, INT32_MAX - 1, norm);
+      labelCase<Wyq32s>(src, w, h, 5, 6, norm);
+    }
+  }
+}
+
+TEST(LabelMarkers, WorkedCases) {
+  // Three components with labels 1, 2: 1, 2, 1; with 7, 7: all 7, count 3.
+  const std::vector<Wyq8u> three{1, 0, 3, 0, 255};
+  labelCase<Wyq8u>(three, 5, 1, 1, 2, NormIdxL1);
+  labelCase<Wyq8u>(three, 5, 1, 7, 7, NormIdxL1);
+  // Diagonal contact: one component under norm 0, two under norm 1; 255 and 3 in one component.
+  const std::vector<Wyq8u> diag{255, 0, 0, 3};
+  for (int norm : {NormIdxInf, NormIdxL1}) {
+    std::vector<Wyq8u> img(diag);
+    int32_t n = 0;
+    std::vector<Wyq8u> buf(64);
+    ASSERT_EQ(wyqiLabelMarkers_8u_C1IR(img.data(), 2, {2, 2}, 1, 254, norm, &n, buf.data()), StatusOk);
+    EXPECT_EQ(n, norm == NormIdxInf ? 1 : 2);
+    EXPECT_EQ(img[3], norm == NormIdxInf ? 1 : 2);
+  }
+  // No marker: all 0, count 0.
+  std::vector<Wyq8u> zero(6, 0);
+  std::vector<Wyq32s> dst(6, 77);
+  int32_t n = 9;
+  std::vector<Wyq8u> buf(100);
+  ASSERT_EQ(wyqiLabelMarkers_8u32s_C1R(zero.data(), 3, dst.data(), 12, {3, 2}, 1, 5, NormIdxL1, &n, buf.data()),
+            StatusOk);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(dst, std::vector<Wyq32s>(6, 0));
+}
+
+TEST(LabelMarkers, ChecksInOrderAndTheQueries) {
+  Wyq8u m[8] = {};
+  Wyq16u m16[8] = {};
+  Wyq32s d[8] = {};
+  Wyq8u buf[128];
+  int32_t n;
+  EXPECT_EQ(wyqiLabelMarkers_8u_C1IR(m, 2, {0, 2}, 0, 0, 5, nullptr, buf), ErrNullPointer);
+  EXPECT_EQ(wyqiLabelMarkers_8u_C1IR(m, 1, {0, 2}, 0, 0, 5, &n, buf), ErrSize);
+  EXPECT_EQ(wyqiLabelMarkers_8u_C1IR(m, 1, {2, 2}, 0, 0, 5, &n, buf), ErrStep);
+  EXPECT_EQ(wyqiLabelMarkers_8u_C1IR(m, 2, {2, 2}, 1, 255, 0, &n, buf), ErrBadArgument);
+  EXPECT_EQ(wyqiLabelMarkers_8u_C1IR(m, 2, {2, 2}, 0, 5, 0, &n, buf), ErrBadArgument);
+  EXPECT_EQ(wyqiLabelMarkers_8u_C1IR(m, 2, {2, 2}, 5, 4, 0, &n, buf), ErrBadArgument);
+  EXPECT_EQ(wyqiLabelMarkers_8u_C1IR(m, 2, {2, 2}, 1, 254, 2, &n, buf), ErrBadArgument);
+  EXPECT_EQ(wyqiLabelMarkers_16u_C1IR(m16, 3, {2, 2}, 1, 65535, 2, &n, buf), ErrStep);
+  EXPECT_EQ(wyqiLabelMarkers_16u_C1IR(m16, 5, {2, 2}, 1, 65535, 2, &n, buf), ErrStepAlign);
+  EXPECT_EQ(wyqiLabelMarkers_16u_C1IR(m16, 4, {2, 2}, 1, 65535, 0, &n, buf), ErrBadArgument);
+  EXPECT_EQ(wyqiLabelMarkers_8u32s_C1R(m, 2, nullptr, 8, {2, 2}, 1, 2, 0, &n, buf), ErrNullPointer);
+  EXPECT_EQ(wyqiLabelMarkers_8u32s_C1R(m, 1, d, 8, {2, 2}, 1, 2, 0, &n, buf), ErrStep);
+  EXPECT_EQ(wyqiLabelMarkers_8u32s_C1R(m, 2, d, 7, {2, 2}, 1, 2, 0, &n, buf), ErrStep);
+  EXPECT_EQ(wyqiLabelMarkers_8u32s_C1R(m, 2, d, 10, {2, 2}, 1, 2, 0, &n, buf), ErrStepAlign);
+  EXPECT_EQ(wyqiLabelMarkers_8u32s_C1R(m, 2, d, 8, {2, 2}, 1, INT32_MAX, 0, &n, buf), ErrBadArgument);
+  EXPECT_EQ(wyqiLabelMarkers_8u32s_C1R(m, 2, d, 8, {2, 2}, 1, 2, 2, &n, buf), ErrBadArgument);
+  for (auto q : {wyqiLabelMarkersGetBufferSize_8u_C1R, wyqiLabelMarkersGetBufferSize_16u_C1R,
+                 wyqiLabelMarkersGetBufferSize_8u32s_C1R}) {
+    EXPECT_EQ(q({16, 16}, &n), StatusOk);
+    EXPECT_EQ(n, 1568);
+    EXPECT_EQ(q({1, 1}, nullptr), ErrNullPointer);
+    EXPECT_EQ(q({1, 0}, &n), ErrSize);
+    EXPECT_EQ(q({20000, 20000}, &n), ErrSizeOverflow);
+  }
+}
+
+// Speckles: the reference marks every component of at most maxSize pixels.
+template <class T>
+void speckleCase(const std::vector<T>& in, int w, int h, T sv, int maxSize, T maxDiff) {
+  auto isSv = [&](T v) { return v == sv; };
+  auto joins = [&](int a, int b) {
+    if (isSv(in[a]) || isSv(in[b])) return false;
+    if (a == b) return true;
+    if constexpr (std::is_floating_point_v<T>) return std::fabs(in[a] - in[b]) <= maxDiff;
+    return std::abs(int(in[a]) - int(in[b])) <= int(maxDiff);
+  };
+  int count;
+  const std::vector<int> comp = components(w, h, false, joins, &count);
+  std::vector<int> sizes(count + 1, 0);
+  for (int c : comp) ++sizes[c];
+  int32_t size = 0;
+  ElemType et = std::is_same_v<T, Wyq8u> ? 1 : std::is_same_v<T, Wyq16u> ? 5 : std::is_same_v<T, Wyq16s> ? 7 : 13;
+  ASSERT_EQ(wyqiMarkSpecklesGetBufferSize({w, h}, et, 1, &size), StatusOk);
+  SentinelBuffer<Wyq8u> buf(size, 9);
+  SentinelImage<T> img(w, h, 4);
+  for (int i = 0; i < w * h; ++i) img.row(i / w)[i % w] = in[i];
+  StatusCode st;
+  if constexpr (std::is_same_v<T, Wyq8u>)
+    st = wyqiMarkSpeckles_8u_C1IR(img.data(), img.step(), {w, h}, sv, maxSize, maxDiff, NormIdxL1, buf.data());
+  else if constexpr (std::is_same_v<T, Wyq16u>)
+    st = wyqiMarkSpeckles_16u_C1IR(img.data(), img.step(), {w, h}, sv, maxSize, maxDiff, NormIdxL1, buf.data());
+  else if constexpr (std::is_same_v<T, Wyq16s>)
+    st = wyqiMarkSpeckles_16s_C1IR(img.data(), img.step(), {w, h}, sv, maxSize, maxDiff, NormIdxL1, buf.data());
+  else
+    st = wyqiMarkSpeckles_32f_C1IR(img.data(), img.step(), {w, h}, sv, maxSize, maxDiff, NormIdxL1, buf.data());
+  ASSERT_EQ(st, StatusOk);
+  EXPECT_TRUE(img.intact());
+  EXPECT_TRUE(buf.intact());
+  for (int i = 0; i < w * h; ++i) {
+    const T want = comp[i] != 0 && sizes[comp[i]] <= maxSize ? sv : in[i];
+    ASSERT_EQ(std::memcmp(&img.row(i / w)[i % w], &want, sizeof(T)), 0) << w << "x" << h << " at " << i;
+  }
+}
+
+template <class T>
+void speckleSweep(uint64_t seed, T sv, std::initializer_list<T> diffs) {
+  Rng rng(seed);
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{1, 9}, std::pair{8, 1}, std::pair{23, 19}, std::pair{70, 6}}) {
+    std::vector<T> in(w * h);
+    for (auto& v : in) v = rng.below(10) == 0 ? sv : static_cast<T>(static_cast<int>(rng.below(6)) * 3 - 6);
+    for (T d : diffs)
+      for (int maxSize : {-1, 0, 1, 3, 12}) speckleCase<T>(in, w, h, sv, maxSize, d);
+  }
+}
+
+TEST(MarkSpeckles, RandomImagesMatchTheReference) {
+  speckleSweep<Wyq8u>(1, 0, {0, 3, 255});
+  speckleSweep<Wyq16u>(2, 65535, {0, 3, 9});
+  speckleSweep<Wyq16s>(3, -32768, {-1, 0, 3});
+  speckleSweep<Wyq32f>(4, 100.0f, {0.0f, 3.0f});
+  // NaN pixels never join and form regions of one; a NaN speckle value equals no pixel.
+  Rng rng(5);
+  const int w = 17, h = 11;
+  std::vector<Wyq32f> in(w * h);
+  for (auto& v : in) v = rng.below(6) == 0 ? NAN : static_cast<float>(rng.below(3));
+  speckleCase<Wyq32f>(in, w, h, 1.0f, 2, 1.0f);
+  speckleCase<Wyq32f>(in, w, h, NAN, 2, 1.0f);
+}
+
+TEST(MarkSpeckles, ChecksAndQuery) {
+  Wyq8u img[4] = {};
+  Wyq8u buf[200];
+  EXPECT_EQ(wyqiMarkSpeckles_8u_C1IR(nullptr, 2, {2, 2}, 0, 1, 0, 1, buf), ErrNullPointer);
+  EXPECT_EQ(wyqiMarkSpeckles_8u_C1IR(img, 2, {2, 2}, 0, 1, 0, 1, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqiMarkSpeckles_8u_C1IR(img, 2, {2, 0}, 0, 1, 0, 0, buf), ErrSize);
+  for (int norm : {0, 2}) EXPECT_EQ(wyqiMarkSpeckles_16s_C1IR(reinterpret_cast<Wyq16s*>(img), 4, {1, 2}, 0, 1, 0,
+                                                               norm, buf), ErrNorm);
+  int32_t n = 0;
+  EXPECT_EQ(wyqiMarkSpecklesGetBufferSize({10, 3}, 13, 1, &n), StatusOk);
+  EXPECT_EQ(n, 13 * 30 + 64);
+  EXPECT_EQ(wyqiMarkSpecklesGetBufferSize({1, 1}, 1, 1, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqiMarkSpecklesGetBufferSize({0, 1}, 9, 3, &n), ErrSize);
+  EXPECT_EQ(wyqiMarkSpecklesGetBufferSize({1, 1}, 9, 3, &n), ErrDataType);
+  EXPECT_EQ(wyqiMarkSpecklesGetBufferSize({1, 1}, 7, 3, &n), ErrChannels);
+  EXPECT_EQ(wyqiMarkSpecklesGetBufferSize({20000, 20000}, 7, 1, &n), ErrSizeOverflow);
+}
+
+TEST(LabelMarkers, BuildsAgree) {
+  Rng rng(13);
+  const int W = 53, H = 29;
+  std::vector<Wyq8u> src(W * H);
+  for (auto& v : src) v = rng.below(2) ? 7 : 0;
+  std::vector<Wyq8u> buf(6 * W * H + 32);
+  EXPECT_TRUE(buildsAgree("wyqvision", "wyqiLabelMarkers_8u32s_C1R", src.size() + 1,
+                          [&](decltype(&wyqiLabelMarkers_8u32s_C1R) f, Wyq32s* out) {
+                            return f(src.data(), W, out, W * 4, {W, H}, 1, 3, NormIdxInf, out + W * H, buf.data());
+                          }));
+  std::vector<Wyq16s> sp(W * H);
+  for (auto& v : sp) v = static_cast<Wyq16s>(rng.below(5));
+  std::vector<Wyq8u> sb(13 * W * H + 64);
+  EXPECT_TRUE(buildsAgree("wyqvision", "wyqiMarkSpeckles_16s_C1IR", sp.size(),
+                          [&](decltype(&wyqiMarkSpeckles_16s_C1IR) f, Wyq16s* out) {
+                            std::memcpy(out, sp.data(), sp.size() * 2);
+                            return f(out, W * 2, {W, H}, -1, 4, 1, NormIdxL1, sb.data());
+                          }));
+}
+
+}  // namespace
+}  // namespace wyq::test

@@ -1,0 +1,308 @@
+// Level flooding of an 8u relief for the marker watersheds with 8u and 16u labels.
+//
+// Every pixel carries a WsCost (level·2^23 plus a distance part; smaller wins, compared as signed int32),
+// a WsDir (the neighbour its label came from) and its label in the marker image. A step from a neighbour
+// q costs weight + 1, and the candidate cost through q is max(cost(q) + weight + 1, level·2^23): first the
+// highest level on the path, then the steps since it last rose. Every sum saturates at 2^31 - 1, so that
+// unreached pixels (from 0x7FC00000 upward) never wrap into small costs; results are unchanged wherever no
+// sum reaches the end of the range, and a distance part beyond 23 bits still spills into the level bits.
+//
+// The row 0 sweeps and the first pass label every pixel from the row above; the set pass sweeps upward
+// once; then downward and upward check passes revisit only flagged rows and active pixels until an upward
+// pass changes nothing. A pixel with no cheaper candidate re-reads its parent's label, so label changes
+// travel along the parent links. Ties go to the candidate tried first (a later one must be strictly
+// smaller); the orders below are what fix the labels of pixels equally far from two seeds.
+//
+// The two label types differ in two points: with 16u labels the 8-neighbour first pass also tries the
+// pixel above in its right-to-left sweep, and the set pass of the 4-neighbour and fast-marching families
+// keeps its changed indicator once set, so that every later row of the pass counts as changed.
+#ifndef WYQ_VISION_SEGMENT_LEVEL_H
+#define WYQ_VISION_SEGMENT_LEVEL_H
+
+#include <stdint.h>
+
+#include "vision/segment/watershed.h"
+#include "wyq/wyqsignal.h"
+
+WYQ_DECLARE_ENTRY(wyqsSet_8u)
+WYQ_DECLARE_ENTRY(wyqsZero_8u)
+
+WYQ_NS_BEGIN
+namespace segment {
+
+constexpr int32_t kWsUnreached = 0x7FC00000;
+
+// 64 - d/2 - sqrt(2·64² - d²)/2 to the nearest integer: min + 64 - FMM_SUB[d] is the two-neighbour eikonal
+// update for a step of 64 and neighbour costs d apart.
+constexpr int32_t kFmmSub[64] = {19, 18, 18, 17, 17, 16, 16, 15, 15, 14, 14, 14, 13, 13, 12, 12, 11, 11, 11, 10, 10, 9,
+                                 9,  9,  8,  8,  8,  7,  7,  7,  6,  6,  6,  5,  5,  5,  4,  4,  4,  4,  3,  3,  3,  3,
+                                 2,  2,  2,  2,  2,  1,  1,  1,  1,  1,  1,  1,  0,  0,  0,  0,  0,  0,  0,  0};
+
+inline int32_t addSat(int32_t a, int32_t b) {
+  const int64_t s = static_cast<int64_t>(a) + b;
+  return s > INT32_MAX ? INT32_MAX : static_cast<int32_t>(s);
+}
+
+enum class Family { Four, Eight, March };
+enum class Pass { First, Set, Check };
+enum : uint8_t { kDirSeed = 0, kDirE = 1, kDirNE = 2, kDirN = 3, kDirNW = 4, kDirW = 5, kDirSW = 6, kDirS = 7, kDirSE = 8,
+                 kDirNone = 9 };
+
+// The level-flooding work areas for a w × h region from `buf` (any address): 32-byte aligned cost rows of
+// W32 = w rounded up to 32, then the state map (h rows), the active map (rows -1 .. h) and the row flags
+// (rows -1 .. h).
+inline int64_t levelBytes(int64_t w, int64_t h) {
+  const int64_t W = (w + 31) & ~int64_t{31};
+  return 31 + W * (6 * h + 2) + h + 2;
+}
+
+// The family of passes for a norm and width: a width of 1 runs the 4-neighbour passes whatever the norm.
+inline Family familyOf(NormIndex norm, int32_t w) {
+  return w == 1 || norm == NormIdxL1 ? Family::Four : norm == NormIdxFM ? Family::March : Family::Eight;
+}
+
+template <class L, Family F>
+class LevelFlood {
+ public:
+  LevelFlood(const uint8_t* src, int32_t srcStep, L* marker, int32_t markerStep, int32_t w, int32_t h, NormIndex norm,
+             uint8_t* buf)
+      : src_(src), srcStep_(srcStep), mk_(marker), ms_(markerStep / static_cast<int32_t>(sizeof(L))), w_(w), h_(h),
+        W_((static_cast<intptr_t>(w) + 31) & ~intptr_t{31}) {
+    uint8_t* a = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buf) + 31) & ~uintptr_t{31});
+    cost_ = reinterpret_cast<int32_t*>(a);
+    state_ = a + 4 * W_ * h;
+    active_ = state_ + W_ * h;  // row -1
+    flags_ = active_ + W_ * (h + 2) + 1;  // the entry of row 0
+    // Weights: 0 / 0 for the city-block and chessboard steps of 1, 10 / 14 for 11 and 15, 63 for the
+    // fast-marching step of 64.
+    const bool l2 = F == Family::Eight && norm == NormIdxL2;
+    wo_ = F == Family::March ? 63 : l2 ? 10 : 0;
+    wd_ = l2 ? 14 : 0;
+    const intptr_t s = ms_;
+    const intptr_t off[10] = {0, 1, 1 - s, -s, -s - 1, -1, s - 1, s, s + 1, 0};
+    for (int k = 0; k < 10; ++k) off_[k] = off[k];
+  }
+
+  void run() {
+    fill(state_, W_ * h_, kDirNone, false);
+    fill(flags_ - 1, h_ + 2, 1, false);
+    fill(active_, W_ * (h_ + 2), 0, true);
+    counter_ = 1;
+    seedRow(0);
+    int32_t* c = cost_;
+    L* m = mrow(0);
+    uint8_t* st = state_;
+    for (int32_t x = 1; x < w_; ++x)
+      if (st[x] != kDirSeed) {
+        m[x] = m[x - 1];
+        c[x] = cap(addSat(c[x - 1], wo_ + 1), 0, x);
+        st[x] = kDirW;
+      }
+    for (int32_t x = w_ - 2; x >= 0; --x)
+      if (st[x] != kDirSeed) {
+        const int32_t v = cap(addSat(c[x + 1], wo_ + 1), 0, x);
+        if (v < c[x]) m[x] = m[x + 1], c[x] = v, st[x] = kDirE;
+      }
+    if (h_ < 2) return;
+    for (int32_t y = 1; y < h_; ++y) {
+      seedRow(y);
+      sweepRow<Pass::First, false>(y);
+    }
+    bool sticky = false;
+    for (int32_t y = h_ - 2; y >= 0; --y) sweepRow<Pass::Set, true>(y, &sticky);
+    do {
+      for (int32_t y = 1; y < h_; ++y) sweepRow<Pass::Check, false>(y);
+      counter_ = 0;
+      for (int32_t y = h_ - 2; y >= 0; --y) sweepRow<Pass::Check, true>(y);
+    } while (counter_ > 0);
+  }
+
+  const int32_t* cost() const { return cost_; }
+  intptr_t costStride() const { return W_; }
+
+ private:
+  struct Choice {
+    int32_t v;
+    uint8_t dir;
+    L label;
+  };
+
+  static void fill(uint8_t* p, intptr_t n, uint8_t v, bool zero) {
+    // The work areas may exceed what one int32 length covers on large regions.
+    for (intptr_t done = 0; done < n;) {
+      const intptr_t part = n - done < (intptr_t{1} << 30) ? n - done : intptr_t{1} << 30;
+      if (zero) WYQ_FN(wyqsZero_8u)(p + done, static_cast<int32_t>(part));
+      else WYQ_FN(wyqsSet_8u)(v, p + done, static_cast<int32_t>(part));
+      done += part;
+    }
+  }
+  L* mrow(int32_t y) const { return mk_ + static_cast<intptr_t>(y) * ms_; }
+  int32_t* crow(int32_t y) const { return cost_ + static_cast<intptr_t>(y) * W_; }
+  uint8_t* srow(int32_t y) const { return state_ + static_cast<intptr_t>(y) * W_; }
+  uint8_t* arow(int32_t y) const { return active_ + (static_cast<intptr_t>(y) + 1) * W_; }
+  int32_t base(int32_t y, int32_t x) const {
+    return static_cast<int32_t>(src_[static_cast<intptr_t>(y) * srcStep_ + x]) << 23;
+  }
+  int32_t cap(int32_t v, int32_t y, int32_t x) const {
+    const int32_t b = base(y, x);
+    return v > b ? v : b;
+  }
+
+  void seedRow(int32_t y) {
+    const L* m = mrow(y);
+    int32_t* c = crow(y);
+    uint8_t* st = srow(y);
+    for (int32_t x = 0; x < w_; ++x) {
+      if (m[x] != 0) {
+        c[x] = base(y, x);
+        st[x] = kDirSeed;
+      } else {
+        c[x] = kWsUnreached;
+      }
+    }
+  }
+
+  __attribute__((always_inline)) void consider(Choice& ch, bool first, int32_t qx, int32_t qy, int32_t weight, uint8_t dir) const {
+    const int32_t v = addSat(crow(qy)[qx], weight);
+    if (first || v < ch.v) ch = {v, dir, mrow(qy)[qx]};
+  }
+  // The fast-marching combination of a horizontal neighbour hx and the pixel vx of the previous row.
+  __attribute__((always_inline)) void march(Choice& ch, int32_t hx, int32_t y, int32_t py, int32_t x, uint8_t hdir, uint8_t vdir) const {
+    consider(ch, true, hx, y, wo_, hdir);
+    const int32_t a = ch.v;
+    consider(ch, false, x, py, wo_, vdir);
+    const int32_t b = addSat(crow(py)[x], wo_);
+    const int64_t d = a > b ? static_cast<int64_t>(a) - b : static_cast<int64_t>(b) - a;
+    if (d <= wo_) ch.v -= kFmmSub[d];
+  }
+
+  // The candidate of pixel x of row y for the pass, its direction and sweep; returns the new cost.
+  template <Pass pass, bool up>
+  __attribute__((always_inline)) int32_t evaluate(Choice& ch, bool ltr, int32_t x, int32_t y) const {
+    const int32_t py = up ? y + 1 : y - 1;
+    const uint8_t dV = up ? kDirS : kDirN, dVL = up ? kDirSW : kDirNW, dVR = up ? kDirSE : kDirNE;
+    if (ltr && x == 0) {
+      consider(ch, true, 0, py, wo_, dV);
+    } else if (ltr) {
+      if (F == Family::Four) {
+        consider(ch, true, x - 1, y, wo_, kDirW);
+        consider(ch, false, x, py, wo_, dV);
+      } else if (F == Family::Eight) {
+        consider(ch, true, x - 1, y, wo_, kDirW);
+        if (x == w_ - 1) {
+          consider(ch, false, x - 1, py, wd_, dVL);
+          consider(ch, false, x, py, wo_, dV);
+        } else if (pass == Pass::Check && up) {
+          consider(ch, false, x + 1, py, wd_, dVR);
+          consider(ch, false, x, py, wo_, dV);
+          consider(ch, false, x - 1, py, wd_, dVL);
+        } else {
+          consider(ch, false, x - 1, py, wd_, dVL);
+          consider(ch, false, x, py, wo_, dV);
+          consider(ch, false, x + 1, py, wd_, dVR);
+        }
+      } else {
+        march(ch, x - 1, y, py, x, kDirW, dV);
+      }
+    } else {
+      if (F == Family::March) {
+        march(ch, x + 1, y, py, x, kDirE, dV);
+      } else {
+        consider(ch, true, x + 1, y, wo_, kDirE);
+        if (sizeof(L) == 2 && F == Family::Eight && pass == Pass::First) consider(ch, false, x, py, wo_, dV);
+      }
+    }
+    return cap(addSat(ch.v, 1), y, x);
+  }
+
+  void markAround(int32_t x, int32_t y) {
+    const bool eight = F == Family::Eight;
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      uint8_t* a = arow(y + dy);
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        if ((dx == 0 && dy == 0) || (!eight && dx != 0 && dy != 0)) continue;
+        if (x + dx < 0 || x + dx >= w_) continue;
+        a[x + dx] = 1;
+      }
+    }
+  }
+
+  // Looks at pixel x of row y in a set or check pass; true when it changed.
+  template <Pass pass, bool up>
+  __attribute__((always_inline)) bool look(bool ltr, int32_t x, int32_t y) {
+    Choice ch{};
+    const int32_t c = evaluate<pass, up>(ch, ltr, x, y);
+    int32_t* cr = crow(y);
+    L* m = mrow(y);
+    uint8_t* st = srow(y);
+    bool changed = false;
+    if (c < cr[x]) {
+      cr[x] = c, m[x] = ch.label, st[x] = ch.dir;
+      changed = true;
+    } else {
+      const L parent = m[x + off_[st[x]]];
+      if (parent != m[x]) m[x] = parent, changed = true;
+    }
+    if (changed) markAround(x, y);
+    arow(y)[x] = 0;
+    return changed;
+  }
+
+  template <Pass pass, bool up>
+  void sweepRow(int32_t y, bool* sticky = nullptr) {
+    if constexpr (pass == Pass::First) {
+      int32_t* cr = crow(y);
+      L* m = mrow(y);
+      uint8_t* st = srow(y);
+      for (int32_t x = 0; x < w_; ++x)
+        if (st[x] != kDirSeed) {
+          Choice ch{};
+          const int32_t c = evaluate<pass, up>(ch, true, x, y);
+          cr[x] = c, m[x] = ch.label, st[x] = ch.dir;
+        }
+      for (int32_t x = w_ - 2; x >= 0; --x)
+        if (st[x] != kDirSeed) {
+          Choice ch{};
+          const int32_t c = evaluate<pass, up>(ch, false, x, y);
+          if (c < cr[x]) cr[x] = c, m[x] = ch.label, st[x] = ch.dir;
+        }
+      return;
+    }
+    if (pass == Pass::Check && !flags_[y]) return;
+    const uint8_t* st = srow(y);
+    const uint8_t* a = arow(y);
+    bool changed = false;
+    auto visit = [&](int32_t x, bool ltr) {
+      if (pass == Pass::Set ? st[x] != kDirSeed : a[x] != 0) changed |= look<pass, up>(ltr, x, y);
+    };
+    for (int32_t x = 0; x < w_; ++x) visit(x, true);
+    for (int32_t x = w_ - 2; x >= 0; --x) visit(x, false);
+    if (sticky && sizeof(L) == 2 && F != Family::Eight) {
+      *sticky |= changed;
+      changed = *sticky;
+    }
+    flags_[y] = 0;
+    if (changed) {
+      flags_[y - 1] = 1;
+      flags_[y + 1] = 1;
+      ++counter_;
+    }
+  }
+
+  const uint8_t* src_;
+  intptr_t srcStep_;
+  L* mk_;
+  intptr_t ms_;
+  int32_t w_, h_;
+  intptr_t W_;
+  int32_t* cost_;
+  uint8_t *state_, *active_, *flags_;
+  int32_t wo_, wd_;
+  intptr_t off_[10];
+  int32_t counter_ = 1;
+};
+
+}  // namespace segment
+WYQ_NS_END
+
+#endif
