@@ -3999,6 +3999,15 @@ StatusCode wyqiWarpQuadNearestInit(Size2D srcSize, const double srcQuad[4][2], S
 StatusCode wyqiWarpQuadLinearInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec);
 StatusCode wyqiWarpQuadCubicInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, double valueB, double valueC, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec, Wyq8u* pInitBuf);
 
+/* --- bilinear and quadrangle warps: work-buffer sizes --- */
+/* Bytes of the work buffer of one bilinear (direction 0 forward, 1 backward) or quadrangle warp call with
+   the same sizes, coefficients or quadrangles and interpolation (1 nearest, 2 linear, 4 cubic, 6 Catmull-Rom
+   for a forward affine map; bit 31 ignored). Written only with StatusOk; WarnSrcRoiOutside and
+   WarnQuadOutside leave *pBufSize as it was. Coefficients or corners that are not finite: ErrCoefficients
+   (ErrQuad for the quadrangles); a size past 2^31 - 1: ErrSizeOverflow. */
+StatusCode wyqiWarpBilinearGetBufferSize(Size2D srcSize, Rect2D srcRoi, Rect2D dstRoi, int32_t direction, const double coeffs[2][4], int32_t interpolation, int32_t* pBufSize);
+StatusCode wyqiWarpBilinearQuadGetBufferSize(Size2D srcSize, Rect2D srcRoi, const double srcQuad[4][2], Rect2D dstRoi, const double dstQuad[4][2], int32_t interpolation, int32_t* pBufSize);
+
 /* --- remap through coordinate maps: nearest, linear, cubic, Catmull-Rom and Lanczos-3, smooth edges --- */
 /* Destination pixel (j, i) takes the source value at (x, y) = element j of row i of the x and y maps
    (absolute source positions; an integral value is a pixel centre), interpolated by the code. Points
