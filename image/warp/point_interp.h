@@ -56,6 +56,18 @@ inline void copyPixel(const void* src, int32_t step, int32_t cx, int32_t cy, uin
   __builtin_memcpy(dst, remap::pixelAt<S, E>(src, step, cx, cy), remap::chansOf(L) * sizeof(S));
 }
 
+// Plain nearest: every point, picked at its nearest column and row; the callers keep the positions inside
+// the image.
+template <class S, int L>
+void ownpi_dInterVector_NN(const void* pSrc, int32_t srcStep, void* pDst, const float* xs, const float* ys,
+                           int32_t count) {
+  uint8_t* dst = static_cast<uint8_t*>(pDst);
+  constexpr intptr_t kPixel = remap::elemsOf(L) * sizeof(S);
+  for (int32_t i = 0; i < count; ++i, dst += kPixel)
+    copyPixel<S, L>(pSrc, srcStep, nearestEvenIndex(remap::ld<float>(xs + i)), nearestEvenIndex(remap::ld<float>(ys + i)),
+                    dst);
+}
+
 // Clipped nearest: a point is inside when xMin <= x <= xMax and yMin <= y <= yMax (a NaN never is); an
 // inside point copies the pixel at its nearest column and row, which lie within the bounds.
 template <class S, int L>
