@@ -47,6 +47,12 @@ void ownpi_SmoothBorder(void* pDst, int32_t dstStep, int32_t dataCode, const dou
 StatusCode ownpi_WarpBilinearBack(const void* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, void* pDst,
                                   int32_t dstStep, Rect2D dstRoi, int32_t dataCode, const double* coeffs,
                                   int32_t interpolation, uint8_t* pBuffer);
+// The forward bilinear driver: coeffs c[2][4] take source positions to destination positions; the covered
+// destination pixels take the source value at their inverse image. pBuffer: the row spans, then the
+// positions of one row (the size query's forward size).
+StatusCode ownpi_WarpBilinear(const void* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, void* pDst,
+                              int32_t dstStep, Rect2D dstRoi, int32_t dataCode, const double* coeffs,
+                              int32_t interpolation, uint8_t* pBuffer);
 // The quadrangle driver: srcQuad's corner i lands on dstQuad's corner i through the bilinear map.
 StatusCode ownpi_WarpBilinearQ(const void* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi,
                                const double srcQuad[4][2], void* pDst, int32_t dstStep, Rect2D dstRoi,

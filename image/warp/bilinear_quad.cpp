@@ -1,4 +1,6 @@
-// Quadrangle bilinear warp: the source quadrangle's corner i lands on the destination quadrangle's corner i.
+// Forward and quadrangle bilinear warps. Forward: the coefficients take the clipped source region onto a
+// destination quadrangle, and a destination pixel goes back through that quadrangle's inverse record.
+// Quadrangle: the source quadrangle's corner i lands on the destination quadrangle's corner i.
 // A destination pixel goes back to the unit square through the destination quadrangle's inverse record and
 // on to the source through the source quadrangle's forward coefficients. Only the covered pixels of each
 // destination row (the clipped quadrangle's spans) are visited; the plain family runs when every source
@@ -24,7 +26,7 @@ struct QuadArgs {
   int32_t dstStep;
   int32_t yBegin, yEnd;
   const WarpRowSpan* spans;
-  const double* fwd;  // b0 … b7 of the source quadrangle over the unit square
+  const double* fwd;  // b0 … b7 of the source quadrangle over the unit square; null for the forward warp
   BilinearInverse inv;
   int32_t inverseCase, rootSign;
   float* coords;
@@ -32,10 +34,13 @@ struct QuadArgs {
   int32_t xLast, yLast;
 };
 
-// The source positions of one run of count pixels starting at P, Q, R. Rounding can make P² − Q slightly
-// negative at the quadrangle's edge: the root of 0 there is the edge's own position.
-void ownpi_WarpBQC(float* xy, int32_t count, double r, double rA, double q, double qA, double p, double pA,
-                   double slope, double shift, int32_t inverseCase, int32_t rootSign, const double* b) {
+// The source positions of one run of count pixels starting at P, Q, R: the inverse record's point, taken on
+// through the forward coefficients b when kMap (quadrangle warp), or itself the position (forward warp).
+// Rounding can make P² − Q slightly negative at the quadrangle's edge: the root of 0 there is the edge's
+// own position.
+template <bool kMap>
+void warpRun(float* xy, int32_t count, double r, double rA, double q, double qA, double p, double pA, double slope,
+             double shift, int32_t inverseCase, int32_t rootSign, const double* b) {
   for (int32_t k = 0; k < count; ++k, p += pA, q += qA, r += rA) {
     double u, v;
     switch (inverseCase) {
@@ -51,8 +56,13 @@ void ownpi_WarpBQC(float* xy, int32_t count, double r, double rA, double q, doub
       case 3: u = q, v = r; break;
       default: return;
     }
-    xy[k] = floatNearestEven((b[0] * v + b[1]) * u + (b[2] * v + b[3]));
-    xy[count + k] = floatNearestEven((b[4] * v + b[5]) * u + (b[6] * v + b[7]));
+    if constexpr (kMap) {
+      xy[k] = floatNearestEven((b[0] * v + b[1]) * u + (b[2] * v + b[3]));
+      xy[count + k] = floatNearestEven((b[4] * v + b[5]) * u + (b[6] * v + b[7]));
+    } else {
+      xy[k] = floatNearestEven(u);
+      xy[count + k] = floatNearestEven(v);
+    }
   }
 }
 
@@ -102,8 +112,12 @@ void quadRows(const QuadArgs& a) {
     if (n < 1) continue;
     const double X0 = sp.xFirst;
     const double p0 = (X0 * v.pA + v.pC) + Y * v.pB;
-    ownpi_WarpBQC(a.coords, n, v.rA * X0 + rRow, v.rA, v.qA * X0 + qRow, v.qA, p0, v.pA, v.slope, v.shift,
-                  a.inverseCase, a.rootSign, a.fwd);
+    if (a.fwd)
+      warpRun<true>(a.coords, n, v.rA * X0 + rRow, v.rA, v.qA * X0 + qRow, v.qA, p0, v.pA, v.slope, v.shift,
+                    a.inverseCase, a.rootSign, a.fwd);
+    else
+      warpRun<false>(a.coords, n, v.rA * X0 + rRow, v.rA, v.qA * X0 + qRow, v.qA, p0, v.pA, v.slope, v.shift,
+                     a.inverseCase, a.rootSign, nullptr);
     pointRun<T, L, Kind, Clip>(a, dst + sp.xFirst * kPixel, n);
   }
 }
@@ -217,6 +231,53 @@ StatusCode ownpi_WarpBilinearQ(const void* pSrc, Size2D srcSize, int32_t srcStep
   fns[kind >> 1](a);
   if (smooth && !outside && !axisAlignedRect(dstQuad))
     ownpi_SmoothBorder(pDst, dstStep, dataCode, dstQuad, dx0, dy0, dx1, dy1, orientation);
+  return StatusOk;
+}
+
+StatusCode ownpi_WarpBilinear(const void* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, void* pDst,
+                              int32_t dstStep, Rect2D dstRoi, int32_t dataCode, const double* coeffs,
+                              int32_t interpolation, uint8_t* pBuffer) {
+  if (!pSrc || !pDst || !pBuffer || !coeffs) return ErrNullPointer;
+  if (srcSize.width <= 0 || srcSize.height <= 0 || srcRoi.x < 0 || srcRoi.y < 0 || srcRoi.width <= 0 ||
+      srcRoi.height <= 0 || dstRoi.x < 0 || dstRoi.y < 0 || dstRoi.width <= 0 || dstRoi.height <= 0)
+    return ErrSize;
+  if (srcStep <= 0 || dstStep <= 0) return ErrStep;
+  int32_t kind = interpolation & 0x7FFFFFFF;
+  const bool smooth = (interpolation & static_cast<int32_t>(0x80000000u)) != 0;
+  if (kind != 1 && kind != 2 && kind != 4) return ErrInterpolation;
+  if (kind == 4 && (srcSize.width < 4 || srcSize.height < 4)) kind = 2;
+  if (srcRoi.x >= srcSize.width || srcRoi.y >= srcSize.height) return WarnSrcRoiOutside;
+  const int32_t w = srcRoi.width < srcSize.width - srcRoi.x ? srcRoi.width : srcSize.width - srcRoi.x;
+  const int32_t h = srcRoi.height < srcSize.height - srcRoi.y ? srcRoi.height : srcSize.height - srcRoi.y;
+  if (w < 2 || h < 2) return ErrSrcRect;
+  const double x0 = srcRoi.x, y0 = srcRoi.y, x1 = srcRoi.x + w - 1, y1 = srcRoi.y + h - 1;
+  const double(*c)[4] = reinterpret_cast<const double(*)[4]>(coeffs);
+  double q[4][2];
+  bilinearQuadOf(c, x0, y0, x1, y1, q);
+  // Coefficients or corners that are not finite would pass the convexity test.
+  if (!allFinite(coeffs, 8) || badQuad(q)) return ErrCoefficients;
+  QuadArgs a;
+  int32_t orientation = 0;
+  ownpi_GetBilinearTransformInv(q, &a.inv, x0, y0, x1, y1, &a.inverseCase, &a.rootSign, &orientation);
+  WarpRowSpan* spans = reinterpret_cast<WarpRowSpan*>(pBuffer);
+  const int32_t dx0 = dstRoi.x, dy0 = dstRoi.y, dx1 = dx0 + dstRoi.width - 1, dy1 = dy0 + dstRoi.height - 1;
+  int32_t yBegin = 0, yEnd = -1;
+  if (!ownpi_ClipQuad(q, dx0, dy0, dx1, dy1, orientation, spans, &yBegin, &yEnd)) return WarnQuadOutside;
+  const QuadRowFn* fns = quadTable<false>(6 * (dataCode >> 3) + (dataCode & 7));
+  if (!fns) return ErrDataType;
+  a.coords = reinterpret_cast<float*>(
+      (reinterpret_cast<uintptr_t>(pBuffer) + 8 * static_cast<uintptr_t>(yEnd - yBegin + 1) + 63) & ~uintptr_t{63});
+  a.src = pSrc;
+  a.srcStep = srcStep;
+  a.dst = static_cast<uint8_t*>(pDst) + static_cast<intptr_t>(yBegin) * dstStep;
+  a.dstStep = dstStep;
+  a.yBegin = yBegin, a.yEnd = yEnd;
+  a.spans = spans;
+  a.fwd = nullptr;
+  a.xMin = srcRoi.x, a.yMin = srcRoi.y, a.xMax = srcRoi.x + w - 1, a.yMax = srcRoi.y + h - 1;
+  a.xLast = srcSize.width - 1, a.yLast = srcSize.height - 1;
+  fns[kind >> 1](a);
+  if (smooth) ownpi_SmoothBorder(pDst, dstStep, dataCode, q, dx0, dy0, dx1, dy1, orientation);
   return StatusOk;
 }
 
