@@ -4030,6 +4030,30 @@ StatusCode wyqiWarpQuadNearestInit(Size2D srcSize, const double srcQuad[4][2], S
 StatusCode wyqiWarpQuadLinearInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec);
 StatusCode wyqiWarpQuadCubicInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, double valueB, double valueC, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec, Wyq8u* pInitBuf);
 
+/* --- bilinear and quadrangle warps: work-buffer sizes, quadrangle warp --- */
+/* Bytes of the work buffer of one bilinear (direction 0 forward, 1 backward) or quadrangle warp call with
+   the same sizes, coefficients or quadrangles and interpolation (1 nearest, 2 linear, 4 cubic, 6 Catmull-Rom
+   for a forward affine map; bit 31 ignored). Written only with StatusOk; WarnSrcRoiOutside and
+   WarnQuadOutside leave *pBufSize as it was. Coefficients or corners that are not finite: ErrCoefficients
+   (ErrQuad for the quadrangles); a size past 2^31 - 1: ErrSizeOverflow. */
+StatusCode wyqiWarpBilinearGetBufferSize(Size2D srcSize, Rect2D srcRoi, Rect2D dstRoi, int32_t direction, const double coeffs[2][4], int32_t interpolation, int32_t* pBufSize);
+StatusCode wyqiWarpBilinearQuadGetBufferSize(Size2D srcSize, Rect2D srcRoi, const double srcQuad[4][2], Rect2D dstRoi, const double dstQuad[4][2], int32_t interpolation, int32_t* pBufSize);
+/* Quadrangle warp: srcQuad's corner i lands on dstQuad's corner i through the bilinear map between them.
+   Covered destination pixels of dstRoi (centres inside dstQuad) take the interpolated source value;
+   positions outside srcRoi (clipped to the image) leave their pixel when a srcQuad vertex lies outside it.
+   interpolation 1, 2, 4, with bit 31 smoothing the edges (not when a srcQuad vertex lies outside srcRoi).
+   pBuffer: wyqiWarpBilinearQuadGetBufferSize bytes. Sources one pixel wide or high run nearest, below
+   4 x 4 cubic runs linear. Non-finite vertices: ErrQuad. */
+StatusCode wyqiWarpBilinearQuad_8u_C1R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const double srcQuad[4][2], Wyq8u* pDst, int32_t dstStep, Rect2D dstRoi, const double dstQuad[4][2], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearQuad_8u_C3R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const double srcQuad[4][2], Wyq8u* pDst, int32_t dstStep, Rect2D dstRoi, const double dstQuad[4][2], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearQuad_8u_C4R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const double srcQuad[4][2], Wyq8u* pDst, int32_t dstStep, Rect2D dstRoi, const double dstQuad[4][2], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearQuad_16u_C1R(const Wyq16u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const double srcQuad[4][2], Wyq16u* pDst, int32_t dstStep, Rect2D dstRoi, const double dstQuad[4][2], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearQuad_16u_C3R(const Wyq16u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const double srcQuad[4][2], Wyq16u* pDst, int32_t dstStep, Rect2D dstRoi, const double dstQuad[4][2], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearQuad_16u_C4R(const Wyq16u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const double srcQuad[4][2], Wyq16u* pDst, int32_t dstStep, Rect2D dstRoi, const double dstQuad[4][2], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearQuad_32f_C1R(const Wyq32f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const double srcQuad[4][2], Wyq32f* pDst, int32_t dstStep, Rect2D dstRoi, const double dstQuad[4][2], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearQuad_32f_C3R(const Wyq32f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const double srcQuad[4][2], Wyq32f* pDst, int32_t dstStep, Rect2D dstRoi, const double dstQuad[4][2], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearQuad_32f_C4R(const Wyq32f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const double srcQuad[4][2], Wyq32f* pDst, int32_t dstStep, Rect2D dstRoi, const double dstQuad[4][2], int32_t interpolation, Wyq8u* pBuffer);
+
 /* --- remap through coordinate maps: nearest, linear, cubic, Catmull-Rom and Lanczos-3, smooth edges --- */
 /* Destination pixel (j, i) takes the source value at (x, y) = element j of row i of the x and y maps
    (absolute source positions; an integral value is a pixel centre), interpolated by the code. Points

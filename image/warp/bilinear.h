@@ -1,0 +1,65 @@
+// The bilinear warps' drivers and helpers shared by their entries and size queries.
+#ifndef WYQ_IMAGE_WARP_BILINEAR_H
+#define WYQ_IMAGE_WARP_BILINEAR_H
+
+#include <stdint.h>
+
+#include "image/image.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace warp {
+
+// The degeneracy test of a linear part a0·x + a1·y, a3·x + a4·y: with p = a0·a4 and q = a1·a3, degenerate
+// when |(p − q)/p| <= 1e-10 for |p| > 1e-200, else when |q| <= 1e-10. NaN products are not degenerate here
+// (the finiteness test that follows refuses them).
+bool degenerateLinear(double a0, double a1, double a3, double a4);
+
+// The inverse record: for a point (X, Y), P = pA·X + pB·Y + pC, Q = qA·X + qB·Y + qC, R = rA·X + rB·Y + rC;
+// case 0: t = P ± √(P² − Q) (+ when rootSign), x = t + shift, y = slope·t + R; case 1: x = Q/P + shift,
+// y = R; case 2: x = Q, y = R/P + shift; case 3: x = Q, y = R.
+struct BilinearInverse {
+  double pA, pB, pC, slope, qA, rA, qB, rB, qC, rC, shift;
+};
+
+// Forward coefficients b0 … b7 (X = b0·x·y + b1·x + b2·y + b3, Y alike) taking (x0, y0), (x1, y0), (x1, y1),
+// (x0, y1) to q0 … q3; the inverse record; the pair for a source and a destination quadrangle through the
+// unit square (the orientation left is the destination's). Orientation: 1 when (q3 − q2) × (q0 − q3) > 0.
+void ownpi_GetBilinearTransformFwd(const double q[4][2], double b[8], double x0, double y0, double x1, double y1,
+                                   int32_t* orientation);
+void ownpi_GetBilinearTransformInv(const double q[4][2], BilinearInverse* inv, double x0, double y0, double x1,
+                                   double y1, int32_t* inverseCase, int32_t* rootSign, int32_t* orientation);
+void ownpi_GetBilinearTransformQ(const double srcQuad[4][2], const double dstQuad[4][2], double fwd[8],
+                                 BilinearInverse* inv, int32_t* inverseCase, int32_t* rootSign, int32_t* orientation);
+
+// One destination pixel's blend across a smoothed edge: every channel of pixel (xOut, yOut) becomes
+// out·wOut + in·wIn in double (8u and 16u: + 0.5 truncated; 32f rounded to float). dataCode as below.
+void ownpi_SmoothPel(void* pDst, int32_t dstStep, int32_t dataCode, int32_t xOut, int32_t yOut, int32_t xIn,
+                     int32_t yIn, double wOut, double wIn);
+// Blends the pixel pairs that straddle the non-axis edges of quadrangle q clipped to the rectangle
+// (x0, y0)–(x1, y1), inclusive.
+void ownpi_SmoothBorder(void* pDst, int32_t dstStep, int32_t dataCode, const double q[4][2], int32_t x0, int32_t y0,
+                        int32_t x1, int32_t y1, int32_t orientation);
+
+// The backward bilinear driver. dataCode = 8 × class (0 8u, 1 32f, 2 16u) + layout index (0 C1, 1 C3,
+// 4 C4); coeffs c[2][4] map destination pixels to source positions (not null: the entries test it);
+// interpolation 1, 2 or 4 with bit 31 ignored. pBuffer holds at least 8 × dstRoi.width + 63 bytes.
+StatusCode ownpi_WarpBilinearBack(const void* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, void* pDst,
+                                  int32_t dstStep, Rect2D dstRoi, int32_t dataCode, const double* coeffs,
+                                  int32_t interpolation, uint8_t* pBuffer);
+// The forward bilinear driver: coeffs c[2][4] take source positions to destination positions; the covered
+// destination pixels take the source value at their inverse image. pBuffer: the row spans, then the
+// positions of one row (the size query's forward size).
+StatusCode ownpi_WarpBilinear(const void* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, void* pDst,
+                              int32_t dstStep, Rect2D dstRoi, int32_t dataCode, const double* coeffs,
+                              int32_t interpolation, uint8_t* pBuffer);
+// The quadrangle driver: srcQuad's corner i lands on dstQuad's corner i through the bilinear map.
+StatusCode ownpi_WarpBilinearQ(const void* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi,
+                               const double srcQuad[4][2], void* pDst, int32_t dstStep, Rect2D dstRoi,
+                               const double dstQuad[4][2], int32_t dataCode, int32_t interpolation, uint8_t* pBuffer);
+
+}  // namespace warp
+}  // namespace image
+WYQ_NS_END
+
+#endif
