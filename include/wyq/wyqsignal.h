@@ -1373,6 +1373,116 @@ StatusCode wyqsGoertz_32fc(const Wyq32fc* src, int32_t len, Wyq32fc* dst, Wyq32f
 StatusCode wyqsGoertz_16s_Sfs(const Wyq16s* src, int32_t len, Wyq16sc* dst, Wyq32f freq, int scaleFactor);
 StatusCode wyqsGoertz_16sc_Sfs(const Wyq16sc* src, int32_t len, Wyq16sc* dst, Wyq32f freq, int scaleFactor);
 
+/* --- DCT and Hilbert transform --- */
+/* Orthonormal DCT of any length N >= 1: the forward transform is the DCT-II
+ * X[k] = c(k) sum x[n] cos(pi (2n+1) k / 2N), the inverse the DCT-III, c(0) = 1/sqrt(N), c(k) = sqrt(2/N).
+ * Sized and built like the FFT: wyqsDCT<dir>GetSize_<t> reports spec, init and work bytes (the inverse
+ * forwards to the forward query), wyqsDCT<dir>Init_<t> builds the spec at specMem rounded up to 64 and
+ * returns that address in *ppSpec; a spec cannot be moved. Plans by N: 1, 2, 4, 8 fixed kernels (no work
+ * buffer), other powers of two one real FFT (up to 2^26 double, 2^27 float), other N up to 45 (double) or
+ * 35 (float) cosine sums, longer N a chirp convolution (the query accepts N < 2^24 double, < 2^25 float;
+ * Init N < 2^25 and < 2^26). Checks: N < 1 ErrSize before the pointers, a null pointer ErrNullPointer,
+ * N beyond its plan ErrSize, inner FFT errors passed through; transforms: a null spec, src or dst
+ * ErrNullPointer, a spec of another direction or precision ErrSpecMismatch, a null work buffer where the
+ * plan needs one ErrNullPointer. dst may equal src.
+ * Hilbert: dst = the analytic signal of the N real values of src (real part x, imaginary part its
+ * Hilbert transform), through a real DFT, a one-sided weighting and an inverse complex DFT; dst needs room
+ * for N complex values. The spec is built at the given address (no alignment needed) and the buffer of
+ * bufSize bytes serves Init and the transform. Checks: null pointers ErrNullPointer before N < 1 ErrSize;
+ * DFT errors passed through; sizes beyond 31 bits ErrSize; a spec of another family ErrSpecMismatch. */
+enum {
+    TagDCTFwd_32f = 21,
+    TagDCTInv_32f = 22,
+    TagDCTFwd_64f = 23,
+    TagDCTInv_64f = 24
+};
+typedef struct DCTFwdSpec_32f DCTFwdSpec_32f;
+typedef struct DCTInvSpec_32f DCTInvSpec_32f;
+typedef struct DCTFwdSpec_64f DCTFwdSpec_64f;
+typedef struct DCTInvSpec_64f DCTInvSpec_64f;
+#define WYQ_DCT_DECL(D, t, T)                                                                                \
+    StatusCode wyqsDCT##D##GetSize_##t(int32_t len, AlgHint hint, int32_t* specSize, int32_t* initSize,     \
+                                       int32_t* workSize);                                                 \
+    StatusCode wyqsDCT##D##Init_##t(DCT##D##Spec_##t** ppSpec, int32_t len, AlgHint hint, Wyq8u* specMem,   \
+                                    Wyq8u* initBuf);                                                       \
+    StatusCode wyqsDCT##D##_##t(const T* src, T* dst, const DCT##D##Spec_##t* spec, Wyq8u* workBuf);       \
+    StatusCode wyqsDCT##D##_##t##_I(T* srcDst, const DCT##D##Spec_##t* spec, Wyq8u* workBuf);
+WYQ_DCT_DECL(Fwd, 32f, Wyq32f)
+WYQ_DCT_DECL(Inv, 32f, Wyq32f)
+WYQ_DCT_DECL(Fwd, 64f, Wyq64f)
+WYQ_DCT_DECL(Inv, 64f, Wyq64f)
+#undef WYQ_DCT_DECL
+enum { TagHilbert = 0x434D4145 };
+typedef struct HilbertSpec HilbertSpec;
+StatusCode wyqsHilbertGetSize_32f32fc(int32_t len, AlgHint hint, int32_t* specSize, int32_t* bufSize);
+StatusCode wyqsHilbertInit_32f32fc(int32_t len, AlgHint hint, HilbertSpec* spec, Wyq8u* buf);
+StatusCode wyqsHilbert_32f32fc(const Wyq32f* src, Wyq32fc* dst, const HilbertSpec* spec, Wyq8u* buf);
+
+/* --- wavelet transforms by two-channel filter banks, Haar transform --- */
+/* Forward: each channel (low, high) turns the signal x (all samples of all calls) into
+ * y[k] = sum_m h[m] x[2k - O - m] with its taps h (len >= 1) and offset O >= -1; samples before the first
+ * call are the channel's delay line (zeros after Init): its last len + O - 1 samples, oldest first. One
+ * call takes 2 dstLen source samples and writes dstLen outputs per channel. Inverse: each band b (srcLen
+ * samples a call) is up-sampled, u[2q + (O & 1)] = b[q - O/2], zeros between, and filtered with its taps;
+ * dst[n] = the sum of both filtered bands, 2 srcLen outputs a call; its delay line holds the last
+ * (len + (O & 1) - 1)/2 + O/2 band samples. The state is one caller block of the queried size (ElemType
+ * of the integer side: Elem32f, Elem8u, Elem16u, Elem16s), built by Init and holding addresses into
+ * itself (it cannot be moved); integer destinations are rounded to nearest even and saturated.
+ * Checks: size query null ErrNullPointer, bad type ErrDataType, len < 1 ErrSize, offset < -1 ErrWtOffset,
+ * sizes beyond 31 bits ErrSize (tap counts) or ErrWtOffset (offsets); Init null pointers ErrNullPointer,
+ * then the same; transforms and delay lines null state or arrays ErrNullPointer, a state of another kind
+ * ErrSpecMismatch, a length below 1 ErrSize.
+ * Haar: low[k] = x[2k] + (x[2k+1] - x[2k])/2, high[k] = (x[2k+1] - x[2k])/2, an odd last sample goes to
+ * the low band alone; the inverse rebuilds x[2k] = low - high, x[2k+1] = low + high. The 16-bit forms
+ * work on exact integers, then scale by 2^-(scaleFactor + 1) (forward, of the sum and the difference) or
+ * 2^-scaleFactor (inverse), rounded half to even and saturated. Null pointers ErrNullPointer, len < 1
+ * ErrSize. */
+enum {
+    TagWTFwd_32f = 43,
+    TagWTFwd_8u32f = 44,
+    TagWTFwd_16u32f = 46,
+    TagWTFwd_16s32f = 47,
+    TagWTInv_32f = 52,
+    TagWTInv_32f8u = 53,
+    TagWTInv_32f16u = 55,
+    TagWTInv_32f16s = 56
+};
+typedef struct WTFwdState WTFwdState;
+typedef struct WTInvState WTInvState;
+StatusCode wyqsWTFwdGetSize(ElemType srcType, int32_t lenLow, int32_t offsLow, int32_t lenHigh, int32_t offsHigh,
+                            int32_t* size);
+StatusCode wyqsWTInvGetSize(ElemType dstType, int32_t lenLow, int32_t offsLow, int32_t lenHigh, int32_t offsHigh,
+                            int32_t* size);
+#define WYQ_WT_FWD_DECL(s, S)                                                                                 \
+    StatusCode wyqsWTFwdInit_##s(WTFwdState* state, const Wyq32f* tapsLow, int32_t lenLow, int32_t offsLow,  \
+                                 const Wyq32f* tapsHigh, int32_t lenHigh, int32_t offsHigh);                 \
+    StatusCode wyqsWTFwd_##s(const S* src, Wyq32f* dstLow, Wyq32f* dstHigh, int32_t dstLen, WTFwdState* state); \
+    StatusCode wyqsWTFwdGetDlyLine_##s(const WTFwdState* state, Wyq32f* dlyLow, Wyq32f* dlyHigh);            \
+    StatusCode wyqsWTFwdSetDlyLine_##s(WTFwdState* state, const Wyq32f* dlyLow, const Wyq32f* dlyHigh);
+WYQ_WT_FWD_DECL(32f, Wyq32f)
+WYQ_WT_FWD_DECL(8u32f, Wyq8u)
+WYQ_WT_FWD_DECL(16s32f, Wyq16s)
+WYQ_WT_FWD_DECL(16u32f, Wyq16u)
+#undef WYQ_WT_FWD_DECL
+#define WYQ_WT_INV_DECL(s, D)                                                                                 \
+    StatusCode wyqsWTInvInit_##s(WTInvState* state, const Wyq32f* tapsLow, int32_t lenLow, int32_t offsLow,  \
+                                 const Wyq32f* tapsHigh, int32_t lenHigh, int32_t offsHigh);                 \
+    StatusCode wyqsWTInv_##s(const Wyq32f* srcLow, const Wyq32f* srcHigh, int32_t srcLen, D* dst,           \
+                             WTInvState* state);                                                             \
+    StatusCode wyqsWTInvGetDlyLine_##s(const WTInvState* state, Wyq32f* dlyLow, Wyq32f* dlyHigh);            \
+    StatusCode wyqsWTInvSetDlyLine_##s(WTInvState* state, const Wyq32f* dlyLow, const Wyq32f* dlyHigh);
+WYQ_WT_INV_DECL(32f, Wyq32f)
+WYQ_WT_INV_DECL(32f8u, Wyq8u)
+WYQ_WT_INV_DECL(32f16s, Wyq16s)
+WYQ_WT_INV_DECL(32f16u, Wyq16u)
+#undef WYQ_WT_INV_DECL
+StatusCode wyqsWTHaarFwd_16s_Sfs(const Wyq16s* src, int32_t len, Wyq16s* dstLow, Wyq16s* dstHigh, int scaleFactor);
+StatusCode wyqsWTHaarFwd_32f(const Wyq32f* src, int32_t len, Wyq32f* dstLow, Wyq32f* dstHigh);
+StatusCode wyqsWTHaarFwd_64f(const Wyq64f* src, int32_t len, Wyq64f* dstLow, Wyq64f* dstHigh);
+StatusCode wyqsWTHaarInv_16s_Sfs(const Wyq16s* srcLow, const Wyq16s* srcHigh, Wyq16s* dst, int32_t len, int scaleFactor);
+StatusCode wyqsWTHaarInv_32f(const Wyq32f* srcLow, const Wyq32f* srcHigh, Wyq32f* dst, int32_t len);
+StatusCode wyqsWTHaarInv_64f(const Wyq64f* srcLow, const Wyq64f* srcHigh, Wyq64f* dst, int32_t len);
+
 /* --- IIR filters with double-precision coefficients, IIR design --- */
 /* A state is built in caller memory: the size query reports the bytes (count = the order N, or the number
  * of biquad sections), the initialisation builds the state at the block rounded up to 32 bytes. Taps: order
