@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "support/buffers.h"
@@ -312,9 +314,10 @@ TYPED_TEST(Dct, ChecksInOrder) {
   (void)f;
 }
 
-// Every build runs the same plans with the same association of sums: the results agree bit for bit.
+// Every build runs the same plans with the same association of sums: the results agree bit for bit,
+// except in the chirp plan, whose complex products are fused multiply-adds in the AVX2 build.
 template <class T>
-void buildsAgreeOn(int n) {
+void buildsAgreeOn(int n, bool chirp) {
   using Size = decltype(Api<T>::fwdSize);
   using FInit = decltype(Api<T>::fwdInit);
   using IInit = decltype(Api<T>::invInit);
@@ -345,11 +348,21 @@ void buildsAgreeOn(int n) {
     results.push_back(y);
   }
   ASSERT_FALSE(results.empty()) << error;
-  for (size_t b = 1; b < results.size(); ++b) EXPECT_EQ(results[b], results[0]) << "N = " << n << ", build " << b;
+  for (size_t b = 1; b < results.size(); ++b) {
+    if (!chirp) {
+      EXPECT_EQ(results[b], results[0]) << "N = " << n << ", build " << b;
+      continue;
+    }
+    T mx = 0;
+    for (T v : results[0]) mx = std::max(mx, std::fabs(v));
+    for (size_t k = 0; k < results[0].size(); ++k)
+      ASSERT_NEAR(results[b][k], results[0][k], 64 * std::numeric_limits<T>::epsilon() * mx) << n << " " << k;
+  }
 }
 
 TYPED_TEST(Dct, BuildsAgree) {
-  for (int n : {8, 30, 64, 47, 50, 1000, 4096}) buildsAgreeOn<TypeParam>(n);
+  for (int n : {8, 30, 64, 4096}) buildsAgreeOn<TypeParam>(n, false);
+  for (int n : {47, 50, 1000}) buildsAgreeOn<TypeParam>(n, true);
 }
 
 }  // namespace
