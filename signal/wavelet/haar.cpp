@@ -27,7 +27,7 @@ inline Wyq16s scaleRound(int32_t v, int64_t e) {
   } else if (e > 18) {
     r = 0;
   } else {
-    const int64_t q = int64_t{v} >> e, rem = int64_t{v} - (q << e), half = int64_t{1} << (e - 1);
+    const int64_t q = int64_t{v} >> e, rem = int64_t{v} - q * (int64_t{1} << e), half = int64_t{1} << (e - 1);
     r = q + ((rem > half || (rem == half && (q & 1))) ? 1 : 0);
   }
   return static_cast<Wyq16s>(r > 32767 ? 32767 : r < -32768 ? -32768 : r);
