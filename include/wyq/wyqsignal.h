@@ -1761,6 +1761,41 @@ WYQ_FIR_SR_DECL(wyqsFIRSR_16s, Wyq16s)
 WYQ_FIR_SR_DECL(wyqsFIRSR_16sc, Wyq16sc)
 #undef WYQ_FIR_SR_DECL
 
+/* --- multi-rate FIR filters --- */
+/* Up-sampling by upFactor U (the input sample at upPhase of every U positions, zeros between), L taps,
+ * down-sampling by downFactor D (the output at downPhase of every D): each call takes numIters D inputs
+ * and gives numIters U outputs. Delay lines hold M = ceil(L/U) inputs, oldest first; a null source stands
+ * for zeros, a null destination keeps nothing. U = D = 1 makes the spec a single-rate spec (its delay
+ * line then in elements 1 .. L-1). The 16s and 16sc forms filter in single precision through 32f and 32fc
+ * specs and round to nearest even, saturating. Checks: tapsLen < 1 ErrTapsLength, a factor below 0
+ * ErrFirMrFactor, a phase outside [0, factor) ErrFirMrPhase (Init), null pointers ErrNullPointer, a bad
+ * tapsType ErrDataType, a zero factor ErrFirMrFactor (size query), sizes or a cycle of 4 U D positions
+ * beyond 31 bits ErrWorkBuffer; filtering: null pointers ErrNullPointer, numIters < 1 ErrSize. */
+StatusCode wyqsFIRMRGetSize(int32_t tapsLen, int32_t upFactor, int32_t downFactor, ElemType tapsType,
+                            int32_t* pSpecSize, int32_t* pBufSize);
+StatusCode wyqsFIRMRGetSize32f_32fc(int32_t tapsLen, int32_t upFactor, int32_t downFactor, int32_t* pSpecSize,
+                                    int32_t* pBufSize);
+#define WYQ_FIR_MR_INIT_DECL(name, T)                                                                     \
+    StatusCode name(const T* pTaps, int32_t tapsLen, int32_t upFactor, int32_t upPhase, int32_t downFactor, \
+                    int32_t downPhase, Wyq8u* pSpec);
+WYQ_FIR_MR_INIT_DECL(wyqsFIRMRInit_32f, Wyq32f)
+WYQ_FIR_MR_INIT_DECL(wyqsFIRMRInit_32fc, Wyq32fc)
+WYQ_FIR_MR_INIT_DECL(wyqsFIRMRInit_64f, Wyq64f)
+WYQ_FIR_MR_INIT_DECL(wyqsFIRMRInit_64fc, Wyq64fc)
+WYQ_FIR_MR_INIT_DECL(wyqsFIRMRInit32f_32fc, Wyq32f)
+#undef WYQ_FIR_MR_INIT_DECL
+#define WYQ_FIR_MR_DECL(name, T)                                                                  \
+    StatusCode name(const T* pSrc, T* pDst, int32_t numIters, const Wyq8u* pSpec, const T* pDlySrc, \
+                    T* pDlyDst, Wyq8u* pBuf);
+WYQ_FIR_MR_DECL(wyqsFIRMR_32f, Wyq32f)
+WYQ_FIR_MR_DECL(wyqsFIRMR_32fc, Wyq32fc)
+WYQ_FIR_MR_DECL(wyqsFIRMR_64f, Wyq64f)
+WYQ_FIR_MR_DECL(wyqsFIRMR_64fc, Wyq64fc)
+WYQ_FIR_MR_DECL(wyqsFIRMR32f_32fc, Wyq32fc)
+WYQ_FIR_MR_DECL(wyqsFIRMR_16s, Wyq16s)
+WYQ_FIR_MR_DECL(wyqsFIRMR_16sc, Wyq16sc)
+#undef WYQ_FIR_MR_DECL
+
 /* --- FIR design by windowed ideal responses --- */
 /* Linear-phase taps of L >= 5 (frequencies relative to the sampling rate, strictly inside (0, 0.5), low <
  * high): the ideal response about the centre, weighted by the window (any other value: none), scaled to a
