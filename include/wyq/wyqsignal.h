@@ -1796,6 +1796,53 @@ WYQ_FIR_MR_DECL(wyqsFIRMR_16s, Wyq16s)
 WYQ_FIR_MR_DECL(wyqsFIRMR_16sc, Wyq16sc)
 #undef WYQ_FIR_MR_DECL
 
+/* --- convolution, autocorrelation, up- and down-sampling --- */
+/* Convolve: dst[m] = sum_i src1[i] src2[m - i], src1Len + src2Len - 1 outputs, directly or through the
+ * real FFT (byte 0 of algType: AlgAuto takes the FFT from 512 outputs and a shorter input of 64 on);
+ * the buffer (any address, of the queried size) is required on every call. ConvBiased: dst[n] =
+ * sum_k src1[k] src2[n - k] over the signal samples src2[-bias] .. src2[len2 - bias - 1] only.
+ * AutoCorrNorm: dst[k] = sum_i x[i + k] conj(x[i]) for k < min(srcLen, dstLen), zeros beyond; byte 1 of
+ * algType: 0 none, NormBiased 1/srcLen, NormUnbiased 1/(srcLen - k); a bad byte 1 is reported after the
+ * unnormalised lags are written. Checks: null pointers ErrNullPointer, lengths below 1 ErrSize, byte 0
+ * above 2 ErrAlgorithm; size queries: a bad type ErrDataType (size 0), transform errors passed through.
+ * SampleUp: dst[k factor + phase] = src[k], zeros between; SampleDown: dst[k] = src[phase + k factor]
+ * and *pPhase the next block's phase. Checks: null pointers ErrNullPointer, srcLen < 1 ErrSize, factor < 1
+ * ErrSampleFactor, a phase outside [0, factor) ErrSamplePhase. */
+enum {
+    NormBiased   = 0x100,
+    NormUnbiased = 0x200
+};
+StatusCode wyqsConvolve_32f(const Wyq32f* pSrc1, int32_t src1Len, const Wyq32f* pSrc2, int32_t src2Len, Wyq32f* pDst,
+                            AlgType algType, Wyq8u* pBuffer);
+StatusCode wyqsConvolve_64f(const Wyq64f* pSrc1, int32_t src1Len, const Wyq64f* pSrc2, int32_t src2Len, Wyq64f* pDst,
+                            AlgType algType, Wyq8u* pBuffer);
+StatusCode wyqsConvolveGetBufferSize(int32_t src1Len, int32_t src2Len, ElemType dataType, AlgType algType,
+                                     int32_t* pBufferSize);
+StatusCode wyqsConvBiased_32f(const Wyq32f* pSrc1, int32_t len1, const Wyq32f* pSrc2, int32_t len2, Wyq32f* pDst,
+                              int32_t dstLen, int32_t bias);
+StatusCode wyqsAutoCorrNorm_32f(const Wyq32f* pSrc, int32_t srcLen, Wyq32f* pDst, int32_t dstLen, AlgType algType,
+                                Wyq8u* pBuffer);
+StatusCode wyqsAutoCorrNorm_32fc(const Wyq32fc* pSrc, int32_t srcLen, Wyq32fc* pDst, int32_t dstLen, AlgType algType,
+                                 Wyq8u* pBuffer);
+StatusCode wyqsAutoCorrNorm_64f(const Wyq64f* pSrc, int32_t srcLen, Wyq64f* pDst, int32_t dstLen, AlgType algType,
+                                Wyq8u* pBuffer);
+StatusCode wyqsAutoCorrNorm_64fc(const Wyq64fc* pSrc, int32_t srcLen, Wyq64fc* pDst, int32_t dstLen, AlgType algType,
+                                 Wyq8u* pBuffer);
+StatusCode wyqsAutoCorrNormGetBufferSize(int32_t srcLen, int32_t dstLen, ElemType dataType, AlgType algType,
+                                         int32_t* pBufferSize);
+#define WYQ_SAMPLE_DECL(t, T)                                                                                \
+    StatusCode wyqsSampleUp_##t(const T* pSrc, int32_t srcLen, T* pDst, int32_t* pDstLen, int32_t factor,   \
+                                int32_t* pPhase);                                                           \
+    StatusCode wyqsSampleDown_##t(const T* pSrc, int32_t srcLen, T* pDst, int32_t* pDstLen, int32_t factor, \
+                                  int32_t* pPhase);
+WYQ_SAMPLE_DECL(16s, Wyq16s)
+WYQ_SAMPLE_DECL(16sc, Wyq16sc)
+WYQ_SAMPLE_DECL(32f, Wyq32f)
+WYQ_SAMPLE_DECL(32fc, Wyq32fc)
+WYQ_SAMPLE_DECL(64f, Wyq64f)
+WYQ_SAMPLE_DECL(64fc, Wyq64fc)
+#undef WYQ_SAMPLE_DECL
+
 /* --- FIR design by windowed ideal responses --- */
 /* Linear-phase taps of L >= 5 (frequencies relative to the sampling rate, strictly inside (0, 0.5), low <
  * high): the ideal response about the centre, weighted by the window (any other value: none), scaled to a
