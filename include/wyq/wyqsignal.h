@@ -1830,6 +1830,19 @@ StatusCode wyqsAutoCorrNorm_64fc(const Wyq64fc* pSrc, int32_t srcLen, Wyq64fc* p
                                  Wyq8u* pBuffer);
 StatusCode wyqsAutoCorrNormGetBufferSize(int32_t srcLen, int32_t dstLen, ElemType dataType, AlgType algType,
                                          int32_t* pBufferSize);
+/* CrossCorrNorm: dst[i] = r(lowLag + i), r(k) = sum_n conj(src1[n]) src2[n + k]; lags without overlap are
+ * zeros; byte 1 of algType: NormBiased 1/min(len1, len2), NormUnbiased 1/(the products in the lag). The
+ * size query reports 0 for the direct path. */
+#define WYQ_CROSSCORR_DECL(t, T)                                                                          \
+    StatusCode wyqsCrossCorrNorm_##t(const T* pSrc1, int32_t src1Len, const T* pSrc2, int32_t src2Len,    \
+                                     T* pDst, int32_t dstLen, int32_t lowLag, AlgType algType, Wyq8u* pBuffer);
+WYQ_CROSSCORR_DECL(32f, Wyq32f)
+WYQ_CROSSCORR_DECL(32fc, Wyq32fc)
+WYQ_CROSSCORR_DECL(64f, Wyq64f)
+WYQ_CROSSCORR_DECL(64fc, Wyq64fc)
+#undef WYQ_CROSSCORR_DECL
+StatusCode wyqsCrossCorrNormGetBufferSize(int32_t src1Len, int32_t src2Len, int32_t dstLen, int32_t lowLag,
+                                          ElemType dataType, AlgType algType, int32_t* pBufferSize);
 #define WYQ_SAMPLE_DECL(t, T)                                                                                \
     StatusCode wyqsSampleUp_##t(const T* pSrc, int32_t srcLen, T* pDst, int32_t* pDstLen, int32_t factor,   \
                                 int32_t* pPhase);                                                           \

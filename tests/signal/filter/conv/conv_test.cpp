@@ -260,6 +260,113 @@ TEST(AutoCorrNorm, WorkedValuesAndChecks) {
   EXPECT_EQ(size, r64(s) + r64(i) + r64(w) + 2048 * 4 + 64);
 }
 
+// ---- cross-correlation ----
+
+template <class T>
+struct Xc;
+#define WYQ_XC(T, f, e)                  \
+  template <>                            \
+  struct Xc<T> {                         \
+    static constexpr auto run = f;       \
+    static constexpr ElemType kType = e; \
+  };
+WYQ_XC(Wyq32f, wyqsCrossCorrNorm_32f, Elem32f)
+WYQ_XC(Wyq64f, wyqsCrossCorrNorm_64f, Elem64f)
+WYQ_XC(Wyq32fc, wyqsCrossCorrNorm_32fc, Elem32fc)
+WYQ_XC(Wyq64fc, wyqsCrossCorrNorm_64fc, Elem64fc)
+#undef WYQ_XC
+
+template <class T>
+void crossCase(int len1, int len2, int dstLen, int lowLag, int alg) {
+  SCOPED_TRACE(::testing::Message() << len1 << " x " << len2 << " dst " << dstLen << " low " << lowLag << " alg "
+                                    << std::hex << alg << " size " << sizeof(T));
+  const std::vector<T> a = randomsOf<T>(len1, len1 + 11), b = randomsOf<T>(len2, len2 + 13);
+  int32_t size = -1;
+  ASSERT_EQ(wyqsCrossCorrNormGetBufferSize(len1, len2, dstLen, lowLag, Xc<T>::kType, alg, &size), StatusOk);
+  SentinelBuffer<Wyq8u> buf(size > 0 ? size : 1, 7);
+  SentinelBuffer<T> d(dstLen, 8);
+  ASSERT_EQ(Xc<T>::run(a.data(), len1, b.data(), len2, d.data(), dstLen, lowLag, alg, size > 0 ? buf.data() : nullptr),
+            StatusOk);
+  EXPECT_TRUE(d.intact() && buf.intact());
+  const bool single = sizeof(T) == 4 || std::is_same_v<T, Wyq32fc>;
+  const int S = std::min(len1, len2), Lg = std::max(len1, len2), F = len1 + len2 - 1;
+  const double tol = (single ? 6e-8 : 1.2e-16) * 8 * (2 + std::sqrt(double(S))) * (1 + std::sqrt(double(S)));
+  for (int i = 0; i < dstLen; ++i) {
+    const int k = lowLag + i;
+    LC s = 0;
+    for (int n = 0; n < len1; ++n)
+      if (n + k >= 0 && n + k < len2) s += std::conj(toL(a[n])) * toL(b[n + k]);
+    const int J = k + len1 - 1;
+    if (J >= 0 && J < F) {
+      if (((alg >> 8) & 0xFF) == 1) s /= (long double)S;
+      if (((alg >> 8) & 0xFF) == 2) s /= (long double)std::min({J + 1, S, F - J});
+    }
+    const LC g = toL(d[i]);
+    ASSERT_NEAR(double(g.real()), double(s.real()), tol) << i;
+    ASSERT_NEAR(double(g.imag()), double(s.imag()), tol) << i;
+  }
+  (void)Lg;
+}
+
+template <class T>
+void crossCases() {
+  struct Case {
+    int len1, len2, dstLen, lowLag;
+  };
+  const Case cases[] = {{1, 1, 1, 0},        {5, 9, 13, -4},   {9, 5, 13, -8},     {7, 7, 30, -15},  {20, 70, 40, -25},
+                        {70, 20, 40, -30},   {10, 10, 5, -30}, {10, 10, 5, 12},    {33, 200, 260, -40},
+                        {200, 33, 260, -220}, {100, 400, 50, 120}, {400, 100, 50, -300}, {3, 2, 9, -5}};
+  for (const Case& c : cases)
+    for (int alg : {int(AlgDirect), int(AlgFFT), AlgFFT | NormUnbiased, AlgDirect | NormBiased, AlgAuto | NormUnbiased})
+      crossCase<T>(c.len1, c.len2, c.dstLen, c.lowLag, alg);
+  // The automatic switch: q = m S / Lg above the type's threshold (383 32f, 255 32fc, 511 64f and 64fc).
+  const int t = std::is_same_v<T, Wyq32f> ? 383 : std::is_same_v<T, Wyq32fc> ? 255 : 511;
+  crossCase<T>(t + 1, t + 1, t, 0, AlgAuto);
+  crossCase<T>(t + 1, t + 1, t + 1, 0, AlgAuto);
+}
+
+TEST(CrossCorrNorm, AgainstDirectSums) {
+  crossCases<Wyq32f>();
+  crossCases<Wyq64f>();
+  crossCases<Wyq32fc>();
+  crossCases<Wyq64fc>();
+}
+
+TEST(CrossCorrNorm, SizesAndChecks) {
+  int32_t size = 5;
+  // The threshold boundary: 384 lags of 384-sample sequences take the FFT in 32f, 383 the direct path.
+  ASSERT_EQ(wyqsCrossCorrNormGetBufferSize(384, 384, 383, 0, Elem32f, AlgAuto, &size), StatusOk);
+  EXPECT_EQ(size, 0);
+  ASSERT_EQ(wyqsCrossCorrNormGetBufferSize(384, 384, 384, 0, Elem32f, AlgAuto, &size), StatusOk);
+  int32_t s, i, w;
+  ASSERT_EQ(wyqsFFTGetSize_R_32f(10, FftScaleInv, HintNone, &s, &i, &w), StatusOk);
+  auto r64 = [](int32_t v) { return (v + 63) & ~63; };
+  EXPECT_EQ(size, r64(s) + r64(i) + r64(w) + 2 * 1024 * 4 + 64);
+  size = 5;
+  EXPECT_EQ(wyqsCrossCorrNormGetBufferSize(4, 4, 4, 0, Elem32f, 0x300, &size), ErrAlgorithm);
+  EXPECT_EQ(size, 5);
+  EXPECT_EQ(wyqsCrossCorrNormGetBufferSize(4, 4, 4, 0, 11, AlgFFT, &size), ErrDataType);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(wyqsCrossCorrNormGetBufferSize(4, 4, 0, 0, Elem32f, AlgFFT, &size), ErrSize);
+  EXPECT_EQ(wyqsCrossCorrNormGetBufferSize(4, 4, 4, 0, Elem32f, AlgFFT, nullptr), ErrNullPointer);
+
+  const float a[3] = {1, 2, 3}, b[2] = {1, -1};
+  float d[6] = {9, 9, 9, 9, 9, 9};
+  EXPECT_EQ(wyqsCrossCorrNorm_32f(nullptr, 3, b, 2, d, 4, -2, AlgDirect, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqsCrossCorrNorm_32f(a, 3, b, 0, d, 4, -2, 3, nullptr), ErrSize);
+  EXPECT_EQ(wyqsCrossCorrNorm_32f(a, 3, b, 2, d, 4, -2, 3, nullptr), ErrAlgorithm);
+  // 0x300: the unnormalised correlation, then ErrAlgorithm; r(-2) = 3, r(-1) = 2 - 3, r(0) = 1 - 2, r(1) = -1.
+  EXPECT_EQ(wyqsCrossCorrNorm_32f(a, 3, b, 2, d, 6, -3, 0x300, nullptr), ErrAlgorithm);
+  const float want[6] = {0, 3, -1, -1, -1, 0};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(d[k], want[k]) << k;
+  // No lag with overlap: zeros and StatusOk whatever byte 1 and the buffer.
+  float z[3] = {7, 7, 7};
+  EXPECT_EQ(wyqsCrossCorrNorm_32f(a, 3, b, 2, z, 3, 5, AlgFFT | 0x300, nullptr), StatusOk);
+  EXPECT_EQ(z[0] + z[1] + z[2], 0.0f);
+  // The FFT path needs its buffer once a lag has overlap.
+  EXPECT_EQ(wyqsCrossCorrNorm_32f(a, 3, b, 2, d, 4, -2, AlgFFT, nullptr), ErrNullPointer);
+}
+
 // The FFT path of the real forms gives the same bits in every build; the automatic choice differs only
 // where the AVX2 thresholds lie.
 TEST(AutoCorrNorm, BuildsAgree) {
