@@ -1843,6 +1843,28 @@ WYQ_CROSSCORR_DECL(64fc, Wyq64fc)
 #undef WYQ_CROSSCORR_DECL
 StatusCode wyqsCrossCorrNormGetBufferSize(int32_t src1Len, int32_t src2Len, int32_t dstLen, int32_t lowLag,
                                           ElemType dataType, AlgType algType, int32_t* pBufferSize);
+/* ResamplePolyphase: outputs at t = *pTime, + 1/factor, ... while t < len + trunc(*pTime), each the
+ * Kaiser-windowed sinc interpolation of the input around t (window input samples wide at factor 1,
+ * stretched by 1/factor below 1, tabulated at nStep points per sample); the caller supplies the history
+ * before pSrc and the look-ahead after it; *pTime receives the next time. 16s outputs round half away
+ * from zero and saturate; its table is 16-bit with a gain unless the hint is HintAccurate. Checks: null
+ * pointers ErrNullPointer, nStep < 1 ErrSize, window below 2/nStep, rollf outside (0, 1], alpha < 1 or a
+ * table above 268435455 entries ErrBadArgument; the run: factor <= 0 or len < 1 ErrSize. */
+typedef struct ResamplePolyphaseState ResamplePolyphaseState;
+enum {
+    ResampleAccurate = 1,
+    ResampleFast     = 2
+};
+StatusCode wyqsResamplePolyphaseGetSize_32f(Wyq32f window, int32_t nStep, int32_t* pSize);
+StatusCode wyqsResamplePolyphaseGetSize_16s(Wyq32f window, int32_t nStep, int32_t* pSize, AlgHint hint);
+StatusCode wyqsResamplePolyphaseInit_32f(Wyq32f window, int32_t nStep, Wyq32f rollf, Wyq32f alpha,
+                                         ResamplePolyphaseState* pState, AlgHint hint);
+StatusCode wyqsResamplePolyphaseInit_16s(Wyq32f window, int32_t nStep, Wyq32f rollf, Wyq32f alpha,
+                                         ResamplePolyphaseState* pState, AlgHint hint);
+StatusCode wyqsResamplePolyphase_32f(const Wyq32f* pSrc, int32_t len, Wyq32f* pDst, Wyq64f factor, Wyq32f norm,
+                                     Wyq64f* pTime, int32_t* pOutlen, const ResamplePolyphaseState* pState);
+StatusCode wyqsResamplePolyphase_16s(const Wyq16s* pSrc, int32_t len, Wyq16s* pDst, Wyq64f factor, Wyq32f norm,
+                                     Wyq64f* pTime, int32_t* pOutlen, const ResamplePolyphaseState* pState);
 #define WYQ_SAMPLE_DECL(t, T)                                                                                \
     StatusCode wyqsSampleUp_##t(const T* pSrc, int32_t srcLen, T* pDst, int32_t* pDstLen, int32_t factor,   \
                                 int32_t* pPhase);                                                           \
