@@ -1865,6 +1865,33 @@ StatusCode wyqsResamplePolyphase_32f(const Wyq32f* pSrc, int32_t len, Wyq32f* pD
                                      Wyq64f* pTime, int32_t* pOutlen, const ResamplePolyphaseState* pState);
 StatusCode wyqsResamplePolyphase_16s(const Wyq16s* pSrc, int32_t len, Wyq16s* pDst, Wyq64f factor, Wyq32f norm,
                                      Wyq64f* pTime, int32_t* pOutlen, const ResamplePolyphaseState* pState);
+/* ResamplePolyphaseFixed: between integer rates (reduced by their gcd; outRate phases), each output the
+ * dot product of len (rounded up to a multiple of 4) input samples around its time with the row of its
+ * phase; the time advances by inRate/outRate exactly on the grid. *pTime must not be negative (else
+ * ErrBadArgument); Get/SetFixedFilter copy height rows (at most the phase count, else ErrSize) of
+ * min(len + 4, step) taps. Checks: null pointers ErrNullPointer, rates or lengths below 1 ErrSize, rollf
+ * outside (0, 1], alpha < 1, or a state beyond 31 bits ErrBadArgument. */
+typedef struct ResamplePolyphaseFixedState ResamplePolyphaseFixedState;
+StatusCode wyqsResamplePolyphaseFixedGetSize_32f(int32_t inRate, int32_t outRate, int32_t len, int32_t* pSize,
+                                                 int32_t* pLen, int32_t* pHeight);
+StatusCode wyqsResamplePolyphaseFixedGetSize_16s(int32_t inRate, int32_t outRate, int32_t len, int32_t* pSize,
+                                                 int32_t* pLen, int32_t* pHeight, AlgHint hint);
+StatusCode wyqsResamplePolyphaseFixedInit_32f(int32_t inRate, int32_t outRate, int32_t len, Wyq32f rollf, Wyq32f alpha,
+                                              ResamplePolyphaseFixedState* pSpec, AlgHint hint);
+StatusCode wyqsResamplePolyphaseFixedInit_16s(int32_t inRate, int32_t outRate, int32_t len, Wyq32f rollf, Wyq32f alpha,
+                                              ResamplePolyphaseFixedState* pSpec, AlgHint hint);
+StatusCode wyqsResamplePolyphaseFixed_32f(const Wyq32f* pSrc, int32_t len, Wyq32f* pDst, Wyq32f norm, Wyq64f* pTime,
+                                          int32_t* pOutlen, const ResamplePolyphaseFixedState* pSpec);
+StatusCode wyqsResamplePolyphaseFixed_16s(const Wyq16s* pSrc, int32_t len, Wyq16s* pDst, Wyq32f norm, Wyq64f* pTime,
+                                          int32_t* pOutlen, const ResamplePolyphaseFixedState* pSpec);
+StatusCode wyqsResamplePolyphaseGetFixedFilter_32f(Wyq32f* pDst, int32_t step, int32_t height,
+                                                   const ResamplePolyphaseFixedState* pSpec);
+StatusCode wyqsResamplePolyphaseGetFixedFilter_16s(Wyq16s* pDst, int32_t step, int32_t height,
+                                                   const ResamplePolyphaseFixedState* pSpec);
+StatusCode wyqsResamplePolyphaseSetFixedFilter_32f(const Wyq32f* pSrc, int32_t step, int32_t height,
+                                                   ResamplePolyphaseFixedState* pSpec);
+StatusCode wyqsResamplePolyphaseSetFixedFilter_16s(const Wyq16s* pSrc, int32_t step, int32_t height,
+                                                   ResamplePolyphaseFixedState* pSpec);
 #define WYQ_SAMPLE_DECL(t, T)                                                                                \
     StatusCode wyqsSampleUp_##t(const T* pSrc, int32_t srcLen, T* pDst, int32_t* pDstLen, int32_t factor,   \
                                 int32_t* pPhase);                                                           \
