@@ -1373,6 +1373,116 @@ StatusCode wyqsGoertz_32fc(const Wyq32fc* src, int32_t len, Wyq32fc* dst, Wyq32f
 StatusCode wyqsGoertz_16s_Sfs(const Wyq16s* src, int32_t len, Wyq16sc* dst, Wyq32f freq, int scaleFactor);
 StatusCode wyqsGoertz_16sc_Sfs(const Wyq16sc* src, int32_t len, Wyq16sc* dst, Wyq32f freq, int scaleFactor);
 
+/* --- DCT and Hilbert transform --- */
+/* Orthonormal DCT of any length N >= 1: the forward transform is the DCT-II
+ * X[k] = c(k) sum x[n] cos(pi (2n+1) k / 2N), the inverse the DCT-III, c(0) = 1/sqrt(N), c(k) = sqrt(2/N).
+ * Sized and built like the FFT: wyqsDCT<dir>GetSize_<t> reports spec, init and work bytes (the inverse
+ * forwards to the forward query), wyqsDCT<dir>Init_<t> builds the spec at specMem rounded up to 64 and
+ * returns that address in *ppSpec; a spec cannot be moved. Plans by N: 1, 2, 4, 8 fixed kernels (no work
+ * buffer), other powers of two one real FFT (up to 2^26 double, 2^27 float), other N up to 45 (double) or
+ * 35 (float) cosine sums, longer N a chirp convolution (the query accepts N < 2^24 double, < 2^25 float;
+ * Init N < 2^25 and < 2^26). Checks: N < 1 ErrSize before the pointers, a null pointer ErrNullPointer,
+ * N beyond its plan ErrSize, inner FFT errors passed through; transforms: a null spec, src or dst
+ * ErrNullPointer, a spec of another direction or precision ErrSpecMismatch, a null work buffer where the
+ * plan needs one ErrNullPointer. dst may equal src.
+ * Hilbert: dst = the analytic signal of the N real values of src (real part x, imaginary part its
+ * Hilbert transform), through a real DFT, a one-sided weighting and an inverse complex DFT; dst needs room
+ * for N complex values. The spec is built at the given address (no alignment needed) and the buffer of
+ * bufSize bytes serves Init and the transform. Checks: null pointers ErrNullPointer before N < 1 ErrSize;
+ * DFT errors passed through; sizes beyond 31 bits ErrSize; a spec of another family ErrSpecMismatch. */
+enum {
+    TagDCTFwd_32f = 21,
+    TagDCTInv_32f = 22,
+    TagDCTFwd_64f = 23,
+    TagDCTInv_64f = 24
+};
+typedef struct DCTFwdSpec_32f DCTFwdSpec_32f;
+typedef struct DCTInvSpec_32f DCTInvSpec_32f;
+typedef struct DCTFwdSpec_64f DCTFwdSpec_64f;
+typedef struct DCTInvSpec_64f DCTInvSpec_64f;
+#define WYQ_DCT_DECL(D, t, T)                                                                                \
+    StatusCode wyqsDCT##D##GetSize_##t(int32_t len, AlgHint hint, int32_t* specSize, int32_t* initSize,     \
+                                       int32_t* workSize);                                                 \
+    StatusCode wyqsDCT##D##Init_##t(DCT##D##Spec_##t** ppSpec, int32_t len, AlgHint hint, Wyq8u* specMem,   \
+                                    Wyq8u* initBuf);                                                       \
+    StatusCode wyqsDCT##D##_##t(const T* src, T* dst, const DCT##D##Spec_##t* spec, Wyq8u* workBuf);       \
+    StatusCode wyqsDCT##D##_##t##_I(T* srcDst, const DCT##D##Spec_##t* spec, Wyq8u* workBuf);
+WYQ_DCT_DECL(Fwd, 32f, Wyq32f)
+WYQ_DCT_DECL(Inv, 32f, Wyq32f)
+WYQ_DCT_DECL(Fwd, 64f, Wyq64f)
+WYQ_DCT_DECL(Inv, 64f, Wyq64f)
+#undef WYQ_DCT_DECL
+enum { TagHilbert = 0x434D4145 };
+typedef struct HilbertSpec HilbertSpec;
+StatusCode wyqsHilbertGetSize_32f32fc(int32_t len, AlgHint hint, int32_t* specSize, int32_t* bufSize);
+StatusCode wyqsHilbertInit_32f32fc(int32_t len, AlgHint hint, HilbertSpec* spec, Wyq8u* buf);
+StatusCode wyqsHilbert_32f32fc(const Wyq32f* src, Wyq32fc* dst, const HilbertSpec* spec, Wyq8u* buf);
+
+/* --- wavelet transforms by two-channel filter banks, Haar transform --- */
+/* Forward: each channel (low, high) turns the signal x (all samples of all calls) into
+ * y[k] = sum_m h[m] x[2k - O - m] with its taps h (len >= 1) and offset O >= -1; samples before the first
+ * call are the channel's delay line (zeros after Init): its last len + O - 1 samples, oldest first. One
+ * call takes 2 dstLen source samples and writes dstLen outputs per channel. Inverse: each band b (srcLen
+ * samples a call) is up-sampled, u[2q + (O & 1)] = b[q - O/2], zeros between, and filtered with its taps;
+ * dst[n] = the sum of both filtered bands, 2 srcLen outputs a call; its delay line holds the last
+ * (len + (O & 1) - 1)/2 + O/2 band samples. The state is one caller block of the queried size (ElemType
+ * of the integer side: Elem32f, Elem8u, Elem16u, Elem16s), built by Init and holding addresses into
+ * itself (it cannot be moved); integer destinations are rounded to nearest even and saturated.
+ * Checks: size query null ErrNullPointer, bad type ErrDataType, len < 1 ErrSize, offset < -1 ErrWtOffset,
+ * sizes beyond 31 bits ErrSize (tap counts) or ErrWtOffset (offsets); Init null pointers ErrNullPointer,
+ * then the same; transforms and delay lines null state or arrays ErrNullPointer, a state of another kind
+ * ErrSpecMismatch, a length below 1 ErrSize.
+ * Haar: low[k] = x[2k] + (x[2k+1] - x[2k])/2, high[k] = (x[2k+1] - x[2k])/2, an odd last sample goes to
+ * the low band alone; the inverse rebuilds x[2k] = low - high, x[2k+1] = low + high. The 16-bit forms
+ * work on exact integers, then scale by 2^-(scaleFactor + 1) (forward, of the sum and the difference) or
+ * 2^-scaleFactor (inverse), rounded half to even and saturated. Null pointers ErrNullPointer, len < 1
+ * ErrSize. */
+enum {
+    TagWTFwd_32f = 43,
+    TagWTFwd_8u32f = 44,
+    TagWTFwd_16u32f = 46,
+    TagWTFwd_16s32f = 47,
+    TagWTInv_32f = 52,
+    TagWTInv_32f8u = 53,
+    TagWTInv_32f16u = 55,
+    TagWTInv_32f16s = 56
+};
+typedef struct WTFwdState WTFwdState;
+typedef struct WTInvState WTInvState;
+StatusCode wyqsWTFwdGetSize(ElemType srcType, int32_t lenLow, int32_t offsLow, int32_t lenHigh, int32_t offsHigh,
+                            int32_t* size);
+StatusCode wyqsWTInvGetSize(ElemType dstType, int32_t lenLow, int32_t offsLow, int32_t lenHigh, int32_t offsHigh,
+                            int32_t* size);
+#define WYQ_WT_FWD_DECL(s, S)                                                                                 \
+    StatusCode wyqsWTFwdInit_##s(WTFwdState* state, const Wyq32f* tapsLow, int32_t lenLow, int32_t offsLow,  \
+                                 const Wyq32f* tapsHigh, int32_t lenHigh, int32_t offsHigh);                 \
+    StatusCode wyqsWTFwd_##s(const S* src, Wyq32f* dstLow, Wyq32f* dstHigh, int32_t dstLen, WTFwdState* state); \
+    StatusCode wyqsWTFwdGetDlyLine_##s(const WTFwdState* state, Wyq32f* dlyLow, Wyq32f* dlyHigh);            \
+    StatusCode wyqsWTFwdSetDlyLine_##s(WTFwdState* state, const Wyq32f* dlyLow, const Wyq32f* dlyHigh);
+WYQ_WT_FWD_DECL(32f, Wyq32f)
+WYQ_WT_FWD_DECL(8u32f, Wyq8u)
+WYQ_WT_FWD_DECL(16s32f, Wyq16s)
+WYQ_WT_FWD_DECL(16u32f, Wyq16u)
+#undef WYQ_WT_FWD_DECL
+#define WYQ_WT_INV_DECL(s, D)                                                                                 \
+    StatusCode wyqsWTInvInit_##s(WTInvState* state, const Wyq32f* tapsLow, int32_t lenLow, int32_t offsLow,  \
+                                 const Wyq32f* tapsHigh, int32_t lenHigh, int32_t offsHigh);                 \
+    StatusCode wyqsWTInv_##s(const Wyq32f* srcLow, const Wyq32f* srcHigh, int32_t srcLen, D* dst,           \
+                             WTInvState* state);                                                             \
+    StatusCode wyqsWTInvGetDlyLine_##s(const WTInvState* state, Wyq32f* dlyLow, Wyq32f* dlyHigh);            \
+    StatusCode wyqsWTInvSetDlyLine_##s(WTInvState* state, const Wyq32f* dlyLow, const Wyq32f* dlyHigh);
+WYQ_WT_INV_DECL(32f, Wyq32f)
+WYQ_WT_INV_DECL(32f8u, Wyq8u)
+WYQ_WT_INV_DECL(32f16s, Wyq16s)
+WYQ_WT_INV_DECL(32f16u, Wyq16u)
+#undef WYQ_WT_INV_DECL
+StatusCode wyqsWTHaarFwd_16s_Sfs(const Wyq16s* src, int32_t len, Wyq16s* dstLow, Wyq16s* dstHigh, int scaleFactor);
+StatusCode wyqsWTHaarFwd_32f(const Wyq32f* src, int32_t len, Wyq32f* dstLow, Wyq32f* dstHigh);
+StatusCode wyqsWTHaarFwd_64f(const Wyq64f* src, int32_t len, Wyq64f* dstLow, Wyq64f* dstHigh);
+StatusCode wyqsWTHaarInv_16s_Sfs(const Wyq16s* srcLow, const Wyq16s* srcHigh, Wyq16s* dst, int32_t len, int scaleFactor);
+StatusCode wyqsWTHaarInv_32f(const Wyq32f* srcLow, const Wyq32f* srcHigh, Wyq32f* dst, int32_t len);
+StatusCode wyqsWTHaarInv_64f(const Wyq64f* srcLow, const Wyq64f* srcHigh, Wyq64f* dst, int32_t len);
+
 /* --- IIR filters with double-precision coefficients, IIR design --- */
 /* A state is built in caller memory: the size query reports the bytes (count = the order N, or the number
  * of biquad sections), the initialisation builds the state at the block rounded up to 32 bytes. Taps: order
@@ -1650,6 +1760,150 @@ WYQ_FIR_SR_DECL(wyqsFIRSR32f_32fc, Wyq32fc)
 WYQ_FIR_SR_DECL(wyqsFIRSR_16s, Wyq16s)
 WYQ_FIR_SR_DECL(wyqsFIRSR_16sc, Wyq16sc)
 #undef WYQ_FIR_SR_DECL
+
+/* --- multi-rate FIR filters --- */
+/* Up-sampling by upFactor U (the input sample at upPhase of every U positions, zeros between), L taps,
+ * down-sampling by downFactor D (the output at downPhase of every D): each call takes numIters D inputs
+ * and gives numIters U outputs. Delay lines hold M = ceil(L/U) inputs, oldest first; a null source stands
+ * for zeros, a null destination keeps nothing. U = D = 1 makes the spec a single-rate spec (its delay
+ * line then in elements 1 .. L-1). The 16s and 16sc forms filter in single precision through 32f and 32fc
+ * specs and round to nearest even, saturating. Checks: tapsLen < 1 ErrTapsLength, a factor below 0
+ * ErrFirMrFactor, a phase outside [0, factor) ErrFirMrPhase (Init), null pointers ErrNullPointer, a bad
+ * tapsType ErrDataType, a zero factor ErrFirMrFactor (size query), sizes or a cycle of 4 U D positions
+ * beyond 31 bits ErrWorkBuffer; filtering: null pointers ErrNullPointer, numIters < 1 ErrSize. */
+StatusCode wyqsFIRMRGetSize(int32_t tapsLen, int32_t upFactor, int32_t downFactor, ElemType tapsType,
+                            int32_t* pSpecSize, int32_t* pBufSize);
+StatusCode wyqsFIRMRGetSize32f_32fc(int32_t tapsLen, int32_t upFactor, int32_t downFactor, int32_t* pSpecSize,
+                                    int32_t* pBufSize);
+#define WYQ_FIR_MR_INIT_DECL(name, T)                                                                     \
+    StatusCode name(const T* pTaps, int32_t tapsLen, int32_t upFactor, int32_t upPhase, int32_t downFactor, \
+                    int32_t downPhase, Wyq8u* pSpec);
+WYQ_FIR_MR_INIT_DECL(wyqsFIRMRInit_32f, Wyq32f)
+WYQ_FIR_MR_INIT_DECL(wyqsFIRMRInit_32fc, Wyq32fc)
+WYQ_FIR_MR_INIT_DECL(wyqsFIRMRInit_64f, Wyq64f)
+WYQ_FIR_MR_INIT_DECL(wyqsFIRMRInit_64fc, Wyq64fc)
+WYQ_FIR_MR_INIT_DECL(wyqsFIRMRInit32f_32fc, Wyq32f)
+#undef WYQ_FIR_MR_INIT_DECL
+#define WYQ_FIR_MR_DECL(name, T)                                                                  \
+    StatusCode name(const T* pSrc, T* pDst, int32_t numIters, const Wyq8u* pSpec, const T* pDlySrc, \
+                    T* pDlyDst, Wyq8u* pBuf);
+WYQ_FIR_MR_DECL(wyqsFIRMR_32f, Wyq32f)
+WYQ_FIR_MR_DECL(wyqsFIRMR_32fc, Wyq32fc)
+WYQ_FIR_MR_DECL(wyqsFIRMR_64f, Wyq64f)
+WYQ_FIR_MR_DECL(wyqsFIRMR_64fc, Wyq64fc)
+WYQ_FIR_MR_DECL(wyqsFIRMR32f_32fc, Wyq32fc)
+WYQ_FIR_MR_DECL(wyqsFIRMR_16s, Wyq16s)
+WYQ_FIR_MR_DECL(wyqsFIRMR_16sc, Wyq16sc)
+#undef WYQ_FIR_MR_DECL
+
+/* --- convolution, autocorrelation, up- and down-sampling --- */
+/* Convolve: dst[m] = sum_i src1[i] src2[m - i], src1Len + src2Len - 1 outputs, directly or through the
+ * real FFT (byte 0 of algType: AlgAuto takes the FFT from 512 outputs and a shorter input of 64 on);
+ * the buffer (any address, of the queried size) is required on every call. ConvBiased: dst[n] =
+ * sum_k src1[k] src2[n - k] over the signal samples src2[-bias] .. src2[len2 - bias - 1] only.
+ * AutoCorrNorm: dst[k] = sum_i x[i + k] conj(x[i]) for k < min(srcLen, dstLen), zeros beyond; byte 1 of
+ * algType: 0 none, NormBiased 1/srcLen, NormUnbiased 1/(srcLen - k); a bad byte 1 is reported after the
+ * unnormalised lags are written. Checks: null pointers ErrNullPointer, lengths below 1 ErrSize, byte 0
+ * above 2 ErrAlgorithm; size queries: a bad type ErrDataType (size 0), transform errors passed through.
+ * SampleUp: dst[k factor + phase] = src[k], zeros between; SampleDown: dst[k] = src[phase + k factor]
+ * and *pPhase the next block's phase. Checks: null pointers ErrNullPointer, srcLen < 1 ErrSize, factor < 1
+ * ErrSampleFactor, a phase outside [0, factor) ErrSamplePhase. */
+enum {
+    NormBiased   = 0x100,
+    NormUnbiased = 0x200
+};
+StatusCode wyqsConvolve_32f(const Wyq32f* pSrc1, int32_t src1Len, const Wyq32f* pSrc2, int32_t src2Len, Wyq32f* pDst,
+                            AlgType algType, Wyq8u* pBuffer);
+StatusCode wyqsConvolve_64f(const Wyq64f* pSrc1, int32_t src1Len, const Wyq64f* pSrc2, int32_t src2Len, Wyq64f* pDst,
+                            AlgType algType, Wyq8u* pBuffer);
+StatusCode wyqsConvolveGetBufferSize(int32_t src1Len, int32_t src2Len, ElemType dataType, AlgType algType,
+                                     int32_t* pBufferSize);
+StatusCode wyqsConvBiased_32f(const Wyq32f* pSrc1, int32_t len1, const Wyq32f* pSrc2, int32_t len2, Wyq32f* pDst,
+                              int32_t dstLen, int32_t bias);
+StatusCode wyqsAutoCorrNorm_32f(const Wyq32f* pSrc, int32_t srcLen, Wyq32f* pDst, int32_t dstLen, AlgType algType,
+                                Wyq8u* pBuffer);
+StatusCode wyqsAutoCorrNorm_32fc(const Wyq32fc* pSrc, int32_t srcLen, Wyq32fc* pDst, int32_t dstLen, AlgType algType,
+                                 Wyq8u* pBuffer);
+StatusCode wyqsAutoCorrNorm_64f(const Wyq64f* pSrc, int32_t srcLen, Wyq64f* pDst, int32_t dstLen, AlgType algType,
+                                Wyq8u* pBuffer);
+StatusCode wyqsAutoCorrNorm_64fc(const Wyq64fc* pSrc, int32_t srcLen, Wyq64fc* pDst, int32_t dstLen, AlgType algType,
+                                 Wyq8u* pBuffer);
+StatusCode wyqsAutoCorrNormGetBufferSize(int32_t srcLen, int32_t dstLen, ElemType dataType, AlgType algType,
+                                         int32_t* pBufferSize);
+/* CrossCorrNorm: dst[i] = r(lowLag + i), r(k) = sum_n conj(src1[n]) src2[n + k]; lags without overlap are
+ * zeros; byte 1 of algType: NormBiased 1/min(len1, len2), NormUnbiased 1/(the products in the lag). The
+ * size query reports 0 for the direct path. */
+#define WYQ_CROSSCORR_DECL(t, T)                                                                          \
+    StatusCode wyqsCrossCorrNorm_##t(const T* pSrc1, int32_t src1Len, const T* pSrc2, int32_t src2Len,    \
+                                     T* pDst, int32_t dstLen, int32_t lowLag, AlgType algType, Wyq8u* pBuffer);
+WYQ_CROSSCORR_DECL(32f, Wyq32f)
+WYQ_CROSSCORR_DECL(32fc, Wyq32fc)
+WYQ_CROSSCORR_DECL(64f, Wyq64f)
+WYQ_CROSSCORR_DECL(64fc, Wyq64fc)
+#undef WYQ_CROSSCORR_DECL
+StatusCode wyqsCrossCorrNormGetBufferSize(int32_t src1Len, int32_t src2Len, int32_t dstLen, int32_t lowLag,
+                                          ElemType dataType, AlgType algType, int32_t* pBufferSize);
+/* ResamplePolyphase: outputs at t = *pTime, + 1/factor, ... while t < len + trunc(*pTime), each the
+ * Kaiser-windowed sinc interpolation of the input around t (window input samples wide at factor 1,
+ * stretched by 1/factor below 1, tabulated at nStep points per sample); the caller supplies the history
+ * before pSrc and the look-ahead after it; *pTime receives the next time. 16s outputs round half away
+ * from zero and saturate; its table is 16-bit with a gain unless the hint is HintAccurate. Checks: null
+ * pointers ErrNullPointer, nStep < 1 ErrSize, window below 2/nStep, rollf outside (0, 1], alpha < 1 or a
+ * table above 268435455 entries ErrBadArgument; the run: factor <= 0 or len < 1 ErrSize. */
+typedef struct ResamplePolyphaseState ResamplePolyphaseState;
+enum {
+    ResampleAccurate = 1,
+    ResampleFast     = 2
+};
+StatusCode wyqsResamplePolyphaseGetSize_32f(Wyq32f window, int32_t nStep, int32_t* pSize);
+StatusCode wyqsResamplePolyphaseGetSize_16s(Wyq32f window, int32_t nStep, int32_t* pSize, AlgHint hint);
+StatusCode wyqsResamplePolyphaseInit_32f(Wyq32f window, int32_t nStep, Wyq32f rollf, Wyq32f alpha,
+                                         ResamplePolyphaseState* pState, AlgHint hint);
+StatusCode wyqsResamplePolyphaseInit_16s(Wyq32f window, int32_t nStep, Wyq32f rollf, Wyq32f alpha,
+                                         ResamplePolyphaseState* pState, AlgHint hint);
+StatusCode wyqsResamplePolyphase_32f(const Wyq32f* pSrc, int32_t len, Wyq32f* pDst, Wyq64f factor, Wyq32f norm,
+                                     Wyq64f* pTime, int32_t* pOutlen, const ResamplePolyphaseState* pState);
+StatusCode wyqsResamplePolyphase_16s(const Wyq16s* pSrc, int32_t len, Wyq16s* pDst, Wyq64f factor, Wyq32f norm,
+                                     Wyq64f* pTime, int32_t* pOutlen, const ResamplePolyphaseState* pState);
+/* ResamplePolyphaseFixed: between integer rates (reduced by their gcd; outRate phases), each output the
+ * dot product of len (rounded up to a multiple of 4) input samples around its time with the row of its
+ * phase; the time advances by inRate/outRate exactly on the grid. *pTime must not be negative (else
+ * ErrBadArgument); Get/SetFixedFilter copy height rows (at most the phase count, else ErrSize) of
+ * min(len + 4, step) taps. Checks: null pointers ErrNullPointer, rates or lengths below 1 ErrSize, rollf
+ * outside (0, 1], alpha < 1, or a state beyond 31 bits ErrBadArgument. */
+typedef struct ResamplePolyphaseFixedState ResamplePolyphaseFixedState;
+StatusCode wyqsResamplePolyphaseFixedGetSize_32f(int32_t inRate, int32_t outRate, int32_t len, int32_t* pSize,
+                                                 int32_t* pLen, int32_t* pHeight);
+StatusCode wyqsResamplePolyphaseFixedGetSize_16s(int32_t inRate, int32_t outRate, int32_t len, int32_t* pSize,
+                                                 int32_t* pLen, int32_t* pHeight, AlgHint hint);
+StatusCode wyqsResamplePolyphaseFixedInit_32f(int32_t inRate, int32_t outRate, int32_t len, Wyq32f rollf, Wyq32f alpha,
+                                              ResamplePolyphaseFixedState* pSpec, AlgHint hint);
+StatusCode wyqsResamplePolyphaseFixedInit_16s(int32_t inRate, int32_t outRate, int32_t len, Wyq32f rollf, Wyq32f alpha,
+                                              ResamplePolyphaseFixedState* pSpec, AlgHint hint);
+StatusCode wyqsResamplePolyphaseFixed_32f(const Wyq32f* pSrc, int32_t len, Wyq32f* pDst, Wyq32f norm, Wyq64f* pTime,
+                                          int32_t* pOutlen, const ResamplePolyphaseFixedState* pSpec);
+StatusCode wyqsResamplePolyphaseFixed_16s(const Wyq16s* pSrc, int32_t len, Wyq16s* pDst, Wyq32f norm, Wyq64f* pTime,
+                                          int32_t* pOutlen, const ResamplePolyphaseFixedState* pSpec);
+StatusCode wyqsResamplePolyphaseGetFixedFilter_32f(Wyq32f* pDst, int32_t step, int32_t height,
+                                                   const ResamplePolyphaseFixedState* pSpec);
+StatusCode wyqsResamplePolyphaseGetFixedFilter_16s(Wyq16s* pDst, int32_t step, int32_t height,
+                                                   const ResamplePolyphaseFixedState* pSpec);
+StatusCode wyqsResamplePolyphaseSetFixedFilter_32f(const Wyq32f* pSrc, int32_t step, int32_t height,
+                                                   ResamplePolyphaseFixedState* pSpec);
+StatusCode wyqsResamplePolyphaseSetFixedFilter_16s(const Wyq16s* pSrc, int32_t step, int32_t height,
+                                                   ResamplePolyphaseFixedState* pSpec);
+#define WYQ_SAMPLE_DECL(t, T)                                                                                \
+    StatusCode wyqsSampleUp_##t(const T* pSrc, int32_t srcLen, T* pDst, int32_t* pDstLen, int32_t factor,   \
+                                int32_t* pPhase);                                                           \
+    StatusCode wyqsSampleDown_##t(const T* pSrc, int32_t srcLen, T* pDst, int32_t* pDstLen, int32_t factor, \
+                                  int32_t* pPhase);
+WYQ_SAMPLE_DECL(16s, Wyq16s)
+WYQ_SAMPLE_DECL(16sc, Wyq16sc)
+WYQ_SAMPLE_DECL(32f, Wyq32f)
+WYQ_SAMPLE_DECL(32fc, Wyq32fc)
+WYQ_SAMPLE_DECL(64f, Wyq64f)
+WYQ_SAMPLE_DECL(64fc, Wyq64fc)
+#undef WYQ_SAMPLE_DECL
 
 /* --- FIR design by windowed ideal responses --- */
 /* Linear-phase taps of L >= 5 (frequencies relative to the sampling rate, strictly inside (0, 0.5), low <

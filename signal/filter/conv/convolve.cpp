@@ -1,0 +1,242 @@
+// Full linear convolution (direct or through the real FFT) and the biased convolution window.
+//
+// Convolve: the longer input is the signal (len), the shorter the kernel (n; src1 on equal lengths);
+// dst[m] = sum_i signal[i] kernel[m - i], len + n - 1 outputs. AlgAuto takes the FFT from 512 outputs and
+// 64 kernel taps on; the FFT path transforms the whole for len < 3n and runs overlap-save blocks of
+// N = 4 2^ceil(log2 n) otherwise. The work buffer (rounded up to 64) holds the FFT spec, its init and work
+// buffers and two arrays of N elements; the spec is built anew on every call.
+#include <string.h>
+
+#include "frame/export.h"
+#include "wyq/wyqsignal.h"
+
+WYQ_DECLARE_ENTRY(wyqsFFTGetSize_R_32f)
+WYQ_DECLARE_ENTRY(wyqsFFTGetSize_R_64f)
+WYQ_DECLARE_ENTRY(wyqsFFTInit_R_32f)
+WYQ_DECLARE_ENTRY(wyqsFFTInit_R_64f)
+WYQ_DECLARE_ENTRY(wyqsFFTFwd_RToPerm_32f_I)
+WYQ_DECLARE_ENTRY(wyqsFFTFwd_RToPerm_64f_I)
+WYQ_DECLARE_ENTRY(wyqsFFTInv_PermToR_32f_I)
+WYQ_DECLARE_ENTRY(wyqsFFTInv_PermToR_64f_I)
+WYQ_DECLARE_ENTRY(wyqsMulPerm_32f)
+WYQ_DECLARE_ENTRY(wyqsMulPerm_64f)
+
+WYQ_NS_BEGIN
+namespace conv {
+namespace {
+
+constexpr int64_t r64(int64_t v) { return (v + 63) & ~int64_t{63}; }
+inline Wyq8u* align64(Wyq8u* p) {
+  return reinterpret_cast<Wyq8u*>((reinterpret_cast<uintptr_t>(p) + 63) & ~uintptr_t{63});
+}
+inline int ceilLog2(int64_t v) {
+  int o = 0;
+  while ((int64_t{1} << o) < v) ++o;
+  return o;
+}
+
+template <class T>
+struct RFft;
+#define WYQ_CONV_FFT(T, t)                                                                                    \
+  template <>                                                                                               \
+  struct RFft<T> {                                                                                          \
+    static StatusCode size(int order, int32_t* s, int32_t* i, int32_t* w) {                                 \
+      return WYQ_FN(wyqsFFTGetSize_R_##t)(order, FftScaleInv, HintNone, s, i, w);                           \
+    }                                                                                                       \
+    static StatusCode init(void** spec, int order, Wyq8u* mem, Wyq8u* buf) {                                \
+      return WYQ_FN(wyqsFFTInit_R_##t)(reinterpret_cast<FFTSpec_R_##t**>(spec), order, FftScaleInv,         \
+                                       HintNone, mem, buf);                                                 \
+    }                                                                                                       \
+    static StatusCode fwd(T* v, const void* spec, Wyq8u* w) {                                               \
+      return WYQ_FN(wyqsFFTFwd_RToPerm_##t##_I)(v, static_cast<const FFTSpec_R_##t*>(spec), w);             \
+    }                                                                                                       \
+    static StatusCode inv(T* v, const void* spec, Wyq8u* w) {                                               \
+      return WYQ_FN(wyqsFFTInv_PermToR_##t##_I)(v, static_cast<const FFTSpec_R_##t*>(spec), w);             \
+    }                                                                                                       \
+    static void mul(const T* a, const T* b, T* d, int32_t n) { WYQ_FN(wyqsMulPerm_##t)(a, b, d, n); }       \
+  };
+WYQ_CONV_FFT(Wyq32f, 32f)
+WYQ_CONV_FFT(Wyq64f, 64f)
+#undef WYQ_CONV_FFT
+
+bool useFft(int32_t alg, int64_t outLen, int64_t n) {
+  const int a = alg & 0xFF;
+  return a == AlgFFT || (a == AlgAuto && outLen >= 512 && n >= 64);
+}
+int orderOf(int64_t len, int64_t n, int64_t outLen) {
+  return len < 3 * n ? ceilLog2(outLen) : ceilLog2(2 * n) + 1;
+}
+
+// dst[i + j] += s[i] k[j]; each output accumulated in T, taps outermost so the inner loop runs along dst.
+template <class T>
+void ownConvolve(const T* s, int64_t len, const T* k, int64_t n, T* dst) {
+  for (int64_t j = 0; j < n; ++j) {
+    const T kj = k[j];
+    T* d = dst + j;
+    for (int64_t i = 0; i < len; ++i) d[i] += s[i] * kj;
+  }
+}
+
+template <class T>
+StatusCode convolve(const T* src1, int32_t len1, const T* src2, int32_t len2, T* dst, int32_t alg, Wyq8u* buffer) {
+  if (!src1 || !src2 || !dst || !buffer) return ErrNullPointer;
+  if (len1 < 1 || len2 < 1) return ErrSize;
+  if ((alg & 0xFF) > 2) return ErrAlgorithm;
+  const bool swap = len2 > len1;
+  const T* sig = swap ? src2 : src1;
+  const T* ker = swap ? src1 : src2;
+  const int64_t len = swap ? len2 : len1, n = swap ? len1 : len2, outLen = len + n - 1;
+  if (!useFft(alg, outLen, n)) {
+    if ((alg & 0xFF) == AlgDirect || len < 4096) {
+      memset(dst, 0, static_cast<size_t>(outLen) * sizeof(T));
+      ownConvolve(sig, len, ker, n, dst);
+      return StatusOk;
+    }
+    // Blocks of 4096 signal samples, each adding onto the n - 1 outputs the block before left.
+    memset(dst, 0, static_cast<size_t>(n - 1) * sizeof(T));
+    for (int64_t p = 0; p < len; p += 4096) {
+      const int64_t b = len - p < 4096 ? len - p : 4096;
+      memset(dst + p + n - 1, 0, static_cast<size_t>(b) * sizeof(T));
+      ownConvolve(sig + p, b, ker, n, dst + p);
+    }
+    return StatusOk;
+  }
+  const int order = orderOf(len, n, outLen);
+  int32_t S = 0, I = 0, W = 0;
+  StatusCode st = RFft<T>::size(order, &S, &I, &W);
+  if (st != StatusOk) return st;
+  const int64_t N = int64_t{1} << order;
+  Wyq8u* p = align64(buffer);
+  Wyq8u* specMem = p;
+  Wyq8u* initBuf = specMem + r64(S);
+  Wyq8u* work = initBuf + r64(I);
+  T* A = reinterpret_cast<T*>(work + r64(W));
+  T* B = reinterpret_cast<T*>(reinterpret_cast<Wyq8u*>(A) + r64(2 * N * int64_t{sizeof(T)}) / 2);
+  void* spec = nullptr;
+  st = RFft<T>::init(&spec, order, specMem, initBuf);
+  if (st != StatusOk) return st;
+  if (len < 3 * n) {
+    memcpy(A, sig, static_cast<size_t>(len) * sizeof(T));
+    memset(A + len, 0, static_cast<size_t>(N - len) * sizeof(T));
+    memcpy(B, ker, static_cast<size_t>(n) * sizeof(T));
+    memset(B + n, 0, static_cast<size_t>(N - n) * sizeof(T));
+    if ((st = RFft<T>::fwd(A, spec, work)) != StatusOk) return st;
+    if ((st = RFft<T>::fwd(B, spec, work)) != StatusOk) return st;
+    RFft<T>::mul(A, B, B, static_cast<int32_t>(N));
+    if ((st = RFft<T>::inv(B, spec, work)) != StatusOk) return st;
+    memcpy(dst, B, static_cast<size_t>(outLen) * sizeof(T));
+    return StatusOk;
+  }
+  // Overlap-save: A keeps the kernel spectrum; each block yields L = N - n + 1 outputs.
+  memcpy(A, ker, static_cast<size_t>(n) * sizeof(T));
+  memset(A + n, 0, static_cast<size_t>(N - n) * sizeof(T));
+  if ((st = RFft<T>::fwd(A, spec, work)) != StatusOk) return st;
+  const int64_t L = N - n + 1;
+  for (int64_t s = 0; s < outLen; s += L) {
+    const int64_t h = s == 0 ? 0 : n - 1;
+    int64_t c = len - (s - h);
+    if (c > L + h) c = L + h;
+    if (c < 0) c = 0;
+    if (c > 0) memcpy(B, sig + (s - h), static_cast<size_t>(c) * sizeof(T));
+    if (c < N) memset(B + c, 0, static_cast<size_t>(N - c) * sizeof(T));
+    if ((st = RFft<T>::fwd(B, spec, work)) != StatusOk) return st;
+    RFft<T>::mul(A, B, B, static_cast<int32_t>(N));
+    if ((st = RFft<T>::inv(B, spec, work)) != StatusOk) return st;
+    const int64_t m = outLen - s < L ? outLen - s : L;
+    memcpy(dst + s, B + h, static_cast<size_t>(m) * sizeof(T));
+  }
+  return StatusOk;
+}
+
+StatusCode bufferSize(int32_t len1, int32_t len2, ElemType type, int32_t alg, int32_t* size) {
+  if (!size) return ErrNullPointer;
+  if (len1 < 1 || len2 < 1) return ErrSize;
+  if ((alg & 0xFF) > 2) return ErrAlgorithm;
+  if (type != Elem32f && type != Elem64f) {
+    *size = 0;
+    return ErrDataType;
+  }
+  const int64_t n = len1 < len2 ? len1 : len2, len = len1 < len2 ? len2 : len1, outLen = len + n - 1;
+  if (!useFft(alg, outLen, n)) {
+    *size = 64;
+    return StatusOk;
+  }
+  const int order = orderOf(len, n, outLen);
+  int32_t S = 0, I = 0, W = 0;
+  const StatusCode st = type == Elem32f ? RFft<Wyq32f>::size(order, &S, &I, &W) : RFft<Wyq64f>::size(order, &S, &I, &W);
+  if (st != StatusOk) {
+    *size = 0;
+    return st;
+  }
+  const int64_t es = type == Elem32f ? 4 : 8;
+  const int64_t total = r64(I) + r64(S) + r64(W) + r64(2 * (int64_t{1} << order) * es) + 64;
+  if (total > INT32_MAX) {
+    *size = 0;
+    return ErrSize;
+  }
+  *size = static_cast<int32_t>(total);
+  return StatusOk;
+}
+
+// ---- biased convolution ----------------------------------------------------------------------------------
+
+// dst[n] = sum_k h[k] s[n - k] over the terms with -bias <= n - k < len2 - bias.
+StatusCode convBiased(const float* h, int32_t len1, const float* s, int32_t len2, float* dst, int32_t dstLen,
+                      int32_t bias) {
+  if (!h || !s || !dst) return ErrNullPointer;
+  if (len1 < 1 || len2 < 1 || dstLen < 1) return ErrSize;
+  const int64_t b = bias;
+  if (len1 == len2 && len2 == dstLen && bias == 0) {
+    // Equal lengths: the even and the odd k of the complete pairs in two partial sums, then the last
+    // term of an even n.
+    for (int64_t n = 0; n < dstLen; ++n) {
+      float e = 0.0f, o = 0.0f;
+      int64_t k = 0;
+      for (; k + 1 <= n; k += 2) {
+        e += h[k] * s[n - k];
+        o += h[k + 1] * s[n - k - 1];
+      }
+      float r = e + o;
+      if (k == n) r += h[n] * s[0];
+      dst[n] = r;
+    }
+    return StatusOk;
+  }
+  for (int64_t n = 0; n < dstLen; ++n) {
+    // Signal index m = n - k must satisfy -bias <= m < len2 - bias: k in (n - len2 + bias, n + bias].
+    int64_t k0 = n - int64_t{len2} + b + 1, k1 = n + b;
+    if (k0 < 0) k0 = 0;
+    if (k1 > len1 - 1) k1 = len1 - 1;
+    float acc = 0.0f;
+    for (int64_t k = k0; k <= k1; ++k) acc += h[k] * s[n - k];
+    dst[n] = acc;
+  }
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace conv
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::conv;
+
+extern "C" StatusCode WYQ_FN(wyqsConvolve_32f)(const Wyq32f* pSrc1, int32_t src1Len, const Wyq32f* pSrc2,
+                                               int32_t src2Len, Wyq32f* pDst, AlgType algType, Wyq8u* pBuffer) {
+  return convolve(pSrc1, src1Len, pSrc2, src2Len, pDst, algType, pBuffer);
+}
+WYQ_CHECK_SIGNATURE(wyqsConvolve_32f);
+extern "C" StatusCode WYQ_FN(wyqsConvolve_64f)(const Wyq64f* pSrc1, int32_t src1Len, const Wyq64f* pSrc2,
+                                               int32_t src2Len, Wyq64f* pDst, AlgType algType, Wyq8u* pBuffer) {
+  return convolve(pSrc1, src1Len, pSrc2, src2Len, pDst, algType, pBuffer);
+}
+WYQ_CHECK_SIGNATURE(wyqsConvolve_64f);
+extern "C" StatusCode WYQ_FN(wyqsConvolveGetBufferSize)(int32_t src1Len, int32_t src2Len, ElemType dataType,
+                                                        AlgType algType, int32_t* pBufferSize) {
+  return bufferSize(src1Len, src2Len, dataType, algType, pBufferSize);
+}
+WYQ_CHECK_SIGNATURE(wyqsConvolveGetBufferSize);
+extern "C" StatusCode WYQ_FN(wyqsConvBiased_32f)(const Wyq32f* pSrc1, int32_t len1, const Wyq32f* pSrc2, int32_t len2,
+                                                 Wyq32f* pDst, int32_t dstLen, int32_t bias) {
+  return convBiased(pSrc1, len1, pSrc2, len2, pDst, dstLen, bias);
+}
+WYQ_CHECK_SIGNATURE(wyqsConvBiased_32f);

@@ -1,0 +1,202 @@
+// Prepared single-precision filters of the two-channel filter banks, shared by the signal wavelet
+// transforms and the image library's 2-D wavelets (each library compiles its own copy of these inline
+// bodies). Neither keeps signal history: the samples before a call are read from memory in front of src.
+//
+// Down2ConvState: filtering followed by keeping every second output, dst[k] = sum_m h[m] src[2k - m],
+// m < L. Up2ConvState: up-sampling by two (u[2m] = src[m], u[2m + 1] = 0) followed by filtering,
+// dst[n] = sum_j h[j] u[n + p - j] at phase p (0 or 1).
+//
+// Both states live on a 16-byte boundary in their user's block and carry no tag. The header is 16 bytes
+// in every build: tapCount and the byte offsets, from the state's start, of the two tap copies (an offset
+// keeps the header one size where pointers take 8 bytes; 0 stands for a missing copy).
+//   Down2: header, the taps in order (round16(4L) bytes), the paired copy: groups of four floats
+//          {h[L-1-2g], h[L-2-2g], h[L-1-2g], h[L-2-2g]} and, for odd L, {h[0], 0, h[0], 0}
+//          (16 ceil(L/2) bytes). Size 16 + round16(4L) + 16 ceil(L/2).
+//   Up2:   header, the taps in order (round16(4L) bytes), the broadcast copy: block i holds four copies
+//          of h[L-1-i], and a block of zeros follows for odd L (16 ((L + 1) & ~1) bytes).
+//          Size 16 + round16(4L) + 16 ((L + 1) & ~1).
+//
+// Arithmetic is single precision with every product rounded before it is added. A down-sampled output is
+// the sum of two partial sums, one over h[L-1], h[L-3], ... and one over h[L-2], h[L-4], ..., each
+// accumulated from the oldest sample, so the result does not depend on the output's position in a call.
+// An up-sampled output is summed from the oldest source sample to the newest; the accumulating form then
+// adds it to the destination. A single tap at phase 1 follows the same rule as every other filter:
+// dst[2k + 1] = h0 src[k + 1], even outputs 0.
+#ifndef WYQ_SIGNAL_WAVELET_CONV2_H
+#define WYQ_SIGNAL_WAVELET_CONV2_H
+
+#include <stdint.h>
+
+#include "frame/export.h"
+
+WYQ_NS_BEGIN
+namespace wavelet {
+
+struct Conv2Header {
+  int32_t tapCount;
+  int32_t tapsOff;   // the taps in the caller's order
+  int32_t copyOff;   // the paired (down) or broadcast (up) copy
+  int32_t reserved;
+};
+static_assert(sizeof(Conv2Header) == 16, "one header size in every build");
+
+constexpr int64_t round16(int64_t x) { return (x + 15) & ~int64_t{15}; }
+
+inline int64_t down2StateBytes(int64_t l) { return 16 + round16(4 * l) + 16 * ((l + 1) / 2); }
+inline int64_t up2StateBytes(int64_t l) { return 16 + round16(4 * l) + 16 * ((l + 1) & ~int64_t{1}); }
+
+inline const float* conv2Taps(const void* state) {
+  const Conv2Header* h = static_cast<const Conv2Header*>(state);
+  return reinterpret_cast<const float*>(static_cast<const uint8_t*>(state) + h->tapsOff);
+}
+
+// ---- down-sampling filter ----------------------------------------------------------------------------
+
+// Refills both copies from taps with the tap count already in the header.
+inline void ownsConvDown2SetFiltTaps_32f(void* state, const float* taps) {
+  Conv2Header* h = static_cast<Conv2Header*>(state);
+  const int32_t l = h->tapCount;
+  float* t = reinterpret_cast<float*>(static_cast<uint8_t*>(state) + h->tapsOff);
+  float* p = reinterpret_cast<float*>(static_cast<uint8_t*>(state) + h->copyOff);
+  for (int32_t i = 0; i < l; ++i) t[i] = taps[i];
+  int32_t g = 0;
+  for (; 2 * g + 1 < l; ++g) {
+    p[4 * g] = p[4 * g + 2] = taps[l - 1 - 2 * g];
+    p[4 * g + 1] = p[4 * g + 3] = taps[l - 2 - 2 * g];
+  }
+  if (l & 1) {
+    p[4 * g] = p[4 * g + 2] = taps[0];
+    p[4 * g + 1] = p[4 * g + 3] = 0.0f;
+  }
+}
+
+// Returns the state's size; with a non-null state also builds it. tapCount >= 1 and taps non-null.
+inline int32_t ownsConvDown2Init_32f_new(void* state, const float* taps, int32_t tapCount) {
+  const int64_t size = down2StateBytes(tapCount);
+  if (state) {
+    Conv2Header* h = static_cast<Conv2Header*>(state);
+    h->tapCount = tapCount;
+    h->tapsOff = 16;
+    h->copyOff = static_cast<int32_t>(16 + round16(4 * int64_t{tapCount}));
+    ownsConvDown2SetFiltTaps_32f(state, taps);
+  }
+  return static_cast<int32_t>(size);
+}
+
+inline int32_t ownsConvDown2Check_32f(const void* state) {
+  if (!state) return 0;
+  const Conv2Header* h = static_cast<const Conv2Header*>(state);
+  return h->tapsOff != 0 && h->copyOff != 0 && h->tapCount > 0 ? 1 : 0;
+}
+
+// dst[k] = sum_m h[m] src[2k - m], k < dstLen; reads src[-(L-1)] .. src[2 dstLen - 2]. With one tap dst may
+// be src (outputs in increasing order read their sample before any later output is written).
+inline void ownsConvDown2_32f(const void* state, const float* src, float* dst, int32_t dstLen) {
+  const Conv2Header* hd = static_cast<const Conv2Header*>(state);
+  const int32_t l = hd->tapCount;
+  const float* h = conv2Taps(state);
+  if (l == 1) {
+    const float h0 = h[0];
+    for (int32_t k = 0; k < dstLen; ++k) dst[k] = h0 * src[2 * k];
+    return;
+  }
+  // Window k is w[2k .. 2k + L - 1], w = src - (L - 1); sample i of a window meets h[L - 1 - i]. Blocks of
+  // outputs with the taps outermost, so the inner loop runs across outputs.
+  const float* w = src - (l - 1);
+  constexpr int32_t kBlock = 64;
+  float a[kBlock], b[kBlock];
+  for (int32_t k0 = 0; k0 < dstLen; k0 += kBlock) {
+    const int32_t cnt = dstLen - k0 < kBlock ? dstLen - k0 : kBlock;
+    const float* wb = w + 2 * int64_t{k0};
+    for (int32_t k = 0; k < cnt; ++k) a[k] = b[k] = 0.0f;
+    for (int32_t i = 0; i + 1 < l; i += 2) {
+      const float t0 = h[l - 1 - i], t1 = h[l - 2 - i];
+      for (int32_t k = 0; k < cnt; ++k) {
+        a[k] += wb[2 * k + i] * t0;
+        b[k] += wb[2 * k + i + 1] * t1;
+      }
+    }
+    if (l & 1) {
+      const float t0 = h[0];
+      for (int32_t k = 0; k < cnt; ++k) a[k] += wb[2 * k + l - 1] * t0;
+    }
+    for (int32_t k = 0; k < cnt; ++k) dst[k0 + k] = a[k] + b[k];
+  }
+}
+
+// ---- up-sampling filter --------------------------------------------------------------------------------
+
+inline int32_t ownsUp2ConvInit_32f_new(void* state, const float* taps, int32_t tapCount) {
+  const int64_t size = up2StateBytes(tapCount);
+  if (state) {
+    Conv2Header* h = static_cast<Conv2Header*>(state);
+    h->tapCount = tapCount;
+    h->tapsOff = 16;
+    h->copyOff = static_cast<int32_t>(16 + round16(4 * int64_t{tapCount}));
+    float* t = reinterpret_cast<float*>(static_cast<uint8_t*>(state) + h->tapsOff);
+    float* q = reinterpret_cast<float*>(static_cast<uint8_t*>(state) + h->copyOff);
+    for (int32_t i = 0; i < tapCount; ++i) t[i] = taps[i];
+    for (int32_t i = 0; i < tapCount; ++i) q[4 * i] = q[4 * i + 1] = q[4 * i + 2] = q[4 * i + 3] = taps[tapCount - 1 - i];
+    if (tapCount & 1) {
+      float* z = q + 4 * int64_t{tapCount};
+      z[0] = z[1] = z[2] = z[3] = 0.0f;
+    }
+  }
+  return static_cast<int32_t>(size);
+}
+
+inline int32_t ownsUp2ConvCheck_32f(const void* state) {
+  if (!state) return 0;
+  const Conv2Header* h = static_cast<const Conv2Header*>(state);
+  return h->tapCount > 0 && h->tapsOff != 0 && h->copyOff != 0 ? 1 : 0;
+}
+
+namespace detail {
+
+// Output n at phase p: sum over j with n + p - j even of h[j] src[(n + p - j)/2], from the largest j.
+// Outputs are taken per parity so each inner loop walks consecutive source samples.
+template <bool Add>
+inline void up2Conv(const void* state, const float* src, float* dst, int32_t dstLen, int32_t phase) {
+  const Conv2Header* hd = static_cast<const Conv2Header*>(state);
+  const int32_t l = hd->tapCount;
+  const float* h = conv2Taps(state);
+  const int32_t p = phase & 1;
+  for (int32_t par = 0; par < 2; ++par) {
+    // Outputs n = 2k + par; t = n + p; the taps j of the parity of t.
+    const int32_t tp = (par + p) & 1;
+    int32_t jTop = l - 1;
+    if ((jTop & 1) != tp) --jTop;
+    if (jTop < 0) {
+      // One tap and no tap of this parity: zeros (left unchanged by the accumulating form).
+      if (!Add)
+        for (int32_t n = par; n < dstLen; n += 2) dst[n] = 0.0f;
+      continue;
+    }
+    // For n = 2k + par: (t - j)/2 = k + (par + p - j)/2; the oldest term is j = jTop.
+    for (int32_t n = par; n < dstLen; n += 2) {
+      const int32_t k = n >> 1;
+      float acc = 0.0f;
+      for (int32_t j = jTop; j >= 0; j -= 2) acc += h[j] * src[k + ((par + p - j) >> 1)];
+      if (Add)
+        dst[n] += acc;
+      else
+        dst[n] = acc;
+    }
+  }
+}
+
+}  // namespace detail
+
+// Writes dst[0 .. dstLen - 1]; reads src[ceil((p - L + 1)/2)] .. src[floor((dstLen - 1 + p)/2)].
+inline void ownsUp2Conv_32f(const void* state, const float* src, float* dst, int32_t dstLen, int32_t phase) {
+  detail::up2Conv<false>(state, src, dst, dstLen, phase);
+}
+// Adds the same values to dst[0 .. dstLen - 1].
+inline void ownsUp2ConvAdd_32f(const void* state, const float* src, float* dst, int32_t dstLen, int32_t phase) {
+  detail::up2Conv<true>(state, src, dst, dstLen, phase);
+}
+
+}  // namespace wavelet
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,356 @@
+// Forward wavelet transform: state, delay lines and the transform for 32f, 8u, 16u and 16s sources.
+//
+// Each channel is a first-in-first-out delay of O+ = max(O, 0) samples followed by the decimating filter,
+// y[k] = sum_m h[m] x[2k - O - m]. The filter keeps its last L inputs in a history ring and a phase: 0 when
+// the next input completes an output, 1 when the second next does (1 for O = -1, else 0; every call feeds
+// an even count, so the phase is the same between calls). Per channel block, offsets from its start P:
+//   0 WTChannel (16), 16 WTFwdFilter (32), 48 Down2ConvState D(L), 48 + D history ring (16) and its data
+//   round16(8L), then revTaps round16(4L), then for O+ > 0 the delay ring (16) and round16(8 O+).
+// State size E + round64(B(low) + B(high) + 32) + 64, E = 4096 for integer sources.
+//
+// Only the first d <= L samples of a run go through the one-output-at-a-time path (products rounded to
+// single precision, summed in double, rounded once); the rest is filtered by the blocked filter directly
+// from the run, and the history is reloaded from its last L samples.
+#include "signal/wavelet/wt_state.h"
+
+WYQ_DECLARE_ENTRY(wyqsConvert_8u32f)
+WYQ_DECLARE_ENTRY(wyqsConvert_16s32f)
+WYQ_DECLARE_ENTRY(wyqsConvert_16u32f)
+
+WYQ_NS_BEGIN
+namespace wavelet {
+namespace {
+
+struct WTFwdFilter {
+  int32_t conv;
+  int32_t history;
+  int32_t tapCount;
+  int32_t revTaps;
+  int32_t phase;
+  int32_t reserved[3];
+};
+static_assert(sizeof(WTFwdFilter) == 32, "record size");
+
+int64_t channelBytes(int64_t l, int64_t o) {
+  const int64_t op = o > 0 ? o : 0;
+  int64_t b = 64 + down2StateBytes(l) + round16(8 * l) + round16(4 * l);
+  if (op > 0) b += 16 + round16(8 * op);
+  return b;
+}
+
+int64_t extraOf(Side side) { return side == Side::F32 ? 0 : 4 * kConvLen; }
+
+int64_t stateBytes(Side side, int64_t ll, int64_t ol, int64_t lh, int64_t oh) {
+  return extraOf(side) + round64(channelBytes(ll, ol) + channelBytes(lh, oh) + 32) + 64;
+}
+
+// Lengths and offsets: ErrSize / ErrWtOffset for values below their minimum, then for sizes beyond 31 bits
+// (the tap counts' part first).
+StatusCode checkShape(Side side, int32_t ll, int32_t ol, int32_t lh, int32_t oh) {
+  if (ll < 1 || lh < 1) return ErrSize;
+  if (ol < -1 || oh < -1) return ErrWtOffset;
+  if (stateBytes(side, ll, 0, lh, 0) > INT32_MAX) return ErrSize;
+  if (stateBytes(side, ll, ol, lh, oh) > INT32_MAX) return ErrWtOffset;
+  return StatusOk;
+}
+
+constexpr int32_t tagOf(Side s) {
+  return s == Side::F32 ? TagWTFwd_32f : s == Side::U8 ? TagWTFwd_8u32f : s == Side::U16 ? TagWTFwd_16u32f : TagWTFwd_16s32f;
+}
+
+// Lays out one channel at p; returns the next free byte.
+uint8_t* buildChannel(void* s, uint8_t* p, const float* taps, int32_t l, int32_t o) {
+  const int32_t op = o > 0 ? o : 0;
+  WTChannel* ch = reinterpret_cast<WTChannel*>(p);
+  WTFwdFilter* f = reinterpret_cast<WTFwdFilter*>(p + 16);
+  uint8_t* conv = p + 48;
+  const int64_t d = ownsConvDown2Init_32f_new(conv, taps, l);
+  SampleRing* hist = reinterpret_cast<SampleRing*>(conv + d);
+  initRing(s, hist, l, round16(8 * int64_t{l}) / 4);
+  float* rev = reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(hist + 1) + round16(8 * int64_t{l}));
+  for (int32_t j = 0; j < l; ++j) rev[j] = taps[l - 1 - j];
+  uint8_t* next = reinterpret_cast<uint8_t*>(rev) + round16(4 * int64_t{l});
+  memset(ch, 0, sizeof(*ch));
+  memset(f, 0, sizeof(*f));
+  ch->filter = offsetOf(s, f);
+  if (op > 0) {
+    SampleRing* dl = reinterpret_cast<SampleRing*>(next);
+    initRing(s, dl, op, round16(8 * int64_t{op}) / 4);
+    ch->delay = offsetOf(s, dl);
+    next += 16 + round16(8 * int64_t{op});
+  }
+  f->conv = offsetOf(s, conv);
+  f->history = offsetOf(s, hist);
+  f->tapCount = l;
+  f->revTaps = offsetOf(s, rev);
+  f->phase = o == -1 ? 1 : 0;
+  return next;
+}
+
+bool channelValid(const void* s, int32_t off) {
+  const WTChannel* ch = at<const WTChannel>(s, off);
+  const WTFwdFilter* f = at<const WTFwdFilter>(s, ch->filter);
+  if (!f) return false;
+  if (!ownsConvDown2Check_32f(at<const void>(s, f->conv))) return false;
+  if (!ringValid(s, at<const SampleRing>(s, f->history))) return false;
+  if (f->revTaps == 0 || f->tapCount < 1 || (f->phase != 0 && f->phase != 1)) return false;
+  if (ch->delay != 0 && !ringValid(s, at<const SampleRing>(s, ch->delay))) return false;
+  return true;
+}
+
+bool stateValid(const void* s, int32_t tag) {
+  const WtHeader* h = static_cast<const WtHeader*>(s);
+  if (h->tag != tag || h->low == 0 || h->high == 0) return false;
+  if (!channelValid(s, h->low) || !channelValid(s, h->high)) return false;
+  return h->convLen >= 0 && (h->convBuf != 0) == (h->convLen != 0);
+}
+
+// ---- filter ----------------------------------------------------------------------------------------------
+
+struct Filter {
+  void* s;
+  WTFwdFilter* f;
+  SampleRing* hist;
+  float* hd;
+  const float* rev;
+  const void* conv;
+  int32_t l;
+
+  Filter(void* state, WTFwdFilter* rec)
+      : s(state),
+        f(rec),
+        hist(at<SampleRing>(state, rec->history)),
+        hd(ringData(state, hist)),
+        rev(at<const float>(state, rec->revTaps)),
+        conv(at<const void>(state, rec->conv)),
+        l(rec->tapCount) {}
+
+  void push(float x) { ringPush(hd, hist, x); }
+  // The newest sample meets h[0]: window oldest first against the reversed taps.
+  float window() const {
+    const float* w = hd + hist->pos;  // the last L samples, oldest first
+    double acc = 0.0;
+    for (int32_t j = 0; j < l; ++j) acc += static_cast<double>(w[j] * rev[j]);
+    return static_cast<float>(acc);
+  }
+  float pair(float a, float b) {
+    if (f->phase) {
+      push(a);
+      push(b);
+      return window();
+    }
+    push(a);
+    const float y = window();
+    push(b);
+    return y;
+  }
+  int32_t append(const float* a, int32_t n, float* out) {
+    int32_t w = 0;
+    for (int32_t i = 0; i + 1 < n; i += 2) out[w++] = pair(a[i], a[i + 1]);
+    if (n & 1) {
+      push(a[n - 1]);
+      if (f->phase == 0) out[w++] = window();
+      f->phase ^= 1;
+    }
+    return w;
+  }
+  // Feeds a[0 .. n - 1] (n >= 1); returns the outputs written from out[0] on.
+  int32_t stage(const float* a, int32_t n, float* out) {
+    const int32_t total = (n - f->phase + 1) / 2;
+    const int32_t lim = l - (f->phase ^ (l & 1));
+    const int32_t d = lim < n ? lim : n;
+    const int32_t p = append(a, d, out);
+    if (n > d) {
+      // The phase is 0 here and d >= L - 1: every window of the rest lies inside a.
+      ownsConvDown2_32f(conv, a + d, out + p, total - p);
+      ringReplace(hd, hist, a + n - l);
+      if ((n - d) & 1) f->phase ^= 1;
+    }
+    return total;
+  }
+};
+
+// One call's block x[0 .. 2N - 1] through a channel into out[0 .. N - 1].
+void channelStep(void* s, int32_t chOff, const float* x, int32_t n2, float* out) {
+  WTChannel* ch = at<WTChannel>(s, chOff);
+  Filter flt(s, at<WTFwdFilter>(s, ch->filter));
+  SampleRing* dl = at<SampleRing>(s, ch->delay);
+  if (!dl) {
+    flt.stage(x, n2, out);
+    return;
+  }
+  const int32_t q = dl->capacity;
+  float* dd = ringData(s, dl);
+  const int32_t c = q < n2 ? q : n2;
+  const int32_t c1 = flt.stage(dd + dl->pos, c, out);
+  if (n2 - c > 0) flt.stage(x, n2 - c, out + c1);
+  if (n2 >= q) {
+    ringReplace(dd, dl, x + n2 - q);
+  } else {
+    for (int32_t i = 0; i < n2; ++i) ringPush(dd, dl, x[i]);
+  }
+}
+
+// ---- delay lines -----------------------------------------------------------------------------------------
+
+void getLine(const void* s, int32_t chOff, float* dly) {
+  const WTChannel* ch = at<const WTChannel>(s, chOff);
+  const WTFwdFilter* f = at<const WTFwdFilter>(s, ch->filter);
+  const SampleRing* hist = at<const SampleRing>(s, f->history);
+  const int32_t m = f->tapCount - f->phase - 1;
+  if (m > 0) memcpy(dly, ringData(s, hist) + hist->pos + hist->capacity - m, static_cast<size_t>(m) * 4);
+  if (const SampleRing* dl = at<const SampleRing>(s, ch->delay))
+    memcpy(dly + (m > 0 ? m : 0), ringData(s, dl) + dl->pos, static_cast<size_t>(dl->capacity) * 4);
+}
+
+void setLine(void* s, int32_t chOff, const float* dly) {
+  WTChannel* ch = at<WTChannel>(s, chOff);
+  WTFwdFilter* f = at<WTFwdFilter>(s, ch->filter);
+  SampleRing* hist = at<SampleRing>(s, f->history);
+  const int32_t m = f->tapCount - f->phase - 1;
+  float* hd = ringData(s, hist);
+  for (int32_t i = 0; i < m; ++i) ringPush(hd, hist, dly[i]);
+  if (SampleRing* dl = at<SampleRing>(s, ch->delay)) ringReplace(ringData(s, dl), dl, dly + (m > 0 ? m : 0));
+}
+
+// ---- entries ---------------------------------------------------------------------------------------------
+
+StatusCode getSize(ElemType type, int32_t ll, int32_t ol, int32_t lh, int32_t oh, int32_t* size) {
+  if (!size) return ErrNullPointer;
+  Side side;
+  switch (type) {
+    case Elem32f: side = Side::F32; break;
+    case Elem8u: side = Side::U8; break;
+    case Elem16u: side = Side::U16; break;
+    case Elem16s: side = Side::S16; break;
+    default: return ErrDataType;
+  }
+  const StatusCode st = checkShape(side, ll, ol, lh, oh);
+  if (ll < 1 || lh < 1 || ol < -1 || oh < -1) {
+    *size = static_cast<int32_t>(extraOf(side) + 64);
+    return st;
+  }
+  if (st != StatusOk) return st;
+  *size = static_cast<int32_t>(stateBytes(side, ll, ol, lh, oh));
+  return StatusOk;
+}
+
+template <Side S>
+StatusCode init(WTFwdState* state, const float* tl, int32_t ll, int32_t ol, const float* th, int32_t lh, int32_t oh) {
+  if (!state || !tl || !th) return ErrNullPointer;
+  WtHeader* h = reinterpret_cast<WtHeader*>(state);
+  uint8_t* a = alignedBase(state);
+  const StatusCode st = checkShape(S, ll, ol, lh, oh);
+  if (st != StatusOk) {
+    // No tag and no channels: the block is refused by every other call until an Init succeeds.
+    h->tag = 0;
+    h->low = h->high = 0;
+    h->convBuf = S == Side::F32 ? 0 : offsetOf(state, a);
+    h->convLen = S == Side::F32 ? 0 : kConvLen;
+    return st;
+  }
+  h->tag = tagOf(S);
+  uint8_t* p = a + 32;
+  h->low = offsetOf(state, p);
+  p = buildChannel(state, p, tl, ll, ol);
+  h->high = offsetOf(state, p);
+  p = buildChannel(state, p, th, lh, oh);
+  h->convBuf = S == Side::F32 ? 0 : offsetOf(state, p);
+  h->convLen = S == Side::F32 ? 0 : kConvLen;
+  return StatusOk;
+}
+
+template <Side S>
+StatusCode getDly(const WTFwdState* state, float* dl, float* dh) {
+  if (!state) return ErrNullPointer;
+  if (!stateValid(state, tagOf(S))) return ErrSpecMismatch;
+  if (!dl || !dh) return ErrNullPointer;
+  const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
+  getLine(state, h->low, dl);
+  getLine(state, h->high, dh);
+  return StatusOk;
+}
+
+template <Side S>
+StatusCode setDly(WTFwdState* state, const float* dl, const float* dh) {
+  if (!state) return ErrNullPointer;
+  if (!stateValid(state, tagOf(S))) return ErrSpecMismatch;
+  if (!dl || !dh) return ErrNullPointer;
+  const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
+  setLine(state, h->low, dl);
+  setLine(state, h->high, dh);
+  return StatusOk;
+}
+
+template <Side S, class Src>
+void convert(const Src* src, float* dst, int32_t n) {
+  if constexpr (S == Side::U8)
+    WYQ_FN(wyqsConvert_8u32f)(src, dst, n);
+  else if constexpr (S == Side::U16)
+    WYQ_FN(wyqsConvert_16u32f)(src, dst, n);
+  else
+    WYQ_FN(wyqsConvert_16s32f)(src, dst, n);
+}
+
+template <Side S, class Src>
+StatusCode transform(const Src* src, float* lo, float* hi, int32_t dstLen, WTFwdState* state) {
+  if (!state || !src || !lo || !hi) return ErrNullPointer;
+  if (!stateValid(state, tagOf(S))) return ErrSpecMismatch;
+  if (dstLen < 1) return ErrSize;
+  const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
+  if constexpr (S == Side::F32) {
+    channelStep(state, h->low, src, 2 * dstLen, lo);
+    channelStep(state, h->high, src, 2 * dstLen, hi);
+  } else {
+    float* buf = at<float>(state, h->convBuf);
+    const int32_t half = kConvLen / 2;
+    const int32_t full = dstLen > half ? (dstLen - 1) / half : 0;
+    for (int32_t b = 0; b <= full; ++b) {
+      const int32_t n = b < full ? half : dstLen - half * full;
+      convert<S>(src + int64_t{kConvLen} * b, buf, 2 * n);
+      channelStep(state, h->low, buf, 2 * n, lo + int64_t{half} * b);
+      channelStep(state, h->high, buf, 2 * n, hi + int64_t{half} * b);
+    }
+  }
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace wavelet
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::wavelet;
+
+extern "C" StatusCode WYQ_FN(wyqsWTFwdGetSize)(ElemType srcType, int32_t lenLow, int32_t offsLow, int32_t lenHigh,
+                                               int32_t offsHigh, int32_t* size) {
+  return getSize(srcType, lenLow, offsLow, lenHigh, offsHigh, size);
+}
+WYQ_CHECK_SIGNATURE(wyqsWTFwdGetSize);
+
+#define WYQ_WT_FWD(sfx, Src, side)                                                                               \
+  extern "C" StatusCode WYQ_FN(wyqsWTFwdInit_##sfx)(WTFwdState * state, const Wyq32f* tapsLow, int32_t lenLow,  \
+                                                    int32_t offsLow, const Wyq32f* tapsHigh, int32_t lenHigh,   \
+                                                    int32_t offsHigh) {                                         \
+    return init<side>(state, tapsLow, lenLow, offsLow, tapsHigh, lenHigh, offsHigh);                            \
+  }                                                                                                             \
+  WYQ_CHECK_SIGNATURE(wyqsWTFwdInit_##sfx);                                                                     \
+  extern "C" StatusCode WYQ_FN(wyqsWTFwd_##sfx)(const Src* src, Wyq32f* dstLow, Wyq32f* dstHigh, int32_t dstLen, \
+                                                WTFwdState* state) {                                            \
+    return transform<side>(src, dstLow, dstHigh, dstLen, state);                                                \
+  }                                                                                                             \
+  WYQ_CHECK_SIGNATURE(wyqsWTFwd_##sfx);                                                                         \
+  extern "C" StatusCode WYQ_FN(wyqsWTFwdGetDlyLine_##sfx)(const WTFwdState* state, Wyq32f* dlyLow,              \
+                                                          Wyq32f* dlyHigh) {                                    \
+    return getDly<side>(state, dlyLow, dlyHigh);                                                                \
+  }                                                                                                             \
+  WYQ_CHECK_SIGNATURE(wyqsWTFwdGetDlyLine_##sfx);                                                               \
+  extern "C" StatusCode WYQ_FN(wyqsWTFwdSetDlyLine_##sfx)(WTFwdState * state, const Wyq32f* dlyLow,             \
+                                                          const Wyq32f* dlyHigh) {                              \
+    return setDly<side>(state, dlyLow, dlyHigh);                                                                \
+  }                                                                                                             \
+  WYQ_CHECK_SIGNATURE(wyqsWTFwdSetDlyLine_##sfx);
+
+WYQ_WT_FWD(32f, Wyq32f, Side::F32)
+WYQ_WT_FWD(8u32f, Wyq8u, Side::U8)
+WYQ_WT_FWD(16s32f, Wyq16s, Side::S16)
+WYQ_WT_FWD(16u32f, Wyq16u, Side::U16)

@@ -1,0 +1,100 @@
+// Records shared by the forward and inverse wavelet states.
+//
+// A state is one caller block: a 20-byte header at the caller's address S, then, from A = S rounded up to
+// 64, plus 32, the low channel's pieces, the high channel's, and for integer data a buffer of 1024 floats.
+// Every link between the records is a 32-bit byte offset from S (0 for none), so the records and the
+// sizes are the same in every build. The block holds offsets from S to places that depend on S's
+// alignment: it cannot be moved.
+//
+// SampleRing (16 bytes, its data right behind it): 2 capacity floats, sample i at [i] and again at
+// [i + capacity], so that any capacity consecutive samples from a ring index are contiguous; pos is the
+// oldest sample and where the next one is written. WTChannel (16 bytes): the filter record and the delay
+// ring (0 when the channel has no delay).
+#ifndef WYQ_SIGNAL_WAVELET_WT_STATE_H
+#define WYQ_SIGNAL_WAVELET_WT_STATE_H
+
+#include <stdint.h>
+#include <string.h>
+
+#include "frame/export.h"
+#include "signal/wavelet/conv2.h"
+#include "wyq/wyqsignal.h"
+
+WYQ_NS_BEGIN
+namespace wavelet {
+
+struct WtHeader {
+  int32_t tag;
+  int32_t low, high;  // WTChannel records
+  int32_t convBuf;    // 1024 floats for integer data, else 0
+  int32_t convLen;    // 1024 for integer data, else 0
+};
+
+struct SampleRing {
+  int32_t data;
+  int32_t capacity;
+  int32_t pos;
+  int32_t reserved;
+};
+
+struct WTChannel {
+  int32_t filter;
+  int32_t delay;
+  int32_t reserved[2];
+};
+
+static_assert(sizeof(WtHeader) == 20 && sizeof(SampleRing) == 16 && sizeof(WTChannel) == 16, "record sizes");
+
+constexpr int64_t round64(int64_t x) { return (x + 63) & ~int64_t{63}; }
+constexpr int32_t kConvLen = 1024;
+
+template <class R, class B>
+inline R* at(B* base, int32_t off) {
+  return off ? reinterpret_cast<R*>(reinterpret_cast<uint8_t*>(const_cast<void*>(static_cast<const void*>(base))) + off)
+             : nullptr;
+}
+template <class B>
+inline int32_t offsetOf(const B* base, const void* p) {
+  return static_cast<int32_t>(static_cast<const uint8_t*>(p) - reinterpret_cast<const uint8_t*>(base));
+}
+
+// The first 64-byte boundary at or after s.
+inline uint8_t* alignedBase(void* s) {
+  return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(s) + 63) & ~uintptr_t{63});
+}
+
+// A ring of capacity cap at rec (data right behind the record, dataFloats of it cleared).
+inline void initRing(const void* s, SampleRing* rec, int32_t cap, int64_t dataFloats) {
+  rec->data = offsetOf(s, rec + 1);
+  rec->capacity = cap;
+  rec->pos = 0;
+  rec->reserved = 0;
+  memset(rec + 1, 0, static_cast<size_t>(dataFloats) * 4);
+}
+
+inline float* ringData(const void* s, const SampleRing* r) { return at<float>(s, r->data); }
+
+inline void ringPush(float* d, SampleRing* r, float x) {
+  d[r->pos] = x;
+  d[r->pos + r->capacity] = x;
+  if (++r->pos == r->capacity) r->pos = 0;
+}
+// Replaces the whole contents by x[0 .. capacity - 1], oldest first.
+inline void ringReplace(float* d, SampleRing* r, const float* x) {
+  memcpy(d, x, static_cast<size_t>(r->capacity) * 4);
+  memcpy(d + r->capacity, x, static_cast<size_t>(r->capacity) * 4);
+  r->pos = 0;
+}
+
+inline bool ringValid(const void* s, const SampleRing* r) {
+  return r && r->data != 0 && r->capacity >= 1 && r->pos >= 0 && r->pos < r->capacity;
+  (void)s;
+}
+
+// Element type codes of the integer side and the tag of each state kind.
+enum class Side { F32, U8, U16, S16 };
+
+}  // namespace wavelet
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,391 @@
+// Convolution, biased convolution and normalised autocorrelation through the exports: long-double
+// direct sums on both sides of the direct/FFT switches, the blocked direct path, every normalisation,
+// the buffer-size rules, the check order (the late normalisation check included) and the cross-build
+// check within the AVX2 build's own thresholds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <vector>
+
+#include "support/buffers.h"
+#include "support/crossbuild.h"
+#include "support/random.h"
+#include "wyq/wyqsignal.h"
+
+using namespace wyq::test;
+
+namespace {
+
+template <class T>
+std::vector<T> uniform(size_t n, uint64_t seed) {
+  std::vector<T> v(n);
+  fillUniform(v.data(), n, seed, T(-1), T(1));
+  return v;
+}
+
+template <class T>
+StatusCode convolve(const T* a, int la, const T* b, int lb, T* d, int alg, Wyq8u* buf) {
+  if constexpr (sizeof(T) == 4) return wyqsConvolve_32f(a, la, b, lb, d, alg, buf);
+  else return wyqsConvolve_64f(a, la, b, lb, d, alg, buf);
+}
+
+template <class T>
+void convolveCase(int la, int lb, int alg) {
+  SCOPED_TRACE(::testing::Message() << la << " * " << lb << " alg " << alg << (sizeof(T) == 4 ? " 32f" : " 64f"));
+  const std::vector<T> a = uniform<T>(la, la), b = uniform<T>(lb, 7 * lb + 1);
+  const int out = la + lb - 1;
+  int32_t size = 0;
+  ASSERT_EQ(wyqsConvolveGetBufferSize(la, lb, sizeof(T) == 4 ? Elem32f : Elem64f, alg, &size), StatusOk);
+  SentinelBuffer<Wyq8u> buf(size, 5);
+  SentinelBuffer<T> d(out, 4);
+  ASSERT_EQ(convolve(a.data(), la, b.data(), lb, d.data(), alg, buf.data()), StatusOk);
+  EXPECT_TRUE(d.intact() && buf.intact());
+  const double tol = (sizeof(T) == 4 ? 2e-6 : 4e-15) * (4 + std::sqrt(double(lb < la ? lb : la))) * 8;
+  for (int m = 0; m < out; ++m) {
+    long double s = 0;
+    for (int i = m - lb + 1 > 0 ? m - lb + 1 : 0; i < la && i <= m; ++i) s += (long double)a[i] * b[m - i];
+    ASSERT_NEAR(double(d[m]), double(s), tol) << m;
+  }
+}
+
+TEST(Convolve, AgainstDirectSums) {
+  struct Case {
+    int la, lb, alg;
+  };
+  const Case cases[] = {
+      {1, 1, AlgAuto},      {1, 1, AlgFFT},        {3, 5, AlgAuto},      {5, 3, AlgDirect},   {449, 64, AlgAuto},
+      {64, 449, AlgAuto},   {448, 64, AlgAuto},    {10000, 63, AlgAuto}, {10000, 63, 0x101},  {300, 100, AlgFFT},
+      {299, 100, AlgFFT},   {5000, 200, AlgAuto},  {200, 5000, 0x10002}, {131, 131, AlgFFT},  {1000, 70, 0x10000},
+  };
+  for (const Case& c : cases) {
+    convolveCase<Wyq32f>(c.la, c.lb, c.alg);
+    convolveCase<Wyq64f>(c.la, c.lb, c.alg);
+  }
+}
+
+TEST(Convolve, BufferSizeAndChecks) {
+  int32_t size = 7;
+  EXPECT_EQ(wyqsConvolveGetBufferSize(10, 10, Elem32f, AlgAuto, &size), StatusOk);
+  EXPECT_EQ(size, 64);
+  EXPECT_EQ(wyqsConvolveGetBufferSize(10, 10, Elem64f, AlgDirect, &size), StatusOk);
+  EXPECT_EQ(size, 64);
+  EXPECT_EQ(wyqsConvolveGetBufferSize(449, 64, Elem32fc, AlgAuto, &size), ErrDataType);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(wyqsConvolveGetBufferSize(1, 1, Elem32f, AlgAuto, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqsConvolveGetBufferSize(0, 1, Elem32f, 3, &size), ErrSize);
+  EXPECT_EQ(wyqsConvolveGetBufferSize(1, 1, 99, 3, &size), ErrAlgorithm);
+  // The FFT size: spec, init, work and two arrays, each rounded to 64, and 64 bytes of slack.
+  int32_t s, i, w;
+  // 449 and 64: overlap-save with N = 4 * 64; 150 and 64: one transform of 2^ceil(log2 213).
+  auto r64 = [](int32_t v) { return (v + 63) & ~63; };
+  ASSERT_EQ(wyqsFFTGetSize_R_32f(8, FftScaleInv, HintNone, &s, &i, &w), StatusOk);
+  ASSERT_EQ(wyqsConvolveGetBufferSize(449, 64, Elem32f, AlgAuto, &size), StatusOk);
+  EXPECT_EQ(size, r64(s) + r64(i) + r64(w) + 2 * 256 * 4 + 64);
+  ASSERT_EQ(wyqsFFTGetSize_R_64f(8, FftScaleInv, HintNone, &s, &i, &w), StatusOk);
+  ASSERT_EQ(wyqsConvolveGetBufferSize(64, 150, Elem64f, AlgFFT, &size), StatusOk);
+  EXPECT_EQ(size, r64(s) + r64(i) + r64(w) + 2 * 256 * 8 + 64);
+
+  float a[4] = {1, 2, 3, 4}, d[8];
+  Wyq8u buf[64];
+  EXPECT_EQ(wyqsConvolve_32f(a, 4, a, 4, d, AlgDirect, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqsConvolve_32f(nullptr, 0, a, 4, d, 7, buf), ErrNullPointer);
+  EXPECT_EQ(wyqsConvolve_32f(a, 0, a, 4, d, 7, buf), ErrSize);
+  EXPECT_EQ(wyqsConvolve_32f(a, 4, a, 4, d, 3, buf), ErrAlgorithm);
+  // A transform beyond the FFT's range.
+  double x[2] = {1, 2}, y[4];
+  std::vector<Wyq8u> big(1 << 12);
+  EXPECT_EQ(wyqsConvolveGetBufferSize(1 << 30, 1 << 29, Elem64f, AlgFFT, &size), ErrFftOrder);
+  (void)x;
+  (void)y;
+}
+
+// The window of outputs around the signal's time 0, reading only the len2 samples of the signal.
+TEST(ConvBiased, AgainstDefinition) {
+  struct Case {
+    int len1, len2, dstLen, bias;
+  };
+  const Case cases[] = {{1, 1, 1, 0},    {4, 45, 41, 4},   {4, 45, 41, 5},   {11, 50, 40, 10}, {16, 56, 40, 16},
+                        {31, 70, 40, 30}, {31, 110, 80, 30}, {40, 40, 40, 0}, {40, 40, 40, 3},  {60, 60, 60, 0},
+                        {44, 44, 44, 0},  {164, 164, 164, 0}, {5, 10, 12, -3}, {7, 10, 5, 17},  {17, 100, 33, 20},
+                        {3, 2, 9, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.len1 << " " << c.len2 << " " << c.dstLen << " bias " << c.bias);
+    const std::vector<float> h = uniform<float>(c.len1, 3);
+    // The signal against guard pages on both sides: nothing outside it may be read.
+    GuardedBuffer<float> after(c.len2, Guard::After), before(c.len2, Guard::Before);
+    fillUniform(after.data(), c.len2, 4, -1.0f, 1.0f);
+    std::memcpy(before.data(), after.data(), c.len2 * sizeof(float));
+    SentinelBuffer<float> d1(c.dstLen, 4), d2(c.dstLen, 8);
+    ASSERT_EQ(wyqsConvBiased_32f(h.data(), c.len1, after.data() + c.bias, c.len2, d1.data(), c.dstLen, c.bias), StatusOk);
+    ASSERT_EQ(wyqsConvBiased_32f(h.data(), c.len1, before.data() + c.bias, c.len2, d2.data(), c.dstLen, c.bias), StatusOk);
+    EXPECT_TRUE(d1.intact() && d2.intact());
+    for (int n = 0; n < c.dstLen; ++n) {
+      long double s = 0;
+      for (int k = 0; k < c.len1; ++k) {
+        const int m = n - k + c.bias;  // index into the signal array
+        if (m >= 0 && m < c.len2) s += (long double)h[k] * after[m];
+      }
+      ASSERT_NEAR(d1[n], double(s), 4e-6 * (1 + std::sqrt(double(c.len1)))) << n;
+      ASSERT_EQ(d1[n], d2[n]);
+    }
+  }
+  float a[2] = {1, 2}, d[2];
+  EXPECT_EQ(wyqsConvBiased_32f(nullptr, 0, a, 2, d, 2, 0), ErrNullPointer);
+  EXPECT_EQ(wyqsConvBiased_32f(a, 2, a, 2, nullptr, 2, 0), ErrNullPointer);
+  EXPECT_EQ(wyqsConvBiased_32f(a, 2, a, 0, d, 2, 0), ErrSize);
+  EXPECT_EQ(wyqsConvBiased_32f(a, 4, a, 45, d, 0, 4), ErrSize);
+}
+
+// ---- autocorrelation ----
+
+template <class T>
+struct Ac;
+#define WYQ_AC(T, f, e)                            \
+  template <>                                      \
+  struct Ac<T> {                                   \
+    static constexpr auto run = f;                 \
+    static constexpr ElemType kType = e;           \
+  };
+WYQ_AC(Wyq32f, wyqsAutoCorrNorm_32f, Elem32f)
+WYQ_AC(Wyq64f, wyqsAutoCorrNorm_64f, Elem64f)
+WYQ_AC(Wyq32fc, wyqsAutoCorrNorm_32fc, Elem32fc)
+WYQ_AC(Wyq64fc, wyqsAutoCorrNorm_64fc, Elem64fc)
+#undef WYQ_AC
+
+using LC = std::complex<long double>;
+template <class T>
+LC toL(const T& v) {
+  if constexpr (std::is_same_v<T, Wyq32fc> || std::is_same_v<T, Wyq64fc>) return LC(v.re, v.im);
+  else return LC(v, 0);
+}
+template <class T>
+std::vector<T> randomsOf(size_t n, uint64_t seed) {
+  if constexpr (std::is_same_v<T, Wyq32fc> || std::is_same_v<T, Wyq64fc>) {
+    using R = decltype(T{}.re);
+    std::vector<R> r = uniform<R>(2 * n, seed);
+    std::vector<T> v(n);
+    std::memcpy(v.data(), r.data(), n * sizeof(T));
+    return v;
+  } else {
+    return uniform<T>(n, seed);
+  }
+}
+
+template <class T>
+void autoCase(int srcLen, int dstLen, int alg) {
+  SCOPED_TRACE(::testing::Message() << "src " << srcLen << " dst " << dstLen << " alg " << std::hex << alg << " size "
+                                    << sizeof(T));
+  const std::vector<T> x = randomsOf<T>(srcLen, srcLen + 3);
+  int32_t size = 0;
+  ASSERT_EQ(wyqsAutoCorrNormGetBufferSize(srcLen, dstLen, Ac<T>::kType, alg, &size), StatusOk);
+  SentinelBuffer<Wyq8u> buf(size, 9);
+  SentinelBuffer<T> d(dstLen, 8);
+  ASSERT_EQ(Ac<T>::run(x.data(), srcLen, d.data(), dstLen, alg, buf.data()), StatusOk);
+  EXPECT_TRUE(d.intact() && buf.intact());
+  const bool single = sizeof(T) == 4 || std::is_same_v<T, Wyq32fc>;
+  // Every lag is bounded by lag 0, the energy of x; sums in the element precision.
+  long double energy = 0;
+  for (int i = 0; i < srcLen; ++i) energy += std::norm(toL(x[i]));
+  const double tol = (single ? 6e-8 : 1.2e-16) * 4 * (2 + std::sqrt(double(srcLen))) * double(1 + energy);
+  for (int k = 0; k < dstLen; ++k) {
+    LC s = 0;
+    for (int i = 0; i + k < srcLen; ++i) s += toL(x[i + k]) * std::conj(toL(x[i]));
+    const int norm = (alg >> 8) & 0xFF;
+    if (k < srcLen && norm == 1) s /= (long double)srcLen;
+    if (k < srcLen && norm == 2) s /= (long double)(srcLen - k);
+    const LC g = toL(d[k]);
+    ASSERT_NEAR(double(g.real()), double(s.real()), tol) << k;
+    ASSERT_NEAR(double(g.imag()), double(s.imag()), tol) << k;
+  }
+}
+
+template <class T>
+void autoCases() {
+  for (int alg : {int(AlgAuto), int(AlgDirect), int(AlgFFT), AlgAuto | NormBiased, AlgFFT | NormUnbiased, AlgDirect | NormUnbiased,
+                  0x10000}) {
+    for (auto [s, d] : {std::pair{1, 4}, {10, 3}, {2, 2}, {5, 5}, {37, 40}, {200, 150}}) autoCase<T>(s, d, alg);
+  }
+  // Both sides of each build's direct/FFT switch (856 and 1200 real, 152 and 128 complex, 368 64fc).
+  for (int n : {127, 128, 152, 153, 367, 368}) autoCase<T>(n, n, AlgAuto);
+  if (sizeof(T) == 4 || sizeof(T) == 8) {
+    for (int n : {855, 856, 1199, 1200}) autoCase<T>(n, n, AlgAuto);
+  }
+}
+
+TEST(AutoCorrNorm, AgainstDirectSums) {
+  autoCases<Wyq32f>();
+  autoCases<Wyq64f>();
+  autoCases<Wyq32fc>();
+  autoCases<Wyq64fc>();
+}
+
+TEST(AutoCorrNorm, WorkedValuesAndChecks) {
+  const Wyq32fc x[2] = {{1, 2}, {3, -1}};
+  Wyq32fc d[2];
+  Wyq8u buf[64];
+  ASSERT_EQ(wyqsAutoCorrNorm_32fc(x, 2, d, 2, AlgDirect, buf), StatusOk);
+  EXPECT_EQ(d[0].re, 15.0f);
+  EXPECT_EQ(d[0].im, 0.0f);
+  EXPECT_EQ(d[1].re, 1.0f);
+  EXPECT_EQ(d[1].im, -7.0f);
+  // A bad normalisation byte: the unnormalised lags are written, then ErrAlgorithm.
+  const float r[3] = {1, 2, 3};
+  float o[3] = {9, 9, 9};
+  EXPECT_EQ(wyqsAutoCorrNorm_32f(r, 3, o, 3, 0x300, buf), ErrAlgorithm);
+  EXPECT_EQ(o[0], 14.0f);
+  EXPECT_EQ(o[1], 8.0f);
+  EXPECT_EQ(o[2], 3.0f);
+  int32_t size = 5;
+  EXPECT_EQ(wyqsAutoCorrNormGetBufferSize(3, 3, Elem32f, 0x300, &size), ErrAlgorithm);
+  EXPECT_EQ(size, 5);
+  EXPECT_EQ(wyqsAutoCorrNormGetBufferSize(3, 3, Elem16s, AlgAuto, &size), ErrDataType);
+  EXPECT_EQ(size, 0);
+  for (ElemType t : {Elem32f, Elem64f, Elem32fc, Elem64fc}) {
+    ASSERT_EQ(wyqsAutoCorrNormGetBufferSize(100, 100, t, AlgDirect, &size), StatusOk);
+    EXPECT_EQ(size, 64);
+  }
+  EXPECT_EQ(wyqsAutoCorrNormGetBufferSize(3, 3, Elem32f, AlgAuto, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqsAutoCorrNormGetBufferSize(0, 3, Elem32f, AlgAuto, &size), ErrSize);
+  EXPECT_EQ(wyqsAutoCorrNorm_32f(r, 3, o, 3, AlgAuto, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqsAutoCorrNorm_32f(nullptr, 0, o, 3, 3, buf), ErrNullPointer);
+  EXPECT_EQ(wyqsAutoCorrNorm_32f(r, 3, o, 0, 3, buf), ErrSize);
+  EXPECT_EQ(wyqsAutoCorrNorm_32f(r, 3, o, 3, 3, buf), ErrAlgorithm);
+  // The FFT path at srcLen 856: order 11.
+  int32_t s, i, w;
+  ASSERT_EQ(wyqsFFTGetSize_R_32f(11, FftScaleInv, HintNone, &s, &i, &w), StatusOk);
+  ASSERT_EQ(wyqsAutoCorrNormGetBufferSize(856, 856, Elem32f, AlgFFT, &size), StatusOk);
+  auto r64 = [](int32_t v) { return (v + 63) & ~63; };
+  EXPECT_EQ(size, r64(s) + r64(i) + r64(w) + 2048 * 4 + 64);
+}
+
+// ---- cross-correlation ----
+
+template <class T>
+struct Xc;
+#define WYQ_XC(T, f, e)                  \
+  template <>                            \
+  struct Xc<T> {                         \
+    static constexpr auto run = f;       \
+    static constexpr ElemType kType = e; \
+  };
+WYQ_XC(Wyq32f, wyqsCrossCorrNorm_32f, Elem32f)
+WYQ_XC(Wyq64f, wyqsCrossCorrNorm_64f, Elem64f)
+WYQ_XC(Wyq32fc, wyqsCrossCorrNorm_32fc, Elem32fc)
+WYQ_XC(Wyq64fc, wyqsCrossCorrNorm_64fc, Elem64fc)
+#undef WYQ_XC
+
+template <class T>
+void crossCase(int len1, int len2, int dstLen, int lowLag, int alg) {
+  SCOPED_TRACE(::testing::Message() << len1 << " x " << len2 << " dst " << dstLen << " low " << lowLag << " alg "
+                                    << std::hex << alg << " size " << sizeof(T));
+  const std::vector<T> a = randomsOf<T>(len1, len1 + 11), b = randomsOf<T>(len2, len2 + 13);
+  int32_t size = -1;
+  ASSERT_EQ(wyqsCrossCorrNormGetBufferSize(len1, len2, dstLen, lowLag, Xc<T>::kType, alg, &size), StatusOk);
+  SentinelBuffer<Wyq8u> buf(size > 0 ? size : 1, 7);
+  SentinelBuffer<T> d(dstLen, 8);
+  ASSERT_EQ(Xc<T>::run(a.data(), len1, b.data(), len2, d.data(), dstLen, lowLag, alg, size > 0 ? buf.data() : nullptr),
+            StatusOk);
+  EXPECT_TRUE(d.intact() && buf.intact());
+  const bool single = sizeof(T) == 4 || std::is_same_v<T, Wyq32fc>;
+  const int S = std::min(len1, len2), Lg = std::max(len1, len2), F = len1 + len2 - 1;
+  const double tol = (single ? 6e-8 : 1.2e-16) * 8 * (2 + std::sqrt(double(S))) * (1 + std::sqrt(double(S)));
+  for (int i = 0; i < dstLen; ++i) {
+    const int k = lowLag + i;
+    LC s = 0;
+    for (int n = 0; n < len1; ++n)
+      if (n + k >= 0 && n + k < len2) s += std::conj(toL(a[n])) * toL(b[n + k]);
+    const int J = k + len1 - 1;
+    if (J >= 0 && J < F) {
+      if (((alg >> 8) & 0xFF) == 1) s /= (long double)S;
+      if (((alg >> 8) & 0xFF) == 2) s /= (long double)std::min({J + 1, S, F - J});
+    }
+    const LC g = toL(d[i]);
+    ASSERT_NEAR(double(g.real()), double(s.real()), tol) << i;
+    ASSERT_NEAR(double(g.imag()), double(s.imag()), tol) << i;
+  }
+  (void)Lg;
+}
+
+template <class T>
+void crossCases() {
+  struct Case {
+    int len1, len2, dstLen, lowLag;
+  };
+  const Case cases[] = {{1, 1, 1, 0},        {5, 9, 13, -4},   {9, 5, 13, -8},     {7, 7, 30, -15},  {20, 70, 40, -25},
+                        {70, 20, 40, -30},   {10, 10, 5, -30}, {10, 10, 5, 12},    {33, 200, 260, -40},
+                        {200, 33, 260, -220}, {100, 400, 50, 120}, {400, 100, 50, -300}, {3, 2, 9, -5}};
+  for (const Case& c : cases)
+    for (int alg : {int(AlgDirect), int(AlgFFT), AlgFFT | NormUnbiased, AlgDirect | NormBiased, AlgAuto | NormUnbiased})
+      crossCase<T>(c.len1, c.len2, c.dstLen, c.lowLag, alg);
+  // The automatic switch: q = m S / Lg above the type's threshold (383 32f, 255 32fc, 511 64f and 64fc).
+  const int t = std::is_same_v<T, Wyq32f> ? 383 : std::is_same_v<T, Wyq32fc> ? 255 : 511;
+  crossCase<T>(t + 1, t + 1, t, 0, AlgAuto);
+  crossCase<T>(t + 1, t + 1, t + 1, 0, AlgAuto);
+}
+
+TEST(CrossCorrNorm, AgainstDirectSums) {
+  crossCases<Wyq32f>();
+  crossCases<Wyq64f>();
+  crossCases<Wyq32fc>();
+  crossCases<Wyq64fc>();
+}
+
+TEST(CrossCorrNorm, SizesAndChecks) {
+  int32_t size = 5;
+  // The threshold boundary: 384 lags of 384-sample sequences take the FFT in 32f, 383 the direct path.
+  ASSERT_EQ(wyqsCrossCorrNormGetBufferSize(384, 384, 383, 0, Elem32f, AlgAuto, &size), StatusOk);
+  EXPECT_EQ(size, 0);
+  ASSERT_EQ(wyqsCrossCorrNormGetBufferSize(384, 384, 384, 0, Elem32f, AlgAuto, &size), StatusOk);
+  int32_t s, i, w;
+  ASSERT_EQ(wyqsFFTGetSize_R_32f(10, FftScaleInv, HintNone, &s, &i, &w), StatusOk);
+  auto r64 = [](int32_t v) { return (v + 63) & ~63; };
+  EXPECT_EQ(size, r64(s) + r64(i) + r64(w) + 2 * 1024 * 4 + 64);
+  size = 5;
+  EXPECT_EQ(wyqsCrossCorrNormGetBufferSize(4, 4, 4, 0, Elem32f, 0x300, &size), ErrAlgorithm);
+  EXPECT_EQ(size, 5);
+  EXPECT_EQ(wyqsCrossCorrNormGetBufferSize(4, 4, 4, 0, 11, AlgFFT, &size), ErrDataType);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(wyqsCrossCorrNormGetBufferSize(4, 4, 0, 0, Elem32f, AlgFFT, &size), ErrSize);
+  EXPECT_EQ(wyqsCrossCorrNormGetBufferSize(4, 4, 4, 0, Elem32f, AlgFFT, nullptr), ErrNullPointer);
+
+  const float a[3] = {1, 2, 3}, b[2] = {1, -1};
+  float d[6] = {9, 9, 9, 9, 9, 9};
+  EXPECT_EQ(wyqsCrossCorrNorm_32f(nullptr, 3, b, 2, d, 4, -2, AlgDirect, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqsCrossCorrNorm_32f(a, 3, b, 0, d, 4, -2, 3, nullptr), ErrSize);
+  EXPECT_EQ(wyqsCrossCorrNorm_32f(a, 3, b, 2, d, 4, -2, 3, nullptr), ErrAlgorithm);
+  // 0x300: the unnormalised correlation, then ErrAlgorithm; r(-2) = 3, r(-1) = 2 - 3, r(0) = 1 - 2, r(1) = -1.
+  EXPECT_EQ(wyqsCrossCorrNorm_32f(a, 3, b, 2, d, 6, -3, 0x300, nullptr), ErrAlgorithm);
+  const float want[6] = {0, 3, -1, -1, -1, 0};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(d[k], want[k]) << k;
+  // No lag with overlap: zeros and StatusOk whatever byte 1 and the buffer.
+  float z[3] = {7, 7, 7};
+  EXPECT_EQ(wyqsCrossCorrNorm_32f(a, 3, b, 2, z, 3, 5, AlgFFT | 0x300, nullptr), StatusOk);
+  EXPECT_EQ(z[0] + z[1] + z[2], 0.0f);
+  // The FFT path needs its buffer once a lag has overlap.
+  EXPECT_EQ(wyqsCrossCorrNorm_32f(a, 3, b, 2, d, 4, -2, AlgFFT, nullptr), ErrNullPointer);
+}
+
+// The FFT path of the real forms gives the same bits in every build; the automatic choice differs only
+// where the AVX2 thresholds lie.
+TEST(AutoCorrNorm, BuildsAgree) {
+  const int n = 700;
+  const std::vector<float> x = uniform<float>(n, 5);
+  std::vector<Wyq8u> buf;
+  int32_t size = 0;
+  ASSERT_EQ(wyqsAutoCorrNormGetBufferSize(n, n, Elem32f, AlgFFT, &size), StatusOk);
+  buf.assign(size, 0);
+  EXPECT_TRUE(buildsAgree("wyqsignal", "wyqsAutoCorrNorm_32f", n,
+                          [&](decltype(&wyqsAutoCorrNorm_32f) f, Wyq32f* out) {
+                            return f(x.data(), n, out, n, AlgFFT | NormBiased, buf.data());
+                          }));
+  EXPECT_TRUE(buildsAgree("wyqsignal", "wyqsConvolve_64f", 2 * n - 1,
+                          [&](decltype(&wyqsConvolve_64f) f, Wyq64f* out) {
+                            std::vector<double> a(x.begin(), x.end());
+                            std::vector<Wyq8u> b(1 << 16);
+                            return f(a.data(), n, a.data(), n, out, AlgDirect, b.data());
+                          }));
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// Arbitrary-ratio polyphase resampling through the exports: the filter bank of the definition rebuilt in
+// long double (windowed sinc, Kaiser window, normalisation, linear interpolation between table points),
+// outputs against it for factors above and below 1, the identity at factor 1, a stream split into calls
+// with the time carried, the 16-bit table and rounding, the sizes and the check order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "support/random.h"
+#include "wyq/wyqsignal.h"
+
+using namespace wyq::test;
+
+namespace {
+
+struct Bank {
+  Bank(float window, int nStep, float rollf, float alpha) : nStep(nStep) {
+    const int n = int(float(window * 0.5f) * float(nStep));
+    const long double pi = 3.141592653589793238462643383279502884L;
+    auto i0 = [](long double x) {
+      long double t = 1, s = 1;
+      for (int k = 1; k < 500; ++k) {
+        t *= (x / 2 / k) * (x / 2 / k);
+        s += t;
+      }
+      return s;
+    };
+    h.resize(n + 2);
+    h[0] = rollf;
+    for (int i = 1; i <= n; ++i)
+      h[i] = sinl(i * (long double)rollf * pi / nStep) / (i * pi / nStep) * i0(alpha * sqrtl(1 - (long double)i * i / ((long double)n * n))) / i0(alpha);
+    long double s = h[0];
+    for (int i = nStep; i <= n; i += nStep) s += 2 * h[i];
+    for (int i = 0; i <= n; ++i) h[i] /= s;
+    h[n + 1] = h[n];
+  }
+  // The interpolated filter at a distance of dist input samples (dist >= 0) at table resolution r.
+  long double at(long double q) const {
+    const long double lim = h.size() - 1;
+    if (q >= lim - 1e-5L) return 0;
+    const long j = long(q);
+    const long double b = q - j;
+    return h[j] * (1 - b) + h[j + 1] * b;
+  }
+  int nStep;
+  std::vector<long double> h;
+};
+
+long double reference(const Bank& bk, const float* x, long double t, double factor) {
+  const long double i = floorl(t), f = t - i;
+  const float* p = x + long(i);
+  const long double s = factor >= 1 ? bk.nStep : factor * bk.nStep;
+  long double acc = 0;
+  for (long k = 0; s * (f + k) < bk.h.size() - 1 - 1e-5L; ++k) acc += p[-k] * bk.at(s * (f + k));
+  for (long k = 0; s * (1 - f + k) < bk.h.size() - 1 - 1e-5L; ++k) acc += p[1 + k] * bk.at(s * (1 - f + k));
+  return factor >= 1 ? acc : acc * factor;
+}
+
+struct Poly {
+  Poly(float window, int nStep, float rollf, float alpha, bool is16 = false, AlgHint hint = HintNone) {
+    int32_t size = 0;
+    EXPECT_EQ(is16 ? wyqsResamplePolyphaseGetSize_16s(window, nStep, &size, hint)
+                   : wyqsResamplePolyphaseGetSize_32f(window, nStep, &size),
+              StatusOk);
+    mem.assign(size + 3, 0);
+    st = reinterpret_cast<ResamplePolyphaseState*>(mem.data() + 3);  // no alignment needed
+    EXPECT_EQ(is16 ? wyqsResamplePolyphaseInit_16s(window, nStep, rollf, alpha, st, hint)
+                   : wyqsResamplePolyphaseInit_32f(window, nStep, rollf, alpha, st, hint),
+              StatusOk);
+  }
+  std::vector<Wyq8u> mem;
+  ResamplePolyphaseState* st;
+};
+
+TEST(ResamplePolyphase, AgainstFilterBank) {
+  const float window = 16, rollf = 0.9f, alpha = 8;
+  const int nStep = 64;
+  Bank bk(window, nStep, rollf, alpha);
+  Poly p(window, nStep, rollf, alpha);
+  const int margin = 200, len = 300;
+  std::vector<float> buf(len + 2 * margin);
+  fillUniform(buf.data(), buf.size(), 3, -1.0f, 1.0f);
+  const float* x = buf.data() + margin;
+  for (double factor : {1.0, 1.5, 2.3, 0.75, 0.5, 0.31}) {
+    for (double t0 : {0.0, 0.25, 3.7}) {
+      std::vector<float> y(int(len * factor) + 8);
+      double t = t0;
+      int32_t n = 0;
+      ASSERT_EQ(wyqsResamplePolyphase_32f(x, len, y.data(), factor, 1.5f, &t, &n, p.st), StatusOk);
+      EXPECT_NEAR(n, std::ceil((len + std::trunc(t0) - t0) * factor), 1) << factor;
+      long double tt = t0;
+      for (int k = 0; k < n; ++k, tt += 1 / factor)
+        ASSERT_NEAR(y[k], double(1.5L * reference(bk, x, tt, factor)), 2e-5) << factor << " " << t0 << " " << k;
+      EXPECT_NEAR(t, double(t0 + n / factor), 1e-9);
+    }
+  }
+}
+
+TEST(ResamplePolyphase, IdentityAtFactorOne) {
+  Poly p(12, 32, 1.0f, 10);
+  std::vector<float> buf(400);
+  fillUniform(buf.data(), buf.size(), 5, -1.0f, 1.0f);
+  std::vector<float> y(200);
+  double t = 2;
+  int32_t n = 0;
+  ASSERT_EQ(wyqsResamplePolyphase_32f(buf.data() + 100, 150, y.data(), 1.0, 2.0f, &t, &n, p.st), StatusOk);
+  ASSERT_EQ(n, 150);
+  for (int k = 0; k < n; ++k) ASSERT_NEAR(y[k], 2 * buf[100 + 2 + k], 1e-5) << k;
+  EXPECT_EQ(t, 152.0);
+}
+
+TEST(ResamplePolyphase, StreamInCalls) {
+  Poly p(16, 64, 0.9f, 8);
+  std::vector<float> buf(2000);
+  fillUniform(buf.data(), buf.size(), 7, -1.0f, 1.0f);
+  const float* x = buf.data() + 100;
+  for (double factor : {1.37, 0.61}) {
+    std::vector<float> one(3000), parts(3000);
+    double t = 0.5;
+    int32_t n = 0;
+    ASSERT_EQ(wyqsResamplePolyphase_32f(x, 1500, one.data(), factor, 1.0f, &t, &n, p.st), StatusOk);
+    double tp = 0.5;
+    int32_t got = 0;
+    int at = 0;
+    for (int len : {700, 800}) {
+      int32_t m = 0;
+      ASSERT_EQ(wyqsResamplePolyphase_32f(x + at, len, parts.data() + got, factor, 1.0f, &tp, &m, p.st), StatusOk);
+      got += m;
+      tp -= len;  // the time relative to the next block's first sample
+      at += len;
+    }
+    EXPECT_NEAR(got, n, 1);
+    for (int k = 0; k < std::min(n, got) - 1; ++k) ASSERT_NEAR(parts[k], one[k], 1e-5) << factor << " " << k;
+  }
+}
+
+TEST(ResamplePolyphase, SixteenBit) {
+  Poly fast(16, 64, 0.9f, 8, true), exact(16, 64, 0.9f, 8, true, HintAccurate), ref(16, 64, 0.9f, 8);
+  std::vector<int16_t> buf(800);
+  fillRandom(buf.data(), buf.size(), 9);
+  std::vector<float> bf(buf.begin(), buf.end());
+  for (double factor : {1.3, 0.7}) {
+    std::vector<int16_t> a(1000), b(1000);
+    std::vector<float> c(1000);
+    double ta = 0.3, tb = 0.3, tc = 0.3;
+    int32_t na = 0, nb = 0, nc = 0;
+    ASSERT_EQ(wyqsResamplePolyphase_16s(buf.data() + 200, 400, a.data(), factor, 0.5f, &ta, &na, fast.st), StatusOk);
+    ASSERT_EQ(wyqsResamplePolyphase_16s(buf.data() + 200, 400, b.data(), factor, 0.5f, &tb, &nb, exact.st), StatusOk);
+    ASSERT_EQ(wyqsResamplePolyphase_32f(bf.data() + 200, 400, c.data(), factor, 0.5f, &tc, &nc, ref.st), StatusOk);
+    ASSERT_EQ(na, nc);
+    ASSERT_EQ(nb, nc);
+    for (int k = 0; k < nc; ++k) {
+      const double v = c[k];
+      const int want = v > 32767 ? 32767 : v < -32768 ? -32768 : int(v >= 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5));
+      ASSERT_NEAR(b[k], want, 1) << k;
+      ASSERT_NEAR(a[k], want, 8) << k;  // the 16-bit table quantises the taps
+    }
+  }
+  // Saturation.
+  std::vector<int16_t> y(100);
+  double t = 0;
+  int32_t n = 0;
+  ASSERT_EQ(wyqsResamplePolyphase_16s(buf.data() + 200, 50, y.data(), 1.0, 100.0f, &t, &n, fast.st), StatusOk);
+  int sat = 0;
+  for (int k = 0; k < n; ++k) sat += y[k] == 32767 || y[k] == -32768;
+  EXPECT_GT(sat, n / 2);
+}
+
+TEST(ResamplePolyphase, SizesAndChecks) {
+  int32_t size = 0;
+  // nStep 1, window 2: tapsLen 2; size 64 + A64(4 * 3) + A64(8 * 3).
+  ASSERT_EQ(wyqsResamplePolyphaseGetSize_32f(2, 1, &size), StatusOk);
+  EXPECT_EQ(size, 64 + 64 + 64);
+  ASSERT_EQ(wyqsResamplePolyphaseGetSize_16s(16, 64, &size, HintNone), StatusOk);
+  EXPECT_EQ(size, 64 + ((2 * 514 + 63) & ~63) + ((8 * 514 + 63) & ~63));
+  EXPECT_EQ(wyqsResamplePolyphaseGetSize_32f(2, 1, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqsResamplePolyphaseGetSize_32f(2, 0, &size), ErrSize);
+  EXPECT_EQ(wyqsResamplePolyphaseGetSize_32f(1.9f, 1, &size), ErrBadArgument);
+  EXPECT_EQ(wyqsResamplePolyphaseGetSize_32f(1e9f, 1000, &size), ErrBadArgument);
+  std::vector<Wyq8u> mem(4096);
+  auto* st = reinterpret_cast<ResamplePolyphaseState*>(mem.data());
+  EXPECT_EQ(wyqsResamplePolyphaseInit_32f(2, 1, 1, 1, nullptr, HintNone), ErrNullPointer);
+  EXPECT_EQ(wyqsResamplePolyphaseInit_32f(2, 0, 1, 1, st, HintNone), ErrSize);
+  EXPECT_EQ(wyqsResamplePolyphaseInit_32f(2, 1, 0, 1, st, HintNone), ErrBadArgument);
+  EXPECT_EQ(wyqsResamplePolyphaseInit_32f(2, 1, 1.5f, 1, st, HintNone), ErrBadArgument);
+  EXPECT_EQ(wyqsResamplePolyphaseInit_16s(2, 1, 1, 0.5f, st, HintNone), ErrBadArgument);
+  ASSERT_EQ(wyqsResamplePolyphaseInit_32f(2, 1, 1, 1, st, HintNone), StatusOk);
+  float x[4] = {0}, y[8];
+  double t = 0;
+  int32_t n = 0;
+  EXPECT_EQ(wyqsResamplePolyphase_32f(x, 2, y, 1.0, 1, &t, &n, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqsResamplePolyphase_32f(x, 2, y, 1.0, 1, nullptr, &n, st), ErrNullPointer);
+  EXPECT_EQ(wyqsResamplePolyphase_32f(x, 2, y, 0.0, 1, &t, &n, st), ErrSize);
+  EXPECT_EQ(wyqsResamplePolyphase_32f(x, 0, y, 1.0, 1, &t, &n, st), ErrSize);
+}
+
+}  // namespace
