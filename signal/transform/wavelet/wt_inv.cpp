@@ -11,7 +11,7 @@
 // Each segment of a channel's outputs starts with b <= L outputs from the history (pair steps: products
 // in single precision summed in double, rounded once), the rest comes from the up-sampling filter run
 // directly on the segment; the history is then reloaded from the segment's newest E samples.
-#include "signal/wavelet/wt_state.h"
+#include "signal/transform/wavelet/wt_state.h"
 
 WYQ_DECLARE_ENTRY(wyqsConvert_32f8u_Sfs)
 WYQ_DECLARE_ENTRY(wyqsConvert_32f16s_Sfs)

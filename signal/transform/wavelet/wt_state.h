@@ -17,7 +17,7 @@
 #include <string.h>
 
 #include "frame/export.h"
-#include "signal/wavelet/conv2.h"
+#include "signal/transform/wavelet/conv2.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN

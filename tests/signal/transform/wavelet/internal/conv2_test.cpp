@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "signal/wavelet/conv2.h"
+#include "signal/transform/wavelet/conv2.h"
 #include "support/buffers.h"
 #include "support/random.h"
 

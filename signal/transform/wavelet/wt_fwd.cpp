@@ -11,7 +11,7 @@
 // Only the first d <= L samples of a run go through the one-output-at-a-time path (products rounded to
 // single precision, summed in double, rounded once); the rest is filtered by the blocked filter directly
 // from the run, and the history is reloaded from its last L samples.
-#include "signal/wavelet/wt_state.h"
+#include "signal/transform/wavelet/wt_state.h"
 
 WYQ_DECLARE_ENTRY(wyqsConvert_8u32f)
 WYQ_DECLARE_ENTRY(wyqsConvert_16s32f)
