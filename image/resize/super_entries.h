@@ -91,6 +91,23 @@ StatusCode owniResizeSuper(const T* src, intptr_t srcStep, T* dst, intptr_t dstS
     // The 3:1 kernels of one and four channels take V / 3, the three-channel one (1/3) * V; they can
     // differ in the last bit.
     if (C != 3 && ax.srcPeriod == 3 && ax.dstPeriod == 1) g.scale = v / 3.0f;
+    if constexpr (sizeof(T) == 2) {
+      // 2:1 both ways: the exact integer mean of each 2x2 block, ties to even in every rounding mode.
+      if (g.n == 1 && g.h == 2 && g.nv == 1 && g.hv == 2) {
+        const uint32_t rows = g.H;
+        const int32_t width = spanX * C;
+        if constexpr (static_cast<T>(-1) < 0) {
+          if (C == 1) ownSS1_21_special_16s(src, srcStep, width, dst, dstStep, rows);
+          if (C == 3) ownSS3_21_special_16s(src, srcStep, width, dst, dstStep, rows);
+          if (C == 4) ownSS4_21_special_16s(src, srcStep, width, dst, dstStep, rows);
+        } else {
+          if (C == 1) ownSS1_21_special_16u(src, srcStep, width, dst, dstStep, rows);
+          if (C == 3) ownSS3_21_special_16u(src, srcStep, width, dst, dstStep, rows);
+          if (C == 4) ownSS4_21_special_16u(src, srcStep, width, dst, dstStep, rows);
+        }
+        return StatusOk;
+      }
+    }
     reduce<T, C, rule>(g);
   }
   return StatusOk;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -207,7 +208,8 @@ void checkSuper(SuperFn<T> fn, uint32_t seed) {
   // Fixed ratios on both axes, the other ratios, one axis kept, and 1:1.
   const Size2D sizes[][2] = {{{16, 12}, {8, 6}},   {{18, 9}, {12, 3}},  {{40, 21}, {15, 7}}, {{21, 16}, {12, 9}},
                              {{17, 16}, {16, 15}}, {{35, 10}, {5, 10}}, {{12, 33}, {12, 7}}, {{9, 5}, {9, 5}},
-                             {{70, 8}, {20, 5}},   {{44, 11}, {28, 4}}, {{131, 6}, {1, 1}},  {{72, 16}, {9, 2}}};
+                             {{70, 8}, {20, 5}},   {{44, 11}, {28, 4}}, {{131, 6}, {1, 1}},  {{72, 16}, {9, 2}},
+                             {{45, 20}, {10, 9}},  {{30, 15}, {21, 3}}, {{36, 8}, {16, 6}},  {{20, 10}, {10, 5}}};
   for (const auto& sz : sizes) {
     const Size2D src = sz[0], dst = sz[1];
     std::vector<uint8_t> spec = superSpec(src, dst);
@@ -301,6 +303,39 @@ TEST(ResizeSuper, WorkedValuesAndRounding) {
     EXPECT_NEAR(dst[1], (6 / 3.0 + 9 + 12 / 3.0) * 0.6, 1e-5);
     EXPECT_NEAR(dst[2], (12 * 2.0 / 3 + 15) * 0.6, 1e-5);
   }
+}
+
+TEST(ResizeSuper, ScaleOfThreeToOneAndTheExactTwoByTwoMeans) {
+  uint8_t buf[4096];
+  // 3:1 both ways on ones: V / 3 (one and four channels) gives 1, (1/3) * V (three channels) one unit
+  // in the last place more.
+  std::vector<uint8_t> spec = superSpec({3, 3}, {1, 1});
+  const Wyq32f ones[36] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                           1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  Wyq32f out[4];
+  auto* sp = reinterpret_cast<ResizeSpec*>(spec.data());
+  ASSERT_EQ(wyqiResizeSuper_32f_C1R(ones, 12, out, 16, {0, 0}, {1, 1}, sp, buf), StatusOk);
+  EXPECT_EQ(out[0], 1.0f);
+  ASSERT_EQ(wyqiResizeSuper_32f_C4R(ones, 48, out, 16, {0, 0}, {1, 1}, sp, buf), StatusOk);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(out[c], 1.0f);
+  ASSERT_EQ(wyqiResizeSuper_32f_C3R(ones, 36, out, 16, {0, 0}, {1, 1}, sp, buf), StatusOk);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(out[c], std::nextafter(1.0f, 2.0f));
+  // 2:1 both ways rounding upward: the 16-bit means still take ties to even, 8u follows the mode.
+  std::vector<uint8_t> s21 = superSpec({6, 2}, {3, 1});
+  auto* p21 = reinterpret_cast<ResizeSpec*>(s21.data());
+  const Wyq16u u16[12] = {1, 1, 3, 3, 5, 5, 0, 0, 0, 0, 0, 0};
+  const Wyq8u u8[12] = {1, 1, 3, 3, 5, 5, 0, 0, 0, 0, 0, 0};
+  Wyq16u d16[3];
+  Wyq8u d8[3];
+  const int mode = std::fegetround();
+  std::fesetround(FE_UPWARD);
+  const StatusCode a = wyqiResizeSuper_16u_C1R(u16, 12, d16, 6, {0, 0}, {3, 1}, p21, buf);
+  const StatusCode b = wyqiResizeSuper_8u_C1R(u8, 6, d8, 3, {0, 0}, {3, 1}, p21, buf);
+  std::fesetround(mode);
+  ASSERT_EQ(a, StatusOk);
+  ASSERT_EQ(b, StatusOk);
+  EXPECT_EQ(std::vector<int>(d16, d16 + 3), (std::vector<int>{0, 2, 2}));
+  EXPECT_EQ(std::vector<int>(d8, d8 + 3), (std::vector<int>{1, 2, 3}));
 }
 
 TEST(ResizeSuper, OneToOneCopiesAndChecksInOrder) {
