@@ -116,7 +116,7 @@ void reduce(const Geometry& g) {
   const uint32_t yEnd = g.Y0 + g.H;
   const size_t count = static_cast<size_t>(g.S) * C;
   const uint8_t* period =
-      g.src + (static_cast<intptr_t>(g.Y0 / g.nv) * g.hv - static_cast<intptr_t>(g.srcY0)) * g.srcStep;
+      g.src + (static_cast<intptr_t>(g.Y0 / g.nv) * static_cast<intptr_t>(g.hv) - static_cast<intptr_t>(g.srcY0)) * g.srcStep;
   uint8_t* drow = g.dst;
   const uint32_t w = g.A + g.S;
   const uint32_t up = (g.A + g.h - 1) / g.h * g.h;
@@ -147,8 +147,8 @@ void reduce(const Geometry& g) {
         }
       };
       if (g.A < v) pixels(x0, v < w ? g.n : xe, -static_cast<intptr_t>(g.A % g.h));
-      for (uint32_t P = v; P < B; P += g.h) pixels(0, g.n, static_cast<intptr_t>(P) - g.A);
-      if (B < w) pixels(0, xe, static_cast<intptr_t>(B) - g.A);
+      for (uint32_t P = v; P < B; P += g.h) pixels(0, g.n, static_cast<intptr_t>(P - g.A));
+      if (B < w) pixels(0, xe, static_cast<intptr_t>(B - g.A));
     }
     period += static_cast<intptr_t>(g.hv) * g.srcStep;
     y = next;

@@ -275,6 +275,13 @@ TEST(ResizeSuper, WorkedValuesAndRounding) {
               StatusOk);
     EXPECT_EQ(dst[0], 13);
     EXPECT_EQ(dst[1], 27);
+    // Bottom-up rows (a negative source step) read the same two rows.
+    const Wyq8u two[6] = {30, 60, 90, 10, 20, 30};
+    ASSERT_EQ(wyqiResizeSuper_8u_C1R(two + 3, -3, dst, 2, {0, 0}, {2, 1}, reinterpret_cast<ResizeSpec*>(spec.data()),
+                                     buf),
+              StatusOk);
+    EXPECT_EQ(dst[0], 27);
+    EXPECT_EQ(dst[1], 53);
   }
   // 2:1 both ways, ties to even: sums 2, 6, 10, 1020 give 0, 2, 2, 255.
   {
