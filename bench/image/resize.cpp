@@ -1,7 +1,8 @@
-// Nearest and linear resizing against OpenCV (one thread): cv::resize with INTER_NEAREST (8u C1, C3, C4,
-// 16u C1, 32f C1; OpenCV picks its source pixels by another rule) and INTER_LINEAR (8u C1, C3, C4, 16u,
-// 16s, 32f and 64f C1; other weights), sources of 1920 x 1080 and 64 x 64 to half, two thirds and twice
-// their size, as one tile. A case's size is the source's bytes.
+// Nearest, linear and super-sampling resizing against OpenCV (one thread): cv::resize with INTER_NEAREST
+// (8u C1, C3, C4, 16u C1, 32f C1; OpenCV picks its source pixels by another rule), INTER_LINEAR (8u C1,
+// C3, C4, 16u, 16s, 32f and 64f C1; other weights) and INTER_AREA (8u, 16u, 16s, 32f in C1, C3, C4;
+// reductions only), sources of 1920 x 1080 and 64 x 64 to half, two thirds and twice their size, as one
+// tile. A case's size is the source's bytes.
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ struct Prepared {
 template <class T>
 void resizeCases(const std::string& interp, const std::string& t, int ch) {
   const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch);
-  const bool nearest = interp == "Nearest";
+  const bool super = interp == "Super";
+  const bool nearest = interp == "Nearest" || super;  // the super-sampling entries take the same arguments
   const std::string name = "wyqiResize" + interp + "_" + t + "_C" + std::to_string(ch) + "R";
   if (!wyqSymbol(name.c_str())) return;
   using NearestFn = StatusCode (*)(const T*, int32_t, T*, int32_t, Point2D, Size2D, const ResizeSpec*, Wyq8u*);
@@ -57,6 +59,7 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
   if (!getSize || !bufSize || !init) return;
   cv::setNumThreads(1);
   for (const Scale& sc : kScales) {
+    if (super && sc.num > sc.den) continue;
     auto shapes = [=](size_t bytes, Size2D& src, Size2D& dst) {
       src = bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080};
       dst = {src.width * sc.num / sc.den, src.height * sc.num / sc.den};
@@ -68,7 +71,7 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
           shapes(bytes, s, d);
           auto p = std::make_shared<Prepared>();
           int32_t specSize = 0, initSize = 0, b = 0;
-          getSize(s, d, nearest ? ResizeNearest : ResizeLinear, 0, &specSize, &initSize);
+          getSize(s, d, super ? ResizeSuper : nearest ? ResizeNearest : ResizeLinear, 0, &specSize, &initSize);
           p->spec.resize(specSize);
           auto* sp = reinterpret_cast<ResizeSpec*>(p->spec.data());
           init(s, d, sp);
@@ -88,7 +91,7 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
           shapes(bytes, s, d);
           cv::Mat a(s.height, s.width, type, src(), static_cast<size_t>(s.width) * px);
           cv::Mat o(d.height, d.width, type, dst(), static_cast<size_t>(d.width) * px);
-          const int mode = nearest ? cv::INTER_NEAREST : cv::INTER_LINEAR;
+          const int mode = super ? cv::INTER_AREA : nearest ? cv::INTER_NEAREST : cv::INTER_LINEAR;
           return [=]() mutable { cv::resize(a, o, o.size(), 0, 0, mode); };
         },
         {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
@@ -108,6 +111,12 @@ void registerResizeCases() {
   resizeCases<Wyq16s>("Linear", "16s", 1);
   resizeCases<Wyq32f>("Linear", "32f", 1);
   resizeCases<Wyq64f>("Linear", "64f", 1);
+  for (int ch : {1, 3, 4}) {
+    resizeCases<Wyq8u>("Super", "8u", ch);
+    resizeCases<Wyq16u>("Super", "16u", ch);
+    resizeCases<Wyq16s>("Super", "16s", ch);
+    resizeCases<Wyq32f>("Super", "32f", ch);
+  }
 }
 
 #else

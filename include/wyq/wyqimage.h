@@ -2674,6 +2674,41 @@ StatusCode wyqiResizeLanczos_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq
 StatusCode wyqiResizeLanczos_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiResizeLanczos_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
 
+/* --- resize: super-sampling (area averaging) --- */
+
+/* Reduction only: a destination side above the source side is ErrSize. Each destination pixel is the
+   mean of the source area under it; any tiling of the destination gives the one-tile image. A tile
+   whose sides both keep their source sizes is a plain copy. */
+StatusCode wyqiResizeSuperInit_8u(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec);
+StatusCode wyqiResizeSuperInit_16u(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec);
+StatusCode wyqiResizeSuperInit_16s(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec);
+StatusCode wyqiResizeSuperInit_32f(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec);
+StatusCode wyqiResizeSuperInit_L(Size2D_L srcSize, Size2D_L dstSize, ElemType dataType, ResizeSpec* pSpec);
+StatusCode wyqiResizeSuper_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_16u_C3R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_16u_C4R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_16s_C3R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_16s_C4R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeSuper_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+
 /* --- lookup tables, palettes, histograms and the Otsu level --- */
 
 /* Interpolation of a lookup table between the caller's levels. */

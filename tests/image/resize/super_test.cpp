@@ -1,0 +1,401 @@
+// Super-sampling resize: the period tables against the worked periods and the area rule, whole images of
+// every type and layout against the area mean in double precision, every tiling equal to the one-tile
+// image bit for bit with the source exposed only through the reported window, the rounding of the
+// integer types, the dispatch cases (copy, one axis kept, fixed and other ratios), the work buffer inside
+// its reported size at every offset, the checks in order, and agreement of every build.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "image/resize/resize_ref.h"
+#include "support/buffers.h"
+#include "support/crossbuild.h"
+#include "wyq/wyqimage.h"
+
+using namespace wyq::test;
+using namespace wyq::test::resize;
+
+namespace {
+
+std::vector<uint8_t> superSpec(Size2D src, Size2D dst, size_t offset = 0, bool longForm = false) {
+  int32_t size = 0, init = 0;
+  EXPECT_EQ(wyqiResizeGetSize_8u(src, dst, ResizeSuper, 0, &size, &init), StatusOk);
+  std::vector<uint8_t> s(size + offset, 0);
+  auto* p = reinterpret_cast<ResizeSpec*>(s.data() + offset);
+  if (longForm)
+    EXPECT_EQ(wyqiResizeSuperInit_L({src.width, src.height}, {dst.width, dst.height}, Elem16s, p), StatusOk);
+  else
+    EXPECT_EQ(wyqiResizeSuperInit_32f(src, dst, p), StatusOk);
+  s.erase(s.begin(), s.begin() + static_cast<long>(offset));  // the spec is valid only where it was built
+  return s;
+}
+
+struct Entry {
+  int32_t index;
+  float weight;
+};
+std::vector<Entry> axisTable(const std::vector<uint8_t>& spec, int axis, int entries) {
+  const int32_t* ix = reinterpret_cast<const int32_t*>(address(spec.data(), axis + axisPtr(0)));
+  const float* wt = reinterpret_cast<const float*>(address(spec.data(), axis + axisPtr(1)));
+  std::vector<Entry> e;
+  for (int k = 0; k < entries; ++k) e.push_back({ix[k], wt[k]});
+  return e;
+}
+int tapsOf(int s, int d) { return s / d + (s % d == 0 ? 0 : s % d == 1 ? 1 : 2); }
+
+TEST(ResizeSuper, PeriodTablesOfTheWorkedRatios) {
+  struct Case {
+    int src, dst;
+    std::vector<Entry> want;
+  };
+  const float t3 = 1.0f / 3, t23 = 2.0f / 3;
+  const Case cases[] = {
+      {2, 1, {{0, 1}, {1, 1}}},
+      {3, 2, {{0, 1}, {1, 0.5f}, {1, 0.5f}, {2, 1}}},
+      {5, 3, {{0, 1}, {1, t23}, {1, 0}, {1, t3}, {2, 1}, {3, t3}, {3, t23}, {4, 1}, {4, 0}}},
+      {8, 3, {{0, 1}, {1, 1}, {2, t23}, {2, 0}, {2, t3}, {3, 1}, {4, 1}, {5, t3}, {5, t23}, {6, 1}, {7, 1}, {7, 0}}},
+      {4, 3, {{0, 1}, {1, t3}, {1, t23}, {2, t23}, {2, t3}, {3, 1}}},
+  };
+  for (const Case& c : cases) {
+    // Columns: the case; rows: 1:1, a single entry (0, 1).
+    std::vector<uint8_t> s = superSpec({c.src * 2, 7}, {c.dst * 2, 7});
+    const std::vector<Entry> got = axisTable(s, kAxisX, static_cast<int>(c.want.size()));
+    for (size_t k = 0; k < c.want.size(); ++k) {
+      EXPECT_EQ(got[k].index, c.want[k].index) << c.src << ":" << c.dst << " entry " << k;
+      EXPECT_NEAR(got[k].weight, c.want[k].weight, 1e-6) << c.src << ":" << c.dst << " entry " << k;
+    }
+    const std::vector<Entry> rows = axisTable(s, kAxisY, 1);
+    EXPECT_EQ(rows[0].index, 0);
+    EXPECT_EQ(rows[0].weight, 1.0f);
+    EXPECT_EQ(word(s.data(), kAxisX + SrcPeriod), c.src);
+    EXPECT_EQ(word(s.data(), kAxisX + DstPeriod), c.dst);
+  }
+}
+
+TEST(ResizeSuper, PeriodTablesFollowTheAreaRule) {
+  for (int src = 2; src <= 40; ++src)
+    for (int dst = 1; dst < src; ++dst) {
+      std::vector<uint8_t> s = superSpec({7, src}, {7, dst});
+      const int g = std::gcd(src, dst), h = src / g, n = dst / g, t = tapsOf(h, n);
+      const std::vector<Entry> e = axisTable(s, kAxisY, n * t);
+      for (int j = 0; j < n; ++j) {
+        double sum = 0;
+        for (int k = 0; k < t; ++k) {
+          const Entry& x = e[j * t + k];
+          ASSERT_GE(x.index, 0);
+          ASSERT_LT(x.index, h);
+          ASSERT_GE(x.weight, 0.0f);
+          ASSERT_LE(x.weight, 1.0f);
+          if (j * t + k > 0) ASSERT_GE(x.index, e[j * t + k - 1].index) << h << ":" << n;
+          // Weight of each source pixel: its overlap with [j r, (j + 1) r].
+          const double r = static_cast<double>(h) / n;
+          const double lo = std::max<double>(x.index, j * r), hi = std::min<double>(x.index + 1, (j + 1) * r);
+          if (x.weight != 0.0f) ASSERT_NEAR(x.weight, hi - lo, 1e-6) << h << ":" << n << " pixel " << j;
+          sum += x.weight;
+        }
+        ASSERT_NEAR(sum, static_cast<double>(h) / n, 1e-5) << h << ":" << n << " pixel " << j;
+      }
+    }
+}
+
+TEST(ResizeSuper, TablesInsideTheReportedSizeAtEveryOffset) {
+  const Size2D cases[][2] = {{{17, 16}, {16, 15}}, {{100, 100}, {40, 40}}, {{1000, 999}, {997, 2}}, {{5, 5}, {5, 5}}};
+  for (const auto& c : cases) {
+    int32_t size = 0, init = 0;
+    ASSERT_EQ(wyqiResizeGetSize_8u(c[0], c[1], ResizeSuper, 0, &size, &init), StatusOk);
+    for (size_t off : {size_t{0}, size_t{1}, size_t{31}, size_t{63}}) {
+      SentinelBuffer<uint8_t> buf(static_cast<size_t>(size), off);
+      ASSERT_EQ(wyqiResizeSuperInit_8u(c[0], c[1], reinterpret_cast<ResizeSpec*>(buf.data())), StatusOk);
+      ASSERT_TRUE(buf.intact()) << c[0].width << "x" << c[0].height << " at " << off;
+      EXPECT_EQ(word(buf.data(), 8), ResizeSuper);
+    }
+  }
+}
+
+TEST(ResizeSuper, InitialisationChecksInOrder) {
+  std::vector<uint8_t> s(4096);
+  auto* p = reinterpret_cast<ResizeSpec*>(s.data());
+  EXPECT_EQ(wyqiResizeSuperInit_8u({4, 4}, {2, 2}, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqiResizeSuperInit_16u({0, 4}, {-1, 2}, p), WarnNothingDone);
+  EXPECT_EQ(wyqiResizeSuperInit_16s({4, -4}, {2, 2}, p), ErrSize);
+  EXPECT_EQ(wyqiResizeSuperInit_8u({10, 10}, {20, 5}, p), ErrSize);
+  EXPECT_EQ(wyqiResizeSuperInit_L({10, 10}, {10, 11}, Elem8u, p), ErrSize);
+  EXPECT_EQ(wyqiResizeSuperInit_L({0x2000000, 10}, {10, 10}, static_cast<ElemType>(99), p), ErrSizeOverflow);
+  EXPECT_EQ(wyqiResizeSuperInit_L({10, 10}, {10, 10}, static_cast<ElemType>(99), p), ErrDataType);
+  EXPECT_EQ(wyqiResizeSuperInit_L({10, 10}, {5, 5}, Elem32f, p), StatusOk);
+}
+
+// The source of a test: random elements (finite floats) in a padded image.
+template <class T>
+struct Source {
+  int w, h, C;
+  intptr_t step;
+  std::vector<uint8_t> mem;
+  Source(int w_, int h_, int C_, uint32_t seed) : w(w_), h(h_), C(C_) {
+    step = static_cast<intptr_t>(w * C * sizeof(T)) + 8;
+    mem.resize(static_cast<size_t>(step * h));
+    std::mt19937 rng(seed);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w * C; ++x) {
+        T v;
+        if constexpr (std::is_floating_point_v<T>)
+          v = static_cast<T>(static_cast<int>(rng() % 20001) - 10000) / 64;
+        else
+          v = static_cast<T>(rng());
+        std::memcpy(&mem[y * step + x * sizeof(T)], &v, sizeof(T));
+      }
+  }
+  T at(int x, int y, int c) const {
+    T v;
+    std::memcpy(&v, &mem[y * step + (x * C + c) * sizeof(T)], sizeof(T));
+    return v;
+  }
+};
+
+// The area mean of destination pixel (j, i) in double precision, from the definition.
+template <class T>
+double areaMean(const Source<T>& s, int dw, int dh, int j, int i, int c) {
+  const double rx = static_cast<double>(s.w) / dw, ry = static_cast<double>(s.h) / dh;
+  double sum = 0;
+  for (int y = static_cast<int>(i * ry); y < s.h && y < (i + 1) * ry; ++y) {
+    const double oy = std::min<double>(y + 1, (i + 1) * ry) - std::max<double>(y, i * ry);
+    for (int x = static_cast<int>(j * rx); x < s.w && x < (j + 1) * rx; ++x) {
+      const double ox = std::min<double>(x + 1, (j + 1) * rx) - std::max<double>(x, j * rx);
+      sum += ox * oy * static_cast<double>(s.at(x, y, c));
+    }
+  }
+  return sum / (rx * ry);
+}
+
+template <class T>
+using SuperFn = StatusCode (*)(const T*, int32_t, T*, int32_t, Point2D, Size2D, const ResizeSpec*, Wyq8u*);
+
+// Runs one tile with the source exposed only through the reported window, guarded on the given side.
+template <class T>
+StatusCode runTile(SuperFn<T> fn, const Source<T>& s, const std::vector<uint8_t>& spec, Rect2D t, T* out,
+                   int32_t outStep, Guard side, size_t bufOffset) {
+  auto* sp = reinterpret_cast<const ResizeSpec*>(spec.data());
+  const int dw = word(spec.data(), kAxisX + DstLen), dh = word(spec.data(), kAxisY + DstLen);
+  const Rect2D c{t.x, t.y, std::min(t.width, dw - t.x), std::min(t.height, dh - t.y)};
+  Point2D o;
+  Size2D r;
+  EXPECT_EQ(wyqiResizeGetSrcRoi_8u(sp, c, &o, &r), StatusOk);
+  Point2D o2;
+  EXPECT_EQ(wyqiResizeGetSrcOffset_8u(sp, {t.x, t.y}, &o2), StatusOk);
+  EXPECT_EQ(o.x, o2.x);
+  EXPECT_EQ(o.y, o2.y);
+  const int rowBytes = r.width * s.C * static_cast<int>(sizeof(T));
+  GuardedImage<T> win(r.width * s.C, r.height, rowBytes + 4 * static_cast<int>(sizeof(T)), side);
+  for (int y = 0; y < r.height; ++y)
+    std::memcpy(win.row(y), &s.mem[(o.y + y) * s.step + o.x * s.C * sizeof(T)], static_cast<size_t>(rowBytes));
+  int32_t bufSize = 0;
+  EXPECT_GE(wyqiResizeGetBufferSize_8u(sp, {t.width, t.height}, s.C, &bufSize), StatusOk);
+  SentinelBuffer<uint8_t> buf(static_cast<size_t>(bufSize), bufOffset);
+  const StatusCode st = fn(win.data(), win.step(), out, outStep, {t.x, t.y}, {t.width, t.height}, sp, buf.data());
+  EXPECT_TRUE(buf.intact()) << "work buffer at offset " << bufOffset;
+  return st;
+}
+
+template <class T, int C>
+void checkSuper(SuperFn<T> fn, uint32_t seed) {
+  // Fixed ratios on both axes, the other ratios, one axis kept, and 1:1.
+  const Size2D sizes[][2] = {{{16, 12}, {8, 6}},   {{18, 9}, {12, 3}},  {{40, 21}, {15, 7}}, {{21, 16}, {12, 9}},
+                             {{17, 16}, {16, 15}}, {{35, 10}, {5, 10}}, {{12, 33}, {12, 7}}, {{9, 5}, {9, 5}},
+                             {{70, 8}, {20, 5}},   {{44, 11}, {28, 4}}, {{131, 6}, {1, 1}},  {{72, 16}, {9, 2}},
+                             {{45, 20}, {10, 9}},  {{30, 15}, {21, 3}}, {{36, 8}, {16, 6}},  {{20, 10}, {10, 5}}};
+  for (const auto& sz : sizes) {
+    const Size2D src = sz[0], dst = sz[1];
+    std::vector<uint8_t> spec = superSpec(src, dst);
+    Source<T> s(src.width, src.height, C, seed++);
+    // The whole image in one tile (guarded after, then before), then a random tiling.
+    SentinelImage<T> whole(dst.width * C, dst.height, 24, seed % 64);
+    ASSERT_EQ(runTile<T>(fn, s, spec, {0, 0, dst.width, dst.height}, whole.row(0), whole.step(), Guard::After, 0),
+              StatusOk);
+    ASSERT_TRUE(whole.intact());
+    for (int i = 0; i < dst.height; ++i)
+      for (int j = 0; j < dst.width; ++j)
+        for (int c = 0; c < C; ++c) {
+          const double want = areaMean(s, dst.width, dst.height, j, i, c);
+          const double got = static_cast<double>(whole.row(i)[j * C + c]);
+          ASSERT_NEAR(got, want, std::is_floating_point_v<T> ? 2e-3 : sizeof(T) == 1 ? 0.5 + 1e-3 : 0.5 + 0.05)
+              << src.width << "x" << src.height << " -> " << dst.width << "x" << dst.height << " at " << j << ","
+              << i << "," << c;
+        }
+    std::mt19937 rng(seed);
+    for (Guard side : {Guard::Before, Guard::After}) {
+      SentinelImage<T> tiled(dst.width * C, dst.height, 24, rng() % 64);
+      for (int y = 0; y < dst.height;) {
+        const int h = 1 + static_cast<int>(rng() % std::min(5, dst.height));
+        for (int x = 0; x < dst.width;) {
+          const int w = 1 + static_cast<int>(rng() % std::min(9, dst.width));  // may run past the edge
+          ASSERT_EQ(runTile<T>(fn, s, spec, {x, y, w, h}, tiled.row(y) + x * C, tiled.step(), side, rng() % 64),
+                    w > dst.width || h > dst.height ? WarnCropped : StatusOk);
+          x += w;
+        }
+        y += h;
+      }
+      ASSERT_TRUE(tiled.intact());
+      for (int i = 0; i < dst.height; ++i)
+        ASSERT_EQ(std::memcmp(tiled.row(i), whole.row(i), dst.width * C * sizeof(T)), 0)
+            << src.width << "x" << src.height << " -> " << dst.width << "x" << dst.height << " row " << i;
+    }
+  }
+}
+
+TEST(ResizeSuper, EveryTypeAndLayoutAgainstTheAreaMeanAndEveryTiling) {
+  checkSuper<Wyq8u, 1>(wyqiResizeSuper_8u_C1R, 1);
+  checkSuper<Wyq8u, 3>(wyqiResizeSuper_8u_C3R, 2);
+  checkSuper<Wyq8u, 4>(wyqiResizeSuper_8u_C4R, 3);
+  checkSuper<Wyq16u, 1>(wyqiResizeSuper_16u_C1R, 4);
+  checkSuper<Wyq16u, 3>(wyqiResizeSuper_16u_C3R, 5);
+  checkSuper<Wyq16u, 4>(wyqiResizeSuper_16u_C4R, 6);
+  checkSuper<Wyq16s, 1>(wyqiResizeSuper_16s_C1R, 7);
+  checkSuper<Wyq16s, 3>(wyqiResizeSuper_16s_C3R, 8);
+  checkSuper<Wyq16s, 4>(wyqiResizeSuper_16s_C4R, 9);
+  checkSuper<Wyq32f, 1>(wyqiResizeSuper_32f_C1R, 10);
+  checkSuper<Wyq32f, 3>(wyqiResizeSuper_32f_C3R, 11);
+  checkSuper<Wyq32f, 4>(wyqiResizeSuper_32f_C4R, 12);
+}
+
+TEST(ResizeSuper, WorkedValuesAndRounding) {
+  uint8_t buf[4096];
+  // 3:2 across, 2:1 down: rows of 10, 20, 30 give 13 and 27.
+  {
+    std::vector<uint8_t> spec = superSpec({3, 2}, {2, 1});
+    const Wyq8u src[6] = {10, 20, 30, 10, 20, 30};
+    Wyq8u dst[2];
+    ASSERT_EQ(wyqiResizeSuper_8u_C1R(src, 3, dst, 2, {0, 0}, {2, 1}, reinterpret_cast<ResizeSpec*>(spec.data()), buf),
+              StatusOk);
+    EXPECT_EQ(dst[0], 13);
+    EXPECT_EQ(dst[1], 27);
+    // Bottom-up rows (a negative source step) read the same two rows.
+    const Wyq8u two[6] = {30, 60, 90, 10, 20, 30};
+    ASSERT_EQ(wyqiResizeSuper_8u_C1R(two + 3, -3, dst, 2, {0, 0}, {2, 1}, reinterpret_cast<ResizeSpec*>(spec.data()),
+                                     buf),
+              StatusOk);
+    EXPECT_EQ(dst[0], 27);
+    EXPECT_EQ(dst[1], 53);
+  }
+  // 2:1 both ways, ties to even: sums 2, 6, 10, 1020 give 0, 2, 2, 255.
+  {
+    std::vector<uint8_t> spec = superSpec({8, 2}, {4, 1});
+    const Wyq8u src[16] = {1, 1, 3, 3, 5, 5, 255, 255, 0, 0, 0, 0, 0, 0, 255, 255};
+    Wyq8u dst[4];
+    ASSERT_EQ(wyqiResizeSuper_8u_C1R(src, 8, dst, 4, {0, 0}, {4, 1}, reinterpret_cast<ResizeSpec*>(spec.data()), buf),
+              StatusOk);
+    EXPECT_EQ(std::vector<int>(dst, dst + 4), (std::vector<int>{0, 2, 2, 255}));
+    const Wyq16s s16[8] = {-1, 0, -32768, -32768, 0, -1, -32768, -32768};
+    Wyq16s d16[2];
+    std::vector<uint8_t> spec2 = superSpec({4, 2}, {2, 1});
+    ASSERT_EQ(wyqiResizeSuper_16s_C1R(s16, 8, d16, 4, {0, 0}, {2, 1}, reinterpret_cast<ResizeSpec*>(spec2.data()), buf),
+              StatusOk);
+    EXPECT_EQ(d16[0], 0);
+    EXPECT_EQ(d16[1], -32768);
+  }
+  // 5:3 across, rows kept: the cut pixels counted by their fractions.
+  {
+    std::vector<uint8_t> spec = superSpec({5, 1}, {3, 1});
+    const Wyq32f src[5] = {3, 6, 9, 12, 15};
+    Wyq32f dst[3];
+    ASSERT_EQ(wyqiResizeSuper_32f_C1R(src, 20, dst, 12, {0, 0}, {3, 1}, reinterpret_cast<ResizeSpec*>(spec.data()), buf),
+              StatusOk);
+    EXPECT_NEAR(dst[0], (3 + 6 * 2.0 / 3) * 0.6, 1e-5);
+    EXPECT_NEAR(dst[1], (6 / 3.0 + 9 + 12 / 3.0) * 0.6, 1e-5);
+    EXPECT_NEAR(dst[2], (12 * 2.0 / 3 + 15) * 0.6, 1e-5);
+  }
+}
+
+TEST(ResizeSuper, ScaleOfThreeToOneAndTheExactTwoByTwoMeans) {
+  uint8_t buf[4096];
+  // 3:1 both ways on ones: V / 3 (one and four channels) gives 1, (1/3) * V (three channels) one unit
+  // in the last place more.
+  std::vector<uint8_t> spec = superSpec({3, 3}, {1, 1});
+  const Wyq32f ones[36] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                           1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  Wyq32f out[4];
+  auto* sp = reinterpret_cast<ResizeSpec*>(spec.data());
+  ASSERT_EQ(wyqiResizeSuper_32f_C1R(ones, 12, out, 16, {0, 0}, {1, 1}, sp, buf), StatusOk);
+  EXPECT_EQ(out[0], 1.0f);
+  ASSERT_EQ(wyqiResizeSuper_32f_C4R(ones, 48, out, 16, {0, 0}, {1, 1}, sp, buf), StatusOk);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(out[c], 1.0f);
+  ASSERT_EQ(wyqiResizeSuper_32f_C3R(ones, 36, out, 16, {0, 0}, {1, 1}, sp, buf), StatusOk);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(out[c], std::nextafter(1.0f, 2.0f));
+  // 2:1 both ways rounding upward: the 16-bit means still take ties to even, 8u follows the mode.
+  std::vector<uint8_t> s21 = superSpec({6, 2}, {3, 1});
+  auto* p21 = reinterpret_cast<ResizeSpec*>(s21.data());
+  const Wyq16u u16[12] = {1, 1, 3, 3, 5, 5, 0, 0, 0, 0, 0, 0};
+  const Wyq8u u8[12] = {1, 1, 3, 3, 5, 5, 0, 0, 0, 0, 0, 0};
+  Wyq16u d16[3];
+  Wyq8u d8[3];
+  const int mode = std::fegetround();
+  std::fesetround(FE_UPWARD);
+  const StatusCode a = wyqiResizeSuper_16u_C1R(u16, 12, d16, 6, {0, 0}, {3, 1}, p21, buf);
+  const StatusCode b = wyqiResizeSuper_8u_C1R(u8, 6, d8, 3, {0, 0}, {3, 1}, p21, buf);
+  std::fesetround(mode);
+  ASSERT_EQ(a, StatusOk);
+  ASSERT_EQ(b, StatusOk);
+  EXPECT_EQ(std::vector<int>(d16, d16 + 3), (std::vector<int>{0, 2, 2}));
+  EXPECT_EQ(std::vector<int>(d8, d8 + 3), (std::vector<int>{1, 2, 3}));
+}
+
+TEST(ResizeSuper, OneToOneCopiesAndChecksInOrder) {
+  std::vector<uint8_t> spec = superSpec({6, 4}, {3, 2});
+  auto* sp = reinterpret_cast<const ResizeSpec*>(spec.data());
+  Wyq16u src[64] = {}, dst[64];
+  uint8_t buf[4096];
+  EXPECT_EQ(wyqiResizeSuper_16u_C1R(nullptr, 12, dst, 6, {0, 0}, {3, 2}, sp, buf), ErrNullPointer);
+  EXPECT_EQ(wyqiResizeSuper_16u_C1R(src, 12, dst, 6, {0, 0}, {3, 2}, sp, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqiResizeSuper_16u_C1R(src, 12, dst, 6, {0, 0}, {0, -2}, sp, buf), WarnNothingDone);
+  EXPECT_EQ(wyqiResizeSuper_16u_C1R_L(src, 12, dst, 6, {0, 0}, {3, 2}, sp, buf), ErrSpecMismatch);
+  EXPECT_EQ(wyqiResizeSuper_16u_C1R(src, 12, dst, 6, {0, 0}, {-3, 2}, sp, buf), ErrSize);
+  EXPECT_EQ(wyqiResizeSuper_16u_C1R(src, 13, dst, 6, {0, 0}, {3, 2}, sp, buf), ErrStep);
+  EXPECT_EQ(wyqiResizeSuper_16u_C1R(src, 12, dst, 6, {3, 0}, {3, 2}, sp, buf), ErrOutOfRange);
+  EXPECT_EQ(wyqiResizeSuper_16u_C1R(src, 12, dst, 6, {0, -1}, {3, 2}, sp, buf), ErrOutOfRange);
+  EXPECT_EQ(wyqiResizeSuper_16u_C1R(src, 12, dst, 6, {0, 0}, {4, 2}, sp, buf), WarnCropped);
+  // A nearest spec is refused by the super-sampling entries.
+  int32_t size = 0, init = 0;
+  ASSERT_EQ(wyqiResizeGetSize_8u({6, 4}, {3, 2}, ResizeNearest, 0, &size, &init), StatusOk);
+  std::vector<uint8_t> near(size);
+  ASSERT_EQ(wyqiResizeNearestInit_16u({6, 4}, {3, 2}, reinterpret_cast<ResizeSpec*>(near.data())), StatusOk);
+  EXPECT_EQ(wyqiResizeSuper_16u_C1R(src, 12, dst, 6, {0, 0}, {3, 2}, reinterpret_cast<ResizeSpec*>(near.data()), buf),
+            ErrSpecMismatch);
+  // 1:1: the tile is the source, NaN payloads included.
+  std::vector<uint8_t> same = superSpec({4, 3}, {4, 3}, 0, true);
+  const uint32_t bits[12] = {0x7FC00001u, 0x80000000u, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xFF800000u};
+  Wyq32f fs[12], fd[12];
+  std::memcpy(fs, bits, sizeof fs);
+  ASSERT_EQ(wyqiResizeSuper_32f_C1R_L(fs, 16, fd, 16, {0, 0}, {4, 3}, reinterpret_cast<ResizeSpec*>(same.data()), buf),
+            StatusOk);
+  EXPECT_EQ(std::memcmp(fs, fd, sizeof fs), 0);
+}
+
+TEST(ResizeSuper, BuildsAgree) {
+  std::vector<uint8_t> spec = superSpec({77, 19}, {23, 7});
+  std::vector<Wyq8u> in(80 * 3 * 19);
+  std::mt19937 rng(5);
+  for (auto& v : in) v = static_cast<Wyq8u>(rng());
+  EXPECT_TRUE(buildsAgree("wyqimage", "wyqiResizeSuper_8u_C3R", 23 * 3 * 7,
+                          [&](decltype(&wyqiResizeSuper_8u_C3R) f, Wyq8u* out) {
+                            static uint8_t buf[1 << 16];
+                            return f(in.data(), 240, out, 69, {0, 0}, {23, 7},
+                                     reinterpret_cast<const ResizeSpec*>(spec.data()), buf);
+                          }));
+  std::vector<uint8_t> spec2 = superSpec({50, 20}, {20, 9});
+  std::vector<Wyq32f> fin(50 * 4 * 20);
+  for (auto& v : fin) v = static_cast<float>(rng() % 1000) / 7;
+  EXPECT_TRUE(buildsAgree("wyqimage", "wyqiResizeSuper_32f_C4R", 20 * 4 * 9,
+                          [&](decltype(&wyqiResizeSuper_32f_C4R) f, Wyq32f* out) {
+                            static uint8_t buf[1 << 16];
+                            return f(fin.data(), 800, out, 320, {0, 0}, {20, 9},
+                                     reinterpret_cast<const ResizeSpec*>(spec2.data()), buf);
+                          }));
+}
+
+}  // namespace
