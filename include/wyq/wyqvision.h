@@ -1236,6 +1236,26 @@ StatusCode wyqiSegmentWatershedGetBufferSize_32f16u_C1R(Size2D roiSize, int32_t*
 StatusCode wyqiSegmentWatershed_32f16u_C1IR(const Wyq32f* pSrc, int32_t srcStep, Wyq16u* pMarker, int32_t markerStep,
     Size2D roiSize, NormIndex norm, int32_t flags, Wyq8u* pBuffer);
 
+/* --- chamfer distance transforms ---
+ * The least sum of step costs from a 0 pixel over chains of mask steps inside the region (metrics: orthogonal,
+ * diagonal and, for 5x5, knight cost, each >= 1), capped at 65535 (16u) or 255 (8u). Mask codes are
+ * 10 * size + norm (0 infinity, 1 L1, 2 L2). */
+StatusCode wyqiGetDistanceTransformMask(int32_t maskType, Wyq32f* pMetrics);
+StatusCode wyqiGetDistanceTransformMask_32f(int32_t kernelSize, int32_t norm, Wyq32f* pMetrics);
+StatusCode wyqiGetDistanceTransformMask_32s(int32_t kernelSize, int32_t norm, Wyq32s* pMetrics);
+StatusCode wyqiDistanceTransform_3x3_8u16u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq32s* pMetrics);
+StatusCode wyqiDistanceTransform_5x5_8u16u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq32s* pMetrics);
+StatusCode wyqiDistanceTransform_3x3_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq32s* pMetrics);
+StatusCode wyqiDistanceTransform_5x5_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq32s* pMetrics);
+StatusCode wyqiDistanceTransform_3x3_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize,
+    const Wyq32s* pMetrics);
+StatusCode wyqiDistanceTransform_5x5_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize,
+    const Wyq32s* pMetrics);
+
 /* --- exact Euclidean distance transform and fast marching ---
  * The distance of every pixel to the nearest 0 pixel of the source; sqrt(3.4028235e38) (about
  * 1.8446743e19) everywhere when there is none. */
