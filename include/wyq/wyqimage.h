@@ -4030,6 +4030,90 @@ StatusCode wyqiRemap_64f_C3R(const Wyq64f* pSrc, Size2D srcSize, int32_t srcStep
 StatusCode wyqiRemap_64f_C4R(const Wyq64f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq64f* pxMap, int32_t xMapStep, const Wyq64f* pyMap, int32_t yMapStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
 StatusCode wyqiRemap_64f_AC4R(const Wyq64f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, const Wyq64f* pxMap, int32_t xMapStep, const Wyq64f* pyMap, int32_t yMapStep, Wyq64f* pDst, int32_t dstStep, Size2D dstRoiSize, int32_t interpolation);
 
+/* --- Gradient vectors --- */
+/* gx, gy, magnitude (NormL1 or NormL2) and angle atan2(gy, gx) of a region under the Sobel (Mask3x3, Mask5x5),
+ * Scharr or Prewitt (Mask3x3) operator; any result may be null. gy is the lower rows minus the upper rows, gx
+ * the left minus the right columns (Sobel, Prewitt) or the right minus the left (Scharr). C3C1R forms keep
+ * the channel with the largest squared magnitude (ties: the lower channel). Border: BorderRepl, BorderMirr or
+ * BorderConst with any side bits, or BorderAllInMem. Checks: ErrBorder, ErrNullPointer (source), ErrStep /
+ * ErrStepAlign, ErrNullPointer (buffer), the given results' steps (ErrBadArgument for another norm with a
+ * magnitude), ErrSize, ErrNullPointer (C3 border value), ErrMaskSize. The buffer query gives ErrSizeOverflow
+ * when the size does not fit 2^31 - 1. */
+StatusCode wyqiGradientVectorGetBufferSize(Size2D roiSize, MaskCode mask, ElemType dataType, int32_t numChannels,
+    int32_t* pBufferSize);
+StatusCode wyqiGradientVectorSobel_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pGx, int32_t gxStep, Wyq16s* pGy, int32_t gyStep,
+    Wyq16s* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_8u16s_C3C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pGx, int32_t gxStep, Wyq16s* pGy, int32_t gyStep,
+    Wyq16s* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq16u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_16u32f_C3C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_16s32f_C3C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_32f_C3C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pGx, int32_t gxStep, Wyq16s* pGy, int32_t gyStep,
+    Wyq16s* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_8u16s_C3C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pGx, int32_t gxStep, Wyq16s* pGy, int32_t gyStep,
+    Wyq16s* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq16u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_16u32f_C3C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_16s32f_C3C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_32f_C3C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pGx, int32_t gxStep, Wyq16s* pGy, int32_t gyStep,
+    Wyq16s* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_8u16s_C3C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pGx, int32_t gxStep, Wyq16s* pGy, int32_t gyStep,
+    Wyq16s* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq16u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_16u32f_C3C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_16s32f_C3C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_32f_C3C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+
 #ifdef __cplusplus
 }
 #endif
