@@ -3306,6 +3306,21 @@ StatusCode wyqiFilterSobelNegVertBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t src
     Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
 StatusCode wyqiFilterSobelNegVertBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
     Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+/* Plain Sobel filters: the magnitude (NormL1 or NormL2) of the Sobel gradient vector (Mask3x3 or Mask5x5),
+ * computed by wyqiGradientVectorSobel_<types>_C1R, whose status they return. Checks: ErrNullPointer, ErrSize,
+ * ErrStepAlign, ErrMaskSize, ErrBadArgument (norm), ErrBorder (BorderRepl or BorderConst with side bits, or
+ * BorderAllInMem; no mirror). The query checks mask, norm, types (8u to 16s; 16s, 16u, 32f to 32f) and one
+ * channel, then gives wyqiGradientVectorGetBufferSize's result. */
+StatusCode wyqiFilterSobelGetBufferSize(Size2D roiSize, MaskCode mask, NormFlag normType, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterSobel_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    MaskCode mask, NormFlag normType, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobel_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, NormFlag normType, BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobel_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, NormFlag normType, BorderWord borderType, Wyq16u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobel_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    MaskCode mask, NormFlag normType, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
 /* Laplace (3x3: 8 at the centre, -1 around; 5x5), high-pass (3x3 the Laplace 3x3; 5x5: 24 at the centre,
  * -1 around) and sharpen (3x3 only: (17c - sum of the nine) / 8) of 8u, 16s and 32f images, C1, C3, C4 and
  * AC4 (the fourth channel of the destination kept). Border: BorderRepl or BorderConst with any side bits,
