@@ -3341,6 +3341,21 @@ StatusCode wyqiFilterSobelNegVertBorder_8u16s_C1R(const Wyq8u* pSrc, int32_t src
     Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
 StatusCode wyqiFilterSobelNegVertBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
     Size2D roiSize, MaskCode mask, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+/* Plain Sobel filters: the magnitude (NormL1 or NormL2) of the Sobel gradient vector (Mask3x3 or Mask5x5),
+ * computed by wyqiGradientVectorSobel_<types>_C1R, whose status they return. Checks: ErrNullPointer, ErrSize,
+ * ErrStepAlign, ErrMaskSize, ErrBadArgument (norm), ErrBorder (BorderRepl or BorderConst with side bits, or
+ * BorderAllInMem; no mirror). The query checks mask, norm, types (8u to 16s; 16s, 16u, 32f to 32f) and one
+ * channel, then gives wyqiGradientVectorGetBufferSize's result. */
+StatusCode wyqiFilterSobelGetBufferSize(Size2D roiSize, MaskCode mask, NormFlag normType, ElemType srcDataType,
+    ElemType dstDataType, int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiFilterSobel_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Size2D roiSize,
+    MaskCode mask, NormFlag normType, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobel_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, NormFlag normType, BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobel_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask, NormFlag normType, BorderWord borderType, Wyq16u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiFilterSobel_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    MaskCode mask, NormFlag normType, BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
 /* Laplace (3x3: 8 at the centre, -1 around; 5x5), high-pass (3x3 the Laplace 3x3; 5x5: 24 at the centre,
  * -1 around) and sharpen (3x3 only: (17c - sum of the nine) / 8) of 8u, 16s and 32f images, C1, C3, C4 and
  * AC4 (the fourth channel of the destination kept). Border: BorderRepl or BorderConst with any side bits,
@@ -4233,6 +4248,90 @@ StatusCode wyqiWarpAffineLinear_64f_C3R(const Wyq64f* pSrc, int32_t srcStep, Wyq
 StatusCode wyqiWarpAffineLinear_64f_C3R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiWarpAffineLinear_64f_C4R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiWarpAffineLinear_64f_C4R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+
+/* --- Gradient vectors --- */
+/* gx, gy, magnitude (NormL1 or NormL2) and angle atan2(gy, gx) of a region under the Sobel (Mask3x3, Mask5x5),
+ * Scharr or Prewitt (Mask3x3) operator; any result may be null. gy is the lower rows minus the upper rows, gx
+ * the left minus the right columns (Sobel, Prewitt) or the right minus the left (Scharr). C3C1R forms keep
+ * the channel with the largest squared magnitude (ties: the lower channel). Border: BorderRepl, BorderMirr or
+ * BorderConst with any side bits, or BorderAllInMem. Checks: ErrBorder, ErrNullPointer (source), ErrStep /
+ * ErrStepAlign, ErrNullPointer (buffer), the given results' steps (ErrBadArgument for another norm with a
+ * magnitude), ErrSize, ErrNullPointer (C3 border value), ErrMaskSize. The buffer query gives ErrSizeOverflow
+ * when the size does not fit 2^31 - 1. */
+StatusCode wyqiGradientVectorGetBufferSize(Size2D roiSize, MaskCode mask, ElemType dataType, int32_t numChannels,
+    int32_t* pBufferSize);
+StatusCode wyqiGradientVectorSobel_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pGx, int32_t gxStep, Wyq16s* pGy, int32_t gyStep,
+    Wyq16s* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_8u16s_C3C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pGx, int32_t gxStep, Wyq16s* pGy, int32_t gyStep,
+    Wyq16s* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq16u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_16u32f_C3C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_16s32f_C3C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorSobel_32f_C3C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pGx, int32_t gxStep, Wyq16s* pGy, int32_t gyStep,
+    Wyq16s* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_8u16s_C3C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pGx, int32_t gxStep, Wyq16s* pGy, int32_t gyStep,
+    Wyq16s* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq16u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_16u32f_C3C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_16s32f_C3C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorScharr_32f_C3C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pGx, int32_t gxStep, Wyq16s* pGy, int32_t gyStep,
+    Wyq16s* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_8u16s_C3C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* pGx, int32_t gxStep, Wyq16s* pGy, int32_t gyStep,
+    Wyq16s* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq8u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq16u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_16u32f_C3C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq16u* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_16s32f_C3C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq16s* pBorderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiGradientVectorPrewitt_32f_C3C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pGx, int32_t gxStep, Wyq32f* pGy, int32_t gyStep,
+    Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
+    BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
 
 #ifdef __cplusplus
 }

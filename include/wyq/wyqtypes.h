@@ -381,6 +381,10 @@ enum {
     CmpGT = 4
 };
 
+/* Norm of a gradient magnitude: |dx| + |dy| (NormL1), the Euclidean length (NormL2), max(|dx|, |dy|) (NormInf). */
+typedef int32_t NormFlag;
+enum { NormInf = 1, NormL1 = 2, NormL2 = 4 };
+
 /*
  * Border word: the low four bits select how pixels outside the region are
  * made; the side bits say that the caller's memory beyond that side of the

@@ -823,8 +823,6 @@ StatusCode wyqiGradientColorToGray_32f_C3C1R(const Wyq32f* pSrc, int32_t srcStep
  * 16-bit while width and height are below 65533, 32-bit from there. The _L forms take a norm (NormL1 or
  * NormL2; else ErrNorm) and pointer-width sizes and steps; a dimension of 2^31 - 1 or more on 64-bit x86 or
  * a size that does not fit the result type is ErrSizeOverflow. */
-typedef int32_t NormFlag;
-enum { NormInf = 1, NormL1 = 2, NormL2 = 4 };
 StatusCode wyqiCannyGetSize(Size2D roiSize, int32_t* pBufferSize);
 StatusCode wyqiCannyGetSize_L(Size2D_L roiSize, intptr_t* pBufferSize);
 StatusCode wyqiCanny_16s8u_C1R(const Wyq16s* pSrcDx, int32_t srcDxStep, const Wyq16s* pSrcDy, int32_t srcDyStep, Wyq8u* pDstEdges,
