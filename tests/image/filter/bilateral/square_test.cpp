@@ -221,4 +221,202 @@ TEST(FilterBilateralSquare, FlatStepsTiesAndNorms) {
   }
 }
 
+TEST(FilterBilateralSquare, SpecBlockSizesAndChecks) {
+  // The base is the block rounded up to 64; the header and the table at base + 64 (8u: float weights).
+  alignas(64) uint8_t block[64 * 8];
+  for (int off : {0, 1, 63}) {
+    std::memset(block, 0xA5, sizeof block);
+    ASSERT_EQ(wyqiFilterBilateralInit(kGauss, {4, 4}, 5, 1, 1, kL1, 3.0, 2.0, block + off), StatusOk);
+    const uint8_t* base = block + (off ? 64 : 0);
+    int32_t head[3];
+    std::memcpy(head, base, 12);
+    EXPECT_EQ(head[0], 0);
+    EXPECT_EQ(head[1], 5);
+    EXPECT_EQ(head[2], 5);
+    const float* t = reinterpret_cast<const float*>(base + 64);
+    EXPECT_EQ(t[12], 1.0f);
+    EXPECT_NEAR(t[0], std::exp(-8.0 / 4.0), 1e-6);
+    EXPECT_NEAR(t[7], std::exp(-1.0 / 4.0), 1e-6);
+    if (sizeof(void*) == 4) {
+      const uint8_t* ptrs[3];
+      double v[2];
+      int32_t chm[2];
+      std::memcpy(ptrs, base + 12, 12);
+      std::memcpy(v, base + 28, 16);
+      std::memcpy(chm, base + 44, 8);
+      EXPECT_EQ(ptrs[0], base + 64);
+      EXPECT_EQ(ptrs[1], base + 64);
+      EXPECT_EQ(ptrs[2], base + 64 + 128);
+      EXPECT_EQ(v[0], 3.0);
+      EXPECT_EQ(v[1], 2.0);
+      EXPECT_EQ(chm[0], 1);
+      EXPECT_EQ(chm[1], kL1);
+    }
+  }
+  // Sizes: specSize 255 (k 5, 8u); bufferSize 767 (8u C1, 100 x 50, k 5); the whole-copy size for k >= W.
+  struct Size {
+    Size2D roi;
+    int k, type, ch, method;
+    int32_t spec, buf;
+  } sizes[] = {
+      {{100, 50}, 5, 1, 1, kL1, 255, 767},
+      {{100, 50}, 5, 19, 3, kL2, 383, ((((624 * 24 + 31) & ~31) + 95) & ~63) + 63},
+      {{3, 100}, 5, 13, 1, kL1, 255, ((((7 * 104 * 4 + 31) & ~31) + 95) & ~63) + 63},
+      {{8, 8}, 1, 1, 1, kL1, 191, 127},  // k 1: no strip room
+  };
+  for (const Size& q : sizes) {
+    int32_t sp = -1, b = -1;
+    intptr_t spl = -1, bl = -1;
+    ASSERT_EQ(wyqiFilterBilateralGetBufferSize(kGauss, q.roi, q.k, q.type, q.ch, q.method, &sp, &b), StatusOk);
+    EXPECT_EQ(sp, q.spec);
+    EXPECT_EQ(b, q.buf);
+    ASSERT_EQ(wyqiFilterBilateralGetBufferSize_L(kGauss, {q.roi.width, q.roi.height}, q.k, q.type, q.ch, q.method, &spl, &bl), StatusOk);
+    EXPECT_EQ(spl, q.spec);
+    EXPECT_EQ(bl, q.buf);
+  }
+  // 64-bit sizes: a kernel whose table passes 2^31 − 1 is refused by the query and the initialisation.
+  int32_t sp = 7, b = 7;
+  EXPECT_EQ(wyqiFilterBilateralGetBufferSize_L(kGauss, {1, 1}, 16383, 19, 1, kL1, (intptr_t*)nullptr + 0, nullptr), ErrNullPointer);
+  {
+    intptr_t s2 = 7, b2 = 7;
+    EXPECT_EQ(wyqiFilterBilateralGetBufferSize_L(kGauss, {100000, 100000}, 16385, 19, 1, kL1, &s2, &b2), ErrSizeOverflow);
+    EXPECT_EQ(b2, 0);
+    EXPECT_EQ(wyqiFilterBilateralGetBufferSize_L(kGauss, {1, 1}, 16385, 19, 1, kL1, &s2, &b2), ErrSizeOverflow);
+    EXPECT_EQ(b2, 0);
+    EXPECT_EQ(wyqiFilterBilateralGetBufferSize_L(kGauss, {1, 1}, 16383, 19, 1, kL1, &s2, &b2), StatusOk);
+    EXPECT_EQ(s2, ((16383LL * 16383 * 8 + 63) & ~63LL) + 127);
+  }
+  EXPECT_EQ(wyqiFilterBilateralGetBufferSize(kGauss, {1, 1}, 16385, 19, 1, kL1, &sp, &b), ErrSizeOverflow);
+  EXPECT_EQ(sp, 7);  // the plain query leaves the caller's sizes on failure
+  uint8_t tiny[8] = {0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55};
+  EXPECT_EQ(wyqiFilterBilateralInit(kGauss, {1, 1}, 16385, 19, 1, kL1, 1, 1, tiny), ErrSizeOverflow);
+  EXPECT_EQ(tiny[0], 0x55);
+  // Check orders.
+  EXPECT_EQ(wyqiFilterBilateralGetBufferSize_L(99, {0, 0}, 2, 5, 9, 7, nullptr, nullptr), ErrMode);
+  EXPECT_EQ(wyqiFilterBilateralGetBufferSize(kGauss, {1, 1}, 2, 1, 1, kL1, nullptr, &b), ErrNullPointer);
+  struct Q {
+    Size2D roi;
+    int k, type, ch, method;
+    StatusCode want;
+  } qs[] = {{{0, 0}, 2, 5, 9, 7, ErrMaskSize}, {{0, 1}, 3, 5, 9, 7, ErrSize},     {{1, 1}, 3, 5, 9, 7, ErrDataType},
+            {{1, 1}, 3, 1, 9, 7, ErrChannels}, {{1, 1}, 3, 1, 1, kL2, ErrMode},  {{1, 1}, 3, 1, 3, 7, ErrMode}};
+  for (const Q& q : qs) {
+    EXPECT_EQ(wyqiFilterBilateralGetBufferSize(kGauss, q.roi, q.k, q.type, q.ch, q.method, &sp, &b), q.want);
+    intptr_t s2, b2;
+    EXPECT_EQ(wyqiFilterBilateralGetBufferSize_L(kGauss, {q.roi.width, q.roi.height}, q.k, q.type, q.ch, q.method, &s2, &b2), q.want);
+  }
+  EXPECT_EQ(wyqiFilterBilateralInit(7, {0, 0}, 2, 5, 9, 7, 1, 1, nullptr), ErrNullPointer);
+  EXPECT_EQ(wyqiFilterBilateralInit(7, {0, 1}, 2, 5, 9, 7, 1, 1, block), ErrSize);
+  EXPECT_EQ(wyqiFilterBilateralInit(7, {1, 1}, 2, 5, 9, 7, 1, 1, block), ErrMaskSize);
+  EXPECT_EQ(wyqiFilterBilateralInit(7, {1, 1}, 3, 5, 9, 7, 1, 1, block), ErrMode);
+  EXPECT_EQ(wyqiFilterBilateralInit(kGauss, {1, 1}, 3, 5, 9, 7, 1, 1, block), ErrDataType);
+  EXPECT_EQ(wyqiFilterBilateralInit(kGauss, {1, 1}, 3, 1, 9, 7, 1, 1, block), ErrChannels);
+  EXPECT_EQ(wyqiFilterBilateralInit(kGauss, {1, 1}, 3, 1, 1, kL2, 1, 1, block), ErrMode);
+  EXPECT_EQ(wyqiFilterBilateralInit(kGauss, {1, 1}, 3, 1, 3, kL2, 1, 1, block), StatusOk);
+}
+
+TEST(FilterBilateralSquare, FilterChecks) {
+  Spec s8 = makeSpec(3, 1, 1, kL1, 1, 1, {4, 4}), s32 = makeSpec(3, 13, 1, kL1, 1, 1, {4, 4}),
+       s3 = makeSpec(3, 1, 3, kL1, 1, 1, {4, 4}), f3 = makeSpec(3, 13, 3, kL1, 1, 1, {4, 4}),
+       f1 = makeSpec(3, 13, 1, kL1, 1, 1, {4, 4});
+  Wyq8u img[48] = {}, out[48];
+  uint8_t* buf = s8.buffer.data();
+  struct Case {
+    const Wyq8u* s;
+    Wyq8u* d;
+    uint8_t* spec;
+    uint8_t* b;
+    Size2D roi;
+    int ss, ds, word;
+    StatusCode want;
+  } cases[] = {
+      {nullptr, out, s8.p(), buf, {0, 0}, 0, 0, 999, ErrNullPointer}, {img, nullptr, s8.p(), buf, {4, 4}, 4, 4, 1, ErrNullPointer},
+      {img, out, nullptr, buf, {4, 4}, 4, 4, 1, ErrNullPointer},      {img, out, s8.p(), nullptr, {4, 4}, 4, 4, 1, ErrNullPointer},
+      {img, out, s8.p(), buf, {0, 4}, 0, 0, 0x106, ErrNullPointer},   {img, out, s8.p(), buf, {0, 4}, 0, 0, 999, ErrSize},
+      {img, out, s8.p(), buf, {4, 4}, 0, 0, 999, ErrStep},            {img, out, s8.p(), buf, {4, 4}, 1, 3, 999, ErrStep},
+      {img, out, s8.p(), buf, {4, 4}, 1, 4, 0x100, ErrBorder},        {img, out, s8.p(), buf, {4, 4}, 1, 4, -1, ErrBorder},
+      {img, out, s8.p(), buf, {4, 4}, 1, 4, 0x12, ErrBorder},         {img, out, s32.p(), buf, {4, 4}, 1, 4, 1, ErrSpecMismatch},
+      {img, out, s3.p(), buf, {4, 4}, 1, 4, 1, ErrSpecMismatch},      {img, out, s8.p(), buf, {4, 4}, 4, 4, 0xF0, StatusOk},
+  };
+  for (const Case& c : cases) {
+    std::memset(out, 0xEE, sizeof out);
+    EXPECT_EQ(wyqiFilterBilateral_8u_C1R(c.s, c.ss, c.d, c.ds, c.roi, c.word, nullptr, c.spec, c.b), c.want) << c.word;
+    if (c.want != StatusOk) EXPECT_EQ(out[0], 0xEE);
+  }
+  // Planes: a C3 spec serves, a C1 one does not; null arrays and pointers in their order.
+  float fp[3][16] = {}, fo[3][16];
+  const float* ps[3] = {fp[0], fp[1], fp[2]};
+  float* pd[3] = {fo[0], fo[1], fo[2]};
+  const int32_t st[3] = {16, 16, 16}, bad[3] = {16, 16, 12};
+  EXPECT_EQ(wyqiFilterBilateral_32f_P3R(ps, st, pd, st, {4, 4}, 1, nullptr, f3.p(), buf), StatusOk);
+  EXPECT_EQ(wyqiFilterBilateral_32f_P3R(ps, st, pd, st, {4, 4}, 1, nullptr, f1.p(), buf), ErrSpecMismatch);
+  EXPECT_EQ(wyqiFilterBilateral_32f_P3R(ps, st, pd, bad, {4, 4}, 1, nullptr, f3.p(), buf), ErrStep);
+  EXPECT_EQ(wyqiFilterBilateral_32f_P3R(ps, nullptr, pd, st, {4, 4}, 1, nullptr, f3.p(), buf), ErrNullPointer);
+  const float* pn[3] = {fp[0], nullptr, fp[2]};
+  EXPECT_EQ(wyqiFilterBilateral_32f_P3R(pn, st, pd, st, {0, 0}, 99, nullptr, f3.p(), buf), ErrNullPointer);
+  EXPECT_EQ(wyqiFilterBilateral_32f_P3R(ps, st, pd, st, {4, 4}, 6, nullptr, f3.p(), buf), ErrNullPointer);
+}
+
+// 64f constant borders reach the routine bit for bit: a 1 x 1 region with k 3 of value 1 in a border of
+// −0 gives (1 + 8 × −0) / 9; the plain forms equal the wide ones.
+TEST(FilterBilateralSquare, ConstantBitsAndLongForms) {
+  Spec sd = makeSpec(3, 19, 1, kL1, 1e30, 1e30, {3, 3});
+  const double one = 1.0;
+  double out = 0, outL = 0;
+  const double zero = -0.0;
+  ASSERT_EQ(wyqiFilterBilateral_64f_C1R(&one, 8, &out, 8, {1, 1}, 6, &zero, sd.p(), sd.buffer.data()), StatusOk);
+  EXPECT_NEAR(out, 1.0 / 9.0, 1e-15);
+  ASSERT_EQ(wyqiFilterBilateral_64f_C1R_L(&one, 8, &outL, 8, {1, 1}, 6, &zero, sd.p(), sd.buffer.data()), StatusOk);
+  EXPECT_EQ(std::memcmp(&out, &outL, 8), 0);
+  const int W = 11, H = 7;
+  std::vector<Wyq8u> img(size_t(W) * H * 3), a(img.size()), b(img.size());
+  fillRandom<Wyq8u>(img.data(), img.size(), 5);
+  Spec s3 = makeSpec(5, 1, 3, kL2, 300, 3, {W, H});
+  for (int word : {1, 3, 6, 0x93}) {
+    const Wyq8u v[3] = {1, 2, 3};
+    ASSERT_EQ(wyqiFilterBilateral_8u_C3R(img.data(), W * 3, a.data(), W * 3, {W, H}, word, v, s3.p(), s3.buffer.data()), StatusOk);
+    ASSERT_EQ(wyqiFilterBilateral_8u_C3R_L(img.data(), W * 3, b.data(), W * 3, {W, H}, word, v, s3.p(), s3.buffer.data()), StatusOk);
+    EXPECT_EQ(a, b) << word;
+  }
+}
+
+// An in-memory frame read up to a guard page on either side, with a work buffer of the queried size.
+TEST(FilterBilateralSquare, InMemoryFramesAgainstGuardPages) {
+  const int W = 6, H = 5, k = 5, r = 2, FW = W + 2 * r, FH = H + 2 * r;
+  Spec sp = makeSpec(k, 13, 1, kL1, 40, 2, {W, H});
+  for (Guard g : {Guard::After, Guard::Before}) {
+    GuardPageBlock frame(size_t(FW) * FH * 4, g), buf(sp.buffer.size(), g);
+    float* f = reinterpret_cast<float*>(frame.data());
+    for (int i = 0; i < FW * FH; ++i) f[i] = float(i % 13);
+    std::vector<float> o(size_t(W) * H);
+    EXPECT_EQ(wyqiFilterBilateral_32f_C1R(f + r * FW + r, FW * 4, o.data(), W * 4, {W, H}, 0xF0, nullptr, sp.p(), buf.data()), StatusOk);
+  }
+}
+
+template <class T>
+using Fn1 = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, int32_t, const T*, const Wyq8u*, Wyq8u*);
+
+TEST(FilterBilateralSquare, BuildsAgree) {
+  const int W = 21, H = 9;
+  std::vector<Wyq8u> img(size_t(W) * H * 3);
+  fillRandom<Wyq8u>(img.data(), img.size(), 31);
+  std::vector<float> fimg(img.begin(), img.end());
+  std::vector<double> dimg(img.begin(), img.end());
+  for (int k : {3, 5}) {
+    Spec s8 = makeSpec(k, 1, 3, kL1, 500, 4, {W, H}), s32 = makeSpec(k, 13, 1, kL1, 500, 4, {W, H}),
+         s64 = makeSpec(k, 19, 3, kL2, 500, 4, {W, H});
+    const Wyq8u v8[3] = {9, 8, 7};
+    const double v64[3] = {-0.0, 1.5, 2.5};
+    EXPECT_TRUE(buildsAgree("wyqimage", "wyqiFilterBilateral_8u_C3R", img.size(), [&](Fn1<Wyq8u> f, Wyq8u* out) {
+      return f(img.data(), W * 3, out, W * 3, {W, H}, 6, v8, s8.p(), s8.buffer.data());
+    }));
+    EXPECT_TRUE(buildsAgree("wyqimage", "wyqiFilterBilateral_32f_C1R", size_t(W) * H, [&](Fn1<float> f, float* out) {
+      return f(fimg.data(), W * 12, out, W * 4, {W, H}, 3, nullptr, s32.p(), s32.buffer.data());
+    }));
+    EXPECT_TRUE(buildsAgree("wyqimage", "wyqiFilterBilateral_64f_C3R", dimg.size(), [&](Fn1<double> f, double* out) {
+      return f(dimg.data(), W * 24, out, W * 24, {W, H}, 6, v64, s64.p(), s64.buffer.data());
+    }));
+  }
+}
+
 }  // namespace
