@@ -3821,6 +3821,33 @@ StatusCode wyqiFilterBilateralBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep
 StatusCode wyqiFilterBilateralBorder_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiFilterBilateralBorder_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
 
+/* --- square-kernel bilateral filter: spec query and initialisation, 8u, 32f and 64f, C1, C3 and P3 --- */
+/* filterKind 100 (Gauss); kernelSize odd; distMethod 2 (L1), or 4 (L2) with three channels; pSpec rounded up to
+ * 64 and usable only where it was initialised; borderType as for the bilateral filter with border; pBorderValue
+ * one value per channel or plane, required for kind 6. */
+StatusCode wyqiFilterBilateralGetBufferSize(int32_t filterKind, Size2D roiSize, int32_t kernelSize, ElemType dataType, int32_t numChannels, int32_t distMethod, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiFilterBilateralGetBufferSize_L(int32_t filterKind, Size2D_L roiSize, int32_t kernelSize, ElemType dataType, int32_t numChannels, int32_t distMethod, intptr_t* pSpecSize, intptr_t* pBufferSize);
+StatusCode wyqiFilterBilateralInit(int32_t filterKind, Size2D roiSize, int32_t kernelSize, ElemType dataType, int32_t numChannels, int32_t distMethod, Wyq64f valSquareSigma, Wyq64f posSquareSigma, Wyq8u* pSpec);
+StatusCode wyqiFilterBilateralInit_L(int32_t filterKind, Size2D_L roiSize, int32_t kernelSize, ElemType dataType, int32_t numChannels, int32_t distMethod, Wyq64f valSquareSigma, Wyq64f posSquareSigma, Wyq8u* pSpec);
+StatusCode wyqiFilterBilateral_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_8u_P3R(const Wyq8u* const pSrc[3], const int32_t srcStep[3], Wyq8u* const pDst[3], const int32_t dstStep[3], Size2D roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_8u_P3R_L(const Wyq8u* const pSrc[3], const intptr_t srcStep[3], Wyq8u* const pDst[3], const intptr_t dstStep[3], Size2D_L roiSize, int32_t borderType, const Wyq8u* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq32f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq32f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq32f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq32f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_32f_P3R(const Wyq32f* const pSrc[3], const int32_t srcStep[3], Wyq32f* const pDst[3], const int32_t dstStep[3], Size2D roiSize, int32_t borderType, const Wyq32f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_32f_P3R_L(const Wyq32f* const pSrc[3], const intptr_t srcStep[3], Wyq32f* const pDst[3], const intptr_t dstStep[3], Size2D_L roiSize, int32_t borderType, const Wyq32f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq64f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_64f_C1R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq64f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_64f_C3R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Size2D roiSize, int32_t borderType, const Wyq64f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_64f_C3R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Size2D_L roiSize, int32_t borderType, const Wyq64f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_64f_P3R(const Wyq64f* const pSrc[3], const int32_t srcStep[3], Wyq64f* const pDst[3], const int32_t dstStep[3], Size2D roiSize, int32_t borderType, const Wyq64f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterBilateral_64f_P3R_L(const Wyq64f* const pSrc[3], const intptr_t srcStep[3], Wyq64f* const pDst[3], const intptr_t dstStep[3], Size2D_L roiSize, int32_t borderType, const Wyq64f* pBorderValue, const Wyq8u* pSpec, Wyq8u* pBuffer);
+
 /* --- adaptive Wiener filter: local mean and variance over a mask, noise given or estimated --- */
 /* pNoise: one value per filtered channel in 0 <= v < 1, 0 to estimate (written back); the neighbourhood of
  * the window (anchor (0, 0): the window ends at the pixel) is read from memory. */
