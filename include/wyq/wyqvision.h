@@ -1089,6 +1089,16 @@ StatusCode wyqiPyramidLayerDown_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Siz
 StatusCode wyqiPyramidLayerDown_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoi, Wyq32f* pDst, int32_t dstStep,
     Size2D dstRoi, LayerDownSpec* pSpec);
 
+/* --- line sampling: the pixels of the Bresenham line from pt1 to pt2, both ends included --- */
+/* The caller provides room for max(|dx|, |dy|) + 1 pixels. A minor step happens only when the error term
+ * goes strictly negative, so a line and its reverse can visit different pixels at exact ties. */
+StatusCode wyqiSampleLine_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, Wyq8u* pDst, Point2D pt1, Point2D pt2);
+StatusCode wyqiSampleLine_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, Wyq8u* pDst, Point2D pt1, Point2D pt2);
+StatusCode wyqiSampleLine_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D roiSize, Wyq16u* pDst, Point2D pt1, Point2D pt2);
+StatusCode wyqiSampleLine_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Size2D roiSize, Wyq16u* pDst, Point2D pt1, Point2D pt2);
+StatusCode wyqiSampleLine_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, Wyq32f* pDst, Point2D pt1, Point2D pt2);
+StatusCode wyqiSampleLine_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, Wyq32f* pDst, Point2D pt1, Point2D pt2);
+
 #ifdef __cplusplus
 }
 #endif
