@@ -1267,6 +1267,29 @@ StatusCode wyqiFastMarchingGetBufferSize_8u32f_C1R(Size2D roiSize, int32_t* pBuf
 StatusCode wyqiFastMarching_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
     Wyq32f radius, Wyq8u* pBuffer);
 
+/* --- sub-pixel copies: the bilinear blend of the source shifted by the fractions of dx and dy --- */
+/* The source block read is (width + 1) x (height + 1) pixels from pSrc; the integer parts of the shift
+ * are the caller's. 8u and 8u16u use Q14 weights summing to 16384; the 8u16u result is the exact weighted
+ * sum times 2^(-14 - scaleFactor), rounded half up and saturated to 0..65535, for every scaleFactor. The
+ * 16u form rounds to nearest even whatever the caller's rounding mode; the 32f results follow it. */
+StatusCode wyqiCopySubpix_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize, Wyq32f dx, Wyq32f dy);
+StatusCode wyqiCopySubpix_8u16u_C1R_Sfs(const Wyq8u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq32f dx, Wyq32f dy, int32_t scaleFactor);
+StatusCode wyqiCopySubpix_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f dx, Wyq32f dy);
+StatusCode wyqiCopySubpix_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, Wyq32f dx, Wyq32f dy);
+StatusCode wyqiCopySubpix_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f dx, Wyq32f dy);
+StatusCode wyqiCopySubpix_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f dx, Wyq32f dy);
+
+/* --- line sampling: the pixels of the Bresenham line from pt1 to pt2, both ends included --- */
+/* The caller provides room for max(|dx|, |dy|) + 1 pixels. A minor step happens only when the error term
+ * goes strictly negative, so a line and its reverse can visit different pixels at exact ties. */
+StatusCode wyqiSampleLine_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, Wyq8u* pDst, Point2D pt1, Point2D pt2);
+StatusCode wyqiSampleLine_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, Wyq8u* pDst, Point2D pt1, Point2D pt2);
+StatusCode wyqiSampleLine_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D roiSize, Wyq16u* pDst, Point2D pt1, Point2D pt2);
+StatusCode wyqiSampleLine_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Size2D roiSize, Wyq16u* pDst, Point2D pt1, Point2D pt2);
+StatusCode wyqiSampleLine_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, Wyq32f* pDst, Point2D pt1, Point2D pt2);
+StatusCode wyqiSampleLine_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, Wyq32f* pDst, Point2D pt1, Point2D pt2);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,217 @@
+// Sub-pixel copies: each destination pixel (i, j) is the bilinear blend of source pixels (j, i),
+// (j+1, i), (j, i+1), (j+1, i+1) counted from src, weighted by the fractional parts of dx and dy. The
+// source block read is always (width + 1) x (height + 1) pixels; the integer parts of the shift are the
+// caller's.
+//
+// Two arithmetic families:
+//  - 8u and 8u16u: Q14 weights (each rounded with +16384, then the excess taken off the largest) that sum
+//    to exactly 16384, and a 32-bit integer sum per pixel (at most 255 * 16384 < 2^22).
+//  - 8u32f, 16u, 16u32f, 32f: single-precision weights after per-form floors on the fractions, either
+//    every row direct or in row pairs, where the second row of a pair reuses the first row's lower part
+//    scaled by r = (1 - fy') / fy'. Which scheme runs depends on the region size (see pairedRows).
+//
+// Integer results never depend on the caller's rounding mode: the Q14 weights and the whole 16u form are
+// computed in round-to-nearest (the caller's MXCSR comes back). The float results follow the caller's mode.
+#include <immintrin.h>
+#include <stdint.h>
+
+#include "frame/export.h"
+#include "frame/fpenv.h"
+#include "wyq/wyqvision.h"
+
+WYQ_NS_BEGIN
+namespace subpix {
+namespace {
+
+inline float absOf(float v) { return __builtin_bit_cast(float, __builtin_bit_cast(uint32_t, v) & 0x7FFFFFFFu); }
+// Toward zero; values of magnitude 2^23 and more (and NaN) are integral already.
+inline float truncOf(float v) { return absOf(v) < 8388608.0f ? static_cast<float>(static_cast<int32_t>(v)) : v; }
+
+inline float fractionFloat(float v) {
+  const float f = v - truncOf(v);
+  return f < 0.0f ? f + 1.0f : f;
+}
+inline float fractionFixed(float v) {
+  const float t = truncOf(v);
+  const float f = v - t;
+  return f < 0.0f ? (1.0f + v) - t : f;
+}
+
+struct Q14 {
+  uint32_t w00, w01, w10, w11;
+};
+
+// Separate and not inlined so that none of its single-precision steps moves across the rounding switch.
+__attribute__((noinline)) void q14Weights(float dx, float dy, Q14* out) {
+  auto q = [](float f) -> uint32_t {
+    const float t = truncOf(f * 16384.0f + 0.5f);
+    return t >= 0.0f && t <= 16384.0f ? static_cast<uint32_t>(t) : 0u;  // a NaN fraction weighs as 0
+  };
+  const uint32_t fx = q(fractionFixed(dx)), fy = q(fractionFixed(dy));
+  const uint32_t ax = 16384 - fx, ay = 16384 - fy;
+  uint32_t w00 = (ax * ay + 16384) >> 14, w01 = (fx * ay + 16384) >> 14;
+  uint32_t w10 = (ax * fy + 16384) >> 14, w11 = (fx * fy + 16384) >> 14;
+  const int32_t d = 16384 - static_cast<int32_t>(w00 + w10 + w01 + w11);
+  if (d < 0) {
+    const uint32_t take = static_cast<uint32_t>(-d);
+    if (w00 >= w10 && w00 >= w01 && w00 >= w11) w00 -= take;
+    else if (w10 >= w00 && w10 >= w01 && w10 >= w11) w10 -= take;
+    else if (w01 >= w00 && w01 >= w10 && w01 >= w11) w01 -= take;
+    else w11 -= take;
+  }
+  *out = {w00, w01, w10, w11};
+}
+
+// 8u16u: the exact sum times 2^(-14 - sf), rounded half up and saturated to 0..65535, for every factor.
+inline uint16_t scaleQ14(uint32_t s, int64_t shift) {
+  if (shift >= 32) return 0;
+  if (shift > 0) {
+    const uint64_t v = (uint64_t(s) + (uint64_t(1) << (shift - 1))) >> shift;
+    return static_cast<uint16_t>(v > 65535 ? 65535 : v);
+  }
+  if (s == 0) return 0;
+  if (-shift >= 16) return 65535;
+  const uint64_t v = uint64_t(s) << -shift;
+  return static_cast<uint16_t>(v > 65535 ? 65535 : v);
+}
+
+template <class D>
+void fixedRows(const uint8_t* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, const Q14& w, int64_t shift) {
+  for (int64_t i = 0; i < roi.height; ++i) {
+    const uint8_t* a = src + i * srcStep;
+    const uint8_t* b = a + srcStep;
+    D* o = reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(dst) + i * dstStep);
+    for (int64_t j = 0; j < roi.width; ++j) {
+      const uint32_t s = w.w00 * a[j] + w.w01 * a[j + 1] + w.w10 * b[j] + w.w11 * b[j + 1];
+      if constexpr (sizeof(D) == 1)
+        o[j] = static_cast<uint8_t>((s + 8192) >> 14);
+      else
+        o[j] = scaleQ14(s, shift);
+    }
+  }
+}
+
+struct FloatWeights {
+  float w00, w01, w10, w11, r;
+};
+
+inline FloatWeights floatWeights(float dx, float dy, float floorX, float floorY) {
+  float fx = fractionFloat(dx), fy = fractionFloat(dy);
+  fx = fx < floorX ? floorX : fx;  // a NaN fraction stays NaN
+  fy = fy < floorY ? floorY : fy;
+  return {(1.0f - fx) * (1.0f - fy), (1.0f - fy) * fx, (1.0f - fx) * fy, fx * fy, (1.0f - fy) / fy};
+}
+
+inline float toFloat(float v) { return v; }
+inline float toFloat(uint8_t v) { return static_cast<float>(v); }
+inline float toFloat(uint16_t v) { return static_cast<float>(v); }
+
+inline void store(float* o, float v) { *o = v; }
+// The 16u form runs in round-to-nearest (the caller's mode is switched off around it): ties to even.
+inline void store(uint16_t* o, float v) { *o = static_cast<uint16_t>(_mm_cvtss_si32(_mm_set_ss(v))); }
+
+template <class S, class D>
+void floatRows(const S* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, FloatWeights w, bool paired) {
+  auto srow = [&](int64_t y) { return reinterpret_cast<const S*>(reinterpret_cast<const uint8_t*>(src) + y * srcStep); };
+  auto drow = [&](int64_t y) { return reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(dst) + y * dstStep); };
+  for (int64_t i = 0; i < roi.height; ++i) {
+    const S *a = srow(i), *b = srow(i + 1);
+    D* o = drow(i);
+    // The second row of a pair: the previous row's lower part (row i's pixels) times r plus row i + 1's.
+    if (paired && (i & 1)) {
+      for (int64_t j = 0; j < roi.width; ++j) {
+        const float lower = toFloat(a[j]) * w.w10 + toFloat(a[j + 1]) * w.w11;
+        store(o + j, lower * w.r + (toFloat(b[j]) * w.w10 + toFloat(b[j + 1]) * w.w11));
+      }
+      continue;
+    }
+    for (int64_t j = 0; j < roi.width; ++j)
+      store(o + j, (toFloat(a[j]) * w.w00 + toFloat(a[j + 1]) * w.w01) +
+                       (toFloat(b[j]) * w.w10 + toFloat(b[j + 1]) * w.w11));
+  }
+}
+
+// Which regions take row pairs; an odd last row is always direct.
+template <class S>
+bool pairedRows(Size2D roi) {
+  if constexpr (sizeof(S) == 4) return roi.width <= 64 && roi.height <= 64;
+  return roi.width >= 129 || roi.height >= 4;
+}
+
+template <class S, class D>
+StatusCode checks(const S* src, int32_t srcStep, const D* dst, int32_t dstStep, Size2D roi) {
+  if (!src || !dst) return ErrNullPointer;
+  if (roi.height < 1 || roi.width < 1) return ErrSize;
+  if (static_cast<int64_t>(srcStep) < int64_t(roi.width) * int64_t(sizeof(S))) return ErrStep;
+  if (static_cast<int64_t>(dstStep) < int64_t(roi.width) * int64_t(sizeof(D))) return ErrStep;
+  if (srcStep % static_cast<int32_t>(sizeof(S)) != 0) return ErrStepAlign;
+  if (dstStep % static_cast<int32_t>(sizeof(D)) != 0) return ErrStepAlign;
+  return StatusOk;
+}
+
+template <class D>
+StatusCode copyFixed(const uint8_t* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, float dx, float dy,
+                     int32_t scaleFactor) {
+  if (StatusCode st = checks(src, srcStep, dst, dstStep, roi); st != StatusOk) return st;
+  Q14 w;
+  {
+    const FpEnvGuard env = FpEnvGuard::rounding(0u);
+    q14Weights(dx, dy, &w);
+  }
+  fixedRows(src, srcStep, dst, dstStep, roi, w, int64_t(14) + scaleFactor);
+  return StatusOk;
+}
+
+template <class S, class D>
+__attribute__((noinline)) void copyFloatBody(const S* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi,
+                                             float dx, float dy) {
+  // Floors on the fractions: 1e-6 (0x358637BD) for x, 1e-9 (0x3089705F) for y from integer sources,
+  // 1e-6 for both from 32f; none for the 16u form.
+  const float floorX = sizeof(D) == 2 ? 0.0f : __builtin_bit_cast(float, 0x358637BDu);
+  const float floorY = sizeof(D) == 2 ? 0.0f : sizeof(S) == 4 ? floorX : __builtin_bit_cast(float, 0x3089705Fu);
+  const FloatWeights w = floatWeights(dx, dy, floorX, floorY);
+  floatRows(src, srcStep, dst, dstStep, roi, w, sizeof(D) == 4 && pairedRows<S>(roi));
+}
+
+template <class S, class D>
+StatusCode copyFloat(const S* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, float dx, float dy) {
+  if (StatusCode st = checks(src, srcStep, dst, dstStep, roi); st != StatusOk) return st;
+  if constexpr (sizeof(D) == 2) {
+    const FpEnvGuard env = FpEnvGuard::rounding(0u);
+    copyFloatBody(src, srcStep, dst, dstStep, roi, dx, dy);
+  } else {
+    copyFloatBody(src, srcStep, dst, dstStep, roi, dx, dy);
+  }
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace subpix
+WYQ_NS_END
+
+using namespace wyq::WYQ_CODE::subpix;
+
+extern "C" StatusCode WYQ_FN(wyqiCopySubpix_8u_C1R)(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+                                                    Size2D roiSize, Wyq32f dx, Wyq32f dy) {
+  return copyFixed(pSrc, srcStep, pDst, dstStep, roiSize, dx, dy, 0);
+}
+WYQ_CHECK_SIGNATURE(wyqiCopySubpix_8u_C1R);
+
+extern "C" StatusCode WYQ_FN(wyqiCopySubpix_8u16u_C1R_Sfs)(const Wyq8u* pSrc, int32_t srcStep, Wyq16u* pDst,
+                                                           int32_t dstStep, Size2D roiSize, Wyq32f dx, Wyq32f dy,
+                                                           int32_t scaleFactor) {
+  return copyFixed(pSrc, srcStep, pDst, dstStep, roiSize, dx, dy, scaleFactor);
+}
+WYQ_CHECK_SIGNATURE(wyqiCopySubpix_8u16u_C1R_Sfs);
+
+#define WYQ_COPY_SUBPIX(name, S, D)                                                                           \
+  extern "C" StatusCode WYQ_FN(name)(const S* pSrc, int32_t srcStep, D* pDst, int32_t dstStep, Size2D roiSize, \
+                                     Wyq32f dx, Wyq32f dy) {                                                  \
+    return copyFloat(pSrc, srcStep, pDst, dstStep, roiSize, dx, dy);                                          \
+  }                                                                                                           \
+  WYQ_CHECK_SIGNATURE(name);
+
+WYQ_COPY_SUBPIX(wyqiCopySubpix_8u32f_C1R, Wyq8u, Wyq32f)
+WYQ_COPY_SUBPIX(wyqiCopySubpix_16u_C1R, Wyq16u, Wyq16u)
+WYQ_COPY_SUBPIX(wyqiCopySubpix_16u32f_C1R, Wyq16u, Wyq32f)
+WYQ_COPY_SUBPIX(wyqiCopySubpix_32f_C1R, Wyq32f, Wyq32f)
