@@ -20,6 +20,7 @@
 
 #include <type_traits>
 
+#include "frame/fpenv.h"
 #include "image/resize/linear.h"
 #include "image/warp/warp_proc.h"
 
@@ -436,11 +437,25 @@ StatusCode shift(const Frame& f, const WarpRightAngle& ra, int32_t word, int32_t
   return StatusOk;
 }
 
+}  // namespace rows
+}  // namespace warp
+}  // namespace image
+WYQ_NS_END
+
+#include "image/warp/affine_cubic.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace warp {
+namespace rows {
+
 // ---- driver ----
 
 // One tile (already clipped, within the destination): the shortcut for a whole-pixel shift, else one
 // kernel chosen by the border word and the smoothing when the spec asks for it.
-template <class T, int C, bool Linear>
+// Mode: 0 nearest, 1 linear, 2 cubic. The cubic rows run with flush-to-zero on and underflow masked
+// (both and the underflow flag back as on entry before the smoothing).
+template <class T, int C, int Mode>
 StatusCode driver(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, int32_t tileX, int32_t tileY,
                   int32_t w, int32_t h, const WarpSpec* s, const T* border) {
   constexpr intptr_t P = C * static_cast<intptr_t>(sizeof(T));
@@ -468,9 +483,13 @@ StatusCode driver(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, in
   if (oF <= oL && s->edgeSpans) pOuter = s->edgeSpans + (oF - s->edgeRowFirst);
   else oF = lastY, oL = tileY - 1;
 
+  constexpr bool Linear = Mode == 1;
   const int32_t word = s->borderType, kind = word & 0xF;
   StatusCode st;
-  if ((word & 0xF0) == 0xF0 || kind == 7) {
+  if constexpr (Mode == 2) {
+    FpEnvGuard env = FpEnvGuard::flushToZero();
+    st = cubicRows<T, C>(f, s, tileY, lastY, iF, iL, pInner, oF, oL, pOuter, border);
+  } else if ((word & 0xF0) == 0xF0 || kind == 7) {
     st = Linear ? lMem<T, C>(f, iF, iL, pInner) : nnMem<Raw<T>, C>(f, iF, iL, pInner);
   } else if (kind == 6) {
     st = Linear ? lConst<T, C>(f, oF, oL, pOuter, iF, iL, pInner, border) : nnConst<Raw<T>, C>(f, oF, oL, pOuter);
@@ -675,13 +694,14 @@ T borderElem(double v) {
 // The exported members' shared body: checks in the library's order (nothing written before the
 // prefill), the crop with WarnCropped, the stored initialisation status, the border word, the
 // conversion, the constant prefill and the driver.
-template <class T, int C, bool Linear>
+template <class T, int C, int Mode>
 StatusCode worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int64_t x, int64_t y, int64_t w,
                   int64_t h, const WarpSpec* block, uint8_t* buffer) {
   if (!src || !dst || !block || !buffer) return ErrNullPointer;
   if ((w == 0 && h >= 0) || (h == 0 && w >= 0)) return WarnNothingDone;
   const WarpSpec* s = specIn(block);
-  if (s->interpolation != (Linear ? WarpLinear : WarpNearest) || s->transformKind != 0 ||
+  constexpr bool Linear = Mode == 1;
+  if (s->interpolation != (Mode == 2 ? WarpCubic : Linear ? WarpLinear : WarpNearest) || s->transformKind != 0 ||
       s->dataType != kTypeCode<T> || s->numChannels != C)
     return ErrSpecMismatch;
   if (w <= 0 || h <= 0) return ErrSize;
@@ -709,8 +729,8 @@ StatusCode worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int6
   }
   if (kind == 6 && !s->rightAngle)
     if (StatusCode st = setRect<T, C>(border, dst, dstStep, tw, th)) return st;
-  const StatusCode st = driver<T, C, Linear>(src, srcStep, dst, dstStep, tx, ty, tw, th, s, border);
-  const bool pathStatus = fastPath;
+  const StatusCode st = driver<T, C, Mode>(src, srcStep, dst, dstStep, tx, ty, tw, th, s, border);
+  const bool pathStatus = fastPath || Mode == 2;
   return pathStatus && st != StatusOk ? st : clip;
 }
 
@@ -750,11 +770,14 @@ WYQ_NS_END
   WYQ_CHECK_SIGNATURE(wyqiWarpAffine##interp##_##t##_##c##R_L);
 
 #define WYQ_WARP_AFFINE_TYPE(t, T)                                                                  \
-  WYQ_WARP_AFFINE_MEMBER(Nearest, false, t, T, C1, 1)                                               \
-  WYQ_WARP_AFFINE_MEMBER(Nearest, false, t, T, C3, 3)                                               \
-  WYQ_WARP_AFFINE_MEMBER(Nearest, false, t, T, C4, 4)                                               \
-  WYQ_WARP_AFFINE_MEMBER(Linear, true, t, T, C1, 1)                                                 \
-  WYQ_WARP_AFFINE_MEMBER(Linear, true, t, T, C3, 3)                                                 \
-  WYQ_WARP_AFFINE_MEMBER(Linear, true, t, T, C4, 4)
+  WYQ_WARP_AFFINE_MEMBER(Nearest, 0, t, T, C1, 1)                                                   \
+  WYQ_WARP_AFFINE_MEMBER(Nearest, 0, t, T, C3, 3)                                                   \
+  WYQ_WARP_AFFINE_MEMBER(Nearest, 0, t, T, C4, 4)                                                   \
+  WYQ_WARP_AFFINE_MEMBER(Linear, 1, t, T, C1, 1)                                                    \
+  WYQ_WARP_AFFINE_MEMBER(Linear, 1, t, T, C3, 3)                                                    \
+  WYQ_WARP_AFFINE_MEMBER(Linear, 1, t, T, C4, 4)                                                    \
+  WYQ_WARP_AFFINE_MEMBER(Cubic, 2, t, T, C1, 1)                                                     \
+  WYQ_WARP_AFFINE_MEMBER(Cubic, 2, t, T, C3, 3)                                                     \
+  WYQ_WARP_AFFINE_MEMBER(Cubic, 2, t, T, C4, 4)
 
 #endif

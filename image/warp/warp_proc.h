@@ -65,7 +65,7 @@ WYQ_WARP_ROT_DECL3(64)
 #undef WYQ_WARP_ROT_DECL3
 #undef WYQ_WARP_ROT_DECL
 
-// ---- workers of the exported linear and nearest members ----
+// ---- workers of the exported nearest, linear and cubic members ----
 // One shape for every member: pointer-width steps, 64-bit tile offset and size (the plain forms widen
 // theirs), the checks in the library's order, the crop, the border conversion, the constant prefill and
 // the driver.
@@ -81,6 +81,7 @@ WYQ_WARP_ROT_DECL3(64)
   WYQ_WARP_WORKER_DECL3(interp, 64f, Wyq64f)
 WYQ_WARP_WORKER_DECL5(Nearest)
 WYQ_WARP_WORKER_DECL5(Linear)
+WYQ_WARP_WORKER_DECL5(Cubic)
 #undef WYQ_WARP_WORKER_DECL5
 #undef WYQ_WARP_WORKER_DECL3
 #undef WYQ_WARP_WORKER_DECL

@@ -1,0 +1,230 @@
+// The cubic affine warp's per-pixel core and its row families (in-memory, constant, replicate and
+// transparent borders), one template over element type and channel count. Included by affine_rows.h,
+// whose Frame, RowTerms, intPart and store it uses.
+//
+// Weights: the two-parameter cubic kernel in B and C, w_j(t) = ((M0 + M1 t) + M2 t^2) + M3 t^3, the
+// table held in single precision (double for 64f). Blend order, fixed in every member and build:
+// h_r = ((v0 wx0 + v1 wx1) + v2 wx2) + v3 wx3, then ((h0 wy0 + h1 wy1) + h2 wy2) + h3 wy3.
+// The split of a coordinate into base and fraction is a position: it is the round-to-nearest one
+// whatever the caller's rounding mode; only the store follows the mode.
+#ifndef WYQ_IMAGE_WARP_AFFINE_CUBIC_H
+#define WYQ_IMAGE_WARP_AFFINE_CUBIC_H
+
+WYQ_NS_BEGIN
+namespace image {
+namespace warp {
+namespace rows {
+
+template <class T>
+struct CubicCoeffs {
+  Acc<T> m[4][4];  // [power][tap k-1 .. k+2]
+};
+
+template <class T>
+CubicCoeffs<T> computeCubicCoeffs(double B, double C) {
+  using A = Acc<T>;
+  const double v0 = 0.16666666666666666 * B, v1 = (0.5 * B) + C, v2 = C + ((0.5 * B) + C);
+  const double v3 = (-0.16666666666666666 * B) - C, v4 = (-0.3333333333333333 * B) + 1, v5 = ((B - 3) + B) + C;
+  const double v6 = ((-1.5 * B) + 2) - C, v7 = (((2.5 * B) - 3) + C) + C, v8 = C;
+  const A a0 = static_cast<A>(v0), a1 = static_cast<A>(v1), a2 = static_cast<A>(v2), a3 = static_cast<A>(v3);
+  const A a4 = static_cast<A>(v4), a5 = static_cast<A>(v5), a6 = static_cast<A>(v6), a7 = static_cast<A>(v7);
+  const A a8 = static_cast<A>(v8);
+  return CubicCoeffs<T>{{{a0, a4, a0, 0}, {-a1, 0, a1, 0}, {a2, a5, -a7, -a8}, {a3, a6, -a6, -a3}}};
+}
+
+// The four weights at fraction t after the flush of t, t^2 and t^3 (each test strict, on the flushed t).
+template <class T>
+inline void cubicWeights(const CubicCoeffs<T>& M, Acc<T> t, Acc<T> w[4]) {
+  using A = Acc<T>;
+  constexpr bool d = sizeof(A) == 8;
+  const A th0 = d ? static_cast<A>(1e-32) : static_cast<A>(1e-16f);
+  const A th1 = d ? static_cast<A>(1e-16) : static_cast<A>(1e-8f);
+  const A th2 = d ? static_cast<A>(2.1544e-11) : static_cast<A>(4.6416e-6f);
+  const A a = t < 0 ? -t : t;
+  if (!(a > th0)) t = 0;
+  const A at = t < 0 ? -t : t;
+  const A t2 = at > th1 ? t * t : A(0);
+  const A t3 = at > th2 ? (t * t) * t : A(0);
+  for (int j = 0; j < 4; ++j) w[j] = ((M.m[0][j] + M.m[1][j] * t) + M.m[2][j] * t2) + M.m[3][j] * t3;
+}
+
+// Far finite coordinates land beyond their own edge (replicate and transparent rows): 2^30 keeps every
+// tap index inside int32 and the fraction 0.
+inline double clampFar(double v) {
+  return v > 0x1p30 ? 0x1p30 : v < -0x1p30 ? -0x1p30 : v;
+}
+
+struct CubicFrame {
+  int32_t maxX, maxY;  // the largest column and row the taps may read
+  int32_t minX, minY;  // the smallest (0, or -1 for an in-memory side)
+};
+
+// One channel's blend of the 4 x 4 samples s[r][j] (pointers to the tap pixels).
+template <class T, int C>
+inline void blend16(const T* const s[4][4], const Acc<T> wx[4], const Acc<T> wy[4], T* d) {
+  using A = Acc<T>;
+  for (int k = 0; k < C; ++k) {
+    A h[4];
+    for (int r = 0; r < 4; ++r)
+      h[r] = ((static_cast<A>(s[r][0][k]) * wx[0] + static_cast<A>(s[r][1][k]) * wx[1]) +
+              static_cast<A>(s[r][2][k]) * wx[2]) +
+             static_cast<A>(s[r][3][k]) * wx[3];
+    d[k] = store<T>(((h[0] * wy[0] + h[1] * wy[1]) + h[2] * wy[2]) + h[3] * wy[3]);
+  }
+}
+
+enum class CRule { Direct, Inside, Band, Clamped };
+
+// One destination pixel at source point (xs, ys).
+//   Direct: base clamped to minX + 1 .. maxX - 2 (in-memory rows: 0 .. maxX - 2 with minX = -1).
+//   Inside: base clamped to 1 .. maxX - 2, taps read directly.
+//   Band: taps outside minX .. maxX (or the rows) take the border pixel, all channels at once.
+//   Clamped: far points brought to +-2^30, each tap clamped into the readable range.
+template <class T, int C, CRule R>
+inline void cubicPixel(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double xs, double ys,
+                       const T* border, T* d) {
+  using A = Acc<T>;
+  if constexpr (R == CRule::Clamped) xs = clampFar(xs), ys = clampFar(ys);
+  int32_t kx = intPart<false>(xs), ky = intPart<false>(ys);
+  if constexpr (R == CRule::Direct || R == CRule::Inside) {
+    const int32_t lo = R == CRule::Direct ? cf.minX + 1 : 1, loY = R == CRule::Direct ? cf.minY + 1 : 1;
+    if (kx < lo) kx = lo;
+    if (kx > cf.maxX - 2) kx = cf.maxX - 2;
+    if (ky < loY) ky = loY;
+    if (ky > cf.maxY - 2) ky = cf.maxY - 2;
+  }
+  A wx[4], wy[4];
+  cubicWeights<T>(M, static_cast<A>(xs - kx), wx);
+  cubicWeights<T>(M, static_cast<A>(ys - ky), wy);
+  const T* s[4][4];
+  for (int r = 0; r < 4; ++r) {
+    int64_t ry = int64_t{ky} - 1 + r;
+    const bool rowIn = ry >= cf.minY && ry <= cf.maxY;
+    // Direct and inside taps are in range whenever the source has four readable columns and rows; the
+    // clamp keeps narrower in-memory sources inside their ring.
+    if constexpr (R != CRule::Band) ry = ry < cf.minY ? cf.minY : ry > cf.maxY ? cf.maxY : ry;
+    for (int j = 0; j < 4; ++j) {
+      int64_t cx = int64_t{kx} - 1 + j;
+      if constexpr (R == CRule::Band) {
+        const bool colIn = cx >= cf.minX && cx <= cf.maxX;
+        s[r][j] = rowIn && colIn ? srcPx<T, C>(f, static_cast<int32_t>(cx), static_cast<int32_t>(ry)) : border;
+      } else {
+        cx = cx < cf.minX ? cf.minX : cx > cf.maxX ? cf.maxX : cx;
+        s[r][j] = srcPx<T, C>(f, static_cast<int32_t>(cx), static_cast<int32_t>(ry));
+      }
+    }
+  }
+  blend16<T, C>(s, wx, wy, d);
+}
+
+template <class T, int C, CRule R>
+inline void cubicRun(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double& xs, double& ys,
+                     int32_t y, int32_t a, int32_t b, const T* border) {
+  T* d = dstPx<T, C>(f, a, y);
+  for (int32_t x = a; x <= b; ++x, d += C) {
+    cubicPixel<T, C, R>(f, cf, M, xs, ys, border, d);
+    xs += f.c[0], ys += f.c[3];
+  }
+}
+
+// In-memory (Direct) and transparent (Clamped) rows: the inside spans only; WarnQuadOutside when the
+// call wrote no pixel.
+template <class T, int C, CRule R>
+StatusCode cMem(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, int32_t first, int32_t last,
+                const WarpRowSpan* inner) {
+  if (last < first) return WarnQuadOutside;
+  RowTerms rt(f.c, first, sizeof(T) == 8);
+  bool wrote = false;
+  for (int32_t y = first;; ++y) {
+    const WarpRowSpan& r = inner[y - first];
+    const int32_t a = r.xFirst > f.xMin ? r.xFirst : f.xMin, b = r.xLast < f.xMax ? r.xLast : f.xMax;
+    if (a <= b) {
+      double xs = f.c[0] * a + rt.x, ys = f.c[3] * a + rt.y;
+      cubicRun<T, C, R>(f, cf, M, xs, ys, y, a, b, nullptr);
+      wrote = true;
+    }
+    if (y == last) break;
+    rt.next(y + 1);
+  }
+  return wrote ? StatusOk : WarnQuadOutside;
+}
+
+// Constant (Outer = Band) and replicate (Outer = Clamped) rows: each row's pixels from x0 to x1, the
+// inside span by the inside rule, the rest by the outer one. With fewer than four readable columns or
+// rows every pixel takes the outer rule.
+template <class T, int C, CRule Outer>
+inline void cSplitRow(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double xs, double ys,
+                      int32_t y, int32_t x0, int32_t x1, const WarpRowSpan* in, const T* border) {
+  const bool insideOk = cf.maxX >= 3 && cf.maxY >= 3;
+  int32_t lo = x1 + 1, hi = x1;
+  if (in && insideOk) {
+    lo = in->xFirst > x0 ? in->xFirst : x0;
+    hi = in->xLast < x1 ? in->xLast : x1;
+  }
+  if (lo > hi) {
+    cubicRun<T, C, Outer>(f, cf, M, xs, ys, y, x0, x1, border);
+    return;
+  }
+  if (lo > x0) cubicRun<T, C, Outer>(f, cf, M, xs, ys, y, x0, lo - 1, border);
+  cubicRun<T, C, CRule::Inside>(f, cf, M, xs, ys, y, lo, hi, border);
+  if (hi < x1) cubicRun<T, C, Outer>(f, cf, M, xs, ys, y, hi + 1, x1, border);
+}
+
+template <class T, int C>
+StatusCode cConst(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, int32_t first, int32_t last,
+                  const WarpRowSpan* outer, int32_t innerFirst, int32_t innerLast, const WarpRowSpan* inner,
+                  const T* border) {
+  if (last < first) return StatusOk;
+  RowTerms rt(f.c, first, sizeof(T) == 8);
+  for (int32_t y = first;; ++y) {
+    const WarpRowSpan& o = outer[y - first];
+    const int32_t x0 = o.xFirst > f.xMin ? o.xFirst : f.xMin, x1 = o.xLast < f.xMax ? o.xLast : f.xMax;
+    if (x0 <= x1) {
+      const WarpRowSpan* in = inner && y >= innerFirst && y <= innerLast ? &inner[y - innerFirst] : nullptr;
+      cSplitRow<T, C, CRule::Band>(f, cf, M, f.c[0] * x0 + rt.x, f.c[3] * x0 + rt.y, y, x0, x1, in, border);
+    }
+    if (y == last) break;
+    rt.next(y + 1);
+  }
+  return StatusOk;
+}
+
+template <class T, int C>
+StatusCode cRepl(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, int32_t first, int32_t last,
+                 int32_t innerFirst, int32_t innerLast, const WarpRowSpan* inner) {
+  RowTerms rt(f.c, first, sizeof(T) == 8);
+  for (int32_t y = first;; ++y) {
+    const WarpRowSpan* in = inner && y >= innerFirst && y <= innerLast ? &inner[y - innerFirst] : nullptr;
+    cSplitRow<T, C, CRule::Clamped>(f, cf, M, f.c[0] * f.xMin + rt.x, f.c[3] * f.xMin + rt.y, y, f.xMin, f.xMax,
+                                    in, nullptr);
+    if (y == last) break;
+    rt.next(y + 1);
+  }
+  return StatusOk;
+}
+
+// The cubic rows of one tile, chosen by the border word (0xF0, kind 1, kind 7, kind 6 in that order).
+// A word with only some side bits reads nothing beyond the source: the side bits widen the readable
+// range only for the all-in-memory word.
+template <class T, int C>
+StatusCode cubicRows(const Frame& f, const WarpSpec* s, int32_t tileY, int32_t lastY, int32_t iF, int32_t iL,
+                     const WarpRowSpan* pInner, int32_t oF, int32_t oL, const WarpRowSpan* pOuter, const T* border) {
+  const CubicCoeffs<T> M = computeCubicCoeffs<T>(s->cubicB, s->cubicC);
+  const int32_t word = s->borderType, kind = word & 0xF;
+  CubicFrame cf{f.srcLastX, f.srcLastY, 0, 0};
+  if ((word & 0xF0) == 0xF0) {
+    cf = CubicFrame{s->srcWidth, s->srcHeight, -1, -1};
+    return cMem<T, C, CRule::Direct>(f, cf, M, iF, iL, pInner);
+  }
+  if (kind == 1) return cRepl<T, C>(f, cf, M, tileY, lastY, iF, iL, pInner);
+  if (kind == 7) return cMem<T, C, CRule::Clamped>(f, cf, M, iF, iL, pInner);
+  if (kind == 6) return cConst<T, C>(f, cf, M, oF, oL, pOuter, iF, iL, pInner, border);
+  return ErrBorder;
+}
+
+}  // namespace rows
+}  // namespace warp
+}  // namespace image
+WYQ_NS_END
+
+#endif
