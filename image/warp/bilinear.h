@@ -32,10 +32,8 @@ void ownpi_GetBilinearTransformInv(const double q[4][2], BilinearInverse* inv, d
 void ownpi_GetBilinearTransformQ(const double srcQuad[4][2], const double dstQuad[4][2], double fwd[8],
                                  BilinearInverse* inv, int32_t* inverseCase, int32_t* rootSign, int32_t* orientation);
 
-// One destination pixel's blend across a smoothed edge: every channel of pixel (xOut, yOut) becomes
-// out·wOut + in·wIn in double (8u and 16u: + 0.5 truncated; 32f rounded to float). dataCode as below.
-void ownpi_SmoothPel(void* pDst, int32_t dstStep, int32_t dataCode, int32_t xOut, int32_t yOut, int32_t xIn,
-                     int32_t yIn, double wOut, double wIn);
+// Edge pixels are blended by ownpi_SmoothPel (image/warp/warp_proc.h); its layout codes take the dataCode
+// below as it stands (class 0 8u, 8 32f, 16 16u; layout 0 C1, 1 C3, 4 C4).
 // Blends the pixel pairs that straddle the non-axis edges of quadrangle q clipped to the rectangle
 // (x0, y0)–(x1, y1), inclusive.
 void ownpi_SmoothBorder(void* pDst, int32_t dstStep, int32_t dataCode, const double q[4][2], int32_t x0, int32_t y0,

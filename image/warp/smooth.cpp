@@ -3,6 +3,7 @@
 // with the pixel just inside it, weighted by their distances from the crossing.
 #include "image/warp/bilinear.h"
 #include "image/warp/warp.h"
+#include "image/warp/warp_proc.h"
 #include "signal/math/scalar_math.h"
 
 WYQ_NS_BEGIN
@@ -10,42 +11,9 @@ namespace image {
 namespace warp {
 namespace {
 
-template <class T, int C>
-void blendPel(uint8_t* out, const uint8_t* in, double wOut, double wIn) {
-  for (int c = 0; c < C; ++c) {
-    T a, b;
-    __builtin_memcpy(&a, out + c * sizeof(T), sizeof a);
-    __builtin_memcpy(&b, in + c * sizeof(T), sizeof b);
-    const double v = static_cast<double>(a) * wOut + static_cast<double>(b) * wIn;
-    // The weights sum to 1: v stays within the element's range.
-    const T r = std::is_floating_point<T>::value ? static_cast<T>(v) : static_cast<T>(v + 0.5);
-    __builtin_memcpy(out + c * sizeof(T), &r, sizeof r);
-  }
-}
-
 inline int32_t toInt(double v) { return static_cast<int32_t>(v); }  // integral values within the rectangle
 
 }  // namespace
-
-void ownpi_SmoothPel(void* pDst, int32_t dstStep, int32_t dataCode, int32_t xOut, int32_t yOut, int32_t xIn,
-                     int32_t yIn, double wOut, double wIn) {
-  static constexpr int32_t kElem[3] = {1, 4, 2};
-  const int32_t cls = dataCode >> 3, lay = dataCode & 7;
-  const int32_t chans = lay == 0 ? 1 : lay == 1 ? 3 : 4;
-  const intptr_t pixel = static_cast<intptr_t>(kElem[cls]) * chans;
-  uint8_t* base = static_cast<uint8_t*>(pDst);
-  uint8_t* o = base + static_cast<intptr_t>(yOut) * dstStep + xOut * pixel;
-  const uint8_t* i = base + static_cast<intptr_t>(yIn) * dstStep + xIn * pixel;
-  auto run = [&](auto tag) {
-    using T = decltype(tag);
-    if (chans == 1) blendPel<T, 1>(o, i, wOut, wIn);
-    else if (chans == 3) blendPel<T, 3>(o, i, wOut, wIn);
-    else blendPel<T, 4>(o, i, wOut, wIn);
-  };
-  if (cls == 0) run(uint8_t{});
-  else if (cls == 1) run(float{});
-  else run(uint16_t{});
-}
 
 void ownpi_SmoothBorder(void* pDst, int32_t dstStep, int32_t dataCode, const double q[4][2], int32_t x0, int32_t y0,
                         int32_t x1, int32_t y1, int32_t orientation) {

@@ -11,6 +11,7 @@
 
 #include "image/warp/bilinear.h"
 #include "image/warp/warp.h"
+#include "image/warp/warp_proc.h"
 
 namespace {
 
