@@ -368,14 +368,16 @@ TEST(FilterBilateralSquare, ConstantBitsAndLongForms) {
   EXPECT_NEAR(out, 1.0 / 9.0, 1e-15);
   ASSERT_EQ(wyqiFilterBilateral_64f_C1R_L(&one, 8, &outL, 8, {1, 1}, 6, &zero, sd.p(), sd.buffer.data()), StatusOk);
   EXPECT_EQ(std::memcmp(&out, &outL, 8), 0);
-  const int W = 11, H = 7;
-  std::vector<Wyq8u> img(size_t(W) * H * 3), a(img.size()), b(img.size());
+  // The region lies inside a frame of two pixels (a 5x5 kernel's reach), which word 0x93 reads on two sides.
+  const int W = 11, H = 7, FW = W + 4, FH = H + 4;
+  std::vector<Wyq8u> img(size_t(FW) * FH * 3), a(size_t(W) * H * 3), b(a.size());
   fillRandom<Wyq8u>(img.data(), img.size(), 5);
+  const Wyq8u* roi = img.data() + 2 * FW * 3 + 2 * 3;
   Spec s3 = makeSpec(5, 1, 3, kL2, 300, 3, {W, H});
   for (int word : {1, 3, 6, 0x93}) {
     const Wyq8u v[3] = {1, 2, 3};
-    ASSERT_EQ(wyqiFilterBilateral_8u_C3R(img.data(), W * 3, a.data(), W * 3, {W, H}, word, v, s3.p(), s3.buffer.data()), StatusOk);
-    ASSERT_EQ(wyqiFilterBilateral_8u_C3R_L(img.data(), W * 3, b.data(), W * 3, {W, H}, word, v, s3.p(), s3.buffer.data()), StatusOk);
+    ASSERT_EQ(wyqiFilterBilateral_8u_C3R(roi, FW * 3, a.data(), W * 3, {W, H}, word, v, s3.p(), s3.buffer.data()), StatusOk);
+    ASSERT_EQ(wyqiFilterBilateral_8u_C3R_L(roi, FW * 3, b.data(), W * 3, {W, H}, word, v, s3.p(), s3.buffer.data()), StatusOk);
     EXPECT_EQ(a, b) << word;
   }
 }

@@ -20,7 +20,7 @@ void agrees(StatusCode (*plain)(const S*, int32_t, D*, int32_t, Size2D, MaskCode
             StatusCode (*grad)(const S*, int32_t, D*, int32_t, D*, int32_t, D*, int32_t, Wyq32f*, int32_t, Size2D,
                                MaskCode, NormFlag, BorderWord, S, Wyq8u*),
             ElemType st, ElemType dt) {
-  const int W = 21, H = 10;
+  const int W = 23, H = 12;
   std::vector<S> src(W * H);
   fillRandom(src.data(), src.size(), 3);
   for (MaskCode mask : {33, 55})
@@ -30,9 +30,9 @@ void agrees(StatusCode (*plain)(const S*, int32_t, D*, int32_t, Size2D, MaskCode
         ASSERT_EQ(wyqiFilterSobelGetBufferSize({W, H}, mask, norm, st, dt, 1, &size), StatusOk);
         GuardedBuffer<Wyq8u> buf(size, Guard::After);
         SentinelImage<D> got(W, H), want(W, H);
-        // The frame has one row and column of margin only where a side bit promises memory.
-        const S* roi = src.data() + W + 1;
-        const Size2D r{W - 2, H - 2};
+        // The frame has two rows and columns of margin, what a 5x5 mask reads where a side bit promises memory.
+        const S* roi = src.data() + 2 * W + 2;
+        const Size2D r{W - 4, H - 4};
         ASSERT_EQ(plain(roi, W * sizeof(S), got.data(), got.step(), r, mask, norm, border, S(7), buf.data()), StatusOk);
         ASSERT_EQ(grad(roi, W * sizeof(S), nullptr, 0, nullptr, 0, want.data(), want.step(), nullptr, 0, r, mask, norm,
                        border, S(7), buf.data()),
