@@ -31,35 +31,31 @@ struct WTFwdFilter {
 };
 static_assert(sizeof(WTFwdFilter) == 32, "record size");
 
-int64_t channelBytes(int64_t l, int64_t o) {
+// The channel block of this direction, for the state-level calls both directions share.
+struct Fwd {
+  static int64_t channelBytes(int64_t l, int64_t o);
+  static uint8_t* buildChannel(void* s, uint8_t* p, const float* taps, int32_t l, int32_t o);
+  static bool channelValid(const void* s, int32_t off);
+  static void getLine(const void* s, int32_t chOff, float* dly);
+  static void setLine(void* s, int32_t chOff, const float* dly);
+  static constexpr int32_t tagOf(Side s) {
+    return s == Side::F32 ? TagWTFwd_32f
+           : s == Side::U8 ? TagWTFwd_8u32f
+           : s == Side::U16 ? TagWTFwd_16u32f : TagWTFwd_16s32f;
+  }
+  static constexpr bool kTagOnRefusal = false;
+};
+using Calls = WtCalls<Fwd>;
+
+int64_t Fwd::channelBytes(int64_t l, int64_t o) {
   const int64_t op = o > 0 ? o : 0;
   int64_t b = 64 + down2StateBytes(l) + round16(8 * l) + round16(4 * l);
   if (op > 0) b += 16 + round16(8 * op);
   return b;
 }
 
-int64_t extraOf(Side side) { return side == Side::F32 ? 0 : 4 * kConvLen; }
-
-int64_t stateBytes(Side side, int64_t ll, int64_t ol, int64_t lh, int64_t oh) {
-  return extraOf(side) + round64(channelBytes(ll, ol) + channelBytes(lh, oh) + 32) + 64;
-}
-
-// Lengths and offsets: ErrSize / ErrWtOffset for values below their minimum, then for sizes beyond 31 bits
-// (the tap counts' part first).
-StatusCode checkShape(Side side, int32_t ll, int32_t ol, int32_t lh, int32_t oh) {
-  if (ll < 1 || lh < 1) return ErrSize;
-  if (ol < -1 || oh < -1) return ErrWtOffset;
-  if (stateBytes(side, ll, 0, lh, 0) > INT32_MAX) return ErrSize;
-  if (stateBytes(side, ll, ol, lh, oh) > INT32_MAX) return ErrWtOffset;
-  return StatusOk;
-}
-
-constexpr int32_t tagOf(Side s) {
-  return s == Side::F32 ? TagWTFwd_32f : s == Side::U8 ? TagWTFwd_8u32f : s == Side::U16 ? TagWTFwd_16u32f : TagWTFwd_16s32f;
-}
-
 // Lays out one channel at p; returns the next free byte.
-uint8_t* buildChannel(void* s, uint8_t* p, const float* taps, int32_t l, int32_t o) {
+uint8_t* Fwd::buildChannel(void* s, uint8_t* p, const float* taps, int32_t l, int32_t o) {
   const int32_t op = o > 0 ? o : 0;
   WTChannel* ch = reinterpret_cast<WTChannel*>(p);
   WTFwdFilter* f = reinterpret_cast<WTFwdFilter*>(p + 16);
@@ -87,7 +83,7 @@ uint8_t* buildChannel(void* s, uint8_t* p, const float* taps, int32_t l, int32_t
   return next;
 }
 
-bool channelValid(const void* s, int32_t off) {
+bool Fwd::channelValid(const void* s, int32_t off) {
   const WTChannel* ch = at<const WTChannel>(s, off);
   const WTFwdFilter* f = at<const WTFwdFilter>(s, ch->filter);
   if (!f) return false;
@@ -96,13 +92,6 @@ bool channelValid(const void* s, int32_t off) {
   if (f->revTaps == 0 || f->tapCount < 1 || (f->phase != 0 && f->phase != 1)) return false;
   if (ch->delay != 0 && !ringValid(s, at<const SampleRing>(s, ch->delay))) return false;
   return true;
-}
-
-bool stateValid(const void* s, int32_t tag) {
-  const WtHeader* h = static_cast<const WtHeader*>(s);
-  if (h->tag != tag || h->low == 0 || h->high == 0) return false;
-  if (!channelValid(s, h->low) || !channelValid(s, h->high)) return false;
-  return h->convLen >= 0 && (h->convBuf != 0) == (h->convLen != 0);
 }
 
 // ---- filter ----------------------------------------------------------------------------------------------
@@ -193,7 +182,7 @@ void channelStep(void* s, int32_t chOff, const float* x, int32_t n2, float* out)
 
 // ---- delay lines -----------------------------------------------------------------------------------------
 
-void getLine(const void* s, int32_t chOff, float* dly) {
+void Fwd::getLine(const void* s, int32_t chOff, float* dly) {
   const WTChannel* ch = at<const WTChannel>(s, chOff);
   const WTFwdFilter* f = at<const WTFwdFilter>(s, ch->filter);
   const SampleRing* hist = at<const SampleRing>(s, f->history);
@@ -203,7 +192,7 @@ void getLine(const void* s, int32_t chOff, float* dly) {
     memcpy(dly + (m > 0 ? m : 0), ringData(s, dl) + dl->pos, static_cast<size_t>(dl->capacity) * 4);
 }
 
-void setLine(void* s, int32_t chOff, const float* dly) {
+void Fwd::setLine(void* s, int32_t chOff, const float* dly) {
   WTChannel* ch = at<WTChannel>(s, chOff);
   WTFwdFilter* f = at<WTFwdFilter>(s, ch->filter);
   SampleRing* hist = at<SampleRing>(s, f->history);
@@ -214,73 +203,6 @@ void setLine(void* s, int32_t chOff, const float* dly) {
 }
 
 // ---- entries ---------------------------------------------------------------------------------------------
-
-StatusCode getSize(ElemType type, int32_t ll, int32_t ol, int32_t lh, int32_t oh, int32_t* size) {
-  if (!size) return ErrNullPointer;
-  Side side;
-  switch (type) {
-    case Elem32f: side = Side::F32; break;
-    case Elem8u: side = Side::U8; break;
-    case Elem16u: side = Side::U16; break;
-    case Elem16s: side = Side::S16; break;
-    default: return ErrDataType;
-  }
-  const StatusCode st = checkShape(side, ll, ol, lh, oh);
-  if (ll < 1 || lh < 1 || ol < -1 || oh < -1) {
-    *size = static_cast<int32_t>(extraOf(side) + 64);
-    return st;
-  }
-  if (st != StatusOk) return st;
-  *size = static_cast<int32_t>(stateBytes(side, ll, ol, lh, oh));
-  return StatusOk;
-}
-
-template <Side S>
-StatusCode init(WTFwdState* state, const float* tl, int32_t ll, int32_t ol, const float* th, int32_t lh, int32_t oh) {
-  if (!state || !tl || !th) return ErrNullPointer;
-  WtHeader* h = reinterpret_cast<WtHeader*>(state);
-  uint8_t* a = alignedBase(state);
-  const StatusCode st = checkShape(S, ll, ol, lh, oh);
-  if (st != StatusOk) {
-    // No tag and no channels: the block is refused by every other call until an Init succeeds.
-    h->tag = 0;
-    h->low = h->high = 0;
-    h->convBuf = S == Side::F32 ? 0 : offsetOf(state, a);
-    h->convLen = S == Side::F32 ? 0 : kConvLen;
-    return st;
-  }
-  h->tag = tagOf(S);
-  uint8_t* p = a + 32;
-  h->low = offsetOf(state, p);
-  p = buildChannel(state, p, tl, ll, ol);
-  h->high = offsetOf(state, p);
-  p = buildChannel(state, p, th, lh, oh);
-  h->convBuf = S == Side::F32 ? 0 : offsetOf(state, p);
-  h->convLen = S == Side::F32 ? 0 : kConvLen;
-  return StatusOk;
-}
-
-template <Side S>
-StatusCode getDly(const WTFwdState* state, float* dl, float* dh) {
-  if (!state) return ErrNullPointer;
-  if (!stateValid(state, tagOf(S))) return ErrSpecMismatch;
-  if (!dl || !dh) return ErrNullPointer;
-  const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
-  getLine(state, h->low, dl);
-  getLine(state, h->high, dh);
-  return StatusOk;
-}
-
-template <Side S>
-StatusCode setDly(WTFwdState* state, const float* dl, const float* dh) {
-  if (!state) return ErrNullPointer;
-  if (!stateValid(state, tagOf(S))) return ErrSpecMismatch;
-  if (!dl || !dh) return ErrNullPointer;
-  const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
-  setLine(state, h->low, dl);
-  setLine(state, h->high, dh);
-  return StatusOk;
-}
 
 template <Side S, class Src>
 void convert(const Src* src, float* dst, int32_t n) {
@@ -295,7 +217,7 @@ void convert(const Src* src, float* dst, int32_t n) {
 template <Side S, class Src>
 StatusCode transform(const Src* src, float* lo, float* hi, int32_t dstLen, WTFwdState* state) {
   if (!state || !src || !lo || !hi) return ErrNullPointer;
-  if (!stateValid(state, tagOf(S))) return ErrSpecMismatch;
+  if (!Calls::stateValid(state, Fwd::tagOf(S))) return ErrSpecMismatch;
   if (dstLen < 1) return ErrSize;
   const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
   if constexpr (S == Side::F32) {
@@ -323,7 +245,7 @@ using namespace wyq::WYQ_CODE::wavelet;
 
 extern "C" StatusCode WYQ_FN(wyqsWTFwdGetSize)(ElemType srcType, int32_t lenLow, int32_t offsLow, int32_t lenHigh,
                                                int32_t offsHigh, int32_t* size) {
-  return getSize(srcType, lenLow, offsLow, lenHigh, offsHigh, size);
+  return Calls::getSize(srcType, lenLow, offsLow, lenHigh, offsHigh, size);
 }
 WYQ_CHECK_SIGNATURE(wyqsWTFwdGetSize);
 
@@ -331,7 +253,7 @@ WYQ_CHECK_SIGNATURE(wyqsWTFwdGetSize);
   extern "C" StatusCode WYQ_FN(wyqsWTFwdInit_##sfx)(WTFwdState * state, const Wyq32f* tapsLow, int32_t lenLow,  \
                                                     int32_t offsLow, const Wyq32f* tapsHigh, int32_t lenHigh,   \
                                                     int32_t offsHigh) {                                         \
-    return init<side>(state, tapsLow, lenLow, offsLow, tapsHigh, lenHigh, offsHigh);                            \
+    return Calls::init<side>(state, tapsLow, lenLow, offsLow, tapsHigh, lenHigh, offsHigh);                     \
   }                                                                                                             \
   WYQ_CHECK_SIGNATURE(wyqsWTFwdInit_##sfx);                                                                     \
   extern "C" StatusCode WYQ_FN(wyqsWTFwd_##sfx)(const Src* src, Wyq32f* dstLow, Wyq32f* dstHigh, int32_t dstLen, \
@@ -341,12 +263,12 @@ WYQ_CHECK_SIGNATURE(wyqsWTFwdGetSize);
   WYQ_CHECK_SIGNATURE(wyqsWTFwd_##sfx);                                                                         \
   extern "C" StatusCode WYQ_FN(wyqsWTFwdGetDlyLine_##sfx)(const WTFwdState* state, Wyq32f* dlyLow,              \
                                                           Wyq32f* dlyHigh) {                                    \
-    return getDly<side>(state, dlyLow, dlyHigh);                                                                \
+    return Calls::getDly<side>(state, dlyLow, dlyHigh);                                                         \
   }                                                                                                             \
   WYQ_CHECK_SIGNATURE(wyqsWTFwdGetDlyLine_##sfx);                                                               \
   extern "C" StatusCode WYQ_FN(wyqsWTFwdSetDlyLine_##sfx)(WTFwdState * state, const Wyq32f* dlyLow,             \
                                                           const Wyq32f* dlyHigh) {                              \
-    return setDly<side>(state, dlyLow, dlyHigh);                                                                \
+    return Calls::setDly<side>(state, dlyLow, dlyHigh);                                                         \
   }                                                                                                             \
   WYQ_CHECK_SIGNATURE(wyqsWTFwdSetDlyLine_##sfx);
 

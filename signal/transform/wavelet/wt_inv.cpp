@@ -33,7 +33,23 @@ struct WTInvFilter {
 };
 static_assert(sizeof(WTInvFilter) == 32, "record size");
 
-int64_t channelBytes(int64_t l, int64_t o) {
+// The channel block of this direction, for the state-level calls both directions share.
+struct Inv {
+  static int64_t channelBytes(int64_t l, int64_t o);
+  static uint8_t* buildChannel(void* s, uint8_t* p, const float* taps, int32_t l, int32_t o);
+  static bool channelValid(const void* s, int32_t off);
+  static void getLine(const void* s, int32_t chOff, float* dly);
+  static void setLine(void* s, int32_t chOff, const float* dly);
+  static constexpr int32_t tagOf(Side s) {
+    return s == Side::F32 ? TagWTInv_32f
+           : s == Side::U8 ? TagWTInv_32f8u
+           : s == Side::U16 ? TagWTInv_32f16u : TagWTInv_32f16s;
+  }
+  static constexpr bool kTagOnRefusal = true;
+};
+using Calls = WtCalls<Inv>;
+
+int64_t Inv::channelBytes(int64_t l, int64_t o) {
   const int64_t e = (l + 1) / 2, d = l / 2, k = o / 2;
   int64_t b = 64 + up2StateBytes(l) + round16(4 * e) + round16(8 * e);
   if (d > 0) b += round16(4 * d);
@@ -41,25 +57,7 @@ int64_t channelBytes(int64_t l, int64_t o) {
   return b;
 }
 
-int64_t extraOf(Side side) { return side == Side::F32 ? 0 : 4 * kConvLen; }
-
-int64_t stateBytes(Side side, int64_t ll, int64_t ol, int64_t lh, int64_t oh) {
-  return extraOf(side) + round64(channelBytes(ll, ol) + channelBytes(lh, oh) + 32) + 64;
-}
-
-StatusCode checkShape(Side side, int32_t ll, int32_t ol, int32_t lh, int32_t oh) {
-  if (ll < 1 || lh < 1) return ErrSize;
-  if (ol < -1 || oh < -1) return ErrWtOffset;
-  if (stateBytes(side, ll, 0, lh, 0) > INT32_MAX) return ErrSize;
-  if (stateBytes(side, ll, ol, lh, oh) > INT32_MAX) return ErrWtOffset;
-  return StatusOk;
-}
-
-constexpr int32_t tagOf(Side s) {
-  return s == Side::F32 ? TagWTInv_32f : s == Side::U8 ? TagWTInv_32f8u : s == Side::U16 ? TagWTInv_32f16u : TagWTInv_32f16s;
-}
-
-uint8_t* buildChannel(void* s, uint8_t* p, const float* taps, int32_t l, int32_t o) {
+uint8_t* Inv::buildChannel(void* s, uint8_t* p, const float* taps, int32_t l, int32_t o) {
   const int32_t e = (l + 1) / 2, d = l / 2, k = o / 2;
   WTChannel* ch = reinterpret_cast<WTChannel*>(p);
   WTInvFilter* f = reinterpret_cast<WTInvFilter*>(p + 16);
@@ -96,7 +94,7 @@ uint8_t* buildChannel(void* s, uint8_t* p, const float* taps, int32_t l, int32_t
   return q;
 }
 
-bool channelValid(const void* s, int32_t off) {
+bool Inv::channelValid(const void* s, int32_t off) {
   const WTChannel* ch = at<const WTChannel>(s, off);
   const WTInvFilter* f = at<const WTInvFilter>(s, ch->filter);
   if (!f) return false;
@@ -107,13 +105,6 @@ bool channelValid(const void* s, int32_t off) {
   if (f->phase != 0 && f->phase != 1) return false;
   if (ch->delay != 0 && !ringValid(s, at<const SampleRing>(s, ch->delay))) return false;
   return true;
-}
-
-bool stateValid(const void* s, int32_t tag) {
-  const WtHeader* h = static_cast<const WtHeader*>(s);
-  if (h->tag != tag || h->low == 0 || h->high == 0) return false;
-  if (!channelValid(s, h->low) || !channelValid(s, h->high)) return false;
-  return h->convLen >= 0 && (h->convBuf != 0) == (h->convLen != 0);
 }
 
 // ---- filter ----------------------------------------------------------------------------------------------
@@ -220,7 +211,7 @@ void channelCall(void* s, int32_t chOff, const float* x, int32_t srcLen, float* 
 
 // ---- delay lines: the newest m = (L + p - 1)/2 consumed samples, then the K waiting ones --------------
 
-void getLine(const void* s, int32_t chOff, float* dly) {
+void Inv::getLine(const void* s, int32_t chOff, float* dly) {
   const WTChannel* ch = at<const WTChannel>(s, chOff);
   const WTInvFilter* f = at<const WTInvFilter>(s, ch->filter);
   const SampleRing* hist = at<const SampleRing>(s, f->history);
@@ -230,7 +221,7 @@ void getLine(const void* s, int32_t chOff, float* dly) {
     memcpy(dly + m, ringData(s, dl) + dl->pos, static_cast<size_t>(dl->capacity) * 4);
 }
 
-void setLine(void* s, int32_t chOff, const float* dly) {
+void Inv::setLine(void* s, int32_t chOff, const float* dly) {
   WTChannel* ch = at<WTChannel>(s, chOff);
   WTInvFilter* f = at<WTInvFilter>(s, ch->filter);
   SampleRing* hist = at<SampleRing>(s, f->history);
@@ -246,72 +237,6 @@ void setLine(void* s, int32_t chOff, const float* dly) {
 
 // ---- entries ---------------------------------------------------------------------------------------------
 
-StatusCode getSize(ElemType type, int32_t ll, int32_t ol, int32_t lh, int32_t oh, int32_t* size) {
-  if (!size) return ErrNullPointer;
-  Side side;
-  switch (type) {
-    case Elem32f: side = Side::F32; break;
-    case Elem8u: side = Side::U8; break;
-    case Elem16u: side = Side::U16; break;
-    case Elem16s: side = Side::S16; break;
-    default: return ErrDataType;
-  }
-  const StatusCode st = checkShape(side, ll, ol, lh, oh);
-  if (ll < 1 || lh < 1 || ol < -1 || oh < -1) {
-    *size = static_cast<int32_t>(extraOf(side) + 64);
-    return st;
-  }
-  if (st != StatusOk) return st;
-  *size = static_cast<int32_t>(stateBytes(side, ll, ol, lh, oh));
-  return StatusOk;
-}
-
-template <Side S>
-StatusCode init(WTInvState* state, const float* tl, int32_t ll, int32_t ol, const float* th, int32_t lh, int32_t oh) {
-  if (!state || !tl || !th) return ErrNullPointer;
-  WtHeader* h = reinterpret_cast<WtHeader*>(state);
-  uint8_t* a = alignedBase(state);
-  h->tag = tagOf(S);
-  const StatusCode st = checkShape(S, ll, ol, lh, oh);
-  if (st != StatusOk) {
-    // The tag is written but no channel: every other call refuses the block until an Init succeeds.
-    h->low = h->high = 0;
-    h->convBuf = S == Side::F32 ? 0 : offsetOf(state, a);
-    h->convLen = S == Side::F32 ? 0 : kConvLen;
-    return st;
-  }
-  uint8_t* p = a + 32;
-  h->low = offsetOf(state, p);
-  p = buildChannel(state, p, tl, ll, ol);
-  h->high = offsetOf(state, p);
-  p = buildChannel(state, p, th, lh, oh);
-  h->convBuf = S == Side::F32 ? 0 : offsetOf(state, p);
-  h->convLen = S == Side::F32 ? 0 : kConvLen;
-  return StatusOk;
-}
-
-template <Side S>
-StatusCode getDly(const WTInvState* state, float* dl, float* dh) {
-  if (!state) return ErrNullPointer;
-  if (!stateValid(state, tagOf(S))) return ErrSpecMismatch;
-  if (!dl || !dh) return ErrNullPointer;
-  const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
-  getLine(state, h->low, dl);
-  getLine(state, h->high, dh);
-  return StatusOk;
-}
-
-template <Side S>
-StatusCode setDly(WTInvState* state, const float* dl, const float* dh) {
-  if (!state) return ErrNullPointer;
-  if (!stateValid(state, tagOf(S))) return ErrSpecMismatch;
-  if (!dl || !dh) return ErrNullPointer;
-  const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
-  setLine(state, h->low, dl);
-  setLine(state, h->high, dh);
-  return StatusOk;
-}
-
 template <Side S, class Dst>
 void convert(const float* src, Dst* dst, int32_t n) {
   if constexpr (S == Side::U8)
@@ -325,7 +250,7 @@ void convert(const float* src, Dst* dst, int32_t n) {
 template <Side S, class Dst>
 StatusCode transform(const float* lo, const float* hi, int32_t srcLen, Dst* dst, WTInvState* state) {
   if (!state || !lo || !hi || !dst) return ErrNullPointer;
-  if (!stateValid(state, tagOf(S))) return ErrSpecMismatch;
+  if (!Calls::stateValid(state, Inv::tagOf(S))) return ErrSpecMismatch;
   if (srcLen < 1) return ErrSize;
   const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
   if constexpr (S == Side::F32) {
@@ -353,7 +278,7 @@ using namespace wyq::WYQ_CODE::wavelet;
 
 extern "C" StatusCode WYQ_FN(wyqsWTInvGetSize)(ElemType dstType, int32_t lenLow, int32_t offsLow, int32_t lenHigh,
                                                int32_t offsHigh, int32_t* size) {
-  return getSize(dstType, lenLow, offsLow, lenHigh, offsHigh, size);
+  return Calls::getSize(dstType, lenLow, offsLow, lenHigh, offsHigh, size);
 }
 WYQ_CHECK_SIGNATURE(wyqsWTInvGetSize);
 
@@ -361,7 +286,7 @@ WYQ_CHECK_SIGNATURE(wyqsWTInvGetSize);
   extern "C" StatusCode WYQ_FN(wyqsWTInvInit_##sfx)(WTInvState * state, const Wyq32f* tapsLow, int32_t lenLow,  \
                                                     int32_t offsLow, const Wyq32f* tapsHigh, int32_t lenHigh,   \
                                                     int32_t offsHigh) {                                         \
-    return init<side>(state, tapsLow, lenLow, offsLow, tapsHigh, lenHigh, offsHigh);                            \
+    return Calls::init<side>(state, tapsLow, lenLow, offsLow, tapsHigh, lenHigh, offsHigh);                     \
   }                                                                                                             \
   WYQ_CHECK_SIGNATURE(wyqsWTInvInit_##sfx);                                                                     \
   extern "C" StatusCode WYQ_FN(wyqsWTInv_##sfx)(const Wyq32f* srcLow, const Wyq32f* srcHigh, int32_t srcLen,    \
@@ -371,12 +296,12 @@ WYQ_CHECK_SIGNATURE(wyqsWTInvGetSize);
   WYQ_CHECK_SIGNATURE(wyqsWTInv_##sfx);                                                                         \
   extern "C" StatusCode WYQ_FN(wyqsWTInvGetDlyLine_##sfx)(const WTInvState* state, Wyq32f* dlyLow,              \
                                                           Wyq32f* dlyHigh) {                                    \
-    return getDly<side>(state, dlyLow, dlyHigh);                                                                \
+    return Calls::getDly<side>(state, dlyLow, dlyHigh);                                                         \
   }                                                                                                             \
   WYQ_CHECK_SIGNATURE(wyqsWTInvGetDlyLine_##sfx);                                                               \
   extern "C" StatusCode WYQ_FN(wyqsWTInvSetDlyLine_##sfx)(WTInvState * state, const Wyq32f* dlyLow,             \
                                                           const Wyq32f* dlyHigh) {                              \
-    return setDly<side>(state, dlyLow, dlyHigh);                                                                \
+    return Calls::setDly<side>(state, dlyLow, dlyHigh);                                                         \
   }                                                                                                             \
   WYQ_CHECK_SIGNATURE(wyqsWTInvSetDlyLine_##sfx);
 

@@ -94,6 +94,108 @@ inline bool ringValid(const void* s, const SampleRing* r) {
 // Element type codes of the integer side and the tag of each state kind.
 enum class Side { F32, U8, U16, S16 };
 
+// The state-level calls both directions share. D describes a direction's channel block:
+//   static int64_t channelBytes(int64_t l, int64_t o);             bytes of one channel block
+//   static uint8_t* buildChannel(void* s, uint8_t* p, const float* taps, int32_t l, int32_t o);
+//   static bool channelValid(const void* s, int32_t chOff);
+//   static void getLine(const void* s, int32_t chOff, float* dly);
+//   static void setLine(void* s, int32_t chOff, const float* dly);
+//   static constexpr int32_t tagOf(Side);
+//   static constexpr bool kTagOnRefusal;                           whether a refused Init still writes the tag
+template <class D>
+struct WtCalls {
+  static int64_t extraOf(Side side) { return side == Side::F32 ? 0 : 4 * kConvLen; }
+
+  static int64_t stateBytes(Side side, int64_t ll, int64_t ol, int64_t lh, int64_t oh) {
+    return extraOf(side) + round64(D::channelBytes(ll, ol) + D::channelBytes(lh, oh) + 32) + 64;
+  }
+
+  // Lengths and offsets: ErrSize / ErrWtOffset for values below their minimum, then for sizes beyond 31
+  // bits (the tap counts' part first).
+  static StatusCode checkShape(Side side, int32_t ll, int32_t ol, int32_t lh, int32_t oh) {
+    if (ll < 1 || lh < 1) return ErrSize;
+    if (ol < -1 || oh < -1) return ErrWtOffset;
+    if (stateBytes(side, ll, 0, lh, 0) > INT32_MAX) return ErrSize;
+    if (stateBytes(side, ll, ol, lh, oh) > INT32_MAX) return ErrWtOffset;
+    return StatusOk;
+  }
+
+  static bool stateValid(const void* s, int32_t tag) {
+    const WtHeader* h = static_cast<const WtHeader*>(s);
+    if (h->tag != tag || h->low == 0 || h->high == 0) return false;
+    if (!D::channelValid(s, h->low) || !D::channelValid(s, h->high)) return false;
+    return h->convLen >= 0 && (h->convBuf != 0) == (h->convLen != 0);
+  }
+
+  static StatusCode getSize(ElemType type, int32_t ll, int32_t ol, int32_t lh, int32_t oh, int32_t* size) {
+    if (!size) return ErrNullPointer;
+    Side side;
+    switch (type) {
+      case Elem32f: side = Side::F32; break;
+      case Elem8u: side = Side::U8; break;
+      case Elem16u: side = Side::U16; break;
+      case Elem16s: side = Side::S16; break;
+      default: return ErrDataType;
+    }
+    const StatusCode st = checkShape(side, ll, ol, lh, oh);
+    if (ll < 1 || lh < 1 || ol < -1 || oh < -1) {
+      *size = static_cast<int32_t>(extraOf(side) + 64);
+      return st;
+    }
+    if (st != StatusOk) return st;
+    *size = static_cast<int32_t>(stateBytes(side, ll, ol, lh, oh));
+    return StatusOk;
+  }
+
+  template <Side S>
+  static StatusCode init(void* state, const float* tl, int32_t ll, int32_t ol, const float* th, int32_t lh,
+                         int32_t oh) {
+    if (!state || !tl || !th) return ErrNullPointer;
+    WtHeader* h = static_cast<WtHeader*>(state);
+    uint8_t* a = alignedBase(state);
+    const StatusCode st = checkShape(S, ll, ol, lh, oh);
+    h->convBuf = 0;
+    h->convLen = S == Side::F32 ? 0 : kConvLen;
+    if (st != StatusOk) {
+      // No channels: every other call refuses the block until an Init succeeds.
+      h->tag = D::kTagOnRefusal ? D::tagOf(S) : 0;
+      h->low = h->high = 0;
+      if (S != Side::F32) h->convBuf = offsetOf(state, a);
+      return st;
+    }
+    h->tag = D::tagOf(S);
+    uint8_t* p = a + 32;
+    h->low = offsetOf(state, p);
+    p = D::buildChannel(state, p, tl, ll, ol);
+    h->high = offsetOf(state, p);
+    p = D::buildChannel(state, p, th, lh, oh);
+    if (S != Side::F32) h->convBuf = offsetOf(state, p);
+    return StatusOk;
+  }
+
+  template <Side S>
+  static StatusCode getDly(const void* state, float* dl, float* dh) {
+    if (!state) return ErrNullPointer;
+    if (!stateValid(state, D::tagOf(S))) return ErrSpecMismatch;
+    if (!dl || !dh) return ErrNullPointer;
+    const WtHeader* h = static_cast<const WtHeader*>(state);
+    D::getLine(state, h->low, dl);
+    D::getLine(state, h->high, dh);
+    return StatusOk;
+  }
+
+  template <Side S>
+  static StatusCode setDly(void* state, const float* dl, const float* dh) {
+    if (!state) return ErrNullPointer;
+    if (!stateValid(state, D::tagOf(S))) return ErrSpecMismatch;
+    if (!dl || !dh) return ErrNullPointer;
+    const WtHeader* h = static_cast<const WtHeader*>(state);
+    D::setLine(state, h->low, dl);
+    D::setLine(state, h->high, dh);
+    return StatusOk;
+  }
+};
+
 }  // namespace wavelet
 WYQ_NS_END
 
