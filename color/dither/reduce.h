@@ -20,6 +20,7 @@
 
 #include "frame/export.h"
 #include "image/image.h"
+#include "signal/generate/lagged.h"
 #include "simd/simd.h"
 #include "wyq/wyqcolor.h"
 
@@ -142,34 +143,16 @@ inline intptr_t rowBytes(int32_t step, bool elementSteps) {
 
 // ---- noise tables --------------------------------------------------------------------------------------
 
-// The lagged uniform generator of the signal library, seeded as its 16s and 32f initialisations are:
-// w0 = seed, w1 = 69069 seed + 1013904243, w2 = 69069 w1 + 1013904243, borrow −1, congruential word
-// 0x436CBAE9; value = r·scale + mean in double with scale = (high − low)·2^−32 and mean = (low + high)/2.
+// The lagged generator (signal/generate/lagged.h), seeded as the signal library's 16s and 32f
+// initialisations seed it; value = r·scale + mean in double with scale = (high − low)·2^−32 and
+// mean = (low + high)/2.
 class UniformStream {
  public:
-  explicit UniformStream(uint32_t seed) : w0_(seed) {
-    w1_ = seed * 69069u + 1013904243u;
-    w2_ = w1_ * 69069u + 1013904243u;
-  }
-  int32_t next() {
-    uint32_t t = w1_ - w2_ + borrow_;
-    if (static_cast<int32_t>(t) < 0) {
-      t -= 18u;
-      borrow_ = 0xFFFFFFFFu;
-    } else {
-      borrow_ = 0;
-    }
-    w2_ = w1_;
-    w1_ = w0_;
-    w0_ = t;
-    l_ = 69069u * l_ + 1013904243u;
-    return static_cast<int32_t>(t + l_);
-  }
+  explicit UniformStream(uint32_t seed) : g_(lagged::seeded32(seed)) {}
+  int32_t next() { return lagged::step(g_); }
 
  private:
-  uint32_t w0_, w1_, w2_;
-  uint32_t borrow_ = 0xFFFFFFFFu;
-  uint32_t l_ = 0x436CBAE9u;
+  lagged::Core<uint32_t> g_;
 };
 
 // Nearest, ties to even, of a double well inside the int32 range, whatever the caller's rounding mode.

@@ -1,10 +1,7 @@
 // Uniform and Gaussian noise added to an image in place, from one reproducible stream.
 //
-// The stream, seeded from one 32-bit word S: w2 = S, w1 = 69069 S + 1013904243, w0 = 69069 w1 + 1013904243,
-// borrow c = 1, congruential word L = 0x436CBAE9. Each step: d = w1 - w0 - c; c = 1 when d is negative as a
-// signed word; x = d - 18 c; the words shift (w0, w1, w2) = (w1, w2, x); L = 69069 L + 1013904243; the raw
-// value is x + L read as signed. All words are modulo 2^32. The borrow follows the sign of the difference,
-// not an unsigned overflow. Every call reseeds, and writes back the newest x it used.
+// The stream is the 32-bit lagged generator (signal/generate/lagged.h) seeded from one word S as the
+// signal library's uniform generator is. Every call reseeds, and writes back the newest lagged word it used.
 //
 // The stream runs over the samples in raster order without a gap at row ends: every sample of C1, C3 and C4
 // (C4 includes the fourth channel), channels 0 to 2 of AC4 pixels, whose fourth channel is never written.
@@ -19,6 +16,7 @@
 #include <type_traits>
 
 #include "image/image.h"
+#include "signal/generate/lagged.h"
 #include "signal/math/scalar_math.h"
 #include "simd/simd.h"
 
@@ -27,29 +25,15 @@ namespace image {
 namespace generate {
 namespace {
 
+// The lagged generator seeded from the caller's word; newest() is the x of the latest step.
 class NoiseStream {
  public:
-  explicit NoiseStream(uint32_t seed) : w2_(seed) {
-    w1_ = 69069u * seed + 1013904243u;
-    w0_ = 69069u * w1_ + 1013904243u;
-  }
-  int32_t next() {
-    const uint32_t d = w1_ - w0_ - c_;
-    c_ = static_cast<int32_t>(d) < 0 ? 1u : 0u;
-    const uint32_t x = d - 18u * c_;
-    w0_ = w1_;
-    w1_ = w2_;
-    w2_ = x;
-    l_ = 69069u * l_ + 1013904243u;
-    return static_cast<int32_t>(x + l_);
-  }
-  // The x of the latest step.
-  uint32_t newest() const { return w2_; }
+  explicit NoiseStream(uint32_t seed) : g_(lagged::seeded32(seed)) {}
+  int32_t next() { return lagged::step(g_); }
+  uint32_t newest() const { return g_.swb[0]; }
 
  private:
-  uint32_t w0_, w1_, w2_;
-  uint32_t c_ = 1;
-  uint32_t l_ = 0x436CBAE9u;
+  lagged::Core<uint32_t> g_;
 };
 
 template <class T>

@@ -1,10 +1,7 @@
 // Uniform and Gaussian pseudo-random generators with their whole state in a caller block.
 //
-// The integer generator is a subtract-with-borrow recurrence over three lagged words (lags 2 and 3, 18
-// subtracted on a borrow) added to a linear congruential generator: 32-bit words and L32(v) = 69069 v +
-// 1013904243 for every form but the 64f uniform one, which runs the same scheme on 64-bit words with
-// L64(v) = 6364136223846793005 v + 1442695040888963407. All of it is integer arithmetic modulo the word
-// size, so every build draws the same sequence; one value takes one step, whatever the split into calls.
+// The integer generator is the lagged generator (lagged.h) on 32-bit words for every form but the 64f
+// uniform one, which runs it on 64-bit words; one value takes one step, whatever the split into calls.
 //
 // Blocks: the fields in the documented order, each 32-bit or wider field on a multiple of 4 bytes. The
 // structs below are plain C layouts: the ia32 ABI aligns doubles and 64-bit integers inside a struct to 4
@@ -20,6 +17,7 @@
 #include <string.h>
 
 #include "frame/export.h"
+#include "signal/generate/lagged.h"
 #include "signal/math/scalar_math.h"
 #include "signal/math/vector_math.h"
 #include "simd/simd.h"
@@ -40,35 +38,11 @@ enum : int32_t {
   TagRandGauss_64f = 42,
 };
 
-constexpr uint32_t kLcgStart = 0x436CBAE9u;
-
-inline uint32_t l32(uint32_t v) { return 69069u * v + 1013904243u; }
-inline uint64_t l64(uint64_t v) { return 6364136223846793005ull * v + 1442695040888963407ull; }
-
-// The word type W (uint32_t or uint64_t) of a generator and its step; the raw value is the signed word.
-template <class W>
-struct Core {
-  W lcg;
-  W swb[3];
-  W borrow;
-};
-
-template <class W>
-inline std::make_signed_t<W> step(Core<W>& g) {
-  using S = std::make_signed_t<W>;
-  W t = g.swb[1] - g.swb[2] + g.borrow;
-  if (static_cast<S>(t) < 0) {
-    t -= 18;
-    g.borrow = ~W(0);
-  } else {
-    g.borrow = 0;
-  }
-  g.swb[2] = g.swb[1];
-  g.swb[1] = g.swb[0];
-  g.swb[0] = t;
-  g.lcg = sizeof(W) == 4 ? W(l32(static_cast<uint32_t>(g.lcg))) : W(l64(g.lcg));
-  return static_cast<S>(t + g.lcg);
-}
+using lagged::Core;
+using lagged::kLcgStart;
+using lagged::l32;
+using lagged::l64;
+using lagged::step;
 
 template <class E>
 struct UniformState {
