@@ -321,4 +321,23 @@ bool fillEqual(T* img, int32_t step, Size2D roi, Point2D seed, const T* nv, uint
 }  // namespace fill
 WYQ_NS_END
 
+// The C1 and C3 entries of a fill bounded by lower and upper deltas from its neighbours (Kind Range or Grad);
+// entry<T, C, kEight> takes the per-channel values by pointer.
+#define WYQ_FILL_DELTA_ENTRIES(Kind, entry, Con, kEight, TN, T)                                                  \
+  extern "C" StatusCode WYQ_FN(wyqiFloodFill_##Kind##Con##_##TN##_C1IR)(                                         \
+      T * pImage, int32_t imageStep, Size2D roiSize, Point2D seed, T newVal, T minDelta, T maxDelta,             \
+      FilledRegion* pRegion, Wyq8u* pBuffer) {                                                                   \
+    return entry<T, 1, kEight>(pImage, imageStep, roiSize, seed, &newVal, &minDelta, &maxDelta, pRegion,        \
+                               pBuffer);                                                                         \
+  }                                                                                                              \
+  WYQ_CHECK_SIGNATURE(wyqiFloodFill_##Kind##Con##_##TN##_C1IR);                                                  \
+  extern "C" StatusCode WYQ_FN(wyqiFloodFill_##Kind##Con##_##TN##_C3IR)(                                         \
+      T * pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const T* pNewVal, const T* pMinDelta,         \
+      const T* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer) {                                               \
+    if (!pImage || !pRegion || !pBuffer) return ErrNullPointer;                                                  \
+    return entry<T, 3, kEight>(pImage, imageStep, roiSize, seed, pNewVal, pMinDelta, pMaxDelta, pRegion,        \
+                               pBuffer);                                                                         \
+  }                                                                                                              \
+  WYQ_CHECK_SIGNATURE(wyqiFloodFill_##Kind##Con##_##TN##_C3IR);
+
 #endif

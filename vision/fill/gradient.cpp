@@ -209,22 +209,7 @@ extern "C" StatusCode WYQ_FN(wyqiFloodFillGetSize_Grad)(Size2D roiSize, int32_t*
 }
 WYQ_CHECK_SIGNATURE(wyqiFloodFillGetSize_Grad);
 
-#define WYQ_FILL_GRAD(Con, kEight, TN, T)                                                                       \
-  extern "C" StatusCode WYQ_FN(wyqiFloodFill_Grad##Con##_##TN##_C1IR)(                                         \
-      T * pImage, int32_t imageStep, Size2D roiSize, Point2D seed, T newVal, T minDelta, T maxDelta,            \
-      FilledRegion* pRegion, Wyq8u* pBuffer) {                                                                  \
-    return gradEntry<T, 1, kEight>(pImage, imageStep, roiSize, seed, &newVal, &minDelta, &maxDelta, pRegion,   \
-                                   pBuffer);                                                                    \
-  }                                                                                                             \
-  WYQ_CHECK_SIGNATURE(wyqiFloodFill_Grad##Con##_##TN##_C1IR);                                                   \
-  extern "C" StatusCode WYQ_FN(wyqiFloodFill_Grad##Con##_##TN##_C3IR)(                                         \
-      T * pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const T* pNewVal, const T* pMinDelta,        \
-      const T* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer) {                                              \
-    if (!pImage || !pRegion || !pBuffer) return ErrNullPointer;                                                 \
-    return gradEntry<T, 3, kEight>(pImage, imageStep, roiSize, seed, pNewVal, pMinDelta, pMaxDelta, pRegion,   \
-                                   pBuffer);                                                                    \
-  }                                                                                                             \
-  WYQ_CHECK_SIGNATURE(wyqiFloodFill_Grad##Con##_##TN##_C3IR);
+#define WYQ_FILL_GRAD(Con, kEight, TN, T) WYQ_FILL_DELTA_ENTRIES(Grad, gradEntry, Con, kEight, TN, T)
 
 WYQ_FILL_GRAD(4Con, false, 8u, Wyq8u)
 WYQ_FILL_GRAD(8Con, true, 8u, Wyq8u)

@@ -42,22 +42,7 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::fill;
 
-#define WYQ_FILL_RANGE(Con, kEight, TN, T)                                                                       \
-  extern "C" StatusCode WYQ_FN(wyqiFloodFill_Range##Con##_##TN##_C1IR)(                                         \
-      T * pImage, int32_t imageStep, Size2D roiSize, Point2D seed, T newVal, T minDelta, T maxDelta,             \
-      FilledRegion* pRegion, Wyq8u* pBuffer) {                                                                   \
-    return rangeEntry<T, 1, kEight>(pImage, imageStep, roiSize, seed, &newVal, &minDelta, &maxDelta, pRegion,   \
-                                    pBuffer);                                                                    \
-  }                                                                                                              \
-  WYQ_CHECK_SIGNATURE(wyqiFloodFill_Range##Con##_##TN##_C1IR);                                                   \
-  extern "C" StatusCode WYQ_FN(wyqiFloodFill_Range##Con##_##TN##_C3IR)(                                         \
-      T * pImage, int32_t imageStep, Size2D roiSize, Point2D seed, const T* pNewVal, const T* pMinDelta,         \
-      const T* pMaxDelta, FilledRegion* pRegion, Wyq8u* pBuffer) {                                               \
-    if (!pImage || !pRegion || !pBuffer) return ErrNullPointer;                                                  \
-    return rangeEntry<T, 3, kEight>(pImage, imageStep, roiSize, seed, pNewVal, pMinDelta, pMaxDelta, pRegion,   \
-                                    pBuffer);                                                                    \
-  }                                                                                                              \
-  WYQ_CHECK_SIGNATURE(wyqiFloodFill_Range##Con##_##TN##_C3IR);
+#define WYQ_FILL_RANGE(Con, kEight, TN, T) WYQ_FILL_DELTA_ENTRIES(Range, rangeEntry, Con, kEight, TN, T)
 
 WYQ_FILL_RANGE(4Con, false, 8u, Wyq8u)
 WYQ_FILL_RANGE(8Con, true, 8u, Wyq8u)
