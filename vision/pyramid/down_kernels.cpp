@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 #include "vision/common/helpers.h"
 #include "vision/pyramid/down.h"
 #include "vision/pyramid/spec.h"
@@ -127,11 +128,87 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
   for (int32_t e = hi; e < n; ++e) out[e] = value(e, mirrored);
 }
 
+
+// The vertical pass of the integer members over the first elements of a row, two registers at a time;
+// returns how many elements it wrote. Only for narrow lines (every horizontal sum fits 31 bits, so after
+// the shift |line| < 2^23): the pair sums are then exact in int32 and convert to float as the 64-bit form
+// does. The single-precision steps are those of the scalar loop, lane by lane, in the same order; the
+// callers run them in round-to-nearest, so the conversion to int32 rounds to nearest even as roundEven
+// does. The 16u members' values from 2^31 on saturate to INT32_MAX (the conversion gives INT32_MIN there).
+template <class I, int Size>
+int32_t colIntVec(const int32_t* const* win, int32_t r, int32_t n, const float* T, float scale, I* out) {
+  constexpr int W = simd::kIntBytes, L = W / 4;
+  using VI = simd::Vec<int32_t, W>;
+  using VF = simd::Vec<float, W>;
+  const int32_t* M = win[r];
+  const VF vs = simd::splat<VF>(scale);
+  auto column = [&](int32_t e) {
+    auto U = [&](int32_t d) {
+      return simd::toFloat(simd::load<VI>(win[r - d] + e) + simd::load<VI>(win[r + d] + e));
+    };
+    auto Tk = [&](int32_t d) { return simd::splat<VF>(T[4 * d]); };
+    const VF m = simd::toFloat(simd::load<VI>(M + e));
+    VF F;
+    if constexpr (Size == 3) {
+      F = U(1) * Tk(1) + m * Tk(0);
+    } else if constexpr (Size == 5) {
+      F = m * Tk(0) + (U(1) * Tk(1) + U(2) * Tk(2));
+    } else {
+      F = m * Tk(0);
+      for (int32_t d = 1; d <= r; ++d) F = F + U(d) * Tk(d);
+    }
+    VF v = F * vs;
+    if constexpr (sizeof(I) == 2) {
+      v = simd::minOf(v, simd::splat<VF>(32767.0f));
+      v = simd::maxOf(v, simd::splat<VF>(-32768.0f));
+      return simd::toInt32(v);
+    } else {
+      return simd::select(v >= simd::splat<VF>(2147483648.0f), simd::splat<VI>(INT32_MAX), simd::toInt32(v));
+    }
+  };
+  int32_t e = 0;
+  for (; e + 2 * L <= n; e += 2 * L) {
+    const VI a = column(e), b = column(e + L);
+    if constexpr (sizeof(I) == 2) {
+      simd::store(out + e, simd::packSat<int16_t>(a, b));
+    } else {
+      simd::store(out + e, a);
+      simd::store(out + e + L, b);
+    }
+  }
+  return e;
+}
+
+// The vertical pass of the 32f members over the first elements of a row, one register at a time, in the
+// scalar loop's grouping lane by lane; returns how many elements it wrote.
+template <int Size>
+int32_t colFloatVec(const float* const* win, int32_t r, int32_t n, const float* k4, float* out) {
+  constexpr int W = simd::kFloatBytes, L = W / 4;
+  using VF = simd::Vec<float, W>;
+  const float* M = win[r];
+  auto kk = [&](int32_t d) { return simd::splat<VF>(k4[4 * d]); };
+  int32_t e = 0;
+  for (; e + L <= n; e += L) {
+    auto q = [&](int32_t d) { return simd::load<VF>(win[r - d] + e) + simd::load<VF>(win[r + d] + e); };
+    const VF m = simd::load<VF>(M + e);
+    VF v;
+    if constexpr (Size == 3) {
+      v = kk(0) * m + kk(1) * q(1);
+    } else if constexpr (Size == 5) {
+      v = (kk(0) * m + kk(1) * q(1)) + kk(2) * q(2);
+    } else {
+      v = ((kk(2) * q(2) + kk(3) * q(3)) + kk(1) * q(1)) + kk(0) * m;
+      for (int32_t d = 4; d <= r; ++d) v = v + kk(d) * q(d);
+    }
+    simd::store(out + e, v);
+  }
+  return e;
+}
 }  // namespace
 
 template <class S, class I, int C, int Size>
 void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv, int32_t dstStep, int32_t w, int32_t h,
-                     int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex) {
+                     int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex, int32_t rowStep) {
   LayerDownConv* rec = conv->slot[workIndex];
   const int32_t r = k / 2, n = w * C;
   using Line = typename std::conditional<sizeof(S) == 4, float, int32_t>::type;
@@ -157,14 +234,14 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
   };
 
   Line** win = reinterpret_cast<Line**>(rec->shortRows1);
-  for (int32_t y = 0; y < h; ++y) {
+  for (int32_t y = 0; y < h; y += rowStep) {
     for (int32_t d = -r; d <= r; ++d) win[d + r] = const_cast<Line*>(line(y + d));
     I* out = dst + static_cast<ptrdiff_t>(dstStep) * y;
     const Line* M = win[r];
     if constexpr (sizeof(S) == 4) {
       const float* k4 = static_cast<const float*>(rec->tapsX8);
       auto kk = [&](int32_t d) { return k4[4 * d]; };
-      for (int32_t e = 0; e < n; ++e) {
+      for (int32_t e = colFloatVec<Size>(win, r, n, k4, out); e < n; ++e) {
         auto q = [&](int32_t d) { return win[r - d][e] + win[r + d][e]; };
         float v;
         if (Size == 3) v = kk(0) * M[e] + kk(1) * q(1);
@@ -178,7 +255,8 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
     } else {
       const float* T = rec->tapsX4f;
       auto Tk = [&](int32_t d) { return T[4 * d]; };
-      for (int32_t e = 0; e < n; ++e) {
+      const int32_t e0 = narrow ? colIntVec<I, Size>(win, r, n, T, scale, out) : 0;
+      for (int32_t e = e0; e < n; ++e) {
         auto U = [&](int32_t d) { return toFloat(int64_t(win[r - d][e]) + win[r + d][e]); };
         const float m = toFloat(M[e]);
         float F;
@@ -201,10 +279,13 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
 
 template <class S, class I, int C>
 void ownPyramidConvolution(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv, int32_t dstStep, int32_t w,
-                           int32_t h, int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex) {
-  if (k == 3) ownPyramid_R2cn<S, I, C, 3>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex);
-  else if (k == 5) ownPyramid_R2cn<S, I, C, 5>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex);
-  else ownPyramid_R2cn<S, I, C, 0>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex);
+                           int32_t h, int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex, int32_t rowStep) {
+  if (k == 3)
+    ownPyramid_R2cn<S, I, C, 3>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex, rowStep);
+  else if (k == 5)
+    ownPyramid_R2cn<S, I, C, 5>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex, rowStep);
+  else
+    ownPyramid_R2cn<S, I, C, 0>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex, rowStep);
 }
 
 namespace {
@@ -347,13 +428,13 @@ void ownPyramidConvolution_sm(const S* src, int32_t srcStepBytes, int32_t w, int
 
 #define WYQ_PYR_KERNELS(S, I, C)                                                                                  \
   template void ownPyramidConvolution<S, I, C>(const S*, int32_t, I*, LayerDownConv*, int32_t, int32_t, int32_t,     \
-                                               int32_t, int32_t, int32_t, int32_t);                               \
+                                               int32_t, int32_t, int32_t, int32_t, int32_t);                      \
   template void ownPyramid_R2cn<S, I, C, 3>(const S*, int32_t, I*, LayerDownConv*, int32_t, int32_t, int32_t,         \
-                                            int32_t, int32_t, int32_t, int32_t);                                  \
+                                            int32_t, int32_t, int32_t, int32_t, int32_t);                         \
   template void ownPyramid_R2cn<S, I, C, 5>(const S*, int32_t, I*, LayerDownConv*, int32_t, int32_t, int32_t,         \
-                                            int32_t, int32_t, int32_t, int32_t);                                  \
+                                            int32_t, int32_t, int32_t, int32_t, int32_t);                         \
   template void ownPyramid_R2cn<S, I, C, 0>(const S*, int32_t, I*, LayerDownConv*, int32_t, int32_t, int32_t,         \
-                                            int32_t, int32_t, int32_t, int32_t);                                  \
+                                            int32_t, int32_t, int32_t, int32_t, int32_t);                         \
   template void ownPyramidConvolution_sm<S, I, C>(const S*, int32_t, int32_t, int32_t, const void*, int32_t, I*,    \
                                                   int32_t, int32_t, int32_t);
 WYQ_PYR_KERNELS(Wyq8u, int16_t, 1)

@@ -350,7 +350,8 @@ StatusCode layerDown(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t
         return StatusOk;
       }
     }
-    ownPyramidConvolution<T, I, C>(pSrc, stepEl, inter, conv, stride, w, H, k, DownType<T>::shift, 3, 0);
+    ownPyramidConvolution<T, I, C>(pSrc, stepEl, inter, conv, stride, w, H, k, DownType<T>::shift, 3, 0,
+                                   rate2 ? 2 : 1);
   } else {
     // A small call: in a small spec the work area; in a regular one wherever its layout put the scratch.
     I* base = inter;

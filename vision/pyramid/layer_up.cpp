@@ -17,6 +17,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <array>
 #include <type_traits>
 
 #include "frame/export.h"
@@ -238,33 +239,83 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   }
 
   // Row pass over the bordered rows the column pass reads (-r … H + h - 1), source columns -r … w + h - 1.
-  for (int32_t i = -r; i < H + h; ++i) {
-    const T* b = bord + static_cast<size_t>(i + h) * bw * C;
-    Row* out = rows + static_cast<size_t>(i + h) * rowStride + static_cast<size_t>(C) * h;
-    for (int32_t d = 0; d < Wd; ++d) {
+  // One destination column's value from the source indices that reach it, in increasing s.
+  auto rowValue = [&](const T* b, int32_t d, auto&& each) {
+    if constexpr (sizeof(T) == 1) {
+      int64_t acc[C] = {};
+      each([&](int32_t s, bool integral, Tap tap, float wt) {
+        for (int ch = 0; ch < C; ++ch) {
+          const int32_t p = b[static_cast<size_t>(s + h) * C + ch];
+          acc[ch] += integral ? int64_t(p) * tap : rowTerm8(p, wt);
+        }
+      });
+      std::array<Row, C> v;
+      for (int ch = 0; ch < C; ++ch) v[ch] = truncSat32(toFloat(acc[ch]) * wtab[d] + 128.0f) >> 8;
+      return v;
+    } else {
+      float acc[C] = {};
+      each([&](int32_t s, bool integral, Tap tap, float wt) {
+        for (int ch = 0; ch < C; ++ch) {
+          const float p = static_cast<float>(b[static_cast<size_t>(s + h) * C + ch]);
+          acc[ch] += integral ? p * static_cast<float>(tap) : p * wt;
+        }
+      });
+      std::array<Row, C> v;
+      for (int ch = 0; ch < C; ++ch) v[ch] = acc[ch] * wtab[d];
+      return v;
+    }
+  };
+  auto rowOut = [&](int32_t i) {
+    return rows + static_cast<size_t>(i + h) * rowStride + static_cast<size_t>(C) * h;
+  };
+  auto rowIn = [&](int32_t i) { return bord + static_cast<size_t>(i + h) * bw * C; };
+  // Blocks of destination columns whose reaching sources are listed once and then serve every row;
+  // kernels too long for the lists find their sources per row.
+  constexpr int32_t kCols = 32, kMaxReach = 24;
+  struct Reach {
+    int32_t s;
+    bool integral;
+    Tap tap;
+    float wt;
+  };
+  for (int32_t d0 = 0; d0 < Wd; d0 += kCols) {
+    const int32_t nd = Wd - d0 < kCols ? Wd - d0 : kCols;
+    Reach list[kCols][kMaxReach];
+    int32_t count[kCols];
+    bool listed = k + 6 <= kMaxReach;  // at most k + 6 candidates reach one position
+    for (int32_t j = 0; j < nd && listed; ++j) {
       int32_t s0, s1;
-      ax.candidates(d, -r, w + h - 1, s0, s1);
-      float wt;
-      Tap tap;
-      bool integral;
-      if constexpr (sizeof(T) == 1) {
-        int64_t acc[C] = {};
-        for (int32_t s = s0; s <= s1; ++s)
-          if (ax.reach(s, d, wt, tap, integral))
-            for (int ch = 0; ch < C; ++ch) {
-              const int32_t p = b[static_cast<size_t>(s + h) * C + ch];
-              acc[ch] += integral ? int64_t(p) * tap : rowTerm8(p, wt);
-            }
-        for (int ch = 0; ch < C; ++ch) out[d * C + ch] = truncSat32(toFloat(acc[ch]) * wtab[d] + 128.0f) >> 8;
-      } else {
-        float acc[C] = {};
-        for (int32_t s = s0; s <= s1; ++s)
-          if (ax.reach(s, d, wt, tap, integral))
-            for (int ch = 0; ch < C; ++ch) {
-              const float p = static_cast<float>(b[static_cast<size_t>(s + h) * C + ch]);
-              acc[ch] += integral ? p * static_cast<float>(tap) : p * wt;
-            }
-        for (int ch = 0; ch < C; ++ch) out[d * C + ch] = acc[ch] * wtab[d];
+      ax.candidates(d0 + j, -r, w + h - 1, s0, s1);
+      count[j] = 0;
+      for (int32_t s = s0; s <= s1; ++s) {
+        Reach& e = list[j][count[j]];
+        e.tap = Tap{};
+        e.wt = 0.0f;
+        bool integral;
+        if (ax.reach(s, d0 + j, e.wt, e.tap, integral)) {
+          e.s = s;
+          e.integral = integral;
+          ++count[j];
+        }
+      }
+    }
+    for (int32_t i = -r; i < H + h; ++i) {
+      const T* b = rowIn(i);
+      Row* out = rowOut(i);
+      for (int32_t j = 0; j < nd; ++j) {
+        const int32_t d = d0 + j;
+        const std::array<Row, C> v = listed ? rowValue(b, d, [&](auto&& f) {
+          for (int32_t q = 0; q < count[j]; ++q) f(list[j][q].s, list[j][q].integral, list[j][q].tap, list[j][q].wt);
+        }) : rowValue(b, d, [&](auto&& f) {
+          int32_t s0, s1;
+          ax.candidates(d, -r, w + h - 1, s0, s1);
+          float wt = 0.0f;
+          Tap tap{};
+          bool integral;
+          for (int32_t s = s0; s <= s1; ++s)
+            if (ax.reach(s, d, wt, tap, integral)) f(s, integral, tap, wt);
+        });
+        for (int ch = 0; ch < C; ++ch) out[d * C + ch] = v[ch];
       }
     }
   }
