@@ -239,6 +239,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   }
 
   // Row pass over the bordered rows the column pass reads (-r … H + h - 1), source columns -r … w + h - 1.
+  int64_t maxRow = 0;  // 8u: the largest magnitude written
   // One destination column's value from the source indices that reach it, in increasing s.
   auto rowValue = [&](const T* b, int32_t d, auto&& each) {
     if constexpr (sizeof(T) == 1) {
@@ -315,7 +316,10 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
           for (int32_t s = s0; s <= s1; ++s)
             if (ax.reach(s, d, wt, tap, integral)) f(s, integral, tap, wt);
         });
-        for (int ch = 0; ch < C; ++ch) out[d * C + ch] = v[ch];
+        for (int ch = 0; ch < C; ++ch) {
+          out[d * C + ch] = v[ch];
+          if constexpr (sizeof(T) == 1) maxRow = v[ch] > maxRow ? v[ch] : -v[ch] > maxRow ? -int64_t(v[ch]) : maxRow;
+        }
       }
     }
   }
@@ -327,6 +331,40 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   for (int32_t e0 = 0; e0 < elems; e0 += kBlock) {
     const int32_t n = elems - e0 < kBlock ? elems - e0 : kBlock;
     for (int32_t d = 0; d < Hd; ++d) {
+      T* o = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<ptrdiff_t>(dstStep) * d) + e0;
+      const float rcp = wtab[d];
+      if constexpr (sizeof(T) == 1) {
+        // When this row's sums and their rescaled values stay inside int32 (bounded by the largest row
+        // value times the magnitudes of the reaching weights), they run in 32-bit lanes: the same exact
+        // integers, the same single-precision steps, conversions that cannot leave the range.
+        int32_t s0, s1;
+        ax.candidates(d, -r, H + h - 1, s0, s1);
+        float wt = 0.0f;
+        Tap tap = 0;
+        bool integral;
+        double weights = 0.0;
+        for (int32_t s = s0; s <= s1; ++s)
+          if (ax.reach(s, d, wt, tap, integral)) weights += integral ? (tap < 0 ? -double(tap) : double(tap)) : (wt < 0.0f ? -double(wt) : double(wt));
+        const double bound = static_cast<double>(maxRow) * weights, limit = 2147483648.0 - 4194304.0;
+        if (bound < limit && bound * (rcp < 0.0f ? -double(rcp) : double(rcp)) < limit) {
+          int32_t acc[kBlock];
+          for (int32_t x = 0; x < n; ++x) acc[x] = 0;
+          for (int32_t s = s0; s <= s1; ++s) {
+            if (!ax.reach(s, d, wt, tap, integral)) continue;
+            const Row* q = rows + static_cast<size_t>(s + h) * rowStride + static_cast<size_t>(C) * h + e0;
+            const int32_t t = tap;
+            if (integral)
+              for (int32_t x = 0; x < n; ++x) acc[x] += t * q[x];
+            else
+              for (int32_t x = 0; x < n; ++x) acc[x] += static_cast<int32_t>(static_cast<float>(q[x]) * wt);
+          }
+          for (int32_t x = 0; x < n; ++x) {
+            const int32_t t = static_cast<int32_t>(static_cast<float>(acc[x]) * rcp + 2097152.0f) >> 22;
+            o[x] = static_cast<T>(t < 0 ? 0 : t > 255 ? 255 : t);
+          }
+          continue;
+        }
+      }
       Acc acc[kBlock] = {};
       int32_t s0, s1;
       ax.candidates(d, -r, H + h - 1, s0, s1);
@@ -346,8 +384,6 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
           for (int32_t x = 0; x < n; ++x) acc[x] += m * q[x];
         }
       }
-      T* o = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<ptrdiff_t>(dstStep) * d) + e0;
-      const float rcp = wtab[d];
       for (int32_t x = 0; x < n; ++x) {
         if constexpr (sizeof(T) == 1) {
           const int32_t t = truncSat32(toFloat(acc[x]) * rcp + 2097152.0f) >> 22;
