@@ -14,7 +14,10 @@
 // edge is clipped. The 16u entry addresses rows by the byte steps shifted right by one.
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "color/demosaic/cfa.h"
+#include "color/lumachroma/decode.h"
 
 using namespace wyq::WYQ_CODE::color::demosaic;
 
@@ -56,6 +59,72 @@ struct Bilinear {
   }
 };
 
+// The interior pixels x0, x0 + 1, … of row y (2 ≤ y ≤ H − 3, 2 ≤ x0, x < W − 2) into out (pixel x0 first),
+// whole registers of them, by the pixel rule above without a branch per pixel: both sites' values in
+// lanes of twice the sample width (sums of four samples plus two fit there), picked by the column's parity,
+// then interleaved. Returns the count done, a multiple of the lane count; the row holds green and one
+// other colour. Samples move by byte address (a 16u image or destination may lie at any byte).
+template <class T>
+intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T* out) {
+  namespace simd = wyq::WYQ_CODE::simd;
+  using A = std::conditional_t<sizeof(T) == 1, uint16_t, uint32_t>;
+  constexpr int N = simd::kIntBytes / static_cast<int>(sizeof(A));
+  using VA = simd::Vec<A, N * sizeof(A)>;
+  using VT = simd::Vec<T, N * sizeof(T)>;
+  using M = decltype(VA{} < VA{});
+  constexpr intptr_t e = sizeof(T);
+  auto row = [&](intptr_t dy) {
+    return reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, y + dy));
+  };
+  const uint8_t *u2 = row(-2), *u1 = row(-1), *c0 = row(0), *d1 = row(1), *d2 = row(2);
+  auto ld = [](const uint8_t* r, intptr_t x) {
+    VT v;
+    __builtin_memcpy(&v, r + x * e, sizeof v);
+    return __builtin_convertvector(v, VA);
+  };
+  const intptr_t greenParity = img.colourAt(0, y) == kGreen ? 0 : 1;
+  const int other = img.colourAt(1 - greenParity, y), cross = 2 - other;
+  M isGreen;
+  for (int i = 0; i < N; ++i) isGreen[i] = ((x0 + i) & 1) == greenParity ? -1 : 0;
+  const VA one = VA{} + 1, two = VA{} + 2;
+  // Blocks of whole registers into colour rows, then interleaved into pixels.
+  constexpr intptr_t kBlock = 4 * N;
+  alignas(32) T rgb[3][kBlock];
+  T* const ga = rgb[1];
+  T* const oa = rgb[other];
+  T* const ca = rgb[cross];
+  intptr_t x = x0;
+  while (x + N <= x1) {
+    const intptr_t m = x1 - x >= kBlock ? kBlock : (x1 - x) / N * N;
+    for (intptr_t i = 0; i < m; i += N) {
+      const intptr_t p = x + i;
+      const VA c = ld(c0, p), l = ld(c0, p - 1), r = ld(c0, p + 1), up = ld(u1, p), dn = ld(d1, p);
+      const VA lr = (l + r + one) >> 1, ud = (up + dn + one) >> 1, plus = (up + dn + l + r + two) >> 2;
+      const VA diag = (ld(u1, p - 1) + ld(u1, p + 1) + ld(d1, p - 1) + ld(d1, p + 1) + two) >> 2;
+      const VA l2 = ld(c0, p - 2), r2 = ld(c0, p + 2), t2 = ld(u2, p), b2 = ld(d2, p);
+      const VA gh = l2 > r2 ? l2 - r2 : r2 - l2, gv = t2 > b2 ? t2 - b2 : b2 - t2;
+      const VA green = gh < gv ? lr : gv < gh ? ud : plus;
+      const VT vg = __builtin_convertvector(isGreen ? c : green, VT);
+      const VT va = __builtin_convertvector(isGreen ? lr : c, VT);  // the row's other colour
+      const VT vb = __builtin_convertvector(isGreen ? ud : diag, VT);  // the colour above and below
+      __builtin_memcpy(ga + i, &vg, sizeof vg);
+      __builtin_memcpy(oa + i, &va, sizeof va);
+      __builtin_memcpy(ca + i, &vb, sizeof vb);
+    }
+    T* o = out + 3 * (x - x0);
+    if constexpr (sizeof(T) == 1) {
+      wyq::WYQ_CODE::color::lumachroma::PixelOut<3, false, wyq::WYQ_CODE::color::lumachroma::Fourth::None>{o, 0}.put(
+          0, rgb[0], rgb[1], rgb[2], static_cast<size_t>(m));
+    } else {
+      uint8_t* ob = reinterpret_cast<uint8_t*>(o);
+      for (intptr_t i = 0; i < m; ++i)
+        for (int k = 0; k < 3; ++k) simd::st<T>(ob + (3 * i + k) * e, rgb[k][i]);
+    }
+    x += m;
+  }
+  return x - x0;
+}
+
 template <class T>
 StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* dst, int32_t dstStep, int32_t grid) {
   if (!src || !dst) return ErrNullPointer;
@@ -69,7 +138,17 @@ StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* d
   const intptr_t ds = elementStepBytes<T>(dstStep);
   for (int64_t j = 0; j < h; ++j) {
     T* row = advance(dst, static_cast<intptr_t>(j) * ds);
-    for (int64_t i = 0; i < w; ++i) b.pixel(roi.x + i, roi.y + j, row + 3 * i);
+    const intptr_t y = roi.y + j;
+    // Interior columns of an interior row take the run; the border band pixel by pixel.
+    intptr_t lo = roi.x + w, hi = lo;
+    if (y >= 2 && y <= size.height - 3) {
+      lo = roi.x > 2 ? roi.x : 2;
+      hi = roi.x + w < size.width - 2 ? roi.x + w : size.width - 2;
+      if (hi <= lo) lo = hi = roi.x + w;
+    }
+    for (intptr_t x = roi.x; x < lo; ++x) b.pixel(x, y, row + 3 * (x - roi.x));
+    const intptr_t done = hi > lo ? lo + interiorRun(b.img, y, lo, hi, row + 3 * (lo - roi.x)) : lo;
+    for (intptr_t x = done; x < roi.x + w; ++x) b.pixel(x, y, row + 3 * (x - roi.x));
   }
   return StatusOk;
 }
