@@ -22,6 +22,7 @@
 
 #include "frame/export.h"
 #include "frame/fpenv.h"
+#include "simd/simd.h"
 #include "vision/pyramid/levels.h"
 #include "vision/pyramid/spec.h"
 #include "wyq/wyqvision.h"
@@ -179,6 +180,15 @@ inline int64_t colTerm8(int32_t q, float wt) { return truncSat32(static_cast<flo
 template <class T, int C>
 void closedForm(const T* src, int32_t srcStep, Size2D sr, T* dst, int32_t dstStep, Size2D dr, uint8_t* work);
 
+// L / 2 bytes from p as L int32 lanes, each byte in two consecutive lanes.
+template <int L, class VI, class VB>
+inline VI sourcePairs(const uint8_t* p) {
+  VB raw;
+  __builtin_memcpy(&raw, p, sizeof raw);
+  if constexpr (L == 8) return __builtin_convertvector(__builtin_shufflevector(raw, raw, 0, 0, 1, 1, 2, 2, 3, 3), VI);
+  else return __builtin_convertvector(__builtin_shufflevector(raw, raw, 0, 0, 1, 1), VI);
+}
+
 template <class T, int C>
 StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t dstStep, Size2D dr, LayerUpSpec* pSpec) {
   using Tap = typename UpType<T>::Tap;
@@ -279,50 +289,106 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
     Tap tap;
     float wt;
   };
-  for (int32_t d0 = 0; d0 < Wd; d0 += kCols) {
-    const int32_t nd = Wd - d0 < kCols ? Wd - d0 : kCols;
-    Reach list[kCols][kMaxReach];
-    int32_t count[kCols];
-    bool listed = k + 6 <= kMaxReach;  // at most k + 6 candidates reach one position
-    for (int32_t j = 0; j < nd && listed; ++j) {
-      int32_t s0, s1;
-      ax.candidates(d0 + j, -r, w + h - 1, s0, s1);
-      count[j] = 0;
-      for (int32_t s = s0; s <= s1; ++s) {
-        Reach& e = list[j][count[j]];
-        e.tap = Tap{};
-        e.wt = 0.0f;
-        bool integral;
-        if (ax.reach(s, d0 + j, e.wt, e.tap, integral)) {
-          e.s = s;
-          e.integral = integral;
-          ++count[j];
+  auto listedCols = [&](int32_t dBegin, int32_t dEnd) {
+    for (int32_t d0 = dBegin; d0 < dEnd; d0 += kCols) {
+      const int32_t nd = dEnd - d0 < kCols ? dEnd - d0 : kCols;
+      Reach list[kCols][kMaxReach];
+      int32_t count[kCols];
+      bool listed = k + 6 <= kMaxReach;  // at most k + 6 candidates reach one position
+      for (int32_t j = 0; j < nd && listed; ++j) {
+        int32_t s0, s1;
+        ax.candidates(d0 + j, -r, w + h - 1, s0, s1);
+        count[j] = 0;
+        for (int32_t s = s0; s <= s1; ++s) {
+          Reach& e = list[j][count[j]];
+          e.tap = Tap{};
+          e.wt = 0.0f;
+          bool integral;
+          if (ax.reach(s, d0 + j, e.wt, e.tap, integral)) {
+            e.s = s;
+            e.integral = integral;
+            ++count[j];
+          }
+        }
+      }
+      for (int32_t i = -r; i < H + h; ++i) {
+        const T* b = rowIn(i);
+        Row* out = rowOut(i);
+        for (int32_t j = 0; j < nd; ++j) {
+          const int32_t d = d0 + j;
+          const std::array<Row, C> v = listed ? rowValue(b, d, [&](auto&& f) {
+            for (int32_t q = 0; q < count[j]; ++q) f(list[j][q].s, list[j][q].integral, list[j][q].tap, list[j][q].wt);
+          }) : rowValue(b, d, [&](auto&& f) {
+            int32_t s0, s1;
+            ax.candidates(d, -r, w + h - 1, s0, s1);
+            float wt = 0.0f;
+            Tap tap{};
+            bool integral;
+            for (int32_t s = s0; s <= s1; ++s)
+              if (ax.reach(s, d, wt, tap, integral)) f(s, integral, tap, wt);
+          });
+          for (int ch = 0; ch < C; ++ch) {
+            out[d * C + ch] = v[ch];
+            if constexpr (sizeof(T) == 1) maxRow = v[ch] > maxRow ? v[ch] : -v[ch] > maxRow ? -int64_t(v[ch]) : maxRow;
+          }
         }
       }
     }
-    for (int32_t i = -r; i < H + h; ++i) {
-      const T* b = rowIn(i);
-      Row* out = rowOut(i);
-      for (int32_t j = 0; j < nd; ++j) {
-        const int32_t d = d0 + j;
-        const std::array<Row, C> v = listed ? rowValue(b, d, [&](auto&& f) {
-          for (int32_t q = 0; q < count[j]; ++q) f(list[j][q].s, list[j][q].integral, list[j][q].tap, list[j][q].wt);
-        }) : rowValue(b, d, [&](auto&& f) {
-          int32_t s0, s1;
-          ax.candidates(d, -r, w + h - 1, s0, s1);
-          float wt = 0.0f;
-          Tap tap{};
-          bool integral;
-          for (int32_t s = s0; s <= s1; ++s)
-            if (ax.reach(s, d, wt, tap, integral)) f(s, integral, tap, wt);
-        });
-        for (int ch = 0; ch < C; ++ch) {
-          out[d * C + ch] = v[ch];
-          if constexpr (sizeof(T) == 1) maxRow = v[ch] > maxRow ? v[ch] : -v[ch] > maxRow ? -int64_t(v[ch]) : maxRow;
+  };
+
+  // One-channel 8u at rate 2: the interior columns (every reaching source inside the bordered row) by
+  // registers of consecutive positions. Every position is integral; position d = 2m + p takes the sources
+  // m + q with tap[p − 2q + h], the two parities' taps alternating across the lanes (a tap index outside
+  // the kernel gives a zero product, exact in integers). The sum is exact in int32 and the rescaling stays
+  // inside int32 when the bound below holds: the same value as the listed path's.
+  int32_t vecBegin = 0, vecEnd = 0;
+  if constexpr (sizeof(T) == 1 && C == 1) {
+    double tapSum = 0.0, maxW = 0.0;
+    for (int32_t j = 0; j < k; ++j) tapSum += taps[j] < 0 ? -double(taps[j]) : double(taps[j]);
+    for (int32_t d = 0; d < Wd; ++d) maxW = wtab[d] > maxW ? wtab[d] : -wtab[d] > maxW ? -wtab[d] : maxW;
+    const double bound = 255.0 * tapSum;
+    if (rate == 2.0f && bound < 16777216.0 && bound * maxW + 256.0 < 2147483648.0 - 4194304.0) {
+      vecBegin = -2 * r + h > 0 ? -2 * r + h : 0;
+      vecBegin += vecBegin & 1;
+      const int32_t last = 2 * (w + h - 1) - h + 1 < Wd - 1 ? 2 * (w + h - 1) - h + 1 : Wd - 1;
+      constexpr int L = simd::kIntBytes / 4;
+      using VI = simd::Vec<int32_t, simd::kIntBytes>;
+      using VF = simd::Vec<float, simd::kIntBytes>;
+      using VB = simd::Vec<uint8_t, L / 2>;
+      const int32_t count = last + 1 - vecBegin > 0 ? (last + 1 - vecBegin) / L * L : 0;
+      vecEnd = vecBegin + count;
+      const int32_t qLo = -(h / 2), qHi = (h + 1) / 2;
+      VI tv[64];
+      // L / 2 sources, each for the two positions of its pair.
+      auto pairs = [](const T* p) { return sourcePairs<L, VI, VB>(p); };
+      const bool fits = qHi - qLo + 1 <= 64;
+      if (!fits) vecEnd = vecBegin;
+      for (int32_t q = qLo; fits && q <= qHi; ++q)
+        for (int i = 0; i < L; ++i) {
+          const int32_t j = (i & 1) - 2 * q + h;
+          tv[q - qLo][i] = j >= 0 && j <= 2 * h ? int32_t(taps[j]) : 0;
+        }
+      VI vmax = VI{};
+      for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
+        const T* b = rowIn(i);
+        Row* out = rowOut(i);
+        for (int32_t d = vecBegin; d < vecEnd; d += L) {
+          VI acc = VI{};
+          for (int32_t q = qLo; q <= qHi; ++q) {
+            acc += pairs(b + d / 2 + q + h) * tv[q - qLo];
+          }
+          const VF f = simd::toFloat(acc) * simd::load<VF>(wtab + d) + simd::splat<VF>(128.0f);
+          const VI v = simd::truncToInt32(f) >> 8;
+          simd::store(out + d, v);
+          vmax = simd::select(v > vmax, v, vmax);
+          vmax = simd::select(-v > vmax, -v, vmax);
         }
       }
+      for (int i = 0; i < L; ++i) maxRow = vmax[i] > maxRow ? vmax[i] : maxRow;
     }
   }
+  listedCols(0, vecBegin);
+  listedCols(vecEnd, Wd);
 
   // Column pass over source rows -r … H + h - 1, in blocks of elements of a destination row.
   constexpr int32_t kBlock = 96;
