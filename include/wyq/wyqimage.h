@@ -4360,6 +4360,83 @@ StatusCode wyqiGradientVectorPrewitt_32f_C3C1R(const Wyq32f* pSrc, int32_t srcSt
     Wyq32f* pMag, int32_t magStep, Wyq32f* pAngle, int32_t angleStep, Size2D roiSize, MaskCode mask, NormFlag normType,
     BorderWord borderType, const Wyq32f* pBorderValue, Wyq8u* pBuffer);
 
+/* --- HOG descriptors --- */
+/* Histograms of oriented gradients over detection windows. Cells cellSize (2..16) pixels square, blocks of
+ * 2 x 2 cells (blockSize = 2 * cellSize) every blockStride pixels (a positive multiple of cellSize), binCount
+ * (2..16) unsigned orientation bins, a Gaussian window of sigma over each block, L2-Hys block normalisation
+ * clipped at clipThreshold, windows of blockSize plus whole strides. blocksByColumn 0 orders a descriptor's
+ * block histograms row by row, any other value column by column. Checks: ErrNullPointer, ErrMode (cell,
+ * block, stride, bins, sigma, threshold), ErrSize (window). The spec (wyqiHOGGetSize bytes, any address)
+ * holds no pointers. The work buffer holds 12 bytes per ROI pixel (ErrSizeOverflow past 2^31 - 1); the
+ * descriptor size is in bytes. HOG functions: ErrNullPointer (spec, src, dst, buffer, C3 border value),
+ * ErrSpecMismatch, ErrStep / ErrStepAlign, ErrSize (ROI below the window), ErrBadArgument (no location),
+ * ErrNullPointer (no list for more than one), ErrBorder (BorderRepl, BorderMirr or BorderConst with any
+ * side bits, or BorderAllInMem). Gradients are computed over the part of the ROI that whole blocks on the
+ * stride grid cover; windows outside it are skipped, each accepted one writing the next descriptor. A pixel
+ * whose orientation or magnitude is not finite votes nothing. */
+enum { TagHOG = 0x4B61738F };
+typedef struct HOGConfig {
+    int32_t blocksByColumn;
+    int32_t cellSize;
+    int32_t blockSize;
+    int32_t blockStride;
+    int32_t binCount;
+    Wyq32f sigma;
+    Wyq32f clipThreshold;
+    Size2D windowSize;
+} HOGConfig;
+typedef struct HOGSpec HOGSpec;
+StatusCode wyqiHOGGetSize(const HOGConfig* pConfig, int32_t* pSpecSize);
+StatusCode wyqiHOGInit(const HOGConfig* pConfig, HOGSpec* pSpec);
+StatusCode wyqiHOGGetBufferSize(const HOGSpec* pSpec, Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiHOGGetDescriptorSize(const HOGSpec* pSpec, int32_t* pDescriptorSize);
+StatusCode wyqiHOG_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, const Point2D* pLocation,
+    int32_t nLocations, Wyq32f* pDst, const HOGSpec* pSpec, BorderWord borderID, Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiHOG_8u32f_C3R(const Wyq8u* pSrc, int32_t srcStep, Size2D roiSize, const Point2D* pLocation,
+    int32_t nLocations, Wyq32f* pDst, const HOGSpec* pSpec, BorderWord borderID, const Wyq8u* borderValue,
+    Wyq8u* pBuffer);
+StatusCode wyqiHOG_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D roiSize, const Point2D* pLocation,
+    int32_t nLocations, Wyq32f* pDst, const HOGSpec* pSpec, BorderWord borderID, Wyq16u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiHOG_16u32f_C3R(const Wyq16u* pSrc, int32_t srcStep, Size2D roiSize, const Point2D* pLocation,
+    int32_t nLocations, Wyq32f* pDst, const HOGSpec* pSpec, BorderWord borderID, const Wyq16u* borderValue,
+    Wyq8u* pBuffer);
+StatusCode wyqiHOG_16s32f_C1R(const Wyq16s* pSrc, int32_t srcStep, Size2D roiSize, const Point2D* pLocation,
+    int32_t nLocations, Wyq32f* pDst, const HOGSpec* pSpec, BorderWord borderID, Wyq16s borderValue, Wyq8u* pBuffer);
+StatusCode wyqiHOG_16s32f_C3R(const Wyq16s* pSrc, int32_t srcStep, Size2D roiSize, const Point2D* pLocation,
+    int32_t nLocations, Wyq32f* pDst, const HOGSpec* pSpec, BorderWord borderID, const Wyq16s* borderValue,
+    Wyq8u* pBuffer);
+StatusCode wyqiHOG_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, const Point2D* pLocation,
+    int32_t nLocations, Wyq32f* pDst, const HOGSpec* pSpec, BorderWord borderID, Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiHOG_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, const Point2D* pLocation,
+    int32_t nLocations, Wyq32f* pDst, const HOGSpec* pSpec, BorderWord borderID, const Wyq32f* borderValue,
+    Wyq8u* pBuffer);
+
+/* --- Local binary patterns --- */
+/* One code per pixel, a bit per neighbour that is at least the centre (32f: the ordered comparison, NaN
+ * clears the bit): 3x3 the eight adjacent pixels; 5x5 (8-bit codes) the four diagonal pixels at 1 and the
+ * four axis pixels at 2; 5x5 with 16-bit codes the twelve ring points at 2 on or next to the axes and the
+ * four diagonal pixels at 1. mode & 3 picks the bit order: 0 neighbour 0 then the walk backwards, 1 the walk,
+ * 2 the walk reversed, 3 the last neighbour then the walk. Neighbours beyond a side whose bit (0x10, 0x20,
+ * 0x40, 0x80) is set are read from memory, beyond any other side the edge row or column stands in; the
+ * border kind is ignored. HorizCorr: per pixel the 5x5 sum of the bit counts of pSrc1 XOR pSrc2 shifted
+ * by horShift columns (clamped to +-width), under the same border rule. Checks: ErrNullPointer, ErrSize. */
+StatusCode wyqiLBPImageMode3x3_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mode, BorderWord borderType);
+StatusCode wyqiLBPImageMode3x3_32f8u_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t mode, BorderWord borderType);
+StatusCode wyqiLBPImageMode5x5_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t mode, BorderWord borderType);
+StatusCode wyqiLBPImageMode5x5_32f8u_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t mode, BorderWord borderType);
+StatusCode wyqiLBPImageMode5x5_8u16u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t mode, BorderWord borderType);
+StatusCode wyqiLBPImageMode5x5_32f16u_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, int32_t mode, BorderWord borderType);
+StatusCode wyqiLBPImageHorizCorr_8u_C1R(const Wyq8u* pSrc1, int32_t src1Step, const Wyq8u* pSrc2, int32_t src2Step,
+    Wyq8u* pDst, int32_t dstStep, Size2D roiSize, int32_t horShift, BorderWord borderType);
+StatusCode wyqiLBPImageHorizCorr_16u_C1R(const Wyq16u* pSrc1, int32_t src1Step, const Wyq16u* pSrc2,
+    int32_t src2Step, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, int32_t horShift, BorderWord borderType);
+
 /* --- affine warp processing, cubic --- */
 StatusCode wyqiWarpAffineCubic_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiWarpAffineCubic_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
