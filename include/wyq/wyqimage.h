@@ -2709,6 +2709,43 @@ StatusCode wyqiResizeSuper_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32
 StatusCode wyqiResizeSuper_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiResizeSuper_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, const ResizeSpec* pSpec, Wyq8u* pBuffer);
 
+/* --- resize: antialiasing (linear, cubic and Lanczos filters widened by the reduction) --- */
+
+/* The filter's radius along an axis is k source pixels at 1:1 and above (k = 1 linear, 2 cubic, the lobe
+   count for Lanczos) and ceil(k * src/dst) when the axis is reduced. Specs are sized by the resize size
+   query with the antialiasing flag set and serve every element type; any tiling of the destination gives
+   the one-tile image, and BorderRepl gives the image of the source extended by its edge pixels. */
+StatusCode wyqiResizeAntialiasingLinearInit(Size2D srcSize, Size2D dstSize, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeAntialiasingCubicInit(Size2D srcSize, Size2D dstSize, float valueB, float valueC, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeAntialiasingLanczosInit(Size2D srcSize, Size2D dstSize, int32_t numLobes, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeAntialiasingLinearInit_L(Size2D_L srcSize, Size2D_L dstSize, ElemType dataType, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeAntialiasingCubicInit_L(Size2D_L srcSize, Size2D_L dstSize, ElemType dataType, float valueB, float valueC, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeAntialiasingLanczosInit_L(Size2D_L srcSize, Size2D_L dstSize, ElemType dataType, int32_t numLobes, ResizeSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeAntialiasing_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_16u_C3R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_16u_C4R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16u* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_16s_C3R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_16s_C4R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq16s* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeAntialiasing_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
+
 /* --- lookup tables, palettes, histograms and the Otsu level --- */
 
 /* Interpolation of a lookup table between the caller's levels. */

@@ -1,0 +1,188 @@
+// Antialiasing resize kernels: the wide row and column passes, the inner kernel with its ring of filtered
+// rows, and the border strips. The passes of radius 1, 2 and 3 are those of the linear and four- and
+// six-tap resize; wider ones follow the formulas of antialias.h.
+#include "image/resize/antialias.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace resize {
+namespace aa {
+namespace {
+
+// Row pass of radius 4 or more: width pixels of C channels into buf. R fixes the radius at compile time
+// for the one-channel filters of 8 to 14 taps (same formula, so the same bits as R = 0).
+template <class T, int C, int R>
+void rowWide(const T* row, int32_t width, int32_t r, const int32_t* xIndex, const float* w, float* buf) {
+  if constexpr (R != 0) r = R;
+  const int32_t n = 2 * r;
+  for (int32_t j = 0; j < width; ++j) {
+    const T* first = row + xIndex[j] - (r - 1) * C;
+    auto tap = [first](int32_t k) { return first + k * C; };
+    const float* wj = w + static_cast<intptr_t>(n) * j;
+    for (int ch = 0; ch < C; ++ch) buf[j * C + ch] = hsum<C, R>(r, tap, ch, wj);
+  }
+}
+
+template <class T, int C>
+void filterRow(const T* row, int32_t width, int32_t rx, const int32_t* xIndex, const float* xWeights, float* buf) {
+  switch (rx) {
+    case 1: rowLinear<T, C>(row, width, xIndex, xWeights, buf); return;
+    case 2: rowPass<4, C, FloatArith>(row, static_cast<uint32_t>(width), xIndex, xWeights, buf); return;
+    case 3: rowPass<6, C, FloatArith>(row, static_cast<uint32_t>(width), xIndex, xWeights, buf); return;
+    default: break;
+  }
+  if constexpr (C == 1) {
+    switch (rx) {
+      case 4: rowWide<T, 1, 4>(row, width, rx, xIndex, xWeights, buf); return;
+      case 5: rowWide<T, 1, 5>(row, width, rx, xIndex, xWeights, buf); return;
+      case 6: rowWide<T, 1, 6>(row, width, rx, xIndex, xWeights, buf); return;
+      case 7: rowWide<T, 1, 7>(row, width, rx, xIndex, xWeights, buf); return;
+      default: break;
+    }
+  }
+  rowWide<T, C, 0>(row, width, rx, xIndex, xWeights, buf);
+}
+
+// Column pass of radius 4 or more over `len` elements; the integer forms accumulate in acc row by row
+// (each element's order is that of vsum), 32f sums straight into the destination.
+template <class T, class RowAt>
+void colWide(T* dst, uint32_t len, int32_t r, const float* w, RowAt rows, float* acc) {
+  const int32_t n = 2 * r;
+  if constexpr (std::is_same_v<T, float>) {
+    for (uint32_t i = 0; i < len; ++i) dst[i] = 0.0f;
+    for (int32_t j = 0; j < n; ++j) {
+      const float wj = w[j], *rj = rows(j);
+      for (uint32_t i = 0; i < len; ++i) dst[i] = dst[i] + wj * rj[i];
+    }
+  } else {
+    {
+      const float w0 = w[0], w1 = w[1], w2 = w[2], w3 = w[3];
+      const float *r0 = rows(0), *r1 = rows(1), *r2 = rows(2), *r3 = rows(3);
+      for (uint32_t i = 0; i < len; ++i) acc[i] = (w0 * r0[i] + w1 * r1[i]) + (w2 * r2[i] + w3 * r3[i]);
+    }
+    int32_t j = 4;
+    for (; j < n / 4 * 4; j += 4) {
+      const float w0 = w[j], w1 = w[j + 1], w2 = w[j + 2], w3 = w[j + 3];
+      const float *r0 = rows(j), *r1 = rows(j + 1), *r2 = rows(j + 2), *r3 = rows(j + 3);
+      for (uint32_t i = 0; i < len; ++i) acc[i] = ((w0 * r0[i] + w1 * r1[i]) + acc[i]) + (w2 * r2[i] + w3 * r3[i]);
+    }
+    for (; j < n; j += 2) {
+      const float w0 = w[j], w1 = w[j + 1];
+      const float *r0 = rows(j), *r1 = rows(j + 1);
+      for (uint32_t i = 0; i < len; ++i) acc[i] = (w0 * r0[i] + acc[i]) + w1 * r1[i];
+    }
+    for (uint32_t i = 0; i < len; ++i) dst[i] = toElem<T>(acc[i]);
+  }
+}
+
+}  // namespace
+
+template <class T, int C>
+void resizeInner(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32_t width, int32_t height,
+                 int32_t rx, int32_t ry, const int32_t* yIndex, const int32_t* xIndex, const float* yWeights,
+                 const float* xWeights, Ring ring) {
+  const int32_t n = 2 * ry;
+  int32_t* order = ring.order;
+  auto bufOf = [&](int32_t e) { return ring.buffers + ring.stride * order[e]; };
+  auto filter = [&](int32_t y, float* buf) {
+    filterRow<T, C>(rowAt(src, srcStep * static_cast<intptr_t>(sizeof(T)), y), width, rx, xIndex, xWeights, buf);
+  };
+  for (int32_t e = 0; e <= n; ++e) order[e] = e;
+  // Rows y0 − ry + 1 … y0 + ry − 1 into entries 1 … n − 1; entry 0 takes the first new row.
+  const int32_t y0 = yIndex[0];
+  for (int32_t e = 1; e < n; ++e) filter(y0 - ry + e, bufOf(e));
+  int32_t prev = y0 - 1;
+  const uint32_t len = static_cast<uint32_t>(width) * C;
+  for (int32_t k = 0; k < height; ++k) {
+    const int32_t g = yIndex[k];
+    const int64_t d = static_cast<int64_t>(g) - prev;
+    if (d > 0) {
+      // The oldest buffers take the new rows, the highest first; the ring stays sorted by row.
+      const int32_t fresh = d < n ? static_cast<int32_t>(d) : n;
+      for (int32_t i = 0; i < fresh; ++i) {
+        const int32_t taken = order[0];
+        for (int32_t e = 1; e <= n - 1 - i; ++e) order[e - 1] = order[e];
+        order[n - 1 - i] = taken;
+        filter(g + ry - i, ring.buffers + ring.stride * taken);
+      }
+      prev = g;
+    }
+    T* out = rowAt(dst, dstStep * static_cast<intptr_t>(sizeof(T)), k);
+    const float* w = yWeights + static_cast<intptr_t>(n) * k;
+    switch (ry) {
+      case 1: colLinear<T>(out, static_cast<int32_t>(len), w[1], bufOf(0), bufOf(1)); break;
+      case 2: {
+        const float* rows[4] = {bufOf(0), bufOf(1), bufOf(2), bufOf(3)};
+        colPass<4, FloatArith>(out, len, w, rows);
+        break;
+      }
+      case 3: {
+        const float* rows[6] = {bufOf(0), bufOf(1), bufOf(2), bufOf(3), bufOf(4), bufOf(5)};
+        colPass<6, FloatArith>(out, len, w, rows);
+        break;
+      }
+      default: colWide<T>(out, len, ry, w, bufOf, bufOf(n)); break;
+    }
+  }
+}
+
+namespace {
+// Where the taps of one strip pixel lie along one direction: a clamped table row, or consecutive
+// positions from `first` (rows: source rows; columns: element offsets).
+struct Taps {
+  const int32_t* table;
+  int32_t first, step;
+  int32_t at(int32_t k) const { return table ? table[k] : first + k * step; }
+};
+}  // namespace
+
+template <class T, int C>
+void borderStrips(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32_t width, int32_t height,
+                  int32_t rx, int32_t ry, const int32_t* yIndex, const int32_t* xIndex, const float* yWeights,
+                  const float* xWeights, const Strips& s, float* scratch) {
+  const int32_t nx = 2 * rx, ny = 2 * ry;
+  auto pixel = [&](int32_t x, int32_t y, const Taps& rows) {
+    Taps cols{nullptr, xIndex[x] - (rx - 1) * C, C};
+    if (x < s.left) cols.table = s.leftCols + static_cast<intptr_t>(nx) * x;
+    else if (x >= width - s.right) cols.table = s.rightCols + static_cast<intptr_t>(nx) * (x - (width - s.right));
+    const float* wx = xWeights + static_cast<intptr_t>(nx) * x;
+    for (int32_t k = 0; k < ny; ++k) {
+      const T* line = rowAt(src, srcStep * static_cast<intptr_t>(sizeof(T)), rows.at(k));
+      auto tap = [line, &cols](int32_t t) { return line + cols.at(t); };
+      for (int ch = 0; ch < C; ++ch) scratch[ch * ny + k] = hsum<C>(rx, tap, ch, wx);
+    }
+    T* out = dst + static_cast<intptr_t>(y) * dstStep + static_cast<intptr_t>(x) * C;
+    const float* wy = yWeights + static_cast<intptr_t>(ny) * y;
+    for (int ch = 0; ch < C; ++ch) out[ch] = vsum<T>(ry, scratch + ch * ny, wy);
+  };
+  auto wholeRow = [&](int32_t y, const Taps& rows) {
+    for (int32_t x = 0; x < width; ++x) pixel(x, y, rows);
+  };
+  for (int32_t y = 0; y < s.top; ++y) wholeRow(y, Taps{s.topRows + static_cast<intptr_t>(ny) * y, 0, 0});
+  for (int32_t y = s.top; y < height - s.bottom; ++y) {
+    const Taps rows{nullptr, yIndex[y] - (ry - 1), 1};
+    for (int32_t x = 0; x < s.left; ++x) pixel(x, y, rows);
+    for (int32_t x = width - s.right; x < width; ++x) pixel(x, y, rows);
+  }
+  for (int32_t y = height - s.bottom; y < height; ++y)
+    wholeRow(y, Taps{s.bottomRows + static_cast<intptr_t>(ny) * (y - (height - s.bottom)), 0, 0});
+}
+
+#define WYQ_AA_KERNELS(T, C)                                                                                   \
+  template void resizeInner<T, C>(const T*, T*, intptr_t, intptr_t, int32_t, int32_t, int32_t, int32_t,        \
+                                  const int32_t*, const int32_t*, const float*, const float*, Ring);           \
+  template void borderStrips<T, C>(const T*, T*, intptr_t, intptr_t, int32_t, int32_t, int32_t, int32_t,       \
+                                   const int32_t*, const int32_t*, const float*, const float*, const Strips&,  \
+                                   float*);
+#define WYQ_AA_KERNELS_OF(T) WYQ_AA_KERNELS(T, 1) WYQ_AA_KERNELS(T, 3) WYQ_AA_KERNELS(T, 4)
+WYQ_AA_KERNELS_OF(uint8_t)
+WYQ_AA_KERNELS_OF(uint16_t)
+WYQ_AA_KERNELS_OF(int16_t)
+WYQ_AA_KERNELS_OF(float)
+#undef WYQ_AA_KERNELS_OF
+#undef WYQ_AA_KERNELS
+
+}  // namespace aa
+}  // namespace resize
+}  // namespace image
+WYQ_NS_END
