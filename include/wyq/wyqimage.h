@@ -2746,6 +2746,28 @@ StatusCode wyqiResizeAntialiasing_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep
 StatusCode wyqiResizeAntialiasing_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiResizeAntialiasing_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Point2D_L dstOffset, Size2D_L dstSize, BorderWord border, const Wyq32f* pBorderValue, const ResizeSpec* pSpec, Wyq8u* pBuffer);
 
+/* --- resize: two-plane 4:2:0 (Lanczos and super-sampling) --- */
+
+/* A luma plane and an interleaved two-byte chroma plane of half its width and height, resized together by
+   tiles. Sizes and offsets count luma pixels: offsets are even (ErrChromaAlign), odd lengths are rounded
+   down to even with WarnCropped (a tile's last odd column or row is left unwritten). Per tile at (x, y),
+   with (sx, sy) from GetSrcOffset: pDstY at row y, column x; pDstUV at row y / 2, byte x; pSrcY at row sy,
+   column sx; pSrcUV at row sy / 2, byte sx. The spec holds its own addresses and must not be moved.
+   Lanczos (2 or 3 lobes, a source of at least 8 or 12 on each side) scales either way, with border
+   BorderRepl or BorderAllInMem, pBorderValue not read; super-sampling only reduces. Each processing
+   function refuses the other method's spec (ErrSpecMismatch). Steps are not checked. */
+enum { TagResizeYUV420 = 0x4B61738A };
+typedef struct ResizeYUV420Spec ResizeYUV420Spec;
+StatusCode wyqiResizeYUV420GetSize(Size2D srcSize, Size2D dstSize, ResizeInterp interpolation, uint32_t antialiasing, int32_t* pSpecSize, int32_t* pInitBufSize);
+StatusCode wyqiResizeYUV420LanczosInit(Size2D srcSize, Size2D dstSize, int32_t numLobes, ResizeYUV420Spec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiResizeYUV420SuperInit(Size2D srcSize, Size2D dstSize, ResizeYUV420Spec* pSpec);
+StatusCode wyqiResizeYUV420GetBufferSize(const ResizeYUV420Spec* pSpec, Size2D dstSize, int32_t* pBufSize);
+StatusCode wyqiResizeYUV420GetBorderSize(const ResizeYUV420Spec* pSpec, BorderSize* pBorderSize);
+StatusCode wyqiResizeYUV420GetSrcOffset(const ResizeYUV420Spec* pSpec, Point2D dstOffset, Point2D* pSrcOffset);
+StatusCode wyqiResizeYUV420GetSrcRoi(const ResizeYUV420Spec* pSpec, Point2D dstRoiOffset, Size2D dstRoiSize, Point2D* pSrcRoiOffset, Size2D* pSrcRoiSize);
+StatusCode wyqiResizeYUV420Lanczos_8u_P2R(const Wyq8u* pSrcY, int32_t srcYStep, const Wyq8u* pSrcUV, int32_t srcUVStep, Wyq8u* pDstY, int32_t dstYStep, Wyq8u* pDstUV, int32_t dstUVStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeYUV420Spec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeYUV420Super_8u_P2R(const Wyq8u* pSrcY, int32_t srcYStep, const Wyq8u* pSrcUV, int32_t srcUVStep, Wyq8u* pDstY, int32_t dstYStep, Wyq8u* pDstUV, int32_t dstUVStep, Point2D dstOffset, Size2D dstSize, const ResizeYUV420Spec* pSpec, Wyq8u* pBuffer);
+
 /* --- lookup tables, palettes, histograms and the Otsu level --- */
 
 /* Interpolation of a lookup table between the caller's levels. */
