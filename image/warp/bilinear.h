@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "image/image.h"
+#include "image/warp/warp.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -55,6 +56,27 @@ StatusCode ownpi_WarpBilinear(const void* pSrc, Size2D srcSize, int32_t srcStep,
 StatusCode ownpi_WarpBilinearQ(const void* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi,
                                const double srcQuad[4][2], void* pDst, int32_t dstStep, Rect2D dstRoi,
                                const double dstQuad[4][2], int32_t dataCode, int32_t interpolation, uint8_t* pBuffer);
+
+// The row kernel of the affine drivers: destination rows yBegin … yEnd (pDst at column 0 of row yBegin),
+// spans[k] the columns of row yBegin + k, c0 … c5 the destination-to-source map, xLast and yLast the
+// source's last column and row; pBuffer (cubic only) holds 8 bytes per pixel of the longest row, 64-byte
+// aligned. The four kernels of a row of the table: nearest, linear, cubic, Catmull-Rom. Rows 6 × class +
+// layout index; null for the rows without kernels.
+using AffineRowKernel = void (*)(const void* pSrc, void* pDst, int32_t srcStep, int32_t dstStep, int32_t yBegin,
+                                 int32_t yEnd, const WarpRowSpan* pXRanges, const double* pCoeffs, int32_t xLast,
+                                 int32_t yLast, void* pBuffer);
+const AffineRowKernel* ownpi_WarpAffineFunc(int32_t row);
+
+// The affine drivers (c0 … c5: x' = c0·x + c1·y + c2, y' = c3·x + c4·y + c5). Forward: the coefficients take
+// source positions to destination positions, kinds 1, 2, 4, 6, bit 31 smooths the edges; the steps are
+// the entry's to test. Backward: they take destination pixels to source positions, kinds 1, 2, 4.
+// pBuffer: the span table, then (cubic) the 64-byte aligned positions of one row.
+StatusCode ownpi_WarpAffine(const void* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, void* pDst,
+                            int32_t dstStep, Rect2D dstRoi, int32_t dataCode, const double* pCoeffs,
+                            int32_t interpolation, uint8_t* pBuffer);
+StatusCode ownpi_WarpAffineBack(const void* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, void* pDst,
+                                int32_t dstStep, Rect2D dstRoi, int32_t dataCode, const double* pCoeffs,
+                                int32_t interpolation, uint8_t* pBuffer);
 
 }  // namespace warp
 }  // namespace image

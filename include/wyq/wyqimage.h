@@ -4166,7 +4166,7 @@ StatusCode wyqiWarpQuadNearestInit(Size2D srcSize, const double srcQuad[4][2], S
 StatusCode wyqiWarpQuadLinearInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec);
 StatusCode wyqiWarpQuadCubicInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, double valueB, double valueC, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec, Wyq8u* pInitBuf);
 
-/* --- bilinear and quadrangle warps: work-buffer sizes, quadrangle warp --- */
+/* --- bilinear and quadrangle warps: forward, backward and quadrangle warps, work-buffer sizes --- */
 /* Bytes of the work buffer of one bilinear (direction 0 forward, 1 backward) or quadrangle warp call with
    the same sizes, coefficients or quadrangles and interpolation (1 nearest, 2 linear, 4 cubic, 6 Catmull-Rom
    for a forward affine map; bit 31 ignored). Written only with StatusOk; WarnSrcRoiOutside and
@@ -4174,6 +4174,34 @@ StatusCode wyqiWarpQuadCubicInit(Size2D srcSize, const double srcQuad[4][2], Siz
    (ErrQuad for the quadrangles); a size past 2^31 - 1: ErrSizeOverflow. */
 StatusCode wyqiWarpBilinearGetBufferSize(Size2D srcSize, Rect2D srcRoi, Rect2D dstRoi, int32_t direction, const double coeffs[2][4], int32_t interpolation, int32_t* pBufSize);
 StatusCode wyqiWarpBilinearQuadGetBufferSize(Size2D srcSize, Rect2D srcRoi, const double srcQuad[4][2], Rect2D dstRoi, const double dstQuad[4][2], int32_t interpolation, int32_t* pBufSize);
+/* Bilinear warps, coeffs c[2][4]: X = c00 x y + c01 x + c02 y + c03, Y alike. Forward: (x, y) a source
+   position of the clipped srcRoi, (X, Y) its destination; covered destination pixels of dstRoi (centres
+   inside the image of the source region) take the source value at their inverse image, the others keep
+   theirs. Backward: (x, y) a destination pixel of dstRoi, (X, Y) the source position read for it; positions
+   outside srcRoi (clipped to the image) leave their pixel. With both xy terms zero (-0.0 counts, NaN does
+   not) the map is affine and runs its own rows: forward then also takes 6 (Catmull-Rom) and tests the
+   steps before anything else. interpolation 1, 2, 4 with bit 31 smoothing the forward warp's edges.
+   pBuffer: wyqiWarpBilinearGetBufferSize bytes for the same arguments. Forward needs a clipped source
+   region at least 2 x 2 (ErrSrcRect); sources one pixel wide or high run nearest, below 4 x 4 cubic runs
+   linear. Degenerate, non-convex or non-finite maps: ErrCoefficients. */
+StatusCode wyqiWarpBilinear_8u_C1R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq8u* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinear_8u_C3R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq8u* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinear_8u_C4R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq8u* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinear_16u_C1R(const Wyq16u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq16u* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinear_16u_C3R(const Wyq16u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq16u* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinear_16u_C4R(const Wyq16u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq16u* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinear_32f_C1R(const Wyq32f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq32f* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinear_32f_C3R(const Wyq32f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq32f* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinear_32f_C4R(const Wyq32f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq32f* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearBack_8u_C1R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq8u* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearBack_8u_C3R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq8u* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearBack_8u_C4R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq8u* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearBack_16u_C1R(const Wyq16u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq16u* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearBack_16u_C3R(const Wyq16u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq16u* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearBack_16u_C4R(const Wyq16u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq16u* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearBack_32f_C1R(const Wyq32f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq32f* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearBack_32f_C3R(const Wyq32f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq32f* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiWarpBilinearBack_32f_C4R(const Wyq32f* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq32f* pDst, int32_t dstStep, Rect2D dstRoi, const double coeffs[2][4], int32_t interpolation, Wyq8u* pBuffer);
 /* Quadrangle warp: srcQuad's corner i lands on dstQuad's corner i through the bilinear map between them.
    Covered destination pixels of dstRoi (centres inside dstQuad) take the interpolated source value;
    positions outside srcRoi (clipped to the image) leave their pixel when a srcQuad vertex lies outside it.
