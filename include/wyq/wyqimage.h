@@ -3866,6 +3866,35 @@ StatusCode wyqiMagnitudePackGetBufferSize_32f(int32_t numChannels, Size2D roiSiz
 StatusCode wyqiPhasePackGetBufferSize_32f(int32_t numChannels, Size2D roiSize, int32_t* pBufferSize);
 StatusCode wyqiPackToCplxExtend_32f32fc_C1R(const Wyq32f* pSrc, Size2D roiSize, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep);
 
+/* --- two-dimensional DFT of any size, complex and real (packed) --- */
+/* W x H with W, H >= 1; the spec is an ImgFourierSpec (tags TagImgDFT_C, TagImgDFT_R) used as for the FFT:
+ * built at pSpec rounded up to 64, not movable, always with a work buffer. Real spectra are RCPack2D; with
+ * odd W every value column after 0 belongs to a complex pair (no real column W-1); with odd H the real
+ * columns end with the Re, Im pair of the one-dimensional Pack format. Sizes that do not fit 31 bits give
+ * ErrSizeOverflow with nothing written. */
+StatusCode wyqiDFTGetSize_C_32fc(int32_t width, int32_t height, int32_t flag, AlgHint hint, int32_t* pSpecSize, int32_t* pSpecBufferSize, int32_t* pBufferSize);
+StatusCode wyqiDFTInit_C_32fc(int32_t width, int32_t height, int32_t flag, AlgHint hint, ImgFourierSpec* pSpec, Wyq8u* pMemInit);
+StatusCode wyqiDFTFwd_CToC_32fc_C1R(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep, const ImgFourierSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDFTInv_CToC_32fc_C1R(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep, const ImgFourierSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDFTFwd_CToC_32fc_C1IR(Wyq32fc* pSrcDst, int32_t srcDstStep, const ImgFourierSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDFTInv_CToC_32fc_C1IR(Wyq32fc* pSrcDst, int32_t srcDstStep, const ImgFourierSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiDFTGetSize_R_32f(int32_t width, int32_t height, int32_t flag, AlgHint hint, int32_t* pSpecSize, int32_t* pSpecBufferSize, int32_t* pBufferSize);
+StatusCode wyqiDFTInit_R_32f(int32_t width, int32_t height, int32_t flag, AlgHint hint, ImgFourierSpec* pSpec, Wyq8u* pMemInit);
+#define WYQ_IDFT_R_DECL(N)                                                                                            \
+    StatusCode wyqiDFTFwd_RToPack_32f_##N##R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,     \
+                                             const ImgFourierSpec* pSpec, Wyq8u* pBuffer);                            \
+    StatusCode wyqiDFTFwd_RToPack_32f_##N##IR(Wyq32f* pSrcDst, int32_t srcDstStep, const ImgFourierSpec* pSpec,     \
+                                              Wyq8u* pBuffer);                                                        \
+    StatusCode wyqiDFTInv_PackToR_32f_##N##R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,     \
+                                             const ImgFourierSpec* pSpec, Wyq8u* pBuffer);                            \
+    StatusCode wyqiDFTInv_PackToR_32f_##N##IR(Wyq32f* pSrcDst, int32_t srcDstStep, const ImgFourierSpec* pSpec,     \
+                                              Wyq8u* pBuffer);
+WYQ_IDFT_R_DECL(C1)
+WYQ_IDFT_R_DECL(C3)
+WYQ_IDFT_R_DECL(C4)
+WYQ_IDFT_R_DECL(AC4)
+#undef WYQ_IDFT_R_DECL
+
 /* --- bilateral filter with border: spec query and initialisation, 8u and 32f, one or three channels --- */
 /* filterKind 100 (Gauss), distMethod 2 (L1); pSpec any alignment; borderType a kind (1, 3, 6) with in-memory
  * bits 0x10 above, 0x20 below, 0x40 left, 0x80 right, or 0xF0; pBorderValue one value per channel or null. */

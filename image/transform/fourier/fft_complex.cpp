@@ -1,4 +1,4 @@
-// The complex two-dimensional FFT: every row by the one-dimensional transform from source to destination,
+// The complex two-dimensional FFT and DFT: every row by the one-dimensional transform from source to destination,
 // then every column in place in the destination, gathered in blocks of eight adjacent columns (one
 // 64-byte line of each row) into contiguous vectors at the start of the work buffer. The column gather and
 // scatter kernels are shared with the real FFT and the DFT families.
@@ -64,68 +64,89 @@ void wyqi_cDftSplit_32fc(Wyq32fc* pDst, int32_t dstStep, const Wyq32fc* pBuf, in
 
 namespace {
 
-template <bool Fwd>
+template <bool Dft, bool Fwd>
 inline StatusCode run(const Wyq32fc* src, Wyq32fc* dst, const void* spec, Wyq8u* work) {
-  const auto* s = static_cast<const FFTSpec_C_32fc*>(spec);
-  return Fwd ? WYQ_FN(wyqsFFTFwd_CToC_32fc)(src, dst, s, work) : WYQ_FN(wyqsFFTInv_CToC_32fc)(src, dst, s, work);
+  return cplx1D<Dft, Fwd>(src, dst, spec, work);
 }
 
-template <bool Fwd>
+// Columns [j, j + n) of the destination through the buffer: gathered into n vectors of H values side by
+// side, each transformed in place with the work area behind the n vectors, scattered back.
+template <bool Dft, bool Fwd>
+StatusCode columnBlock(Wyq32fc* pDst, int32_t dstStep, int32_t H, int32_t j, int32_t n, const void* colSpec,
+                       Wyq32fc* buf) {
+  const size_t h = static_cast<size_t>(H);
+  Wyq32fc* col = pDst + j;
+  Wyq8u* work = reinterpret_cast<Wyq8u*>(buf) + 8 * h * static_cast<size_t>(n);
+  if (n == 8) {
+    wyqi_cDftMerge_32fc(col, dstStep, buf, H);
+  } else {
+    for (int32_t y = 0; y < H; ++y) {
+      const Wyq32fc* row = crow(col, dstStep, y);
+      for (int32_t k = 0; k < n; ++k) buf[k * h + y] = row[k];
+    }
+  }
+  for (int32_t k = 0; k < n; ++k) {
+    const StatusCode st = run<Dft, Fwd>(buf + k * h, buf + k * h, colSpec, work);
+    if (st != StatusOk) return st;
+  }
+  if (n == 8) {
+    wyqi_cDftSplit_32fc(col, dstStep, buf, H);
+  } else {
+    for (int32_t y = 0; y < H; ++y) {
+      Wyq32fc* row = crow(col, dstStep, y);
+      for (int32_t k = 0; k < n; ++k) row[k] = buf[k * h + y];
+    }
+  }
+  return StatusOk;
+}
+
+// The FFT treats a single row or column as the one-dimensional transform and blocks its columns by 8 (or
+// the one block of 4 or 2 columns); the DFT has no single-row case and blocks its columns by 8 (W >= 8,
+// H >= 2), then 4, then single ones. Blocking changes no value: every column gets the same transform.
+template <bool Dft, bool Fwd>
 StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_t dstStep,
                      const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {
   const ImgFourierSpec* s = specAt(pSpec);
   if (!s) return ErrNullPointer;
-  if (s->tag != TagImgFFT_C) return ErrSpecMismatch;
+  if (s->tag != (Dft ? TagImgDFT_C : TagImgFFT_C)) return ErrSpecMismatch;
   if (!pSrc || !pDst) return ErrNullPointer;
   if (srcStep < 1 || dstStep < 1) return ErrStep;
   if (!pBuffer && s->bufSize != 0) return ErrNullPointer;
-  const int32_t W = 1 << s->orderX, H = 1 << s->orderY;
+  const int32_t W = Dft ? s->orderX : 1 << s->orderX, H = Dft ? s->orderY : 1 << s->orderY;
   const void* rowSpec = s->rowSpecC;
   const void* colSpec = s->colSpecC ? s->colSpecC : s->rowSpecC;
   Wyq32fc* buf = alignUp64(reinterpret_cast<Wyq32fc*>(pBuffer));
   Wyq8u* bytes = reinterpret_cast<Wyq8u*>(buf);
   const size_t h = static_cast<size_t>(H);
 
-  if (H == 1) return run<Fwd>(pSrc, pDst, rowSpec, bytes);
-  if (W == 1) {
-    if (srcStep == 8 && dstStep == 8) return run<Fwd>(pSrc, pDst, colSpec, bytes);
-    for (int32_t y = 0; y < H; ++y) buf[y] = *crow(pSrc, srcStep, y);
-    const StatusCode st = run<Fwd>(buf, buf, colSpec, bytes + 8 * h);
-    if (st != StatusOk) return st;
-    for (int32_t y = 0; y < H; ++y) *crow(pDst, dstStep, y) = buf[y];
-    return StatusOk;
+  if constexpr (!Dft) {
+    if (H == 1) return run<Dft, Fwd>(pSrc, pDst, rowSpec, bytes);
+    if (W == 1) {
+      if (srcStep == 8 && dstStep == 8) return run<Dft, Fwd>(pSrc, pDst, colSpec, bytes);
+      for (int32_t y = 0; y < H; ++y) buf[y] = *crow(pSrc, srcStep, y);
+      const StatusCode st = run<Dft, Fwd>(buf, buf, colSpec, bytes + 8 * h);
+      if (st != StatusOk) return st;
+      for (int32_t y = 0; y < H; ++y) *crow(pDst, dstStep, y) = buf[y];
+      return StatusOk;
+    }
   }
   for (int32_t y = 0; y < H; ++y) {
-    const StatusCode st = run<Fwd>(crow(pSrc, srcStep, y), crow(pDst, dstStep, y), rowSpec, bytes);
+    const StatusCode st = run<Dft, Fwd>(crow(pSrc, srcStep, y), crow(pDst, dstStep, y), rowSpec, bytes);
     if (st != StatusOk) return st;
   }
-  // Columns in blocks of 8 (W >= 8), or the one block of 4 or 2 columns.
-  const int32_t block = W >= 8 ? 8 : W;
-  Wyq8u* work = bytes + 8 * h * static_cast<size_t>(block);
-  for (int32_t j = 0; j < W; j += block) {
-    Wyq32fc* col = pDst + j;
-    if (block == 8) {
-      wyqi_cDftMerge_32fc(col, dstStep, buf, H);
-    } else {
-      for (int32_t y = 0; y < H; ++y) {
-        const Wyq32fc* row = crow(col, dstStep, y);
-        for (int32_t k = 0; k < block; ++k) buf[k * h + y] = row[k];
-      }
-    }
-    for (int32_t k = 0; k < block; ++k) {
-      const StatusCode st = run<Fwd>(buf + k * h, buf + k * h, colSpec, work);
-      if (st != StatusOk) return st;
-    }
-    if (block == 8) {
-      wyqi_cDftSplit_32fc(col, dstStep, buf, H);
-    } else {
-      for (int32_t y = 0; y < H; ++y) {
-        Wyq32fc* row = crow(col, dstStep, y);
-        for (int32_t k = 0; k < block; ++k) row[k] = buf[k * h + y];
-      }
-    }
+  StatusCode st = StatusOk;
+  int32_t j = 0;
+  if constexpr (Dft) {
+    if (W >= 8 && H >= 2)
+      for (; j + 8 <= W && st == StatusOk; j += 8) st = columnBlock<Dft, Fwd>(pDst, dstStep, H, j, 8, colSpec, buf);
+    for (; j + 4 <= W && st == StatusOk; j += 4) st = columnBlock<Dft, Fwd>(pDst, dstStep, H, j, 4, colSpec, buf);
+    for (; j < W && st == StatusOk; ++j) st = columnBlock<Dft, Fwd>(pDst, dstStep, H, j, 1, colSpec, buf);
+  } else {
+    const int32_t block = W >= 8 ? 8 : W;
+    for (; j < W && st == StatusOk; j += block)
+      st = columnBlock<Dft, Fwd>(pDst, dstStep, H, j, block, colSpec, buf);
   }
-  return StatusOk;
+  return st;
 }
 
 }  // namespace
@@ -138,25 +159,51 @@ using namespace wyq::WYQ_CODE::image::fourier;
 extern "C" StatusCode WYQ_FN(wyqiFFTFwd_CToC_32fc_C1R)(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst,
                                                        int32_t dstStep, const ImgFourierSpec* pSpec,
                                                        Wyq8u* pBuffer) {
-  return transform<true>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer);
+  return transform<false, true>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer);
 }
 WYQ_CHECK_SIGNATURE(wyqiFFTFwd_CToC_32fc_C1R);
 
 extern "C" StatusCode WYQ_FN(wyqiFFTInv_CToC_32fc_C1R)(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst,
                                                        int32_t dstStep, const ImgFourierSpec* pSpec,
                                                        Wyq8u* pBuffer) {
-  return transform<false>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer);
+  return transform<false, false>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer);
 }
 WYQ_CHECK_SIGNATURE(wyqiFFTInv_CToC_32fc_C1R);
 
 extern "C" StatusCode WYQ_FN(wyqiFFTFwd_CToC_32fc_C1IR)(Wyq32fc* pSrcDst, int32_t srcDstStep,
                                                         const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {
-  return transform<true>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSpec, pBuffer);
+  return transform<false, true>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSpec, pBuffer);
 }
 WYQ_CHECK_SIGNATURE(wyqiFFTFwd_CToC_32fc_C1IR);
 
 extern "C" StatusCode WYQ_FN(wyqiFFTInv_CToC_32fc_C1IR)(Wyq32fc* pSrcDst, int32_t srcDstStep,
                                                         const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {
-  return transform<false>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSpec, pBuffer);
+  return transform<false, false>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSpec, pBuffer);
 }
 WYQ_CHECK_SIGNATURE(wyqiFFTInv_CToC_32fc_C1IR);
+
+extern "C" StatusCode WYQ_FN(wyqiDFTFwd_CToC_32fc_C1R)(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst,
+                                                       int32_t dstStep, const ImgFourierSpec* pSpec,
+                                                       Wyq8u* pBuffer) {
+  return transform<true, true>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer);
+}
+WYQ_CHECK_SIGNATURE(wyqiDFTFwd_CToC_32fc_C1R);
+
+extern "C" StatusCode WYQ_FN(wyqiDFTInv_CToC_32fc_C1R)(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst,
+                                                       int32_t dstStep, const ImgFourierSpec* pSpec,
+                                                       Wyq8u* pBuffer) {
+  return transform<true, false>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer);
+}
+WYQ_CHECK_SIGNATURE(wyqiDFTInv_CToC_32fc_C1R);
+
+extern "C" StatusCode WYQ_FN(wyqiDFTFwd_CToC_32fc_C1IR)(Wyq32fc* pSrcDst, int32_t srcDstStep,
+                                                        const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {
+  return transform<true, true>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSpec, pBuffer);
+}
+WYQ_CHECK_SIGNATURE(wyqiDFTFwd_CToC_32fc_C1IR);
+
+extern "C" StatusCode WYQ_FN(wyqiDFTInv_CToC_32fc_C1IR)(Wyq32fc* pSrcDst, int32_t srcDstStep,
+                                                        const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {
+  return transform<true, false>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSpec, pBuffer);
+}
+WYQ_CHECK_SIGNATURE(wyqiDFTInv_CToC_32fc_C1IR);

@@ -1,4 +1,4 @@
-// The real two-dimensional FFT into and out of the packed layout, one driver over the layouts C1, C3, C4
+// The real two-dimensional FFT and DFT into and out of the packed layout, one driver over the layouts C1, C3, C4
 // and AC4 (K floats per pixel, T of them transformed; AC4's channel 3 is never read nor written).
 //
 // Forward: every row by the one-dimensional real transform (Pack format), then columns 0 and W-1 by the
@@ -23,19 +23,16 @@ struct Layout {
   static constexpr int32_t kThreshold = K == 4 ? 200 : 450;
 };
 
-template <bool Fwd>
-inline StatusCode real1D(const float* src, float* dst, const void* spec, Wyq8u* work) {
-  const auto* s = static_cast<const FFTSpec_R_32f*>(spec);
-  return Fwd ? WYQ_FN(wyqsFFTFwd_RToPack_32f)(src, dst, s, work) : WYQ_FN(wyqsFFTInv_PackToR_32f)(src, dst, s, work);
-}
-template <bool Fwd>
-inline StatusCode cplx1D(Wyq32fc* v, const void* spec, Wyq8u* work) {
-  const auto* s = static_cast<const FFTSpec_C_32fc*>(spec);
-  return Fwd ? WYQ_FN(wyqsFFTFwd_CToC_32fc)(v, v, s, work) : WYQ_FN(wyqsFFTInv_CToC_32fc)(v, v, s, work);
-}
-
-template <class L, bool Fwd>
+// Dft: the one-dimensional DFT in place of the FFT, W and H any sizes. With odd W there is no real column
+// W-1 and the pairs run to k = (W-1)/2 (value columns 1 .. W-1); the blocking is the FFT's.
+template <class L, bool Fwd, bool Dft = false>
 struct Driver {
+  static StatusCode real1D(const float* src, float* dst, const void* spec, Wyq8u* work) {
+    return fourier::real1D<Dft, Fwd>(src, dst, spec, work);
+  }
+  static StatusCode cplx1D(Wyq32fc* v, const void* spec, Wyq8u* work) {
+    return fourier::cplx1D<Dft, Fwd>(v, v, spec, work);
+  }
   static constexpr int K = L::kChannels, T = L::kTransformed;
   const uint8_t* src;
   intptr_t srcStep;
@@ -58,13 +55,13 @@ struct Driver {
   // One row from `in` to `out` (which may be the same row).
   StatusCode row(const float* in, float* out) const {
     if constexpr (K == 1) {
-      return real1D<Fwd>(in, out, rowR, at(0));
+      return real1D(in, out, rowR, at(0));
     } else {
       const size_t w = static_cast<size_t>(W);
       for (size_t x = 0; x < w; ++x)
         for (int c = 0; c < T; ++c) buf[c * w + x] = in[x * K + c];
       for (int c = 0; c < T; ++c) {
-        const StatusCode st = real1D<Fwd>(buf + c * w, buf + c * w, rowR, at(4 * T * w));
+        const StatusCode st = real1D(buf + c * w, buf + c * w, rowR, at(4 * T * w));
         if (st != StatusOk) return st;
       }
       for (size_t x = 0; x < w; ++x)
@@ -83,7 +80,7 @@ struct Driver {
       for (int c = 0; c < T; ++c) buf[c * h + y] = live ? r[static_cast<size_t>(x) * K + c] : 0.0f;
     }
     for (int c = 0; c < T; ++c) {
-      const StatusCode st = real1D<Fwd>(buf + c * h, buf + c * h, colR, at(4 * T * h));
+      const StatusCode st = real1D(buf + c * h, buf + c * h, colR, at(4 * T * h));
       if (st != StatusOk) return st;
     }
     for (int32_t y = 0; y < H; ++y) {
@@ -109,7 +106,7 @@ struct Driver {
         for (int c = 0; c < T; ++c) v[(f * T + c) * h + y] = {r[2 * f * K + c], r[2 * f * K + K + c]};
     }
     for (int k = 0; k < nv; ++k) {
-      const StatusCode st = cplx1D<Fwd>(v + k * h, colC, at(8 * h * nv));
+      const StatusCode st = cplx1D(v + k * h, colC, at(8 * h * nv));
       if (st != StatusOk) return st;
     }
     for (int32_t y = 0; y < H; ++y) {
@@ -131,7 +128,7 @@ struct Driver {
     const Wyq32fc* in = reinterpret_cast<const Wyq32fc*>((fromSrc ? srow(0) : drow(0)) + i);
     wyqi_cDftMerge_32fc(in, static_cast<int32_t>(fromSrc ? srcStep : dstStep), v, H);
     for (int k = 0; k < 8; ++k) {
-      const StatusCode st = cplx1D<Fwd>(v + k * h, colC, at(64 * h));
+      const StatusCode st = cplx1D(v + k * h, colC, at(64 * h));
       if (st != StatusOk) return st;
     }
     wyqi_cDftSplit_32fc(reinterpret_cast<Wyq32fc*>(drow(0) + i), static_cast<int32_t>(dstStep), v, H);
@@ -140,7 +137,7 @@ struct Driver {
 
   // Every column pair, left to right, in the blocks of the layout.
   StatusCode allPairs(bool fromSrc) const {
-    const int32_t last = W / 2 - 1;  // frequencies 1 .. last
+    const int32_t last = (W - 1) / 2;  // frequencies 1 .. last
     const bool big = W > L::kThreshold && H > L::kThreshold;
     int32_t u = 1;
     StatusCode st = StatusOk;
@@ -161,7 +158,7 @@ struct Driver {
   StatusCode run() const {
     if (H == 1) return row(srow(0), drow(0));
     if (W == 1) {
-      if (K == 1 && srcStep == 4 && dstStep == 4) return real1D<Fwd>(srow(0), drow(0), colR, at(0));
+      if (K == 1 && srcStep == 4 && dstStep == 4) return real1D(srow(0), drow(0), colR, at(0));
       return realColumn(0, true);
     }
     StatusCode st;
@@ -171,11 +168,11 @@ struct Driver {
         if ((st = row(srow(y), drow(y))) != StatusOk) return st;
       if ((st = realColumn(0, false)) != StatusOk) return st;
       if ((st = allPairs(false)) != StatusOk) return st;
-      return realColumn(W - 1, false);
+      return (W & 1) == 0 ? realColumn(W - 1, false) : StatusOk;
     } else {
       if ((st = realColumn(0, true)) != StatusOk) return st;
       if ((st = allPairs(true)) != StatusOk) return st;
-      if ((st = realColumn(W - 1, true)) != StatusOk) return st;
+      if ((W & 1) == 0 && (st = realColumn(W - 1, true)) != StatusOk) return st;
       for (int32_t y = 0; y < H; ++y)
         if ((st = row(drow(y), drow(y))) != StatusOk) return st;
       return StatusOk;
@@ -183,21 +180,21 @@ struct Driver {
   }
 };
 
-template <class L, bool Fwd>
+template <class L, bool Fwd, bool Dft = false>
 StatusCode transform(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, const ImgFourierSpec* pSpec,
                      Wyq8u* pBuffer) {
   const ImgFourierSpec* s = specAt(pSpec);
   if (!s) return ErrNullPointer;
-  if (s->tag != TagImgFFT_R) return ErrSpecMismatch;
+  if (s->tag != (Dft ? TagImgDFT_R : TagImgFFT_R)) return ErrSpecMismatch;
   if (!pSrc || !pDst) return ErrNullPointer;
   if (srcStep < 1 || dstStep < 1) return ErrStep;
   if (!pBuffer && s->bufSize != 0) return ErrNullPointer;
-  Driver<L, Fwd> d{reinterpret_cast<const uint8_t*>(pSrc),
-                   srcStep,
-                   reinterpret_cast<uint8_t*>(pDst),
-                   dstStep,
-                   1 << s->orderX,
-                   1 << s->orderY,
+  Driver<L, Fwd, Dft> d{reinterpret_cast<const uint8_t*>(pSrc),
+                        srcStep,
+                        reinterpret_cast<uint8_t*>(pDst),
+                        dstStep,
+                        Dft ? s->orderX : 1 << s->orderX,
+                        Dft ? s->orderY : 1 << s->orderY,
                    s->rowSpecR,
                    s->colSpecR ? s->colSpecR : s->rowSpecR,
                    s->colSpecC,
@@ -256,7 +253,29 @@ using namespace wyq::WYQ_CODE::image::fourier;
                                                                const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {     \
     return transform<Layout<K, T>, false>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSpec, pBuffer);              \
   }                                                                                                               \
-  WYQ_CHECK_SIGNATURE(wyqiFFTInv_PackToR_32f_##N##IR);
+  WYQ_CHECK_SIGNATURE(wyqiFFTInv_PackToR_32f_##N##IR);                                                            \
+  extern "C" StatusCode WYQ_FN(wyqiDFTFwd_RToPack_32f_##N##R)(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst,  \
+                                                              int32_t dstStep, const ImgFourierSpec* pSpec,       \
+                                                              Wyq8u* pBuffer) {                                   \
+    return transform<Layout<K, T>, true, true>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer);                     \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiDFTFwd_RToPack_32f_##N##R);                                                             \
+  extern "C" StatusCode WYQ_FN(wyqiDFTInv_PackToR_32f_##N##R)(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst,  \
+                                                              int32_t dstStep, const ImgFourierSpec* pSpec,       \
+                                                              Wyq8u* pBuffer) {                                   \
+    return transform<Layout<K, T>, false, true>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer);                    \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiDFTInv_PackToR_32f_##N##R);                                                             \
+  extern "C" StatusCode WYQ_FN(wyqiDFTFwd_RToPack_32f_##N##IR)(Wyq32f * pSrcDst, int32_t srcDstStep,              \
+                                                               const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {     \
+    return transform<Layout<K, T>, true, true>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSpec, pBuffer);         \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiDFTFwd_RToPack_32f_##N##IR);                                                            \
+  extern "C" StatusCode WYQ_FN(wyqiDFTInv_PackToR_32f_##N##IR)(Wyq32f * pSrcDst, int32_t srcDstStep,              \
+                                                               const ImgFourierSpec* pSpec, Wyq8u* pBuffer) {     \
+    return transform<Layout<K, T>, false, true>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSpec, pBuffer);        \
+  }                                                                                                               \
+  WYQ_CHECK_SIGNATURE(wyqiDFTInv_PackToR_32f_##N##IR);
 
 WYQ_IFFT_R(C1, 1, 1)
 WYQ_IFFT_R(C3, 3, 3)

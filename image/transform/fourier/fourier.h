@@ -30,11 +30,19 @@ WYQ_DECLARE_ENTRY(wyqsFFTFwd_CToC_32fc)
 WYQ_DECLARE_ENTRY(wyqsFFTInv_CToC_32fc)
 WYQ_DECLARE_ENTRY(wyqsFFTFwd_RToPack_32f)
 WYQ_DECLARE_ENTRY(wyqsFFTInv_PackToR_32f)
+WYQ_DECLARE_ENTRY(wyqsDFTGetSize_C_32fc)
+WYQ_DECLARE_ENTRY(wyqsDFTGetSize_R_32f)
+WYQ_DECLARE_ENTRY(wyqsDFTInit_C_32fc)
+WYQ_DECLARE_ENTRY(wyqsDFTInit_R_32f)
+WYQ_DECLARE_ENTRY(wyqsDFTFwd_CToC_32fc)
+WYQ_DECLARE_ENTRY(wyqsDFTInv_CToC_32fc)
+WYQ_DECLARE_ENTRY(wyqsDFTFwd_RToPack_32f)
+WYQ_DECLARE_ENTRY(wyqsDFTInv_PackToR_32f)
 
 struct ImgFourierSpec {
   int32_t tag;     // TagImgFFT_C, TagImgFFT_R, TagImgDFT_C, TagImgDFT_R
-  int32_t orderX;  // log2 W (the DFT families: W)
-  int32_t orderY;  // log2 H (the DFT families: H)
+  int32_t orderX;  // log2 W (the DFT families: W itself)
+  int32_t orderY;  // log2 H (the DFT families: H itself)
   int32_t hint;    // passed on to the one-dimensional specs, never read
   int32_t bufSize; // work bytes the transforms use, before the 64 bytes of alignment slack; never 0
   int32_t zero;
@@ -71,12 +79,41 @@ inline uint64_t max3(uint64_t a, uint64_t b, uint64_t c) {
 struct Sizes1D {
   int64_t spec, init, work;
 };
-inline StatusCode querySizes(bool real, int32_t order, int32_t flag, AlgHint hint, Sizes1D* out) {
+// n is the order (FFT) or the length (DFT).
+inline StatusCode querySizes(bool dft, bool real, int32_t n, int32_t flag, AlgHint hint, Sizes1D* out) {
   int32_t s = 0, i = 0, w = 0;
-  const StatusCode st = real ? WYQ_FN(wyqsFFTGetSize_R_32f)(order, flag, hint, &s, &i, &w)
-                             : WYQ_FN(wyqsFFTGetSize_C_32fc)(order, flag, hint, &s, &i, &w);
+  StatusCode st;
+  if (dft)
+    st = real ? WYQ_FN(wyqsDFTGetSize_R_32f)(n, flag, hint, &s, &i, &w)
+              : WYQ_FN(wyqsDFTGetSize_C_32fc)(n, flag, hint, &s, &i, &w);
+  else
+    st = real ? WYQ_FN(wyqsFFTGetSize_R_32f)(n, flag, hint, &s, &i, &w)
+              : WYQ_FN(wyqsFFTGetSize_C_32fc)(n, flag, hint, &s, &i, &w);
   *out = {s, i, w};
   return st;
+}
+
+// The one-dimensional transforms of either engine, in place or between two vectors. The spec pointers
+// are those the header holds.
+template <bool Dft, bool Fwd>
+inline StatusCode real1D(const float* src, float* dst, const void* spec, Wyq8u* work) {
+  if constexpr (Dft) {
+    const auto* s = static_cast<const DFTSpec_R_32f*>(spec);
+    return Fwd ? WYQ_FN(wyqsDFTFwd_RToPack_32f)(src, dst, s, work) : WYQ_FN(wyqsDFTInv_PackToR_32f)(src, dst, s, work);
+  } else {
+    const auto* s = static_cast<const FFTSpec_R_32f*>(spec);
+    return Fwd ? WYQ_FN(wyqsFFTFwd_RToPack_32f)(src, dst, s, work) : WYQ_FN(wyqsFFTInv_PackToR_32f)(src, dst, s, work);
+  }
+}
+template <bool Dft, bool Fwd>
+inline StatusCode cplx1D(const Wyq32fc* src, Wyq32fc* dst, const void* spec, Wyq8u* work) {
+  if constexpr (Dft) {
+    const auto* s = static_cast<const DFTSpec_C_32fc*>(spec);
+    return Fwd ? WYQ_FN(wyqsDFTFwd_CToC_32fc)(src, dst, s, work) : WYQ_FN(wyqsDFTInv_CToC_32fc)(src, dst, s, work);
+  } else {
+    const auto* s = static_cast<const FFTSpec_C_32fc*>(spec);
+    return Fwd ? WYQ_FN(wyqsFFTFwd_CToC_32fc)(src, dst, s, work) : WYQ_FN(wyqsFFTInv_CToC_32fc)(src, dst, s, work);
+  }
 }
 
 // Rows of an image at pointer width.

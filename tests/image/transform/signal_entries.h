@@ -27,6 +27,14 @@ struct SignalEntries {
   decltype(&wyqsMagnitude_32fc) magnitude = nullptr;
   decltype(&wyqsPhase_32fc) phase = nullptr;
   decltype(&wyqsPolarToCart_32fc) polar = nullptr;
+  decltype(&wyqsDFTGetSize_C_32fc) dftSizeC = nullptr;
+  decltype(&wyqsDFTGetSize_R_32f) dftSizeR = nullptr;
+  decltype(&wyqsDFTInit_C_32fc) dftInitC = nullptr;
+  decltype(&wyqsDFTInit_R_32f) dftInitR = nullptr;
+  decltype(&wyqsDFTFwd_CToC_32fc) dftFwdC = nullptr;
+  decltype(&wyqsDFTInv_CToC_32fc) dftInvC = nullptr;
+  decltype(&wyqsDFTFwd_RToPack_32f) dftFwdR = nullptr;
+  decltype(&wyqsDFTInv_PackToR_32f) dftInvR = nullptr;
   std::string error;
 
   // The first runnable signal build's entries; error names what is missing.
@@ -58,6 +66,14 @@ struct SignalEntries {
     take(e.magnitude, "wyqsMagnitude_32fc");
     take(e.phase, "wyqsPhase_32fc");
     take(e.polar, "wyqsPolarToCart_32fc");
+    take(e.dftSizeC, "wyqsDFTGetSize_C_32fc");
+    take(e.dftSizeR, "wyqsDFTGetSize_R_32f");
+    take(e.dftInitC, "wyqsDFTInit_C_32fc");
+    take(e.dftInitR, "wyqsDFTInit_R_32f");
+    take(e.dftFwdC, "wyqsDFTFwd_CToC_32fc");
+    take(e.dftInvC, "wyqsDFTInv_CToC_32fc");
+    take(e.dftFwdR, "wyqsDFTFwd_RToPack_32f");
+    take(e.dftInvR, "wyqsDFTInv_PackToR_32f");
     return e;
   }
 };
@@ -92,6 +108,30 @@ struct Spec1D {
     const SignalEntries& s = SignalEntries::get();
     auto* p = static_cast<const FFTSpec_R_32f*>(spec);
     ASSERT_EQ((fwd ? s.fwdR : s.invR)(v, v, p, work.data()), StatusOk);
+  }
+};
+
+// A one-dimensional DFT spec of any length with its work buffer (complex or real kind).
+struct Dft1D {
+  std::vector<Wyq8u> mem, init, work;
+  int32_t specSize = 0, initSize = 0, workSize = 0;
+  Dft1D(bool real, int len, int flag) {
+    const SignalEntries& s = SignalEntries::get();
+    EXPECT_EQ((real ? s.dftSizeR : s.dftSizeC)(len, flag, 0, &specSize, &initSize, &workSize), StatusOk);
+    mem.resize(specSize);
+    init.resize(initSize + 1);
+    work.resize(workSize + 64);
+    EXPECT_EQ((real ? s.dftInitR : s.dftInitC)(len, flag, 0, mem.data(), init.data()), StatusOk);
+  }
+  void c(bool fwd, Wyq32fc* v) {
+    const SignalEntries& s = SignalEntries::get();
+    auto* p = reinterpret_cast<const DFTSpec_C_32fc*>(mem.data());
+    ASSERT_EQ((fwd ? s.dftFwdC : s.dftInvC)(v, v, p, work.data()), StatusOk);
+  }
+  void r(bool fwd, float* v) {
+    const SignalEntries& s = SignalEntries::get();
+    auto* p = reinterpret_cast<const DFTSpec_R_32f*>(mem.data());
+    ASSERT_EQ((fwd ? s.dftFwdR : s.dftInvR)(v, v, p, work.data()), StatusOk);
   }
 };
 
