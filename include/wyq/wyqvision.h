@@ -795,6 +795,37 @@ StatusCode wyqiFilterGaussianBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep,
 StatusCode wyqiFilterGaussianBorder_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
     const Wyq32f* pBorderValue, const GaussianSpec* pSpec, Wyq8u* pBuffer);
 
+/* --- Gaussian smoothing, L form: single-precision row and column passes over a ring of float rows --- */
+/* GaussianSpec_L holds no tag: words kernelSize, 64, dataType, (untouched), 0, then kernelSize / 2 + 1 float
+ * taps (outermost first, centre last) at the first 64-byte boundary at or after byte 20, so a copy serves only
+ * at the same offset from 64. One spec serves every type and channel count. Border words: BorderRepl,
+ * BorderMirr or BorderConst with any side bits, or any word with all four side bits (read as
+ * BorderAllInMem); a constant row above or below the region is the value itself. Integer results are rounded
+ * to nearest under the caller's rounding mode and saturated. */
+typedef struct GaussianSpec_L GaussianSpec_L;
+StatusCode wyqiFilterGaussianGetSpecSize_L(int32_t kernelSize, ElemType dataType, int32_t numChannels, intptr_t* pSpecSize,
+    intptr_t* pInitBufferSize);
+StatusCode wyqiFilterGaussianGetBufferSize_L(Size2D_L roiSize, int32_t kernelSize, ElemType dataType, BorderWord borderType,
+    int32_t numChannels, intptr_t* pBufferSize);
+StatusCode wyqiFilterGaussianInit_L(Size2D_L roiSize, int32_t kernelSize, Wyq32f sigma, BorderWord borderType, ElemType dataType,
+    int32_t numChannels, GaussianSpec_L* pSpec, Wyq8u* pInitBuffer);
+StatusCode wyqiFilterGaussian_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const GaussianSpec_L* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussian_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const GaussianSpec_L* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussian_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16u* pBorderValue, const GaussianSpec_L* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussian_16u_C3R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16u* pBorderValue, const GaussianSpec_L* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussian_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16s* pBorderValue, const GaussianSpec_L* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussian_16s_C3R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16s* pBorderValue, const GaussianSpec_L* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussian_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const GaussianSpec_L* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterGaussian_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const GaussianSpec_L* pSpec, Wyq8u* pBuffer);
+
 /* --- Sobel kernels, colour-to-gray gradient --- */
 /* wyqiGenSobelKernel_*: the kernelSize taps (odd, 1 or more) of the binomial row of length kernelSize - order
  * differenced order times (0 <= order < kernelSize); sign < 0 negates them (float zeros become -0.0). int16
