@@ -21,6 +21,7 @@
 
 #include "frame/export.h"
 #include "signal/math/scalar_math.h"
+#include "simd/simd.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
@@ -78,24 +79,6 @@ void buildRow(const Source& s, int64_t i, uint8_t* out) {
   memcpy(out + a + s.h, row + a, static_cast<size_t>(b - a + 1));
   for (int64_t j = -s.h; j < a; ++j) out[j + s.h] = s.constant ? s.value : row[s.c0];
   for (int64_t j = b + 1; j < s.W + s.h; ++j) out[j + s.h] = s.constant ? s.value : row[s.c1];
-}
-
-// dx, dy of pixel column x from the c rows of P around the current row (rows[0] is r - h).
-inline void derivs3(const uint8_t* const* rows, int64_t x, const int32_t* w, int32_t* dx, int32_t* dy) {
-  const uint8_t *a = rows[0] + x, *b = rows[1] + x, *e = rows[2] + x;  // column x - 1 at [0]
-  *dx = w[0] * (int32_t(a[2]) - a[0]) + w[1] * (int32_t(b[2]) - b[0]) + w[2] * (int32_t(e[2]) - e[0]);
-  *dy = w[0] * (int32_t(e[0]) - a[0]) + w[1] * (int32_t(e[1]) - a[1]) + w[2] * (int32_t(e[2]) - a[2]);
-}
-inline void derivs5(const uint8_t* const* rows, int64_t x, int32_t* dx, int32_t* dy) {
-  static const int32_t sm[5] = {1, 4, 6, 4, 1}, df[5] = {-1, -2, 0, 2, 1};
-  int32_t gx = 0, gy = 0;
-  for (int i = 0; i < 5; ++i) {
-    const uint8_t* r = rows[i] + x;
-    int32_t rx = 0, ry = 0;
-    for (int j = 0; j < 5; ++j) rx += df[j] * r[j], ry += sm[j] * r[j];
-    gx += sm[i] * rx, gy += df[i] * ry;
-  }
-  *dx = gx, *dy = gy;
 }
 
 inline float magnitude(int32_t dx, int32_t dy, bool l2) {
@@ -196,16 +179,73 @@ void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, 
   const uint8_t* rows[5];
   ring.rowsFor(r, rows);
   const int64_t W = ring.s->W;
-  for (int64_t x = 0; x < W; ++x) {
-    int32_t dx, dy;
-    if (p.w3)
-      derivs3(rows, x, p.w3, &dx, &dy);
-    else
-      derivs5(rows, x, &dx, &dy);
-    const float v = magnitude(dx, dy, p.l2);
-    const bool pass = v > p.low;
-    m[x] = pass ? v : 0.0f;
-    codes[x] = pass ? sector(dx, dy) : uint8_t(4);
+  // The derivatives of a block of columns first, one loop per kernel size (the exact integer sums the
+  // vectoriser can take), then the magnitudes and sectors.
+  constexpr int64_t kBlock = 256;
+  int32_t gx[kBlock], gy[kBlock];
+  for (int64_t x0 = 0; x0 < W; x0 += kBlock) {
+    const int64_t n = W - x0 < kBlock ? W - x0 : kBlock;
+    if (p.w3) {
+      const int32_t w0 = p.w3[0], w1 = p.w3[1], w2 = p.w3[2];
+      const uint8_t *a = rows[0] + x0, *b = rows[1] + x0, *e = rows[2] + x0;  // column x - 1 at [0]
+      for (int64_t i = 0; i < n; ++i) {
+        gx[i] = w0 * (int32_t(a[i + 2]) - a[i]) + w1 * (int32_t(b[i + 2]) - b[i]) + w2 * (int32_t(e[i + 2]) - e[i]);
+        gy[i] = w0 * (int32_t(e[i]) - a[i]) + w1 * (int32_t(e[i + 1]) - a[i + 1]) + w2 * (int32_t(e[i + 2]) - a[i + 2]);
+      }
+    } else {
+      const uint8_t *r0 = rows[0] + x0, *r1 = rows[1] + x0, *r2 = rows[2] + x0, *r3 = rows[3] + x0,
+                    *r4 = rows[4] + x0;
+      // Smoothing 1 4 6 4 1 and difference -1 -2 0 2 1 along the row, then across the rows.
+      auto sm = [](const uint8_t* q, int64_t i) {
+        return int32_t(q[i]) + 4 * int32_t(q[i + 1]) + 6 * int32_t(q[i + 2]) + 4 * int32_t(q[i + 3]) + int32_t(q[i + 4]);
+      };
+      auto df = [](const uint8_t* q, int64_t i) {
+        return (int32_t(q[i + 4]) - q[i]) + 2 * (int32_t(q[i + 3]) - q[i + 1]);
+      };
+      for (int64_t i = 0; i < n; ++i) {
+        gx[i] = df(r0, i) + 4 * df(r1, i) + 6 * df(r2, i) + 4 * df(r3, i) + df(r4, i);
+        gy[i] = (sm(r4, i) - sm(r0, i)) + 2 * (sm(r3, i) - sm(r1, i));
+      }
+    }
+    // Magnitudes by registers (the same single-precision steps and double square root per lane), sectors
+    // of the passing pixels one by one.
+    constexpr int kW = simd::kIntBytes;
+    using VI = simd::Vec<int32_t, kW>;
+    using VF = simd::Vec<float, kW>;
+    using VD = simd::Vec<double, kW>;
+    constexpr int64_t L = kW / 4;
+    int64_t i = 0;
+    const VF low = simd::splat<VF>(p.low);
+    // The tangent sectors by registers too (sectorTV lane by lane); other sector rules one by one.
+    const bool tv = &sector == &sectorTV;
+    for (; i + L <= n; i += L) {
+      VI ax = simd::load<VI>(gx + i), ay = simd::load<VI>(gy + i);
+      ax = ax < 0 ? -ax : ax;
+      ay = ay < 0 ? -ay : ay;
+      const VF fx = simd::toFloat(ax), fy = simd::toFloat(ay);
+      VF v;
+      if (p.l2) {
+        VD lo, hi;
+        simd::widen(fx * fx + fy * fy, lo, hi);
+        v = simd::narrow(simd::sqrtOf(lo), simd::sqrtOf(hi));
+      } else {
+        v = fx + fy;
+      }
+      const auto pass = v > low;
+      simd::store(m + x0 + i, simd::select(pass, v, simd::zero<VF>()));
+      if (tv) {
+        const VF t = simd::splat<VF>(0.41421357f) * fx, w = (fx + fx) + t;
+        const VI c = fy > w ? VI{} + 3 : t > fy ? VI{} + 1 : (simd::load<VI>(gx + i) ^ simd::load<VI>(gy + i)) < 0 ? VI{} + 2 : VI{} + 4;
+        const auto bytes = __builtin_convertvector(simd::select(pass, c, VI{} + 4), simd::Vec<uint8_t, L>);
+        __builtin_memcpy(codes + x0 + i, &bytes, sizeof bytes);
+      }
+    }
+    const int64_t vectorCodes = tv ? i : 0;
+    for (; i < n; ++i) {
+      const float v = magnitude(gx[i], gy[i], p.l2);
+      m[x0 + i] = v > p.low ? v : 0.0f;
+    }
+    for (i = vectorCodes; i < n; ++i) codes[x0 + i] = m[x0 + i] != 0.0f ? sector(gx[i], gy[i]) : uint8_t(4);
   }
 }
 
@@ -227,16 +267,26 @@ void generalPath(const Source& s, const Params& p, uint8_t* edges, int64_t edges
   auto suppress = [&](int64_t r) {
     const float *m = magRow(r), *up = magRow(r - 1), *dn = magRow(r + 1);
     uint8_t* codes = mapRow(r);
-    for (int64_t x = 0; x < W; ++x) {
+    auto one = [&](int64_t x) {
       const float v = m[x];
-      if (v == 0.0f) continue;
       const uint8_t code = codes[x];
       const bool keep = code == 1 ? isMax(v, m[x - 1], m[x + 1], code)
                                   : isMax(v, up[x + kShift[code]], dn[x - kShift[code]], code);
-      if (!keep) continue;
+      if (!keep) return;
       codes[x] = 0x80;
       if (v > p.high) st.push(r, x);
+    };
+    // Most magnitudes are 0 (at or below the low threshold): a register of them is passed over at once,
+    // the others visited in increasing x as before.
+    using VF = simd::VF;
+    constexpr int64_t L = sizeof(VF) / 4;
+    int64_t x = 0;
+    for (; x + L <= W; x += L) {
+      for (uint32_t bits = simd::signBits(simd::load<VF>(m + x) != simd::zero<VF>()); bits; bits &= bits - 1)
+        one(x + __builtin_ctz(bits));
     }
+    for (; x < W; ++x)
+      if (m[x] != 0.0f) one(x);
   };
   rr.prime();
   compute(0);
