@@ -62,7 +62,7 @@ inline int32_t sat32of(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32
 // mirrored neighbours by index; the interior reads the row itself. `narrow` (decided once per call) says
 // that every sum fits 31 bits, so the interior accumulates in int32 across the row (a loop the compiler
 // vectorises); otherwise every sum is formed in 64 bits and saturated.
-template <class S, int C>
+template <class S, int C, int Size = 0>
 void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, bool narrow, int32_t* out) {
   const int32_t n = w * C;
   auto one = [&](int32_t e) {
@@ -82,6 +82,16 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
     return;
   }
   const int32_t t0 = t8[0];
+  if constexpr (Size == 3 || Size == 5) {
+    // One pass over the interior (the same exact sums).
+    const int32_t t1 = t8[8], t2 = Size == 5 ? t8[16] : 0;
+    for (int32_t e = lo; e < hi; ++e) {
+      int32_t v = t0 * int32_t(p[e]) + t1 * (int32_t(p[e - C]) + int32_t(p[e + C]));
+      if constexpr (Size == 5) v += t2 * (int32_t(p[e - 2 * C]) + int32_t(p[e + 2 * C]));
+      out[e] = v >> hs;
+    }
+    return;
+  }
   for (int32_t e = lo; e < hi; ++e) out[e] = t0 * int32_t(p[e]);
   for (int32_t d = 1; d <= r; ++d) {
     const int32_t td = t8[8 * d], o = d * C;
@@ -228,7 +238,7 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
     if (rec->srcRows[slotIndex] != row) {
       rec->srcRows[slotIndex] = row;
       if constexpr (sizeof(S) == 4) rowFloat<C, Size>(row, w, static_cast<const float*>(rec->tapsX8), r, l);
-      else rowInt<S, C>(row, w, static_cast<const int16_t*>(rec->tapsX8), r, hs, narrow, l);
+      else rowInt<S, C, Size>(row, w, static_cast<const int16_t*>(rec->tapsX8), r, hs, narrow, l);
     }
     return l;
   };
