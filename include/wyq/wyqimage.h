@@ -3626,6 +3626,75 @@ StatusCode wyqiDilate3x3_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pD
 StatusCode wyqiErode3x3_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep,
     Size2D roiSize);
 
+/* --- median filters without border: anchored 32f and 64f, cross, colour, weighted centre, three planes --- */
+
+/* The anchored medians: dst(x, y, c) = the middle of the maskWidth x maskHeight samples of channel c from
+ * column x - anchor.x, row y - anchor.y (both sides odd, 0 <= anchor < mask: ErrAnchor), read from the
+ * caller's memory; C4 filters all four channels. 32f: srcStep >= (W + maskWidth - 1) x 12 (C3) or 16 (C4)
+ * bytes (ErrStep); pBuffer (the 32f query's bytes) is needed only for masks other than 1x1, 1x3, 1x5,
+ * 3x1, 5x1, 3x3 and 5x5. 64f: pBuffer of the 64f query's bytes is always needed; its general masks order
+ * by bit pattern (-0 below +0, NaN beyond the infinities). The queries: ErrSizeOverflow with 0 written
+ * when the size passes 2^31 - 1. */
+StatusCode wyqiFilterMedianGetBufferSize_32f(Size2D dstRoiSize, Size2D maskSize, int32_t numChannels,
+    int32_t* pBufferSize);
+StatusCode wyqiFilterMedianGetBufferSize_64f(Size2D dstRoiSize, Size2D maskSize, int32_t numChannels,
+    int32_t* pBufferSize);
+StatusCode wyqiFilterMedian_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedian_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq8u* pBuffer);
+StatusCode wyqiFilterMedian_64f_C1R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep,
+    Size2D dstRoiSize, Size2D maskSize, Point2D anchor, Wyq8u* pBuffer);
+
+/* The per-pixel median of three planes read with one step. Sizes are checked before the plane pointers. */
+StatusCode wyqiMedian_8u_P3C1R(const Wyq8u* const pSrc[3], int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize);
+
+/* The cross median: per channel the median of the centre row and column of a Mask3x3 (5 samples) or
+ * Mask5x5 (9 samples) mask, read from the caller's memory (a frame of 1 or 2 pixels). AC4 keeps the
+ * destination's fourth channel. No in-place form. */
+StatusCode wyqiFilterMedianCross_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+StatusCode wyqiFilterMedianCross_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+StatusCode wyqiFilterMedianCross_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+StatusCode wyqiFilterMedianCross_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+StatusCode wyqiFilterMedianCross_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+StatusCode wyqiFilterMedianCross_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+StatusCode wyqiFilterMedianCross_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+StatusCode wyqiFilterMedianCross_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+StatusCode wyqiFilterMedianCross_16u_AC4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+
+/* The colour median: the pixel of the Mask3x3 or Mask5x5 window (read from the caller's memory) whose L1
+ * colour distances to the window's pixels add up least, the lowest row-major index winning ties. 32f:
+ * each sum is formed from the window's pixels only, in extended precision rounded once; NaN sums never
+ * win (index 0 when all are NaN). AC4 keeps the destination's fourth channel. */
+StatusCode wyqiFilterMedianColor_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+StatusCode wyqiFilterMedianColor_8u_AC4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+StatusCode wyqiFilterMedianColor_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+StatusCode wyqiFilterMedianColor_16s_AC4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+StatusCode wyqiFilterMedianColor_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+StatusCode wyqiFilterMedianColor_32f_AC4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, MaskCode mask);
+
+/* The weighted-centre 3x3 median: the median of the eight neighbours and `weight` copies of the centre
+ * (weight < 1: ErrCenterWeight; an even weight acts as weight - 1 and returns WarnEvenWeight; 9 and above
+ * copy the region without reading the frame). */
+StatusCode wyqiFilterMedianWeightedCenter3x3_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst,
+    int32_t dstStep, Size2D roiSize, int32_t weight);
+
 /* --- fixed 8x8 DCT, zigzag order, Bartlett and Hamming windows of an image --- */
 StatusCode wyqiDCT8x8Fwd_32f_C1(const Wyq32f* pSrc, Wyq32f* pDst);
 StatusCode wyqiDCT8x8Fwd_32f_C1I(Wyq32f* pSrcDst);

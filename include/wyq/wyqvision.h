@@ -1285,6 +1285,14 @@ StatusCode wyqiDistanceTransform_3x3_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep,
 StatusCode wyqiDistanceTransform_5x5_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize,
     const Wyq32s* pMetrics);
 
+/* --- chamfer distance transform to single precision ---
+ * The 3x3 chamfer distance in floats: metrics a (orthogonal) and b (diagonal), each above 0 (a NaN is
+ * ErrCoefficients); FLT_MAX where no 0 pixel reaches. Forward rows settle four pixels per group, so with
+ * non-integer costs a value may differ in its last bit from pixel-by-pixel sums; the grouping is fixed.
+ * dstStep a multiple of 4 (ErrStepAlign), srcStep >= W and dstStep >= 4W (ErrStep). */
+StatusCode wyqiDistanceTransform_3x3_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq32f* pMetrics);
+
 /* --- exact Euclidean distance transform and fast marching ---
  * The distance of every pixel to the nearest 0 pixel of the source; sqrt(3.4028235e38) (about
  * 1.8446743e19) everywhere when there is none. */

@@ -1,0 +1,228 @@
+// Rank-order filters against OpenCV (one thread): the median with a replicate border against
+// cv::medianBlur (its own border rule), the maximum and minimum filters against cv::dilate and cv::erode
+// with a rectangular kernel (BORDER_REPLICATE), the 64f 3x3 dilation and erosion and the anchored 32f
+// medians on a region whose neighbours lie in memory (OpenCV on the same region of the parent image).
+// The cross, weighted-centre and three-plane medians against plain loops compiled for the build.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "image/image_bench.h"
+#include "wyq/wyqimage.h"
+
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace wyq::bench {
+
+namespace {
+
+template <class T>
+const char* tname() {
+  return std::is_same_v<T, Wyq8u> ? "8u" : std::is_same_v<T, Wyq16u> ? "16u" : std::is_same_v<T, Wyq16s> ? "16s"
+         : std::is_same_v<T, Wyq32f> ? "32f" : "64f";
+}
+template <class T>
+constexpr ElemType elem() {
+  return std::is_same_v<T, Wyq8u> ? Elem8u : std::is_same_v<T, Wyq16u> ? Elem16u : std::is_same_v<T, Wyq16s> ? Elem16s
+         : Elem32f;
+}
+
+#ifdef WYQ_HAVE_OPENCV4
+template <class T>
+constexpr int cvDepth() {
+  return std::is_same_v<T, Wyq8u> ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : std::is_same_v<T, Wyq16s> ? CV_16S
+         : std::is_same_v<T, Wyq32f> ? CV_32F : CV_64F;
+}
+
+// op 0: median, 1: maximum, 2: minimum.
+template <class T>
+void bordered(int op, int ch, int k) {
+  static const char* kOp[] = {"Median", "Max", "Min"};
+  const int px = ch * static_cast<int>(sizeof(T));
+  const std::string layout = ch == 1 ? "C1R" : ch == 3 ? "C3R" : "C4R";
+  const std::string wyqName = std::string("wyqiFilter") + kOp[op] + "Border_" + tname<T>() + "_" + layout;
+  const std::string name = wyqName.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k);
+  using C1 = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, Size2D, BorderWord, T, Wyq8u*);
+  using Cn = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, Size2D, BorderWord, const T*, Wyq8u*);
+  using Q = StatusCode (*)(Size2D, Size2D, ElemType, int32_t, int32_t*);
+  const auto c1 = ch == 1 ? wyqFunction<C1>(wyqName.c_str()) : nullptr;
+  const auto cn = ch == 1 ? nullptr : wyqFunction<Cn>(wyqName.c_str());
+  const auto query = wyqFunction<Q>(op == 0 ? "wyqiFilterMedianBorderGetBufferSize" : "wyqiFilterMaxBorderGetBufferSize");
+  if ((!c1 && !cn) || !query) return;
+  auto wyq = [=](const ImageShape& s) {
+    int32_t size = 0;
+    query({s.width, s.height}, {k, k}, elem<T>(), ch, &size);
+    auto buf = std::make_shared<std::vector<uint8_t>>(size_t(size) + 64);
+    const T* a = reinterpret_cast<const T*>(src(0));
+    T* o = reinterpret_cast<T*>(dst());
+    const T zero[4] = {};
+    return [=] {
+      if (c1) c1(a, s.step(px), o, s.step(px), {s.width, s.height}, {k, k}, BorderRepl, T{}, buf->data());
+      else cn(a, s.step(px), o, s.step(px), {s.width, s.height}, {k, k}, BorderRepl, zero, buf->data());
+    };
+  };
+  auto cv = [=](const ImageShape& s) {
+    const int type = CV_MAKETYPE(cvDepth<T>(), ch);
+    cv::Mat a = mat(s, type, px, src(0)), o = mat(s, type, px, dst());
+    const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(k, k));
+    return [=]() mutable {
+      if (op == 0) cv::medianBlur(a, o, k);
+      else if (op == 1) cv::dilate(a, o, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+      else cv::erode(a, o, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+    };
+  };
+  vsOpenCv(name, wyqName.c_str(), px, wyq, cv);
+}
+
+// The filters without border on the region 8 pixels narrower and lower than the shape, 4 pixels in.
+void inMemory64f(bool dilate) {
+  const char* wyqName = dilate ? "wyqiDilate3x3_64f_C1R" : "wyqiErode3x3_64f_C1R";
+  const auto fn = wyqFunction<decltype(&wyqiDilate3x3_64f_C1R)>(wyqName);
+  if (!fn) return;
+  auto wyq = [=](const ImageShape& s) {
+    const Wyq64f* in = reinterpret_cast<const Wyq64f*>(src(0) + 4 * s.step(8) + 4 * 8);
+    Wyq64f* o = reinterpret_cast<Wyq64f*>(dst());
+    return [=] { fn(in, s.step(8), o, s.step(8), {s.width - 8, s.height - 8}); };
+  };
+  auto cv = [=](const ImageShape& s) {
+    cv::Mat parent = mat(s, CV_64F, 8, src(0)), o = mat(s, CV_64F, 8, dst());
+    cv::Mat roi = parent(cv::Rect(4, 4, s.width - 8, s.height - 8)), oroi = o(cv::Rect(0, 0, s.width - 8, s.height - 8));
+    const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
+    return [=]() mutable {
+      if (dilate) cv::dilate(roi, oroi, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+      else cv::erode(roi, oroi, kernel, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+    };
+  };
+  vsOpenCv(std::string(wyqName + 4) + "_3x3", wyqName, 8, wyq, cv);
+}
+
+void anchored32f(int ch, int k) {
+  const std::string wyqName = ch == 3 ? "wyqiFilterMedian_32f_C3R" : "wyqiFilterMedian_32f_C4R";
+  const auto fn = wyqFunction<decltype(&wyqiFilterMedian_32f_C3R)>(wyqName.c_str());
+  if (!fn) return;
+  const int px = 4 * ch;
+  auto wyq = [=](const ImageShape& s) {
+    const Wyq32f* in = reinterpret_cast<const Wyq32f*>(src(0) + 4 * s.step(px) + 4 * px);
+    Wyq32f* o = reinterpret_cast<Wyq32f*>(dst());
+    auto buf = std::make_shared<std::vector<uint8_t>>(size_t(4 * k * k));
+    return [=] { fn(in, s.step(px), o, s.step(px), {s.width - 8, s.height - 8}, {k, k}, {k / 2, k / 2}, buf->data()); };
+  };
+  auto cv = [=](const ImageShape& s) {
+    cv::Mat parent = mat(s, CV_MAKETYPE(CV_32F, ch), px, src(0)), o = mat(s, CV_MAKETYPE(CV_32F, ch), px, dst());
+    cv::Mat roi = parent(cv::Rect(4, 4, s.width - 8, s.height - 8)), oroi = o(cv::Rect(0, 0, s.width - 8, s.height - 8));
+    return [=]() mutable { cv::medianBlur(roi, oroi, k); };
+  };
+  vsOpenCv(wyqName.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k), wyqName.c_str(), px, wyq, cv);
+}
+#endif
+
+// Plain loops compiled with this build's flags, on the inset region.
+void loops() {
+  const Sizes sizes = imageSizes(1);
+  if (auto fn = wyqFunction<decltype(&wyqiFilterMedianCross_8u_C1R)>("wyqiFilterMedianCross_8u_C1R"))
+    pair(
+        "FilterMedianCross_8u_C1R_3x3", "loop",
+        [=](size_t n) {
+          const ImageShape s = shapeOf(n, 1);
+          return [=] { fn(src() + 4 * s.step(1) + 4, s.step(1), dst(), s.step(1), {s.width - 8, s.height - 8}, Mask3x3); };
+        },
+        [=](size_t n) {
+          const ImageShape s = shapeOf(n, 1);
+          return [=] {
+            const int st = s.step(1);
+            for (int y = 0; y < s.height - 8; ++y) {
+              const uint8_t* p = src() + (y + 4) * st + 4;
+              uint8_t* d = dst() + y * st;
+              for (int x = 0; x < s.width - 8; ++x) {
+                uint8_t v[5] = {p[x - st], p[x - 1], p[x], p[x + 1], p[x + st]};
+                std::nth_element(v, v + 2, v + 5);
+                d[x] = v[2];
+              }
+            }
+          };
+        },
+        sizes);
+  if (auto fn = wyqFunction<decltype(&wyqiFilterMedianWeightedCenter3x3_8u_C1R)>("wyqiFilterMedianWeightedCenter3x3_8u_C1R"))
+    pair(
+        "FilterMedianWeightedCenter3x3_8u_C1R_w3", "loop",
+        [=](size_t n) {
+          const ImageShape s = shapeOf(n, 1);
+          return [=] { fn(src() + 4 * s.step(1) + 4, s.step(1), dst(), s.step(1), {s.width - 8, s.height - 8}, 3); };
+        },
+        [=](size_t n) {
+          const ImageShape s = shapeOf(n, 1);
+          return [=] {
+            const int st = s.step(1);
+            for (int y = 0; y < s.height - 8; ++y) {
+              const uint8_t* p = src() + (y + 4) * st + 4;
+              uint8_t* d = dst() + y * st;
+              for (int x = 0; x < s.width - 8; ++x) {
+                uint8_t v[11] = {p[x - st - 1], p[x - st], p[x - st + 1], p[x - 1], p[x + 1],
+                                 p[x + st - 1], p[x + st], p[x + st + 1], p[x], p[x], p[x]};
+                std::nth_element(v, v + 5, v + 11);
+                d[x] = v[5];
+              }
+            }
+          };
+        },
+        sizes);
+  if (auto fn = wyqFunction<decltype(&wyqiMedian_8u_P3C1R)>("wyqiMedian_8u_P3C1R"))
+    pair(
+        "Median_8u_P3C1R", "loop",
+        [=](size_t n) {
+          const ImageShape s = shapeOf(n, 1);
+          return [=] {
+            const Wyq8u* p[3] = {src(0), src(1), src(2)};
+            fn(p, s.step(1), dst(), s.step(1), {s.width, s.height});
+          };
+        },
+        [=](size_t n) {
+          const ImageShape s = shapeOf(n, 1);
+          return [=] {
+            const int st = s.step(1);
+            for (int y = 0; y < s.height; ++y)
+              for (int x = 0; x < s.width; ++x) {
+                const uint8_t a = src(0)[y * st + x], b = src(1)[y * st + x], c = src(2)[y * st + x];
+                dst()[y * st + x] = std::max(std::min(a, b), std::min(std::max(a, b), c));
+              }
+          };
+        },
+        sizes);
+}
+
+void registerRankCases() {
+#ifdef WYQ_HAVE_OPENCV4
+  for (int k : {3, 5, 7}) {
+    for (int ch : {1, 3, 4}) bordered<Wyq8u>(0, ch, k);
+    if (k < 7) {
+      bordered<Wyq16u>(0, 1, k);
+      bordered<Wyq16s>(0, 1, k);
+      bordered<Wyq32f>(0, 1, k);
+      anchored32f(3, k);
+      anchored32f(4, k);
+    }
+  }
+  for (int k : {3, 5, 7, 15})
+    for (int op : {1, 2}) {
+      bordered<Wyq8u>(op, 1, k);
+      bordered<Wyq16u>(op, 1, k);
+      bordered<Wyq16s>(op, 1, k);
+      bordered<Wyq32f>(op, 1, k);
+    }
+  inMemory64f(true);
+  inMemory64f(false);
+#else
+  skip("rank filters", "OpenCV (pkg-config opencv4) was not found at configure time");
+#endif
+  loops();
+}
+
+}  // namespace
+
+const CaseSource kRankCases(registerRankCases);
+
+}  // namespace wyq::bench

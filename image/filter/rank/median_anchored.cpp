@@ -1,0 +1,344 @@
+// The median filters without border: 32f with three or four channels and 64f with one, each output the
+// median of the mW x mH window whose anchor (ax, ay) lies on it, read from the caller's memory (columns
+// x - ax .. x - ax + mW - 1, rows y - ay .. y - ay + mH - 1, all channels alike).
+//
+// 1x3, 1x5, 3x1, 5x1, 3x3 and 5x5 run fixed min/max networks (net.h), one operand order on every path;
+// other masks gather the window: 32f sorts it up to its middle entry (each position in turn takes every
+// later value smaller than the one it holds), 64f selects on bit patterns, where every value with the sign
+// bit set lies below every other (-0 below +0) and NaN lies beyond the infinity of its sign. Rows lie at
+// the byte steps as passed.
+#include <string.h>
+
+#include "image/filter/rank/net.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace filter {
+namespace rank {
+namespace {
+
+// The three- and five-value medians differ by type: 32f keeps the larger of the first two, lowers it to
+// the third when that is smaller and writes the larger of the two it then holds; its five values are
+// bubble-sorted with swaps on a strict '>'. 64f uses min(max(min(a, c), b), max(a, c)) and the pair
+// network of five.
+inline float median3(float a, float b, float c) {
+  const bool sw = a > b;
+  const float lo = sw ? b : a;
+  float hi = sw ? a : b;
+  if (c < hi) hi = c;
+  return mx(lo, hi);
+}
+inline double median3(double a, double b, double c) { return mn(mx(mn(a, c), b), mx(a, c)); }
+
+// A 5x5 window's columns enter sorted: 32f by the same bubble sort, 64f by the compare-exchange network.
+inline void sortColumn(float* v) {
+  for (int n = 4; n > 0; --n)
+    for (int i = 0; i < n; ++i)
+      if (v[i] > v[i + 1]) {
+        const float t = v[i];
+        v[i] = v[i + 1];
+        v[i + 1] = t;
+      }
+}
+inline void sortColumn(double* v) { sort5(v); }
+
+inline float median5(float a, float b, float c, float d, float e) {
+  float v[5] = {a, b, c, d, e};
+  sortColumn(v);
+  return v[2];
+}
+inline double median5(double a, double b, double c, double d, double e) {
+  const double lo1 = mn(a, b), hi1 = mx(a, b), lo2 = mn(c, d), hi2 = mx(c, d);
+  const double u = mx(lo1, lo2), w = mn(hi1, hi2);
+  return mn(mx(u, w), mx(mn(u, w), e));
+}
+
+// One image as a flat run of elements per row: D elements from a pixel to the next, N per output row.
+template <class T>
+struct Frame {
+  const uint8_t* src;  // top-left element of the first window
+  intptr_t ss;
+  uint8_t* dst;
+  intptr_t ds;
+  intptr_t N, H, D;
+  const T* srow(intptr_t y) const { return reinterpret_cast<const T*>(rowAt(src, ss, y)); }
+  T* drow(intptr_t y) const { return reinterpret_cast<T*>(rowAt(dst, ds, y)); }
+};
+
+template <class T>
+void horizontal(const Frame<T>& f, int32_t mW) {
+  for (intptr_t y = 0; y < f.H; ++y) {
+    const T* s = f.srow(y);
+    T* d = f.drow(y);
+    const intptr_t D = f.D;
+    if (mW == 3)
+      for (intptr_t e = 0; e < f.N; ++e) d[e] = median3(s[e], s[e + D], s[e + 2 * D]);
+    else
+      for (intptr_t e = 0; e < f.N; ++e) d[e] = median5(s[e], s[e + D], s[e + 2 * D], s[e + 3 * D], s[e + 4 * D]);
+  }
+}
+
+template <class T>
+void vertical(const Frame<T>& f, int32_t mH) {
+  for (intptr_t y = 0; y < f.H; ++y) {
+    const T *r0 = f.srow(y), *r1 = f.srow(y + 1), *r2 = f.srow(y + 2);
+    T* d = f.drow(y);
+    if (mH == 3) {
+      for (intptr_t e = 0; e < f.N; ++e) d[e] = median3(r0[e], r1[e], r2[e]);
+    } else {
+      const T *r3 = f.srow(y + 3), *r4 = f.srow(y + 4);
+      for (intptr_t e = 0; e < f.N; ++e) d[e] = median5(r0[e], r1[e], r2[e], r3[e], r4[e]);
+    }
+  }
+}
+
+// Square masks: every element column of a row's window is sorted once per output row, in chunks of
+// kChunk outputs whose columns sit on the stack.
+constexpr intptr_t kChunk = 256;
+
+template <class T>
+void square3(const Frame<T>& f) {
+  // Columns as three rank rows (least, middle, greatest), so the column sort and the selection run
+  // across the row element by element.
+  T lo[kChunk + 8], mid[kChunk + 8], hi[kChunk + 8];
+  const intptr_t D = f.D;
+  for (intptr_t y = 0; y < f.H; ++y) {
+    const T *r0 = f.srow(y), *r1 = f.srow(y + 1), *r2 = f.srow(y + 2);
+    T* d = f.drow(y);
+    for (intptr_t e0 = 0; e0 < f.N; e0 += kChunk) {
+      const intptr_t n = f.N - e0 < kChunk ? f.N - e0 : kChunk;
+      for (intptr_t i = 0; i < n + 2 * D; ++i) {
+        const Sorted3<T> c = sort3(r0[e0 + i], r1[e0 + i], r2[e0 + i]);
+        lo[i] = c.lo, mid[i] = c.mid, hi[i] = c.hi;
+      }
+      for (intptr_t i = 0; i < n; ++i)
+        d[e0 + i] = median3x3(Sorted3<T>{lo[i], mid[i], hi[i]}, Sorted3<T>{lo[i + D], mid[i + D], hi[i + D]},
+                              Sorted3<T>{lo[i + 2 * D], mid[i + 2 * D], hi[i + 2 * D]});
+    }
+  }
+}
+
+template <class T>
+void square5(const Frame<T>& f) {
+  // Columns as five rank rows R[0 .. 4], sorted element by element.
+  T R[5][kChunk + 16];
+  const intptr_t D = f.D;
+  for (intptr_t y = 0; y < f.H; ++y) {
+    const T* r[5];
+    for (int j = 0; j < 5; ++j) r[j] = f.srow(y + j);
+    T* d = f.drow(y);
+    for (intptr_t e0 = 0; e0 < f.N; e0 += kChunk) {
+      const intptr_t n = f.N - e0 < kChunk ? f.N - e0 : kChunk;
+      for (intptr_t i = 0; i < n + 4 * D; ++i) {
+        T v[5] = {r[0][e0 + i], r[1][e0 + i], r[2][e0 + i], r[3][e0 + i], r[4][e0 + i]};
+        sortColumn(v);
+        for (int j = 0; j < 5; ++j) R[j][i] = v[j];
+      }
+      for (intptr_t i = 0; i < n; ++i) {
+        T c[5][5];
+        for (int k = 0; k < 5; ++k)
+          for (int j = 0; j < 5; ++j) c[k][j] = R[j][i + k * D];
+        d[e0 + i] = median5x5<T>(c);
+      }
+    }
+  }
+}
+
+template <class T>
+bool fixedShape(const Frame<T>& f, int32_t mW, int32_t mH) {
+  if (mH == 1 && (mW == 3 || mW == 5)) horizontal(f, mW);
+  else if (mW == 1 && (mH == 3 || mH == 5)) vertical(f, mH);
+  else if (mW == 3 && mH == 3) square3(f);
+  else if (mW == 5 && mH == 5) square5(f);
+  else return false;
+  return true;
+}
+
+// The k-th smallest of a[0 .. n - 1] by value (a is reordered).
+template <class K>
+K selectKth(K* a, int32_t n, int32_t k) {
+  int32_t lo = 0, hi = n - 1;
+  while (lo < hi) {
+    const K p = a[lo + (hi - lo) / 2];
+    int32_t i = lo, j = hi;
+    while (i <= j) {
+      while (a[i] < p) ++i;
+      while (p < a[j]) --j;
+      if (i <= j) {
+        const K t = a[i];
+        a[i] = a[j];
+        a[j] = t;
+        ++i;
+        --j;
+      }
+    }
+    if (k <= j) hi = j;
+    else if (k >= i) lo = i;
+    else return a[k];
+  }
+  return a[k];
+}
+
+// The general 32f window: gathered row by row into v[0 .. g - 1], then each position up to the middle
+// takes, in turn, every later value smaller than the one it holds. Without NaN and zeros equal values
+// have equal bits, so any selection of the middle value gives that result; windows holding either run
+// the exchanges themselves.
+void general32f(const Frame<float>& f, int32_t mW, int32_t mH, float* v) {
+  const int32_t g = mW * mH, k = g / 2;
+  for (intptr_t y = 0; y < f.H; ++y) {
+    float* d = f.drow(y);
+    for (intptr_t e = 0; e < f.N; ++e) {
+      int32_t m = 0;
+      bool special = false;
+      for (intptr_t j = 0; j < mH; ++j) {
+        const float* s = f.srow(y + j) + e;
+        for (intptr_t i = 0; i < mW; ++i) {
+          const float x = s[i * f.D];
+          special |= !(x < 0 || x > 0);
+          v[m++] = x;
+        }
+      }
+      if (!special) {
+        d[e] = selectKth(v, g, k);
+        continue;
+      }
+      for (int32_t i = 0; i <= k; ++i)
+        for (int32_t j = i + 1; j < g; ++j)
+          if (v[j] < v[i]) {
+            const float t = v[i];
+            v[i] = v[j];
+            v[j] = t;
+          }
+      d[e] = v[k];
+    }
+  }
+}
+
+// 64f keys: the bit pattern with the magnitude bits flipped when the sign is set, compared as signed,
+// orders values as their patterns do (sign set below sign clear, NaN beyond the infinities).
+inline int64_t key64(double v) {
+  int64_t b;
+  memcpy(&b, &v, 8);
+  return b ^ ((b >> 63) & 0x7FFFFFFFFFFFFFFFll);
+}
+inline double unkey64(int64_t k) {
+  const int64_t b = k ^ ((k >> 63) & 0x7FFFFFFFFFFFFFFFll);
+  double v;
+  memcpy(&v, &b, 8);
+  return v;
+}
+
+void general64f(const Frame<double>& f, int32_t mW, int32_t mH, int64_t* v) {
+  const int32_t g = mW * mH;
+  for (intptr_t y = 0; y < f.H; ++y) {
+    double* d = f.drow(y);
+    for (intptr_t e = 0; e < f.N; ++e) {
+      int32_t m = 0;
+      for (intptr_t j = 0; j < mH; ++j) {
+        const double* s = f.srow(y + j) + e;
+        for (intptr_t i = 0; i < mW; ++i) v[m++] = key64(s[i]);
+      }
+      d[e] = unkey64(selectKth(v, g, g / 2));
+    }
+  }
+}
+
+inline bool maskOk(Size2D m) { return m.width >= 1 && m.height >= 1 && (m.width & 1) && (m.height & 1); }
+inline bool anchorOk(Size2D m, Point2D a) { return a.x >= 0 && a.x < m.width && a.y >= 0 && a.y < m.height; }
+
+template <class T>
+Frame<T> frameOf(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep, Size2D roi, Point2D anchor, int ch) {
+  const uint8_t* origin = advance(rowAt(reinterpret_cast<const uint8_t*>(pSrc), srcStep, -static_cast<intptr_t>(anchor.y)),
+                                  -static_cast<intptr_t>(anchor.x) * ch * static_cast<intptr_t>(sizeof(T)));
+  return Frame<T>{origin, srcStep, reinterpret_cast<uint8_t*>(pDst), dstStep, static_cast<intptr_t>(roi.width) * ch,
+                  roi.height, ch};
+}
+
+template <int CH>
+StatusCode median32f(const float* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, Size2D roi, Size2D mask,
+                     Point2D anchor, uint8_t* pBuffer) {
+  if (!pSrc || !pDst) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  if (srcStep < 1 || dstStep < 1) return ErrStep;
+  if (!maskOk(mask)) return ErrMaskSize;
+  if (!anchorOk(mask, anchor)) return ErrAnchor;
+  if (static_cast<int64_t>(srcStep) <
+      (static_cast<int64_t>(roi.width) + mask.width - 1) * static_cast<int64_t>(4 * CH))
+    return ErrStep;
+  const Frame<float> f = frameOf(pSrc, srcStep, pDst, dstStep, roi, anchor, CH);
+  if (mask.width == 1 && mask.height == 1) {
+    for (intptr_t y = 0; y < roi.height; ++y) memmove(f.drow(y), f.srow(y), 4 * static_cast<size_t>(f.N));
+    return StatusOk;
+  }
+  if (fixedShape(f, mask.width, mask.height)) return StatusOk;
+  if (!pBuffer) return ErrNullPointer;
+  general32f(f, mask.width, mask.height, reinterpret_cast<float*>(pBuffer));
+  return StatusOk;
+}
+
+StatusCode median64f(const double* pSrc, int32_t srcStep, double* pDst, int32_t dstStep, Size2D roi, Size2D mask,
+                     Point2D anchor, uint8_t* pBuffer) {
+  if (!pSrc || !pDst || !pBuffer) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  if (srcStep < 1 || dstStep < 1) return ErrStep;
+  if (!maskOk(mask)) return ErrMaskSize;
+  if (!anchorOk(mask, anchor)) return ErrAnchor;
+  const Frame<double> f = frameOf(pSrc, srcStep, pDst, dstStep, roi, anchor, 1);
+  if (!fixedShape(f, mask.width, mask.height))
+    general64f(f, mask.width, mask.height, reinterpret_cast<int64_t*>(pBuffer));
+  return StatusOk;
+}
+
+// 32f: the gathered window, 4 x mW x mH bytes; 64f: 136 x mW x mH + 144 rounded down to 16 (the window,
+// a bucket table and 16 buckets of a radix selection), the same on both word sizes. Both formed in 64
+// bits; above 2^31 - 1 the query writes 0 and reports ErrSizeOverflow.
+StatusCode medianQuery(Size2D roi, Size2D mask, int32_t ch, int32_t* pSize, bool wide) {
+  if (!pSize) return ErrNullPointer;
+  if (roi.width < 1 || roi.height < 1) return ErrSize;
+  if (!maskOk(mask)) return ErrMaskSize;
+  if (ch != 1 && ch != 3 && ch != 4) return ErrChannels;
+  const uint64_t g = static_cast<uint64_t>(mask.width) * static_cast<uint64_t>(mask.height);
+  const uint64_t size = wide ? (136 * g + 144) & ~uint64_t{15} : 4 * g;
+  if (size > 0x7FFFFFFFull) {
+    *pSize = 0;
+    return ErrSizeOverflow;
+  }
+  *pSize = static_cast<int32_t>(size);
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace rank
+}  // namespace filter
+}  // namespace image
+WYQ_NS_END
+
+#define WYQ_MEDIAN_32F(L, CH)                                                                                  \
+  extern "C" StatusCode WYQ_FN(wyqiFilterMedian_32f_##L##R)(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, \
+                                                            int32_t dstStep, Size2D dstRoiSize, Size2D maskSize, \
+                                                            Point2D anchor, Wyq8u* pBuffer) {                  \
+    return ::wyq::WYQ_CODE::image::filter::rank::median32f<CH>(pSrc, srcStep, pDst, dstStep, dstRoiSize,       \
+                                                               maskSize, anchor, pBuffer);                      \
+  }                                                                                                            \
+  WYQ_CHECK_SIGNATURE(wyqiFilterMedian_32f_##L##R);
+WYQ_MEDIAN_32F(C3, 3)
+WYQ_MEDIAN_32F(C4, 4)
+
+extern "C" StatusCode WYQ_FN(wyqiFilterMedian_64f_C1R)(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst,
+                                                       int32_t dstStep, Size2D dstRoiSize, Size2D maskSize,
+                                                       Point2D anchor, Wyq8u* pBuffer) {
+  return ::wyq::WYQ_CODE::image::filter::rank::median64f(pSrc, srcStep, pDst, dstStep, dstRoiSize, maskSize, anchor,
+                                                         pBuffer);
+}
+WYQ_CHECK_SIGNATURE(wyqiFilterMedian_64f_C1R);
+
+extern "C" StatusCode WYQ_FN(wyqiFilterMedianGetBufferSize_32f)(Size2D dstRoiSize, Size2D maskSize,
+                                                                int32_t numChannels, int32_t* pBufferSize) {
+  return ::wyq::WYQ_CODE::image::filter::rank::medianQuery(dstRoiSize, maskSize, numChannels, pBufferSize, false);
+}
+WYQ_CHECK_SIGNATURE(wyqiFilterMedianGetBufferSize_32f);
+extern "C" StatusCode WYQ_FN(wyqiFilterMedianGetBufferSize_64f)(Size2D dstRoiSize, Size2D maskSize,
+                                                                int32_t numChannels, int32_t* pBufferSize) {
+  return ::wyq::WYQ_CODE::image::filter::rank::medianQuery(dstRoiSize, maskSize, numChannels, pBufferSize, true);
+}
+WYQ_CHECK_SIGNATURE(wyqiFilterMedianGetBufferSize_64f);
