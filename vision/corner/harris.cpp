@@ -155,7 +155,7 @@ StatusCode rect(const T* src, intptr_t ss, int rw, int rh, int kernel, int mask,
   const bool all = top && bottom && left && right;
   const int ax = left ? g.a0 : 0, ay = top ? g.a0 : 0;
   const int U = rw + ax + (right ? g.a1 : 0), X = rh + ay + (bottom ? g.a1 : 0);
-  const int cw = rw + wnd - 1, ch = rh + wnd - 1;
+  const int64_t cw = static_cast<int64_t>(rw) + wnd - 1, ch = static_cast<int64_t>(rh) + wnd - 1;
   uint8_t* base = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer) + 63) & ~uintptr_t(63));
   const intptr_t fp = r32(4 * static_cast<int64_t>(U)), gp = r32(static_cast<int64_t>(sizeof(G)) * U);
   G* gx = reinterpret_cast<G*>(base);
@@ -209,7 +209,7 @@ StatusCode rect(const T* src, intptr_t ss, int rw, int rh, int kernel, int mask,
     const int topPad = top ? 0 : g.a0, leftPad = left ? 0 : g.a0;
     for (int i = 0; i < 3; ++i) {
       StatusCode s;
-      const Size2D from = {U, X}, to = {cw, ch};
+      const Size2D from = {U, X}, to = {static_cast<int32_t>(cw), static_cast<int32_t>(ch)};
       if (kind == BorderRepl)
         s = WYQ_FN(wyqiCopyReplicateBorder_32f_C1R)(prod[i], static_cast<int32_t>(fp), from, ext, static_cast<int32_t>(ep),
                                                     to, topPad, leftPad);
@@ -241,7 +241,8 @@ template <class T, class Out>
 StatusCode split(const T* src, intptr_t ss, int W, int H, int kernel, int mask, int wnd, BorderWord b, T cv,
                  uint8_t* buffer, const Out& out, int N) {
   const Geo g(mask, wnd);
-  if (g.lm + g.tm >= W || g.lm + g.tm >= H) return rect(src, ss, W, H, kernel, mask, wnd, b, cv, buffer, out);
+  if (static_cast<int64_t>(g.lm) + g.tm >= W || static_cast<int64_t>(g.lm) + g.tm >= H)
+    return rect(src, ss, W, H, kernel, mask, wnd, b, cv, buffer, out);
   const int v = b & BorderTopInMem ? 0 : g.lm, lc = b & BorderLeftInMem ? 0 : g.lm,
             rc = b & BorderRightInMem ? 0 : g.tm, wb = b & BorderBottomInMem ? 0 : g.tm;
   auto sub = [&](int x, int y, int w, int h, BorderWord bw) {
@@ -260,8 +261,9 @@ StatusCode split(const T* src, intptr_t ss, int W, int H, int kernel, int mask, 
   const int q = static_cast<int>(wyqsSqrtOneF(static_cast<float>(N)));
   int G = q - g.a0 - g.a1;
   G = G < 0 ? 0 : (G + 15) & ~15;
-  const int J0 = G > 8 * wnd ? G : 8 * wnd, J = J0 < D ? J0 : D;
-  const int K1 = N / (G + g.a0 + g.a1) - g.a0 - g.a1, K0 = K1 > 8 * wnd ? K1 : 8 * wnd, K = K0 < A ? K0 : A;
+  const int64_t w8 = 8 * static_cast<int64_t>(wnd);
+  const int64_t J0 = G > w8 ? G : w8, K1 = N / (G + g.a0 + g.a1) - g.a0 - g.a1, K0 = K1 > w8 ? K1 : w8;
+  const int J = static_cast<int>(J0 < D ? J0 : D), K = static_cast<int>(K0 < A ? K0 : A);
   for (int y = 0; y < A; y += K) {
     const int th = A - y < K ? A - y : K;
     for (int x = 0; x < D; x += J) {
@@ -383,8 +385,9 @@ StatusCode bufferSize(Size2D roi, int mask, int wnd, ElemType type, int ch, int3
     const int64_t q = static_cast<int64_t>(wyqsSqrtOneF(static_cast<float>(N)));
     int64_t G = q - g.a0 - g.a1;
     G = G < 0 ? 0 : (G + 15) & ~int64_t(15);
-    const int64_t J0 = G > 8 * wnd ? G : 8 * wnd, J = J0 < W ? J0 : W;
-    const int64_t K1 = N / (G + g.a0 + g.a1) - g.a0 - g.a1, K0 = K1 > 8 * wnd ? K1 : 8 * wnd, K = K0 < H ? K0 : H;
+    const int64_t w8 = 8 * static_cast<int64_t>(wnd);
+    const int64_t J0 = G > w8 ? G : w8, J = J0 < W ? J0 : W;
+    const int64_t K1 = N / (G + g.a0 + g.a1) - g.a0 - g.a1, K0 = K1 > w8 ? K1 : w8, K = K0 < H ? K0 : H;
     const int64_t Jr = W % J, Kr = H % K;
     if (StatusCode s = keep(Q.tile(J, K, &v))) return s;
     if (Kr > 0)
