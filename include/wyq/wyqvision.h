@@ -1232,6 +1232,75 @@ StatusCode wyqiMarkSpeckles_16s_C1IR(Wyq16s* pSrcDst, int32_t step, Size2D roiSi
 StatusCode wyqiMarkSpeckles_32f_C1IR(Wyq32f* pSrcDst, int32_t step, Size2D roiSize, Wyq32f speckleValue,
     int32_t maxSpeckleSize, Wyq32f maxDifference, NormIndex norm, Wyq8u* pBuffer);
 
+/* --- Harris corners and line suppression --- */
+/* The structure tensor of gx, gy from the Sobel (GradSobel, Mask3x3 or Mask5x5), Scharr (GradScharr) or
+ * central-difference (GradCentralDiff: gx = right - left, gy = above - below) gradient, its products
+ * averaged over avgWndSize x avgWndSize pixels (a window of n reaches (n - 1) / 2 before and n / 2 after).
+ * Harris: ((Sxx*Syy - Sxy^2) - (Sxx + Syy)*(k*(Sxx + Syy))) * scale * avgWndSize^4. Line suppression: dst is
+ * 0 where (Sxx + Syy)^2 > (Sxx*Syy - Sxy^2) * threshold, else the feature pixel. Border: BorderRepl,
+ * BorderMirr (not for line suppression) or BorderConst with any side bits, or BorderAllInMem; the product
+ * planes are extended by the kind (0.0 for the constant). Checks: ErrNullPointer, ErrSize, ErrStepAlign
+ * (32f steps, the 8u form's dstStep), ErrMaskSize, ErrGradientKernel, ErrBorder, ErrSize (window), ErrStep,
+ * ErrInPlace (32f src = dst; line suppression dst = feature or dst = src); then the first failure of a
+ * stage. Buffer query: ErrNullPointer, ErrSize, ErrMaskSize, ErrDataType (Elem8u or Elem32f), ErrChannels,
+ * ErrSize (window), ErrSizeOverflow past 2^31 - 1. */
+enum { GradCentralDiff = 8 };
+StatusCode wyqiHarrisCornerGetBufferSize(Size2D roiSize, int32_t mask, int32_t avgWndSize, ElemType dataType,
+    int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiLineSuppressionGetBufferSize(Size2D roiSize, int32_t mask, int32_t avgWndSize, ElemType dataType,
+    int32_t numChannels, int32_t* pBufferSize);
+StatusCode wyqiHarrisCorner_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    GradKernel kernel, int32_t mask, int32_t avgWndSize, Wyq32f k, Wyq32f scale, BorderWord borderType,
+    Wyq32f borderValue, Wyq8u* pBuffer);
+StatusCode wyqiHarrisCorner_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    GradKernel kernel, int32_t mask, int32_t avgWndSize, Wyq32f k, Wyq32f scale, BorderWord borderType,
+    Wyq8u borderValue, Wyq8u* pBuffer);
+StatusCode wyqiLineSuppression_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, const Wyq8u* pFeature, int32_t featureStep,
+    Wyq8u* pDst, int32_t dstStep, Size2D roiSize, GradKernel kernel, int32_t mask, int32_t avgWndSize,
+    Wyq32f threshold, BorderWord borderType, Wyq8u borderValue, Wyq8u* pBuffer);
+
+/* --- structure-tensor eigenvalues --- */
+/* Derivatives by the fixed filters with border (DiffSobel: vertical and horizontal Sobel, DiffScharr:
+ * the Scharr masks, aperture 3 only, DiffSobelNeg: the negated vertical Sobel for dx), aperture 3 or 5;
+ * products averaged by the low-pass filter of window 3 or 5; s = 1 / (255 * 2^(2*aperture - 2)), times
+ * 0.6125 for Scharr. EigenValsVecs: per pixel lambda1 >= lambda2 and their unit vectors (x1, y1, x2, y2),
+ * all six 0 where max(a, d) * 0.001 exceeds min(a, d) or a*d - b*b; for an off-diagonal term below that
+ * bound the vectors are the axes ((0, 1), (1, 0) when d >= a, else (1, 0), (0, -1)). MinEigenVal: the
+ * smaller eigenvalue, no threshold. Plain forms replicate the edges; Border forms take a word (kinds 1, 3,
+ * 5, 6 with any side bits, any kind with all four) and a value. Checks: ErrNullPointer, ErrSize, ErrStep,
+ * ErrStepAlign, ErrSize (aperture) or ErrBadArgument (kernel), ErrSize (window), ErrBorder; then the
+ * filters' status. The two size queries of a source type are equal. */
+typedef int32_t DiffKernel;
+enum { DiffSobel = 0, DiffScharr = 1, DiffSobelNeg = 2 };
+StatusCode wyqiEigenValsVecsGetBufferSize_32f_C1R(Size2D roiSize, int32_t apertureSize, int32_t avgWindow,
+    int32_t* pBufferSize);
+StatusCode wyqiEigenValsVecsGetBufferSize_8u32f_C1R(Size2D roiSize, int32_t apertureSize, int32_t avgWindow,
+    int32_t* pBufferSize);
+StatusCode wyqiMinEigenValGetBufferSize_32f_C1R(Size2D roiSize, int32_t apertureSize, int32_t avgWindow,
+    int32_t* pBufferSize);
+StatusCode wyqiMinEigenValGetBufferSize_8u32f_C1R(Size2D roiSize, int32_t apertureSize, int32_t avgWindow,
+    int32_t* pBufferSize);
+StatusCode wyqiEigenValsVecs_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pEigenVV, int32_t eigStep,
+    Size2D roiSize, DiffKernel kernel, int32_t apertureSize, int32_t avgWindow, Wyq8u* pBuffer);
+StatusCode wyqiEigenValsVecs_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pEigenVV, int32_t eigStep,
+    Size2D roiSize, DiffKernel kernel, int32_t apertureSize, int32_t avgWindow, Wyq8u* pBuffer);
+StatusCode wyqiEigenValsVecsBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pEigenVV, int32_t eigStep,
+    Size2D roiSize, DiffKernel kernel, int32_t apertureSize, int32_t avgWindow, BorderWord border, Wyq32f borderValue,
+    Wyq8u* pBuffer);
+StatusCode wyqiEigenValsVecsBorder_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pEigenVV, int32_t eigStep,
+    Size2D roiSize, DiffKernel kernel, int32_t apertureSize, int32_t avgWindow, BorderWord border, Wyq8u borderValue,
+    Wyq8u* pBuffer);
+StatusCode wyqiMinEigenVal_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pMinEigenVal, int32_t minValStep,
+    Size2D roiSize, DiffKernel kernel, int32_t apertureSize, int32_t avgWindow, Wyq8u* pBuffer);
+StatusCode wyqiMinEigenVal_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pMinEigenVal, int32_t minValStep,
+    Size2D roiSize, DiffKernel kernel, int32_t apertureSize, int32_t avgWindow, Wyq8u* pBuffer);
+StatusCode wyqiMinEigenValBorder_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pMinEigenVal, int32_t minValStep,
+    Size2D roiSize, DiffKernel kernel, int32_t apertureSize, int32_t avgWindow, BorderWord border, Wyq32f borderValue,
+    Wyq8u* pBuffer);
+StatusCode wyqiMinEigenValBorder_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pMinEigenVal, int32_t minValStep,
+    Size2D roiSize, DiffKernel kernel, int32_t apertureSize, int32_t avgWindow, BorderWord border, Wyq8u borderValue,
+    Wyq8u* pBuffer);
+
 /* --- segment boundaries, gradient segmentation and marker watersheds ---
  * wyqiBoundSegments: of two adjacent pixels with different values (neither the line value), the later one
  * in raster order takes val; norm NormIdxL1 judges 4 neighbours, NormIdxInf 8 (4 on an image one pixel
