@@ -164,12 +164,12 @@ uint8_t lanczosModel(const Plane& s, const Axis& ax, const Axis& ay, int lobes, 
 }
 
 // Source planes in memory: each row padded by `pad` replicated pixels on both sides, `pad` replicated
-// rows above and below, and the whole against a guard page after its last byte.
+// rows above and below, and the whole against a guard page on the given side.
 struct Memory {
   int pad, step;
   GuardedImage<uint8_t> img;
-  Memory(const Plane& q, int pad_)
-      : pad(pad_), step((q.width + 2 * pad_) * q.P), img((q.width + 2 * pad_) * q.P, q.height + 2 * pad_, step, Guard::After) {
+  Memory(const Plane& q, int pad_, Guard side)
+      : pad(pad_), step((q.width + 2 * pad_) * q.P), img((q.width + 2 * pad_) * q.P, q.height + 2 * pad_, step, side) {
     for (int y = -pad; y < q.height + pad; ++y)
       for (int x = -pad; x < q.width + pad; ++x)
         for (int c = 0; c < q.P; ++c) {
@@ -186,10 +186,12 @@ struct Output {
 
 // Runs the destination as tiles of tw x th (luma) and returns both planes; every tile with a work buffer
 // of exactly its queried size against a guard page, destinations checked for writes outside the tiles.
+// Only an all-in-memory border has pixels around the source; otherwise the planes lie against the guard
+// page, so that a read beyond either end faults.
 Output runTiles(const Spec& spec, int lobes, const Plane& sy, const Plane& suv, int dw, int dh, int tw, int th,
-                int border = BorderRepl) {
-  const int pad = lobes ? 4 : 0;
-  Memory my(sy, pad), muv(suv, pad);
+                int border = BorderRepl, Guard side = Guard::After) {
+  const int pad = lobes && border == BorderAllInMem ? 4 : 0;
+  Memory my(sy, pad, side), muv(suv, pad, side);
   SentinelImage<uint8_t> oy(dw, dh, 8), ouv(dw, dh / 2, 8);
   for (int y = 0; y < dh; y += th)
     for (int x = 0; x < dw; x += tw) {
@@ -434,7 +436,8 @@ TEST(ResizeYUV420, SuperSamplingAgainstTheModelAndEveryTiling) {
       return std::fabs(g - m) <= 1.0 ? g : -1;
     }, "luma area mean");
     for (Size2D t : {Size2D{2, 2}, Size2D{4, 6}, Size2D{6, 4}, Size2D{10, 2}}) {
-      const Output tiled = runTiles(spec, 0, y, uv, dw, dh, t.width, t.height);
+      const Output tiled = runTiles(spec, 0, y, uv, dw, dh, t.width, t.height, BorderRepl,
+                                    t.width == 2 ? Guard::Before : Guard::After);
       EXPECT_TRUE(tiled.y == one.y && tiled.uv == one.uv) << "tiles " << t.width << "x" << t.height;
     }
   }
@@ -466,6 +469,8 @@ TEST(ResizeYUV420, LanczosAgainstTheModelBordersAndEveryTiling) {
     // The same pixels read from memory around the source.
     const Output mem = runTiles(spec, c.lobes, y, uv, dw, dh, dw, dh, BorderAllInMem);
     EXPECT_TRUE(mem.y == one.y && mem.uv == one.uv);
+    const Output before = runTiles(spec, c.lobes, y, uv, dw, dh, 4, 4, BorderRepl, Guard::Before);
+    EXPECT_TRUE(before.y == one.y && before.uv == one.uv);
     for (Size2D t : {Size2D{2, 2}, Size2D{4, 6}, Size2D{8, 4}}) {
       const Output tiled = runTiles(spec, c.lobes, y, uv, dw, dh, t.width, t.height);
       EXPECT_TRUE(tiled.y == one.y && tiled.uv == one.uv) << "tiles " << t.width << "x" << t.height;
