@@ -4265,6 +4265,60 @@ StatusCode wyqiWarpQuadLinearInit(Size2D srcSize, const double srcQuad[4][2], Si
 StatusCode wyqiWarpQuadCubicInit(Size2D srcSize, const double srcQuad[4][2], Size2D dstSize, const double dstQuad[4][2], int32_t transform, ElemType dataType, int32_t numChannels, double valueB, double valueC, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec, Wyq8u* pInitBuf);
 
 /* --- bilinear and quadrangle warps: forward, backward and quadrangle warps, work-buffer sizes --- */
+
+/* --- perspective warp: spec size, initialisation, processing --- */
+/* coeffs maps source to destination (direction 0) or destination to source (1). srcRoi is a source
+   rectangle, or wyqiWarpGetRectInfinite() for the whole source plane extended by the border rule. The spec
+   block (any address; holds its own addresses, so it must not be moved) takes the size
+   wyqiWarpPerspectiveGetSize reports; pInitBuf of the cubic initialisation takes 64 bytes and is not
+   otherwise used. A finite source ROI writes only destination pixels mapping into it (the nearest and
+   linear borders become transparent, the cubic replicated one too). Processing takes one destination tile
+   per call (pDst its first pixel, dstRoiOffset its place; cropped with WarnCropped), pSrc the ROI's first
+   pixel, pBuffer the work buffer wyqiWarpGetBufferSize sizes; it also runs affine specs and quadrangle
+   specs. Sample positions do not depend on the rounding mode; integer results are rounded in it. */
+Rect2D wyqiWarpGetRectInfinite(void);
+StatusCode wyqiWarpPerspectiveGetSize(Size2D srcSize, Rect2D srcRoi, Size2D dstSize, ElemType dataType, const double coeffs[3][3], WarpInterp interpolation, WarpDirection direction, BorderWord borderType, int32_t* pSpecSize, int32_t* pInitBufSize);
+StatusCode wyqiWarpPerspectiveNearestInit(Size2D srcSize, Rect2D srcRoi, Size2D dstSize, ElemType dataType, const double coeffs[3][3], WarpDirection direction, int32_t numChannels, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec);
+StatusCode wyqiWarpPerspectiveLinearInit(Size2D srcSize, Rect2D srcRoi, Size2D dstSize, ElemType dataType, const double coeffs[3][3], WarpDirection direction, int32_t numChannels, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec);
+StatusCode wyqiWarpPerspectiveCubicInit(Size2D srcSize, Rect2D srcRoi, Size2D dstSize, ElemType dataType, const double coeffs[3][3], WarpDirection direction, int32_t numChannels, double valueB, double valueC, BorderWord borderType, const double* pBorderValue, int32_t smoothEdge, WarpSpec* pSpec, Wyq8u* pInitBuf);
+StatusCode wyqiWarpPerspectiveNearest_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveNearest_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveNearest_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveNearest_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveNearest_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveNearest_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveNearest_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveNearest_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveNearest_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveNearest_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveNearest_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveNearest_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveLinear_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveLinear_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveLinear_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveLinear_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveLinear_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveLinear_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveLinear_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveLinear_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveLinear_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveLinear_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveLinear_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveLinear_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveCubic_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveCubic_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveCubic_8u_C4R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveCubic_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveCubic_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveCubic_16u_C4R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveCubic_16s_C1R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveCubic_16s_C3R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveCubic_16s_C4R(const Wyq16s* pSrc, int32_t srcStep, Wyq16s* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveCubic_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveCubic_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiWarpPerspectiveCubic_32f_C4R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
+
+/* --- bilinear and quadrangle warps: work-buffer sizes, quadrangle warp --- */
 /* Bytes of the work buffer of one bilinear (direction 0 forward, 1 backward) or quadrangle warp call with
    the same sizes, coefficients or quadrangles and interpolation (1 nearest, 2 linear, 4 cubic, 6 Catmull-Rom
    for a forward affine map; bit 31 ignored). Written only with StatusOk; WarnSrcRoiOutside and

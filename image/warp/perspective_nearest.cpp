@@ -1,0 +1,4 @@
+// The nearest perspective warp members of every element type and layout.
+#include "image/warp/perspective_rows.h"
+
+WYQ_PERSP_ALL(Nearest, wyq::WYQ_CODE::image::warp::persp::kNearest)
