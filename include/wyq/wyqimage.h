@@ -4449,6 +4449,34 @@ StatusCode wyqrFilter_16s_C1V(const Wyq16s* pSrc, int32_t srcStep, int32_t srcPl
 StatusCode wyqrFilter_16s_C1PV(const Wyq16s* const* ppSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t dstStep, Size3D dstVolume, const Wyq32s* pKernel, Size3D kernelVolume, Point3D anchor, int32_t divisor, Wyq8u* pBuffer);
 StatusCode wyqrFilterGetBufSize(Size3D dstVolume, Size3D kernelVolume, int32_t nChannels, int32_t* pSize);
 
+/* --- volume remap and affine warp --- */
+/* Volume interpolation codes: nearest, trilinear, and the table cubics (Lagrange, B-spline, Catmull-Rom,
+   B = 1/2, C = 3/10). Positions are absolute voxel coordinates; a point outside the clipped source box
+   (inclusive bounds) leaves its voxel. Nearest picks the nearest voxel, halves to even, in any rounding
+   mode; other integer results follow the caller's mode (cubic at the box's edges + 0.5000001 truncated).
+   Sources below 4 voxels on an axis run cubic as trilinear, below 2 nearest. A source one plane deep is
+   handed to the two-dimensional remap or bilinear warp of plane 0 (its codes and statuses apply; only
+   destination plane 0 is written). Steps are not tested on the volume path. */
+typedef int32_t VolumeInterp;
+enum { VolNearest = 1, VolLinear = 2, VolCubicC0 = 4, VolCubicC1 = 5, VolCubicC2 = 6, VolCubicC3 = 7 };
+StatusCode wyqrRemap_8u_C1V(const Wyq8u* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, const Wyq32f* pxMap, const Wyq32f* pyMap, const Wyq32f* pzMap, int32_t mapStep, int32_t mapPlaneStep, Wyq8u* pDst, int32_t dstStep, int32_t dstPlaneStep, Size3D dstVolume, int32_t interpolation);
+StatusCode wyqrRemap_8u_C1PV(const Wyq8u* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi, const Wyq32f* const pxMap[], const Wyq32f* const pyMap[], const Wyq32f* const pzMap[], int32_t mapStep, Wyq8u* const pDst[], int32_t dstStep, Size3D dstVolume, int32_t interpolation);
+StatusCode wyqrRemap_16u_C1V(const Wyq16u* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, const Wyq32f* pxMap, const Wyq32f* pyMap, const Wyq32f* pzMap, int32_t mapStep, int32_t mapPlaneStep, Wyq16u* pDst, int32_t dstStep, int32_t dstPlaneStep, Size3D dstVolume, int32_t interpolation);
+StatusCode wyqrRemap_16u_C1PV(const Wyq16u* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi, const Wyq32f* const pxMap[], const Wyq32f* const pyMap[], const Wyq32f* const pzMap[], int32_t mapStep, Wyq16u* const pDst[], int32_t dstStep, Size3D dstVolume, int32_t interpolation);
+StatusCode wyqrRemap_32f_C1V(const Wyq32f* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, const Wyq32f* pxMap, const Wyq32f* pyMap, const Wyq32f* pzMap, int32_t mapStep, int32_t mapPlaneStep, Wyq32f* pDst, int32_t dstStep, int32_t dstPlaneStep, Size3D dstVolume, int32_t interpolation);
+StatusCode wyqrRemap_32f_C1PV(const Wyq32f* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi, const Wyq32f* const pxMap[], const Wyq32f* const pyMap[], const Wyq32f* const pzMap[], int32_t mapStep, Wyq32f* const pDst[], int32_t dstStep, Size3D dstVolume, int32_t interpolation);
+/* Affine warp, coeffs: source (x, y, z) to destination x' = c00 x + c01 y + c02 z + c03 (rows y', z'
+   alike). Rows 1 and 2 parallel, a coefficient not finite or |det| < 1e-10: ErrCoefficients. pBuffer is read
+   only for a one-plane source (transform c00, c01, c03; c10, c11, c13 on plane 0), sized by
+   wyqrWarpAffineGetBufSize (0 for deeper sources). */
+StatusCode wyqrWarpAffine_8u_C1V(const Wyq8u* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, Wyq8u* pDst, int32_t dstStep, int32_t dstPlaneStep, Box3D dstVoi, const double coeffs[3][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqrWarpAffine_8u_C1PV(const Wyq8u* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi, Wyq8u* const pDst[], int32_t dstStep, Box3D dstVoi, const double coeffs[3][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqrWarpAffine_16u_C1V(const Wyq16u* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, Wyq16u* pDst, int32_t dstStep, int32_t dstPlaneStep, Box3D dstVoi, const double coeffs[3][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqrWarpAffine_16u_C1PV(const Wyq16u* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi, Wyq16u* const pDst[], int32_t dstStep, Box3D dstVoi, const double coeffs[3][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqrWarpAffine_32f_C1V(const Wyq32f* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, Wyq32f* pDst, int32_t dstStep, int32_t dstPlaneStep, Box3D dstVoi, const double coeffs[3][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqrWarpAffine_32f_C1PV(const Wyq32f* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi, Wyq32f* const pDst[], int32_t dstStep, Box3D dstVoi, const double coeffs[3][4], int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqrWarpAffineGetBufSize(Size3D srcVolume, Box3D srcVoi, Box3D dstVoi, const double coeffs[3][4], int32_t nChannel, int32_t interpolation, int32_t* pSize);
+
 /* --- affine warp processing, nearest and linear --- */
 /* One destination tile per call: pDst is the tile's first pixel, dstRoiOffset its place in the spec's
    destination (the tile is cropped to it, WarnCropped); the source is the whole image the spec describes.

@@ -1,0 +1,263 @@
+// Point rules of the volume remap and affine warp, once for both layouts: the closed inside test, nearest,
+// trilinear and the four table cubics, over an addressing (plane pointers, or one block with signed steps),
+// an element type (8u, 16u, 32f) and a position precision (float for the remap's maps, double for the warp's
+// running points).
+//
+// Rules. Inside: xMin <= x <= xMax (y, z alike) in the position precision; a NaN never is. Nearest: the
+// nearest voxel, halves to even, whatever the rounding mode (a position). Trilinear: base trunc(x), lowered
+// by one on the upper bound (fraction 1), blended x, then y, then z in single precision, the integer result in
+// the caller's mode; a box one voxel thick at index 0 takes that voxel without reading index −1. Cubic:
+// weights T[j] + (p − j)·(T[j + 1] − T[j]) at p = 100·min(|t − f|, 2) for the taps t = −1 … 2; taps 0, 0, 1, 2
+// at i <= 0 (index 0 of the volume, not of the box), i − 1, i, i + 1, i + 1 at the box's last index − 1,
+// i − 1, i, i, i at or past it. Interior (every axis unclamped): pairwise sums, planes (P0 + P2) + (P1 + P3),
+// the integer result in the caller's mode, saturated; edge: sums in tap order, integers + 0.5000001 in
+// double, truncated and clamped. 32f stores the sum on both paths.
+//
+// The callers keep every tap inside the source volume: trilinear runs on volumes of at least 2 voxels per
+// axis, cubic on at least 4.
+#ifndef WYQ_IMAGE_VOLUME_INTERP3_H
+#define WYQ_IMAGE_VOLUME_INTERP3_H
+
+#include <stdint.h>
+
+#include <type_traits>
+
+#include "image/image.h"
+#include "image/volume/cubic_tables.h"
+#include "image/warp/point_interp.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace volume {
+namespace interp {
+
+template <class T>
+inline T load(const uint8_t* p) {
+  T v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class T>
+inline void store(uint8_t* p, T v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+// Plane pointers: voxel (x, y, z) is element x of row y of planes[z].
+template <class T>
+struct PlaneSrc {
+  const T* const* planes;
+  intptr_t rowBytes;
+  const uint8_t* at(int32_t x, int32_t y, int32_t z) const {
+    return reinterpret_cast<const uint8_t*>(planes[z]) + y * rowBytes + static_cast<intptr_t>(x) * sizeof(T);
+  }
+};
+// One block: voxel (x, y, z) at base + z·planeBytes + y·rowBytes + x·sizeof(T).
+template <class T>
+struct BlockSrc {
+  const uint8_t* base;
+  intptr_t planeBytes, rowBytes;
+  const uint8_t* at(int32_t x, int32_t y, int32_t z) const {
+    return base + z * planeBytes + y * rowBytes + static_cast<intptr_t>(x) * sizeof(T);
+  }
+};
+
+struct Box {
+  int32_t xMin, xMax, yMin, yMax, zMin, zMax;
+};
+
+template <class P>
+struct Bounds {
+  P x0, x1, y0, y1, z0, z1;
+  explicit Bounds(const Box& b)
+      : x0(static_cast<P>(b.xMin)), x1(static_cast<P>(b.xMax)), y0(static_cast<P>(b.yMin)),
+        y1(static_cast<P>(b.yMax)), z0(static_cast<P>(b.zMin)), z1(static_cast<P>(b.zMax)) {}
+  bool inside(P x, P y, P z) const {
+    return x >= x0 && x <= x1 && y >= y0 && y <= y1 && z >= z0 && z <= z1;
+  }
+};
+
+// Kinds: 0 nearest, 1 trilinear, 2 … 5 the cubics of tblC0 … tblC3.
+template <int Kind>
+inline const float* tableOf() {
+  return Kind == 2 ? tblC0 : Kind == 3 ? tblC1 : Kind == 4 ? tblC2 : tblC3;
+}
+
+// Integer part (truncation) and single-precision fraction of a position: the remap subtracts in float, the
+// warp subtracts the float of the double position and the float of its integer part.
+template <class P>
+inline float fractionOf(P x, int32_t i) {
+  if constexpr (std::is_same<P, float>::value)
+    return x - static_cast<float>(i);
+  else
+    return static_cast<float>(x) - static_cast<float>(i);
+}
+
+template <class T, class S, class P>
+inline void nearestPoint(const S& s, P x, P y, P z, uint8_t* d) {
+  __builtin_memcpy(d, s.at(warp::nearestEvenIndex(x), warp::nearestEvenIndex(y), warp::nearestEvenIndex(z)),
+                   sizeof(T));
+}
+
+template <class T, class S, class P>
+inline void linearPoint(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
+  int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y), iz = static_cast<int32_t>(z);
+  if (ix == b.xMax) --ix;
+  if (iy == b.yMax) --iy;
+  if (iz == b.zMax) --iz;
+  const float fx = fractionOf(x, ix), fy = fractionOf(y, iy), fz = fractionOf(z, iz);
+  const float gx = 1.0f - fx, gy = 1.0f - fy, gz = 1.0f - fz;
+  // Index −1 (a box one voxel thick at 0) carries weight 0: its neighbour at 0 is read in its place.
+  const int32_t x0 = ix < 0 ? 0 : ix, y0 = iy < 0 ? 0 : iy, z0 = iz < 0 ? 0 : iz;
+  const int32_t ys[2] = {y0, iy + 1}, zs[2] = {z0, iz + 1};
+  float bz[2];
+  for (int c = 0; c < 2; ++c) {
+    float by[2];
+    for (int r = 0; r < 2; ++r) {
+      const float v0 = static_cast<float>(load<T>(s.at(x0, ys[r], zs[c])));
+      const float v1 = static_cast<float>(load<T>(s.at(ix + 1, ys[r], zs[c])));
+      by[r] = v0 * gx + v1 * fx;
+    }
+    bz[c] = by[0] * gy + by[1] * fy;
+  }
+  const float v = bz[0] * gz + bz[1] * fz;
+  if constexpr (std::is_same<T, float>::value)
+    store<T>(d, v);
+  else
+    store<T>(d, static_cast<T>(simd::toInt32(v)));
+}
+
+// Weights of one axis from the fraction f.
+inline void cubicWeights(const float* tbl, float f, float w[4]) {
+  const float offs[4] = {-1.0f, 0.0f, 1.0f, 2.0f};
+  for (int k = 0; k < 4; ++k) {
+    float dd = -f + offs[k];
+    dd = dd < 0 ? -dd : dd;
+    dd = dd > 2.0f ? 2.0f : dd;
+    const float p = 100.0f * dd;
+    const int32_t j = static_cast<int32_t>(p);
+    w[k] = tbl[j] + (p - static_cast<float>(j)) * (tbl[j + 1] - tbl[j]);
+  }
+}
+
+// Taps of one axis; true when unclamped.
+inline bool cubicTaps(int32_t i, int32_t m, int32_t t[4]) {
+  if (i <= 0) {
+    t[0] = 0, t[1] = 0, t[2] = 1, t[3] = 2;
+    return false;
+  }
+  if (i == m - 1) {
+    t[0] = i - 1, t[1] = i, t[2] = i + 1, t[3] = i + 1;
+    return false;
+  }
+  if (i >= m) {
+    t[0] = i - 1, t[1] = i, t[2] = i, t[3] = i;
+    return false;
+  }
+  t[0] = i - 1, t[1] = i, t[2] = i + 1, t[3] = i + 2;
+  return true;
+}
+
+template <class T>
+constexpr double kMaxOf = std::is_same<T, uint8_t>::value ? 255.0 : 65535.0;
+
+template <class T, int Kind, class S, class P>
+inline void cubicPoint(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
+  const float* tbl = tableOf<Kind>();
+  const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y), iz = static_cast<int32_t>(z);
+  float wx[4], wy[4], wz[4];
+  cubicWeights(tbl, fractionOf(x, ix), wx);
+  cubicWeights(tbl, fractionOf(y, iy), wy);
+  cubicWeights(tbl, fractionOf(z, iz), wz);
+  int32_t tx[4], ty[4], tz[4];
+  const bool inner = cubicTaps(ix, b.xMax, tx) & cubicTaps(iy, b.yMax, ty) & cubicTaps(iz, b.zMax, tz);
+  float sum;
+  if (inner) {
+    float pl[4];
+    for (int c = 0; c < 4; ++c) {
+      float r[4];
+      for (int q = 0; q < 4; ++q) {
+        const uint8_t* p = s.at(ix - 1, ty[q], tz[c]);
+        const float e0 = static_cast<float>(load<T>(p)), e1 = static_cast<float>(load<T>(p + sizeof(T)));
+        const float e2 = static_cast<float>(load<T>(p + 2 * sizeof(T)));
+        const float e3 = static_cast<float>(load<T>(p + 3 * sizeof(T)));
+        r[q] = (e0 * wx[0] + e1 * wx[1]) + (e2 * wx[2] + e3 * wx[3]);
+      }
+      pl[c] = (r[0] * wy[0] + r[1] * wy[1]) + (r[2] * wy[2] + r[3] * wy[3]);
+    }
+    sum = (pl[0] * wz[0] + pl[2] * wz[2]) + (pl[1] * wz[1] + pl[3] * wz[3]);
+    if constexpr (std::is_same<T, float>::value) {
+      store<T>(d, sum);
+    } else {
+      const float lo = 0.0f, hi = static_cast<float>(kMaxOf<T>);
+      const float v = sum < lo ? lo : sum > hi ? hi : sum;
+      store<T>(d, static_cast<T>(simd::toInt32(v)));
+    }
+    return;
+  }
+  for (int c = 0; c < 4; ++c) {
+    float pc = 0;
+    for (int q = 0; q < 4; ++q) {
+      float r = 0;
+      for (int k = 0; k < 4; ++k) {
+        const float term = static_cast<float>(load<T>(s.at(tx[k], ty[q], tz[c]))) * wx[k];
+        r = k == 0 ? term : r + term;
+      }
+      const float term = r * wy[q];
+      pc = q == 0 ? term : pc + term;
+    }
+    const float term = pc * wz[c];
+    sum = c == 0 ? term : sum + term;
+  }
+  if constexpr (std::is_same<T, float>::value) {
+    store<T>(d, sum);
+  } else {
+    const double t = static_cast<double>(sum) + 0.5000001;
+    // Compared before the conversion, so no out-of-range value reaches it; truncation toward zero.
+    const int32_t v = t <= 0.0 ? 0 : t >= kMaxOf<T> + 1.0 ? static_cast<int32_t>(kMaxOf<T>) : static_cast<int32_t>(t);
+    store<T>(d, static_cast<T>(v > kMaxOf<T> ? kMaxOf<T> : v));
+  }
+}
+
+// One accepted point by kind.
+template <class T, int Kind, class S, class P>
+inline void point(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
+  if constexpr (Kind == 0)
+    nearestPoint<T>(s, x, y, z, d);
+  else if constexpr (Kind == 1)
+    linearPoint<T>(s, b, x, y, z, d);
+  else
+    cubicPoint<T, Kind>(s, b, x, y, z, d);
+}
+
+// The remap row: positions from three float map rows.
+template <class T, int Kind, class S>
+void remapRow(const S& s, const Box& b, uint8_t* dst, const uint8_t* xs, const uint8_t* ys, const uint8_t* zs,
+              int32_t width) {
+  const Bounds<float> bb(b);
+  for (int32_t i = 0; i < width; ++i) {
+    const float x = load<float>(xs + 4 * static_cast<intptr_t>(i));
+    const float y = load<float>(ys + 4 * static_cast<intptr_t>(i));
+    const float z = load<float>(zs + 4 * static_cast<intptr_t>(i));
+    if (bb.inside(x, y, z)) point<T, Kind>(s, b, x, y, z, dst + static_cast<intptr_t>(i) * sizeof(T));
+  }
+}
+
+// The warp row: columns first … last, the point advanced by one addition per axis and column.
+template <class T, int Kind, class S>
+void warpRow(const S& s, const Box& b, uint8_t* dstRow, int32_t first, int32_t last, double x, double y, double z,
+             double dx, double dy, double dz) {
+  const Bounds<double> bb(b);
+  for (int32_t i = first; i <= last; ++i, x += dx, y += dy, z += dz)
+    if (bb.inside(x, y, z)) point<T, Kind>(s, b, x, y, z, dstRow + static_cast<intptr_t>(i) * sizeof(T));
+}
+
+// Volume interpolation code (1, 2, 4 … 7) to kind (0 … 5).
+inline int kindOf(int32_t code) { return code == 1 ? 0 : code == 2 ? 1 : code - 2; }
+
+}  // namespace interp
+}  // namespace volume
+}  // namespace image
+WYQ_NS_END
+
+#endif
