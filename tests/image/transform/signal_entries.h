@@ -35,6 +35,11 @@ struct SignalEntries {
   decltype(&wyqsDFTInv_CToC_32fc) dftInvC = nullptr;
   decltype(&wyqsDFTFwd_RToPack_32f) dftFwdR = nullptr;
   decltype(&wyqsDFTInv_PackToR_32f) dftInvR = nullptr;
+  decltype(&wyqsDCTFwdGetSize_32f) dctSize = nullptr;
+  decltype(&wyqsDCTFwdInit_32f) dctInitFwd = nullptr;
+  decltype(&wyqsDCTInvInit_32f) dctInitInv = nullptr;
+  decltype(&wyqsDCTFwd_32f) dctFwd = nullptr;
+  decltype(&wyqsDCTInv_32f) dctInv = nullptr;
   std::string error;
 
   // The first runnable signal build's entries; error names what is missing.
@@ -74,6 +79,11 @@ struct SignalEntries {
     take(e.dftInvC, "wyqsDFTInv_CToC_32fc");
     take(e.dftFwdR, "wyqsDFTFwd_RToPack_32f");
     take(e.dftInvR, "wyqsDFTInv_PackToR_32f");
+    take(e.dctSize, "wyqsDCTFwdGetSize_32f");
+    take(e.dctInitFwd, "wyqsDCTFwdInit_32f");
+    take(e.dctInitInv, "wyqsDCTInvInit_32f");
+    take(e.dctFwd, "wyqsDCTFwd_32f");
+    take(e.dctInv, "wyqsDCTInv_32f");
     return e;
   }
 };
@@ -132,6 +142,37 @@ struct Dft1D {
     const SignalEntries& s = SignalEntries::get();
     auto* p = reinterpret_cast<const DFTSpec_R_32f*>(mem.data());
     ASSERT_EQ((fwd ? s.dftFwdR : s.dftInvR)(v, v, p, work.data()), StatusOk);
+  }
+};
+
+// A one-dimensional DCT spec of one direction with its work buffer.
+struct Dct1D {
+  std::vector<Wyq8u> mem, init, work;
+  const void* spec = nullptr;
+  bool fwd;
+  Dct1D(int len, bool forward) : fwd(forward) {
+    const SignalEntries& s = SignalEntries::get();
+    int32_t specSize = 0, initSize = 0, workSize = 0;
+    EXPECT_EQ(s.dctSize(len, HintNone, &specSize, &initSize, &workSize), StatusOk);
+    mem.resize(specSize);
+    init.resize(initSize + 1);
+    work.resize(workSize + 64);
+    if (fwd) {
+      DCTFwdSpec_32f* p = nullptr;
+      EXPECT_EQ(s.dctInitFwd(&p, len, HintNone, mem.data(), init.data()), StatusOk);
+      spec = p;
+    } else {
+      DCTInvSpec_32f* p = nullptr;
+      EXPECT_EQ(s.dctInitInv(&p, len, HintNone, mem.data(), init.data()), StatusOk);
+      spec = p;
+    }
+  }
+  void run(float* v) {
+    const SignalEntries& s = SignalEntries::get();
+    if (fwd)
+      ASSERT_EQ(s.dctFwd(v, v, static_cast<const DCTFwdSpec_32f*>(spec), work.data()), StatusOk);
+    else
+      ASSERT_EQ(s.dctInv(v, v, static_cast<const DCTInvSpec_32f*>(spec), work.data()), StatusOk);
   }
 };
 
