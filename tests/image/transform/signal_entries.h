@@ -1,16 +1,19 @@
 // The one-dimensional signal functions the two-dimensional transforms and spectrum functions are built
-// on, taken from a signal build of this word size (every signal build gives the same bits), so that tests
-// can compose the expected results from them. Plain spec helpers for the one-dimensional FFTs.
+// on, taken from the signal build of the image build's target, so that tests can compose the expected
+// results from them. Plain spec helpers for the one-dimensional FFTs.
 #ifndef WYQ_TESTS_IMAGE_TRANSFORM_SIGNAL_ENTRIES_H
 #define WYQ_TESTS_IMAGE_TRANSFORM_SIGNAL_ENTRIES_H
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "support/crossbuild.h"
+#include "wyq/wyqimage.h"
 #include "wyq/wyqsignal.h"
 
 namespace wyq::test {
@@ -56,8 +59,25 @@ struct SignalEntries {
       if (e.error.empty()) e.error = "no runnable signal build";
       return e;
     }
+    // The signal build of the same target as the image build under test: where a one-dimensional
+    // transform's bits differ between targets, the image build composes its own target's transforms.
+    size_t pick = 0;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&wyqiFFTGetSize_C_32fc), &info) && info.dli_fname) {
+      std::string ignored;
+      char* mine = realpath(info.dli_fname, nullptr);
+      for (const Build& img : runnableBuilds("wyqimage", &ignored)) {
+        char* p = realpath(img.path.c_str(), nullptr);
+        const bool same = mine && p && std::string(mine) == p;
+        free(p);
+        if (!same) continue;
+        for (size_t i = 0; i < builds.size(); ++i)
+          if (builds[i].code == img.code) pick = i;
+      }
+      free(mine);
+    }
     auto take = [&](auto& fn, const char* name) {
-      void* p = exportOf(builds[0], name, &e.error);
+      void* p = exportOf(builds[pick], name, &e.error);
       fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
     };
     take(e.getSizeC, "wyqsFFTGetSize_C_32fc");
