@@ -3964,6 +3964,28 @@ WYQ_IDFT_R_DECL(C4)
 WYQ_IDFT_R_DECL(AC4)
 #undef WYQ_IDFT_R_DECL
 
+/* --- two-dimensional DCT of any size: spec query, initialisation, forward and inverse transforms --- */
+/* Orthonormal DCT-II (forward) and DCT-III (inverse), rows then columns; an 8 x 8 spec runs the fixed 8 x 8
+ * transform. pSpec is used rounded up to 64 and cannot be moved; pMemInit is scratch for Init only. The
+ * transforms always need their work buffer; AC4 leaves channel 3 of pDst untouched. The inverse C4 and AC4
+ * forms check the buffer before the spec's tag. Sizes past 31 bits give ErrSizeOverflow, nothing written. */
+enum { TagImgDCTFwd = 31, TagImgDCTInv = 32 };
+StatusCode wyqiDCTFwdGetSize_32f(Size2D roiSize, int32_t* pSpecSize, int32_t* pInitSize, int32_t* pBufferSize);
+StatusCode wyqiDCTInvGetSize_32f(Size2D roiSize, int32_t* pSpecSize, int32_t* pInitSize, int32_t* pBufferSize);
+StatusCode wyqiDCTFwdInit_32f(Wyq8u* pSpec, Size2D roiSize, Wyq8u* pMemInit);
+StatusCode wyqiDCTInvInit_32f(Wyq8u* pSpec, Size2D roiSize, Wyq8u* pMemInit);
+#define WYQ_IDCT_DECL(D, N) \
+    StatusCode wyqiDCT##D##_32f_##N##R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, const Wyq8u* pSpec, Wyq8u* pBuffer);
+WYQ_IDCT_DECL(Fwd, C1)
+WYQ_IDCT_DECL(Fwd, C3)
+WYQ_IDCT_DECL(Fwd, C4)
+WYQ_IDCT_DECL(Fwd, AC4)
+WYQ_IDCT_DECL(Inv, C1)
+WYQ_IDCT_DECL(Inv, C3)
+WYQ_IDCT_DECL(Inv, C4)
+WYQ_IDCT_DECL(Inv, AC4)
+#undef WYQ_IDCT_DECL
+
 /* --- bilateral filter with border: spec query and initialisation, 8u and 32f, one or three channels --- */
 /* filterKind 100 (Gauss), distMethod 2 (L1); pSpec any alignment; borderType a kind (1, 3, 6) with in-memory
  * bits 0x10 above, 0x20 below, 0x40 left, 0x80 right, or 0xF0; pBorderValue one value per channel or null. */

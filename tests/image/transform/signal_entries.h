@@ -1,16 +1,19 @@
 // The one-dimensional signal functions the two-dimensional transforms and spectrum functions are built
-// on, taken from a signal build of this word size (every signal build gives the same bits), so that tests
-// can compose the expected results from them. Plain spec helpers for the one-dimensional FFTs.
+// on, taken from the signal build of the image build's target, so that tests can compose the expected
+// results from them. Plain spec helpers for the one-dimensional FFTs.
 #ifndef WYQ_TESTS_IMAGE_TRANSFORM_SIGNAL_ENTRIES_H
 #define WYQ_TESTS_IMAGE_TRANSFORM_SIGNAL_ENTRIES_H
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "support/crossbuild.h"
+#include "wyq/wyqimage.h"
 #include "wyq/wyqsignal.h"
 
 namespace wyq::test {
@@ -35,6 +38,11 @@ struct SignalEntries {
   decltype(&wyqsDFTInv_CToC_32fc) dftInvC = nullptr;
   decltype(&wyqsDFTFwd_RToPack_32f) dftFwdR = nullptr;
   decltype(&wyqsDFTInv_PackToR_32f) dftInvR = nullptr;
+  decltype(&wyqsDCTFwdGetSize_32f) dctSize = nullptr;
+  decltype(&wyqsDCTFwdInit_32f) dctInitFwd = nullptr;
+  decltype(&wyqsDCTInvInit_32f) dctInitInv = nullptr;
+  decltype(&wyqsDCTFwd_32f) dctFwd = nullptr;
+  decltype(&wyqsDCTInv_32f) dctInv = nullptr;
   std::string error;
 
   // The first runnable signal build's entries; error names what is missing.
@@ -51,8 +59,25 @@ struct SignalEntries {
       if (e.error.empty()) e.error = "no runnable signal build";
       return e;
     }
+    // The signal build of the same target as the image build under test: where a one-dimensional
+    // transform's bits differ between targets, the image build composes its own target's transforms.
+    size_t pick = 0;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&wyqiFFTGetSize_C_32fc), &info) && info.dli_fname) {
+      std::string ignored;
+      char* mine = realpath(info.dli_fname, nullptr);
+      for (const Build& img : runnableBuilds("wyqimage", &ignored)) {
+        char* p = realpath(img.path.c_str(), nullptr);
+        const bool same = mine && p && std::string(mine) == p;
+        free(p);
+        if (!same) continue;
+        for (size_t i = 0; i < builds.size(); ++i)
+          if (builds[i].code == img.code) pick = i;
+      }
+      free(mine);
+    }
     auto take = [&](auto& fn, const char* name) {
-      void* p = exportOf(builds[0], name, &e.error);
+      void* p = exportOf(builds[pick], name, &e.error);
       fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
     };
     take(e.getSizeC, "wyqsFFTGetSize_C_32fc");
@@ -74,6 +99,11 @@ struct SignalEntries {
     take(e.dftInvC, "wyqsDFTInv_CToC_32fc");
     take(e.dftFwdR, "wyqsDFTFwd_RToPack_32f");
     take(e.dftInvR, "wyqsDFTInv_PackToR_32f");
+    take(e.dctSize, "wyqsDCTFwdGetSize_32f");
+    take(e.dctInitFwd, "wyqsDCTFwdInit_32f");
+    take(e.dctInitInv, "wyqsDCTInvInit_32f");
+    take(e.dctFwd, "wyqsDCTFwd_32f");
+    take(e.dctInv, "wyqsDCTInv_32f");
     return e;
   }
 };
@@ -132,6 +162,37 @@ struct Dft1D {
     const SignalEntries& s = SignalEntries::get();
     auto* p = reinterpret_cast<const DFTSpec_R_32f*>(mem.data());
     ASSERT_EQ((fwd ? s.dftFwdR : s.dftInvR)(v, v, p, work.data()), StatusOk);
+  }
+};
+
+// A one-dimensional DCT spec of one direction with its work buffer.
+struct Dct1D {
+  std::vector<Wyq8u> mem, init, work;
+  const void* spec = nullptr;
+  bool fwd;
+  Dct1D(int len, bool forward) : fwd(forward) {
+    const SignalEntries& s = SignalEntries::get();
+    int32_t specSize = 0, initSize = 0, workSize = 0;
+    EXPECT_EQ(s.dctSize(len, HintNone, &specSize, &initSize, &workSize), StatusOk);
+    mem.resize(specSize);
+    init.resize(initSize + 1);
+    work.resize(workSize + 64);
+    if (fwd) {
+      DCTFwdSpec_32f* p = nullptr;
+      EXPECT_EQ(s.dctInitFwd(&p, len, HintNone, mem.data(), init.data()), StatusOk);
+      spec = p;
+    } else {
+      DCTInvSpec_32f* p = nullptr;
+      EXPECT_EQ(s.dctInitInv(&p, len, HintNone, mem.data(), init.data()), StatusOk);
+      spec = p;
+    }
+  }
+  void run(float* v) {
+    const SignalEntries& s = SignalEntries::get();
+    if (fwd)
+      ASSERT_EQ(s.dctFwd(v, v, static_cast<const DCTFwdSpec_32f*>(spec), work.data()), StatusOk);
+    else
+      ASSERT_EQ(s.dctInv(v, v, static_cast<const DCTInvSpec_32f*>(spec), work.data()), StatusOk);
   }
 };
 
