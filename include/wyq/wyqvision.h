@@ -1359,6 +1359,30 @@ StatusCode wyqiCopySubpix_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* p
 StatusCode wyqiCopySubpix_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f dx, Wyq32f dy);
 StatusCode wyqiCopySubpix_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f dx, Wyq32f dy);
 
+/* --- sub-pixel copies with intersection: a window centred on a fractional point of a bounded source --- */
+/* Window pixels whose 2x2 support lies inside the source are blended bilinearly; the others take the blend
+ * of the source extended by its edge pixels. pMinCorner and pMaxCorner receive the inside rectangle (empty
+ * when max < min). Nothing outside the source is read. A point whose placement is not a number or leaves
+ * the int32 range is ErrBadArgument (nothing written). 8u16u: the exact Q14 sum times 2^(-14 - scaleFactor),
+ * rounded half up, saturated; 16u values are rounded to nearest even in every region, whatever the
+ * caller's rounding mode. */
+typedef struct Point2D32f {
+    Wyq32f x;
+    Wyq32f y;
+} Point2D32f;
+StatusCode wyqiCopySubpixIntersect_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq8u* pDst, int32_t dstStep,
+    Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner);
+StatusCode wyqiCopySubpixIntersect_8u16u_C1R_Sfs(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq16u* pDst,
+    int32_t dstStep, Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner, int32_t scaleFactor);
+StatusCode wyqiCopySubpixIntersect_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner);
+StatusCode wyqiCopySubpixIntersect_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq16u* pDst, int32_t dstStep,
+    Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner);
+StatusCode wyqiCopySubpixIntersect_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq32f* pDst,
+    int32_t dstStep, Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner);
+StatusCode wyqiCopySubpixIntersect_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner);
+
 /* --- line sampling: the pixels of the Bresenham line from pt1 to pt2, both ends included --- */
 /* The caller provides room for max(|dx|, |dy|) + 1 pixels. A minor step happens only when the error term
  * goes strictly negative, so a line and its reverse can visit different pixels at exact ties. */
