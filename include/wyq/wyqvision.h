@@ -826,6 +826,54 @@ StatusCode wyqiFilterGaussian_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wy
 StatusCode wyqiFilterGaussian_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
     BorderWord borderType, const Wyq32f* pBorderValue, const GaussianSpec_L* pSpec, Wyq8u* pBuffer);
 
+/* --- Separable filter with caller kernels: a row and a column kernel over a ring of float work rows --- */
+/* The spec holds absolute pointers to its own taps (64 bytes after its start), so it is bound to its address;
+ * no tag: a spec of the other tap kind is refused (ErrSpecMismatch). 8u, 8u16s and 16s filters take the
+ * int16 taps and divisor of wyqiFilterSeparableInit_16s_L (both stages times fl(1 / divisor)), 16u and 32f
+ * the float taps of wyqiFilterSeparableInit_32f_L. Anchors (K - 1) / 2; taps in the caller's order (a
+ * correlation). Integer results are clamped and truncated toward zero (NaN to the upper bound). Border
+ * words: BorderRepl, BorderMirr or BorderConst with any side bits, or BorderAllInMem; a constant row
+ * above or below the region holds fl(value x row-tap sum) / divisor. The filters mask denormal operands in
+ * MXCSR for the run and put the caller's word back when its denormal mask or flag changed. */
+typedef struct FilterSeparableSpec FilterSeparableSpec;
+StatusCode wyqiFilterSeparableGetSpecSize_L(Size2D_L kernelSize, ElemType kernelType, int32_t numChannels, intptr_t* pSpecSize);
+StatusCode wyqiFilterSeparableInit_16s_L(const Wyq16s* pRowKernel, const Wyq16s* pColumnKernel, Size2D_L kernelSize,
+    int32_t divisor, int32_t optionWord, ElemType dataType, int32_t numChannels, FilterSeparableSpec* pSpec);
+StatusCode wyqiFilterSeparableInit_32f_L(const Wyq32f* pRowKernel, const Wyq32f* pColumnKernel, Size2D_L kernelSize,
+    ElemType dataType, int32_t numChannels, FilterSeparableSpec* pSpec);
+StatusCode wyqiFilterSeparableGetBufferSize_L(Size2D_L roiSize, Size2D_L kernelSize, ElemType dataType, ElemType kernelType,
+    int32_t numChannels, intptr_t* pBufferSize);
+StatusCode wyqiFilterSeparable_8u_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, Wyq8u borderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_8u_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_8u_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq8u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_8u16s_C1R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, Wyq8u borderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_8u16s_C3R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_8u16s_C4R_L(const Wyq8u* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq8u* pBorderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_16s_C1R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, Wyq16s borderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_16s_C3R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16s* pBorderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_16s_C4R_L(const Wyq16s* pSrc, intptr_t srcStep, Wyq16s* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16s* pBorderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_16u_C1R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, Wyq16u borderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_16u_C3R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16u* pBorderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_16u_C4R_L(const Wyq16u* pSrc, intptr_t srcStep, Wyq16u* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq16u* pBorderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_32f_C1R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, Wyq32f borderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_32f_C3R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiFilterSeparable_32f_C4R_L(const Wyq32f* pSrc, intptr_t srcStep, Wyq32f* pDst, intptr_t dstStep, Size2D_L roiSize,
+    BorderWord borderType, const Wyq32f* pBorderValue, const FilterSeparableSpec* pSpec, Wyq8u* pBuffer);
+
 /* --- Sobel kernels, colour-to-gray gradient --- */
 /* wyqiGenSobelKernel_*: the kernelSize taps (odd, 1 or more) of the binomial row of length kernelSize - order
  * differenced order times (0 <= order < kernelSize); sign < 0 negates them (float zeros become -0.0). int16
@@ -1387,6 +1435,30 @@ StatusCode wyqiCopySubpix_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* 
 StatusCode wyqiCopySubpix_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize, Wyq32f dx, Wyq32f dy);
 StatusCode wyqiCopySubpix_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f dx, Wyq32f dy);
 StatusCode wyqiCopySubpix_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize, Wyq32f dx, Wyq32f dy);
+
+/* --- sub-pixel copies with intersection: a window centred on a fractional point of a bounded source --- */
+/* Window pixels whose 2x2 support lies inside the source are blended bilinearly; the others take the blend
+ * of the source extended by its edge pixels. pMinCorner and pMaxCorner receive the inside rectangle (empty
+ * when max < min). Nothing outside the source is read. A point whose placement is not a number or leaves
+ * the int32 range is ErrBadArgument (nothing written). 8u16u: the exact Q14 sum times 2^(-14 - scaleFactor),
+ * rounded half up, saturated; 16u values are rounded to nearest even in every region, whatever the
+ * caller's rounding mode. */
+typedef struct Point2D32f {
+    Wyq32f x;
+    Wyq32f y;
+} Point2D32f;
+StatusCode wyqiCopySubpixIntersect_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq8u* pDst, int32_t dstStep,
+    Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner);
+StatusCode wyqiCopySubpixIntersect_8u16u_C1R_Sfs(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq16u* pDst,
+    int32_t dstStep, Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner, int32_t scaleFactor);
+StatusCode wyqiCopySubpixIntersect_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner);
+StatusCode wyqiCopySubpixIntersect_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq16u* pDst, int32_t dstStep,
+    Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner);
+StatusCode wyqiCopySubpixIntersect_16u32f_C1R(const Wyq16u* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq32f* pDst,
+    int32_t dstStep, Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner);
+StatusCode wyqiCopySubpixIntersect_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq32f* pDst, int32_t dstStep,
+    Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner);
 
 /* --- line sampling: the pixels of the Bresenham line from pt1 to pt2, both ends included --- */
 /* The caller provides room for max(|dx|, |dy|) + 1 pixels. A minor step happens only when the error term

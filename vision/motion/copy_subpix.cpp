@@ -17,79 +17,12 @@
 
 #include "frame/export.h"
 #include "frame/fpenv.h"
+#include "vision/motion/subpix.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
 namespace subpix {
 namespace {
-
-inline float absOf(float v) { return __builtin_bit_cast(float, __builtin_bit_cast(uint32_t, v) & 0x7FFFFFFFu); }
-// Toward zero; values of magnitude 2^23 and more (and NaN) are integral already.
-inline float truncOf(float v) { return absOf(v) < 8388608.0f ? static_cast<float>(static_cast<int32_t>(v)) : v; }
-
-inline float fractionFloat(float v) {
-  const float f = v - truncOf(v);
-  return f < 0.0f ? f + 1.0f : f;
-}
-inline float fractionFixed(float v) {
-  const float t = truncOf(v);
-  const float f = v - t;
-  return f < 0.0f ? (1.0f + v) - t : f;
-}
-
-struct Q14 {
-  uint32_t w00, w01, w10, w11;
-};
-
-// Separate and not inlined so that none of its single-precision steps moves across the rounding switch.
-__attribute__((noinline)) void q14Weights(float dx, float dy, Q14* out) {
-  auto q = [](float f) -> uint32_t {
-    const float t = truncOf(f * 16384.0f + 0.5f);
-    return t >= 0.0f && t <= 16384.0f ? static_cast<uint32_t>(t) : 0u;  // a NaN fraction weighs as 0
-  };
-  const uint32_t fx = q(fractionFixed(dx)), fy = q(fractionFixed(dy));
-  const uint32_t ax = 16384 - fx, ay = 16384 - fy;
-  uint32_t w00 = (ax * ay + 16384) >> 14, w01 = (fx * ay + 16384) >> 14;
-  uint32_t w10 = (ax * fy + 16384) >> 14, w11 = (fx * fy + 16384) >> 14;
-  const int32_t d = 16384 - static_cast<int32_t>(w00 + w10 + w01 + w11);
-  if (d < 0) {
-    const uint32_t take = static_cast<uint32_t>(-d);
-    if (w00 >= w10 && w00 >= w01 && w00 >= w11) w00 -= take;
-    else if (w10 >= w00 && w10 >= w01 && w10 >= w11) w10 -= take;
-    else if (w01 >= w00 && w01 >= w10 && w01 >= w11) w01 -= take;
-    else w11 -= take;
-  }
-  *out = {w00, w01, w10, w11};
-}
-
-// 8u16u: the exact sum times 2^(-14 - sf), rounded half up and saturated to 0..65535, for every factor.
-inline uint16_t scaleQ14(uint32_t s, int64_t shift) {
-  if (shift >= 32) return 0;
-  if (shift > 0) {
-    const uint64_t v = (uint64_t(s) + (uint64_t(1) << (shift - 1))) >> shift;
-    return static_cast<uint16_t>(v > 65535 ? 65535 : v);
-  }
-  if (s == 0) return 0;
-  if (-shift >= 16) return 65535;
-  const uint64_t v = uint64_t(s) << -shift;
-  return static_cast<uint16_t>(v > 65535 ? 65535 : v);
-}
-
-template <class D>
-void fixedRows(const uint8_t* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, const Q14& w, int64_t shift) {
-  for (int64_t i = 0; i < roi.height; ++i) {
-    const uint8_t* a = src + i * srcStep;
-    const uint8_t* b = a + srcStep;
-    D* o = reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(dst) + i * dstStep);
-    for (int64_t j = 0; j < roi.width; ++j) {
-      const uint32_t s = w.w00 * a[j] + w.w01 * a[j + 1] + w.w10 * b[j] + w.w11 * b[j + 1];
-      if constexpr (sizeof(D) == 1)
-        o[j] = static_cast<uint8_t>((s + 8192) >> 14);
-      else
-        o[j] = scaleQ14(s, shift);
-    }
-  }
-}
 
 struct FloatWeights {
   float w00, w01, w10, w11, r;

@@ -78,7 +78,7 @@ TEST(FilterGaussianL, Sizes) {
     EXPECT_EQ(s, -5);
   } else {
     EXPECT_EQ(big, StatusOk);
-    EXPECT_EQ(s, (intptr_t(1) << 30) * 4 + 128);
+    EXPECT_EQ(static_cast<int64_t>(s), (int64_t(1) << 30) * 4 + 128);
   }
   b = -5;
   const intptr_t hugeWidth = sizeof(void*) == 4 ? INT32_MAX : INTPTR_MAX / 4;

@@ -1,0 +1,300 @@
+// Separable filter with caller kernels: the spec layout, the driver over a ring of float work rows, the row
+// and column stages. One template serves the fifteen filters (source, destination, tap kind, channels).
+//
+// Spec (no tag, bound to its address): the header fields of SpecHead at natural offsets (pointers widen on
+// x86-64), then from byte 64 the kernelWidth row taps and right behind them the kernelHeight column taps,
+// int16 for tapKind 0 and float for tapKind 1. The caller's block may sit at any byte address, so every
+// field and tap is read with memcpy.
+//
+// Work buffer: kernelHeight slot-pointer words (pointer width), then kernelHeight work rows of
+// n (W + kernelWidth - 1) floats (from the next 4-byte boundary: at most 3 bytes of the scratch slack),
+// then the row stage's scratch, where the fill lays out the border pieces of each row.
+//
+// Values. Row stage: D(x, c) = sum_k tap[k] P(x - a + k) over the bordered row P (a = (K - 1) >> 1), each
+// product and sum in single precision in the kernel's order (simple, from the first product, blocked by
+// eights, even/odd pairs, or the exact integer sum), times fl(1 / divisor) for 16-bit taps. Column stage:
+// the products of the column taps with the window rows (tap 0 the top row) summed in two runs split at the
+// ring's wrap (paired accumulators; sequential for a 16u destination), times fl(1 / divisor) for 16-bit
+// taps, clamped (NaN to the upper bound) and truncated toward zero. A constant border row holds
+// fl(b S) / divisor (16-bit taps) or fl(b S), S the row taps' sum in the lane order of the channel count.
+// Orders that would depend on the taps' address modulo 16 take the 16-byte-aligned form at every address.
+#ifndef WYQ_VISION_FILTER_SEPARABLE_H
+#define WYQ_VISION_FILTER_SEPARABLE_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <type_traits>
+
+#include "frame/fpenv.h"
+#include "vision/pipeline/pipeline.h"
+
+WYQ_NS_BEGIN
+namespace separable {
+
+using namespace pipeline;
+
+struct SpecHead {
+  int32_t tapKind, kernelWidth, kernelHeight, divisor, optionWord;
+  int16_t* rowTaps16s;
+  float* rowTaps32f;
+  int16_t* columnTaps16s;
+  float* columnTaps32f;
+  int32_t numChannels;
+};
+static_assert(sizeof(SpecHead) <= 64, "the taps start at byte 64");
+constexpr intptr_t kTapsAt = 64;
+
+inline SpecHead headOf(const void* spec) {
+  SpecHead h;
+  memcpy(&h, spec, sizeof h);
+  return h;
+}
+
+enum class Order { Simple, FromFirst, Blocked, Paired, ExactInt };
+
+// The order of a row kernel (S the source, Ch the channels, K the width) and whether its integer products
+// are formed as float(v) x float(t) (else the exact integer product converted once).
+template <class S, int Ch>
+constexpr Order orderOf(int32_t K) {
+  constexpr bool u8 = std::is_same_v<S, Wyq8u>, s16 = std::is_same_v<S, Wyq16s>;
+  if (Ch != 4 && (K == 3 || K == 5)) {
+    if (u8 && (Ch == 3 || K == 5)) return Order::ExactInt;
+    return Order::FromFirst;
+  }
+  if (Ch == 1) return K >= 8 ? Order::Blocked : Order::Simple;
+  if (u8 || s16) return K >= 8 ? Order::Blocked : Order::Simple;
+  if (Ch == 3 && std::is_same_v<S, float>) return Order::Paired;
+  return Order::Simple;
+}
+template <class S, int Ch>
+constexpr bool floatProducts(int32_t K) {
+  // The short 16s kernels of one channel with three taps and of three channels, and the 8u one-channel
+  // three-tap kernel, multiply in single precision (for 8u exact anyway).
+  return Ch != 4 && (K == 3 || (K == 5 && Ch == 3)) && !std::is_same_v<S, float> && !std::is_same_v<S, Wyq16u>;
+}
+
+// The sum of p(0) ... p(K - 1) in the given order (accumulators from +0.0 unless it starts at p(0)).
+template <class P>
+inline float sumOf(Order o, int32_t K, const P& p) {
+  switch (o) {
+    case Order::FromFirst: {
+      float s = p(0);
+      for (int32_t k = 1; k < K; ++k) s = s + p(k);
+      return s;
+    }
+    case Order::Blocked: {
+      float A[4] = {0, 0, 0, 0}, B[4] = {0, 0, 0, 0};
+      const int32_t e = K - K % 8;
+      for (int32_t g = 0; g < e; g += 8)
+        for (int l = 0; l < 4; ++l) {
+          A[l] = A[l] + p(g + l);
+          B[l] = B[l] + p(g + 4 + l);
+        }
+      float C[4];
+      for (int l = 0; l < 4; ++l) C[l] = A[l] + B[l];
+      float s = (C[0] + C[2]) + (C[1] + C[3]);
+      for (int32_t k = e; k < K; ++k) s = s + p(k);
+      return s;
+    }
+    case Order::Paired: {
+      float E = 0.0f, O = 0.0f;
+      for (int32_t k = 0; k < K / 2; ++k) {
+        E = E + p(2 * k);
+        O = O + p(2 * k + 1);
+      }
+      float s = E + O;
+      if (K & 1) s = s + p(K - 1);
+      return s;
+    }
+    default: {
+      float s = 0.0f;
+      for (int32_t k = 0; k < K; ++k) s = s + p(k);
+      return s;
+    }
+  }
+}
+
+// S of the constant rows: the row taps' sum in the lane form of the channel count (p = 0: the form of
+// taps on a 16-byte boundary), else in tap order from +0.0.
+template <class Tap>
+float tapSum(const uint8_t* taps, int32_t w, int n) {
+  auto t = [&](int32_t k) { return static_cast<float>(ld<Tap>(taps + static_cast<intptr_t>(k) * sizeof(Tap))); };
+  const bool int16 = std::is_same_v<Tap, int16_t>;
+  const int32_t B = (int16 && n == 4) ? 4 : 8;
+  const bool two = n == 1;
+  if (w < B) {
+    float s = 0.0f;
+    for (int32_t k = 0; k < w; ++k) s = s + t(k);
+    return s;
+  }
+  const int32_t e = w / B * B;
+  float L[4] = {0, 0, 0, 0};
+  if (two) {
+    float M[4] = {0, 0, 0, 0};
+    for (int32_t g = 0; g < e; g += 8)
+      for (int l = 0; l < 4; ++l) {
+        L[l] = L[l] + t(g + l);
+        M[l] = M[l] + t(g + 4 + l);
+      }
+    for (int l = 0; l < 4; ++l) L[l] = L[l] + M[l];
+  } else {
+    for (int32_t g = 0; g < e; g += 4)
+      for (int l = 0; l < 4; ++l) L[l] = L[l] + t(g + l);
+  }
+  float s = (L[0] + L[2]) + (L[1] + L[3]);
+  for (int32_t k = e; k < w; ++k) s = s + t(k);
+  return s;
+}
+
+// Column stage of one destination row: element i from slots (s + k) mod h, k = 0 ... h - 1.
+template <class D, class Tap>
+void columnRow(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s, const uint8_t* taps, float rec, D* dst,
+               intptr_t m) {
+  auto ring = [&](int32_t i) { return reinterpret_cast<const float*>(rows + static_cast<intptr_t>(i) * rowBytes); };
+  float t[64];
+  const bool small = h <= 64;
+  if (small)
+    for (int32_t k = 0; k < h; ++k) t[k] = static_cast<float>(ld<Tap>(taps + static_cast<intptr_t>(k) * sizeof(Tap)));
+  auto tap = [&](int32_t k) {
+    return small ? t[k] : static_cast<float>(ld<Tap>(taps + static_cast<intptr_t>(k) * sizeof(Tap)));
+  };
+  const int32_t n1 = h - s;
+  for (intptr_t i = 0; i < m; ++i) {
+    auto p = [&](int32_t k) { return tap(k) * ring((s + k) % h)[i]; };
+    float sum;
+    if constexpr (std::is_same_v<D, Wyq16u>) {
+      sum = 0.0f;
+      for (int32_t k = 0; k < h; ++k) sum = sum + p(k);
+    } else {
+      // Two runs, taps 0 .. n1 - 1 and n1 .. h - 1; the even accumulator carries over.
+      float E = 0.0f;
+      for (int run = 0; run < 2; ++run) {
+        const int32_t from = run == 0 ? 0 : n1, n = run == 0 ? n1 : h - n1;
+        if (run == 1 && n == 0) break;
+        float O = 0.0f;
+        int32_t j = 0;
+        for (; 2 * j + 1 < n; ++j) {
+          E = E + p(from + 2 * j);
+          O = O + p(from + 2 * j + 1);
+        }
+        E = E + O;
+        if (n & 1) E = E + p(from + n - 1);
+      }
+      sum = E;
+    }
+    if constexpr (std::is_same_v<D, float>) {
+      dst[i] = sum;
+    } else {
+      float v = std::is_same_v<Tap, int16_t> ? sum * rec : sum;
+      constexpr float lo = std::is_same_v<D, Wyq16s> ? -32768.0f : 0.0f;
+      constexpr float hi = std::is_same_v<D, Wyq8u> ? 255.0f : std::is_same_v<D, Wyq16s> ? 32767.0f : 65535.0f;
+      v = v < lo ? lo : v;  // NaN passes
+      v = v < hi ? v : hi;  // NaN and +inf to the upper bound
+      dst[i] = static_cast<D>(static_cast<int32_t>(v));
+    }
+  }
+}
+
+template <class S, class D, class Tap, int Ch>
+struct Filter {
+  static constexpr bool kInt = std::is_same_v<Tap, int16_t>;
+  static constexpr int kTapKind = kInt ? 0 : 1;
+
+  // The driver, after the entry's checks. values: Ch border values of the source type.
+  static void run(const S* pSrc, intptr_t srcStep, D* pDst, intptr_t dstStep, int32_t W, int32_t H, uint32_t border,
+                  const S* values, const SpecHead& head, uint8_t* pBuffer) {
+    const int32_t w = head.kernelWidth, h = head.kernelHeight;
+    const uint8_t* rowTaps = reinterpret_cast<const uint8_t*>(kInt ? static_cast<const void*>(head.rowTaps16s)
+                                                                   : static_cast<const void*>(head.rowTaps32f));
+    const uint8_t* colTaps = reinterpret_cast<const uint8_t*>(kInt ? static_cast<const void*>(head.columnTaps16s)
+                                                                   : static_cast<const void*>(head.columnTaps32f));
+    const float rec = kInt ? recip(head.divisor) : 1.0f;
+    const int32_t a = (h - 1) >> 1, ax = (w - 1) >> 1;
+    const intptr_t L = static_cast<intptr_t>(Ch) * (static_cast<intptr_t>(W) + w - 1);
+    uint8_t* rows = reinterpret_cast<uint8_t*>(
+        up4(reinterpret_cast<uintptr_t>(pBuffer) + static_cast<uintptr_t>(h) * sizeof(void*)));
+    uint8_t* scratch = rows + static_cast<intptr_t>(h) * L * 4;
+    // Slots are found by arithmetic (slot i at rows + i L floats); the pointer words stay reserved.
+    auto slot = [&](int32_t i) { return reinterpret_cast<float*>(rows + static_cast<intptr_t>(i) * L * 4); };
+
+    const bool all = border == BorderAllInMem;
+    const bool top = all || (border & BorderTopInMem), bottom = all || (border & BorderBottomInMem);
+    const uint32_t kind = border & 15u;
+    float constant[Ch] = {};
+    if (!all && kind == kConst) {
+      const float sum = tapSum<Tap>(rowTaps, w, Ch);
+      for (int c = 0; c < Ch; ++c) {
+        const float b = static_cast<float>(values[c]) * sum;
+        constant[c] = kInt ? b / static_cast<float>(head.divisor) : b;
+      }
+    }
+    const Order order = orderOf<S, Ch>(w);
+    const bool fprod = floatProducts<S, Ch>(w);
+    auto op = [&](const uint8_t* win, Place, int) -> float {
+      auto p = [&](int32_t k) -> float {
+        const S v = tapAt<S, Ch>(win, k);
+        const Tap t = ld<Tap>(rowTaps + static_cast<intptr_t>(k) * sizeof(Tap));
+        if constexpr (std::is_same_v<S, float> || std::is_same_v<S, Wyq16u>)
+          return static_cast<float>(v) * static_cast<float>(t);
+        else if (fprod)
+          return static_cast<float>(v) * static_cast<float>(t);
+        else
+          return static_cast<float>(static_cast<int32_t>(v) * static_cast<int32_t>(t));
+      };
+      float s;
+      if constexpr (std::is_same_v<S, Wyq8u>) {
+        if (order == Order::ExactInt) {
+          int32_t e = 0;
+          for (int32_t k = 0; k < w; ++k)
+            e += static_cast<int32_t>(tapAt<S, Ch>(win, k)) *
+                 static_cast<int32_t>(ld<Tap>(rowTaps + static_cast<intptr_t>(k) * sizeof(Tap)));
+          s = static_cast<float>(e);
+        } else {
+          s = sumOf(order, w, p);
+        }
+      } else {
+        s = sumOf(order, w, p);
+      }
+      return kInt ? s * rec : s;
+    };
+    const intptr_t elemStep = srcStep / static_cast<intptr_t>(sizeof(S));
+    // Window row q (image row; outside 0 .. H - 1 by the vertical rule) into slot i.
+    auto fill = [&](int64_t q, int32_t i) {
+      float* d = slot(i);
+      if (q < 0 || q >= H) {
+        const bool above = q < 0;
+        if (!(above ? top : bottom)) {
+          if (kind == kConst) {
+            for (intptr_t x = 0; x < static_cast<intptr_t>(W); ++x)
+              for (int c = 0; c < Ch; ++c) d[x * Ch + c] = constant[c];
+            return;
+          }
+          if (kind == kRepl || H == 1) {
+            q = above ? 0 : H - 1;
+          } else {
+            const int64_t per = 2 * (static_cast<int64_t>(H) - 1), m = floorMod(q, per);
+            q = m < H ? m : per - m;
+          }
+        }
+      }
+      const S* row = reinterpret_cast<const S*>(at(bytes(pSrc), static_cast<intptr_t>(q * srcStep)));
+      float* const one[1] = {d};
+      rowPass<S, float, Ch>(row, elemStep, one, scratch, W, 1, w, ax, border, values, op);
+    };
+    for (int32_t k = 0; k < h; ++k) fill(static_cast<int64_t>(k) - a, k);
+    for (int32_t y = 0; y < H; ++y) {
+      if (y > 0) fill(static_cast<int64_t>(y) - a + h - 1, (y - 1) % h);
+      D* dst = reinterpret_cast<D*>(bytes(pDst) + static_cast<intptr_t>(y) * dstStep);
+      columnRow<D, Tap>(rows, L * 4, h, y % h, colTaps, rec, dst, static_cast<intptr_t>(W) * Ch);
+    }
+  }
+
+  static uintptr_t up4(uintptr_t v) { return (v + 3) & ~uintptr_t(3); }
+};
+
+}  // namespace separable
+WYQ_NS_END
+
+#endif
