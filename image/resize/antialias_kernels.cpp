@@ -75,6 +75,49 @@ void colWide(T* dst, uint32_t len, int32_t r, const float* w, RowAt rows, float*
   }
 }
 
+// Column pass of radius 2 or 3 (K rows) over `len` elements: the four- and six-row formulas of the cubic
+// resize, blocks of 16 elements in vectors, the rest through its scalar pass. Integer results are
+// saturated by value first (NaN to the lowest value), then converted in the current rounding mode, as
+// the scalar pass does.
+template <int K, class T>
+void colTaps(T* dst, uint32_t len, const float* w, const float* const* rows) {
+  uint32_t i = 0;
+  {
+    using namespace vec;
+    constexpr int P = 16 / kN;
+    F wv[K];
+    for (int k = 0; k < K; ++k) wv[k] = F{} + w[k];
+    auto sumAt = [&](uint32_t at) {
+      F t[K];
+      for (int k = 0; k < K; ++k) t[k] = wv[k] * loadAt<F>(rows[k] + at);
+      if constexpr (K == 4) return (t[0] + t[1]) + (t[2] + t[3]);
+      else return (t[4] + t[5]) + ((t[0] + t[1]) + (t[2] + t[3]));
+    };
+    for (; i + 16 <= len; i += 16) {
+      if constexpr (std::is_same_v<T, float>) {
+        for (int q = 0; q < P; ++q) storeAt(dst + i + q * kN, sumAt(i + q * kN));
+      } else {
+        const F lo = F{} + static_cast<float>(std::numeric_limits<T>::min());
+        const F hi = F{} + static_cast<float>(std::numeric_limits<T>::max());
+        simd::Pack<I, P> r;
+        for (int q = 0; q < P; ++q) {
+          F v = sumAt(i + q * kN);
+          v = v < lo ? lo : v;
+          v = v > hi ? hi : v;
+          v = v == v ? v : lo;
+          r.v[q] = simd::toInt32(v);
+        }
+        simd::storeNarrowSat<T>(dst + i, r);
+      }
+    }
+  }
+  if (i < len) {
+    const float* rest[K];
+    for (int k = 0; k < K; ++k) rest[k] = rows[k] + i;
+    colPass<K, FloatArith>(dst + i, len - i, w, rest);
+  }
+}
+
 }  // namespace
 
 template <class T, int C>
@@ -113,12 +156,12 @@ void resizeInner(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32
       case 1: colLinear<T>(out, static_cast<int32_t>(len), w[1], bufOf(0), bufOf(1)); break;
       case 2: {
         const float* rows[4] = {bufOf(0), bufOf(1), bufOf(2), bufOf(3)};
-        colPass<4, FloatArith>(out, len, w, rows);
+        colTaps<4>(out, len, w, rows);
         break;
       }
       case 3: {
         const float* rows[6] = {bufOf(0), bufOf(1), bufOf(2), bufOf(3), bufOf(4), bufOf(5)};
-        colPass<6, FloatArith>(out, len, w, rows);
+        colTaps<6>(out, len, w, rows);
         break;
       }
       default: colWide<T>(out, len, ry, w, bufOf, bufOf(n)); break;
