@@ -88,8 +88,11 @@ std::vector<float> get(const SentinelImage<float>& img, int E) {
 }
 
 // Source and destination with NaN payloads in the AC4 channel 3; out of place and in place.
+bool oneResultLength(int n) { return n <= 35 || (n & (n - 1)) == 0; }
+
 template <class F>
 void check(const Layout& l, int W, int H, bool fwd, uint64_t seed, F one) {
+  const bool exact = oneResultLength(W) && oneResultLength(H);
   const int E = W * l.K;
   const size_t n = static_cast<size_t>(E) * H;
   std::vector<float> src(n), prior = randomVector<float>(n, seed + 1);
@@ -106,13 +109,24 @@ void check(const Layout& l, int W, int H, bool fwd, uint64_t seed, F one) {
   put(out, prior, E);
   auto fn = fwd ? l.fwd : l.inv;
   ASSERT_EQ(fn(in.data(), in.step(), out.data(), out.step(), s.spec(), s.work.data()), StatusOk);
+  // Bit for bit where the reference runs the image build's own one-dimensional transforms or lengths whose
+  // one-dimensional result is the same in every build (up to 35 and powers of two); the chirp lengths
+  // otherwise within rounding, channel 3 of AC4 still bit for bit.
+  auto agrees = [&](const std::vector<float>& got, const std::vector<float>& want) {
+    if (exact || SignalEntries::get().sameTarget) return equalBits(got.data(), want.data(), n);
+    for (size_t i = 0; i < n; ++i) {
+      const bool alpha = l.T < l.K && i % 4 == 3;
+      if (alpha ? !static_cast<bool>(equalBits(&got[i], &want[i], 1)) : !(std::fabs(got[i] - want[i]) <= 1e-5f))
+        return ::testing::AssertionFailure() << "cell " << i << ": " << got[i] << " vs " << want[i];
+    }
+    return ::testing::AssertionSuccess();
+  };
   const std::vector<float> want = perChannel(src, prior, l, W, H, one);
-  EXPECT_TRUE(equalBits(get(out, E).data(), want.data(), n))
-      << l.name << (fwd ? " forward " : " inverse ") << W << "x" << H;
+  EXPECT_TRUE(agrees(get(out, E), want)) << l.name << (fwd ? " forward " : " inverse ") << W << "x" << H;
   EXPECT_TRUE(out.intact());
   ASSERT_EQ(fn(in.data(), in.step(), in.data(), in.step(), s.spec(), s.work.data()), StatusOk);
   const std::vector<float> wantI = perChannel(src, src, l, W, H, one);
-  EXPECT_TRUE(equalBits(get(in, E).data(), wantI.data(), n)) << l.name << " in place " << W << "x" << H;
+  EXPECT_TRUE(agrees(get(in, E), wantI)) << l.name << " in place " << W << "x" << H;
   EXPECT_TRUE(in.intact());
 }
 

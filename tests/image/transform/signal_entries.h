@@ -43,6 +43,7 @@ struct SignalEntries {
   decltype(&wyqsDCTInvInit_32f) dctInitInv = nullptr;
   decltype(&wyqsDCTFwd_32f) dctFwd = nullptr;
   decltype(&wyqsDCTInv_32f) dctInv = nullptr;
+  bool sameTarget = false;  // the entries come from the image build's own target
   std::string error;
 
   // The first runnable signal build's entries; error names what is missing.
@@ -72,7 +73,10 @@ struct SignalEntries {
         free(p);
         if (!same) continue;
         for (size_t i = 0; i < builds.size(); ++i)
-          if (builds[i].code == img.code) pick = i;
+          if (builds[i].code == img.code) {
+            pick = i;
+            e.sameTarget = true;
+          }
       }
       free(mine);
     }
