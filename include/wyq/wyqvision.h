@@ -1460,6 +1460,14 @@ StatusCode wyqiCopySubpixIntersect_16u32f_C1R(const Wyq16u* pSrc, int32_t srcSte
 StatusCode wyqiCopySubpixIntersect_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq32f* pDst, int32_t dstStep,
     Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner);
 
+/* --- undistortion maps: the distorted-image position of every destination pixel --- */
+/* Radial factor 1 + k1 r^2 + k2 r^4 and the tangential terms p1, p2; with p1 and p2 both zero the radial-only
+ * grouping runs (its last bits can differ from the full model's). Every value is written, positions outside
+ * the image included; single precision under the caller's rounding mode. pBuffer may be null and changes no
+ * value. fx or fy equal to zero (-0.0 too) is ErrBadArgument. */
+StatusCode wyqiCreateMapCameraUndistort_32f_C1R(Wyq32f* pxMap, int32_t xStep, Wyq32f* pyMap, int32_t yStep, Size2D roiSize,
+    Wyq32f fx, Wyq32f fy, Wyq32f cx, Wyq32f cy, Wyq32f k1, Wyq32f k2, Wyq32f p1, Wyq32f p2, Wyq8u* pBuffer);
+
 /* --- line sampling: the pixels of the Bresenham line from pt1 to pt2, both ends included --- */
 /* The caller provides room for max(|dx|, |dy|) + 1 pixels. A minor step happens only when the error term
  * goes strictly negative, so a line and its reverse can visit different pixels at exact ties. */
