@@ -1,0 +1,165 @@
+// The L-form Gaussian against cv::GaussianBlur (8u, 16u, 16s, 32f; C1 and C3; kernels 3, 5, 7, 11; the
+// replicated border, sigma as OpenCV derives it from the kernel size), and the separable filter with
+// caller kernels (16u and 32f, float taps; C1, C3, C4; kernels 3, 5, 9, binomial) against cv::sepFilter2D,
+// one thread, at the 64 x 64 region and the whole 1920 x 1080 image. The specs are initialised once per
+// shape, outside the timed calls. The rounding of the two sides differs, so no start-up check runs.
+#include <memory>
+#include <type_traits>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "image/image_bench.h"
+#include "wyq/wyqvision.h"
+
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace wyq::bench {
+namespace {
+
+template <class T>
+constexpr ElemType elemOf() {
+  return sizeof(T) == 1 ? Elem8u : sizeof(T) == 4 ? Elem32f : std::is_signed_v<T> ? Elem16s : Elem16u;
+}
+#ifdef WYQ_HAVE_OPENCV4
+template <class T>
+constexpr int cvDepthOf() {
+  return sizeof(T) == 1 ? CV_8U : sizeof(T) == 4 ? CV_32F : std::is_signed_v<T> ? CV_16S : CV_16U;
+}
+#endif
+
+inline float sigmaOf(int k) { return 0.3f * ((k - 1) * 0.5f - 1.0f) + 0.8f; }
+
+template <class T>
+using GaussFn = StatusCode (*)(const T*, intptr_t, T*, intptr_t, Size2D_L, BorderWord, const T*, const GaussianSpec_L*,
+                               Wyq8u*);
+
+template <class T>
+void gaussian(const std::string& t, int ch, int k) {
+  const std::string name = "wyqiFilterGaussian_" + t + "_C" + std::to_string(ch) + "R_L";
+  const auto fn = wyqFunction<GaussFn<T>>(name.c_str());
+  const auto qFilterGaussianGetSpecSize_L =
+      wyqFunction<decltype(&wyqiFilterGaussianGetSpecSize_L)>("wyqiFilterGaussianGetSpecSize_L");
+  const auto qFilterGaussianGetBufferSize_L =
+      wyqFunction<decltype(&wyqiFilterGaussianGetBufferSize_L)>("wyqiFilterGaussianGetBufferSize_L");
+  const auto qFilterGaussianInit_L = wyqFunction<decltype(&wyqiFilterGaussianInit_L)>("wyqiFilterGaussianInit_L");
+  if (!fn || !qFilterGaussianGetSpecSize_L || !qFilterGaussianGetBufferSize_L || !qFilterGaussianInit_L) return;
+  const int px = ch * static_cast<int>(sizeof(T));
+  vsOpenCv(
+      name.substr(4) + "_k" + std::to_string(k), name.c_str(), px,
+      [=](const ImageShape& s) {
+        const Size2D_L roi{s.width, s.height};
+        intptr_t specSize = 0, initSize = 0, bufSize = 0;
+        qFilterGaussianGetSpecSize_L(k, elemOf<T>(), ch, &specSize, &initSize);
+        qFilterGaussianGetBufferSize_L(roi, k, elemOf<T>(), BorderRepl, ch, &bufSize);
+        auto spec = std::make_shared<std::vector<Wyq8u>>(specSize + 64);
+        auto init = std::make_shared<std::vector<Wyq8u>>(initSize + 64);
+        auto buf = std::make_shared<std::vector<Wyq8u>>(bufSize + 64);
+        auto* sp = reinterpret_cast<GaussianSpec_L*>(spec->data());
+        qFilterGaussianInit_L(roi, k, sigmaOf(k), BorderRepl, elemOf<T>(), ch, sp, init->data());
+        const T* a = reinterpret_cast<const T*>(src());
+        T* d = reinterpret_cast<T*>(dst());
+        const T zero[4] = {};
+        return [=] {
+          (void)spec;  // the spec lives as long as the timed call
+          fn(a, s.step(px), d, s.step(px), roi, BorderRepl, zero, sp, buf->data());
+        };
+      },
+      WYQ_CV([=](const ImageShape& s) {
+        const int type = CV_MAKETYPE(cvDepthOf<T>(), ch);
+        cv::Mat a = mat(s, type, px, src()), b = mat(s, type, px, dst());
+        return [=]() mutable { cv::GaussianBlur(a, b, cv::Size(k, k), sigmaOf(k), sigmaOf(k), cv::BORDER_REPLICATE); };
+      }));
+}
+
+template <class T>
+using SepOne = StatusCode (*)(const T*, intptr_t, T*, intptr_t, Size2D_L, BorderWord, T, const FilterSeparableSpec*,
+                              Wyq8u*);
+template <class T>
+using SepMany = StatusCode (*)(const T*, intptr_t, T*, intptr_t, Size2D_L, BorderWord, const T*,
+                               const FilterSeparableSpec*, Wyq8u*);
+
+const int kBinomial9[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
+
+template <class T>
+void separable(const std::string& t, int ch, int k) {
+  const std::string name = "wyqiFilterSeparable_" + t + "_C" + std::to_string(ch) + "R_L";
+  if (!wyqSymbol(name.c_str())) return;
+  const auto one = ch == 1 ? wyqFunction<SepOne<T>>(name.c_str()) : nullptr;
+  const auto many = ch == 1 ? nullptr : wyqFunction<SepMany<T>>(name.c_str());
+  const auto qFilterSeparableGetSpecSize_L =
+      wyqFunction<decltype(&wyqiFilterSeparableGetSpecSize_L)>("wyqiFilterSeparableGetSpecSize_L");
+  const auto qFilterSeparableGetBufferSize_L =
+      wyqFunction<decltype(&wyqiFilterSeparableGetBufferSize_L)>("wyqiFilterSeparableGetBufferSize_L");
+  const auto qFilterSeparableInit_32f_L =
+      wyqFunction<decltype(&wyqiFilterSeparableInit_32f_L)>("wyqiFilterSeparableInit_32f_L");
+  if (!qFilterSeparableGetSpecSize_L || !qFilterSeparableGetBufferSize_L || !qFilterSeparableInit_32f_L) return;
+  // Binomial taps of size k (3, 5 or 9), normalised.
+  std::vector<float> taps(k);
+  {
+    std::vector<int> b(k, 1);
+    if (k == 9) {
+      b.assign(kBinomial9, kBinomial9 + 9);
+    } else {
+      for (int i = 1; i < k; ++i)
+        for (int j = i - 1; j > 0; --j) b[j] += b[j - 1];
+    }
+    int sum = 0;
+    for (int v : b) sum += v;
+    for (int i = 0; i < k; ++i) taps[i] = static_cast<float>(b[i]) / static_cast<float>(sum);
+  }
+  const int px = ch * static_cast<int>(sizeof(T));
+  vsOpenCv(
+      name.substr(4) + "_k" + std::to_string(k), name.c_str(), px,
+      [=](const ImageShape& s) {
+        const Size2D_L roi{s.width, s.height}, ks{k, k};
+        intptr_t specSize = 0, bufSize = 0;
+        qFilterSeparableGetSpecSize_L(ks, Elem32f, ch, &specSize);
+        qFilterSeparableGetBufferSize_L(roi, ks, elemOf<T>(), Elem32f, ch, &bufSize);
+        auto spec = std::make_shared<std::vector<Wyq8u>>(specSize + 64);
+        auto buf = std::make_shared<std::vector<Wyq8u>>(bufSize + 64);
+        auto* sp = reinterpret_cast<FilterSeparableSpec*>(spec->data());
+        qFilterSeparableInit_32f_L(taps.data(), taps.data(), ks, elemOf<T>(), ch, sp);
+        const T* a = reinterpret_cast<const T*>(src());
+        T* d = reinterpret_cast<T*>(dst());
+        const T zero[4] = {};
+        return [=] {
+          (void)spec;
+          if (one) one(a, s.step(px), d, s.step(px), roi, BorderRepl, T{}, sp, buf->data());
+          else many(a, s.step(px), d, s.step(px), roi, BorderRepl, zero, sp, buf->data());
+        };
+      },
+      WYQ_CV([=](const ImageShape& s) {
+        const int type = CV_MAKETYPE(cvDepthOf<T>(), ch);
+        cv::Mat a = mat(s, type, px, src()), b = mat(s, type, px, dst());
+        cv::Mat kx(1, k, CV_32F);
+        for (int i = 0; i < k; ++i) kx.at<float>(i) = taps[i];
+        return [=]() mutable {
+          cv::sepFilter2D(a, b, cvDepthOf<T>(), kx, kx, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+        };
+      }));
+}
+
+void registerGaussianLCases() {
+  for (int k : {3, 5, 7, 11}) {
+    gaussian<Wyq8u>("8u", 1, k);
+    gaussian<Wyq8u>("8u", 3, k);
+    gaussian<Wyq16u>("16u", 1, k);
+    gaussian<Wyq16s>("16s", 1, k);
+    gaussian<Wyq32f>("32f", 1, k);
+    gaussian<Wyq32f>("32f", 3, k);
+  }
+  for (int k : {3, 5, 9}) {
+    separable<Wyq32f>("32f", 1, k);
+    separable<Wyq32f>("32f", 3, k);
+    separable<Wyq32f>("32f", 4, k);
+    separable<Wyq16u>("16u", 1, k);
+  }
+}
+
+const CaseSource kGaussianLCases(registerGaussianLCases);
+
+}  // namespace
+}  // namespace wyq::bench
