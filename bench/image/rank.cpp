@@ -182,12 +182,14 @@ void loops() {
         },
         [=](size_t n) {
           const ImageShape s = shapeOf(n, 1);
+          const uint8_t *p0 = src(0), *p1 = src(1), *p2 = src(2);
+          uint8_t* q = dst();
           return [=] {
             const int st = s.step(1);
             for (int y = 0; y < s.height; ++y)
               for (int x = 0; x < s.width; ++x) {
-                const uint8_t a = src(0)[y * st + x], b = src(1)[y * st + x], c = src(2)[y * st + x];
-                dst()[y * st + x] = std::max(std::min(a, b), std::min(std::max(a, b), c));
+                const uint8_t a = p0[y * st + x], b = p1[y * st + x], c = p2[y * st + x];
+                q[y * st + x] = std::max(std::min(a, b), std::min(std::max(a, b), c));
               }
           };
         },

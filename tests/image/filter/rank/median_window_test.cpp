@@ -261,7 +261,7 @@ TEST(Median3Planes, AgainstDefinition) {
       std::vector<uint8_t> p[3];
       Rng rng(uint64_t(w) * 31 + off);
       for (auto& v : p)
-        for (int i = 0; i < (w + 5) * 3; ++i) v.push_back(uint8_t(rng.below(4) == 0 ? 7 : rng.next()));
+        for (int i = 0; i < (w + 5) * 3 + 16; ++i) v.push_back(uint8_t(rng.below(4) == 0 ? 7 : rng.next()));
       const Wyq8u* src[3] = {p[0].data() + off, p[1].data() + 1, p[2].data()};
       SentinelImage<uint8_t> d(w, 3, 3, off);
       ASSERT_EQ(wyqiMedian_8u_P3C1R(src, w + 5, d.data(), int(d.step()), {w, 3}), StatusOk);
