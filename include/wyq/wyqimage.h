@@ -2768,6 +2768,22 @@ StatusCode wyqiResizeYUV420GetSrcRoi(const ResizeYUV420Spec* pSpec, Point2D dstR
 StatusCode wyqiResizeYUV420Lanczos_8u_P2R(const Wyq8u* pSrcY, int32_t srcYStep, const Wyq8u* pSrcUV, int32_t srcUVStep, Wyq8u* pDstY, int32_t dstYStep, Wyq8u* pDstUV, int32_t dstUVStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeYUV420Spec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiResizeYUV420Super_8u_P2R(const Wyq8u* pSrcY, int32_t srcYStep, const Wyq8u* pSrcUV, int32_t srcUVStep, Wyq8u* pDstY, int32_t dstYStep, Wyq8u* pDstUV, int32_t dstUVStep, Point2D dstOffset, Size2D dstSize, const ResizeYUV420Spec* pSpec, Wyq8u* pBuffer);
 
+/* --- resize: fixed-ratio decimation and deinterlacing --- */
+
+/* One axis shortened by a fixed fraction with fixed polyphase low-pass taps (integer weights summing to
+   256, (sum + 128) >> 8 saturated). Only whole periods are produced: the decimated length is
+   (L div den) * num, and a length below den writes nothing (StatusOk). No border handling: along the
+   decimated axis the caller provides 4 pixels before and after the ROI for Decim1_2, 4 before and 3 after
+   for Decim3_5, 3 on each side otherwise (columns of a row for Row, rows of a column for Column). */
+typedef int32_t DecimFraction;
+enum { Decim1_2 = 0, Decim3_5 = 1, Decim2_3 = 2, Decim7_10 = 3, Decim3_4 = 4 };
+StatusCode wyqiDecimateFilterRow_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq8u* pDst, int32_t dstStep, DecimFraction fraction);
+StatusCode wyqiDecimateFilterColumn_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq8u* pDst, int32_t dstStep, DecimFraction fraction);
+/* Even rows copied, odd rows rebuilt by a vertical filter over both fields and held between their even
+   neighbours where the odd field's vertical detail is below the threshold (0 limits none). The height is
+   even and at least 8. The source and destination must not overlap. */
+StatusCode wyqiDeinterlaceFilterCAVT_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, uint16_t threshold, Size2D roiSize);
+
 /* --- lookup tables, palettes, histograms and the Otsu level --- */
 
 /* Interpolation of a lookup table between the caller's levels. */
