@@ -304,6 +304,8 @@ void toneCases() {
           };
         },
         imageSizes(4));
+#else
+    skip("ToneMapLinear_32f8u_C1R", "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif
   }
   if (const auto mean = wyqFunction<ToneMap>("wyqiToneMapMean_32f8u_C1R")) {
@@ -333,7 +335,7 @@ void toneCases() {
         },
         imageSizes(4));
 #else
-    skip("ToneMap_32f8u_C1R", "OpenCV (pkg-config opencv4) was not found at configure time");
+    skip("ToneMapMean_32f8u_C1R", "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif
   }
 }
