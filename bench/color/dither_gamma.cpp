@@ -1,0 +1,351 @@
+// Bit reduction, gamma correction and tone mapping, one thread, at the 64 x 64 region and the whole
+// 1920 x 1080 image (a case's size is the bytes of the source):
+//   bit reduction to 16 levels without dithering, with the ordered 4x4 matrix and with Floyd-Steinberg
+//   error diffusion (no noise), each against a plain loop of the same single-precision arithmetic;
+//   gamma forward 8u against cv::LUT with the same table, 16u against a plain table loop, 32f over
+//   [0, 64] against a plain powf loop of the curve and against cv::pow of the normalised values (the power
+//   alone, so a lower bound of what the curve costs there);
+//   tone mapping (maximum and mean forms) against a plain two-pass loop, and against cv::minMaxLoc or
+//   cv::mean followed by convertTo.
+// The rivals round differently at places (the table entries, powf's last bit, convertTo rounding to
+// nearest), so these cases time the work and check nothing.
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "bench_support.h"
+#include "image/image_bench.h"
+#include "wyq/wyqcolor.h"
+
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/core.hpp>
+#endif
+
+namespace wyq::bench {
+namespace {
+
+template <class T>
+using Reduce = StatusCode (*)(const T*, int32_t, Wyq8u*, int32_t, Size2D, int32_t, int32_t, int32_t, Wyq8u*);
+using ReduceSize = StatusCode (*)(ChanLayout, Size2D, int32_t, int32_t, int32_t*);
+template <class T>
+using GammaInt = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D);
+using Gamma32f = StatusCode (*)(const Wyq32f*, int32_t, Wyq32f*, int32_t, Size2D, Wyq32f, Wyq32f);
+using ToneMap = StatusCode (*)(const Wyq32f*, int32_t, Wyq8u*, int32_t, Size2D);
+
+constexpr int32_t kLevels = 16;
+
+// The 8-bit output of level k of m: floor((2·k·255 + m) / 2m), every level.
+struct LevelTable {
+  uint8_t v[256];
+  explicit LevelTable(int32_t m) {
+    for (int32_t k = 0; k <= m; ++k) v[k] = static_cast<uint8_t>((2 * k * 255 + m) / (2 * m));
+  }
+};
+
+// ---- bit reduction -------------------------------------------------------------------------------------
+
+void reduceCases() {
+  const auto reduce = wyqFunction<Reduce<Wyq8u>>("wyqiReduceBits_8u_C1R");
+  const auto size = wyqFunction<ReduceSize>("wyqiReduceBitsGetBufferSize");
+  if (!reduce || !size) return;
+  auto wyqSide = [=](int32_t type) {
+    return [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 1);
+      int32_t n = 0;
+      size(LayoutC1, {s.width, s.height}, 0, type, &n);
+      auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(n) + 64);
+      return [=] { reduce(src(), s.step(1), dst(), s.step(1), {s.width, s.height}, 0, type, kLevels, buf->data()); };
+    };
+  };
+  const int32_t m = kLevels - 1;
+
+  pair(
+      "ReduceBits_8u_C1R/none", "loop", wyqSide(0),
+      [=](size_t bytes) {
+        const ImageShape s = shapeOf(bytes, 1);
+        return [=] {
+          const LevelTable out(m);
+          const float lm = static_cast<float>(m), g = 1.0f / lm, h = 0.5f / lm;
+          for (int y = 0; y < s.height; ++y) {
+            const uint8_t* __restrict p = src() + static_cast<size_t>(y) * s.step(1);
+            uint8_t* __restrict q = dst() + static_cast<size_t>(y) * s.step(1);
+            for (int x = 0; x < s.width; ++x) {
+              const float v = static_cast<float>(p[x]) * (1.0f / 255.0f);
+              int32_t k = static_cast<int32_t>(v * lm);
+              k = k > m ? m : k;
+              k += v - static_cast<float>(k) * g > h && k < m;
+              q[x] = out.v[k];
+            }
+          }
+        };
+      },
+      imageSizes(1));
+
+  pair(
+      "ReduceBits_8u_C1R/bayer", "loop", wyqSide(4),
+      [=](size_t bytes) {
+        const ImageShape s = shapeOf(bytes, 1);
+        return [=] {
+          static constexpr uint8_t kIndex[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+          const LevelTable out(m);
+          const float step = (65280.0f / static_cast<float>(m)) * 0.00390625f, inv = static_cast<float>(m) / 255.0f;
+          float t[4][4];
+          for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) t[r][c] = static_cast<float>(kIndex[r][c]) / 15.0f * step;
+          for (int y = 0; y < s.height; ++y) {
+            const uint8_t* __restrict p = src() + static_cast<size_t>(y) * s.step(1);
+            uint8_t* __restrict q = dst() + static_cast<size_t>(y) * s.step(1);
+            const float* row = t[y & 3];
+            for (int x = 0; x < s.width; ++x) {
+              const float v = static_cast<float>(p[x]);
+              int32_t k = static_cast<int32_t>(v * inv);
+              k = k > m ? m : k;
+              k += row[x & 3] < v - static_cast<float>(k) * step && k < m;
+              q[x] = out.v[k];
+            }
+          }
+        };
+      },
+      imageSizes(1));
+
+  pair(
+      "ReduceBits_8u_C1R/floyd-steinberg", "loop", wyqSide(1),
+      [=](size_t bytes) {
+        const ImageShape s = shapeOf(bytes, 1);
+        auto rows = std::make_shared<std::vector<float>>(2 * static_cast<size_t>(s.width) + 4);
+        return [=] {
+          const LevelTable out(m);
+          const float step = (65280.0f / static_cast<float>(m)) * 0.00390625f, inv = static_cast<float>(m) / 255.0f;
+          const float t = 0.5f * step;
+          std::memset(rows->data(), 0, rows->size() * sizeof(float));
+          float* prev = rows->data() + 1;
+          float* cur = rows->data() + s.width + 3;
+          for (int y = 0; y < s.height; ++y) {
+            const uint8_t* p = src() + static_cast<size_t>(y) * s.step(1);
+            uint8_t* q = dst() + static_cast<size_t>(y) * s.step(1);
+            for (int x = 0; x < s.width; ++x) {
+              const float e = ((3.0f * prev[x + 1] + prev[x - 1]) + 5.0f * prev[x]) + 7.0f * cur[x - 1];
+              const float v = static_cast<float>(p[x]) + e * 0.0625f;
+              if (v >= 255.0f) {
+                q[x] = 255;
+                cur[x] = 0.0f;
+              } else if (!(v >= 0.0f)) {
+                q[x] = 0;
+                cur[x] = 0.0f;
+              } else {
+                int32_t k = static_cast<int32_t>(v * inv);
+                float L = static_cast<float>(k) * step;
+                if (t < v - L) {
+                  L += step;
+                  ++k;
+                }
+                cur[x] = v - L;
+                q[x] = out.v[k > m ? m : k];
+              }
+            }
+            std::swap(prev, cur);
+          }
+        };
+      },
+      imageSizes(1));
+}
+
+// ---- gamma ---------------------------------------------------------------------------------------------
+
+// The forward table of T, read back from the function itself over a ramp of every value.
+template <class T>
+std::shared_ptr<std::vector<T>> forwardTable(GammaInt<T> fn) {
+  const size_t n = size_t{1} << (8 * sizeof(T));
+  const size_t pixels = (n + 2) / 3;
+  std::vector<T> ramp(3 * pixels);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<T>(i);
+  auto table = std::make_shared<std::vector<T>>(3 * pixels);
+  fn(ramp.data(), static_cast<int32_t>(ramp.size() * sizeof(T)), table->data(),
+     static_cast<int32_t>(ramp.size() * sizeof(T)), {static_cast<int32_t>(pixels), 1});
+  table->resize(n);
+  return table;
+}
+
+template <class T>
+auto wyqGammaInt(GammaInt<T> fn) {
+  return [=](size_t bytes) {
+    const int e = 3 * static_cast<int>(sizeof(T));
+    const ImageShape s = shapeOf(bytes, e);
+    return [=] {
+      fn(reinterpret_cast<const T*>(src()), s.step(e), reinterpret_cast<T*>(dst()), s.step(e), {s.width, s.height});
+    };
+  };
+}
+
+void gammaCases() {
+  if (const auto g8 = wyqFunction<GammaInt<Wyq8u>>("wyqiGammaFwd_8u_C3R")) {
+    vsOpenCv("GammaFwd_8u_C3R", "wyqiGammaFwd_8u_C3R", 3,
+             [=](const ImageShape& s) {
+               return [=] { g8(src(), s.step(3), dst(), s.step(3), {s.width, s.height}); };
+             },
+             WYQ_CV([=](const ImageShape& s) {
+               auto table = forwardTable(g8);
+               cv::Mat lut(1, 256, CV_8UC1, table->data());
+               cv::Mat a = mat(s, CV_8UC3, 3, src()), b = mat(s, CV_8UC3, 3, dst());
+               return [=]() mutable { cv::LUT(a, lut, b); };
+             }));
+  }
+  if (const auto g16 = wyqFunction<GammaInt<Wyq16u>>("wyqiGammaFwd_16u_C3R")) {
+    const auto table = forwardTable(g16);
+    pair(
+        "GammaFwd_16u_C3R", "loop", wyqGammaInt(g16),
+        [=](size_t bytes) {
+          const ImageShape s = shapeOf(bytes, 6);
+          return [=] {
+            const uint16_t* __restrict t = table->data();
+            for (int y = 0; y < s.height; ++y) {
+              const uint16_t* __restrict p = reinterpret_cast<const uint16_t*>(src() + static_cast<size_t>(y) * s.step(6));
+              uint16_t* __restrict q = reinterpret_cast<uint16_t*>(dst() + static_cast<size_t>(y) * s.step(6));
+              for (int x = 0; x < 3 * s.width; ++x) q[x] = t[p[x]];
+            }
+          };
+        },
+        imageSizes(6));
+  }
+  if (const auto g32 = wyqFunction<Gamma32f>("wyqiGammaFwd_32f_C3R")) {
+    // The source bytes read as floats lie in about 0.75 … 48.6: inside [0, 64], on the power segment.
+    constexpr float kMin = 0.0f, kMax = 64.0f;
+    auto wyqSide = [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 12);
+      return [=] {
+        g32(reinterpret_cast<const Wyq32f*>(src()), s.step(12), reinterpret_cast<Wyq32f*>(dst()), s.step(12),
+            {s.width, s.height}, kMin, kMax);
+      };
+    };
+    pair(
+        "GammaFwd_32f_C3R", "powf", wyqSide,
+        [=](size_t bytes) {
+          const ImageShape s = shapeOf(bytes, 12);
+          return [=] {
+            const float range = kMax - kMin, inv = 1.0f / range;
+            for (int y = 0; y < s.height; ++y) {
+              const float* __restrict p = reinterpret_cast<const float*>(src() + static_cast<size_t>(y) * s.step(12));
+              float* __restrict q = reinterpret_cast<float*>(dst() + static_cast<size_t>(y) * s.step(12));
+              for (int x = 0; x < 3 * s.width; ++x) {
+                const float d = p[x] - kMin, t = d * inv;
+                q[x] = t < 0.018f ? d * 4.5f + kMin : (std::pow(t, 0.45f) * 1.099f - 0.099f) * range + kMin;
+              }
+            }
+          };
+        },
+        imageSizes(12));
+#ifdef WYQ_HAVE_OPENCV4
+    pair(
+        "GammaFwd_32f_C3R", "opencv-pow", wyqSide,
+        [=](size_t bytes) {
+          const ImageShape s = shapeOf(bytes, 12);
+          cv::Mat a = mat(s, CV_32FC3, 12, src()), b = mat(s, CV_32FC3, 12, dst());
+          cv::Mat t(s.height, s.width, CV_32FC3);
+          return [=]() mutable {
+            a.convertTo(t, CV_32F, 1.0 / (kMax - kMin), -kMin / (kMax - kMin));
+            cv::pow(t, 0.45, b);
+          };
+        },
+        imageSizes(12));
+#else
+    skip("GammaFwd_32f_C3R", "OpenCV (pkg-config opencv4) was not found at configure time");
+#endif
+  }
+}
+
+// ---- tone mapping --------------------------------------------------------------------------------------
+
+// The mapping pass both plain forms share: v = x·c truncated, 0 below 0, 255 at or above 255.
+void mapPass(const ImageShape& s, float c) {
+  for (int y = 0; y < s.height; ++y) {
+    const float* __restrict p = reinterpret_cast<const float*>(src() + static_cast<size_t>(y) * s.step(4));
+    uint8_t* __restrict q = dst() + static_cast<size_t>(y) * s.step(1);
+    for (int x = 0; x < s.width; ++x) {
+      const float v = p[x] * c;
+      q[x] = !(v >= 0.0f) ? 0 : v >= 255.0f ? 255 : static_cast<uint8_t>(static_cast<int32_t>(v));
+    }
+  }
+}
+
+void toneCases() {
+  auto wyqSide = [](ToneMap fn) {
+    return [=](size_t bytes) {
+      const ImageShape s = shapeOf(bytes, 4);
+      return [=] { fn(reinterpret_cast<const Wyq32f*>(src()), s.step(4), dst(), s.step(1), {s.width, s.height}); };
+    };
+  };
+  if (const auto linear = wyqFunction<ToneMap>("wyqiToneMapLinear_32f8u_C1R")) {
+    pair(
+        "ToneMapLinear_32f8u_C1R", "loop", wyqSide(linear),
+        [=](size_t bytes) {
+          const ImageShape s = shapeOf(bytes, 4);
+          return [=] {
+            float mx = -3.4028235e38f;
+            for (int y = 0; y < s.height; ++y) {
+              const float* __restrict p = reinterpret_cast<const float*>(src() + static_cast<size_t>(y) * s.step(4));
+              for (int x = 0; x < s.width; ++x) mx = p[x] > mx ? p[x] : mx;
+            }
+            mapPass(s, 255.0f / mx);
+          };
+        },
+        imageSizes(4));
+#ifdef WYQ_HAVE_OPENCV4
+    pair(
+        "ToneMapLinear_32f8u_C1R", "opencv", wyqSide(linear),
+        [=](size_t bytes) {
+          const ImageShape s = shapeOf(bytes, 4);
+          cv::setNumThreads(1);
+          cv::Mat a = mat(s, CV_32FC1, 4, src()), b = mat(s, CV_8UC1, 1, dst());
+          return [=]() mutable {
+            double lo = 0, hi = 0;
+            cv::minMaxLoc(a, &lo, &hi);
+            a.convertTo(b, CV_8U, 255.0 / hi);
+          };
+        },
+        imageSizes(4));
+#else
+    skip("ToneMapLinear_32f8u_C1R", "OpenCV (pkg-config opencv4) was not found at configure time");
+#endif
+  }
+  if (const auto mean = wyqFunction<ToneMap>("wyqiToneMapMean_32f8u_C1R")) {
+    pair(
+        "ToneMapMean_32f8u_C1R", "loop", wyqSide(mean),
+        [=](size_t bytes) {
+          const ImageShape s = shapeOf(bytes, 4);
+          return [=] {
+            double sum = 0.0;
+            for (int y = 0; y < s.height; ++y) {
+              const float* __restrict p = reinterpret_cast<const float*>(src() + static_cast<size_t>(y) * s.step(4));
+              for (int x = 0; x < s.width; ++x) sum += static_cast<double>(p[x]);
+            }
+            const double m = sum / (static_cast<double>(s.width) * s.height);
+            mapPass(s, static_cast<float>(255.0 / (m + m)));
+          };
+        },
+        imageSizes(4));
+#ifdef WYQ_HAVE_OPENCV4
+    pair(
+        "ToneMapMean_32f8u_C1R", "opencv", wyqSide(mean),
+        [=](size_t bytes) {
+          const ImageShape s = shapeOf(bytes, 4);
+          cv::setNumThreads(1);
+          cv::Mat a = mat(s, CV_32FC1, 4, src()), b = mat(s, CV_8UC1, 1, dst());
+          return [=]() mutable { a.convertTo(b, CV_8U, 255.0 / (2.0 * cv::mean(a)[0])); };
+        },
+        imageSizes(4));
+#else
+    skip("ToneMapMean_32f8u_C1R", "OpenCV (pkg-config opencv4) was not found at configure time");
+#endif
+  }
+}
+
+void registerDitherGammaCases() {
+  reduceCases();
+  gammaCases();
+  toneCases();
+}
+const CaseSource kDitherGammaCases(registerDitherGammaCases);
+
+}  // namespace
+}  // namespace wyq::bench

@@ -1,0 +1,245 @@
+// The bilateral filters and the adaptive Wiener filter, one thread, at the 64 x 64 region and the whole
+// 1920 x 1080 image (a case's size is the bytes of the source image; the whole-image region is narrowed by
+// the window's reach so that every neighbourhood lies in memory, border bits 0xF0 for the bilateral forms).
+// OpenCV's bilateral filter weighs by another rule and the Wiener filter has no counterpart there, so every
+// rival is a plain loop of the definition compiled with the build's flags:
+//   bilateral with border, 8u and 32f, one and three channels, radii 1, 2, 3: the weighted mean over the
+//   disc, the spatial weight from a table, the range weight from a table of L1 distances (8u) or exp (32f);
+//   square-kernel bilateral, the same types, kernels 3, 5, 7: the weighted mean over the square window;
+//   Wiener 8u and 32f, one channel, 3 x 3 and 5 x 5 masks: the window sums of values and squares summed in
+//   place for every pixel, then the gain.
+// The loops round differently from wyq at places (exp, the order of the sums), so nothing is checked.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "image/image_bench.h"
+#include "wyq/wyqimage.h"
+
+namespace wyq::bench {
+namespace {
+
+template <class T>
+using BorderFn = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, int32_t, const T*, const Wyq8u*, Wyq8u*);
+using BorderSize = StatusCode (*)(int32_t, Size2D, int32_t, ElemType, int32_t, int32_t, int32_t*, int32_t*);
+using BorderInit = StatusCode (*)(int32_t, Size2D, int32_t, ElemType, int32_t, int32_t, Wyq32f, Wyq32f, Wyq8u*);
+using SquareInit = StatusCode (*)(int32_t, Size2D, int32_t, ElemType, int32_t, int32_t, Wyq64f, Wyq64f, Wyq8u*);
+template <class T>
+using WienerFn = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, Size2D, Point2D, Wyq32f*, Wyq8u*);
+using WienerSize = StatusCode (*)(Size2D, Size2D, int32_t, int32_t*);
+
+constexpr int32_t kGauss = 100, kL1 = 2, kInMemory = 0xF0;
+// σv² suits each type's source values (8u bytes of 63 … 66, 32f values of about 0.75 … 48.6); σs² = 4.
+template <class T>
+constexpr float kValSq = sizeof(T) == 1 ? 400.0f : 100.0f;
+constexpr float kPosSq = 4.0f;
+
+// The region a case filters: the shape, moved r pixels into the image and narrowed by 2r when whole.
+struct Region {
+  Size2D roi;
+  size_t offset;  // bytes from the buffer start to the region's first pixel
+  int32_t step;
+};
+Region regionOf(const ImageShape& s, int pixelBytes, int r) {
+  const int32_t step = s.step(pixelBytes);
+  const Size2D roi = s.width == 64 ? Size2D{64, 64} : Size2D{s.width - 2 * r, s.height - 2 * r};
+  return {roi, static_cast<size_t>(r) * step + static_cast<size_t>(r) * pixelBytes, step};
+}
+
+// The plain bilateral loop: a disc of radius r (border form) or the square window of half-width r.
+template <class T, int C, bool Disc>
+auto plainBilateral(int r) {
+  return [=](size_t bytes) {
+    constexpr int e = C * static_cast<int>(sizeof(T));
+    const Region g = regionOf(shapeOf(bytes, e), e, r);
+    const float cv = -1.0f / (2.0f * kValSq<T>), cs = -1.0f / (2.0f * kPosSq);
+    auto taps = std::make_shared<std::vector<int>>();  // byte offsets of the window's pixels
+    auto spatial = std::make_shared<std::vector<float>>();
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx)
+        if (!Disc || dx * dx + dy * dy <= r * r) {
+          taps->push_back(dy * g.step + dx * e);
+          spatial->push_back(std::exp(static_cast<float>(dx * dx + dy * dy) * cs));
+        }
+    auto range = std::make_shared<std::vector<float>>(256 * C);
+    for (int i = 0; i < 256 * C; ++i) (*range)[i] = std::exp(static_cast<float>(i * i) * cv);
+    return [=] {
+      const int n = static_cast<int>(taps->size());
+      const int* __restrict off = taps->data();
+      const float* __restrict sp = spatial->data();
+      const float* __restrict rt = range->data();
+      for (int y = 0; y < g.roi.height; ++y) {
+        const uint8_t* row = src() + g.offset + static_cast<size_t>(y) * g.step;
+        T* out = reinterpret_cast<T*>(dst() + static_cast<size_t>(y) * g.step);
+        for (int x = 0; x < g.roi.width; ++x) {
+          const T* c = reinterpret_cast<const T*>(row + x * e);
+          float sw = 0.0f, acc[C] = {};
+          for (int k = 0; k < n; ++k) {
+            const T* v = reinterpret_cast<const T*>(row + x * e + off[k]);
+            float w;
+            if constexpr (sizeof(T) == 1) {
+              int d = 0;
+              for (int i = 0; i < C; ++i) d += v[i] > c[i] ? v[i] - c[i] : c[i] - v[i];
+              w = rt[d];
+            } else {
+              float d = 0.0f;
+              for (int i = 0; i < C; ++i) d += std::fabs(v[i] - c[i]);
+              w = std::exp(cv * d * d);
+            }
+            w *= sp[k];
+            sw += w;
+            for (int i = 0; i < C; ++i) acc[i] += static_cast<float>(v[i]) * w;
+          }
+          for (int i = 0; i < C; ++i) {
+            const float m = acc[i] / sw;
+            if constexpr (sizeof(T) == 1) out[x * C + i] = static_cast<T>(m + 0.5f >= 255.0f ? 255 : static_cast<int>(m + 0.5f));
+            else out[x * C + i] = m;
+          }
+        }
+      }
+    };
+  };
+}
+
+template <class T, int C>
+void borderCase(const char* fnName) {
+  const auto fn = wyqFunction<BorderFn<T>>(fnName);
+  const auto size = wyqFunction<BorderSize>("wyqiFilterBilateralBorderGetBufferSize");
+  const auto init = wyqFunction<BorderInit>("wyqiFilterBilateralBorderInit");
+  if (!fn || !size || !init) return;
+  constexpr int e = C * static_cast<int>(sizeof(T));
+  const ElemType type = sizeof(T) == 1 ? Elem8u : Elem32f;
+  for (int r : {1, 2, 3}) {
+    pair(
+        std::string(fnName + 4) + "/r" + std::to_string(r), "loop",
+        [=](size_t bytes) {
+          const Region g = regionOf(shapeOf(bytes, e), e, r);
+          int32_t specBytes = 0, bufBytes = 0;
+          size(kGauss, g.roi, r, type, C, kL1, &specBytes, &bufBytes);
+          auto spec = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(specBytes) + 64);
+          auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(bufBytes) + 64);
+          init(kGauss, g.roi, r, type, C, kL1, kValSq<T>, kPosSq, spec->data());
+          return [=] {
+            fn(reinterpret_cast<const T*>(src() + g.offset), g.step, reinterpret_cast<T*>(dst()), g.step, g.roi,
+               kInMemory, nullptr, spec->data(), buf->data());
+          };
+        },
+        plainBilateral<T, C, true>(r), imageSizes(e));
+  }
+}
+
+template <class T, int C>
+void squareCase(const char* fnName) {
+  const auto fn = wyqFunction<BorderFn<T>>(fnName);
+  const auto size = wyqFunction<BorderSize>("wyqiFilterBilateralGetBufferSize");
+  const auto init = wyqFunction<SquareInit>("wyqiFilterBilateralInit");
+  if (!fn || !size || !init) return;
+  constexpr int e = C * static_cast<int>(sizeof(T));
+  const ElemType type = sizeof(T) == 1 ? Elem8u : Elem32f;
+  for (int k : {3, 5, 7}) {
+    const int r = k / 2;
+    pair(
+        std::string(fnName + 4) + "/k" + std::to_string(k), "loop",
+        [=](size_t bytes) {
+          const Region g = regionOf(shapeOf(bytes, e), e, r);
+          int32_t specBytes = 0, bufBytes = 0;
+          size(kGauss, g.roi, k, type, C, kL1, &specBytes, &bufBytes);
+          auto spec = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(specBytes) + 64);
+          auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(bufBytes) + 64);
+          init(kGauss, g.roi, k, type, C, kL1, kValSq<T>, kPosSq, spec->data());
+          return [=] {
+            fn(reinterpret_cast<const T*>(src() + g.offset), g.step, reinterpret_cast<T*>(dst()), g.step, g.roi,
+               kInMemory, nullptr, spec->data(), buf->data());
+          };
+        },
+        plainBilateral<T, C, false>(r), imageSizes(e));
+  }
+}
+
+// The plain Wiener loop, anchor at the mask centre: window sums in place, the variance in sum units raised
+// to the noise level T = ν·R²·A (R the type's range, or the neighbourhood's for 32f), then the gain.
+template <class T>
+auto plainWiener(int m, float nu) {
+  return [=](size_t bytes) {
+    constexpr int e = static_cast<int>(sizeof(T));
+    const Region g = regionOf(shapeOf(bytes, e), e, m);
+    return [=] {
+      const int a = m / 2;
+      const float area = static_cast<float>(m * m), inv = 1.0f / area;
+      float R2 = 65025.0f;
+      if constexpr (sizeof(T) == 4) {
+        float lo = 3.4028235e38f, hi = -lo;
+        for (int y = -a; y < g.roi.height + m - 1 - a; ++y) {
+          const T* p = reinterpret_cast<const T*>(src() + g.offset + static_cast<intptr_t>(y) * g.step);
+          for (int x = -a; x < g.roi.width + m - 1 - a; ++x) lo = p[x] < lo ? p[x] : lo, hi = p[x] > hi ? p[x] : hi;
+        }
+        R2 = (hi - lo) * (hi - lo);
+      }
+      const float T_ = nu * R2 * area;
+      for (int y = 0; y < g.roi.height; ++y) {
+        const uint8_t* row = src() + g.offset + static_cast<size_t>(y) * g.step;
+        T* out = reinterpret_cast<T*>(dst() + static_cast<size_t>(y) * g.step);
+        for (int x = 0; x < g.roi.width; ++x) {
+          float s = 0.0f, q = 0.0f;
+          for (int dy = -a; dy < m - a; ++dy) {
+            const T* p = reinterpret_cast<const T*>(row + static_cast<intptr_t>(dy) * g.step) + x;
+            for (int dx = -a; dx < m - a; ++dx) {
+              const float v = static_cast<float>(p[dx]);
+              s += v;
+              q += v * v;
+            }
+          }
+          const float mu = s * inv, d = q - s * s * inv, v = d > T_ ? d : T_;
+          const float c = static_cast<float>(reinterpret_cast<const T*>(row)[x]);
+          const float o = mu + (c - mu) * ((v - T_) / v);
+          if constexpr (sizeof(T) == 1) out[x] = static_cast<T>(o <= 0.0f ? 0 : o >= 255.0f ? 255 : static_cast<int>(std::rint(o)));
+          else out[x] = o;
+        }
+      }
+    };
+  };
+}
+
+template <class T>
+void wienerCase(const char* fnName) {
+  const auto fn = wyqFunction<WienerFn<T>>(fnName);
+  const auto size = wyqFunction<WienerSize>("wyqiFilterWienerGetBufferSize");
+  if (!fn || !size) return;
+  constexpr int e = static_cast<int>(sizeof(T));
+  constexpr float kNoise = 0.01f;
+  for (int m : {3, 5}) {
+    pair(
+        std::string(fnName + 4) + "/" + std::to_string(m) + "x" + std::to_string(m), "loop",
+        [=](size_t bytes) {
+          const Region g = regionOf(shapeOf(bytes, e), e, m);
+          int32_t n = 0;
+          size(g.roi, {m, m}, 1, &n);
+          auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(n) + 64);
+          return [=] {
+            float noise = kNoise;
+            fn(reinterpret_cast<const T*>(src() + g.offset), g.step, reinterpret_cast<T*>(dst()), g.step, g.roi,
+               {m, m}, {m / 2, m / 2}, &noise, buf->data());
+          };
+        },
+        plainWiener<T>(m, kNoise), imageSizes(e));
+  }
+}
+
+void registerBilateralWienerCases() {
+  borderCase<Wyq8u, 1>("wyqiFilterBilateralBorder_8u_C1R");
+  borderCase<Wyq8u, 3>("wyqiFilterBilateralBorder_8u_C3R");
+  borderCase<Wyq32f, 1>("wyqiFilterBilateralBorder_32f_C1R");
+  borderCase<Wyq32f, 3>("wyqiFilterBilateralBorder_32f_C3R");
+  squareCase<Wyq8u, 1>("wyqiFilterBilateral_8u_C1R");
+  squareCase<Wyq8u, 3>("wyqiFilterBilateral_8u_C3R");
+  squareCase<Wyq32f, 1>("wyqiFilterBilateral_32f_C1R");
+  squareCase<Wyq32f, 3>("wyqiFilterBilateral_32f_C3R");
+  wienerCase<Wyq8u>("wyqiFilterWiener_8u_C1R");
+  wienerCase<Wyq32f>("wyqiFilterWiener_32f_C1R");
+}
+const CaseSource kBilateralWienerCases(registerBilateralWienerCases);
+
+}  // namespace
+}  // namespace wyq::bench
