@@ -107,9 +107,9 @@ void interiorRun(const T* row, intptr_t step, C* dst, int x0, int x1, int mode) 
         const V n = simd::load<V>(at(row + x, off[k]));
         const V m = reinterpret_cast<V>(n >= c);
         if (sh[k] < 8)
-          lo |= m & static_cast<uint8_t>(1u << sh[k]);
+          lo |= m & simd::splat<V>(static_cast<uint8_t>(1u << sh[k]));
         else
-          hi |= m & static_cast<uint8_t>(1u << (sh[k] - 8));
+          hi |= m & simd::splat<V>(static_cast<uint8_t>(1u << (sh[k] - 8)));
       }
       if constexpr (sizeof(C) == 1) {
         simd::store(dst + x, lo);

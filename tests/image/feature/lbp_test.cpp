@@ -303,7 +303,7 @@ TEST(LbpCross, BuildsAgree) {
   fillUniform(f.data(), f.size(), 3, -1.0f, 1.0f);
   EXPECT_TRUE(buildsAgree("wyqimage", "wyqiLBPImageMode5x5_8u16u_C1R", W * H,
                           [&](decltype(&wyqiLBPImageMode5x5_8u16u_C1R) fn, Wyq16u* out) {
-                            return fn(a.data(), W, out, 2 * W, {W, H}, 3, 0x40);
+                            return fn(a.data() + 2, W, out, 2 * W, {W - 2, H}, 3, 0x40);  // two readable columns left
                           }));
   EXPECT_TRUE(buildsAgree("wyqimage", "wyqiLBPImageMode3x3_32f8u_C1R", W * H,
                           [&](decltype(&wyqiLBPImageMode3x3_32f8u_C1R) fn, Wyq8u* out) {

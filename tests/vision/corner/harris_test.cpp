@@ -368,7 +368,8 @@ TEST(LineSuppression, WorkedCasesAndChecks) {
   EXPECT_EQ(call(edge.data(), feat.data(), out.data(), 0x13), ErrBorder);
   EXPECT_EQ(call(edge.data(), feat.data(), out.data(), BorderMirr), ErrBorder);
   EXPECT_EQ(call(edge.data(), feat.data(), out.data(), 0x13, 0), ErrGradientKernel);
-  EXPECT_EQ(call(edge.data(), feat.data(), out.data(), 0x16), StatusOk);
+  std::vector<Wyq8u> above(W * (H + 2), 20);  // the two readable rows above that the top bit promises
+  EXPECT_EQ(call(above.data() + 2 * W, feat.data(), out.data(), 0x16), StatusOk);
   
   EXPECT_EQ(call(edge.data(), out.data(), out.data(), BorderRepl), ErrInPlace);
   EXPECT_EQ(call(out.data(), feat.data(), out.data(), BorderRepl), ErrInPlace);
