@@ -140,6 +140,12 @@ TEST(WarpPerspectiveExported, InitAndSizeCheckOrder) {
     if (q >= 0) EXPECT_TRUE(init == 64 && size >= 320) << k.what << " " << size << " " << init;
     if (q < 0 && a.sizes) EXPECT_TRUE(size == -7 && init == -7) << k.what;
   }
+  // A spec of 2^31 - 1 bytes or more: ErrSize, nothing written (a source stretched over 280 million rows).
+  const M3 tall = {{1, 0, 0}, {0, 4e7, 0}, {0, 0, 1}};
+  int32_t big = -7, bigInit = -7;
+  EXPECT_EQ(wyqiWarpPerspectiveGetSize({8, 8}, whole(), {8, 300000000}, Elem8u, tall, WarpLinear, 0, 7, &big, &bigInit),
+            ErrSize);
+  EXPECT_TRUE(big == -7 && bigInit == -7);
   // The interpolation code is the size query's own check, after the data type.
   int32_t size, init;
   EXPECT_EQ(wyqiWarpPerspectiveGetSize({8, 8}, whole(), {8, 8}, Elem8u, kId, 4, 0, 7, &size, &init), ErrInterpolation);
@@ -614,6 +620,31 @@ TEST(WarpPerspectiveExported, RoundingModesAndCubicFrame) {
     _mm_setcsr(saved);
     ASSERT_EQ(st, StatusOk);
     EXPECT_EQ(after & 0x8810u, entry & 0x8810u) << std::hex << entry << " " << after;
+  }
+}
+
+// Edge smoothing blends only pixels next to the mapped outline: every pixel whose source point lies a
+// pixel or more inside the ROI, or a pixel or more outside it, is as without smoothing.
+TEST(WarpPerspectiveExported, SmoothEdge) {
+  Source<Wyq8u, 1> s(23, 17, 21);
+  for (int interp : {WarpNearest, WarpLinear, WarpCubic}) {
+    Spec plain(interp, {23, 17}, {2, 2, 18, 12}, {31, 27}, Elem8u, kTilt, 1, 1, 7);
+    Spec smooth(interp, {23, 17}, {2, 2, 18, 12}, {31, 27}, Elem8u, kTilt, 1, 1, 7, nullptr, 1);
+    ASSERT_TRUE(plain.st == StatusOk && smooth.st == StatusOk);
+    std::vector<Wyq8u> a(31 * 27, 40), b(31 * 27, 40);
+    const Wyq8u* src = s.origin() + 2 * (s.W + 2 * s.R) + 2;
+    ASSERT_EQ((fnOf<Wyq8u, 1>(interp))(src, s.step, a.data(), 31, {0, 0}, {31, 27}, plain.p(), gBuf), StatusOk);
+    ASSERT_EQ((fnOf<Wyq8u, 1>(interp))(src, s.step, b.data(), 31, {0, 0}, {31, 27}, smooth.p(), gBuf), StatusOk);
+    int changed = 0;
+    for (int y = 0; y < 27; ++y)
+      for (int x = 0; x < 31; ++x) {
+        const long double w = 0.004L * x + 0.006L * y + 1;
+        const double xs = double((0.8L * x + 0.1L * y - 2) / w), ys = double((-0.05L * x + 0.7L * y - 1.5) / w);
+        const bool clear = (xs > 3 && xs < 18 && ys > 3 && ys < 12) || xs < 1 || xs > 20 || ys < 1 || ys > 14;
+        if (clear) EXPECT_EQ(a[31 * y + x], b[31 * y + x]) << interp << " at " << x << "," << y;
+        changed += a[31 * y + x] != b[31 * y + x];
+      }
+    EXPECT_GT(changed, 0) << interp;
   }
 }
 

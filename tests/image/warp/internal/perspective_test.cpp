@@ -105,6 +105,20 @@ TEST(WarpPerspectiveGeometry, SourceRectsAndCrossover) {
   EXPECT_EQ(wp::ownpi_CheckInfinityCrossover(0, 0, 9, 9, m2), 0);
 }
 
+// On ia32 the record has the documented byte layout; x86-64 keeps the field order with 8-byte pointers.
+TEST(WarpPerspectiveSpec, Layout) {
+  if (sizeof(void*) != 4) GTEST_SKIP() << "natural x86-64 layout";
+  EXPECT_EQ(offsetof(PerspectiveSpec, dstToSrc), 52u);
+  EXPECT_EQ(offsetof(PerspectiveSpec, outerRowFirst), 124u);
+  EXPECT_EQ(offsetof(PerspectiveSpec, cubicB), 144u);
+  EXPECT_EQ(offsetof(PerspectiveSpec, border), 160u);
+  EXPECT_EQ(offsetof(PerspectiveSpec, numChannels), 196u);
+  EXPECT_EQ(offsetof(PerspectiveSpec, outerSpans), 200u);
+  EXPECT_EQ(offsetof(PerspectiveSpec, innerSpans), 204u);
+  EXPECT_EQ(offsetof(PerspectiveSpec, initStatus), 208u);
+  EXPECT_EQ(offsetof(PerspectiveSpec, finiteSrcRoi), 216u);
+}
+
 struct Block {
   std::vector<uint8_t> mem = std::vector<uint8_t>(8192);
   WarpSpec* p() { return reinterpret_cast<WarpSpec*>(mem.data()); }
