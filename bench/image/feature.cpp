@@ -1,10 +1,10 @@
 // Feature descriptors. HOG (64 x 128 windows, 16 x 16 blocks of 8 x 8 cells every 8 pixels, 9 bins, sigma 4,
 // clip 0.2) on 8u one- and three-channel images against cv::HOGDescriptor::compute, one thread: one window
 // on a 64 x 128 image, and the windows every 32 pixels across a 1920 x 1080 image (59 x 30 of them). The
-// local binary patterns of 3 x 3 and 5 x 5 neighbourhoods, which OpenCV lacks, against the plain loops a
-// user writes for them (edges replicated) at the usual two shapes. Specs, buffers and location lists are
-// made once per shape, outside the timed calls. The block orders and the vote rules differ from OpenCV's,
-// so no start-up check runs.
+// local binary patterns of 3 x 3 and 5 x 5 neighbourhoods and their horizontal correlation (shift 3), which
+// OpenCV lacks, against the plain loops a user writes for them (edges replicated) at the usual two shapes.
+// Specs, buffers and location lists are made once per shape, outside the timed calls. The block orders and
+// the vote rules differ from OpenCV's, so no start-up check runs.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -150,11 +150,62 @@ void lbp(bool wide) {
        imageSizes(1));
 }
 
+// Plain horizontal correlation of binary patterns: the bit count of a XOR b shifted by `shift` columns
+// (the column clamped to the image), then its 5 x 5 sum with edges replicated. p is the caller's w x h plane.
+void horizCorrLoop(const uint8_t* a, int as, const uint8_t* b, int bs, uint8_t* d, int ds, int w, int h, int shift,
+                   uint8_t* p) {
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      p[y * w + x] =
+          static_cast<uint8_t>(__builtin_popcount(a[y * as + x] ^ b[y * bs + std::clamp(x + shift, 0, w - 1)]));
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* r[5];
+    for (int j = 0; j < 5; ++j) r[j] = p + std::clamp(y + j - 2, 0, h - 1) * w;
+    auto edge = [&](int x) {
+      int sum = 0;
+      for (int j = 0; j < 5; ++j)
+        for (int i = -2; i <= 2; ++i) sum += r[j][std::clamp(x + i, 0, w - 1)];
+      d[y * ds + x] = static_cast<uint8_t>(sum);
+    };
+    for (int x = 0; x < std::min(2, w); ++x) edge(x);
+    for (int x = 2; x < w - 2; ++x) {
+      int sum = 0;
+      for (int j = 0; j < 5; ++j)
+        for (int i = -2; i <= 2; ++i) sum += r[j][x + i];
+      d[y * ds + x] = static_cast<uint8_t>(sum);
+    }
+    for (int x = std::max(2, w - 2); x < w; ++x) edge(x);
+  }
+}
+
+void horizCorr() {
+  const auto f = wyqFunction<decltype(&wyqiLBPImageHorizCorr_8u_C1R)>("wyqiLBPImageHorizCorr_8u_C1R");
+  if (!f) return;
+  constexpr int kShift = 3;
+  pair("LBPImageHorizCorr_8u_C1R_shift3", "loop",
+       [=](size_t bytes) {
+         const ImageShape s = shapeOf(bytes, 1);
+         return [=] {
+           f(src(), s.step(1), src(1), s.step(1), dst(), s.step(1), {s.width, s.height}, kShift, BorderRepl);
+         };
+       },
+       [=](size_t bytes) {
+         const ImageShape s = shapeOf(bytes, 1);
+         auto plane = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(s.width) * s.height);
+         return [=] {
+           horizCorrLoop(src(), s.step(1), src(1), s.step(1), dst(), s.step(1), s.width, s.height, kShift,
+                         plane->data());
+         };
+       },
+       imageSizes(1));
+}
+
 void registerFeatureCases() {
   hog(1);
   hog(3);
   lbp(false);
   lbp(true);
+  horizCorr();
 }
 
 const CaseSource kFeatureCases(registerFeatureCases);

@@ -104,7 +104,9 @@ struct Planes {
 };
 void lineSuppressionLoop(const uint8_t* s, int ss, const uint8_t* f, int fs, uint8_t* d, int ds, int w, int h,
                          float threshold, Planes& p) {
-  auto at = [&](int y, int x) { return static_cast<float>(s[std::clamp(y, 0, h - 1) * ss + std::clamp(x, 0, w - 1)]); };
+  auto at = [&](int y, int x) {
+    return static_cast<float>(s[std::clamp(y, 0, h - 1) * ss + std::clamp(x, 0, w - 1)]);
+  };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float gx = (at(y - 1, x + 1) + 2 * at(y, x + 1) + at(y + 1, x + 1)) -
@@ -150,7 +152,8 @@ void lineSuppression() {
        [=](size_t bytes) {
          const ImageShape s = shapeOf(bytes, 1);
          const size_t n = static_cast<size_t>(s.width) * s.height;
-         auto planes = std::make_shared<Planes>(Planes{std::vector<float>(n), std::vector<float>(n), std::vector<float>(n)});
+         auto planes = std::make_shared<Planes>();
+         for (std::vector<float>* v : {&planes->xx, &planes->xy, &planes->yy}) v->resize(n);
          return [=] {
            lineSuppressionLoop(src(), s.step(1), src(1), s.step(1), dst(), s.step(1), s.width, s.height, kThreshold,
                                *planes);
