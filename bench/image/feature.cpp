@@ -29,7 +29,7 @@ struct HogShape {
 };
 constexpr HogShape kOneWindow{kWinW, kWinH}, kHogWhole{1920, 1080};
 
-std::vector<Point2D> windowsOf(const HogShape& s) {
+[[maybe_unused]] std::vector<Point2D> windowsOf(const HogShape& s) {
   std::vector<Point2D> p;
   for (int y = 0; y + kWinH <= s.height; y += kGrid)
     for (int x = 0; x + kWinW <= s.width; x += kGrid) p.push_back({x, y});
