@@ -1,11 +1,12 @@
-// Volume remap and affine warp, nearest (code 1) and trilinear (code 2), on 8u, 16u and 32f volumes of
-// 64 x 64 x 16 and 256 x 256 x 64 voxels, against plain loops of the same definitions compiled with the
-// build's flags (no peer offers these). Remap maps, built outside the timing: a rotation by 20 degrees about
-// the volume's centre axis; a resize by 2 on every axis (a destination of the source's size reading the
-// source's front half-box); a resize by 0.5 (a destination half the source on every axis). The affine warp
-// rotates by 20 degrees about the depth axis and 10 about the row axis, through the volume's centre.
-// Packed rows and planes. A case's size is the source's bytes.
+// Volume remap (nearest, trilinear, Lagrange tricubic: codes 1, 2, 4) and affine warp (codes 1, 2 and 6,
+// Catmull-Rom) on 8u, 16u and 32f volumes of 64 x 64 x 16 and 256 x 256 x 64 voxels, against plain loops of
+// the same definitions compiled with the build's flags (no peer offers these). Remap maps, built outside the
+// timing: a rotation by 20 degrees about the volume's centre axis; a resize by 2 on every axis (a destination
+// of the source's size reading the source's front half-box); a resize by 0.5 (a destination half the source
+// on every axis). The affine warp rotates by 20 degrees about the depth axis and 10 about the row axis,
+// through the volume's centre. Packed rows and planes. A case's size is the source's bytes.
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -32,11 +33,49 @@ constexpr const char* typeName() {
   return std::is_same_v<T, Wyq8u> ? "8u" : std::is_same_v<T, Wyq16u> ? "16u" : "32f";
 }
 
-// The value at (X, Y, Z) inside [0, w-1] x [0, h-1] x [0, d-1]: nearest (half to even) or trilinear.
+// Four cubic weights at fraction t: Lagrange through nodes -1 … 2 (code 4) or Catmull-Rom (code 6).
+template <int Interp>
+inline void cubicWeights(double t, double w[4]) {
+  if constexpr (Interp == 4) {
+    w[0] = -t * (t - 1) * (t - 2) / 6, w[1] = (t + 1) * (t - 1) * (t - 2) / 2;
+    w[2] = -(t + 1) * t * (t - 2) / 2, w[3] = (t + 1) * t * (t - 1) / 6;
+  } else {
+    const double t2 = t * t, t3 = t2 * t;
+    w[0] = (-t3 + 2 * t2 - t) / 2, w[1] = (3 * t3 - 5 * t2 + 2) / 2, w[2] = (-3 * t3 + 4 * t2 + t) / 2,
+    w[3] = (t3 - t2) / 2;
+  }
+}
+
+inline int clampIndex(int i, int n) { return i < 0 ? 0 : i >= n ? n - 1 : i; }
+
+// The value at (X, Y, Z) inside [0, w-1] x [0, h-1] x [0, d-1]: nearest (half to even), trilinear, or
+// tricubic over 4 x 4 x 4 voxels (indices clamped to the volume at its faces), integers saturated.
 template <class T, int Interp>
 inline T sample(const T* s, const Vol3& v, double X, double Y, double Z) {
   const size_t row = v.w, plane = size_t(v.w) * v.h;
-  if constexpr (Interp == 1) {
+  if constexpr (Interp >= 4) {
+    const int x0 = int(X), y0 = int(Y), z0 = int(Z);
+    double wx[4], wy[4], wz[4];
+    cubicWeights<Interp>(X - x0, wx), cubicWeights<Interp>(Y - y0, wy), cubicWeights<Interp>(Z - z0, wz);
+    int xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) xs[i] = clampIndex(x0 - 1 + i, v.w), ys[i] = clampIndex(y0 - 1 + i, v.h);
+    double r = 0;
+    for (int k = 0; k < 4; ++k) {
+      const T* p = s + clampIndex(z0 - 1 + k, v.d) * plane;
+      double pl = 0;
+      for (int j = 0; j < 4; ++j) {
+        const T* q = p + ys[j] * row;
+        pl += wy[j] * (wx[0] * q[xs[0]] + wx[1] * q[xs[1]] + wx[2] * q[xs[2]] + wx[3] * q[xs[3]]);
+      }
+      r += wz[k] * pl;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+      return T(r);
+    } else {
+      constexpr double top = double(std::numeric_limits<T>::max());
+      return T(r < 0 ? 0 : r > top ? top : r + 0.5);
+    }
+  } else if constexpr (Interp == 1) {
     const int x = int(std::nearbyint(X)), y = int(std::nearbyint(Y)), z = int(std::nearbyint(Z));
     return s[z * plane + y * row + x];
   } else {
@@ -144,6 +183,9 @@ __attribute__((noinline)) void plainAffine(const T* __restrict s, const Vol3& v,
 }
 
 constexpr const char* kMapNames[] = {"rot20", "up2", "down2"};
+constexpr const char* interpName(int interp) {
+  return interp == 1 ? "_nearest" : interp == 2 ? "_trilinear" : interp == 4 ? "_lagrange" : "_catmullrom";
+}
 
 template <class T, int Interp>
 void remapCases(int kind) {
@@ -154,7 +196,7 @@ void remapCases(int kind) {
   const auto fn = wyqFunction<Fn>(fname.c_str());
   if (!fn) return;
   const std::string label = std::string("VolumeRemap_") + typeName<T>() + "_C1V_" + kMapNames[kind] +
-                            (Interp == 1 ? "_nearest" : "_trilinear");
+                            interpName(Interp);
   pair(
       label, "loop",
       [=](size_t bytes) {
@@ -187,7 +229,7 @@ void affineCases() {
   const auto fn = wyqFunction<Fn>(fname.c_str());
   if (!fn) return;
   const std::string label =
-      std::string("VolumeWarpAffine_") + typeName<T>() + "_C1V_rot" + (Interp == 1 ? "_nearest" : "_trilinear");
+      std::string("VolumeWarpAffine_") + typeName<T>() + "_C1V_rot" + interpName(Interp);
   pair(
       label, "loop",
       [=](size_t bytes) {
@@ -216,9 +258,11 @@ void typeCases() {
   for (int kind = 0; kind < 3; ++kind) {
     remapCases<T, 1>(kind);
     remapCases<T, 2>(kind);
+    remapCases<T, 4>(kind);
   }
   affineCases<T, 1>();
   affineCases<T, 2>();
+  affineCases<T, 6>();
 }
 
 void registerVolumeWarpCases() {
