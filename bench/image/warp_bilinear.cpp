@@ -1,11 +1,11 @@
-// Bilinear warps (forward and backward) and the quadrangle warp, linear interpolation, against a plain loop
-// of the same formulas (per pixel: the map or its inverse, the range test, the four-tap blend, rounding),
-// and against OpenCV's cv::remap (one thread, INTER_LINEAR, BORDER_TRANSPARENT) with float maps of the
-// same transform built outside the timing, for information (fixed-point positions, not bit-equal).
-// 8u C1, C3, 16u C1, 32f C1, C4. The bilinear map bends a w x h image by a tenth (X = 0.9 x + 0.1 x y / h,
-// Y = 0.9 y + 0.1 x y / w); the quadrangle warp maps one bent quadrangle onto another. Images of
-// 1920 x 1080 and 64 x 64 with packed rows, source and destination the same size, warped whole. A case's
-// size is the image's bytes.
+// Bilinear warps (forward and backward) and the quadrangle warp, nearest and linear interpolation, against a
+// plain loop of the same formulas (per pixel: the map or its inverse, the range test, the nearest pixel or
+// the four-tap blend, rounding), and against OpenCV's cv::remap (one thread, INTER_NEAREST or INTER_LINEAR,
+// BORDER_TRANSPARENT) with float maps of the same transform built outside the timing, for information
+// (fixed-point positions, not bit-equal). 8u C1, C3, 16u C1, 32f C1, C4. The bilinear map bends a w x h
+// image by a tenth (X = 0.9 x + 0.1 x y / h, Y = 0.9 y + 0.1 x y / w); the quadrangle warp maps one bent
+// quadrangle onto another. Images of 1920 x 1080 and 64 x 64 with packed rows, source and destination the
+// same size, warped whole. A case's size is the image's bytes.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -107,8 +107,9 @@ Geometry prepared(int kind, int w, int h) {
   return m;
 }
 
-// The plain loop: every destination pixel through sourceOf, then the four-tap blend of C channels.
-template <int K, class T, int C>
+// The plain loop: every destination pixel through sourceOf, then the nearest pixel (I 1) or the four-tap
+// blend (I 2) of C channels.
+template <int K, int I, class T, int C>
 __attribute__((noinline)) void plainWarp(const T* __restrict s, T* __restrict o, const Geometry& m) {
   const int w = m.w, h = m.h;
   for (int y = 0; y < h; ++y) {
@@ -116,6 +117,11 @@ __attribute__((noinline)) void plainWarp(const T* __restrict s, T* __restrict o,
     for (int x = 0; x < w; ++x) {
       double X, Y;
       if (!sourceOf<K>(m, x, y, X, Y)) continue;
+      if constexpr (I == 1) {
+        const T* p = s + (static_cast<size_t>(Y + 0.5) * w + static_cast<size_t>(X + 0.5)) * C;
+        for (int ch = 0; ch < C; ++ch) row[x * C + ch] = p[ch];
+        continue;
+      }
       int x0 = static_cast<int>(X), y0 = static_cast<int>(Y);
       if (x0 > w - 2) x0 = w - 2;
       if (y0 > h - 2) y0 = h - 2;
@@ -152,7 +158,7 @@ struct Held {
 Size2D shapeFor(size_t bytes, int px) { return bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080}; }
 
 // wyq's side of a case of kind K.
-template <int K, class T, int C>
+template <int K, int I, class T, int C>
 auto wyqSide(void* fn) {
   constexpr int px = C * int(sizeof(T));
   return [=](size_t bytes) {
@@ -164,47 +170,48 @@ auto wyqSide(void* fn) {
     if constexpr (K == kQuad) {
       static const auto q = wyqFunction<decltype(&wyqiWarpBilinearQuadGetBufferSize)>(
           "wyqiWarpBilinearQuadGetBufferSize");
-      if (q) q(s, roi, held->m.sq, roi, held->m.dq, 2, &size);
+      if (q) q(s, roi, held->m.sq, roi, held->m.dq, I, &size);
     } else {
       static const auto b = wyqFunction<decltype(&wyqiWarpBilinearGetBufferSize)>("wyqiWarpBilinearGetBufferSize");
-      if (b) b(s, roi, roi, K == kBack ? 1 : 0, held->m.c, 2, &size);
+      if (b) b(s, roi, roi, K == kBack ? 1 : 0, held->m.c, I, &size);
     }
     held->buf.resize(size > 0 ? size : 64);
     const void* a = src();
     void* o = dst();
     return [=] {
       if constexpr (K == kQuad)
-        reinterpret_cast<QuadFn>(fn)(a, s, s.width * px, roi, held->m.sq, o, s.width * px, roi, held->m.dq, 2,
+        reinterpret_cast<QuadFn>(fn)(a, s, s.width * px, roi, held->m.sq, o, s.width * px, roi, held->m.dq, I,
                                      held->buf.data());
       else
-        reinterpret_cast<BilinearFn>(fn)(a, s, s.width * px, roi, o, s.width * px, roi, held->m.c, 2,
+        reinterpret_cast<BilinearFn>(fn)(a, s, s.width * px, roi, o, s.width * px, roi, held->m.c, I,
                                          held->buf.data());
     };
   };
 }
 
-template <int K, class T, int C>
+template <int K, int I, class T, int C>
 void kindCases(const char* stem) {
   constexpr int px = C * int(sizeof(T));
   const std::string name = std::string("wyqi") + stem + "_" + typeName<T>() + "_C" + std::to_string(C) + "R";
   void* fn = wyqSymbol(name.c_str());
   if (!fn) return;
-  const std::string label = std::string(stem) + "_" + typeName<T>() + "_C" + std::to_string(C) + "R_linear";
+  const std::string label = std::string(stem) + "_" + typeName<T>() + "_C" + std::to_string(C) + "R" +
+                            (I == 1 ? "_nearest" : "_linear");
   const Sizes sizes{size_t{64} * 64 * px, size_t{1920} * 1080 * px};
   pair(
-      label, "loop", wyqSide<K, T, C>(fn),
+      label, "loop", wyqSide<K, I, T, C>(fn),
       [=](size_t bytes) {
         const Size2D s = shapeFor(bytes, px);
         auto m = std::make_shared<Geometry>(prepared(K, s.width, s.height));
         const T* a = reinterpret_cast<const T*>(src());
         T* o = reinterpret_cast<T*>(dst());
-        return [=] { plainWarp<K, T, C>(a, o, *m); };
+        return [=] { plainWarp<K, I, T, C>(a, o, *m); };
       },
       sizes);
 #ifdef WYQ_HAVE_OPENCV4
   cv::setNumThreads(1);
   pair(
-      label + "_remap", "opencv", wyqSide<K, T, C>(fn),
+      label + "_remap", "opencv", wyqSide<K, I, T, C>(fn),
       [=](size_t bytes) {
         const Size2D s = shapeFor(bytes, px);
         const Geometry m = prepared(K, s.width, s.height);
@@ -223,7 +230,7 @@ void kindCases(const char* stem) {
         cv::Mat o(s.height, s.width, type, dst(), size_t(s.width) * px);
         cv::Mat cx(s.height, s.width, CV_32FC1, mx), cy(s.height, s.width, CV_32FC1, my);
         return [=]() mutable {
-          cv::remap(a, o, cx, cy, cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+          cv::remap(a, o, cx, cy, I == 1 ? cv::INTER_NEAREST : cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
           (void)maps;
         };
       },
@@ -235,9 +242,12 @@ void kindCases(const char* stem) {
 
 template <class T, int C>
 void typeCases() {
-  kindCases<kBack, T, C>("WarpBilinearBack");
-  kindCases<kForward, T, C>("WarpBilinear");
-  kindCases<kQuad, T, C>("WarpBilinearQuad");
+  kindCases<kBack, 1, T, C>("WarpBilinearBack");
+  kindCases<kBack, 2, T, C>("WarpBilinearBack");
+  kindCases<kForward, 1, T, C>("WarpBilinear");
+  kindCases<kForward, 2, T, C>("WarpBilinear");
+  kindCases<kQuad, 1, T, C>("WarpBilinearQuad");
+  kindCases<kQuad, 2, T, C>("WarpBilinearQuad");
 }
 
 void registerWarpBilinearCases() {
