@@ -9,3 +9,7 @@ foreach(dir image vision signal vecmath color compress string)
 endforeach()
 include(${WYQ_SOURCE_ROOT}/frame/sources.cmake)
 include(${WYQ_SOURCE_ROOT}/vecmath/sources.cmake)
+
+# Sources whose per-pixel work runs under a rounding mode they set themselves: nothing may be folded or
+# moved under an assumed round-to-nearest.
+set_source_files_properties(${WYQ_SOURCE_ROOT}/vision/motion/undistort_radial.cpp PROPERTIES COMPILE_OPTIONS -frounding-math)

@@ -1460,6 +1460,25 @@ StatusCode wyqiCopySubpixIntersect_16u32f_C1R(const Wyq16u* pSrc, int32_t srcSte
 StatusCode wyqiCopySubpixIntersect_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq32f* pDst, int32_t dstStep,
     Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner);
 
+/* --- radial undistortion: bilinear samples of the distorted image at 1 + k1 r^2 + k2 r^4 --- */
+/* A destination pixel is written only when its source position lies in [0, w - 1) x [0, h - 1), so the last
+ * row and column are never written. Per-pixel work rounds toward zero whatever the caller's mode (restored on
+ * return); 8u/16u round half up. pBuffer (may be null, any alignment, wyqiUndistortGetSize bytes) caches the
+ * column terms; its grouping can change a result by one unit. fx or fy equal to zero is ErrBadArgument. */
+StatusCode wyqiUndistortGetSize(Size2D roiSize, int32_t* pBufferSize);
+StatusCode wyqiUndistortRadial_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq32f fx, Wyq32f fy, Wyq32f cx, Wyq32f cy, Wyq32f k1, Wyq32f k2, Wyq8u* pBuffer);
+StatusCode wyqiUndistortRadial_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq32f fx, Wyq32f fy, Wyq32f cx, Wyq32f cy, Wyq32f k1, Wyq32f k2, Wyq8u* pBuffer);
+StatusCode wyqiUndistortRadial_16u_C1R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq32f fx, Wyq32f fy, Wyq32f cx, Wyq32f cy, Wyq32f k1, Wyq32f k2, Wyq8u* pBuffer);
+StatusCode wyqiUndistortRadial_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Wyq16u* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq32f fx, Wyq32f fy, Wyq32f cx, Wyq32f cy, Wyq32f k1, Wyq32f k2, Wyq8u* pBuffer);
+StatusCode wyqiUndistortRadial_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq32f fx, Wyq32f fy, Wyq32f cx, Wyq32f cy, Wyq32f k1, Wyq32f k2, Wyq8u* pBuffer);
+StatusCode wyqiUndistortRadial_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    Wyq32f fx, Wyq32f fy, Wyq32f cx, Wyq32f cy, Wyq32f k1, Wyq32f k2, Wyq8u* pBuffer);
+
 /* --- undistortion maps: the distorted-image position of every destination pixel --- */
 /* Radial factor 1 + k1 r^2 + k2 r^4 and the tangential terms p1, p2; with p1 and p2 both zero the radial-only
  * grouping runs (its last bits can differ from the full model's). Every value is written, positions outside
