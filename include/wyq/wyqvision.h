@@ -1402,12 +1402,16 @@ StatusCode wyqiDistanceTransform_3x3_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep,
 StatusCode wyqiDistanceTransform_5x5_8u_C1IR(Wyq8u* pSrcDst, int32_t srcDstStep, Size2D roiSize,
     const Wyq32s* pMetrics);
 
-/* --- chamfer distance transform to single precision ---
+/* --- chamfer distance transforms to single precision ---
  * The 3x3 chamfer distance in floats: metrics a (orthogonal) and b (diagonal), each above 0 (a NaN is
  * ErrCoefficients); FLT_MAX where no 0 pixel reaches. Forward rows settle four pixels per group, so with
  * non-integer costs a value may differ in its last bit from pixel-by-pixel sums; the grouping is fixed.
  * dstStep a multiple of 4 (ErrStepAlign), srcStep >= W and dstStep >= 4W (ErrStep). */
 StatusCode wyqiDistanceTransform_3x3_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+    Size2D roiSize, const Wyq32f* pMetrics);
+/* The 5x5 form adds the knight cost c (pMetrics a, b, c); when c is not below a + min(b, 2a) it returns the
+ * 3x3 form's result with a and b. */
+StatusCode wyqiDistanceTransform_5x5_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
     Size2D roiSize, const Wyq32f* pMetrics);
 
 /* --- exact Euclidean distance transform and fast marching ---

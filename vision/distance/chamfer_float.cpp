@@ -1,4 +1,4 @@
-// The 3x3 chamfer distance transform to single precision: every zero pixel 0, every other pixel the
+// The 3x3 and 5x5 chamfer distance transforms to single precision: every zero pixel 0, every other pixel the
 // least chain of orthogonal (a) and diagonal (b) steps to a zero pixel, through one forward pass (rows
 // down, each left to right) and one backward pass (rows up, each right to left), FLT_MAX where no zero
 // pixel reaches.
@@ -12,6 +12,13 @@
 // - with a > b (and both sides at least 2) the last row is recomputed with the two-column move 2b through
 //   the row above, which the passes would otherwise miss;
 // - with b >= 2a the diagonal never wins and is left out.
+// The 5x5 form adds the knight step c with the capped diagonal b' = min(b, a + a); it hands the job to the
+// 3x3 form (with the caller's a and b) when c is not below a + b', relative tolerance 1e-7. Regular metrics
+// (a < b', 2a < c, 1.5 b' < c) take one forward pass with the eight-neighbour half mask plus knights (inner
+// columns of rows 2 .. H - 1 in the same groups of four, two single pixels first) and one backward pass;
+// other metrics take effective costs over the full twelve-neighbour half window, a bottom band of four rows
+// relaxed in column order to a fixed point, then the backward pass. Regions under 4 x 4 are relaxed with the
+// plain costs (to a fixed point for irregular metrics).
 // Every forward result is clamped to FLT_MAX, so a cost of 2^103 or more cannot leave +Inf in an
 // unreached pixel. Taking a minimum before adding one cost gives the value of adding first (rounding is
 // monotonic), so a = b needs no form of its own.
@@ -76,12 +83,13 @@ Costs costsOf(float a, float b) {
 // singles. single(x) gives a pixel's candidates other than the left one; group(x, i) those of lane i
 // other than the carried value and the pattern entry.
 template <class Single, class Group>
-void forwardRun(const FloatMap& m, const Costs& c, intptr_t y, intptr_t x0, intptr_t x1, Single single, Group group) {
+void forwardRun(const FloatMap& m, const Costs& c, intptr_t y, intptr_t x0, intptr_t x1, Single single, Group group,
+                int lead = 3) {
   float* d = m.row(y);
   const uint8_t* s = m.src + y * m.ss;
   intptr_t x = x0;
   auto one = [&](intptr_t q) { d[q] = s[q] == 0 ? 0.0f : clampFar(mn(d[q - 1] + c.a, single(q))); };
-  for (intptr_t k = 0; k < 3 && x < x1; ++k, ++x) one(x);
+  for (intptr_t k = 0; k < lead && x < x1; ++k, ++x) one(x);
   for (; x1 - x >= 4; x += 4) {
     const float L = d[x - 1];
     const int M = (s[x] == 0) | (s[x + 1] == 0) << 1 | (s[x + 2] == 0) << 2 | (s[x + 3] == 0) << 3;
@@ -180,6 +188,179 @@ void chamfer3Float(const FloatMap& m, float a, float b) {
   }
 }
 
+
+// 5x5 costs. Window offsets are (dx, dy) with |dx|, |dy| <= 2.
+struct Costs5 {
+  float a, bp, c;          // the caller's a, the capped diagonal b', the knight c
+  float A, B, D, E, M;     // effective axis, diagonal, two straight, two diagonal, skip threshold
+};
+
+bool cornerPixel(const FloatMap& m, intptr_t x, intptr_t y) {
+  return (x == 0 || x == m.W - 1) && (y == 0 || y == m.H - 1);
+}
+
+// The least of v and n + w over the window pixels that take(dx, dy) admits, inside columns [0, W) and rows
+// [y0, y1); weight(dx, dy, X, Y) is the cost of the step to the neighbour (X, Y).
+template <class Take, class Weight>
+float windowMin(const FloatMap& m, intptr_t x, intptr_t y, float v, intptr_t y0, intptr_t y1, Take take,
+                Weight weight) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      if ((dx == 0 && dy == 0) || !take(dx, dy)) continue;
+      const intptr_t X = x + dx, Y = y + dy;
+      if (X < 0 || X >= m.W || Y < y0 || Y >= y1) continue;
+      v = mn(v, m.row(Y)[X] + weight(dx, dy, X, Y));
+    }
+  return v;
+}
+
+inline int absOf(int v) { return v < 0 ? -v : v; }
+
+// Half windows: rows above and the left part of the own row (forward in row order), or the columns to the
+// left and the upper part of the own column (forward in column order); backward is the mirror image.
+inline bool rowForward(int dx, int dy) { return dy < 0 || (dy == 0 && dx < 0); }
+inline bool rowBackward(int dx, int dy) { return rowForward(-dx, -dy); }
+inline bool colForward(int dx, int dy) { return dx < 0 || (dx == 0 && dy < 0); }
+inline bool colBackward(int dx, int dy) { return colForward(-dx, -dy); }
+// The regular mask: the eight neighbours and the knight steps, without the two-step moves.
+inline bool regularStep(int dx, int dy) {
+  const int ax = absOf(dx), ay = absOf(dy);
+  return (ax < 2 && ay < 2) || ax + ay == 3;
+}
+
+// Plain costs of the window: a, b', c, a + a, b' + b'.
+float plainWeight(const Costs5& k, int dx, int dy) {
+  const int ax = absOf(dx), ay = absOf(dy);
+  if (ax + ay == 1) return k.a;
+  if (ax == 1 && ay == 1) return k.bp;
+  if (ax + ay == 3) return k.c;
+  if (ax == 2 && ay == 2) return k.bp + k.bp;
+  return k.a + k.a;
+}
+
+// Effective costs; a diagonal step with a corner pixel of the region at either end costs b' (neither of its
+// knight-pair detours lies inside the region), other diagonals `diag`.
+float effectiveWeight(const FloatMap& m, const Costs5& k, int dx, int dy, intptr_t x, intptr_t y, float diag) {
+  const int ax = absOf(dx), ay = absOf(dy);
+  if (ax + ay == 1) return k.A;
+  if (ax == 1 && ay == 1) return cornerPixel(m, x, y) || cornerPixel(m, x + dx, y + dy) ? k.bp : diag;
+  if (ax + ay == 3) return k.c;
+  if (ax == 2 && ay == 2) return k.E;
+  return k.D;
+}
+
+void initFar(const FloatMap& m) {
+  for (intptr_t y = 0; y < m.H; ++y) {
+    float* d = m.row(y);
+    for (intptr_t x = 0; x < m.W; ++x) d[x] = m.zero(x, y) ? 0.0f : kFar;
+  }
+}
+
+// Regions under 4 x 4: sweeps with the plain twelve-neighbour window; irregular metrics repeat a forward and
+// a backward sweep until one lowers nothing, in column order when the width is at least 4.
+void small5(const FloatMap& m, const Costs5& k, bool regular) {
+  initFar(m);
+  const bool byColumn = !regular && m.W >= 4;
+  auto weight = [&](int dx, int dy, intptr_t, intptr_t) { return plainWeight(k, dx, dy); };
+  auto visit = [&](intptr_t x, intptr_t y, bool forward) {
+    float& d = m.row(y)[x];
+    if (d == 0) return false;
+    const float v = byColumn ? windowMin(m, x, y, d, 0, m.H, forward ? colForward : colBackward, weight)
+                             : windowMin(m, x, y, d, 0, m.H, forward ? rowForward : rowBackward, weight);
+    if (!(v < d)) return false;
+    d = v;
+    return true;
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    if (byColumn) {
+      for (intptr_t x = 0; x < m.W; ++x)
+        for (intptr_t y = 0; y < m.H; ++y) changed |= visit(x, y, true);
+      for (intptr_t x = m.W - 1; x >= 0; --x)
+        for (intptr_t y = m.H - 1; y >= 0; --y) changed |= visit(x, y, false);
+    } else {
+      for (intptr_t y = 0; y < m.H; ++y)
+        for (intptr_t x = 0; x < m.W; ++x) changed |= visit(x, y, true);
+      for (intptr_t y = m.H - 1; y >= 0; --y)
+        for (intptr_t x = m.W - 1; x >= 0; --x) changed |= visit(x, y, false);
+    }
+    if (regular) break;
+  }
+}
+
+// Regular metrics, width and height at least 4.
+void regular5(const FloatMap& m, const Costs5& k) {
+  const intptr_t W = m.W, H = m.H;
+  Costs c = costsOf(k.a, k.bp);
+  auto weight = [&](int dx, int dy, intptr_t, intptr_t) { return plainWeight(k, dx, dy); };
+  auto fwd = [](int dx, int dy) { return rowForward(dx, dy) && regularStep(dx, dy); };
+  auto bwd = [](int dx, int dy) { return rowBackward(dx, dy) && regularStep(dx, dy); };
+  auto pixel = [&](intptr_t x, intptr_t y) {
+    m.row(y)[x] = m.zero(x, y) ? 0.0f : clampFar(windowMin(m, x, y, kFar, 0, H, fwd, weight));
+  };
+  for (intptr_t x = 0; x < W; ++x) pixel(x, 0);
+  for (intptr_t x = 0; x < W; ++x) pixel(x, 1);
+  for (intptr_t y = 2; y < H; ++y) {
+    const float* u = m.row(y - 1);
+    const float* v = m.row(y - 2);
+    pixel(0, y);
+    pixel(1, y);
+    auto above = [&](intptr_t x) {
+      return mn(mn(u[x] + k.a, mn(u[x - 1], u[x + 1]) + k.bp), mn(mn(u[x - 2], u[x + 2]), mn(v[x - 1], v[x + 1])) + k.c);
+    };
+    forwardRun(m, c, y, 2, W - 2, above, above, 2);
+    pixel(W - 2, y);
+    pixel(W - 1, y);
+  }
+  for (intptr_t y = H - 1; y >= 0; --y)
+    for (intptr_t x = W - 1; x >= 0; --x) {
+      float& d = m.row(y)[x];
+      if (d > k.a) d = windowMin(m, x, y, d, 0, H, bwd, weight);
+    }
+}
+
+// Other metrics, width and height at least 4.
+void irregular5(const FloatMap& m, const Costs5& k) {
+  const intptr_t W = m.W, H = m.H;
+  auto weight = [&](int dx, int dy, intptr_t X, intptr_t Y) {
+    return effectiveWeight(m, k, dx, dy, X - dx, Y - dy, k.B);
+  };
+  for (intptr_t y = 0; y < H; ++y)
+    for (intptr_t x = 0; x < W; ++x)
+      m.row(y)[x] = m.zero(x, y) ? 0.0f : clampFar(windowMin(m, x, y, kFar, 0, H, rowForward, weight));
+  // The bottom band, in column order, to a fixed point. Forward: up-left B in column 1, b' further right;
+  // backward: up-right b'; down-left and down-right B.
+  const intptr_t y0 = H - 4;
+  auto bandVisit = [&](intptr_t x, intptr_t y, bool forward) {
+    float& d = m.row(y)[x];
+    if (d == 0) return false;
+    auto w = [&](int dx, int dy, intptr_t, intptr_t) {
+      float diag = k.B;
+      if (dy < 0 && absOf(dx) == 1 && (!forward || x >= 2)) diag = k.bp;
+      return effectiveWeight(m, k, dx, dy, x, y, diag);
+    };
+    const float v = windowMin(m, x, y, d, y0, H, forward ? colForward : colBackward, w);
+    if (!(v < d)) return false;
+    d = v;
+    return true;
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (intptr_t x = 0; x < W; ++x)
+      for (intptr_t y = y0; y < H; ++y) changed |= bandVisit(x, y, true);
+    for (intptr_t x = W - 1; x >= 0; --x)
+      for (intptr_t y = H - 1; y >= y0; --y) changed |= bandVisit(x, y, false);
+  }
+  auto back = [&](intptr_t y) {
+    for (intptr_t x = W - 1; x >= 0; --x) {
+      float& d = m.row(y)[x];
+      if (d > k.M) d = windowMin(m, x, y, d, 0, H, rowBackward, weight);
+    }
+  };
+  for (intptr_t y = H - 5; y >= 1; --y) back(y);
+  back(0);
+}
+
 // A cost is refused unless it is above 0 (a NaN is not).
 inline bool costOk(float v) { return v > 0; }
 
@@ -203,6 +384,37 @@ StatusCode transform3(const uint8_t* pSrc, int32_t srcStep, float* pDst, int32_t
   return StatusOk;
 }
 
+
+inline double absD(double v) { return v < 0 ? -v : v; }
+
+StatusCode transform5(const uint8_t* pSrc, int32_t srcStep, float* pDst, int32_t dstStep, Size2D roi,
+                      const float* pMetrics) {
+  const StatusCode st = check(pSrc, srcStep, pDst, dstStep, roi, pMetrics, 3);
+  if (st != StatusOk) return st;
+  Costs5 k;
+  k.a = pMetrics[0];
+  k.c = pMetrics[2];
+  const float a2 = k.a + k.a;
+  k.bp = pMetrics[1] < a2 ? pMetrics[1] : a2;
+  // The knight never beats an orthogonal plus a diagonal step: the 3x3 form with the caller's metrics.
+  const float e = (k.c - k.a) - k.bp;
+  if (double(e) > -1e-7 * absD(double(k.a + k.bp))) return transform3(pSrc, srcStep, pDst, dstStep, roi, pMetrics);
+  const bool irregular = double(k.a - k.bp) > -1e-7 * absD(double(k.bp)) ||
+                         double(a2 - k.c) > -1e-7 * absD(double(k.c)) ||
+                         1.5 * double(k.bp) - double(k.c) > -1e-7 * absD(double(k.c));
+  const float c3 = 3.0f * k.c, c2 = k.c + k.c;
+  k.A = mn(k.a, c3);
+  k.B = mn(k.bp, c2);
+  k.D = mn(mn(c2, k.B + k.B), k.A + k.A);
+  k.E = mn(k.c + k.A, k.B + k.B);
+  k.M = mn(mn(k.c, k.B), k.a);
+  const FloatMap m{pSrc, srcStep, reinterpret_cast<uint8_t*>(pDst), dstStep, roi.width, roi.height};
+  if (roi.width < 4 || roi.height < 4) small5(m, k, !irregular);
+  else if (irregular) irregular5(m, k);
+  else regular5(m, k);
+  return StatusOk;
+}
+
 }  // namespace
 }  // namespace distance
 WYQ_NS_END
@@ -213,3 +425,10 @@ extern "C" StatusCode WYQ_FN(wyqiDistanceTransform_3x3_8u32f_C1R)(const Wyq8u* p
   return ::wyq::WYQ_CODE::distance::transform3(pSrc, srcStep, pDst, dstStep, roiSize, pMetrics);
 }
 WYQ_CHECK_SIGNATURE(wyqiDistanceTransform_3x3_8u32f_C1R);
+
+extern "C" StatusCode WYQ_FN(wyqiDistanceTransform_5x5_8u32f_C1R)(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst,
+                                                                  int32_t dstStep, Size2D roiSize,
+                                                                  const Wyq32f* pMetrics) {
+  return ::wyq::WYQ_CODE::distance::transform5(pSrc, srcStep, pDst, dstStep, roiSize, pMetrics);
+}
+WYQ_CHECK_SIGNATURE(wyqiDistanceTransform_5x5_8u32f_C1R);
