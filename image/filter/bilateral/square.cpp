@@ -184,6 +184,13 @@ inline T storeOf(float r) {  // 8u: r = mean + 0.5
   return static_cast<T>(n > 255 ? 255 : n);
 }
 
+// 8u range weights by integer distance key (|d| for one channel, the L1 sum for three, the L2 sum of
+// squares for three), filled on first use with the very expression the per-tap form evaluates: every key
+// is an exact integer in float, so a table entry equals the weight computed at the tap bit for bit. The
+// L2 keys reach 3 · 255² and only the first kL2Keys are kept; larger ones are computed at the tap.
+constexpr int kL2Keys = 4096;
+constexpr float kUnset = -1.0f;  // never a weight: exp gives ≥ 0, +inf or NaN
+
 template <class T, int L>
 void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstStep[3], int64_t W, int64_t H,
                int32_t KW, int32_t KH, const uint8_t* base) {
@@ -198,44 +205,100 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
   memcpy(&method, base + kOffMethod, 4);
   const A s = static_cast<A>(vv), D = s + s;
   const int64_t rx = (KW - 1) / 2, ry = (KH - 1) / 2;
+  const bool l1 = method == kNormL1;
   auto expOf = [](A x) -> A {
     if constexpr (sizeof(A) == 8) return wyqsExpOne(x);
     else return wyqsExpOneF(x);
   };
-  for (int64_t y = 0; y < H; ++y)
+  auto weightOf = [&](A q) -> A { return q > A(35) ? A(0) : expOf(-q); };
+  constexpr int kKeys = !k8u ? 1 : CH == 1 ? 256 : kL2Keys;  // L1 keys use the first 766
+  A keyW[kKeys];
+  if constexpr (k8u)
+    for (int i = 0; i < kKeys; ++i) keyW[i] = kUnset;
+  // Weight of an integer key; q formed as the tap does: (d·d)/D, (e·e)/D or (Σd²)/D.
+  auto keyWeight = [&](int32_t key) -> A {
+    const A kf = static_cast<A>(key);
+    if (CH == 3 && !l1 && key >= kKeys) return weightOf(kf / D);
+    A& w = keyW[key];
+    if (w == kUnset) w = weightOf(CH == 3 && !l1 ? kf / D : (kf * kf) / D);
+    return w;
+  };
+
+  // One tap: the value v at window index n against the centre c; the summation order is fixed.
+  auto tap = [&](const T* c, const T* v, int64_t n, A& sum, A* acc) {
+    A w;
+    if constexpr (k8u) {
+      int32_t key;
+      if constexpr (CH == 1) {
+        const int32_t d = int32_t(v[0]) - int32_t(c[0]);
+        key = d < 0 ? -d : d;
+      } else if (l1) {
+        key = 0;
+        for (int i = 0; i < 3; ++i) {
+          const int32_t d = int32_t(v[i]) - int32_t(c[i]);
+          key += d < 0 ? -d : d;
+        }
+      } else {
+        key = 0;
+        for (int i = 0; i < 3; ++i) {
+          const int32_t d = int32_t(v[i]) - int32_t(c[i]);
+          key += d * d;
+        }
+      }
+      w = keyWeight(key);
+    } else {
+      A q;
+      if constexpr (CH == 1) {
+        const A d = static_cast<A>(v[0] - c[0]);
+        q = (d * d) / D;
+      } else if (l1) {
+        A d[3];
+        for (int i = 0; i < 3; ++i) {
+          const A di = static_cast<A>(v[i]) - static_cast<A>(c[i]);
+          d[i] = di < 0 ? -di : di;
+        }
+        const A e = (d[0] + d[1]) + d[2];
+        q = (e * e) / D;
+      } else {
+        A d[3];
+        for (int i = 0; i < 3; ++i) d[i] = static_cast<A>(v[i] - c[i]);
+        q = ((d[0] * d[0] + d[1] * d[1]) + d[2] * d[2]) / D;
+      }
+      w = weightOf(q);
+    }
+    A t;
+    memcpy(&t, table + n * sizeof(A), sizeof(A));
+    sum = sum + w * t;
+    for (int i = 0; i < CH; ++i) acc[i] = acc[i] + (static_cast<A>(v[i]) * w) * t;
+  };
+
+  for (int64_t y = 0; y < H; ++y) {
+    const bool rowsIn = im.direct || (y - ry >= im.lo[1] && y + ry <= im.hi[1]);
     for (int64_t x = 0; x < W; ++x) {
       T c[3];
       im.read(x, y, c);
       A sum = 0, acc[3] = {0, 0, 0};
       int64_t n = 0;
-      for (int64_t dy = -ry; dy <= ry; ++dy)
-        for (int64_t dx = -rx; dx <= rx; ++dx, ++n) {
-          T v[3];
-          im.read(x + dx, y + dy, v);
-          A q;
-          if constexpr (CH == 1) {
-            const A d = k8u ? static_cast<A>(int32_t(v[0]) - int32_t(c[0])) : static_cast<A>(v[0] - c[0]);
-            q = (d * d) / D;
-          } else if (method == kNormL1) {
-            A d[3];
-            for (int i = 0; i < 3; ++i) {
-              const A di = static_cast<A>(v[i]) - static_cast<A>(c[i]);
-              d[i] = di < 0 ? -di : di;
-            }
-            const A e = (d[0] + d[1]) + d[2];
-            q = (e * e) / D;
-          } else {
-            A d[3];
-            for (int i = 0; i < 3; ++i)
-              d[i] = k8u ? static_cast<A>(int32_t(v[i]) - int32_t(c[i])) : static_cast<A>(v[i] - c[i]);
-            q = ((d[0] * d[0] + d[1] * d[1]) + d[2] * d[2]) / D;
+      if (rowsIn && (im.direct || (x - rx >= im.lo[0] && x + rx <= im.hi[0]))) {
+        // The whole window lies in memory: rows and columns addressed directly.
+        const intptr_t col = static_cast<intptr_t>(x - rx) * EL * intptr_t(sizeof(T));
+        for (int64_t dy = -ry; dy <= ry; ++dy) {
+          const uint8_t* row[3];
+          for (int p = 0; p < PL; ++p) row[p] = rowAt(im.origin[p], im.step[p], static_cast<intptr_t>(y + dy)) + col;
+          for (int64_t i = 0; i < KW; ++i, ++n) {
+            T v[3];
+            for (int p = 0; p < PL; ++p) memcpy(v + p, row[p] + i * EL * intptr_t(sizeof(T)), sizeof(T) * EL);
+            tap(c, v, n, sum, acc);
           }
-          const A w = q > A(35) ? A(0) : expOf(-q);
-          A t;
-          memcpy(&t, table + n * sizeof(A), sizeof(A));
-          sum = sum + w * t;
-          for (int i = 0; i < CH; ++i) acc[i] = acc[i] + (static_cast<A>(v[i]) * w) * t;
         }
+      } else {
+        for (int64_t dy = -ry; dy <= ry; ++dy)
+          for (int64_t dx = -rx; dx <= rx; ++dx, ++n) {
+            T v[3];
+            im.read(x + dx, y + dy, v);
+            tap(c, v, n, sum, acc);
+          }
+      }
       for (int i = 0; i < CH; ++i) {
         const int p = PL == 3 ? i : 0, e = PL == 3 ? 0 : i;
         T out;
@@ -245,6 +308,7 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
                &out, sizeof out);
       }
     }
+  }
 }
 
 template <class T, int L>
