@@ -5,10 +5,12 @@
 // destinations, buffers and specs; checks in order; sizes past 31 bits; agreement of the builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "support/crossbuild.h"
@@ -276,10 +278,14 @@ std::vector<Filter> allShapes() {
 
 TEST(WaveletImage, AnalysisAndSynthesisFollowTheDefinitionsForEveryShape) {
   const std::vector<Filter> shapes = allShapes();
+  std::vector<std::pair<Filter, Filter>> pairs;
+  for (size_t s = 0; s < shapes.size(); ++s) pairs.emplace_back(shapes[s], shapes[(s * 7 + 3) % shapes.size()]);
+  // Both anchors 0: the last source row and column are never read (they stay NaN).
+  pairs.emplace_back(randomFilter(3, 0, 5), randomFilter(2, 0, 6));
   for (const Layout& l : kLayouts)
-    for (size_t s = 0; s < shapes.size(); ++s) {
-      const Filter& lo = shapes[s];
-      const Filter& hi = shapes[(s * 7 + 3) % shapes.size()];
+    for (size_t s = 0; s < pairs.size(); ++s) {
+      const Filter& lo = pairs[s].first;
+      const Filter& hi = pairs[s].second;
       const int W = 3 + static_cast<int>(s % 3), H = 1 + static_cast<int>(s % 5);
       Plane x = sourceFor(l.K, lo, hi, W, H, static_cast<uint32_t>(s));
       const Bands want = analyse(x, lo, hi, W, H);
