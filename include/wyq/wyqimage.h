@@ -4002,6 +4002,35 @@ WYQ_IDCT_DECL(Inv, C4)
 WYQ_IDCT_DECL(Inv, AC4)
 #undef WYQ_IDCT_DECL
 
+/* --- one level of 2-D wavelet analysis and synthesis: size queries, specs, C1R and C3R transforms --- */
+/* Analysis: a 2W x 2H source gives the approximation, column, row and diagonal details (W x H each); the
+ * source is read readBefore = max(L - a - 1) pixels before and readAfter = max(a - 1) after its region.
+ * Synthesis: the four W x H bands give 2W x 2H pixels; each band is read (L - a - 1)/2 before and (a + 1)/2
+ * after its region for its column and row filter. Lengths >= 2 (ErrSize), 0 <= anchor < length (ErrAnchor),
+ * numChannels 1 or 3 (ErrChannels); sizes past 2^31 - 1 give ErrSizeOverflow. The spec cannot be moved once
+ * built; spec and buffer need no alignment. */
+enum { TagImgWTFwd_C1 = 48, TagImgWTInv_C1 = 49, TagImgWTFwd_C3 = 50, TagImgWTInv_C3 = 51 };
+StatusCode wyqiWTFwdGetSize_32f(int32_t numChannels, int32_t lenLow, int32_t anchorLow, int32_t lenHigh,
+                                int32_t anchorHigh, int32_t* pSpecSize, int32_t* pBufferSize);
+StatusCode wyqiWTInvGetSize_32f(int32_t numChannels, int32_t lenLow, int32_t anchorLow, int32_t lenHigh,
+                                int32_t anchorHigh, int32_t* pSpecSize, int32_t* pBufferSize);
+#define WYQ_IWT_DECL(N) \
+    StatusCode wyqiWTFwdInit_32f_##N##R(Wyq8u* pSpec, const Wyq32f* pTapsLow, int32_t lenLow, int32_t anchorLow, \
+                                        const Wyq32f* pTapsHigh, int32_t lenHigh, int32_t anchorHigh); \
+    StatusCode wyqiWTInvInit_32f_##N##R(Wyq8u* pSpec, const Wyq32f* pTapsLow, int32_t lenLow, int32_t anchorLow, \
+                                        const Wyq32f* pTapsHigh, int32_t lenHigh, int32_t anchorHigh); \
+    StatusCode wyqiWTFwd_32f_##N##R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pApproxDst, int32_t approxStep, \
+                                    Wyq32f* pDetailColDst, int32_t detailColStep, Wyq32f* pDetailRowDst, \
+                                    int32_t detailRowStep, Wyq32f* pDetailDiagDst, int32_t detailDiagStep, \
+                                    Size2D dstRoiSize, const Wyq8u* pSpec, Wyq8u* pBuffer); \
+    StatusCode wyqiWTInv_32f_##N##R(const Wyq32f* pApproxSrc, int32_t approxStep, const Wyq32f* pDetailColSrc, \
+                                    int32_t detailColStep, const Wyq32f* pDetailRowSrc, int32_t detailRowStep, \
+                                    const Wyq32f* pDetailDiagSrc, int32_t detailDiagStep, Size2D srcRoiSize, \
+                                    Wyq32f* pDst, int32_t dstStep, const Wyq8u* pSpec, Wyq8u* pBuffer);
+WYQ_IWT_DECL(C1)
+WYQ_IWT_DECL(C3)
+#undef WYQ_IWT_DECL
+
 /* --- bilateral filter with border: spec query and initialisation, 8u and 32f, one or three channels --- */
 /* filterKind 100 (Gauss), distMethod 2 (L1); pSpec any alignment; borderType a kind (1, 3, 6) with in-memory
  * bits 0x10 above, 0x20 below, 0x40 left, 0x80 right, or 0xF0; pBorderValue one value per channel or null. */
