@@ -2768,6 +2768,21 @@ StatusCode wyqiResizeYUV420GetSrcRoi(const ResizeYUV420Spec* pSpec, Point2D dstR
 StatusCode wyqiResizeYUV420Lanczos_8u_P2R(const Wyq8u* pSrcY, int32_t srcYStep, const Wyq8u* pSrcUV, int32_t srcUVStep, Wyq8u* pDstY, int32_t dstYStep, Wyq8u* pDstUV, int32_t dstUVStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeYUV420Spec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiResizeYUV420Super_8u_P2R(const Wyq8u* pSrcY, int32_t srcYStep, const Wyq8u* pSrcUV, int32_t srcUVStep, Wyq8u* pDstY, int32_t dstYStep, Wyq8u* pDstUV, int32_t dstUVStep, Point2D dstOffset, Size2D dstSize, const ResizeYUV420Spec* pSpec, Wyq8u* pBuffer);
 
+/* --- resize: the prepared 8-bit resize filter --- */
+
+/* A separable three-lobe windowed sinc from a fixed source size to a fixed destination size, with integer
+   taps in units of 1/512 per phase built by Init; edges replicate. The spec is a caller block of the size
+   the query reports (no alignment needed); it holds pointers into itself, so it must not be moved or
+   copied after Init, and its work area serves one processing call at a time. The processing call takes
+   exactly Init's sizes (others are ErrSize); sizes whose block would pass 2^31 - 1 bytes are
+   ErrSizeOverflow. */
+typedef int32_t ResizeFilterKind;
+enum { FilterHannSinc = 0, FilterLanczos3 = 1 };
+typedef struct ResizeFilterSpec ResizeFilterSpec;
+StatusCode wyqiResizeFilterGetSize_8u_C1R(Size2D srcRoiSize, Size2D dstRoiSize, ResizeFilterKind kind, int32_t* pSize);
+StatusCode wyqiResizeFilterInit_8u_C1R(ResizeFilterSpec* pSpec, Size2D srcRoiSize, Size2D dstRoiSize, ResizeFilterKind kind);
+StatusCode wyqiResizeFilter_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq8u* pDst, int32_t dstStep, Size2D dstRoiSize, ResizeFilterSpec* pSpec);
+
 /* --- resize: fixed-ratio decimation and deinterlacing --- */
 
 /* One axis shortened by a fixed fraction with fixed polyphase low-pass taps (integer weights summing to
