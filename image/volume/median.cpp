@@ -3,6 +3,7 @@
 // 16u, 16s, 32f and 64f sort each window in the sort area by exchange passes (a comparison with a NaN never
 // swaps, so where NaNs sit decides a NaN window's result, and the result is the same in every build);
 // 8u keeps a histogram of the window along each output row, moving the median up or down by the counts.
+#include "image/filter/rank/select.h"
 #include "image/volume/volume.h"
 
 WYQ_NS_BEGIN
@@ -12,32 +13,6 @@ namespace {
 
 template <class T>
 constexpr bool kIntegral = static_cast<T>(1) / static_cast<T>(2) == 0;
-
-// The k-th smallest of a[0..n) (no NaN among them), moving elements within a: Hoare's selection with a
-// middle pivot, which needs no more than the window itself.
-template <class T>
-T selectKth(T* a, intptr_t n, intptr_t k) {
-  intptr_t lo = 0, hi = n - 1;
-  while (lo < hi) {
-    const T pivot = a[lo + (hi - lo) / 2];
-    intptr_t i = lo, j = hi;
-    while (i <= j) {
-      while (a[i] < pivot) ++i;
-      while (pivot < a[j]) --j;
-      if (i <= j) {
-        const T t = a[i];
-        a[i] = a[j];
-        a[j] = t;
-        ++i;
-        --j;
-      }
-    }
-    if (k <= j) hi = j;
-    else if (k >= i) lo = i;
-    else break;
-  }
-  return a[k];
-}
 
 // Small windows without NaN: the element of stable rank n/2, its rank the elements below it plus the equal
 // ones before it in window order, which is where the exchange passes leave it (signed zeros included).

@@ -7,6 +7,7 @@
 // every address. 8u windows beyond 5x5 slide a 256-counter histogram along the row; others gather the
 // window (on the stack up to 5x5, in the buffer's kernel area beyond) and select.
 #include "image/filter/rank/rank.h"
+#include "image/filter/rank/select.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -35,31 +36,6 @@ struct Key<Wyq32f> {
     return v;
   }
 };
-
-// The k-th smallest of a[0 .. n - 1] (a is reordered).
-template <class K>
-K selectKth(K* a, int32_t n, int32_t k) {
-  int32_t lo = 0, hi = n - 1;
-  while (lo < hi) {
-    const K p = a[lo + (hi - lo) / 2];
-    int32_t i = lo, j = hi;
-    while (i <= j) {
-      while (a[i] < p) ++i;
-      while (p < a[j]) --j;
-      if (i <= j) {
-        const K t = a[i];
-        a[i] = a[j];
-        a[j] = t;
-        ++i;
-        --j;
-      }
-    }
-    if (k <= j) hi = j;
-    else if (k >= i) lo = i;
-    else return a[k];
-  }
-  return a[k];
-}
 
 struct MedianCtx {
   int32_t mW, mH;

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "image/filter/rank/net.h"
+#include "image/filter/rank/select.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -152,31 +153,6 @@ bool fixedShape(const Frame<T>& f, int32_t mW, int32_t mH) {
   else if (mW == 5 && mH == 5) square5(f);
   else return false;
   return true;
-}
-
-// The k-th smallest of a[0 .. n - 1] by value (a is reordered).
-template <class K>
-K selectKth(K* a, int32_t n, int32_t k) {
-  int32_t lo = 0, hi = n - 1;
-  while (lo < hi) {
-    const K p = a[lo + (hi - lo) / 2];
-    int32_t i = lo, j = hi;
-    while (i <= j) {
-      while (a[i] < p) ++i;
-      while (p < a[j]) --j;
-      if (i <= j) {
-        const K t = a[i];
-        a[i] = a[j];
-        a[j] = t;
-        ++i;
-        --j;
-      }
-    }
-    if (k <= j) hi = j;
-    else if (k >= i) lo = i;
-    else return a[k];
-  }
-  return a[k];
 }
 
 // The general 32f window: gathered row by row into v[0 .. g - 1], then each position up to the middle
