@@ -43,6 +43,13 @@ inline void store(uint8_t* p, T v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
+// The byte distance between source rows: the caller's byte step cut down to a whole number of elements.
+template <class T>
+inline intptr_t rowBytesOf(int32_t srcStep) {
+  constexpr int shift = sizeof(T) == 1 ? 0 : sizeof(T) == 2 ? 1 : 2;
+  return static_cast<intptr_t>(srcStep >> shift) * static_cast<intptr_t>(sizeof(T));
+}
+
 // Plane pointers: voxel (x, y, z) is element x of row y of planes[z].
 template <class T>
 struct PlaneSrc {

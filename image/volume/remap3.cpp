@@ -91,8 +91,6 @@ StatusCode clip(Size3D sv, Box3D voi, Prepared* p) {
   return StatusOk;
 }
 
-constexpr int shiftOf(size_t bytes) { return bytes == 1 ? 0 : bytes == 2 ? 1 : 2; }
-
 template <class T>
 StatusCode remapBlock(const T* pSrc, Size3D sv, int32_t srcStep, int32_t srcPlaneStep, Box3D voi, const float* px,
                       const float* py, const float* pz, int32_t mapStep, int32_t mapPlaneStep, T* pDst,
@@ -106,7 +104,7 @@ StatusCode remapBlock(const T* pSrc, Size3D sv, int32_t srcStep, int32_t srcPlan
                       mapStep, pDst, dstStep, {dv.width, dv.height}, interpolation);
   if ((st = clip(sv, voi, &p)) != StatusOk) return st;
   // The row step in whole elements (a step that is no multiple of the element is rounded down).
-  const intptr_t rowBytes = static_cast<intptr_t>(srcStep >> shiftOf(sizeof(T))) * static_cast<intptr_t>(sizeof(T));
+  const intptr_t rowBytes = interp::rowBytesOf<T>(srcStep);
   const BlockSrc<T> s{reinterpret_cast<const uint8_t*>(pSrc), srcPlaneStep, rowBytes};
   const BlockRows d{reinterpret_cast<const uint8_t*>(pDst), dstPlaneStep, dstStep};
   const BlockRows x{reinterpret_cast<const uint8_t*>(px), mapPlaneStep, mapStep};
@@ -128,7 +126,7 @@ StatusCode remapPlanes(const T* const pSrc[], Size3D sv, int32_t srcStep, Box3D 
     return remap2d<T>(pSrc[0], {sv.width, sv.height}, srcStep, {voi.x, voi.y, voi.width, voi.height}, px[0],
                       mapStep, py[0], mapStep, pDst[0], dstStep, {dv.width, dv.height}, interpolation);
   if ((st = clip(sv, voi, &p)) != StatusOk) return st;
-  const intptr_t rowBytes = static_cast<intptr_t>(srcStep >> shiftOf(sizeof(T))) * static_cast<intptr_t>(sizeof(T));
+  const intptr_t rowBytes = interp::rowBytesOf<T>(srcStep);
   const PlaneSrc<T> s{pSrc, rowBytes};
   const PlaneRows d{reinterpret_cast<const void* const*>(pDst), dstStep};
   const PlaneRows x{reinterpret_cast<const void* const*>(px), mapStep};

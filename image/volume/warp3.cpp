@@ -17,6 +17,7 @@ namespace image {
 namespace volume {
 namespace {
 
+using interp::rowBytesOf;
 using interp::BlockSrc;
 using interp::Box;
 using interp::PlaneSrc;
@@ -145,13 +146,6 @@ StatusCode plan(Size3D sv, Box3D s, Box3D d, const double c[3][4], int32_t code,
   if (least < 4 && p->kind >= 2) p->kind = 1;
   if (least < 2) p->kind = 0;
   return ownrGetInverseMatrix(c, p->m);
-}
-
-constexpr int shiftOf(size_t bytes) { return bytes == 1 ? 0 : bytes == 2 ? 1 : 2; }
-
-template <class T>
-intptr_t rowBytesOf(int32_t srcStep) {
-  return static_cast<intptr_t>(srcStep >> shiftOf(sizeof(T))) * static_cast<intptr_t>(sizeof(T));
 }
 
 template <class T>
