@@ -109,6 +109,20 @@ struct Geometry {
   intptr_t accLen;
 };
 
+// The period tables of both axes into g (the tap counts from superTaps).
+inline void setAxes(Geometry& g, const ResizeAxis& ax, const ResizeAxis& ay) {
+  g.nv = static_cast<uint32_t>(ay.dstPeriod);
+  g.hv = static_cast<uint32_t>(ay.srcPeriod);
+  g.tv = static_cast<uint32_t>(superTaps(ay));
+  g.n = static_cast<uint32_t>(ax.dstPeriod);
+  g.h = static_cast<uint32_t>(ax.srcPeriod);
+  g.t = static_cast<uint32_t>(superTaps(ax));
+  g.rowOff = ay.firstIndex;
+  g.colOff = ax.firstIndex;
+  g.rowW = ay.weights32f;
+  g.colW = ax.weights32f;
+}
+
 // The table-driven kernel of every ratio. A 1:1 column axis (n = h = 1) stores each accumulator element
 // scaled, which is what one tap of weight 1 per pixel gives.
 template <class T, int C, Sum R>

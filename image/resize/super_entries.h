@@ -66,16 +66,7 @@ StatusCode owniResizeSuper(const T* src, intptr_t srcStep, T* dst, intptr_t dstS
   g.Y0 = static_cast<uint32_t>(tile.y);
   g.W = static_cast<uint32_t>(tile.width);
   g.H = static_cast<uint32_t>(tile.height);
-  g.nv = static_cast<uint32_t>(ay.dstPeriod);
-  g.hv = static_cast<uint32_t>(ay.srcPeriod);
-  g.tv = static_cast<uint32_t>(ty);
-  g.n = static_cast<uint32_t>(ax.dstPeriod);
-  g.h = static_cast<uint32_t>(ax.srcPeriod);
-  g.t = static_cast<uint32_t>(tx);
-  g.rowOff = ay.firstIndex;
-  g.colOff = ax.firstIndex;
-  g.rowW = ay.weights32f;
-  g.colW = ax.weights32f;
+  setAxes(g, ax, ay);
   g.acc = acc;
   g.accRows = accRows;
   g.accLen = rowLen * bandRows;

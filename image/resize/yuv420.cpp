@@ -172,16 +172,7 @@ void ownResizeYUV420Super(const ResizeSpec* s, const Plane& q, void* buffer) {
   g.Y0 = static_cast<uint32_t>(q.oy);
   g.W = static_cast<uint32_t>(q.tw);
   g.H = static_cast<uint32_t>(q.th);
-  g.nv = static_cast<uint32_t>(ay.dstPeriod);
-  g.hv = static_cast<uint32_t>(ay.srcPeriod);
-  g.tv = static_cast<uint32_t>(superTaps(ay));
-  g.n = static_cast<uint32_t>(ax.dstPeriod);
-  g.h = static_cast<uint32_t>(ax.srcPeriod);
-  g.t = static_cast<uint32_t>(superTaps(ax));
-  g.rowOff = ay.firstIndex;
-  g.colOff = ax.firstIndex;
-  g.rowW = ay.weights32f;
-  g.colW = ax.weights32f;
+  setAxes(g, ax, ay);
   g.acc = acc;
   g.accRows = accRows;
   g.accLen = L * R;
