@@ -286,8 +286,11 @@ void checkWarps() {
         // Outside the destination region nothing changes.
         for (int y = 0; y < DH; ++y)
           for (int x = 0; x < DW; ++x)
-            if (x < dr.x || y < dr.y || x >= dr.x + dr.width || y >= dr.y + dr.height)
-              for (int ch = 0; ch < E; ++ch) ASSERT_EQ(dst[(y * DW + x) * E + ch], T(77));
+            if (x < dr.x || y < dr.y || x >= dr.x + dr.width || y >= dr.y + dr.height) {
+              for (int ch = 0; ch < E; ++ch) {
+                ASSERT_EQ(dst[(y * DW + x) * E + ch], T(77));
+              }
+            }
       }
     }
   }

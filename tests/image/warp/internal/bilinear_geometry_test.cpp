@@ -59,9 +59,15 @@ TEST(WarpBilinearGeometry, InverseCasesAndRoundTrip) {
     int32_t c = -1, s = -1, o = -1;
     wp::ownpi_GetBilinearTransformInv(k.q, &r, k.x0, k.y0, k.x1, k.y1, &c, &s, &o);
     EXPECT_EQ(c, k.wantCase) << k.what;
-    if (k.wantSign >= 0) EXPECT_EQ(s, k.wantSign) << k.what;
-    if (k.wantOrient >= 0) EXPECT_EQ(o, k.wantOrient) << k.what;
-    if (c == 3) EXPECT_TRUE(r.pA == 0 && r.pB == 0 && r.pC == 0 && r.slope == 0 && r.shift == 0) << k.what;
+    if (k.wantSign >= 0) {
+      EXPECT_EQ(s, k.wantSign) << k.what;
+    }
+    if (k.wantOrient >= 0) {
+      EXPECT_EQ(o, k.wantOrient) << k.what;
+    }
+    if (c == 3) {
+      EXPECT_TRUE(r.pA == 0 && r.pB == 0 && r.pC == 0 && r.slope == 0 && r.shift == 0) << k.what;
+    }
     // Forward images (long double bilinear interpolation of the corners) of the corners and a 10 × 10 grid.
     for (int i = 0; i <= 11; ++i)
       for (int j = 0; j <= 11; ++j) {

@@ -140,8 +140,12 @@ TEST(WarpGeometry, SpansMatchBruteForceCoverage) {
           if (s < d) d = s;
         }
         const bool covered = hit && y >= top && y <= bottom && x >= rows[y - top].xFirst && x <= rows[y - top].xLast;
-        if (d > 1e-9L) EXPECT_TRUE(covered) << "trial " << trial << " (" << x << "," << y << ")";
-        if (d < -1e-9L) EXPECT_FALSE(covered) << "trial " << trial << " (" << x << "," << y << ")";
+        if (d > 1e-9L) {
+          EXPECT_TRUE(covered) << "trial " << trial << " (" << x << "," << y << ")";
+        }
+        if (d < -1e-9L) {
+          EXPECT_FALSE(covered) << "trial " << trial << " (" << x << "," << y << ")";
+        }
       }
     ++checked;
   }

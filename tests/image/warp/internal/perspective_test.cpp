@@ -170,7 +170,9 @@ TEST(WarpPerspectiveSpec, StoredFields) {
       EXPECT_TRUE(s->srcRoiX == k.roi.x && s->srcRoiY == k.roi.y && s->srcRoiWidth == std::min(k.roi.width, 8 - k.roi.x) &&
                   s->srcRoiHeight == std::min(k.roi.height, 8 - k.roi.y));
       // The identity: inner rows are the ROI's rows, each span its columns.
-      if (k.interp != WarpCubic) EXPECT_EQ(s->innerRowFirst, k.roi.y);
+      if (k.interp != WarpCubic) {
+        EXPECT_EQ(s->innerRowFirst, k.roi.y);
+      }
     } else {
       EXPECT_TRUE(s->srcRoiX == 0 && s->srcRoiWidth == 8 && s->srcRoiHeight == 8);
     }

@@ -158,7 +158,9 @@ TEST(WarpQuadSpec, ChecksInOrder) {
     Built b(q);
     EXPECT_EQ(b.sizeSt, k.size) << k.what;
     EXPECT_EQ(b.st, k.init) << k.what;
-    if (k.init == ErrQuad) EXPECT_EQ(b.s()->tag, 0) << k.what;
+    if (k.init == ErrQuad) {
+      EXPECT_EQ(b.s()->tag, 0) << k.what;
+    }
   }
   Q q;
   q.border = 0xF6, q.smooth = 1;
