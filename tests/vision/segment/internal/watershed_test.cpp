@@ -58,7 +58,9 @@ TEST(WatershedPQ, ValleysSplitByRidges) {
         for (int flags : {1, 0x41, 0x81}) {
           const std::vector<uint8_t> got = runPQ<uint8_t>(relief, mk, w, h, norm, flags, (w + flags) % 64);
           for (int i = 0; i < w * h; ++i) {
-            if (basin[i] >= 0 && (flags == 1 || got[i] != 255)) ASSERT_EQ(got[i], 10 * (basin[i] + 1)) << i;
+            if (basin[i] >= 0 && (flags == 1 || got[i] != 255)) {
+              ASSERT_EQ(got[i], 10 * (basin[i] + 1)) << i;
+            }
             if (basin[i] >= 0 && got[i] == 255) {
               const int x = i % w, in = x % (vw + ridge);
               ASSERT_TRUE(in == 0 || in == vw - 1) << "a line away from the ridges at " << i;
@@ -103,7 +105,9 @@ TEST(WatershedPQ, FlatReliefIsBreadthFirst) {
             if (d < best) best = d, who = mk[sy * w + sx], ties = 1;
             else if (d == best) ++ties;
           }
-          if (ties == 1) ASSERT_EQ(got[y * w + x], who) << x << "," << y << " norm " << norm;
+          if (ties == 1) {
+            ASSERT_EQ(got[y * w + x], who) << x << "," << y << " norm " << norm;
+          }
         }
     }
 }
