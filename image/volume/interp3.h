@@ -178,7 +178,7 @@ inline void cubicPoint(const S& s, const Box& b, P x, P y, P z, uint8_t* d) {
   cubicWeights(tbl, fractionOf(z, iz), wz);
   int32_t tx[4], ty[4], tz[4];
   const bool inner = cubicTaps(ix, b.xMax, tx) & cubicTaps(iy, b.yMax, ty) & cubicTaps(iz, b.zMax, tz);
-  float sum;
+  float sum = 0.0f;  // every path below assigns it before use
   if (inner) {
     float pl[4];
     for (int c = 0; c < 4; ++c) {
