@@ -130,6 +130,26 @@ struct Stats {
     const intptr_t n = w * Chans, W = static_cast<intptr_t>(mw) * Chans;
     auto l = [&](intptr_t v) { return p(y, 0, v); };
     auto e = [&](intptr_t v) { return p(y, mh, v); };
+    if constexpr (Chans == 1 && std::is_same_v<T, Wyq8u>) {
+      // 8u sums are exact integers, so the order is free: the changes of every column first, then each
+      // window's mw of them summed directly (no sum carried from column to column).
+      auto direct = [&](auto kw) {
+        constexpr int K = decltype(kw)::value;
+        for (intptr_t c = 0; c <= w + K - 2; ++c) {
+          const Acc<T> a = e(c), b = l(c);
+          sn[c] = a - b;
+          qn[c] = a * a - b * b;
+        }
+        for (intptr_t j = 0; j < w; ++j) {
+          Acc<T> d = 0, dq = 0;
+          for (int k = 0; k < K; ++k) d += sn[j + k], dq += qn[j + k];
+          sn[j] = s[j] + d;
+          qn[j] = q[j] + dq;
+        }
+      };
+      if (mw == 3) return direct(std::integral_constant<int, 3>{});
+      if (mw == 5) return direct(std::integral_constant<int, 5>{});
+    }
     constexpr bool kNarrow = Chans == 1 && !std::is_same_v<T, Wyq8u>;
     if (kNarrow && (mw == 3 || mw == 5)) {
       for (intptr_t c = 0; c <= w + mw - 2; ++c) {
@@ -211,6 +231,41 @@ inline T storeValue(float out) {
   if constexpr (std::is_same_v<T, Wyq8u>) return static_cast<T>(roundSat(out, 0, 255));
   else if constexpr (std::is_same_v<T, Wyq16s>) return static_cast<T>(roundSat(out, -32768, 32767));
   else return out;
+}
+
+// The one-channel integer outputs of a row by registers, the scalar loop's single-precision steps lane by
+// lane (in the caller's rounding mode), then roundSat's rule: NaN and values below lo to lo, from hi on hi,
+// otherwise the truncated value moved away from zero when the remainder passes one half or is one half
+// with the truncated value odd. Returns how many values it wrote.
+template <class T>
+intptr_t outputRun(const uint8_t* s, uint8_t* d, const float* m, const float* v, float floorT, intptr_t w) {
+  constexpr int kW = simd::kIntBytes, L = kW / 4;
+  using VF = simd::Vec<float, kW>;
+  using VI = simd::Vec<int32_t, kW>;
+  using VT = simd::Vec<T, L * sizeof(T)>;
+  constexpr int32_t lo = std::is_same_v<T, Wyq8u> ? 0 : -32768, hi = std::is_same_v<T, Wyq8u> ? 255 : 32767;
+  const VF tv = simd::splat<VF>(floorT), flo = simd::splat<VF>(static_cast<float>(lo)),
+           fhi = simd::splat<VF>(static_cast<float>(hi)), half = simd::splat<VF>(0.5f);
+  intptr_t x = 0;
+  for (; x + L <= w; x += L) {
+    VT raw;
+    __builtin_memcpy(&raw, s + x * static_cast<intptr_t>(sizeof(T)), sizeof raw);
+    const VF xv = simd::toFloat(__builtin_convertvector(raw, VI));
+    const VF mu = simd::load<VF>(m + x), var = simd::load<VF>(v + x);
+    const VF g = (var - tv) / var;
+    const VF o = mu + (xv - mu) * g;
+    const VI t = simd::truncToInt32(o);
+    const VF r = simd::absBits(o - simd::toFloat(t));
+    const auto up = (r > half) | ((r == half) & ((t & 1) != 0));
+    VI n = simd::select(up, simd::select(o < simd::zero<VF>(), t - 1, t + 1), t);
+    n = n < lo ? VI{} + lo : n;
+    n = n > hi ? VI{} + hi : n;
+    n = simd::select(o >= fhi, VI{} + hi, n);
+    n = simd::select(o >= flo, n, VI{} + lo);  // NaN and values below lo
+    const VT out = __builtin_convertvector(n, VT);
+    __builtin_memcpy(d + x * static_cast<intptr_t>(sizeof(T)), &out, sizeof out);
+  }
+  return x;
 }
 
 inline intptr_t rowLength(intptr_t w, intptr_t mw, int chans) {
@@ -308,7 +363,9 @@ StatusCode wiener(const T* src, int32_t ss, T* dst, int32_t ds, Size2D roi, Size
     st.row(y, h, T_, m, v);
     const uint8_t* s = reinterpret_cast<const uint8_t*>(src) + y * static_cast<intptr_t>(ss);
     uint8_t* d = reinterpret_cast<uint8_t*>(dst) + y * static_cast<intptr_t>(ds);
-    for (intptr_t x = 0; x < w; ++x)
+    intptr_t x0 = 0;
+    if constexpr (Chans == 1 && !std::is_same_v<T, Wyq32f>) x0 = outputRun<T>(s, d, m, v, T_[0], w);
+    for (intptr_t x = x0; x < w; ++x)
       for (int c = 0; c < Take; ++c) {
         const intptr_t i = x * Chans + c;
         const float xv = static_cast<float>(ldAt<T>(s, i)), mu = m[i], var = v[i];
