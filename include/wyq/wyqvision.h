@@ -1427,6 +1427,29 @@ StatusCode wyqiFastMarchingGetBufferSize_8u32f_C1R(Size2D roiSize, int32_t* pBuf
 StatusCode wyqiFastMarching_8u32f_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
     Wyq32f radius, Wyq8u* pBuffer);
 
+/* --- inpainting: masked pixels filled in increasing order of a caller's distance map from the known pixels
+ * within a radius ---
+ * GetSize reports the state and work-buffer bytes for a mask, radius (>= 1; NaN is ErrBadArgument), method
+ * and channel count (1 or 3); an empty mask needs the bare state header and no buffer. Init builds the state
+ * in pStateMemory from the mask and the distance map; only masked pixels whose distance is above 0 are listed
+ * and filled (the others keep the source value). A box around the mask of 2^28 pixels or more, or a size
+ * beyond int32, is ErrSizeOverflow. Apply copies the source and fills the listed pixels; it rewrites parts of
+ * the state, so calls sharing a state must not overlap. A state built for the other channel layout is
+ * ErrChannelCode. */
+typedef int32_t InpaintMethod;
+enum { InpaintDistanceWeighted = 0, InpaintIsophoteWeighted = 1 };
+typedef struct InpaintState InpaintState;
+StatusCode wyqiInpaintGetSize(const Wyq8u* pMask, int32_t maskStep, Size2D roiSize, Wyq32f radius, InpaintMethod method,
+    int32_t channels, int32_t* pStateSize, int32_t* pBufferSize);
+StatusCode wyqiInpaintInit_8u_C1R(InpaintState** ppState, const Wyq32f* pDistance, int32_t distanceStep, const Wyq8u* pMask,
+    int32_t maskStep, Size2D roiSize, Wyq32f radius, InpaintMethod method, Wyq8u* pStateMemory, Wyq8u* pBuffer);
+StatusCode wyqiInpaintInit_8u_C3R(InpaintState** ppState, const Wyq32f* pDistance, int32_t distanceStep, const Wyq8u* pMask,
+    int32_t maskStep, Size2D roiSize, Wyq32f radius, InpaintMethod method, Wyq8u* pStateMemory, Wyq8u* pBuffer);
+StatusCode wyqiInpaint_8u_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    InpaintState* pState, Wyq8u* pBuffer);
+StatusCode wyqiInpaint_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    InpaintState* pState, Wyq8u* pBuffer);
+
 /* --- sub-pixel copies: the bilinear blend of the source shifted by the fractions of dx and dy --- */
 /* The source block read is (width + 1) x (height + 1) pixels from pSrc; the integer parts of the shift
  * are the caller's. 8u and 8u16u use Q14 weights summing to 16384; the 8u16u result is the exact weighted
