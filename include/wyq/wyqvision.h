@@ -1524,6 +1524,57 @@ StatusCode wyqiSampleLine_16u_C3R(const Wyq16u* pSrc, int32_t srcStep, Size2D ro
 StatusCode wyqiSampleLine_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, Wyq32f* pDst, Point2D pt1, Point2D pt2);
 StatusCode wyqiSampleLine_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Size2D roiSize, Wyq32f* pDst, Point2D pt1, Point2D pt2);
 
+/* --- Gaussian-mixture background model: per pixel up to maxNGauss colour Gaussians, a foreground mask per
+ * frame (0 background, 255 foreground, shadowValue for shadows) and the background image ---
+ * The state lies in the caller's block from its first 32-byte boundary: this 96-byte header, then the row
+ * buffer, the means, the (weight, variance) pairs and the per-pixel counts. The update runs in single
+ * precision under round-to-nearest whatever the caller's mode (restored on return); renormalising eight or
+ * more weights uses the processor's reciprocal estimate, whose last bits may differ by processor maker.
+ * A call region wider or taller than the initialisation's is ErrSize; historyLength 0 (Init, and a model
+ * passed with a frame) and componentCount 0 or above maxNGauss (a model with a frame) are ErrBadArgument.
+ * A state size beyond int32 is ErrSizeOverflow. */
+typedef struct FGMMModel {
+    int32_t historyLength;
+    int32_t componentCount;
+    Wyq32f initialVariance;
+    Wyq32f minVariance;
+    Wyq32f maxVariance;
+    Wyq32f backgroundThreshold;
+    Wyq32f backgroundWeight;
+    Wyq32f matchThreshold;
+    Wyq32f complexityPrior;
+    Wyq8u shadowValue;
+    Wyq8u shadowDetect;
+    Wyq32f shadowRatio;
+} FGMMModel;
+typedef struct FGMMState {
+    uint32_t frameCount;
+    Wyq32f* rowBuffer;
+    Wyq32f* means;
+    Wyq32f* weightsVariances;
+    Wyq8u* usedCounts;
+    int32_t historyLength;
+    Wyq32f initialVariance;
+    Wyq32f minVariance;
+    Wyq32f maxVariance;
+    Wyq32f backgroundThreshold;
+    Wyq32f backgroundWeight;
+    Wyq32f matchThreshold;
+    Wyq32f complexityPrior;
+    int32_t componentCount;
+    Wyq8u shadowValue;
+    Wyq8u shadowDetect;
+    Wyq32f shadowRatio;
+    int32_t maxNGauss;
+    int32_t roiWidth;  /* the initialisation's region */
+    int32_t roiHeight;
+} FGMMState;
+StatusCode wyqiFGMMGetBufferSize_8u_C3R(Size2D roiSize, int32_t maxNGauss, int32_t* pStateSize);
+StatusCode wyqiFGMMInit_8u_C3R(Size2D roiSize, int32_t maxNGauss, const FGMMModel* pModel, FGMMState* pState);
+StatusCode wyqiFGMMForeground_8u_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Size2D roiSize,
+    FGMMState* pState, const FGMMModel* pModel, Wyq64f learningRate);
+StatusCode wyqiFGMMBackground_8u_C3R(Wyq8u* pDst, int32_t dstStep, Size2D roiSize, FGMMState* pState);
+
 #ifdef __cplusplus
 }
 #endif
