@@ -1,0 +1,88 @@
+// Inpainting against cv::inpaint (INPAINT_TELEA, radius 3, one thread) with masks of about 1 % and 10 % of
+// the image in 5 x 5 blots. Our side times the initialisation and the application together; its distance
+// map (fast marching of the mask) is made once, outside the timing, while OpenCV computes its own.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "image/image_bench.h"
+#include "wyq/wyqvision.h"
+
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/photo.hpp>
+#endif
+
+namespace wyq::bench {
+namespace {
+
+// 5 x 5 blots on a grid whose pitch gives the wanted share of masked pixels.
+std::vector<Wyq8u> blots(const ImageShape& s, int percent) {
+  std::vector<Wyq8u> m(static_cast<size_t>(s.width) * s.height, 0);
+  const int pitch = percent >= 10 ? 16 : 50;
+  for (int y = 2; y + 5 < s.height; y += pitch)
+    for (int x = 3; x + 5 < s.width; x += pitch)
+      for (int dy = 0; dy < 5; ++dy) std::memset(&m[static_cast<size_t>(y + dy) * s.width + x], 255, 5);
+  return m;
+}
+
+void texture(const ImageShape& s, int ch, uint8_t* p) {
+  for (int y = 0; y < s.height; ++y) {
+    uint8_t* r = p + static_cast<size_t>(y) * s.step(ch);
+    for (int i = 0; i < s.width * ch; ++i) r[i] = static_cast<uint8_t>((i * 7 + y * 3 + (i * y) % 13) & 255);
+  }
+}
+
+template <int C>
+void inpaintCase(int percent) {
+  const std::string name = std::string("wyqiInpaint_8u_C") + (C == 1 ? "1R" : "3R");
+  vsOpenCv(name.substr(4) + "/telea3/" + std::to_string(percent) + "%", name.c_str(), C,
+           [=](const ImageShape& s) {
+             texture(s, C, src());
+             auto mask = std::make_shared<std::vector<Wyq8u>>(blots(s, percent));
+             auto dist = std::make_shared<std::vector<Wyq32f>>(mask->size());
+             int32_t fm = 0, ss = 0, bs = 0;
+             wyqFunction<decltype(&wyqiFastMarchingGetBufferSize_8u32f_C1R)>("wyqiFastMarchingGetBufferSize_8u32f_C1R")(
+                 {s.width, s.height}, &fm);
+             std::vector<Wyq8u> fmBuf(fm);
+             wyqFunction<decltype(&wyqiFastMarching_8u32f_C1R)>("wyqiFastMarching_8u32f_C1R")(
+                 mask->data(), s.width, dist->data(), 4 * s.width, {s.width, s.height}, 0.0f, fmBuf.data());
+             wyqFunction<decltype(&wyqiInpaintGetSize)>("wyqiInpaintGetSize")(mask->data(), s.width, {s.width, s.height},
+                                                                               3.0f, 0, C, &ss, &bs);
+             auto state = std::make_shared<std::vector<Wyq8u>>(ss);
+             auto buf = std::make_shared<std::vector<Wyq8u>>(bs + 1);
+             const auto init = wyqFunction<decltype(&wyqiInpaintInit_8u_C1R)>(C == 1 ? "wyqiInpaintInit_8u_C1R"
+                                                                                      : "wyqiInpaintInit_8u_C3R");
+             const auto apply = wyqFunction<decltype(&wyqiInpaint_8u_C1R)>(C == 1 ? "wyqiInpaint_8u_C1R" : "wyqiInpaint_8u_C3R");
+             return [=] {
+               InpaintState* st = nullptr;
+               init(&st, dist->data(), 4 * s.width, mask->data(), s.width, {s.width, s.height}, 3.0f, 0, state->data(),
+                    buf->data());
+               apply(src(), s.step(C), dst(), s.step(C), {s.width, s.height}, st, buf->data());
+             };
+           },
+           WYQ_CV([=](const ImageShape& s) {
+             texture(s, C, src());
+             auto mask = std::make_shared<cv::Mat>(s.height, s.width, CV_8UC1);
+             const std::vector<Wyq8u> m = blots(s, percent);
+             std::memcpy(mask->data, m.data(), m.size());
+             return [=] {
+               cv::Mat in = mat(s, CV_MAKETYPE(CV_8U, C), C, src()), out = mat(s, CV_MAKETYPE(CV_8U, C), C, dst());
+               cv::inpaint(in, *mask, out, 3.0, cv::INPAINT_TELEA);
+             };
+           }));
+}
+
+void registerInpaintCases() {
+  for (int percent : {1, 10}) {
+    inpaintCase<1>(percent);
+    inpaintCase<3>(percent);
+  }
+}
+
+const CaseSource kInpaintCases(registerInpaintCases);
+
+}  // namespace
+}  // namespace wyq::bench
