@@ -157,6 +157,7 @@ struct Model {
 struct Runner {
   int w, h, n;
   int32_t size = 0;
+  int frameIndex = 0;
   SentinelBuffer<Wyq8u> block;
   FGMMState* st;
   Runner(int w_, int h_, int n_, const FGMMModel& m, size_t offset = 0)
@@ -173,7 +174,8 @@ struct Runner {
     return reinterpret_cast<FGMMState*>((reinterpret_cast<uintptr_t>(st) + 31) & ~uintptr_t{31});
   }
   std::vector<Wyq8u> frame(const std::vector<Wyq8u>& src, double rate, const FGMMModel* m = nullptr) {
-    SentinelImage<Wyq8u> s(3 * w, h, 5), d(w, h, 9);
+    GuardedImage<Wyq8u> s(3 * w, h, 3 * w + 5, frameIndex++ % 2 ? Guard::After : Guard::Before);
+    SentinelImage<Wyq8u> d(w, h, 9);
     for (int y = 0; y < h; ++y) std::memcpy(s.row(y), &src[3 * y * w], 3 * w);
     EXPECT_EQ(wyqiFGMMForeground_8u_C3R(s.data(), s.step(), d.data(), d.step(), {w, h}, st, m, rate), StatusOk);
     EXPECT_TRUE(d.intact());
@@ -372,6 +374,10 @@ TEST(FGMM, ChecksAndLayout) {
     ASSERT_EQ(wyqiFGMMForeground_8u_C3R(src.data(), 15, dst.data(), 5, {5, 2}, s, nullptr, -1.0), StatusOk);
     EXPECT_TRUE(b.intact()) << off;
   }
+  EXPECT_EQ(offsetof(FGMMState, rowBuffer), sizeof(void*) == 4 ? 4u : 8u);
+  EXPECT_EQ(offsetof(FGMMState, usedCounts), sizeof(void*) == 4 ? 16u : 32u);
+  EXPECT_EQ(offsetof(FGMMState, historyLength), sizeof(void*) == 4 ? 20u : 40u);
+  EXPECT_EQ(offsetof(FGMMState, shadowValue), sizeof(void*) == 4 ? 56u : 76u);
   EXPECT_EQ(offsetof(FGMMState, maxNGauss), sizeof(void*) == 4 ? 64u : 84u);
   EXPECT_EQ(offsetof(FGMMState, roiWidth), sizeof(void*) == 4 ? 68u : 88u);
   EXPECT_EQ(offsetof(FGMMState, roiHeight), sizeof(void*) == 4 ? 72u : 92u);

@@ -237,7 +237,8 @@ struct Fns {
 // Runs size query, initialisation (state and buffer at exactly the reported sizes, against guard pages)
 // and apply into a sentinel destination; returns the destination pixels.
 std::vector<Wyq8u> run(const Case& k, const Fns& f = Fns{}, int applies = 1) {
-  SentinelImage<Wyq8u> s(k.w * k.ch, k.h, 5), m(k.w, k.h, 3), d(k.w * k.ch, k.h, 7);
+  GuardedImage<Wyq8u> s(k.w * k.ch, k.h, k.w * k.ch + 5, (k.w + k.h) % 2 ? Guard::After : Guard::Before);
+  SentinelImage<Wyq8u> m(k.w, k.h, 3), d(k.w * k.ch, k.h, 7);
   SentinelImage<Wyq32f> t(k.w, k.h, 12);
   for (int y = 0; y < k.h; ++y) {
     std::memcpy(s.row(y), &k.src[y * k.w * k.ch], k.w * k.ch);
@@ -256,7 +257,6 @@ std::vector<Wyq8u> run(const Case& k, const Fns& f = Fns{}, int applies = 1) {
   EXPECT_EQ(static_cast<void*>(st), static_cast<void*>(state.data()));
   for (int i = 0; i < applies; ++i)
     EXPECT_EQ((k.ch == 1 ? f.apply1 : f.apply3)(s.data(), s.step(), d.data(), d.step(), {k.w, k.h}, st, bp), StatusOk);
-  EXPECT_TRUE(s.intact());
   EXPECT_TRUE(d.intact());
   EXPECT_TRUE(m.intact());
   EXPECT_TRUE(t.intact());
