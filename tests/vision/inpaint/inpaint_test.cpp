@@ -517,6 +517,85 @@ TEST(Inpaint, Checks) {
   EXPECT_EQ(wyqiInpaint_8u_C3R(img.data(), 3 * W, out.data(), 3 * W, {W, H}, st, buf.data()), StatusOk);
 }
 
+// The state header as laid out: nine pointers, then seventeen 32-bit fields (104 bytes on ia32, 144 with
+// 8-byte pointers).
+struct Header {
+  void* ptr[9];  // mask map, work map, gradient, distance gradient, distance copy, fill list, table, band, ring
+  int32_t roiW, roiH, boxW, boxH, channels, method, count, boxX, boxY, boxW2, boxH2;
+  float radius;
+  int32_t entries, maskRowStep, distRowStep, gradRowStep, distGradRowStep;
+};
+
+TEST(Inpaint, StateLayout) {
+  const int W = 40, H = 30;
+  std::vector<Wyq8u> mask(W * H, 0);
+  std::vector<float> dist(W * H, 0.0f);
+  for (int y = 10; y < 13; ++y)
+    for (int x = 3; x < 7; ++x) mask[y * W + x] = 9, dist[y * W + x] = 1.0f;
+  struct LayoutCase {
+    float radius;
+    int method, ch, entries;
+  };
+  for (const LayoutCase& c : {LayoutCase{1.0f, 0, 1, 4}, LayoutCase{1.5f, 1, 3, 8}, LayoutCase{2.0f, 0, 3, 12}}) {
+    int32_t ss = 0, bs = 0;
+    ASSERT_EQ(wyqiInpaintGetSize(mask.data(), W, {W, H}, c.radius, c.method, c.ch, &ss, &bs), StatusOk);
+    const int r = static_cast<int>(c.radius), S = 2 * r + 1;
+    // Box: (3, 10, 4, 3) grown by r + 1, clipped at the left.
+    const int bx = std::max(0, 3 - r - 1), by = 10 - r - 1, bw = 7 + r + 1 - bx, bh = 13 + r + 1 - by;
+    int32_t bandSpec = 0, bandBuf = 0, ringSpec = 0, ringBuf = 0;
+    ASSERT_EQ(wyqiMorphologyBorderGetSize_8u_C1R({bw, bh}, {S, S}, &bandSpec, &bandBuf), StatusOk);
+    ASSERT_EQ(wyqiMorphologyBorderGetSize_8u_C1R({bw, bh}, {3, 3}, &ringSpec, &ringBuf), StatusOk);
+    auto a64 = [](int64_t v) { return (v + 63) & ~int64_t{63}; };
+    auto a16 = [](int64_t v) { return (v + 15) & ~int64_t{15}; };
+    const int64_t hdr = sizeof(Header), mrs = a64(bw), drs = a64(4 * bw), grs = a64(4 * c.ch * bw), dgrs = c.method ? 0 : drs;
+    EXPECT_EQ(sizeof(Header), sizeof(void*) == 4 ? 104u : 144u);
+    const int64_t lead = a64(hdr + a16(bandSpec) + a16(ringSpec));
+    EXPECT_EQ(ss, lead + a64(28 * S * S) + a64(8 * 12) + bh * (2 * mrs + drs + grs) + bh * dgrs + 64);
+    EXPECT_EQ(bs, bandBuf + ringBuf + S * S);
+    for (size_t off : {0, 1, 40}) {
+      std::vector<Wyq8u> block(ss + off), buf(bs);
+      Wyq8u* base = block.data() + off;
+      InpaintState* st = nullptr;
+      ASSERT_EQ((c.ch == 1 ? wyqiInpaintInit_8u_C1R : wyqiInpaintInit_8u_C3R)(&st, dist.data(), 4 * W, mask.data(), W, {W, H},
+                                                                               c.radius, c.method, base, buf.data()),
+                StatusOk);
+      Header h;
+      std::memcpy(&h, base, sizeof h);
+      auto at = [&](int i) { return static_cast<Wyq8u*>(h.ptr[i]) - base; };
+      EXPECT_EQ(at(7), hdr);                    // band spec
+      EXPECT_EQ(at(8), hdr + a16(bandSpec));   // ring spec
+      const int64_t table = at(6);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(h.ptr[6]) % 64, 0u);
+      EXPECT_GE(table, lead);
+      EXPECT_LT(table, lead + 64);
+      EXPECT_EQ(at(5), table + a64(28 * S * S));  // fill list
+      EXPECT_EQ(at(0), at(5) + a64(8 * 12));      // mask map
+      EXPECT_EQ(at(1), at(0) + bh * mrs);         // work map
+      EXPECT_EQ(at(4), at(1) + bh * mrs);         // distance copy
+      EXPECT_EQ(at(2), at(4) + bh * drs);         // image gradient
+      EXPECT_EQ(at(3), at(2) + bh * grs);         // distance gradient
+      EXPECT_LE(at(3) + bh * dgrs, ss);
+      EXPECT_EQ(h.roiW, W);
+      EXPECT_EQ(h.roiH, H);
+      EXPECT_EQ(h.boxW, bw);
+      EXPECT_EQ(h.boxH, bh);
+      EXPECT_EQ(h.boxW2, bw);
+      EXPECT_EQ(h.boxH2, bh);
+      EXPECT_EQ(h.boxX, bx);
+      EXPECT_EQ(h.boxY, by);
+      EXPECT_EQ(h.channels, c.ch);
+      EXPECT_EQ(h.method, c.method);
+      EXPECT_EQ(h.count, 12);
+      EXPECT_EQ(h.radius, c.radius);
+      EXPECT_EQ(h.entries, c.entries);
+      EXPECT_EQ(h.maskRowStep, mrs);
+      EXPECT_EQ(h.distRowStep, drs);
+      EXPECT_EQ(h.gradRowStep, grs);
+      EXPECT_EQ(h.distGradRowStep, dgrs);
+    }
+  }
+}
+
 // A box of 2^28 pixels cannot carry its raster index in the fill keys. The mask is a lazily mapped zero
 // region (one page touched), scanned in one build only.
 TEST(Inpaint, BoxTooLargeForTheFillKeys) {
