@@ -82,6 +82,15 @@ double dotProd32f64f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
   return (s0 + s1) + s2;
 }
 
+double dotProd64fBy8(const Wyq64f* a, const Wyq64f* b, int64_t n) {
+  double s[8] = {};
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    for (int l = 0; l < 8; ++l) s[l] += a[i + l] * b[i + l];
+  for (int l = 0; i < n; ++i, ++l) s[l] += a[i] * b[i];
+  return ((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7]));
+}
+
 void ownDotProd16_16s64s_R2(const Wyq16s* src1, const Wyq16s* src2, Wyq64s* dst, int32_t len) {
   *dst = len > 0 ? dot16(src1, 1, src2, 1, static_cast<size_t>(len)) : 0;
 }

@@ -133,18 +133,6 @@ void lag(const T* x, int64_t n, int64_t k, T* out) {
   }
 }
 
-// sum_i a[i] b[i], i < n, in eight partial sums (product i to sum i mod 8), added as
-// ((s0 + s4) + (s2 + s6)) + ((s1 + s5) + (s3 + s7)). The lanes follow the index only, so every build and
-// every vector width gives the same bits.
-inline double dot8(const double* a, const double* b, int64_t n) {
-  double s[8] = {};
-  int64_t i = 0;
-  for (; i + 8 <= n; i += 8)
-    for (int l = 0; l < 8; ++l) s[l] += a[i + l] * b[i + l];
-  for (int l = 0; i < n; ++i, ++l) s[l] += a[i] * b[i];
-  return ((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7]));
-}
-
 template <class T>
 void ownAutoCorr(const T* x, int64_t n, T* dst, int64_t lags) {
   using R = typename Kind<T>::R;
@@ -155,7 +143,7 @@ void ownAutoCorr(const T* x, int64_t n, T* dst, int64_t lags) {
     else if constexpr (std::is_same_v<T, Wyq32f>)
       dst[k] = dotProd32f(x + k, x, static_cast<int32_t>(n - k));
     else if constexpr (std::is_same_v<T, Wyq64f>)
-      dst[k] = dot8(x + k, x, n - k);
+      dst[k] = dotProd64fBy8(x + k, x, n - k);
     else
       lag<R>(x, n, k, dst + k);
   }
