@@ -21,45 +21,7 @@ inline int64_t dot16(const Wyq16s* a, size_t sa, const Wyq16s* b, size_t sb, siz
   return s;
 }
 
-// Products x * y of four-lane accumulators: group g of four consecutive products to accumulator g mod 4 in
-// steps of 32; then, by the bits of the remaining count, sixteen (accumulators 1 to 4), eight (1, 2), four
-// (1), a pair (lanes 0, 1 of 1) and a single product (lane 0 of 1). Result ((1 + 2) + (3 + 4)) lane-wise,
-// folded as (lane1 + lane3) + (lane0 + lane2).
-template <int Groups>
-inline void addGroups(float* acc, const float* a, const float* b) {
-#pragma GCC unroll 8
-  for (int g = 0; g < Groups; ++g)
-    for (int k = 0; k < 4; ++k) acc[4 * (g & 3) + k] += a[4 * g + k] * b[4 * g + k];
-}
-
 }  // namespace
-
-float dotProd32f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
-  float acc[16] = {};
-  size_t n = static_cast<size_t>(len), i = 0;
-  for (; n - i >= 32; i += 32) addGroups<8>(acc, a + i, b + i);
-  if ((n - i) & 16) {
-    addGroups<4>(acc, a + i, b + i);
-    i += 16;
-  }
-  if ((n - i) & 8) {
-    addGroups<2>(acc, a + i, b + i);
-    i += 8;
-  }
-  if ((n - i) & 4) {
-    addGroups<1>(acc, a + i, b + i);
-    i += 4;
-  }
-  if ((n - i) & 2) {
-    acc[0] += a[i] * b[i];
-    acc[1] += a[i + 1] * b[i + 1];
-    i += 2;
-  }
-  if (i < n) acc[0] += a[i] * b[i];
-  float l[4];
-  for (int k = 0; k < 4; ++k) l[k] = (acc[k] + acc[4 + k]) + (acc[8 + k] + acc[12 + k]);
-  return (l[1] + l[3]) + (l[0] + l[2]);
-}
 
 // Products 0 and 3 of each group of four to S0, 1 to S1, 2 to S2; a remaining pair to S0 and S1, a single
 // product to S0; (S0 + S1) + S2.
@@ -80,6 +42,15 @@ double dotProd32f64f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
   }
   if (i < n) s0 += static_cast<double>(a[i]) * b[i];
   return (s0 + s1) + s2;
+}
+
+double dotProd64fBy8(const Wyq64f* a, const Wyq64f* b, int64_t n) {
+  double s[8] = {};
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    for (int l = 0; l < 8; ++l) s[l] += a[i + l] * b[i + l];
+  for (int l = 0; i < n; ++i, ++l) s[l] += a[i] * b[i];
+  return ((s[0] + s[4]) + (s[2] + s[6])) + ((s[1] + s[5]) + (s[3] + s[7]));
 }
 
 void ownDotProd16_16s64s_R2(const Wyq16s* src1, const Wyq16s* src2, Wyq64s* dst, int32_t len) {

@@ -3,19 +3,64 @@
 #ifndef WYQ_SIGNAL_STATS_DOT_KERNELS_H
 #define WYQ_SIGNAL_STATS_DOT_KERNELS_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
 
 // The exact dot product of two int16 stretches of len >= 0 elements (0 gives 0); no checks.
 void ownDotProd16_16s64s_R2(const Wyq16s* src1, const Wyq16s* src2, Wyq64s* dst, int32_t len);
-// Single-precision dot product of len >= 1 floats (the grouping of wyqsDotProd_32f).
-float dotProd32f(const Wyq32f* a, const Wyq32f* b, int32_t len);
+// Single-precision dot product of len >= 1 floats, the grouping of wyqsDotProd_32f: group g of four
+// consecutive products x * y to four-lane accumulator g mod 4 in steps of 32; then, by the bits of the
+// remaining count, sixteen (accumulators 1 to 4), eight (1, 2), four (1), a pair (lanes 0, 1 of 1) and a
+// single product (lane 0 of 1). Result ((1 + 2) + (3 + 4)) lane-wise, folded as (lane1 + lane3) +
+// (lane0 + lane2). The accumulators are four-lane registers in every build, each lane its own chain of
+// single roundings, so the grouping alone fixes the bits. Inline: the filters call it once per output.
+inline float dotProd32f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
+  using V = simd::Vec<float, 16>;
+  V acc[4] = {};
+  const size_t n = static_cast<size_t>(len);
+  size_t i = 0;
+  auto group = [&](size_t j) { return simd::load<V>(a + j) * simd::load<V>(b + j); };
+  for (; n - i >= 32; i += 32) {
+#pragma GCC unroll 8
+    for (int g = 0; g < 8; ++g) acc[g & 3] += group(i + 4 * g);
+  }
+  if ((n - i) & 16) {
+    for (int g = 0; g < 4; ++g) acc[g] += group(i + 4 * g);
+    i += 16;
+  }
+  if ((n - i) & 8) {
+    acc[0] += group(i);
+    acc[1] += group(i + 4);
+    i += 8;
+  }
+  if ((n - i) & 4) {
+    acc[0] += group(i);
+    i += 4;
+  }
+  // The last pair and single product in lanes 0 and 1 of accumulator 1, +0 in the others: an accumulator
+  // lane is never -0 or a signalling NaN (it starts at +0 and only sums products), so adding +0 leaves it
+  // exactly as it is.
+  if ((n - i) & 2) {
+    acc[0] += V{a[i] * b[i], a[i + 1] * b[i + 1], 0.0f, 0.0f};
+    i += 2;
+  }
+  if (i < n) acc[0] += V{a[i] * b[i], 0.0f, 0.0f, 0.0f};
+  float l[4];
+  simd::store(l, (acc[0] + acc[1]) + (acc[2] + acc[3]));
+  return (l[1] + l[3]) + (l[0] + l[2]);
+}
+
 // Double-accumulated dot product of len >= 1 floats (products exact in double).
 double dotProd32f64f(const Wyq32f* a, const Wyq32f* b, int32_t len);
+// Double dot product of n >= 0 elements in eight partial sums (product i to sum i mod 8), added as
+// ((s0 + s4) + (s2 + s6)) + ((s1 + s5) + (s3 + s7)): the same bits at every vector width.
+double dotProd64fBy8(const Wyq64f* a, const Wyq64f* b, int64_t n);
 
 WYQ_NS_END
 

@@ -5,7 +5,10 @@
 // correlation of the zero-padded sequence is the linear one for every lag below srcLen.
 #include <string.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
+#include "signal/stats/dot_kernels.h"
 #include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
@@ -137,6 +140,10 @@ void ownAutoCorr(const T* x, int64_t n, T* dst, int64_t lags) {
   for (int64_t k = 0; k < lags; ++k) {
     if (extended)
       lag<long double>(x, n, k, dst + k);
+    else if constexpr (std::is_same_v<T, Wyq32f>)
+      dst[k] = dotProd32f(x + k, x, static_cast<int32_t>(n - k));
+    else if constexpr (std::is_same_v<T, Wyq64f>)
+      dst[k] = dotProd64fBy8(x + k, x, n - k);
     else
       lag<R>(x, n, k, dst + k);
   }

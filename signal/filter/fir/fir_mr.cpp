@@ -13,14 +13,16 @@
 //
 // Output m reads the inputs k = q - c + 1 .. q with q = floor((mD + pd - pu)/U), r = (mD + pd - pu) mod U
 // and c = the count of taps j = r (mod U); the arranged taps hold, for each residue r, h[r + (M-1-s)U] in
-// slot s (zero where the index passes L), so slot s meets input q - (M-1-s) and the sum runs oldest input
-// first. Sums are formed in the data's precision. One polyphase scheme serves the direct, decimating and
+// slot s (zero where the index passes L), so slot s meets input q - (M-1-s). Complex sums run oldest input
+// first; real ones are grouped dot products whose partial sums follow the position in the window, the same
+// in every build. Sums are formed in the data's precision. One polyphase scheme serves the direct, decimating and
 // indexed kinds, whose choice the spec records.
 #include <string.h>
 
 #include <type_traits>
 
 #include "signal/filter/fir/fir_sr.h"
+#include "signal/stats/dot_kernels.h"
 
 WYQ_DECLARE_ENTRY(wyqsFIRSRGetSize)
 WYQ_DECLARE_ENTRY(wyqsFIRSRGetSize32f_32fc)
@@ -294,7 +296,13 @@ void runOutputs(const MrState* ms, const typename Fir<F>::Data* x, const typenam
       const Tap* t = arr + r * M;
       // A window that starts in the delay line ends before input M - 1, inside the head.
       const Data* src = q - c + 1 >= 0 ? x : b + M;
-      for (int64_t s = M - c; s < M; ++s) mac(acc, src[q - (M - 1 - s)], t[s]);
+      // Real data: the window's c inputs against slots M - c .. M - 1 as one grouped dot product.
+      if constexpr (F == F32)
+        acc = dotProd32f(src + q - c + 1, t + M - c, static_cast<int32_t>(c));
+      else if constexpr (F == F64)
+        acc = dotProd64fBy8(src + q - c + 1, t + M - c, c);
+      else
+        for (int64_t s = M - c; s < M; ++s) mac(acc, src[q - (M - 1 - s)], t[s]);
     }
     y[m - m0] = acc;
     q += dq;

@@ -42,6 +42,21 @@ void directReal(const T* tb, ptrdiff_t ts, const T* src, T* dst, int64_t nf, int
   using V = simd::Vec<T, simd::kFloatBytes>;
   constexpr int kN = simd::Lanes<V>::kN;
   int64_t f = 0;
+  // Eight independent sums per tap hide the latency of the additions; each output is still its own chain
+  // in tap order, so the grouping of outputs changes no bit.
+  for (; f + 8 * kN <= nf; f += 8 * kN) {
+    const T* s = src + f;
+    V t = simd::splat<V>(tb[0]);
+    V a[8];
+    for (int r = 0; r < 8; ++r) a[r] = t * simd::load<V>(s + r * kN);
+    for (int32_t j = 1; j < L; ++j) {
+      s += d;
+      t = simd::splat<V>(tb[j * ts]);
+#pragma GCC unroll 8
+      for (int r = 0; r < 8; ++r) a[r] = a[r] + t * simd::load<V>(s + r * kN);
+    }
+    for (int r = 0; r < 8; ++r) simd::store(dst + f + r * kN, a[r]);
+  }
   for (; f + 4 * kN <= nf; f += 4 * kN) {
     const T* s = src + f;
     V t = simd::splat<V>(tb[0]);

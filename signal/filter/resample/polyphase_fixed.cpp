@@ -13,6 +13,7 @@
 
 #include "frame/export.h"
 #include "signal/math/scalar_math.h"
+#include "signal/stats/dot_kernels.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
@@ -204,15 +205,9 @@ StatusCode run(const S* src, int32_t len, S* dst, float norm, double* pTime, int
     double y;
     if constexpr (std::is_same_v<S, float>) {
       const float* t = reinterpret_cast<const float*>(base + rowOff);
-      if (hd.flags == 1) {
-        double acc = 0;
-        for (int64_t c = 0; c < n; ++c) acc += static_cast<double>(x[c]) * static_cast<double>(t[c]);
-        y = acc;
-      } else {
-        float acc = 0;
-        for (int64_t c = 0; c < n; ++c) acc += x[c] * t[c];
-        y = acc;
-      }
+      // The groupings of the exported dot products: double accumulation for accurate states.
+      const int32_t nn = static_cast<int32_t>(n);
+      y = hd.flags == 1 ? dotProd32f64f(x, t, nn) : static_cast<double>(dotProd32f(x, t, nn));
       dst[count] = static_cast<float>(y * u);
     } else {
       if (floatRows) {

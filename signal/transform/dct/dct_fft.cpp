@@ -5,6 +5,7 @@
 // Chirp plan: the N-point (odd N: zero-padded 2N-point) real DFT that the same identity needs is formed
 // from an M-point complex DFT of the samples taken in pairs, and that DFT as a circular convolution with
 // the conjugate chirp through two L-point complex FFTs (Bluestein).
+#include "signal/arith/mul_float_rows.h"
 #include "signal/math/scalar_math.h"
 #include "signal/transform/dct/dct.h"
 
@@ -24,8 +25,6 @@ WYQ_DECLARE_ENTRY(wyqsFFTFwd_CToC_32fc_I)
 WYQ_DECLARE_ENTRY(wyqsFFTFwd_CToC_64fc_I)
 WYQ_DECLARE_ENTRY(wyqsFFTInv_CToC_32fc_I)
 WYQ_DECLARE_ENTRY(wyqsFFTInv_CToC_64fc_I)
-WYQ_DECLARE_ENTRY(wyqsMul_32fc_I)
-WYQ_DECLARE_ENTRY(wyqsMul_64fc_I)
 
 WYQ_NS_BEGIN
 namespace dct {
@@ -65,14 +64,20 @@ struct Fft;
       return WYQ_FN(wyqsFFTInv_CToC_##t##c_I)(reinterpret_cast<Cx*>(v),                                    \
                                               static_cast<const FFTSpec_C_##t##c*>(spec), w);              \
     }                                                                                                      \
-    /* srcDst[k] *= src[k], complex, k < n */                                                              \
-    static void mul(const T* src, T* srcDst, int32_t n) {                                                  \
-      WYQ_FN(wyqsMul_##t##c_I)(reinterpret_cast<const Cx*>(src), reinterpret_cast<Cx*>(srcDst), n);        \
-    }                                                                                                      \
   };
 WYQ_DCT_FFT(Wyq32f, 32f)
 WYQ_DCT_FFT(Wyq64f, 64f)
 #undef WYQ_DCT_FFT
+
+// srcDst[k] *= src[k], complex, k < n, each product rounded before the sum (never fused): the exported
+// complex multiplication fuses them where the build has FMA, which would make the chirp plan's results
+// depend on the build. For the same reason the chirp plan's recombination and twiddle stages pass their
+// products through simd::unfused (the vectoriser pairs them into fused multiply-add-subtracts otherwise);
+// the FFTs agree to the bit across builds.
+template <class T>
+void mulUnfused(const T* src, T* srcDst, int64_t n) {
+  cmul::row<cmul::Mode::Plain, false>(src, srcDst, srcDst, static_cast<size_t>(n));
+}
 
 int log2Of(int64_t p) {
   int o = 0;
@@ -265,13 +270,13 @@ template <class T>
 StatusCode chirpDft(const DctHeader<T>* h, int32_t m, T* w, Wyq8u* fftWork) {
   const int32_t l = h->convLen;
   for (int64_t k = 2 * int64_t{m}; k < 2 * int64_t{l}; ++k) w[k] = 0;
-  Fft<T>::mul(h->chirpTab, w, m);
+  mulUnfused(h->chirpTab, w, m);
   StatusCode st = Fft<T>::fwdC(w, h->fftSpec, fftWork);
   if (st != StatusOk) return st;
-  Fft<T>::mul(h->filterTab, w, l);
+  mulUnfused(h->filterTab, w, l);
   st = Fft<T>::invC(w, h->fftSpec, fftWork);
   if (st != StatusOk) return st;
-  Fft<T>::mul(h->chirpTab, w, m);
+  mulUnfused(h->chirpTab, w, m);
   return StatusOk;
 }
 
@@ -303,8 +308,9 @@ StatusCode fwdConv(const DctHeader<T>* h, const T* x, T* X, Wyq8u* work) {
   for (int32_t k = 1; 2 * k < m; ++k) {
     const T e = w[2 * k], hh = w[2 * k + 1], g = w[2 * (m - k)], f = w[2 * (m - k) + 1];
     const T cr = rc[2 * k], ci = rc[2 * k + 1];
-    const T t = cr * (f + hh) + ci * (e - g);
-    const T s = (f + hh) * ci - cr * (e - g);
+    T p0 = cr * (f + hh), p1 = ci * (e - g), p2 = (f + hh) * ci, p3 = cr * (e - g);
+    simd::unfused(p0, p1, p2, p3);
+    const T t = p0 + p1, s = p2 - p3;
     w[2 * k] = g + t;
     w[2 * k + 1] = s - f;
     w[2 * (m - k)] = e - t;
@@ -314,14 +320,20 @@ StatusCode fwdConv(const DctHeader<T>* h, const T* x, T* X, Wyq8u* work) {
 
   const T* p = h->dctTwdTab;
   if (n & 1) {
-    for (int32_t k = 0; k < n; ++k) X[k] = w[2 * k] * p[2 * k] + w[2 * k + 1] * p[2 * k + 1];
+    for (int32_t k = 0; k < n; ++k) {
+      T a = w[2 * k] * p[2 * k], b = w[2 * k + 1] * p[2 * k + 1];
+      simd::unfused(a, b);
+      X[k] = a + b;
+    }
   } else {
     X[0] = w[0] * p[0];
     X[m] = w[1] * p[0];
     for (int32_t k = 1; k < m; ++k) {
       const T zr = w[2 * k], zi = w[2 * k + 1], pr = p[2 * k], pi = p[2 * k + 1];
-      X[k] = zr * pr + zi * pi;
-      X[n - k] = zr * pi - zi * pr;
+      T a = zr * pr, b = zi * pi, c = zr * pi, d = zi * pr;
+      simd::unfused(a, b, c, d);
+      X[k] = a + b;
+      X[n - k] = c - d;
     }
   }
   return StatusOk;
@@ -346,16 +358,19 @@ StatusCode invConv(const DctHeader<T>* h, const T* X, T* x, Wyq8u* work) {
     w[1] = d - c;
     for (int32_t k = 1; k < m; ++k) {
       const T pr = p[2 * k], pi = p[2 * k + 1];
-      w[2 * k] = X[k] * pr + X[n - k] * pi;
-      w[2 * k + 1] = X[k] * pi - X[n - k] * pr;
+      T a = X[k] * pr, b = X[n - k] * pi, c = X[k] * pi, d = X[n - k] * pr;
+      simd::unfused(a, b, c, d);
+      w[2 * k] = a + b;
+      w[2 * k + 1] = c - d;
     }
   }
   const T* rc = h->recombTab;
   for (int32_t k = 1; 2 * k < m; ++k) {
     const T e = w[2 * k], hh = w[2 * k + 1], g = w[2 * (m - k)], f = w[2 * (m - k) + 1];
     const T cr = rc[2 * k], ci = rc[2 * k + 1];
-    const T o = ci * (e - g) - cr * (f + hh);
-    const T s = (e - g) * cr + ci * (f + hh);
+    T p0 = ci * (e - g), p1 = cr * (f + hh), p2 = (e - g) * cr, p3 = ci * (f + hh);
+    simd::unfused(p0, p1, p2, p3);
+    const T o = p0 - p1, s = p2 + p3;
     w[2 * (m - k)] = e + g + o;
     w[2 * (m - k) + 1] = hh - f + s;
     w[2 * k] = e + g - o;

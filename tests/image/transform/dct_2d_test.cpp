@@ -88,11 +88,8 @@ std::vector<float> get(const SentinelImage<float>& img, int E) {
 }
 
 // Source and destination with NaN payloads in the AC4 channel 3; out of place and in place.
-bool oneResultLength(int n) { return n <= 35 || (n & (n - 1)) == 0; }
-
 template <class F>
 void check(const Layout& l, int W, int H, bool fwd, uint64_t seed, F one) {
-  const bool exact = oneResultLength(W) && oneResultLength(H);
   const int E = W * l.K;
   const size_t n = static_cast<size_t>(E) * H;
   std::vector<float> src(n), prior = randomVector<float>(n, seed + 1);
@@ -109,24 +106,13 @@ void check(const Layout& l, int W, int H, bool fwd, uint64_t seed, F one) {
   put(out, prior, E);
   auto fn = fwd ? l.fwd : l.inv;
   ASSERT_EQ(fn(in.data(), in.step(), out.data(), out.step(), s.spec(), s.work.data()), StatusOk);
-  // Bit for bit where the reference runs the image build's own one-dimensional transforms or lengths whose
-  // one-dimensional result is the same in every build (up to 35 and powers of two); the chirp lengths
-  // otherwise within rounding, channel 3 of AC4 still bit for bit.
-  auto agrees = [&](const std::vector<float>& got, const std::vector<float>& want) {
-    if (exact || SignalEntries::get().sameTarget) return equalBits(got.data(), want.data(), n);
-    for (size_t i = 0; i < n; ++i) {
-      const bool alpha = l.T < l.K && i % 4 == 3;
-      if (alpha ? !static_cast<bool>(equalBits(&got[i], &want[i], 1)) : !(std::fabs(got[i] - want[i]) <= 1e-5f))
-        return ::testing::AssertionFailure() << "cell " << i << ": " << got[i] << " vs " << want[i];
-    }
-    return ::testing::AssertionSuccess();
-  };
+  // Bit for bit: the one-dimensional transforms give the same result in every build, at every length.
   const std::vector<float> want = perChannel(src, prior, l, W, H, one);
-  EXPECT_TRUE(agrees(get(out, E), want)) << l.name << (fwd ? " forward " : " inverse ") << W << "x" << H;
+  EXPECT_TRUE(equalBits(get(out, E).data(), want.data(), n)) << l.name << (fwd ? " forward " : " inverse ") << W << "x" << H;
   EXPECT_TRUE(out.intact());
   ASSERT_EQ(fn(in.data(), in.step(), in.data(), in.step(), s.spec(), s.work.data()), StatusOk);
   const std::vector<float> wantI = perChannel(src, src, l, W, H, one);
-  EXPECT_TRUE(agrees(get(in, E), wantI)) << l.name << " in place " << W << "x" << H;
+  EXPECT_TRUE(equalBits(get(in, E).data(), wantI.data(), n)) << l.name << " in place " << W << "x" << H;
   EXPECT_TRUE(in.intact());
 }
 
@@ -359,36 +345,38 @@ TEST(ImageDCT2D, ExactBuffersAtAnyAddress) {
   run(spec.data(), i ? init.data() : nullptr, work.data());
 }
 
-// Lengths the one-dimensional DCT runs by cosine sums (35) and by the real FFT (64); its chirp lengths
-// (above 35, not powers of two) do not yet give one result in every 32-bit build.
+// Lengths the one-dimensional DCT runs by cosine sums (35), by the real FFT (64) and by the chirp
+// convolution (37 odd, 50 even with an odd half).
 TEST(ImageDCT2D, BuildsAgree) {
   std::string error;
   const std::vector<Build> builds = runnableBuilds("wyqimage", &error);
   ASSERT_TRUE(error.empty()) << error;
-  const int W = 35, H = 64, n = W * H;
-  std::vector<float> img(n);
-  fillUniform(img.data(), n, 11, -2.0f, 2.0f);
-  std::vector<float> first;
-  for (const Build& b : builds) {
-    auto sym = [&](const char* name) {
-      void* p = exportOf(b, name, &error);
-      EXPECT_NE(p, nullptr) << error;
-      return p;
-    };
-    auto size = reinterpret_cast<decltype(&wyqiDCTInvGetSize_32f)>(sym("wyqiDCTInvGetSize_32f"));
-    auto init = reinterpret_cast<decltype(&wyqiDCTInvInit_32f)>(sym("wyqiDCTInvInit_32f"));
-    auto inv = reinterpret_cast<decltype(&wyqiDCTInv_32f_C1R)>(sym("wyqiDCTInv_32f_C1R"));
-    if (!size || !init || !inv) return;
-    int32_t s, i, w;
-    ASSERT_EQ(size({W, H}, &s, &i, &w), StatusOk);
-    std::vector<Wyq8u> spec(s), scratch(i + 1), work(w);
-    ASSERT_EQ(init(spec.data(), {W, H}, scratch.data()), StatusOk);
-    std::vector<float> out(n);
-    ASSERT_EQ(inv(img.data(), 4 * W, out.data(), 4 * W, spec.data(), work.data()), StatusOk);
-    if (first.empty())
-      first = out;
-    else
-      EXPECT_TRUE(equalBits(out.data(), first.data(), n)) << b.name;
+  for (const Size& sz : {Size{35, 64}, Size{37, 50}}) {
+    const int W = sz.W, H = sz.H, n = W * H;
+    std::vector<float> img(n);
+    fillUniform(img.data(), n, 11, -2.0f, 2.0f);
+    std::vector<float> first;
+    for (const Build& b : builds) {
+      auto sym = [&](const char* name) {
+        void* p = exportOf(b, name, &error);
+        EXPECT_NE(p, nullptr) << error;
+        return p;
+      };
+      auto size = reinterpret_cast<decltype(&wyqiDCTInvGetSize_32f)>(sym("wyqiDCTInvGetSize_32f"));
+      auto init = reinterpret_cast<decltype(&wyqiDCTInvInit_32f)>(sym("wyqiDCTInvInit_32f"));
+      auto inv = reinterpret_cast<decltype(&wyqiDCTInv_32f_C1R)>(sym("wyqiDCTInv_32f_C1R"));
+      if (!size || !init || !inv) return;
+      int32_t s, i, w;
+      ASSERT_EQ(size({W, H}, &s, &i, &w), StatusOk);
+      std::vector<Wyq8u> spec(s), scratch(i + 1), work(w);
+      ASSERT_EQ(init(spec.data(), {W, H}, scratch.data()), StatusOk);
+      std::vector<float> out(n);
+      ASSERT_EQ(inv(img.data(), 4 * W, out.data(), 4 * W, spec.data(), work.data()), StatusOk);
+      if (first.empty())
+        first = out;
+      else
+        EXPECT_TRUE(equalBits(out.data(), first.data(), n)) << W << "x" << H << " " << b.name;
+    }
   }
 }
 

@@ -380,6 +380,16 @@ TEST(AutoCorrNorm, BuildsAgree) {
                           [&](decltype(&wyqsAutoCorrNorm_32f) f, Wyq32f* out) {
                             return f(x.data(), n, out, n, AlgFFT | NormBiased, buf.data());
                           }));
+  // The direct lags' partial sums follow the index only: the same bits at every vector width.
+  EXPECT_TRUE(buildsAgree("wyqsignal", "wyqsAutoCorrNorm_32f", n,
+                          [&](decltype(&wyqsAutoCorrNorm_32f) f, Wyq32f* out) {
+                            return f(x.data(), n, out, n, AlgDirect, buf.data());
+                          }));
+  EXPECT_TRUE(buildsAgree("wyqsignal", "wyqsAutoCorrNorm_64f", n,
+                          [&](decltype(&wyqsAutoCorrNorm_64f) f, Wyq64f* out) {
+                            std::vector<double> a(x.begin(), x.end());
+                            return f(a.data(), n, out, n, AlgDirect, buf.data());
+                          }));
   EXPECT_TRUE(buildsAgree("wyqsignal", "wyqsConvolve_64f", 2 * n - 1,
                           [&](decltype(&wyqsConvolve_64f) f, Wyq64f* out) {
                             std::vector<double> a(x.begin(), x.end());

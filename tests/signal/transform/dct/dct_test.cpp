@@ -314,10 +314,10 @@ TYPED_TEST(Dct, ChecksInOrder) {
   (void)f;
 }
 
-// Every build runs the same plans with the same association of sums: the results agree bit for bit,
-// except in the chirp plan, whose complex products are fused multiply-adds in the AVX2 build.
+// Every build runs the same plans with the same association of sums and no fused products: the results
+// agree bit for bit, the chirp plan's (whose complex products an FMA build could otherwise fuse) included.
 template <class T>
-void buildsAgreeOn(int n, bool chirp) {
+void buildsAgreeOn(int n) {
   using Size = decltype(Api<T>::fwdSize);
   using FInit = decltype(Api<T>::fwdInit);
   using IInit = decltype(Api<T>::invInit);
@@ -348,21 +348,12 @@ void buildsAgreeOn(int n, bool chirp) {
     results.push_back(y);
   }
   ASSERT_FALSE(results.empty()) << error;
-  for (size_t b = 1; b < results.size(); ++b) {
-    if (!chirp) {
-      EXPECT_EQ(results[b], results[0]) << "N = " << n << ", build " << b;
-      continue;
-    }
-    T mx = 0;
-    for (T v : results[0]) mx = std::max(mx, std::fabs(v));
-    for (size_t k = 0; k < results[0].size(); ++k)
-      ASSERT_NEAR(results[b][k], results[0][k], 64 * std::numeric_limits<T>::epsilon() * mx) << n << " " << k;
-  }
+  for (size_t b = 1; b < results.size(); ++b) EXPECT_EQ(results[b], results[0]) << "N = " << n << ", build " << b;
 }
 
 TYPED_TEST(Dct, BuildsAgree) {
-  for (int n : {8, 30, 64, 4096}) buildsAgreeOn<TypeParam>(n, false);
-  for (int n : {47, 50, 1000}) buildsAgreeOn<TypeParam>(n, true);
+  // Fixed, direct and FFT plans, then chirp lengths: odd, even with an odd half, even with an even half.
+  for (int n : {8, 30, 64, 4096, 47, 50, 1000, 4095}) buildsAgreeOn<TypeParam>(n);
 }
 
 }  // namespace

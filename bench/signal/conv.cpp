@@ -1,0 +1,312 @@
+// Convolution, correlation and resampling benchmarks.
+//
+// Full linear convolution (32f, 64f; AlgAuto) of equal lengths 16 ... 2^20 and of a long signal with 64
+// taps, against a plain direct loop (a[i] b[j] added into dst[i + j], j innermost, which the compiler
+// vectorises; only where the products stay below 2^26) and an FFTW convolution (both inputs padded to the
+// power of two covering the output, r2c, product, c2r, scaled; plans made with FFTW_MEASURE on one thread
+// in the same precision). The 32f autocorrelation (no normalisation) of 4 Ki and 64 Ki samples over 64 and
+// 4 Ki lags against a direct loop (each lag a dot product in eight partial sums) and an FFTW
+// autocorrelation (r2c, |X|^2, c2r). The fixed-ratio 32f resampler (147/160, 160/147, 1/2) against a
+// polyphase loop over wyq's own filter rows (read back with GetFixedFilter), each output the dot product
+// of its window in eight partial sums. A case's size is the bytes of its output. Sums differ in their
+// order, so there is no start-up check (the tests hold wyq to long-double references).
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "wyq/wyqsignal.h"
+
+#if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
+#include <fftw3.h>
+#endif
+
+namespace wyq::bench {
+
+namespace {
+
+#ifdef WYQ_HAVE_FFTW3
+constexpr bool kFftwDouble = true;
+#else
+constexpr bool kFftwDouble = false;
+#endif
+#ifdef WYQ_HAVE_FFTW3F
+constexpr bool kFftwFloat = true;
+#else
+constexpr bool kFftwFloat = false;
+#endif
+
+template <class T>
+[[gnu::noinline]] void plainConvolve(const T* __restrict a, int na, const T* __restrict b, int nb, T* __restrict d) {
+  for (int m = 0; m < na + nb - 1; ++m) d[m] = 0;
+  for (int i = 0; i < na; ++i) {
+    const T ai = a[i];
+    T* __restrict di = d + i;
+    for (int j = 0; j < nb; ++j) di[j] += ai * b[j];
+  }
+}
+
+template <class T>
+inline T dot8(const T* __restrict a, const T* __restrict b, int n) {
+  T s[8] = {};
+  int j = 0;
+  for (; j + 8 <= n; j += 8)
+    for (int l = 0; l < 8; ++l) s[l] += a[j + l] * b[j + l];
+  T r = ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
+  for (; j < n; ++j) r += a[j] * b[j];
+  return r;
+}
+
+// dst[k] = sum_i x[i + k] x[i], k < lags.
+[[gnu::noinline]] void plainAutoCorr(const float* x, int n, float* d, int lags) {
+  for (int k = 0; k < lags; ++k) d[k] = k < n ? dot8(x + k, x, n - k) : 0.0f;
+}
+
+#if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
+template <class T>
+struct Fftw;
+#define WYQ_FFTW_PEER(T, P)                                                                    \
+  template <>                                                                                 \
+  struct Fftw<T> {                                                                            \
+    using Plan = P##plan;                                                                     \
+    using Cx = P##complex;                                                                    \
+    static T* real(size_t n) { return P##alloc_real(n); }                                     \
+    static Cx* cplx(size_t n) { return P##alloc_complex(n); }                                 \
+    static Plan fwd(int n, T* a, Cx* b) { return P##plan_dft_r2c_1d(n, a, b, FFTW_MEASURE); } \
+    static Plan inv(int n, Cx* a, T* b) { return P##plan_dft_c2r_1d(n, a, b, FFTW_MEASURE); } \
+    static void runFwd(Plan p, T* a, Cx* b) { P##execute_dft_r2c(p, a, b); }                  \
+    static void runInv(Plan p, Cx* a, T* b) { P##execute_dft_c2r(p, a, b); }                  \
+  };
+#ifdef WYQ_HAVE_FFTW3
+WYQ_FFTW_PEER(double, fftw_)
+#endif
+#ifdef WYQ_HAVE_FFTW3F
+WYQ_FFTW_PEER(float, fftwf_)
+#endif
+#undef WYQ_FFTW_PEER
+
+// Linear convolution, or (b null) the autocorrelation of a over `out` lags, through one padded transform
+// length p.
+template <class T>
+struct FftwConv {
+  using F = Fftw<T>;
+  int p;
+  T *ra, *rb;
+  typename F::Cx *sa, *sb;
+  typename F::Plan fwd, inv;
+  explicit FftwConv(int64_t need) {
+    p = 2;
+    while (p < need) p *= 2;
+    ra = F::real(p), rb = F::real(p);
+    sa = F::cplx(p / 2 + 1), sb = F::cplx(p / 2 + 1);
+    fwd = F::fwd(p, ra, sa);
+    inv = F::inv(p, sa, ra);
+  }
+  void convolve(const T* a, int na, const T* b, int nb, T* d) const {
+    std::memcpy(ra, a, na * sizeof(T));
+    std::fill(ra + na, ra + p, T(0));
+    std::memcpy(rb, b, nb * sizeof(T));
+    std::fill(rb + nb, rb + p, T(0));
+    F::runFwd(fwd, ra, sa);
+    F::runFwd(fwd, rb, sb);
+    const T s = T(1) / static_cast<T>(p);
+    for (int k = 0; k <= p / 2; ++k) {
+      const T x = sa[k][0], y = sa[k][1], u = sb[k][0], v = sb[k][1];
+      sa[k][0] = (x * u - y * v) * s;
+      sa[k][1] = (x * v + y * u) * s;
+    }
+    F::runInv(inv, sa, ra);
+    std::memcpy(d, ra, (na + nb - 1) * sizeof(T));
+  }
+  void autoCorr(const T* a, int n, T* d, int lags) const {
+    std::memcpy(ra, a, n * sizeof(T));
+    std::fill(ra + n, ra + p, T(0));
+    F::runFwd(fwd, ra, sa);
+    const T s = T(1) / static_cast<T>(p);
+    for (int k = 0; k <= p / 2; ++k) {
+      const T x = sa[k][0], y = sa[k][1];
+      sa[k][0] = (x * x + y * y) * s;
+      sa[k][1] = 0;
+    }
+    F::runInv(inv, sa, ra);
+    std::memcpy(d, ra, lags * sizeof(T));
+  }
+};
+#endif
+
+template <class T>
+struct ConvEntry;
+template <>
+struct ConvEntry<Wyq32f> {
+  static constexpr const char* kT = "32f";
+  static constexpr ElemType kElem = Elem32f;
+  static auto run() { return wyqFunction<decltype(&wyqsConvolve_32f)>("wyqsConvolve_32f"); }
+};
+template <>
+struct ConvEntry<Wyq64f> {
+  static constexpr const char* kT = "64f";
+  static constexpr ElemType kElem = Elem64f;
+  static auto run() { return wyqFunction<decltype(&wyqsConvolve_64f)>("wyqsConvolve_64f"); }
+};
+
+template <class T>
+void convolveCases() {
+  using E = ConvEntry<T>;
+  const auto size = wyqFunction<decltype(&wyqsConvolveGetBufferSize)>("wyqsConvolveGetBufferSize");
+  const auto run = E::run();
+  if (!size || !run) return;
+  struct Shape {
+    int na, nb;
+  };
+  for (const Shape& s : {Shape{16, 16}, Shape{256, 256}, Shape{4096, 4096}, Shape{65536, 65536},
+                         Shape{1 << 20, 1 << 20}, Shape{4096, 64}, Shape{1 << 20, 64}}) {
+    const std::string name =
+        std::string("Convolve_") + E::kT + "/" + std::to_string(s.na) + "x" + std::to_string(s.nb);
+    const Sizes bytes{(s.na + s.nb - 1) * sizeof(T)};
+    const auto wyqSide = [=](size_t) {
+      int32_t b = 0;
+      size(s.na, s.nb, E::kElem, AlgAuto, &b);
+      auto buf = std::make_shared<std::vector<Wyq8u>>(b + 1);
+      const T* a = reinterpret_cast<const T*>(buffer(0));
+      const T* c = reinterpret_cast<const T*>(buffer(1));
+      T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
+      return [=] { run(a, s.na, c, s.nb, d, AlgAuto, buf->data()); };
+    };
+    if (int64_t{s.na} * s.nb <= (int64_t{1} << 26))
+      registerPair(name, "-O3 loop", wyqSide,
+                   [=](size_t) {
+                     const T* a = reinterpret_cast<const T*>(buffer(0));
+                     const T* c = reinterpret_cast<const T*>(buffer(1));
+                     T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
+                     return [=] { plainConvolve(a, s.na, c, s.nb, d); };
+                   },
+                   bytes);
+#if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
+    if constexpr (sizeof(T) == 8 ? kFftwDouble : kFftwFloat) {
+      registerPair(name, "fftw", wyqSide,
+                   [=](size_t) {
+                     auto f = std::make_shared<FftwConv<T>>(int64_t{s.na} + s.nb - 1);
+                     const T* a = reinterpret_cast<const T*>(buffer(0));
+                     const T* c = reinterpret_cast<const T*>(buffer(1));
+                     T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
+                     return [=] { f->convolve(a, s.na, c, s.nb, d); };
+                   },
+                   bytes);
+    }
+#endif
+  }
+}
+
+void autoCorrCases() {
+  const auto size = wyqFunction<decltype(&wyqsAutoCorrNormGetBufferSize)>("wyqsAutoCorrNormGetBufferSize");
+  const auto run = wyqFunction<decltype(&wyqsAutoCorrNorm_32f)>("wyqsAutoCorrNorm_32f");
+  if (!size || !run) return;
+  struct Shape {
+    int n, lags;
+  };
+  for (const Shape& s : {Shape{4096, 64}, Shape{65536, 64}, Shape{4096, 4096}, Shape{65536, 4096}}) {
+    const std::string name = "AutoCorrNorm_32f/" + std::to_string(s.n) + "lags" + std::to_string(s.lags);
+    const Sizes bytes{s.lags * sizeof(float)};
+    const auto wyqSide = [=](size_t) {
+      int32_t b = 0;
+      size(s.n, s.lags, Elem32f, AlgAuto, &b);
+      auto buf = std::make_shared<std::vector<Wyq8u>>(b + 1);
+      const float* x = reinterpret_cast<const float*>(buffer(0));
+      float* d = reinterpret_cast<float*>(buffer(kFirstDestination));
+      return [=] { run(x, s.n, d, s.lags, AlgAuto, buf->data()); };
+    };
+    registerPair(name, "-O3 loop", wyqSide,
+                 [=](size_t) {
+                   const float* x = reinterpret_cast<const float*>(buffer(0));
+                   float* d = reinterpret_cast<float*>(buffer(kFirstDestination));
+                   return [=] { plainAutoCorr(x, s.n, d, s.lags); };
+                 },
+                 bytes);
+#ifdef WYQ_HAVE_FFTW3F
+    registerPair(name, "fftw", wyqSide,
+                 [=](size_t) {
+                   auto f = std::make_shared<FftwConv<float>>(int64_t{s.n} + s.lags);
+                   const float* x = reinterpret_cast<const float*>(buffer(0));
+                   float* d = reinterpret_cast<float*>(buffer(kFirstDestination));
+                   return [=] { f->autoCorr(x, s.n, d, s.lags); };
+                 },
+                 bytes);
+#endif
+  }
+}
+
+// The fixed resampler's work over wyq's own rows: output q (grid steps of 1/outRate input samples) has
+// phase r = q mod outRate and window x[q / outRate + 1 - w - (r == 0)], 2w + 1 taps at phase 0 and 2w
+// otherwise; q advances by inRate.
+struct FixedPlain {
+  int64_t in, out, w, rowLen;
+  std::vector<float> rows;
+};
+[[gnu::noinline]] int plainFixed(const FixedPlain& f, const float* x, int len, float* d, float u) {
+  const int64_t end = int64_t{len} * f.out;
+  int count = 0;
+  for (int64_t q = 0; q < end; q += f.in) {
+    const int64_t r = q % f.out;
+    const int n = static_cast<int>(r == 0 ? 2 * f.w + 1 : 2 * f.w);
+    const float* win = x + q / f.out + 1 - f.w - (r == 0 ? 1 : 0);
+    d[count++] = dot8(win, f.rows.data() + r * f.rowLen, n) * u;
+  }
+  return count;
+}
+
+void resampleCases() {
+  const auto size = wyqFunction<decltype(&wyqsResamplePolyphaseFixedGetSize_32f)>("wyqsResamplePolyphaseFixedGetSize_32f");
+  const auto init = wyqFunction<decltype(&wyqsResamplePolyphaseFixedInit_32f)>("wyqsResamplePolyphaseFixedInit_32f");
+  const auto run = wyqFunction<decltype(&wyqsResamplePolyphaseFixed_32f)>("wyqsResamplePolyphaseFixed_32f");
+  const auto rows = wyqFunction<decltype(&wyqsResamplePolyphaseGetFixedFilter_32f)>(
+      "wyqsResamplePolyphaseGetFixedFilter_32f");
+  if (!size || !init || !run || !rows) return;
+  struct Shape {
+    int in, out, len;
+  };
+  for (const Shape& s : {Shape{147, 160, 32}, Shape{160, 147, 32}, Shape{2, 1, 64}}) {
+    const std::string name = "ResamplePolyphaseFixed_32f/" + std::to_string(s.in) + "to" + std::to_string(s.out) +
+                             "len" + std::to_string(s.len);
+    int32_t bytes = 0, l4 = 0, height = 0;
+    if (size(s.in, s.out, s.len, &bytes, &l4, &height) != StatusOk) continue;
+    auto state = std::make_shared<std::vector<Wyq8u>>(bytes);
+    auto* st = reinterpret_cast<ResamplePolyphaseFixedState*>(state->data());
+    if (init(s.in, s.out, s.len, 0.95f, 9.0f, st, HintNone) != StatusOk) continue;
+    auto plain = std::make_shared<FixedPlain>();
+    plain->in = s.in, plain->out = height, plain->w = l4 / 2, plain->rowLen = l4 + 4;
+    plain->rows.resize(static_cast<size_t>(height) * plain->rowLen);
+    rows(plain->rows.data(), static_cast<int32_t>(plain->rowLen), height, st);
+    // Inputs of a block giving `outBytes` of output; history and look-ahead of one window around them.
+    auto inputs = [=](size_t outBytes) { return static_cast<int>(outBytes / sizeof(float) * s.in / height); };
+    const float* x = reinterpret_cast<const float*>(buffer(0)) + l4;
+    registerPair(name, "-O3 loop",
+                 [=](size_t outBytes) {
+                   const int n = inputs(outBytes);
+                   float* d = reinterpret_cast<float*>(buffer(kFirstDestination));
+                   return [=] {
+                     double t = 0;
+                     int32_t got = 0;
+                     run(x, n, d, 1.0f, &t, &got, st), (void)state;
+                   };
+                 },
+                 [=](size_t outBytes) {
+                   const int n = inputs(outBytes);
+                   float* d = reinterpret_cast<float*>(buffer(kFirstDestination));
+                   return [=] { plainFixed(*plain, x, n, d, 1.0f); };
+                 },
+                 Sizes{size_t{4} << 10, size_t{16} << 20});
+  }
+}
+
+void registerConvCases() {
+  convolveCases<Wyq32f>();
+  convolveCases<Wyq64f>();
+  autoCorrCases();
+  resampleCases();
+}
+const CaseSource kConvCases(registerConvCases);
+
+}  // namespace
+}  // namespace wyq::bench
