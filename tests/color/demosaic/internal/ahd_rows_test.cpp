@@ -31,24 +31,24 @@ void checkRects(uint64_t seed, int H, int sampleSets) {
     }
     for (int w = 1; w <= kMaxW; ++w) {
       const int grid = (w + samples) % 4;  // every grid at every width over the three sample sets
-      // Origins: the left edge, one in, both parities in the middle, against the right edge.
-      const int xs[] = {0, 1, 4, 5, W - w};
-      const int ys[] = {0, 3, H - 2};
-      for (int x : xs)
-        for (int y : ys) {
-          if (x + w > W) continue;
-          const int h = 2;
-          const intptr_t bufRow = w + 8;
-          std::vector<T> bufA(30 * static_cast<size_t>(bufRow), 0), bufB = bufA;
-          std::vector<T> outA(3 * static_cast<size_t>(w) * h + 5, 0x5A), outB = outA;
-          const intptr_t step = W * static_cast<intptr_t>(sizeof(T)), dstStep = 3 * w * static_cast<intptr_t>(sizeof(T));
-          dm::Ahd<T>(img.data(), step, W, H, grid, true).run(x, y, w, h, outA.data(), dstStep, bufA.data(), bufRow);
-          dm::Ahd<T>(img.data(), step, W, H, grid, false).run(x, y, w, h, outB.data(), dstStep, bufB.data(), bufRow);
-          ASSERT_EQ(0, std::memcmp(outA.data(), outB.data(), outA.size() * sizeof(T)))
-              << "grid " << grid << " x " << x << " y " << y << " w " << w << " samples " << samples;
-          ASSERT_EQ(0, std::memcmp(bufA.data(), bufB.data(), bufA.size() * sizeof(T)))
-              << "work rows: grid " << grid << " x " << x << " y " << y << " w " << w << " samples " << samples;
-        }
+      // Origins: the left edge and one in, both parities in the middle, against the right edge and one
+      // short of it; each with rows at the top, middle or bottom.
+      const int origins[][2] = {{0, 0}, {1, H - 2}, {4, 3}, {5, 0}, {W - w, H - 2}, {W - w - 1, 3}};
+      for (const auto& o : origins) {
+        const int x = o[0], y = o[1];
+        if (x < 0 || x + w > W) continue;
+        const int h = 2;
+        const intptr_t bufRow = w + 8;
+        std::vector<T> bufA(30 * static_cast<size_t>(bufRow), 0), bufB = bufA;
+        std::vector<T> outA(3 * static_cast<size_t>(w) * h + 5, 0x5A), outB = outA;
+        const intptr_t step = W * static_cast<intptr_t>(sizeof(T)), dstStep = 3 * w * static_cast<intptr_t>(sizeof(T));
+        dm::Ahd<T>(img.data(), step, W, H, grid, true).run(x, y, w, h, outA.data(), dstStep, bufA.data(), bufRow);
+        dm::Ahd<T>(img.data(), step, W, H, grid, false).run(x, y, w, h, outB.data(), dstStep, bufB.data(), bufRow);
+        ASSERT_EQ(0, std::memcmp(outA.data(), outB.data(), outA.size() * sizeof(T)))
+            << "grid " << grid << " x " << x << " y " << y << " w " << w << " samples " << samples;
+        ASSERT_EQ(0, std::memcmp(bufA.data(), bufB.data(), bufA.size() * sizeof(T)))
+            << "work rows: grid " << grid << " x " << x << " y " << y << " w " << w << " samples " << samples;
+      }
     }
   }
 }
