@@ -68,14 +68,21 @@ class Ahd {
   }
 
   // Columns lo … hi of a stage: the scalar body one(c) where the vector body may not run, the vector body
-  // block(c) over whole blocks of columns inside a … b (inclusive).
+  // block(c) over whole blocks of columns inside a … b (inclusive). A remainder of fewer than kBlock
+  // columns is covered by one more block ending at the last column, overlapping the one before: a stage
+  // writes only what it does not read, so columns computed twice get the same values.
   template <class One, class Block>
   void span(intptr_t lo, intptr_t hi, intptr_t a, intptr_t b, One one, Block block) const {
     intptr_t c = lo;
     if (vector_) {
       const intptr_t e = b < hi ? b : hi;
       for (; c < a && c <= hi; ++c) one(c);
+      const intptr_t first = c;
       for (; c + kBlock - 1 <= e; c += kBlock) block(c);
+      if (c <= e && e - kBlock + 1 >= first) {
+        block(e - kBlock + 1);
+        c = e + 1;
+      }
     }
     for (; c <= hi; ++c) one(c);
   }
@@ -225,18 +232,57 @@ class Ahd {
   struct YccP {
     P y, cb, cr;
   };
+  // Luma and chroma of kBlock candidates by pairs of 16-bit products (PMADDWD): each 32-bit lane holds red
+  // and green (and blue and 1), multiplied by the weight pairs and added, exactly the integer sums. 16-bit
+  // samples are biased by −32768 into the signed range; the bias adds 220 · 32768 to the luma sum and
+  // nothing to the chroma sums (their weights add up to 0), and every sum stays inside 32 bits.
+  using V16 = simd::Vec<int16_t, sizeof(V)>;
+  static WYQ_SIMD_INLINE V16 pairOf(int16_t a, int16_t b) {
+    V16 v;
+    for (int j = 0; j < simd::Lanes<V16>::kN; ++j) v[j] = (j & 1) ? b : a;
+    return v;
+  }
   WYQ_SIMD_INLINE YccP yccBlock(intptr_t r, intptr_t c, int d) const {
+    constexpr int kHalves = kRegs / 2;  // 16-bit registers of one block: 2 (8u), 1 (16u)
+    constexpr int32_t kLumaBias = sizeof(T) == 1 ? 0 : 220 * 32768;
     const T* R = work(6 + 6 * slot(r) + 3 * d) + col(c);
-    const P red = loadRow<T>(R), g = loadRow<T>(R + bufRow_), b = loadRow<T>(R + 2 * bufRow_);
-    return {(66 * red + 129 * g + 25 * b + 128) >> 8, (112 * b - 38 * red - 74 * g + 128) >> 8,
-            (112 * red - 94 * g - 18 * b + 128) >> 8};
+    simd::Pack<V16, kHalves> ch[3];
+    for (int k = 0; k < 3; ++k) {
+      if constexpr (sizeof(T) == 1) {
+        simd::loadWiden<uint8_t>(R + k * bufRow_, ch[k]);
+      } else {
+        simd::loadPack(R + k * bufRow_, ch[k]);
+        for (auto& v : ch[k].v) v ^= static_cast<int16_t>(-32768);
+      }
+    }
+    const V16 one = simd::splat<V16>(1);
+    YccP o;
+    for (int h = 0; h < kHalves; ++h)
+      for (int hi = 0; hi < 2; ++hi) {
+        const V16 rg = hi ? simd::zipHi(ch[0].v[h], ch[1].v[h]) : simd::zipLo(ch[0].v[h], ch[1].v[h]);
+        const V16 b1 = hi ? simd::zipHi(ch[2].v[h], one) : simd::zipLo(ch[2].v[h], one);
+        const int k = 2 * h + hi;
+        o.y.v[k] = (simd::mulAddPairs(rg, pairOf(66, 129)) + simd::mulAddPairs(b1, pairOf(25, 128)) + kLumaBias) >> 8;
+        o.cb.v[k] = (simd::mulAddPairs(rg, pairOf(-38, -74)) + simd::mulAddPairs(b1, pairOf(112, 128))) >> 8;
+        o.cr.v[k] = (simd::mulAddPairs(rg, pairOf(112, -94)) + simd::mulAddPairs(b1, pairOf(-18, 128))) >> 8;
+      }
+    return o;
   }
   // The chroma distances b² + e² and their comparisons, exact: at 8 bits |b|, |e| <= 224 and the sum fits
   // 32-bit lanes; at 16 bits the sum reaches 2^33 and is formed in double lanes (b and e exact as floats,
   // the squares and the sum below 2^53, so every value is the integer one).
   struct Dist8 {
     P v;
-    WYQ_SIMD_INLINE static Dist8 of(P b, P e) { return {b * b + e * e}; }
+    // b² + e² by one PMADDWD of the pairs (b, e).
+    static WYQ_SIMD_INLINE Dist8 of(P b, P e) {
+      Dist8 o;
+      for (int k = 0; k < kRegs; ++k) {
+        const V16 x = reinterpret_cast<V16>((reinterpret_cast<simd::VU32>(b.v[k]) & 0xFFFFu) |
+                                            (reinterpret_cast<simd::VU32>(e.v[k]) << 16));
+        o.v.v[k] = simd::mulAddPairs(x, x);
+      }
+      return o;
+    }
     WYQ_SIMD_INLINE static Dist8 mx(Dist8 a, Dist8 b) { return {simd::maxOf(a.v, b.v)}; }
     WYQ_SIMD_INLINE static Dist8 mn(Dist8 a, Dist8 b) { return {simd::minOf(a.v, b.v)}; }
     WYQ_SIMD_INLINE static P le(Dist8 a, Dist8 b) { return simd::as<V>(a.v <= b.v); }
