@@ -4,8 +4,11 @@
 //
 // Samples are selected on keys with one total order: integers as they are; 32f as bit patterns mapped so
 // that -NaN < -Inf < ... < -0 < +0 < ... < +Inf < +NaN, which gives one result in every build and at
-// every address. 8u windows beyond 5x5 slide a 256-counter histogram along the row; others gather the
-// window (on the stack up to 5x5, in the buffer's kernel area beyond) and select.
+// every address. The masks up to 5x5 with three or five samples a side run selection networks on whole
+// registers of keys; 8u windows beyond 5x5 slide a 256-counter histogram along the row; others (and rows
+// shorter than a register) gather the window (on the stack up to 5x5, in the buffer's kernel area beyond)
+// and select.
+#include "image/filter/rank/median_net.h"
 #include "image/filter/rank/rank.h"
 #include "image/filter/rank/select.h"
 
@@ -14,28 +17,6 @@ namespace image {
 namespace filter {
 namespace rank {
 namespace {
-
-template <class T>
-struct Key {
-  using K = T;
-  static K of(T v) { return v; }
-  static T back(K k) { return k; }
-};
-template <>
-struct Key<Wyq32f> {
-  using K = int32_t;
-  static K of(Wyq32f v) {
-    int32_t b;
-    memcpy(&b, &v, 4);
-    return b ^ ((b >> 31) & 0x7FFFFFFF);
-  }
-  static Wyq32f back(K k) {
-    const int32_t b = k ^ ((k >> 31) & 0x7FFFFFFF);
-    Wyq32f v;
-    memcpy(&v, &b, 4);
-    return v;
-  }
-};
 
 struct MedianCtx {
   int32_t mW, mH;
@@ -51,6 +32,7 @@ void medianRows(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int3
   constexpr int NC = Alpha ? 3 : CH;
   const uint8_t* s0 = advance(rowAt(src, ss, -static_cast<intptr_t>(hH)),
                               -static_cast<intptr_t>(hW) * CH * static_cast<intptr_t>(sizeof(T)));
+  if (medianByNetwork<T, CH, Alpha>(s0, ss, dst, ds, w, h, c.mW, c.mH)) return;
   auto sample = [&](intptr_t x, intptr_t y, int ch) {
     return reinterpret_cast<const T*>(rowAt(s0, ss, y))[x * CH + ch];
   };
