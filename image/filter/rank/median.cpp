@@ -38,25 +38,38 @@ void medianRows(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int3
   };
   if constexpr (sizeof(T) == 1) {
     if (n > 25) {
-      // Sliding histogram: the window of x + 1 is that of x less column x, plus column x + mW.
-      uint32_t hist[256];
+      // Sliding histogram: the window of x + 1 is that of x less column x, plus column x + mW. Beside the
+      // 256 counters, 16 counters of 16 values each: the median is the least v whose count of samples at
+      // or below it passes n / 2, found by at most 16 coarse and 16 fine steps.
+      uint32_t hist[256], coarse[16];
+      const uint32_t half = static_cast<uint32_t>(n / 2);
       for (intptr_t y = 0; y < h; ++y) {
         T* d = reinterpret_cast<T*>(rowAt(dst, ds, y));
         for (int ch = 0; ch < NC; ++ch) {
           memset(hist, 0, sizeof hist);
+          memset(coarse, 0, sizeof coarse);
           for (intptr_t j = 0; j < c.mH; ++j)
-            for (intptr_t i = 0; i < c.mW; ++i) ++hist[sample(i, y + j, ch)];
+            for (intptr_t i = 0; i < c.mW; ++i) {
+              const T v = sample(i, y + j, ch);
+              ++hist[v];
+              ++coarse[v >> 4];
+            }
           for (intptr_t x = 0; x < w; ++x) {
             if (x > 0)
               for (intptr_t j = 0; j < c.mH; ++j) {
-                --hist[sample(x - 1, y + j, ch)];
-                ++hist[sample(x + c.mW - 1, y + j, ch)];
+                const T out = sample(x - 1, y + j, ch), in = sample(x + c.mW - 1, y + j, ch);
+                --hist[out];
+                --coarse[out >> 4];
+                ++hist[in];
+                ++coarse[in >> 4];
               }
             uint32_t acc = 0;
-            int v = 0;
-            for (; v < 255; ++v) {
+            int b = 0;
+            for (; b < 15 && acc + coarse[b] <= half; ++b) acc += coarse[b];
+            int v = 16 * b;
+            for (; v < 16 * b + 15; ++v) {
               acc += hist[v];
-              if (acc > static_cast<uint32_t>(n / 2)) break;
+              if (acc > half) break;
             }
             d[x * CH + ch] = static_cast<T>(v);
           }

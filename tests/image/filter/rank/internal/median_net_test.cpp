@@ -1,7 +1,8 @@
 // The median networks of the small masks against the k-th smallest key of each window (std::nth_element
 // on the keys), element by element: every row length from one register to 2·64 + 3 elements (the last
-// register overlapping), one, three and four channels and four with the fourth kept, every network mask,
-// on samples with many ties and, for 32f, NaN of both signs, infinities and both zeros.
+// register overlapping) and lengths around the column groups of the square masks; one, three and four
+// channels and four with the fourth kept; every network mask; samples with many ties and, for 32f, NaN
+// of both signs, infinities and both zeros.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,7 +39,12 @@ void checkMask(std::mt19937_64& rng) {
   using KT = typename rk::Key<T>::K;
   using V = wyq::WYQ_CODE::simd::Vec<KT, wyq::WYQ_CODE::simd::kIntBytes>;
   constexpr int N = wyq::WYQ_CODE::simd::Lanes<V>::kN;
-  for (int w = (N + CH - 1) / CH; w * CH <= 2 * 64 + 3 + CH; ++w) {
+  // Every length from one register to 2·64 + 3 elements, then lengths around the groups of eight
+  // registers whose columns the square masks sort together.
+  std::vector<int> widths;
+  for (int w = (N + CH - 1) / CH; w * CH <= 2 * 64 + 3 + CH; ++w) widths.push_back(w);
+  for (int e : {8 * N - 1, 8 * N, 8 * N + 1, 9 * N - 1, 9 * N + 1, 16 * N + 3}) widths.push_back((e + CH - 1) / CH);
+  for (int w : widths) {
     const int gw = w + MW - 1, h = 2, gh = h + MH - 1;
     std::vector<T> src(static_cast<size_t>(gw) * CH * gh);
     for (auto& v : src) v = sampleOf<T>(rng);
