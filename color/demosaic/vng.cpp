@@ -17,109 +17,11 @@
 // (ErrSize). Steps are not looked at.
 #include <stdint.h>
 
-#include "color/demosaic/cfa.h"
+#include "color/demosaic/vng.h"
 
 using namespace wyq::WYQ_CODE::color::demosaic;
 
 namespace {
-
-template <class T>
-inline T storeScaled(int32_t v, float factor) {
-  constexpr float kMax = sizeof(T) == 1 ? 255.0f : 65535.0f;
-  float f = static_cast<float>(v) * factor;
-  if (!(f == f)) return 0;
-  f = f < kMax ? f : kMax;
-  f = f > 0.0f ? f : 0.0f;
-  int32_t r = (static_cast<int32_t>(2.0f * f) + 1) >> 1;
-  if ((r & 1) && f == static_cast<float>(r) - 0.5f) --r;
-  return static_cast<T>(r);
-}
-
-template <class T>
-struct Vng {
-  Cfa<T> img;
-  float scale[3];
-
-  // B, G, R of image pixel (X, Y), 2 <= X <= W - 3, 2 <= Y <= H - 3.
-  void pixel(intptr_t X, intptr_t Y, T* out) const {
-    auto P = [&](int dy, int dx) { return static_cast<int32_t>(img.at(X + dx, Y + dy)); };
-    auto d = [](int32_t a, int32_t b) { return a > b ? a - b : b - a; };
-    const int32_t c = P(0, 0);
-    const int colour = img.colourAt(X, Y);
-    const bool green = colour == kGreen;
-    int32_t g[8];
-    g[0] = 2 * d(P(-2, 0), c) + 2 * d(P(-1, 0), P(1, 0)) + d(P(-1, -1), P(1, -1)) + d(P(-1, 1), P(1, 1)) +
-           d(P(-2, -1), P(0, -1)) + d(P(-2, 1), P(0, 1));
-    g[1] = 2 * d(P(0, 2), c) + 2 * d(P(0, 1), P(0, -1)) + d(P(-1, 1), P(-1, -1)) + d(P(1, 1), P(1, -1)) +
-           d(P(-1, 2), P(-1, 0)) + d(P(1, 2), P(1, 0));
-    g[2] = 2 * d(P(2, 0), c) + 2 * d(P(1, 0), P(-1, 0)) + d(P(1, -1), P(-1, -1)) + d(P(1, 1), P(-1, 1)) +
-           d(P(2, -1), P(0, -1)) + d(P(2, 1), P(0, 1));
-    g[3] = 2 * d(P(0, -2), c) + 2 * d(P(0, -1), P(0, 1)) + d(P(-1, -1), P(-1, 1)) + d(P(1, -1), P(1, 1)) +
-           d(P(-1, -2), P(-1, 0)) + d(P(1, -2), P(1, 0));
-    if (!green) {
-      g[4] = 2 * d(P(-2, 2), c) + 2 * d(P(1, -1), P(-1, 1)) + d(P(0, -1), P(-1, 0)) + d(P(1, 0), P(0, 1)) +
-             d(P(-1, 0), P(-2, 1)) + d(P(0, 1), P(-1, 2));
-      g[5] = 2 * d(P(2, 2), c) + 2 * d(P(-1, -1), P(1, 1)) + d(P(0, -1), P(1, 0)) + d(P(-1, 0), P(0, 1)) +
-             d(P(0, 1), P(1, 2)) + d(P(1, 0), P(2, 1));
-      g[6] = 2 * d(P(-2, -2), c) + 2 * d(P(1, 1), P(-1, -1)) + d(P(1, 0), P(0, -1)) + d(P(0, 1), P(-1, 0)) +
-             d(P(0, -1), P(-1, -2)) + d(P(-1, 0), P(-2, -1));
-      g[7] = 2 * d(P(2, -2), c) + 2 * d(P(-1, 1), P(1, -1)) + d(P(-1, 0), P(0, -1)) + d(P(0, 1), P(1, 0)) +
-             d(P(1, 0), P(2, -1)) + d(P(0, -1), P(1, -2));
-    } else {
-      g[4] = 2 * (d(P(-2, 2), c) + d(P(1, -1), P(-1, 1)) + d(P(0, -1), P(-2, 1)) + d(P(1, 0), P(-1, 2)));
-      g[5] = 2 * (d(P(2, 2), c) + d(P(-1, -1), P(1, 1)) + d(P(0, -1), P(2, 1)) + d(P(-1, 0), P(1, 2)));
-      g[6] = 2 * (d(P(-2, -2), c) + d(P(1, 1), P(-1, -1)) + d(P(0, 1), P(-2, -1)) + d(P(1, 0), P(-1, -2)));
-      g[7] = 2 * (d(P(2, -2), c) + d(P(-1, 1), P(1, -1)) + d(P(0, 1), P(2, -1)) + d(P(-1, 0), P(1, -2)));
-    }
-    int32_t gmin = g[0], gmax = g[0];
-    for (int k = 1; k < 8; ++k) gmin = g[k] < gmin ? g[k] : gmin, gmax = g[k] > gmax ? g[k] : gmax;
-    const double half = static_cast<double>(gmax) * 0.5;
-    const int32_t thr = static_cast<int32_t>(static_cast<double>(gmin) + (half > 1.0 ? half : 1.0));
-    // Per direction the doubled estimates: [0] the site's own colour, [1], [2] the others (green and the
-    // other of red and blue at a red or blue site; the row and the column colour at a green site).
-    int32_t v[8][3];
-    if (!green) {
-      const int32_t t[8][3] = {
-          {c + P(-2, 0), 2 * P(-1, 0), P(-1, -1) + P(-1, 1)},
-          {c + P(0, 2), 2 * P(0, 1), P(-1, 1) + P(1, 1)},
-          {c + P(2, 0), 2 * P(1, 0), P(1, -1) + P(1, 1)},
-          {c + P(0, -2), 2 * P(0, -1), P(-1, -1) + P(1, -1)},
-          {c + P(-2, 2), (P(-2, 1) + P(-1, 0) + P(-1, 2) + P(0, 1)) >> 1, 2 * P(-1, 1)},
-          {c + P(2, 2), (P(0, 1) + P(1, 0) + P(1, 2) + P(2, 1)) >> 1, 2 * P(1, 1)},
-          {c + P(-2, -2), (P(-2, -1) + P(-1, -2) + P(-1, 0) + P(0, -1)) >> 1, 2 * P(-1, -1)},
-          {c + P(2, -2), (P(0, -1) + P(1, -2) + P(1, 0) + P(2, -1)) >> 1, 2 * P(1, -1)}};
-      __builtin_memcpy(v, t, sizeof v);
-    } else {
-      const int32_t t[8][3] = {{c + P(-2, 0), P(-2, -1) + P(-2, 1), 2 * P(-1, 0)},
-                               {c + P(0, 2), 2 * P(0, 1), P(-1, 2) + P(1, 2)},
-                               {c + P(2, 0), P(2, -1) + P(2, 1), 2 * P(1, 0)},
-                               {c + P(0, -2), 2 * P(0, -1), P(-1, -2) + P(1, -2)},
-                               {2 * P(-1, 1), P(-2, 1) + P(0, 1), P(-1, 0) + P(-1, 2)},
-                               {2 * P(1, 1), P(0, 1) + P(2, 1), P(1, 0) + P(1, 2)},
-                               {2 * P(-1, -1), P(-2, -1) + P(0, -1), P(-1, 0) + P(-1, -2)},
-                               {2 * P(1, -1), P(0, -1) + P(2, -1), P(1, 0) + P(1, -2)}};
-      __builtin_memcpy(v, t, sizeof v);
-    }
-    int32_t sum[3] = {0, 0, 0}, n = 0;
-    for (int k = 0; k < 8; ++k)
-      if (g[k] < thr) {
-        ++n;
-        for (int j = 0; j < 3; ++j) sum[j] += v[k][j];
-      }
-    int32_t rgb[3];
-    int which[3];  // the colour of each column
-    if (!green) {
-      which[0] = colour, which[1] = kGreen, which[2] = 2 - colour;
-    } else {
-      const int row = img.colourAt(X + 1, Y);
-      which[0] = kGreen, which[1] = row, which[2] = 2 - row;
-    }
-    for (int j = 0; j < 3; ++j) rgb[which[j]] = c + (sum[j] - sum[0]) / (2 * n);
-    out[0] = storeScaled<T>(rgb[kBlue], scale[0]);
-    out[1] = storeScaled<T>(rgb[kGreen], scale[1]);
-    out[2] = storeScaled<T>(rgb[kRed], scale[2]);
-  }
-};
 
 inline intptr_t clampTo(intptr_t v, intptr_t lo, intptr_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -144,8 +46,7 @@ StatusCode vngEntry(const T* src, Rect2D roi, Size2D size, int32_t srcStep, cons
       for (intptr_t X = x0; X <= x1; ++X) k.pixel(clampTo(X, 2, W - 3), clampTo(Y, 2, H - 3), pixelAt(X, Y));
     return StatusOk;
   }
-  for (intptr_t Y = ys; Y <= ye; ++Y)
-    for (intptr_t X = xs; X <= xe; ++X) k.pixel(X, Y, pixelAt(X, Y));
+  for (intptr_t Y = ys; Y <= ye; ++Y) k.row(xs, xe - xs + 1, Y, pixelAt(xs, Y));
   // The frame: whole pixels copied from the block, the columns of the block's rows first, then whole rows.
   for (intptr_t Y = ys; Y <= ye; ++Y)
     for (intptr_t X = x0; X <= x1; ++X)

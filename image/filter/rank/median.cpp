@@ -4,8 +4,11 @@
 //
 // Samples are selected on keys with one total order: integers as they are; 32f as bit patterns mapped so
 // that -NaN < -Inf < ... < -0 < +0 < ... < +Inf < +NaN, which gives one result in every build and at
-// every address. 8u windows beyond 5x5 slide a 256-counter histogram along the row; others gather the
-// window (on the stack up to 5x5, in the buffer's kernel area beyond) and select.
+// every address. The masks up to 5x5 with three or five samples a side run selection networks on whole
+// registers of keys; 8u windows beyond 5x5 slide a 256-counter histogram along the row; others (and rows
+// shorter than a register) gather the window (on the stack up to 5x5, in the buffer's kernel area beyond)
+// and select.
+#include "image/filter/rank/median_net.h"
 #include "image/filter/rank/rank.h"
 #include "image/filter/rank/select.h"
 
@@ -14,28 +17,6 @@ namespace image {
 namespace filter {
 namespace rank {
 namespace {
-
-template <class T>
-struct Key {
-  using K = T;
-  static K of(T v) { return v; }
-  static T back(K k) { return k; }
-};
-template <>
-struct Key<Wyq32f> {
-  using K = int32_t;
-  static K of(Wyq32f v) {
-    int32_t b;
-    memcpy(&b, &v, 4);
-    return b ^ ((b >> 31) & 0x7FFFFFFF);
-  }
-  static Wyq32f back(K k) {
-    const int32_t b = k ^ ((k >> 31) & 0x7FFFFFFF);
-    Wyq32f v;
-    memcpy(&v, &b, 4);
-    return v;
-  }
-};
 
 struct MedianCtx {
   int32_t mW, mH;
@@ -51,30 +32,44 @@ void medianRows(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int3
   constexpr int NC = Alpha ? 3 : CH;
   const uint8_t* s0 = advance(rowAt(src, ss, -static_cast<intptr_t>(hH)),
                               -static_cast<intptr_t>(hW) * CH * static_cast<intptr_t>(sizeof(T)));
+  if (medianByNetwork<T, CH, Alpha>(s0, ss, dst, ds, w, h, c.mW, c.mH)) return;
   auto sample = [&](intptr_t x, intptr_t y, int ch) {
     return reinterpret_cast<const T*>(rowAt(s0, ss, y))[x * CH + ch];
   };
   if constexpr (sizeof(T) == 1) {
     if (n > 25) {
-      // Sliding histogram: the window of x + 1 is that of x less column x, plus column x + mW.
-      uint32_t hist[256];
+      // Sliding histogram: the window of x + 1 is that of x less column x, plus column x + mW. Beside the
+      // 256 counters, 16 counters of 16 values each: the median is the least v whose count of samples at
+      // or below it passes n / 2, found by at most 16 coarse and 16 fine steps.
+      uint32_t hist[256], coarse[16];
+      const uint32_t half = static_cast<uint32_t>(n / 2);
       for (intptr_t y = 0; y < h; ++y) {
         T* d = reinterpret_cast<T*>(rowAt(dst, ds, y));
         for (int ch = 0; ch < NC; ++ch) {
           memset(hist, 0, sizeof hist);
+          memset(coarse, 0, sizeof coarse);
           for (intptr_t j = 0; j < c.mH; ++j)
-            for (intptr_t i = 0; i < c.mW; ++i) ++hist[sample(i, y + j, ch)];
+            for (intptr_t i = 0; i < c.mW; ++i) {
+              const T v = sample(i, y + j, ch);
+              ++hist[v];
+              ++coarse[v >> 4];
+            }
           for (intptr_t x = 0; x < w; ++x) {
             if (x > 0)
               for (intptr_t j = 0; j < c.mH; ++j) {
-                --hist[sample(x - 1, y + j, ch)];
-                ++hist[sample(x + c.mW - 1, y + j, ch)];
+                const T out = sample(x - 1, y + j, ch), in = sample(x + c.mW - 1, y + j, ch);
+                --hist[out];
+                --coarse[out >> 4];
+                ++hist[in];
+                ++coarse[in >> 4];
               }
             uint32_t acc = 0;
-            int v = 0;
-            for (; v < 255; ++v) {
+            int b = 0;
+            for (; b < 15 && acc + coarse[b] <= half; ++b) acc += coarse[b];
+            int v = 16 * b;
+            for (; v < 16 * b + 15; ++v) {
               acc += hist[v];
-              if (acc > static_cast<uint32_t>(n / 2)) break;
+              if (acc > half) break;
             }
             d[x * CH + ch] = static_cast<T>(v);
           }

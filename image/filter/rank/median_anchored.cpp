@@ -9,8 +9,11 @@
 // the byte steps as passed.
 #include <string.h>
 
+#include <type_traits>
+
 #include "image/filter/rank/net.h"
 #include "image/filter/rank/select.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -42,6 +45,22 @@ inline void sortColumn(float* v) {
       }
 }
 inline void sortColumn(double* v) { sort5(v); }
+// The same sorts on registers of elements, lane by lane: each exchange of the bubble sort is the lane's
+// own decision v[i] > v[i + 1], so NaN and signed zeros move as they do one element at a time.
+template <class V>
+inline void sortColumns(V* v) {
+  if constexpr (std::is_same_v<typename simd::Lanes<V>::T, double>) {
+    sort5(v);
+  } else {
+    for (int n = 4; n > 0; --n)
+      for (int i = 0; i < n; ++i) {
+        const auto m = v[i] > v[i + 1];
+        const V lo = simd::select(m, v[i + 1], v[i]), hi = simd::select(m, v[i], v[i + 1]);
+        v[i] = lo;
+        v[i + 1] = hi;
+      }
+  }
+}
 
 inline float median5(float a, float b, float c, float d, float e) {
   float v[5] = {a, b, c, d, e};
@@ -122,6 +141,8 @@ void square3(const Frame<T>& f) {
 template <class T>
 void square5(const Frame<T>& f) {
   // Columns as five rank rows R[0 .. 4], sorted element by element.
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  constexpr intptr_t L = simd::Lanes<V>::kN;
   T R[5][kChunk + 16];
   const intptr_t D = f.D;
   for (intptr_t y = 0; y < f.H; ++y) {
@@ -130,12 +151,27 @@ void square5(const Frame<T>& f) {
     T* d = f.drow(y);
     for (intptr_t e0 = 0; e0 < f.N; e0 += kChunk) {
       const intptr_t n = f.N - e0 < kChunk ? f.N - e0 : kChunk;
-      for (intptr_t i = 0; i < n + 4 * D; ++i) {
+      // Whole registers of columns and of outputs, then the rest one element at a time.
+      intptr_t i = 0;
+      for (; i + L <= n + 4 * D; i += L) {
+        V v[5];
+        for (int j = 0; j < 5; ++j) v[j] = simd::load<V>(r[j] + e0 + i);
+        sortColumns(v);
+        for (int j = 0; j < 5; ++j) simd::store(R[j] + i, v[j]);
+      }
+      for (; i < n + 4 * D; ++i) {
         T v[5] = {r[0][e0 + i], r[1][e0 + i], r[2][e0 + i], r[3][e0 + i], r[4][e0 + i]};
         sortColumn(v);
         for (int j = 0; j < 5; ++j) R[j][i] = v[j];
       }
-      for (intptr_t i = 0; i < n; ++i) {
+      i = 0;
+      for (; i + L <= n; i += L) {
+        V c[5][5];
+        for (int k = 0; k < 5; ++k)
+          for (int j = 0; j < 5; ++j) c[k][j] = simd::load<V>(R[j] + i + k * D);
+        simd::store(d + e0 + i, median5x5<V>(c));
+      }
+      for (; i < n; ++i) {
         T c[5][5];
         for (int k = 0; k < 5; ++k)
           for (int j = 0; j < 5; ++j) c[k][j] = R[j][i + k * D];

@@ -1,0 +1,149 @@
+// The keys the medians with border select on, and their small masks as selection networks on whole
+// registers of keys.
+//
+// Keys have one total order: integers as they are; 32f as bit patterns mapped so that -NaN < -Inf < ...
+// < -0 < +0 < ... < +Inf < +NaN.
+#ifndef WYQ_IMAGE_FILTER_RANK_MEDIAN_NET_H
+#define WYQ_IMAGE_FILTER_RANK_MEDIAN_NET_H
+
+#include <stdint.h>
+#include <string.h>
+
+#include <type_traits>
+
+#include "image/filter/rank/net.h"
+#include "image/image.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace filter {
+namespace rank {
+
+template <class T>
+struct Key {
+  using K = T;
+  static K of(T v) { return v; }
+  static T back(K k) { return k; }
+};
+template <>
+struct Key<Wyq32f> {
+  using K = int32_t;
+  static K of(Wyq32f v) {
+    int32_t b;
+    memcpy(&b, &v, 4);
+    return b ^ ((b >> 31) & 0x7FFFFFFF);
+  }
+  static Wyq32f back(K k) {
+    const int32_t b = k ^ ((k >> 31) & 0x7FFFFFFF);
+    Wyq32f v;
+    memcpy(&v, &b, 4);
+    return v;
+  }
+};
+
+// The small masks (1x3, 3x1, 1x5, 5x1, 3x3, 5x5) as selection networks on whole registers of keys, the
+// lanes consecutive elements of the row (for several channels a flat run: the neighbour of element e in
+// the next column is e + CH). The keys are totally ordered and equal keys are equal samples, so any exact
+// network gives the selection's sample. Rows hold at least one register of elements (the caller selects
+// per element otherwise); a last part shorter than a register is covered by one register ending at the
+// row's end, which writes some elements twice with the same values (the rows read are never the rows
+// written). AC4 keeps the destination's fourth channel.
+template <class T, int CH, bool Alpha, int MW, int MH>
+void medianNetRows(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h) {
+  using KT = typename Key<T>::K;
+  using V = simd::Vec<KT, simd::kIntBytes>;
+  constexpr intptr_t N = simd::Lanes<V>::kN;
+  constexpr intptr_t es = static_cast<intptr_t>(sizeof(T));
+  const intptr_t n = static_cast<intptr_t>(w) * CH;
+  auto key = [](V v) {
+    if constexpr (std::is_same_v<T, Wyq32f>) return v ^ ((v >> 31) & 0x7FFFFFFF);  // its own inverse
+    else return v;
+  };
+  V alpha{};
+  for (intptr_t j = 0; j < N; ++j) alpha[j] = Alpha && j % 4 == 3 ? -1 : 0;
+  auto put = [&](uint8_t* d, intptr_t e, V m) {
+    m = key(m);
+    if constexpr (Alpha) m = simd::select(alpha, simd::load<V>(d + e * es), m);
+    simd::store(d + e * es, m);
+  };
+  for (intptr_t y = 0; y < h; ++y) {
+    const uint8_t* rows[MH];
+    for (int j = 0; j < MH; ++j) rows[j] = rowAt(s0, ss, y + j);
+    uint8_t* d = rowAt(dst, ds, y);
+    auto at = [&](intptr_t e, int j) { return key(simd::load<V>(rows[j] + e * es)); };
+    if constexpr (MW < 5 || MH < 5) {
+      auto block = [&](intptr_t e) {
+        V m;
+        if constexpr (MW == 1 && MH == 3) m = med3(at(e, 0), at(e, 1), at(e, 2));
+        else if constexpr (MW == 3 && MH == 1) m = med3(at(e, 0), at(e + CH, 0), at(e + 2 * CH, 0));
+        else if constexpr (MW == 1) m = med5(at(e, 0), at(e, 1), at(e, 2), at(e, 3), at(e, 4));
+        else if constexpr (MH == 1) m = med5(at(e, 0), at(e + CH, 0), at(e + 2 * CH, 0), at(e + 3 * CH, 0), at(e + 4 * CH, 0));
+        else {
+          m = median3x3(sort3(at(e, 0), at(e, 1), at(e, 2)), sort3(at(e + CH, 0), at(e + CH, 1), at(e + CH, 2)),
+                        sort3(at(e + 2 * CH, 0), at(e + 2 * CH, 1), at(e + 2 * CH, 2)));
+        }
+        put(d, e, m);
+      };
+      intptr_t e = 0;
+      for (; e + N <= n; e += N) block(e);
+      if (e < n) block(n - N);
+    } else {
+      // 5x5: the sorted columns of a group of up to eight registers of outputs once (as five rank rows on
+      // the stack), then each output register selects from the five columns it covers. The columns of
+      // positions s … s + cnt − 1 go by whole registers, the last one ending at s + cnt − 1. (At 3x3 the
+      // three sorts a register repeats cost less than the stores and loads.)
+      constexpr int M = 5;
+      constexpr intptr_t kGroup = 8 * N, kCols = kGroup + (M - 1) * CH;
+      KT R[M][kCols];
+      auto columns = [&](intptr_t s, intptr_t cnt) {
+        auto one = [&](intptr_t p) {
+          V v[M];
+          for (int j = 0; j < M; ++j) v[j] = at(s + p, j);
+          sort5(v);
+          for (int j = 0; j < M; ++j) simd::store(&R[j][p], v[j]);
+        };
+        intptr_t p = 0;
+        for (; p + N <= cnt; p += N) one(p);
+        if (p < cnt) one(cnt - N);
+      };
+      auto col = [&](int j, intptr_t o) { return simd::load<V>(&R[j][o]); };
+      for (intptr_t e = 0; e < n;) {
+        const intptr_t t = e + kGroup < n ? e + kGroup : n;
+        const intptr_t s = t - e < N ? t - N : e;  // a short last group reaches back to a whole register
+        columns(s, t - s + (M - 1) * CH);
+        for (intptr_t b = s; b < t; b += N) {
+          const intptr_t o = (b + N <= t ? b : t - N) - s;
+          V c[5][5];
+          for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j) c[i][j] = col(j, o + i * CH);
+          put(d, s + o, median5x5(c));
+        }
+        e = t;
+      }
+    }
+  }
+}
+
+// Whether the mask is one the networks serve and the row holds a register; then the rows are filtered.
+template <class T, int CH, bool Alpha>
+bool medianByNetwork(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, int32_t mW,
+                     int32_t mH) {
+  using V = simd::Vec<typename Key<T>::K, simd::kIntBytes>;
+  if (static_cast<intptr_t>(w) * CH < simd::Lanes<V>::kN) return false;
+  if (mW == 1 && mH == 3) medianNetRows<T, CH, Alpha, 1, 3>(s0, ss, dst, ds, w, h);
+  else if (mW == 3 && mH == 1) medianNetRows<T, CH, Alpha, 3, 1>(s0, ss, dst, ds, w, h);
+  else if (mW == 1 && mH == 5) medianNetRows<T, CH, Alpha, 1, 5>(s0, ss, dst, ds, w, h);
+  else if (mW == 5 && mH == 1) medianNetRows<T, CH, Alpha, 5, 1>(s0, ss, dst, ds, w, h);
+  else if (mW == 3 && mH == 3) medianNetRows<T, CH, Alpha, 3, 3>(s0, ss, dst, ds, w, h);
+  else if (mW == 5 && mH == 5) medianNetRows<T, CH, Alpha, 5, 5>(s0, ss, dst, ds, w, h);
+  else return false;
+  return true;
+}
+
+}  // namespace rank
+}  // namespace filter
+}  // namespace image
+WYQ_NS_END
+
+#endif
