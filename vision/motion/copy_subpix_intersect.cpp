@@ -198,7 +198,69 @@ StatusCode intersect(const S* src, int32_t srcStep, Size2D srcRoi, D* dst, int32
   return StatusOk;
 }
 
+// The readers share the exported forms' checks, placement and corners; Inside runs the plain kernel.
+template <class S, class D, class Inside>
+StatusCode readInside(const S* src, int32_t srcStep, Size2D srcRoi, D* dst, int32_t dstStep, Size2D dstRoi,
+                      Point2D32f point, Point2D* pMin, Point2D* pMax, bool intOut, Inside inside) {
+  if (!src || !dst || !pMin || !pMax) return ErrNullPointer;
+  if (srcRoi.height < 1 || srcRoi.width < 1 || dstRoi.height < 1 || dstRoi.width < 1) return ErrSize;
+  if (static_cast<int64_t>(srcStep) < int64_t(srcRoi.width) * int64_t(sizeof(S))) return ErrStep;
+  if (static_cast<int64_t>(dstStep) < int64_t(dstRoi.width) * int64_t(sizeof(D))) return ErrStep;
+  if (srcStep % static_cast<int32_t>(sizeof(S)) != 0) return ErrStepAlign;
+  if (dstStep % static_cast<int32_t>(sizeof(D)) != 0) return ErrStepAlign;
+  Axis X{}, Y{};
+  bool ok;
+  {
+    const uint32_t rc = intOut ? 0u : (fpenv::readMxcsr() & fpenv::kMxcsrRounding);
+    const FpEnvGuard env = FpEnvGuard::rounding(rc);
+    ok = place(point.x, dstRoi.width, srcRoi.width, &X) && place(point.y, dstRoi.height, srcRoi.height, &Y);
+  }
+  if (!ok) return ErrBadArgument;
+  *pMin = Point2D{static_cast<int32_t>(X.lo), static_cast<int32_t>(Y.lo)};
+  *pMax = Point2D{static_cast<int32_t>(X.hi), static_cast<int32_t>(Y.hi)};
+  if (X.hi < X.lo || Y.hi < Y.lo) return StatusOk;
+  const Size2D rect{static_cast<int32_t>(X.hi - X.lo + 1), static_cast<int32_t>(Y.hi - Y.lo + 1)};
+  const S* s = reinterpret_cast<const S*>(reinterpret_cast<const uint8_t*>(src) + static_cast<intptr_t>(Y.first) * srcStep) + X.first;
+  D* d = reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(dst) + static_cast<intptr_t>(Y.lo) * dstStep) + X.lo;
+  inside(s, d, rect, X.f, Y.f);
+  return StatusOk;
+}
+
 }  // namespace
+
+StatusCode ownGetRectSubpix_32f_C1R(const float* src, int32_t srcStep, Size2D srcRoi, float* dst, int32_t dstStep,
+                                    Size2D dstRoi, Point2D32f point, Point2D* minCorner, Point2D* maxCorner) {
+  return readInside(src, srcStep, srcRoi, dst, dstStep, dstRoi, point, minCorner, maxCorner, false,
+                    [&](const float* s, float* d, Size2D rect, float fx, float fy) {
+                      const FloatWeights w = floatWeights(fx, fy, 0.0f, __builtin_bit_cast(float, 0x358637BDu));
+                      floatRows(s, srcStep, d, dstStep, rect, w, rect.width <= 64 && rect.height <= 64);
+                    });
+}
+
+StatusCode ownGetRectSubpix_16u32f_C1R(const uint16_t* src, int32_t srcStep, Size2D srcRoi, float* dst,
+                                       int32_t dstStep, Size2D dstRoi, Point2D32f point, Point2D* minCorner,
+                                       Point2D* maxCorner) {
+  return readInside(src, srcStep, srcRoi, dst, dstStep, dstRoi, point, minCorner, maxCorner, false,
+                    [&](const uint16_t* s, float* d, Size2D rect, float fx, float fy) {
+                      const FloatWeights w = floatWeights(fx, fy, 0.0f, __builtin_bit_cast(float, 0x3089705Fu));
+                      floatRows(s, srcStep, d, dstStep, rect, w, true);
+                    });
+}
+
+StatusCode ownGetRectSubpix_8u16u_C1R_Sfs(const uint8_t* src, int32_t srcStep, Size2D srcRoi, uint16_t* dst,
+                                          int32_t dstStep, Size2D dstRoi, Point2D32f point, Point2D* minCorner,
+                                          Point2D* maxCorner, int32_t scaleFactor) {
+  return readInside(src, srcStep, srcRoi, dst, dstStep, dstRoi, point, minCorner, maxCorner, true,
+                    [&](const uint8_t* s, uint16_t* d, Size2D rect, float fx, float fy) {
+                      Q14 q;
+                      {
+                        const FpEnvGuard env = FpEnvGuard::rounding(0u);
+                        q14Weights(fx, fy, &q);
+                      }
+                      fixedRows(s, srcStep, d, dstStep, rect, q, int64_t(14) + scaleFactor);
+                    });
+}
+
 }  // namespace subpix
 WYQ_NS_END
 
