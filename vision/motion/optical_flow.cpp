@@ -291,6 +291,9 @@ class Tracker {
 
   void wholeLevel(int32_t L) {
     const Size2D size = p1_->levelSizes[L];
+    bool wanted = false;
+    for (int64_t i = 0; i < numFeat_ && !wanted; ++i) wanted = status_[i] == L + 1;
+    if (!wanted) return;  // every point was lost above this level
     const bool ready = derivatives(L);
     for (int64_t i = 0; i < numFeat_; ++i) {
       if (status_[i] != L + 1) continue;
