@@ -24,14 +24,16 @@ void ownOptConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int32_t n
 void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int16_t* dst, int32_t dstStep,
                                        int32_t width, int32_t rows, const float weights[4]);
 
-// Nearest integer, ties to even, whatever the rounding mode (|v| well below 2^23 here).
+// Nearest integer, ties to even, whatever the rounding mode (|v| well below 2^23 here). Branch-free, so
+// that the kernels' loops vectorise: truncate, then step by the sign where the remainder passes one half
+// or equals it at an odd integer.
 inline int32_t roundEvenOf(float v) {
-  const float t = static_cast<float>(static_cast<int32_t>(v));
-  const float r = v - t;  // exact
-  int32_t i = static_cast<int32_t>(t);
-  if (r > 0.5f || (r == 0.5f && (i & 1))) ++i;
-  else if (r < -0.5f || (r == -0.5f && (i & 1))) --i;
-  return i;
+  const int32_t t = static_cast<int32_t>(v);
+  const float r = v - static_cast<float>(t);  // exact
+  const int32_t odd = t & 1;
+  const int32_t up = static_cast<int32_t>(r > 0.5f) | (static_cast<int32_t>(r == 0.5f) & odd);
+  const int32_t down = static_cast<int32_t>(r < -0.5f) | (static_cast<int32_t>(r == -0.5f) & odd);
+  return t + up - down;
 }
 
 }  // namespace flow

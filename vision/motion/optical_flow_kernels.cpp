@@ -1,6 +1,7 @@
 // The tracker's patch kernels (see optical_flow.h). Scharr weights divided by 32: 3/32 = 0.09375 and
 // 10/32 = 0.3125, both exact in single precision; the evaluation order is fixed so that every build gives
 // the same bits.
+#include "simd/simd.h"
 #include "vision/motion/optical_flow.h"
 
 WYQ_NS_BEGIN
@@ -59,18 +60,58 @@ void ownOptConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int32_t n
   optConvolution(src, srcStep, n, m, gx, gxStep, gy, gyStep, tmpA, tmpB);
 }
 
+namespace {
+
+using simd::VF;
+using simd::VI;
+constexpr int kN = simd::Lanes<VF>::kN;
+using VH = simd::Vec<int16_t, kN * 2>;  // one int16 per float lane
+
+// kN (or the first n) int16 lanes from p as floats; exactly those lanes' bytes are read.
+inline VF loadH(const int16_t* p, int n) {
+  const VH h = n == kN ? simd::load<VH>(p) : simd::loadPartial<VH>(p, n);
+  return __builtin_convertvector(__builtin_convertvector(h, VI), VF);
+}
+
+// roundEvenOf lane by lane.
+inline VI roundEvenLanes(VF v) {
+  const VI t = simd::truncToInt32(v);
+  const VF r = v - __builtin_convertvector(t, VF);
+  const VI odd = -(t & 1);  // all ones at odd integers
+  const VI up = (r > 0.5f) | ((r == 0.5f) & odd);
+  const VI down = (r < -0.5f) | ((r == -0.5f) & odd);
+  return t - up + down;  // the masks are -1 where they hold
+}
+
+}  // namespace
+
 void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int16_t* dst, int32_t dstStep,
                                        int32_t width, int32_t rows, const float weights[4]) {
   const float w00 = weights[0], w01 = weights[1], w10 = weights[2], w11 = weights[3];
+  const VF v00 = simd::splat<VF>(w00), v01 = simd::splat<VF>(w01), v10 = simd::splat<VF>(w10),
+           v11 = simd::splat<VF>(w11);
   for (int64_t r = 0; r < rows; ++r) {
     const int16_t* a = rowAt(src, srcStep, r);
     const int16_t* b = rowAt(src, srcStep, r + 1);
     int16_t* o = rowAt(dst, dstStep, r);
-    for (int64_t c = 0; c < width; ++c) {
-      const float v = ((w00 * static_cast<float>(a[c]) + w01 * static_cast<float>(a[c + 1])) +
-                       w10 * static_cast<float>(b[c])) + w11 * static_cast<float>(b[c + 1]);
-      o[c] = static_cast<int16_t>(roundEvenOf(v));
+    // Every lane is the scalar expression: the same products and sums in the same order. A row of at least
+    // one register ends with a register that overlaps the one before (it rewrites the same values).
+    auto chunk = [&](int64_t c, int n) {
+      const VF v = ((v00 * loadH(a + c, n) + v01 * loadH(a + c + 1, n)) + v10 * loadH(b + c, n)) +
+                   v11 * loadH(b + c + 1, n);
+      const VH h = __builtin_convertvector(roundEvenLanes(v), VH);
+      if (n == kN)
+        simd::store(o + c, h);
+      else
+        simd::storePartial(o + c, h, n);
+    };
+    if (width < kN) {
+      chunk(0, width);
+      continue;
     }
+    int64_t c = 0;
+    for (; c + kN <= width; c += kN) chunk(c, kN);
+    if (c < width) chunk(width - kN, kN);
   }
 }
 

@@ -63,18 +63,27 @@ inline uint16_t scaleQ14(uint32_t s, int64_t shift) {
   return static_cast<uint16_t>(v > 65535 ? 65535 : v);
 }
 
+// Rows of the Q14 blend. Restrict rows (the destination never overlaps the source) let the loops vectorise.
 template <class D>
 void fixedRows(const uint8_t* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, const Q14& w, int64_t shift) {
+  const uint32_t w00 = w.w00, w01 = w.w01, w10 = w.w10, w11 = w.w11;
+  const int64_t n = roi.width;
   for (int64_t i = 0; i < roi.height; ++i) {
-    const uint8_t* a = src + i * srcStep;
-    const uint8_t* b = a + srcStep;
-    D* o = reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(dst) + i * dstStep);
-    for (int64_t j = 0; j < roi.width; ++j) {
-      const uint32_t s = w.w00 * a[j] + w.w01 * a[j + 1] + w.w10 * b[j] + w.w11 * b[j + 1];
-      if constexpr (sizeof(D) == 1)
-        o[j] = static_cast<uint8_t>((s + 8192) >> 14);
-      else
-        o[j] = scaleQ14(s, shift);
+    const uint8_t* __restrict a = src + i * srcStep;
+    const uint8_t* __restrict b = a + srcStep;
+    D* __restrict o = reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(dst) + i * dstStep);
+    if constexpr (sizeof(D) == 1) {
+      for (int64_t j = 0; j < n; ++j)
+        o[j] = static_cast<uint8_t>((w00 * a[j] + w01 * a[j + 1] + w10 * b[j] + w11 * b[j + 1] + 8192) >> 14);
+    } else if (shift > 0 && shift < 32) {
+      // The usual factors: sums stay below 2^22, so s + half < 2^31.
+      const uint32_t half = uint32_t(1) << (shift - 1), sh = static_cast<uint32_t>(shift);
+      for (int64_t j = 0; j < n; ++j) {
+        const uint32_t v = (w00 * a[j] + w01 * a[j + 1] + w10 * b[j] + w11 * b[j + 1] + half) >> sh;
+        o[j] = static_cast<D>(v > 65535u ? 65535u : v);
+      }
+    } else {
+      for (int64_t j = 0; j < n; ++j) o[j] = scaleQ14(w00 * a[j] + w01 * a[j + 1] + w10 * b[j] + w11 * b[j + 1], shift);
     }
   }
 }

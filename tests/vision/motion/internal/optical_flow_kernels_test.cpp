@@ -53,7 +53,8 @@ TEST(FlowPatchKernels, DerivativesOfRampsAndSmallInputs) {
 
 TEST(FlowPatchKernels, Resampling) {
   test::Rng rng(5);
-  const int w = 9, rows = 7, ss = 12;
+  for (int w : {1, 3, 4, 5, 8, 9, 17, 23}) {
+  const int rows = 7, ss = 26;
   std::vector<int16_t> src(ss * (rows + 1));
   for (auto& v : src) v = static_cast<int16_t>(static_cast<int>(rng.below(32641)) - 16320);
   for (int r : {rows, rows - 1}) {  // odd and even row counts
@@ -68,9 +69,16 @@ TEST(FlowPatchKernels, Resampling) {
       for (int x = 0; x < w; ++x) {
         const int16_t* a = &src[y * ss + x];
         const float v = ((0.3f * a[0] + 0.2f * a[1]) + 0.4f * a[ss]) + 0.1f * a[ss + 1];
-        EXPECT_EQ(dst[y * w + x], static_cast<int16_t>(std::nearbyint(v)));
+        EXPECT_EQ(dst[y * w + x], static_cast<int16_t>(std::nearbyint(v))) << w;
       }
   }
+  }
+  // Ties at every lane position go to even.
+  std::vector<int16_t> ties(2 * 24), tied(23);
+  for (int x = 0; x < 24; ++x) ties[x] = static_cast<int16_t>(2 * x - 23), ties[24 + x] = ties[x];
+  const float half[4] = {0.5f, 0, 0, 0};
+  ownModifiedConvolution_16s_C1R_R2(ties.data(), 48, tied.data(), 46, 23, 1, half);
+  for (int x = 0; x < 23; ++x) EXPECT_EQ(tied[x], static_cast<int16_t>(std::nearbyint(0.5f * ties[x]))) << x;
   const int16_t four[4] = {1, 2, 3, 4};
   int16_t out = 0;
   const float q[4] = {0.25f, 0.25f, 0.25f, 0.25f};
