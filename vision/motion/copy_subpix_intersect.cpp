@@ -138,20 +138,34 @@ struct Body {
       const int64_t y = Y.first + (i - Y.lo);
       const S *a = srow(y), *b = srow(y + 1);
       D* o = drow(i);
-      for (int64_t j = 0; j < dstW; ++j) {
-        if (j < X.lo || j > X.hi) {
-          const int64_t c = j < X.lo ? X.first : X.last;
-          if constexpr (kFixed)
-            o[j] = fixedOut(static_cast<uint32_t>(a[c]) * (16384u - fy14) + static_cast<uint32_t>(b[c]) * fy14);
-          else
-            o[j] = floatOut(toF(a[c]) * gy + toF(b[c]) * fy);
+      // Left part, inside, right part: three loops, the inside one free of per-pixel tests.
+      auto edge = [&](int64_t c) -> D {
+        if constexpr (kFixed)
+          return fixedOut(static_cast<uint32_t>(a[c]) * (16384u - fy14) + static_cast<uint32_t>(b[c]) * fy14);
+        else
+          return floatOut(toF(a[c]) * gy + toF(b[c]) * fy);
+      };
+      const int64_t inEnd = X.hi + 1 > X.lo ? X.hi + 1 : X.lo;  // one past the inside
+      if (X.lo > 0) {
+        const D v = edge(X.first);
+        for (int64_t j = 0; j < X.lo; ++j) o[j] = v;
+      }
+      if (inEnd > X.lo) {
+        const S* __restrict pa = a + X.first;
+        const S* __restrict pb = b + X.first;
+        D* __restrict po = o + X.lo;
+        const int64_t n = inEnd - X.lo;
+        if constexpr (kFixed) {
+          const uint32_t q00 = q.w00, q01 = q.w01, q10 = q.w10, q11 = q.w11;
+          for (int64_t k = 0; k < n; ++k) po[k] = fixedOut(q00 * pa[k] + q01 * pa[k + 1] + q10 * pb[k] + q11 * pb[k + 1]);
         } else {
-          const int64_t c = X.first + (j - X.lo);
-          if constexpr (kFixed)
-            o[j] = fixedOut(q.w00 * a[c] + q.w01 * a[c + 1] + q.w10 * b[c] + q.w11 * b[c + 1]);
-          else
-            o[j] = floatOut((toF(a[c]) * w00 + toF(a[c + 1]) * w01) + (toF(b[c]) * w10 + toF(b[c + 1]) * w11));
+          for (int64_t k = 0; k < n; ++k)
+            po[k] = floatOut((toF(pa[k]) * w00 + toF(pa[k + 1]) * w01) + (toF(pb[k]) * w10 + toF(pb[k + 1]) * w11));
         }
+      }
+      if (inEnd < dstW) {
+        const D v = edge(X.last);
+        for (int64_t j = inEnd; j < dstW; ++j) o[j] = v;
       }
     }
     const int64_t below = Y.hi + 1 > Y.lo ? Y.hi + 1 : Y.lo;

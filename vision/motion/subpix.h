@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
@@ -76,11 +77,30 @@ void fixedRows(const uint8_t* src, int32_t srcStep, D* dst, int32_t dstStep, Siz
       for (int64_t j = 0; j < n; ++j)
         o[j] = static_cast<uint8_t>((w00 * a[j] + w01 * a[j + 1] + w10 * b[j] + w11 * b[j + 1] + 8192) >> 14);
     } else if (shift > 0 && shift < 32) {
-      // The usual factors: sums stay below 2^22, so s + half < 2^31.
-      const uint32_t half = uint32_t(1) << (shift - 1), sh = static_cast<uint32_t>(shift);
-      for (int64_t j = 0; j < n; ++j) {
-        const uint32_t v = (w00 * a[j] + w01 * a[j + 1] + w10 * b[j] + w11 * b[j + 1] + half) >> sh;
-        o[j] = static_cast<D>(v > 65535u ? 65535u : v);
+      // The usual factors: sums stay below 2^22, so s + half < 2^31 in signed 32-bit lanes. Rows of at least
+      // one register end with a register overlapping the one before (it rewrites the same values).
+      using VI = simd::Vec<int32_t, simd::kIntBytes>;
+      using VH = simd::Vec<uint16_t, simd::kIntBytes / 2>;
+      constexpr int kN = simd::Lanes<VI>::kN;
+      const int32_t half = int32_t(1) << (shift - 1), sh = static_cast<int32_t>(shift);
+      auto group = [&](int64_t j) {
+        const VI s = simd::loadWiden<VI, uint8_t>(a + j) * static_cast<int32_t>(w00) +
+                     simd::loadWiden<VI, uint8_t>(a + j + 1) * static_cast<int32_t>(w01) +
+                     simd::loadWiden<VI, uint8_t>(b + j) * static_cast<int32_t>(w10) +
+                     simd::loadWiden<VI, uint8_t>(b + j + 1) * static_cast<int32_t>(w11);
+        VI v = (s + half) >> sh;
+        v = v > 65535 ? simd::splat<VI>(65535) : v;
+        simd::store(o + j, __builtin_convertvector(v, VH));
+      };
+      if (n >= kN) {
+        int64_t j = 0;
+        for (; j + kN <= n; j += kN) group(j);
+        if (j < n) group(n - kN);
+      } else {
+        for (int64_t j = 0; j < n; ++j) {
+          const uint32_t v = (w00 * a[j] + w01 * a[j + 1] + w10 * b[j] + w11 * b[j + 1] + uint32_t(half)) >> sh;
+          o[j] = static_cast<D>(v > 65535u ? 65535u : v);
+        }
       }
     } else {
       for (int64_t j = 0; j < n; ++j) o[j] = scaleQ14(w00 * a[j] + w01 * a[j + 1] + w10 * b[j] + w11 * b[j + 1], shift);
