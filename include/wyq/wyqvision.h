@@ -1487,6 +1487,43 @@ StatusCode wyqiCopySubpixIntersect_16u32f_C1R(const Wyq16u* pSrc, int32_t srcSte
 StatusCode wyqiCopySubpixIntersect_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Size2D srcRoiSize, Wyq32f* pDst, int32_t dstStep,
     Size2D dstRoiSize, Point2D32f point, Point2D* pMinCorner, Point2D* pMaxCorner);
 
+/* --- pyramidal Lucas-Kanade tracking: the state with its size query and initialisations, the trackers --- */
+/* The state is a header at the block's first byte (any alignment; 32 bytes on ia32, 40 on x86-64 with
+ * workArea at 32) and a work area from the first multiple of 16 at or after the header's end. The size
+ * query computes in 64 bits and returns ErrSizeOverflow (nothing written) above 2^31 - 1. A state serves one
+ * window size and the element type it was initialised for (another type: ErrSpecMismatch); levels smaller
+ * than its region in both dimensions take whole-level derivatives, the others derivatives per window.
+ * Trackers: status[i] = maxLevel + 1 on entry, L while level L runs, 0 when tracked through level 0, L + 1
+ * when lost at L (error 0); maxLevel must lie within 0 ... 126 and within both pyramids' topLevel. A point
+ * whose first-image window cannot be read (a missing level image, a bad step, a placement that is not a
+ * number) is lost like one whose second-image window cannot. The 8u tracker sums its products exactly. */
+typedef struct OpticalFlowPyrLKState {
+    int32_t roiWidth;      /* region given at initialisation: the largest level size handled whole */
+    int32_t roiHeight;
+    int32_t workSetCount;  /* 1 */
+    int32_t elemType;      /* Elem8u, Elem16u or Elem32f, by the initialisation function */
+    int32_t reserved;      /* not written, not read */
+    AlgHint hint;          /* stored, read by no operation */
+    int32_t winSize;       /* side of the square tracking window */
+    Wyq8u*  workArea;      /* scratch, rebuilt by every call */
+} OpticalFlowPyrLKState;
+StatusCode wyqiOpticalFlowPyrLKGetSize(int32_t winSize, Size2D roiSize, ElemType dataType, AlgHint hint, int32_t* pStateSize);
+StatusCode wyqiOpticalFlowPyrLKInit_8u_C1R(OpticalFlowPyrLKState** ppState, Size2D roiSize, int32_t winSize, AlgHint hint,
+    Wyq8u* pStateBuf);
+StatusCode wyqiOpticalFlowPyrLKInit_16u_C1R(OpticalFlowPyrLKState** ppState, Size2D roiSize, int32_t winSize, AlgHint hint,
+    Wyq8u* pStateBuf);
+StatusCode wyqiOpticalFlowPyrLKInit_32f_C1R(OpticalFlowPyrLKState** ppState, Size2D roiSize, int32_t winSize, AlgHint hint,
+    Wyq8u* pStateBuf);
+StatusCode wyqiOpticalFlowPyrLK_8u_C1R(const Pyramid* pPyr1, const Pyramid* pPyr2, const Point2D32f* pPrev,
+    Point2D32f* pNext, Wyq8s* pStatus, Wyq32f* pError, int32_t numFeat, int32_t winSize, int32_t maxLevel,
+    int32_t maxIter, Wyq32f threshold, OpticalFlowPyrLKState* pState);
+StatusCode wyqiOpticalFlowPyrLK_16u_C1R(const Pyramid* pPyr1, const Pyramid* pPyr2, const Point2D32f* pPrev,
+    Point2D32f* pNext, Wyq8s* pStatus, Wyq32f* pError, int32_t numFeat, int32_t winSize, int32_t maxLevel,
+    int32_t maxIter, Wyq32f threshold, OpticalFlowPyrLKState* pState);
+StatusCode wyqiOpticalFlowPyrLK_32f_C1R(const Pyramid* pPyr1, const Pyramid* pPyr2, const Point2D32f* pPrev,
+    Point2D32f* pNext, Wyq8s* pStatus, Wyq32f* pError, int32_t numFeat, int32_t winSize, int32_t maxLevel,
+    int32_t maxIter, Wyq32f threshold, OpticalFlowPyrLKState* pState);
+
 /* --- radial undistortion: bilinear samples of the distorted image at 1 + k1 r^2 + k2 r^4 --- */
 /* A destination pixel is written only when its source position lies in [0, w - 1) x [0, h - 1), so the last
  * row and column are never written. Per-pixel work rounds toward zero whatever the caller's mode (restored on

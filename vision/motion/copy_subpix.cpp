@@ -24,46 +24,6 @@ WYQ_NS_BEGIN
 namespace subpix {
 namespace {
 
-struct FloatWeights {
-  float w00, w01, w10, w11, r;
-};
-
-inline FloatWeights floatWeights(float dx, float dy, float floorX, float floorY) {
-  float fx = fractionFloat(dx), fy = fractionFloat(dy);
-  fx = fx < floorX ? floorX : fx;  // a NaN fraction stays NaN
-  fy = fy < floorY ? floorY : fy;
-  return {(1.0f - fx) * (1.0f - fy), (1.0f - fy) * fx, (1.0f - fx) * fy, fx * fy, (1.0f - fy) / fy};
-}
-
-inline float toFloat(float v) { return v; }
-inline float toFloat(uint8_t v) { return static_cast<float>(v); }
-inline float toFloat(uint16_t v) { return static_cast<float>(v); }
-
-inline void store(float* o, float v) { *o = v; }
-// The 16u form runs in round-to-nearest (the caller's mode is switched off around it): ties to even.
-inline void store(uint16_t* o, float v) { *o = static_cast<uint16_t>(_mm_cvtss_si32(_mm_set_ss(v))); }
-
-template <class S, class D>
-void floatRows(const S* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, FloatWeights w, bool paired) {
-  auto srow = [&](int64_t y) { return reinterpret_cast<const S*>(reinterpret_cast<const uint8_t*>(src) + y * srcStep); };
-  auto drow = [&](int64_t y) { return reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(dst) + y * dstStep); };
-  for (int64_t i = 0; i < roi.height; ++i) {
-    const S *a = srow(i), *b = srow(i + 1);
-    D* o = drow(i);
-    // The second row of a pair: the previous row's lower part (row i's pixels) times r plus row i + 1's.
-    if (paired && (i & 1)) {
-      for (int64_t j = 0; j < roi.width; ++j) {
-        const float lower = toFloat(a[j]) * w.w10 + toFloat(a[j + 1]) * w.w11;
-        store(o + j, lower * w.r + (toFloat(b[j]) * w.w10 + toFloat(b[j + 1]) * w.w11));
-      }
-      continue;
-    }
-    for (int64_t j = 0; j < roi.width; ++j)
-      store(o + j, (toFloat(a[j]) * w.w00 + toFloat(a[j + 1]) * w.w01) +
-                       (toFloat(b[j]) * w.w10 + toFloat(b[j + 1]) * w.w11));
-  }
-}
-
 // Which regions take row pairs; an odd last row is always direct.
 template <class S>
 bool pairedRows(Size2D roi) {

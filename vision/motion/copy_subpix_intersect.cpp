@@ -138,20 +138,34 @@ struct Body {
       const int64_t y = Y.first + (i - Y.lo);
       const S *a = srow(y), *b = srow(y + 1);
       D* o = drow(i);
-      for (int64_t j = 0; j < dstW; ++j) {
-        if (j < X.lo || j > X.hi) {
-          const int64_t c = j < X.lo ? X.first : X.last;
-          if constexpr (kFixed)
-            o[j] = fixedOut(static_cast<uint32_t>(a[c]) * (16384u - fy14) + static_cast<uint32_t>(b[c]) * fy14);
-          else
-            o[j] = floatOut(toF(a[c]) * gy + toF(b[c]) * fy);
+      // Left part, inside, right part: three loops, the inside one free of per-pixel tests.
+      auto edge = [&](int64_t c) -> D {
+        if constexpr (kFixed)
+          return fixedOut(static_cast<uint32_t>(a[c]) * (16384u - fy14) + static_cast<uint32_t>(b[c]) * fy14);
+        else
+          return floatOut(toF(a[c]) * gy + toF(b[c]) * fy);
+      };
+      const int64_t inEnd = X.hi + 1 > X.lo ? X.hi + 1 : X.lo;  // one past the inside
+      if (X.lo > 0) {
+        const D v = edge(X.first);
+        for (int64_t j = 0; j < X.lo; ++j) o[j] = v;
+      }
+      if (inEnd > X.lo) {
+        const S* __restrict pa = a + X.first;
+        const S* __restrict pb = b + X.first;
+        D* __restrict po = o + X.lo;
+        const int64_t n = inEnd - X.lo;
+        if constexpr (kFixed) {
+          const uint32_t q00 = q.w00, q01 = q.w01, q10 = q.w10, q11 = q.w11;
+          for (int64_t k = 0; k < n; ++k) po[k] = fixedOut(q00 * pa[k] + q01 * pa[k + 1] + q10 * pb[k] + q11 * pb[k + 1]);
         } else {
-          const int64_t c = X.first + (j - X.lo);
-          if constexpr (kFixed)
-            o[j] = fixedOut(q.w00 * a[c] + q.w01 * a[c + 1] + q.w10 * b[c] + q.w11 * b[c + 1]);
-          else
-            o[j] = floatOut((toF(a[c]) * w00 + toF(a[c + 1]) * w01) + (toF(b[c]) * w10 + toF(b[c + 1]) * w11));
+          for (int64_t k = 0; k < n; ++k)
+            po[k] = floatOut((toF(pa[k]) * w00 + toF(pa[k + 1]) * w01) + (toF(pb[k]) * w10 + toF(pb[k + 1]) * w11));
         }
+      }
+      if (inEnd < dstW) {
+        const D v = edge(X.last);
+        for (int64_t j = inEnd; j < dstW; ++j) o[j] = v;
       }
     }
     const int64_t below = Y.hi + 1 > Y.lo ? Y.hi + 1 : Y.lo;
@@ -198,7 +212,69 @@ StatusCode intersect(const S* src, int32_t srcStep, Size2D srcRoi, D* dst, int32
   return StatusOk;
 }
 
+// The readers share the exported forms' checks, placement and corners; Inside runs the plain kernel.
+template <class S, class D, class Inside>
+StatusCode readInside(const S* src, int32_t srcStep, Size2D srcRoi, D* dst, int32_t dstStep, Size2D dstRoi,
+                      Point2D32f point, Point2D* pMin, Point2D* pMax, bool intOut, Inside inside) {
+  if (!src || !dst || !pMin || !pMax) return ErrNullPointer;
+  if (srcRoi.height < 1 || srcRoi.width < 1 || dstRoi.height < 1 || dstRoi.width < 1) return ErrSize;
+  if (static_cast<int64_t>(srcStep) < int64_t(srcRoi.width) * int64_t(sizeof(S))) return ErrStep;
+  if (static_cast<int64_t>(dstStep) < int64_t(dstRoi.width) * int64_t(sizeof(D))) return ErrStep;
+  if (srcStep % static_cast<int32_t>(sizeof(S)) != 0) return ErrStepAlign;
+  if (dstStep % static_cast<int32_t>(sizeof(D)) != 0) return ErrStepAlign;
+  Axis X{}, Y{};
+  bool ok;
+  {
+    const uint32_t rc = intOut ? 0u : (fpenv::readMxcsr() & fpenv::kMxcsrRounding);
+    const FpEnvGuard env = FpEnvGuard::rounding(rc);
+    ok = place(point.x, dstRoi.width, srcRoi.width, &X) && place(point.y, dstRoi.height, srcRoi.height, &Y);
+  }
+  if (!ok) return ErrBadArgument;
+  *pMin = Point2D{static_cast<int32_t>(X.lo), static_cast<int32_t>(Y.lo)};
+  *pMax = Point2D{static_cast<int32_t>(X.hi), static_cast<int32_t>(Y.hi)};
+  if (X.hi < X.lo || Y.hi < Y.lo) return StatusOk;
+  const Size2D rect{static_cast<int32_t>(X.hi - X.lo + 1), static_cast<int32_t>(Y.hi - Y.lo + 1)};
+  const S* s = reinterpret_cast<const S*>(reinterpret_cast<const uint8_t*>(src) + static_cast<intptr_t>(Y.first) * srcStep) + X.first;
+  D* d = reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(dst) + static_cast<intptr_t>(Y.lo) * dstStep) + X.lo;
+  inside(s, d, rect, X.f, Y.f);
+  return StatusOk;
+}
+
 }  // namespace
+
+StatusCode ownGetRectSubpix_32f_C1R(const float* src, int32_t srcStep, Size2D srcRoi, float* dst, int32_t dstStep,
+                                    Size2D dstRoi, Point2D32f point, Point2D* minCorner, Point2D* maxCorner) {
+  return readInside(src, srcStep, srcRoi, dst, dstStep, dstRoi, point, minCorner, maxCorner, false,
+                    [&](const float* s, float* d, Size2D rect, float fx, float fy) {
+                      const FloatWeights w = floatWeights(fx, fy, 0.0f, __builtin_bit_cast(float, 0x358637BDu));
+                      floatRows(s, srcStep, d, dstStep, rect, w, rect.width <= 64 && rect.height <= 64);
+                    });
+}
+
+StatusCode ownGetRectSubpix_16u32f_C1R(const uint16_t* src, int32_t srcStep, Size2D srcRoi, float* dst,
+                                       int32_t dstStep, Size2D dstRoi, Point2D32f point, Point2D* minCorner,
+                                       Point2D* maxCorner) {
+  return readInside(src, srcStep, srcRoi, dst, dstStep, dstRoi, point, minCorner, maxCorner, false,
+                    [&](const uint16_t* s, float* d, Size2D rect, float fx, float fy) {
+                      const FloatWeights w = floatWeights(fx, fy, 0.0f, __builtin_bit_cast(float, 0x3089705Fu));
+                      floatRows(s, srcStep, d, dstStep, rect, w, true);
+                    });
+}
+
+StatusCode ownGetRectSubpix_8u16u_C1R_Sfs(const uint8_t* src, int32_t srcStep, Size2D srcRoi, uint16_t* dst,
+                                          int32_t dstStep, Size2D dstRoi, Point2D32f point, Point2D* minCorner,
+                                          Point2D* maxCorner, int32_t scaleFactor) {
+  return readInside(src, srcStep, srcRoi, dst, dstStep, dstRoi, point, minCorner, maxCorner, true,
+                    [&](const uint8_t* s, uint16_t* d, Size2D rect, float fx, float fy) {
+                      Q14 q;
+                      {
+                        const FpEnvGuard env = FpEnvGuard::rounding(0u);
+                        q14Weights(fx, fy, &q);
+                      }
+                      fixedRows(s, srcStep, d, dstStep, rect, q, int64_t(14) + scaleFactor);
+                    });
+}
+
 }  // namespace subpix
 WYQ_NS_END
 

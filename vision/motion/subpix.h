@@ -2,9 +2,11 @@
 #ifndef WYQ_VISION_MOTION_SUBPIX_H
 #define WYQ_VISION_MOTION_SUBPIX_H
 
+#include <immintrin.h>
 #include <stdint.h>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
@@ -62,21 +64,103 @@ inline uint16_t scaleQ14(uint32_t s, int64_t shift) {
   return static_cast<uint16_t>(v > 65535 ? 65535 : v);
 }
 
+// Rows of the Q14 blend. Restrict rows (the destination never overlaps the source) let the loops vectorise.
 template <class D>
 void fixedRows(const uint8_t* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, const Q14& w, int64_t shift) {
+  const uint32_t w00 = w.w00, w01 = w.w01, w10 = w.w10, w11 = w.w11;
+  const int64_t n = roi.width;
   for (int64_t i = 0; i < roi.height; ++i) {
-    const uint8_t* a = src + i * srcStep;
-    const uint8_t* b = a + srcStep;
-    D* o = reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(dst) + i * dstStep);
-    for (int64_t j = 0; j < roi.width; ++j) {
-      const uint32_t s = w.w00 * a[j] + w.w01 * a[j + 1] + w.w10 * b[j] + w.w11 * b[j + 1];
-      if constexpr (sizeof(D) == 1)
-        o[j] = static_cast<uint8_t>((s + 8192) >> 14);
-      else
-        o[j] = scaleQ14(s, shift);
+    const uint8_t* __restrict a = src + i * srcStep;
+    const uint8_t* __restrict b = a + srcStep;
+    D* __restrict o = reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(dst) + i * dstStep);
+    if constexpr (sizeof(D) == 1) {
+      for (int64_t j = 0; j < n; ++j)
+        o[j] = static_cast<uint8_t>((w00 * a[j] + w01 * a[j + 1] + w10 * b[j] + w11 * b[j + 1] + 8192) >> 14);
+    } else if (shift > 0 && shift < 32) {
+      // The usual factors: sums stay below 2^22, so s + half < 2^31 in signed 32-bit lanes. Rows of at least
+      // one register end with a register overlapping the one before (it rewrites the same values).
+      using VI = simd::Vec<int32_t, simd::kIntBytes>;
+      using VH = simd::Vec<uint16_t, simd::kIntBytes / 2>;
+      constexpr int kN = simd::Lanes<VI>::kN;
+      const int32_t half = int32_t(1) << (shift - 1), sh = static_cast<int32_t>(shift);
+      auto group = [&](int64_t j) {
+        const VI s = simd::loadWiden<VI, uint8_t>(a + j) * static_cast<int32_t>(w00) +
+                     simd::loadWiden<VI, uint8_t>(a + j + 1) * static_cast<int32_t>(w01) +
+                     simd::loadWiden<VI, uint8_t>(b + j) * static_cast<int32_t>(w10) +
+                     simd::loadWiden<VI, uint8_t>(b + j + 1) * static_cast<int32_t>(w11);
+        VI v = (s + half) >> sh;
+        v = v > 65535 ? simd::splat<VI>(65535) : v;
+        simd::store(o + j, __builtin_convertvector(v, VH));
+      };
+      if (n >= kN) {
+        int64_t j = 0;
+        for (; j + kN <= n; j += kN) group(j);
+        if (j < n) group(n - kN);
+      } else {
+        for (int64_t j = 0; j < n; ++j) {
+          const uint32_t v = (w00 * a[j] + w01 * a[j + 1] + w10 * b[j] + w11 * b[j + 1] + uint32_t(half)) >> sh;
+          o[j] = static_cast<D>(v > 65535u ? 65535u : v);
+        }
+      }
+    } else {
+      for (int64_t j = 0; j < n; ++j) o[j] = scaleQ14(w00 * a[j] + w01 * a[j + 1] + w10 * b[j] + w11 * b[j + 1], shift);
     }
   }
 }
+
+struct FloatWeights {
+  float w00, w01, w10, w11, r;
+};
+
+inline FloatWeights floatWeights(float dx, float dy, float floorX, float floorY) {
+  float fx = fractionFloat(dx), fy = fractionFloat(dy);
+  fx = fx < floorX ? floorX : fx;  // a NaN fraction stays NaN
+  fy = fy < floorY ? floorY : fy;
+  return {(1.0f - fx) * (1.0f - fy), (1.0f - fy) * fx, (1.0f - fx) * fy, fx * fy, (1.0f - fy) / fy};
+}
+
+inline float toFloat(float v) { return v; }
+inline float toFloat(uint8_t v) { return static_cast<float>(v); }
+inline float toFloat(uint16_t v) { return static_cast<float>(v); }
+
+inline void store(float* o, float v) { *o = v; }
+// The 16u form runs in round-to-nearest (the caller's mode is switched off around it): ties to even.
+inline void store(uint16_t* o, float v) { *o = static_cast<uint16_t>(_mm_cvtss_si32(_mm_set_ss(v))); }
+
+template <class S, class D>
+inline void floatRows(const S* src, int32_t srcStep, D* dst, int32_t dstStep, Size2D roi, FloatWeights w, bool paired) {
+  auto srow = [&](int64_t y) { return reinterpret_cast<const S*>(reinterpret_cast<const uint8_t*>(src) + y * srcStep); };
+  auto drow = [&](int64_t y) { return reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(dst) + y * dstStep); };
+  for (int64_t i = 0; i < roi.height; ++i) {
+    const S *a = srow(i), *b = srow(i + 1);
+    D* o = drow(i);
+    // The second row of a pair: the previous row's lower part (row i's pixels) times r plus row i + 1's.
+    if (paired && (i & 1)) {
+      for (int64_t j = 0; j < roi.width; ++j) {
+        const float lower = toFloat(a[j]) * w.w10 + toFloat(a[j + 1]) * w.w11;
+        store(o + j, lower * w.r + (toFloat(b[j]) * w.w10 + toFloat(b[j + 1]) * w.w11));
+      }
+      continue;
+    }
+    for (int64_t j = 0; j < roi.width; ++j)
+      store(o + j, (toFloat(a[j]) * w.w00 + toFloat(a[j + 1]) * w.w01) +
+                       (toFloat(b[j]) * w.w10 + toFloat(b[j + 1]) * w.w11));
+  }
+}
+
+
+// Window readers of the tracker: placement and corners as the intersecting copies, then only the inside
+// rectangle interpolated by the plain kernels (16u32f row pairs with fy >= 1e-9; 32f row pairs up to 64 x 64
+// with fy >= 1e-6, direct beyond; 8u16u the Q14 kernel under the exported forms' scaling rule). Pixels
+// outside the rectangle keep their values. Same checks and codes as the exported forms.
+StatusCode ownGetRectSubpix_32f_C1R(const float* src, int32_t srcStep, Size2D srcRoi, float* dst, int32_t dstStep,
+                                    Size2D dstRoi, Point2D32f point, Point2D* minCorner, Point2D* maxCorner);
+StatusCode ownGetRectSubpix_16u32f_C1R(const uint16_t* src, int32_t srcStep, Size2D srcRoi, float* dst,
+                                       int32_t dstStep, Size2D dstRoi, Point2D32f point, Point2D* minCorner,
+                                       Point2D* maxCorner);
+StatusCode ownGetRectSubpix_8u16u_C1R_Sfs(const uint8_t* src, int32_t srcStep, Size2D srcRoi, uint16_t* dst,
+                                          int32_t dstStep, Size2D dstRoi, Point2D32f point, Point2D* minCorner,
+                                          Point2D* maxCorner, int32_t scaleFactor);
 
 }  // namespace subpix
 WYQ_NS_END

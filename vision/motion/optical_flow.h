@@ -1,0 +1,42 @@
+// The tracker's patch kernels: Scharr derivatives of a window with a one-element margin (divided by 32,
+// single precision, the row pass shared by both directions) and the bilinear resampling of a 16-bit
+// derivative image at a fixed offset. They check nothing; the tracker passes regions inside its buffers.
+#ifndef WYQ_VISION_MOTION_OPTICAL_FLOW_H
+#define WYQ_VISION_MOTION_OPTICAL_FLOW_H
+
+#include <stdint.h>
+
+#include "frame/export.h"
+#include "wyq/wyqvision.h"
+
+WYQ_NS_BEGIN
+namespace flow {
+
+// Input n x m elements (margin included) from src; (n - 2) x (m - 2) values into gx and gy. tmpA and tmpB
+// hold (n - 2) x m floats each. Nothing is written when n or m is below 3.
+void ownOptConvolution_32f_C1R_R2(const float* src, int32_t srcStep, int32_t n, int32_t m, float* gx, int32_t gxStep,
+                                  float* gy, int32_t gyStep, float* tmpA, float* tmpB);
+// The same on 16-bit input read as signed (at most 32640 here); each derivative rounded to nearest even.
+void ownOptConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int32_t n, int32_t m, int16_t* gx,
+                                  int32_t gxStep, int16_t* gy, int32_t gyStep, float* tmpA, float* tmpB);
+// d(r, c) = w00 s(r, c) + w01 s(r, c + 1) + w10 s(r + 1, c) + w11 s(r + 1, c + 1), rounded to nearest even;
+// weights = {w00, w01, w10, w11}. Reads (width + 1) x (rows + 1) source elements.
+void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int16_t* dst, int32_t dstStep,
+                                       int32_t width, int32_t rows, const float weights[4]);
+
+// Nearest integer, ties to even, whatever the rounding mode (|v| well below 2^23 here). Branch-free, so
+// that the kernels' loops vectorise: truncate, then step by the sign where the remainder passes one half
+// or equals it at an odd integer.
+inline int32_t roundEvenOf(float v) {
+  const int32_t t = static_cast<int32_t>(v);
+  const float r = v - static_cast<float>(t);  // exact
+  const int32_t odd = t & 1;
+  const int32_t up = static_cast<int32_t>(r > 0.5f) | (static_cast<int32_t>(r == 0.5f) & odd);
+  const int32_t down = static_cast<int32_t>(r < -0.5f) | (static_cast<int32_t>(r == -0.5f) & odd);
+  return t + up - down;
+}
+
+}  // namespace flow
+WYQ_NS_END
+
+#endif
