@@ -4,7 +4,10 @@
 // timing: a rotation by 20 degrees about the volume's centre axis; a resize by 2 on every axis (a destination
 // of the source's size reading the source's front half-box); a resize by 0.5 (a destination half the source
 // on every axis). The affine warp rotates by 20 degrees about the depth axis and 10 about the row axis,
-// through the volume's centre. Packed rows and planes. A case's size is the source's bytes.
+// through the volume's centre. The resize (codes 1, 2 and 4) by 2 on every axis (the source's front half-box
+// into a destination of the source's size) and by 0.5; its loop takes per-axis taps and weights built once
+// (voxel centres onto voxel centres, taps clamped to the volume) and sums every tap of a voxel. Packed rows
+// and planes. A case's size is the source's bytes.
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -253,6 +256,115 @@ void affineCases() {
       volSizes(e));
 }
 
+
+// ---- resize ----------------------------------------------------------------------------------------------
+
+// Taps and weights of each destination index along one axis of a resize by f.
+struct AxisPlan {
+  int taps;
+  std::vector<int> idx;
+  std::vector<double> w;
+};
+
+AxisPlan axisPlan(int interp, int n, int srcN, double f) {
+  AxisPlan p;
+  p.taps = interp == 1 ? 1 : interp == 2 ? 2 : 4;
+  p.idx.resize(size_t(n) * p.taps), p.w.resize(size_t(n) * p.taps);
+  for (int i = 0; i < n; ++i) {
+    int* ix = &p.idx[size_t(i) * p.taps];
+    double* w = &p.w[size_t(i) * p.taps];
+    if (interp == 1) {
+      ix[0] = clampIndex(int((i + 0.5) / f), srcN), w[0] = 1;
+      continue;
+    }
+    const double pos = (i + 0.5) / f - 0.5, fl = std::floor(pos), t = pos - fl;
+    if (interp == 2) {
+      ix[0] = clampIndex(int(fl), srcN), ix[1] = clampIndex(int(fl) + 1, srcN), w[0] = 1 - t, w[1] = t;
+    } else {
+      cubicWeights<4>(t, w);
+      for (int k = 0; k < 4; ++k) ix[k] = clampIndex(int(fl) - 1 + k, srcN);
+    }
+  }
+  return p;
+}
+
+struct ResizePlan {
+  Vol3 dst;
+  AxisPlan x, y, z;
+};
+
+template <class T>
+__attribute__((noinline)) void plainResize(const T* __restrict s, const Vol3& v, const ResizePlan& p,
+                                           T* __restrict o) {
+  const size_t row = v.w, plane = size_t(v.w) * v.h;
+  const int tx = p.x.taps, ty = p.y.taps, tz = p.z.taps;
+  for (int k = 0; k < p.dst.d; ++k)
+    for (int j = 0; j < p.dst.h; ++j) {
+      T* out = o + (size_t(k) * p.dst.h + j) * p.dst.w;
+      for (int l = 0; l < p.dst.w; ++l) {
+        double r = 0;
+        for (int c = 0; c < tz; ++c)
+          for (int b = 0; b < ty; ++b) {
+            const T* q = s + p.z.idx[k * tz + c] * plane + p.y.idx[j * ty + b] * row;
+            const double wzy = p.z.w[k * tz + c] * p.y.w[j * ty + b];
+            double h = 0;
+            for (int a = 0; a < tx; ++a) h += p.x.w[l * tx + a] * q[p.x.idx[l * tx + a]];
+            r += wzy * h;
+          }
+        if constexpr (std::is_floating_point_v<T>) {
+          out[l] = T(r);
+        } else {
+          constexpr double top = double(std::numeric_limits<T>::max());
+          out[l] = T(r < 0 ? 0 : r > top ? top : r + 0.5);
+        }
+      }
+    }
+}
+
+// kind 1: by 2 from the front half-box; kind 2: by 0.5.
+template <class T, int Interp>
+void resizeCases(int kind) {
+  constexpr int e = sizeof(T);
+  const std::string fname = std::string("wyqrResize_") + typeName<T>() + "_C1V";
+  using Fn = StatusCode (*)(const T*, Size3D, int32_t, int32_t, Box3D, T*, int32_t, int32_t, Box3D, double, double,
+                            double, double, double, double, int32_t, Wyq8u*);
+  using SizeFn = StatusCode (*)(Box3D, Box3D, int32_t, int32_t, int32_t*);
+  const auto fn = wyqFunction<Fn>(fname.c_str());
+  const auto sizeFn = wyqFunction<SizeFn>("wyqrResizeGetBufSize");
+  if (!fn || !sizeFn) return;
+  const double f = kind == 1 ? 2.0 : 0.5;
+  const auto dstOf = [=](const Vol3& v) { return kind == 1 ? v : Vol3{v.w / 2, v.h / 2, v.d / 2}; };
+  const auto voiOf = [=](const Vol3& v) {
+    return kind == 1 ? Box3D{0, 0, 0, v.w / 2, v.h / 2, v.d / 2} : Box3D{0, 0, 0, v.w, v.h, v.d};
+  };
+  const std::string label = std::string("VolumeResize_") + typeName<T>() + "_C1V_" + kMapNames[kind] +
+                            interpName(Interp);
+  pair(
+      label, "loop",
+      [=](size_t bytes) {
+        const Vol3 v = volFor(bytes, e), d = dstOf(v);
+        const Box3D sv = voiOf(v), dv{0, 0, 0, d.w, d.h, d.d};
+        int32_t n = 0;
+        sizeFn(sv, dv, 1, Interp, &n);
+        auto buf = std::make_shared<std::vector<Wyq8u>>(size_t(n));
+        const T* a = reinterpret_cast<const T*>(src());
+        T* o = reinterpret_cast<T*>(dst());
+        return [=] {
+          fn(a, {v.w, v.h, v.d}, v.w * e, v.w * v.h * e, sv, o, d.w * e, d.w * d.h * e, dv, f, f, f, 0, 0, 0, Interp,
+             buf->data());
+        };
+      },
+      [=](size_t bytes) {
+        const Vol3 v = volFor(bytes, e), d = dstOf(v);
+        auto p = std::make_shared<ResizePlan>(
+            ResizePlan{d, axisPlan(Interp, d.w, v.w, f), axisPlan(Interp, d.h, v.h, f), axisPlan(Interp, d.d, v.d, f)});
+        const T* a = reinterpret_cast<const T*>(src());
+        T* o = reinterpret_cast<T*>(dst());
+        return [=] { plainResize<T>(a, v, *p, o); };
+      },
+      volSizes(e));
+}
+
 template <class T>
 void typeCases() {
   for (int kind = 0; kind < 3; ++kind) {
@@ -263,6 +375,11 @@ void typeCases() {
   affineCases<T, 1>();
   affineCases<T, 2>();
   affineCases<T, 6>();
+  for (int kind = 1; kind < 3; ++kind) {
+    resizeCases<T, 1>(kind);
+    resizeCases<T, 2>(kind);
+    resizeCases<T, 4>(kind);
+  }
 }
 
 void registerVolumeWarpCases() {

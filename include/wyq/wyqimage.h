@@ -4559,6 +4559,26 @@ StatusCode wyqrWarpAffine_32f_C1V(const Wyq32f* pSrc, Size3D srcVolume, int32_t 
 StatusCode wyqrWarpAffine_32f_C1PV(const Wyq32f* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi, Wyq32f* const pDst[], int32_t dstStep, Box3D dstVoi, const double coeffs[3][4], int32_t interpolation, Wyq8u* pBuffer);
 StatusCode wyqrWarpAffineGetBufSize(Size3D srcVolume, Box3D srcVoi, Box3D dstVoi, const double coeffs[3][4], int32_t nChannel, int32_t interpolation, int32_t* pSize);
 
+/* --- volume resize --- */
+/* Resize by a factor and a shift per axis: source position p lands at p * factor + shift; destination voxel
+   d reads source coordinate (d + 0.5 - shift) / factor. The region written is the part of dstVoi whose
+   voxel centres lie in the scaled, clipped srcVoi or on its faces (wyqrGetResizeCuboid tells which); every
+   voxel of it is written. Nearest takes the voxel under the coordinate (a centre on a face the lower one,
+   indices held inside the source volume); linear and cubic map voxel centres onto voxel centres and clamp
+   taps outside the source volume to its edge; 8u and 16u results round half up. Checks: ErrNullPointer,
+   ErrSize, ErrResizeFactor (a factor at or below 0, or a factor or shift not finite), ErrInterpolation,
+   WarnSrcVoiOutside (+40), WarnNothingDone; steps are not tested. pBuffer holds at least the size
+   wyqrResizeGetBufSize reports for dstVoi (ErrSizeOverflow above 2^31 - 1). The cubic codes run with
+   flush-to-zero and restore the caller's FZ, UM and underflow flag. */
+StatusCode wyqrResize_8u_C1V(const Wyq8u* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, Wyq8u* pDst, int32_t dstStep, int32_t dstPlaneStep, Box3D dstVoi, double xFactor, double yFactor, double zFactor, double xShift, double yShift, double zShift, int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqrResize_16u_C1V(const Wyq16u* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, Wyq16u* pDst, int32_t dstStep, int32_t dstPlaneStep, Box3D dstVoi, double xFactor, double yFactor, double zFactor, double xShift, double yShift, double zShift, int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqrResize_32f_C1V(const Wyq32f* pSrc, Size3D srcVolume, int32_t srcStep, int32_t srcPlaneStep, Box3D srcVoi, Wyq32f* pDst, int32_t dstStep, int32_t dstPlaneStep, Box3D dstVoi, double xFactor, double yFactor, double zFactor, double xShift, double yShift, double zShift, int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqrResize_8u_C1PV(const Wyq8u* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi, Wyq8u* const pDst[], int32_t dstStep, Box3D dstVoi, double xFactor, double yFactor, double zFactor, double xShift, double yShift, double zShift, int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqrResize_16u_C1PV(const Wyq16u* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi, Wyq16u* const pDst[], int32_t dstStep, Box3D dstVoi, double xFactor, double yFactor, double zFactor, double xShift, double yShift, double zShift, int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqrResize_32f_C1PV(const Wyq32f* const pSrc[], Size3D srcVolume, int32_t srcStep, Box3D srcVoi, Wyq32f* const pDst[], int32_t dstStep, Box3D dstVoi, double xFactor, double yFactor, double zFactor, double xShift, double yShift, double zShift, int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqrGetResizeCuboid(Box3D srcVoi, Box3D* pDstCuboid, double xFactor, double yFactor, double zFactor, double xShift, double yShift, double zShift, int32_t interpolation);
+StatusCode wyqrResizeGetBufSize(Box3D srcVoi, Box3D dstVoi, int32_t nChannel, int32_t interpolation, int32_t* pSize);
+
 /* --- affine warp processing, nearest and linear --- */
 /* One destination tile per call: pDst is the tile's first pixel, dstRoiOffset its place in the spec's
    destination (the tile is cropped to it, WarnCropped); the source is the whole image the spec describes.

@@ -1,0 +1,302 @@
+// Two-dimensional DFT of any size, DCT and one level of wavelet analysis. The DFT (real to packed and
+// complex forward) against FFTW's measured single-precision r2c and complex plans (one thread) at 64 x 64,
+// 1920 x 1080 and 1021 x 1031 (prime sides); the DCT forward and inverse against FFTW's two-dimensional
+// REDFT10 and REDFT01 plans followed (or preceded) by the orthonormal scaling, at 64 x 64 and 1920 x 1080;
+// the wavelet analysis against a plain polyphase loop (columns filtered into two rows, then both rows
+// filtered along x with every second output kept) compiled for the build, with the two-tap Haar pair and
+// the 9/7 biorthogonal pair, on 64 x 64 and 1920 x 1080 sources. A case's size is the bytes of its real
+// image (complex cases: of the complex image).
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "image/image_bench.h"
+#include "wyq/wyqimage.h"
+#include "wyq/wyqsignal.h"
+
+#ifdef WYQ_HAVE_FFTW3F
+#include <fftw3.h>
+#endif
+
+namespace wyq::bench {
+
+namespace {
+
+struct Side {
+  int W, H;
+};
+constexpr Side kDftSides[] = {{64, 64}, {1920, 1080}, {1021, 1031}};
+Sizes sidesBytes(const Side* s, int n, int bytesPerPixel) {
+  Sizes v;
+  for (int i = 0; i < n; ++i) v.push_back(size_t(s[i].W) * s[i].H * bytesPerPixel);
+  return v;
+}
+Side sideFor(const Side* s, int n, size_t bytes, int bytesPerPixel) {
+  for (int i = 0; i < n; ++i)
+    if (size_t(s[i].W) * s[i].H * bytesPerPixel == bytes) return s[i];
+  return s[0];
+}
+
+#ifdef WYQ_HAVE_FFTW3F
+
+struct DftSpec {
+  std::vector<Wyq8u> mem, work;
+  ImgFourierSpec* spec = nullptr;
+};
+std::shared_ptr<DftSpec> dftSpec(bool real, Side s) {
+  using GetSize = decltype(&wyqiDFTGetSize_R_32f);
+  using Init = decltype(&wyqiDFTInit_R_32f);
+  const auto getSize = wyqFunction<GetSize>(real ? "wyqiDFTGetSize_R_32f" : "wyqiDFTGetSize_C_32fc");
+  const auto init = wyqFunction<Init>(real ? "wyqiDFTInit_R_32f" : "wyqiDFTInit_C_32fc");
+  auto p = std::make_shared<DftSpec>();
+  int32_t sz = 0, in = 0, wk = 0;
+  getSize(s.W, s.H, FftNoScale, HintNone, &sz, &in, &wk);
+  p->mem.resize(size_t(sz)), p->work.resize(size_t(wk));
+  std::vector<Wyq8u> scratch(size_t(in) + 1);
+  p->spec = reinterpret_cast<ImgFourierSpec*>(p->mem.data());
+  init(s.W, s.H, FftNoScale, HintNone, p->spec, scratch.data());
+  return p;
+}
+
+void dftCases() {
+  fftwf_set_timelimit(5.0);
+  constexpr int n = int(sizeof kDftSides / sizeof kDftSides[0]);
+  using RealFn = decltype(&wyqiDFTFwd_RToPack_32f_C1R);
+  using CplxFn = decltype(&wyqiDFTFwd_CToC_32fc_C1R);
+  if (const RealFn f = wyqFunction<RealFn>("wyqiDFTFwd_RToPack_32f_C1R")) {
+    pair(
+        "DFTFwd_RToPack_32f_C1R", "fftw_r2c",
+        [=](size_t bytes) {
+          const Side s = sideFor(kDftSides, n, bytes, 4);
+          auto spec = dftSpec(true, s);
+          const float* a = reinterpret_cast<const float*>(src(0));
+          float* d = reinterpret_cast<float*>(dst());
+          return [=] { f(a, 4 * s.W, d, 4 * s.W, spec->spec, spec->work.data()); };
+        },
+        [=](size_t bytes) {
+          const Side s = sideFor(kDftSides, n, bytes, 4);
+          float* r = fftwf_alloc_real(size_t(s.W) * s.H);
+          fftwf_complex* c = fftwf_alloc_complex(size_t(s.W / 2 + 1) * s.H);
+          fftwf_plan p = fftwf_plan_dft_r2c_2d(s.H, s.W, r, c, FFTW_MEASURE);
+          fftwf_free(r), fftwf_free(c);
+          float* a = reinterpret_cast<float*>(src(0));
+          fftwf_complex* d = reinterpret_cast<fftwf_complex*>(dst(0));
+          return [=] { fftwf_execute_dft_r2c(p, a, d); };
+        },
+        sidesBytes(kDftSides, n, 4));
+  }
+  if (const CplxFn f = wyqFunction<CplxFn>("wyqiDFTFwd_CToC_32fc_C1R")) {
+    pair(
+        "DFTFwd_CToC_32fc_C1R", "fftw_dft",
+        [=](size_t bytes) {
+          const Side s = sideFor(kDftSides, n, bytes, 8);
+          auto spec = dftSpec(false, s);
+          const Wyq32fc* a = reinterpret_cast<const Wyq32fc*>(src(0));
+          Wyq32fc* d = reinterpret_cast<Wyq32fc*>(dst());
+          return [=] { f(a, 8 * s.W, d, 8 * s.W, spec->spec, spec->work.data()); };
+        },
+        [=](size_t bytes) {
+          const Side s = sideFor(kDftSides, n, bytes, 8);
+          fftwf_complex* x = fftwf_alloc_complex(size_t(s.W) * s.H);
+          fftwf_complex* y = fftwf_alloc_complex(size_t(s.W) * s.H);
+          fftwf_plan p = fftwf_plan_dft_2d(s.H, s.W, x, y, FFTW_FORWARD, FFTW_MEASURE);
+          fftwf_free(x), fftwf_free(y);
+          fftwf_complex* a = reinterpret_cast<fftwf_complex*>(src(0));
+          fftwf_complex* d = reinterpret_cast<fftwf_complex*>(dst(0));
+          return [=] { fftwf_execute_dft(p, a, d); };
+        },
+        sidesBytes(kDftSides, n, 8));
+  }
+}
+
+// The orthonormal factors of an unnormalised REDFT10 (2 Σ x cos) of length n: sqrt(1/(4n)) at 0,
+// sqrt(1/(2n)) elsewhere; REDFT01's input takes the same factors times 2 at index 0 … the inverse of both.
+std::vector<float> dctScale(int n, bool inverse) {
+  std::vector<float> v(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const double f = k == 0 ? std::sqrt(1.0 / (4.0 * n)) : std::sqrt(1.0 / (2.0 * n));
+    v[static_cast<size_t>(k)] = float(inverse ? (k == 0 ? 2.0 * f : f) : f);
+  }
+  return v;
+}
+
+void dctCases() {
+  constexpr Side sides[] = {{64, 64}, {1920, 1080}};
+  using Fn = decltype(&wyqiDCTFwd_32f_C1R);
+  using GetSize = decltype(&wyqiDCTFwdGetSize_32f);
+  using Init = decltype(&wyqiDCTFwdInit_32f);
+  for (bool fwd : {true, false}) {
+    const Fn f = wyqFunction<Fn>(fwd ? "wyqiDCTFwd_32f_C1R" : "wyqiDCTInv_32f_C1R");
+    const GetSize getSize = wyqFunction<GetSize>(fwd ? "wyqiDCTFwdGetSize_32f" : "wyqiDCTInvGetSize_32f");
+    const Init init = wyqFunction<Init>(fwd ? "wyqiDCTFwdInit_32f" : "wyqiDCTInvInit_32f");
+    if (!f || !getSize || !init) continue;
+    pair(
+        fwd ? "DCTFwd_32f_C1R" : "DCTInv_32f_C1R", fwd ? "fftw_redft10" : "fftw_redft01",
+        [=](size_t bytes) {
+          const Side s = sideFor(sides, 2, bytes, 4);
+          int32_t sz = 0, in = 0, bf = 0;
+          getSize({s.W, s.H}, &sz, &in, &bf);
+          auto mem = std::make_shared<std::vector<Wyq8u>>(size_t(sz) + size_t(bf) + 64);
+          std::vector<Wyq8u> scratch(size_t(in) + 1);
+          init(mem->data(), {s.W, s.H}, scratch.data());
+          Wyq8u* buf = mem->data() + sz;
+          const float* a = reinterpret_cast<const float*>(src(0));
+          float* d = reinterpret_cast<float*>(dst());
+          return [=] { f(a, 4 * s.W, d, 4 * s.W, mem->data(), buf); };
+        },
+        [=](size_t bytes) {
+          const Side s = sideFor(sides, 2, bytes, 4);
+          const fftwf_r2r_kind k = fwd ? FFTW_REDFT10 : FFTW_REDFT01;
+          float* x = fftwf_alloc_real(size_t(s.W) * s.H);
+          float* y = fftwf_alloc_real(size_t(s.W) * s.H);
+          fftwf_plan p = fftwf_plan_r2r_2d(s.H, s.W, x, y, k, k, FFTW_MEASURE);
+          fftwf_free(x), fftwf_free(y);
+          auto sx = std::make_shared<std::vector<float>>(dctScale(s.W, !fwd));
+          auto sy = std::make_shared<std::vector<float>>(dctScale(s.H, !fwd));
+          const float* a = reinterpret_cast<const float*>(src(0));
+          float* t = reinterpret_cast<float*>(dst(1));
+          float* d = reinterpret_cast<float*>(dst(0));
+          const size_t W = size_t(s.W);
+          return [=] {
+            // Forward: transform, then scale; inverse: scale a copy of the input, then transform.
+            const float* in = a;
+            if (!fwd) {
+              for (int r = 0; r < s.H; ++r)
+                for (size_t c = 0; c < W; ++c) t[r * W + c] = a[r * W + c] * ((*sy)[size_t(r)] * (*sx)[c]);
+              in = t;
+            }
+            fftwf_execute_r2r(p, const_cast<float*>(in), d);
+            if (fwd)
+              for (int r = 0; r < s.H; ++r)
+                for (size_t c = 0; c < W; ++c) d[r * W + c] *= (*sy)[size_t(r)] * (*sx)[c];
+          };
+        },
+        sidesBytes(sides, 2, 4));
+  }
+}
+
+#endif  // WYQ_HAVE_FFTW3F
+
+// ---- wavelets --------------------------------------------------------------------------------------------
+
+struct Filter {
+  std::vector<float> h;
+  int anchor;
+};
+struct Pair {
+  const char* name;
+  Filter low, high;
+};
+const Pair kPairs[] = {
+    {"haar", {{0.5f, 0.5f}, 1}, {{-0.5f, 0.5f}, 1}},
+    {"cdf97",
+     {{0.026748757f, -0.016864118f, -0.078223267f, 0.266864118f, 0.602949018f, 0.266864118f, -0.078223267f,
+       -0.016864118f, 0.026748757f},
+      4},
+     {{0.091271763f, -0.057543526f, -0.591271763f, 1.115087052f, -0.591271763f, -0.057543526f, 0.091271763f}, 3}},
+};
+
+constexpr Side kWtSources[] = {{64, 64}, {1920, 1080}};
+constexpr int kMargin = 8;  // border pixels around the source, more than either pair reads
+
+// y[i] = Σk h[k] · x[2i + a − k] along the columns into one row, for the source columns c0 … c0 + m − 1.
+__attribute__((noinline)) void plainColumns(const float* __restrict x, size_t step, int i, const Filter& f, int c0,
+                                            int m, float* __restrict out) {
+  const int L = int(f.h.size());
+  for (int c = 0; c < m; ++c) out[c] = 0;
+  for (int k = 0; k < L; ++k) {
+    const float* r = x + (2 * i + f.anchor - k) * ptrdiff_t(step) + c0;
+    const float w = f.h[size_t(k)];
+    for (int c = 0; c < m; ++c) out[c] += w * r[c];
+  }
+}
+// The same along a row with every second output kept: row[p] is source column p − before.
+__attribute__((noinline)) void plainRow(const float* __restrict row, int before, const Filter& f, int W,
+                                        float* __restrict out) {
+  const int L = int(f.h.size());
+  for (int j = 0; j < W; ++j) {
+    const float* p = row + before + 2 * j + f.anchor;
+    float s = 0;
+    for (int k = 0; k < L; ++k) s += f.h[size_t(k)] * p[-k];
+    out[j] = s;
+  }
+}
+
+void waveletCases() {
+  using GetSize = decltype(&wyqiWTFwdGetSize_32f);
+  using Init = decltype(&wyqiWTFwdInit_32f_C1R);
+  using Fn = decltype(&wyqiWTFwd_32f_C1R);
+  const GetSize getSize = wyqFunction<GetSize>("wyqiWTFwdGetSize_32f");
+  const Init init = wyqFunction<Init>("wyqiWTFwdInit_32f_C1R");
+  const Fn f = wyqFunction<Fn>("wyqiWTFwd_32f_C1R");
+  if (!getSize || !init || !f) return;
+  for (const Pair& pr : kPairs) {
+    const Pair* pp = &pr;
+    // Source 2W x 2H inside a block with kMargin pixels on every side; four bands of W x H.
+    const auto layout = [](size_t bytes, Side* s, size_t* step) {
+      *s = sideFor(kWtSources, 2, bytes, 4);
+      *step = size_t(s->W) + 2 * kMargin;
+    };
+    pair(
+        std::string("WTFwd_32f_C1R_") + pr.name, "loop",
+        [=](size_t bytes) {
+          Side s;
+          size_t step;
+          layout(bytes, &s, &step);
+          const Filter &lo = pp->low, &hi = pp->high;
+          int32_t sz = 0, bf = 0;
+          getSize(1, int(lo.h.size()), lo.anchor, int(hi.h.size()), hi.anchor, &sz, &bf);
+          auto mem = std::make_shared<std::vector<Wyq8u>>(size_t(sz) + size_t(bf));
+          init(mem->data(), lo.h.data(), int(lo.h.size()), lo.anchor, hi.h.data(), int(hi.h.size()), hi.anchor);
+          const float* a = reinterpret_cast<const float*>(src(0)) + kMargin * step + kMargin;
+          const int W = s.W / 2, H = s.H / 2;
+          float* d = reinterpret_cast<float*>(dst());
+          const size_t band = size_t(W) * H;
+          const int bs = 4 * W, ss = int(4 * step);
+          return [=] {
+            f(a, ss, d, bs, d + band, bs, d + 2 * band, bs, d + 3 * band, bs, {W, H}, mem->data(), mem->data() + sz);
+          };
+        },
+        [=](size_t bytes) {
+          Side s;
+          size_t step;
+          layout(bytes, &s, &step);
+          const float* a = reinterpret_cast<const float*>(src(0)) + kMargin * step + kMargin;
+          const int W = s.W / 2, H = s.H / 2;
+          float* d = reinterpret_cast<float*>(dst());
+          const size_t band = size_t(W) * H;
+          const int m = s.W + 2 * kMargin;
+          auto rows = std::make_shared<std::vector<float>>(2 * size_t(m));
+          return [=] {
+            float* lo = rows->data();
+            float* hi = lo + m;
+            for (int i = 0; i < H; ++i) {
+              plainColumns(a, step, i, pp->low, -kMargin, m, lo);
+              plainColumns(a, step, i, pp->high, -kMargin, m, hi);
+              plainRow(lo, kMargin, pp->low, W, d + size_t(i) * W);
+              plainRow(hi, kMargin, pp->low, W, d + band + size_t(i) * W);
+              plainRow(lo, kMargin, pp->high, W, d + 2 * band + size_t(i) * W);
+              plainRow(hi, kMargin, pp->high, W, d + 3 * band + size_t(i) * W);
+            }
+          };
+        },
+        sidesBytes(kWtSources, 2, 4));
+  }
+}
+
+void registerTransformCases() {
+#ifdef WYQ_HAVE_FFTW3F
+  dftCases();
+  dctCases();
+#endif
+  waveletCases();
+}
+
+}  // namespace
+
+const CaseSource kTransformCases(registerTransformCases);
+
+}  // namespace wyq::bench
