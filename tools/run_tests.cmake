@@ -2,7 +2,7 @@
 #   1. as root, installs what is missing from Debian's packages (32-bit compiler support, GoogleTest's
 #      sources, the build tools, the test peers: tools/debian_packages.cmake);
 #   2. builds and tests every x86-64 build, every ia32 build, and the x86-64 AVX2 build under
-#      AddressSanitizer and UndefinedBehaviorSanitizer;
+#      AddressSanitizer and UndefinedBehaviorSanitizer, each tree's tests beside the next tree's build;
 #   3. runs every fuzz target for about a minute, side by side.
 # Compiles through ccache where the machine has it, the cache shared by every checkout of the project, so
 # that a fresh clone in another folder compiles only what changed. Builds and tests with JOBS parallel
@@ -82,17 +82,61 @@ else()
   message(STATUS "ccache not found: every source is compiled")
 endif()
 
+# One tree's tests run while the next tree builds: a build leaves cores idle while it configures, links and
+# waits on its longest compiles, and a test stage while its longest tests finish, so side by side they take
+# less than one after the other. The tests write only to their log (printed when they end), the build to
+# the console; the stage times list the pair's time and the tests' own.
+macro(stage_beside name tested)
+  string(TIMESTAMP t0 "%s")
+  message(STATUS "== ${name}, beside test ${tested}")
+  set(log ${root}/build/test-${tested}.log)
+  file(REMOVE ${log})
+  execute_process(
+    COMMAND ${CMAKE_CTEST_COMMAND} --preset ${tested} -j ${JOBS} -Q --output-log ${log}
+    COMMAND ${ARGN}
+    WORKING_DIRECTORY ${root} RESULTS_VARIABLE rcs)
+  stage_done("${name}, beside test ${tested}" ${t0})
+  list(GET rcs 0 trc)
+  list(GET rcs 1 brc)
+  set(tlog "")
+  if(EXISTS ${log})
+    file(READ ${log} tlog)
+  endif()
+  if(trc EQUAL 0)
+    string(REGEX MATCH "[0-9]+% tests passed[^\n]*" summary "${tlog}")
+    message(STATUS "test ${tested}: ${summary}")
+  else()
+    message("${tlog}")
+  endif()
+  string(REGEX MATCH "Total Test time \\(real\\) = *[0-9.]+" ttime "${tlog}")
+  string(REGEX REPLACE ".*= *" "" ttime "${ttime}")
+  string(APPEND timings "  test ${tested}: ${ttime} s\n")
+  if(NOT trc EQUAL 0 OR NOT brc EQUAL 0)
+    report()
+    if(NOT trc EQUAL 0)
+      message(FATAL_ERROR "stage 'test ${tested}' failed (${trc})")
+    endif()
+    message(FATAL_ERROR "stage '${name}' failed (${brc})")
+  endif()
+endmacro()
+
+set(previous "")
 foreach(preset release ia32 asan)
   stage("configure ${preset}" ${CMAKE_COMMAND} --preset ${preset} -DWYQ_TESTS=ON ${launchers})
-  stage("build ${preset}" ${CMAKE_COMMAND} --build --preset ${preset} -j ${JOBS})
-  stage("test ${preset}" ${CMAKE_CTEST_COMMAND} --preset ${preset} -j ${JOBS})
+  if(previous)
+    stage_beside("build ${preset}" ${previous} ${CMAKE_COMMAND} --build --preset ${preset} -j ${JOBS})
+  else()
+    stage("build ${preset}" ${CMAKE_COMMAND} --build --preset ${preset} -j ${JOBS})
+    stage("export report" ${CMAKE_COMMAND} -DBUILD=${root}/build/release -P ${root}/tools/export_report.cmake)
+  endif()
+  set(previous ${preset})
 endforeach()
-stage("export report" ${CMAKE_COMMAND} -DBUILD=${root}/build/release -P ${root}/tools/export_report.cmake)
 
 # Fuzzing: every libFuzzer target for about a minute from its committed seeds, side by side (each target
-# is a test of the fuzz tree: fuzz/CMakeLists.txt). A crash, leak or sanitizer report fails the stage.
+# is a test of the fuzz tree: fuzz/CMakeLists.txt). A crash, leak or sanitizer report fails the stage. The
+# targets run alone, so that each gets its share of the cores for its minute.
 stage("configure fuzz" ${CMAKE_COMMAND} --preset fuzz ${launchers})
-stage("build fuzz" ${CMAKE_COMMAND} --build --preset fuzz -j ${JOBS})
+stage_beside("build fuzz" ${previous} ${CMAKE_COMMAND} --build --preset fuzz -j ${JOBS})
 stage("fuzz" ${CMAKE_CTEST_COMMAND} --preset fuzz -j ${JOBS})
 
 report()
