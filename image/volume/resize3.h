@@ -102,6 +102,21 @@ inline T* regionAt(uint8_t* base, int64_t off) {
   return reinterpret_cast<T*>(base + off);
 }
 
+// Element access by byte row and index (rows carry no alignment), and the clamp of a tap index.
+template <class T>
+inline T ldElem(const uint8_t* row, int32_t x) {
+  T v;
+  __builtin_memcpy(&v, row + static_cast<intptr_t>(x) * static_cast<intptr_t>(sizeof(T)), sizeof v);
+  return v;
+}
+template <class T>
+inline void st(uint8_t* row, int32_t x, T v) {
+  __builtin_memcpy(row + static_cast<intptr_t>(x) * static_cast<intptr_t>(sizeof(T)), &v, sizeof v);
+}
+inline int32_t clampIdx(int32_t v, int32_t n) { return v < 0 ? 0 : v > n - 1 ? n - 1 : v; }
+
+constexpr float kHalfUp = 0.50000012f;  // 0.5 + 2^-23, bit pattern 0x3F000002
+
 // A window of source planes resampled onto the region: slot s holds plane held[s] (−1 none). A needed
 // plane already held is reused; otherwise it goes to a slot that holds none of the needed planes. Every
 // slot's content depends on its plane alone, so which slot serves which tap changes no value.

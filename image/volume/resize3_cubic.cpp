@@ -21,18 +21,8 @@ namespace {
 
 template <class T>
 inline float ldf(const uint8_t* row, int32_t x) {
-  T v;
-  __builtin_memcpy(&v, row + static_cast<intptr_t>(x) * static_cast<intptr_t>(sizeof(T)), sizeof v);
-  return static_cast<float>(v);
+  return static_cast<float>(ldElem<T>(row, x));
 }
-template <class T>
-inline void st(uint8_t* row, int32_t x, T v) {
-  __builtin_memcpy(row + static_cast<intptr_t>(x) * static_cast<intptr_t>(sizeof(T)), &v, sizeof v);
-}
-
-inline int32_t clampIdx(int32_t v, int32_t n) { return v < 0 ? 0 : v > n - 1 ? n - 1 : v; }
-
-constexpr float kHalfUp = 0.50000012f;  // bit pattern 0x3F000002
 
 template <class T>
 inline T fromInner(float s) {

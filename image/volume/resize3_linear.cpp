@@ -22,19 +22,6 @@ namespace volume {
 namespace resize3 {
 namespace {
 
-template <class T>
-inline T ld(const uint8_t* row, int32_t x) {
-  T v;
-  __builtin_memcpy(&v, row + static_cast<intptr_t>(x) * static_cast<intptr_t>(sizeof(T)), sizeof v);
-  return v;
-}
-template <class T>
-inline void st(uint8_t* row, int32_t x, T v) {
-  __builtin_memcpy(row + static_cast<intptr_t>(x) * static_cast<intptr_t>(sizeof(T)), &v, sizeof v);
-}
-
-constexpr float kHalfUp = 0.50000012f;  // 0.5 + 2^-23, bit pattern 0x3F000002
-
 inline int32_t clampTo(int32_t v, int32_t hi) { return v < 0 ? 0 : v > hi ? hi : v; }
 
 template <class T>
@@ -176,10 +163,10 @@ struct LinPlan {
       const uint8_t* r = srcRow(plane, i < top ? 0 : c->srcH - 1);
       int32_t c0, c1;
       colTaps(j, &c0, &c1);
-      return K::stripValue(K::stripIn(ld<T>(r, c0)), K::stripIn(ld<T>(r, c1)), xw[j]);
+      return K::stripValue(K::stripIn(ldElem<T>(r, c0)), K::stripIn(ldElem<T>(r, c1)), xw[j]);
     }
     const int32_t col = j < left ? 0 : c->srcW - 1;
-    return K::stripValue(K::stripIn(ld<T>(srcRow(plane, yi[i]), col)), K::stripIn(ld<T>(srcRow(plane, yi[i] + 1), col)),
+    return K::stripValue(K::stripIn(ldElem<T>(srcRow(plane, yi[i]), col)), K::stripIn(ldElem<T>(srcRow(plane, yi[i] + 1), col)),
                          yw[i]);
   }
   T stripDirect(const uint8_t* plane, int32_t i, int32_t j) const {
@@ -187,17 +174,17 @@ struct LinPlan {
       const uint8_t* r = srcRow(plane, i < top ? 0 : c->srcH - 1);
       int32_t c0, c1;
       colTaps(j, &c0, &c1);
-      return K::stripDirect(ld<T>(r, c0), ld<T>(r, c1), xw[j]);
+      return K::stripDirect(ldElem<T>(r, c0), ldElem<T>(r, c1), xw[j]);
     }
     const int32_t col = j < left ? 0 : c->srcW - 1;
-    return K::stripDirect(ld<T>(srcRow(plane, yi[i]), col), ld<T>(srcRow(plane, yi[i] + 1), col), yw[i]);
+    return K::stripDirect(ldElem<T>(srcRow(plane, yi[i]), col), ldElem<T>(srcRow(plane, yi[i] + 1), col), yw[i]);
   }
 
   void rowPass(const uint8_t* plane, int32_t y, Inter* out) const {
     const uint8_t* r = srcRow(plane, y);
     const int32_t* x = xi + left;
     const W* w = xw + left;
-    for (int32_t j = 0; j < innerW; ++j) out[j] = K::row(ld<T>(r, x[j]), ld<T>(r, x[j] + 1), w[j]);
+    for (int32_t j = 0; j < innerW; ++j) out[j] = K::row(ldElem<T>(r, x[j]), ldElem<T>(r, x[j] + 1), w[j]);
   }
 
   // The inner region by rows: each source row is resampled once while consecutive rows share it. `emit`
