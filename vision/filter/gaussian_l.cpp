@@ -22,6 +22,7 @@
 
 #include "signal/math/scalar_math.h"
 #include "simd/simd.h"
+#include "vision/filter/gaussian_l_kernels.h"
 #include "vision/pipeline/pipeline.h"
 #include "wyq/wyqsignal.h"
 #include "wyqcore.h"
@@ -106,62 +107,6 @@ using RowFn = void (*)(const T*, float*, intptr_t, const float*, int32_t);
 template <class T, int Ch>
 constexpr RowFn<T> kRowTable[4] = {rowMem<T, Ch, 1>, rowMem<T, Ch, 2>, rowMem<T, Ch, 3>, rowMem<T, Ch, 0>};
 
-// ---- column kernels ------------------------------------------------------------------------------------
-
-// The result row of m elements from the ring rows top ... top + 2r (slots mod k) into out. The general
-// form keeps its running sums in the topmost slot, which the driver overwrites next.
-template <int R>
-void colSum(float* ring, intptr_t ringStep, int32_t top, int32_t k, float* __restrict out, intptr_t m,
-            const float* __restrict t) {
-  auto slot = [&](int32_t i) {
-    return reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(ring) + ((top + i) % k) * ringStep);
-  };
-  if constexpr (R > 0) {
-    const float* s[2 * R + 1];
-    for (int i = 0; i <= 2 * R; ++i) s[i] = slot(i);
-    for (intptr_t j = 0; j < m; ++j) {
-      float a = (s[0][j] + s[2 * R][j]) * t[0];
-      for (int i = 1; i < R; ++i) a = a + (s[i][j] + s[2 * R - i][j]) * t[i];
-      out[j] = a + s[R][j] * t[R];
-    }
-  } else {
-    const int32_t r = k >> 1;
-    float* acc = slot(0);
-    {
-      const float* b = slot(2 * r);
-      const float t0 = t[0];
-      for (intptr_t j = 0; j < m; ++j) acc[j] = (acc[j] + b[j]) * t0;
-    }
-    for (int32_t i = 1; i < r; ++i) {
-      const float* __restrict a = slot(i);
-      const float* __restrict b = slot(2 * r - i);
-      const float ti = t[i];
-      for (intptr_t j = 0; j < m; ++j) acc[j] = (a[j] + b[j]) * ti + acc[j];
-    }
-    const float* c = slot(r);
-    const float tr = t[r];
-    for (intptr_t j = 0; j < m; ++j) out[j] = c[j] * tr + acc[j];
-  }
-}
-
-// Rounded to nearest (the caller's mode; nearest is the library's) after clamping to [0, hi] by bit
-// pattern (negative values and -0 to 0, NaN to hi): the same as rounding and then saturating.
-inline int32_t roundClampU(float q, uint32_t hiBits) {
-  const uint32_t b = __builtin_bit_cast(uint32_t, q);
-  const uint32_t m = (b & 0x80000000u) ? 0u : b > hiBits ? hiBits : b;
-  return static_cast<int32_t>(roundEven(__builtin_bit_cast(float, m)));
-}
-
-template <class T>
-void convertRow(const float* __restrict f, T* __restrict d, intptr_t m) {
-  if constexpr (std::is_same_v<T, Wyq8u>)
-    for (intptr_t j = 0; j < m; ++j) d[j] = static_cast<T>(roundClampU(f[j], 0x437F0000u));  // 255.0f
-  else if constexpr (std::is_same_v<T, Wyq16u>)
-    for (intptr_t j = 0; j < m; ++j) d[j] = static_cast<T>(roundClampU(f[j], 0x477FFF00u));  // 65535.0f
-  else
-    for (intptr_t j = 0; j < m; ++j) d[j] = static_cast<T>(roundClamp16s(f[j]));
-}
-
 // The finished float row to a destination that should not displace the ring and the source from the
 // cache: non-temporal stores from the first register-aligned address, the same bytes as a plain copy.
 void streamRow(const float* f, float* d, intptr_t m) {
@@ -191,6 +136,9 @@ void column(float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intp
     } else {
       colSum<R>(ring, ringStep, top, k, dst, m, t);
     }
+  } else if constexpr (R > 0) {
+    (void)nonTemporal;
+    colSumConvert<T, R>(ring, ringStep, top, k, dst, m, t, work);
   } else {
     (void)nonTemporal;
     colSum<R>(ring, ringStep, top, k, work, m, t);

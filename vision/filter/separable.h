@@ -166,13 +166,15 @@ WYQ_SIMD_INLINE VF floatsAt(const uint8_t* p) {
   else return simd::toFloat(simd::loadWiden<simd::Vec<int32_t, sizeof(VF)>, S>(p));
 }
 
-// The inner outputs of the row stage, a block of registers at a time, for rowPass. Products are
-// fl(v t): the exact product of two integers of at most 17 bits rounded once, so the same as converting
-// the exact integer product. ExactInt (8u) sums the exact products in 32-bit lanes and converts once.
+// The row stage. one(): the output whose window (tap 0's element) is at win, in the kernel's order, its
+// integer products formed as float(v) x float(t) (fprod) or exactly and converted once, the 8u exact
+// orders summed in integers. operator(): the inner outputs a block of registers at a time, for rowPass;
+// there every product is fl(v t), the exact product of two integers of at most 17 bits rounded once, so
+// the same as either scalar form, and ExactInt sums the exact products in 32-bit lanes and converts once.
 // A row of at least one block ends with a block that overlaps the one before it: the outputs it
 // recomputes get the same values.
 template <class S, class Tap, int Ch>
-struct RowVec {
+struct RowStage {
   using VF = typename Regs<S>::VF;
   using VI = typename Regs<S>::VI;
   using VS = simd::Vec<int16_t, sizeof(VI)>;
@@ -180,10 +182,38 @@ struct RowVec {
   const uint8_t* taps;
   int32_t w;
   Order order;
+  bool fprod;
   float rec;
 
   WYQ_SIMD_INLINE float tap(int32_t k) const {
     return static_cast<float>(ld<Tap>(taps + static_cast<intptr_t>(k) * sizeof(Tap)));
+  }
+  float one(const uint8_t* win) const {
+    auto p = [&](int32_t k) -> float {
+      const S v = tapAt<S, Ch>(win, k);
+      const Tap t = ld<Tap>(taps + static_cast<intptr_t>(k) * sizeof(Tap));
+      if constexpr (std::is_same_v<S, float> || std::is_same_v<S, Wyq16u>)
+        return static_cast<float>(v) * static_cast<float>(t);
+      else if (fprod)
+        return static_cast<float>(v) * static_cast<float>(t);
+      else
+        return static_cast<float>(static_cast<int32_t>(v) * static_cast<int32_t>(t));
+    };
+    float s;
+    if constexpr (std::is_same_v<S, Wyq8u>) {
+      if (order == Order::ExactInt) {
+        int32_t e = 0;
+        for (int32_t k = 0; k < w; ++k)
+          e += static_cast<int32_t>(tapAt<S, Ch>(win, k)) *
+               static_cast<int32_t>(ld<Tap>(taps + static_cast<intptr_t>(k) * sizeof(Tap)));
+        s = static_cast<float>(e);
+      } else {
+        s = sumOf<float>(order, w, p);
+      }
+    } else {
+      s = sumOf<float>(order, w, p);
+    }
+    return std::is_same_v<Tap, int16_t> ? s * rec : s;
   }
   template <int U>
   WYQ_SIMD_INLINE void block(const uint8_t* row, uint8_t* d, int64_t e) const {
@@ -377,34 +407,8 @@ struct Filter {
     }
     const Order order = orderOf<S, Ch>(w);
     const bool fprod = floatProducts<S, Ch>(w);
-    auto op = [&](const uint8_t* win, Place, int) -> float {
-      auto p = [&](int32_t k) -> float {
-        const S v = tapAt<S, Ch>(win, k);
-        const Tap t = ld<Tap>(rowTaps + static_cast<intptr_t>(k) * sizeof(Tap));
-        if constexpr (std::is_same_v<S, float> || std::is_same_v<S, Wyq16u>)
-          return static_cast<float>(v) * static_cast<float>(t);
-        else if (fprod)
-          return static_cast<float>(v) * static_cast<float>(t);
-        else
-          return static_cast<float>(static_cast<int32_t>(v) * static_cast<int32_t>(t));
-      };
-      float s;
-      if constexpr (std::is_same_v<S, Wyq8u>) {
-        if (order == Order::ExactInt) {
-          int32_t e = 0;
-          for (int32_t k = 0; k < w; ++k)
-            e += static_cast<int32_t>(tapAt<S, Ch>(win, k)) *
-                 static_cast<int32_t>(ld<Tap>(rowTaps + static_cast<intptr_t>(k) * sizeof(Tap)));
-          s = static_cast<float>(e);
-        } else {
-          s = sumOf<float>(order, w, p);
-        }
-      } else {
-        s = sumOf<float>(order, w, p);
-      }
-      return kInt ? s * rec : s;
-    };
-    const RowVec<S, Tap, Ch> inner{rowTaps, w, order, rec};
+    const RowStage<S, Tap, Ch> stage{rowTaps, w, order, fprod, rec};
+    auto op = [&](const uint8_t* win, Place, int) -> float { return stage.one(win); };
     const intptr_t elemStep = srcStep / static_cast<intptr_t>(sizeof(S));
     // Window row q (image row; outside 0 .. H - 1 by the vertical rule) into slot i.
     auto fill = [&](int64_t q, int32_t i) {
@@ -427,7 +431,7 @@ struct Filter {
       }
       const S* row = reinterpret_cast<const S*>(at(bytes(pSrc), static_cast<intptr_t>(q * srcStep)));
       float* const one[1] = {d};
-      rowPass<S, float, Ch>(row, elemStep, one, scratch, W, 1, w, ax, border, values, op, inner);
+      rowPass<S, float, Ch>(row, elemStep, one, scratch, W, 1, w, ax, border, values, op, stage);
     };
     for (int32_t k = 0; k < h; ++k) fill(static_cast<int64_t>(k) - a, k);
     for (int32_t y = 0; y < H; ++y) {
