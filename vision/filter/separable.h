@@ -176,8 +176,6 @@ WYQ_SIMD_INLINE VF floatsAt(const uint8_t* p) {
 template <class S, class Tap, int Ch>
 struct RowStage {
   using VF = typename Regs<S>::VF;
-  using VI = typename Regs<S>::VI;
-  using VS = simd::Vec<int16_t, sizeof(VI)>;
   static constexpr int kN = Regs<S>::kN;
   const uint8_t* taps;
   int32_t w;
@@ -215,23 +213,27 @@ struct RowStage {
     }
     return std::is_same_v<Tap, int16_t> ? s * rec : s;
   }
-  template <int U>
+  // U registers of float type F from output e on.
+  template <class F, int U>
   WYQ_SIMD_INLINE void block(const uint8_t* row, uint8_t* d, int64_t e) const {
-    using P = simd::Pack<VF, U>;
+    using P = simd::Pack<F, U>;
+    using I = simd::Vec<int32_t, sizeof(F)>;
+    using H = simd::Vec<int16_t, sizeof(F)>;
+    constexpr int n = sizeof(F) / 4;
     const uint8_t* base = row + e * static_cast<int64_t>(sizeof(S));
-    constexpr intptr_t kTapBytes = Ch * sizeof(S), kRegBytes = kN * sizeof(S);
+    constexpr intptr_t kTapBytes = Ch * sizeof(S), kRegBytes = n * sizeof(S);
     P s;
     bool done = false;
     if constexpr (std::is_same_v<S, Wyq8u>) {
       if (order == Order::ExactInt) {
-        simd::Pack<VI, U> acc{};
+        simd::Pack<I, U> acc{};
         for (int32_t k = 0; k < w; ++k) {
           // The tap in the low half of each lane, zero above: PMADDWD then forms v t exactly (v < 256).
-          const VS t = simd::as<VS>(
-              simd::splat<VI>(static_cast<int32_t>(static_cast<uint16_t>(ld<Tap>(taps + k * sizeof(Tap))))));
+          const H t = simd::as<H>(
+              simd::splat<I>(static_cast<int32_t>(static_cast<uint16_t>(ld<Tap>(taps + k * sizeof(Tap))))));
           const uint8_t* q = base + k * kTapBytes;
           for (int u = 0; u < U; ++u)
-            acc.v[u] = acc.v[u] + simd::mulAddPairs(simd::as<VS>(simd::loadWiden<VI, S>(q + u * kRegBytes)), t);
+            acc.v[u] = acc.v[u] + simd::mulAddPairs(simd::as<H>(simd::loadWiden<I, S>(q + u * kRegBytes)), t);
         }
         s = simd::toFloat(acc);
         done = true;
@@ -242,7 +244,7 @@ struct RowStage {
         const float t = tap(k);
         const uint8_t* q = base + k * kTapBytes;
         P r;
-        for (int u = 0; u < U; ++u) r.v[u] = floatsAt<S, VF>(q + u * kRegBytes) * t;
+        for (int u = 0; u < U; ++u) r.v[u] = floatsAt<S, F>(q + u * kRegBytes) * t;
         return r;
       };
       s = sumOf<P>(order, w, p);
@@ -255,11 +257,26 @@ struct RowStage {
     constexpr int64_t B = U * kN;
     int64_t e = 0;
     if (m >= B) {
-      for (; e + B <= m; e += B) block<U>(row, d, e);
-      if (e < m) block<U>(row, d, m - B);
+      for (; e + B <= m; e += B) block<VF, U>(row, d, e);
+      if (e < m) block<VF, U>(row, d, m - B);
       return m;
     }
-    for (; e + kN <= m; e += kN) block<1>(row, d, e);
+    for (; e + kN <= m; e += kN) block<VF, 1>(row, d, e);
+    if (e == m) return m;
+    if (e > 0) {
+      block<VF, 1>(row, d, m - kN);
+      return m;
+    }
+    // Runs shorter than one register (the edge runs of most kernels): 16-byte registers where they hold
+    // four outputs, the rest one by one.
+    if constexpr (kN > 4) {
+      using F4 = simd::Vec<float, 16>;
+      if (m >= 4) {
+        for (; e + 4 <= m; e += 4) block<F4, 1>(row, d, e);
+        if (e < m) block<F4, 1>(row, d, m - 4);
+        return m;
+      }
+    }
     return e;
   }
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
@@ -269,6 +286,8 @@ struct RowStage {
     if (order == Order::Paired) return blocks<2>(row, d, m);
     return blocks<kUnroll>(row, d, m);
   }
+  // rowPass runs the body over the edge outputs' windows in its work row too.
+  static constexpr bool kEdges = true;
 };
 
 // S of the constant rows: the row taps' sum in the lane form of the channel count (p = 0: the form of
@@ -326,22 +345,25 @@ template <class D, class Tap>
 void columnRow(const uint8_t* rows, intptr_t rowBytes, int32_t h, int32_t s, const uint8_t* taps, float rec, D* dst,
                intptr_t m) {
   constexpr bool kSeq = std::is_same_v<D, Wyq16u>;
-  auto ring = [&](int32_t k) {
+  // The slot and the tap of each row of the window, found once per row (kernels of up to 64 rows; taller
+  // ones find them per use).
+  const bool small = h <= 64;
+  const uint8_t* rp[64];
+  float t[64];
+  auto slotOf = [&](int32_t k) {
     const int32_t i = k < h - s ? s + k : k - (h - s);
     return rows + static_cast<intptr_t>(i) * rowBytes;
   };
-  float t[64];
-  const bool small = h <= 64;
+  auto tapOf = [&](int32_t k) { return static_cast<float>(ld<Tap>(taps + static_cast<intptr_t>(k) * sizeof(Tap))); };
   if (small)
-    for (int32_t k = 0; k < h; ++k) t[k] = static_cast<float>(ld<Tap>(taps + static_cast<intptr_t>(k) * sizeof(Tap)));
-  auto tap = [&](int32_t k) {
-    return small ? t[k] : static_cast<float>(ld<Tap>(taps + static_cast<intptr_t>(k) * sizeof(Tap)));
-  };
+    for (int32_t k = 0; k < h; ++k) rp[k] = slotOf(k), t[k] = tapOf(k);
+  auto ring = [&](int32_t k) { return small ? rp[k] : slotOf(k); };
+  auto tap = [&](int32_t k) { return small ? t[k] : tapOf(k); };
   const int32_t n1 = h - s;
   using VF = typename Regs<D>::VF;
   using P = simd::Pack<VF, kUnroll>;
   constexpr intptr_t kN = Regs<D>::kN, B = kUnroll * kN;
-  auto block = [&](intptr_t i) {
+  auto block = [&](intptr_t i) __attribute__((always_inline)) {
     auto p = [&](int32_t k) {
       const float tk = tap(k);
       P x;
