@@ -182,9 +182,11 @@ struct RowStage {
   Order order;
   bool fprod;
   float rec;
+  // The taps as floats (exact), or null: converted at each use.
+  const float* tapsF = nullptr;
 
   WYQ_SIMD_INLINE float tap(int32_t k) const {
-    return static_cast<float>(ld<Tap>(taps + static_cast<intptr_t>(k) * sizeof(Tap)));
+    return tapsF ? tapsF[k] : static_cast<float>(ld<Tap>(taps + static_cast<intptr_t>(k) * sizeof(Tap)));
   }
   float one(const uint8_t* win) const {
     auto p = [&](int32_t k) -> float {
@@ -279,12 +281,61 @@ struct RowStage {
     }
     return e;
   }
+  // In place over a float row F at d (integer sources): output e from F[e + k Ch], written over F[e] once
+  // every output before it is written, so a block reads only what no earlier store has touched. Blocks run
+  // forward only (no overlap), the last outputs one by one in the same order.
+  template <int U>
+  int64_t blocksInPlace(uint8_t* d, int64_t m) const {
+    constexpr int64_t B = U * kN;
+    int64_t e = 0;
+    for (; e + B <= m; e += B) blockF<U>(d, e);
+    for (; e + kN <= m; e += kN) blockF<1>(d, e);
+    const float* F = reinterpret_cast<const float*>(d);
+    for (; e < m; ++e) {
+      auto p = [&](int32_t k) { return ld<float>(F + e + static_cast<int64_t>(k) * Ch) * tap(k); };
+      st<float>(reinterpret_cast<float*>(d) + e, std::is_same_v<Tap, int16_t> ? sumOf<float>(order, w, p) * rec
+                                                                               : sumOf<float>(order, w, p));
+    }
+    return m;
+  }
+  template <int U>
+  WYQ_SIMD_INLINE void blockF(uint8_t* d, int64_t e) const {
+    using P = simd::Pack<VF, U>;
+    const uint8_t* base = d + e * 4;
+    auto p = [&](int32_t k) {
+      const float t = tap(k);
+      P r;
+      simd::loadPack(base + static_cast<intptr_t>(k) * Ch * 4, r);
+      return r * t;
+    };
+    P s = sumOf<P>(order, w, p);
+    if constexpr (std::is_same_v<Tap, int16_t>) s = s * rec;
+    simd::storePack(d + e * 4, s);
+  }
+  template <int U>
+  int64_t run(const uint8_t* row, uint8_t* d, int64_t m) const {
+    if constexpr (!std::is_same_v<S, float>) {
+      if (order != Order::ExactInt) {
+        // Integer sources: the windows' n = m + (w - 1) Ch elements converted once (exactly) into the
+        // float row at d, then the sums in place: fl(float(v) t) is the product either scalar form gives.
+        const int64_t n = m + static_cast<int64_t>(w - 1) * Ch;
+        float* F = reinterpret_cast<float*>(d);
+        int64_t j = 0;
+        for (; j + kN <= n; j += kN) simd::store(F + j, floatsAt<S, VF>(row + j * sizeof(S)));
+        for (; j < n; ++j) st<float>(F + j, static_cast<float>(ld<S>(row + j * sizeof(S))));
+        return blocksInPlace<U>(d, m);
+      }
+    }
+    return blocks<U>(row, d, m);
+  }
+  // d has room for m + (w - 1) Ch floats (the driver's slots hold the bordered row): the integer sources'
+  // route keeps its float copy of the windows there.
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
     // The blocked order keeps eight chains per register and the paired one two: fewer registers per block
     // keep every accumulator in a register.
-    if (order == Order::Blocked) return blocks<1>(row, d, m);
-    if (order == Order::Paired) return blocks<2>(row, d, m);
-    return blocks<kUnroll>(row, d, m);
+    if (order == Order::Blocked) return run<1>(row, d, m);
+    if (order == Order::Paired) return run<2>(row, d, m);
+    return run<kUnroll>(row, d, m);
   }
   // rowPass runs the body over the edge outputs' windows in its work row too.
   static constexpr bool kEdges = true;
@@ -429,7 +480,10 @@ struct Filter {
     }
     const Order order = orderOf<S, Ch>(w);
     const bool fprod = floatProducts<S, Ch>(w);
-    const RowStage<S, Tap, Ch> stage{rowTaps, w, order, fprod, rec};
+    float rowTapsF[64];
+    for (int32_t k = 0; k < w && k < 64; ++k)
+      rowTapsF[k] = static_cast<float>(ld<Tap>(rowTaps + static_cast<intptr_t>(k) * sizeof(Tap)));
+    const RowStage<S, Tap, Ch> stage{rowTaps, w, order, fprod, rec, w <= 64 ? rowTapsF : nullptr};
     auto op = [&](const uint8_t* win, Place, int) -> float { return stage.one(win); };
     const intptr_t elemStep = srcStep / static_cast<intptr_t>(sizeof(S));
     // Window row q (image row; outside 0 .. H - 1 by the vertical rule) into slot i.

@@ -182,7 +182,8 @@ struct Place {
 struct NoInner {};
 // Whether an inner body also serves the edge outputs (Inner::kEdges): it is then called with the work
 // row's left windows (tap 0 of element 0 at the work row's start) and its right windows, the elements of a
-// run being as contiguous there as inner ones in the row.
+// run being as contiguous there as inner ones in the row. The calls come in row order (left run, inner
+// run, right run), each after the outputs before it are final.
 template <class I, class = void>
 struct EdgesOf : std::false_type {};
 template <class I>
@@ -205,10 +206,7 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
     const int64_t rs = fillBorder<sizeof(S), Ch>(row, work, width, n, a, border, values);
     uint8_t* dst = bytes(d);
     int64_t doneL = 0, doneR = 0;
-    if constexpr (EdgesOf<Inner>::value) {
-      doneL = left > 0 ? inner(work, dst, left * Ch) : 0;
-      doneR = right > 0 ? inner(work + rs * sizeof(S), dst + after * Ch * sizeof(D), right * Ch) : 0;
-    }
+    if constexpr (EdgesOf<Inner>::value) doneL = left > 0 ? inner(work, dst, left * Ch) : 0;
     for (int64_t e = doneL; e < left * Ch; ++e)
       st<D>(dst + e * sizeof(D), op(work + e * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));
     if constexpr (std::is_same_v<Inner, NoInner>) {
@@ -225,6 +223,8 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
               op(at(row, static_cast<intptr_t>(e * sizeof(S))), Place{true, i, count}, c));
       }
     }
+    if constexpr (EdgesOf<Inner>::value)
+      doneR = right > 0 ? inner(work + rs * sizeof(S), dst + after * Ch * sizeof(D), right * Ch) : 0;
     for (int64_t e = doneR; e < right * Ch; ++e)
       st<D>(dst + (after * Ch + e) * sizeof(D),
             op(work + (rs + e) * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));

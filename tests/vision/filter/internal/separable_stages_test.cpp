@@ -44,8 +44,11 @@ void checkRow(int32_t K, uint32_t seed) {
                                                        : randomValue<Tap>(g);
   const Order order = orderOf<S, Ch>(K);
   const float rec = std::is_same_v<Tap, int16_t> ? recip(61) : 1.0f;
+  std::vector<float> tapsF(K);
+  for (int32_t k = 0; k < K; ++k) tapsF[k] = static_cast<float>(taps[k]);
+  // Taps converted at each use, and found in a float copy, as the driver passes them.
   const RowStage<S, Tap, Ch> stage{reinterpret_cast<const uint8_t*>(taps.data()), K, order, floatProducts<S, Ch>(K),
-                                   rec};
+                                   rec, seed % 2 ? tapsF.data() : nullptr};
   for (int m = 1; m <= kMaxLen; ++m) {
     // One element of margin in front, so the row starts at an odd address for 16-bit and 32-bit types.
     std::vector<uint8_t> raw(1 + (m + (K - 1) * Ch) * sizeof(S));
@@ -56,14 +59,17 @@ void checkRow(int32_t K, uint32_t seed) {
       memcpy(&raw[i], &v, sizeof v);
     }
     const uint8_t* row = raw.data() + 1;
-    std::vector<float> out(m + 1, -7.0f);
+    // The body may keep a float copy of the windows in the m + (K - 1) Ch floats from d; one sentinel after.
+    const size_t room = m + (K - 1) * Ch;
+    std::vector<float> out(room + 1, -7.0f);
     const int64_t e = stage(row, reinterpret_cast<uint8_t*>(out.data()), m);
     ASSERT_GE(e, 0);
     ASSERT_LE(e, m);
     for (int64_t i = 0; i < e; ++i)
       ASSERT_EQ(bitsOf(out[i]), bitsOf(stage.one(row + i * sizeof(S))))
           << "K " << K << " m " << m << " element " << i;
-    for (int64_t i = e; i <= m; ++i) ASSERT_EQ(out[i], -7.0f) << "K " << K << " m " << m << " wrote " << i;
+    for (int64_t i = e; i < m; ++i) ASSERT_EQ(out[i], -7.0f) << "K " << K << " m " << m << " wrote " << i;
+    ASSERT_EQ(out[room], -7.0f) << "K " << K << " m " << m;
   }
 }
 
