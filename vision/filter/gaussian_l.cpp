@@ -63,49 +63,17 @@ int64_t bufferBytes(int64_t w, int64_t ch, int64_t k) {
   return (k + 1) * ring + tail;
 }
 
-// ---- in-memory row kernels -----------------------------------------------------------------------------
-
-// The pair of two elements: integer elements widened and added exactly (|sum| <= 2^17), then converted.
-template <class T>
-inline float pairOf(T a, T b) {
-  if constexpr (std::is_same_v<T, float>)
-    return a + b;
-  else
-    return static_cast<float>(static_cast<int32_t>(a) + static_cast<int32_t>(b));
-}
-
-// n pixels of Ch interleaved channels from x (reading r whole pixels before and after) into d.
-// R = 1, 2, 3: unrolled; R = 0: the run-time radius in passes over the run, the running sums kept in d.
-template <class T, int Ch, int R>
-void rowMem(const T* __restrict x, float* __restrict d, intptr_t n, const float* __restrict t, int32_t k) {
-  if (n <= 0) return;
-  const intptr_t m = n * Ch;
-  if constexpr (R > 0) {
-    for (intptr_t j = 0; j < m; ++j) {
-      float a = pairOf(x[j - R * Ch], x[j + R * Ch]) * t[0];
-      for (int i = 1; i < R; ++i) a = a + pairOf(x[j - (R - i) * Ch], x[j + (R - i) * Ch]) * t[i];
-      d[j] = a + static_cast<float>(x[j]) * t[R];
-    }
-  } else {
-    const int32_t r = k >> 1;
-    const intptr_t o0 = static_cast<intptr_t>(r) * Ch;
-    const float t0 = t[0];
-    for (intptr_t j = 0; j < m; ++j) d[j] = pairOf(x[j - o0], x[j + o0]) * t0;
-    for (int32_t i = 1; i < r; ++i) {
-      const intptr_t o = static_cast<intptr_t>(r - i) * Ch;
-      const float ti = t[i];
-      for (intptr_t j = 0; j < m; ++j) d[j] = d[j] + pairOf(x[j - o], x[j + o]) * ti;
-    }
-    const float tr = t[r];
-    for (intptr_t j = 0; j < m; ++j) d[j] = d[j] + static_cast<float>(x[j]) * tr;
-  }
-}
-
 template <class T>
 using RowFn = void (*)(const T*, float*, intptr_t, const float*, int32_t);
 
+// The run-time radius: the register body for runs of four outputs or more, the passes otherwise.
 template <class T, int Ch>
-constexpr RowFn<T> kRowTable[4] = {rowMem<T, Ch, 1>, rowMem<T, Ch, 2>, rowMem<T, Ch, 3>, rowMem<T, Ch, 0>};
+void rowGeneral(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
+  if (!rowGeneralBlocks<T, Ch>(x, d, n, t, k)) rowMem<T, Ch, 0>(x, d, n, t, k);
+}
+
+template <class T, int Ch>
+constexpr RowFn<T> kRowTable[4] = {rowMem<T, Ch, 1>, rowMem<T, Ch, 2>, rowMem<T, Ch, 3>, rowGeneral<T, Ch>};
 
 // The finished float row to a destination that should not displace the ring and the source from the
 // cache: non-temporal stores from the first register-aligned address, the same bytes as a plain copy.
@@ -130,17 +98,15 @@ template <class T, int R>
 void column(float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intptr_t m, const float* t,
             float* work, bool nonTemporal) {
   if constexpr (std::is_same_v<T, float>) {
-    if (nonTemporal) {
-      colSum<R>(ring, ringStep, top, k, work, m, t);
-      streamRow(work, dst, m);
-    } else {
-      colSum<R>(ring, ringStep, top, k, dst, m, t);
-    }
+    float* out = nonTemporal ? work : dst;
+    if (R > 0 || !colGeneralBlocks(ring, ringStep, top, k, out, m, t)) colSum<R>(ring, ringStep, top, k, out, m, t);
+    if (nonTemporal) streamRow(work, dst, m);
   } else if constexpr (R > 0) {
     (void)nonTemporal;
     colSumConvert<T, R>(ring, ringStep, top, k, dst, m, t, work);
   } else {
     (void)nonTemporal;
+    if (colGeneralBlocks(ring, ringStep, top, k, dst, m, t)) return;
     colSum<R>(ring, ringStep, top, k, work, m, t);
     convertRow(work, dst, m);
   }

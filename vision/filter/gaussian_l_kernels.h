@@ -16,6 +16,102 @@ namespace gaussl {
 
 using namespace pipeline;
 
+// ---- in-memory row kernels -----------------------------------------------------------------------------
+
+// The pair of two elements: integer elements widened and added exactly (|sum| <= 2^17), then converted.
+template <class T>
+inline float pairOf(T a, T b) {
+  if constexpr (std::is_same_v<T, float>)
+    return a + b;
+  else
+    return static_cast<float>(static_cast<int32_t>(a) + static_cast<int32_t>(b));
+}
+
+// n pixels of Ch interleaved channels from x (reading r whole pixels before and after) into d.
+// R = 1, 2, 3: unrolled; R = 0: the run-time radius in passes over the run, the running sums kept in d.
+template <class T, int Ch, int R>
+void rowMem(const T* __restrict x, float* __restrict d, intptr_t n, const float* __restrict t, int32_t k) {
+  if (n <= 0) return;
+  const intptr_t m = n * Ch;
+  if constexpr (R > 0) {
+    for (intptr_t j = 0; j < m; ++j) {
+      float a = pairOf(x[j - R * Ch], x[j + R * Ch]) * t[0];
+      for (int i = 1; i < R; ++i) a = a + pairOf(x[j - (R - i) * Ch], x[j + (R - i) * Ch]) * t[i];
+      d[j] = a + static_cast<float>(x[j]) * t[R];
+    }
+  } else {
+    const int32_t r = k >> 1;
+    const intptr_t o0 = static_cast<intptr_t>(r) * Ch;
+    const float t0 = t[0];
+    for (intptr_t j = 0; j < m; ++j) d[j] = pairOf(x[j - o0], x[j + o0]) * t0;
+    for (int32_t i = 1; i < r; ++i) {
+      const intptr_t o = static_cast<intptr_t>(r - i) * Ch;
+      const float ti = t[i];
+      for (intptr_t j = 0; j < m; ++j) d[j] = d[j] + pairOf(x[j - o], x[j + o]) * ti;
+    }
+    const float tr = t[r];
+    for (intptr_t j = 0; j < m; ++j) d[j] = d[j] + static_cast<float>(x[j]) * tr;
+  }
+}
+
+// rowMem<T, Ch, 0> in registers, a block of outputs at a time with the radius loop inside: the same
+// operations per output in the same order (pairs exact as integers, or rounded once for floats), so the
+// same bits. x is read from r whole pixels before to r after the run; d does not overlap it, so the last
+// block may overlap the one before it.
+template <class T, int Ch, class F, int U>
+WYQ_SIMD_INLINE void rowGeneralBlock(const T* x, float* d, intptr_t j, const float* t, int32_t r) {
+  using I = simd::Vec<int32_t, sizeof(F)>;
+  using P = simd::Pack<F, U>;
+  constexpr intptr_t N = sizeof(F) / 4;
+  auto at = [&](intptr_t i, int u) {
+    if constexpr (std::is_same_v<T, float>) return simd::load<F>(x + i + u * N);
+    else return simd::loadWiden<I, T>(x + i + u * N);
+  };
+  auto pair = [&](intptr_t o) {
+    P p;
+    for (int u = 0; u < U; ++u) {
+      if constexpr (std::is_same_v<T, float>) p.v[u] = at(j - o, u) + at(j + o, u);
+      else p.v[u] = simd::toFloat(at(j - o, u) + at(j + o, u));
+    }
+    return p;
+  };
+  P a = pair(static_cast<intptr_t>(r) * Ch) * t[0];
+  for (int32_t i = 1; i < r; ++i) a = a + pair(static_cast<intptr_t>(r - i) * Ch) * t[i];
+  P c;
+  for (int u = 0; u < U; ++u) {
+    if constexpr (std::is_same_v<T, float>) c.v[u] = at(j, u);
+    else c.v[u] = simd::toFloat(at(j, u));
+  }
+  simd::storePack(d + j, a + c * t[r]);
+}
+// Runs of at least one block: blocks of two registers, the last overlapping; shorter runs one register at
+// a time (16-byte registers for runs of four to seven outputs in the 32-byte builds). Returns false,
+// writing nothing, for runs of fewer than four outputs.
+template <class T, int Ch>
+bool rowGeneralBlocks(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
+  constexpr int kBytes = std::is_same_v<T, float> ? simd::kFloatBytes : simd::kIntBytes;
+  using F = simd::Vec<float, kBytes>;
+  using F4 = simd::Vec<float, 16>;
+  constexpr int U = 2;
+  constexpr intptr_t N = kBytes / 4, B = U * N;
+  const intptr_t m = n * Ch;
+  const int32_t r = k >> 1;
+  intptr_t j = 0;
+  if (m >= B) {
+    for (; j + B <= m; j += B) rowGeneralBlock<T, Ch, F, U>(x, d, j, t, r);
+    if (j < m) rowGeneralBlock<T, Ch, F, U>(x, d, m - B, t, r);
+  } else if (m >= N) {
+    for (; j + N <= m; j += N) rowGeneralBlock<T, Ch, F, 1>(x, d, j, t, r);
+    if (j < m) rowGeneralBlock<T, Ch, F, 1>(x, d, m - N, t, r);
+  } else if (m >= 4) {
+    for (; j + 4 <= m; j += 4) rowGeneralBlock<T, Ch, F4, 1>(x, d, j, t, r);
+    if (j < m) rowGeneralBlock<T, Ch, F4, 1>(x, d, m - 4, t, r);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // ---- column kernels ------------------------------------------------------------------------------------
 
 // The result row of m elements from the ring rows top ... top + 2r (slots mod k) into out. The general
@@ -146,6 +242,37 @@ void colSumConvert(float* ring, intptr_t ringStep, int32_t top, int32_t k, T* ds
   intptr_t j = 0;
   for (; j + kBlock <= m; j += kBlock) block(j);
   if (j < m) block(m - kBlock);
+}
+
+// colSum<0> (and for integer results the conversion) in registers, a block at a time with the radius loop
+// inside: acc = (S(0) + S(2r)) t0, acc = (S(i) + S(2r - i)) ti + acc, out = S(r) tr + acc, as colSum<0>
+// does through its running sums, which this form keeps in registers (the ring is left as it is). Returns
+// false, writing nothing, for rows shorter than a block.
+template <class T>
+bool colGeneralBlocks(const float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intptr_t m,
+                      const float* t) {
+  using P = simd::Pack<VF, kUnroll>;
+  if (m < kBlock) return false;
+  const int32_t r = k >> 1;
+  auto row = [&](int32_t i, intptr_t j) {
+    const int32_t q = top + i;
+    const float* s = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(ring) +
+                                                    static_cast<intptr_t>(q >= k ? q - k : q) * ringStep);
+    P x;
+    simd::loadPack(s + j, x);
+    return x;
+  };
+  auto block = [&](intptr_t j) {
+    P acc = (row(0, j) + row(2 * r, j)) * t[0];
+    for (int32_t i = 1; i < r; ++i) acc = (row(i, j) + row(2 * r - i, j)) * t[i] + acc;
+    const P out = row(r, j) * t[r] + acc;
+    if constexpr (std::is_same_v<T, float>) simd::storePack(dst + j, out);
+    else convertBlock<T>(out, dst + j);
+  };
+  intptr_t j = 0;
+  for (; j + kBlock <= m; j += kBlock) block(j);
+  if (j < m) block(m - kBlock);
+  return true;
 }
 
 }  // namespace gaussl

@@ -69,5 +69,86 @@ TEST(GaussianLKernels, FusedColumnBodiesAgree) {
   checkFused<Wyq16s, 3>();
 }
 
+uint32_t bitsOf(float f) { return __builtin_bit_cast(uint32_t, f); }
+
+template <class T>
+T sample(std::mt19937& g) {
+  if constexpr (std::is_same_v<T, float>) return std::uniform_real_distribution<float>(-3.0e4f, 3.0e4f)(g);
+  else return static_cast<T>(g());
+}
+
+// The register form of the run-time radius against the passes over the run, for every run length (runs
+// of fewer than four outputs are left to the passes).
+template <class T, int Ch>
+void checkRowGeneral(int32_t k) {
+  const int32_t r = k >> 1;
+  std::mt19937 g(k * 7 + Ch);
+  float t[16];
+  for (int i = 0; i <= r; ++i) t[i] = 0.01f + 0.0173f * static_cast<float>(i * i);
+  for (int n = 1; n <= kMaxLen; ++n) {
+    std::vector<T> x((n + 2 * r) * Ch);
+    for (auto& v : x) v = sample<T>(g);
+    std::vector<float> want(n * Ch), got(n * Ch + 1, -5.0f);
+    rowMem<T, Ch, 0>(x.data() + r * Ch, want.data(), n, t, k);
+    if (!rowGeneralBlocks<T, Ch>(x.data() + r * Ch, got.data(), n, t, k)) {
+      for (float v : got) ASSERT_EQ(v, -5.0f) << "k " << k << " n " << n;
+      continue;
+    }
+    for (int j = 0; j < n * Ch; ++j) ASSERT_EQ(bitsOf(got[j]), bitsOf(want[j])) << "k " << k << " n " << n << " j " << j;
+    ASSERT_EQ(got[n * Ch], -5.0f) << "k " << k << " n " << n;
+  }
+}
+
+TEST(GaussianLKernels, GeneralRowBodiesAgree) {
+  for (int32_t k : {9, 11, 13}) {
+    checkRowGeneral<Wyq8u, 1>(k);
+    checkRowGeneral<Wyq8u, 3>(k);
+    checkRowGeneral<Wyq16u, 1>(k);
+    checkRowGeneral<Wyq16s, 3>(k);
+    checkRowGeneral<float, 1>(k);
+    checkRowGeneral<float, 3>(k);
+  }
+}
+
+// The register form of the run-time radius against colSum<0> (which keeps its running sums in the top
+// slot, so it runs on a copy of the ring) and the scalar conversion, for every top slot.
+template <class T>
+void checkColGeneral(int32_t k) {
+  const int32_t r = k >> 1;
+  std::mt19937 g(k);
+  std::uniform_real_distribution<float> u(-400.0f, 66000.0f);
+  float t[16];
+  for (int i = 0; i <= r; ++i) t[i] = 0.02f + 0.011f * static_cast<float>(i);
+  const intptr_t ringStep = (kMaxLen + 16) * 4;
+  std::vector<float> ring(k * (kMaxLen + 16));
+  for (size_t i = 0; i < ring.size(); ++i) ring[i] = i % 19 == 0 ? kSpecials[(i / 19) % (sizeof kSpecials / 4)] : u(g);
+  for (int32_t top = 0; top < k; ++top)
+    for (int m = 1; m <= kMaxLen; ++m) {
+      std::vector<float> copy = ring, sums(m);
+      colSum<0>(copy.data(), ringStep, top, k, sums.data(), m, t);
+      std::vector<T> out(m + 1, static_cast<T>(33));
+      if (!colGeneralBlocks(ring.data(), ringStep, top, k, out.data(), m, t)) {
+        for (const T& v : out) ASSERT_EQ(v, static_cast<T>(33)) << "k " << k << " m " << m;
+        continue;
+      }
+      for (int j = 0; j < m; ++j) {
+        if constexpr (std::is_same_v<T, float>)
+          ASSERT_EQ(bitsOf(out[j]), bitsOf(sums[j])) << "k " << k << " top " << top << " m " << m << " j " << j;
+        else
+          ASSERT_EQ(out[j], convertOne<T>(sums[j])) << "k " << k << " top " << top << " m " << m << " j " << j;
+      }
+      ASSERT_EQ(out[m], static_cast<T>(33)) << "k " << k << " m " << m;
+    }
+}
+
+TEST(GaussianLKernels, GeneralColumnBodiesAgree) {
+  for (int32_t k : {9, 11}) {
+    checkColGeneral<Wyq8u>(k);
+    checkColGeneral<Wyq16u>(k);
+    checkColGeneral<Wyq16s>(k);
+    checkColGeneral<float>(k);
+  }
+}
+
 }  // namespace
 }  // namespace wyq::WYQ_CODE::gaussl
