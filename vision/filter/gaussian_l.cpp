@@ -72,8 +72,13 @@ void rowGeneral(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
   if (!rowGeneralBlocks<T, Ch>(x, d, n, t, k)) rowMem<T, Ch, 0>(x, d, n, t, k);
 }
 
+template <class T, int Ch, int R>
+void rowFixed(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
+  if (!rowGeneralBlocks<T, Ch>(x, d, n, t, k)) rowMem<T, Ch, R>(x, d, n, t, k);
+}
+
 template <class T, int Ch>
-constexpr RowFn<T> kRowTable[4] = {rowMem<T, Ch, 1>, rowMem<T, Ch, 2>, rowMem<T, Ch, 3>, rowGeneral<T, Ch>};
+constexpr RowFn<T> kRowTable[4] = {rowFixed<T, Ch, 1>, rowFixed<T, Ch, 2>, rowFixed<T, Ch, 3>, rowGeneral<T, Ch>};
 
 // The finished float row to a destination that should not displace the ring and the source from the
 // cache: non-temporal stores from the first register-aligned address, the same bytes as a plain copy.

@@ -77,10 +77,10 @@ T sample(std::mt19937& g) {
   else return static_cast<T>(g());
 }
 
-// The register form of the run-time radius against the passes over the run, for every run length (runs
-// of fewer than four outputs are left to the passes).
-template <class T, int Ch>
-void checkRowGeneral(int32_t k) {
+// The register form against the unrolled kernels (R 1, 2, 3) and the passes of the run-time radius (R 0),
+// for every run length (runs of fewer than four outputs are left to them).
+template <class T, int Ch, int R>
+void checkRowRegs(int32_t k) {
   const int32_t r = k >> 1;
   std::mt19937 g(k * 7 + Ch);
   float t[16];
@@ -89,7 +89,7 @@ void checkRowGeneral(int32_t k) {
     std::vector<T> x((n + 2 * r) * Ch);
     for (auto& v : x) v = sample<T>(g);
     std::vector<float> want(n * Ch), got(n * Ch + 1, -5.0f);
-    rowMem<T, Ch, 0>(x.data() + r * Ch, want.data(), n, t, k);
+    rowMem<T, Ch, R>(x.data() + r * Ch, want.data(), n, t, k);
     if (!rowGeneralBlocks<T, Ch>(x.data() + r * Ch, got.data(), n, t, k)) {
       for (float v : got) ASSERT_EQ(v, -5.0f) << "k " << k << " n " << n;
       continue;
@@ -99,15 +99,21 @@ void checkRowGeneral(int32_t k) {
   }
 }
 
-TEST(GaussianLKernels, GeneralRowBodiesAgree) {
-  for (int32_t k : {9, 11, 13}) {
-    checkRowGeneral<Wyq8u, 1>(k);
-    checkRowGeneral<Wyq8u, 3>(k);
-    checkRowGeneral<Wyq16u, 1>(k);
-    checkRowGeneral<Wyq16s, 3>(k);
-    checkRowGeneral<float, 1>(k);
-    checkRowGeneral<float, 3>(k);
-  }
+template <class T, int Ch>
+void checkRowRegsAll() {
+  checkRowRegs<T, Ch, 1>(3);
+  checkRowRegs<T, Ch, 2>(5);
+  checkRowRegs<T, Ch, 3>(7);
+  for (int32_t k : {9, 11, 13}) checkRowRegs<T, Ch, 0>(k);
+}
+
+TEST(GaussianLKernels, RowBodiesAgree) {
+  checkRowRegsAll<Wyq8u, 1>();
+  checkRowRegsAll<Wyq8u, 3>();
+  checkRowRegsAll<Wyq16u, 1>();
+  checkRowRegsAll<Wyq16s, 3>();
+  checkRowRegsAll<float, 1>();
+  checkRowRegsAll<float, 3>();
 }
 
 // The register form of the run-time radius against colSum<0> (which keeps its running sums in the top
