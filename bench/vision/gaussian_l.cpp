@@ -2,7 +2,8 @@
 // replicated border, sigma as OpenCV derives it from the kernel size), and the separable filter with
 // caller kernels (8u, 8u16s and 16s with 16-bit taps, 16u and 32f with float taps; C1, C3, C4; kernels 3,
 // 5, 9, binomial) against cv::sepFilter2D, one thread, at the 64 x 64 region and the whole 1920 x 1080
-// image. The specs are initialised once per shape, outside the timed calls. The rounding of the two sides differs, so no start-up check runs.
+// image. The specs are initialised once per shape, outside the timed calls. The rounding of the two sides
+// differs, so no start-up check runs.
 #include <memory>
 #include <type_traits>
 #include <string>

@@ -55,9 +55,9 @@ void rowMem(const T* __restrict x, float* __restrict d, intptr_t n, const float*
 }
 
 // rowMem<T, Ch, R> (every radius) in registers, a block of outputs at a time with the radius loop inside:
-// the same operations per output in the same order (pairs exact as integers, or rounded once for floats), so the
-// same bits. x is read from r whole pixels before to r after the run; d does not overlap it, so the last
-// block may overlap the one before it.
+// the same operations per output in the same order (pairs exact as integers, or rounded once for floats),
+// so the same bits. x is read from r whole pixels before to r after the run; d does not overlap it, so
+// the last block may overlap the one before it.
 template <class T, int Ch, class F, int U>
 WYQ_SIMD_INLINE void rowGeneralBlock(const T* x, float* d, intptr_t j, const float* t, int32_t r) {
   using I = simd::Vec<int32_t, sizeof(F)>;

@@ -94,7 +94,8 @@ void checkRowRegs(int32_t k) {
       for (float v : got) ASSERT_EQ(v, -5.0f) << "k " << k << " n " << n;
       continue;
     }
-    for (int j = 0; j < n * Ch; ++j) ASSERT_EQ(bitsOf(got[j]), bitsOf(want[j])) << "k " << k << " n " << n << " j " << j;
+    for (int j = 0; j < n * Ch; ++j)
+      ASSERT_EQ(bitsOf(got[j]), bitsOf(want[j])) << "k " << k << " n " << n << " j " << j;
     ASSERT_EQ(got[n * Ch], -5.0f) << "k " << k << " n " << n;
   }
 }

@@ -3,9 +3,11 @@
 // kernels and each column run split.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <stdint.h>
 #include <string.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -77,7 +79,8 @@ template <class S, class Tap, int Ch>
 void checkRows() {
   // 3 and 5 (the short kernels and the 8u exact sums), 1, 2, 4 and 7 (the simple order), 8 to 17 (blocks
   // of eight with every rest).
-  for (int32_t K : {1, 2, 3, 4, 5, 7, 8, 9, 11, 13, 16, 17}) checkRow<S, Tap, Ch>(K, static_cast<uint32_t>(K * 31 + Ch));
+  for (int32_t K : {1, 2, 3, 4, 5, 7, 8, 9, 11, 13, 16, 17})
+    checkRow<S, Tap, Ch>(K, static_cast<uint32_t>(K * 31 + Ch));
 }
 
 TEST(SeparableStages, RowBodiesAgree) {
@@ -112,7 +115,8 @@ void checkColumns() {
     const intptr_t rowBytes = (kMaxLen + 3) * 4;
     std::vector<float> ring(static_cast<size_t>(h) * (kMaxLen + 3));
     for (size_t i = 0; i < ring.size(); ++i)
-      ring[i] = i % 13 == 0 ? specials[(i / 13) % 14] : randomValue<float>(g) * (std::is_same_v<D, float> ? 1.0f : 0.05f);
+      ring[i] = i % 13 == 0 ? specials[(i / 13) % 14]
+                            : randomValue<float>(g) * (std::is_same_v<D, float> ? 1.0f : 0.05f);
     const uint8_t* rows = reinterpret_cast<const uint8_t*>(ring.data());
     for (int32_t s = 0; s < h; ++s)
       for (int m = 1; m <= kMaxLen; ++m) {
