@@ -72,9 +72,11 @@ void rowGeneral(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
   if (!rowGeneralBlocks<T, Ch>(x, d, n, t, k)) rowMem<T, Ch, 0>(x, d, n, t, k);
 }
 
+// The unrolled radii: integer rows through the register body (runs of four outputs or more), which widens
+// each element once per tap pair; float rows through the unrolled loop, as fast there.
 template <class T, int Ch, int R>
 void rowFixed(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
-  if (!rowGeneralBlocks<T, Ch>(x, d, n, t, k)) rowMem<T, Ch, R>(x, d, n, t, k);
+  if (std::is_same_v<T, float> || !rowGeneralBlocks<T, Ch>(x, d, n, t, k)) rowMem<T, Ch, R>(x, d, n, t, k);
 }
 
 template <class T, int Ch>
