@@ -288,8 +288,10 @@ struct RowStage {
   int64_t blocksInPlace(uint8_t* d, int64_t m) const {
     constexpr int64_t B = U * kN;
     int64_t e = 0;
-    for (; e + B <= m; e += B) blockF<U>(d, e);
-    for (; e + kN <= m; e += kN) blockF<1>(d, e);
+    for (; e + B <= m; e += B) blockF<VF, U>(d, e);
+    for (; e + kN <= m; e += kN) blockF<VF, 1>(d, e);
+    if constexpr (kN > 4)
+      if (e + 4 <= m) blockF<simd::Vec<float, 16>, 1>(d, e), e += 4;
     const float* F = reinterpret_cast<const float*>(d);
     for (; e < m; ++e) {
       auto p = [&](int32_t k) { return ld<float>(F + e + static_cast<int64_t>(k) * Ch) * tap(k); };
@@ -298,9 +300,9 @@ struct RowStage {
     }
     return m;
   }
-  template <int U>
+  template <class F, int U>
   WYQ_SIMD_INLINE void blockF(uint8_t* d, int64_t e) const {
-    using P = simd::Pack<VF, U>;
+    using P = simd::Pack<F, U>;
     const uint8_t* base = d + e * 4;
     auto p = [&](int32_t k) {
       const float t = tap(k);
