@@ -1,8 +1,9 @@
 // The L-form Gaussian against cv::GaussianBlur (8u, 16u, 16s, 32f; C1 and C3; kernels 3, 5, 7, 11; the
 // replicated border, sigma as OpenCV derives it from the kernel size), and the separable filter with
-// caller kernels (16u and 32f, float taps; C1, C3, C4; kernels 3, 5, 9, binomial) against cv::sepFilter2D,
-// one thread, at the 64 x 64 region and the whole 1920 x 1080 image. The specs are initialised once per
-// shape, outside the timed calls. The rounding of the two sides differs, so no start-up check runs.
+// caller kernels (8u, 8u16s and 16s with 16-bit taps, 16u and 32f with float taps; C1, C3, C4; kernels 3,
+// 5, 9, binomial) against cv::sepFilter2D, one thread, at the 64 x 64 region and the whole 1920 x 1080
+// image. The specs are initialised once per shape, outside the timed calls. The rounding of the two sides
+// differs, so no start-up check runs.
 #include <memory>
 #include <type_traits>
 #include <string>
@@ -74,70 +75,84 @@ void gaussian(const std::string& t, int ch, int k) {
       }));
 }
 
-template <class T>
-using SepOne = StatusCode (*)(const T*, intptr_t, T*, intptr_t, Size2D_L, BorderWord, T, const FilterSeparableSpec*,
+template <class S, class D>
+using SepOne = StatusCode (*)(const S*, intptr_t, D*, intptr_t, Size2D_L, BorderWord, S, const FilterSeparableSpec*,
                               Wyq8u*);
-template <class T>
-using SepMany = StatusCode (*)(const T*, intptr_t, T*, intptr_t, Size2D_L, BorderWord, const T*,
+template <class S, class D>
+using SepMany = StatusCode (*)(const S*, intptr_t, D*, intptr_t, Size2D_L, BorderWord, const S*,
                                const FilterSeparableSpec*, Wyq8u*);
 
 const int kBinomial9[9] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
 
-template <class T>
+// Binomial taps of size k (3, 5 or 9): the 16-bit kinds (8u, 8u16s, 16s sources) take them as integers
+// with their sum as the divisor, the float kinds (16u, 32f) normalised; the rival takes the normalised
+// ones.
+template <class S, class D = S>
 void separable(const std::string& t, int ch, int k) {
+  constexpr bool int16Taps = sizeof(S) == 1 || std::is_same_v<S, Wyq16s>;
   const std::string name = "wyqiFilterSeparable_" + t + "_C" + std::to_string(ch) + "R_L";
   if (!wyqSymbol(name.c_str())) return;
-  const auto one = ch == 1 ? wyqFunction<SepOne<T>>(name.c_str()) : nullptr;
-  const auto many = ch == 1 ? nullptr : wyqFunction<SepMany<T>>(name.c_str());
+  const auto one = ch == 1 ? wyqFunction<SepOne<S, D>>(name.c_str()) : nullptr;
+  const auto many = ch == 1 ? nullptr : wyqFunction<SepMany<S, D>>(name.c_str());
   const auto qFilterSeparableGetSpecSize_L =
       wyqFunction<decltype(&wyqiFilterSeparableGetSpecSize_L)>("wyqiFilterSeparableGetSpecSize_L");
   const auto qFilterSeparableGetBufferSize_L =
       wyqFunction<decltype(&wyqiFilterSeparableGetBufferSize_L)>("wyqiFilterSeparableGetBufferSize_L");
   const auto qFilterSeparableInit_32f_L =
       wyqFunction<decltype(&wyqiFilterSeparableInit_32f_L)>("wyqiFilterSeparableInit_32f_L");
-  if (!qFilterSeparableGetSpecSize_L || !qFilterSeparableGetBufferSize_L || !qFilterSeparableInit_32f_L) return;
-  // Binomial taps of size k (3, 5 or 9), normalised.
-  std::vector<float> taps(k);
-  {
-    std::vector<int> b(k, 1);
-    if (k == 9) {
-      b.assign(kBinomial9, kBinomial9 + 9);
-    } else {
-      for (int i = 1; i < k; ++i)
-        for (int j = i - 1; j > 0; --j) b[j] += b[j - 1];
-    }
-    int sum = 0;
-    for (int v : b) sum += v;
-    for (int i = 0; i < k; ++i) taps[i] = static_cast<float>(b[i]) / static_cast<float>(sum);
+  const auto qFilterSeparableInit_16s_L =
+      wyqFunction<decltype(&wyqiFilterSeparableInit_16s_L)>("wyqiFilterSeparableInit_16s_L");
+  if (!qFilterSeparableGetSpecSize_L || !qFilterSeparableGetBufferSize_L || !qFilterSeparableInit_32f_L ||
+      !qFilterSeparableInit_16s_L)
+    return;
+  std::vector<int> b(k, 1);
+  if (k == 9) {
+    b.assign(kBinomial9, kBinomial9 + 9);
+  } else {
+    for (int i = 1; i < k; ++i)
+      for (int j = i - 1; j > 0; --j) b[j] += b[j - 1];
   }
-  const int px = ch * static_cast<int>(sizeof(T));
+  int sum = 0;
+  for (int v : b) sum += v;
+  std::vector<float> taps(k);
+  std::vector<Wyq16s> taps16(k);
+  for (int i = 0; i < k; ++i) {
+    taps[i] = static_cast<float>(b[i]) / static_cast<float>(sum);
+    taps16[i] = static_cast<Wyq16s>(b[i]);
+  }
+  const int px = ch * static_cast<int>(sizeof(S));
+  const int pxOut = ch * static_cast<int>(sizeof(D));
+  const ElemType tapType = int16Taps ? Elem16s : Elem32f;
   vsOpenCv(
       name.substr(4) + "_k" + std::to_string(k), name.c_str(), px,
       [=](const ImageShape& s) {
         const Size2D_L roi{s.width, s.height}, ks{k, k};
         intptr_t specSize = 0, bufSize = 0;
-        qFilterSeparableGetSpecSize_L(ks, Elem32f, ch, &specSize);
-        qFilterSeparableGetBufferSize_L(roi, ks, elemOf<T>(), Elem32f, ch, &bufSize);
+        qFilterSeparableGetSpecSize_L(ks, tapType, ch, &specSize);
+        qFilterSeparableGetBufferSize_L(roi, ks, elemOf<S>(), tapType, ch, &bufSize);
         auto spec = std::make_shared<std::vector<Wyq8u>>(specSize + 64);
         auto buf = std::make_shared<std::vector<Wyq8u>>(bufSize + 64);
         auto* sp = reinterpret_cast<FilterSeparableSpec*>(spec->data());
-        qFilterSeparableInit_32f_L(taps.data(), taps.data(), ks, elemOf<T>(), ch, sp);
-        const T* a = reinterpret_cast<const T*>(src());
-        T* d = reinterpret_cast<T*>(dst());
-        const T zero[4] = {};
+        if (int16Taps)
+          qFilterSeparableInit_16s_L(taps16.data(), taps16.data(), ks, sum, 0, elemOf<S>(), ch, sp);
+        else
+          qFilterSeparableInit_32f_L(taps.data(), taps.data(), ks, elemOf<S>(), ch, sp);
+        const S* a = reinterpret_cast<const S*>(src());
+        D* d = reinterpret_cast<D*>(dst());
+        const S zero[4] = {};
         return [=] {
           (void)spec;
-          if (one) one(a, s.step(px), d, s.step(px), roi, BorderRepl, T{}, sp, buf->data());
-          else many(a, s.step(px), d, s.step(px), roi, BorderRepl, zero, sp, buf->data());
+          if (one) one(a, s.step(px), d, s.step(pxOut), roi, BorderRepl, S{}, sp, buf->data());
+          else many(a, s.step(px), d, s.step(pxOut), roi, BorderRepl, zero, sp, buf->data());
         };
       },
       WYQ_CV([=](const ImageShape& s) {
-        const int type = CV_MAKETYPE(cvDepthOf<T>(), ch);
-        cv::Mat a = mat(s, type, px, src()), b = mat(s, type, px, dst());
+        cv::Mat a = mat(s, CV_MAKETYPE(cvDepthOf<S>(), ch), px, src());
+        cv::Mat b = mat(s, CV_MAKETYPE(cvDepthOf<D>(), ch), pxOut, dst());
         cv::Mat kx(1, k, CV_32F);
         for (int i = 0; i < k; ++i) kx.at<float>(i) = taps[i];
         return [=]() mutable {
-          cv::sepFilter2D(a, b, cvDepthOf<T>(), kx, kx, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+          cv::sepFilter2D(a, b, cvDepthOf<D>(), kx, kx, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
         };
       }));
 }
@@ -152,10 +167,13 @@ void registerGaussianLCases() {
     gaussian<Wyq32f>("32f", 3, k);
   }
   for (int k : {3, 5, 9}) {
-    separable<Wyq32f>("32f", 1, k);
-    separable<Wyq32f>("32f", 3, k);
-    separable<Wyq32f>("32f", 4, k);
-    separable<Wyq16u>("16u", 1, k);
+    for (int ch : {1, 3, 4}) {
+      separable<Wyq8u>("8u", ch, k);
+      separable<Wyq8u, Wyq16s>("8u16s", ch, k);
+      separable<Wyq16s>("16s", ch, k);
+      separable<Wyq16u>("16u", ch, k);
+      separable<Wyq32f>("32f", ch, k);
+    }
   }
 }
 

@@ -22,6 +22,7 @@
 
 #include "signal/math/scalar_math.h"
 #include "simd/simd.h"
+#include "vision/filter/gaussian_l_kernels.h"
 #include "vision/pipeline/pipeline.h"
 #include "wyq/wyqsignal.h"
 #include "wyqcore.h"
@@ -62,105 +63,24 @@ int64_t bufferBytes(int64_t w, int64_t ch, int64_t k) {
   return (k + 1) * ring + tail;
 }
 
-// ---- in-memory row kernels -----------------------------------------------------------------------------
-
-// The pair of two elements: integer elements widened and added exactly (|sum| <= 2^17), then converted.
-template <class T>
-inline float pairOf(T a, T b) {
-  if constexpr (std::is_same_v<T, float>)
-    return a + b;
-  else
-    return static_cast<float>(static_cast<int32_t>(a) + static_cast<int32_t>(b));
-}
-
-// n pixels of Ch interleaved channels from x (reading r whole pixels before and after) into d.
-// R = 1, 2, 3: unrolled; R = 0: the run-time radius in passes over the run, the running sums kept in d.
-template <class T, int Ch, int R>
-void rowMem(const T* __restrict x, float* __restrict d, intptr_t n, const float* __restrict t, int32_t k) {
-  if (n <= 0) return;
-  const intptr_t m = n * Ch;
-  if constexpr (R > 0) {
-    for (intptr_t j = 0; j < m; ++j) {
-      float a = pairOf(x[j - R * Ch], x[j + R * Ch]) * t[0];
-      for (int i = 1; i < R; ++i) a = a + pairOf(x[j - (R - i) * Ch], x[j + (R - i) * Ch]) * t[i];
-      d[j] = a + static_cast<float>(x[j]) * t[R];
-    }
-  } else {
-    const int32_t r = k >> 1;
-    const intptr_t o0 = static_cast<intptr_t>(r) * Ch;
-    const float t0 = t[0];
-    for (intptr_t j = 0; j < m; ++j) d[j] = pairOf(x[j - o0], x[j + o0]) * t0;
-    for (int32_t i = 1; i < r; ++i) {
-      const intptr_t o = static_cast<intptr_t>(r - i) * Ch;
-      const float ti = t[i];
-      for (intptr_t j = 0; j < m; ++j) d[j] = d[j] + pairOf(x[j - o], x[j + o]) * ti;
-    }
-    const float tr = t[r];
-    for (intptr_t j = 0; j < m; ++j) d[j] = d[j] + static_cast<float>(x[j]) * tr;
-  }
-}
-
 template <class T>
 using RowFn = void (*)(const T*, float*, intptr_t, const float*, int32_t);
 
+// The run-time radius: the register body for runs of four outputs or more, the passes otherwise.
 template <class T, int Ch>
-constexpr RowFn<T> kRowTable[4] = {rowMem<T, Ch, 1>, rowMem<T, Ch, 2>, rowMem<T, Ch, 3>, rowMem<T, Ch, 0>};
-
-// ---- column kernels ------------------------------------------------------------------------------------
-
-// The result row of m elements from the ring rows top ... top + 2r (slots mod k) into out. The general
-// form keeps its running sums in the topmost slot, which the driver overwrites next.
-template <int R>
-void colSum(float* ring, intptr_t ringStep, int32_t top, int32_t k, float* __restrict out, intptr_t m,
-            const float* __restrict t) {
-  auto slot = [&](int32_t i) {
-    return reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(ring) + ((top + i) % k) * ringStep);
-  };
-  if constexpr (R > 0) {
-    const float* s[2 * R + 1];
-    for (int i = 0; i <= 2 * R; ++i) s[i] = slot(i);
-    for (intptr_t j = 0; j < m; ++j) {
-      float a = (s[0][j] + s[2 * R][j]) * t[0];
-      for (int i = 1; i < R; ++i) a = a + (s[i][j] + s[2 * R - i][j]) * t[i];
-      out[j] = a + s[R][j] * t[R];
-    }
-  } else {
-    const int32_t r = k >> 1;
-    float* acc = slot(0);
-    {
-      const float* b = slot(2 * r);
-      const float t0 = t[0];
-      for (intptr_t j = 0; j < m; ++j) acc[j] = (acc[j] + b[j]) * t0;
-    }
-    for (int32_t i = 1; i < r; ++i) {
-      const float* __restrict a = slot(i);
-      const float* __restrict b = slot(2 * r - i);
-      const float ti = t[i];
-      for (intptr_t j = 0; j < m; ++j) acc[j] = (a[j] + b[j]) * ti + acc[j];
-    }
-    const float* c = slot(r);
-    const float tr = t[r];
-    for (intptr_t j = 0; j < m; ++j) out[j] = c[j] * tr + acc[j];
-  }
+void rowGeneral(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
+  if (!rowGeneralBlocks<T, Ch>(x, d, n, t, k)) rowMem<T, Ch, 0>(x, d, n, t, k);
 }
 
-// Rounded to nearest (the caller's mode; nearest is the library's) after clamping to [0, hi] by bit
-// pattern (negative values and -0 to 0, NaN to hi): the same as rounding and then saturating.
-inline int32_t roundClampU(float q, uint32_t hiBits) {
-  const uint32_t b = __builtin_bit_cast(uint32_t, q);
-  const uint32_t m = (b & 0x80000000u) ? 0u : b > hiBits ? hiBits : b;
-  return static_cast<int32_t>(roundEven(__builtin_bit_cast(float, m)));
+// The unrolled radii: integer rows through the register body (runs of four outputs or more), which widens
+// each element once per tap pair; float rows through the unrolled loop, as fast there.
+template <class T, int Ch, int R>
+void rowFixed(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
+  if (std::is_same_v<T, float> || !rowGeneralBlocks<T, Ch>(x, d, n, t, k)) rowMem<T, Ch, R>(x, d, n, t, k);
 }
 
-template <class T>
-void convertRow(const float* __restrict f, T* __restrict d, intptr_t m) {
-  if constexpr (std::is_same_v<T, Wyq8u>)
-    for (intptr_t j = 0; j < m; ++j) d[j] = static_cast<T>(roundClampU(f[j], 0x437F0000u));  // 255.0f
-  else if constexpr (std::is_same_v<T, Wyq16u>)
-    for (intptr_t j = 0; j < m; ++j) d[j] = static_cast<T>(roundClampU(f[j], 0x477FFF00u));  // 65535.0f
-  else
-    for (intptr_t j = 0; j < m; ++j) d[j] = static_cast<T>(roundClamp16s(f[j]));
-}
+template <class T, int Ch>
+constexpr RowFn<T> kRowTable[4] = {rowFixed<T, Ch, 1>, rowFixed<T, Ch, 2>, rowFixed<T, Ch, 3>, rowGeneral<T, Ch>};
 
 // The finished float row to a destination that should not displace the ring and the source from the
 // cache: non-temporal stores from the first register-aligned address, the same bytes as a plain copy.
@@ -185,14 +105,15 @@ template <class T, int R>
 void column(float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intptr_t m, const float* t,
             float* work, bool nonTemporal) {
   if constexpr (std::is_same_v<T, float>) {
-    if (nonTemporal) {
-      colSum<R>(ring, ringStep, top, k, work, m, t);
-      streamRow(work, dst, m);
-    } else {
-      colSum<R>(ring, ringStep, top, k, dst, m, t);
-    }
+    float* out = nonTemporal ? work : dst;
+    if (R > 0 || !colGeneralBlocks(ring, ringStep, top, k, out, m, t)) colSum<R>(ring, ringStep, top, k, out, m, t);
+    if (nonTemporal) streamRow(work, dst, m);
+  } else if constexpr (R > 0) {
+    (void)nonTemporal;
+    colSumConvert<T, R>(ring, ringStep, top, k, dst, m, t, work);
   } else {
     (void)nonTemporal;
+    if (colGeneralBlocks(ring, ringStep, top, k, dst, m, t)) return;
     colSum<R>(ring, ringStep, top, k, work, m, t);
     convertRow(work, dst, m);
   }

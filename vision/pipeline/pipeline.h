@@ -180,6 +180,15 @@ struct Place {
 // the m = Ch * count inner elements (the source row at tap 0 of element 0, d the destination of element 0,
 // elements in row order) and returns e; op does the rest one by one. It must give op's values.
 struct NoInner {};
+// Whether an inner body also serves the edge outputs (Inner::kEdges): it is then called with the work
+// row's left windows (tap 0 of element 0 at the work row's start) and its right windows, the elements of a
+// run being as contiguous there as inner ones in the row. The calls come in row order (left run, inner
+// run, right run), each after the outputs before it are final.
+template <class I, class = void>
+struct EdgesOf : std::false_type {};
+template <class I>
+struct EdgesOf<I, std::void_t<decltype(I::kEdges)>> : std::bool_constant<I::kEdges> {};
+
 template <class S, class D, int Ch, class Op, class Inner = NoInner>
 StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* work, int32_t width, int32_t height,
                    int32_t n, int32_t a, uint32_t border, const S* values, const Op& op, const Inner& inner = {}) {
@@ -196,9 +205,10 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
     const uint8_t* row = at(bytes(pSrc), static_cast<intptr_t>(y) * srcStep * static_cast<intptr_t>(sizeof(S)));
     const int64_t rs = fillBorder<sizeof(S), Ch>(row, work, width, n, a, border, values);
     uint8_t* dst = bytes(d);
-    for (int64_t x = 0; x < left; ++x)
-      for (int c = 0; c < Ch; ++c)
-        st<D>(dst + (x * Ch + c) * sizeof(D), op(work + x * P + c * sizeof(S), Place{false, 0, count}, c));
+    int64_t doneL = 0, doneR = 0;
+    if constexpr (EdgesOf<Inner>::value) doneL = left > 0 ? inner(work, dst, left * Ch) : 0;
+    for (int64_t e = doneL; e < left * Ch; ++e)
+      st<D>(dst + e * sizeof(D), op(work + e * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));
     if constexpr (std::is_same_v<Inner, NoInner>) {
       for (int64_t i = 0; i < count; ++i)
         for (int c = 0; c < Ch; ++c)
@@ -213,10 +223,11 @@ StatusCode rowPass(const S* pSrc, intptr_t srcStep, D* const* ppDst, uint8_t* wo
               op(at(row, static_cast<intptr_t>(e * sizeof(S))), Place{true, i, count}, c));
       }
     }
-    for (int64_t j = 0; j < right; ++j)
-      for (int c = 0; c < Ch; ++c)
-        st<D>(dst + ((after + j) * Ch + c) * sizeof(D),
-              op(work + (rs + j * Ch + c) * sizeof(S), Place{false, 0, count}, c));
+    if constexpr (EdgesOf<Inner>::value)
+      doneR = right > 0 ? inner(work + rs * sizeof(S), dst + after * Ch * sizeof(D), right * Ch) : 0;
+    for (int64_t e = doneR; e < right * Ch; ++e)
+      st<D>(dst + (after * Ch + e) * sizeof(D),
+            op(work + (rs + e) * sizeof(S), Place{false, 0, count}, static_cast<int>(e % Ch)));
   }
   return StatusOk;
 }

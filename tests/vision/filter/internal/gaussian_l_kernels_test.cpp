@@ -1,0 +1,161 @@
+// The L-form Gaussian's vector conversion and fused column-and-conversion bodies against the scalar
+// conversion of the scalar column sums, at every length from 1 to 2·64 + 3.
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <random>
+#include <vector>
+
+#include "vision/filter/gaussian_l_kernels.h"
+
+namespace wyq::WYQ_CODE::gaussl {
+namespace {
+
+constexpr int kMaxLen = 2 * 64 + 3;
+
+// Rounding boundaries of every destination type, NaNs of both signs, infinities and signed zeros.
+const float kSpecials[] = {NAN,    -NAN,    INFINITY, -INFINITY, 0.0f,     -0.0f,    -0.4f,    0.5f,   1.5f,
+                           2.5f,   3.5f,    254.5f,   255.5f,    256.0f,   65534.5f, 65535.5f, 7.0e4f, -32768.5f,
+                           -32767.5f, 32766.5f, 32767.5f, -1.0e9f, 1.0e9f, -2.5f};
+
+template <class T>
+void checkConvert() {
+  std::mt19937 g(3);
+  std::uniform_real_distribution<float> u(-70000.0f, 70000.0f);
+  for (int m = 1; m <= kMaxLen; ++m) {
+    std::vector<float> f(m);
+    for (int j = 0; j < m; ++j) f[j] = j % 3 == 0 ? kSpecials[(j / 3 + m) % (sizeof kSpecials / 4)] : u(g);
+    std::vector<T> out(m + 1, static_cast<T>(77));
+    convertRow(f.data(), out.data(), m);
+    for (int j = 0; j < m; ++j) ASSERT_EQ(out[j], convertOne<T>(f[j])) << "m " << m << " j " << j << " q " << f[j];
+    ASSERT_EQ(out[m], static_cast<T>(77)) << "m " << m;
+  }
+}
+
+TEST(GaussianLKernels, ConversionBodiesAgree) {
+  checkConvert<Wyq8u>();
+  checkConvert<Wyq16u>();
+  checkConvert<Wyq16s>();
+}
+
+// The fused form against colSum into a work row and the scalar conversion, for every top slot.
+template <class T, int R>
+void checkFused() {
+  constexpr int k = 2 * R + 1;
+  std::mt19937 g(R);
+  std::uniform_real_distribution<float> u(-400.0f, 66000.0f);
+  const float taps[4] = {0.0702f, 0.1311f, 0.1907f, 0.2161f};
+  const intptr_t ringStep = (kMaxLen + 16) * 4;
+  std::vector<float> ring(k * (kMaxLen + 16));
+  for (size_t i = 0; i < ring.size(); ++i) ring[i] = i % 17 == 0 ? kSpecials[(i / 17) % (sizeof kSpecials / 4)] : u(g);
+  std::vector<float> work(kMaxLen), sums(kMaxLen);
+  for (int32_t top = 0; top < k; ++top)
+    for (int m = 1; m <= kMaxLen; ++m) {
+      colSum<R>(ring.data(), ringStep, top, k, sums.data(), m, taps);
+      std::vector<T> out(m + 1, static_cast<T>(55));
+      colSumConvert<T, R>(ring.data(), ringStep, top, k, out.data(), m, taps, work.data());
+      for (int j = 0; j < m; ++j) ASSERT_EQ(out[j], convertOne<T>(sums[j])) << "R " << R << " m " << m << " j " << j;
+      ASSERT_EQ(out[m], static_cast<T>(55)) << "R " << R << " m " << m;
+    }
+}
+
+TEST(GaussianLKernels, FusedColumnBodiesAgree) {
+  checkFused<Wyq8u, 1>();
+  checkFused<Wyq8u, 2>();
+  checkFused<Wyq8u, 3>();
+  checkFused<Wyq16u, 2>();
+  checkFused<Wyq16s, 1>();
+  checkFused<Wyq16s, 3>();
+}
+
+uint32_t bitsOf(float f) { return __builtin_bit_cast(uint32_t, f); }
+
+template <class T>
+T sample(std::mt19937& g) {
+  if constexpr (std::is_same_v<T, float>) return std::uniform_real_distribution<float>(-3.0e4f, 3.0e4f)(g);
+  else return static_cast<T>(g());
+}
+
+// The register form against the unrolled kernels (R 1, 2, 3) and the passes of the run-time radius (R 0),
+// for every run length (runs of fewer than four outputs are left to them).
+template <class T, int Ch, int R>
+void checkRowRegs(int32_t k) {
+  const int32_t r = k >> 1;
+  std::mt19937 g(k * 7 + Ch);
+  float t[16];
+  for (int i = 0; i <= r; ++i) t[i] = 0.01f + 0.0173f * static_cast<float>(i * i);
+  for (int n = 1; n <= kMaxLen; ++n) {
+    std::vector<T> x((n + 2 * r) * Ch);
+    for (auto& v : x) v = sample<T>(g);
+    std::vector<float> want(n * Ch), got(n * Ch + 1, -5.0f);
+    rowMem<T, Ch, R>(x.data() + r * Ch, want.data(), n, t, k);
+    if (!rowGeneralBlocks<T, Ch>(x.data() + r * Ch, got.data(), n, t, k)) {
+      for (float v : got) ASSERT_EQ(v, -5.0f) << "k " << k << " n " << n;
+      continue;
+    }
+    for (int j = 0; j < n * Ch; ++j)
+      ASSERT_EQ(bitsOf(got[j]), bitsOf(want[j])) << "k " << k << " n " << n << " j " << j;
+    ASSERT_EQ(got[n * Ch], -5.0f) << "k " << k << " n " << n;
+  }
+}
+
+template <class T, int Ch>
+void checkRowRegsAll() {
+  checkRowRegs<T, Ch, 1>(3);
+  checkRowRegs<T, Ch, 2>(5);
+  checkRowRegs<T, Ch, 3>(7);
+  for (int32_t k : {9, 11, 13}) checkRowRegs<T, Ch, 0>(k);
+}
+
+TEST(GaussianLKernels, RowBodiesAgree) {
+  checkRowRegsAll<Wyq8u, 1>();
+  checkRowRegsAll<Wyq8u, 3>();
+  checkRowRegsAll<Wyq16u, 1>();
+  checkRowRegsAll<Wyq16s, 3>();
+  checkRowRegsAll<float, 1>();
+  checkRowRegsAll<float, 3>();
+}
+
+// The register form of the run-time radius against colSum<0> (which keeps its running sums in the top
+// slot, so it runs on a copy of the ring) and the scalar conversion, for every top slot.
+template <class T>
+void checkColGeneral(int32_t k) {
+  const int32_t r = k >> 1;
+  std::mt19937 g(k);
+  std::uniform_real_distribution<float> u(-400.0f, 66000.0f);
+  float t[16];
+  for (int i = 0; i <= r; ++i) t[i] = 0.02f + 0.011f * static_cast<float>(i);
+  const intptr_t ringStep = (kMaxLen + 16) * 4;
+  std::vector<float> ring(k * (kMaxLen + 16));
+  for (size_t i = 0; i < ring.size(); ++i) ring[i] = i % 19 == 0 ? kSpecials[(i / 19) % (sizeof kSpecials / 4)] : u(g);
+  for (int32_t top = 0; top < k; ++top)
+    for (int m = 1; m <= kMaxLen; ++m) {
+      std::vector<float> copy = ring, sums(m);
+      colSum<0>(copy.data(), ringStep, top, k, sums.data(), m, t);
+      std::vector<T> out(m + 1, static_cast<T>(33));
+      if (!colGeneralBlocks(ring.data(), ringStep, top, k, out.data(), m, t)) {
+        for (const T& v : out) ASSERT_EQ(v, static_cast<T>(33)) << "k " << k << " m " << m;
+        continue;
+      }
+      for (int j = 0; j < m; ++j) {
+        if constexpr (std::is_same_v<T, float>)
+          ASSERT_EQ(bitsOf(out[j]), bitsOf(sums[j])) << "k " << k << " top " << top << " m " << m << " j " << j;
+        else
+          ASSERT_EQ(out[j], convertOne<T>(sums[j])) << "k " << k << " top " << top << " m " << m << " j " << j;
+      }
+      ASSERT_EQ(out[m], static_cast<T>(33)) << "k " << k << " m " << m;
+    }
+}
+
+TEST(GaussianLKernels, GeneralColumnBodiesAgree) {
+  for (int32_t k : {9, 11}) {
+    checkColGeneral<Wyq8u>(k);
+    checkColGeneral<Wyq16u>(k);
+    checkColGeneral<Wyq16s>(k);
+    checkColGeneral<float>(k);
+  }
+}
+
+}  // namespace
+}  // namespace wyq::WYQ_CODE::gaussl

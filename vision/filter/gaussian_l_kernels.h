@@ -1,0 +1,281 @@
+// Gaussian smoothing, L form: the column kernels over the ring of float rows and the conversion of the
+// result rows to the integer types, scalar and vector bodies with the same bits (see gaussian_l.cpp for
+// the ring and the order of the sums).
+#ifndef WYQ_VISION_FILTER_GAUSSIAN_L_KERNELS_H
+#define WYQ_VISION_FILTER_GAUSSIAN_L_KERNELS_H
+
+#include <stdint.h>
+
+#include <type_traits>
+
+#include "simd/simd.h"
+#include "vision/pipeline/pipeline.h"
+
+WYQ_NS_BEGIN
+namespace gaussl {
+
+using namespace pipeline;
+
+// ---- in-memory row kernels -----------------------------------------------------------------------------
+
+// The pair of two elements: integer elements widened and added exactly (|sum| <= 2^17), then converted.
+template <class T>
+inline float pairOf(T a, T b) {
+  if constexpr (std::is_same_v<T, float>)
+    return a + b;
+  else
+    return static_cast<float>(static_cast<int32_t>(a) + static_cast<int32_t>(b));
+}
+
+// n pixels of Ch interleaved channels from x (reading r whole pixels before and after) into d.
+// R = 1, 2, 3: unrolled; R = 0: the run-time radius in passes over the run, the running sums kept in d.
+template <class T, int Ch, int R>
+void rowMem(const T* __restrict x, float* __restrict d, intptr_t n, const float* __restrict t, int32_t k) {
+  if (n <= 0) return;
+  const intptr_t m = n * Ch;
+  if constexpr (R > 0) {
+    for (intptr_t j = 0; j < m; ++j) {
+      float a = pairOf(x[j - R * Ch], x[j + R * Ch]) * t[0];
+      for (int i = 1; i < R; ++i) a = a + pairOf(x[j - (R - i) * Ch], x[j + (R - i) * Ch]) * t[i];
+      d[j] = a + static_cast<float>(x[j]) * t[R];
+    }
+  } else {
+    const int32_t r = k >> 1;
+    const intptr_t o0 = static_cast<intptr_t>(r) * Ch;
+    const float t0 = t[0];
+    for (intptr_t j = 0; j < m; ++j) d[j] = pairOf(x[j - o0], x[j + o0]) * t0;
+    for (int32_t i = 1; i < r; ++i) {
+      const intptr_t o = static_cast<intptr_t>(r - i) * Ch;
+      const float ti = t[i];
+      for (intptr_t j = 0; j < m; ++j) d[j] = d[j] + pairOf(x[j - o], x[j + o]) * ti;
+    }
+    const float tr = t[r];
+    for (intptr_t j = 0; j < m; ++j) d[j] = d[j] + static_cast<float>(x[j]) * tr;
+  }
+}
+
+// rowMem<T, Ch, R> (every radius) in registers, a block of outputs at a time with the radius loop inside:
+// the same operations per output in the same order (pairs exact as integers, or rounded once for floats),
+// so the same bits. x is read from r whole pixels before to r after the run; d does not overlap it, so
+// the last block may overlap the one before it.
+template <class T, int Ch, class F, int U>
+WYQ_SIMD_INLINE void rowGeneralBlock(const T* x, float* d, intptr_t j, const float* t, int32_t r) {
+  using I = simd::Vec<int32_t, sizeof(F)>;
+  using P = simd::Pack<F, U>;
+  constexpr intptr_t N = sizeof(F) / 4;
+  auto at = [&](intptr_t i, int u) {
+    if constexpr (std::is_same_v<T, float>) return simd::load<F>(x + i + u * N);
+    else return simd::loadWiden<I, T>(x + i + u * N);
+  };
+  auto pair = [&](intptr_t o) {
+    P p;
+    for (int u = 0; u < U; ++u) {
+      if constexpr (std::is_same_v<T, float>) p.v[u] = at(j - o, u) + at(j + o, u);
+      else p.v[u] = simd::toFloat(at(j - o, u) + at(j + o, u));
+    }
+    return p;
+  };
+  P a = pair(static_cast<intptr_t>(r) * Ch) * t[0];
+  for (int32_t i = 1; i < r; ++i) a = a + pair(static_cast<intptr_t>(r - i) * Ch) * t[i];
+  P c;
+  for (int u = 0; u < U; ++u) {
+    if constexpr (std::is_same_v<T, float>) c.v[u] = at(j, u);
+    else c.v[u] = simd::toFloat(at(j, u));
+  }
+  simd::storePack(d + j, a + c * t[r]);
+}
+// Runs of at least one block: blocks of two registers, the last overlapping; shorter runs one register at
+// a time (16-byte registers for runs of four to seven outputs in the 32-byte builds). Returns false,
+// writing nothing, for runs of fewer than four outputs.
+template <class T, int Ch>
+bool rowGeneralBlocks(const T* x, float* d, intptr_t n, const float* t, int32_t k) {
+  constexpr int kBytes = std::is_same_v<T, float> ? simd::kFloatBytes : simd::kIntBytes;
+  using F = simd::Vec<float, kBytes>;
+  using F4 = simd::Vec<float, 16>;
+  constexpr int U = 2;
+  constexpr intptr_t N = kBytes / 4, B = U * N;
+  const intptr_t m = n * Ch;
+  const int32_t r = k >> 1;
+  intptr_t j = 0;
+  if (m >= B) {
+    for (; j + B <= m; j += B) rowGeneralBlock<T, Ch, F, U>(x, d, j, t, r);
+    if (j < m) rowGeneralBlock<T, Ch, F, U>(x, d, m - B, t, r);
+  } else if (m >= N) {
+    for (; j + N <= m; j += N) rowGeneralBlock<T, Ch, F, 1>(x, d, j, t, r);
+    if (j < m) rowGeneralBlock<T, Ch, F, 1>(x, d, m - N, t, r);
+  } else if (m >= 4) {
+    for (; j + 4 <= m; j += 4) rowGeneralBlock<T, Ch, F4, 1>(x, d, j, t, r);
+    if (j < m) rowGeneralBlock<T, Ch, F4, 1>(x, d, m - 4, t, r);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- column kernels ------------------------------------------------------------------------------------
+
+// The result row of m elements from the ring rows top ... top + 2r (slots mod k) into out. The general
+// form keeps its running sums in the topmost slot, which the driver overwrites next.
+template <int R>
+void colSum(float* ring, intptr_t ringStep, int32_t top, int32_t k, float* __restrict out, intptr_t m,
+            const float* __restrict t) {
+  auto slot = [&](int32_t i) {
+    return reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(ring) + ((top + i) % k) * ringStep);
+  };
+  if constexpr (R > 0) {
+    const float* s[2 * R + 1];
+    for (int i = 0; i <= 2 * R; ++i) s[i] = slot(i);
+    for (intptr_t j = 0; j < m; ++j) {
+      float a = (s[0][j] + s[2 * R][j]) * t[0];
+      for (int i = 1; i < R; ++i) a = a + (s[i][j] + s[2 * R - i][j]) * t[i];
+      out[j] = a + s[R][j] * t[R];
+    }
+  } else {
+    const int32_t r = k >> 1;
+    float* acc = slot(0);
+    {
+      const float* b = slot(2 * r);
+      const float t0 = t[0];
+      for (intptr_t j = 0; j < m; ++j) acc[j] = (acc[j] + b[j]) * t0;
+    }
+    for (int32_t i = 1; i < r; ++i) {
+      const float* __restrict a = slot(i);
+      const float* __restrict b = slot(2 * r - i);
+      const float ti = t[i];
+      for (intptr_t j = 0; j < m; ++j) acc[j] = (a[j] + b[j]) * ti + acc[j];
+    }
+    const float* c = slot(r);
+    const float tr = t[r];
+    for (intptr_t j = 0; j < m; ++j) out[j] = c[j] * tr + acc[j];
+  }
+}
+
+// Rounded to nearest (the caller's mode; nearest is the library's) after clamping to [0, hi] by bit
+// pattern (negative values and -0 to 0, NaN to hi): the same as rounding and then saturating.
+inline int32_t roundClampU(float q, uint32_t hiBits) {
+  const uint32_t b = __builtin_bit_cast(uint32_t, q);
+  const uint32_t m = (b & 0x80000000u) ? 0u : b > hiBits ? hiBits : b;
+  return static_cast<int32_t>(roundEven(__builtin_bit_cast(float, m)));
+}
+
+// One element of the result row converted: 8u and 16u by roundClampU, 16s by roundClamp16s.
+template <class T>
+inline T convertOne(float q) {
+  if constexpr (std::is_same_v<T, Wyq8u>) return static_cast<T>(roundClampU(q, 0x437F0000u));  // 255.0f
+  else if constexpr (std::is_same_v<T, Wyq16u>) return static_cast<T>(roundClampU(q, 0x477FFF00u));  // 65535.0f
+  else return static_cast<T>(roundClamp16s(q));
+}
+
+// The result row converted, a block of registers at a time: the clamps compare bit patterns in integer
+// lanes as the scalar forms do, the rounding is the same addition and subtraction of 1.5 * 2^23 (so any
+// caller's rounding mode gives the scalar bits), and the integral result is truncated exactly. The last
+// block overlaps the one before it; rows shorter than a block take the scalar form.
+constexpr int kUnroll = 4;
+using VI = simd::VS32;
+using VF = simd::Vec<float, sizeof(VI)>;
+constexpr intptr_t kN = sizeof(VI) / 4, kBlock = kUnroll * kN;
+
+template <class T>
+WYQ_SIMD_INLINE void convertBlock(const simd::Pack<VF, kUnroll>& x, T* d) {
+  const VF big = simd::splat<VF>(12582912.0f);
+  simd::Pack<VI, kUnroll> q;
+  for (int u = 0; u < kUnroll; ++u) {
+    const VI b = simd::as<VI>(x.v[u]);
+    VI c;
+    if constexpr (std::is_same_v<T, Wyq16s>) {
+      const VI mag = b & 0x7FFFFFFF;
+      const VI lim = simd::select(b < 0, simd::splat<VI>(0x47000000), simd::splat<VI>(0x46FFFE00));
+      c = (b & INT32_MIN) | simd::select(mag > lim, lim, mag);
+    } else {
+      const VI hi = simd::splat<VI>(std::is_same_v<T, Wyq8u> ? 0x437F0000 : 0x477FFF00);
+      c = simd::select(b < 0, simd::zero<VI>(), simd::select(b > hi, hi, b));
+    }
+    q.v[u] = simd::truncToInt32((simd::as<VF>(c) + big) - big);
+  }
+  simd::storeNarrowSat<T, !std::is_same_v<T, Wyq16s>>(d, q);
+}
+
+// The result row converted, a block of registers at a time (convertBlock: the clamps compare bit patterns
+// in integer lanes as the scalar forms do, the rounding is the same addition and subtraction of 1.5 * 2^23,
+// so any caller's rounding mode gives the scalar bits, and the integral result is truncated exactly). The
+// last block overlaps the one before it; rows shorter than a block take the scalar form.
+template <class T>
+void convertRow(const float* __restrict f, T* __restrict d, intptr_t m) {
+  if (m < kBlock) {
+    for (intptr_t j = 0; j < m; ++j) d[j] = convertOne<T>(f[j]);
+    return;
+  }
+  auto block = [&](intptr_t j) {
+    simd::Pack<VF, kUnroll> x;
+    simd::loadPack(f + j, x);
+    convertBlock<T>(x, d + j);
+  };
+  intptr_t j = 0;
+  for (; j + kBlock <= m; j += kBlock) block(j);
+  if (j < m) block(m - kBlock);
+}
+
+// colSum<R> (R > 0) and convertRow in one pass for integer results: each block's sums are converted in
+// registers. Rows shorter than a block go through the work row.
+template <class T, int R>
+void colSumConvert(float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intptr_t m, const float* t,
+                   float* work) {
+  if (m < kBlock) {
+    colSum<R>(ring, ringStep, top, k, work, m, t);
+    convertRow(work, dst, m);
+    return;
+  }
+  const float* s[2 * R + 1];
+  for (int i = 0; i <= 2 * R; ++i)
+    s[i] = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(ring) + ((top + i) % k) * ringStep);
+  using P = simd::Pack<VF, kUnroll>;
+  auto row = [&](int i, intptr_t j) {
+    P x;
+    simd::loadPack(s[i] + j, x);
+    return x;
+  };
+  auto block = [&](intptr_t j) {
+    P a = (row(0, j) + row(2 * R, j)) * t[0];
+    for (int i = 1; i < R; ++i) a = a + (row(i, j) + row(2 * R - i, j)) * t[i];
+    convertBlock<T>(a + row(R, j) * t[R], dst + j);
+  };
+  intptr_t j = 0;
+  for (; j + kBlock <= m; j += kBlock) block(j);
+  if (j < m) block(m - kBlock);
+}
+
+// colSum<0> (and for integer results the conversion) in registers, a block at a time with the radius loop
+// inside: acc = (S(0) + S(2r)) t0, acc = (S(i) + S(2r - i)) ti + acc, out = S(r) tr + acc, as colSum<0>
+// does through its running sums, which this form keeps in registers (the ring is left as it is). Returns
+// false, writing nothing, for rows shorter than a block.
+template <class T>
+bool colGeneralBlocks(const float* ring, intptr_t ringStep, int32_t top, int32_t k, T* dst, intptr_t m,
+                      const float* t) {
+  using P = simd::Pack<VF, kUnroll>;
+  if (m < kBlock) return false;
+  const int32_t r = k >> 1;
+  auto row = [&](int32_t i, intptr_t j) {
+    const int32_t q = top + i;
+    const float* s = reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(ring) +
+                                                    static_cast<intptr_t>(q >= k ? q - k : q) * ringStep);
+    P x;
+    simd::loadPack(s + j, x);
+    return x;
+  };
+  auto block = [&](intptr_t j) {
+    P acc = (row(0, j) + row(2 * r, j)) * t[0];
+    for (int32_t i = 1; i < r; ++i) acc = (row(i, j) + row(2 * r - i, j)) * t[i] + acc;
+    const P out = row(r, j) * t[r] + acc;
+    if constexpr (std::is_same_v<T, float>) simd::storePack(dst + j, out);
+    else convertBlock<T>(out, dst + j);
+  };
+  intptr_t j = 0;
+  for (; j + kBlock <= m; j += kBlock) block(j);
+  if (j < m) block(m - kBlock);
+  return true;
+}
+
+}  // namespace gaussl
+WYQ_NS_END
+
+#endif
