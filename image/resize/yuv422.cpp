@@ -125,11 +125,11 @@ struct LinearTile {
 
 inline int32_t clampTo(int32_t v, int32_t hi) { return v < 0 ? 0 : v > hi ? hi : v; }
 
-// One source row filtered horizontally into 2w floats in destination byte order (Y0, Cb, Y1, Cr per pair).
+// Pairs [k0, k1) of one source row filtered horizontally into 4 floats each, in destination byte order
+// (Y0, Cb, Y1, Cr).
 template <bool Clamp>
-void rowPass(const LinearTile& t, const uint8_t* row, float* out) {
-  const int32_t pairs = t.w / 2;
-  for (int32_t k = 0; k < pairs; ++k) {
+void rowPass(const LinearTile& t, const uint8_t* row, int32_t k0, int32_t k1, float* out) {
+  for (int32_t k = k0; k < k1; ++k) {
     int32_t l0 = t.lumaOff[2 * k], l1 = t.lumaOff[2 * k + 1], c = t.pairOff[k];
     int32_t l0b = l0 + 2, l1b = l1 + 2, cb = c + 4;
     if (Clamp) {
@@ -147,6 +147,23 @@ void rowPass(const LinearTile& t, const uint8_t* row, float* out) {
     out[4 * k + 2] = y1 + f1 * (static_cast<float>(row[l1b]) - y1);
     out[4 * k + 3] = v + g * (static_cast<float>(row[cb + 3]) - v);
   }
+}
+// The whole row: with clamping only the pairs at the ends whose taps leave the image are clamped (the
+// offsets grow with k, so those pairs are a prefix and a suffix).
+template <bool Clamp>
+void rowPass(const LinearTile& t, const uint8_t* row, float* out) {
+  const int32_t pairs = t.w / 2;
+  if (!Clamp) return rowPass<false>(t, row, 0, pairs, out);
+  auto inside = [&t](int32_t k) {
+    return t.lumaOff[2 * k] >= 0 && t.pairOff[k] >= 0 && t.lumaOff[2 * k + 1] + 2 <= t.lastLuma &&
+           t.pairOff[k] + 4 <= t.lastChroma;
+  };
+  int32_t k0 = 0, k1 = pairs;
+  while (k0 < pairs && !inside(k0)) ++k0;
+  while (k1 > k0 && !inside(k1 - 1)) --k1;
+  rowPass<true>(t, row, 0, k0, out);
+  rowPass<false>(t, row, k0, k1, out);
+  rowPass<true>(t, row, k1, pairs, out);
 }
 
 // Two buffers hold the filtered versions of the last two source rows asked for; a destination row whose
