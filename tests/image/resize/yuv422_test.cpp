@@ -182,6 +182,10 @@ TEST(ResizeYUV422, QueriesAndInitialisationsCheckInOrder) {
   EXPECT_EQ(wyqiResizeYUV422NearestInit({8, 8}, {1, 4}, p), ErrSize);
   for (uint8_t v : mem) ASSERT_EQ(v, 0xEE);
   EXPECT_EQ(wyqiResizeYUV422NearestInit({3, 1}, {4, 4}, p), WarnCropped);
+  // Odd heights are accepted without a warning, odd widths are not; specs of exactly the queried size.
+  EXPECT_EQ(Spec({640, 480}, {320, 241}, true).status, StatusOk);
+  EXPECT_EQ(Spec({640, 480}, {321, 240}, true).status, WarnCropped);
+  EXPECT_EQ(Spec({641, 480}, {320, 240}, false).status, WarnCropped);
 }
 
 TEST(ResizeYUV422, SpecTablesAndTileQueries) {
