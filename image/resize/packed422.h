@@ -25,6 +25,13 @@ inline uint8_t roundedByte(float v) {
 // dst[i] = the byte of a[i] + t * (b[i] - a[i]) for i < n: two filtered rows blended by a row fraction.
 void blendRows(const float* a, const float* b, float t, uint8_t* dst, int32_t n);
 
+// Pairs [0, pairs) of one source row filtered horizontally into 4 floats each in destination byte order:
+// luma m of the pairs is row[o] + fx[m]·(row[o + 2] − row[o]) at o = lumaOff[m], pair k's Cb and Cr blend
+// bytes c + 1, c + 3 with c + 5, c + 7 at c = pairOff[k] by fc[k]. The 4 bytes from each luma offset and
+// the 8 from each pair offset must lie inside the row (they are read as words).
+void lerpPairs(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOff, const float* fx, const float* fc,
+               int32_t pairs, float* out);
+
 // The four weights of the taps at -1, 0, +1, +2 from the floor for each of `count` fractions (nothing for
 // count < 1): four-point Lagrange (Cubic0) and Catmull-Rom (Cubic2), each evaluated in double precision
 // from a single-precision distance and stored as a float.

@@ -135,9 +135,10 @@ void edgeRow(const LinearView& v, int32_t r, uint8_t* d) {
 }
 
 // Inner pairs [p0, p1) of one image row filtered into 4 floats per pair in destination byte order. Taps
-// stay inside the row whatever the counts say (they do for every region the counts leave inner).
+// stay inside the row whatever the counts say (they do for every region the counts leave inner): pairs at
+// the ends whose taps would leave it are clamped, the others read their taps as words.
 void innerRowPass(const LinearView& v, const uint8_t* s, int32_t p0, int32_t p1, float* out) {
-  for (int32_t p = p0; p < p1; ++p) {
+  auto clamped = [&](int32_t p) {
     const int32_t o0 = v.t.lumaOff[2 * p], o1 = v.t.lumaOff[2 * p + 1];
     const int32_t a0 = clampTo422(o0, v.lastLuma), b0 = clampTo422(o0 + 2, v.lastLuma);
     const int32_t a1 = clampTo422(o1, v.lastLuma), b1 = clampTo422(o1 + 2, v.lastLuma);
@@ -148,7 +149,15 @@ void innerRowPass(const LinearView& v, const uint8_t* s, int32_t p0, int32_t p1,
     o[1] = lerp(s[ca + 1], s[cb + 1], g);
     o[2] = lerp(s[a1], s[b1], v.t.fx[2 * p + 1]);
     o[3] = lerp(s[ca + 3], s[cb + 3], g);
-  }
+  };
+  auto inside = [&](int32_t p) {
+    return v.t.lumaOff[2 * p] >= 0 && v.t.pairOff[p] >= 0 && v.t.lumaOff[2 * p + 1] + 2 <= v.lastLuma &&
+           v.t.pairOff[p] + 4 <= v.lastPair;
+  };
+  int32_t k0 = p0, k1 = p1;
+  while (k0 < p1 && !inside(k0)) clamped(k0++);
+  while (k1 > k0 && !inside(k1 - 1)) clamped(--k1);
+  lerpPairs(s, v.t.lumaOff + 2 * k0, v.t.pairOff + k0, v.t.fx + 2 * k0, v.t.fc + k0, k1 - k0, out + 4 * (k0 - p0));
 }
 
 void ownResizeYUY2_LIN(const Call422& c, void* buffer) {

@@ -15,6 +15,7 @@
 #include "image/resize/packed422.h"
 #include "image/resize/resize.h"
 #include "signal/math/scalar_math.h"
+#include "simd/simd.h"
 
 struct ResizeYUV422Spec {
   int32_t tag;
@@ -148,12 +149,11 @@ void rowPass(const LinearTile& t, const uint8_t* row, int32_t k0, int32_t k1, fl
     out[4 * k + 3] = v + g * (static_cast<float>(row[cb + 3]) - v);
   }
 }
-// The whole row: with clamping only the pairs at the ends whose taps leave the image are clamped (the
-// offsets grow with k, so those pairs are a prefix and a suffix).
+// The whole row: only the pairs at the ends whose taps (or the words they are read in) leave the image go
+// the scalar way, clamped or not; the offsets grow with k, so those pairs are a prefix and a suffix.
 template <bool Clamp>
 void rowPass(const LinearTile& t, const uint8_t* row, float* out) {
   const int32_t pairs = t.w / 2;
-  if (!Clamp) return rowPass<false>(t, row, 0, pairs, out);
   auto inside = [&t](int32_t k) {
     return t.lumaOff[2 * k] >= 0 && t.pairOff[k] >= 0 && t.lumaOff[2 * k + 1] + 2 <= t.lastLuma &&
            t.pairOff[k] + 4 <= t.lastChroma;
@@ -161,9 +161,9 @@ void rowPass(const LinearTile& t, const uint8_t* row, float* out) {
   int32_t k0 = 0, k1 = pairs;
   while (k0 < pairs && !inside(k0)) ++k0;
   while (k1 > k0 && !inside(k1 - 1)) --k1;
-  rowPass<true>(t, row, 0, k0, out);
-  rowPass<false>(t, row, k0, k1, out);
-  rowPass<true>(t, row, k1, pairs, out);
+  rowPass<Clamp>(t, row, 0, k0, out);
+  lerpPairs(row, t.lumaOff + 2 * k0, t.pairOff + k0, t.fx + 2 * k0, t.fc + k0, k1 - k0, out + 4 * k0);
+  rowPass<Clamp>(t, row, k1, pairs, out);
 }
 
 // Two buffers hold the filtered versions of the last two source rows asked for; a destination row whose
@@ -198,6 +198,72 @@ void ownResizeYUY2Linear(const LinearTile& t, float* bufA, float* bufB) {
 }
 
 }  // namespace
+
+namespace {
+
+// Eight pairs a step where the build gathers 32-bit words (256-bit integer lanes); returns the pairs done.
+// Luma taps o and o + 2 are bytes 0 and 2 of the word at o, a pair's Cb and Cr bytes 1 and 3 of the words
+// at c and c + 4; the products and sums are those of the scalar loop.
+template <class I>
+int32_t lerpPairsBy8(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOff, const float* fx,
+                     const float* fc, int32_t pairs, float* out) {
+  int32_t k = 0;
+  if constexpr (simd::kHasGather && sizeof(I) == 32) {
+    using U = simd::Vec<uint32_t, sizeof(I)>;
+    using F = simd::Vec<float, sizeof(I)>;
+    auto ld = [](const void* p) {
+      I v;
+      __builtin_memcpy(&v, p, sizeof v);
+      return v;
+    };
+    auto ldf = [](const float* p) {
+      F v;
+      __builtin_memcpy(&v, p, sizeof v);
+      return v;
+    };
+    auto st = [](float* p, F v) { __builtin_memcpy(p, &v, sizeof v); };
+    auto byteAt = [](I w, int shift) {
+      return __builtin_convertvector(reinterpret_cast<I>((reinterpret_cast<U>(w) >> shift) & 0xFF), F);
+    };
+    for (; k + 8 <= pairs; k += 8) {
+      F L[2];
+      for (int h = 0; h < 2; ++h) {
+        const I w = simd::gatherBytes32(row, ld(lumaOff + 2 * k + 8 * h));
+        const F a = byteAt(w, 0), b = byteAt(w, 16);
+        L[h] = a + ldf(fx + 2 * k + 8 * h) * (b - a);
+      }
+      const I c = ld(pairOff + k);
+      const I w0 = simd::gatherBytes32(row, c), w1 = simd::gatherBytes32(row, c + 4);
+      const F g = ldf(fc + k);
+      const F u0 = byteAt(w0, 8), v0 = byteAt(w0, 24), u1 = byteAt(w1, 8), v1 = byteAt(w1, 24);
+      const F u = u0 + g * (u1 - u0), v = v0 + g * (v1 - v0);
+      const F uvLo = __builtin_shufflevector(u, v, 0, 8, 1, 9, 2, 10, 3, 11);
+      const F uvHi = __builtin_shufflevector(u, v, 4, 12, 5, 13, 6, 14, 7, 15);
+      float* o = out + 4 * k;
+      st(o + 0, __builtin_shufflevector(L[0], uvLo, 0, 8, 1, 9, 2, 10, 3, 11));
+      st(o + 8, __builtin_shufflevector(L[0], uvLo, 4, 12, 5, 13, 6, 14, 7, 15));
+      st(o + 16, __builtin_shufflevector(L[1], uvHi, 0, 8, 1, 9, 2, 10, 3, 11));
+      st(o + 24, __builtin_shufflevector(L[1], uvHi, 4, 12, 5, 13, 6, 14, 7, 15));
+    }
+  }
+  return k;
+}
+
+}  // namespace
+
+void lerpPairs(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOff, const float* fx, const float* fc,
+               int32_t pairs, float* out) {
+  int32_t k = lerpPairsBy8<simd::VS32>(row, lumaOff, pairOff, fx, fc, pairs, out);
+  for (; k < pairs; ++k) {
+    const int32_t l0 = lumaOff[2 * k], l1 = lumaOff[2 * k + 1], c = pairOff[k];
+    const float f0 = fx[2 * k], f1 = fx[2 * k + 1], g = fc[k];
+    const float y0 = row[l0], y1 = row[l1], u = row[c + 1], v = row[c + 3];
+    out[4 * k + 0] = y0 + f0 * (static_cast<float>(row[l0 + 2]) - y0);
+    out[4 * k + 1] = u + g * (static_cast<float>(row[c + 5]) - u);
+    out[4 * k + 2] = y1 + f1 * (static_cast<float>(row[l1 + 2]) - y1);
+    out[4 * k + 3] = v + g * (static_cast<float>(row[c + 7]) - v);
+  }
+}
 
 void blendRows(const float* a, const float* b, float t, uint8_t* dst, int32_t n) {
   for (int32_t i = 0; i < n; ++i) dst[i] = roundedByte(a[i] + t * (b[i] - a[i]));
