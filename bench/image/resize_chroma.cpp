@@ -3,7 +3,11 @@
 // kernel) and INTER_AREA; the packed 4:2:2 resizes (tiled linear and nearest, and the spec-free linear and
 // nearest paths) against libyuv unpacking to planes, scaling them (kFilterBilinear, kFilterNone: other
 // sampling rules) and packing again. Sizes 1920 x 1080 to 1280 x 720 and back, 64 x 64 to 128 x 128 (and
-// to half for the reductions). A case's size is the source's bytes; no case is bit-checked.
+// to half for the reductions). The spec-free cubic (code 4) and Lanczos (code 16) paths against a plain
+// two-pass loop compiled for the build (every source row filtered with taps held inside the image, then the
+// rows combined), which rounds every sample alike. A case's size is the source's bytes; no case is
+// bit-checked.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,7 +169,104 @@ void register422(const Shape& sh, bool linear) {
 #endif
 }
 
+// ---- spec-free cubic and Lanczos against a plain loop ----------------------------------------------------
+
+struct Taps {
+  int K;
+  std::vector<int> first;  // first tap per position (before clamping)
+  std::vector<float> w;    // K per position
+};
+Taps tapsOf(int n, double scale, double start, int K) {
+  Taps t{K, {}, {}};
+  for (int i = 0; i < n; ++i) {
+    const double x = start + (i + 0.5) * scale;
+    const double f = std::floor(x);
+    const float fr = static_cast<float>(x - f);
+    t.first.push_back(static_cast<int>(f) - (K / 2 - 1));
+    float sum = 0;
+    std::vector<float> w(K);
+    for (int k = 0; k < K; ++k) {
+      const double d = std::fabs(k - (K / 2 - 1) - fr);
+      double v;
+      if (K == 4) {
+        v = d < 1 ? ((0.5 * d * d - d) - 0.5) * d + 1 : d < 2 ? ((-d * d / 6 + d) - 11.0 / 6) * d + 1 : 0;
+      } else {
+        const double px = 3.141592653589793 * d;
+        v = d == 0 ? 1 : d < 3 ? 3 * std::sin(px) * std::sin(px / 3) / (px * px) : 0;
+      }
+      w[k] = static_cast<float>(v);
+      sum += w[k];
+    }
+    for (int k = 0; k < K; ++k) t.w.push_back(K == 6 ? w[k] / sum : w[k]);
+  }
+  return t;
+}
+
+auto plainHighOrder(Size2D s, Size2D d, int K) {
+  return [=](size_t) {
+    const int W = d.width & ~1, P = W / 2;
+    auto luma = std::make_shared<Taps>(tapsOf(W, static_cast<double>(s.width) / W, -0.5, K));
+    auto pairs = std::make_shared<Taps>(tapsOf(P, static_cast<double>(s.width) / W, -0.5, K));
+    auto rows = std::make_shared<Taps>(tapsOf(d.height, static_cast<double>(s.height) / d.height, -0.5, K));
+    const uint8_t* in = src(0);
+    uint8_t* out = dst(0);
+    float* tmp = reinterpret_cast<float*>(dst(1));
+    return [=] {
+      auto clampTo = [](int v, int hi) { return v < 0 ? 0 : v > hi ? hi : v; };
+      for (int y = 0; y < s.height; ++y) {
+        const uint8_t* r = in + static_cast<size_t>(y) * 2 * s.width;
+        float* o = tmp + static_cast<size_t>(y) * 2 * W;
+        for (int i = 0; i < W; ++i) {
+          float v = 0;
+          for (int k = 0; k < K; ++k) v += luma->w[K * i + k] * r[2 * clampTo(luma->first[i] + k, s.width - 1)];
+          o[2 * i] = v;
+        }
+        for (int p = 0; p < P; ++p)
+          for (int c : {1, 3}) {
+            float v = 0;
+            for (int k = 0; k < K; ++k)
+              v += pairs->w[K * p + k] * r[4 * clampTo(pairs->first[p] + k, s.width / 2 - 1) + c];
+            o[4 * p + c] = v;
+          }
+      }
+      for (int y = 0; y < d.height; ++y) {
+        uint8_t* o = out + static_cast<size_t>(y) * 2 * d.width;
+        const float* wy = &rows->w[K * y];
+        for (int e = 0; e < 2 * W; ++e) {
+          float v = 0;
+          for (int k = 0; k < K; ++k)
+            v += wy[k] * tmp[static_cast<size_t>(clampTo(rows->first[y] + k, s.height - 1)) * 2 * W + e];
+          const float r = std::nearbyint(v);
+          o[e] = static_cast<uint8_t>(r < 0 ? 0 : r > 255 ? 255 : r);
+        }
+      }
+    };
+  };
+}
+
+void registerHighOrder(const Shape& sh, int code) {
+  const auto legacy = wyqFunction<decltype(&wyqiResizeYCbCr422_8u_C2R)>("wyqiResizeYCbCr422_8u_C2R");
+  const auto legacyBuf = wyqFunction<decltype(&wyqiResizeYCbCr422GetBufSize)>("wyqiResizeYCbCr422GetBufSize");
+  if (!legacy || !legacyBuf) return;
+  const Size2D s = sh.src, d = sh.dst;
+  pair(
+      std::string("ResizeYCbCr422") + (code == 4 ? "Cubic" : "Lanczos3") + "_8u_C2R_" + sh.name, "plain",
+      [=](size_t) {
+        int32_t b = 0;
+        legacyBuf({0, 0, s.width, s.height}, d, code, &b);
+        auto buf = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(b));
+        const uint8_t* in = src(0);
+        uint8_t* out = dst(0);
+        return [=] { legacy(in, s, 2 * s.width, {0, 0, s.width, s.height}, out, 2 * d.width, d, code, buf->data()); };
+      },
+      plainHighOrder(s, d, code == 4 ? 4 : 6), {static_cast<size_t>(s.width) * s.height * 2});
+}
+
 void registerChromaResizeCases() {
+  for (int code : {4, 16}) {
+    for (const Shape& sh : kEnlarge) registerHighOrder(sh, code);
+    for (const Shape& sh : kReduce) registerHighOrder(sh, code);
+  }
   for (const Shape& sh : kEnlarge) register420(sh, true);
   for (const Shape& sh : kReduce) {
     register420(sh, true);
