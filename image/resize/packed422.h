@@ -32,6 +32,15 @@ void blendRows(const float* a, const float* b, float t, uint8_t* dst, int32_t n)
 void lerpPairs(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOff, const float* fx, const float* fc,
                int32_t pairs, float* out);
 
+// Exact halving on both axes: when every fraction is 0.5, luma offsets are 4 apart from lumaOff[0], pair
+// offsets 8 apart from the same start and rows 2 apart, each output byte is the mean of its 2 × 2 source
+// samples, which the single-precision blends hold exactly; with round-to-nearest in force it is written
+// from integer sums (ties to even) and true is returned. Otherwise nothing is written. Every tap must lie
+// in memory.
+bool halveExact(const uint8_t* origin, intptr_t srcStep, const int32_t* rows, const int32_t* lumaOff,
+                const int32_t* pairOff, const float* fx, const float* fc, const float* fy, int32_t w, int32_t h,
+                uint8_t* dst, intptr_t dstStep);
+
 // The four weights of the taps at -1, 0, +1, +2 from the floor for each of `count` fractions (nothing for
 // count < 1): four-point Lagrange (Cubic0) and Catmull-Rom (Cubic2), each evaluated in double precision
 // from a single-precision distance and stored as a float.

@@ -170,7 +170,8 @@ void ownResizeYUY2_LIN(const Call422& c, void* buffer) {
   v.c = &c;
   uint8_t* end = buildCoords422(c, buffer, &v.t);
   const Coords422& t = v.t;
-  const int32_t W = t.W, P = t.P, H = t.H;
+  const int32_t W = t.W, P = t.P;
+  int32_t H = t.H;
   v.lastLuma = lastLumaByte(c);
   v.lastPair = lastPairByte(c);
   const int32_t evenW = c.sw & ~1;
@@ -202,6 +203,10 @@ void ownResizeYUY2_LIN(const Call422& c, void* buffer) {
     return b;
   };
 
+  // A destination that is inner throughout and halves the ROI on both axes.
+  const bool allInner = top == 0 && bottom == 0 && L == 0 && R == 0 && W >= 2 && t.pairOff[P - 1] + 4 <= v.lastPair;
+  if (allInner && halveExact(c.src, c.srcStep, t.rows, t.lumaOff, t.pairOff, t.fx, t.fc, t.fy, W, H, c.dst, c.dstStep))
+    H = 0;
   for (int32_t k = 0; k < H; ++k) {
     uint8_t* d = rowAt(c.dst, c.dstStep, k);
     if (k >= H - bottom) {

@@ -12,6 +12,7 @@
 // a pair before the first or past the last complete pair (an odd width's lone last pixel has no Cr). Those
 // are the edge strips' rules, and inside the image the strips and the inner block compute the same blends,
 // so one kernel with clamped taps serves both. BorderAllInMem reads every tap where it falls.
+#include "frame/fpenv.h"
 #include "image/resize/packed422.h"
 #include "image/resize/resize.h"
 #include "signal/math/scalar_math.h"
@@ -265,6 +266,35 @@ void lerpPairs(const uint8_t* row, const int32_t* lumaOff, const int32_t* pairOf
   }
 }
 
+bool halveExact(const uint8_t* origin, intptr_t srcStep, const int32_t* rows, const int32_t* lumaOff,
+                const int32_t* pairOff, const float* fx, const float* fc, const float* fy, int32_t w, int32_t h,
+                uint8_t* dst, intptr_t dstStep) {
+  if (w < 2 || h < 1 || (ps_get_ssx() & 0x6000) != 0) return false;
+  const int32_t base = lumaOff[0];
+  for (int32_t m = 0; m < w; ++m)
+    if (fx[m] != 0.5f || lumaOff[m] != base + 4 * m) return false;
+  for (int32_t k = 0; k < w / 2; ++k)
+    if (fc[k] != 0.5f || pairOff[k] != base + 8 * k) return false;
+  for (int32_t i = 0; i < h; ++i)
+    if (fy[i] != 0.5f || rows[i] != rows[0] + 2 * i) return false;
+  // Output byte j of a pair takes source bytes first[j] and second[j] of its 8 (two source pairs) in both
+  // rows: Y0 from the first pair's two lumas, Cb and Cr from both pairs, Y1 from the second pair's lumas.
+  constexpr int first[4] = {0, 1, 4, 3}, second[4] = {2, 5, 6, 7};
+  for (int32_t i = 0; i < h; ++i) {
+    const uint8_t* r0 = rowAt(origin, srcStep, rows[i]) + base;
+    const uint8_t* r1 = rowAt(r0, srcStep, 1);
+    uint8_t* d = rowAt(dst, dstStep, i);
+    for (int32_t k = 0; k < w / 2; ++k)
+      for (int j = 0; j < 4; ++j) {
+        const int32_t a = 8 * k + first[j], b = 8 * k + second[j];
+        const uint32_t sum = uint32_t{r0[a]} + r0[b] + r1[a] + r1[b];
+        const uint32_t q = sum >> 2;
+        d[4 * k + j] = static_cast<uint8_t>((sum + 1 + (q & 1)) >> 2);
+      }
+  }
+  return true;
+}
+
 void blendRows(const float* a, const float* b, float t, uint8_t* dst, int32_t n) {
   for (int32_t i = 0; i < n; ++i) dst[i] = roundedByte(a[i] + t * (b[i] - a[i]));
 }
@@ -506,6 +536,12 @@ extern "C" StatusCode WYQ_FN(wyqiResizeYUV422Linear_8u_C2R)(const Wyq8u* pSrc, i
   t.lastRow = s->v.srcLen - 1;
   t.lastLuma = 2 * (s->h.srcLen - 1);
   t.lastChroma = lastPair(s->h.srcLen);
+  // Halving: every tap lies inside the image (or in memory, for BorderAllInMem).
+  const bool inside = border != BorderRepl ||
+                      (rows[0] >= 0 && rows[h - 1] + 1 <= t.lastRow && lumaOff[0] >= 0 &&
+                       lumaOff[w - 1] + 2 <= t.lastLuma && pairOff[w / 2 - 1] + 4 <= t.lastChroma);
+  if (inside && halveExact(t.origin, srcStep, rows, lumaOff, pairOff, t.fx, t.fc, t.fy, w, h, pDst, dstStep))
+    return processResult(s, dstSize);
   if (border == BorderRepl) ownResizeYUY2Linear<true>(t, bufA, bufB);
   else ownResizeYUY2Linear<false>(t, bufA, bufB);
   return processResult(s, dstSize);

@@ -275,6 +275,8 @@ TEST(ResizeYCbCr422, EveryPathAgainstTheModel) {
       {{21, 9}, {0, 0, 21, 9}, {44, 18}},     // odd source width
       {{16, 1}, {0, 0, 16, 1}, {20, 5}},      // one row
       {{2, 2}, {0, 0, 2, 2}, {8, 6}},         // two pixels wide
+      {{40, 20}, {0, 0, 40, 20}, {20, 10}},   // halving
+      {{40, 20}, {4, 2, 32, 16}, {16, 8}},
   };
   uint32_t seed = 11;
   for (const Case& c : cases) {
@@ -409,6 +411,22 @@ TEST(ResizeYCbCr422, ControlWordKept) {
       _mm_setcsr(saved);
     }
   }
+}
+
+// Halving under round-down: the mean of each 2 x 2 block rounded down, as the blends in that mode give.
+TEST(ResizeYCbCr422, HalvingFollowsTheRoundingMode) {
+  const Image s = randomImage(24, 8, 21);
+  const unsigned saved = _mm_getcsr();
+  _mm_setcsr((saved & ~0x6000u) | 0x2000u);
+  const std::vector<uint8_t> out = run(s, {0, 0, 24, 8}, {12, 4}, 2);
+  _mm_setcsr(saved);
+  const int first[4] = {0, 1, 4, 3}, second[4] = {2, 5, 6, 7};
+  for (int k = 0; k < 4; ++k)
+    for (int b = 0; b < 24; ++b) {
+      const int a = 8 * (b / 4) + first[b & 3], c = 8 * (b / 4) + second[b & 3];
+      const int sum = s.at(a, 2 * k) + s.at(c, 2 * k) + s.at(a, 2 * k + 1) + s.at(c, 2 * k + 1);
+      ASSERT_EQ(out[static_cast<size_t>(k) * 24 + b], sum / 4) << k << " " << b;
+    }
 }
 
 TEST(ResizeYCbCr422, BuildsAgree) {

@@ -252,6 +252,7 @@ TEST(ResizeYUV422, TilesAgainstTheModelsBordersAndEveryTiling) {
   const Case cases[] = {
       {{4, 2}, {8, 4}},     {{8, 6}, {32, 24}},   {{20, 12}, {20, 12}}, {{40, 24}, {14, 9}},
       {{22, 10}, {30, 17}}, {{64, 8}, {10, 30}},  {{11, 7}, {18, 9}},   {{18, 9}, {13, 11}},
+      {{24, 12}, {12, 6}},  {{28, 10}, {14, 5}},  // halving
   };
   uint32_t seed = 3;
   for (const Case& c : cases) {
