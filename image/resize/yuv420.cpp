@@ -7,6 +7,7 @@
 // lobe count at 12 and 16, the four border widths from 24, the vertical then the horizontal axis), with
 // its own tag, so the layout on ia32 is the 132-byte head and x86-64 keeps the order with 8-byte table
 // addresses. The size queries cover the wider head and the 8-byte row pointers of the work buffer.
+#include "frame/fpenv.h"
 #include "image/resize/cubic.h"
 #include "image/resize/super.h"
 #include "signal/math/scalar_math.h"
@@ -146,6 +147,24 @@ void ownResizeYUV420Super(const ResizeSpec* s, const Plane& q, void* buffer) {
   if (cols == q.tw && rows == q.th) {
     WYQ_FN(wyqiCopy_8u_C1R)(src, static_cast<int32_t>(q.srcStep), q.dst, static_cast<int32_t>(q.dstStep),
                             Size2D{P * q.tw, q.th});
+    return;
+  }
+  // Halving both axes: every tap weighs 1 and the factor is 1/4, so the kernels' single-precision sums of
+  // four bytes are exact and the result is their mean in the current rounding mode; with round-to-nearest
+  // in force it comes from the integer sums (ties to even).
+  if (ax.srcPeriod == 2 && ax.dstPeriod == 1 && ay.srcPeriod == 2 && ay.dstPeriod == 1 && cols == 2 * q.tw &&
+      rows == 2 * q.th && (ps_get_ssx() & 0x6000) == 0) {
+    for (int32_t i = 0; i < q.th; ++i) {
+      const uint8_t* r0 = rowAt(src, q.srcStep, 2 * static_cast<intptr_t>(i));
+      const uint8_t* r1 = rowAt(r0, q.srcStep, 1);
+      uint8_t* d = rowAt(q.dst, q.dstStep, i);
+      for (int32_t j = 0; j < q.tw; ++j)
+        for (int c = 0; c < P; ++c) {
+          const int32_t a = 2 * P * j + c, b = a + P;
+          const uint32_t sum = uint32_t{r0[a]} + r0[b] + r1[a] + r1[b];
+          d[P * j + c] = static_cast<uint8_t>((sum + 1 + ((sum >> 2) & 1)) >> 2);
+        }
+    }
     return;
   }
   // Row pointers at the first 32-byte boundary, then the accumulator rows, shifted so that the element at

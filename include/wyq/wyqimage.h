@@ -2768,6 +2768,35 @@ StatusCode wyqiResizeYUV420GetSrcRoi(const ResizeYUV420Spec* pSpec, Point2D dstR
 StatusCode wyqiResizeYUV420Lanczos_8u_P2R(const Wyq8u* pSrcY, int32_t srcYStep, const Wyq8u* pSrcUV, int32_t srcUVStep, Wyq8u* pDstY, int32_t dstYStep, Wyq8u* pDstUV, int32_t dstUVStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeYUV420Spec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiResizeYUV420Super_8u_P2R(const Wyq8u* pSrcY, int32_t srcYStep, const Wyq8u* pSrcUV, int32_t srcUVStep, Wyq8u* pDstY, int32_t dstYStep, Wyq8u* pDstUV, int32_t dstUVStep, Point2D dstOffset, Size2D dstSize, const ResizeYUV420Spec* pSpec, Wyq8u* pBuffer);
 
+/* --- resize: packed 4:2:2 (tiled linear and nearest; spec-free with five interpolations) --- */
+
+/* Rows of pixel pairs Y0, Cb, Y1, Cr: luma is resampled per pixel, chroma per pair on the same ratio, rows
+   at full resolution. Tiled: offsets x are even (ErrChromaAlign), an odd tile width loses its last column
+   (WarnCropped), heights and y may be odd. Per tile at (x, y), with (sx, sy) from GetSrcOffset: pDst at row
+   y, byte 2x; pSrc at row sy, byte 2sx. The spec holds its own addresses and must not be moved. Linear
+   takes border BorderRepl (taps outside the image from the nearest row, pixel or complete pair) or
+   BorderAllInMem (taps read where they fall), pBorderValue not read; each processing function refuses the
+   other method's spec (ErrSpecMismatch). GetBorderSize writes four int32 widths: horizontal, vertical,
+   horizontal, vertical. Steps are not checked.
+   Spec-free: a source ROI (clipped at the right and bottom; it may start left of or above the image) onto
+   the whole destination; interpolation 1 nearest, 2 linear, 4 cubic (Lagrange), 6 cubic (Catmull-Rom),
+   16 Lanczos-3; every tap stays inside the image; an odd ROI x, ROI width, source or destination width
+   gives WarnOddSize (an odd last destination column is not written); a ROI outside the image gives
+   WarnSrcRoiOutside with nothing written. The linear path masks the underflow exception while it runs. */
+enum { TagResizeYUV422 = 0x4B61738B };
+typedef struct ResizeYUV422Spec ResizeYUV422Spec;
+StatusCode wyqiResizeYUV422GetSize(Size2D srcSize, Size2D dstSize, ResizeInterp interpolation, uint32_t antialiasing, int32_t* pSpecSize, int32_t* pInitBufSize);
+StatusCode wyqiResizeYUV422LinearInit(Size2D srcSize, Size2D dstSize, ResizeYUV422Spec* pSpec);
+StatusCode wyqiResizeYUV422NearestInit(Size2D srcSize, Size2D dstSize, ResizeYUV422Spec* pSpec);
+StatusCode wyqiResizeYUV422GetBufSize(const ResizeYUV422Spec* pSpec, Size2D dstSize, int32_t* pBufSize);
+StatusCode wyqiResizeYUV422GetBorderSize(const ResizeYUV422Spec* pSpec, int32_t pBorderSize[4]);
+StatusCode wyqiResizeYUV422GetSrcOffset(const ResizeYUV422Spec* pSpec, Point2D dstOffset, Point2D* pSrcOffset);
+StatusCode wyqiResizeYUV422GetSrcRoi(const ResizeYUV422Spec* pSpec, Point2D dstRoiOffset, Size2D dstRoiSize, Point2D* pSrcRoiOffset, Size2D* pSrcRoiSize);
+StatusCode wyqiResizeYUV422Linear_8u_C2R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, BorderWord border, const Wyq8u* pBorderValue, const ResizeYUV422Spec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeYUV422Nearest_8u_C2R(const Wyq8u* pSrc, int32_t srcStep, Wyq8u* pDst, int32_t dstStep, Point2D dstOffset, Size2D dstSize, const ResizeYUV422Spec* pSpec, Wyq8u* pBuffer);
+StatusCode wyqiResizeYCbCr422_8u_C2R(const Wyq8u* pSrc, Size2D srcSize, int32_t srcStep, Rect2D srcRoi, Wyq8u* pDst, int32_t dstStep, Size2D dstSize, int32_t interpolation, Wyq8u* pBuffer);
+StatusCode wyqiResizeYCbCr422GetBufSize(Rect2D srcRoi, Size2D dstSize, int32_t interpolation, int32_t* pSize);
+
 /* --- resize: the prepared 8-bit resize filter --- */
 
 /* A separable three-lobe windowed sinc from a fixed source size to a fixed destination size, with integer
