@@ -9,6 +9,7 @@
 #ifndef WYQ_IMAGE_RESIZE_SUPER_FIXED_H
 #define WYQ_IMAGE_RESIZE_SUPER_FIXED_H
 
+#include "frame/fpenv.h"
 #include "image/resize/super.h"
 
 WYQ_NS_BEGIN
@@ -178,8 +179,91 @@ inline bool tryFixed(const Geometry& g) {
   return false;
 }
 
+// 2:1 both ways on 8u pixels of one to four channels, with the tables' unit weights and the scale
+// 1/4, in the round-to-nearest mode: every sum of the float path is exact there (at most 1020 before the
+// scale, which is a power of two), so the stored value is the four-pixel sum over 4 rounded half to even.
+// This forms it in 16-bit lanes straight from the two source rows, without the accumulator. Returns
+// false, having done nothing, where the conditions do not hold.
+template <int C>
+bool quadMeans8u(const Geometry& g) {
+  if (g.h != 2 || g.n != 1 || g.t != 2 || g.hv != 2 || g.nv != 1 || g.tv != 2) return false;
+  if (g.rowW[0] != 1.0f || g.rowW[1] != 1.0f || g.colW[0] != 1.0f || g.colW[1] != 1.0f || g.colOff[0] != 0 ||
+      g.colOff[1] != 1 || g.scale != 0.25f)
+    return false;
+  if ((fpenv::readMxcsr() & fpenv::kMxcsrRounding) != 0) return false;
+  using V16 = simd::Vec<int16_t, simd::kIntBytes>;
+  using G = simd::Vec<std::conditional_t<C == 1, int16_t, std::conditional_t<C == 4, int64_t, int32_t>>, simd::kIntBytes>;
+  constexpr size_t L = simd::Lanes<V16>::kN;
+  const size_t n = static_cast<size_t>(g.W) * C;
+  auto half = [](V16 s) { return (s + 1 + ((s >> 2) & 1)) >> 2; };
+  uint8_t* drow = g.dst;
+  for (uint32_t y = g.Y0; y < g.Y0 + g.H; ++y, drow += g.dstStep) {
+    const uint8_t* period = g.src + (static_cast<intptr_t>(y) * 2 - static_cast<intptr_t>(g.srcY0)) * g.srcStep;
+    const uint8_t* r0 = period + static_cast<intptr_t>(g.rowOff[0]) * g.srcStep;
+    const uint8_t* r1 = period + static_cast<intptr_t>(g.rowOff[1]) * g.srcStep;
+    size_t j = 0;
+    for (; C != 3 && j + 2 * L <= n; j += 2 * L) {  // three channels do not split into lane groups
+      V16 s[4], q[2];
+      for (size_t i = 0; i < 4; ++i)
+        s[i] = simd::loadWiden<V16, uint8_t>(r0 + 2 * j + i * L) + simd::loadWiden<V16, uint8_t>(r1 + 2 * j + i * L);
+      for (size_t i = 0; i < 2; ++i) {
+        const G a = simd::as<G>(s[2 * i]), b = simd::as<G>(s[2 * i + 1]);
+        q[i] = half(simd::as<V16>(simd::evenLanes(a, b)) + simd::as<V16>(simd::oddLanes(a, b)));
+      }
+      simd::store(drow + j, simd::packSat<uint8_t>(q[0], q[1]));
+    }
+    for (; j < n; ++j) {
+      const size_t x = 2 * (j / C) * C + j % C;
+      const int s = r0[x] + r0[x + C] + r1[x] + r1[x + C];
+      drow[j] = static_cast<uint8_t>((s + 1 + ((s >> 2) & 1)) >> 2);
+    }
+  }
+  return true;
+}
+
+// 2:1 both ways on 32f pixels of one or four channels with unit row weights: the float path's operations
+// element by element ((0 + upper) + lower, the column products, their sum, the scale) taken straight from
+// the two source rows, without the accumulator. Returns false, having done nothing, for other tables.
+template <int C, Sum R>
+bool pairs32f(const Geometry& g) {
+  if (g.h != 2 || g.n != 1 || g.t != 2 || g.hv != 2 || g.nv != 1 || g.tv != 2) return false;
+  if (g.rowW[0] != 1.0f || g.rowW[1] != 1.0f || g.colOff[0] != 0 || g.colOff[1] != 1) return false;
+  using VF = simd::VF;
+  constexpr size_t L = simd::Lanes<VF>::kN;
+  const size_t n = static_cast<size_t>(g.W) * C;
+  const float w0 = g.colW[0], w1 = g.colW[1];
+  const VF w0v = simd::splat<VF>(w0), w1v = simd::splat<VF>(w1), sc = simd::splat<VF>(g.scale), z{};
+  uint8_t* drow = g.dst;
+  for (uint32_t y = g.Y0; y < g.Y0 + g.H; ++y, drow += g.dstStep) {
+    const uint8_t* period = g.src + (static_cast<intptr_t>(y) * 2 - static_cast<intptr_t>(g.srcY0)) * g.srcStep;
+    const float* r0 = reinterpret_cast<const float*>(period + static_cast<intptr_t>(g.rowOff[0]) * g.srcStep);
+    const float* r1 = reinterpret_cast<const float*>(period + static_cast<intptr_t>(g.rowOff[1]) * g.srcStep);
+    float* d = reinterpret_cast<float*>(drow);
+    size_t j = 0;
+    for (; j + L <= n; j += L) {
+      VF e0, o0, e1, o1;
+      simd::deinterleaveGroups<C>(r0 + 2 * j, e0, o0);
+      simd::deinterleaveGroups<C>(r1 + 2 * j, e1, o1);
+      const VF p0 = ((z + e0) + e1) * w0v, p1 = ((z + o0) + o1) * w1v;
+      simd::store(d + j, orderedSum<R, 2, VF>([&](int k) { return k == 0 ? p0 : p1; }) * sc);
+    }
+    for (; j < n; ++j) {
+      const size_t x = 2 * (j / C) * C + j % C;
+      const float p0 = ((0.0f + r0[x]) + r1[x]) * w0, p1 = ((0.0f + r0[x + C]) + r1[x + C]) * w1;
+      d[j] = orderedSum<R, 2, float>([&](int k) { return k == 0 ? p0 : p1; }) * g.scale;
+    }
+  }
+  return true;
+}
+
 template <class T, int C, Sum R>
 void dispatch(const Geometry& g) {
+  if constexpr (std::is_same_v<T, float> && (C == 1 || C == 4)) {
+    if (pairs32f<C, R>(g)) return;
+  }
+  if constexpr (std::is_same_v<T, uint8_t>) {
+    if (quadMeans8u<C>(g)) return;
+  }
   if (tryFixed<T, C, R, 2, 1>(g) || tryFixed<T, C, R, 3, 2>(g) || tryFixed<T, C, R, 4, 3>(g) ||
       tryFixed<T, C, R, 5, 4>(g) || tryFixed<T, C, R, 6, 5>(g) || tryFixed<T, C, R, 9, 8>(g) ||
       tryFixed<T, C, R, 3, 1>(g) || tryFixed<T, C, R, 5, 2>(g) || tryFixed<T, C, R, 5, 3>(g) ||
