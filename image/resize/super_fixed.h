@@ -196,13 +196,45 @@ bool quadMeans8u(const Geometry& g) {
   constexpr size_t L = simd::Lanes<V16>::kN;
   const size_t n = static_cast<size_t>(g.W) * C;
   auto half = [](V16 s) { return (s + 1 + ((s >> 2) & 1)) >> 2; };
+  auto half16 = [](simd::Vec<int16_t, 16> s) { return (s + 1 + ((s >> 2) & 1)) >> 2; };
+  // Three channels: for output e of a block of eight (k mod 3 fixes the pattern), its pair of source
+  // bytes 2e - e mod 3 and that + 3, relative to the block's first a(k) = 16 k - 8 k mod 3, from the
+  // register loaded at a(k) (below 16) or at a(k) + 8.
+  uint8_t masks[3][2][16];
+  for (int k = 0; k < 3; ++k) {
+    const int a = 16 * k - (8 * k) % 3;
+    for (int i = 0; i < 16; ++i) {
+      const int e = 8 * k + i / 2, rel = 2 * e - e % 3 + (i & 1) * 3 - a;
+      masks[k][0][i] = rel < 16 ? static_cast<uint8_t>(rel) : 0x80;
+      masks[k][1][i] = rel >= 16 ? static_cast<uint8_t>(rel - 8) : 0x80;
+    }
+  }
   uint8_t* drow = g.dst;
   for (uint32_t y = g.Y0; y < g.Y0 + g.H; ++y, drow += g.dstStep) {
     const uint8_t* period = g.src + (static_cast<intptr_t>(y) * 2 - static_cast<intptr_t>(g.srcY0)) * g.srcStep;
     const uint8_t* r0 = period + static_cast<intptr_t>(g.rowOff[0]) * g.srcStep;
     const uint8_t* r1 = period + static_cast<intptr_t>(g.rowOff[1]) * g.srcStep;
     size_t j = 0;
-    for (; C != 3 && j + 2 * L <= n; j += 2 * L) {  // three channels do not split into lane groups
+    if constexpr (C == 3) {
+      // Blocks of eight outputs: block k's pairs lie within 24 source bytes from a(k), gathered into one
+      // register by two byte shuffles, summed by the byte multiply-add. Pairs of blocks per store; the
+      // last block's loads end at a(k + 1) + 24 <= 16 k + 40, inside the 2 n bytes of the rows.
+      using B16 = simd::Vec<uint8_t, 16>;
+      using S16 = simd::Vec<int16_t, 16>;
+      const simd::Vec<int8_t, 16> ones = simd::splat<simd::Vec<int8_t, 16>>(1);
+      auto block = [&](const uint8_t* r, size_t k) {
+        const size_t a = 16 * k - (8 * k) % 3;
+        const B16 x = simd::load<B16>(r + a), y = simd::load<B16>(r + a + 8);
+        const B16 p = simd::shuffleBytes(x, masks[k % 3][0]) | simd::shuffleBytes(y, masks[k % 3][1]);
+        return simd::mulAddBytes(p, ones);
+      };
+      for (size_t k = 0; 16 * k + 40 <= 2 * n; k += 2) {
+        const S16 q0 = half16(block(r0, k) + block(r1, k)), q1 = half16(block(r0, k + 1) + block(r1, k + 1));
+        simd::store(drow + 8 * k, simd::packSat<uint8_t>(q0, q1));
+        j = 8 * k + 16;
+      }
+    }
+    for (; C != 3 && j + 2 * L <= n; j += 2 * L) {
       V16 s[4], q[2];
       for (size_t i = 0; i < 4; ++i)
         s[i] = simd::loadWiden<V16, uint8_t>(r0 + 2 * j + i * L) + simd::loadWiden<V16, uint8_t>(r1 + 2 * j + i * L);
