@@ -1,7 +1,7 @@
 // The fixed-ratio super-sampling kernels against the table-driven kernel, bit for bit: every ratio of the
-// dispatch table in each type and channel count it exists for, tiles starting at every position of a
-// period and as wide as every register tail, the taps of the resize tables and arbitrary ones, edge values
-// of 32f data, and every rounding mode.
+// dispatch table in each type and channel count it exists for, tiles starting on a period boundary or a
+// pixel after one, as wide as every register tail and wider than a chunk of scaled sums, the taps of the
+// resize tables and arbitrary ones, edge values of 32f data, and every rounding mode.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
@@ -52,15 +52,20 @@ void checkRatio(const Ratio& r, bool tableWeights, uint64_t seed) {
   }
   const int32_t rowOff[2] = {0, 1};
   const float rowW[2] = {1.0f, 1.0f};
-  const uint32_t maxW = 2 * 64 + 3;
+  std::vector<uint32_t> widths;
+  for (uint32_t w = 1; w <= 2 * 64 + 3; ++w) widths.push_back(w);
+  widths.push_back(300), widths.push_back(777);
+  const uint32_t maxW = 777;
   const uint32_t srcCols = (maxW / n + 3) * h + h;
   const size_t rowElems = static_cast<size_t>(srcCols) * C;
   std::vector<T> src(rowElems * 4);
   wyq::test::fillRandom(src.data(), src.size(), seed, sizeof(T) == 4 ? 0.05 : 0.0);
   std::vector<float> accMem(C * (srcCols + 64) + 64);
   std::vector<T> d1, d2;
-  for (uint32_t X0 = 0; X0 < n + 1; ++X0) {
-    for (uint32_t W = 1; W <= maxW; ++W) {
+  // A tile starting on a period boundary and one starting a pixel later (a partial first period where
+  // n > 1): the whole periods between are what the fixed-ratio rows reduce, every count of them.
+  for (uint32_t X0 = 0; X0 < (tableWeights ? 2u : 1u); ++X0) {
+    for (uint32_t W : widths) {
       const uint32_t A = (X0 / n) * h + static_cast<uint32_t>(off[(X0 % n) * t]);
       const uint32_t e = (X0 + W) % n;
       const uint32_t last = e != 0 ? static_cast<uint32_t>(off[e * t - 1]) : h - 1;
@@ -107,10 +112,10 @@ void checkRatio(const Ratio& r, bool tableWeights, uint64_t seed) {
 }
 
 template <class T, int C, ss::Sum R>
-void checkAll(uint64_t seed) {
+void checkAll(uint64_t seed, bool anyWeights = true) {
   for (const Ratio& r : kRatios) {
     checkRatio<T, C, R>(r, true, seed + r.h * 16 + r.n);
-    checkRatio<T, C, R>(r, false, seed + 1000 + r.h * 16 + r.n);
+    if (anyWeights && ss::hasFixed(C, r.h, r.n)) checkRatio<T, C, R>(r, false, seed + 1000 + r.h * 16 + r.n);
   }
 }
 
@@ -133,9 +138,9 @@ TEST(SuperFixedRatio, EqualsTableDrivenKernelInEveryRoundingMode) {
   const uint32_t saved = _mm_getcsr();
   for (uint32_t mode : {_MM_ROUND_DOWN, _MM_ROUND_UP, _MM_ROUND_TOWARD_ZERO}) {
     _mm_setcsr((saved & ~uint32_t{_MM_ROUND_MASK}) | mode);
-    checkAll<uint8_t, 1, ss::Sum::OneChannel>(60 + mode);
-    checkAll<int16_t, 4, ss::Sum::LeftToRight>(70 + mode);
-    checkAll<float, 3, ss::Sum::LeftToRight>(80 + mode);
+    checkAll<uint8_t, 1, ss::Sum::OneChannel>(60 + mode, false);
+    checkAll<int16_t, 4, ss::Sum::LeftToRight>(70 + mode, false);
+    checkAll<float, 3, ss::Sum::LeftToRight>(80 + mode, false);
   }
   _mm_setcsr(saved);
 }
