@@ -1187,6 +1187,28 @@ WYQ_SIMD_INLINE void deinterleave(const T* p, Pack<V, K>& re, Pack<V, K>& im) {
   for (int k = 0; k < K; ++k) deinterleave(p + 2 * k * Lanes<V>::kN, re.v[k], im.v[k]);
 }
 
+// Groups of G consecutive float lanes (G = 1, 2 or 4) taken alternately from 2 * kN floats at p (any
+// address): even gets groups 0, 2, 4, ... and odd groups 1, 3, 5, ..., each in order (the pairs of
+// neighbouring pixels of one-, two- and four-channel rows). Moves bits only.
+template <int G, class V>
+WYQ_SIMD_INLINE void deinterleaveGroups(const float* p, V& even, V& odd) {
+  static_assert(std::is_same_v<typename Lanes<V>::T, float> && (G == 1 || G == 2 || G == 4), "groups of 1, 2, 4 floats");
+  if constexpr (G == 1) {
+    deinterleave(p, even, odd);
+  } else if constexpr (G == 2) {
+    using D = Vec<double, sizeof(V)>;
+    D e, o;
+    deinterleave(reinterpret_cast<const double*>(p), e, o);
+    even = as<V>(e), odd = as<V>(o);
+  } else if constexpr (sizeof(V) == 16) {
+    even = load<V>(p), odd = load<V>(p + 4);
+  } else {
+    const V x = load<V>(p), y = load<V>(p + 8);
+    even = __builtin_shufflevector(x, y, 0, 1, 2, 3, 8, 9, 10, 11);
+    odd = __builtin_shufflevector(x, y, 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+}
+
 // table[index[j]] in lane j, for double lanes and 64-bit indices below 2^31. AVX2 has the gather
 // instruction; the other forms load lane by lane (the 32-byte one of AVX as two 16-byte halves).
 template <class I>

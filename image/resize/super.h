@@ -54,16 +54,50 @@ inline T store(float v) {
 template <class T>
 void vsum(const uint8_t* period, intptr_t srcStep, size_t count, int32_t tv, uint32_t first, uint32_t end,
           const int32_t* rowOff, const float* rowW, float* const* accRows) {
+  // Float lanes of the integer registers' width, so that the widening of 8- and 16-bit elements stays in
+  // one register per lane group in every build.
+  using VW = simd::Vec<float, simd::kIntBytes>;
+  using VI = simd::Vec<int32_t, simd::kIntBytes>;
+  constexpr size_t L = simd::Lanes<VW>::kN;
   for (uint32_t k = first; k < end; ++k) {
     const float w = rowW[k];
     if (w == 0.0f) continue;
     float* __restrict a = accRows[(k - first) / static_cast<uint32_t>(tv)];
     const T* __restrict s = reinterpret_cast<const T*>(period + static_cast<intptr_t>(rowOff[k]) * srcStep);
+    auto lanes = [&](size_t j) {
+      if constexpr (sizeof(T) == 4) return simd::load<VW>(s + j);
+      else return simd::toFloat(simd::loadWiden<VI, T>(s + j));
+    };
+    size_t j = 0;
     if (w == 1.0f) {
-      for (size_t j = 0; j < count; ++j) a[j] = a[j] + widen(s[j]);
+      for (; j + L <= count; j += L) simd::store(a + j, simd::load<VW>(a + j) + lanes(j));
+      for (; j < count; ++j) a[j] = a[j] + widen(s[j]);
     } else {
-      for (size_t j = 0; j < count; ++j) a[j] = widen(s[j]) * w + a[j];
+      const VW wv = simd::splat<VW>(w);
+      for (; j + L <= count; j += L) simd::store(a + j, lanes(j) * wv + simd::load<VW>(a + j));
+      for (; j < count; ++j) a[j] = widen(s[j]) * w + a[j];
     }
+  }
+}
+
+// n scaled sums to elements of T: the conversion of store() a register at a time (the packs saturate as
+// the clamp does, and the conversion's 0x80000000 for NaN and out-of-range sums gives the lower bound).
+template <class T>
+void storeRow(const float* f, T* d, size_t n) {
+  size_t j = 0;
+  if constexpr (sizeof(T) == 4 && static_cast<T>(0.5f) != 0) {
+    for (; j < n; ++j) d[j] = f[j];
+  } else {
+    using VW = simd::Vec<float, simd::kIntBytes>;
+    using VI = simd::Vec<int32_t, simd::kIntBytes>;
+    constexpr int L = simd::Lanes<VW>::kN;
+    constexpr int K = 16 / (L * static_cast<int>(sizeof(T))) > 0 ? 16 / (L * static_cast<int>(sizeof(T))) : 1;
+    for (; j + K * L <= n; j += K * L) {
+      simd::Pack<VI, K> x;
+      for (int k = 0; k < K; ++k) x.v[k] = simd::toInt32(simd::load<VW>(f + j + k * L));
+      simd::storeNarrowSat<T>(d + j, x);
+    }
+    for (; j < n; ++j) d[j] = store<T>(f[j]);
   }
 }
 
@@ -123,9 +157,33 @@ inline void setAxes(Geometry& g, const ResizeAxis& ax, const ResizeAxis& ay) {
   g.colW = ax.weights32f;
 }
 
-// The table-driven kernel of every ratio. A 1:1 column axis (n = h = 1) stores each accumulator element
-// scaled, which is what one tap of weight 1 per pixel gives.
+// Pixels j0 .. j1 - 1 of the period whose first column is `base` (relative to the accumulator row's
+// first element, so negative for a partial first period), driven by the column tables.
 template <class T, int C, Sum R>
+inline T* tablePixels(const Geometry& g, const float* a, uint32_t j0, uint32_t j1, intptr_t base, T* d) {
+  for (uint32_t j = j0; j < j1; ++j) {
+    float s[C];
+    pixelSums<C, R>(a, base, g.colOff + j * g.t, g.colW + j * g.t, g.t, s);
+    for (int ch = 0; ch < C; ++ch) d[ch] = store<T>(s[ch] * g.scale);
+    d += C;
+  }
+  return d;
+}
+
+// The whole horizontal periods of a row by the tables: `count` periods from the one at `base`.
+template <class T, int C, Sum R>
+struct TableRow {
+  static T* whole(const Geometry& g, const float* a, intptr_t base, uint32_t count, T* d) {
+    for (uint32_t k = 0; k < count; ++k, base += g.h) d = tablePixels<T, C, R>(g, a, 0, g.n, base, d);
+    return d;
+  }
+};
+
+// The vertical walk and the horizontal reduction every kernel shares; Row reduces the whole horizontal
+// periods of a row (the partial ones at either end always take the table-driven pixels, which a Row must
+// match bit for bit). A 1:1 column axis (n = h = 1) stores each accumulator element scaled, which is what
+// one tap of weight 1 per pixel gives.
+template <class T, int C, Sum R, class Row = TableRow<T, C, R>>
 void reduce(const Geometry& g) {
   const uint32_t yEnd = g.Y0 + g.H;
   const size_t count = static_cast<size_t>(g.S) * C;
@@ -152,22 +210,19 @@ void reduce(const Geometry& g) {
         for (size_t j = 0; j < count; ++j) d[j] = store<T>(a[j] * g.scale);
         continue;
       }
-      auto pixels = [&](uint32_t j0, uint32_t j1, intptr_t base) {
-        for (uint32_t j = j0; j < j1; ++j) {
-          float s[C];
-          pixelSums<C, R>(a, base, g.colOff + j * g.t, g.colW + j * g.t, g.t, s);
-          for (int ch = 0; ch < C; ++ch) d[ch] = store<T>(s[ch] * g.scale);
-          d += C;
-        }
-      };
-      if (g.A < v) pixels(x0, v < w ? g.n : xe, -static_cast<intptr_t>(g.A % g.h));
-      for (uint32_t P = v; P < B; P += g.h) pixels(0, g.n, static_cast<intptr_t>(P - g.A));
-      if (B < w) pixels(0, xe, static_cast<intptr_t>(B - g.A));
+      if (g.A < v) d = tablePixels<T, C, R>(g, a, x0, v < w ? g.n : xe, -static_cast<intptr_t>(g.A % g.h), d);
+      if (v < B) d = Row::whole(g, a, static_cast<intptr_t>(v - g.A), (B - v) / g.h, d);
+      if (B < w) tablePixels<T, C, R>(g, a, 0, xe, static_cast<intptr_t>(B - g.A), d);
     }
     period += static_cast<intptr_t>(g.hv) * g.srcStep;
     y = next;
   }
 }
+
+// The kernel of the tile: a fixed-ratio one where the ratio has one, else the table-driven one. Defined,
+// with the fixed-ratio kernels, in super_fixed.h.
+template <class T, int C, Sum R>
+void dispatch(const Geometry& g);
 
 }  // namespace super
 

@@ -2,7 +2,7 @@
 #ifndef WYQ_IMAGE_RESIZE_SUPER_ENTRIES_H
 #define WYQ_IMAGE_RESIZE_SUPER_ENTRIES_H
 
-#include "image/resize/super.h"
+#include "image/resize/super_fixed.h"
 
 extern "C" decltype(wyqiCopy_8u_C1R_L) WYQ_FN(wyqiCopy_8u_C1R_L);
 
@@ -99,7 +99,7 @@ StatusCode owniResizeSuper(const T* src, intptr_t srcStep, T* dst, intptr_t dstS
         return StatusOk;
       }
     }
-    reduce<T, C, rule>(g);
+    dispatch<T, C, rule>(g);
   }
   return StatusOk;
 }

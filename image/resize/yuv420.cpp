@@ -9,7 +9,7 @@
 // addresses. The size queries cover the wider head and the 8-byte row pointers of the work buffer.
 #include "frame/fpenv.h"
 #include "image/resize/cubic.h"
-#include "image/resize/super.h"
+#include "image/resize/super_fixed.h"
 #include "signal/math/scalar_math.h"
 
 extern "C" decltype(wyqiCopy_8u_C1R) WYQ_FN(wyqiCopy_8u_C1R);
@@ -207,7 +207,7 @@ void ownResizeYUV420Super(const ResizeSpec* s, const Plane& q, void* buffer) {
     // The n:1 kernels divide by the period (exact but at 3:1); the others multiply by the ratio.
     const bool byPeriod = ax.dstPeriod == 1 && ax.srcPeriod == 3;
     g.scale = byPeriod ? fV / 3.0f : fV * (static_cast<float>(ax.dstPeriod) / static_cast<float>(ax.srcPeriod));
-    reduce<uint8_t, P, P == 1 ? Sum::OneChannel : Sum::EvenOdd>(g);
+    dispatch<uint8_t, P, P == 1 ? Sum::OneChannel : Sum::EvenOdd>(g);
   }
 }
 
