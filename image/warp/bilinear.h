@@ -33,6 +33,14 @@ void ownpi_GetBilinearTransformInv(const double q[4][2], BilinearInverse* inv, d
 void ownpi_GetBilinearTransformQ(const double srcQuad[4][2], const double dstQuad[4][2], double fwd[8],
                                  BilinearInverse* inv, int32_t* inverseCase, int32_t* rootSign, int32_t* orientation);
 
+// The positions of one row of n pixels of the backward warp, s0 + k·a as floats rounded to nearest, ties to
+// even, in any rounding mode: four lanes s0, s0 + a, (s0 + 2a), (s0 + 2a) + a advanced by 4a per group of
+// four, the tail one pixel at a time from the first lane's sum. rowPositions runs the groups in vectors
+// while the rounding mode is to nearest and neither flush-to-zero nor denormals-are-zero is set (the vector
+// narrowing is then the nearest-even conversion), rowPositionsScalar never; both give the same bits.
+void rowPositions(double s0, double a, int32_t n, float* out);
+void rowPositionsScalar(double s0, double a, int32_t n, float* out);
+
 // The source positions of one run of count pixels starting at P, Q, R (the inverse record's values at its
 // first pixel; pA, qA, rA their steps): xy[0 … count) the x positions, xy[count … 2·count) the y ones, as
 // floats rounded to nearest, ties to even, in any rounding mode. The inverse record's point, taken on

@@ -2,6 +2,7 @@
 // (forward, and on through the quadrangle coefficients), the four inverse cases and both root signs, every
 // run length 1 … 131 and every rounding mode with and without flush-to-zero. The runs cross P² − Q = 0
 // (the clamped root), P = 0 (infinite and NaN quotients) and positions whose float conversion is a tie.
+// The same for the backward warp's row positions.
 #include <gtest/gtest.h>
 
 #include <xmmintrin.h>
@@ -54,6 +55,24 @@ TEST(BilinearPositions, VectorEqualsScalar) {
     runsAgree<false>(mxcsr);
     runsAgree<true>(mxcsr);
   }
+}
+
+TEST(BilinearPositions, BackwardRowsVectorEqualScalar) {
+  struct Row {
+    double s0, a;
+  } rows[] = {{-3.25, 0.0625}, {1.0 + 0x1p-24, 0x1p-23}, {1919.7, -1.0000001}, {1e-300, 1e-310}, {5e8, 0.3}};
+  const uint32_t saved = _mm_getcsr();
+  for (uint32_t mxcsr : {0x0000u, 0x2000u, 0x4000u, 0x6000u, 0x8000u, 0x0040u})
+    for (const Row& r : rows)
+      for (int32_t n = 1; n <= 2 * 64 + 3; ++n) {
+        std::vector<float> got(n + 1, 1.5f), want(n + 1, 1.5f);
+        _mm_setcsr((saved & ~0xE040u) | mxcsr);
+        wp::rowPositions(r.s0, r.a, n, got.data());
+        wp::rowPositionsScalar(r.s0, r.a, n, want.data());
+        _mm_setcsr(saved);
+        ASSERT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(float)), 0)
+            << "s0 " << r.s0 << " a " << r.a << " n " << n << " MXCSR " << std::hex << mxcsr;
+      }
 }
 
 }  // namespace
