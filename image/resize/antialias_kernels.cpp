@@ -287,16 +287,15 @@ void columnPass(T* out, uint32_t len, int32_t ry, const float* w, BufOf bufOf) {
 
 }  // namespace
 
-template <class T, int C>
-void resizeInner(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32_t width, int32_t height,
-                 int32_t rx, int32_t ry, const int32_t* yIndex, const int32_t* xIndex, const float* yWeights,
-                 const float* xWeights, Ring ring) {
+namespace {
+// The ring walk of the inner kernel: the width × height block at dst (width × C elements a row), filter(y,
+// buf) filtering source row y into buf.
+template <class T, int C, class Filter>
+void ringRows(T* dst, intptr_t dstStep, int32_t width, int32_t height, int32_t ry, const int32_t* yIndex,
+              const float* yWeights, Ring ring, Filter filter) {
   const int32_t n = 2 * ry;
   int32_t* order = ring.order;
   auto bufOf = [&](int32_t e) { return ring.buffers + ring.stride * order[e]; };
-  auto filter = [&](int32_t y, float* buf) {
-    filterRow<T, C>(rowAt(src, srcStep * static_cast<intptr_t>(sizeof(T)), y), width, rx, xIndex, xWeights, buf);
-  };
   for (int32_t e = 0; e <= n; ++e) order[e] = e;
   // Rows y0 − ry + 1 … y0 + ry − 1 into entries 1 … n − 1; entry 0 takes the first new row.
   const int32_t y0 = yIndex[0];
@@ -320,6 +319,16 @@ void resizeInner(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32
     T* out = rowAt(dst, dstStep * static_cast<intptr_t>(sizeof(T)), k);
     columnPass<T>(out, len, ry, yWeights + static_cast<intptr_t>(n) * k, bufOf);
   }
+}
+}  // namespace
+
+template <class T, int C>
+void resizeInner(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32_t width, int32_t height,
+                 int32_t rx, int32_t ry, const int32_t* yIndex, const int32_t* xIndex, const float* yWeights,
+                 const float* xWeights, Ring ring) {
+  ringRows<T, C>(dst, dstStep, width, height, ry, yIndex, yWeights, ring, [&](int32_t y, float* buf) {
+    filterRow<T, C>(rowAt(src, srcStep * static_cast<intptr_t>(sizeof(T)), y), width, rx, xIndex, xWeights, buf);
+  });
 }
 
 namespace {
@@ -371,11 +380,30 @@ void borderStrips(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int3
     for (int32_t x = width - s.right; x < width; ++x) pixel(x, y, rows);
   };
   for (int32_t y = 0; y < s.top; ++y) wholeRow(y, Taps{s.topRows + static_cast<intptr_t>(ny) * y, 0, 0});
-  for (int32_t y = s.top; y < height - s.bottom; ++y) {
-    const Taps rows{nullptr, yIndex[y] - (ry - 1), 1};
-    for (int32_t x = 0; x < s.left; ++x) pixel(x, y, rows);
-    for (int32_t x = width - s.right; x < width; ++x) pixel(x, y, rows);
-  }
+  // The left and right strips of the rows between: their source rows are unclamped, so each runs the
+  // inner kernel's ring with a row filter on the clamped column tables (every source row filtered once
+  // per strip, not once per destination row and tap).
+  const int32_t mid = height - s.top - s.bottom;
+  auto sideStrip = [&](int32_t first, int32_t count, const int32_t* table) {
+    if (count < 1 || mid < 1) return;
+    int32_t* order = reinterpret_cast<int32_t*>(scratch);
+    const Ring ring{scratch + (4 * static_cast<intptr_t>(ny + 1) + 31) / 32 * 8,
+                    (4 * C * static_cast<intptr_t>(count) + 31) / 32 * 8, order};
+    const float* wx = xWeights + static_cast<intptr_t>(nx) * first;
+    ringRows<T, C>(dst + static_cast<intptr_t>(s.top) * dstStep + static_cast<intptr_t>(first) * C, dstStep, count,
+                   mid, ry, yIndex + s.top, yWeights + static_cast<intptr_t>(ny) * s.top, ring,
+                   [&](int32_t yRow, float* buf) {
+                     const T* line = rowAt(src, srcStep * static_cast<intptr_t>(sizeof(T)), yRow);
+                     for (int32_t i = 0; i < count; ++i) {
+                       const int32_t* cols = table + static_cast<intptr_t>(nx) * i;
+                       auto tap = [line, cols](int32_t t) { return line + cols[t]; };
+                       for (int ch = 0; ch < C; ++ch)
+                         buf[i * C + ch] = hsum<C>(rx, tap, ch, wx + static_cast<intptr_t>(nx) * i);
+                     }
+                   });
+  };
+  sideStrip(0, s.left, s.leftCols);
+  sideStrip(width - s.right, s.right, s.rightCols);
   for (int32_t y = height - s.bottom; y < height; ++y)
     wholeRow(y, Taps{s.bottomRows + static_cast<intptr_t>(ny) * (y - (height - s.bottom)), 0, 0});
 }
