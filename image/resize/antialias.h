@@ -154,7 +154,8 @@ struct Strips {
 
 // The strip pixels of the width × height tile at dst; xWeights two per tap pair as in the spec (never the
 // one-per-column form), innerXWeights in the form filterRow takes (one per column for rx 1), both from the
-// tile's column 0. scratch holds 2·ry + 1 rows of r32(4·C·width) bytes (the inner kernel's ring).
+// tile's column 0. scratch is the inner kernel's ring area: r32(4·(2·ry + 1)) bytes of ring entries, then
+// 2·ry + 1 rows of r32(4·C·width) bytes.
 template <class T, int C>
 void borderStrips(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32_t width, int32_t height,
                   int32_t rx, int32_t ry, const int32_t* yIndex, const int32_t* xIndex, const float* yWeights,

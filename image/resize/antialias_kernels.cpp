@@ -118,6 +118,43 @@ int32_t rowVector1(const T* row, int32_t width, int32_t r, const int32_t* xIndex
   return j;
 }
 
+// One channel, radius 1, 8- and 16-bit elements: blocks of kN columns whose taps lie in the 16 bytes from
+// the block's first tap, picked by byte shuffles (enlargements keep a block's taps that close). Stops
+// at the first block whose taps spread wider, or whose 16 bytes would pass the row's last tap; xIndex
+// non-decreasing.
+template <class T>
+int32_t rowWindowLinear(const T* row, int32_t width, const int32_t* xIndex, const float* w, float* buf) {
+  using namespace vec;
+  constexpr int32_t span = 16 / static_cast<int32_t>(sizeof(T));
+  const int32_t lastTap = xIndex[width - 1] + 1;
+  int32_t j = 0;
+  for (; j + kN <= width && xIndex[j] + span - 1 <= lastTap; j += kN) {
+    const I d = loadAt<I>(xIndex + j) - xIndex[j];  // 0 … span − 2 where the pair fits
+    if (simd::signBits(d > (span - 2)) != 0) break;
+    const I table = simd::loadTable16<I>(row + xIndex[j]);
+    I a, b;
+    if constexpr (sizeof(T) == 1) {
+      const I lc = d | static_cast<int32_t>(0x80808000u);  // byte d, then three zero bytes
+      a = simd::lookupBytes(table, lc);
+      b = simd::lookupBytes(table, lc + 1);
+    } else {
+      // Element d into the upper half of the lane, then shifted down with its sign or zeros.
+      const I lc = ((2 * d) << 16) | ((2 * d + 1) << 24) | 0x8080;
+      a = simd::lookupBytes(table, lc);
+      b = simd::lookupBytes(table, lc + 0x02020000);
+      if constexpr (std::is_signed_v<T>) {
+        a = a >> 16, b = b >> 16;
+      } else {
+        a = reinterpret_cast<I>(reinterpret_cast<simd::VU32>(a) >> 16);
+        b = reinterpret_cast<I>(reinterpret_cast<simd::VU32>(b) >> 16);
+      }
+    }
+    const F l = __builtin_convertvector(a, F), r = __builtin_convertvector(b, F);
+    storeAt(buf + j, l + loadAt<F>(w + j) * (r - l));
+  }
+  return j;
+}
+
 // Three or four channels: one column at a time, the channels in the lanes (the fourth lane of a
 // three-channel column is the next element, computed and then overwritten by the next column). Three
 // channels read one element past a tap, so they stop before the columns that share the last column's
@@ -173,7 +210,9 @@ void filterRow(const T* row, int32_t width, int32_t rx, const int32_t* xIndex, c
   int32_t j = 0;
   if constexpr (C == 1) {
     switch (rx) {
-      case 1: break;
+      case 1:
+        if constexpr (!std::is_same_v<T, float>) j = rowWindowLinear<T>(row, width, xIndex, xWeights, buf);
+        break;
       case 2: j = rowVector1<T, 2>(row, width, rx, xIndex, xWeights, buf); break;
       case 3: j = rowVector1<T, 3>(row, width, rx, xIndex, xWeights, buf); break;
       case 4: j = rowVector1<T, 4>(row, width, rx, xIndex, xWeights, buf); break;
