@@ -1,6 +1,7 @@
 // Antialiasing resize kernels: the wide row and column passes, the inner kernel with its ring of filtered
 // rows, and the border strips. The passes of radius 1, 2 and 3 are those of the linear and four- and
-// six-tap resize; wider ones follow the formulas of antialias.h.
+// six-tap resize; wider ones follow the formulas of antialias.h. The row passes have vector bodies that
+// give the scalar passes' bits.
 #include "image/resize/antialias.h"
 
 WYQ_NS_BEGIN
@@ -130,7 +131,7 @@ int32_t rowWindowLinear(const T* row, int32_t width, const int32_t* xIndex, cons
   int32_t j = 0;
   for (; j + kN <= width && xIndex[j] + span - 1 <= lastTap; j += kN) {
     const I d = loadAt<I>(xIndex + j) - xIndex[j];  // 0 … span − 2 where the pair fits
-    if (simd::signBits(d > (span - 2)) != 0) break;
+    if (simd::signBits((d > (span - 2)) | (d < 0)) != 0) break;
     const I table = simd::loadTable16<I>(row + xIndex[j]);
     I a, b;
     if constexpr (sizeof(T) == 1) {
