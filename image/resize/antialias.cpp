@@ -145,7 +145,7 @@ StatusCode driveAA(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, i
   st.right = depth(border & BorderRightInMem, ax.tailCount, static_cast<int64_t>(ax.dstLen) - w - x0, w);
   if (st.top + st.bottom > h) st.bottom = h - st.top;
   if (st.left + st.right > w) st.right = w - st.left;
-  // The strips' per-pixel scratch (2·ry·C floats) lies where the ring goes; the inner block reuses it.
+  // The strips' work rows and per-pixel scratch lie where the ring goes; the inner block reuses them.
 
   // Clamped tables; a side in memory is not clamped at its own edge (its strip is empty) but the
   // opposite strip's taps may reach it when the source is shorter than the filter.
@@ -175,8 +175,8 @@ StatusCode driveAA(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, i
   st.leftCols = colTable(0, st.left, true, !rightMem);
   st.rightCols = colTable(w - st.right, st.right, !leftMem, true);
 
-    aa::borderStrips<T, C>(src, pDst, srcStep, dstStep, w, h, rx, ry, yIndex, xIndex, yw, xwPairs, st,
-                         reinterpret_cast<float*>(p));
+  aa::borderStrips<T, C>(src, pDst, srcStep, dstStep, w, h, rx, ry, yIndex, xIndex, yw, xwPairs,
+                         ax.extraWeights ? ax.extraWeights + x0 : xwPairs, st, reinterpret_cast<float*>(p));
   const int32_t iw = w - st.left - st.right, ih = h - st.top - st.bottom;
   if (iw >= 1 && ih >= 1)
     runInner(pDst + static_cast<intptr_t>(st.top) * dstStep + static_cast<intptr_t>(st.left) * C, st.left, st.top,

@@ -115,6 +115,16 @@ inline T vsum(int32_t r, const float* h, const float* w) {
 
 // ---- kernels (antialias_kernels.cpp, for 8u, 16u, 16s, 32f and 1, 3, 4 channels) -------------------------
 
+// One source row filtered horizontally into width × C floats by the formula of radius rx: xIndex per
+// column (non-decreasing), xWeights one per column for rx 1, else 2·rx. filterRow runs vector bodies
+// with the scalar pass for the columns they leave; filterRowScalar is the scalar pass alone. Both give
+// the same bits.
+template <class T, int C>
+void filterRow(const T* row, int32_t width, int32_t rx, const int32_t* xIndex, const float* xWeights, float* buf);
+template <class T, int C>
+void filterRowScalar(const T* row, int32_t width, int32_t rx, const int32_t* xIndex, const float* xWeights,
+                     float* buf);
+
 // The ring of the inner kernel: 2·ry + 1 row buffers of `stride` floats from `buffers` (each on a 16-byte
 // boundary), named by their numbers in ring[0 … 2·ry] (4-byte entries: the work-buffer query counts them at
 // that size on every arch). Entry 2·ry is the accumulator of the integer column pass.
@@ -142,12 +152,14 @@ struct Strips {
   int32_t top, bottom, left, right;  // counts; top + bottom <= height, left + right <= width
 };
 
-// The strip pixels of the width × height tile at dst; weights two per tap pair as in the spec (never the
-// one-per-column form). scratch holds 2·ry·C floats.
+// The strip pixels of the width × height tile at dst; xWeights two per tap pair as in the spec (never the
+// one-per-column form), innerXWeights in the form filterRow takes (one per column for rx 1), both from the
+// tile's column 0. scratch is the inner kernel's ring area: r32(4·(2·ry + 1)) bytes of ring entries, then
+// 2·ry + 1 rows of r32(4·C·width) bytes.
 template <class T, int C>
 void borderStrips(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int32_t width, int32_t height,
                   int32_t rx, int32_t ry, const int32_t* yIndex, const int32_t* xIndex, const float* yWeights,
-                  const float* xWeights, const Strips& s, float* scratch);
+                  const float* xWeights, const float* innerXWeights, const Strips& s, float* scratch);
 
 }  // namespace aa
 }  // namespace resize

@@ -33,6 +33,31 @@ void ownpi_GetBilinearTransformInv(const double q[4][2], BilinearInverse* inv, d
 void ownpi_GetBilinearTransformQ(const double srcQuad[4][2], const double dstQuad[4][2], double fwd[8],
                                  BilinearInverse* inv, int32_t* inverseCase, int32_t* rootSign, int32_t* orientation);
 
+// The positions of one row of n pixels of the backward warp, s0 + k·a as floats rounded to nearest, ties to
+// even, in any rounding mode: four lanes s0, s0 + a, (s0 + 2a), (s0 + 2a) + a advanced by 4a per group of
+// four, the tail one pixel at a time from the first lane's sum. rowPositions runs the groups in vectors
+// while the rounding mode is to nearest and neither flush-to-zero nor denormals-are-zero is set (the vector
+// narrowing is then the nearest-even conversion), rowPositionsScalar never; both give the same bits.
+void rowPositions(double s0, double a, int32_t n, float* out);
+void rowPositionsScalar(double s0, double a, int32_t n, float* out);
+
+// The source positions of one run of count pixels starting at P, Q, R (the inverse record's values at its
+// first pixel; pA, qA, rA their steps): xy[0 … count) the x positions, xy[count … 2·count) the y ones, as
+// floats rounded to nearest, ties to even, in any rounding mode. The inverse record's point, taken on
+// through the forward coefficients b (b0 … b7) when kMap (quadrangle warp), or itself the position
+// (forward warp). Rounding can make P² − Q slightly negative at the quadrangle's edge: the root of 0 there
+// is the edge's own position.
+// P, Q and R are running sums, each element one addition after the previous one, formed one by one in
+// every pass; warpRun runs the rest in vectors of doubles while the rounding mode is to nearest (its
+// narrowing rounds in the current mode) and neither flush-to-zero nor denormals-are-zero is set, the
+// scalar pass otherwise; warpRunScalar is the scalar pass alone. Both give the same bits.
+template <bool kMap>
+void warpRun(float* xy, int32_t count, double r, double rA, double q, double qA, double p, double pA, double slope,
+             double shift, int32_t inverseCase, int32_t rootSign, const double* b);
+template <bool kMap>
+void warpRunScalar(float* xy, int32_t count, int32_t k, double r, double rA, double q, double qA, double p, double pA,
+                   double slope, double shift, int32_t inverseCase, int32_t rootSign, const double* b);
+
 // Edge pixels are blended by ownpi_SmoothPel (image/warp/warp_proc.h); its layout codes take the dataCode
 // below as it stands (class 0 8u, 8 32f, 16 16u; layout 0 C1, 1 C3, 4 C4).
 // Blends the pixel pairs that straddle the non-axis edges of quadrangle q clipped to the rectangle

@@ -10,6 +10,34 @@
 WYQ_NS_BEGIN
 namespace image {
 namespace warp {
+// The scalar groups; the vector groups: two two-lane vectors of doubles holding the same lane sums.
+void rowPositionsScalar(double s0, double a, int32_t n, float* out) {
+  int32_t k = 0;
+  if (n >= 4) {
+    const double a4 = 4.0 * a;
+    double l0 = s0, l1 = s0 + a, l2 = s0 + 2.0 * a;
+    double l3 = l2 + a;
+    for (; k + 4 <= n; k += 4) {
+      out[k] = floatNearestEven(l0), out[k + 1] = floatNearestEven(l1);
+      out[k + 2] = floatNearestEven(l2), out[k + 3] = floatNearestEven(l3);
+      l0 += a4, l1 += a4, l2 += a4, l3 += a4;
+    }
+    s0 = l0;
+  }
+  for (; k < n; ++k, s0 += a) out[k] = floatNearestEven(s0);
+}
+
+void rowPositions(double s0, double a, int32_t n, float* out) {
+  if (n < 4 || (_mm_getcsr() & 0xE040u) != 0) return rowPositionsScalar(s0, a, n, out);
+  using D2 = simd::Vec<double, 16>;
+  const double a4 = 4.0 * a, l2 = s0 + 2.0 * a;
+  D2 lo = {s0, s0 + a}, hi = {l2, l2 + a};
+  const D2 step = {a4, a4};
+  int32_t k = 0;
+  for (; k + 4 <= n; k += 4, lo += step, hi += step) simd::st(out + k, simd::narrow(lo, hi));
+  for (s0 = lo[0]; k < n; ++k, s0 += a) out[k] = floatNearestEven(s0);
+}
+
 namespace {
 
 using remap::kC1;
@@ -36,24 +64,6 @@ struct RowTerms {
       : ax(c[0] * y0 + c[1]), bx(c[2] * y0 + c[3]), ay(c[4] * y0 + c[5]), by(c[6] * y0 + c[7]) {}
   void next(const double* c) { ax += c[0], bx += c[2], ay += c[4], by += c[6]; }
 };
-
-// The positions of one row as floats (converted as in round-to-nearest): four lanes xs0 + {0, 1, 2, 3}·ax
-// advanced by 4·ax per group, the tail one pixel at a time from the group sums.
-void rowPositions(double s0, double a, int32_t n, float* out) {
-  int32_t k = 0;
-  if (n >= 4) {
-    const double a4 = 4.0 * a;
-    double l0 = s0, l1 = s0 + a, l2 = s0 + 2.0 * a;
-    double l3 = l2 + a;
-    for (; k + 4 <= n; k += 4) {
-      out[k] = floatNearestEven(l0), out[k + 1] = floatNearestEven(l1);
-      out[k + 2] = floatNearestEven(l2), out[k + 3] = floatNearestEven(l3);
-      l0 += a4, l1 += a4, l2 += a4, l3 += a4;
-    }
-    s0 = l0;
-  }
-  for (; k < n; ++k, s0 += a) out[k] = floatNearestEven(s0);
-}
 
 template <class T>
 constexpr bool kIs8 = std::is_same<T, uint8_t>::value;

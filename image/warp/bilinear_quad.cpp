@@ -13,35 +13,12 @@
 WYQ_NS_BEGIN
 namespace image {
 namespace warp {
-namespace {
 
-using remap::kC1;
-using remap::kC3;
-using remap::kC4;
-
-struct QuadArgs {
-  const void* src;
-  int32_t srcStep;
-  uint8_t* dst;  // row yBegin of the destination image
-  int32_t dstStep;
-  int32_t yBegin, yEnd;
-  const WarpRowSpan* spans;
-  const double* fwd;  // b0 … b7 of the source quadrangle over the unit square; null for the forward warp
-  BilinearInverse inv;
-  int32_t inverseCase, rootSign;
-  float* coords;
-  int32_t xMin, yMin, xMax, yMax;  // clipped source region
-  int32_t xLast, yLast;
-};
-
-// The source positions of one run of count pixels starting at P, Q, R: the inverse record's point, taken on
-// through the forward coefficients b when kMap (quadrangle warp), or itself the position (forward warp).
-// Rounding can make P² − Q slightly negative at the quadrangle's edge: the root of 0 there is the edge's
-// own position.
+// The scalar pass from element k on (P, Q, R at k), and the vector pass with the scalar one for the rest.
 template <bool kMap>
-void warpRun(float* xy, int32_t count, double r, double rA, double q, double qA, double p, double pA, double slope,
-             double shift, int32_t inverseCase, int32_t rootSign, const double* b) {
-  for (int32_t k = 0; k < count; ++k, p += pA, q += qA, r += rA) {
+void warpRunScalar(float* xy, int32_t count, int32_t k, double r, double rA, double q, double qA, double p, double pA,
+                   double slope, double shift, int32_t inverseCase, int32_t rootSign, const double* b) {
+  for (; k < count; ++k, p += pA, q += qA, r += rA) {
     double u, v;
     switch (inverseCase) {
       case 0: {
@@ -65,6 +42,77 @@ void warpRun(float* xy, int32_t count, double r, double rA, double q, double qA,
     }
   }
 }
+
+template <bool kMap>
+void warpRun(float* xy, int32_t count, double r, double rA, double q, double qA, double p, double pA, double slope,
+             double shift, int32_t inverseCase, int32_t rootSign, const double* b) {
+  int32_t k = 0;
+  // Each lane runs the scalar formula's operations in its order. Flush-to-zero (0x8000) and denormals-are-zero (0x40) would also touch the narrowing: scalar then.
+  if (inverseCase >= 0 && inverseCase <= 3 && (_mm_getcsr() & 0xE040u) == 0) {
+    using D = simd::VD;
+    constexpr int N = simd::Lanes<D>::kN;
+    const D zero = simd::splat<D>(0.0);
+    auto position = [&](D pv, D qv, D rv, D& u, D& v) {
+      switch (inverseCase) {
+        case 0: {
+          const D d = pv * pv - qv;
+          const D sq = simd::sqrtOf(simd::select(d > zero, d, zero));
+          const D t = rootSign ? pv + sq : pv - sq;
+          u = t + shift, v = slope * t + rv;
+          break;
+        }
+        case 1: u = qv / pv + shift, v = rv; break;
+        case 2: u = qv, v = rv / pv + shift; break;
+        default: u = qv, v = rv; break;
+      }
+      if constexpr (kMap) {
+        const D X = (b[0] * v + b[1]) * u + (b[2] * v + b[3]);
+        const D Y = (b[4] * v + b[5]) * u + (b[6] * v + b[7]);
+        u = X, v = Y;
+      }
+    };
+    for (; k + 2 * N <= count; k += 2 * N) {
+      D pv[2], qv[2], rv[2], u[2], v[2];
+      for (int h = 0; h < 2; ++h) {
+        for (int i = 0; i < N; ++i, p += pA, q += qA, r += rA) pv[h][i] = p, qv[h][i] = q, rv[h][i] = r;
+        position(pv[h], qv[h], rv[h], u[h], v[h]);
+      }
+      simd::st(xy + k, simd::narrow(u[0], u[1]));
+      simd::st(xy + count + k, simd::narrow(v[0], v[1]));
+    }
+  }
+  warpRunScalar<kMap>(xy, count, k, r, rA, q, qA, p, pA, slope, shift, inverseCase, rootSign, b);
+}
+
+template void warpRun<false>(float*, int32_t, double, double, double, double, double, double, double, double,
+                             int32_t, int32_t, const double*);
+template void warpRun<true>(float*, int32_t, double, double, double, double, double, double, double, double,
+                            int32_t, int32_t, const double*);
+template void warpRunScalar<false>(float*, int32_t, int32_t, double, double, double, double, double, double, double,
+                                   double, int32_t, int32_t, const double*);
+template void warpRunScalar<true>(float*, int32_t, int32_t, double, double, double, double, double, double, double,
+                                  double, int32_t, int32_t, const double*);
+
+namespace {
+
+using remap::kC1;
+using remap::kC3;
+using remap::kC4;
+
+struct QuadArgs {
+  const void* src;
+  int32_t srcStep;
+  uint8_t* dst;  // row yBegin of the destination image
+  int32_t dstStep;
+  int32_t yBegin, yEnd;
+  const WarpRowSpan* spans;
+  const double* fwd;  // b0 … b7 of the source quadrangle over the unit square; null for the forward warp
+  BilinearInverse inv;
+  int32_t inverseCase, rootSign;
+  float* coords;
+  int32_t xMin, yMin, xMax, yMax;  // clipped source region
+  int32_t xLast, yLast;
+};
 
 template <class T, int L, int Kind, bool Clip>
 void pointRun(const QuadArgs& a, uint8_t* dst, int32_t n) {
