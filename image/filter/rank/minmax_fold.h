@@ -48,6 +48,46 @@ void rowFoldScalar(const T* s, T* r, intptr_t n, int32_t mW) {
   }
 }
 
+// Integer extrema are associative, commutative and idempotent, so a wide row fold may take its samples
+// in any grouping: t_2q[i] = max(t_q[i], t_q[i + q CH]) from t_1 = s doubles the run a lane covers, and with
+// P the largest power of two not above mW, r[i] = max(t_P[i], t_P[i + (mW - P) CH]) (the two runs of P
+// overlap since mW < 2P). log2(P) + 1 register passes over a stack block instead of mW - 1. Level q needs
+// kDoublingChunk + (mW - q) CH elements, so the block holds kDoublingChunk + (mW - 2) CH; wider masks
+// fold directly.
+constexpr intptr_t kDoublingChunk = 1024, kDoublingReach = 1024;
+
+template <class T, int CH, bool IsMax>
+bool rowFoldDoubling(const T* s, T* r, intptr_t n, int32_t mW) {
+  using V = FoldVec<T>;
+  constexpr intptr_t N = simd::Lanes<V>::kN;
+  if (!std::is_integral_v<T> || mW < 8 || mW - 2 > kDoublingReach / CH || n < N) return false;
+  const intptr_t reach = static_cast<intptr_t>(mW - 2) * CH;
+  T t[kDoublingChunk + kDoublingReach];
+  intptr_t P = 1;
+  while (2 * P <= mW) P *= 2;
+  // One level over len elements of a (len >= N): b[i] = fold(a[i], a[i + off]), whole registers from the
+  // start, then the register ending at len. It may run in place (b == a): a register reads only elements
+  // at or after its own start, which no earlier register wrote, so the last one is formed before any
+  // store and stored after the others.
+  auto level = [](const T* a, T* b, intptr_t len, intptr_t off) {
+    const V last = foldReg<IsMax>(simd::load<V>(a + len - N), simd::load<V>(a + len - N + off));
+    intptr_t i = 0;
+    for (; i + N <= len; i += N) simd::store(b + i, foldReg<IsMax>(simd::load<V>(a + i), simd::load<V>(a + i + off)));
+    if (i < len) simd::store(b + len - N, last);
+  };
+  for (intptr_t c0 = 0; c0 < n; c0 += kDoublingChunk) {
+    const intptr_t C = n - c0 < kDoublingChunk ? n - c0 : kDoublingChunk;
+    if (C < N) {
+      rowFoldScalar<T, CH, IsMax>(s + c0, r + c0, C, mW);
+      break;
+    }
+    level(s + c0, t, C + reach, CH);
+    for (intptr_t q = 2; q < P; q *= 2) level(t, t, C + static_cast<intptr_t>(mW - 2 * q) * CH, q * CH);
+    level(t, r + c0, C, (mW - P) * CH);
+  }
+  return true;
+}
+
 // The same, the accumulator of a register (two at a time) kept in registers over all mW samples. A last
 // part shorter than a register is covered by the register ending at n, which writes some elements twice
 // with the same value (r never overlaps s); rows shorter than a register take the scalar body.
@@ -56,6 +96,7 @@ void rowFold(const T* s, T* r, intptr_t n, int32_t mW) {
   using V = FoldVec<T>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
   if (n < N) return rowFoldScalar<T, CH, IsMax>(s, r, n, mW);
+  if (rowFoldDoubling<T, CH, IsMax>(s, r, n, mW)) return;
   const intptr_t d = CH;
   intptr_t i = 0;
   for (; i + 2 * N <= n; i += 2 * N) {

@@ -38,8 +38,13 @@ bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
 
 template <class T, int CH, bool IsMax>
 void checkRow(std::mt19937_64& rng) {
-  for (int32_t mW : {1, 2, 3, 5, 15}) {
-    for (intptr_t n = 1; n <= 2 * 64 + 3; ++n) {
+  // 8 and up take the integer doubling: powers of two and one past, the widest it takes (1024 elements
+  // of reach) and one wider; rows past its block of 1024 elements, ending below a register and at one.
+  for (int32_t mW : {1, 2, 3, 5, 8, 9, 15, 16, 17, 33, 1024 / CH + 2, 1024 / CH + 3}) {
+    std::vector<intptr_t> lengths;
+    for (intptr_t n = 1; n <= 2 * 64 + 3; ++n) lengths.push_back(n);
+    if (mW == 15) lengths.insert(lengths.end(), {1024 + 1, 1024 + 31, 1024 + 32, 2048 + 65, 3 * 1024});
+    for (intptr_t n : lengths) {
       std::vector<T> s(static_cast<size_t>(n + (mW - 1) * CH));
       for (auto& v : s) v = sampleOf<T>(rng);
       std::vector<T> want(static_cast<size_t>(n) + 8), got(want.size());
