@@ -36,7 +36,31 @@ void pass(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w,
     rowFold<T, CH, IsMax>(reinterpret_cast<const T*>(rowAt(s0, ss, j)), ring + (j % c.mH) * stride, n, c.mW);
   };
   for (intptr_t j = 0; j + 1 < c.mH; ++j) rowStep(j);
-  for (intptr_t y = 0; y < h; ++y) {
+  intptr_t y = 0;
+  if constexpr (std::is_integral_v<T>) {
+    // Integer rows in pairs: rows y + 1 .. y + mH - 1 serve both outputs. The row after the window goes
+    // to a stack block, column block by column block, and then into the slot of row y, which the pair
+    // was the last to need. Blocks hold at least one register (the last two share out what is left).
+    constexpr intptr_t N = simd::Lanes<FoldVec<T>>::kN, C = 512;
+    if (c.mH >= 2 && n >= N) {
+      T next[C];
+      for (; y + 1 < h; y += 2) {
+        rowStep(y + c.mH - 1);
+        const int32_t first = static_cast<int32_t>(y % c.mH);
+        const T* s = reinterpret_cast<const T*>(rowAt(s0, ss, y + c.mH));
+        T* d0 = reinterpret_cast<T*>(rowAt(dst, ds, y));
+        T* d1 = reinterpret_cast<T*>(rowAt(dst, ds, y + 1));
+        for (intptr_t i0 = 0; i0 < n;) {
+          const intptr_t rem = n - i0, len = rem <= C ? rem : rem - C < N ? rem - N : C;
+          rowFold<T, CH, IsMax>(s + i0, next, len, c.mW);
+          colFoldPair<T, Alpha, IsMax>(ring + i0, stride, first, c.mH, next, d0 + i0, d1 + i0, len);
+          memcpy(ring + first * stride + i0, next, sizeof(T) * static_cast<size_t>(len));
+          i0 += len;
+        }
+      }
+    }
+  }
+  for (; y < h; ++y) {
     rowStep(y + c.mH - 1);
     colFold<T, Alpha, IsMax>(ring, stride, static_cast<int32_t>(y % c.mH), c.mH,
                              reinterpret_cast<T*>(rowAt(dst, ds, y)), n);

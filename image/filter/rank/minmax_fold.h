@@ -190,6 +190,44 @@ void colFold(const T* ring, intptr_t stride, int32_t first, int32_t mH, T* d, in
   }
 }
 
+// Two output rows from one pass over the ring, for integers (whose extrema may be taken in any order):
+// with M the fold of slots first + 1 .. first + mH - 1 (mH >= 2), d0 = fold(slot first, M) and
+// d1 = fold(M, next), next the row after the window, n >= one register. The ring is only read: the caller
+// moves next into slot first afterwards. Alpha as for colFold.
+template <class T, bool Alpha, bool IsMax>
+void colFoldPair(const T* ring, intptr_t stride, int32_t first, int32_t mH, const T* next, T* d0, T* d1,
+                 intptr_t n) {
+  static_assert(std::is_integral_v<T>, "reorders the fold");
+  using V = FoldVec<T>;
+  using Msk = typename simd::Lanes<V>::Mask;
+  constexpr intptr_t N = simd::Lanes<V>::kN;
+  Msk keep{};
+  if constexpr (Alpha)
+    for (int j = 0; j < static_cast<int>(N); ++j) keep[j] = (j & 3) == 3 ? 0 : -1;
+  auto put = [&](T* q, V v) {
+    if constexpr (Alpha) v = simd::select(keep, v, simd::load<V>(q));
+    simd::store(q, v);
+  };
+  const T* r0 = ring + static_cast<intptr_t>(first) * stride;
+  for (intptr_t i = 0; i < n; i += N) {
+    if (i > n - N) i = n - N;
+    int32_t slot = first + 1 == mH ? 0 : first + 1;
+    const T* p = ring + slot * stride + i;
+    V m = simd::load<V>(p);
+    for (int32_t k = 2; k < mH; ++k) {
+      if (++slot == mH) {
+        slot = 0;
+        p = ring + i;
+      } else {
+        p += stride;
+      }
+      m = foldReg<IsMax>(m, simd::load<V>(p));
+    }
+    put(d0 + i, foldReg<IsMax>(simd::load<V>(r0 + i), m));
+    put(d1 + i, foldReg<IsMax>(m, simd::load<V>(next + i)));
+  }
+}
+
 }  // namespace rank
 }  // namespace filter
 }  // namespace image

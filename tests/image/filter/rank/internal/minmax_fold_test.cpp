@@ -1,11 +1,12 @@
 // The vector row and column folds of the minimum and maximum filters against their scalar bodies, bit
 // for bit: every row length from 1 to 2·64 + 3 elements (below one register, whole registers, the pair
 // loop and the overlapping last register), one, three and four channels and four with the fourth kept,
-// mask extents around the unrolled loop, every ring slot as the first row; samples with many ties and,
+// mask extents around the unrolled loop, every ring slot as the first row, the integer row pairs; samples with many ties and,
 // for 32f, NaN of both signs, infinities and both zeros, so that any change of fold order shows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -70,6 +71,22 @@ void checkColumn(std::mt19937_64& rng) {
         rk::colFoldScalar<T, Alpha, IsMax>(ring.data(), stride, first, mH, want.data(), n);
         rk::colFold<T, Alpha, IsMax>(ring.data(), stride, first, mH, got.data(), n);
         ASSERT_TRUE(sameBits(want, got)) << "alpha " << Alpha << " mH " << mH << " first " << first << " n " << n;
+        // The integer pair: the window's rows and then the window one row lower, whose last row is next
+        // and sits, for the scalar body, in the slot of the first.
+        if constexpr (std::is_integral_v<T>) {
+          constexpr intptr_t N = wyq::WYQ_CODE::simd::Lanes<rk::FoldVec<T>>::kN;
+          if (mH < 2 || n < N) continue;
+          std::vector<T> next(static_cast<size_t>(n)), want0(want.size()), want1(want.size());
+          for (auto& v : next) v = sampleOf<T>(rng);
+          for (size_t i = 0; i < want.size(); ++i) want0[i] = want1[i] = sampleOf<T>(rng);
+          std::vector<T> got0 = want0, got1 = want1, lower = ring;
+          std::copy(next.begin(), next.end(), lower.begin() + first * stride);
+          rk::colFoldScalar<T, Alpha, IsMax>(ring.data(), stride, first, mH, want0.data(), n);
+          rk::colFoldScalar<T, Alpha, IsMax>(lower.data(), stride, (first + 1) % mH, mH, want1.data(), n);
+          rk::colFoldPair<T, Alpha, IsMax>(ring.data(), stride, first, mH, next.data(), got0.data(), got1.data(), n);
+          ASSERT_TRUE(sameBits(want0, got0) && sameBits(want1, got1))
+              << "pair, alpha " << Alpha << " mH " << mH << " first " << first << " n " << n;
+        }
       }
     }
   }
