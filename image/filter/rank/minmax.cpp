@@ -50,6 +50,11 @@ void pass(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w,
         const T* s = reinterpret_cast<const T*>(rowAt(s0, ss, y + c.mH));
         T* d0 = reinterpret_cast<T*>(rowAt(dst, ds, y));
         T* d1 = reinterpret_cast<T*>(rowAt(dst, ds, y + 1));
+        // Narrow masks fold the next row in registers; wide ones by doubling (rowFold) through the block.
+        if (c.mW < 8) {
+          colFoldPairRow<T, CH, Alpha, IsMax>(ring, stride, first, c.mH, s, c.mW, d0, d1, n);
+          continue;
+        }
         for (intptr_t i0 = 0; i0 < n;) {
           const intptr_t rem = n - i0, len = rem <= C ? rem : rem - C < N ? rem - N : C;
           rowFold<T, CH, IsMax>(s + i0, next, len, c.mW);

@@ -209,11 +209,15 @@ void colFoldPair(const T* ring, intptr_t stride, int32_t first, int32_t mH, cons
     simd::store(q, v);
   };
   const T* r0 = ring + static_cast<intptr_t>(first) * stride;
-  for (intptr_t i = 0; i < n; i += N) {
-    if (i > n - N) i = n - N;
-    int32_t slot = first + 1 == mH ? 0 : first + 1;
+  const int32_t second = first + 1 == mH ? 0 : first + 1;
+  // K registers side by side (their folds are independent chains), then one at a time with the last
+  // ending at n.
+  auto body = [&](auto kRegs, intptr_t i) {
+    constexpr int K = decltype(kRegs)::value;
+    int32_t slot = second;
     const T* p = ring + slot * stride + i;
-    V m = simd::load<V>(p);
+    V m[K];
+    for (int j = 0; j < K; ++j) m[j] = simd::load<V>(p + j * N);
     for (int32_t k = 2; k < mH; ++k) {
       if (++slot == mH) {
         slot = 0;
@@ -221,11 +225,85 @@ void colFoldPair(const T* ring, intptr_t stride, int32_t first, int32_t mH, cons
       } else {
         p += stride;
       }
-      m = foldReg<IsMax>(m, simd::load<V>(p));
+      for (int j = 0; j < K; ++j) m[j] = foldReg<IsMax>(m[j], simd::load<V>(p + j * N));
     }
-    put(d0 + i, foldReg<IsMax>(simd::load<V>(r0 + i), m));
-    put(d1 + i, foldReg<IsMax>(m, simd::load<V>(next + i)));
+    for (int j = 0; j < K; ++j) {
+      put(d0 + i + j * N, foldReg<IsMax>(simd::load<V>(r0 + i + j * N), m[j]));
+      put(d1 + i + j * N, foldReg<IsMax>(m[j], simd::load<V>(next + i + j * N)));
+    }
+  };
+  intptr_t i = 0;
+  for (; i + 4 * N <= n; i += 4 * N) body(std::integral_constant<int, 4>{}, i);
+  for (; i < n; i += N) body(std::integral_constant<int, 1>{}, i > n - N ? n - N : i);
+}
+
+// colFoldPair with the row after the window folded in registers from its source row s (as rowFold does,
+// the samples CH apart) and stored into slot first as each register is done, so the row passes through
+// no other buffer. A register reads slot first only at its own elements before it stores them; the last
+// register, which ends at n and may overlap the one before, is formed before any store and stored last.
+template <class T, int CH, bool Alpha, bool IsMax>
+void colFoldPairRow(T* ring, intptr_t stride, int32_t first, int32_t mH, const T* s, int32_t mW, T* d0, T* d1,
+                    intptr_t n) {
+  static_assert(std::is_integral_v<T>, "reorders the fold");
+  using V = FoldVec<T>;
+  using Msk = typename simd::Lanes<V>::Mask;
+  constexpr intptr_t N = simd::Lanes<V>::kN;
+  Msk keep{};
+  if constexpr (Alpha)
+    for (int j = 0; j < static_cast<int>(N); ++j) keep[j] = (j & 3) == 3 ? 0 : -1;
+  auto put = [&](T* q, V v) {
+    if constexpr (Alpha) v = simd::select(keep, v, simd::load<V>(q));
+    simd::store(q, v);
+  };
+  T* r0 = ring + static_cast<intptr_t>(first) * stride;
+  const int32_t second = first + 1 == mH ? 0 : first + 1;
+  struct Out {
+    V o0, o1, x;
+  };
+  auto compute = [&](auto kRegs, intptr_t i, Out* out) {
+    constexpr int K = decltype(kRegs)::value;
+    V x[K], m[K];
+    const T* q = s + i;
+    for (int j = 0; j < K; ++j) x[j] = simd::load<V>(q + j * N);
+    for (int32_t k = 1; k < mW; ++k) {
+      q += CH;
+      for (int j = 0; j < K; ++j) x[j] = foldReg<IsMax>(x[j], simd::load<V>(q + j * N));
+    }
+    int32_t slot = second;
+    const T* p = ring + slot * stride + i;
+    for (int j = 0; j < K; ++j) m[j] = simd::load<V>(p + j * N);
+    for (int32_t k = 2; k < mH; ++k) {
+      if (++slot == mH) {
+        slot = 0;
+        p = ring + i;
+      } else {
+        p += stride;
+      }
+      for (int j = 0; j < K; ++j) m[j] = foldReg<IsMax>(m[j], simd::load<V>(p + j * N));
+    }
+    for (int j = 0; j < K; ++j)
+      out[j] = {foldReg<IsMax>(simd::load<V>(r0 + i + j * N), m[j]), foldReg<IsMax>(m[j], x[j]), x[j]};
+  };
+  auto emit = [&](intptr_t i, const Out& o) {
+    put(d0 + i, o.o0);
+    put(d1 + i, o.o1);
+    simd::store(r0 + i, o.x);
+  };
+  Out last[1];
+  compute(std::integral_constant<int, 1>{}, n - N, last);
+  intptr_t i = 0;
+  for (; i + 2 * N <= n; i += 2 * N) {
+    Out o[2];
+    compute(std::integral_constant<int, 2>{}, i, o);
+    emit(i, o[0]);
+    emit(i + N, o[1]);
   }
+  for (; i + N <= n; i += N) {
+    Out o[1];
+    compute(std::integral_constant<int, 1>{}, i, o);
+    emit(i, o[0]);
+  }
+  if (i < n) emit(n - N, last[0]);
 }
 
 }  // namespace rank

@@ -86,6 +86,21 @@ void checkColumn(std::mt19937_64& rng) {
           rk::colFoldPair<T, Alpha, IsMax>(ring.data(), stride, first, mH, next.data(), got0.data(), got1.data(), n);
           ASSERT_TRUE(sameBits(want0, got0) && sameBits(want1, got1))
               << "pair, alpha " << Alpha << " mH " << mH << " first " << first << " n " << n;
+          // The same with next folded from its source row, which also lands in the slot of the first.
+          constexpr int CH = Alpha ? 4 : 1;
+          const int32_t mW = 1 + 3 * (first % 3);
+          std::vector<T> row(static_cast<size_t>(n + (mW - 1) * CH));
+          for (auto& v : row) v = sampleOf<T>(rng);
+          rk::rowFoldScalar<T, CH, IsMax>(row.data(), lower.data() + first * stride, n, mW);
+          for (size_t i = 0; i < want.size(); ++i) want0[i] = want1[i] = sampleOf<T>(rng);
+          got0 = want0, got1 = want1;
+          rk::colFoldScalar<T, Alpha, IsMax>(ring.data(), stride, first, mH, want0.data(), n);
+          rk::colFoldScalar<T, Alpha, IsMax>(lower.data(), stride, (first + 1) % mH, mH, want1.data(), n);
+          std::vector<T> moved = ring;
+          rk::colFoldPairRow<T, CH, Alpha, IsMax>(moved.data(), stride, first, mH, row.data(), mW, got0.data(),
+                                                  got1.data(), n);
+          ASSERT_TRUE(sameBits(want0, got0) && sameBits(want1, got1) && sameBits(lower, moved))
+              << "pair with row, alpha " << Alpha << " mH " << mH << " first " << first << " n " << n;
         }
       }
     }
