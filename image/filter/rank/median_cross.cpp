@@ -5,7 +5,10 @@
 // addresses (odd steps are accepted), so they are moved bytewise.
 #include <string.h>
 
+#include <utility>
+
 #include "image/filter/rank/net.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -107,10 +110,41 @@ StatusCode planes3(const uint8_t* const pSrc[3], int32_t srcStep, uint8_t* pDst,
   if (!pSrc || !pDst) return ErrNullPointer;
   if (roi.width < 1 || roi.height < 1) return ErrSize;
   if (!pSrc[0] || !pSrc[1] || !pSrc[2]) return ErrNullPointer;
+  using V = simd::Vec<uint8_t, simd::kIntBytes>;
+  constexpr intptr_t N = simd::Lanes<V>::kN;
+  const intptr_t w = roi.width;
+  // Whole registers where the destination row is one of the source rows or apart from all three (then
+  // each register reads only samples no earlier register wrote, as the per-pixel loop does); a row that
+  // overlaps a source row at another offset goes pixel by pixel, the rest of a row too.
+  auto apart = [w](const uint8_t* d, const uint8_t* s) {
+    const uintptr_t u = reinterpret_cast<uintptr_t>(d), v = reinterpret_cast<uintptr_t>(s);
+    return u == v || u + static_cast<uintptr_t>(w) <= v || v + static_cast<uintptr_t>(w) <= u;
+  };
+  // Once for the image where it can be decided at once: the destination's span apart from a plane's, or
+  // the destination the plane itself at the same step.
+  const intptr_t H = roi.height;
+  auto span = [w, H](const uint8_t* p, int32_t step) {
+    const uintptr_t u = reinterpret_cast<uintptr_t>(p), e = reinterpret_cast<uintptr_t>(rowAt(p, step, H - 1));
+    return step >= 0 ? std::pair<uintptr_t, uintptr_t>{u, e + w} : std::pair<uintptr_t, uintptr_t>{e, u + w};
+  };
+  auto planeApart = [&](const uint8_t* s) {
+    if (s == pDst && srcStep == dstStep) return true;
+    const auto [d0, d1] = span(pDst, dstStep);
+    const auto [s0, s1] = span(s, srcStep);
+    return d1 <= s0 || s1 <= d0;
+  };
+  const bool whole = planeApart(pSrc[0]) && planeApart(pSrc[1]) && planeApart(pSrc[2]);
   for (intptr_t y = 0; y < roi.height; ++y) {
     const uint8_t *a = rowAt(pSrc[0], srcStep, y), *b = rowAt(pSrc[1], srcStep, y), *c = rowAt(pSrc[2], srcStep, y);
     uint8_t* d = rowAt(pDst, dstStep, y);
-    for (intptr_t x = 0; x < roi.width; ++x) {
+    intptr_t x = 0;
+    if (whole || (apart(d, a) && apart(d, b) && apart(d, c))) {
+      for (; x + N <= w; x += N) {
+        const V u = simd::load<V>(a + x), v = simd::load<V>(b + x), t = simd::load<V>(c + x);
+        simd::store(d + x, simd::maxOf(simd::minOf(u, v), simd::minOf(simd::maxOf(u, v), t)));
+      }
+    }
+    for (; x < w; ++x) {
       const uint8_t u = a[x], v = b[x];
       d[x] = mx(mn(u, v), mn(mx(u, v), c[x]));
     }

@@ -7,6 +7,7 @@
 // NaN accumulator gives way to the next sample and of equal values (+0 and -0 too) the later wins. Each
 // output pixel folds its window's rows left to right, then those row results top to bottom from the
 // window's first row, whichever ring slot it sits in: one input, one result, in every piece and build.
+#include "image/filter/rank/minmax_fold.h"
 #include "image/filter/rank/rank.h"
 
 WYQ_NS_BEGIN
@@ -15,21 +16,13 @@ namespace filter {
 namespace rank {
 namespace {
 
-template <bool IsMax, class T>
-inline T fold(T a, T e) {
-  if constexpr (IsMax) return a > e ? a : e;
-  else return a < e ? a : e;
-}
-
 struct MinMaxCtx {
   int32_t mW, mH, L, T;
 };
 
-// Elements the column fold takes at a time (a stack block, so the destination row needs no room).
-constexpr int kBlock = 256;
-
 // The separable pass over w x h output pixels; work is the 32-byte aligned ring of mH rows of
-// R32(w x CH x sizeof(T)) bytes.
+// R32(w x CH x sizeof(T)) bytes. Output row y folds the ring rows of source rows y .. y + mH - 1 from
+// the slot of row y on, so its result does not depend on where the pass started.
 template <class T, int CH, bool Alpha, bool IsMax>
 void pass(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, const void* ctxp,
           uint8_t* work) {
@@ -39,35 +32,43 @@ void pass(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w,
   T* ring = reinterpret_cast<T*>(work);
   const uint8_t* s0 = advance(rowAt(src, ss, -static_cast<intptr_t>(c.T)),
                               -static_cast<intptr_t>(c.L) * CH * static_cast<intptr_t>(sizeof(T)));
-  auto rowFold = [&](intptr_t j) {
-    const T* s = reinterpret_cast<const T*>(rowAt(s0, ss, j));
-    T* r = ring + (j % c.mH) * stride;
-    for (intptr_t i = 0; i < n; ++i) r[i] = s[i];
-    for (int32_t k = 1; k < c.mW; ++k) {
-      const T* e = s + static_cast<intptr_t>(k) * CH;
-      for (intptr_t i = 0; i < n; ++i) r[i] = fold<IsMax>(r[i], e[i]);
-    }
+  auto rowStep = [&](intptr_t j) {
+    rowFold<T, CH, IsMax>(reinterpret_cast<const T*>(rowAt(s0, ss, j)), ring + (j % c.mH) * stride, n, c.mW);
   };
-  for (intptr_t j = 0; j + 1 < c.mH; ++j) rowFold(j);
-  T acc[kBlock];
-  for (intptr_t y = 0; y < h; ++y) {
-    rowFold(y + c.mH - 1);
-    T* d = reinterpret_cast<T*>(rowAt(dst, ds, y));
-    for (intptr_t i0 = 0; i0 < n; i0 += kBlock) {
-      const intptr_t m = n - i0 < kBlock ? n - i0 : kBlock;
-      const T* r0 = ring + (y % c.mH) * stride + i0;
-      for (intptr_t i = 0; i < m; ++i) acc[i] = r0[i];
-      for (int32_t k = 1; k < c.mH; ++k) {
-        const T* rk = ring + ((y + k) % c.mH) * stride + i0;
-        for (intptr_t i = 0; i < m; ++i) acc[i] = fold<IsMax>(acc[i], rk[i]);
-      }
-      if (!Alpha) {
-        memcpy(d + i0, acc, sizeof(T) * static_cast<size_t>(m));
-      } else {
-        for (intptr_t i = 0; i < m; ++i)
-          if (((i0 + i) & 3) != 3) d[i0 + i] = acc[i];
+  for (intptr_t j = 0; j + 1 < c.mH; ++j) rowStep(j);
+  intptr_t y = 0;
+  if constexpr (std::is_integral_v<T>) {
+    // Integer rows in pairs: rows y + 1 .. y + mH - 1 serve both outputs. The row after the window goes
+    // to a stack block, column block by column block, and then into the slot of row y, which the pair
+    // was the last to need. Blocks hold at least one register (the last two share out what is left).
+    constexpr intptr_t N = simd::Lanes<FoldVec<T>>::kN, C = 512;
+    if (c.mH >= 2 && n >= N) {
+      T next[C];
+      for (; y + 1 < h; y += 2) {
+        rowStep(y + c.mH - 1);
+        const int32_t first = static_cast<int32_t>(y % c.mH);
+        const T* s = reinterpret_cast<const T*>(rowAt(s0, ss, y + c.mH));
+        T* d0 = reinterpret_cast<T*>(rowAt(dst, ds, y));
+        T* d1 = reinterpret_cast<T*>(rowAt(dst, ds, y + 1));
+        // Narrow masks fold the next row in registers; wide ones by doubling (rowFold) through the block.
+        if (c.mW < 8) {
+          colFoldPairRow<T, CH, Alpha, IsMax>(ring, stride, first, c.mH, s, c.mW, d0, d1, n);
+          continue;
+        }
+        for (intptr_t i0 = 0; i0 < n;) {
+          const intptr_t rem = n - i0, len = rem <= C ? rem : rem - C < N ? rem - N : C;
+          rowFold<T, CH, IsMax>(s + i0, next, len, c.mW);
+          colFoldPair<T, Alpha, IsMax>(ring + i0, stride, first, c.mH, next, d0 + i0, d1 + i0, len);
+          memcpy(ring + first * stride + i0, next, sizeof(T) * static_cast<size_t>(len));
+          i0 += len;
+        }
       }
     }
+  }
+  for (; y < h; ++y) {
+    rowStep(y + c.mH - 1);
+    colFold<T, Alpha, IsMax>(ring, stride, static_cast<int32_t>(y % c.mH), c.mH,
+                             reinterpret_cast<T*>(rowAt(dst, ds, y)), n);
   }
 }
 

@@ -256,7 +256,7 @@ TEST(FilterMedianAnchored, ChecksAndQueries) {
 // ---- three planes ---------------------------------------------------------------------------------------
 
 TEST(Median3Planes, AgainstDefinition) {
-  for (const int w : {1, 15, 16, 17, 33, 70})
+  for (const int w : {1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 70, 131})
     for (const size_t off : {0, 1, 8, 15}) {
       std::vector<uint8_t> p[3];
       Rng rng(uint64_t(w) * 31 + off);
@@ -271,6 +271,22 @@ TEST(Median3Planes, AgainstDefinition) {
         return v[1];
       }, "planes");
     }
+  // The destination one of the planes: each pixel reads its samples before it is written.
+  for (const int w : {5, 40, 131}) {
+    std::vector<uint8_t> p[3];
+    Rng rng(static_cast<uint64_t>(w) + 7);
+    for (auto& v : p)
+      for (int i = 0; i < w * 2; ++i) v.push_back(uint8_t(rng.next()));
+    std::vector<uint8_t> want(size_t(w) * 2);
+    for (size_t i = 0; i < want.size(); ++i) {
+      uint8_t v[3] = {p[0][i], p[1][i], p[2][i]};
+      std::sort(v, v + 3);
+      want[i] = v[1];
+    }
+    const Wyq8u* src[3] = {p[0].data(), p[1].data(), p[2].data()};
+    ASSERT_EQ(wyqiMedian_8u_P3C1R(src, w, p[1].data(), w, {w, 2}), StatusOk);
+    EXPECT_EQ(p[1], want) << "in place, width " << w;
+  }
   const uint8_t a[] = {0, 7, 9}, b[] = {255, 7, 9}, c[] = {128, 200, 9};
   const Wyq8u* src[3] = {a, b, c};
   uint8_t d[3];

@@ -1,0 +1,314 @@
+// The folds of the minimum and maximum filters: a row fold (each element the extremum of mW samples CH
+// elements apart) and a column fold (each element the extremum of mH ring rows taken top to bottom), each
+// as a scalar body and a vector body with the same results bit for bit.
+//
+// The fold keeps the accumulator a only while it beats the next sample e: maximum a > e ? a : e, minimum
+// a < e ? a : e. That is the rule of the processor's minimum and maximum with the accumulator first
+// (simd::maxOf, simd::minOf), so a vector lane computes what the scalar loop does, NaN and signed zeros
+// included, as long as it folds the same samples in the same order. For integers it is the plain extremum.
+#ifndef WYQ_IMAGE_FILTER_RANK_MINMAX_FOLD_H
+#define WYQ_IMAGE_FILTER_RANK_MINMAX_FOLD_H
+
+#include <stdint.h>
+
+#include <type_traits>
+
+#include "image/image.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace filter {
+namespace rank {
+
+template <bool IsMax, class T>
+inline T foldOne(T a, T e) {
+  if constexpr (IsMax) return a > e ? a : e;
+  else return a < e ? a : e;
+}
+
+// The register of the folds: integer lanes at the integer width, 32f at the floating width.
+template <class T>
+using FoldVec = simd::Vec<T, std::is_floating_point_v<T> ? simd::kFloatBytes : simd::kIntBytes>;
+
+template <bool IsMax, class V>
+WYQ_SIMD_INLINE V foldReg(V a, V e) {
+  if constexpr (IsMax) return simd::maxOf(a, e);
+  else return simd::minOf(a, e);
+}
+
+// r[i] = fold of s[i], s[i + CH], ..., s[i + (mW - 1) CH] for i < n; s is read up to element
+// n - 1 + (mW - 1) CH.
+template <class T, int CH, bool IsMax>
+void rowFoldScalar(const T* s, T* r, intptr_t n, int32_t mW) {
+  for (intptr_t i = 0; i < n; ++i) r[i] = s[i];
+  for (int32_t k = 1; k < mW; ++k) {
+    const T* e = s + static_cast<intptr_t>(k) * CH;
+    for (intptr_t i = 0; i < n; ++i) r[i] = foldOne<IsMax>(r[i], e[i]);
+  }
+}
+
+// Integer extrema are associative, commutative and idempotent, so a wide row fold may take its samples
+// in any grouping: t_2q[i] = max(t_q[i], t_q[i + q CH]) from t_1 = s doubles the run a lane covers, and with
+// P the largest power of two not above mW, r[i] = max(t_P[i], t_P[i + (mW - P) CH]) (the two runs of P
+// overlap since mW < 2P). log2(P) + 1 register passes over a stack block instead of mW - 1. Level q needs
+// kDoublingChunk + (mW - q) CH elements, so the block holds kDoublingChunk + (mW - 2) CH; wider masks
+// fold directly.
+constexpr intptr_t kDoublingChunk = 1024, kDoublingReach = 1024;
+
+template <class T, int CH, bool IsMax>
+bool rowFoldDoubling(const T* s, T* r, intptr_t n, int32_t mW) {
+  using V = FoldVec<T>;
+  constexpr intptr_t N = simd::Lanes<V>::kN;
+  if (!std::is_integral_v<T> || mW < 8 || mW - 2 > kDoublingReach / CH || n < N) return false;
+  const intptr_t reach = static_cast<intptr_t>(mW - 2) * CH;
+  T t[kDoublingChunk + kDoublingReach];
+  intptr_t P = 1;
+  while (2 * P <= mW) P *= 2;
+  // One level over len elements of a (len >= N): b[i] = fold(a[i], a[i + off]), whole registers from the
+  // start, then the register ending at len. It may run in place (b == a): a register reads only elements
+  // at or after its own start, which no earlier register wrote, so the last one is formed before any
+  // store and stored after the others.
+  auto level = [](const T* a, T* b, intptr_t len, intptr_t off) {
+    const V last = foldReg<IsMax>(simd::load<V>(a + len - N), simd::load<V>(a + len - N + off));
+    intptr_t i = 0;
+    for (; i + N <= len; i += N) simd::store(b + i, foldReg<IsMax>(simd::load<V>(a + i), simd::load<V>(a + i + off)));
+    if (i < len) simd::store(b + len - N, last);
+  };
+  for (intptr_t c0 = 0; c0 < n; c0 += kDoublingChunk) {
+    const intptr_t C = n - c0 < kDoublingChunk ? n - c0 : kDoublingChunk;
+    if (C < N) {
+      rowFoldScalar<T, CH, IsMax>(s + c0, r + c0, C, mW);
+      break;
+    }
+    level(s + c0, t, C + reach, CH);
+    for (intptr_t q = 2; q < P; q *= 2) level(t, t, C + static_cast<intptr_t>(mW - 2 * q) * CH, q * CH);
+    level(t, r + c0, C, (mW - P) * CH);
+  }
+  return true;
+}
+
+// The same, the accumulator of a register (two at a time) kept in registers over all mW samples. A last
+// part shorter than a register is covered by the register ending at n, which writes some elements twice
+// with the same value (r never overlaps s); rows shorter than a register take the scalar body.
+template <class T, int CH, bool IsMax>
+void rowFold(const T* s, T* r, intptr_t n, int32_t mW) {
+  using V = FoldVec<T>;
+  constexpr intptr_t N = simd::Lanes<V>::kN;
+  if (n < N) return rowFoldScalar<T, CH, IsMax>(s, r, n, mW);
+  if (rowFoldDoubling<T, CH, IsMax>(s, r, n, mW)) return;
+  const intptr_t d = CH;
+  intptr_t i = 0;
+  for (; i + 2 * N <= n; i += 2 * N) {
+    const T* p = s + i;
+    V a = simd::load<V>(p), b = simd::load<V>(p + N);
+    for (int32_t k = 1; k < mW; ++k) {
+      p += d;
+      a = foldReg<IsMax>(a, simd::load<V>(p));
+      b = foldReg<IsMax>(b, simd::load<V>(p + N));
+    }
+    simd::store(r + i, a);
+    simd::store(r + i + N, b);
+  }
+  for (; i < n; i += N) {
+    if (i > n - N) i = n - N;
+    const T* p = s + i;
+    V a = simd::load<V>(p);
+    for (int32_t k = 1; k < mW; ++k) {
+      p += d;
+      a = foldReg<IsMax>(a, simd::load<V>(p));
+    }
+    simd::store(r + i, a);
+  }
+}
+
+// d[i] = fold of ring rows first, first + 1, ..., first + mH - 1 (slots taken modulo mH, rows stride
+// elements apart) at element i, for i < n; with Alpha every fourth element (channel 3) is left as it is.
+template <class T, bool Alpha, bool IsMax>
+void colFoldScalar(const T* ring, intptr_t stride, int32_t first, int32_t mH, T* d, intptr_t n) {
+  for (intptr_t i = 0; i < n; ++i) {
+    if (Alpha && (i & 3) == 3) continue;
+    int32_t slot = first;
+    T a = ring[slot * stride + i];
+    for (int32_t k = 1; k < mH; ++k) {
+      if (++slot == mH) slot = 0;
+      a = foldOne<IsMax>(a, ring[slot * stride + i]);
+    }
+    d[i] = a;
+  }
+}
+
+// The same in registers. With Alpha n is a multiple of 4 and so is every register's first element (the
+// last register ends at n), so channel 3 sits in lanes 3, 7, ...: those lanes store what d held.
+template <class T, bool Alpha, bool IsMax>
+void colFold(const T* ring, intptr_t stride, int32_t first, int32_t mH, T* d, intptr_t n) {
+  using V = FoldVec<T>;
+  using M = typename simd::Lanes<V>::Mask;
+  constexpr intptr_t N = simd::Lanes<V>::kN;
+  if (n < N) return colFoldScalar<T, Alpha, IsMax>(ring, stride, first, mH, d, n);
+  M keep{};
+  if constexpr (Alpha)
+    for (int j = 0; j < static_cast<int>(N); ++j) keep[j] = (j & 3) == 3 ? 0 : -1;
+  auto put = [&](T* q, V v) {
+    if constexpr (Alpha) v = simd::select(keep, v, simd::load<V>(q));
+    simd::store(q, v);
+  };
+  const T* r0 = ring + static_cast<intptr_t>(first) * stride;
+  intptr_t i = 0;
+  for (; i + 2 * N <= n; i += 2 * N) {
+    const T* p = r0 + i;
+    V a = simd::load<V>(p), b = simd::load<V>(p + N);
+    int32_t slot = first;
+    for (int32_t k = 1; k < mH; ++k) {
+      if (++slot == mH) {
+        slot = 0;
+        p = ring + i;
+      } else {
+        p += stride;
+      }
+      a = foldReg<IsMax>(a, simd::load<V>(p));
+      b = foldReg<IsMax>(b, simd::load<V>(p + N));
+    }
+    put(d + i, a);
+    put(d + i + N, b);
+  }
+  for (; i < n; i += N) {
+    if (i > n - N) i = n - N;
+    const T* p = r0 + i;
+    V a = simd::load<V>(p);
+    int32_t slot = first;
+    for (int32_t k = 1; k < mH; ++k) {
+      if (++slot == mH) {
+        slot = 0;
+        p = ring + i;
+      } else {
+        p += stride;
+      }
+      a = foldReg<IsMax>(a, simd::load<V>(p));
+    }
+    put(d + i, a);
+  }
+}
+
+// Two output rows from one pass over the ring, for integers (whose extrema may be taken in any order):
+// with M the fold of slots first + 1 .. first + mH - 1 (mH >= 2), d0 = fold(slot first, M) and
+// d1 = fold(M, next), next the row after the window, n >= one register. The ring is only read: the caller
+// moves next into slot first afterwards. Alpha as for colFold.
+template <class T, bool Alpha, bool IsMax>
+void colFoldPair(const T* ring, intptr_t stride, int32_t first, int32_t mH, const T* next, T* d0, T* d1,
+                 intptr_t n) {
+  static_assert(std::is_integral_v<T>, "reorders the fold");
+  using V = FoldVec<T>;
+  using Msk = typename simd::Lanes<V>::Mask;
+  constexpr intptr_t N = simd::Lanes<V>::kN;
+  Msk keep{};
+  if constexpr (Alpha)
+    for (int j = 0; j < static_cast<int>(N); ++j) keep[j] = (j & 3) == 3 ? 0 : -1;
+  auto put = [&](T* q, V v) {
+    if constexpr (Alpha) v = simd::select(keep, v, simd::load<V>(q));
+    simd::store(q, v);
+  };
+  const T* r0 = ring + static_cast<intptr_t>(first) * stride;
+  const int32_t second = first + 1 == mH ? 0 : first + 1;
+  // K registers side by side (their folds are independent chains), then one at a time with the last
+  // ending at n.
+  auto body = [&](auto kRegs, intptr_t i) {
+    constexpr int K = decltype(kRegs)::value;
+    int32_t slot = second;
+    const T* p = ring + slot * stride + i;
+    V m[K];
+    for (int j = 0; j < K; ++j) m[j] = simd::load<V>(p + j * N);
+    for (int32_t k = 2; k < mH; ++k) {
+      if (++slot == mH) {
+        slot = 0;
+        p = ring + i;
+      } else {
+        p += stride;
+      }
+      for (int j = 0; j < K; ++j) m[j] = foldReg<IsMax>(m[j], simd::load<V>(p + j * N));
+    }
+    for (int j = 0; j < K; ++j) {
+      put(d0 + i + j * N, foldReg<IsMax>(simd::load<V>(r0 + i + j * N), m[j]));
+      put(d1 + i + j * N, foldReg<IsMax>(m[j], simd::load<V>(next + i + j * N)));
+    }
+  };
+  intptr_t i = 0;
+  for (; i + 4 * N <= n; i += 4 * N) body(std::integral_constant<int, 4>{}, i);
+  for (; i < n; i += N) body(std::integral_constant<int, 1>{}, i > n - N ? n - N : i);
+}
+
+// colFoldPair with the row after the window folded in registers from its source row s (as rowFold does,
+// the samples CH apart) and stored into slot first as each register is done, so the row passes through
+// no other buffer. A register reads slot first only at its own elements before it stores them; the last
+// register, which ends at n and may overlap the one before, is formed before any store and stored last.
+template <class T, int CH, bool Alpha, bool IsMax>
+void colFoldPairRow(T* ring, intptr_t stride, int32_t first, int32_t mH, const T* s, int32_t mW, T* d0, T* d1,
+                    intptr_t n) {
+  static_assert(std::is_integral_v<T>, "reorders the fold");
+  using V = FoldVec<T>;
+  using Msk = typename simd::Lanes<V>::Mask;
+  constexpr intptr_t N = simd::Lanes<V>::kN;
+  Msk keep{};
+  if constexpr (Alpha)
+    for (int j = 0; j < static_cast<int>(N); ++j) keep[j] = (j & 3) == 3 ? 0 : -1;
+  auto put = [&](T* q, V v) {
+    if constexpr (Alpha) v = simd::select(keep, v, simd::load<V>(q));
+    simd::store(q, v);
+  };
+  T* r0 = ring + static_cast<intptr_t>(first) * stride;
+  const int32_t second = first + 1 == mH ? 0 : first + 1;
+  struct Out {
+    V o0, o1, x;
+  };
+  auto compute = [&](auto kRegs, intptr_t i, Out* out) {
+    constexpr int K = decltype(kRegs)::value;
+    V x[K], m[K];
+    const T* q = s + i;
+    for (int j = 0; j < K; ++j) x[j] = simd::load<V>(q + j * N);
+    for (int32_t k = 1; k < mW; ++k) {
+      q += CH;
+      for (int j = 0; j < K; ++j) x[j] = foldReg<IsMax>(x[j], simd::load<V>(q + j * N));
+    }
+    int32_t slot = second;
+    const T* p = ring + slot * stride + i;
+    for (int j = 0; j < K; ++j) m[j] = simd::load<V>(p + j * N);
+    for (int32_t k = 2; k < mH; ++k) {
+      if (++slot == mH) {
+        slot = 0;
+        p = ring + i;
+      } else {
+        p += stride;
+      }
+      for (int j = 0; j < K; ++j) m[j] = foldReg<IsMax>(m[j], simd::load<V>(p + j * N));
+    }
+    for (int j = 0; j < K; ++j)
+      out[j] = {foldReg<IsMax>(simd::load<V>(r0 + i + j * N), m[j]), foldReg<IsMax>(m[j], x[j]), x[j]};
+  };
+  auto emit = [&](intptr_t i, const Out& o) {
+    put(d0 + i, o.o0);
+    put(d1 + i, o.o1);
+    simd::store(r0 + i, o.x);
+  };
+  Out last[1];
+  compute(std::integral_constant<int, 1>{}, n - N, last);
+  intptr_t i = 0;
+  for (; i + 2 * N <= n; i += 2 * N) {
+    Out o[2];
+    compute(std::integral_constant<int, 2>{}, i, o);
+    emit(i, o[0]);
+    emit(i + N, o[1]);
+  }
+  for (; i + N <= n; i += N) {
+    Out o[1];
+    compute(std::integral_constant<int, 1>{}, i, o);
+    emit(i, o[0]);
+  }
+  if (i < n) emit(n - N, last[0]);
+}
+
+}  // namespace rank
+}  // namespace filter
+}  // namespace image
+WYQ_NS_END
+
+#endif

@@ -1,0 +1,131 @@
+// The vector row and column folds of the minimum and maximum filters against their scalar bodies, bit
+// for bit: every row length from 1 to 2·64 + 3 elements (below one register, whole registers, the pair
+// loop and the overlapping last register), one, three and four channels and four with the fourth kept,
+// mask extents around the unrolled loop, every ring slot as the first row, the integer row pairs; samples with many ties and,
+// for 32f, NaN of both signs, infinities and both zeros, so that any change of fold order shows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "image/filter/rank/minmax_fold.h"
+
+namespace {
+
+namespace rk = wyq::WYQ_CODE::image::filter::rank;
+
+template <class T>
+T sampleOf(std::mt19937_64& rng) {
+  const uint64_t r = rng();
+  if constexpr (std::is_same_v<T, float>) {
+    const float v[] = {-0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), 1.5f, -2.0f};
+    return (r & 8) ? v[r % 8] : static_cast<float>(static_cast<int>(r >> 8) % 5) - 2.0f;
+  } else {
+    const int64_t lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+    const int64_t v[] = {lo, lo + 1, hi, hi - 1, 0, 1, (lo + hi) / 2, (lo + hi) / 2 + 1};
+    return static_cast<T>(v[r % 8]);
+  }
+}
+
+template <class T>
+bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+template <class T, int CH, bool IsMax>
+void checkRow(std::mt19937_64& rng) {
+  // 8 and up take the integer doubling: powers of two and one past, the widest it takes (1024 elements
+  // of reach) and one wider; rows past its block of 1024 elements, ending below a register and at one.
+  for (int32_t mW : {1, 2, 3, 5, 8, 9, 15, 16, 17, 33, 1024 / CH + 2, 1024 / CH + 3}) {
+    std::vector<intptr_t> lengths;
+    for (intptr_t n = 1; n <= 2 * 64 + 3; ++n) lengths.push_back(n);
+    if (mW == 15) lengths.insert(lengths.end(), {1024 + 1, 1024 + 31, 1024 + 32, 2048 + 65, 3 * 1024});
+    for (intptr_t n : lengths) {
+      std::vector<T> s(static_cast<size_t>(n + (mW - 1) * CH));
+      for (auto& v : s) v = sampleOf<T>(rng);
+      std::vector<T> want(static_cast<size_t>(n) + 8), got(want.size());
+      for (size_t i = 0; i < want.size(); ++i) want[i] = got[i] = sampleOf<T>(rng);
+      rk::rowFoldScalar<T, CH, IsMax>(s.data(), want.data(), n, mW);
+      rk::rowFold<T, CH, IsMax>(s.data(), got.data(), n, mW);
+      ASSERT_TRUE(sameBits(want, got)) << "CH " << CH << " mW " << mW << " n " << n;
+    }
+  }
+}
+
+template <class T, bool Alpha, bool IsMax>
+void checkColumn(std::mt19937_64& rng) {
+  const intptr_t stride = 2 * 64 + 16;
+  for (int32_t mH : {1, 2, 3, 4, 7}) {
+    for (intptr_t n = 1; n <= 2 * 64 + 3; ++n) {
+      if (Alpha && n % 4) continue;
+      std::vector<T> ring(static_cast<size_t>(stride * mH));
+      for (auto& v : ring) v = sampleOf<T>(rng);
+      for (int32_t first = 0; first < mH; ++first) {
+        std::vector<T> want(static_cast<size_t>(n) + 8), got(want.size());
+        for (size_t i = 0; i < want.size(); ++i) want[i] = got[i] = sampleOf<T>(rng);
+        rk::colFoldScalar<T, Alpha, IsMax>(ring.data(), stride, first, mH, want.data(), n);
+        rk::colFold<T, Alpha, IsMax>(ring.data(), stride, first, mH, got.data(), n);
+        ASSERT_TRUE(sameBits(want, got)) << "alpha " << Alpha << " mH " << mH << " first " << first << " n " << n;
+        // The integer pair: the window's rows and then the window one row lower, whose last row is next
+        // and sits, for the scalar body, in the slot of the first.
+        if constexpr (std::is_integral_v<T>) {
+          constexpr intptr_t N = wyq::WYQ_CODE::simd::Lanes<rk::FoldVec<T>>::kN;
+          if (mH < 2 || n < N) continue;
+          std::vector<T> next(static_cast<size_t>(n)), want0(want.size()), want1(want.size());
+          for (auto& v : next) v = sampleOf<T>(rng);
+          for (size_t i = 0; i < want.size(); ++i) want0[i] = want1[i] = sampleOf<T>(rng);
+          std::vector<T> got0 = want0, got1 = want1, lower = ring;
+          std::copy(next.begin(), next.end(), lower.begin() + first * stride);
+          rk::colFoldScalar<T, Alpha, IsMax>(ring.data(), stride, first, mH, want0.data(), n);
+          rk::colFoldScalar<T, Alpha, IsMax>(lower.data(), stride, (first + 1) % mH, mH, want1.data(), n);
+          rk::colFoldPair<T, Alpha, IsMax>(ring.data(), stride, first, mH, next.data(), got0.data(), got1.data(), n);
+          ASSERT_TRUE(sameBits(want0, got0) && sameBits(want1, got1))
+              << "pair, alpha " << Alpha << " mH " << mH << " first " << first << " n " << n;
+          // The same with next folded from its source row, which also lands in the slot of the first.
+          constexpr int CH = Alpha ? 4 : 1;
+          const int32_t mW = 1 + 3 * (first % 3);
+          std::vector<T> row(static_cast<size_t>(n + (mW - 1) * CH));
+          for (auto& v : row) v = sampleOf<T>(rng);
+          rk::rowFoldScalar<T, CH, IsMax>(row.data(), lower.data() + first * stride, n, mW);
+          for (size_t i = 0; i < want.size(); ++i) want0[i] = want1[i] = sampleOf<T>(rng);
+          got0 = want0, got1 = want1;
+          rk::colFoldScalar<T, Alpha, IsMax>(ring.data(), stride, first, mH, want0.data(), n);
+          rk::colFoldScalar<T, Alpha, IsMax>(lower.data(), stride, (first + 1) % mH, mH, want1.data(), n);
+          std::vector<T> moved = ring;
+          rk::colFoldPairRow<T, CH, Alpha, IsMax>(moved.data(), stride, first, mH, row.data(), mW, got0.data(),
+                                                  got1.data(), n);
+          ASSERT_TRUE(sameBits(want0, got0) && sameBits(want1, got1) && sameBits(lower, moved))
+              << "pair with row, alpha " << Alpha << " mH " << mH << " first " << first << " n " << n;
+        }
+      }
+    }
+  }
+}
+
+template <class T, bool IsMax>
+void checkType() {
+  std::mt19937_64 rng(sizeof(T) * 2 + IsMax);
+  checkRow<T, 1, IsMax>(rng);
+  checkRow<T, 3, IsMax>(rng);
+  checkRow<T, 4, IsMax>(rng);
+  checkColumn<T, false, IsMax>(rng);
+  checkColumn<T, true, IsMax>(rng);
+}
+
+TEST(MinMaxFold, VectorEqualsScalar) {
+  checkType<uint8_t, true>();
+  checkType<uint8_t, false>();
+  checkType<int16_t, true>();
+  checkType<int16_t, false>();
+  checkType<uint16_t, true>();
+  checkType<uint16_t, false>();
+  checkType<float, true>();
+  checkType<float, false>();
+}
+
+}  // namespace
