@@ -157,15 +157,25 @@ void reduceFS(const S* src, intptr_t ss, D* dst, intptr_t ds, Size2D roi, int32_
     const S* s = src;
     D* d = dst;
     for (int32_t y = 0; y < roi.height; ++y, s = advance(s, ss), d = advance(d, ds)) {
+      // The errors of the three pixels above and of the one to the left ride in registers, so the
+      // carried error never waits on a store to the row and its reload (the byte stores of the output
+      // may alias the rows as far as the compiler knows).
+      float upLeft = prev[-1], up = prev[0], left = cur[-1];
       for (intptr_t x = 0; x < w; ++x) {
+        const float upRight = prev[x + 1];
         float g;
-        if constexpr (P::kOrderB) g = ((3.0f * prev[x + 1] + 5.0f * prev[x]) + prev[x - 1]) + 7.0f * cur[x - 1];
-        else g = ((3.0f * prev[x + 1] + prev[x - 1]) + 5.0f * prev[x]) + 7.0f * cur[x - 1];
+        if constexpr (P::kOrderB) g = ((3.0f * upRight + 5.0f * up) + upLeft) + 7.0f * left;
+        else g = ((3.0f * upRight + upLeft) + 5.0f * up) + 7.0f * left;
         const float v = P::work(ldE(s, x * stride + c)) + g * 0.0625f;
         float t;
         if constexpr (Noise) t = draw.at(x, 2 * y);
         else t = 0.5f * st.step;
-        stE(d, x * stride + c, diffuseOne(v, t, top, bottom, st, out, cur[x]));
+        float e;
+        stE(d, x * stride + c, diffuseOne(v, t, top, bottom, st, out, e));
+        cur[x] = e;
+        left = e;
+        upLeft = up;
+        up = upRight;
       }
       float* tmp = prev;
       prev = cur;
