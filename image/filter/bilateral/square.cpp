@@ -268,6 +268,7 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
   // Packed 8u with integer keys below the table's end (one channel, or three with L1): the runs whose
   // windows lie in memory go through squareRun8u with every key's weight formed up front.
   constexpr bool kRuns = k8u && L != 0;
+  constexpr bool k32f = std::is_same<T, float>::value && L != 0;
   const bool runs = kRuns && (CH == 1 || l1);
   if (runs)
     for (int32_t key = 0; key < (CH == 1 ? 256 : 766); ++key) keyWeight(key);
@@ -278,6 +279,22 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
   for (int64_t y = 0; y < H; ++y) {
     const bool rowsIn = im.direct || (y - ry >= im.lo[1] && y + ry <= im.hi[1]);
     for (int64_t x = 0; x < W; ++x) {
+      if constexpr (k32f) {
+        if (rowsIn && x == xa && xb >= xa && KH <= 256) {
+          const uint8_t* rows[256];
+          for (int64_t j = 0; j < KH; ++j)
+            rows[j] = rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y - ry + j)) +
+                      static_cast<intptr_t>(x - rx) * CH * 4;
+          const uint8_t* centre = rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y)) + x * CH * 4;
+          uint8_t* out = rowAt(dst[0], dstStep[0], static_cast<intptr_t>(y)) + x * CH * 4;
+          const intptr_t n = static_cast<intptr_t>(xb - xa + 1);
+          const float* tf = reinterpret_cast<const float*>(table);
+          if (CH == 1 || l1) squareRun32f<true, CH, false>(rows, centre, n, KW, KH, D, tf, out);
+          else squareRun32f<true, CH, true>(rows, centre, n, KW, KH, D, tf, out);
+          x = xb;
+          continue;
+        }
+      }
       if constexpr (kRuns) {
         if (runs && rowsIn && x == xa && xb >= xa) {
           const uint8_t* rows[256];

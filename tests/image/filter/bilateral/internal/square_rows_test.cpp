@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -50,6 +51,60 @@ void check() {
 TEST(ImageBilateralSquareRun8u, VectorEqualsScalarAtEveryTail) {
   check<1>();
   check<3>();
+}
+
+}  // namespace
+
+// The 32f run: one channel, three with L1 and with L2, the same tails and kernels, on values of about the
+// bench's spread, with NaN, ±0, ±infinity and far values among them, for σv² sums D that keep most weights,
+// that push many q past the cut-off (and give 0/0 where every weight is zero), and a negative D (negative q,
+// weights in the exponential's overflow range). Outputs are compared bit for bit, except that a NaN output
+// matches any NaN: where two NaNs of different signs meet in a sum or product, which one survives depends
+// on the operand order the compiler picks, in the general path as much as here.
+namespace {
+
+uint32_t bitsOf(float x) {
+  uint32_t u;
+  std::memcpy(&u, &x, 4);
+  return u;
+}
+
+template <int CH, bool L2>
+void check32f() {
+  constexpr int kMaxRun = 2 * 64 + 3, kPad = 8;
+  const int W = kMaxRun + 2 * kPad, H = 7;
+  const float specials[] = {std::nanf(""), -0.0f, 0.0f, INFINITY, -INFINITY, 1e30f, -3.0f};
+  std::mt19937 rng(120);
+  std::uniform_real_distribution<float> u(0.5f, 48.0f);
+  std::vector<float> table(49);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<float>(i % 7) * 0.3f);
+  std::vector<float> img(static_cast<size_t>(W) * H * CH);
+  for (float& v : img) v = rng() % 23 == 0 ? specials[rng() % 7] : u(rng);
+  for (float D : {200.0f, 0.5f, -40.0f})
+    for (auto [KW, KH] : {std::pair{1, 1}, {3, 3}, {5, 5}, {7, 3}}) {
+      for (int n = 1; n <= kMaxRun; ++n)
+        for (int off : {0, 1}) {
+          const uint8_t* r[7];
+          for (int j = 0; j < KH; ++j)
+            r[j] = reinterpret_cast<const uint8_t*>(img.data() + (static_cast<size_t>(j) * W + off) * CH);
+          const uint8_t* centre =
+              reinterpret_cast<const uint8_t*>(img.data() + (static_cast<size_t>(KH / 2) * W + off + KW / 2) * CH);
+          std::vector<float> a((kMaxRun + 2 * kPad) * CH, 7.5f), b(a);
+          bl::squareRun32f<true, CH, L2>(r, centre, n, KW, KH, D, table.data(),
+                                         reinterpret_cast<uint8_t*>(a.data() + kPad * CH));
+          bl::squareRun32f<false, CH, L2>(r, centre, n, KW, KH, D, table.data(),
+                                          reinterpret_cast<uint8_t*>(b.data() + kPad * CH));
+          for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_TRUE(bitsOf(a[i]) == bitsOf(b[i]) || (std::isnan(a[i]) && std::isnan(b[i]))) << CH << " channels L2 " << L2 << " D " << D << " kernel " << KW
+                                                  << " x " << KH << " run " << n << " offset " << off << " at " << i;
+        }
+    }
+}
+
+TEST(ImageBilateralSquareRun32f, VectorEqualsScalarAtEveryTail) {
+  check32f<1, false>();
+  check32f<3, false>();
+  check32f<3, true>();
 }
 
 }  // namespace
