@@ -45,18 +45,17 @@ void powOneRow(float* buf, intptr_t n, float y) {
     using VX = simd::Vec<uint32_t, 4 * N>;  // the run's float bits, one lane per double lane
     using VY = simd::Vec<float, 4 * N>;
     const VL lowA = simd::splat<VL>(range.A), highB = simd::splat<VL>(range.B), oneBits = simd::splat<VL>(0x3F800000);
-    uint32_t slowLanes;
-    for (; j + N <= n; j += N) {
-      VL b = __builtin_convertvector(simd::load<VX>(buf + j), VL);
-      {
-        // range.fast per lane: a positive normal whose |e| lies in [A, B).
-        const VL top7 = (b >> 16) & 0x7F;
-        const VL e = ((b >> 23) & 0xFF) - 127 - (top7 >= 63);
-        const VL a = e < 0 ? -e : e;
-        const VL fast = (b >= 0x00800000) & (b < 0x7F800000) & (a >= lowA) & (a < highB);
-        b = simd::select(fast, b, oneBits);  // 1.0 in a slow lane, its result replaced below
-        slowLanes = ~simd::signBits(fast) & ((1u << N) - 1);
-      }
+    // The main path of bits b (slow lanes hold 1.0), and which lanes are slow.
+    auto prepare = [&](VL& b, uint32_t& slow) {
+      // range.fast per lane: a positive normal whose |e| lies in [A, B).
+      const VL top7 = (b >> 16) & 0x7F;
+      const VL e = ((b >> 23) & 0xFF) - 127 - (top7 >= 63);
+      const VL a = e < 0 ? -e : e;
+      const VL fast = (b >= 0x00800000) & (b < 0x7F800000) & (a >= lowA) & (a < highB);
+      b = simd::select(fast, b, oneBits);  // 1.0 in a slow lane, its result replaced below
+      slow = ~simd::signBits(fast) & ((1u << N) - 1);
+    };
+    auto evalMain = [&](VL b) -> VD {
       // log2Of(bits, 0)
       const VD m = simd::as<VD>(((b & 0x007FFFFF) << 29) | static_cast<int64_t>(0x3FF0000000000000ll));
       const VL top7 = (b >> 16) & 0x7F;
@@ -82,14 +81,34 @@ void powOneRow(float* buf, intptr_t n, float y) {
       const VL ex = (simd::as<VL>(simd::as<VQ>(nb) >> 5) - (int64_t(1) << 15) + 1023) << 52;
       const VD S = simd::as<VD>(ex);
       const VD Q = (0.6931471805599453 + 0.2402265069591007 * g) + (g * g) * (0.055504108664821576 + 0.009618129107628477 * g);
-      const VD res = T * S + Q * ((g * T) * S);
+      return T * S + Q * ((g * T) * S);
+    };
+    // A group of N values: fast lanes from the vector path, slow ones from the scalar function.
+    auto finish = [&](float* at, VD res, uint32_t slow) {
       float xs[N];
-      if (slowLanes) memcpy(xs, buf + j, sizeof xs);
-      simd::store(buf + j, __builtin_convertvector(res, VY));
-      for (uint32_t slow = slowLanes; slow; slow &= slow - 1) {
+      if (slow) memcpy(xs, at, sizeof xs);
+      simd::store(at, __builtin_convertvector(res, VY));
+      for (; slow; slow &= slow - 1) {
         const int l = __builtin_ctz(slow);
-        buf[j + l] = wyqsPowOneF(xs[l], y);
+        at[l] = wyqsPowOneF(xs[l], y);
       }
+    };
+    // Two groups per step: their independent chains overlap.
+    for (; j + 2 * N <= n; j += 2 * N) {
+      VL b0 = __builtin_convertvector(simd::load<VX>(buf + j), VL);
+      VL b1 = __builtin_convertvector(simd::load<VX>(buf + j + N), VL);
+      uint32_t s0, s1;
+      prepare(b0, s0);
+      prepare(b1, s1);
+      const VD r0 = evalMain(b0), r1 = evalMain(b1);
+      finish(buf + j, r0, s0);
+      finish(buf + j + N, r1, s1);
+    }
+    for (; j + N <= n; j += N) {
+      VL b0 = __builtin_convertvector(simd::load<VX>(buf + j), VL);
+      uint32_t s0;
+      prepare(b0, s0);
+      finish(buf + j, evalMain(b0), s0);
     }
   }
   for (; j < n; ++j) buf[j] = wyqsPowOneF(buf[j], y);
