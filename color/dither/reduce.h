@@ -106,7 +106,7 @@ class LevelOut {
   int32_t m_;
   int64_t den_;
   double inv_;
-  uint8_t table_[sizeof(D) == 1 ? 256 : 1];
+  uint8_t table_[sizeof(D) == 1 ? 256 : 1] = {};
 };
 
 // trunc(x) toward zero into int32, with NaN and values outside the int32 range reported: returns false for

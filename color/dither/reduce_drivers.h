@@ -13,6 +13,7 @@
 
 #include <string.h>
 
+#include "color/dither/ordered_rows.h"
 #include "color/dither/reduce.h"
 
 WYQ_NS_BEGIN
@@ -48,6 +49,21 @@ void reduceNone(const S* src, intptr_t ss, D* dst, intptr_t ds, Size2D roi, int3
   const NearestLevel<P> level(maxLevel);
   const LevelOut<D> out(maxLevel);
   const int ch = channelsOf(code), stride = strideOf(code);
+  if constexpr (sizeof(S) == 1) {
+    // An 8-bit source has 256 values: their outputs once, then one lookup per value.
+    D lut[256];
+    for (int v = 0; v < 256; ++v) lut[v] = out(level(static_cast<S>(v)));
+    for (int32_t y = 0; y < roi.height; ++y, src = advance(src, ss), dst = advance(dst, ds)) {
+      if (ch == stride) {
+        const intptr_t n = roi.width * ch;
+        for (intptr_t i = 0; i < n; ++i) stE(dst, i, lut[ldE(src, i)]);
+      } else {
+        for (intptr_t x = 0; x < roi.width; ++x)
+          for (int c = 0; c < ch; ++c) stE(dst, x * stride + c, lut[ldE(src, x * stride + c)]);
+      }
+    }
+    return;
+  }
   for (int32_t y = 0; y < roi.height; ++y, src = advance(src, ss), dst = advance(dst, ds))
     for (intptr_t x = 0; x < roi.width; ++x)
       for (int c = 0; c < ch; ++c) stE(dst, x * stride + c, out(level(ldE(src, x * stride + c))));
@@ -61,16 +77,6 @@ inline float bayerEntry(int r, int c) {
   return static_cast<float>(kIndex[r][c]) / 15.0f;
 }
 
-// The level of v with threshold t: k = trunc(v·inv), q = k·step; up one when t < v − q strictly.
-template <class P>
-inline int32_t orderedLevel(float v, float t, const Steps<P>& st, int32_t maxLevel) {
-  int32_t k;
-  if (!truncSat(v * st.inv, k) || k < 0) return 0;
-  if (k >= maxLevel) return maxLevel;
-  const float q = static_cast<float>(k) * st.step;
-  return t < v - q ? k + 1 : k;
-}
-
 // Noise: t = (n + M[y & 3][x & 3])·step with the pixel's draw n; without: t = M·step (the scaled table).
 template <class S, class D, bool Noise>
 void reduceBayer(const S* src, intptr_t ss, D* dst, intptr_t ds, Size2D roi, int32_t maxLevel, int code,
@@ -82,6 +88,13 @@ void reduceBayer(const S* src, intptr_t ss, D* dst, intptr_t ds, Size2D roi, int
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) scaled[r][c] = bayerEntry(r, c) * st.step;
   const int ch = channelsOf(code), stride = strideOf(code);
+  if constexpr (!Noise && std::is_same_v<S, Wyq8u> && std::is_same_v<D, Wyq8u>) {
+    if (code == 1) {
+      for (int32_t y = 0; y < roi.height; ++y, src = advance(src, ss), dst = advance(dst, ds))
+        orderedRow8u<true>(src, dst, roi.width, scaled[y & 3], st, maxLevel, out);
+      return;
+    }
+  }
   for (int32_t y = 0; y < roi.height; ++y, src = advance(src, ss), dst = advance(dst, ds))
     for (intptr_t x = 0; x < roi.width; ++x) {
       float t;
@@ -144,15 +157,25 @@ void reduceFS(const S* src, intptr_t ss, D* dst, intptr_t ds, Size2D roi, int32_
     const S* s = src;
     D* d = dst;
     for (int32_t y = 0; y < roi.height; ++y, s = advance(s, ss), d = advance(d, ds)) {
+      // The errors of the three pixels above and of the one to the left ride in registers, so the
+      // carried error never waits on a store to the row and its reload (the byte stores of the output
+      // may alias the rows as far as the compiler knows).
+      float upLeft = prev[-1], up = prev[0], left = cur[-1];
       for (intptr_t x = 0; x < w; ++x) {
+        const float upRight = prev[x + 1];
         float g;
-        if constexpr (P::kOrderB) g = ((3.0f * prev[x + 1] + 5.0f * prev[x]) + prev[x - 1]) + 7.0f * cur[x - 1];
-        else g = ((3.0f * prev[x + 1] + prev[x - 1]) + 5.0f * prev[x]) + 7.0f * cur[x - 1];
+        if constexpr (P::kOrderB) g = ((3.0f * upRight + 5.0f * up) + upLeft) + 7.0f * left;
+        else g = ((3.0f * upRight + upLeft) + 5.0f * up) + 7.0f * left;
         const float v = P::work(ldE(s, x * stride + c)) + g * 0.0625f;
         float t;
         if constexpr (Noise) t = draw.at(x, 2 * y);
         else t = 0.5f * st.step;
-        stE(d, x * stride + c, diffuseOne(v, t, top, bottom, st, out, cur[x]));
+        float e;
+        stE(d, x * stride + c, diffuseOne(v, t, top, bottom, st, out, e));
+        cur[x] = e;
+        left = e;
+        upLeft = up;
+        up = upRight;
       }
       float* tmp = prev;
       prev = cur;

@@ -21,6 +21,7 @@
 
 #include "color/gamma/gamma.h"
 #include "color/gamma/pow_one.h"
+#include "color/gamma/pow_one_rows.h"
 #include "vecmath/pow/pow_paths.h"
 
 using namespace wyq::WYQ_CODE::color;
@@ -109,12 +110,19 @@ struct Variant {
   template <Lay L>
   void row(const float* s, float* d, intptr_t n) const {
     if constexpr (Power == Pw::Scalar) {
-      for (intptr_t j = 0; j < n; ++j) {
-        const intptr_t i = valueAt<L>(j);
-        const float dv = diff(ldAt(s, i));
-        float base;
-        const bool lin = linear(dv, base);
-        stAt(d, i, finish(lin ? linearValue(dv) : powerValue(wyqsPowOneF(base, kExp))));
+      // The scalar power of each value, run over blocks; a linear value's slot holds 1 (its power unused).
+      float buf[kBlock], dv[kBlock];
+      bool lin[kBlock];
+      for (intptr_t at = 0; at < n; at += kBlock) {
+        const int m = n - at < kBlock ? static_cast<int>(n - at) : kBlock;
+        for (int j = 0; j < m; ++j) {
+          dv[j] = diff(ldAt(s, valueAt<L>(at + j)));
+          lin[j] = linear(dv[j], buf[j]);
+          if (lin[j]) buf[j] = 1.0f;
+        }
+        powone::powOneRow<true>(buf, m, kExp);
+        for (int j = 0; j < m; ++j)
+          stAt(d, valueAt<L>(at + j), finish(lin[j] ? linearValue(dv[j]) : powerValue(buf[j])));
       }
     } else {
       alignas(64) float buf[kBlock + 16];

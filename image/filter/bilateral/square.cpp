@@ -23,6 +23,7 @@
 // in float, saturated to 0 … 255 (NaN → 0).
 #include <string.h>
 
+#include "image/filter/bilateral/square_rows.h"
 #include "image/image.h"
 #include "signal/math/scalar_math.h"
 
@@ -175,14 +176,6 @@ struct Image {
   }
 };
 
-template <class T>
-inline T storeOf(float r) {  // 8u: r = mean + 0.5
-  if (!(r >= 0.0f)) return 0;
-  if (r >= 256.0f) return 255;
-  int32_t n = static_cast<int32_t>(r);
-  if ((n & 1) && static_cast<float>(n) == r) --n;
-  return static_cast<T>(n > 255 ? 255 : n);
-}
 
 // 8u range weights by integer distance key (|d| for one channel, the L1 sum for three, the L2 sum of
 // squares for three), filled on first use with the very expression the per-tap form evaluates: every key
@@ -272,9 +265,53 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
     for (int i = 0; i < CH; ++i) acc[i] = acc[i] + (static_cast<A>(v[i]) * w) * t;
   };
 
+  // Packed 8u with integer keys below the table's end (one channel, or three with L1): the runs whose
+  // windows lie in memory go through squareRun8u with every key's weight formed up front.
+  constexpr bool kRuns = k8u && L != 0;
+  constexpr bool k32f = std::is_same<T, float>::value && L != 0;
+  const bool runs = kRuns && (CH == 1 || l1);
+  if (runs)
+    for (int32_t key = 0; key < (CH == 1 ? 256 : 766); ++key) keyWeight(key);
+  // The columns whose windows lie in memory: xa … xb.
+  const int64_t xa = im.direct ? 0 : (im.lo[0] + rx > 0 ? im.lo[0] + rx : 0);
+  const int64_t xb = im.direct ? W - 1 : (im.hi[0] - rx < W - 1 ? im.hi[0] - rx : W - 1);
+
   for (int64_t y = 0; y < H; ++y) {
     const bool rowsIn = im.direct || (y - ry >= im.lo[1] && y + ry <= im.hi[1]);
     for (int64_t x = 0; x < W; ++x) {
+      if constexpr (k32f) {
+        if (rowsIn && x == xa && xb >= xa && KH <= 256) {
+          const uint8_t* rows[256];
+          for (int64_t j = 0; j < KH; ++j)
+            rows[j] = rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y - ry + j)) +
+                      static_cast<intptr_t>(x - rx) * CH * 4;
+          const uint8_t* centre = rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y)) + x * CH * 4;
+          uint8_t* out = rowAt(dst[0], dstStep[0], static_cast<intptr_t>(y)) + x * CH * 4;
+          const intptr_t n = static_cast<intptr_t>(xb - xa + 1);
+          const float* tf = reinterpret_cast<const float*>(table);
+          if (CH == 1 || l1) squareRun32f<true, CH, false>(rows, centre, n, KW, KH, D, tf, out);
+          else squareRun32f<true, CH, true>(rows, centre, n, KW, KH, D, tf, out);
+          x = xb;
+          continue;
+        }
+      }
+      if constexpr (kRuns) {
+        if (runs && rowsIn && x == xa && xb >= xa) {
+          const uint8_t* rows[256];
+          const uint8_t* const* rp = rows;
+          if (KH <= 256) {
+            for (int64_t j = 0; j < KH; ++j)
+              rows[j] = rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y - ry + j)) +
+                        static_cast<intptr_t>(x - rx) * CH;
+            squareRun8u<true, CH>(rp, rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y)) + x * CH,
+                                  static_cast<intptr_t>(xb - xa + 1), KW, KH, keyW,
+                                  reinterpret_cast<const float*>(table),
+                                  rowAt(dst[0], dstStep[0], static_cast<intptr_t>(y)) + x * CH);
+            x = xb;
+            continue;
+          }
+        }
+      }
       T c[3];
       im.read(x, y, c);
       A sum = 0, acc[3] = {0, 0, 0};
@@ -302,7 +339,7 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
       for (int i = 0; i < CH; ++i) {
         const int p = PL == 3 ? i : 0, e = PL == 3 ? 0 : i;
         T out;
-        if constexpr (k8u) out = storeOf<T>(acc[i] / sum + 0.5f);
+        if constexpr (k8u) out = store8u(acc[i] / sum + 0.5f);
         else out = acc[i] / sum;
         memcpy(rowAt(dst[p], dstStep[p], static_cast<intptr_t>(y)) + (static_cast<intptr_t>(x) * EL + e) * sizeof(T),
                &out, sizeof out);

@@ -1,0 +1,259 @@
+// The square-kernel bilateral filter of 8u pixels (one channel, or three interleaved with the L1 norm) over
+// a run of pixels whose windows lie wholly in memory. Each pixel sums its taps in window order exactly
+// as the general path does (sum += w·t, acc += (v·w)·t, w the range weight of the integer key from the
+// caller's complete key table, t the spatial weight); the vector body holds one pixel per lane, so every
+// lane sees the same operations in the same order. Vector = false is the scalar body the tails use.
+#ifndef WYQ_IMAGE_FILTER_BILATERAL_SQUARE_ROWS_H
+#define WYQ_IMAGE_FILTER_BILATERAL_SQUARE_ROWS_H
+
+#include <stdint.h>
+#include <string.h>
+
+#include "frame/export.h"
+#include "signal/math/scalar_math.h"
+#include "signal/math/scalar_math_tables.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace image {
+namespace bilateral {
+
+// 8u store of r = mean + 0.5: rounded, ties to even as computed in float, saturated to 0 … 255, NaN → 0.
+inline uint8_t store8u(float r) {
+  if (!(r >= 0.0f)) return 0;
+  if (r >= 256.0f) return 255;
+  int32_t n = static_cast<int32_t>(r);
+  if ((n & 1) && static_cast<float>(n) == r) --n;
+  return static_cast<uint8_t>(n > 255 ? 255 : n);
+}
+
+// rows[j] (j < KH) points at the first window column (the run's first pixel − rx) of window row j, centre at
+// the run's first pixel, dst at its first destination pixel; table holds the KW·KH spatial weights.
+// keyW holds the weight of every key the run can form (256 for one channel, 766 for three). The three-
+// channel vector body reads 4 bytes per pixel, one past the pixel, so it leaves the run's last pixel to the
+// scalar body.
+template <bool Vector, int CH>
+void squareRun8u(const uint8_t* const* rows, const uint8_t* centre, intptr_t n, int32_t KW, int32_t KH,
+                 const float* keyW, const float* table, uint8_t* dst) {
+  intptr_t p = 0;
+  if constexpr (Vector) {
+    using VI = simd::Vec<int32_t, simd::kIntBytes>;
+    using VF = simd::Vec<float, simd::kIntBytes>;
+    constexpr int N = simd::Lanes<VI>::kN;
+    VI lane3;
+    for (int l = 0; l < N; ++l) lane3[l] = 3 * l;
+    auto pixel = [&](const uint8_t* at, VI (&v)[CH]) {
+      if constexpr (CH == 1) {
+        v[0] = simd::loadWiden<VI, uint8_t>(at);
+      } else {
+        const VI g = simd::gatherBytes32(at, lane3);
+        v[0] = g & 0xFF;
+        v[1] = (g >> 8) & 0xFF;
+        v[2] = (g >> 16) & 0xFF;
+      }
+    };
+    for (; p + N + (CH == 3 ? 1 : 0) <= n; p += N) {
+      VI c[CH];
+      pixel(centre + p * CH, c);
+      VF sum = simd::zero<VF>(), acc[CH];
+      for (int i = 0; i < CH; ++i) acc[i] = simd::zero<VF>();
+      const float* t = table;
+      for (int32_t j = 0; j < KH; ++j) {
+        const uint8_t* r = rows[j] + p * CH;
+        for (int32_t i = 0; i < KW; ++i, ++t) {
+          VI v[CH];
+          pixel(r + i * CH, v);
+          VI key = simd::zero<VI>();
+          for (int ch = 0; ch < CH; ++ch) {
+            const VI d = v[ch] - c[ch];
+            key = key + (d < 0 ? -d : d);
+          }
+          const VF w = simd::gather(keyW, key);
+          const VF tv = simd::splat<VF>(*t);
+          sum = sum + w * tv;
+          for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (simd::toFloat(v[ch]) * w) * tv;
+        }
+      }
+      for (int ch = 0; ch < CH; ++ch) {
+        const VF r = acc[ch] / sum + 0.5f;
+        for (int l = 0; l < N; ++l) dst[(p + l) * CH + ch] = store8u(r[l]);
+      }
+    }
+  }
+  for (; p < n; ++p) {
+    const uint8_t* c = centre + p * CH;
+    float sum = 0, acc[CH] = {};
+    const float* t = table;
+    for (int32_t j = 0; j < KH; ++j) {
+      const uint8_t* r = rows[j] + p * CH;
+      for (int32_t i = 0; i < KW; ++i, ++t) {
+        const uint8_t* v = r + i * CH;
+        int32_t key = 0;
+        for (int ch = 0; ch < CH; ++ch) {
+          const int32_t d = int32_t(v[ch]) - int32_t(c[ch]);
+          key += d < 0 ? -d : d;
+        }
+        const float w = keyW[key];
+        sum = sum + w * *t;
+        for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (static_cast<float>(v[ch]) * w) * *t;
+      }
+    }
+    for (int ch = 0; ch < CH; ++ch) dst[p * CH + ch] = store8u(acc[ch] / sum + 0.5f);
+  }
+}
+
+
+// ---- 32f -----------------------------------------------------------------------------------------------
+
+// The range weight of the general path, q > 35 ? 0 : wyqsExpOneF(−q), per float lane: the exponential's
+// table path in double lanes with its operations in order (t = x·256/ln2, n the nearest integer, s the
+// table entry scaled by 2^(n >> 8), r = s·((1 + C1·f) + C2·f·f) rounded once), x + 1 below 2^−28 in
+// magnitude and x + x for a NaN, as the scalar function gives them. For q ≤ 35 no lane reaches the
+// function's overflow or underflow branches.
+template <class VF>
+WYQ_SIMD_INLINE VF rangeWeight(VF q) {
+  using VD = simd::Vec<double, sizeof(VF)>;
+  using VL = simd::Vec<int64_t, sizeof(VF)>;
+  using VQ = simd::Vec<uint64_t, sizeof(VF)>;
+  using VI = simd::Vec<int32_t, sizeof(VF)>;
+  constexpr double kInvL = 0x1.71547652b82fep+8, kC1 = 0x1.62e42fefa72c5p-9, kC2 = 0x1.ebfbdff82c58ep-19;
+  const VD round52 = simd::splat<VD>(6755399441055744.0);
+  const VL round52Bits = simd::as<VL>(round52);
+  const VF x = -q;
+  VD half[2];
+  simd::widen(x, half[0], half[1]);
+  for (VD& h : half) {
+    const VD t = h * kInvL;
+    const VD tr = t + round52;
+    const VD dn = tr - round52;
+    const VD f = t - dn;
+    const VL n = (simd::as<VL>(tr) - round52Bits) + (int64_t(1) << 20);  // n + 2^20, non-negative
+    const VL j = n & 255;
+    const VQ m = simd::as<VQ>(simd::as<VL>(simd::as<VQ>(n) >> 8) - (int64_t(1) << 12));
+    const VD sc = simd::as<VD>(simd::as<VQ>(simd::gather(scalar_tables::kExpF256, j)) + (m << 52));
+    h = sc * ((1.0 + kC1 * f) + kC2 * f * f);
+  }
+  const VF r = simd::narrow(half[0], half[1]);
+  const VI a = simd::as<VI>(x) & 0x7FFFFFFF;
+  VF w = simd::select(a < 0x31800000, x + 1.0f, r);
+  w = simd::select(a > 0x7F800000, x + x, w);
+  const auto big = q > 35.0f;
+  w = simd::select(big, simd::zero<VF>(), w);
+  // A negative q (a caller's negative σv²) can reach the overflow range: those lanes by the function.
+  const auto odd = (a >= 0x42AD496B) & (a <= 0x7F800000) & ~simd::as<VI>(big);
+  for (uint32_t m = simd::signBits(simd::as<VF>(odd)); m; m &= m - 1) {
+    const int l = __builtin_ctz(m);
+    w[l] = wyqsExpOneF(x[l]);
+  }
+  return w;
+}
+
+// The 32f run (one channel, or three interleaved with L1 or L2), as squareRun8u; D = σv² + σv² and the
+// distance q formed as the general path forms it.
+inline float rangeWeightOne(float q) { return q > 35.0f ? 0.0f : wyqsExpOneF(-q); }
+
+template <bool Vector, int CH, bool L2>
+void squareRun32f(const uint8_t* const* rows, const uint8_t* centre, intptr_t n, int32_t KW, int32_t KH, float D,
+                  const float* table, uint8_t* dst) {
+  auto at = [](const uint8_t* p, intptr_t i) {
+    float v;
+    memcpy(&v, p + i * intptr_t(sizeof(float)), sizeof v);
+    return v;
+  };
+  intptr_t p = 0;
+  if constexpr (Vector) {
+    using VF = simd::Vec<float, simd::kFloatBytes>;
+    using VI = simd::Vec<int32_t, simd::kFloatBytes>;
+    constexpr int N = simd::Lanes<VF>::kN;
+    VI lane3;
+    for (int l = 0; l < N; ++l) lane3[l] = 12 * l;
+    auto pixel = [&](const uint8_t* a, VF (&v)[CH]) {
+      if constexpr (CH == 1) {
+        v[0] = simd::load<VF>(a);
+      } else {
+        for (int ch = 0; ch < CH; ++ch) v[ch] = simd::as<VF>(simd::gatherBytes32(a + 4 * ch, lane3));
+      }
+    };
+    const VF Dv = simd::splat<VF>(D);
+    for (; p + N <= n; p += N) {
+      VF c[CH];
+      pixel(centre + p * CH * 4, c);
+      VF sum = simd::zero<VF>(), acc[CH];
+      for (int i = 0; i < CH; ++i) acc[i] = simd::zero<VF>();
+      const float* t = table;
+      for (int32_t j = 0; j < KH; ++j) {
+        const uint8_t* r = rows[j] + p * CH * 4;
+        for (int32_t i = 0; i < KW; ++i, ++t) {
+          VF v[CH];
+          pixel(r + i * CH * 4, v);
+          VF q;
+          if constexpr (CH == 1) {
+            const VF d = v[0] - c[0];
+            q = (d * d) / Dv;
+          } else if constexpr (!L2) {
+            VF d[3];
+            for (int ch = 0; ch < 3; ++ch) {
+              const VF di = v[ch] - c[ch];
+              d[ch] = simd::select(di < 0.0f, -di, di);  // keeps −0 and a NaN's sign as the general path
+            }
+            const VF e = (d[0] + d[1]) + d[2];
+            q = (e * e) / Dv;
+          } else {
+            VF d[3];
+            for (int ch = 0; ch < 3; ++ch) d[ch] = v[ch] - c[ch];
+            q = ((d[0] * d[0] + d[1] * d[1]) + d[2] * d[2]) / Dv;
+          }
+          const VF w = rangeWeight(q);
+          const VF tv = simd::splat<VF>(*t);
+          sum = sum + w * tv;
+          for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (v[ch] * w) * tv;
+        }
+      }
+      for (int ch = 0; ch < CH; ++ch) {
+        const VF o = acc[ch] / sum;
+        for (int l = 0; l < N; ++l) memcpy(dst + ((p + l) * CH + ch) * 4, &o[l], 4);
+      }
+    }
+  }
+  for (; p < n; ++p) {
+    const uint8_t* c = centre + p * CH * 4;
+    float sum = 0, acc[CH] = {};
+    const float* t = table;
+    for (int32_t j = 0; j < KH; ++j) {
+      const uint8_t* r = rows[j] + p * CH * 4;
+      for (int32_t i = 0; i < KW; ++i, ++t) {
+        const uint8_t* v = r + i * CH * 4;
+        float q;
+        if constexpr (CH == 1) {
+          const float d = at(v, 0) - at(c, 0);
+          q = (d * d) / D;
+        } else if constexpr (!L2) {
+          float d[3];
+          for (int ch = 0; ch < 3; ++ch) {
+            const float di = at(v, ch) - at(c, ch);
+            d[ch] = di < 0 ? -di : di;
+          }
+          const float e = (d[0] + d[1]) + d[2];
+          q = (e * e) / D;
+        } else {
+          float d[3];
+          for (int ch = 0; ch < 3; ++ch) d[ch] = at(v, ch) - at(c, ch);
+          q = ((d[0] * d[0] + d[1] * d[1]) + d[2] * d[2]) / D;
+        }
+        const float w = rangeWeightOne(q);
+        sum = sum + w * *t;
+        for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (at(v, ch) * w) * *t;
+      }
+    }
+    for (int ch = 0; ch < CH; ++ch) {
+      const float o = acc[ch] / sum;
+      memcpy(dst + (p * CH + ch) * 4, &o, 4);
+    }
+  }
+}
+
+}  // namespace bilateral
+}  // namespace image
+WYQ_NS_END
+
+#endif

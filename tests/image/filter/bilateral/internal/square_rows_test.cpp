@@ -1,0 +1,110 @@
+// The 8u square-kernel bilateral run: the vector body equals the scalar body at every run length
+// 1 … 2·64 + 3 and several offsets, for one channel and three, kernels 1 × 1 to 7 × 5, on random bytes, on
+// flat areas (every key 0) and on 0/255 edges (the largest keys), with weights that include zeros (keys
+// beyond the cut-off). Nothing outside the run's destination bytes is written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "image/filter/bilateral/square_rows.h"
+
+namespace {
+
+namespace bl = wyq::WYQ_CODE::image::bilateral;
+
+template <int CH>
+void check() {
+  constexpr int kMaxRun = 2 * 64 + 3, kPad = 8;
+  const int W = kMaxRun + 2 * kPad, H = 7;
+  std::mt19937 rng(28);
+  std::vector<float> keyW(766), table(49);
+  for (int k = 0; k < 766; ++k) {
+    const float q = static_cast<float>(k) * static_cast<float>(k) / 800.0f;
+    keyW[k] = q > 35.0f ? 0.0f : std::exp(-q);
+  }
+  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<float>(i % 7) * 0.3f);
+  std::vector<uint8_t> img(static_cast<size_t>(W) * H * CH);
+  for (int fill = 0; fill < 3; ++fill) {
+    for (size_t i = 0; i < img.size(); ++i)
+      img[i] = fill == 0 ? rng() & 0xFF : fill == 1 ? 77 : (rng() & 1) * 255;
+    for (auto [KW, KH] : {std::pair{1, 1}, {3, 3}, {5, 5}, {7, 5}, {3, 7}}) {
+      const uint8_t* rows[7];
+      for (int j = 0; j < KH; ++j) rows[j] = img.data() + static_cast<size_t>(j) * W * CH;
+      for (int n = 1; n <= kMaxRun; ++n)
+        for (int off : {0, 1, 3}) {
+          const uint8_t* r[7];
+          for (int j = 0; j < KH; ++j) r[j] = rows[j] + off * CH;
+          const uint8_t* centre = rows[KH / 2] + (off + KW / 2) * CH;
+          std::vector<uint8_t> a((kMaxRun + 2 * kPad) * CH, 0xA5), b(a);
+          bl::squareRun8u<true, CH>(r, centre, n, KW, KH, keyW.data(), table.data(), a.data() + kPad * CH);
+          bl::squareRun8u<false, CH>(r, centre, n, KW, KH, keyW.data(), table.data(), b.data() + kPad * CH);
+          ASSERT_EQ(a, b) << CH << " channels, kernel " << KW << " x " << KH << ", run " << n << " offset " << off;
+        }
+    }
+  }
+}
+
+TEST(ImageBilateralSquareRun8u, VectorEqualsScalarAtEveryTail) {
+  check<1>();
+  check<3>();
+}
+
+}  // namespace
+
+// The 32f run: one channel, three with L1 and with L2, the same tails and kernels, on values of about the
+// bench's spread, with NaN, ±0, ±infinity and far values among them, for σv² sums D that keep most weights,
+// that push many q past the cut-off (and give 0/0 where every weight is zero), and a negative D (negative q,
+// weights in the exponential's overflow range). Outputs are compared bit for bit, except that a NaN output
+// matches any NaN: where two NaNs of different signs meet in a sum or product, which one survives depends
+// on the operand order the compiler picks, in the general path as much as here.
+namespace {
+
+uint32_t bitsOf(float x) {
+  uint32_t u;
+  std::memcpy(&u, &x, 4);
+  return u;
+}
+
+template <int CH, bool L2>
+void check32f() {
+  constexpr int kMaxRun = 2 * 64 + 3, kPad = 8;
+  const int W = kMaxRun + 2 * kPad, H = 7;
+  const float specials[] = {std::nanf(""), -0.0f, 0.0f, INFINITY, -INFINITY, 1e30f, -3.0f};
+  std::mt19937 rng(120);
+  std::uniform_real_distribution<float> u(0.5f, 48.0f);
+  std::vector<float> table(49);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<float>(i % 7) * 0.3f);
+  std::vector<float> img(static_cast<size_t>(W) * H * CH);
+  for (float& v : img) v = rng() % 23 == 0 ? specials[rng() % 7] : u(rng);
+  for (float D : {200.0f, 0.5f, -40.0f})
+    for (auto [KW, KH] : {std::pair{1, 1}, {3, 3}, {5, 5}, {7, 3}}) {
+      for (int n = 1; n <= kMaxRun; ++n)
+        for (int off : {0, 1}) {
+          const uint8_t* r[7];
+          for (int j = 0; j < KH; ++j)
+            r[j] = reinterpret_cast<const uint8_t*>(img.data() + (static_cast<size_t>(j) * W + off) * CH);
+          const uint8_t* centre =
+              reinterpret_cast<const uint8_t*>(img.data() + (static_cast<size_t>(KH / 2) * W + off + KW / 2) * CH);
+          std::vector<float> a((kMaxRun + 2 * kPad) * CH, 7.5f), b(a);
+          bl::squareRun32f<true, CH, L2>(r, centre, n, KW, KH, D, table.data(),
+                                         reinterpret_cast<uint8_t*>(a.data() + kPad * CH));
+          bl::squareRun32f<false, CH, L2>(r, centre, n, KW, KH, D, table.data(),
+                                          reinterpret_cast<uint8_t*>(b.data() + kPad * CH));
+          for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_TRUE(bitsOf(a[i]) == bitsOf(b[i]) || (std::isnan(a[i]) && std::isnan(b[i]))) << CH << " channels L2 " << L2 << " D " << D << " kernel " << KW
+                                                  << " x " << KH << " run " << n << " offset " << off << " at " << i;
+        }
+    }
+}
+
+TEST(ImageBilateralSquareRun32f, VectorEqualsScalarAtEveryTail) {
+  check32f<1, false>();
+  check32f<3, false>();
+  check32f<3, true>();
+}
+
+}  // namespace
