@@ -254,15 +254,38 @@ void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* 
     const Cplx<T>* roots = inner.rootTable ? h->template at<Cplx<T>>(inner.rootTable) : nullptr;
     int32_t digit[kMaxStages] = {0};
     int64_t off = 0;
-    for (int32_t g = 0; g < G; ++g) {
-      for (int32_t j = 0; j < f; ++j) a[j] = load<T, I>(src, n, off + int64_t{j} * G);
-      pointDft<T, Inv>(f, a, w + int64_t{g} * f, 1, roots);
+    const auto next = [&] {
       for (int32_t k = last; k >= 0; --k) {
         off += st[k].groups;
         if (++digit[k] < st[k].factor) break;
         digit[k] = 0;
         off -= int64_t{st[k].factor} * st[k].groups;
       }
+    };
+    int32_t g = 0;
+    // Modules of 8 and 16 points, kLanes at a time, one per lane.
+    if (f == 8 || f == 16) {
+      constexpr int kL = fft::kLanes<T>;
+      T x[16 * 2 * kL], y[16 * 2 * kL];
+      for (; g + kL <= G; g += kL) {
+        for (int l = 0; l < kL; ++l) {
+          for (int32_t j = 0; j < f; ++j) {
+            const Cplx<T> v = load<T, I>(src, n, off + int64_t{j} * G);
+            x[2 * kL * j + l] = v.re, x[2 * kL * j + kL + l] = v.im;
+          }
+          next();
+        }
+        if (f == 8) fft::cLanes<T, 3, Inv>(x, y);
+        else fft::cLanes<T, 4, Inv>(x, y);
+        Cplx<T>* o = w + int64_t{g} * f;
+        for (int l = 0; l < kL; ++l, o += f)
+          for (int32_t k = 0; k < f; ++k) o[k] = Cplx<T>{y[2 * kL * k + l], y[2 * kL * k + kL + l]};
+      }
+    }
+    for (; g < G; ++g) {
+      for (int32_t j = 0; j < f; ++j) a[j] = load<T, I>(src, n, off + int64_t{j} * G);
+      pointDft<T, Inv>(f, a, w + int64_t{g} * f, 1, roots);
+      next();
     }
   }
   for (int32_t k = last; k >= 0; --k) {
