@@ -131,7 +131,7 @@ __attribute__((noinline)) void oddDft(int32_t f, const Cplx<T>* in, Cplx<T>* out
 // Vector columns of the radix 2 to 5 stages: a register holds the complex values of kW consecutive
 // columns as (re, im) lane pairs. Each lane pair goes through the same IEEE operations in the same order
 // as the scalar body (products passed through the ordering barrier; a - (-b) and a + b round alike), so a
-// column's result does not depend on whether it ran in a register or in the scalar tail.
+// column's finite result does not depend on whether it ran in a register or in the scalar tail.
 template <class T>
 struct ColVec {
   using V = simd::Vec<T, simd::kFloatBytes>;

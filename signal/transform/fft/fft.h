@@ -221,7 +221,8 @@ struct ShortTables {
 };
 // The complex kernels of 8 and 16 points (c[.][3], c[.][4]) on kLanes<T> independent transforms at once:
 // x and y hold, for each point, the kLanes<T> real parts and then the kLanes<T> imaginary parts (lane l
-// the transform l). Each lane's results are bit for bit those of the one-transform kernel.
+// the transform l). Each lane's results are bit for bit those of the one-transform kernel on finite data
+// (which of two NaN operands a sum passes on may differ, as it may between builds).
 template <class T>
 constexpr int kLanes =
 #if defined(__AVX__)

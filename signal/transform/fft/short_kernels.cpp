@@ -217,7 +217,7 @@ void sScaled(const T* sr, const T* si, T* dr, T* di, T s) {
 }  // namespace
 
 // cPlain of 8 and 16 points on kLanes<T> transforms side by side (see fft.h): the same operations in
-// every lane, so each lane gives the bits of cPlain on its own transform.
+// every lane, so each lane gives the bits of cPlain on its own transform (finite data).
 template <class T, int Order, bool Inv>
 void cLanes(const T* x, T* y) {
   using V = simd::Vec<T, simd::kFloatBytes>;
