@@ -128,13 +128,107 @@ __attribute__((noinline)) void oddDft(int32_t f, const Cplx<T>* in, Cplx<T>* out
   }
 }
 
-// One stage of a radix F written out: the column's values stay in registers.
+// Vector columns of the radix 2 to 5 stages: a register holds the complex values of kW consecutive
+// columns as (re, im) lane pairs. Each lane pair goes through the same IEEE operations in the same order
+// as the scalar body (products passed through the ordering barrier; a - (-b) and a + b round alike), so a
+// column's finite result does not depend on whether it ran in a register or in the scalar tail.
+template <class T>
+struct ColVec {
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  static constexpr int kW = static_cast<int>(sizeof(V) / (2 * sizeof(T)));
+  // The sign bit in the real (Odd false) or the imaginary (Odd true) lanes.
+  template <bool Odd>
+  static V signMask() {
+    V m{};
+    for (int i = Odd ? 1 : 0; i < 2 * kW; i += 2) m[i] = T(-0.0);
+    return m;
+  }
+  static V ld(const Cplx<T>* p) { return simd::load<V>(p); }
+  static void st(Cplx<T>* p, V v) { simd::store(p, v); }
+  // Complex values p[0], p[s], p[2 s], .. (the twiddles of kW consecutive columns).
+  static V ldStrided(const Cplx<T>* p, int64_t s) {
+    const T* a = reinterpret_cast<const T*>(p);
+    if constexpr (std::is_same_v<T, double> && sizeof(V) == 32) {
+      return simd::fromNat<V>(_mm256_loadu2_m128d(a + 2 * s, a));
+    } else if constexpr (std::is_same_v<T, double>) {
+      return simd::load<V>(a);
+    } else {
+      const auto pair = [&](int64_t i) {
+        return _mm_castpd_ps(_mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(a + 2 * i * s)),
+                                          reinterpret_cast<const double*>(a + 2 * (i + 1) * s)));
+      };
+      if constexpr (sizeof(V) == 32)
+        return simd::fromNat<V>(_mm256_set_m128(pair(2), pair(0)));
+      else
+        return simd::fromNat<V>(pair(0));
+    }
+  }
+};
+
+template <class T, bool Inv>
+struct VecOps {
+  using C = ColVec<T>;
+  using V = typename C::V;
+  // x times t (forward) or conj t (inverse): (xr tr - xi ti, xi tr + xr ti), ti negated for the inverse.
+  static V twiddle(V x, V t) {
+    V ti = simd::dupOdd(t);
+    if constexpr (Inv) ti = -ti;
+    const V p = simd::unfused(x * simd::dupEven(t)), q = simd::unfused(simd::swapPairs(x) * ti);
+    return simd::addSub(p, q);
+  }
+  // -i v forward, +i v inverse.
+  static V rot(V v) { return simd::bitXor(simd::swapPairs(v), C::template signMask<!Inv>()); }
+  static V scl(V v, T k) { return simd::unfused(v * simd::splat<V>(k)); }
+};
+
+template <class T, bool Inv, int F>
+__attribute__((always_inline)) inline void pointDftV(const typename ColVec<T>::V* in, Cplx<T>* out, int64_t os) {
+  using O = VecOps<T, Inv>;
+  using C = ColVec<T>;
+  if constexpr (F == 2) {
+    C::st(out, in[0] + in[1]), C::st(out + os, in[0] - in[1]);
+  } else if constexpr (F == 4) {
+    const auto p = in[0] + in[2], q = in[0] - in[2], u = in[1] + in[3], g = in[1] - in[3];
+    C::st(out, p + u), C::st(out + 2 * os, p - u);
+    const auto r = O::rot(g);
+    C::st(out + os, q + r), C::st(out + 3 * os, q - r);
+  } else if constexpr (F == 3) {
+    const auto t = in[1] + in[2], d = in[1] - in[2];
+    const auto m = in[0] + O::scl(t, T(-0.5));
+    const auto q = O::rot(O::scl(d, Trig<T, 3>::s[1]));
+    C::st(out, in[0] + t), C::st(out + os, m + q), C::st(out + 2 * os, m - q);
+  } else {
+    using K = Trig<T, 5>;
+    const auto s1 = in[1] + in[4], s2 = in[2] + in[3], d1 = in[1] - in[4], d2 = in[2] - in[3];
+    const auto a0 = in[0];
+    C::st(out, (a0 + s1) + s2);
+    const auto p1 = (a0 + O::scl(s1, K::c[1])) + O::scl(s2, K::c[2]);
+    const auto p2 = (a0 + O::scl(s1, K::c[2])) + O::scl(s2, K::c[1]);
+    const auto q1 = O::rot(O::scl(d1, K::s[1]) + O::scl(d2, K::s[2]));
+    const auto q2 = O::rot(O::scl(d1, K::s[2]) - O::scl(d2, K::s[1]));
+    C::st(out + os, p1 + q1), C::st(out + 4 * os, p1 - q1);
+    C::st(out + 2 * os, p2 + q2), C::st(out + 3 * os, p2 - q2);
+  }
+}
+
+// One stage of a radix F written out: the column's values stay in registers, kW columns at a time, the
+// columns past the last whole register one by one.
 template <class T, bool Inv, int F>
 void stagePass(Cplx<T>* w, int32_t groups, int32_t l, const Cplx<T>* tw) {
+  using C = ColVec<T>;
+  constexpr int kW = C::kW;
   const int64_t L = int64_t{F} * l;
   for (int32_t g = 0; g < groups; ++g) {
     Cplx<T>* y = w + g * L;
-    for (int32_t c = 0; c < l; ++c) {
+    int32_t c = 0;
+    for (; c + kW <= l; c += kW) {
+      const Cplx<T>* t = tw + int64_t{c} * F;
+      typename C::V v[F];
+      v[0] = C::ld(y + c);
+      for (int q = 1; q < F; ++q) v[q] = VecOps<T, Inv>::twiddle(C::ld(y + int64_t{q} * l + c), C::ldStrided(t + q, F));
+      pointDftV<T, Inv, F>(v, y + c, l);
+    }
+    for (; c < l; ++c) {
       const Cplx<T>* t = tw + int64_t{c} * F;
       Cplx<T> v[F];
       v[0] = y[c];
@@ -160,15 +254,38 @@ void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* 
     const Cplx<T>* roots = inner.rootTable ? h->template at<Cplx<T>>(inner.rootTable) : nullptr;
     int32_t digit[kMaxStages] = {0};
     int64_t off = 0;
-    for (int32_t g = 0; g < G; ++g) {
-      for (int32_t j = 0; j < f; ++j) a[j] = load<T, I>(src, n, off + int64_t{j} * G);
-      pointDft<T, Inv>(f, a, w + int64_t{g} * f, 1, roots);
+    const auto next = [&] {
       for (int32_t k = last; k >= 0; --k) {
         off += st[k].groups;
         if (++digit[k] < st[k].factor) break;
         digit[k] = 0;
         off -= int64_t{st[k].factor} * st[k].groups;
       }
+    };
+    int32_t g = 0;
+    // Modules of 8 and 16 points, kLanes at a time, one per lane.
+    if (f == 8 || f == 16) {
+      constexpr int kL = fft::kLanes<T>;
+      T x[16 * 2 * kL], y[16 * 2 * kL];
+      for (; g + kL <= G; g += kL) {
+        for (int l = 0; l < kL; ++l) {
+          for (int32_t j = 0; j < f; ++j) {
+            const Cplx<T> v = load<T, I>(src, n, off + int64_t{j} * G);
+            x[2 * kL * j + l] = v.re, x[2 * kL * j + kL + l] = v.im;
+          }
+          next();
+        }
+        if (f == 8) fft::cLanes<T, 3, Inv>(x, y);
+        else fft::cLanes<T, 4, Inv>(x, y);
+        Cplx<T>* o = w + int64_t{g} * f;
+        for (int l = 0; l < kL; ++l, o += f)
+          for (int32_t k = 0; k < f; ++k) o[k] = Cplx<T>{y[2 * kL * k + l], y[2 * kL * k + kL + l]};
+      }
+    }
+    for (; g < G; ++g) {
+      for (int32_t j = 0; j < f; ++j) a[j] = load<T, I>(src, n, off + int64_t{j} * G);
+      pointDft<T, Inv>(f, a, w + int64_t{g} * f, 1, roots);
+      next();
     }
   }
   for (int32_t k = last; k >= 0; --k) {

@@ -219,6 +219,19 @@ struct ShortTables {
   ShortC<T> real[2][6];
   ShortCScale<T> realScale[2][6];
 };
+// The complex kernels of 8 and 16 points (c[.][3], c[.][4]) on kLanes<T> independent transforms at once:
+// x and y hold, for each point, the kLanes<T> real parts and then the kLanes<T> imaginary parts (lane l
+// the transform l). Each lane's results are bit for bit those of the one-transform kernel on finite data
+// (which of two NaN operands a sum passes on may differ, as it may between builds).
+template <class T>
+constexpr int kLanes =
+#if defined(__AVX__)
+    32 / static_cast<int>(sizeof(T));
+#else
+    16 / static_cast<int>(sizeof(T));
+#endif
+template <class T, int Order, bool Inv>
+void cLanes(const T* x, T* y);
 extern const ShortTables<double> kShort64;
 extern const ShortTables<float> kShort32;
 template <class T>

@@ -48,13 +48,20 @@ struct Trig {
 };
 
 // v W_N^m (inverse: v W_N^-m).
-template <bool Inv, int N, class T>
+// (T a scalar, or a register of independent lanes of E: the factors in every lane, bit for bit.)
+template <bool Inv, int N, class T, class E = T>
 inline Cx<T> mulW(Cx<T> v, int m) {
   m %= N;
   if (m == 0) return v;
   if (4 * m == N) return rot<Inv>(v);
   const int e = m * (32 / N);
-  const T c = Trig<T>::cosOf(e), s = Trig<T>::sinOf(e), ms = -s;
+  T c, s, ms;
+  if constexpr (std::is_same_v<T, E>) {
+    c = Trig<T>::cosOf(e), s = Trig<T>::sinOf(e), ms = -s;
+  } else {
+    c = simd::splat<T>(Trig<E>::cosOf(e)), s = simd::splat<T>(Trig<E>::sinOf(e));
+    ms = simd::splat<T>(-Trig<E>::sinOf(e));
+  }
   if constexpr (!Inv) return {mul(v.re, c) + mul(v.im, s), mul(v.im, c) + mul(v.re, ms)};
   else return {mul(v.re, c) - mul(v.im, s), mul(v.im, c) - mul(v.re, ms)};
 }
@@ -84,7 +91,8 @@ inline void dft8(const Cx<T>* z, int zs, Cx<T>* Z, int st) {
 
 // The complex transform of N = 2^Order points, x to y (separate arrays). ScaleMid: B4-intermediate scaling
 // (4-point split kernels, 16-point float interleaved kernels); otherwise a scaled kernel scales outputs.
-template <class T, int Order, bool Inv, bool Post8, bool ScaleMid>
+// (T a scalar, or a register of independent lanes of E.)
+template <class T, int Order, bool Inv, bool Post8, bool ScaleMid, class E = T>
 inline void cfft(const Cx<T>* x, Cx<T>* y, T s) {
   constexpr int N = 1 << Order;
   if constexpr (N == 1) {
@@ -94,17 +102,17 @@ inline void cfft(const Cx<T>* x, Cx<T>* y, T s) {
   } else if constexpr (N == 4) {
     b4<Inv, ScaleMid>(x[0], x[1], x[2], x[3], y, 1, s);
   } else if constexpr (N == 8) {
-    dft8<Inv, Post8>(x, 1, y, 1);
+    dft8<Inv, Post8, T, E>(x, 1, y, 1);
   } else {
     constexpr int M = N / 4;
     Cx<T> u[M][4];
     for (int j = 0; j < M; ++j) {
       b4<Inv, false>(x[j], x[j + M], x[j + 2 * M], x[j + 3 * M], u[j], 1);
-      for (int r = 1; r < 4; ++r) u[j][r] = mulW<Inv, N>(u[j][r], j * r);
+      for (int r = 1; r < 4; ++r) u[j][r] = mulW<Inv, N, T, E>(u[j][r], j * r);
     }
     for (int r = 0; r < 4; ++r) {
       if constexpr (M == 4) b4<Inv, ScaleMid>(u[0][r], u[1][r], u[2][r], u[3][r], y + r, 4, s);
-      else dft8<Inv, Post8>(&u[0][r], 4, y + r, 4);
+      else dft8<Inv, Post8, T, E>(&u[0][r], 4, y + r, 4);
     }
   }
 }
@@ -205,6 +213,31 @@ template <class T, int Order, bool Inv>
 void sScaled(const T* sr, const T* si, T* dr, T* di, T s) {
   complexKernel<T, Order, Inv, true, true>(sr, si, dr, di, s);
 }
+
+}  // namespace
+
+// cPlain of 8 and 16 points on kLanes<T> transforms side by side (see fft.h): the same operations in
+// every lane, so each lane gives the bits of cPlain on its own transform (finite data).
+template <class T, int Order, bool Inv>
+void cLanes(const T* x, T* y) {
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  static_assert(sizeof(V) == sizeof(T) * kLanes<T> && (Order == 3 || Order == 4), "8 or 16 points");
+  constexpr int N = 1 << Order;
+  Cx<V> a[N], b[N];
+  __builtin_memcpy(a, x, sizeof a);
+  cfft<V, Order, Inv, sizeof(T) == 4 && Order == 3, false, T>(a, b, V{});
+  __builtin_memcpy(y, b, sizeof b);
+}
+template void cLanes<float, 3, false>(const float*, float*);
+template void cLanes<float, 3, true>(const float*, float*);
+template void cLanes<float, 4, false>(const float*, float*);
+template void cLanes<float, 4, true>(const float*, float*);
+template void cLanes<double, 3, false>(const double*, double*);
+template void cLanes<double, 3, true>(const double*, double*);
+template void cLanes<double, 4, false>(const double*, double*);
+template void cLanes<double, 4, true>(const double*, double*);
+
+namespace {
 
 // ---- real kernels ------------------------------------------------------------------------------------------
 
