@@ -1,6 +1,7 @@
 // The gradient row bodies: the register-at-a-time body plus the scalar tail against the scalar body alone,
 // bit for bit, at every tail length and a few start offsets, on 8u rows and on 32f rows that mix ordinary
-// values with NaN, infinities, signed zeros and magnitudes whose sums overflow.
+// values with NaN, infinities, signed zeros and magnitudes whose sums overflow. Which of two NaN operands
+// a sum passes on is the compiler's operand order, so any NaN matches any NaN (as everywhere).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "image/feature/gradient_row.h"
+#include "support/compare.h"
 #include "support/random.h"
 #include "support/sweeps.h"
 
@@ -29,8 +31,8 @@ void compareRows(const char* name) {
       const int done = wf::rowVector<OP, FIVE, T>(row, ss, gx.data(), gy.data(), w);
       wf::rowScalar<OP, FIVE, T>(row, ss, gx.data(), gy.data(), done, w);
       wf::rowScalar<OP, FIVE, T>(row, ss, hx.data(), hy.data(), 0, w);
-      ASSERT_EQ(memcmp(gx.data(), hx.data(), w * sizeof(G)), 0) << name << " gx, width " << w << " offset " << off;
-      ASSERT_EQ(memcmp(gy.data(), hy.data(), w * sizeof(G)), 0) << name << " gy, width " << w << " offset " << off;
+      ASSERT_TRUE(wyq::test::equalValues(gx.data(), hx.data(), w)) << name << " gx, width " << w << " offset " << off;
+      ASSERT_TRUE(wyq::test::equalValues(gy.data(), hy.data(), w)) << name << " gy, width " << w << " offset " << off;
     }
 }
 
