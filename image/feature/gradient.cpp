@@ -16,6 +16,7 @@
 // stripe area sized for the largest stripe.
 #include <string.h>
 
+#include "image/feature/gradient_row.h"
 #include "image/image.h"
 #include "wyq/wyqsignal.h"
 #include "wyq/wyqvecmath.h"
@@ -34,13 +35,6 @@ WYQ_NS_BEGIN
 namespace image {
 namespace feature {
 namespace {
-
-enum Op { Sobel, Scharr, Prewitt };
-
-// Accumulator and gx/gy element per source element.
-template <class T> struct Num { using A = int32_t; using G = float; };
-template <> struct Num<uint8_t> { using A = int32_t; using G = int16_t; };
-template <> struct Num<float> { using A = float; using G = float; };
 
 template <class G, class A>
 inline G store(A v) { return static_cast<G>(v); }
@@ -92,11 +86,6 @@ void angleRow(const int16_t* gy, const int16_t* gx, float* d, int n) {
   }
 }
 
-template <int OP> struct W3;
-template <> struct W3<Sobel> { static constexpr int a = 1, b = 2, c = 1; };
-template <> struct W3<Scharr> { static constexpr int a = 3, b = 10, c = 3; };
-template <> struct W3<Prewitt> { static constexpr int a = 1, b = 1, c = 1; };
-
 // Kernel: block w x h, every source pixel up to r beyond the block readable. Steps in elements of their
 // images (a three-channel source step counts channel elements). sel: 1 gx, 2 gy, 4 magnitude, 8 angle.
 template <int OP, bool FIVE, class T, int CH>
@@ -110,42 +99,13 @@ void kernel(unsigned sel, const T* src, intptr_t ss, typename Num<T>::G* gx, int
   if (!(sel & 1)) gx = rowX, gxs = 0;
   if (!(sel & 2)) gy = rowY, gys = 0;
   for (int y = 0; y < h; ++y, src += ss) {
-    for (int x = 0; x < w; ++x) {
+    if constexpr (CH == 1) rowScalar<OP, FIVE, T>(src, ss, gx, gy, rowVector<OP, FIVE, T>(src, ss, gx, gy, w), w);
+    for (int x = 0; x < w && CH != 1; ++x) {
       A bx = 0, by = 0;
       auto bm = sq<T>(A(0), A(0));
       for (int c = 0; c < CH; ++c) {
-        const T* p = src + x * CH + c;
         A ex, ey;
-        if constexpr (!FIVE) {
-          constexpr int a = W3<OP>::a, b = W3<OP>::b, cc = W3<OP>::c;
-          A s[3], d[3];
-          for (int j = 0; j < 3; ++j) {
-            const A t = static_cast<A>(p[(j - 1) * CH - ss]), m = static_cast<A>(p[(j - 1) * CH]),
-                    u = static_cast<A>(p[(j - 1) * CH + ss]);
-            s[j] = (A(a) * t + A(b) * m) + A(cc) * u;
-            d[j] = u - t;
-          }
-          ex = OP == Scharr ? s[2] - s[0] : s[0] - s[2];
-          ey = (A(a) * d[0] + A(b) * d[1]) + A(cc) * d[2];
-        } else {
-          A v[5], e[5];
-          for (int j = 0; j < 5; ++j) {
-            if (j == 2) {  // the centre column has no gx tap; only its E enters gy
-              const A r0 = static_cast<A>(p[-2 * ss]), r1 = static_cast<A>(p[-ss]), r3 = static_cast<A>(p[ss]),
-                      r4 = static_cast<A>(p[2 * ss]);
-              v[j] = 0;
-              e[j] = (r4 - r0) + A(2) * (r3 - r1);
-              continue;
-            }
-            const T* q = p + (j - 2) * CH;
-            const A r0 = static_cast<A>(q[-2 * ss]), r1 = static_cast<A>(q[-ss]), r2 = static_cast<A>(q[0]),
-                    r3 = static_cast<A>(q[ss]), r4 = static_cast<A>(q[2 * ss]);
-            v[j] = (((r0 + A(4) * r1) + A(6) * r2) + A(4) * r3) + r4;
-            e[j] = (r4 - r0) + A(2) * (r3 - r1);
-          }
-          ex = ((v[0] + A(2) * v[1]) - A(2) * v[3]) - v[4];
-          ey = (((e[0] + A(4) * e[1]) + A(6) * e[2]) + A(4) * e[3]) + e[4];
-        }
+        pixelAt<OP, FIVE, T, CH>(src + x * CH + c, ss, ex, ey);
         if constexpr (CH == 1) {
           bx = ex, by = ey;
         } else {

@@ -99,22 +99,28 @@ void interiorRun(const T* row, intptr_t step, C* dst, int x0, int x1, int mode) 
   int x = x0;
   if constexpr (sizeof(T) == 1) {
     using V = simd::VU8;
+    using W = simd::VU16;
     constexpr int L = simd::Lanes<V>::kN;
+    // Each neighbour's bit in the low or the high byte of its code, formed once for the row: the byte
+    // stores below may alias the shift table, so nothing would keep it in registers otherwise.
+    V bitLo[S::N], bitHi[S::N];
+    for (int k = 0; k < S::N; ++k) {
+      bitLo[k] = simd::splat<V>(static_cast<uint8_t>(sh[k] < 8 ? 1u << sh[k] : 0u));
+      bitHi[k] = simd::splat<V>(static_cast<uint8_t>(sh[k] < 8 ? 0u : 1u << (sh[k] - 8)));
+    }
     for (; x + L <= x1; x += L) {
       const V c = simd::load<V>(row + x);
       V lo = V{}, hi = V{};
       for (int k = 0; k < S::N; ++k) {
-        const V n = simd::load<V>(at(row + x, off[k]));
-        const V m = reinterpret_cast<V>(n >= c);
-        if (sh[k] < 8)
-          lo |= m & simd::splat<V>(static_cast<uint8_t>(1u << sh[k]));
-        else
-          hi |= m & simd::splat<V>(static_cast<uint8_t>(1u << (sh[k] - 8)));
+        const V m = reinterpret_cast<V>(simd::load<V>(at(row + x, off[k])) >= c);
+        lo |= m & bitLo[k];
+        if constexpr (S::N > 8) hi |= m & bitHi[k];
       }
       if constexpr (sizeof(C) == 1) {
         simd::store(dst + x, lo);
       } else {
-        for (int i = 0; i < L; ++i) dst[x + i] = static_cast<C>(lo[i] | hi[i] << 8);
+        simd::store(dst + x, simd::widenLo<W>(lo) | simd::widenLo<W>(hi) << 8);
+        simd::store(dst + x + L / 2, simd::widenHi<W>(lo) | simd::widenHi<W>(hi) << 8);
       }
     }
   } else {

@@ -20,6 +20,7 @@
 #include <string.h>
 
 #include "image/image.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -91,6 +92,34 @@ inline bool finiteSum(A v) {
 
 inline uint8_t* alignUp(uint8_t* p, size_t a) {
   return reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + (a - 1)) & ~static_cast<uintptr_t>(a - 1));
+}
+
+// The column sums' step cs[i] += en[i] - lv[i] for float rows into double sums, a register of columns at a
+// time while every leaving value of the register is finite; returns the columns done (the rest, and a
+// register holding a non-finite value, are left to the scalar loop, which re-forms such sums). Each lane
+// is the scalar step's operations, so the sums are the same bits.
+template <class T, class A>
+inline intptr_t columnStep(A* cs, const T* en, const T* lv, intptr_t n) {
+  if constexpr (std::is_same_v<T, float> && std::is_same_v<A, double>) {
+    using V = simd::VF;
+    using D = simd::VD;
+    constexpr intptr_t k = simd::Lanes<V>::kN, h = simd::Lanes<D>::kN;
+    intptr_t i = 0;
+    for (; i + k <= n; i += k) {
+      const V l = simd::load<V>(lv + i);
+      // Finite exactly when |l| is below infinity (false for a NaN).
+      if (simd::signBits(simd::absBits(l) < simd::splat<V>(__builtin_inff())) != simd::allLanes(k)) break;
+      D l0, l1, e0, e1;
+      simd::widen(l, l0, l1);
+      simd::widen(simd::load<V>(en + i), e0, e1);
+      simd::store(cs + i, simd::load<D>(cs + i) + (e0 - l0));
+      simd::store(cs + i + h, simd::load<D>(cs + i + h) + (e1 - l1));
+    }
+    return i;
+  } else {
+    (void)cs, (void)en, (void)lv, (void)n;
+    return 0;
+  }
 }
 
 // Runs the engine over the region: T the source sample, CH samples per pixel, NF the filtered ones (3 of
@@ -187,7 +216,7 @@ void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, c
     fetch(enter);
     const T* en = slot(enter);
     const T* lv = slot(leave);
-    for (intptr_t i = 0; i < rowElems; ++i) {
+    for (intptr_t i = columnStep<T, A>(cs, en, lv, rowElems); i < rowElems; ++i) {
       const A l = static_cast<A>(lv[i]);
       if (!finiteSum(l)) {
         A s = static_cast<A>(slot(y - g.ay)[i]);
