@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "image/image.h"
+#include "image/volume/cubic_kernels.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -42,10 +43,9 @@ bool halveExact(const uint8_t* origin, intptr_t srcStep, const int32_t* rows, co
                 uint8_t* dst, intptr_t dstStep);
 
 // The four weights of the taps at -1, 0, +1, +2 from the floor for each of `count` fractions (nothing for
-// count < 1): four-point Lagrange (Cubic0) and Catmull-Rom (Cubic2), each evaluated in double precision
-// from a single-precision distance and stored as a float.
-void ownpi_Cubic0Kernel(const float* fractions, int32_t count, float* weights);
-void ownpi_Cubic2Kernel(const float* fractions, int32_t count, float* weights);
+// count < 1): four-point Lagrange (Cubic0) and Catmull-Rom (Cubic2), the volume resize's kernels.
+using volume::ownpi_Cubic0Kernel;
+using volume::ownpi_Cubic2Kernel;
 
 }  // namespace resize
 }  // namespace image

@@ -17,38 +17,9 @@ namespace resize {
 
 namespace {
 
-// Lagrange through the nodes -1, 0, 1, 2 (Cubic0) and Catmull-Rom (Cubic2), at distance d >= 0.
-double lagrangeAt(double d) {
-  if (d < 1.0) return ((0.5 * d * d - d) - 0.5) * d + 1.0;
-  if (d < 2.0) return (((-1.0 / 6.0) * d * d + d) - 11.0 / 6.0) * d + 1.0;
-  return 0.0;
-}
-double catmullRomAt(double d) {
-  if (d < 1.0) return (1.5 * d - 2.5) * d * d + 1.0;
-  if (d < 2.0) return ((-0.5 * d + 2.5) * d - 4.0) * d + 2.0;
-  return 0.0;
-}
 inline float absOf(float v) { return v < 0.0f ? -v : v; }
 
-template <double (*Kernel)(double)>
-void cubicWeights(const float* fractions, int32_t count, float* weights) {
-  for (int32_t n = 0; n < count; ++n) {
-    const float a = -1.0f - fractions[n];
-    for (int k = 0; k < 4; ++k) {
-      const float d = absOf(a + static_cast<float>(k));
-      weights[4 * n + k] = static_cast<float>(Kernel(static_cast<double>(d)));
-    }
-  }
-}
-
 }  // namespace
-
-void ownpi_Cubic0Kernel(const float* fractions, int32_t count, float* weights) {
-  cubicWeights<lagrangeAt>(fractions, count, weights);
-}
-void ownpi_Cubic2Kernel(const float* fractions, int32_t count, float* weights) {
-  cubicWeights<catmullRomAt>(fractions, count, weights);
-}
 
 void ownpi_Lanczos3(const float* fractions, int32_t count, float* weights, const float* table) {
   for (int32_t n = 0; n < count; ++n) {
