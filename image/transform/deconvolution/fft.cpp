@@ -8,6 +8,7 @@
 // spectrum and inverse-kernel areas of nc * r16(8 N^2) bytes each. Sizes are formed in 64 bits; a block
 // above 2^31 - 1 bytes is refused.
 #include "image/transform/deconvolution/deconvolution.h"
+#include "simd/simd.h"
 
 WYQ_DECLARE_ENTRY(wyqiFFTGetSize_C_32fc)
 WYQ_DECLARE_ENTRY(wyqiFFTInit_C_32fc)
@@ -15,7 +16,6 @@ WYQ_DECLARE_ENTRY(wyqiFFTFwd_CToC_32fc_C1R)
 WYQ_DECLARE_ENTRY(wyqiFFTInv_CToC_32fc_C1R)
 WYQ_DECLARE_ENTRY(wyqsSet_32fc)
 WYQ_DECLARE_ENTRY(wyqsCopy_32f)
-WYQ_DECLARE_ENTRY(wyqsMul_32fc_I)
 
 WYQ_NS_BEGIN
 namespace image {
@@ -72,6 +72,18 @@ void invertSpectrum(Wyq32fc* spec, Wyq32fc* inv, size_t count, float t) {
       inv[i].re = 1.0f;
       inv[i].im = 0.0f;
     }
+  }
+}
+
+// spectrum *= inverse, each part one rounded sum of two rounded products. Written here rather than taken
+// from the signal product, whose AVX2 build fuses them: the result must not depend on the build.
+void multiply(const Wyq32fc* inv, Wyq32fc* spectrum, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const float ar = inv[i].re, ai = inv[i].im, br = spectrum[i].re, bi = spectrum[i].im;
+    float rr = ar * br, ii = ai * bi, ri = ar * bi, ir = ai * br;
+    simd::unfused(rr, ii, ri, ir);  // the vectoriser would fuse them into a multiply-add-subtract
+    spectrum[i].re = rr - ii;
+    spectrum[i].im = ri + ir;
   }
 }
 
@@ -156,7 +168,7 @@ StatusCode run(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstSte
       for (int32_t x = 0; x < w; ++x) out[x].re = in[static_cast<size_t>(x) * NC];
     }
     WYQ_FN(wyqiFFTFwd_CToC_32fc_C1R)(work, step, spectrum, step, s->pFftSpec, s->pFftBuffer);
-    WYQ_FN(wyqsMul_32fc_I)(plane(s->pInvKernel, N, c), spectrum, static_cast<int32_t>(nn));
+    multiply(plane(s->pInvKernel, N, c), spectrum, nn);
     WYQ_FN(wyqiFFTInv_CToC_32fc_C1R)(spectrum, step, work, step, s->pFftSpec, s->pFftBuffer);
     for (int32_t y = 0; y < h; ++y) {
       float* out = reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<intptr_t>(dstStep) * y) + c;
