@@ -4024,6 +4024,37 @@ WYQ_IDFT_R_DECL(C4)
 WYQ_IDFT_R_DECL(AC4)
 #undef WYQ_IDFT_R_DECL
 
+/* --- deconvolution of a known square kernel: by FFT, and Lucy-Richardson iterations --- */
+/* k = kernelSize taps square, L = (k - 1) / 2, o = k - 1 - L. Both methods extend the image by o rows and
+ * columns above and left, L below and right, each border cell an edge pixel times a ratio of partial kernel
+ * sums (a denominator that is 0 or below the threshold in magnitude counts as 1). The threshold (>= 0;
+ * negative or NaN is ErrBadArgument) sets which taps, spectral components and outputs count as zero.
+ * FFT: N = 2^FFTorder, images with w + k - 1 <= N and h + k - 1 <= N; the kernel sits at the grid origin and
+ * the result is read from (0, 0). Lucy-Richardson: images with w + k - 1 <= maxRoi.width and
+ * h + k - 1 <= maxRoi.height; numIter >= 1; every ratio an exact division. States hold pointers into
+ * themselves (they cannot be moved) and carry no identifying word: a state serves the channel count it was
+ * initialised for and one call at a time. Size queries: ErrSizeOverflow past 2^31 - 1 (nothing written). */
+typedef struct DeconvFFTState DeconvFFTState;
+typedef struct DeconvLRState DeconvLRState;
+StatusCode wyqiDeconvFFTGetSize_32f(int32_t numChannels, int32_t kernelSize, int32_t FFTorder, int32_t* pSize);
+StatusCode wyqiDeconvFFTInit_32f_C1R(DeconvFFTState* pState, const Wyq32f* pKernel, int32_t kernelSize,
+    int32_t FFTorder, Wyq32f threshold);
+StatusCode wyqiDeconvFFTInit_32f_C3R(DeconvFFTState* pState, const Wyq32f* pKernel, int32_t kernelSize,
+    int32_t FFTorder, Wyq32f threshold);
+StatusCode wyqiDeconvFFT_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    DeconvFFTState* pState);
+StatusCode wyqiDeconvFFT_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    DeconvFFTState* pState);
+StatusCode wyqiDeconvLRGetSize_32f(int32_t numChannels, int32_t kernelSize, Size2D maxRoi, int32_t* pSize);
+StatusCode wyqiDeconvLRInit_32f_C1R(DeconvLRState* pState, const Wyq32f* pKernel, int32_t kernelSize, Size2D maxRoi,
+    Wyq32f threshold);
+StatusCode wyqiDeconvLRInit_32f_C3R(DeconvLRState* pState, const Wyq32f* pKernel, int32_t kernelSize, Size2D maxRoi,
+    Wyq32f threshold);
+StatusCode wyqiDeconvLR_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t numIter, DeconvLRState* pState);
+StatusCode wyqiDeconvLR_32f_C3R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, Size2D roiSize,
+    int32_t numIter, DeconvLRState* pState);
+
 /* --- two-dimensional DCT of any size: spec query, initialisation, forward and inverse transforms --- */
 /* Orthonormal DCT-II (forward) and DCT-III (inverse), rows then columns; an 8 x 8 spec runs the fixed 8 x 8
  * transform. pSpec is used rounded up to 64 and cannot be moved; pMemInit is scratch for Init only. The
