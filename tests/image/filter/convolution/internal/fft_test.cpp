@@ -87,12 +87,12 @@ void run(const Case& t, int seed) {
   int32_t total = 0;
   ASSERT_EQ(convPlan(t.a, t.b, type, Ch, AlgFFT | (t.valid ? ShapeValid : 0), &c, &swapped, &total), StatusOk);
   ASSERT_EQ(c.path, t.valid ? PathValidFFT : PathFullFFT);
-  Img<T> s1(t.a.width, t.a.height, Ch, 4 + seed % 3), s2(t.b.width, t.b.height, Ch, 8);
+  Img<T> s1(t.a.width, t.a.height, Ch, 4 * (1 + seed % 3)), s2(t.b.width, t.b.height, Ch, 8);
   fill(s1, rng, t.lo, t.hi);
   fill(s2, rng, t.lo, t.hi);
   Img<T>& im = swapped ? s2 : s1;
   Img<T>& ker = swapped ? s1 : s2;
-  Img<T> dst(c.dstWidth, c.dstHeight, Ch, 6);
+  Img<T> dst(c.dstWidth, c.dstHeight, Ch, 12);
   c.pImage = im.bytes.data();
   c.imageStep = im.step;
   c.pKernel = ker.bytes.data();
@@ -128,7 +128,7 @@ void run(const Case& t, int seed) {
       }
     // bytes between destination rows untouched
     const unsigned char* p = dst.bytes.data() + static_cast<size_t>(y) * dst.step + c.dstWidth * Ch * sizeof(T);
-    for (int32_t i = 0; i < 6; ++i) ASSERT_EQ(p[i], 0xA5) << "row " << y;
+    for (int32_t i = 0; i < 12; ++i) ASSERT_EQ(p[i], 0xA5) << "row " << y;
   }
 }
 
