@@ -4898,6 +4898,15 @@ StatusCode wyqiWarpAffineCubic_64f_C3R_L(const Wyq64f* pSrc, intptr_t srcStep, W
 StatusCode wyqiWarpAffineCubic_64f_C4R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiWarpAffineCubic_64f_C4R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
 
+/* --- Image convolution: work-buffer size --- */
+/* wyqiConvGetBufferSize: bytes of work buffer an image convolution of these operand sizes, element type
+ * (dataType 1, 7 or 13), channel count (1, 3, 4) and algorithm word (byte 0 AlgAuto, AlgDirect, AlgFFT;
+ * byte 2 the shape, ShapeFull or ShapeValid) needs. ErrNullPointer, ErrSize, ErrAlgorithm (algorithm byte),
+ * ErrChannels write nothing; ErrAlgorithm (shape), ErrDataType, ErrSize (a valid shape without a position),
+ * ErrSizeOverflow (a region or the total past 2^31 - 1), ErrFftOrder (a plane past 2^30) and any failing
+ * general-filter size query write 0. */
+StatusCode wyqiConvGetBufferSize(Size2D src1Size, Size2D src2Size, int32_t dataType, int32_t numChannels, AlgType algType, int32_t* pBufferSize);
+
 #ifdef __cplusplus
 }
 #endif
