@@ -238,6 +238,105 @@ void stagePass(Cplx<T>* w, int32_t groups, int32_t l, const Cplx<T>* tw) {
   }
 }
 
+// Data movement of the 8- and 16-point modules run one per lane of the lane kernels, whose rows hold, for
+// each point, the kL real parts and then the kL imaginary parts. gather builds one point's row from the
+// kL modules' interleaved inputs p[0 .. kL-1]; scatter turns the kernel's f rows (f a multiple of 4) into
+// each module's f consecutive results, module l at o + l f. Only whole values move (no arithmetic), so the
+// results are those of element-by-element copies; the complex values are moved as 64- or 128-bit units
+// through register unpacks and lane exchanges instead of part by part through memory.
+template <class T>
+struct LaneMove {
+  static constexpr int kL = fft::kLanes<T>;
+  static void gather(const Cplx<T>* const* p, T* x) {
+    if constexpr (std::is_same_v<T, double>) {
+#if defined(__AVX__)
+      const auto two = [&](int a, int b) {
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&p[a]->re)), _mm_loadu_pd(&p[b]->re), 1);
+      };
+      const __m256d A = two(0, 2), B = two(1, 3);  // (c0 | c2), (c1 | c3)
+      _mm256_storeu_pd(x, _mm256_unpacklo_pd(A, B)), _mm256_storeu_pd(x + kL, _mm256_unpackhi_pd(A, B));
+#else
+      const __m128d A = _mm_loadu_pd(&p[0]->re), B = _mm_loadu_pd(&p[1]->re);
+      _mm_storeu_pd(x, _mm_unpacklo_pd(A, B)), _mm_storeu_pd(x + kL, _mm_unpackhi_pd(A, B));
+#endif
+    } else {
+      // Two float pairs in one register through 64-bit loads (no conversion: the bits are moved as they are).
+      const auto pair = [&](int a, int b) {
+        return _mm_castpd_ps(_mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(p[a])),
+                                          reinterpret_cast<const double*>(p[b])));
+      };
+#if defined(__AVX__)
+      const __m256 A = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(0, 1)), pair(4, 5), 1);
+      const __m256 B = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(2, 3)), pair(6, 7), 1);
+      _mm256_storeu_ps(x, _mm256_shuffle_ps(A, B, _MM_SHUFFLE(2, 0, 2, 0)));
+      _mm256_storeu_ps(x + kL, _mm256_shuffle_ps(A, B, _MM_SHUFFLE(3, 1, 3, 1)));
+#else
+      const __m128 A = pair(0, 1), B = pair(2, 3);
+      _mm_storeu_ps(x, _mm_shuffle_ps(A, B, _MM_SHUFFLE(2, 0, 2, 0)));
+      _mm_storeu_ps(x + kL, _mm_shuffle_ps(A, B, _MM_SHUFFLE(3, 1, 3, 1)));
+#endif
+    }
+  }
+  static void scatter(const T* y, int32_t f, Cplx<T>* o) {
+    T* d = &o->re;
+    const int64_t fs = 2 * int64_t{f};  // one module's results, in parts
+    if constexpr (std::is_same_v<T, double>) {
+#if defined(__AVX__)
+      // Two points at a time: (c0 | c2) and (c1 | c3) of each, the 128-bit halves exchanged across them.
+      for (int32_t k = 0; k < f; k += 2, y += 4 * kL, d += 4) {
+        const __m256d l0 = _mm256_unpacklo_pd(_mm256_loadu_pd(y), _mm256_loadu_pd(y + kL));
+        const __m256d h0 = _mm256_unpackhi_pd(_mm256_loadu_pd(y), _mm256_loadu_pd(y + kL));
+        const __m256d l1 = _mm256_unpacklo_pd(_mm256_loadu_pd(y + 2 * kL), _mm256_loadu_pd(y + 3 * kL));
+        const __m256d h1 = _mm256_unpackhi_pd(_mm256_loadu_pd(y + 2 * kL), _mm256_loadu_pd(y + 3 * kL));
+        _mm256_storeu_pd(d, _mm256_permute2f128_pd(l0, l1, 0x20));
+        _mm256_storeu_pd(d + fs, _mm256_permute2f128_pd(h0, h1, 0x20));
+        _mm256_storeu_pd(d + 2 * fs, _mm256_permute2f128_pd(l0, l1, 0x31));
+        _mm256_storeu_pd(d + 3 * fs, _mm256_permute2f128_pd(h0, h1, 0x31));
+      }
+#else
+      for (int32_t k = 0; k < f; ++k, y += 2 * kL, d += 2) {
+        const __m128d re = _mm_loadu_pd(y), im = _mm_loadu_pd(y + kL);
+        _mm_storeu_pd(d, _mm_unpacklo_pd(re, im)), _mm_storeu_pd(d + fs, _mm_unpackhi_pd(re, im));
+      }
+#endif
+    } else {
+#if defined(__AVX__)
+      // Four points at a time: the (re, im) unpacks give the 64-bit complex values (c0 c1 | c4 c5) and
+      // (c2 c3 | c6 c7) of each point, a 4 x 4 transpose of 64-bit units each module's four results.
+      for (int32_t k = 0; k < f; k += 4, y += 8 * kL, d += 8) {
+        __m256d lo[4], hi[4];
+        for (int i = 0; i < 4; ++i) {
+          const __m256 re = _mm256_loadu_ps(y + 2 * kL * i), im = _mm256_loadu_ps(y + 2 * kL * i + kL);
+          lo[i] = _mm256_castps_pd(_mm256_unpacklo_ps(re, im));
+          hi[i] = _mm256_castps_pd(_mm256_unpackhi_ps(re, im));
+        }
+        const auto put = [&](const __m256d* v, int la, int lb) {
+          const __m256d e0 = _mm256_unpacklo_pd(v[0], v[1]), e1 = _mm256_unpacklo_pd(v[2], v[3]);
+          const __m256d o0 = _mm256_unpackhi_pd(v[0], v[1]), o1 = _mm256_unpackhi_pd(v[2], v[3]);
+          _mm256_storeu_pd(reinterpret_cast<double*>(d + la * fs), _mm256_permute2f128_pd(e0, e1, 0x20));
+          _mm256_storeu_pd(reinterpret_cast<double*>(d + (la + 4) * fs), _mm256_permute2f128_pd(e0, e1, 0x31));
+          _mm256_storeu_pd(reinterpret_cast<double*>(d + lb * fs), _mm256_permute2f128_pd(o0, o1, 0x20));
+          _mm256_storeu_pd(reinterpret_cast<double*>(d + (lb + 4) * fs), _mm256_permute2f128_pd(o0, o1, 0x31));
+        };
+        put(lo, 0, 1), put(hi, 2, 3);
+      }
+#else
+      for (int32_t k = 0; k < f; k += 2, y += 4 * kL, d += 4) {
+        __m128d lo[2], hi[2];
+        for (int i = 0; i < 2; ++i) {
+          const __m128 re = _mm_loadu_ps(y + 2 * kL * i), im = _mm_loadu_ps(y + 2 * kL * i + kL);
+          lo[i] = _mm_castps_pd(_mm_unpacklo_ps(re, im)), hi[i] = _mm_castps_pd(_mm_unpackhi_ps(re, im));
+        }
+        _mm_storeu_pd(reinterpret_cast<double*>(d), _mm_unpacklo_pd(lo[0], lo[1]));
+        _mm_storeu_pd(reinterpret_cast<double*>(d + fs), _mm_unpackhi_pd(lo[0], lo[1]));
+        _mm_storeu_pd(reinterpret_cast<double*>(d + 2 * fs), _mm_unpacklo_pd(hi[0], hi[1]));
+        _mm_storeu_pd(reinterpret_cast<double*>(d + 3 * fs), _mm_unpackhi_pd(hi[0], hi[1]));
+      }
+#endif
+    }
+  }
+};
+
 }  // namespace
 
 template <class T, In I, Out O, bool Inv>
@@ -268,18 +367,25 @@ void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* 
       constexpr int kL = fft::kLanes<T>;
       T x[16 * 2 * kL], y[16 * 2 * kL];
       for (; g + kL <= G; g += kL) {
-        for (int l = 0; l < kL; ++l) {
+        if constexpr (I == In::kC) {
+          const Cplx<T>* p[kL];
+          for (int l = 0; l < kL; ++l) p[l] = reinterpret_cast<const Cplx<T>*>(src.a) + off, next();
           for (int32_t j = 0; j < f; ++j) {
-            const Cplx<T> v = load<T, I>(src, n, off + int64_t{j} * G);
-            x[2 * kL * j + l] = v.re, x[2 * kL * j + kL + l] = v.im;
+            LaneMove<T>::gather(p, x + 2 * kL * j);
+            for (int l = 0; l < kL; ++l) p[l] += G;
           }
-          next();
+        } else {
+          for (int l = 0; l < kL; ++l) {
+            for (int32_t j = 0; j < f; ++j) {
+              const Cplx<T> v = load<T, I>(src, n, off + int64_t{j} * G);
+              x[2 * kL * j + l] = v.re, x[2 * kL * j + kL + l] = v.im;
+            }
+            next();
+          }
         }
         if (f == 8) fft::cLanes<T, 3, Inv>(x, y);
         else fft::cLanes<T, 4, Inv>(x, y);
-        Cplx<T>* o = w + int64_t{g} * f;
-        for (int l = 0; l < kL; ++l, o += f)
-          for (int32_t k = 0; k < f; ++k) o[k] = Cplx<T>{y[2 * kL * k + l], y[2 * kL * k + kL + l]};
+        LaneMove<T>::scatter(y, f, w + int64_t{g} * f);
       }
     }
     for (; g < G; ++g) {
