@@ -175,7 +175,10 @@ template <int K, int C, class A, class T>
 void rowPass(const T* srcRow, uint32_t width, const int32_t* xIndex, const typename A::W* xWeights,
              typename A::Buf* outRow) {
   uint32_t done = 0;
-  if constexpr (std::is_same_v<A, FloatArith>) done = vec::rowPassFloat<K, C>(srcRow, width, xIndex, xWeights, outRow);
+  if constexpr (std::is_same_v<A, FloatArith>)
+    done = vec::rowPassFloat<K, C>(srcRow, width, xIndex, xWeights, outRow);
+  else if constexpr (std::is_same_v<T, uint8_t>)
+    done = vec::rowPassQ14<K, C>(srcRow, width, xIndex, xWeights, outRow);
   rowPassScalar<K, C, A>(srcRow, done, width, xIndex, xWeights, outRow);
 }
 

@@ -138,6 +138,64 @@ uint32_t rowPassFloat(const T* srcRow, uint32_t width, const int32_t* xIndex, co
   return j;
 }
 
+// Row pass, fixed point (8u source, int16 outputs): tap pairs multiplied and added by pmaddwd, sums in
+// wrapping 32-bit arithmetic (associative, so any order agrees), the shifted sum's low 16 bits kept as
+// the scalar conversion keeps them. One channel, four taps: two pixels per register. Three and four
+// channels: one pixel per register, channels in 32-bit lanes; three channels guarded as in the float pass.
+WYQ_SIMD_INLINE __m128i lowHalves(__m128i s) {  // low 16 bits of each 32-bit lane, sign-extended
+  return _mm_srai_epi32(_mm_slli_epi32(s, 16), 16);
+}
+
+template <int K, int C>
+uint32_t rowPassQ14(const uint8_t* srcRow, uint32_t width, const int32_t* xIndex, const int16_t* xWeights,
+                    int16_t* outRow) {
+  constexpr int lead = K / 2 - 1;
+  const __m128i z = _mm_setzero_si128(), bias = _mm_set1_epi32(128);
+  uint32_t j = 0;
+  if constexpr (C == 1 && K == 4) {
+    auto two = [&](uint32_t a) {  // pixels a and a + 1: [a: t0t1, a: t2t3, a+1: t0t1, a+1: t2t3]
+      const __m128i x = _mm_unpacklo_epi32(_mm_cvtsi32_si128(simd::ld<int32_t>(srcRow + xIndex[a] - 1)),
+                                           _mm_cvtsi32_si128(simd::ld<int32_t>(srcRow + xIndex[a + 1] - 1)));
+      return _mm_madd_epi16(_mm_unpacklo_epi8(x, z),
+                            _mm_loadu_si128(static_cast<const __m128i*>(static_cast<const void*>(xWeights + 4 * a))));
+    };
+    for (; j + 4 <= width; j += 4) {
+      const __m128 m0 = _mm_castsi128_ps(two(j)), m1 = _mm_castsi128_ps(two(j + 2));
+      const __m128i s = _mm_add_epi32(_mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(m0, m1, 0x88)),
+                                                    _mm_castps_si128(_mm_shuffle_ps(m0, m1, 0xDD))),
+                                      bias);
+      const __m128i r = lowHalves(_mm_srai_epi32(s, 8));
+      _mm_storel_epi64(static_cast<__m128i*>(static_cast<void*>(outRow + j)), _mm_packs_epi32(r, r));
+    }
+  } else if constexpr (C == 3 || C == 4) {
+    int32_t limit = 0;
+    if constexpr (C == 3) {
+      if (width == 0) return 0;
+      limit = xIndex[0];
+      for (uint32_t k = 1; k < width; ++k) limit = xIndex[k] > limit ? xIndex[k] : limit;
+    }
+    for (; j < width; ++j) {
+      if constexpr (C == 3) {
+        if (j + 1 >= width || xIndex[j] >= limit) break;
+      }
+      const uint8_t* s = srcRow + xIndex[j] - lead * C;
+      const int16_t* w = xWeights + K * j;
+      __m128i acc = bias;
+      for (int n = 0; n < K; n += 2) {
+        const __m128i a = _mm_cvtsi32_si128(simd::ld<int32_t>(s + n * C));
+        const __m128i b = _mm_cvtsi32_si128(simd::ld<int32_t>(s + (n + 1) * C));
+        const __m128i pair = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(w[n])) |
+                                                                 (static_cast<uint32_t>(static_cast<uint16_t>(w[n + 1])) << 16)));
+        acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(a, b), z), pair));
+      }
+      const __m128i r = lowHalves(_mm_srai_epi32(acc, 8));
+      _mm_storel_epi64(static_cast<__m128i*>(static_cast<void*>(outRow + static_cast<uintptr_t>(j) * C)),
+                       _mm_packs_epi32(r, r));
+    }
+  }
+  return j;
+}
+
 // Column pass, single precision: four elements at a time.
 template <int K, class T>
 uint32_t colPassFloat(T* dstRow, uint32_t length, const float* weights, const float* const* rows) {

@@ -1,6 +1,6 @@
 // The four- and six-tap row and column passes (vector bodies with the scalar body finishing the row)
 // against the scalar body alone, at every length 1 … 131: every element type, channel count and tap
-// count, sources ending exactly at the last tap read, outputs with sentinel margins, monotone and
+// count, float and fixed point, sources ending exactly at the last tap read, outputs with sentinel margins, monotone and
 // scattered column tables, extreme and NaN weights and sums, the four rounding modes.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
@@ -49,8 +49,9 @@ float randomWeight(std::mt19937& g) {
   return std::uniform_real_distribution<float>(-0.5f, 1.5f)(g);
 }
 
-template <int K, int C, class T>
+template <int K, int C, class T, class A = rz::FloatArith>
 void checkRowPass(bool scattered) {
+  using Buf = typename A::Buf;
   constexpr int lead = K / 2 - 1;
   std::mt19937 g(K * 100 + C * 10 + (scattered ? 1 : 0) + static_cast<int>(sizeof(T)));
   for (uint32_t width = 1; width <= kMaxLen; ++width) {
@@ -68,12 +69,17 @@ void checkRowPass(bool scattered) {
     std::vector<T> src(static_cast<size_t>(maxIdx) + (K / 2 + 1) * C + lead * C);
     for (T& v : src) v = randomElem<T>(g);
     const T* row = src.data() + lead * C;
-    std::vector<float> w(static_cast<size_t>(K) * width);
-    for (float& v : w) v = g() % 8 == 0 ? randomWeight(g) : std::uniform_real_distribution<float>(-0.5f, 1.5f)(g);
+    std::vector<typename A::W> w(static_cast<size_t>(K) * width);
+    for (auto& v : w) {
+      if constexpr (std::is_same_v<Buf, float>)
+        v = g() % 8 == 0 ? randomWeight(g) : std::uniform_real_distribution<float>(-0.5f, 1.5f)(g);
+      else
+        v = randomElem<int16_t>(g);
+    }
     const size_t n = static_cast<size_t>(width) * C;
-    std::vector<float> got(n + 2 * kMargin, -7.0f), want(n + 2 * kMargin, -7.0f);
-    rz::rowPass<K, C, rz::FloatArith>(row, width, xIndex.data(), w.data(), got.data() + kMargin);
-    rz::rowPassScalar<K, C, rz::FloatArith>(row, 0, width, xIndex.data(), w.data(), want.data() + kMargin);
+    std::vector<Buf> got(n + 2 * kMargin, Buf(-7)), want(n + 2 * kMargin, Buf(-7));
+    rz::rowPass<K, C, A>(row, width, xIndex.data(), w.data(), got.data() + kMargin);
+    rz::rowPassScalar<K, C, A>(row, 0, width, xIndex.data(), w.data(), want.data() + kMargin);
     for (size_t i = 0; i < got.size(); ++i)
       ASSERT_TRUE(same(got[i], want[i])) << "K " << K << " C " << C << " width " << width << " at " << i;
   }
@@ -96,6 +102,14 @@ TEST(CubicPasses, RowPassVectorEqualsScalar) {
   checkRowPasses<uint16_t>();
   checkRowPasses<int16_t>();
   checkRowPasses<float>();
+  for (bool scattered : {false, true}) {
+    checkRowPass<4, 1, uint8_t, rz::Q14Arith>(scattered);
+    checkRowPass<4, 3, uint8_t, rz::Q14Arith>(scattered);
+    checkRowPass<4, 4, uint8_t, rz::Q14Arith>(scattered);
+    checkRowPass<6, 1, uint8_t, rz::Q14Arith>(scattered);
+    checkRowPass<6, 3, uint8_t, rz::Q14Arith>(scattered);
+    checkRowPass<6, 4, uint8_t, rz::Q14Arith>(scattered);
+  }
 }
 
 template <int K, class A, class T>
