@@ -29,6 +29,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "image/resize/cubic_vec.h"
 #include "image/resize/resize.h"
 
 WYQ_NS_BEGIN
@@ -157,26 +158,50 @@ struct Q14Arith {
 
 // ---- passes and inner kernel -----------------------------------------------------------------------------
 
-// Row pass: one source row filtered horizontally into width × C values.
+// Row pass: one source row filtered horizontally into width × C values; pixels from `from` on (the
+// scalar body, which the vector bodies must equal bit for bit).
 template <int K, int C, class A, class T>
-void rowPass(const T* srcRow, uint32_t width, const int32_t* xIndex, const typename A::W* xWeights,
-             typename A::Buf* outRow) {
+void rowPassScalar(const T* srcRow, uint32_t from, uint32_t width, const int32_t* xIndex,
+                   const typename A::W* xWeights, typename A::Buf* outRow) {
   constexpr int lead = K / 2 - 1;
-  for (uint32_t j = 0; j < width; ++j) {
+  for (uint32_t j = from; j < width; ++j) {
     const T* taps[K];
     for (int n = 0; n < K; ++n) taps[n] = srcRow + xIndex[j] + (n - lead) * C;
     for (int c = 0; c < C; ++c) outRow[j * C + c] = A::template rowOf<K, C>(taps, c, xWeights + K * j);
   }
 }
 
-// Column pass: K filtered rows (top to bottom) combined into one destination row of `length` elements.
+template <int K, int C, class A, class T>
+void rowPass(const T* srcRow, uint32_t width, const int32_t* xIndex, const typename A::W* xWeights,
+             typename A::Buf* outRow) {
+  uint32_t done = 0;
+  if constexpr (std::is_same_v<A, FloatArith>)
+    done = vec::rowPassFloat<K, C>(srcRow, width, xIndex, xWeights, outRow);
+  else if constexpr (std::is_same_v<T, uint8_t>)
+    done = vec::rowPassQ14<K, C>(srcRow, width, xIndex, xWeights, outRow);
+  rowPassScalar<K, C, A>(srcRow, done, width, xIndex, xWeights, outRow);
+}
+
+// Column pass: K filtered rows (top to bottom) combined into one destination row of `length` elements;
+// elements from `from` on (the scalar body).
 template <int K, class A, class T>
-void colPass(T* dstRow, uint32_t length, const typename A::W* weights, const typename A::Buf* const* rows) {
-  for (uint32_t i = 0; i < length; ++i) {
+void colPassScalar(T* dstRow, uint32_t from, uint32_t length, const typename A::W* weights,
+                   const typename A::Buf* const* rows) {
+  for (uint32_t i = from; i < length; ++i) {
     typename A::Buf v[K];
     for (int n = 0; n < K; ++n) v[n] = rows[n][i];
     dstRow[i] = A::template col<K, T>(weights, v);
   }
+}
+
+template <int K, class A, class T>
+void colPass(T* dstRow, uint32_t length, const typename A::W* weights, const typename A::Buf* const* rows) {
+  uint32_t done = 0;
+  if constexpr (std::is_same_v<A, FloatArith>)
+    done = vec::colPassFloat<K>(dstRow, length, weights, rows);
+  else if constexpr (std::is_same_v<T, uint8_t>)
+    done = vec::colPassQ14<K>(dstRow, length, weights, rows);
+  colPassScalar<K, A>(dstRow, done, length, weights, rows);
 }
 
 // Inner kernel: the width × height block at dst, every tap read from memory. The K row buffers keep a
