@@ -154,33 +154,61 @@ inline int32_t ownsUp2ConvCheck_32f(const void* state) {
 namespace detail {
 
 // Output n at phase p: sum over j with n + p - j even of h[j] src[(n + p - j)/2], from the largest j.
-// Outputs are taken per parity so each inner loop walks consecutive source samples.
+// Outputs are taken per parity in blocks, the taps outermost, so each inner loop runs across consecutive
+// outputs of one parity (and consecutive source samples); every output still sums its terms from the
+// largest j down, so the values are those of one output at a time. The two parities of a block are then
+// interleaved into dst.
 template <bool Add>
 inline void up2Conv(const void* state, const float* src, float* dst, int32_t dstLen, int32_t phase) {
   const Conv2Header* hd = static_cast<const Conv2Header*>(state);
   const int32_t l = hd->tapCount;
   const float* h = conv2Taps(state);
   const int32_t p = phase & 1;
+  constexpr int32_t kBlock = 64;
+  float acc[2][kBlock];
+  // Outputs n = 2k + par: (n + p - j)/2 = k + (par + p - j)/2 for the taps j of the parity of par + p.
+  int32_t top[2];
   for (int32_t par = 0; par < 2; ++par) {
-    // Outputs n = 2k + par; t = n + p; the taps j of the parity of t.
-    const int32_t tp = (par + p) & 1;
-    int32_t jTop = l - 1;
-    if ((jTop & 1) != tp) --jTop;
-    if (jTop < 0) {
-      // One tap and no tap of this parity: zeros (left unchanged by the accumulating form).
-      if (!Add)
-        for (int32_t n = par; n < dstLen; n += 2) dst[n] = 0.0f;
-      continue;
+    top[par] = l - 1;
+    if ((top[par] & 1) != ((par + p) & 1)) --top[par];
+  }
+  const int32_t count[2] = {(dstLen + 1) / 2, dstLen / 2};
+  for (int32_t k0 = 0; k0 < count[0]; k0 += kBlock) {
+    int32_t cnt[2];
+    for (int32_t par = 0; par < 2; ++par) {
+      const int32_t left = count[par] - k0;
+      cnt[par] = left < kBlock ? (left > 0 ? left : 0) : kBlock;
+      float* a = acc[par];
+      for (int32_t k = 0; k < cnt[par]; ++k) a[k] = 0.0f;
+      for (int32_t j = top[par]; j >= 0; j -= 2) {
+        const float t = h[j];
+        const float* s = src + k0 + ((par + p - j) >> 1);
+        for (int32_t k = 0; k < cnt[par]; ++k) a[k] += t * s[k];
+      }
     }
-    // For n = 2k + par: (t - j)/2 = k + (par + p - j)/2; the oldest term is j = jTop.
-    for (int32_t n = par; n < dstLen; n += 2) {
-      const int32_t k = n >> 1;
-      float acc = 0.0f;
-      for (int32_t j = jTop; j >= 0; j -= 2) acc += h[j] * src[k + ((par + p - j) >> 1)];
-      if (Add)
-        dst[n] += acc;
-      else
-        dst[n] = acc;
+    // One tap and no tap of a parity: zeros, which the accumulating form leaves out.
+    const bool skip0 = Add && top[0] < 0, skip1 = Add && top[1] < 0;
+    float* o = dst + 2 * int64_t{k0};
+    const int32_t both = cnt[1];
+    if (!skip0 && !skip1) {
+      for (int32_t k = 0; k < both; ++k) {
+        if (Add) {
+          o[2 * k] += acc[0][k];
+          o[2 * k + 1] += acc[1][k];
+        } else {
+          o[2 * k] = acc[0][k];
+          o[2 * k + 1] = acc[1][k];
+        }
+      }
+    } else {
+      for (int32_t k = 0; k < both; ++k) {
+        if (!skip0) o[2 * k] += acc[0][k];
+        if (!skip1) o[2 * k + 1] += acc[1][k];
+      }
+    }
+    if (cnt[0] > both && !skip0) {
+      if (Add) o[2 * both] += acc[0][both];
+      else o[2 * both] = acc[0][both];
     }
   }
 }

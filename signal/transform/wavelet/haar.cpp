@@ -8,29 +8,53 @@
 // below is exact for any int32 scale factor.
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
+#include "signal/transform/wavelet/haar16.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
 namespace haar {
 namespace {
 
-// v 2^-e rounded half to even and saturated to 16 bits; |v| < 2^17.
-inline Wyq16s scaleRound(int32_t v, int64_t e) {
-  int64_t r;
-  if (e <= 0) {
-    if (e < -17) {
-      r = v > 0 ? INT32_MAX : v < 0 ? INT32_MIN : 0;
-    } else {
-      r = int64_t{v} * (int64_t{1} << -e);
-    }
-  } else if (e > 18) {
-    r = 0;
-  } else {
-    const int64_t q = int64_t{v} >> e, rem = int64_t{v} - q * (int64_t{1} << e), half = int64_t{1} << (e - 1);
-    r = q + ((rem > half || (rem == half && (q & 1))) ? 1 : 0);
+// The pair loops with the exponent's case hoisted: each body is straight int32 arithmetic over the samples.
+// Kind: 0 shift down, 1 shift up, 2 saturation alone (exponent 0, the inverse at scale factor 0), 3 halving
+// (exponent 1, the forward transform at scale factor 0) with its constants folded.
+template <int Kind>
+inline int16_t scaled(int32_t v, int32_t shift, int32_t bias, int32_t up, int32_t dn) {
+  if constexpr (Kind == 0) return Scale16::shiftDown(v, shift, bias);
+  else if constexpr (Kind == 1) return Scale16::shiftUp(v, shift, up, dn);
+  else if constexpr (Kind == 2) return Scale16::saturate(v);
+  else return Scale16::shiftDown(v, 1, 0);
+}
+
+template <int Kind>
+void fwd16(const Wyq16s* __restrict x, int32_t pairs, Wyq16s* __restrict lo, Wyq16s* __restrict hi, Scale16 sc) {
+  const int32_t shift = sc.shift, bias = sc.bias, up = sc.hi, dn = sc.lo;
+  for (int32_t k = 0; k < pairs; ++k) {
+    const int32_t a = x[2 * k], b = x[2 * k + 1];
+    lo[k] = scaled<Kind>(a + b, shift, bias, up, dn);
+    hi[k] = scaled<Kind>(b - a, shift, bias, up, dn);
   }
-  return static_cast<Wyq16s>(r > 32767 ? 32767 : r < -32768 ? -32768 : r);
+}
+
+template <int Kind>
+void inv16(const Wyq16s* __restrict lo, const Wyq16s* __restrict hi, int32_t pairs, Wyq16s* __restrict x, Scale16 sc) {
+  const int32_t shift = sc.shift, bias = sc.bias, up = sc.hi, dn = sc.lo;
+  for (int32_t k = 0; k < pairs; ++k) {
+    const int32_t l = lo[k], h = hi[k];
+    x[2 * k] = scaled<Kind>(l - h, shift, bias, up, dn);
+    x[2 * k + 1] = scaled<Kind>(l + h, shift, bias, up, dn);
+  }
+}
+
+template <class Loop>
+void dispatch16(const Scale16& sc, Loop loop) {
+  if (sc.down && sc.shift == 1) loop(std::integral_constant<int, 3>{});
+  else if (sc.down) loop(std::integral_constant<int, 0>{});
+  else if (sc.shift == 0) loop(std::integral_constant<int, 2>{});
+  else loop(std::integral_constant<int, 1>{});
 }
 
 template <class T>
@@ -68,11 +92,8 @@ extern "C" StatusCode WYQ_FN(wyqsWTHaarFwd_16s_Sfs)(const Wyq16s* src, int32_t l
   if (len < 1) return ErrSize;
   const int64_t e = int64_t{scaleFactor} + 1;
   const int32_t pairs = len / 2;
-  for (int32_t k = 0; k < pairs; ++k) {
-    const int32_t a = src[2 * k], b = src[2 * k + 1];
-    dstLow[k] = scaleRound(a + b, e);
-    dstHigh[k] = scaleRound(b - a, e);
-  }
+  const Scale16 sc(e);
+  dispatch16(sc, [&](auto kind) { fwd16<decltype(kind)::value>(src, pairs, dstLow, dstHigh, sc); });
   if (len & 1) dstLow[pairs] = scaleRound(2 * int32_t{src[len - 1]}, e);
   return StatusOk;
 }
@@ -84,11 +105,8 @@ extern "C" StatusCode WYQ_FN(wyqsWTHaarInv_16s_Sfs)(const Wyq16s* srcLow, const 
   if (len < 1) return ErrSize;
   const int64_t e = scaleFactor;
   const int32_t pairs = len / 2;
-  for (int32_t k = 0; k < pairs; ++k) {
-    const int32_t l = srcLow[k], h = srcHigh[k];
-    dst[2 * k] = scaleRound(l - h, e);
-    dst[2 * k + 1] = scaleRound(l + h, e);
-  }
+  const Scale16 sc(e);
+  dispatch16(sc, [&](auto kind) { inv16<decltype(kind)::value>(srcLow, srcHigh, pairs, dst, sc); });
   if (len & 1) dst[len - 1] = scaleRound(srcLow[pairs], e);
   return StatusOk;
 }

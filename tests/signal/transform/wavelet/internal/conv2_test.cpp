@@ -98,8 +98,9 @@ TEST(Conv2, DownSamplingRuleAndSpan) {
   for (int k = 0; k < 20; ++k) EXPECT_EQ(x[k], 0.5f * float(2 * k)) << k;
 }
 
-// dst[n] = sum_j h[j] u[n + p - j], u[2m] = src[m], u[2m + 1] = 0; reads exactly
-// src[ceil((p - L + 1)/2)] .. src[floor((n - 1 + p)/2)].
+// dst[n] = sum_j h[j] u[n + p - j], u[2m] = src[m], u[2m + 1] = 0, summed in single precision from the
+// largest j (exactly); reads exactly src[ceil((p - L + 1)/2)] .. src[floor((n - 1 + p)/2)]. Lengths across
+// the blocks of outputs the filter computes per parity.
 TEST(Conv2, UpSamplingRuleAndSpan) {
   for (int l : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16}) {
     std::vector<float> h(l);
@@ -107,7 +108,7 @@ TEST(Conv2, UpSamplingRuleAndSpan) {
     Block st{};
     wv::ownsUp2ConvInit_32f_new(st.b, h.data(), l);
     for (int p : {0, 1}) {
-      for (int n : {1, 2, 5, 8, 17, 2 * 64 + 3}) {
+      for (int n : {1, 2, 5, 8, 17, 2 * 64 + 3, 127, 128, 129, 256, 257, 259}) {
         const int lo = -((l - 1 - p) / 2), hi = (n - 1 + p) / 2;  // ceil((p - L + 1)/2), floor((n - 1 + p)/2)
         const int span = hi - lo + 1;
         GuardedBuffer<float> after(span, Guard::After), before(span, Guard::Before);
@@ -123,14 +124,17 @@ TEST(Conv2, UpSamplingRuleAndSpan) {
         EXPECT_TRUE(d1.intact() && d2.intact() && acc.intact());
         for (int i = 0; i < n; ++i) {
           double s = 0, mag = 0;
-          for (int j = 0; j < l; ++j) {
+          float f = 0.0f;
+          for (int j = l - 1; j >= 0; --j) {
             const int t = i + p - j;
             if (t & 1) continue;
             const int m = (t >= 0 ? t / 2 : -((-t) / 2));
             s += double(h[j]) * after[m - lo];
             mag += std::fabs(double(h[j]) * after[m - lo]);
+            f += h[j] * after[m - lo];
           }
           ASSERT_NEAR(d1[i], s, 3e-7 * mag + 1e-30) << l << " p " << p << " n " << n << " i " << i;
+          ASSERT_EQ(d1[i], f) << l << " p " << p << " n " << n << " i " << i;
           ASSERT_EQ(d1[i], d2[i]);
           // The accumulating form adds the same sum; with one tap the outputs without a term keep their value.
           ASSERT_EQ(acc[i], l == 1 && mag == 0 && s == 0 ? base[i] : base[i] + d1[i]) << l << " " << p << " " << i;
