@@ -132,11 +132,7 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
   };
   const uint8_t *u1 = row(-1), *c0 = row(0), *d1 = row(1);
   const uint8_t *u2 = Directed ? row(-2) : c0, *d2 = Directed ? row(2) : c0;
-  auto ld = [](const uint8_t* r, intptr_t x) {
-    VT v;
-    __builtin_memcpy(&v, r + x * e, sizeof v);
-    return __builtin_convertvector(v, VA);
-  };
+  auto ld = [](const uint8_t* r, intptr_t x) { return simd::loadWiden<VA, T>(r + x * e); };
   const intptr_t greenParity = img.colourAt(0, y) == kGreen ? 0 : 1;
   const int other = img.colourAt(1 - greenParity, y), cross = 2 - other;
   M greenEven, greenOdd;  // green lanes of a register starting at an even or an odd column
