@@ -57,6 +57,38 @@ struct Bilinear {
     }
     for (int c = 0; c < 3; ++c) out[c] = static_cast<T>(rgb[c]);
   }
+
+  // Row y's rows above, at and below, reflected beyond the top and bottom edges.
+  struct Rows {
+    const uint8_t* r[3];
+  };
+  Rows rowsAround(intptr_t y) const {
+    Rows rs;
+    for (int k = 0; k < 3; ++k)
+      rs.r[k] = reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, Cfa<T>::reflect(y - 1 + k, img.h)));
+    return rs;
+  }
+  // pixel() for a pixel of the border band, the plain averages of its reflected 3 × 3 neighbourhood, with
+  // the rows found once per row.
+  void borderPixel(const Rows& rs, intptr_t x, intptr_t y, T* out) const {
+    constexpr intptr_t e = sizeof(T);
+    const intptr_t xl = Cfa<T>::reflect(x - 1, img.w) * e, xc = x * e, xr = Cfa<T>::reflect(x + 1, img.w) * e;
+    const uint8_t *u = rs.r[0], *c = rs.r[1], *d = rs.r[2];
+    auto s = [](const uint8_t* row, intptr_t off) -> uint32_t { return wyq::WYQ_CODE::simd::ld<T>(row + off); };
+    const int colour = img.colourAt(x, y);
+    uint32_t rgb[3];
+    if (colour == kGreen) {
+      rgb[1] = s(c, xc);
+      const int rowColour = img.colourAt(x + 1, y);
+      rgb[rowColour] = avg2(s(c, xl), s(c, xr));
+      rgb[2 - rowColour] = avg2(s(u, xc), s(d, xc));
+    } else {
+      rgb[colour] = s(c, xc);
+      rgb[2 - colour] = avg4(s(u, xl), s(u, xr), s(d, xl), s(d, xr));
+      rgb[1] = avg4(s(u, xc), s(d, xc), s(c, xl), s(c, xr));
+    }
+    for (int k = 0; k < 3; ++k) out[k] = static_cast<T>(rgb[k]);
+  }
 };
 
 // Byte shuffles interleaving 8 two-byte samples of each of three rows into 24 three-sample pixels (48
@@ -162,7 +194,8 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
       VA green = plus;
       if constexpr (Directed) {
         const VA l2 = ld(c0, p - 2), r2 = ld(c0, p + 2), t2 = ld(u2, p), b2 = ld(d2, p);
-        const VA gh = l2 > r2 ? l2 - r2 : r2 - l2, gv = t2 > b2 ? t2 - b2 : b2 - t2;
+        // |a − b| as max − min (unsigned lanes; one instruction each where the build has them).
+        const VA gh = simd::maxOf(l2, r2) - simd::minOf(l2, r2), gv = simd::maxOf(t2, b2) - simd::minOf(t2, b2);
         green = gh < gv ? lr : gv < gh ? ud : plus;
       }
       const VT vg = __builtin_convertvector(isGreen ? c : green, VT);
@@ -200,11 +233,19 @@ StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* d
     intptr_t lo = roi.x > edge ? roi.x : edge;
     intptr_t hi = roi.x + w < size.width - edge ? roi.x + w : size.width - edge;
     if (hi <= lo) lo = hi = roi.x + w;
-    for (intptr_t x = roi.x; x < lo; ++x) b.pixel(x, y, row + 3 * (x - roi.x));
+    // Left of the run every pixel is in the border band; right of it, past a run too short for a
+    // register, interior pixels too.
+    const typename Bilinear<T>::Rows rs = b.rowsAround(y);
+    auto any = [&](intptr_t x) {
+      T* const o = row + 3 * (x - roi.x);
+      if (innerRow && x >= 2 && x <= size.width - 3) b.pixel(x, y, o);
+      else b.borderPixel(rs, x, y, o);
+    };
+    for (intptr_t x = roi.x; x < lo; ++x) any(x);
     T* const runOut = row + 3 * (lo - roi.x);
     const intptr_t done = lo + (innerRow ? interiorRun<true>(b.img, y, lo, hi, runOut)
                                          : interiorRun<false>(b.img, y, lo, hi, runOut));
-    for (intptr_t x = done; x < roi.x + w; ++x) b.pixel(x, y, row + 3 * (x - roi.x));
+    for (intptr_t x = done; x < roi.x + w; ++x) any(x);
   }
   return StatusOk;
 }
