@@ -142,9 +142,11 @@ void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
 
 // Pixels x0 … x1 − 1 of row y into out (pixel x0 first), whole registers of them, by the pixel rule above
 // without a branch per pixel: both sites' values in lanes of twice the sample width (sums of four samples
-// plus two fit there), picked by the column's parity, then interleaved. Directed: an interior row and
-// interior columns (2 ≤ y ≤ H − 3, 2 ≤ x0, x1 ≤ W − 2), green at red and blue sites edge-directed. Not
-// directed: the plain averages of the border band for a row whose neighbour rows are reflected
+// plus two fit there), picked by the column's parity, then interleaved. Directed: an interior row
+// (2 ≤ y ≤ H − 3) and columns 1 ≤ x0, x1 ≤ W − 1, green at red and blue sites edge-directed except in
+// columns 1 and W − 2, which are in the border band and take the plain average; their gradients read
+// columns −1 and W of row y, which lie between rows y − 1 and y + 1 (in the row padding or the next
+// row's first samples) and are discarded. Not directed: the plain averages of the border band for a row whose neighbour rows are reflected
 // (1 ≤ x0, x1 ≤ W − 1, so no column is reflected; rows two away are not read). The last register overlaps
 // the one before it when the count is not a multiple of the lane count, so everything is done once
 // x1 − x0 ≥ the lane count; returns the count done (0 for a shorter run). The row holds green and one
@@ -172,6 +174,11 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
     greenEven[i] = (i & 1) == greenParity ? -1 : 0;
     greenOdd[i] = ((i + 1) & 1) == greenParity ? -1 : 0;
   }
+  // Lanes of column 1 (a register at x0 = 1) and of column W − 2 (the register ending at x1 = W − 1).
+  M firstLane{}, lastLane{};
+  firstLane[0] = -1;
+  lastLane[N - 1] = -1;
+  const bool leftEdge = x0 == 1, rightEdge = x1 == img.w - 1;
   const VA one = VA{} + 1, two = VA{} + 2;
   // Blocks of registers into colour rows, then interleaved into pixels.
   constexpr intptr_t kBlock = 4 * N;
@@ -197,6 +204,8 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
         // |a − b| as max − min (unsigned lanes; one instruction each where the build has them).
         const VA gh = simd::maxOf(l2, r2) - simd::minOf(l2, r2), gv = simd::maxOf(t2, b2) - simd::minOf(t2, b2);
         green = gh < gv ? lr : gv < gh ? ud : plus;
+      if (leftEdge && p == 1) green = firstLane ? plus : green;
+      if (rightEdge && p + N == x1) green = lastLane ? plus : green;
       }
       const VT vg = __builtin_convertvector(isGreen ? c : green, VT);
       const VT va = __builtin_convertvector(isGreen ? lr : c, VT);     // the row's other colour
@@ -226,12 +235,11 @@ StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* d
   for (int64_t j = 0; j < h; ++j) {
     T* row = advance(dst, static_cast<intptr_t>(j) * ds);
     const intptr_t y = roi.y + j;
-    // An interior row's interior columns take the edge-directed run; a border row's columns 1 … W − 2 the
-    // run of plain averages (rows reflected); the rest, and runs too short for a register, pixel by pixel.
+    // Columns 1 … W − 2 take a run: edge-directed in an interior row, plain averages (rows reflected) in a
+    // border row; columns 0 and W − 1, and runs too short for a register, pixel by pixel.
     const bool innerRow = y >= 2 && y <= size.height - 3;
-    const intptr_t edge = innerRow ? 2 : 1;
-    intptr_t lo = roi.x > edge ? roi.x : edge;
-    intptr_t hi = roi.x + w < size.width - edge ? roi.x + w : size.width - edge;
+    intptr_t lo = roi.x > 1 ? roi.x : 1;
+    intptr_t hi = roi.x + w < size.width - 1 ? roi.x + w : size.width - 1;
     if (hi <= lo) lo = hi = roi.x + w;
     // Left of the run every pixel is in the border band; right of it, past a run too short for a
     // register, interior pixels too.
