@@ -57,14 +57,101 @@ struct Bilinear {
     }
     for (int c = 0; c < 3; ++c) out[c] = static_cast<T>(rgb[c]);
   }
+
+  // Row y's rows above, at and below, reflected beyond the top and bottom edges.
+  struct Rows {
+    const uint8_t* r[3];
+  };
+  Rows rowsAround(intptr_t y) const {
+    Rows rs;
+    for (int k = 0; k < 3; ++k)
+      rs.r[k] = reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, Cfa<T>::reflect(y - 1 + k, img.h)));
+    return rs;
+  }
+  // pixel() for a pixel of the border band, the plain averages of its reflected 3 × 3 neighbourhood, with
+  // the rows found once per row.
+  void borderPixel(const Rows& rs, intptr_t x, intptr_t y, T* out) const {
+    constexpr intptr_t e = sizeof(T);
+    const intptr_t xl = Cfa<T>::reflect(x - 1, img.w) * e, xc = x * e, xr = Cfa<T>::reflect(x + 1, img.w) * e;
+    const uint8_t *u = rs.r[0], *c = rs.r[1], *d = rs.r[2];
+    auto s = [](const uint8_t* row, intptr_t off) -> uint32_t { return wyq::WYQ_CODE::simd::ld<T>(row + off); };
+    const int colour = img.colourAt(x, y);
+    uint32_t rgb[3];
+    if (colour == kGreen) {
+      rgb[1] = s(c, xc);
+      const int rowColour = img.colourAt(x + 1, y);
+      rgb[rowColour] = avg2(s(c, xl), s(c, xr));
+      rgb[2 - rowColour] = avg2(s(u, xc), s(d, xc));
+    } else {
+      rgb[colour] = s(c, xc);
+      rgb[2 - colour] = avg4(s(u, xl), s(u, xr), s(d, xl), s(d, xr));
+      rgb[1] = avg4(s(u, xc), s(d, xc), s(c, xl), s(c, xr));
+    }
+    for (int k = 0; k < 3; ++k) out[k] = static_cast<T>(rgb[k]);
+  }
 };
 
-// The interior pixels x0, x0 + 1, … of row y (2 ≤ y ≤ H − 3, 2 ≤ x0, x < W − 2) into out (pixel x0 first),
-// whole registers of them, by the pixel rule above without a branch per pixel: both sites' values in
-// lanes of twice the sample width (sums of four samples plus two fit there), picked by the column's parity,
-// then interleaved. Returns the count done, a multiple of the lane count; the row holds green and one
-// other colour. Samples move by byte address (a 16u image or destination may lie at any byte).
+// Byte shuffles interleaving 8 two-byte samples of each of three rows into 24 three-sample pixels (48
+// bytes): output byte t of register j (t = 16j + q) is byte t mod 2 of element t/2, which is element
+// (t/2)/3 of row (t/2) mod 3; a set top bit gives zero.
+struct Interleave3x16 {
+  uint8_t m[3][3][16];
+  constexpr Interleave3x16() : m() {
+    for (int j = 0; j < 3; ++j)
+      for (int row = 0; row < 3; ++row)
+        for (int q = 0; q < 16; ++q) {
+          const int t = 16 * j + q, el = t / 2;
+          m[j][row][q] = static_cast<uint8_t>(el % 3 == row ? 2 * (el / 3) + (t & 1) : 0x80);
+        }
+  }
+};
+constexpr Interleave3x16 kInterleave3x16{};
+
+// Pixels 0 … m − 1 of three colour rows into out (red, green, blue per pixel). Whole registers, the last
+// one overlapping the one before it when m is not a multiple (the same values are written twice); rows
+// shorter than a register sample by sample.
 template <class T>
+void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
+  namespace simd = wyq::WYQ_CODE::simd;
+  namespace lc = wyq::WYQ_CODE::color::lumachroma;
+  constexpr intptr_t kRun = 16 / sizeof(T);  // samples of a row per 16-byte register
+  uint8_t* const ob = reinterpret_cast<uint8_t*>(out);
+  if (m < kRun) {
+    for (intptr_t i = 0; i < m; ++i)
+      for (int k = 0; k < 3; ++k) simd::st<T>(ob + (3 * i + k) * intptr_t(sizeof(T)), rgb[k][i]);
+    return;
+  }
+  for (intptr_t i = 0;; i += kRun) {
+    if (i > m - kRun) {
+      if (i == m) return;
+      i = m - kRun;
+    }
+    if constexpr (sizeof(T) == 1) {
+      lc::PixelOut<3, false, lc::Fourth::None>{ob + 3 * i, 0}.put(0, rgb[0] + i, rgb[1] + i, rgb[2] + i, kRun);
+    } else {
+      typedef simd::Vec<uint8_t, 16> B16;
+      const Interleave3x16& t = kInterleave3x16;
+      const B16 x = simd::load<B16>(rgb[0] + i), y = simd::load<B16>(rgb[1] + i), z = simd::load<B16>(rgb[2] + i);
+      for (int j = 0; j < 3; ++j)
+        simd::store(ob + 6 * i + 16 * j, simd::shuffleBytes(x, t.m[j][0]) | simd::shuffleBytes(y, t.m[j][1]) |
+                                             simd::shuffleBytes(z, t.m[j][2]));
+    }
+    if (i == m - kRun) return;
+  }
+}
+
+// Pixels x0 … x1 − 1 of row y into out (pixel x0 first), whole registers of them, by the pixel rule above
+// without a branch per pixel: both sites' values in lanes of twice the sample width (sums of four samples
+// plus two fit there), picked by the column's parity, then interleaved. Directed: an interior row
+// (2 ≤ y ≤ H − 3) and columns 1 ≤ x0, x1 ≤ W − 1, green at red and blue sites edge-directed except in
+// columns 1 and W − 2, which are in the border band and take the plain average; their gradients read
+// columns −1 and W of row y, which lie between rows y − 1 and y + 1 (in the row padding or the next
+// row's first samples) and are discarded. Not directed: the plain averages of the border band for a row whose neighbour rows are reflected
+// (1 ≤ x0, x1 ≤ W − 1, so no column is reflected; rows two away are not read). The last register overlaps
+// the one before it when the count is not a multiple of the lane count, so everything is done once
+// x1 − x0 ≥ the lane count; returns the count done (0 for a shorter run). The row holds green and one
+// other colour. Samples move by byte address (a 16u image or destination may lie at any byte).
+template <bool Directed, class T>
 intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T* out) {
   namespace simd = wyq::WYQ_CODE::simd;
   using A = std::conditional_t<sizeof(T) == 1, uint16_t, uint32_t>;
@@ -73,56 +160,65 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
   using VT = simd::Vec<T, N * sizeof(T)>;
   using M = decltype(VA{} < VA{});
   constexpr intptr_t e = sizeof(T);
+  if (x1 - x0 < N) return 0;
   auto row = [&](intptr_t dy) {
-    return reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, y + dy));
+    return reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, Cfa<T>::reflect(y + dy, img.h)));
   };
-  const uint8_t *u2 = row(-2), *u1 = row(-1), *c0 = row(0), *d1 = row(1), *d2 = row(2);
-  auto ld = [](const uint8_t* r, intptr_t x) {
-    VT v;
-    __builtin_memcpy(&v, r + x * e, sizeof v);
-    return __builtin_convertvector(v, VA);
-  };
+  const uint8_t *u1 = row(-1), *c0 = row(0), *d1 = row(1);
+  const uint8_t *u2 = Directed ? row(-2) : c0, *d2 = Directed ? row(2) : c0;
+  auto ld = [](const uint8_t* r, intptr_t x) { return simd::loadWiden<VA, T>(r + x * e); };
   const intptr_t greenParity = img.colourAt(0, y) == kGreen ? 0 : 1;
   const int other = img.colourAt(1 - greenParity, y), cross = 2 - other;
-  M isGreen;
-  for (int i = 0; i < N; ++i) isGreen[i] = ((x0 + i) & 1) == greenParity ? -1 : 0;
+  M greenEven, greenOdd;  // green lanes of a register starting at an even or an odd column
+  for (int i = 0; i < N; ++i) {
+    greenEven[i] = (i & 1) == greenParity ? -1 : 0;
+    greenOdd[i] = ((i + 1) & 1) == greenParity ? -1 : 0;
+  }
+  // Lanes of column 1 (a register at x0 = 1) and of column W − 2 (the register ending at x1 = W − 1).
+  M firstLane{}, lastLane{};
+  firstLane[0] = -1;
+  lastLane[N - 1] = -1;
+  const bool leftEdge = x0 == 1, rightEdge = x1 == img.w - 1;
   const VA one = VA{} + 1, two = VA{} + 2;
-  // Blocks of whole registers into colour rows, then interleaved into pixels.
+  // Blocks of registers into colour rows, then interleaved into pixels.
   constexpr intptr_t kBlock = 4 * N;
   alignas(32) T rgb[3][kBlock];
   T* const ga = rgb[1];
   T* const oa = rgb[other];
   T* const ca = rgb[cross];
+  const T* const rows[3] = {rgb[0], rgb[1], rgb[2]};
   intptr_t x = x0;
-  while (x + N <= x1) {
-    const intptr_t m = x1 - x >= kBlock ? kBlock : (x1 - x) / N * N;
-    for (intptr_t i = 0; i < m; i += N) {
+  while (x < x1) {
+    if (x1 - x < N) x = x1 - N;  // only after a whole block: redo the end of the one before
+    const intptr_t m = x1 - x >= kBlock ? kBlock : x1 - x;
+    for (intptr_t i = 0;; i += N) {
+      if (i > m - N) i = m - N;
       const intptr_t p = x + i;
+      const M isGreen = (p & 1) ? greenOdd : greenEven;
       const VA c = ld(c0, p), l = ld(c0, p - 1), r = ld(c0, p + 1), up = ld(u1, p), dn = ld(d1, p);
       const VA lr = (l + r + one) >> 1, ud = (up + dn + one) >> 1, plus = (up + dn + l + r + two) >> 2;
       const VA diag = (ld(u1, p - 1) + ld(u1, p + 1) + ld(d1, p - 1) + ld(d1, p + 1) + two) >> 2;
-      const VA l2 = ld(c0, p - 2), r2 = ld(c0, p + 2), t2 = ld(u2, p), b2 = ld(d2, p);
-      const VA gh = l2 > r2 ? l2 - r2 : r2 - l2, gv = t2 > b2 ? t2 - b2 : b2 - t2;
-      const VA green = gh < gv ? lr : gv < gh ? ud : plus;
+      VA green = plus;
+      if constexpr (Directed) {
+        const VA l2 = ld(c0, p - 2), r2 = ld(c0, p + 2), t2 = ld(u2, p), b2 = ld(d2, p);
+        // |a − b| as max − min (unsigned lanes; one instruction each where the build has them).
+        const VA gh = simd::maxOf(l2, r2) - simd::minOf(l2, r2), gv = simd::maxOf(t2, b2) - simd::minOf(t2, b2);
+        green = gh < gv ? lr : gv < gh ? ud : plus;
+      if (leftEdge && p == 1) green = firstLane ? plus : green;
+      if (rightEdge && p + N == x1) green = lastLane ? plus : green;
+      }
       const VT vg = __builtin_convertvector(isGreen ? c : green, VT);
-      const VT va = __builtin_convertvector(isGreen ? lr : c, VT);  // the row's other colour
+      const VT va = __builtin_convertvector(isGreen ? lr : c, VT);     // the row's other colour
       const VT vb = __builtin_convertvector(isGreen ? ud : diag, VT);  // the colour above and below
       __builtin_memcpy(ga + i, &vg, sizeof vg);
       __builtin_memcpy(oa + i, &va, sizeof va);
       __builtin_memcpy(ca + i, &vb, sizeof vb);
+      if (i == m - N) break;
     }
-    T* o = out + 3 * (x - x0);
-    if constexpr (sizeof(T) == 1) {
-      wyq::WYQ_CODE::color::lumachroma::PixelOut<3, false, wyq::WYQ_CODE::color::lumachroma::Fourth::None>{o, 0}.put(
-          0, rgb[0], rgb[1], rgb[2], static_cast<size_t>(m));
-    } else {
-      uint8_t* ob = reinterpret_cast<uint8_t*>(o);
-      for (intptr_t i = 0; i < m; ++i)
-        for (int k = 0; k < 3; ++k) simd::st<T>(ob + (3 * i + k) * e, rgb[k][i]);
-    }
+    putPixels(out + 3 * (x - x0), rows, m);
     x += m;
   }
-  return x - x0;
+  return x1 - x0;
 }
 
 template <class T>
@@ -139,16 +235,25 @@ StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* d
   for (int64_t j = 0; j < h; ++j) {
     T* row = advance(dst, static_cast<intptr_t>(j) * ds);
     const intptr_t y = roi.y + j;
-    // Interior columns of an interior row take the run; the border band pixel by pixel.
-    intptr_t lo = roi.x + w, hi = lo;
-    if (y >= 2 && y <= size.height - 3) {
-      lo = roi.x > 2 ? roi.x : 2;
-      hi = roi.x + w < size.width - 2 ? roi.x + w : size.width - 2;
-      if (hi <= lo) lo = hi = roi.x + w;
-    }
-    for (intptr_t x = roi.x; x < lo; ++x) b.pixel(x, y, row + 3 * (x - roi.x));
-    const intptr_t done = hi > lo ? lo + interiorRun(b.img, y, lo, hi, row + 3 * (lo - roi.x)) : lo;
-    for (intptr_t x = done; x < roi.x + w; ++x) b.pixel(x, y, row + 3 * (x - roi.x));
+    // Columns 1 … W − 2 take a run: edge-directed in an interior row, plain averages (rows reflected) in a
+    // border row; columns 0 and W − 1, and runs too short for a register, pixel by pixel.
+    const bool innerRow = y >= 2 && y <= size.height - 3;
+    intptr_t lo = roi.x > 1 ? roi.x : 1;
+    intptr_t hi = roi.x + w < size.width - 1 ? roi.x + w : size.width - 1;
+    if (hi <= lo) lo = hi = roi.x + w;
+    // Left of the run every pixel is in the border band; right of it, past a run too short for a
+    // register, interior pixels too.
+    const typename Bilinear<T>::Rows rs = b.rowsAround(y);
+    auto any = [&](intptr_t x) {
+      T* const o = row + 3 * (x - roi.x);
+      if (innerRow && x >= 2 && x <= size.width - 3) b.pixel(x, y, o);
+      else b.borderPixel(rs, x, y, o);
+    };
+    for (intptr_t x = roi.x; x < lo; ++x) any(x);
+    T* const runOut = row + 3 * (lo - roi.x);
+    const intptr_t done = lo + (innerRow ? interiorRun<true>(b.img, y, lo, hi, runOut)
+                                         : interiorRun<false>(b.img, y, lo, hi, runOut));
+    for (intptr_t x = done; x < roi.x + w; ++x) any(x);
   }
   return StatusOk;
 }

@@ -106,7 +106,7 @@ TEST(CfaToRgb, EveryGridAndRectangleAgainstReference) {
 
 // Rows of every width up to 2·64 + 3 through the interior (the vector tails of a wide kernel).
 TEST(CfaToRgb, EveryWidth) {
-  for (int W = 5; W <= 133; W += 4) {
+  for (int W = 5; W <= 133; ++W) {
     const int H = 6;
     std::vector<Wyq16u> img(size_t(W) * H);
     fillRandom<Wyq16u>(img.data(), img.size(), uint64_t(W));
