@@ -89,14 +89,13 @@ inline void vote(float dx, float dy, float scale, int bins, uint8_t* binP, uint8
               kThreeHalfPi = static_cast<float>(3 * 3.14159265358979323846 / 2),
               kTwoPi = static_cast<float>(2 * 3.14159265358979323846);
   const float xx = dx * dx, yy = dy * dy;
-  float a;
-  if (xx >= yy) {
-    const float base = dx < 0 ? kPi : dy >= 0 ? 0.0f : kTwoPi;
-    a = dx * dy / ((xx + kEps) + kC * yy) + base;
-  } else {
-    const float base = dy >= 0 ? kHalfPi : kThreeHalfPi;
-    a = base - dx * dy / ((kC * xx + kEps) + yy);
-  }
+  // Both octant forms are formed and one is picked, so that the choice is a select rather than a branch
+  // on the data; each form keeps its own operation order.
+  const bool wide = xx >= yy;
+  const float denWide = (xx + kEps) + kC * yy, denTall = (kC * xx + kEps) + yy;
+  const float q = dx * dy / (wide ? denWide : denTall);
+  const float baseWide = dx < 0 ? kPi : dy >= 0 ? 0.0f : kTwoPi, baseTall = dy >= 0 ? kHalfPi : kThreeHalfPi;
+  const float a = wide ? q + baseWide : baseTall - q;
   const float v = a * scale;
   const float m = wyqsSqrtOneF(yy + xx);
   int16_t b0 = 0, b1 = 1;
@@ -104,13 +103,29 @@ inline void vote(float dx, float dy, float scale, int bins, uint8_t* binP, uint8
   // A non-finite orientation (NaN or infinite sources, squares that overflow) has no bin: it votes 0.
   if (finite(v) && finite(m)) {
     const float t = v - 0.5f;
-    const float c = wyqsFloorOneF(t);
-    const int ci = static_cast<int>(c);  // -1 .. 2 * bins for a finite orientation
+    // floor(t) by truncation where that is exact (|t| < 2^22; a finite orientation stays within -1 ..
+    // 2 * bins + 1), the helper elsewhere.
+    float c;
+    if (t > -4194304.0f && t < 4194304.0f) {
+      const int32_t i0 = static_cast<int32_t>(t);
+      c = static_cast<float>(i0 - (static_cast<float>(i0) > t));
+    } else {
+      c = wyqsFloorOneF(t);
+    }
+    const int ci = static_cast<int>(c);
     const float frac = t - c;
-    int r = (ci + bins) % bins;
-    if (r < 0) r += bins;
+    // ci mod bins without a division for the orientations that occur, the remainder elsewhere.
+    int r;
+    if (ci >= -bins && ci < 3 * bins) {
+      r = ci < 0 ? ci + bins : ci;
+      if (r >= bins) r -= bins;
+      if (r >= bins) r -= bins;
+    } else {
+      r = (ci + bins) % bins;
+      if (r < 0) r += bins;
+    }
     b0 = static_cast<int16_t>(r);
-    b1 = static_cast<int16_t>((r + 1) % bins);
+    b1 = static_cast<int16_t>(r + 1 == bins ? 0 : r + 1);
     w0 = (1.0f - frac) * m;
     w1 = m * frac;
   }
