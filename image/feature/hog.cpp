@@ -20,6 +20,7 @@
 #include <string.h>
 
 #include "image/image.h"
+#include "image/feature/hog_vote.h"
 #include "signal/math/scalar_math.h"
 
 WYQ_NS_BEGIN
@@ -58,12 +59,6 @@ bool readHdr(const HOGSpec* spec, Hdr* h) {
   return h->tag == kTag;
 }
 
-inline bool finite(float v) {
-  uint32_t u;
-  memcpy(&u, &v, 4);
-  return (u & 0x7F800000u) != 0x7F800000u;
-}
-
 template <class T> inline float diff(T a, T b) {
   if constexpr (sizeof(T) == 4) return a - b;
   else return static_cast<float>(static_cast<int32_t>(a) - static_cast<int32_t>(b));
@@ -72,52 +67,6 @@ template <class T> inline float diff(T a, T b) {
 template <class T>
 inline const T* rowOf(const T* src, intptr_t step, intptr_t y) {
   return reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(src) + y * step);
-}
-
-// Unaligned 32-bit slots of the work buffer.
-template <class V> inline void put(uint8_t* p, intptr_t i, V v) { memcpy(p + 4 * i, &v, 4); }
-template <class V> inline V get(const uint8_t* p, intptr_t i) {
-  V v;
-  memcpy(&v, p + 4 * i, 4);
-  return v;
-}
-
-// Orientation, magnitude and votes of one pixel into slot i of the planes.
-inline void vote(float dx, float dy, float scale, int bins, uint8_t* binP, uint8_t* w0P, uint8_t* w1P, intptr_t i) {
-  const float kEps = 2.220446049250313e-16f, kC = 0.28f;
-  const float kPi = static_cast<float>(3.14159265358979323846), kHalfPi = static_cast<float>(3.14159265358979323846 / 2),
-              kThreeHalfPi = static_cast<float>(3 * 3.14159265358979323846 / 2),
-              kTwoPi = static_cast<float>(2 * 3.14159265358979323846);
-  const float xx = dx * dx, yy = dy * dy;
-  float a;
-  if (xx >= yy) {
-    const float base = dx < 0 ? kPi : dy >= 0 ? 0.0f : kTwoPi;
-    a = dx * dy / ((xx + kEps) + kC * yy) + base;
-  } else {
-    const float base = dy >= 0 ? kHalfPi : kThreeHalfPi;
-    a = base - dx * dy / ((kC * xx + kEps) + yy);
-  }
-  const float v = a * scale;
-  const float m = wyqsSqrtOneF(yy + xx);
-  int16_t b0 = 0, b1 = 1;
-  float w0 = 0.0f, w1 = 0.0f;
-  // A non-finite orientation (NaN or infinite sources, squares that overflow) has no bin: it votes 0.
-  if (finite(v) && finite(m)) {
-    const float t = v - 0.5f;
-    const float c = wyqsFloorOneF(t);
-    const int ci = static_cast<int>(c);  // -1 .. 2 * bins for a finite orientation
-    const float frac = t - c;
-    int r = (ci + bins) % bins;
-    if (r < 0) r += bins;
-    b0 = static_cast<int16_t>(r);
-    b1 = static_cast<int16_t>((r + 1) % bins);
-    w0 = (1.0f - frac) * m;
-    w1 = m * frac;
-  }
-  const int16_t pair[2] = {b0, b1};
-  memcpy(binP + 4 * i, pair, 4);
-  put(w0P, i, w0);
-  put(w1P, i, w1);
 }
 
 // Gradient and vote stage over the W x H region. P(x, y) beyond the region: the pixel in memory on a side
@@ -137,6 +86,9 @@ void gradients(const T* src, intptr_t ss, int W, int H, BorderWord border, const
                   : kind == BorderRepl  ? row
                                         : nullptr;
     const intptr_t base = static_cast<intptr_t>(y) * W;
+    // The differences of a run of pixels, then their votes.
+    constexpr int kRun = 64;
+    float gxs[kRun], gys[kRun];
     for (int x = 0; x < W; ++x) {
       // Element index of the left and right neighbour; lc, rc: the constant stands there instead.
       const bool lm = x > 0 || left, rm = x < W - 1 || right;
@@ -161,7 +113,11 @@ void gradients(const T* src, intptr_t ss, int W, int H, BorderWord border, const
           if (c == 0 || m > best) gx = ex, gy = ey, best = m;
         }
       }
-      vote(gx, gy, scale, bins, binP, w0P, w1P, base + x);
+      gxs[x % kRun] = gx, gys[x % kRun] = gy;
+      if (x % kRun == kRun - 1 || x == W - 1) {
+        const int x0 = x - x % kRun;
+        voteRow(gxs, gys, x - x0 + 1, scale, bins, binP, w0P, w1P, base + x0);
+      }
     }
   }
 }
