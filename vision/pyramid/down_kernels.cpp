@@ -141,6 +141,40 @@ inline bool narrowSums(const int16_t* t8, int32_t r, int64_t maxPixel) {
   return g * maxPixel <= INT32_MAX;
 }
 
+// The even-pixel horizontal pass of one-channel 32f over the interior outputs j0 … , one register at a
+// time, in the scalar grouping lane by lane; returns the first output it did not write. The neighbours at
+// offset d of L consecutive even pixels are the even lanes of the 2L elements from 2j + d on; the last
+// register of a block reads one element past its furthest neighbour, so a block runs only while that
+// element lies in the row.
+template <int Size>
+int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, int32_t j0, int32_t jEnd, float* out) {
+  constexpr int W = simd::kIntBytes, L = W / 4;
+  using VI = simd::Vec<int32_t, W>;
+  using VF = simd::Vec<float, W>;
+  auto kk = [&](int32_t d) { return simd::splat<VF>(k4[4 * d]); };
+  int32_t j = j0;
+  for (; j + L <= jEnd && 2 * (j + L - 1) + r + 1 < w; j += L) {
+    const float* q = s + 2 * j;
+    auto at = [&](int32_t d) {
+      return simd::as<VF>(simd::evenLanes(simd::load<VI>(reinterpret_cast<const int32_t*>(q + d)),
+                                          simd::load<VI>(reinterpret_cast<const int32_t*>(q + d + L))));
+    };
+    auto p = [&](int32_t d) { return at(-d) + at(d); };
+    const VF c = at(0);
+    VF v;
+    if constexpr (Size == 3) {
+      v = kk(0) * c + kk(1) * p(1);
+    } else if constexpr (Size == 5) {
+      v = (kk(0) * c + kk(1) * p(1)) + kk(2) * p(2);
+    } else {
+      v = ((kk(1) * p(1) + kk(0) * c) + kk(3) * p(3)) + kk(2) * p(2);
+      for (int32_t d = r; d >= 4; --d) v = v + kk(d) * p(d);
+    }
+    simd::store(out + j, v);
+  }
+  return j;
+}
+
 // Horizontal pass of one single-precision row in the member's grouping; neighbours beyond the row
 // mirrored (by index within r of the ends). Step as for the integer rows.
 template <int C, int Size, int Step = 1>
@@ -169,7 +203,9 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
   const int32_t jlo = (r + Step - 1) / Step, jhi = (w - r + Step - 1) / Step;
   for (int32_t j = 0; j < jlo; ++j)
     for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, mirrored);
-  for (int32_t j = jlo; j < jhi; ++j)
+  int32_t jv = jlo;
+  if constexpr (Step == 2 && C == 1) jv = rowFloatEvenVec<Size>(s, w, k4, r, jlo, jhi, out);
+  for (int32_t j = jv; j < jhi; ++j)
     for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, direct);
   for (int32_t j = jhi; j < L; ++j)
     for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, mirrored);
