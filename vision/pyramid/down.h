@@ -44,7 +44,9 @@ constexpr int32_t kPathGeneral = 0, kPathRate2 = 1, kPathBinomial = 11;
 // One general filter member: Size 3, 5 or 0 (any other odd size; 32f needs r ≥ 3, the integer members
 // r ≥ 2). S the source element, I the intermediate one (int16 for 8u, int32 for 16u, float for 32f).
 // srcStep is in bytes for 8u and in elements for 16u and 32f; dstStep in intermediate elements. Only the
-// destination rows 0, rowStep, 2·rowStep, … are written (the rate-2 decimation reads no others).
+// destination rows 0, rowStep, 2·rowStep, … are written, and rowStep 2 (the rate-2 decimation, which
+// reads no others) also keeps only the even columns: destination element j·C + ch is that of pixel 2j,
+// (w + 1) / 2 pixels a row. rowStep is 1 or 2.
 template <class S, class I, int C, int Size>
 void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv, int32_t dstStep, int32_t w,
                      int32_t h, int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex, int32_t rowStep = 1);

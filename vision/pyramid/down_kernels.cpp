@@ -58,46 +58,80 @@ inline int32_t saturateTo<int32_t>(int32_t v) { return v; }
 
 inline int32_t sat32of(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v); }
 
-// Horizontal pass of one integer row into a 32-bit line. The pixels within r of an end take their
-// mirrored neighbours by index; the interior reads the row itself. `narrow` (decided once per call) says
-// that every sum fits 31 bits, so the interior accumulates in int32 across the row (a loop the compiler
-// vectorises); otherwise every sum is formed in 64 bits and saturated.
-template <class S, int C, int Size = 0>
+// Horizontal pass of one integer row into a 32-bit line. Step 1 filters every pixel; Step 2 only the
+// even ones (a rate-2 decimation reads no others), packed: line element j·C + ch holds pixel 2j. The
+// pixels within r of an end take their mirrored neighbours by index; the interior reads the row itself.
+// `narrow` (decided once per call) says that every sum fits 31 bits, so the interior accumulates in int32
+// across the row (a loop the compiler vectorises); otherwise every sum is formed in 64 bits and saturated.
+// Every value is the same whatever the step.
+template <class S, int C, int Size = 0, int Step = 1>
 void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, bool narrow, int32_t* out) {
-  const int32_t n = w * C;
-  auto one = [&](int32_t e) {
-    const int32_t x = e / C, ch = e % C;
-    int64_t s = int64_t(t8[0]) * p[e];
+  const int32_t L = (w + Step - 1) / Step;
+  auto one = [&](int32_t j, int32_t ch) {
+    const int32_t x = Step * j;
+    int64_t s = int64_t(t8[0]) * p[x * C + ch];
     for (int32_t d = 1; d <= r; ++d) {
       const int32_t a = mirrorIndex(x - d, w, 3), b = mirrorIndex(x + d, w, 3);
       s += int64_t(t8[8 * d]) * (int32_t(p[a * C + ch]) + int32_t(p[b * C + ch]));
     }
-    out[e] = sat32of(s >> hs);  // arithmetic: toward minus infinity
+    out[j * C + ch] = sat32of(s >> hs);  // arithmetic: toward minus infinity
   };
-  const int32_t lo = r * C, hi = (w - r) * C;
-  for (int32_t e = 0; e < lo; ++e) one(e);
-  for (int32_t e = hi; e < n; ++e) one(e);
+  // Interior pixels: r <= Step·j < w - r.
+  const int32_t jlo = (r + Step - 1) / Step, jhi = (w - r + Step - 1) / Step;
+  for (int32_t j = 0; j < jlo; ++j)
+    for (int32_t ch = 0; ch < C; ++ch) one(j, ch);
+  for (int32_t j = jhi; j < L; ++j)
+    for (int32_t ch = 0; ch < C; ++ch) one(j, ch);
   if (!narrow) {
-    for (int32_t e = lo; e < hi; ++e) one(e);
+    for (int32_t j = jlo; j < jhi; ++j)
+      for (int32_t ch = 0; ch < C; ++ch) one(j, ch);
     return;
   }
   const int32_t t0 = t8[0];
-  if constexpr (Size == 3 || Size == 5) {
-    // One pass over the interior (the same exact sums).
-    const int32_t t1 = t8[8], t2 = Size == 5 ? t8[16] : 0;
-    for (int32_t e = lo; e < hi; ++e) {
-      int32_t v = t0 * int32_t(p[e]) + t1 * (int32_t(p[e - C]) + int32_t(p[e + C]));
-      if constexpr (Size == 5) v += t2 * (int32_t(p[e - 2 * C]) + int32_t(p[e + 2 * C]));
-      out[e] = v >> hs;
+  if constexpr (Step == 1) {
+    const int32_t lo = r * C, hi = (w - r) * C;
+    if constexpr (Size == 3 || Size == 5) {
+      // One pass over the interior (the same exact sums).
+      const int32_t t1 = t8[8], t2 = Size == 5 ? t8[16] : 0;
+      for (int32_t e = lo; e < hi; ++e) {
+        int32_t v = t0 * int32_t(p[e]) + t1 * (int32_t(p[e - C]) + int32_t(p[e + C]));
+        if constexpr (Size == 5) v += t2 * (int32_t(p[e - 2 * C]) + int32_t(p[e + 2 * C]));
+        out[e] = v >> hs;
+      }
+      return;
     }
-    return;
+    for (int32_t e = lo; e < hi; ++e) out[e] = t0 * int32_t(p[e]);
+    for (int32_t d = 1; d <= r; ++d) {
+      const int32_t td = t8[8 * d], o = d * C;
+      for (int32_t e = lo; e < hi; ++e) out[e] += td * (int32_t(p[e - o]) + int32_t(p[e + o]));
+    }
+    for (int32_t e = lo; e < hi; ++e) out[e] >>= hs;
+  } else {
+    // Even pixels only: output element o = j·C + ch reads source element Step·j·C + ch.
+    const int32_t lo = jlo * C, hi = jhi * C;
+    auto src = [&](int32_t o) { return Step * (o - o % C) + o % C; };
+    if constexpr (Size == 3 || Size == 5) {
+      const int32_t t1 = t8[8], t2 = Size == 5 ? t8[16] : 0;
+      for (int32_t j = jlo; j < jhi; ++j) {
+        const S* q = p + Step * j * C;
+        for (int32_t ch = 0; ch < C; ++ch) {
+          int32_t v = t0 * int32_t(q[ch]) + t1 * (int32_t(q[ch - C]) + int32_t(q[ch + C]));
+          if constexpr (Size == 5) v += t2 * (int32_t(q[ch - 2 * C]) + int32_t(q[ch + 2 * C]));
+          out[j * C + ch] = v >> hs;
+        }
+      }
+      return;
+    }
+    for (int32_t o = lo; o < hi; ++o) out[o] = t0 * int32_t(p[src(o)]);
+    for (int32_t d = 1; d <= r; ++d) {
+      const int32_t td = t8[8 * d], od = d * C;
+      for (int32_t j = jlo; j < jhi; ++j) {
+        const S* q = p + Step * j * C;
+        for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] += td * (int32_t(q[ch - od]) + int32_t(q[ch + od]));
+      }
+    }
+    for (int32_t o = lo; o < hi; ++o) out[o] >>= hs;
   }
-  for (int32_t e = lo; e < hi; ++e) out[e] = t0 * int32_t(p[e]);
-  for (int32_t d = 1; d <= r; ++d) {
-    const int32_t td = t8[8 * d], o = d * C;
-    for (int32_t e = lo; e < hi; ++e) out[e] += td * (int32_t(p[e - o]) + int32_t(p[e + o]));
-  }
-  for (int32_t e = lo; e < hi; ++e) out[e] >>= hs;
 }
 
 // Whether every horizontal sum of these taps fits 31 bits.
@@ -107,11 +141,45 @@ inline bool narrowSums(const int16_t* t8, int32_t r, int64_t maxPixel) {
   return g * maxPixel <= INT32_MAX;
 }
 
+// The even-pixel horizontal pass of one-channel 32f over the interior outputs j0 … , one register at a
+// time, in the scalar grouping lane by lane; returns the first output it did not write. The neighbours at
+// offset d of L consecutive even pixels are the even lanes of the 2L elements from 2j + d on; the last
+// register of a block reads one element past its furthest neighbour, so a block runs only while that
+// element lies in the row.
+template <int Size>
+int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, int32_t j0, int32_t jEnd, float* out) {
+  constexpr int W = simd::kIntBytes, L = W / 4;
+  using VI = simd::Vec<int32_t, W>;
+  using VF = simd::Vec<float, W>;
+  auto kk = [&](int32_t d) { return simd::splat<VF>(k4[4 * d]); };
+  int32_t j = j0;
+  for (; j + L <= jEnd && 2 * (j + L - 1) + r + 1 < w; j += L) {
+    const float* q = s + 2 * j;
+    auto at = [&](int32_t d) {
+      return simd::as<VF>(simd::evenLanes(simd::load<VI>(reinterpret_cast<const int32_t*>(q + d)),
+                                          simd::load<VI>(reinterpret_cast<const int32_t*>(q + d + L))));
+    };
+    auto p = [&](int32_t d) { return at(-d) + at(d); };
+    const VF c = at(0);
+    VF v;
+    if constexpr (Size == 3) {
+      v = kk(0) * c + kk(1) * p(1);
+    } else if constexpr (Size == 5) {
+      v = (kk(0) * c + kk(1) * p(1)) + kk(2) * p(2);
+    } else {
+      v = ((kk(1) * p(1) + kk(0) * c) + kk(3) * p(3)) + kk(2) * p(2);
+      for (int32_t d = r; d >= 4; --d) v = v + kk(d) * p(d);
+    }
+    simd::store(out + j, v);
+  }
+  return j;
+}
+
 // Horizontal pass of one single-precision row in the member's grouping; neighbours beyond the row
-// mirrored (by index within r of the ends).
-template <int C, int Size>
+// mirrored (by index within r of the ends). Step as for the integer rows.
+template <int C, int Size, int Step = 1>
 void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out) {
-  const int32_t n = w * C;
+  const int32_t L = (w + Step - 1) / Step;
   auto k = [&](int32_t d) { return k4[4 * d]; };
   auto value = [&](int32_t e, auto at) {
     const float c = s[e];
@@ -132,12 +200,16 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
   };
   auto mirrored = [&](int32_t e, int32_t d) { return s[mirrorIndex(e / C + d, w, 3) * C + e % C]; };
   auto direct = [&](int32_t e, int32_t d) { return s[e + d * C]; };
-  const int32_t lo = r * C, hi = (w - r) * C;
-  for (int32_t e = 0; e < lo; ++e) out[e] = value(e, mirrored);
-  for (int32_t e = lo; e < hi; ++e) out[e] = value(e, direct);
-  for (int32_t e = hi; e < n; ++e) out[e] = value(e, mirrored);
+  const int32_t jlo = (r + Step - 1) / Step, jhi = (w - r + Step - 1) / Step;
+  for (int32_t j = 0; j < jlo; ++j)
+    for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, mirrored);
+  int32_t jv = jlo;
+  if constexpr (Step == 2 && C == 1) jv = rowFloatEvenVec<Size>(s, w, k4, r, jlo, jhi, out);
+  for (int32_t j = jv; j < jhi; ++j)
+    for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, direct);
+  for (int32_t j = jhi; j < L; ++j)
+    for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, mirrored);
 }
-
 
 // The vertical pass of the integer members over the first elements of a row, two registers at a time;
 // returns how many elements it wrote. Only for narrow lines (every horizontal sum fits 31 bits, so after
@@ -220,7 +292,8 @@ template <class S, class I, int C, int Size>
 void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv, int32_t dstStep, int32_t w, int32_t h,
                      int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex, int32_t rowStep) {
   LayerDownConv* rec = conv->slot[workIndex];
-  const int32_t r = k / 2, n = w * C;
+  // Lines and destination rows hold every rowStep-th pixel, packed.
+  const int32_t r = k / 2, n = (rowStep == 2 ? (w + 1) / 2 : w) * C;
   using Line = typename std::conditional<sizeof(S) == 4, float, int32_t>::type;
   for (int32_t i = 0; i < k; ++i) rec->srcRows[i] = nullptr;
   const float scale = vcommon::owncvGetScale_32s32f(shift);
@@ -237,8 +310,15 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
     const S* row = rowAddr(src, srcStep, q);
     if (rec->srcRows[slotIndex] != row) {
       rec->srcRows[slotIndex] = row;
-      if constexpr (sizeof(S) == 4) rowFloat<C, Size>(row, w, static_cast<const float*>(rec->tapsX8), r, l);
-      else rowInt<S, C, Size>(row, w, static_cast<const int16_t*>(rec->tapsX8), r, hs, narrow, l);
+      if constexpr (sizeof(S) == 4) {
+        const float* k4 = static_cast<const float*>(rec->tapsX8);
+        if (rowStep == 2) rowFloat<C, Size, 2>(row, w, k4, r, l);
+        else rowFloat<C, Size, 1>(row, w, k4, r, l);
+      } else {
+        const int16_t* t8 = static_cast<const int16_t*>(rec->tapsX8);
+        if (rowStep == 2) rowInt<S, C, Size, 2>(row, w, t8, r, hs, narrow, l);
+        else rowInt<S, C, Size, 1>(row, w, t8, r, hs, narrow, l);
+      }
     }
     return l;
   };

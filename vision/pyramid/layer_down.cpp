@@ -370,10 +370,15 @@ StatusCode layerDown(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t
   };
   if (rate2) {
     for (int32_t y = 0; y < dh; ++y) {
+      // A regular call's kernels keep the even columns only, packed; the small-call result has them all.
       const I* in = inter + static_cast<size_t>(stride) * 2 * y;
       T* o = dstRow(y);
-      for (int32_t x = 0; x < dw; ++x)
-        for (int32_t c = 0; c < C; ++c) o[x * C + c] = convert<T, I>(in[2 * x * C + c]);
+      if (regularCall) {
+        for (int32_t e = 0; e < dw * C; ++e) o[e] = convert<T, I>(in[e]);
+      } else {
+        for (int32_t x = 0; x < dw; ++x)
+          for (int32_t c = 0; c < C; ++c) o[x * C + c] = convert<T, I>(in[2 * x * C + c]);
+      }
     }
     return StatusOk;
   }

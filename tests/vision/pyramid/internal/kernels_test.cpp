@@ -59,10 +59,11 @@ std::vector<K> fullTaps(const std::vector<K>& centreOut) {
 
 // Runs the member for (S, I, C) on a w × h region placed between `above` and `below` extra rows of
 // random data, with the given edge flags, and compares with the model (over the region alone for flags
-// 3, over the whole image for flags 0).
+// 3, over the whole image for flags 0). rowStep 2: only the even rows and the even pixels, packed, and
+// nothing else of a written row.
 template <class S, class I, int C>
 ::testing::AssertionResult member(const std::vector<int32_t>& taps, const std::vector<float>& ftaps, int w, int h, int flags,
-                                  uint64_t seed) {
+                                  uint64_t seed, int rowStep = 1) {
   const int k = static_cast<int>((sizeof(S) == 4 ? ftaps.size() : taps.size()) * 2 - 1), r = k / 2;
   const int extra = flags == 3 ? 0 : r, rows = h + 2 * extra, n = w * C;
   std::vector<S> img(static_cast<size_t>(rows) * n);
@@ -89,14 +90,20 @@ template <class S, class I, int C>
     std::vector<I> out(static_cast<size_t>(stride) * h + 8, I(-77));
     const int step = sizeof(S) == 1 ? g->step() : g->step() / static_cast<int>(sizeof(S));
     ownPyramidConvolution<S, I, C>(g->row(extra), step, out.data(), &rec.rec, stride, w, h, k, sizeof(S) == 1 ? 15 : 11,
-                                   flags, 0);
-    for (int y = 0; y < h; ++y)
-      for (int e = 0; e < n; ++e) {
-        const double m = want[static_cast<size_t>(y + (flags == 3 ? 0 : extra)) * n + e];
+                                   flags, 0, rowStep);
+    const int packed = (w + rowStep - 1) / rowStep * C;
+    for (int y = 0; y < h; y += rowStep)
+      for (int e = 0; e < stride; ++e) {
         const I got = out[static_cast<size_t>(y) * stride + e];
+        if (e >= packed) {
+          if (got != I(-77)) return ::testing::AssertionFailure() << "wrote element " << e << " of row " << y;
+          continue;
+        }
+        const int src = rowStep * (e / C) * C + e % C;
+        const double m = want[static_cast<size_t>(y + (flags == 3 ? 0 : extra)) * n + src];
         if (static_cast<double>(got) != static_cast<double>(static_cast<I>(m)))
-          return ::testing::AssertionFailure() << "k " << k << " w " << w << " h " << h << " flags " << flags << " at (" << e
-                                               << ", " << y << "): " << +got << " want " << m;
+          return ::testing::AssertionFailure() << "k " << k << " w " << w << " h " << h << " flags " << flags << " step "
+                                               << rowStep << " at (" << e << ", " << y << "): " << +got << " want " << m;
       }
     if (out[static_cast<size_t>(stride) * h] != I(-77)) return ::testing::AssertionFailure() << "wrote past the rows";
   }
@@ -113,14 +120,16 @@ TEST(PyramidKernels, EveryMemberAgainstTheModel) {
     for (int w = k + 1; w <= k + 40; w += (w < k + 26 ? 1 : 7))
       for (int flags : {3, 0}) {
         const int h = k + 1 + w % 4;
-        EXPECT_TRUE((member<Wyq8u, int16_t, 1>(itaps[t], {}, w, h, flags, 10 * w + t)));
-        EXPECT_TRUE((member<Wyq8u, int16_t, 3>(itaps[t], {}, w, h, flags, 11 * w + t)));
-        std::vector<int32_t> half;
-        for (int32_t v : itaps[t]) half.push_back(v / 2);
-        EXPECT_TRUE((member<Wyq16u, int32_t, 1>(half, {}, w, h, flags, 12 * w + t)));
-        EXPECT_TRUE((member<Wyq16u, int32_t, 3>(half, {}, w, h, flags, 13 * w + t)));
-        EXPECT_TRUE((member<Wyq32f, float, 1>({}, ftaps[t], w, h, flags, 14 * w + t)));
-        EXPECT_TRUE((member<Wyq32f, float, 3>({}, ftaps[t], w, h, flags, 15 * w + t)));
+        for (int rs : {1, 2}) {
+          EXPECT_TRUE((member<Wyq8u, int16_t, 1>(itaps[t], {}, w, h, flags, 10 * w + t, rs)));
+          EXPECT_TRUE((member<Wyq8u, int16_t, 3>(itaps[t], {}, w, h, flags, 11 * w + t, rs)));
+          std::vector<int32_t> half;
+          for (int32_t v : itaps[t]) half.push_back(v / 2);
+          EXPECT_TRUE((member<Wyq16u, int32_t, 1>(half, {}, w, h, flags, 12 * w + t, rs)));
+          EXPECT_TRUE((member<Wyq16u, int32_t, 3>(half, {}, w, h, flags, 13 * w + t, rs)));
+          EXPECT_TRUE((member<Wyq32f, float, 1>({}, ftaps[t], w, h, flags, 14 * w + t, rs)));
+          EXPECT_TRUE((member<Wyq32f, float, 3>({}, ftaps[t], w, h, flags, 15 * w + t, rs)));
+        }
       }
   }
 }
