@@ -117,6 +117,20 @@ inline int32_t clampIdx(int32_t v, int32_t n) { return v < 0 ? 0 : v > n - 1 ? n
 
 constexpr float kHalfUp = 0.50000012f;  // 0.5 + 2^-23, bit pattern 0x3F000002
 
+// The strip cells of a plane of H rows and W columns in strip-buffer order: the top rows, the bottom rows
+// (full width), then the left and the right columns of the middle rows, column by column; f(row, column).
+template <class F>
+inline void forStripCells(int32_t H, int32_t W, int32_t top, int32_t bottom, int32_t left, int32_t right, F&& f) {
+  for (int32_t i = 0; i < top; ++i)
+    for (int32_t j = 0; j < W; ++j) f(i, j);
+  for (int32_t i = H - bottom; i < H; ++i)
+    for (int32_t j = 0; j < W; ++j) f(i, j);
+  for (int32_t j = 0; j < left; ++j)
+    for (int32_t i = top; i < H - bottom; ++i) f(i, j);
+  for (int32_t j = W - right; j < W; ++j)
+    for (int32_t i = top; i < H - bottom; ++i) f(i, j);
+}
+
 // A window of source planes resampled onto the region: slot s holds plane held[s] (−1 none). A needed
 // plane already held is reused; otherwise it goes to a slot that holds none of the needed planes. Every
 // slot's content depends on its plane alone, so which slot serves which tap changes no value.

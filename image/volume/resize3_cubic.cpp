@@ -86,15 +86,7 @@ struct CubPlan {
 
   template <class F>
   void forStrips(F&& f) const {
-    const int32_t top = cy.before, bottom = cy.after, left = cx.before, right = cx.after;
-    for (int32_t i = 0; i < top; ++i)
-      for (int32_t j = 0; j < W_; ++j) f(i, j);
-    for (int32_t i = H_ - bottom; i < H_; ++i)
-      for (int32_t j = 0; j < W_; ++j) f(i, j);
-    for (int32_t j = 0; j < left; ++j)
-      for (int32_t i = top; i < H_ - bottom; ++i) f(i, j);
-    for (int32_t j = W_ - right; j < W_; ++j)
-      for (int32_t i = top; i < H_ - bottom; ++i) f(i, j);
+    forStripCells(H_, W_, cy.before, cy.after, cx.before, cx.after, f);
   }
 
   // Row r at the column taps of entry j (by its floor), the four products in tap order.

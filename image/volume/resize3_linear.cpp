@@ -135,18 +135,10 @@ struct LinPlan {
   }
   const uint8_t* srcRow(const uint8_t* plane, int32_t y) const { return plane + y * c->srcRowBytes; }
 
-  // The strip cells in strip-buffer order: top rows, bottom rows (full width), then the left and the right
-  // columns of the middle rows, column by column. f(row, column) gives each cell's value.
+  // The strip cells in strip-buffer order; f(row, column) gives each cell's value.
   template <class F>
   void forStrips(F&& f) const {
-    for (int32_t i = 0; i < top; ++i)
-      for (int32_t j = 0; j < W_; ++j) f(i, j);
-    for (int32_t i = H_ - bottom; i < H_; ++i)
-      for (int32_t j = 0; j < W_; ++j) f(i, j);
-    for (int32_t j = 0; j < left; ++j)
-      for (int32_t i = top; i < H_ - bottom; ++i) f(i, j);
-    for (int32_t j = W_ - right; j < W_; ++j)
-      for (int32_t i = top; i < H_ - bottom; ++i) f(i, j);
+    forStripCells(H_, W_, top, bottom, left, right, f);
   }
 
   // Column taps of a strip cell: clamped to the edge column outside the plane.

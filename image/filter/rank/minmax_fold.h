@@ -124,6 +124,21 @@ void rowFold(const T* s, T* r, intptr_t n, int32_t mW) {
 
 // d[i] = fold of ring rows first, first + 1, ..., first + mH - 1 (slots taken modulo mH, rows stride
 // elements apart) at element i, for i < n; with Alpha every fourth element (channel 3) is left as it is.
+// Stores a register of results; for AC4 rows the destination's fourth channel keeps its value.
+template <class V, bool Alpha>
+struct AlphaStore {
+  typename simd::Lanes<V>::Mask keep{};
+  AlphaStore() {
+    if constexpr (Alpha)
+      for (int j = 0; j < static_cast<int>(simd::Lanes<V>::kN); ++j) keep[j] = (j & 3) == 3 ? 0 : -1;
+  }
+  template <class T>
+  void operator()(T* q, V v) const {
+    if constexpr (Alpha) v = simd::select(keep, v, simd::load<V>(q));
+    simd::store(q, v);
+  }
+};
+
 template <class T, bool Alpha, bool IsMax>
 void colFoldScalar(const T* ring, intptr_t stride, int32_t first, int32_t mH, T* d, intptr_t n) {
   for (intptr_t i = 0; i < n; ++i) {
@@ -143,16 +158,9 @@ void colFoldScalar(const T* ring, intptr_t stride, int32_t first, int32_t mH, T*
 template <class T, bool Alpha, bool IsMax>
 void colFold(const T* ring, intptr_t stride, int32_t first, int32_t mH, T* d, intptr_t n) {
   using V = FoldVec<T>;
-  using M = typename simd::Lanes<V>::Mask;
   constexpr intptr_t N = simd::Lanes<V>::kN;
   if (n < N) return colFoldScalar<T, Alpha, IsMax>(ring, stride, first, mH, d, n);
-  M keep{};
-  if constexpr (Alpha)
-    for (int j = 0; j < static_cast<int>(N); ++j) keep[j] = (j & 3) == 3 ? 0 : -1;
-  auto put = [&](T* q, V v) {
-    if constexpr (Alpha) v = simd::select(keep, v, simd::load<V>(q));
-    simd::store(q, v);
-  };
+  const AlphaStore<V, Alpha> put;
   const T* r0 = ring + static_cast<intptr_t>(first) * stride;
   intptr_t i = 0;
   for (; i + 2 * N <= n; i += 2 * N) {
@@ -199,15 +207,8 @@ void colFoldPair(const T* ring, intptr_t stride, int32_t first, int32_t mH, cons
                  intptr_t n) {
   static_assert(std::is_integral_v<T>, "reorders the fold");
   using V = FoldVec<T>;
-  using Msk = typename simd::Lanes<V>::Mask;
   constexpr intptr_t N = simd::Lanes<V>::kN;
-  Msk keep{};
-  if constexpr (Alpha)
-    for (int j = 0; j < static_cast<int>(N); ++j) keep[j] = (j & 3) == 3 ? 0 : -1;
-  auto put = [&](T* q, V v) {
-    if constexpr (Alpha) v = simd::select(keep, v, simd::load<V>(q));
-    simd::store(q, v);
-  };
+  const AlphaStore<V, Alpha> put;
   const T* r0 = ring + static_cast<intptr_t>(first) * stride;
   const int32_t second = first + 1 == mH ? 0 : first + 1;
   // K registers side by side (their folds are independent chains), then one at a time with the last
@@ -246,15 +247,8 @@ void colFoldPairRow(T* ring, intptr_t stride, int32_t first, int32_t mH, const T
                     intptr_t n) {
   static_assert(std::is_integral_v<T>, "reorders the fold");
   using V = FoldVec<T>;
-  using Msk = typename simd::Lanes<V>::Mask;
   constexpr intptr_t N = simd::Lanes<V>::kN;
-  Msk keep{};
-  if constexpr (Alpha)
-    for (int j = 0; j < static_cast<int>(N); ++j) keep[j] = (j & 3) == 3 ? 0 : -1;
-  auto put = [&](T* q, V v) {
-    if constexpr (Alpha) v = simd::select(keep, v, simd::load<V>(q));
-    simd::store(q, v);
-  };
+  const AlphaStore<V, Alpha> put;
   T* r0 = ring + static_cast<intptr_t>(first) * stride;
   const int32_t second = first + 1 == mH ? 0 : first + 1;
   struct Out {
