@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "plain_dot.h"
 #include "wyq/wyqsignal.h"
 
 #if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
@@ -46,17 +47,6 @@ template <class T>
     T* __restrict di = d + i;
     for (int j = 0; j < nb; ++j) di[j] += ai * b[j];
   }
-}
-
-template <class T>
-inline T dot8(const T* __restrict a, const T* __restrict b, int n) {
-  T s[8] = {};
-  int j = 0;
-  for (; j + 8 <= n; j += 8)
-    for (int l = 0; l < 8; ++l) s[l] += a[j + l] * b[j + l];
-  T r = ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
-  for (; j < n; ++j) r += a[j] * b[j];
-  return r;
 }
 
 // dst[k] = sum_i x[i + k] x[i], k < lags.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "plain_dot.h"
 #include "wyq/wyqsignal.h"
 
 #if defined(WYQ_HAVE_FFTW3) || defined(WYQ_HAVE_FFTW3F)
@@ -48,18 +49,6 @@ template <class T>
       for (int i = 0; i < m; ++i) yb[i] += hk * xs[i];
     }
   }
-}
-
-// sum_j a[j] b[j] in eight partial sums.
-template <class T>
-inline T dot8(const T* __restrict a, const T* __restrict b, int n) {
-  T s[8] = {};
-  int j = 0;
-  for (; j + 8 <= n; j += 8)
-    for (int l = 0; l < 8; ++l) s[l] += a[j + l] * b[j + l];
-  T r = ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
-  for (; j < n; ++j) r += a[j] * b[j];
-  return r;
 }
 
 #ifdef WYQ_HAVE_FFTW3
