@@ -467,22 +467,22 @@ struct ModuleWalk {
 };
 
 // Modules f = F of kW at a time, one per lane pair; returns the first module left to the scalar body.
+// When there are kW modules or more, a last register takes the last kW of them, the first few a second
+// time: a module reads src only and writes its own results, so running it again stores the same values.
 template <class T, In I, bool Inv, int F>
 int32_t innerModulesV(Src<T> src, int32_t n, int32_t G, Cplx<T>* w, ModuleWalk& walk) {
   using C = ColVec<T>;
   constexpr int kW = C::kW;
-  int32_t o = 0;
-  for (; o + kW <= G; o += kW) {
-    Cplx<T>* d[kW];
-    for (int i = 0; i < kW; ++i) d[i] = w + walk.g * F, walk.next();
+  Cplx<T>* d[kW];
+  const auto run = [&](int32_t first) {
     typename C::V v[F], r[F];
     for (int j = 0; j < F; ++j) {
       if constexpr (I == In::kC) {
-        v[j] = C::ld(reinterpret_cast<const Cplx<T>*>(src.a) + o + int64_t{j} * G);
+        v[j] = C::ld(reinterpret_cast<const Cplx<T>*>(src.a) + first + int64_t{j} * G);
       } else {
         T e[2 * kW];
         for (int i = 0; i < kW; ++i) {
-          const Cplx<T> x = load<T, I>(src, n, o + i + int64_t{j} * G);
+          const Cplx<T> x = load<T, I>(src, n, first + i + int64_t{j} * G);
           e[2 * i] = x.re, e[2 * i + 1] = x.im;
         }
         v[j] = simd::load<typename C::V>(e);
@@ -490,6 +490,18 @@ int32_t innerModulesV(Src<T> src, int32_t n, int32_t G, Cplx<T>* w, ModuleWalk& 
     }
     pointDftV<T, Inv, F>(v, r);
     for (int k = 0; k < F; ++k) C::stLanes(r[k], d, k);
+  };
+  int32_t o = 0;
+  for (; o + kW <= G; o += kW) {
+    for (int i = 0; i < kW; ++i) d[i] = w + walk.g * F, walk.next();
+    run(o);
+  }
+  if (o < G && G >= kW) {
+    const int32_t rem = G - o;
+    for (int i = 0; i < kW - rem; ++i) d[i] = d[i + rem];
+    for (int i = kW - rem; i < kW; ++i) d[i] = w + walk.g * F, walk.next();
+    run(G - kW);
+    o = G;
   }
   return o;
 }
@@ -514,15 +526,14 @@ void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* 
       // One module per lane of the lane kernels, kLanes at a time.
       constexpr int kL = fft::kLanes<T>;
       T x[16 * 2 * kL], y[16 * 2 * kL];
-      for (; o + kL <= G; o += kL) {
-        Cplx<T>* d[kL];
-        for (int l = 0; l < kL; ++l) d[l] = w + walk.g * f, walk.next();
+      Cplx<T>* d[kL];
+      const auto run = [&](int32_t first) {
         for (int32_t j = 0; j < f; ++j) {
           if constexpr (I == In::kC) {
-            LaneMove<T>::gather(reinterpret_cast<const Cplx<T>*>(src.a) + o + int64_t{j} * G, x + 2 * kL * j);
+            LaneMove<T>::gather(reinterpret_cast<const Cplx<T>*>(src.a) + first + int64_t{j} * G, x + 2 * kL * j);
           } else {
             for (int l = 0; l < kL; ++l) {
-              const Cplx<T> v = load<T, I>(src, n, o + l + int64_t{j} * G);
+              const Cplx<T> v = load<T, I>(src, n, first + l + int64_t{j} * G);
               x[2 * kL * j + l] = v.re, x[2 * kL * j + kL + l] = v.im;
             }
           }
@@ -530,6 +541,18 @@ void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* 
         if (f == 8) fft::cLanes<T, 3, Inv>(x, y);
         else fft::cLanes<T, 4, Inv>(x, y);
         LaneMove<T>::scatter(y, f, d);
+      };
+      for (; o + kL <= G; o += kL) {
+        for (int l = 0; l < kL; ++l) d[l] = w + walk.g * f, walk.next();
+        run(o);
+      }
+      // The last kL modules, the first few again (see innerModulesV).
+      if (o < G && G >= kL) {
+        const int32_t rem = G - o;
+        for (int l = 0; l < kL - rem; ++l) d[l] = d[l + rem];
+        for (int l = kL - rem; l < kL; ++l) d[l] = w + walk.g * f, walk.next();
+        run(G - kL);
+        o = G;
       }
     } else {
       switch (f) {
