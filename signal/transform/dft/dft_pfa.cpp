@@ -4,9 +4,10 @@
 // is the mixed-radix digit reversal of g over the stage factors (o = sum of d_k groups_k), and writes its
 // DFT to the work area at g f_inner. Stage k (from the last one to 0) then combines, in each of its groups
 // of L = f l elements, the f sub-transforms of length l held at q l: column c of branch q is multiplied
-// by W(q c) = e^(-2 pi i qc/L) and the f-point DFT of the column goes back to p l + c. Stage 0 leaves the
-// whole transform in the work area (n complex values), from which the result is written in the output
-// form: everything is read before dst is written, so dst may be src.
+// by W(q c) = e^(-2 pi i qc/L) and the f-point DFT of the column goes back to p l + c. Stage 0 writes
+// interleaved results straight to dst and leaves the other forms' whole transform in the work area
+// (n complex values), from which they are written: the innermost modules read all of src before
+// anything is written to dst, so dst may be src.
 //
 // The f-point DFTs are written out for 2 to 5, the fixed-length kernels for the other radices up to 16
 // (6, 7, 8, 11, 13, 16) and a sum over the factor's root table for the odd primes above 13. Whole
