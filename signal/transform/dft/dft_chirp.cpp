@@ -22,7 +22,7 @@ constexpr int32_t kConvLen[] = {128,  144,  160,  192,  200,  256,  288,  320,  
 // bits (the library's complex multiply fuses in the AVX2 builds).
 template <class T>
 inline void mulI(const Cplx<T>* a, Cplx<T>* b, int32_t n) {
-  for (int32_t j = 0; j < n; ++j) b[j] = twiddle<false>(b[j], a[j]);
+  mulRun(b, a, b, n);
 }
 inline void scaleBy(double s, Cplx<double>* p, int32_t n) { ownsMulC_64f_I(s, &p->re, 2 * n); }
 inline void scaleBy(float s, Cplx<float>* p, int32_t n) { ownsMulC_32f_I(s, &p->re, 2 * n); }
@@ -113,14 +113,20 @@ StatusCode dftConv(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void*
   const DftSpec<T>* c = h->template at<DftSpec<T>>(h->convSpec);
   Cplx<T>* w = static_cast<Cplx<T>*>(work);
   Wyq8u* nw = nestedWork(c, reinterpret_cast<Wyq8u*>(w + M));
-  for (int32_t j = 0; j < n; ++j) w[j] = twiddle<false>(load<T, I>(src, n, j), chirp[j]);
+  if constexpr (I == In::kC) mulRun(reinterpret_cast<const Cplx<T>*>(src.a), chirp, w, n);
+  else
+    for (int32_t j = 0; j < n; ++j) w[j] = twiddle<false>(load<T, I>(src, n, j), chirp[j]);
   for (int32_t j = n; j < M; ++j) w[j] = Cplx<T>{T(0), T(0)};
   StatusCode st = complexTransform<T, false>(c, w, w, nw);
   if (st != StatusOk) return st;
   mulI(filt, w, M);
   st = complexTransform<T, true>(c, w, w, nw);
   if (st != StatusOk) return st;
-  for (int32_t k = 0; k < n; ++k) w[k] = twiddle<false>(w[k], chirp[k]);
+  if constexpr (O == Out::kC && !Inv) {
+    mulRun(w, chirp, reinterpret_cast<Cplx<T>*>(dst.a), n);
+    return StatusOk;
+  }
+  mulRun(w, chirp, w, n);
   if (Inv) {
     for (int32_t k = 1, j = n - 1; k < j; ++k, --j) {
       const Cplx<T> t = w[k];

@@ -23,7 +23,38 @@ void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>*
     sum.re += s.re, sum.im += s.im;
   }
   store<T, O>(dst, n, 0, sum);
-  for (int32_t k = 1; k <= m; ++k) {
+  // w.im = -sin: forward X_k = U - i V' with V' = sum t sin = -V.
+  const auto put = [&](int32_t k, T ur, T ui, T vr, T vi) {
+    if (!Inv) {
+      store<T, O>(dst, n, k, Cplx<T>{ur - vi, ui + vr});
+      store<T, O>(dst, n, n - k, Cplx<T>{ur + vi, ui - vr});
+    } else {
+      store<T, O>(dst, n, k, Cplx<T>{ur + vi, ui - vr});
+      store<T, O>(dst, n, n - k, Cplx<T>{ur - vi, ui + vr});
+    }
+  };
+  // A register of consecutive k at a time, lane l the sums of k + l in the order of the scalar body below
+  // (each product rounded, then added), so a lane's result is that body's.
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  constexpr int kK = static_cast<int>(sizeof(V) / sizeof(T));
+  int32_t k = 1;
+  for (; k + kK - 1 <= m; k += kK) {
+    V ur = simd::splat<V>(x0.re), ui = simd::splat<V>(x0.im), vr{}, vi{};
+    int32_t r[kK] = {};
+    for (int32_t j = 1; j <= m; ++j) {
+      V wr, wi;
+      for (int l = 0; l < kK; ++l) {
+        r[l] += k + l;
+        if (r[l] >= n) r[l] -= n;
+        wr[l] = d[r[l]].re, wi[l] = d[r[l]].im;
+      }
+      const Cplx<T> s = sc[2 * j - 2], t = sc[2 * j - 1];
+      ur = ur + simd::unfused(simd::splat<V>(s.re) * wr), ui = ui + simd::unfused(simd::splat<V>(s.im) * wr);
+      vr = vr + simd::unfused(simd::splat<V>(t.re) * wi), vi = vi + simd::unfused(simd::splat<V>(t.im) * wi);
+    }
+    for (int l = 0; l < kK; ++l) put(k + l, ur[l], ui[l], vr[l], vi[l]);
+  }
+  for (; k <= m; ++k) {
     T ur = x0.re, ui = x0.im, vr = 0, vi = 0;
     int32_t r = 0;
     for (int32_t j = 1; j <= m; ++j) {
@@ -33,14 +64,7 @@ void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>*
       ur += mulu(s.re, w.re), ui += mulu(s.im, w.re);
       vr += mulu(t.re, w.im), vi += mulu(t.im, w.im);
     }
-    // w.im = -sin: forward X_k = U - i V' with V' = sum t sin = -V.
-    if (!Inv) {
-      store<T, O>(dst, n, k, Cplx<T>{ur - vi, ui + vr});
-      store<T, O>(dst, n, n - k, Cplx<T>{ur + vi, ui - vr});
-    } else {
-      store<T, O>(dst, n, k, Cplx<T>{ur + vi, ui - vr});
-      store<T, O>(dst, n, n - k, Cplx<T>{ur - vi, ui + vr});
-    }
+    put(k, ur, ui, vr, vi);
   }
 }
 

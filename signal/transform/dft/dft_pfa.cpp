@@ -4,12 +4,15 @@
 // is the mixed-radix digit reversal of g over the stage factors (o = sum of d_k groups_k), and writes its
 // DFT to the work area at g f_inner. Stage k (from the last one to 0) then combines, in each of its groups
 // of L = f l elements, the f sub-transforms of length l held at q l: column c of branch q is multiplied
-// by W(q c) = e^(-2 pi i qc/L) and the f-point DFT of the column goes back to p l + c. Stage 0 leaves the
-// whole transform in the work area (n complex values), from which the result is written in the output
-// form: everything is read before dst is written, so dst may be src.
+// by W(q c) = e^(-2 pi i qc/L) and the f-point DFT of the column goes back to p l + c. Stage 0 writes
+// interleaved results straight to dst and leaves the other forms' whole transform in the work area
+// (n complex values), from which they are written: the innermost modules read all of src before
+// anything is written to dst, so dst may be src.
 //
 // The f-point DFTs are written out for 2 to 5, the fixed-length kernels for the other radices up to 16
-// (6, 7, 8, 11, 13, 16) and a sum over the factor's root table for the odd primes above 13.
+// (6, 7, 8, 11, 13, 16) and a sum over the factor's root table for the odd primes above 13. Whole
+// registers of columns (stages) or of modules (the innermost step) go through vector forms of the same
+// expressions, lane for lane the scalar operations, so a result does not depend on the path it took.
 #include "signal/transform/dft/dft_access.h"
 
 WYQ_NS_BEGIN
@@ -128,182 +131,215 @@ __attribute__((noinline)) void oddDft(int32_t f, const Cplx<T>* in, Cplx<T>* out
   }
 }
 
-// Vector columns of the radix 2 to 5 stages: a register holds the complex values of kW consecutive
-// columns as (re, im) lane pairs. Each lane pair goes through the same IEEE operations in the same order
-// as the scalar body (products passed through the ordering barrier; a - (-b) and a + b round alike), so a
-// column's finite result does not depend on whether it ran in a register or in the scalar tail.
+// kW complex values of the fixed-length kernels' interleaved kind, one per lane pair: lane for lane the
+// operations of that kind's one-value form (each product rounded, -i s b the product of the exchanged
+// parts with (s, -s)), so a lane's finite results are those of the kernel on that lane's values.
 template <class T>
-struct ColVec {
-  using V = simd::Vec<T, simd::kFloatBytes>;
-  static constexpr int kW = static_cast<int>(sizeof(V) / (2 * sizeof(T)));
-  // The sign bit in the real (Odd false) or the imaginary (Odd true) lanes.
-  template <bool Odd>
-  static V signMask() {
-    V m{};
-    for (int i = Odd ? 1 : 0; i < 2 * kW; i += 2) m[i] = T(-0.0);
-    return m;
-  }
-  static V ld(const Cplx<T>* p) { return simd::load<V>(p); }
-  static void st(Cplx<T>* p, V v) { simd::store(p, v); }
-  // Complex values p[0], p[s], p[2 s], .. (the twiddles of kW consecutive columns).
-  static V ldStrided(const Cplx<T>* p, int64_t s) {
-    const T* a = reinterpret_cast<const T*>(p);
-    if constexpr (std::is_same_v<T, double> && sizeof(V) == 32) {
-      return simd::fromNat<V>(_mm256_loadu2_m128d(a + 2 * s, a));
-    } else if constexpr (std::is_same_v<T, double>) {
-      return simd::load<V>(a);
-    } else {
-      const auto pair = [&](int64_t i) {
-        return _mm_castpd_ps(_mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(a + 2 * i * s)),
-                                          reinterpret_cast<const double*>(a + 2 * (i + 1) * s)));
-      };
-      if constexpr (sizeof(V) == 32)
-        return simd::fromNat<V>(_mm256_set_m128(pair(2), pair(0)));
-      else
-        return simd::fromNat<V>(pair(0));
-    }
-  }
+struct Cw {
+  typename ColVec<T>::V v;
+};
+template <class T>
+inline Cw<T> operator+(Cw<T> a, Cw<T> b) {
+  return {a.v + b.v};
+}
+template <class T>
+inline Cw<T> operator-(Cw<T> a, Cw<T> b) {
+  return {a.v - b.v};
+}
+template <class T>
+inline Cw<T> operator*(Cw<T> a, T c) {
+  return {simd::unfused(a.v * simd::splat<typename ColVec<T>::V>(c))};
+}
+template <class T>
+inline Cw<T> rotq(Cw<T> b, T s) {
+  typename ColVec<T>::V k;
+  for (int i = 0; i < 2 * ColVec<T>::kW; ++i) k[i] = i & 1 ? -s : s;
+  return {simd::unfused(simd::swapPairs(b.v) * k)};
+}
+
+}  // namespace
+
+template <class T>
+struct ElemOf<Cw<T>> {
+  using type = T;
 };
 
-template <class T, bool Inv>
-struct VecOps {
-  using C = ColVec<T>;
-  using V = typename C::V;
-  // x times t (forward) or conj t (inverse): (xr tr - xi ti, xi tr + xr ti), ti negated for the inverse.
-  static V twiddle(V x, V t) {
-    V ti = simd::dupOdd(t);
-    if constexpr (Inv) ti = -ti;
-    const V p = simd::unfused(x * simd::dupEven(t)), q = simd::unfused(simd::swapPairs(x) * ti);
-    return simd::addSub(p, q);
-  }
-  // -i v forward, +i v inverse.
-  static V rot(V v) { return simd::bitXor(simd::swapPairs(v), C::template signMask<!Inv>()); }
-  static V scl(V v, T k) { return simd::unfused(v * simd::splat<V>(k)); }
-};
+namespace {
 
+// The F-point DFTs of kW columns (or modules) at once, in[q] the q-th values, out[k] the k-th results:
+// 2 to 5 written out as the scalar pointDft, 6, 7, 11 and 13 through the kernels' own expressions.
 template <class T, bool Inv, int F>
-__attribute__((always_inline)) inline void pointDftV(const typename ColVec<T>::V* in, Cplx<T>* out, int64_t os) {
+__attribute__((always_inline)) inline void pointDftV(const typename ColVec<T>::V* in, typename ColVec<T>::V* out) {
   using O = VecOps<T, Inv>;
-  using C = ColVec<T>;
   if constexpr (F == 2) {
-    C::st(out, in[0] + in[1]), C::st(out + os, in[0] - in[1]);
+    out[0] = in[0] + in[1], out[1] = in[0] - in[1];
   } else if constexpr (F == 4) {
     const auto p = in[0] + in[2], q = in[0] - in[2], u = in[1] + in[3], g = in[1] - in[3];
-    C::st(out, p + u), C::st(out + 2 * os, p - u);
+    out[0] = p + u, out[2] = p - u;
     const auto r = O::rot(g);
-    C::st(out + os, q + r), C::st(out + 3 * os, q - r);
+    out[1] = q + r, out[3] = q - r;
   } else if constexpr (F == 3) {
     const auto t = in[1] + in[2], d = in[1] - in[2];
     const auto m = in[0] + O::scl(t, T(-0.5));
     const auto q = O::rot(O::scl(d, Trig<T, 3>::s[1]));
-    C::st(out, in[0] + t), C::st(out + os, m + q), C::st(out + 2 * os, m - q);
-  } else {
+    out[0] = in[0] + t, out[1] = m + q, out[2] = m - q;
+  } else if constexpr (F == 5) {
     using K = Trig<T, 5>;
     const auto s1 = in[1] + in[4], s2 = in[2] + in[3], d1 = in[1] - in[4], d2 = in[2] - in[3];
     const auto a0 = in[0];
-    C::st(out, (a0 + s1) + s2);
+    out[0] = (a0 + s1) + s2;
     const auto p1 = (a0 + O::scl(s1, K::c[1])) + O::scl(s2, K::c[2]);
     const auto p2 = (a0 + O::scl(s1, K::c[2])) + O::scl(s2, K::c[1]);
     const auto q1 = O::rot(O::scl(d1, K::s[1]) + O::scl(d2, K::s[2]));
     const auto q2 = O::rot(O::scl(d1, K::s[2]) - O::scl(d2, K::s[1]));
-    C::st(out + os, p1 + q1), C::st(out + 4 * os, p1 - q1);
-    C::st(out + 2 * os, p2 + q2), C::st(out + 3 * os, p2 - q2);
+    out[1] = p1 + q1, out[4] = p1 - q1;
+    out[2] = p2 + q2, out[3] = p2 - q2;
+  } else {
+    Cw<T> x[F], X[F];
+    for (int q = 0; q < F; ++q) x[q].v = in[q];
+    complexDft<F, Inv, false, false>(x, X, T(1));
+    for (int k = 0; k < F; ++k) out[k] = X[k].v;
   }
 }
 
-// One stage of a radix F written out: the column's values stay in registers, kW columns at a time, the
-// columns past the last whole register one by one.
+// One stage of a radix F of the vector modules on `groups` consecutive groups from w to out (out may be
+// w: a column is read whole before it is written): the column's values stay in registers, kW columns at
+// a time, the columns past the last whole register one by one.
 template <class T, bool Inv, int F>
-void stagePass(Cplx<T>* w, int32_t groups, int32_t l, const Cplx<T>* tw) {
+void stagePass(const Cplx<T>* w, Cplx<T>* out, int32_t groups, int32_t l, const Cplx<T>* tw) {
   using C = ColVec<T>;
   constexpr int kW = C::kW;
   const int64_t L = int64_t{F} * l;
   for (int32_t g = 0; g < groups; ++g) {
-    Cplx<T>* y = w + g * L;
+    const Cplx<T>* y = w + g * L;
+    Cplx<T>* z = out + g * L;
     int32_t c = 0;
     for (; c + kW <= l; c += kW) {
       const Cplx<T>* t = tw + int64_t{c} * F;
-      typename C::V v[F];
+      typename C::V v[F], r[F];
       v[0] = C::ld(y + c);
       for (int q = 1; q < F; ++q) v[q] = VecOps<T, Inv>::twiddle(C::ld(y + int64_t{q} * l + c), C::ldStrided(t + q, F));
-      pointDftV<T, Inv, F>(v, y + c, l);
+      pointDftV<T, Inv, F>(v, r);
+      for (int k = 0; k < F; ++k) C::st(z + int64_t{k} * l + c, r[k]);
     }
     for (; c < l; ++c) {
       const Cplx<T>* t = tw + int64_t{c} * F;
       Cplx<T> v[F];
       v[0] = y[c];
       for (int q = 1; q < F; ++q) v[q] = twiddle<Inv>(y[int64_t{q} * l + c], t[q]);
-      pointDft<T, Inv>(F, v, y + c, l, nullptr);
+      pointDft<T, Inv>(F, v, z + c, l, nullptr);
     }
   }
 }
 
+// Stage k on `groups` consecutive groups of it from w to out.
+template <class T, bool Inv>
+void runStage(const DftSpec<T>* h, int32_t k, const Cplx<T>* w, Cplx<T>* out, int32_t groups) {
+  const DftStage& s = h->stages[k];
+  const int32_t f = s.factor, l = s.subLen;
+  const Cplx<T>* tw = h->template at<Cplx<T>>(s.twiddles);
+  switch (f) {
+    case 2: return stagePass<T, Inv, 2>(w, out, groups, l, tw);
+    case 3: return stagePass<T, Inv, 3>(w, out, groups, l, tw);
+    case 4: return stagePass<T, Inv, 4>(w, out, groups, l, tw);
+    case 5: return stagePass<T, Inv, 5>(w, out, groups, l, tw);
+    case 7: return stagePass<T, Inv, 7>(w, out, groups, l, tw);
+    case 11: return stagePass<T, Inv, 11>(w, out, groups, l, tw);
+    case 13: return stagePass<T, Inv, 13>(w, out, groups, l, tw);
+    default: break;
+  }
+  const Cplx<T>* roots = s.rootTable ? h->template at<Cplx<T>>(s.rootTable) : nullptr;
+  const int64_t L = int64_t{f} * l;
+  Cplx<T> a[kMaxFactor];
+  for (int32_t g = 0; g < groups; ++g) {
+    const Cplx<T>* y = w + g * L;
+    Cplx<T>* z = out + g * L;
+    for (int32_t c = 0; c < l; ++c) {
+      const Cplx<T>* t = tw + int64_t{c} * f;
+      a[0] = y[c];
+      for (int32_t q = 1; q < f; ++q) a[q] = twiddle<Inv>(y[int64_t{q} * l + c], t[q]);
+      pointDft<T, Inv>(f, a, z + c, l, roots);
+    }
+  }
+}
+
+// The stages in cache-sized blocks. A group of stage k (L_k = n / groups_k values) depends only on its
+// own values after the deeper stages, so the stages last .. c can run group of stage c by group, each
+// group staying in cache through them, before the stages above c run; the results are the same, only
+// the order of independent groups changes. cuts[0 .. levels-1] are such stages, the deepest first.
+template <class T, bool Inv>
+void blockStages(const DftSpec<T>* h, Cplx<T>* y, int32_t lo, const int32_t* cuts, int32_t levels) {
+  const DftStage* st = h->stages;
+  int32_t k = h->lastStage;
+  if (levels > 0) {
+    const int32_t c = cuts[levels - 1];
+    const int32_t sub = st[c].groups / st[lo].groups;
+    const int64_t Lc = int64_t{st[c].factor} * st[c].subLen;
+    for (int32_t b = 0; b < sub; ++b) blockStages<T, Inv>(h, y + b * Lc, c, cuts, levels - 1);
+    k = c - 1;
+  }
+  for (; k >= lo; --k) runStage<T, Inv>(h, k, y, y, st[k].groups / st[lo].groups);
+}
+
 // Data movement of the 8- and 16-point modules run one per lane of the lane kernels, whose rows hold, for
-// each point, the kL real parts and then the kL imaginary parts. gather builds one point's row from the
-// kL modules' interleaved inputs p[0 .. kL-1]; scatter turns the kernel's f rows (f a multiple of 4) into
-// each module's f consecutive results, module l at o + l f. Only whole values move (no arithmetic), so the
+// each point, the kL real parts and then the kL imaginary parts. gather builds one point's row from kL
+// consecutive interleaved inputs p[0 .. kL-1]; scatter turns the kernel's f rows (f a multiple of 4) into
+// each module's f consecutive results, module l at d[l]. Only whole values move (no arithmetic), so the
 // results are those of element-by-element copies; the complex values are moved as 64- or 128-bit units
 // through register unpacks and lane exchanges instead of part by part through memory.
 template <class T>
 struct LaneMove {
   static constexpr int kL = fft::kLanes<T>;
-  static void gather(const Cplx<T>* const* p, T* x) {
+  static void gather(const Cplx<T>* p, T* x) {
+    const T* a = &p->re;
     if constexpr (std::is_same_v<T, double>) {
 #if defined(__AVX__)
-      const auto two = [&](int a, int b) {
-        return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(&p[a]->re)), _mm_loadu_pd(&p[b]->re), 1);
-      };
-      const __m256d A = two(0, 2), B = two(1, 3);  // (c0 | c2), (c1 | c3)
+      const __m256d L0 = _mm256_loadu_pd(a), L1 = _mm256_loadu_pd(a + 4);  // (c0 | c1), (c2 | c3)
+      const __m256d A = _mm256_permute2f128_pd(L0, L1, 0x20), B = _mm256_permute2f128_pd(L0, L1, 0x31);
       _mm256_storeu_pd(x, _mm256_unpacklo_pd(A, B)), _mm256_storeu_pd(x + kL, _mm256_unpackhi_pd(A, B));
 #else
-      const __m128d A = _mm_loadu_pd(&p[0]->re), B = _mm_loadu_pd(&p[1]->re);
+      const __m128d A = _mm_loadu_pd(a), B = _mm_loadu_pd(a + 2);
       _mm_storeu_pd(x, _mm_unpacklo_pd(A, B)), _mm_storeu_pd(x + kL, _mm_unpackhi_pd(A, B));
 #endif
     } else {
-      // Two float pairs in one register through 64-bit loads (no conversion: the bits are moved as they are).
-      const auto pair = [&](int a, int b) {
-        return _mm_castpd_ps(_mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(p[a])),
-                                          reinterpret_cast<const double*>(p[b])));
-      };
 #if defined(__AVX__)
-      const __m256 A = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(0, 1)), pair(4, 5), 1);
-      const __m256 B = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(2, 3)), pair(6, 7), 1);
+      const __m256 L0 = _mm256_loadu_ps(a), L1 = _mm256_loadu_ps(a + 8);  // (c0 c1 | c2 c3), (c4 c5 | c6 c7)
+      const __m256 A = _mm256_permute2f128_ps(L0, L1, 0x20), B = _mm256_permute2f128_ps(L0, L1, 0x31);
       _mm256_storeu_ps(x, _mm256_shuffle_ps(A, B, _MM_SHUFFLE(2, 0, 2, 0)));
       _mm256_storeu_ps(x + kL, _mm256_shuffle_ps(A, B, _MM_SHUFFLE(3, 1, 3, 1)));
 #else
-      const __m128 A = pair(0, 1), B = pair(2, 3);
+      const __m128 A = _mm_loadu_ps(a), B = _mm_loadu_ps(a + 4);
       _mm_storeu_ps(x, _mm_shuffle_ps(A, B, _MM_SHUFFLE(2, 0, 2, 0)));
       _mm_storeu_ps(x + kL, _mm_shuffle_ps(A, B, _MM_SHUFFLE(3, 1, 3, 1)));
 #endif
     }
   }
-  static void scatter(const T* y, int32_t f, Cplx<T>* o) {
-    T* d = &o->re;
-    const int64_t fs = 2 * int64_t{f};  // one module's results, in parts
+  static void scatter(const T* y, int32_t f, Cplx<T>* const* d) {
+    const auto at = [&](int m, int32_t k) { return &d[m][k].re; };
     if constexpr (std::is_same_v<T, double>) {
 #if defined(__AVX__)
       // Two points at a time: (c0 | c2) and (c1 | c3) of each, the 128-bit halves exchanged across them.
-      for (int32_t k = 0; k < f; k += 2, y += 4 * kL, d += 4) {
+      for (int32_t k = 0; k < f; k += 2, y += 4 * kL) {
         const __m256d l0 = _mm256_unpacklo_pd(_mm256_loadu_pd(y), _mm256_loadu_pd(y + kL));
         const __m256d h0 = _mm256_unpackhi_pd(_mm256_loadu_pd(y), _mm256_loadu_pd(y + kL));
         const __m256d l1 = _mm256_unpacklo_pd(_mm256_loadu_pd(y + 2 * kL), _mm256_loadu_pd(y + 3 * kL));
         const __m256d h1 = _mm256_unpackhi_pd(_mm256_loadu_pd(y + 2 * kL), _mm256_loadu_pd(y + 3 * kL));
-        _mm256_storeu_pd(d, _mm256_permute2f128_pd(l0, l1, 0x20));
-        _mm256_storeu_pd(d + fs, _mm256_permute2f128_pd(h0, h1, 0x20));
-        _mm256_storeu_pd(d + 2 * fs, _mm256_permute2f128_pd(l0, l1, 0x31));
-        _mm256_storeu_pd(d + 3 * fs, _mm256_permute2f128_pd(h0, h1, 0x31));
+        _mm256_storeu_pd(at(0, k), _mm256_permute2f128_pd(l0, l1, 0x20));
+        _mm256_storeu_pd(at(1, k), _mm256_permute2f128_pd(h0, h1, 0x20));
+        _mm256_storeu_pd(at(2, k), _mm256_permute2f128_pd(l0, l1, 0x31));
+        _mm256_storeu_pd(at(3, k), _mm256_permute2f128_pd(h0, h1, 0x31));
       }
 #else
-      for (int32_t k = 0; k < f; ++k, y += 2 * kL, d += 2) {
+      for (int32_t k = 0; k < f; ++k, y += 2 * kL) {
         const __m128d re = _mm_loadu_pd(y), im = _mm_loadu_pd(y + kL);
-        _mm_storeu_pd(d, _mm_unpacklo_pd(re, im)), _mm_storeu_pd(d + fs, _mm_unpackhi_pd(re, im));
+        _mm_storeu_pd(at(0, k), _mm_unpacklo_pd(re, im)), _mm_storeu_pd(at(1, k), _mm_unpackhi_pd(re, im));
       }
 #endif
     } else {
 #if defined(__AVX__)
       // Four points at a time: the (re, im) unpacks give the 64-bit complex values (c0 c1 | c4 c5) and
       // (c2 c3 | c6 c7) of each point, a 4 x 4 transpose of 64-bit units each module's four results.
-      for (int32_t k = 0; k < f; k += 4, y += 8 * kL, d += 8) {
+      for (int32_t k = 0; k < f; k += 4, y += 8 * kL) {
         __m256d lo[4], hi[4];
         for (int i = 0; i < 4; ++i) {
           const __m256 re = _mm256_loadu_ps(y + 2 * kL * i), im = _mm256_loadu_ps(y + 2 * kL * i + kL);
@@ -313,29 +349,93 @@ struct LaneMove {
         const auto put = [&](const __m256d* v, int la, int lb) {
           const __m256d e0 = _mm256_unpacklo_pd(v[0], v[1]), e1 = _mm256_unpacklo_pd(v[2], v[3]);
           const __m256d o0 = _mm256_unpackhi_pd(v[0], v[1]), o1 = _mm256_unpackhi_pd(v[2], v[3]);
-          _mm256_storeu_pd(reinterpret_cast<double*>(d + la * fs), _mm256_permute2f128_pd(e0, e1, 0x20));
-          _mm256_storeu_pd(reinterpret_cast<double*>(d + (la + 4) * fs), _mm256_permute2f128_pd(e0, e1, 0x31));
-          _mm256_storeu_pd(reinterpret_cast<double*>(d + lb * fs), _mm256_permute2f128_pd(o0, o1, 0x20));
-          _mm256_storeu_pd(reinterpret_cast<double*>(d + (lb + 4) * fs), _mm256_permute2f128_pd(o0, o1, 0x31));
+          _mm256_storeu_pd(reinterpret_cast<double*>(at(la, k)), _mm256_permute2f128_pd(e0, e1, 0x20));
+          _mm256_storeu_pd(reinterpret_cast<double*>(at(la + 4, k)), _mm256_permute2f128_pd(e0, e1, 0x31));
+          _mm256_storeu_pd(reinterpret_cast<double*>(at(lb, k)), _mm256_permute2f128_pd(o0, o1, 0x20));
+          _mm256_storeu_pd(reinterpret_cast<double*>(at(lb + 4, k)), _mm256_permute2f128_pd(o0, o1, 0x31));
         };
         put(lo, 0, 1), put(hi, 2, 3);
       }
 #else
-      for (int32_t k = 0; k < f; k += 2, y += 4 * kL, d += 4) {
+      for (int32_t k = 0; k < f; k += 2, y += 4 * kL) {
         __m128d lo[2], hi[2];
         for (int i = 0; i < 2; ++i) {
           const __m128 re = _mm_loadu_ps(y + 2 * kL * i), im = _mm_loadu_ps(y + 2 * kL * i + kL);
           lo[i] = _mm_castps_pd(_mm_unpacklo_ps(re, im)), hi[i] = _mm_castps_pd(_mm_unpackhi_ps(re, im));
         }
-        _mm_storeu_pd(reinterpret_cast<double*>(d), _mm_unpacklo_pd(lo[0], lo[1]));
-        _mm_storeu_pd(reinterpret_cast<double*>(d + fs), _mm_unpackhi_pd(lo[0], lo[1]));
-        _mm_storeu_pd(reinterpret_cast<double*>(d + 2 * fs), _mm_unpacklo_pd(hi[0], hi[1]));
-        _mm_storeu_pd(reinterpret_cast<double*>(d + 3 * fs), _mm_unpackhi_pd(hi[0], hi[1]));
+        _mm_storeu_pd(reinterpret_cast<double*>(at(0, k)), _mm_unpacklo_pd(lo[0], lo[1]));
+        _mm_storeu_pd(reinterpret_cast<double*>(at(1, k)), _mm_unpackhi_pd(lo[0], lo[1]));
+        _mm_storeu_pd(reinterpret_cast<double*>(at(2, k)), _mm_unpacklo_pd(hi[0], hi[1]));
+        _mm_storeu_pd(reinterpret_cast<double*>(at(3, k)), _mm_unpackhi_pd(hi[0], hi[1]));
       }
 #endif
     }
   }
 };
+
+// The innermost modules in the order of their input offsets o = 0 .. G-1, so that consecutive modules
+// read consecutive inputs o + j G (j < f); module o's results go to g f, g the mixed-radix digit reversal
+// of o over the stage factors. o = sum d_k groups_k has its lowest digit at stage 0, g = sum d_k step_k
+// with step_k = f_(k+1) ... f_last. Which order the modules run in does not change any result.
+struct ModuleWalk {
+  int32_t digit[kMaxStages];
+  int64_t step[kMaxStages];
+  int64_t g;
+  const DftStage* st;
+  int32_t last;
+  ModuleWalk(const DftStage* s, int32_t lastStage) : g(0), st(s), last(lastStage) {
+    int64_t p = 1;
+    for (int32_t k = last; k >= 0; --k) digit[k] = 0, step[k] = p, p *= st[k].factor;
+  }
+  void next() {
+    for (int32_t k = 0; k <= last; ++k) {
+      g += step[k];
+      if (++digit[k] < st[k].factor) return;
+      digit[k] = 0;
+      g -= int64_t{st[k].factor} * step[k];
+    }
+  }
+};
+
+// Modules f = F of kW at a time, one per lane pair; returns the first module left to the scalar body.
+// When there are kW modules or more, a last register takes the last kW of them, the first few a second
+// time: a module reads src only and writes its own results, so running it again stores the same values.
+template <class T, In I, bool Inv, int F>
+int32_t innerModulesV(Src<T> src, int32_t n, int32_t G, Cplx<T>* w, ModuleWalk& walk) {
+  using C = ColVec<T>;
+  constexpr int kW = C::kW;
+  Cplx<T>* d[kW];
+  const auto run = [&](int32_t first) {
+    typename C::V v[F], r[F];
+    for (int j = 0; j < F; ++j) {
+      if constexpr (I == In::kC) {
+        v[j] = C::ld(reinterpret_cast<const Cplx<T>*>(src.a) + first + int64_t{j} * G);
+      } else {
+        T e[2 * kW];
+        for (int i = 0; i < kW; ++i) {
+          const Cplx<T> x = load<T, I>(src, n, first + i + int64_t{j} * G);
+          e[2 * i] = x.re, e[2 * i + 1] = x.im;
+        }
+        v[j] = simd::load<typename C::V>(e);
+      }
+    }
+    pointDftV<T, Inv, F>(v, r);
+    for (int k = 0; k < F; ++k) C::stLanes(r[k], d, k);
+  };
+  int32_t o = 0;
+  for (; o + kW <= G; o += kW) {
+    for (int i = 0; i < kW; ++i) d[i] = w + walk.g * F, walk.next();
+    run(o);
+  }
+  if (o < G && G >= kW) {
+    const int32_t rem = G - o;
+    for (int i = 0; i < kW - rem; ++i) d[i] = d[i + rem];
+    for (int i = kW - rem; i < kW; ++i) d[i] = w + walk.g * F, walk.next();
+    run(G - kW);
+    o = G;
+  }
+  return o;
+}
 
 }  // namespace
 
@@ -347,76 +447,92 @@ void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* 
   Cplx<T>* w = static_cast<Cplx<T>*>(work);
   Cplx<T> a[kMaxFactor];
 
-  // Innermost modules, with the digit counter of the input offsets.
+  // Innermost modules.
   {
     const int32_t f = inner.factor, G = n / f;
     const Cplx<T>* roots = inner.rootTable ? h->template at<Cplx<T>>(inner.rootTable) : nullptr;
-    int32_t digit[kMaxStages] = {0};
-    int64_t off = 0;
-    const auto next = [&] {
-      for (int32_t k = last; k >= 0; --k) {
-        off += st[k].groups;
-        if (++digit[k] < st[k].factor) break;
-        digit[k] = 0;
-        off -= int64_t{st[k].factor} * st[k].groups;
-      }
-    };
-    int32_t g = 0;
-    // Modules of 8 and 16 points, kLanes at a time, one per lane.
+    ModuleWalk walk(st, last);
+    int32_t o = 0;
     if (f == 8 || f == 16) {
+      // One module per lane of the lane kernels, kLanes at a time.
       constexpr int kL = fft::kLanes<T>;
       T x[16 * 2 * kL], y[16 * 2 * kL];
-      for (; g + kL <= G; g += kL) {
-        if constexpr (I == In::kC) {
-          const Cplx<T>* p[kL];
-          for (int l = 0; l < kL; ++l) p[l] = reinterpret_cast<const Cplx<T>*>(src.a) + off, next();
-          for (int32_t j = 0; j < f; ++j) {
-            LaneMove<T>::gather(p, x + 2 * kL * j);
-            for (int l = 0; l < kL; ++l) p[l] += G;
-          }
-        } else {
-          for (int l = 0; l < kL; ++l) {
-            for (int32_t j = 0; j < f; ++j) {
-              const Cplx<T> v = load<T, I>(src, n, off + int64_t{j} * G);
+      Cplx<T>* d[kL];
+      const auto run = [&](int32_t first) {
+        for (int32_t j = 0; j < f; ++j) {
+          if constexpr (I == In::kC) {
+            LaneMove<T>::gather(reinterpret_cast<const Cplx<T>*>(src.a) + first + int64_t{j} * G, x + 2 * kL * j);
+          } else {
+            for (int l = 0; l < kL; ++l) {
+              const Cplx<T> v = load<T, I>(src, n, first + l + int64_t{j} * G);
               x[2 * kL * j + l] = v.re, x[2 * kL * j + kL + l] = v.im;
             }
-            next();
           }
         }
         if (f == 8) fft::cLanes<T, 3, Inv>(x, y);
         else fft::cLanes<T, 4, Inv>(x, y);
-        LaneMove<T>::scatter(y, f, w + int64_t{g} * f);
+        LaneMove<T>::scatter(y, f, d);
+      };
+      for (; o + kL <= G; o += kL) {
+        for (int l = 0; l < kL; ++l) d[l] = w + walk.g * f, walk.next();
+        run(o);
+      }
+      // The last kL modules, the first few again (see innerModulesV).
+      if (o < G && G >= kL) {
+        const int32_t rem = G - o;
+        for (int l = 0; l < kL - rem; ++l) d[l] = d[l + rem];
+        for (int l = kL - rem; l < kL; ++l) d[l] = w + walk.g * f, walk.next();
+        run(G - kL);
+        o = G;
+      }
+    } else {
+      switch (f) {
+        case 2: o = innerModulesV<T, I, Inv, 2>(src, n, G, w, walk); break;
+        case 3: o = innerModulesV<T, I, Inv, 3>(src, n, G, w, walk); break;
+        case 4: o = innerModulesV<T, I, Inv, 4>(src, n, G, w, walk); break;
+        case 5: o = innerModulesV<T, I, Inv, 5>(src, n, G, w, walk); break;
+        case 6: o = innerModulesV<T, I, Inv, 6>(src, n, G, w, walk); break;
+        case 7: o = innerModulesV<T, I, Inv, 7>(src, n, G, w, walk); break;
+        case 11: o = innerModulesV<T, I, Inv, 11>(src, n, G, w, walk); break;
+        case 13: o = innerModulesV<T, I, Inv, 13>(src, n, G, w, walk); break;
+        default: break;
       }
     }
-    for (; g < G; ++g) {
-      for (int32_t j = 0; j < f; ++j) a[j] = load<T, I>(src, n, off + int64_t{j} * G);
-      pointDft<T, Inv>(f, a, w + int64_t{g} * f, 1, roots);
-      next();
+    for (; o < G; ++o) {
+      for (int32_t j = 0; j < f; ++j) a[j] = load<T, I>(src, n, o + int64_t{j} * G);
+      pointDft<T, Inv>(f, a, w + walk.g * f, 1, roots);
+      walk.next();
     }
   }
-  for (int32_t k = last; k >= 0; --k) {
-    const int32_t f = st[k].factor, l = st[k].subLen, groups = st[k].groups;
-    const int64_t L = int64_t{f} * l;
-    const Cplx<T>* tw = h->template at<Cplx<T>>(st[k].twiddles);
-    const Cplx<T>* roots = st[k].rootTable ? h->template at<Cplx<T>>(st[k].rootTable) : nullptr;
-    switch (f) {
-      case 2: stagePass<T, Inv, 2>(w, groups, l, tw); break;
-      case 3: stagePass<T, Inv, 3>(w, groups, l, tw); break;
-      case 4: stagePass<T, Inv, 4>(w, groups, l, tw); break;
-      case 5: stagePass<T, Inv, 5>(w, groups, l, tw); break;
-      default:
-        for (int32_t g = 0; g < groups; ++g) {
-          Cplx<T>* y = w + g * L;
-          for (int32_t c = 0; c < l; ++c) {
-            const Cplx<T>* t = tw + int64_t{c} * f;
-            a[0] = y[c];
-            for (int32_t q = 1; q < f; ++q) a[q] = twiddle<Inv>(y[int64_t{q} * l + c], t[q]);
-            pointDft<T, Inv>(f, a, y + c, l, roots);
-          }
-        }
-    }
+  if (last < 0) {
+    storeAll<T, O>(dst, n, w);
+    return;
   }
-  storeAll<T, O>(dst, n, w);
+  // Blocks of at most 16 KiB (in the first-level data cache) and 256 KiB (in the second): the deepest
+  // stage whose groups fit each, above stage 0 and above the cut before it.
+  int32_t cuts[2], levels = 0;
+  for (const int64_t bytes : {int64_t{16} << 10, int64_t{256} << 10}) {
+    if (int64_t{n} * int64_t{sizeof(Cplx<T>)} <= bytes) break;
+    int32_t c = -1;
+    for (int32_t k = last; k >= 1; --k)
+      if (int64_t{n} / st[k].groups * int64_t{sizeof(Cplx<T>)} <= bytes) c = k;
+    if (c >= 1 && (levels == 0 || c < cuts[levels - 1])) cuts[levels++] = c;
+  }
+  // Stage 0 runs on its own so that it can write interleaved results straight to dst (src has been read
+  // whole by the innermost modules, so dst may be src).
+  if (levels == 0) {
+    for (int32_t k = last; k >= 1; --k) runStage<T, Inv>(h, k, w, w, st[k].groups);
+  } else {
+    // Stages last .. 1 on every group of stage 1 (groups_1 = f_0 of them), in blocks.
+    const int64_t L1 = int64_t{st[1].factor} * st[1].subLen;
+    for (int32_t b = 0; b < st[1].groups; ++b) blockStages<T, Inv>(h, w + b * L1, 1, cuts, levels);
+  }
+  if constexpr (O == Out::kC) {
+    runStage<T, Inv>(h, 0, w, reinterpret_cast<Cplx<T>*>(dst.a), 1);
+  } else {
+    runStage<T, Inv>(h, 0, w, w, 1);
+    storeAll<T, O>(dst, n, w);
+  }
 }
 
 #define WYQ_DFT_PFA(T, I, O)                                                                     \

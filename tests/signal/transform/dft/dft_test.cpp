@@ -296,6 +296,19 @@ TEST(DftTransforms, BoundaryLengths) {
   }
 }
 
+// Mixed-radix lengths whose work area spans more than the blocks the stages run in: 3 * 2^12 (radix 4
+// stages over 16-point modules), 30030 (radix 13, 5, 7 and 11 stages over 6-point modules), 10^5 and the
+// real 2 * 3 * 5^4 * 7 (a half-length plan of radix 5 and 7 stages).
+TEST(DftTransforms, CacheBlockedLengths) {
+  if (!Oracle::get().fast()) GTEST_SKIP() << "no FFTW";
+  for (int n : {12288, 30030}) {
+    checkComplex<Wyq64f>(n, FftNoScale);
+    checkComplex<Wyq32f>(n, FftScaleInv);
+  }
+  checkComplex<Wyq64f>(100000, FftScaleSqrt);
+  checkReal<Wyq32f>(26250, FftNoScale);
+}
+
 // Forward then inverse with each flag reproduces the input, N times it with no scaling.
 TEST(DftTransforms, RoundTripByFlag) {
   using A = Api<Wyq64f>;
@@ -606,6 +619,8 @@ TEST(DftCrossBuild, BuildsAgree) {
       {"R_64f", "wyqsDFTFwd_RToCCS_64f", false, 1000, 1002}, {"R_64f", "wyqsDFTInv_PackToR_64f", false, 4099, 4099},
       {"C_32fc", "wyqsDFTFwd_CToC_32fc", false, 51, 102},  {"C_32f", "wyqsDFTFwd_CToC_32f", true, 720, 720},
       {"R_32f", "wyqsDFTFwd_RToPack_32f", false, 194, 194}, {"R_32f", "wyqsDFTInv_CCSToR_32f", false, 53, 53},
+      {"C_32f", "wyqsDFTFwd_CToC_32f", true, 1001, 1001},  {"C_32fc", "wyqsDFTInv_CToC_32fc", false, 30030, 60060},
+      {"C_64fc", "wyqsDFTFwd_CToC_64fc", false, 100000, 200000},
   };
   for (const Case& c : cases) {
     const bool dbl = std::string(c.kind).find("64") != std::string::npos;
