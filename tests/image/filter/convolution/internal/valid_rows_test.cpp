@@ -62,7 +62,9 @@ void check8u() {
           for (size_t i = 0; i < nv; ++i) av.p[i] = as.p[i] = static_cast<float>(rng.unit() * 3e6);
           cv::rowFloat8u<true, int32_t, Ch>(img.p, dw, ker.p, kw, av.p, dv.data() + 16, rowsLeft, dinv);
           cv::rowFloat8u<false, int32_t, Ch>(img.p, dw, ker.p, kw, as.p, ds.data() + 16, rowsLeft, dinv);
-          if (rowsLeft > 1) ASSERT_TRUE(sameBytes(av.p, as.p, nv)) << Ch << " channels, width " << dw << ", kernel " << kw;
+          if (rowsLeft > 1) {
+            ASSERT_TRUE(sameBytes(av.p, as.p, nv)) << Ch << " channels, width " << dw << ", kernel " << kw;
+          }
         }
         ASSERT_EQ(dv, ds) << Ch << " channels, width " << dw << ", kernel " << kw << ", rowsLeft " << rowsLeft;
       }
@@ -199,7 +201,9 @@ void check16s() {
         for (size_t i = 0; i < nv; ++i) av.p[i] = as.p[i] = static_cast<float>((rng.unit() - 0.5) * 1e10);
         cv::row16s<true, Ch>(img.p, dw, ker.p, kw, av.p, dv.data() + 16, rowsLeft, dinv);
         cv::row16s<false, Ch>(img.p, dw, ker.p, kw, as.p, ds.data() + 16, rowsLeft, dinv);
-        if (rowsLeft > 1) ASSERT_TRUE(sameBytes(av.p, as.p, nv)) << Ch << " channels, width " << dw << ", kernel " << kw;
+        if (rowsLeft > 1) {
+          ASSERT_TRUE(sameBytes(av.p, as.p, nv)) << Ch << " channels, width " << dw << ", kernel " << kw;
+        }
         ASSERT_EQ(dv, ds) << Ch << " channels, width " << dw << ", kernel " << kw << ", rowsLeft " << rowsLeft;
       }
     }
