@@ -193,21 +193,8 @@ void filterRow8u(const Wyq8u* img, int32_t step, int32_t kh, int32_t dw, const i
   if constexpr (Vector) {
     using namespace rows8u;
     using VU = simd::Vec<uint32_t, sizeof(VI)>;
-    for (; x + kN <= dw; x += kN) {
-      VI s = simd::zero<VI>();
-      for (int32_t r = 0; r < kh; ++r) {
-        const Wyq8u* a = srcRow<Wyq8u>(img, step, r) + x;
-        const int16_t* block = taps + int64_t{r} * kwEven * 4;
-        int32_t p = 0;
-        for (; 2 * p + 1 < kw; ++p) {
-          int32_t kp;
-          __builtin_memcpy(&kp, block + 8 * p, sizeof kp);
-          const VU pair = simd::loadWiden<VU, uint8_t>(a + 2 * p) | (simd::loadWiden<VU, uint8_t>(a + 2 * p + 1) << 16);
-          s += simd::mulAddPairs(simd::as<simd::Vec<int16_t, sizeof(VI)>>(pair),
-                                 simd::as<simd::Vec<int16_t, sizeof(VI)>>(simd::splat<VI>(kp)));
-        }
-        if (kw & 1) s += product(a + 2 * p, simd::splat<VI>(int32_t{block[8 * p]}));
-      }
+    using V16 = simd::Vec<int16_t, sizeof(VI)>;
+    auto convert = [&](VI s, Wyq8u* o) {
       VI v;
       if (shift >= 1) {
         const VU u = simd::as<VU>(s), t = u + ((1u << (shift - 1)) - 1) + ((u >> shift) & 1u);
@@ -217,7 +204,56 @@ void filterRow8u(const Wyq8u* img, int32_t step, int32_t kh, int32_t dw, const i
       }
       v = v < 0 ? simd::zero<VI>() : v;
       v = v > 255 ? simd::splat<VI>(255) : v;
-      for (int l = 0; l < kN; ++l) out[x + l] = static_cast<Wyq8u>(v[l]);
+      for (int l = 0; l < kN; ++l) o[l] = static_cast<Wyq8u>(v[l]);
+    };
+    auto tapPair = [](const int16_t* at) {
+      int32_t kp;
+      __builtin_memcpy(&kp, at, sizeof kp);
+      return simd::as<V16>(simd::splat<VI>(kp));
+    };
+    // 2N pixels: the image values as 16-bit lanes, adjacent pairs (x + i, x + i + 1) interleaved into two
+    // registers of 32-bit lanes, which in a 32-byte register hold the pixels in block order (put back
+    // before the conversion).
+    for (; x + 2 * kN <= dw; x += 2 * kN) {
+      VI lo = simd::zero<VI>(), hi = simd::zero<VI>();
+      for (int32_t r = 0; r < kh; ++r) {
+        const Wyq8u* a = srcRow<Wyq8u>(img, step, r) + x;
+        const int16_t* block = taps + int64_t{r} * kwEven * 4;
+        int32_t p = 0;
+        for (; 2 * p + 1 < kw; ++p) {
+          const V16 A = simd::loadWiden<V16, uint8_t>(a + 2 * p), B = simd::loadWiden<V16, uint8_t>(a + 2 * p + 1);
+          const V16 k = tapPair(block + 8 * p);
+          lo += simd::mulAddPairs(simd::interleaveLo(A, B), k);
+          hi += simd::mulAddPairs(simd::interleaveHi(A, B), k);
+        }
+        if (kw & 1) {  // the lone last tap, its partner 0 (no image value past the row is read)
+          const V16 A = simd::loadWiden<V16, uint8_t>(a + 2 * p), Z = simd::zero<V16>();
+          const V16 k = tapPair(block + 8 * p);
+          lo += simd::mulAddPairs(simd::interleaveLo(A, Z), k);
+          hi += simd::mulAddPairs(simd::interleaveHi(A, Z), k);
+        }
+      }
+      if constexpr (sizeof(VI) == 32) {
+        const __m256i l = simd::nat(lo), h = simd::nat(hi);
+        lo = simd::fromNat<VI>(_mm256_permute2x128_si256(l, h, 0x20));
+        hi = simd::fromNat<VI>(_mm256_permute2x128_si256(l, h, 0x31));
+      }
+      convert(lo, out + x);
+      convert(hi, out + x + kN);
+    }
+    for (; x + kN <= dw; x += kN) {
+      VI s = simd::zero<VI>();
+      for (int32_t r = 0; r < kh; ++r) {
+        const Wyq8u* a = srcRow<Wyq8u>(img, step, r) + x;
+        const int16_t* block = taps + int64_t{r} * kwEven * 4;
+        int32_t p = 0;
+        for (; 2 * p + 1 < kw; ++p) {
+          const VU pair = simd::loadWiden<VU, uint8_t>(a + 2 * p) | (simd::loadWiden<VU, uint8_t>(a + 2 * p + 1) << 16);
+          s += simd::mulAddPairs(simd::as<V16>(pair), tapPair(block + 8 * p));
+        }
+        if (kw & 1) s += product(a + 2 * p, simd::splat<VI>(int32_t{block[8 * p]}));
+      }
+      convert(s, out + x);
     }
   }
   if (x < dw) {
