@@ -9,7 +9,6 @@ WYQ_DECLARE_ENTRY(wyqsFlip_32f)
 WYQ_DECLARE_ENTRY(wyqsFlip_32f_I)
 WYQ_DECLARE_ENTRY(wyqiCopy_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiSet_32f_C1R)
-WYQ_DECLARE_ENTRY(wyqiSet_32f_C4R)
 WYQ_DECLARE_ENTRY(wyqiAdd_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiFilterBorderGetSize)
 WYQ_DECLARE_ENTRY(wyqiFilterBorderInit_32f)
@@ -72,15 +71,10 @@ StatusCode validLast(const ConvContext& c) {
 StatusCode valid32fC1(const ConvContext& c) { return c.path == PathValidFirst ? validFirst(c) : validLast(c); }
 
 StatusCode valid32fC4(const ConvContext& c) {
-  const Wyq32f zeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  WYQ_FN(wyqiSet_32f_C4R)(zeros, static_cast<Wyq32f*>(c.pDst), c.dstStep, Size2D{c.dstWidth, c.dstHeight});
   const int32_t kh = c.kernelHeight;
-  for (int32_t y = 0; y < c.dstHeight; ++y) {
-    Wyq32f* const out = dstRow<Wyq32f>(c.pDst, c.dstStep, y);
-    for (int32_t r = 0; r < kh; ++r)
-      rowC4_32f<true>(srcRow<Wyq32f>(c.pImage, c.imageStep, y + r), c.dstWidth,
-            srcRow<Wyq32f>(c.pKernel, c.kernelStep, kh - 1 - r), c.kernelWidth, out);
-  }
+  for (int32_t y = 0; y < c.dstHeight; ++y)
+    rowsC4_32f<true>(srcRow<Wyq32f>(c.pImage, c.imageStep, y), c.imageStep, static_cast<const Wyq32f*>(c.pKernel),
+                     c.kernelStep, kh, c.dstWidth, c.kernelWidth, dstRow<Wyq32f>(c.pDst, c.dstStep, y));
   return StatusOk;
 }
 

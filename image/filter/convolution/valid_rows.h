@@ -280,42 +280,57 @@ WYQ_SIMD_INLINE V tap4(const float* px) {
   else return simd::load<V>(px);
 }
 
-// Four channels, one kernel row into one destination row, values from v while a whole V remains; returns
-// the first value left. The per-value orders are those of rowC4_32f.
+// Four channels: one kernel row added onto d, the block of values whose tap-0 image values are at a, in the
+// per-value orders of rowC4_32f.
+template <class V>
+WYQ_SIMD_INLINE V c4Step(const float* a, int32_t width, const float* ker, int32_t kw, V d) {
+  if (width < 8) {
+    V T = simd::zero<V>();
+    for (int32_t j = 0; j < kw; ++j) T = T + simd::load<V>(a + 4 * j) * tap4<V>(ker + 4 * (kw - 1 - j));
+    return T + d;
+  }
+  int32_t o = 0;
+  for (; o + 4 <= kw; o += 4) {
+    const float* g = a + 4 * o;
+    const float* k = ker + 4 * (kw - 1 - o);
+    const V p0 = simd::load<V>(g) * tap4<V>(k), p1 = simd::load<V>(g + 4) * tap4<V>(k - 4);
+    const V p2 = simd::load<V>(g + 8) * tap4<V>(k - 8), p3 = simd::load<V>(g + 12) * tap4<V>(k - 12);
+    d = ((p2 + p1) + p0) + (p3 + d);
+  }
+  const float* g = a + 4 * o;
+  const float* k = ker + 4 * (kw - 1 - o);
+  switch (kw - o) {
+    case 3:
+      d = (simd::load<V>(g + 4) * tap4<V>(k - 4) + simd::load<V>(g) * tap4<V>(k)) +
+          (simd::load<V>(g + 8) * tap4<V>(k - 8) + d);
+      break;
+    case 2: d = (d + simd::load<V>(g + 4) * tap4<V>(k - 4)) + simd::load<V>(g) * tap4<V>(k); break;
+    case 1: d = d + simd::load<V>(g) * tap4<V>(k); break;
+    default: break;
+  }
+  return d;
+}
+
+// One kernel row into one destination row, values from v while a whole V remains; returns the first
+// value left.
 template <class V>
 WYQ_SIMD_INLINE int32_t c4Blocks(const float* img, int32_t width, const float* ker, int32_t kw, float* dst,
                                  int32_t v) {
   constexpr int N = simd::Lanes<V>::kN;
-  const int32_t total = 4 * width;
-  if (width < 8) {
-    for (; v + N <= total; v += N) {
-      V T = simd::zero<V>();
-      for (int32_t j = 0; j < kw; ++j) T = T + simd::load<V>(img + v + 4 * j) * tap4<V>(ker + 4 * (kw - 1 - j));
-      simd::store(dst + v, T + simd::load<V>(dst + v));
-    }
-    return v;
-  }
-  for (; v + N <= total; v += N) {
-    V d = simd::load<V>(dst + v);
-    int32_t o = 0;
-    for (; o + 4 <= kw; o += 4) {
-      const float* a = img + v + 4 * o;
-      const float* k = ker + 4 * (kw - 1 - o);
-      const V p0 = simd::load<V>(a) * tap4<V>(k), p1 = simd::load<V>(a + 4) * tap4<V>(k - 4);
-      const V p2 = simd::load<V>(a + 8) * tap4<V>(k - 8), p3 = simd::load<V>(a + 12) * tap4<V>(k - 12);
-      d = ((p2 + p1) + p0) + (p3 + d);
-    }
-    const float* a = img + v + 4 * o;
-    const float* k = ker + 4 * (kw - 1 - o);
-    switch (kw - o) {
-      case 3:
-        d = (simd::load<V>(a + 4) * tap4<V>(k - 4) + simd::load<V>(a) * tap4<V>(k)) +
-            (simd::load<V>(a + 8) * tap4<V>(k - 8) + d);
-        break;
-      case 2: d = (d + simd::load<V>(a + 4) * tap4<V>(k - 4)) + simd::load<V>(a) * tap4<V>(k); break;
-      case 1: d = d + simd::load<V>(a) * tap4<V>(k); break;
-      default: break;
-    }
+  for (; v + N <= 4 * width; v += N) simd::store(dst + v, c4Step<V>(img + v, width, ker, kw, simd::load<V>(dst + v)));
+  return v;
+}
+
+// Every kernel row into one destination row from 0.0 (image row y + r with kernel row kh - 1 - r, r from
+// 0), the block kept in a register; values from v while a whole V remains.
+template <class V>
+WYQ_SIMD_INLINE int32_t c4RowsBlocks(const Wyq32f* img, int32_t imageStep, const Wyq32f* ker, int32_t kernelStep,
+                                     int32_t kh, int32_t width, int32_t kw, float* dst, int32_t v) {
+  constexpr int N = simd::Lanes<V>::kN;
+  for (; v + N <= 4 * width; v += N) {
+    V d = simd::zero<V>();
+    for (int32_t r = 0; r < kh; ++r)
+      d = c4Step<V>(srcRow<Wyq32f>(img, imageStep, r) + v, width, srcRow<Wyq32f>(ker, kernelStep, kh - 1 - r), kw, d);
     simd::store(dst + v, d);
   }
   return v;
@@ -327,6 +342,25 @@ WYQ_SIMD_INLINE int32_t c4Blocks(const float* img, int32_t width, const float* k
 //   narrow (width below 8): T = 0, T = T + a_j k_j over all taps in order, dst = T + dst
 //   wide, per group of four taps from the row's end: ((a2k2 + a1k1) + a0k0) + (a3k3 + old);
 //         short groups (a1k1 + a0k0) + (a2k2 + old), (old + a1k1) + a0k0, old + a0k0
+// c4Value: one value v of one kernel row added onto d (the scalar body).
+inline float c4Value(const Wyq32f* img, int32_t width, const Wyq32f* ker, int32_t kw, int32_t v, float d) {
+  const int32_t ch = v & 3;
+  auto p = [&](int32_t t) { return img[v + 4 * t] * ker[4 * (kw - 1 - t) + ch]; };
+  if (width < 8) {
+    float T = 0.0f;
+    for (int32_t j = 0; j < kw; ++j) T = T + p(j);
+    return T + d;
+  }
+  int32_t o = 0;
+  for (; o + 4 <= kw; o += 4) d = ((p(o + 2) + p(o + 1)) + p(o)) + (p(o + 3) + d);
+  switch (kw - o) {
+    case 3: d = (p(o + 1) + p(o)) + (p(o + 2) + d); break;
+    case 2: d = (d + p(o + 1)) + p(o); break;
+    case 1: d = d + p(o); break;
+    default: break;
+  }
+  return d;
+}
 template <bool Vector>
 void rowC4_32f(const Wyq32f* img, int32_t width, const Wyq32f* ker, int32_t kw, Wyq32f* dst) {
   const int32_t total = 4 * width;
@@ -335,24 +369,25 @@ void rowC4_32f(const Wyq32f* img, int32_t width, const Wyq32f* ker, int32_t kw, 
     v = rows32f::c4Blocks<rows32f::VF>(img, width, ker, kw, dst, v);
     if constexpr (sizeof(rows32f::VF) == 32) v = rows32f::c4Blocks<rows32f::VF4>(img, width, ker, kw, dst, v);
   }
+  for (; v < total; ++v) dst[v] = c4Value(img, width, ker, kw, v, dst[v]);
+}
+
+// One whole destination row of four channels: from 0.0, image row r (r * imageStep bytes after img) with
+// kernel row kh - 1 - r (of the kernel at ker) for r = 0 .. kh - 1, each as rowC4_32f adds it.
+template <bool Vector>
+void rowsC4_32f(const Wyq32f* img, int32_t imageStep, const Wyq32f* ker, int32_t kernelStep, int32_t kh,
+                int32_t width, int32_t kw, Wyq32f* dst) {
+  const int32_t total = 4 * width;
+  int32_t v = 0;
+  if constexpr (Vector) {
+    v = rows32f::c4RowsBlocks<rows32f::VF>(img, imageStep, ker, kernelStep, kh, width, kw, dst, v);
+    if constexpr (sizeof(rows32f::VF) == 32)
+      v = rows32f::c4RowsBlocks<rows32f::VF4>(img, imageStep, ker, kernelStep, kh, width, kw, dst, v);
+  }
   for (; v < total; ++v) {
-    const int32_t ch = v & 3;
-    auto p = [&](int32_t t) { return img[v + 4 * t] * ker[4 * (kw - 1 - t) + ch]; };
-    if (width < 8) {
-      float T = 0.0f;
-      for (int32_t j = 0; j < kw; ++j) T = T + p(j);
-      dst[v] = T + dst[v];
-      continue;
-    }
-    float d = dst[v];
-    int32_t o = 0;
-    for (; o + 4 <= kw; o += 4) d = ((p(o + 2) + p(o + 1)) + p(o)) + (p(o + 3) + d);
-    switch (kw - o) {
-      case 3: d = (p(o + 1) + p(o)) + (p(o + 2) + d); break;
-      case 2: d = (d + p(o + 1)) + p(o); break;
-      case 1: d = d + p(o); break;
-      default: break;
-    }
+    float d = 0.0f;
+    for (int32_t r = 0; r < kh; ++r)
+      d = c4Value(srcRow<Wyq32f>(img, imageStep, r), width, srcRow<Wyq32f>(ker, kernelStep, kh - 1 - r), kw, v, d);
     dst[v] = d;
   }
 }

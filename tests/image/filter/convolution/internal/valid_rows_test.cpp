@@ -4,6 +4,7 @@
 // past one meets the sanitizer; destination rows carry sentinels on both sides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -169,6 +170,28 @@ TEST(ImageConvValidRows, Vector32fC4EqualsScalar) {
       cv::rowC4_32f<false>(img.p, dw, ker.p, kw, os.data() + 8);
       ASSERT_TRUE(sameBytes(ov.data(), os.data(), ov.size())) << "kernel " << kw << ", dst " << dw;
     }
+}
+
+// Four channels over whole kernels: the register-held rows against the row kernel's scalar body added row
+// by row onto a cleared row.
+TEST(ImageConvValidRows, Vector32fC4RowsEqualRowByRow) {
+  wyq::test::Rng rng(954);
+  for (int32_t dw = 1; dw <= kMaxWidth; ++dw)
+    for (int32_t kw : {1, 3, 4, 5, 8, 11})
+      for (int32_t kh = 1; kh <= 3; ++kh) {
+        const int32_t step = 4 * (dw + kw - 1) + 3;  // floats between rows: not a multiple of a vector
+        const size_t off = static_cast<size_t>(dw + kw + kh) % 4;
+        Tail<float> img(static_cast<size_t>(step) * (kh - 1) + 4 * static_cast<size_t>(dw + kw - 1), off);
+        Tail<float> ker(4 * static_cast<size_t>(kw) * kh, 3 - off);
+        for (size_t i = 0; i < img.mem.size() - off; ++i) img.p[i] = value32f(rng);
+        for (int32_t i = 0; i < 4 * kw * kh; ++i) ker.p[i] = value32f(rng);
+        std::vector<float> ov(4 * static_cast<size_t>(dw) + 16, 7.0f), os(ov.size(), 7.0f);
+        std::fill(os.begin() + 8, os.end() - 8, 0.0f);
+        cv::rowsC4_32f<true>(img.p, 4 * step, ker.p, 16 * kw, kh, dw, kw, ov.data() + 8);
+        for (int32_t r = 0; r < kh; ++r)
+          cv::rowC4_32f<false>(img.p + static_cast<size_t>(r) * step, dw, ker.p + 4 * kw * (kh - 1 - r), kw, os.data() + 8);
+        ASSERT_TRUE(sameBytes(ov.data(), os.data(), ov.size())) << "kernel " << kw << " x " << kh << ", dst " << dw;
+      }
 }
 
 // ---- 16s -----------------------------------------------------------------------------------------------
