@@ -2,16 +2,9 @@
 // single precision, scaled by divisorInverse and turned), the one-channel large-kernel path, and the row
 // kernels of three and four channels with their treatment of the last destination row.
 //
-// Float sums in fixed orders. Products are exact in 32 bits; two of them are added exactly first (a pair
-// sum; the only one past the int32 range, 2^31 from four -32768 operands, is taken as 2^31). Taps are
-// grouped from the kernel row's end: group g holds taps 4g .. 4g + 3 (tap t: image pixel x + t times
-// kernel column kernelWidth - 1 - t), the kernelWidth mod 4 remaining taps form a last, short group.
-//   wide form:   per group new = (old + f(q1)) + f(q2); short groups (old + f(q1)) + f(p), old + f(q1),
-//                old + f(p)
-//   narrow form (three channels, dstWidth + kernelWidth below 12): L = 0, full groups (L + f(q1)) + f(q2),
-//                short taps one by one, then new = old + L
-// Both forms keep float sums, so one destination row may mix calls of either form.
-#include "image/filter/convolution/valid_kernels.h"
+// Float sums in the fixed orders of the row kernels (valid_rows.h). Both forms keep float sums, so one
+// destination row may mix calls of either form.
+#include "image/filter/convolution/valid_rows.h"
 
 WYQ_DECLARE_ENTRY(wyqsZero_8u)
 WYQ_DECLARE_ENTRY(wyqsMulC_32f)
@@ -30,49 +23,10 @@ namespace convolution {
 namespace valid {
 namespace {
 
-inline float pairF(int32_t p, int32_t q) {
-  const int32_t s = static_cast<int32_t>(static_cast<uint32_t>(p) + static_cast<uint32_t>(q));
-  return s == INT32_MIN ? 2147483648.0f : static_cast<float>(s);
-}
-
-// One value of one call: a at the value's tap-0 image element, k at the same channel of kernel column 0.
 template <int Ch>
-inline float wideValue(float old, const Wyq16s* a, const Wyq16s* k, int32_t kw) {
-  auto p = [&](int32_t t) { return int32_t{a[Ch * t]} * int32_t{k[Ch * (kw - 1 - t)]}; };
-  int32_t t = 0;
-  for (; t + 4 <= kw; t += 4) old = (old + pairF(p(t), p(t + 1))) + pairF(p(t + 2), p(t + 3));
-  switch (kw - t) {
-    case 3: old = (old + pairF(p(t), p(t + 1))) + static_cast<float>(p(t + 2)); break;
-    case 2: old = old + pairF(p(t), p(t + 1)); break;
-    case 1: old = old + static_cast<float>(p(t)); break;
-    default: break;
-  }
-  return old;
-}
-
-template <int Ch>
-inline float narrowValue(float old, const Wyq16s* a, const Wyq16s* k, int32_t kw) {
-  auto p = [&](int32_t t) { return int32_t{a[Ch * t]} * int32_t{k[Ch * (kw - 1 - t)]}; };
-  float L = 0.0f;
-  int32_t t = 0;
-  for (; t + 4 <= kw; t += 4) L = (L + pairF(p(t), p(t + 1))) + pairF(p(t + 2), p(t + 3));
-  for (; t < kw; ++t) L = L + static_cast<float>(p(t));
-  return old + L;
-}
-
-// One row kernel call over `width` pixels; rowsLeft 1 finishes into dst.
-template <int Ch>
-void rowKernel(const Wyq16s* img, int32_t width, const Wyq16s* ker, int32_t kw, float* acc, Wyq16s* dst,
-               int32_t rowsLeft, float dinv) {
-  const bool narrow = Ch == 3 && width + kw < 12;
-  for (int32_t x = 0; x < width; ++x)
-    for (int32_t ch = 0; ch < Ch; ++ch) {
-      const int32_t v = Ch * x + ch;
-      const float s =
-          narrow ? narrowValue<Ch>(acc[v], img + v, ker + ch, kw) : wideValue<Ch>(acc[v], img + v, ker + ch, kw);
-      if (rowsLeft == 1) dst[v] = finish16s(s * dinv);
-      else acc[v] = s;
-    }
+inline void rowKernel(const Wyq16s* img, int32_t width, const Wyq16s* ker, int32_t kw, float* acc, Wyq16s* dst,
+                      int32_t rowsLeft, float dinv) {
+  row16s<true, Ch>(img, width, ker, kw, acc, dst, rowsLeft, dinv);
 }
 
 template <int Ch>
@@ -119,44 +73,13 @@ void rowsWithLastRow(const ConvContext& c) {
   }
 }
 
-// One row pair of the one-channel large-kernel path, for every destination pixel; accumulates only.
-// Four partial sums over blocks of 16 taps (pair sums q_j = p_j + p_(j+1)), a tail by the bits of
-// kernelWidth mod 16 from 8 down, then acc + ((P0 + P2) + (P1 + P3)). One grouping at every address.
-void rowC1(const Wyq16s* img, int32_t width, const Wyq16s* ker, int32_t kw, float* acc) {
-  for (int32_t x = 0; x < width; ++x) {
-    const Wyq16s* a = img + x;
-    auto p = [&](int32_t j) { return int32_t{a[j]} * int32_t{ker[kw - 1 - j]}; };
-    auto q = [&](int32_t j) { return pairF(p(j), p(j + 1)); };
-    float P[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    int32_t j = 0;
-    for (; j + 16 <= kw; j += 16)
-      for (int32_t i = 0; i < 4; ++i) P[i] = (P[i] + q(j + 2 * i)) + q(j + 8 + 2 * i);
-    const int32_t n = kw - j;
-    if (n & 8) {
-      for (int32_t i = 0; i < 4; ++i) P[i] = P[i] + q(j + 2 * i);
-      j += 8;
-    }
-    if (n & 4) {
-      P[0] = P[0] + q(j);
-      P[1] = P[1] + q(j + 2);
-      j += 4;
-    }
-    if (n & 2) {
-      P[0] = P[0] + q(j);
-      j += 2;
-    }
-    if (n & 1) P[0] = P[0] + static_cast<float>(p(j));
-    acc[x] = acc[x] + ((P[0] + P[2]) + (P[1] + P[3]));
-  }
-}
-
 void validLastC1(const ConvContext& c) {
   const int32_t dw = c.dstWidth, kh = c.kernelHeight;
   float* const acc = reinterpret_cast<float*>(c.pBuffer);
   for (int32_t y = 0; y < c.dstHeight; ++y) {
     WYQ_FN(wyqsZero_8u)(c.pBuffer, 4 * dw);
     for (int32_t r = 0; r < kh; ++r)
-      rowC1(srcRow<Wyq16s>(c.pImage, c.imageStep, y + r), dw, srcRow<Wyq16s>(c.pKernel, c.kernelStep, kh - 1 - r),
+      rowC1_16s<true>(srcRow<Wyq16s>(c.pImage, c.imageStep, y + r), dw, srcRow<Wyq16s>(c.pKernel, c.kernelStep, kh - 1 - r),
             c.kernelWidth, acc);
     WYQ_FN(wyqsMulC_32f)(acc, c.divisorInverse, acc, dw);
     WYQ_FN(wyqsConvert_32f16s_Sfs)(acc, dstRow<Wyq16s>(c.pDst, c.dstStep, y), dw, RoundNear, 0);

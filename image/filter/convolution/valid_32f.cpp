@@ -1,20 +1,14 @@
 // Direct valid-shape convolution of 32f images, one and four channels: the general filter with the kernel
 // turned (one channel, small kernel), one one-row filter per kernel row summed into the cleared
 // destination (one channel, large kernel with a small output), and the four-channel row kernel adding
-// into the cleared destination. Arithmetic in the caller's floating-point environment.
-//
-// Four-channel row kernel, per value (a_i the image value of tap o + i, k_i kernel column
-// kernelWidth - 1 - o - i, old the destination value):
-//   narrow (dstWidth below 8): T = 0, T = T + a_j k_j over all taps in order, dst = T + dst
-//   wide, per group of four taps from the row's end: ((a2k2 + a1k1) + a0k0) + (a3k3 + old);
-//         short groups (a1k1 + a0k0) + (a2k2 + old), (old + a1k1) + a0k0, old + a0k0
-#include "image/filter/convolution/valid_kernels.h"
+// into the cleared destination (its orders: valid_rows.h). Arithmetic in the caller's floating-point
+// environment.
+#include "image/filter/convolution/valid_rows.h"
 
 WYQ_DECLARE_ENTRY(wyqsFlip_32f)
 WYQ_DECLARE_ENTRY(wyqsFlip_32f_I)
 WYQ_DECLARE_ENTRY(wyqiCopy_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiSet_32f_C1R)
-WYQ_DECLARE_ENTRY(wyqiSet_32f_C4R)
 WYQ_DECLARE_ENTRY(wyqiAdd_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiFilterBorderGetSize)
 WYQ_DECLARE_ENTRY(wyqiFilterBorderInit_32f)
@@ -28,49 +22,6 @@ namespace valid {
 namespace {
 
 inline int32_t align64(int32_t n) { return (n + 63) & ~63; }
-
-void rowC4(const Wyq32f* img, int32_t width, const Wyq32f* ker, int32_t kw, Wyq32f* dst) {
-  const int32_t total = 4 * width;
-  if (width < 8) {
-    for (int32_t v = 0; v < total; ++v) {
-      const int32_t ch = v & 3;
-      float T = 0.0f;
-      for (int32_t j = 0; j < kw; ++j) T = T + img[v + 4 * j] * ker[4 * (kw - 1 - j) + ch];
-      dst[v] = T + dst[v];
-    }
-    return;
-  }
-  int32_t o = 0;
-  for (; o + 4 <= kw; o += 4) {
-    const Wyq32f* a = img + 4 * o;
-    const Wyq32f* k = ker + 4 * (kw - 1 - o);
-    for (int32_t v = 0; v < total; ++v) {
-      const int32_t ch = v & 3;
-      const float p0 = a[v] * k[ch], p1 = a[v + 4] * k[ch - 4], p2 = a[v + 8] * k[ch - 8], p3 = a[v + 12] * k[ch - 12];
-      dst[v] = ((p2 + p1) + p0) + (p3 + dst[v]);
-    }
-  }
-  const Wyq32f* a = img + 4 * o;
-  const Wyq32f* k = ker + 4 * (kw - 1 - o);
-  switch (kw - o) {
-    case 3:
-      for (int32_t v = 0; v < total; ++v) {
-        const int32_t ch = v & 3;
-        dst[v] = (a[v + 4] * k[ch - 4] + a[v] * k[ch]) + (a[v + 8] * k[ch - 8] + dst[v]);
-      }
-      break;
-    case 2:
-      for (int32_t v = 0; v < total; ++v) {
-        const int32_t ch = v & 3;
-        dst[v] = (dst[v] + a[v + 4] * k[ch - 4]) + a[v] * k[ch];
-      }
-      break;
-    case 1:
-      for (int32_t v = 0; v < total; ++v) dst[v] = dst[v] + a[v] * k[v & 3];
-      break;
-    default: break;
-  }
-}
 
 StatusCode validFirst(const ConvContext& c) {
   const int32_t kw = c.kernelWidth, kh = c.kernelHeight, n = kw * kh;
@@ -120,15 +71,10 @@ StatusCode validLast(const ConvContext& c) {
 StatusCode valid32fC1(const ConvContext& c) { return c.path == PathValidFirst ? validFirst(c) : validLast(c); }
 
 StatusCode valid32fC4(const ConvContext& c) {
-  const Wyq32f zeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  WYQ_FN(wyqiSet_32f_C4R)(zeros, static_cast<Wyq32f*>(c.pDst), c.dstStep, Size2D{c.dstWidth, c.dstHeight});
   const int32_t kh = c.kernelHeight;
-  for (int32_t y = 0; y < c.dstHeight; ++y) {
-    Wyq32f* const out = dstRow<Wyq32f>(c.pDst, c.dstStep, y);
-    for (int32_t r = 0; r < kh; ++r)
-      rowC4(srcRow<Wyq32f>(c.pImage, c.imageStep, y + r), c.dstWidth,
-            srcRow<Wyq32f>(c.pKernel, c.kernelStep, kh - 1 - r), c.kernelWidth, out);
-  }
+  for (int32_t y = 0; y < c.dstHeight; ++y)
+    rowsC4_32f<true>(srcRow<Wyq32f>(c.pImage, c.imageStep, y), c.imageStep, static_cast<const Wyq32f*>(c.pKernel),
+                     c.kernelStep, kh, c.dstWidth, c.kernelWidth, dstRow<Wyq32f>(c.pDst, c.dstStep, y));
   return StatusOk;
 }
 

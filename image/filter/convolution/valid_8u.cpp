@@ -7,8 +7,7 @@
 // Float accumulators (one channel; three and four channels where dstWidth + kernelWidth is below 12) take
 // each call's exact row sum R as old + f(R); integer accumulators take every product exactly, in 32 bits
 // or, for kernels above 33,025 pixels, in 64 bits (no sum can wrap).
-#include "image/filter/convolution/valid_kernels.h"
-#include "image/filter/general/general.h"
+#include "image/filter/convolution/valid_rows.h"
 
 WYQ_DECLARE_ENTRY(wyqsZero_8u)
 
@@ -18,52 +17,6 @@ namespace filter {
 namespace convolution {
 namespace valid {
 namespace {
-
-constexpr int32_t kChunk = 256;  // values whose row sums one pass of the float form holds on the stack
-
-// Exact row sums of `n` values from value v0: R[v] = sum over j of img[v + Ch j] * ker[c(v) + Ch (kw-1-j)].
-template <class Acc, int Ch>
-inline void rowSums(const Wyq8u* img, const Wyq8u* ker, int32_t kw, int32_t v0, int32_t n, Acc* R) {
-  for (int32_t v = 0; v < n; ++v) R[v] = 0;
-  for (int32_t j = 0; j < kw; ++j) {
-    const Wyq8u* a = img + v0 + Ch * j;
-    const Wyq8u* k = ker + Ch * (kw - 1 - j);
-    for (int32_t v = 0; v < n; ++v) R[v] += static_cast<Acc>(a[v]) * static_cast<Acc>(k[(v0 + v) % Ch]);
-  }
-}
-
-// Float accumulator form.
-template <class Acc, int Ch>
-void rowFloat(const Wyq8u* img, int32_t width, const Wyq8u* ker, int32_t kw, float* acc, Wyq8u* dst,
-              int32_t rowsLeft, float dinv) {
-  Acc R[kChunk];
-  const int32_t total = Ch * width;
-  for (int32_t v0 = 0; v0 < total; v0 += kChunk) {
-    const int32_t n = total - v0 < kChunk ? total - v0 : kChunk;
-    rowSums<Acc, Ch>(img, ker, kw, v0, n, R);
-    if (rowsLeft == 1) {
-      for (int32_t v = 0; v < n; ++v) dst[v0 + v] = finish8u((acc[v0 + v] + sumToFloat(R[v])) * dinv);
-    } else {
-      for (int32_t v = 0; v < n; ++v) acc[v0 + v] = acc[v0 + v] + sumToFloat(R[v]);
-    }
-  }
-}
-
-// Integer accumulator form (three and four channels, dstWidth + kernelWidth of 12 or more).
-template <class Acc, int Ch>
-void rowInt(const Wyq8u* img, int32_t width, const Wyq8u* ker, int32_t kw, Acc* acc, Wyq8u* dst, int32_t rowsLeft,
-            float dinv) {
-  const int32_t total = Ch * width;
-  for (int32_t j = 0; j < kw; ++j) {
-    const Wyq8u* a = img + Ch * j;
-    const Wyq8u* k = ker + Ch * (kw - 1 - j);
-    for (int32_t x = 0; x < width; ++x)
-      for (int32_t ch = 0; ch < Ch; ++ch)
-        acc[Ch * x + ch] += static_cast<Acc>(a[Ch * x + ch]) * static_cast<Acc>(k[ch]);
-  }
-  if (rowsLeft == 1)
-    for (int32_t v = 0; v < total; ++v) dst[v] = finish8u(sumToFloat(acc[v]) * dinv);
-}
 
 // The row-kernel route over the whole destination.
 template <class Acc, int Ch>
@@ -80,9 +33,10 @@ void rowRoute(const ConvContext& c) {
       const Wyq8u* img = srcRow<Wyq8u>(c.pImage, c.imageStep, y + r);
       const Wyq8u* ker = srcRow<Wyq8u>(c.pKernel, c.kernelStep, kh - 1 - r);
       if (floatAcc)
-        rowFloat<Acc, Ch>(img, dw, ker, kw, reinterpret_cast<float*>(c.pBuffer), out, kh - r, c.divisorInverse);
+        rowFloat8u<true, Acc, Ch>(img, dw, ker, kw, reinterpret_cast<float*>(c.pBuffer), out, kh - r,
+                                  c.divisorInverse);
       else
-        rowInt<Acc, Ch>(img, dw, ker, kw, reinterpret_cast<Acc*>(c.pBuffer), out, kh - r, c.divisorInverse);
+        rowInt8u<true, Acc, Ch>(img, dw, ker, kw, reinterpret_cast<Acc*>(c.pBuffer), out, kh - r, c.divisorInverse);
     }
   }
 }
@@ -119,10 +73,8 @@ StatusCode validFilter(const ConvContext& c, int32_t divisor) {
   for (int32_t y = 0; y < c.dstHeight; ++y) {
     Wyq8u* const out = dstRow<Wyq8u>(c.pDst, c.dstStep, y);
     if constexpr (sizeof(Acc) == 4) {
-      for (int32_t r = 0; r < kh; ++r)
-        general::ownAFilterRow_8u_C1R(srcRow<Wyq8u>(c.pImage, c.imageStep, y + r), sums, dw,
-                                      taps + int64_t{r} * kwEven * 4, kw, r);
-      general::ownAConvert32s_8u(sums, dw, out, scale, shift);
+      filterRow8u<true>(srcRow<Wyq8u>(c.pImage, c.imageStep, y), c.imageStep, kh, dw, taps, kw, sums, scale, shift,
+                        out);
     } else {
       // 64-bit sums: the same taps and the same rounding, for sums the 32-bit filter would wrap.
       for (int32_t x = 0; x < dw; ++x) sums[x] = 0;
