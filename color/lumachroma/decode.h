@@ -111,21 +111,7 @@ enum class Fourth : uint8_t {
   Keep,   // AC4 from AC4: not written
   Value,  // C4: the low byte of the caller's alpha; AC4 from planes: 0
 };
-// The byte shuffles that interleave 16 bytes of each of three rows into 48 bytes of three-byte pixels:
-// output byte t of register j (t = 16j + q) is byte t/3 of row t mod 3, so m[j][row][q] picks it from that
-// row and zero from the two others.
-struct Interleave3 {
-  uint8_t m[3][3][16];
-  constexpr Interleave3() : m() {
-    for (int j = 0; j < 3; ++j)
-      for (int row = 0; row < 3; ++row)
-        for (int q = 0; q < 16; ++q) {
-          const int t = 16 * j + q;
-          m[j][row][q] = static_cast<uint8_t>(t % 3 == row ? t / 3 : 0x80);
-        }
-  }
-};
-constexpr Interleave3 kInterleave3{};
+// Three-byte pixels are interleaved by the shuffles of kInterleave3 (lumachroma.h).
 
 // Interleaved destination rows: R, G, B or (Bgr) B, G, R, then the fourth byte.
 template <int Bpp, bool Bgr, Fourth A>
