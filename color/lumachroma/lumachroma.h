@@ -18,7 +18,7 @@
 
 #include "frame/export.h"
 #include "image/image.h"
-#include "simd/simd.h"
+#include "simd/pixel_bytes.h"
 #include "wyq/wyqcolor.h"
 
 WYQ_NS_BEGIN
@@ -355,61 +355,12 @@ inline PixW pairSums(PixB v) {
 
 // ---- vector source and destination registers -------------------------------------------------------------
 
-// The byte shuffles between 48 bytes of three-byte pixels and 16 bytes of each of the three channels:
-// channel c of pixel q is byte t = 3q + c, in register t / 16 at byte t mod 16. `split[c][j]` gathers the
-// bytes of channel c from register j (kDeinterleave3), and the reverse places channel c's bytes in output
-// register j (kInterleave3); a byte that belongs to another register is zero.
-struct Interleave3 {
-  uint8_t m[3][3][16];  // m[j][c][q]: byte q of output register j from channel c
-  constexpr Interleave3() : m() {
-    for (int j = 0; j < 3; ++j)
-      for (int row = 0; row < 3; ++row)
-        for (int q = 0; q < 16; ++q) {
-          const int t = 16 * j + q;
-          m[j][row][q] = static_cast<uint8_t>(t % 3 == row ? t / 3 : 0x80);
-        }
-  }
-};
-constexpr Interleave3 kInterleave3{};
-struct Deinterleave3 {
-  uint8_t m[3][3][16];  // m[c][j][q]: byte q of channel c from input register j
-  constexpr Deinterleave3() : m() {
-    for (int c = 0; c < 3; ++c)
-      for (int j = 0; j < 3; ++j)
-        for (int q = 0; q < 16; ++q) {
-          const int t = 3 * q + c;
-          m[c][j][q] = static_cast<uint8_t>(t / 16 == j ? t % 16 : 0x80);
-        }
-  }
-};
-constexpr Deinterleave3 kDeinterleave3{};
-
-// R, G and B of the kPix pixels from x. Interleaved pixels are read in 16-byte blocks, a 32-byte register
-// taking its upper half's pixels from 16 pixels further on; exactly the bytes of those pixels are read.
+// R, G and B of the kPix pixels from x; exactly the bytes of those pixels are read.
 template <int Bpp, bool Bgr>
 inline void loadRgb(const PackedRow<Bpp, Bgr>& s, size_t x, PixB& r, PixB& g, PixB& b) {
-  using namespace simd;
-  const uint8_t* q = s.p + x * Bpp;
-  PixB c[3];
-  if constexpr (Bpp == 3) {
-    const PixB v[3] = {loadHalves<PixB>(q, q + 48), loadHalves<PixB>(q + 16, q + 64),
-                       loadHalves<PixB>(q + 32, q + 80)};
-    const Deinterleave3& t = kDeinterleave3;
-    for (int k = 0; k < 3; ++k)
-      c[k] = shuffleBytes(v[0], t.m[k][0]) | shuffleBytes(v[1], t.m[k][1]) | shuffleBytes(v[2], t.m[k][2]);
-  } else {
-    // Each 16 bytes to the four pixels' first bytes, second bytes, ...; then 32- and 64-bit unpacks.
-    static constexpr uint8_t split[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
-    typedef Vec<uint32_t, sizeof(PixB)> U32;
-    typedef Vec<uint64_t, sizeof(PixB)> U64;
-    U32 v[4];
-    for (int k = 0; k < 4; ++k) v[k] = as<U32>(shuffleBytes(loadHalves<PixB>(q + 16 * k, q + 64 + 16 * k), split));
-    const U64 t0 = as<U64>(interleaveLo(v[0], v[1])), t1 = as<U64>(interleaveHi(v[0], v[1]));
-    const U64 t2 = as<U64>(interleaveLo(v[2], v[3])), t3 = as<U64>(interleaveHi(v[2], v[3]));
-    c[0] = as<PixB>(interleaveLo(t0, t2));
-    c[1] = as<PixB>(interleaveHi(t0, t2));
-    c[2] = as<PixB>(interleaveLo(t1, t3));
-  }
+  PixB c[Bpp];
+  if constexpr (Bpp == 3) simd::splitBytes3(s.p + x * Bpp, c);
+  else simd::splitBytes4(s.p + x * Bpp, c);
   r = c[Bgr ? 2 : 0];
   g = c[1];
   b = c[Bgr ? 0 : 2];
@@ -420,13 +371,7 @@ inline void loadRgb(const PlanarRow& s, size_t x, PixB& r, PixB& g, PixB& b) {
   b = simd::load<PixB>(s.b + x);
 }
 // kPix three-byte pixels y, c1, c2 at q.
-inline void store3(uint8_t* q, PixB y, PixB c1, PixB c2) {
-  using namespace simd;
-  const Interleave3& t = kInterleave3;
-  for (int j = 0; j < 3; ++j)
-    storeHalves(q + 16 * j, q + 48 + 16 * j,
-                shuffleBytes(y, t.m[j][0]) | shuffleBytes(c1, t.m[j][1]) | shuffleBytes(c2, t.m[j][2]));
-}
+inline void store3(uint8_t* q, PixB y, PixB c1, PixB c2) { simd::joinBytes3(q, y, c1, c2); }
 
 // ---- row loops -----------------------------------------------------------------------------------------
 
