@@ -111,29 +111,13 @@ enum class Fourth : uint8_t {
   Keep,   // AC4 from AC4: not written
   Value,  // C4: the low byte of the caller's alpha; AC4 from planes: 0
 };
-// The byte shuffles that interleave 16 bytes of each of three rows into 48 bytes of three-byte pixels:
-// output byte t of register j (t = 16j + q) is byte t/3 of row t mod 3, so m[j][row][q] picks it from that
-// row and zero from the two others.
-struct Interleave3 {
-  uint8_t m[3][3][16];
-  constexpr Interleave3() : m() {
-    for (int j = 0; j < 3; ++j)
-      for (int row = 0; row < 3; ++row)
-        for (int q = 0; q < 16; ++q) {
-          const int t = 16 * j + q;
-          m[j][row][q] = static_cast<uint8_t>(t % 3 == row ? t / 3 : 0x80);
-        }
-  }
-};
-constexpr Interleave3 kInterleave3{};
-
 // Interleaved destination rows: R, G, B or (Bgr) B, G, R, then the fourth byte.
 template <int Bpp, bool Bgr, Fourth A>
 struct PixelOut {
   uint8_t* p;
   uint8_t alpha;
   // Pixels x0 .. x0+m−1 from colour rows, 16 at a time by byte unpacks (four-byte pixels with a value) or
-  // byte shuffles (three-byte pixels); an AC4 pixel keeps its fourth byte.
+  // a register at a time by byte shuffles (three-byte pixels); an AC4 pixel keeps its fourth byte.
   void put(size_t x0, const uint8_t* r, const uint8_t* g, const uint8_t* b, size_t m) const {
     uint8_t* q = p + x0 * Bpp;
     if (Bpp == 4 && A == Fourth::Value) {
@@ -162,15 +146,10 @@ struct PixelOut {
     }
     size_t i = 0;
     if (Bpp == 3) {
-      typedef simd::Vec<uint8_t, 16> B16;
-      const Interleave3& t = kInterleave3;
-      for (; i + 16 <= m; i += 16) {
-        const B16 x = simd::load<B16>(Bgr ? b + i : r + i), y = simd::load<B16>(g + i),
-                  z = simd::load<B16>(Bgr ? r + i : b + i);
-        for (int j = 0; j < 3; ++j)
-          simd::store(q + 3 * i + 16 * j, simd::shuffleBytes(x, t.m[j][0]) | simd::shuffleBytes(y, t.m[j][1]) |
-                                              simd::shuffleBytes(z, t.m[j][2]));
-      }
+      constexpr size_t n = sizeof(simd::VU8);
+      for (; i + n <= m; i += n)
+        simd::joinBytes3(q + 3 * i, simd::load<simd::VU8>(Bgr ? b + i : r + i), simd::load<simd::VU8>(g + i),
+                         simd::load<simd::VU8>(Bgr ? r + i : b + i));
     }
     for (; i < m; ++i) {
       q[Bpp * i] = Bgr ? b[i] : r[i];

@@ -18,6 +18,7 @@
 
 #include "frame/export.h"
 #include "image/image.h"
+#include "simd/pixel_bytes.h"
 #include "wyq/wyqcolor.h"
 
 WYQ_NS_BEGIN
@@ -218,6 +219,160 @@ struct Yuv {
 
 inline Rgb operator+(Rgb a, Rgb b) { return Rgb{a.r + b.r, a.g + b.g, a.b + b.b}; }
 
+// ---- vector forms of the families ------------------------------------------------------------------------
+
+// The row kernels below run a vector prefix over whole registers of pixels and finish the row with the
+// scalar formulas above; the vector forms give the scalar bytes for every input (the internal kernel tests
+// compare the two at every length). A byte register holds kPix pixels of one channel; the arithmetic runs
+// in 16-bit lanes, two registers a byte register, with the 32-bit sums of PMADDWD.
+typedef simd::VU8 PixB;
+typedef simd::VS16 PixW;
+typedef simd::VS32 PixD;
+constexpr size_t kPix = sizeof(PixB);
+
+// A register of 16-bit lanes alternating a, b.
+inline PixW lanePair(int32_t a, int32_t b) {
+  return simd::as<PixW>(
+      simd::splat<PixD>(static_cast<int32_t>((static_cast<uint32_t>(b) << 16) | (static_cast<uint32_t>(a) & 0xFFFF))));
+}
+// The 16-bit part of a coefficient below 2^16 in magnitude that PMADDWD takes first; the rest, k − part,
+// is then a 16-bit value too.
+constexpr int32_t firstPart(int32_t k) { return k > 32767 ? 32767 : k < -32768 ? -32768 : k; }
+
+// Whether a coefficient of 2^15 or more is even, so that it is taken as half of it times the doubled
+// sample (one product fewer).
+constexpr bool halved(int32_t k) { return (k > 32767 || k < -32768) && k % 2 == 0; }
+
+// (kA·a + kB·b + kC·c + K) >> Sh per lane, exactly the 32-bit integer expression, for samples a, b, c in
+// 0..1020 (sums of up to four bytes), |k| < 2^16 and K = q·2^14 + r with |q| < 2^15: the pairs (a, b) and
+// (c, 2^14) multiplied by the first parts of the coefficients (and q), the second parts of any odd
+// coefficient of 2^15 or more by the same pairs, and r added in 32-bit lanes; an even such coefficient
+// multiplies the doubled sample by its half. The lanes of the result are in the order of the samples'
+// lanes and must fit 16 bits.
+template <int32_t kA0, int32_t kB0, int32_t kC0, int32_t K, int Sh>
+inline PixW dot3(PixW a, PixW b, PixW c) {
+  using namespace simd;
+  constexpr int32_t kA = halved(kA0) ? kA0 / 2 : kA0, kB = halved(kB0) ? kB0 / 2 : kB0,
+                    kC = halved(kC0) ? kC0 / 2 : kC0;
+  if constexpr (halved(kA0)) a = a + a;
+  if constexpr (halved(kB0)) b = b + b;
+  if constexpr (halved(kC0)) c = c + c;
+  constexpr int32_t a1 = firstPart(kA), b1 = firstPart(kB), c1 = firstPart(kC);
+  constexpr int32_t a2 = kA - a1, b2 = kB - b1, c2 = kC - c1;
+  constexpr int32_t q = K >= 0 ? K / 16384 : -((-K + 16383) / 16384), r = K - q * 16384;
+  static_assert(a2 >= -32768 && a2 <= 32767 && b2 >= -32768 && b2 <= 32767 && c2 >= -32768 && c2 <= 32767 &&
+                    q >= -32768 && q <= 32767,
+                "coefficients below 2^16 and the constant within 2^29");
+  const PixW unit = splat<PixW>(16384);
+  const auto half = [&](PixW ab, PixW cu) {
+    PixD s = mulAddPairs(ab, lanePair(a1, b1)) + mulAddPairs(cu, lanePair(c1, q));
+    if constexpr (a2 != 0 || b2 != 0) s += mulAddPairs(ab, lanePair(a2, b2));
+    if constexpr (c2 != 0) s += mulAddPairs(cu, lanePair(c2, 0));
+    if constexpr (r != 0) s += splat<PixD>(r);
+    return s >> Sh;
+  };
+  return packSatBlocks<int16_t>(half(interleaveLo(a, b), interleaveLo(c, unit)),
+                                half(interleaveHi(a, b), interleaveHi(c, unit)));
+}
+
+template <const Linear& F>
+struct LinearLanes {
+  static PixW limit(PixW v) {
+    if constexpr (!F.limit) return v;
+    else return simd::minOf(simd::maxOf(v, simd::splat<PixW>(1)), simd::splat<PixW>(254));
+  }
+  static PixW luma(PixW r, PixW g, PixW b) { return limit(dot3<F.yR, F.yG, F.yB, F.yOffset, 16>(r, g, b)); }
+  template <int S>
+  static void chroma(PixW sr, PixW sg, PixW sb, PixW& c1, PixW& c2) {
+    constexpr int32_t half = 257 << (15 + S);
+    c1 = limit(dot3<F.bR, F.bG, F.bB, half, 16 + S>(sr, sg, sb));
+    c2 = limit(dot3<F.rR, F.rG, F.rB, half, 16 + S>(sr, sg, sb));
+  }
+};
+struct YuvLanes {
+  static PixW luma(PixW r, PixW g, PixW b) { return dot3<19595, 38470, 7471, 32768, 16>(r, g, b); }
+  // t = (32768 − Σc) >> 16, so dU = SB + t and dV = SR + t exactly (2^16·SB is a multiple of 2^16);
+  // (dU·32244) >> 16 is the high half of the 16-bit product, and (dV·57475) >> 16 = dV + ((dV·(57475 −
+  // 65536)) >> 16). The clamp to 0..255 is the unsigned pack of the caller.
+  template <int S>
+  static void chroma(PixW sr, PixW sg, PixW sb, PixW& c1, PixW& c2) {
+    using namespace simd;
+    const PixW t = dot3<-19595, -38470, -7471, 32768, 16>(sr, sg, sb);
+    const PixW du = sb + t, dv = sr + t, mid = splat<PixW>(128);
+    c1 = (mulHigh(du, splat<PixW>(32244)) >> S) + mid;
+    c2 = ((dv + mulHigh(dv, splat<PixW>(-8061))) >> S) + mid;
+  }
+};
+template <class Fam>
+struct LanesOf;
+template <const Linear& F>
+struct LanesOf<LinearFamily<F>> {
+  typedef LinearLanes<F> type;
+};
+template <>
+struct LanesOf<Yuv> {
+  typedef YuvLanes type;
+};
+
+// The bytes of a register in 16-bit lanes, the low or high half of each 128-bit block (in a 32-byte
+// register, block order; packSatBlocks of the two halves' results restores lane order).
+inline PixW lowWords(PixB v) { return simd::as<PixW>(simd::interleaveLo(v, simd::zero<PixB>())); }
+inline PixW highWords(PixB v) { return simd::as<PixW>(simd::interleaveHi(v, simd::zero<PixB>())); }
+
+// Y bytes of one register of pixels.
+template <class Fam>
+inline PixB lumaBytes(PixB r, PixB g, PixB b) {
+  typedef typename LanesOf<Fam>::type L;
+  return simd::packSatBlocks<uint8_t>(L::luma(lowWords(r), lowWords(g), lowWords(b)),
+                                      L::luma(highWords(r), highWords(g), highWords(b)));
+}
+// Chroma bytes of two registers of group sums (the groups of lane order: the first register's, then the
+// second's).
+template <class Fam, int S>
+inline void chromaBytes(PixW r0, PixW g0, PixW b0, PixW r1, PixW g1, PixW b1, PixB& c1, PixB& c2) {
+  typedef typename LanesOf<Fam>::type L;
+  PixW a1, a2, e1, e2;
+  L::template chroma<S>(r0, g0, b0, a1, a2);
+  L::template chroma<S>(r1, g1, b1, e1, e2);
+  c1 = simd::packSat<uint8_t>(a1, e1);
+  c2 = simd::packSat<uint8_t>(a2, e2);
+}
+template <class Fam>
+inline void chromaBytes444(PixB r, PixB g, PixB b, PixB& c1, PixB& c2) {
+  typedef typename LanesOf<Fam>::type L;
+  PixW a1, a2, e1, e2;
+  L::template chroma<0>(lowWords(r), lowWords(g), lowWords(b), a1, a2);
+  L::template chroma<0>(highWords(r), highWords(g), highWords(b), e1, e2);
+  c1 = simd::packSatBlocks<uint8_t>(a1, e1);
+  c2 = simd::packSatBlocks<uint8_t>(a2, e2);
+}
+// Sums of the byte pairs 2k, 2k+1 of a register, in 16-bit lane k.
+inline PixW pairSums(PixB v) {
+  typedef simd::VU16 U;
+  const U u = simd::as<U>(v);
+  return simd::as<PixW>((u & simd::splat<U>(0xFF)) + (u >> 8));
+}
+
+// ---- vector source and destination registers -------------------------------------------------------------
+
+// R, G and B of the kPix pixels from x; exactly the bytes of those pixels are read.
+template <int Bpp, bool Bgr>
+inline void loadRgb(const PackedRow<Bpp, Bgr>& s, size_t x, PixB& r, PixB& g, PixB& b) {
+  PixB c[Bpp];
+  if constexpr (Bpp == 3) simd::splitBytes3(s.p + x * Bpp, c);
+  else simd::splitBytes4(s.p + x * Bpp, c);
+  r = c[Bgr ? 2 : 0];
+  g = c[1];
+  b = c[Bgr ? 0 : 2];
+}
+inline void loadRgb(const PlanarRow& s, size_t x, PixB& r, PixB& g, PixB& b) {
+  r = simd::load<PixB>(s.r + x);
+  g = simd::load<PixB>(s.g + x);
+  b = simd::load<PixB>(s.b + x);
+}
+// kPix three-byte pixels y, c1, c2 at q.
+inline void store3(uint8_t* q, PixB y, PixB c1, PixB c2) { simd::joinBytes3(q, y, c1, c2); }
+
 // ---- row loops -----------------------------------------------------------------------------------------
 
 // Rows 0 .. h−1 top to bottom; the kernel finds its rows by index, so a negative step walks upward.
@@ -234,10 +389,20 @@ inline void eachRowPair(int32_t h, Kernel&& k) {
 // ---- 4:4:4 --------------------------------------------------------------------------------------------
 
 // Every pixel by itself into Y, chroma 1, chroma 2 at byte offsets 0, o1, o2 of a destination pixel of
-// `stride` bytes (interleaved: 1, 2, 3 or 4; planes: the three plane rows with stride 1).
-template <class Fam, class Row>
+// `stride` bytes (interleaved: 1, 2, 3 or 4; planes: the three plane rows with stride 1). `Vector` false
+// gives the scalar body alone (the kernel tests' reference); three-byte pixels and planes take the vector
+// prefix.
+template <class Fam, class Row, bool Vector = true>
 inline void row444Packed(const Row& s, uint8_t* d, size_t n, int stride) {
-  for (size_t x = 0; x < n; ++x) {
+  size_t x = 0;
+  if (Vector && stride == 3)
+    for (; x + kPix <= n; x += kPix) {
+      PixB r, g, b, c1, c2;
+      loadRgb(s, x, r, g, b);
+      chromaBytes444<Fam>(r, g, b, c1, c2);
+      store3(d + 3 * x, lumaBytes<Fam>(r, g, b), c1, c2);
+    }
+  for (; x < n; ++x) {
     const Rgb p = s(x);
     const Chroma c = Fam::template chroma<0>(p);
     uint8_t* q = d + x * stride;
@@ -246,14 +411,43 @@ inline void row444Packed(const Row& s, uint8_t* d, size_t n, int stride) {
     q[2] = c.c2;
   }
 }
-template <class Fam, class Row>
+template <class Fam, class Row, bool Vector = true>
 inline void row444Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, size_t n) {
-  for (size_t x = 0; x < n; ++x) {
+  size_t x = 0;
+  if (Vector)
+    for (; x + kPix <= n; x += kPix) {
+      PixB r, g, b, u, v;
+      loadRgb(s, x, r, g, b);
+      simd::store(y + x, lumaBytes<Fam>(r, g, b));
+      chromaBytes444<Fam>(r, g, b, u, v);
+      simd::store(c1 + x, u);
+      simd::store(c2 + x, v);
+    }
+  for (; x < n; ++x) {
     const Rgb p = s(x);
     const Chroma c = Fam::template chroma<0>(p);
     y[x] = Fam::luma(p);
     c1[x] = c.c1;
     c2[x] = c.c2;
+  }
+}
+
+// Two registers of pixels from x (2·kPix pixels, kPix pairs): their Y bytes and the pair sums of R, G, B
+// (`sums` adds to them, for the second row of a 4:2:0 block).
+struct PixPairs {
+  PixB y[2];
+  PixW r[2], g[2], b[2];
+};
+template <class Fam, class Row>
+inline void loadPairs(const Row& s, size_t x, PixPairs& p, bool add) {
+  for (int k = 0; k < 2; ++k) {
+    PixB r, g, b;
+    loadRgb(s, x + k * kPix, r, g, b);
+    p.y[k] = lumaBytes<Fam>(r, g, b);
+    const PixW sr = pairSums(r), sg = pairSums(g), sb = pairSums(b);
+    p.r[k] = add ? p.r[k] + sr : sr;
+    p.g[k] = add ? p.g[k] + sg : sg;
+    p.b[k] = add ? p.b[k] + sb : sb;
   }
 }
 
@@ -275,10 +469,31 @@ enum class Lone : uint8_t {
   OwnChroma,    // planes whose chroma rows hold ceil(w/2) samples: its Y and both chroma from it alone
 };
 
-template <class Fam, const C2Order& O, class Row>
+template <class Fam, const C2Order& O, class Row, bool Vector = true>
 inline void row422Packed(const Row& s, uint8_t* d, size_t n) {
+  static_assert(O.y1 == O.y0 + 2 && (O.y0 == 0 || O.y0 == 1), "luma at both even or both odd bytes");
   const size_t pairs = n / 2;
-  for (size_t k = 0; k < pairs; ++k) {
+  size_t k = 0;
+  if (Vector)
+    for (; 2 * k + 2 * kPix <= n; k += kPix) {
+      PixPairs p;
+      loadPairs<Fam>(s, 2 * k, p, false);
+      PixB c1, c2;
+      chromaBytes<Fam, 1>(p.r[0], p.g[0], p.b[0], p.r[1], p.g[1], p.b[1], c1, c2);
+      // The chroma pair of a group in its byte order, then luma and pair bytes alternating.
+      const PixB first = O.c1 < O.c2 ? c1 : c2, second = O.c1 < O.c2 ? c2 : c1;
+      const PixB lo = simd::zipLo(first, second), hi = simd::zipHi(first, second);
+      uint8_t* q = d + 4 * k;
+      const auto put = [&](uint8_t* at, PixB l, PixB c, bool high) {
+        simd::store(at, O.y0 == 0 ? (high ? simd::zipHi(l, c) : simd::zipLo(l, c))
+                                  : (high ? simd::zipHi(c, l) : simd::zipLo(c, l)));
+      };
+      put(q, p.y[0], lo, false);
+      put(q + kPix, p.y[0], lo, true);
+      put(q + 2 * kPix, p.y[1], hi, false);
+      put(q + 3 * kPix, p.y[1], hi, true);
+    }
+  for (; k < pairs; ++k) {
     const Rgb a = s(2 * k), b = s(2 * k + 1);
     const Chroma c = Fam::template chroma<1>(a + b);
     uint8_t* q = d + 4 * k;
@@ -296,10 +511,22 @@ inline void row422Packed(const Row& s, uint8_t* d, size_t n) {
     if (O.c2 < 2) q[O.c2] = c.c2;
   }
 }
-template <class Fam, Lone L, class Row>
+template <class Fam, Lone L, class Row, bool Vector = true>
 inline void row422Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, size_t n) {
   const size_t pairs = n / 2;
-  for (size_t k = 0; k < pairs; ++k) {
+  size_t k = 0;
+  if (Vector)
+    for (; 2 * k + 2 * kPix <= n; k += kPix) {
+      PixPairs p;
+      loadPairs<Fam>(s, 2 * k, p, false);
+      PixB u, v;
+      chromaBytes<Fam, 1>(p.r[0], p.g[0], p.b[0], p.r[1], p.g[1], p.b[1], u, v);
+      simd::store(y + 2 * k, p.y[0]);
+      simd::store(y + 2 * k + kPix, p.y[1]);
+      simd::store(c1 + k, u);
+      simd::store(c2 + k, v);
+    }
+  for (; k < pairs; ++k) {
     const Rgb a = s(2 * k), b = s(2 * k + 1);
     const Chroma c = Fam::template chroma<1>(a + b);
     y[2 * k] = Fam::luma(a);
@@ -322,10 +549,30 @@ inline void row422Planes(const Row& s, uint8_t* y, uint8_t* c1, uint8_t* c2, siz
 
 // Row pair j: blocks k < nBlocks of columns 2k, 2k+1 of both rows; luma to both Y rows, chroma to sample
 // k of the chroma rows: `interleaved` writes bytes 2k, 2k+1 of one row (two-plane), else byte k of two.
-template <class Fam, class Row>
+template <class Fam, class Row, bool Vector = true>
 inline void rowPair420(const Row& s0, const Row& s1, uint8_t* y0, uint8_t* y1, uint8_t* c1, uint8_t* c2,
                        size_t nBlocks, bool interleaved) {
-  for (size_t k = 0; k < nBlocks; ++k) {
+  size_t k = 0;
+  if (Vector)
+    for (; k + kPix <= nBlocks; k += kPix) {
+      PixPairs p;
+      loadPairs<Fam>(s0, 2 * k, p, false);
+      simd::store(y0 + 2 * k, p.y[0]);
+      simd::store(y0 + 2 * k + kPix, p.y[1]);
+      loadPairs<Fam>(s1, 2 * k, p, true);
+      simd::store(y1 + 2 * k, p.y[0]);
+      simd::store(y1 + 2 * k + kPix, p.y[1]);
+      PixB u, v;
+      chromaBytes<Fam, 2>(p.r[0], p.g[0], p.b[0], p.r[1], p.g[1], p.b[1], u, v);
+      if (interleaved) {
+        simd::store(c1 + 2 * k, simd::zipLo(u, v));
+        simd::store(c1 + 2 * k + kPix, simd::zipHi(u, v));
+      } else {
+        simd::store(c1 + k, u);
+        simd::store(c2 + k, v);
+      }
+    }
+  for (; k < nBlocks; ++k) {
     const size_t x = 2 * k;
     const Rgb a = s0(x), b = s0(x + 1), c = s1(x), e = s1(x + 1);
     y0[x] = Fam::luma(a);

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "color/model/frame.h"
+#include "simd/pixel_bytes.h"
 
 WYQ_NS_BEGIN
 namespace color {
@@ -64,12 +65,49 @@ struct Gray64f {
   void operator()(const double* p, double* q) const { *q = (p[0] * w[0] + p[1] * w[1]) + p[2] * w[2]; }
 };
 
+// The vector prefix of an 8u row, for words below 2^15 (every weight in [0, 1)): a register of pixels
+// split into channels, the pairs (R, G) and (B, 2^14) multiplied by (w0, w1) and (w2, 1) and added in
+// 32-bit lanes (PMADDWD: the sum of the scalar form exactly), shifted, and packed with saturation to
+// 0..255. Returns the pixels done; the scalar form takes the rest.
+template <int Ch>
+intptr_t gray8uVector(const uint8_t* s, uint8_t* d, intptr_t width, const uint32_t w[3]) {
+  using namespace simd;
+  typedef VU8 B;
+  typedef VS16 W;
+  typedef VS32 D;
+  constexpr intptr_t n = sizeof(B);
+  const auto pairOf = [](uint32_t a, uint32_t b) { return as<W>(splat<D>(static_cast<int32_t>(b << 16 | a))); };
+  const W rg = pairOf(w[0], w[1]), bu = pairOf(w[2], 1), unit = splat<W>(16384);
+  const auto words = [&](W r, W g, W b) {
+    const D l = (mulAddPairs(interleaveLo(r, g), rg) + mulAddPairs(interleaveLo(b, unit), bu)) >> 15;
+    const D h = (mulAddPairs(interleaveHi(r, g), rg) + mulAddPairs(interleaveHi(b, unit), bu)) >> 15;
+    return packSatBlocks<int16_t>(l, h);
+  };
+  const auto lo = [](B v) { return as<W>(interleaveLo(v, zero<B>())); };
+  const auto hi = [](B v) { return as<W>(interleaveHi(v, zero<B>())); };
+  intptr_t i = 0;
+  for (; i + n <= width; i += n) {
+    B c[Ch];
+    if constexpr (Ch == 3) splitBytes3(s + 3 * i, c);
+    else splitBytes4(s + 4 * i, c);
+    store(d + i, packSatBlocks<uint8_t>(words(lo(c[0]), lo(c[1]), lo(c[2])), words(hi(c[0]), hi(c[1]), hi(c[2]))));
+  }
+  return i;
+}
+
 template <int Ch>
 StatusCode gray8u(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, Size2D roi, const float* c) {
   Gray8u px{{9798, 19235, 3736}};
   if (c)
     for (int k = 0; k < 3; ++k) px.w[k] = fixedWord(c[k]);
-  return frameEntry(s, ss, d, ds, roi, Ch, 1, px);
+  const StatusCode st = checkFrame(s, d, roi);
+  if (st != StatusOk) return st;
+  const bool vector = px.w[0] < 32768 && px.w[1] < 32768 && px.w[2] < 32768;
+  for (int32_t y = 0; y < roi.height; ++y, s = advance(s, ss), d = advance(d, ds)) {
+    const intptr_t done = vector ? gray8uVector<Ch>(s, d, roi.width, px.w) : 0;
+    rowKernel(s + done * Ch, d + done, roi.width - done, Ch, 1, px);
+  }
+  return StatusOk;
 }
 
 template <class T, class Px, int Ch, class W>

@@ -9,8 +9,11 @@
 // top) then from below, and convert to nearest with ties to even.
 #include <string.h>
 
+#include <type_traits>
+
 #include "color/model/frame.h"
 #include "frame/fpenv.h"
+#include "simd/pixel_bytes.h"
 
 WYQ_NS_BEGIN
 namespace color {
@@ -76,6 +79,46 @@ class NearestScope {
   uint32_t saved_;
 };
 
+// The vector prefix of an 8u three-channel row: a register of pixels split into channels, widened to
+// float lanes, the scalar form's operations in its grouping per lane (no fused products), clamped by
+// the instructions whose NaN rule is the scalar form's (minimum with the top first, so NaN gives the
+// top), converted in the current mode (nearest, set by the caller) and packed. Every pixel of the
+// register is read before any is written, so in-place rows give the scalar bytes too. Returns the pixels
+// done.
+intptr_t twist8uC3Vector(const Twist& m, const uint8_t* s, uint8_t* d, intptr_t width) {
+  using namespace simd;
+  typedef VU8 B;
+  typedef VS32 I;
+  typedef Vec<float, sizeof(I)> F;
+  constexpr intptr_t n = sizeof(B), nf = Lanes<F>::kN;
+  F t[3][4];
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 4; ++k) t[i][k] = splat<F>(m.t[i][k]);
+  const F lo = splat<F>(0.0f), hi = splat<F>(255.0f);
+  intptr_t x = 0;
+  for (; x + n <= width; x += n) {
+    B c[3];
+    splitBytes3(s + 3 * x, c);
+    uint8_t ch[3][n];
+    for (int k = 0; k < 3; ++k) simd::store(ch[k], c[k]);
+    B out[3];
+    for (int i = 0; i < 3; ++i) {
+      I q[4];
+      // Four float registers of a byte register's pixels (kIntBytes / 4 lanes each).
+      static_assert(4 * nf == n, "four float registers a byte register");
+      for (int j = 0; j < 4; ++j) {
+        const F x0 = toFloat(loadWiden<I, uint8_t>(ch[0] + j * nf)), x1 = toFloat(loadWiden<I, uint8_t>(ch[1] + j * nf)),
+                x2 = toFloat(loadWiden<I, uint8_t>(ch[2] + j * nf));
+        const F v = (t[i][3] + t[i][0] * x0) + (t[i][1] * x1 + t[i][2] * x2);
+        q[j] = toInt32(maxOf(minOf(v, hi), lo));
+      }
+      out[i] = packSat4<uint8_t>(q[0], q[1], q[2], q[3]);
+    }
+    joinBytes3(d + 3 * x, out[0], out[1], out[2]);
+  }
+  return x;
+}
+
 template <class T, int Ch>
 StatusCode packed(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const float (*twist)[4]) {
   const StatusCode st = checkTwist(s && d && twist, roi, ss, ds);
@@ -84,9 +127,11 @@ StatusCode packed(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const fl
   memcpy(m.t, twist, sizeof m.t);
   auto run = [&] {
     for (int32_t y = 0; y < roi.height; ++y, s = advance(s, ss), d = advance(d, ds)) {
-      const T* p = s;
-      T* q = d;
-      for (int32_t i = 0; i < roi.width; ++i, p += Ch, q += Ch) m.pixel(p[0], p[1], p[2], q, q + 1, q + 2);
+      intptr_t i = 0;
+      if constexpr (std::is_same_v<T, uint8_t> && Ch == 3) i = twist8uC3Vector(m, s, d, roi.width);
+      const T* p = s + i * Ch;
+      T* q = d + i * Ch;
+      for (; i < roi.width; ++i, p += Ch, q += Ch) m.pixel(p[0], p[1], p[2], q, q + 1, q + 2);
     }
   };
   if constexpr (sizeof(T) == 4) {

@@ -141,6 +141,38 @@ TEST(ColorGray, FloatReferenceWithinDoubleBound) {
   }
 }
 
+// One row of every width 1 … 131 (every tail of the widest register, twice over) at source and destination
+// offsets, each layout, the fixed weights and weights with words of 2^15 and more (1.0, 2.0: the scalar
+// form) and with saturation (1.0 for each channel); the bytes after the row keep their sentinel.
+TEST(ColorGray, EveryRowLength8u) {
+  Rng rng(41);
+  std::vector<Wyq8u> src(131 * 4 + 16);
+  for (Wyq8u& b : src) b = Wyq8u(rng.next());
+  const float* weights[] = {nullptr, kWeights[0], kWeights[2], kWeights[3], kWeights[5], kWeights[7]};
+  for (int ch : {3, 4})
+    for (const float* w : weights) {
+      const Ref8u ref(w);
+      for (int so : {0, 1, 5})
+        for (int dof : {0, 3})
+          for (int n = 1; n <= 131; ++n) {
+            std::vector<Wyq8u> dst(131 + 8, 0xA5);
+            const Wyq8u* s = src.data() + so;
+            const StatusCode st =
+                ch == 3 ? (w ? wyqiColorToGray_8u_C3C1R(s, n * 3, dst.data() + dof, n, {n, 1}, w)
+                             : wyqiRGBToGray_8u_C3C1R(s, n * 3, dst.data() + dof, n, {n, 1}))
+                        : (w ? wyqiColorToGray_8u_AC4C1R(s, n * 4, dst.data() + dof, n, {n, 1}, w)
+                             : wyqiRGBToGray_8u_AC4C1R(s, n * 4, dst.data() + dof, n, {n, 1}));
+            ASSERT_EQ(st, StatusOk);
+            for (int i = 0; i < int(dst.size()); ++i) {
+              Wyq8u want = 0xA5;
+              if (i >= dof && i < dof + n) ref(s + (i - dof) * ch, &want);
+              ASSERT_EQ(dst[i], want) << "width " << n << " channels " << ch << " offsets " << so << "/" << dof
+                                      << " byte " << i;
+            }
+          }
+    }
+}
+
 // All 2^24 colours in one 4096 × 4096 image, each layout; the fixed weights by both names and the weights
 // whose words are 9798, 19235, 3735.
 TEST(ColorGray, AllColours8u) {

@@ -5,6 +5,7 @@
 // the worked values, the check order and the agreement of the builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -100,6 +101,35 @@ TEST(ColorTwist, RegionsFourByFour) {
       },
       [&](const float* s, int32_t ss, float* d, int32_t ds, Size2D roi) { return wyqiColorTwist_32f_C4R(s, ss, d, ds, roi, t); },
       kDefaultCsr, true);
+}
+
+// 8u three-channel rows of every width 1 … 131 (every tail of the widest register, twice over), out of
+// place at source and destination offsets and in place, under both caller modes; a random matrix that
+// saturates both ways and one with a NaN row (the top). The bytes after the row keep their sentinel.
+TEST(ColorTwist, EveryRowLength8uC3) {
+  Matrix nanRow = randomMatrix(31, 127.0f);
+  nanRow.t[1][2] = std::numeric_limits<float>::quiet_NaN();
+  for (const Matrix& m : {randomMatrix(29, 127.0f), nanRow})
+    for (uint32_t csr : {kDefaultCsr, kTowardZeroCsr})
+      for (int so : {0, 1, 7})
+        for (int n = 1; n <= 131; ++n) {
+          std::vector<Wyq8u> src(131 * 3 + 8), dst(131 * 3 + 8, 0xA5), want(dst);
+          fillColor(src.data(), src.size(), n + so);
+          for (int i = 0; i < n; ++i) refPixel(m, &src[so + 3 * i], &want[so + 3 * i]);
+          StatusCode st = StatusOk;
+          ASSERT_TRUE(keepsControl(csr, [&] {
+            st = wyqiColorTwist32f_8u_C3R(src.data() + so, n * 3, dst.data() + so, n * 3, Size2D{n, 1}, m.t);
+          }));
+          ASSERT_EQ(st, StatusOk);
+          ASSERT_EQ(dst, want) << "width " << n << " offset " << so;
+          // In place: the converted row inside the source's own bytes.
+          std::vector<Wyq8u> in(src);
+          std::copy(src.begin(), src.begin() + so, want.begin());
+          std::copy(src.begin() + so + 3 * n, src.end(), want.begin() + so + 3 * n);
+          ASSERT_TRUE(keepsControl(csr, [&] { st = wyqiColorTwist32f_8u_C3IR(in.data() + so, n * 3, Size2D{n, 1}, m.t); }));
+          ASSERT_EQ(st, StatusOk);
+          ASSERT_EQ(in, want) << "in place, width " << n << " offset " << so;
+        }
 }
 
 // In place equals the reference (each pixel read before it is written); planar forms, in place and not,

@@ -1,0 +1,85 @@
+// Pixels of three and four bytes split into one byte register per channel, and three channels joined
+// into three-byte pixels: the colour kernels' loads and stores of interleaved 8-bit pixels.
+#ifndef WYQ_SIMD_PIXEL_BYTES_H
+#define WYQ_SIMD_PIXEL_BYTES_H
+
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace simd {
+
+// ---- pixels of three and four bytes split into channel registers ----------------------------------------
+
+// The shuffles between 48 bytes of three-byte pixels and 16 bytes of each of the three channels: channel
+// c of pixel q is byte t = 3q + c, in 16-byte block t / 16 at byte t mod 16; a byte that belongs to
+// another block is zero (a set top bit).
+struct SplitBytes3 {
+  uint8_t m[3][3][16];  // m[c][j][q]: byte q of channel c from block j
+  constexpr SplitBytes3() : m() {
+    for (int c = 0; c < 3; ++c)
+      for (int j = 0; j < 3; ++j)
+        for (int q = 0; q < 16; ++q) {
+          const int t = 3 * q + c;
+          m[c][j][q] = static_cast<uint8_t>(t / 16 == j ? t % 16 : 0x80);
+        }
+  }
+};
+struct JoinBytes3 {
+  uint8_t m[3][3][16];  // m[j][c][q]: byte q of block j from channel c
+  constexpr JoinBytes3() : m() {
+    for (int j = 0; j < 3; ++j)
+      for (int c = 0; c < 3; ++c)
+        for (int q = 0; q < 16; ++q) {
+          const int t = 16 * j + q;
+          m[j][c][q] = static_cast<uint8_t>(t % 3 == c ? t / 3 : 0x80);
+        }
+  }
+};
+constexpr SplitBytes3 kSplitBytes3{};
+constexpr JoinBytes3 kJoinBytes3{};
+
+// The sizeof(V) pixels of three bytes at p into one byte register per channel, pixels in lane order (a
+// 32-byte register takes its upper half's 16 pixels from 48 bytes further on); exactly 3·sizeof(V) bytes
+// are read.
+template <class V>
+WYQ_SIMD_INLINE void splitBytes3(const void* p, V (&c)[3]) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  const uint8_t* q = static_cast<const uint8_t*>(p);
+  const V v0 = loadHalves<V>(q, q + 48), v1 = loadHalves<V>(q + 16, q + 64), v2 = loadHalves<V>(q + 32, q + 80);
+  for (int k = 0; k < 3; ++k)
+    c[k] = shuffleBytes(v0, kSplitBytes3.m[k][0]) | shuffleBytes(v1, kSplitBytes3.m[k][1]) |
+           shuffleBytes(v2, kSplitBytes3.m[k][2]);
+}
+// The sizeof(V) pixels of four bytes at p into one byte register per channel (each 16 bytes to the four
+// pixels' first bytes, second bytes, ..., then 32- and 64-bit unpacks); exactly 4·sizeof(V) bytes are read.
+template <class V>
+WYQ_SIMD_INLINE void splitBytes4(const void* p, V (&c)[4]) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  static constexpr uint8_t split[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+  typedef Vec<uint32_t, sizeof(V)> U32;
+  typedef Vec<uint64_t, sizeof(V)> U64;
+  const uint8_t* q = static_cast<const uint8_t*>(p);
+  U32 v[4];
+  for (int k = 0; k < 4; ++k) v[k] = as<U32>(shuffleBytes(loadHalves<V>(q + 16 * k, q + 64 + 16 * k), split));
+  const U64 t0 = as<U64>(interleaveLo(v[0], v[1])), t1 = as<U64>(interleaveHi(v[0], v[1]));
+  const U64 t2 = as<U64>(interleaveLo(v[2], v[3])), t3 = as<U64>(interleaveHi(v[2], v[3]));
+  c[0] = as<V>(interleaveLo(t0, t2));
+  c[1] = as<V>(interleaveHi(t0, t2));
+  c[2] = as<V>(interleaveLo(t1, t3));
+  c[3] = as<V>(interleaveHi(t1, t3));
+}
+// The reverse of splitBytes3: sizeof(V) three-byte pixels a, b, c to p, exactly 3·sizeof(V) bytes.
+template <class V>
+WYQ_SIMD_INLINE void joinBytes3(void* p, V a, V b, V c) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  uint8_t* q = static_cast<uint8_t*>(p);
+  for (int j = 0; j < 3; ++j)
+    storeHalves(q + 16 * j, q + 48 + 16 * j,
+                shuffleBytes(a, kJoinBytes3.m[j][0]) | shuffleBytes(b, kJoinBytes3.m[j][1]) |
+                    shuffleBytes(c, kJoinBytes3.m[j][2]));
+}
+
+}  // namespace simd
+WYQ_NS_END
+
+#endif
