@@ -237,14 +237,34 @@ extern "C" StatusCode WYQ_FN(wyqiIntegral_32f_C1R)(const Wyq32f* pSrc, int32_t s
   const StatusCode st = checks(pSrc, pDst, nullptr, false, roiSize, srcStep, 4 * static_cast<int64_t>(roiSize.width),
                                4, dstStep, up4(roiSize), 0, 0, 1);
   if (st != StatusOk) return st;
-  const int32_t w = roiSize.width;
+  const int32_t w = roiSize.width, h = roiSize.height;
   for (int32_t x = 0; x <= w; ++x) pDst[x] = 0.0f;
-  for (int32_t y = 0; y < roiSize.height; ++y) {
+  // The single-precision row sums run left to right, one rounded addition per pixel: a chain of additions
+  // per row. Four rows at a time keep four independent chains in flight; each result row still adds its
+  // sum to the row above it, in the same operations.
+  int32_t y = 0;
+  for (; y + 4 <= h; y += 4) {
+    const Wyq32f* s[4];
+    Wyq32f* out[4];
+    for (int k = 0; k < 4; ++k) {
+      s[k] = rowAt<Wyq32f>(pSrc, srcStep, y + k);
+      out[k] = rowAt<Wyq32f>(pDst, dstStep, y + k + 1);
+      out[k][0] = 0.0f;
+    }
+    const Wyq32f* above = rowAt<Wyq32f>(pDst, dstStep, y);
+    float a0 = 0.0f, a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
+    for (int32_t x = 0; x < w; ++x) {
+      a0 += s[0][x], a1 += s[1][x], a2 += s[2][x], a3 += s[3][x];
+      const float r0 = above[x + 1] + a0, r1 = r0 + a1, r2 = r1 + a2, r3 = r2 + a3;
+      out[0][x + 1] = r0, out[1][x + 1] = r1, out[2][x + 1] = r2, out[3][x + 1] = r3;
+    }
+  }
+  for (; y < h; ++y) {
     const Wyq32f* s = rowAt<Wyq32f>(pSrc, srcStep, y);
     const Wyq32f* above = rowAt<Wyq32f>(pDst, dstStep, y);
     Wyq32f* out = rowAt<Wyq32f>(pDst, dstStep, y + 1);
     out[0] = 0.0f;
-    float acc = 0.0f;  // the single-precision row sum, left to right
+    float acc = 0.0f;
     for (int32_t x = 0; x < w; ++x) {
       acc += s[x];
       out[x + 1] = above[x + 1] + acc;

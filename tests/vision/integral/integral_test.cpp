@@ -120,21 +120,23 @@ TEST(Integral, SinglePrecisionFollowsTheRecurrence) {
         EXPECT_TRUE(I.intact()); EXPECT_TRUE(Q.intact());
       }
     }
-    // 32f source: row and column 0 are +0.0 whatever the source holds.
-    std::vector<float> f(static_cast<size_t>(w + 1) * h);
+    // 32f source: row and column 0 are +0.0 whatever the source holds. Heights 1 ... 9: rows taken in
+    // blocks of four and singly.
+    const int hf = 1 + w % 9;
+    std::vector<float> f(static_cast<size_t>(w + 1) * hf);
     Rng rng(w);
     for (auto& e : f) e = static_cast<float>(static_cast<int64_t>(rng.next() >> 40) - (1 << 23)) * 0.37f;
-    SentinelImage<Wyq32f> I(w + 1, h + 1, 4, 4);
-    ASSERT_EQ(wyqiIntegral_32f_C1R(f.data(), 4 * (w + 1), I.data(), I.step(), {w, h}), StatusOk);
-    std::vector<float> r(static_cast<size_t>(w + 1) * (h + 1), 0.0f);
-    for (int y = 0; y < h; ++y) {
+    SentinelImage<Wyq32f> I(w + 1, hf + 1, 4, 4);
+    ASSERT_EQ(wyqiIntegral_32f_C1R(f.data(), 4 * (w + 1), I.data(), I.step(), {w, hf}), StatusOk);
+    std::vector<float> r(static_cast<size_t>(w + 1) * (hf + 1), 0.0f);
+    for (int y = 0; y < hf; ++y) {
       float acc = 0;
       for (int x = 0; x < w; ++x) {
         acc += f[y * (w + 1) + x];
         r[(y + 1) * (w + 1) + x + 1] = r[y * (w + 1) + x + 1] + acc;
       }
     }
-    for (int y = 0; y <= h; ++y)
+    for (int y = 0; y <= hf; ++y)
       for (int x = 0; x <= w; ++x) {
         const float g = el(I, y, x);
         ASSERT_EQ(std::memcmp(&g, &r[y * (w + 1) + x], 4), 0) << w << " " << y << " " << x;
