@@ -12,7 +12,7 @@
 #include <type_traits>
 
 #include "frame/export.h"
-#include "simd/simd.h"
+#include "simd/running_sum.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
