@@ -215,7 +215,7 @@ class LevelFlood {
     return cap(addSat(ch.v, 1), y, x);
   }
 
-  void markAround(int32_t x, int32_t y) {
+  __attribute__((always_inline)) void markAround(int32_t x, int32_t y) {
     const bool eight = F == Family::Eight;
     for (int32_t dy = -1; dy <= 1; ++dy) {
       uint8_t* a = arow(y + dy);
@@ -248,8 +248,18 @@ class LevelFlood {
     return changed;
   }
 
+  // The passes run on a local copy of the flood: the marker stores (8u labels are char stores, which may
+  // alias anything whose address is known) then cannot change its fields, so the row loops keep the
+  // pointers, strides and weights in registers instead of reloading them after every store.
   template <Pass pass, bool up>
   void sweepRow(int32_t y, bool* sticky = nullptr) {
+    LevelFlood k(*this);
+    k.template sweepRowHere<pass, up>(y, sticky);
+    counter_ = k.counter_;
+  }
+
+  template <Pass pass, bool up>
+  __attribute__((always_inline)) void sweepRowHere(int32_t y, bool* sticky) {
     if constexpr (pass == Pass::First) {
       int32_t* cr = crow(y);
       L* m = mrow(y);
