@@ -285,8 +285,32 @@ class LevelFlood {
     auto visit = [&](int32_t x, bool ltr) {
       if (pass == Pass::Set ? st[x] != kDirSeed : a[x] != 0) changed |= look<pass, up>(ltr, x, y);
     };
-    for (int32_t x = 0; x < w_; ++x) visit(x, true);
-    for (int32_t x = w_ - 2; x >= 0; --x) visit(x, false);
+    if constexpr (pass == Pass::Check) {
+      // Few pixels are active in the later passes: runs of eight inactive ones are passed over a word at a
+      // time. The map is read again after every look, which may mark the pixels beside it.
+      auto idle8 = [&](int32_t x0) {
+        uint64_t word;
+        __builtin_memcpy(&word, a + x0, sizeof word);
+        return word == 0;
+      };
+      for (int32_t x = 0; x < w_;) {
+        if (x + 8 <= w_ && idle8(x)) {
+          x += 8;
+          continue;
+        }
+        visit(x++, true);
+      }
+      for (int32_t x = w_ - 2; x >= 0;) {
+        if (x >= 7 && idle8(x - 7)) {
+          x -= 8;
+          continue;
+        }
+        visit(x--, false);
+      }
+    } else {
+      for (int32_t x = 0; x < w_; ++x) visit(x, true);
+      for (int32_t x = w_ - 2; x >= 0; --x) visit(x, false);
+    }
     if (sticky && sizeof(L) == 2 && F != Family::Eight) {
       *sticky |= changed;
       changed = *sticky;
