@@ -21,8 +21,6 @@
 #include <stdint.h>
 #include <string.h>
 
-#include <type_traits>
-
 #include "frame/export.h"
 #include "frame/fpenv.h"
 #include "vision/pyramid/down.h"
@@ -272,11 +270,11 @@ inline T convert(I v) {
   if constexpr (sizeof(T) == 4) {
     return v;
   } else {
-    // 16-bit intermediates are formed in 32 bits (the conversion loops then stay in 32-bit lanes), 32-bit
-    // ones in 64 so that v + 4 cannot wrap.
-    using W = std::conditional_t<sizeof(I) == 2, int32_t, int64_t>;
-    const W q = (W(v) + 4) >> 3;
-    const W hi = sizeof(T) == 1 ? 255 : 65535;
+    // floor((v + 4) / 8) as (v >> 3) + ((v & 7) + 4 >> 3): no sum can wrap, so the conversion loops stay
+    // in 32-bit lanes for 32-bit intermediates too.
+    const int32_t x = v;
+    const int32_t q = (x >> 3) + (((x & 7) + 4) >> 3);
+    const int32_t hi = sizeof(T) == 1 ? 255 : 65535;
     return static_cast<T>(q < 0 ? 0 : q > hi ? hi : q);
   }
 }
