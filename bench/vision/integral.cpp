@@ -1,6 +1,11 @@
 // Integral images against cv::integral, one thread: 8u to 32s and 32f sums, 8u to 32s sums with 64f
 // squares, 8u tilted sums with their squares, and the 32f source to 32f sums, at the 64 x 64 region and the
 // whole 1920 x 1080 image. The results go to packed (width + 1)- or (width + 2)-element rows.
+// The upright rectangle deviations (24 x 24 windows over the region, or over the whole image less the
+// window) against the plain loops a user writes for them, in the same precisions, compiled with the
+// build's flags.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "bench_support.h"
@@ -96,6 +101,103 @@ void registerIntegralCases() {
 }
 
 const CaseSource kIntegralCases(registerIntegralCases);
+
+// Element e of a row-major image of rows `step` bytes apart.
+template <class T>
+const T* el(const T* p, int step, int y, int x) {
+  return reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(p) + static_cast<int64_t>(step) * y) + x;
+}
+
+constexpr Rect2D kWindow{0, 0, 24, 24};
+
+// The window sums at the four corners of the integral images, then mean, variance and root.
+template <class S, class Q, class D, class F>
+void stdDevLoop(const S* s, int ss, const Q* q, int qs, D* d, int ds, Size2D roi, F f) {
+  const Rect2D r = kWindow;
+  for (int i = 0; i < roi.height; ++i) {
+    D* o = reinterpret_cast<D*>(reinterpret_cast<uint8_t*>(d) + static_cast<int64_t>(ds) * i);
+    for (int j = 0; j < roi.width; ++j) {
+      const S* a = el(s, ss, i + r.y, j + r.x);
+      const S* b = el(s, ss, i + r.y + r.height, j + r.x);
+      const Q* qa = el(q, qs, i + r.y, j + r.x);
+      const Q* qb = el(q, qs, i + r.y + r.height, j + r.x);
+      o[j] = f(a[0], a[r.width], b[0], b[r.width], qa[0], qa[r.width], qb[0], qb[r.width]);
+    }
+  }
+}
+
+float dev32f(float tl, float tr, float bl, float br, double qtl, double qtr, double qbl, double qbr) {
+  const double rcp = 1.0 / (kWindow.width * kWindow.height);
+  const double m = static_cast<double>((tl - tr) + (br - bl)) * rcp;
+  const float v = static_cast<float>(((qtl - qtr) + (qbr - qbl)) * rcp - m * m);
+  return v > 0.0f ? std::sqrt(v) : 0.0f;
+}
+float dev32s32f(int32_t tl, int32_t tr, int32_t bl, int32_t br, double qtl, double qtr, double qbl, double qbr) {
+  const float a = static_cast<float>(kWindow.width * kWindow.height);
+  const float m = static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(tl) - tr + br - bl)) / a;
+  const float qs = ((static_cast<float>(qtl) - static_cast<float>(qtr)) - static_cast<float>(qbl)) + static_cast<float>(qbr);
+  const float v = qs / a - m * m;
+  return v >= 0.0f ? std::sqrt(v) : 0.0f;
+}
+int32_t dev32s(int32_t tl, int32_t tr, int32_t bl, int32_t br, int32_t qtl, int32_t qtr, int32_t qbl, int32_t qbr) {
+  const float a = static_cast<float>(kWindow.width * kWindow.height);
+  const float m = static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(tl) - tr + br - bl)) / a;
+  const float q = static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(qtl) - qtr + qbr - qbl)) / a;
+  const float v = std::max(q - m * m, 0.0f);
+  const double t = std::sqrt(static_cast<double>(v)) * 0.25 + 0.5;  // scale factor 2
+  return t >= 2147483648.0 ? INT32_MAX : static_cast<int32_t>(t);
+}
+
+// The region's window fits the buffers' rows; the whole image's results leave the window's margin.
+Size2D devRoi(const ImageShape& s) {
+  return s.width == 64 ? Size2D{64, 64} : Size2D{s.width - kWindow.width, s.height - kWindow.height};
+}
+
+using Dev32f = StatusCode (*)(const Wyq32f*, int32_t, const Wyq64f*, int32_t, Wyq32f*, int32_t, Size2D, Rect2D);
+using Dev32s32f = StatusCode (*)(const Wyq32s*, int32_t, const Wyq64f*, int32_t, Wyq32f*, int32_t, Size2D, Rect2D);
+using Dev32s = StatusCode (*)(const Wyq32s*, int32_t, const Wyq32s*, int32_t, Wyq32s*, int32_t, Size2D, Rect2D, int32_t);
+
+template <class S, class Q, class D, class Call, class F>
+void devCase(const char* name, Call call, F f) {
+  pair(name, "loop",
+       [=](size_t bytes) {
+         const ImageShape s = shapeOf(bytes, 8);
+         return [=] {
+           call(reinterpret_cast<const S*>(src()), s.step(4), reinterpret_cast<const Q*>(src(1)), s.step(sizeof(Q)),
+                reinterpret_cast<D*>(dst()), s.step(4), devRoi(s));
+         };
+       },
+       [=](size_t bytes) {
+         const ImageShape s = shapeOf(bytes, 8);
+         return [=] {
+           stdDevLoop(reinterpret_cast<const S*>(src()), s.step(4), reinterpret_cast<const Q*>(src(1)), s.step(sizeof(Q)),
+                      reinterpret_cast<D*>(dst()), s.step(4), devRoi(s), f);
+         };
+       },
+       imageSizes(8));
+}
+
+void registerDeviationCases() {
+  if (auto f = wyqFunction<Dev32f>("wyqiRectStdDev_32f_C1R"))
+    devCase<Wyq32f, Wyq64f, Wyq32f>(
+        "RectStdDev_32f_C1R_24x24",
+        [=](const Wyq32f* s, int ss, const Wyq64f* q, int qs, Wyq32f* d, int ds, Size2D r) { f(s, ss, q, qs, d, ds, r, kWindow); },
+        dev32f);
+  if (auto f = wyqFunction<Dev32s32f>("wyqiRectStdDev_32s32f_C1R"))
+    devCase<Wyq32s, Wyq64f, Wyq32f>(
+        "RectStdDev_32s32f_C1R_24x24",
+        [=](const Wyq32s* s, int ss, const Wyq64f* q, int qs, Wyq32f* d, int ds, Size2D r) { f(s, ss, q, qs, d, ds, r, kWindow); },
+        dev32s32f);
+  if (auto f = wyqFunction<Dev32s>("wyqiRectStdDev_32s_C1RSfs"))
+    devCase<Wyq32s, Wyq32s, Wyq32s>(
+        "RectStdDev_32s_C1RSfs_24x24",
+        [=](const Wyq32s* s, int ss, const Wyq32s* q, int qs, Wyq32s* d, int ds, Size2D r) {
+          f(s, ss, q, qs, d, ds, r, kWindow, 2);
+        },
+        dev32s);
+}
+
+const CaseSource kDeviationCases(registerDeviationCases);
 
 }  // namespace
 }  // namespace wyq::bench

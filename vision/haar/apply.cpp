@@ -8,6 +8,7 @@
 // the stage sum is below the stage threshold, otherwise it keeps its byte and is counted. Every path and
 // kernel gives this result: the group and sparse kernels of the single-precision form differ only in
 // how they pass over empty parts of the mask.
+#include "simd/simd.h"
 #include "vision/haar/block.h"
 
 WYQ_NS_BEGIN
@@ -131,9 +132,11 @@ void buildOffsets(Header* h, int32_t* off, int64_t e) {
 
 // Visits the region. kGroup 8 or 4: groups of that many pixels from the row start, a group whose mask
 // bytes are all 0 passed over, then the rest of the row one by one. kGroup 1 (sparse): one by one, passing
-// over runs of eight zero bytes while eight pixels of the row remain.
-template <int kGroup, class Eval>
-int32_t visit(Wyq8u* mask, int32_t maskStep, Size2D roi, Eval eval) {
+// over runs of eight zero bytes while eight pixels of the row remain. A group is evaluated at once by
+// lanes.group<kGroup>(i, j) (bit x: pixel j + x accepted); only its candidates' bits are used, so the mask
+// and the count are those of the pixel-by-pixel visit.
+template <int kGroup, class Eval, class Lanes>
+int32_t visit(Wyq8u* mask, int32_t maskStep, Size2D roi, Eval eval, const Lanes& lanes) {
   int32_t count = 0;
   for (int32_t i = 0; i < roi.height; ++i) {
     Wyq8u* m = at(mask, maskStep, i);
@@ -148,11 +151,17 @@ int32_t visit(Wyq8u* mask, int32_t maskStep, Size2D roi, Eval eval) {
       bool any = false;
       for (int32_t x = 0; x < g; ++x) any |= m[j + x] != 0;
       if (any) {
-        if (kGroup == 1) {  // sparse: handle one pixel and look again from the next
+        if constexpr (kGroup == 1) {  // sparse: handle one pixel and look again from the next
           one(j++);
           continue;
+        } else {
+          const uint32_t accepted = lanes.template group<kGroup>(i, j);
+          for (int32_t x = 0; x < g; ++x) {
+            if (!m[j + x]) continue;
+            if (accepted >> x & 1) ++count;
+            else m[j + x] = 0;
+          }
         }
-        for (int32_t x = 0; x < g; ++x) one(j + x);
       }
       j += g;
     }
@@ -160,6 +169,58 @@ int32_t visit(Wyq8u* mask, int32_t maskStep, Size2D roi, Eval eval) {
   }
   return count;
 }
+
+// The sparse visit has no groups.
+struct NoLanes {
+  template <int kGroup>
+  uint32_t group(int32_t, int32_t) const { return 0; }
+};
+
+// The single-precision stage over the register's lanes of pixels j, j + 1, ...: each lane the operations
+// of acceptUpright<Form32f, kNeg> in their order. Returns the accepted lanes as bits.
+template <class VF, bool kNeg>
+inline uint32_t acceptLanes(const float* p, const float* norm, const Feature<float>* feats, int32_t nf, int32_t count23,
+                            const int32_t* off, float stageThr) {
+  const VF n = simd::load<VF>(norm);
+  VF stage = simd::zero<VF>();
+  const int32_t* o = off;
+  for (int32_t k = 0; k < nf; ++k) {
+    const Feature<float>& f = feats[k];
+    VF v = simd::zero<VF>();
+    for (int32_t r = 0; r < f.n; ++r, o += 4) {
+      const VF t = ((simd::load<VF>(p + o[0]) - simd::load<VF>(p + o[1])) - simd::load<VF>(p + o[2])) +
+                   simd::load<VF>(p + o[3]);
+      v = v + (kNeg && r == 0 && k < count23 ? -t : t * f.rects[r].weight);
+    }
+    stage = stage + simd::select(v < f.threshold * n, simd::splat<VF>(f.lower), simd::splat<VF>(f.upper));
+  }
+  return simd::signBits(~(stage < stageThr));
+}
+
+template <bool kNeg>
+struct Lanes32f {
+  const float* src;
+  int32_t srcStep;
+  const float* norm;
+  int32_t normStep;
+  const Feature<float>* feats;
+  int32_t nf, count23;
+  const int32_t* off;
+  float stageThr;
+  template <int kGroup>
+  uint32_t group(int32_t i, int32_t j) const {
+    const float* p = at(src, srcStep, i) + j;
+    const float* n = at(norm, normStep, i) + j;
+    using V16 = simd::Vec<float, 16>;
+    if constexpr (kGroup * 4 <= simd::kFloatBytes) {
+      return acceptLanes<simd::Vec<float, kGroup * 4>, kNeg>(p, n, feats, nf, count23, off, stageThr);
+    } else {
+      static_assert(kGroup == 8, "groups of four or eight");
+      return acceptLanes<V16, kNeg>(p, n, feats, nf, count23, off, stageThr) |
+             acceptLanes<V16, kNeg>(p + 4, n + 4, feats, nf, count23, off, stageThr) << 4;
+    }
+  }
+};
 
 template <class F>
 StatusCode applyUpright(const typename F::S* src, int32_t srcStep, const typename F::N* norm, int32_t normStep,
@@ -198,21 +259,24 @@ StatusCode applyUpright(const typename F::S* src, int32_t srcStep, const typenam
       return acceptUpright<F, decltype(neg)::value>(p, feats, nf, count23, off, n, threshold, ctx);
     };
   };
-  using No = std::false_type;
-  using Yes = std::true_type;
   int32_t count;
-  if (!f32) {
+  if constexpr (!std::is_same<F, Form32f>::value) {
     count = visit<1>(mask, maskStep, roi, [&](int32_t i, int32_t j) {
       const typename F::S* p = at(src, srcStep, i) + j;
       const typename F::N n = at(norm, normStep, i)[j];
       return acceptUpright<F, false>(p, feats, nf, 0, off, n, threshold, ctx);
-    });
+    }, NoLanes{});
   } else {
+    using No = std::false_type;
+    using Yes = std::true_type;
+    const Lanes32f<false> plain{src, srcStep, norm, normStep, feats, nf, count23, off, threshold};
+    const Lanes32f<true> neg{src, srcStep, norm, normStep, feats, nf, count23, off, threshold};
     const int64_t ratio = static_cast<int64_t>(roi.width) * roi.height / *positive;
-    if (h->w11 == 0) count = ratio < 4 ? visit<8>(mask, maskStep, roi, eval(No{})) : visit<1>(mask, maskStep, roi, eval(No{}));
-    else if (ratio < 4) count = visit<8>(mask, maskStep, roi, eval(Yes{}));
-    else if (ratio < 8) count = visit<4>(mask, maskStep, roi, eval(Yes{}));
-    else count = visit<1>(mask, maskStep, roi, eval(Yes{}));
+    if (h->w11 == 0)
+      count = ratio < 4 ? visit<8>(mask, maskStep, roi, eval(No{}), plain) : visit<1>(mask, maskStep, roi, eval(No{}), NoLanes{});
+    else if (ratio < 4) count = visit<8>(mask, maskStep, roi, eval(Yes{}), neg);
+    else if (ratio < 8) count = visit<4>(mask, maskStep, roi, eval(Yes{}), neg);
+    else count = visit<1>(mask, maskStep, roi, eval(Yes{}), NoLanes{});
   }
   *positive = count;
   return StatusOk;
@@ -237,7 +301,7 @@ StatusCode applyMixed(const typename F::S* src, int32_t srcStep, const typename 
     const typename F::S* up = at(src, srcStep, i) + j;
     const typename F::S* ti = at(tilt, tiltStep, static_cast<int64_t>(i) + 1) + (j + 1);
     return acceptMixed<F>(up, srcStep / 4, ti, tiltStep / 4, feats, nf, at(norm, normStep, i)[j], threshold, ctx);
-  });
+  }, NoLanes{});
   return StatusOk;
 }
 

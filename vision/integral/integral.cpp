@@ -9,7 +9,10 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
+#include "simd/running_sum.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
@@ -34,42 +37,102 @@ inline int32_t addRow(int32_t above, uint64_t s) {
   return static_cast<int32_t>(static_cast<uint32_t>(above) + static_cast<uint32_t>(s));
 }
 
-// Row 0 and column 0 hold the start value; row y + 1 adds the running row sum of source row y to row y.
-// The row sum is held exactly in 64 bits (it only ever meets wrapping or rounding through addRow).
-template <class D, bool kSquare, class A>
-void uprightRows(const Wyq8u* src, int64_t srcStep, void* dst, int64_t dstStep, int32_t w, int32_t h, D v);
-
-// The row sum fits 31 bits when w * 255 (w * 65025 for squares) does; a 32-bit sum converts faster.
-template <class D, bool kSquare>
-void upright(const Wyq8u* src, int64_t srcStep, void* dst, int64_t dstStep, int32_t w, int32_t h, D v) {
-  if (static_cast<int64_t>(w) * (kSquare ? 65025 : 255) <= INT32_MAX)
-    uprightRows<D, kSquare, int32_t>(src, srcStep, dst, dstStep, w, h, v);
-  else
-    uprightRows<D, kSquare, uint64_t>(src, srcStep, dst, dstStep, w, h, v);
-}
-
 inline float addRow(float above, int32_t s) { return above + static_cast<float>(s); }
 inline double addRow(double above, int32_t s) { return above + static_cast<double>(s); }
 inline int32_t addRow(int32_t above, int32_t s) {
   return static_cast<int32_t>(static_cast<uint32_t>(above) + static_cast<uint32_t>(s));
 }
 
+// Vector lanes of exact 32-bit row sums r added to the elements above at up, stored at out: the same
+// single additions as addRow, lane by lane (float(r) and double(r) convert as the scalar casts do).
+using VU = simd::Vec<uint32_t, simd::kIntBytes>;
+using VS = simd::Vec<int32_t, simd::kIntBytes>;
+constexpr int kLanes = simd::Lanes<VU>::kN;
+
+template <class R>
+inline void addRows(const int32_t* up, int32_t* out, R r) { simd::store(out, simd::load<VU>(up) + r); }
+template <class R>
+inline void addRows(const float* up, float* out, R r) {
+  using VF = simd::Vec<float, simd::kIntBytes>;
+  simd::store(out, simd::load<VF>(up) + simd::toFloat(simd::as<VS>(r)));
+}
+template <class R>
+inline void addRows(const double* up, double* out, R r) {
+  using WD = simd::Vec<double, simd::kFloatBytes>;
+  using H = simd::Vec<int32_t, 16>;
+  const auto v = simd::as<simd::Vec<int32_t, sizeof(R)>>(r);  // dependent, so the other widths' branches drop
+  if constexpr (sizeof(R) == 32) {  // 8 lanes, 4-lane doubles
+    simd::store(out, simd::load<WD>(up) + simd::toDoubleLow<WD>(H(__builtin_shufflevector(v, v, 0, 1, 2, 3))));
+    simd::store(out + 4, simd::load<WD>(up + 4) + simd::toDoubleLow<WD>(H(__builtin_shufflevector(v, v, 4, 5, 6, 7))));
+  } else if constexpr (simd::Lanes<WD>::kN == 4) {
+    simd::store(out, simd::load<WD>(up) + simd::toDoubleLow<WD>(v));
+  } else {
+    simd::store(out, simd::load<WD>(up) + simd::toDoubleLow<WD>(v));
+    simd::store(out + 2, simd::load<WD>(up + 2) + simd::toDoubleLow<WD>(H(__builtin_shufflevector(v, v, 2, 3, 2, 3))));
+  }
+}
+
+// One row of the recurrence: out[0] = v and out[x + 1] = addRow(up[x + 1], s_0 + ... + s_x) (squares for
+// kSquare). The row sum is held exactly in A: 64 bits in general, 32 where w * 255 (w * 65025) fits, which
+// lets the vector body run its lanes' running sums in 32 bits; the scalar loop takes the last lanes' sum on.
 template <class D, bool kSquare, class A>
-void uprightRows(const Wyq8u* src, int64_t srcStep, void* dst, int64_t dstStep, int32_t w, int32_t h, D v) {
-  D* r0 = rowAt<D>(dst, dstStep, 0);
-  for (int32_t x = 0; x <= w; ++x) r0[x] = v;
-  for (int32_t y = 0; y < h; ++y) {
-    const Wyq8u* s = rowAt<Wyq8u>(src, srcStep, y);
-    const D* up = rowAt<D>(dst, dstStep, y);
-    D* out = rowAt<D>(dst, dstStep, y + 1);
-    out[0] = v;
-    A acc = 0;
-    for (int32_t x = 0; x < w; ++x) {
-      const A p = s[x];
-      acc += kSquare ? p * p : p;
-      out[x + 1] = addRow(up[x + 1], acc);
+void uprightRow(const Wyq8u* s, const D* up, D* out, int32_t w, D v) {
+  out[0] = v;
+  A acc = 0;
+  int32_t x = 0;
+  if constexpr (std::is_same_v<A, int32_t>) {
+    VU carry = simd::zero<VU>();
+    for (; x + kLanes <= w; x += kLanes) {
+      VU p = simd::loadWiden<VU, uint8_t>(s + x);
+      if constexpr (kSquare) p = p * p;
+      const VU local = simd::runningSum(p);
+      addRows(up + x + 1, out + x + 1, local + carry);
+      carry += simd::lastLane(local);
+    }
+    acc = static_cast<int32_t>(carry[0]);
+  }
+  for (; x < w; ++x) {
+    const A p = s[x];
+    acc += kSquare ? p * p : p;
+    out[x + 1] = addRow(up[x + 1], acc);
+  }
+}
+
+// Row 0 and column 0 hold the start value; row y + 1 adds the running row sum of source row y to row y.
+// The sums and the squares of one call are taken row by row together, so a source row is read while cached.
+template <class D, bool kSquare>
+struct Upright {
+  void* dst;
+  int64_t step;
+  D v;
+  template <class A>
+  void row(const Wyq8u* s, int32_t w, int32_t y) const {
+    if (y < 0) {
+      D* r0 = rowAt<D>(dst, step, 0);
+      for (int32_t x = 0; x <= w; ++x) r0[x] = v;
+    } else {
+      uprightRow<D, kSquare, A>(s, rowAt<D>(dst, step, y), rowAt<D>(dst, step, y + 1), w, v);
     }
   }
+  static bool narrow(int32_t w) { return static_cast<int64_t>(w) * (kSquare ? 65025 : 255) <= INT32_MAX; }
+  void line(const Wyq8u* s, int32_t w, int32_t y) const {
+    if (narrow(w)) row<int32_t>(s, w, y);
+    else row<uint64_t>(s, w, y);
+  }
+};
+
+template <class... Images>
+void uprightAll(const Wyq8u* src, int64_t srcStep, int32_t w, int32_t h, const Images&... images) {
+  (images.line(nullptr, w, -1), ...);
+  for (int32_t y = 0; y < h; ++y) {
+    const Wyq8u* s = rowAt<Wyq8u>(src, srcStep, y);
+    (images.line(s, w, y), ...);
+  }
+}
+
+template <class D, bool kSquare>
+void upright(const Wyq8u* src, int64_t srcStep, void* dst, int64_t dstStep, int32_t w, int32_t h, D v) {
+  uprightAll(src, srcStep, w, h, Upright<D, kSquare>{dst, dstStep, v});
 }
 
 // The tilted recurrence, with the pixel terms given as integers (squared for TQ, their sum formed first).
@@ -134,6 +197,19 @@ void tilted(const Wyq8u* src, int64_t srcStep, void* dst, int64_t dstStep, int32
   }
 }
 
+// The sums and the squares of one source (D and Q images).
+template <class D, class Q>
+void uprightBoth(const Wyq8u* src, int64_t srcStep, void* dst, int64_t dstStep, void* sqr, int64_t sqrStep, int32_t w,
+                 int32_t h, D v, Q vq) {
+  uprightAll(src, srcStep, w, h, Upright<D, false>{dst, dstStep, v}, Upright<Q, true>{sqr, sqrStep, vq});
+}
+template <class D, class Q>
+void tiltedBoth(const Wyq8u* src, int64_t srcStep, void* dst, int64_t dstStep, void* sqr, int64_t sqrStep, int32_t w,
+                int32_t h, D v, Q vq) {
+  tilted<D, false>(src, srcStep, dst, dstStep, w, h, v);
+  tilted<Q, true>(src, srcStep, sqr, sqrStep, w, h, vq);
+}
+
 // Null pointers, sizes, steps (64-bit), alignment, in that order.
 inline StatusCode checks(const void* src, const void* dst, const void* sqr, bool hasSqr, Size2D roi, int32_t srcStep,
                          int64_t srcMin, int32_t srcAlign, int32_t dstStep, int64_t dstMin, int32_t sqrStep,
@@ -161,14 +237,34 @@ extern "C" StatusCode WYQ_FN(wyqiIntegral_32f_C1R)(const Wyq32f* pSrc, int32_t s
   const StatusCode st = checks(pSrc, pDst, nullptr, false, roiSize, srcStep, 4 * static_cast<int64_t>(roiSize.width),
                                4, dstStep, up4(roiSize), 0, 0, 1);
   if (st != StatusOk) return st;
-  const int32_t w = roiSize.width;
+  const int32_t w = roiSize.width, h = roiSize.height;
   for (int32_t x = 0; x <= w; ++x) pDst[x] = 0.0f;
-  for (int32_t y = 0; y < roiSize.height; ++y) {
+  // The single-precision row sums run left to right, one rounded addition per pixel: a chain of additions
+  // per row. Four rows at a time keep four independent chains in flight; each result row still adds its
+  // sum to the row above it, in the same operations.
+  int32_t y = 0;
+  for (; y + 4 <= h; y += 4) {
+    const Wyq32f* s[4];
+    Wyq32f* out[4];
+    for (int k = 0; k < 4; ++k) {
+      s[k] = rowAt<Wyq32f>(pSrc, srcStep, y + k);
+      out[k] = rowAt<Wyq32f>(pDst, dstStep, y + k + 1);
+      out[k][0] = 0.0f;
+    }
+    const Wyq32f* above = rowAt<Wyq32f>(pDst, dstStep, y);
+    float a0 = 0.0f, a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
+    for (int32_t x = 0; x < w; ++x) {
+      a0 += s[0][x], a1 += s[1][x], a2 += s[2][x], a3 += s[3][x];
+      const float r0 = above[x + 1] + a0, r1 = r0 + a1, r2 = r1 + a2, r3 = r2 + a3;
+      out[0][x + 1] = r0, out[1][x + 1] = r1, out[2][x + 1] = r2, out[3][x + 1] = r3;
+    }
+  }
+  for (; y < h; ++y) {
     const Wyq32f* s = rowAt<Wyq32f>(pSrc, srcStep, y);
     const Wyq32f* above = rowAt<Wyq32f>(pDst, dstStep, y);
     Wyq32f* out = rowAt<Wyq32f>(pDst, dstStep, y + 1);
     out[0] = 0.0f;
-    float acc = 0.0f;  // the single-precision row sum, left to right
+    float acc = 0.0f;
     for (int32_t x = 0; x < w; ++x) {
       acc += s[x];
       out[x + 1] = above[x + 1] + acc;
@@ -202,19 +298,18 @@ WYQ_CHECK_SIGNATURE(wyqiIntegral_8u32s_C1R);
     const StatusCode st = checks(pSrc, pDst, pSqr, true, roiSize, srcStep, roiSize.width, 1, dstStep,              \
                                  dMin(roiSize), sqrStep, qMin(roiSize), qAlign);                                \
     if (st != StatusOk) return st;                                                                                 \
-    kind<D, false>(pSrc, srcStep, pDst, dstStep, roiSize.width, roiSize.height, val);                              \
-    kind<Q, true>(pSrc, srcStep, pSqr, sqrStep, roiSize.width, roiSize.height, valSqr);                            \
+    kind<D, Q>(pSrc, srcStep, pDst, dstStep, pSqr, sqrStep, roiSize.width, roiSize.height, val, valSqr);           \
     return StatusOk;                                                                                               \
   }                                                                                                                \
   WYQ_CHECK_SIGNATURE(name);
 
 
-WYQ_SQR_INTEGRAL(wyqiSqrIntegral_8u32f64f_C1R, Wyq32f, Wyq64f, upright, up4, up8, 8)
-WYQ_SQR_INTEGRAL(wyqiSqrIntegral_8u32s64f_C1R, Wyq32s, Wyq64f, upright, up4, up8, 8)
-WYQ_SQR_INTEGRAL(wyqiSqrIntegral_8u32s_C1R, Wyq32s, Wyq32s, upright, up4, up4, 4)
-WYQ_SQR_INTEGRAL(wyqiTiltedSqrIntegral_8u32f64f_C1R, Wyq32f, Wyq64f, tilted, ti4, ti8, 8)
-WYQ_SQR_INTEGRAL(wyqiTiltedSqrIntegral_8u32s64f_C1R, Wyq32s, Wyq64f, tilted, ti4, ti8, 8)
-WYQ_SQR_INTEGRAL(wyqiTiltedSqrIntegral_8u32s_C1R, Wyq32s, Wyq32s, tilted, ti4, ti4, 4)
+WYQ_SQR_INTEGRAL(wyqiSqrIntegral_8u32f64f_C1R, Wyq32f, Wyq64f, uprightBoth, up4, up8, 8)
+WYQ_SQR_INTEGRAL(wyqiSqrIntegral_8u32s64f_C1R, Wyq32s, Wyq64f, uprightBoth, up4, up8, 8)
+WYQ_SQR_INTEGRAL(wyqiSqrIntegral_8u32s_C1R, Wyq32s, Wyq32s, uprightBoth, up4, up4, 4)
+WYQ_SQR_INTEGRAL(wyqiTiltedSqrIntegral_8u32f64f_C1R, Wyq32f, Wyq64f, tiltedBoth, ti4, ti8, 8)
+WYQ_SQR_INTEGRAL(wyqiTiltedSqrIntegral_8u32s64f_C1R, Wyq32s, Wyq64f, tiltedBoth, ti4, ti8, 8)
+WYQ_SQR_INTEGRAL(wyqiTiltedSqrIntegral_8u32s_C1R, Wyq32s, Wyq32s, tiltedBoth, ti4, ti4, 4)
 
 extern "C" StatusCode WYQ_FN(wyqiTiltedIntegral_8u32f_C1R)(const Wyq8u* pSrc, int32_t srcStep, Wyq32f* pDst,
                                                             int32_t dstStep, Size2D roiSize, Wyq32f val) {

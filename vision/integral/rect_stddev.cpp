@@ -9,6 +9,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
 #include "signal/math/scalar_math.h"
 #include "simd/simd.h"
@@ -82,19 +84,65 @@ void sweep(const void* src, int32_t srcStep, const void* sqr, int32_t sqrStep, v
   }
 }
 
-template <class S, class Q, class D, class F>
+// The upright forms' vector bodies: lanes j ... j + kN - 1 of a row at once, each lane the scalar form's
+// operations in its order (the same IEEE operations, the same conversions), so a lane's result is the
+// scalar result. vec(s + j, q + j, d + j) reads the corners at the offsets of cs and cq; the scalar form takes
+// the row from vecEnd(width) on.
+template <class S, class Q, class D, class Vec, class F>
+void sweepVec(const void* src, int32_t srcStep, const void* sqr, int32_t sqrStep, void* dst, int32_t dstStep, Size2D roi,
+              const Corners& cs, const Corners& cq, int32_t kN, int32_t vecEnd, Vec vec, F f) {
+  for (int32_t i = 0; i < roi.height; ++i) {
+    const S* s = reinterpret_cast<const S*>(static_cast<const uint8_t*>(src) + static_cast<int64_t>(srcStep) * i);
+    const Q* q = reinterpret_cast<const Q*>(static_cast<const uint8_t*>(sqr) + static_cast<int64_t>(sqrStep) * i);
+    D* d = reinterpret_cast<D*>(static_cast<uint8_t*>(dst) + static_cast<int64_t>(dstStep) * i);
+    int32_t j = 0;
+    for (; j + kN <= vecEnd; j += kN) vec(s + j, q + j, d + j);
+    for (; j < roi.width; ++j)
+      d[j] = f(s[j + cs.c[0]], s[j + cs.c[1]], s[j + cs.c[2]], s[j + cs.c[3]], q[j + cq.c[0]], q[j + cq.c[1]],
+               q[j + cq.c[2]], q[j + cq.c[3]], j);
+  }
+}
+
+// The four corners' registers of one image at p.
+template <class V, class T>
+struct Four {
+  V tl, tr, bl, br;
+  Four(const T* p, const Corners& c)
+      : tl(simd::load<V>(p + c.c[0])), tr(simd::load<V>(p + c.c[1])), bl(simd::load<V>(p + c.c[2])),
+        br(simd::load<V>(p + c.c[3])) {}
+};
+
+// Float lanes and the double registers of their low and high halves.
+template <int kBytes>
+struct Lanes32 {
+  using VF = simd::Vec<float, kBytes>;
+  using VI = simd::Vec<int32_t, kBytes>;
+  using VD = simd::Vec<double, kBytes>;
+  static constexpr int kN = kBytes / 4, kH = kBytes / 8;
+  // The doubles at p + c (one register per half) rounded to float lanes.
+  static VF narrowAt(const double* p) { return simd::narrow(simd::load<VD>(p), simd::load<VD>(p + kH)); }
+};
+
+struct NoVec {};
+
+template <class S, class Q, class D, class F, class Vec = NoVec>
 StatusCode run(const S* src, int32_t srcStep, const Q* sqr, int32_t sqrStep, D* dst, int32_t dstStep, Size2D roi,
-               Rect2D r, bool tilted, F f) {
+               Rect2D r, bool tilted, F f, Vec vec = {}, int32_t kN = 0, int32_t vecEnd = 0) {
   const StatusCode st = checks(src, srcStep, sqr, sqrStep, dst, dstStep, roi, r, tilted, sizeof(Q));
   if (st != StatusOk) return st;
   const int64_t area = static_cast<int64_t>(r.width) * r.height;
   const Corners cs = tilted ? tiltedCorners(r, srcStep / 4) : uprightCorners(r, srcStep / 4);
   const Corners cq = tilted ? tiltedCorners(r, sqrStep / static_cast<int32_t>(sizeof(Q)))
                             : uprightCorners(r, sqrStep / static_cast<int32_t>(sizeof(Q)));
-  sweep<S, Q, D>(src, srcStep, sqr, sqrStep, dst, dstStep, roi, cs, cq,
-                 [&](S tl, S tr, S bl, S br, Q qtl, Q qtr, Q qbl, Q qbr, int32_t j) {
-                   return f(tl, tr, bl, br, qtl, qtr, qbl, qbr, j, area);
-                 });
+  auto one = [&](S tl, S tr, S bl, S br, Q qtl, Q qtr, Q qbl, Q qbr, int32_t j) {
+    return f(tl, tr, bl, br, qtl, qtr, qbl, qbr, j, area);
+  };
+  if constexpr (std::is_same_v<Vec, NoVec>) {
+    sweep<S, Q, D>(src, srcStep, sqr, sqrStep, dst, dstStep, roi, cs, cq, one);
+  } else {
+    sweepVec<S, Q, D>(src, srcStep, sqr, sqrStep, dst, dstStep, roi, cs, cq, kN, vecEnd,
+                      [&](const S* s, const Q* q, D* d) { vec(s, q, d, cs, cq, area); }, one);
+  }
   return StatusOk;
 }
 
@@ -118,7 +166,23 @@ extern "C" StatusCode WYQ_FN(wyqiRectStdDev_32f_C1R)(const Wyq32f* pSrc, int32_t
                const double q = ((qtl - qtr) + (qbr - qbl)) * rcp;
                const float v = static_cast<float>(q - m * m);
                return v > 0.0f ? simd::sqrtOf(v) : 0.0f;
-             });
+             },
+             [](const float* s, const double* q, float* d, const Corners& cs, const Corners& cq, int64_t a) {
+               using L = Lanes32<simd::kFloatBytes>;
+               const Four<L::VF, float> c(s, cs);
+               L::VD mlo, mhi;
+               simd::widen((c.tl - c.tr) + (c.br - c.bl), mlo, mhi);
+               const double rcp = 1.0 / static_cast<double>(static_cast<float>(a));
+               L::VD v2[2];
+               for (int k = 0; k < 2; ++k) {
+                 const Four<L::VD, double> e(q + k * L::kH, cq);
+                 const L::VD m = (k ? mhi : mlo) * rcp;
+                 v2[k] = ((e.tl - e.tr) + (e.br - e.bl)) * rcp - m * m;
+               }
+               const L::VF v = simd::narrow(v2[0], v2[1]);
+               simd::store(d, simd::select(v > 0.0f, simd::sqrtOf(v), simd::zero<L::VF>()));
+             },
+             Lanes32<simd::kFloatBytes>::kN, roiSize.width);
 }
 WYQ_CHECK_SIGNATURE(wyqiRectStdDev_32f_C1R);
 
@@ -139,7 +203,20 @@ extern "C" StatusCode WYQ_FN(wyqiRectStdDev_32s32f_C1R)(const Wyq32s* pSrc, int3
                const float qs = j < grouped ? ((ftl - ftr) - fbl) + fbr : (ftl - ftr) + (fbr - fbl);
                const float v = qs / fa - m * m;
                return v >= 0.0f ? simd::sqrtOf(v) : 0.0f;
-             });
+             },
+             // Whole groups of eight only: the lanes all take the grouped order.
+             [](const int32_t* s, const double* q, float* d, const Corners& cs, const Corners& cq, int64_t a) {
+               using L = Lanes32<simd::kIntBytes>;
+               using VU = simd::Vec<uint32_t, simd::kIntBytes>;
+               const Four<VU, int32_t> c(s, cs);
+               const L::VF fa = simd::splat<L::VF>(static_cast<float>(a));
+               const L::VF m = simd::toFloat(simd::as<L::VI>((c.tl - c.tr) + (c.br - c.bl))) / fa;
+               const L::VF ftl = L::narrowAt(q + cq.c[0]), ftr = L::narrowAt(q + cq.c[1]);
+               const L::VF fbl = L::narrowAt(q + cq.c[2]), fbr = L::narrowAt(q + cq.c[3]);
+               const L::VF v = (((ftl - ftr) - fbl) + fbr) / fa - m * m;
+               simd::store(d, simd::select(v >= 0.0f, simd::sqrtOf(v), simd::zero<L::VF>()));
+             },
+             Lanes32<simd::kIntBytes>::kN, grouped);
 }
 WYQ_CHECK_SIGNATURE(wyqiRectStdDev_32s32f_C1R);
 
@@ -158,7 +235,29 @@ extern "C" StatusCode WYQ_FN(wyqiRectStdDev_32s_C1RSfs)(const Wyq32s* pSrc, int3
                float v = q - m * m;
                if (!(v > 0.0f)) v = 0.0f;
                return sfsResult(wyqsSqrtOne(static_cast<double>(v)), factor);
-             });
+             },
+             [factor](const int32_t* s, const int32_t* q, int32_t* d, const Corners& cs, const Corners& cq, int64_t a) {
+               using L = Lanes32<simd::kIntBytes>;
+               using VU = simd::Vec<uint32_t, simd::kIntBytes>;
+               using H = simd::Vec<int32_t, 16>;
+               const Four<VU, int32_t> c(s, cs), e(q, cq);
+               const L::VF fa = simd::splat<L::VF>(static_cast<float>(a));
+               const L::VF m = simd::toFloat(simd::as<L::VI>((c.tl - c.tr) + (c.br - c.bl))) / fa;
+               const L::VF qm = simd::toFloat(simd::as<L::VI>((e.tl - e.tr) + (e.br - e.bl))) / fa;
+               L::VF v = qm - m * m;
+               v = simd::select(v > 0.0f, v, simd::zero<L::VF>());
+               L::VD half[2];
+               simd::widen(v, half[0], half[1]);
+               for (int k = 0; k < 2; ++k) {
+                 // sfsResult per lane: 0 stays 0, 2^31 and above saturate, the rest truncate.
+                 const L::VD r = simd::sqrtOf(half[k]);
+                 const L::VD t = r * factor + 0.5;
+                 const L::VD u = simd::select(r == 0.0, simd::zero<L::VD>(),
+                                              simd::select(t >= 2147483648.0, simd::splat<L::VD>(2147483647.0), t));
+                 simd::storePartial(d + k * L::kH, H(simd::truncToInt32Low(u)), L::kH);
+               }
+             },
+             Lanes32<simd::kIntBytes>::kN, roiSize.width);
 }
 WYQ_CHECK_SIGNATURE(wyqiRectStdDev_32s_C1RSfs);
 

@@ -110,6 +110,27 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
     // Even pixels only: output element o = j·C + ch reads source element Step·j·C + ch.
     const int32_t lo = jlo * C, hi = jhi * C;
     auto src = [&](int32_t o) { return Step * (o - o % C) + o % C; };
+    if constexpr ((Size == 3 || Size == 5) && C > 1) {
+      // Several channels: the sums of every pixel of a stretch of the interior in a stack line (one
+      // contiguous loop the compiler vectorises), then the even pixels' elements packed. The same exact
+      // integer sums as below.
+      const int32_t t1 = t8[8], t2 = Size == 5 ? t8[16] : 0;
+      constexpr int32_t kOut = 32;
+      int32_t line[2 * kOut * C];
+      for (int32_t j = jlo; j < jhi; j += kOut) {
+        const int32_t jn = jhi - j < kOut ? jhi : j + kOut;
+        const int32_t e0 = Step * j * C, n = ((jn - j - 1) * Step + 1) * C;
+        for (int32_t e = 0; e < n; ++e) {
+          const S* q = p + e0 + e;
+          int32_t v = t0 * int32_t(q[0]) + t1 * (int32_t(q[-C]) + int32_t(q[C]));
+          if constexpr (Size == 5) v += t2 * (int32_t(q[-2 * C]) + int32_t(q[2 * C]));
+          line[e] = v >> hs;
+        }
+        for (int32_t i = 0; i < jn - j; ++i)
+          for (int32_t ch = 0; ch < C; ++ch) out[(j + i) * C + ch] = line[Step * i * C + ch];
+      }
+      return;
+    }
     if constexpr (Size == 3 || Size == 5) {
       const int32_t t1 = t8[8], t2 = Size == 5 ? t8[16] : 0;
       for (int32_t j = jlo; j < jhi; ++j) {
@@ -205,6 +226,20 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
     for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, mirrored);
   int32_t jv = jlo;
   if constexpr (Step == 2 && C == 1) jv = rowFloatEvenVec<Size>(s, w, k4, r, jlo, jhi, out);
+  if constexpr (Step == 2 && C > 1) {
+    // Several channels: every pixel of a stretch of the interior into a stack line (contiguous elements,
+    // each in the member's grouping), then the even pixels' elements packed.
+    constexpr int32_t kOut = 32;
+    float line[2 * kOut * C];
+    for (; jv < jhi;) {
+      const int32_t jn = jhi - jv < kOut ? jhi : jv + kOut;
+      const int32_t e0 = Step * jv * C, n = ((jn - jv - 1) * Step + 1) * C;
+      for (int32_t e = 0; e < n; ++e) line[e] = value(e0 + e, direct);
+      for (int32_t i = 0; i < jn - jv; ++i)
+        for (int32_t ch = 0; ch < C; ++ch) out[(jv + i) * C + ch] = line[Step * i * C + ch];
+      jv = jn;
+    }
+  }
   for (int32_t j = jv; j < jhi; ++j)
     for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, direct);
   for (int32_t j = jhi; j < L; ++j)

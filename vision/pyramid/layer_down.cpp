@@ -270,8 +270,11 @@ inline T convert(I v) {
   if constexpr (sizeof(T) == 4) {
     return v;
   } else {
-    const int64_t q = (int64_t(v) + 4) >> 3;
-    const int64_t hi = sizeof(T) == 1 ? 255 : 65535;
+    // floor((v + 4) / 8) as (v >> 3) + ((v & 7) + 4 >> 3): no sum can wrap, so the conversion loops stay
+    // in 32-bit lanes for 32-bit intermediates too.
+    const int32_t x = v;
+    const int32_t q = (x >> 3) + (((x & 7) + 4) >> 3);
+    const int32_t hi = sizeof(T) == 1 ? 255 : 65535;
     return static_cast<T>(q < 0 ? 0 : q > hi ? hi : q);
   }
 }

@@ -4,6 +4,8 @@
 // value after its own visit, as the rule asks.
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
 #include "wyq/wyqvision.h"
 
@@ -25,16 +27,27 @@ StatusCode boundSegments(T* img, int32_t step, Size2D roi, T val, NormIndex norm
   T* b = row(0);
   for (int32_t x = 1; x < w; ++x)
     if (differs(b[x - 1], b[x])) b[x] = val;
-  for (int32_t y = 1; y < roi.height; ++y) {
-    const T* t = row(y - 1);
-    b = row(y);
-    for (int32_t x = 0; x < w; ++x) {
-      const T p = b[x];
-      bool mark = differs(t[x], p) || (x > 0 && differs(b[x - 1], p));
-      if (eight) mark = mark || (x > 0 && differs(t[x - 1], p)) || (x + 1 < w && differs(t[x + 1], p));
-      if (mark) b[x] = val;
+  // The rows after the first, with the neighbour set fixed at compile time and column 0 apart, so that the
+  // inner loop carries no per-pixel tests of the norm or of the row's ends.
+  auto rows = [&](auto eightNb) {
+    constexpr bool kEight = decltype(eightNb)::value;
+    for (int32_t y = 1; y < roi.height; ++y) {
+      const T* t = row(y - 1);
+      T* c = row(y);
+      {
+        const T p = c[0];
+        if (differs(t[0], p) || (kEight && w > 1 && differs(t[1], p))) c[0] = val;
+      }
+      for (int32_t x = 1; x < w; ++x) {
+        const T p = c[x];
+        bool mark = differs(t[x], p) || differs(c[x - 1], p);
+        if constexpr (kEight) mark = mark || differs(t[x - 1], p) || (x + 1 < w && differs(t[x + 1], p));
+        if (mark) c[x] = val;
+      }
     }
-  }
+  };
+  if (eight) rows(std::true_type{});
+  else rows(std::false_type{});
   return StatusOk;
 }
 

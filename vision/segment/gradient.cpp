@@ -26,29 +26,26 @@ struct LevelBucket {
   uint32_t head = kNil, tail = kNil;
 };
 
-// The bucket queue: the free list and the 256 level lists over the pool.
+// The bucket queue: the 256 level lists over the pool. Every pixel is queued at most once, so records are
+// taken from the pool in order and never given back: the pool needs no free list, and no pass to build one.
 struct Queue {
   QueueRecord* pool;
-  uint32_t free = 0;
+  uint32_t used = 0;
   LevelBucket b[256];
   void push(int level, uint32_t pos, uint32_t src) {
-    const uint32_t r = free;
-    free = pool[r].next;
+    const uint32_t r = used++;
     pool[r] = {kNil, pos, src};
     LevelBucket& k = b[level];
     if (k.tail == kNil) k.head = r;
     else pool[k.tail].next = r;
     k.tail = r;
   }
-  // Takes the head of bucket `level` (not empty) and gives its record back to the free list.
+  // Takes the head of bucket `level` (not empty).
   QueueRecord pop(int level) {
     LevelBucket& k = b[level];
-    const uint32_t r = k.head;
-    const QueueRecord rec = pool[r];
+    const QueueRecord rec = pool[k.head];
     k.head = rec.next;
     if (k.head == kNil) k.tail = kNil;
-    pool[r].next = free;
-    free = r;
     return rec;
   }
 };
@@ -86,7 +83,6 @@ StatusCode segmentGradient(const uint8_t* src, int32_t srcStep, uint8_t* marker,
   Queue q;
   q.pool = reinterpret_cast<QueueRecord*>(buf + skip);
   uint8_t* M = buf + skip + 12 * n;
-  for (intptr_t i = 0; i < n; ++i) q.pool[i].next = i + 1 < n ? static_cast<uint32_t>(i + 1) : kNil;
 
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* m = marker + static_cast<intptr_t>(y) * markerStep;
@@ -101,9 +97,25 @@ StatusCode segmentGradient(const uint8_t* src, int32_t srcStep, uint8_t* marker,
 
   bool queued = false;
   int L = 256;
+  // A run of eight pixels with no marked pixel in it or around it queues nothing: such runs are passed
+  // over by words (queued pixels become 255, never a label, so passing over never misses a seed).
+  auto quiet8 = [&](intptr_t p) {
+    uint64_t a = 0;
+    for (int k = -1; k <= 1; ++k) {
+      uint64_t u, v;
+      __builtin_memcpy(&u, M + p + k * static_cast<intptr_t>(w) - 1, 8);
+      __builtin_memcpy(&v, M + p + k * static_cast<intptr_t>(w) + 1, 8);
+      a |= u | v;
+    }
+    return a == 0;
+  };
   for (int32_t y = 1; y < h - 1; ++y)
     for (int32_t x = 1; x < w - 1; ++x) {
       const intptr_t p = static_cast<intptr_t>(y) * w + x;
+      if (x + 9 <= w && quiet8(p)) {
+        x += 7;
+        continue;
+      }
       if (M[p] != 0) continue;
       const uint8_t* s = src + static_cast<intptr_t>(y) * srcStep + static_cast<intptr_t>(x) * C;
       int best = 256;

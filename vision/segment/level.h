@@ -215,7 +215,7 @@ class LevelFlood {
     return cap(addSat(ch.v, 1), y, x);
   }
 
-  void markAround(int32_t x, int32_t y) {
+  __attribute__((always_inline)) void markAround(int32_t x, int32_t y) {
     const bool eight = F == Family::Eight;
     for (int32_t dy = -1; dy <= 1; ++dy) {
       uint8_t* a = arow(y + dy);
@@ -248,8 +248,18 @@ class LevelFlood {
     return changed;
   }
 
+  // The passes run on a local copy of the flood: the marker stores (8u labels are char stores, which may
+  // alias anything whose address is known) then cannot change its fields, so the row loops keep the
+  // pointers, strides and weights in registers instead of reloading them after every store.
   template <Pass pass, bool up>
   void sweepRow(int32_t y, bool* sticky = nullptr) {
+    LevelFlood k(*this);
+    k.template sweepRowHere<pass, up>(y, sticky);
+    counter_ = k.counter_;
+  }
+
+  template <Pass pass, bool up>
+  __attribute__((always_inline)) void sweepRowHere(int32_t y, bool* sticky) {
     if constexpr (pass == Pass::First) {
       int32_t* cr = crow(y);
       L* m = mrow(y);
@@ -275,8 +285,32 @@ class LevelFlood {
     auto visit = [&](int32_t x, bool ltr) {
       if (pass == Pass::Set ? st[x] != kDirSeed : a[x] != 0) changed |= look<pass, up>(ltr, x, y);
     };
-    for (int32_t x = 0; x < w_; ++x) visit(x, true);
-    for (int32_t x = w_ - 2; x >= 0; --x) visit(x, false);
+    if constexpr (pass == Pass::Check) {
+      // Few pixels are active in the later passes: runs of eight inactive ones are passed over a word at a
+      // time. The map is read again after every look, which may mark the pixels beside it.
+      auto idle8 = [&](int32_t x0) {
+        uint64_t word;
+        __builtin_memcpy(&word, a + x0, sizeof word);
+        return word == 0;
+      };
+      for (int32_t x = 0; x < w_;) {
+        if (x + 8 <= w_ && idle8(x)) {
+          x += 8;
+          continue;
+        }
+        visit(x++, true);
+      }
+      for (int32_t x = w_ - 2; x >= 0;) {
+        if (x >= 7 && idle8(x - 7)) {
+          x -= 8;
+          continue;
+        }
+        visit(x--, false);
+      }
+    } else {
+      for (int32_t x = 0; x < w_; ++x) visit(x, true);
+      for (int32_t x = w_ - 2; x >= 0; --x) visit(x, false);
+    }
     if (sticky && sizeof(L) == 2 && F != Family::Eight) {
       *sticky |= changed;
       changed = *sticky;

@@ -102,6 +102,29 @@ struct Images {
 
 const std::vector<int32_t> kShapes = {2, 3, 5, 2, 3, 2, 4};
 
+// The group kernels evaluate whole groups of pixels at once: every row width 1 ... 131 (groups of four and
+// eight, the remainders) gives the reference mask and count, with and without the negated first weights.
+TEST(HaarApply, SinglePrecisionGroupsAtEveryWidth) {
+  for (int w = 1; w <= 2 * 64 + 3; ++w) {
+    const int h = 3;
+    Images im(w, h, 500 + w);
+    if (im.candidates() == 0) continue;
+    for (bool minusOne : {true, false}) {
+      Stage<float> st(kShapes, kWin, 3 * w + minusOne, minusOne, 1.0f, 40.0f);
+      ASSERT_EQ(st.init(), StatusOk);
+      float thr = 0;
+      const auto [want, count] = im.reference(st, thr, 0, 0);
+      for (int ratio : {1, 5}) {
+        std::vector<Wyq8u> m = im.mask;
+        int32_t pos = std::max(1, w * h / ratio);
+        ASSERT_EQ(wyqiApplyHaarClassifier_32f_C1R(im.If.data(), im.is, im.Nf.data(), im.ns, m.data(), im.ms, {w, h}, &pos, thr, st.block), StatusOk);
+        ASSERT_EQ(pos, count) << w << " " << ratio << " " << minusOne;
+        ASSERT_EQ(m, want) << w << " " << ratio << " " << minusOne;
+      }
+    }
+  }
+}
+
 TEST(HaarApply, SinglePrecisionKernelsGiveOneResult) {
   const int w = 24, h = 10;  // 240 pixels
   Images im(w, h, 11);

@@ -14,23 +14,18 @@
 namespace wyq::test {
 namespace {
 
+// Random pixels, the image starting off bytes into its buffer.
 struct Src {
-  int w, h, step;
+  int w, h, step, off;
   std::vector<Wyq8u> px;
-  Src(int w_, int h_, uint64_t seed, int pad = 3) : w(w_), h(h_), step(w_ + pad), px(static_cast<size_t>(step) * h_) {
+  Src(int w_, int h_, uint64_t seed, int pad = 3, int off_ = 0)
+      : w(w_), h(h_), step(w_ + pad), off(off_), px(static_cast<size_t>(step) * h_ + off_) {
     Rng rng(seed);
     for (auto& p : px) p = static_cast<Wyq8u>(rng.next() >> 56);
   }
-  int64_t at(int y, int x) const { return px[static_cast<size_t>(y) * step + x]; }
+  const Wyq8u* data() const { return px.data() + off; }
+  int64_t at(int y, int x) const { return px[off + static_cast<size_t>(y) * step + x]; }
 };
-
-// Closed upright sum of the pixels (or squares) above and left of (Y, X).
-int64_t boxSum(const Src& s, int Y, int X, bool sq) {
-  int64_t t = 0;
-  for (int y = 0; y < Y; ++y)
-    for (int x = 0; x < X; ++x) t += sq ? s.at(y, x) * s.at(y, x) : s.at(y, x);
-  return t;
-}
 
 // The tilted recurrence in 64-bit integers (exact; compared modulo 2^32 or as doubles).
 std::vector<int64_t> tiltRef(const Src& s, int64_t v, bool sq) {
@@ -52,22 +47,36 @@ std::vector<int64_t> tiltRef(const Src& s, int64_t v, bool sq) {
 template <class T>
 T el(const SentinelImage<T>& img, int y, int x) { return img.row(y)[x]; }
 
+// The closed sums of every (Y, X) corner in 64 bits, accumulated as a table ((h + 1) x (w + 1)).
+std::vector<int64_t> boxTable(const Src& s, bool sq) {
+  const int W = s.w + 1;
+  std::vector<int64_t> t(static_cast<size_t>(W) * (s.h + 1), 0);
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x)
+      t[(y + 1) * W + x + 1] = t[y * W + x + 1] + t[(y + 1) * W + x] - t[y * W + x] +
+                               (sq ? s.at(y, x) * s.at(y, x) : s.at(y, x));
+  return t;
+}
+
+// Every row width 1 ... 131 (the vector body and its scalar tail), sources at several byte offsets.
 TEST(Integral, UprightIntegerAndSquaresMatchTheClosedSums) {
-  for (int w : {1, 2, 3, 7, 8, 15, 16, 17, 31, 33, 64, 67, 131}) {
-    const int h = 1 + w % 5;
-    Src s(w, h, 100 + w);
+  for (int w = 1; w <= 2 * 64 + 3; ++w) {
+    const int h = 1 + w % 3;
+    const Src s(w, h, 100 + w, 3 + w % 5, w % 4);
+    const Wyq8u* src = s.data();
+    const std::vector<int64_t> B = boxTable(s, false), Qt = boxTable(s, true);
     SentinelImage<Wyq32s> I(w + 1, h + 1, 12, w % 64 & ~3);
     SentinelImage<Wyq64f> Q(w + 1, h + 1, 8, 8);
     SentinelImage<Wyq32s> Qi(w + 1, h + 1, 4);
-    ASSERT_EQ(wyqiSqrIntegral_8u32s64f_C1R(s.px.data(), s.step, I.data(), I.step(), Q.data(), Q.step(), {w, h}, -5, 2.5), StatusOk);
+    ASSERT_EQ(wyqiSqrIntegral_8u32s64f_C1R(src, s.step, I.data(), I.step(), Q.data(), Q.step(), {w, h}, -5, 2.5), StatusOk);
     SentinelImage<Wyq32s> I2(w + 1, h + 1, 8);
-    ASSERT_EQ(wyqiSqrIntegral_8u32s_C1R(s.px.data(), s.step, I2.data(), I2.step(), Qi.data(), Qi.step(), {w, h}, 9, -3), StatusOk);
+    ASSERT_EQ(wyqiSqrIntegral_8u32s_C1R(src, s.step, I2.data(), I2.step(), Qi.data(), Qi.step(), {w, h}, 9, -3), StatusOk);
     SentinelImage<Wyq32s> I3(w + 1, h + 1, 4, 4);
-    ASSERT_EQ(wyqiIntegral_8u32s_C1R(s.px.data(), s.step, I3.data(), I3.step(), {w, h}, -5), StatusOk);
+    ASSERT_EQ(wyqiIntegral_8u32s_C1R(src, s.step, I3.data(), I3.step(), {w, h}, -5), StatusOk);
     EXPECT_TRUE(I.intact()); EXPECT_TRUE(Q.intact()); EXPECT_TRUE(Qi.intact()); EXPECT_TRUE(I2.intact()); EXPECT_TRUE(I3.intact());
     for (int y = 0; y <= h; ++y)
       for (int x = 0; x <= w; ++x) {
-        const int64_t b = boxSum(s, y, x, false), q = boxSum(s, y, x, true);
+        const int64_t b = B[y * (w + 1) + x], q = Qt[y * (w + 1) + x];
         ASSERT_EQ(el(I, y, x), static_cast<int32_t>(b - 5)) << w << " " << y << " " << x;
         ASSERT_EQ(el(I3, y, x), static_cast<int32_t>(b - 5));
         ASSERT_EQ(el(I2, y, x), static_cast<int32_t>(b + 9));
@@ -80,10 +89,13 @@ TEST(Integral, UprightIntegerAndSquaresMatchTheClosedSums) {
 // The single-precision forms follow their recurrences: the 8u source adds float(exact row sum) to the
 // element above, the 32f source accumulates its row sum in single precision.
 TEST(Integral, SinglePrecisionFollowsTheRecurrence) {
-  for (int w = 1; w <= 40; ++w) {
+  for (int w = 1; w <= 2 * 64 + 3; ++w) {
     const int h = 3;
-    Src s(w, h, 7 * w);
-    std::vector<float> ref(static_cast<size_t>(w + 1) * (h + 1), 0.25f);
+    const Src s(w, h, 7 * w, 3, w % 3);
+    const std::vector<int64_t> Qt = boxTable(s, true);
+    // Near 2^23 the additions to the start value round, so each element shows its own rounding.
+    const float v0 = w % 2 ? 0.25f : 8388607.5f;
+    std::vector<float> ref(static_cast<size_t>(w + 1) * (h + 1), v0);
     for (int y = 0; y < h; ++y) {
       int64_t acc = 0;
       for (int x = 0; x < w; ++x) {
@@ -96,33 +108,35 @@ TEST(Integral, SinglePrecisionFollowsTheRecurrence) {
       for (int gap : {0, 4, 16}) {
         SentinelImage<Wyq32f> I(w + 1, h + 1, gap, off);
         SentinelImage<Wyq64f> Q(w + 1, h + 1, 8);
-        ASSERT_EQ(wyqiIntegral_8u32f_C1R(s.px.data(), s.step, I.data(), I.step(), {w, h}, 0.25f), StatusOk);
+        ASSERT_EQ(wyqiIntegral_8u32f_C1R(s.data(), s.step, I.data(), I.step(), {w, h}, v0), StatusOk);
         for (int y = 0; y <= h; ++y)
           for (int x = 0; x <= w; ++x) ASSERT_EQ(el(I, y, x), ref[y * (w + 1) + x]) << w << " " << off << " " << gap;
-        ASSERT_EQ(wyqiSqrIntegral_8u32f64f_C1R(s.px.data(), s.step, I.data(), I.step(), Q.data(), Q.step(), {w, h}, 0.25f, 0), StatusOk);
+        ASSERT_EQ(wyqiSqrIntegral_8u32f64f_C1R(s.data(), s.step, I.data(), I.step(), Q.data(), Q.step(), {w, h}, v0, 0), StatusOk);
         for (int y = 0; y <= h; ++y)
           for (int x = 0; x <= w; ++x) {
             ASSERT_EQ(el(I, y, x), ref[y * (w + 1) + x]);
-            ASSERT_EQ(el(Q, y, x), static_cast<double>(boxSum(s, y, x, true)));
+            ASSERT_EQ(el(Q, y, x), static_cast<double>(Qt[y * (w + 1) + x]));
           }
         EXPECT_TRUE(I.intact()); EXPECT_TRUE(Q.intact());
       }
     }
-    // 32f source: row and column 0 are +0.0 whatever the source holds.
-    std::vector<float> f(static_cast<size_t>(w + 1) * h);
+    // 32f source: row and column 0 are +0.0 whatever the source holds. Heights 1 ... 9: rows taken in
+    // blocks of four and singly.
+    const int hf = 1 + w % 9;
+    std::vector<float> f(static_cast<size_t>(w + 1) * hf);
     Rng rng(w);
     for (auto& e : f) e = static_cast<float>(static_cast<int64_t>(rng.next() >> 40) - (1 << 23)) * 0.37f;
-    SentinelImage<Wyq32f> I(w + 1, h + 1, 4, 4);
-    ASSERT_EQ(wyqiIntegral_32f_C1R(f.data(), 4 * (w + 1), I.data(), I.step(), {w, h}), StatusOk);
-    std::vector<float> r(static_cast<size_t>(w + 1) * (h + 1), 0.0f);
-    for (int y = 0; y < h; ++y) {
+    SentinelImage<Wyq32f> I(w + 1, hf + 1, 4, 4);
+    ASSERT_EQ(wyqiIntegral_32f_C1R(f.data(), 4 * (w + 1), I.data(), I.step(), {w, hf}), StatusOk);
+    std::vector<float> r(static_cast<size_t>(w + 1) * (hf + 1), 0.0f);
+    for (int y = 0; y < hf; ++y) {
       float acc = 0;
       for (int x = 0; x < w; ++x) {
         acc += f[y * (w + 1) + x];
         r[(y + 1) * (w + 1) + x + 1] = r[y * (w + 1) + x + 1] + acc;
       }
     }
-    for (int y = 0; y <= h; ++y)
+    for (int y = 0; y <= hf; ++y)
       for (int x = 0; x <= w; ++x) {
         const float g = el(I, y, x);
         ASSERT_EQ(std::memcmp(&g, &r[y * (w + 1) + x], 4), 0) << w << " " << y << " " << x;

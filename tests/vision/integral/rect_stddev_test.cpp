@@ -147,11 +147,12 @@ void runAll(const Tables& T, Size2D roi, Rect2D R, int sf, bool tilted, int leve
   EXPECT_TRUE(same(dc, c, roi.width, roi.height)) << roi.width << " sf " << sf << " tilted " << tilted;
 }
 
-// Widths 1 .. 17 cover the groups of eight of the 32s32f squares and every remainder; two pixel levels
-// make near-flat windows whose variance rounds negative.
+// Widths 1 .. 131 cover the groups of eight of the 32s32f squares, every remainder and every row length
+// of the vector bodies; the window's x moves the corners' alignment. Two pixel levels make near-flat
+// windows whose variance rounds negative.
 TEST(RectStdDev, UprightFormsMatchTheirPrecisions) {
   for (int levels : {2, 256})
-    for (int w = 1; w <= 17; ++w) {
+    for (int w = 1; w <= 2 * 64 + 3; ++w) {
       const Rect2D R{1 + w % 3, w % 2, 3 + w % 4, 2 + w % 3};
       const Size2D roi{w, 3};
       Tables T(w + R.x + R.width, roi.height + R.y + R.height, 31 * w + levels, false, levels);
@@ -159,7 +160,7 @@ TEST(RectStdDev, UprightFormsMatchTheirPrecisions) {
     }
   // Far from the origin the squared corners exceed 2^24, so rounding them to single and the order of
   // the 32s32f squares show.
-  for (int w : {8, 13, 16, 17}) {
+  for (int w : {8, 13, 16, 17, 40, 67}) {
     const Rect2D R{150, 40, 5, 90};
     const Size2D roi{w, 2};
     Tables T(w + R.x + R.width, roi.height + R.y + R.height, 7 * w, false);

@@ -191,6 +191,14 @@ TEST(SegmentGradient, RandomImagesMatchTheReference) {
         checkSegment<1>(s1, mk, w, h, norm, flags, off);
         checkSegment<3>(s3, mk, w, h, norm, flags, off);
       }
+  // Sparse seeds: long runs without a marked pixel near them, which the seeding scan passes over by words.
+  for (auto [w, h] : {std::pair{70, 40}, std::pair{131, 9}})
+    for (int norm : {NormIdxInf, NormIdxL1}) {
+      std::vector<Wyq8u> s1(w * h), mk(w * h, 0);
+      for (auto& v : s1) v = static_cast<Wyq8u>(rng.below(256));
+      for (int k = 0; k < 12; ++k) mk[rng.below(w * h)] = static_cast<Wyq8u>(1 + rng.below(3));
+      checkSegment<1>(s1, mk, w, h, norm, 0x40, 0);
+    }
 }
 
 TEST(SegmentGradient, WorkedCases) {

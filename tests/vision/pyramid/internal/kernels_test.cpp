@@ -131,6 +131,14 @@ TEST(PyramidKernels, EveryMemberAgainstTheModel) {
           EXPECT_TRUE((member<Wyq32f, float, 3>({}, ftaps[t], w, h, flags, 15 * w + t, rs)));
         }
       }
+    // Rows whose even-pixel interior spans several stretches of the three-channel row passes.
+    for (int w : {70, 131}) {
+      std::vector<int32_t> half;
+      for (int32_t v : itaps[t]) half.push_back(v / 2);
+      EXPECT_TRUE((member<Wyq8u, int16_t, 3>(itaps[t], {}, w, k + 2, 3, 16 * w + t, 2)));
+      EXPECT_TRUE((member<Wyq16u, int32_t, 3>(half, {}, w, k + 2, 3, 17 * w + t, 2)));
+      EXPECT_TRUE((member<Wyq32f, float, 3>({}, ftaps[t], w, k + 2, 3, 18 * w + t, 2)));
+    }
   }
 }
 
