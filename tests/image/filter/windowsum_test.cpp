@@ -114,6 +114,25 @@ void sweep(const Entry<T, O> (&entries)[N]) {
         }
 }
 
+// Every row length 1 ... 131 under masks of 3 and 32 columns (register-wide direct sums) and 33 (the
+// running sum), against the definition.
+template <class T, class O, size_t N>
+void rowLengths(const Entry<T, O> (&entries)[N]) {
+  uint64_t seed = 7;
+  for (const auto& e : entries)
+    for (const int mw : {3, 32, 33})
+      for (int w = 1; w <= 131; ++w) {
+        checkCase(e, w, 3, mw, 2, 0x01, seed++);
+        if (testing::Test::HasFailure()) return;
+      }
+}
+
+TEST(SumWindow, EveryRowLength) {
+  rowLengths(k8u);
+  rowLengths(k16u);
+  rowLengths(k16s);
+}
+
 TEST(SumWindow, AgainstDefinition8u) { sweep(k8u); }
 TEST(SumWindow, AgainstDefinition16u) { sweep(k16u); }
 TEST(SumWindow, AgainstDefinition16s) { sweep(k16s); }
