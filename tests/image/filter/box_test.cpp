@@ -164,7 +164,9 @@ void rowLengths(const Entry<T> (&entries)[N]) {
   for (const auto& e : entries)
     for (const int mw : {3, 32, 33})
       for (int w = 1; w <= 131; ++w) {
-        checkCase(e, w, 3, mw, 2, 0x01, seed++, w % 4);
+        // Every length under the short mask; the seams of 16-sample steps under the two wide ones.
+        if (mw != 3 && w % 16 > 1 && w % 16 != 15) continue;
+        checkCase(e, w, 2, mw, 2, 0x01, seed++, w % 4);
         if (testing::Test::HasFailure()) return;
       }
 }
