@@ -122,6 +122,43 @@ inline intptr_t columnStep(A* cs, const T* en, const T* lv, intptr_t n) {
   }
 }
 
+// The rows of exact 32-bit sums whose finishing has a vector form (Fin::kVector) and that filter every
+// sample: their window sums are formed directly, mw column sums per output, a register of outputs at a
+// time. Integer sums are exact in any order, so these are the running sums' values; the vector finish is
+// the scalar one's operations per lane. Wider masks keep the running sum, whose cost does not grow with mw.
+template <class A, class Fin, int CH, int NF>
+constexpr bool kVectorRows = std::is_same_v<A, int32_t> && NF == CH && Fin::kVector;
+constexpr intptr_t kMaxVectorMask = 32;
+
+// out[j] = fin(sum of sums[j + i * CH], i < mw) for j < n, 16 outputs per step (a whole 16-byte store
+// of 8-bit outputs); outputs narrower than the sums are clamped by fin, so the saturating packs store them
+// unchanged.
+template <int CH, class O, class Fin>
+inline void vectorRow(const int32_t* sums, O* out, intptr_t n, intptr_t mw, const Fin& fin) {
+  using I = simd::VS32;
+  constexpr int L = simd::Lanes<I>::kN, K = 16 / L;
+  auto windowSum = [&](intptr_t j) {
+    I S = simd::load<I>(sums + j);
+    for (intptr_t i = 1; i < mw; ++i) S += simd::load<I>(sums + j + i * CH);
+    return S;
+  };
+  intptr_t j = 0;
+  for (; j + 16 <= n; j += 16) {
+    if constexpr (sizeof(O) == 4) {
+      for (int k = 0; k < K; ++k) simd::store(out + j + k * L, fin.vec(windowSum(j + k * L)));
+    } else {
+      simd::Pack<I, K> v;
+      for (int k = 0; k < K; ++k) v.v[k] = fin.vec(windowSum(j + k * L));
+      simd::storeNarrowSat<O>(out + j, v);
+    }
+  }
+  for (; j < n; ++j) {
+    int32_t S = sums[j];
+    for (intptr_t i = 1; i < mw; ++i) S += sums[j + i * CH];
+    out[j] = fin(S);
+  }
+}
+
 // Runs the engine over the region: T the source sample, CH samples per pixel, NF the filtered ones (3 of
 // an AC4 pixel), A the accumulator (exact integers, or double for 32f), O the output sample, and fin(S)
 // the output of a window sum S. Column sums are kept for all CH samples (an AC4 alpha sum is never used).
@@ -154,6 +191,12 @@ void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, c
   };
   auto emitRow = [&](intptr_t y, const A* sums) {
     O* o = reinterpret_cast<O*>(rowAt(out, outStep, y));
+    if constexpr (kVectorRows<A, Fin, CH, NF>) {
+      if (mw <= kMaxVectorMask) {
+        vectorRow<CH, O>(sums, o, g.roiW * CH, mw, fin);
+        return;
+      }
+    }
     A S[NF];
     for (int k = 0; k < NF; ++k) {
       A s = sums[k];

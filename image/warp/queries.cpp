@@ -164,8 +164,7 @@ StatusCode owniGetAffineSrcRoi_L(int64_t srcWidth, int64_t srcHeight, const doub
 WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::image::warp;
-using wyq::WYQ_CODE::wyqsCosOne;
-using wyq::WYQ_CODE::wyqsSinOne;
+using wyq::WYQ_CODE::wyqsSinCosOne;
 
 namespace {
 constexpr auto kAffineMap = [](const double (*c)[3], double x0, double y0, double x1, double y1, double q[4][2]) {
@@ -273,8 +272,7 @@ extern "C" StatusCode WYQ_FN(wyqiGetRotateTransform)(double angle, double xShift
   else if (a == 180) c = -1, s = 0;
   else if (a == 270) c = 0, s = -1;
   else {
-    const double t = (a / 180.0) * kPi;
-    c = wyqsCosOne(t), s = wyqsSinOne(t);
+    wyqsSinCosOne((a / 180.0) * kPi, &s, &c);
   }
   coeffs[0][0] = c, coeffs[0][1] = s, coeffs[0][2] = xShift;
   coeffs[1][0] = a == 0 || a == 180 ? 0.0 : -s, coeffs[1][1] = c, coeffs[1][2] = yShift;
@@ -290,7 +288,8 @@ extern "C" StatusCode WYQ_FN(wyqiGetRotateShift)(double xc, double yc, double an
   else if (a == 180) *xShift = xc + xc, *yShift = yc + yc;
   else if (a == 270) *xShift = xc + yc, *yShift = yc - xc;
   else {
-    const double t = (a / 180.0) * kPi, c = wyqsCosOne(t), s = wyqsSinOne(t);
+    double s, c;
+    wyqsSinCosOne((a / 180.0) * kPi, &s, &c);
     *xShift = (xc - xc * c) - yc * s;
     *yShift = (yc - yc * c) + xc * s;
   }

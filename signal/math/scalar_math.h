@@ -38,6 +38,8 @@ double wyqsLogOne(double x);
 // gives the default NaN (invalid), a NaN stays a NaN.
 double wyqsSinOne(double x);
 double wyqsCosOne(double x);
+// Both of one argument, each with the bits the single function gives.
+void wyqsSinCosOne(double x, double* sine, double* cosine);
 double wyqsTanOne(double x);
 // The angle of the point (x, y) in [-pi, pi]; the ordinate comes first.
 double wyqsAtan2One(double y, double x);

@@ -16,38 +16,57 @@ using namespace scalar_detail;
 
 namespace {
 
-// |x| < 90112; cosine rows are those of x + pi/2.
-template <bool kCosine>
-double sinCosCore(double x) {
+// |x| < 90112; cosine rows are those of x + pi/2. The reduction and the two polynomials do not depend on
+// the row, so the sine and the cosine of one argument share them: each result is the same sequence of
+// operations whichever of the two is asked for, alone or with the other.
+struct Reduced {
+  int32_t n;
+  double r, c, r2, r3, ps, pc;
+};
+inline Reduced reduce(double x) {
   const uint64_t b = bitsOf(x);
-  if (((b >> 52) & 0x7ff) < 0x303) {  // |x| < 2^-252
-    if (kCosine) return 1.0 - fromBits(b & ~kSignBit);
-    return x;
-  }
   constexpr double k32OverPi = 0x1.45f306dc9c883p+3;
   // pi/32 in three parts; |N| < 2^20 keeps N*P1 and N*P2 exact.
   constexpr double kP1 = 0x1.921fb54400000p-4, kP2 = 0x1.0b4611a600000p-38, kP3 = 0x1.3198a2e037073p-73;
   const double half = (b & kSignBit) ? -0.5 : 0.5;  // halves away from zero
-  const int32_t n = static_cast<int32_t>(x * k32OverPi + half);
-  const double dn = static_cast<double>(n);
+  Reduced q;
+  q.n = static_cast<int32_t>(x * k32OverPi + half);
+  const double dn = static_cast<double>(q.n);
   const double y = x - dn * kP1;
-  const double r = y - dn * kP2;
-  const double c = ((y - r) - dn * kP2) - dn * kP3;  // x - n*pi/32 = r + c
-  const auto& row = scalar_tables::kSinCos64[(n + (kCosine ? 16 : 0)) & 63];
-  const double cs = row.ch + row.cl;
+  q.r = y - dn * kP2;
+  q.c = ((y - q.r) - dn * kP2) - dn * kP3;  // x - n*pi/32 = r + c
+  const double r = q.r;
   const double r2 = r * r, r3 = r2 * r, r4 = r2 * r2, r5 = r4 * r;
   constexpr double kS1 = -0x1.5555555555555p-3, kS2 = 0x1.1111111111111p-7, kS3 = -0x1.a01a01a01a01ap-13,
                    kS4 = 0x1.71de3a556c734p-19;
   constexpr double kC1 = -0.5, kC2 = 0x1.5555555555555p-5, kC3 = -0x1.6c16c16c16c17p-10,
                    kC4 = 0x1.a01a01a01a01ap-16;
-  const double ps = ((kS1 + r2 * kS2) + r4 * kS3) + r5 * y * kS4;
-  const double pc = ((kC1 + r2 * kC2) + r4 * kC3) + r5 * y * kC4;
-  // sin(a + r) = Sh + Cs*r + Cs*r^3*Ps + Sh*r^2*Pc; the head Sh + Ch*r + Cl*r with its rounding errors.
+  q.r2 = r2, q.r3 = r3;
+  q.ps = ((kS1 + r2 * kS2) + r4 * kS3) + r5 * y * kS4;
+  q.pc = ((kC1 + r2 * kC2) + r4 * kC3) + r5 * y * kC4;
+  return q;
+}
+// sin(a + r) = Sh + Cs*r + Cs*r^3*Ps + Sh*r^2*Pc for the table row of a = (n + offset) * pi/32; the head
+// Sh + Ch*r + Cl*r with its rounding errors.
+inline double fromRow(const Reduced& q, int32_t offset) {
+  const auto& row = scalar_tables::kSinCos64[(q.n + offset) & 63];
+  const double cs = row.ch + row.cl;
+  const double r = q.r;
   double h1, e1, h2, e2;
   twoSum(row.sh, row.ch * r, h1, e1);
   twoSum(h1, row.cl * r, h2, e2);
-  const double tail = (((row.sl + c * (cs - row.sh * r)) + cs * r3 * ps) + row.sh * r2 * pc) + (e1 + e2);
+  const double tail = (((row.sl + q.c * (cs - row.sh * r)) + cs * q.r3 * q.ps) + row.sh * q.r2 * q.pc) + (e1 + e2);
   return h2 + tail;
+}
+inline bool tiny(double x) { return ((bitsOf(x) >> 52) & 0x7ff) < 0x303; }  // |x| < 2^-252
+
+template <bool kCosine>
+double sinCosCore(double x) {
+  if (tiny(x)) {
+    if (kCosine) return 1.0 - fromBits(bitsOf(x) & ~kSignBit);
+    return x;
+  }
+  return fromRow(reduce(x), kCosine ? 16 : 0);
 }
 
 // |x| < 12800.
@@ -215,6 +234,18 @@ double wyqsCosOne(double x) {
   double out[2];
   ownsSinCosHuge(x, out, 1);
   return out[0];
+}
+
+void wyqsSinCosOne(double x, double* sine, double* cosine) {
+  const uint32_t h = (highWord(x) >> 16) & 0x7fff;
+  if (h <= 0x40f5 && !tiny(x)) {
+    const Reduced q = reduce(x);
+    *sine = fromRow(q, 0);
+    *cosine = fromRow(q, 16);
+    return;
+  }
+  *sine = wyqsSinOne(x);
+  *cosine = wyqsCosOne(x);
 }
 
 double wyqsTanOne(double x) {

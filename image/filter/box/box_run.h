@@ -13,6 +13,22 @@ template <class T, bool Biased>
 struct IntMean {
   float r;
   int64_t bias;
+  // The biased form's S + bias can pass the 32-bit range: it keeps the scalar rows.
+  static constexpr bool kVector = !Biased;
+  static constexpr int64_t kLo = static_cast<T>(-1) < 0 ? -32768 : 0;
+  static constexpr int64_t kHi = static_cast<int64_t>(maxMagnitude<T>()) - (static_cast<T>(-1) < 0 ? 1 : 0);
+  // The unbiased mean of 32-bit sums, lane by lane as below: the sum converted in the current (nearest)
+  // mode, scaled, moved half away from zero, truncated (|q| < 2^16 fits the 32-bit conversion) and clamped.
+  template <class I>
+  I vec(I S) const {
+    using F = simd::Vec<float, sizeof(I)>;
+    const F p = simd::toFloat(S) * simd::splat<F>(r);
+    F q = p + simd::splat<F>(0.5f);
+    if constexpr (static_cast<T>(-1) < 0) q = simd::select(S < simd::splat<I>(0), p - simd::splat<F>(0.5f), q);
+    const I v = simd::truncToInt32(q);
+    const I lo = simd::splat<I>(static_cast<int32_t>(kLo)), hi = simd::splat<I>(static_cast<int32_t>(kHi));
+    return v < lo ? lo : (v > hi ? hi : v);
+  }
   template <class A>
   T operator()(A S) const {
     float q;
@@ -30,6 +46,7 @@ struct IntMean {
 };
 
 struct FloatMean {
+  static constexpr bool kVector = false;  // double running sums: their order is part of the result
   float r;
   float operator()(double S) const { return static_cast<float>(S) * r; }
 };

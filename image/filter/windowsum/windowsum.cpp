@@ -12,12 +12,22 @@ namespace windowsum {
 namespace {
 
 struct ToInt32 {
+  static constexpr bool kVector = true;  // 32-bit sums are below 2^31 already
+  template <class I>
+  I vec(I S) const {
+    return S;
+  }
   template <class A>
   int32_t operator()(A S) const {
     return S > static_cast<A>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(S);
   }
 };
 struct ToFloat {
+  static constexpr bool kVector = true;  // the conversion in the current mode, as the scalar one
+  template <class I>
+  simd::Vec<float, sizeof(I)> vec(I S) const {
+    return simd::toFloat(S);
+  }
   template <class A>
   float operator()(A S) const {
     return static_cast<float>(S);

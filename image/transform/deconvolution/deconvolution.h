@@ -84,6 +84,16 @@ void ownDeconvExtendBorder_32f(const float* src, int32_t srcStep, int32_t pixelS
 // columns in order; the row sums added in row order. One grouping for every build.
 float kernelSum(const float* K, int32_t kernelStride, int32_t k, int32_t i0, int32_t i1, int32_t j0, int32_t j1);
 
+// spectrum[i] *= inv[i] over count values: re = ar*br - ai*bi, im = ar*bi + ai*br (a the inverse, b the
+// spectrum), each part one rounded sum of two separately rounded products in this operand order.
+void ownDeconvMulSpectrum(const Wyq32fc* inv, Wyq32fc* spectrum, size_t count);
+
+// The Lucy-Richardson row steps over n cells. Ratio: r[x] = |r[x]| > t ? e[x] / r[x] : 0, the correctly
+// rounded quotient. Update: est[x] = |est[x]| > g and |corr[x]| > g ? est[x] * corr[x] : 0, g the guard
+// 1.1754943e-15.
+void ownDeconvLRRatio_32f(const float* e, float* r, int32_t n, float t);
+void ownDeconvLRUpdate_32f(float* est, const float* corr, int32_t n);
+
 }  // namespace deconv
 }  // namespace image
 WYQ_NS_END

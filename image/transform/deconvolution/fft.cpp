@@ -20,6 +20,30 @@ WYQ_DECLARE_ENTRY(wyqsCopy_32f)
 WYQ_NS_BEGIN
 namespace image {
 namespace deconv {
+
+// In the vector pairs and the scalar tail alike, so a value depends neither on its position nor on the
+// build. Written here rather than taken from the signal product, whose AVX2 build fuses them.
+void ownDeconvMulSpectrum(const Wyq32fc* inv, Wyq32fc* spectrum, size_t count) {
+  using V = simd::VF;
+  constexpr size_t kPairs = sizeof(V) / 8;
+  const float* a = reinterpret_cast<const float*>(inv);
+  float* b = reinterpret_cast<float*>(spectrum);
+  size_t i = 0;
+  for (; i + kPairs <= count; i += kPairs) {
+    const V va = simd::load<V>(a + 2 * i), vb = simd::load<V>(b + 2 * i);
+    V p = simd::dupEven(va) * vb, q = simd::dupOdd(va) * simd::swapPairs(vb);
+    simd::unfused(p, q);  // ADDSUB of separately rounded products, never a fused multiply-add-subtract
+    simd::store(b + 2 * i, simd::addSub(p, q));
+  }
+  for (; i < count; ++i) {
+    const float ar = inv[i].re, ai = inv[i].im, br = spectrum[i].re, bi = spectrum[i].im;
+    float rr = ar * br, ii = ai * bi, ri = ar * bi, ir = ai * br;
+    simd::unfused(rr, ii, ri, ir);
+    spectrum[i].re = rr - ii;
+    spectrum[i].im = ri + ir;
+  }
+}
+
 namespace {
 
 constexpr uint64_t kHeaderArea = sizeof(void*) == 4 ? 48 : 64;
@@ -72,18 +96,6 @@ void invertSpectrum(Wyq32fc* spec, Wyq32fc* inv, size_t count, float t) {
       inv[i].re = 1.0f;
       inv[i].im = 0.0f;
     }
-  }
-}
-
-// spectrum *= inverse, each part one rounded sum of two rounded products. Written here rather than taken
-// from the signal product, whose AVX2 build fuses them: the result must not depend on the build.
-void multiply(const Wyq32fc* inv, Wyq32fc* spectrum, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const float ar = inv[i].re, ai = inv[i].im, br = spectrum[i].re, bi = spectrum[i].im;
-    float rr = ar * br, ii = ai * bi, ri = ar * bi, ir = ai * br;
-    simd::unfused(rr, ii, ri, ir);  // the vectoriser would fuse them into a multiply-add-subtract
-    spectrum[i].re = rr - ii;
-    spectrum[i].im = ri + ir;
   }
 }
 
@@ -168,7 +180,7 @@ StatusCode run(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstSte
       for (int32_t x = 0; x < w; ++x) out[x].re = in[static_cast<size_t>(x) * NC];
     }
     WYQ_FN(wyqiFFTFwd_CToC_32fc_C1R)(work, step, spectrum, step, s->pFftSpec, s->pFftBuffer);
-    multiply(plane(s->pInvKernel, N, c), spectrum, nn);
+    ownDeconvMulSpectrum(plane(s->pInvKernel, N, c), spectrum, nn);
     WYQ_FN(wyqiFFTInv_CToC_32fc_C1R)(spectrum, step, work, step, s->pFftSpec, s->pFftBuffer);
     for (int32_t y = 0; y < h; ++y) {
       float* out = reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<intptr_t>(dstStep) * y) + c;

@@ -8,6 +8,7 @@
 // Every ratio is the correctly rounded quotient, so a cell's value does not depend on the processor, on the
 // plane stride or on the state's address.
 #include "image/transform/deconvolution/deconvolution.h"
+#include "simd/simd.h"
 
 WYQ_DECLARE_ENTRY(wyqiFilterBorderGetSize)
 WYQ_DECLARE_ENTRY(wyqiFilterBorderInit_32f)
@@ -24,6 +25,38 @@ inline float absOf(float v) { return v < 0 ? -v : v; }
 
 // The smallest factor the update multiplies by: the float nearest to 1.1754943e-15.
 constexpr float kGuard = 1.1754943e-15f;
+
+using V = simd::VF;
+constexpr int32_t kLanes = static_cast<int32_t>(sizeof(V) / sizeof(float));
+
+}  // namespace
+
+// The vector lanes compute what the scalar tail does: |v| by clearing the sign bit compares with a
+// threshold as v < 0 ? -v : v does (a NaN fails both), and each quotient and product is the one IEEE
+// operation. A lane that is not kept divides by 1 instead, so no division by zero is executed.
+void ownDeconvLRRatio_32f(const float* e, float* r, int32_t n, float t) {
+  const V tv = simd::splat<V>(t), one = simd::splat<V>(1.0f), zero = simd::splat<V>(0.0f);
+  int32_t x = 0;
+  for (; x + kLanes <= n; x += kLanes) {
+    const V d = simd::load<V>(r + x);
+    const auto keep = simd::absBits(d) > tv;
+    simd::store(r + x, simd::select(keep, simd::load<V>(e + x) / simd::select(keep, d, one), zero));
+  }
+  for (; x < n; ++x) r[x] = absOf(r[x]) > t ? e[x] / r[x] : 0.0f;
+}
+
+void ownDeconvLRUpdate_32f(float* est, const float* corr, int32_t n) {
+  const V g = simd::splat<V>(kGuard), zero = simd::splat<V>(0.0f);
+  int32_t x = 0;
+  for (; x + kLanes <= n; x += kLanes) {
+    const V a = simd::load<V>(est + x), d = simd::load<V>(corr + x);
+    const auto keep = (simd::absBits(a) > g) & (simd::absBits(d) > g);
+    simd::store(est + x, simd::select(keep, a * d, zero));
+  }
+  for (; x < n; ++x) est[x] = (absOf(est[x]) > kGuard && absOf(corr[x]) > kGuard) ? est[x] * corr[x] : 0.0f;
+}
+
+namespace {
 
 struct LRSizes {
   int32_t spec, buf;
@@ -163,14 +196,14 @@ void deconvolveChannel(const float* pSrc, int32_t srcStep, float* pDst, int32_t 
     for (int32_t Y = 0; Y < rh; ++Y) {
       const float* e = obs + Y * S;
       float* r = ratio + at + Y * S;
-      for (int32_t X = 0; X < rw; ++X) r[X] = absOf(r[X]) > t ? e[X] / r[X] : 0.0f;
+      ownDeconvLRRatio_32f(e, r, rw, t);
     }
     WYQ_FN(wyqiFilterBorder_32f_C1R)(ratio + at, step, corr + at, step, Size2D{rw, rh}, BorderAllInMem, &zero,
                                      s->pSpecCorr[c], s->pFilterBuffer);
     for (int32_t Y = 0; Y < rh; ++Y) {
       const float* d = corr + at + Y * S;
       float* x = est + at + Y * S;
-      for (int32_t X = 0; X < rw; ++X) x[X] = (absOf(x[X]) > kGuard && absOf(d[X]) > kGuard) ? x[X] * d[X] : 0.0f;
+      ownDeconvLRUpdate_32f(x, d, rw);
     }
   }
   for (int32_t y = 0; y < h; ++y) {

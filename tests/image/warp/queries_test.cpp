@@ -4,6 +4,7 @@
 // builds' agreement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -38,6 +39,8 @@ TEST(WarpQueries, CheckOrders) {
       {"bound null", wyqiGetAffineBound({-1, 0, 4, 4}, nullptr, kId), ErrNullPointer},
       {"bound size", wyqiGetAffineBound({0, -1, 4, 4}, b, kId), ErrSize},
       {"bilinear quad size", wyqiGetBilinearQuad({0, 0, 4, 0}, q, b4), ErrSize},
+      {"bilinear bound null", wyqiGetBilinearBound({-1, 0, 4, 4}, nullptr, b4), ErrNullPointer},
+      {"bilinear bound size", wyqiGetBilinearBound({0, 0, 4, 0}, b, b4), ErrSize},
       {"perspective bound null", wyqiGetPerspectiveBound({0, 0, 4, 4}, b, nullptr), ErrNullPointer},
       {"transform null", wyqiGetAffineTransform({-1, 0, 4, 4}, nullptr, c), ErrNullPointer},
       {"transform size before quad", wyqiGetAffineTransform({-1, 0, 4, 4}, kBowTie, c), ErrSize},
@@ -189,6 +192,13 @@ TEST(WarpQueries, BilinearAndPerspectiveMeetCorners) {
     ASSERT_EQ(wyqiGetBilinearQuad({2, 3, 15, 9}, qb, cb), StatusOk);
     ASSERT_EQ(wyqiGetPerspectiveTransform({2, 3, 15, 9}, t, cp), StatusOk);
     ASSERT_EQ(wyqiGetPerspectiveQuad({2, 3, 15, 9}, qp, cp), StatusOk);
+    // The bilinear image of a rectangle has straight edges: its bound is its corners' box.
+    double bb[2][2];
+    ASSERT_EQ(wyqiGetBilinearBound({2, 3, 15, 9}, bb, cb), StatusOk);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(bb[0][k], std::min({qb[0][k], qb[1][k], qb[2][k], qb[3][k]})) << k;
+      EXPECT_EQ(bb[1][k], std::max({qb[0][k], qb[1][k], qb[2][k], qb[3][k]})) << k;
+    }
     for (int i = 0; i < 4; ++i)
       for (int k = 0; k < 2; ++k) {
         EXPECT_NEAR(qb[i][k], t[i][k], 1e-10) << i;

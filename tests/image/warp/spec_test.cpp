@@ -128,6 +128,13 @@ TEST(WarpSpecExported, InitialisationsAndFamilies) {
   EXPECT_EQ(wyqiWarpGetBufferSize(pq, {5, 3}, &bs), StatusOk);
   EXPECT_EQ(bs, 16 * 64 + 128);
   EXPECT_EQ(wyqiWarpGetBufferSize_L(pq, {5, 3}, &bl), ErrSpecMismatch);
+  // The cubic quadrangle initialisation stays inside the size its query reports.
+  ASSERT_EQ(wyqiWarpQuadGetSize({10, 10}, kSq, {10, 10}, trap, 1, Elem8u, WarpCubic, 7, &spec, &init), StatusOk);
+  std::vector<uint8_t> qc(spec + 5 + 32, 0x5A), cubicBuf(init + 1);
+  ASSERT_EQ(wyqiWarpQuadCubicInit({10, 10}, kSq, {10, 10}, trap, 1, Elem8u, 1, 0.5, 0.25, 7, nullptr, 0,
+                                  reinterpret_cast<WarpSpec*>(qc.data() + 5), cubicBuf.data()),
+            StatusOk);
+  for (size_t i = 5 + spec; i < qc.size(); ++i) ASSERT_EQ(qc[i], 0x5A) << i;
 }
 
 TEST(WarpSpecExported, BuildsAgree) {

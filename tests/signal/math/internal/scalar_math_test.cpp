@@ -331,6 +331,26 @@ TEST(ScalarMath, ArgumentsNearMultiplesOfHalfPi) {
   EXPECT_LT(wyqsTanOne(1.5707963267948968), -1e15);
 }
 
+// The joint sine and cosine give each function's own bits: both signs over the whole range (the tiny,
+// core and huge-argument paths and their edges), signed zeros, subnormals, infinities and NaN.
+TEST(ScalarMath, SinCosOneMatchesTheSingleFunctions) {
+  std::vector<double> xs = {0.0, -0.0, 0x1p-1074, -0x1p-1022, 0x1p-252, 0x1.fffffffffffffp-253, 1.0, 30.0 * M_PI / 180,
+                            DBL_MAX, INFINITY, -INFINITY, NAN};
+  for (int i = 0; i < 4000; ++i) {
+    const double x = logUniform(1e-300, 1e300);
+    xs.push_back(x);
+    xs.push_back(-x);
+  }
+  for (double v : {90112.0, 0x1p17, 0x1.fffffffffffffp16})
+    for (double x = std::nextafter(v, 0.0), k = 0; k < 3; ++k, x = std::nextafter(x, INFINITY)) xs.push_back(x);
+  for (double x : xs) {
+    double s = 0, c = 0;
+    wyqsSinCosOne(x, &s, &c);
+    EXPECT_EQ(bits(s), bits(wyqsSinOne(x))) << std::hexfloat << x;
+    EXPECT_EQ(bits(c), bits(wyqsCosOne(x))) << std::hexfloat << x;
+  }
+}
+
 TEST(ScalarMath, HugeArgumentModesAndReduction) {
   const double x = 1e22;
   double out[2] = {-7.0, -7.0};
