@@ -9,6 +9,7 @@
 #include "signal/math/scalar_math.h"
 #include "signal/math/scalar_math_detail.h"
 #include "signal/math/scalar_math_tables.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 
@@ -47,6 +48,48 @@ double sinCosCore(double x) {
   twoSum(row.sh, row.ch * r, h1, e1);
   twoSum(h1, row.cl * r, h2, e2);
   const double tail = (((row.sl + c * (cs - row.sh * r)) + cs * r3 * ps) + row.sh * r2 * pc) + (e1 + e2);
+  return h2 + tail;
+}
+
+// sinCosCore's steps on every lane of a register, in the same order (so the same bits): all lanes in
+// 2^-252 <= |x| < 90112.
+template <bool kCosine>
+simd::VD sinCosCoreLanes(simd::VD x) {
+  using simd::VD;
+  using VQ = simd::VQ;
+  constexpr int kW = simd::Lanes<VD>::kN;
+  constexpr double k32OverPi = 0x1.45f306dc9c883p+3;
+  constexpr double kP1 = 0x1.921fb54400000p-4, kP2 = 0x1.0b4611a600000p-38, kP3 = 0x1.3198a2e037073p-73;
+  const VD half = simd::as<VD>((simd::as<VQ>(x) & kSignBit) | bitsOf(0.5));
+  const auto n = simd::truncToInt32Low(x * k32OverPi + half);
+  const VD dn = simd::toDoubleLow<VD>(n);
+  const VD y = x - dn * kP1;
+  const VD r = y - dn * kP2;
+  const VD c = ((y - r) - dn * kP2) - dn * kP3;
+  // The rows lane by lane: at most eight entries of a 2 KiB table, cheaper than a gather per field.
+  alignas(32) double cl[kW], sh[kW], sl[kW], ch[kW];
+  for (int l = 0; l < kW; ++l) {
+    const auto& row = scalar_tables::kSinCos64[(n[l] + (kCosine ? 16 : 0)) & 63];
+    cl[l] = row.cl, sh[l] = row.sh, sl[l] = row.sl, ch[l] = row.ch;
+  }
+  const VD vcl = simd::load<VD>(cl), vsh = simd::load<VD>(sh), vsl = simd::load<VD>(sl), vch = simd::load<VD>(ch);
+  const VD cs = vch + vcl;
+  const VD r2 = r * r, r3 = r2 * r, r4 = r2 * r2, r5 = r4 * r;
+  constexpr double kS1 = -0x1.5555555555555p-3, kS2 = 0x1.1111111111111p-7, kS3 = -0x1.a01a01a01a01ap-13,
+                   kS4 = 0x1.71de3a556c734p-19;
+  constexpr double kC1 = -0.5, kC2 = 0x1.5555555555555p-5, kC3 = -0x1.6c16c16c16c17p-10,
+                   kC4 = 0x1.a01a01a01a01ap-16;
+  const VD ps = ((kS1 + r2 * kS2) + r4 * kS3) + r5 * y * kS4;
+  const VD pc = ((kC1 + r2 * kC2) + r4 * kC3) + r5 * y * kC4;
+  const auto twoSumV = [](VD a, VD b, VD& s, VD& e) {
+    s = a + b;
+    const VD bb = s - a;
+    e = (a - (s - bb)) + (b - bb);
+  };
+  VD h1, e1, h2, e2;
+  twoSumV(vsh, vch * r, h1, e1);
+  twoSumV(h1, vcl * r, h2, e2);
+  const VD tail = (((vsl + c * (cs - vsh * r)) + cs * r3 * ps) + vsh * r2 * pc) + (e1 + e2);
   return h2 + tail;
 }
 
@@ -216,6 +259,27 @@ double wyqsCosOne(double x) {
   ownsSinCosHuge(x, out, 1);
   return out[0];
 }
+
+template <bool kCosine>
+void sinCosMany(const double* x, double* y, int64_t n) {
+  using simd::VD;
+  constexpr int kW = simd::Lanes<VD>::kN;
+  int64_t i = 0;
+  for (; i + kW <= n; i += kW) {
+    const VD v = simd::load<VD>(x + i), a = simd::absBits(v);
+    // A NaN compares false and takes the scalar path too.
+    const auto in = (a >= 0x1p-252) & (a < fromBits(0x40f6ull << 48));
+    if (simd::signBits(in) == (1u << kW) - 1) {
+      simd::store(y + i, sinCosCoreLanes<kCosine>(v));
+    } else {
+      for (int l = 0; l < kW; ++l) y[i + l] = kCosine ? wyqsCosOne(x[i + l]) : wyqsSinOne(x[i + l]);
+    }
+  }
+  for (; i < n; ++i) y[i] = kCosine ? wyqsCosOne(x[i]) : wyqsSinOne(x[i]);
+}
+
+void wyqsSinMany(const double* x, double* y, int64_t n) { sinCosMany<false>(x, y, n); }
+void wyqsCosMany(const double* x, double* y, int64_t n) { sinCosMany<true>(x, y, n); }
 
 double wyqsTanOne(double x) {
   const uint32_t h = (highWord(x) >> 16) & 0x7fff;

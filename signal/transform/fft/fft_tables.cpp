@@ -61,12 +61,23 @@ template <class T>
 T* baseTable(int order, T* table) {
   const int64_t n = int64_t{1} << order, q = n / 4, e = n / 8;
   const double x = 2 * 3.141592653589793 / static_cast<double>(n);
-  for (int64_t k = 0; k <= q; ++k) {
-    // Up to pi/4 the sine of the angle, above it the cosine of the complementary angle; a float table
-    // takes the angle rounded to float first.
-    double a = static_cast<double>(k <= e ? k : q - k) * x;
-    if constexpr (sizeof(T) == 4) a = static_cast<double>(static_cast<float>(a));
-    table[k] = static_cast<T>(k <= e ? wyqsSinOne(a) : wyqsCosOne(a));
+  // Up to pi/4 the sine of the angle, above it the cosine of the complementary angle; a float table
+  // takes the angle rounded to float first. The angles go through the batch forms in blocks (the same
+  // bits as one call per entry).
+  constexpr int64_t kBlock = 256;
+  double a[kBlock];
+  for (int64_t k0 = 0; k0 <= q; k0 += kBlock) {
+    const int64_t m = q + 1 - k0 < kBlock ? q + 1 - k0 : kBlock;
+    for (int64_t i = 0; i < m; ++i) {
+      const int64_t k = k0 + i;
+      a[i] = static_cast<double>(k <= e ? k : q - k) * x;
+      if constexpr (sizeof(T) == 4) a[i] = static_cast<double>(static_cast<float>(a[i]));
+    }
+    // Entries k0 .. k0 + s - 1 are sines, the rest cosines.
+    const int64_t s = e + 1 - k0 < 0 ? 0 : (e + 1 - k0 < m ? e + 1 - k0 : m);
+    wyqsSinMany(a, a, s);
+    wyqsCosMany(a + s, a + s, m - s);
+    for (int64_t i = 0; i < m; ++i) table[k0 + i] = static_cast<T>(a[i]);
   }
   return endAligned<T>(table + q + 1);
 }
