@@ -66,13 +66,26 @@ simd::VD sinCosCoreLanes(simd::VD x) {
   const VD y = x - dn * kP1;
   const VD r = y - dn * kP2;
   const VD c = ((y - r) - dn * kP2) - dn * kP3;
-  // The rows lane by lane: at most eight entries of a 2 KiB table, cheaper than a gather per field.
-  alignas(32) double cl[kW], sh[kW], sl[kW], ch[kW];
-  for (int l = 0; l < kW; ++l) {
-    const auto& row = scalar_tables::kSinCos64[(n[l] + (kCosine ? 16 : 0)) & 63];
-    cl[l] = row.cl, sh[l] = row.sh, sl[l] = row.sl, ch[l] = row.ch;
+  static_assert(sizeof(scalar_tables::SinCosRow) == 4 * sizeof(double), "rows of four packed doubles");
+  static_assert(kW == 2 || kW == 4, "two or four double lanes");
+  // Each lane's row (cl, sh, sl, ch) loaded whole and the rows transposed into one register per field.
+  const auto row = [&](int l) {
+    return reinterpret_cast<const double*>(&scalar_tables::kSinCos64[(n[l] + (kCosine ? 16 : 0)) & 63]);
+  };
+  VD vcl, vsh, vsl, vch;
+  if constexpr (kW == 4) {
+    const VD r0 = simd::load<VD>(row(0)), r1 = simd::load<VD>(row(1)), r2 = simd::load<VD>(row(2)),
+             r3 = simd::load<VD>(row(3));
+    const VD t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6), t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+    const VD t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6), t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    vcl = __builtin_shufflevector(t0, t2, 0, 1, 4, 5), vsl = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    vsh = __builtin_shufflevector(t1, t3, 0, 1, 4, 5), vch = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+  } else {
+    const VD a0 = simd::load<VD>(row(0)), b0 = simd::load<VD>(row(0) + 2);
+    const VD a1 = simd::load<VD>(row(1)), b1 = simd::load<VD>(row(1) + 2);
+    vcl = __builtin_shufflevector(a0, a1, 0, 2), vsh = __builtin_shufflevector(a0, a1, 1, 3);
+    vsl = __builtin_shufflevector(b0, b1, 0, 2), vch = __builtin_shufflevector(b0, b1, 1, 3);
   }
-  const VD vcl = simd::load<VD>(cl), vsh = simd::load<VD>(sh), vsl = simd::load<VD>(sl), vch = simd::load<VD>(ch);
   const VD cs = vch + vcl;
   const VD r2 = r * r, r3 = r2 * r, r4 = r2 * r2, r5 = r4 * r;
   constexpr double kS1 = -0x1.5555555555555p-3, kS2 = 0x1.1111111111111p-7, kS3 = -0x1.a01a01a01a01ap-13,
