@@ -53,10 +53,9 @@ double sinCosCore(double x) {
 
 // sinCosCore's steps on every lane of a register, in the same order (so the same bits): all lanes in
 // 2^-252 <= |x| < 90112.
-template <bool kCosine>
-simd::VD sinCosCoreLanes(simd::VD x) {
-  using simd::VD;
-  using VQ = simd::VQ;
+template <bool kCosine, class VD>
+VD sinCosCoreLanes(VD x) {
+  using VQ = typename simd::Lanes<VD>::U;
   constexpr int kW = simd::Lanes<VD>::kN;
   constexpr double k32OverPi = 0x1.45f306dc9c883p+3;
   constexpr double kP1 = 0x1.921fb54400000p-4, kP2 = 0x1.0b4611a600000p-38, kP3 = 0x1.3198a2e037073p-73;
@@ -283,7 +282,7 @@ void sinCosMany(const double* x, double* y, int64_t n) {
     // A NaN compares false and takes the scalar path too.
     const auto in = (a >= 0x1p-252) & (a < fromBits(0x40f6ull << 48));
     if (simd::signBits(in) == (1u << kW) - 1) {
-      simd::store(y + i, sinCosCoreLanes<kCosine>(v));
+      simd::store(y + i, sinCosCoreLanes<kCosine, VD>(v));
     } else {
       for (int l = 0; l < kW; ++l) y[i + l] = kCosine ? wyqsCosOne(x[i + l]) : wyqsSinOne(x[i + l]);
     }

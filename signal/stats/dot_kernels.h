@@ -20,15 +20,16 @@ void ownDotProd16_16s64s_R2(const Wyq16s* src1, const Wyq16s* src2, Wyq64s* dst,
 // single product (lane 0 of 1). Result ((1 + 2) + (3 + 4)) lane-wise, folded as (lane1 + lane3) +
 // (lane0 + lane2). The accumulators are four-lane registers in every build, each lane its own chain of
 // single roundings, so the grouping alone fixes the bits. Inline: the filters call it once per output.
-inline float dotProd32f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
+template <int kBytes>
+inline float dotProd32fBody(const Wyq32f* a, const Wyq32f* b, int32_t len) {
   using V = simd::Vec<float, 16>;
   const size_t n = static_cast<size_t>(len);
   size_t i = 0;
   V acc[4] = {};
-  if constexpr (simd::kFloatBytes == 32) {
+  if constexpr (kBytes == 32) {
     // Accumulators 1, 2 and 3, 4 side by side in two eight-lane registers: groups g and g + 1 of four are
     // one eight-product load, lane for lane the same sums.
-    using W = simd::Vec<float, 32>;
+    using W = simd::Vec<float, kBytes>;
     auto pair = [&](size_t j) { return simd::load<W>(a + j) * simd::load<W>(b + j); };
     W lo{}, hi{};
     for (; n - i >= 32; i += 32) {
@@ -79,6 +80,9 @@ inline float dotProd32f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
   float l[4];
   simd::store(l, (acc[0] + acc[1]) + (acc[2] + acc[3]));
   return (l[1] + l[3]) + (l[0] + l[2]);
+}
+inline float dotProd32f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
+  return dotProd32fBody<simd::kFloatBytes>(a, b, len);
 }
 
 // Double-accumulated dot product of len >= 1 floats (products exact in double).
