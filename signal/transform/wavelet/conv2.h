@@ -28,6 +28,7 @@
 #include <stdint.h>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace wavelet {
@@ -115,33 +116,34 @@ inline void ownsConvDown2_32f(const void* state, const float* src, float* dst, i
       // ev[j] = wb[2j], od[j] = wb[2j + 1] over exactly the samples the block's windows read.
       float ev[kBlock + kSplitMax / 2], od[kBlock + kSplitMax / 2];
       const int32_t ne = cnt + (l - 1) / 2, no = cnt + (l - 2) / 2;
-      for (int32_t j = 0; j < no; ++j) {
+      using V = simd::VF;
+      constexpr int32_t kW = simd::Lanes<V>::kN;
+      int32_t j = 0;
+      for (; j + kW <= no; j += kW) {  // reads wb[2j .. 2j + 2kW - 1], inside the span
+        V e, o;
+        simd::deinterleave(wb + 2 * j, e, o);
+        simd::store(ev + j, e);
+        simd::store(od + j, o);
+      }
+      for (; j < no; ++j) {
         ev[j] = wb[2 * j];
         od[j] = wb[2 * j + 1];
       }
-      for (int32_t j = no; j < ne; ++j) ev[j] = wb[2 * j];
-      // The sums start at +0: the first tap pair is added to an explicit zero (the same rounding, and -0
-      // products give +0), so no separate clearing pass runs per block.
-      {
-        const float t0 = h[l - 1], t1 = h[l - 2];
-        for (int32_t k = 0; k < cnt; ++k) {
-          a[k] = 0.0f + ev[k] * t0;
-          b[k] = 0.0f + od[k] * t1;
-        }
+      for (; j < ne; ++j) ev[j] = wb[2 * j];
+      // acc[k] = (first ? +0 : acc[k]) + x[k] t over the block, a register at a time. The sums start at
+      // +0 with the first tap (the same rounding as a cleared sum; -0 products give +0), so no clearing
+      // pass runs per block.
+      const auto madd = [cnt](float* acc, const float* x, float t, bool first) {
+        int32_t k = 0;
+        for (; k + kW <= cnt; k += kW)
+          simd::store(acc + k, (first ? V{} : simd::load<V>(acc + k)) + simd::load<V>(x + k) * t);
+        for (; k < cnt; ++k) acc[k] = (first ? 0.0f : acc[k]) + x[k] * t;
+      };
+      for (int32_t i = 0; i + 1 < l; i += 2) {
+        madd(a, ev + i / 2, h[l - 1 - i], i == 0);
+        madd(b, od + i / 2, h[l - 2 - i], i == 0);
       }
-      for (int32_t i = 2; i + 1 < l; i += 2) {
-        const float t0 = h[l - 1 - i], t1 = h[l - 2 - i];
-        const float *e = ev + i / 2, *o = od + i / 2;
-        for (int32_t k = 0; k < cnt; ++k) {
-          a[k] += e[k] * t0;
-          b[k] += o[k] * t1;
-        }
-      }
-      if (l & 1) {
-        const float t0 = h[0];
-        const float* e = ev + (l - 1) / 2;
-        for (int32_t k = 0; k < cnt; ++k) a[k] += e[k] * t0;
-      }
+      if (l & 1) madd(a, ev + (l - 1) / 2, h[0], false);
     } else {
       {
         const float t0 = h[l - 1], t1 = h[l - 2];
