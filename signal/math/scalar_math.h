@@ -13,6 +13,8 @@
 #ifndef WYQ_SIGNAL_SCALAR_MATH_H
 #define WYQ_SIGNAL_SCALAR_MATH_H
 
+#include <stdint.h>
+
 #include "frame/export.h"
 
 WYQ_NS_BEGIN
@@ -41,6 +43,10 @@ double wyqsCosOne(double x);
 // Both of one argument, each with the bits the single function gives.
 void wyqsSinCosOne(double x, double* sine, double* cosine);
 double wyqsTanOne(double x);
+// y[i] = wyqsSinOne(x[i]) or wyqsCosOne(x[i]), bit for bit, for i < n (several arguments a register, for
+// table set-up); y may be x.
+void wyqsSinMany(const double* x, double* y, int64_t n);
+void wyqsCosMany(const double* x, double* y, int64_t n);
 // The angle of the point (x, y) in [-pi, pi]; the ordinate comes first.
 double wyqsAtan2One(double y, double x);
 

@@ -20,27 +20,53 @@ void ownDotProd16_16s64s_R2(const Wyq16s* src1, const Wyq16s* src2, Wyq64s* dst,
 // single product (lane 0 of 1). Result ((1 + 2) + (3 + 4)) lane-wise, folded as (lane1 + lane3) +
 // (lane0 + lane2). The accumulators are four-lane registers in every build, each lane its own chain of
 // single roundings, so the grouping alone fixes the bits. Inline: the filters call it once per output.
-inline float dotProd32f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
+template <int kBytes>
+inline float dotProd32fBody(const Wyq32f* a, const Wyq32f* b, int32_t len) {
   using V = simd::Vec<float, 16>;
-  V acc[4] = {};
   const size_t n = static_cast<size_t>(len);
   size_t i = 0;
-  auto group = [&](size_t j) { return simd::load<V>(a + j) * simd::load<V>(b + j); };
-  for (; n - i >= 32; i += 32) {
+  V acc[4] = {};
+  if constexpr (kBytes == 32) {
+    // Accumulators 1, 2 and 3, 4 side by side in two eight-lane registers: groups g and g + 1 of four are
+    // one eight-product load, lane for lane the same sums.
+    using W = simd::Vec<float, kBytes>;
+    auto pair = [&](size_t j) { return simd::load<W>(a + j) * simd::load<W>(b + j); };
+    W lo{}, hi{};
+    for (; n - i >= 32; i += 32) {
+      lo += pair(i);
+      hi += pair(i + 8);
+      lo += pair(i + 16);
+      hi += pair(i + 24);
+    }
+    if ((n - i) & 16) {
+      lo += pair(i);
+      hi += pair(i + 8);
+      i += 16;
+    }
+    if ((n - i) & 8) {
+      lo += pair(i);
+      i += 8;
+    }
+    acc[0] = __builtin_shufflevector(lo, lo, 0, 1, 2, 3), acc[1] = __builtin_shufflevector(lo, lo, 4, 5, 6, 7);
+    acc[2] = __builtin_shufflevector(hi, hi, 0, 1, 2, 3), acc[3] = __builtin_shufflevector(hi, hi, 4, 5, 6, 7);
+  } else {
+    auto group = [&](size_t j) { return simd::load<V>(a + j) * simd::load<V>(b + j); };
+    for (; n - i >= 32; i += 32) {
 #pragma GCC unroll 8
-    for (int g = 0; g < 8; ++g) acc[g & 3] += group(i + 4 * g);
-  }
-  if ((n - i) & 16) {
-    for (int g = 0; g < 4; ++g) acc[g] += group(i + 4 * g);
-    i += 16;
-  }
-  if ((n - i) & 8) {
-    acc[0] += group(i);
-    acc[1] += group(i + 4);
-    i += 8;
+      for (int g = 0; g < 8; ++g) acc[g & 3] += group(i + 4 * g);
+    }
+    if ((n - i) & 16) {
+      for (int g = 0; g < 4; ++g) acc[g] += group(i + 4 * g);
+      i += 16;
+    }
+    if ((n - i) & 8) {
+      acc[0] += simd::load<V>(a + i) * simd::load<V>(b + i);
+      acc[1] += simd::load<V>(a + i + 4) * simd::load<V>(b + i + 4);
+      i += 8;
+    }
   }
   if ((n - i) & 4) {
-    acc[0] += group(i);
+    acc[0] += simd::load<V>(a + i) * simd::load<V>(b + i);
     i += 4;
   }
   // The last pair and single product in lanes 0 and 1 of accumulator 1, +0 in the others: an accumulator
@@ -54,6 +80,9 @@ inline float dotProd32f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
   float l[4];
   simd::store(l, (acc[0] + acc[1]) + (acc[2] + acc[3]));
   return (l[1] + l[3]) + (l[0] + l[2]);
+}
+inline float dotProd32f(const Wyq32f* a, const Wyq32f* b, int32_t len) {
+  return dotProd32fBody<simd::kFloatBytes>(a, b, len);
 }
 
 // Double-accumulated dot product of len >= 1 floats (products exact in double).

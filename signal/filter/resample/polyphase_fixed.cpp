@@ -197,8 +197,10 @@ StatusCode run(const S* src, int32_t len, S* dst, float norm, double* pTime, int
   const int64_t end = (int64_t{len} + l) * O;
   const bool floatRows = std::is_same_v<S, float> || hd.flags == 1;
   int64_t count = 0;
+  // The phase q mod O kept by steps of I mod O (q >= 0), no division per output.
+  const int64_t stepR = I % O;
+  int64_t r = q % O;
   while (q < end) {
-    const int64_t r = q % O;
     const int64_t n = r == 0 ? 2 * w + 1 : 2 * w;
     int32_t rowOff;
     memcpy(&rowOff, base + hd.rows + 4 * r, 4);
@@ -227,6 +229,8 @@ StatusCode run(const S* src, int32_t len, S* dst, float norm, double* pTime, int
     int16_t adv;
     memcpy(&adv, base + hd.advance + 2 * r, 2);
     q += I;
+    r += stepR;
+    if (r >= O) r -= O;
     x += adv;
   }
   *pOutlen = static_cast<int32_t>(count);

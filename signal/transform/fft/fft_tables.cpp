@@ -25,10 +25,16 @@ constexpr FixTable<T, Size> makeFix() {
 constexpr FixTable<double, 260> kFix64 = makeFix<double, 260>();
 constexpr FixTable<float, 264> kFix32 = makeFix<float, 264>();
 
+// The low `bits` bits of x reversed, 0 <= bits <= 31 (x below 2^bits): the whole word reversed by
+// swapping halves, bytes, nibbles, pairs and bits, then moved down; straight-line, so table loops
+// vectorise.
 inline uint32_t revBits(uint32_t x, int bits) {
-  uint32_t r = 0;
-  for (int b = 0; b < bits; ++b) r |= ((x >> b) & 1u) << (bits - 1 - b);
-  return r;
+  x = (x >> 16) | (x << 16);
+  x = ((x >> 8) & 0x00ff00ffu) | ((x & 0x00ff00ffu) << 8);
+  x = ((x >> 4) & 0x0f0f0f0fu) | ((x & 0x0f0f0f0fu) << 4);
+  x = ((x >> 2) & 0x33333333u) | ((x & 0x33333333u) << 2);
+  x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);
+  return (x >> (31 - bits)) >> 1;  // the word's bit 0 is x's bit 31, zero
 }
 
 template <class T, class P>
@@ -57,16 +63,55 @@ struct Factors {
   }
 };
 
+// f.c(m j) (kSine false) or f.s(m j) for 0 <= j < count, m j <= 4q, in the slots out[at(j)] of a layout
+// of groups of S consecutive slots (slot j % S of group j / S, groups `pitch` apart): the index range is
+// split where m j crosses a quadrant boundary (a boundary index belongs to the lower quadrant, as in c and
+// s), each run a strided copy with one sign; the same values as the entry-wise forms.
+template <bool kSine, int S, class T>
+void factorRuns(const Factors<T>& f, int64_t m, int64_t count, T* out, int64_t pitch) {
+  const int64_t q = f.q, h = f.h;
+  // Quadrant i: the table index a + b m j, negated or not.
+  constexpr int64_t kA[2][4] = {{1, -1, 3, -3}, {0, 2, -2, 4}};  // times q
+  constexpr int64_t kB[2][4] = {{-1, 1, -1, 1}, {1, -1, 1, -1}};
+  constexpr bool kNeg[2][4] = {{false, true, true, false}, {true, true, false, false}};
+  int64_t j = 0;
+  for (int i = 0; i < 4 && j < count; ++i) {
+    int64_t end = (i + 1) * q / m + 1;  // first j with m j above (i + 1) q
+    if (end > count) end = count;
+    const int64_t a = kA[kSine][i] * q * h, b = kB[kSine][i] * m * h;
+    const T sign = kNeg[kSine][i] ? T(-1) : T(1);  // exact, and -1 * 0 = -0 as a negation gives
+    const auto one = [&](int64_t k) { out[k / S * pitch + k % S] = sign * f.t[a + b * k]; };
+    for (; j < end && j % S; ++j) one(j);
+    for (; j + S <= end; j += S) {
+      T* o = out + j / S * pitch;
+      const T* src = f.t + (a + b * j);
+      for (int l = 0; l < S; ++l) o[l] = sign * src[b * l];
+    }
+    for (; j < end; ++j) one(j);
+  }
+}
+
 template <class T>
 T* baseTable(int order, T* table) {
   const int64_t n = int64_t{1} << order, q = n / 4, e = n / 8;
   const double x = 2 * 3.141592653589793 / static_cast<double>(n);
-  for (int64_t k = 0; k <= q; ++k) {
-    // Up to pi/4 the sine of the angle, above it the cosine of the complementary angle; a float table
-    // takes the angle rounded to float first.
-    double a = static_cast<double>(k <= e ? k : q - k) * x;
-    if constexpr (sizeof(T) == 4) a = static_cast<double>(static_cast<float>(a));
-    table[k] = static_cast<T>(k <= e ? wyqsSinOne(a) : wyqsCosOne(a));
+  // Up to pi/4 the sine of the angle, above it the cosine of the complementary angle; a float table
+  // takes the angle rounded to float first. The angles go through the batch forms in blocks (the same
+  // bits as one call per entry).
+  constexpr int64_t kBlock = 256;
+  double a[kBlock];
+  for (int64_t k0 = 0; k0 <= q; k0 += kBlock) {
+    const int64_t m = q + 1 - k0 < kBlock ? q + 1 - k0 : kBlock;
+    for (int64_t i = 0; i < m; ++i) {
+      const int64_t k = k0 + i;
+      a[i] = static_cast<double>(k <= e ? k : q - k) * x;
+      if constexpr (sizeof(T) == 4) a[i] = static_cast<double>(static_cast<float>(a[i]));
+    }
+    // Entries k0 .. k0 + s - 1 are sines, the rest cosines.
+    const int64_t s = e + 1 - k0 < 0 ? 0 : (e + 1 - k0 < m ? e + 1 - k0 : m);
+    wyqsSinMany(a, a, s);
+    wyqsCosMany(a + s, a + s, m - s);
+    for (int64_t i = 0; i < m; ++i) table[k0 + i] = static_cast<T>(a[i]);
   }
   return endAligned<T>(table + q + 1);
 }
@@ -77,28 +122,27 @@ T* twiddleL1(int order, const T* base, int baseOrder, T* table) {
   if (n <= 8) return table;
   T* p = table;
   const bool odd = order & 1;
-  auto stage = [&](int64_t len, int step) {
+  // Per group of step indices k: c(k), s(k), c(2k), s(2k), c(3k), s(3k), step values each.
+  constexpr int step = sizeof(T) == 8 ? 2 : 4;  // one register of factors
+  auto stage = [&](int64_t len) {
     const Factors<T> f{base, (int64_t{1} << baseOrder) / len, len / 4};
-    const int64_t q = len / 4;
-    for (int64_t k = 0; k < q; k += step) {
-      for (int i = 0; i < step; ++i) *p++ = f.c(k + i);
-      for (int i = 0; i < step; ++i) *p++ = f.s(k + i);
-      for (int i = 0; i < step; ++i) *p++ = f.c(2 * (k + i));
-      for (int i = 0; i < step; ++i) *p++ = f.s(2 * (k + i));
-      for (int i = 0; i < step; ++i) *p++ = f.c(3 * (k + i));
-      for (int i = 0; i < step; ++i) *p++ = f.s(3 * (k + i));
+    const int64_t q = len / 4;  // a multiple of step
+    for (int m = 1; m <= 3; ++m) {
+      factorRuns<false, step>(f, m, q, p + 2 * (m - 1) * step, 6 * step);
+      factorRuns<true, step>(f, m, q, p + (2 * m - 1) * step, 6 * step);
     }
+    p += 6 * q;
   };
   if constexpr (sizeof(T) == 8) {
-    for (int64_t len = odd ? 32 : 16; len <= n; len *= 4) stage(len, 2);
+    for (int64_t len = odd ? 32 : 16; len <= n; len *= 4) stage(len);
   } else {
-    for (int64_t len = 16; len <= (odd ? n / 2 : n); len *= 4) stage(len, 4);
+    for (int64_t len = 16; len <= (odd ? n / 2 : n); len *= 4) stage(len);
     if (odd) {
+      // Per group of four: c(k), s(k).
       const Factors<T> f{base, (int64_t{1} << baseOrder) / n, n / 4};
-      for (int64_t k = 0; k < n / 2; k += 4) {
-        for (int i = 0; i < 4; ++i) *p++ = f.c(k + i);
-        for (int i = 0; i < 4; ++i) *p++ = f.s(k + i);
-      }
+      factorRuns<false, 4>(f, 1, n / 2, p, 8);
+      factorRuns<true, 4>(f, 1, n / 2, p + 4, 8);
+      p += n;
     }
   }
   return endAligned<T>(table + 2 * n);

@@ -28,6 +28,7 @@
 #include <stdint.h>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace wavelet {
@@ -101,24 +102,67 @@ inline void ownsConvDown2_32f(const void* state, const float* src, float* dst, i
     return;
   }
   // Window k is w[2k .. 2k + L - 1], w = src - (L - 1); sample i of a window meets h[L - 1 - i]. Blocks of
-  // outputs with the taps outermost, so the inner loop runs across outputs.
+  // outputs with the taps outermost, so the inner loop runs across outputs. Filters of up to kSplitMax taps
+  // first split a block's samples into even and odd ones (the partial sums take one parity each), so each
+  // tap reads consecutive floats; longer ones read the block with a stride of two. Either way every sum
+  // takes the same terms in the same order.
   const float* w = src - (l - 1);
-  constexpr int32_t kBlock = 64;
+  constexpr int32_t kBlock = 64, kSplitMax = 64;
   float a[kBlock], b[kBlock];
   for (int32_t k0 = 0; k0 < dstLen; k0 += kBlock) {
     const int32_t cnt = dstLen - k0 < kBlock ? dstLen - k0 : kBlock;
     const float* wb = w + 2 * int64_t{k0};
-    for (int32_t k = 0; k < cnt; ++k) a[k] = b[k] = 0.0f;
-    for (int32_t i = 0; i + 1 < l; i += 2) {
-      const float t0 = h[l - 1 - i], t1 = h[l - 2 - i];
-      for (int32_t k = 0; k < cnt; ++k) {
-        a[k] += wb[2 * k + i] * t0;
-        b[k] += wb[2 * k + i + 1] * t1;
+    if (l <= kSplitMax) {
+      // ev[j] = wb[2j], od[j] = wb[2j + 1] over exactly the samples the block's windows read.
+      float ev[kBlock + kSplitMax / 2], od[kBlock + kSplitMax / 2];
+      const int32_t ne = cnt + (l - 1) / 2, no = cnt + (l - 2) / 2;
+      using V = simd::VF;
+      constexpr int32_t kW = simd::Lanes<V>::kN;
+      int32_t j = 0;
+      for (; j + kW <= no; j += kW) {  // reads wb[2j .. 2j + 2kW - 1], inside the span
+        V e, o;
+        simd::deinterleave(wb + 2 * j, e, o);
+        simd::store(ev + j, e);
+        simd::store(od + j, o);
       }
-    }
-    if (l & 1) {
-      const float t0 = h[0];
-      for (int32_t k = 0; k < cnt; ++k) a[k] += wb[2 * k + l - 1] * t0;
+      for (; j < no; ++j) {
+        ev[j] = wb[2 * j];
+        od[j] = wb[2 * j + 1];
+      }
+      for (; j < ne; ++j) ev[j] = wb[2 * j];
+      // acc[k] = (first ? +0 : acc[k]) + x[k] t over the block, a register at a time. The sums start at
+      // +0 with the first tap (the same rounding as a cleared sum; -0 products give +0), so no clearing
+      // pass runs per block.
+      const auto madd = [cnt](float* acc, const float* x, float t, bool first) {
+        int32_t k = 0;
+        for (; k + kW <= cnt; k += kW)
+          simd::store(acc + k, (first ? V{} : simd::load<V>(acc + k)) + simd::load<V>(x + k) * t);
+        for (; k < cnt; ++k) acc[k] = (first ? 0.0f : acc[k]) + x[k] * t;
+      };
+      for (int32_t i = 0; i + 1 < l; i += 2) {
+        madd(a, ev + i / 2, h[l - 1 - i], i == 0);
+        madd(b, od + i / 2, h[l - 2 - i], i == 0);
+      }
+      if (l & 1) madd(a, ev + (l - 1) / 2, h[0], false);
+    } else {
+      {
+        const float t0 = h[l - 1], t1 = h[l - 2];
+        for (int32_t k = 0; k < cnt; ++k) {
+          a[k] = 0.0f + wb[2 * k] * t0;
+          b[k] = 0.0f + wb[2 * k + 1] * t1;
+        }
+      }
+      for (int32_t i = 2; i + 1 < l; i += 2) {
+        const float t0 = h[l - 1 - i], t1 = h[l - 2 - i];
+        for (int32_t k = 0; k < cnt; ++k) {
+          a[k] += wb[2 * k + i] * t0;
+          b[k] += wb[2 * k + i + 1] * t1;
+        }
+      }
+      if (l & 1) {
+        const float t0 = h[0];
+        for (int32_t k = 0; k < cnt; ++k) a[k] += wb[2 * k + l - 1] * t0;
+      }
     }
     for (int32_t k = 0; k < cnt; ++k) dst[k0 + k] = a[k] + b[k];
   }
@@ -179,8 +223,15 @@ inline void up2Conv(const void* state, const float* src, float* dst, int32_t dst
       const int32_t left = count[par] - k0;
       cnt[par] = left < kBlock ? (left > 0 ? left : 0) : kBlock;
       float* a = acc[par];
-      for (int32_t k = 0; k < cnt[par]; ++k) a[k] = 0.0f;
-      for (int32_t j = top[par]; j >= 0; j -= 2) {
+      // The first tap is added to an explicit +0 (as a cleared sum would be), without a clearing pass.
+      if (top[par] < 0) {
+        for (int32_t k = 0; k < cnt[par]; ++k) a[k] = 0.0f;
+      } else {
+        const float t = h[top[par]];
+        const float* s = src + k0 + ((par + p - top[par]) >> 1);
+        for (int32_t k = 0; k < cnt[par]; ++k) a[k] = 0.0f + t * s[k];
+      }
+      for (int32_t j = top[par] - 2; j >= 0; j -= 2) {
         const float t = h[j];
         const float* s = src + k0 + ((par + p - j) >> 1);
         for (int32_t k = 0; k < cnt[par]; ++k) a[k] += t * s[k];

@@ -12,6 +12,7 @@
 
 #include "frame/export.h"
 #include "signal/transform/wavelet/haar16.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_NS_BEGIN
@@ -57,10 +58,24 @@ void dispatch16(const Scale16& sc, Loop loop) {
   else loop(std::integral_constant<int, 1>{});
 }
 
+// A register of pairs at a time: the samples split into even and odd lanes, the bands stored whole (and
+// back); the same operations per element as the scalar tail.
+template <class T>
+using Reg = simd::Vec<T, simd::kFloatBytes>;
+
 template <class T>
 void fwdFloat(const T* x, int32_t len, T* lo, T* hi) {
+  constexpr int32_t kW = simd::Lanes<Reg<T>>::kN;
   const int32_t pairs = len / 2;
-  for (int32_t k = 0; k < pairs; ++k) {
+  int32_t k = 0;
+  for (; k + kW <= pairs; k += kW) {
+    Reg<T> a, b;
+    simd::deinterleave(x + 2 * k, a, b);
+    const Reg<T> h = T(0.5) * (b - a);
+    simd::store(hi + k, h);
+    simd::store(lo + k, a + h);
+  }
+  for (; k < pairs; ++k) {
     const T a = x[2 * k], b = x[2 * k + 1];
     const T h = T(0.5) * (b - a);
     hi[k] = h;
@@ -71,8 +86,14 @@ void fwdFloat(const T* x, int32_t len, T* lo, T* hi) {
 
 template <class T>
 void invFloat(const T* lo, const T* hi, T* x, int32_t len) {
+  constexpr int32_t kW = simd::Lanes<Reg<T>>::kN;
   const int32_t pairs = len / 2;
-  for (int32_t k = 0; k < pairs; ++k) {
+  int32_t k = 0;
+  for (; k + kW <= pairs; k += kW) {
+    const Reg<T> l = simd::load<Reg<T>>(lo + k), h = simd::load<Reg<T>>(hi + k);
+    simd::interleaveStore(x + 2 * k, l - h, l + h);
+  }
+  for (; k < pairs; ++k) {
     const T l = lo[k], h = hi[k];
     x[2 * k] = l - h;
     x[2 * k + 1] = l + h;

@@ -4,6 +4,7 @@
 // state around every call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -266,6 +267,39 @@ TEST(ScalarMath, AccuracyOneArgument) {
     worstF = std::max(worstF, ulpErrorF(wyqsSqrtOneF(s), sqrtq(Q(s))) * 1.0);
   }
   EXPECT_LE(worstF, 0.51);
+}
+
+// The batch forms must give each argument the one-call bits, whichever lanes of a register it shares:
+// arguments near the core's range ends (tiny, 90112), off-core ones (huge, NaN, infinities, zeros) mixed
+// into registers of in-range ones, at every length up to a few registers and several offsets.
+TEST(ScalarMath, SinCosManyMatchOneCall) {
+  std::vector<double> pool;
+  for (int i = 0; i < 600; ++i) pool.push_back(uniform(0, 0.7853981633974483));
+  for (int i = 0; i < 300; ++i) pool.push_back(uniform(-90112, 90112));
+  for (int i = 0; i < 100; ++i) pool.push_back(randomSign(logUniform(1e-80, 1e5)));
+  const double edges[] = {0x1p-252, fromBits(bits(0x1p-252) - 1), 90111.99, 90112.0, fromBits(0x40f5ffffffffffffull),
+                          1e300, 5e-324, 0.0, -0.0, INFINITY, -INFINITY, NAN, 0.7853981633974483, 3.14159};
+  for (int rep = 0; rep < 4; ++rep)
+    for (double e : edges) pool.insert(pool.begin() + static_cast<std::ptrdiff_t>(rng()() % pool.size()), randomSign(e));
+  std::vector<double> out(pool.size() + 8);
+  for (int cosine = 0; cosine < 2; ++cosine)
+    for (int64_t off = 0; off < 4; ++off)
+      for (int64_t n = 1; n <= 131; n += (n < 20 ? 1 : 7)) {
+        const double* x = pool.data() + off * 97 % (pool.size() - 131);
+        std::fill(out.begin(), out.end(), -7.0);
+        (cosine ? wyqsCosMany : wyqsSinMany)(x, out.data() + off, n);
+        for (int64_t i = 0; i < n; ++i)
+          ASSERT_TRUE(same(out[off + i], cosine ? wyqsCosOne(x[i]) : wyqsSinOne(x[i])))
+              << (cosine ? "cos " : "sin ") << x[i] << " n=" << n;
+        EXPECT_EQ(out[off + n], -7.0);
+      }
+  // In place, the whole pool (every edge among in-range neighbours).
+  for (int cosine = 0; cosine < 2; ++cosine) {
+    std::vector<double> v = pool;
+    (cosine ? wyqsCosMany : wyqsSinMany)(v.data(), v.data(), static_cast<int64_t>(v.size()));
+    for (size_t i = 0; i < v.size(); ++i)
+      ASSERT_TRUE(same(v[i], cosine ? wyqsCosOne(pool[i]) : wyqsSinOne(pool[i]))) << pool[i];
+  }
 }
 
 TEST(ScalarMath, AccuracyAtan2AndPow) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "signal/math/scalar_math.h"
 #include "signal/transform/fft/fft.h"
 #include "signal/transform/internal/fft_entries.h"
 #include "support/compare.h"
@@ -179,6 +180,31 @@ TEST(FftRadix4, LayoutsAndWorkRule) {
   // were made for a separate reversal: the folded form must give the same bits.
   checkRadix4<double>(15);
   checkRadix4<double>(16);
+}
+
+// The computed base table entry by entry: sin(2 pi k / N) up to N/8, cos(2 pi (N/4 - k) / N) above, the
+// angle formed in double (rounded to float first for a float table) and given to the one-value helpers;
+// nothing written past entry N/4.
+template <class T>
+void checkBaseTable(int order) {
+  const int64_t n = int64_t{1} << order, q = n / 4, e = n / 8;
+  std::vector<T> t(q + 1 + 32, T(-7));
+  initTabTwdBase(order, t.data());
+  const double x = 2 * 3.141592653589793 / static_cast<double>(n);
+  for (int64_t k = 0; k <= q; ++k) {
+    double a = static_cast<double>(k <= e ? k : q - k) * x;
+    if (sizeof(T) == 4) a = static_cast<double>(static_cast<float>(a));
+    const T want = static_cast<T>(k <= e ? wyqsSinOne(a) : wyqsCosOne(a));
+    ASSERT_EQ(0, std::memcmp(&t[k], &want, sizeof(T))) << "order " << order << " k " << k;
+  }
+  for (int64_t k = q + 1; k < q + 1 + 32; ++k) ASSERT_EQ(t[k], T(-7)) << "order " << order;
+}
+
+TEST(FftTables, BaseTableEntries) {
+  for (int order = 2; order <= 17; ++order) {
+    checkBaseTable<double>(order);
+    checkBaseTable<float>(order);
+  }
 }
 
 // Forward pass: X[M/2] = conj Z[M/2]; inverse pass: Y[M/2] = 2 conj X[M/2].

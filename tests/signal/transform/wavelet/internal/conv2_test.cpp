@@ -59,9 +59,11 @@ TEST(Conv2, SizesAndLayouts) {
   }
 }
 
-// dst[k] = sum_m h[m] src[2k - m], reading exactly src[-(L-1)] .. src[2n - 2].
+// dst[k] = sum_m h[m] src[2k - m], reading exactly src[-(L-1)] .. src[2n - 2]; to the bit, the documented
+// order: two single-precision partial sums over h[L-1], h[L-3], ... and h[L-2], h[L-4], ..., each from +0
+// and the oldest sample on, then added (one tap: the one product).
 TEST(Conv2, DownSamplingRuleAndSpan) {
-  for (int l : {1, 2, 3, 4, 5, 6, 7, 9, 16, 33}) {
+  for (int l : {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 63, 64, 65, 66}) {
     std::vector<float> h(l);
     fillUniform(h.data(), h.size(), l, -1.0f, 1.0f);
     Block st{};
@@ -84,6 +86,15 @@ TEST(Conv2, DownSamplingRuleAndSpan) {
           }
           ASSERT_NEAR(d1[k], s, 3e-7 * mag + 1e-30) << l << " " << n << " " << k;
           ASSERT_EQ(d1[k], d2[k]);
+          const float* x = after.data() + 2 * k;
+          float ea = 0.0f, eb = 0.0f;
+          for (int i = 0; i + 1 < l; i += 2) {
+            ea += x[i] * h[l - 1 - i];
+            eb += x[i + 1] * h[l - 2 - i];
+          }
+          if (l & 1) ea += x[l - 1] * h[0];
+          const float want = l == 1 ? x[0] * h[0] : ea + eb;
+          ASSERT_EQ(0, std::memcmp(&d1[k], &want, 4)) << l << " " << n << " " << k;
         }
       }
     }
