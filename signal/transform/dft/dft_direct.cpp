@@ -36,27 +36,43 @@ void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>*
       store<T, O>(dst, n, n - k, Cplx<T>{ur - vi, ui + vr});
     }
   };
-  // A register of consecutive k at a time, lane l the sums of k + l in the order of the scalar body below
-  // (each product rounded, then added), so a lane's result is that body's.
-  using V = simd::Vec<T, simd::kFloatBytes>;
-  constexpr int kK = static_cast<int>(sizeof(V) / sizeof(T));
-  int32_t k = 1;
-  for (; k + kK - 1 <= m; k += kK) {
-    V ur = simd::splat<V>(x0.re), ui = simd::splat<V>(x0.im), vr{}, vi{};
-    int32_t r[kK] = {};
+  // B registers of kW consecutive k from k0, lane pair k holding (ur, ui) and (vr, vi), each lane the
+  // serial sum of the scalar body below: U + s_j (wr, wr), V + t_j (wi, wi) with w = d[r] one load.
+  using C = ColVec<T>;
+  using V = typename C::V;
+  using Op = VecOps<T, Inv>;
+  constexpr int kW = C::kW;
+  const auto sums = [&](auto blocks, int32_t k0) {
+    constexpr int B = decltype(blocks)::value;
+    V u[B], v[B];
+    int32_t r[B][kW] = {};
+    for (int b = 0; b < B; ++b) u[b] = C::ldStrided(&x0, 0), v[b] = V{};
     for (int32_t j = 1; j <= m; ++j) {
-      V wr, wi;
-      for (int l = 0; l < kK; ++l) {
-        r[l] += k + l;
-        if (r[l] >= n) r[l] -= n;
-        wr[l] = d[r[l]].re, wi[l] = d[r[l]].im;
+      const V sj = C::ldStrided(sc + 2 * j - 2, 0), tj = C::ldStrided(sc + 2 * j - 1, 0);
+      for (int b = 0; b < B; ++b) {
+        for (int l = 0; l < kW; ++l) {
+          r[b][l] += k0 + b * kW + l;
+          if (r[b][l] >= n) r[b][l] -= n;
+        }
+        const V w = C::ldAt(d, r[b]);
+        u[b] = u[b] + simd::unfused(sj * simd::dupEven(w));
+        v[b] = v[b] + simd::unfused(tj * simd::dupOdd(w));
       }
-      const Cplx<T> s = sc[2 * j - 2], t = sc[2 * j - 1];
-      ur = ur + simd::unfused(simd::splat<V>(s.re) * wr), ui = ui + simd::unfused(simd::splat<V>(s.im) * wr);
-      vr = vr + simd::unfused(simd::splat<V>(t.re) * wi), vi = vi + simd::unfused(simd::splat<V>(t.im) * wi);
     }
-    for (int l = 0; l < kK; ++l) put(k + l, ur[l], ui[l], vr[l], vi[l]);
-  }
+    // Forward (ur - vi, ui + vr) = U - (-i V) and (ur + vi, ui - vr) = U + (-i V); the inverse the same
+    // with +i V.
+    for (int b = 0; b < B; ++b) {
+      const V q = Op::rot(v[b]), lo = u[b] - q, hi = u[b] + q;
+      for (int l = 0; l < kW; ++l) {
+        const int32_t k = k0 + b * kW + l;
+        store<T, O>(dst, n, k, Cplx<T>{lo[2 * l], lo[2 * l + 1]});
+        store<T, O>(dst, n, n - k, Cplx<T>{hi[2 * l], hi[2 * l + 1]});
+      }
+    }
+  };
+  int32_t k = 1;
+  for (; k + 4 * kW - 1 <= m; k += 4 * kW) sums(std::integral_constant<int, 4>{}, k);
+  for (; k + kW - 1 <= m; k += kW) sums(std::integral_constant<int, 1>{}, k);
   for (; k <= m; ++k) {
     T ur = x0.re, ui = x0.im, vr = 0, vi = 0;
     int32_t r = 0;
