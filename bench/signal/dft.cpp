@@ -1,6 +1,6 @@
 // DFT benchmarks: forward complex transforms of lengths that are not powers of two (mixed radix 2^a 3^b
-// 5^c, factors 7, 11 and 13, primes on the direct and the chirp-z paths) against FFTW plans made with
-// FFTW_MEASURE on one thread in the same precision, out of place; and Goertzel against a plain
+// 5^c, factors 7 to 23, primes on the direct and the chirp-z paths) and real forward transforms of odd
+// lengths against FFTW plans made with FFTW_MEASURE on one thread in the same precision, out of place; and Goertzel against a plain
 // second-order recurrence compiled here. Both sides transform unscaled; a case's size is the bytes of its
 // signal. Results differ in their last bits, so there is no start-up check (the tests hold wyq to its
 // reference).
@@ -52,6 +52,17 @@ struct Fftw {
       P##free(a);                                                                             \
       return p;                                                                               \
     }                                                                                         \
+    static Plan real(int n) {                                                                 \
+      auto* a = static_cast<T*>(P##malloc(n * sizeof(T)));                                    \
+      auto* b = P##alloc_complex(n / 2 + 1);                                                  \
+      Plan p = P##plan_dft_r2c_1d(n, a, b, FFTW_MEASURE);                                     \
+      P##free(b);                                                                             \
+      P##free(a);                                                                             \
+      return p;                                                                               \
+    }                                                                                         \
+    static void runReal(Plan p, void* in, void* out) {                                        \
+      P##execute_dft_r2c(p, static_cast<T*>(in), static_cast<P##complex*>(out));              \
+    }                                                                                         \
     static void run(Plan p, void* in, void* out) {                                            \
       P##execute_dft(p, static_cast<P##complex*>(in), static_cast<P##complex*>(out));         \
     }                                                                                         \
@@ -74,6 +85,10 @@ struct Entries;
     static auto size() { return wyqFunction<decltype(&wyqsDFTGetSize_C_##t##c)>("wyqsDFTGetSize_C_" #t "c"); } \
     static auto init() { return wyqFunction<decltype(&wyqsDFTInit_C_##t##c)>("wyqsDFTInit_C_" #t "c"); }       \
     static auto fwd() { return wyqFunction<decltype(&wyqsDFTFwd_CToC_##t##c)>("wyqsDFTFwd_CToC_" #t "c"); }    \
+    using RSpec = DFTSpec_R_##t;                                                                               \
+    static auto rsize() { return wyqFunction<decltype(&wyqsDFTGetSize_R_##t)>("wyqsDFTGetSize_R_" #t); }       \
+    static auto rinit() { return wyqFunction<decltype(&wyqsDFTInit_R_##t)>("wyqsDFTInit_R_" #t); }             \
+    static auto rfwd() { return wyqFunction<decltype(&wyqsDFTFwd_RToCCS_##t)>("wyqsDFTFwd_RToCCS_" #t); }      \
   };
 WYQ_DFT_BENCH_ENTRIES(Wyq64f, 64f)
 WYQ_DFT_BENCH_ENTRIES(Wyq32f, 32f)
@@ -86,7 +101,8 @@ void dftCases() {
   const auto size = E::size();
   const auto init = E::init();
   const auto fwd = E::fwd();
-  for (int n : {60, 720, 1000, 3 * 4096, 100000, 7 * 11 * 13, 2 * 3 * 5 * 7 * 11 * 13, 53, 89, 97, 4099, 65537}) {
+  for (int n : {60, 720, 1000, 3 * 4096, 100000, 7 * 11 * 13, 2 * 3 * 5 * 7 * 11 * 13, 17 * 17, 19 * 23 * 4, 53, 89,
+                97, 4099, 65537}) {
     const std::string name = std::string("DFTFwd_CToC_") + E::kT + "c/" + std::to_string(n);
     const auto p = prepare(size, init, n);
     if (!p || !fwd) {
@@ -109,6 +125,43 @@ void dftCases() {
                      return [=] { F::run(plan, s, d); };
                    },
                    Sizes{n * sizeof(C)});
+    } else {
+      skip(name, "FFTW not installed");
+    }
+  }
+}
+
+// Real forward transforms of odd lengths on the direct path (17 .. 89) and of 17 * 3, to the CCS half
+// spectrum (n / 2 + 1 complex values, FFTW's r2c layout).
+template <class T>
+void realDftCases() {
+  using E = Entries<T>;
+  const auto size = E::rsize();
+  const auto init = E::rinit();
+  const auto fwd = E::rfwd();
+  for (int n : {17, 51, 89}) {
+    const std::string name = std::string("DFTFwd_RToCCS_") + E::kT + "/" + std::to_string(n);
+    const auto p = prepare(size, init, n);
+    if (!p || !fwd) {
+      skip(name, "the build does not serve this length");
+      continue;
+    }
+    const auto wyqSide = [=](size_t) {
+      const auto* s = reinterpret_cast<const T*>(buffer(0));
+      auto* d = reinterpret_cast<T*>(buffer(kFirstDestination));
+      const auto* spec = reinterpret_cast<const typename E::RSpec*>(p->spec.data());
+      Wyq8u* w = p->work.data() + 1;
+      return [=] { fwd(s, d, spec, w); };
+    };
+    if constexpr (Fftw<T>::kHave) {
+      using F = Fftw<T>;
+      registerPair(name, "fftw", wyqSide,
+                   [=](size_t) {
+                     auto plan = F::real(n);
+                     uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
+                     return [=] { F::runReal(plan, s, d); };
+                   },
+                   Sizes{n * sizeof(T)});
     } else {
       skip(name, "FFTW not installed");
     }
@@ -172,6 +225,8 @@ void goertzCases() {
 void registerDftCases() {
   dftCases<Wyq64f>();
   dftCases<Wyq32f>();
+  realDftCases<Wyq64f>();
+  realDftCases<Wyq32f>();
   goertzCases();
 }
 const CaseSource kDftCases(registerDftCases);

@@ -105,17 +105,24 @@ struct ColVec {
       }
     }
   }
-  // Complex values p[0], p[s], p[2 s], .. (the twiddles of kW consecutive columns).
+  // Complex values p[0], p[s], p[2 s], .. (the twiddles of kW consecutive columns; s = 0 repeats p[0]).
   static V ldStrided(const Cplx<T>* p, int64_t s) {
+    int64_t o[kW];
+    for (int k = 0; k < kW; ++k) o[k] = k * s;
+    return ldAt(p, o);
+  }
+  // Complex values p[o[0]], .., p[o[kW-1]].
+  template <class I>
+  static V ldAt(const Cplx<T>* p, const I* o) {
     const T* a = reinterpret_cast<const T*>(p);
     if constexpr (std::is_same_v<T, double> && sizeof(V) == 32) {
-      return simd::fromNat<V>(_mm256_loadu2_m128d(a + 2 * s, a));
+      return simd::fromNat<V>(_mm256_loadu2_m128d(a + 2 * o[1], a + 2 * o[0]));
     } else if constexpr (std::is_same_v<T, double>) {
-      return simd::load<V>(a);
+      return simd::load<V>(a + 2 * o[0]);
     } else {
-      const auto pair = [&](int64_t i) {
-        return _mm_castpd_ps(_mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(a + 2 * i * s)),
-                                          reinterpret_cast<const double*>(a + 2 * (i + 1) * s)));
+      const auto pair = [&](int i) {
+        return _mm_castpd_ps(_mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(a + 2 * o[i])),
+                                          reinterpret_cast<const double*>(a + 2 * o[i + 1])));
       };
       if constexpr (sizeof(V) == 32)
         return simd::fromNat<V>(_mm256_set_m128(pair(2), pair(0)));

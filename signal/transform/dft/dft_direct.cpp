@@ -3,6 +3,9 @@
 // X_(n-k). Sums run in the input precision. The whole input is read into the scratch before anything is
 // written, so dst may be src. Roots d[r] = e^(-2 pi i r/n) come from the direct table; r = jk mod n is
 // stepped by k without a division.
+#include <array>
+#include <iterator>
+
 #include "signal/transform/dft/dft_access.h"
 
 WYQ_NS_BEGIN
@@ -33,27 +36,43 @@ void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>*
       store<T, O>(dst, n, n - k, Cplx<T>{ur - vi, ui + vr});
     }
   };
-  // A register of consecutive k at a time, lane l the sums of k + l in the order of the scalar body below
-  // (each product rounded, then added), so a lane's result is that body's.
-  using V = simd::Vec<T, simd::kFloatBytes>;
-  constexpr int kK = static_cast<int>(sizeof(V) / sizeof(T));
-  int32_t k = 1;
-  for (; k + kK - 1 <= m; k += kK) {
-    V ur = simd::splat<V>(x0.re), ui = simd::splat<V>(x0.im), vr{}, vi{};
-    int32_t r[kK] = {};
+  // B registers of kW consecutive k from k0, lane pair k holding (ur, ui) and (vr, vi), each lane the
+  // serial sum of the scalar body below: U + s_j (wr, wr), V + t_j (wi, wi) with w = d[r] one load.
+  using C = ColVec<T>;
+  using V = typename C::V;
+  using Op = VecOps<T, Inv>;
+  constexpr int kW = C::kW;
+  const auto sums = [&](auto blocks, int32_t k0) {
+    constexpr int B = decltype(blocks)::value;
+    V u[B], v[B];
+    int32_t r[B][kW] = {};
+    for (int b = 0; b < B; ++b) u[b] = C::ldStrided(&x0, 0), v[b] = V{};
     for (int32_t j = 1; j <= m; ++j) {
-      V wr, wi;
-      for (int l = 0; l < kK; ++l) {
-        r[l] += k + l;
-        if (r[l] >= n) r[l] -= n;
-        wr[l] = d[r[l]].re, wi[l] = d[r[l]].im;
+      const V sj = C::ldStrided(sc + 2 * j - 2, 0), tj = C::ldStrided(sc + 2 * j - 1, 0);
+      for (int b = 0; b < B; ++b) {
+        for (int l = 0; l < kW; ++l) {
+          r[b][l] += k0 + b * kW + l;
+          if (r[b][l] >= n) r[b][l] -= n;
+        }
+        const V w = C::ldAt(d, r[b]);
+        u[b] = u[b] + simd::unfused(sj * simd::dupEven(w));
+        v[b] = v[b] + simd::unfused(tj * simd::dupOdd(w));
       }
-      const Cplx<T> s = sc[2 * j - 2], t = sc[2 * j - 1];
-      ur = ur + simd::unfused(simd::splat<V>(s.re) * wr), ui = ui + simd::unfused(simd::splat<V>(s.im) * wr);
-      vr = vr + simd::unfused(simd::splat<V>(t.re) * wi), vi = vi + simd::unfused(simd::splat<V>(t.im) * wi);
     }
-    for (int l = 0; l < kK; ++l) put(k + l, ur[l], ui[l], vr[l], vi[l]);
-  }
+    // Forward (ur - vi, ui + vr) = U - (-i V) and (ur + vi, ui - vr) = U + (-i V); the inverse the same
+    // with +i V.
+    for (int b = 0; b < B; ++b) {
+      const V q = Op::rot(v[b]), lo = u[b] - q, hi = u[b] + q;
+      for (int l = 0; l < kW; ++l) {
+        const int32_t k = k0 + b * kW + l;
+        store<T, O>(dst, n, k, Cplx<T>{lo[2 * l], lo[2 * l + 1]});
+        store<T, O>(dst, n, n - k, Cplx<T>{hi[2 * l], hi[2 * l + 1]});
+      }
+    }
+  };
+  int32_t k = 1;
+  for (; k + 4 * kW - 1 <= m; k += 4 * kW) sums(std::integral_constant<int, 4>{}, k);
+  for (; k + kW - 1 <= m; k += kW) sums(std::integral_constant<int, 1>{}, k);
   for (; k <= m; ++k) {
     T ur = x0.re, ui = x0.im, vr = 0, vi = 0;
     int32_t r = 0;
@@ -68,6 +87,35 @@ void complexDirect(Src<T> src, Dst<T> dst, int32_t n, const Cplx<T>* d, Cplx<T>*
   }
 }
 
+// The real sums of B kW consecutive outputs from k0, each output's (re, im) or (P, Q) a lane pair of the
+// result (B registers side by side so that one sum's additions wait less on its last): lane pair k the
+// scalar bodies' serial sum x0 + p_1 d[r_1] + p_2 d[r_2] + .., r_j = jk mod n, p_j the pair sc[2j - 2],
+// sc[2j - 1] (the same for every k) and a root d[r] the lane pair (re, im) it multiplies.
+template <class T, int B>
+std::array<typename ColVec<T>::V, B> pairSums(const T* sc, int32_t n, int32_t m, int32_t k0, T x0,
+                                              const Cplx<T>* d) {
+  using C = ColVec<T>;
+  constexpr int kW = C::kW;
+  const Cplx<T>* p = reinterpret_cast<const Cplx<T>*>(sc);
+  std::array<typename C::V, B> acc;
+  int32_t r[B][kW] = {};
+  for (int b = 0; b < B; ++b) {
+    acc[b] = typename C::V{};
+    for (int l = 0; l < kW; ++l) acc[b][2 * l] = x0;
+  }
+  for (int32_t j = 1; j <= m; ++j) {
+    const typename C::V pj = C::ldStrided(p + j - 1, 0);
+    for (int b = 0; b < B; ++b) {
+      for (int l = 0; l < kW; ++l) {
+        r[b][l] += k0 + b * kW + l;
+        if (r[b][l] >= n) r[b][l] -= n;
+      }
+      acc[b] = acc[b] + simd::unfused(pj * C::ldAt(d, r[b]));
+    }
+  }
+  return acc;
+}
+
 // Real forward: n samples to the odd-length Perm (half spectrum); scratch per pair s, t.
 template <class T>
 void realFwdDirect(const T* x, T* dst, int32_t n, const Cplx<T>* d, T* sc) {
@@ -80,7 +128,13 @@ void realFwdDirect(const T* x, T* dst, int32_t n, const Cplx<T>* d, T* sc) {
     sum += sc[2 * j - 2];
   }
   dst[0] = sum;
-  for (int32_t k = 1; k <= m; ++k) {
+  int32_t k = 1;
+  const auto put = [&](int32_t k0, const auto& acc) {
+    for (size_t b = 0; b < std::size(acc); ++b) simd::store(dst + 2 * (k0 + b * ColVec<T>::kW) - 1, acc[b]);
+  };
+  for (; k + 4 * ColVec<T>::kW - 1 <= m; k += 4 * ColVec<T>::kW) put(k, pairSums<T, 4>(sc, n, m, k, x0, d));
+  for (; k + ColVec<T>::kW - 1 <= m; k += ColVec<T>::kW) put(k, pairSums<T, 1>(sc, n, m, k, x0, d));
+  for (; k <= m; ++k) {
     T re = x0, im = 0;
     int32_t r = 0;
     for (int32_t j = 1; j <= m; ++j) {
@@ -104,7 +158,18 @@ void realInvDirect(const T* p, T* dst, int32_t n, const Cplx<T>* d, T* sc) {
     sum += sc[2 * k - 2];
   }
   dst[0] = sum;
-  for (int32_t j = 1; j <= m; ++j) {
+  int32_t j = 1;
+  const auto put = [&](int32_t j0, const auto& acc) {
+    for (size_t b = 0; b < std::size(acc); ++b)
+      for (int l = 0; l < ColVec<T>::kW; ++l) {
+        const T P = acc[b][2 * l], Q = acc[b][2 * l + 1];
+        const int32_t i = j0 + static_cast<int32_t>(b) * ColVec<T>::kW + l;
+        dst[i] = P + Q, dst[n - i] = P - Q;
+      }
+  };
+  for (; j + 4 * ColVec<T>::kW - 1 <= m; j += 4 * ColVec<T>::kW) put(j, pairSums<T, 4>(sc, n, m, j, X0, d));
+  for (; j + ColVec<T>::kW - 1 <= m; j += ColVec<T>::kW) put(j, pairSums<T, 1>(sc, n, m, j, X0, d));
+  for (; j <= m; ++j) {
     T P = X0, Q = 0;
     int32_t r = 0;
     for (int32_t k = 1; k <= m; ++k) {

@@ -10,7 +10,7 @@
 // anything is written to dst, so dst may be src.
 //
 // The f-point DFTs are written out for 2 to 5, the fixed-length kernels for the other radices up to 16
-// (6, 7, 8, 11, 13, 16) and a sum over the factor's root table for the odd primes above 13. Whole
+// (6, 7, 8, 11, 13, 16) and a sum over the factor's root table for the odd factors above 16. Whole
 // registers of columns (stages) or of modules (the innermost step) go through vector forms of the same
 // expressions, lane for lane the scalar operations, so a result does not depend on the path it took.
 #include "signal/transform/dft/dft_access.h"
@@ -202,6 +202,88 @@ __attribute__((always_inline)) inline void pointDftV(const typename ColVec<T>::V
   }
 }
 
+// Odd f above 16 on kW columns (or modules) at once: lane pair for lane pair the operations of oddDft
+// (the roots are the same for every column, so they are broadcast; u - rot(v) is the scalar body's
+// (ur - vi, ui + vr) forward and (ur + vi, ui - vr) inverse, a subtraction of the negated part being the
+// addition).
+template <class T, bool Inv>
+__attribute__((noinline)) void oddDftV(int32_t f, const typename ColVec<T>::V* in, typename ColVec<T>::V* out,
+                                       const Cplx<T>* roots) {
+  using V = typename ColVec<T>::V;
+  using O = VecOps<T, Inv>;
+  const int32_t m = (f - 1) / 2;
+  V s[kMaxFactor / 2 + 1], d[kMaxFactor / 2 + 1];
+  V sum = in[0];
+  for (int32_t j = 1; j <= m; ++j) {
+    s[j] = in[j] + in[f - j], d[j] = in[j] - in[f - j];
+    sum = sum + s[j];
+  }
+  out[0] = sum;
+  // kB outputs side by side, each its own serial sum, so that the additions of one wait less on the last.
+  constexpr int kB = 4;
+  int32_t k = 1;
+  for (; k + kB - 1 <= m; k += kB) {
+    V u[kB], v[kB];
+    int32_t r[kB];
+    for (int b = 0; b < kB; ++b) u[b] = in[0], v[b] = V{}, r[b] = 0;
+    for (int32_t j = 1; j <= m; ++j) {
+      for (int b = 0; b < kB; ++b) {
+        r[b] += k + b;
+        if (r[b] >= f) r[b] -= f;
+        const Cplx<T> w = roots[r[b]];
+        u[b] = u[b] + simd::unfused(s[j] * simd::splat<V>(w.re));
+        v[b] = v[b] + simd::unfused(d[j] * simd::splat<V>(w.im));
+      }
+    }
+    for (int b = 0; b < kB; ++b) {
+      const V q = O::rot(v[b]);
+      out[k + b] = u[b] - q, out[f - k - b] = u[b] + q;
+    }
+  }
+  for (; k <= m; ++k) {
+    V u = in[0], v{};
+    int32_t r = 0;
+    for (int32_t j = 1; j <= m; ++j) {
+      r += k;
+      if (r >= f) r -= f;
+      const Cplx<T> w = roots[r];
+      u = u + simd::unfused(s[j] * simd::splat<V>(w.re));
+      v = v + simd::unfused(d[j] * simd::splat<V>(w.im));
+    }
+    const V q = O::rot(v);
+    out[k] = u - q, out[f - k] = u + q;
+  }
+}
+
+// One stage of an odd radix f above 16, as stagePass with the values in memory-sized arrays.
+template <class T, bool Inv>
+void stagePassOdd(const Cplx<T>* w, Cplx<T>* out, int32_t groups, int32_t l, int32_t f, const Cplx<T>* tw,
+                  const Cplx<T>* roots) {
+  using C = ColVec<T>;
+  constexpr int kW = C::kW;
+  const int64_t L = int64_t{f} * l;
+  typename C::V v[kMaxFactor], r[kMaxFactor];
+  Cplx<T> a[kMaxFactor];
+  for (int32_t g = 0; g < groups; ++g) {
+    const Cplx<T>* y = w + g * L;
+    Cplx<T>* z = out + g * L;
+    int32_t c = 0;
+    for (; c + kW <= l; c += kW) {
+      const Cplx<T>* t = tw + int64_t{c} * f;
+      v[0] = C::ld(y + c);
+      for (int32_t q = 1; q < f; ++q) v[q] = VecOps<T, Inv>::twiddle(C::ld(y + int64_t{q} * l + c), C::ldStrided(t + q, f));
+      oddDftV<T, Inv>(f, v, r, roots);
+      for (int32_t k = 0; k < f; ++k) C::st(z + int64_t{k} * l + c, r[k]);
+    }
+    for (; c < l; ++c) {
+      const Cplx<T>* t = tw + int64_t{c} * f;
+      a[0] = y[c];
+      for (int32_t q = 1; q < f; ++q) a[q] = twiddle<Inv>(y[int64_t{q} * l + c], t[q]);
+      oddDft<T, Inv>(f, a, z + c, l, roots);
+    }
+  }
+}
+
 // One stage of a radix F of the vector modules on `groups` consecutive groups from w to out (out may be
 // w: a column is read whole before it is written): the column's values stay in registers, kW columns at
 // a time, the columns past the last whole register one by one.
@@ -249,6 +331,7 @@ void runStage(const DftSpec<T>* h, int32_t k, const Cplx<T>* w, Cplx<T>* out, in
     default: break;
   }
   const Cplx<T>* roots = s.rootTable ? h->template at<Cplx<T>>(s.rootTable) : nullptr;
+  if (f > 16 && (f & 1)) return stagePassOdd<T, Inv>(w, out, groups, l, f, tw, roots);
   const int64_t L = int64_t{f} * l;
   Cplx<T> a[kMaxFactor];
   for (int32_t g = 0; g < groups; ++g) {
@@ -400,37 +483,45 @@ struct ModuleWalk {
 // Modules f = F of kW at a time, one per lane pair; returns the first module left to the scalar body.
 // When there are kW modules or more, a last register takes the last kW of them, the first few a second
 // time: a module reads src only and writes its own results, so running it again stores the same values.
+// F = 0: an odd f above 16 (f, roots) through oddDftV.
 template <class T, In I, bool Inv, int F>
-int32_t innerModulesV(Src<T> src, int32_t n, int32_t G, Cplx<T>* w, ModuleWalk& walk) {
+int32_t innerModulesV(Src<T> src, int32_t n, int32_t G, Cplx<T>* w, ModuleWalk& walk, int32_t f = F,
+                      const Cplx<T>* roots = nullptr) {
   using C = ColVec<T>;
   constexpr int kW = C::kW;
   Cplx<T>* d[kW];
   const auto run = [&](int32_t first) {
-    typename C::V v[F], r[F];
-    for (int j = 0; j < F; ++j) {
+    const auto at = [&](int j) {
       if constexpr (I == In::kC) {
-        v[j] = C::ld(reinterpret_cast<const Cplx<T>*>(src.a) + first + int64_t{j} * G);
+        return C::ld(reinterpret_cast<const Cplx<T>*>(src.a) + first + int64_t{j} * G);
       } else {
-        T e[2 * kW];
+        // Built in registers: parts stored one at a time and read back as a whole register cannot be
+        // forwarded and stall.
+        typename C::V e{};
         for (int i = 0; i < kW; ++i) {
           const Cplx<T> x = load<T, I>(src, n, first + i + int64_t{j} * G);
           e[2 * i] = x.re, e[2 * i + 1] = x.im;
         }
-        v[j] = simd::load<typename C::V>(e);
+        return e;
       }
-    }
-    pointDftV<T, Inv, F>(v, r);
-    for (int k = 0; k < F; ++k) C::stLanes(r[k], d, k);
+    };
+    typename C::V v[F ? F : kMaxFactor], r[F ? F : kMaxFactor];
+    const int32_t len = F ? F : f;  // a constant for the fixed radices
+    v[0] = at(0);
+    for (int j = 1; j < len; ++j) v[j] = at(j);
+    if constexpr (F == 0) oddDftV<T, Inv>(f, v, r, roots);
+    else pointDftV<T, Inv, F>(v, r);
+    for (int k = 0; k < len; ++k) C::stLanes(r[k], d, k);
   };
   int32_t o = 0;
   for (; o + kW <= G; o += kW) {
-    for (int i = 0; i < kW; ++i) d[i] = w + walk.g * F, walk.next();
+    for (int i = 0; i < kW; ++i) d[i] = w + walk.g * f, walk.next();
     run(o);
   }
   if (o < G && G >= kW) {
     const int32_t rem = G - o;
     for (int i = 0; i < kW - rem; ++i) d[i] = d[i + rem];
-    for (int i = kW - rem; i < kW; ++i) d[i] = w + walk.g * F, walk.next();
+    for (int i = kW - rem; i < kW; ++i) d[i] = w + walk.g * f, walk.next();
     run(G - kW);
     o = G;
   }
@@ -495,7 +586,9 @@ void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* 
         case 7: o = innerModulesV<T, I, Inv, 7>(src, n, G, w, walk); break;
         case 11: o = innerModulesV<T, I, Inv, 11>(src, n, G, w, walk); break;
         case 13: o = innerModulesV<T, I, Inv, 13>(src, n, G, w, walk); break;
-        default: break;
+        default:
+          if (f > 16 && (f & 1)) o = innerModulesV<T, I, Inv, 0>(src, n, G, w, walk, f, roots);
+          break;
       }
     }
     for (; o < G; ++o) {

@@ -621,6 +621,8 @@ TEST(DftCrossBuild, BuildsAgree) {
       {"R_32f", "wyqsDFTFwd_RToPack_32f", false, 194, 194}, {"R_32f", "wyqsDFTInv_CCSToR_32f", false, 53, 53},
       {"C_32f", "wyqsDFTFwd_CToC_32f", true, 1001, 1001},  {"C_32fc", "wyqsDFTInv_CToC_32fc", false, 30030, 60060},
       {"C_64fc", "wyqsDFTFwd_CToC_64fc", false, 100000, 200000},
+      {"C_64fc", "wyqsDFTFwd_CToC_64fc", false, 1748, 3496}, {"C_32f", "wyqsDFTInv_CToC_32f", true, 289, 289},
+      {"R_64f", "wyqsDFTFwd_RToPerm_64f", false, 89, 89},    {"R_32f", "wyqsDFTInv_PermToR_32f", false, 47, 47},
   };
   for (const Case& c : cases) {
     const bool dbl = std::string(c.kind).find("64") != std::string::npos;
