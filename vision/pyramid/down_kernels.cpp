@@ -133,7 +133,28 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
     }
     if constexpr (Size == 3 || Size == 5) {
       const int32_t t1 = t8[8], t2 = Size == 5 ? t8[16] : 0;
-      for (int32_t j = jlo; j < jhi; ++j) {
+      int32_t j = jlo;
+      if constexpr (sizeof(S) == 2 && C == 1 && Step == 2) {
+        // 16-bit samples, one channel: the 32-bit word at element 2j + o holds sample 2j + o in its low
+        // half and 2j + o + 1 in its high half, so words from 2j − 2, 2j and 2j + 2 give every neighbour of
+        // L consecutive even pixels by masking and shifting. The same exact sums as below; the last word
+        // reads one sample past the furthest neighbour, so a block runs only while that sample is in the row.
+        constexpr int L = simd::kIntBytes / 4;
+        using VI = simd::Vec<int32_t, simd::kIntBytes>;
+        using VU = simd::Vec<uint32_t, simd::kIntBytes>;
+        const VI k0 = simd::splat<VI>(t0), k1 = simd::splat<VI>(t1), k2 = simd::splat<VI>(t2);
+        const VU lowMask = simd::splat<VU>(0xFFFFu);
+        auto lo16 = [&](VU v) { return simd::as<VI>(v & lowMask); };
+        auto hi16 = [&](VU v) { return simd::as<VI>(v >> 16); };
+        for (; j + L <= jhi && 2 * (j + L) + 1 <= w - 1; j += L) {
+          const S* q = p + 2 * j;
+          const VU a = simd::load<VU>(q - 2), b = simd::load<VU>(q), c = simd::load<VU>(q + 2);
+          VI v = k0 * lo16(b) + k1 * (hi16(a) + hi16(b));
+          if constexpr (Size == 5) v += k2 * (lo16(a) + lo16(c));
+          simd::store(out + j, v >> hs);
+        }
+      }
+      for (; j < jhi; ++j) {
         const S* q = p + Step * j * C;
         for (int32_t ch = 0; ch < C; ++ch) {
           int32_t v = t0 * int32_t(q[ch]) + t1 * (int32_t(q[ch - C]) + int32_t(q[ch + C]));

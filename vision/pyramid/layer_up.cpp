@@ -161,6 +161,26 @@ struct Axis {
     }
     return true;
   }
+  // Calls f(s, integral, tap, wt) for every s in [sMin, sMax] that reaches d, in increasing s (wt is 0
+  // for integral positions). At rate 2 every position 2s is integral and s reaches d exactly when
+  // 0 ≤ d − 2s + h ≤ 2h, so the range is taken directly (the same set reach() accepts).
+  template <class F>
+  void each(int32_t d, int32_t sMin, int32_t sMax, F&& f) const {
+    if (rate == 2.0f) {
+      int32_t lo = (d - h + 1) >> 1, hi = (d + h) >> 1;  // ⌈(d − h) / 2⌉, ⌊(d + h) / 2⌋
+      if (lo < sMin) lo = sMin;
+      if (hi > sMax) hi = sMax;
+      for (int32_t s = lo; s <= hi; ++s) f(s, true, taps[d - 2 * s + h], 0.0f);
+      return;
+    }
+    int32_t s0, s1;
+    candidates(d, sMin, sMax, s0, s1);
+    float wt = 0.0f;
+    Tap tap{};
+    bool integral;
+    for (int32_t s = s0; s <= s1; ++s)
+      if (reach(s, d, wt, tap, integral)) f(s, integral, integral ? tap : Tap{}, integral ? 0.0f : wt);
+  }
   // The source indices that can reach d lie in [lo, hi] (a superset; reach() decides).
   void candidates(int32_t d, int32_t sMin, int32_t sMax, int32_t& lo, int32_t& hi) const {
     const double r = static_cast<double>(rate);
@@ -179,15 +199,6 @@ inline int64_t colTerm8(int32_t q, float wt) { return truncSat32(static_cast<flo
 
 template <class T, int C>
 void closedForm(const T* src, int32_t srcStep, Size2D sr, T* dst, int32_t dstStep, Size2D dr, uint8_t* work);
-
-// L / 2 bytes from p as L int32 lanes, each byte in two consecutive lanes.
-template <int L, class VI, class VB>
-inline VI sourcePairs(const uint8_t* p) {
-  VB raw;
-  __builtin_memcpy(&raw, p, sizeof raw);
-  if constexpr (L == 8) return __builtin_convertvector(__builtin_shufflevector(raw, raw, 0, 0, 1, 1, 2, 2, 3, 3), VI);
-  else return __builtin_convertvector(__builtin_shufflevector(raw, raw, 0, 0, 1, 1), VI);
-}
 
 template <class T, int C>
 StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t dstStep, Size2D dr, LayerUpSpec* pSpec) {
@@ -238,13 +249,8 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   // stay as they are).
   const float N = sizeof(T) == 1 ? 32768.0f : 1.0f;
   for (int32_t d = 0; d < L; ++d) {
-    int32_t s0, s1;
-    ax.candidates(d, -r, L + r - 1, s0, s1);
-    float acc = 0.0f, wt;
-    Tap tap;
-    bool integral;
-    for (int32_t s = s0; s <= s1; ++s)
-      if (ax.reach(s, d, wt, tap, integral)) acc += integral ? static_cast<float>(tap) : wt;
+    float acc = 0.0f;
+    ax.each(d, -r, L + r - 1, [&](int32_t, bool integral, Tap tap, float wt) { acc += integral ? static_cast<float>(tap) : wt; });
     wtab[d] = acc > kTiny || acc < -kTiny ? N / acc : acc;
   }
 
@@ -296,20 +302,10 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
       int32_t count[kCols];
       bool listed = k + 6 <= kMaxReach;  // at most k + 6 candidates reach one position
       for (int32_t j = 0; j < nd && listed; ++j) {
-        int32_t s0, s1;
-        ax.candidates(d0 + j, -r, w + h - 1, s0, s1);
         count[j] = 0;
-        for (int32_t s = s0; s <= s1; ++s) {
-          Reach& e = list[j][count[j]];
-          e.tap = Tap{};
-          e.wt = 0.0f;
-          bool integral;
-          if (ax.reach(s, d0 + j, e.wt, e.tap, integral)) {
-            e.s = s;
-            e.integral = integral;
-            ++count[j];
-          }
-        }
+        ax.each(d0 + j, -r, w + h - 1, [&](int32_t s, bool integral, Tap tap, float wt) {
+          list[j][count[j]++] = Reach{s, integral, tap, wt};
+        });
       }
       for (int32_t i = -r; i < H + h; ++i) {
         const T* b = rowIn(i);
@@ -319,13 +315,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
           const std::array<Row, C> v = listed ? rowValue(b, d, [&](auto&& f) {
             for (int32_t q = 0; q < count[j]; ++q) f(list[j][q].s, list[j][q].integral, list[j][q].tap, list[j][q].wt);
           }) : rowValue(b, d, [&](auto&& f) {
-            int32_t s0, s1;
-            ax.candidates(d, -r, w + h - 1, s0, s1);
-            float wt = 0.0f;
-            Tap tap{};
-            bool integral;
-            for (int32_t s = s0; s <= s1; ++s)
-              if (ax.reach(s, d, wt, tap, integral)) f(s, integral, tap, wt);
+            ax.each(d, -r, w + h - 1, f);
           });
           for (int ch = 0; ch < C; ++ch) {
             out[d * C + ch] = v[ch];
@@ -337,51 +327,52 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   };
 
   // One-channel 8u at rate 2: the interior columns (every reaching source inside the bordered row) by
-  // registers of consecutive positions. Every position is integral; position d = 2m + p takes the sources
-  // m + q with tap[p − 2q + h], the two parities' taps alternating across the lanes (a tap index outside
-  // the kernel gives a zero product, exact in integers). The sum is exact in int32 and the rescaling stays
-  // inside int32 when the bound below holds: the same value as the listed path's.
+  // registers of consecutive sources. Every position is integral; position d = 2m + p takes the sources
+  // m + q with tap[p − 2q + h] (a tap index outside the kernel gives a zero product). Below the bound every
+  // product and partial sum is an integer under 2^24, so single precision holds them exactly: the even and
+  // odd sums of L consecutive m are the listed path's integers, interleaved into position order, and the
+  // rescaling stays inside int32.
   int32_t vecBegin = 0, vecEnd = 0;
   if constexpr (sizeof(T) == 1 && C == 1) {
     double tapSum = 0.0, maxW = 0.0;
     for (int32_t j = 0; j < k; ++j) tapSum += taps[j] < 0 ? -double(taps[j]) : double(taps[j]);
     for (int32_t d = 0; d < Wd; ++d) maxW = wtab[d] > maxW ? wtab[d] : -wtab[d] > maxW ? -wtab[d] : maxW;
     const double bound = 255.0 * tapSum;
-    if (rate == 2.0f && bound < 16777216.0 && bound * maxW + 256.0 < 2147483648.0 - 4194304.0) {
+    const int32_t qLo = -(h / 2), qHi = (h + 1) / 2;
+    if (rate == 2.0f && bound < 16777216.0 && bound * maxW + 256.0 < 2147483648.0 - 4194304.0 && qHi - qLo + 1 <= 64) {
       vecBegin = -2 * r + h > 0 ? -2 * r + h : 0;
       vecBegin += vecBegin & 1;
       const int32_t last = 2 * (w + h - 1) - h + 1 < Wd - 1 ? 2 * (w + h - 1) - h + 1 : Wd - 1;
       constexpr int L = simd::kIntBytes / 4;
       using VI = simd::Vec<int32_t, simd::kIntBytes>;
       using VF = simd::Vec<float, simd::kIntBytes>;
-      using VB = simd::Vec<uint8_t, L / 2>;
-      const int32_t count = last + 1 - vecBegin > 0 ? (last + 1 - vecBegin) / L * L : 0;
+      const int32_t count = last + 1 - vecBegin > 0 ? (last + 1 - vecBegin) / (2 * L) * (2 * L) : 0;
       vecEnd = vecBegin + count;
-      const int32_t qLo = -(h / 2), qHi = (h + 1) / 2;
-      VI tv[64];
-      // L / 2 sources, each for the two positions of its pair.
-      auto pairs = [](const T* p) { return sourcePairs<L, VI, VB>(p); };
-      const bool fits = qHi - qLo + 1 <= 64;
-      if (!fits) vecEnd = vecBegin;
-      for (int32_t q = qLo; fits && q <= qHi; ++q)
-        for (int i = 0; i < L; ++i) {
-          const int32_t j = (i & 1) - 2 * q + h;
-          tv[q - qLo][i] = j >= 0 && j <= 2 * h ? int32_t(taps[j]) : 0;
-        }
+      float tEven[64], tOdd[64];
+      for (int32_t q = qLo; q <= qHi; ++q) {
+        const int32_t je = h - 2 * q, jo = h + 1 - 2 * q;
+        tEven[q - qLo] = je >= 0 && je <= 2 * h ? float(taps[je]) : 0.0f;
+        tOdd[q - qLo] = jo >= 0 && jo <= 2 * h ? float(taps[jo]) : 0.0f;
+      }
       VI vmax = VI{};
+      const VF half = simd::splat<VF>(128.0f);
       for (int32_t i = -r; i < H + h && vecEnd > vecBegin; ++i) {
         const T* b = rowIn(i);
         Row* out = rowOut(i);
-        for (int32_t d = vecBegin; d < vecEnd; d += L) {
-          VI acc = VI{};
+        for (int32_t d = vecBegin; d < vecEnd; d += 2 * L) {
+          VF ev = VF{}, od = VF{};
           for (int32_t q = qLo; q <= qHi; ++q) {
-            acc += pairs(b + d / 2 + q + h) * tv[q - qLo];
+            const VF p = simd::toFloat(simd::loadWiden<VI, uint8_t>(b + d / 2 + q + h));
+            ev += p * simd::splat<VF>(tEven[q - qLo]);
+            od += p * simd::splat<VF>(tOdd[q - qLo]);
           }
-          const VF f = simd::toFloat(acc) * simd::load<VF>(wtab + d) + simd::splat<VF>(128.0f);
-          const VI v = simd::truncToInt32(f) >> 8;
-          simd::store(out + d, v);
-          vmax = simd::select(v > vmax, v, vmax);
-          vmax = simd::select(-v > vmax, -v, vmax);
+          const VI e = simd::as<VI>(ev), o = simd::as<VI>(od);
+          const VF lo = simd::as<VF>(simd::zipLo(e, o)), hi = simd::as<VF>(simd::zipHi(e, o));
+          const VI v0 = simd::truncToInt32(lo * simd::load<VF>(wtab + d) + half) >> 8;
+          const VI v1 = simd::truncToInt32(hi * simd::load<VF>(wtab + d + L) + half) >> 8;
+          simd::store(out + d, v0);
+          simd::store(out + d + L, v1);
+          vmax = simd::maxOf(vmax, simd::maxOf(simd::maxOf(v0, -v0), simd::maxOf(v1, -v1)));
         }
       }
       for (int i = 0; i < L; ++i) maxRow = vmax[i] > maxRow ? vmax[i] : maxRow;
@@ -391,54 +382,79 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
   listedCols(vecEnd, Wd);
 
   // Column pass over source rows -r … H + h - 1, in blocks of elements of a destination row.
-  constexpr int32_t kBlock = 96;
+  constexpr int32_t kBlock = 96, kMaxRows = 32;
   using Acc = typename std::conditional<sizeof(T) == 1, int64_t, float>::type;
   const int32_t elems = C * Wd;
-  for (int32_t e0 = 0; e0 < elems; e0 += kBlock) {
-    const int32_t n = elems - e0 < kBlock ? elems - e0 : kBlock;
-    for (int32_t d = 0; d < Hd; ++d) {
-      T* o = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<ptrdiff_t>(dstStep) * d) + e0;
-      const float rcp = wtab[d];
+  for (int32_t d = 0; d < Hd; ++d) {
+    T* const orow = reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(pDst) + static_cast<ptrdiff_t>(dstStep) * d);
+    const float rcp = wtab[d];
+    {
       if constexpr (sizeof(T) == 1) {
         // When this row's sums and their rescaled values stay inside int32 (bounded by the largest row
         // value times the magnitudes of the reaching weights), they run in 32-bit lanes: the same exact
-        // integers, the same single-precision steps, conversions that cannot leave the range.
-        int32_t s0, s1;
-        ax.candidates(d, -r, H + h - 1, s0, s1);
-        float wt = 0.0f;
-        Tap tap = 0;
-        bool integral;
+        // integers (any order gives the same sum), the same single-precision steps, conversions that
+        // cannot leave the range. The reaching rows are listed once and serve the whole row.
+        const Row* qs[kMaxRows];
+        int32_t ts[kMaxRows];
+        float ws[kMaxRows];
+        bool ints[kMaxRows];
+        int32_t m = 0;
+        bool fits = true;
         double weights = 0.0;
-        for (int32_t s = s0; s <= s1; ++s)
-          if (ax.reach(s, d, wt, tap, integral)) weights += integral ? (tap < 0 ? -double(tap) : double(tap)) : (wt < 0.0f ? -double(wt) : double(wt));
-        const double bound = static_cast<double>(maxRow) * weights, limit = 2147483648.0 - 4194304.0;
-        if (bound < limit && bound * (rcp < 0.0f ? -double(rcp) : double(rcp)) < limit) {
-          int32_t acc[kBlock];
-          for (int32_t x = 0; x < n; ++x) acc[x] = 0;
-          for (int32_t s = s0; s <= s1; ++s) {
-            if (!ax.reach(s, d, wt, tap, integral)) continue;
-            const Row* q = rows + static_cast<size_t>(s + h) * rowStride + static_cast<size_t>(C) * h + e0;
-            const int32_t t = tap;
-            if (integral)
-              for (int32_t x = 0; x < n; ++x) acc[x] += t * q[x];
-            else
-              for (int32_t x = 0; x < n; ++x) acc[x] += static_cast<int32_t>(static_cast<float>(q[x]) * wt);
+        ax.each(d, -r, H + h - 1, [&](int32_t s, bool integral, Tap tap, float wt) {
+          weights += integral ? (tap < 0 ? -double(tap) : double(tap)) : (wt < 0.0f ? -double(wt) : double(wt));
+          if (m == kMaxRows) {
+            fits = false;
+            return;
           }
-          for (int32_t x = 0; x < n; ++x) {
-            const int32_t t = static_cast<int32_t>(static_cast<float>(acc[x]) * rcp + 2097152.0f) >> 22;
-            o[x] = static_cast<T>(t < 0 ? 0 : t > 255 ? 255 : t);
+          qs[m] = rows + static_cast<size_t>(s + h) * rowStride + static_cast<size_t>(C) * h;
+          ts[m] = tap;
+          ws[m] = wt;
+          ints[m] = integral;
+          ++m;
+        });
+        const double bound = static_cast<double>(maxRow) * weights, limit = 2147483648.0 - 4194304.0;
+        if (fits && bound < limit && bound * (rcp < 0.0f ? -double(rcp) : double(rcp)) < limit) {
+          constexpr int L = simd::kIntBytes / 4;
+          using VI = simd::Vec<int32_t, simd::kIntBytes>;
+          using VF = simd::Vec<float, simd::kIntBytes>;
+          const VF vr = simd::splat<VF>(rcp), vh = simd::splat<VF>(2097152.0f);
+          bool allIntegral = true;
+          for (int32_t i = 0; i < m; ++i) allIntegral &= ints[i];
+          auto value = [&](int32_t at, auto integralOnly) {
+            VI acc = simd::splat<VI>(0);
+            for (int32_t i = 0; i < m; ++i) {
+              const VI q = simd::load<VI>(qs[i] + at);
+              if (integralOnly || ints[i]) acc += q * simd::splat<VI>(ts[i]);
+              else acc += simd::truncToInt32(simd::toFloat(q) * simd::splat<VF>(ws[i]));
+            }
+            return simd::truncToInt32(simd::toFloat(acc) * vr + vh) >> 22;
+          };
+          int32_t x = 0;
+          // Saturating packs clamp to 0 … 255 as the scalar form does.
+          auto blocks = [&](auto integralOnly) {
+            for (; x + 4 * L <= elems; x += 4 * L)
+              simd::store(orow + x, simd::packSat4<uint8_t>(value(x, integralOnly), value(x + L, integralOnly),
+                                                            value(x + 2 * L, integralOnly), value(x + 3 * L, integralOnly)));
+          };
+          if (allIntegral) blocks(std::true_type{});
+          else blocks(std::false_type{});
+          for (; x < elems; ++x) {
+            int32_t acc = 0;
+            for (int32_t i = 0; i < m; ++i)
+              acc += ints[i] ? ts[i] * qs[i][x] : static_cast<int32_t>(static_cast<float>(qs[i][x]) * ws[i]);
+            const int32_t t = static_cast<int32_t>(static_cast<float>(acc) * rcp + 2097152.0f) >> 22;
+            orow[x] = static_cast<T>(t < 0 ? 0 : t > 255 ? 255 : t);
           }
           continue;
         }
       }
+    }
+    for (int32_t e0 = 0; e0 < elems; e0 += kBlock) {
+      const int32_t n = elems - e0 < kBlock ? elems - e0 : kBlock;
+      T* const o = orow + e0;
       Acc acc[kBlock] = {};
-      int32_t s0, s1;
-      ax.candidates(d, -r, H + h - 1, s0, s1);
-      float wt;
-      Tap tap;
-      bool integral;
-      for (int32_t s = s0; s <= s1; ++s) {
-        if (!ax.reach(s, d, wt, tap, integral)) continue;
+      ax.each(d, -r, H + h - 1, [&](int32_t s, bool integral, Tap tap, float wt) {
         const Row* q = rows + static_cast<size_t>(s + h) * rowStride + static_cast<size_t>(C) * h + e0;
         if constexpr (sizeof(T) == 1) {
           if (integral)
@@ -449,7 +465,7 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
           const float m = integral ? static_cast<float>(tap) : wt;
           for (int32_t x = 0; x < n; ++x) acc[x] += m * q[x];
         }
-      }
+      });
       for (int32_t x = 0; x < n; ++x) {
         if constexpr (sizeof(T) == 1) {
           const int32_t t = truncSat32(toFloat(acc[x]) * rcp + 2097152.0f) >> 22;

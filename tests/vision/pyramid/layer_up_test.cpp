@@ -258,6 +258,22 @@ TEST(PyramidLayerUp, EveryWidthAndOffset) {
   }
 }
 
+// Wide rows of 8u: every kernel size at rate 2 (the interior by registers, the ends by lists) and
+// fractional rates (the column pass's truncated terms), at widths around whole vector blocks.
+TEST(PyramidLayerUp, WideRows8u) {
+  const std::vector<std::vector<Wyq16s>> kernels = {{1, 2, 1}, {1, 3, 5, 7, 5, 3, 1}, {1, 2, 3, 5, 8, 5, 3, 2, 1}, {-1, 4, 10, 4, -1}};
+  int seed = 5000;
+  for (int w : {15, 16, 17, 33, 40, 67, 131})
+    for (const auto& k : kernels) {
+      EXPECT_TRUE((matchesModel<Wyq8u, 1>(k, 2.0f, w, 3, 2 * w, 6, ++seed, w % 64)));
+      EXPECT_TRUE((matchesModel<Wyq8u, 1>(k, 2.0f, w, 2, 2 * w - 1, 3, ++seed, 3)));
+      Size2D lo{}, hi{};
+      ASSERT_EQ(wyqiGetPyramidUpROI({w, 3}, &lo, &hi, 1.5f), StatusOk);
+      EXPECT_TRUE((matchesModel<Wyq8u, 3>(k, 1.5f, w, 3, hi.width, hi.height, ++seed, w % 61)));
+      EXPECT_TRUE((matchesModel<Wyq8u, 1>(k, 1.5f, w, 3, lo.width, hi.height, ++seed, 7)));
+    }
+}
+
 template <class T, int C>
 std::vector<T> runUp(const std::vector<typename Up<T, C>::Tap>& k, float rate, const std::vector<T>& src, int w, int H, int Wd,
                      int Hd, StatusCode* st = nullptr) {
