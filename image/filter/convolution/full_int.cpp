@@ -34,7 +34,8 @@ typedef simd::Vec<int16_t, 2 * kN> VH;  // kN int16 lanes
 // kN 16s values from any address, sign-extended to the int32 lanes.
 WYQ_SIMD_INLINE VI widen(const Wyq16s* p) { return __builtin_convertvector(simd::load<VH>(p), VI); }
 
-// 8u: acc[(x + c) Ch + ch] += image[x Ch + ch] * kernel[c Ch + ch], exactly.
+// 8u: acc[(x + c) Ch + ch] += image[x Ch + ch] * kernel[c Ch + ch], exactly, one tap at a time (the
+// compiler's vectors over the row do better here than blocks of taps).
 template <int Ch, class A>
 void addExact(const Wyq8u* img, int32_t iw, const Wyq8u* ker, int32_t kw, A* acc) {
   const int64_t n = int64_t{Ch} * iw;
@@ -182,7 +183,25 @@ void run(const ConvContext& c) {
       else addPairs<Ch>(ir, iw, kr, kw, acc);
     }
     T* const d = row<T>(c.pDst, c.dstStep, y);
-    for (int64_t f = 0; f < n; ++f) {
+    int64_t f = 0;
+    if constexpr (sizeof(A) == 4) {
+      if (sizeof(T) == 2 || !narrow) {  // the same roundings as the scalar loop below, kN at a time
+        typedef simd::Vec<T, kN * sizeof(T)> VT;
+        const VF vinv = simd::splat<VF>(inv);
+        const VF lo = simd::splat<VF>(sizeof(T) == 1 ? 0.0f : -32768.0f);
+        const VF hi = simd::splat<VF>(sizeof(T) == 1 ? 255.0f : 32767.0f);
+        for (; f + kN <= n; f += kN) {
+          VF v;
+          if constexpr (std::is_same_v<A, float>) v = simd::load<VF>(acc + f);
+          else v = simd::toFloat(simd::load<VI>(acc + f));
+          v = v * vinv;
+          v = v < lo ? lo : v;
+          v = v > hi ? hi : v;
+          simd::store(d + f, __builtin_convertvector(simd::toInt32(v), VT));
+        }
+      }
+    }
+    for (; f < n; ++f) {
       const float v = toFloat(acc[f]) * inv;
       int32_t o;
       if constexpr (sizeof(T) == 2) o = nearSat(v, -32768.0f, 32767.0f);
