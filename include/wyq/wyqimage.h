@@ -4898,6 +4898,27 @@ StatusCode wyqiWarpAffineCubic_64f_C3R_L(const Wyq64f* pSrc, intptr_t srcStep, W
 StatusCode wyqiWarpAffineCubic_64f_C4R(const Wyq64f* pSrc, int32_t srcStep, Wyq64f* pDst, int32_t dstStep, Point2D dstRoiOffset, Size2D dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
 StatusCode wyqiWarpAffineCubic_64f_C4R_L(const Wyq64f* pSrc, intptr_t srcStep, Wyq64f* pDst, intptr_t dstStep, Point2D_L dstRoiOffset, Size2D_L dstRoiSize, const WarpSpec* pSpec, Wyq8u* pBuffer);
 
+/* --- Image convolution --- */
+/* wyqiConv_<type>_C<n>R: the full (ShapeFull: (w1 + w2 - 1) x (h1 + h2 - 1)) or valid (ShapeValid: the
+ * positions where the smaller operand lies wholly inside the larger) convolution of two images of the same
+ * type and layout, channel by channel, directly or through 2-D real FFTs (algType byte 0: AlgAuto picks by
+ * fixed area limits, AlgDirect, AlgFFT; byte 2 the shape). Integer forms divide the exact sum by divisor
+ * (times 1/divisor in single precision, to nearest with ties to even whatever the rounding mode, saturated;
+ * full-shape 8u images 1 to 3 pixels wide round halves up); 32f sums are single precision in fixed orders.
+ * pBuffer holds wyqiConvGetBufferSize bytes at any address. Checks, in order: ErrNullPointer (pSrc1, pSrc2,
+ * pDst), ErrSize (the four sizes), ErrStep (the three steps), ErrNullPointer (pBuffer), ErrDivisorZero,
+ * ErrAlgorithm (algorithm byte, then shape), then before anything is written ErrSize (a valid shape
+ * without a position), ErrSizeOverflow, ErrFftOrder; a path's failure is returned as it comes. */
+StatusCode wyqiConv_8u_C1R(const Wyq8u* pSrc1, int32_t src1Step, Size2D src1Size, const Wyq8u* pSrc2, int32_t src2Step, Size2D src2Size, Wyq8u* pDst, int32_t dstStep, int32_t divisor, AlgType algType, Wyq8u* pBuffer);
+StatusCode wyqiConv_8u_C3R(const Wyq8u* pSrc1, int32_t src1Step, Size2D src1Size, const Wyq8u* pSrc2, int32_t src2Step, Size2D src2Size, Wyq8u* pDst, int32_t dstStep, int32_t divisor, AlgType algType, Wyq8u* pBuffer);
+StatusCode wyqiConv_8u_C4R(const Wyq8u* pSrc1, int32_t src1Step, Size2D src1Size, const Wyq8u* pSrc2, int32_t src2Step, Size2D src2Size, Wyq8u* pDst, int32_t dstStep, int32_t divisor, AlgType algType, Wyq8u* pBuffer);
+StatusCode wyqiConv_16s_C1R(const Wyq16s* pSrc1, int32_t src1Step, Size2D src1Size, const Wyq16s* pSrc2, int32_t src2Step, Size2D src2Size, Wyq16s* pDst, int32_t dstStep, int32_t divisor, AlgType algType, Wyq8u* pBuffer);
+StatusCode wyqiConv_16s_C3R(const Wyq16s* pSrc1, int32_t src1Step, Size2D src1Size, const Wyq16s* pSrc2, int32_t src2Step, Size2D src2Size, Wyq16s* pDst, int32_t dstStep, int32_t divisor, AlgType algType, Wyq8u* pBuffer);
+StatusCode wyqiConv_16s_C4R(const Wyq16s* pSrc1, int32_t src1Step, Size2D src1Size, const Wyq16s* pSrc2, int32_t src2Step, Size2D src2Size, Wyq16s* pDst, int32_t dstStep, int32_t divisor, AlgType algType, Wyq8u* pBuffer);
+StatusCode wyqiConv_32f_C1R(const Wyq32f* pSrc1, int32_t src1Step, Size2D src1Size, const Wyq32f* pSrc2, int32_t src2Step, Size2D src2Size, Wyq32f* pDst, int32_t dstStep, AlgType algType, Wyq8u* pBuffer);
+StatusCode wyqiConv_32f_C3R(const Wyq32f* pSrc1, int32_t src1Step, Size2D src1Size, const Wyq32f* pSrc2, int32_t src2Step, Size2D src2Size, Wyq32f* pDst, int32_t dstStep, AlgType algType, Wyq8u* pBuffer);
+StatusCode wyqiConv_32f_C4R(const Wyq32f* pSrc1, int32_t src1Step, Size2D src1Size, const Wyq32f* pSrc2, int32_t src2Step, Size2D src2Size, Wyq32f* pDst, int32_t dstStep, AlgType algType, Wyq8u* pBuffer);
+
 /* --- Image convolution: work-buffer size --- */
 /* wyqiConvGetBufferSize: bytes of work buffer an image convolution of these operand sizes, element type
  * (dataType 1, 7 or 13), channel count (1, 3, 4) and algorithm word (byte 0 AlgAuto, AlgDirect, AlgFFT;
