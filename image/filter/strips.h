@@ -203,6 +203,35 @@ void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, c
       for (intptr_t i = 1; i < mw; ++i) s += sums[i * CH + k];
       S[k] = s;
     }
+    // Three or four double sums of a pixel side by side in one vector: each lane takes its channel's
+    // steps (S += entering - leaving, re-formed from its members after a non-finite leaving value), so
+    // every channel keeps the one-channel sums' order and bits; the C3 form's fourth lane stays 0.
+    if constexpr (std::is_same_v<A, double> && NF == CH && CH >= 3) {
+      typedef double D4 __attribute__((vector_size(32)));
+      D4 v = {S[0], S[1], S[2], CH == 4 ? S[3 % CH] : 0.0};
+      for (intptr_t x = 0;; ++x) {
+        for (int k = 0; k < NF; ++k) o[x * CH + k] = fin(v[k]);
+        if (x + 1 == g.roiW) break;
+        const A* l = sums + x * CH;
+        const A* e = sums + (x + mw) * CH;
+        const D4 lv = {l[0], l[1], l[2], CH == 4 ? l[CH - 1] : 0.0};
+        const D4 en = {e[0], e[1], e[2], CH == 4 ? e[CH - 1] : 0.0};
+        if (finiteSum(l[0]) & finiteSum(l[1]) & finiteSum(l[2]) & finiteSum(l[CH - 1])) {
+          v += en - lv;
+          continue;
+        }
+        for (int k = 0; k < NF; ++k) {
+          if (!finiteSum(lv[k])) {
+            A s = sums[(x + 1) * CH + k];
+            for (intptr_t i = 2; i <= mw; ++i) s += sums[(x + i) * CH + k];
+            v[k] = s;
+          } else {
+            v[k] += en[k] - lv[k];
+          }
+        }
+      }
+      return;
+    }
     for (intptr_t x = 0; x < g.roiW; ++x) {
       for (int k = 0; k < NF; ++k) o[x * CH + k] = fin(S[k]);
       if (x + 1 == g.roiW) break;

@@ -13,6 +13,7 @@
 #include "image/image.h"
 #include "image/transform/matching/match.h"
 #include "signal/math/scalar_math.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -126,41 +127,47 @@ struct Stats {
   float mean, norm, invN;
 };
 
-// v = Qw - Sw * Sw * invN and num = Cw - Sw * m in extended precision, each rounded to float.
+// v = Qw - Sw * Sw * invN and num = Cw - Sw * m in extended precision, each rounded to float. The
+// normalisers keep the statistics as long double locals and take the square root inline (SQRTSS: the
+// correctly rounded root, the bits the double root rounded to float gives), so no call empties the x87
+// stack inside the loop.
 template <class A>
-inline void deviation(const A* rows, int32_t x, const Stats& st, float* v, float* num) {
+inline void deviation(const A* rows, int32_t x, long double invN, long double mean, float* v, float* num) {
   const long double c = static_cast<float>(rows[x]);
   const long double s = static_cast<float>(rows[kRow + x]);
   const long double q = static_cast<float>(rows[2 * kRow + x]);
-  *v = static_cast<float>(q - s * s * st.invN);
-  *num = static_cast<float>(c - s * st.mean);
+  *v = static_cast<float>(q - s * s * invN);
+  *num = static_cast<float>(c - s * mean);
 }
 
 template <class A>
 void normLevelFloat(const A* rows, int32_t n, Wyq32f* pDst, const Stats& st) {
+  const long double invN = st.invN, mean = st.mean, norm = st.norm;
+  const float thr = kEps * st.norm;
   for (int32_t x = 0; x < n; ++x) {
     float v, num;
-    deviation(rows, x, st, &v, &num);
-    if (kEps * st.norm > v) {
+    deviation(rows, x, invN, mean, &v, &num);
+    if (thr > v) {
       pDst[x] = 0.0f;
       continue;
     }
-    const float r = static_cast<float>(wyqsSqrtOne(v));
-    pDst[x] = static_cast<float>(num / (static_cast<long double>(r) * st.norm));
+    const float r = simd::sqrtOf(v);
+    pDst[x] = static_cast<float>(num / (static_cast<long double>(r) * norm));
   }
 }
 
 void normLevel8u(const int32_t* rows, int32_t n, Wyq8u* pDst, const Stats& st, float scale) {
+  const long double invN = st.invN, mean = st.mean, norm = st.norm;
   for (int32_t x = 0; x < n; ++x) {
     float v, num;
-    deviation(rows, x, st, &v, &num);
+    deviation(rows, x, invN, mean, &v, &num);
     if (kEps > v) {
       pDst[x] = 0;
       continue;
     }
-    const float r = static_cast<float>(wyqsSqrtOne(v));
+    const float r = simd::sqrtOf(v);
     const float rs = r * scale;
-    const float a = static_cast<float>(num / (static_cast<long double>(rs) * st.norm));
+    const float a = static_cast<float>(num / (static_cast<long double>(rs) * norm));
     if (a < 0.0f)
       pDst[x] = 0;
     else if (a > 255.0f)

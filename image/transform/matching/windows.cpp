@@ -64,32 +64,56 @@ struct Window {
       if (Sums) sRow[x] = s;
       emit(x, 0, e, s);
     }
-    for (int32_t y = 1; y < th; ++y) {
-      double de = 0.0, ds = 0.0;
-      for (int32_t j = 0; j < w; ++j) {
-        de = de + sq(j, y - 1 + h);
-        de = de - sq(j, y - 1);
-        if (Sums) {
-          ds = ds + px(j, y - 1 + h);
-          ds = ds - px(j, y - 1);
-        }
+    // The later rows four at a time: each row's correction chain D runs serially along x as defined, the
+    // four chains side by side (they are independent), a block of kBlock columns at a time; then each
+    // column's value takes the four rows' D in row order. Lanes past the last row repeat it and are
+    // discarded.
+    constexpr int32_t kRows = 4, kBlock = 64;
+    for (int32_t y0 = 1; y0 < th; y0 += kRows) {
+      const int32_t nr = th - y0 < kRows ? th - y0 : kRows;
+      int32_t yr[kRows];
+      double de[kRows], ds[kRows];
+      for (int32_t r = 0; r < kRows; ++r) {
+        yr[r] = y0 + (r < nr ? r : nr - 1);
+        de[r] = 0.0, ds[r] = 0.0;
       }
-      for (int32_t x = 0; x < tw; ++x) {
-        if (x > 0) {
-          de = de + sq(x - 1, y - 1);
-          de = de + sq(x - 1 + w, y - 1 + h);
-          de = de - sq(x - 1, y - 1 + h);
-          de = de - sq(x - 1 + w, y - 1);
+      for (int32_t j = 0; j < w; ++j)
+        for (int32_t r = 0; r < kRows; ++r) {
+          const int32_t y = yr[r];
+          de[r] = de[r] + sq(j, y - 1 + h);
+          de[r] = de[r] - sq(j, y - 1);
           if (Sums) {
-            ds = ds + px(x - 1, y - 1);
-            ds = ds + px(x - 1 + w, y - 1 + h);
-            ds = ds - px(x - 1, y - 1 + h);
-            ds = ds - px(x - 1 + w, y - 1);
+            ds[r] = ds[r] + px(j, y - 1 + h);
+            ds[r] = ds[r] - px(j, y - 1);
           }
         }
-        eRow[x] += de;
-        if (Sums) sRow[x] += ds;
-        emit(x, y, eRow[x], Sums ? sRow[x] : 0.0);
+      double dE[kRows][kBlock], dS[kRows][kBlock];
+      for (int32_t x0 = 0; x0 < tw; x0 += kBlock) {
+        const int32_t x1 = tw - x0 < kBlock ? tw : x0 + kBlock;
+        for (int32_t x = x0; x < x1; ++x)
+          for (int32_t r = 0; r < kRows; ++r) {
+            const int32_t y = yr[r];
+            if (x > 0) {
+              de[r] = de[r] + sq(x - 1, y - 1);
+              de[r] = de[r] + sq(x - 1 + w, y - 1 + h);
+              de[r] = de[r] - sq(x - 1, y - 1 + h);
+              de[r] = de[r] - sq(x - 1 + w, y - 1);
+              if (Sums) {
+                ds[r] = ds[r] + px(x - 1, y - 1);
+                ds[r] = ds[r] + px(x - 1 + w, y - 1 + h);
+                ds[r] = ds[r] - px(x - 1, y - 1 + h);
+                ds[r] = ds[r] - px(x - 1 + w, y - 1);
+              }
+            }
+            dE[r][x - x0] = de[r];
+            if (Sums) dS[r][x - x0] = ds[r];
+          }
+        for (int32_t r = 0; r < nr; ++r)
+          for (int32_t x = x0; x < x1; ++x) {
+            eRow[x] += dE[r][x - x0];
+            if (Sums) sRow[x] += dS[r][x - x0];
+            emit(x, y0 + r, eRow[x], Sums ? sRow[x] : 0.0);
+          }
       }
     }
   }

@@ -295,6 +295,32 @@ TEST(FilterBoxBorder, NonFiniteValuesStayInTheirWindows) {
   }
 }
 
+// A pixel's channels run the one-channel filter's double sums, each in its own order: every channel of
+// the multi-channel forms equals the one-channel form on that channel's plane bit for bit, at every row
+// length, with values of wide range (rounding in the sums) and a non-finite value re-forming some sums.
+TEST(FilterBoxBorder, ChannelsKeepTheOneChannelSums32f) {
+  const int h = 5, mw = 3, mh = 3;
+  for (int w = 1; w <= 2 * 64 + 3; ++w)
+    for (const auto& e : k32f) {
+      if (e.ch == 1) continue;
+      Rng rng(static_cast<uint64_t>(w) * 7 + e.ch);
+      std::vector<float> src(size_t(w) * h * e.ch), dst(src.size());
+      // Magnitudes 2^-30 ... 2^30: the double sums round.
+      for (auto& v : src) v = std::ldexp(static_cast<float>(rng.unit() - 0.5), static_cast<int>(rng.below(61)) - 30);
+      if (w > 20) src[(size_t(2) * w + 9) * e.ch + 1] = NAN;
+      std::vector<uint8_t> buf(bufferSize({w, h}, {mw, mh}, Elem32f, e.ch));
+      ASSERT_EQ(e.fn(src.data(), w * e.ch * 4, dst.data(), w * e.ch * 4, {w, h}, {mw, mh}, 0x01, nullptr, buf.data()), StatusOk);
+      std::vector<float> plane(size_t(w) * h), out(plane.size());
+      std::vector<uint8_t> buf1(bufferSize({w, h}, {mw, mh}, Elem32f, 1));
+      for (int c = 0; c < e.nf; ++c) {
+        for (size_t i = 0; i < plane.size(); ++i) plane[i] = src[i * e.ch + c];
+        ASSERT_EQ(wyqiFilterBoxBorder_32f_C1R(plane.data(), w * 4, out.data(), w * 4, {w, h}, {mw, mh}, 0x01, nullptr, buf1.data()), StatusOk);
+        for (size_t i = 0; i < out.size(); ++i)
+          ASSERT_TRUE(same(dst[i * e.ch + c], out[i])) << e.name << " w " << w << " channel " << c << " at " << i;
+      }
+    }
+}
+
 // Constant images: the mean is float(sum) x (1 / area), which need not give the constant back.
 TEST(FilterBoxBorder, ConstantImages32f) {
   struct Case {

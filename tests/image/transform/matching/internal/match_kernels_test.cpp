@@ -133,6 +133,78 @@ TEST(MatchKernels, WindowRoutines) {
   }
 }
 
+// The running sums in their defined order, one row at a time: E (and S) of every window as doubles.
+void windowRunningModel(const std::vector<float>& B, int pitch, int w, int h, int tw, int th, bool full,
+                        std::vector<double>& E, std::vector<double>& S) {
+  auto px = [&](int x, int y) -> double { return full && (x >= tw || y >= th) ? 0.0 : B[y * pitch + x]; };
+  auto sq = [&](int x, int y) { return px(x, y) * px(x, y); };
+  E.assign(tw * th, 0), S.assign(tw * th, 0);
+  std::vector<double> er(tw), sr(tw);
+  double e = 0, s = 0;
+  for (int k = 0; k < h; ++k)
+    for (int j = 0; j < w; ++j) e += sq(j, k), s += px(j, k);
+  er[0] = e, sr[0] = s;
+  for (int x = 1; x < tw; ++x) {
+    for (int k = 0; k < h; ++k) {
+      e = e + sq(x - 1 + w, k), e = e - sq(x - 1, k);
+      s = s + px(x - 1 + w, k), s = s - px(x - 1, k);
+    }
+    er[x] = e, sr[x] = s;
+  }
+  for (int x = 0; x < tw; ++x) E[x] = er[x], S[x] = sr[x];
+  for (int y = 1; y < th; ++y) {
+    double de = 0, ds = 0;
+    for (int j = 0; j < w; ++j) {
+      de = de + sq(j, y - 1 + h), de = de - sq(j, y - 1);
+      ds = ds + px(j, y - 1 + h), ds = ds - px(j, y - 1);
+    }
+    for (int x = 0; x < tw; ++x) {
+      if (x > 0) {
+        de = de + sq(x - 1, y - 1), de = de + sq(x - 1 + w, y - 1 + h);
+        de = de - sq(x - 1, y - 1 + h), de = de - sq(x - 1 + w, y - 1);
+        ds = ds + px(x - 1, y - 1), ds = ds + px(x - 1 + w, y - 1 + h);
+        ds = ds - px(x - 1, y - 1 + h), ds = ds - px(x - 1 + w, y - 1);
+      }
+      er[x] += de, sr[x] += ds;
+      E[y * tw + x] = er[x], S[y * tw + x] = sr[x];
+    }
+  }
+}
+
+// Energies and level denominators bit for bit against the running sums' order, across tile widths
+// 1..131 (the column blocks) and heights 1..9 (the groups of rows and their remainders).
+TEST(MatchKernels, WindowRunningSumsKeepTheirOrder) {
+  struct Case {
+    int w, h, tw, th;
+  };
+  std::vector<Case> cases;
+  for (int tw = 1; tw <= 131; ++tw) cases.push_back({3, 2, tw, 6});
+  for (int th = 1; th <= 9; ++th) cases.push_back({4, 3, 5, th}), cases.push_back({1, 1, 70, th});
+  for (const Case& c : cases)
+    for (bool full : {false, true}) {
+      const int pitch = c.tw + c.w + 1, rows = c.th + c.h;
+      std::vector<float> B(pitch * rows);
+      fillRandom(B.data(), B.size(), c.tw * 10 + c.th);
+      for (float& v : B) v = std::isfinite(v) ? std::fmod(v, 300.0f) : 7.25f;
+      std::vector<double> E, S, work(2 * c.tw + 8);
+      windowRunningModel(B, pitch, c.w, c.h, c.tw, c.th, full, E, S);
+      std::vector<float> den(c.tw * c.th), want(den.size());
+      (full ? owniAutoSSFull_C1R : owniAutoSS_C1R)(B.data(), pitch, c.w, c.h, den.data(), c.tw, c.tw, c.th,
+                                                    work.data());
+      for (size_t i = 0; i < E.size(); ++i) want[i] = static_cast<float>(E[i]);
+      ASSERT_EQ(std::memcmp(den.data(), want.data(), 4 * want.size()), 0) << c.tw << "x" << c.th << " " << full;
+      const float epsN = 1.4210855e-14f, var = 2.0f;
+      (full ? owniDenominatorFull_C1R : owniDenominator_C1R)(B.data(), pitch, c.w, c.h, den.data(), c.tw, c.tw,
+                                                             c.th, work.data(), c.tw + 4, &epsN, &var);
+      const long double inv = 1.0 / (static_cast<double>(c.w) * c.h);
+      for (size_t i = 0; i < E.size(); ++i) {
+        const float V = static_cast<float>(static_cast<long double>(E[i]) - inv * (static_cast<long double>(S[i]) * S[i]));
+        want[i] = V < epsN * var ? 0.0f : std::sqrt(V * var);
+      }
+      ASSERT_EQ(std::memcmp(den.data(), want.data(), 4 * want.size()), 0) << c.tw << "x" << c.th << " " << full;
+    }
+}
+
 TEST(MatchKernels, GuardedDivisions) {
   float den[4] = {0.0f, -0.0f, 2.0f, NAN};
   float a[4] = {1.0f, 5.0f, 3.0f, 1.0f}, b[4] = {1.0f, 5.0f, 3.0f, 1.0f};
