@@ -2,35 +2,41 @@
 // its row's coefficients, in single precision for 16u, 16s and 32f; the 8u forms in exact integers:
 // forward on the 2^15 set (its Y row sums to 2^15, so white keeps Y = 255), inverse on the 2^16 set, each
 // floored by its shift without a rounding term, in every column.
+#include <type_traits>
+
 #include "color/model/frame.h"
+#include "color/model/lanes.h"
 #include "color/model/tables.h"
 
 WYQ_NS_BEGIN
 namespace color {
 namespace {
 
-inline float dot3(const float (&m)[3], float a, float b, float c) { return (m[0] * a + m[1] * b) + m[2] * c; }
+template <class F>
+inline F dot3(const float (&m)[3], F a, F b, F c) {
+  return (m[0] * a + m[1] * b) + m[2] * c;
+}
 
 // 32f forward: X and Y as computed; Z limited to [0, 1] (NaN to 0).
 struct ToXYZ32f {
-  void operator()(const float* p, float* q) const {
-    const float r = p[0], g = p[1], b = p[2];
-    const float x = dot3(RGBToXYZ[0], r, g, b), y = dot3(RGBToXYZ[1], r, g, b), z = dot3(RGBToXYZ[2], r, g, b);
-    const float z0 = z > 0.0f ? z : 0.0f;
-    q[0] = x;
-    q[1] = y;
-    q[2] = z0 < 1.0f ? z0 : 1.0f;
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    const F r = in[0], g = in[1], b = in[2];
+    out[0] = dot3(RGBToXYZ[0], r, g, b);
+    out[1] = dot3(RGBToXYZ[1], r, g, b);
+    out[2] = lanes::minOf(lanes::maxOf(dot3(RGBToXYZ[2], r, g, b), F{}), F{} + 1.0f);
   }
 };
 // 32f inverse: below 0 gives 0, above 1 gives 1, NaN stays NaN.
 struct ToRGB32f {
-  static float limit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-  void operator()(const float* p, float* q) const {
-    const float x = p[0], y = p[1], z = p[2];
-    const float r = dot3(XYZToRGB[0], x, y, z), g = dot3(XYZToRGB[1], x, y, z), b = dot3(XYZToRGB[2], x, y, z);
-    q[0] = limit(r);
-    q[1] = limit(g);
-    q[2] = limit(b);
+  template <class F>
+  static F limit(F v) {
+    return lanes::sel(v < 0.0f, F{}, lanes::sel(v > 1.0f, F{} + 1.0f, v));
+  }
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    const F x = in[0], y = in[1], z = in[2];
+    for (int k = 0; k < 3; ++k) out[k] = limit(dot3(XYZToRGB[k], x, y, z));
   }
 };
 
@@ -54,28 +60,47 @@ struct XYZ16 {
   }
 };
 
-inline int32_t idot3(const int32_t (&m)[3], int32_t a, int32_t b, int32_t c) { return m[0] * a + m[1] * b + m[2] * c; }
-
+// 8u forward in float lanes: every product and sum is an integer below 2^24 (the largest row, Z, sums to
+// 35677 and 255·35677 < 2^24), so the float sums are the exact integer sums in any order, and the scaling
+// by 2^-15 is exact; truncation of the non-negative quotient is the shift.
 struct ToXYZ8u {
-  void operator()(const uint8_t* p, uint8_t* q) const {
-    const int32_t r = p[0], g = p[1], b = p[2];
-    const int32_t z = idot3(RGBToXYZ_8u[2], r, g, b) >> 15;
-    q[0] = static_cast<uint8_t>(idot3(RGBToXYZ_8u[0], r, g, b) >> 15);
-    q[1] = static_cast<uint8_t>(idot3(RGBToXYZ_8u[1], r, g, b) >> 15);
-    q[2] = static_cast<uint8_t>(z > 255 ? 255 : z);
+  template <class F>
+  static F sum(const int32_t (&m)[3], F r, F g, F b) {
+    return (static_cast<float>(m[0]) * r + static_cast<float>(m[1]) * g) + static_cast<float>(m[2]) * b;
+  }
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    constexpr float kShift = 1.0f / 32768.0f;
+    out[0] = lanes::truncF(sum(RGBToXYZ_8u[0], in[0], in[1], in[2]) * kShift);
+    out[1] = lanes::truncF(sum(RGBToXYZ_8u[1], in[0], in[1], in[2]) * kShift);
+    out[2] = lanes::minOf(lanes::truncF(sum(RGBToXYZ_8u[2], in[0], in[1], in[2]) * kShift), F{} + 255.0f);
   }
 };
+// 8u inverse in 32-bit integer lanes (the sums reach ±2^26, past float's exact integers): arithmetic shift
+// (toward minus infinity), then 255 at or above 255, 0 below 0.
 struct ToRGB8u {
-  // Arithmetic shift (toward minus infinity), then 255 at or above 255, 0 below 0.
-  static uint8_t code(int32_t s) {
-    const int32_t v = s >> 16;
-    return static_cast<uint8_t>(v >= 255 ? 255 : v < 0 ? 0 : v);
+  template <class I>
+  static I code(I s) {
+    I v = s >> 16;
+    v = v & ~(v >> 31);                  // negative to 0
+    const I over = (255 - v) >> 31;      // all ones above 255
+    return (v & ~over) | (over & 255);
   }
-  void operator()(const uint8_t* p, uint8_t* q) const {
-    const int32_t x = p[0], y = p[1], z = p[2];
-    q[0] = code(idot3(XYZToRGB_8u[0], x, y, z));
-    q[1] = code(idot3(XYZToRGB_8u[1], x, y, z));
-    q[2] = code(idot3(XYZToRGB_8u[2], x, y, z));
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    if constexpr (std::is_same_v<F, float>) {
+      const int32_t x = static_cast<int32_t>(in[0]), y = static_cast<int32_t>(in[1]), z = static_cast<int32_t>(in[2]);
+      for (int k = 0; k < 3; ++k) {
+        const auto& m = XYZToRGB_8u[k];
+        out[k] = static_cast<float>(code(m[0] * x + m[1] * y + m[2] * z));
+      }
+    } else {
+      const simd::VI x = simd::truncToInt32(in[0]), y = simd::truncToInt32(in[1]), z = simd::truncToInt32(in[2]);
+      for (int k = 0; k < 3; ++k) {
+        const auto& m = XYZToRGB_8u[k];
+        out[k] = simd::toFloat(code(m[0] * x + m[1] * y + m[2] * z));
+      }
+    }
   }
 };
 
@@ -90,11 +115,22 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::color;
 
-WYQ_COLOR_C3_AC4(wyqiRGBToXYZ_8u, Wyq8u, ToXYZ8u)
-WYQ_COLOR_C3_AC4(wyqiXYZToRGB_8u, Wyq8u, ToRGB8u)
+// The 8u and 32f forms are written over lanes: blocks of pixels in vector lanes, the same arithmetic per pixel
+// for the rest of a row.
+#define WYQ_XYZ_LANES(NAME, T, CV)                                                                            \
+  extern "C" StatusCode WYQ_FN(NAME##_C3R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {            \
+    return lanes::frameEntry<CV>(s, ss, d, ds, r, 3);                                                       \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME##_C3R);                                                                          \
+  extern "C" StatusCode WYQ_FN(NAME##_AC4R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {           \
+    return lanes::frameEntry<CV>(s, ss, d, ds, r, 4);                                                       \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME##_AC4R);
+WYQ_XYZ_LANES(wyqiRGBToXYZ_8u, Wyq8u, ToXYZ8u)
+WYQ_XYZ_LANES(wyqiXYZToRGB_8u, Wyq8u, ToRGB8u)
 WYQ_COLOR_C3_AC4(wyqiRGBToXYZ_16u, Wyq16u, XYZ16_u_true)
 WYQ_COLOR_C3_AC4(wyqiXYZToRGB_16u, Wyq16u, XYZ16_u_false)
 WYQ_COLOR_C3_AC4(wyqiRGBToXYZ_16s, Wyq16s, XYZ16_s_true)
 WYQ_COLOR_C3_AC4(wyqiXYZToRGB_16s, Wyq16s, XYZ16_s_false)
-WYQ_COLOR_C3_AC4(wyqiRGBToXYZ_32f, Wyq32f, ToXYZ32f)
-WYQ_COLOR_C3_AC4(wyqiXYZToRGB_32f, Wyq32f, ToRGB32f)
+WYQ_XYZ_LANES(wyqiRGBToXYZ_32f, Wyq32f, ToXYZ32f)
+WYQ_XYZ_LANES(wyqiXYZToRGB_32f, Wyq32f, ToRGB32f)
