@@ -186,15 +186,17 @@ void reduceFS(const S* src, intptr_t ss, D* dst, intptr_t ds, Size2D roi, int32_
 
 // Jarvis-Judice-Ninke (2) and Stucki (3): three rows of width + 4 errors (guards at −2, −1, width,
 // width + 1), zeroed at the start of every channel; the pull-form weights over the rows two above, one
-// above and the current one, summed in the fixed order of the kernel.
-template <class S, class D, bool Noise>
-void reduceJJN(const S* src, intptr_t ss, D* dst, intptr_t ds, Size2D roi, int32_t maxLevel, int code, int32_t type,
-               float* block, const NoiseDraw& draw) {
+// above and the current one, summed in the fixed order of the kernel. The kernel is a template argument
+// so that its weights are constants.
+template <class S, class D, bool Noise, bool Stucki>
+void reduceJJN(const S* src, intptr_t ss, D* dst, intptr_t ds, Size2D roi, int32_t maxLevel, int code, float* block,
+               const NoiseDraw& draw) {
   using P = Pair<S, D>;
   static constexpr float kJ[3][5] = {{1, 3, 5, 3, 1}, {3, 5, 7, 5, 3}, {5, 7, 0, 0, 0}};
   static constexpr float kS[3][5] = {{1, 2, 4, 2, 1}, {2, 4, 8, 4, 2}, {4, 8, 0, 0, 0}};
-  const float(*wt)[5] = type == DitherJJN ? kJ : kS;
-  const float r = type == DitherJJN ? 0.020833334f : 0.023809524f;
+  constexpr const float(&wt)[3][5] = Stucki ? kS : kJ;
+  static_assert(wt[0][4] == 1.0f, "the far upper-right weight is applied as an add");
+  constexpr float r = Stucki ? 0.023809524f : 0.020833334f;
   const Steps<P> st(maxLevel);
   const LevelOut<D> out(maxLevel);
   const float top = diffusionTop<P>();
@@ -208,19 +210,34 @@ void reduceJJN(const S* src, intptr_t ss, D* dst, intptr_t ds, Size2D roi, int32
     const S* s = src;
     D* d = dst;
     for (int32_t y = 0; y < roi.height; ++y, s = advance(s, ss), d = advance(d, ds)) {
+      // A window of five errors from each row above and the two to the left ride in registers, so the
+      // carried error never waits on a store to the row and its reload (the output stores may alias the
+      // rows as far as the compiler knows). Same operations, same order as the pull form above.
+      float a0 = ea[-2], a1 = ea[-1], a2 = ea[0], a3 = ea[1];
+      float b0 = eb[-2], b1 = eb[-1], b2 = eb[0], b3 = eb[1];
+      float c0 = ec[-2], c1 = ec[-1];
       for (intptr_t x = 0; x < w; ++x) {
-        float L[4];
-        for (int k = 0; k < 4; ++k) L[k] = wt[0][k] * ea[x - 2 + k] + wt[1][k] * eb[x - 2 + k];
-        L[0] = wt[2][0] * ec[x - 2] + L[0];
-        L[1] = wt[2][1] * ec[x - 1] + L[1];
-        float sum = (L[1] + L[3]) + (L[0] + L[2]);
-        sum = sum + ea[x + 2];
-        sum = sum + wt[1][4] * eb[x + 2];
+        const float a4 = ea[x + 2], b4 = eb[x + 2];
+        float L0 = wt[0][0] * a0 + wt[1][0] * b0;
+        float L1 = wt[0][1] * a1 + wt[1][1] * b1;
+        const float L2 = wt[0][2] * a2 + wt[1][2] * b2;
+        const float L3 = wt[0][3] * a3 + wt[1][3] * b3;
+        L0 = wt[2][0] * c0 + L0;
+        L1 = wt[2][1] * c1 + L1;
+        float sum = (L1 + L3) + (L0 + L2);
+        sum = sum + a4;
+        sum = sum + wt[1][4] * b4;
         const float v = P::work(ldE(s, x * stride + c)) + sum * r;
         float t;
         if constexpr (Noise) t = draw.at(x, 2 * y);
         else t = 0.5f * st.step;
-        stE(d, x * stride + c, diffuseOne(v, t, top, 0.0f, st, out, ec[x]));
+        float e;
+        stE(d, x * stride + c, diffuseOne(v, t, top, 0.0f, st, out, e));
+        ec[x] = e;
+        c0 = c1;
+        c1 = e;
+        a0 = a1, a1 = a2, a2 = a3, a3 = a4;
+        b0 = b1, b1 = b2, b2 = b3, b3 = b4;
       }
       float* tmp = ea;
       ea = eb;
@@ -276,8 +293,13 @@ StatusCode reduceBits(const S* src, int32_t srcStep, D* dst, int32_t dstStep, Si
       else reduceFS<S, D, false>(src, ssE, dst, dsE, roi, maxLevel, code, rows, draw);
       break;
     default:
-      if (noise) reduceJJN<S, D, true>(src, ssE, dst, dsE, roi, maxLevel, code, type, rows, draw);
-      else reduceJJN<S, D, false>(src, ssE, dst, dsE, roi, maxLevel, code, type, rows, draw);
+      if (type == DitherStucki) {
+        if (noise) reduceJJN<S, D, true, true>(src, ssE, dst, dsE, roi, maxLevel, code, rows, draw);
+        else reduceJJN<S, D, false, true>(src, ssE, dst, dsE, roi, maxLevel, code, rows, draw);
+      } else {
+        if (noise) reduceJJN<S, D, true, false>(src, ssE, dst, dsE, roi, maxLevel, code, rows, draw);
+        else reduceJJN<S, D, false, false>(src, ssE, dst, dsE, roi, maxLevel, code, rows, draw);
+      }
       break;
   }
   return StatusOk;
