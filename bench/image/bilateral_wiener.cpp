@@ -1,8 +1,8 @@
 // The bilateral filters and the adaptive Wiener filter, one thread, at the 64 x 64 region and the whole
 // 1920 x 1080 image (a case's size is the bytes of the source image; the whole-image region is narrowed by
 // the window's reach so that every neighbourhood lies in memory, border bits 0xF0 for the bilateral forms).
-// OpenCV's bilateral filter weighs by another rule and the Wiener filter has no counterpart there, so every
-// rival is a plain loop of the definition compiled with the build's flags:
+// The Wiener filter has no counterpart in OpenCV, so every rival is a plain loop of the definition compiled
+// with the build's flags (the square-kernel bilateral also meets cv::bilateralFilter, see squareCase):
 //   bilateral with border, 8u and 32f, one and three channels, radii 1, 2, 3: the weighted mean over the
 //   disc, the spatial weight from a table, the range weight from a table of L1 distances (8u) or exp (32f);
 //   square-kernel bilateral, the same types, kernels 3, 5, 7: the weighted mean over the square window;
@@ -17,6 +17,10 @@
 #include "bench_support.h"
 #include "image/image_bench.h"
 #include "wyq/wyqimage.h"
+
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/imgproc.hpp>
+#endif
 
 namespace wyq::bench {
 namespace {
@@ -140,21 +144,41 @@ void squareCase(const char* fnName) {
   const ElemType type = sizeof(T) == 1 ? Elem8u : Elem32f;
   for (int k : {3, 5, 7}) {
     const int r = k / 2;
-    pair(
-        std::string(fnName + 4) + "/k" + std::to_string(k), "loop",
-        [=](size_t bytes) {
-          const Region g = regionOf(shapeOf(bytes, e), e, r);
-          int32_t specBytes = 0, bufBytes = 0;
-          size(kGauss, g.roi, k, type, C, kL1, &specBytes, &bufBytes);
-          auto spec = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(specBytes) + 64);
-          auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(bufBytes) + 64);
-          init(kGauss, g.roi, k, type, C, kL1, kValSq<T>, kPosSq, spec->data());
-          return [=] {
-            fn(reinterpret_cast<const T*>(src() + g.offset), g.step, reinterpret_cast<T*>(dst()), g.step, g.roi,
-               kInMemory, nullptr, spec->data(), buf->data());
-          };
-        },
-        plainBilateral<T, C, false>(r), imageSizes(e));
+    const std::string name = std::string(fnName + 4) + "/k" + std::to_string(k);
+    auto wyq = [=](size_t bytes) {
+      const Region g = regionOf(shapeOf(bytes, e), e, r);
+      int32_t specBytes = 0, bufBytes = 0;
+      size(kGauss, g.roi, k, type, C, kL1, &specBytes, &bufBytes);
+      auto spec = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(specBytes) + 64);
+      auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(bufBytes) + 64);
+      init(kGauss, g.roi, k, type, C, kL1, kValSq<T>, kPosSq, spec->data());
+      return [=] {
+        fn(reinterpret_cast<const T*>(src() + g.offset), g.step, reinterpret_cast<T*>(dst()), g.step, g.roi,
+           kInMemory, nullptr, spec->data(), buf->data());
+      };
+    };
+    pair(name, "loop", wyq, plainBilateral<T, C, false>(r), imageSizes(e));
+#ifdef WYQ_HAVE_OPENCV4
+    // cv::bilateralFilter on the same region (its border copy reads the image around it) with d = k,
+    // σ of colour and space the roots of σv² and σs²: it weighs by the same Gaussians of the L1 colour
+    // distance and the squared distance, but over the disc of radius k / 2 inside the square (5, 13 and
+    // 29 of the 9, 25 and 49 taps), and for 32f takes the colour weight from a table by interpolation
+    // instead of exp.
+    cv::setNumThreads(1);
+    pair(name, "opencv", wyq,
+         [=](size_t bytes) {
+           const Region g = regionOf(shapeOf(bytes, e), e, r);
+           const int type = CV_MAKETYPE(sizeof(T) == 1 ? CV_8U : CV_32F, C);
+           // The region and its reach, as the loops read them (the 64 x 64 region sits in a wider buffer).
+           cv::Mat around(g.roi.height + 2 * r, g.roi.width + 2 * r, type, src(), static_cast<size_t>(g.step));
+           cv::Mat a = around(cv::Rect(r, r, g.roi.width, g.roi.height));
+           cv::Mat o(g.roi.height, g.roi.width, type, dst(), static_cast<size_t>(g.step));
+           return [=]() mutable {
+             cv::bilateralFilter(a, o, k, std::sqrt(kValSq<T>), std::sqrt(kPosSq), cv::BORDER_REPLICATE);
+           };
+         },
+         imageSizes(e));
+#endif
   }
 }
 

@@ -10,6 +10,7 @@
 #define WYQ_IMAGE_FILTER_RANK_MINMAX_FOLD_H
 
 #include <stdint.h>
+#include <string.h>
 
 #include <type_traits>
 
@@ -91,11 +92,27 @@ bool rowFoldDoubling(const T* s, T* r, intptr_t n, int32_t mW) {
 // The same, the accumulator of a register (two at a time) kept in registers over all mW samples. A last
 // part shorter than a register is covered by the register ending at n, which writes some elements twice
 // with the same value (r never overlaps s); rows shorter than a register take the scalar body.
+// A row shorter than a register (the side strips of a border are as narrow as half the mask) is copied
+// to a stack block padded to a whole register and folded there as one register: each lane folds its
+// own samples in the same order, and the lanes past n, which fold the padding, are dropped. Rows whose
+// samples do not fit the block take the scalar body.
+constexpr intptr_t kNarrowBlock = 1024;
+
 template <class T, int CH, bool IsMax>
 void rowFold(const T* s, T* r, intptr_t n, int32_t mW) {
   using V = FoldVec<T>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
-  if (n < N) return rowFoldScalar<T, CH, IsMax>(s, r, n, mW);
+  if (n < N) {
+    const intptr_t span = n + static_cast<intptr_t>(mW - 1) * CH;
+    if (span + N > kNarrowBlock) return rowFoldScalar<T, CH, IsMax>(s, r, n, mW);
+    T in[kNarrowBlock];
+    memcpy(in, s, sizeof(T) * static_cast<size_t>(span));
+    memset(in + span, 0, sizeof(T) * static_cast<size_t>(N - n));
+    T out[N];
+    rowFold<T, CH, IsMax>(in, out, N, mW);
+    memcpy(r, out, sizeof(T) * static_cast<size_t>(n));
+    return;
+  }
   if (rowFoldDoubling<T, CH, IsMax>(s, r, n, mW)) return;
   const intptr_t d = CH;
   intptr_t i = 0;
@@ -154,14 +171,33 @@ void colFoldScalar(const T* ring, intptr_t stride, int32_t first, int32_t mH, T*
 }
 
 // The same in registers. With Alpha n is a multiple of 4 and so is every register's first element (the
-// last register ends at n), so channel 3 sits in lanes 3, 7, ...: those lanes store what d held.
+// last register ends at n), so channel 3 sits in lanes 3, 7, ...: those lanes store what d held. The ring's
+// slots hold at least a register each (stride >= one register, as the filter's 32-byte rounded slots do), so
+// a row shorter than a register folds one whole register a slot and stores its first n lanes.
 template <class T, bool Alpha, bool IsMax>
 void colFold(const T* ring, intptr_t stride, int32_t first, int32_t mH, T* d, intptr_t n) {
   using V = FoldVec<T>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
-  if (n < N) return colFoldScalar<T, Alpha, IsMax>(ring, stride, first, mH, d, n);
-  const AlphaStore<V, Alpha> put;
   const T* r0 = ring + static_cast<intptr_t>(first) * stride;
+  if (n < N) {
+    if (stride < N) return colFoldScalar<T, Alpha, IsMax>(ring, stride, first, mH, d, n);
+    V a = simd::load<V>(r0);
+    int32_t slot = first;
+    for (int32_t k = 1; k < mH; ++k) {
+      if (++slot == mH) slot = 0;
+      a = foldReg<IsMax>(a, simd::load<V>(ring + static_cast<intptr_t>(slot) * stride));
+    }
+    if constexpr (Alpha) {
+      T out[N];
+      simd::store(out, a);
+      for (intptr_t i = 0; i < n; ++i)
+        if ((i & 3) != 3) d[i] = out[i];
+    } else {
+      simd::storePartial(d, a, static_cast<int>(n));
+    }
+    return;
+  }
+  const AlphaStore<V, Alpha> put;
   intptr_t i = 0;
   for (; i + 2 * N <= n; i += 2 * N) {
     const T* p = r0 + i;
