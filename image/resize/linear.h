@@ -196,15 +196,19 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
 inline void colLinearQ14(uint8_t* dst, int32_t length, int32_t m, const int16_t* top, const int16_t* bottom) {
   int32_t k = 0;
   {
-    using namespace vec;
-    constexpr int K = 16 / kN;
-    const I w0 = I{} + (16384 - m), w1 = I{} + m;
+    // The two rows' values interleaved into 16-bit pairs against the weight pair (16384 - m, m): one
+    // multiply-add of pairs per four or eight elements, exact (values 0 … 16320, weights 0 … 16384, sums
+    // below 2^28). The in-block interleave and pack cancel, so the lanes come back in order.
+    using W = simd::VS16;
+    constexpr int n = sizeof(W) / 2, K = 16 / n;
+    const W wp = reinterpret_cast<W>(vec::I{} + ((16384 - m) | (m << 16)));
     for (; k + 16 <= length; k += 16) {
-      simd::Pack<I, K> r;
+      simd::Pack<W, K> r;
       for (int q = 0; q < K; ++q) {
-        const I t0 = __builtin_convertvector(loadAt<Narrow<int16_t>>(top + k + q * kN), I);
-        const I t1 = __builtin_convertvector(loadAt<Narrow<int16_t>>(bottom + k + q * kN), I);
-        r.v[q] = (t0 * w0 + t1 * w1 + 524288) >> 20;
+        const W t0 = vec::loadAt<W>(top + k + q * n), t1 = vec::loadAt<W>(bottom + k + q * n);
+        const vec::I lo = (simd::mulAddPairs(simd::interleaveLo(t0, t1), wp) + 524288) >> 20;
+        const vec::I hi = (simd::mulAddPairs(simd::interleaveHi(t0, t1), wp) + 524288) >> 20;
+        r.v[q] = simd::packSatBlocks<int16_t>(lo, hi);
       }
       simd::storeNarrowSat<uint8_t>(dst + k, r);  // the clamp to 0 … 255
     }
@@ -437,6 +441,11 @@ StatusCode owniResizeLinearWithHint(const uint8_t* src, intptr_t srcStep, uint8_
   const ResizeSpec* s = specAt(pSpec);
   if (s->weightFormat != 1) return owniResizeLinear<uint8_t, C>(src, srcStep, dst, dstStep, border, t, pSpec, buffer);
   if (!borderAccepted(border)) return ErrBorder;
+  if (axisRatio(s->axisX) == 2.0 && axisRatio(s->axisY) == 2.0) {
+    // No strips at 2:1 (the taps of position i are 2i and 2i + 1), and nothing read outside the 2w x 2h block.
+    linearHalf8u<C>(src, srcStep, t.width, dst, dstStep, t.height);
+    return StatusOk;
+  }
   const Q14Weights wt{s->axisY.weightsQ14, s->axisX.weightsQ14};
   return linearTile<uint8_t, C>(src, srcStep, dst, dstStep, border, t, s, wt, buffer);
 }
