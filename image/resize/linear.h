@@ -150,6 +150,33 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
     const int32_t w0 = xPairs[2 * col], w1 = xPairs[2 * col + 1];
     for (int c = 0; c < C; ++c) buf[col * C + c] = static_cast<int16_t>((p[c] * w0 + p[C + c] * w1 + 128) >> 8);
   };
+  if constexpr (C == 1) {
+    // Eight columns whose taps lie in one 16-byte window (every enlargement, reductions up to 2:1): the tap
+    // pairs shuffled out of the window into 16-bit lanes, one multiply-add of pairs with the weight pairs.
+    // The resize's tables do not decrease, so a block's span is its last index less its first; the window
+    // ends at the row's last tap at the latest. The first block that does not fit leaves the rest below.
+    using namespace vec;
+    using H = simd::Vec<int32_t, 16>;
+    using B = simd::Vec<uint8_t, 16>;
+    using W = simd::VS16;
+    const int32_t lastX = xIndex[width - 1];
+    for (; j + 8 <= width; j += 8) {
+      const int32_t base = xIndex[j];
+      if (xIndex[j + 7] - base > 14 || base > lastX - 14) break;
+      // Mask bytes d and d + 1 per column, d its index within the window.
+      const H d0 = loadAt<H>(xIndex + j) - base, d1 = loadAt<H>(xIndex + j + 4) - base;
+      const B mask = reinterpret_cast<B>(simd::packSat<int16_t>(d0 * 257 + 256, d1 * 257 + 256));
+      const B pairs = simd::lookupBytes(loadAt<B>(row + base), mask);  // a0 b0 a1 b1 ... a7 b7
+      simd::Pack<I, 8 / kN> r;
+      if constexpr (sizeof(W) == 32) {
+        r.v[0] = (simd::mulAddPairs(simd::extendLow<W>(pairs), loadAt<W>(xPairs + 2 * j)) + 128) >> 8;
+      } else {
+        r.v[0] = (simd::mulAddPairs(simd::widenLo<W>(pairs), loadAt<W>(xPairs + 2 * j)) + 128) >> 8;
+        r.v[1] = (simd::mulAddPairs(simd::widenHi<W>(pairs), loadAt<W>(xPairs + 2 * j + 8)) + 128) >> 8;
+      }
+      simd::storeNarrowSat<int16_t>(buf + j, r);  // 0 … 16320
+    }
+  }
   if constexpr (simd::kHasGather && C == 1) {
     using namespace vec;
     for (const int32_t s = gatherStart<uint8_t>(xIndex, width); j < s; ++j) one(j);
@@ -166,13 +193,14 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
       simd::storeNarrowSat<int16_t>(buf + j, r);
     }
   } else if constexpr (C == 3 || C == 4) {
-    // One pixel per 16-byte register: its 8 tap bytes spread to int32 lanes a (left tap's channels) and b
-    // (right tap's), a zero fourth lane for three channels.
+    // One pixel per 16-byte register: its 8 tap bytes spread to 16-bit lanes, each channel's left and right
+    // taps side by side (a zero pair for the fourth channel of three), one multiply-add of pairs with the
+    // column's weight pair.
     using B16 = simd::Vec<uint8_t, 16>;
+    using H8 = simd::Vec<int16_t, 16>;
     using I4 = simd::Vec<int32_t, 16>;
     constexpr uint8_t z = 0x80;
-    static constexpr uint8_t kA[16] = {0, z, z, z, 1, z, z, z, 2, z, z, z, C == 4 ? 3 : z, z, z, z};
-    static constexpr uint8_t kB[16] = {C, z, z, z, C + 1, z, z, z, C + 2, z, z, z, C == 4 ? 7 : z, z, z, z};
+    static constexpr uint8_t kPairs[16] = {0, z, C, z, 1, z, C + 1, z, 2, z, C + 2, z, C == 4 ? 3 : z, z, C == 4 ? 7 : z, z};
     // Three channels read 8 bytes from the first tap, two past the pixel's taps: only where those stay
     // within the row's last tap.
     int32_t end = width;
@@ -183,9 +211,11 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
     for (; j < end; ++j) {
       uint64_t bits;
       __builtin_memcpy(&bits, row + xIndex[j], 8);
+      int32_t pair;
+      __builtin_memcpy(&pair, xPairs + 2 * j, 4);  // (16384 - m, m) in the low and high halves
       const B16 v = reinterpret_cast<B16>(simd::Vec<uint64_t, 16>{bits, 0});
-      const I4 a = reinterpret_cast<I4>(simd::shuffleBytes(v, kA)), b = reinterpret_cast<I4>(simd::shuffleBytes(v, kB));
-      const I4 r = (a * static_cast<int32_t>(xPairs[2 * j]) + b * static_cast<int32_t>(xPairs[2 * j + 1]) + 128) >> 8;
+      const H8 taps = reinterpret_cast<H8>(simd::shuffleBytes(v, kPairs));
+      const I4 r = (simd::mulAddPairs(taps, reinterpret_cast<H8>(I4{} + pair)) + 128) >> 8;
       const simd::Vec<int16_t, 16> n = simd::packSat<int16_t>(r, r);
       __builtin_memcpy(buf + C * j, &n, C * sizeof(int16_t));
     }
