@@ -114,6 +114,28 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
       const F l = __builtin_convertvector(a, F), r = __builtin_convertvector(b, F);
       storeAt(buf + j, l + loadAt<F>(xWeights + j) * (r - l));
     }
+  } else if constexpr (std::is_same_v<T, float> && std::is_same_v<V, float> && C == 1) {
+    // Blocks whose indices step by exactly 2 (a 2:1 reduction; any table, the warp's too, is checked
+    // lane by lane) split two plain loads into their even and odd lanes; the first other block ends the
+    // vector part (two gathers per block measured slower than the scalar loop).
+    using namespace vec;
+    static constexpr int32_t kEven[16] = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
+    constexpr uint32_t kAll = sizeof(I) == 32 ? 0xFFFFFFFFu : 0xFFFFu;
+    const I even = loadAt<I>(kEven);
+    for (; j + kN <= width; j += kN) {
+      const int32_t base = xIndex[j];
+      const I idx = loadAt<I>(xIndex + j);
+      I a, b;
+      if (simd::byteSignBits(idx == base + even) == kAll) {
+        const I x0 = loadAt<I>(row + base), x1 = loadAt<I>(row + base + kN);
+        a = simd::evenLanes(x0, x1);
+        b = simd::oddLanes(x0, x1);
+      } else {
+        break;
+      }
+      const F l = reinterpret_cast<F>(a), r = reinterpret_cast<F>(b);
+      storeAt(buf + j, l + loadAt<F>(xWeights + j) * (r - l));
+    }
   }
   for (; j < width; ++j) one(j);
 }
