@@ -115,13 +115,24 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
       storeAt(buf + j, l + loadAt<F>(xWeights + j) * (r - l));
     }
   } else if constexpr (std::is_same_v<T, float> && std::is_same_v<V, float> && C == 1) {
-    // Blocks whose indices step by exactly 2 (a 2:1 reduction; any table, the warp's too, is checked
-    // lane by lane) split two plain loads into their even and odd lanes; the first other block ends the
-    // vector part (two gathers per block measured slower than the scalar loop).
+    // Blocks whose indices step by exactly 2 (a 2:1 reduction) split two plain loads into their even and
+    // odd lanes. Other blocks take each half's taps from a window of one register's lanes starting at the
+    // half's first index, by two lane permutations per half, where every lane's index lies within the
+    // window's first lanes - 1 (enlargements, reductions up to about 2:1 on 32-byte registers) and the
+    // window ends at the table's largest index + 1. Any table is checked (the warp's too): the first
+    // block that fits neither way ends the vector part (two gathers per block measured slower than the
+    // scalar loop).
     using namespace vec;
     static constexpr int32_t kEven[16] = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
+    static constexpr int32_t kHigh[16] = {0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1};
     constexpr uint32_t kAll = sizeof(I) == 32 ? 0xFFFFFFFFu : 0xFFFFu;
-    const I even = loadAt<I>(kEven);
+    constexpr int32_t h = kN / 2;
+    const I even = loadAt<I>(kEven), high = loadAt<I>(kHigh + 8 - h);  // lanes h … kN - 1 set
+    int32_t maxX = 0;
+    if (width >= kN) {
+      maxX = xIndex[0];
+      for (int32_t q = 1; q < width; ++q) maxX = xIndex[q] > maxX ? xIndex[q] : maxX;
+    }
     for (; j + kN <= width; j += kN) {
       const int32_t base = xIndex[j];
       const I idx = loadAt<I>(xIndex + j);
@@ -131,7 +142,13 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
         a = simd::evenLanes(x0, x1);
         b = simd::oddLanes(x0, x1);
       } else {
-        break;
+        const int32_t base1 = xIndex[j + h];
+        const I d = idx - simd::select(high, I{} + base1, I{} + base);
+        const simd::VU32 outside = reinterpret_cast<simd::VU32>(d) > static_cast<uint32_t>(kN - 2);
+        if (simd::byteSignBits(outside) != 0 || base > maxX + 2 - kN || base1 > maxX + 2 - kN) break;
+        const I w0 = loadAt<I>(row + base), w1 = loadAt<I>(row + base1);
+        a = simd::select(high, simd::permuteLanes(w1, d), simd::permuteLanes(w0, d));
+        b = simd::select(high, simd::permuteLanes(w1, d + 1), simd::permuteLanes(w0, d + 1));
       }
       const F l = reinterpret_cast<F>(a), r = reinterpret_cast<F>(b);
       storeAt(buf + j, l + loadAt<F>(xWeights + j) * (r - l));
