@@ -247,6 +247,47 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
       const int32_t lastX = xIndex[width - 1];
       while (end > 0 && xIndex[end - 1] + 2 > lastX) --end;
     }
+    if constexpr (sizeof(vec::I) == 32) {
+      // Two pixels per 32-byte register: their 8-byte taps side by side in both halves, each half's shuffle
+      // picking its own pixel; the weight pairs spread to each half's lanes.
+      using B32 = simd::Vec<uint8_t, 32>;
+      using H16 = simd::Vec<int16_t, 32>;
+      struct Two {
+        uint8_t m[32];
+        constexpr Two() : m() {
+          for (int k = 0; k < 16; ++k) {
+            m[k] = kPairs[k];
+            m[16 + k] = kPairs[k] == z ? z : static_cast<uint8_t>(kPairs[k] + 8);
+          }
+        }
+      };
+      static constexpr Two kTwo{};
+      static constexpr int32_t kSpread[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+      const B32 mask = vec::loadAt<B32>(kTwo.m);
+      const vec::I spread = vec::loadAt<vec::I>(kSpread);
+      for (; j + 2 <= end; j += 2) {
+        uint64_t p0, p1, wp;
+        __builtin_memcpy(&p0, row + xIndex[j], 8);
+        __builtin_memcpy(&p1, row + xIndex[j + 1], 8);
+        __builtin_memcpy(&wp, xPairs + 2 * j, 8);
+        const B32 t = simd::broadcast16<B32>(simd::Vec<uint64_t, 16>{p0, p1});
+        const H16 taps = reinterpret_cast<H16>(simd::lookupBytes(t, mask));
+        const vec::I w = simd::permuteLanes(reinterpret_cast<vec::I>(simd::Vec<uint64_t, 32>{wp, 0, 0, 0}), spread);
+        const vec::I r = (simd::mulAddPairs(taps, reinterpret_cast<H16>(w)) + 128) >> 8;
+        const H16 n = simd::packSat<int16_t>(r, r);  // lanes 0 … 3 pixel j, 4 … 7 pixel j + 1
+        if constexpr (C == 4) {
+          __builtin_memcpy(buf + C * j, &n, 2 * C * sizeof(int16_t));
+        } else {
+          // Lanes 0 … 2 and 4 … 6 closed up into the first 12 bytes, stored from the register.
+          static constexpr uint8_t kClose[16] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, z, z, z, z};
+          const simd::Vec<uint64_t, 32> q = reinterpret_cast<simd::Vec<uint64_t, 32>>(simd::shuffleBytes(n, kClose));
+          const uint64_t q0 = q[0];
+          const uint32_t q1 = static_cast<uint32_t>(q[1]);
+          __builtin_memcpy(buf + C * j, &q0, 8);
+          __builtin_memcpy(buf + C * j + 4, &q1, 4);
+        }
+      }
+    }
     for (; j < end; ++j) {
       uint64_t bits;
       __builtin_memcpy(&bits, row + xIndex[j], 8);
