@@ -18,6 +18,7 @@
 
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #include "image/resize/resize.h"
 #include "simd/simd.h"
@@ -461,6 +462,45 @@ void borderLinear(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int3
   for (int32_t r = midEnd; r < height; ++r) along(last, dst + static_cast<intptr_t>(r) * dstStep);
 }
 
+// ---- 2:1 on both axes, floating point -----------------------------------------------------------------
+
+template <class V, size_t... k>
+WYQ_SIMD_INLINE V pickEvery2(V a, V b, size_t first, std::index_sequence<k...>) {
+  return first == 0 ? __builtin_shufflevector(a, b, (2 * k)...) : __builtin_shufflevector(a, b, (2 * k + 1)...);
+}
+
+// One-channel 32f and 64f tiles at exactly 2:1: the taps of position j are 2j and 2j + 1 (no strips), so
+// each destination element is formed from its two source rows directly, the row values and the column
+// value in the order and precision of rowLinear and colLinear, without the row buffers.
+template <class T>
+void halfLinearFloat(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t width, int32_t height,
+                     const T* yWeights, const T* xWeights) {
+  using F = simd::Vec<T, simd::kFloatBytes>;
+  constexpr int n = sizeof(F) / sizeof(T);
+  using Seq = std::make_index_sequence<n>;
+  for (int32_t i = 0; i < height; ++i) {
+    const T* s0 = src + 2 * static_cast<intptr_t>(i) * srcStep;
+    const T* s1 = s0 + srcStep;
+    T* d = dst + static_cast<intptr_t>(i) * dstStep;
+    const T wy = yWeights[i];
+    int32_t j = 0;
+    for (; j + n <= width; j += n) {
+      const F wx = vec::loadAt<F>(xWeights + j);
+      const F a0 = vec::loadAt<F>(s0 + 2 * j), a1 = vec::loadAt<F>(s0 + 2 * j + n);
+      const F b0 = vec::loadAt<F>(s1 + 2 * j), b1 = vec::loadAt<F>(s1 + 2 * j + n);
+      const F l0 = pickEvery2(a0, a1, 0, Seq{}), r0 = pickEvery2(a0, a1, 1, Seq{});
+      const F l1 = pickEvery2(b0, b1, 0, Seq{}), r1 = pickEvery2(b0, b1, 1, Seq{});
+      const F top = l0 + wx * (r0 - l0), bottom = l1 + wx * (r1 - l1);
+      vec::storeAt(d + j, top + wy * (bottom - top));
+    }
+    for (; j < width; ++j) {
+      const T top = s0[2 * j] + xWeights[j] * (s0[2 * j + 1] - s0[2 * j]);
+      const T bottom = s1[2 * j] + xWeights[j] * (s1[2 * j + 1] - s1[2 * j]);
+      d[j] = top + wy * (bottom - top);
+    }
+  }
+}
+
 // ---- tile driver -----------------------------------------------------------------------------------------
 
 // One clipped tile (the entry's checks done). The work buffer: xIndex at its first 64-byte boundary, yIndex
@@ -540,6 +580,13 @@ StatusCode owniResizeLinear(const T* src, intptr_t srcStep, T* dst, intptr_t dst
     wt = {s->axisY.weights64f, s->axisX.weights64f};
   } else {
     wt = {s->axisY.weights32f, s->axisX.weights32f};
+  }
+  if constexpr (std::is_floating_point_v<T> && C == 1) {
+    if (axisRatio(s->axisX) == 2.0 && axisRatio(s->axisY) == 2.0) {
+      const intptr_t e = static_cast<intptr_t>(sizeof(T));
+      halfLinearFloat<T>(src, srcStep / e, dst, dstStep / e, t.width, t.height, wt.y + t.y, wt.x + t.x);
+      return StatusOk;
+    }
   }
   return linearTile<T, C>(src, srcStep, dst, dstStep, border, t, s, wt, buffer);
 }

@@ -214,6 +214,7 @@ TEST(ResizeLinear, EveryWidth) {
   checkWidths<Wyq8u, 3>(wyqiResizeLinear_8u_C3R, Make::Q14, true, 32);
   checkWidths<Wyq8u, 4>(wyqiResizeLinear_8u_C4R, Make::Q14, true, 33);
   checkWidths<Wyq32f, 1>(wyqiResizeLinear_32f_C1R, Make::F32, false, 34);
+  checkWidths<Wyq64f, 1>(wyqiResizeLinear_64f_C1R, Make::F64, false, 35);
 }
 
 TEST(ResizeLinear, SixteenBit) {
