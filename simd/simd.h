@@ -1130,6 +1130,27 @@ WYQ_SIMD_INLINE V lookupBytes(V table, V idx) {
   else return fromNat<V>(_mm_shuffle_epi8(nat(table), nat(idx)));
 }
 
+// Lane idx_j (0 … lanes - 1) of table in lane j, for 32-bit lanes, across the whole register (VPERMD in
+// 32 bytes, which needs AVX2; in 16 bytes a byte shuffle of the four lanes).
+template <class V, class I>
+WYQ_SIMD_INLINE V permuteLanes(V table, I idx) {
+  static_assert(sizeof(typename Lanes<V>::T) == 4 && sizeof(I) == sizeof(V) &&
+                    std::is_same_v<typename Lanes<I>::T, int32_t>, "32-bit lanes, int32 indices");
+  if constexpr (sizeof(V) == 32) {
+#if defined(__AVX2__)
+    return fromNat<V>(_mm256_permutevar8x32_epi32(reinterpret_cast<__m256i>(table), nat(idx)));
+#else
+    static_assert(sizeof(V) != 32, "32-byte lane permutation needs AVX2");
+#endif
+  } else {
+    I m = idx << 2;  // byte 4k + q of lane k: 4 idx_k + q
+    m = m | (m << 8);
+    m = (m | (m << 16)) + 0x03020100;
+    using B = Vec<uint8_t, 16>;
+    return reinterpret_cast<V>(lookupBytes(reinterpret_cast<B>(table), reinterpret_cast<B>(m)));
+  }
+}
+
 // ---- string comparison instructions (SSE4.2 builds) ------------------------------------------------
 
 // Whether the build has the SSE4.2 string-comparison instructions (PCMPESTRM and its kin).

@@ -18,6 +18,7 @@
 
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #include "image/resize/resize.h"
 #include "simd/simd.h"
@@ -114,6 +115,45 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
       const F l = __builtin_convertvector(a, F), r = __builtin_convertvector(b, F);
       storeAt(buf + j, l + loadAt<F>(xWeights + j) * (r - l));
     }
+  } else if constexpr (std::is_same_v<T, float> && std::is_same_v<V, float> && C == 1) {
+    // Blocks whose indices step by exactly 2 (a 2:1 reduction) split two plain loads into their even and
+    // odd lanes. Other blocks take each half's taps from a window of one register's lanes starting at the
+    // half's first index, by two lane permutations per half, where every lane's index lies within the
+    // window's first lanes - 1 (enlargements, reductions up to about 2:1 on 32-byte registers) and the
+    // window ends at the table's largest index + 1. Any table is checked (the warp's too): the first
+    // block that fits neither way ends the vector part (two gathers per block measured slower than the
+    // scalar loop).
+    using namespace vec;
+    static constexpr int32_t kEven[16] = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
+    static constexpr int32_t kHigh[16] = {0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1};
+    constexpr uint32_t kAll = sizeof(I) == 32 ? 0xFFFFFFFFu : 0xFFFFu;
+    constexpr int32_t h = kN / 2;
+    const I even = loadAt<I>(kEven), high = loadAt<I>(kHigh + 8 - h);  // lanes h … kN - 1 set
+    int32_t maxX = 0;
+    if (width >= kN) {
+      maxX = xIndex[0];
+      for (int32_t q = 1; q < width; ++q) maxX = xIndex[q] > maxX ? xIndex[q] : maxX;
+    }
+    for (; j + kN <= width; j += kN) {
+      const int32_t base = xIndex[j];
+      const I idx = loadAt<I>(xIndex + j);
+      I a, b;
+      if (simd::byteSignBits(idx == base + even) == kAll) {
+        const I x0 = loadAt<I>(row + base), x1 = loadAt<I>(row + base + kN);
+        a = simd::evenLanes(x0, x1);
+        b = simd::oddLanes(x0, x1);
+      } else {
+        const int32_t base1 = xIndex[j + h];
+        const I d = idx - simd::select(high, I{} + base1, I{} + base);
+        const simd::VU32 outside = reinterpret_cast<simd::VU32>(d) > static_cast<uint32_t>(kN - 2);
+        if (simd::byteSignBits(outside) != 0 || base > maxX + 2 - kN || base1 > maxX + 2 - kN) break;
+        const I w0 = loadAt<I>(row + base), w1 = loadAt<I>(row + base1);
+        a = simd::select(high, simd::permuteLanes(w1, d), simd::permuteLanes(w0, d));
+        b = simd::select(high, simd::permuteLanes(w1, d + 1), simd::permuteLanes(w0, d + 1));
+      }
+      const F l = reinterpret_cast<F>(a), r = reinterpret_cast<F>(b);
+      storeAt(buf + j, l + loadAt<F>(xWeights + j) * (r - l));
+    }
   }
   for (; j < width; ++j) one(j);
 }
@@ -150,6 +190,33 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
     const int32_t w0 = xPairs[2 * col], w1 = xPairs[2 * col + 1];
     for (int c = 0; c < C; ++c) buf[col * C + c] = static_cast<int16_t>((p[c] * w0 + p[C + c] * w1 + 128) >> 8);
   };
+  if constexpr (C == 1) {
+    // Eight columns whose taps lie in one 16-byte window (every enlargement, reductions up to 2:1): the tap
+    // pairs shuffled out of the window into 16-bit lanes, one multiply-add of pairs with the weight pairs.
+    // The resize's tables do not decrease, so a block's span is its last index less its first; the window
+    // ends at the row's last tap at the latest. The first block that does not fit leaves the rest below.
+    using namespace vec;
+    using H = simd::Vec<int32_t, 16>;
+    using B = simd::Vec<uint8_t, 16>;
+    using W = simd::VS16;
+    const int32_t lastX = xIndex[width - 1];
+    for (; j + 8 <= width; j += 8) {
+      const int32_t base = xIndex[j];
+      if (xIndex[j + 7] - base > 14 || base > lastX - 14) break;
+      // Mask bytes d and d + 1 per column, d its index within the window.
+      const H d0 = loadAt<H>(xIndex + j) - base, d1 = loadAt<H>(xIndex + j + 4) - base;
+      const B mask = reinterpret_cast<B>(simd::packSat<int16_t>(d0 * 257 + 256, d1 * 257 + 256));
+      const B pairs = simd::lookupBytes(loadAt<B>(row + base), mask);  // a0 b0 a1 b1 ... a7 b7
+      simd::Pack<I, 8 / kN> r;
+      if constexpr (sizeof(W) == 32) {
+        r.v[0] = (simd::mulAddPairs(simd::extendLow<W>(pairs), loadAt<W>(xPairs + 2 * j)) + 128) >> 8;
+      } else {
+        r.v[0] = (simd::mulAddPairs(simd::widenLo<W>(pairs), loadAt<W>(xPairs + 2 * j)) + 128) >> 8;
+        r.v[1] = (simd::mulAddPairs(simd::widenHi<W>(pairs), loadAt<W>(xPairs + 2 * j + 8)) + 128) >> 8;
+      }
+      simd::storeNarrowSat<int16_t>(buf + j, r);  // 0 … 16320
+    }
+  }
   if constexpr (simd::kHasGather && C == 1) {
     using namespace vec;
     for (const int32_t s = gatherStart<uint8_t>(xIndex, width); j < s; ++j) one(j);
@@ -166,13 +233,14 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
       simd::storeNarrowSat<int16_t>(buf + j, r);
     }
   } else if constexpr (C == 3 || C == 4) {
-    // One pixel per 16-byte register: its 8 tap bytes spread to int32 lanes a (left tap's channels) and b
-    // (right tap's), a zero fourth lane for three channels.
+    // One pixel per 16-byte register: its 8 tap bytes spread to 16-bit lanes, each channel's left and right
+    // taps side by side (a zero pair for the fourth channel of three), one multiply-add of pairs with the
+    // column's weight pair.
     using B16 = simd::Vec<uint8_t, 16>;
+    using H8 = simd::Vec<int16_t, 16>;
     using I4 = simd::Vec<int32_t, 16>;
     constexpr uint8_t z = 0x80;
-    static constexpr uint8_t kA[16] = {0, z, z, z, 1, z, z, z, 2, z, z, z, C == 4 ? 3 : z, z, z, z};
-    static constexpr uint8_t kB[16] = {C, z, z, z, C + 1, z, z, z, C + 2, z, z, z, C == 4 ? 7 : z, z, z, z};
+    static constexpr uint8_t kPairs[16] = {0, z, C, z, 1, z, C + 1, z, 2, z, C + 2, z, C == 4 ? 3 : z, z, C == 4 ? 7 : z, z};
     // Three channels read 8 bytes from the first tap, two past the pixel's taps: only where those stay
     // within the row's last tap.
     int32_t end = width;
@@ -180,12 +248,55 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
       const int32_t lastX = xIndex[width - 1];
       while (end > 0 && xIndex[end - 1] + 2 > lastX) --end;
     }
+    if constexpr (sizeof(vec::I) == 32) {
+      // Two pixels per 32-byte register: their 8-byte taps side by side in both halves, each half's shuffle
+      // picking its own pixel; the weight pairs spread to each half's lanes.
+      using B32 = simd::Vec<uint8_t, 32>;
+      using H16 = simd::Vec<int16_t, 32>;
+      struct Two {
+        uint8_t m[32];
+        constexpr Two() : m() {
+          for (int k = 0; k < 16; ++k) {
+            m[k] = kPairs[k];
+            m[16 + k] = kPairs[k] == z ? z : static_cast<uint8_t>(kPairs[k] + 8);
+          }
+        }
+      };
+      static constexpr Two kTwo{};
+      static constexpr int32_t kSpread[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+      const B32 mask = vec::loadAt<B32>(kTwo.m);
+      const vec::I spread = vec::loadAt<vec::I>(kSpread);
+      for (; j + 2 <= end; j += 2) {
+        uint64_t p0, p1, wp;
+        __builtin_memcpy(&p0, row + xIndex[j], 8);
+        __builtin_memcpy(&p1, row + xIndex[j + 1], 8);
+        __builtin_memcpy(&wp, xPairs + 2 * j, 8);
+        const B32 t = simd::broadcast16<B32>(simd::Vec<uint64_t, 16>{p0, p1});
+        const H16 taps = reinterpret_cast<H16>(simd::lookupBytes(t, mask));
+        const vec::I w = simd::permuteLanes(reinterpret_cast<vec::I>(simd::Vec<uint64_t, 32>{wp, 0, 0, 0}), spread);
+        const vec::I r = (simd::mulAddPairs(taps, reinterpret_cast<H16>(w)) + 128) >> 8;
+        const H16 n = simd::packSat<int16_t>(r, r);  // lanes 0 … 3 pixel j, 4 … 7 pixel j + 1
+        if constexpr (C == 4) {
+          __builtin_memcpy(buf + C * j, &n, 2 * C * sizeof(int16_t));
+        } else {
+          // Lanes 0 … 2 and 4 … 6 closed up into the first 12 bytes, stored from the register.
+          static constexpr uint8_t kClose[16] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, z, z, z, z};
+          const simd::Vec<uint64_t, 32> q = reinterpret_cast<simd::Vec<uint64_t, 32>>(simd::shuffleBytes(n, kClose));
+          const uint64_t q0 = q[0];
+          const uint32_t q1 = static_cast<uint32_t>(q[1]);
+          __builtin_memcpy(buf + C * j, &q0, 8);
+          __builtin_memcpy(buf + C * j + 4, &q1, 4);
+        }
+      }
+    }
     for (; j < end; ++j) {
       uint64_t bits;
       __builtin_memcpy(&bits, row + xIndex[j], 8);
+      int32_t pair;
+      __builtin_memcpy(&pair, xPairs + 2 * j, 4);  // (16384 - m, m) in the low and high halves
       const B16 v = reinterpret_cast<B16>(simd::Vec<uint64_t, 16>{bits, 0});
-      const I4 a = reinterpret_cast<I4>(simd::shuffleBytes(v, kA)), b = reinterpret_cast<I4>(simd::shuffleBytes(v, kB));
-      const I4 r = (a * static_cast<int32_t>(xPairs[2 * j]) + b * static_cast<int32_t>(xPairs[2 * j + 1]) + 128) >> 8;
+      const H8 taps = reinterpret_cast<H8>(simd::shuffleBytes(v, kPairs));
+      const I4 r = (simd::mulAddPairs(taps, reinterpret_cast<H8>(I4{} + pair)) + 128) >> 8;
       const simd::Vec<int16_t, 16> n = simd::packSat<int16_t>(r, r);
       __builtin_memcpy(buf + C * j, &n, C * sizeof(int16_t));
     }
@@ -196,15 +307,19 @@ void rowLinearQ14(const uint8_t* row, int32_t width, const int32_t* xIndex, cons
 inline void colLinearQ14(uint8_t* dst, int32_t length, int32_t m, const int16_t* top, const int16_t* bottom) {
   int32_t k = 0;
   {
-    using namespace vec;
-    constexpr int K = 16 / kN;
-    const I w0 = I{} + (16384 - m), w1 = I{} + m;
+    // The two rows' values interleaved into 16-bit pairs against the weight pair (16384 - m, m): one
+    // multiply-add of pairs per four or eight elements, exact (values 0 … 16320, weights 0 … 16384, sums
+    // below 2^28). The in-block interleave and pack cancel, so the lanes come back in order.
+    using W = simd::VS16;
+    constexpr int n = sizeof(W) / 2, K = 16 / n;
+    const W wp = reinterpret_cast<W>(vec::I{} + ((16384 - m) | (m << 16)));
     for (; k + 16 <= length; k += 16) {
-      simd::Pack<I, K> r;
+      simd::Pack<W, K> r;
       for (int q = 0; q < K; ++q) {
-        const I t0 = __builtin_convertvector(loadAt<Narrow<int16_t>>(top + k + q * kN), I);
-        const I t1 = __builtin_convertvector(loadAt<Narrow<int16_t>>(bottom + k + q * kN), I);
-        r.v[q] = (t0 * w0 + t1 * w1 + 524288) >> 20;
+        const W t0 = vec::loadAt<W>(top + k + q * n), t1 = vec::loadAt<W>(bottom + k + q * n);
+        const vec::I lo = (simd::mulAddPairs(simd::interleaveLo(t0, t1), wp) + 524288) >> 20;
+        const vec::I hi = (simd::mulAddPairs(simd::interleaveHi(t0, t1), wp) + 524288) >> 20;
+        r.v[q] = simd::packSatBlocks<int16_t>(lo, hi);
       }
       simd::storeNarrowSat<uint8_t>(dst + k, r);  // the clamp to 0 … 255
     }
@@ -347,6 +462,45 @@ void borderLinear(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int3
   for (int32_t r = midEnd; r < height; ++r) along(last, dst + static_cast<intptr_t>(r) * dstStep);
 }
 
+// ---- 2:1 on both axes, floating point -----------------------------------------------------------------
+
+template <class V, size_t... k>
+WYQ_SIMD_INLINE V pickEvery2(V a, V b, size_t first, std::index_sequence<k...>) {
+  return first == 0 ? __builtin_shufflevector(a, b, (2 * k)...) : __builtin_shufflevector(a, b, (2 * k + 1)...);
+}
+
+// One-channel 32f and 64f tiles at exactly 2:1: the taps of position j are 2j and 2j + 1 (no strips), so
+// each destination element is formed from its two source rows directly, the row values and the column
+// value in the order and precision of rowLinear and colLinear, without the row buffers.
+template <class T>
+void halfLinearFloat(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t width, int32_t height,
+                     const T* yWeights, const T* xWeights) {
+  using F = simd::Vec<T, simd::kFloatBytes>;
+  constexpr int n = sizeof(F) / sizeof(T);
+  using Seq = std::make_index_sequence<n>;
+  for (int32_t i = 0; i < height; ++i) {
+    const T* s0 = src + 2 * static_cast<intptr_t>(i) * srcStep;
+    const T* s1 = s0 + srcStep;
+    T* d = dst + static_cast<intptr_t>(i) * dstStep;
+    const T wy = yWeights[i];
+    int32_t j = 0;
+    for (; j + n <= width; j += n) {
+      const F wx = vec::loadAt<F>(xWeights + j);
+      const F a0 = vec::loadAt<F>(s0 + 2 * j), a1 = vec::loadAt<F>(s0 + 2 * j + n);
+      const F b0 = vec::loadAt<F>(s1 + 2 * j), b1 = vec::loadAt<F>(s1 + 2 * j + n);
+      const F l0 = pickEvery2(a0, a1, 0, Seq{}), r0 = pickEvery2(a0, a1, 1, Seq{});
+      const F l1 = pickEvery2(b0, b1, 0, Seq{}), r1 = pickEvery2(b0, b1, 1, Seq{});
+      const F top = l0 + wx * (r0 - l0), bottom = l1 + wx * (r1 - l1);
+      vec::storeAt(d + j, top + wy * (bottom - top));
+    }
+    for (; j < width; ++j) {
+      const T top = s0[2 * j] + xWeights[j] * (s0[2 * j + 1] - s0[2 * j]);
+      const T bottom = s1[2 * j] + xWeights[j] * (s1[2 * j + 1] - s1[2 * j]);
+      d[j] = top + wy * (bottom - top);
+    }
+  }
+}
+
 // ---- tile driver -----------------------------------------------------------------------------------------
 
 // One clipped tile (the entry's checks done). The work buffer: xIndex at its first 64-byte boundary, yIndex
@@ -427,6 +581,13 @@ StatusCode owniResizeLinear(const T* src, intptr_t srcStep, T* dst, intptr_t dst
   } else {
     wt = {s->axisY.weights32f, s->axisX.weights32f};
   }
+  if constexpr (std::is_floating_point_v<T> && C == 1) {
+    if (axisRatio(s->axisX) == 2.0 && axisRatio(s->axisY) == 2.0) {
+      const intptr_t e = static_cast<intptr_t>(sizeof(T));
+      halfLinearFloat<T>(src, srcStep / e, dst, dstStep / e, t.width, t.height, wt.y + t.y, wt.x + t.x);
+      return StatusOk;
+    }
+  }
   return linearTile<T, C>(src, srcStep, dst, dstStep, border, t, s, wt, buffer);
 }
 
@@ -437,6 +598,11 @@ StatusCode owniResizeLinearWithHint(const uint8_t* src, intptr_t srcStep, uint8_
   const ResizeSpec* s = specAt(pSpec);
   if (s->weightFormat != 1) return owniResizeLinear<uint8_t, C>(src, srcStep, dst, dstStep, border, t, pSpec, buffer);
   if (!borderAccepted(border)) return ErrBorder;
+  if (axisRatio(s->axisX) == 2.0 && axisRatio(s->axisY) == 2.0) {
+    // No strips at 2:1 (the taps of position i are 2i and 2i + 1), and nothing read outside the 2w x 2h block.
+    linearHalf8u<C>(src, srcStep, t.width, dst, dstStep, t.height);
+    return StatusOk;
+  }
   const Q14Weights wt{s->axisY.weightsQ14, s->axisX.weightsQ14};
   return linearTile<uint8_t, C>(src, srcStep, dst, dstStep, border, t, s, wt, buffer);
 }

@@ -163,6 +163,13 @@ void ownSS3_21_special_16s(const int16_t* src, intptr_t srcStep, int32_t width, 
 void ownSS4_21_special_16s(const int16_t* src, intptr_t srcStep, int32_t width, int16_t* dst, intptr_t dstStep,
                            uint32_t rows);
 
+// The 14-bit linear resize of 8u images at exactly 2:1 on both axes: every weight is 8192, so a row value is
+// (a + b) * 32 exactly and a destination element ((t0 + t1) * 8192 + 2^19) >> 20, the sum s of the four
+// samples as (s + 2) >> 2. Destination row i from the source rows at src + 2i and 2i + 1 steps (bytes); out
+// is the destination pixels per row; C = 1, 3, 4.
+template <int C>
+void linearHalf8u(const uint8_t* src, intptr_t srcStep, int32_t out, uint8_t* dst, intptr_t dstStep, int32_t rows);
+
 // ---- the tile-entry frame -------------------------------------------------------------------------------
 
 // Element class of an entry: which spec kinds it runs and which step granularity it needs.

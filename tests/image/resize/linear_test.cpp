@@ -176,6 +176,47 @@ TEST(ResizeLinear, EightBitBothPaths) {
   checkLinear<Wyq8u, 1>(wyqiResizeLinear_8u_C1R_L, Make::LongF32, false, 9);
 }
 
+// One tile at every destination width 1 … 131 (every tail of the row and column passes and of the 2:1
+// means), at 2:1, 3:2 and 1:2, replicated sides and all sides in memory.
+template <class T, int C>
+void checkWidths(LinFn<T> fn, Make make, bool q14, uint64_t seed) {
+  for (int dw = 1; dw <= 2 * 64 + 3; ++dw) {
+    const Size2D shapes[][2] = {{{2 * dw, 6}, {dw, 3}}, {{std::max(2, (3 * dw + 1) / 2), 5}, {dw, 3}},
+                                {{std::max(2, (dw + 1) / 2), 2}, {dw, 3}}};
+    for (const auto& sz : shapes) {
+      const Size2D src = sz[0], dst = sz[1];
+      std::vector<uint8_t> spec = makeSpec(make, src, dst);
+      std::vector<uint8_t> buf(1 << 16);
+      for (int border : {0x01, 0xF0}) {
+        Source<T> s(src.width, src.height, C, false, seed++);
+        SentinelImage<T> out(dst.width * C, dst.height, 24, static_cast<size_t>(dw % 64));
+        ASSERT_EQ(fn(reinterpret_cast<const T*>(s.view.origin), static_cast<int32_t>(s.view.step), out.row(0),
+                     out.step(), {0, 0}, dst, border, nullptr, reinterpret_cast<const ResizeSpec*>(spec.data()),
+                     buf.data() + dw % 64),
+                  StatusOk);
+        ASSERT_TRUE(out.intact());
+        for (int i = 0; i < dst.height; ++i)
+          for (int j = 0; j < dst.width; ++j)
+            for (int c = 0; c < C; ++c) {
+              const T want = expected(s.view, dst.width, dst.height, j, i, c, border, q14);
+              ASSERT_EQ(std::memcmp(&out.row(i)[j * C + c], &want, sizeof(T)), 0)
+                  << src.width << "x" << src.height << " -> " << dst.width << "x" << dst.height << " border 0x"
+                  << std::hex << border << std::dec << " pixel " << j << "," << i << " channel " << c << " got "
+                  << double(out.row(i)[j * C + c]) << " want " << double(want);
+            }
+      }
+    }
+  }
+}
+
+TEST(ResizeLinear, EveryWidth) {
+  checkWidths<Wyq8u, 1>(wyqiResizeLinear_8u_C1R, Make::Q14, true, 31);
+  checkWidths<Wyq8u, 3>(wyqiResizeLinear_8u_C3R, Make::Q14, true, 32);
+  checkWidths<Wyq8u, 4>(wyqiResizeLinear_8u_C4R, Make::Q14, true, 33);
+  checkWidths<Wyq32f, 1>(wyqiResizeLinear_32f_C1R, Make::F32, false, 34);
+  checkWidths<Wyq64f, 1>(wyqiResizeLinear_64f_C1R, Make::F64, false, 35);
+}
+
 TEST(ResizeLinear, SixteenBit) {
   checkLinear<Wyq16u, 1>(wyqiResizeLinear_16u_C1R, Make::F32, false, 11);
   checkLinear<Wyq16u, 3>(wyqiResizeLinear_16u_C3R, Make::F32, false, 12);
