@@ -52,6 +52,45 @@ void addExact(const Wyq8u* img, int32_t iw, const Wyq8u* ker, int32_t kw, A* acc
   }
 }
 
+// 8u with 4-byte sums and kernels of at most kMaxBlockTaps columns: one pass over the row per kernel row,
+// each element taking all its taps at once (integer sums are exact, so the grouping changes no bit). The
+// interior [Ch (kw - 1), Ch iw) has every tap inside the image row and runs kN elements at a time; the
+// ends add only the taps that reach the row.
+constexpr int32_t kMaxBlockTaps = 8;
+template <int Ch>
+void addExactBlock(const Wyq8u* img, int32_t iw, const Wyq8u* ker, int32_t kw, int32_t* acc) {
+  typedef simd::Vec<int32_t, simd::kIntBytes> VW;  // the integer vectors (narrower than VI in j7)
+  constexpr int kW = simd::Lanes<VW>::kN;
+  const int64_t n = int64_t{Ch} * iw, g0 = int64_t{Ch} * (kw - 1), end = n + g0;
+  const auto one = [&](int64_t g) {
+    const int ch = static_cast<int>(g % Ch);
+    int32_t s = 0;
+    for (int32_t c = 0; c < kw; ++c) {
+      const int64_t i = g - int64_t{Ch} * c;
+      if (i >= 0 && i < n) s += int32_t{img[i]} * ker[Ch * c + ch];
+    }
+    acc[g] += s;
+  };
+  int64_t g = 0;
+  for (; g < g0 && g < end; ++g) one(g);
+  // A vector start a whole number of pixels past g0 keeps each lane's channel: steps of three vectors
+  // for three channels (phase p), one vector otherwise (kW is a multiple of 4).
+  constexpr int kPhases = Ch == 3 ? 3 : 1;
+  VW kv[kPhases][kMaxBlockTaps];
+  for (int p = 0; p < kPhases; ++p)
+    for (int32_t c = 0; c < kw; ++c)
+      kv[p][c] = fromLanes<VW>([&](int l) { return int32_t{ker[Ch * c + (p * kW + l) % Ch]}; });
+  for (; g + kPhases * kW <= n; g += kPhases * kW)
+    for (int p = 0; p < kPhases; ++p) {
+      const int64_t q = g + p * kW;
+      VW s = simd::load<VW>(acc + q);
+      for (int32_t c = 0; c < kw; ++c)
+        s += simd::loadWiden<VW, uint8_t>(img + q - int64_t{Ch} * c) * kv[p][c];
+      simd::store(acc + q, s);
+    }
+  for (; g < end; ++g) one(g);
+}
+
 // An exact sum of two 16s products as float: only four -32768 operands reach 2^31, which wraps to
 // INT32_MIN in 32 bits and is taken as 2^31 - 1, converting to 2^31 like the true sum.
 WYQ_SIMD_INLINE float pairToFloat(int32_t a0, int32_t b0, int32_t a1, int32_t b1) {
@@ -178,7 +217,14 @@ void run(const ConvContext& c) {
     for (int32_t r = rHi; r >= rLo; --r) {
       const T* const ir = row<const T>(c.pImage, c.imageStep, int64_t{y} - r);
       const T* const kr = row<const T>(c.pKernel, c.kernelStep, r);
-      if constexpr (sizeof(T) == 1) addExact<Ch>(ir, iw, kr, kw, acc);
+      if constexpr (sizeof(T) == 1) {
+        if constexpr (sizeof(A) == 4)
+          if (kw <= kMaxBlockTaps) {
+            addExactBlock<Ch>(ir, iw, kr, kw, acc);
+            continue;
+          }
+        addExact<Ch>(ir, iw, kr, kw, acc);
+      }
       else if (narrow) addProducts<Ch>(ir, iw, kr, kw, acc);
       else addPairs<Ch>(ir, iw, kr, kw, acc);
     }
@@ -186,18 +232,30 @@ void run(const ConvContext& c) {
     int64_t f = 0;
     if constexpr (sizeof(A) == 4) {
       if (sizeof(T) == 2 || !narrow) {  // the same roundings as the scalar loop below, kN at a time
-        typedef simd::Vec<T, kN * sizeof(T)> VT;
+        // kK vectors a step fill whole 16-byte narrowing stores (at least two for the quarter-size pack);
+        // the lanes are clamped already, so the stores' saturation changes nothing.
+        constexpr int kFill = static_cast<int>(16 / (kN * sizeof(T))), kLeast = sizeof(T) == 1 ? 2 : 1;
+        constexpr int kK = kFill > kLeast ? kFill : kLeast;
         const VF vinv = simd::splat<VF>(inv);
         const VF lo = simd::splat<VF>(sizeof(T) == 1 ? 0.0f : -32768.0f);
         const VF hi = simd::splat<VF>(sizeof(T) == 1 ? 255.0f : 32767.0f);
-        for (; f + kN <= n; f += kN) {
-          VF v;
-          if constexpr (std::is_same_v<A, float>) v = simd::load<VF>(acc + f);
-          else v = simd::toFloat(simd::load<VI>(acc + f));
-          v = v * vinv;
-          v = v < lo ? lo : v;
-          v = v > hi ? hi : v;
-          simd::store(d + f, __builtin_convertvector(simd::toInt32(v), VT));
+        for (; f + kK * kN <= n; f += kK * kN) {
+          simd::Pack<VI, kK> o;
+          for (int k = 0; k < kK; ++k) {
+            VF v;
+            if constexpr (std::is_same_v<A, float>) v = simd::load<VF>(acc + f + k * kN);
+            else v = simd::toFloat(simd::load<VI>(acc + f + k * kN));
+            v = v * vinv;
+            v = v < lo ? lo : v;
+            v = v > hi ? hi : v;
+            o.v[k] = simd::toInt32(v);
+          }
+          if constexpr (simd::kIntBytes == simd::kFloatBytes) {
+            simd::storeNarrowSat<T, sizeof(T) == 1>(d + f, o);
+          } else {  // no integer packs of the float width: element conversions
+            typedef simd::Vec<T, kN * sizeof(T)> VT;
+            for (int k = 0; k < kK; ++k) simd::store(d + f + k * kN, __builtin_convertvector(o.v[k], VT));
+          }
         }
       }
     }
