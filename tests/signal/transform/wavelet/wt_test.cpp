@@ -159,6 +159,45 @@ TEST(WaveletFwd, StreamAgainstReference) {
   }
 }
 
+// Calls short enough that every output comes from the start of a call, where each output is its products
+// rounded to single precision, summed in double from the oldest sample on and rounded once: those bits are
+// checked exactly, across calls (history and delay line carried over), at tap counts around the 64 at
+// which the start switches to a one-output-at-a-time loop.
+TEST(WaveletFwd, CallStartOutputsExact) {
+  const Shape shapes[] = {{3, -1, 3, 0}, {9, 3, 7, 2}, {8, -1, 10, 5}, {33, 0, 34, -1}, {63, 4, 64, -1}, {65, 0, 66, 3}};
+  auto exact = [](const std::vector<float>& h, int o, const std::vector<float>& x, int k) {
+    // volatile: each product and each partial sum rounded to its type even where the arithmetic is wider
+    volatile double s = 0.0;
+    for (int m = int(h.size()) - 1; m >= 0; --m) {
+      const int i = 2 * k - o - m;
+      volatile float p = h[m] * (i >= 0 ? x[i] : 0.0f);
+      s = s + double(p);
+    }
+    return float(s);
+  };
+  for (const Shape& s : shapes) {
+    const std::vector<float> hl = uniform(s.ll, 11 + s.ll), hh = uniform(s.lh, 12 + s.lh);
+    // At most L - 1 samples per call stay in the start path (for O = -1 the first call may take L).
+    const int lim = (s.ll < s.lh ? s.ll : s.lh) - 1;
+    for (int len : {1, 2, lim / 4, lim / 2}) {
+      if (len < 1 || 2 * len > lim) continue;
+      SCOPED_TRACE(::testing::Message() << "shape " << s.ll << "," << s.ol << "," << s.lh << "," << s.oh
+                                        << " call " << len);
+      const int outs = 6 * len + 40;
+      const std::vector<float> x = uniform(2 * outs, 13);
+      FwdState st(s, hl, hh);
+      SentinelBuffer<Wyq32f> lo(outs, 4), hi(outs, 8);
+      for (int done = 0; done + len <= outs; done += len)
+        ASSERT_EQ(wyqsWTFwd_32f(x.data() + 2 * done, lo.data() + done, hi.data() + done, len, st.state), StatusOk);
+      EXPECT_TRUE(lo.intact() && hi.intact() && st.block->intact());
+      for (int k = 0; k < outs / len * len; ++k) {
+        ASSERT_EQ(lo.data()[k], exact(hl, s.ol, x, k)) << "low k = " << k;
+        ASSERT_EQ(hi.data()[k], exact(hh, s.oh, x, k)) << "high k = " << k;
+      }
+    }
+  }
+}
+
 TEST(WaveletFwd, DelayLines) {
   for (const Shape& s : kShapes) {
     SCOPED_TRACE(::testing::Message() << "shape " << s.ll << "," << s.ol << "," << s.lh << "," << s.oh);
