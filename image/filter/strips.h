@@ -197,18 +197,16 @@ void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, c
         return;
       }
     }
-    A S[NF];
-    for (int k = 0; k < NF; ++k) {
-      A s = sums[k];
-      for (intptr_t i = 1; i < mw; ++i) s += sums[i * CH + k];
-      S[k] = s;
-    }
     // Three or four double sums of a pixel side by side in one vector: each lane takes its channel's
-    // steps (S += entering - leaving, re-formed from its members after a non-finite leaving value), so
-    // every channel keeps the one-channel sums' order and bits; the C3 form's fourth lane stays 0.
+    // steps (the first window summed left to right, then S += entering - leaving, re-formed from its
+    // members after a non-finite leaving value), so every channel keeps the one-channel sums' order and
+    // bits; the C3 form's fourth lane stays 0. The channels' first sums run side by side too: as four
+    // serial chains one after another they took about a fifth of a 64-pixel row under a 15-column mask.
     if constexpr (std::is_same_v<A, double> && NF == CH && CH >= 3) {
       typedef double D4 __attribute__((vector_size(32)));
-      D4 v = {S[0], S[1], S[2], CH == 4 ? S[3 % CH] : 0.0};
+      auto pixel = [&](const A* p) { return D4{p[0], p[1], p[2], CH == 4 ? p[CH - 1] : 0.0}; };
+      D4 v = pixel(sums);
+      for (intptr_t i = 1; i < mw; ++i) v += pixel(sums + i * CH);
       for (intptr_t x = 0;; ++x) {
         for (int k = 0; k < NF; ++k) o[x * CH + k] = fin(v[k]);
         if (x + 1 == g.roiW) break;
@@ -231,6 +229,12 @@ void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, c
         }
       }
       return;
+    }
+    A S[NF];
+    for (int k = 0; k < NF; ++k) {
+      A s = sums[k];
+      for (intptr_t i = 1; i < mw; ++i) s += sums[i * CH + k];
+      S[k] = s;
     }
     for (intptr_t x = 0; x < g.roiW; ++x) {
       for (int k = 0; k < NF; ++k) o[x * CH + k] = fin(S[k]);
@@ -277,10 +281,15 @@ void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, c
     return;
   }
   for (intptr_t e = -g.ay; e <= g.by; ++e) fetch(e);
-  for (intptr_t i = 0; i < rowElems; ++i) {
-    A s = static_cast<A>(slot(-g.ay)[i]);
-    for (intptr_t j = 1; j < mh; ++j) s += static_cast<A>(slot(j - g.ay)[i]);
-    cs[i] = s;
+  // The first column sums, a ring row at a time: each sum still adds its rows top to bottom, and the
+  // slot of a row (a division) is found once per row rather than once per sample.
+  {
+    const T* r = slot(-g.ay);
+    for (intptr_t i = 0; i < rowElems; ++i) cs[i] = static_cast<A>(r[i]);
+  }
+  for (intptr_t j = 1; j < mh; ++j) {
+    const T* r = slot(j - g.ay);
+    for (intptr_t i = 0; i < rowElems; ++i) cs[i] += static_cast<A>(r[i]);
   }
   emitRow(0, cs);
   for (intptr_t y = 1; y < g.roiH; ++y) {
