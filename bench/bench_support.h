@@ -47,6 +47,10 @@
 #include <type_traits>
 #include <vector>
 
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/core/hal/interface.h>
+#endif
+
 namespace wyq::bench {
 
 // In-cache and out-of-cache sizes of every case.
@@ -250,6 +254,16 @@ void elementwiseVsLoop(const std::string& name, const char* wyqName, Call call, 
       },
       verify, sizes);
 }
+
+#ifdef WYQ_HAVE_OPENCV4
+// OpenCV's depth code of an element type, for the rivals' matrices.
+template <class T>
+constexpr int cvDepth() {
+  return std::is_same_v<T, uint8_t> ? CV_8U : std::is_same_v<T, int8_t> ? CV_8S : std::is_same_v<T, uint16_t> ? CV_16U
+         : std::is_same_v<T, int16_t> ? CV_16S : std::is_same_v<T, int32_t> ? CV_32S : std::is_same_v<T, float> ? CV_32F
+                                                                                      : CV_64F;
+}
+#endif
 
 }  // namespace wyq::bench
 

@@ -26,11 +26,6 @@ template <class T>
 using Ahd = StatusCode (*)(const T*, Rect2D, Size2D, int32_t, T*, int32_t, int32_t, T*, int32_t);
 
 #ifdef WYQ_HAVE_OPENCV4
-template <class T>
-constexpr int cvDepth() {
-  return sizeof(T) == 1 ? CV_8U : CV_16U;
-}
-
 // OpenCV's conversion of the same Bayer source with `code`, into a three-channel destination.
 template <class T>
 auto cvCase(int code) {

@@ -27,11 +27,6 @@ using ConstC1Scaled = StatusCode (*)(const T*, int32_t, T, T*, int32_t, Size2D, 
 template <class T>
 using ConstC1 = StatusCode (*)(const T*, int32_t, T, T*, int32_t, Size2D);
 
-template <class T>
-constexpr int cvDepth() {
-  return sizeof(T) == 1 ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : sizeof(T) == 2 ? CV_16S : CV_32F;
-}
-
 // cv(a, b, d) or cv(a, scalar, d) for the operation; Sub is second minus first.
 enum class Kind { Add, Sub, Mul };
 inline void cvTwo(Kind k, const cv::Mat& a, const cv::Mat& b, cv::Mat& d, double scale) {

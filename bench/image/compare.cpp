@@ -44,11 +44,6 @@ T level() {
 #ifdef WYQ_HAVE_OPENCV4
 
 template <class T>
-constexpr int cvDepth() {
-  return sizeof(T) == 1 ? CV_8U : sizeof(T) == 2 ? CV_16S : CV_32F;
-}
-
-template <class T>
 void compareCases(const char* t) {
   constexpr int px = sizeof(T);
   const int type = CV_MAKETYPE(cvDepth<T>(), 1);

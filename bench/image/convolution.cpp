@@ -33,11 +33,6 @@ constexpr const char* typeName() {
   return std::is_same_v<T, Wyq8u> ? "8u" : std::is_same_v<T, Wyq16s> ? "16s" : "32f";
 }
 template <class T>
-constexpr int cvDepth() {
-  return std::is_same_v<T, Wyq8u> ? CV_8U : std::is_same_v<T, Wyq16s> ? CV_16S : CV_32F;
-}
-
-template <class T>
 void conv(int ch, int k, bool valid) {
   const int px = ch * static_cast<int>(sizeof(T));
   const std::string name = std::string("Conv_") + typeName<T>() + "_C" + std::to_string(ch) + "R_" +

@@ -16,16 +16,11 @@ namespace {
 
 #ifdef WYQ_HAVE_OPENCV4
 
-template <class T>
-constexpr int cvDepthOf() {
-  return std::is_same_v<T, Wyq8u> ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : std::is_same_v<T, Wyq16s> ? CV_16S : CV_32F;
-}
-
 // wyqiDiv_<t>_C<ch>R[Sfs] against cv::divide(second, first).
 template <class T>
 void images(const std::string& t, int ch) {
   constexpr bool kFloat = std::is_floating_point_v<T>;
-  const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepthOf<T>(), ch);
+  const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch);
   const std::string name = "Div_" + t + "_C" + std::to_string(ch) + (kFloat ? "R" : "RSfs");
   const std::string wyqName = "wyqi" + name;
   using Fn = std::conditional_t<kFloat, StatusCode (*)(const T*, int32_t, const T*, int32_t, T*, int32_t, Size2D),
@@ -54,7 +49,7 @@ void images(const std::string& t, int ch) {
 template <class T>
 void constants(const std::string& t, int ch) {
   constexpr bool kFloat = std::is_floating_point_v<T>;
-  const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepthOf<T>(), ch);
+  const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch);
   const std::string name = "DivC_" + t + "_C" + std::to_string(ch) + (kFloat ? "R" : "RSfs");
   const std::string wyqName = "wyqi" + name;
   const T values[3] = {T(3), T(7), T(14)};

@@ -83,11 +83,6 @@ void blockCase(const char* t) {
 #ifdef WYQ_HAVE_OPENCV4
 
 template <class T>
-constexpr int cvDepth() {
-  return sizeof(T) == 1 ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : CV_32F;
-}
-
-template <class T>
 void minMaxCases(const char* t) {
   const int px = sizeof(T), type = cvDepth<T>();
   const std::string mm = std::string("wyqiMinMax_") + t + "_C1R";

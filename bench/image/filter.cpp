@@ -25,11 +25,6 @@ using Entry = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, BorderWord,
                              Wyq8u*);
 
 template <class T>
-constexpr int cvDepth() {
-  return std::is_same_v<T, Wyq8u> ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : std::is_same_v<T, Wyq16s> ? CV_16S
-         : std::is_same_v<T, Wyq32f> ? CV_32F : CV_64F;
-}
-template <class T>
 constexpr ElemType elem() {
   return std::is_same_v<T, Wyq8u> ? Elem8u : std::is_same_v<T, Wyq16u> ? Elem16u : std::is_same_v<T, Wyq16s> ? Elem16s
          : std::is_same_v<T, Wyq32f> ? Elem32f : Elem64f;

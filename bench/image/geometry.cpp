@@ -31,11 +31,6 @@ template <class T>
 using Swap = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, const int32_t*);
 using SwapC3C4 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D, const int32_t*, Wyq8u);
 
-template <class T>
-constexpr int cvDepth() {
-  return sizeof(T) == 1 ? CV_8U : sizeof(T) == 2 ? CV_16U : CV_32F;
-}
-
 // The destination of a transpose is H pixels by W rows; the region's rows keep the image's step.
 template <class T>
 void transpose(const std::string& t, const std::string& l, int ch) {

@@ -16,11 +16,6 @@ namespace {
 #ifdef WYQ_HAVE_OPENCV4
 
 template <class T>
-constexpr int cvDepth() {
-  return sizeof(T) == 1 ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : sizeof(T) == 2 ? CV_16S : CV_32F;
-}
-
-template <class T>
 using Unary = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D);
 template <class T>
 using UnaryScaled = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, int32_t);

@@ -32,12 +32,6 @@ constexpr ElemType elem() {
 }
 
 #ifdef WYQ_HAVE_OPENCV4
-template <class T>
-constexpr int cvDepth() {
-  return std::is_same_v<T, Wyq8u> ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : std::is_same_v<T, Wyq16s> ? CV_16S
-         : std::is_same_v<T, Wyq32f> ? CV_32F : CV_64F;
-}
-
 // op 0: median, 1: maximum, 2: minimum.
 template <class T>
 void bordered(int op, int ch, int k) {

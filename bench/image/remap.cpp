@@ -22,12 +22,6 @@ namespace {
 
 #ifdef WYQ_HAVE_OPENCV4
 
-template <class T>
-constexpr int cvDepth() {
-  return std::is_same_v<T, Wyq8u> ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : std::is_same_v<T, Wyq16s> ? CV_16S
-                                                                                                            : CV_32F;
-}
-
 struct Maps {
   std::vector<float> x, y;
 };

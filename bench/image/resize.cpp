@@ -29,12 +29,6 @@ struct Scale {
 };
 constexpr Scale kScales[] = {{"half", 1, 2}, {"twothirds", 2, 3}, {"twice", 2, 1}};
 
-template <class T>
-constexpr int cvDepth() {
-  return std::is_same_v<T, Wyq8u> ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : std::is_same_v<T, Wyq16s> ? CV_16S
-         : std::is_same_v<T, Wyq32f> ? CV_32F : CV_64F;
-}
-
 struct Prepared {
   std::vector<uint8_t> spec, buf;
 };

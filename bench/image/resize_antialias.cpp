@@ -107,11 +107,6 @@ struct Plain {
 
 #ifdef WYQ_HAVE_OPENCV4
 
-template <class T>
-constexpr int cvDepth() {
-  return std::is_same_v<T, Wyq8u> ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : CV_32F;
-}
-
 // The small source (twice its size) for a case of its bytes, the large one (three times) otherwise.
 Shape shapeOf(size_t bytes, int px, Size2D small, Size2D large) {
   const bool isSmall = bytes == static_cast<size_t>(small.width) * small.height * px;

@@ -14,15 +14,6 @@ namespace {
 
 #ifdef WYQ_HAVE_OPENCV4
 
-template <class T>
-constexpr int cvDepth() {
-  return std::is_same_v<T, Wyq8u>    ? CV_8U
-         : std::is_same_v<T, Wyq16u> ? CV_16U
-         : std::is_same_v<T, Wyq16s> ? CV_16S
-         : std::is_same_v<T, Wyq32s> ? CV_32S
-                                     : CV_32F;
-}
-
 constexpr int widest(int a, int b) { return a > b ? a : b; }
 
 template <class S, class D>

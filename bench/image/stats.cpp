@@ -15,11 +15,6 @@ namespace {
 
 #ifdef WYQ_HAVE_OPENCV4
 
-template <class T>
-constexpr int cvDepth() {
-  return sizeof(T) == 1 ? CV_8U : std::is_same_v<T, Wyq16u> ? CV_16U : sizeof(T) == 2 ? CV_16S : CV_32F;
-}
-
 // The hint argument where the entry has one (32f L1 and L2), HintFast.
 template <class T, int Ch>
 void norms(const std::string& t, const std::string& n, int cvNorm) {

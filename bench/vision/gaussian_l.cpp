@@ -24,12 +24,6 @@ template <class T>
 constexpr ElemType elemOf() {
   return sizeof(T) == 1 ? Elem8u : sizeof(T) == 4 ? Elem32f : std::is_signed_v<T> ? Elem16s : Elem16u;
 }
-#ifdef WYQ_HAVE_OPENCV4
-template <class T>
-constexpr int cvDepthOf() {
-  return sizeof(T) == 1 ? CV_8U : sizeof(T) == 4 ? CV_32F : std::is_signed_v<T> ? CV_16S : CV_16U;
-}
-#endif
 
 inline float sigmaOf(int k) { return 0.3f * ((k - 1) * 0.5f - 1.0f) + 0.8f; }
 
@@ -69,7 +63,7 @@ void gaussian(const std::string& t, int ch, int k) {
         };
       },
       WYQ_CV([=](const ImageShape& s) {
-        const int type = CV_MAKETYPE(cvDepthOf<T>(), ch);
+        const int type = CV_MAKETYPE(cvDepth<T>(), ch);
         cv::Mat a = mat(s, type, px, src()), b = mat(s, type, px, dst());
         return [=]() mutable { cv::GaussianBlur(a, b, cv::Size(k, k), sigmaOf(k), sigmaOf(k), cv::BORDER_REPLICATE); };
       }));
@@ -147,12 +141,12 @@ void separable(const std::string& t, int ch, int k) {
         };
       },
       WYQ_CV([=](const ImageShape& s) {
-        cv::Mat a = mat(s, CV_MAKETYPE(cvDepthOf<S>(), ch), px, src());
-        cv::Mat b = mat(s, CV_MAKETYPE(cvDepthOf<D>(), ch), pxOut, dst());
+        cv::Mat a = mat(s, CV_MAKETYPE(cvDepth<S>(), ch), px, src());
+        cv::Mat b = mat(s, CV_MAKETYPE(cvDepth<D>(), ch), pxOut, dst());
         cv::Mat kx(1, k, CV_32F);
         for (int i = 0; i < k; ++i) kx.at<float>(i) = taps[i];
         return [=]() mutable {
-          cv::sepFilter2D(a, b, cvDepthOf<D>(), kx, kx, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+          cv::sepFilter2D(a, b, cvDepth<D>(), kx, kx, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
         };
       }));
 }

@@ -9,12 +9,8 @@
 WYQ_DECLARE_ENTRY(wyqsZero_8u)
 WYQ_DECLARE_ENTRY(wyqsMulC_32f)
 WYQ_DECLARE_ENTRY(wyqsConvert_32f16s_Sfs)
-WYQ_DECLARE_ENTRY(wyqsFlip_32f_I)
 WYQ_DECLARE_ENTRY(wyqiConvert_16s32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiMulC_32f_C1R)
-WYQ_DECLARE_ENTRY(wyqiFilterBorderGetSize)
-WYQ_DECLARE_ENTRY(wyqiFilterBorderInit_32f)
-WYQ_DECLARE_ENTRY(wyqiFilterBorder_16s_C1R)
 
 WYQ_NS_BEGIN
 namespace image {
@@ -89,21 +85,11 @@ void validLastC1(const ConvContext& c) {
 // The general filter with the kernel in single precision times divisorInverse, turned by 180 degrees
 // (the filter correlates), over the image from its anchor so that every neighbour lies in memory.
 StatusCode validFirstC1(const ConvContext& c) {
-  const int32_t kw = c.kernelWidth, kh = c.kernelHeight, n = kw * kh;
+  const int32_t kw = c.kernelWidth, kh = c.kernelHeight;
   float* const k = reinterpret_cast<float*>(c.pBuffer);
   WYQ_FN(wyqiConvert_16s32f_C1R)(static_cast<const Wyq16s*>(c.pKernel), c.kernelStep, k, 4 * kw, Size2D{kw, kh});
   WYQ_FN(wyqiMulC_32f_C1R)(k, 4 * kw, c.divisorInverse, k, 4 * kw, Size2D{kw, kh});
-  int32_t specSize = 0, bufSize = 0;
-  WYQ_FN(wyqiFilterBorderGetSize)(Size2D{kw, kh}, Size2D{c.dstWidth, c.dstHeight}, Elem16s, Elem32f, 1, &specSize,
-                                  &bufSize);
-  WYQ_FN(wyqsFlip_32f_I)(k, n);
-  Wyq8u* const spec = c.pBuffer + int64_t{4} * n;
-  FilterBorderSpec* const s = reinterpret_cast<FilterBorderSpec*>(spec);
-  WYQ_FN(wyqiFilterBorderInit_32f)(k, Size2D{kw, kh}, Elem16s, 1, RoundNear, s);
-  const Wyq16s zero = 0;
-  const Wyq16s* src = srcRow<Wyq16s>(c.pImage, c.imageStep, (kh - 1) / 2) + (kw - 1) / 2;
-  return WYQ_FN(wyqiFilterBorder_16s_C1R)(src, c.imageStep, static_cast<Wyq16s*>(c.pDst), c.dstStep,
-                                          Size2D{c.dstWidth, c.dstHeight}, BorderAllInMem, &zero, s, spec + specSize);
+  return filterTurnedKernel<Wyq16s>(c, k);
 }
 
 }  // namespace

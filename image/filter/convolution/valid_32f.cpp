@@ -13,6 +13,7 @@ WYQ_DECLARE_ENTRY(wyqiAdd_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiFilterBorderGetSize)
 WYQ_DECLARE_ENTRY(wyqiFilterBorderInit_32f)
 WYQ_DECLARE_ENTRY(wyqiFilterBorder_32f_C1R)
+WYQ_DECLARE_ENTRY(wyqiFilterBorder_16s_C1R)
 
 WYQ_NS_BEGIN
 namespace image {
@@ -24,20 +25,10 @@ namespace {
 inline int32_t align64(int32_t n) { return (n + 63) & ~63; }
 
 StatusCode validFirst(const ConvContext& c) {
-  const int32_t kw = c.kernelWidth, kh = c.kernelHeight, n = kw * kh;
   float* const k = reinterpret_cast<float*>(c.pBuffer);
-  WYQ_FN(wyqiCopy_32f_C1R)(static_cast<const Wyq32f*>(c.pKernel), c.kernelStep, k, 4 * kw, Size2D{kw, kh});
-  int32_t specSize = 0, bufSize = 0;
-  WYQ_FN(wyqiFilterBorderGetSize)(Size2D{kw, kh}, Size2D{c.dstWidth, c.dstHeight}, Elem32f, Elem32f, 1, &specSize,
-                                  &bufSize);
-  WYQ_FN(wyqsFlip_32f_I)(k, n);  // the kernel turned by 180 degrees: the filter correlates
-  Wyq8u* const spec = c.pBuffer + int64_t{4} * n;
-  FilterBorderSpec* const s = reinterpret_cast<FilterBorderSpec*>(spec);
-  WYQ_FN(wyqiFilterBorderInit_32f)(k, Size2D{kw, kh}, Elem32f, 1, RoundNear, s);
-  const Wyq32f zero = 0.0f;
-  const Wyq32f* src = srcRow<Wyq32f>(c.pImage, c.imageStep, (kh - 1) / 2) + (kw - 1) / 2;
-  return WYQ_FN(wyqiFilterBorder_32f_C1R)(src, c.imageStep, static_cast<Wyq32f*>(c.pDst), c.dstStep,
-                                          Size2D{c.dstWidth, c.dstHeight}, BorderAllInMem, &zero, s, spec + specSize);
+  WYQ_FN(wyqiCopy_32f_C1R)(static_cast<const Wyq32f*>(c.pKernel), c.kernelStep, k, 4 * c.kernelWidth,
+                           Size2D{c.kernelWidth, c.kernelHeight});
+  return filterTurnedKernel<Wyq32f>(c, k);
 }
 
 // Large kernel, small output: kernel row kernelHeight - 1 - r over image rows r .. r + dstHeight - 1 into a
@@ -67,6 +58,30 @@ StatusCode validLast(const ConvContext& c) {
 }
 
 }  // namespace
+
+template <class T>
+StatusCode filterTurnedKernel(const ConvContext& c, float* k) {
+  const int32_t kw = c.kernelWidth, kh = c.kernelHeight;
+  constexpr ElemType kType = std::is_same_v<T, Wyq16s> ? Elem16s : Elem32f;
+  int32_t specSize = 0, bufSize = 0;
+  WYQ_FN(wyqiFilterBorderGetSize)(Size2D{kw, kh}, Size2D{c.dstWidth, c.dstHeight}, kType, Elem32f, 1, &specSize,
+                                  &bufSize);
+  WYQ_FN(wyqsFlip_32f_I)(k, kw * kh);
+  Wyq8u* const spec = c.pBuffer + int64_t{4} * kw * kh;
+  FilterBorderSpec* const s = reinterpret_cast<FilterBorderSpec*>(spec);
+  WYQ_FN(wyqiFilterBorderInit_32f)(k, Size2D{kw, kh}, kType, 1, RoundNear, s);
+  const T zero = 0;
+  const T* src = srcRow<T>(c.pImage, c.imageStep, (kh - 1) / 2) + (kw - 1) / 2;
+  if constexpr (std::is_same_v<T, Wyq16s>)
+    return WYQ_FN(wyqiFilterBorder_16s_C1R)(src, c.imageStep, static_cast<T*>(c.pDst), c.dstStep,
+                                            Size2D{c.dstWidth, c.dstHeight}, BorderAllInMem, &zero, s, spec + specSize);
+  else
+    return WYQ_FN(wyqiFilterBorder_32f_C1R)(src, c.imageStep, static_cast<T*>(c.pDst), c.dstStep,
+                                            Size2D{c.dstWidth, c.dstHeight}, BorderAllInMem, &zero, s, spec + specSize);
+}
+
+template StatusCode filterTurnedKernel<Wyq16s>(const ConvContext&, float*);
+template StatusCode filterTurnedKernel<Wyq32f>(const ConvContext&, float*);
 
 StatusCode valid32fC1(const ConvContext& c) { return c.path == PathValidFirst ? validFirst(c) : validLast(c); }
 

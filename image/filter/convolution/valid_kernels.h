@@ -62,6 +62,12 @@ inline float sumToFloat(int64_t t) {
   return static_cast<float>(static_cast<int32_t>(m)) * scale;  // a power of two: exact
 }
 
+// The general filter over the image from its anchor (every neighbour in memory) with the single-precision
+// kernel k, kernelWidth x kernelHeight floats at the buffer's start, which it turns by 180 degrees first
+// (the filter correlates); the filter's spec and buffer follow the kernel. T is Wyq16s or Wyq32f.
+template <class T>
+StatusCode filterTurnedKernel(const ConvContext& c, float* k);
+
 // The front-ends by element type; each takes the context convValidDirect was given.
 template <int Ch>
 StatusCode valid8u(const ConvContext& c);
