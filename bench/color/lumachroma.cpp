@@ -7,6 +7,7 @@
 // formulas differ between the libraries, so these cases time the work and check nothing.
 #include "bench_support.h"
 #include "image/image_bench.h"
+#include "color/lumachroma_bench.h"
 #include "wyq/wyqcolor.h"
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -18,6 +19,9 @@
 
 namespace wyq::bench {
 namespace {
+
+using lumachroma::Planes;
+using lumachroma::vsLibyuv;
 
 using P3C4 = StatusCode (*)(const Wyq8u* const[3], const int32_t[3], Wyq8u*, int32_t, Size2D, int32_t);
 using P3C3 = StatusCode (*)(const Wyq8u* const[3], const int32_t[3], Wyq8u*, int32_t, Size2D);
@@ -110,36 +114,6 @@ void registerLumaChromaCases() {
 }
 #undef WYQ_CODE_OF
 
-// The planes of a source in the shared buffer: luma rows of the luma step, then two chroma planes of
-// chromaRows rows each at chromaStep.
-struct Planes {
-  const Wyq8u* p[3];
-  int32_t steps[3];
-  Planes(const ImageShape& s, int chromaDiv, int chromaRows) {
-    const int32_t step = s.step(1), cstep = step / chromaDiv;
-    p[0] = src();
-    p[1] = src() + static_cast<size_t>(step) * s.height;
-    p[2] = p[1] + static_cast<size_t>(cstep) * chromaRows;
-    steps[0] = step;
-    steps[1] = steps[2] = cstep;
-  }
-};
-
-// A case against libyuv: wyq(shape) and yuv(shape) return the callables.
-template <class Wyq, class Yuv>
-void vsLibyuv(const std::string& name, const char* wyqName, Wyq wyq, Yuv yuv) {
-  if (!wyqSymbol(wyqName)) return;
-#ifdef WYQ_HAVE_LIBYUV
-  pair(
-      name, "libyuv", [=](size_t bytes) { return wyq(shapeOf(bytes, 1)); },
-      [=](size_t bytes) { return yuv(shapeOf(bytes, 1)); }, imageSizes(1));
-#else
-  (void)wyq;
-  (void)yuv;
-  skip(name, "libyuv (libyuv.h, libyuv.so) was not found at configure time");
-#endif
-}
-
 #ifdef WYQ_HAVE_LIBYUV
 #define WYQ_YUV(...) __VA_ARGS__
 #else
@@ -149,7 +123,7 @@ void vsLibyuv(const std::string& name, const char* wyqName, Wyq wyq, Yuv yuv) {
 // Three planes (4:2:0 when rowsDiv is 2, 4:2:2 when 1, 4:4:4 with chromaDiv 1) to dstBytes-byte pixels.
 template <class F, class G>
 void planesVsYuv(const char* name, const char* wyqName, int chromaDiv, int rowsDiv, int dstBytes, F call, G rival) {
-  vsLibyuv(name, wyqName,
+  vsLibyuv(name, wyqName, 1,
            [=](const ImageShape& s) {
              const Planes pl(s, chromaDiv, s.height / rowsDiv);
              return [=] { call(pl.p, pl.steps, dst(), s.step(dstBytes), Size2D{s.width, s.height}); };
@@ -167,7 +141,7 @@ void planesVsYuv(const char* name, const char* wyqName, int chromaDiv, int rowsD
 // Luma and one interleaved chroma plane of half the rows.
 template <class F, class G>
 void twoPlanesVsYuv(const char* name, const char* wyqName, int dstBytes, F call, G rival) {
-  vsLibyuv(name, wyqName,
+  vsLibyuv(name, wyqName, 1,
            [=](const ImageShape& s) {
              const int32_t step = s.step(1);
              return [=] {
@@ -188,7 +162,7 @@ void twoPlanesVsYuv(const char* name, const char* wyqName, int dstBytes, F call,
 // Packed 4:2:2 (two bytes a pixel) to BGRA.
 template <class F, class G>
 void packedVsYuv(const char* name, const char* wyqName, F call, G rival) {
-  vsLibyuv(name, wyqName,
+  vsLibyuv(name, wyqName, 1,
            [=](const ImageShape& s) {
              return [=] { call(src(), s.step(2), dst(), s.step(4), Size2D{s.width, s.height}, 255); };
            },

@@ -6,6 +6,7 @@
 // its source (the 64 x 64 region of a 1920-wide image, or the whole 1920 x 1080 image).
 #include "bench_support.h"
 #include "image/image_bench.h"
+#include "color/lumachroma_bench.h"
 #include "wyq/wyqcolor.h"
 
 #ifdef WYQ_HAVE_OPENCV4
@@ -18,39 +19,13 @@
 namespace wyq::bench {
 namespace {
 
+using lumachroma::OutPlanes;
+using lumachroma::vsLibyuv;
+
 using ToP3 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u* const[3], const int32_t[3], Size2D);
 using ToP3OneStep = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u* const[3], int32_t, Size2D);
 using ToP2 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
 using ToC = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
-
-// Destination planes in the destination buffer: luma rows of the luma step, then the two chroma planes of
-// `chromaRows` rows at the chroma step (the luma step divided by chromaDiv).
-struct OutPlanes {
-  Wyq8u* p[3];
-  int32_t steps[3];
-  OutPlanes(const ImageShape& s, int chromaDiv, int chromaRows) {
-    const int32_t step = s.step(1), cstep = step / chromaDiv;
-    p[0] = dst();
-    p[1] = dst() + static_cast<size_t>(step) * s.height;
-    p[2] = p[1] + static_cast<size_t>(cstep) * chromaRows;
-    steps[0] = step;
-    steps[1] = steps[2] = cstep;
-  }
-};
-
-template <class Wyq, class Yuv>
-void vsLibyuv(const std::string& name, const char* wyqName, int srcBytes, Wyq wyq, Yuv yuv) {
-  if (!wyqSymbol(wyqName)) return;
-#ifdef WYQ_HAVE_LIBYUV
-  pair(
-      name, "libyuv", [=](size_t bytes) { return wyq(shapeOf(bytes, srcBytes)); },
-      [=](size_t bytes) { return yuv(shapeOf(bytes, srcBytes)); }, imageSizes(srcBytes));
-#else
-  (void)wyq;
-  (void)yuv;
-  skip(name, "libyuv (libyuv.h, libyuv.so) was not found at configure time");
-#endif
-}
 
 #ifdef WYQ_HAVE_LIBYUV
 #define WYQ_YUV_FN(f) libyuv::f

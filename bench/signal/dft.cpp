@@ -94,25 +94,33 @@ WYQ_DFT_BENCH_ENTRIES(Wyq64f, 64f)
 WYQ_DFT_BENCH_ENTRIES(Wyq32f, 32f)
 #undef WYQ_DFT_BENCH_ENTRIES
 
-template <class T>
+// Forward transforms against FFTW, out of place: complex ones (the mixed-radix, factor, direct and chirp-z
+// lengths), or with Real real ones of odd lengths on the direct path and of 17 * 3, to the CCS half
+// spectrum (n / 2 + 1 complex values, FFTW's r2c layout).
+template <class T, bool Real>
 void dftCases() {
   using E = Entries<T>;
-  using C = std::conditional_t<sizeof(T) == 8, Wyq64fc, Wyq32fc>;
-  const auto size = E::size();
-  const auto init = E::init();
-  const auto fwd = E::fwd();
-  for (int n : {60, 720, 1000, 3 * 4096, 100000, 7 * 11 * 13, 2 * 3 * 5 * 7 * 11 * 13, 17 * 17, 19 * 23 * 4, 53, 89,
-                97, 4099, 65537}) {
-    const std::string name = std::string("DFTFwd_CToC_") + E::kT + "c/" + std::to_string(n);
+  using V = std::conditional_t<Real, T, std::conditional_t<sizeof(T) == 8, Wyq64fc, Wyq32fc>>;  // a signal value
+  using Spec = std::conditional_t<Real, typename E::RSpec, typename E::Spec>;
+  const auto size = [] { if constexpr (Real) return E::rsize(); else return E::size(); }();
+  const auto init = [] { if constexpr (Real) return E::rinit(); else return E::init(); }();
+  const auto fwd = [] { if constexpr (Real) return E::rfwd(); else return E::fwd(); }();
+  const std::vector<int> lengths =
+      Real ? std::vector<int>{17, 51, 89}
+           : std::vector<int>{60, 720, 1000, 3 * 4096, 100000, 7 * 11 * 13, 2 * 3 * 5 * 7 * 11 * 13, 17 * 17,
+                              19 * 23 * 4, 53, 89, 97, 4099, 65537};
+  for (int n : lengths) {
+    const std::string name =
+        std::string(Real ? "DFTFwd_RToCCS_" : "DFTFwd_CToC_") + E::kT + (Real ? "/" : "c/") + std::to_string(n);
     const auto p = prepare(size, init, n);
     if (!p || !fwd) {
       skip(name, "the build does not serve this length");
       continue;
     }
     const auto wyqSide = [=](size_t) {
-      const auto* s = reinterpret_cast<const C*>(buffer(0));
-      auto* d = reinterpret_cast<C*>(buffer(kFirstDestination));
-      const auto* spec = reinterpret_cast<const typename E::Spec*>(p->spec.data());
+      const auto* s = reinterpret_cast<const V*>(buffer(0));
+      auto* d = reinterpret_cast<V*>(buffer(kFirstDestination));
+      const auto* spec = reinterpret_cast<const Spec*>(p->spec.data());
       Wyq8u* w = p->work.data() + 1;
       return [=] { fwd(s, d, spec, w); };
     };
@@ -120,48 +128,14 @@ void dftCases() {
       using F = Fftw<T>;
       registerPair(name, "fftw", wyqSide,
                    [=](size_t) {
-                     auto plan = F::complex(n);
+                     auto plan = Real ? F::real(n) : F::complex(n);
                      uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
-                     return [=] { F::run(plan, s, d); };
+                     return [=] {
+                       if constexpr (Real) F::runReal(plan, s, d);
+                       else F::run(plan, s, d);
+                     };
                    },
-                   Sizes{n * sizeof(C)});
-    } else {
-      skip(name, "FFTW not installed");
-    }
-  }
-}
-
-// Real forward transforms of odd lengths on the direct path (17 .. 89) and of 17 * 3, to the CCS half
-// spectrum (n / 2 + 1 complex values, FFTW's r2c layout).
-template <class T>
-void realDftCases() {
-  using E = Entries<T>;
-  const auto size = E::rsize();
-  const auto init = E::rinit();
-  const auto fwd = E::rfwd();
-  for (int n : {17, 51, 89}) {
-    const std::string name = std::string("DFTFwd_RToCCS_") + E::kT + "/" + std::to_string(n);
-    const auto p = prepare(size, init, n);
-    if (!p || !fwd) {
-      skip(name, "the build does not serve this length");
-      continue;
-    }
-    const auto wyqSide = [=](size_t) {
-      const auto* s = reinterpret_cast<const T*>(buffer(0));
-      auto* d = reinterpret_cast<T*>(buffer(kFirstDestination));
-      const auto* spec = reinterpret_cast<const typename E::RSpec*>(p->spec.data());
-      Wyq8u* w = p->work.data() + 1;
-      return [=] { fwd(s, d, spec, w); };
-    };
-    if constexpr (Fftw<T>::kHave) {
-      using F = Fftw<T>;
-      registerPair(name, "fftw", wyqSide,
-                   [=](size_t) {
-                     auto plan = F::real(n);
-                     uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
-                     return [=] { F::runReal(plan, s, d); };
-                   },
-                   Sizes{n * sizeof(T)});
+                   Sizes{n * sizeof(V)});
     } else {
       skip(name, "FFTW not installed");
     }
@@ -223,10 +197,10 @@ void goertzCases() {
 }
 
 void registerDftCases() {
-  dftCases<Wyq64f>();
-  dftCases<Wyq32f>();
-  realDftCases<Wyq64f>();
-  realDftCases<Wyq32f>();
+  dftCases<Wyq64f, false>();
+  dftCases<Wyq32f, false>();
+  dftCases<Wyq64f, true>();
+  dftCases<Wyq32f, true>();
   goertzCases();
 }
 const CaseSource kDftCases(registerDftCases);
