@@ -242,6 +242,15 @@ class Driver {
         return;
       }
       const size_t took = static_cast<size_t>(src - in_), wrote = static_cast<size_t>(dst - chunkPos());
+      const bool suspended = st == StatusOk && mode == InflateSuspended;
+      const uint64_t record[] = {static_cast<uint64_t>(static_cast<int64_t>(st)), static_cast<uint64_t>(mode), took,
+                                 wrote, held, held < 32 ? bb & ((1u << held) - 1) : bb,
+                                 suspended ? static_cast<uint64_t>(state_.resumeStep) : 0,
+                                 suspended ? static_cast<uint32_t>(state_.resumeA) : 0u,
+                                 suspended ? static_cast<uint32_t>(state_.resumeB) : 0u,
+                                 suspended ? static_cast<uint32_t>(state_.resumeC) : 0u};
+      for (uint64_t v : record)
+        for (int k = 0; k < 8; ++k) run_.trace = (run_.trace ^ ((v >> (8 * k)) & 0xFF)) * 0x100000001B3ull;
       in_ = src;
       bitBuf_ = held < 32 ? bb & ((1u << held) - 1) : bb;
       held_ = held;

@@ -44,6 +44,10 @@ struct InflateRun {
   std::vector<uint8_t> out;  // empty when decoded into InflateOptions::into
   size_t produced = 0;       // bytes decoded
   size_t blocks = 0;
+  // FNV-1a over what every wyqsInflate_8u call returned: status, mode, bytes taken and written, the bits
+  // held and their value, and the saved step of a suspended call. Two decoders with the same trace behave
+  // the same to any streaming caller.
+  uint64_t trace = 0xCBF29CE484222325ull;
   bool ok() const { return status == StatusOk && error.empty(); }
   // A failure that no stream, however malformed, may cause: the decoder broke its own interface.
   bool interfaceBroken() const {
