@@ -147,6 +147,16 @@ inline bool copyMatch(Cursor& c, uint32_t len, uint32_t dist) {
 // Whole symbols while at least 8 input bytes (one refill) and some room remain. After a refill at least 56
 // bits are held: a whole length/distance symbol needs at most 15 + 5 + 15 + 13 = 48, a literal 15. The
 // cursor's fields live in locals meanwhile: an output byte store could alias them.
+//
+// It runs in two parts. The first holds while kFastInput input bytes (three refills) and kFastRoom bytes
+// of room remain at the start of a step, so that no room or input test is needed inside a step: a step is
+// up to three literals, or up to two literals and a whole match (copied with the block copies of
+// copyBackFast, whose slop stays inside the room). The literal/length entry of the next step is looked up
+// before a match is copied, so the lookup does not wait for the copy. The second part, symbol by symbol
+// with its tests, takes the rest down to the careful margins. Both stop only at symbol boundaries, so what
+// the caller sees depends on the symbols decoded, not on where either part handed over.
+constexpr size_t kFastRoom = 2 + 258 + kCopySlop;
+constexpr size_t kFastInput = 24;
 template <class F>
 Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist) {
   const F f = format;
@@ -158,6 +168,79 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
   uint64_t bb = c.bb;
   uint32_t n = c.n;
   Hot r = Hot::Boundary;
+  // Refill: the next 8 input bytes above the held bits; whole bytes are counted, so 56 to 63 bits are held
+  // after it, and the bits above the count are the stream's next bits (a later refill ORs the same ones).
+  auto refill = [&] {
+    bb |= simd::ld<uint64_t>(in) << n;
+    in += (63 - n) >> 3;
+    n |= 56;
+  };
+  auto finish = [&](Hot result) {
+    c.in = in;
+    c.out = out;
+    c.bb = bb;
+    c.n = n;
+    return result;
+  };
+  if (static_cast<size_t>(c.inEnd - in) >= kFastInput && static_cast<size_t>(outEnd - out) >= kFastRoom) {
+    // Each refill reads 8 bytes and advances at most 7: three of them stay inside the input from here.
+    const uint8_t* const inFastLast = c.inEnd - kFastInput;
+    uint8_t* const outFastEnd = outEnd - kFastRoom;
+    refill();
+    RawEntry raw = f.litRaw(bb);
+    for (;;) {
+      // Here at least 56 bits are held: two literals of at most 15 bits leave 26 for a length code and
+      // its extra bits. A literal's info is its bit count.
+      if (F::literal(raw.info)) {
+        bb >>= raw.info;
+        n -= raw.info;
+        *out++ = static_cast<uint8_t>(raw.value);
+        raw = f.litRaw(bb);
+        if (F::literal(raw.info)) {
+          bb >>= raw.info;
+          n -= raw.info;
+          *out++ = static_cast<uint8_t>(raw.value);
+          raw = f.litRaw(bb);
+          if (F::literal(raw.info)) {
+            bb >>= raw.info;
+            n -= raw.info;
+            *out++ = static_cast<uint8_t>(raw.value);
+            if (in > inFastLast || out > outFastEnd) break;
+            refill();
+            raw = f.litRaw(bb);
+            continue;
+          }
+        }
+      }
+      const Entry e = F::classify(raw);
+      if (e.kind != Kind::Length) {
+        if (e.kind != Kind::End) return finish(Hot::Bad);
+        bb >>= e.bits;
+        n -= e.bits;
+        return finish(Hot::End);
+      }
+      bb >>= e.bits;
+      n -= e.bits;
+      const uint32_t len = e.value + static_cast<uint32_t>(lowBits(bb, e.extra));
+      bb >>= e.extra;
+      n -= e.extra;
+      // A distance code and its extra bits take up to 28 bits.
+      if (n < 28) refill();
+      const Entry d = f.dist(bb);
+      if (d.kind == Kind::Invalid) return finish(Hot::Bad);
+      bb >>= d.bits;
+      n -= d.bits;
+      const uint32_t dist = d.value + static_cast<uint32_t>(lowBits(bb, d.extra));
+      bb >>= d.extra;
+      n -= d.extra;
+      refill();
+      raw = f.litRaw(bb);
+      uint8_t* o = copyMatch(h, out, len, dist, true);
+      if (!o) return finish(Hot::NoHistory);
+      out = o;
+      if (in > inFastLast || out > outFastEnd) break;
+    }
+  }
   while (in <= inLast && out < outEnd) {
     bb |= simd::ld<uint64_t>(in) << n;
     in += (63 - n) >> 3;

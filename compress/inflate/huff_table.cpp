@@ -51,7 +51,8 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
   uint8_t* litTable = tables;
   uint8_t* distInfo = tables + (size_t{2} << lit.longest);
   uint8_t* distBase = distInfo + kSingleDistBaseOffset;
-  Item items[288];
+  BuildScratch scratch;
+  Item* const items = scratch.items;
   int ni = singleItems(items, lens, litCount, lit, [](int s, int len, uint16_t& value, uint8_t& info) {
     uint32_t e;
     if (s < 256) e = (static_cast<uint32_t>(s) << 8) | len;
@@ -65,7 +66,7 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
   fillByDoubling(
       items, ni, lit.longest, Item{0, 0, kSingleInvalid},
       [=](uint32_t i, uint16_t v, uint8_t inf) { simd::st<uint16_t>(litTable + 2 * i, static_cast<uint16_t>(v << 8 | inf)); },
-      [=](uint32_t m) { __builtin_memcpy(litTable + 2 * m, litTable, 2 * m); });
+      [=](uint32_t m) { __builtin_memcpy(litTable + 2 * m, litTable, 2 * m); }, scratch.order);
   ni = singleItems(items, lens + litCount, distCount, dist, [](int d, int len, uint16_t& value, uint8_t& info) {
     value = DistExtr[d].base;
     info = static_cast<uint8_t>(DistExtr[d].extra16 + len);
@@ -79,13 +80,15 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
       [=](uint32_t m) {
         __builtin_memcpy(distInfo + m, distInfo, m);
         __builtin_memcpy(distBase + 2 * m, distBase, 2 * m);
-      });
+      },
+      scratch.order);
 }
 
 void buildTwoLevel(TwoLevelTables& t, const uint16_t* lens, int litCount, int distCount) {
   ownsZero_8u(reinterpret_cast<Wyq8u*>(&t), static_cast<int32_t>(sizeof t));
-  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, litCount);
-  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + litCount, distCount);
+  BuildScratch scratch;
+  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, litCount, scratch);
+  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + litCount, distCount, scratch);
 }
 
 }  // namespace

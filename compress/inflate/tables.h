@@ -166,12 +166,19 @@ struct Item {
 // item of s bits at index i so ends up at every index whose low s bits are i, and an index that no item
 // reaches keeps the seed (the invalid entry). put(index, value, info) writes an entry; grow(n) copies the
 // first n entries to n ... 2n - 1.
+//
+// Scratch space of the builders (the items and their order by bit count): the caller's, so that a build at
+// run time does not clear 8 KiB it is about to overwrite (a constant evaluation passes it cleared).
+struct BuildScratch {
+  Item items[1024];
+  uint16_t order[1024];
+};
 template <class Put, class Grow>
-constexpr void fillByDoubling(const Item* items, int n, int bits, const Item& seed, Put put, Grow grow) {
+constexpr void fillByDoubling(const Item* items, int n, int bits, const Item& seed, Put put, Grow grow,
+                              uint16_t* order) {
   uint16_t start[kMaxCodeLen + 2] = {};
   for (int i = 0; i < n; ++i) ++start[(items[i].info & 15) + 1];
   for (int s = 1; s <= kMaxCodeLen + 1; ++s) start[s] += start[s - 1];
-  uint16_t order[1024] = {};
   uint16_t pos[kMaxCodeLen + 1] = {};
   for (int s = 0; s <= kMaxCodeLen; ++s) pos[s] = start[s];
   for (int i = 0; i < n; ++i) order[pos[items[i].info & 15]++] = static_cast<uint16_t>(i);
@@ -200,7 +207,7 @@ constexpr void doubleArray(T* a, uint32_t n) {
 // levels must be zero where this set does not write them.
 template <bool kLit, class T, int N2>
 constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[1024], uint8_t (&info2)[N2],
-                             const uint16_t* lens, int n) {
+                             const uint16_t* lens, int n, BuildScratch& scratch) {
   const CodeCounts c = countCodes(lens, n);
   // Region starts of the second level, one region per longest length m = 11 ... 15.
   uint32_t region[kMaxCodeLen + 2] = {};
@@ -210,7 +217,7 @@ constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[
     region[m + 1] = next;
   }
   // Codes of at most 10 bits (and their folded extra-bit values) become first-level items.
-  Item items[1024] = {};
+  Item* const items = scratch.items;
   int ni = 0;
   uint32_t next[kMaxCodeLen + 1] = {};
   for (int l = 1; l <= kMaxCodeLen; ++l) next[l] = c.first[l];
@@ -242,7 +249,8 @@ constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[
       [&](uint32_t m) {
         doubleArray(value, m);
         doubleArray(info, m);
-      });
+      },
+      scratch.order);
   if (!longCodes) return;
   // Longer codes: a link in the first level and entries in a sub-table. The group of codes sharing a code's
   // first 10 bits ends at the first longer length whose first code leaves the prefix; m is the longest
@@ -281,8 +289,9 @@ constexpr TwoLevelTables makeFixedTable() {
   uint16_t lens[288 + 32] = {};
   for (int s = 0; s < 288; ++s) lens[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
   for (int d = 0; d < 32; ++d) lens[288 + d] = 5;
-  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, 288);
-  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + 288, 32);
+  BuildScratch scratch{};
+  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, 288, scratch);
+  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + 288, 32, scratch);
   return t;
 }
 
