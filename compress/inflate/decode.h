@@ -134,6 +134,12 @@ inline uint8_t* copyMatch(const History& h, uint8_t* o, uint32_t len, uint32_t d
   }
   return o + len;
 }
+// copyMatch for a match that reaches the ring window, out of line: the hot loop keeps its registers for
+// the bit buffer and the pointers, and reads the history from memory only here.
+__attribute__((noinline)) inline uint8_t* copyMatchFromWindow(const History& h, uint8_t* o, uint32_t len,
+                                                              uint32_t dist) {
+  return copyMatch(h, o, len, dist, false);
+}
 inline bool copyMatch(Cursor& c, uint32_t len, uint32_t dist) {
   const History h{c.bufferBase, c.window, c.windowPos, c.windowSize};
   uint8_t* o = copyMatch(h, c.out, len, dist, false);
@@ -235,9 +241,14 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       n -= d.extra;
       refill();
       raw = f.litRaw(bb);
-      uint8_t* o = copyMatch(h, out, len, dist, true);
-      if (!o) return finish(Hot::NoHistory);
-      out = o;
+      if (dist <= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(out) - h.bufferBase)) {
+        copyBackFast(out, dist, len);
+        out += len;
+      } else {
+        uint8_t* o = copyMatchFromWindow(h, out, len, dist);
+        if (!o) return finish(Hot::NoHistory);
+        out = o;
+      }
       if (in > inFastLast || out > outFastEnd) break;
     }
   }

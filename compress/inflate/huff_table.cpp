@@ -29,21 +29,30 @@ inline uint32_t reverse16(uint32_t code, int len) {
   return ((static_cast<uint32_t>(swap8[code & 0xFF]) << 8) | swap8[code >> 8]) >> (16 - len);
 }
 
-// Single-level items of a code set: every code at its reversed index, info and value by `entry`.
+// Single-level items of a code set, every code at its reversed index with info and value by `entry`, in
+// order of their lengths: a code's rank among the codes of its length is code - first code, so each item
+// goes straight to its place (start receives where each length's items begin).
 template <class Entry>
-int singleItems(Item* items, const uint16_t* lens, int n, const CodeCounts& c, Entry entry) {
-  uint32_t next[kMaxCodeLen + 1] = {};
-  for (int l = 1; l <= kMaxCodeLen; ++l) next[l] = c.first[l];
-  int ni = 0;
+void singleItems(Item* sorted, uint16_t* start, uint16_t* codes, const uint16_t* lens, int n, const CodeCounts& c,
+                 Entry entry) {
+  canonicalCodes(lens, n, c, codes);
+  uint32_t at = 0;
+  int16_t base[kMaxCodeLen + 1] = {};
+  for (int l = 0; l <= kMaxCodeLen; ++l) {
+    start[l] = static_cast<uint16_t>(at);
+    base[l] = static_cast<int16_t>(at - c.first[l]);
+    at += l ? c.count[l] : 0;
+  }
+  start[kMaxCodeLen + 1] = static_cast<uint16_t>(at);
   for (int s = 0; s < n; ++s) {
     const int len = lens[s];
     if (!len) continue;
     uint16_t value;
     uint8_t info;
     entry(s, len, value, info);
-    items[ni++] = Item{static_cast<uint16_t>(reverse16(next[len]++, len)), value, info};
+    sorted[static_cast<uint16_t>(base[len] + codes[s])] =
+        Item{static_cast<uint16_t>(reverse16(codes[s], len)), value, info};
   }
-  return ni;
 }
 
 void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCount, const CodeCounts& lit,
@@ -53,7 +62,8 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
   uint8_t* distBase = distInfo + kSingleDistBaseOffset;
   BuildScratch scratch;
   Item* const items = scratch.items;
-  int ni = singleItems(items, lens, litCount, lit, [](int s, int len, uint16_t& value, uint8_t& info) {
+  uint16_t start[kMaxCodeLen + 2];
+  singleItems(items, start, scratch.codes, lens, litCount, lit, [](int s, int len, uint16_t& value, uint8_t& info) {
     uint32_t e;
     if (s < 256) e = (static_cast<uint32_t>(s) << 8) | len;
     else if (s == 256) e = kSingleEnd | len;
@@ -63,16 +73,16 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
     info = static_cast<uint8_t>(e);
   });
   // Unreached entries: 0xE0 (a length kind with 6 extra bits) is invalid.
-  fillByDoubling(
-      items, ni, lit.longest, Item{0, 0, kSingleInvalid},
+  fillSorted(
+      items, start, lit.longest, Item{0, 0, kSingleInvalid},
       [=](uint32_t i, uint16_t v, uint8_t inf) { simd::st<uint16_t>(litTable + 2 * i, static_cast<uint16_t>(v << 8 | inf)); },
-      [=](uint32_t m) { __builtin_memcpy(litTable + 2 * m, litTable, 2 * m); }, scratch.order);
-  ni = singleItems(items, lens + litCount, distCount, dist, [](int d, int len, uint16_t& value, uint8_t& info) {
+      [=](uint32_t m) { __builtin_memcpy(litTable + 2 * m, litTable, 2 * m); });
+  singleItems(items, start, scratch.codes, lens + litCount, distCount, dist, [](int d, int len, uint16_t& value, uint8_t& info) {
     value = DistExtr[d].base;
     info = static_cast<uint8_t>(DistExtr[d].extra16 + len);
   });
-  fillByDoubling(
-      items, ni, dist.longest, Item{0, 0, kDistInvalid},
+  fillSorted(
+      items, start, dist.longest, Item{0, 0, kDistInvalid},
       [=](uint32_t i, uint16_t v, uint8_t inf) {
         distInfo[i] = inf;
         simd::st<uint16_t>(distBase + 2 * i, v);
@@ -80,8 +90,7 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
       [=](uint32_t m) {
         __builtin_memcpy(distInfo + m, distInfo, m);
         __builtin_memcpy(distBase + 2 * m, distBase, 2 * m);
-      },
-      scratch.order);
+      });
 }
 
 void buildTwoLevel(TwoLevelTables& t, const uint16_t* lens, int litCount, int distCount) {

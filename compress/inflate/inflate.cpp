@@ -30,13 +30,12 @@ Cursor hotCursor(const Wyq8u* in, int32_t inCount, Wyq8u* out, int32_t room, uin
 
 struct TwoLevelFormat {
   const TwoLevelTables* t;
-  const uint8_t* reversal;  // tablofinv: the second-level index is the next m - 10 bits reversed
+  const uint8_t* reversal;  // tablofinv: the second-level index is the next m - 10 bits reversed (see reversed)
 
   uint32_t litBits() const { return kMaxCodeLen; }
   uint32_t distBits() const { return kMaxCodeLen; }
-  uint32_t reversed(uint64_t bb, uint32_t m) const {
-    return reversal[(bb >> kFirstBits) & 31] >> (5 - (m - kFirstBits));
-  }
+  // The reversal table is always tablofinv; the constant's address costs the hot loop no register.
+  static uint32_t reversed(uint64_t bb, uint32_t m) { return tablofinv[(bb >> kFirstBits) & 31] >> (5 - (m - kFirstBits)); }
   // The literal/length entry of the next bits, a link followed.
   RawEntry litRaw(uint64_t bb) const {
     const uint32_t i = static_cast<uint32_t>(bb & 1023);

@@ -113,16 +113,29 @@ inline constexpr const DistWord (&DistExtr)[30] = kSingleWords.dist;
 
 // ---- the two-level builder, usable at compile time ----------------------------------------------------
 
-// Counts and canonical first codes of one code-length set.
+// Counting by length (or by bit count) with one counter per length is a chain of read-modify-writes of
+// the same few memory cells: most codes of a set share two or three lengths. The counts and the canonical
+// code assignment below therefore run over four quarters of the symbols at once, each with counters of
+// its own (four independent chains); the quarters' counts then give each quarter its starting codes, so
+// the codes come out exactly as one pass in symbol order hands them out.
+constexpr int kQuarters = 4;
+constexpr int quarterOf(int n) { return (n + kQuarters - 1) / kQuarters; }
+
+// Counts and canonical first codes of one code-length set, and the count of each length per quarter.
 struct CodeCounts {
   uint16_t count[kMaxCodeLen + 1];
   uint16_t first[kMaxCodeLen + 1];
+  uint16_t quarter[kQuarters][kMaxCodeLen + 1];
   int longest, shortest;
 };
 constexpr CodeCounts countCodes(const uint16_t* lens, int n) {
   CodeCounts c{};
-  for (int i = 0; i < n; ++i) c.count[lens[i]] += lens[i] != 0;
-  c.count[0] = 0;
+  const int q = quarterOf(n);
+  for (int k = 0; k < q; ++k)
+    for (int j = 0; j < kQuarters; ++j)
+      if (j * q + k < n) ++c.quarter[j][lens[j * q + k]];
+  for (int l = 1; l <= kMaxCodeLen; ++l)
+    for (int j = 0; j < kQuarters; ++j) c.count[l] = static_cast<uint16_t>(c.count[l] + c.quarter[j][l]);
   c.longest = 0;
   c.shortest = 0;
   for (int l = kMaxCodeLen; l >= 1; --l)
@@ -135,6 +148,25 @@ constexpr CodeCounts countCodes(const uint16_t* lens, int n) {
     c.first[l] = static_cast<uint16_t>(code);
   }
   return c;
+}
+
+// The canonical code of every symbol (RFC 1951, 3.2.2: codes of one length in symbol order); 0 for a
+// symbol without a code. The lengths must be at most 15.
+constexpr void canonicalCodes(const uint16_t* lens, int n, const CodeCounts& c, uint16_t* codes) {
+  uint16_t next[kQuarters][kMaxCodeLen + 1] = {};
+  for (int l = 1; l <= kMaxCodeLen; ++l) {
+    uint32_t at = c.first[l];
+    for (int j = 0; j < kQuarters; ++j) {
+      next[j][l] = static_cast<uint16_t>(at);
+      at += c.quarter[j][l];
+    }
+  }
+  const int q = quarterOf(n);
+  for (int k = 0; k < q; ++k)
+    for (int j = 0; j < kQuarters; ++j) {
+      const int i = j * q + k;
+      if (i < n) codes[i] = lens[i] ? next[j][lens[i]]++ : 0;
+    }
 }
 
 // What a symbol decodes to: kind bits, value, extra bits.
@@ -172,16 +204,33 @@ struct Item {
 struct BuildScratch {
   Item items[1024];
   uint16_t order[1024];
+  uint16_t codes[288];
 };
 template <class Put, class Grow>
 constexpr void fillByDoubling(const Item* items, int n, int bits, const Item& seed, Put put, Grow grow,
                               uint16_t* order) {
+  // The items in order of their bit counts (a counting sort over quarters, as countCodes does).
+  uint16_t cnt[kQuarters][kMaxCodeLen + 1] = {};
+  const int q = quarterOf(n);
+  for (int k = 0; k < q; ++k)
+    for (int j = 0; j < kQuarters; ++j)
+      if (j * q + k < n) ++cnt[j][items[j * q + k].info & 15];
   uint16_t start[kMaxCodeLen + 2] = {};
-  for (int i = 0; i < n; ++i) ++start[(items[i].info & 15) + 1];
-  for (int s = 1; s <= kMaxCodeLen + 1; ++s) start[s] += start[s - 1];
-  uint16_t pos[kMaxCodeLen + 1] = {};
-  for (int s = 0; s <= kMaxCodeLen; ++s) pos[s] = start[s];
-  for (int i = 0; i < n; ++i) order[pos[items[i].info & 15]++] = static_cast<uint16_t>(i);
+  uint16_t pos[kQuarters][kMaxCodeLen + 1] = {};
+  uint32_t at = 0;
+  for (int s = 0; s <= kMaxCodeLen; ++s) {
+    start[s] = static_cast<uint16_t>(at);
+    for (int j = 0; j < kQuarters; ++j) {
+      pos[j][s] = static_cast<uint16_t>(at);
+      at += cnt[j][s];
+    }
+  }
+  start[kMaxCodeLen + 1] = static_cast<uint16_t>(at);
+  for (int k = 0; k < q; ++k)
+    for (int j = 0; j < kQuarters; ++j) {
+      const int i = j * q + k;
+      if (i < n) order[pos[j][items[i].info & 15]++] = static_cast<uint16_t>(i);
+    }
   put(0, seed.value, seed.info);
   for (int s = 1; s <= bits; ++s) {
     grow(1u << (s - 1));
@@ -189,6 +238,17 @@ constexpr void fillByDoubling(const Item* items, int n, int bits, const Item& se
       const Item& it = items[order[k]];
       put(it.index, it.value, it.info);
     }
+  }
+}
+
+// The same fill from items already in order of their bit counts, those of s bits at start[s] ...
+// start[s + 1] - 1.
+template <class Put, class Grow>
+inline void fillSorted(const Item* sorted, const uint16_t* start, int bits, const Item& seed, Put put, Grow grow) {
+  put(0, seed.value, seed.info);
+  for (int s = 1; s <= bits; ++s) {
+    grow(1u << (s - 1));
+    for (int k = start[s]; k < start[s + 1]; ++k) put(sorted[k].index, sorted[k].value, sorted[k].info);
   }
 }
 
@@ -218,14 +278,26 @@ constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[
   }
   // Codes of at most 10 bits (and their folded extra-bit values) become first-level items.
   Item* const items = scratch.items;
+  uint16_t* const codes = scratch.codes;
+  canonicalCodes(lens, n, c, codes);
   int ni = 0;
-  uint32_t next[kMaxCodeLen + 1] = {};
-  for (int l = 1; l <= kMaxCodeLen; ++l) next[l] = c.first[l];
   bool longCodes = false;
-  for (int s = 0; s < n; ++s) {
+  // Literals first: no extra bits, the byte as value, the bit count as info.
+  const int literals = kLit ? (n < 256 ? n : 256) : 0;
+  for (int s = 0; s < literals; ++s) {
     const int len = lens[s];
     if (!len) continue;
-    const uint32_t code = next[len]++;
+    if (len > kFirstBits) {
+      longCodes = true;
+      continue;
+    }
+    items[ni++] = Item{tablofinv2[static_cast<uint32_t>(codes[s]) << (kFirstBits - len)], static_cast<uint16_t>(s),
+                       static_cast<uint8_t>(len)};
+  }
+  for (int s = literals; s < n; ++s) {
+    const int len = lens[s];
+    if (!len) continue;
+    const uint32_t code = codes[s];
     if (len > kFirstBits) {
       longCodes = true;
       continue;
@@ -255,12 +327,10 @@ constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[
   // Longer codes: a link in the first level and entries in a sub-table. The group of codes sharing a code's
   // first 10 bits ends at the first longer length whose first code leaves the prefix; m is the longest
   // length with codes in the group.
-  for (int l = 1; l <= kMaxCodeLen; ++l) next[l] = c.first[l];
   for (int s = 0; s < n; ++s) {
     const int len = lens[s];
-    if (!len) continue;
-    const uint32_t code = next[len]++;
     if (len <= kFirstBits) continue;
+    const uint32_t code = codes[s];
     const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
     const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
     const uint32_t prefix = code >> (len - kFirstBits);
