@@ -1,7 +1,8 @@
 // Compression benchmarks: the checksums against zlib, libdeflate, a plain CRC32-instruction loop and a
 // slicing-by-8 loop at 4 KiB and 1 MiB, and raw-deflate decoding (the test support's caller-side driver
 // over wyqsInflateBuildHuffTable and wyqsInflate_8u, in one call into one buffer) against zlib's inflate
-// and libdeflate on zlib level-6 and libdeflate level-12 streams of a generated mixed corpus.
+// and libdeflate on zlib level-6 and libdeflate level-12 streams of a generated mixed corpus, of text and
+// of binary-like records.
 #include <nmmintrin.h>
 
 #include <cstring>
@@ -163,11 +164,37 @@ std::vector<uint8_t> libdeflateRaw(const std::vector<uint8_t>& in, int level) {
   return out;
 }
 
+// Binary-like data: 16-byte records of a counter, a small value, a slowly changing float and a noisy
+// 32-bit word, as tables of measurements or an object file's structures are.
+std::vector<uint8_t> binaryLike(size_t n) {
+  std::vector<uint8_t> v(n + 16);
+  uint64_t x = 0x9E3779B97F4A7C15ull;
+  float level = 1.0f;
+  for (size_t i = 0, k = 0; i < n; i += 16, ++k) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    const uint32_t counter = static_cast<uint32_t>(k), small = static_cast<uint32_t>(x % 200);
+    level += static_cast<float>(static_cast<int>(x >> 40 & 7) - 3) * 0.25f;
+    const uint32_t noise = static_cast<uint32_t>(x >> 16);
+    std::memcpy(&v[i], &counter, 4);
+    std::memcpy(&v[i + 4], &small, 4);
+    std::memcpy(&v[i + 8], &level, 4);
+    std::memcpy(&v[i + 12], &noise, 4);
+  }
+  v.resize(n);
+  return v;
+}
+
+enum class Corpus { Mix, Text, Binary };
+
 // Output bytes per second of decoding one stream whole; the output goes to a destination slot.
-void inflateCase(const std::string& name, bool fromZlib, test::InflateApi api) {
+void inflateCase(const std::string& name, bool fromZlib, Corpus corpus, test::InflateApi api) {
   const Sizes sizes = {size_t{64} << 10, size_t{4} << 20};
   auto stream = [=](size_t n) {
-    const std::vector<uint8_t> data = test::corpusMix(n, 77);
+    const std::vector<uint8_t> data = corpus == Corpus::Text     ? test::corpusText(n, 78)
+                                      : corpus == Corpus::Binary ? binaryLike(n)
+                                                                 : test::corpusMix(n, 77);
     return std::make_shared<const std::vector<uint8_t>>(fromZlib ? zlibRaw(data, 6) : libdeflateRaw(data, 12));
   };
   auto mine = [=](size_t n) {
@@ -210,8 +237,11 @@ void inflate() {
   auto build = wyqFunction<decltype(&wyqsInflateBuildHuffTable)>("wyqsInflateBuildHuffTable");
   if (!inf || !build) return;
 #if defined(WYQ_HAVE_ZLIB) && defined(WYQ_HAVE_LIBDEFLATE)
-  inflateCase("Inflate zlib-6", true, {inf, build});
-  inflateCase("Inflate libdeflate-12", false, {inf, build});
+  for (Corpus c : {Corpus::Mix, Corpus::Text, Corpus::Binary}) {
+    const std::string kind = c == Corpus::Text ? " text" : c == Corpus::Binary ? " binary" : "";
+    inflateCase("Inflate" + kind + " zlib-6", true, c, {inf, build});
+    inflateCase("Inflate" + kind + " libdeflate-12", false, c, {inf, build});
+  }
 #else
   skip("Inflate", "zlib or libdeflate not found");
 #endif

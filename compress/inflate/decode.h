@@ -85,21 +85,29 @@ struct RepeatPatterns {
 };
 inline constexpr RepeatPatterns kRepeat{};
 
-// The same copy where at least len + kCopySlop bytes of room remain: whole 16- or 8-byte blocks that may
-// write up to 15 bytes past the match (inside the room) and read up to 15 bytes past the output position
-// (the bytes before them are final when the distance is at least the block).
+// The same copy where at least len + kCopySlop bytes of room remain: whole 16- or 8-byte blocks, the
+// first 32 bytes written whatever the length (most matches are that short, and a loop exit that depends
+// on the length mispredicts), which may write up to 31 bytes past the match (inside the room) and read up
+// to 31 bytes past the output position (the bytes a block reads are final when the distance is at least
+// the block).
 constexpr uint32_t kCopySlop = 32;
 inline void copyBackFast(uint8_t* o, uint32_t dist, uint32_t len) {
   using V = simd::Vec<uint8_t, 16>;
   const uint8_t* s = o - dist;
   if (dist >= 16) {
-    for (uint32_t i = 0; i < len; i += 16) simd::store(o + i, simd::load<V>(s + i));
+    simd::store(o, simd::load<V>(s));
+    simd::store(o + 16, simd::load<V>(s + 16));
+    for (uint32_t i = 32; i < len; i += 16) simd::store(o + i, simd::load<V>(s + i));
   } else if (dist >= 8) {
-    for (uint32_t i = 0; i < len; i += 8) simd::st<uint64_t>(o + i, simd::ld<uint64_t>(s + i));
+    for (uint32_t i = 0; i < 32; i += 8) simd::st<uint64_t>(o + i, simd::ld<uint64_t>(s + i));
+    for (uint32_t i = 32; i < len; i += 8) simd::st<uint64_t>(o + i, simd::ld<uint64_t>(s + i));
   } else {
     const V v = dist == 1 ? simd::splat<V>(s[0]) : simd::shuffleBytes(simd::load<V>(s), kRepeat.m[dist]);
+    // A step of whole patterns (14 or 15 bytes for distances 3, 5, 6 and 7; 16 otherwise).
     const uint32_t step = 16 - 16 % dist;
-    for (uint32_t i = 0; i < len; i += step) simd::store(o + i, v);
+    simd::store(o, v);
+    simd::store(o + step, v);
+    for (uint32_t i = 2 * step; i < len; i += step) simd::store(o + i, v);
   }
 }
 
@@ -225,20 +233,17 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
         n -= e.bits;
         return finish(Hot::End);
       }
-      bb >>= e.bits;
-      n -= e.bits;
-      const uint32_t len = e.value + static_cast<uint32_t>(lowBits(bb, e.extra));
-      bb >>= e.extra;
-      n -= e.extra;
+      // A code and its extra bits leave the buffer in one shift; the extra value is read beside it.
+      const uint32_t len = e.value + static_cast<uint32_t>(lowBits(bb >> e.bits, e.extra));
+      bb >>= e.bits + e.extra;
+      n -= e.bits + e.extra;
       // A distance code and its extra bits take up to 28 bits.
       if (n < 28) refill();
       const Entry d = f.dist(bb);
       if (d.kind == Kind::Invalid) return finish(Hot::Bad);
-      bb >>= d.bits;
-      n -= d.bits;
-      const uint32_t dist = d.value + static_cast<uint32_t>(lowBits(bb, d.extra));
-      bb >>= d.extra;
-      n -= d.extra;
+      const uint32_t dist = d.value + static_cast<uint32_t>(lowBits(bb >> d.bits, d.extra));
+      bb >>= d.bits + d.extra;
+      n -= d.bits + d.extra;
       refill();
       raw = f.litRaw(bb);
       if (dist <= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(out) - h.bufferBase)) {

@@ -107,10 +107,25 @@ class Driver {
       fail_ = "stored block length check";
       return;
     }
-    for (; len; --len) {
+    // Bytes still in the bit buffer first, then whole runs straight from the input.
+    for (; len && held_; --len) {
       uint32_t b;
       if (!bits(8, b) || !room()) return;
       buf_[used_++] = static_cast<uint8_t>(b);
+    }
+    while (len) {
+      if (in_ == pieceEnd_ && !moreInput()) {
+        fail_ = "stream ends inside a header";
+        return;
+      }
+      if (!room()) return;
+      size_t k = static_cast<size_t>(pieceEnd_ - in_);
+      if (k > len) k = len;
+      if (k > chunkSize_ - used_) k = chunkSize_ - used_;
+      std::memcpy(buf_ + used_, in_, k);
+      in_ += k;
+      used_ += k;
+      len -= static_cast<uint32_t>(k);
     }
   }
 
