@@ -237,8 +237,9 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       const uint32_t len = e.value + static_cast<uint32_t>(lowBits(bb >> e.bits, e.extra));
       bb >>= e.bits + e.extra;
       n -= e.bits + e.extra;
-      // A distance code and its extra bits take up to 28 bits.
-      if (n < 28) refill();
+      // A distance code and its extra bits take up to 28 bits. The refill is unconditional: a test of
+      // the count would mispredict, and with 56 bits or more held it adds nothing.
+      refill();
       const Entry d = f.dist(bb);
       if (d.kind == Kind::Invalid) return finish(Hot::Bad);
       const uint32_t dist = d.value + static_cast<uint32_t>(lowBits(bb >> d.bits, d.extra));

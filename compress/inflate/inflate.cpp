@@ -40,7 +40,7 @@ struct TwoLevelFormat {
   RawEntry litRaw(uint64_t bb) const {
     const uint32_t i = static_cast<uint32_t>(bb & 1023);
     uint32_t info = t->litInfo[i], v = t->litValue[i];
-    if ((info & 15) > kFirstBits) {
+    if (__builtin_expect((info & 15) > kFirstBits, 0)) {  // codes over 10 bits are the rare ones
       const uint32_t j = (2 * v + reversed(bb, info & 15)) & 511;
       info = t->litInfo2[j];
       v = t->litValue2[j];
@@ -59,7 +59,7 @@ struct TwoLevelFormat {
   Entry dist(uint64_t bb) const {
     const uint32_t i = static_cast<uint32_t>(bb & 1023);
     uint32_t info = t->distInfo[i], v = t->distValue[i];
-    if ((info & 15) > kFirstBits) {
+    if (__builtin_expect((info & 15) > kFirstBits, 0)) {  // codes over 10 bits are the rare ones
       const uint32_t j = (v + reversed(bb, info & 15)) & 255;
       info = t->distInfo2[j];
       v = t->distValue2[j];

@@ -228,7 +228,7 @@ class Driver {
     if (fixed) {
       state_.tableKind = TablesFixed;
     } else {
-      std::vector<uint16_t> lens;
+      std::vector<uint16_t>& lens = lens_;  // kept from block to block, as a streaming caller keeps it
       uint32_t nlit, ndist;
       if (!dynamicLengths(lens, nlit, ndist)) return;
       const StatusCode st = api_.build(lens.data(), nlit, ndist, &state_);
@@ -307,6 +307,7 @@ class Driver {
   uint8_t* buf_;
   size_t chunkSize_, used_ = 0, windowPos_ = 0;
   std::vector<uint8_t> ring_;
+  std::vector<uint16_t> lens_;
   InflateState state_;
   InflateRun run_;
   std::string fail_;
