@@ -93,11 +93,12 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
       });
 }
 
-void buildTwoLevel(TwoLevelTables& t, const uint16_t* lens, int litCount, int distCount) {
+void buildTwoLevel(TwoLevelTables& t, const uint16_t* lens, int litCount, int distCount, const CodeCounts& lit,
+                   const CodeCounts& dist) {
   ownsZero_8u(reinterpret_cast<Wyq8u*>(&t), static_cast<int32_t>(sizeof t));
   BuildScratch scratch;
-  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, litCount, scratch);
-  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + litCount, distCount, scratch);
+  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, litCount, lit, scratch);
+  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + litCount, distCount, dist, scratch);
 }
 
 }  // namespace
@@ -107,8 +108,9 @@ StatusCode buildHuffTable(const Wyq16u* codeLens, Wyq32u litCount, Wyq32u distCo
   if (litCount > 288 || distCount > 30) return ErrSize;
   const int nl = static_cast<int>(litCount), nd = static_cast<int>(distCount);
   // Every length must be at most 15 before it is counted.
-  for (int i = 0; i < nl + nd; ++i)
-    if (codeLens[i] > kMaxCodeLen) return ErrDeflateBlock;
+  uint32_t over = 0;  // without an early exit the test is one vector pass
+  for (int i = 0; i < nl + nd; ++i) over |= codeLens[i] > kMaxCodeLen;
+  if (over) return ErrDeflateBlock;
   const CodeCounts lit = countCodes(codeLens, nl), dist = countCodes(codeLens + nl, nd);
   if (checkSet(lit) != SetCheck::Valid) return ErrDeflateBlock;
   if (checkSet(dist) == SetCheck::Invalid) return ErrDeflateBlock;
@@ -119,7 +121,7 @@ StatusCode buildHuffTable(const Wyq16u* codeLens, Wyq32u litCount, Wyq32u distCo
     buildSingle(state->tables, codeLens, nl, nd, lit, dist);
     state->tableKind = TablesSingleLevel;
   } else {
-    buildTwoLevel(*reinterpret_cast<TwoLevelTables*>(state->tables), codeLens, nl, nd);
+    buildTwoLevel(*reinterpret_cast<TwoLevelTables*>(state->tables), codeLens, nl, nd, lit, dist);
     state->tableKind = TablesTwoLevel;
   }
   return StatusOk;

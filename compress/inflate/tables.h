@@ -262,13 +262,12 @@ constexpr void doubleArray(T* a, uint32_t n) {
   }
 }
 
-// Writes one code set into a two-level table pair. T is uint8_t (literal/length values) or uint16_t
-// (distances); kLit selects the literal/length info encoding and the start / 2 of its links. The second
-// levels must be zero where this set does not write them.
+// Writes one code set, counted in c, into a two-level table pair. T is uint8_t (literal/length values) or
+// uint16_t (distances); kLit selects the literal/length info encoding and the start / 2 of its links. The
+// second levels must be zero where this set does not write them.
 template <bool kLit, class T, int N2>
 constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[1024], uint8_t (&info2)[N2],
-                             const uint16_t* lens, int n, BuildScratch& scratch) {
-  const CodeCounts c = countCodes(lens, n);
+                             const uint16_t* lens, int n, const CodeCounts& c, BuildScratch& scratch) {
   // Region starts of the second level, one region per longest length m = 11 ... 15.
   uint32_t region[kMaxCodeLen + 2] = {};
   for (int m = kFirstBits + 1; m <= kMaxCodeLen; ++m) {
@@ -360,8 +359,9 @@ constexpr TwoLevelTables makeFixedTable() {
   for (int s = 0; s < 288; ++s) lens[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
   for (int d = 0; d < 32; ++d) lens[288 + d] = 5;
   BuildScratch scratch{};
-  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, 288, scratch);
-  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + 288, 32, scratch);
+  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, 288, countCodes(lens, 288), scratch);
+  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + 288, 32, countCodes(lens + 288, 32),
+                       scratch);
   return t;
 }
 
