@@ -204,20 +204,21 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
     RawEntry raw = f.litRaw(bb);
     for (;;) {
       // Here at least 56 bits are held: two literals of at most 15 bits leave 26 for a length code and
-      // its extra bits. A literal's info is its bit count.
+      // its extra bits. A literal's info holds its bit count in the low four bits and zeros above them up
+      // to bit 5, so the shift (which takes its count modulo 64) needs no mask.
       if (F::literal(raw.info)) {
-        bb >>= raw.info;
-        n -= raw.info;
+        bb >>= raw.info & 63;
+        n -= raw.info & 15;
         *out++ = static_cast<uint8_t>(raw.value);
         raw = f.litRaw(bb);
         if (F::literal(raw.info)) {
-          bb >>= raw.info;
-          n -= raw.info;
+          bb >>= raw.info & 63;
+          n -= raw.info & 15;
           *out++ = static_cast<uint8_t>(raw.value);
           raw = f.litRaw(bb);
           if (F::literal(raw.info)) {
-            bb >>= raw.info;
-            n -= raw.info;
+            bb >>= raw.info & 63;
+            n -= raw.info & 15;
             *out++ = static_cast<uint8_t>(raw.value);
             if (in > inFastLast || out > outFastEnd) break;
             refill();

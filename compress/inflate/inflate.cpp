@@ -128,13 +128,15 @@ struct SingleLevelFormat {
 
   uint32_t litBits() const { return maxLit; }
   uint32_t distBits() const { return maxDist; }
+  // The info is the whole entry (its low byte the info byte): the literal test and a literal's shift need
+  // no extraction of the byte.
   RawEntry litRaw(uint64_t bb) const {
     const uint32_t e = simd::ld<uint16_t>(litTable + 2 * static_cast<uint32_t>(lowBits(bb, maxLit)));
-    return {e & 0xFF, e >> 8};
+    return {e, e >> 8};
   }
-  static bool literal(uint32_t info) { return info < 0x80; }
+  static bool literal(uint32_t info) { return !(info & 0x80); }
   static Entry classify(RawEntry r) {
-    const uint32_t info = r.info;
+    const uint32_t info = r.info & 0xFF;
     if (!(info & 0x80)) return {info & 15, Kind::Literal, r.value, 0};
     const uint32_t x = (info >> 4) & 7;
     return {info & 15, x == 7 ? Kind::End : x == 6 ? Kind::Invalid : Kind::Length, r.value + 3, x};
