@@ -16,6 +16,7 @@
 #include "compress/inflate/stream_builder.h"
 #include "support/inflate_driver.h"
 #include "support/random.h"
+#include "support/test_code.h"
 #include "wyq/wyqcompress.h"
 
 using namespace wyq::test;
@@ -68,11 +69,15 @@ const std::vector<Stream>& streams() {
   static const std::vector<Stream> v = [] {
     std::vector<Stream> r;
     const DeflateApi api = linkedApi();
+    // The SSSE3 builds hash with tables where the others use the CRC-32C instruction, so their encoders
+    // make other streams, with traces of their own.
+    const std::string code = WYQ_TEST_CODE;
+    const std::string hash = code.size() > 1 && code[1] == '6' ? " (table hash)" : "";
     for (const CorpusItem& item : inflateCorpus())
       for (int level : {1, 6}) {
         LevelOptions o;
         o.level = level;
-        r.push_back({item.name + "-" + std::to_string(level), levelStream(api, item.data, o), item.data});
+        r.push_back({item.name + "-" + std::to_string(level) + hash, levelStream(api, item.data, o), item.data});
       }
     r.push_back(edgeStream());
     return r;
