@@ -155,8 +155,12 @@ void window(float* dst, const uint8_t* binP, const uint8_t* w0P, const uint8_t* 
         memcpy(dst + blockAt(h, i, j, bx, by) * len, shared[blockAt(h, i, j, bx, by)], static_cast<size_t>(len) * 4);
         continue;
       }
-      float acc[64];
-      for (int k = 0; k < len; ++k) acc[k] = 0.0f;
+      // The four cells' sums of a bin side by side, lane c holding acc[c * nb + bin]: each lane takes the
+      // scalar steps acc += q[c] x w (a product, then a sum) in pixel order, two vector updates a pixel
+      // instead of eight scalar ones through memory.
+      typedef float F4 __attribute__((vector_size(16)));
+      F4 quad[16];
+      for (int k = 0; k < nb; ++k) quad[k] = F4{0.0f, 0.0f, 0.0f, 0.0f};
       const intptr_t b = o + static_cast<intptr_t>(j) * h.blockStride * W + static_cast<intptr_t>(i) * h.blockStride;
       for (int k = 0; k < bs; ++k) {
         for (int l = 0; l < bs; ++l) {
@@ -164,14 +168,15 @@ void window(float* dst, const uint8_t* binP, const uint8_t* w0P, const uint8_t* 
           int16_t pair[2];
           memcpy(pair, binP + 4 * s, 4);
           const float w0 = get<float>(w0P, s), w1 = get<float>(w1P, s);
-          const float q[4] = {get<float>(table, k * bs + l), get<float>(table, (n - k) * bs + l),
-                              get<float>(table, k * bs + (n - l)), get<float>(table, (n - k) * bs + (n - l))};
-          for (int c = 0; c < 4; ++c) {
-            acc[c * nb + pair[0]] += q[c] * w0;
-            acc[c * nb + pair[1]] += q[c] * w1;
-          }
+          const F4 q = {get<float>(table, k * bs + l), get<float>(table, (n - k) * bs + l),
+                        get<float>(table, k * bs + (n - l)), get<float>(table, (n - k) * bs + (n - l))};
+          quad[pair[0]] += q * w0;
+          quad[pair[1]] += q * w1;
         }
       }
+      float acc[64];
+      for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < nb; ++k) acc[c * nb + k] = quad[k][c];
       normalise(acc, len, h.clipThreshold);
       memcpy(dst + blockAt(h, i, j, bx, by) * len, acc, static_cast<size_t>(len) * 4);
     }
