@@ -130,7 +130,7 @@ bool rowFoldDoubling(const T* s, T* r, intptr_t n, int32_t mW, bool anyOrder) {
 // to a stack block padded to a whole register and folded there as one register: each lane folds its
 // own samples in the same order, and the lanes past n, which fold the padding, are dropped. Rows whose
 // samples do not fit the block take the scalar body.
-constexpr intptr_t kNarrowBlock = 1024;
+constexpr intptr_t kNarrowBlock = 1024, kFewSamples = 16;
 
 // anyOrder: the samples' folds commute (foldsCommute), so the doubling may regroup them.
 template <class T, int CH, bool IsMax>
@@ -139,7 +139,9 @@ void rowFold(const T* s, T* r, intptr_t n, int32_t mW, bool anyOrder = std::is_i
   constexpr intptr_t N = simd::Lanes<V>::kN;
   if (n < N) {
     const intptr_t span = n + static_cast<intptr_t>(mW - 1) * CH;
-    if (span + N > kNarrowBlock) return rowFoldScalar<T, CH, IsMax>(s, r, n, mW);
+    // A few samples in all (a strip one or two pixels wide under a small mask) cost less one at a time
+    // than through the block's copies.
+    if (span + N > kNarrowBlock || n * mW <= kFewSamples) return rowFoldScalar<T, CH, IsMax>(s, r, n, mW);
     T in[kNarrowBlock];
     memcpy(in, s, sizeof(T) * static_cast<size_t>(span));
     memset(in + span, 0, sizeof(T) * static_cast<size_t>(N - n));
@@ -215,7 +217,7 @@ void colFold(const T* ring, intptr_t stride, int32_t first, int32_t mH, T* d, in
   constexpr intptr_t N = simd::Lanes<V>::kN;
   const T* r0 = ring + static_cast<intptr_t>(first) * stride;
   if (n < N) {
-    if (stride < N) return colFoldScalar<T, Alpha, IsMax>(ring, stride, first, mH, d, n);
+    if (stride < N || n * mH <= kFewSamples) return colFoldScalar<T, Alpha, IsMax>(ring, stride, first, mH, d, n);
     V a = simd::load<V>(r0);
     int32_t slot = first;
     for (int32_t k = 1; k < mH; ++k) {
