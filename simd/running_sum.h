@@ -3,6 +3,8 @@
 #ifndef WYQ_SIMD_RUNNING_SUM_H
 #define WYQ_SIMD_RUNNING_SUM_H
 
+#include <utility>
+
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -32,6 +34,51 @@ WYQ_SIMD_INLINE V lastLane(V x) {
   static_assert(sizeof(typename Lanes<V>::T) == 4 && std::is_integral_v<typename Lanes<V>::T>, "32-bit integer lanes");
   if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_permutevar8x32_epi32(nat(x), _mm256_set1_epi32(7)));
   else return fromNat<V>(_mm_shuffle_epi32(nat(x), 0xFF));
+}
+
+namespace detail {
+// x plus x moved up by S, 2S, 4S ... lanes (zeros shifted in), while the shift stays inside the register.
+template <int K, int L, class V, int... J>
+WYQ_SIMD_INLINE V shiftUpLanes(V x, std::integer_sequence<int, J...>) {
+  return __builtin_shufflevector(x, V{}, (J >= K ? J - K : L)...);
+}
+template <int S, int L, class V, int... J>
+WYQ_SIMD_INLINE V shiftedSums(V x, std::integer_sequence<int, J...> seq) {
+  x += shiftUpLanes<S, L>(x, seq);
+  if constexpr (2 * S < L) x += shiftUpLanes<2 * S, L>(x, seq);
+  if constexpr (4 * S < L) x += shiftUpLanes<4 * S, L>(x, seq);
+  return x;
+}
+template <int S, int L, class V, int... J>
+WYQ_SIMD_INLINE V carryLanes(V p, std::integer_sequence<int, J...>) {
+  return __builtin_shufflevector(p, p, (L - S + J % S)...);
+}
+}  // namespace detail
+
+// Running sums of S interleaved channels (stride S lanes, S <= lanes): lane j of runningSumStride<S>(x)
+// holds x_j + x_(j-S) + x_(j-2S) + ... down to lane j mod S, wrapping modulo 2^32. carryStride<S>(p)
+// puts in lane j the lane of p that ends lane j's chain one register back, lanes - S + (j mod S): the
+// previous register's last sum of the same channel. So with registers of consecutive lanes,
+// runningSumStride<S>(x) + carryStride<S>(previous result) continues the channels' running sums.
+template <int S, class V, IfRegister<V> = 0>
+WYQ_SIMD_INLINE V runningSumStride(V x) {
+  static_assert(sizeof(typename Lanes<V>::T) == 4 && std::is_integral_v<typename Lanes<V>::T>, "32-bit integer lanes");
+  constexpr int L = Lanes<V>::kN;
+  static_assert(S >= 1 && S <= L, "a stride within the register");
+  if constexpr (S == 1) {
+    return runningSum(x);
+  } else {
+    return detail::shiftedSums<S, L>(x, std::make_integer_sequence<int, L>{});
+  }
+}
+template <int S, class V, IfRegister<V> = 0>
+WYQ_SIMD_INLINE V carryStride(V p) {
+  static_assert(sizeof(typename Lanes<V>::T) == 4 && std::is_integral_v<typename Lanes<V>::T>, "32-bit integer lanes");
+  constexpr int L = Lanes<V>::kN;
+  static_assert(S >= 1 && S <= L, "a stride within the register");
+  if constexpr (S == 1) return lastLane(p);
+  else if constexpr (S == L) return p;
+  else return detail::carryLanes<S, L>(p, std::make_integer_sequence<int, L>{});
 }
 
 }  // namespace simd

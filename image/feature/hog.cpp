@@ -138,15 +138,29 @@ void normalise(float* h, int n, float tau) {
   for (int i = 0; i < n; ++i) h[i] = h[i] * r2;
 }
 
-// Descriptor of the window whose top-left slot is o in planes of pitch W.
+// Where block (i, j) of a window lies in its descriptor, in blocks.
+inline intptr_t blockAt(const Hdr& h, int i, int j, int bx, int by) {
+  return h.blocksByColumn == 0 ? static_cast<intptr_t>(j) * bx + i : static_cast<intptr_t>(i) * by + j;
+}
+
+// Descriptor of the window whose top-left slot is o in planes of pitch W. shared (or null): per block in
+// descriptor order, the same block already normalised in an earlier descriptor, copied instead.
 void window(float* dst, const uint8_t* binP, const uint8_t* w0P, const uint8_t* w1P, intptr_t o, intptr_t W,
-            const Hdr& h, const uint8_t* table) {
+            const Hdr& h, const uint8_t* table, const float* const* shared) {
   const int bs = h.blockSize, n = bs - 1, nb = h.binCount, len = h.blockLength;
   const int bx = (h.windowWidth - bs) / h.blockStride + 1, by = (h.windowHeight - bs) / h.blockStride + 1;
   for (int j = 0; j < by; ++j) {
     for (int i = 0; i < bx; ++i) {
-      float acc[64];
-      for (int k = 0; k < len; ++k) acc[k] = 0.0f;
+      if (shared && shared[blockAt(h, i, j, bx, by)]) {
+        memcpy(dst + blockAt(h, i, j, bx, by) * len, shared[blockAt(h, i, j, bx, by)], static_cast<size_t>(len) * 4);
+        continue;
+      }
+      // The four cells' sums of a bin side by side, lane c holding acc[c * nb + bin]: each lane takes the
+      // scalar steps acc += q[c] x w (a product, then a sum) in pixel order, two vector updates a pixel
+      // instead of eight scalar ones through memory.
+      typedef float F4 __attribute__((vector_size(16)));
+      F4 quad[16];
+      for (int k = 0; k < nb; ++k) quad[k] = F4{0.0f, 0.0f, 0.0f, 0.0f};
       const intptr_t b = o + static_cast<intptr_t>(j) * h.blockStride * W + static_cast<intptr_t>(i) * h.blockStride;
       for (int k = 0; k < bs; ++k) {
         for (int l = 0; l < bs; ++l) {
@@ -154,17 +168,17 @@ void window(float* dst, const uint8_t* binP, const uint8_t* w0P, const uint8_t* 
           int16_t pair[2];
           memcpy(pair, binP + 4 * s, 4);
           const float w0 = get<float>(w0P, s), w1 = get<float>(w1P, s);
-          const float q[4] = {get<float>(table, k * bs + l), get<float>(table, (n - k) * bs + l),
-                              get<float>(table, k * bs + (n - l)), get<float>(table, (n - k) * bs + (n - l))};
-          for (int c = 0; c < 4; ++c) {
-            acc[c * nb + pair[0]] += q[c] * w0;
-            acc[c * nb + pair[1]] += q[c] * w1;
-          }
+          const F4 q = {get<float>(table, k * bs + l), get<float>(table, (n - k) * bs + l),
+                        get<float>(table, k * bs + (n - l)), get<float>(table, (n - k) * bs + (n - l))};
+          quad[pair[0]] += q * w0;
+          quad[pair[1]] += q * w1;
         }
       }
+      float acc[64];
+      for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < nb; ++k) acc[c * nb + k] = quad[k][c];
       normalise(acc, len, h.clipThreshold);
-      const intptr_t at = h.blocksByColumn == 0 ? static_cast<intptr_t>(j) * bx + i : static_cast<intptr_t>(i) * by + j;
-      memcpy(dst + at * len, acc, static_cast<size_t>(len) * 4);
+      memcpy(dst + blockAt(h, i, j, bx, by) * len, acc, static_cast<size_t>(len) * 4);
     }
   }
 }
@@ -196,12 +210,47 @@ StatusCode hog(const T* src, int32_t ss, Size2D roi, const Point2D* loc, int32_t
   gradients<T, CH>(src, ss, W, H, border, cv, scale, h.binCount, binP, w0P, w1P);
   const uint8_t* table = reinterpret_cast<const uint8_t*>(spec) + sizeof(Hdr);
   const Point2D origin = {0, 0};
+  auto accepted = [&](const Point2D& p) {
+    return p.x >= 0 && p.y >= 0 && static_cast<int64_t>(p.x) + h.windowWidth <= W &&
+           static_cast<int64_t>(p.y) + h.windowHeight <= H;
+  };
+  // A block's normalised histogram depends only on where it lies, so windows on a common grid (a sliding
+  // search) share blocks: each block of a window is copied from the latest of the previous kLookBack
+  // windows that holds it, the same bits as forming it again. Windows of more than kMaxShared blocks
+  // form all of theirs.
+  constexpr int kMaxShared = 1024, kLookBack = 512;
+  const int bx = (h.windowWidth - bs) / st + 1, by = (h.windowHeight - bs) / st + 1;
+  const bool share = loc && count > 1 && static_cast<int64_t>(bx) * by <= kMaxShared;
   for (int32_t n = 0; n < count; ++n) {
     const Point2D p = loc ? loc[n] : origin;
-    if (p.x < 0 || p.y < 0 || static_cast<int64_t>(p.x) + h.windowWidth > W ||
-        static_cast<int64_t>(p.y) + h.windowHeight > H)
-      continue;
-    window(dst, binP, w0P, w1P, static_cast<intptr_t>(p.y) * W + p.x, W, h, table);
+    if (!accepted(p)) continue;
+    const float* shared[kMaxShared];
+    bool any = false;
+    if (share) {
+      int remaining = bx * by;
+      for (int b = 0; b < remaining; ++b) shared[b] = nullptr;
+      intptr_t back = 0;  // accepted windows between m and n, m included: m's descriptor lies that far back
+      for (int32_t m = n - 1; m >= 0 && n - m <= kLookBack && remaining > 0; --m) {
+        const Point2D q = loc[m];
+        if (!accepted(q)) continue;
+        ++back;
+        const int64_t dx = static_cast<int64_t>(p.x) - q.x, dy = static_cast<int64_t>(p.y) - q.y;
+        if (dx % st || dy % st) continue;
+        // Block (i, j) of this window is block (i + di, j + dj) of window m.
+        const int64_t di = dx / st, dj = dy / st;
+        if (di <= -bx || di >= bx || dj <= -by || dj >= by) continue;
+        const float* md = dst - back * h.descriptorLength;
+        for (int j = static_cast<int>(dj < 0 ? -dj : 0); j < by && j + dj < by; ++j)
+          for (int i = static_cast<int>(di < 0 ? -di : 0); i < bx && i + di < bx; ++i) {
+            const float*& slot = shared[blockAt(h, i, j, bx, by)];
+            if (slot) continue;
+            slot = md + blockAt(h, static_cast<int>(i + di), static_cast<int>(j + dj), bx, by) * h.blockLength;
+            --remaining;
+            any = true;
+          }
+      }
+    }
+    window(dst, binP, w0P, w1P, static_cast<intptr_t>(p.y) * W + p.x, W, h, table, any ? shared : nullptr);
     dst += h.descriptorLength;
   }
   return StatusOk;

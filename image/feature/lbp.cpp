@@ -224,11 +224,31 @@ StatusCode corr(const T* s1, int32_t st1, const T* s2, int32_t st2, T* dst, int3
       const int a = clampInt(lo, c0, c1 + 1), b = clampInt(hi + 1, a, c1 + 1);
       for (int c = c0; c <= c1; ++c) {
         if (c == a && a < b) {
-          for (int i = a - c0; i < b - c0; ++i) v[i] = 0;
+          int cc = a;
+          if constexpr (sizeof(T) == 1) {
+            // 16 columns a step: the bit counts of the five rows' bytes by nibble table (at most 40 a
+            // column, so byte lanes hold the sums), widened to the 16-bit column sums.
+            using B = simd::Vec<uint8_t, 16>;
+            using H = simd::Vec<uint16_t, 32>;
+            const B nibbleBits = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+            for (; cc + 16 <= b; cc += 16) {
+              B acc = {};
+              for (int k = 0; k < 5; ++k) {
+                B x, y;
+                memcpy(&x, r1[k] + cc, 16);
+                memcpy(&y, r2[k] + E + cc, 16);
+                x ^= y;
+                acc += simd::lookupBytes(nibbleBits, x & 15) + simd::lookupBytes(nibbleBits, x >> 4);
+              }
+              const H w = __builtin_convertvector(acc, H);
+              memcpy(v + (cc - c0), &w, sizeof w);
+            }
+          }
+          for (int i = cc - c0; i < b - c0; ++i) v[i] = 0;
           for (int k = 0; k < 5; ++k) {
             const T* p = r1[k];
             const T* q = r2[k] + E;
-            for (int cc = a; cc < b; ++cc) v[cc - c0] = static_cast<uint16_t>(v[cc - c0] + bits16(p[cc] ^ q[cc]));
+            for (int j = cc; j < b; ++j) v[j - c0] = static_cast<uint16_t>(v[j - c0] + bits16(p[j] ^ q[j]));
           }
           c = b - 1;
           continue;

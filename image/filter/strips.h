@@ -20,6 +20,7 @@
 #include <string.h>
 
 #include "image/image.h"
+#include "simd/running_sum.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -84,6 +85,24 @@ void extendRow(const T* row, T* line, const Geometry& g, const T* value) {
   for (intptr_t c = g.right + g.ax; c < g.extW; ++c) fill(c);
 }
 
+// A pixel's three or four double sums side by side, their float outputs, and lane masks.
+typedef double D4 __attribute__((vector_size(32)));
+typedef float F4 __attribute__((vector_size(16)));
+typedef int64_t L4 __attribute__((vector_size(32)));
+
+// Whether every one of v[0 .. n) is finite (its magnitude below infinity, false for a NaN), a register
+// at a time.
+inline bool allFinite(const double* v, intptr_t n) {
+  using D = simd::VD;
+  constexpr intptr_t k = simd::Lanes<D>::kN;
+  const D inf = simd::splat<D>(__builtin_inf());
+  uint32_t bad = 0;
+  intptr_t i = 0;
+  for (; i + k <= n; i += k) bad |= simd::signBits(simd::absBits(simd::load<D>(v + i)) < inf) ^ simd::allLanes(k);
+  for (; i < n; ++i) bad |= isfinite(v[i]) ? 0u : 1u;
+  return bad == 0;
+}
+
 template <class A>
 inline bool finiteSum(A v) {
   if constexpr (sizeof(A) == 8 && static_cast<A>(0.5) != 0) return isfinite(v);
@@ -123,45 +142,81 @@ inline intptr_t columnStep(A* cs, const T* en, const T* lv, intptr_t n) {
 }
 
 // The rows of exact 32-bit sums whose finishing has a vector form (Fin::kVector) and that filter every
-// sample: their window sums are formed directly, mw column sums per output, a register of outputs at a
-// time. Integer sums are exact in any order, so these are the running sums' values; the vector finish is
-// the scalar one's operations per lane. Wider masks keep the running sum, whose cost does not grow with mw.
+// sample, a register of outputs at a time. Integer sums are exact in any order, so any way of forming a
+// window sum gives the running sums' values; the vector finish is the scalar one's operations per lane.
 template <class A, class Fin, int CH, int NF>
 constexpr bool kVectorRows = std::is_same_v<A, int32_t> && NF == CH && Fin::kVector;
-constexpr intptr_t kMaxVectorMask = 32;
+// Masks up to this width add their column sums directly; wider ones slide the sums along the row.
+constexpr intptr_t kMaxDirectMask = 6;
 
 // out[j] = fin(sum of sums[j + i * CH], i < mw) for j < n, 16 outputs per step (a whole 16-byte store
 // of 8-bit outputs); outputs narrower than the sums are clamped by fin, so the saturating packs store them
-// unchanged.
+// unchanged. Up to kMaxDirectMask columns each register adds its mw column sums; beyond, the register
+// continues the previous one: S_j = S_(j-CH) + sums[j + (mw-1) CH] - sums[j - CH], the differences summed
+// per channel inside the register (runningSumStride) and carried from the previous register's sums, so
+// the cost does not grow with mw. Every S_j is a window sum, which fits 32 bits: no lane wraps at the end.
 template <int CH, class O, class Fin>
 inline void vectorRow(const int32_t* sums, O* out, intptr_t n, intptr_t mw, const Fin& fin) {
   using I = simd::VS32;
+  using R = decltype(fin.vec(I{}));  // the finished lanes: integers to narrow, or 32-bit outputs
   constexpr int L = simd::Lanes<I>::kN, K = 16 / L;
   auto windowSum = [&](intptr_t j) {
     I S = simd::load<I>(sums + j);
     for (intptr_t i = 1; i < mw; ++i) S += simd::load<I>(sums + j + i * CH);
     return S;
   };
-  intptr_t j = 0;
-  for (; j + 16 <= n; j += 16) {
+  auto store = [&](intptr_t j, const simd::Pack<R, K>& v) {
     if constexpr (sizeof(O) == 4) {
-      for (int k = 0; k < K; ++k) simd::store(out + j + k * L, fin.vec(windowSum(j + k * L)));
+      for (int k = 0; k < K; ++k) simd::store(out + j + k * L, v.v[k]);
     } else {
-      simd::Pack<I, K> v;
-      for (int k = 0; k < K; ++k) v.v[k] = fin.vec(windowSum(j + k * L));
       simd::storeNarrowSat<O>(out + j, v);
     }
+  };
+  intptr_t j = 0;
+  if (mw <= kMaxDirectMask) {
+    for (; j + 16 <= n; j += 16) {
+      simd::Pack<R, K> v;
+      for (int k = 0; k < K; ++k) v.v[k] = fin.vec(windowSum(j + k * L));
+      store(j, v);
+    }
+  } else if (j + 16 <= n) {
+    const intptr_t ahead = (mw - 1) * CH;
+    I S = windowSum(0);
+    for (;;) {
+      simd::Pack<R, K> v;
+      v.v[0] = fin.vec(S);
+      for (int k = 1; k < K; ++k) {
+        const intptr_t i = j + k * L;
+        S = simd::runningSumStride<CH>(simd::load<I>(sums + i + ahead) - simd::load<I>(sums + i - CH)) +
+            simd::carryStride<CH>(S);
+        v.v[k] = fin.vec(S);
+      }
+      store(j, v);
+      j += 16;
+      if (j + 16 > n) break;
+      S = simd::runningSumStride<CH>(simd::load<I>(sums + j + ahead) - simd::load<I>(sums + j - CH)) +
+          simd::carryStride<CH>(S);
+    }
   }
-  for (; j < n; ++j) {
-    int32_t S = sums[j];
-    for (intptr_t i = 1; i < mw; ++i) S += sums[j + i * CH];
+  // The tail: a channel's first sum directly, then each from the one before it (same values).
+  int32_t last[CH] = {};
+  for (intptr_t t = 0; j < n; ++j, ++t) {
+    int32_t S;
+    if (t < CH || mw <= kMaxDirectMask) {
+      S = sums[j];
+      for (intptr_t i = 1; i < mw; ++i) S += sums[j + i * CH];
+    } else {
+      // Entering minus leaving first: a column sum difference, so no partial result leaves 32 bits.
+      S = last[t % CH] + (sums[j + (mw - 1) * CH] - sums[j - CH]);
+    }
+    last[t % CH] = S;
     out[j] = fin(S);
   }
 }
 
 // Runs the engine over the region: T the source sample, CH samples per pixel, NF the filtered ones (3 of
 // an AC4 pixel), A the accumulator (exact integers, or double for 32f), O the output sample, and fin(S)
-// the output of a window sum S. Column sums are kept for all CH samples (an AC4 alpha sum is never used).
+// the output of a window sum S (for double sums fin.quad(D4) also: fin of each lane). Column sums are kept for all CH samples (an AC4 alpha sum is never used).
 // buffer: the caller's work buffer, at least the size its query gives for this region and mask; hold:
 // the area of the buffer a held output fits in (only read when the engine holds outputs).
 template <class T, int CH, int NF, class A, class O, class Fin>
@@ -192,10 +247,8 @@ void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, c
   auto emitRow = [&](intptr_t y, const A* sums) {
     O* o = reinterpret_cast<O*>(rowAt(out, outStep, y));
     if constexpr (kVectorRows<A, Fin, CH, NF>) {
-      if (mw <= kMaxVectorMask) {
-        vectorRow<CH, O>(sums, o, g.roiW * CH, mw, fin);
-        return;
-      }
+      vectorRow<CH, O>(sums, o, g.roiW * CH, mw, fin);
+      return;
     }
     // Three or four double sums of a pixel side by side in one vector: each lane takes its channel's
     // steps (the first window summed left to right, then S += entering - leaving, re-formed from its
@@ -203,11 +256,26 @@ void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, c
     // bits; the C3 form's fourth lane stays 0. The channels' first sums run side by side too: as four
     // serial chains one after another they took about a fifth of a 64-pixel row under a 15-column mask.
     if constexpr (std::is_same_v<A, double> && NF == CH && CH >= 3) {
-      typedef double D4 __attribute__((vector_size(32)));
       auto pixel = [&](const A* p) { return D4{p[0], p[1], p[2], CH == 4 ? p[CH - 1] : 0.0}; };
       D4 v = pixel(sums);
       for (intptr_t i = 1; i < mw; ++i) v += pixel(sums + i * CH);
-      for (intptr_t x = 0;; ++x) {
+      intptr_t x = 0;
+      // A row of finite column sums (the usual one) needs no leaving-value tests: its pixels but the
+      // last two take whole four-sample loads and stores (a C3 load's fourth sample, the next pixel's
+      // first, is cleared; a C3 store's fourth, the next pixel's first output, is written over next),
+      // and the means float(S) x r of a pixel are one conversion and one product, lane by lane.
+      if (allFinite(sums, (g.roiW + mw - 1) * CH)) {
+        const L4 keep = {-1, -1, -1, CH == 4 ? -1 : 0};
+        for (; x + 2 < g.roiW; ++x) {
+          const F4 m = fin.quad(v);
+          memcpy(o + x * CH, &m, sizeof m);
+          D4 lv, en;
+          memcpy(&lv, sums + x * CH, sizeof lv);
+          memcpy(&en, sums + (x + mw) * CH, sizeof en);
+          v += reinterpret_cast<D4>(reinterpret_cast<L4>(en - lv) & keep);
+        }
+      }
+      for (;; ++x) {
         for (int k = 0; k < NF; ++k) o[x * CH + k] = fin(v[k]);
         if (x + 1 == g.roiW) break;
         const A* l = sums + x * CH;
@@ -218,15 +286,20 @@ void run(const uint8_t* src, intptr_t srcStep, uint8_t* dst, intptr_t dstStep, c
           v += en - lv;
           continue;
         }
+        // Lanes changed one by one through a copy: an element store into v itself kept v in memory on
+        // every pixel, a store-to-load delay on the chain.
+        A a[4];
+        memcpy(a, &v, sizeof a);
         for (int k = 0; k < NF; ++k) {
           if (!finiteSum(lv[k])) {
             A s = sums[(x + 1) * CH + k];
             for (intptr_t i = 2; i <= mw; ++i) s += sums[(x + i) * CH + k];
-            v[k] = s;
+            a[k] = s;
           } else {
-            v[k] += en[k] - lv[k];
+            a[k] += en[k] - lv[k];
           }
         }
+        memcpy(&v, a, sizeof a);
       }
       return;
     }

@@ -11,6 +11,7 @@
 // leaves a running sum, that sum is formed afresh from its current members in first-sum order, so an
 // output is non-finite only where its window holds a non-finite value (or its sum overflows).
 #include <math.h>
+#include <string.h>
 
 #include "image/image.h"
 
@@ -20,96 +21,173 @@ namespace filter {
 namespace box {
 namespace {
 
-// The row sums of s at x = 0 ... w - 1, each passed to f(x, hs) in order.
-template <class F>
-void rowSums(const double* s, intptr_t w, intptr_t mw, bool single, F&& f) {
-  auto direct = [&](intptr_t x) {
-    double v = mw == 1 ? 0.0 + s[x] : s[x];
-    for (intptr_t i = 1; i < mw; ++i) v += s[x + i];
-    return v;
-  };
-  if (single || mw <= 2) {
-    double S = direct(0);
-    f(0, S);
-    for (intptr_t x = 0; x + 1 < w; ++x) {
-      S = isfinite(s[x]) ? (S - s[x]) + s[x + mw] : direct(x + 1);
-      f(x + 1, S);
-    }
-  } else if (mw == 3) {
-    for (intptr_t x = 0; x < w; ++x) f(x, (s[x] + s[x + 1]) + s[x + 2]);
-  } else if (mw == 5) {
-    for (intptr_t x = 0; x < w; ++x) f(x, ((s[x] + s[x + 1]) + (s[x + 2] + s[x + 3])) + s[x + 4]);
-  } else {
-    double h[2] = {direct(0), w > 1 ? direct(1) : 0.0};
-    f(0, h[0]);
-    if (w > 1) f(1, h[1]);
-    for (intptr_t x = 0; x + 2 < w; ++x) {
-      double& v = h[x & 1];
-      v = isfinite(s[x]) && isfinite(s[x + 1]) ? (v + (s[x + mw] + s[x + mw + 1])) - (s[x] + s[x + 1]) : direct(x + 2);
-      f(x + 2, v);
+// The row sums of one row, a block of columns at a time: each block continues the running sums of the
+// block before it, so the values are those of one pass from x = 0 in column order.
+class RowSums {
+ public:
+  RowSums(const double* s, intptr_t w, intptr_t mw, bool single) : s_(s), w_(w), mw_(mw), single_(single || mw <= 2) {}
+
+  // hs[i] = the row sum at x0 + i for i < n; blocks in order from x0 = 0, every block but the last of an
+  // even length.
+  void block(intptr_t x0, intptr_t n, double* __restrict hs) {
+    const double* __restrict s = s_;
+    const intptr_t mw = mw_;
+    if (single_) {
+      intptr_t i = 0;
+      if (x0 == 0) hs[i++] = S_ = direct(0);
+      for (; i < n; ++i) {
+        const intptr_t x = x0 + i - 1;  // the column leaving
+        S_ = isfinite(s[x]) ? (S_ - s[x]) + s[x + mw] : direct(x + 1);
+        hs[i] = S_;
+      }
+    } else if (mw == 3) {
+      for (intptr_t i = 0; i < n; ++i) hs[i] = (s[x0 + i] + s[x0 + i + 1]) + s[x0 + i + 2];
+    } else if (mw == 5) {
+      for (intptr_t i = 0; i < n; ++i) {
+        const double* r = s + x0 + i;
+        hs[i] = ((r[0] + r[1]) + (r[2] + r[3])) + r[4];
+      }
+    } else {
+      // The two chains (even and odd x) as two named values, a pair of outputs a step: held in an array
+      // indexed by x & 1 they went through memory, a store-to-load delay on each chain's every addition.
+      intptr_t i = 0;
+      if (x0 == 0) {
+        hs[i++] = h0_ = direct(0);
+        if (n > 1) hs[i++] = h1_ = direct(1);
+      }
+      for (; i + 1 < n; i += 2) {
+        const intptr_t x = x0 + i - 2;
+        hs[i] = h0_ = next(h0_, x);
+        hs[i + 1] = h1_ = next(h1_, x + 1);
+      }
+      if (i < n) hs[i] = h0_ = next(h0_, x0 + i - 2);
     }
   }
-}
 
-// One row sum at x, by the row's own method (the same value the stream gives).
-double rowSumAt(const double* s, intptr_t x, intptr_t mw) {
-  double r = 0;
-  rowSums(s, x + 1, mw, false, [&](intptr_t i, double v) {
-    if (i == x) r = v;
-  });
-  return r;
+  // The row sum at x alone, by the row's own method (the value the blocks give).
+  double at(intptr_t x) {
+    double b[kBlock];
+    double r = 0;
+    for (intptr_t x0 = 0; x0 <= x; x0 += kBlock) {
+      const intptr_t n = x + 1 - x0 < kBlock ? x + 1 - x0 : kBlock;
+      block(x0, n, b);
+      r = b[n - 1];
+    }
+    return r;
+  }
+
+  static constexpr intptr_t kBlock = 256;
+
+ private:
+  double direct(intptr_t x) const {
+    double v = mw_ == 1 ? 0.0 + s_[x] : s_[x];
+    for (intptr_t i = 1; i < mw_; ++i) v += s_[x + i];
+    return v;
+  }
+  // hs[x + 2] from hs[x].
+  double next(double v, intptr_t x) const {
+    const double* s = s_;
+    return isfinite(s[x]) && isfinite(s[x + 1]) ? (v + (s[x + mw_] + s[x + mw_ + 1])) - (s[x] + s[x + 1])
+                                                : direct(x + 2);
+  }
+
+  const double* s_;
+  intptr_t w_, mw_;
+  bool single_;
+  double S_ = 0, h0_ = 0, h1_ = 0;
+};
+
+// Whether any of v[0 .. n) is an infinity or NaN (exponent all ones), without a branch per element.
+inline bool anyNonFinite(const double* v, intptr_t n) {
+  uint64_t any = 0;
+  for (intptr_t i = 0; i < n; ++i) {
+    uint64_t u;
+    memcpy(&u, v + i, 8);
+    any |= static_cast<uint64_t>(((u >> 52) & 0x7FF) == 0x7FF);
+  }
+  return any != 0;
 }
 
 void boxFilter(const double* origin, intptr_t ss, double* dst, intptr_t ds, intptr_t w, intptr_t h, intptr_t mw,
                intptr_t mh) {
+  constexpr intptr_t B = RowSums::kBlock;
   const double g = 1.0 / (static_cast<double>(mw) * static_cast<double>(mh));
   auto S = [&](intptr_t r) { return rowAt(origin, ss, r); };
   auto D = [&](intptr_t r) { return rowAt(dst, ds, r); };
+  double hs[B];
+  // Every row's sums a block at a time, each block passed to f(x0, n, hs) in column order.
+  auto eachBlock = [&](intptr_t r, bool single, auto&& f) {
+    RowSums rs(S(r), w, mw, single);
+    for (intptr_t x0 = 0; x0 < w; x0 += B) {
+      const intptr_t n = w - x0 < B ? w - x0 : B;
+      rs.block(x0, n, hs);
+      f(x0, n);
+    }
+  };
   if (mh == 1) {
     for (intptr_t y = 0; y < h; ++y) {
       double* d = D(y);
-      rowSums(S(y), w, mw, true, [&](intptr_t x, double v) { d[x] = g * v; });
+      eachBlock(y, true, [&](intptr_t x0, intptr_t n) {
+        for (intptr_t i = 0; i < n; ++i) d[x0 + i] = g * hs[i];
+      });
     }
     return;
   }
   // Rows 0 ... h - 2 of the destination hold the row sums of the same origin rows until they leave; row h - 1
   // holds the totals T.
   double* T = D(h - 1);
-  rowSums(S(0), w, mw, false, [&](intptr_t x, double v) {
-    T[x] = v;
-    if (h > 1) D(0)[x] = v;
+  eachBlock(0, false, [&](intptr_t x0, intptr_t n) {
+    for (intptr_t i = 0; i < n; ++i) T[x0 + i] = hs[i];
+    if (h > 1)
+      for (intptr_t i = 0; i < n; ++i) D(0)[x0 + i] = hs[i];
   });
   for (intptr_t r = 1; r <= mh - 2; ++r) {
     double* keep = r <= h - 2 ? D(r) : nullptr;
-    rowSums(S(r), w, mw, false, [&](intptr_t x, double v) {
-      T[x] += v;
-      if (keep) keep[x] = v;
+    eachBlock(r, false, [&](intptr_t x0, intptr_t n) {
+      for (intptr_t i = 0; i < n; ++i) T[x0 + i] += hs[i];
+      if (keep)
+        for (intptr_t i = 0; i < n; ++i) keep[x0 + i] = hs[i];
     });
   }
   for (intptr_t k = 0; k < h; ++k) {
     const intptr_t e = k + mh - 1;
     double* keep = e <= h - 2 ? D(e) : nullptr;
     double* out = D(k);
-    rowSums(S(e), w, mw, false, [&](intptr_t x, double v) {
-      const double t = T[x] + v;
-      if (keep) keep[x] = v;
+    eachBlock(e, false, [&](intptr_t x0, intptr_t n) {
+      double* t = T + x0;
+      double* o = out + x0;
+      if (keep)
+        for (intptr_t i = 0; i < n; ++i) keep[x0 + i] = hs[i];
       if (k == h - 1) {
-        out[x] = g * t;
+        // o is T itself here: each element read before it is written.
+        for (intptr_t i = 0; i < n; ++i) o[i] = g * (t[i] + hs[i]);
         return;
       }
-      const double leave = out[x];
-      if (isfinite(leave)) {
-        T[x] = t - leave;
-      } else {
-        // The total of rows k + 1 ... e afresh, left to right.
-        double f = 0;
-        for (intptr_t r = k + 1; r <= e; ++r) {
-          const double m = r == e ? v : r <= h - 2 ? D(r)[x] : rowSumAt(S(r), x, mw);
-          f = r == k + 1 ? m : f + m;
+      if (!anyNonFinite(o, n)) {
+        for (intptr_t i = 0; i < n; ++i) {
+          const double v = t[i] + hs[i];
+          t[i] = v - o[i];
+          o[i] = g * v;
         }
-        T[x] = f;
+        return;
       }
-      out[x] = g * t;
+      for (intptr_t i = 0; i < n; ++i) {
+        const double v = t[i] + hs[i];
+        const double leave = o[i];
+        if (isfinite(leave)) {
+          t[i] = v - leave;
+        } else {
+          // The total of rows k + 1 ... e afresh, left to right.
+          const intptr_t x = x0 + i;
+          double f = 0;
+          for (intptr_t r = k + 1; r <= e; ++r) {
+            const double m = r == e ? hs[i] : r <= h - 2 ? D(r)[x] : RowSums(S(r), w, mw, false).at(x);
+            f = r == k + 1 ? m : f + m;
+          }
+          t[i] = f;
+        }
+        o[i] = g * v;
+      }
     });
   }
 }

@@ -49,6 +49,7 @@ struct FloatMean {
   static constexpr bool kVector = false;  // double running sums: their order is part of the result
   float r;
   float operator()(double S) const { return static_cast<float>(S) * r; }
+  strips::F4 quad(strips::D4 S) const { return __builtin_convertvector(S, strips::F4) * r; }
 };
 
 template <class T, int CH, int NF, bool Biased>

@@ -32,36 +32,50 @@ void pass(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w,
   T* ring = reinterpret_cast<T*>(work);
   const uint8_t* s0 = advance(rowAt(src, ss, -static_cast<intptr_t>(c.T)),
                               -static_cast<intptr_t>(c.L) * CH * static_cast<intptr_t>(sizeof(T)));
+  // 32f rows fold in the definition's order unless their samples' folds commute (foldsCommute): then they
+  // take the integer forms (doubling row folds, two output rows a column pass). lastMixed is the last
+  // source row that does not commute: the window of output rows y, y + 1 is free when it lies above y.
+  const intptr_t span = n + static_cast<intptr_t>(c.mW - 1) * CH;
+  intptr_t lastMixed = -1;
   auto rowStep = [&](intptr_t j) {
-    rowFold<T, CH, IsMax>(reinterpret_cast<const T*>(rowAt(s0, ss, j)), ring + (j % c.mH) * stride, n, c.mW);
+    const T* s = reinterpret_cast<const T*>(rowAt(s0, ss, j));
+    const bool free = foldsCommute(s, span);
+    if (!free) lastMixed = j;
+    rowFold<T, CH, IsMax>(s, ring + (j % c.mH) * stride, n, c.mW, free);
   };
   for (intptr_t j = 0; j + 1 < c.mH; ++j) rowStep(j);
   intptr_t y = 0;
-  if constexpr (std::is_integral_v<T>) {
-    // Integer rows in pairs: rows y + 1 .. y + mH - 1 serve both outputs. The row after the window goes
-    // to a stack block, column block by column block, and then into the slot of row y, which the pair
-    // was the last to need. Blocks hold at least one register (the last two share out what is left).
-    constexpr intptr_t N = simd::Lanes<FoldVec<T>>::kN, C = 512;
-    if (c.mH >= 2 && n >= N) {
-      T next[C];
-      for (; y + 1 < h; y += 2) {
-        rowStep(y + c.mH - 1);
-        const int32_t first = static_cast<int32_t>(y % c.mH);
-        const T* s = reinterpret_cast<const T*>(rowAt(s0, ss, y + c.mH));
-        T* d0 = reinterpret_cast<T*>(rowAt(dst, ds, y));
-        T* d1 = reinterpret_cast<T*>(rowAt(dst, ds, y + 1));
-        // Narrow masks fold the next row in registers; wide ones by doubling (rowFold) through the block.
-        if (c.mW < 8) {
-          colFoldPairRow<T, CH, Alpha, IsMax>(ring, stride, first, c.mH, s, c.mW, d0, d1, n);
-          continue;
-        }
-        for (intptr_t i0 = 0; i0 < n;) {
-          const intptr_t rem = n - i0, len = rem <= C ? rem : rem - C < N ? rem - N : C;
-          rowFold<T, CH, IsMax>(s + i0, next, len, c.mW);
-          colFoldPair<T, Alpha, IsMax>(ring + i0, stride, first, c.mH, next, d0 + i0, d1 + i0, len);
-          memcpy(ring + first * stride + i0, next, sizeof(T) * static_cast<size_t>(len));
-          i0 += len;
-        }
+  // Rows in pairs: rows y + 1 .. y + mH - 1 serve both outputs. The row after the window goes to a stack
+  // block, column block by column block, and then into the slot of row y, which the pair was the last to
+  // need. Blocks hold at least one register (the last two share out what is left).
+  constexpr intptr_t N = simd::Lanes<FoldVec<T>>::kN, C = 512;
+  if (c.mH >= 2 && n >= N) {
+    T next[C];
+    while (y + 1 < h) {
+      rowStep(y + c.mH - 1);
+      const T* s = reinterpret_cast<const T*>(rowAt(s0, ss, y + c.mH));
+      if (lastMixed >= y || !foldsCommute(s, span)) {
+        // Only 32f windows come here: row y in the definition's order; its successor reads row y + mH.
+        colFold<T, Alpha, IsMax>(ring, stride, static_cast<int32_t>(y % c.mH), c.mH,
+                                 reinterpret_cast<T*>(rowAt(dst, ds, y)), n);
+        ++y;
+        continue;
+      }
+      const int32_t first = static_cast<int32_t>(y % c.mH);
+      T* d0 = reinterpret_cast<T*>(rowAt(dst, ds, y));
+      T* d1 = reinterpret_cast<T*>(rowAt(dst, ds, y + 1));
+      y += 2;
+      // Narrow masks fold the next row in registers; wide ones by doubling (rowFold) through the block.
+      if (c.mW < 8) {
+        colFoldPairRow<T, CH, Alpha, IsMax>(ring, stride, first, c.mH, s, c.mW, d0, d1, n);
+        continue;
+      }
+      for (intptr_t i0 = 0; i0 < n;) {
+        const intptr_t rem = n - i0, len = rem <= C ? rem : rem - C < N ? rem - N : C;
+        rowFold<T, CH, IsMax>(s + i0, next, len, c.mW, true);
+        colFoldPair<T, Alpha, IsMax>(ring + i0, stride, first, c.mH, next, d0 + i0, d1 + i0, len);
+        memcpy(ring + first * stride + i0, next, sizeof(T) * static_cast<size_t>(len));
+        i0 += len;
       }
     }
   }

@@ -38,6 +38,40 @@ WYQ_SIMD_INLINE V foldReg(V a, V e) {
   else return simd::minOf(a, e);
 }
 
+// Whether folds over s[0 .. n) give one result in any order: always for integers; for 32f when no sample
+// is a NaN, a negative zero or subnormal. Then equal samples are the same bits (only +0 and -0 compare equal
+// with different bits, and a subnormal may compare equal to zero when the caller's mode treats it so), so
+// the extremum of any grouping is the one the ordered fold keeps.
+template <class T>
+bool foldsCommute(const T* s, intptr_t n) {
+  if constexpr (std::is_integral_v<T>) {
+    (void)s, (void)n;
+    return true;
+  } else {
+    using I = simd::VS32;
+    constexpr intptr_t N = simd::Lanes<I>::kN;
+    const I mag = simd::splat<I>(0x7FFFFFFF), inf = simd::splat<I>(0x7F800000), low = simd::splat<I>(0x00800000);
+    auto bad = [&](I u) {
+      const I a = u & mag;
+      return (a > inf) | ((a < low) & (u != simd::splat<I>(0)));
+    };
+    intptr_t i = 0;
+    uint32_t any = 0;
+    for (; i + N <= n; i += N) {
+      I u;
+      memcpy(&u, s + i, sizeof u);
+      any |= simd::signBits(bad(u));
+    }
+    for (; i < n; ++i) {
+      int32_t u;
+      memcpy(&u, s + i, 4);
+      const int32_t a = u & 0x7FFFFFFF;
+      any |= (a > 0x7F800000) | (a < 0x00800000 && u != 0);
+    }
+    return any == 0;
+  }
+}
+
 // r[i] = fold of s[i], s[i + CH], ..., s[i + (mW - 1) CH] for i < n; s is read up to element
 // n - 1 + (mW - 1) CH.
 template <class T, int CH, bool IsMax>
@@ -58,10 +92,10 @@ void rowFoldScalar(const T* s, T* r, intptr_t n, int32_t mW) {
 constexpr intptr_t kDoublingChunk = 1024, kDoublingReach = 1024;
 
 template <class T, int CH, bool IsMax>
-bool rowFoldDoubling(const T* s, T* r, intptr_t n, int32_t mW) {
+bool rowFoldDoubling(const T* s, T* r, intptr_t n, int32_t mW, bool anyOrder) {
   using V = FoldVec<T>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
-  if (!std::is_integral_v<T> || mW < 8 || mW - 2 > kDoublingReach / CH || n < N) return false;
+  if (!anyOrder || mW < 8 || mW - 2 > kDoublingReach / CH || n < N) return false;
   const intptr_t reach = static_cast<intptr_t>(mW - 2) * CH;
   T t[kDoublingChunk + kDoublingReach];
   intptr_t P = 1;
@@ -96,24 +130,27 @@ bool rowFoldDoubling(const T* s, T* r, intptr_t n, int32_t mW) {
 // to a stack block padded to a whole register and folded there as one register: each lane folds its
 // own samples in the same order, and the lanes past n, which fold the padding, are dropped. Rows whose
 // samples do not fit the block take the scalar body.
-constexpr intptr_t kNarrowBlock = 1024;
+constexpr intptr_t kNarrowBlock = 1024, kFewSamples = 16;
 
+// anyOrder: the samples' folds commute (foldsCommute), so the doubling may regroup them.
 template <class T, int CH, bool IsMax>
-void rowFold(const T* s, T* r, intptr_t n, int32_t mW) {
+void rowFold(const T* s, T* r, intptr_t n, int32_t mW, bool anyOrder = std::is_integral_v<T>) {
   using V = FoldVec<T>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
   if (n < N) {
     const intptr_t span = n + static_cast<intptr_t>(mW - 1) * CH;
-    if (span + N > kNarrowBlock) return rowFoldScalar<T, CH, IsMax>(s, r, n, mW);
+    // A few samples in all (a strip one or two pixels wide under a small mask) cost less one at a time
+    // than through the block's copies.
+    if (span + N > kNarrowBlock || n * mW <= kFewSamples) return rowFoldScalar<T, CH, IsMax>(s, r, n, mW);
     T in[kNarrowBlock];
     memcpy(in, s, sizeof(T) * static_cast<size_t>(span));
     memset(in + span, 0, sizeof(T) * static_cast<size_t>(N - n));
     T out[N];
-    rowFold<T, CH, IsMax>(in, out, N, mW);
+    rowFold<T, CH, IsMax>(in, out, N, mW, anyOrder);
     memcpy(r, out, sizeof(T) * static_cast<size_t>(n));
     return;
   }
-  if (rowFoldDoubling<T, CH, IsMax>(s, r, n, mW)) return;
+  if (rowFoldDoubling<T, CH, IsMax>(s, r, n, mW, anyOrder)) return;
   const intptr_t d = CH;
   intptr_t i = 0;
   for (; i + 2 * N <= n; i += 2 * N) {
@@ -180,7 +217,7 @@ void colFold(const T* ring, intptr_t stride, int32_t first, int32_t mH, T* d, in
   constexpr intptr_t N = simd::Lanes<V>::kN;
   const T* r0 = ring + static_cast<intptr_t>(first) * stride;
   if (n < N) {
-    if (stride < N) return colFoldScalar<T, Alpha, IsMax>(ring, stride, first, mH, d, n);
+    if (stride < N || n * mH <= kFewSamples) return colFoldScalar<T, Alpha, IsMax>(ring, stride, first, mH, d, n);
     V a = simd::load<V>(r0);
     int32_t slot = first;
     for (int32_t k = 1; k < mH; ++k) {
@@ -234,14 +271,14 @@ void colFold(const T* ring, intptr_t stride, int32_t first, int32_t mH, T* d, in
   }
 }
 
-// Two output rows from one pass over the ring, for integers (whose extrema may be taken in any order):
+// Two output rows from one pass over the ring, for samples whose extrema may be taken in any order
+// (integers, or 32f rows that foldsCommute):
 // with M the fold of slots first + 1 .. first + mH - 1 (mH >= 2), d0 = fold(slot first, M) and
 // d1 = fold(M, next), next the row after the window, n >= one register. The ring is only read: the caller
 // moves next into slot first afterwards. Alpha as for colFold.
 template <class T, bool Alpha, bool IsMax>
 void colFoldPair(const T* ring, intptr_t stride, int32_t first, int32_t mH, const T* next, T* d0, T* d1,
                  intptr_t n) {
-  static_assert(std::is_integral_v<T>, "reorders the fold");
   using V = FoldVec<T>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
   const AlphaStore<V, Alpha> put;
@@ -281,7 +318,6 @@ void colFoldPair(const T* ring, intptr_t stride, int32_t first, int32_t mH, cons
 template <class T, int CH, bool Alpha, bool IsMax>
 void colFoldPairRow(T* ring, intptr_t stride, int32_t first, int32_t mH, const T* s, int32_t mW, T* d0, T* d1,
                     intptr_t n) {
-  static_assert(std::is_integral_v<T>, "reorders the fold");
   using V = FoldVec<T>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
   const AlphaStore<V, Alpha> put;

@@ -32,6 +32,7 @@ struct ToFloat {
   float operator()(A S) const {
     return static_cast<float>(S);
   }
+  strips::F4 quad(strips::D4 S) const { return __builtin_convertvector(S, strips::F4); }
 };
 
 template <class T, class O, int CH, int NF>

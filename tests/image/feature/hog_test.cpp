@@ -361,8 +361,10 @@ Img<T> randomImg(int W, int H, int ch, uint64_t seed) {
 template <class T>
 void sweepHog(const HogForms<T>& F, uint64_t seed) {
   // ROI 27 x 30: processed region 24 x 28; (-1, 0) and (13, 0) are skipped in the middle of the list.
+  // Windows on the stride grid share blocks with earlier ones up, down, left and right of them (and
+  // (4, 4) again all of them); (3, 1) is off the grid.
   const Size2D roi = {27, 30};
-  const std::vector<Point2D> loc = {{0, 0}, {-1, 0}, {4, 4}, {13, 0}, {12, 12}, {3, 1}};
+  const std::vector<Point2D> loc = {{0, 0}, {-1, 0}, {4, 4}, {13, 0}, {12, 12}, {3, 1}, {8, 4}, {4, 4}};
   const int borders[] = {BorderRepl, BorderMirr, BorderConst, 0xF0, BorderRepl | 0x50, BorderMirr | 0xA0,
                          BorderConst | 0x30, BorderConst | 0xC0, BorderMirr | 0x10, BorderRepl | 0x80};
   for (int ch : {1, 3})
@@ -374,7 +376,7 @@ void sweepHog(const HogForms<T>& F, uint64_t seed) {
       if constexpr (std::is_same_v<T, float>) fillUniform(cv, 3, seed + 99 + bi, -100.0f, 100.0f);
       const HOGConfig cfg = smallConfig(bi % 2 ? 9 : 7, bi % 3 == 0);
       const std::vector<float> want = refHog(im, roi, cfg, loc, border, cv);
-      const std::vector<float> got = runHog(F, im, roi, cfg, loc, border, cv, bi & 1 ? Guard::Before : Guard::After, 4);
+      const std::vector<float> got = runHog(F, im, roi, cfg, loc, border, cv, bi & 1 ? Guard::Before : Guard::After, 6);
       ASSERT_EQ(want.size(), got.size());
       for (size_t i = 0; i < want.size(); ++i)
         ASSERT_EQ(got[i], want[i]) << "value " << i << " ch " << ch << " border 0x" << std::hex << border;

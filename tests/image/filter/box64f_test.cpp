@@ -96,6 +96,13 @@ TEST(FilterBox64f, AgainstRecurrences) {
         ++seed;
         if (testing::Test::HasFailure()) return;
       }
+  // Rows longer than the filter's column blocks (256): the running row sums continue across the seams.
+  for (auto& m : masks)
+    for (int w : {256, 257, 515}) {
+      checkCase(w, 3, m[0], m[1], (m[0] - 1) / 2, (m[1] - 1) / 2, seed, int(seed % 2));
+      ++seed;
+      if (testing::Test::HasFailure()) return;
+    }
   // Anchors anywhere, outside the mask included: they only move the window.
   checkCase(6, 5, 3, 4, 0, 3, 90, 1);
   checkCase(6, 5, 3, 4, -2, 5, 91, 0);
@@ -116,27 +123,32 @@ TEST(FilterBox64f, WorkedValues) {
 }
 
 TEST(FilterBox64f, NonFiniteValuesStayInTheirWindows) {
-  const int w = 30, h = 25;
-  for (int mw : {2, 3, 5, 8})
-    for (int mh : {1, 2, 6}) {
-      const int W = w + mw - 1, H = h + mh - 1;
-      std::vector<double> src(size_t(W) * H);
-      Rng rng(mw * 10 + mh);
-      for (auto& v : src) v = rng.unit();
-      src[size_t(5) * W + 7] = INFINITY;
-      src[size_t(15) * W + 20] = NAN;
-      std::vector<double> dst(size_t(w) * h);
-      ASSERT_EQ(wyqiFilterBox_64f_C1R(src.data(), W * 8, dst.data(), w * 8, {w, h}, {mw, mh}, {0, 0}), StatusOk);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          long double S = 0;
-          for (int j = 0; j < mh; ++j)
-            for (int i = 0; i < mw; ++i) S += src[size_t(y + j) * W + x + i];
-          const double ref = static_cast<double>(S / (mw * mh));
-          if (std::isfinite(ref)) ASSERT_NEAR(dst[size_t(y) * w + x], ref, 1e-12) << mw << "x" << mh << " " << x << "," << y;
-          else ASSERT_FALSE(std::isfinite(dst[size_t(y) * w + x]));
-        }
-    }
+  // {w, h, column and row of the infinity, of the NaN}: a tall image, and a wide one whose non-finite
+  // values sit past the first column block in rows that leave while the rows below them are not kept.
+  const int shapes[][6] = {{30, 25, 7, 5, 20, 15}, {300, 4, 270, 1, 259, 2}};
+  for (auto& sh : shapes) {
+    for (int mw : {2, 3, 5, 8})
+      for (int mh : {1, 2, 6}) {
+        const int w = sh[0], h = sh[1];
+        const int W = w + mw - 1, H = h + mh - 1;
+        std::vector<double> src(size_t(W) * H);
+        Rng rng(mw * 10 + mh);
+        for (auto& v : src) v = rng.unit();
+        src[size_t(sh[3]) * W + sh[2]] = INFINITY;
+        src[size_t(sh[5]) * W + sh[4]] = NAN;
+        std::vector<double> dst(size_t(w) * h);
+        ASSERT_EQ(wyqiFilterBox_64f_C1R(src.data(), W * 8, dst.data(), w * 8, {w, h}, {mw, mh}, {0, 0}), StatusOk);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            long double S = 0;
+            for (int j = 0; j < mh; ++j)
+              for (int i = 0; i < mw; ++i) S += src[size_t(y + j) * W + x + i];
+            const double ref = static_cast<double>(S / (mw * mh));
+            if (std::isfinite(ref)) ASSERT_NEAR(dst[size_t(y) * w + x], ref, 1e-12) << mw << "x" << mh << " " << x << "," << y;
+            else ASSERT_FALSE(std::isfinite(dst[size_t(y) * w + x]));
+          }
+      }
+  }
 }
 
 TEST(FilterBox64f, Checks) {

@@ -155,17 +155,17 @@ void sweep(const Entry<T> (&entries)[N]) {
         }
 }
 
-// Every row length 1 ... 131 (in samples: times the channel count) under masks whose rows take the
-// register-wide direct sums (3 and 32 columns) and the running sum beyond them (33), each against the
-// definition: the register blocks, the tails and their seams.
+// Every row length 1 ... 131 (in samples: times the channel count) under a mask whose rows add their
+// column sums directly (3 columns) and two whose rows slide the sums from register to register (7, 33),
+// each against the definition: the register blocks, the carries between them, the tails and their seams.
 template <class T, size_t N>
 void rowLengths(const Entry<T> (&entries)[N]) {
   uint64_t seed = 7;
   for (const auto& e : entries)
-    for (const int mw : {3, 32, 33})
+    for (const int mw : {3, 7, 33})
       for (int w = 1; w <= 131; ++w) {
-        // Every length under the short mask; the seams of 16-sample steps under the two wide ones.
-        if (mw != 3 && w % 16 > 1 && w % 16 != 15) continue;
+        // Every length under the two short masks; the seams of 16-sample steps under the wide one.
+        if (mw == 33 && w % 16 > 1 && w % 16 != 15) continue;
         checkCase(e, w, 2, mw, 2, 0x01, seed++, w % 4);
         if (testing::Test::HasFailure()) return;
       }
@@ -175,6 +175,7 @@ TEST(FilterBoxBorder, EveryRowLength) {
   rowLengths(k8u);
   rowLengths(k16s);
   rowLengths(k16u);
+  rowLengths(k32f);
 }
 
 TEST(FilterBoxBorder, AgainstDefinition8u) { sweep(k8u); }

@@ -114,16 +114,16 @@ void sweep(const Entry<T, O> (&entries)[N]) {
         }
 }
 
-// Every row length 1 ... 131 under masks of 3 and 32 columns (register-wide direct sums) and 33 (the
-// running sum), against the definition.
+// Every row length 1 ... 131 under a mask of 3 columns (direct sums) and of 7 and 33 (sums slid from
+// register to register), against the definition.
 template <class T, class O, size_t N>
 void rowLengths(const Entry<T, O> (&entries)[N]) {
   uint64_t seed = 7;
   for (const auto& e : entries)
-    for (const int mw : {3, 32, 33})
+    for (const int mw : {3, 7, 33})
       for (int w = 1; w <= 131; ++w) {
-        // Every length under the short mask; the seams of 16-sample steps under the two wide ones.
-        if (mw != 3 && w % 16 > 1 && w % 16 != 15) continue;
+        // Every length under the two short masks; the seams of 16-sample steps under the wide one.
+        if (mw == 33 && w % 16 > 1 && w % 16 != 15) continue;
         checkCase(e, w, 2, mw, 2, 0x01, seed++);
         if (testing::Test::HasFailure()) return;
       }
@@ -133,6 +133,7 @@ TEST(SumWindow, EveryRowLength) {
   rowLengths(k8u);
   rowLengths(k16u);
   rowLengths(k16s);
+  rowLengths(k32f);
 }
 
 TEST(SumWindow, AgainstDefinition8u) { sweep(k8u); }

@@ -62,10 +62,11 @@ const Entry<uint16_t> k16u[] = {MALL(16u), XALL(Max, 16u), XALL(Min, 16u)};
 const Entry<float> k32f[] = {M1(32f), XALL(Max, 32f), XALL(Min, 32f)};
 
 template <class T>
-T sample(Rng& rng) {
+T sample(Rng& rng, uint32_t odds = 40) {
   if constexpr (std::is_same_v<T, float>) {
-    // Small integers with the odd signed zero, infinity and NaN: the orders the definitions fix.
-    const uint32_t r = rng.below(40);
+    // Small integers with the odd signed zero, infinity and NaN (each 1 in odds): the orders the
+    // definitions fix.
+    const uint32_t r = rng.below(odds);
     if (r == 0) return -0.0f;
     if (r == 1) return std::numeric_limits<float>::infinity();
     if (r == 2) return std::numeric_limits<float>::quiet_NaN();
@@ -90,13 +91,13 @@ int query(QueryFn q, Size2D roi, Size2D mask, ElemType t, int ch) {
 // One call out of place (and, single-channel median, in place) against the definition.
 template <class T>
 void checkCase(const Entry<T>& e, int w, int h, int mw, int mh, unsigned border, uint64_t seed, int offset,
-               const T* fill = nullptr) {
+               const T* fill = nullptr, uint32_t odds = 40) {
   SCOPED_TRACE(testing::Message() << e.name << " roi " << w << "x" << h << " mask " << mw << "x" << mh
                                   << " border 0x" << std::hex << border << " offset " << std::dec << offset);
   const int m = std::max(mw, mh);
   Framed<T> src(w, h, e.ch, m);
   Rng rng(seed);
-  for (auto& v : src.data) v = fill ? *fill : sample<T>(rng);
+  for (auto& v : src.data) v = fill ? *fill : sample<T>(rng, odds);
   const T value[4] = {sample<T>(rng), sample<T>(rng), sample<T>(rng), sample<T>(rng)};
   const auto want = rank_ref::filter(src, mw, mh, border, value, e.nf, e.op);
   const int size = query(e.query(), {w, h}, {mw, mh}, elemOf<T>(), e.ch);
@@ -184,6 +185,23 @@ TEST(FilterRankBorder, Widths) {
     checkCase(k8u[4], w, 5, 3, 3, 0x01, seed++, w % 16);
     checkCase(k16u[11], w / 4, 6, 5, 4, 0x06, seed++, 1);
     checkCase(k16s[9], w / 3 + 1, 7, 9, 3, 0x03, seed++, 3);
+  }
+}
+
+// 32f minimum and maximum on data with a rare NaN, infinity or negative zero: windows free of them fold in
+// any grouping (two rows a pass, doubling row folds), the others in the definition's order, side by side
+// in one image; widths around the 8-lane register, masks on both sides of the doubling's 8 columns.
+TEST(FilterRankBorder, RareSpecials32f) {
+  uint64_t seed = 500;
+  const int masks[][2] = {{3, 3}, {9, 9}, {5, 11}, {15, 15}, {16, 2}};
+  for (const auto& e : k32f) {
+    if (e.op == Op::Median) continue;
+    for (auto& mk : masks)
+      for (int w : {5, 9, 40, 131}) {
+        checkCase(e, w, 23, mk[0], mk[1], 0x01, seed, int(seed % 8), static_cast<const float*>(nullptr), 1000);
+        ++seed;
+        if (testing::Test::HasFailure()) return;
+      }
   }
 }
 
