@@ -154,6 +154,39 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
           if constexpr (sizeof(S) == 1) return simd::as<Q8>(simd::extendLow<U8>(simd::widenLo<U16>(b)));
           else return simd::as<Q8>(simd::extendLow<U8>(b));
         };
+        if constexpr (sizeof(S) == 1) {
+          // Bytes: each neighbour's two four-byte windows are the last ten of the 16 bytes ending with
+          // them, loaded into both halves and spread to int32 lanes by one byte shuffle (the lower half
+          // from bytes 6 … 9, the upper from 12 … 15). The first such load starts 3r + 6 bytes before the
+          // pixel, so from the pixel at 2 on.
+          using B32 = simd::Vec<uint8_t, 32>;
+          using B16 = simd::Vec<uint8_t, 16>;
+          struct Spread {
+            uint8_t m[32];
+            constexpr Spread() : m() {
+              for (int k = 0; k < 32; ++k) m[k] = k % 4 == 0 ? static_cast<uint8_t>((k < 16 ? 6 : 12) + (k % 16) / 4) : 0x80;
+            }
+          };
+          static constexpr Spread kSpread{};
+          const B32 spread = vecLoad<B32>(kSpread.m);
+          auto at8 = [&](const S* q) {
+            return simd::as<Q8>(simd::lookupBytes(simd::broadcast16<B32>(vecLoad<B16>(q - 6)), spread));
+          };
+          for (; j < 2 && j < jhi; ++j) {
+            const S* q = p + Step * j * C;
+            for (int32_t ch = 0; ch < C; ++ch) {
+              int32_t v = t0 * int32_t(q[ch]) + t1 * (int32_t(q[ch - C]) + int32_t(q[ch + C]));
+              if constexpr (Size == 5) v += t2 * (int32_t(q[ch - 2 * C]) + int32_t(q[ch + 2 * C]));
+              out[j * C + ch] = v >> hs;
+            }
+          }
+          for (; j + 2 < jhi && Step * (j + 1) + r + 1 < w; j += 2) {
+            const S* q = p + Step * j * C;
+            Q8 v = t0 * at8(q) + t1 * (at8(q - C) + at8(q + C));
+            if constexpr (Size == 5) v += t2 * (at8(q - 2 * C) + at8(q + 2 * C));
+            vecStore(out + j * C, simd::permuteLanes(v >> hs, close));
+          }
+        }
         for (; j + 2 < jhi && Step * (j + 1) + r + 1 < w; j += 2) {
           const S* q = p + Step * j * C;
           Q8 v = t0 * at2(q) + t1 * (at2(q - C) + at2(q + C));
