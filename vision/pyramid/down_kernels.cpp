@@ -608,7 +608,33 @@ void ownPyramidR2Kr146_8u16s_C1R_5x5_R2(const Wyq8u* src, int32_t srcStep, Wyq8u
     };
     one(0);
     for (int32_t j = jHi + 1; j < L; ++j) one(j);
-    for (int32_t j = 1; j <= jHi; ++j) {
+    int32_t j = 1;
+    {
+      // The 16-bit word at byte 2j + o holds pixel 2j + o in its low byte and 2j + o + 1 in its high byte,
+      // so words from 2j − 2, 2j and 2j + 2 give every neighbour of consecutive even pixels by masking and
+      // shifting; every sum is at most 16 · 255, exact in 16-bit lanes. The last word reads one pixel past
+      // the furthest neighbour, so a block runs only while that pixel is in the row.
+      using V16 = simd::Vec<uint16_t, simd::kIntBytes>;
+      using V32 = simd::Vec<int32_t, simd::kIntBytes>;
+      constexpr int32_t n = simd::kIntBytes / 2;
+      const V16 low = simd::splat<V16>(0xFF);
+      auto block = [&](int32_t j0) {
+        const Wyq8u* q = x + 2 * j0;
+        const V16 a = vecLoad<V16>(q - 2), b = vecLoad<V16>(q), c = vecLoad<V16>(q + 2);
+        const V16 v = (a & low) + ((a >> 8) << 2) + (b & low) * 6 + ((b >> 8) << 2) + (c & low);
+        vecStore(out + j0, simd::widenLo<V32>(v));
+        vecStore(out + j0 + n / 2, simd::widenHi<V32>(v));
+      };
+      // The last output a block may end at; the rest of the interior by one block ending there, which
+      // recomputes some outputs with the same values.
+      const int32_t last = jHi < (w - 4) / 2 ? jHi : (w - 4) / 2;
+      for (; j + n - 1 <= last; j += n) block(j);
+      if (j <= last && last - n + 1 >= 1) {
+        block(last - n + 1);
+        j = last + 1;
+      }
+    }
+    for (; j <= jHi; ++j) {
       const Wyq8u* q = x + 2 * j;
       out[j] = q[-2] + 4 * q[-1] + 6 * q[0] + 4 * q[1] + q[2];
     }
