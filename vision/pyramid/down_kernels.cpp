@@ -225,12 +225,20 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
         const VU lowMask = simd::splat<VU>(0xFFFFu);
         auto lo16 = [&](VU v) { return simd::as<VI>(v & lowMask); };
         auto hi16 = [&](VU v) { return simd::as<VI>(v >> 16); };
-        for (; j + L <= jhi && 2 * (j + L) + 1 <= w - 1; j += L) {
-          const S* q = p + 2 * j;
+        auto block = [&](int32_t j0) {
+          const S* q = p + 2 * j0;
           const VU a = simd::load<VU>(q - 2), b = simd::load<VU>(q), c = simd::load<VU>(q + 2);
           VI v = k0 * lo16(b) + k1 * (hi16(a) + hi16(b));
           if constexpr (Size == 5) v += k2 * (lo16(a) + lo16(c));
-          simd::store(out + j, v >> hs);
+          simd::store(out + j0, v >> hs);
+        };
+        // Blocks end at output `last` at the latest; the rest of the interior by one block ending there,
+        // which recomputes some outputs with the same values.
+        const int32_t last = (jhi - 1 < (w - 2) / 2 - 1 ? jhi - 1 : (w - 2) / 2 - 1);
+        for (; j + L - 1 <= last; j += L) block(j);
+        if (j <= last && last - L + 1 >= jlo) {
+          block(last - L + 1);
+          j = last + 1;
         }
       }
       for (; j < jhi; ++j) {
@@ -439,11 +447,12 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
   bool narrow = false;
   if constexpr (sizeof(S) != 4) narrow = narrowSums(static_cast<const int16_t*>(rec->tapsX8), r, sizeof(S) == 1 ? 255 : 65535);
 
-  auto line = [&](int32_t m) -> const Line* {
-    // m: the window row (may lie outside 0 … h - 1); the row actually read after the edge rule.
+  auto line = [&](int32_t m, int32_t slotOfM) -> const Line* {
+    // m: the window row (may lie outside 0 … h - 1); the row actually read after the edge rule. slotOfM is
+    // m mod k, the slot unless the edge rule moved the row.
     int32_t q = m;
     if ((m < 0 && (edgeFlags & 1)) || (m >= h && (edgeFlags & 2))) q = mirrorRow(m, h);
-    const int32_t slotIndex = ((q % k) + k) % k;
+    const int32_t slotIndex = q == m ? slotOfM : ((q % k) + k) % k;
     Line* l = static_cast<Line*>(rec->filteredRows[slotIndex]);
     const S* row = rowAddr(src, srcStep, q);
     if (rec->srcRows[slotIndex] != row) {
@@ -463,7 +472,9 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
 
   Line** win = reinterpret_cast<Line**>(rec->shortRows1);
   for (int32_t y = 0; y < h; y += rowStep) {
-    for (int32_t d = -r; d <= r; ++d) win[d + r] = const_cast<Line*>(line(y + d));
+    // The window's rows y - r … y + r are k consecutive values: their slots follow (y - r) mod k cyclically.
+    for (int32_t d = -r, slot = ((y - r) % k + k) % k; d <= r; ++d, slot = slot + 1 == k ? 0 : slot + 1)
+      win[d + r] = const_cast<Line*>(line(y + d, slot));
     S* const finRow = fin ? fin + static_cast<ptrdiff_t>(finStep) * (y / 2) : nullptr;
     I* out = fin ? dst : dst + static_cast<ptrdiff_t>(dstStep) * y;
     if constexpr (std::is_same_v<S, I>) {
