@@ -271,13 +271,81 @@ inline void clampedPixel(const Frame& f, double xs, double ys, T* d) {
   for (int k = 0; k < C; ++k) d[k] = store<T>(blend<T>(a[k], b[k], c[k], e[k], fx, fy, 1));
 }
 
+// The inner rule for kInnerBlock pixels whose points are px[k], py[k] (single-precision blends): the
+// indices and fractions of innerPixel lane by lane (the raise to 0 and the pull-back as clamps of the
+// point before its integer part, which give the same index: a point at 2^31 or beyond, or NaN, has index
+// -2^31 there and is raised to 0), the taps by scalar loads, then the blends of every channel in vector
+// registers with innerPixel's operations in its order, stored in the current rounding mode.
+constexpr int kInnerBlock = 8;
+template <class T, int C>
+inline void innerBlock(const Frame& f, const double* px, const double* py, T* d) {
+  constexpr int P = kInnerBlock, N = P * C;
+  const double hx = static_cast<double>(f.srcLastX) - 1, hy = static_cast<double>(f.srcLastY) - 1;
+  int32_t ix[P], iy[P];
+  float fx[P], fy[P];
+  for (int k = 0; k < P; ++k) {
+    double cx = px[k] > 0 && px[k] < 2147483648.0 ? px[k] : 0.0, cy = py[k] > 0 && py[k] < 2147483648.0 ? py[k] : 0.0;
+    cx = cx < hx ? cx : hx;
+    cy = cy < hy ? cy : hy;
+    ix[k] = static_cast<int32_t>(cx);  // -1 … 2^31 - 1, whole or positive: truncation is the floor
+    iy[k] = static_cast<int32_t>(cy);
+    fx[k] = static_cast<float>(px[k] - ix[k]);
+    fy[k] = static_cast<float>(py[k] - iy[k]);
+  }
+  alignas(32) float tl[N], tr[N], bl[N], br[N], wx[N], wy[N];
+  for (int k = 0; k < P; ++k) {
+    const T* t0 = srcPx<T, C>(f, ix[k], iy[k]);
+    const T* t1 = srcPx<T, C>(f, ix[k], iy[k] + 1);
+    for (int c = 0; c < C; ++c) {
+      // Integer taps are exact floats and so are their differences (below 2^17): the same d1, d2 as
+      // blend's integer differences.
+      tl[k * C + c] = static_cast<float>(t0[c]);
+      tr[k * C + c] = static_cast<float>(t0[C + c]);
+      bl[k * C + c] = static_cast<float>(t1[c]);
+      br[k * C + c] = static_cast<float>(t1[C + c]);
+      wx[k * C + c] = fx[k];
+      wy[k * C + c] = fy[k];
+    }
+  }
+  using VF = simd::VF;
+  constexpr int L = sizeof(VF) / 4;
+  static_assert(N % L == 0, "whole registers");
+  for (int e = 0; e < N; e += L) {
+    const VF a = simd::load<VF>(tl + e), c = simd::load<VF>(bl + e), gx = simd::load<VF>(wx + e);
+    const VF d1 = simd::load<VF>(tr + e) - a, d2 = simd::load<VF>(br + e) - c;
+    const VF top = d1 * gx + a;
+    const VF r = top + simd::load<VF>(wy + e) * ((d2 * gx - top) + c);
+    if constexpr (kFloat<T>) {
+      simd::store(d + e, r);
+    } else {
+      // Rounded in the current mode; NaN and out of range give -2^31 as in store, then saturated.
+      constexpr int32_t lo = static_cast<T>(-1) < 0 ? -32768 : 0, hi = sizeof(T) == 1 ? 255 : lo < 0 ? 32767 : 65535;
+      alignas(32) int32_t q[L];
+      simd::store(q, simd::toInt32(r));
+      for (int k = 0; k < L; ++k) d[e + k] = static_cast<T>(q[k] < lo ? lo : q[k] > hi ? hi : q[k]);
+    }
+  }
+}
+
 enum class Rule { Inner, Border, Clamped };
 
 // One run of a row; the point continues from (xs, ys) and is left after the run's last pixel.
 template <class T, int C, Rule R>
 inline void linRun(const Frame& f, double& xs, double& ys, int32_t y, int32_t a, int32_t b, const T* border) {
   T* d = dstPx<T, C>(f, a, y);
-  for (int32_t x = a; x <= b; ++x, d += C) {
+  int32_t x = a;
+  if constexpr (R == Rule::Inner && sizeof(T) != 8) {
+    // Blocks of points as the loop below forms them, one addition at a time.
+    for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
+      double px[kInnerBlock], py[kInnerBlock];
+      for (int k = 0; k < kInnerBlock; ++k) {
+        px[k] = xs, py[k] = ys;
+        xs += f.c[0], ys += f.c[3];
+      }
+      innerBlock<T, C>(f, px, py, d);
+    }
+  }
+  for (; x <= b; ++x, d += C) {
     if constexpr (R == Rule::Inner) innerPixel<T, C>(f, xs, ys, d);
     else if constexpr (R == Rule::Border) borderPixel<T, C>(f, xs, ys, border, d);
     else clampedPixel<T, C>(f, xs, ys, d);
