@@ -271,12 +271,12 @@ inline void clampedPixel(const Frame& f, double xs, double ys, T* d) {
   for (int k = 0; k < C; ++k) d[k] = store<T>(blend<T>(a[k], b[k], c[k], e[k], fx, fy, 1));
 }
 
-// The inner rule for kInnerBlock pixels whose points are px[k], py[k] (single-precision blends): the
+// The inner rule for kInnerBlock pixels (whole 16-byte stores of every type and layout) whose points are px[k], py[k] (single-precision blends): the
 // indices and fractions of innerPixel lane by lane (the raise to 0 and the pull-back as clamps of the
 // point before its integer part, which give the same index: a point at 2^31 or beyond, or NaN, has index
 // -2^31 there and is raised to 0), the taps by scalar loads, then the blends of every channel in vector
 // registers with innerPixel's operations in its order, stored in the current rounding mode.
-constexpr int kInnerBlock = 8;
+constexpr int kInnerBlock = 16;
 template <class T, int C>
 inline void innerBlock(const Frame& f, const double* px, const double* py, T* d) {
   constexpr int P = kInnerBlock, N = P * C;
@@ -292,37 +292,47 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
     fx[k] = static_cast<float>(px[k] - ix[k]);
     fy[k] = static_cast<float>(py[k] - iy[k]);
   }
-  alignas(32) float tl[N], tr[N], bl[N], br[N], wx[N], wy[N];
+  // Each pixel's 2C taps of a row are adjacent: moved as one block per row, then spread by channel and
+  // converted in bulk. Integer taps are exact floats and so are their differences (below 2^17): the same
+  // d1, d2 as blend's integer differences.
+  T top[2 * N], bot[2 * N];
   for (int k = 0; k < P; ++k) {
-    const T* t0 = srcPx<T, C>(f, ix[k], iy[k]);
-    const T* t1 = srcPx<T, C>(f, ix[k], iy[k] + 1);
+    __builtin_memcpy(top + 2 * C * k, srcPx<T, C>(f, ix[k], iy[k]), 2 * C * sizeof(T));
+    __builtin_memcpy(bot + 2 * C * k, srcPx<T, C>(f, ix[k], iy[k] + 1), 2 * C * sizeof(T));
+  }
+  alignas(32) float tl[N], tr[N], bl[N], br[N], wx[N], wy[N];
+  for (int k = 0; k < P; ++k)
     for (int c = 0; c < C; ++c) {
-      // Integer taps are exact floats and so are their differences (below 2^17): the same d1, d2 as
-      // blend's integer differences.
-      tl[k * C + c] = static_cast<float>(t0[c]);
-      tr[k * C + c] = static_cast<float>(t0[C + c]);
-      bl[k * C + c] = static_cast<float>(t1[c]);
-      br[k * C + c] = static_cast<float>(t1[C + c]);
+      tl[k * C + c] = static_cast<float>(top[2 * C * k + c]);
+      tr[k * C + c] = static_cast<float>(top[2 * C * k + C + c]);
+      bl[k * C + c] = static_cast<float>(bot[2 * C * k + c]);
+      br[k * C + c] = static_cast<float>(bot[2 * C * k + C + c]);
       wx[k * C + c] = fx[k];
       wy[k * C + c] = fy[k];
     }
-  }
-  using VF = simd::VF;
+  // Float lanes as many as the integer registers hold (the narrowing works on those).
+  using VF = simd::Vec<float, simd::kIntBytes>;
   constexpr int L = sizeof(VF) / 4;
   static_assert(N % L == 0, "whole registers");
+  // Integer results rounded in the current mode (NaN and out of range give -2^31 as in store) and
+  // narrowed with saturation, the clamp of store.
+  simd::Pack<simd::Vec<int32_t, sizeof(VF)>, N / L> q;
   for (int e = 0; e < N; e += L) {
     const VF a = simd::load<VF>(tl + e), c = simd::load<VF>(bl + e), gx = simd::load<VF>(wx + e);
     const VF d1 = simd::load<VF>(tr + e) - a, d2 = simd::load<VF>(br + e) - c;
     const VF top = d1 * gx + a;
     const VF r = top + simd::load<VF>(wy + e) * ((d2 * gx - top) + c);
-    if constexpr (kFloat<T>) {
-      simd::store(d + e, r);
-    } else {
-      // Rounded in the current mode; NaN and out of range give -2^31 as in store, then saturated.
-      constexpr int32_t lo = static_cast<T>(-1) < 0 ? -32768 : 0, hi = sizeof(T) == 1 ? 255 : lo < 0 ? 32767 : 65535;
-      alignas(32) int32_t q[L];
-      simd::store(q, simd::toInt32(r));
-      for (int k = 0; k < L; ++k) d[e + k] = static_cast<T>(q[k] < lo ? lo : q[k] > hi ? hi : q[k]);
+    if constexpr (kFloat<T>) simd::store(d + e, r);
+    else q.v[e / L] = simd::toInt32(r);
+  }
+  if constexpr (!kFloat<T>) {
+    // By groups of registers that narrow to one 16-byte store.
+    constexpr int G = 16 / (L * sizeof(T)) > 0 ? 16 / (L * sizeof(T)) : 1;
+    static_assert((N / L) % G == 0, "whole groups");
+    for (int g = 0; g < N / L; g += G) {
+      simd::Pack<simd::Vec<int32_t, sizeof(VF)>, G> part;
+      for (int k = 0; k < G; ++k) part.v[k] = q.v[g + k];
+      simd::storeNarrowSat<T>(d + g * L, part);
     }
   }
 }
