@@ -164,7 +164,8 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
           struct Spread {
             uint8_t m[32];
             constexpr Spread() : m() {
-              for (int k = 0; k < 32; ++k) m[k] = k % 4 == 0 ? static_cast<uint8_t>((k < 16 ? 6 : 12) + (k % 16) / 4) : 0x80;
+              for (int k = 0; k < 32; ++k)
+                m[k] = k % 4 == 0 ? static_cast<uint8_t>((k < 16 ? 6 : 12) + (k % 16) / 4) : 0x80;
             }
           };
           static constexpr Spread kSpread{};
