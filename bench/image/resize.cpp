@@ -1,6 +1,6 @@
 // Nearest, linear and super-sampling resizing against OpenCV (one thread): cv::resize with INTER_NEAREST
-// (8u C1, C3, C4, 16u C1, 32f C1; OpenCV picks its source pixels by another rule), INTER_LINEAR (8u C1,
-// C3, C4, 16u, 16s, 32f and 64f C1; other weights) and INTER_AREA (8u, 16u, 16s, 32f in C1, C3, C4;
+// (8u C1, C3, C4, 16u C1, 32f C1; OpenCV picks its source pixels by another rule), INTER_LINEAR (8u, 32f
+// and 64f in C1, C3, C4, 16u and 16s C1; other weights) and INTER_AREA (8u, 16u, 16s, 32f in C1, C3, C4;
 // reductions only), and the cubic (B = 0, C = 1/2, the float tables and the 8u fixed-point ones) and
 // three-lobe Lanczos resizes against INTER_CUBIC (another cubic) and INTER_LANCZOS4 (eight taps against
 // six, for information), sources of 1920 x 1080 and 64 x 64 to half, two thirds and twice their size, as
@@ -192,8 +192,10 @@ void registerResizeCases() {
   resizeCases<Wyq8u>("Linear", "8u", 4);
   resizeCases<Wyq16u>("Linear", "16u", 1);
   resizeCases<Wyq16s>("Linear", "16s", 1);
-  resizeCases<Wyq32f>("Linear", "32f", 1);
-  resizeCases<Wyq64f>("Linear", "64f", 1);
+  for (int ch : {1, 3, 4}) {
+    resizeCases<Wyq32f>("Linear", "32f", ch);
+    resizeCases<Wyq64f>("Linear", "64f", ch);
+  }
   for (int ch : {1, 3, 4}) {
     resizeCases<Wyq8u>("Super", "8u", ch);
     resizeCases<Wyq16u>("Super", "16u", ch);

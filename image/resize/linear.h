@@ -95,6 +95,42 @@ inline int32_t gatherStart(const int32_t* xIndex, int32_t width) {
 
 // ---- floating-point passes --------------------------------------------------------------------------------
 
+// Four lanes of the working type, one pixel of three or four channels: one register where four lanes fit
+// the build's floating registers, else two 16-byte halves.
+template <class V>
+using QuadReg = simd::Vec<V, (4 * sizeof(V) < simd::kFloatBytes ? 4 * sizeof(V) : simd::kFloatBytes)>;
+template <class V>
+using Quad = simd::Pack<QuadReg<V>, 4 * sizeof(V) / sizeof(QuadReg<V>)>;
+
+// x in every lane of a quad, bit for bit (a broadcast, never 0 + x).
+template <class V>
+WYQ_SIMD_INLINE Quad<V> quadOf(V x) {
+  return simd::splatPack<Quad<V>>(x);
+}
+
+// The left and right taps of one pixel of C = 3 or 4 channels whose left tap starts at p, as four lanes.
+// Reads p[0] … p[2C - 1] only; with three channels the fourth lane repeats the third, so it computes
+// nothing the pixel does not (no flag from a value outside the pixel's taps).
+template <int C, class V>
+WYQ_SIMD_INLINE void pixelTaps(const V* p, Quad<V>& l, Quad<V>& r) {
+  using Q = Quad<V>;
+  if constexpr (C == 4) {
+    l = vec::loadAt<Q>(p);
+    r = vec::loadAt<Q>(p + 4);
+  } else {
+    const Q a = vec::loadAt<Q>(p), b = vec::loadAt<Q>(p + 2);  // l0 l1 l2 r0, l2 r0 r1 r2
+    if constexpr (sizeof(Q) == sizeof(QuadReg<V>)) {
+      l.v[0] = __builtin_shufflevector(a.v[0], a.v[0], 0, 1, 2, 2);
+      r.v[0] = __builtin_shufflevector(b.v[0], b.v[0], 1, 2, 3, 3);
+    } else {
+      l.v[0] = a.v[0];
+      l.v[1] = __builtin_shufflevector(a.v[1], a.v[1], 0, 0);
+      r.v[0] = __builtin_shufflevector(b.v[0], b.v[1], 1, 2);
+      r.v[1] = __builtin_shufflevector(b.v[1], b.v[1], 1, 1);
+    }
+  }
+}
+
 template <class T, int C, class V = WorkOf<T>>
 void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWeights, V* buf) {
   int32_t j = 0;
@@ -153,6 +189,36 @@ void rowLinear(const T* row, int32_t width, const int32_t* xIndex, const V* xWei
       }
       const F l = reinterpret_cast<F>(a), r = reinterpret_cast<F>(b);
       storeAt(buf + j, l + loadAt<F>(xWeights + j) * (r - l));
+    }
+  } else if constexpr (std::is_same_v<T, double> && C == 1) {
+    // Each column's two taps are adjacent: one 16-byte load per column, the pairs' first and second
+    // halves gathered into the left and right lanes. Any table, nothing read beyond the taps.
+    using D = simd::Vec<T, simd::kFloatBytes>;
+    using P = simd::Vec<T, 16>;
+    constexpr int n = sizeof(D) / sizeof(T);
+    for (; j + n <= width; j += n) {
+      D l, r;
+      if constexpr (n == 2) {
+        const P p0 = vec::loadAt<P>(row + xIndex[j]), p1 = vec::loadAt<P>(row + xIndex[j + 1]);
+        l = __builtin_shufflevector(p0, p1, 0, 2);
+        r = __builtin_shufflevector(p0, p1, 1, 3);
+      } else {
+        const P p0 = vec::loadAt<P>(row + xIndex[j]), p1 = vec::loadAt<P>(row + xIndex[j + 1]);
+        const P p2 = vec::loadAt<P>(row + xIndex[j + 2]), p3 = vec::loadAt<P>(row + xIndex[j + 3]);
+        const D a = __builtin_shufflevector(p0, p2, 0, 1, 2, 3), b = __builtin_shufflevector(p1, p3, 0, 1, 2, 3);
+        l = __builtin_shufflevector(a, b, 0, 4, 2, 6);
+        r = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+      }
+      vec::storeAt(buf + j, l + vec::loadAt<D>(xWeights + j) * (r - l));
+    }
+  } else if constexpr (std::is_same_v<T, V> && (C == 3 || C == 4)) {
+    // One pixel per four lanes; a three-channel store writes one element of the next pixel, which that
+    // pixel's store replaces, so the last pixel takes the scalar body.
+    using Q = Quad<V>;
+    for (const int32_t end = C == 3 ? width - 1 : width; j < end; ++j) {
+      Q l, r;
+      pixelTaps<C>(row + xIndex[j], l, r);
+      vec::storeAt(buf + C * j, l + quadOf(xWeights[j]) * (r - l));
     }
   }
   for (; j < width; ++j) one(j);
@@ -464,18 +530,46 @@ void borderLinear(const T* src, T* dst, intptr_t srcStep, intptr_t dstStep, int3
 
 // ---- 2:1 on both axes, floating point -----------------------------------------------------------------
 
-template <class V, size_t... k>
-WYQ_SIMD_INLINE V pickEvery2(V a, V b, size_t first, std::index_sequence<k...>) {
-  return first == 0 ? __builtin_shufflevector(a, b, (2 * k)...) : __builtin_shufflevector(a, b, (2 * k + 1)...);
-}
+// Even or odd lanes of two registers picked within each 16-byte block (one in-block shuffle, no lane
+// crossing): block b of the result holds block b's picks from a, then block b's from b. Position q of the
+// result then holds element pickedFrom(q) of the in-order picks; a register of weights is put in the same
+// order by the same table, and the result back in order by its inverse.
+template <class V>
+struct BlockPicks {
+  static constexpr int n = sizeof(V) / sizeof(V{}[0]), m = 16 / sizeof(V{}[0]);
+  static constexpr int lane(int q, int first) {
+    const int blk = q / m, i = q % m;
+    return i < m / 2 ? blk * m + 2 * i + first : n + blk * m + 2 * (i - m / 2) + first;
+  }
+  static constexpr int pickedFrom(int q) {
+    const int blk = q / m, i = q % m;
+    return i < m / 2 ? blk * m / 2 + i : n / 2 + blk * m / 2 + i - m / 2;
+  }
+  static constexpr int inOrder(int p) {
+    int q = 0;
+    while (pickedFrom(q) != p) ++q;
+    return q;
+  }
+  template <size_t... k>
+  static WYQ_SIMD_INLINE V pick(V a, V b, bool odd, std::index_sequence<k...>) {
+    return odd ? __builtin_shufflevector(a, b, lane(k, 1)...) : __builtin_shufflevector(a, b, lane(k, 0)...);
+  }
+  template <size_t... k>
+  static WYQ_SIMD_INLINE V toPicks(V w, std::index_sequence<k...>) {
+    return __builtin_shufflevector(w, w, pickedFrom(k)...);
+  }
+  template <size_t... k>
+  static WYQ_SIMD_INLINE V toOrder(V r, std::index_sequence<k...>) {
+    return __builtin_shufflevector(r, r, inOrder(k)...);
+  }
+};
 
-// One-channel 32f and 64f tiles at exactly 2:1: the taps of position j are 2j and 2j + 1 (no strips), so
-// each destination element is formed from its two source rows directly, the row values and the column
-// value in the order and precision of rowLinear and colLinear, without the row buffers.
+// One channel: blocks of a register's lanes from two loads split into their even and odd lanes.
 template <class T>
-void halfLinearFloat(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t width, int32_t height,
+void halfLinearFloat1(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t width, int32_t height,
                      const T* yWeights, const T* xWeights) {
   using F = simd::Vec<T, simd::kFloatBytes>;
+  using P = BlockPicks<F>;
   constexpr int n = sizeof(F) / sizeof(T);
   using Seq = std::make_index_sequence<n>;
   for (int32_t i = 0; i < height; ++i) {
@@ -485,13 +579,14 @@ void halfLinearFloat(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, i
     const T wy = yWeights[i];
     int32_t j = 0;
     for (; j + n <= width; j += n) {
-      const F wx = vec::loadAt<F>(xWeights + j);
+      // Every lane's arithmetic is its own: the block order is undone once, on the result.
+      const F wx = P::toPicks(vec::loadAt<F>(xWeights + j), Seq{});
       const F a0 = vec::loadAt<F>(s0 + 2 * j), a1 = vec::loadAt<F>(s0 + 2 * j + n);
       const F b0 = vec::loadAt<F>(s1 + 2 * j), b1 = vec::loadAt<F>(s1 + 2 * j + n);
-      const F l0 = pickEvery2(a0, a1, 0, Seq{}), r0 = pickEvery2(a0, a1, 1, Seq{});
-      const F l1 = pickEvery2(b0, b1, 0, Seq{}), r1 = pickEvery2(b0, b1, 1, Seq{});
+      const F l0 = P::pick(a0, a1, false, Seq{}), r0 = P::pick(a0, a1, true, Seq{});
+      const F l1 = P::pick(b0, b1, false, Seq{}), r1 = P::pick(b0, b1, true, Seq{});
       const F top = l0 + wx * (r0 - l0), bottom = l1 + wx * (r1 - l1);
-      vec::storeAt(d + j, top + wy * (bottom - top));
+      vec::storeAt(d + j, P::toOrder(top + wy * (bottom - top), Seq{}));
     }
     for (; j < width; ++j) {
       const T top = s0[2 * j] + xWeights[j] * (s0[2 * j + 1] - s0[2 * j]);
@@ -500,6 +595,64 @@ void halfLinearFloat(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, i
     }
   }
 }
+
+// 32f and 64f tiles at exactly 2:1: the taps of position j are 2j and 2j + 1 (no strips), so each
+// destination element is formed from its two source rows directly, the row values and the column value in
+// the order and precision of rowLinear and colLinear, without the row buffers. Steps in elements.
+template <class T, int C>
+void halfLinearFloat(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t width, int32_t height,
+                     const T* yWeights, const T* xWeights) {
+  if constexpr (C == 1) {
+    halfLinearFloat1(src, srcStep, dst, dstStep, width, height, yWeights, xWeights);
+  } else {
+    // One pixel per four lanes; a three-channel store writes the next pixel's first element, which that
+    // pixel's store replaces, so the row's last pixel takes the scalar body.
+    using Q = Quad<T>;
+    const int32_t end = C == 3 ? width - 1 : width;
+    for (int32_t i = 0; i < height; ++i) {
+      const T* s0 = src + 2 * static_cast<intptr_t>(i) * srcStep;
+      const T* s1 = s0 + srcStep;
+      T* d = dst + static_cast<intptr_t>(i) * dstStep;
+      const T wy = yWeights[i];
+      const Q wyv = quadOf(wy);
+      int32_t j = 0;
+      if constexpr (C == 4 && simd::kFloatBytes == 8 * sizeof(T)) {
+        // Two pixels per register: destination pixels j and j + 1 read source pixels 2j … 2j + 3, whose
+        // halves are the left and right taps of the pair.
+        using F = simd::Vec<T, simd::kFloatBytes>;
+        for (; j + 2 <= width; j += 2) {
+          const F a0 = vec::loadAt<F>(s0 + 8 * j), a1 = vec::loadAt<F>(s0 + 8 * j + 8);
+          const F b0 = vec::loadAt<F>(s1 + 8 * j), b1 = vec::loadAt<F>(s1 + 8 * j + 8);
+          const F l0 = __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 8, 9, 10, 11);
+          const F r0 = __builtin_shufflevector(a0, a1, 4, 5, 6, 7, 12, 13, 14, 15);
+          const F l1 = __builtin_shufflevector(b0, b1, 0, 1, 2, 3, 8, 9, 10, 11);
+          const F r1 = __builtin_shufflevector(b0, b1, 4, 5, 6, 7, 12, 13, 14, 15);
+          const F wx = __builtin_shufflevector(quadOf(xWeights[j]).v[0], quadOf(xWeights[j + 1]).v[0], 0, 1, 2, 3, 4,
+                                               5, 6, 7);
+          const F top = l0 + wx * (r0 - l0), bottom = l1 + wx * (r1 - l1);
+          vec::storeAt(d + 4 * j, top + simd::splat<F>(wy) * (bottom - top));
+        }
+      }
+      for (; j < end; ++j) {
+        Q l0, r0, l1, r1;
+        pixelTaps<C>(s0 + 2 * C * j, l0, r0);
+        pixelTaps<C>(s1 + 2 * C * j, l1, r1);
+        const Q wx = quadOf(xWeights[j]);
+        const Q top = l0 + wx * (r0 - l0), bottom = l1 + wx * (r1 - l1);
+        vec::storeAt(d + C * j, top + wyv * (bottom - top));
+      }
+      for (; j < width; ++j)
+        for (int c = 0; c < C; ++c) {
+          const T* a = s0 + 2 * C * j + c;
+          const T* b = s1 + 2 * C * j + c;
+          const T top = a[0] + xWeights[j] * (a[C] - a[0]);
+          const T bottom = b[0] + xWeights[j] * (b[C] - b[0]);
+          d[C * j + c] = top + wy * (bottom - top);
+        }
+    }
+  }
+}
+
 
 // ---- tile driver -----------------------------------------------------------------------------------------
 
@@ -581,10 +734,10 @@ StatusCode owniResizeLinear(const T* src, intptr_t srcStep, T* dst, intptr_t dst
   } else {
     wt = {s->axisY.weights32f, s->axisX.weights32f};
   }
-  if constexpr (std::is_floating_point_v<T> && C == 1) {
+  if constexpr (std::is_floating_point_v<T>) {
     if (axisRatio(s->axisX) == 2.0 && axisRatio(s->axisY) == 2.0) {
       const intptr_t e = static_cast<intptr_t>(sizeof(T));
-      halfLinearFloat<T>(src, srcStep / e, dst, dstStep / e, t.width, t.height, wt.y + t.y, wt.x + t.x);
+      halfLinearFloat<T, C>(src, srcStep / e, dst, dstStep / e, t.width, t.height, wt.y + t.y, wt.x + t.x);
       return StatusOk;
     }
   }

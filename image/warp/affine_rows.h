@@ -271,13 +271,94 @@ inline void clampedPixel(const Frame& f, double xs, double ys, T* d) {
   for (int k = 0; k < C; ++k) d[k] = store<T>(blend<T>(a[k], b[k], c[k], e[k], fx, fy, 1));
 }
 
+// The inner rule for kInnerBlock pixels (whole 16-byte stores of every type and layout) whose points are
+// px[k], py[k]: the indices and fractions of innerPixel lane by lane (the raise to 0 and the pull-back as
+// clamps of the point before its integer part, which give the same index: a point at 2^31 or beyond, or
+// NaN, has index -2^31 there and is raised to 0), the taps by scalar loads, then the blends of every
+// channel in vector registers (in the blend precision) with innerPixel's operations in its order, stored
+// in the current rounding mode.
+constexpr int kInnerBlock = 16;
+template <class T, int C>
+inline void innerBlock(const Frame& f, const double* px, const double* py, T* d) {
+  using A = Acc<T>;
+  constexpr int P = kInnerBlock, N = P * C;
+  const double hx = static_cast<double>(f.srcLastX) - 1, hy = static_cast<double>(f.srcLastY) - 1;
+  int32_t ix[P], iy[P];
+  A fx[P], fy[P];
+  for (int k = 0; k < P; ++k) {
+    double cx = px[k] > 0 && px[k] < 2147483648.0 ? px[k] : 0.0, cy = py[k] > 0 && py[k] < 2147483648.0 ? py[k] : 0.0;
+    cx = cx < hx ? cx : hx;
+    cy = cy < hy ? cy : hy;
+    ix[k] = static_cast<int32_t>(cx);  // -1 … 2^31 - 1, whole or positive: truncation is the floor
+    iy[k] = static_cast<int32_t>(cy);
+    fx[k] = frac<T>(px[k] - ix[k]);
+    fy[k] = frac<T>(py[k] - iy[k]);
+  }
+  // Each pixel's 2C taps of a row are adjacent: moved as one block per row, then spread by channel and
+  // converted in bulk. Integer taps are exact floats and so are their differences (below 2^17): the same
+  // d1, d2 as blend's integer differences.
+  T top[2 * N], bot[2 * N];
+  for (int k = 0; k < P; ++k) {
+    __builtin_memcpy(top + 2 * C * k, srcPx<T, C>(f, ix[k], iy[k]), 2 * C * sizeof(T));
+    __builtin_memcpy(bot + 2 * C * k, srcPx<T, C>(f, ix[k], iy[k] + 1), 2 * C * sizeof(T));
+  }
+  alignas(32) A tl[N], tr[N], bl[N], br[N], wx[N], wy[N];
+  for (int k = 0; k < P; ++k)
+    for (int c = 0; c < C; ++c) {
+      tl[k * C + c] = static_cast<A>(top[2 * C * k + c]);
+      tr[k * C + c] = static_cast<A>(top[2 * C * k + C + c]);
+      bl[k * C + c] = static_cast<A>(bot[2 * C * k + c]);
+      br[k * C + c] = static_cast<A>(bot[2 * C * k + C + c]);
+      wx[k * C + c] = fx[k];
+      wy[k * C + c] = fy[k];
+    }
+  // Single-precision lanes as many as the integer registers hold (the narrowing works on those).
+  using VF =
+      std::conditional_t<sizeof(A) == 8, simd::Vec<double, simd::kFloatBytes>, simd::Vec<float, simd::kIntBytes>>;
+  constexpr int L = sizeof(VF) / sizeof(A);
+  static_assert(N % L == 0, "whole registers");
+  // Integer results rounded in the current mode (NaN and out of range give -2^31 as in store) and
+  // narrowed with saturation, the clamp of store.
+  simd::Pack<simd::Vec<int32_t, sizeof(VF)>, N / L> q{};
+  for (int e = 0; e < N; e += L) {
+    const VF a = simd::load<VF>(tl + e), c = simd::load<VF>(bl + e), gx = simd::load<VF>(wx + e);
+    const VF d1 = simd::load<VF>(tr + e) - a, d2 = simd::load<VF>(br + e) - c;
+    const VF top = d1 * gx + a;
+    const VF r = top + simd::load<VF>(wy + e) * ((d2 * gx - top) + c);
+    if constexpr (kFloat<T>) simd::store(d + e, r);
+    else q.v[e / L] = simd::toInt32(r);
+  }
+  if constexpr (!kFloat<T>) {
+    // By groups of registers that narrow to one 16-byte store.
+    constexpr int G = 16 / (L * sizeof(T)) > 0 ? 16 / (L * sizeof(T)) : 1;
+    static_assert((N / L) % G == 0, "whole groups");
+    for (int g = 0; g < N / L; g += G) {
+      simd::Pack<simd::Vec<int32_t, sizeof(VF)>, G> part;
+      for (int k = 0; k < G; ++k) part.v[k] = q.v[g + k];
+      simd::storeNarrowSat<T>(d + g * L, part);
+    }
+  }
+}
+
 enum class Rule { Inner, Border, Clamped };
 
 // One run of a row; the point continues from (xs, ys) and is left after the run's last pixel.
 template <class T, int C, Rule R>
 inline void linRun(const Frame& f, double& xs, double& ys, int32_t y, int32_t a, int32_t b, const T* border) {
   T* d = dstPx<T, C>(f, a, y);
-  for (int32_t x = a; x <= b; ++x, d += C) {
+  int32_t x = a;
+  if constexpr (R == Rule::Inner) {
+    // Blocks of points as the loop below forms them, one addition at a time.
+    for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
+      double px[kInnerBlock], py[kInnerBlock];
+      for (int k = 0; k < kInnerBlock; ++k) {
+        px[k] = xs, py[k] = ys;
+        xs += f.c[0], ys += f.c[3];
+      }
+      innerBlock<T, C>(f, px, py, d);
+    }
+  }
+  for (; x <= b; ++x, d += C) {
     if constexpr (R == Rule::Inner) innerPixel<T, C>(f, xs, ys, d);
     else if constexpr (R == Rule::Border) borderPixel<T, C>(f, xs, ys, border, d);
     else clampedPixel<T, C>(f, xs, ys, d);

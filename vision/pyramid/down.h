@@ -41,21 +41,40 @@ struct LayerDownConv {
 
 constexpr int32_t kPathGeneral = 0, kPathRate2 = 1, kPathBinomial = 11;
 
+// An intermediate value (8 × the filtered value for 8u and 16u; 32f as it is) to the destination element:
+// floor((v + 4) / 8) as (v >> 3) + ((v & 7) + 4 >> 3), so no sum can wrap and the loops stay in 32-bit
+// lanes for 32-bit intermediates too; clamped to the element's range.
+template <class T, class I>
+inline T layerOut(I v) {
+  if constexpr (sizeof(T) == 4) {
+    return v;
+  } else {
+    const int32_t x = v;
+    const int32_t q = (x >> 3) + (((x & 7) + 4) >> 3);
+    const int32_t hi = sizeof(T) == 1 ? 255 : 65535;
+    return static_cast<T>(q < 0 ? 0 : q > hi ? hi : q);
+  }
+}
+
 // One general filter member: Size 3, 5 or 0 (any other odd size; 32f needs r ≥ 3, the integer members
 // r ≥ 2). S the source element, I the intermediate one (int16 for 8u, int32 for 16u, float for 32f).
 // srcStep is in bytes for 8u and in elements for 16u and 32f; dstStep in intermediate elements. Only the
 // destination rows 0, rowStep, 2·rowStep, … are written, and rowStep 2 (the rate-2 decimation, which
 // reads no others) also keeps only the even columns: destination element j·C + ch is that of pixel 2j,
 // (w + 1) / 2 pixels a row. rowStep is 1 or 2.
+// With `fin` (rowStep 2 only) each finished row y goes through layerOut to fin + finStep · (y / 2) (steps
+// in elements) while it is still in cache, and dst is one row of scratch, reused for every row (32f rows go
+// to fin directly). The same values as converting the intermediate afterwards.
 template <class S, class I, int C, int Size>
 void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv, int32_t dstStep, int32_t w,
-                     int32_t h, int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex, int32_t rowStep = 1);
+                     int32_t h, int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex, int32_t rowStep = 1,
+                     S* fin = nullptr, int32_t finStep = 0);
 
 // The dispatch by kernel size (3, 5, other) for a regular call.
 template <class S, class I, int C>
 void ownPyramidConvolution(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv, int32_t dstStep, int32_t w,
                            int32_t h, int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex,
-                           int32_t rowStep = 1);
+                           int32_t rowStep = 1, S* fin = nullptr, int32_t finStep = 0);
 
 // Rate-2 members of one-channel 8u, k = 5, writing the (w + 1) / 2 × (h + 1) / 2 destination directly:
 // the spec's taps with rounding half up at shift 18 (exact sums for every column), and the fixed

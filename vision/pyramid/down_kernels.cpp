@@ -56,6 +56,18 @@ inline int16_t saturateTo<int16_t>(int32_t v) { return static_cast<int16_t>(v > 
 template <>
 inline int32_t saturateTo<int32_t>(int32_t v) { return v; }
 
+// One register from, or to, any address.
+template <class V, class T>
+inline V vecLoad(const T* p) {
+  V v;
+  memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class T, class V>
+inline void vecStore(T* p, V v) {
+  memcpy(p, &v, sizeof v);
+}
+
 inline int32_t sat32of(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v); }
 
 // Horizontal pass of one integer row into a 32-bit line. Step 1 filters every pixel; Step 2 only the
@@ -110,24 +122,92 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
     // Even pixels only: output element o = j·C + ch reads source element Step·j·C + ch.
     const int32_t lo = jlo * C, hi = jhi * C;
     auto src = [&](int32_t o) { return Step * (o - o % C) + o % C; };
-    if constexpr ((Size == 3 || Size == 5) && C > 1) {
-      // Several channels: the sums of every pixel of a stretch of the interior in a stack line (one
-      // contiguous loop the compiler vectorises), then the even pixels' elements packed. The same exact
+    if constexpr ((Size == 3 || Size == 5) && C == 3) {
+      // Three channels: one even pixel per four int32 lanes, its taps from four elements at each
+      // neighbour; the fourth lane then forms the next (odd) pixel's first channel, and the store's fourth
+      // element is the next output's, which its own store replaces (the edge outputs are already written,
+      // so only interior ones may be overwritten). So a pixel runs here only while the fourth element of
+      // its furthest neighbour lies in the row and a later interior output follows. The same exact
       // integer sums as below.
+      using Q = simd::Vec<int32_t, 16>;
+      using U16 = simd::Vec<uint16_t, 16>;
+      using U32 = simd::Vec<uint32_t, 16>;
       const int32_t t1 = t8[8], t2 = Size == 5 ? t8[16] : 0;
-      constexpr int32_t kOut = 32;
-      int32_t line[2 * kOut * C];
-      for (int32_t j = jlo; j < jhi; j += kOut) {
-        const int32_t jn = jhi - j < kOut ? jhi : j + kOut;
-        const int32_t e0 = Step * j * C, n = ((jn - j - 1) * Step + 1) * C;
-        for (int32_t e = 0; e < n; ++e) {
-          const S* q = p + e0 + e;
-          int32_t v = t0 * int32_t(q[0]) + t1 * (int32_t(q[-C]) + int32_t(q[C]));
-          if constexpr (Size == 5) v += t2 * (int32_t(q[-2 * C]) + int32_t(q[2 * C]));
-          line[e] = v >> hs;
+      auto at = [&](const S* q) {
+        simd::Vec<S, 16> b{};
+        memcpy(&b, q, 4 * sizeof(S));  // four unsigned samples, zero-extended
+        if constexpr (sizeof(S) == 1) return simd::as<Q>(simd::widenLo<U32>(simd::widenLo<U16>(b)));
+        else return simd::as<Q>(simd::widenLo<U32>(b));
+      };
+      int32_t j = jlo;
+      if constexpr (simd::kIntBytes == 32) {
+        // Two even pixels per register (the lower and upper four lanes), closed up to six elements before
+        // the store; its last two elements are output j + 2's (interior), which a later store replaces.
+        using Q8 = simd::Vec<int32_t, 32>;
+        using U8 = simd::Vec<uint32_t, 32>;
+        static constexpr int32_t kClose[8] = {0, 1, 2, 4, 5, 6, 7, 7};
+        const Q8 close = vecLoad<Q8>(kClose);
+        auto at2 = [&](const S* q) {
+          simd::Vec<S, 16> b{};
+          memcpy(&b, q, 4 * sizeof(S));
+          memcpy(reinterpret_cast<uint8_t*>(&b) + 4 * sizeof(S), q + Step * C, 4 * sizeof(S));
+          if constexpr (sizeof(S) == 1) return simd::as<Q8>(simd::extendLow<U8>(simd::widenLo<U16>(b)));
+          else return simd::as<Q8>(simd::extendLow<U8>(b));
+        };
+        if constexpr (sizeof(S) == 1) {
+          // Bytes: each neighbour's two four-byte windows are the last ten of the 16 bytes ending with
+          // them, loaded into both halves and spread to int32 lanes by one byte shuffle (the lower half
+          // from bytes 6 … 9, the upper from 12 … 15). The first such load starts 3r + 6 bytes before the
+          // pixel, so from the pixel at 2 on.
+          using B32 = simd::Vec<uint8_t, 32>;
+          using B16 = simd::Vec<uint8_t, 16>;
+          struct Spread {
+            uint8_t m[32];
+            constexpr Spread() : m() {
+              for (int k = 0; k < 32; ++k)
+                m[k] = k % 4 == 0 ? static_cast<uint8_t>((k < 16 ? 6 : 12) + (k % 16) / 4) : 0x80;
+            }
+          };
+          static constexpr Spread kSpread{};
+          const B32 spread = vecLoad<B32>(kSpread.m);
+          auto at8 = [&](const S* q) {
+            return simd::as<Q8>(simd::lookupBytes(simd::broadcast16<B32>(vecLoad<B16>(q - 6)), spread));
+          };
+          for (; j < 2 && j < jhi; ++j) {
+            const S* q = p + Step * j * C;
+            for (int32_t ch = 0; ch < C; ++ch) {
+              int32_t v = t0 * int32_t(q[ch]) + t1 * (int32_t(q[ch - C]) + int32_t(q[ch + C]));
+              if constexpr (Size == 5) v += t2 * (int32_t(q[ch - 2 * C]) + int32_t(q[ch + 2 * C]));
+              out[j * C + ch] = v >> hs;
+            }
+          }
+          for (; j + 2 < jhi && Step * (j + 1) + r + 1 < w; j += 2) {
+            const S* q = p + Step * j * C;
+            Q8 v = t0 * at8(q) + t1 * (at8(q - C) + at8(q + C));
+            if constexpr (Size == 5) v += t2 * (at8(q - 2 * C) + at8(q + 2 * C));
+            vecStore(out + j * C, simd::permuteLanes(v >> hs, close));
+          }
         }
-        for (int32_t i = 0; i < jn - j; ++i)
-          for (int32_t ch = 0; ch < C; ++ch) out[(j + i) * C + ch] = line[Step * i * C + ch];
+        for (; j + 2 < jhi && Step * (j + 1) + r + 1 < w; j += 2) {
+          const S* q = p + Step * j * C;
+          Q8 v = t0 * at2(q) + t1 * (at2(q - C) + at2(q + C));
+          if constexpr (Size == 5) v += t2 * (at2(q - 2 * C) + at2(q + 2 * C));
+          vecStore(out + j * C, simd::permuteLanes(v >> hs, close));
+        }
+      }
+      for (; j + 1 < jhi && Step * j + r + 1 < w; ++j) {
+        const S* q = p + Step * j * C;
+        Q v = t0 * at(q) + t1 * (at(q - C) + at(q + C));
+        if constexpr (Size == 5) v += t2 * (at(q - 2 * C) + at(q + 2 * C));
+        vecStore(out + j * C, v >> hs);
+      }
+      for (; j < jhi; ++j) {
+        const S* q = p + Step * j * C;
+        for (int32_t ch = 0; ch < C; ++ch) {
+          int32_t v = t0 * int32_t(q[ch]) + t1 * (int32_t(q[ch - C]) + int32_t(q[ch + C]));
+          if constexpr (Size == 5) v += t2 * (int32_t(q[ch - 2 * C]) + int32_t(q[ch + 2 * C]));
+          out[j * C + ch] = v >> hs;
+        }
       }
       return;
     }
@@ -146,12 +226,20 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
         const VU lowMask = simd::splat<VU>(0xFFFFu);
         auto lo16 = [&](VU v) { return simd::as<VI>(v & lowMask); };
         auto hi16 = [&](VU v) { return simd::as<VI>(v >> 16); };
-        for (; j + L <= jhi && 2 * (j + L) + 1 <= w - 1; j += L) {
-          const S* q = p + 2 * j;
+        auto block = [&](int32_t j0) {
+          const S* q = p + 2 * j0;
           const VU a = simd::load<VU>(q - 2), b = simd::load<VU>(q), c = simd::load<VU>(q + 2);
           VI v = k0 * lo16(b) + k1 * (hi16(a) + hi16(b));
           if constexpr (Size == 5) v += k2 * (lo16(a) + lo16(c));
-          simd::store(out + j, v >> hs);
+          simd::store(out + j0, v >> hs);
+        };
+        // Blocks end at output `last` at the latest; the rest of the interior by one block ending there,
+        // which recomputes some outputs with the same values.
+        const int32_t last = (jhi - 1 < (w - 2) / 2 - 1 ? jhi - 1 : (w - 2) / 2 - 1);
+        for (; j + L - 1 <= last; j += L) block(j);
+        if (j <= last && last - L + 1 >= jlo) {
+          block(last - L + 1);
+          j = last + 1;
         }
       }
       for (; j < jhi; ++j) {
@@ -247,18 +335,20 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
     for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, mirrored);
   int32_t jv = jlo;
   if constexpr (Step == 2 && C == 1) jv = rowFloatEvenVec<Size>(s, w, k4, r, jlo, jhi, out);
-  if constexpr (Step == 2 && C > 1) {
-    // Several channels: every pixel of a stretch of the interior into a stack line (contiguous elements,
-    // each in the member's grouping), then the even pixels' elements packed.
-    constexpr int32_t kOut = 32;
-    float line[2 * kOut * C];
-    for (; jv < jhi;) {
-      const int32_t jn = jhi - jv < kOut ? jhi : jv + kOut;
-      const int32_t e0 = Step * jv * C, n = ((jn - jv - 1) * Step + 1) * C;
-      for (int32_t e = 0; e < n; ++e) line[e] = value(e0 + e, direct);
-      for (int32_t i = 0; i < jn - jv; ++i)
-        for (int32_t ch = 0; ch < C; ++ch) out[(jv + i) * C + ch] = line[Step * i * C + ch];
-      jv = jn;
+  if constexpr (Step == 2 && C == 3 && (Size == 3 || Size == 5)) {
+    // Three channels: one even pixel per four lanes in the member's grouping; the fourth lane forms the
+    // next (odd) pixel's first channel, as filtering every pixel would, and the store's fourth element is
+    // the next output's, which its own store replaces. So a pixel runs here only while the fourth element
+    // of its furthest neighbour lies in the row and a later output follows in the line.
+    using Q = simd::Vec<float, 16>;
+    const Q k0 = simd::splat<Q>(k(0)), k1 = simd::splat<Q>(k(1)), k2 = simd::splat<Q>(Size == 5 ? k(2) : 0.0f);
+    for (; jv < jhi && jv + 1 < L && Step * jv + r + 1 < w; ++jv) {
+      const float* q = s + Step * jv * C;
+      auto at = [&](int32_t d) { return vecLoad<Q>(q + d * C); };
+      Q v;
+      if constexpr (Size == 3) v = (k1 * at(-1) + k0 * at(0)) + k1 * at(1);
+      else v = (k2 * (at(-2) + at(2)) + k1 * (at(-1) + at(1))) + k0 * at(0);
+      vecStore(out + jv * C, v);
     }
   }
   for (int32_t j = jv; j < jhi; ++j)
@@ -346,7 +436,8 @@ int32_t colFloatVec(const float* const* win, int32_t r, int32_t n, const float* 
 
 template <class S, class I, int C, int Size>
 void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv, int32_t dstStep, int32_t w, int32_t h,
-                     int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex, int32_t rowStep) {
+                     int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex, int32_t rowStep, S* fin,
+                     int32_t finStep) {
   LayerDownConv* rec = conv->slot[workIndex];
   // Lines and destination rows hold every rowStep-th pixel, packed.
   const int32_t r = k / 2, n = (rowStep == 2 ? (w + 1) / 2 : w) * C;
@@ -357,11 +448,12 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
   bool narrow = false;
   if constexpr (sizeof(S) != 4) narrow = narrowSums(static_cast<const int16_t*>(rec->tapsX8), r, sizeof(S) == 1 ? 255 : 65535);
 
-  auto line = [&](int32_t m) -> const Line* {
-    // m: the window row (may lie outside 0 … h - 1); the row actually read after the edge rule.
+  auto line = [&](int32_t m, int32_t slotOfM) -> const Line* {
+    // m: the window row (may lie outside 0 … h - 1); the row actually read after the edge rule. slotOfM is
+    // m mod k, the slot unless the edge rule moved the row.
     int32_t q = m;
     if ((m < 0 && (edgeFlags & 1)) || (m >= h && (edgeFlags & 2))) q = mirrorRow(m, h);
-    const int32_t slotIndex = ((q % k) + k) % k;
+    const int32_t slotIndex = q == m ? slotOfM : ((q % k) + k) % k;
     Line* l = static_cast<Line*>(rec->filteredRows[slotIndex]);
     const S* row = rowAddr(src, srcStep, q);
     if (rec->srcRows[slotIndex] != row) {
@@ -381,8 +473,14 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
 
   Line** win = reinterpret_cast<Line**>(rec->shortRows1);
   for (int32_t y = 0; y < h; y += rowStep) {
-    for (int32_t d = -r; d <= r; ++d) win[d + r] = const_cast<Line*>(line(y + d));
-    I* out = dst + static_cast<ptrdiff_t>(dstStep) * y;
+    // The window's rows y - r … y + r are k consecutive values: their slots follow (y - r) mod k cyclically.
+    for (int32_t d = -r, slot = ((y - r) % k + k) % k; d <= r; ++d, slot = slot + 1 == k ? 0 : slot + 1)
+      win[d + r] = const_cast<Line*>(line(y + d, slot));
+    S* const finRow = fin ? fin + static_cast<ptrdiff_t>(finStep) * (y / 2) : nullptr;
+    I* out = fin ? dst : dst + static_cast<ptrdiff_t>(dstStep) * y;
+    if constexpr (std::is_same_v<S, I>) {
+      if (fin) out = finRow;
+    }
     const Line* M = win[r];
     if constexpr (sizeof(S) == 4) {
       const float* k4 = static_cast<const float*>(rec->tapsX8);
@@ -419,19 +517,25 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
         }
         out[e] = saturateTo<I>(roundEven(v));
       }
+      if (fin)
+        for (int32_t e = 0; e < n; ++e) finRow[e] = layerOut<S, I>(out[e]);
     }
   }
 }
 
 template <class S, class I, int C>
 void ownPyramidConvolution(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv, int32_t dstStep, int32_t w,
-                           int32_t h, int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex, int32_t rowStep) {
+                           int32_t h, int32_t k, int32_t shift, int32_t edgeFlags, int32_t workIndex, int32_t rowStep,
+                           S* fin, int32_t finStep) {
   if (k == 3)
-    ownPyramid_R2cn<S, I, C, 3>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex, rowStep);
+    ownPyramid_R2cn<S, I, C, 3>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex, rowStep, fin,
+                                finStep);
   else if (k == 5)
-    ownPyramid_R2cn<S, I, C, 5>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex, rowStep);
+    ownPyramid_R2cn<S, I, C, 5>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex, rowStep, fin,
+                                finStep);
   else
-    ownPyramid_R2cn<S, I, C, 0>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex, rowStep);
+    ownPyramid_R2cn<S, I, C, 0>(src, srcStep, dst, conv, dstStep, w, h, k, shift, edgeFlags, workIndex, rowStep, fin,
+                                finStep);
 }
 
 namespace {
@@ -516,7 +620,33 @@ void ownPyramidR2Kr146_8u16s_C1R_5x5_R2(const Wyq8u* src, int32_t srcStep, Wyq8u
     };
     one(0);
     for (int32_t j = jHi + 1; j < L; ++j) one(j);
-    for (int32_t j = 1; j <= jHi; ++j) {
+    int32_t j = 1;
+    {
+      // The 16-bit word at byte 2j + o holds pixel 2j + o in its low byte and 2j + o + 1 in its high byte,
+      // so words from 2j − 2, 2j and 2j + 2 give every neighbour of consecutive even pixels by masking and
+      // shifting; every sum is at most 16 · 255, exact in 16-bit lanes. The last word reads one pixel past
+      // the furthest neighbour, so a block runs only while that pixel is in the row.
+      using V16 = simd::Vec<uint16_t, simd::kIntBytes>;
+      using V32 = simd::Vec<int32_t, simd::kIntBytes>;
+      constexpr int32_t n = simd::kIntBytes / 2;
+      const V16 low = simd::splat<V16>(0xFF);
+      auto block = [&](int32_t j0) {
+        const Wyq8u* q = x + 2 * j0;
+        const V16 a = vecLoad<V16>(q - 2), b = vecLoad<V16>(q), c = vecLoad<V16>(q + 2);
+        const V16 v = (a & low) + ((a >> 8) << 2) + (b & low) * 6 + ((b >> 8) << 2) + (c & low);
+        vecStore(out + j0, simd::widenLo<V32>(v));
+        vecStore(out + j0 + n / 2, simd::widenHi<V32>(v));
+      };
+      // The last output a block may end at; the rest of the interior by one block ending there, which
+      // recomputes some outputs with the same values.
+      const int32_t last = jHi < (w - 4) / 2 ? jHi : (w - 4) / 2;
+      for (; j + n - 1 <= last; j += n) block(j);
+      if (j <= last && last - n + 1 >= 1) {
+        block(last - n + 1);
+        j = last + 1;
+      }
+    }
+    for (; j <= jHi; ++j) {
       const Wyq8u* q = x + 2 * j;
       out[j] = q[-2] + 4 * q[-1] + 6 * q[0] + 4 * q[1] + q[2];
     }
@@ -574,13 +704,13 @@ void ownPyramidConvolution_sm(const S* src, int32_t srcStepBytes, int32_t w, int
 
 #define WYQ_PYR_KERNELS(S, I, C)                                                                                  \
   template void ownPyramidConvolution<S, I, C>(const S*, int32_t, I*, LayerDownConv*, int32_t, int32_t, int32_t,     \
-                                               int32_t, int32_t, int32_t, int32_t, int32_t);                      \
+                                               int32_t, int32_t, int32_t, int32_t, int32_t, S*, int32_t);         \
   template void ownPyramid_R2cn<S, I, C, 3>(const S*, int32_t, I*, LayerDownConv*, int32_t, int32_t, int32_t,         \
-                                            int32_t, int32_t, int32_t, int32_t, int32_t);                         \
+                                            int32_t, int32_t, int32_t, int32_t, int32_t, S*, int32_t);            \
   template void ownPyramid_R2cn<S, I, C, 5>(const S*, int32_t, I*, LayerDownConv*, int32_t, int32_t, int32_t,         \
-                                            int32_t, int32_t, int32_t, int32_t, int32_t);                         \
+                                            int32_t, int32_t, int32_t, int32_t, int32_t, S*, int32_t);            \
   template void ownPyramid_R2cn<S, I, C, 0>(const S*, int32_t, I*, LayerDownConv*, int32_t, int32_t, int32_t,         \
-                                            int32_t, int32_t, int32_t, int32_t, int32_t);                         \
+                                            int32_t, int32_t, int32_t, int32_t, int32_t, S*, int32_t);            \
   template void ownPyramidConvolution_sm<S, I, C>(const S*, int32_t, int32_t, int32_t, const void*, int32_t, I*,    \
                                                   int32_t, int32_t, int32_t);
 WYQ_PYR_KERNELS(Wyq8u, int16_t, 1)

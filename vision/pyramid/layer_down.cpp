@@ -264,21 +264,6 @@ StatusCode init(LayerDownSpec** ppSpec, Size2D roi, float rate, const typename D
   return symmetric ? StatusOk : WarnKernelNotSymmetric;
 }
 
-// Conversion of an intermediate value (8 × the filtered value for 8u and 16u) to the destination.
-template <class T, class I>
-inline T convert(I v) {
-  if constexpr (sizeof(T) == 4) {
-    return v;
-  } else {
-    // floor((v + 4) / 8) as (v >> 3) + ((v & 7) + 4 >> 3): no sum can wrap, so the conversion loops stay
-    // in 32-bit lanes for 32-bit intermediates too.
-    const int32_t x = v;
-    const int32_t q = (x >> 3) + (((x & 7) + 4) >> 3);
-    const int32_t hi = sizeof(T) == 1 ? 255 : 65535;
-    return static_cast<T>(q < 0 ? 0 : q > hi ? hi : q);
-  }
-}
-
 // One bilinear value between a and b (a at the lower index) with fraction f.
 template <class I>
 inline I lerp(I a, I b, float f) {
@@ -353,6 +338,13 @@ StatusCode layerDown(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t
         return StatusOk;
       }
     }
+    // At rate 2 the rows convert into the destination as they finish when its shape is the kernel's
+    // (every level the size rule gives); the intermediate's first row is then the only scratch.
+    if (rate2 && dr.width == (w + 1) / 2 && dr.height == (H + 1) / 2) {
+      ownPyramidConvolution<T, I, C>(pSrc, stepEl, inter, conv, stride, w, H, k, DownType<T>::shift, 3, 0, 2, pDst,
+                                     static_cast<int32_t>(dstStep / e));
+      return StatusOk;
+    }
     ownPyramidConvolution<T, I, C>(pSrc, stepEl, inter, conv, stride, w, H, k, DownType<T>::shift, 3, 0,
                                    rate2 ? 2 : 1);
   } else {
@@ -377,10 +369,10 @@ StatusCode layerDown(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t
       const I* in = inter + static_cast<size_t>(stride) * 2 * y;
       T* o = dstRow(y);
       if (regularCall) {
-        for (int32_t e = 0; e < dw * C; ++e) o[e] = convert<T, I>(in[e]);
+        for (int32_t e = 0; e < dw * C; ++e) o[e] = layerOut<T, I>(in[e]);
       } else {
         for (int32_t x = 0; x < dw; ++x)
-          for (int32_t c = 0; c < C; ++c) o[x * C + c] = convert<T, I>(in[2 * x * C + c]);
+          for (int32_t c = 0; c < C; ++c) o[x * C + c] = layerOut<T, I>(in[2 * x * C + c]);
       }
     }
     return StatusOk;
@@ -410,7 +402,7 @@ StatusCode layerDown(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t
       for (int32_t c = 0; c < C; ++c) {
         const I a = r0[j * C + c];
         const I v = kk == dh - 1 && i + 1 >= H ? a : lerp<I>(a, r0[stride + j * C + c], f);
-        o[j * C + c] = convert<T, I>(v);
+        o[j * C + c] = layerOut<T, I>(v);
       }
     }
   return StatusOk;

@@ -215,6 +215,10 @@ TEST(ResizeLinear, EveryWidth) {
   checkWidths<Wyq8u, 4>(wyqiResizeLinear_8u_C4R, Make::Q14, true, 33);
   checkWidths<Wyq32f, 1>(wyqiResizeLinear_32f_C1R, Make::F32, false, 34);
   checkWidths<Wyq64f, 1>(wyqiResizeLinear_64f_C1R, Make::F64, false, 35);
+  checkWidths<Wyq32f, 3>(wyqiResizeLinear_32f_C3R, Make::F32, false, 36);
+  checkWidths<Wyq32f, 4>(wyqiResizeLinear_32f_C4R, Make::F32, false, 37);
+  checkWidths<Wyq64f, 3>(wyqiResizeLinear_64f_C3R, Make::F64, false, 38);
+  checkWidths<Wyq64f, 4>(wyqiResizeLinear_64f_C4R, Make::F64, false, 39);
 }
 
 TEST(ResizeLinear, SixteenBit) {

@@ -343,6 +343,22 @@ std::vector<T> runDown(const std::vector<typename Down<T, C>::Tap>& k, float rat
   return out;
 }
 
+// Rate 2 at every width 1 … 131: the binomial 8u and the 5-tap 16u one-channel members and the 3- and
+// 5-tap members of three channels, every tail of the even-pixel row passes and of the rows converted into the destination as
+// they finish.
+TEST(PyramidLayerDown, EveryWidthAtRateTwo) {
+  for (int w = 1; w <= 131; ++w) {
+    const Size2D s{w, 6 + w % 3};
+    EXPECT_TRUE((matchesModel<Wyq8u, 1>({1, 4, 6, 4, 1}, 2.0f, s, s, 400 + w, w % 37)));
+    EXPECT_TRUE((matchesModel<Wyq16u, 1>({1, 3, 5, 3, 1}, 2.0f, s, s, 450 + w, w % 13)));
+    EXPECT_TRUE((matchesModel<Wyq8u, 3>({1, 2, 1}, 2.0f, s, s, 500 + w, w % 29)));
+    EXPECT_TRUE((matchesModel<Wyq8u, 3>({1, 4, 6, 4, 1}, 2.0f, s, s, 600 + w, w % 31)));
+    EXPECT_TRUE((matchesModel<Wyq16u, 3>({1, 3, 5, 3, 1}, 2.0f, s, s, 700 + w, w % 23)));
+    EXPECT_TRUE((matchesModel<Wyq32f, 3>({1, 2, 1}, 2.0f, s, s, 800 + w, w % 19)));
+    EXPECT_TRUE((matchesModel<Wyq32f, 3>({1, 4, 6, 4, 1}, 2.0f, s, s, 900 + w, w % 17)));
+  }
+}
+
 TEST(PyramidLayerDown, WorkedValues) {
   const std::vector<Wyq16s> k5 = {1, 4, 6, 4, 1};
   auto o = runDown<Wyq8u, 1>(k5, 2.0f, std::vector<Wyq8u>(64, 200), {8, 8});
