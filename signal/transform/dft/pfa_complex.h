@@ -14,6 +14,8 @@
 #ifndef WYQ_SIGNAL_TRANSFORM_DFT_PFA_COMPLEX_H
 #define WYQ_SIGNAL_TRANSFORM_DFT_PFA_COMPLEX_H
 
+#include <string.h>
+
 #include <type_traits>
 
 #include "signal/transform/dft/butterfly_core.h"
@@ -51,7 +53,7 @@ inline Z<T, W> rot(const Z<T, W>& z) {
 // The radix-2 to radix-5 kernels on x (twiddled inputs), results into y in natural order; the inverse
 // exchanges results k and r - k. Blocked5 is the regrouped radix-5 sum of the blocked butterflies.
 template <class T, int R, bool Inv, bool Blocked5, int W>
-inline void smallDft(const Z<T, W>* x, Z<T, W>* y) {
+__attribute__((always_inline)) inline void smallDft(const Z<T, W>* x, Z<T, W>* y) {
   using C = K<T>;
   if constexpr (R == 2) {
     y[0] = x[0] + x[1];
@@ -137,13 +139,38 @@ inline void genericDft(int32_t p, const Z<T, W>* x, Z<T, W>* y, const T* table, 
   }
 }
 
+template <class T>
+constexpr int kW = sizeof(T) == 8 ? 2 : 4;
+
+// W consecutive elements from e on (a multiple of B when B > 1) of data in layout B.
+template <int B, class T, int W>
+__attribute__((always_inline)) inline Z<T, W> ld(const T* p, int64_t e) {
+  if constexpr (B == W && W > 1) {
+    Z<T, W> z;
+    memcpy(&z.re.v, p + 2 * e, sizeof(T) * W);
+    memcpy(&z.im.v, p + 2 * e + W, sizeof(T) * W);
+    return z;
+  } else {
+    return core::load<B, T, W>(p, e);
+  }
+}
+template <int B, class T, int W>
+__attribute__((always_inline)) inline void stz(T* p, int64_t e, const Z<T, W>& z) {
+  if constexpr (B == W && W > 1) {
+    memcpy(p + 2 * e, &z.re.v, sizeof(T) * W);
+    memcpy(p + 2 * e + W, &z.im.v, sizeof(T) * W);
+  } else {
+    core::store<B, T, W>(p, e, z);
+  }
+}
+
 // Where results go: the work area in layout B, or the caller's split arrays.
 template <class T, int B>
 struct WorkOut {
   T* p;
   template <int W>
   void put(int64_t e, const Z<T, W>& z) const {
-    core::store<B, T, W>(p, e, z);
+    stz<B, T, W>(p, e, z);
   }
 };
 template <class T>
@@ -156,64 +183,102 @@ struct SplitOut {
   }
 };
 
-template <class T>
-constexpr int kW = sizeof(T) == 8 ? 2 : 4;
-
-// One group of r sub-transforms of length L (radix R, or R = 0 for the generic radix r over its root
-// table) from src in layout B into out: blocked (B = W), W columns at a time, every column block
-// twiddled; interleaved, one column at a time, column 0 untwiddled when L is odd (its slots may be
-// absent).
-template <class T, int R, bool Inv, int B, class Out>
-inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
-                  const T* roots) {
-  constexpr int Wl = B == 1 ? 1 : B;
+// Columns c .. c + Wl - 1 of one group of r sub-transforms of length L (radix R, or R = 0 for the
+// generic radix r over its root table) from src in layout B into out: blocked (B = W = Wl), one column
+// block, always twiddled; interleaved, Wl columns side by side (one per lane, each lane the operations
+// of a lone column), twiddled unless Tw is false (column 0 of an odd L, whose slots may be absent).
+// Every input of a column is read before its results are stored, so out may be src.
+template <class T, int R, bool Inv, int B, int Wl, bool Tw, class Out>
+__attribute__((always_inline)) inline void columns(const T* src, const Out& out, int32_t r, int32_t L, int32_t c,
+                                                   const T* tw, const TwMap& map, const T* roots) {
   constexpr bool kBlocked = B != 1;
   constexpr int kMax = 150;
   Z<T, Wl> x[R ? R : kMax], y[R ? R : kMax];
   Z<T, Wl> sd[R ? 1 : kMax];
   const int32_t rr = R ? R : r;
-  for (int32_t c = 0; c < L; c += Wl) {
-    const bool tws = kBlocked || !(L % 2 == 1 && c == 0);
-    x[0] = core::load<B, T, Wl>(src, c);
-    for (int32_t j = 1; j < rr; ++j) {
-      x[j] = core::load<B, T, Wl>(src, int64_t{j} * L + c);
-      if (tws) {
-        const int64_t at = map.re(c, j);
-        Z<T, Wl> w;
-        for (int l = 0; l < Wl; ++l) w.re.v[l] = tw[at + l], w.im.v[l] = tw[at + map.imOff + l];
-        x[j] = core::twiddle<Inv>(x[j], w);
+  x[0] = ld<B, T, Wl>(src, c);
+#pragma GCC unroll 16
+  for (int32_t j = 1; j < rr; ++j) {
+    x[j] = ld<B, T, Wl>(src, int64_t{j} * L + c);
+    if constexpr (Tw) {
+      Z<T, Wl> w;
+      if constexpr (kBlocked) {
+        const T* q = tw + map.re(c, j);
+        memcpy(&w.re.v, q, sizeof(T) * Wl);
+        memcpy(&w.im.v, q + map.imOff, sizeof(T) * Wl);
+      } else {
+        for (int l = 0; l < Wl; ++l) {
+          const int64_t at = map.re(c + l, j);
+          w.re.v[l] = tw[at], w.im.v[l] = tw[at + map.imOff];
+        }
       }
+      x[j] = core::twiddle<Inv>(x[j], w);
     }
-    if constexpr (R != 0) {
-      smallDft<T, R, Inv, kBlocked && R == 5>(x, y);
-    } else {
-      constexpr Sum S = kBlocked ? (sizeof(T) == 8 ? Sum::kZeroFirst : Sum::kSeq)
-                                 : (sizeof(T) == 8 ? Sum::kSeq : Sum::kTwoSets);
-      genericDft<T, Inv, S>(r, x, y, roots, sd);
-    }
-    for (int32_t k = 0; k < rr; ++k) out.template put<Wl>(int64_t{k} * L + c, y[k]);
+  }
+  if constexpr (R != 0) {
+    smallDft<T, R, Inv, kBlocked && R == 5>(x, y);
+  } else {
+    constexpr Sum S = kBlocked ? (sizeof(T) == 8 ? Sum::kZeroFirst : Sum::kSeq)
+                               : (sizeof(T) == 8 ? Sum::kSeq : Sum::kTwoSets);
+    genericDft<T, Inv, S>(r, x, y, roots, sd);
+  }
+#pragma GCC unroll 16
+  for (int32_t k = 0; k < rr; ++k) out.template put<Wl>(int64_t{k} * L + c, y[k]);
+}
+
+// One group: blocked, column block by column block; interleaved, column 0 of an odd L alone and
+// untwiddled, then registers of kW columns, the rest one at a time.
+template <class T, int R, bool Inv, int B, class Out>
+inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
+                  const T* roots) {
+  if constexpr (B != 1) {
+    for (int32_t c = 0; c < L; c += B) columns<T, R, Inv, B, B, true>(src, out, r, L, c, tw, map, roots);
+  } else {
+    constexpr int Wc = kW<T>;
+    int32_t c = 0;
+    if (L % 2 == 1) columns<T, R, Inv, 1, 1, false>(src, out, r, L, c++, tw, map, roots);
+    for (; c + Wc <= L; c += Wc) columns<T, R, Inv, 1, Wc, true>(src, out, r, L, c, tw, map, roots);
+    for (; c < L; ++c) columns<T, R, Inv, 1, 1, true>(src, out, r, L, c, tw, map, roots);
   }
 }
 
 // Innermost modules of length P (R = 0: the generic odd length p over its root table): for each block b
 // and module q < count, the inputs at offs[b] + (q + j count) stride (j < p), results to the work area at
-// (b count + q) p, layout B. In gives input element i as a complex value.
+// (b count + q) p, layout B. In gives input element i as a complex value. Wl modules side by side, one
+// per lane.
+template <class T, int P, bool Inv, int B, int Wl, class In>
+__attribute__((always_inline)) inline void moduleLanes(const In& in, int64_t o, int32_t stride, T* dst, int32_t p,
+                                                       int32_t count, int32_t q, int64_t e, const T* roots) {
+  constexpr int kMax = 150;
+  constexpr Sum S = sizeof(T) == 8 ? Sum::kSeq : Sum::kTwoSets;
+  Z<T, Wl> x[P ? P : kMax], y[P ? P : kMax], sd[P ? 1 : kMax];
+  const int32_t pp = P ? P : p;
+  for (int32_t j = 0; j < pp; ++j)
+    for (int l = 0; l < Wl; ++l) {
+      const Z<T, 1> v = in(o + (q + l + int64_t{j} * count) * stride);
+      x[j].re.v[l] = v.re.v[0], x[j].im.v[l] = v.im.v[0];
+    }
+  if constexpr (P != 0) smallDft<T, P, Inv, false>(x, y);
+  else genericDft<T, Inv, S>(pp, x, y, roots, sd);
+  for (int l = 0; l < Wl; ++l)
+    for (int32_t k = 0; k < pp; ++k) {
+      Z<T, 1> v;
+      v.re.v[0] = y[k].re.v[l], v.im.v[0] = y[k].im.v[l];
+      core::store<B, T, 1>(dst, e + int64_t{l} * pp + k, v);
+    }
+}
 template <class T, int P, bool Inv, int B, class In>
 inline void modules(const In& in, int32_t stride, T* dst, int32_t p, int32_t count, int32_t nBlocks,
                     const int32_t* offs, const T* roots) {
-  constexpr int kMax = 150;
-  constexpr Sum S = sizeof(T) == 8 ? Sum::kSeq : Sum::kTwoSets;
-  Z<T, 1> x[P ? P : kMax], y[P ? P : kMax], sd[P ? 1 : kMax];
+  constexpr int Wc = kW<T>;
   const int32_t pp = P ? P : p;
   for (int32_t b = 0; b < nBlocks; ++b) {
     const int64_t o = offs ? offs[b] : 0;
-    for (int32_t q = 0; q < count; ++q) {
-      for (int32_t j = 0; j < pp; ++j) x[j] = in(o + (q + int64_t{j} * count) * stride);
-      if constexpr (P != 0) smallDft<T, P, Inv, false>(x, y);
-      else genericDft<T, Inv, S>(pp, x, y, roots, sd);
-      const int64_t e = (int64_t{b} * count + q) * pp;
-      for (int32_t k = 0; k < pp; ++k) core::store<B, T, 1>(dst, e + k, y[k]);
-    }
+    int32_t q = 0;
+    for (; q + Wc <= count; q += Wc)
+      moduleLanes<T, P, Inv, B, Wc>(in, o, stride, dst, pp, count, q, (int64_t{b} * count + q) * pp, roots);
+    for (; q < count; ++q)
+      moduleLanes<T, P, Inv, B, 1>(in, o, stride, dst, pp, count, q, (int64_t{b} * count + q) * pp, roots);
   }
 }
 
