@@ -96,6 +96,21 @@ __attribute__((always_inline)) inline V<T, W> fromLanes(const T* lanes) {
   return r;
 }
 
+// Scratch of N values left uninitialised (the values' members zero themselves, which for the long
+// arrays of the generic radices would cost more than the transform); every slot is written before it is
+// read.
+template <class X, int N>
+struct Scratch {
+  union {
+    X a[N];
+  };
+  Scratch() {}
+  X& operator[](ptrdiff_t i) { return a[i]; }
+  const X& operator[](ptrdiff_t i) const { return a[i]; }
+  operator X*() { return a; }
+  operator const X*() const { return a; }
+};
+
 // W complex values, parts apart.
 template <class T, int W>
 struct Z {

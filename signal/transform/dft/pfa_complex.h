@@ -193,8 +193,8 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
                                                    const T* tw, const TwMap& map, const T* roots) {
   constexpr bool kBlocked = B != 1;
   constexpr int kMax = 150;
-  Z<T, Wl> x[R ? R : kMax], y[R ? R : kMax];
-  Z<T, Wl> sd[R ? 1 : kMax];
+  core::Scratch<Z<T, Wl>, R ? R : kMax> x, y;
+  core::Scratch<Z<T, Wl>, R ? 1 : kMax> sd;
   const int32_t rr = R ? R : r;
   x[0] = ld<B, T, Wl>(src, c);
 #pragma GCC unroll 16
@@ -216,11 +216,11 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
     }
   }
   if constexpr (R != 0) {
-    smallDft<T, R, Inv, kBlocked && R == 5>(x, y);
+    smallDft<T, R, Inv, kBlocked && R == 5>(x.a, y.a);
   } else {
     constexpr Sum S = kBlocked ? (sizeof(T) == 8 ? Sum::kZeroFirst : Sum::kSeq)
                                : (sizeof(T) == 8 ? Sum::kSeq : Sum::kTwoSets);
-    genericDft<T, Inv, S>(r, x, y, roots, sd);
+    genericDft<T, Inv, S>(r, x.a, y.a, roots, sd.a);
   }
 #pragma GCC unroll 16
   for (int32_t k = 0; k < rr; ++k) out.template put<Wl>(int64_t{k} * L + c, y[k]);
@@ -251,15 +251,16 @@ __attribute__((always_inline)) inline void moduleLanes(const In& in, int64_t o, 
                                                        int32_t count, int32_t q, int64_t e, const T* roots) {
   constexpr int kMax = 150;
   constexpr Sum S = sizeof(T) == 8 ? Sum::kSeq : Sum::kTwoSets;
-  Z<T, Wl> x[P ? P : kMax], y[P ? P : kMax], sd[P ? 1 : kMax];
+  core::Scratch<Z<T, Wl>, P ? P : kMax> x, y;
+  core::Scratch<Z<T, Wl>, P ? 1 : kMax> sd;
   const int32_t pp = P ? P : p;
   for (int32_t j = 0; j < pp; ++j)
     for (int l = 0; l < Wl; ++l) {
       const Z<T, 1> v = in(o + (q + l + int64_t{j} * count) * stride);
       x[j].re.v[l] = v.re.v[0], x[j].im.v[l] = v.im.v[0];
     }
-  if constexpr (P != 0) smallDft<T, P, Inv, false>(x, y);
-  else genericDft<T, Inv, S>(pp, x, y, roots, sd);
+  if constexpr (P != 0) smallDft<T, P, Inv, false>(x.a, y.a);
+  else genericDft<T, Inv, S>(pp, x.a, y.a, roots, sd.a);
   for (int l = 0; l < Wl; ++l)
     for (int32_t k = 0; k < pp; ++k) {
       Z<T, 1> v;

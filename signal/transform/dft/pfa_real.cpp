@@ -8,6 +8,7 @@
 // swept breadth-first, two buffers alternating. Radix 3 and the modules of 3, 5 and 7 are written out
 // here, radix 5 and the generic odd radices and lengths (17 to 89 in double, 17 to 47 in single) sum over
 // the root tables, and 7, 11, 13 take the written-out kernels.
+#include "signal/transform/dft/butterfly_core.h"
 #include "signal/transform/dft/dft.h"
 #include "signal/transform/dft/dft_access.h"
 #include "signal/transform/dft/prime_modules.h"
@@ -71,6 +72,11 @@ inline void put(T* y, int32_t f, RC<T> v) {
 
 constexpr int kMaxRadix = 150;
 
+using core::Z;
+// Bins or modules side by side: a 16-byte register of each part.
+template <class T>
+constexpr int kLanesOf = sizeof(T) == 8 ? 2 : 4;
+
 // The odd N-point real DFT pair sums: for r = 1 .. H, A_r = y0 + sum_m Re(w^(rm)) sig_m and
 // B_r = sum_m Im(w^(rm)) del_m over the roots of N (written-out constants for N = 3, 5, 7); V a real or
 // complex value type.
@@ -125,6 +131,7 @@ inline RV<T> operator*(T k, RV<T> a) {
 
 template <class T>
 struct Engine {
+  static constexpr int kLanes = kLanesOf<T>;
   const DftSpec<T>* h;
   const DftStage* st;
   int32_t sL;
@@ -212,7 +219,7 @@ struct Engine {
     }
     const TwMap map = TwMap::of<T>(N, L, true);
     const OddSums<T, RV<T>> Kr{N, roots(k)};
-    const OddSums<T, RC<T>> Kc{N, roots(k)};
+    const OddSums<T, int> Kb{N, roots(k)};
     const int32_t H = (N - 1) / 2, hl = (L - 1) / 2;
     for (int32_t blk = 0; blk < G; ++blk) {
       const T* R = in + int64_t{blk} * N * L;
@@ -233,27 +240,9 @@ struct Engine {
           put(Y, r * L, RC<T>{A.v, B.v});
         }
       }
-      RC<T> s[kMaxRadix / 2 + 1], d[kMaxRadix / 2 + 1], y[kMaxRadix];
-      for (int32_t c = 1; c <= hl; ++c) {
-        y[0] = bin(R, c);
-        for (int32_t n = 1; n < N; ++n) {
-          const int64_t at = map.re(c, n);
-          y[n] = tw<false>(RC<T>{w[at], w[at + 1]}, bin(R + int64_t{n} * L, c));
-        }
-        RC<T> acc = y[0];
-        for (int32_t m = 1; m <= H; ++m) {
-          s[m] = y[m] + y[N - m], d[m] = y[m] - y[N - m];
-          acc = acc + s[m];
-        }
-        put(Y, c, acc);
-        for (int32_t r = 1; r <= H; ++r) {
-          RC<T> A, B;
-          Kc.run(r, y[0], s, d, A, B);
-          // Y(rL + c) = A + iB, Y(rL - c) = conj(A - iB).
-          put(Y, r * L + c, RC<T>{A.re - B.im, A.im + B.re});
-          put(Y, r * L - c, RC<T>{A.re + B.im, B.re - A.im});
-        }
-      }
+      int32_t c = 1;
+      for (; c + kLanes - 1 <= hl; c += kLanes) binsFwd<kLanes>(R, Y, N, L, c, w, map, Kb);
+      for (; c <= hl; ++c) binsFwd<1>(R, Y, N, L, c, w, map, Kb);
     }
   }
   // Inverse split of stage k over G blocks: one half-spectrum of length N L into N rows of length L.
@@ -266,7 +255,7 @@ struct Engine {
     }
     const TwMap map = TwMap::of<T>(N, L, true);
     const OddSums<T, RV<T>> Kr{N, roots(k)};
-    const OddSums<T, RC<T>> Kc{N, roots(k)};
+    const OddSums<T, int> Kb{N, roots(k)};
     const int32_t H = (N - 1) / 2, hl = (L - 1) / 2;
     for (int32_t blk = 0; blk < G; ++blk) {
       const T* Y = in + int64_t{blk} * N * L;
@@ -288,27 +277,81 @@ struct Engine {
           R[int64_t{N - r} * L] = e.v - f.v;
         }
       }
-      RC<T> s[kMaxRadix / 2 + 1], d[kMaxRadix / 2 + 1];
-      for (int32_t c = 1; c <= hl; ++c) {
-        const RC<T> z0 = bin(Y, c);
-        RC<T> acc = z0;
-        for (int32_t m = 1; m <= H; ++m) {
-          const RC<T> a = bin(Y, m * L + c), b = bin(Y, m * L - c);
-          const RC<T> bc{b.re, -b.im};
-          s[m] = a + bc, d[m] = a - bc;
-          acc = acc + s[m];
-        }
-        put(R, c, acc);
-        for (int32_t r = 1; r <= H; ++r) {
-          RC<T> A, B;
-          Kc.run(r, z0, s, d, A, B);
-          // z_r = A - iB, z_(N-r) = A + iB, each times the conjugate twiddle of its row.
-          const RC<T> zr{A.re + B.im, A.im - B.re}, zn{A.re - B.im, A.im + B.re};
-          const int64_t ar = map.re(c, r), an = map.re(c, N - r);
-          put(R + int64_t{r} * L, c, tw<true>(RC<T>{w[ar], w[ar + 1]}, zr));
-          put(R + int64_t{N - r} * L, c, tw<true>(RC<T>{w[an], w[an + 1]}, zn));
-        }
-      }
+      int32_t c = 1;
+      for (; c + kLanes - 1 <= hl; c += kLanes) binsInv<kLanes>(Y, R, N, L, c, w, map, Kb);
+      for (; c <= hl; ++c) binsInv<1>(Y, R, N, L, c, w, map, Kb);
+    }
+  }
+
+  // ---- twiddled bins, Wl bins c .. c + Wl - 1 side by side (one per lane) -------------------------
+
+  template <int Wl>
+  static Z<T, Wl> bins(const T* y, int32_t f, int32_t step) {
+    Z<T, Wl> z;
+    for (int l = 0; l < Wl; ++l) z.re.v[l] = y[2 * (f + l * step) - 1], z.im.v[l] = y[2 * (f + l * step)];
+    return z;
+  }
+  template <int Wl>
+  static void putBins(T* y, int32_t f, int32_t step, const Z<T, Wl>& z) {
+    for (int l = 0; l < Wl; ++l) y[2 * (f + l * step) - 1] = z.re.v[l], y[2 * (f + l * step)] = z.im.v[l];
+  }
+  template <int Wl>
+  static Z<T, Wl> twBins(const T* w, const TwMap& map, int32_t c, int32_t n) {
+    Z<T, Wl> z;
+    for (int l = 0; l < Wl; ++l) {
+      const int64_t at = map.re(c + l, n);
+      z.re.v[l] = w[at], z.im.v[l] = w[at + 1];
+    }
+    return z;
+  }
+  template <int Wl>
+  void binsFwd(const T* R, T* Y, int32_t N, int32_t L, int32_t c, const T* w, const TwMap& map,
+               const OddSums<T, int>& Kb) const {
+    const OddSums<T, Z<T, Wl>> K{Kb.N, Kb.roots};
+    const int32_t H = (N - 1) / 2;
+    core::Scratch<Z<T, Wl>, kMaxRadix / 2 + 1> s, d;
+    core::Scratch<Z<T, Wl>, kMaxRadix> y;
+    y[0] = bins<Wl>(R, c, 1);
+    for (int32_t n = 1; n < N; ++n)
+      y[n] = core::twiddle<false>(bins<Wl>(R + int64_t{n} * L, c, 1), twBins<Wl>(w, map, c, n));
+    Z<T, Wl> acc = y[0];
+    for (int32_t m = 1; m <= H; ++m) {
+      s[m] = y[m] + y[N - m], d[m] = y[m] - y[N - m];
+      acc = acc + s[m];
+    }
+    putBins<Wl>(Y, c, 1, acc);
+    for (int32_t r = 1; r <= H; ++r) {
+      Z<T, Wl> A, B;
+      K.run(r, y[0], s, d, A, B);
+      // Y(rL + c) = A + iB, Y(rL - c) = conj(A - iB).
+      putBins<Wl>(Y, r * L + c, 1, Z<T, Wl>{A.re - B.im, A.im + B.re});
+      putBins<Wl>(Y, r * L - c, -1, Z<T, Wl>{A.re + B.im, B.re - A.im});
+    }
+  }
+  template <int Wl>
+  void binsInv(const T* Y, T* R, int32_t N, int32_t L, int32_t c, const T* w, const TwMap& map,
+               const OddSums<T, int>& Kb) const {
+    const OddSums<T, Z<T, Wl>> K{Kb.N, Kb.roots};
+    const int32_t H = (N - 1) / 2;
+    core::Scratch<Z<T, Wl>, kMaxRadix / 2 + 1> s, d;
+    const Z<T, Wl> z0 = bins<Wl>(Y, c, 1);
+    Z<T, Wl> acc = z0;
+    for (int32_t m = 1; m <= H; ++m) {
+      const Z<T, Wl> a = bins<Wl>(Y, m * L + c, 1), b = bins<Wl>(Y, m * L - c, -1);
+      Z<T, Wl> bc;
+      bc.re = b.re;
+      for (int l = 0; l < Wl; ++l) bc.im.v[l] = -b.im.v[l];
+      s[m] = a + bc, d[m] = a - bc;
+      acc = acc + s[m];
+    }
+    putBins<Wl>(R, c, 1, acc);
+    for (int32_t r = 1; r <= H; ++r) {
+      Z<T, Wl> A, B;
+      K.run(r, z0, s, d, A, B);
+      // z_r = A - iB, z_(N-r) = A + iB, each times the conjugate twiddle of its row.
+      const Z<T, Wl> zr{A.re + B.im, A.im - B.re}, zn{A.re - B.im, A.im + B.re};
+      putBins<Wl>(R + int64_t{r} * L, c, 1, core::twiddle<true>(zr, twBins<Wl>(w, map, c, r)));
+      putBins<Wl>(R + int64_t{N - r} * L, c, 1, core::twiddle<true>(zn, twBins<Wl>(w, map, c, N - r)));
     }
   }
 
