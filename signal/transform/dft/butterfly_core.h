@@ -132,18 +132,28 @@ __attribute__((always_inline)) inline Z<T, W> operator*(T c, const Z<T, W>& a) {
 template <class T, int W>
 __attribute__((always_inline)) inline Z<T, W> mulNegI(const Z<T, W>& a) {
   Z<T, W> r;
-  for (int l = 0; l < W; ++l) {
-    r.re.v[l] = a.im.v[l];
-    r.im.v[l] = -a.re.v[l];
+  if constexpr (Lanes<T, W>::vec) {
+    r.re.v = a.im.v;
+    r.im.v = -a.re.v;
+  } else {
+    for (int l = 0; l < W; ++l) {
+      r.re.v[l] = a.im.v[l];
+      r.im.v[l] = -a.re.v[l];
+    }
   }
   return r;
 }
 template <class T, int W>
 __attribute__((always_inline)) inline Z<T, W> mulPosI(const Z<T, W>& a) {
   Z<T, W> r;
-  for (int l = 0; l < W; ++l) {
-    r.re.v[l] = -a.im.v[l];
-    r.im.v[l] = a.re.v[l];
+  if constexpr (Lanes<T, W>::vec) {
+    r.re.v = -a.im.v;
+    r.im.v = a.re.v;
+  } else {
+    for (int l = 0; l < W; ++l) {
+      r.re.v[l] = -a.im.v[l];
+      r.im.v[l] = a.re.v[l];
+    }
   }
   return r;
 }
