@@ -188,7 +188,7 @@ struct SplitOut {
 // block, always twiddled; interleaved, Wl columns side by side (one per lane, each lane the operations
 // of a lone column), twiddled unless Tw is false (column 0 of an odd L, whose slots may be absent).
 // Every input of a column is read before its results are stored, so out may be src.
-template <class T, int R, bool Inv, int B, int Wl, bool Tw, class Out>
+template <class T, int R, bool Inv, int B, int Wl, bool Tw, bool PerColumn, class Out>
 __attribute__((always_inline)) inline void columns(const T* src, const Out& out, int32_t r, int32_t L, int32_t c,
                                                    const T* tw, const TwMap& map, const T* roots) {
   constexpr bool kBlocked = B != 1;
@@ -203,9 +203,15 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
     if constexpr (Tw) {
       Z<T, Wl> w;
       if constexpr (kBlocked) {
-        const T* q = tw + map.re(c, j);
+        // The block records of column block c / B: nq records of 2 B values each.
+        const T* q = tw + (c / B) * int64_t{map.nq} * 2 * B + (j - map.j0) * 2 * B;
         memcpy(&w.re.v, q, sizeof(T) * Wl);
-        memcpy(&w.im.v, q + map.imOff, sizeof(T) * Wl);
+        memcpy(&w.im.v, q + B, sizeof(T) * Wl);
+      } else if constexpr (PerColumn) {
+        for (int l = 0; l < Wl; ++l) {
+          const T* q = tw + int64_t{c + l} * map.nq * 2 + (j - map.j0) * 2;
+          w.re.v[l] = q[0], w.im.v[l] = q[1];
+        }
       } else {
         for (int l = 0; l < Wl; ++l) {
           const int64_t at = map.re(c + l, j);
@@ -226,19 +232,27 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
   for (int32_t k = 0; k < rr; ++k) out.template put<Wl>(int64_t{k} * L + c, y[k]);
 }
 
+template <class T, int R, bool Inv, bool PerColumn, class Out>
+inline void interleaved(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
+                        const T* roots) {
+  constexpr int Wc = kW<T>;
+  int32_t c = 0;
+  if (L % 2 == 1) columns<T, R, Inv, 1, 1, false, PerColumn>(src, out, r, L, c++, tw, map, roots);
+  for (; c + Wc <= L; c += Wc) columns<T, R, Inv, 1, Wc, true, PerColumn>(src, out, r, L, c, tw, map, roots);
+  for (; c < L; ++c) columns<T, R, Inv, 1, 1, true, PerColumn>(src, out, r, L, c, tw, map, roots);
+}
+
 // One group: blocked, column block by column block; interleaved, column 0 of an odd L alone and
 // untwiddled, then registers of kW columns, the rest one at a time.
 template <class T, int R, bool Inv, int B, class Out>
 inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
                   const T* roots) {
   if constexpr (B != 1) {
-    for (int32_t c = 0; c < L; c += B) columns<T, R, Inv, B, B, true>(src, out, r, L, c, tw, map, roots);
+    for (int32_t c = 0; c < L; c += B) columns<T, R, Inv, B, B, true, false>(src, out, r, L, c, tw, map, roots);
+  } else if (map.kind == TwMap::kColumn) {
+    interleaved<T, R, Inv, true>(src, out, r, L, tw, map, roots);
   } else {
-    constexpr int Wc = kW<T>;
-    int32_t c = 0;
-    if (L % 2 == 1) columns<T, R, Inv, 1, 1, false>(src, out, r, L, c++, tw, map, roots);
-    for (; c + Wc <= L; c += Wc) columns<T, R, Inv, 1, Wc, true>(src, out, r, L, c, tw, map, roots);
-    for (; c < L; ++c) columns<T, R, Inv, 1, 1, true>(src, out, r, L, c, tw, map, roots);
+    interleaved<T, R, Inv, false>(src, out, r, L, tw, map, roots);
   }
 }
 
