@@ -153,28 +153,39 @@ struct Engine {
       (P == 11 ? rFwd11 : rFwd13)(src, S, out, count, G, O);
       return;
     }
-    const OddSums<T, RV<T>> K{P, roots(sL + 1)};
+    for (int32_t blk = 0; blk < G; ++blk) {
+      int32_t j = 0;
+      for (; j + kLanes <= count; j += kLanes) modFwdLanes<kLanes>(src + O[blk], S, out, P, count, blk, j);
+      for (; j < count; ++j) modFwdLanes<1>(src + O[blk], S, out, P, count, blk, j);
+    }
+  }
+  // Modules j .. j + Wl - 1 of block blk side by side, one per lane.
+  template <int Wl>
+  void modFwdLanes(const T* src, int32_t S, T* out, int32_t P, int32_t count, int32_t blk, int32_t j) const {
+    using V = core::V<T, Wl>;
+    const OddSums<T, V> K{P, roots(sL + 1)};
     const int32_t H = (P - 1) / 2;
-    RV<T> a[kMaxRadix / 2 + 1], b[kMaxRadix / 2 + 1];
-    for (int32_t blk = 0; blk < G; ++blk)
-      for (int32_t j = 0; j < count; ++j) {
-        const T* x = src + O[blk] + int64_t{j} * S;
-        const int64_t step = int64_t{count} * S;
-        T* y = out + (int64_t{blk} * count + j) * P;
-        const RV<T> x0{x[0]};
-        RV<T> acc = x0;
-        for (int32_t m = 1; m <= H; ++m) {
-          const T u = x[m * step], v = x[(P - m) * step];
-          a[m] = {u + v}, b[m] = {u - v};
-          acc = acc + a[m];
-        }
-        y[0] = acc.v;
-        for (int32_t f = 1; f <= H; ++f) {
-          RV<T> A, B;
-          K.run(f, x0, a, b, A, B);
-          y[2 * f - 1] = A.v, y[2 * f] = B.v;
-        }
+    const int64_t step = int64_t{count} * S;
+    core::Scratch<V, kMaxRadix / 2 + 1> a, b;
+    V x0;
+    for (int l = 0; l < Wl; ++l) x0.v[l] = src[(j + l) * int64_t{S}];
+    V acc = x0;
+    for (int32_t m = 1; m <= H; ++m) {
+      V u, v;
+      for (int l = 0; l < Wl; ++l) {
+        const T* x = src + (j + l) * int64_t{S};
+        u.v[l] = x[m * step], v.v[l] = x[(P - m) * step];
       }
+      a[m] = u + v, b[m] = u - v;
+      acc = acc + a[m];
+    }
+    T* y = out + (int64_t{blk} * count + j) * P;
+    for (int l = 0; l < Wl; ++l) y[l * P] = acc.v[l];
+    for (int32_t f = 1; f <= H; ++f) {
+      V A, B;
+      K.run(f, x0, a, b, A, B);
+      for (int l = 0; l < Wl; ++l) y[l * P + 2 * f - 1] = A.v[l], y[l * P + 2 * f] = B.v[l];
+    }
   }
   // Inverse: the half-spectra at in + (b count + j) P to samples dst[O[b] + j S + m count S].
   void modInv(const T* in, int32_t S, T* dst, int32_t G, const int32_t* O) const {
@@ -183,28 +194,39 @@ struct Engine {
       (P == 11 ? rInv11 : rInv13)(in, S, dst, count, G, O);
       return;
     }
-    const OddSums<T, RV<T>> K{P, roots(sL + 1)};
+    for (int32_t blk = 0; blk < G; ++blk) {
+      int32_t j = 0;
+      for (; j + kLanes <= count; j += kLanes) modInvLanes<kLanes>(in, S, dst + O[blk], P, count, blk, j);
+      for (; j < count; ++j) modInvLanes<1>(in, S, dst + O[blk], P, count, blk, j);
+    }
+  }
+  template <int Wl>
+  void modInvLanes(const T* in, int32_t S, T* dst, int32_t P, int32_t count, int32_t blk, int32_t j) const {
+    using V = core::V<T, Wl>;
+    const OddSums<T, V> K{P, roots(sL + 1)};
     const int32_t H = (P - 1) / 2;
-    RV<T> u[kMaxRadix / 2 + 1], v[kMaxRadix / 2 + 1];
-    for (int32_t blk = 0; blk < G; ++blk)
-      for (int32_t j = 0; j < count; ++j) {
-        const T* y = in + (int64_t{blk} * count + j) * P;
-        T* x = dst + O[blk] + int64_t{j} * S;
-        const int64_t step = int64_t{count} * S;
-        const RV<T> x0{y[0]};
-        RV<T> acc = x0;
-        for (int32_t k = 1; k <= H; ++k) {
-          u[k] = {y[2 * k - 1] + y[2 * k - 1]}, v[k] = {y[2 * k] + y[2 * k]};
-          acc = acc + u[k];
-        }
-        x[0] = acc.v;
-        for (int32_t m = 1; m <= H; ++m) {
-          RV<T> A, B;
-          K.run(m, x0, u, v, A, B);
-          x[m * step] = A.v + B.v;
-          x[(P - m) * step] = A.v - B.v;
-        }
+    const int64_t step = int64_t{count} * S;
+    core::Scratch<V, kMaxRadix / 2 + 1> u, v;
+    const T* y = in + (int64_t{blk} * count + j) * P;
+    V x0;
+    for (int l = 0; l < Wl; ++l) x0.v[l] = y[l * P];
+    V acc = x0;
+    for (int32_t k = 1; k <= H; ++k) {
+      V re, im;
+      for (int l = 0; l < Wl; ++l) re.v[l] = y[l * P + 2 * k - 1], im.v[l] = y[l * P + 2 * k];
+      u[k] = re + re, v[k] = im + im;
+      acc = acc + u[k];
+    }
+    for (int l = 0; l < Wl; ++l) dst[(j + l) * int64_t{S}] = acc.v[l];
+    for (int32_t m = 1; m <= H; ++m) {
+      V A, B;
+      K.run(m, x0, u, v, A, B);
+      const V p = A + B, q = A - B;
+      for (int l = 0; l < Wl; ++l) {
+        T* x = dst + (j + l) * int64_t{S};
+        x[m * step] = p.v[l], x[(P - m) * step] = q.v[l];
       }
+    }
   }
 
   // ---- butterflies ---------------------------------------------------------------------------------
