@@ -42,24 +42,6 @@ template <class T>
 struct RC {
   T re, im;
 };
-template <class T>
-inline RC<T> operator+(RC<T> a, RC<T> b) {
-  return {a.re + b.re, a.im + b.im};
-}
-template <class T>
-inline RC<T> operator-(RC<T> a, RC<T> b) {
-  return {a.re - b.re, a.im - b.im};
-}
-template <class T>
-inline RC<T> operator*(T k, RC<T> a) {
-  return {mulu(k, a.re), mulu(k, a.im)};
-}
-// w z forward, conj(w) z inverse.
-template <bool Conj, class T>
-inline RC<T> tw(RC<T> w, RC<T> z) {
-  if (Conj) return {mulu(w.re, z.re) + mulu(w.im, z.im), mulu(w.re, z.im) - mulu(w.im, z.re)};
-  return {mulu(w.re, z.re) - mulu(w.im, z.im), mulu(w.re, z.im) + mulu(w.im, z.re)};
-}
 // Bin f >= 1 of a half-spectrum.
 template <class T>
 inline RC<T> bin(const T* y, int32_t f) {
