@@ -34,23 +34,24 @@ namespace core {
 // vectoriser otherwise fuses a product with the alternating subtraction and addition of a complex product
 // or of a packed (re + p, im - q) pair into one fused multiply-add-subtract, even without contraction,
 // and the AVX2 build would round differently from the others.
-template <class T>
-struct Vec16 {
-  typedef T type __attribute__((vector_size(16)));
+template <class T, int Bytes>
+struct VecOf {
+  typedef T type __attribute__((vector_size(Bytes)));
 };
+// Two floats are a half register on x86-64 (the 32-bit target would keep them in MMX registers).
 template <class T, int W>
 struct Lanes {
-  static constexpr bool vec = sizeof(T) * W == 16;
-  using type = std::conditional_t<vec, typename Vec16<T>::type, T[W]>;
+  static constexpr bool vec = sizeof(T) * W == 16 || (sizeof(void*) == 8 && sizeof(T) == 4 && W == 2);
+  using type = std::conditional_t<vec, typename VecOf<T, sizeof(T) * W>::type, T[W]>;
 };
 // Sixteen-byte groups (two doubles, four floats) are one vector register, so the pair- and quad-blocked
-// paths run on whole registers; other widths are lane arrays.
+// paths run on whole registers; two floats a half one; other widths are lane arrays.
 template <class T, int W>
 struct V {
   typename Lanes<T, W>::type v{};  // zeroed, so filling it lane by lane reads no indeterminate value
 };
 template <class T, int W>
-inline V<T, W> operator+(const V<T, W>& a, const V<T, W>& b) {
+__attribute__((always_inline)) inline V<T, W> operator+(const V<T, W>& a, const V<T, W>& b) {
   V<T, W> r;
   if constexpr (Lanes<T, W>::vec)
     r.v = a.v + b.v;
@@ -59,7 +60,7 @@ inline V<T, W> operator+(const V<T, W>& a, const V<T, W>& b) {
   return r;
 }
 template <class T, int W>
-inline V<T, W> operator-(const V<T, W>& a, const V<T, W>& b) {
+__attribute__((always_inline)) inline V<T, W> operator-(const V<T, W>& a, const V<T, W>& b) {
   V<T, W> r;
   if constexpr (Lanes<T, W>::vec)
     r.v = a.v - b.v;
@@ -68,7 +69,7 @@ inline V<T, W> operator-(const V<T, W>& a, const V<T, W>& b) {
   return r;
 }
 template <class T, int W>
-inline V<T, W> operator*(T c, const V<T, W>& a) {
+__attribute__((always_inline)) inline V<T, W> operator*(T c, const V<T, W>& a) {
   V<T, W> r;
   if constexpr (Lanes<T, W>::vec)
     r.v = simd::unfused(c * a.v);
@@ -77,7 +78,7 @@ inline V<T, W> operator*(T c, const V<T, W>& a) {
   return r;
 }
 template <class T, int W>
-inline V<T, W> operator*(const V<T, W>& a, const V<T, W>& b) {
+__attribute__((always_inline)) inline V<T, W> operator*(const V<T, W>& a, const V<T, W>& b) {
   V<T, W> r;
   if constexpr (Lanes<T, W>::vec)
     r.v = simd::unfused(a.v * b.v);
@@ -89,11 +90,26 @@ inline V<T, W> operator*(const V<T, W>& a, const V<T, W>& b) {
 // A value from W lanes held in an array (GCC 12 takes a vector filled lane by lane for one that may be
 // read uninitialised).
 template <class T, int W>
-inline V<T, W> fromLanes(const T* lanes) {
+__attribute__((always_inline)) inline V<T, W> fromLanes(const T* lanes) {
   V<T, W> r;
   memcpy(&r.v, lanes, sizeof(T) * W);
   return r;
 }
+
+// Scratch of N values left uninitialised (the values' members zero themselves, which for the long
+// arrays of the generic radices would cost more than the transform); every slot is written before it is
+// read.
+template <class X, int N>
+struct Scratch {
+  union {
+    X a[N];
+  };
+  Scratch() {}
+  X& operator[](ptrdiff_t i) { return a[i]; }
+  const X& operator[](ptrdiff_t i) const { return a[i]; }
+  operator X*() { return a; }
+  operator const X*() const { return a; }
+};
 
 // W complex values, parts apart.
 template <class T, int W>
@@ -101,39 +117,49 @@ struct Z {
   V<T, W> re, im;
 };
 template <class T, int W>
-inline Z<T, W> operator+(const Z<T, W>& a, const Z<T, W>& b) {
+__attribute__((always_inline)) inline Z<T, W> operator+(const Z<T, W>& a, const Z<T, W>& b) {
   return {a.re + b.re, a.im + b.im};
 }
 template <class T, int W>
-inline Z<T, W> operator-(const Z<T, W>& a, const Z<T, W>& b) {
+__attribute__((always_inline)) inline Z<T, W> operator-(const Z<T, W>& a, const Z<T, W>& b) {
   return {a.re - b.re, a.im - b.im};
 }
 template <class T, int W>
-inline Z<T, W> operator*(T c, const Z<T, W>& a) {
+__attribute__((always_inline)) inline Z<T, W> operator*(T c, const Z<T, W>& a) {
   return {c * a.re, c * a.im};
 }
 // -i z and +i z: an exchange of the parts and one negation, exact.
 template <class T, int W>
-inline Z<T, W> mulNegI(const Z<T, W>& a) {
+__attribute__((always_inline)) inline Z<T, W> mulNegI(const Z<T, W>& a) {
   Z<T, W> r;
-  for (int l = 0; l < W; ++l) {
-    r.re.v[l] = a.im.v[l];
-    r.im.v[l] = -a.re.v[l];
+  if constexpr (Lanes<T, W>::vec) {
+    r.re.v = a.im.v;
+    r.im.v = -a.re.v;
+  } else {
+    for (int l = 0; l < W; ++l) {
+      r.re.v[l] = a.im.v[l];
+      r.im.v[l] = -a.re.v[l];
+    }
   }
   return r;
 }
 template <class T, int W>
-inline Z<T, W> mulPosI(const Z<T, W>& a) {
+__attribute__((always_inline)) inline Z<T, W> mulPosI(const Z<T, W>& a) {
   Z<T, W> r;
-  for (int l = 0; l < W; ++l) {
-    r.re.v[l] = -a.im.v[l];
-    r.im.v[l] = a.re.v[l];
+  if constexpr (Lanes<T, W>::vec) {
+    r.re.v = -a.im.v;
+    r.im.v = a.re.v;
+  } else {
+    for (int l = 0; l < W; ++l) {
+      r.re.v[l] = -a.im.v[l];
+      r.im.v[l] = a.re.v[l];
+    }
   }
   return r;
 }
 // -i z forward, +i z inverse.
 template <bool Inv, class T, int W>
-inline Z<T, W> rotI(const Z<T, W>& a) {
+__attribute__((always_inline)) inline Z<T, W> rotI(const Z<T, W>& a) {
   if constexpr (Inv)
     return mulPosI(a);
   else
@@ -143,7 +169,7 @@ inline Z<T, W> rotI(const Z<T, W>& a) {
 // x times the twiddle w (forward) or its conjugate (inverse): forward (wr xr - wi xi, wr xi + wi xr),
 // inverse (wr xr + wi xi, wr xi - wi xr).
 template <bool Inv, class T, int W>
-inline Z<T, W> twiddle(const Z<T, W>& x, const Z<T, W>& w) {
+__attribute__((always_inline)) inline Z<T, W> twiddle(const Z<T, W>& x, const Z<T, W>& w) {
   if constexpr (Inv)
     return {w.re * x.re + w.im * x.im, w.re * x.im - w.im * x.re};
   else
@@ -214,7 +240,7 @@ constexpr bool foldNeg(int km) {
 
 // The odd-radix DFT of the N values x (already twiddled): the pair scheme above, into y. y may not be x.
 template <class T, int N, bool Inv, int W>
-inline void oddDft(const Z<T, W>* x, Z<T, W>* y) {
+__attribute__((always_inline)) inline void oddDft(const Z<T, W>* x, Z<T, W>* y) {
   constexpr int h = (N - 1) / 2;
   using C = Trig<T, N>;
   Z<T, W> s[h + 1], d[h + 1];
@@ -254,7 +280,7 @@ inline void oddDft(const Z<T, W>* x, Z<T, W>* y) {
 // The real N-point DFT of the N real values a: X(0), Re X(1), Im X(1), .., Re X(h), Im X(h) into out.
 // Pairs A_m = a_m + a_(N-m), B_m = a_m - a_(N-m); Re X(k) = (c(k) A_1 + ..) + a_0, Im X(k) = -(s(k) B_1 + ..).
 template <class T, int N, int W>
-inline void realFwd(const V<T, W>* a, V<T, W>* out) {
+__attribute__((always_inline)) inline void realFwd(const V<T, W>* a, V<T, W>* out) {
   constexpr int h = (N - 1) / 2;
   using C = Trig<T, N>;
   V<T, W> sa[h + 1], sb[h + 1];
@@ -288,7 +314,7 @@ inline void realFwd(const V<T, W>* a, V<T, W>* out) {
 // x_n = X(0) + 2 Re sum_k X(k) e^(+2 pi i k n/N) into x. R_k = 2 Re X(k), T_k = 2 Im X(k);
 // U_n = (c(n) R_1 + ..) + X(0), S_n = s(n) T_1 + ..; x_n = U_n - S_n, x_(N-n) = U_n + S_n.
 template <class T, int N, int W>
-inline void realInv(const V<T, W>* in, V<T, W>* x) {
+__attribute__((always_inline)) inline void realInv(const V<T, W>* in, V<T, W>* x) {
   constexpr int h = (N - 1) / 2;
   using C = Trig<T, N>;
   V<T, W> r[h + 1], t[h + 1];
@@ -328,7 +354,7 @@ constexpr ptrdiff_t reIdx(ptrdiff_t e) {
 // Load and store W consecutive elements e .. e + W - 1 of an array in layout B (W a multiple of B, or
 // W = 1; e a multiple of B when W >= B).
 template <int B, class T, int W>
-inline Z<T, W> load(const T* p, ptrdiff_t e) {
+__attribute__((always_inline)) inline Z<T, W> load(const T* p, ptrdiff_t e) {
   Z<T, W> z;
   for (int l = 0; l < W; ++l) {
     const ptrdiff_t i = reIdx<B>(e + l);
@@ -338,7 +364,7 @@ inline Z<T, W> load(const T* p, ptrdiff_t e) {
   return z;
 }
 template <int B, class T, int W>
-inline void store(T* p, ptrdiff_t e, const Z<T, W>& z) {
+__attribute__((always_inline)) inline void store(T* p, ptrdiff_t e, const Z<T, W>& z) {
   for (int l = 0; l < W; ++l) {
     const ptrdiff_t i = reIdx<B>(e + l);
     p[i] = z.re.v[l];
@@ -349,7 +375,7 @@ inline void store(T* p, ptrdiff_t e, const Z<T, W>& z) {
 // Twiddle record of one leg for W butterflies: 2 W values, the W real parts then the W imaginary parts
 // (Apart: the pair blocks of double and the quad blocks of float) or (re, im) per butterfly.
 template <class T, int W, bool Apart>
-inline Z<T, W> twRec(const T* rec) {
+__attribute__((always_inline)) inline Z<T, W> twRec(const T* rec) {
   Z<T, W> w;
   for (int l = 0; l < W; ++l) {
     w.re.v[l] = Apart ? rec[l] : rec[2 * l];
@@ -362,7 +388,7 @@ inline Z<T, W> twRec(const T* rec) {
 // times their records at tw + 2 W (k - 1) (none when Tw is false), then the N-point DFT, into y. Every
 // leg is read before the caller writes anything, so the caller may store over src.
 template <class T, int N, bool Inv, int W, int InB, bool Tw, bool Apart>
-inline void butterflyCols(const T* src, ptrdiff_t L, ptrdiff_t j, const T* tw, Z<T, W>* y) {
+__attribute__((always_inline)) inline void butterflyCols(const T* src, ptrdiff_t L, ptrdiff_t j, const T* tw, Z<T, W>* y) {
   Z<T, W> x[N];
   x[0] = load<InB, T, W>(src, j);
 #pragma GCC unroll 16

@@ -32,7 +32,7 @@ struct DftStage {
   int32_t groups;       // f_0 ... f_(k-1): groups of the stage
   int32_t localGroups;  // groups inside one depth-first block
   int32_t rootTable;    // offset of the direct table of `factor` (odd factors above 13), else 0
-  int32_t twiddles;     // offset of the stage's twiddles: per column c, W(q c) for q = 0 .. factor-1
+  int32_t twiddles;     // offset of the stage's twiddle table (layout: TwMap)
 };
 
 constexpr int kMaxStages = 20;
@@ -82,6 +82,56 @@ constexpr int64_t r64(int64_t x) { return (x + 63) & ~int64_t{63}; }
 template <class T>
 struct Cplx {
   T re, im;
+};
+
+// Where a stage's twiddle w_j(c) = e^(-2 pi i jc/(m l)) lies in its table (m the radix, l the sub-length,
+// column c < l, branch j < m): the index of its real part in values of T, the imaginary part imOff
+// further on. The arrangement follows the order the stage's butterfly reads, so each walks its table
+// forward:
+//   kBlocked   blocked sub-transforms (double l even, float l % 4 == 0): per block of W columns, one
+//              block of W real then W imaginary parts per branch;
+//   kColumn    one record of (re, im) per column;
+//   kPairOdd   odd l of a complex plan, radix 3 in double or any radix up to 13 in float: column 0 has no
+//              entries, the columns (1, 2), (3, 4), .. share records;
+//   kPair2     float, l % 4 == 2, radix up to 13: the columns (0, 1), (2, 3), .. share 16-byte records.
+// Radices up to 13 store the branches 1 .. m-1, larger ones 0 .. m-1 (branch 0 is never read).
+struct TwMap {
+  enum Kind : int32_t { kBlocked, kColumn, kPairOdd, kPair2 };
+  Kind kind;
+  int32_t nq, j0, w, imOff, head;
+  template <class T>
+  static TwMap of(int32_t m, int32_t l, bool realPlan) {
+    const bool d = sizeof(T) == 8;
+    const int32_t W = d ? 2 : 4;
+    TwMap t;
+    t.j0 = m <= 13 ? 1 : 0;
+    t.nq = m - t.j0;
+    t.w = W, t.head = 0;
+    if (l % W == 0) {
+      t.kind = kBlocked, t.imOff = W;
+    } else if (m > 13 || realPlan || (d && (m != 3 || l % 2 == 0))) {
+      t.kind = kColumn, t.imOff = 1;
+    } else if (l % 2 == 1) {
+      t.kind = kPairOdd, t.w = 2;
+      t.imOff = d ? 2 : 1;
+      t.head = d ? 4 : 2 * (m - 1);
+    } else {
+      t.kind = kPair2, t.w = 2, t.imOff = 1;
+    }
+    return t;
+  }
+  // False for the column-0 slots a layout leaves out.
+  bool has(int32_t c) const { return kind != kPairOdd || c > 0; }
+  int64_t re(int32_t c, int32_t j) const {
+    const int64_t q = j - j0;
+    switch (kind) {
+      case kBlocked: return (c / w) * int64_t{nq} * 2 * w + q * 2 * w + c % w;
+      case kColumn: return int64_t{c} * nq * 2 + q * 2;
+      case kPairOdd:
+        return head + ((c - 1) / 2) * int64_t{nq} * 4 + q * 4 + (imOff == 2 ? (c - 1) % 2 : 2 * ((c - 1) % 2));
+      default: return (c / 2) * int64_t{nq} * 4 + q * 4 + 2 * (c % 2);
+    }
+  }
 };
 
 // ---- plan and tables (dft_plan.cpp) -------------------------------------------------------------------
@@ -136,9 +186,18 @@ struct Dst {
 // Direct sums of odd n over the pair symmetry; scratch holds (n - 1)/2 pair records.
 template <class T, In I, Out O, bool Inv>
 void dftDirect(Src<T> src, Dst<T> dst, int32_t n, const Wyq8u* table, void* scratch);
-// The mixed-radix engine of the spec's plan (length n = the plan length), through work (n complex).
-template <class T, In I, Out O, bool Inv>
-void dftPrimeFact(const DftSpec<T>* h, Src<T> src, Dst<T> dst, int32_t n, void* work);
+// The prime-factor engines of the spec's plan (pfa_complex.h, pfa_real.cpp), unscaled; buffer is the
+// aligned work buffer of workSize bytes. Complex: n = r(0) s(0) values, interleaved or split, src may be
+// dst. Real (odd lengths): samples to the half-spectrum X(0), Re X(1), Im X(1), .. and back; src may
+// be dst.
+template <class T, bool Inv>
+void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer);
+template <class T, bool Inv>
+void crPrimeFact(const DftSpec<T>* h, const T* srcRe, const T* srcIm, T* dstRe, T* dstIm, Wyq8u* buffer);
+template <class T>
+void rPrimeFactFwd(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer);
+template <class T>
+void rPrimeFactInv(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer);
 // Chirp-z: sizes (64-bit; b == n counts a base table of 2n), the plan, and the run.
 template <class T>
 StatusCode convSizes(int32_t n, int32_t b, int64_t* specBytes, int64_t* initBytes, int64_t* workBytes,

@@ -98,7 +98,10 @@ StatusCode check(const void* spec, int32_t tag, bool dataOk, Wyq8u*& work, const
 template <class T, In I, Out O, bool Inv>
 StatusCode generalPath(const DftSpec<T>* h, Src<T> s, Dst<T> d, int32_t n, Wyq8u* work) {
   if (h->primeFact) {
-    dftPrimeFact<T, I, O, Inv>(h, s, d, n, work);
+    if constexpr (I == In::kC) cPrimeFact<T, Inv>(h, s.a, d.a, work);
+    else if constexpr (I == In::kSplit) crPrimeFact<T, Inv>(h, s.a, s.b, d.a, d.b, work);
+    else if constexpr (I == In::kReal) rPrimeFactFwd<T>(h, s.a, d.a, work);
+    else rPrimeFactInv<T>(h, s.a, d.a, work);
     return StatusOk;
   }
   if (n > Limits<T>::maxDirect) return dftConv<T, I, O, Inv>(h, s, d, n, work);

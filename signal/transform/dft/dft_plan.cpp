@@ -204,13 +204,21 @@ void initPrimeFact(DftSpec<T>* h, int32_t n, const Cplx<T>* base, int32_t B, Wyq
       }
       if (in.factor > R) R = in.factor;
     }
-    // Twiddles W(q c) = e^(-2 pi i qc/(f l)) = base[q c g], g = B/(f l), per column c for q = 0 .. f-1.
+    // Twiddles w_q(c) = e^(-2 pi i qc/(f l)) = base[q c g], g = B/(f l), where the stage's layout puts
+    // them; the slots it leaves out stay unwritten.
     cur = alignUp64(cur);
     st[k].twiddles = h->offsetOf(cur);
-    Cplx<T>* tw = reinterpret_cast<Cplx<T>*>(cur);
+    T* tw = reinterpret_cast<T*>(cur);
     const int64_t g = B / (int64_t{f} * l);
-    for (int32_t c = 0; c < l; ++c)
-      for (int32_t q = 0; q < f; ++q) tw[int64_t{c} * f + q] = base[int64_t{q} * c * g];
+    const TwMap map = TwMap::of<T>(f, l, h->realOdd != 0);
+    for (int32_t c = 0; c < l; ++c) {
+      if (!map.has(c)) continue;
+      for (int32_t q = map.j0; q < f; ++q) {
+        const int64_t at = map.re(c, q);
+        const Cplx<T> v = base[int64_t{q} * c * g];
+        tw[at] = v.re, tw[at + map.imOff] = v.im;
+      }
+    }
     cur += r64(int64_t{l} * f * 2 * sizeof(T));
     const int32_t x = extraOf<T>(f, l);
     if (x > R) R = x;

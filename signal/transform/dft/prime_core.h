@@ -18,7 +18,7 @@ namespace core {
 template <class T, int N, bool Inv>
 struct OddScheme {
   template <int W>
-  static inline void run(const Z<T, W>* x, Z<T, W>* y) {
+  __attribute__((always_inline)) static inline void run(const Z<T, W>* x, Z<T, W>* y) {
     oddDft<T, N, Inv, W>(x, y);
   }
 };
@@ -28,7 +28,7 @@ struct OddScheme {
 template <class T, bool Inv>
 struct Scheme6 {
   template <int W>
-  static inline void run(const Z<T, W>* x, Z<T, W>* y) {
+  __attribute__((always_inline)) static inline void run(const Z<T, W>* x, Z<T, W>* y) {
     constexpr T c = Trig3<T>::c, s = Trig3<T>::s;
     const Z<T, W> sa = x[2] + x[4];
     const Z<T, W> a0 = x[0] + sa;
@@ -58,7 +58,7 @@ struct Scheme8 {
   // double; the float one is the nearest float.
   static constexpr T h = sizeof(T) == 8 ? static_cast<T>(0.70710678118654746) : static_cast<T>(0.70710678118654752440f);
   template <int W>
-  static inline void run(const Z<T, W>* x, Z<T, W>* y) {
+  __attribute__((always_inline)) static inline void run(const Z<T, W>* x, Z<T, W>* y) {
     Z<T, W> a[4], b[4];
     for (int j = 0; j < 4; ++j) {
       a[j] = x[j] + x[j + 4];
@@ -101,7 +101,7 @@ struct Tw16f {
 // The 4-point DFT of (u0, u1, u2, u3) as the split-form modules form it: a = u0 + u2, b = u0 - u2,
 // g = u1 + u3, d = u1 - u3; (a + g, b - i d, a - g, b + i d) (inverse +i for -i).
 template <bool Inv, class T, int W>
-inline void dft4Split(const Z<T, W>& u0, const Z<T, W>& u1, const Z<T, W>& u2, const Z<T, W>& u3, Z<T, W>* out) {
+__attribute__((always_inline)) inline void dft4Split(const Z<T, W>& u0, const Z<T, W>& u1, const Z<T, W>& u2, const Z<T, W>& u3, Z<T, W>* out) {
   const Z<T, W> a = u0 + u2, b = u0 - u2, g = u1 + u3, d = rotI<Inv>(u1 - u3);
   out[0] = a + g;
   out[1] = b + d;
@@ -114,7 +114,7 @@ inline void dft4Split(const Z<T, W>& u0, const Z<T, W>& u1, const Z<T, W>& u2, c
 template <bool Inv>
 struct Scheme8Split {
   template <int W>
-  static inline void run(const Z<float, W>* x, Z<float, W>* y) {
+  __attribute__((always_inline)) static inline void run(const Z<float, W>* x, Z<float, W>* y) {
     Z<float, W> e[4], o[4];
     dft4Split<Inv>(x[0], x[2], x[4], x[6], e);
     dft4Split<Inv>(x[1], x[3], x[5], x[7], o);
@@ -137,7 +137,7 @@ struct Scheme8Split {
 template <bool Inv>
 struct Scheme16Split {
   template <int W>
-  static inline void run(const Z<float, W>* x, Z<float, W>* y) {
+  __attribute__((always_inline)) static inline void run(const Z<float, W>* x, Z<float, W>* y) {
     Z<float, W> t[4][4];
     for (int q = 0; q < 4; ++q) dft4Split<Inv>(x[q], x[q + 4], x[q + 8], x[q + 12], t[q]);
     for (int q = 1; q < 4; ++q)
@@ -166,7 +166,7 @@ struct Scheme16Split {
 template <bool Inv>
 struct Scheme16 {
   template <int W>
-  static inline void run(const Z<double, W>* x, Z<double, W>* y) {
+  __attribute__((always_inline)) static inline void run(const Z<double, W>* x, Z<double, W>* y) {
     constexpr double c = 0.7071067811865476, cs = 0.9238795325112867, sn = 0.3826834323650898;
     using Zd = Z<double, W>;
     Zd a[4], b[4], g[4], e[4], p[4], m[4];
@@ -233,7 +233,7 @@ struct SrcSplit {
 // Scheme, a last lone one through Lone (the same scheme except where a kernel defines its own). The
 // destination is written strictly forward; nothing is read from it.
 template <class T, int N, int OutB, int Pair, class Scheme, class Lone, class Src>
-inline void runModule(const Src& src, int32_t stride, T* dst, int32_t len, int32_t count, const int32_t* offsets) {
+__attribute__((always_inline)) inline void runModule(const Src& src, int32_t stride, T* dst, int32_t len, int32_t count, const int32_t* offsets) {
   if (count < 1 || len < 1) return;
   const ptrdiff_t st = stride, sl = static_cast<ptrdiff_t>(stride) * len;
   T* out = dst;

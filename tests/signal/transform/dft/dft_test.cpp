@@ -309,6 +309,39 @@ TEST(DftTransforms, CacheBlockedLengths) {
   checkReal<Wyq32f>(26250, FftNoScale);
 }
 
+// Routes of the prime-factor engines beyond the sweep: 1372 = 7^3 4 recurses at its first levels,
+// 1925 = 5 5 7 11 and 2025 = 3^4 5^2 on both sides of the single-precision depth limit, the real 525 =
+// 3 5 5 7 and 801 = 3 3 89 recurse (801's level 1 a module of 89 and one radix-3 stage), 15015 runs
+// every written-out radix. The real forward in place gives the out-of-place bits.
+template <class T>
+void checkRealForwardInPlace(int n) {
+  using A = Api<T>;
+  Spec r(A::sizeR, A::initR, n, FftNoScale);
+  ASSERT_EQ(r.st, StatusOk) << n;
+  const std::vector<LC> x = randomSignal<T>(n, 77 + n, true);
+  std::vector<T> src(n), out(n), same(n);
+  for (int i = 0; i < n; ++i) src[i] = same[i] = T(x[i].real());
+  const auto* sp = r.spec<typename A::SpecR>();
+  ASSERT_EQ(A::fwdR[kPerm](src.data(), out.data(), sp, r.buf()), StatusOk);
+  ASSERT_EQ(A::fwdR[kPerm](same.data(), same.data(), sp, r.buf()), StatusOk);
+  for (int k = 0; k < n; ++k) ASSERT_EQ(same[k], out[k]) << "real in place N " << n << " k " << k;
+}
+
+TEST(DftTransforms, PrimeFactorRoutes) {
+  if (!Oracle::get().fast()) GTEST_SKIP() << "no FFTW";
+  checkComplex<Wyq64f>(1372, FftScaleFwd);
+  for (int n : {1925, 2025}) {
+    checkComplex<Wyq32f>(n, FftNoScale);
+    checkReal<Wyq32f>(n, FftScaleInv);
+    checkRealForwardInPlace<Wyq32f>(n);
+  }
+  for (int n : {525, 801, 15015}) {
+    checkReal<Wyq64f>(n, FftNoScale);
+    checkRealForwardInPlace<Wyq64f>(n);
+  }
+  for (int n : {315, 495}) checkRealForwardInPlace<Wyq64f>(n);
+}
+
 // Forward then inverse with each flag reproduces the input, N times it with no scaling.
 TEST(DftTransforms, RoundTripByFlag) {
   using A = Api<Wyq64f>;
@@ -623,6 +656,8 @@ TEST(DftCrossBuild, BuildsAgree) {
       {"C_64fc", "wyqsDFTFwd_CToC_64fc", false, 100000, 200000},
       {"C_64fc", "wyqsDFTFwd_CToC_64fc", false, 1748, 3496}, {"C_32f", "wyqsDFTInv_CToC_32f", true, 289, 289},
       {"R_64f", "wyqsDFTFwd_RToPerm_64f", false, 89, 89},    {"R_32f", "wyqsDFTInv_PermToR_32f", false, 47, 47},
+      {"R_64f", "wyqsDFTFwd_RToPack_64f", false, 525, 525},  {"R_32f", "wyqsDFTInv_PackToR_32f", false, 2025, 2025},
+      {"C_64f", "wyqsDFTFwd_CToC_64f", true, 1372, 1372},  {"R_64f", "wyqsDFTInv_CCSToR_64f", false, 801, 801},
   };
   for (const Case& c : cases) {
     const bool dbl = std::string(c.kind).find("64") != std::string::npos;

@@ -1,0 +1,556 @@
+// The complex prime-factor engine: innermost modules, twiddle butterflies of every stage and the drivers
+// that walk the plan's stage records (decimation in time), for interleaved and split data.
+//
+// Work-area layout: the whole transform is blocked (double: pairs, (re a, re b, im a, im b); float:
+// quads, four real parts then four imaginary parts) when n is a multiple of the block width W (2 or 4),
+// else interleaved. The plan puts an even module innermost whenever n is even, so every sub-length of
+// the chain is then a multiple of W too, and one layout serves every step; only the top stage writes
+// the caller's layout.
+//
+// The small kernels (radix 2 to 5) follow the groupings their definitions fix; the generic odd lengths
+// sum their pair terms in the order each precision and layout fixes (Sum below). Every product is
+// rounded on its own (no fused multiply-add), lane for lane, so the blocked and the interleaved paths
+// and every build give the same bits.
+#ifndef WYQ_SIGNAL_TRANSFORM_DFT_PFA_COMPLEX_H
+#define WYQ_SIGNAL_TRANSFORM_DFT_PFA_COMPLEX_H
+
+#include <string.h>
+
+#include <type_traits>
+
+#include "signal/transform/dft/butterfly_core.h"
+#include "signal/transform/dft/dft.h"
+#include "signal/transform/dft/prime_modules.h"
+
+WYQ_NS_BEGIN
+namespace dft {
+namespace pfa {
+
+using core::Z;
+
+// Radix constants: h = -1/2, k3 = -sin 2pi/3, c1 = cos 2pi/5, c2 = cos 4pi/5, s1 = -sin 2pi/5,
+// s2 = -sin 4pi/5. The double c2 and s2 are one unit in the last place from the nearest values, as the
+// radix-5 definition fixes them.
+template <class T>
+struct K;
+template <>
+struct K<double> {
+  static constexpr double h = -0.5, k3 = -0.8660254037844386, c1 = 0.30901699437494745,
+                          c2 = -0.8090169943749473, s1 = -0.9510565162951535, s2 = -0.5877852522924732;
+};
+template <>
+struct K<float> {
+  static constexpr float h = -0.5f, k3 = -0.8660254f, c1 = 0.309017f, c2 = -0.809017f, s1 = -0.95105654f,
+                         s2 = -0.58778524f;
+};
+
+// R(z) = -i z.
+template <class T, int W>
+inline Z<T, W> rot(const Z<T, W>& z) {
+  return core::mulNegI(z);
+}
+
+// The radix-2 to radix-5 kernels on x (twiddled inputs), results into y in natural order; the inverse
+// exchanges results k and r - k. Blocked5 is the regrouped radix-5 sum of the blocked butterflies.
+template <class T, int R, bool Inv, bool Blocked5, int W>
+__attribute__((always_inline)) inline void smallDft(const Z<T, W>* x, Z<T, W>* y) {
+  using C = K<T>;
+  if constexpr (R == 2) {
+    y[0] = x[0] + x[1];
+    y[1] = x[0] - x[1];
+  } else if constexpr (R == 3) {
+    const Z<T, W> s = x[1] + x[2], d = x[1] - x[2];
+    y[0] = x[0] + s;
+    const Z<T, W> t = x[0] + C::h * s, u = rot(C::k3 * d);
+    y[Inv ? 2 : 1] = t - u;
+    y[Inv ? 1 : 2] = t + u;
+  } else if constexpr (R == 4) {
+    const Z<T, W> a = x[0] + x[2], b = x[0] - x[2], g = x[1] + x[3], e = rot(x[1] - x[3]);
+    y[0] = a + g;
+    y[2] = a - g;
+    y[Inv ? 3 : 1] = b + e;
+    y[Inv ? 1 : 3] = b - e;
+  } else {
+    const Z<T, W> a1 = x[1] + x[4], b1 = x[1] - x[4], a2 = x[2] + x[3], b2 = x[2] - x[3];
+    Z<T, W> t1, t2;
+    if constexpr (Blocked5) {
+      y[0] = (a1 + a2) + x[0];
+      t1 = (C::c1 * a1 + C::c2 * a2) + x[0];
+      t2 = (C::c2 * a1 + C::c1 * a2) + x[0];
+    } else {
+      y[0] = (x[0] + a1) + a2;
+      t1 = (C::c1 * a1 + x[0]) + C::c2 * a2;
+      t2 = (C::c2 * a1 + x[0]) + C::c1 * a2;
+    }
+    const Z<T, W> u1 = rot(C::s1 * b1 + C::s2 * b2), u2 = rot(C::s2 * b1 - C::s1 * b2);
+    y[Inv ? 4 : 1] = t1 - u1;
+    y[Inv ? 1 : 4] = t1 + u1;
+    y[Inv ? 3 : 2] = t2 - u2;
+    y[Inv ? 2 : 3] = t2 + u2;
+  }
+}
+
+// Summation orders of the generic odd lengths: kSeq from x0 upwards one term at a time (double
+// interleaved, float blocked); kTwoSets the odd terms from x0 and the even terms from zero, merged after
+// the pairs, the last odd term after that (float interleaved); kZeroFirst every sum from its first term
+// and x0 added last (double blocked).
+enum class Sum { kSeq, kTwoSets, kZeroFirst };
+
+// Odd p-point DFT over the root table (p roots, then the walk words 2 (m mod p), m < 2p) of the inputs
+// x, into y; sd holds the pair sums and differences. X0 = x0 + s_1 + .. + s_m in that order; the
+// difference sums start from zero, the cosine sums from x0 (kSeq, kTwoSets) or from zero (kZeroFirst).
+template <class T, bool Inv, Sum S, int W>
+inline void genericDft(int32_t p, const Z<T, W>* x, Z<T, W>* y, const T* table, Z<T, W>* sd) {
+  using V = core::V<T, W>;
+  const int32_t m = (p - 1) / 2;
+  const int32_t* walk = reinterpret_cast<const int32_t*>(table + 2 * p);
+  const Z<T, W> x0 = x[0];
+  Z<T, W> acc = x0;
+  for (int32_t j = 1; j <= m; ++j) {
+    sd[2 * (j - 1)] = x[j] + x[p - j];
+    sd[2 * (j - 1) + 1] = x[j] - x[p - j];
+    acc = acc + sd[2 * (j - 1)];
+  }
+  y[0] = acc;
+  for (int32_t k = 1; k <= m; ++k) {
+    // e_j = j k mod p through the walk words: e_1 = k, e_(j+1) = walk[e_j + k] / 2.
+    int32_t e = k;
+    V ar{}, ai{}, br{}, bi{}, ar2{}, ai2{}, br2{}, bi2{};
+    if constexpr (S != Sum::kZeroFirst) ar = x0.re, ai = x0.im;
+    auto add = [&](int32_t j, V& r, V& i, V& u, V& v) {
+      const T g = table[2 * e], sn = table[2 * e + 1];
+      const Z<T, W>& sj = sd[2 * (j - 1)];
+      const Z<T, W>& dj = sd[2 * (j - 1) + 1];
+      r = r + g * sj.re, i = i + g * sj.im, u = u + sn * dj.re, v = v + sn * dj.im;
+      e = walk[e + k] / 2;
+    };
+    if constexpr (S == Sum::kTwoSets) {
+      int32_t j = 1;
+      for (; j + 1 <= m; j += 2) add(j, ar, ai, br, bi), add(j + 1, ar2, ai2, br2, bi2);
+      if (m >= 2) ar = ar + ar2, ai = ai + ai2, br = br + br2, bi = bi + bi2;
+      if (j <= m) add(j, ar, ai, br, bi);
+    } else {
+      for (int32_t j = 1; j <= m; ++j) add(j, ar, ai, br, bi);
+      if constexpr (S == Sum::kZeroFirst) ar = ar + x0.re, ai = ai + x0.im;
+    }
+    const Z<T, W> plus = {ar - bi, ai + br}, minus = {ar + bi, ai - br};
+    y[k] = Inv ? minus : plus;
+    y[p - k] = Inv ? plus : minus;
+  }
+}
+
+template <class T>
+constexpr int kW = sizeof(T) == 8 ? 2 : 4;
+
+// W consecutive elements from e on (a multiple of B when B > 1) of data in layout B.
+template <int B, class T, int W>
+__attribute__((always_inline)) inline Z<T, W> ld(const T* p, int64_t e) {
+  if constexpr (B == W && W > 1) {
+    Z<T, W> z;
+    memcpy(&z.re.v, p + 2 * e, sizeof(T) * W);
+    memcpy(&z.im.v, p + 2 * e + W, sizeof(T) * W);
+    return z;
+  } else {
+    return core::load<B, T, W>(p, e);
+  }
+}
+template <int B, class T, int W>
+__attribute__((always_inline)) inline void stz(T* p, int64_t e, const Z<T, W>& z) {
+  if constexpr (B == W && W > 1) {
+    memcpy(p + 2 * e, &z.re.v, sizeof(T) * W);
+    memcpy(p + 2 * e + W, &z.im.v, sizeof(T) * W);
+  } else {
+    core::store<B, T, W>(p, e, z);
+  }
+}
+
+// Where results go: the work area in layout B, or the caller's split arrays.
+template <class T, int B>
+struct WorkOut {
+  T* p;
+  template <int W>
+  void put(int64_t e, const Z<T, W>& z) const {
+    stz<B, T, W>(p, e, z);
+  }
+};
+template <class T>
+struct SplitOut {
+  T* re;
+  T* im;
+  template <int W>
+  void put(int64_t e, const Z<T, W>& z) const {
+    for (int l = 0; l < W; ++l) re[e + l] = z.re.v[l], im[e + l] = z.im.v[l];
+  }
+};
+
+// Columns c .. c + Wl - 1 of one group of r sub-transforms of length L (radix R, or R = 0 for the
+// generic radix r over its root table) from src in layout B into out: blocked (B = W = Wl), one column
+// block, always twiddled; interleaved, Wl columns side by side (one per lane, each lane the operations
+// of a lone column), twiddled unless Tw is false (column 0 of an odd L, whose slots may be absent).
+// Every input of a column is read before its results are stored, so out may be src.
+template <class T, int R, bool Inv, int B, int Wl, bool Tw, bool PerColumn, class Out>
+__attribute__((always_inline)) inline void columns(const T* src, const Out& out, int32_t r, int32_t L, int32_t c,
+                                                   const T* tw, const TwMap& map, const T* roots) {
+  constexpr bool kBlocked = B != 1;
+  constexpr int kMax = 150;
+  core::Scratch<Z<T, Wl>, R ? R : kMax> x, y;
+  core::Scratch<Z<T, Wl>, R ? 1 : kMax> sd;
+  const int32_t rr = R ? R : r;
+  x[0] = ld<B, T, Wl>(src, c);
+#pragma GCC unroll 16
+  for (int32_t j = 1; j < rr; ++j) {
+    x[j] = ld<B, T, Wl>(src, int64_t{j} * L + c);
+    if constexpr (Tw) {
+      Z<T, Wl> w;
+      if constexpr (kBlocked) {
+        // The block records of column block c / B: nq records of 2 B values each.
+        const T* q = tw + (c / B) * int64_t{map.nq} * 2 * B + (j - map.j0) * 2 * B;
+        memcpy(&w.re.v, q, sizeof(T) * Wl);
+        memcpy(&w.im.v, q + B, sizeof(T) * Wl);
+      } else if constexpr (PerColumn) {
+        for (int l = 0; l < Wl; ++l) {
+          const T* q = tw + int64_t{c + l} * map.nq * 2 + (j - map.j0) * 2;
+          w.re.v[l] = q[0], w.im.v[l] = q[1];
+        }
+      } else {
+        for (int l = 0; l < Wl; ++l) {
+          const int64_t at = map.re(c + l, j);
+          w.re.v[l] = tw[at], w.im.v[l] = tw[at + map.imOff];
+        }
+      }
+      x[j] = core::twiddle<Inv>(x[j], w);
+    }
+  }
+  if constexpr (R != 0) {
+    smallDft<T, R, Inv, kBlocked && R == 5>(x.a, y.a);
+  } else {
+    constexpr Sum S = kBlocked ? (sizeof(T) == 8 ? Sum::kZeroFirst : Sum::kSeq)
+                               : (sizeof(T) == 8 ? Sum::kSeq : Sum::kTwoSets);
+    genericDft<T, Inv, S>(r, x.a, y.a, roots, sd.a);
+  }
+#pragma GCC unroll 16
+  for (int32_t k = 0; k < rr; ++k) out.template put<Wl>(int64_t{k} * L + c, y[k]);
+}
+
+template <class T, int R, bool Inv, bool PerColumn, class Out>
+inline void interleaved(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
+                        const T* roots) {
+  constexpr int Wc = kW<T>;
+  int32_t c = 0;
+  if (L % 2 == 1) columns<T, R, Inv, 1, 1, false, PerColumn>(src, out, r, L, c++, tw, map, roots);
+  for (; c + Wc <= L; c += Wc) columns<T, R, Inv, 1, Wc, true, PerColumn>(src, out, r, L, c, tw, map, roots);
+  for (; c < L; ++c) columns<T, R, Inv, 1, 1, true, PerColumn>(src, out, r, L, c, tw, map, roots);
+}
+
+// One group: blocked, column block by column block; interleaved, column 0 of an odd L alone and
+// untwiddled, then registers of kW columns, the rest one at a time.
+template <class T, int R, bool Inv, int B, class Out>
+inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
+                  const T* roots) {
+  if constexpr (B != 1) {
+    for (int32_t c = 0; c < L; c += B) columns<T, R, Inv, B, B, true, false>(src, out, r, L, c, tw, map, roots);
+  } else if (map.kind == TwMap::kColumn) {
+    interleaved<T, R, Inv, true>(src, out, r, L, tw, map, roots);
+  } else {
+    interleaved<T, R, Inv, false>(src, out, r, L, tw, map, roots);
+  }
+}
+
+// Innermost modules of length P (R = 0: the generic odd length p over its root table): for each block b
+// and module q < count, the inputs at offs[b] + (q + j count) stride (j < p), results to the work area at
+// (b count + q) p, layout B. In gives input element i as a complex value. Wl modules side by side, one
+// per lane.
+template <class T, int P, bool Inv, int B, int Wl, class In>
+__attribute__((always_inline)) inline void moduleLanes(const In& in, int64_t o, int32_t stride, T* dst, int32_t p,
+                                                       int32_t count, int32_t q, int64_t e, const T* roots) {
+  constexpr int kMax = 150;
+  constexpr Sum S = sizeof(T) == 8 ? Sum::kSeq : Sum::kTwoSets;
+  core::Scratch<Z<T, Wl>, P ? P : kMax> x, y;
+  core::Scratch<Z<T, Wl>, P ? 1 : kMax> sd;
+  const int32_t pp = P ? P : p;
+  for (int32_t j = 0; j < pp; ++j)
+    for (int l = 0; l < Wl; ++l) {
+      const Z<T, 1> v = in(o + (q + l + int64_t{j} * count) * stride);
+      x[j].re.v[l] = v.re.v[0], x[j].im.v[l] = v.im.v[0];
+    }
+  if constexpr (P != 0) smallDft<T, P, Inv, false>(x.a, y.a);
+  else genericDft<T, Inv, S>(pp, x.a, y.a, roots, sd.a);
+  for (int l = 0; l < Wl; ++l)
+    for (int32_t k = 0; k < pp; ++k) {
+      Z<T, 1> v;
+      v.re.v[0] = y[k].re.v[l], v.im.v[0] = y[k].im.v[l];
+      core::store<B, T, 1>(dst, e + int64_t{l} * pp + k, v);
+    }
+}
+template <class T, int P, bool Inv, int B, class In>
+inline void modules(const In& in, int32_t stride, T* dst, int32_t p, int32_t count, int32_t nBlocks,
+                    const int32_t* offs, const T* roots) {
+  constexpr int Wc = kW<T>;
+  const int32_t pp = P ? P : p;
+  for (int32_t b = 0; b < nBlocks; ++b) {
+    const int64_t o = offs ? offs[b] : 0;
+    int32_t q = 0;
+    for (; q + Wc <= count; q += Wc)
+      moduleLanes<T, P, Inv, B, Wc>(in, o, stride, dst, pp, count, q, (int64_t{b} * count + q) * pp, roots);
+    for (; q < count; ++q)
+      moduleLanes<T, P, Inv, B, 1>(in, o, stride, dst, pp, count, q, (int64_t{b} * count + q) * pp, roots);
+  }
+}
+
+// The written-out kernels of the other lengths, by precision and direction (null where none exists).
+template <class T, bool Inv>
+struct Written;
+
+#define WYQ_PFA_WRITTEN(T, CT, t, D, INV)                                                                    \
+  template <>                                                                                               \
+  struct Written<T, INV> {                                                                                  \
+    using Mod = void (*)(const CT*, int32_t, CT*, int32_t, int32_t, const int32_t*);                        \
+    using SMod = void (*)(const T*, const T*, int32_t, T*, int32_t, int32_t, const int32_t*);               \
+    using Fact = void (*)(const T*, T*, int32_t, int32_t, const T*);                                       \
+    using SFact = void (*)(const T*, T*, T*, int32_t, const T*);                                            \
+    static Mod mod(int32_t n) {                                                                             \
+      switch (n) {                                                                                          \
+        case 6: return ownscDft##D##_Prime6_##t##c;                                                         \
+        case 7: return ownscDft##D##_Prime7_##t##c;                                                         \
+        case 8: return ownscDft##D##_Prime8_##t##c;                                                         \
+        case 11: return ownscDft##D##_Prime11_##t##c;                                                       \
+        case 13: return ownscDft##D##_Prime13_##t##c;                                                       \
+        case 16: return ownscDft##D##_Prime16_##t##c;                                                       \
+        default: return nullptr;                                                                            \
+      }                                                                                                     \
+    }                                                                                                       \
+    static SMod smod(int32_t n) {                                                                           \
+      switch (n) {                                                                                          \
+        case 6: return ownscrDft##D##_Prime6_##t;                                                           \
+        case 7: return ownscrDft##D##_Prime7_##t;                                                           \
+        case 8: return ownscrDft##D##_Prime8_##t;                                                           \
+        case 11: return ownscrDft##D##_Prime11_##t;                                                         \
+        case 13: return ownscrDft##D##_Prime13_##t;                                                         \
+        case 16: return ownscrDft##D##_Prime16_##t;                                                         \
+        default: return nullptr;                                                                            \
+      }                                                                                                     \
+    }                                                                                                       \
+    static Fact fact(int32_t r) {                                                                           \
+      switch (r) {                                                                                          \
+        case 7: return ownscDft##D##_Fact7_##t##c;                                                          \
+        case 11: return ownscDft##D##_Fact11_##t##c;                                                        \
+        case 13: return ownscDft##D##_Fact13_##t##c;                                                        \
+        default: return nullptr;                                                                            \
+      }                                                                                                     \
+    }                                                                                                       \
+    static SFact sfact(int32_t r) {                                                                         \
+      switch (r) {                                                                                          \
+        case 7: return ownscrDft##D##_Fact7_##t;                                                            \
+        case 11: return ownscrDft##D##_Fact11_##t;                                                          \
+        case 13: return ownscrDft##D##_Fact13_##t;                                                          \
+        default: return nullptr;                                                                            \
+      }                                                                                                     \
+    }                                                                                                       \
+  };
+WYQ_PFA_WRITTEN(double, Wyq64fc, 64f, Fwd, false)
+WYQ_PFA_WRITTEN(double, Wyq64fc, 64f, Inv, true)
+WYQ_PFA_WRITTEN(float, Wyq32fc, 32f, Fwd, false)
+WYQ_PFA_WRITTEN(float, Wyq32fc, 32f, Inv, true)
+#undef WYQ_PFA_WRITTEN
+
+// Source data of the engine: interleaved (a) or split (a real parts, b imaginary parts).
+template <class T, bool Split>
+struct Source {
+  const T* a;
+  const T* b;
+  Source at(int64_t e) const { return Split ? Source{a + e, b + e} : Source{a + 2 * e, nullptr}; }
+  Z<T, 1> operator()(int64_t i) const {
+    Z<T, 1> z;
+    if constexpr (Split) {
+      z.re.v[0] = a[i], z.im.v[0] = b[i];
+    } else {
+      z.re.v[0] = a[2 * i], z.im.v[0] = a[2 * i + 1];
+    }
+    return z;
+  }
+};
+
+// The drivers: depth-first through the levels whose block r(k) s(k) exceeds the depth limit, level by
+// level (all groups of a level in one pass) below that; the module writes the work area once, every
+// stage but the top works in place on it, and the top stage writes the destination.
+template <class T, bool Inv, bool Split>
+class Engine {
+ public:
+  static constexpr int W = kW<T>;
+  using WR = Written<T, Inv>;
+  using Src = Source<T, Split>;
+
+  explicit Engine(const DftSpec<T>* h)
+      : h_(h), st_(h->stages), L_(h->lastStage), offs_(h->template at<int32_t>(h->blockOffsets)) {
+    blocked_ = int64_t{st_[0].factor} * st_[0].subLen % W == 0;
+  }
+
+  // Forms the whole transform in work (n values in the engine's layout).
+  void inner(Src s, T* work) const {
+    const int32_t r0 = st_[0].factor, s0 = st_[0].subLen;
+    if (int64_t{r0} * s0 > Limits<T>::depthLimit && L_ >= 1) {
+      for (int32_t m = 0; m < r0; ++m) step(s.at(int64_t{m} * st_[0].groups), work + 2 * int64_t{m} * s0, 1);
+    } else if (L_ == 0) {
+      module(s, work, 1);
+    } else {
+      pass(s, work, 0);
+    }
+  }
+  // Top stage into the interleaved destination.
+  void top(const T* work, T* dst) const {
+    if (blocked_) stage<W>(0, work, dst, 1, true);
+    else stage<1>(0, work, dst, 1, true);
+  }
+  // Top stage into split destinations.
+  void topSplit(const T* work, T* dr, T* di) const {
+    const int32_t r = st_[0].factor, l = st_[0].subLen;
+    const T* tw = h_->template at<T>(st_[0].twiddles);
+    if (auto f = WR::sfact(r)) return f(work, dr, di, l, tw);
+    if (blocked_) split<W>(work, dr, di);
+    else split<1>(work, dr, di);
+  }
+
+ private:
+  template <int B>
+  void split(const T* work, T* dr, T* di) const {
+    const int32_t r = st_[0].factor, l = st_[0].subLen;
+    const T* tw = h_->template at<T>(st_[0].twiddles);
+    const T* roots = h_->template at<T>(st_[0].rootTable);
+    const TwMap map = TwMap::of<T>(r, l, false);
+    const SplitOut<T> out{dr, di};
+    switch (r) {
+      case 2: return group<T, 2, Inv, B>(work, out, r, l, tw, map, roots);
+      case 3: return group<T, 3, Inv, B>(work, out, r, l, tw, map, roots);
+      case 4: return group<T, 4, Inv, B>(work, out, r, l, tw, map, roots);
+      case 5: return group<T, 5, Inv, B>(work, out, r, l, tw, map, roots);
+      default: return group<T, 0, Inv, B>(work, out, r, l, tw, map, roots);
+    }
+  }
+
+  // Stage k over count consecutive groups from src to dst (may be src); Last: the top stage, blocked in
+  // and interleaved out (B = W) or interleaved throughout.
+  template <int B>
+  void stage(int32_t k, const T* src, T* dst, int32_t count, bool last) const {
+    const int32_t r = st_[k].factor, l = st_[k].subLen;
+    const T* tw = h_->template at<T>(st_[k].twiddles);
+    if (auto f = WR::fact(r)) return f(src, dst, l, last && B != 1 ? 0 : count, tw);
+    const T* roots = h_->template at<T>(st_[k].rootTable);
+    const TwMap map = TwMap::of<T>(r, l, false);
+    const int64_t g = 2 * int64_t{r} * l;
+    if (last && B != 1 && r <= 5) {
+      const WorkOut<T, 1> out{dst};
+      switch (r) {
+        case 2: return group<T, 2, Inv, B>(src, out, r, l, tw, map, roots);
+        case 3: return group<T, 3, Inv, B>(src, out, r, l, tw, map, roots);
+        case 4: return group<T, 4, Inv, B>(src, out, r, l, tw, map, roots);
+        default: return group<T, 5, Inv, B>(src, out, r, l, tw, map, roots);
+      }
+    }
+    for (int32_t q = 0; q < count; ++q) {
+      const WorkOut<T, B> out{dst + q * g};
+      const T* in = src + q * g;
+      switch (r) {
+        case 2: group<T, 2, Inv, B>(in, out, r, l, tw, map, roots); break;
+        case 3: group<T, 3, Inv, B>(in, out, r, l, tw, map, roots); break;
+        case 4: group<T, 4, Inv, B>(in, out, r, l, tw, map, roots); break;
+        case 5: group<T, 5, Inv, B>(in, out, r, l, tw, map, roots); break;
+        default: group<T, 0, Inv, B>(in, out, r, l, tw, map, roots); break;
+      }
+    }
+    // The generic top stage of a blocked transform leaves blocked results: turned interleaved in place.
+    if (last && B != 1) unblock(dst, int64_t{r} * l);
+  }
+  void inPlace(int32_t k, T* a, int32_t count) const {
+    if (blocked_) stage<W>(k, a, a, count, false);
+    else stage<1>(k, a, a, count, false);
+  }
+  static void unblock(T* d, int64_t n) {
+    for (int64_t i = 0; i < n; i += W) {
+      T t[2 * W];
+      for (int l = 0; l < 2 * W; ++l) t[l] = d[2 * i + l];
+      for (int l = 0; l < W; ++l) d[2 * i + 2 * l] = t[l], d[2 * i + 2 * l + 1] = t[W + l];
+    }
+  }
+
+  // The innermost modules of nBlocks groups from s into dst (offsets from the plan's table).
+  void module(Src s, T* dst, int32_t nBlocks) const {
+    const int32_t N = st_[L_ + 1].factor, cnt = st_[L_].factor, stride = st_[L_].groups;
+    if constexpr (Split) {
+      if (auto f = WR::smod(N)) return f(s.a, s.b, stride, dst, cnt, nBlocks, offs_);
+    } else {
+      using CT = std::conditional_t<sizeof(T) == 8, Wyq64fc, Wyq32fc>;
+      if (auto f = WR::mod(N))
+        return f(reinterpret_cast<const CT*>(s.a), stride, reinterpret_cast<CT*>(dst), cnt, nBlocks, offs_);
+    }
+    if (blocked_) modulesOwn<W>(N, s, stride, dst, cnt, nBlocks);
+    else modulesOwn<1>(N, s, stride, dst, cnt, nBlocks);
+  }
+  template <int B>
+  void modulesOwn(int32_t N, Src s, int32_t stride, T* dst, int32_t cnt, int32_t nBlocks) const {
+    switch (N) {
+      case 2: return modules<T, 2, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs_, nullptr);
+      case 3: return modules<T, 3, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs_, nullptr);
+      case 4: return modules<T, 4, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs_, nullptr);
+      case 5: return modules<T, 5, Inv, B>(s, stride, dst, N, cnt, nBlocks, offs_, nullptr);
+      default: break;
+    }
+    // The generic odd length: once per block.
+    const T* roots = h_->template at<T>(st_[L_ + 1].rootTable);
+    for (int32_t b = 0; b < nBlocks; ++b)
+      modules<T, 0, Inv, B>(s.at(offs_[b]), stride, dst + 2 * int64_t{b} * cnt * N, N, cnt, 1, nullptr, roots);
+  }
+
+  // The sub-transform of level l (l >= 1) from s into dst, r(l) s(l) values.
+  void step(Src s, T* dst, int32_t l) const {
+    const int32_t r = st_[l].factor, sl = st_[l].subLen;
+    if (l == L_) {
+      module(s, dst, 1);
+      inPlace(l, dst, 1);
+    } else if (int64_t{r} * sl > Limits<T>::depthLimit) {
+      for (int32_t m = 0; m < r; ++m) step(s.at(int64_t{m} * st_[l].groups), dst + 2 * int64_t{m} * sl, l + 1);
+      inPlace(l, dst, 1);
+    } else {
+      pass(s, dst, l);
+    }
+  }
+  // Levels L .. j over every group of a level at once (the driver's level 0 is the top stage's).
+  void pass(Src s, T* a, int32_t j) const {
+    module(s, a, st_[L_].localGroups);
+    for (int32_t k = L_; k >= j && k >= 1; --k) inPlace(k, a, st_[k].localGroups);
+  }
+
+  const DftSpec<T>* h_;
+  const DftStage* st_;
+  int32_t L_;
+  const int32_t* offs_;
+  bool blocked_;
+};
+
+}  // namespace pfa
+
+template <class T, bool Inv>
+void cPrimeFact(const DftSpec<T>* h, const T* src, T* dst, Wyq8u* buffer) {
+  const pfa::Engine<T, Inv, false> e(h);
+  // Out of place the destination is the work area; in place the buffer is.
+  T* work = src == dst ? reinterpret_cast<T*>(buffer) : dst;
+  e.inner({src, nullptr}, work);
+  e.top(work, dst);
+}
+
+template <class T, bool Inv>
+void crPrimeFact(const DftSpec<T>* h, const T* srcRe, const T* srcIm, T* dstRe, T* dstIm, Wyq8u* buffer) {
+  const pfa::Engine<T, Inv, true> e(h);
+  T* work = reinterpret_cast<T*>(buffer);
+  e.inner({srcRe, srcIm}, work);
+  e.topSplit(work, dstRe, dstIm);
+}
+
+#define WYQ_PFA_COMPLEX(T)                                                                                 \
+  template void cPrimeFact<T, false>(const DftSpec<T>*, const T*, T*, Wyq8u*);                             \
+  template void cPrimeFact<T, true>(const DftSpec<T>*, const T*, T*, Wyq8u*);                              \
+  template void crPrimeFact<T, false>(const DftSpec<T>*, const T*, const T*, T*, T*, Wyq8u*);              \
+  template void crPrimeFact<T, true>(const DftSpec<T>*, const T*, const T*, T*, T*, Wyq8u*);
+}  // namespace dft
+WYQ_NS_END
+
+#endif
