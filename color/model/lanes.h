@@ -243,11 +243,13 @@ inline void frameRows(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2D roi
     dst = image::advance(dst, ds);
   }
 }
+// `exact` keeps the byte steps (see rowDistance).
 template <class Cv, class T>
-inline StatusCode frameEntry(const T* src, int32_t srcStep, T* dst, int32_t dstStep, Size2D roi, int ch) {
+inline StatusCode frameEntry(const T* src, int32_t srcStep, T* dst, int32_t dstStep, Size2D roi, int ch,
+                             bool exact = false) {
   const StatusCode st = checkFrame(src, dst, roi);
   if (st != StatusOk) return st;
-  const intptr_t ss = rowDistance<T>(srcStep), ds = rowDistance<T>(dstStep);
+  const intptr_t ss = rowDistance<T>(srcStep, exact), ds = rowDistance<T>(dstStep, exact);
   if (ch == 3)
     frameRows<Cv, 3>(src, ss, dst, ds, roi);
   else
