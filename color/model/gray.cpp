@@ -1,5 +1,6 @@
 // Colour to gray with fixed or caller weights, and gray to three or four channels. The 8u, 16u, 16s and
-// 32f forms run on the frame; the 64f forms and the spreading to colour walk their rows in bytes.
+// 32f forms run on the frame (8u and 32f rows a register of pixels at a time, bit for bit the per-pixel
+// form); the 64f forms and the spreading to colour walk their rows in bytes.
 //
 // Every pixel takes the one per-pixel form, whatever its column: 8u the exact (R·w0 + G·w1 + B·w2 +
 // 16384) >> 15 (a form that truncates each product first is one lower for 128,509 of the 2^24 colours
@@ -10,6 +11,7 @@
 #include <type_traits>
 
 #include "color/model/frame.h"
+#include "color/model/lanes.h"
 #include "simd/pixel_bytes.h"
 
 WYQ_NS_BEGIN
@@ -110,6 +112,28 @@ StatusCode gray8u(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, Size2D r
   return StatusOk;
 }
 
+// 32f rows: blocks of pixels split into channel lanes (lanes.h) and summed as the per-pixel form does;
+// the per-pixel form takes the rest of the row.
+template <int Ch>
+StatusCode gray32f(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi, const float* c) {
+  Gray32f px;
+  memcpy(px.w, c ? c : kGray32f, sizeof px.w);
+  const StatusCode st = checkFrame(s, d, roi);
+  if (st != StatusOk) return st;
+  const intptr_t sd = rowDistance<float>(ss), dd = rowDistance<float>(ds);
+  constexpr intptr_t n = lanes::kBlock;
+  for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) {
+    intptr_t i = 0;
+    for (; i + n <= roi.width; i += n) {
+      simd::VF in[3];
+      lanes::gather32f<Ch>(s + i * Ch, in);
+      simd::store(d + i, (in[0] * px.w[0] + in[1] * px.w[1]) + in[2] * px.w[2]);
+    }
+    rowKernel(s + i * Ch, d + i, roi.width - i, Ch, 1, px);
+  }
+  return StatusOk;
+}
+
 template <class T, class Px, int Ch, class W>
 StatusCode grayFloat(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const W* c, const W* fixed) {
   Px px;
@@ -174,8 +198,20 @@ WYQ_GRAY_F(16u, Gray16<uint16_t>, C3C1R, 3)
 WYQ_GRAY_F(16u, Gray16<uint16_t>, AC4C1R, 4)
 WYQ_GRAY_F(16s, Gray16<int16_t>, C3C1R, 3)
 WYQ_GRAY_F(16s, Gray16<int16_t>, AC4C1R, 4)
-WYQ_GRAY_F(32f, Gray32f, C3C1R, 3)
-WYQ_GRAY_F(32f, Gray32f, AC4C1R, 4)
+
+#define WYQ_GRAY_32F(L, CH)                                                                                   \
+  extern "C" StatusCode WYQ_FN(wyqiRGBToGray_32f_##L)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds,   \
+                                                      Size2D r) {                                           \
+    return gray32f<CH>(s, ss, d, ds, r, nullptr);                                                           \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(wyqiRGBToGray_32f_##L);                                                               \
+  extern "C" StatusCode WYQ_FN(wyqiColorToGray_32f_##L)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, \
+                                                        Size2D r, const Wyq32f c[3]) {                      \
+    return gray32f<CH>(s, ss, d, ds, r, c);                                                                 \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(wyqiColorToGray_32f_##L);
+WYQ_GRAY_32F(C3C1R, 3)
+WYQ_GRAY_32F(AC4C1R, 4)
 
 // 64f: byte steps (a double row distance in bytes equals its element count times 8 only for multiples
 // of 8; the rows advance by the steps as given).

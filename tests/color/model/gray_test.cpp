@@ -173,6 +173,39 @@ TEST(ColorGray, EveryRowLength8u) {
     }
 }
 
+// The 32f rows likewise (a register of pixels at a time, the rest pixel by pixel): every width 1 … 131,
+// both layouts, the fixed weights and caller weights (negative and above 1 among them), random values
+// with NaN, zeros and large values among them; each result's bits, and the element after the row.
+TEST(ColorGray, EveryRowLength32f) {
+  Rng rng(43);
+  std::vector<Wyq32f> src(131 * 4 + 16);
+  const float edge[] = {std::nanf(""), 0.0f, -0.0f, 1e30f, -3e-38f};
+  for (Wyq32f& v : src) v = rng.unit() < 0.2 ? edge[rng.next() % 5] : float(rng.unit() * 4 - 1);
+  const float* weights[] = {nullptr, kWeights[2], kWeights[6]};
+  for (int ch : {3, 4})
+    for (const float* w : weights) {
+      const Ref32f ref(w);
+      for (int so : {0, 1, 3})
+        for (int n = 1; n <= 131; ++n) {
+          std::vector<Wyq32f> dst(131 + 1, 0.5f);
+          const Wyq32f* s = src.data() + so;
+          const int32_t ss = n * ch * 4;
+          const StatusCode st =
+              ch == 3 ? (w ? wyqiColorToGray_32f_C3C1R(s, ss, dst.data(), n * 4, {n, 1}, w)
+                           : wyqiRGBToGray_32f_C3C1R(s, ss, dst.data(), n * 4, {n, 1}))
+                      : (w ? wyqiColorToGray_32f_AC4C1R(s, ss, dst.data(), n * 4, {n, 1}, w)
+                           : wyqiRGBToGray_32f_AC4C1R(s, ss, dst.data(), n * 4, {n, 1}));
+          ASSERT_EQ(st, StatusOk);
+          for (int i = 0; i <= n; ++i) {
+            float want = 0.5f;
+            if (i < n) ref(s + i * ch, &want);
+            ASSERT_EQ(std::memcmp(&dst[i], &want, 4), 0) << "width " << n << " channels " << ch << " offset " << so
+                                                         << " element " << i << ": " << dst[i] << " vs " << want;
+          }
+        }
+    }
+}
+
 // All 2^24 colours in one 4096 × 4096 image, each layout; the fixed weights by both names and the weights
 // whose words are 9798, 19235, 3735.
 TEST(ColorGray, AllColours8u) {
