@@ -1,6 +1,7 @@
-// Colour to gray and the colour twist of 8u pixels against OpenCV (one thread): RGB to gray against
-// cv::cvtColor with COLOR_RGB2GRAY (its 8u form rounds a 14-bit fixed-point sum), the three-channel twist
-// against cv::transform with the same 3 x 4 matrix (float arithmetic, rounded and saturated).
+// Colour to gray and the colour twist of 8u pixels against OpenCV (one thread): RGB to gray of 8u, 16u
+// and 32f against cv::cvtColor with COLOR_RGB2GRAY and COLOR_RGBA2GRAY (its 8u form rounds a 14-bit
+// fixed-point sum), the three-channel twist against cv::transform with the same 3 x 4 matrix (float
+// arithmetic, rounded and saturated).
 #include "bench_support.h"
 #include "image/image_bench.h"
 #include "wyq/wyqcolor.h"
@@ -13,33 +14,46 @@
 namespace wyq::bench {
 namespace {
 
-using ToGray = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
+template <class T>
+using ToGray = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D);
 using Twist = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D, const Wyq32f[3][4]);
 
 // A twist that keeps values in range: a mild mixing of the channels with offsets.
 constexpr Wyq32f kTwist[3][4] = {{0.8f, 0.1f, 0.05f, 10.0f}, {0.1f, 0.7f, 0.1f, 20.0f}, {0.05f, 0.2f, 0.6f, 30.0f}};
 
-void gray(const char* name, int srcBytes, int code) {
-  const auto f = wyqFunction<ToGray>(name);
+// RGB (or RGBA) to gray of element type T with `ch` channels; cvDepth is OpenCV's depth code of T.
+template <class T>
+void gray(const char* name, int ch, int code, int cvDepth) {
+  const auto f = wyqFunction<ToGray<T>>(name);
   if (!f) return;
   (void)code;
+  (void)cvDepth;
+  const int px = ch * static_cast<int>(sizeof(T)), one = static_cast<int>(sizeof(T));
   vsOpenCv(
-      std::string(name + 4), name, srcBytes,
-      [=](const ImageShape& s) { return [=] { f(src(), s.step(srcBytes), dst(), s.step(1), {s.width, s.height}); }; },
+      std::string(name + 4), name, px,
+      [=](const ImageShape& s) {
+        const T* a = reinterpret_cast<const T*>(src());
+        T* b = reinterpret_cast<T*>(dst());
+        return [=] { f(a, s.step(px), b, s.step(one), {s.width, s.height}); };
+      },
       WYQ_CV([=](const ImageShape& s) {
-        cv::Mat a = mat(s, CV_8UC(srcBytes), srcBytes, src()), b = mat(s, CV_8UC1, 1, dst());
+        cv::Mat a = mat(s, CV_MAKETYPE(cvDepth, ch), px, src()), b = mat(s, CV_MAKETYPE(cvDepth, 1), one, dst());
         return [=]() mutable { cv::cvtColor(a, b, code); };
       }));
 }
 
 void registerGrayTwistCases() {
 #ifdef WYQ_HAVE_OPENCV4
-  gray("wyqiRGBToGray_8u_C3C1R", 3, cv::COLOR_RGB2GRAY);
-  gray("wyqiRGBToGray_8u_AC4C1R", 4, cv::COLOR_RGBA2GRAY);
+  constexpr int kC3 = cv::COLOR_RGB2GRAY, kC4 = cv::COLOR_RGBA2GRAY, k8u = CV_8U, k16u = CV_16U, k32f = CV_32F;
 #else
-  gray("wyqiRGBToGray_8u_C3C1R", 3, 0);
-  gray("wyqiRGBToGray_8u_AC4C1R", 4, 0);
+  constexpr int kC3 = 0, kC4 = 0, k8u = 0, k16u = 0, k32f = 0;
 #endif
+  gray<Wyq8u>("wyqiRGBToGray_8u_C3C1R", 3, kC3, k8u);
+  gray<Wyq8u>("wyqiRGBToGray_8u_AC4C1R", 4, kC4, k8u);
+  gray<Wyq16u>("wyqiRGBToGray_16u_C3C1R", 3, kC3, k16u);
+  gray<Wyq16u>("wyqiRGBToGray_16u_AC4C1R", 4, kC4, k16u);
+  gray<Wyq32f>("wyqiRGBToGray_32f_C3C1R", 3, kC3, k32f);
+  gray<Wyq32f>("wyqiRGBToGray_32f_AC4C1R", 4, kC4, k32f);
   if (const auto f = wyqFunction<Twist>("wyqiColorTwist32f_8u_C3R"))
     vsOpenCv(
         "ColorTwist32f_8u_C3R", "wyqiColorTwist32f_8u_C3R", 3,

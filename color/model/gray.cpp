@@ -1,6 +1,6 @@
 // Colour to gray with fixed or caller weights, and gray to three or four channels. The 8u, 16u, 16s and
-// 32f forms run on the frame (8u and 32f rows a register of pixels at a time, bit for bit the per-pixel
-// form); the 64f forms and the spreading to colour walk their rows in bytes.
+// 32f forms run on the frame (rows a register of pixels at a time, bit for bit the per-pixel form); the
+// 64f forms and the spreading to colour walk their rows in bytes.
 //
 // Every pixel takes the one per-pixel form, whatever its column: 8u the exact (R·w0 + G·w1 + B·w2 +
 // 16384) >> 15 (a form that truncates each product first is one lower for 128,509 of the 2^24 colours
@@ -97,6 +97,51 @@ intptr_t gray8uVector(const uint8_t* s, uint8_t* d, intptr_t width, const uint32
   return i;
 }
 
+// The vector prefix of a 16u or 16s row: two groups of four pixels widened to float (with the 16s
+// offset) and split into channels, summed in the per-pixel order, limited to 0 … 65535 (NaN to 0) by
+// the same comparisons, rounded in the current mode, and stored eight at a time. Returns the pixels
+// done; the per-pixel form takes the rest.
+template <class T, int Ch>
+intptr_t gray16Vector(const T* s, T* d, intptr_t width, const float (&w)[3]) {
+  using lanes::F4;
+  using lanes::I4;
+  constexpr bool isSigned = static_cast<T>(-1) < 0;
+  constexpr int32_t off = isSigned ? 32768 : 0;
+  const F4 top = simd::splat<F4>(65535.0f);
+  intptr_t i = 0;
+  for (; i + 8 <= width; i += 8) {
+    simd::Pack<I4, 2> codes;
+    for (int c = 0; c < 2; ++c) {
+      const T* p = s + (i + 4 * c) * Ch;
+      F4 v[Ch];
+      for (int k = 0; k < Ch; ++k) {
+        v[k] = simd::toFloat(simd::loadWiden<I4, T>(p + 4 * k));
+        if (isSigned) v[k] += 32768.0f;  // for 16u the form's + 0 leaves every converted integer as it is
+      }
+      F4 r, g, b;
+      lanes::splitGroup<Ch>(v, r, g, b);
+      const F4 sum = (r * w[0] + g * w[1]) + b * w[2];
+      codes.v[c] = simd::toInt32(simd::minOf(simd::maxOf(sum, F4{}), top)) - off;
+    }
+    simd::storeNarrowSat<T, !isSigned>(d + i, codes);
+  }
+  return i;
+}
+
+template <class T, int Ch>
+StatusCode gray16(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const float* c) {
+  Gray16<T> px;
+  memcpy(px.w, c ? c : kGray32f, sizeof px.w);
+  const StatusCode st = checkFrame(s, d, roi);
+  if (st != StatusOk) return st;
+  const intptr_t sd = rowDistance<T>(ss), dd = rowDistance<T>(ds);
+  for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) {
+    const intptr_t done = gray16Vector<T, Ch>(s, d, roi.width, px.w);
+    rowKernel(s + done * Ch, d + done, roi.width - done, Ch, 1, px);
+  }
+  return StatusOk;
+}
+
 template <int Ch>
 StatusCode gray8u(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, Size2D roi, const float* c) {
   Gray8u px{{9798, 19235, 3736}};
@@ -132,13 +177,6 @@ StatusCode gray32f(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi,
     rowKernel(s + i * Ch, d + i, roi.width - i, Ch, 1, px);
   }
   return StatusOk;
-}
-
-template <class T, class Px, int Ch, class W>
-StatusCode grayFloat(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const W* c, const W* fixed) {
-  Px px;
-  memcpy(px.w, c ? c : fixed, sizeof px.w);
-  return frameEntry(s, ss, d, ds, roi, Ch, 1, px);
 }
 
 // Gray to colour: channels 0 to 2 take the gray element as bits (NaN payloads survive); a four-channel
@@ -183,35 +221,23 @@ using namespace wyq::WYQ_CODE::color;
 WYQ_GRAY_8U(C3C1R, 3)
 WYQ_GRAY_8U(AC4C1R, 4)
 
-#define WYQ_GRAY_F(T, PX, L, CH)                                                                              \
+#define WYQ_GRAY_F(T, FN, L)                                                                                  \
   extern "C" StatusCode WYQ_FN(wyqiRGBToGray_##T##_##L)(const Wyq##T* s, int32_t ss, Wyq##T* d, int32_t ds, \
                                                         Size2D r) {                                         \
-    return grayFloat<Wyq##T, PX, CH, float>(s, ss, d, ds, r, nullptr, kGray32f);                            \
+    return FN(s, ss, d, ds, r, nullptr);                                                                    \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(wyqiRGBToGray_##T##_##L);                                                             \
   extern "C" StatusCode WYQ_FN(wyqiColorToGray_##T##_##L)(const Wyq##T* s, int32_t ss, Wyq##T* d,           \
                                                           int32_t ds, Size2D r, const Wyq32f c[3]) {        \
-    return grayFloat<Wyq##T, PX, CH, float>(s, ss, d, ds, r, c, kGray32f);                                  \
+    return FN(s, ss, d, ds, r, c);                                                                          \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(wyqiColorToGray_##T##_##L);
-WYQ_GRAY_F(16u, Gray16<uint16_t>, C3C1R, 3)
-WYQ_GRAY_F(16u, Gray16<uint16_t>, AC4C1R, 4)
-WYQ_GRAY_F(16s, Gray16<int16_t>, C3C1R, 3)
-WYQ_GRAY_F(16s, Gray16<int16_t>, AC4C1R, 4)
-
-#define WYQ_GRAY_32F(L, CH)                                                                                   \
-  extern "C" StatusCode WYQ_FN(wyqiRGBToGray_32f_##L)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds,   \
-                                                      Size2D r) {                                           \
-    return gray32f<CH>(s, ss, d, ds, r, nullptr);                                                           \
-  }                                                                                                         \
-  WYQ_CHECK_SIGNATURE(wyqiRGBToGray_32f_##L);                                                               \
-  extern "C" StatusCode WYQ_FN(wyqiColorToGray_32f_##L)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, \
-                                                        Size2D r, const Wyq32f c[3]) {                      \
-    return gray32f<CH>(s, ss, d, ds, r, c);                                                                 \
-  }                                                                                                         \
-  WYQ_CHECK_SIGNATURE(wyqiColorToGray_32f_##L);
-WYQ_GRAY_32F(C3C1R, 3)
-WYQ_GRAY_32F(AC4C1R, 4)
+WYQ_GRAY_F(16u, (gray16<Wyq16u, 3>), C3C1R)
+WYQ_GRAY_F(16u, (gray16<Wyq16u, 4>), AC4C1R)
+WYQ_GRAY_F(16s, (gray16<Wyq16s, 3>), C3C1R)
+WYQ_GRAY_F(16s, (gray16<Wyq16s, 4>), AC4C1R)
+WYQ_GRAY_F(32f, (gray32f<3>), C3C1R)
+WYQ_GRAY_F(32f, (gray32f<4>), AC4C1R)
 
 // 64f: byte steps (a double row distance in bytes equals its element count times 8 only for multiples
 // of 8; the rows advance by the steps as given).

@@ -144,26 +144,44 @@ inline void convertBlock8u(const Side<const uint8_t>& s, const Side<uint8_t>& d,
 
 // 32f interleaved rows: four pixels are three (or four) 128-bit loads, transposed into channel lanes by
 // shuffles and back; a four-channel destination keeps its element 3.
+// Four interleaved pixels held as Ch registers of four elements each, split into their channel registers
+// (also for rows of other types widened to float).
+template <int Ch>
+inline void splitGroup(const F4 (&v)[Ch], F4& r, F4& g, F4& b) {
+  if constexpr (Ch == 3) {
+    const F4 x = v[0], y = v[1], z = v[2];
+    r = __builtin_shuffle(__builtin_shuffle(x, y, I4{0, 3, 6, 7}), z, I4{0, 1, 2, 5});
+    g = __builtin_shuffle(__builtin_shuffle(x, y, I4{1, 4, 7, 0}), z, I4{0, 1, 2, 6});
+    b = __builtin_shuffle(__builtin_shuffle(x, y, I4{2, 5, 0, 0}), z, I4{0, 1, 4, 7});
+  } else {
+    const F4 lo01 = __builtin_shuffle(v[0], v[1], I4{0, 4, 1, 5}), lo23 = __builtin_shuffle(v[2], v[3], I4{0, 4, 1, 5});
+    const F4 hi01 = __builtin_shuffle(v[0], v[1], I4{2, 6, 3, 7}), hi23 = __builtin_shuffle(v[2], v[3], I4{2, 6, 3, 7});
+    r = __builtin_shuffle(lo01, lo23, I4{0, 1, 4, 5});
+    g = __builtin_shuffle(lo01, lo23, I4{2, 3, 6, 7});
+    b = __builtin_shuffle(hi01, hi23, I4{0, 1, 4, 5});
+  }
+}
 template <int Ch>
 inline void gather32f(const float* p, VF (&in)[3]) {
+#if defined(__AVX2__)
+  if constexpr (Ch == 3 && kBlock == 8) {
+    // Eight pixels as three 256-bit loads: each channel's lanes blended from the three (lane k of a load
+    // holds channel (k + load offset) mod 3), then put in pixel order by one lane permutation.
+    const VF a = simd::load<VF>(p), b = simd::load<VF>(p + 8), c = simd::load<VF>(p + 16);
+    const VF tr = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 9, 2, 3, 12, 5, 6, 15), c, 0, 1, 10, 3, 4, 13, 6, 7);
+    const VF tg = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 1, 10, 3, 4, 13, 6, 7), c, 8, 1, 2, 11, 4, 5, 14, 7);
+    const VF tb = __builtin_shufflevector(__builtin_shufflevector(a, b, 8, 1, 2, 11, 4, 5, 14, 7), c, 0, 9, 2, 3, 12, 5, 6, 15);
+    in[0] = __builtin_shufflevector(tr, tr, 0, 3, 6, 1, 4, 7, 2, 5);
+    in[1] = __builtin_shufflevector(tg, tg, 1, 4, 7, 2, 5, 0, 3, 6);
+    in[2] = __builtin_shufflevector(tb, tb, 2, 5, 0, 3, 6, 1, 4, 7);
+    return;
+  }
+#endif
   F4 gr[kBlock / 4], gg[kBlock / 4], gb[kBlock / 4];
   for (int c = 0; c < kBlock / 4; ++c, p += 4 * Ch) {
-    F4 r, g, b;
-    if constexpr (Ch == 3) {
-      const F4 x = simd::load<F4>(p), y = simd::load<F4>(p + 4), z = simd::load<F4>(p + 8);
-      r = __builtin_shuffle(__builtin_shuffle(x, y, I4{0, 3, 6, 7}), z, I4{0, 1, 2, 5});
-      g = __builtin_shuffle(__builtin_shuffle(x, y, I4{1, 4, 7, 0}), z, I4{0, 1, 2, 6});
-      b = __builtin_shuffle(__builtin_shuffle(x, y, I4{2, 5, 0, 0}), z, I4{0, 1, 4, 7});
-    } else {
-      const F4 p0 = simd::load<F4>(p), p1 = simd::load<F4>(p + 4), p2 = simd::load<F4>(p + 8),
-               p3 = simd::load<F4>(p + 12);
-      const F4 lo01 = __builtin_shuffle(p0, p1, I4{0, 4, 1, 5}), lo23 = __builtin_shuffle(p2, p3, I4{0, 4, 1, 5});
-      const F4 hi01 = __builtin_shuffle(p0, p1, I4{2, 6, 3, 7}), hi23 = __builtin_shuffle(p2, p3, I4{2, 6, 3, 7});
-      r = __builtin_shuffle(lo01, lo23, I4{0, 1, 4, 5});
-      g = __builtin_shuffle(lo01, lo23, I4{2, 3, 6, 7});
-      b = __builtin_shuffle(hi01, hi23, I4{0, 1, 4, 5});
-    }
-    gr[c] = r, gg[c] = g, gb[c] = b;
+    F4 v[Ch];
+    for (int k = 0; k < Ch; ++k) v[k] = simd::load<F4>(p + 4 * k);
+    splitGroup<Ch>(v, gr[c], gg[c], gb[c]);
   }
   in[0] = join(gr), in[1] = join(gg), in[2] = join(gb);
 }
