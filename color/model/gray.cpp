@@ -104,26 +104,18 @@ intptr_t gray8uVector(const uint8_t* s, uint8_t* d, intptr_t width, const uint32
 template <class T, int Ch>
 intptr_t gray16Vector(const T* s, T* d, intptr_t width, const float (&w)[3]) {
   using lanes::F4;
-  using lanes::I4;
-  constexpr bool isSigned = static_cast<T>(-1) < 0;
-  constexpr int32_t off = isSigned ? 32768 : 0;
+  constexpr int32_t off = static_cast<T>(-1) < 0 ? 32768 : 0;
   const F4 top = simd::splat<F4>(65535.0f);
   intptr_t i = 0;
   for (; i + 8 <= width; i += 8) {
-    simd::Pack<I4, 2> codes;
-    for (int c = 0; c < 2; ++c) {
-      const T* p = s + (i + 4 * c) * Ch;
-      F4 v[Ch];
-      for (int k = 0; k < Ch; ++k) {
-        v[k] = simd::toFloat(simd::loadWiden<I4, T>(p + 4 * k));
-        if (isSigned) v[k] += 32768.0f;  // for 16u the form's + 0 leaves every converted integer as it is
-      }
-      F4 r, g, b;
-      lanes::splitGroup<Ch>(v, r, g, b);
-      const F4 sum = (r * w[0] + g * w[1]) + b * w[2];
-      codes.v[c] = simd::toInt32(simd::minOf(simd::maxOf(sum, F4{}), top)) - off;
+    F4 c[2][3];
+    lanes::gather16<T, Ch>(s + i * Ch, c);
+    simd::Pack<lanes::I4, 2> codes;
+    for (int g = 0; g < 2; ++g) {
+      const F4 sum = (c[g][0] * w[0] + c[g][1] * w[1]) + c[g][2] * w[2];
+      codes.v[g] = simd::toInt32(simd::minOf(simd::maxOf(sum, F4{}), top)) - off;
     }
-    simd::storeNarrowSat<T, !isSigned>(d + i, codes);
+    simd::storeNarrowSat<T, off == 0>(d + i, codes);
   }
   return i;
 }

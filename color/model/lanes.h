@@ -186,20 +186,59 @@ inline void gather32f(const float* p, VF (&in)[3]) {
   in[0] = join(gr), in[1] = join(gg), in[2] = join(gb);
 }
 
+// The inverse of splitGroup: four pixels' channel registers r, g, b joined into Ch registers of four
+// elements in memory order; for Ch = 4, element 3 of each pixel is taken from old (the destination's
+// pixels as they are). V4 is a float or a 32-bit integer register.
+template <int Ch, class V4>
+inline void joinGroup(V4 r, V4 g, V4 b, const V4* old, V4 (&v)[Ch]) {
+  if constexpr (Ch == 3) {
+    v[0] = __builtin_shuffle(__builtin_shuffle(r, g, I4{0, 4, 0, 1}), b, I4{0, 1, 4, 3});
+    v[1] = __builtin_shuffle(__builtin_shuffle(g, b, I4{1, 5, 2, 0}), r, I4{0, 1, 6, 2});
+    v[2] = __builtin_shuffle(__builtin_shuffle(b, r, I4{2, 7, 3, 0}), g, I4{0, 1, 7, 2});
+  } else {
+    const V4 rg01 = __builtin_shuffle(r, g, I4{0, 4, 1, 5}), rg23 = __builtin_shuffle(r, g, I4{2, 6, 3, 7});
+    const V4 px[4] = {__builtin_shuffle(rg01, b, I4{0, 1, 4, 4}), __builtin_shuffle(rg01, b, I4{2, 3, 5, 5}),
+                      __builtin_shuffle(rg23, b, I4{0, 1, 6, 6}), __builtin_shuffle(rg23, b, I4{2, 3, 7, 7})};
+    for (int j = 0; j < 4; ++j) v[j] = __builtin_shuffle(px[j], old[j], I4{0, 1, 2, 7});
+  }
+}
+
 template <int Ch, int C>
 inline void scatterGroup32f(float* q, const VF (&out)[3]) {
   q += 4 * Ch * C;
-  const F4 r = group<C>(out[0]), g = group<C>(out[1]), b = group<C>(out[2]);
-  if constexpr (Ch == 3) {
-    simd::store(q, __builtin_shuffle(__builtin_shuffle(r, g, I4{0, 4, 0, 1}), b, I4{0, 1, 4, 3}));
-    simd::store(q + 4, __builtin_shuffle(__builtin_shuffle(g, b, I4{1, 5, 2, 0}), r, I4{0, 1, 6, 2}));
-    simd::store(q + 8, __builtin_shuffle(__builtin_shuffle(b, r, I4{2, 7, 3, 0}), g, I4{0, 1, 7, 2}));
-  } else {
-    const F4 rg01 = __builtin_shuffle(r, g, I4{0, 4, 1, 5}), rg23 = __builtin_shuffle(r, g, I4{2, 6, 3, 7});
-    const F4 px[4] = {__builtin_shuffle(rg01, b, I4{0, 1, 4, 4}), __builtin_shuffle(rg01, b, I4{2, 3, 5, 5}),
-                      __builtin_shuffle(rg23, b, I4{0, 1, 6, 6}), __builtin_shuffle(rg23, b, I4{2, 3, 7, 7})};
-    for (int j = 0; j < 4; ++j) simd::store(q + 4 * j, __builtin_shuffle(px[j], simd::load<F4>(q + 4 * j), I4{0, 1, 2, 7}));
+  F4 old[Ch], v[Ch];
+  if constexpr (Ch == 4)
+    for (int j = 0; j < 4; ++j) old[j] = simd::load<F4>(q + 4 * j);
+  joinGroup<Ch>(group<C>(out[0]), group<C>(out[1]), group<C>(out[2]), old, v);
+  for (int j = 0; j < Ch; ++j) simd::store(q + 4 * j, v[j]);
+}
+
+// 16-bit interleaved rows (16u, or 16s entering as value + 32768), eight pixels at a time as two groups
+// of four: widened to float and split into channels; and back, each channel's codes (int32 lanes within
+// the element's range once the offset is removed) joined into pixels, a four-channel destination keeping
+// its element 3, stored by saturating packs. Exactly the eight pixels' elements are read and written.
+template <class T, int Ch>
+inline void gather16(const T* p, F4 (&c)[2][3]) {
+  for (int grp = 0; grp < 2; ++grp, p += 4 * Ch) {
+    F4 v[Ch];
+    for (int k = 0; k < Ch; ++k) {
+      v[k] = simd::toFloat(simd::loadWiden<I4, T>(p + 4 * k));
+      if (static_cast<T>(-1) < 0) v[k] += 32768.0f;
+    }
+    splitGroup<Ch>(v, c[grp][0], c[grp][1], c[grp][2]);
   }
+}
+template <class T, int Ch>
+inline void scatter16(T* q, const I4 (&c)[2][3]) {
+  simd::Pack<I4, 2 * Ch> px;
+  for (int grp = 0; grp < 2; ++grp) {
+    I4 old[Ch], v[Ch];
+    if constexpr (Ch == 4)
+      for (int j = 0; j < 4; ++j) old[j] = simd::loadWiden<I4, T>(q + 4 * (4 * grp + j));
+    joinGroup<Ch>(c[grp][0], c[grp][1], c[grp][2], old, v);
+    for (int j = 0; j < Ch; ++j) px.v[Ch * grp + j] = v[j];
+  }
+  simd::storeNarrowSat<T, !(static_cast<T>(-1) < 0)>(q, px);
 }
 
 // Two blocks at a time: both gathered, both converted, both scattered, so that their independent

@@ -136,18 +136,9 @@ void fillEdgy(float* p, size_t n, uint64_t seed) {
   for (size_t i = 0; i < n; ++i)
     if (r.unit() < 0.3) p[i] = edge[size_t(r.unit() * (sizeof edge / sizeof edge[0]))];
 }
-template <class T, class Fill, class Ref, class Fn>
-void everyLength(const char* name, Fill fill, Ref ref, Fn fn) {
-  uint64_t seed = 7;
-  for (int w = 1; w <= 131; ++w)
-    for (int off : {0, 4, 9}) {
-      const Region g{w, 2, off, (off + 6) % 16, 0, 1, 1, 1, 0};
-      const ::testing::AssertionResult same = runRegion<T, T>(g, 3, 3, fill, ref, fn, seed += 13);
-      ASSERT_TRUE(same) << name << " " << g;
-    }
-}
 #define WYQ_LAB_LENGTHS(NAME, T, FILL, REF)                                                                 \
-  everyLength<T>(#NAME, FILL, REF, [](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+  sweepLengths<T, T>(#NAME, 3, 3, FILL, REF,                                                               \
+                     [](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
 
 TEST(ColorLab, ForwardEveryRowLength) {
   WYQ_LAB_LENGTHS(wyqiRGBToLab_8u_C3R, Wyq8u, fillColor<Wyq8u>, fwd8<0>);
