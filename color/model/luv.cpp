@@ -4,10 +4,12 @@
 //   d = (3Z + 15Y) + X through r = (r0 + r0) − (d·r0)·r0 with r0 the correctly rounded 1/d; 16-bit
 //   index, L, u, v converted to nearest. A Y of 129/128 and more (or NaN) has no table entry and takes a
 //   direct cube root; Y on the linear branch takes no lookup, so every index stays within 0 … 128;
-// - forward 8u: the cube root narrowed to single (cube_root.h) and true divisions;
+// - forward 8u: the cube root narrowed to single (cube_root.h) and true divisions, blocks of pixels in
+//   vector lanes;
 // - inverse: true divisions, the long white point and the 0.5 offset of the integer types.
 #include "color/model/cube_root.h"
 #include "color/model/frame.h"
+#include "color/model/lanes.h"
 #include "color/model/tables.h"
 #include "signal/math/scalar_math.h"
 
@@ -15,7 +17,10 @@ WYQ_NS_BEGIN
 namespace color {
 namespace {
 
-inline float rowSum(const float (&m)[3], float a, float b, float c) { return (m[0] * a + m[1] * b) + m[2] * c; }
+template <class F>
+inline F rowSum(const float (&m)[3], F a, F b, F c) {
+  return (m[0] * a + m[1] * b) + m[2] * c;
+}
 
 // ∛y from entry i: the series to p6 (16-bit) or p8 (32f), alternating in sign after the first term.
 template <int Terms>
@@ -38,8 +43,9 @@ inline float refinedReciprocal(float d) {
 }
 
 // u and v from the lightness and the chromaticity.
-inline void chroma(float L, float up, float vp, float& u, float& v) {
-  const float l13 = 13.0f * L;
+template <class F>
+inline void chroma(F L, F up, F vp, F& u, F& v) {
+  const F l13 = 13.0f * L;
   u = (up - LUV_un) * l13;
   v = l13 * (vp - LUV_vn);
 }
@@ -70,26 +76,28 @@ struct ToLUV32f {
   }
 };
 
+// 8u, written once over a lane type F (lanes.h): float for one pixel, a vector for a block; each case is
+// computed and chosen, a root of 1 standing in for Y on the linear branch and a denominator of 1 for Y = 0.
 template <int Rpos>
 struct ToLUV8u {
-  void operator()(const uint8_t* p, uint8_t* q) const {
-    const float R = p[Rpos], G = p[1], B = p[2 - Rpos];
-    const float X = rowSum(RGBToXYZ[0], R, G, B) / 255.0f, Y = rowSum(RGBToXYZ[1], R, G, B) / 255.0f,
-                Z = rowSum(RGBToXYZ[2], R, G, B) / 255.0f;
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    const F R = in[Rpos], G = in[1], B = in[2 - Rpos];
+    const F X = rowSum(RGBToXYZ[0], R, G, B) / 255.0f, Y = rowSum(RGBToXYZ[1], R, G, B) / 255.0f,
+            Z = rowSum(RGBToXYZ[2], R, G, B) / 255.0f;
+    const F one = F{} + 1.0f, zero = F{};
     // Y of 8-bit sources lies within [0, 1 + 2^-23].
-    const float L = Y <= 0.008856f ? Y * 903.3f : (cubeRootNarrow(Y) * 116.0f) - 16.0f;
-    float up = 0.0f, vp = 0.0f;
-    if (Y != 0.0f) {
-      const float d = ((3.0f * Z) + X) + (15.0f * Y);
-      up = (4.0f * X) / d;
-      vp = (9.0f * Y) / d;
-    }
-    float u, v;
+    const auto linear = Y <= 0.008856f;
+    const F L = lanes::sel(linear, Y * 903.3f, (cubeRootNarrow(lanes::sel(linear, one, Y)) * 116.0f) - 16.0f);
+    const auto some = Y != 0.0f;
+    const F d = lanes::sel(some, ((3.0f * Z) + X) + (15.0f * Y), one);
+    const F up = lanes::sel(some, (4.0f * X) / d, zero), vp = lanes::sel(some, (9.0f * Y) / d, zero);
+    F u, v;
     chroma(L, up, vp, u, v);
     // For 8-bit sources all three codes lie within 0 … 255.
-    q[0] = static_cast<uint8_t>(static_cast<int32_t>((255.0f * L) / 100.0f));
-    q[1] = static_cast<uint8_t>(static_cast<int32_t>((((u + 134.0f) * 255.0f) / 354.0f) + 0.5f));
-    q[2] = static_cast<uint8_t>(static_cast<int32_t>((((v + 140.0f) * 255.0f) / 262.0f) + 0.5f));
+    out[0] = lanes::truncF((255.0f * L) / 100.0f);
+    out[1] = lanes::truncF((((u + 134.0f) * 255.0f) / 354.0f) + 0.5f);
+    out[2] = lanes::truncF((((v + 140.0f) * 255.0f) / 262.0f) + 0.5f);
   }
 };
 
@@ -232,9 +240,16 @@ using namespace wyq::WYQ_CODE::color;
     return frameEntry(s, ss, d, ds, r, CH, CH, PX{}, EXACT);                                                \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-WYQ_LUV(wyqiRGBToLUV_8u_C3R, Wyq8u, 3, ToLUV8u<0>, false)
-WYQ_LUV(wyqiRGBToLUV_8u_AC4R, Wyq8u, 4, ToLUV8u<0>, false)
-WYQ_LUV(wyqiBGRToLUV_8u_C3R, Wyq8u, 3, ToLUV8u<2>, false)
+#define WYQ_LUV_LANES(NAME, CH, CV)                                                                          \
+  extern "C" StatusCode WYQ_FN(NAME)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {          \
+    const StatusCode st = checkFrame(s, d, r);                                                              \
+    if (st == StatusOk) lanes::frameRows<CV, CH>(s, ss, d, ds, r);                                          \
+    return st;                                                                                              \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LUV_LANES(wyqiRGBToLUV_8u_C3R, 3, ToLUV8u<0>)
+WYQ_LUV_LANES(wyqiRGBToLUV_8u_AC4R, 4, ToLUV8u<0>)
+WYQ_LUV_LANES(wyqiBGRToLUV_8u_C3R, 3, ToLUV8u<2>)
 WYQ_LUV(wyqiRGBToLUV_16u_C3R, Wyq16u, 3, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16u_AC4R, Wyq16u, 4, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_C3R, Wyq16s, 3, ToLUV16<Wyq16s>, false)
