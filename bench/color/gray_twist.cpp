@@ -1,7 +1,8 @@
 // Colour to gray and the colour twist of 8u pixels against OpenCV (one thread): RGB to gray of 8u, 16u
 // and 32f against cv::cvtColor with COLOR_RGB2GRAY and COLOR_RGBA2GRAY (its 8u form rounds a 14-bit
-// fixed-point sum), the three-channel twist against cv::transform with the same 3 x 4 matrix (float
-// arithmetic, rounded and saturated).
+// fixed-point sum), gray to RGB and RGBA against COLOR_GRAY2RGB and COLOR_GRAY2RGBA, the three-channel
+// twist of 8u and 32f against cv::transform with the same 3 x 4 matrix (float arithmetic, for 8u rounded
+// and saturated).
 #include "bench_support.h"
 #include "image/image_bench.h"
 #include "wyq/wyqcolor.h"
@@ -54,6 +55,38 @@ void registerGrayTwistCases() {
   gray<Wyq16u>("wyqiRGBToGray_16u_AC4C1R", 4, kC4, k16u);
   gray<Wyq32f>("wyqiRGBToGray_32f_C3C1R", 3, kC3, k32f);
   gray<Wyq32f>("wyqiRGBToGray_32f_AC4C1R", 4, kC4, k32f);
+  using Spread3 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
+  using Spread4 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D, Wyq8u);
+  if (const auto f = wyqFunction<Spread3>("wyqiGrayToRGB_8u_C1C3R"))
+    vsOpenCv(
+        "GrayToRGB_8u_C1C3R", "wyqiGrayToRGB_8u_C1C3R", 1,
+        [=](const ImageShape& s) { return [=] { f(src(), s.step(1), dst(), s.step(3), {s.width, s.height}); }; },
+        WYQ_CV([=](const ImageShape& s) {
+          cv::Mat a = mat(s, CV_8UC1, 1, src()), b = mat(s, CV_8UC3, 3, dst());
+          return [=]() mutable { cv::cvtColor(a, b, cv::COLOR_GRAY2RGB); };
+        }));
+  if (const auto f = wyqFunction<Spread4>("wyqiGrayToRGB_8u_C1C4R"))
+    vsOpenCv(
+        "GrayToRGB_8u_C1C4R", "wyqiGrayToRGB_8u_C1C4R", 1,
+        [=](const ImageShape& s) { return [=] { f(src(), s.step(1), dst(), s.step(4), {s.width, s.height}, 255); }; },
+        WYQ_CV([=](const ImageShape& s) {
+          cv::Mat a = mat(s, CV_8UC1, 1, src()), b = mat(s, CV_8UC4, 4, dst());
+          return [=]() mutable { cv::cvtColor(a, b, cv::COLOR_GRAY2RGBA); };
+        }));
+  using Twist32f = StatusCode (*)(const Wyq32f*, int32_t, Wyq32f*, int32_t, Size2D, const Wyq32f[3][4]);
+  if (const auto f = wyqFunction<Twist32f>("wyqiColorTwist_32f_C3R"))
+    vsOpenCv(
+        "ColorTwist_32f_C3R", "wyqiColorTwist_32f_C3R", 12,
+        [=](const ImageShape& s) {
+          const Wyq32f* a = reinterpret_cast<const Wyq32f*>(src());
+          Wyq32f* b = reinterpret_cast<Wyq32f*>(dst());
+          return [=] { f(a, s.step(12), b, s.step(12), {s.width, s.height}, kTwist); };
+        },
+        WYQ_CV([=](const ImageShape& s) {
+          cv::Mat a = mat(s, CV_32FC3, 12, src()), b = mat(s, CV_32FC3, 12, dst());
+          cv::Mat m(3, 4, CV_32F, const_cast<Wyq32f*>(&kTwist[0][0]));
+          return [=]() mutable { cv::transform(a, b, m); };
+        }));
   if (const auto f = wyqFunction<Twist>("wyqiColorTwist32f_8u_C3R"))
     vsOpenCv(
         "ColorTwist32f_8u_C3R", "wyqiColorTwist32f_8u_C3R", 3,

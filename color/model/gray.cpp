@@ -171,6 +171,30 @@ StatusCode gray32f(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi,
   return StatusOk;
 }
 
+// The vector prefix of a row of four-channel spreading, a 16-byte register of gray elements at a time:
+// interleaved with themselves and with alpha at the element's width, then the two at twice the width,
+// which gives (g, g, g, alpha) per pixel. Returns the pixels done.
+template <class T>
+int32_t spreadWithAlpha(const T* s, T* d, int32_t width, T alpha) {
+  using V = simd::Vec<T, 16>;
+  using W = std::conditional_t<sizeof(T) == 1, uint16_t, std::conditional_t<sizeof(T) == 2, uint32_t, uint64_t>>;
+  using VW = simd::Vec<W, 16>;
+  constexpr int32_t n = 16 / sizeof(T);
+  const V a = simd::splat<V>(alpha);
+  int32_t i = 0;
+  for (; i + n <= width; i += n) {
+    const V g = simd::load<V>(s + i);
+    const VW gl = simd::as<VW>(simd::interleaveLo(g, g)), gh = simd::as<VW>(simd::interleaveHi(g, g));
+    const VW al = simd::as<VW>(simd::interleaveLo(g, a)), ah = simd::as<VW>(simd::interleaveHi(g, a));
+    T* q = d + static_cast<intptr_t>(i) * 4;
+    simd::store(q, simd::interleaveLo(gl, al));
+    simd::store(q + n, simd::interleaveHi(gl, al));
+    simd::store(q + 2 * n, simd::interleaveLo(gh, ah));
+    simd::store(q + 3 * n, simd::interleaveHi(gh, ah));
+  }
+  return i;
+}
+
 // Gray to colour: channels 0 to 2 take the gray element as bits (NaN payloads survive); a four-channel
 // destination takes alpha in channel 3. Steps in bytes for every type.
 template <class E, int Ch>
@@ -184,8 +208,18 @@ StatusCode grayToColor(const E* se, int32_t ss, E* de, int32_t ds, Size2D roi, E
   const StatusCode st = checkFrame(s, d, roi);
   if (st != StatusOk) return st;
   for (int32_t y = 0; y < roi.height; ++y, s = advance(s, ss), d = advance(d, ds)) {
-    T* q = d;
-    for (int32_t i = 0; i < roi.width; ++i, q += Ch) {
+    int32_t i = 0;
+    if constexpr (Ch == 4) {
+      i = spreadWithAlpha(s, d, roi.width, alpha);
+    } else if constexpr (sizeof(T) == 1) {
+      constexpr int32_t n = sizeof(simd::VU8);
+      for (; i + n <= roi.width; i += n) {
+        const simd::VU8 g = simd::load<simd::VU8>(s + i);
+        simd::joinBytes3(d + static_cast<intptr_t>(i) * 3, g, g, g);
+      }
+    }
+    T* q = d + static_cast<intptr_t>(i) * Ch;
+    for (; i < roi.width; ++i, q += Ch) {
       q[0] = q[1] = q[2] = s[i];
       if (Ch == 4) q[3] = alpha;
     }

@@ -334,6 +334,16 @@ TEST(ColorGray, GrayToColour) {
       "wyqiGrayToRGB_" #T "_C1C4R", 1, 4, fillBits<Wyq##T>,                                                \
       [](const Wyq##T* p, Wyq##T* q) { std::memcpy(q, p, sizeof *p), std::memcpy(q + 1, p, sizeof *p),       \
                                                             std::memcpy(q + 2, p, sizeof *p), q[3] = A; }, \
+      [](const Wyq##T* s, int32_t ss, Wyq##T* d, int32_t ds, Size2D r) { return wyqiGrayToRGB_##T##_C1C4R(s, ss, d, ds, r, A); }); \
+  sweepLengths<Wyq##T, Wyq##T>(                                                                            \
+      "wyqiGrayToRGB_" #T "_C1C3R", 1, 3, fillBits<Wyq##T>,                                                \
+      [](const Wyq##T* p, Wyq##T* q) { std::memcpy(q, p, sizeof *p), std::memcpy(q + 1, p, sizeof *p),       \
+                                                            std::memcpy(q + 2, p, sizeof *p); },           \
+      [](const Wyq##T* s, int32_t ss, Wyq##T* d, int32_t ds, Size2D r) { return wyqiGrayToRGB_##T##_C1C3R(s, ss, d, ds, r); }); \
+  sweepLengths<Wyq##T, Wyq##T>(                                                                            \
+      "wyqiGrayToRGB_" #T "_C1C4R", 1, 4, fillBits<Wyq##T>,                                                \
+      [](const Wyq##T* p, Wyq##T* q) { std::memcpy(q, p, sizeof *p), std::memcpy(q + 1, p, sizeof *p),       \
+                                                            std::memcpy(q + 2, p, sizeof *p), q[3] = A; }, \
       [](const Wyq##T* s, int32_t ss, Wyq##T* d, int32_t ds, Size2D r) { return wyqiGrayToRGB_##T##_C1C4R(s, ss, d, ds, r, A); })
   WYQ_SPREAD_CASE(8u, 200);
   WYQ_SPREAD_CASE(16u, 4321);
