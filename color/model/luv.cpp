@@ -156,22 +156,36 @@ inline bool luvToXyz(float L, float u, float v, float scale, float un, float vn,
   return true;
 }
 
-inline float limit01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
+// 32f, written once over a lane type F like the 8u forward: black lanes (L below 9e-5 or NaN) divide by 1
+// and give 0.
 template <int Rpos>
 struct FromLUV32f {
-  void operator()(const float* p, float* q) const {
-    Xyz c;
-    float R = 0.0f, G = 0.0f, B = 0.0f;
-    if (luvToXyz<false>(p[0], p[1], p[2], 1.0f, LUV_un, LUV_vn, 1.1920929e-7f, c)) {
-      R = (3.240479f * c.X - 1.53715f * c.Ys) - 0.498535f * c.Z;
-      G = (1.875991f * c.Ys + (-0.969256f * c.X)) + 0.041556f * c.Z;
-      B = (0.055648f * c.X - 0.204043f * c.Ys) + 1.057311f * c.Z;
-      R = limit01(R), G = limit01(G), B = limit01(B);
-    }
-    q[Rpos] = R;
-    q[1] = G;
-    q[2 - Rpos] = B;
+  template <class F>
+  static F limit01(F v) {
+    return lanes::sel(v < 0.0f, F{}, lanes::sel(v > 1.0f, F{} + 1.0f, v));
+  }
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    const F L = in[0], u = in[1], v = in[2];
+    const auto lit = L >= 9e-5f;
+    const F Y = lanes::sel(L >= 7.99962473f, cube((L + 16.0f) / 116.0f), L / 903.3f);
+    const F t = lanes::sel(lit, 13.0f * L, F{} + 1.0f);
+    const F up = (u / t) + LUV_un, vp = (v / t) + LUV_vn;
+    const F dv = lanes::sel(lanes::sel(vp < 0.0f, -vp, vp) < 1.1920929e-7f, vp + 9e-5f, vp);
+    const F q = Y / dv;
+    const F X = (up * 2.25f) * q;
+    const F Z = ((q * 3.0f) - 5.0f * Y) - X / 3.0f;
+    const F R = limit01((3.240479f * X - 1.53715f * Y) - 0.498535f * Z);
+    const F G = limit01((1.875991f * Y + (-0.969256f * X)) + 0.041556f * Z);
+    const F B = limit01((0.055648f * X - 0.204043f * Y) + 1.057311f * Z);
+    out[Rpos] = lanes::sel(lit, R, F{});
+    out[1] = lanes::sel(lit, G, F{});
+    out[2 - Rpos] = lanes::sel(lit, B, F{});
+  }
+  template <class F>
+  static F cube(F f) {
+    return (f * f) * f;
   }
 };
 
@@ -264,6 +278,11 @@ WYQ_LUV(wyqiLUVToRGB_16u_C3R, Wyq16u, 3, FromLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiLUVToRGB_16u_AC4R, Wyq16u, 4, FromLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiLUVToRGB_16s_C3R, Wyq16s, 3, FromLUV16<Wyq16s>, false)
 WYQ_LUV(wyqiLUVToRGB_16s_AC4R, Wyq16s, 4, FromLUV16<Wyq16s>, false)
-WYQ_LUV(wyqiLUVToRGB_32f_C3R, Wyq32f, 3, FromLUV32f<0>, false)
-WYQ_LUV(wyqiLUVToRGB_32f_AC4R, Wyq32f, 4, FromLUV32f<0>, false)
-WYQ_LUV(wyqiLUVToBGR_32f_C3R, Wyq32f, 3, FromLUV32f<2>, false)
+#define WYQ_LUV_LANES_32F(NAME, CH, CV)                                                                      \
+  extern "C" StatusCode WYQ_FN(NAME)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {        \
+    return lanes::frameEntry<CV>(s, ss, d, ds, r, CH);                                                      \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LUV_LANES_32F(wyqiLUVToRGB_32f_C3R, 3, FromLUV32f<0>)
+WYQ_LUV_LANES_32F(wyqiLUVToRGB_32f_AC4R, 4, FromLUV32f<0>)
+WYQ_LUV_LANES_32F(wyqiLUVToBGR_32f_C3R, 3, FromLUV32f<2>)

@@ -219,6 +219,29 @@ TEST(ColorLUV, ForwardEveryRowLength8u) {
 #undef WYQ_LUV_LENGTHS
 }
 
+// The 32f inverse likewise: lightness at its thresholds (9e-5, 7.99962473), NaN and zero, and v that puts
+// v' at or next to 0 (the guard), among random pixels.
+void fillLuvEdgy(float* p, size_t n, uint64_t seed) {
+  static const float edgeL[] = {std::nanf(""), 0.0f, -1.0f, std::nextafter(9e-5f, 0.0f), 9e-5f, 7.99962473f,
+                                std::nextafter(7.99962473f, 0.0f), 50.0f};
+  fillLuv(p, n, seed);
+  Rng r(seed ^ 0x77);
+  for (size_t i = 0; i + 2 < n; i += 3) {
+    if (r.unit() < 0.3) p[i] = edgeL[r.next() % 8];
+    if (r.unit() < 0.3) p[i + 2] = -0.468342f * (13.0f * p[i]) + (r.unit() < 0.5 ? 0.0f : 1e-6f);
+  }
+}
+TEST(ColorLUV, InverseEveryRowLength32f) {
+#define WYQ_LUV_LENGTHS(NAME, CH, RPOS)                                                                       \
+  sweepLengths<Wyq32f, Wyq32f>(                                                                             \
+      #NAME, CH, CH, fillLuvEdgy, [](const float* p, float* q) { inv32(p, q, RPOS); },                      \
+      [](const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+  WYQ_LUV_LENGTHS(wyqiLUVToRGB_32f_C3R, 3, 0);
+  WYQ_LUV_LENGTHS(wyqiLUVToRGB_32f_AC4R, 4, 0);
+  WYQ_LUV_LENGTHS(wyqiLUVToBGR_32f_C3R, 3, 2);
+#undef WYQ_LUV_LENGTHS
+}
+
 TEST(ColorLUV, Regions) {
   WYQ_LUV_SWEEP(wyqiRGBToLUV_8u_C3R, Wyq8u, 3, fillColor<Wyq8u>, [](const Wyq8u* p, Wyq8u* q) { fwd8(p, q, 0); });
   WYQ_LUV_SWEEP(wyqiRGBToLUV_8u_AC4R, Wyq8u, 4, fillColor<Wyq8u>, [](const Wyq8u* p, Wyq8u* q) { fwd8(p, q, 0); });
