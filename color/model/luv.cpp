@@ -6,7 +6,10 @@
 //   direct cube root; Y on the linear branch takes no lookup, so every index stays within 0 … 128;
 // - forward 8u: the cube root narrowed to single (cube_root.h) and true divisions, blocks of pixels in
 //   vector lanes;
-// - inverse: true divisions, the long white point and the 0.5 offset of the integer types.
+// - inverse: true divisions, the long white point and the 0.5 offset of the integer types; 8u and 32f in
+//   blocks of pixels in vector lanes.
+#include <type_traits>
+
 #include "color/model/cube_root.h"
 #include "color/model/frame.h"
 #include "color/model/lanes.h"
@@ -131,34 +134,30 @@ struct ToLUV16 {
 
 // ---- to RGB ----------------------------------------------------------------------------------------------
 
-// XYZ (with Y scaled to the result range) of a decoded pixel; false for black (L below 9e-5 or NaN).
+// XYZ (with Y scaled to the result range) of a decoded pixel, over a lane type F; the mask (for one
+// pixel a bool) is false for black (L below 9e-5 or NaN), whose lanes divide by 1 and are to be
+// discarded.
+template <class F>
 struct Xyz {
-  float X, Ys, Z;
+  F X, Ys, Z;
 };
-template <bool Int8>
-inline bool luvToXyz(float L, float u, float v, float scale, float un, float vn, float guard, Xyz& o) {
-  if (!(L >= 9e-5f)) return false;
-  float Y;
-  if (L >= 7.99962473f) {
-    const float f = (L + 16.0f) / 116.0f;
-    Y = (f * f) * f;
-  } else {
-    Y = L / 903.3f;
-  }
-  const float Ys = scale == 1.0f ? Y : Y * scale;
-  const float t = 13.0f * L;
-  const float up = (u / t) + un, vp = (v / t) + vn;
-  const float dv = (vp < 0.0f ? -vp : vp) < guard ? vp + 9e-5f : vp;
-  const float q = Ys / dv;
-  const float X = (up * 2.25f) * q;
-  const float Z = Int8 ? ((q * 3.0f) - X / 3.0f) - 5.0f * Ys : ((q * 3.0f) - 5.0f * Ys) - X / 3.0f;
+template <bool Int8, class F>
+inline auto luvToXyz(F L, F u, F v, float scale, float un, float vn, float guard, Xyz<F>& o) {
+  const auto lit = L >= 9e-5f;
+  const F f = (L + 16.0f) / 116.0f;
+  const F Y = lanes::sel(L >= 7.99962473f, (f * f) * f, L / 903.3f);
+  const F Ys = scale == 1.0f ? Y : Y * scale;
+  const F t = lanes::sel(lit, 13.0f * L, F{} + 1.0f);
+  const F up = (u / t) + un, vp = (v / t) + vn;
+  const F dv = lanes::sel(lanes::sel(vp < 0.0f, -vp, vp) < guard, vp + 9e-5f, vp);
+  const F q = Ys / dv;
+  const F X = (up * 2.25f) * q;
+  const F Z = Int8 ? ((q * 3.0f) - X / 3.0f) - 5.0f * Ys : ((q * 3.0f) - 5.0f * Ys) - X / 3.0f;
   o = {X, Ys, Z};
-  return true;
+  return lit;
 }
 
-
-// 32f, written once over a lane type F like the 8u forward: black lanes (L below 9e-5 or NaN) divide by 1
-// and give 0.
+// 32f, written once over a lane type F like the 8u forward; black gives 0.
 template <int Rpos>
 struct FromLUV32f {
   template <class F>
@@ -167,30 +166,19 @@ struct FromLUV32f {
   }
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
-    const F L = in[0], u = in[1], v = in[2];
-    const auto lit = L >= 9e-5f;
-    const F Y = lanes::sel(L >= 7.99962473f, cube((L + 16.0f) / 116.0f), L / 903.3f);
-    const F t = lanes::sel(lit, 13.0f * L, F{} + 1.0f);
-    const F up = (u / t) + LUV_un, vp = (v / t) + LUV_vn;
-    const F dv = lanes::sel(lanes::sel(vp < 0.0f, -vp, vp) < 1.1920929e-7f, vp + 9e-5f, vp);
-    const F q = Y / dv;
-    const F X = (up * 2.25f) * q;
-    const F Z = ((q * 3.0f) - 5.0f * Y) - X / 3.0f;
-    const F R = limit01((3.240479f * X - 1.53715f * Y) - 0.498535f * Z);
-    const F G = limit01((1.875991f * Y + (-0.969256f * X)) + 0.041556f * Z);
-    const F B = limit01((0.055648f * X - 0.204043f * Y) + 1.057311f * Z);
+    Xyz<F> c;
+    const auto lit = luvToXyz<false>(in[0], in[1], in[2], 1.0f, LUV_un, LUV_vn, 1.1920929e-7f, c);
+    const F R = limit01((3.240479f * c.X - 1.53715f * c.Ys) - 0.498535f * c.Z);
+    const F G = limit01((1.875991f * c.Ys + (-0.969256f * c.X)) + 0.041556f * c.Z);
+    const F B = limit01((0.055648f * c.X - 0.204043f * c.Ys) + 1.057311f * c.Z);
     out[Rpos] = lanes::sel(lit, R, F{});
     out[1] = lanes::sel(lit, G, F{});
     out[2 - Rpos] = lanes::sel(lit, B, F{});
   }
-  template <class F>
-  static F cube(F f) {
-    return (f * f) * f;
-  }
 };
 
 // B of the integer forms in double: the single (0.055648·X − 0.204043·Ys) widened, + 0.5, + Z·1.057311.
-inline double blueOf(const Xyz& c) {
+inline double blueOf(const Xyz<float>& c) {
   const float xy = 0.055648f * c.X - 0.204043f * c.Ys;
   return (static_cast<double>(xy) + 0.5) + static_cast<double>(c.Z) * 1.057311;
 }
@@ -199,23 +187,39 @@ template <class F>
 inline int32_t truncTo(F v, int32_t hi) {
   return v >= static_cast<F>(hi) ? hi : v > static_cast<F>(0) ? static_cast<int32_t>(v) : 0;
 }
+// The same over lanes, as an integer-valued float (NaN gives 0): limited first, then truncated.
+template <class F>
+inline F truncLanes(F v, float hi) {
+  return lanes::truncF(lanes::minOf(lanes::maxOf(v, F{}), F{} + hi));
+}
 
+// 8u over lanes; black gives 0. B is summed in double lanes (two per float register).
 template <int Rpos>
 struct FromLUV8u {
-  void operator()(const uint8_t* p, uint8_t* q) const {
-    const float L = (static_cast<float>(p[0]) * 100.0f) / 255.0f;
-    const float u = ((static_cast<float>(p[1]) * 354.0f) / 255.0f) - 134.0f;
-    const float v = ((static_cast<float>(p[2]) * 262.0f) / 255.0f) - 140.0f;
-    Xyz c;
-    int32_t R = 0, G = 0, B = 0;
-    if (luvToXyz<true>(L, u, v, 255.0f, LUVToRGB_c[0], LUVToRGB_c[1], 1.1920929e-7f, c)) {
-      R = truncTo(((3.240479f * c.X + 0.5f) - 1.53715f * c.Ys) - 0.498535f * c.Z, 255);
-      G = truncTo(((-0.969256f * c.X + 0.5f) + 1.875991f * c.Ys) + 0.041556f * c.Z, 255);
-      B = truncTo(blueOf(c), 255);
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    const F L = (in[0] * 100.0f) / 255.0f;
+    const F u = ((in[1] * 354.0f) / 255.0f) - 134.0f;
+    const F v = ((in[2] * 262.0f) / 255.0f) - 140.0f;
+    Xyz<F> c;
+    const auto lit = luvToXyz<true>(L, u, v, 255.0f, LUVToRGB_c[0], LUVToRGB_c[1], 1.1920929e-7f, c);
+    const F R = truncLanes(((3.240479f * c.X + 0.5f) - 1.53715f * c.Ys) - 0.498535f * c.Z, 255.0f);
+    const F G = truncLanes(((-0.969256f * c.X + 0.5f) + 1.875991f * c.Ys) + 0.041556f * c.Z, 255.0f);
+    F B;
+    if constexpr (std::is_same_v<F, float>) {
+      B = static_cast<float>(truncTo(blueOf(c), 255));
+    } else {
+      const F xy = 0.055648f * c.X - 0.204043f * c.Ys;
+      simd::VD x[2], z[2], b[2];
+      simd::widen(xy, x[0], x[1]);
+      simd::widen(c.Z, z[0], z[1]);
+      for (int h = 0; h < 2; ++h)
+        b[h] = simd::minOf(simd::maxOf((x[h] + 0.5) + z[h] * 1.057311, simd::VD{}), simd::splat<simd::VD>(255.0));
+      B = simd::toFloat(simd::truncToInt32(b[0], b[1]));
     }
-    q[Rpos] = static_cast<uint8_t>(R);
-    q[1] = static_cast<uint8_t>(G);
-    q[2 - Rpos] = static_cast<uint8_t>(B);
+    out[Rpos] = lanes::sel(lit, R, F{});
+    out[1] = lanes::sel(lit, G, F{});
+    out[2 - Rpos] = lanes::sel(lit, B, F{});
   }
 };
 
@@ -226,7 +230,7 @@ struct FromLUV16 {
     const float L = (static_cast<float>(p[0] + off) * 100.0f) / 65535.0f;
     const float u = ((static_cast<float>(p[1] + off) * 354.0f) / 65535.0f) - 134.0f;
     const float v = ((static_cast<float>(p[2] + off) * 262.0f) / 65535.0f) - 140.0f;
-    Xyz c;
+    Xyz<float> c;
     int32_t R = 0, G = 0, B = 0;
     if (luvToXyz<false>(L, u, v, 65535.0f, LUVToRGB_c[0], LUVToRGB_c[1], 1.1920929e-5f, c)) {
       R = truncTo(((0.5f - 1.53715f * c.Ys) + 3.240479f * c.X) - 0.498535f * c.Z, 65535);
@@ -271,9 +275,9 @@ WYQ_LUV(wyqiRGBToLUV_16s_AC4R, Wyq16s, 4, ToLUV16<Wyq16s>, false)
 WYQ_LUV(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, ToLUV32fRGB, true)
 WYQ_LUV(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, ToLUV32fAlpha, true)
 WYQ_LUV(wyqiBGRToLUV_32f_C3R, Wyq32f, 3, ToLUV32fBGR, true)
-WYQ_LUV(wyqiLUVToRGB_8u_C3R, Wyq8u, 3, FromLUV8u<0>, false)
-WYQ_LUV(wyqiLUVToRGB_8u_AC4R, Wyq8u, 4, FromLUV8u<0>, false)
-WYQ_LUV(wyqiLUVToBGR_8u_C3R, Wyq8u, 3, FromLUV8u<2>, false)
+WYQ_LUV_LANES(wyqiLUVToRGB_8u_C3R, 3, FromLUV8u<0>)
+WYQ_LUV_LANES(wyqiLUVToRGB_8u_AC4R, 4, FromLUV8u<0>)
+WYQ_LUV_LANES(wyqiLUVToBGR_8u_C3R, 3, FromLUV8u<2>)
 WYQ_LUV(wyqiLUVToRGB_16u_C3R, Wyq16u, 3, FromLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiLUVToRGB_16u_AC4R, Wyq16u, 4, FromLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiLUVToRGB_16s_C3R, Wyq16s, 3, FromLUV16<Wyq16s>, false)

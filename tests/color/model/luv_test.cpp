@@ -202,20 +202,24 @@ void fillLuv(float* p, size_t n, uint64_t seed) {
   sweep<T, T>(#NAME, CH, CH, FILL, REF,                                                                    \
               [](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
 
-// The 8u forward forms convert blocks of pixels in vector lanes and the rest of a row pixel by pixel:
-// every row length, with black and dark pixels (the linear branch, Y = 0) among random ones.
+// The 8u forms convert blocks of pixels in vector lanes and the rest of a row pixel by pixel: every row
+// length, with black and dark pixels among random ones (forward: the linear branch, Y = 0; inverse:
+// L codes 0 … 3, black and the linear branch).
 void fillDark(Wyq8u* p, size_t n, uint64_t seed) {
   Rng r(seed);
   for (size_t i = 0; i < n; ++i) p[i] = r.unit() < 0.5 ? Wyq8u(r.next() % 4) : Wyq8u(r.next());
 }
-TEST(ColorLUV, ForwardEveryRowLength8u) {
-#define WYQ_LUV_LENGTHS(NAME, CH, RPOS)                                                                       \
+TEST(ColorLUV, EveryRowLength8u) {
+#define WYQ_LUV_LENGTHS(NAME, CH, REF, RPOS)                                                                  \
   sweepLengths<Wyq8u, Wyq8u>(                                                                               \
-      #NAME, CH, CH, fillDark, [](const Wyq8u* p, Wyq8u* q) { fwd8(p, q, RPOS); },                          \
+      #NAME, CH, CH, fillDark, [](const Wyq8u* p, Wyq8u* q) { REF(p, q, RPOS); },                           \
       [](const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
-  WYQ_LUV_LENGTHS(wyqiRGBToLUV_8u_C3R, 3, 0);
-  WYQ_LUV_LENGTHS(wyqiRGBToLUV_8u_AC4R, 4, 0);
-  WYQ_LUV_LENGTHS(wyqiBGRToLUV_8u_C3R, 3, 2);
+  WYQ_LUV_LENGTHS(wyqiRGBToLUV_8u_C3R, 3, fwd8, 0);
+  WYQ_LUV_LENGTHS(wyqiRGBToLUV_8u_AC4R, 4, fwd8, 0);
+  WYQ_LUV_LENGTHS(wyqiBGRToLUV_8u_C3R, 3, fwd8, 2);
+  WYQ_LUV_LENGTHS(wyqiLUVToRGB_8u_C3R, 3, inv8, 0);
+  WYQ_LUV_LENGTHS(wyqiLUVToRGB_8u_AC4R, 4, inv8, 0);
+  WYQ_LUV_LENGTHS(wyqiLUVToBGR_8u_C3R, 3, inv8, 2);
 #undef WYQ_LUV_LENGTHS
 }
 
