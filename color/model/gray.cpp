@@ -107,6 +107,25 @@ intptr_t gray16Vector(const T* s, T* d, intptr_t width, const float (&w)[3]) {
   constexpr int32_t off = static_cast<T>(-1) < 0 ? 32768 : 0;
   const F4 top = simd::splat<F4>(65535.0f);
   intptr_t i = 0;
+#if defined(__AVX2__)
+  if constexpr (lanes::kBlock == 8) {
+    // Eight pixels widened to Ch registers of eight floats and split into channels (lanes.h).
+    using simd::VF;
+    const VF top8 = simd::splat<VF>(65535.0f);
+    for (; i + 8 <= width; i += 8) {
+      VF e[Ch], c[3];
+      for (int k = 0; k < Ch; ++k) {
+        e[k] = simd::toFloat(simd::loadWiden<simd::VI, T>(s + i * Ch + 8 * k));
+        if (off != 0) e[k] += 32768.0f;
+      }
+      if constexpr (Ch == 3) lanes::split3x8(e[0], e[1], e[2], c);
+      else lanes::split4x8(e[0], e[1], e[2], e[3], c);
+      const VF sum = (c[0] * w[0] + c[1] * w[1]) + c[2] * w[2];
+      simd::storeNarrowSat<T, off == 0>(d + i, simd::Pack<simd::VI, 1>{{simd::toInt32(simd::minOf(simd::maxOf(sum, VF{}), top8)) - off}});
+    }
+    return i;
+  }
+#endif
   for (; i + 8 <= width; i += 8) {
     F4 c[2][3];
     lanes::gather16<T, Ch>(s + i * Ch, c);

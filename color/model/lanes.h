@@ -161,19 +161,46 @@ inline void splitGroup(const F4 (&v)[Ch], F4& r, F4& g, F4& b) {
     b = __builtin_shuffle(hi01, hi23, I4{0, 1, 4, 5});
   }
 }
-template <int Ch>
-inline void gather32f(const float* p, VF (&in)[3]) {
 #if defined(__AVX2__)
-  if constexpr (Ch == 3 && kBlock == 8) {
-    // Eight pixels as three 256-bit loads: each channel's lanes blended from the three (lane k of a load
-    // holds channel (k + load offset) mod 3), then put in pixel order by one lane permutation.
-    const VF a = simd::load<VF>(p), b = simd::load<VF>(p + 8), c = simd::load<VF>(p + 16);
+// Eight three-channel pixels held as three registers of eight elements, split into channel registers:
+// each channel's lanes blended from the three (lane k of register j holds channel (8j + k) mod 3), then
+// put in pixel order by one lane permutation.
+inline void split3x8(VF a, VF b, VF c, VF (&in)[3]) {
+  if constexpr (kBlock == 8) {
     const VF tr = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 9, 2, 3, 12, 5, 6, 15), c, 0, 1, 10, 3, 4, 13, 6, 7);
     const VF tg = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 1, 10, 3, 4, 13, 6, 7), c, 8, 1, 2, 11, 4, 5, 14, 7);
     const VF tb = __builtin_shufflevector(__builtin_shufflevector(a, b, 8, 1, 2, 11, 4, 5, 14, 7), c, 0, 9, 2, 3, 12, 5, 6, 15);
     in[0] = __builtin_shufflevector(tr, tr, 0, 3, 6, 1, 4, 7, 2, 5);
     in[1] = __builtin_shufflevector(tg, tg, 1, 4, 7, 2, 5, 0, 3, 6);
     in[2] = __builtin_shufflevector(tb, tb, 2, 5, 0, 3, 6, 1, 4, 7);
+  }
+}
+// Eight four-channel pixels held as four registers of two pixels each, split into channel registers:
+// a 4 x 4 transposition within each 128-bit half (pixels 0, 2, 4, 6 in the low halves, 1, 3, 5, 7 in
+// the high), then each channel put in pixel order by one lane permutation.
+inline void split4x8(VF e0, VF e1, VF e2, VF e3, VF (&in)[3]) {
+  if constexpr (kBlock == 8) {
+    const VF t0 = __builtin_shufflevector(e0, e1, 0, 8, 1, 9, 4, 12, 5, 13);
+    const VF t1 = __builtin_shufflevector(e2, e3, 0, 8, 1, 9, 4, 12, 5, 13);
+    const VF t2 = __builtin_shufflevector(e0, e1, 2, 10, 3, 11, 6, 14, 7, 15);
+    const VF t3 = __builtin_shufflevector(e2, e3, 2, 10, 3, 11, 6, 14, 7, 15);
+    const VF r = __builtin_shufflevector(t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
+    const VF g = __builtin_shufflevector(t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
+    const VF b = __builtin_shufflevector(t2, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    in[0] = __builtin_shufflevector(r, r, 0, 4, 1, 5, 2, 6, 3, 7);
+    in[1] = __builtin_shufflevector(g, g, 0, 4, 1, 5, 2, 6, 3, 7);
+    in[2] = __builtin_shufflevector(b, b, 0, 4, 1, 5, 2, 6, 3, 7);
+  }
+}
+#endif
+template <int Ch>
+inline void gather32f(const float* p, VF (&in)[3]) {
+#if defined(__AVX2__)
+  if constexpr (Ch == 3 && kBlock == 8) {
+    split3x8(simd::load<VF>(p), simd::load<VF>(p + 8), simd::load<VF>(p + 16), in);
+    return;
+  } else if constexpr (kBlock == 8) {
+    split4x8(simd::load<VF>(p), simd::load<VF>(p + 8), simd::load<VF>(p + 16), simd::load<VF>(p + 24), in);
     return;
   }
 #endif
