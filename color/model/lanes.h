@@ -54,6 +54,11 @@ template <class M>
 inline M either(M a, M b) {
   return a | b;
 }
+inline bool both(bool a, bool b) { return a && b; }
+template <class M>
+inline M both(M a, M b) {
+  return a & b;
+}
 
 template <class P>
 struct Side {

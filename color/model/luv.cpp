@@ -53,29 +53,55 @@ inline void chroma(F L, F up, F vp, F& u, F& v) {
   v = l13 * (vp - LUV_vn);
 }
 
-// 32f. The index factor is 128 − 1/512 for C3 and BGR (Y = 1 on entry 127), 128 for AC4 (Y = 1 on 128).
+// 32f, written once over a lane type F like the 8u forms. The index factor is 128 − 1/512 for C3 and BGR
+// (Y = 1 on entry 127), 128 for AC4 (Y = 1 on 128); lanes off the table's branch take entry 0, and the
+// lanes past the table (or NaN) take the double power one by one.
+inline float tableC(int32_t i) { return POW_LUV[i].c; }
+inline float tableR(int32_t i) { return POW_LUV[i].r; }
+inline simd::VF tableC(simd::VI i) { return simd::gather(reinterpret_cast<const float*>(POW_LUV), i + i); }
+inline simd::VF tableR(simd::VI i) { return simd::gather(reinterpret_cast<const float*>(POW_LUV), (i + i) + 1); }
+inline float powRoot(float y) { return static_cast<float>(wyqsPowOne(y, 1.0 / 3.0)); }
+template <class M>
+inline simd::VF powRoot(simd::VF y, M m) {
+  simd::VF r{};
+  for (int j = 0; j < lanes::kBlock; ++j)
+    if (m[j]) r[j] = powRoot(y[j]);
+  return r;
+}
+inline float powRoot(float y, bool m) { return m ? powRoot(y) : 0.0f; }
+inline int32_t indexOf(float v) { return static_cast<int32_t>(v); }
+inline simd::VI indexOf(simd::VF v) { return simd::truncToInt32(v); }
+
 template <int Rpos, bool Alpha>
 struct ToLUV32f {
-  void operator()(const float* p, float* q) const {
-    const float R = p[Rpos], G = p[1], B = p[2 - Rpos];
-    const float X = rowSum(RGBToXYZ[0], R, G, B), Y = rowSum(RGBToXYZ[1], R, G, B), Z = rowSum(RGBToXYZ[2], R, G, B);
-    float L;
-    if (Y <= 0.008856f) {
-      L = 903.3f * Y;
-    } else if (Y < 129.0f / 128.0f) {
-      const int32_t i = static_cast<int32_t>(Y * (Alpha ? 128.0f : 127.998047f));
-      L = (seriesRoot<8>(Y, i) * 116.0f) - 16.0f;
-    } else {
-      L = (static_cast<float>(wyqsPowOne(Y, 1.0 / 3.0)) * 116.0f) - 16.0f;
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    const F R = in[Rpos], G = in[1], B = in[2 - Rpos];
+    const F X = rowSum(RGBToXYZ[0], R, G, B), Y = rowSum(RGBToXYZ[1], R, G, B), Z = rowSum(RGBToXYZ[2], R, G, B);
+    const auto linear = Y <= 0.008856f;
+    const auto series = lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f);
+    const auto i = indexOf(lanes::sel(series, Y, F{}) * (Alpha ? 128.0f : 127.998047f));
+    // ∛Y by the series to p8 from entry i.
+    const F c = tableC(i), r = tableR(i);
+    const F t = (Y - (c * c) * c) * r;
+    F sum = CONST_RGBToLUV[0] * t + 1.0f;
+    F p = t;
+    for (int k = 1; k < 8; ++k) {
+      p = p * t;
+      const F term = CONST_RGBToLUV[k] * p;
+      sum = (k & 1) ? sum - term : sum + term;
     }
-    float d = ((3.0f * Z) + (15.0f * Y)) + X;
-    if (d == 0.0f) d = 3.0f;
-    const float r1 = refinedReciprocal(d);
-    float u, v;
+    const F root = lanes::sel(series, c * sum, powRoot(Y, !lanes::either(linear, series)));
+    const F L = lanes::sel(linear, 903.3f * Y, (root * 116.0f) - 16.0f);
+    F d = ((3.0f * Z) + (15.0f * Y)) + X;
+    d = lanes::sel(d == 0.0f, F{} + 3.0f, d);
+    const F r0 = 1.0f / d;
+    const F r1 = (r0 + r0) - (d * r0) * r0;
+    F u, v;
     chroma(L, (4.0f * X) * r1, (9.0f * Y) * r1, u, v);
-    q[0] = L;
-    q[1] = u;
-    q[2] = v;
+    out[0] = L;
+    out[1] = u;
+    out[2] = v;
   }
 };
 
@@ -272,9 +298,15 @@ WYQ_LUV(wyqiRGBToLUV_16u_C3R, Wyq16u, 3, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16u_AC4R, Wyq16u, 4, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_C3R, Wyq16s, 3, ToLUV16<Wyq16s>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_AC4R, Wyq16s, 4, ToLUV16<Wyq16s>, false)
-WYQ_LUV(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, ToLUV32fRGB, true)
-WYQ_LUV(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, ToLUV32fAlpha, true)
-WYQ_LUV(wyqiBGRToLUV_32f_C3R, Wyq32f, 3, ToLUV32fBGR, true)
+// The forward 32f forms keep their byte steps.
+#define WYQ_LUV_LANES_32F_EXACT(NAME, CH, CV)                                                                \
+  extern "C" StatusCode WYQ_FN(NAME)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {        \
+    return lanes::frameEntry<CV>(s, ss, d, ds, r, CH, true);                                                \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LUV_LANES_32F_EXACT(wyqiRGBToLUV_32f_C3R, 3, ToLUV32fRGB)
+WYQ_LUV_LANES_32F_EXACT(wyqiRGBToLUV_32f_AC4R, 4, ToLUV32fAlpha)
+WYQ_LUV_LANES_32F_EXACT(wyqiBGRToLUV_32f_C3R, 3, ToLUV32fBGR)
 WYQ_LUV_LANES(wyqiLUVToRGB_8u_C3R, 3, FromLUV8u<0>)
 WYQ_LUV_LANES(wyqiLUVToRGB_8u_AC4R, 4, FromLUV8u<0>)
 WYQ_LUV_LANES(wyqiLUVToBGR_8u_C3R, 3, FromLUV8u<2>)

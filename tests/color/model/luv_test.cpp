@@ -235,6 +235,27 @@ void fillLuvEdgy(float* p, size_t n, uint64_t seed) {
     if (r.unit() < 0.3) p[i + 2] = -0.468342f * (13.0f * p[i]) + (r.unit() < 0.5 ? 0.0f : 1e-6f);
   }
 }
+// The 32f forward likewise: grays at Y's thresholds (0.008856, 129/128 and their neighbours), NaN, zero,
+// negative values and values far past 1 among random pixels.
+void fillRgbEdgy(float* p, size_t n, uint64_t seed) {
+  static const float edge[] = {std::nanf(""), 0.0f, -0.3f, 0.008856f, std::nextafter(0.008856f, 1.0f),
+                               129.0f / 128.0f, std::nextafter(129.0f / 128.0f, 0.0f), 1.0f, 40.0f};
+  fillColor(p, n, seed);
+  Rng r(seed ^ 0x99);
+  for (size_t i = 0; i + 2 < n; i += 3)
+    if (r.unit() < 0.4) p[i] = p[i + 1] = p[i + 2] = edge[r.next() % 9];
+}
+TEST(ColorLUV, ForwardEveryRowLength32f) {
+#define WYQ_LUV_LENGTHS(NAME, CH, RPOS, ALPHA)                                                                \
+  sweepLengths<Wyq32f, Wyq32f>(                                                                             \
+      #NAME, CH, CH, fillRgbEdgy, [](const float* p, float* q) { fwd32(p, q, RPOS, ALPHA); },               \
+      [](const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+  WYQ_LUV_LENGTHS(wyqiRGBToLUV_32f_C3R, 3, 0, false);
+  WYQ_LUV_LENGTHS(wyqiRGBToLUV_32f_AC4R, 4, 0, true);
+  WYQ_LUV_LENGTHS(wyqiBGRToLUV_32f_C3R, 3, 2, false);
+#undef WYQ_LUV_LENGTHS
+}
+
 TEST(ColorLUV, InverseEveryRowLength32f) {
 #define WYQ_LUV_LENGTHS(NAME, CH, RPOS)                                                                       \
   sweepLengths<Wyq32f, Wyq32f>(                                                                             \
