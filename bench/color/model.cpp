@@ -1,7 +1,7 @@
-// Colour models: HSV and HLS of 8u (and HLS of 32f), XYZ and Lab of 8u and 32f against cv::cvtColor with the full hue range, one
-// thread; the planar HLS forms against cvtColor followed by cv::split, or cv::merge followed by cvtColor,
-// as a user would write them. PhotoYCC, YCoCg and the 16-bit HSV form have no peer: their rival is a plain
-// loop with the same exact arithmetic.
+// Colour models: HSV and HLS of 8u (and HLS of 32f), XYZ of 8u, 16u and 32f, Lab and LUV of 8u and 32f
+// against cv::cvtColor with the full hue range, one thread; the planar HLS forms against cvtColor
+// followed by cv::split, or cv::merge followed by cvtColor, as a user would write them. PhotoYCC, YCoCg
+// and the 16-bit HSV form have no peer: their rival is a plain loop with the same exact arithmetic.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -141,10 +141,11 @@ void plainLoops() {
 #ifdef WYQ_HAVE_OPENCV4
 constexpr int kHsv = cv::COLOR_RGB2HSV_FULL, kHsvBack = cv::COLOR_HSV2RGB_FULL, kHls = cv::COLOR_RGB2HLS_FULL,
               kHlsBack = cv::COLOR_HLS2RGB_FULL, kXyz = cv::COLOR_RGB2XYZ, kXyzBack = cv::COLOR_XYZ2RGB,
-              kLab = cv::COLOR_LRGB2Lab, kLabBack = cv::COLOR_Lab2LRGB, k8u3 = CV_8UC3, k32f3 = CV_32FC3;
+              kLab = cv::COLOR_LRGB2Lab, kLabBack = cv::COLOR_Lab2LRGB, kLuv = cv::COLOR_LRGB2Luv,
+              kLuvBack = cv::COLOR_Luv2LRGB, k8u3 = CV_8UC3, k16u3 = CV_16UC3, k32f3 = CV_32FC3;
 #else
 constexpr int kHsv = 0, kHsvBack = 0, kHls = 0, kHlsBack = 0, kXyz = 0, kXyzBack = 0, kLab = 0, kLabBack = 0,
-              k8u3 = 0, k32f3 = 0;
+              kLuv = 0, kLuvBack = 0, k8u3 = 0, k16u3 = 0, k32f3 = 0;
 #endif
 
 void registerModelCases() {
@@ -154,15 +155,21 @@ void registerModelCases() {
   packed<Wyq8u>("wyqiHLSToRGB_8u_C3R", kHlsBack, k8u3);
   packed<Wyq32f>("wyqiRGBToHLS_32f_C3R", kHls, k32f3);
   packed<Wyq32f>("wyqiHLSToRGB_32f_C3R", kHlsBack, k32f3);
-  // XYZ and Lab from linear RGB, as ours are.
+  // XYZ, Lab and LUV from linear RGB, as ours are.
   packed<Wyq8u>("wyqiRGBToXYZ_8u_C3R", kXyz, k8u3);
   packed<Wyq8u>("wyqiXYZToRGB_8u_C3R", kXyzBack, k8u3);
+  packed<Wyq16u>("wyqiRGBToXYZ_16u_C3R", kXyz, k16u3);
+  packed<Wyq16u>("wyqiXYZToRGB_16u_C3R", kXyzBack, k16u3);
   packed<Wyq32f>("wyqiRGBToXYZ_32f_C3R", kXyz, k32f3);
   packed<Wyq32f>("wyqiXYZToRGB_32f_C3R", kXyzBack, k32f3);
   packed<Wyq8u>("wyqiRGBToLab_8u_C3R", kLab, k8u3);
   packed<Wyq8u>("wyqiLabToRGB_8u_C3R", kLabBack, k8u3);
   packed<Wyq32f>("wyqiRGBToLab_32f_C3R", kLab, k32f3);
   packed<Wyq32f>("wyqiLabToRGB_32f_C3R", kLabBack, k32f3);
+  packed<Wyq8u>("wyqiRGBToLUV_8u_C3R", kLuv, k8u3);
+  packed<Wyq8u>("wyqiLUVToRGB_8u_C3R", kLuvBack, k8u3);
+  packed<Wyq32f>("wyqiRGBToLUV_32f_C3R", kLuv, k32f3);
+  packed<Wyq32f>("wyqiLUVToRGB_32f_C3R", kLuvBack, k32f3);
   planar();
   plainLoops();
 }

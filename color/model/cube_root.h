@@ -1,8 +1,13 @@
 // The cube root of the forward Lab and 8u LUV forms, which narrow the double cube root to single: a
-// start from the bits (within about 3.2 %) and three Halley steps in double precision, which leave the
-// root within a few units of the double's last place; narrowed to single this is, for every float t in
-// (0.008856, 2], the single that the double power function gives (checked for each such t by the
-// kernel test), at a fraction of its cost. Only for that range: the callers' arguments lie within it.
+// start from the bits (within about 3.2 %), then three Halley steps with the root carried as a quotient
+// p / q, so that only the end divides (a step maps p / q to p·(p³ + 2x·q³) / (q·(2p³ + x·q³))): the
+// first in single precision from q = 1 (to within about 1e-5), the other two in double precision (p and
+// q stay within 1e-34 … 1e17 over the range). The result lies within a few units of the double's last
+// place; narrowed to single it is, for every float t in (0.008856, 2], the single that the double power
+// function gives (checked for each such t by the kernel test), at a fraction of its cost. Only for that
+// range: the callers' arguments lie within it. The lane form repeats every operation per lane (the bit
+// start in 32-bit lanes, the single step in float lanes, the double steps in double lanes, the same
+// rounding back to single), so a lane gives the bits of the one-value form.
 #ifndef WYQ_COLOR_MODEL_CUBE_ROOT_H
 #define WYQ_COLOR_MODEL_CUBE_ROOT_H
 
@@ -10,23 +15,51 @@
 #include <string.h>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace color {
 
+// The start of t: its bits over three plus a constant (t > 0, so the bits are below 2^31), then the
+// single-precision step from q = 1.
+template <class F, class U>
+inline void cubeRootStart(F t, U bits, F& p, F& q) {
+  F g;
+  const U b = bits / 3u + 709921077u;
+  memcpy(&g, &b, sizeof g);
+  const F g3 = (g * g) * g;
+  p = g * ((g3 + t) + t);
+  q = (g3 + g3) + t;
+}
+// The two double steps from p / q, and the one division.
+template <class D>
+inline D cubeRootSteps(D x, D p, D q) {
+  for (int k = 0; k < 2; ++k) {
+    const D p3 = (p * p) * p, xq3 = x * ((q * q) * q);
+    const D np = p * ((p3 + xq3) + xq3);
+    q = q * ((p3 + p3) + xq3);
+    p = np;
+  }
+  return p / q;
+}
+
 inline float cubeRootNarrow(float t) {
   uint32_t b;
   memcpy(&b, &t, sizeof b);
-  b = b / 3 + 709921077u;
-  float g;
-  memcpy(&g, &b, sizeof g);
-  const double x = t;
-  double y = g;
-  for (int k = 0; k < 3; ++k) {
-    const double y3 = (y * y) * y;
-    y = y * ((y3 + x) + x) / ((y3 + y3) + x);
-  }
-  return static_cast<float>(y);
+  float p, q;
+  cubeRootStart(t, b, p, q);
+  return static_cast<float>(cubeRootSteps<double>(t, p, q));
+}
+
+inline simd::VF cubeRootNarrow(simd::VF t) {
+  using simd::VD;
+  simd::VF p, q;
+  cubeRootStart(t, simd::as<simd::VU>(t), p, q);
+  VD x[2], pd[2], qd[2];
+  simd::widen(t, x[0], x[1]);
+  simd::widen(p, pd[0], pd[1]);
+  simd::widen(q, qd[0], qd[1]);
+  return simd::narrow(cubeRootSteps(x[0], pd[0], qd[0]), cubeRootSteps(x[1], pd[1], qd[1]));
 }
 
 }  // namespace color

@@ -1,5 +1,6 @@
 // Colour to gray with fixed or caller weights, and gray to three or four channels. The 8u, 16u, 16s and
-// 32f forms run on the frame; the 64f forms and the spreading to colour walk their rows in bytes.
+// 32f forms run on the frame (rows a register of pixels at a time, bit for bit the per-pixel form); the
+// 64f forms and the spreading to colour walk their rows in bytes.
 //
 // Every pixel takes the one per-pixel form, whatever its column: 8u the exact (R·w0 + G·w1 + B·w2 +
 // 16384) >> 15 (a form that truncates each product first is one lower for 128,509 of the 2^24 colours
@@ -10,6 +11,7 @@
 #include <type_traits>
 
 #include "color/model/frame.h"
+#include "color/model/lanes.h"
 #include "simd/pixel_bytes.h"
 
 WYQ_NS_BEGIN
@@ -95,6 +97,62 @@ intptr_t gray8uVector(const uint8_t* s, uint8_t* d, intptr_t width, const uint32
   return i;
 }
 
+// The vector prefix of a 16u or 16s row: two groups of four pixels widened to float (with the 16s
+// offset) and split into channels, summed in the per-pixel order, limited to 0 … 65535 (NaN to 0) by
+// the same comparisons, rounded in the current mode, and stored eight at a time. Returns the pixels
+// done; the per-pixel form takes the rest.
+template <class T, int Ch>
+intptr_t gray16Vector(const T* s, T* d, intptr_t width, const float (&w)[3]) {
+  using lanes::F4;
+  constexpr int32_t off = static_cast<T>(-1) < 0 ? 32768 : 0;
+  const F4 top = simd::splat<F4>(65535.0f);
+  intptr_t i = 0;
+#if defined(__AVX2__)
+  if constexpr (lanes::kBlock == 8) {
+    // Eight pixels widened to Ch registers of eight floats and split into channels (lanes.h).
+    using simd::VF;
+    const VF top8 = simd::splat<VF>(65535.0f);
+    for (; i + 8 <= width; i += 8) {
+      VF e[Ch], c[3];
+      for (int k = 0; k < Ch; ++k) {
+        e[k] = simd::toFloat(simd::loadWiden<simd::VI, T>(s + i * Ch + 8 * k));
+        if (off != 0) e[k] += 32768.0f;
+      }
+      if constexpr (Ch == 3) lanes::split3x8(e[0], e[1], e[2], c);
+      else lanes::split4x8(e[0], e[1], e[2], e[3], c);
+      const VF sum = (c[0] * w[0] + c[1] * w[1]) + c[2] * w[2];
+      simd::storeNarrowSat<T, off == 0>(d + i, simd::Pack<simd::VI, 1>{{simd::toInt32(simd::minOf(simd::maxOf(sum, VF{}), top8)) - off}});
+    }
+    return i;
+  }
+#endif
+  for (; i + 8 <= width; i += 8) {
+    F4 c[2][3];
+    lanes::gather16<T, Ch>(s + i * Ch, c);
+    simd::Pack<lanes::I4, 2> codes;
+    for (int g = 0; g < 2; ++g) {
+      const F4 sum = (c[g][0] * w[0] + c[g][1] * w[1]) + c[g][2] * w[2];
+      codes.v[g] = simd::toInt32(simd::minOf(simd::maxOf(sum, F4{}), top)) - off;
+    }
+    simd::storeNarrowSat<T, off == 0>(d + i, codes);
+  }
+  return i;
+}
+
+template <class T, int Ch>
+StatusCode gray16(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const float* c) {
+  Gray16<T> px;
+  memcpy(px.w, c ? c : kGray32f, sizeof px.w);
+  const StatusCode st = checkFrame(s, d, roi);
+  if (st != StatusOk) return st;
+  const intptr_t sd = rowDistance<T>(ss), dd = rowDistance<T>(ds);
+  for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) {
+    const intptr_t done = gray16Vector<T, Ch>(s, d, roi.width, px.w);
+    rowKernel(s + done * Ch, d + done, roi.width - done, Ch, 1, px);
+  }
+  return StatusOk;
+}
+
 template <int Ch>
 StatusCode gray8u(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, Size2D roi, const float* c) {
   Gray8u px{{9798, 19235, 3736}};
@@ -110,11 +168,50 @@ StatusCode gray8u(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, Size2D r
   return StatusOk;
 }
 
-template <class T, class Px, int Ch, class W>
-StatusCode grayFloat(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const W* c, const W* fixed) {
-  Px px;
-  memcpy(px.w, c ? c : fixed, sizeof px.w);
-  return frameEntry(s, ss, d, ds, roi, Ch, 1, px);
+// 32f rows: blocks of pixels split into channel lanes (lanes.h) and summed as the per-pixel form does;
+// the per-pixel form takes the rest of the row.
+template <int Ch>
+StatusCode gray32f(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi, const float* c) {
+  Gray32f px;
+  memcpy(px.w, c ? c : kGray32f, sizeof px.w);
+  const StatusCode st = checkFrame(s, d, roi);
+  if (st != StatusOk) return st;
+  const intptr_t sd = rowDistance<float>(ss), dd = rowDistance<float>(ds);
+  constexpr intptr_t n = lanes::kBlock;
+  for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) {
+    intptr_t i = 0;
+    for (; i + n <= roi.width; i += n) {
+      simd::VF in[3];
+      lanes::gather32f<Ch>(s + i * Ch, in);
+      simd::store(d + i, (in[0] * px.w[0] + in[1] * px.w[1]) + in[2] * px.w[2]);
+    }
+    rowKernel(s + i * Ch, d + i, roi.width - i, Ch, 1, px);
+  }
+  return StatusOk;
+}
+
+// The vector prefix of a row of four-channel spreading, a 16-byte register of gray elements at a time:
+// interleaved with themselves and with alpha at the element's width, then the two at twice the width,
+// which gives (g, g, g, alpha) per pixel. Returns the pixels done.
+template <class T>
+int32_t spreadWithAlpha(const T* s, T* d, int32_t width, T alpha) {
+  using V = simd::Vec<T, 16>;
+  using W = std::conditional_t<sizeof(T) == 1, uint16_t, std::conditional_t<sizeof(T) == 2, uint32_t, uint64_t>>;
+  using VW = simd::Vec<W, 16>;
+  constexpr int32_t n = 16 / sizeof(T);
+  const V a = simd::splat<V>(alpha);
+  int32_t i = 0;
+  for (; i + n <= width; i += n) {
+    const V g = simd::load<V>(s + i);
+    const VW gl = simd::as<VW>(simd::interleaveLo(g, g)), gh = simd::as<VW>(simd::interleaveHi(g, g));
+    const VW al = simd::as<VW>(simd::interleaveLo(g, a)), ah = simd::as<VW>(simd::interleaveHi(g, a));
+    T* q = d + static_cast<intptr_t>(i) * 4;
+    simd::store(q, simd::interleaveLo(gl, al));
+    simd::store(q + n, simd::interleaveHi(gl, al));
+    simd::store(q + 2 * n, simd::interleaveLo(gh, ah));
+    simd::store(q + 3 * n, simd::interleaveHi(gh, ah));
+  }
+  return i;
 }
 
 // Gray to colour: channels 0 to 2 take the gray element as bits (NaN payloads survive); a four-channel
@@ -130,8 +227,18 @@ StatusCode grayToColor(const E* se, int32_t ss, E* de, int32_t ds, Size2D roi, E
   const StatusCode st = checkFrame(s, d, roi);
   if (st != StatusOk) return st;
   for (int32_t y = 0; y < roi.height; ++y, s = advance(s, ss), d = advance(d, ds)) {
-    T* q = d;
-    for (int32_t i = 0; i < roi.width; ++i, q += Ch) {
+    int32_t i = 0;
+    if constexpr (Ch == 4) {
+      i = spreadWithAlpha(s, d, roi.width, alpha);
+    } else if constexpr (sizeof(T) == 1) {
+      constexpr int32_t n = sizeof(simd::VU8);
+      for (; i + n <= roi.width; i += n) {
+        const simd::VU8 g = simd::load<simd::VU8>(s + i);
+        simd::joinBytes3(d + static_cast<intptr_t>(i) * 3, g, g, g);
+      }
+    }
+    T* q = d + static_cast<intptr_t>(i) * Ch;
+    for (; i < roi.width; ++i, q += Ch) {
       q[0] = q[1] = q[2] = s[i];
       if (Ch == 4) q[3] = alpha;
     }
@@ -159,23 +266,23 @@ using namespace wyq::WYQ_CODE::color;
 WYQ_GRAY_8U(C3C1R, 3)
 WYQ_GRAY_8U(AC4C1R, 4)
 
-#define WYQ_GRAY_F(T, PX, L, CH)                                                                              \
+#define WYQ_GRAY_F(T, FN, L)                                                                                  \
   extern "C" StatusCode WYQ_FN(wyqiRGBToGray_##T##_##L)(const Wyq##T* s, int32_t ss, Wyq##T* d, int32_t ds, \
                                                         Size2D r) {                                         \
-    return grayFloat<Wyq##T, PX, CH, float>(s, ss, d, ds, r, nullptr, kGray32f);                            \
+    return FN(s, ss, d, ds, r, nullptr);                                                                    \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(wyqiRGBToGray_##T##_##L);                                                             \
   extern "C" StatusCode WYQ_FN(wyqiColorToGray_##T##_##L)(const Wyq##T* s, int32_t ss, Wyq##T* d,           \
                                                           int32_t ds, Size2D r, const Wyq32f c[3]) {        \
-    return grayFloat<Wyq##T, PX, CH, float>(s, ss, d, ds, r, c, kGray32f);                                  \
+    return FN(s, ss, d, ds, r, c);                                                                          \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(wyqiColorToGray_##T##_##L);
-WYQ_GRAY_F(16u, Gray16<uint16_t>, C3C1R, 3)
-WYQ_GRAY_F(16u, Gray16<uint16_t>, AC4C1R, 4)
-WYQ_GRAY_F(16s, Gray16<int16_t>, C3C1R, 3)
-WYQ_GRAY_F(16s, Gray16<int16_t>, AC4C1R, 4)
-WYQ_GRAY_F(32f, Gray32f, C3C1R, 3)
-WYQ_GRAY_F(32f, Gray32f, AC4C1R, 4)
+WYQ_GRAY_F(16u, (gray16<Wyq16u, 3>), C3C1R)
+WYQ_GRAY_F(16u, (gray16<Wyq16u, 4>), AC4C1R)
+WYQ_GRAY_F(16s, (gray16<Wyq16s, 3>), C3C1R)
+WYQ_GRAY_F(16s, (gray16<Wyq16s, 4>), AC4C1R)
+WYQ_GRAY_F(32f, (gray32f<3>), C3C1R)
+WYQ_GRAY_F(32f, (gray32f<4>), AC4C1R)
 
 // 64f: byte steps (a double row distance in bytes equals its element count times 8 only for multiples
 // of 8; the rows advance by the steps as given).

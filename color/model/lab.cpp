@@ -9,6 +9,7 @@
 // truncation (without it Lab white from 16 bits would come back as (254, 255, 254)).
 #include "color/model/cube_root.h"
 #include "color/model/frame.h"
+#include "color/model/lanes.h"
 #include "color/model/tables.h"
 #include "signal/math/scalar_math.h"
 
@@ -19,7 +20,10 @@ namespace {
 constexpr float kThreshold = 0.008856f;
 constexpr double kThird = 1.0 / 3.0;
 
-inline float fwdSum(const float (&m)[3], float r, float g, float b) { return (m[2] * b + m[1] * g) + m[0] * r; }
+template <class F>
+inline F fwdSum(const float (&m)[3], F r, F g, F b) {
+  return (m[2] * b + m[1] * g) + m[0] * r;
+}
 inline float invSum(const float (&m)[3], float x, float y, float z) { return (m[0] * x + m[1] * y) + m[2] * z; }
 
 inline float lin(float t) { return 7.787f * t + 0.137931034f; }
@@ -57,17 +61,66 @@ inline void toLab(float r, float g, float b, float& L, float& a, float& bb, bool
   bb = (fy - fz) * 200.0f;
 }
 
-template <int Rpos>
-struct ToLab8u {
-  void operator()(const uint8_t* p, uint8_t* q) const {
-    float L, a, b;
-    toLab<true>(p[Rpos], p[1], p[2 - Rpos], L, a, b);
-    // Every 8-bit input gives codes within 0 … 255 (a 42 … 226, b 20 … 222).
-    q[0] = static_cast<uint8_t>(static_cast<int32_t>((L * 255.0f) / 100.0f + 0.5f));
-    q[1] = static_cast<uint8_t>(static_cast<int32_t>(a + 128.5f));
-    q[2] = static_cast<uint8_t>(static_cast<int32_t>(b + 128.5f));
+// The forward of toLab (without the double L) over a block of pixels in float lanes, each case computed and
+// chosen per lane; the cube root's lanes that take the linear segment (NaN included) root 1 instead.
+template <bool Scale8>
+inline void toLabLanes(simd::VF r, simd::VF g, simd::VF b, simd::VF& L, simd::VF& a, simd::VF& bb) {
+  using simd::VD;
+  using simd::VF;
+  const VF x = fwdSum(RGBToXYZ[0], r, g, b), y = fwdSum(RGBToXYZ[1], r, g, b), z = fwdSum(RGBToXYZ[2], r, g, b);
+  const VF one = simd::splat<VF>(1.0f);
+  VF xn, yn, zn;
+  if (Scale8) {
+    xn = x / 242.366f, yn = y / 255.0f, zn = z / 277.632f;
+  } else {
+    VD lo, hi;
+    simd::widen(x, lo, hi);
+    xn = simd::narrow(lo / 0.950456023, hi / 0.950456023);
+    simd::widen(z, lo, hi);
+    zn = simd::narrow(lo / 1.08875394, hi / 1.08875394);
+    xn = lanes::sel(xn > 1.0f, one, xn), yn = lanes::sel(y > 1.0f, one, y), zn = lanes::sel(zn > 1.0f, one, zn);
+  }
+  const auto root = [&](VF t, VF& f) {
+    const auto m = t > kThreshold;
+    f = lanes::sel(m, cubeRootNarrow(lanes::sel(m, t, one)), 7.787f * t + 0.137931034f);
+    return m;
+  };
+  VF fx, fy, fz;
+  root(xn, fx), root(zn, fz);
+  const auto my = root(yn, fy);
+  L = lanes::sel(my, 116.0f * fy - 16.0f, 903.3f * yn);
+  a = (fx - fy) * 500.0f;
+  bb = (fy - fz) * 200.0f;
+}
+
+// The packed 8u and 32f forward forms over lanes (the 8u codes as integer-valued floats).
+template <int Rpos, bool Is8u>
+struct ToLabCv {
+  static void run(const float (&in)[3], float (&out)[3]) {
+    toLab<Is8u>(in[Rpos], in[1], in[2 - Rpos], out[0], out[1], out[2]);
+    if (Is8u) code8u(out);
+  }
+  static void run(const simd::VF (&in)[3], simd::VF (&out)[3]) {
+    toLabLanes<Is8u>(in[Rpos], in[1], in[2 - Rpos], out[0], out[1], out[2]);
+    if (Is8u) code8u(out);
+  }
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    run(in, out);
+  }
+  // Every 8-bit input gives codes within 0 … 255 (a 42 … 226, b 20 … 222).
+  template <class F>
+  static void code8u(F (&v)[3]) {
+    v[0] = lanes::truncF((v[0] * 255.0f) / 100.0f + 0.5f);
+    v[1] = lanes::truncF(v[1] + 128.5f);
+    v[2] = lanes::truncF(v[2] + 128.5f);
   }
 };
+
+using ToRGBLab8u = ToLabCv<0, true>;
+using ToBGRLab8u = ToLabCv<2, true>;
+using ToRGBLab32f = ToLabCv<0, false>;
+using ToBGRLab32f = ToLabCv<2, false>;
 struct ToLab8u16u {
   void operator()(const uint8_t* p, uint16_t* q) const {
     float L, a, b;
@@ -159,6 +212,16 @@ StatusCode packedLab(const S* s, int32_t ss, D* d, int32_t ds, Size2D roi, const
 }
 
 // Planar: each plane its own step, in bytes at pointer width.
+// The packed forms written over lanes: blocks of pixels in vector lanes, the same arithmetic per pixel
+// for the rest of a row.
+template <class Cv, class T>
+StatusCode packedLabLanes(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi) {
+  const StatusCode st = checkFrame(s, d, roi);
+  if (st != StatusOk) return st;
+  lanes::frameRows<Cv, 3>(s, rowDistance<T>(ss, true), d, rowDistance<T>(ds, true), roi);
+  return StatusOk;
+}
+
 template <class T, bool Forward>
 StatusCode planarLab(const T* const* s, const intptr_t* ss, T* const* d, const intptr_t* ds, Size2D_L roi) {
   if (!s || !d) return ErrNullPointer;
@@ -211,11 +274,16 @@ using namespace wyq::WYQ_CODE::color;
     return packedLab(s, ss, d, ds, r, PX{});                                                                \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-WYQ_LAB(wyqiRGBToLab_8u_C3R, Wyq8u, Wyq8u, ToLab8u<0>)
-WYQ_LAB(wyqiBGRToLab_8u_C3R, Wyq8u, Wyq8u, ToLab8u<2>)
+#define WYQ_LAB_LANES(NAME, T, CV)                                                                            \
+  extern "C" StatusCode WYQ_FN(NAME)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {                  \
+    return packedLabLanes<CV>(s, ss, d, ds, r);                                                             \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LAB_LANES(wyqiRGBToLab_8u_C3R, Wyq8u, ToRGBLab8u)
+WYQ_LAB_LANES(wyqiBGRToLab_8u_C3R, Wyq8u, ToBGRLab8u)
 WYQ_LAB(wyqiBGRToLab_8u16u_C3R, Wyq8u, Wyq16u, ToLab8u16u)
-WYQ_LAB(wyqiRGBToLab_32f_C3R, Wyq32f, Wyq32f, ToLab32f<0>)
-WYQ_LAB(wyqiBGRToLab_32f_C3R, Wyq32f, Wyq32f, ToLab32f<2>)
+WYQ_LAB_LANES(wyqiRGBToLab_32f_C3R, Wyq32f, ToRGBLab32f)
+WYQ_LAB_LANES(wyqiBGRToLab_32f_C3R, Wyq32f, ToBGRLab32f)
 WYQ_LAB(wyqiLabToRGB_8u_C3R, Wyq8u, Wyq8u, FromLab8u<0>)
 WYQ_LAB(wyqiLabToBGR_8u_C3R, Wyq8u, Wyq8u, FromLab8u<2>)
 WYQ_LAB(wyqiLabToBGR_16u8u_C3R, Wyq16u, Wyq8u, FromLab16u8u)

@@ -54,6 +54,11 @@ template <class M>
 inline M either(M a, M b) {
   return a | b;
 }
+inline bool both(bool a, bool b) { return a && b; }
+template <class M>
+inline M both(M a, M b) {
+  return a & b;
+}
 
 template <class P>
 struct Side {
@@ -144,44 +149,128 @@ inline void convertBlock8u(const Side<const uint8_t>& s, const Side<uint8_t>& d,
 
 // 32f interleaved rows: four pixels are three (or four) 128-bit loads, transposed into channel lanes by
 // shuffles and back; a four-channel destination keeps its element 3.
+// Four interleaved pixels held as Ch registers of four elements each, split into their channel registers
+// (also for rows of other types widened to float).
+template <int Ch>
+inline void splitGroup(const F4 (&v)[Ch], F4& r, F4& g, F4& b) {
+  if constexpr (Ch == 3) {
+    const F4 x = v[0], y = v[1], z = v[2];
+    r = __builtin_shuffle(__builtin_shuffle(x, y, I4{0, 3, 6, 7}), z, I4{0, 1, 2, 5});
+    g = __builtin_shuffle(__builtin_shuffle(x, y, I4{1, 4, 7, 0}), z, I4{0, 1, 2, 6});
+    b = __builtin_shuffle(__builtin_shuffle(x, y, I4{2, 5, 0, 0}), z, I4{0, 1, 4, 7});
+  } else {
+    const F4 lo01 = __builtin_shuffle(v[0], v[1], I4{0, 4, 1, 5}), lo23 = __builtin_shuffle(v[2], v[3], I4{0, 4, 1, 5});
+    const F4 hi01 = __builtin_shuffle(v[0], v[1], I4{2, 6, 3, 7}), hi23 = __builtin_shuffle(v[2], v[3], I4{2, 6, 3, 7});
+    r = __builtin_shuffle(lo01, lo23, I4{0, 1, 4, 5});
+    g = __builtin_shuffle(lo01, lo23, I4{2, 3, 6, 7});
+    b = __builtin_shuffle(hi01, hi23, I4{0, 1, 4, 5});
+  }
+}
+#if defined(__AVX2__)
+// Eight three-channel pixels held as three registers of eight elements, split into channel registers:
+// each channel's lanes blended from the three (lane k of register j holds channel (8j + k) mod 3), then
+// put in pixel order by one lane permutation.
+inline void split3x8(VF a, VF b, VF c, VF (&in)[3]) {
+  if constexpr (kBlock == 8) {
+    const VF tr = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 9, 2, 3, 12, 5, 6, 15), c, 0, 1, 10, 3, 4, 13, 6, 7);
+    const VF tg = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 1, 10, 3, 4, 13, 6, 7), c, 8, 1, 2, 11, 4, 5, 14, 7);
+    const VF tb = __builtin_shufflevector(__builtin_shufflevector(a, b, 8, 1, 2, 11, 4, 5, 14, 7), c, 0, 9, 2, 3, 12, 5, 6, 15);
+    in[0] = __builtin_shufflevector(tr, tr, 0, 3, 6, 1, 4, 7, 2, 5);
+    in[1] = __builtin_shufflevector(tg, tg, 1, 4, 7, 2, 5, 0, 3, 6);
+    in[2] = __builtin_shufflevector(tb, tb, 2, 5, 0, 3, 6, 1, 4, 7);
+  }
+}
+// Eight four-channel pixels held as four registers of two pixels each, split into channel registers:
+// a 4 x 4 transposition within each 128-bit half (pixels 0, 2, 4, 6 in the low halves, 1, 3, 5, 7 in
+// the high), then each channel put in pixel order by one lane permutation.
+inline void split4x8(VF e0, VF e1, VF e2, VF e3, VF (&in)[3]) {
+  if constexpr (kBlock == 8) {
+    const VF t0 = __builtin_shufflevector(e0, e1, 0, 8, 1, 9, 4, 12, 5, 13);
+    const VF t1 = __builtin_shufflevector(e2, e3, 0, 8, 1, 9, 4, 12, 5, 13);
+    const VF t2 = __builtin_shufflevector(e0, e1, 2, 10, 3, 11, 6, 14, 7, 15);
+    const VF t3 = __builtin_shufflevector(e2, e3, 2, 10, 3, 11, 6, 14, 7, 15);
+    const VF r = __builtin_shufflevector(t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
+    const VF g = __builtin_shufflevector(t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
+    const VF b = __builtin_shufflevector(t2, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    in[0] = __builtin_shufflevector(r, r, 0, 4, 1, 5, 2, 6, 3, 7);
+    in[1] = __builtin_shufflevector(g, g, 0, 4, 1, 5, 2, 6, 3, 7);
+    in[2] = __builtin_shufflevector(b, b, 0, 4, 1, 5, 2, 6, 3, 7);
+  }
+}
+#endif
 template <int Ch>
 inline void gather32f(const float* p, VF (&in)[3]) {
+#if defined(__AVX2__)
+  if constexpr (Ch == 3 && kBlock == 8) {
+    split3x8(simd::load<VF>(p), simd::load<VF>(p + 8), simd::load<VF>(p + 16), in);
+    return;
+  } else if constexpr (kBlock == 8) {
+    split4x8(simd::load<VF>(p), simd::load<VF>(p + 8), simd::load<VF>(p + 16), simd::load<VF>(p + 24), in);
+    return;
+  }
+#endif
   F4 gr[kBlock / 4], gg[kBlock / 4], gb[kBlock / 4];
   for (int c = 0; c < kBlock / 4; ++c, p += 4 * Ch) {
-    F4 r, g, b;
-    if constexpr (Ch == 3) {
-      const F4 x = simd::load<F4>(p), y = simd::load<F4>(p + 4), z = simd::load<F4>(p + 8);
-      r = __builtin_shuffle(__builtin_shuffle(x, y, I4{0, 3, 6, 7}), z, I4{0, 1, 2, 5});
-      g = __builtin_shuffle(__builtin_shuffle(x, y, I4{1, 4, 7, 0}), z, I4{0, 1, 2, 6});
-      b = __builtin_shuffle(__builtin_shuffle(x, y, I4{2, 5, 0, 0}), z, I4{0, 1, 4, 7});
-    } else {
-      const F4 p0 = simd::load<F4>(p), p1 = simd::load<F4>(p + 4), p2 = simd::load<F4>(p + 8),
-               p3 = simd::load<F4>(p + 12);
-      const F4 lo01 = __builtin_shuffle(p0, p1, I4{0, 4, 1, 5}), lo23 = __builtin_shuffle(p2, p3, I4{0, 4, 1, 5});
-      const F4 hi01 = __builtin_shuffle(p0, p1, I4{2, 6, 3, 7}), hi23 = __builtin_shuffle(p2, p3, I4{2, 6, 3, 7});
-      r = __builtin_shuffle(lo01, lo23, I4{0, 1, 4, 5});
-      g = __builtin_shuffle(lo01, lo23, I4{2, 3, 6, 7});
-      b = __builtin_shuffle(hi01, hi23, I4{0, 1, 4, 5});
-    }
-    gr[c] = r, gg[c] = g, gb[c] = b;
+    F4 v[Ch];
+    for (int k = 0; k < Ch; ++k) v[k] = simd::load<F4>(p + 4 * k);
+    splitGroup<Ch>(v, gr[c], gg[c], gb[c]);
   }
   in[0] = join(gr), in[1] = join(gg), in[2] = join(gb);
+}
+
+// The inverse of splitGroup: four pixels' channel registers r, g, b joined into Ch registers of four
+// elements in memory order; for Ch = 4, element 3 of each pixel is taken from old (the destination's
+// pixels as they are). V4 is a float or a 32-bit integer register.
+template <int Ch, class V4>
+inline void joinGroup(V4 r, V4 g, V4 b, const V4* old, V4 (&v)[Ch]) {
+  if constexpr (Ch == 3) {
+    v[0] = __builtin_shuffle(__builtin_shuffle(r, g, I4{0, 4, 0, 1}), b, I4{0, 1, 4, 3});
+    v[1] = __builtin_shuffle(__builtin_shuffle(g, b, I4{1, 5, 2, 0}), r, I4{0, 1, 6, 2});
+    v[2] = __builtin_shuffle(__builtin_shuffle(b, r, I4{2, 7, 3, 0}), g, I4{0, 1, 7, 2});
+  } else {
+    const V4 rg01 = __builtin_shuffle(r, g, I4{0, 4, 1, 5}), rg23 = __builtin_shuffle(r, g, I4{2, 6, 3, 7});
+    const V4 px[4] = {__builtin_shuffle(rg01, b, I4{0, 1, 4, 4}), __builtin_shuffle(rg01, b, I4{2, 3, 5, 5}),
+                      __builtin_shuffle(rg23, b, I4{0, 1, 6, 6}), __builtin_shuffle(rg23, b, I4{2, 3, 7, 7})};
+    for (int j = 0; j < 4; ++j) v[j] = __builtin_shuffle(px[j], old[j], I4{0, 1, 2, 7});
+  }
 }
 
 template <int Ch, int C>
 inline void scatterGroup32f(float* q, const VF (&out)[3]) {
   q += 4 * Ch * C;
-  const F4 r = group<C>(out[0]), g = group<C>(out[1]), b = group<C>(out[2]);
-  if constexpr (Ch == 3) {
-    simd::store(q, __builtin_shuffle(__builtin_shuffle(r, g, I4{0, 4, 0, 1}), b, I4{0, 1, 4, 3}));
-    simd::store(q + 4, __builtin_shuffle(__builtin_shuffle(g, b, I4{1, 5, 2, 0}), r, I4{0, 1, 6, 2}));
-    simd::store(q + 8, __builtin_shuffle(__builtin_shuffle(b, r, I4{2, 7, 3, 0}), g, I4{0, 1, 7, 2}));
-  } else {
-    const F4 rg01 = __builtin_shuffle(r, g, I4{0, 4, 1, 5}), rg23 = __builtin_shuffle(r, g, I4{2, 6, 3, 7});
-    const F4 px[4] = {__builtin_shuffle(rg01, b, I4{0, 1, 4, 4}), __builtin_shuffle(rg01, b, I4{2, 3, 5, 5}),
-                      __builtin_shuffle(rg23, b, I4{0, 1, 6, 6}), __builtin_shuffle(rg23, b, I4{2, 3, 7, 7})};
-    for (int j = 0; j < 4; ++j) simd::store(q + 4 * j, __builtin_shuffle(px[j], simd::load<F4>(q + 4 * j), I4{0, 1, 2, 7}));
+  F4 old[Ch], v[Ch];
+  if constexpr (Ch == 4)
+    for (int j = 0; j < 4; ++j) old[j] = simd::load<F4>(q + 4 * j);
+  joinGroup<Ch>(group<C>(out[0]), group<C>(out[1]), group<C>(out[2]), old, v);
+  for (int j = 0; j < Ch; ++j) simd::store(q + 4 * j, v[j]);
+}
+
+// 16-bit interleaved rows (16u, or 16s entering as value + 32768), eight pixels at a time as two groups
+// of four: widened to float and split into channels; and back, each channel's codes (int32 lanes within
+// the element's range once the offset is removed) joined into pixels, a four-channel destination keeping
+// its element 3, stored by saturating packs. Exactly the eight pixels' elements are read and written.
+template <class T, int Ch>
+inline void gather16(const T* p, F4 (&c)[2][3]) {
+  for (int grp = 0; grp < 2; ++grp, p += 4 * Ch) {
+    F4 v[Ch];
+    for (int k = 0; k < Ch; ++k) {
+      v[k] = simd::toFloat(simd::loadWiden<I4, T>(p + 4 * k));
+      if (static_cast<T>(-1) < 0) v[k] += 32768.0f;
+    }
+    splitGroup<Ch>(v, c[grp][0], c[grp][1], c[grp][2]);
   }
+}
+template <class T, int Ch>
+inline void scatter16(T* q, const I4 (&c)[2][3]) {
+  simd::Pack<I4, 2 * Ch> px;
+  for (int grp = 0; grp < 2; ++grp) {
+    I4 old[Ch], v[Ch];
+    if constexpr (Ch == 4)
+      for (int j = 0; j < 4; ++j) old[j] = simd::loadWiden<I4, T>(q + 4 * (4 * grp + j));
+    joinGroup<Ch>(c[grp][0], c[grp][1], c[grp][2], old, v);
+    for (int j = 0; j < Ch; ++j) px.v[Ch * grp + j] = v[j];
+  }
+  simd::storeNarrowSat<T, !(static_cast<T>(-1) < 0)>(q, px);
 }
 
 // Two blocks at a time: both gathered, both converted, both scattered, so that their independent
@@ -243,11 +332,13 @@ inline void frameRows(const T* src, intptr_t ss, T* dst, intptr_t ds, Size2D roi
     dst = image::advance(dst, ds);
   }
 }
+// `exact` keeps the byte steps (see rowDistance).
 template <class Cv, class T>
-inline StatusCode frameEntry(const T* src, int32_t srcStep, T* dst, int32_t dstStep, Size2D roi, int ch) {
+inline StatusCode frameEntry(const T* src, int32_t srcStep, T* dst, int32_t dstStep, Size2D roi, int ch,
+                             bool exact = false) {
   const StatusCode st = checkFrame(src, dst, roi);
   if (st != StatusOk) return st;
-  const intptr_t ss = rowDistance<T>(srcStep), ds = rowDistance<T>(dstStep);
+  const intptr_t ss = rowDistance<T>(srcStep, exact), ds = rowDistance<T>(dstStep, exact);
   if (ch == 3)
     frameRows<Cv, 3>(src, ss, dst, ds, roi);
   else

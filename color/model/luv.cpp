@@ -4,10 +4,15 @@
 //   d = (3Z + 15Y) + X through r = (r0 + r0) − (d·r0)·r0 with r0 the correctly rounded 1/d; 16-bit
 //   index, L, u, v converted to nearest. A Y of 129/128 and more (or NaN) has no table entry and takes a
 //   direct cube root; Y on the linear branch takes no lookup, so every index stays within 0 … 128;
-// - forward 8u: the cube root narrowed to single (cube_root.h) and true divisions;
-// - inverse: true divisions, the long white point and the 0.5 offset of the integer types.
+// - forward 8u: the cube root narrowed to single (cube_root.h) and true divisions, blocks of pixels in
+//   vector lanes;
+// - inverse: true divisions, the long white point and the 0.5 offset of the integer types; 8u and 32f in
+//   blocks of pixels in vector lanes.
+#include <type_traits>
+
 #include "color/model/cube_root.h"
 #include "color/model/frame.h"
+#include "color/model/lanes.h"
 #include "color/model/tables.h"
 #include "signal/math/scalar_math.h"
 
@@ -15,7 +20,10 @@ WYQ_NS_BEGIN
 namespace color {
 namespace {
 
-inline float rowSum(const float (&m)[3], float a, float b, float c) { return (m[0] * a + m[1] * b) + m[2] * c; }
+template <class F>
+inline F rowSum(const float (&m)[3], F a, F b, F c) {
+  return (m[0] * a + m[1] * b) + m[2] * c;
+}
 
 // ∛y from entry i: the series to p6 (16-bit) or p8 (32f), alternating in sign after the first term.
 template <int Terms>
@@ -38,58 +46,87 @@ inline float refinedReciprocal(float d) {
 }
 
 // u and v from the lightness and the chromaticity.
-inline void chroma(float L, float up, float vp, float& u, float& v) {
-  const float l13 = 13.0f * L;
+template <class F>
+inline void chroma(F L, F up, F vp, F& u, F& v) {
+  const F l13 = 13.0f * L;
   u = (up - LUV_un) * l13;
   v = l13 * (vp - LUV_vn);
 }
 
-// 32f. The index factor is 128 − 1/512 for C3 and BGR (Y = 1 on entry 127), 128 for AC4 (Y = 1 on 128).
+// 32f, written once over a lane type F like the 8u forms. The index factor is 128 − 1/512 for C3 and BGR
+// (Y = 1 on entry 127), 128 for AC4 (Y = 1 on 128); lanes off the table's branch take entry 0, and the
+// lanes past the table (or NaN) take the double power one by one.
+inline float tableC(int32_t i) { return POW_LUV[i].c; }
+inline float tableR(int32_t i) { return POW_LUV[i].r; }
+inline simd::VF tableC(simd::VI i) { return simd::gather(reinterpret_cast<const float*>(POW_LUV), i + i); }
+inline simd::VF tableR(simd::VI i) { return simd::gather(reinterpret_cast<const float*>(POW_LUV), (i + i) + 1); }
+inline float powRoot(float y) { return static_cast<float>(wyqsPowOne(y, 1.0 / 3.0)); }
+template <class M>
+inline simd::VF powRoot(simd::VF y, M m) {
+  simd::VF r{};
+  for (int j = 0; j < lanes::kBlock; ++j)
+    if (m[j]) r[j] = powRoot(y[j]);
+  return r;
+}
+inline float powRoot(float y, bool m) { return m ? powRoot(y) : 0.0f; }
+inline int32_t indexOf(float v) { return static_cast<int32_t>(v); }
+inline simd::VI indexOf(simd::VF v) { return simd::truncToInt32(v); }
+
 template <int Rpos, bool Alpha>
 struct ToLUV32f {
-  void operator()(const float* p, float* q) const {
-    const float R = p[Rpos], G = p[1], B = p[2 - Rpos];
-    const float X = rowSum(RGBToXYZ[0], R, G, B), Y = rowSum(RGBToXYZ[1], R, G, B), Z = rowSum(RGBToXYZ[2], R, G, B);
-    float L;
-    if (Y <= 0.008856f) {
-      L = 903.3f * Y;
-    } else if (Y < 129.0f / 128.0f) {
-      const int32_t i = static_cast<int32_t>(Y * (Alpha ? 128.0f : 127.998047f));
-      L = (seriesRoot<8>(Y, i) * 116.0f) - 16.0f;
-    } else {
-      L = (static_cast<float>(wyqsPowOne(Y, 1.0 / 3.0)) * 116.0f) - 16.0f;
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    const F R = in[Rpos], G = in[1], B = in[2 - Rpos];
+    const F X = rowSum(RGBToXYZ[0], R, G, B), Y = rowSum(RGBToXYZ[1], R, G, B), Z = rowSum(RGBToXYZ[2], R, G, B);
+    const auto linear = Y <= 0.008856f;
+    const auto series = lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f);
+    const auto i = indexOf(lanes::sel(series, Y, F{}) * (Alpha ? 128.0f : 127.998047f));
+    // ∛Y by the series to p8 from entry i.
+    const F c = tableC(i), r = tableR(i);
+    const F t = (Y - (c * c) * c) * r;
+    F sum = CONST_RGBToLUV[0] * t + 1.0f;
+    F p = t;
+    for (int k = 1; k < 8; ++k) {
+      p = p * t;
+      const F term = CONST_RGBToLUV[k] * p;
+      sum = (k & 1) ? sum - term : sum + term;
     }
-    float d = ((3.0f * Z) + (15.0f * Y)) + X;
-    if (d == 0.0f) d = 3.0f;
-    const float r1 = refinedReciprocal(d);
-    float u, v;
+    const F root = lanes::sel(series, c * sum, powRoot(Y, !lanes::either(linear, series)));
+    const F L = lanes::sel(linear, 903.3f * Y, (root * 116.0f) - 16.0f);
+    F d = ((3.0f * Z) + (15.0f * Y)) + X;
+    d = lanes::sel(d == 0.0f, F{} + 3.0f, d);
+    const F r0 = 1.0f / d;
+    const F r1 = (r0 + r0) - (d * r0) * r0;
+    F u, v;
     chroma(L, (4.0f * X) * r1, (9.0f * Y) * r1, u, v);
-    q[0] = L;
-    q[1] = u;
-    q[2] = v;
+    out[0] = L;
+    out[1] = u;
+    out[2] = v;
   }
 };
 
+// 8u, written once over a lane type F (lanes.h): float for one pixel, a vector for a block; each case is
+// computed and chosen, a root of 1 standing in for Y on the linear branch and a denominator of 1 for Y = 0.
 template <int Rpos>
 struct ToLUV8u {
-  void operator()(const uint8_t* p, uint8_t* q) const {
-    const float R = p[Rpos], G = p[1], B = p[2 - Rpos];
-    const float X = rowSum(RGBToXYZ[0], R, G, B) / 255.0f, Y = rowSum(RGBToXYZ[1], R, G, B) / 255.0f,
-                Z = rowSum(RGBToXYZ[2], R, G, B) / 255.0f;
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    const F R = in[Rpos], G = in[1], B = in[2 - Rpos];
+    const F X = rowSum(RGBToXYZ[0], R, G, B) / 255.0f, Y = rowSum(RGBToXYZ[1], R, G, B) / 255.0f,
+            Z = rowSum(RGBToXYZ[2], R, G, B) / 255.0f;
+    const F one = F{} + 1.0f, zero = F{};
     // Y of 8-bit sources lies within [0, 1 + 2^-23].
-    const float L = Y <= 0.008856f ? Y * 903.3f : (cubeRootNarrow(Y) * 116.0f) - 16.0f;
-    float up = 0.0f, vp = 0.0f;
-    if (Y != 0.0f) {
-      const float d = ((3.0f * Z) + X) + (15.0f * Y);
-      up = (4.0f * X) / d;
-      vp = (9.0f * Y) / d;
-    }
-    float u, v;
+    const auto linear = Y <= 0.008856f;
+    const F L = lanes::sel(linear, Y * 903.3f, (cubeRootNarrow(lanes::sel(linear, one, Y)) * 116.0f) - 16.0f);
+    const auto some = Y != 0.0f;
+    const F d = lanes::sel(some, ((3.0f * Z) + X) + (15.0f * Y), one);
+    const F up = lanes::sel(some, (4.0f * X) / d, zero), vp = lanes::sel(some, (9.0f * Y) / d, zero);
+    F u, v;
     chroma(L, up, vp, u, v);
     // For 8-bit sources all three codes lie within 0 … 255.
-    q[0] = static_cast<uint8_t>(static_cast<int32_t>((255.0f * L) / 100.0f));
-    q[1] = static_cast<uint8_t>(static_cast<int32_t>((((u + 134.0f) * 255.0f) / 354.0f) + 0.5f));
-    q[2] = static_cast<uint8_t>(static_cast<int32_t>((((v + 140.0f) * 255.0f) / 262.0f) + 0.5f));
+    out[0] = lanes::truncF((255.0f * L) / 100.0f);
+    out[1] = lanes::truncF((((u + 134.0f) * 255.0f) / 354.0f) + 0.5f);
+    out[2] = lanes::truncF((((v + 140.0f) * 255.0f) / 262.0f) + 0.5f);
   }
 };
 
@@ -123,52 +160,51 @@ struct ToLUV16 {
 
 // ---- to RGB ----------------------------------------------------------------------------------------------
 
-// XYZ (with Y scaled to the result range) of a decoded pixel; false for black (L below 9e-5 or NaN).
+// XYZ (with Y scaled to the result range) of a decoded pixel, over a lane type F; the mask (for one
+// pixel a bool) is false for black (L below 9e-5 or NaN), whose lanes divide by 1 and are to be
+// discarded.
+template <class F>
 struct Xyz {
-  float X, Ys, Z;
+  F X, Ys, Z;
 };
-template <bool Int8>
-inline bool luvToXyz(float L, float u, float v, float scale, float un, float vn, float guard, Xyz& o) {
-  if (!(L >= 9e-5f)) return false;
-  float Y;
-  if (L >= 7.99962473f) {
-    const float f = (L + 16.0f) / 116.0f;
-    Y = (f * f) * f;
-  } else {
-    Y = L / 903.3f;
-  }
-  const float Ys = scale == 1.0f ? Y : Y * scale;
-  const float t = 13.0f * L;
-  const float up = (u / t) + un, vp = (v / t) + vn;
-  const float dv = (vp < 0.0f ? -vp : vp) < guard ? vp + 9e-5f : vp;
-  const float q = Ys / dv;
-  const float X = (up * 2.25f) * q;
-  const float Z = Int8 ? ((q * 3.0f) - X / 3.0f) - 5.0f * Ys : ((q * 3.0f) - 5.0f * Ys) - X / 3.0f;
+template <bool Int8, class F>
+inline auto luvToXyz(F L, F u, F v, float scale, float un, float vn, float guard, Xyz<F>& o) {
+  const auto lit = L >= 9e-5f;
+  const F f = (L + 16.0f) / 116.0f;
+  const F Y = lanes::sel(L >= 7.99962473f, (f * f) * f, L / 903.3f);
+  const F Ys = scale == 1.0f ? Y : Y * scale;
+  const F t = lanes::sel(lit, 13.0f * L, F{} + 1.0f);
+  const F up = (u / t) + un, vp = (v / t) + vn;
+  const F dv = lanes::sel(lanes::sel(vp < 0.0f, -vp, vp) < guard, vp + 9e-5f, vp);
+  const F q = Ys / dv;
+  const F X = (up * 2.25f) * q;
+  const F Z = Int8 ? ((q * 3.0f) - X / 3.0f) - 5.0f * Ys : ((q * 3.0f) - 5.0f * Ys) - X / 3.0f;
   o = {X, Ys, Z};
-  return true;
+  return lit;
 }
 
-inline float limit01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-
+// 32f, written once over a lane type F like the 8u forward; black gives 0.
 template <int Rpos>
 struct FromLUV32f {
-  void operator()(const float* p, float* q) const {
-    Xyz c;
-    float R = 0.0f, G = 0.0f, B = 0.0f;
-    if (luvToXyz<false>(p[0], p[1], p[2], 1.0f, LUV_un, LUV_vn, 1.1920929e-7f, c)) {
-      R = (3.240479f * c.X - 1.53715f * c.Ys) - 0.498535f * c.Z;
-      G = (1.875991f * c.Ys + (-0.969256f * c.X)) + 0.041556f * c.Z;
-      B = (0.055648f * c.X - 0.204043f * c.Ys) + 1.057311f * c.Z;
-      R = limit01(R), G = limit01(G), B = limit01(B);
-    }
-    q[Rpos] = R;
-    q[1] = G;
-    q[2 - Rpos] = B;
+  template <class F>
+  static F limit01(F v) {
+    return lanes::sel(v < 0.0f, F{}, lanes::sel(v > 1.0f, F{} + 1.0f, v));
+  }
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    Xyz<F> c;
+    const auto lit = luvToXyz<false>(in[0], in[1], in[2], 1.0f, LUV_un, LUV_vn, 1.1920929e-7f, c);
+    const F R = limit01((3.240479f * c.X - 1.53715f * c.Ys) - 0.498535f * c.Z);
+    const F G = limit01((1.875991f * c.Ys + (-0.969256f * c.X)) + 0.041556f * c.Z);
+    const F B = limit01((0.055648f * c.X - 0.204043f * c.Ys) + 1.057311f * c.Z);
+    out[Rpos] = lanes::sel(lit, R, F{});
+    out[1] = lanes::sel(lit, G, F{});
+    out[2 - Rpos] = lanes::sel(lit, B, F{});
   }
 };
 
 // B of the integer forms in double: the single (0.055648·X − 0.204043·Ys) widened, + 0.5, + Z·1.057311.
-inline double blueOf(const Xyz& c) {
+inline double blueOf(const Xyz<float>& c) {
   const float xy = 0.055648f * c.X - 0.204043f * c.Ys;
   return (static_cast<double>(xy) + 0.5) + static_cast<double>(c.Z) * 1.057311;
 }
@@ -177,23 +213,39 @@ template <class F>
 inline int32_t truncTo(F v, int32_t hi) {
   return v >= static_cast<F>(hi) ? hi : v > static_cast<F>(0) ? static_cast<int32_t>(v) : 0;
 }
+// The same over lanes, as an integer-valued float (NaN gives 0): limited first, then truncated.
+template <class F>
+inline F truncLanes(F v, float hi) {
+  return lanes::truncF(lanes::minOf(lanes::maxOf(v, F{}), F{} + hi));
+}
 
+// 8u over lanes; black gives 0. B is summed in double lanes (two per float register).
 template <int Rpos>
 struct FromLUV8u {
-  void operator()(const uint8_t* p, uint8_t* q) const {
-    const float L = (static_cast<float>(p[0]) * 100.0f) / 255.0f;
-    const float u = ((static_cast<float>(p[1]) * 354.0f) / 255.0f) - 134.0f;
-    const float v = ((static_cast<float>(p[2]) * 262.0f) / 255.0f) - 140.0f;
-    Xyz c;
-    int32_t R = 0, G = 0, B = 0;
-    if (luvToXyz<true>(L, u, v, 255.0f, LUVToRGB_c[0], LUVToRGB_c[1], 1.1920929e-7f, c)) {
-      R = truncTo(((3.240479f * c.X + 0.5f) - 1.53715f * c.Ys) - 0.498535f * c.Z, 255);
-      G = truncTo(((-0.969256f * c.X + 0.5f) + 1.875991f * c.Ys) + 0.041556f * c.Z, 255);
-      B = truncTo(blueOf(c), 255);
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    const F L = (in[0] * 100.0f) / 255.0f;
+    const F u = ((in[1] * 354.0f) / 255.0f) - 134.0f;
+    const F v = ((in[2] * 262.0f) / 255.0f) - 140.0f;
+    Xyz<F> c;
+    const auto lit = luvToXyz<true>(L, u, v, 255.0f, LUVToRGB_c[0], LUVToRGB_c[1], 1.1920929e-7f, c);
+    const F R = truncLanes(((3.240479f * c.X + 0.5f) - 1.53715f * c.Ys) - 0.498535f * c.Z, 255.0f);
+    const F G = truncLanes(((-0.969256f * c.X + 0.5f) + 1.875991f * c.Ys) + 0.041556f * c.Z, 255.0f);
+    F B;
+    if constexpr (std::is_same_v<F, float>) {
+      B = static_cast<float>(truncTo(blueOf(c), 255));
+    } else {
+      const F xy = 0.055648f * c.X - 0.204043f * c.Ys;
+      simd::VD x[2], z[2], b[2];
+      simd::widen(xy, x[0], x[1]);
+      simd::widen(c.Z, z[0], z[1]);
+      for (int h = 0; h < 2; ++h)
+        b[h] = simd::minOf(simd::maxOf((x[h] + 0.5) + z[h] * 1.057311, simd::VD{}), simd::splat<simd::VD>(255.0));
+      B = simd::toFloat(simd::truncToInt32(b[0], b[1]));
     }
-    q[Rpos] = static_cast<uint8_t>(R);
-    q[1] = static_cast<uint8_t>(G);
-    q[2 - Rpos] = static_cast<uint8_t>(B);
+    out[Rpos] = lanes::sel(lit, R, F{});
+    out[1] = lanes::sel(lit, G, F{});
+    out[2 - Rpos] = lanes::sel(lit, B, F{});
   }
 };
 
@@ -204,7 +256,7 @@ struct FromLUV16 {
     const float L = (static_cast<float>(p[0] + off) * 100.0f) / 65535.0f;
     const float u = ((static_cast<float>(p[1] + off) * 354.0f) / 65535.0f) - 134.0f;
     const float v = ((static_cast<float>(p[2] + off) * 262.0f) / 65535.0f) - 140.0f;
-    Xyz c;
+    Xyz<float> c;
     int32_t R = 0, G = 0, B = 0;
     if (luvToXyz<false>(L, u, v, 65535.0f, LUVToRGB_c[0], LUVToRGB_c[1], 1.1920929e-5f, c)) {
       R = truncTo(((0.5f - 1.53715f * c.Ys) + 3.240479f * c.X) - 0.498535f * c.Z, 65535);
@@ -232,23 +284,41 @@ using namespace wyq::WYQ_CODE::color;
     return frameEntry(s, ss, d, ds, r, CH, CH, PX{}, EXACT);                                                \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-WYQ_LUV(wyqiRGBToLUV_8u_C3R, Wyq8u, 3, ToLUV8u<0>, false)
-WYQ_LUV(wyqiRGBToLUV_8u_AC4R, Wyq8u, 4, ToLUV8u<0>, false)
-WYQ_LUV(wyqiBGRToLUV_8u_C3R, Wyq8u, 3, ToLUV8u<2>, false)
+#define WYQ_LUV_LANES(NAME, CH, CV)                                                                          \
+  extern "C" StatusCode WYQ_FN(NAME)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {          \
+    const StatusCode st = checkFrame(s, d, r);                                                              \
+    if (st == StatusOk) lanes::frameRows<CV, CH>(s, ss, d, ds, r);                                          \
+    return st;                                                                                              \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LUV_LANES(wyqiRGBToLUV_8u_C3R, 3, ToLUV8u<0>)
+WYQ_LUV_LANES(wyqiRGBToLUV_8u_AC4R, 4, ToLUV8u<0>)
+WYQ_LUV_LANES(wyqiBGRToLUV_8u_C3R, 3, ToLUV8u<2>)
 WYQ_LUV(wyqiRGBToLUV_16u_C3R, Wyq16u, 3, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16u_AC4R, Wyq16u, 4, ToLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_C3R, Wyq16s, 3, ToLUV16<Wyq16s>, false)
 WYQ_LUV(wyqiRGBToLUV_16s_AC4R, Wyq16s, 4, ToLUV16<Wyq16s>, false)
-WYQ_LUV(wyqiRGBToLUV_32f_C3R, Wyq32f, 3, ToLUV32fRGB, true)
-WYQ_LUV(wyqiRGBToLUV_32f_AC4R, Wyq32f, 4, ToLUV32fAlpha, true)
-WYQ_LUV(wyqiBGRToLUV_32f_C3R, Wyq32f, 3, ToLUV32fBGR, true)
-WYQ_LUV(wyqiLUVToRGB_8u_C3R, Wyq8u, 3, FromLUV8u<0>, false)
-WYQ_LUV(wyqiLUVToRGB_8u_AC4R, Wyq8u, 4, FromLUV8u<0>, false)
-WYQ_LUV(wyqiLUVToBGR_8u_C3R, Wyq8u, 3, FromLUV8u<2>, false)
+// The forward 32f forms keep their byte steps.
+#define WYQ_LUV_LANES_32F_EXACT(NAME, CH, CV)                                                                \
+  extern "C" StatusCode WYQ_FN(NAME)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {        \
+    return lanes::frameEntry<CV>(s, ss, d, ds, r, CH, true);                                                \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LUV_LANES_32F_EXACT(wyqiRGBToLUV_32f_C3R, 3, ToLUV32fRGB)
+WYQ_LUV_LANES_32F_EXACT(wyqiRGBToLUV_32f_AC4R, 4, ToLUV32fAlpha)
+WYQ_LUV_LANES_32F_EXACT(wyqiBGRToLUV_32f_C3R, 3, ToLUV32fBGR)
+WYQ_LUV_LANES(wyqiLUVToRGB_8u_C3R, 3, FromLUV8u<0>)
+WYQ_LUV_LANES(wyqiLUVToRGB_8u_AC4R, 4, FromLUV8u<0>)
+WYQ_LUV_LANES(wyqiLUVToBGR_8u_C3R, 3, FromLUV8u<2>)
 WYQ_LUV(wyqiLUVToRGB_16u_C3R, Wyq16u, 3, FromLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiLUVToRGB_16u_AC4R, Wyq16u, 4, FromLUV16<Wyq16u>, false)
 WYQ_LUV(wyqiLUVToRGB_16s_C3R, Wyq16s, 3, FromLUV16<Wyq16s>, false)
 WYQ_LUV(wyqiLUVToRGB_16s_AC4R, Wyq16s, 4, FromLUV16<Wyq16s>, false)
-WYQ_LUV(wyqiLUVToRGB_32f_C3R, Wyq32f, 3, FromLUV32f<0>, false)
-WYQ_LUV(wyqiLUVToRGB_32f_AC4R, Wyq32f, 4, FromLUV32f<0>, false)
-WYQ_LUV(wyqiLUVToBGR_32f_C3R, Wyq32f, 3, FromLUV32f<2>, false)
+#define WYQ_LUV_LANES_32F(NAME, CH, CV)                                                                      \
+  extern "C" StatusCode WYQ_FN(NAME)(const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) {        \
+    return lanes::frameEntry<CV>(s, ss, d, ds, r, CH);                                                      \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME);
+WYQ_LUV_LANES_32F(wyqiLUVToRGB_32f_C3R, 3, FromLUV32f<0>)
+WYQ_LUV_LANES_32F(wyqiLUVToRGB_32f_AC4R, 4, FromLUV32f<0>)
+WYQ_LUV_LANES_32F(wyqiLUVToBGR_32f_C3R, 3, FromLUV32f<2>)

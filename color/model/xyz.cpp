@@ -104,10 +104,34 @@ struct ToRGB8u {
   }
 };
 
-using XYZ16_u_true = XYZ16<uint16_t, true>;
-using XYZ16_u_false = XYZ16<uint16_t, false>;
-using XYZ16_s_true = XYZ16<int16_t, true>;
-using XYZ16_s_false = XYZ16<int16_t, false>;
+// The 16-bit rows: eight pixels at a time through the vector form of XYZ16's arithmetic (the same sums,
+// limits by the same comparisons, truncation), the per-pixel form for the rest.
+template <class T, bool Forward, int Ch>
+StatusCode xyz16(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi) {
+  using lanes::F4;
+  using lanes::I4;
+  const StatusCode st = checkFrame(s, d, roi);
+  if (st != StatusOk) return st;
+  const intptr_t sd = rowDistance<T>(ss), dd = rowDistance<T>(ds);
+  const auto& m = Forward ? RGBToXYZ : XYZToRGB;
+  const F4 top = simd::splat<F4>(65535.0f);
+  constexpr int32_t off = XYZ16<T, Forward>::off;
+  for (int32_t y = 0; y < roi.height; ++y, s = advance(s, sd), d = advance(d, dd)) {
+    intptr_t i = 0;
+    for (; i + 8 <= roi.width; i += 8) {
+      F4 c[2][3];
+      lanes::gather16<T, Ch>(s + i * Ch, c);
+      I4 codes[2][3];
+      for (int g = 0; g < 2; ++g)
+        for (int k = 0; k < 3; ++k)
+          codes[g][k] = simd::truncToInt32(simd::minOf(simd::maxOf(dot3(m[k], c[g][0], c[g][1], c[g][2]), F4{}), top)) - off;
+      lanes::scatter16<T, Ch>(d + i * Ch, codes);
+    }
+    rowKernel(s + i * Ch, d + i * Ch, roi.width - i, Ch, Ch, XYZ16<T, Forward>{});
+  }
+  return StatusOk;
+}
+
 
 }  // namespace
 }  // namespace color
@@ -128,9 +152,18 @@ using namespace wyq::WYQ_CODE::color;
   WYQ_CHECK_SIGNATURE(NAME##_AC4R);
 WYQ_XYZ_LANES(wyqiRGBToXYZ_8u, Wyq8u, ToXYZ8u)
 WYQ_XYZ_LANES(wyqiXYZToRGB_8u, Wyq8u, ToRGB8u)
-WYQ_COLOR_C3_AC4(wyqiRGBToXYZ_16u, Wyq16u, XYZ16_u_true)
-WYQ_COLOR_C3_AC4(wyqiXYZToRGB_16u, Wyq16u, XYZ16_u_false)
-WYQ_COLOR_C3_AC4(wyqiRGBToXYZ_16s, Wyq16s, XYZ16_s_true)
-WYQ_COLOR_C3_AC4(wyqiXYZToRGB_16s, Wyq16s, XYZ16_s_false)
+#define WYQ_XYZ_16(NAME, T, FWD)                                                                              \
+  extern "C" StatusCode WYQ_FN(NAME##_C3R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {            \
+    return xyz16<T, FWD, 3>(s, ss, d, ds, r);                                                               \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME##_C3R);                                                                          \
+  extern "C" StatusCode WYQ_FN(NAME##_AC4R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {           \
+    return xyz16<T, FWD, 4>(s, ss, d, ds, r);                                                               \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME##_AC4R);
+WYQ_XYZ_16(wyqiRGBToXYZ_16u, Wyq16u, true)
+WYQ_XYZ_16(wyqiXYZToRGB_16u, Wyq16u, false)
+WYQ_XYZ_16(wyqiRGBToXYZ_16s, Wyq16s, true)
+WYQ_XYZ_16(wyqiXYZToRGB_16s, Wyq16s, false)
 WYQ_XYZ_LANES(wyqiRGBToXYZ_32f, Wyq32f, ToXYZ32f)
 WYQ_XYZ_LANES(wyqiXYZToRGB_32f, Wyq32f, ToRGB32f)

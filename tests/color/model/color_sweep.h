@@ -136,6 +136,20 @@ void sweep(const char* name, int sch, int dch, Fill&& fill, Ref&& ref, Call&& ca
   }
 }
 
+// Rows of every length 1 … 131 at three offset pairs, for conversions that take blocks of pixels in
+// vector registers and single pixels for the rest of a row: every position of a pixel in a register or a
+// pair of registers meets every remainder.
+template <class S, class D, class Fill, class Ref, class Call>
+void sweepLengths(const char* name, int sch, int dch, Fill&& fill, Ref&& ref, Call&& call) {
+  uint64_t seed = 7;
+  for (int w = 1; w <= 131; ++w)
+    for (int off : {0, 4, 9}) {
+      const Region g{w, 2, off, (off + 6) % 16, 0, 1, 1, 1, 0};
+      ::testing::AssertionResult r = runRegion<S, D>(g, sch, dch, fill, ref, call, seed += 13);
+      ASSERT_TRUE(r) << name << " " << g;
+    }
+}
+
 // Random elements of a type: integers over their range; floats in [-0.25, 1.25) with a few edge values.
 template <class T>
 void fillColor(T* p, size_t n, uint64_t seed) {

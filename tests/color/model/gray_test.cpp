@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "color/model/color_sweep.h"
@@ -173,6 +175,57 @@ TEST(ColorGray, EveryRowLength8u) {
     }
 }
 
+// The 16u, 16s and 32f rows likewise (a register of pixels at a time, the rest pixel by pixel): every
+// width 1 … 131, both layouts, the fixed weights and caller weights (saturating and negative among them),
+// random values with the type's extremes among them (NaN, zeros and large values for 32f); each result's
+// bits, and the element after the row.
+template <class T, class Ref, class Fn3, class Fn4>
+void everyRowLength(const char* name, Fn3 fn3, Fn4 fn4) {
+  Rng rng(43);
+  std::vector<T> src(131 * 4 + 16);
+  if constexpr (std::is_same_v<T, float>) {
+    const float edge[] = {std::nanf(""), 0.0f, -0.0f, 1e30f, -3e-38f};
+    for (T& v : src) v = rng.unit() < 0.2 ? edge[rng.next() % 5] : float(rng.unit() * 4 - 1);
+  } else {
+    const T edge[] = {std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), 0};
+    for (T& v : src) v = rng.unit() < 0.2 ? edge[rng.next() % 3] : T(rng.next());
+  }
+  const float* weights[] = {nullptr, kWeights[2], kWeights[5], kWeights[6]};
+  for (int ch : {3, 4})
+    for (const float* w : weights) {
+      const Ref ref(w);
+      for (int so : {0, 1, 3})
+        for (int n = 1; n <= 131; ++n) {
+          std::vector<T> dst(131 + 1, T(5));
+          const T* s = src.data() + so;
+          const int32_t ss = int32_t(n * ch * sizeof(T)), ds = int32_t(n * sizeof(T));
+          ASSERT_EQ(ch == 3 ? fn3(s, ss, dst.data(), ds, {n, 1}, w) : fn4(s, ss, dst.data(), ds, {n, 1}, w), StatusOk);
+          for (int i = 0; i <= n; ++i) {
+            T want = T(5);
+            if (i < n) ref(s + i * ch, &want);
+            ASSERT_EQ(std::memcmp(&dst[i], &want, sizeof(T)), 0)
+                << name << " width " << n << " channels " << ch << " offset " << so << " element " << i << ": "
+                << double(dst[i]) << " vs " << double(want);
+          }
+        }
+    }
+}
+#define WYQ_GRAY_LENGTHS(T, REF)                                                                          \
+  everyRowLength<Wyq##T, REF>(                                                                            \
+      #T,                                                                                                 \
+      [](const Wyq##T* s, int32_t ss, Wyq##T* d, int32_t ds, Size2D r, const float* w) {                  \
+        return w ? wyqiColorToGray_##T##_C3C1R(s, ss, d, ds, r, w) : wyqiRGBToGray_##T##_C3C1R(s, ss, d, ds, r); \
+      },                                                                                                  \
+      [](const Wyq##T* s, int32_t ss, Wyq##T* d, int32_t ds, Size2D r, const float* w) {                  \
+        return w ? wyqiColorToGray_##T##_AC4C1R(s, ss, d, ds, r, w) : wyqiRGBToGray_##T##_AC4C1R(s, ss, d, ds, r); \
+      })
+
+TEST(ColorGray, EveryRowLength16and32f) {
+  WYQ_GRAY_LENGTHS(16u, Ref16<Wyq16u>);
+  WYQ_GRAY_LENGTHS(16s, Ref16<Wyq16s>);
+  WYQ_GRAY_LENGTHS(32f, Ref32f);
+}
+
 // All 2^24 colours in one 4096 × 4096 image, each layout; the fixed weights by both names and the weights
 // whose words are 9798, 19235, 3735.
 TEST(ColorGray, AllColours8u) {
@@ -278,6 +331,16 @@ TEST(ColorGray, GrayToColour) {
                                                             std::memcpy(q + 2, p, sizeof *p); },           \
       [](const Wyq##T* s, int32_t ss, Wyq##T* d, int32_t ds, Size2D r) { return wyqiGrayToRGB_##T##_C1C3R(s, ss, d, ds, r); }); \
   sweep<Wyq##T, Wyq##T>(                                                                                   \
+      "wyqiGrayToRGB_" #T "_C1C4R", 1, 4, fillBits<Wyq##T>,                                                \
+      [](const Wyq##T* p, Wyq##T* q) { std::memcpy(q, p, sizeof *p), std::memcpy(q + 1, p, sizeof *p),       \
+                                                            std::memcpy(q + 2, p, sizeof *p), q[3] = A; }, \
+      [](const Wyq##T* s, int32_t ss, Wyq##T* d, int32_t ds, Size2D r) { return wyqiGrayToRGB_##T##_C1C4R(s, ss, d, ds, r, A); }); \
+  sweepLengths<Wyq##T, Wyq##T>(                                                                            \
+      "wyqiGrayToRGB_" #T "_C1C3R", 1, 3, fillBits<Wyq##T>,                                                \
+      [](const Wyq##T* p, Wyq##T* q) { std::memcpy(q, p, sizeof *p), std::memcpy(q + 1, p, sizeof *p),       \
+                                                            std::memcpy(q + 2, p, sizeof *p); },           \
+      [](const Wyq##T* s, int32_t ss, Wyq##T* d, int32_t ds, Size2D r) { return wyqiGrayToRGB_##T##_C1C3R(s, ss, d, ds, r); }); \
+  sweepLengths<Wyq##T, Wyq##T>(                                                                            \
       "wyqiGrayToRGB_" #T "_C1C4R", 1, 4, fillBits<Wyq##T>,                                                \
       [](const Wyq##T* p, Wyq##T* q) { std::memcpy(q, p, sizeof *p), std::memcpy(q + 1, p, sizeof *p),       \
                                                             std::memcpy(q + 2, p, sizeof *p), q[3] = A; }, \

@@ -123,6 +123,30 @@ TEST(ColorLab, Regions) {
   WYQ_LAB_SWEEP(wyqiLabToBGR_32f_C3R, Wyq32f, Wyq32f, fillLab, inv32<2>);
 }
 
+// The forward forms convert blocks of pixels in vector lanes and the rest of a row pixel by pixel: every
+// row length 1 … 131 at three offsets (every position of a pixel in a block and in a pair of blocks), the
+// float rows with edge values among random ones (NaN, zeros, the neighbours of the threshold, values
+// past 1 and below 0) so that each case meets the lanes.
+void fillEdgy(float* p, size_t n, uint64_t seed) {
+  static const float edge[] = {std::nanf(""), 0.0f, -0.0f, 1e-30f, std::nextafter(0.008856f, 0.0f), 0.008856f,
+                               std::nextafter(0.008856f, 1.0f), 0.0089f, 1.0f, std::nextafter(1.0f, 2.0f),
+                               2.0f, 7.5f, -0.5f};
+  fillColor(p, n, seed);
+  Rng r(seed ^ 0x5a5a);
+  for (size_t i = 0; i < n; ++i)
+    if (r.unit() < 0.3) p[i] = edge[size_t(r.unit() * (sizeof edge / sizeof edge[0]))];
+}
+#define WYQ_LAB_LENGTHS(NAME, T, FILL, REF)                                                                 \
+  sweepLengths<T, T>(#NAME, 3, 3, FILL, REF,                                                               \
+                     [](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+
+TEST(ColorLab, ForwardEveryRowLength) {
+  WYQ_LAB_LENGTHS(wyqiRGBToLab_8u_C3R, Wyq8u, fillColor<Wyq8u>, fwd8<0>);
+  WYQ_LAB_LENGTHS(wyqiBGRToLab_8u_C3R, Wyq8u, fillColor<Wyq8u>, fwd8<2>);
+  WYQ_LAB_LENGTHS(wyqiRGBToLab_32f_C3R, Wyq32f, fillEdgy, fwd32<0>);
+  WYQ_LAB_LENGTHS(wyqiBGRToLab_32f_C3R, Wyq32f, fillEdgy, fwd32<2>);
+}
+
 // The single-precision forward against a double evaluation of the definition: L, a and b within 2e-4.
 TEST(ColorLab, FloatReferenceWithinDoubleBound) {
   Rng r(4);

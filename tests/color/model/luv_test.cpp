@@ -202,6 +202,71 @@ void fillLuv(float* p, size_t n, uint64_t seed) {
   sweep<T, T>(#NAME, CH, CH, FILL, REF,                                                                    \
               [](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
 
+// The 8u forms convert blocks of pixels in vector lanes and the rest of a row pixel by pixel: every row
+// length, with black and dark pixels among random ones (forward: the linear branch, Y = 0; inverse:
+// L codes 0 … 3, black and the linear branch).
+void fillDark(Wyq8u* p, size_t n, uint64_t seed) {
+  Rng r(seed);
+  for (size_t i = 0; i < n; ++i) p[i] = r.unit() < 0.5 ? Wyq8u(r.next() % 4) : Wyq8u(r.next());
+}
+TEST(ColorLUV, EveryRowLength8u) {
+#define WYQ_LUV_LENGTHS(NAME, CH, REF, RPOS)                                                                  \
+  sweepLengths<Wyq8u, Wyq8u>(                                                                               \
+      #NAME, CH, CH, fillDark, [](const Wyq8u* p, Wyq8u* q) { REF(p, q, RPOS); },                           \
+      [](const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+  WYQ_LUV_LENGTHS(wyqiRGBToLUV_8u_C3R, 3, fwd8, 0);
+  WYQ_LUV_LENGTHS(wyqiRGBToLUV_8u_AC4R, 4, fwd8, 0);
+  WYQ_LUV_LENGTHS(wyqiBGRToLUV_8u_C3R, 3, fwd8, 2);
+  WYQ_LUV_LENGTHS(wyqiLUVToRGB_8u_C3R, 3, inv8, 0);
+  WYQ_LUV_LENGTHS(wyqiLUVToRGB_8u_AC4R, 4, inv8, 0);
+  WYQ_LUV_LENGTHS(wyqiLUVToBGR_8u_C3R, 3, inv8, 2);
+#undef WYQ_LUV_LENGTHS
+}
+
+// The 32f inverse likewise: lightness at its thresholds (9e-5, 7.99962473), NaN and zero, and v that puts
+// v' at or next to 0 (the guard), among random pixels.
+void fillLuvEdgy(float* p, size_t n, uint64_t seed) {
+  static const float edgeL[] = {std::nanf(""), 0.0f, -1.0f, std::nextafter(9e-5f, 0.0f), 9e-5f, 7.99962473f,
+                                std::nextafter(7.99962473f, 0.0f), 50.0f};
+  fillLuv(p, n, seed);
+  Rng r(seed ^ 0x77);
+  for (size_t i = 0; i + 2 < n; i += 3) {
+    if (r.unit() < 0.3) p[i] = edgeL[r.next() % 8];
+    if (r.unit() < 0.3) p[i + 2] = -0.468342f * (13.0f * p[i]) + (r.unit() < 0.5 ? 0.0f : 1e-6f);
+  }
+}
+// The 32f forward likewise: grays at Y's thresholds (0.008856, 129/128 and their neighbours), NaN, zero,
+// negative values and values far past 1 among random pixels.
+void fillRgbEdgy(float* p, size_t n, uint64_t seed) {
+  static const float edge[] = {std::nanf(""), 0.0f, -0.3f, 0.008856f, std::nextafter(0.008856f, 1.0f),
+                               129.0f / 128.0f, std::nextafter(129.0f / 128.0f, 0.0f), 1.0f, 40.0f};
+  fillColor(p, n, seed);
+  Rng r(seed ^ 0x99);
+  for (size_t i = 0; i + 2 < n; i += 3)
+    if (r.unit() < 0.4) p[i] = p[i + 1] = p[i + 2] = edge[r.next() % 9];
+}
+TEST(ColorLUV, ForwardEveryRowLength32f) {
+#define WYQ_LUV_LENGTHS(NAME, CH, RPOS, ALPHA)                                                                \
+  sweepLengths<Wyq32f, Wyq32f>(                                                                             \
+      #NAME, CH, CH, fillRgbEdgy, [](const float* p, float* q) { fwd32(p, q, RPOS, ALPHA); },               \
+      [](const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+  WYQ_LUV_LENGTHS(wyqiRGBToLUV_32f_C3R, 3, 0, false);
+  WYQ_LUV_LENGTHS(wyqiRGBToLUV_32f_AC4R, 4, 0, true);
+  WYQ_LUV_LENGTHS(wyqiBGRToLUV_32f_C3R, 3, 2, false);
+#undef WYQ_LUV_LENGTHS
+}
+
+TEST(ColorLUV, InverseEveryRowLength32f) {
+#define WYQ_LUV_LENGTHS(NAME, CH, RPOS)                                                                       \
+  sweepLengths<Wyq32f, Wyq32f>(                                                                             \
+      #NAME, CH, CH, fillLuvEdgy, [](const float* p, float* q) { inv32(p, q, RPOS); },                      \
+      [](const Wyq32f* s, int32_t ss, Wyq32f* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+  WYQ_LUV_LENGTHS(wyqiLUVToRGB_32f_C3R, 3, 0);
+  WYQ_LUV_LENGTHS(wyqiLUVToRGB_32f_AC4R, 4, 0);
+  WYQ_LUV_LENGTHS(wyqiLUVToBGR_32f_C3R, 3, 2);
+#undef WYQ_LUV_LENGTHS
+}
+
 TEST(ColorLUV, Regions) {
   WYQ_LUV_SWEEP(wyqiRGBToLUV_8u_C3R, Wyq8u, 3, fillColor<Wyq8u>, [](const Wyq8u* p, Wyq8u* q) { fwd8(p, q, 0); });
   WYQ_LUV_SWEEP(wyqiRGBToLUV_8u_AC4R, Wyq8u, 4, fillColor<Wyq8u>, [](const Wyq8u* p, Wyq8u* q) { fwd8(p, q, 0); });

@@ -86,6 +86,23 @@ TEST(ColorXYZ, Regions) {
   WYQ_XYZ_SWEEP(wyqiXYZToRGB_32f, Wyq32f, inv32);
 }
 
+// The 16-bit forms convert eight pixels at a time in vector registers, the rest of a row pixel by pixel:
+// every row length in both layouts (the four-channel destination's element 3 kept).
+TEST(ColorXYZ, EveryRowLength16) {
+  for (int ch : {3, 4}) {
+#define WYQ_XYZ_LENGTHS(NAME, T, FWD)                                                                     \
+  sweepLengths<T, T>(#NAME, ch, ch, fillColor<T>, ref16<T, FWD>,                                          \
+                     [ch](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {                           \
+                       return ch == 3 ? NAME##_C3R(s, ss, d, ds, r) : NAME##_AC4R(s, ss, d, ds, r);       \
+                     })
+    WYQ_XYZ_LENGTHS(wyqiRGBToXYZ_16u, Wyq16u, true);
+    WYQ_XYZ_LENGTHS(wyqiXYZToRGB_16u, Wyq16u, false);
+    WYQ_XYZ_LENGTHS(wyqiRGBToXYZ_16s, Wyq16s, true);
+    WYQ_XYZ_LENGTHS(wyqiXYZToRGB_16s, Wyq16s, false);
+#undef WYQ_XYZ_LENGTHS
+  }
+}
+
 // The single-precision references against double evaluations: within 4 · 2^-24 of the largest term sum.
 TEST(ColorXYZ, FloatReferenceWithinDoubleBound) {
   Rng r(3);
