@@ -59,18 +59,48 @@ void addExact(const Wyq8u* img, int32_t iw, const Wyq8u* ker, int32_t kw, A* acc
 // window with zeros outside the row (a zero product adds nothing), and the last vector stores only the
 // elements up to the row's end.
 constexpr int32_t kMaxBlockTaps = 8;
+typedef simd::Vec<int32_t, simd::kIntBytes> VW;  // the integer vectors (narrower than VI in j7)
+constexpr int kW = simd::Lanes<VW>::kN;
+
+// The tap vectors of one kernel row. Vectors at multiples of kW keep each lane's channel: for three
+// channels the vector at g has phase (g / kW) mod 3, its lane l holding channel (p kW + l) mod 3 (kW is a
+// multiple of 4).
 template <int Ch>
-void addExactBlock(const Wyq8u* img, int32_t iw, const Wyq8u* ker, int32_t kw, int32_t* acc) {
-  typedef simd::Vec<int32_t, simd::kIntBytes> VW;  // the integer vectors (narrower than VI in j7)
-  constexpr int kW = simd::Lanes<VW>::kN;
-  const int64_t n = int64_t{Ch} * iw, g0 = int64_t{Ch} * (kw - 1), end = n + g0;
-  // Vectors at multiples of kW keep each lane's channel: for three channels the vector at g has phase
-  // (g / kW) mod 3, its lane l holding channel (p kW + l) mod 3 (kW is a multiple of 4).
-  constexpr int kPhases = Ch == 3 ? 3 : 1;
+struct BlockTaps {
+  static constexpr int kPhases = Ch == 3 ? 3 : 1;
   VW kv[kPhases][kMaxBlockTaps];
-  for (int p = 0; p < kPhases; ++p)
-    for (int32_t c = 0; c < kw; ++c)
-      kv[p][c] = fromLanes<VW>([&](int l) { return int32_t{ker[Ch * c + (p * kW + l) % Ch]}; });
+  void build(const Wyq8u* ker, int32_t kw) {
+    for (int p = 0; p < kPhases; ++p)
+      for (int32_t c = 0; c < kw; ++c)
+        kv[p][c] = fromLanes<VW>([&](int l) { return int32_t{ker[Ch * c + (p * kW + l) % Ch]}; });
+  }
+};
+
+// The tap vectors of the first kRows kernel rows, built once per call (they would otherwise be built for
+// every destination row again); On false holds nothing.
+template <int Ch, bool On>
+struct TapCache {
+  void build(const ConvContext&) {}
+  const BlockTaps<Ch>* at(int32_t) const { return nullptr; }
+};
+template <int Ch>
+struct TapCache<Ch, true> {
+  static constexpr int32_t kRows = 8;
+  BlockTaps<Ch> rows[kRows];
+  int32_t n = 0;
+  void build(const ConvContext& c) {
+    if (c.kernelWidth > kMaxBlockTaps) return;
+    n = c.kernelHeight < kRows ? c.kernelHeight : kRows;
+    for (int32_t r = 0; r < n; ++r) rows[r].build(row<const Wyq8u>(c.pKernel, c.kernelStep, r), c.kernelWidth);
+  }
+  const BlockTaps<Ch>* at(int32_t r) const { return r < n ? &rows[r] : nullptr; }
+};
+
+template <int Ch>
+void addExactBlock(const Wyq8u* img, int32_t iw, const BlockTaps<Ch>& taps, int32_t kw, int32_t* acc) {
+  const int64_t n = int64_t{Ch} * iw, g0 = int64_t{Ch} * (kw - 1), end = n + g0;
+  constexpr int kPhases = BlockTaps<Ch>::kPhases;
+  const auto& kv = taps.kv;
   const auto sum = [&](int p, const Wyq8u* at) {  // at: image element g
     VW s = simd::loadWiden<VW, uint8_t>(at) * kv[p][0];
     for (int32_t c = 1; c < kw; ++c) s += simd::loadWiden<VW, uint8_t>(at - int64_t{Ch} * c) * kv[p][c];
@@ -223,6 +253,8 @@ void run(const ConvContext& c) {
   const int32_t iw = c.imageWidth, ih = c.imageHeight, kw = c.kernelWidth, kh = c.kernelHeight;
   const bool narrow = iw < 4;  // the row forms
   const float inv = c.divisorInverse;
+  TapCache<Ch, sizeof(T) == 1 && sizeof(A) == 4> cache;
+  cache.build(c);
   for (int32_t y = 0; y < c.dstHeight; ++y) {
     __builtin_memset(acc, 0, static_cast<size_t>(n) * sizeof(A));
     const int32_t rLo = y - ih + 1 > 0 ? y - ih + 1 : 0;
@@ -233,7 +265,13 @@ void run(const ConvContext& c) {
       if constexpr (sizeof(T) == 1) {
         if constexpr (sizeof(A) == 4)
           if (kw <= kMaxBlockTaps) {
-            addExactBlock<Ch>(ir, iw, kr, kw, acc);
+            BlockTaps<Ch> local;
+            const BlockTaps<Ch>* t = cache.at(r);
+            if (!t) {
+              local.build(kr, kw);
+              t = &local;
+            }
+            addExactBlock<Ch>(ir, iw, *t, kw, acc);
             continue;
           }
         addExact<Ch>(ir, iw, kr, kw, acc);
