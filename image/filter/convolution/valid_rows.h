@@ -431,20 +431,22 @@ WYQ_SIMD_INLINE int32_t c3Blocks(const float* img, const float* kerPix, int32_t 
   if (x + N > end) return x;
   V E[W][3];
   for (int t = 0; t < W; ++t) tapVectors<V, 3>(kerPix - 3 * t, E[t]);
-  // Runs of kRun blocks one phase at a time: the phase's W tap vectors stay in registers (the 3 W of all
-  // phases would not), and every output vector still takes its own chain.
+  // Wide kernels: runs of kRun blocks one phase at a time, so that the phase's W tap vectors stay in
+  // registers (the 3 W of all phases would not); every output vector still takes its own chain.
   constexpr int kRun = 4;
-  for (; x + kRun * N <= end; x += kRun * N)
-    for (int m = 0; m < 3; ++m) {
-      V e[W];
-      for (int t = 0; t < W; ++t) e[t] = E[t][m];
-      for (int b = 0; b < kRun; ++b) {
-        const int32_t v = 3 * (x + b * N) + m * N;
-        V p[W];
-        for (int t = 0; t < W; ++t) p[t] = simd::load<V>(img + v + 3 * t) * e[t];
-        simd::store(out + v, store ? c3Store<W>(p) : c3Add<W>(simd::load<V>(out + v), p));
+  if constexpr (3 * W > 12) {
+    for (; x + kRun * N <= end; x += kRun * N)
+      for (int m = 0; m < 3; ++m) {
+        V e[W];
+        for (int t = 0; t < W; ++t) e[t] = E[t][m];
+        for (int b = 0; b < kRun; ++b) {
+          const int32_t v = 3 * (x + b * N) + m * N;
+          V p[W];
+          for (int t = 0; t < W; ++t) p[t] = simd::load<V>(img + v + 3 * t) * e[t];
+          simd::store(out + v, store ? c3Store<W>(p) : c3Add<W>(simd::load<V>(out + v), p));
+        }
       }
-    }
+  }
   for (; x + N <= end; x += N)
     for (int m = 0; m < 3; ++m) {
       const int32_t v = 3 * x + m * N;
