@@ -1400,16 +1400,35 @@ WYQ_SIMD_INLINE void loadWiden(const void* p, Pack<V, K>& r) {
 }
 
 // The lanes of x in order, each saturated to To of half or a quarter of their size (int32 to int16, uint16,
-// int8 or uint8; int16 to int8 or uint8), stored at p: K * kN elements, which fill whole 16-byte stores.
+// int8 or uint8; int16 to int8 or uint8), stored at p: K * kN elements, which fill whole 16-byte stores, or
+// a single register's 4 or 8 bytes (one partial store; exactly those bytes are written).
 // NonNegative promises lanes of at least 0: the SSSE3 builds then pack int32 to uint16 without first
 // clearing negative lanes (they lack the unsigned 32-bit pack).
 template <class To, bool NonNegative = false, class V, int K>
 WYQ_SIMD_INLINE void storeNarrowSat(To* p, const Pack<V, K>& x) {
   using T = typename Lanes<V>::T;
   constexpr int n = Lanes<V>::kN;
-  static_assert(std::is_integral_v<To> && std::is_signed_v<T> && (K * n * sizeof(To)) % 16 == 0,
-                "signed lanes to narrower integers, whole 16-byte stores");
-  if constexpr (sizeof(T) == 2 * sizeof(To)) {
+  static_assert(std::is_integral_v<To> && std::is_signed_v<T> &&
+                    ((K * n * sizeof(To)) % 16 == 0 || (K == 1 && n * sizeof(To) < 16)),
+                "signed lanes to narrower integers, whole 16-byte stores or one register");
+  if constexpr (K * n * sizeof(To) < 16) {
+    // Both 16-byte halves of the register (or the register twice) packed into one 16-byte register whose
+    // first n lanes are the result.
+    using H = Vec<T, 16>;
+    H lo, hi;
+    if constexpr (sizeof(V) == 32) {
+      lo = fromNat<H>(_mm256_castsi256_si128(nat(x.v[0])));
+      hi = fromNat<H>(_mm256_extractf128_si256(nat(x.v[0]), 1));
+    } else {
+      lo = hi = x.v[0];
+    }
+    if constexpr (sizeof(T) == 2 * sizeof(To)) {
+      storePartial(p, packSat<To>(lo, hi), n);
+    } else {
+      const auto m = packSat<int16_t>(lo, hi);
+      storePartial(p, packSat<To>(m, m), n);
+    }
+  } else if constexpr (sizeof(T) == 2 * sizeof(To)) {
 #if !defined(__SSE4_1__)
     if constexpr (NonNegative && std::is_same_v<To, uint16_t>) {
       // Biased into the signed range, packed with signed saturation, unbiased (65535 and above give 65535).

@@ -59,14 +59,15 @@ void rowPass(const float* img, int32_t iw, const float* ker, float* dst) {
     VF kv[3][W];
     for (int p = 0; p < 3; ++p)
       for (int j = 0; j < W; ++j) kv[p][j] = fromLanes<VF>([&](int l) { return k[3 * j + (p * kN + l) % 3]; });
-    for (; f + 3 * kN <= fEnd; f += 3 * kN) {
-      for (int p = 0; p < 3; ++p) {
-        const int64_t g = f + p * kN;
-        VF t[W];
-        for (int j = 0; j < W; ++j) t[j] = simd::load<VF>(img + g - 3 * j) * kv[p][j];
-        simd::store(dst + g, chain<W, Acc>(t, Acc ? simd::load<VF>(dst + g) : VF{}));
-      }
-    }
+    const auto block = [&](int64_t g, int p) {
+      VF t[W];
+      for (int j = 0; j < W; ++j) t[j] = simd::load<VF>(img + g - 3 * j) * kv[p][j];
+      simd::store(dst + g, chain<W, Acc>(t, Acc ? simd::load<VF>(dst + g) : VF{}));
+    };
+    for (; f + 3 * kN <= fEnd; f += 3 * kN)
+      for (int p = 0; p < 3; ++p) block(f + p * kN, p);
+    // Single vectors up to the interior's end, the phase running on.
+    for (int p = 0; f + kN <= fEnd; f += kN, p = p == 2 ? 0 : p + 1) block(f, p);
   }
   for (; f < fEnd; ++f) {
     const int ch = static_cast<int>(f % Ch);

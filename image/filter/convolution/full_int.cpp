@@ -54,41 +54,84 @@ void addExact(const Wyq8u* img, int32_t iw, const Wyq8u* ker, int32_t kw, A* acc
 
 // 8u with 4-byte sums and kernels of at most kMaxBlockTaps columns: one pass over the row per kernel row,
 // each element taking all its taps at once (integer sums are exact, so the grouping changes no bit). The
-// interior [Ch (kw - 1), Ch iw) has every tap inside the image row and runs kN elements at a time; the
-// ends add only the taps that reach the row.
+// vector at element g adds into acc[g, g + kW) and reads image elements g - Ch (kw - 1) .. g + kW - 1;
+// where that window leaves the row (the row's ends, kw - 1 pixels on either side), it reads a copy of the
+// window with zeros outside the row (a zero product adds nothing), and the last vector stores only the
+// elements up to the row's end.
 constexpr int32_t kMaxBlockTaps = 8;
+typedef simd::Vec<int32_t, simd::kIntBytes> VW;  // the integer vectors (narrower than VI in j7)
+constexpr int kW = simd::Lanes<VW>::kN;
+
+// The tap vectors of one kernel row. Vectors at multiples of kW keep each lane's channel: for three
+// channels the vector at g has phase (g / kW) mod 3, its lane l holding channel (p kW + l) mod 3 (kW is a
+// multiple of 4).
 template <int Ch>
-void addExactBlock(const Wyq8u* img, int32_t iw, const Wyq8u* ker, int32_t kw, int32_t* acc) {
-  typedef simd::Vec<int32_t, simd::kIntBytes> VW;  // the integer vectors (narrower than VI in j7)
-  constexpr int kW = simd::Lanes<VW>::kN;
+struct BlockTaps {
+  static constexpr int kPhases = Ch == 3 ? 3 : 1;
+  VW kv[kPhases][kMaxBlockTaps];
+  void build(const Wyq8u* ker, int32_t kw) {
+    for (int p = 0; p < kPhases; ++p)
+      for (int32_t c = 0; c < kw; ++c)
+        kv[p][c] = fromLanes<VW>([&](int l) { return int32_t{ker[Ch * c + (p * kW + l) % Ch]}; });
+  }
+};
+
+// The tap vectors of the first kRows kernel rows, built once per call (they would otherwise be built for
+// every destination row again); On false holds nothing.
+template <int Ch, bool On>
+struct TapCache {
+  void build(const ConvContext&) {}
+  const BlockTaps<Ch>* at(int32_t) const { return nullptr; }
+};
+template <int Ch>
+struct TapCache<Ch, true> {
+  static constexpr int32_t kRows = 8;
+  BlockTaps<Ch> rows[kRows];
+  int32_t n = 0;
+  void build(const ConvContext& c) {
+    if (c.kernelWidth > kMaxBlockTaps) return;
+    n = c.kernelHeight < kRows ? c.kernelHeight : kRows;
+    for (int32_t r = 0; r < n; ++r) rows[r].build(row<const Wyq8u>(c.pKernel, c.kernelStep, r), c.kernelWidth);
+  }
+  const BlockTaps<Ch>* at(int32_t r) const { return r < n ? &rows[r] : nullptr; }
+};
+
+template <int Ch>
+void addExactBlock(const Wyq8u* img, int32_t iw, const BlockTaps<Ch>& taps, int32_t kw, int32_t* acc) {
   const int64_t n = int64_t{Ch} * iw, g0 = int64_t{Ch} * (kw - 1), end = n + g0;
-  const auto one = [&](int64_t g) {
-    const int ch = static_cast<int>(g % Ch);
-    int32_t s = 0;
-    for (int32_t c = 0; c < kw; ++c) {
-      const int64_t i = g - int64_t{Ch} * c;
-      if (i >= 0 && i < n) s += int32_t{img[i]} * ker[Ch * c + ch];
+  constexpr int kPhases = BlockTaps<Ch>::kPhases;
+  const auto& kv = taps.kv;
+  const auto sum = [&](int p, const Wyq8u* at) {  // at: image element g
+    VW s = simd::loadWiden<VW, uint8_t>(at) * kv[p][0];
+    for (int32_t c = 1; c < kw; ++c) s += simd::loadWiden<VW, uint8_t>(at - int64_t{Ch} * c) * kv[p][c];
+    return s;
+  };
+  const auto block = [&](int64_t g, int p, const Wyq8u* at) {
+    simd::store(acc + g, simd::load<VW>(acc + g) + sum(p, at));
+  };
+  const auto edge = [&](int64_t g, int p) {
+    Wyq8u w[Ch * (kMaxBlockTaps - 1) + kW];
+    for (int64_t j = 0; j < g0 + kW; ++j) {
+      const int64_t i = g - g0 + j;
+      w[j] = i >= 0 && i < n ? img[i] : 0;
     }
-    acc[g] += s;
+    const VW s = sum(p, w + g0);
+    if (end - g >= kW) simd::store(acc + g, simd::load<VW>(acc + g) + s);
+    else
+      for (int64_t l = 0; l < end - g; ++l) acc[g + l] += s[l];
   };
   int64_t g = 0;
-  for (; g < g0 && g < end; ++g) one(g);
-  // A vector start a whole number of pixels past g0 keeps each lane's channel: steps of three vectors
-  // for three channels (phase p), one vector otherwise (kW is a multiple of 4).
-  constexpr int kPhases = Ch == 3 ? 3 : 1;
-  VW kv[kPhases][kMaxBlockTaps];
-  for (int p = 0; p < kPhases; ++p)
-    for (int32_t c = 0; c < kw; ++c)
-      kv[p][c] = fromLanes<VW>([&](int l) { return int32_t{ker[Ch * c + (p * kW + l) % Ch]}; });
+  int p = 0;
+  const auto next = [&] {
+    g += kW;
+    p = p + 1 == kPhases ? 0 : p + 1;
+  };
+  for (; g < g0 && g < end; next()) edge(g, p);
+  for (; p != 0 && g + kW <= n; next()) block(g, p, img + g);
   for (; g + kPhases * kW <= n; g += kPhases * kW)
-    for (int p = 0; p < kPhases; ++p) {
-      const int64_t q = g + p * kW;
-      VW s = simd::load<VW>(acc + q);
-      for (int32_t c = 0; c < kw; ++c)
-        s += simd::loadWiden<VW, uint8_t>(img + q - int64_t{Ch} * c) * kv[p][c];
-      simd::store(acc + q, s);
-    }
-  for (; g < end; ++g) one(g);
+    for (int q = 0; q < kPhases; ++q) block(g + q * kW, q, img + g + q * kW);
+  for (; g + kW <= n; next()) block(g, p, img + g);
+  for (; g < end; next()) edge(g, p);
 }
 
 // An exact sum of two 16s products as float: only four -32768 operands reach 2^31, which wraps to
@@ -210,6 +253,8 @@ void run(const ConvContext& c) {
   const int32_t iw = c.imageWidth, ih = c.imageHeight, kw = c.kernelWidth, kh = c.kernelHeight;
   const bool narrow = iw < 4;  // the row forms
   const float inv = c.divisorInverse;
+  TapCache<Ch, sizeof(T) == 1 && sizeof(A) == 4> cache;
+  cache.build(c);
   for (int32_t y = 0; y < c.dstHeight; ++y) {
     __builtin_memset(acc, 0, static_cast<size_t>(n) * sizeof(A));
     const int32_t rLo = y - ih + 1 > 0 ? y - ih + 1 : 0;
@@ -220,7 +265,13 @@ void run(const ConvContext& c) {
       if constexpr (sizeof(T) == 1) {
         if constexpr (sizeof(A) == 4)
           if (kw <= kMaxBlockTaps) {
-            addExactBlock<Ch>(ir, iw, kr, kw, acc);
+            BlockTaps<Ch> local;
+            const BlockTaps<Ch>* t = cache.at(r);
+            if (!t) {
+              local.build(kr, kw);
+              t = &local;
+            }
+            addExactBlock<Ch>(ir, iw, *t, kw, acc);
             continue;
           }
         addExact<Ch>(ir, iw, kr, kw, acc);

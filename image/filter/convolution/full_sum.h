@@ -25,12 +25,15 @@ WYQ_SIMD_INLINE void st(T* p, T v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
-// A vector whose lane l is f(l).
+// A vector whose lane l is f(l), formed in registers (lanes written to memory and read back whole would
+// wait on their stores).
+template <class V, class F, int... L>
+WYQ_SIMD_INLINE V fromLanesOf(F f, std::integer_sequence<int, L...>) {
+  return V{static_cast<typename simd::Lanes<V>::T>(f(L))...};
+}
 template <class V, class F>
 WYQ_SIMD_INLINE V fromLanes(F f) {
-  typename simd::Lanes<V>::T t[simd::Lanes<V>::kN];
-  for (int l = 0; l < simd::Lanes<V>::kN; ++l) t[l] = f(l);
-  return simd::load<V>(t);
+  return fromLanesOf<V>(f, std::make_integer_sequence<int, simd::Lanes<V>::kN>{});
 }
 
 // Row y of an operand whose rows are `step` bytes apart.

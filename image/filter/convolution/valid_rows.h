@@ -62,8 +62,7 @@ WYQ_SIMD_INLINE VI product(const Wyq8u* a, VI tap) {
 // The finished 8u values of v (scaled sums) at dst: beyond the range the nearer limit.
 WYQ_SIMD_INLINE void finish(VF v, Wyq8u* dst) {
   v = simd::minOf(simd::maxOf(v, simd::zero<VF>()), simd::splat<VF>(255.0f));
-  const VI r = simd::toInt32(v);
-  for (int l = 0; l < kN; ++l) dst[l] = static_cast<Wyq8u>(r[l]);
+  simd::storeNarrowSat<Wyq8u>(dst, simd::Pack<VI, 1>{{simd::toInt32(v)}});  // in range: no lane saturates
 }
 
 // Tap vectors of taps j0 .. j0 + n - 1 of kernel row ker (tap j: kernel pixel kw - 1 - j).
@@ -154,16 +153,23 @@ void rowInt8u(const Wyq8u* img, int32_t width, const Wyq8u* ker, int32_t kw, Acc
   if constexpr (Vector && sizeof(Acc) == 4) {
     using namespace rows8u;
     constexpr int P = kPhases<Ch>, B = P * kN;
-    v0 = total / B * B;
+    // Whole blocks, then single vectors of the blocks' phases in turn up to the last whole vector.
+    const int32_t blocks = total / B * B;
+    v0 = total / kN * kN;
     VI E[kTaps * P];
     for (int32_t j0 = 0; j0 < kw; j0 += kTaps) {
       const int32_t n = kw - j0 < kTaps ? kw - j0 : kTaps;
       taps<Ch>(ker, kw, j0, n, E);
-      for (int32_t v = 0; v < v0; v += B) {
+      for (int32_t v = 0; v < blocks; v += B) {
         VI r[P];
         for (int m = 0; m < P; ++m) r[m] = simd::load<VI>(acc + v + m * kN);
         addTaps<Ch>(img, v, j0, n, E, r);
         for (int m = 0; m < P; ++m) simd::store(acc + v + m * kN, r[m]);
+      }
+      for (int32_t v = blocks, m = 0; v < v0; v += kN, ++m) {
+        VI r = simd::load<VI>(acc + v);
+        for (int32_t t = 0; t < n; ++t) r += product(img + v + Ch * (j0 + t), E[P * t + m]);
+        simd::store(acc + v, r);
       }
     }
     if (rowsLeft == 1)
@@ -202,9 +208,7 @@ void filterRow8u(const Wyq8u* img, int32_t step, int32_t kh, int32_t dw, const i
       } else {
         v = simd::toInt32(simd::toFloat(s) * scale);
       }
-      v = v < 0 ? simd::zero<VI>() : v;
-      v = v > 255 ? simd::splat<VI>(255) : v;
-      for (int l = 0; l < kN; ++l) o[l] = static_cast<Wyq8u>(v[l]);
+      simd::storeNarrowSat<Wyq8u>(o, simd::Pack<VI, 1>{{v}});  // saturates to 0 .. 255
     };
     auto tapPair = [](const int16_t* at) {
       int32_t kp;
@@ -427,6 +431,22 @@ WYQ_SIMD_INLINE int32_t c3Blocks(const float* img, const float* kerPix, int32_t 
   if (x + N > end) return x;
   V E[W][3];
   for (int t = 0; t < W; ++t) tapVectors<V, 3>(kerPix - 3 * t, E[t]);
+  // Wide kernels: runs of kRun blocks one phase at a time, so that the phase's W tap vectors stay in
+  // registers (the 3 W of all phases would not); every output vector still takes its own chain.
+  constexpr int kRun = 4;
+  if constexpr (3 * W > 12) {
+    for (; x + kRun * N <= end; x += kRun * N)
+      for (int m = 0; m < 3; ++m) {
+        V e[W];
+        for (int t = 0; t < W; ++t) e[t] = E[t][m];
+        for (int b = 0; b < kRun; ++b) {
+          const int32_t v = 3 * (x + b * N) + m * N;
+          V p[W];
+          for (int t = 0; t < W; ++t) p[t] = simd::load<V>(img + v + 3 * t) * e[t];
+          simd::store(out + v, store ? c3Store<W>(p) : c3Add<W>(simd::load<V>(out + v), p));
+        }
+      }
+  }
   for (; x + N <= end; x += N)
     for (int m = 0; m < 3; ++m) {
       const int32_t v = 3 * x + m * N;
@@ -501,8 +521,7 @@ WYQ_SIMD_INLINE VI mulAdd(VI pairs, VI taps) { return simd::mulAddPairs(simd::as
 // The finished 16s values of v (scaled sums) at dst: beyond the range the nearer limit.
 WYQ_SIMD_INLINE void finish(VF v, Wyq16s* dst) {
   v = simd::minOf(simd::maxOf(v, simd::splat<VF>(-32768.0f)), simd::splat<VF>(32767.0f));
-  const VI r = simd::toInt32(v);
-  for (int l = 0; l < kN; ++l) dst[l] = static_cast<Wyq16s>(r[l]);
+  simd::storeNarrowSat<Wyq16s>(dst, simd::Pack<VI, 1>{{simd::toInt32(v)}});  // in range: no lane saturates
 }
 
 // Tap vectors of taps j0 .. j0 + n - 1 (n taps, j0 a multiple of 4): per tap pair (t, t + 1) of a group

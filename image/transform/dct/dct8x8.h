@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "image/image.h"
+#include "simd/simd.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -27,11 +28,45 @@ inline int16_t wrapAdd(int32_t a, int32_t b) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)));
 }
 
-// Forward transform of 64 samples (row-major) to dst; src may equal dst.
-void fwd16s(const int16_t* src, int16_t* dst);
+// The vector bodies: a block as eight rows of eight 16-bit lanes (16-byte registers in every build).
+using V16 = simd::Vec<int16_t, 16>;
+using U16 = simd::Vec<uint16_t, 16>;
+using V32 = simd::Vec<int32_t, 16>;
+using U32 = simd::Vec<uint32_t, 16>;
+using V64 = simd::Vec<int64_t, 16>;
 
-// Inverse of 64 coefficients; a10 selects row shift 12, doubled rounders and final shift 5.
+// The transpose of the 8 x 8 block of rows r: afterwards r[k] holds what column k held.
+WYQ_SIMD_INLINE void transpose8(V16 (&r)[8]) {
+  V16 a[8];
+  for (int i = 0; i < 4; ++i) {
+    a[2 * i] = simd::interleaveLo(r[2 * i], r[2 * i + 1]);
+    a[2 * i + 1] = simd::interleaveHi(r[2 * i], r[2 * i + 1]);
+  }
+  V32 b[8];
+  for (int g = 0; g < 2; ++g)  // rows 0-3, then 4-7
+    for (int h = 0; h < 2; ++h) {
+      const V32 x = simd::as<V32>(a[4 * g + h]), y = simd::as<V32>(a[4 * g + h + 2]);
+      b[4 * g + 2 * h] = simd::interleaveLo(x, y);
+      b[4 * g + 2 * h + 1] = simd::interleaveHi(x, y);
+    }
+  for (int c = 0; c < 4; ++c) {
+    const V64 x = simd::as<V64>(b[c]), y = simd::as<V64>(b[c + 4]);
+    r[2 * c] = simd::as<V16>(simd::interleaveLo(x, y));
+    r[2 * c + 1] = simd::as<V16>(simd::interleaveHi(x, y));
+  }
+}
+
+// Forward transform of 64 samples (row-major) to dst; src may equal dst. fwd16s runs the vector body;
+// fwd16sBody<false> is the scalar body, which gives the same bits.
+void fwd16s(const int16_t* src, int16_t* dst);
+template <bool Vector>
+void fwd16sBody(const int16_t* src, int16_t* dst);
+
+// Inverse of 64 coefficients; a10 selects row shift 12, doubled rounders and final shift 5. inv16s runs
+// the vector body; inv16sBody<false> is the scalar body, which gives the same bits.
 void inv16s(const int16_t* src, int16_t* dst, bool a10);
+template <bool Vector>
+void inv16sBody(const int16_t* src, int16_t* dst, bool a10);
 
 }  // namespace dct
 }  // namespace image

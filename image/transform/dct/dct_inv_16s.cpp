@@ -103,13 +103,105 @@ void columnPass(const int16_t* y, int16_t* out, int shift) {
   }
 }
 
+// ---- vector body ----
+// The row pass on the transposed block (lane r: row r), its sums formed in pairs by PMADDWD (modulo 2^32,
+// as the scalar body's wrapping sums; no weight is -32768, so no pair sum wraps on its own), then the
+// column pass on the rows (lane c: column c).
+
+// The pair weights of the row sums: [sum e0 .. e3, o0 .. o3][pair][rows 0-3, 4-7][lane], pairs (x0, x2)
+// and (x4, x6) for the even sums, (x1, x3) and (x5, x7) for the odd ones, each lane pair one row's two
+// weights.
+struct InvPairWeights {
+  int16_t w[8][2][2][8];
+};
+constexpr InvPairWeights makeInvPairWeights() {
+  // Per sum and pair: the kernel-weight index and sign of its two elements.
+  constexpr int idx[8][2][2] = {{{4, 2}, {4, 6}}, {{4, 6}, {4, 2}}, {{4, 6}, {4, 2}}, {{4, 2}, {4, 6}},
+                                {{1, 3}, {5, 7}}, {{3, 7}, {1, 5}}, {{5, 1}, {7, 3}}, {{7, 5}, {3, 1}}};
+  constexpr int sgn[8][2][2] = {{{1, 1}, {1, 1}},   {{1, 1}, {-1, -1}}, {{1, -1}, {-1, 1}}, {{1, -1}, {1, -1}},
+                                {{1, 1}, {1, 1}},   {{1, -1}, {-1, -1}}, {{1, -1}, {1, 1}}, {{1, -1}, {1, -1}}};
+  InvPairWeights t{};
+  for (int s = 0; s < 8; ++s)
+    for (int p = 0; p < 2; ++p)
+      for (int h = 0; h < 2; ++h)
+        for (int l = 0; l < 8; ++l) {
+          const int r = 4 * h + l / 2, e = l & 1;
+          t.w[s][p][h][l] = static_cast<int16_t>(sgn[s][p][e] * kW.k[kRowSet[r]][idx[s][p][e]]);
+        }
+  return t;
+}
+constexpr InvPairWeights kInvPairs = makeInvPairWeights();
+
+// mul(t, K) of the column pass: K at or above 2^15 as the signed high product by K - 2^16 plus t.
+template <int32_t K>
+WYQ_SIMD_INLINE V16 mulKv(V16 t) {
+  if constexpr (K < 32768) return simd::mulHigh(t, simd::splat<V16>(static_cast<int16_t>(K)));
+  else return simd::mulHigh(t, simd::splat<V16>(static_cast<int16_t>(K - 65536))) + t;
+}
+
+void inv16sVector(const int16_t* src, int16_t* dst, bool a10) {
+  using simd::addSat;
+  using simd::subSat;
+  V16 x[8];
+  for (int i = 0; i < 8; ++i) x[i] = simd::load<V16>(src + 8 * i);
+  transpose8(x);  // x[j] lane r: element j of row r
+  const int shift = a10 ? 12 : 11;
+  const int32_t* rnd = a10 ? kRoundA10 : kRoundStd;
+  V16 pr[2][2][2];  // [even, odd][pair][rows 0-3, 4-7]
+  const int first[2][2] = {{0, 4}, {1, 5}};
+  for (int k = 0; k < 2; ++k)
+    for (int p = 0; p < 2; ++p) {
+      const V16 a = x[first[k][p]], b = x[first[k][p] + 2];
+      pr[k][p][0] = simd::interleaveLo(a, b);
+      pr[k][p][1] = simd::interleaveHi(a, b);
+    }
+  V16 y[8];
+  for (int k = 0; k < 4; ++k) {
+    V32 out[2][2];  // [e + o, e - o][rows 0-3, 4-7]
+    for (int h = 0; h < 2; ++h) {
+      const U32 R = simd::as<U32>(simd::load<V32>(rnd + 4 * h));
+      const auto sum = [&](int s, int kind) {
+        return simd::as<U32>(simd::mulAddPairs(pr[kind][0][h], simd::load<V16>(kInvPairs.w[s][0][h]))) +
+               simd::as<U32>(simd::mulAddPairs(pr[kind][1][h], simd::load<V16>(kInvPairs.w[s][1][h])));
+      };
+      const U32 e = sum(k, 0) + R, o = sum(4 + k, 1);
+      out[0][h] = simd::shiftRightBy(simd::as<V32>(e + o), static_cast<uint32_t>(shift));
+      out[1][h] = simd::shiftRightBy(simd::as<V32>(e - o), static_cast<uint32_t>(shift));
+    }
+    y[k] = simd::packSat<int16_t>(out[0][0], out[0][1]);
+    y[7 - k] = simd::packSat<int16_t>(out[1][0], out[1][1]);
+  }
+  transpose8(y);  // y[m] lane c: element c of row m
+  const V16 Y0 = y[0], Y1 = y[1], Y2 = y[2], Y3 = y[3], Y4 = y[4], Y5 = y[5], Y6 = y[6], Y7 = y[7];
+  const V16 P = addSat(Y3, mulKv<kT3>(Y5)), Q = subSat(Y5, mulKv<kT3>(Y3));
+  const V16 S = addSat(Y1, mulKv<kT1>(Y7)), W = subSat(mulKv<kT1>(Y1), Y7);
+  const V16 B0 = addSat(P, S), B3 = addSat(W, Q), T1 = subSat(S, P), T2 = subSat(W, Q);
+  const V16 B1 = mulKv<kC4>(addSat(T1, T2)), B2 = mulKv<kC4>(subSat(T1, T2));
+  const V16 H1 = addSat(Y2, mulKv<kT2>(Y6)), H2 = subSat(mulKv<kT2>(Y2), Y6);
+  const V16 G0 = addSat(Y0, Y4), G1 = subSat(Y0, Y4);
+  const V16 A0 = addSat(G0, H1), A3 = subSat(G0, H1), A1 = addSat(G1, H2), A2 = subSat(G1, H2);
+  const V16 Z[8] = {addSat(A0, B0), addSat(A1, B1), addSat(A2, B2), addSat(A3, B3),
+                    subSat(A3, B3), subSat(A2, B2), subSat(A1, B1), subSat(A0, B0)};
+  const uint32_t fin = a10 ? 5 : 6;
+  for (int m = 0; m < 8; ++m) simd::store(dst + 8 * m, simd::shiftRightBy(Z[m], fin));
+}
+
 }  // namespace
 
-void inv16s(const int16_t* src, int16_t* dst, bool a10) {
-  int16_t y[64];
-  rowPass(src, y, a10 ? 12 : 11, a10 ? kRoundA10 : kRoundStd);
-  columnPass(y, dst, a10 ? 5 : 6);
+template <bool Vector>
+void inv16sBody(const int16_t* src, int16_t* dst, bool a10) {
+  if constexpr (Vector) {
+    inv16sVector(src, dst, a10);
+  } else {
+    int16_t y[64];
+    rowPass(src, y, a10 ? 12 : 11, a10 ? kRoundA10 : kRoundStd);
+    columnPass(y, dst, a10 ? 5 : 6);
+  }
 }
+template void inv16sBody<false>(const int16_t*, int16_t*, bool);
+template void inv16sBody<true>(const int16_t*, int16_t*, bool);
+
+void inv16s(const int16_t* src, int16_t* dst, bool a10) { inv16sBody<true>(src, dst, a10); }
 
 // The full inverse of the top-left n x n coefficients alone; nothing else of the source is read.
 void invCorner(const int16_t* src, int16_t* dst, int n) {

@@ -195,6 +195,13 @@ TEST(SimdArithLanes, StoreNarrowSaturatesAndWritesExactlyItsElements) {
     checkStoreNarrow<int8_t, int32_t, B, 4>();
     checkStoreNarrow<int8_t, int16_t, B, 2>();
     checkStoreNarrow<uint8_t, int16_t, B, 2>();
+    checkStoreNarrow<uint8_t, int32_t, B, 1>();
+    checkStoreNarrow<int8_t, int32_t, B, 1>();
+    if constexpr (B == 16) {
+      checkStoreNarrow<int16_t, int32_t, B, 1>();
+      checkStoreNarrow<uint16_t, int32_t, B, 1>();
+      checkStoreNarrow<uint8_t, int16_t, B, 1>();
+    }
     if constexpr (B == 32) {
       checkStoreNarrow<int16_t, int32_t, B, 1>();
       checkStoreNarrow<uint16_t, int32_t, B, 1>();

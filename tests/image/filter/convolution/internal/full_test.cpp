@@ -460,6 +460,18 @@ TEST(ConvFullDirect8u, ExactSumsBothFinishings) {
   sweepInt<Wyq8u, 3>(0, 255, true);
   sweepInt<Wyq8u, 4>(0, 255, true);
 }
+// The row passes' vectors, their phases and the zero-padded windows at the row ends, at every image width
+// up to 131 (kernels of one, three and eight columns).
+TEST(ConvFullDirect8u, RowEndsAtEveryWidth) {
+  uint64_t seed = 900;
+  for (int32_t kw : {1, 3, 8})
+    for (int32_t iw = kw; iw <= 131; ++iw) {
+      checkInt<Wyq8u, 1>({iw, 2, kw, 2}, seed++, 0, 255, 7, true);
+      checkInt<Wyq8u, 3>({iw, 2, kw, 2}, seed++, 0, 255, 7, true);
+      checkInt<Wyq8u, 4>({iw, 2, kw, 2}, seed++, 0, 255, 7, true);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+}
 
 // Integer edges: ties through both finishing rules, saturation, the pair of four -32768.
 TEST(ConvFullDirect, IntegerEdges) {

@@ -1,0 +1,48 @@
+// The fixed-point 8x8 DCTs (forward, inverse, the inverse's A10 form): the vector bodies against the scalar
+// bodies, bit for bit, on blocks that reach every saturating and wrapping step (full-range values, the
+// extremes' checkerboard, sparse blocks, coefficients beyond the inverse's non-wrapping range, the sample
+// range the forward transform is made for), also in place.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "image/transform/dct/dct8x8.h"
+#include "support/random.h"
+
+namespace {
+
+namespace dct = wyq::WYQ_CODE::image::dct;
+
+TEST(Dct8x8_16sBodies, VectorEqualsScalarEveryForm) {
+  wyq::test::Rng rng(77);
+  for (int round = 0; round < 4000; ++round) {
+    int16_t b[64];
+    const int kind = round % 5;
+    for (int i = 0; i < 64; ++i) {
+      int32_t v;
+      if (kind == 0) v = static_cast<int32_t>(rng.next() % 65536) - 32768;       // full range
+      else if (kind == 1) v = static_cast<int32_t>(rng.next() % 512) - 256;     // -256 .. 255
+      else if (kind == 2) v = ((i + i / 8) & 1) ? 32767 : -32768;               // checkerboard
+      else if (kind == 3) v = rng.next() % 7 == 0 ? static_cast<int32_t>(rng.next() % 65536) - 32768 : 0;
+      else v = (rng.next() & 1 ? 32767 : -32768) * static_cast<int32_t>(rng.next() % 2);  // extremes and 0
+      b[i] = static_cast<int16_t>(v);
+    }
+    for (int form = 0; form < 3; ++form) {  // forward, inverse, inverse A10
+      const auto run = [&](bool vector, const int16_t* src, int16_t* dst) {
+        if (form == 0) vector ? dct::fwd16sBody<true>(src, dst) : dct::fwd16sBody<false>(src, dst);
+        else vector ? dct::inv16sBody<true>(src, dst, form == 2) : dct::inv16sBody<false>(src, dst, form == 2);
+      };
+      int16_t want[64], got[64], inPlace[64];
+      run(false, b, want);
+      run(true, b, got);
+      std::memcpy(inPlace, b, sizeof b);
+      run(true, inPlace, inPlace);
+      for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(got[i], want[i]) << "form " << form << " round " << round << " element " << i;
+        ASSERT_EQ(inPlace[i], want[i]) << "in place, form " << form << " round " << round << " element " << i;
+      }
+    }
+  }
+}
+
+}  // namespace
