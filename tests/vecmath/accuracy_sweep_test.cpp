@@ -1,6 +1,6 @@
-// The accuracy sweep: every real vector-math entry against a correctly rounded reference (MPFR, at 64
-// bits for 32f and 128 bits for 64f) over a fixed, seeded set of about 10^5 arguments per function and
-// type. Each entry must stay inside the bound the public header states for it (the level's bound unless
+// The accuracy sweep: every real vector-math entry against a correctly rounded reference (MPFR: the
+// functions at 64 bits, the correctly rounded and exact operations at 128) over a fixed, seeded set of
+// about 10^5 arguments per function and type (Powx: 65 exponents of about 1600 bases each). Each entry must stay inside the bound the public header states for it (the level's bound unless
 // the function names its own); the worst error of every entry is printed.
 //
 // Arguments: random bit patterns, values spread over the function's working range, the neighbourhoods of
@@ -9,8 +9,9 @@
 // (subnormal results in units of the smallest subnormal), or relative errors (A11, A26), relative to the
 // smallest normal number at least, so that subnormal results are measured by their absolute error.
 //
-// The sweep runs in the x86-64 AVX2 and SSSE3 builds; the cross-build checks of each family tie the
-// other builds to them.
+// The sweep runs in the x86-64 AVX2 and SSSE3 builds (not in the sanitizer tree); the cross-build checks
+// of each family tie the other builds to them. About a minute of one core per build, half of it MPFR's
+// erfc between 2.5 and 13 (for Erfc, CdfNorm and the inverses' Newton steps), spread over the test shards.
 #if defined(WYQ_HAVE_MPFR)
 
 #include <gmp.h>
@@ -46,8 +47,7 @@ struct Mp {
 // 64 bits serve the functions (the reference's own error is then below 2^-11 ulp of a double); the
 // correctly rounded operations and the exact ones are measured at 128 bits, where a double sum, product
 // or square is exact or nearly so.
-template <class T>
-constexpr mpfr_prec_t kPrec = 128;
+constexpr mpfr_prec_t kExactPrec = 128;
 constexpr mpfr_prec_t kFunctionPrec = 64;
 
 template <class T>
@@ -457,7 +457,7 @@ void sweepUnary(const UnaryRow<T>& row) {
   std::vector<std::vector<T>> y(row.entries.size(), std::vector<T>(x.size()));
   for (size_t k = 0; k < row.entries.size(); ++k) row.entries[k].fn(x.data(), y[k].data(), n);
   std::vector<Worst> w(row.entries.size());
-  const mpfr_prec_t prec = row.entries[0].level >= Rounded ? kPrec<T> : kFunctionPrec;
+  const mpfr_prec_t prec = row.entries[0].level >= Rounded ? kExactPrec : kFunctionPrec;
   Mp in(prec), e(prec), tmp(prec);
   for (size_t i = 0; i < x.size(); ++i) {
     setMp(in.v, x[i]);
@@ -567,7 +567,7 @@ void sweepBinary(const BinaryRow<T>& row, bool pow = false) {
   std::vector<std::vector<T>> out(row.entries.size(), std::vector<T>(a.size()));
   for (size_t k = 0; k < row.entries.size(); ++k) row.entries[k].fn(a.data(), b.data(), out[k].data(), len);
   std::vector<Worst> w(row.entries.size());
-  Mp x(kPrec<T>), y(kPrec<T>), e(kPrec<T>), tmp(kPrec<T>);
+  Mp x(kExactPrec), y(kExactPrec), e(kExactPrec), tmp(kExactPrec);
   for (size_t i = 0; i < a.size(); ++i) {
     setMp(x.v, a[i]);
     setMp(y.v, b[i]);
@@ -721,15 +721,10 @@ const std::vector<double> kTrigPoints = {kPi / 4, kPi / 2, kPi, 3 * kPi / 2, 2 *
 const std::vector<double> kRoundPoints = {0.5, 1.5, 2.5, 0x1p22, 0x1p23, 0x1p24, 0x1p52, 0x1p53};
 
 template <class T>
-T big() {
-  return std::numeric_limits<T>::max();
-}
-template <class T>
 constexpr bool k32 = sizeof(T) == 4;
 
 #define WYQ_ROWS(T, L)                                                                                          \
   std::vector<UnaryRow<T>> unaryRows_##T() {                                                                    \
-    const T M = big<T>();                                                                                       \
     const bool s = k32<T>;                                                                                      \
     return {                                                                                                    \
         {"Sqrt", refSqrt, L(Sqrt), 0, 4, {}},                                                                   \
@@ -831,14 +826,17 @@ class VmSweepUnary : public ::testing::TestWithParam<int> {};
 TEST_P(VmSweepUnary, Single) {
   WYQ_SWEEP_BUILDS_ONLY();
   const auto rows = allUnary<float>();
-  if (GetParam() < static_cast<int>(rows.size())) sweepUnary(rows[GetParam()]);
+  ASSERT_LT(GetParam(), static_cast<int>(rows.size()));
+  sweepUnary(rows[GetParam()]);
 }
 TEST_P(VmSweepUnary, Double) {
   WYQ_SWEEP_BUILDS_ONLY();
   const auto rows = allUnary<double>();
-  if (GetParam() < static_cast<int>(rows.size())) sweepUnary(rows[GetParam()]);
+  ASSERT_LT(GetParam(), static_cast<int>(rows.size()));
+  sweepUnary(rows[GetParam()]);
 }
-INSTANTIATE_TEST_SUITE_P(Rows, VmSweepUnary, ::testing::Range(0, 40));
+// 30 functions and 9 exact or correctly rounded operations per type.
+INSTANTIATE_TEST_SUITE_P(Rows, VmSweepUnary, ::testing::Range(0, 39));
 
 class VmSweepBinary : public ::testing::TestWithParam<int> {};
 TEST_P(VmSweepBinary, Single) {
