@@ -560,8 +560,7 @@ StatusCode wyqsErfc_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 /* dst[i] = Phi(src[i]) = (1 + erf(src[i] / sqrt(2))) / 2, the standard normal distribution function. +-0
  * gives 0.5, +inf 1, -inf +0, a NaN comes out quiet with its sign and payload. A finite element whose
  * result underflows to zero (below -14.1701851 in 32f, -38.485408335567335 in 64f) gives +0 and
- * WarnUnderflow; subnormal results are not reported. CdfNorm_64f_A53 is within 1.18 ulp (the largest
- * error measured, in the lower tail near -36.7). */
+ * WarnUnderflow; subnormal results are not reported. */
 StatusCode wyqsCdfNorm_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsCdfNorm_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsCdfNorm_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);

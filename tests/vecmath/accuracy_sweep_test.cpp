@@ -1,5 +1,5 @@
 // The accuracy sweep: every real vector-math entry against a correctly rounded reference (MPFR: the
-// functions at 64 bits, the correctly rounded and exact operations at 128) over a fixed, seeded set of
+// functions at 40 bits for 32f and 64 for 64f, the correctly rounded and exact operations at 128) over a fixed, seeded set of
 // about 10^5 arguments per function and type (Powx: 65 exponents of about 1600 bases each). Each entry must stay inside the bound the public header states for it (the level's bound unless
 // the function names its own); the worst error of every entry is printed.
 //
@@ -48,7 +48,10 @@ struct Mp {
 // correctly rounded operations and the exact ones are measured at 128 bits, where a double sum, product
 // or square is exact or nearly so.
 constexpr mpfr_prec_t kExactPrec = 128;
-constexpr mpfr_prec_t kFunctionPrec = 64;
+// 40 bits for the 32f functions (2^-16 ulp of a float; MPFR's erfc is several times faster there than at
+// 64 bits), 64 for the 64f ones.
+template <class T>
+constexpr mpfr_prec_t kFunctionPrec = sizeof(T) == 4 ? 40 : 64;
 
 template <class T>
 void setMp(mpfr_t r, T x) {
@@ -122,18 +125,21 @@ void refPow3o2(mpfr_t r, const mpfr_t x) {
   mpfr_set_d(h.v, 1.5, MPFR_RNDN);
   mpfr_pow(r, x, h.v, MPFR_RNDN);
 }
-// Phi(x) = erfc(-x / sqrt 2) / 2.
+// Phi(x) = erfc(-x / sqrt 2) / 2, the quotient carried 32 bits further (its relative error is
+// amplified about x^2 times in the tail).
 void refCdfNorm(mpfr_t r, const mpfr_t x) {
-  mpfr_sqrt_ui(r, 2, MPFR_RNDN);
-  mpfr_div(r, x, r, MPFR_RNDN);
-  mpfr_neg(r, r, MPFR_RNDN);
-  mpfr_erfc(r, r, MPFR_RNDN);
+  Mp q(mpfr_get_prec(r) + 32);
+  mpfr_sqrt_ui(q.v, 2, MPFR_RNDN);
+  mpfr_div(q.v, x, q.v, MPFR_RNDN);
+  mpfr_neg(q.v, q.v, MPFR_RNDN);
+  mpfr_erfc(r, q.v, MPFR_RNDN);
   mpfr_div_2ui(r, r, 1, MPFR_RNDN);
 }
 
-// The inverses of erfc by Newton's method on ln erfc(x) = ln p from the double start x0 (the HA entry's
-// result, so that one or two steps reach the working precision); zeros, infinities and NaNs of the
-// inverse are given by their definitions.
+// The inverses of erfc by Newton's method on ln erfc(x) = ln p from the start x0 (the HA entry's result,
+// so that one step reaches the working precision; more where it is further off), next to p = 1 on
+// erf(x) = 1 - p; zeros, infinities and NaNs of the inverse are given by their definitions.
+void erfInvNewton(mpfr_t r, const mpfr_t a, double x0);
 void erfcInvFrom(mpfr_t r, const mpfr_t p, double x0) {
   const mpfr_prec_t prec = mpfr_get_prec(r);
   if (mpfr_nan_p(p) || mpfr_cmp_ui(p, 0) < 0 || mpfr_cmp_ui(p, 2) > 0) return mpfr_set_nan(r);
@@ -141,6 +147,14 @@ void erfcInvFrom(mpfr_t r, const mpfr_t p, double x0) {
   if (mpfr_cmp_ui(p, 2) == 0) return mpfr_set_inf(r, -1);
   if (mpfr_cmp_ui(p, 1) == 0) return mpfr_set_zero(r, 1);
   Mp x(prec), e(prec), d(prec), lp(prec), t(prec);
+  // Within 1/2 of 1, erfc(x) = p is erf(x) = 1 - p (exact): ln erfc would cancel there.
+  mpfr_ui_sub(t.v, 1, p, MPFR_RNDN);
+  mpfr_abs(d.v, t.v, MPFR_RNDN);
+  if (mpfr_cmp_d(d.v, 0.5) < 0) {
+    erfInvNewton(r, d.v, std::fabs(x0));
+    if (mpfr_sgn(t.v) < 0) mpfr_neg(r, r, MPFR_RNDN);
+    return;
+  }
   // Below 1 the inverse is positive: ln erfc is then well conditioned; above 1 the sweep uses the
   // symmetry erfcinv(p) = -erfcinv(2 - p) (2 - p exact at this precision).
   const bool upper = mpfr_cmp_ui(p, 1) > 0;
@@ -176,26 +190,16 @@ void erfcInvFrom(mpfr_t r, const mpfr_t p, double x0) {
   if (upper) mpfr_neg(r, r, MPFR_RNDN);
 }
 
-// erfinv(y): Newton on erf(x) = y where |y| < 1/2, the inverse of erfc at 1 - |y| (exact) beyond.
-void erfInvFrom(mpfr_t r, const mpfr_t y, double x0) {
+// Newton on erf(x) = a for 0 < a < 1/2 from the start x0 >= 0.
+void erfInvNewton(mpfr_t r, const mpfr_t a, double x0) {
   const mpfr_prec_t prec = mpfr_get_prec(r);
-  if (mpfr_nan_p(y) || mpfr_cmpabs_ui(y, 1) > 0) return mpfr_set_nan(r);
-  if (mpfr_zero_p(y)) {
-    mpfr_set(r, y, MPFR_RNDN);
-    return;
-  }
-  Mp a(prec), x(prec), d(prec), t(prec);
-  mpfr_abs(a.v, y, MPFR_RNDN);
-  x0 = std::fabs(x0);
-  if (mpfr_cmp_d(a.v, 0.5) >= 0) {
-    mpfr_ui_sub(a.v, 1, a.v, MPFR_RNDN);
-    erfcInvFrom(r, a.v, x0);
-  } else {
+  Mp x(prec), d(prec), t(prec);
+  {
     if (!(x0 < 1)) x0 = 0.5;
-    mpfr_set_d(x.v, x0 > 0 ? x0 : mpfr_get_d(a.v, MPFR_RNDN), MPFR_RNDN);
+    mpfr_set_d(x.v, x0 > 0 ? x0 : mpfr_get_d(a, MPFR_RNDN), MPFR_RNDN);
     for (int it = 0; it < 40; ++it) {
       mpfr_erf(d.v, x.v, MPFR_RNDN);
-      mpfr_sub(d.v, d.v, a.v, MPFR_RNDN);
+      mpfr_sub(d.v, d.v, a, MPFR_RNDN);
       mpfr_sqr(t.v, x.v, MPFR_RNDN);
       mpfr_neg(t.v, t.v, MPFR_RNDN);
       mpfr_exp(t.v, t.v, MPFR_RNDN);
@@ -208,6 +212,24 @@ void erfInvFrom(mpfr_t r, const mpfr_t y, double x0) {
       if (mpfr_zero_p(d.v) || mpfr_get_exp(d.v) < mpfr_get_exp(x.v) - 20) break;
     }
     mpfr_set(r, x.v, MPFR_RNDN);
+  }
+}
+
+// erfinv(y): Newton on erf(x) = |y| where |y| < 1/2, the inverse of erfc at 1 - |y| (exact) beyond.
+void erfInvFrom(mpfr_t r, const mpfr_t y, double x0) {
+  if (mpfr_nan_p(y) || mpfr_cmpabs_ui(y, 1) > 0) return mpfr_set_nan(r);
+  if (mpfr_zero_p(y)) {
+    mpfr_set(r, y, MPFR_RNDN);
+    return;
+  }
+  Mp a(mpfr_get_prec(r));
+  mpfr_abs(a.v, y, MPFR_RNDN);
+  x0 = std::fabs(x0);
+  if (mpfr_cmp_d(a.v, 0.5) >= 0) {
+    mpfr_ui_sub(a.v, 1, a.v, MPFR_RNDN);
+    erfcInvFrom(r, a.v, x0);
+  } else {
+    erfInvNewton(r, a.v, x0);
   }
   if (mpfr_sgn(y) < 0) mpfr_neg(r, r, MPFR_RNDN);
 }
@@ -256,7 +278,6 @@ const OwnBound kOwnBounds[] = {
     {"wyqsCdfNormInv_64f_A53", {Measure::Ulps, 2}},
     {"wyqsCdfNormInv_64f_A50", {Measure::Ulps, 3}},
     {"wyqsCdfNormInv_64f_A26", {Measure::Relative, 7.3e-9}},
-    {"wyqsCdfNorm_64f_A53", {Measure::Ulps, 1.18}},
     {"wyqsLog10_64f_A53", {Measure::Ulps, 1.01}},
     {"wyqsPow3o2_32f_A24", {Measure::Ulps, 1.19}},
     {"wyqsPowx_32f_A21", {Measure::Ulps, 4.8}},
@@ -457,7 +478,7 @@ void sweepUnary(const UnaryRow<T>& row) {
   std::vector<std::vector<T>> y(row.entries.size(), std::vector<T>(x.size()));
   for (size_t k = 0; k < row.entries.size(); ++k) row.entries[k].fn(x.data(), y[k].data(), n);
   std::vector<Worst> w(row.entries.size());
-  const mpfr_prec_t prec = row.entries[0].level >= Rounded ? kExactPrec : kFunctionPrec;
+  const mpfr_prec_t prec = row.entries[0].level >= Rounded ? kExactPrec : kFunctionPrec<T>;
   Mp in(prec), e(prec), tmp(prec);
   for (size_t i = 0; i < x.size(); ++i) {
     setMp(in.v, x[i]);
@@ -608,7 +629,7 @@ void sweepTwoDst(const TwoDstRow<T>& row) {
   std::vector<std::vector<T>> y1(m, std::vector<T>(x.size())), y2(m, std::vector<T>(x.size()));
   for (size_t k = 0; k < m; ++k) row.entries[k].fn(x.data(), y1[k].data(), y2[k].data(), n);
   std::vector<Worst> w(2 * m);
-  Mp in(kFunctionPrec), e1(kFunctionPrec), e2(kFunctionPrec), tmp(kFunctionPrec);
+  Mp in(kFunctionPrec<T>), e1(kFunctionPrec<T>), e2(kFunctionPrec<T>), tmp(kFunctionPrec<T>);
   for (size_t i = 0; i < x.size(); ++i) {
     setMp(in.v, x[i]);
     row.ref1(e1.v, in.v);
@@ -642,7 +663,7 @@ void sweepPowx(const std::vector<Entry<WithValue<T>>>& entries) {
   ex.push_back(std::numeric_limits<T>::quiet_NaN());
   const double lnMax = std::log(static_cast<double>(std::numeric_limits<T>::max()));
   std::vector<Worst> w(entries.size());
-  Mp xm(kFunctionPrec), vm(kFunctionPrec), e(kFunctionPrec), tmp(kFunctionPrec);
+  Mp xm(kFunctionPrec<T>), vm(kFunctionPrec<T>), e(kFunctionPrec<T>), tmp(kFunctionPrec<T>);
   for (T value : ex) {
     std::vector<T> x;
     // The base next to which the root of 2/3 in single precision is hardest.
