@@ -15,6 +15,8 @@ list(APPEND WYQ_TEST_PACKAGES libdeflate-dev liblzo2-dev libbz2-dev libzfp-dev c
 # The regular-expression peer (oracle and bench rival) and the Unicode character database its tables are
 # checked against.
 list(APPEND WYQ_TEST_PACKAGES libpcre2-dev unicode-data)
+# The correctly rounded reference of the vector-math accuracy sweep.
+list(APPEND WYQ_TEST_PACKAGES libmpfr-dev libgmp-dev)
 # The image and colour peers: FFTW (the two-dimensional FFT's layout and scale), OpenCV and libyuv (colour
 # conversions), found through pkg-config or by header and library.
 list(APPEND WYQ_TEST_PACKAGES pkg-config libfftw3-dev libopencv-dev libyuv-dev)

@@ -264,9 +264,13 @@ def log10_tables():
     lhi, llo = fbits(0x3E9A2100), fbits(0xB64AF600)
     ha32 = []
     for c in range(111, 223):
-        t = log10(Fraction(111, 256 * c)) - 118 * (lhi + llo)
-        hi = round_multiple(t, Fraction(1, 2 ** 17))
-        ha32.append((hi, flt(t - hi)))
+        # T = log10(111 / (256 c)) - 118 (L_hi + L_lo) = log10(222 / c) - 127 (L_hi + L_lo) but for
+        # 9 times the error of L_hi + L_lo: split so that with E = 127 (c = 222, x just above 1) and E = 126
+        # (c = 111, x just below 1) T_hi + E L_hi and T_lo + E L_lo are both exactly 0, and a logarithm
+        # next to 1 comes out of the polynomial alone.
+        g = log10(Fraction(222, c))
+        ghi = round_multiple(g, Fraction(1, 2 ** 17))
+        ha32.append((ghi - 127 * lhi, flt((g - ghi) - 127 * llo)))
     ha64 = []
     for j in range(513):
         rho = Fraction(2 ** 22 // (512 + j), 2 ** 13)
@@ -288,8 +292,9 @@ def log10_tables():
     c = ("// Tables of the decimal-logarithm kernels.\n"
          "// kLog10Rare32: 65 rows {a_j, b_j, c_j}: r_j = round(8192 / (64 + j)) / 128, a_j = K r_j (K =\n"
          "//   0x42DE5C00, 256 / ln 10 cut), b_j + c_j = -log10(r_j), b_j cut to a multiple of 2^-18.\n"
-         "// kLog10Ha32: {T_hi, T_lo} for c = 111 .. 222: T = log10(111 / (256 c)) - 118 (L_hi + L_lo), T_hi the\n"
-         "//   nearest multiple of 2^-17.\n"
+         "// kLog10Ha32: {T_hi, T_lo} for c = 111 .. 222: T = log10(111 / (256 c)) - 118 (L_hi + L_lo) to\n"
+         "//   float-float precision, with g = log10(222 / c) and g_hi its nearest multiple of 2^-17:\n"
+         "//   T_hi = g_hi - 127 L_hi, T_lo = (g - g_hi) - 127 L_lo rounded.\n"
          "// kLog10Ha64: 513 rows {R_j, R_j, T_hi_j, T_lo_j}: rho_j = floor(2^22 / (512 + j)) / 2^13,\n"
          "//   R_j = 0.43359375 rho_j, T_j = -log10(rho_j), T_hi_j = T_j to 42 significant bits.\n"
          "// kLog10La64: T[i] = log10(1024 / n) for n = 512 + i > 724, log10(512 / n) otherwise, rounded; the\n"

@@ -40,8 +40,12 @@ StatusCode wyqsDiv_64f_A50(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, 
 StatusCode wyqsDiv_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, int32_t len);
 
 /* --- reciprocals, roots, exponentials and logarithms --- */
-/* The same argument checks and environment as above. Suffixes: A24/A53 high accuracy (within about one
- * ulp), A21/A50 low (a few ulps), A11/A26 enhanced performance (about 11 or 26 correct bits). Special
+/* The same argument checks and environment as above. Suffixes: A24/A53 high accuracy (within one ulp),
+ * A21/A50 low (within four ulps), A11/A26 enhanced performance (11 or 26 correct bits: a relative error
+ * below 2^-10 or 2^-25), for every finite argument, unless a function states its own bound; an ulp is
+ * taken at the exact value (a subnormal result's in units of the smallest subnormal), a relative error
+ * against at least the smallest normal number, and an infinity for a result just inside the range counts
+ * as the next power of two. This holds for every real function of this header. Special
  * elements are written and reported by the status, the last reporting element deciding it:
  * WarnSingularity (18) for a pole, WarnDomain (19) for an argument outside the domain (the default NaN
  * with the sign set), WarnOverflow (12), WarnUnderflow (17). dst may be src. */
@@ -103,7 +107,8 @@ StatusCode wyqsLn_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsLn_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsLn_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
-/* dst[i] = log10(src[i]), with the special values of Ln. */
+/* dst[i] = log10(src[i]), with the special values of Ln; log10(1) = +0. A53: within 1.01 ulp for
+ * subnormal elements (the largest error measured), within one ulp for the others. */
 StatusCode wyqsLog10_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsLog10_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsLog10_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
@@ -194,7 +199,9 @@ StatusCode wyqsErfInv_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 /* dst[i] = erfcinv(src[i]), the inverse of erfc on (0, 2), finite down to the smallest subnormal: +-0
  * gives +inf and 2 gives -inf with WarnSingularity, x < 0, x > 2 and +-inf the default NaN and WarnDomain,
  * a NaN comes out quiet; 1 gives -0 (64f) or +0 (32f). The 64f entries compute under the caller's
- * rounding and flush-to-zero modes (they only mask the exceptions). */
+ * rounding and flush-to-zero modes (they only mask the exceptions). Accuracy (the largest errors
+ * measured): A53 1 ulp, A50 2.18 ulp, A26 7.3e-9 relative; A24 0.501 ulp, A21 3.05 ulp, A11 6.66e-5
+ * relative (32f: next to 1.5 and 0.5). */
 StatusCode wyqsErfcInv_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsErfcInv_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsErfcInv_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
@@ -206,7 +213,8 @@ StatusCode wyqsErfcInv_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
  * down to the smallest subnormal: +-0 gives -inf and 1 gives +inf with WarnSingularity, p < 0, p > 1 and
  * +-inf the default NaN and WarnDomain, a NaN comes out quiet, 0.5 gives +0. Every entry computes under
  * the caller's rounding and flush-to-zero modes (it only masks the exceptions); subnormal arguments give
- * their default-mode results under denormals-are-zero too. */
+ * their default-mode results under denormals-are-zero too. Accuracy: A53 2 ulp, A50 3 ulp, A26 7.3e-9
+ * relative; A24 0.501 ulp (the largest error measured), A21 2.5 ulp, A11 6.7e-5 relative. */
 StatusCode wyqsCdfNormInv_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsCdfNormInv_32f_A21(const Wyq32f* src, Wyq32f* dst, int32_t len);
 StatusCode wyqsCdfNormInv_32f_A24(const Wyq32f* src, Wyq32f* dst, int32_t len);
@@ -390,7 +398,7 @@ StatusCode wyqsPow2o3_64f_A26(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsPow2o3_64f_A50(const Wyq64f* src, Wyq64f* dst, int32_t len);
 StatusCode wyqsPow2o3_64f_A53(const Wyq64f* src, Wyq64f* dst, int32_t len);
 
-/* dst[i] = src[i]^(3/2): +-0 gives +0 (-0 stays -0 in Pow3o2_64f_A26), +inf +inf, a NaN is written back
+/* dst[i] = src[i]^(3/2), A24 within 1.19 ulp (the largest error measured): +-0 gives +0 (-0 stays -0 in Pow3o2_64f_A26), +inf +inf, a NaN is written back
  * unchanged (made quiet by Pow3o2_64f_A50 and _A26); a negative element or -inf gives the default NaN and
  * WarnDomain; overflow (+inf) and underflow are silent. */
 StatusCode wyqsPow3o2_32f_A11(const Wyq32f* src, Wyq32f* dst, int32_t len);
@@ -425,7 +433,9 @@ StatusCode wyqsPow_64f_A53(const Wyq64f* src1, const Wyq64f* src2, Wyq64f* dst, 
  * accuracy (-1 by Inv, 0.5 by Sqrt, -0.5 by InvSqrt, 1.5 by Pow3o2; at the lowest accuracy also 1/3 by Cbrt,
  * -1/3 by InvCbrt and 2/3 by Pow2o3, which give the real root of a negative base), whose argument checks and
  * results they are; +-0 fills with 1, 1 copies, small positive integers multiply out (overflow silent). A zero
- * base with a negative exponent reports WarnDomain on every path. */
+ * base with a negative exponent reports WarnDomain on every path. Powx_32f_A21 is within 4.8 ulp and
+ * Powx_64f_A26 within 4.2e-8 relative (the largest errors measured; the latter for |value ln src[i]| in the
+ * hundreds). */
 StatusCode wyqsPowx_32f_A11(const Wyq32f* src, Wyq32f value, Wyq32f* dst, int32_t len);
 StatusCode wyqsPowx_32f_A21(const Wyq32f* src, Wyq32f value, Wyq32f* dst, int32_t len);
 StatusCode wyqsPowx_32f_A24(const Wyq32f* src, Wyq32f value, Wyq32f* dst, int32_t len);

@@ -4,7 +4,8 @@
 // x = 2^k m with m in [1, 2); j = the nearest integer to 64 (m - 1), r_j ~ 1/(1 + j/64) a multiple of
 // 2^-12, so u = r_j m - 1 is small (|u| < 2^-7) and exact as (r_j m_hi - 1) + r_j m_lo with m_hi the top 32
 // bits of m. ln x = k ln2 + (-ln r_j) + ln(1 + u), ln 2 and -ln r_j each as a head and a tail, the tails
-// and the polynomial of ln(1 + u) - u summed first.
+// and the polynomial of ln(1 + u) - u summed first; next to 1 (from either side) ln(1 + u) alone, so the
+// result is accurate relative to the logarithm there too.
 #include <stdint.h>
 
 #include "signal/elementwise.h"
@@ -55,6 +56,10 @@ inline double lnOne(double x, int32_t& flag) {
                          u * (0.333333333333338 +
                               u * (-0.24999999959276 +
                                    u * (0.199999999499556 + u * (-0.166680014614922 + u * 0.142870907231137)))));
+  // Just below 1 (k = -1, j = 64, r_j = 1/2) k ln 2 and -ln r_j cancel exactly: ln x = ln(1 + u), which
+  // the sum of the two ln 2 approximations would leave accurate only absolutely (about 1e-19 off, many ulps
+  // of a logarithm next to 0).
+  if (k == -1 && j == 64) return u + p;
   const double kd = static_cast<double>(k);
   const double lo = (kd * doubleOf(0x3D2EF35793C7672Eull) + row.tail) + p;
   return ((kd * doubleOf(0x3FE62E42FEFA37FDull) + row.head) + u) + lo;

@@ -131,7 +131,10 @@ struct LnConstants {
 
 // 64f EP: j = the top eight fraction bits rounded by the ninth (0 .. 256), m_r = 1 + j/256 (m rounded by
 // the shifter 2^44 with the rounding bits set), u = (m - m_r) R_j, n the exponent;
-// y = (c u u + u) + (n ln 2 + L_hi_j).
+// y = ((c3 u + c) u u + u) + (n ln 2 + L_hi_j). The quadratic alone leaves an absolute error of about
+// u^3/3 (|u| <= 2^-9, up to 2.5e-9), more than 2^-25 of the logarithms below 0.083 in magnitude: for
+// |x - 1| < 1/8 the cubic term c3 = 1/3 is added, elsewhere c3 = 0 and c3 u + c is c exactly, so those
+// lanes keep the quadratic's bits.
 template <class V>
 inline V lnDoubleEP(V x) {
   using Q = Vec<uint64_t, sizeof(V)>;
@@ -143,7 +146,9 @@ inline V lnDoubleEP(V x) {
   tableColumns<V>(&kLnEp[0][0], j, &lhi, nullptr, &R, nullptr);
   const V u = (m - mr) * R;
   const V n = exactDouble<V>(h >> 20, 1023.0);
-  return ((-0x1.fffffffffcaaep-2 * u) * u + u) + (n * 0x1.62e42fefa4000p-1 + lhi);
+  const V d = x - 1.0;
+  const V c3 = select((d < 0.125) & (d > -0.125), splat<V>(1.0 / 3), zero<V>());
+  return (((c3 * u + -0x1.fffffffffcaaep-2) * u) * u + u) + (n * 0x1.62e42fefa4000p-1 + lhi);
 }
 
 struct LnDoubleEP {

@@ -40,6 +40,24 @@ struct S32<Wyq16sc> {
   }
 };
 
+// Orders 1 to 8 with the order fixed: the taps and the delay line (with its trailing zero, whose addition
+// the recurrence keeps: -0 + 0 is +0) live in registers for the whole call instead of going through
+// memory every sample, which the general loop's store-to-load chain makes about twice as slow. The same
+// operations in the same order as stepAr: the results are its bits.
+template <int N, class T, class V>
+void filterArFixed(const T* src, T* dst, int32_t len, const V* taps, V* d, const Scale& scale) {
+  V t[2 * N + 1], z[N + 1];
+  for (int k = 0; k < 2 * N + 1; ++k) t[k] = taps[k];
+  for (int k = 0; k <= N; ++k) z[k] = d[k];
+  for (int32_t i = 0; i < len; ++i) {
+    const V x = S32<T>::in(src[i]);
+    const V y = t[0] * x + z[0];
+    for (int k = 0; k < N; ++k) z[k] = (t[1 + k] * x - t[N + 1 + k] * y) + z[k + 1];
+    dst[i] = S32<T>::out(y, scale);
+  }
+  for (int k = 0; k < N; ++k) d[k] = z[k];
+}
+
 // Each input is read before the output of its position is written, so src may equal dst.
 template <class T>
 void filterAr32(const T* src, T* dst, int32_t len, IirState32f* st, const Scale& scale) {
@@ -47,6 +65,17 @@ void filterAr32(const T* src, T* dst, int32_t len, IirState32f* st, const Scale&
   const V* taps = reinterpret_cast<const V*>(st->taps);
   V* d = reinterpret_cast<V*>(st->dlyLine);
   const int32_t n = st->order;
+  switch (n) {
+    case 1: return filterArFixed<1>(src, dst, len, taps, d, scale);
+    case 2: return filterArFixed<2>(src, dst, len, taps, d, scale);
+    case 3: return filterArFixed<3>(src, dst, len, taps, d, scale);
+    case 4: return filterArFixed<4>(src, dst, len, taps, d, scale);
+    case 5: return filterArFixed<5>(src, dst, len, taps, d, scale);
+    case 6: return filterArFixed<6>(src, dst, len, taps, d, scale);
+    case 7: return filterArFixed<7>(src, dst, len, taps, d, scale);
+    case 8: return filterArFixed<8>(src, dst, len, taps, d, scale);
+    default: break;
+  }
   for (int32_t i = 0; i < len; ++i) dst[i] = S32<T>::out(stepAr(S32<T>::in(src[i]), taps, d, n), scale);
 }
 

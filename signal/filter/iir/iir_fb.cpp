@@ -10,6 +10,10 @@
 
 #include "signal/filter/iir/iir32.h"
 #include "signal/filter/iir/iir_filter.h"
+#include "wyq/wyqsignal.h"
+
+WYQ_DECLARE_ENTRY(wyqsFlip_32f_I)
+WYQ_DECLARE_ENTRY(wyqsFlip_64f_I)
 
 WYQ_NS_BEGIN
 namespace iir {
@@ -123,12 +127,13 @@ StatusCode init(typename F::St** ppState, const typename F::P* taps, int32_t ord
   return StatusOk;
 }
 
-template <class D>
-void reverse(D* p, int64_t n) {
-  for (int64_t i = 0, j = n - 1; i < j; ++i, --j) {
-    const D t = p[i];
-    p[i] = p[j], p[j] = t;
-  }
+// In place, by the vector reversal of the data-movement family (n < 2^31 here: at most the signal length
+// or 6 times the order).
+void reverse(float* p, int64_t n) {
+  if (n > 1) WYQ_FN(wyqsFlip_32f_I)(p, static_cast<int32_t>(n));
+}
+void reverse(double* p, int64_t n) {
+  if (n > 1) WYQ_FN(wyqsFlip_64f_I)(p, static_cast<int32_t>(n));
 }
 
 template <class F>

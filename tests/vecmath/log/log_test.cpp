@@ -34,10 +34,7 @@ const AccuracyRow<float> kRows32[] = {
     {"wyqsLn_32f_A24", wyqsLn_32f_A24, lnD, F::denorm_min(), F::max(), U, 1},
     {"wyqsLn_32f_A21", wyqsLn_32f_A21, lnD, F::denorm_min(), F::max(), U, 4},
     {"wyqsLn_32f_A11", wyqsLn_32f_A11, lnD, F::denorm_min(), F::max(), R, 0x1p-11},
-    // Above its class next to 1: log10 2 in two floats (1.9e-12 off) and the table in float-float leave
-    // an absolute error near 3e-11, which is many ulps of the small logarithms there (the formula is the
-    // defined one; the bound is what it reaches).
-    {"wyqsLog10_32f_A24", wyqsLog10_32f_A24, lgD, F::denorm_min(), F::max(), U, 3e4},
+    {"wyqsLog10_32f_A24", wyqsLog10_32f_A24, lgD, F::denorm_min(), F::max(), U, 1},
     {"wyqsLog10_32f_A21", wyqsLog10_32f_A21, lgD, F::denorm_min(), F::max(), U, 4},
     {"wyqsLog10_32f_A11", wyqsLog10_32f_A11, lgD, F::denorm_min(), F::max(), R, 0x1p-11},
     {"wyqsLog1p_32f_A24", wyqsLog1p_32f_A24, l1pD, -0x1.fffffep-1f, F::max(), U, 1},
@@ -47,9 +44,7 @@ const AccuracyRow<float> kRows32[] = {
 const AccuracyRow<double> kRows64[] = {
     {"wyqsLn_64f_A53", wyqsLn_64f_A53, lnQ, D::denorm_min(), D::max(), U, 1},
     {"wyqsLn_64f_A50", wyqsLn_64f_A50, lnQ, D::denorm_min(), D::max(), U, 4},
-    // Above its class: next to 1 the quadratic's absolute error (about u^3 / 3, |u| up to 2^-9) meets
-    // logarithms of a few thousandths; the formula is the defined one, the bound what it reaches.
-    {"wyqsLn_64f_A26", wyqsLn_64f_A26, lnQ, D::denorm_min(), D::max(), R, 0x1p-21},
+    {"wyqsLn_64f_A26", wyqsLn_64f_A26, lnQ, D::denorm_min(), D::max(), R, 0x1p-25},
     {"wyqsLog10_64f_A53", wyqsLog10_64f_A53, lgQ, D::denorm_min(), D::max(), U, 1},
     {"wyqsLog10_64f_A50", wyqsLog10_64f_A50, lgQ, D::denorm_min(), D::max(), U, 4},
     {"wyqsLog10_64f_A26", wyqsLog10_64f_A26, lgQ, D::denorm_min(), D::max(), R, 0x1p-26},
@@ -91,6 +86,27 @@ TEST(VmLogarithms, AccuracyOverAStrideOfAllFloats) {
 TEST(VmLogarithms, Accuracy) {
   for (const auto& r : kRows32) checkAccuracy(r, r.exact == l1pD ? hard1p32() : hard32());
   for (const auto& r : kRows64) checkAccuracy(r, r.exact == l1pQ ? hard1p64() : hard64());
+}
+
+// Next to 1, where a logarithm is as small as its argument's distance from 1: 1 + 2^-k and 1 - 2^-k for
+// k = 1 .. 30 (and to the last bit of 1 in 64f), every level inside its bound. Before the mends the float
+// HA decimal logarithm left about 3e-11 there (log10 1 was 2.9e-11) and the double EP logarithm lost the
+// cubic term (ln(1 + 2^-9) 1.3e-6 relative off).
+TEST(VmLogarithms, NextToOne) {
+  std::vector<float> h32;
+  std::vector<double> h64;
+  for (int k = 1; k <= 30; ++k) {
+    if (k <= 24) h32.push_back(1 + std::ldexp(1.0f, -k)), h32.push_back(1 - std::ldexp(1.0f, -k));
+    h64.push_back(1 + std::ldexp(1.0, -k)), h64.push_back(1 - std::ldexp(1.0, -k));
+  }
+  for (int k = 31; k <= 53; ++k) h64.push_back(1 + std::ldexp(1.0, -k)), h64.push_back(1 - std::ldexp(1.0, -k));
+  for (const auto& r : kRows32)
+    if (r.exact != l1pD) checkAccuracy(r, h32);
+  for (const auto& r : kRows64)
+    if (r.exact != l1pQ) checkAccuracy(r, h64);
+  checkExactCases<float>({{wyqsLog10_32f_A24, "Log10 32f HA", 1.0f, 0.0f, StatusOk},
+                          {wyqsLog10_32f_A21, "Log10 32f LA", 1.0f, 0.0f, StatusOk},
+                          {wyqsLog10_32f_A11, "Log10 32f EP", 1.0f, 0.0f, StatusOk}});
 }
 
 const Levels<float> kLn32{wyqsLn_32f_A21, wyqsLn_32f_A24, wyqsLn_32f_A11};

@@ -537,4 +537,44 @@ TEST(Iir32Filter, ChannelArrayChecks) {
   EXPECT_EQ(wyqsIIR_32f_P(src, dst, 16, 1, one), StatusOk);
 }
 
+// The 32f recurrence is defined operation by operation (y = b0 x + d0, then d_k = (b_(k+1) x - a_(k+1) y)
+// + d_(k+1), the last delay a trailing zero), so the filter must give its bits exactly: orders 1 to 9 (the
+// orders the filter runs with a fixed count and the general loop after them), every length 1 .. 131 from a
+// preset delay line, out of place and in place, and the delay line after.
+TEST(Iir32Filter, RecurrenceBitForBit) {
+  Rng g(77);
+  for (int order = 1; order <= 9; ++order) {
+    SCOPED_TRACE(order);
+    std::vector<float> taps(2 * order + 2);
+    for (float& t : taps) t = static_cast<float>(g.unit() - 0.5) * 0.4f;
+    taps[0] = 0.75f, taps[order + 1] = 1;  // a0 = 1: the taps are stored as given
+    std::vector<float> dly(order);
+    for (float& v : dly) v = static_cast<float>(g.unit() - 0.5);
+    int32_t bytes = 0;
+    ASSERT_EQ(wyqsIIRGetStateSize_32f(order, &bytes), StatusOk);
+    std::vector<Wyq8u> mem(bytes), memI(bytes);
+    for (int len = 1; len <= 131; ++len) {
+      std::vector<float> x(len);
+      for (float& v : x) v = static_cast<float>(g.unit() - 0.5) * 50;
+      std::vector<float> d(dly), want(len);
+      d.push_back(0.0f);
+      for (int i = 0; i < len; ++i) {
+        const float y = taps[0] * x[i] + d[0];
+        for (int k = 0; k < order; ++k) d[k] = (taps[1 + k] * x[i] - taps[order + 2 + k] * y) + d[k + 1];
+        want[i] = y;
+      }
+      IirState32f *st = nullptr, *stI = nullptr;
+      ASSERT_EQ(wyqsIIRInit_32f(&st, taps.data(), order, dly.data(), mem.data()), StatusOk);
+      ASSERT_EQ(wyqsIIRInit_32f(&stI, taps.data(), order, dly.data(), memI.data()), StatusOk);
+      std::vector<float> got(len), inPlace(x), after(order);
+      ASSERT_EQ(wyqsIIR_32f(x.data(), got.data(), len, st), StatusOk);
+      ASSERT_EQ(wyqsIIR_32f(inPlace.data(), inPlace.data(), len, stI), StatusOk);
+      ASSERT_EQ(std::memcmp(got.data(), want.data(), len * sizeof(float)), 0) << "len " << len;
+      ASSERT_EQ(std::memcmp(inPlace.data(), want.data(), len * sizeof(float)), 0) << "len " << len;
+      ASSERT_EQ(wyqsIIRGetDlyLine_32f(st, after.data()), StatusOk);
+      ASSERT_EQ(std::memcmp(after.data(), d.data(), order * sizeof(float)), 0) << "len " << len;
+    }
+  }
+}
+
 }  // namespace

@@ -44,6 +44,23 @@ TEST(Ln64f, WithinAnUlpOfQuadPrecision) {
   }
 }
 
+// Next to 1 the logarithm is as small as the distance from 1: within an ulp of it (relative, not only
+// absolutely), where the Gaussian generators' squared radii s < 1 lie.
+TEST(Ln64f, RelativelyAccurateNextToOne) {
+  std::vector<double> x;
+  for (int k = 9; k <= 53; ++k) x.push_back(1.0 - std::ldexp(1.0, -k)), x.push_back(1.0 + std::ldexp(1.0, -k));
+  for (int i = 1; i <= 3000; ++i) x.push_back(1.0 - i * 0x1p-20), x.push_back(1.0 - i * 0x1p-45);
+  std::vector<double> y(x.size());
+  ASSERT_EQ(ownsLn_64f(x.data(), y.data(), static_cast<int32_t>(x.size())), 0);
+  for (size_t i = 0; i < x.size(); ++i) {
+    const __float128 exact = logq(static_cast<__float128>(x[i]));
+    const double want = static_cast<double>(exact);
+    ASSERT_LE(std::fabs(static_cast<double>(static_cast<__float128>(y[i]) - exact)),
+              std::fabs(std::nextafter(want, 0.0) - want))
+        << "ln(" << x[i] << ") gave " << y[i] << ", want " << want;
+  }
+}
+
 TEST(Ln64f, SpecialElementsAndFlags) {
   double one = 1.0, out;
   EXPECT_EQ(ownsLn_64f(&one, &out, 1), 0);
