@@ -503,6 +503,21 @@ TEST(Remap, SourcesPast2To24Pixels) {
   }
 }
 
+// Between 2^23 and 2^24 x + 0.5 rounds an odd x up: a run of points on the last column, odd, of a source
+// 2^23 + 2 wide keeps to that column (against a guard page), however many points go at a time.
+TEST(Remap, NearestHoldsTheLastColumnInRuns) {
+  const int w = (1 << 23) + 2, h = 2;
+  GuardedImage<uint8_t> src(w, h, w, Guard::After);
+  std::memset(src.data(), 0, size_t(w) * h);
+  src.row(1)[w - 1] = 77;
+  std::vector<float> xs(19, float(w - 1)), ys(19, 1.0f);
+  std::vector<uint8_t> out(19, 9);
+  ASSERT_EQ(wyqiRemap_8u_C1R(src.data(), {w, h}, w, {0, 0, w, h}, xs.data(), 19 * 4, ys.data(), 19 * 4, out.data(), 19,
+                             {19, 1}, RemapNearest),
+            StatusOk);
+  EXPECT_EQ(out, std::vector<uint8_t>(19, 77));
+}
+
 TEST(Remap, BuildsAgree) {
   Rng rng(3);
   std::vector<uint16_t> src(13 * 11 * 4);
