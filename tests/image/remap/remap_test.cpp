@@ -215,9 +215,9 @@ void insideRuns() {
   using M = MapT<T>;
   Rng rng(sizeof(T) + 40);
   for (int layout = 0; layout < 4; ++layout)
-    for (int kind : {int(RemapLinear), int(RemapNearest), int(RemapCubic), int(RemapCubicCR)})
+    for (int kind : {int(RemapLinear), int(RemapNearest), int(RemapCubic), int(RemapCubicCR), int(RemapLanczos)})
       for (int smooth = 0; smooth < 2; ++smooth)
-        for (const Rect2D roi : {Rect2D{0, 0, 13, 11}, Rect2D{2, 1, 9, 8}})
+        for (const Rect2D roi : {Rect2D{0, 0, 13, 11}, Rect2D{2, 1, 9, 8}, Rect2D{3, 3, 6, 4}})
           for (int dw = 1; dw <= 70; dw += dw < 20 ? 1 : 5) {
             const int dh = 2;
             std::vector<M> xs, ys;
