@@ -21,25 +21,28 @@ inline void copyPixel(const uint8_t* s, uint8_t* d) {
   __builtin_memcpy(d, s, chansOf(L) * sizeof(S));
 }
 
-// Whether nearest8uGroups may run on an image of E-element pixels: the gather instruction, a rectangle inside
-// the image from column and row 0 on, byte offsets from the source origin within 31 bits, and the width the
-// reads below need.
-template <int E>
+// Whether nearestGroups runs: the gather instruction, a pixel it can take (8u pixels, or one 16- or 32-bit
+// element), a rectangle inside the image from column and row 0 on, byte offsets from the source origin
+// within 31 bits, and the width the reads below need.
+template <class S, int L>
 bool gatherUsable(const Bounds& b, int32_t step) {
-  const int64_t span = int64_t{b.yLast} * step + int64_t{E} * (int64_t{b.xLast} + 1);
+  constexpr int E = elemsOf(L);
+  if (!(sizeof(S) == 1 || (sizeof(S) <= 4 && E == 1))) return false;
+  const int64_t span = int64_t{b.yLast} * step + int64_t{E} * int64_t{sizeof(S)} * (int64_t{b.xLast} + 1);
+  const int32_t minLast = sizeof(S) == 1 ? (E == 1 ? 3 : 1) : sizeof(S) == 2 ? 1 : 0;
   return simd::kHasGather && b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast &&
-         span <= INT32_MAX && b.xLast >= (E == 1 ? 3 : 1);
+         span <= INT32_MAX && b.xLast >= minLast;
 }
 
-// Plain 8u with the gather instruction: the first j points of a row whose groups of eight lie all inside,
-// eight at a time (the same float sum, truncation and hold at the last column or row as nearestIndex); the
-// row loop takes every other group from there on. A lane reads four bytes that hold the pixel and lie in its
-// row: for one-element pixels from up to three columns before it (the image at least four columns wide),
-// for three-element pixels from the byte before it except at column 0 (at least two columns), and a
-// four-element pixel itself. Returns how many points it did (a multiple of eight, up to a group that is not
-// all inside). The caller has checked gatherUsable.
-template <int L>
-int32_t nearest8uGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
+// Plain nearest with the gather instruction: the first j points of a row whose groups of eight lie all
+// inside, eight at a time (the same float sum, truncation and hold at the last column or row as
+// nearestIndex); the row loop takes every other group from there on. A lane reads four bytes that hold the
+// pixel and lie in its row: 8u one-element pixels from up to three columns before it (the image at least
+// four columns wide), 8u three-element pixels and 16-bit elements from just before the pixel except at
+// column 0 (at least two columns), four-byte pixels themselves. Returns how many points it did (a multiple
+// of eight, up to a group that is not all inside). The caller has checked gatherUsable.
+template <class S, int L>
+int32_t nearestGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
                         int32_t width, const Bounds& b, const Limits<float>& l) {
   constexpr int E = elemsOf(L);
   int32_t j = 0;
@@ -57,7 +60,13 @@ int32_t nearest8uGroups(const void* src, int32_t step, uint8_t* dst, const uint8
       c = c > xMax ? xMax : c;
       r = r > yMax ? yMax : r;
       VI at = r * stepV, shift{};
-      if constexpr (E == 1) {
+      if constexpr (sizeof(S) == 2) {
+        const VI back = reinterpret_cast<VI>(c >= simd::splat<VI>(1)) & simd::splat<VI>(2);
+        at += c * simd::splat<VI>(2) - back;
+        shift = back * simd::splat<VI>(8);
+      } else if constexpr (sizeof(S) == 4) {
+        at += c * simd::splat<VI>(4);
+      } else if constexpr (E == 1) {
         const VI back = c < simd::splat<VI>(3) ? c : simd::splat<VI>(3);
         at += c - back;
         shift = back * simd::splat<VI>(8);
@@ -70,8 +79,10 @@ int32_t nearest8uGroups(const void* src, int32_t step, uint8_t* dst, const uint8
       }
       using VU = simd::Vec<uint32_t, 32>;
       const VU p = reinterpret_cast<VU>(simd::gatherBytes32(src, at)) >> reinterpret_cast<VU>(shift);
-      uint8_t* d = dst + static_cast<intptr_t>(j) * E;
-      if constexpr (L == kC4) {
+      uint8_t* d = dst + static_cast<intptr_t>(j) * E * sizeof(S);
+      if constexpr (sizeof(S) == 2) {
+        for (int k = 0; k < kN; ++k) st<uint16_t>(d + 2 * k, static_cast<uint16_t>(p[k]));
+      } else if constexpr (sizeof(S) == 4 || L == kC4) {
         simd::store(d, p);
       } else {
         for (int k = 0; k < kN; ++k) {
@@ -91,20 +102,20 @@ void nearestImage(WYQ_REMAP_ARGS) {
   if (dstWidth < 1 || dstHeight < 1) return;
   const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
   const Limits<M> l(b);
-  const bool fast = std::is_same<S, uint8_t>::value && !Smooth && gatherUsable<E>(b, srcStep);
+  const bool fast = !Smooth && gatherUsable<S, L>(b, srcStep);
   for (int32_t r = 0; r < dstHeight; ++r) {
     uint8_t* dst = rowAt(static_cast<uint8_t*>(pDst), dstStep, r);
     const uint8_t* xm = rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, r);
     const uint8_t* ym = rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, r);
     int32_t j = 0;
-    if constexpr (std::is_same<S, uint8_t>::value && !Smooth) {
+    if constexpr (!Smooth && !std::is_same<S, double>::value) {
       // Groups of eight inside points by the vector body, the first group that is not by the point loop.
       while (fast && j < dstWidth) {
-        const int32_t done = nearest8uGroups<L>(pSrc, srcStep, dst, xm + static_cast<intptr_t>(j) * 4,
-                                                ym + static_cast<intptr_t>(j) * 4, dstWidth - j, b, l);
+        const int32_t done = nearestGroups<S, L>(pSrc, srcStep, dst, xm + static_cast<intptr_t>(j) * 4,
+                                                 ym + static_cast<intptr_t>(j) * 4, dstWidth - j, b, l);
         j += done;
-        dst += static_cast<intptr_t>(done) * E;
-        for (const int32_t end = j + 8 < dstWidth ? j + 8 : dstWidth; j < end; ++j, dst += E) {
+        dst += static_cast<intptr_t>(done) * E * sizeof(S);
+        for (const int32_t end = j + 8 < dstWidth ? j + 8 : dstWidth; j < end; ++j, dst += E * sizeof(S)) {
           const float x = ld<float>(xm + static_cast<intptr_t>(j) * 4), y = ld<float>(ym + static_cast<intptr_t>(j) * 4);
           if (l.inside(x, y))
             copyPixel<S, L>(pixelAt<S, E>(pSrc, srcStep, nearestIndex(x, xMax), nearestIndex(y, yMax)), dst);

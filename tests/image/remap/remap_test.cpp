@@ -238,6 +238,7 @@ void insideRuns() {
 }
 TEST(Remap, RunsOfInsidePoints) {
   insideRuns<uint8_t>();
+  insideRuns<uint16_t>();
   insideRuns<float>();
 }
 
