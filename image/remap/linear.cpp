@@ -143,6 +143,68 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
                       ym + static_cast<intptr_t>(j) * 4, width - j, b);
 }
 
+// The plain 16u and 32f one-element shared rows with the gather instruction, as sharedLinear8uRow: groups of
+// eight points all inside through a vector body of the same single-precision operations, every other group
+// and the tail through the point loop. A 16u lane reads the pair ix, ix + 1 of a row as one four-byte lane; a
+// 32f lane reads one tap.
+template <class T>
+void sharedLinearOneRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
+                        int32_t width, const Bounds& b) {
+  using K = SharedLinear<T, kC1>;
+  int32_t j = 0;
+  if constexpr (simd::kHasGather) {
+    using VF = simd::Vec<float, 32>;
+    using VI = simd::Vec<int32_t, 32>;
+    constexpr int kN = 8;
+    const int64_t span = int64_t{b.yLast} * step + int64_t{sizeof(T)} * (int64_t{b.xLast} + 1);
+    if (b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast && b.xLast >= 1 && span <= INT32_MAX) {
+      const Limits<float> l(b);
+      const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
+               y1 = simd::splat<VF>(l.y1), fone = simd::splat<VF>(1.0f);
+      const VI xMax = simd::splat<VI>(b.xMax), yMax = simd::splat<VI>(b.yMax), stepV = simd::splat<VI>(step),
+               halfMask = simd::splat<VI>(0xFFFF);
+      for (; j + kN <= width; j += kN) {
+        const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
+        if (simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) != 0xFFu) {
+          clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * sizeof(T), xm + static_cast<intptr_t>(j) * 4,
+                            ym + static_cast<intptr_t>(j) * 4, kN, b);
+          continue;
+        }
+        VI ix = simd::truncToInt32(x), iy = simd::truncToInt32(y);
+        ix += reinterpret_cast<VI>(ix == xMax);
+        iy += reinterpret_cast<VI>(iy == yMax);
+        const VF fx = x - simd::toFloat(ix), fy = y - simd::toFloat(iy), gx = fone - fx, gy = fone - fy;
+        const VI top = iy * stepV, bottom = top + stepV, col = ix * simd::splat<VI>(int32_t{sizeof(T)});
+        VF a, bb, cc, d;
+        if constexpr (sizeof(T) == 2) {
+          const VI p0 = simd::gatherBytes32(src, top + col), p1 = simd::gatherBytes32(src, bottom + col);
+          a = simd::toFloat(p0 & halfMask), bb = simd::toFloat((p0 >> 16) & halfMask);
+          cc = simd::toFloat(p1 & halfMask), d = simd::toFloat((p1 >> 16) & halfMask);
+        } else {
+          const VI four = simd::splat<VI>(4);
+          a = reinterpret_cast<VF>(simd::gatherBytes32(src, top + col));
+          bb = reinterpret_cast<VF>(simd::gatherBytes32(src, top + col + four));
+          cc = reinterpret_cast<VF>(simd::gatherBytes32(src, bottom + col));
+          d = reinterpret_cast<VF>(simd::gatherBytes32(src, bottom + col + four));
+        }
+        const VF v = (a * gx + bb * fx) * gy + (cc * gx + d * fx) * fy;
+        uint8_t* out = dst + static_cast<intptr_t>(j) * sizeof(T);
+        if constexpr (sizeof(T) == 2) {
+          VF t = v < simd::splat<VF>(0.0f) ? simd::splat<VF>(0.0f) : v;
+          t = t > simd::splat<VF>(65535.0f) ? simd::splat<VF>(65535.0f) : t;
+          const VI r = simd::toInt32(t);
+          for (int k = 0; k < kN; ++k) st<uint16_t>(out + 2 * k, static_cast<uint16_t>(r[k]));
+        } else {
+          simd::store(out, v);
+        }
+      }
+    }
+  }
+  if (j < width)
+    clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * sizeof(T), xm + static_cast<intptr_t>(j) * 4,
+                      ym + static_cast<intptr_t>(j) * 4, width - j, b);
+}
+
 // Three interpolations: top = p00 + fx·(p01 − p00), bottom likewise, v = top + fy·(bottom − top), each
 // line as written. ix = trunc(x), one less on xLast (xLast >= 1: the entry runs nearest on a source one
 // column wide).
@@ -175,6 +237,9 @@ void ownpi_dInterVectorClip_L(WYQ_REMAP_ROW_ARGS(T, float)) {
   if constexpr (std::is_same<T, uint8_t>::value)
     sharedLinear8uRow<L>(pSrc, srcStep, pDst, reinterpret_cast<const uint8_t*>(pxMap),
                          reinterpret_cast<const uint8_t*>(pyMap), width, b);
+  else if constexpr (L == kC1)
+    sharedLinearOneRow<T>(pSrc, srcStep, reinterpret_cast<uint8_t*>(pDst), reinterpret_cast<const uint8_t*>(pxMap),
+                          reinterpret_cast<const uint8_t*>(pyMap), width, b);
   else
     clipRow<SharedLinear<T, L>, false>(pSrc, srcStep, pDst, pxMap, pyMap, width, b);
 }
@@ -191,13 +256,16 @@ void ownpi_Remap_L(WYQ_REMAP_ARGS) {
   if constexpr (std::is_same<T, int16_t>::value || std::is_same<T, double>::value)
     rowDriver<LerpLinear<T, L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
                                        dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
-  else if constexpr (std::is_same<T, uint8_t>::value) {
+  else if constexpr (std::is_same<T, uint8_t>::value || L == kC1) {
     const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
     if (dstWidth < 1) return;
-    for (int32_t i = 0; i < dstHeight; ++i)
-      sharedLinear8uRow<L>(pSrc, srcStep, rowAt(static_cast<uint8_t*>(pDst), dstStep, i),
-                           rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i),
-                           rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i), dstWidth, b);
+    for (int32_t i = 0; i < dstHeight; ++i) {
+      uint8_t* d = rowAt(static_cast<uint8_t*>(pDst), dstStep, i);
+      const uint8_t* xm = rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i);
+      const uint8_t* ym = rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i);
+      if constexpr (std::is_same<T, uint8_t>::value) sharedLinear8uRow<L>(pSrc, srcStep, d, xm, ym, dstWidth, b);
+      else sharedLinearOneRow<T>(pSrc, srcStep, d, xm, ym, dstWidth, b);
+    }
   } else
     rowDriver<SharedLinear<T, L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
                                          dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
