@@ -107,6 +107,101 @@ struct CatmullRom : KindBase<T, Lay> {
   }
 };
 
+// The plain 8u row with the gather instruction: groups of eight points all inside and all on the interior
+// path (4x4 neighbourhood inside the image) through a vector body of the same single-precision operations
+// lane by lane, every other group and the tail through the point loop. Lanes read four bytes inside the
+// image row: C1 the four taps of a row at once, C4 and AC4 one pixel, C3 a pixel from the byte before it
+// (from the pixel itself at column 0). Taken when byte offsets from the source origin fit 31 bits.
+template <int Lay>
+void catmullRom8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
+                     int32_t width, const Bounds& b) {
+  using K = CatmullRom<uint8_t, Lay>;
+  constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+  int32_t j = 0;
+  if constexpr (simd::kHasGather) {
+    using VF = simd::Vec<float, 32>;
+    using VI = simd::Vec<int32_t, 32>;
+    constexpr int kN = 8;
+    const int64_t span = int64_t{b.yLast} * step + int64_t{E} * (int64_t{b.xLast} + 1);
+    if (span <= INT32_MAX) {
+      const Limits<float> l(b);
+      const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
+               y1 = simd::splat<VF>(l.y1), bias = simd::splat<VF>(static_cast<float>(1e-7));
+      const VF fhalf = simd::splat<VF>(0.5f), fone = simd::splat<VF>(1.0f), f3 = simd::splat<VF>(3.0f),
+               f4 = simd::splat<VF>(4.0f), f5 = simd::splat<VF>(5.0f), lo = simd::splat<VF>(0.0f),
+               hi = simd::splat<VF>(255.0f);
+      const VI one = simd::splat<VI>(1), zero{}, bytes = simd::splat<VI>(255), stepV = simd::splat<VI>(step),
+               xHi = simd::splat<VI>(b.xLast - 2), yHi = simd::splat<VI>(b.yLast - 2);
+      auto weights = [&](VF f, VF w[4]) {
+        const VF h = fhalf * f, g = f - fone, f2 = f * f;
+        w[0] = -(g * (g * h));
+        w[1] = h * (f3 * f2 - f5 * f) + fone;
+        w[2] = h * ((f4 * f - f3 * f2) + fone);
+        w[3] = (g * h) * f;
+      };
+      for (; j + kN <= width; j += kN) {
+        const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
+        const VI ix = simd::truncToInt32(x + bias), iy = simd::truncToInt32(y + bias);
+        const auto ok = reinterpret_cast<VI>((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) & (ix >= one) &
+                        (ix <= xHi) & (iy >= one) & (iy <= yHi);
+        if (simd::signBits(ok) != 0xFFu) {
+          clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
+                            ym + static_cast<intptr_t>(j) * 4, kN, b);
+          continue;
+        }
+        VF wx[4], wy[4];
+        weights(x - simd::toFloat(ix), wx);
+        weights(y - simd::toFloat(iy), wy);
+        VI at[4], sh[4];
+        for (int k = 0; k < 4; ++k) {
+          const VI col = ix - one + simd::splat<VI>(k);
+          if constexpr (E == 3) {
+            const VI back = reinterpret_cast<VI>(col >= one) & one;
+            at[k] = col * simd::splat<VI>(3) - back, sh[k] = back * simd::splat<VI>(8);
+          } else {
+            at[k] = col * simd::splat<VI>(E), sh[k] = zero;
+          }
+        }
+        VF v[4];
+        VI rowOff = (iy - one) * stepV;
+        for (int r = 0; r < 4; ++r, rowOff += stepV) {
+          VI p[4];
+          if constexpr (E == 1) {
+            const VI q = simd::gatherBytes32(src, rowOff + at[0]);
+            for (int k = 0; k < 4; ++k) p[k] = q >> (8 * k);
+          } else {
+            for (int k = 0; k < 4; ++k) p[k] = simd::gatherBytes32(src, rowOff + at[k]) >> sh[k];
+          }
+          for (int c = 0; c < C; ++c) {
+            const int q = E == 1 ? 0 : 8 * c;
+            VF row = wx[0] * simd::toFloat((p[0] >> q) & bytes);
+            for (int k = 1; k < 4; ++k) row = row + wx[k] * simd::toFloat((p[k] >> q) & bytes);
+            v[c] = r == 0 ? wy[0] * row : v[c] + wy[r] * row;
+          }
+        }
+        VI out[4];
+        for (int c = 0; c < C; ++c) {
+          VF t = v[c] < lo ? lo : v[c];
+          t = t > hi ? hi : t;
+          out[c] = simd::toInt32(t);
+        }
+        uint8_t* d = dst + static_cast<intptr_t>(j) * E;
+        if constexpr (Lay == kC4) {
+          using VU = simd::Vec<uint32_t, 32>;
+          simd::store(d, (reinterpret_cast<VU>(out[0]) & 255u) | ((reinterpret_cast<VU>(out[1]) & 255u) << 8) |
+                             ((reinterpret_cast<VU>(out[2]) & 255u) << 16) | (reinterpret_cast<VU>(out[3]) << 24));
+        } else {
+          for (int k = 0; k < kN; ++k)
+            for (int c = 0; c < C; ++c) d[E * k + c] = static_cast<uint8_t>(out[c][k]);
+        }
+      }
+    }
+  }
+  if (j < width)
+    clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
+                      ym + static_cast<intptr_t>(j) * 4, width - j, b);
+}
+
 }  // namespace
 
 void setIndexCR(double x, int32_t n, int32_t out[4]) { clampedTaps<4>(x, n, out); }
@@ -135,13 +230,26 @@ void ownpi_dInterPoint_CR_PixelB(const T* pTap0, int32_t srcStep, int32_t pixelE
 
 template <class T, int L, bool Smooth>
 void ownpi_dInterVectorClip_CR(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
-  clipRow<CatmullRom<T, L>, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width,
-                                    Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
+  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
+  if constexpr (std::is_same<T, uint8_t>::value && !Smooth)
+    catmullRom8uRow<L>(pSrc, srcStep, pDst, reinterpret_cast<const uint8_t*>(pxMap),
+                       reinterpret_cast<const uint8_t*>(pyMap), width, b);
+  else
+    clipRow<CatmullRom<T, L>, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width, b);
 }
 template <class T, int L>
 void ownpi_Remap_CR(WYQ_REMAP_ARGS) {
-  rowDriver<CatmullRom<T, L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
-                                     dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+  if constexpr (std::is_same<T, uint8_t>::value) {
+    if (dstWidth < 1) return;
+    const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
+    for (int32_t i = 0; i < dstHeight; ++i)
+      catmullRom8uRow<L>(pSrc, srcStep, rowAt(static_cast<uint8_t*>(pDst), dstStep, i),
+                         rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i),
+                         rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i), dstWidth, b);
+  } else {
+    rowDriver<CatmullRom<T, L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
+                                       dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+  }
 }
 template <class T, int L>
 void ownpi_RemapS_CR(WYQ_REMAP_ARGS) {

@@ -49,6 +49,106 @@ struct CubicQ14 : KindBase<uint8_t, Lay> {
   }
 };
 
+// The 8u shared row with the gather instruction: groups of eight points all inside through a vector body of
+// the same operations lane by lane (first taps, table rows by k = t·512 rounded in the current mode, the row
+// sums shifted by 8, the rounding term, the clamp), every other group and the tail through the point loop.
+// Taken when the rectangle starts at or after column and row 0 (first taps 0 … last − 3), the image is at
+// least four columns and rows wide and byte offsets from the source origin fit 31 bits. Lanes read four
+// bytes inside the image row: C1 the four taps of a row at once, C4 and AC4 one pixel, C3 a pixel from the
+// byte before it (from the pixel itself at column 0). A table row is one four-byte lane: a in the low half.
+template <int Lay>
+void cubic8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym, int32_t width,
+                const Bounds& b) {
+  using K = CubicQ14<Lay>;
+  constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+  int32_t j = 0;
+  if constexpr (simd::kHasGather) {
+    using VF = simd::Vec<float, 32>;
+    using VI = simd::Vec<int32_t, 32>;
+    constexpr int kN = 8;
+    const int64_t span = int64_t{b.yLast} * step + int64_t{E} * (int64_t{b.xLast} + 1);
+    if (b.xMin >= 0 && b.yMin >= 0 && b.xLast >= 3 && b.yLast >= 3 && span <= INT32_MAX) {
+      const Limits<float> l(b);
+      const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
+               y1 = simd::splat<VF>(l.y1), k512 = simd::splat<VF>(512.0f);
+      const VI zero{}, one = simd::splat<VI>(1), four = simd::splat<VI>(4), bytes = simd::splat<VI>(255),
+               kMax = simd::splat<VI>(1536), stepV = simd::splat<VI>(step);
+      // First tap and the four table weights of one axis.
+      auto axis = [&](VF p, int32_t last, VI& first, VI w[4]) {
+        VI s0 = simd::truncToInt32(p);
+        const VI cap = simd::splat<VI>(last - 2);
+        s0 = s0 > cap ? cap : s0;
+        s0 = s0 > zero ? s0 - one : s0;
+        first = s0;
+        VI k = simd::toInt32((p - simd::toFloat(s0)) * k512);
+        k = k < zero ? zero : k;
+        k = k > kMax ? kMax : k;
+        const VI lo = simd::gatherBytes32(tblCubicQ14, k * four), hi = simd::gatherBytes32(tblCubicQ14, (kMax - k) * four);
+        w[0] = (lo << 16) >> 16, w[1] = lo >> 16, w[2] = hi >> 16, w[3] = (hi << 16) >> 16;
+      };
+      for (; j + kN <= width; j += kN) {
+        const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
+        if (simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) != 0xFFu) {
+          clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
+                            ym + static_cast<intptr_t>(j) * 4, kN, b);
+          continue;
+        }
+        VI sx, sy, wx[4], wy[4];
+        axis(x, b.xLast, sx, wx);
+        axis(y, b.yLast, sy, wy);
+        // Byte offsets and right shifts of the four taps of a row (C1: the whole row in one lane).
+        VI at[4], sh[4];
+        for (int k = 0; k < 4; ++k) {
+          const VI col = sx + simd::splat<VI>(k);
+          if constexpr (E == 3) {
+            const VI back = reinterpret_cast<VI>(col >= one) & one;
+            at[k] = col * simd::splat<VI>(3) - back, sh[k] = back * simd::splat<VI>(8);
+          } else {
+            at[k] = col * simd::splat<VI>(E), sh[k] = zero;
+          }
+        }
+        VI v[4];
+        for (int c = 0; c < C; ++c) v[c] = simd::splat<VI>(1 << 19);
+        VI rowAt0 = sy * stepV;
+        for (int r = 0; r < 4; ++r, rowAt0 += stepV) {
+          if constexpr (E == 1) {
+            const VI p = simd::gatherBytes32(src, rowAt0 + at[0]);
+            const VI row = (wx[0] * (p & bytes) + wx[1] * ((p >> 8) & bytes) + wx[2] * ((p >> 16) & bytes) +
+                            wx[3] * ((p >> 24) & bytes)) >> 8;
+            v[0] += wy[r] * row;
+          } else {
+            VI p[4];
+            for (int k = 0; k < 4; ++k) p[k] = simd::gatherBytes32(src, rowAt0 + at[k]) >> sh[k];
+            for (int c = 0; c < C; ++c) {
+              const int q = 8 * c;
+              const VI row = (wx[0] * ((p[0] >> q) & bytes) + wx[1] * ((p[1] >> q) & bytes) +
+                              wx[2] * ((p[2] >> q) & bytes) + wx[3] * ((p[3] >> q) & bytes)) >> 8;
+              v[c] += wy[r] * row;
+            }
+          }
+        }
+        uint8_t* d = dst + static_cast<intptr_t>(j) * E;
+        for (int c = 0; c < C; ++c) {
+          VI t = v[c] >> 20;
+          t = t < zero ? zero : t;
+          v[c] = t > bytes ? bytes : t;
+        }
+        if constexpr (Lay == kC4) {
+          using VU = simd::Vec<uint32_t, 32>;
+          simd::store(d, reinterpret_cast<VU>(v[0]) | (reinterpret_cast<VU>(v[1]) << 8) |
+                             (reinterpret_cast<VU>(v[2]) << 16) | (reinterpret_cast<VU>(v[3]) << 24));
+        } else {
+          for (int k = 0; k < kN; ++k)
+            for (int c = 0; c < C; ++c) d[E * k + c] = static_cast<uint8_t>(v[c][k]);
+        }
+      }
+    }
+  }
+  if (j < width)
+    clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
+                      ym + static_cast<intptr_t>(j) * 4, width - j, b);
+}
+
 // 32f shared row: s = (x − sx) − 1, each weight c0 + c1·s + c2·s² + c3·s³ in single precision.
 inline void polyWeights(float s, float w[4]) {
   static constexpr float k[4][4] = {{0.0f, -1.0f / 3, 0.5f, -1.0f / 6},
@@ -109,7 +209,8 @@ struct CubicLagrange : KindBase<T, Lay> {
 
 template <int L>
 void ownpi_dInterVectorClip_C_8u(WYQ_REMAP_ROW_ARGS(uint8_t, float)) {
-  clipRow<CubicQ14<L>, false>(pSrc, srcStep, pDst, pxMap, pyMap, width, Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
+  cubic8uRow<L>(pSrc, srcStep, pDst, reinterpret_cast<const uint8_t*>(pxMap), reinterpret_cast<const uint8_t*>(pyMap),
+                width, Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
 }
 
 int32_t ownpi_dInterVectorClip_C_32f_C(WYQ_REMAP_ROW_ARGS(float, float), int32_t pixelElems, int32_t channels) {
@@ -154,8 +255,12 @@ void ownpi_dInterVectorClipLagrange(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
 template <class T, int L>
 void ownpi_Remap_C(WYQ_REMAP_ARGS) {
   if constexpr (std::is_same<T, uint8_t>::value) {
-    rowDriver<CubicQ14<L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
-                                  dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+    if (dstWidth < 1) return;
+    const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
+    for (int32_t i = 0; i < dstHeight; ++i)
+      cubic8uRow<L>(pSrc, srcStep, rowAt(static_cast<uint8_t*>(pDst), dstStep, i),
+                    rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i),
+                    rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i), dstWidth, b);
   } else if constexpr (std::is_same<T, float>::value) {
     if (dstWidth < 1) return;
     for (int32_t i = 0; i < dstHeight; ++i)

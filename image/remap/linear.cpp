@@ -45,6 +45,166 @@ struct SharedLinear : KindBase<T, Lay> {
   }
 };
 
+// The plain 8u shared row with the gather instruction: groups of eight points all inside go through the
+// vector body, every other group and the tail through the point loop, with the same operations lane by lane
+// (truncation, the xMax step back, fx·16384 rounded in the current mode, the same shifts), so the bits are
+// those of SharedLinear::inside. Taken when the rectangle starts at or after column and row 0 (ix, iy >= 0:
+// the pair columns are ix and ix + 1), byte offsets from the source origin fit 31 bits, and for one-channel
+// pixels the image is at least five columns wide: a lane reads the four bytes from column ix − 2, or from ix
+// when ix < 2, so both pair bytes are among them and nothing outside the image row is read. Three-element
+// pixels read from the byte before the pixel (from the pixel itself at column 0, the image being at least
+// two columns wide); four-element pixels read each tap's pixel as one 32-bit lane. C3 and AC4 store three
+// bytes a pixel.
+template <int Lay>
+void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
+                       int32_t width, const Bounds& b) {
+  using K = SharedLinear<uint8_t, Lay>;
+  constexpr int E = elemsOf(Lay);
+  int32_t j = 0;
+  if constexpr (simd::kHasGather) {
+    using VF = simd::Vec<float, 32>;
+    using VI = simd::Vec<int32_t, 32>;
+    constexpr int kN = 8;
+    const int64_t span = int64_t{b.yLast} * step + int64_t{E} * (int64_t{b.xLast} + 1);
+    const bool usable = b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast && span <= INT32_MAX &&
+                        (Lay != kC1 || b.xLast >= 4) && b.xLast >= 1;
+    if (usable) {
+      const Limits<float> l(b);
+      const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
+               y1 = simd::splat<VF>(l.y1), q14 = simd::splat<VF>(16384.0f);
+      const VI xMax = simd::splat<VI>(b.xMax), yMax = simd::splat<VI>(b.yMax), stepV = simd::splat<VI>(step),
+               one = simd::splat<VI>(1), full = simd::splat<VI>(16384), bytes = simd::splat<VI>(255),
+               round = simd::splat<VI>(33);
+      for (; j + kN <= width; j += kN) {
+        const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
+        const VI in = reinterpret_cast<VI>((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1));
+        if (simd::signBits(in) != 0xFFu) {
+          clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
+                            ym + static_cast<intptr_t>(j) * 4, kN, b);
+          continue;
+        }
+        VI ix = simd::truncToInt32(x), iy = simd::truncToInt32(y);
+        ix += reinterpret_cast<VI>(ix == xMax);  // a true lane is −1
+        iy += reinterpret_cast<VI>(iy == yMax);
+        const VI wx = simd::toInt32((x - simd::toFloat(ix)) * q14), wy = simd::toInt32((y - simd::toFloat(iy)) * q14);
+        const VI gx = full - wx, gy = full - wy;
+        const VI top = iy * stepV, bottom = top + stepV;
+        VI v[4];
+        constexpr int C = chansOf(Lay);
+        if constexpr (Lay == kC1) {
+          const VI back = reinterpret_cast<VI>(ix >= simd::splat<VI>(2)) & simd::splat<VI>(2);
+          const VI at = ix - back, shift = back * simd::splat<VI>(8);
+          const VI p0 = simd::gatherBytes32(src, top + at) >> shift, p1 = simd::gatherBytes32(src, bottom + at) >> shift;
+          const VI t = ((p0 & bytes) * gx + ((p0 >> 8) & bytes) * wx) >> 8;
+          const VI u = ((p1 & bytes) * gx + ((p1 >> 8) & bytes) * wx) >> 8;
+          v[0] = (t * gy + u * wy + round) >> 20;
+        } else if constexpr (Lay == kC3) {
+          const VI three = simd::splat<VI>(3);
+          // Column ix + 1 >= 1: its lanes read from the byte before the pixel; column ix from the byte before
+          // it unless ix is 0 (then the pixel and the next pixel's first byte).
+          const VI back0 = reinterpret_cast<VI>(ix >= one) & one, sh0 = back0 * simd::splat<VI>(8);
+          const VI c0 = ix * three - back0, c1 = (ix + one) * three - one;
+          const VI p00 = simd::gatherBytes32(src, top + c0) >> sh0, p01 = simd::gatherBytes32(src, top + c1) >> 8;
+          const VI p10 = simd::gatherBytes32(src, bottom + c0) >> sh0, p11 = simd::gatherBytes32(src, bottom + c1) >> 8;
+          for (int c = 0; c < C; ++c) {
+            const int sh = 8 * c;
+            const VI t = (((p00 >> sh) & bytes) * gx + ((p01 >> sh) & bytes) * wx) >> 8;
+            const VI u = (((p10 >> sh) & bytes) * gx + ((p11 >> sh) & bytes) * wx) >> 8;
+            v[c] = (t * gy + u * wy + round) >> 20;
+          }
+        } else {
+          const VI c0 = ix * simd::splat<VI>(4), c1 = c0 + simd::splat<VI>(4);
+          const VI p00 = simd::gatherBytes32(src, top + c0), p01 = simd::gatherBytes32(src, top + c1);
+          const VI p10 = simd::gatherBytes32(src, bottom + c0), p11 = simd::gatherBytes32(src, bottom + c1);
+          for (int c = 0; c < C; ++c) {
+            const int sh = 8 * c;
+            const VI t = (((p00 >> sh) & bytes) * gx + ((p01 >> sh) & bytes) * wx) >> 8;
+            const VI u = (((p10 >> sh) & bytes) * gx + ((p11 >> sh) & bytes) * wx) >> 8;
+            v[c] = (t * gy + u * wy + round) >> 20;
+          }
+        }
+        uint8_t* d = dst + static_cast<intptr_t>(j) * E;
+        if constexpr (Lay == kC1) {
+          for (int k = 0; k < kN; ++k) d[k] = static_cast<uint8_t>(v[0][k]);
+        } else if constexpr (Lay == kC4) {
+          using VU = simd::Vec<uint32_t, 32>;
+          const VU w = reinterpret_cast<VU>(v[0]) | (reinterpret_cast<VU>(v[1]) << 8) |
+                       (reinterpret_cast<VU>(v[2]) << 16) | (reinterpret_cast<VU>(v[3]) << 24);
+          simd::store(d, w);
+        } else {
+          for (int k = 0; k < kN; ++k)
+            for (int c = 0; c < 3; ++c) d[E * k + c] = static_cast<uint8_t>(v[c][k]);
+        }
+      }
+    }
+  }
+  if (j < width)
+    clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
+                      ym + static_cast<intptr_t>(j) * 4, width - j, b);
+}
+
+// The plain 16u and 32f one-element shared rows with the gather instruction, as sharedLinear8uRow: groups of
+// eight points all inside through a vector body of the same single-precision operations, every other group
+// and the tail through the point loop. A 16u lane reads the pair ix, ix + 1 of a row as one four-byte lane; a
+// 32f lane reads one tap.
+template <class T>
+void sharedLinearOneRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
+                        int32_t width, const Bounds& b) {
+  using K = SharedLinear<T, kC1>;
+  int32_t j = 0;
+  if constexpr (simd::kHasGather) {
+    using VF = simd::Vec<float, 32>;
+    using VI = simd::Vec<int32_t, 32>;
+    constexpr int kN = 8;
+    const int64_t span = int64_t{b.yLast} * step + int64_t{sizeof(T)} * (int64_t{b.xLast} + 1);
+    if (b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast && b.xLast >= 1 && span <= INT32_MAX) {
+      const Limits<float> l(b);
+      const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
+               y1 = simd::splat<VF>(l.y1), fone = simd::splat<VF>(1.0f);
+      const VI xMax = simd::splat<VI>(b.xMax), yMax = simd::splat<VI>(b.yMax), stepV = simd::splat<VI>(step),
+               halfMask = simd::splat<VI>(0xFFFF);
+      for (; j + kN <= width; j += kN) {
+        const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
+        if (simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) != 0xFFu) {
+          clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * sizeof(T), xm + static_cast<intptr_t>(j) * 4,
+                            ym + static_cast<intptr_t>(j) * 4, kN, b);
+          continue;
+        }
+        VI ix = simd::truncToInt32(x), iy = simd::truncToInt32(y);
+        ix += reinterpret_cast<VI>(ix == xMax);
+        iy += reinterpret_cast<VI>(iy == yMax);
+        const VF fx = x - simd::toFloat(ix), fy = y - simd::toFloat(iy), gx = fone - fx, gy = fone - fy;
+        const VI top = iy * stepV, bottom = top + stepV, col = ix * simd::splat<VI>(int32_t{sizeof(T)});
+        VF a, bb, cc, d;
+        if constexpr (sizeof(T) == 2) {
+          const VI p0 = simd::gatherBytes32(src, top + col), p1 = simd::gatherBytes32(src, bottom + col);
+          a = simd::toFloat(p0 & halfMask), bb = simd::toFloat((p0 >> 16) & halfMask);
+          cc = simd::toFloat(p1 & halfMask), d = simd::toFloat((p1 >> 16) & halfMask);
+        } else {
+          const VI four = simd::splat<VI>(4);
+          a = reinterpret_cast<VF>(simd::gatherBytes32(src, top + col));
+          bb = reinterpret_cast<VF>(simd::gatherBytes32(src, top + col + four));
+          cc = reinterpret_cast<VF>(simd::gatherBytes32(src, bottom + col));
+          d = reinterpret_cast<VF>(simd::gatherBytes32(src, bottom + col + four));
+        }
+        const VF v = (a * gx + bb * fx) * gy + (cc * gx + d * fx) * fy;
+        uint8_t* out = dst + static_cast<intptr_t>(j) * sizeof(T);
+        if constexpr (sizeof(T) == 2) {
+          VF t = v < simd::splat<VF>(0.0f) ? simd::splat<VF>(0.0f) : v;
+          t = t > simd::splat<VF>(65535.0f) ? simd::splat<VF>(65535.0f) : t;
+          const VI r = simd::toInt32(t);
+          for (int k = 0; k < kN; ++k) st<uint16_t>(out + 2 * k, static_cast<uint16_t>(r[k]));
+        } else {
+          simd::store(out, v);
+        }
+      }
+    }
+  }
+  if (j < width)
+    clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * sizeof(T), xm + static_cast<intptr_t>(j) * 4,
+                      ym + static_cast<intptr_t>(j) * 4, width - j, b);
+}
+
 // Three interpolations: top = p00 + fx·(p01 − p00), bottom likewise, v = top + fy·(bottom − top), each
 // line as written. ix = trunc(x), one less on xLast (xLast >= 1: the entry runs nearest on a source one
 // column wide).
@@ -73,8 +233,15 @@ struct LerpLinear : KindBase<T, Lay> {
 
 template <class T, int L>
 void ownpi_dInterVectorClip_L(WYQ_REMAP_ROW_ARGS(T, float)) {
-  clipRow<SharedLinear<T, L>, false>(pSrc, srcStep, pDst, pxMap, pyMap, width,
-                                     Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
+  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
+  if constexpr (std::is_same<T, uint8_t>::value)
+    sharedLinear8uRow<L>(pSrc, srcStep, pDst, reinterpret_cast<const uint8_t*>(pxMap),
+                         reinterpret_cast<const uint8_t*>(pyMap), width, b);
+  else if constexpr (L == kC1)
+    sharedLinearOneRow<T>(pSrc, srcStep, reinterpret_cast<uint8_t*>(pDst), reinterpret_cast<const uint8_t*>(pxMap),
+                          reinterpret_cast<const uint8_t*>(pyMap), width, b);
+  else
+    clipRow<SharedLinear<T, L>, false>(pSrc, srcStep, pDst, pxMap, pyMap, width, b);
 }
 template <class T, int L, bool Smooth>
 void ownpi_dInterVectorClipLerp(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
@@ -89,7 +256,17 @@ void ownpi_Remap_L(WYQ_REMAP_ARGS) {
   if constexpr (std::is_same<T, int16_t>::value || std::is_same<T, double>::value)
     rowDriver<LerpLinear<T, L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
                                        dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
-  else
+  else if constexpr (std::is_same<T, uint8_t>::value || L == kC1) {
+    const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
+    if (dstWidth < 1) return;
+    for (int32_t i = 0; i < dstHeight; ++i) {
+      uint8_t* d = rowAt(static_cast<uint8_t*>(pDst), dstStep, i);
+      const uint8_t* xm = rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i);
+      const uint8_t* ym = rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i);
+      if constexpr (std::is_same<T, uint8_t>::value) sharedLinear8uRow<L>(pSrc, srcStep, d, xm, ym, dstWidth, b);
+      else sharedLinearOneRow<T>(pSrc, srcStep, d, xm, ym, dstWidth, b);
+    }
+  } else
     rowDriver<SharedLinear<T, L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
                                          dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
 }

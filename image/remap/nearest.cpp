@@ -21,6 +21,80 @@ inline void copyPixel(const uint8_t* s, uint8_t* d) {
   __builtin_memcpy(d, s, chansOf(L) * sizeof(S));
 }
 
+// Whether nearestGroups runs: the gather instruction, a pixel it can take (8u pixels, or one 16- or 32-bit
+// element), a rectangle inside the image from column and row 0 on, byte offsets from the source origin
+// within 31 bits, and the width the reads below need.
+template <class S, int L>
+bool gatherUsable(const Bounds& b, int32_t step) {
+  constexpr int E = elemsOf(L);
+  if (!(sizeof(S) == 1 || (sizeof(S) <= 4 && E == 1))) return false;
+  const int64_t span = int64_t{b.yLast} * step + int64_t{E} * int64_t{sizeof(S)} * (int64_t{b.xLast} + 1);
+  const int32_t minLast = sizeof(S) == 1 ? (E == 1 ? 3 : 1) : sizeof(S) == 2 ? 1 : 0;
+  return simd::kHasGather && b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast &&
+         span <= INT32_MAX && b.xLast >= minLast;
+}
+
+// Plain nearest with the gather instruction: the first j points of a row whose groups of eight lie all
+// inside, eight at a time (the same float sum, truncation and hold at the last column or row as
+// nearestIndex); the row loop takes every other group from there on. A lane reads four bytes that hold the
+// pixel and lie in its row: 8u one-element pixels from up to three columns before it (the image at least
+// four columns wide), 8u three-element pixels and 16-bit elements from just before the pixel except at
+// column 0 (at least two columns), four-byte pixels themselves. Returns how many points it did (a multiple
+// of eight, up to a group that is not all inside). The caller has checked gatherUsable.
+template <class S, int L>
+int32_t nearestGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
+                        int32_t width, const Bounds& b, const Limits<float>& l) {
+  constexpr int E = elemsOf(L);
+  int32_t j = 0;
+  if constexpr (simd::kHasGather) {
+    using VF = simd::Vec<float, 32>;
+    using VI = simd::Vec<int32_t, 32>;
+    constexpr int kN = 8;
+    const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
+             y1 = simd::splat<VF>(l.y1), half = simd::splat<VF>(0.5f);
+    const VI xMax = simd::splat<VI>(b.xMax), yMax = simd::splat<VI>(b.yMax), stepV = simd::splat<VI>(step);
+    for (; j + kN <= width; j += kN) {
+      const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
+      if (simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) != 0xFFu) break;
+      VI c = simd::truncToInt32(x + half), r = simd::truncToInt32(y + half);
+      c = c > xMax ? xMax : c;
+      r = r > yMax ? yMax : r;
+      VI at = r * stepV, shift{};
+      if constexpr (sizeof(S) == 2) {
+        const VI back = reinterpret_cast<VI>(c >= simd::splat<VI>(1)) & simd::splat<VI>(2);
+        at += c * simd::splat<VI>(2) - back;
+        shift = back * simd::splat<VI>(8);
+      } else if constexpr (sizeof(S) == 4) {
+        at += c * simd::splat<VI>(4);
+      } else if constexpr (E == 1) {
+        const VI back = c < simd::splat<VI>(3) ? c : simd::splat<VI>(3);
+        at += c - back;
+        shift = back * simd::splat<VI>(8);
+      } else if constexpr (E == 3) {
+        const VI back = reinterpret_cast<VI>(c >= simd::splat<VI>(1)) & simd::splat<VI>(1);
+        at += c * simd::splat<VI>(3) - back;
+        shift = back * simd::splat<VI>(8);
+      } else {
+        at += c * simd::splat<VI>(4);
+      }
+      using VU = simd::Vec<uint32_t, 32>;
+      const VU p = reinterpret_cast<VU>(simd::gatherBytes32(src, at)) >> reinterpret_cast<VU>(shift);
+      uint8_t* d = dst + static_cast<intptr_t>(j) * E * sizeof(S);
+      if constexpr (sizeof(S) == 2) {
+        for (int k = 0; k < kN; ++k) st<uint16_t>(d + 2 * k, static_cast<uint16_t>(p[k]));
+      } else if constexpr (sizeof(S) == 4 || L == kC4) {
+        simd::store(d, p);
+      } else {
+        for (int k = 0; k < kN; ++k) {
+          const uint32_t v = p[k];
+          for (int ch = 0; ch < chansOf(L); ++ch) d[E * k + ch] = static_cast<uint8_t>(v >> (8 * ch));
+        }
+      }
+    }
+  }
+  return j;
+}
+
 template <class S, int L, bool Smooth>
 void nearestImage(WYQ_REMAP_ARGS) {
   using M = MapOf<S>;
@@ -28,11 +102,27 @@ void nearestImage(WYQ_REMAP_ARGS) {
   if (dstWidth < 1 || dstHeight < 1) return;
   const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
   const Limits<M> l(b);
+  const bool fast = !Smooth && gatherUsable<S, L>(b, srcStep);
   for (int32_t r = 0; r < dstHeight; ++r) {
     uint8_t* dst = rowAt(static_cast<uint8_t*>(pDst), dstStep, r);
     const uint8_t* xm = rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, r);
     const uint8_t* ym = rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, r);
-    for (int32_t j = 0; j < dstWidth; ++j, dst += E * sizeof(S)) {
+    int32_t j = 0;
+    if constexpr (!Smooth && !std::is_same<S, double>::value) {
+      // Groups of eight inside points by the vector body, the first group that is not by the point loop.
+      while (fast && j < dstWidth) {
+        const int32_t done = nearestGroups<S, L>(pSrc, srcStep, dst, xm + static_cast<intptr_t>(j) * 4,
+                                                 ym + static_cast<intptr_t>(j) * 4, dstWidth - j, b, l);
+        j += done;
+        dst += static_cast<intptr_t>(done) * E * sizeof(S);
+        for (const int32_t end = j + 8 < dstWidth ? j + 8 : dstWidth; j < end; ++j, dst += E * sizeof(S)) {
+          const float x = ld<float>(xm + static_cast<intptr_t>(j) * 4), y = ld<float>(ym + static_cast<intptr_t>(j) * 4);
+          if (l.inside(x, y))
+            copyPixel<S, L>(pixelAt<S, E>(pSrc, srcStep, nearestIndex(x, xMax), nearestIndex(y, yMax)), dst);
+        }
+      }
+    }
+    for (; j < dstWidth; ++j, dst += E * sizeof(S)) {
       const M x = ld<M>(xm + static_cast<intptr_t>(j) * sizeof(M));
       const M y = ld<M>(ym + static_cast<intptr_t>(j) * sizeof(M));
       if (l.inside(x, y)) {

@@ -35,53 +35,67 @@ namespace {
 
 // ---- direct kernels ----------------------------------------------------------------------------------------
 
+// Covers outputs [0, nf) by groups of G vectors (G one of 8, 4, 2, 1): full groups of eight from the
+// start, then the smallest group covering what remains, placed to end at nf. A group placed so overlaps
+// outputs already stored and writes them again with the same bits, since every output is its own chain in
+// tap order whatever group computes it; no group reads past the last sample. Outputs that no vector holds
+// (nf below one vector) are left to the caller's scalar loop: the return is the first such output.
+template <int kN, class Group>
+WYQ_SIMD_INLINE int64_t coverByGroups(int64_t nf, const Group& group) {
+  int64_t f = 0;
+  for (; f + 8 * kN <= nf; f += 8 * kN) group.template run<8>(f);
+  while (f < nf) {
+    const int64_t r = nf - f;
+    if (nf < kN) return f;
+    const int g = r <= kN ? 1 : r <= 2 * kN ? 2 : r <= 4 * kN ? 4 : 8;
+    if (g * kN <= nf) {
+      const int64_t at = nf - int64_t{g} * kN;
+      if (g == 1) group.template run<1>(at);
+      else if (g == 2) group.template run<2>(at);
+      else if (g == 4) group.template run<4>(at);
+      else group.template run<8>(at);
+      return nf;
+    }
+    // nf itself is below the covering group: the largest group that fits, from f.
+    if (4 * kN <= nf) { group.template run<4>(f); f += 4 * kN; }
+    else if (2 * kN <= nf) { group.template run<2>(f); f += 2 * kN; }
+    else { group.template run<1>(f); f += kN; }
+  }
+  return nf;
+}
+
+// G vectors of outputs of the real-tap kernel from output f; up to eight independent sums per tap hide the
+// latency of the additions.
+template <class T>
+struct RealGroup {
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  static constexpr int kN = simd::Lanes<V>::kN;
+  const T* tb; ptrdiff_t ts; const T* src; T* dst; int32_t L; int d;
+  template <int G>
+  WYQ_SIMD_INLINE void run(int64_t f) const {
+    const T* s = src + f;
+    V t = simd::splat<V>(tb[0]);
+    V a[G];
+#pragma GCC unroll 8
+    for (int r = 0; r < G; ++r) a[r] = t * simd::load<V>(s + r * kN);
+    for (int32_t j = 1; j < L; ++j) {
+      s += d;
+      t = simd::splat<V>(tb[j * ts]);
+#pragma GCC unroll 8
+      for (int r = 0; r < G; ++r) a[r] = a[r] + t * simd::load<V>(s + r * kN);
+    }
+#pragma GCC unroll 8
+    for (int r = 0; r < G; ++r) simd::store(dst + f + r * kN, a[r]);
+  }
+};
+
 // Real taps t_j = tb[j ts]; output f reads src[f + d j] (d = 2 for real taps over interleaved complex data,
 // each part filtered alike). nf outputs.
 template <class T>
 void directReal(const T* tb, ptrdiff_t ts, const T* src, T* dst, int64_t nf, int32_t L, int d) {
   using V = simd::Vec<T, simd::kFloatBytes>;
   constexpr int kN = simd::Lanes<V>::kN;
-  int64_t f = 0;
-  // Eight independent sums per tap hide the latency of the additions; each output is still its own chain
-  // in tap order, so the grouping of outputs changes no bit.
-  for (; f + 8 * kN <= nf; f += 8 * kN) {
-    const T* s = src + f;
-    V t = simd::splat<V>(tb[0]);
-    V a[8];
-    for (int r = 0; r < 8; ++r) a[r] = t * simd::load<V>(s + r * kN);
-    for (int32_t j = 1; j < L; ++j) {
-      s += d;
-      t = simd::splat<V>(tb[j * ts]);
-#pragma GCC unroll 8
-      for (int r = 0; r < 8; ++r) a[r] = a[r] + t * simd::load<V>(s + r * kN);
-    }
-    for (int r = 0; r < 8; ++r) simd::store(dst + f + r * kN, a[r]);
-  }
-  for (; f + 4 * kN <= nf; f += 4 * kN) {
-    const T* s = src + f;
-    V t = simd::splat<V>(tb[0]);
-    V a0 = t * simd::load<V>(s), a1 = t * simd::load<V>(s + kN), a2 = t * simd::load<V>(s + 2 * kN),
-      a3 = t * simd::load<V>(s + 3 * kN);
-    for (int32_t j = 1; j < L; ++j) {
-      s += d;
-      t = simd::splat<V>(tb[j * ts]);
-      a0 = a0 + t * simd::load<V>(s);
-      a1 = a1 + t * simd::load<V>(s + kN);
-      a2 = a2 + t * simd::load<V>(s + 2 * kN);
-      a3 = a3 + t * simd::load<V>(s + 3 * kN);
-    }
-    simd::store(dst + f, a0);
-    simd::store(dst + f + kN, a1);
-    simd::store(dst + f + 2 * kN, a2);
-    simd::store(dst + f + 3 * kN, a3);
-  }
-  for (; f + kN <= nf; f += kN) {
-    const T* s = src + f;
-    V a = simd::splat<V>(tb[0]) * simd::load<V>(s);
-    for (int32_t j = 1; j < L; ++j) a = a + simd::splat<V>(tb[j * ts]) * simd::load<V>(s + d * j);
-    simd::store(dst + f, a);
-  }
-  for (; f < nf; ++f) {
+  for (int64_t f = coverByGroups<kN>(nf, RealGroup<T>{tb, ts, src, dst, L, d}); f < nf; ++f) {
     const T* s = src + f;
     T a = tb[0] * s[0];
     for (int32_t j = 1; j < L; ++j) a = a + tb[j * ts] * s[d * j];
@@ -98,6 +112,43 @@ WYQ_SIMD_INLINE V swapPairs(V x) {
   else return __builtin_shuffle(x, M{1, 0});
 }
 
+// G vectors of outputs of the complex-tap kernel from float f.
+template <class T>
+struct CplxGroup {
+  using V = simd::Vec<T, simd::kFloatBytes>;
+  using U = typename simd::Lanes<V>::U;
+  static constexpr int kN = simd::Lanes<V>::kN;
+  const T* ta; const T* tb; ptrdiff_t ts; const T* src; T* dst; int32_t L; U evenSign;
+  WYQ_SIMD_INLINE V bvec(T b) const { return simd::as<V>(simd::as<U>(simd::splat<V>(b)) ^ evenSign); }
+  template <int G>
+  WYQ_SIMD_INLINE void run(int64_t f) const {
+    // Four sums are enough: each tap costs two products, a swap and two additions a register.
+    constexpr int kG = G < 4 ? G : 4;
+    for (int h = 0; h < G; h += kG) {
+      const T* s = src + f + h * kN;
+      V a = simd::splat<V>(ta[0]), b = bvec(tb[0]);
+      V r[kG];
+#pragma GCC unroll 4
+      for (int q = 0; q < kG; ++q) {
+        const V x = simd::load<V>(s + q * kN);
+        r[q] = a * x + b * swapPairs(x);
+      }
+      for (int32_t j = 1; j < L; ++j) {
+        s += 2;
+        a = simd::splat<V>(ta[j * ts]);
+        b = bvec(tb[j * ts]);
+#pragma GCC unroll 4
+        for (int q = 0; q < kG; ++q) {
+          const V x = simd::load<V>(s + q * kN);
+          r[q] = r[q] + (a * x + b * swapPairs(x));
+        }
+      }
+#pragma GCC unroll 4
+      for (int q = 0; q < kG; ++q) simd::store(dst + f + (h + q) * kN, r[q]);
+    }
+  }
+};
+
 // Complex taps a_j + i b_j (tap h[L-1-j]) over interleaved complex data, n outputs: per tap the real part
 // a u + (-b) v and the imaginary part a v + b u, each two rounded products and their sum.
 template <class T>
@@ -107,27 +158,8 @@ void directCplx(const T* ta, const T* tb, ptrdiff_t ts, const T* src, T* dst, in
   constexpr int kN = simd::Lanes<V>::kN;  // floats per register: kN / 2 complex values
   U evenSign{};
   for (int k = 0; k < kN; k += 2) evenSign[k] = simd::kSignBit<V>;
-  auto bvec = [&](T b) { return simd::as<V>(simd::as<U>(simd::splat<V>(b)) ^ evenSign); };
   const int64_t nf = 2 * n;
-  int64_t f = 0;
-  for (; f + 2 * kN <= nf; f += 2 * kN) {
-    const T* s = src + f;
-    V x0 = simd::load<V>(s), x1 = simd::load<V>(s + kN);
-    V a = simd::splat<V>(ta[0]), b = bvec(tb[0]);
-    V r0 = a * x0 + b * swapPairs(x0), r1 = a * x1 + b * swapPairs(x1);
-    for (int32_t j = 1; j < L; ++j) {
-      s += 2;
-      x0 = simd::load<V>(s);
-      x1 = simd::load<V>(s + kN);
-      a = simd::splat<V>(ta[j * ts]);
-      b = bvec(tb[j * ts]);
-      r0 = r0 + (a * x0 + b * swapPairs(x0));
-      r1 = r1 + (a * x1 + b * swapPairs(x1));
-    }
-    simd::store(dst + f, r0);
-    simd::store(dst + f + kN, r1);
-  }
-  for (; f < nf; f += 2) {
+  for (int64_t f = coverByGroups<kN>(nf, CplxGroup<T>{ta, tb, ts, src, dst, L, evenSign}); f < nf; f += 2) {
     const T* s = src + f;
     T re = ta[0] * s[0] + (-tb[0]) * s[1], im = ta[0] * s[1] + tb[0] * s[0];
     for (int32_t j = 1; j < L; ++j) {

@@ -207,6 +207,41 @@ TEST(Remap, EveryKindAgainstTheReference32f) { sweepType<float>(); }
 TEST(Remap, EveryKindAgainstTheReference64f) { sweepType<double>(); }
 
 // Small sources run the downgraded kinds against the same reference, plain and smooth.
+// Runs of points all inside the rectangle (the case the row kernels take many points at a time), every
+// destination width 1 ... 70, on rectangles from the origin and inset, with an outside point and a NaN at
+// varying places, points on xMax, yMax and on integers among them; every layout, plain and smooth.
+template <class T>
+void insideRuns() {
+  using M = MapT<T>;
+  Rng rng(sizeof(T) + 40);
+  for (int layout = 0; layout < 4; ++layout)
+    for (int kind : {int(RemapLinear), int(RemapNearest), int(RemapCubic), int(RemapCubicCR), int(RemapLanczos)})
+      for (int smooth = 0; smooth < 2; ++smooth)
+        for (const Rect2D roi : {Rect2D{0, 0, 13, 11}, Rect2D{2, 1, 9, 8}, Rect2D{3, 3, 6, 4}})
+          for (int dw = 1; dw <= 70; dw += dw < 20 ? 1 : 5) {
+            const int dh = 2;
+            std::vector<M> xs, ys;
+            for (int i = 0; i < dw * dh; ++i) {
+              const int pick = int(rng.below(8));
+              M x = M(roi.x + rng.unit() * (roi.width - 1)), y = M(roi.y + rng.unit() * (roi.height - 1));
+              if (pick == 0) x = M(roi.x + roi.width - 1);
+              if (pick == 1) y = M(roi.y + roi.height - 1);
+              if (pick == 2) x = M(int(x)), y = M(int(y));
+              xs.push_back(x), ys.push_back(y);
+            }
+            xs[rng.below(xs.size())] = M(-3);
+            ys[rng.below(ys.size())] = M(NAN);
+            EXPECT_TRUE(runCase<T>(layout, kind | (smooth ? kSmooth : 0), 13, 11, roi, dw, dh, xs, ys, rng.next(),
+                                   int(rng.below(5))))
+                << "layout " << layout << " kind " << kind << " smooth " << smooth << " width " << dw;
+          }
+}
+TEST(Remap, RunsOfInsidePoints) {
+  insideRuns<uint8_t>();
+  insideRuns<uint16_t>();
+  insideRuns<float>();
+}
+
 TEST(Remap, SmallSourcesRunTheSimplerKinds) {
   Rng rng(5);
   for (Size2D sz : {Size2D{5, 100}, Size2D{3, 100}, Size2D{5, 5}, Size2D{4, 3}, Size2D{1, 50}, Size2D{2, 2}, Size2D{50, 1}})
@@ -417,6 +452,11 @@ void guardedKinds() {
     std::vector<float> xs, ys;
     for (float x : {0.0f, 0.01f, 0.5f, 1.0f, 7.99f, 8.0f, 4.0f, -0.99f, 8.99f, -0.5f, 0.99f})
       for (float y : {0.0f, 0.01f, 0.5f, 5.99f, 6.0f, 3.0f, -0.99f, 6.99f, -0.5f, 0.99f}) xs.push_back(x), ys.push_back(y);
+    // A run of points all inside on the corners and edges, taken many at a time.
+    for (int k = 0; k < 24; ++k) {
+      const float cx[] = {0.0f, 8.0f, 7.5f, 0.5f, 8.0f, 0.0f}, cy[] = {0.0f, 6.0f, 6.0f, 0.0f, 0.0f, 6.0f};
+      xs.push_back(cx[k % 6]), ys.push_back(cy[(k / 6 + k) % 6]);
+    }
     const int n = int(xs.size());
     for (Guard g : {Guard::After, Guard::Before}) {
       GuardedImage<T> src(w * E, h, rowBytes, g);
@@ -462,6 +502,21 @@ TEST(Remap, SourcesPast2To24Pixels) {
       EXPECT_EQ(out[1], wide ? 100 : 50) << kind;
     }
   }
+}
+
+// Between 2^23 and 2^24 x + 0.5 rounds an odd x up: a run of points on the last column, odd, of a source
+// 2^23 + 2 wide keeps to that column (against a guard page), however many points go at a time.
+TEST(Remap, NearestHoldsTheLastColumnInRuns) {
+  const int w = (1 << 23) + 2, h = 2;
+  GuardedImage<uint8_t> src(w, h, w, Guard::After);
+  std::memset(src.data(), 0, size_t(w) * h);
+  src.row(1)[w - 1] = 77;
+  std::vector<float> xs(19, float(w - 1)), ys(19, 1.0f);
+  std::vector<uint8_t> out(19, 9);
+  ASSERT_EQ(wyqiRemap_8u_C1R(src.data(), {w, h}, w, {0, 0, w, h}, xs.data(), 19 * 4, ys.data(), 19 * 4, out.data(), 19,
+                             {19, 1}, RemapNearest),
+            StatusOk);
+  EXPECT_EQ(out, std::vector<uint8_t>(19, 77));
 }
 
 TEST(Remap, BuildsAgree) {

@@ -194,6 +194,65 @@ TEST(FirSr, AgainstDirectSumEveryTail) {
       }
 }
 
+// The direct path's rounding in the data's precision: each output is the product with the oldest sample
+// (tap h[L-1]) followed by each further product added in turn, the newest sample's last; complex products
+// per tap a + ib over u + iv are (a u + (-b) v) and (a v + b u). Every length 1 ... 131, the outputs
+// before and after the first L - 1 samples, at two source offsets, bit for bit.
+template <class T>
+std::vector<T> directInOrder(const Prepared& p, const std::vector<T>& seq, int32_t n) {
+  const Form& f = *p.f;
+  const int32_t L = p.L;
+  std::vector<T> y(static_cast<size_t>(n) * f.dataComps);
+  for (int32_t i = 0; i < n; ++i)
+    for (int c = 0; c < f.dataComps; ++c) {
+      T acc = 0;
+      for (int32_t j = 0; j < L; ++j) {
+        const int32_t k = L - 1 - j;
+        const T a = static_cast<T>(p.taps[k * f.tapComps]);
+        T term;
+        if (f.tapComps == 1) {
+          term = a * seq[(i + j) * f.dataComps + c];
+        } else {
+          const T b = static_cast<T>(p.taps[k * 2 + 1]), u = seq[(i + j) * 2], v = seq[(i + j) * 2 + 1];
+          term = c == 0 ? a * u + (-b) * v : a * v + b * u;
+        }
+        acc = j == 0 ? term : acc + term;
+      }
+      y[static_cast<size_t>(i) * f.dataComps + c] = acc;
+    }
+  return y;
+}
+
+template <class T>
+void expectDirectBits(const Form& f, int32_t L) {
+  Prepared p(f, L, AlgDirect, 31 + L);
+  const int dc = f.dataComps;
+  for (const int offset : {0, 1})
+    for (int32_t n = 1; n <= 2 * 64 + 3; ++n) {
+      const std::vector<double> x = p.signal(n, n), dly = p.signal(L - 1, 200 + n);
+      std::vector<T> seq;
+      for (const double v : dly) seq.push_back(static_cast<T>(v));
+      for (const double v : x) seq.push_back(static_cast<T>(v));
+      const std::vector<T> want = directInOrder<T>(p, seq, n);
+      std::vector<T> xs(x.size() + 1), ds(dly.begin(), dly.end()), y(x.size() + dc, T(7));
+      for (size_t i = 0; i < x.size(); ++i) xs[i + offset] = static_cast<T>(x[i]);
+      ASSERT_EQ(f.run(xs.data() + offset, y.data(), n, p.at, L > 1 ? ds.data() : nullptr, nullptr, p.buf.data()),
+                StatusOk);
+      for (int c = 0; c < dc; ++c) EXPECT_EQ(y[x.size() + c], T(7)) << "output overrun";
+      y.resize(x.size());
+      ASSERT_EQ(0, memcmp(y.data(), want.data(), want.size() * sizeof(T))) << "n " << n << " offset " << offset;
+    }
+}
+
+TEST(FirSr, DirectPathRoundsInTapOrder) {
+  for (const Form& f : kForms)
+    for (const int32_t L : {1, 5, 31, 45, 100}) {
+      SCOPED_TRACE(::testing::Message() << f.name << " L " << L);
+      if (f.dbl) expectDirectBits<double>(f, L);
+      else expectDirectBits<float>(f, L);
+    }
+}
+
 // AlgAuto switches to the transform at the build's thresholds; both paths agree with the sum, and the
 // direct path alone gives what an AlgDirect spec gives, bit for bit.
 TEST(FirSr, AutoThresholds) {
