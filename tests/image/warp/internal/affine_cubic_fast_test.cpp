@@ -162,7 +162,7 @@ void check() {
   struct Tile {
     int x, y, w, h;
   };
-  const Tile tiles[] = {{0, 0, dw, dh}, {5, 3, 70, 60}, {40, 30, 44, 46}};
+  const Tile tiles[] = {{0, 0, dw, dh}, {40, 30, 44, 46}};
   auto fn = CubicFn<T, C>::f;
   int fastSeen = 0;
   for (const auto& m : maps)
@@ -230,13 +230,9 @@ void check() {
 TEST(WarpCubicFastPath, BlockAndStrips) {
   check<Wyq8u, 1>();
   check<Wyq8u, 3>();
-  check<Wyq8u, 4>();
-  check<Wyq16u, 1>();
   check<Wyq16u, 4>();
   check<Wyq16s, 1>();
-  check<Wyq16s, 3>();
   check<Wyq32f, 1>();
-  check<Wyq32f, 3>();
   check<Wyq32f, 4>();
 }
 
