@@ -754,6 +754,29 @@ StatusCode ownpi_WarpAffineSimpleLinear(const T* src, intptr_t srcStep, T* dst, 
   return StatusOk;
 }
 
+// One tile on the cubic shift/scale path: the block the sub-spec's tables cover through the resize kernels
+// when it is at least kSimpleCubicMinBlock on each side, the strips around it (the block's first and last
+// columns again) through the general cubic driver with their own tile positions; otherwise the whole tile
+// through the driver. A negative strip status stops and is returned; other strip statuses are dropped.
+template <class T, int C>
+StatusCode ownpi_WarpAffineSimpleCubic(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t x,
+                                       int32_t y, int32_t w, int32_t h, const WarpSpec* s, uint8_t* buffer,
+                                       const T* border) {
+  int32_t in[4], org[4][2], sz[4][2];
+  const int32_t count = computeTiles(x, y, w, h, s->dataType, s->simpleSpec, in, org, sz);
+  if (count == 0 || in[2] - in[0] < kSimpleCubicMinBlock - 1 || in[3] - in[1] < kSimpleCubicMinBlock - 1)
+    return driver<T, C, 2>(src, srcStep, dst, dstStep, x, y, w, h, s, border);
+  auto at = [&](int32_t px, int32_t py) { return px_<C>(dst, dstStep, px - x, py - y); };
+  ownpi_WarpSimpleCubic<T, C>(src, srcStep, at(in[0], in[1]), dstStep, in[0], in[1], in[2], in[3], s->simpleSpec,
+                              buffer);
+  for (int32_t k = 0; k + 1 < count; ++k) {
+    const StatusCode st = driver<T, C, 2>(src, srcStep, at(org[k][0], org[k][1]), dstStep, org[k][0], org[k][1],
+                                          sz[k][0], sz[k][1], s, border);
+    if (st < 0) return st;
+  }
+  return StatusOk;
+}
+
 // ---- worker ----
 
 // Channel k of the border pixel: integers rounded in the current mode (ties to even by default) and
@@ -810,6 +833,12 @@ StatusCode worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int6
   }
   if (kind == 6 && !s->rightAngle)
     if (StatusCode st = setRect<T, C>(border, dst, dstStep, tw, th)) return st;
+  if constexpr (Mode == 2 && sizeof(T) != 8) {
+    if (s->simpleSpec) {
+      const StatusCode st = ownpi_WarpAffineSimpleCubic<T, C>(src, srcStep, dst, dstStep, tx, ty, tw, th, s, buffer, border);
+      return st != StatusOk ? st : clip;
+    }
+  }
   const StatusCode st = driver<T, C, Mode>(src, srcStep, dst, dstStep, tx, ty, tw, th, s, border);
   const bool pathStatus = fastPath || Mode == 2;
   return pathStatus && st != StatusOk ? st : clip;

@@ -65,6 +65,21 @@ WYQ_WARP_ROT_DECL3(64)
 #undef WYQ_WARP_ROT_DECL3
 #undef WYQ_WARP_ROT_DECL
 
+// ---- cubic shift/scale path ----
+// The tile x, y, w x h against the sub-spec's tables' rectangle: the inner block (ix0, iy0, ix1, iy1) and
+// the strips top, left, right and bottom that are not empty, as origins and sizes. The left and right
+// strips include the block's first and last column. 0 when tile and rectangle do not meet, else 1 + the
+// number of strips.
+int32_t computeTiles(int32_t x, int32_t y, int32_t w, int32_t h, int32_t dataType, const WarpSimpleSpec* sub,
+                     int32_t inner[4], int32_t origins[4][2], int32_t sizes[4][2]);
+// The inner block ix0..ix1 x iy0..iy1 (inside the tables' rectangle) through the separable cubic resize
+// kernels; dst points at the block's first pixel. buffer holds the size the spec reports for the tile.
+template <class T, int C>
+void ownpi_WarpSimpleCubic(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t ix0, int32_t iy0,
+                           int32_t ix1, int32_t iy1, const WarpSimpleSpec* sub, uint8_t* buffer);
+// Inner blocks narrower or lower than this go to the general cubic warp whole.
+constexpr int32_t kSimpleCubicMinBlock = 33;
+
 // ---- workers of the exported nearest, linear and cubic members ----
 // One shape for every member: pointer-width steps, 64-bit tile offset and size (the plain forms widen
 // theirs), the checks in the library's order, the crop, the border conversion, the constant prefill and

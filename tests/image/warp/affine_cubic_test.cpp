@@ -266,6 +266,66 @@ TEST(WarpAffineCubic, ReadsStayInSource) {
   guardedSweep<Wyq64f, 3>(Elem64f, wyqiWarpAffineCubic_64f_C3R);
 }
 
+// The shift/scale path (destinations large enough for its inner block): sources against guard pages with
+// exactly the rows and columns each word's side bits declare readable, sentinel destinations, work
+// buffers at every offset from a 64-byte boundary and of exactly the queried size, the caller's control
+// word unchanged; the results do not depend on the buffer's offset.
+template <class T, int C>
+void fastPathSweep(ElemType type, Fn<T> fn) {
+  const int dw = 52, dh = 48;
+  const double tfs[][6] = {
+      {1.5, 0, 0.5, 0, 1.5, -0.5},       // magnification with half-pixel shifts
+      {-1.25, 0, 51.5, 0, 2.5, -1.25},   // mirror
+      {2.0 / 3, 0, 0.25, 0, 1, 0.5},     // the smallest scale the path takes
+  };
+  const int words[] = {1, 6, 7, 0x11, 0x16, 0x47, 0x86, 0xF0, 0x81, 0x37};
+  const double bv[4] = {1, 2, 3, 4};
+  const int px = C * int(sizeof(T));
+  alignas(64) static uint8_t work[1 << 16];
+  for (int sw : {40, 2})
+    for (Guard g : {Guard::After, Guard::Before})
+      for (int word : words) {
+        const int sh = sw == 2 ? 3 : 36;
+        const int L = word & 0x40 ? 1 : 0, R = word & 0x80 ? 1 : 0, Tp = word & 0x10 ? 1 : 0, B = word & 0x20 ? 1 : 0;
+        const int pw = sw + L + R, ph = sh + Tp + B;
+        GuardedImage<T> mem(pw * C, ph, pw * px, g);
+        for (int y = 0; y < ph; ++y)
+          for (int i = 0; i < pw * C; ++i) mem.row(y)[i] = T((y * 13 + i * 7) % 200);
+        const T* src = mem.row(Tp) + L * C;
+        for (const auto& t : tfs) {
+          const double c[2][3] = {{t[0], t[1], t[2]}, {t[3], t[4], t[5]}};
+          CSpec s({sw, sh}, {dw, dh}, type, c, WarpForward, C, word, 0, 0.5, bv);
+          if (s.st < 0) continue;
+          int32_t bytes = 0;
+          ASSERT_GE(wyqiWarpGetBufferSize(s.p(), {dw, dh}, &bytes), 0);
+          ASSERT_LE(bytes + 128, int(sizeof work));
+          std::vector<T> first;
+          for (int off : {0, 17, 63}) {
+            SentinelImage<T> dst(dw * C, dh);
+            std::memset(work, 0xA5, sizeof work);
+            const unsigned csr = _mm_getcsr();
+            EXPECT_GE(fn(src, mem.step(), dst.data(), dst.step(), {0, 0}, {dw, dh}, s.p(), work + off), 0);
+            EXPECT_EQ(_mm_getcsr(), csr);
+            EXPECT_TRUE(dst.intact()) << word;
+            for (int i = 0; i < 64; ++i) ASSERT_EQ(work[off + bytes + i], 0xA5) << "work buffer overrun, word " << word;
+            std::vector<T> out(dw * C * dh);
+            for (int y = 0; y < dh; ++y) std::memcpy(&out[y * dw * C], dst.row(y), dw * px);
+            if (first.empty()) first = out;
+            else ASSERT_EQ(std::memcmp(first.data(), out.data(), out.size() * sizeof(T)), 0) << "offset " << off;
+          }
+        }
+      }
+}
+
+TEST(WarpAffineCubic, FastPathReadsBuffersAndControlWord) {
+  fastPathSweep<Wyq8u, 1>(Elem8u, wyqiWarpAffineCubic_8u_C1R);
+  fastPathSweep<Wyq8u, 3>(Elem8u, wyqiWarpAffineCubic_8u_C3R);
+  fastPathSweep<Wyq16u, 4>(Elem16u, wyqiWarpAffineCubic_16u_C4R);
+  fastPathSweep<Wyq16s, 1>(Elem16s, wyqiWarpAffineCubic_16s_C1R);
+  fastPathSweep<Wyq32f, 1>(Elem32f, wyqiWarpAffineCubic_32f_C1R);
+  fastPathSweep<Wyq32f, 4>(Elem32f, wyqiWarpAffineCubic_32f_C4R);
+}
+
 // Far points of the replicate border take their own edge, not column 0.
 TEST(WarpAffineCubic, FarPointsReplicateTheirEdge) {
   const double c[2][3] = {{1, 0, 1e12}, {0, 1, 0}};
