@@ -11,7 +11,6 @@
 
 #include <type_traits>
 
-#include "image/filter/rank/minmax_fold.h"
 #include "image/filter/rank/net.h"
 #include "image/image.h"
 #include "simd/simd.h"
@@ -50,19 +49,15 @@ struct Key<Wyq32f> {
 // per element otherwise); a last part shorter than a register is covered by one register ending at the
 // row's end, which writes some elements twice with the same values (the rows read are never the rows
 // written). AC4 keeps the destination's fourth channel.
-//
-// Direct (32f only) compares the samples as floats, for rows without NaN, negative zero or subnormal: there
-// the float order is the key order and equal samples are the same bits, so the network gives the same
-// sample.
-template <class T, int CH, bool Alpha, int MW, int MH, bool Direct = false>
-void medianNetRowsOf(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h) {
-  using KT = std::conditional_t<Direct, T, typename Key<T>::K>;
+template <class T, int CH, bool Alpha, int MW, int MH>
+void medianNetRows(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h) {
+  using KT = typename Key<T>::K;
   using V = simd::Vec<KT, simd::kIntBytes>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
   constexpr intptr_t es = static_cast<intptr_t>(sizeof(T));
   const intptr_t n = static_cast<intptr_t>(w) * CH;
   auto key = [](V v) {
-    if constexpr (std::is_same_v<T, Wyq32f> && !Direct) return v ^ ((v >> 31) & 0x7FFFFFFF);  // its own inverse
+    if constexpr (std::is_same_v<T, Wyq32f>) return v ^ ((v >> 31) & 0x7FFFFFFF);  // its own inverse
     else return v;
   };
   V alpha{};
@@ -130,29 +125,6 @@ void medianNetRowsOf(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, 
   }
 }
 
-// 32f goes by bands of rows, each compared as floats when every sample it reads allows (see above).
-template <class T, int CH, bool Alpha, int MW, int MH>
-void medianNetRows(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h) {
-  if constexpr (std::is_same_v<T, Wyq32f> && CH == 1 && !Alpha) {
-    // Each source row is checked once, just before the first band that reads it; lastBad is the last row
-    // checked that does not allow float compares.
-    constexpr intptr_t kBand = 4;
-    const intptr_t cols = static_cast<intptr_t>(w) + MW - 1;
-    intptr_t checked = 0, lastBad = -1;
-    for (intptr_t y = 0; y < h; y += kBand) {
-      const intptr_t rows = h - y < kBand ? h - y : kBand;
-      for (; checked < y + rows + MH - 1; ++checked)
-        if (!foldsCommute(reinterpret_cast<const T*>(rowAt(s0, ss, checked)), cols)) lastBad = checked;
-      const uint8_t* s = rowAt(s0, ss, y);
-      uint8_t* d = rowAt(dst, ds, y);
-      if (lastBad < y) medianNetRowsOf<T, CH, Alpha, MW, MH, true>(s, ss, d, ds, w, static_cast<int32_t>(rows));
-      else medianNetRowsOf<T, CH, Alpha, MW, MH>(s, ss, d, ds, w, static_cast<int32_t>(rows));
-    }
-  } else {
-    medianNetRowsOf<T, CH, Alpha, MW, MH>(s0, ss, dst, ds, w, h);
-  }
-}
-
 // Whether the mask is one the networks serve and the row holds a register; then the rows are filtered.
 template <class T, int CH, bool Alpha>
 bool medianByNetwork(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, int32_t mW,
@@ -172,11 +144,13 @@ bool medianByNetwork(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, 
 // Rows shorter than a register (the side strips, half a mask wide, and narrow regions) whose columns hold
 // a register of elements: the window's set of samples is that of the transposed window, so the source
 // columns, transposed by pixel onto the stack, run the transposed mask's network and the results go back.
-// Bands of kBandRows output rows; a short last band reaches back to end at the last row (it rewrites some
+// Rows hold fewer elements than a register (medianByNetwork takes the others), which bounds the stack
+// blocks. Bands of kBandRows output rows; a short last band reaches back to end at the last row (it rewrites some
 // outputs with the same values). AC4's fourth channel is not written.
 template <class T, int CH, bool Alpha, int MW, int MH>
 void medianNetColumns(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h) {
-  constexpr intptr_t kBandRows = 128, kMaxElems = 32;  // w * CH < one register <= 32 elements
+  using V = simd::Vec<typename Key<T>::K, simd::kIntBytes>;
+  constexpr intptr_t kBandRows = 128, kMaxElems = simd::Lanes<V>::kN;  // w * CH < one register
   constexpr intptr_t es = static_cast<intptr_t>(sizeof(T));
   constexpr int NC = Alpha ? 3 : CH;
   alignas(64) T tin[(kMaxElems + (MW - 1) * CH) * (kBandRows + MH - 1)];
@@ -191,9 +165,8 @@ void medianNetColumns(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds,
       for (intptr_t x = 0; x < cols; ++x)
         for (int ch = 0; ch < CH; ++ch) tin[x * tinStep + j * CH + ch] = r[x * CH + ch];
     }
-    medianNetRowsOf<T, CH, false, MH, MW>(reinterpret_cast<const uint8_t*>(tin), tinStep * es,
-                                          reinterpret_cast<uint8_t*>(tout), toutStep * es,
-                                          static_cast<int32_t>(rows), w);
+    medianNetRows<T, CH, false, MH, MW>(reinterpret_cast<const uint8_t*>(tin), tinStep * es,
+                                        reinterpret_cast<uint8_t*>(tout), toutStep * es, static_cast<int32_t>(rows), w);
     for (intptr_t j = 0; j < rows; ++j) {
       T* d = reinterpret_cast<T*>(rowAt(dst, ds, y0 + j));
       for (intptr_t x = 0; x < w; ++x)

@@ -211,19 +211,16 @@ TEST(FilterRankBorder, NarrowTallMedians) {
   checkCase(k8u[1], 70, 140, 5, 5, 0x06, seed++, 5);
 }
 
-// 32f on data with a rare NaN, infinity or negative zero: minimum and maximum windows free of them fold in
+// 32f minimum and maximum on data with a rare NaN, infinity or negative zero: windows free of them fold in
 // any grouping (two rows a pass, doubling row folds), the others in the definition's order, side by side
-// in one image; widths around the 8-lane register, masks on both sides of the doubling's 8 columns. The
-// median's bands of rows free of them compare as floats, the others on keys.
+// in one image; widths around the 8-lane register, masks on both sides of the doubling's 8 columns.
 TEST(FilterRankBorder, RareSpecials32f) {
   uint64_t seed = 500;
   const int masks[][2] = {{3, 3}, {9, 9}, {5, 11}, {15, 15}, {16, 2}};
-  const int medianMasks[][2] = {{3, 3}, {5, 5}, {1, 5}, {3, 1}};
   for (const auto& e : k32f) {
-    const bool med = e.op == Op::Median;
-    for (int k = 0; k < (med ? 4 : 5); ++k)
+    if (e.op == Op::Median) continue;
+    for (auto& mk : masks)
       for (int w : {5, 9, 40, 131}) {
-        const int* mk = med ? medianMasks[k] : masks[k];
         checkCase(e, w, 23, mk[0], mk[1], 0x01, seed, int(seed % 8), static_cast<const float*>(nullptr), 1000);
         ++seed;
         if (testing::Test::HasFailure()) return;
