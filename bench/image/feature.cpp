@@ -4,7 +4,11 @@
 // local binary patterns of 3 x 3 and 5 x 5 neighbourhoods and their horizontal correlation (shift 3), which
 // OpenCV lacks, against the plain loops a user writes for them (edges replicated) at the usual two shapes.
 // Specs, buffers and location lists are made once per shape, outside the timed calls. The block orders and
-// the vote rules differ from OpenCV's, so no start-up check runs.
+// the vote rules differ from OpenCV's, so no start-up check runs. The 3x3 Sobel gradient vectors against
+// cv::Sobel in x and y with the magnitude OpenCV's way: 32f with the L2 magnitude against cv::magnitude, and
+// with the angle too against cv::cartToPolar (its angle runs over [0, 2 pi) to about 0.3 degrees, ours over
+// (-pi, pi] to 21 bits, and its gx has the other sign), 8u to 16s with the L1 magnitude against |gx| + |gy|
+// by cv::absdiff and cv::add; edges replicated.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -16,6 +20,7 @@
 #include "wyq/wyqimage.h"
 
 #ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 #endif
 
@@ -200,7 +205,60 @@ void horizCorr() {
        imageSizes(1));
 }
 
+#ifdef WYQ_HAVE_OPENCV4
+// Sobel 3x3 gradient vectors: 32f (gx, gy, L2 magnitude, with or without the angle) or 8u to 16s (gx, gy,
+// L1 magnitude).
+void gradientVectors(bool f32, bool angle) {
+  const char* wyqName = f32 ? "wyqiGradientVectorSobel_32f_C1R" : "wyqiGradientVectorSobel_8u16s_C1R";
+  const auto g32 = wyqFunction<decltype(&wyqiGradientVectorSobel_32f_C1R)>("wyqiGradientVectorSobel_32f_C1R");
+  const auto g8 = wyqFunction<decltype(&wyqiGradientVectorSobel_8u16s_C1R)>("wyqiGradientVectorSobel_8u16s_C1R");
+  const auto query = wyqFunction<decltype(&wyqiGradientVectorGetBufferSize)>("wyqiGradientVectorGetBufferSize");
+  if ((f32 ? !g32 : !g8) || !query) return;
+  const int sp = f32 ? 4 : 1, op = f32 ? 4 : 2;
+  auto wyq = [=](const ImageShape& s) {
+    int32_t size = 0;
+    query({s.width, s.height}, static_cast<MaskCode>(Mask3x3), f32 ? Elem32f : Elem8u, 1, &size);
+    auto buf = std::make_shared<std::vector<uint8_t>>(size_t(size) + 64);
+    const int ss = s.step(sp), os = s.step(op), as = s.step(4);
+    return [=] {
+      if (f32)
+        g32(reinterpret_cast<const Wyq32f*>(src()), ss, reinterpret_cast<Wyq32f*>(dst(0)), os,
+            reinterpret_cast<Wyq32f*>(dst(1)), os, reinterpret_cast<Wyq32f*>(dst(2)), os,
+            angle ? reinterpret_cast<Wyq32f*>(dst(3)) : nullptr, as, {s.width, s.height}, static_cast<MaskCode>(Mask3x3),
+            static_cast<NormFlag>(NormL2), BorderRepl, 0.f, buf->data());
+      else
+        g8(src(), ss, reinterpret_cast<Wyq16s*>(dst(0)), os, reinterpret_cast<Wyq16s*>(dst(1)), os,
+           reinterpret_cast<Wyq16s*>(dst(2)), os, nullptr, as, {s.width, s.height}, static_cast<MaskCode>(Mask3x3),
+           static_cast<NormFlag>(NormL1), BorderRepl, 0, buf->data());
+    };
+  };
+  auto cv = [=](const ImageShape& s) {
+    const int ot = f32 ? CV_32F : CV_16S;
+    cv::Mat a = mat(s, f32 ? CV_32F : CV_8U, sp, src()), gx = mat(s, ot, op, dst(0)), gy = mat(s, ot, op, dst(1)),
+            mag = mat(s, ot, op, dst(2)), t = mat(s, f32 ? CV_32F : CV_16S, f32 ? 4 : op, dst(3));
+    return [=]() mutable {
+      cv::Sobel(a, gx, ot, 1, 0, 3, 1, 0, cv::BORDER_REPLICATE);
+      cv::Sobel(a, gy, ot, 0, 1, 3, 1, 0, cv::BORDER_REPLICATE);
+      if (f32) {
+        if (angle) cv::cartToPolar(gx, gy, mag, t);
+        else cv::magnitude(gx, gy, mag);
+      } else {
+        cv::absdiff(gx, cv::Scalar::all(0), mag);
+        cv::absdiff(gy, cv::Scalar::all(0), t);
+        cv::add(mag, t, mag);
+      }
+    };
+  };
+  vsOpenCv(std::string(wyqName + 4) + (!f32 ? "_3x3_L1" : angle ? "_3x3_L2_angle" : "_3x3_L2"), wyqName, sp, wyq, cv);
+}
+#endif
+
 void registerFeatureCases() {
+#ifdef WYQ_HAVE_OPENCV4
+  gradientVectors(true, true);
+  gradientVectors(true, false);
+  gradientVectors(false, false);
+#endif
   hog(1);
   hog(3);
   lbp(false);

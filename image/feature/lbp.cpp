@@ -190,6 +190,14 @@ inline uint32_t bits16(uint32_t v) {
   return (v + (v >> 8)) & 0x1Fu;
 }
 
+// Bit counts of a code of T: bytes by two nibble lookups, 16-bit codes by the parallel count.
+template <class T>
+inline uint32_t bitsOf(uint32_t v) {
+  static constexpr uint8_t kNibble[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+  if constexpr (sizeof(T) == 1) return static_cast<uint32_t>(kNibble[v & 15] + kNibble[(v >> 4) & 15]);
+  else return bits16(v);
+}
+
 // Correlation. D(x, y) = sum over the 5 columns c = x-2 .. x+2 of V(c), V(c) = sum over the 5 rows of
 // bits(S1(col(c), r) ^ S2(col(c + E), r)); the column sums of a chunk of the row are formed once and shared
 // by the five pixels around each column. Columns whose own and shifted positions need no clamp form one
@@ -231,31 +239,34 @@ StatusCode corr(const T* s1, int32_t st1, const T* s2, int32_t st2, T* dst, int3
             using B = simd::Vec<uint8_t, 16>;
             using H = simd::Vec<uint16_t, 32>;
             const B nibbleBits = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-            for (; cc + 16 <= b; cc += 16) {
+            auto block = [&](int at) {
               B acc = {};
               for (int k = 0; k < 5; ++k) {
                 B x, y;
-                memcpy(&x, r1[k] + cc, 16);
-                memcpy(&y, r2[k] + E + cc, 16);
+                memcpy(&x, r1[k] + at, 16);
+                memcpy(&y, r2[k] + E + at, 16);
                 x ^= y;
                 acc += simd::lookupBytes(nibbleBits, x & 15) + simd::lookupBytes(nibbleBits, x >> 4);
               }
               const H w = __builtin_convertvector(acc, H);
-              memcpy(v + (cc - c0), &w, sizeof w);
-            }
+              memcpy(v + (at - c0), &w, sizeof w);
+            };
+            for (; cc + 16 <= b; cc += 16) block(cc);
+            // A run of 16 or more ends on a block reaching back (its columns again, same sums).
+            if (cc < b && b - a >= 16) block(b - 16), cc = b;
           }
           for (int i = cc - c0; i < b - c0; ++i) v[i] = 0;
           for (int k = 0; k < 5; ++k) {
             const T* p = r1[k];
             const T* q = r2[k] + E;
-            for (int j = cc; j < b; ++j) v[j - c0] = static_cast<uint16_t>(v[j - c0] + bits16(p[j] ^ q[j]));
+            for (int j = cc; j < b; ++j) v[j - c0] = static_cast<uint16_t>(v[j - c0] + bitsOf<T>(p[j] ^ q[j]));
           }
           c = b - 1;
           continue;
         }
         const int p = clampCol(c, W, s), q = clampCol(c + E, W, s);
         uint32_t t = 0;
-        for (int k = 0; k < 5; ++k) t += bits16(r1[k][p] ^ r2[k][q]);
+        for (int k = 0; k < 5; ++k) t += bitsOf<T>(r1[k][p] ^ r2[k][q]);
         v[c - c0] = static_cast<uint16_t>(t);
       }
       for (int i = 0; i < n; ++i)

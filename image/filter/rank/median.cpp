@@ -5,9 +5,9 @@
 // Samples are selected on keys with one total order: integers as they are; 32f as bit patterns mapped so
 // that -NaN < -Inf < ... < -0 < +0 < ... < +Inf < +NaN, which gives one result in every build and at
 // every address. The masks up to 5x5 with three or five samples a side run selection networks on whole
-// registers of keys; 8u windows beyond 5x5 slide a 256-counter histogram along the row; others (and rows
-// shorter than a register) gather the window (on the stack up to 5x5, in the buffer's kernel area beyond)
-// and select.
+// registers of keys (rows shorter than a register on their transposed columns, or one key at a time); 8u windows beyond 5x5
+// slide a 256-counter histogram along the row; others gather the window (on the stack up to 5x5, in the
+// buffer's kernel area beyond) and select.
 #include "image/filter/rank/median_net.h"
 #include "image/filter/rank/rank.h"
 #include "image/filter/rank/select.h"
@@ -17,6 +17,11 @@ namespace image {
 namespace filter {
 namespace rank {
 namespace {
+
+inline bool general(int32_t mW, int32_t mH) {
+  return !((mW == 1 && (mH == 3 || mH == 5)) || (mH == 1 && (mW == 3 || mW == 5)) ||
+           (mW == mH && (mW == 3 || mW == 5)));
+}
 
 struct MedianCtx {
   int32_t mW, mH;
@@ -36,6 +41,49 @@ void medianRows(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int3
   auto sample = [&](intptr_t x, intptr_t y, int ch) {
     return reinterpret_cast<const T*>(rowAt(s0, ss, y))[x * CH + ch];
   };
+  if (medianByColumns<T, CH, Alpha>(s0, ss, dst, ds, w, h, c.mW, c.mH)) return;
+  if (!general(c.mW, c.mH)) {
+    // Short rows and columns: the same networks on one key at a time, far cheaper than gathering the
+    // window and selecting.
+    // The key from the sample's bytes in memory (through a float register the compiler spills it).
+    auto k = [&](intptr_t x, intptr_t y, int ch) -> KT {
+      const T* p = reinterpret_cast<const T*>(rowAt(s0, ss, y)) + x * CH + ch;
+      if constexpr (std::is_same_v<T, Wyq32f>) {
+        int32_t b;
+        memcpy(&b, p, 4);
+        return b ^ ((b >> 31) & 0x7FFFFFFF);
+      } else {
+        return *p;
+      }
+    };
+    for (intptr_t y = 0; y < h; ++y) {
+      T* d = reinterpret_cast<T*>(rowAt(dst, ds, y));
+      for (intptr_t x = 0; x < w; ++x)
+        for (int ch = 0; ch < NC; ++ch) {
+          KT m;
+          if (c.mW == 1 && c.mH == 3) m = med3(k(x, y, ch), k(x, y + 1, ch), k(x, y + 2, ch));
+          else if (c.mW == 3 && c.mH == 1) m = med3(k(x, y, ch), k(x + 1, y, ch), k(x + 2, y, ch));
+          else if (c.mW == 1)
+            m = med5(k(x, y, ch), k(x, y + 1, ch), k(x, y + 2, ch), k(x, y + 3, ch), k(x, y + 4, ch));
+          else if (c.mH == 1)
+            m = med5(k(x, y, ch), k(x + 1, y, ch), k(x + 2, y, ch), k(x + 3, y, ch), k(x + 4, y, ch));
+          else if (c.mW == 3)
+            m = median3x3(sort3(k(x, y, ch), k(x, y + 1, ch), k(x, y + 2, ch)),
+                          sort3(k(x + 1, y, ch), k(x + 1, y + 1, ch), k(x + 1, y + 2, ch)),
+                          sort3(k(x + 2, y, ch), k(x + 2, y + 1, ch), k(x + 2, y + 2, ch)));
+          else {
+            KT col[5][5];
+            for (int i = 0; i < 5; ++i) {
+              for (int j = 0; j < 5; ++j) col[i][j] = k(x + i, y + j, ch);
+              sort5(col[i]);
+            }
+            m = median5x5(col);
+          }
+          d[x * CH + ch] = Key<T>::back(m);
+        }
+    }
+    return;
+  }
   if constexpr (sizeof(T) == 1) {
     if (n > 25) {
       // Sliding histogram: the window of x + 1 is that of x less column x, plus column x + mW. Beside the
@@ -90,11 +138,6 @@ void medianRows(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int3
         d[x * CH + ch] = Key<T>::back(selectKth(a, n, n / 2));
       }
   }
-}
-
-inline bool general(int32_t mW, int32_t mH) {
-  return !((mW == 1 && (mH == 3 || mH == 5)) || (mH == 1 && (mW == 3 || mW == 5)) ||
-           (mW == mH && (mW == 3 || mW == 5)));
 }
 
 // The kernel area of one channel's general window: 4 x mW x mH bytes for 8u and 32f, 8 x mW x mH for

@@ -141,6 +141,55 @@ bool medianByNetwork(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, 
   return true;
 }
 
+// Rows shorter than a register (the side strips, half a mask wide, and narrow regions) whose columns hold
+// a register of elements: the window's set of samples is that of the transposed window, so the source
+// columns, transposed by pixel onto the stack, run the transposed mask's network and the results go back.
+// Rows hold fewer elements than a register (medianByNetwork takes the others), which bounds the stack
+// blocks. Bands of kBandRows output rows; a short last band reaches back to end at the last row (it rewrites some
+// outputs with the same values). AC4's fourth channel is not written.
+template <class T, int CH, bool Alpha, int MW, int MH>
+void medianNetColumns(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h) {
+  using V = simd::Vec<typename Key<T>::K, simd::kIntBytes>;
+  constexpr intptr_t kBandRows = 128, kMaxElems = simd::Lanes<V>::kN;  // w * CH < one register
+  constexpr intptr_t es = static_cast<intptr_t>(sizeof(T));
+  constexpr int NC = Alpha ? 3 : CH;
+  alignas(64) T tin[(kMaxElems + (MW - 1) * CH) * (kBandRows + MH - 1)];
+  alignas(64) T tout[kMaxElems * kBandRows];
+  const intptr_t cols = static_cast<intptr_t>(w) + MW - 1;
+  for (intptr_t y = 0; y < h; y += kBandRows) {
+    const intptr_t y0 = h - y < kBandRows && h >= kBandRows ? h - kBandRows : y;
+    const intptr_t rows = h - y0 < kBandRows ? h - y0 : kBandRows, inRows = rows + MH - 1;
+    const intptr_t tinStep = inRows * CH, toutStep = rows * CH;
+    for (intptr_t j = 0; j < inRows; ++j) {
+      const T* r = reinterpret_cast<const T*>(rowAt(s0, ss, y0 + j));
+      for (intptr_t x = 0; x < cols; ++x)
+        for (int ch = 0; ch < CH; ++ch) tin[x * tinStep + j * CH + ch] = r[x * CH + ch];
+    }
+    medianNetRows<T, CH, false, MH, MW>(reinterpret_cast<const uint8_t*>(tin), tinStep * es,
+                                        reinterpret_cast<uint8_t*>(tout), toutStep * es, static_cast<int32_t>(rows), w);
+    for (intptr_t j = 0; j < rows; ++j) {
+      T* d = reinterpret_cast<T*>(rowAt(dst, ds, y0 + j));
+      for (intptr_t x = 0; x < w; ++x)
+        for (int ch = 0; ch < NC; ++ch) d[x * CH + ch] = tout[x * toutStep + j * CH + ch];
+    }
+  }
+}
+
+template <class T, int CH, bool Alpha>
+bool medianByColumns(const uint8_t* s0, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, int32_t mW,
+                     int32_t mH) {
+  using V = simd::Vec<typename Key<T>::K, simd::kIntBytes>;
+  if (static_cast<intptr_t>(h) * CH < simd::Lanes<V>::kN) return false;
+  if (mW == 1 && mH == 3) medianNetColumns<T, CH, Alpha, 1, 3>(s0, ss, dst, ds, w, h);
+  else if (mW == 3 && mH == 1) medianNetColumns<T, CH, Alpha, 3, 1>(s0, ss, dst, ds, w, h);
+  else if (mW == 1 && mH == 5) medianNetColumns<T, CH, Alpha, 1, 5>(s0, ss, dst, ds, w, h);
+  else if (mW == 5 && mH == 1) medianNetColumns<T, CH, Alpha, 5, 1>(s0, ss, dst, ds, w, h);
+  else if (mW == 3 && mH == 3) medianNetColumns<T, CH, Alpha, 3, 3>(s0, ss, dst, ds, w, h);
+  else if (mW == 5 && mH == 5) medianNetColumns<T, CH, Alpha, 5, 5>(s0, ss, dst, ds, w, h);
+  else return false;
+  return true;
+}
+
 }  // namespace rank
 }  // namespace filter
 }  // namespace image

@@ -188,6 +188,29 @@ TEST(FilterRankBorder, Widths) {
   }
 }
 
+// Regions narrower than a register and tall enough for their columns to fill one (the side strips of the
+// small masks run on their transposed columns in bands of rows; the last band short), and one
+// register's height less than that.
+TEST(FilterRankBorder, NarrowTallMedians) {
+  uint64_t seed = 700;
+  const int masks[][2] = {{3, 3}, {5, 5}, {1, 5}, {5, 1}, {3, 1}, {1, 3}};
+  for (auto& mk : masks)
+    for (int w : {1, 2, 3, 6, 9}) {
+      for (int h : {7, 40, 131, 300}) {
+        checkCase(k8u[0], w, h, mk[0], mk[1], 0x01, seed, int(seed % 16));
+        checkCase(k32f[0], w, h, mk[0], mk[1], 0x06, seed + 1, int(seed % 8));
+        seed += 2;
+      }
+      checkCase(k8u[2], w, 137, mk[0], mk[1], 0x06, seed++, 1);   // C4
+      checkCase(k16u[3], w, 33, mk[0], mk[1], 0x01, seed++, 3);   // AC4
+      checkCase(k16s[1], w, 150, mk[0], mk[1], 0x06, seed++, 0);  // C3
+      if (testing::Test::HasFailure()) return;
+    }
+  // A wide region: its side strips are tall.
+  checkCase(k32f[0], 40, 300, 3, 3, 0x01, seed++, 2);
+  checkCase(k8u[1], 70, 140, 5, 5, 0x06, seed++, 5);
+}
+
 // 32f minimum and maximum on data with a rare NaN, infinity or negative zero: windows free of them fold in
 // any grouping (two rows a pass, doubling row folds), the others in the definition's order, side by side
 // in one image; widths around the 8-lane register, masks on both sides of the doubling's 8 columns.
