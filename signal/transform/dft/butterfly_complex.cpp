@@ -26,7 +26,8 @@ inline T* hintOut(T* p) {
   return p;
 }
 
-// Double. Odd len: column 0 untwiddled, column j's N - 1 complex twiddles at 2 (N - 1) j. Even len:
+// Double. Odd len: column 0 untwiddled, column j's N - 1 complex twiddles at 2 (N - 1) j, the others in
+// pairs. Even len:
 // column pairs, N - 1 blocks of 4 doubles per pair. count 0: the final form, pair-blocked in and
 // interleaved out, one group.
 template <int N, bool Inv, bool Al>
@@ -43,9 +44,11 @@ void cFact64(const double* src, double* dst, int32_t len, int32_t count, const d
       Z<double, 1> y[N];
       butterflyCols<double, N, Inv, 1, 1, false, true>(s, L, 0, nullptr, y);
       for (int m = 0; m < N; ++m) store<1>(d, m * L, y[m]);
-      for (ptrdiff_t j = 1; j < L; ++j) {
-        butterflyCols<double, N, Inv, 1, 1, true, true>(s, L, j, tw + 2 * (N - 1) * j, y);
-        for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
+      // Columns 1 .. L - 1 (an even count) two at a time, one per lane.
+      for (ptrdiff_t j = 1; j < L; j += 2) {
+        Z<double, 2> y2[N];
+        butterflyColsByColumn<double, N, Inv, 2>(s, L, j, tw + 2 * (N - 1) * j, y2);
+        for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y2[m]);
       }
     } else {
       for (ptrdiff_t j = 0; j < L; j += 2) {

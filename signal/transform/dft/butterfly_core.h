@@ -399,6 +399,26 @@ __attribute__((always_inline)) inline void butterflyCols(const T* src, ptrdiff_t
   oddDft<T, N, Inv, W>(x, y);
 }
 
+// Odd-len columns j .. j + W - 1 of interleaved work data whose records lie column by column: column
+// j's N - 1 complex twiddles at tw, the next column's 2 (N - 1) values further on. Lane l computes
+// exactly what butterflyCols computes for column j + l alone.
+template <class T, int N, bool Inv, int W>
+__attribute__((always_inline)) inline void butterflyColsByColumn(const T* src, ptrdiff_t L, ptrdiff_t j,
+                                                                 const T* tw, Z<T, W>* y) {
+  Z<T, W> x[N];
+  x[0] = load<1, T, W>(src, j);
+#pragma GCC unroll 16
+  for (int m = 1; m < N; ++m) {
+    Z<T, W> w;
+    for (int l = 0; l < W; ++l) {
+      w.re.v[l] = tw[2 * (N - 1) * l + 2 * (m - 1)];
+      w.im.v[l] = tw[2 * (N - 1) * l + 2 * (m - 1) + 1];
+    }
+    x[m] = twiddle<Inv>(load<1, T, W>(src, m * L + j), w);
+  }
+  oddDft<T, N, Inv, W>(x, y);
+}
+
 }  // namespace core
 }  // namespace dft
 WYQ_NS_END

@@ -32,7 +32,7 @@ inline void firstAlone(const T* src, T* re, T* im, ptrdiff_t L) {
   storeSplit<T, N, 1>(re, im, L, 0, y);
 }
 
-// Double: odd len one butterfly at a time (records of N - 1 complex values from column 0), even len
+// Double: odd len butterfly 0 alone, then pairs (records of N - 1 complex values per column), even len
 // column pairs from the pair-blocked work area (N - 1 blocks of 4 doubles per pair).
 template <int N, bool Inv, bool AlDst>
 void crFact64(const double* src, double* dstRe, double* dstIm, int32_t len, const double* tw) {
@@ -44,10 +44,11 @@ void crFact64(const double* src, double* dstRe, double* dstIm, int32_t len, cons
   const ptrdiff_t L = len;
   if (len & 1) {
     firstAlone<double, N, Inv>(src, dstRe, dstIm, L);
-    for (ptrdiff_t j = 1; j < L; ++j) {
-      Z<double, 1> y[N];
-      butterflyCols<double, N, Inv, 1, 1, true, true>(src, L, j, tw + 2 * (N - 1) * j, y);
-      storeSplit<double, N, 1>(dstRe, dstIm, L, j, y);
+    // Columns 1 .. L - 1 (an even count) two at a time, one per lane.
+    for (ptrdiff_t j = 1; j < L; j += 2) {
+      Z<double, 2> y[N];
+      butterflyColsByColumn<double, N, Inv, 2>(src, L, j, tw + 2 * (N - 1) * j, y);
+      storeSplit<double, N, 2>(dstRe, dstIm, L, j, y);
     }
     return;
   }

@@ -1,6 +1,8 @@
 // Complex prime modules of lengths 6, 7, 8, 11, 13 and 16 in double precision, interleaved and split
-// sources. Even lengths write the pair-blocked work layout, odd ones the interleaved one. One transform
-// per pass; the 16-byte alignment of the tested pointers only lets the compiler use aligned moves.
+// sources. Even lengths write the pair-blocked work layout, odd ones the interleaved one. Odd lengths run
+// two transforms a pass, one per lane (a last lone one alone); even ones one a pass, since two lanes of
+// the 8- and 16-point schemes outgrow the register file and spill. The 16-byte alignment of the tested
+// pointers only lets the compiler use aligned moves.
 #include "signal/transform/dft/prime_core.h"
 #include "signal/transform/dft/prime_modules.h"
 
@@ -37,7 +39,7 @@ void cPrime(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32
   if constexpr (AlSrc) s = static_cast<const double*>(__builtin_assume_aligned(s, 16));
   if constexpr (AlDst) d = static_cast<double*>(__builtin_assume_aligned(d, 16));
   using S = typename Scheme64<N, Inv>::S;
-  runModule<double, N, N % 2 == 0 ? 2 : 1, 1, S, S>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
+  runModule<double, N, N % 2 == 0 ? 2 : 1, N % 2 == 0 ? 1 : 2, S, S>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
 }
 
 // 6 and 8 points test src only (their stores are single doubles); the others src and dst.
@@ -61,7 +63,7 @@ template <int N, bool Inv>
 void crPrime(const double* srcRe, const double* srcIm, int32_t stride, double* dst, int32_t len, int32_t count,
              const int32_t* offsets) {
   using S = typename Scheme64<N, Inv>::S;
-  runModule<double, N, N % 2 == 0 ? 2 : 1, 1, S, S>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len, count,
+  runModule<double, N, N % 2 == 0 ? 2 : 1, N % 2 == 0 ? 1 : 2, S, S>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len, count,
                                                     offsets);
 }
 

@@ -6,7 +6,9 @@
 // empty calls, and a digest of every butterfly's output that every build must reproduce.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "signal/transform/dft/prime_modules.h"
 #include "signal/transform/internal/butterfly_reference.h"
@@ -350,6 +352,54 @@ TEST(DftButterflies, ImpulseGivesStoredConstants) {
       EXPECT_EQ(y[2 * m], static_cast<float>(w.real())) << f.name << " m " << m;
       EXPECT_EQ(y[2 * m + 1], static_cast<float>(w.imag())) << f.name << " m " << m;
     }
+  }
+}
+
+// Double, odd len: the columns after column 0 run two at a time, one per lane. Column j of a len-L call
+// must equal, bit for bit, both columns of a len-3 call whose columns 1 and 2 hold column j's legs and
+// twiddle record (so each lane, beside any neighbour, gives the same bits), interleaved and split.
+TEST(DftButterflies, DoubleOddColumnsIndependentOfTheirLane) {
+  auto check = [](int n, int len, auto fn, bool split) {
+    const size_t elems = static_cast<size_t>(n) * len;
+    const std::vector<double> in = uniform<double>(2 * elems, 31 + len), tw = complexTable<double>(n, len);
+    Guarded<double> s(2 * elems, 0), d(2 * elems, 0), t(tw.size(), 0);
+    s.copyFrom(in.data());
+    t.copyFrom(tw.data());
+    if constexpr (std::is_same_v<decltype(fn), SplitFn<double>>)
+      fn(s.data(), d.data(), d.data() + elems, len, t.data());
+    else
+      fn(s.data(), d.data(), len, 1, t.data());
+    auto outAt = [split](const double* p, size_t e, ptrdiff_t m, ptrdiff_t l, ptrdiff_t j, int part) {
+      return split ? p[part * e + m * l + j] : p[2 * (m * l + j) + part];
+    };
+    for (int j = 1; j < len; ++j) {
+      std::vector<double> in3(2 * 3 * n), tw3 = complexTable<double>(n, 3);
+      for (int m = 0; m < n; ++m)
+        for (int c = 0; c < 3; ++c)
+          for (int part = 0; part < 2; ++part)
+            in3[2 * (m * 3 + c) + part] = in[2 * (static_cast<size_t>(m) * len + (c ? j : 0)) + part];
+      for (int c = 1; c < 3; ++c)
+        for (int k = 0; k < 2 * (n - 1); ++k) tw3[2 * (n - 1) * c + k] = tw[2 * (n - 1) * j + k];
+      Guarded<double> s3(in3.size(), 0), d3(in3.size(), 0), t3(tw3.size(), 0);
+      s3.copyFrom(in3.data());
+      t3.copyFrom(tw3.data());
+      if constexpr (std::is_same_v<decltype(fn), SplitFn<double>>)
+        fn(s3.data(), d3.data(), d3.data() + 3 * n, 3, t3.data());
+      else
+        fn(s3.data(), d3.data(), 3, 1, t3.data());
+      for (int c = 1; c < 3; ++c)
+        for (int m = 0; m < n; ++m)
+          for (int part = 0; part < 2; ++part) {
+            const double a = outAt(d.data(), elems, m, len, j, part), b = outAt(d3.data(), 3 * n, m, 3, c, part);
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "n " << n << " len " << len << " column " << j
+                                                        << " lane " << c - 1 << " row " << m;
+          }
+    }
+  };
+  for (int len = 1; len <= 131; len += 2) {
+    if (len > 25 && len % 10 != 1 && len != 131) continue;  // every short len, then a spread up to 131
+    for (const auto& f : kFact64) check(f.n, len, f.fn, false);
+    for (const auto& f : kSplit64) check(f.n, len, f.fn, true);
   }
 }
 
