@@ -17,7 +17,7 @@
 #include <type_traits>
 
 #include "color/demosaic/cfa.h"
-#include "color/lumachroma/decode.h"
+#include "simd/pixel_bytes.h"
 
 using namespace wyq::WYQ_CODE::color::demosaic;
 
@@ -113,7 +113,6 @@ constexpr Interleave3x16 kInterleave3x16{};
 template <class T>
 void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
   namespace simd = wyq::WYQ_CODE::simd;
-  namespace lc = wyq::WYQ_CODE::color::lumachroma;
   constexpr intptr_t kRun = 16 / sizeof(T);  // samples of a row per 16-byte register
   uint8_t* const ob = reinterpret_cast<uint8_t*>(out);
   if (m < kRun) {
@@ -126,10 +125,12 @@ void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
       if (i == m) return;
       i = m - kRun;
     }
+    typedef simd::Vec<uint8_t, 16> B16;
     if constexpr (sizeof(T) == 1) {
-      lc::PixelOut<3, false, lc::Fourth::None>{ob + 3 * i, 0}.put(0, rgb[0] + i, rgb[1] + i, rgb[2] + i, kRun);
+      // 16 pixels by 16-byte shuffles: the row writer's registers may be wider than a run.
+      simd::joinBytes3(ob + 3 * i, simd::load<B16>(rgb[0] + i), simd::load<B16>(rgb[1] + i),
+                       simd::load<B16>(rgb[2] + i));
     } else {
-      typedef simd::Vec<uint8_t, 16> B16;
       const Interleave3x16& t = kInterleave3x16;
       const B16 x = simd::load<B16>(rgb[0] + i), y = simd::load<B16>(rgb[1] + i), z = simd::load<B16>(rgb[2] + i);
       for (int j = 0; j < 3; ++j)
