@@ -17,7 +17,7 @@
 #include <type_traits>
 
 #include "color/demosaic/cfa.h"
-#include "color/lumachroma/decode.h"
+#include "simd/pixel_bytes.h"
 
 using namespace wyq::WYQ_CODE::color::demosaic;
 
@@ -113,7 +113,6 @@ constexpr Interleave3x16 kInterleave3x16{};
 template <class T>
 void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
   namespace simd = wyq::WYQ_CODE::simd;
-  namespace lc = wyq::WYQ_CODE::color::lumachroma;
   constexpr intptr_t kRun = 16 / sizeof(T);  // samples of a row per 16-byte register
   uint8_t* const ob = reinterpret_cast<uint8_t*>(out);
   if (m < kRun) {
@@ -121,21 +120,35 @@ void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
       for (int k = 0; k < 3; ++k) simd::st<T>(ob + (3 * i + k) * intptr_t(sizeof(T)), rgb[k][i]);
     return;
   }
+  typedef simd::Vec<uint8_t, 16> B16;
+  if constexpr (sizeof(T) == 1) {
+    // 8u: whole byte registers while the row has that many pixels, else 16 at a time.
+    auto runs = [&](auto reg) {
+      using B = decltype(reg);
+      constexpr intptr_t n = sizeof(B);
+      for (intptr_t i = 0;; i += n) {
+        if (i > m - n) {
+          if (i == m) return;
+          i = m - n;
+        }
+        simd::joinBytes3(ob + 3 * i, simd::load<B>(rgb[0] + i), simd::load<B>(rgb[1] + i), simd::load<B>(rgb[2] + i));
+        if (i == m - n) return;
+      }
+    };
+    if (m >= intptr_t(sizeof(simd::VU8))) runs(simd::VU8{});
+    else runs(B16{});
+    return;
+  }
   for (intptr_t i = 0;; i += kRun) {
     if (i > m - kRun) {
       if (i == m) return;
       i = m - kRun;
     }
-    if constexpr (sizeof(T) == 1) {
-      lc::PixelOut<3, false, lc::Fourth::None>{ob + 3 * i, 0}.put(0, rgb[0] + i, rgb[1] + i, rgb[2] + i, kRun);
-    } else {
-      typedef simd::Vec<uint8_t, 16> B16;
-      const Interleave3x16& t = kInterleave3x16;
-      const B16 x = simd::load<B16>(rgb[0] + i), y = simd::load<B16>(rgb[1] + i), z = simd::load<B16>(rgb[2] + i);
-      for (int j = 0; j < 3; ++j)
-        simd::store(ob + 6 * i + 16 * j, simd::shuffleBytes(x, t.m[j][0]) | simd::shuffleBytes(y, t.m[j][1]) |
-                                             simd::shuffleBytes(z, t.m[j][2]));
-    }
+    const Interleave3x16& t = kInterleave3x16;
+    const B16 x = simd::load<B16>(rgb[0] + i), y = simd::load<B16>(rgb[1] + i), z = simd::load<B16>(rgb[2] + i);
+    for (int j = 0; j < 3; ++j)
+      simd::store(ob + 6 * i + 16 * j, simd::shuffleBytes(x, t.m[j][0]) | simd::shuffleBytes(y, t.m[j][1]) |
+                                           simd::shuffleBytes(z, t.m[j][2]));
     if (i == m - kRun) return;
   }
 }
