@@ -1,5 +1,7 @@
 // IIR filtering with single-precision coefficients: 32f, 32fc, 16s and 16sc signals, one channel or
 // several real channels with cascade states.
+#include <utility>
+
 #include "signal/filter/iir/iir32.h"
 
 WYQ_NS_BEGIN
@@ -40,10 +42,12 @@ struct S32<Wyq16sc> {
   }
 };
 
-// Orders 1 to 8 with the order fixed: the taps and the delay line (with its trailing zero, whose addition
-// the recurrence keeps: -0 + 0 is +0) live in registers for the whole call instead of going through
-// memory every sample, which the general loop's store-to-load chain makes about twice as slow. The same
-// operations in the same order as stepAr: the results are its bits.
+// Orders 1 to kFixedOrders with the order fixed: the taps and the delay line (with its trailing zero, whose
+// addition the recurrence keeps: -0 + 0 is +0) live in registers or in locals the compiler may keep apart
+// from every pointer, instead of going through the state every sample. In the general loop each sample's
+// vector load of d[k+1] spans two of the previous sample's vector stores, so it cannot be forwarded and
+// waits for them; that wait is on the y -> d0 -> y chain (about twice as slow at order 8, 1.4x at 12).
+// The same operations in the same order as stepAr: the results are its bits.
 template <int N, class T, class V>
 void filterArFixed(const T* src, T* dst, int32_t len, const V* taps, V* d, const Scale& scale) {
   V t[2 * N + 1], z[N + 1];
@@ -58,6 +62,15 @@ void filterArFixed(const T* src, T* dst, int32_t len, const V* taps, V* d, const
   for (int k = 0; k < N; ++k) d[k] = z[k];
 }
 
+constexpr int kFixedOrders = 20;
+template <class T, class V>
+using FixedFn = void (*)(const T*, T*, int32_t, const V*, V*, const Scale&);
+template <class T, class V, int... I>
+const FixedFn<T, V>* fixedTable(std::integer_sequence<int, I...>) {
+  static constexpr FixedFn<T, V> table[] = {&filterArFixed<I + 1, T, V>...};
+  return table;
+}
+
 // Each input is read before the output of its position is written, so src may equal dst.
 template <class T>
 void filterAr32(const T* src, T* dst, int32_t len, IirState32f* st, const Scale& scale) {
@@ -65,17 +78,8 @@ void filterAr32(const T* src, T* dst, int32_t len, IirState32f* st, const Scale&
   const V* taps = reinterpret_cast<const V*>(st->taps);
   V* d = reinterpret_cast<V*>(st->dlyLine);
   const int32_t n = st->order;
-  switch (n) {
-    case 1: return filterArFixed<1>(src, dst, len, taps, d, scale);
-    case 2: return filterArFixed<2>(src, dst, len, taps, d, scale);
-    case 3: return filterArFixed<3>(src, dst, len, taps, d, scale);
-    case 4: return filterArFixed<4>(src, dst, len, taps, d, scale);
-    case 5: return filterArFixed<5>(src, dst, len, taps, d, scale);
-    case 6: return filterArFixed<6>(src, dst, len, taps, d, scale);
-    case 7: return filterArFixed<7>(src, dst, len, taps, d, scale);
-    case 8: return filterArFixed<8>(src, dst, len, taps, d, scale);
-    default: break;
-  }
+  if (n >= 1 && n <= kFixedOrders) return fixedTable<T, V>(std::make_integer_sequence<int, kFixedOrders>{})[n - 1](
+                                       src, dst, len, taps, d, scale);
   for (int32_t i = 0; i < len; ++i) dst[i] = S32<T>::out(stepAr(S32<T>::in(src[i]), taps, d, n), scale);
 }
 

@@ -538,12 +538,12 @@ TEST(Iir32Filter, ChannelArrayChecks) {
 }
 
 // The 32f recurrence is defined operation by operation (y = b0 x + d0, then d_k = (b_(k+1) x - a_(k+1) y)
-// + d_(k+1), the last delay a trailing zero), so the filter must give its bits exactly: orders 1 to 9 (the
+// + d_(k+1), the last delay a trailing zero), so the filter must give its bits exactly: orders 1 to 21 (the
 // orders the filter runs with a fixed count and the general loop after them), every length 1 .. 131 from a
 // preset delay line, out of place and in place, and the delay line after.
 TEST(Iir32Filter, RecurrenceBitForBit) {
   Rng g(77);
-  for (int order = 1; order <= 9; ++order) {
+  for (int order = 1; order <= 21; ++order) {
     SCOPED_TRACE(order);
     std::vector<float> taps(2 * order + 2);
     for (float& t : taps) t = static_cast<float>(g.unit() - 0.5) * 0.4f;
