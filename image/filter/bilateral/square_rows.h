@@ -9,6 +9,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <utility>
+
 #include "frame/export.h"
 #include "signal/math/scalar_math.h"
 #include "signal/math/scalar_math_tables.h"
@@ -25,6 +27,13 @@ inline uint8_t store8u(float r) {
   int32_t n = static_cast<int32_t>(r);
   if ((n & 1) && static_cast<float>(n) == r) --n;
   return static_cast<uint8_t>(n > 255 ? 255 : n);
+}
+
+// table[index[l]] in lane l, built from one scalar load per lane.
+template <class VI, int... L>
+WYQ_SIMD_INLINE simd::Vec<float, sizeof(VI)> loadLanes(const float* table, VI index,
+                                                       std::integer_sequence<int, L...>) {
+  return simd::Vec<float, sizeof(VI)>{table[static_cast<uint32_t>(index[L])]...};
 }
 
 // rows[j] (j < KH) points at the first window column (the run's first pixel − rx) of window row j, centre at
@@ -52,6 +61,9 @@ void squareRun8u(const uint8_t* const* rows, const uint8_t* centre, intptr_t n, 
         v[2] = (g >> 16) & 0xFF;
       }
     };
+    // The weights by one load per lane: the keys index a table of at most 766 entries that stays in the
+    // first-level cache, where lane loads outrun the gather instruction.
+    auto lookup = [&](VI key) { return loadLanes(keyW, key, std::make_integer_sequence<int, N>()); };
     for (; p + N + (CH == 3 ? 1 : 0) <= n; p += N) {
       VI c[CH];
       pixel(centre + p * CH, c);
@@ -68,7 +80,7 @@ void squareRun8u(const uint8_t* const* rows, const uint8_t* centre, intptr_t n, 
             const VI d = v[ch] - c[ch];
             key = key + (d < 0 ? -d : d);
           }
-          const VF w = simd::gather(keyW, key);
+          const VF w = lookup(key);
           const VF tv = simd::splat<VF>(*t);
           sum = sum + w * tv;
           for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (simd::toFloat(v[ch]) * w) * tv;
