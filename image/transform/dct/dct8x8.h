@@ -68,6 +68,13 @@ void inv16s(const int16_t* src, int16_t* dst, bool a10);
 template <bool Vector>
 void inv16sBody(const int16_t* src, int16_t* dst, bool a10);
 
+// The 8-bit output of an inverse block t: each value plus addVal modulo 2^16, saturated to 0 ... 255, then
+// raised to lo and lowered to hi in that order (lo above hi gives hi). addVal 0, lo 0, hi 255 is the plain
+// saturating output. Row m goes to dst + m * step. toPixels<false> is the scalar body; the vector body
+// gives the same bits.
+template <bool Vector>
+void toPixels(const int16_t* t, uint8_t* dst, intptr_t step, int16_t addVal, uint8_t lo, uint8_t hi);
+
 }  // namespace dct
 }  // namespace image
 WYQ_NS_END

@@ -269,6 +269,35 @@ void invTo2x2(const int16_t* src, int16_t* out4) {
 
 inline uint8_t sat8(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
+template <bool Vector>
+void toPixels(const int16_t* t, uint8_t* dst, intptr_t step, int16_t addVal, uint8_t lo, uint8_t hi) {
+  if constexpr (Vector) {
+    // Two rows per register: the sum wraps in unsigned lanes, the pack saturates to 0 ... 255.
+    using U8 = simd::Vec<uint8_t, 16>;
+    const U16 a = simd::splat<U16>(static_cast<uint16_t>(addVal));
+    const U8 vlo = simd::splat<U8>(lo), vhi = simd::splat<U8>(hi);
+    for (int m = 0; m < 8; m += 2) {
+      const V16 r0 = simd::as<V16>(simd::as<U16>(simd::load<V16>(t + 8 * m)) + a);
+      const V16 r1 = simd::as<V16>(simd::as<U16>(simd::load<V16>(t + 8 * m + 8)) + a);
+      const U8 p = simd::minOf(simd::maxOf(simd::packSat<uint8_t>(r0, r1), vlo), vhi);
+      uint8_t b[16];
+      __builtin_memcpy(b, &p, 16);
+      __builtin_memcpy(dst + m * step, b, 8);
+      __builtin_memcpy(dst + (m + 1) * step, b + 8, 8);
+    }
+  } else {
+    for (int m = 0; m < 8; ++m)
+      for (int c = 0; c < 8; ++c) {
+        int p = sat8(wrapAdd(t[8 * m + c], addVal));
+        p = p < lo ? lo : p;
+        p = p > hi ? hi : p;
+        dst[m * step + c] = static_cast<uint8_t>(p);
+      }
+  }
+}
+template void toPixels<false>(const int16_t*, uint8_t*, intptr_t, int16_t, uint8_t, uint8_t);
+template void toPixels<true>(const int16_t*, uint8_t*, intptr_t, int16_t, uint8_t, uint8_t);
+
 }  // namespace dct
 }  // namespace image
 WYQ_NS_END
@@ -316,8 +345,7 @@ extern "C" StatusCode WYQ_FN(wyqiDCT8x8Inv_16s8u_C1R)(const Wyq16s* pSrc, Wyq8u*
   if (dstStep <= 0) return ErrStep;
   int16_t t[64];
   inv16s(pSrc, t, false);
-  for (int m = 0; m < 8; ++m)
-    for (int c = 0; c < 8; ++c) pDst[static_cast<intptr_t>(m) * dstStep + c] = sat8(t[8 * m + c]);
+  toPixels<true>(t, pDst, dstStep, 0, 0, 255);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqiDCT8x8Inv_16s8u_C1R);
@@ -327,14 +355,8 @@ extern "C" StatusCode WYQ_FN(wyqiDCT8x8InvLSClip_16s8u_C1R)(const Wyq16s* pSrc, 
   if (dstStep <= 0) return ErrStep;
   int16_t t[64];
   inv16s(pSrc, t, false);
-  const bool clamp = !(clipDown == 0 && clipUp == 255);
-  for (int m = 0; m < 8; ++m)
-    for (int c = 0; c < 8; ++c) {
-      int p = sat8(wrapAdd(t[8 * m + c], addVal));
-      // Down first, then up: clipDown above clipUp gives clipUp.
-      if (clamp) p = p < clipDown ? clipDown : p, p = p > clipUp ? clipUp : p;
-      pDst[static_cast<intptr_t>(m) * dstStep + c] = static_cast<uint8_t>(p);
-    }
+  // Down first, then up: clipDown above clipUp gives clipUp.
+  toPixels<true>(t, pDst, dstStep, addVal, clipDown, clipUp);
   return StatusOk;
 }
 WYQ_CHECK_SIGNATURE(wyqiDCT8x8InvLSClip_16s8u_C1R);

@@ -45,4 +45,36 @@ TEST(Dct8x8_16sBodies, VectorEqualsScalarEveryForm) {
   }
 }
 
+// The 8-bit output stage: every saturation (below 0, above 255, the wrap of addVal past 32767), the level
+// shift, and clip bounds on either side of each other, at a step wider than a row with sentinels around.
+TEST(Dct8x8_16sBodies, PixelOutputVectorEqualsScalar) {
+  wyq::test::Rng rng(91);
+  struct Stage {
+    int16_t addVal;
+    uint8_t lo, hi;
+  };
+  const Stage stages[] = {{0, 0, 255}, {128, 0, 255}, {-128, 16, 235}, {32767, 0, 255}, {-32768, 0, 255},
+                          {128, 200, 100}, {77, 255, 255}, {-5, 0, 0}, {1000, 3, 250}};
+  constexpr int kStep = 13;
+  for (int round = 0; round < 200; ++round) {
+    int16_t t[64];
+    for (int i = 0; i < 64; ++i) {
+      const uint32_t r = rng.next();
+      t[i] = static_cast<int16_t>(round % 2 ? static_cast<int32_t>(r % 65536) - 32768
+                                            : static_cast<int32_t>(r % 600) - 172);
+    }
+    t[0] = 32767, t[1] = -32768, t[2] = 255, t[3] = 256, t[4] = 0, t[5] = -1;
+    for (const Stage& s : stages) {
+      uint8_t want[8 * kStep], got[8 * kStep];
+      std::memset(want, 0xA5, sizeof want);
+      std::memset(got, 0xA5, sizeof got);
+      dct::toPixels<false>(t, want, kStep, s.addVal, s.lo, s.hi);
+      dct::toPixels<true>(t, got, kStep, s.addVal, s.lo, s.hi);
+      for (int i = 0; i < 8 * kStep; ++i)
+        ASSERT_EQ(got[i], want[i]) << "addVal " << s.addVal << " clip " << int{s.lo} << "/" << int{s.hi} << " byte "
+                                   << i;
+    }
+  }
+}
+
 }  // namespace
