@@ -361,6 +361,11 @@ TEST(WarpAffineCubic, TransparentSideLimits) {
           }
         EXPECT_NEAR(d[y * dw + x], double(e), 1e-3) << "word " << word << " at " << x << "," << y;
       }
+    // A one-column tile writes one pixel per row: written, so not WarnQuadOutside.
+    Wyq32f col[dw];
+    for (Wyq32f& v : col) v = -1;
+    EXPECT_EQ(wyqiWarpAffineCubic_32f_C1R(mem + P + 1, P * 4, col, 4, {2, 0}, {1, dw}, s.p(), gBuf), StatusOk);
+    for (int y = 0; y < dw; ++y) EXPECT_EQ(col[y], d[y * dw + 2]) << "word " << word << " row " << y;
   }
 }
 
