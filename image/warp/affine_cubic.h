@@ -77,7 +77,8 @@ enum class CRule { Direct, Inside, Band, Clamped };
 
 // One destination pixel at source point (xs, ys).
 //   Direct: base clamped to minX + 1 .. maxX - 2 (in-memory rows: 0 .. maxX - 2 with minX = -1).
-//   Inside: base clamped to 1 .. maxX - 2, taps read directly.
+//   Inside: base clamped to minX + 1 .. maxX - 2, taps read directly (minX is 0 except for the
+//   transparent rows' left or top side in memory).
 //   Band: taps outside minX .. maxX (or the rows) take the border pixel, all channels at once.
 //   Clamped: far points brought to +-2^30, each tap clamped into the readable range.
 template <class T, int C, CRule R>
@@ -87,7 +88,7 @@ inline void cubicPixel(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T
   if constexpr (R == CRule::Clamped) xs = clampFar(xs), ys = clampFar(ys);
   int32_t kx = intPart<false>(xs), ky = intPart<false>(ys);
   if constexpr (R == CRule::Direct || R == CRule::Inside) {
-    const int32_t lo = R == CRule::Direct ? cf.minX + 1 : 1, loY = R == CRule::Direct ? cf.minY + 1 : 1;
+    const int32_t lo = cf.minX + 1, loY = cf.minY + 1;
     if (kx < lo) kx = lo;
     if (kx > cf.maxX - 2) kx = cf.maxX - 2;
     if (ky < loY) ky = loY;
@@ -149,13 +150,13 @@ StatusCode cMem(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, i
   return wrote ? StatusOk : WarnQuadOutside;
 }
 
-// Constant (Outer = Band) and replicate (Outer = Clamped) rows: each row's pixels from x0 to x1, the
-// inside span by the inside rule, the rest by the outer one. With fewer than four readable columns or
-// rows every pixel takes the outer rule.
+// Constant (Outer = Band), replicate and transparent (Outer = Clamped) rows: each row's pixels from x0
+// to x1, the inside span by the inside rule, the rest by the outer one. With fewer than four readable
+// columns or rows every pixel takes the outer rule.
 template <class T, int C, CRule Outer>
 inline void cSplitRow(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double xs, double ys,
                       int32_t y, int32_t x0, int32_t x1, const WarpRowSpan* in, const T* border) {
-  const bool insideOk = cf.maxX >= 3 && cf.maxY >= 3;
+  const bool insideOk = cf.maxX - cf.minX >= 3 && cf.maxY - cf.minY >= 3;
   int32_t lo = x1 + 1, hi = x1;
   if (in && insideOk) {
     lo = in->xFirst > x0 ? in->xFirst : x0;
@@ -189,6 +190,29 @@ StatusCode cConst(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M,
   return StatusOk;
 }
 
+// Transparent rows: the band table's pixels (source point within the source), the inside spans read
+// directly, the rest with every tap clamped into the readable range; WarnQuadOutside when the call
+// wrote no pixel.
+template <class T, int C>
+StatusCode cTransp(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, int32_t first, int32_t last,
+                   const WarpRowSpan* outer, int32_t innerFirst, int32_t innerLast, const WarpRowSpan* inner) {
+  if (last < first) return WarnQuadOutside;
+  RowTerms rt(f.c, first, sizeof(T) == 8);
+  bool wrote = false;
+  for (int32_t y = first;; ++y) {
+    const WarpRowSpan& o = outer[y - first];
+    const int32_t x0 = o.xFirst > f.xMin ? o.xFirst : f.xMin, x1 = o.xLast < f.xMax ? o.xLast : f.xMax;
+    if (x0 <= x1) {
+      const WarpRowSpan* in = inner && y >= innerFirst && y <= innerLast ? &inner[y - innerFirst] : nullptr;
+      cSplitRow<T, C, CRule::Clamped>(f, cf, M, f.c[0] * x0 + rt.x, f.c[3] * x0 + rt.y, y, x0, x1, in, nullptr);
+      wrote = true;
+    }
+    if (y == last) break;
+    rt.next(y + 1);
+  }
+  return wrote ? StatusOk : WarnQuadOutside;
+}
+
 template <class T, int C>
 StatusCode cRepl(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, int32_t first, int32_t last,
                  int32_t innerFirst, int32_t innerLast, const WarpRowSpan* inner) {
@@ -204,8 +228,9 @@ StatusCode cRepl(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, 
 }
 
 // The cubic rows of one tile, chosen by the border word (0xF0, kind 1, kind 7, kind 6 in that order).
-// A word with only some side bits reads nothing beyond the source: the side bits widen the readable
-// range only for the all-in-memory word.
+// The side bits widen the readable range of the all-in-memory word and of the transparent rows (one
+// column or row beyond each side in memory); the replicate and constant rows with only some side bits
+// read nothing beyond the source.
 template <class T, int C>
 StatusCode cubicRows(const Frame& f, const WarpSpec* s, int32_t tileY, int32_t lastY, int32_t iF, int32_t iL,
                      const WarpRowSpan* pInner, int32_t oF, int32_t oL, const WarpRowSpan* pOuter, const T* border) {
@@ -217,7 +242,11 @@ StatusCode cubicRows(const Frame& f, const WarpSpec* s, int32_t tileY, int32_t l
     return cMem<T, C, CRule::Direct>(f, cf, M, iF, iL, pInner);
   }
   if (kind == 1) return cRepl<T, C>(f, cf, M, tileY, lastY, iF, iL, pInner);
-  if (kind == 7) return cMem<T, C, CRule::Clamped>(f, cf, M, iF, iL, pInner);
+  if (kind == 7) {
+    cf = CubicFrame{word & 0x80 ? s->srcWidth : f.srcLastX, word & 0x20 ? s->srcHeight : f.srcLastY,
+                    word & 0x40 ? -1 : 0, word & 0x10 ? -1 : 0};
+    return cTransp<T, C>(f, cf, M, oF, oL, pOuter, iF, iL, pInner);
+  }
   if (kind == 6) return cConst<T, C>(f, cf, M, oF, oL, pOuter, iF, iL, pInner, border);
   return ErrBorder;
 }

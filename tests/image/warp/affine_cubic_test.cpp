@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -231,7 +232,7 @@ void guardedSweep(ElemType type, Fn<T> fn) {
       {1, 1 - 1e-9, 2, 1, 1, 2},
       {0.7071067811865476, -0.7071067811865476, 7, 0.7071067811865476, 0.7071067811865476, 1},
   };
-  const int words[] = {1, 6, 7, 0x11, 0x16, 0x47, 0x86};
+  const int words[] = {1, 6, 7, 0x11, 0x16, 0x86};
   const double bv[4] = {1, 2, 3, 4};
   const int px = C * int(sizeof(T));
   for (Guard g : {Guard::After, Guard::Before}) {
@@ -277,6 +278,7 @@ void fastPathSweep(ElemType type, Fn<T> fn) {
       {1.5, 0, 0.5, 0, 1.5, -0.5},       // magnification with half-pixel shifts
       {-1.25, 0, 51.5, 0, 2.5, -1.25},   // mirror
       {2.0 / 3, 0, 0.25, 0, 1, 0.5},     // the smallest scale the path takes
+      {0.8660254037844387, -0.5, 20, 0.5, 0.8660254037844387, -5},  // rotation: general rows only
   };
   const int words[] = {1, 6, 7, 0x11, 0x16, 0x47, 0x86, 0xF0, 0x81, 0x37};
   const double bv[4] = {1, 2, 3, 4};
@@ -324,6 +326,47 @@ TEST(WarpAffineCubic, FastPathReadsBuffersAndControlWord) {
   fastPathSweep<Wyq16s, 1>(Elem16s, wyqiWarpAffineCubic_16s_C1R);
   fastPathSweep<Wyq32f, 1>(Elem32f, wyqiWarpAffineCubic_32f_C1R);
   fastPathSweep<Wyq32f, 4>(Elem32f, wyqiWarpAffineCubic_32f_C4R);
+}
+
+// Transparent border with side bits: the rows read one column or row beyond each side in memory and
+// clamp every other tap to the source's edge; only pixels whose source point lies in the source are
+// written. Source 6 x 6 of 10 inside a ring of 200; X = x + 0.25, Y = y + 0.25, so column and row 0
+// take tap -1 from the ring exactly when the left or top side is in memory, and column and row 4 take
+// tap 6 exactly when the right or bottom side is.
+TEST(WarpAffineCubic, TransparentSideLimits) {
+  const int W = 6, P = W + 2, dw = 7;
+  const double c[2][3] = {{1, 0, 0.25}, {0, 1, 0.25}}, B = 0, C = 0.5;
+  Wyq32f mem[P * P];
+  for (int y = 0; y < P; ++y)
+    for (int x = 0; x < P; ++x) mem[y * P + x] = x == 0 || y == 0 || x == P - 1 || y == P - 1 ? 200.f : 10.f;
+  for (int word : {0x07, 0x47, 0x17, 0x87, 0x27, 0xB7}) {
+    const int minX = word & 0x40 ? -1 : 0, minY = word & 0x10 ? -1 : 0;
+    const int maxX = word & 0x80 ? W : W - 1, maxY = word & 0x20 ? W : W - 1;
+    CSpec s({W, W}, {dw, dw}, Elem32f, c, WarpBackward, 1, word, B, C);
+    ASSERT_GE(s.st, 0) << word;
+    Wyq32f d[dw * dw];
+    for (Wyq32f& v : d) v = -1;
+    EXPECT_EQ(wyqiWarpAffineCubic_32f_C1R(mem + P + 1, P * 4, d, dw * 4, {0, 0}, {dw, dw}, s.p(), gBuf), StatusOk);
+    for (int y = 0; y < dw; ++y)
+      for (int x = 0; x < dw; ++x) {
+        if (x + 0.25 > W - 1 || y + 0.25 > W - 1) {
+          EXPECT_EQ(d[y * dw + x], -1) << "word " << word << " at " << x << "," << y;
+          continue;
+        }
+        long double e = 0;
+        for (int r = -1; r <= 2; ++r)
+          for (int j = -1; j <= 2; ++j) {
+            const int cx = std::min(std::max(x + j, minX), maxX), cy = std::min(std::max(y + r, minY), maxY);
+            e += mem[(cy + 1) * P + cx + 1] * K(j - 0.25L, B, C) * K(r - 0.25L, B, C);
+          }
+        EXPECT_NEAR(d[y * dw + x], double(e), 1e-3) << "word " << word << " at " << x << "," << y;
+      }
+    // A one-column tile writes one pixel per row: written, so not WarnQuadOutside.
+    Wyq32f col[dw];
+    for (Wyq32f& v : col) v = -1;
+    EXPECT_EQ(wyqiWarpAffineCubic_32f_C1R(mem + P + 1, P * 4, col, 4, {2, 0}, {1, dw}, s.p(), gBuf), StatusOk);
+    for (int y = 0; y < dw; ++y) EXPECT_EQ(col[y], d[y * dw + 2]) << "word " << word << " row " << y;
+  }
 }
 
 // Far points of the replicate border take their own edge, not column 0.
