@@ -164,7 +164,13 @@ inline void ownsConvDown2_32f(const void* state, const float* src, float* dst, i
         for (int32_t k = 0; k < cnt; ++k) a[k] += wb[2 * k + l - 1] * t0;
       }
     }
-    for (int32_t k = 0; k < cnt; ++k) dst[k0 + k] = a[k] + b[k];
+    {
+      using V = simd::VF;
+      constexpr int32_t kW = simd::Lanes<V>::kN;
+      int32_t k = 0;
+      for (; k + kW <= cnt; k += kW) simd::store(dst + k0 + k, simd::load<V>(a + k) + simd::load<V>(b + k));
+      for (; k < cnt; ++k) dst[k0 + k] = a[k] + b[k];
+    }
   }
 }
 
@@ -209,7 +215,9 @@ inline void up2Conv(const void* state, const float* src, float* dst, int32_t dst
   const float* h = conv2Taps(state);
   const int32_t p = phase & 1;
   constexpr int32_t kBlock = 64;
-  float acc[2][kBlock];
+  using V = simd::VF;
+  constexpr int32_t kW = simd::Lanes<V>::kN;
+  alignas(64) float acc[2][kBlock];
   // Outputs n = 2k + par: (n + p - j)/2 = k + (par + p - j)/2 for the taps j of the parity of par + p.
   int32_t top[2];
   for (int32_t par = 0; par < 2; ++par) {
@@ -223,18 +231,25 @@ inline void up2Conv(const void* state, const float* src, float* dst, int32_t dst
       const int32_t left = count[par] - k0;
       cnt[par] = left < kBlock ? (left > 0 ? left : 0) : kBlock;
       float* a = acc[par];
+      const int32_t c = cnt[par];
       // The first tap is added to an explicit +0 (as a cleared sum would be), without a clearing pass.
       if (top[par] < 0) {
-        for (int32_t k = 0; k < cnt[par]; ++k) a[k] = 0.0f;
+        int32_t k = 0;
+        for (; k + kW <= c; k += kW) simd::store(a + k, V{});
+        for (; k < c; ++k) a[k] = 0.0f;
       } else {
         const float t = h[top[par]];
         const float* s = src + k0 + ((par + p - top[par]) >> 1);
-        for (int32_t k = 0; k < cnt[par]; ++k) a[k] = 0.0f + t * s[k];
+        int32_t k = 0;
+        for (; k + kW <= c; k += kW) simd::store(a + k, V{} + simd::load<V>(s + k) * t);
+        for (; k < c; ++k) a[k] = 0.0f + t * s[k];
       }
       for (int32_t j = top[par] - 2; j >= 0; j -= 2) {
         const float t = h[j];
         const float* s = src + k0 + ((par + p - j) >> 1);
-        for (int32_t k = 0; k < cnt[par]; ++k) a[k] += t * s[k];
+        int32_t k = 0;
+        for (; k + kW <= c; k += kW) simd::store(a + k, simd::load<V>(a + k) + simd::load<V>(s + k) * t);
+        for (; k < c; ++k) a[k] += t * s[k];
       }
     }
     // One tap and no tap of a parity: zeros, which the accumulating form leaves out.
@@ -242,7 +257,21 @@ inline void up2Conv(const void* state, const float* src, float* dst, int32_t dst
     float* o = dst + 2 * int64_t{k0};
     const int32_t both = cnt[1];
     if (!skip0 && !skip1) {
-      for (int32_t k = 0; k < both; ++k) {
+      // Whole registers of pairs interleaved in registers; the accumulating form adds each pair to dst
+      // with the one rounding of o[i] + acc.
+      int32_t k = 0;
+      for (; k + kW <= both; k += kW) {
+        const V e = simd::load<V>(acc[0] + k), d = simd::load<V>(acc[1] + k);
+        if (Add) {
+          alignas(64) float pair[2 * kW];
+          simd::interleaveStore(pair, e, d);
+          simd::store(o + 2 * k, simd::load<V>(o + 2 * k) + simd::load<V>(pair));
+          simd::store(o + 2 * k + kW, simd::load<V>(o + 2 * k + kW) + simd::load<V>(pair + kW));
+        } else {
+          simd::interleaveStore(o + 2 * k, e, d);
+        }
+      }
+      for (; k < both; ++k) {
         if (Add) {
           o[2 * k] += acc[0][k];
           o[2 * k + 1] += acc[1][k];

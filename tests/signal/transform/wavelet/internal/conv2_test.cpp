@@ -68,7 +68,7 @@ TEST(Conv2, DownSamplingRuleAndSpan) {
     fillUniform(h.data(), h.size(), l, -1.0f, 1.0f);
     Block st{};
     wv::ownsConvDown2Init_32f_new(st.b, h.data(), l);
-    for (int n : {1, 2, 7, 8, 9, 17, 2 * 64 + 3}) {
+    for (int n = 1; n <= 2 * 64 + 3; ++n) {  // every register tail of the vector bodies
       const int span = 2 * n - 1 + (l - 1);
       GuardedBuffer<float> after(span, Guard::After), before(span, Guard::Before);
       fillUniform(after.data(), span, n, -1.0f, 1.0f);
@@ -119,13 +119,16 @@ TEST(Conv2, UpSamplingRuleAndSpan) {
     Block st{};
     wv::ownsUp2ConvInit_32f_new(st.b, h.data(), l);
     for (int p : {0, 1}) {
-      for (int n : {1, 2, 5, 8, 17, 2 * 64 + 3, 127, 128, 129, 256, 257, 259}) {
+      std::vector<int> lengths;
+      for (int n = 1; n <= 2 * 64 + 3; ++n) lengths.push_back(n);
+      for (int n : {256, 257, 259, 260, 263}) lengths.push_back(n);
+      for (int n : lengths) {
         const int lo = -((l - 1 - p) / 2), hi = (n - 1 + p) / 2;  // ceil((p - L + 1)/2), floor((n - 1 + p)/2)
         const int span = hi - lo + 1;
         GuardedBuffer<float> after(span, Guard::After), before(span, Guard::Before);
         fillUniform(after.data(), span, 7 * n + p, -1.0f, 1.0f);
         memcpy(before.data(), after.data(), span * sizeof(float));
-        SentinelBuffer<float> d1(n, 4), d2(n, 8), acc(n, 0);
+        SentinelBuffer<float> d1(n, 4 * (n % 3)), d2(n, 8), acc(n, 4 * (n % 4));
         std::vector<float> base(n);
         fillUniform(base.data(), n, 3, -1.0f, 1.0f);
         memcpy(acc.data(), base.data(), n * sizeof(float));
