@@ -133,14 +133,7 @@ void cubic8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, 
           t = t < zero ? zero : t;
           v[c] = t > bytes ? bytes : t;
         }
-        if constexpr (Lay == kC4) {
-          using VU = simd::Vec<uint32_t, 32>;
-          simd::store(d, reinterpret_cast<VU>(v[0]) | (reinterpret_cast<VU>(v[1]) << 8) |
-                             (reinterpret_cast<VU>(v[2]) << 16) | (reinterpret_cast<VU>(v[3]) << 24));
-        } else {
-          for (int k = 0; k < kN; ++k)
-            for (int c = 0; c < C; ++c) d[E * k + c] = static_cast<uint8_t>(v[c][k]);
-        }
+        storeGroup8u<Lay>(d, v);
       }
     }
   }

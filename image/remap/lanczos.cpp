@@ -219,14 +219,7 @@ void lanczos8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm
           out[c] = simd::toInt32(t);
         }
         uint8_t* d = dst + static_cast<intptr_t>(j) * E;
-        if constexpr (Lay == kC4) {
-          using VU = simd::Vec<uint32_t, 32>;
-          simd::store(d, (reinterpret_cast<VU>(out[0]) & 255u) | ((reinterpret_cast<VU>(out[1]) & 255u) << 8) |
-                             ((reinterpret_cast<VU>(out[2]) & 255u) << 16) | (reinterpret_cast<VU>(out[3]) << 24));
-        } else {
-          for (int k = 0; k < kN; ++k)
-            for (int c = 0; c < C; ++c) d[E * k + c] = static_cast<uint8_t>(out[c][k]);
-        }
+        storeGroup8u<Lay>(d, out);
       }
     }
   }

@@ -124,17 +124,7 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
           }
         }
         uint8_t* d = dst + static_cast<intptr_t>(j) * E;
-        if constexpr (Lay == kC1) {
-          for (int k = 0; k < kN; ++k) d[k] = static_cast<uint8_t>(v[0][k]);
-        } else if constexpr (Lay == kC4) {
-          using VU = simd::Vec<uint32_t, 32>;
-          const VU w = reinterpret_cast<VU>(v[0]) | (reinterpret_cast<VU>(v[1]) << 8) |
-                       (reinterpret_cast<VU>(v[2]) << 16) | (reinterpret_cast<VU>(v[3]) << 24);
-          simd::store(d, w);
-        } else {
-          for (int k = 0; k < kN; ++k)
-            for (int c = 0; c < 3; ++c) d[E * k + c] = static_cast<uint8_t>(v[c][k]);
-        }
+        storeGroup8u<Lay>(d, v);
       }
     }
   }

@@ -122,6 +122,18 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
     // Even pixels only: output element o = j·C + ch reads source element Step·j·C + ch.
     const int32_t lo = jlo * C, hi = jhi * C;
     auto src = [&](int32_t o) { return Step * (o - o % C) + o % C; };
+    // Interior outputs j .. jhi - 1 of a three- or five-tap kernel one element at a time (the exact sums
+    // of the vector blocks before it).
+    [[maybe_unused]] auto tailFrom = [&](int32_t j, int32_t t1, int32_t t2) {
+      for (; j < jhi; ++j) {
+        const S* q = p + Step * j * C;
+        for (int32_t ch = 0; ch < C; ++ch) {
+          int32_t v = t0 * int32_t(q[ch]) + t1 * (int32_t(q[ch - C]) + int32_t(q[ch + C]));
+          if constexpr (Size == 5) v += t2 * (int32_t(q[ch - 2 * C]) + int32_t(q[ch + 2 * C]));
+          out[j * C + ch] = v >> hs;
+        }
+      }
+    };
     if constexpr ((Size == 3 || Size == 5) && C == 3) {
       // Three channels: one even pixel per four int32 lanes, its taps from four elements at each
       // neighbour; the fourth lane then forms the next (odd) pixel's first channel, and the store's fourth
@@ -201,14 +213,7 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
         if constexpr (Size == 5) v += t2 * (at(q - 2 * C) + at(q + 2 * C));
         vecStore(out + j * C, v >> hs);
       }
-      for (; j < jhi; ++j) {
-        const S* q = p + Step * j * C;
-        for (int32_t ch = 0; ch < C; ++ch) {
-          int32_t v = t0 * int32_t(q[ch]) + t1 * (int32_t(q[ch - C]) + int32_t(q[ch + C]));
-          if constexpr (Size == 5) v += t2 * (int32_t(q[ch - 2 * C]) + int32_t(q[ch + 2 * C]));
-          out[j * C + ch] = v >> hs;
-        }
-      }
+      tailFrom(j, t1, t2);
       return;
     }
     if constexpr (Size == 3 || Size == 5) {
@@ -242,14 +247,7 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
           j = last + 1;
         }
       }
-      for (; j < jhi; ++j) {
-        const S* q = p + Step * j * C;
-        for (int32_t ch = 0; ch < C; ++ch) {
-          int32_t v = t0 * int32_t(q[ch]) + t1 * (int32_t(q[ch - C]) + int32_t(q[ch + C]));
-          if constexpr (Size == 5) v += t2 * (int32_t(q[ch - 2 * C]) + int32_t(q[ch + 2 * C]));
-          out[j * C + ch] = v >> hs;
-        }
-      }
+      tailFrom(j, t1, t2);
       return;
     }
     for (int32_t o = lo; o < hi; ++o) out[o] = t0 * int32_t(p[src(o)]);

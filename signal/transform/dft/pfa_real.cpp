@@ -128,18 +128,26 @@ struct Engine {
   // ---- modules -------------------------------------------------------------------------------------
 
   // Forward: G blocks of count modules of P samples (src[O[b] + j S + m count S]) to half-spectra at
-  // out + (b count + j) P.
-  void modFwd(const T* src, int32_t S, T* out, int32_t G, const int32_t* O) const {
+  // out + (b count + j) P; the inverse takes the half-spectra back to the samples.
+  template <bool Inv>
+  void mod(const T* in, int32_t S, T* out, int32_t G, const int32_t* O) const {
     const int32_t P = st[sL].subLen, count = st[sL].factor;
     if (P == 11 || P == 13) {
-      (P == 11 ? rFwd11 : rFwd13)(src, S, out, count, G, O);
+      if (Inv) (P == 11 ? rInv11 : rInv13)(in, S, out, count, G, O);
+      else (P == 11 ? rFwd11 : rFwd13)(in, S, out, count, G, O);
       return;
     }
     for (int32_t blk = 0; blk < G; ++blk) {
       int32_t j = 0;
-      for (; j + kLanes <= count; j += kLanes) modFwdLanes<kLanes>(src + O[blk], S, out, P, count, blk, j);
-      for (; j < count; ++j) modFwdLanes<1>(src + O[blk], S, out, P, count, blk, j);
+      for (; j + kLanes <= count; j += kLanes) modLanes<Inv, kLanes>(in, S, out, P, count, blk, j, O[blk]);
+      for (; j < count; ++j) modLanes<Inv, 1>(in, S, out, P, count, blk, j, O[blk]);
     }
+  }
+  // The sample side of block blk starts at offset o.
+  template <bool Inv, int Wl>
+  void modLanes(const T* in, int32_t S, T* out, int32_t P, int32_t count, int32_t blk, int32_t j, int32_t o) const {
+    if constexpr (Inv) modInvLanes<Wl>(in, S, out + o, P, count, blk, j);
+    else modFwdLanes<Wl>(in + o, S, out, P, count, blk, j);
   }
   // Modules j .. j + Wl - 1 of block blk side by side, one per lane.
   template <int Wl>
@@ -167,19 +175,6 @@ struct Engine {
       V A, B;
       K.run(f, x0, a, b, A, B);
       for (int l = 0; l < Wl; ++l) y[l * P + 2 * f - 1] = A.v[l], y[l * P + 2 * f] = B.v[l];
-    }
-  }
-  // Inverse: the half-spectra at in + (b count + j) P to samples dst[O[b] + j S + m count S].
-  void modInv(const T* in, int32_t S, T* dst, int32_t G, const int32_t* O) const {
-    const int32_t P = st[sL].subLen, count = st[sL].factor;
-    if (P == 11 || P == 13) {
-      (P == 11 ? rInv11 : rInv13)(in, S, dst, count, G, O);
-      return;
-    }
-    for (int32_t blk = 0; blk < G; ++blk) {
-      int32_t j = 0;
-      for (; j + kLanes <= count; j += kLanes) modInvLanes<kLanes>(in, S, dst + O[blk], P, count, blk, j);
-      for (; j < count; ++j) modInvLanes<1>(in, S, dst + O[blk], P, count, blk, j);
     }
   }
   template <int Wl>
@@ -213,77 +208,70 @@ struct Engine {
 
   // ---- butterflies ---------------------------------------------------------------------------------
 
-  // Forward merge of stage k over G blocks: N rows of length L into one half-spectrum of length N L.
-  void factFwd(int32_t k, const T* in, T* out, int32_t G) const {
+  // Stage k over G blocks: the forward merge takes N rows of length L into one half-spectrum of
+  // length N L, the inverse splits it again. Bin 0 (real) goes alone, the others Wl to a pass.
+  template <bool Inv>
+  void fact(int32_t k, const T* in, T* out, int32_t G) const {
     const int32_t N = st[k].factor, L = st[k].subLen;
     const T* w = twid(k);
     if (N == 7 || N == 11 || N == 13) {
-      (N == 7 ? rFwd7 : N == 11 ? rFwd11f : rFwd13f)(in, out, L, G, w);
+      if (Inv) (N == 7 ? rInv7 : N == 11 ? rInv11f : rInv13f)(in, out, L, G, w);
+      else (N == 7 ? rFwd7 : N == 11 ? rFwd11f : rFwd13f)(in, out, L, G, w);
       return;
     }
     const TwMap map = TwMap::of<T>(N, L, true);
     const OddSums<T, RV<T>> Kr{N, roots(k)};
     const OddSums<T, int> Kb{N, roots(k)};
-    const int32_t H = (N - 1) / 2, hl = (L - 1) / 2;
+    const int32_t hl = (L - 1) / 2;
     for (int32_t blk = 0; blk < G; ++blk) {
-      const T* R = in + int64_t{blk} * N * L;
-      T* Y = out + int64_t{blk} * N * L;
-      {
-        RV<T> s[kMaxRadix / 2 + 1], d[kMaxRadix / 2 + 1];
-        const RV<T> a0{R[0]};
-        RV<T> acc = a0;
-        for (int32_t m = 1; m <= H; ++m) {
-          const T u = R[int64_t{m} * L], v = R[int64_t{N - m} * L];
-          s[m] = {u + v}, d[m] = {u - v};
-          acc = acc + s[m];
-        }
-        Y[0] = acc.v;
-        for (int32_t r = 1; r <= H; ++r) {
-          RV<T> A, B;
-          Kr.run(r, a0, s, d, A, B);
-          put(Y, r * L, RC<T>{A.v, B.v});
-        }
-      }
+      const T* I = in + int64_t{blk} * N * L;
+      T* O = out + int64_t{blk} * N * L;
+      if constexpr (Inv) zeroInv(I, O, N, L, Kr);
+      else zeroFwd(I, O, N, L, Kr);
       int32_t c = 1;
-      for (; c + kLanes - 1 <= hl; c += kLanes) binsFwd<kLanes>(R, Y, N, L, c, w, map, Kb);
-      for (; c <= hl; ++c) binsFwd<1>(R, Y, N, L, c, w, map, Kb);
+      for (; c + kLanes - 1 <= hl; c += kLanes) binsAt<Inv, kLanes>(I, O, N, L, c, w, map, Kb);
+      for (; c <= hl; ++c) binsAt<Inv, 1>(I, O, N, L, c, w, map, Kb);
     }
   }
-  // Inverse split of stage k over G blocks: one half-spectrum of length N L into N rows of length L.
-  void factInv(int32_t k, const T* in, T* out, int32_t G) const {
-    const int32_t N = st[k].factor, L = st[k].subLen;
-    const T* w = twid(k);
-    if (N == 7 || N == 11 || N == 13) {
-      (N == 7 ? rInv7 : N == 11 ? rInv11f : rInv13f)(in, out, L, G, w);
-      return;
+  template <bool Inv, int Wl>
+  void binsAt(const T* I, T* O, int32_t N, int32_t L, int32_t c, const T* w, const TwMap& map,
+              const OddSums<T, int>& Kb) const {
+    if constexpr (Inv) binsInv<Wl>(I, O, N, L, c, w, map, Kb);
+    else binsFwd<Wl>(I, O, N, L, c, w, map, Kb);
+  }
+  static void zeroFwd(const T* R, T* Y, int32_t N, int32_t L, const OddSums<T, RV<T>>& Kr) {
+    const int32_t H = (N - 1) / 2;
+    RV<T> s[kMaxRadix / 2 + 1], d[kMaxRadix / 2 + 1];
+    const RV<T> a0{R[0]};
+    RV<T> acc = a0;
+    for (int32_t m = 1; m <= H; ++m) {
+      const T u = R[int64_t{m} * L], v = R[int64_t{N - m} * L];
+      s[m] = {u + v}, d[m] = {u - v};
+      acc = acc + s[m];
     }
-    const TwMap map = TwMap::of<T>(N, L, true);
-    const OddSums<T, RV<T>> Kr{N, roots(k)};
-    const OddSums<T, int> Kb{N, roots(k)};
-    const int32_t H = (N - 1) / 2, hl = (L - 1) / 2;
-    for (int32_t blk = 0; blk < G; ++blk) {
-      const T* Y = in + int64_t{blk} * N * L;
-      T* R = out + int64_t{blk} * N * L;
-      {
-        RV<T> u[kMaxRadix / 2 + 1], v[kMaxRadix / 2 + 1];
-        const RV<T> y0{Y[0]};
-        RV<T> acc = y0;
-        for (int32_t m = 1; m <= H; ++m) {
-          const RC<T> z = bin(Y, m * L);
-          u[m] = {z.re + z.re}, v[m] = {z.im + z.im};
-          acc = acc + u[m];
-        }
-        R[0] = acc.v;
-        for (int32_t r = 1; r <= H; ++r) {
-          RV<T> e, f;
-          Kr.run(r, y0, u, v, e, f);
-          R[int64_t{r} * L] = e.v + f.v;
-          R[int64_t{N - r} * L] = e.v - f.v;
-        }
-      }
-      int32_t c = 1;
-      for (; c + kLanes - 1 <= hl; c += kLanes) binsInv<kLanes>(Y, R, N, L, c, w, map, Kb);
-      for (; c <= hl; ++c) binsInv<1>(Y, R, N, L, c, w, map, Kb);
+    Y[0] = acc.v;
+    for (int32_t r = 1; r <= H; ++r) {
+      RV<T> A, B;
+      Kr.run(r, a0, s, d, A, B);
+      put(Y, r * L, RC<T>{A.v, B.v});
+    }
+  }
+  static void zeroInv(const T* Y, T* R, int32_t N, int32_t L, const OddSums<T, RV<T>>& Kr) {
+    const int32_t H = (N - 1) / 2;
+    RV<T> u[kMaxRadix / 2 + 1], v[kMaxRadix / 2 + 1];
+    const RV<T> y0{Y[0]};
+    RV<T> acc = y0;
+    for (int32_t m = 1; m <= H; ++m) {
+      const RC<T> z = bin(Y, m * L);
+      u[m] = {z.re + z.re}, v[m] = {z.im + z.im};
+      acc = acc + u[m];
+    }
+    R[0] = acc.v;
+    for (int32_t r = 1; r <= H; ++r) {
+      RV<T> e, f;
+      Kr.run(r, y0, u, v, e, f);
+      R[int64_t{r} * L] = e.v + f.v;
+      R[int64_t{N - r} * L] = e.v - f.v;
     }
   }
 
@@ -364,12 +352,12 @@ struct Engine {
   // Breadth-first from the module stage through stages sL .. d: the module writes A, the stages
   // alternate, stage d writes last (to dst).
   void sweepFwd(const T* src, T* A, T* B, T* dst, int32_t d) const {
-    modFwd(src, st[sL].groups, A, st[sL].localGroups, offs);
+    mod<false>(src, st[sL].groups, A, st[sL].localGroups, offs);
     T* bufs[2] = {A, B};
     int cur = 0;
     for (int32_t i = sL; i >= d; --i) {
       T* o = i == d ? dst : bufs[1 - cur];
-      factFwd(i, bufs[cur], o, st[i].localGroups);
+      fact<false>(i, bufs[cur], o, st[i].localGroups);
       cur = 1 - cur;
     }
   }
@@ -379,11 +367,11 @@ struct Engine {
     if (len <= Limits<T>::depthLimit && d < sL) {
       sweepFwd(src, (sL - d) % 2 ? dst : scratch, (sL - d) % 2 ? scratch : dst, dst, d);
     } else if (d == sL) {
-      modFwd(src, S, scratch, 1, offs);
-      factFwd(d, scratch, dst, 1);
+      mod<false>(src, S, scratch, 1, offs);
+      fact<false>(d, scratch, dst, 1);
     } else {
       for (int32_t i = 0; i < N; ++i) stepFwd(src + int64_t{i} * S, scratch + int64_t{i} * L, d + 1, scratch + len);
-      factFwd(d, scratch, dst, 1);
+      fact<false>(d, scratch, dst, 1);
     }
   }
   void fwd(const T* src, T* dst, T* work) const {
@@ -394,11 +382,11 @@ struct Engine {
       else if (src != dst) sweepFwd(src, dst, work, dst, 0);
       else sweepFwd(src, work + len, work, dst, 0);
     } else if (sL == 0) {
-      modFwd(src, st[0].groups, work, 1, offs);
-      factFwd(0, work, dst, 1);
+      mod<false>(src, st[0].groups, work, 1, offs);
+      fact<false>(0, work, dst, 1);
     } else {
       for (int32_t i = 0; i < N0; ++i) stepFwd(src + int64_t{i} * st[0].groups, work + int64_t{i} * L0, 1, work + len);
-      factFwd(0, work, dst, 1);
+      fact<false>(0, work, dst, 1);
     }
   }
 
@@ -411,11 +399,11 @@ struct Engine {
     const T* in = src;
     int cur = 0;
     for (int32_t i = d; i <= sL; ++i) {
-      factInv(i, in, bufs[cur], st[i].localGroups);
+      fact<true>(i, in, bufs[cur], st[i].localGroups);
       in = bufs[cur];
       cur = 1 - cur;
     }
-    modInv(in, st[sL].groups, dst, st[sL].localGroups, offs);
+    mod<true>(in, st[sL].groups, dst, st[sL].localGroups, offs);
   }
   void stepInv(T* src, T* dst, int32_t d, T* scratch) const {
     const int32_t N = st[d].factor, L = st[d].subLen, S = st[d].groups;
@@ -424,9 +412,9 @@ struct Engine {
       sweepInv(src, scratch, src, dst, d);
       return;
     }
-    factInv(d, src, scratch, 1);
+    fact<true>(d, src, scratch, 1);
     if (d == sL) {
-      modInv(scratch, S, dst, 1, offs);
+      mod<true>(scratch, S, dst, 1, offs);
     } else {
       for (int32_t i = 0; i < N; ++i) stepInv(scratch + int64_t{i} * L, dst + int64_t{i} * S, d + 1, scratch + len);
     }
@@ -440,9 +428,9 @@ struct Engine {
       else sweepInv(src, work + len, work, dst, 0);
       return;
     }
-    factInv(0, src, work, 1);
+    fact<true>(0, src, work, 1);
     if (sL == 0) {
-      modInv(work, st[0].groups, dst, 1, offs);
+      mod<true>(work, st[0].groups, dst, 1, offs);
     } else {
       for (int32_t i = 0; i < N0; ++i) stepInv(work + int64_t{i} * L0, dst + int64_t{i} * st[0].groups, 1, work + len);
     }
