@@ -116,7 +116,7 @@ template <int Lay>
 void catmullRom8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
                      int32_t width, const Bounds& b) {
   using K = CatmullRom<uint8_t, Lay>;
-  constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+  constexpr int E = elemsOf(Lay);
   int32_t j = 0;
   if constexpr (simd::kHasGather) {
     using VF = simd::Vec<float, 32>;
@@ -128,9 +128,8 @@ void catmullRom8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t*
       const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
                y1 = simd::splat<VF>(l.y1), bias = simd::splat<VF>(static_cast<float>(1e-7));
       const VF fhalf = simd::splat<VF>(0.5f), fone = simd::splat<VF>(1.0f), f3 = simd::splat<VF>(3.0f),
-               f4 = simd::splat<VF>(4.0f), f5 = simd::splat<VF>(5.0f), lo = simd::splat<VF>(0.0f),
-               hi = simd::splat<VF>(255.0f);
-      const VI one = simd::splat<VI>(1), zero{}, bytes = simd::splat<VI>(255), stepV = simd::splat<VI>(step),
+               f4 = simd::splat<VF>(4.0f), f5 = simd::splat<VF>(5.0f);
+      const VI one = simd::splat<VI>(1), stepV = simd::splat<VI>(step),
                xHi = simd::splat<VI>(b.xLast - 2), yHi = simd::splat<VI>(b.yLast - 2);
       auto weights = [&](VF f, VF w[4]) {
         const VF h = fhalf * f, g = f - fone, f2 = f * f;
@@ -152,41 +151,7 @@ void catmullRom8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t*
         VF wx[4], wy[4];
         weights(x - simd::toFloat(ix), wx);
         weights(y - simd::toFloat(iy), wy);
-        VI at[4], sh[4];
-        for (int k = 0; k < 4; ++k) {
-          const VI col = ix - one + simd::splat<VI>(k);
-          if constexpr (E == 3) {
-            const VI back = reinterpret_cast<VI>(col >= one) & one;
-            at[k] = col * simd::splat<VI>(3) - back, sh[k] = back * simd::splat<VI>(8);
-          } else {
-            at[k] = col * simd::splat<VI>(E), sh[k] = zero;
-          }
-        }
-        VF v[4];
-        VI rowOff = (iy - one) * stepV;
-        for (int r = 0; r < 4; ++r, rowOff += stepV) {
-          VI p[4];
-          if constexpr (E == 1) {
-            const VI q = simd::gatherBytes32(src, rowOff + at[0]);
-            for (int k = 0; k < 4; ++k) p[k] = q >> (8 * k);
-          } else {
-            for (int k = 0; k < 4; ++k) p[k] = simd::gatherBytes32(src, rowOff + at[k]) >> sh[k];
-          }
-          for (int c = 0; c < C; ++c) {
-            const int q = E == 1 ? 0 : 8 * c;
-            VF row = wx[0] * simd::toFloat((p[0] >> q) & bytes);
-            for (int k = 1; k < 4; ++k) row = row + wx[k] * simd::toFloat((p[k] >> q) & bytes);
-            v[c] = r == 0 ? wy[0] * row : v[c] + wy[r] * row;
-          }
-        }
-        VI out[4];
-        for (int c = 0; c < C; ++c) {
-          VF t = v[c] < lo ? lo : v[c];
-          t = t > hi ? hi : t;
-          out[c] = simd::toInt32(t);
-        }
-        uint8_t* d = dst + static_cast<intptr_t>(j) * E;
-        storeGroup8u<Lay>(d, out);
+        tapSumGroup8u<4, Lay>(src, ix - one, iy - one, stepV, wx, wy, dst + static_cast<intptr_t>(j) * E);
       }
     }
   }

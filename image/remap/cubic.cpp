@@ -98,15 +98,7 @@ void cubic8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, 
         axis(y, b.yLast, sy, wy);
         // Byte offsets and right shifts of the four taps of a row (C1: the whole row in one lane).
         VI at[4], sh[4];
-        for (int k = 0; k < 4; ++k) {
-          const VI col = sx + simd::splat<VI>(k);
-          if constexpr (E == 3) {
-            const VI back = reinterpret_cast<VI>(col >= one) & one;
-            at[k] = col * simd::splat<VI>(3) - back, sh[k] = back * simd::splat<VI>(8);
-          } else {
-            at[k] = col * simd::splat<VI>(E), sh[k] = zero;
-          }
-        }
+        tapColumns8u<4, E>(sx, at, sh);
         VI v[4];
         for (int c = 0; c < C; ++c) v[c] = simd::splat<VI>(1 << 19);
         VI rowAt0 = sy * stepV;

@@ -142,7 +142,7 @@ template <int Lay>
 void lanczos8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym, int32_t width,
                   const Bounds& b) {
   using K = Lanczos<uint8_t, Lay>;
-  constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+  constexpr int E = elemsOf(Lay);
   int32_t j = 0;
   if constexpr (simd::kHasGather) {
     using VF = simd::Vec<float, 32>;
@@ -153,10 +153,8 @@ void lanczos8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm
       const Limits<float> l(b);
       const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
                y1 = simd::splat<VF>(l.y1), bias = simd::splat<VF>(1e-7f), two = simd::splat<VF>(2.0f),
-               three = simd::splat<VF>(3.0f), hundred = simd::splat<VF>(100.0f), lo = simd::splat<VF>(0.0f),
-               hi = simd::splat<VF>(255.0f);
-      const VI one = simd::splat<VI>(1), twoI = simd::splat<VI>(2), zero{}, bytes = simd::splat<VI>(255),
-               stepV = simd::splat<VI>(step), xHi = simd::splat<VI>(b.xLast - 2), yHi = simd::splat<VI>(b.yLast - 2);
+               three = simd::splat<VF>(3.0f), hundred = simd::splat<VF>(100.0f), lo = simd::splat<VF>(0.0f);
+      const VI one = simd::splat<VI>(1), twoI = simd::splat<VI>(2), stepV = simd::splat<VI>(step), xHi = simd::splat<VI>(b.xLast - 2), yHi = simd::splat<VI>(b.yLast - 2);
       auto weights = [&](VF f, VF w[6]) {
         VF sum{};
         for (int k = 0; k < 6; ++k) {
@@ -184,42 +182,7 @@ void lanczos8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm
         VF wx[6], wy[6];
         weights(x - simd::toFloat(ix), wx);
         weights(y - simd::toFloat(iy), wy);
-        VI at[6], sh[6];
-        for (int k = 0; k < 6; ++k) {
-          const VI col = ix - twoI + simd::splat<VI>(k);
-          if constexpr (E == 3) {
-            const VI back = reinterpret_cast<VI>(col >= one) & one;
-            at[k] = col * simd::splat<VI>(3) - back, sh[k] = back * simd::splat<VI>(8);
-          } else {
-            at[k] = col * simd::splat<VI>(E), sh[k] = zero;
-          }
-        }
-        VF v[4];
-        VI rowOff = (iy - twoI) * stepV;
-        for (int r = 0; r < 6; ++r, rowOff += stepV) {
-          VI p[6];
-          if constexpr (E == 1) {
-            const VI q0 = simd::gatherBytes32(src, rowOff + at[0]), q2 = simd::gatherBytes32(src, rowOff + at[2]);
-            for (int k = 0; k < 4; ++k) p[k] = q0 >> (8 * k);
-            p[4] = q2 >> 16, p[5] = q2 >> 24;
-          } else {
-            for (int k = 0; k < 6; ++k) p[k] = simd::gatherBytes32(src, rowOff + at[k]) >> sh[k];
-          }
-          for (int c = 0; c < C; ++c) {
-            const int q = E == 1 ? 0 : 8 * c;
-            VF row = wx[0] * simd::toFloat((p[0] >> q) & bytes);
-            for (int k = 1; k < 6; ++k) row = row + wx[k] * simd::toFloat((p[k] >> q) & bytes);
-            v[c] = r == 0 ? wy[0] * row : v[c] + wy[r] * row;
-          }
-        }
-        VI out[4];
-        for (int c = 0; c < C; ++c) {
-          VF t = v[c] < lo ? lo : v[c];
-          t = t > hi ? hi : t;
-          out[c] = simd::toInt32(t);
-        }
-        uint8_t* d = dst + static_cast<intptr_t>(j) * E;
-        storeGroup8u<Lay>(d, out);
+        tapSumGroup8u<6, Lay>(src, ix - twoI, iy - twoI, stepV, wx, wy, dst + static_cast<intptr_t>(j) * E);
       }
     }
   }

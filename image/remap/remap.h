@@ -238,6 +238,72 @@ inline void storeGroup8u(uint8_t* d, const simd::Vec<int32_t, 32> (&v)[4]) {
   }
 }
 
+// Byte offsets in a row and right shifts of N consecutive 8u tap columns from col0 on, each lane's taps
+// read as four-byte words inside the row: three channels from the byte before the pixel (the pixel itself
+// at column 0, so the shift is 0 there and 8 elsewhere), other layouts from the pixel.
+template <int N, int E>
+inline void tapColumns8u(simd::Vec<int32_t, 32> col0, simd::Vec<int32_t, 32> (&at)[N],
+                         simd::Vec<int32_t, 32> (&sh)[N]) {
+  using VI = simd::Vec<int32_t, 32>;
+  const VI one = simd::splat<VI>(1), zero{};
+  for (int k = 0; k < N; ++k) {
+    const VI col = col0 + simd::splat<VI>(k);
+    if constexpr (E == 3) {
+      const VI back = reinterpret_cast<VI>(col >= one) & one;
+      at[k] = col * simd::splat<VI>(3) - back, sh[k] = back * simd::splat<VI>(8);
+    } else {
+      at[k] = col * simd::splat<VI>(E), sh[k] = zero;
+    }
+  }
+}
+
+// The separable N × N tap sum (N = 4 or 6) of the eight 8u points of one gather group, clamped to
+// 0 … 255 and stored: col0/row0 are each lane's first tap column and row (all taps inside the image).
+// Each tap row sums its columns in order, then the rows are summed in order weighted by wy, in single
+// precision. Lanes read four bytes inside the image row: one channel the taps four at a time (the fifth
+// and sixth from the word starting at the third), three channels a pixel from the byte before it (from
+// the pixel itself at column 0), four channels the pixel.
+template <int N, int Lay>
+inline void tapSumGroup8u(const void* src, simd::Vec<int32_t, 32> col0, simd::Vec<int32_t, 32> row0,
+                          simd::Vec<int32_t, 32> stepV, const simd::Vec<float, 32> (&wx)[N],
+                          const simd::Vec<float, 32> (&wy)[N], uint8_t* d) {
+  using VF = simd::Vec<float, 32>;
+  using VI = simd::Vec<int32_t, 32>;
+  constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+  const VI bytes = simd::splat<VI>(255);
+  VI at[N], sh[N];
+  tapColumns8u<N, E>(col0, at, sh);
+  VF v[4];
+  VI rowOff = row0 * stepV;
+  for (int r = 0; r < N; ++r, rowOff += stepV) {
+    VI p[N];
+    if constexpr (E == 1) {
+      const VI q0 = simd::gatherBytes32(src, rowOff + at[0]);
+      for (int k = 0; k < 4; ++k) p[k] = q0 >> (8 * k);
+      if constexpr (N > 4) {
+        const VI q2 = simd::gatherBytes32(src, rowOff + at[2]);
+        for (int k = 4; k < N; ++k) p[k] = q2 >> (8 * (k - 2));
+      }
+    } else {
+      for (int k = 0; k < N; ++k) p[k] = simd::gatherBytes32(src, rowOff + at[k]) >> sh[k];
+    }
+    for (int c = 0; c < C; ++c) {
+      const int q = E == 1 ? 0 : 8 * c;
+      VF row = wx[0] * simd::toFloat((p[0] >> q) & bytes);
+      for (int k = 1; k < N; ++k) row = row + wx[k] * simd::toFloat((p[k] >> q) & bytes);
+      v[c] = r == 0 ? wy[0] * row : v[c] + wy[r] * row;
+    }
+  }
+  const VF lo = simd::splat<VF>(0.0f), hi = simd::splat<VF>(255.0f);
+  VI out[4];
+  for (int c = 0; c < C; ++c) {
+    VF t = v[c] < lo ? lo : v[c];
+    t = t > hi ? hi : t;
+    out[c] = simd::toInt32(t);
+  }
+  storeGroup8u<Lay>(d, out);
+}
+
 // The per-row driver of a kind: one row call per destination row.
 template <class K, bool Smooth>
 void rowDriver(WYQ_REMAP_ARGS) {
