@@ -626,9 +626,35 @@ void row16s(const Wyq16s* img, int32_t width, const Wyq16s* ker, int32_t kw, flo
   }
 }
 
-// One row pair of the one-channel large-kernel path, for every destination pixel; accumulates only.
-// Four partial sums over blocks of 16 taps (pair sums q_j = p_j + p_(j+1)), a tail by the bits of
-// kernelWidth mod 16 from 8 down, then acc + ((P0 + P2) + (P1 + P3)). One grouping at every address.
+// The one-channel large-kernel path's summing order, for a vector of pixels or one pixel alike: four
+// partial sums from zero over blocks of 16 taps, q(j) the pair sum of taps j and j + 1, a tail by the bits
+// of kw mod 16 from 8 down (single(j) the lone last tap), then (P0 + P2) + (P1 + P3).
+template <class F, class Q, class S>
+inline F pairOrderSum(F zero, int32_t kw, const Q& q, const S& single) {
+  F P[4] = {zero, zero, zero, zero};
+  int32_t j = 0;
+  for (; j + 16 <= kw; j += 16)
+    for (int32_t i = 0; i < 4; ++i) P[i] = (P[i] + q(j + 2 * i)) + q(j + 8 + 2 * i);
+  const int32_t n = kw - j;
+  if (n & 8) {
+    for (int32_t i = 0; i < 4; ++i) P[i] = P[i] + q(j + 2 * i);
+    j += 8;
+  }
+  if (n & 4) {
+    P[0] = P[0] + q(j);
+    P[1] = P[1] + q(j + 2);
+    j += 4;
+  }
+  if (n & 2) {
+    P[0] = P[0] + q(j);
+    j += 2;
+  }
+  if (n & 1) P[0] = P[0] + single(j);
+  return (P[0] + P[2]) + (P[1] + P[3]);
+}
+
+// One row pair of the one-channel large-kernel path, for every destination pixel; accumulates only:
+// acc + pairOrderSum, one grouping at every address.
 template <bool Vector>
 void rowC1_16s(const Wyq16s* img, int32_t width, const Wyq16s* ker, int32_t kw, float* acc) {
   int32_t x = 0;
@@ -642,52 +668,18 @@ void rowC1_16s(const Wyq16s* img, int32_t width, const Wyq16s* ker, int32_t kw, 
         __builtin_memcpy(&kp, ker + kw - 2 - j, sizeof kp);
         return pairF(mulAdd(pairOf(a + j + 1, a + j), simd::splat<VI>(kp)));
       };
-      VF P[4] = {simd::zero<VF>(), simd::zero<VF>(), simd::zero<VF>(), simd::zero<VF>()};
-      int32_t j = 0;
-      for (; j + 16 <= kw; j += 16)
-        for (int32_t i = 0; i < 4; ++i) P[i] = (P[i] + q(j + 2 * i)) + q(j + 8 + 2 * i);
-      const int32_t n = kw - j;
-      if (n & 8) {
-        for (int32_t i = 0; i < 4; ++i) P[i] = P[i] + q(j + 2 * i);
-        j += 8;
-      }
-      if (n & 4) {
-        P[0] = P[0] + q(j);
-        P[1] = P[1] + q(j + 2);
-        j += 4;
-      }
-      if (n & 2) {
-        P[0] = P[0] + q(j);
-        j += 2;
-      }
-      if (n & 1) P[0] = P[0] + simd::toFloat(simd::loadWiden<VI, int16_t>(a + j) * int32_t{ker[kw - 1 - j]});
-      simd::store(acc + x, simd::load<VF>(acc + x) + ((P[0] + P[2]) + (P[1] + P[3])));
+      auto single = [&](int32_t j) {
+        return simd::toFloat(simd::loadWiden<VI, int16_t>(a + j) * int32_t{ker[kw - 1 - j]});
+      };
+      simd::store(acc + x, simd::load<VF>(acc + x) + pairOrderSum(simd::zero<VF>(), kw, q, single));
     }
   }
   for (; x < width; ++x) {
     const Wyq16s* a = img + x;
     auto p = [&](int32_t j) { return int32_t{a[j]} * int32_t{ker[kw - 1 - j]}; };
     auto q = [&](int32_t j) { return pairF16s(p(j), p(j + 1)); };
-    float P[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    int32_t j = 0;
-    for (; j + 16 <= kw; j += 16)
-      for (int32_t i = 0; i < 4; ++i) P[i] = (P[i] + q(j + 2 * i)) + q(j + 8 + 2 * i);
-    const int32_t n = kw - j;
-    if (n & 8) {
-      for (int32_t i = 0; i < 4; ++i) P[i] = P[i] + q(j + 2 * i);
-      j += 8;
-    }
-    if (n & 4) {
-      P[0] = P[0] + q(j);
-      P[1] = P[1] + q(j + 2);
-      j += 4;
-    }
-    if (n & 2) {
-      P[0] = P[0] + q(j);
-      j += 2;
-    }
-    if (n & 1) P[0] = P[0] + static_cast<float>(p(j));
-    acc[x] = acc[x] + ((P[0] + P[2]) + (P[1] + P[3]));
+    auto single = [&](int32_t j) { return static_cast<float>(p(j)); };
+    acc[x] = acc[x] + pairOrderSum(0.0f, kw, q, single);
   }
 }
 
