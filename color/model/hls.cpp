@@ -91,23 +91,14 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::color;
 
-#define WYQ_HLS(NAME, T, CV)                                                                                  \
-  extern "C" StatusCode WYQ_FN(NAME##_C3R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {            \
-    return lanes::frameEntry<CV>(s, ss, d, ds, r, 3);                                                       \
-  }                                                                                                         \
-  WYQ_CHECK_SIGNATURE(NAME##_C3R);                                                                          \
-  extern "C" StatusCode WYQ_FN(NAME##_AC4R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {           \
-    return lanes::frameEntry<CV>(s, ss, d, ds, r, 4);                                                       \
-  }                                                                                                         \
-  WYQ_CHECK_SIGNATURE(NAME##_AC4R);
-WYQ_HLS(wyqiRGBToHLS_8u, Wyq8u, ToHLS8u_rgb)
-WYQ_HLS(wyqiHLSToRGB_8u, Wyq8u, ToRGB8u)
-WYQ_HLS(wyqiRGBToHLS_16u, Wyq16u, ToHLS16u)
-WYQ_HLS(wyqiHLSToRGB_16u, Wyq16u, ToRGB16u)
-WYQ_HLS(wyqiRGBToHLS_16s, Wyq16s, ToHLS16s)
-WYQ_HLS(wyqiHLSToRGB_16s, Wyq16s, ToRGB16s)
-WYQ_HLS(wyqiRGBToHLS_32f, Wyq32f, ToHLS32f)
-WYQ_HLS(wyqiHLSToRGB_32f, Wyq32f, ToRGB32f)
+WYQ_COLOR_LANES_C3_AC4(wyqiRGBToHLS_8u, Wyq8u, ToHLS8u_rgb)
+WYQ_COLOR_LANES_C3_AC4(wyqiHLSToRGB_8u, Wyq8u, ToRGB8u)
+WYQ_COLOR_LANES_C3_AC4(wyqiRGBToHLS_16u, Wyq16u, ToHLS16u)
+WYQ_COLOR_LANES_C3_AC4(wyqiHLSToRGB_16u, Wyq16u, ToRGB16u)
+WYQ_COLOR_LANES_C3_AC4(wyqiRGBToHLS_16s, Wyq16s, ToHLS16s)
+WYQ_COLOR_LANES_C3_AC4(wyqiHLSToRGB_16s, Wyq16s, ToRGB16s)
+WYQ_COLOR_LANES_C3_AC4(wyqiRGBToHLS_32f, Wyq32f, ToHLS32f)
+WYQ_COLOR_LANES_C3_AC4(wyqiHLSToRGB_32f, Wyq32f, ToRGB32f)
 
 // B, G, R order, four-element pixels: the frame's checks, then steps below 1 rejected, then rows.
 extern "C" StatusCode WYQ_FN(wyqiBGRToHLS_8u_AC4R)(const Wyq8u* s, int32_t ss, Wyq8u* d, int32_t ds, Size2D r) {

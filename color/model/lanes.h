@@ -350,4 +350,16 @@ inline StatusCode frameEntry(const T* src, int32_t srcStep, T* dst, int32_t dstS
 }  // namespace color
 WYQ_NS_END
 
+// The C3R and AC4R entries of a packed conversion written over lanes (converter CV), at file scope after
+// `using namespace wyq::WYQ_CODE::color;` (the alpha channel of AC4R is left as it is).
+#define WYQ_COLOR_LANES_C3_AC4(NAME, T, CV)                                                                   \
+  extern "C" StatusCode WYQ_FN(NAME##_C3R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {            \
+    return lanes::frameEntry<CV>(s, ss, d, ds, r, 3);                                                       \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME##_C3R);                                                                          \
+  extern "C" StatusCode WYQ_FN(NAME##_AC4R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {           \
+    return lanes::frameEntry<CV>(s, ss, d, ds, r, 4);                                                       \
+  }                                                                                                         \
+  WYQ_CHECK_SIGNATURE(NAME##_AC4R);
+
 #endif

@@ -141,17 +141,8 @@ using namespace wyq::WYQ_CODE::color;
 
 // The 8u and 32f forms are written over lanes: blocks of pixels in vector lanes, the same arithmetic per pixel
 // for the rest of a row.
-#define WYQ_XYZ_LANES(NAME, T, CV)                                                                            \
-  extern "C" StatusCode WYQ_FN(NAME##_C3R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {            \
-    return lanes::frameEntry<CV>(s, ss, d, ds, r, 3);                                                       \
-  }                                                                                                         \
-  WYQ_CHECK_SIGNATURE(NAME##_C3R);                                                                          \
-  extern "C" StatusCode WYQ_FN(NAME##_AC4R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {           \
-    return lanes::frameEntry<CV>(s, ss, d, ds, r, 4);                                                       \
-  }                                                                                                         \
-  WYQ_CHECK_SIGNATURE(NAME##_AC4R);
-WYQ_XYZ_LANES(wyqiRGBToXYZ_8u, Wyq8u, ToXYZ8u)
-WYQ_XYZ_LANES(wyqiXYZToRGB_8u, Wyq8u, ToRGB8u)
+WYQ_COLOR_LANES_C3_AC4(wyqiRGBToXYZ_8u, Wyq8u, ToXYZ8u)
+WYQ_COLOR_LANES_C3_AC4(wyqiXYZToRGB_8u, Wyq8u, ToRGB8u)
 #define WYQ_XYZ_16(NAME, T, FWD)                                                                              \
   extern "C" StatusCode WYQ_FN(NAME##_C3R)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {            \
     return xyz16<T, FWD, 3>(s, ss, d, ds, r);                                                               \
@@ -165,5 +156,5 @@ WYQ_XYZ_16(wyqiRGBToXYZ_16u, Wyq16u, true)
 WYQ_XYZ_16(wyqiXYZToRGB_16u, Wyq16u, false)
 WYQ_XYZ_16(wyqiRGBToXYZ_16s, Wyq16s, true)
 WYQ_XYZ_16(wyqiXYZToRGB_16s, Wyq16s, false)
-WYQ_XYZ_LANES(wyqiRGBToXYZ_32f, Wyq32f, ToXYZ32f)
-WYQ_XYZ_LANES(wyqiXYZToRGB_32f, Wyq32f, ToRGB32f)
+WYQ_COLOR_LANES_C3_AC4(wyqiRGBToXYZ_32f, Wyq32f, ToXYZ32f)
+WYQ_COLOR_LANES_C3_AC4(wyqiXYZToRGB_32f, Wyq32f, ToRGB32f)
