@@ -47,7 +47,7 @@ void cFact64(const double* src, double* dst, int32_t len, int32_t count, const d
       // Columns 1 .. L - 1 (an even count) two at a time, one per lane.
       for (ptrdiff_t j = 1; j < L; j += 2) {
         Z<double, 2> y2[N];
-        butterflyColsByColumn<double, N, Inv, 2>(s, L, j, tw + 2 * (N - 1) * j, y2);
+        butterflyColsByBlock<double, N, Inv, 2, 1>(s, L, j, tw + 2 * (N - 1) * j, y2);
         for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y2[m]);
       }
     } else {
@@ -89,7 +89,7 @@ void cFact32Quad(const float* src, float* dst, int32_t len, int32_t count, const
 
 // Float, any other len: interleaved in and out; butterfly 0 of an odd len alone and untwiddled, then the
 // pairs (j, j + 1) with records (re, im, re, im) of 4 floats per leg, from the table start (even len) or
-// after the unread slot of butterfly 0 (odd len).
+// after the unread slot of butterfly 0 (odd len); two pairs run side by side in four lanes.
 template <int N, bool Inv, bool Al>
 void cFact32Pair(const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
   src = hintIn<float, Al>(src);
@@ -106,6 +106,12 @@ void cFact32Pair(const float* src, float* dst, int32_t len, int32_t count, const
       for (int m = 0; m < N; ++m) store<1>(d, m * L, y[m]);
       j = 1;
       skip = 2 * (N - 1);
+    }
+    // Quads of columns (two pair records) while four remain, then a last pair.
+    for (; j + 3 < L; j += 4) {
+      Z<float, 4> y[N];
+      butterflyColsByBlock<float, N, Inv, 4, 2>(s, L, j, tw + skip + 4 * (N - 1) * (j / 2), y);
+      for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
     }
     for (; j < L - 1; j += 2) {
       const float* t = tw + skip + 4 * (N - 1) * (j / 2);

@@ -399,20 +399,23 @@ __attribute__((always_inline)) inline void butterflyCols(const T* src, ptrdiff_t
   oddDft<T, N, Inv, W>(x, y);
 }
 
-// Odd-len columns j .. j + W - 1 of interleaved work data whose records lie column by column: column
-// j's N - 1 complex twiddles at tw, the next column's 2 (N - 1) values further on. Lane l computes
-// exactly what butterflyCols computes for column j + l alone.
-template <class T, int N, bool Inv, int W>
-__attribute__((always_inline)) inline void butterflyColsByColumn(const T* src, ptrdiff_t L, ptrdiff_t j,
-                                                                 const T* tw, Z<T, W>* y) {
+// Columns j .. j + W - 1 of interleaved work data whose records come in blocks of Group columns: block
+// b holds, leg by leg, the Group complex twiddles (re, im) of its columns, 2 Group (N - 1) values; lane
+// l reads block l / Group at position l % Group. Group 1 is the column-by-column table of the double
+// odd-len steps, Group 2 the pair records of the float steps. Lane l computes exactly what
+// butterflyCols computes for column j + l alone.
+template <class T, int N, bool Inv, int W, int Group>
+__attribute__((always_inline)) inline void butterflyColsByBlock(const T* src, ptrdiff_t L, ptrdiff_t j, const T* tw,
+                                                                Z<T, W>* y) {
   Z<T, W> x[N];
   x[0] = load<1, T, W>(src, j);
 #pragma GCC unroll 16
   for (int m = 1; m < N; ++m) {
     Z<T, W> w;
     for (int l = 0; l < W; ++l) {
-      w.re.v[l] = tw[2 * (N - 1) * l + 2 * (m - 1)];
-      w.im.v[l] = tw[2 * (N - 1) * l + 2 * (m - 1) + 1];
+      const T* r = tw + 2 * Group * (N - 1) * (l / Group) + 2 * Group * (m - 1) + 2 * (l % Group);
+      w.re.v[l] = r[0];
+      w.im.v[l] = r[1];
     }
     x[m] = twiddle<Inv>(load<1, T, W>(src, m * L + j), w);
   }

@@ -47,7 +47,7 @@ void crFact64(const double* src, double* dstRe, double* dstIm, int32_t len, cons
     // Columns 1 .. L - 1 (an even count) two at a time, one per lane.
     for (ptrdiff_t j = 1; j < L; j += 2) {
       Z<double, 2> y[N];
-      butterflyColsByColumn<double, N, Inv, 2>(src, L, j, tw + 2 * (N - 1) * j, y);
+      butterflyColsByBlock<double, N, Inv, 2, 1>(src, L, j, tw + 2 * (N - 1) * j, y);
       storeSplit<double, N, 2>(dstRe, dstIm, L, j, y);
     }
     return;
@@ -61,7 +61,7 @@ void crFact64(const double* src, double* dstRe, double* dstIm, int32_t len, cons
 
 
 // Float: len not a multiple of 4, interleaved work data, butterfly 0 of an odd len alone, then pairs
-// with (re, im, re, im) records; len a multiple of 4, quads from the quad-blocked work area.
+// with (re, im, re, im) records, two pairs side by side while four columns remain; len a multiple of 4, quads from the quad-blocked work area.
 template <int N, bool Inv, bool AlDst>
 void crFact32(const float* src, float* dstRe, float* dstIm, int32_t len, const float* tw) {
   if (len <= 0) return;
@@ -77,6 +77,11 @@ void crFact32(const float* src, float* dstRe, float* dstIm, int32_t len, const f
       firstAlone<float, N, Inv>(src, dstRe, dstIm, L);
       j = 1;
       skip = 2 * (N - 1);
+    }
+    for (; j + 3 < L; j += 4) {
+      Z<float, 4> y[N];
+      butterflyColsByBlock<float, N, Inv, 4, 2>(src, L, j, tw + skip + 4 * (N - 1) * (j / 2), y);
+      storeSplit<float, N, 4>(dstRe, dstIm, L, j, y);
     }
     for (; j < L - 1; j += 2) {
       const float* t = tw + skip + 4 * (N - 1) * (j / 2);
