@@ -166,6 +166,35 @@ __attribute__((always_inline)) inline Z<T, W> rotI(const Z<T, W>& a) {
     return mulNegI(a);
 }
 
+// One complex value packed part beside part, (re, im) in one 128-bit vector: a complex sum or a product
+// by a real constant is one operation on both parts, and -i z and +i z an exchange of the lanes and one
+// negation. Every lane rounds exactly as the matching part of Z does.
+template <class T>
+struct ZP {
+  typename VecOf<T, 2 * sizeof(T)>::type v;
+};
+template <class T>
+__attribute__((always_inline)) inline ZP<T> operator+(const ZP<T>& a, const ZP<T>& b) {
+  return {a.v + b.v};
+}
+template <class T>
+__attribute__((always_inline)) inline ZP<T> operator-(const ZP<T>& a, const ZP<T>& b) {
+  return {a.v - b.v};
+}
+template <class T>
+__attribute__((always_inline)) inline ZP<T> operator*(T c, const ZP<T>& a) {
+  return {simd::unfused(c * a.v)};
+}
+// -i z = (im, -re) forward, +i z = (-im, re) inverse (lanes 2 and 3 pick from -z).
+template <bool Inv, class T>
+__attribute__((always_inline)) inline ZP<T> rotI(const ZP<T>& a) {
+  const auto n = -a.v;
+  if constexpr (Inv)
+    return {__builtin_shufflevector(a.v, n, 3, 0)};
+  else
+    return {__builtin_shufflevector(a.v, n, 1, 2)};
+}
+
 // x times the twiddle w (forward) or its conjugate (inverse): forward (wr xr - wi xi, wr xi + wi xr),
 // inverse (wr xr + wi xi, wr xi - wi xr).
 template <bool Inv, class T, int W>

@@ -1,7 +1,8 @@
 // Complex prime modules of lengths 6, 7, 8, 11, 13 and 16 in double precision, interleaved and split
 // sources. Even lengths write the pair-blocked work layout, odd ones the interleaved one. Odd lengths run
 // two transforms a pass, one per lane (a last lone one alone); even ones one a pass, since two lanes of
-// the 8- and 16-point schemes outgrow the register file and spill. The 16-byte alignment of the tested
+// the 8- and 16-point schemes outgrow the register file and spill; the 16-point one keeps each value's
+// parts packed in one register. The 16-byte alignment of the tested
 // pointers only lets the compiler use aligned moves.
 #include "signal/transform/dft/prime_core.h"
 #include "signal/transform/dft/prime_modules.h"
@@ -30,6 +31,34 @@ struct Scheme64<16, Inv> {
   using S = Scheme16<Inv>;
 };
 
+// The 16-point module on packed values, one transform a pass in 128-bit registers (half the registers
+// of parts apart, so the scheme's live values nearly fit; two transforms in 256-bit registers measured
+// slower). Each transform's outputs go to the pair-blocked layout, m and m + 1 in one block (re m,
+// re m+1, im m, im m+1), transform after transform, as the loop nest of runModule writes them.
+template <bool Inv, class Src>
+void module16(const Src& src, int32_t stride, double* dst, int32_t len, int32_t count, const int32_t* offsets) {
+  if (count < 1 || len < 1) return;
+  const ptrdiff_t st = stride, sl = static_cast<ptrdiff_t>(stride) * len;
+  double* out = dst;
+  for (int32_t i = 0; i < count; ++i)
+    for (int32_t j = 0; j < len; ++j, out += 32) {
+      const ptrdiff_t at = offsets[i] + j * st;
+      ZP<double> x[16], y[16];
+      for (int k = 0; k < 16; ++k) {
+        double two[2];
+        src.pair(at + k * sl, two);
+        memcpy(&x[k].v, two, sizeof two);
+      }
+      Scheme16<Inv>::on(x, y);
+      for (int m = 0; m < 16; m += 2) {
+        const auto re = __builtin_shufflevector(y[m].v, y[m + 1].v, 0, 2);
+        const auto im = __builtin_shufflevector(y[m].v, y[m + 1].v, 1, 3);
+        memcpy(out + 2 * m, &re, sizeof re);
+        memcpy(out + 2 * m + 2, &im, sizeof im);
+      }
+    }
+}
+
 inline bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 
 template <int N, bool Inv, bool AlSrc, bool AlDst>
@@ -39,7 +68,10 @@ void cPrime(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32
   if constexpr (AlSrc) s = static_cast<const double*>(__builtin_assume_aligned(s, 16));
   if constexpr (AlDst) d = static_cast<double*>(__builtin_assume_aligned(d, 16));
   using S = typename Scheme64<N, Inv>::S;
-  runModule<double, N, N % 2 == 0 ? 2 : 1, N % 2 == 0 ? 1 : 2, S, S>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
+  if constexpr (N == 16)
+    module16<Inv>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
+  else
+    runModule<double, N, N % 2 == 0 ? 2 : 1, N % 2 == 0 ? 1 : 2, S, S>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
 }
 
 // 6 and 8 points test src only (their stores are single doubles); the others src and dst.
@@ -63,8 +95,11 @@ template <int N, bool Inv>
 void crPrime(const double* srcRe, const double* srcIm, int32_t stride, double* dst, int32_t len, int32_t count,
              const int32_t* offsets) {
   using S = typename Scheme64<N, Inv>::S;
-  runModule<double, N, N % 2 == 0 ? 2 : 1, N % 2 == 0 ? 1 : 2, S, S>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len, count,
-                                                    offsets);
+  if constexpr (N == 16)
+    module16<Inv>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len, count, offsets);
+  else
+    runModule<double, N, N % 2 == 0 ? 2 : 1, N % 2 == 0 ? 1 : 2, S, S>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len,
+                                                                      count, offsets);
 }
 
 }  // namespace

@@ -162,13 +162,13 @@ struct Scheme16Split {
 
 // 16 points, 4 x 4 (double): pair sums of x(q), x(q+8) and of x(q+4), x(q+12) per column q, the even
 // outputs from them, the odd ones from the differences rotated by odd multiples of pi/8 (cs = cos pi/8,
-// sn = sin pi/8) and of pi/4 (c), each product rounded on its own.
+// sn = sin pi/8) and of pi/4 (c), each product rounded on its own. Zd is Z (parts apart) or ZP (parts
+// packed); both round alike.
 template <bool Inv>
 struct Scheme16 {
-  template <int W>
-  __attribute__((always_inline)) static inline void run(const Z<double, W>* x, Z<double, W>* y) {
+  template <class Zd>
+  __attribute__((always_inline)) static inline void on(const Zd* x, Zd* y) {
     constexpr double c = 0.7071067811865476, cs = 0.9238795325112867, sn = 0.3826834323650898;
-    using Zd = Z<double, W>;
     Zd a[4], b[4], g[4], e[4], p[4], m[4];
     for (int q = 0; q < 4; ++q) {
       a[q] = x[q] + x[q + 8];
@@ -216,6 +216,7 @@ struct SrcInterleaved {
     re = p[2 * e];
     im = p[2 * e + 1];
   }
+  inline void pair(ptrdiff_t e, T* two) const { memcpy(two, p + 2 * e, 2 * sizeof(T)); }
 };
 template <class T>
 struct SrcSplit {
@@ -224,6 +225,10 @@ struct SrcSplit {
   inline void get(ptrdiff_t e, T& r, T& i) const {
     r = re[e];
     i = im[e];
+  }
+  inline void pair(ptrdiff_t e, T* two) const {
+    two[0] = re[e];
+    two[1] = im[e];
   }
 };
 
