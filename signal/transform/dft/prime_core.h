@@ -8,6 +8,8 @@
 
 #include <string.h>
 
+#include <type_traits>
+
 #include "signal/transform/dft/butterfly_core.h"
 
 WYQ_NS_BEGIN
@@ -234,41 +236,72 @@ struct SrcSplit {
 
 // The loop nest of every complex prime module: for each offset entry i and each of its len transforms j,
 // the N inputs src[offsets[i] + j stride + k stride len] go through the scheme and transform i len + j
-// of dst receives the outputs in layout OutB. Pair transforms j, j + 1 run Pair lanes wide through
-// Scheme, a last lone one through Lone (the same scheme except where a kernel defines its own). The
-// destination is written strictly forward; nothing is read from it.
+// of dst receives the outputs in layout OutB. Pair transforms run Pair lanes wide through Scheme, one
+// per lane, the rest alone through Lone. Where Lone is Scheme, lanes round alike whatever ran beside
+// them, so the transforms are taken Pair at a time across the entries too (the lone ones are then at
+// most Pair - 1 at the very end); where a kernel defines its own Lone, the pairs are those of one entry,
+// j and j + 1, and a last odd transform of each entry is the lone one. The destination is written
+// strictly forward; nothing is read from it.
 template <class T, int N, int OutB, int Pair, class Scheme, class Lone, class Src>
 __attribute__((always_inline)) inline void runModule(const Src& src, int32_t stride, T* dst, int32_t len, int32_t count, const int32_t* offsets) {
   if (count < 1 || len < 1) return;
+  constexpr bool kAcross = std::is_same_v<Scheme, Lone>;
   const ptrdiff_t st = stride, sl = static_cast<ptrdiff_t>(stride) * len;
   T* out = dst;
-  for (int32_t i = 0; i < count; ++i) {
-    const ptrdiff_t base = offsets[i];
-    int32_t j = 0;
-    for (; j + Pair <= len; j += Pair) {
-      Z<T, Pair> x[N], y[N];
-      for (int k = 0; k < N; ++k)
-        for (int l = 0; l < Pair; ++l) src.get(base + (j + l) * st + k * sl, x[k].re.v[l], x[k].im.v[l]);
-      Scheme::template run<Pair>(x, y);
-      for (int l = 0; l < Pair; ++l) {
-        for (int m = 0; m < N; ++m) {
-          const ptrdiff_t r = reIdx<OutB>(m);
-          out[r] = y[m].re.v[l];
-          out[r + OutB] = y[m].im.v[l];
-        }
-        out += 2 * N;
-      }
+  // Transform W of the pass from its first input's element at[l], lane by lane.
+  auto pass = [&](auto lanes, const ptrdiff_t* at) {
+    constexpr int W = decltype(lanes)::value;
+    Scratch<Z<T, W>, N> x, y;
+    for (int k = 0; k < N; ++k) {
+      T re[W], im[W];
+      for (int l = 0; l < W; ++l) src.get(at[l] + k * sl, re[l], im[l]);
+      x[k].re = fromLanes<T, W>(re);
+      x[k].im = fromLanes<T, W>(im);
     }
-    for (; j < len; ++j) {
-      Z<T, 1> x[N], y[N];
-      for (int k = 0; k < N; ++k) src.get(base + j * st + k * sl, x[k].re.v[0], x[k].im.v[0]);
-      Lone::template run<1>(x, y);
+    if constexpr (W == Pair) Scheme::template run<W>(x, y);
+    else Lone::template run<W>(x, y);
+    for (int l = 0; l < W; ++l) {
       for (int m = 0; m < N; ++m) {
         const ptrdiff_t r = reIdx<OutB>(m);
-        out[r] = y[m].re.v[0];
-        out[r + OutB] = y[m].im.v[0];
+        out[r] = y[m].re.v[l];
+        out[r + OutB] = y[m].im.v[l];
       }
       out += 2 * N;
+    }
+  };
+  using One = std::integral_constant<int, 1>;
+  using Wide = std::integral_constant<int, Pair>;
+  if constexpr (kAcross && Pair > 1) {
+    // Transforms i len + j in order; (i, j) is the next one's place.
+    int32_t i = 0, j = 0;
+    const int64_t total = int64_t{count} * len;
+    int64_t t = 0;
+    for (; t + Pair <= total; t += Pair) {
+      ptrdiff_t at[Pair];
+      for (int l = 0; l < Pair; ++l) {
+        at[l] = offsets[i] + j * st;
+        if (++j == len) j = 0, ++i;
+      }
+      pass(Wide{}, at);
+    }
+    for (; t < total; ++t) {
+      const ptrdiff_t at = offsets[i] + j * st;
+      if (++j == len) j = 0, ++i;
+      pass(One{}, &at);
+    }
+  } else {
+    for (int32_t i = 0; i < count; ++i) {
+      const ptrdiff_t base = offsets[i];
+      int32_t j = 0;
+      for (; j + Pair <= len; j += Pair) {
+        ptrdiff_t at[Pair];
+        for (int l = 0; l < Pair; ++l) at[l] = base + (j + l) * st;
+        pass(Wide{}, at);
+      }
+      for (; j < len; ++j) {
+        const ptrdiff_t at = base + j * st;
+        pass(One{}, &at);
+      }
     }
   }
 }
