@@ -89,7 +89,7 @@ void cFact32Quad(const float* src, float* dst, int32_t len, int32_t count, const
 
 // Float, any other len: interleaved in and out; butterfly 0 of an odd len alone and untwiddled, then the
 // pairs (j, j + 1) with records (re, im, re, im) of 4 floats per leg, from the table start (even len) or
-// after the unread slot of butterfly 0 (odd len); two pairs run side by side in four lanes.
+// after the unread slot of butterfly 0 (odd len); several pairs run side by side, one column a lane.
 template <int N, bool Inv, bool Al>
 void cFact32Pair(const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
   src = hintIn<float, Al>(src);
@@ -98,7 +98,6 @@ void cFact32Pair(const float* src, float* dst, int32_t len, int32_t count, const
   for (int32_t g = 0; g < count; ++g) {
     const float* s = src + 2 * N * L * g;
     float* d = dst + 2 * N * L * g;
-    // The table pointer is formed only where a pair is computed: len 1 passes no table.
     ptrdiff_t j = 0, skip = 0;
     if (len & 1) {
       Z<float, 1> y[N];
@@ -107,18 +106,9 @@ void cFact32Pair(const float* src, float* dst, int32_t len, int32_t count, const
       j = 1;
       skip = 2 * (N - 1);
     }
-    // Quads of columns (two pair records) while four remain, then a last pair.
-    for (; j + 3 < L; j += 4) {
-      Z<float, 4> y[N];
-      butterflyColsByBlock<float, N, Inv, 4, 2>(s, L, j, tw + skip + 4 * (N - 1) * (j / 2), y);
-      for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
-    }
-    for (; j < L - 1; j += 2) {
-      const float* t = tw + skip + 4 * (N - 1) * (j / 2);
-      Z<float, 2> y[N];
-      butterflyCols<float, N, Inv, 2, 1, true, false>(s, L, j, t, y);
-      for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
-    }
+    pairRecordColumns<N, Inv>(s, L, j, tw, skip, [&](ptrdiff_t c, const auto* y) {
+      for (int m = 0; m < N; ++m) store<1>(d, m * L + c, y[m]);
+    });
   }
 }
 

@@ -41,11 +41,13 @@ struct VecOf {
 // Two floats are a half register on x86-64 (the 32-bit target would keep them in MMX registers).
 template <class T, int W>
 struct Lanes {
-  static constexpr bool vec = sizeof(T) * W == 16 || (sizeof(void*) == 8 && sizeof(T) == 4 && W == 2);
+  static constexpr bool vec = sizeof(T) * W == 16 || (sizeof(T) * W == 32 && simd::kFloatBytes == 32) ||
+                              (sizeof(void*) == 8 && sizeof(T) == 4 && W == 2);
   using type = std::conditional_t<vec, typename VecOf<T, sizeof(T) * W>::type, T[W]>;
 };
 // Sixteen-byte groups (two doubles, four floats) are one vector register, so the pair- and quad-blocked
-// paths run on whole registers; two floats a half one; other widths are lane arrays.
+// paths run on whole registers; 32-byte groups one where the build has 256-bit float registers (the
+// eight-lane float modules); two floats a half one; other widths are lane arrays.
 template <class T, int W>
 struct V {
   typename Lanes<T, W>::type v{};  // zeroed, so filling it lane by lane reads no indeterminate value
@@ -449,6 +451,27 @@ __attribute__((always_inline)) inline void butterflyColsByBlock(const T* src, pt
     x[m] = twiddle<Inv>(load<1, T, W>(src, m * L + j), w);
   }
   oddDft<T, N, Inv, W>(x, y);
+}
+
+// The columns j .. L - 1 (an even count, j = 0 or 1) of a float step whose records come in pairs (re,
+// im, re, im per leg), the pair record of columns c, c + 1 at tw + skip + 4 (N - 1) (c / 2): four
+// columns at a time, one 128-bit register a part, then two (eight in 256-bit registers measured no
+// faster). put(c, y) stores the
+// results of columns c .. c + W - 1 (y an array of N Z<float, W>). The table pointer is formed only
+// where columns are computed (a len of 1 passes none).
+template <int N, bool Inv, class Put>
+__attribute__((always_inline)) inline void pairRecordColumns(const float* src, ptrdiff_t L, ptrdiff_t j, const float* tw,
+                                                             ptrdiff_t skip, const Put& put) {
+  auto run = [&](auto width) {
+    constexpr int W = decltype(width)::value;
+    for (; j + W <= L; j += W) {
+      Z<float, W> y[N];
+      butterflyColsByBlock<float, N, Inv, W, 2>(src, L, j, tw + skip + 4 * (N - 1) * (j / 2), y);
+      put(j, y);
+    }
+  };
+  run(std::integral_constant<int, 4>{});
+  run(std::integral_constant<int, 2>{});
 }
 
 }  // namespace core

@@ -61,7 +61,7 @@ void crFact64(const double* src, double* dstRe, double* dstIm, int32_t len, cons
 
 
 // Float: len not a multiple of 4, interleaved work data, butterfly 0 of an odd len alone, then pairs
-// with (re, im, re, im) records, two pairs side by side while four columns remain; len a multiple of 4, quads from the quad-blocked work area.
+// with (re, im, re, im) records, several pairs side by side; len a multiple of 4, quads from the quad-blocked work area.
 template <int N, bool Inv, bool AlDst>
 void crFact32(const float* src, float* dstRe, float* dstIm, int32_t len, const float* tw) {
   if (len <= 0) return;
@@ -71,24 +71,16 @@ void crFact32(const float* src, float* dstRe, float* dstIm, int32_t len, const f
   }
   const ptrdiff_t L = len;
   if (len & 3) {
-    // The table pointer is formed only where a pair is computed: len 1 passes no table.
     ptrdiff_t j = 0, skip = 0;
     if (len & 1) {
       firstAlone<float, N, Inv>(src, dstRe, dstIm, L);
       j = 1;
       skip = 2 * (N - 1);
     }
-    for (; j + 3 < L; j += 4) {
-      Z<float, 4> y[N];
-      butterflyColsByBlock<float, N, Inv, 4, 2>(src, L, j, tw + skip + 4 * (N - 1) * (j / 2), y);
-      storeSplit<float, N, 4>(dstRe, dstIm, L, j, y);
-    }
-    for (; j < L - 1; j += 2) {
-      const float* t = tw + skip + 4 * (N - 1) * (j / 2);
-      Z<float, 2> y[N];
-      butterflyCols<float, N, Inv, 2, 1, true, false>(src, L, j, t, y);
-      storeSplit<float, N, 2>(dstRe, dstIm, L, j, y);
-    }
+    pairRecordColumns<N, Inv>(src, L, j, tw, skip, [&](ptrdiff_t c, const auto* y) {
+      constexpr int W = sizeof(y->re.v) / sizeof(float);
+      storeSplit<float, N, W>(dstRe, dstIm, L, c, y);
+    });
     return;
   }
   for (ptrdiff_t j = 0; j < L; j += 4) {
