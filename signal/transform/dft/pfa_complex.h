@@ -142,10 +142,41 @@ inline void genericDft(int32_t p, const Z<T, W>* x, Z<T, W>* y, const T* table, 
 template <class T>
 constexpr int kW = sizeof(T) == 8 ? 2 : 4;
 
+// Two B-lane halves joined into one 2 B-lane register and split again, in registers (a join through
+// memory would stall the wide load on the two narrow stores).
+template <class T, int B>
+using Half = typename core::VecOf<T, sizeof(T) * B>::type;
+template <class T, int B>
+__attribute__((always_inline)) inline auto join(Half<T, B> a, Half<T, B> b) {
+  if constexpr (B == 2) return __builtin_shufflevector(a, b, 0, 1, 2, 3);
+  else return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+template <class T, int B, class Wide>
+__attribute__((always_inline)) inline void split(Wide v, T* lo, T* hi) {
+  Half<T, B> a, b;
+  if constexpr (B == 2) a = __builtin_shufflevector(v, v, 0, 1), b = __builtin_shufflevector(v, v, 2, 3);
+  else a = __builtin_shufflevector(v, v, 0, 1, 2, 3), b = __builtin_shufflevector(v, v, 4, 5, 6, 7);
+  memcpy(lo, &a, sizeof a);
+  memcpy(hi, &b, sizeof b);
+}
+template <class T, int B>
+__attribute__((always_inline)) inline Half<T, B> half(const T* p) {
+  Half<T, B> h;
+  memcpy(&h, p, sizeof h);
+  return h;
+}
+
 // W consecutive elements from e on (a multiple of B when B > 1) of data in layout B.
 template <int B, class T, int W>
 __attribute__((always_inline)) inline Z<T, W> ld(const T* p, int64_t e) {
-  if constexpr (B == W && W > 1) {
+  if constexpr (B > 1 && W == 2 * B && core::Lanes<T, W>::vec) {
+    // Two blocks: parts at 2 e, 2 e + B and 2 e + 2 B, 2 e + 3 B.
+    Z<T, W> z;
+    const T* q = p + 2 * e;
+    z.re.v = join<T, B>(half<T, B>(q), half<T, B>(q + 2 * B));
+    z.im.v = join<T, B>(half<T, B>(q + B), half<T, B>(q + 3 * B));
+    return z;
+  } else if constexpr (B == W && W > 1) {
     Z<T, W> z;
     memcpy(&z.re.v, p + 2 * e, sizeof(T) * W);
     memcpy(&z.im.v, p + 2 * e + W, sizeof(T) * W);
@@ -156,7 +187,11 @@ __attribute__((always_inline)) inline Z<T, W> ld(const T* p, int64_t e) {
 }
 template <int B, class T, int W>
 __attribute__((always_inline)) inline void stz(T* p, int64_t e, const Z<T, W>& z) {
-  if constexpr (B == W && W > 1) {
+  if constexpr (B > 1 && W == 2 * B && core::Lanes<T, W>::vec) {
+    T* q = p + 2 * e;
+    split<T, B>(z.re.v, q, q + 2 * B);
+    split<T, B>(z.im.v, q + B, q + 3 * B);
+  } else if constexpr (B == W && W > 1) {
     memcpy(p + 2 * e, &z.re.v, sizeof(T) * W);
     memcpy(p + 2 * e + W, &z.im.v, sizeof(T) * W);
   } else {
@@ -203,10 +238,17 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
     if constexpr (Tw) {
       Z<T, Wl> w;
       if constexpr (kBlocked) {
-        // The block records of column block c / B: nq records of 2 B values each.
+        // The block records of column block c / B (and of the next one for two blocks): nq records of
+        // 2 B values each per block.
         const T* q = tw + (c / B) * int64_t{map.nq} * 2 * B + (j - map.j0) * 2 * B;
-        memcpy(&w.re.v, q, sizeof(T) * Wl);
-        memcpy(&w.im.v, q + B, sizeof(T) * Wl);
+        if constexpr (Wl == B) {
+          memcpy(&w.re.v, q, sizeof(T) * Wl);
+          memcpy(&w.im.v, q + B, sizeof(T) * Wl);
+        } else {
+          const T* q1 = q + int64_t{map.nq} * 2 * B;
+          w.re.v = join<T, B>(half<T, B>(q), half<T, B>(q1));
+          w.im.v = join<T, B>(half<T, B>(q + B), half<T, B>(q1 + B));
+        }
       } else if constexpr (PerColumn) {
         for (int l = 0; l < Wl; ++l) {
           const T* q = tw + int64_t{c + l} * map.nq * 2 + (j - map.j0) * 2;
@@ -248,7 +290,13 @@ template <class T, int R, bool Inv, int B, class Out>
 inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* tw, const TwMap& map,
                   const T* roots) {
   if constexpr (B != 1) {
-    for (int32_t c = 0; c < L; c += B) columns<T, R, Inv, B, B, true, false>(src, out, r, L, c, tw, map, roots);
+    int32_t c = 0;
+    // Radix 5 with 256-bit registers: two column blocks a pass, each lane still a column's own (radix 3
+    // and 4 measured slower so, and stay one block a pass).
+    constexpr int kWide = simd::kFloatBytes / static_cast<int>(sizeof(T));
+    if constexpr (R == 5 && kWide > B)
+      for (; c + kWide <= L; c += kWide) columns<T, R, Inv, B, kWide, true, false>(src, out, r, L, c, tw, map, roots);
+    for (; c < L; c += B) columns<T, R, Inv, B, B, true, false>(src, out, r, L, c, tw, map, roots);
   } else if (map.kind == TwMap::kColumn) {
     interleaved<T, R, Inv, true>(src, out, r, L, tw, map, roots);
   } else {
