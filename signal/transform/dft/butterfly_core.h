@@ -47,7 +47,8 @@ struct Lanes {
 };
 // Sixteen-byte groups (two doubles, four floats) are one vector register, so the pair- and quad-blocked
 // paths run on whole registers; 32-byte groups one where the build has 256-bit float registers (the
-// eight-lane float modules); two floats a half one; other widths are lane arrays.
+// eight-lane float modules, the two-block radix-5 steps); two floats a half one; other widths are lane
+// arrays.
 template <class T, int W>
 struct V {
   typename Lanes<T, W>::type v{};  // zeroed, so filling it lane by lane reads no indeterminate value
@@ -168,9 +169,9 @@ __attribute__((always_inline)) inline Z<T, W> rotI(const Z<T, W>& a) {
     return mulNegI(a);
 }
 
-// One complex value packed part beside part, (re, im) in one 128-bit vector: a complex sum or a product
-// by a real constant is one operation on both parts, and -i z and +i z an exchange of the lanes and one
-// negation. Every lane rounds exactly as the matching part of Z does.
+// One complex value packed part beside part, (re, im) in one vector (a 128-bit register for double): a
+// complex sum or a product by a real constant is one operation on both parts, and -i z and +i z an
+// exchange of the lanes and one negation. Every lane rounds exactly as the matching part of Z does.
 template <class T>
 struct ZP {
   typename VecOf<T, 2 * sizeof(T)>::type v;
@@ -456,9 +457,8 @@ __attribute__((always_inline)) inline void butterflyColsByBlock(const T* src, pt
 // The columns j .. L - 1 (an even count, j = 0 or 1) of a float step whose records come in pairs (re,
 // im, re, im per leg), the pair record of columns c, c + 1 at tw + skip + 4 (N - 1) (c / 2): four
 // columns at a time, one 128-bit register a part, then two (eight in 256-bit registers measured no
-// faster). put(c, y) stores the
-// results of columns c .. c + W - 1 (y an array of N Z<float, W>). The table pointer is formed only
-// where columns are computed (a len of 1 passes none).
+// faster). put(c, y) stores the results of columns c .. c + W - 1 (y an array of N Z<float, W>). The
+// table pointer is formed only where columns are computed (a len of 1 passes none).
 template <int N, bool Inv, class Put>
 __attribute__((always_inline)) inline void pairRecordColumns(const float* src, ptrdiff_t L, ptrdiff_t j, const float* tw,
                                                              ptrdiff_t skip, const Put& put) {

@@ -61,7 +61,8 @@ void crFact64(const double* src, double* dstRe, double* dstIm, int32_t len, cons
 
 
 // Float: len not a multiple of 4, interleaved work data, butterfly 0 of an odd len alone, then pairs
-// with (re, im, re, im) records, several pairs side by side; len a multiple of 4, quads from the quad-blocked work area.
+// with (re, im, re, im) records, several pairs side by side; len a multiple of 4, quads from the
+// quad-blocked work area.
 template <int N, bool Inv, bool AlDst>
 void crFact32(const float* src, float* dstRe, float* dstIm, int32_t len, const float* tw) {
   if (len <= 0) return;

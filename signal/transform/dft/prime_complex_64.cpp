@@ -2,8 +2,8 @@
 // sources. Even lengths write the pair-blocked work layout, odd ones the interleaved one. Odd lengths run
 // two transforms a pass, one per lane (a last lone one alone); even ones one a pass, since two lanes of
 // the 8- and 16-point schemes outgrow the register file and spill; the 16-point one keeps each value's
-// parts packed in one register. The 16-byte alignment of the tested
-// pointers only lets the compiler use aligned moves.
+// parts packed in one register. The 16-byte alignment of the tested pointers only lets the compiler use
+// aligned moves.
 #include "signal/transform/dft/prime_core.h"
 #include "signal/transform/dft/prime_modules.h"
 
@@ -32,8 +32,7 @@ struct Scheme64<16, Inv> {
 };
 
 // The 16-point module on packed values, one transform a pass in 128-bit registers (half the registers
-// of parts apart, so the scheme's live values nearly fit; two transforms in 256-bit registers measured
-// slower). Each transform's outputs go to the pair-blocked layout, m and m + 1 in one block (re m,
+// of parts apart; two transforms in 256-bit registers measured slower). Each transform's outputs go to the pair-blocked layout, m and m + 1 in one block (re m,
 // re m+1, im m, im m+1), transform after transform, as the loop nest of runModule writes them.
 template <bool Inv, class Src>
 void module16(const Src& src, int32_t stride, double* dst, int32_t len, int32_t count, const int32_t* offsets) {

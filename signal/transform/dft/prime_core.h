@@ -248,7 +248,7 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
   constexpr bool kAcross = std::is_same_v<Scheme, Lone>;
   const ptrdiff_t st = stride, sl = static_cast<ptrdiff_t>(stride) * len;
   T* out = dst;
-  // Transform W of the pass from its first input's element at[l], lane by lane.
+  // One pass: W transforms side by side, lane l the one whose first input is element at[l].
   auto pass = [&](auto lanes, const ptrdiff_t* at) {
     constexpr int W = decltype(lanes)::value;
     Scratch<Z<T, W>, N> x, y;
