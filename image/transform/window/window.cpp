@@ -127,8 +127,22 @@ void separable(const T* src, int32_t srcStep, T* dst, int32_t dstStep, int32_t W
       for (int32_t x = body; x < W; ++x)
         d[x] = static_cast<float>(static_cast<double>(rowWin[x]) * (static_cast<double>(cw) * static_cast<double>(s[x])));
     } else {
+      // Groups of 16 pixels: the same two products per pixel, converted in the call's round-to-nearest
+      // mode (ties to even, as nearestEven) and saturated on the narrowing store (negative products give 0).
+      using V = simd::VF;
+      using I = simd::VI;
+      constexpr int32_t kN = simd::Lanes<V>::kN, kR = 16 / kN;
+      int32_t x = 0;
+      for (; x + 16 <= W; x += 16) {
+        simd::Pack<I, kR> r;
+        for (int q = 0; q < kR; ++q) {
+          const V p = (simd::toFloat(simd::loadWiden<I, T>(s + x + q * kN)) * cw) * simd::load<V>(rowWin + x + q * kN);
+          r.v[q] = simd::toInt32(p);
+        }
+        simd::storeNarrowSat<T>(d + x, r);
+      }
       const int32_t top = sizeof(T) == 1 ? 255 : 65535;
-      for (int32_t x = 0; x < W; ++x) {
+      for (; x < W; ++x) {
         const float p = (static_cast<float>(s[x]) * cw) * rowWin[x];
         const int32_t r = p <= 0.0f ? 0 : nearestEven(p);
         d[x] = static_cast<T>(r > top ? top : r);
