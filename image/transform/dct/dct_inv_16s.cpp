@@ -393,20 +393,15 @@ void invTo2x2Vector(const int16_t* src, int16_t* out4) {
 
 }  // namespace
 
-template <bool Vector>
-void invTo4x4Body(const int16_t* src, int16_t* out16) {
-  if constexpr (Vector) invTo4x4Vector(src, out16);
-  else invTo4x4Scalar(src, out16);
+template <int N, bool Vector>
+void invToBody(const int16_t* src, int16_t* out) {
+  if constexpr (N == 4) Vector ? invTo4x4Vector(src, out) : invTo4x4Scalar(src, out);
+  else Vector ? invTo2x2Vector(src, out) : invTo2x2Scalar(src, out);
 }
-template void invTo4x4Body<false>(const int16_t*, int16_t*);
-template void invTo4x4Body<true>(const int16_t*, int16_t*);
-template <bool Vector>
-void invTo2x2Body(const int16_t* src, int16_t* out4) {
-  if constexpr (Vector) invTo2x2Vector(src, out4);
-  else invTo2x2Scalar(src, out4);
-}
-template void invTo2x2Body<false>(const int16_t*, int16_t*);
-template void invTo2x2Body<true>(const int16_t*, int16_t*);
+template void invToBody<4, false>(const int16_t*, int16_t*);
+template void invToBody<4, true>(const int16_t*, int16_t*);
+template void invToBody<2, false>(const int16_t*, int16_t*);
+template void invToBody<2, true>(const int16_t*, int16_t*);
 
 inline uint8_t sat8(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
@@ -468,8 +463,8 @@ WYQ_DCT_INV_PAIR(wyqiDCT8x8Inv_A10_16s, inv16s(s, d, true))
 WYQ_DCT_INV_PAIR(wyqiDCT8x8Inv_4x4_16s, invCorner(s, d, 4))
 WYQ_DCT_INV_PAIR(wyqiDCT8x8Inv_2x2_16s, invCorner(s, d, 2))
 // The To forms build their result apart and write only its 16 or 4 elements.
-WYQ_DCT_INV_PAIR(wyqiDCT8x8To4x4Inv_16s, int16_t r[16]; invTo4x4Body<true>(s, r); __builtin_memcpy(d, r, sizeof r))
-WYQ_DCT_INV_PAIR(wyqiDCT8x8To2x2Inv_16s, int16_t r[4]; invTo2x2Body<true>(s, r); __builtin_memcpy(d, r, sizeof r))
+WYQ_DCT_INV_PAIR(wyqiDCT8x8To4x4Inv_16s, int16_t r[16]; (invToBody<4, true>(s, r)); __builtin_memcpy(d, r, sizeof r))
+WYQ_DCT_INV_PAIR(wyqiDCT8x8To2x2Inv_16s, int16_t r[4]; (invToBody<2, true>(s, r)); __builtin_memcpy(d, r, sizeof r))
 
 extern "C" StatusCode WYQ_FN(wyqiDCT8x8Inv_16s_C1R)(const Wyq16s* pSrc, Wyq16s* pDst, int32_t dstStep) {
   if (!pSrc || !pDst) return ErrNullPointer;

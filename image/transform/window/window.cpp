@@ -175,8 +175,12 @@ void separable(const T* src, int32_t srcStep, T* dst, int32_t dstStep, int32_t W
     const float cw = colWin[y];
     if constexpr (sizeof(T) == 4) {
       const int32_t body = W - W % 4;
-      for (int32_t x = 0; x < body; ++x) d[x] = (s[x] * cw) * rowWin[x];
-      for (int32_t x = body; x < W; ++x)
+      using V = simd::VF;
+      constexpr int32_t kN = simd::Lanes<V>::kN;
+      int32_t x = 0;
+      for (; x + kN <= body; x += kN) simd::store(d + x, (simd::load<V>(s + x) * cw) * simd::load<V>(rowWin + x));
+      for (; x < body; ++x) d[x] = (s[x] * cw) * rowWin[x];
+      for (; x < W; ++x)
         d[x] = static_cast<float>(static_cast<double>(rowWin[x]) * (static_cast<double>(cw) * static_cast<double>(s[x])));
     } else {
       // Groups of 16 pixels: the same two products per pixel, converted in the call's round-to-nearest

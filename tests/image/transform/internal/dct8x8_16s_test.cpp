@@ -31,8 +31,8 @@ TEST(Dct8x8_16sBodies, VectorEqualsScalarEveryForm) {
     for (int form = 0; form < 5; ++form) {  // forward, inverse, inverse A10, To4x4, To2x2
       const auto run = [&](bool vector, const int16_t* src, int16_t* dst) {
         if (form == 0) vector ? dct::fwd16sBody<true>(src, dst) : dct::fwd16sBody<false>(src, dst);
-        else if (form == 3) vector ? dct::invTo4x4Body<true>(src, dst) : dct::invTo4x4Body<false>(src, dst);
-        else if (form == 4) vector ? dct::invTo2x2Body<true>(src, dst) : dct::invTo2x2Body<false>(src, dst);
+        else if (form == 3) vector ? dct::invToBody<4, true>(src, dst) : dct::invToBody<4, false>(src, dst);
+        else if (form == 4) vector ? dct::invToBody<2, true>(src, dst) : dct::invToBody<2, false>(src, dst);
         else vector ? dct::inv16sBody<true>(src, dst, form == 2) : dct::inv16sBody<false>(src, dst, form == 2);
       };
       // The To forms write 16 or 4 results; the rest of the destination must stay as it was.
