@@ -139,15 +139,12 @@ WYQ_SIMD_INLINE V16 mulKv(V16 t) {
   else return simd::mulHigh(t, simd::splat<V16>(static_cast<int16_t>(K - 65536))) + t;
 }
 
-void inv16sVector(const int16_t* src, int16_t* dst, bool a10) {
-  using simd::addSat;
-  using simd::subSat;
+// The transposed block's element pairs the row sums take: pr[even, odd][pair][rows 0-3, 4-7], pairs
+// (x0, x2), (x4, x6) for the even sums and (x1, x3), (x5, x7) for the odd ones, lane pairs by row.
+WYQ_SIMD_INLINE void rowPairs(const int16_t* src, V16 (&pr)[2][2][2]) {
   V16 x[8];
   for (int i = 0; i < 8; ++i) x[i] = simd::load<V16>(src + 8 * i);
   transpose8(x);  // x[j] lane r: element j of row r
-  const int shift = a10 ? 12 : 11;
-  const int32_t* rnd = a10 ? kRoundA10 : kRoundStd;
-  V16 pr[2][2][2];  // [even, odd][pair][rows 0-3, 4-7]
   const int first[2][2] = {{0, 4}, {1, 5}};
   for (int k = 0; k < 2; ++k)
     for (int p = 0; p < 2; ++p) {
@@ -155,6 +152,14 @@ void inv16sVector(const int16_t* src, int16_t* dst, bool a10) {
       pr[k][p][0] = simd::interleaveLo(a, b);
       pr[k][p][1] = simd::interleaveHi(a, b);
     }
+}
+void inv16sVector(const int16_t* src, int16_t* dst, bool a10) {
+  using simd::addSat;
+  using simd::subSat;
+  const int shift = a10 ? 12 : 11;
+  const int32_t* rnd = a10 ? kRoundA10 : kRoundStd;
+  V16 pr[2][2][2];
+  rowPairs(src, pr);
   V16 y[8];
   for (int k = 0; k < 4; ++k) {
     V32 out[2][2];  // [e + o, e - o][rows 0-3, 4-7]
@@ -307,24 +312,12 @@ constexpr ToPairWeights makeToPairWeights() {
 }
 constexpr ToPairWeights kTo4Pairs = makeToPairWeights<4>(), kTo2Pairs = makeToPairWeights<2>();
 
-// Row sums of the transposed block x for the pairs first, first + 2 and first + 4, first + 6 against the
-// weights of sum s, half h (rows 0-3 or 4-7).
+// Sum s of rows 0-3 (h = 0) or 4-7 (h = 1): the first pair of rowPairs' kind (even, odd) against its
+// weights, and with both the second pair too; wrapping modulo 2^32.
 WYQ_SIMD_INLINE U32 pairSum(const V16 (&pr)[2][2][2], int kind, const ToPairWeights& t, int s, int h, bool both) {
   U32 r = simd::as<U32>(simd::mulAddPairs(pr[kind][0][h], simd::load<V16>(t.w[s][0][h])));
   if (both) r = r + simd::as<U32>(simd::mulAddPairs(pr[kind][1][h], simd::load<V16>(t.w[s][1][h])));
   return r;
-}
-WYQ_SIMD_INLINE void rowPairs(const int16_t* src, V16 (&pr)[2][2][2]) {
-  V16 x[8];
-  for (int i = 0; i < 8; ++i) x[i] = simd::load<V16>(src + 8 * i);
-  transpose8(x);  // x[j] lane r: element j of row r
-  const int first[2][2] = {{0, 4}, {1, 5}};
-  for (int k = 0; k < 2; ++k)
-    for (int p = 0; p < 2; ++p) {
-      const V16 a = x[first[k][p]], b = x[first[k][p] + 2];
-      pr[k][p][0] = simd::interleaveLo(a, b);
-      pr[k][p][1] = simd::interleaveHi(a, b);
-    }
 }
 // rowOut of both halves' sums: shifted by 12 and saturated to 16 bits, lane r: row r.
 WYQ_SIMD_INLINE V16 rowOut12(U32 lo, U32 hi) {
