@@ -68,6 +68,12 @@ void inv16s(const int16_t* src, int16_t* dst, bool a10);
 template <bool Vector>
 void inv16sBody(const int16_t* src, int16_t* dst, bool a10);
 
+// The reduced inverses: N = 4 gives the 4 x 4 means of 2 x 2 cells (16 results, row-major), N = 2 the
+// 2 x 2 means of 4 x 4 cells (4 results); the whole source is read before the first result is written.
+// invToBody<N, false> is the scalar body; the vector body gives the same bits.
+template <int N, bool Vector>
+void invToBody(const int16_t* src, int16_t* out);
+
 // The 8-bit output of an inverse block t: each value plus addVal modulo 2^16, saturated to 0 ... 255, then
 // raised to lo and lowered to hi in that order (lo above hi gives hi). addVal 0, lo 0, hi 255 is the plain
 // saturating output. Row m goes to dst + m * step. toPixels<false> is the scalar body; the vector body

@@ -139,15 +139,12 @@ WYQ_SIMD_INLINE V16 mulKv(V16 t) {
   else return simd::mulHigh(t, simd::splat<V16>(static_cast<int16_t>(K - 65536))) + t;
 }
 
-void inv16sVector(const int16_t* src, int16_t* dst, bool a10) {
-  using simd::addSat;
-  using simd::subSat;
+// The transposed block's element pairs the row sums take: pr[even, odd][pair][rows 0-3, 4-7], pairs
+// (x0, x2), (x4, x6) for the even sums and (x1, x3), (x5, x7) for the odd ones, lane pairs by row.
+WYQ_SIMD_INLINE void rowPairs(const int16_t* src, V16 (&pr)[2][2][2]) {
   V16 x[8];
   for (int i = 0; i < 8; ++i) x[i] = simd::load<V16>(src + 8 * i);
   transpose8(x);  // x[j] lane r: element j of row r
-  const int shift = a10 ? 12 : 11;
-  const int32_t* rnd = a10 ? kRoundA10 : kRoundStd;
-  V16 pr[2][2][2];  // [even, odd][pair][rows 0-3, 4-7]
   const int first[2][2] = {{0, 4}, {1, 5}};
   for (int k = 0; k < 2; ++k)
     for (int p = 0; p < 2; ++p) {
@@ -155,6 +152,14 @@ void inv16sVector(const int16_t* src, int16_t* dst, bool a10) {
       pr[k][p][0] = simd::interleaveLo(a, b);
       pr[k][p][1] = simd::interleaveHi(a, b);
     }
+}
+void inv16sVector(const int16_t* src, int16_t* dst, bool a10) {
+  using simd::addSat;
+  using simd::subSat;
+  const int shift = a10 ? 12 : 11;
+  const int32_t* rnd = a10 ? kRoundA10 : kRoundStd;
+  V16 pr[2][2][2];
+  rowPairs(src, pr);
   V16 y[8];
   for (int k = 0; k < 4; ++k) {
     V32 out[2][2];  // [e + o, e - o][rows 0-3, 4-7]
@@ -212,7 +217,7 @@ void invCorner(const int16_t* src, int16_t* dst, int n) {
 }
 
 // 4 x 4 means of the 2 x 2 cells; row 4 is not read.
-void invTo4x4(const int16_t* src, int16_t* out16) {
+void invTo4x4Scalar(const int16_t* src, int16_t* out16) {
   int16_t Y[8][4] = {};
   for (int r : {0, 1, 2, 3, 5, 6, 7}) {
     const int16_t* x = src + 8 * r;
@@ -244,7 +249,7 @@ void invTo4x4(const int16_t* src, int16_t* out16) {
 }
 
 // 2 x 2 means of the 4 x 4 cells; rows 2, 4 and 6 are not read.
-void invTo2x2(const int16_t* src, int16_t* out4) {
+void invTo2x2Scalar(const int16_t* src, int16_t* out4) {
   int16_t Y[8][2] = {};
   for (int r : {0, 1, 3, 5, 7}) {
     const int16_t* x = src + 8 * r;
@@ -266,6 +271,130 @@ void invTo2x2(const int16_t* src, int16_t* out4) {
     out4[2 + c] = static_cast<int16_t>(subs(D4, Tot) >> 7);
   }
 }
+
+namespace {
+
+// ---- vector bodies of the To forms ----
+// The row pass as in inv16sVector (lane r: row r, pair sums by PMADDWD, wrapping like the scalar sums; the
+// rows the scalar body skips have zero weights and rounders, and their results are not read), then the
+// column pass on the transposed results (lane c: column c of the reduced block).
+
+// [sum][pair][rows 0-3, 4-7][lane]. To4x4: sums e0 = D + Ev, e1 = D - Ev on pairs (x0, x2), (x4, x6) and o0,
+// o1 on (x1, x3), (x5, x7). To2x2: e = D on (x0, x2), o on (x1, x3), (x5, x7).
+struct ToPairWeights {
+  int16_t w[4][2][2][8];
+};
+template <int N>
+constexpr ToPairWeights makeToPairWeights() {
+  ToPairWeights t{};
+  for (int h = 0; h < 2; ++h)
+    for (int l = 0; l < 8; ++l) {
+      const int r = 4 * h + l / 2, e = l & 1;
+      const bool used = N == 4 ? r != 4 : (r & 1) || r == 0;
+      if (!used) continue;
+      const int s = kRowSet[r];
+      if (N == 4) {
+        const int16_t* w = kW.to4[s];
+        const int16_t even[2][2] = {{w[0], w[1]}, {0, w[2]}};
+        for (int p = 0; p < 2; ++p) {
+          t.w[0][p][h][l] = even[p][e];
+          t.w[1][p][h][l] = static_cast<int16_t>(e || p ? -even[p][e] : even[p][e]);
+          t.w[2][p][h][l] = w[3 + 2 * p + e];
+          t.w[3][p][h][l] = w[7 + 2 * p + e];
+        }
+      } else {
+        const int16_t* w = kW.to2[s];
+        t.w[0][0][h][l] = e ? 0 : w[0];
+        for (int p = 0; p < 2; ++p) t.w[1][p][h][l] = w[1 + 2 * p + e];
+      }
+    }
+  return t;
+}
+constexpr ToPairWeights kTo4Pairs = makeToPairWeights<4>(), kTo2Pairs = makeToPairWeights<2>();
+
+// Sum s of rows 0-3 (h = 0) or 4-7 (h = 1): the first pair of rowPairs' kind (even, odd) against its
+// weights, and with both the second pair too; wrapping modulo 2^32.
+WYQ_SIMD_INLINE U32 pairSum(const V16 (&pr)[2][2][2], int kind, const ToPairWeights& t, int s, int h, bool both) {
+  U32 r = simd::as<U32>(simd::mulAddPairs(pr[kind][0][h], simd::load<V16>(t.w[s][0][h])));
+  if (both) r = r + simd::as<U32>(simd::mulAddPairs(pr[kind][1][h], simd::load<V16>(t.w[s][1][h])));
+  return r;
+}
+// rowOut of both halves' sums: shifted by 12 and saturated to 16 bits, lane r: row r.
+WYQ_SIMD_INLINE V16 rowOut12(U32 lo, U32 hi) {
+  return simd::packSat<int16_t>(simd::shiftRightBy(simd::as<V32>(lo), 12u), simd::shiftRightBy(simd::as<V32>(hi), 12u));
+}
+// The odd-row part of the reduced column passes: B0, B3 and T1 (and T2 for To4x4).
+struct OddCols {
+  V16 B0, B3, T1, T2;
+};
+WYQ_SIMD_INLINE OddCols oddColumns(V16 Y1, V16 Y3, V16 Y5, V16 Y7) {
+  using simd::addSat;
+  using simd::subSat;
+  const V16 P = addSat(Y3, mulKv<kT3>(Y5)), Q = subSat(Y5, mulKv<kT3>(Y3));
+  const V16 S = addSat(Y1, mulKv<kT1>(Y7)), W = subSat(mulKv<kT1>(Y1), Y7);
+  return {addSat(P, S), addSat(W, Q), subSat(S, P), subSat(W, Q)};
+}
+
+void invTo4x4Vector(const int16_t* src, int16_t* out16) {
+  using simd::addSat;
+  using simd::subSat;
+  V16 pr[2][2][2];
+  rowPairs(src, pr);
+  U32 e[2][2], o[2][2];  // [sum][half]
+  for (int h = 0; h < 2; ++h) {
+    const U32 R = simd::as<U32>(simd::load<V32>(kRoundTo4 + 4 * h));
+    for (int k = 0; k < 2; ++k) {
+      e[k][h] = pairSum(pr, 0, kTo4Pairs, k, h, true) + R;
+      o[k][h] = pairSum(pr, 1, kTo4Pairs, 2 + k, h, true);
+    }
+  }
+  V16 y[8] = {rowOut12(e[0][0] + o[0][0], e[0][1] + o[0][1]), rowOut12(e[1][0] + o[1][0], e[1][1] + o[1][1]),
+              rowOut12(e[1][0] - o[1][0], e[1][1] - o[1][1]), rowOut12(e[0][0] - o[0][0], e[0][1] - o[0][1]),
+              V16{}, V16{}, V16{}, V16{}};
+  transpose8(y);  // y[r] lanes 0-3: row r of the 8 x 4 row results
+  const OddCols b = oddColumns(y[1], y[3], y[5], y[7]);
+  const V16 B1 = mulKv<kC4>(addSat(b.T1, b.T2)), B2 = mulKv<kC4>(subSat(b.T1, b.T2));
+  const V16 H = addSat(subSat(mulKv<kT2>(y[2]), y[6]), addSat(y[2], mulKv<kT2>(y[6])));
+  const V16 D0 = addSat(y[0], y[0]), U = addSat(H, D0), L = subSat(D0, H);
+  const V16 B01 = addSat(B1, b.B0), B23 = addSat(B2, b.B3);
+  const V16 r0 = simd::shiftRightBy(addSat(B01, U), 6u), r1 = simd::shiftRightBy(addSat(B23, L), 6u);
+  const V16 r2 = simd::shiftRightBy(subSat(L, B23), 6u), r3 = simd::shiftRightBy(subSat(U, B01), 6u);
+  simd::store(out16, simd::as<V16>(simd::interleaveLo(simd::as<V64>(r0), simd::as<V64>(r1))));
+  simd::store(out16 + 8, simd::as<V16>(simd::interleaveLo(simd::as<V64>(r2), simd::as<V64>(r3))));
+}
+
+void invTo2x2Vector(const int16_t* src, int16_t* out4) {
+  using simd::addSat;
+  using simd::subSat;
+  V16 pr[2][2][2];
+  rowPairs(src, pr);
+  U32 e[2], o[2];
+  for (int h = 0; h < 2; ++h) {
+    e[h] = pairSum(pr, 0, kTo2Pairs, 0, h, false) + simd::as<U32>(simd::load<V32>(kRoundTo2 + 4 * h));
+    o[h] = pairSum(pr, 1, kTo2Pairs, 1, h, true);
+  }
+  V16 y[8] = {rowOut12(e[0] + o[0], e[1] + o[1]), rowOut12(e[0] - o[0], e[1] - o[1]), V16{}, V16{}, V16{}, V16{},
+              V16{}, V16{}};
+  transpose8(y);  // y[r] lanes 0-1: row r of the 8 x 2 row results
+  const OddCols b = oddColumns(y[1], y[3], y[5], y[7]);
+  const V16 N = mulKv<kC4>(b.T1);
+  const V16 Tot = addSat(addSat(b.B0, b.B3), addSat(N, N));
+  const V16 D4 = addSat(addSat(y[0], y[0]), addSat(y[0], y[0]));
+  const V16 r0 = simd::shiftRightBy(addSat(D4, Tot), 7u), r1 = simd::shiftRightBy(subSat(D4, Tot), 7u);
+  simd::storePartial(out4, simd::as<V16>(simd::interleaveLo(simd::as<V32>(r0), simd::as<V32>(r1))), 4);
+}
+
+}  // namespace
+
+template <int N, bool Vector>
+void invToBody(const int16_t* src, int16_t* out) {
+  if constexpr (N == 4) Vector ? invTo4x4Vector(src, out) : invTo4x4Scalar(src, out);
+  else Vector ? invTo2x2Vector(src, out) : invTo2x2Scalar(src, out);
+}
+template void invToBody<4, false>(const int16_t*, int16_t*);
+template void invToBody<4, true>(const int16_t*, int16_t*);
+template void invToBody<2, false>(const int16_t*, int16_t*);
+template void invToBody<2, true>(const int16_t*, int16_t*);
 
 inline uint8_t sat8(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
@@ -327,8 +456,8 @@ WYQ_DCT_INV_PAIR(wyqiDCT8x8Inv_A10_16s, inv16s(s, d, true))
 WYQ_DCT_INV_PAIR(wyqiDCT8x8Inv_4x4_16s, invCorner(s, d, 4))
 WYQ_DCT_INV_PAIR(wyqiDCT8x8Inv_2x2_16s, invCorner(s, d, 2))
 // The To forms build their result apart and write only its 16 or 4 elements.
-WYQ_DCT_INV_PAIR(wyqiDCT8x8To4x4Inv_16s, int16_t r[16]; invTo4x4(s, r); __builtin_memcpy(d, r, sizeof r))
-WYQ_DCT_INV_PAIR(wyqiDCT8x8To2x2Inv_16s, int16_t r[4]; invTo2x2(s, r); __builtin_memcpy(d, r, sizeof r))
+WYQ_DCT_INV_PAIR(wyqiDCT8x8To4x4Inv_16s, int16_t r[16]; (invToBody<4, true>(s, r)); __builtin_memcpy(d, r, sizeof r))
+WYQ_DCT_INV_PAIR(wyqiDCT8x8To2x2Inv_16s, int16_t r[4]; (invToBody<2, true>(s, r)); __builtin_memcpy(d, r, sizeof r))
 
 extern "C" StatusCode WYQ_FN(wyqiDCT8x8Inv_16s_C1R)(const Wyq16s* pSrc, Wyq16s* pDst, int32_t dstStep) {
   if (!pSrc || !pDst) return ErrNullPointer;

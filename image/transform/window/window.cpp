@@ -8,6 +8,8 @@
 // rounded to nearest by hand, so no rounding mode can flip the weight.
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "frame/fpenv.h"
 #include "image/image.h"
 #include "simd/simd.h"
@@ -25,12 +27,30 @@ namespace {
 
 enum class Kind { Bartlett, Hamming };
 
+// Four lanes of the quadrant weights (the 4-wide groups): every step is the scalar step lane by lane.
+using V4 = simd::Vec<float, 16>;
+using I4 = simd::Vec<int32_t, 16>;
+
+inline int32_t truncOf(float v) { return static_cast<int32_t>(v); }
+inline I4 truncOf(V4 v) { return simd::truncToInt32(v); }
+inline float floatOf(int32_t v) { return static_cast<float>(v); }
+inline V4 floatOf(I4 v) { return simd::toFloat(v); }
+// c ? a : b, lane by lane for the vector forms.
+inline float pick(bool c, float a, float b) { return c ? a : b; }
+inline V4 pick(I4 c, V4 a, V4 b) { return c ? a : b; }
+
 // Nearest integer of 0 <= v < 2^23, ties to even, by truncation and the exact fraction: independent of
 // the rounding mode.
-inline int32_t nearestEven(float v) {
-  const int32_t t = static_cast<int32_t>(v);
-  const float f = v - static_cast<float>(t);
-  return t + ((f > 0.5f || (f == 0.5f && (t & 1))) ? 1 : 0);
+template <class F>
+inline auto nearestEven(F v) {
+  const auto t = truncOf(v);
+  const F f = v - floatOf(t);
+  if constexpr (std::is_same_v<F, float>) {
+    return t + ((f > 0.5f || (f == 0.5f && (t & 1))) ? 1 : 0);
+  } else {
+    const I4 up = (f > 0.5f) | ((f == 0.5f) & ((t & 1) != 0));  // -1 where the value rounds up
+    return t - up;
+  }
 }
 
 template <class T>
@@ -47,21 +67,48 @@ inline T applyWeight(T px, float w) {
 
 // cos(theta) for theta in [0, pi]: sin(|theta - (q + 1/2) pi|) with pi in five parts, sign by the parity
 // of theta / pi rounded to nearest.
-inline float inlineCos(float theta) {
-  const float n = theta * 0.318309873f;
-  const int32_t q = static_cast<int32_t>(n);
-  const int32_t m = nearestEven(n);
-  const float h = static_cast<float>(q) + 0.5f;
-  float a = theta - h * 3.140625f;
+template <class F>
+inline F inlineCos(F theta) {
+  const F n = theta * 0.318309873f;
+  const auto q = truncOf(n);
+  const auto m = nearestEven(n);
+  const F h = floatOf(q) + 0.5f;
+  F a = theta - h * 3.140625f;
   a = a - h * 0.000967502594f;
   a = a - h * 1.50990672e-7f;
   a = a - h * 5.1159077e-12f;
   a = a - h * 1.07806051e-14f;
-  a = a < 0 ? -a : a;
-  const float z = a * a;
-  float s = ((2.6300338e-6f * z + -0.000198206646f) * z + 0.00833321549f) * z + -0.166666657f;
+  a = pick(a < 0.0f, -a, a);
+  const F z = a * a;
+  F s = ((2.6300338e-6f * z + -0.000198206646f) * z + 0.00833321549f) * z + -0.166666657f;
   s = s * (z * a) + a;
-  return (m & 1) ? -s : s;
+  return pick((m & 1) != 0, -s, s);
+}
+
+// The quadrant weight at xx = x^2 of a row with wy = y^2 / cy^2 and yt = y^2 (cx / cy)^2.
+template <Kind K, class F>
+inline F quadrantWeight(F xx, float ax, float wy, float yt, float cx, float k) {
+  const auto inside = (xx * ax + wy) < 1.0f;
+  if constexpr (K == Kind::Bartlett) {
+    return pick(inside, 1.0f - simd::sqrtOf(xx + yt) * k, F{} + 0.0f);
+  } else {
+    const F r = simd::sqrtOf(xx + yt);
+    const F theta = pick(inside, (cx - r) * k, F{} + 0.0f);
+    return 0.540000021f - 0.460000008f * inlineCos(theta);
+  }
+}
+
+// Four consecutive pixels at p weighted by w (lane l by lane l), to out; p may equal out.
+template <class T>
+inline void weigh4(const T* p, V4 w, T* out) {
+  if constexpr (sizeof(T) == 4) {
+    simd::store(out, simd::load<V4>(p) * w);
+  } else {
+    // Converted in the round-to-nearest mode the integer forms run in (ties to even, as nearestEven);
+    // negative products saturate to 0 on the narrowing store.
+    const V4 x = simd::toFloat(simd::loadWiden<I4, T>(p)) * w;
+    simd::storeNarrowSat<T>(out, simd::Pack<I4, 1>{{simd::toInt32(x)}});
+  }
 }
 
 inline const uint8_t* rowOf(const void* p, int32_t step, int32_t y) {
@@ -78,23 +125,28 @@ void elliptical(const T* src, int32_t srcStep, T* dst, int32_t dstStep, int32_t 
   auto at = [&](int32_t y, int32_t x) -> T& {
     return reinterpret_cast<T*>(rowOf(dst, dstStep, y))[x];
   };
-  auto in = [&](int32_t y, int32_t x) { return reinterpret_cast<const T*>(rowOf(src, srcStep, y))[x]; };
+  auto in = [&](int32_t y, int32_t x) -> const T& { return reinterpret_cast<const T*>(rowOf(src, srcStep, y))[x]; };
   float y = cy;
   for (int32_t i = 0; i < H / 2; ++i, y = y - 1.0f) {
     const float yy = y * y, wy = yy * ay, yt = yy * t;
     const int32_t b = H - 1 - i;
-    float x = cx;
-    for (int32_t j = 0; j < W / 2; ++j, x = x - 1.0f) {
-      const float xx = x * x;
-      const bool inside = (xx * ax + wy) < 1.0f;
-      float w;
-      if constexpr (K == Kind::Bartlett) {
-        w = inside ? 1.0f - simd::sqrtOf(xx + yt) * k : 0.0f;
-      } else {
-        const float r = simd::sqrtOf(xx + yt);
-        const float theta = inside ? (cx - r) * k : 0.0f;
-        w = 0.540000021f - 0.460000008f * inlineCos(theta);
-      }
+    int32_t j = 0;
+    // x = cx - j exactly (multiples of 1/2 far below 2^23), as the scalar walk's repeated decrement gives.
+    for (; j + 4 <= W / 2; j += 4) {
+      const V4 x = cx - (V4{0.0f, 1.0f, 2.0f, 3.0f} + static_cast<float>(j));
+      const V4 w = quadrantWeight<K>(x * x, ax, wy, yt, cx, k);
+      const V4 wr = __builtin_shufflevector(w, w, 3, 2, 1, 0);  // the mirrored columns run backwards
+      const int32_t rj = W - 4 - j;
+      // Rows i and b and the column groups j and rj are disjoint: in place, each group is read before
+      // it is written.
+      weigh4(&in(i, j), w, &at(i, j));
+      weigh4(&in(i, rj), wr, &at(i, rj));
+      weigh4(&in(b, j), w, &at(b, j));
+      weigh4(&in(b, rj), wr, &at(b, rj));
+    }
+    float x = cx - static_cast<float>(j);
+    for (; j < W / 2; ++j, x = x - 1.0f) {
+      const float w = quadrantWeight<K>(x * x, ax, wy, yt, cx, k);
       const int32_t rj = W - 1 - j;
       const T p0 = in(i, j), p1 = in(i, rj), p2 = in(b, j), p3 = in(b, rj);
       at(i, j) = applyWeight(p0, w);
@@ -123,12 +175,30 @@ void separable(const T* src, int32_t srcStep, T* dst, int32_t dstStep, int32_t W
     const float cw = colWin[y];
     if constexpr (sizeof(T) == 4) {
       const int32_t body = W - W % 4;
-      for (int32_t x = 0; x < body; ++x) d[x] = (s[x] * cw) * rowWin[x];
-      for (int32_t x = body; x < W; ++x)
+      using V = simd::VF;
+      constexpr int32_t kN = simd::Lanes<V>::kN;
+      int32_t x = 0;
+      for (; x + kN <= body; x += kN) simd::store(d + x, (simd::load<V>(s + x) * cw) * simd::load<V>(rowWin + x));
+      for (; x < body; ++x) d[x] = (s[x] * cw) * rowWin[x];
+      for (; x < W; ++x)
         d[x] = static_cast<float>(static_cast<double>(rowWin[x]) * (static_cast<double>(cw) * static_cast<double>(s[x])));
     } else {
+      // Groups of 16 pixels: the same two products per pixel, converted in the call's round-to-nearest
+      // mode (ties to even, as nearestEven) and saturated on the narrowing store (negative products give 0).
+      using V = simd::VF;
+      using I = simd::VI;
+      constexpr int32_t kN = simd::Lanes<V>::kN, kR = 16 / kN;
+      int32_t x = 0;
+      for (; x + 16 <= W; x += 16) {
+        simd::Pack<I, kR> r;
+        for (int q = 0; q < kR; ++q) {
+          const V p = (simd::toFloat(simd::loadWiden<I, T>(s + x + q * kN)) * cw) * simd::load<V>(rowWin + x + q * kN);
+          r.v[q] = simd::toInt32(p);
+        }
+        simd::storeNarrowSat<T>(d + x, r);
+      }
       const int32_t top = sizeof(T) == 1 ? 255 : 65535;
-      for (int32_t x = 0; x < W; ++x) {
+      for (; x < W; ++x) {
         const float p = (static_cast<float>(s[x]) * cw) * rowWin[x];
         const int32_t r = p <= 0.0f ? 0 : nearestEven(p);
         d[x] = static_cast<T>(r > top ? top : r);

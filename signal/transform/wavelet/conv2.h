@@ -27,6 +27,8 @@
 
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
 #include "simd/simd.h"
 
@@ -90,6 +92,78 @@ inline int32_t ownsConvDown2Check_32f(const void* state) {
   return h->tapsOff != 0 && h->copyOff != 0 && h->tapCount > 0 ? 1 : 0;
 }
 
+namespace detail {
+
+// Lanes from p: one float, one register or one pack of registers.
+template <class R>
+inline R loadLanes(const float* p) {
+  if constexpr (std::is_same_v<R, float>) {
+    return *p;
+  } else if constexpr (simd::kIsPack<R>) {
+    R r;
+    simd::loadPack(p, r);
+    return r;
+  } else {
+    return simd::load<R>(p);
+  }
+}
+
+// The even and the odd ones of the 2 kN floats at p (any address), in one lane order shared by every call:
+// output order on 16-byte registers, pairs of lanes swapped across the 128-bit halves on 32-byte ones
+// (one in-lane shuffle per part, no lane-crossing move); inOrder undoes it. Moves bits only.
+template <class V>
+WYQ_SIMD_INLINE void evenOdd(const float* p, V& e, V& o) {
+  const V x = simd::load<V>(p), y = simd::load<V>(p + simd::Lanes<V>::kN);
+  if constexpr (sizeof(V) == 32) {
+    e = __builtin_shufflevector(x, y, 0, 2, 8, 10, 4, 6, 12, 14);
+    o = __builtin_shufflevector(x, y, 1, 3, 9, 11, 5, 7, 13, 15);
+  } else {
+    e = __builtin_shufflevector(x, y, 0, 2, 4, 6);
+    o = __builtin_shufflevector(x, y, 1, 3, 5, 7);
+  }
+}
+template <class V>
+WYQ_SIMD_INLINE V inOrder(V v) {
+  if constexpr (sizeof(V) == 32) return __builtin_shufflevector(v, v, 0, 1, 4, 5, 2, 3, 6, 7);
+  else return v;
+}
+
+// kR registers of consecutive outputs from their first window x (x[2k + i] meets h[L - 1 - i]), L >= 2:
+// both partial sums of each stay in registers across all taps. The sums start at +0 with the first tap
+// (the same rounding as a cleared sum; -0 products give +0). Reads x[0 .. 2 kR kN + L - 3], the span of
+// these windows.
+template <int kR, class V>
+WYQ_SIMD_INLINE void down2Group(const float* x, const float* h, int32_t l, float* out) {
+  constexpr int32_t kW = simd::Lanes<V>::kN;
+  V a[kR], b[kR], e, o;
+  for (int r = 0; r < kR; ++r) {
+    evenOdd(x + 2 * r * kW, e, o);
+    a[r] = V{} + e * h[l - 1];
+    b[r] = V{} + o * h[l - 2];
+  }
+  for (int32_t i = 2; i + 1 < l; i += 2) {
+    const float t0 = h[l - 1 - i], t1 = h[l - 2 - i];
+    for (int r = 0; r < kR; ++r) {
+      evenOdd(x + i + 2 * r * kW, e, o);
+      a[r] = a[r] + e * t0;
+      b[r] = b[r] + o * t1;
+    }
+  }
+  if (l & 1) {
+    // x[L - 1 + 2j] as the odd ones from x + L - 2, so the last read stays inside the span.
+    for (int r = 0; r < kR; ++r) {
+      evenOdd(x + l - 2 + 2 * r * kW, e, o);
+      a[r] = a[r] + o * h[0];
+    }
+  }
+  for (int r = 0; r < kR; ++r) simd::store(out + r * kW, inOrder(a[r] + b[r]));
+}
+
+// Registers per group of outputs (ia32 has eight vector registers, x86-64 sixteen).
+constexpr int kGroupRegs = sizeof(void*) == 8 ? 4 : 2;
+
+}  // namespace detail
+
 // dst[k] = sum_m h[m] src[2k - m], k < dstLen; reads src[-(L-1)] .. src[2 dstLen - 2]. With one tap dst may
 // be src (outputs in increasing order read their sample before any later output is written).
 inline void ownsConvDown2_32f(const void* state, const float* src, float* dst, int32_t dstLen) {
@@ -101,76 +175,24 @@ inline void ownsConvDown2_32f(const void* state, const float* src, float* dst, i
     for (int32_t k = 0; k < dstLen; ++k) dst[k] = h0 * src[2 * k];
     return;
   }
-  // Window k is w[2k .. 2k + L - 1], w = src - (L - 1); sample i of a window meets h[L - 1 - i]. Blocks of
-  // outputs with the taps outermost, so the inner loop runs across outputs. Filters of up to kSplitMax taps
-  // first split a block's samples into even and odd ones (the partial sums take one parity each), so each
-  // tap reads consecutive floats; longer ones read the block with a stride of two. Either way every sum
-  // takes the same terms in the same order.
+  // Window k is w[2k .. 2k + L - 1], w = src - (L - 1); sample i of a window meets h[L - 1 - i]. A group of
+  // outputs at a time, its sums in registers across all taps; every sum takes the same terms in the same
+  // order in the vector groups and the scalar tail.
   const float* w = src - (l - 1);
-  constexpr int32_t kBlock = 64, kSplitMax = 64;
-  float a[kBlock], b[kBlock];
-  for (int32_t k0 = 0; k0 < dstLen; k0 += kBlock) {
-    const int32_t cnt = dstLen - k0 < kBlock ? dstLen - k0 : kBlock;
-    const float* wb = w + 2 * int64_t{k0};
-    if (l <= kSplitMax) {
-      // ev[j] = wb[2j], od[j] = wb[2j + 1] over exactly the samples the block's windows read.
-      float ev[kBlock + kSplitMax / 2], od[kBlock + kSplitMax / 2];
-      const int32_t ne = cnt + (l - 1) / 2, no = cnt + (l - 2) / 2;
-      using V = simd::VF;
-      constexpr int32_t kW = simd::Lanes<V>::kN;
-      int32_t j = 0;
-      for (; j + kW <= no; j += kW) {  // reads wb[2j .. 2j + 2kW - 1], inside the span
-        V e, o;
-        simd::deinterleave(wb + 2 * j, e, o);
-        simd::store(ev + j, e);
-        simd::store(od + j, o);
-      }
-      for (; j < no; ++j) {
-        ev[j] = wb[2 * j];
-        od[j] = wb[2 * j + 1];
-      }
-      for (; j < ne; ++j) ev[j] = wb[2 * j];
-      // acc[k] = (first ? +0 : acc[k]) + x[k] t over the block, a register at a time. The sums start at
-      // +0 with the first tap (the same rounding as a cleared sum; -0 products give +0), so no clearing
-      // pass runs per block.
-      const auto madd = [cnt](float* acc, const float* x, float t, bool first) {
-        int32_t k = 0;
-        for (; k + kW <= cnt; k += kW)
-          simd::store(acc + k, (first ? V{} : simd::load<V>(acc + k)) + simd::load<V>(x + k) * t);
-        for (; k < cnt; ++k) acc[k] = (first ? 0.0f : acc[k]) + x[k] * t;
-      };
-      for (int32_t i = 0; i + 1 < l; i += 2) {
-        madd(a, ev + i / 2, h[l - 1 - i], i == 0);
-        madd(b, od + i / 2, h[l - 2 - i], i == 0);
-      }
-      if (l & 1) madd(a, ev + (l - 1) / 2, h[0], false);
-    } else {
-      {
-        const float t0 = h[l - 1], t1 = h[l - 2];
-        for (int32_t k = 0; k < cnt; ++k) {
-          a[k] = 0.0f + wb[2 * k] * t0;
-          b[k] = 0.0f + wb[2 * k + 1] * t1;
-        }
-      }
-      for (int32_t i = 2; i + 1 < l; i += 2) {
-        const float t0 = h[l - 1 - i], t1 = h[l - 2 - i];
-        for (int32_t k = 0; k < cnt; ++k) {
-          a[k] += wb[2 * k + i] * t0;
-          b[k] += wb[2 * k + i + 1] * t1;
-        }
-      }
-      if (l & 1) {
-        const float t0 = h[0];
-        for (int32_t k = 0; k < cnt; ++k) a[k] += wb[2 * k + l - 1] * t0;
-      }
+  using V = simd::VF;
+  constexpr int32_t kW = simd::Lanes<V>::kN, kG = detail::kGroupRegs * kW;
+  int32_t k = 0;
+  for (; k + kG <= dstLen; k += kG) detail::down2Group<detail::kGroupRegs, V>(w + 2 * int64_t{k}, h, l, dst + k);
+  for (; k + kW <= dstLen; k += kW) detail::down2Group<1, V>(w + 2 * int64_t{k}, h, l, dst + k);
+  for (; k < dstLen; ++k) {
+    const float* x = w + 2 * int64_t{k};
+    float a = 0.0f + x[0] * h[l - 1], b = 0.0f + x[1] * h[l - 2];
+    for (int32_t i = 2; i + 1 < l; i += 2) {
+      a += x[i] * h[l - 1 - i];
+      b += x[i + 1] * h[l - 2 - i];
     }
-    {
-      using V = simd::VF;
-      constexpr int32_t kW = simd::Lanes<V>::kN;
-      int32_t k = 0;
-      for (; k + kW <= cnt; k += kW) simd::store(dst + k0 + k, simd::load<V>(a + k) + simd::load<V>(b + k));
-      for (; k < cnt; ++k) dst[k0 + k] = a[k] + b[k];
-    }
+    if (l & 1) a += x[l - 1] * h[0];
+    dst[k] = a + b;
   }
 }
 
@@ -203,93 +225,81 @@ inline int32_t ownsUp2ConvCheck_32f(const void* state) {
 
 namespace detail {
 
+// Consecutive outputs of one parity held in registers (R: a float or a pack) across its taps h[top],
+// h[top - 2], ..., h[top mod 2]; s is the source sample that meets h[top] for the first of them, and each
+// later tap meets the next sample. The first tap is added to an explicit +0 (as a cleared sum would be);
+// top < 0 (no tap of this parity) gives zeros.
+template <class R>
+inline R up2Parity(const float* s, const float* h, int32_t top) {
+  if (top < 0) return R{};
+  R a = R{} + loadLanes<R>(s) * h[top];
+  for (int32_t j = top - 2; j >= 0; j -= 2) a = a + loadLanes<R>(s + ((top - j) >> 1)) * h[j];
+  return a;
+}
+
 // Output n at phase p: sum over j with n + p - j even of h[j] src[(n + p - j)/2], from the largest j.
-// Outputs are taken per parity in blocks, the taps outermost, so each inner loop runs across consecutive
-// outputs of one parity (and consecutive source samples); every output still sums its terms from the
-// largest j down, so the values are those of one output at a time. The two parities of a block are then
-// interleaved into dst.
+// Outputs n = 2k + par for par = 0, 1 are taken in pairs, a group of k at a time with both parities' sums
+// in registers across the taps, then interleaved into dst; every output sums its terms from the largest j
+// down, so the values are those of one output at a time.
 template <bool Add>
 inline void up2Conv(const void* state, const float* src, float* dst, int32_t dstLen, int32_t phase) {
   const Conv2Header* hd = static_cast<const Conv2Header*>(state);
   const int32_t l = hd->tapCount;
   const float* h = conv2Taps(state);
   const int32_t p = phase & 1;
-  constexpr int32_t kBlock = 64;
   using V = simd::VF;
   constexpr int32_t kW = simd::Lanes<V>::kN;
-  alignas(64) float acc[2][kBlock];
-  // Outputs n = 2k + par: (n + p - j)/2 = k + (par + p - j)/2 for the taps j of the parity of par + p.
+  // (n + p - j)/2 = k + (par + p - j)/2 for the taps j of the parity of par + p; top is the largest.
   int32_t top[2];
   for (int32_t par = 0; par < 2; ++par) {
     top[par] = l - 1;
     if ((top[par] & 1) != ((par + p) & 1)) --top[par];
   }
-  const int32_t count[2] = {(dstLen + 1) / 2, dstLen / 2};
-  for (int32_t k0 = 0; k0 < count[0]; k0 += kBlock) {
-    int32_t cnt[2];
-    for (int32_t par = 0; par < 2; ++par) {
-      const int32_t left = count[par] - k0;
-      cnt[par] = left < kBlock ? (left > 0 ? left : 0) : kBlock;
-      float* a = acc[par];
-      const int32_t c = cnt[par];
-      // The first tap is added to an explicit +0 (as a cleared sum would be), without a clearing pass.
-      if (top[par] < 0) {
-        int32_t k = 0;
-        for (; k + kW <= c; k += kW) simd::store(a + k, V{});
-        for (; k < c; ++k) a[k] = 0.0f;
-      } else {
-        const float t = h[top[par]];
-        const float* s = src + k0 + ((par + p - top[par]) >> 1);
-        int32_t k = 0;
-        for (; k + kW <= c; k += kW) simd::store(a + k, V{} + simd::load<V>(s + k) * t);
-        for (; k < c; ++k) a[k] = 0.0f + t * s[k];
-      }
-      for (int32_t j = top[par] - 2; j >= 0; j -= 2) {
-        const float t = h[j];
-        const float* s = src + k0 + ((par + p - j) >> 1);
-        int32_t k = 0;
-        for (; k + kW <= c; k += kW) simd::store(a + k, simd::load<V>(a + k) + simd::load<V>(s + k) * t);
-        for (; k < c; ++k) a[k] += t * s[k];
-      }
-    }
-    // One tap and no tap of a parity: zeros, which the accumulating form leaves out.
-    const bool skip0 = Add && top[0] < 0, skip1 = Add && top[1] < 0;
-    float* o = dst + 2 * int64_t{k0};
-    const int32_t both = cnt[1];
-    if (!skip0 && !skip1) {
-      // Whole registers of pairs interleaved in registers; the accumulating form adds each pair to dst
-      // with the one rounding of o[i] + acc.
-      int32_t k = 0;
-      for (; k + kW <= both; k += kW) {
-        const V e = simd::load<V>(acc[0] + k), d = simd::load<V>(acc[1] + k);
-        if (Add) {
-          alignas(64) float pair[2 * kW];
-          simd::interleaveStore(pair, e, d);
-          simd::store(o + 2 * k, simd::load<V>(o + 2 * k) + simd::load<V>(pair));
-          simd::store(o + 2 * k + kW, simd::load<V>(o + 2 * k + kW) + simd::load<V>(pair + kW));
-        } else {
-          simd::interleaveStore(o + 2 * k, e, d);
+  const float* s0 = src + ((p - top[0]) >> 1);
+  const float* s1 = src + ((1 + p - top[1]) >> 1);
+  const int32_t pairs = dstLen / 2;
+  int32_t k = 0;
+  if (top[0] >= 0 && top[1] >= 0) {
+    // Two taps or more. The accumulating form adds each pair to dst with the one rounding of o[i] + sum.
+    const auto group = [&](auto regs) {
+      constexpr int kR = decltype(regs)::value;
+      using G = simd::Pack<V, kR>;
+      for (; k + kR * kW <= pairs; k += kR * kW) {
+        const G e = up2Parity<G>(s0 + k, h, top[0]), d = up2Parity<G>(s1 + k, h, top[1]);
+        float* o = dst + 2 * int64_t{k};
+        for (int r = 0; r < kR; ++r) {
+          float* q = o + 2 * r * kW;
+          if (Add) {
+            alignas(64) float pair[2 * kW];
+            simd::interleaveStore(pair, e.v[r], d.v[r]);
+            simd::store(q, simd::load<V>(q) + simd::load<V>(pair));
+            simd::store(q + kW, simd::load<V>(q + kW) + simd::load<V>(pair + kW));
+          } else {
+            simd::interleaveStore(q, e.v[r], d.v[r]);
+          }
         }
       }
-      for (; k < both; ++k) {
-        if (Add) {
-          o[2 * k] += acc[0][k];
-          o[2 * k + 1] += acc[1][k];
-        } else {
-          o[2 * k] = acc[0][k];
-          o[2 * k + 1] = acc[1][k];
-        }
-      }
+    };
+    group(std::integral_constant<int, kGroupRegs>{});
+    group(std::integral_constant<int, 1>{});
+  }
+  // One tap: the parity without a tap is zero, which the accumulating form leaves out.
+  const bool skip0 = Add && top[0] < 0, skip1 = Add && top[1] < 0;
+  for (; k < pairs; ++k) {
+    const float e = up2Parity<float>(s0 + k, h, top[0]), d = up2Parity<float>(s1 + k, h, top[1]);
+    float* o = dst + 2 * int64_t{k};
+    if (Add) {
+      if (!skip0) o[0] += e;
+      if (!skip1) o[1] += d;
     } else {
-      for (int32_t k = 0; k < both; ++k) {
-        if (!skip0) o[2 * k] += acc[0][k];
-        if (!skip1) o[2 * k + 1] += acc[1][k];
-      }
+      o[0] = e;
+      o[1] = d;
     }
-    if (cnt[0] > both && !skip0) {
-      if (Add) o[2 * both] += acc[0][both];
-      else o[2 * both] = acc[0][both];
-    }
+  }
+  if ((dstLen & 1) && !skip0) {
+    const float e = up2Parity<float>(s0 + pairs, h, top[0]);
+    if (Add) dst[dstLen - 1] += e;
+    else dst[dstLen - 1] = e;
   }
 }
 

@@ -1,4 +1,5 @@
-// The fixed-point 8x8 DCTs (forward, inverse, the inverse's A10 form): the vector bodies against the scalar
+// The fixed-point 8x8 DCTs (forward, inverse, the inverse's A10 form, the To4x4 and To2x2 reduced
+// inverses): the vector bodies against the scalar
 // bodies, bit for bit, on blocks that reach every saturating and wrapping step (full-range values, the
 // extremes' checkerboard, sparse blocks, coefficients beyond the inverse's non-wrapping range, the sample
 // range the forward transform is made for), also in place.
@@ -27,17 +28,28 @@ TEST(Dct8x8_16sBodies, VectorEqualsScalarEveryForm) {
       else v = (rng.next() & 1 ? 32767 : -32768) * static_cast<int32_t>(rng.next() % 2);  // extremes and 0
       b[i] = static_cast<int16_t>(v);
     }
-    for (int form = 0; form < 3; ++form) {  // forward, inverse, inverse A10
+    for (int form = 0; form < 5; ++form) {  // forward, inverse, inverse A10, To4x4, To2x2
       const auto run = [&](bool vector, const int16_t* src, int16_t* dst) {
         if (form == 0) vector ? dct::fwd16sBody<true>(src, dst) : dct::fwd16sBody<false>(src, dst);
+        else if (form == 3) vector ? dct::invToBody<4, true>(src, dst) : dct::invToBody<4, false>(src, dst);
+        else if (form == 4) vector ? dct::invToBody<2, true>(src, dst) : dct::invToBody<2, false>(src, dst);
         else vector ? dct::inv16sBody<true>(src, dst, form == 2) : dct::inv16sBody<false>(src, dst, form == 2);
       };
+      // The To forms write 16 or 4 results; the rest of the destination must stay as it was.
+      const int outs = form == 3 ? 16 : form == 4 ? 4 : 64;
       int16_t want[64], got[64], inPlace[64];
+      std::memset(want, 0x5A, sizeof want);
+      std::memset(got, 0x5A, sizeof got);
       run(false, b, want);
       run(true, b, got);
       std::memcpy(inPlace, b, sizeof b);
       run(true, inPlace, inPlace);
       for (int i = 0; i < 64; ++i) {
+        if (i >= outs) {
+          ASSERT_EQ(got[i], int16_t{0x5A5A}) << "form " << form << " wrote element " << i;
+          ASSERT_EQ(inPlace[i], b[i]) << "in place, form " << form << " wrote element " << i;
+          continue;
+        }
         ASSERT_EQ(got[i], want[i]) << "form " << form << " round " << round << " element " << i;
         ASSERT_EQ(inPlace[i], want[i]) << "in place, form " << form << " round " << round << " element " << i;
       }
