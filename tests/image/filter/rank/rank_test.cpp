@@ -180,11 +180,13 @@ TEST(FilterRankBorder, Widths) {
     checkCase(k32f[2], w, 7, 4, 2, 0x03, seed++, w % 16);
   }
   // Rows of more than 512 elements, which the integer minimum and maximum take in column blocks, the last
-  // short of a 16- and of a 32-lane register past a block; heights odd and even.
+  // short of a 16- and of a 32-lane register past a block, and wide masks fold by doubling in blocks of
+  // 1024; heights odd and even.
   for (int w : {520, 530, 1100}) {
     checkCase(k8u[4], w, 5, 3, 3, 0x01, seed++, w % 16);
     checkCase(k16u[11], w / 4, 6, 5, 4, 0x06, seed++, 1);
     checkCase(k16s[9], w / 3 + 1, 7, 9, 3, 0x03, seed++, 3);
+    checkCase(k8u[8], w, 5, 15, 3, 0x03, seed++, 7);
   }
 }
 
