@@ -28,14 +28,18 @@ struct Atan2Kernel {
   static constexpr int kBlock = B, kInputs = 2;
   static constexpr bool kAlignedHead = true;
   static constexpr R kFiller = R(0.75);
+  // The pack at element k: its parts and the lanes' results.
+  WYQ_SIMD_INLINE static P lanes(const R* y, const R* x, int k, P& re, P& im, uint32_t& special) {
+    loadPack(x + k, re);
+    loadPack(y + k, im);
+    return argLanes<L>(re, im, special);
+  }
   static uint32_t computeMasked(const R* y, const R* x, R* out) {
     uint32_t m = 0;
     for (int k = 0; k < B; k += kLanes) {
       P re, im;
-      loadPack(x + k, re);
-      loadPack(y + k, im);
       uint32_t special;
-      storePack(out + k, argLanes<L>(re, im, special));
+      storePack(out + k, lanes(y, x, k, re, im, special));
       if (__builtin_expect(special != 0, 0)) special &= ~zeroLanes(re, im, out + k);
       m |= special << k;
     }
@@ -61,10 +65,8 @@ struct Atan2Kernel {
     P res[B / kLanes];
     for (int k = 0; k < B; k += kLanes) {
       P re, im;
-      loadPack(x + k, re);
-      loadPack(y + k, im);
       uint32_t special;
-      res[k / kLanes] = argLanes<L>(re, im, special);
+      res[k / kLanes] = lanes(y, x, k, re, im, special);
       m |= special;
     }
     if (m) return false;
