@@ -1,7 +1,7 @@
 // The minimum and maximum filters with border: a separable pass (each source row folded over the mask
 // width into a ring of mH row results, each output row folded over its mH ring rows), over the region's
-// extended rows when the region is wider and higher than the mask, else run by the border driver on the
-// grown region (or the strips and inner region when the buffer holds no extended row).
+// extended rows when the region is wider and higher than the mask and its rows are short, else run by the
+// border driver on the strips and inner region or the grown region.
 //
 // The fold keeps the accumulator a only while it beats the next sample e: maximum a > e ? a : e, minimum
 // a < e ? a : e. For integers that is the plain extremum; for 32f a NaN sample replaces the accumulator, a
@@ -165,8 +165,11 @@ StatusCode filterMinMax(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep
                     r32(static_cast<uint64_t>(mask.width) * P) + (sizeof(T) == 4 ? 64 : 0);
   // A region wider and higher than the mask runs as one pass over extended rows when the strip area holds
   // one such row (it holds the bottom strip's mH - 1 + B rows, or the right strip's columns, whichever is
-  // larger; a mask one row high can leave less).
+  // larger; a mask one row high can leave less) and a row is short enough that copying it costs less than
+  // the side strips' passes save (at 7680-byte rows of 32f the copies took a quarter of a 3x3 call).
+  constexpr uint64_t kExtendedRowBytes = 4096;
   if (mask.width < roi.width && mask.height < roi.height && border != 0xF0 &&
+      static_cast<uint64_t>(roi.width) * P <= kExtendedRowBytes &&
       borderArea(mask.width, mask.height, roi.width, roi.height) >= static_cast<uint64_t>(roi.width) + mask.width - 1) {
     extendedPass<T, CH, Alpha, IsMax>(pSrc, srcStep, reinterpret_cast<uint8_t*>(pDst), dstStep, roi.width, roi.height,
                                       border, value, ctx, reinterpret_cast<T*>(strips), ring);

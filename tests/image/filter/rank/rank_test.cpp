@@ -190,6 +190,10 @@ TEST(FilterRankBorder, Widths) {
     checkCase(k16s[9], w / 3 + 1, 7, 9, 3, 0x03, seed++, 3);
     checkCase(k8u[8], w, 5, 15, 3, 0x03, seed++, 7);
   }
+  // Rows of more than 4096 bytes, which the minimum and maximum take through the side strips.
+  checkCase(k32f[7], 300, 7, 5, 5, 0x06, seed++, 2);
+  checkCase(k8u[4], 4200, 4, 3, 3, 0xA6, seed++, 5);
+  checkCase(k16u[6], 600, 5, 4, 2, 0x03, seed++, 1);
 }
 
 // Regions narrower than a register and tall enough for their columns to fill one (the side strips of the
