@@ -333,10 +333,11 @@ struct WideOf<K, std::void_t<decltype(K::kWide)>> {
 
 // K::kDirect (optional, default false): whole groups run first through K::computeDirect(a, b, dst), which
 // computes a group in registers and, when no lane is special, stores it straight to dst and returns true
-// (storing nothing otherwise). These runs go through a function of their own, so the loop keeps its
-// pointers and counter in registers (in the frame's loop the memory barriers of a report pin everything a
-// lambda captures to the stack); a group that fails goes through the buffered path from its first lane,
-// which computes it again with the same operations, so results, reports and flags are those without it.
+// (storing nothing otherwise; a kernel may test its inputs for special lanes before computing). These runs
+// go through a function of their own, so the loop keeps its pointers and counter in registers (in the
+// frame's loop the memory barriers of a report pin everything a lambda captures to the stack); a group
+// that fails goes through the buffered path from its first lane, which computes it with the same
+// operations, so results, reports and flags are those without it.
 template <class K, class = void>
 struct DirectOf {
   static constexpr bool kOn = false;

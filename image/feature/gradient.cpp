@@ -86,6 +86,19 @@ void angleRow(const int16_t* gy, const int16_t* gx, float* d, int n) {
   }
 }
 
+// The magnitude (sel 4) and the angle (sel 8) of a row of w gradient vectors, in that order (a magnitude
+// written over gx then gives the angle its values, as the caller asked).
+template <class G>
+void resultRow(unsigned sel, const G* gx, const G* gy, G* mag, float* ang, int w, int norm) {
+  if (sel & 4) {
+    if (norm == NormL1)
+      l1Row(gx, gy, mag, w);
+    else
+      l2Row(gx, gy, mag, w);
+  }
+  if (sel & 8) angleRow(gy, gx, ang, w);
+}
+
 // Kernel: block w x h, every source pixel up to r beyond the block readable. Steps in elements of their
 // images (a three-channel source step counts channel elements). sel: 1 gx, 2 gy, 4 magnitude, 8 angle.
 template <int OP, bool FIVE, class T, int CH>
@@ -117,17 +130,9 @@ void kernel(unsigned sel, const T* src, intptr_t ss, typename Num<T>::G* gx, int
       gx[x] = store<G>(bx);
       gy[x] = store<G>(by);
     }
-    if (sel & 4) {
-      if (norm == NormL1)
-        l1Row(gx, gy, mag, w);
-      else
-        l2Row(gx, gy, mag, w);
-      mag += ms;
-    }
-    if (sel & 8) {
-      angleRow(gy, gx, ang, w);
-      ang += as;
-    }
+    resultRow(sel, gx, gy, mag, ang, w, norm);
+    if (sel & 4) mag += ms;
+    if (sel & 8) ang += as;
     gx += gxs;
     gy += gys;
   }
@@ -188,12 +193,12 @@ void copyStripe(const T* src, intptr_t ss, int W, int H, T* st, intptr_t sts, in
 template <class T>
 constexpr int rowArea() { return sizeof(T) == 1 ? 4 : 8; }
 
+// The pieces of a bordered region (or the whole region in memory) with the results of sel.
 template <int OP, bool FIVE, class T, int CH>
-void drive(const T* src, intptr_t ss, typename Num<T>::G* gx, intptr_t gxs, typename Num<T>::G* gy, intptr_t gys,
-           typename Num<T>::G* mag, intptr_t ms, float* ang, intptr_t as, int W, int H, int norm, int border,
-           const T* val, uint8_t* buf) {
+void pieces(unsigned sel, const T* src, intptr_t ss, typename Num<T>::G* gx, intptr_t gxs, typename Num<T>::G* gy,
+            intptr_t gys, typename Num<T>::G* mag, intptr_t ms, float* ang, intptr_t as, int W, int H, int norm,
+            int border, const T* val, uint8_t* buf) {
   constexpr int r = FIVE ? 2 : 1, n = 3 * r;
-  const unsigned sel = (gx ? 1u : 0u) | (gy ? 2u : 0u) | (mag ? 4u : 0u) | (ang ? 8u : 0u);
   // Moves each result to the first output pixel of a block; unselected results stay as they are.
   auto run = [&](const T* s, intptr_t sst, int bx, int by, int bw, int bh) {
     kernel<OP, FIVE, T, CH>(sel, s, sst, gx ? gx + by * gxs + bx : nullptr, gxs, gy ? gy + by * gys + bx : nullptr, gys,
@@ -236,6 +241,23 @@ void drive(const T* src, intptr_t ss, typename Num<T>::G* gx, intptr_t gxs, type
     R = r;
   }
   run(src + J * ss + static_cast<intptr_t>(L) * CH, ss, L, J, W - L - R, P);
+}
+
+template <int OP, bool FIVE, class T, int CH>
+void drive(const T* src, intptr_t ss, typename Num<T>::G* gx, intptr_t gxs, typename Num<T>::G* gy, intptr_t gys,
+           typename Num<T>::G* mag, intptr_t ms, float* ang, intptr_t as, int W, int H, int norm, int border,
+           const T* val, uint8_t* buf) {
+  const unsigned sel = (gx ? 1u : 0u) | (gy ? 2u : 0u) | (mag ? 4u : 0u) | (ang ? 8u : 0u);
+  // With gx and gy in the caller's images, a bordered region's pieces leave the magnitude and the angle
+  // to whole rows afterwards: the stripes a pixel or two wide would otherwise call them once a row each,
+  // and both give every element the same bits wherever it lies in the row.
+  if ((border & 0xF0) == 0xF0 || (sel & 3) != 3 || !(sel & 12)) {
+    pieces<OP, FIVE, T, CH>(sel, src, ss, gx, gxs, gy, gys, mag, ms, ang, as, W, H, norm, border, val, buf);
+    return;
+  }
+  pieces<OP, FIVE, T, CH>(3, src, ss, gx, gxs, gy, gys, nullptr, 0, nullptr, 0, W, H, norm, border, val, buf);
+  for (int y = 0; y < H; ++y)
+    resultRow(sel, gx + y * gxs, gy + y * gys, mag ? mag + y * ms : nullptr, ang ? ang + y * as : nullptr, W, norm);
 }
 
 inline StatusCode stepCheck(int32_t step, int e) {

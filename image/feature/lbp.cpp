@@ -77,25 +77,22 @@ inline const T* rowAt(const T* src, intptr_t step, int r) {
 }
 inline int clampInt(int64_t v, int lo, int hi) { return static_cast<int>(v < lo ? lo : v > hi ? hi : v); }
 
-// Interior run of one row: pixels x0 .. x1-1, every neighbour read at its own position. The code of each
-// lane is the OR of the neighbours' masks, each cut to its bit; 8u sources build the codes in byte lanes
-// (16-bit codes as a low and a high byte), 32f sources in 32-bit lanes.
+// p advanced by a byte offset.
 template <class T>
 inline const T* at(const T* p, intptr_t bytes) {
   return reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(p) + bytes);
 }
 
-// Interior run of one row: pixels x0 .. x1-1, every neighbour read at its own position (offsets in bytes:
-// the steps need not be whole elements). The code of each lane is the OR of the neighbours' masks, each
-// cut to its bit; 8u sources build the codes in byte lanes (16-bit codes as a low and a high byte), 32f
-// sources in 32-bit lanes.
+// A run of one row: pixels x0 .. x1-1, whose neighbours need no column clamp; off[k] is neighbour k's
+// offset in bytes from its pixel (the row already clamped; the steps need not be whole elements). The code
+// of each lane is the OR of the neighbours' masks, each cut to its bit; 8u sources build the codes in byte
+// lanes (16-bit codes as a low and a high byte), 32f sources in 32-bit lanes. A run of a register or more
+// ends on the register ending at x1 (its first pixels again, the same codes), so no pixel of a run is left
+// to the scalar loop.
 template <int SET, class T, class C>
-void interiorRun(const T* row, intptr_t step, C* dst, int x0, int x1, int mode) {
+void interiorRun(const T* row, const intptr_t* off, C* dst, int x0, int x1, int mode) {
   using S = SetOf<SET>;
   const uint8_t* sh = S::N == 8 ? kShift8[mode] : kShift16[mode];
-  intptr_t off[S::N];
-  for (int k = 0; k < S::N; ++k)
-    off[k] = S::nb[k].dy * step + S::nb[k].dx * static_cast<intptr_t>(sizeof(T));
   int x = x0;
   if constexpr (sizeof(T) == 1) {
     using V = simd::VU8;
@@ -108,34 +105,40 @@ void interiorRun(const T* row, intptr_t step, C* dst, int x0, int x1, int mode) 
       bitLo[k] = simd::splat<V>(static_cast<uint8_t>(sh[k] < 8 ? 1u << sh[k] : 0u));
       bitHi[k] = simd::splat<V>(static_cast<uint8_t>(sh[k] < 8 ? 0u : 1u << (sh[k] - 8)));
     }
-    for (; x + L <= x1; x += L) {
-      const V c = simd::load<V>(row + x);
+    auto one = [&](int i) {
+      const V c = simd::load<V>(row + i);
       V lo = V{}, hi = V{};
       for (int k = 0; k < S::N; ++k) {
-        const V m = reinterpret_cast<V>(simd::load<V>(at(row + x, off[k])) >= c);
+        const V m = reinterpret_cast<V>(simd::load<V>(at(row + i, off[k])) >= c);
         lo |= m & bitLo[k];
         if constexpr (S::N > 8) hi |= m & bitHi[k];
       }
       if constexpr (sizeof(C) == 1) {
-        simd::store(dst + x, lo);
+        simd::store(dst + i, lo);
       } else {
-        simd::store(dst + x, simd::widenLo<W>(lo) | simd::widenLo<W>(hi) << 8);
-        simd::store(dst + x + L / 2, simd::widenHi<W>(lo) | simd::widenHi<W>(hi) << 8);
+        simd::store(dst + i, simd::widenLo<W>(lo) | simd::widenLo<W>(hi) << 8);
+        simd::store(dst + i + L / 2, simd::widenHi<W>(lo) | simd::widenHi<W>(hi) << 8);
       }
-    }
+    };
+    for (; x + L <= x1; x += L) one(x);
+    if (x < x1 && x1 - x0 >= L) one(x1 - L), x = x1;
   } else {
     using V = simd::VF;
     using M = simd::VU;
     constexpr int L = simd::Lanes<V>::kN;
-    for (; x + L <= x1; x += L) {
-      const V c = simd::load<V>(row + x);
+    using Out = simd::Vec<C, L * sizeof(C)>;
+    auto one = [&](int i) {
+      const V c = simd::load<V>(row + i);
       M code = M{};
       for (int k = 0; k < S::N; ++k) {
-        const V n = simd::load<V>(at(row + x, off[k]));
+        const V n = simd::load<V>(at(row + i, off[k]));
         code |= reinterpret_cast<M>(n >= c) & (1u << sh[k]);
       }
-      for (int i = 0; i < L; ++i) dst[x + i] = static_cast<C>(code[i]);
-    }
+      const Out o = __builtin_convertvector(code, Out);
+      memcpy(dst + i, &o, sizeof o);
+    };
+    for (; x + L <= x1; x += L) one(x);
+    if (x < x1 && x1 - x0 >= L) one(x1 - L), x = x1;
   }
   for (; x < x1; ++x) {
     const T c = row[x];
@@ -169,15 +172,20 @@ StatusCode lbp(const T* src, int32_t ss, C* dst, int32_t ds, Size2D roi, int mod
   const Sides s(border);
   const int W = roi.width, H = roi.height;
   const uint8_t* sh = S::N == 8 ? kShift8[mode] : kShift16[mode];
-  // Columns x0 .. x1-1 of a row whose neighbour rows all lie in memory need no column clamp either.
+  // Columns x0 .. x1-1 need no column clamp: their neighbours lie at fixed offsets from them, each
+  // neighbour row clamped once for the row.
   const int x0 = s.left ? 0 : (R < W ? R : W), x1 = s.right ? W : (W - R > x0 ? W - R : x0);
   for (int y = 0; y < H; ++y) {
     C* d = reinterpret_cast<C*>(reinterpret_cast<uint8_t*>(dst) + static_cast<intptr_t>(y) * ds);
-    const bool rowsIn = (y >= R || s.top) && (y + R < H || s.bottom);
-    const int a = rowsIn ? x0 : W, b = rowsIn ? x1 : W;
-    for (int x = 0; x < a; ++x) d[x] = static_cast<C>(clampedCode<SET>(src, ss, x, y, W, H, s, sh));
-    if (a < b) interiorRun<SET>(rowAt(src, ss, y), ss, d, a, b, mode);
-    for (int x = b; x < W; ++x) d[x] = static_cast<C>(clampedCode<SET>(src, ss, x, y, W, H, s, sh));
+    for (int x = 0; x < x0; ++x) d[x] = static_cast<C>(clampedCode<SET>(src, ss, x, y, W, H, s, sh));
+    if (x0 < x1) {
+      intptr_t off[S::N];
+      for (int k = 0; k < S::N; ++k)
+        off[k] = static_cast<intptr_t>(clampRow(y + S::nb[k].dy, H, s) - y) * ss +
+                 S::nb[k].dx * static_cast<intptr_t>(sizeof(T));
+      interiorRun<SET>(rowAt(src, ss, y), off, d, x0, x1, mode);
+    }
+    for (int x = x1; x < W; ++x) d[x] = static_cast<C>(clampedCode<SET>(src, ss, x, y, W, H, s, sh));
   }
   return StatusOk;
 }

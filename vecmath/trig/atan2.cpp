@@ -28,18 +28,50 @@ struct Atan2Kernel {
   static constexpr int kBlock = B, kInputs = 2;
   static constexpr bool kAlignedHead = true;
   static constexpr R kFiller = R(0.75);
+  // The pack at element k: its parts and the lanes' results.
+  WYQ_SIMD_INLINE static P lanes(const R* y, const R* x, int k, P& re, P& im, uint32_t& special) {
+    loadPack(x + k, re);
+    loadPack(y + k, im);
+    return argLanes<L>(re, im, special);
+  }
   static uint32_t computeMasked(const R* y, const R* x, R* out) {
+    uint32_t m = 0;
+    for (int k = 0; k < B; k += kLanes) {
+      P re, im;
+      uint32_t special;
+      storePack(out + k, lanes(y, x, k, re, im, special));
+      if (__builtin_expect(special != 0, 0)) special &= ~zeroLanes(re, im, out + k);
+      m |= special << k;
+    }
+    return m;
+  }
+  // Whole blocks are first tested for special lanes from their inputs alone (the test argLanes reports:
+  // the range bounds of the level, NaNs, double HA's extreme ratios; zero lanes fall outside the bounds),
+  // and a block with none is computed in registers and stored to dst. A block with one goes to the
+  // buffered path, computed there only, so a zero component (common in gradients of integer images)
+  // costs no second evaluation.
+  static constexpr bool kDirect = true;
+  static bool computeDirect(const R* y, const R* x, R* d) {
     uint32_t m = 0;
     for (int k = 0; k < B; k += kLanes) {
       P re, im;
       loadPack(x + k, re);
       loadPack(y + k, im);
-      uint32_t special;
-      storePack(out + k, argLanes<L>(re, im, special));
-      if (__builtin_expect(special != 0, 0)) special &= ~zeroLanes(re, im, out + k);
-      m |= special << k;
+      m |= specialBits<L>(absBits(re), absBits(im));
     }
-    return m;
+    if (m) return false;
+    // argLanes reports no lane now; its mask is still honoured, so the store stays right if the two
+    // tests ever part.
+    P res[B / kLanes];
+    for (int k = 0; k < B; k += kLanes) {
+      P re, im;
+      uint32_t special;
+      res[k / kLanes] = lanes(y, x, k, re, im, special);
+      m |= special;
+    }
+    if (m) return false;
+    for (int k = 0; k < B; k += kLanes) storePack(d + k, res[k / kLanes]);
+    return true;
   }
   static int32_t rare(const R* y, const R* x, R* slot) {
     *slot = argRare(*x, *y);

@@ -6,8 +6,8 @@
 // that -NaN < -Inf < ... < -0 < +0 < ... < +Inf < +NaN, which gives one result in every build and at
 // every address. The masks up to 5x5 with three or five samples a side run selection networks on whole
 // registers of keys (rows shorter than a register on their transposed columns, or one key at a time); 8u windows beyond 5x5
-// slide a 256-counter histogram along the row; others gather the window (on the stack up to 5x5, in the
-// buffer's kernel area beyond) and select.
+// slide a 256-counter histogram a channel along the row, the median followed from window to window; others
+// gather the window (on the stack up to 5x5, in the buffer's kernel area beyond) and select.
 #include "image/filter/rank/median_net.h"
 #include "image/filter/rank/rank.h"
 #include "image/filter/rank/select.h"
@@ -86,42 +86,57 @@ void medianRows(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int3
   }
   if constexpr (sizeof(T) == 1) {
     if (n > 25) {
-      // Sliding histogram: the window of x + 1 is that of x less column x, plus column x + mW. Beside the
-      // 256 counters, 16 counters of 16 values each: the median is the least v whose count of samples at
-      // or below it passes n / 2, found by at most 16 coarse and 16 fine steps.
-      uint32_t hist[256], coarse[16];
+      // Sliding histogram, one per channel, the channels side by side (their updates are independent
+      // chains): the window of x + 1 is that of x less column x, plus column x + mW. The median m of a
+      // window is the least v whose count of samples at or below it passes n / 2; below[ch] counts the
+      // samples under m, kept as samples leave and enter, so m moves from the last window's median by as
+      // many levels as the windows' medians differ (neighbouring windows share all columns but two)
+      // instead of being searched for from 0.
+      uint32_t hist[NC][256], below[NC], m[NC];
       const uint32_t half = static_cast<uint32_t>(n / 2);
+      auto settle = [&](int ch) {
+        uint32_t* hc = hist[ch];
+        uint32_t v = m[ch], lt = below[ch];
+        while (lt > half) lt -= hc[--v];
+        while (lt + hc[v] <= half) lt += hc[v++];
+        m[ch] = v;
+        below[ch] = lt;
+      };
+      // A row's first window starts from the last row's first median (the windows share all rows but
+      // two), its count below formed afresh.
+      uint32_t first[NC];
+      for (int ch = 0; ch < NC; ++ch) first[ch] = 128;
       for (intptr_t y = 0; y < h; ++y) {
         T* d = reinterpret_cast<T*>(rowAt(dst, ds, y));
+        memset(hist, 0, sizeof hist);
         for (int ch = 0; ch < NC; ++ch) {
-          memset(hist, 0, sizeof hist);
-          memset(coarse, 0, sizeof coarse);
           for (intptr_t j = 0; j < c.mH; ++j)
-            for (intptr_t i = 0; i < c.mW; ++i) {
-              const T v = sample(i, y + j, ch);
-              ++hist[v];
-              ++coarse[v >> 4];
-            }
-          for (intptr_t x = 0; x < w; ++x) {
-            if (x > 0)
-              for (intptr_t j = 0; j < c.mH; ++j) {
-                const T out = sample(x - 1, y + j, ch), in = sample(x + c.mW - 1, y + j, ch);
-                --hist[out];
-                --coarse[out >> 4];
-                ++hist[in];
-                ++coarse[in >> 4];
-              }
-            uint32_t acc = 0;
-            int b = 0;
-            for (; b < 15 && acc + coarse[b] <= half; ++b) acc += coarse[b];
-            int v = 16 * b;
-            for (; v < 16 * b + 15; ++v) {
-              acc += hist[v];
-              if (acc > half) break;
-            }
-            d[x * CH + ch] = static_cast<T>(v);
-          }
+            for (intptr_t i = 0; i < c.mW; ++i) ++hist[ch][sample(i, y + j, ch)];
+          uint32_t lt = 0;
+          for (uint32_t v = 0; v < first[ch]; ++v) lt += hist[ch][v];
+          m[ch] = first[ch];
+          below[ch] = lt;
+          settle(ch);
+          first[ch] = m[ch];
+          d[ch] = static_cast<T>(m[ch]);
         }
+        for (intptr_t x = 1; x < w; ++x)
+          for (int ch = 0; ch < NC; ++ch) {
+            uint32_t* hc = hist[ch];
+            const uint32_t mc = m[ch];
+            uint32_t lt = below[ch];
+            const T* p = reinterpret_cast<const T*>(rowAt(s0, ss, y)) + (x - 1) * CH + ch;
+            const intptr_t far = static_cast<intptr_t>(c.mW) * CH;
+            for (intptr_t j = 0; j < c.mH; ++j, p = reinterpret_cast<const T*>(advance(p, ss))) {
+              const T out = p[0], in = p[far];
+              --hc[out];
+              ++hc[in];
+              lt += static_cast<uint32_t>(in < mc) - static_cast<uint32_t>(out < mc);
+            }
+            below[ch] = lt;
+            settle(ch);
+            d[x * CH + ch] = static_cast<T>(m[ch]);
+          }
       }
       return;
     }

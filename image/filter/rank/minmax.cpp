@@ -1,6 +1,7 @@
 // The minimum and maximum filters with border: a separable pass (each source row folded over the mask
-// width into a ring of mH row results, each output row folded over its mH ring rows) run by the border
-// driver on the strips, the grown region or the inner region.
+// width into a ring of mH row results, each output row folded over its mH ring rows), over the region's
+// extended rows when the region is wider and higher than the mask and its rows are short, else run by the
+// border driver on the strips and inner region or the grown region.
 //
 // The fold keeps the accumulator a only while it beats the next sample e: maximum a > e ? a : e, minimum
 // a < e ? a : e. For integers that is the plain extremum; for 32f a NaN sample replaces the accumulator, a
@@ -9,6 +10,7 @@
 // window's first row, whichever ring slot it sits in: one input, one result, in every piece and build.
 #include "image/filter/rank/minmax_fold.h"
 #include "image/filter/rank/rank.h"
+#include "image/filter/strips.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -21,24 +23,22 @@ struct MinMaxCtx {
 };
 
 // The separable pass over w x h output pixels; work is the 32-byte aligned ring of mH rows of
-// R32(w x CH x sizeof(T)) bytes. Output row y folds the ring rows of source rows y .. y + mH - 1 from
-// the slot of row y on, so its result does not depend on where the pass started.
-template <class T, int CH, bool Alpha, bool IsMax>
-void pass(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, const void* ctxp,
-          uint8_t* work) {
-  const MinMaxCtx& c = *static_cast<const MinMaxCtx*>(ctxp);
+// R32(w x CH x sizeof(T)) bytes. rowOf(j) gives source row j - T (j = 0 .. h + mH - 2) from its window's
+// first column, w + mW - 1 pixels; a row it gives stays valid until the next call. Output row y folds the
+// ring rows of source rows y .. y + mH - 1 from the slot of row y on, so its result does not depend on
+// where the pass started.
+template <class T, int CH, bool Alpha, bool IsMax, class Rows>
+void foldPass(Rows&& rowOf, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, const MinMaxCtx& c, uint8_t* work) {
   const intptr_t n = static_cast<intptr_t>(w) * CH;
   const intptr_t stride = static_cast<intptr_t>(r32(static_cast<uint64_t>(n) * sizeof(T)) / sizeof(T));
   T* ring = reinterpret_cast<T*>(work);
-  const uint8_t* s0 = advance(rowAt(src, ss, -static_cast<intptr_t>(c.T)),
-                              -static_cast<intptr_t>(c.L) * CH * static_cast<intptr_t>(sizeof(T)));
   // 32f rows fold in the definition's order unless their samples' folds commute (foldsCommute): then they
   // take the integer forms (doubling row folds, two output rows a column pass). lastMixed is the last
   // source row that does not commute: the window of output rows y, y + 1 is free when it lies above y.
   const intptr_t span = n + static_cast<intptr_t>(c.mW - 1) * CH;
   intptr_t lastMixed = -1;
   auto rowStep = [&](intptr_t j) {
-    const T* s = reinterpret_cast<const T*>(rowAt(s0, ss, j));
+    const T* s = rowOf(j);
     const bool free = foldsCommute(s, span);
     if (!free) lastMixed = j;
     rowFold<T, CH, IsMax>(s, ring + (j % c.mH) * stride, n, c.mW, free);
@@ -53,9 +53,10 @@ void pass(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w,
     T next[C];
     while (y + 1 < h) {
       rowStep(y + c.mH - 1);
-      const T* s = reinterpret_cast<const T*>(rowAt(s0, ss, y + c.mH));
+      const T* s = rowOf(y + c.mH);
       if (lastMixed >= y || !foldsCommute(s, span)) {
-        // Only 32f windows come here: row y in the definition's order; its successor reads row y + mH.
+        // Only 32f windows come here: row y in the definition's order; its successor reads row y + mH
+        // again.
         colFold<T, Alpha, IsMax>(ring, stride, static_cast<int32_t>(y % c.mH), c.mH,
                                  reinterpret_cast<T*>(rowAt(dst, ds, y)), n);
         ++y;
@@ -86,6 +87,59 @@ void pass(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w,
   }
 }
 
+// The row driver of a piece whose windows are all readable.
+template <class T, int CH, bool Alpha, bool IsMax>
+void pass(const uint8_t* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, const void* ctxp,
+          uint8_t* work) {
+  const MinMaxCtx& c = *static_cast<const MinMaxCtx*>(ctxp);
+  const uint8_t* s0 = advance(rowAt(src, ss, -static_cast<intptr_t>(c.T)),
+                              -static_cast<intptr_t>(c.L) * CH * static_cast<intptr_t>(sizeof(T)));
+  foldPass<T, CH, Alpha, IsMax>([&](intptr_t j) { return reinterpret_cast<const T*>(rowAt(s0, ss, j)); }, dst, ds,
+                                w, h, c, work);
+}
+
+// The whole region in one pass over its extended rows (strips.h), for regions wider and higher than the
+// mask: each row the pass folds is the source row the border rule picks, with its columns outside the
+// known block made by the rule, the same pixels the strips hold. A row that needs no made column is read
+// in place; the others are built in `line` (w + mW - 1 pixels). Side strips of a few columns then cost no
+// ring passes of their own, which at small regions is most of the work.
+template <class T, int CH, bool Alpha, bool IsMax>
+void extendedPass(const T* src, intptr_t ss, uint8_t* dst, intptr_t ds, int32_t w, int32_t h, uint32_t border,
+                  const T* value, const MinMaxCtx& c, T* line, uint8_t* work) {
+  const strips::Geometry g = strips::geometry(w, h, c.mW, c.mH, border);
+  // Made columns: nl on the left (line columns 0 .. nl - 1), nr on the right; the known ones between.
+  // The mask is narrower than the region, so a mirror reflects once: line column i < nl takes known column
+  // 2 left - (i - ax), column i >= extW - nr takes 2 (right - 1) - (i - ax).
+  const intptr_t nl = g.left + g.ax, nr = g.extW - (g.right + g.ax);
+  auto made = [&](const T* s, intptr_t from, intptr_t to, intptr_t edge) {
+    if (g.kind == BorderConst) {
+      for (intptr_t i = from * CH; i < to * CH; ++i) line[i] = value[i % CH];
+    } else if (g.kind == BorderRepl) {
+      const T* p = s + edge * CH;
+      for (intptr_t i = from * CH; i < to * CH; ++i) line[i] = p[i % CH];
+    } else {
+      for (intptr_t i = from; i < to; ++i) {
+        const T* p = s + (2 * edge - (i - g.ax)) * CH;
+        for (int k = 0; k < CH; ++k) line[i * CH + k] = p[k];
+      }
+    }
+  };
+  auto rowOf = [&](intptr_t j) -> const T* {
+    const intptr_t r = strips::mapLine(j - g.ay, g.top, g.bottom, g.kind);
+    if (r == strips::kConstLine) {
+      for (intptr_t i = 0; i < g.extW * CH; ++i) line[i] = value[i % CH];
+      return line;
+    }
+    const T* s = rowAt(src, ss, r);
+    if (nl == 0 && nr == 0) return s - g.ax * CH;
+    memcpy(line + nl * CH, s + g.left * CH, sizeof(T) * static_cast<size_t>((g.right - g.left) * CH));
+    made(s, 0, nl, g.left);
+    made(s, g.extW - nr, g.extW, g.right - 1);
+    return line;
+  };
+  foldPass<T, CH, Alpha, IsMax>(rowOf, dst, ds, w, h, c, work);
+}
+
 template <class T, int CH, bool Alpha, bool IsMax>
 StatusCode filterMinMax(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep, Size2D roi, Size2D mask,
                         uint32_t border, const T* pValue, uint8_t* pBuffer) {
@@ -109,6 +163,18 @@ StatusCode filterMinMax(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep
   uint8_t* ring = stripArea(pBuffer);
   uint8_t* strips = ring + static_cast<uint64_t>(mask.height) * r32(static_cast<uint64_t>(roi.width) * P) +
                     r32(static_cast<uint64_t>(mask.width) * P) + (sizeof(T) == 4 ? 64 : 0);
+  // A region wider and higher than the mask runs as one pass over extended rows when the strip area holds
+  // one such row (it holds the bottom strip's mH - 1 + B rows, or the right strip's columns, whichever is
+  // larger; a mask one row high can leave less) and a row is short enough that copying it costs less than
+  // the side strips' passes save (at 7680-byte rows of 32f the copies took a quarter of a 3x3 call).
+  constexpr uint64_t kExtendedRowBytes = 4096;
+  if (mask.width < roi.width && mask.height < roi.height && border != 0xF0 &&
+      static_cast<uint64_t>(roi.width) * P <= kExtendedRowBytes &&
+      borderArea(mask.width, mask.height, roi.width, roi.height) >= static_cast<uint64_t>(roi.width) + mask.width - 1) {
+    extendedPass<T, CH, Alpha, IsMax>(pSrc, srcStep, reinterpret_cast<uint8_t*>(pDst), dstStep, roi.width, roi.height,
+                                      border, value, ctx, reinterpret_cast<T*>(strips), ring);
+    return StatusOk;
+  }
   filterWithStrips(reinterpret_cast<const uint8_t*>(pSrc), srcStep, reinterpret_cast<uint8_t*>(pDst), dstStep,
                    roi.width, roi.height, g, static_cast<int32_t>(border), value,
                    CopyKind{static_cast<int>(sizeof(T)), CH}, strips, &pass<T, CH, Alpha, IsMax>, &ctx, ring);

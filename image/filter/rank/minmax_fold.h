@@ -88,14 +88,16 @@ void rowFoldScalar(const T* s, T* r, intptr_t n, int32_t mW) {
 // P the largest power of two not above mW, r[i] = max(t_P[i], t_P[i + (mW - P) CH]) (the two runs of P
 // overlap since mW < 2P). log2(P) + 1 register passes over a stack block instead of mW - 1. Level q needs
 // kDoublingChunk + (mW - q) CH elements, so the block holds kDoublingChunk + (mW - 2) CH; wider masks
-// fold directly.
-constexpr intptr_t kDoublingChunk = 1024, kDoublingReach = 1024;
+// fold directly. So do rows of fewer than kDoublingMin registers: each level there reads, at another
+// alignment, the registers the level before has just stored, and the loads wait for those stores (at 64
+// bytes of 8u under a 15-wide mask the doubling took three times as long as the direct fold).
+constexpr intptr_t kDoublingChunk = 1024, kDoublingReach = 1024, kDoublingMin = 16;
 
 template <class T, int CH, bool IsMax>
 bool rowFoldDoubling(const T* s, T* r, intptr_t n, int32_t mW, bool anyOrder) {
   using V = FoldVec<T>;
   constexpr intptr_t N = simd::Lanes<V>::kN;
-  if (!anyOrder || mW < 8 || mW - 2 > kDoublingReach / CH || n < N) return false;
+  if (!anyOrder || mW < 8 || mW - 2 > kDoublingReach / CH || n < kDoublingMin * N) return false;
   const intptr_t reach = static_cast<intptr_t>(mW - 2) * CH;
   T t[kDoublingChunk + kDoublingReach];
   intptr_t P = 1;

@@ -465,6 +465,45 @@ TEST(GradientVector, MagnitudeAlone) {
   EXPECT_EQ(memcmp(m1.data(), m2.data(), m1.size() * 4), 0);
 }
 
+// The angle alone equals the angle of a full call, whose magnitude and angle follow the pieces over whole
+// rows, on a region wide enough for whole arctangent blocks between its stripes; 32f and 16s vectors.
+TEST(GradientVector, AngleAlone) {
+  // The region lies 2 pixels inside its frame, so the sides in memory of 0x56 are readable.
+  const int W = 70, H = 9, P = W + 4, at = 2 * P + 2;
+  auto same = [](const std::vector<float>& a, const std::vector<float>& b) {
+    return memcmp(a.data(), b.data(), a.size() * 4) == 0;
+  };
+  for (const int mask : {33, 55})
+    for (const int border : {0x01, 0x03, 0x56}) {
+      SCOPED_TRACE(testing::Message() << "mask " << mask << " border 0x" << std::hex << border);
+      int32_t size = 0;
+      ASSERT_EQ(wyqiGradientVectorGetBufferSize({W, H}, mask, Elem32f, 1, &size), StatusOk);
+      std::vector<Wyq8u> buf(size);
+      std::vector<float> src(P * (H + 4)), gx(W * H), gy(W * H), m(W * H), a1(W * H), a2(W * H);
+      fillUniform(src.data(), src.size(), 6, -3.0f, 3.0f);
+      for (size_t i = 0; i < src.size(); i += 7) src[i] = 0;  // flat spots: zero components in some blocks
+      ASSERT_EQ(wyqiGradientVectorSobel_32f_C1R(src.data() + at, P * 4, gx.data(), W * 4, gy.data(), W * 4, m.data(),
+                                                W * 4, a1.data(), W * 4, {W, H}, mask, NormL2, border, 0, buf.data()),
+                StatusOk);
+      ASSERT_EQ(wyqiGradientVectorSobel_32f_C1R(src.data() + at, P * 4, nullptr, 0, nullptr, 0, nullptr, 0, a2.data(),
+                                                W * 4, {W, H}, mask, NormL2, border, 0, buf.data()),
+                StatusOk);
+      EXPECT_TRUE(same(a1, a2));
+      ASSERT_EQ(wyqiGradientVectorGetBufferSize({W, H}, mask, Elem8u, 1, &size), StatusOk);
+      buf.assign(size, 0);
+      std::vector<Wyq8u> s8(P * (H + 4));
+      fillRandom(s8.data(), s8.size(), 7);
+      std::vector<Wyq16s> hx(W * H), hy(W * H), hm(W * H);
+      ASSERT_EQ(wyqiGradientVectorSobel_8u16s_C1R(s8.data() + at, P, hx.data(), W * 2, hy.data(), W * 2, hm.data(),
+                                                  W * 2, a1.data(), W * 4, {W, H}, mask, NormL1, border, 0, buf.data()),
+                StatusOk);
+      ASSERT_EQ(wyqiGradientVectorSobel_8u16s_C1R(s8.data() + at, P, nullptr, 0, nullptr, 0, nullptr, 0, a2.data(),
+                                                  W * 4, {W, H}, mask, NormL1, border, 0, buf.data()),
+                StatusOk);
+      EXPECT_TRUE(same(a1, a2));
+    }
+}
+
 TEST(GradientVector, BuildsAgree) {
   const int W = 37, H = 13;
   std::vector<float> src(W * H * 3);

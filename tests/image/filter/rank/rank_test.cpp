@@ -91,13 +91,15 @@ int query(QueryFn q, Size2D roi, Size2D mask, ElemType t, int ch) {
 // One call out of place (and, single-channel median, in place) against the definition.
 template <class T>
 void checkCase(const Entry<T>& e, int w, int h, int mw, int mh, unsigned border, uint64_t seed, int offset,
-               const T* fill = nullptr, uint32_t odds = 40) {
+               const T* fill = nullptr, uint32_t odds = 40, int levels = 0) {
   SCOPED_TRACE(testing::Message() << e.name << " roi " << w << "x" << h << " mask " << mw << "x" << mh
                                   << " border 0x" << std::hex << border << " offset " << std::dec << offset);
   const int m = std::max(mw, mh);
   Framed<T> src(w, h, e.ch, m);
   Rng rng(seed);
   for (auto& v : src.data) v = fill ? *fill : sample<T>(rng, odds);
+  if (levels)
+    for (auto& v : src.data) v = static_cast<T>(static_cast<int>(v) % levels);
   const T value[4] = {sample<T>(rng), sample<T>(rng), sample<T>(rng), sample<T>(rng)};
   const auto want = rank_ref::filter(src, mw, mh, border, value, e.nf, e.op);
   const int size = query(e.query(), {w, h}, {mw, mh}, elemOf<T>(), e.ch);
@@ -180,12 +182,18 @@ TEST(FilterRankBorder, Widths) {
     checkCase(k32f[2], w, 7, 4, 2, 0x03, seed++, w % 16);
   }
   // Rows of more than 512 elements, which the integer minimum and maximum take in column blocks, the last
-  // short of a 16- and of a 32-lane register past a block; heights odd and even.
+  // short of a 16- and of a 32-lane register past a block, and wide masks fold by doubling in blocks of
+  // 1024; heights odd and even.
   for (int w : {520, 530, 1100}) {
     checkCase(k8u[4], w, 5, 3, 3, 0x01, seed++, w % 16);
     checkCase(k16u[11], w / 4, 6, 5, 4, 0x06, seed++, 1);
     checkCase(k16s[9], w / 3 + 1, 7, 9, 3, 0x03, seed++, 3);
+    checkCase(k8u[8], w, 5, 15, 3, 0x03, seed++, 7);
   }
+  // Rows of more than 4096 bytes, which the minimum and maximum take through the side strips.
+  checkCase(k32f[7], 300, 7, 5, 5, 0x06, seed++, 2);
+  checkCase(k8u[4], 4200, 4, 3, 3, 0xA6, seed++, 5);
+  checkCase(k16u[6], 600, 5, 4, 2, 0x03, seed++, 1);
 }
 
 // Regions narrower than a register and tall enough for their columns to fill one (the side strips of the
@@ -209,6 +217,19 @@ TEST(FilterRankBorder, NarrowTallMedians) {
   // A wide region: its side strips are tall.
   checkCase(k32f[0], 40, 300, 3, 3, 0x01, seed++, 2);
   checkCase(k8u[1], 70, 140, 5, 5, 0x06, seed++, 5);
+}
+
+// 8u medians of more than 25 samples on few distinct values: long runs of equal samples, the median of
+// one window many levels or none away from the last one's, every layout.
+TEST(FilterRankBorder, FewLevelMedians8u) {
+  uint64_t seed = 900;
+  for (int e = 0; e < 4; ++e)
+    for (int levels : {2, 3, 5})
+      for (auto mk : {std::pair{7, 7}, std::pair{9, 3}}) {
+        checkCase(k8u[e], 70, 12, mk.first, mk.second, 0x01, seed++, 3, static_cast<const Wyq8u*>(nullptr), 40, levels);
+        checkCase(k8u[e], 41, 9, mk.first, mk.second, 0x06, seed++, 0, static_cast<const Wyq8u*>(nullptr), 40, levels);
+        if (testing::Test::HasFailure()) return;
+      }
 }
 
 // 32f minimum and maximum on data with a rare NaN, infinity or negative zero: windows free of them fold in
