@@ -132,6 +132,40 @@ TEST(ColorTwist, EveryRowLength8uC3) {
         }
 }
 
+// Interleaved rows of every type and layout at every width 1 … 131 and three offsets (every block and tail
+// of the lane paths), for a matrix that saturates the integer types both ways and one with a NaN entry;
+// float sources with NaN, infinities, −0.0 and huge values among them.
+template <class T>
+void fillTwistEdgy(T* p, size_t n, uint64_t seed) {
+  fillColor(p, n, seed);
+  if constexpr (std::is_floating_point_v<T>) {
+    static const float edge[] = {std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY, -0.0f, 1e30f, -3e9f};
+    Rng r(seed ^ 0x55);
+    for (size_t i = 0; i < n; ++i)
+      if (r.unit() < 0.1) p[i] = edge[r.next() % 6];
+  }
+}
+template <class T, class C3, class AC4>
+void everyRowLength(const char* name, C3 c3, AC4 ac4) {
+  Matrix nanRow = randomMatrix(37, constScaleOf<T>());
+  nanRow.t[2][0] = std::numeric_limits<float>::quiet_NaN();
+  for (const Matrix& m : {randomMatrix(41, constScaleOf<T>()), nanRow}) {
+    const auto ref = [&](const T* p, T* q) { refPixel(m, p, q); };
+    sweepLengths<T, T>(name, 3, 3, fillTwistEdgy<T>, ref,
+                       [&](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return c3(s, ss, d, ds, r, m.t); });
+    sweepLengths<T, T>(name, 4, 4, fillTwistEdgy<T>, ref,
+                       [&](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return ac4(s, ss, d, ds, r, m.t); });
+  }
+}
+TEST(ColorTwist, EveryRowLengthInterleaved) {
+#define WYQ_TWIST_LENGTHS(N, T) everyRowLength<T>(#N, N##_C3R, N##_AC4R)
+  WYQ_TWIST_LENGTHS(wyqiColorTwist_32f, Wyq32f);
+  WYQ_TWIST_LENGTHS(wyqiColorTwist32f_8u, Wyq8u);
+  WYQ_TWIST_LENGTHS(wyqiColorTwist32f_16u, Wyq16u);
+  WYQ_TWIST_LENGTHS(wyqiColorTwist32f_16s, Wyq16s);
+#undef WYQ_TWIST_LENGTHS
+}
+
 // In place equals the reference (each pixel read before it is written); planar forms, in place and not,
 // over widths that meet every remainder, rows of separate steps for source and destination.
 template <class T, class Packed3, class Packed4, class Planar, class InPlanar>

@@ -1,5 +1,6 @@
 // The fast narrowed cube root against the double power narrowed to single, for every float above the
-// lightness threshold up to 2 (the range its callers use).
+// lightness threshold up to 64 (the range its callers use: up to 2 the Lab and 8u LUV forms, past the
+// lightness table up to 64 the 32f LUV forms).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +18,7 @@ TEST(ColorCubeRoot, EveryFloatAboveThreshold) {
   const float lo = std::nextafter(0.008856f, 1.0f);
   uint32_t first, last;
   std::memcpy(&first, &lo, 4);
-  const float hi = 2.0f;
+  const float hi = 64.0f;
   std::memcpy(&last, &hi, 4);
   uint64_t bad = 0;
   uint32_t firstBad = 0;
