@@ -43,15 +43,20 @@ inline D cubeRootSteps(D x, D p, D q) {
   return p / q;
 }
 
-inline float cubeRootNarrow(float t) {
+// The root in double before the narrowing. It is not the double power's double (about half the floats
+// differ in the last bits), but over the same range both the single nearest it and the single nearest
+// 116·root − 16 are the double power's (the kernel test checks each float).
+inline double cubeRootWide(float t) {
   uint32_t b;
   memcpy(&b, &t, sizeof b);
   float p, q;
   cubeRootStart(t, b, p, q);
-  return static_cast<float>(cubeRootSteps<double>(t, p, q));
+  return cubeRootSteps<double>(t, p, q);
 }
+inline float cubeRootNarrow(float t) { return static_cast<float>(cubeRootWide(t)); }
 
-inline simd::VF cubeRootNarrow(simd::VF t) {
+// The lane forms: the low and high halves of t's lanes in double lanes, and narrowed.
+inline void cubeRootWide(simd::VF t, simd::VD (&r)[2]) {
   using simd::VD;
   simd::VF p, q;
   cubeRootStart(t, simd::as<simd::VU>(t), p, q);
@@ -59,7 +64,12 @@ inline simd::VF cubeRootNarrow(simd::VF t) {
   simd::widen(t, x[0], x[1]);
   simd::widen(p, pd[0], pd[1]);
   simd::widen(q, qd[0], qd[1]);
-  return simd::narrow(cubeRootSteps(x[0], pd[0], qd[0]), cubeRootSteps(x[1], pd[1], qd[1]));
+  for (int h = 0; h < 2; ++h) r[h] = cubeRootSteps(x[h], pd[h], qd[h]);
+}
+inline simd::VF cubeRootNarrow(simd::VF t) {
+  simd::VD r[2];
+  cubeRootWide(t, r);
+  return simd::narrow(r[0], r[1]);
 }
 
 }  // namespace color
