@@ -234,6 +234,62 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
   return x1 - x0;
 }
 
+// The 8u form of interiorRun, the same values in byte lanes, a whole byte register of pixels a step and
+// each register's three colours joined into pixels directly. Pair averages are exact in bytes:
+// ceil((a + b) / 2) = (a | b) − ((a ^ b) >> 1). Four-sample averages as the mean of two pair means, less
+// the one that rounds up twice: with x, y the pair means, ceil((x + y) / 2) exceeds (a + b + c + d + 2) >> 2
+// by 1 exactly when a pair sum is odd and x + y is odd, so the correction is ((a ^ b) | (c ^ d)) & (x ^ y) & 1.
+template <bool Directed>
+intptr_t interiorRun8u(const Cfa<uint8_t>& img, intptr_t y, intptr_t x0, intptr_t x1, uint8_t* out) {
+  namespace simd = wyq::WYQ_CODE::simd;
+  using B = simd::VU8;
+  constexpr intptr_t N = sizeof(B);
+  if (x1 - x0 < N) return 0;
+  auto row = [&](intptr_t dy) {
+    return reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, Cfa<uint8_t>::reflect(y + dy, img.h)));
+  };
+  const uint8_t *u1 = row(-1), *c0 = row(0), *d1 = row(1);
+  const uint8_t *u2 = Directed ? row(-2) : c0, *d2 = Directed ? row(2) : c0;
+  auto ld = [](const uint8_t* r, intptr_t x) { return simd::load<B>(r + x); };
+  const B one = B{} + 1;
+  auto mean2 = [](B a, B b) { return (a | b) - ((a ^ b) >> 1); };
+  auto mean4 = [&](B a, B b, B c, B d) {
+    const B x = mean2(a, b), z = mean2(c, d);
+    return mean2(x, z) - (((a ^ b) | (c ^ d)) & (x ^ z) & one);
+  };
+  const intptr_t greenParity = img.colourAt(0, y) == kGreen ? 0 : 1;
+  const int other = img.colourAt(1 - greenParity, y), cross = 2 - other;
+  // Lane masks from the lane numbers (one load, not a lane at a time: rows of a small region are short).
+  alignas(32) static constexpr uint8_t kLane[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                                    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+  const B lane = simd::load<B>(kLane), parity = lane & one;
+  const auto greenEven = parity == static_cast<uint8_t>(greenParity), greenOdd = parity != static_cast<uint8_t>(greenParity);
+  const auto firstLane = lane == 0, lastLane = lane == static_cast<uint8_t>(N - 1);
+  const bool leftEdge = x0 == 1, rightEdge = x1 == img.w - 1;
+  for (intptr_t x = x0;; x += N) {
+    if (x > x1 - N) x = x1 - N;  // the last register overlaps the one before: the same bytes again
+    const auto isGreen = (x & 1) ? greenOdd : greenEven;
+    const B c = ld(c0, x), l = ld(c0, x - 1), r = ld(c0, x + 1), up = ld(u1, x), dn = ld(d1, x);
+    const B lr = mean2(l, r), ud = mean2(up, dn), plus = mean4(up, dn, l, r);
+    const B diag = mean4(ld(u1, x - 1), ld(u1, x + 1), ld(d1, x - 1), ld(d1, x + 1));
+    B green = plus;
+    if constexpr (Directed) {
+      const B l2 = ld(c0, x - 2), r2 = ld(c0, x + 2), t2 = ld(u2, x), b2 = ld(d2, x);
+      const B gh = simd::maxOf(l2, r2) - simd::minOf(l2, r2), gv = simd::maxOf(t2, b2) - simd::minOf(t2, b2);
+      green = gh < gv ? lr : gv < gh ? ud : plus;
+      if (leftEdge && x == 1) green = firstLane ? plus : green;
+      if (rightEdge && x + N == x1) green = lastLane ? plus : green;
+    }
+    B rgb[3];
+    rgb[1] = isGreen ? c : green;
+    rgb[other] = isGreen ? lr : c;     // the row's other colour
+    rgb[cross] = isGreen ? ud : diag;  // the colour above and below
+    simd::joinBytes3(out + 3 * (x - x0), rgb[0], rgb[1], rgb[2]);
+    if (x == x1 - N) break;
+  }
+  return x1 - x0;
+}
+
 template <class T>
 StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* dst, int32_t dstStep, int32_t grid) {
   if (!src || !dst) return ErrNullPointer;
@@ -264,8 +320,11 @@ StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* d
     };
     for (intptr_t x = roi.x; x < lo; ++x) any(x);
     T* const runOut = row + 3 * (lo - roi.x);
-    const intptr_t done = lo + (innerRow ? interiorRun<true>(b.img, y, lo, hi, runOut)
-                                         : interiorRun<false>(b.img, y, lo, hi, runOut));
+    intptr_t done = lo;
+    if constexpr (sizeof(T) == 1)
+      done += innerRow ? interiorRun8u<true>(b.img, y, lo, hi, runOut) : interiorRun8u<false>(b.img, y, lo, hi, runOut);
+    else
+      done += innerRow ? interiorRun<true>(b.img, y, lo, hi, runOut) : interiorRun<false>(b.img, y, lo, hi, runOut);
     for (intptr_t x = done; x < roi.x + w; ++x) any(x);
   }
   return StatusOk;
