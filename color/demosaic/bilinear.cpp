@@ -15,6 +15,7 @@
 #include <stdint.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "color/demosaic/cfa.h"
 #include "simd/pixel_bytes.h"
@@ -107,9 +108,9 @@ struct Interleave3x16 {
 };
 constexpr Interleave3x16 kInterleave3x16{};
 
-// Pixels 0 … m − 1 of three colour rows into out (red, green, blue per pixel). Whole registers, the last
-// one overlapping the one before it when m is not a multiple (the same values are written twice); rows
-// shorter than a register sample by sample.
+// Pixels 0 … m − 1 of three 16-bit colour rows into out (red, green, blue per pixel). Whole registers, the
+// last one overlapping the one before it when m is not a multiple (the same values are written twice);
+// rows shorter than a register sample by sample.
 template <class T>
 void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
   namespace simd = wyq::WYQ_CODE::simd;
@@ -121,24 +122,6 @@ void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
     return;
   }
   typedef simd::Vec<uint8_t, 16> B16;
-  if constexpr (sizeof(T) == 1) {
-    // 8u: whole byte registers while the row has that many pixels, else 16 at a time.
-    auto runs = [&](auto reg) {
-      using B = decltype(reg);
-      constexpr intptr_t n = sizeof(B);
-      for (intptr_t i = 0;; i += n) {
-        if (i > m - n) {
-          if (i == m) return;
-          i = m - n;
-        }
-        simd::joinBytes3(ob + 3 * i, simd::load<B>(rgb[0] + i), simd::load<B>(rgb[1] + i), simd::load<B>(rgb[2] + i));
-        if (i == m - n) return;
-      }
-    };
-    if (m >= intptr_t(sizeof(simd::VU8))) runs(simd::VU8{});
-    else runs(B16{});
-    return;
-  }
   for (intptr_t i = 0;; i += kRun) {
     if (i > m - kRun) {
       if (i == m) return;
@@ -153,7 +136,26 @@ void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
   }
 }
 
-// Pixels x0 … x1 − 1 of row y into out (pixel x0 first), whole registers of them, by the pixel rule above
+// What a run of row y reads and where its colours go: rows y − 1 … y + 1 and, for a directed run, y ± 2
+// (reflected beyond the top and bottom edges; an undirected run never reads them, they alias row y), the
+// parity of the row's green columns, the row's other colour and the colour of the rows above and below.
+template <bool Directed, class T>
+struct RunSetup {
+  const uint8_t *u2, *u1, *c0, *d1, *d2;
+  intptr_t greenParity;
+  int other, cross;
+  RunSetup(const Cfa<T>& img, intptr_t y) {
+    auto row = [&](intptr_t dy) {
+      return reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, Cfa<T>::reflect(y + dy, img.h)));
+    };
+    u1 = row(-1), c0 = row(0), d1 = row(1);
+    u2 = Directed ? row(-2) : c0, d2 = Directed ? row(2) : c0;
+    greenParity = img.colourAt(0, y) == kGreen ? 0 : 1;
+    other = img.colourAt(1 - greenParity, y), cross = 2 - other;
+  }
+};
+
+// Pixels x0 … x1 − 1 of a 16u row y into out (pixel x0 first), whole registers of them, by the pixel rule above
 // without a branch per pixel: both sites' values in lanes of twice the sample width (sums of four samples
 // plus two fit there), picked by the column's parity, then interleaved. Directed: an interior row
 // (2 ≤ y ≤ H − 3) and columns 1 ≤ x0, x1 ≤ W − 1, green at red and blue sites edge-directed except in
@@ -167,21 +169,19 @@ void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
 template <bool Directed, class T>
 intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T* out) {
   namespace simd = wyq::WYQ_CODE::simd;
-  using A = std::conditional_t<sizeof(T) == 1, uint16_t, uint32_t>;
+  static_assert(sizeof(T) == 2, "8u rows take interiorRun8u");
+  using A = uint32_t;
   constexpr int N = simd::kIntBytes / static_cast<int>(sizeof(A));
   using VA = simd::Vec<A, N * sizeof(A)>;
   using VT = simd::Vec<T, N * sizeof(T)>;
-  using M = decltype(VA{} < VA{});
+  using M = decltype(std::declval<VA>() < std::declval<VA>());
   constexpr intptr_t e = sizeof(T);
   if (x1 - x0 < N) return 0;
-  auto row = [&](intptr_t dy) {
-    return reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, Cfa<T>::reflect(y + dy, img.h)));
-  };
-  const uint8_t *u1 = row(-1), *c0 = row(0), *d1 = row(1);
-  const uint8_t *u2 = Directed ? row(-2) : c0, *d2 = Directed ? row(2) : c0;
+  const RunSetup<Directed, T> rs(img, y);
+  const uint8_t *u2 = rs.u2, *u1 = rs.u1, *c0 = rs.c0, *d1 = rs.d1, *d2 = rs.d2;
+  const intptr_t greenParity = rs.greenParity;
+  const int other = rs.other, cross = rs.cross;
   auto ld = [](const uint8_t* r, intptr_t x) { return simd::loadWiden<VA, T>(r + x * e); };
-  const intptr_t greenParity = img.colourAt(0, y) == kGreen ? 0 : 1;
-  const int other = img.colourAt(1 - greenParity, y), cross = 2 - other;
   M greenEven, greenOdd;  // green lanes of a register starting at an even or an odd column
   for (int i = 0; i < N; ++i) {
     greenEven[i] = (i & 1) == greenParity ? -1 : 0;
@@ -245,11 +245,10 @@ intptr_t interiorRun8u(const Cfa<uint8_t>& img, intptr_t y, intptr_t x0, intptr_
   using B = simd::VU8;
   constexpr intptr_t N = sizeof(B);
   if (x1 - x0 < N) return 0;
-  auto row = [&](intptr_t dy) {
-    return reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, Cfa<uint8_t>::reflect(y + dy, img.h)));
-  };
-  const uint8_t *u1 = row(-1), *c0 = row(0), *d1 = row(1);
-  const uint8_t *u2 = Directed ? row(-2) : c0, *d2 = Directed ? row(2) : c0;
+  const RunSetup<Directed, uint8_t> rs(img, y);
+  const uint8_t *u2 = rs.u2, *u1 = rs.u1, *c0 = rs.c0, *d1 = rs.d1, *d2 = rs.d2;
+  const intptr_t greenParity = rs.greenParity;
+  const int other = rs.other, cross = rs.cross;
   auto ld = [](const uint8_t* r, intptr_t x) { return simd::load<B>(r + x); };
   const B one = B{} + 1;
   auto mean2 = [](B a, B b) { return (a | b) - ((a ^ b) >> 1); };
@@ -257,8 +256,6 @@ intptr_t interiorRun8u(const Cfa<uint8_t>& img, intptr_t y, intptr_t x0, intptr_
     const B x = mean2(a, b), z = mean2(c, d);
     return mean2(x, z) - (((a ^ b) | (c ^ d)) & (x ^ z) & one);
   };
-  const intptr_t greenParity = img.colourAt(0, y) == kGreen ? 0 : 1;
-  const int other = img.colourAt(1 - greenParity, y), cross = 2 - other;
   // Lane masks from the lane numbers (one load, not a lane at a time: rows of a small region are short).
   alignas(32) static constexpr uint8_t kLane[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                                     16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
