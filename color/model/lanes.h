@@ -54,6 +54,12 @@ template <class M>
 inline M either(M a, M b) {
   return a | b;
 }
+// Whether any lane of a mask is set (for one pixel, the bool itself).
+inline bool any(bool m) { return m; }
+template <class M>
+inline bool any(M m) {
+  return simd::signBits(m) != 0;
+}
 inline bool both(bool a, bool b) { return a && b; }
 template <class M>
 inline M both(M a, M b) {

@@ -69,7 +69,7 @@ inline float powRoot(float y) {
 }
 template <class M>
 inline simd::VF powRoot(simd::VF y, M m) {
-  if (!simd::signBits(m)) return simd::VF{};
+  if (!lanes::any(m)) return simd::VF{};
   const auto quick = lanes::both(m, y <= kQuickRootTop);
   simd::VF r = cubeRootNarrow(lanes::sel(quick, y, simd::VF{} + 1.0f));
   if (const uint32_t slow = simd::signBits(m) & ~simd::signBits(quick))
@@ -89,18 +89,22 @@ struct ToLUV32f {
     const F X = rowSum(RGBToXYZ[0], R, G, B), Y = rowSum(RGBToXYZ[1], R, G, B), Z = rowSum(RGBToXYZ[2], R, G, B);
     const auto linear = Y <= 0.008856f;
     const auto series = lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f);
-    const auto i = indexOf(lanes::sel(series, Y, F{}) * (Alpha ? 128.0f : 127.998047f));
-    // ∛Y by the series to p8 from entry i.
-    const F c = tableC(i), r = tableR(i);
-    const F t = (Y - (c * c) * c) * r;
-    F sum = CONST_RGBToLUV[0] * t + 1.0f;
-    F p = t;
-    for (int k = 1; k < 8; ++k) {
-      p = p * t;
-      const F term = CONST_RGBToLUV[k] * p;
-      sum = (k & 1) ? sum - term : sum + term;
+    // ∛Y by the series to p8 from entry i, where a lane takes it (rows past the table skip it).
+    F tableRoot{};
+    if (lanes::any(series)) {
+      const auto i = indexOf(lanes::sel(series, Y, F{}) * (Alpha ? 128.0f : 127.998047f));
+      const F c = tableC(i), r = tableR(i);
+      const F t = (Y - (c * c) * c) * r;
+      F sum = CONST_RGBToLUV[0] * t + 1.0f;
+      F p = t;
+      for (int k = 1; k < 8; ++k) {
+        p = p * t;
+        const F term = CONST_RGBToLUV[k] * p;
+        sum = (k & 1) ? sum - term : sum + term;
+      }
+      tableRoot = c * sum;
     }
-    const F root = lanes::sel(series, c * sum, powRoot(Y, !lanes::either(linear, series)));
+    const F root = lanes::sel(series, tableRoot, powRoot(Y, !lanes::either(linear, series)));
     const F L = lanes::sel(linear, 903.3f * Y, (root * 116.0f) - 16.0f);
     F d = ((3.0f * Z) + (15.0f * Y)) + X;
     d = lanes::sel(d == 0.0f, F{} + 3.0f, d);
