@@ -155,6 +155,31 @@ struct RunSetup {
   }
 };
 
+// The pixel rule over one register of columns from x, in a lane type V with the rounded means mean2 and
+// mean4 of that type: the green, the row's other colour and the colour of the rows above and below, each
+// taken from the sample or its estimate by the lane's site (isGreen). firstPlus / lastPlus: the first or
+// last lane is column 1 or W − 2 (border band), whose green is the plain average.
+template <bool Directed, class V, class M, class RS, class Ld, class Mean2, class Mean4>
+WYQ_SIMD_INLINE void siteValues(const RS& rs, Ld ld, Mean2 mean2, Mean4 mean4, intptr_t x, M isGreen, bool firstPlus,
+                                M firstLane, bool lastPlus, M lastLane, V& g, V& a, V& b) {
+  namespace simd = wyq::WYQ_CODE::simd;
+  const V c = ld(rs.c0, x), l = ld(rs.c0, x - 1), r = ld(rs.c0, x + 1), up = ld(rs.u1, x), dn = ld(rs.d1, x);
+  const V lr = mean2(l, r), ud = mean2(up, dn), plus = mean4(up, dn, l, r);
+  const V diag = mean4(ld(rs.u1, x - 1), ld(rs.u1, x + 1), ld(rs.d1, x - 1), ld(rs.d1, x + 1));
+  V green = plus;
+  if constexpr (Directed) {
+    const V l2 = ld(rs.c0, x - 2), r2 = ld(rs.c0, x + 2), t2 = ld(rs.u2, x), b2 = ld(rs.d2, x);
+    // |a − b| as max − min (unsigned lanes; one instruction each where the build has them).
+    const V gh = simd::maxOf(l2, r2) - simd::minOf(l2, r2), gv = simd::maxOf(t2, b2) - simd::minOf(t2, b2);
+    green = gh < gv ? lr : gv < gh ? ud : plus;
+    if (firstPlus) green = firstLane ? plus : green;
+    if (lastPlus) green = lastLane ? plus : green;
+  }
+  g = isGreen ? c : green;
+  a = isGreen ? lr : c;     // the row's other colour
+  b = isGreen ? ud : diag;  // the colour above and below
+}
+
 // Pixels x0 … x1 − 1 of a 16u row y into out (pixel x0 first), whole registers of them, by the pixel rule above
 // without a branch per pixel: both sites' values in lanes of twice the sample width (sums of four samples
 // plus two fit there), picked by the column's parity, then interleaved. Directed: an interior row
@@ -178,10 +203,12 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
   constexpr intptr_t e = sizeof(T);
   if (x1 - x0 < N) return 0;
   const RunSetup<Directed, T> rs(img, y);
-  const uint8_t *u2 = rs.u2, *u1 = rs.u1, *c0 = rs.c0, *d1 = rs.d1, *d2 = rs.d2;
   const intptr_t greenParity = rs.greenParity;
   const int other = rs.other, cross = rs.cross;
   auto ld = [](const uint8_t* r, intptr_t x) { return simd::loadWiden<VA, T>(r + x * e); };
+  // The sums of four samples plus two fit the lanes: the means are exact.
+  auto mean2 = [](VA a, VA b) { return (a + b + 1) >> 1; };
+  auto mean4 = [](VA a, VA b, VA c, VA d) { return (a + b + c + d + 2) >> 2; };
   M greenEven, greenOdd;  // green lanes of a register starting at an even or an odd column
   for (int i = 0; i < N; ++i) {
     greenEven[i] = (i & 1) == greenParity ? -1 : 0;
@@ -192,7 +219,6 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
   firstLane[0] = -1;
   lastLane[N - 1] = -1;
   const bool leftEdge = x0 == 1, rightEdge = x1 == img.w - 1;
-  const VA one = VA{} + 1, two = VA{} + 2;
   // Blocks of registers into colour rows, then interleaved into pixels.
   constexpr intptr_t kBlock = 4 * N;
   alignas(32) T rgb[3][kBlock];
@@ -207,22 +233,11 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
     for (intptr_t i = 0;; i += N) {
       if (i > m - N) i = m - N;
       const intptr_t p = x + i;
-      const M isGreen = (p & 1) ? greenOdd : greenEven;
-      const VA c = ld(c0, p), l = ld(c0, p - 1), r = ld(c0, p + 1), up = ld(u1, p), dn = ld(d1, p);
-      const VA lr = (l + r + one) >> 1, ud = (up + dn + one) >> 1, plus = (up + dn + l + r + two) >> 2;
-      const VA diag = (ld(u1, p - 1) + ld(u1, p + 1) + ld(d1, p - 1) + ld(d1, p + 1) + two) >> 2;
-      VA green = plus;
-      if constexpr (Directed) {
-        const VA l2 = ld(c0, p - 2), r2 = ld(c0, p + 2), t2 = ld(u2, p), b2 = ld(d2, p);
-        // |a − b| as max − min (unsigned lanes; one instruction each where the build has them).
-        const VA gh = simd::maxOf(l2, r2) - simd::minOf(l2, r2), gv = simd::maxOf(t2, b2) - simd::minOf(t2, b2);
-        green = gh < gv ? lr : gv < gh ? ud : plus;
-      if (leftEdge && p == 1) green = firstLane ? plus : green;
-      if (rightEdge && p + N == x1) green = lastLane ? plus : green;
-      }
-      const VT vg = __builtin_convertvector(isGreen ? c : green, VT);
-      const VT va = __builtin_convertvector(isGreen ? lr : c, VT);     // the row's other colour
-      const VT vb = __builtin_convertvector(isGreen ? ud : diag, VT);  // the colour above and below
+      VA g, a, b;
+      siteValues<Directed>(rs, ld, mean2, mean4, p, (p & 1) ? greenOdd : greenEven, leftEdge && p == 1, firstLane,
+                           rightEdge && p + N == x1, lastLane, g, a, b);
+      const VT vg = __builtin_convertvector(g, VT), va = __builtin_convertvector(a, VT),
+               vb = __builtin_convertvector(b, VT);
       __builtin_memcpy(ga + i, &vg, sizeof vg);
       __builtin_memcpy(oa + i, &va, sizeof va);
       __builtin_memcpy(ca + i, &vb, sizeof vb);
@@ -246,7 +261,6 @@ intptr_t interiorRun8u(const Cfa<uint8_t>& img, intptr_t y, intptr_t x0, intptr_
   constexpr intptr_t N = sizeof(B);
   if (x1 - x0 < N) return 0;
   const RunSetup<Directed, uint8_t> rs(img, y);
-  const uint8_t *u2 = rs.u2, *u1 = rs.u1, *c0 = rs.c0, *d1 = rs.d1, *d2 = rs.d2;
   const intptr_t greenParity = rs.greenParity;
   const int other = rs.other, cross = rs.cross;
   auto ld = [](const uint8_t* r, intptr_t x) { return simd::load<B>(r + x); };
@@ -265,22 +279,9 @@ intptr_t interiorRun8u(const Cfa<uint8_t>& img, intptr_t y, intptr_t x0, intptr_
   const bool leftEdge = x0 == 1, rightEdge = x1 == img.w - 1;
   for (intptr_t x = x0;; x += N) {
     if (x > x1 - N) x = x1 - N;  // the last register overlaps the one before: the same bytes again
-    const auto isGreen = (x & 1) ? greenOdd : greenEven;
-    const B c = ld(c0, x), l = ld(c0, x - 1), r = ld(c0, x + 1), up = ld(u1, x), dn = ld(d1, x);
-    const B lr = mean2(l, r), ud = mean2(up, dn), plus = mean4(up, dn, l, r);
-    const B diag = mean4(ld(u1, x - 1), ld(u1, x + 1), ld(d1, x - 1), ld(d1, x + 1));
-    B green = plus;
-    if constexpr (Directed) {
-      const B l2 = ld(c0, x - 2), r2 = ld(c0, x + 2), t2 = ld(u2, x), b2 = ld(d2, x);
-      const B gh = simd::maxOf(l2, r2) - simd::minOf(l2, r2), gv = simd::maxOf(t2, b2) - simd::minOf(t2, b2);
-      green = gh < gv ? lr : gv < gh ? ud : plus;
-      if (leftEdge && x == 1) green = firstLane ? plus : green;
-      if (rightEdge && x + N == x1) green = lastLane ? plus : green;
-    }
     B rgb[3];
-    rgb[1] = isGreen ? c : green;
-    rgb[other] = isGreen ? lr : c;     // the row's other colour
-    rgb[cross] = isGreen ? ud : diag;  // the colour above and below
+    siteValues<Directed>(rs, ld, mean2, mean4, x, (x & 1) ? greenOdd : greenEven, leftEdge && x == 1, firstLane,
+                         rightEdge && x + N == x1, lastLane, rgb[1], rgb[other], rgb[cross]);
     simd::joinBytes3(out + 3 * (x - x0), rgb[0], rgb[1], rgb[2]);
     if (x == x1 - N) break;
   }
