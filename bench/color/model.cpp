@@ -43,6 +43,33 @@ void packed(const char* name, int code, int cvType) {
       }));
 }
 
+// The 32f forward LUV form on linear RGB within [0, 1) (the shared sources read as float lie within about
+// 0.75 … 48.6, past the lightness table): the source is slot dst(2), filled in the set-up for both sides.
+void luvUnitRange() {
+  const auto fn = wyqFunction<Packed<Wyq32f>>("wyqiRGBToLUV_32f_C3R");
+  const auto unitSource = [](const ImageShape& s) {
+    float* a = reinterpret_cast<float*>(dst(2));
+    const size_t n = static_cast<size_t>(s.step(12) / 4) * s.height;
+    uint32_t x = 12345;
+    for (size_t i = 0; i < n; ++i) {
+      x = x * 1664525u + 1013904223u;
+      a[i] = static_cast<float>(x >> 8) * (1.0f / 16777216.0f);
+    }
+    return a;
+  };
+  vsOpenCv(
+      "RGBToLUV_32f_C3R_unit", "wyqiRGBToLUV_32f_C3R", 12,
+      [=](const ImageShape& s) {
+        const float* a = unitSource(s);
+        float* d = reinterpret_cast<float*>(dst());
+        return [=] { fn(a, s.step(12), d, s.step(12), {s.width, s.height}); };
+      },
+      WYQ_CV([=](const ImageShape& s) {
+        cv::Mat a = mat(s, CV_32FC3, 12, reinterpret_cast<uint8_t*>(unitSource(s))), d = mat(s, CV_32FC3, 12, dst());
+        return [=]() mutable { cv::cvtColor(a, d, cv::COLOR_LRGB2Luv); };
+      }));
+}
+
 // The planes of the region: three 1920-wide planes in the destination (forward) or source slots.
 inline Wyq8u* plane(uint8_t* base, int k) { return base + static_cast<size_t>(k) * 1920 * 1080; }
 
@@ -170,6 +197,7 @@ void registerModelCases() {
   packed<Wyq8u>("wyqiLUVToRGB_8u_C3R", kLuvBack, k8u3);
   packed<Wyq32f>("wyqiRGBToLUV_32f_C3R", kLuv, k32f3);
   packed<Wyq32f>("wyqiLUVToRGB_32f_C3R", kLuvBack, k32f3);
+  luvUnitRange();
   planar();
   plainLoops();
 }

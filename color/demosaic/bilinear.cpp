@@ -15,6 +15,7 @@
 #include <stdint.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "color/demosaic/cfa.h"
 #include "simd/pixel_bytes.h"
@@ -107,9 +108,9 @@ struct Interleave3x16 {
 };
 constexpr Interleave3x16 kInterleave3x16{};
 
-// Pixels 0 … m − 1 of three colour rows into out (red, green, blue per pixel). Whole registers, the last
-// one overlapping the one before it when m is not a multiple (the same values are written twice); rows
-// shorter than a register sample by sample.
+// Pixels 0 … m − 1 of three 16-bit colour rows into out (red, green, blue per pixel). Whole registers, the
+// last one overlapping the one before it when m is not a multiple (the same values are written twice);
+// rows shorter than a register sample by sample.
 template <class T>
 void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
   namespace simd = wyq::WYQ_CODE::simd;
@@ -121,24 +122,6 @@ void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
     return;
   }
   typedef simd::Vec<uint8_t, 16> B16;
-  if constexpr (sizeof(T) == 1) {
-    // 8u: whole byte registers while the row has that many pixels, else 16 at a time.
-    auto runs = [&](auto reg) {
-      using B = decltype(reg);
-      constexpr intptr_t n = sizeof(B);
-      for (intptr_t i = 0;; i += n) {
-        if (i > m - n) {
-          if (i == m) return;
-          i = m - n;
-        }
-        simd::joinBytes3(ob + 3 * i, simd::load<B>(rgb[0] + i), simd::load<B>(rgb[1] + i), simd::load<B>(rgb[2] + i));
-        if (i == m - n) return;
-      }
-    };
-    if (m >= intptr_t(sizeof(simd::VU8))) runs(simd::VU8{});
-    else runs(B16{});
-    return;
-  }
   for (intptr_t i = 0;; i += kRun) {
     if (i > m - kRun) {
       if (i == m) return;
@@ -153,7 +136,51 @@ void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
   }
 }
 
-// Pixels x0 … x1 − 1 of row y into out (pixel x0 first), whole registers of them, by the pixel rule above
+// What a run of row y reads and where its colours go: rows y − 1 … y + 1 and, for a directed run, y ± 2
+// (reflected beyond the top and bottom edges; an undirected run never reads them, they alias row y), the
+// parity of the row's green columns, the row's other colour and the colour of the rows above and below.
+template <bool Directed, class T>
+struct RunSetup {
+  const uint8_t *u2, *u1, *c0, *d1, *d2;
+  intptr_t greenParity;
+  int other, cross;
+  RunSetup(const Cfa<T>& img, intptr_t y) {
+    auto row = [&](intptr_t dy) {
+      return reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, Cfa<T>::reflect(y + dy, img.h)));
+    };
+    u1 = row(-1), c0 = row(0), d1 = row(1);
+    u2 = Directed ? row(-2) : c0, d2 = Directed ? row(2) : c0;
+    greenParity = img.colourAt(0, y) == kGreen ? 0 : 1;
+    other = img.colourAt(1 - greenParity, y), cross = 2 - other;
+  }
+};
+
+// The pixel rule over one register of columns from x, in a lane type V with the rounded means mean2 and
+// mean4 of that type: the green, the row's other colour and the colour of the rows above and below, each
+// taken from the sample or its estimate by the lane's site (isGreen). firstPlus / lastPlus: the first or
+// last lane is column 1 or W − 2 (border band), whose green is the plain average.
+template <bool Directed, class V, class M, class RS, class Ld, class Mean2, class Mean4>
+WYQ_SIMD_INLINE void siteValues(const RS& rs, Ld ld, Mean2 mean2, Mean4 mean4, intptr_t x, M isGreen, bool firstPlus,
+                                M firstLane, bool lastPlus, M lastLane, V& g, V& a, V& b) {
+  namespace simd = wyq::WYQ_CODE::simd;
+  const V c = ld(rs.c0, x), l = ld(rs.c0, x - 1), r = ld(rs.c0, x + 1), up = ld(rs.u1, x), dn = ld(rs.d1, x);
+  const V lr = mean2(l, r), ud = mean2(up, dn), plus = mean4(up, dn, l, r);
+  const V diag = mean4(ld(rs.u1, x - 1), ld(rs.u1, x + 1), ld(rs.d1, x - 1), ld(rs.d1, x + 1));
+  V green = plus;
+  if constexpr (Directed) {
+    const V l2 = ld(rs.c0, x - 2), r2 = ld(rs.c0, x + 2), t2 = ld(rs.u2, x), b2 = ld(rs.d2, x);
+    // |a − b| as max − min (unsigned lanes; one instruction each where the build has them).
+    const V gh = simd::maxOf(l2, r2) - simd::minOf(l2, r2), gv = simd::maxOf(t2, b2) - simd::minOf(t2, b2);
+    green = gh < gv ? lr : gv < gh ? ud : plus;
+    if (firstPlus) green = firstLane ? plus : green;
+    if (lastPlus) green = lastLane ? plus : green;
+  }
+  g = isGreen ? c : green;
+  a = isGreen ? lr : c;     // the row's other colour
+  b = isGreen ? ud : diag;  // the colour above and below
+}
+
+// Pixels x0 … x1 − 1 of a 16u row y into out (pixel x0 first), whole registers of them, by the pixel rule above
 // without a branch per pixel: both sites' values in lanes of twice the sample width (sums of four samples
 // plus two fit there), picked by the column's parity, then interleaved. Directed: an interior row
 // (2 ≤ y ≤ H − 3) and columns 1 ≤ x0, x1 ≤ W − 1, green at red and blue sites edge-directed except in
@@ -167,21 +194,21 @@ void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
 template <bool Directed, class T>
 intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T* out) {
   namespace simd = wyq::WYQ_CODE::simd;
-  using A = std::conditional_t<sizeof(T) == 1, uint16_t, uint32_t>;
+  static_assert(sizeof(T) == 2, "8u rows take interiorRun8u");
+  using A = uint32_t;
   constexpr int N = simd::kIntBytes / static_cast<int>(sizeof(A));
   using VA = simd::Vec<A, N * sizeof(A)>;
   using VT = simd::Vec<T, N * sizeof(T)>;
-  using M = decltype(VA{} < VA{});
+  using M = decltype(std::declval<VA>() < std::declval<VA>());
   constexpr intptr_t e = sizeof(T);
   if (x1 - x0 < N) return 0;
-  auto row = [&](intptr_t dy) {
-    return reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, Cfa<T>::reflect(y + dy, img.h)));
-  };
-  const uint8_t *u1 = row(-1), *c0 = row(0), *d1 = row(1);
-  const uint8_t *u2 = Directed ? row(-2) : c0, *d2 = Directed ? row(2) : c0;
+  const RunSetup<Directed, T> rs(img, y);
+  const intptr_t greenParity = rs.greenParity;
+  const int other = rs.other, cross = rs.cross;
   auto ld = [](const uint8_t* r, intptr_t x) { return simd::loadWiden<VA, T>(r + x * e); };
-  const intptr_t greenParity = img.colourAt(0, y) == kGreen ? 0 : 1;
-  const int other = img.colourAt(1 - greenParity, y), cross = 2 - other;
+  // The sums of four samples plus two fit the lanes: the means are exact.
+  auto mean2 = [](VA a, VA b) { return (a + b + 1) >> 1; };
+  auto mean4 = [](VA a, VA b, VA c, VA d) { return (a + b + c + d + 2) >> 2; };
   M greenEven, greenOdd;  // green lanes of a register starting at an even or an odd column
   for (int i = 0; i < N; ++i) {
     greenEven[i] = (i & 1) == greenParity ? -1 : 0;
@@ -192,7 +219,6 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
   firstLane[0] = -1;
   lastLane[N - 1] = -1;
   const bool leftEdge = x0 == 1, rightEdge = x1 == img.w - 1;
-  const VA one = VA{} + 1, two = VA{} + 2;
   // Blocks of registers into colour rows, then interleaved into pixels.
   constexpr intptr_t kBlock = 4 * N;
   alignas(32) T rgb[3][kBlock];
@@ -207,22 +233,11 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
     for (intptr_t i = 0;; i += N) {
       if (i > m - N) i = m - N;
       const intptr_t p = x + i;
-      const M isGreen = (p & 1) ? greenOdd : greenEven;
-      const VA c = ld(c0, p), l = ld(c0, p - 1), r = ld(c0, p + 1), up = ld(u1, p), dn = ld(d1, p);
-      const VA lr = (l + r + one) >> 1, ud = (up + dn + one) >> 1, plus = (up + dn + l + r + two) >> 2;
-      const VA diag = (ld(u1, p - 1) + ld(u1, p + 1) + ld(d1, p - 1) + ld(d1, p + 1) + two) >> 2;
-      VA green = plus;
-      if constexpr (Directed) {
-        const VA l2 = ld(c0, p - 2), r2 = ld(c0, p + 2), t2 = ld(u2, p), b2 = ld(d2, p);
-        // |a − b| as max − min (unsigned lanes; one instruction each where the build has them).
-        const VA gh = simd::maxOf(l2, r2) - simd::minOf(l2, r2), gv = simd::maxOf(t2, b2) - simd::minOf(t2, b2);
-        green = gh < gv ? lr : gv < gh ? ud : plus;
-      if (leftEdge && p == 1) green = firstLane ? plus : green;
-      if (rightEdge && p + N == x1) green = lastLane ? plus : green;
-      }
-      const VT vg = __builtin_convertvector(isGreen ? c : green, VT);
-      const VT va = __builtin_convertvector(isGreen ? lr : c, VT);     // the row's other colour
-      const VT vb = __builtin_convertvector(isGreen ? ud : diag, VT);  // the colour above and below
+      VA g, a, b;
+      siteValues<Directed>(rs, ld, mean2, mean4, p, (p & 1) ? greenOdd : greenEven, leftEdge && p == 1, firstLane,
+                           rightEdge && p + N == x1, lastLane, g, a, b);
+      const VT vg = __builtin_convertvector(g, VT), va = __builtin_convertvector(a, VT),
+               vb = __builtin_convertvector(b, VT);
       __builtin_memcpy(ga + i, &vg, sizeof vg);
       __builtin_memcpy(oa + i, &va, sizeof va);
       __builtin_memcpy(ca + i, &vb, sizeof vb);
@@ -230,6 +245,45 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
     }
     putPixels(out + 3 * (x - x0), rows, m);
     x += m;
+  }
+  return x1 - x0;
+}
+
+// The 8u form of interiorRun, the same values in byte lanes, a whole byte register of pixels a step and
+// each register's three colours joined into pixels directly. Pair averages are exact in bytes:
+// ceil((a + b) / 2) = (a | b) − ((a ^ b) >> 1). Four-sample averages as the mean of two pair means, less
+// the one that rounds up twice: with x, y the pair means, ceil((x + y) / 2) exceeds (a + b + c + d + 2) >> 2
+// by 1 exactly when a pair sum is odd and x + y is odd, so the correction is ((a ^ b) | (c ^ d)) & (x ^ y) & 1.
+template <bool Directed>
+intptr_t interiorRun8u(const Cfa<uint8_t>& img, intptr_t y, intptr_t x0, intptr_t x1, uint8_t* out) {
+  namespace simd = wyq::WYQ_CODE::simd;
+  using B = simd::VU8;
+  constexpr intptr_t N = sizeof(B);
+  if (x1 - x0 < N) return 0;
+  const RunSetup<Directed, uint8_t> rs(img, y);
+  const intptr_t greenParity = rs.greenParity;
+  const int other = rs.other, cross = rs.cross;
+  auto ld = [](const uint8_t* r, intptr_t x) { return simd::load<B>(r + x); };
+  const B one = B{} + 1;
+  auto mean2 = [](B a, B b) { return (a | b) - ((a ^ b) >> 1); };
+  auto mean4 = [&](B a, B b, B c, B d) {
+    const B x = mean2(a, b), z = mean2(c, d);
+    return mean2(x, z) - (((a ^ b) | (c ^ d)) & (x ^ z) & one);
+  };
+  // Lane masks from the lane numbers (one load, not a lane at a time: rows of a small region are short).
+  alignas(32) static constexpr uint8_t kLane[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                                    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+  const B lane = simd::load<B>(kLane), parity = lane & one;
+  const auto greenEven = parity == static_cast<uint8_t>(greenParity), greenOdd = parity != static_cast<uint8_t>(greenParity);
+  const auto firstLane = lane == 0, lastLane = lane == static_cast<uint8_t>(N - 1);
+  const bool leftEdge = x0 == 1, rightEdge = x1 == img.w - 1;
+  for (intptr_t x = x0;; x += N) {
+    if (x > x1 - N) x = x1 - N;  // the last register overlaps the one before: the same bytes again
+    B rgb[3];
+    siteValues<Directed>(rs, ld, mean2, mean4, x, (x & 1) ? greenOdd : greenEven, leftEdge && x == 1, firstLane,
+                         rightEdge && x + N == x1, lastLane, rgb[1], rgb[other], rgb[cross]);
+    simd::joinBytes3(out + 3 * (x - x0), rgb[0], rgb[1], rgb[2]);
+    if (x == x1 - N) break;
   }
   return x1 - x0;
 }
@@ -264,8 +318,11 @@ StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* d
     };
     for (intptr_t x = roi.x; x < lo; ++x) any(x);
     T* const runOut = row + 3 * (lo - roi.x);
-    const intptr_t done = lo + (innerRow ? interiorRun<true>(b.img, y, lo, hi, runOut)
-                                         : interiorRun<false>(b.img, y, lo, hi, runOut));
+    intptr_t done = lo;
+    if constexpr (sizeof(T) == 1)
+      done += innerRow ? interiorRun8u<true>(b.img, y, lo, hi, runOut) : interiorRun8u<false>(b.img, y, lo, hi, runOut);
+    else
+      done += innerRow ? interiorRun<true>(b.img, y, lo, hi, runOut) : interiorRun<false>(b.img, y, lo, hi, runOut);
     for (intptr_t x = done; x < roi.x + w; ++x) any(x);
   }
   return StatusOk;

@@ -1,13 +1,14 @@
-// The cube root of the forward Lab and 8u LUV forms, which narrow the double cube root to single: a
-// start from the bits (within about 3.2 %), then three Halley steps with the root carried as a quotient
-// p / q, so that only the end divides (a step maps p / q to p·(p³ + 2x·q³) / (q·(2p³ + x·q³))): the
-// first in single precision from q = 1 (to within about 1e-5), the other two in double precision (p and
-// q stay within 1e-34 … 1e17 over the range). The result lies within a few units of the double's last
-// place; narrowed to single it is, for every float t in (0.008856, 2], the single that the double power
-// function gives (checked for each such t by the kernel test), at a fraction of its cost. Only for that
-// range: the callers' arguments lie within it. The lane form repeats every operation per lane (the bit
-// start in 32-bit lanes, the single step in float lanes, the double steps in double lanes, the same
-// rounding back to single), so a lane gives the bits of the one-value form.
+// The cube root of the forward Lab, 8u LUV and 32f LUV forms, which narrow the double cube root to
+// single: a start from the bits (within about 3.2 %), then three Halley steps with the root carried as a
+// quotient p / q, so that only the end divides (a step maps p / q to p·(p³ + 2x·q³) / (q·(2p³ + x·q³))):
+// two in single precision, the first from q = 1 (to within about 1e-5, then to the single precision of p
+// and q), and one in double precision (p and q stay within 1e-34 … 1e36 over the range). The result lies
+// within a few units of the double's last place; narrowed to single it is, for every float t in
+// (0.008856, 64], the single that the double power function gives (checked for each such t by the kernel
+// test), at a fraction of its cost. Only for that range: the callers' arguments lie within it. The lane
+// form repeats every operation per lane (the bit start in 32-bit lanes, the single steps in float lanes,
+// the double step in double lanes, the same rounding back to single), so a lane gives the bits of the
+// one-value form.
 #ifndef WYQ_COLOR_MODEL_CUBE_ROOT_H
 #define WYQ_COLOR_MODEL_CUBE_ROOT_H
 
@@ -21,7 +22,7 @@ WYQ_NS_BEGIN
 namespace color {
 
 // The start of t: its bits over three plus a constant (t > 0, so the bits are below 2^31), then the
-// single-precision step from q = 1.
+// single-precision steps: the first from q = 1, the second on the quotient.
 template <class F, class U>
 inline void cubeRootStart(F t, U bits, F& p, F& q) {
   F g;
@@ -30,28 +31,32 @@ inline void cubeRootStart(F t, U bits, F& p, F& q) {
   const F g3 = (g * g) * g;
   p = g * ((g3 + t) + t);
   q = (g3 + g3) + t;
+  const F p3 = (p * p) * p, tq3 = t * ((q * q) * q);
+  const F np = p * ((p3 + tq3) + tq3);
+  q = q * ((p3 + p3) + tq3);
+  p = np;
 }
-// The two double steps from p / q, and the one division.
+// The double step from p / q, and the one division.
 template <class D>
 inline D cubeRootSteps(D x, D p, D q) {
-  for (int k = 0; k < 2; ++k) {
-    const D p3 = (p * p) * p, xq3 = x * ((q * q) * q);
-    const D np = p * ((p3 + xq3) + xq3);
-    q = q * ((p3 + p3) + xq3);
-    p = np;
-  }
-  return p / q;
+  const D p3 = (p * p) * p, xq3 = x * ((q * q) * q);
+  return (p * ((p3 + xq3) + xq3)) / (q * ((p3 + p3) + xq3));
 }
 
-inline float cubeRootNarrow(float t) {
+// The root in double before the narrowing. It is not the double power's double (about half the floats
+// differ in the last bits), but over the same range both the single nearest it and the single nearest
+// 116·root − 16 are the double power's (the kernel test checks each float).
+inline double cubeRootWide(float t) {
   uint32_t b;
   memcpy(&b, &t, sizeof b);
   float p, q;
   cubeRootStart(t, b, p, q);
-  return static_cast<float>(cubeRootSteps<double>(t, p, q));
+  return cubeRootSteps<double>(t, p, q);
 }
+inline float cubeRootNarrow(float t) { return static_cast<float>(cubeRootWide(t)); }
 
-inline simd::VF cubeRootNarrow(simd::VF t) {
+// The lane forms: the low and high halves of t's lanes in double lanes, and narrowed.
+inline void cubeRootWide(simd::VF t, simd::VD (&r)[2]) {
   using simd::VD;
   simd::VF p, q;
   cubeRootStart(t, simd::as<simd::VU>(t), p, q);
@@ -59,7 +64,12 @@ inline simd::VF cubeRootNarrow(simd::VF t) {
   simd::widen(t, x[0], x[1]);
   simd::widen(p, pd[0], pd[1]);
   simd::widen(q, qd[0], qd[1]);
-  return simd::narrow(cubeRootSteps(x[0], pd[0], qd[0]), cubeRootSteps(x[1], pd[1], qd[1]));
+  for (int h = 0; h < 2; ++h) r[h] = cubeRootSteps(x[h], pd[h], qd[h]);
+}
+inline simd::VF cubeRootNarrow(simd::VF t) {
+  simd::VD r[2];
+  cubeRootWide(t, r);
+  return simd::narrow(r[0], r[1]);
 }
 
 }  // namespace color

@@ -7,6 +7,8 @@
 // linear segment, so Lab black returns as a dark grey), then the XYZ-to-RGB matrix. Every pixel divides
 // exactly, in every column. The 8-bit results of both inverse forms round by adding 0.5 before the
 // truncation (without it Lab white from 16 bits would come back as (254, 255, 254)).
+#include <type_traits>
+
 #include "color/model/cube_root.h"
 #include "color/model/frame.h"
 #include "color/model/lanes.h"
@@ -24,7 +26,6 @@ template <class F>
 inline F fwdSum(const float (&m)[3], F r, F g, F b) {
   return (m[2] * b + m[1] * g) + m[0] * r;
 }
-inline float invSum(const float (&m)[3], float x, float y, float z) { return (m[0] * x + m[1] * y) + m[2] * z; }
 
 inline float lin(float t) { return 7.787f * t + 0.137931034f; }
 // The single-precision forms call it with t at most 1 (32f, after the limit) or just above 1 (8u).
@@ -46,8 +47,9 @@ inline void toLab(float r, float g, float b, float& L, float& a, float& bb, bool
   const float fx = cie(xn), fz = cie(zn);
   float fy;
   if (yn > kThreshold && doubleL) {
-    // The 16-bit L keeps the double power: 116·p − 16 in double, rounded once.
-    const double p = wyqsPowOne(yn, kThird);
+    // The 16-bit L keeps the double root: 116·p − 16 in double, rounded once (p from cube_root.h, whose
+    // singles of p and of 116·p − 16 are the double power's for every yn of 8-bit sources).
+    const double p = cubeRootWide(yn);
     fy = static_cast<float>(p);
     L = static_cast<float>(116.0 * p - 16.0);
   } else if (yn > kThreshold) {
@@ -61,9 +63,9 @@ inline void toLab(float r, float g, float b, float& L, float& a, float& bb, bool
   bb = (fy - fz) * 200.0f;
 }
 
-// The forward of toLab (without the double L) over a block of pixels in float lanes, each case computed and
-// chosen per lane; the cube root's lanes that take the linear segment (NaN included) root 1 instead.
-template <bool Scale8>
+// The forward of toLab over a block of pixels in float lanes, each case computed and chosen per lane; the
+// cube root's lanes that take the linear segment (NaN included) root 1 instead.
+template <bool Scale8, bool DoubleL = false>
 inline void toLabLanes(simd::VF r, simd::VF g, simd::VF b, simd::VF& L, simd::VF& a, simd::VF& bb) {
   using simd::VD;
   using simd::VF;
@@ -87,22 +89,42 @@ inline void toLabLanes(simd::VF r, simd::VF g, simd::VF b, simd::VF& L, simd::VF
   };
   VF fx, fy, fz;
   root(xn, fx), root(zn, fz);
-  const auto my = root(yn, fy);
-  L = lanes::sel(my, 116.0f * fy - 16.0f, 903.3f * yn);
+  if constexpr (DoubleL) {
+    const auto my = yn > kThreshold;
+    VD p[2];
+    cubeRootWide(lanes::sel(my, yn, one), p);
+    fy = lanes::sel(my, simd::narrow(p[0], p[1]), 7.787f * yn + 0.137931034f);
+    L = lanes::sel(my, simd::narrow(116.0 * p[0] - 16.0, 116.0 * p[1] - 16.0), 903.3f * yn);
+  } else {
+    const auto my = root(yn, fy);
+    L = lanes::sel(my, 116.0f * fy - 16.0f, 903.3f * yn);
+  }
   a = (fx - fy) * 500.0f;
   bb = (fy - fz) * 200.0f;
 }
 
-// The packed 8u and 32f forward forms over lanes (the 8u codes as integer-valued floats).
-template <int Rpos, bool Is8u>
+// The forward forms over lanes: 8u sources to 8u codes (Is8u), to 16u codes (Is8u and To16), or float to
+// float; the codes as integer-valued floats.
+template <int Rpos, bool Is8u, bool To16 = false>
 struct ToLabCv {
   static void run(const float (&in)[3], float (&out)[3]) {
-    toLab<Is8u>(in[Rpos], in[1], in[2 - Rpos], out[0], out[1], out[2]);
-    if (Is8u) code8u(out);
+    toLab<Is8u>(in[Rpos], in[1], in[2 - Rpos], out[0], out[1], out[2], To16);
+    code(out);
   }
   static void run(const simd::VF (&in)[3], simd::VF (&out)[3]) {
-    toLabLanes<Is8u>(in[Rpos], in[1], in[2 - Rpos], out[0], out[1], out[2]);
-    if (Is8u) code8u(out);
+    toLabLanes<Is8u, To16>(in[Rpos], in[1], in[2 - Rpos], out[0], out[1], out[2]);
+    code(out);
+  }
+  template <class F>
+  static void code(F (&v)[3]) {
+    if constexpr (To16) {
+      // Every 8-bit input gives codes within 0 … 65535.
+      v[0] = lanes::truncF((v[0] * 65535.0f) / 100.0f);
+      v[1] = lanes::truncF((v[1] + 128.0f) * 255.0f);
+      v[2] = lanes::truncF((v[2] + 128.0f) * 255.0f);
+    } else if constexpr (Is8u) {
+      code8u(v);
+    }
   }
   template <class F>
   static void run(const F (&in)[3], F (&out)[3]) {
@@ -121,66 +143,49 @@ using ToRGBLab8u = ToLabCv<0, true>;
 using ToBGRLab8u = ToLabCv<2, true>;
 using ToRGBLab32f = ToLabCv<0, false>;
 using ToBGRLab32f = ToLabCv<2, false>;
-struct ToLab8u16u {
-  void operator()(const uint8_t* p, uint16_t* q) const {
-    float L, a, b;
-    toLab<true>(p[2], p[1], p[0], L, a, b, true);
-    q[0] = static_cast<uint16_t>(static_cast<int32_t>((L * 65535.0f) / 100.0f));
-    q[1] = static_cast<uint16_t>(static_cast<int32_t>((a + 128.0f) * 255.0f));
-    q[2] = static_cast<uint16_t>(static_cast<int32_t>((b + 128.0f) * 255.0f));
-  }
-};
-template <int Rpos>
-struct ToLab32f {
-  void operator()(const float* p, float* q) const { toLab<false>(p[Rpos], p[1], p[2 - Rpos], q[0], q[1], q[2]); }
-};
+using ToBGRLab8u16u = ToLabCv<2, true, true>;
 
-// Inverse in single precision: XYZ of (L, a, b) scaled by (sx, sy, sz), then the matrix; `half` is the
-// rounding term the 8-bit forms add to the first product.
-inline void fromLab(float L, float a, float b, float sx, float sy, float sz, float half, float (&o)[3]) {
-  const float fy = (L + 16.0f) / 116.0f;
-  const float fx = a / 500.0f + fy;
-  const float fz = fy - b / 200.0f;
-  const float x = ((sx * fx) * fx) * fx, y = ((sy * fy) * fy) * fy, z = ((sz * fz) * fz) * fz;
+// Inverse in single precision over a lane type F: XYZ of (L, a, b) scaled by (sx, sy, sz), then the
+// matrix; `half` is the rounding term the 8-bit forms add to the first product.
+template <class F>
+inline void fromLab(F L, F a, F b, float sx, float sy, float sz, float half, F (&o)[3]) {
+  const F fy = (L + 16.0f) / 116.0f;
+  const F fx = a / 500.0f + fy;
+  const F fz = fy - b / 200.0f;
+  const F x = ((sx * fx) * fx) * fx, y = ((sy * fy) * fy) * fy, z = ((sz * fz) * fz) * fz;
   for (int i = 0; i < 3; ++i)
     o[i] = half != 0.0f ? ((XYZToRGB[i][0] * x + half) + XYZToRGB[i][1] * y) + XYZToRGB[i][2] * z
-                        : invSum(XYZToRGB[i], x, y, z);
-}
-inline uint8_t byteOf(float v) {
-  return static_cast<uint8_t>(v >= 255.0f ? 255 : v > 0.0f ? static_cast<int32_t>(v) : 0);
+                        : (XYZToRGB[i][0] * x + XYZToRGB[i][1] * y) + XYZToRGB[i][2] * z;
 }
 
-template <int Rpos>
-struct FromLab8u {
-  void operator()(const uint8_t* p, uint8_t* q) const {
-    float o[3];
-    fromLab((static_cast<float>(p[0]) * 100.0f) / 255.0f, static_cast<float>(p[1] - 128),
-            static_cast<float>(p[2] - 128), 242.366f, 255.0f, 277.632f, 0.5f, o);
-    q[Rpos] = byteOf(o[0]);
-    q[1] = byteOf(o[1]);
-    q[2 - Rpos] = byteOf(o[2]);
+// The inverse forms over lanes: 8u codes (Src 8), 16u codes (Src 16), both to 8u (a byte is the value
+// truncated, 255 at or above 255, 0 at or below 0 and for NaN), or float to float (Src 32).
+template <int Rpos, int Src>
+struct FromLabCv {
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    F o[3];
+    if constexpr (Src == 32) {
+      fromLab(in[0], in[1], in[2], 0.950456f, 1.0f, 1.08875394f, 0.0f, o);
+    } else {
+      if constexpr (Src == 8)
+        fromLab((in[0] * 100.0f) / 255.0f, in[1] - 128.0f, in[2] - 128.0f, 242.366f, 255.0f, 277.632f, 0.5f, o);
+      else
+        fromLab((in[0] * 100.0f) / 65535.0f, in[1] / 255.0f - 128.0f, in[2] / 255.0f - 128.0f, 242.366f, 255.0f,
+                277.632f, 0.5f, o);
+      for (F& v : o) v = lanes::truncLimit(v, 0.0f, 255.0f);
+    }
+    out[Rpos] = o[0];
+    out[1] = o[1];
+    out[2 - Rpos] = o[2];
   }
 };
-struct FromLab16u8u {
-  void operator()(const uint16_t* p, uint8_t* q) const {
-    float o[3];
-    fromLab((static_cast<float>(p[0]) * 100.0f) / 65535.0f, static_cast<float>(p[1]) / 255.0f - 128.0f,
-            static_cast<float>(p[2]) / 255.0f - 128.0f, 242.366f, 255.0f, 277.632f, 0.5f, o);
-    q[2] = byteOf(o[0]);
-    q[1] = byteOf(o[1]);
-    q[0] = byteOf(o[2]);
-  }
-};
-template <int Rpos>
-struct FromLab32f {
-  void operator()(const float* p, float* q) const {
-    float o[3];
-    fromLab(p[0], p[1], p[2], 0.950456f, 1.0f, 1.08875394f, 0.0f, o);
-    q[Rpos] = o[0];
-    q[1] = o[1];
-    q[2 - Rpos] = o[2];
-  }
-};
+
+using FromRGBLab8u = FromLabCv<0, 8>;
+using FromBGRLab8u = FromLabCv<2, 8>;
+using FromBGRLab16u8u = FromLabCv<2, 16>;
+using FromRGBLab32f = FromLabCv<0, 32>;
+using FromBGRLab32f = FromLabCv<2, 32>;
 
 // Double precision: the forward with the doubles nearest the decimals and the unrounded cube root; the
 // inverse with the single-precision coefficients and white widened.
@@ -206,22 +211,20 @@ inline void fromLab64(double L, double a, double b, double (&o)[3]) {
   }
 }
 
-template <class S, class D, class Px>
-StatusCode packedLab(const S* s, int32_t ss, D* d, int32_t ds, Size2D roi, const Px& px) {
-  return frameEntry(s, ss, d, ds, roi, 3, 3, px, true);
-}
-
-// Planar: each plane its own step, in bytes at pointer width.
 // The packed forms written over lanes: blocks of pixels in vector lanes, the same arithmetic per pixel
-// for the rest of a row.
-template <class Cv, class T>
-StatusCode packedLabLanes(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi) {
+// for the rest of a row. The entries walk their rows in bytes.
+template <class Cv, class S, class D>
+StatusCode packedLab(const S* s, int32_t ss, D* d, int32_t ds, Size2D roi) {
   const StatusCode st = checkFrame(s, d, roi);
   if (st != StatusOk) return st;
-  lanes::frameRows<Cv, 3>(s, rowDistance<T>(ss, true), d, rowDistance<T>(ds, true), roi);
+  const intptr_t sd = rowDistance<S>(ss, true), dd = rowDistance<D>(ds, true);
+  for (int32_t y = 0; y < roi.height; ++y, s = image::advance(s, sd), d = image::advance(d, dd))
+    lanes::convertRow<Cv, 3, 3>(lanes::Side<const S>{{s, s + 1, s + 2, nullptr}},
+                                lanes::Side<D>{{d, d + 1, d + 2, nullptr}}, roi.width);
   return StatusOk;
 }
 
+// Planar: each plane its own step, in bytes at pointer width.
 template <class T, bool Forward>
 StatusCode planarLab(const T* const* s, const intptr_t* ss, T* const* d, const intptr_t* ds, Size2D_L roi) {
   if (!s || !d) return ErrNullPointer;
@@ -236,21 +239,23 @@ StatusCode planarLab(const T* const* s, const intptr_t* ss, T* const* d, const i
     const T* p[3];
     T* q[3];
     for (int k = 0; k < 3; ++k) p[k] = image::rowAt(s[k], ss[k], y), q[k] = image::rowAt(d[k], ds[k], y);
-    for (intptr_t i = 0; i < roi.width; ++i) {
-      T o[3];
-      if constexpr (sizeof(T) == 4) {
-        float in[3] = {p[0][i], p[1][i], p[2][i]};
-        if (Forward) {
-          ToLab32f<0>{}(in, o);
-        } else {
-          FromLab32f<0>{}(in, o);
-        }
-      } else if constexpr (Forward) {
-        toLab64(p[0][i], p[1][i], p[2][i], o[0], o[1], o[2]);
-      } else {
-        fromLab64(p[0][i], p[1][i], p[2][i], o);
+    if constexpr (sizeof(T) == 4) {
+      // The lane walker counts a row in int32: wide rows go in parts.
+      using Cv = std::conditional_t<Forward, ToRGBLab32f, FromRGBLab32f>;
+      constexpr intptr_t kPart = intptr_t{1} << 30;
+      for (intptr_t x = 0; x < roi.width; x += kPart)
+        lanes::convertRow<Cv, 1, 1>(lanes::Side<const T>{{p[0] + x, p[1] + x, p[2] + x, nullptr}},
+                                    lanes::Side<T>{{q[0] + x, q[1] + x, q[2] + x, nullptr}},
+                                    static_cast<int32_t>(roi.width - x < kPart ? roi.width - x : kPart));
+    } else {
+      for (intptr_t i = 0; i < roi.width; ++i) {
+        T o[3];
+        if constexpr (Forward)
+          toLab64(p[0][i], p[1][i], p[2][i], o[0], o[1], o[2]);
+        else
+          fromLab64(p[0][i], p[1][i], p[2][i], o);
+        q[0][i] = o[0], q[1][i] = o[1], q[2][i] = o[2];
       }
-      q[0][i] = o[0], q[1][i] = o[1], q[2][i] = o[2];
     }
   }
   return StatusOk;
@@ -269,26 +274,21 @@ WYQ_NS_END
 
 using namespace wyq::WYQ_CODE::color;
 
-#define WYQ_LAB(NAME, S, D, PX)                                                                               \
+#define WYQ_LAB(NAME, S, D, CV)                                                                               \
   extern "C" StatusCode WYQ_FN(NAME)(const S* s, int32_t ss, D* d, int32_t ds, Size2D r) {                  \
-    return packedLab(s, ss, d, ds, r, PX{});                                                                \
+    return packedLab<CV>(s, ss, d, ds, r);                                                                  \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME);
-#define WYQ_LAB_LANES(NAME, T, CV)                                                                            \
-  extern "C" StatusCode WYQ_FN(NAME)(const T* s, int32_t ss, T* d, int32_t ds, Size2D r) {                  \
-    return packedLabLanes<CV>(s, ss, d, ds, r);                                                             \
-  }                                                                                                         \
-  WYQ_CHECK_SIGNATURE(NAME);
-WYQ_LAB_LANES(wyqiRGBToLab_8u_C3R, Wyq8u, ToRGBLab8u)
-WYQ_LAB_LANES(wyqiBGRToLab_8u_C3R, Wyq8u, ToBGRLab8u)
-WYQ_LAB(wyqiBGRToLab_8u16u_C3R, Wyq8u, Wyq16u, ToLab8u16u)
-WYQ_LAB_LANES(wyqiRGBToLab_32f_C3R, Wyq32f, ToRGBLab32f)
-WYQ_LAB_LANES(wyqiBGRToLab_32f_C3R, Wyq32f, ToBGRLab32f)
-WYQ_LAB(wyqiLabToRGB_8u_C3R, Wyq8u, Wyq8u, FromLab8u<0>)
-WYQ_LAB(wyqiLabToBGR_8u_C3R, Wyq8u, Wyq8u, FromLab8u<2>)
-WYQ_LAB(wyqiLabToBGR_16u8u_C3R, Wyq16u, Wyq8u, FromLab16u8u)
-WYQ_LAB(wyqiLabToRGB_32f_C3R, Wyq32f, Wyq32f, FromLab32f<0>)
-WYQ_LAB(wyqiLabToBGR_32f_C3R, Wyq32f, Wyq32f, FromLab32f<2>)
+WYQ_LAB(wyqiRGBToLab_8u_C3R, Wyq8u, Wyq8u, ToRGBLab8u)
+WYQ_LAB(wyqiBGRToLab_8u_C3R, Wyq8u, Wyq8u, ToBGRLab8u)
+WYQ_LAB(wyqiBGRToLab_8u16u_C3R, Wyq8u, Wyq16u, ToBGRLab8u16u)
+WYQ_LAB(wyqiRGBToLab_32f_C3R, Wyq32f, Wyq32f, ToRGBLab32f)
+WYQ_LAB(wyqiBGRToLab_32f_C3R, Wyq32f, Wyq32f, ToBGRLab32f)
+WYQ_LAB(wyqiLabToRGB_8u_C3R, Wyq8u, Wyq8u, FromRGBLab8u)
+WYQ_LAB(wyqiLabToBGR_8u_C3R, Wyq8u, Wyq8u, FromBGRLab8u)
+WYQ_LAB(wyqiLabToBGR_16u8u_C3R, Wyq16u, Wyq8u, FromBGRLab16u8u)
+WYQ_LAB(wyqiLabToRGB_32f_C3R, Wyq32f, Wyq32f, FromRGBLab32f)
+WYQ_LAB(wyqiLabToBGR_32f_C3R, Wyq32f, Wyq32f, FromBGRLab32f)
 
 #define WYQ_LAB_PLANAR(NAME, T, FWD)                                                                          \
   extern "C" StatusCode WYQ_FN(NAME##_P3R)(const T* const s[3], const int32_t ss[3], T* const d[3],         \

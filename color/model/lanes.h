@@ -54,6 +54,12 @@ template <class M>
 inline M either(M a, M b) {
   return a | b;
 }
+// Whether any lane of a mask is set (for one pixel, the bool itself).
+inline bool any(bool m) { return m; }
+template <class M>
+inline bool any(M m) {
+  return simd::signBits(m) != 0;
+}
 inline bool both(bool a, bool b) { return a && b; }
 template <class M>
 inline M both(M a, M b) {
@@ -139,10 +145,10 @@ inline void scatter8u(const Side<uint8_t>& d, intptr_t i, const VI (&out)[3]) {
 }
 
 template <class Cv, int SD, int DD>
-inline void convertBlock8u(const Side<const uint8_t>& s, const Side<uint8_t>& d, intptr_t i) {
+inline void convertBlock8u(const Side<const uint8_t>& s, const Side<uint8_t>& d, intptr_t i, const Cv& cv) {
   VF in[3], out[3];
   gather8u<SD>(s, i, in);
-  Cv::template run<VF>(in, out);
+  cv.template run<VF>(in, out);
   const VI codes[3] = {simd::truncToInt32(out[0]), simd::truncToInt32(out[1]), simd::truncToInt32(out[2])};
   scatter8u<DD>(d, i, codes);  // integer-valued already
 }
@@ -276,12 +282,12 @@ inline void scatter16(T* q, const I4 (&c)[2][3]) {
 // Two blocks at a time: both gathered, both converted, both scattered, so that their independent
 // arithmetic (divisions above all) overlaps. The blocks' pixels are disjoint, so in place stays sound.
 template <class Cv, int Ch>
-inline void convertBlocks32f(const float* s, float* d) {
+inline void convertBlocks32f(const float* s, float* d, const Cv& cv) {
   VF in[2][3], out[2][3];
   gather32f<Ch>(s, in[0]);
   gather32f<Ch>(s + kBlock * Ch, in[1]);
-  Cv::template run<VF>(in[0], out[0]);
-  Cv::template run<VF>(in[1], out[1]);
+  cv.template run<VF>(in[0], out[0]);
+  cv.template run<VF>(in[1], out[1]);
   for (int b = 0; b < 2; ++b) {
     scatterGroup32f<Ch, 0>(d + b * kBlock * Ch, out[b]);
     if constexpr (kBlock == 8) scatterGroup32f<Ch, 1>(d + b * kBlock * Ch, out[b]);
@@ -290,18 +296,20 @@ inline void convertBlocks32f(const float* s, float* d) {
 
 // One row of `width` pixels: channels 0 … 2 of the source through Cv::run<F>(in[3], out[3]) to channels
 // 0 … 2 of the destination, SD and DD the pixel distances. Each block's (and pixel's) channels are read
-// before any of its outputs is written, so a conversion in place is sound.
+// before any of its outputs is written, so a conversion in place is sound. A converter with parameters
+// (the colour twist's matrix) comes as the object cv, copied so that the compiler knows no store to the
+// destination changes it; a stateless one is a type only.
 template <class Cv, int SD, int DD, class S, class D>
-inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width) {
+inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, const Cv cv = Cv{}) {
   constexpr intptr_t sd = SD, dd = DD;
   int32_t i = 0;
   if constexpr (std::is_same_v<S, uint8_t> && std::is_same_v<D, uint8_t>) {
     // An interleaved side's s.ch / d.ch are its row's channels 0 … 2.
     constexpr int32_t reach = SD == 3 ? 2 : 0;
-    for (; i + kBlock + reach <= width; i += kBlock) convertBlock8u<Cv, SD, DD>(s, d, i);
+    for (; i + kBlock + reach <= width; i += kBlock) convertBlock8u<Cv, SD, DD>(s, d, i, cv);
   } else if constexpr (std::is_same_v<S, float> && std::is_same_v<D, float> && SD == DD && SD >= 3) {
     for (; i + 2 * kBlock <= width; i += 2 * kBlock)
-      convertBlocks32f<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD);
+      convertBlocks32f<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
   }
   for (; i + kBlock <= width; i += kBlock) {
     float in[3][kBlock], out[3][kBlock];
@@ -309,7 +317,7 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width) 
       for (int j = 0; j < kBlock; ++j) in[k][j] = static_cast<float>(s.ch[k][(intptr_t(i) + j) * sd]);
     VF vin[3], vout[3];
     for (int k = 0; k < 3; ++k) vin[k] = simd::load<VF>(in[k]);
-    Cv::template run<VF>(vin, vout);
+    cv.template run<VF>(vin, vout);
     for (int k = 0; k < 3; ++k) simd::store(out[k], vout[k]);
     for (int k = 0; k < 3; ++k)
       for (int j = 0; j < kBlock; ++j) d.ch[k][(intptr_t(i) + j) * dd] = static_cast<D>(out[k][j]);
@@ -317,7 +325,7 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width) 
   for (; i < width; ++i) {
     float in[3], out[3];
     for (int k = 0; k < 3; ++k) in[k] = static_cast<float>(s.ch[k][intptr_t(i) * sd]);
-    Cv::template run<float>(in, out);
+    cv.template run<float>(in, out);
     for (int k = 0; k < 3; ++k) d.ch[k][intptr_t(i) * dd] = static_cast<D>(out[k]);
   }
 }

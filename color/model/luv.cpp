@@ -2,8 +2,8 @@
 // every column and both layouts, so results depend on the pixel's value only:
 // - forward 32f, 16u, 16s: the lightness cube root by the table and series of tables.h, the divisions by
 //   d = (3Z + 15Y) + X through r = (r0 + r0) − (d·r0)·r0 with r0 the correctly rounded 1/d; 16-bit
-//   index, L, u, v converted to nearest. A Y of 129/128 and more (or NaN) has no table entry and takes a
-//   direct cube root; Y on the linear branch takes no lookup, so every index stays within 0 … 128;
+//   index, L, u, v converted to nearest. A Y of 129/128 and more (or NaN) has no table entry and takes the
+//   double cube root narrowed to single; Y on the linear branch takes no lookup, so every index stays within 0 … 128;
 // - forward 8u: the cube root narrowed to single (cube_root.h) and true divisions, blocks of pixels in
 //   vector lanes;
 // - inverse: true divisions, the long white point and the 0.5 offset of the integer types; 8u and 32f in
@@ -60,12 +60,21 @@ inline float tableC(int32_t i) { return POW_LUV[i].c; }
 inline float tableR(int32_t i) { return POW_LUV[i].r; }
 inline simd::VF tableC(simd::VI i) { return simd::gather(reinterpret_cast<const float*>(POW_LUV), i + i); }
 inline simd::VF tableR(simd::VI i) { return simd::gather(reinterpret_cast<const float*>(POW_LUV), (i + i) + 1); }
-inline float powRoot(float y) { return static_cast<float>(wyqsPowOne(y, 1.0 / 3.0)); }
+// Past the table the root is the double power narrowed to single: up to kQuickRootTop by the quotient form
+// of cube_root.h, which gives that single for every float there (the kernel test checks each one), in
+// vector lanes; beyond it, and for NaN, by the double power a lane at a time.
+constexpr float kQuickRootTop = 64.0f;
+inline float powRoot(float y) {
+  return y <= kQuickRootTop ? cubeRootNarrow(y) : static_cast<float>(wyqsPowOne(y, 1.0 / 3.0));
+}
 template <class M>
 inline simd::VF powRoot(simd::VF y, M m) {
-  simd::VF r{};
-  for (int j = 0; j < lanes::kBlock; ++j)
-    if (m[j]) r[j] = powRoot(y[j]);
+  if (!lanes::any(m)) return simd::VF{};
+  const auto quick = lanes::both(m, y <= kQuickRootTop);
+  simd::VF r = cubeRootNarrow(lanes::sel(quick, y, simd::VF{} + 1.0f));
+  if (const uint32_t slow = simd::signBits(m) & ~simd::signBits(quick))
+    for (int j = 0; j < lanes::kBlock; ++j)
+      if (slow >> j & 1) r[j] = static_cast<float>(wyqsPowOne(y[j], 1.0 / 3.0));
   return r;
 }
 inline float powRoot(float y, bool m) { return m ? powRoot(y) : 0.0f; }
@@ -80,18 +89,22 @@ struct ToLUV32f {
     const F X = rowSum(RGBToXYZ[0], R, G, B), Y = rowSum(RGBToXYZ[1], R, G, B), Z = rowSum(RGBToXYZ[2], R, G, B);
     const auto linear = Y <= 0.008856f;
     const auto series = lanes::both(Y > 0.008856f, Y < 129.0f / 128.0f);
-    const auto i = indexOf(lanes::sel(series, Y, F{}) * (Alpha ? 128.0f : 127.998047f));
-    // ∛Y by the series to p8 from entry i.
-    const F c = tableC(i), r = tableR(i);
-    const F t = (Y - (c * c) * c) * r;
-    F sum = CONST_RGBToLUV[0] * t + 1.0f;
-    F p = t;
-    for (int k = 1; k < 8; ++k) {
-      p = p * t;
-      const F term = CONST_RGBToLUV[k] * p;
-      sum = (k & 1) ? sum - term : sum + term;
+    // ∛Y by the series to p8 from entry i, where a lane takes it (rows past the table skip it).
+    F tableRoot{};
+    if (lanes::any(series)) {
+      const auto i = indexOf(lanes::sel(series, Y, F{}) * (Alpha ? 128.0f : 127.998047f));
+      const F c = tableC(i), r = tableR(i);
+      const F t = (Y - (c * c) * c) * r;
+      F sum = CONST_RGBToLUV[0] * t + 1.0f;
+      F p = t;
+      for (int k = 1; k < 8; ++k) {
+        p = p * t;
+        const F term = CONST_RGBToLUV[k] * p;
+        sum = (k & 1) ? sum - term : sum + term;
+      }
+      tableRoot = c * sum;
     }
-    const F root = lanes::sel(series, c * sum, powRoot(Y, !lanes::either(linear, series)));
+    const F root = lanes::sel(series, tableRoot, powRoot(Y, !lanes::either(linear, series)));
     const F L = lanes::sel(linear, 903.3f * Y, (root * 116.0f) - 16.0f);
     F d = ((3.0f * Z) + (15.0f * Y)) + X;
     d = lanes::sel(d == 0.0f, F{} + 3.0f, d);

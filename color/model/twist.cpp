@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "color/model/frame.h"
+#include "color/model/lanes.h"
 #include "frame/fpenv.h"
 #include "simd/pixel_bytes.h"
 
@@ -34,29 +35,22 @@ struct Range<int16_t> {
   static constexpr float lo = -32768.0f, hi = 32767.0f;
 };
 
+// The matrix copied once per call (the caller's is read once and never written), as a converter over a
+// lane type F (lanes.h): float for one pixel, a vector for a block. The integer forms clamp from above
+// (the minimum with the top first, so NaN gives the top), then from below, and round in the current
+// mode (nearest, set by the entry), giving an integer-valued float within the type's range.
 template <class T>
-inline T store(float v) {
-  if constexpr (sizeof(T) == 4) {
-    return v;
-  } else {
-    float m = v < Range<T>::hi ? v : Range<T>::hi;  // NaN compares false: the top
-    m = m > Range<T>::lo ? m : Range<T>::lo;
-    return static_cast<T>(roundCurrent(m));
-  }
-}
-
-// The matrix copied once per call (the caller's is read once and never written).
 struct Twist {
   float t[3][4];
-  template <class T>
-  void pixel(T x0in, T x1in, T x2in, T* o0, T* o1, T* o2) const {
-    const float x0 = static_cast<float>(x0in), x1 = static_cast<float>(x1in), x2 = static_cast<float>(x2in);
-    const float d0 = (t[0][3] + t[0][0] * x0) + (t[0][1] * x1 + t[0][2] * x2);
-    const float d1 = (t[1][3] + t[1][0] * x0) + (t[1][1] * x1 + t[1][2] * x2);
-    const float d2 = (t[2][3] + t[2][0] * x0) + (t[2][1] * x1 + t[2][2] * x2);
-    *o0 = store<T>(d0);
-    *o1 = store<T>(d1);
-    *o2 = store<T>(d2);
+  template <class F>
+  void run(const F (&in)[3], F (&out)[3]) const {
+    for (int i = 0; i < 3; ++i) {
+      const F v = (t[i][3] + t[i][0] * in[0]) + (t[i][1] * in[1] + t[i][2] * in[2]);
+      if constexpr (sizeof(T) == 4)
+        out[i] = v;
+      else
+        out[i] = lanes::roundF(lanes::maxOf(lanes::minOf(v, F{} + Range<T>::hi), F{} + Range<T>::lo));
+    }
   }
 };
 
@@ -80,41 +74,37 @@ class NearestScope {
 };
 
 // The vector prefix of an 8u three-channel row: a register of pixels split into channels, widened to
-// float lanes, the scalar form's operations in its grouping per lane (no fused products), clamped by
-// the instructions whose NaN rule is the scalar form's (minimum with the top first, so NaN gives the
-// top), converted in the current mode (nearest, set by the caller) and packed. Every pixel of the
-// register is read before any is written, so in-place rows give the scalar bytes too. Returns the pixels
-// done.
-intptr_t twist8uC3Vector(const Twist& m, const uint8_t* s, uint8_t* d, intptr_t width) {
+// float lanes a quarter at a time, the per-pixel form's operations in its grouping per lane (no fused
+// products), limited by the minimum with the top first (NaN gives the top), converted in the current
+// mode (nearest, set by the entry) and packed with unsigned saturation, which is the limit from below
+// (negative codes, and the out-of-range code of values below −2^31, give 0). Every pixel of the register
+// is read before any is written, so in-place rows give the per-pixel bytes too. Returns the pixels done.
+intptr_t twist8uC3Vector(const Twist<uint8_t>& m, const uint8_t* s, uint8_t* d, intptr_t width) {
   using namespace simd;
   typedef VU8 B;
   typedef VS32 I;
   typedef Vec<float, sizeof(I)> F;
   constexpr intptr_t n = sizeof(B), nf = Lanes<F>::kN;
+  static_assert(4 * nf == n, "four float registers a byte register");
   F t[3][4];
   for (int i = 0; i < 3; ++i)
     for (int k = 0; k < 4; ++k) t[i][k] = splat<F>(m.t[i][k]);
-  const F lo = splat<F>(0.0f), hi = splat<F>(255.0f);
+  const F hi = splat<F>(255.0f);
   intptr_t x = 0;
   for (; x + n <= width; x += n) {
     B c[3];
     splitBytes3(s + 3 * x, c);
     uint8_t ch[3][n];
     for (int k = 0; k < 3; ++k) simd::store(ch[k], c[k]);
-    B out[3];
-    for (int i = 0; i < 3; ++i) {
-      I q[4];
-      // Four float registers of a byte register's pixels (kIntBytes / 4 lanes each).
-      static_assert(4 * nf == n, "four float registers a byte register");
-      for (int j = 0; j < 4; ++j) {
-        const F x0 = toFloat(loadWiden<I, uint8_t>(ch[0] + j * nf)), x1 = toFloat(loadWiden<I, uint8_t>(ch[1] + j * nf)),
-                x2 = toFloat(loadWiden<I, uint8_t>(ch[2] + j * nf));
-        const F v = (t[i][3] + t[i][0] * x0) + (t[i][1] * x1 + t[i][2] * x2);
-        q[j] = toInt32(maxOf(minOf(v, hi), lo));
-      }
-      out[i] = packSat4<uint8_t>(q[0], q[1], q[2], q[3]);
+    I q[3][4];
+    for (int j = 0; j < 4; ++j) {
+      const F x0 = toFloat(loadWiden<I, uint8_t>(ch[0] + j * nf)), x1 = toFloat(loadWiden<I, uint8_t>(ch[1] + j * nf)),
+              x2 = toFloat(loadWiden<I, uint8_t>(ch[2] + j * nf));
+      for (int i = 0; i < 3; ++i)
+        q[i][j] = toInt32(minOf((t[i][3] + t[i][0] * x0) + (t[i][1] * x1 + t[i][2] * x2), hi));
     }
-    joinBytes3(d + 3 * x, out[0], out[1], out[2]);
+    joinBytes3(d + 3 * x, packSat4<uint8_t>(q[0][0], q[0][1], q[0][2], q[0][3]),
+               packSat4<uint8_t>(q[1][0], q[1][1], q[1][2], q[1][3]), packSat4<uint8_t>(q[2][0], q[2][1], q[2][2], q[2][3]));
   }
   return x;
 }
@@ -123,7 +113,7 @@ template <class T, int Ch>
 StatusCode packed(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const float (*twist)[4]) {
   const StatusCode st = checkTwist(s && d && twist, roi, ss, ds);
   if (st != StatusOk) return st;
-  Twist m;
+  Twist<T> m;
   memcpy(m.t, twist, sizeof m.t);
   auto run = [&] {
     for (int32_t y = 0; y < roi.height; ++y, s = advance(s, ss), d = advance(d, ds)) {
@@ -131,7 +121,8 @@ StatusCode packed(const T* s, int32_t ss, T* d, int32_t ds, Size2D roi, const fl
       if constexpr (std::is_same_v<T, uint8_t> && Ch == 3) i = twist8uC3Vector(m, s, d, roi.width);
       const T* p = s + i * Ch;
       T* q = d + i * Ch;
-      for (; i < roi.width; ++i, p += Ch, q += Ch) m.pixel(p[0], p[1], p[2], q, q + 1, q + 2);
+      lanes::convertRow<Twist<T>, Ch, Ch>(lanes::Side<const T>{{p, p + 1, p + 2, nullptr}},
+                                          lanes::Side<T>{{q, q + 1, q + 2, nullptr}}, static_cast<int32_t>(roi.width - i), m);
     }
   };
   if constexpr (sizeof(T) == 4) {
@@ -152,18 +143,14 @@ StatusCode planar(const T* const* s, int32_t ss, T* const* d, int32_t ds, Size2D
     if (!d[k]) return ErrNullPointer;
   const StatusCode st = checkTwist(true, roi, ss, ds);
   if (st != StatusOk) return st;
-  Twist m;
+  Twist<T> m;
   memcpy(m.t, twist, sizeof m.t);
   auto run = [&] {
-    for (int32_t y = 0; y < roi.height; ++y) {
-      const T* p0 = image::rowAt(s[0], ss, y);
-      const T* p1 = image::rowAt(s[1], ss, y);
-      const T* p2 = image::rowAt(s[2], ss, y);
-      T* q0 = image::rowAt(d[0], ds, y);
-      T* q1 = image::rowAt(d[1], ds, y);
-      T* q2 = image::rowAt(d[2], ds, y);
-      for (int32_t i = 0; i < roi.width; ++i) m.pixel(p0[i], p1[i], p2[i], q0 + i, q1 + i, q2 + i);
-    }
+    for (int32_t y = 0; y < roi.height; ++y)
+      lanes::convertRow<Twist<T>, 1, 1>(
+          lanes::Side<const T>{{image::rowAt(s[0], ss, y), image::rowAt(s[1], ss, y), image::rowAt(s[2], ss, y), nullptr}},
+          lanes::Side<T>{{image::rowAt(d[0], ds, y), image::rowAt(d[1], ds, y), image::rowAt(d[2], ds, y), nullptr}},
+          roi.width, m);
   };
   if constexpr (sizeof(T) == 4) {
     run();
@@ -175,23 +162,22 @@ StatusCode planar(const T* const* s, int32_t ss, T* const* d, int32_t ds, Size2D
 }
 
 // 4 × 4 linear form: ((t[i][0]·x0 + t[i][1]·x1) + t[i][2]·x2) + t[i][3]·x3 for every channel, alpha
-// included. Ordinary stores throughout, so nothing is left unordered behind the call.
+// included, a pixel a register: lane i of column j holds t[i][j], each x broadcast. A pixel is loaded
+// whole before it is stored, so in place is sound; ordinary stores throughout, so nothing is left
+// unordered behind the call.
 StatusCode twistC4(const float* s, int32_t ss, float* d, int32_t ds, Size2D roi, const float (*twist)[4]) {
+  using F4 = simd::Vec<float, 16>;
   const StatusCode st = checkTwist(s && d && twist, roi, ss, ds);
   if (st != StatusOk) return st;
-  float t[4][4];
-  memcpy(t, twist, sizeof t);
+  F4 col[4];
+  for (int j = 0; j < 4; ++j) col[j] = F4{twist[0][j], twist[1][j], twist[2][j], twist[3][j]};
   for (int32_t y = 0; y < roi.height; ++y, s = advance(s, ss), d = advance(d, ds)) {
-    const float* p = s;
-    float* q = d;
-    for (int32_t i = 0; i < roi.width; ++i, p += 4, q += 4) {
-      const float x0 = p[0], x1 = p[1], x2 = p[2], x3 = p[3];
-      float o[4];
-      for (int k = 0; k < 4; ++k) o[k] = ((t[k][0] * x0 + t[k][1] * x1) + t[k][2] * x2) + t[k][3] * x3;
-      q[0] = o[0];
-      q[1] = o[1];
-      q[2] = o[2];
-      q[3] = o[3];
+    for (intptr_t i = 0; i < roi.width; ++i) {
+      const F4 x = simd::load<F4>(s + 4 * i);
+      const F4 o = ((col[0] * __builtin_shufflevector(x, x, 0, 0, 0, 0) + col[1] * __builtin_shufflevector(x, x, 1, 1, 1, 1)) +
+                    col[2] * __builtin_shufflevector(x, x, 2, 2, 2, 2)) +
+                   col[3] * __builtin_shufflevector(x, x, 3, 3, 3, 3);
+      simd::store(d + 4 * i, o);
     }
   }
   return StatusOk;

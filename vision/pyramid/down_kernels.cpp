@@ -79,10 +79,12 @@ inline int32_t sat32of(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32
 template <class S, int C, int Size = 0, int Step = 1>
 void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, bool narrow, int32_t* out) {
   const int32_t L = (w + Step - 1) / Step;
-  auto one = [&](int32_t j, int32_t ch) {
+  // The radius is a constant for the three- and five-tap kernels, so their edge outputs unroll.
+  const int32_t rr = Size == 3 || Size == 5 ? Size / 2 : r;
+  auto one = [&](int32_t j, int32_t ch) __attribute__((always_inline)) {
     const int32_t x = Step * j;
     int64_t s = int64_t(t8[0]) * p[x * C + ch];
-    for (int32_t d = 1; d <= r; ++d) {
+    for (int32_t d = 1; d <= rr; ++d) {
       const int32_t a = mirrorIndex(x - d, w, 3), b = mirrorIndex(x + d, w, 3);
       s += int64_t(t8[8 * d]) * (int32_t(p[a * C + ch]) + int32_t(p[b * C + ch]));
     }

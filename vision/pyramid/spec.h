@@ -77,8 +77,14 @@ inline int32_t floorToInt(float x) {
 
 // Source index for position i of a dimension of n pixels, periodic: code 3 mirrors without repeating the
 // edge pixel (period 2(n - 1)), any other code repeats it (period 2n); n = 1 always gives 0.
-inline int32_t mirrorIndex(int64_t i, int64_t n, int32_t code) {
+// Inlined where called: the kernels' edge outputs call it per neighbour, so a call would cost more than
+// the rule.
+inline __attribute__((always_inline)) int32_t mirrorIndex(int64_t i, int64_t n, int32_t code) {
   if (n == 1) return 0;
+  // Within one reflection of the range (every kernel's edge reads): the period's remainder is not needed.
+  if (i >= 0 && i < n) return static_cast<int32_t>(i);
+  if (i < 0 && i > -n) return static_cast<int32_t>(code == 3 ? -i : -1 - i);
+  if (i >= n && i < 2 * n - 1) return static_cast<int32_t>(code == 3 ? 2 * (n - 1) - i : 2 * n - 1 - i);
   const int64_t p = code == 3 ? 2 * (n - 1) : 2 * n;
   int64_t j = i % p;
   if (j < 0) j += p;

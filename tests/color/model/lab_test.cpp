@@ -136,15 +136,43 @@ void fillEdgy(float* p, size_t n, uint64_t seed) {
   for (size_t i = 0; i < n; ++i)
     if (r.unit() < 0.3) p[i] = edge[size_t(r.unit() * (sizeof edge / sizeof edge[0]))];
 }
-#define WYQ_LAB_LENGTHS(NAME, T, FILL, REF)                                                                 \
-  sweepLengths<T, T>(#NAME, 3, 3, FILL, REF,                                                               \
-                     [](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
+#define WYQ_LAB_LENGTHS(NAME, S, D, FILL, REF)                                                              \
+  sweepLengths<S, D>(#NAME, 3, 3, FILL, REF,                                                               \
+                     [](const S* s, int32_t ss, D* d, int32_t ds, Size2D r) { return NAME(s, ss, d, ds, r); })
 
+// 8-bit pixels with about a third of them within 0 … 3 (Y at and below the threshold, the linear segment).
+void fillDark(Wyq8u* p, size_t n, uint64_t seed) {
+  fillColor(p, n, seed);
+  Rng r(seed ^ 0x3c3c);
+  for (size_t i = 0; i + 2 < n; i += 3)
+    if (r.unit() < 0.3)
+      for (int k = 0; k < 3; ++k) p[i + k] = Wyq8u(r.next() % 4);
+}
 TEST(ColorLab, ForwardEveryRowLength) {
-  WYQ_LAB_LENGTHS(wyqiRGBToLab_8u_C3R, Wyq8u, fillColor<Wyq8u>, fwd8<0>);
-  WYQ_LAB_LENGTHS(wyqiBGRToLab_8u_C3R, Wyq8u, fillColor<Wyq8u>, fwd8<2>);
-  WYQ_LAB_LENGTHS(wyqiRGBToLab_32f_C3R, Wyq32f, fillEdgy, fwd32<0>);
-  WYQ_LAB_LENGTHS(wyqiBGRToLab_32f_C3R, Wyq32f, fillEdgy, fwd32<2>);
+  WYQ_LAB_LENGTHS(wyqiRGBToLab_8u_C3R, Wyq8u, Wyq8u, fillColor<Wyq8u>, fwd8<0>);
+  WYQ_LAB_LENGTHS(wyqiBGRToLab_8u_C3R, Wyq8u, Wyq8u, fillColor<Wyq8u>, fwd8<2>);
+  WYQ_LAB_LENGTHS(wyqiBGRToLab_8u16u_C3R, Wyq8u, Wyq16u, fillDark, fwd816);
+  WYQ_LAB_LENGTHS(wyqiRGBToLab_32f_C3R, Wyq32f, Wyq32f, fillEdgy, fwd32<0>);
+  WYQ_LAB_LENGTHS(wyqiBGRToLab_32f_C3R, Wyq32f, Wyq32f, fillEdgy, fwd32<2>);
+}
+
+// The inverse forms likewise; float Lab with NaN, lightness far past 100 and below 0 and chroma past ±500
+// among random values (the byte limits of the 8-bit forms meet every lane). No infinities: their
+// differences make the processor's default NaN, and where it meets the source's NaN the sign of the
+// result follows the operand order the compiler chose.
+void fillLabEdgy(float* p, size_t n, uint64_t seed) {
+  static const float edge[] = {std::nanf(""), 0.0f, -0.0f, 400.0f, -30.0f, 900.0f, -700.0f};
+  fillLab(p, n, seed);
+  Rng r(seed ^ 0xa5a5);
+  for (size_t i = 0; i < n; ++i)
+    if (r.unit() < 0.2) p[i] = edge[size_t(r.unit() * (sizeof edge / sizeof edge[0]))];
+}
+TEST(ColorLab, InverseEveryRowLength) {
+  WYQ_LAB_LENGTHS(wyqiLabToRGB_8u_C3R, Wyq8u, Wyq8u, fillColor<Wyq8u>, inv8<0>);
+  WYQ_LAB_LENGTHS(wyqiLabToBGR_8u_C3R, Wyq8u, Wyq8u, fillColor<Wyq8u>, inv8<2>);
+  WYQ_LAB_LENGTHS(wyqiLabToBGR_16u8u_C3R, Wyq16u, Wyq8u, fillColor<Wyq16u>, inv168);
+  WYQ_LAB_LENGTHS(wyqiLabToRGB_32f_C3R, Wyq32f, Wyq32f, fillLabEdgy, inv32<0>);
+  WYQ_LAB_LENGTHS(wyqiLabToBGR_32f_C3R, Wyq32f, Wyq32f, fillLabEdgy, inv32<2>);
 }
 
 // The single-precision forward against a double evaluation of the definition: L, a and b within 2e-4.
@@ -269,7 +297,11 @@ TEST(ColorLab, WorkedValues) {
 // Planar forms, one step per plane, against the packed references (32f) and double evaluations (64f).
 template <class T>
 void planarCase(bool forward) {
-  for (int w : {1, 3, 4, 5, 8, 17, 1921}) {
+  // Every width 1 … 33 (each tail after none, one and two blocks of lanes) and a long row.
+  std::vector<int> widths;
+  for (int w = 1; w <= 33; ++w) widths.push_back(w);
+  widths.push_back(1921);
+  for (int w : widths) {
     const int h = 3;
     const intptr_t ss[3] = {intptr_t((w + 1) * sizeof(T)), intptr_t((w + 4) * sizeof(T)), intptr_t(w * sizeof(T))};
     const intptr_t ds[3] = {intptr_t((w + 2) * sizeof(T)), intptr_t(w * sizeof(T)), intptr_t((w + 7) * sizeof(T))};

@@ -236,14 +236,17 @@ void fillLuvEdgy(float* p, size_t n, uint64_t seed) {
   }
 }
 // The 32f forward likewise: grays at Y's thresholds (0.008856, 129/128 and their neighbours), NaN, zero,
-// negative values and values far past 1 among random pixels.
+// negative values and values far past 1 (both sides of Y = 64, where the vector lanes' root hands over to
+// the double power, and infinity) among random pixels.
 void fillRgbEdgy(float* p, size_t n, uint64_t seed) {
   static const float edge[] = {std::nanf(""), 0.0f, -0.3f, 0.008856f, std::nextafter(0.008856f, 1.0f),
-                               129.0f / 128.0f, std::nextafter(129.0f / 128.0f, 0.0f), 1.0f, 40.0f};
+                               129.0f / 128.0f, std::nextafter(129.0f / 128.0f, 0.0f), 1.0f, 40.0f,
+                               63.99f, 64.01f, 3.0e5f, INFINITY};
+  constexpr unsigned kEdges = sizeof edge / sizeof edge[0];
   fillColor(p, n, seed);
   Rng r(seed ^ 0x99);
   for (size_t i = 0; i + 2 < n; i += 3)
-    if (r.unit() < 0.4) p[i] = p[i + 1] = p[i + 2] = edge[r.next() % 9];
+    if (r.unit() < 0.4) p[i] = p[i + 1] = p[i + 2] = edge[r.next() % kEdges];
 }
 TEST(ColorLUV, ForwardEveryRowLength32f) {
 #define WYQ_LUV_LENGTHS(NAME, CH, RPOS, ALPHA)                                                                \

@@ -132,6 +132,53 @@ TEST(ColorTwist, EveryRowLength8uC3) {
         }
 }
 
+// Interleaved rows of every type and layout at every width 1 … 131 and three offsets (every block and tail
+// of the lane paths), for a matrix that saturates the integer types both ways and one with a NaN entry;
+// float sources with NaN, −0.0 and huge values among them, and pixels with infinities (for the matrix
+// without NaN only, and never beside a NaN: where the processor's default NaN of inf − inf meets another
+// NaN, the sign of the result follows the operand order the compiler chose).
+template <class T, bool Infinities>
+void fillTwistEdgy(T* p, size_t n, uint64_t seed) {
+  fillColor(p, n, seed);
+  if constexpr (std::is_floating_point_v<T>) {
+    static const float edge[2][4] = {{std::numeric_limits<float>::quiet_NaN(), -0.0f, 1e30f, -3e9f},
+                                     {INFINITY, -INFINITY, -0.0f, 1e30f}};
+    Rng r(seed ^ 0x55);
+    for (size_t i = 0; i + 2 < n; i += 3) {
+      const int kind = Infinities && r.unit() < 0.5 ? 1 : 0;
+      for (int k = 0; k < 3; ++k)
+        if (r.unit() < 0.15) p[i + k] = edge[kind][r.next() % 4];
+    }
+  }
+}
+template <class T, class C3, class AC4>
+void everyRowLength(const char* name, C3 c3, AC4 ac4) {
+  Matrix nanRow = randomMatrix(37, constScaleOf<T>());
+  nanRow.t[2][0] = std::numeric_limits<float>::quiet_NaN();
+  const Matrix plain = randomMatrix(41, constScaleOf<T>());
+  struct Case {
+    const Matrix& m;
+    void (*fill)(T*, size_t, uint64_t);
+  };
+  for (const Case& c : {Case{plain, fillTwistEdgy<T, true>}, Case{nanRow, fillTwistEdgy<T, false>}}) {
+    const Matrix& mm = c.m;
+    const auto fill = c.fill;
+    const auto ref = [&](const T* p, T* q) { refPixel(mm, p, q); };
+    sweepLengths<T, T>(name, 3, 3, fill, ref,
+                       [&](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return c3(s, ss, d, ds, r, mm.t); });
+    sweepLengths<T, T>(name, 4, 4, fill, ref,
+                       [&](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { return ac4(s, ss, d, ds, r, mm.t); });
+  }
+}
+TEST(ColorTwist, EveryRowLengthInterleaved) {
+#define WYQ_TWIST_LENGTHS(N, T) everyRowLength<T>(#N, N##_C3R, N##_AC4R)
+  WYQ_TWIST_LENGTHS(wyqiColorTwist_32f, Wyq32f);
+  WYQ_TWIST_LENGTHS(wyqiColorTwist32f_8u, Wyq8u);
+  WYQ_TWIST_LENGTHS(wyqiColorTwist32f_16u, Wyq16u);
+  WYQ_TWIST_LENGTHS(wyqiColorTwist32f_16s, Wyq16s);
+#undef WYQ_TWIST_LENGTHS
+}
+
 // In place equals the reference (each pixel read before it is written); planar forms, in place and not,
 // over widths that meet every remainder, rows of separate steps for source and destination.
 template <class T, class Packed3, class Packed4, class Planar, class InPlanar>

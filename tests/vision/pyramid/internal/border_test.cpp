@@ -46,5 +46,17 @@ TEST(PyramidBorderCopy, ThreeChannelPixelsAndCorners) {
         EXPECT_EQ(dst[3 * (7 * (y + 2) + x + 2) + c], 100 * c + 10 * m(y, h) + m(x, w)) << x << "," << y;
 }
 
+// The index rule against reflections applied one at a time (about −1/2 or −1 and their partners at the far
+// end), near the range and many periods away, for both codes and dimensions of 1 to 7.
+TEST(PyramidBorderCopy, MirrorIndexAgainstRepeatedReflection) {
+  for (int code : {3, 4})
+    for (int64_t n = 1; n <= 7; ++n)
+      for (int64_t i = -40; i <= 40; ++i) {
+        int64_t j = i;
+        while (n > 1 && (j < 0 || j >= n)) j = j < 0 ? (code == 3 ? -j : -1 - j) : (code == 3 ? 2 * (n - 1) - j : 2 * n - 1 - j);
+        EXPECT_EQ(mirrorIndex(i, n, code), n == 1 ? 0 : j) << "i " << i << " n " << n << " code " << code;
+      }
+}
+
 }  // namespace
 }  // namespace wyq::WYQ_CODE::pyramid
