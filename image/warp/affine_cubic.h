@@ -228,23 +228,22 @@ StatusCode cRepl(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, 
 }
 
 // The cubic rows of one tile, chosen by the border word (0xF0, kind 1, kind 7, kind 6 in that order).
-// The side bits widen the readable range of the all-in-memory word and of the transparent rows (one
-// column or row beyond each side in memory); the replicate and constant rows with only some side bits
-// read nothing beyond the source.
+// The right and bottom side bits make the column right of the source and the row below it readable
+// for every kind; the left and top bits widen the range only for the all-in-memory word and the
+// transparent rows (the replicate and constant rows never read left of column 0 or above row 0).
 template <class T, int C>
 StatusCode cubicRows(const Frame& f, const WarpSpec* s, int32_t tileY, int32_t lastY, int32_t iF, int32_t iL,
                      const WarpRowSpan* pInner, int32_t oF, int32_t oL, const WarpRowSpan* pOuter, const T* border) {
   const CubicCoeffs<T> M = computeCubicCoeffs<T>(s->cubicB, s->cubicC);
   const int32_t word = s->borderType, kind = word & 0xF;
-  CubicFrame cf{f.srcLastX, f.srcLastY, 0, 0};
+  CubicFrame cf{word & 0x80 ? s->srcWidth : f.srcLastX, word & 0x20 ? s->srcHeight : f.srcLastY, 0, 0};
   if ((word & 0xF0) == 0xF0) {
     cf = CubicFrame{s->srcWidth, s->srcHeight, -1, -1};
     return cMem<T, C, CRule::Direct>(f, cf, M, iF, iL, pInner);
   }
   if (kind == 1) return cRepl<T, C>(f, cf, M, tileY, lastY, iF, iL, pInner);
   if (kind == 7) {
-    cf = CubicFrame{word & 0x80 ? s->srcWidth : f.srcLastX, word & 0x20 ? s->srcHeight : f.srcLastY,
-                    word & 0x40 ? -1 : 0, word & 0x10 ? -1 : 0};
+    cf.minX = word & 0x40 ? -1 : 0, cf.minY = word & 0x10 ? -1 : 0;
     return cTransp<T, C>(f, cf, M, oF, oL, pOuter, iF, iL, pInner);
   }
   if (kind == 6) return cConst<T, C>(f, cf, M, oF, oL, pOuter, iF, iL, pInner, border);

@@ -467,14 +467,16 @@ void replicateAround(const Frame& f, int32_t x0, int32_t y0, int32_t x1, int32_t
   for (int32_t y = by1 + 1; y <= y1; ++y) copyRow<T, C>(P(bx0, y), P(bx0, by1), bw);
 }
 
-// The covered block copied; around it, the same pixels the general path gives for the word: the border
-// value for every constant kind, the replicate fill for kind 1 unless all four side bits are set,
-// nothing for the others. WarnQuadOutside only when nothing was written.
-template <class T, int C>
+// The covered block copied; around it, for the nearest and linear warps the same pixels their general
+// path gives for the word (the border value for every constant kind, the replicate fill for kind 1
+// unless all four side bits are set), for the cubic warp the border value or the replicate fill only
+// for the constant and replicate kinds without side bits; nothing for the others. WarnQuadOutside only
+// when nothing was written.
+template <class T, int C, bool Cubic = false>
 StatusCode shift(const Frame& f, const WarpRightAngle& ra, int32_t word, int32_t x0, int32_t y0, int32_t x1,
                  int32_t y1, const T* border) {
   const int32_t kind = word == 0xF0 ? 0 : word & 0xF, sides = word & 0xF0;
-  const bool fill = kind == 6, repl = kind == 1 && sides != 0xF0;
+  const bool fill = kind == 6 && (!Cubic || sides == 0), repl = kind == 1 && (Cubic ? sides == 0 : sides != 0xF0);
   int32_t bx0 = ra.dstX0 > x0 ? ra.dstX0 : x0, bx1 = ra.dstX1 < x1 ? ra.dstX1 : x1;
   int32_t by0 = ra.dstY0 > y0 ? ra.dstY0 : y0, by1 = ra.dstY1 < y1 ? ra.dstY1 : y1;
   const bool inX = bx0 <= bx1, inY = by0 <= by1;
@@ -551,7 +553,8 @@ StatusCode driver(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, in
   f.c = s->inverseCoeffs;
   f.srcLastX = s->srcWidth - 1, f.srcLastY = s->srcHeight - 1;
   const int32_t lastY = tileY + h - 1;
-  if (s->rightAngle) return shift<T, C>(f, *s->rightAngle, s->borderType, f.xMin, tileY, f.xMax, lastY, border);
+  if (s->rightAngle)
+    return shift<T, C, Mode == 2>(f, *s->rightAngle, s->borderType, f.xMin, tileY, f.xMax, lastY, border);
 
   int32_t iF = s->innerRowFirst > tileY ? s->innerRowFirst : tileY;
   int32_t iL = s->innerRowLast < lastY ? s->innerRowLast : lastY;
