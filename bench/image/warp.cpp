@@ -239,12 +239,16 @@ void plainCubicCases(const std::string& t) {
       skip(name + " (plain loop)", "the plain loop's result differs from wyq's");
       continue;
     }
-    auto shape = [=](size_t bytes) { return bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080}; };
+    // The shape a size stands for and its map.
+    auto shape = [=](size_t bytes, double c[2][3]) {
+      const Size2D s = bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080};
+      rotScaleCoeffs(s.width, s.height, c);
+      return s;
+    };
     const int word = b.word;
     auto wyqSide = [=](size_t bytes) {
-      const Size2D s = shape(bytes);
       double c[2][3];
-      rotScaleCoeffs(s.width, s.height, c);
+      const Size2D s = shape(bytes, c);
       const auto p = cubicSpec<T>(s, c, C, word, kBorderValue);
       const T* a = reinterpret_cast<const T*>(src());
       T* o = reinterpret_cast<T*>(dst());
@@ -253,9 +257,8 @@ void plainCubicCases(const std::string& t) {
     pair(
         name, "plain loop", wyqSide,
         [=](size_t bytes) {
-          const Size2D s = shape(bytes);
           double c[2][3];
-          rotScaleCoeffs(s.width, s.height, c);
+          const Size2D s = shape(bytes, c);
           auto loop = std::make_shared<PlainCubic<T, C>>(s.width, s.height, word, c, kBorderValue);
           const T* a = reinterpret_cast<const T*>(src());
           T* o = reinterpret_cast<T*>(dst());
@@ -269,9 +272,8 @@ void plainCubicCases(const std::string& t) {
     pair(
         name, "opencv", wyqSide,
         [=](size_t bytes) {
-          const Size2D s = shape(bytes);
           double c[2][3];
-          rotScaleCoeffs(s.width, s.height, c);
+          const Size2D s = shape(bytes, c);
           const int type = CV_MAKETYPE(cvDepth<T>(), C);
           cv::Mat a(s.height, s.width, type, src(), static_cast<size_t>(s.width) * px);
           cv::Mat o(s.height, s.width, type, dst(), static_cast<size_t>(s.width) * px);

@@ -331,6 +331,14 @@ TEST(WarpAffineCubic, FastPathReadsBuffersAndControlWord) {
   fastPathSweep<Wyq32f, 4>(Elem32f, wyqiWarpAffineCubic_32f_C4R);
 }
 
+// A dw x dw 32f destination of -1 warped from the P x P image mem, whose source lies inside a one-pixel
+// ring of it.
+void ringWarp(const CSpec& s, const Wyq32f* mem, int P, int dw, Wyq32f* d) {
+  ASSERT_GE(s.st, 0);
+  for (int i = 0; i < dw * dw; ++i) d[i] = -1;
+  EXPECT_EQ(wyqiWarpAffineCubic_32f_C1R(mem + P + 1, P * 4, d, dw * 4, {0, 0}, {dw, dw}, s.p(), gBuf), StatusOk);
+}
+
 // Transparent border with side bits: the rows read one column or row beyond each side in memory and
 // clamp every other tap to the source's edge; only pixels whose source point lies in the source are
 // written. Source 6 x 6 of 10 inside a ring of 200; X = x + 0.25, Y = y + 0.25, so column and row 0
@@ -346,10 +354,8 @@ TEST(WarpAffineCubic, TransparentSideLimits) {
     const int minX = word & 0x40 ? -1 : 0, minY = word & 0x10 ? -1 : 0;
     const int maxX = word & 0x80 ? W : W - 1, maxY = word & 0x20 ? W : W - 1;
     CSpec s({W, W}, {dw, dw}, Elem32f, c, WarpBackward, 1, word, B, C);
-    ASSERT_GE(s.st, 0) << word;
     Wyq32f d[dw * dw];
-    for (Wyq32f& v : d) v = -1;
-    EXPECT_EQ(wyqiWarpAffineCubic_32f_C1R(mem + P + 1, P * 4, d, dw * 4, {0, 0}, {dw, dw}, s.p(), gBuf), StatusOk);
+    ASSERT_NO_FATAL_FAILURE(ringWarp(s, mem, P, dw, d)) << word;
     for (int y = 0; y < dw; ++y)
       for (int x = 0; x < dw; ++x) {
         if (x + 0.25 > W - 1 || y + 0.25 > W - 1) {
@@ -399,10 +405,8 @@ TEST(WarpAffineCubic, ReplicateAndConstantSideLimits) {
     const bool cst = (word & 0xF) == 6, sides = (word & 0xF0) != 0;
     const int maxX = word & 0x80 ? W : W - 1, maxY = word & 0x20 ? W : W - 1;
     CSpec s({W, W}, {dw, dw}, Elem32f, c, WarpBackward, 1, word, B, C, bv);
-    ASSERT_GE(s.st, 0) << word;
     Wyq32f d[dw * dw];
-    for (Wyq32f& v : d) v = -1;
-    EXPECT_EQ(wyqiWarpAffineCubic_32f_C1R(mem + P + 1, P * 4, d, dw * 4, {0, 0}, {dw, dw}, s.p(), gBuf), StatusOk);
+    ASSERT_NO_FATAL_FAILURE(ringWarp(s, mem, P, dw, d)) << word;
     for (int y = 0; y < dw; ++y)
       for (int x = 0; x < dw; ++x) {
         const long double xs = x - 1.75L, ys = y - 1.75L;
