@@ -213,10 +213,17 @@ inline void cubicRun(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>&
       cubicBlock<T, C>(f, cf, M, px, py, d);
     }
   }
+  // The point, its steps and the weight table in locals: the stores of the pixels (8u ones, or those of
+  // the blend's own type) could otherwise alias them and force a reload after every pixel.
+  const CubicCoeffs<T> Mv = M;
+  const CubicFrame cv = cf;
+  const double sx = f.c[0], sy = f.c[3];
+  double px = xs, py = ys;
   for (; x <= b; ++x, d += C) {
-    cubicPixel<T, C, R>(f, cf, M, xs, ys, border, d);
-    xs += f.c[0], ys += f.c[3];
+    cubicPixel<T, C, R>(f, cv, Mv, px, py, border, d);
+    px += sx, py += sy;
   }
+  xs = px, ys = py;
 }
 
 // In-memory (Direct) and transparent (Clamped) rows: the inside spans only; WarnQuadOutside when the
