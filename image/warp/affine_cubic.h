@@ -250,9 +250,10 @@ StatusCode cMem(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, i
 
 // Constant (Outer = Band), replicate and transparent (Outer = Clamped) rows: each row's pixels from x0
 // to x1, the inside span by the inside rule, the rest by the outer one. With fewer than four readable
-// columns or rows every pixel takes the outer rule.
+// columns or rows every pixel takes the outer rule. Kept out of line: inlined into the row loops its
+// runs' registers spill (the 64f constant rows ran at two thirds of the speed).
 template <class T, int C, CRule Outer>
-inline void cSplitRow(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double xs, double ys,
+[[gnu::noinline]] void cSplitRow(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double xs, double ys,
                       int32_t y, int32_t x0, int32_t x1, const WarpRowSpan* in, const T* border) {
   const bool insideOk = cf.maxX - cf.minX >= 3 && cf.maxY - cf.minY >= 3;
   int32_t lo = x1 + 1, hi = x1;
