@@ -434,6 +434,40 @@ TEST(WarpAffineCubic, ReplicateAndConstantSideLimits) {
   }
 }
 
+// The whole-pixel shift (B = 0): the constant and replicate words without side bits fill the rest of the
+// tile, words with side bits write only the covered part and report WarnQuadOutside for a tile that
+// misses it, the tile unchanged.
+TEST(WarpAffineCubic, ShiftWithSideBits) {
+  const int sw = 4, sh = 3, dw = 8, dh = 6;
+  Wyq8u src[sw * sh];
+  for (int i = 0; i < sw * sh; ++i) src[i] = Wyq8u(10 + i);
+  const double bv[1] = {99};
+  struct Case {
+    int word, sx;  // the source's column 0 lands on destination column sx (rows: 1)
+    StatusCode st;
+    const char* rest;  // what the pixels outside the covered part hold: b border, r replicated, u unchanged
+  };
+  const Case cases[] = {{0x06, 2, StatusOk, "b"},  {0x01, 2, StatusOk, "r"},        {0x86, 2, StatusOk, "u"},
+                        {0x81, 2, StatusOk, "u"},  {0x86, 20, WarnQuadOutside, "u"}, {0x41, 20, WarnQuadOutside, "u"},
+                        {0x06, 20, StatusOk, "b"}, {0x01, 20, StatusOk, "r"}};
+  for (const Case& c : cases) {
+    const double m[2][3] = {{1, 0, double(-c.sx)}, {0, 1, -1}};
+    CSpec s({sw, sh}, {dw, dh}, Elem8u, m, WarpBackward, 1, c.word, 0, 0.5, bv);
+    ASSERT_GE(s.st, 0) << c.word;
+    Wyq8u d[dw * dh];
+    std::memset(d, 7, sizeof d);
+    EXPECT_EQ(wyqiWarpAffineCubic_8u_C1R(src, sw, d, dw, {0, 0}, {dw, dh}, s.p(), gBuf), c.st) << c.word;
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x) {
+        const int cx = x - c.sx, cy = y - 1;
+        const bool covered = cx >= 0 && cx < sw && cy >= 0 && cy < sh;
+        const int rx = std::min(std::max(cx, 0), sw - 1), ry = std::min(std::max(cy, 0), sh - 1);
+        const int want = covered ? src[cy * sw + cx] : c.rest[0] == 'b' ? 99 : c.rest[0] == 'r' ? src[ry * sw + rx] : 7;
+        EXPECT_EQ(d[y * dw + x], want) << "word " << c.word << " at " << x << "," << y;
+      }
+  }
+}
+
 // Far points of the replicate border take their own edge, not column 0.
 TEST(WarpAffineCubic, FarPointsReplicateTheirEdge) {
   const double c[2][3] = {{1, 0, 1e12}, {0, 1, 0}};
