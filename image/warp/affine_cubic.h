@@ -59,6 +59,15 @@ struct CubicFrame {
   int32_t minX, minY;  // the smallest (0, or -1 for an in-memory side)
 };
 
+// The split of v raised to lo (0 or 1) and then lowered to hi: the limits applied to the point before
+// its integer part give the same index, since every point below lo, a NaN and a point at or beyond 2^31
+// (whose split is -2^31) give lo, and truncation of a limited point is its floor.
+inline int32_t limitedBase(double v, int32_t lo, int32_t hi) {
+  double c = v > lo && v < 2147483648.0 ? v : static_cast<double>(lo);
+  c = c < hi ? c : static_cast<double>(hi);
+  return static_cast<int32_t>(c);
+}
+
 // One channel's blend of the 4 x 4 samples s[r][j] (pointers to the tap pixels).
 template <class T, int C>
 inline void blend16(const T* const s[4][4], const Acc<T> wx[4], const Acc<T> wy[4], T* d) {
@@ -86,13 +95,11 @@ inline void cubicPixel(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T
                        const T* border, T* d) {
   using A = Acc<T>;
   if constexpr (R == CRule::Clamped) xs = clampFar(xs), ys = clampFar(ys);
-  int32_t kx = intPart<false>(xs), ky = intPart<false>(ys);
+  int32_t kx, ky;
   if constexpr (R == CRule::Direct || R == CRule::Inside) {
-    const int32_t lo = cf.minX + 1, loY = cf.minY + 1;
-    if (kx < lo) kx = lo;
-    if (kx > cf.maxX - 2) kx = cf.maxX - 2;
-    if (ky < loY) ky = loY;
-    if (ky > cf.maxY - 2) ky = cf.maxY - 2;
+    kx = limitedBase(xs, cf.minX + 1, cf.maxX - 2), ky = limitedBase(ys, cf.minY + 1, cf.maxY - 2);
+  } else {
+    kx = intPart<false>(xs), ky = intPart<false>(ys);
   }
   A wx[4], wy[4];
   cubicWeights<T>(M, static_cast<A>(xs - kx), wx);
@@ -139,9 +146,7 @@ inline void cubicBlock(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T
   int32_t kx[P], ky[P];
   alignas(32) A t[2][P];
   for (int k = 0; k < P; ++k) {
-    int32_t ix = intPart<false>(px[k]), iy = intPart<false>(py[k]);
-    ix = ix < cf.minX + 1 ? cf.minX + 1 : ix, ix = ix > cf.maxX - 2 ? cf.maxX - 2 : ix;
-    iy = iy < cf.minY + 1 ? cf.minY + 1 : iy, iy = iy > cf.maxY - 2 ? cf.maxY - 2 : iy;
+    const int32_t ix = limitedBase(px[k], cf.minX + 1, cf.maxX - 2), iy = limitedBase(py[k], cf.minY + 1, cf.maxY - 2);
     kx[k] = ix, ky[k] = iy;
     t[0][k] = static_cast<A>(px[k] - ix);
     t[1][k] = static_cast<A>(py[k] - iy);
