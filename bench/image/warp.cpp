@@ -6,7 +6,15 @@
 // against INTER_CUBIC) on 8u C1, C3, 16u C1 and 32f C1, constant and replicate borders: the rotation and a
 // magnification by 1.5 (the cubic shift/scale path). Destinations of 1920 x 1080
 // and 64 x 64, each the same size as its source, warped as one tile. A case's size is the source's bytes.
+//
+// The general cubic rows (a rotation by 30 degrees with scale 0.9, B = 0, C = 0.75) against a plain loop
+// of the same arithmetic compiled for the build (one result to the bit, checked once at start-up on
+// random pixels) on 8u C1, C3, C4, 16u C1, 16s C1, 32f C1, C3 and 64f C1 with the constant, replicate and
+// transparent borders; OpenCV's INTER_CUBIC beside it for information (a tabulated kernel, other values).
+#include <immintrin.h>
+
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,13 +31,274 @@ namespace wyq::bench {
 
 namespace {
 
-#ifdef WYQ_HAVE_OPENCV4
-
 template <class T>
 constexpr ElemType elemOf() {
   return std::is_same_v<T, Wyq8u> ? Elem8u : std::is_same_v<T, Wyq16u> ? Elem16u : std::is_same_v<T, Wyq16s> ? Elem16s
          : std::is_same_v<T, Wyq32f> ? Elem32f : Elem64f;
 }
+
+// ---- the general cubic rows against a plain loop ----
+
+constexpr double kCubicB = 0, kCubicC = 0.75;
+
+// Destination-to-source coefficients of the rotation by 30 degrees with scale 0.9 about the centre.
+void rotScaleCoeffs(int w, int h, double c[2][3]) {
+  const double a = 30 * M_PI / 180, cs = std::cos(a) / 0.9, sn = std::sin(a) / 0.9, cx = (w - 1) / 2.0,
+               cy = (h - 1) / 2.0;
+  c[0][0] = cs, c[0][1] = -sn, c[0][2] = cx - cs * cx + sn * cy;
+  c[1][0] = sn, c[1][1] = cs, c[1][2] = cy - sn * cx - cs * cy;
+}
+
+// The cubic warp as a user writing it from its definition would: per destination row the range of pixels
+// the border writes (the constant border: points within -2 .. W + 1 by -2 .. H + 1, the rest the border
+// value; the transparent one: points within the source, the rest untouched; the replicate one: every
+// pixel), the point carried by one addition per pixel from the range's first pixel and the row terms by
+// one per row (recomputed per row in double), then per pixel the floor, the flushed fraction powers, the
+// eight weights ((M0 + M1 t) + M2 t^2) + M3 t^3 and the 16-term blend in the library's order (each row
+// ((v0 w0 + v1 w1) + v2 w2) + v3 w3, then the rows alike), rounded in the current mode and saturated.
+template <class T, int C>
+struct PlainCubic {
+  using A = std::conditional_t<sizeof(T) == 8, double, float>;
+  static constexpr bool kInt = !std::is_floating_point_v<T>;
+  int W, H, kind;
+  double c[6];
+  A m[4][4];
+  T border[C];
+
+  PlainCubic(int w, int h, int k, const double cf[2][3], const double* value) : W(w), H(h), kind(k) {
+    for (int i = 0; i < 6; ++i) c[i] = cf[i / 3][i % 3];
+    const double B = kCubicB, Cc = kCubicC;
+    const A a0 = A(0.16666666666666666 * B), a1 = A((0.5 * B) + Cc), a2 = A(Cc + ((0.5 * B) + Cc));
+    const A a3 = A((-0.16666666666666666 * B) - Cc), a4 = A((-0.3333333333333333 * B) + 1);
+    const A a5 = A(((B - 3) + B) + Cc), a6 = A(((-1.5 * B) + 2) - Cc), a7 = A((((2.5 * B) - 3) + Cc) + Cc), a8 = A(Cc);
+    const A t[4][4] = {{a0, a4, a0, 0}, {-a1, 0, a1, 0}, {a2, a5, -a7, -a8}, {a3, a6, -a6, -a3}};
+    std::memcpy(m, t, sizeof m);
+    for (int k2 = 0; k2 < C; ++k2) border[k2] = static_cast<T>(value[k2]);
+  }
+
+  static int floorOf(double v) {
+    if (v < 0 && v >= -0x1p-54) return 0;  // the split's two roundings
+    if (v == -1.0 + 0x1p-53) return -2;
+    return static_cast<int>(std::floor(v));
+  }
+  void weights(A t, A w[4]) const {
+    constexpr bool d = sizeof(A) == 8;
+    const A th0 = d ? A(1e-32) : A(1e-16f), th1 = d ? A(1e-16) : A(1e-8f), th2 = d ? A(2.1544e-11) : A(4.6416e-6f);
+    if (!(std::fabs(t) > th0)) t = 0;
+    const A at = std::fabs(t), t2 = at > th1 ? t * t : A(0), t3 = at > th2 ? (t * t) * t : A(0);
+    for (int j = 0; j < 4; ++j) w[j] = ((m[0][j] + m[1][j] * t) + m[2][j] * t2) + m[3][j] * t3;
+  }
+  static T store(A r) {
+    if constexpr (!kInt) {
+      return static_cast<T>(r);
+    } else {
+      const int i = _mm_cvtss_si32(_mm_set_ss(r));
+      constexpr int lo = std::is_signed_v<T> ? -32768 : 0, hi = sizeof(T) == 1 ? 255 : lo < 0 ? 32767 : 65535;
+      return static_cast<T>(i < lo ? lo : i > hi ? hi : i);
+    }
+  }
+  void pixel(const T* src, intptr_t ss, double xs, double ys, T* d) const {
+    const int kx = floorOf(xs), ky = floorOf(ys);
+    A wx[4], wy[4];
+    weights(static_cast<A>(xs - kx), wx);
+    weights(static_cast<A>(ys - ky), wy);
+    const T* p[4][4];
+    if (kx >= 1 && kx <= W - 3 && ky >= 1 && ky <= H - 3) {
+      const T* q = src + (ky - 1) * ss + (kx - 1) * C;
+      for (int r = 0; r < 4; ++r)
+        for (int j = 0; j < 4; ++j) p[r][j] = q + r * ss + j * C;
+    } else {
+      for (int r = 0; r < 4; ++r) {
+        int y = ky - 1 + r;
+        const bool yin = y >= 0 && y < H;
+        y = y < 0 ? 0 : y >= H ? H - 1 : y;
+        for (int j = 0; j < 4; ++j) {
+          int x = kx - 1 + j;
+          const bool xin = x >= 0 && x < W;
+          x = x < 0 ? 0 : x >= W ? W - 1 : x;
+          p[r][j] = kind == 6 && !(xin && yin) ? border : src + y * ss + x * C;
+        }
+      }
+    }
+    for (int k = 0; k < C; ++k) {
+      A h[4];
+      for (int r = 0; r < 4; ++r)
+        h[r] = ((A(p[r][0][k]) * wx[0] + A(p[r][1][k]) * wx[1]) + A(p[r][2][k]) * wx[2]) + A(p[r][3][k]) * wx[3];
+      d[k] = store(((h[0] * wy[0] + h[1] * wy[1]) + h[2] * wy[2]) + h[3] * wy[3]);
+    }
+  }
+  // The pixels of a row whose points lie in lo .. hiX by lo .. hiY, x0 > x1 when none.
+  void range(double rx, double ry, int dw, double lo, double hiX, double hiY, int& x0, int& x1) const {
+    double a = 0, b = dw - 1;
+    auto axis = [&](double k, double r0, double hi) {
+      if (k == 0) {
+        if (!(r0 >= lo && r0 <= hi)) a = 1, b = 0;
+        return;
+      }
+      double u = (lo - r0) / k, v = (hi - r0) / k;
+      if (u > v) std::swap(u, v);
+      a = std::max(a, std::ceil(u) - 1), b = std::min(b, std::floor(v) + 1);
+    };
+    axis(c[0], rx, hiX);
+    axis(c[3], ry, hiY);
+    auto inside = [&](int x) {
+      const double xs = c[0] * x + rx, ys = c[3] * x + ry;
+      return xs >= lo && xs <= hiX && ys >= lo && ys <= hiY;
+    };
+    x0 = static_cast<int>(std::max(a, 0.0)), x1 = static_cast<int>(std::min(b, dw - 1.0));
+    while (x0 <= x1 && !inside(x0)) ++x0;
+    while (x1 >= x0 && !inside(x1)) --x1;
+  }
+  void run(const T* src, intptr_t ss, T* dst, intptr_t ds, int dw, int dh) const {
+    const double lo = kind == 6 ? -2 : 0, hiX = kind == 6 ? W + 1.0 : W - 1.0, hiY = kind == 6 ? H + 1.0 : H - 1.0;
+    bool started = kind == 1;
+    double rx = c[2], ry = c[5];
+    for (int y = 0; y < dh; ++y) {
+      if (!started || sizeof(T) == 8) rx = c[1] * y + c[2], ry = y * c[4] + c[5];
+      T* row = dst + y * ds;
+      int x0 = 0, x1 = dw - 1;
+      if (kind != 1) range(rx, ry, dw, lo, hiX, hiY, x0, x1);
+      if (kind == 6)
+        for (int x = 0; x < dw; ++x)
+          if (x < x0 || x > x1) std::memcpy(row + x * C, border, sizeof border);
+      double xs = c[0] * x0 + rx, ys = c[3] * x0 + ry;
+      for (int x = x0; x <= x1; ++x, xs += c[0], ys += c[3]) pixel(src, ss, xs, ys, row + x * C);
+      started = started || x0 <= x1;
+      rx += c[1], ry += c[4];
+    }
+  }
+};
+
+struct CubicSpec {
+  std::vector<uint8_t> spec, buf, init;
+};
+
+template <class T>
+using WarpFn = StatusCode (*)(const T*, int32_t, T*, int32_t, Point2D, Size2D, const WarpSpec*, Wyq8u*);
+
+// A cubic spec for a w x h image mapped to itself; null when the build lacks the entries.
+template <class T>
+std::shared_ptr<CubicSpec> cubicSpec(Size2D s, const double c[2][3], int ch, int word, const double* value) {
+  const auto getSize = wyqFunction<decltype(&wyqiWarpAffineGetSize)>("wyqiWarpAffineGetSize");
+  const auto bufSize = wyqFunction<decltype(&wyqiWarpGetBufferSize)>("wyqiWarpGetBufferSize");
+  const auto init = wyqFunction<decltype(&wyqiWarpAffineCubicInit)>("wyqiWarpAffineCubicInit");
+  if (!getSize || !bufSize || !init) return nullptr;
+  auto p = std::make_shared<CubicSpec>();
+  int32_t specSize = 0, initSize = 0, bs = 0;
+  getSize(s, s, elemOf<T>(), c, WarpCubic, WarpBackward, BorderWord(word), &specSize, &initSize);
+  p->spec.resize(specSize);
+  p->init.resize(initSize + 64);
+  auto* sp = reinterpret_cast<WarpSpec*>(p->spec.data());
+  if (init(s, s, elemOf<T>(), c, WarpBackward, ch, kCubicB, kCubicC, BorderWord(word), value, 0, sp, p->init.data()) < 0)
+    return nullptr;
+  bufSize(sp, s, &bs);
+  p->buf.resize(bs > 0 ? bs : 64);
+  return p;
+}
+
+constexpr struct {
+  const char* name;
+  int word;
+} kPlainBorders[] = {{"const", BorderConst}, {"repl", BorderRepl}, {"transp", BorderTransp}};
+constexpr double kBorderValue[4] = {1, 2, 3, 4};
+
+// Both sides once on a 64 x 64 image of random pixels (integers over their range, reals in -1000 .. 1000)
+// into destinations holding one pattern: true when every byte agrees.
+template <class T, int C>
+bool plainAgrees(WarpFn<T> fn, int word) {
+  const Size2D s{64, 64};
+  double c[2][3];
+  rotScaleCoeffs(s.width, s.height, c);
+  const auto p = cubicSpec<T>(s, c, C, word, kBorderValue);
+  if (!p) return false;
+  const size_t n = size_t{64} * 64 * C;
+  std::vector<T> a(n), o1(n), o2(n);
+  uint64_t x = 0x9E3779B97F4A7C15ull;
+  for (T& v : a) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    if constexpr (std::is_floating_point_v<T>) v = static_cast<T>(static_cast<double>(x >> 11) * 0x1p-53 * 2000 - 1000);
+    else v = static_cast<T>(x >> 32);
+  }
+  std::memset(o1.data(), 0x5A, n * sizeof(T));
+  std::memset(o2.data(), 0x5A, n * sizeof(T));
+  const int32_t step = 64 * C * static_cast<int32_t>(sizeof(T));
+  fn(a.data(), step, o1.data(), step, {0, 0}, s, reinterpret_cast<const WarpSpec*>(p->spec.data()), p->buf.data());
+  PlainCubic<T, C>(64, 64, word, c, kBorderValue).run(a.data(), 64 * C, o2.data(), 64 * C, 64, 64);
+  return std::memcmp(o1.data(), o2.data(), n * sizeof(T)) == 0;
+}
+
+template <class T, int C>
+void plainCubicCases(const std::string& t) {
+  const std::string fnName = "wyqiWarpAffineCubic_" + t + "_C" + std::to_string(C) + "R";
+  if (!wyqSymbol(fnName.c_str())) return;
+  const auto fn = wyqFunction<WarpFn<T>>(fnName.c_str());
+  constexpr int px = C * static_cast<int>(sizeof(T));
+  for (const auto& b : kPlainBorders) {
+    const std::string name = "WarpAffineCubic_" + t + "_C" + std::to_string(C) + "R_rot30s09_" + b.name;
+    if (!plainAgrees<T, C>(fn, b.word)) {
+      skip(name + " (plain loop)", "the plain loop's result differs from wyq's");
+      continue;
+    }
+    // The shape a size stands for and its map.
+    auto shape = [=](size_t bytes, double c[2][3]) {
+      const Size2D s = bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080};
+      rotScaleCoeffs(s.width, s.height, c);
+      return s;
+    };
+    const int word = b.word;
+    auto wyqSide = [=](size_t bytes) {
+      double c[2][3];
+      const Size2D s = shape(bytes, c);
+      const auto p = cubicSpec<T>(s, c, C, word, kBorderValue);
+      const T* a = reinterpret_cast<const T*>(src());
+      T* o = reinterpret_cast<T*>(dst());
+      return [=] { fn(a, s.width * px, o, s.width * px, {0, 0}, s, reinterpret_cast<const WarpSpec*>(p->spec.data()), p->buf.data()); };
+    };
+    pair(
+        name, "plain loop", wyqSide,
+        [=](size_t bytes) {
+          double c[2][3];
+          const Size2D s = shape(bytes, c);
+          auto loop = std::make_shared<PlainCubic<T, C>>(s.width, s.height, word, c, kBorderValue);
+          const T* a = reinterpret_cast<const T*>(src());
+          T* o = reinterpret_cast<T*>(dst());
+          return [=] { loop->run(a, s.width * C, o, s.width * C, s.width, s.height); };
+        },
+        {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
+#ifdef WYQ_HAVE_OPENCV4
+    cv::setNumThreads(1);
+    const int cvBorder = word == BorderConst ? cv::BORDER_CONSTANT : word == BorderRepl ? cv::BORDER_REPLICATE
+                                                                                          : cv::BORDER_TRANSPARENT;
+    pair(
+        name, "opencv", wyqSide,
+        [=](size_t bytes) {
+          double c[2][3];
+          const Size2D s = shape(bytes, c);
+          const int type = CV_MAKETYPE(cvDepth<T>(), C);
+          cv::Mat a(s.height, s.width, type, src(), static_cast<size_t>(s.width) * px);
+          cv::Mat o(s.height, s.width, type, dst(), static_cast<size_t>(s.width) * px);
+          const cv::Mat M = (cv::Mat_<double>(2, 3) << c[0][0], c[0][1], c[0][2], c[1][0], c[1][1], c[1][2]);
+          return [=]() mutable {
+            cv::warpAffine(a, o, M, o.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP, cvBorder, cv::Scalar(1, 2, 3, 4));
+          };
+        },
+        {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
+#endif
+  }
+}
+
+void registerPlainCubicCases() {
+  plainCubicCases<Wyq8u, 1>("8u");
+  plainCubicCases<Wyq8u, 3>("8u");
+  plainCubicCases<Wyq8u, 4>("8u");
+  plainCubicCases<Wyq16u, 1>("16u");
+  plainCubicCases<Wyq16s, 1>("16s");
+  plainCubicCases<Wyq32f, 1>("32f");
+  plainCubicCases<Wyq32f, 3>("32f");
+  plainCubicCases<Wyq64f, 1>("64f");
+}
+
+#ifdef WYQ_HAVE_OPENCV4
 
 struct Map {
   const char* name;
@@ -141,11 +410,15 @@ void registerWarpCases() {
   warpCases<Wyq8u>("Cubic", "8u", 3);
   warpCases<Wyq16u>("Cubic", "16u", 1);
   warpCases<Wyq32f>("Cubic", "32f", 1);
+  registerPlainCubicCases();
 }
 
 #else
 
-void registerWarpCases() { skip("WarpAffine", "OpenCV"); }
+void registerWarpCases() {
+  skip("WarpAffine (OpenCV rivals)", "OpenCV");
+  registerPlainCubicCases();
+}
 
 #endif
 

@@ -59,6 +59,15 @@ struct CubicFrame {
   int32_t minX, minY;  // the smallest (0, or -1 for an in-memory side)
 };
 
+// The split of v raised to lo (0 or 1) and then lowered to hi: the limits applied to the point before
+// its integer part give the same index, since every point below lo, a NaN and a point at or beyond 2^31
+// (whose split is -2^31) give lo, and truncation of a limited point is its floor.
+inline int32_t limitedBase(double v, int32_t lo, int32_t hi) {
+  double c = v > lo && v < 2147483648.0 ? v : static_cast<double>(lo);
+  c = c < hi ? c : static_cast<double>(hi);
+  return static_cast<int32_t>(c);
+}
+
 // One channel's blend of the 4 x 4 samples s[r][j] (pointers to the tap pixels).
 template <class T, int C>
 inline void blend16(const T* const s[4][4], const Acc<T> wx[4], const Acc<T> wy[4], T* d) {
@@ -86,23 +95,28 @@ inline void cubicPixel(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T
                        const T* border, T* d) {
   using A = Acc<T>;
   if constexpr (R == CRule::Clamped) xs = clampFar(xs), ys = clampFar(ys);
-  int32_t kx = intPart<false>(xs), ky = intPart<false>(ys);
+  int32_t kx, ky;
   if constexpr (R == CRule::Direct || R == CRule::Inside) {
-    const int32_t lo = cf.minX + 1, loY = cf.minY + 1;
-    if (kx < lo) kx = lo;
-    if (kx > cf.maxX - 2) kx = cf.maxX - 2;
-    if (ky < loY) ky = loY;
-    if (ky > cf.maxY - 2) ky = cf.maxY - 2;
+    kx = limitedBase(xs, cf.minX + 1, cf.maxX - 2), ky = limitedBase(ys, cf.minY + 1, cf.maxY - 2);
+  } else {
+    kx = intPart<false>(xs), ky = intPart<false>(ys);
   }
   A wx[4], wy[4];
   cubicWeights<T>(M, static_cast<A>(xs - kx), wx);
   cubicWeights<T>(M, static_cast<A>(ys - ky), wy);
   const T* s[4][4];
+  if constexpr (R == CRule::Direct || R == CRule::Inside) {
+    // The limited base keeps the four taps within minX .. maxX: the in-memory rows have maxX >= 2 with
+    // minX = -1, and the callers take the inside rule only with four readable columns and rows.
+    const T* p = srcPx<T, C>(f, kx - 1, ky - 1);
+    for (int r = 0; r < 4; ++r, p = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(p) + f.srcStep))
+      for (int j = 0; j < 4; ++j) s[r][j] = p + j * C;
+    blend16<T, C>(s, wx, wy, d);
+    return;
+  }
   for (int r = 0; r < 4; ++r) {
     int64_t ry = int64_t{ky} - 1 + r;
     const bool rowIn = ry >= cf.minY && ry <= cf.maxY;
-    // Direct and inside taps are in range whenever the source has four readable columns and rows; the
-    // clamp keeps narrower in-memory sources inside their ring.
     if constexpr (R != CRule::Band) ry = ry < cf.minY ? cf.minY : ry > cf.maxY ? cf.maxY : ry;
     for (int j = 0; j < 4; ++j) {
       int64_t cx = int64_t{kx} - 1 + j;
@@ -118,14 +132,103 @@ inline void cubicPixel(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T
   blend16<T, C>(s, wx, wy, d);
 }
 
+// The direct and inside rules for kInnerBlock pixels whose points are px[k], py[k], lanes across the
+// pixels (and their channels): the base indices and fractions of cubicPixel pixel by pixel, the weights
+// of every pixel in one loop of cubicWeights' operations, the four taps of each tap row moved as one
+// block (they are adjacent and, under these rules, inside the readable range), then the blend of
+// every channel in vector registers in blend16's order, stored as store does.
+template <class T, int C>
+inline void cubicBlock(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, const double* px,
+                       const double* py, T* d) {
+  using A = Acc<T>;
+  constexpr int P = kInnerBlock, N = P * C;
+  constexpr bool dbl = sizeof(A) == 8;
+  int32_t kx[P], ky[P];
+  alignas(32) A t[2][P];
+  for (int k = 0; k < P; ++k) {
+    const int32_t ix = limitedBase(px[k], cf.minX + 1, cf.maxX - 2), iy = limitedBase(py[k], cf.minY + 1, cf.maxY - 2);
+    kx[k] = ix, ky[k] = iy;
+    t[0][k] = static_cast<A>(px[k] - ix);
+    t[1][k] = static_cast<A>(py[k] - iy);
+  }
+  // w[axis][tap][pixel]: cubicWeights lane by lane (a NaN fraction fails every test and becomes 0).
+  using VF = BlockVec<T>;
+  constexpr int L = sizeof(VF) / sizeof(A);
+  alignas(32) A w[2][4][P];
+  const VF th0 = simd::splat<VF>(dbl ? static_cast<A>(1e-32) : static_cast<A>(1e-16f));
+  const VF th1 = simd::splat<VF>(dbl ? static_cast<A>(1e-16) : static_cast<A>(1e-8f));
+  const VF th2 = simd::splat<VF>(dbl ? static_cast<A>(2.1544e-11) : static_cast<A>(4.6416e-6f));
+  const VF zero = simd::splat<VF>(A(0));
+  for (int a = 0; a < 2; ++a)
+    for (int e = 0; e < P; e += L) {
+      VF u = simd::load<VF>(t[a] + e);
+      u = simd::select(simd::absBits(u) > th0, u, zero);
+      const VF at = simd::absBits(u);
+      const VF u2 = simd::select(at > th1, u * u, zero), u3 = simd::select(at > th2, (u * u) * u, zero);
+      for (int j = 0; j < 4; ++j)
+        simd::store(w[a][j] + e, ((simd::splat<VF>(M.m[0][j]) + simd::splat<VF>(M.m[1][j]) * u) +
+                                  simd::splat<VF>(M.m[2][j]) * u2) +
+                                     simd::splat<VF>(M.m[3][j]) * u3);
+    }
+  // v[row][tap][pixel * C + channel]
+  alignas(32) A v[4][4][N];
+  for (int r = 0; r < 4; ++r)
+    for (int k = 0; k < P; ++k) {
+      T tap[4 * C];
+      __builtin_memcpy(tap, srcPx<T, C>(f, kx[k] - 1, ky[k] - 1 + r), sizeof tap);
+      for (int j = 0; j < 4; ++j)
+        for (int c = 0; c < C; ++c) v[r][j][k * C + c] = static_cast<A>(tap[j * C + c]);
+    }
+  alignas(32) A wx[4][N], wy[4][N];
+  for (int j = 0; j < 4; ++j)
+    for (int k = 0; k < P; ++k)
+      for (int c = 0; c < C; ++c) wx[j][k * C + c] = w[0][j][k], wy[j][k * C + c] = w[1][j][k];
+  static_assert(N % L == 0, "whole registers");
+  simd::Pack<VF, N / L> q;
+  for (int e = 0; e < N; e += L) {
+    VF h[4];
+    for (int r = 0; r < 4; ++r)
+      h[r] = ((simd::load<VF>(v[r][0] + e) * simd::load<VF>(wx[0] + e) +
+               simd::load<VF>(v[r][1] + e) * simd::load<VF>(wx[1] + e)) +
+              simd::load<VF>(v[r][2] + e) * simd::load<VF>(wx[2] + e)) +
+             simd::load<VF>(v[r][3] + e) * simd::load<VF>(wx[3] + e);
+    q.v[e / L] = ((h[0] * simd::load<VF>(wy[0] + e) + h[1] * simd::load<VF>(wy[1] + e)) +
+                  h[2] * simd::load<VF>(wy[2] + e)) +
+                 h[3] * simd::load<VF>(wy[3] + e);
+  }
+  storeBlock<T>(q, d);
+}
+
 template <class T, int C, CRule R>
 inline void cubicRun(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double& xs, double& ys,
                      int32_t y, int32_t a, int32_t b, const T* border) {
   T* d = dstPx<T, C>(f, a, y);
-  for (int32_t x = a; x <= b; ++x, d += C) {
-    cubicPixel<T, C, R>(f, cf, M, xs, ys, border, d);
-    xs += f.c[0], ys += f.c[3];
+  int32_t x = a;
+  // The lanes pay for their staging where a pixel holds few elements to blend: every 8u layout and the
+  // one-channel 16u, 16s and 32f members; the others run pixel by pixel.
+  constexpr bool lanes = sizeof(T) == 1 || (C == 1 && sizeof(T) <= 4);
+  if constexpr (lanes && (R == CRule::Direct || R == CRule::Inside)) {
+    // Blocks of points as the loop below forms them, one addition at a time.
+    for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
+      double px[kInnerBlock], py[kInnerBlock];
+      for (int k = 0; k < kInnerBlock; ++k) {
+        px[k] = xs, py[k] = ys;
+        xs += f.c[0], ys += f.c[3];
+      }
+      cubicBlock<T, C>(f, cf, M, px, py, d);
+    }
   }
+  // The point, its steps and the weight table in locals: the stores of the pixels (8u ones, or those of
+  // the blend's own type) could otherwise alias them and force a reload after every pixel.
+  const CubicCoeffs<T> Mv = M;
+  const CubicFrame cv = cf;
+  const double sx = f.c[0], sy = f.c[3];
+  double px = xs, py = ys;
+  for (; x <= b; ++x, d += C) {
+    cubicPixel<T, C, R>(f, cv, Mv, px, py, border, d);
+    px += sx, py += sy;
+  }
+  xs = px, ys = py;
 }
 
 // In-memory (Direct) and transparent (Clamped) rows: the inside spans only; WarnQuadOutside when the
@@ -152,9 +255,10 @@ StatusCode cMem(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, i
 
 // Constant (Outer = Band), replicate and transparent (Outer = Clamped) rows: each row's pixels from x0
 // to x1, the inside span by the inside rule, the rest by the outer one. With fewer than four readable
-// columns or rows every pixel takes the outer rule.
+// columns or rows every pixel takes the outer rule. Kept out of line: inlined into the row loops its
+// runs' registers spill (the 64f constant rows ran at two thirds of the speed).
 template <class T, int C, CRule Outer>
-inline void cSplitRow(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double xs, double ys,
+[[gnu::noinline]] void cSplitRow(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, double xs, double ys,
                       int32_t y, int32_t x0, int32_t x1, const WarpRowSpan* in, const T* border) {
   const bool insideOk = cf.maxX - cf.minX >= 3 && cf.maxY - cf.minY >= 3;
   int32_t lo = x1 + 1, hi = x1;
@@ -228,23 +332,22 @@ StatusCode cRepl(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, 
 }
 
 // The cubic rows of one tile, chosen by the border word (0xF0, kind 1, kind 7, kind 6 in that order).
-// The side bits widen the readable range of the all-in-memory word and of the transparent rows (one
-// column or row beyond each side in memory); the replicate and constant rows with only some side bits
-// read nothing beyond the source.
+// The right and bottom side bits make the column right of the source and the row below it readable
+// for every kind; the left and top bits widen the range only for the all-in-memory word and the
+// transparent rows (the replicate and constant rows never read left of column 0 or above row 0).
 template <class T, int C>
 StatusCode cubicRows(const Frame& f, const WarpSpec* s, int32_t tileY, int32_t lastY, int32_t iF, int32_t iL,
                      const WarpRowSpan* pInner, int32_t oF, int32_t oL, const WarpRowSpan* pOuter, const T* border) {
   const CubicCoeffs<T> M = computeCubicCoeffs<T>(s->cubicB, s->cubicC);
   const int32_t word = s->borderType, kind = word & 0xF;
-  CubicFrame cf{f.srcLastX, f.srcLastY, 0, 0};
+  CubicFrame cf{word & 0x80 ? s->srcWidth : f.srcLastX, word & 0x20 ? s->srcHeight : f.srcLastY, 0, 0};
   if ((word & 0xF0) == 0xF0) {
     cf = CubicFrame{s->srcWidth, s->srcHeight, -1, -1};
     return cMem<T, C, CRule::Direct>(f, cf, M, iF, iL, pInner);
   }
   if (kind == 1) return cRepl<T, C>(f, cf, M, tileY, lastY, iF, iL, pInner);
   if (kind == 7) {
-    cf = CubicFrame{word & 0x80 ? s->srcWidth : f.srcLastX, word & 0x20 ? s->srcHeight : f.srcLastY,
-                    word & 0x40 ? -1 : 0, word & 0x10 ? -1 : 0};
+    cf.minX = word & 0x40 ? -1 : 0, cf.minY = word & 0x10 ? -1 : 0;
     return cTransp<T, C>(f, cf, M, oF, oL, pOuter, iF, iL, pInner);
   }
   if (kind == 6) return cConst<T, C>(f, cf, M, oF, oL, pOuter, iF, iL, pInner, border);

@@ -278,6 +278,32 @@ inline void clampedPixel(const Frame& f, double xs, double ys, T* d) {
 // channel in vector registers (in the blend precision) with innerPixel's operations in its order, stored
 // in the current rounding mode.
 constexpr int kInnerBlock = 16;
+
+// The blend precision's lanes, as many as the integer registers hold (the narrowing works on those).
+template <class T>
+using BlockVec = std::conditional_t<sizeof(T) == 8, simd::Vec<double, simd::kFloatBytes>,
+                                    simd::Vec<float, simd::kIntBytes>>;
+
+// Stores the results of a block (whole 16-byte stores of every type): reals as they are, integers rounded
+// in the current mode (NaN and out of range give -2^31 as in store) and narrowed with saturation, the
+// clamp of store.
+template <class T, class VF, int K>
+inline void storeBlock(const simd::Pack<VF, K>& r, T* d) {
+  constexpr int L = sizeof(VF) / sizeof(Acc<T>);
+  if constexpr (kFloat<T>) {
+    for (int k = 0; k < K; ++k) simd::store(d + k * L, r.v[k]);
+  } else {
+    // By groups of registers that narrow to one 16-byte store.
+    constexpr int G = 16 / (L * sizeof(T)) > 0 ? 16 / (L * sizeof(T)) : 1;
+    static_assert(K % G == 0, "whole groups");
+    for (int g = 0; g < K; g += G) {
+      simd::Pack<simd::Vec<int32_t, sizeof(VF)>, G> part;
+      for (int k = 0; k < G; ++k) part.v[k] = simd::toInt32(r.v[g + k]);
+      simd::storeNarrowSat<T>(d + g * L, part);
+    }
+  }
+}
+
 template <class T, int C>
 inline void innerBlock(const Frame& f, const double* px, const double* py, T* d) {
   using A = Acc<T>;
@@ -312,32 +338,17 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
       wx[k * C + c] = fx[k];
       wy[k * C + c] = fy[k];
     }
-  // Single-precision lanes as many as the integer registers hold (the narrowing works on those).
-  using VF =
-      std::conditional_t<sizeof(A) == 8, simd::Vec<double, simd::kFloatBytes>, simd::Vec<float, simd::kIntBytes>>;
+  using VF = BlockVec<T>;
   constexpr int L = sizeof(VF) / sizeof(A);
   static_assert(N % L == 0, "whole registers");
-  // Integer results rounded in the current mode (NaN and out of range give -2^31 as in store) and
-  // narrowed with saturation, the clamp of store.
-  simd::Pack<simd::Vec<int32_t, sizeof(VF)>, N / L> q{};
+  simd::Pack<VF, N / L> q;
   for (int e = 0; e < N; e += L) {
     const VF a = simd::load<VF>(tl + e), c = simd::load<VF>(bl + e), gx = simd::load<VF>(wx + e);
     const VF d1 = simd::load<VF>(tr + e) - a, d2 = simd::load<VF>(br + e) - c;
     const VF top = d1 * gx + a;
-    const VF r = top + simd::load<VF>(wy + e) * ((d2 * gx - top) + c);
-    if constexpr (kFloat<T>) simd::store(d + e, r);
-    else q.v[e / L] = simd::toInt32(r);
+    q.v[e / L] = top + simd::load<VF>(wy + e) * ((d2 * gx - top) + c);
   }
-  if constexpr (!kFloat<T>) {
-    // By groups of registers that narrow to one 16-byte store.
-    constexpr int G = 16 / (L * sizeof(T)) > 0 ? 16 / (L * sizeof(T)) : 1;
-    static_assert((N / L) % G == 0, "whole groups");
-    for (int g = 0; g < N / L; g += G) {
-      simd::Pack<simd::Vec<int32_t, sizeof(VF)>, G> part;
-      for (int k = 0; k < G; ++k) part.v[k] = q.v[g + k];
-      simd::storeNarrowSat<T>(d + g * L, part);
-    }
-  }
+  storeBlock<T>(q, d);
 }
 
 enum class Rule { Inner, Border, Clamped };
@@ -467,14 +478,16 @@ void replicateAround(const Frame& f, int32_t x0, int32_t y0, int32_t x1, int32_t
   for (int32_t y = by1 + 1; y <= y1; ++y) copyRow<T, C>(P(bx0, y), P(bx0, by1), bw);
 }
 
-// The covered block copied; around it, the same pixels the general path gives for the word: the border
-// value for every constant kind, the replicate fill for kind 1 unless all four side bits are set,
-// nothing for the others. WarnQuadOutside only when nothing was written.
-template <class T, int C>
+// The covered block copied; around it, for the nearest and linear warps the same pixels their general
+// path gives for the word (the border value for every constant kind, the replicate fill for kind 1
+// unless all four side bits are set), for the cubic warp the border value or the replicate fill only
+// for the constant and replicate kinds without side bits; nothing for the others. WarnQuadOutside only
+// when nothing was written.
+template <class T, int C, bool Cubic = false>
 StatusCode shift(const Frame& f, const WarpRightAngle& ra, int32_t word, int32_t x0, int32_t y0, int32_t x1,
                  int32_t y1, const T* border) {
   const int32_t kind = word == 0xF0 ? 0 : word & 0xF, sides = word & 0xF0;
-  const bool fill = kind == 6, repl = kind == 1 && sides != 0xF0;
+  const bool fill = kind == 6 && (!Cubic || sides == 0), repl = kind == 1 && (Cubic ? sides == 0 : sides != 0xF0);
   int32_t bx0 = ra.dstX0 > x0 ? ra.dstX0 : x0, bx1 = ra.dstX1 < x1 ? ra.dstX1 : x1;
   int32_t by0 = ra.dstY0 > y0 ? ra.dstY0 : y0, by1 = ra.dstY1 < y1 ? ra.dstY1 : y1;
   const bool inX = bx0 <= bx1, inY = by0 <= by1;
@@ -551,7 +564,8 @@ StatusCode driver(const T* pSrc, intptr_t srcStep, T* pDst, intptr_t dstStep, in
   f.c = s->inverseCoeffs;
   f.srcLastX = s->srcWidth - 1, f.srcLastY = s->srcHeight - 1;
   const int32_t lastY = tileY + h - 1;
-  if (s->rightAngle) return shift<T, C>(f, *s->rightAngle, s->borderType, f.xMin, tileY, f.xMax, lastY, border);
+  if (s->rightAngle)
+    return shift<T, C, Mode == 2>(f, *s->rightAngle, s->borderType, f.xMin, tileY, f.xMax, lastY, border);
 
   int32_t iF = s->innerRowFirst > tileY ? s->innerRowFirst : tileY;
   int32_t iL = s->innerRowLast < lastY ? s->innerRowLast : lastY;

@@ -60,13 +60,20 @@ struct Box {
   bool empty;
 };
 
-// A cubic constant border with only some side bits is built as the constant border without them.
-bool cubicConstNoSides(const Border& b) { return b.kind == 6 && b.sides != 0xF0; }
+// A cubic constant border that the constant rows serve (every constant word but the all-in-memory one).
+bool cubicConstRows(const Border& b) { return b.kind == 6 && b.sides != 0xF0; }
+
+// The constant rows' band: the points whose 4 x 4 neighbourhood meets the readable source, columns
+// -2 .. srcMaxX + 2 by rows -2 .. srcMaxY + 2 with the largest readable column and row as the driver
+// derives them from the side bits (the right and bottom bits add one column and row).
+Box constBand(const Border& b, int32_t W, int32_t H) {
+  return {-2, -2, b.sides & 0x80 ? W + 2.0 : W + 1.0, b.sides & 0x20 ? H + 2.0 : H + 1.0, false};
+}
 
 Box innerBox(int32_t interp, const Border& b, int32_t W, int32_t H) {
   Box r{0, 0, W - 1.0, H - 1.0, false};
   if (interp != WarpCubic) return r;
-  if ((b.kind == 1 && b.sides == 0) || cubicConstNoSides(b)) {
+  if ((b.kind == 1 || b.kind == 6) && b.sides == 0) {
     r = {1, 1, W - 2.0, H - 2.0, false};
   } else if (b.kind == 7) {
     r = {b.sides & 0x40 ? 0.0 : 1.0, b.sides & 0x10 ? 0.0 : 1.0, b.sides & 0x80 ? W - 1.0 : W - 2.0,
@@ -80,7 +87,7 @@ Box innerBox(int32_t interp, const Border& b, int32_t W, int32_t H) {
 bool edgeBoxInit(int32_t interp, const Border& b, int32_t W, int32_t H, Box* r) {
   if (interp == WarpNearest && b.kind == 6) *r = {-0.5, -0.5, W - 0.5, H - 0.5, false};
   else if (interp == WarpLinear && b.kind == 6) *r = {-1, -1, double(W), double(H), false};
-  else if (interp == WarpCubic && cubicConstNoSides(b)) *r = {-2, -2, W + 1.0, H + 1.0, false};
+  else if (interp == WarpCubic && cubicConstRows(b)) *r = constBand(b, W, H);
   else if (interp == WarpCubic && b.kind == 7) *r = {0, 0, W - 1.0, H - 1.0, false};
   else return false;
   return true;
@@ -88,6 +95,10 @@ bool edgeBoxInit(int32_t interp, const Border& b, int32_t W, int32_t H, Box* r) 
 
 // The edge band the size query counts (never smaller than the initialisation's).
 bool edgeBoxSize(int32_t interp, const Border& b, int32_t W, int32_t H, Box* r) {
+  if (interp == WarpCubic && cubicConstRows(b)) {
+    *r = constBand(b, W, H);
+    return true;
+  }
   if (interp == WarpCubic && (b.kind == 6 || (b.kind == 7 && b.sides != 0))) {
     *r = {-2, -2, W + 1.0, H + 1.0, false};
     return true;
@@ -285,7 +296,9 @@ StatusCode owniWarpAffineInit_L(int32_t interp, int32_t sw, int32_t sh, int32_t 
     affineQuadOf(reinterpret_cast<const double(*)[3]>(F), 0, 0, sw - 1.0, sh - 1.0, s->srcQuad);
     s->srcQuadOrientation = quadOrientation(s->srcQuad);
   }
-  if (b.kind == 6 && (interp != WarpCubic || cubicConstNoSides(b)))
+  // Every constant word keeps its value: the all-in-memory one (0xF6) too, whose tile the entry fills
+  // with it before the in-memory rows write the covered pixels.
+  if (b.kind == 6)
     for (int i = 0; i < numChannels; ++i) s->borderValue[i] = borderValue[i];
   s->tag = tag;
   if (rightAngle || !ownpi_CheckResizeCall(dataType, F, interp)) return initStatus;

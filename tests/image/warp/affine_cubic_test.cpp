@@ -232,15 +232,18 @@ void guardedSweep(ElemType type, Fn<T> fn) {
       {1, 1 - 1e-9, 2, 1, 1, 2},
       {0.7071067811865476, -0.7071067811865476, 7, 0.7071067811865476, 0.7071067811865476, 1},
   };
-  const int words[] = {1, 6, 7, 0x11, 0x16, 0x86};
+  const int words[] = {1, 6, 7, 0x11, 0x16, 0x86, 0x21, 0x46};
   const double bv[4] = {1, 2, 3, 4};
   const int px = C * int(sizeof(T));
-  for (Guard g : {Guard::After, Guard::Before}) {
-    GuardedImage<T> src(sw * C, sh, sw * px, g);
-    for (int y = 0; y < sh; ++y)
-      for (int i = 0; i < sw * C; ++i) src.row(y)[i] = T(y * 10 + i);
-    for (const auto& t : tfs)
-      for (int word : words) {
+  for (Guard g : {Guard::After, Guard::Before})
+    for (int word : words) {
+      // Readable: the source and the column right of it and the row below it where the word's bits say
+      // so (the replicate and constant rows never read left of or above the source).
+      const int R = word & 0x80 ? 1 : 0, Bt = word & 0x20 ? 1 : 0, pw = sw + R;
+      GuardedImage<T> src(pw * C, sh + Bt, pw * px, g);
+      for (int y = 0; y < sh + Bt; ++y)
+        for (int i = 0; i < pw * C; ++i) src.row(y)[i] = T(y * 10 + i);
+      for (const auto& t : tfs) {
         const double c[2][3] = {{t[0], t[1], t[2]}, {t[3], t[4], t[5]}};
         CSpec s({sw, sh}, {dw, dh}, type, c, WarpForward, C, word, 0.5, 0.25, bv);
         if (s.st < 0) continue;
@@ -328,6 +331,14 @@ TEST(WarpAffineCubic, FastPathReadsBuffersAndControlWord) {
   fastPathSweep<Wyq32f, 4>(Elem32f, wyqiWarpAffineCubic_32f_C4R);
 }
 
+// A dw x dw 32f destination of -1 warped from the P x P image mem, whose source lies inside a one-pixel
+// ring of it.
+void ringWarp(const CSpec& s, const Wyq32f* mem, int P, int dw, Wyq32f* d) {
+  ASSERT_GE(s.st, 0);
+  for (int i = 0; i < dw * dw; ++i) d[i] = -1;
+  EXPECT_EQ(wyqiWarpAffineCubic_32f_C1R(mem + P + 1, P * 4, d, dw * 4, {0, 0}, {dw, dw}, s.p(), gBuf), StatusOk);
+}
+
 // Transparent border with side bits: the rows read one column or row beyond each side in memory and
 // clamp every other tap to the source's edge; only pixels whose source point lies in the source are
 // written. Source 6 x 6 of 10 inside a ring of 200; X = x + 0.25, Y = y + 0.25, so column and row 0
@@ -343,10 +354,8 @@ TEST(WarpAffineCubic, TransparentSideLimits) {
     const int minX = word & 0x40 ? -1 : 0, minY = word & 0x10 ? -1 : 0;
     const int maxX = word & 0x80 ? W : W - 1, maxY = word & 0x20 ? W : W - 1;
     CSpec s({W, W}, {dw, dw}, Elem32f, c, WarpBackward, 1, word, B, C);
-    ASSERT_GE(s.st, 0) << word;
     Wyq32f d[dw * dw];
-    for (Wyq32f& v : d) v = -1;
-    EXPECT_EQ(wyqiWarpAffineCubic_32f_C1R(mem + P + 1, P * 4, d, dw * 4, {0, 0}, {dw, dw}, s.p(), gBuf), StatusOk);
+    ASSERT_NO_FATAL_FAILURE(ringWarp(s, mem, P, dw, d)) << word;
     for (int y = 0; y < dw; ++y)
       for (int x = 0; x < dw; ++x) {
         if (x + 0.25 > W - 1 || y + 0.25 > W - 1) {
@@ -366,6 +375,96 @@ TEST(WarpAffineCubic, TransparentSideLimits) {
     for (Wyq32f& v : col) v = -1;
     EXPECT_EQ(wyqiWarpAffineCubic_32f_C1R(mem + P + 1, P * 4, col, 4, {2, 0}, {1, dw}, s.p(), gBuf), StatusOk);
     for (int y = 0; y < dw; ++y) EXPECT_EQ(col[y], d[y * dw + 2]) << "word " << word << " row " << y;
+  }
+}
+
+// Replicate and constant borders with some side bits: the column right of the source (0x80) and the
+// row below it (0x20) are read as source, the left and top bits only widen the inside table to the
+// whole source, whose pixels then take the base index limited to 1 .. max - 2 with the weight
+// polynomials evaluated at the fraction that leaves. A 6 x 6 32f source (values in no low-order
+// pattern) inside a ring of 200, X = x - 1.75 and Y = y - 1.75 so that the points cross every edge;
+// each pixel against the per-pixel rule in long double, the constant border's unwritten pixels holding
+// the prefill.
+TEST(WarpAffineCubic, ReplicateAndConstantSideLimits) {
+  const int W = 6, P = W + 2, dw = 11;
+  const double c[2][3] = {{1, 0, -1.75}, {0, 1, -1.75}}, B = 1.0 / 3, C = 1.0 / 3, bv[1] = {50};
+  Wyq32f mem[P * P];
+  for (int y = 0; y < P; ++y)
+    for (int x = 0; x < P; ++x)
+      mem[y * P + x] = x == 0 || y == 0 || x == P - 1 || y == P - 1 ? 200.f : float(((x * 7 + y * 3) % 5) * 10);
+  auto at = [&](int cx, int cy) { return (long double)mem[(cy + 1) * P + cx + 1]; };
+  // The weight of tap j at fraction t from the polynomial table (the kernel itself for t in [0, 1)).
+  auto w = [&](int j, long double t) {
+    const long double m[4][4] = {{B / 6, 1 - B / 3, B / 6, 0},
+                                 {-(B / 2 + C), 0, B / 2 + C, 0},
+                                 {B / 2 + 2 * C, 2 * B + C - 3, -(2.5L * B + 2 * C - 3), -C},
+                                 {-B / 6 - C, 2 - 1.5L * B - C, -(2 - 1.5L * B - C), B / 6 + C}};
+    return m[0][j] + m[1][j] * t + m[2][j] * t * t + m[3][j] * t * t * t;
+  };
+  for (int word : {0x01, 0x41, 0x81, 0x21, 0x11, 0xB1, 0x06, 0x86, 0x26, 0x46, 0xB6}) {
+    const bool cst = (word & 0xF) == 6, sides = (word & 0xF0) != 0;
+    const int maxX = word & 0x80 ? W : W - 1, maxY = word & 0x20 ? W : W - 1;
+    CSpec s({W, W}, {dw, dw}, Elem32f, c, WarpBackward, 1, word, B, C, bv);
+    Wyq32f d[dw * dw];
+    ASSERT_NO_FATAL_FAILURE(ringWarp(s, mem, P, dw, d)) << word;
+    for (int y = 0; y < dw; ++y)
+      for (int x = 0; x < dw; ++x) {
+        const long double xs = x - 1.75L, ys = y - 1.75L;
+        const double got = d[y * dw + x];
+        if (cst && !(xs >= -2 && xs <= maxX + 2 && ys >= -2 && ys <= maxY + 2)) {
+          EXPECT_EQ(got, 50) << "word " << word << " at " << x << "," << y;
+          continue;
+        }
+        const long double lo = sides ? 0 : 1, hi = sides ? W - 1 : W - 2;
+        const bool inside = xs >= lo && xs <= hi && ys >= lo && ys <= hi;
+        int kx = int(std::floor(xs)), ky = int(std::floor(ys));
+        if (inside) kx = std::min(std::max(kx, 1), maxX - 2), ky = std::min(std::max(ky, 1), maxY - 2);
+        long double e = 0;
+        for (int r = 0; r < 4; ++r)
+          for (int j = 0; j < 4; ++j) {
+            int cx = kx - 1 + j, cy = ky - 1 + r;
+            long double v;
+            if (inside) v = at(cx, cy);
+            else if (cst) v = cx < 0 || cx > maxX || cy < 0 || cy > maxY ? 50 : at(cx, cy);
+            else v = at(std::min(std::max(cx, 0), maxX), std::min(std::max(cy, 0), maxY));
+            e += v * w(j, xs - kx) * w(r, ys - ky);
+          }
+        EXPECT_NEAR(got, double(e), 1e-3) << "word " << word << " at " << x << "," << y;
+      }
+  }
+}
+
+// The whole-pixel shift (B = 0): the constant and replicate words without side bits fill the rest of the
+// tile, words with side bits write only the covered part and report WarnQuadOutside for a tile that
+// misses it, the tile unchanged.
+TEST(WarpAffineCubic, ShiftWithSideBits) {
+  const int sw = 4, sh = 3, dw = 8, dh = 6;
+  Wyq8u src[sw * sh];
+  for (int i = 0; i < sw * sh; ++i) src[i] = Wyq8u(10 + i);
+  const double bv[1] = {99};
+  struct Case {
+    int word, sx;  // the source's column 0 lands on destination column sx (rows: 1)
+    StatusCode st;
+    const char* rest;  // what the pixels outside the covered part hold: b border, r replicated, u unchanged
+  };
+  const Case cases[] = {{0x06, 2, StatusOk, "b"},  {0x01, 2, StatusOk, "r"},        {0x86, 2, StatusOk, "u"},
+                        {0x81, 2, StatusOk, "u"},  {0x86, 20, WarnQuadOutside, "u"}, {0x41, 20, WarnQuadOutside, "u"},
+                        {0x06, 20, StatusOk, "b"}, {0x01, 20, StatusOk, "r"}};
+  for (const Case& c : cases) {
+    const double m[2][3] = {{1, 0, double(-c.sx)}, {0, 1, -1}};
+    CSpec s({sw, sh}, {dw, dh}, Elem8u, m, WarpBackward, 1, c.word, 0, 0.5, bv);
+    ASSERT_GE(s.st, 0) << c.word;
+    Wyq8u d[dw * dh];
+    std::memset(d, 7, sizeof d);
+    EXPECT_EQ(wyqiWarpAffineCubic_8u_C1R(src, sw, d, dw, {0, 0}, {dw, dh}, s.p(), gBuf), c.st) << c.word;
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x) {
+        const int cx = x - c.sx, cy = y - 1;
+        const bool covered = cx >= 0 && cx < sw && cy >= 0 && cy < sh;
+        const int rx = std::min(std::max(cx, 0), sw - 1), ry = std::min(std::max(cy, 0), sh - 1);
+        const int want = covered ? src[cy * sw + cx] : c.rest[0] == 'b' ? 99 : c.rest[0] == 'r' ? src[ry * sw + rx] : 7;
+        EXPECT_EQ(d[y * dw + x], want) << "word " << c.word << " at " << x << "," << y;
+      }
   }
 }
 

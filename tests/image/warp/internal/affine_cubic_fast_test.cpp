@@ -9,39 +9,16 @@
 #include <cstring>
 #include <vector>
 
-#include "image/warp/warp.h"
-#include "image/warp/warp_proc.h"
+#include "image/warp/internal/cubic_fn.h"
 #include "support/random.h"
 
 namespace {
 
-namespace wp = wyq::WYQ_CODE::image::warp;
+using namespace cubic_test;
 using wyq::test::Rng;
 
 template <class T>
 constexpr bool kF = static_cast<T>(0.5) != 0;
-
-template <class T>
-int32_t typeCode() {
-  if (sizeof(T) == 1) return Elem8u;
-  if (kF<T>) return Elem32f;
-  return static_cast<T>(-1) < 0 ? Elem16s : Elem16u;
-}
-
-template <class T, int C>
-struct CubicFn;
-#define WYQ_T_FN(t, T, c, C)                                              \
-  template <>                                                             \
-  struct CubicFn<T, C> {                                                  \
-    static constexpr auto f = &wp::owniWarpAffineCubic_##t##_##c##R_L;     \
-  };
-#define WYQ_T_FN3(t, T) WYQ_T_FN(t, T, C1, 1) WYQ_T_FN(t, T, C3, 3) WYQ_T_FN(t, T, C4, 4)
-WYQ_T_FN3(8u, Wyq8u)
-WYQ_T_FN3(16u, Wyq16u)
-WYQ_T_FN3(16s, Wyq16s)
-WYQ_T_FN3(32f, Wyq32f)
-#undef WYQ_T_FN3
-#undef WYQ_T_FN
 
 TEST(WarpCubicFastPath, ComputeTiles) {
   WarpSimpleSpec sub{};
