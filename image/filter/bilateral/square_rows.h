@@ -29,6 +29,16 @@ inline uint8_t store8u(float r) {
   return static_cast<uint8_t>(n > 255 ? 255 : n);
 }
 
+// store8u in every lane, as integers 0 … 255: the truncation moved down by one where it is odd and
+// exact (a tie), 255 from 256 on, 0 below 0 and for NaN (whose truncation is INT32_MIN).
+template <class VI, class VF>
+WYQ_SIMD_INLINE VI store8uLanes(VF r) {
+  const VI n = simd::truncToInt32(r);
+  const VI tie = simd::as<VI>(simd::toFloat(n) == r) & n & 1;
+  const VI v = simd::select(r >= 256.0f, simd::splat<VI>(255), n - tie);
+  return simd::select(r >= 0.0f, v, simd::zero<VI>());
+}
+
 // table[index[l]] in lane l, built from one scalar load per lane.
 template <class VI, int... L>
 WYQ_SIMD_INLINE simd::Vec<float, sizeof(VI)> loadLanes(const float* table, VI index,
@@ -39,8 +49,8 @@ WYQ_SIMD_INLINE simd::Vec<float, sizeof(VI)> loadLanes(const float* table, VI in
 // rows[j] (j < KH) points at the first window column (the run's first pixel − rx) of window row j, centre at
 // the run's first pixel, dst at its first destination pixel; table holds the KW·KH spatial weights.
 // keyW holds the weight of every key the run can form (256 for one channel, 766 for three). The three-
-// channel vector body reads 4 bytes per pixel, one past the pixel, so it leaves the run's last pixel to the
-// scalar body.
+// channel vector body reads each group of N pixels as 16-byte blocks at 12-byte strides (N = 4 per block),
+// 4 bytes past the group, so it leaves the run's last two pixels to the scalar body.
 template <bool Vector, int CH>
 void squareRun8u(const uint8_t* const* rows, const uint8_t* centre, intptr_t n, int32_t KW, int32_t KH,
                  const float* keyW, const float* table, uint8_t* dst) {
@@ -49,22 +59,23 @@ void squareRun8u(const uint8_t* const* rows, const uint8_t* centre, intptr_t n, 
     using VI = simd::Vec<int32_t, simd::kIntBytes>;
     using VF = simd::Vec<float, simd::kIntBytes>;
     constexpr int N = simd::Lanes<VI>::kN;
-    VI lane3;
-    for (int l = 0; l < N; ++l) lane3[l] = 3 * l;
+    // Channel c of the four pixels of a 16-byte block (bytes 3l + c) into the low bytes of 32-bit lanes.
+    static constexpr uint8_t kSplit[3][16] = {
+        {0, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80},
+        {1, 0x80, 0x80, 0x80, 4, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80},
+        {2, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 8, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80}};
     auto pixel = [&](const uint8_t* at, VI (&v)[CH]) {
       if constexpr (CH == 1) {
         v[0] = simd::loadWiden<VI, uint8_t>(at);
       } else {
-        const VI g = simd::gatherBytes32(at, lane3);
-        v[0] = g & 0xFF;
-        v[1] = (g >> 8) & 0xFF;
-        v[2] = (g >> 16) & 0xFF;
+        const VI g = simd::loadHalves<VI>(at, at + 12);
+        for (int ch = 0; ch < 3; ++ch) v[ch] = simd::shuffleBytes(g, kSplit[ch]);
       }
     };
     // The weights by one load per lane: the keys index a table of at most 766 entries that stays in the
     // first-level cache, where lane loads outrun the gather instruction.
     auto lookup = [&](VI key) { return loadLanes(keyW, key, std::make_integer_sequence<int, N>()); };
-    for (; p + N + (CH == 3 ? 1 : 0) <= n; p += N) {
+    for (; p + N + (CH == 3 ? 2 : 0) <= n; p += N) {
       VI c[CH];
       pixel(centre + p * CH, c);
       VF sum = simd::zero<VF>(), acc[CH];
@@ -86,9 +97,14 @@ void squareRun8u(const uint8_t* const* rows, const uint8_t* centre, intptr_t n, 
           for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (simd::toFloat(v[ch]) * w) * tv;
         }
       }
-      for (int ch = 0; ch < CH; ++ch) {
-        const VF r = acc[ch] / sum + 0.5f;
-        for (int l = 0; l < N; ++l) dst[(p + l) * CH + ch] = store8u(r[l]);
+      VI out[CH];
+      for (int ch = 0; ch < CH; ++ch) out[ch] = store8uLanes<VI>(acc[ch] / sum + 0.5f);
+      if constexpr (CH == 1) {
+        simd::Pack<VI, 1> b;
+        b.v[0] = out[0];
+        simd::storeNarrowSat<uint8_t, true>(dst + p, b);
+      } else {
+        simd::pack24(dst + p * 3, out[0] | (out[1] << 8) | (out[2] << 16));
       }
     }
   }

@@ -53,6 +53,26 @@ TEST(ImageBilateralSquareRun8u, VectorEqualsScalarAtEveryTail) {
   check<3>();
 }
 
+// The lane store against the scalar one where they can part: every half from −1 to 300 (the ties and the
+// saturation at 255.5 and 256), the neighbours of the integers, the infinities, NaN and −0.
+TEST(ImageBilateralSquareRun8u, LaneStoreEqualsScalarStore) {
+  using VI = wyq::WYQ_CODE::simd::Vec<int32_t, wyq::WYQ_CODE::simd::kIntBytes>;
+  using VF = wyq::WYQ_CODE::simd::Vec<float, wyq::WYQ_CODE::simd::kIntBytes>;
+  constexpr int N = sizeof(VF) / 4;
+  std::vector<float> r = {NAN, -NAN, INFINITY, -INFINITY, -0.0f, 1e10f, -1e10f, 256.0f, 0x1p31f};
+  for (int k = -2; k <= 600; ++k) {
+    const float h = static_cast<float>(k) / 2;
+    r.insert(r.end(), {h, std::nextafter(h, -1e9f), std::nextafter(h, 1e9f)});
+  }
+  while (r.size() % N) r.push_back(1.0f);
+  for (size_t i = 0; i < r.size(); i += N) {
+    VF v;
+    for (int l = 0; l < N; ++l) v[l] = r[i + l];
+    const VI got = bl::store8uLanes<VI>(v);
+    for (int l = 0; l < N; ++l) ASSERT_EQ(got[l], bl::store8u(r[i + l])) << r[i + l];
+  }
+}
+
 }  // namespace
 
 // The 32f run: one channel, three with L1 and with L2, the same tails and kernels, on values of about the
