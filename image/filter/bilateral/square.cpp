@@ -268,7 +268,7 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
   // Packed 8u with integer keys below the table's end (one channel, or three with L1): the runs whose
   // windows lie in memory go through squareRun8u with every key's weight formed up front.
   constexpr bool kRuns = k8u && L != 0;
-  constexpr bool k32f = std::is_same<T, float>::value && L != 0;
+  constexpr bool k32f = std::is_same<T, float>::value;
   const bool runs = kRuns && (CH == 1 || l1);
   if (runs)
     for (int32_t key = 0; key < (CH == 1 ? 256 : 766); ++key) keyWeight(key);
@@ -281,16 +281,24 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
     for (int64_t x = 0; x < W; ++x) {
       if constexpr (k32f) {
         if (rowsIn && x == xa && xb >= xa && KH <= 256) {
-          const uint8_t* rows[256];
-          for (int64_t j = 0; j < KH; ++j)
-            rows[j] = rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y - ry + j)) +
-                      static_cast<intptr_t>(x - rx) * CH * 4;
-          const uint8_t* centre = rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y)) + x * CH * 4;
-          uint8_t* out = rowAt(dst[0], dstStep[0], static_cast<intptr_t>(y)) + x * CH * 4;
+          // Plane p's window row j at rows[p·KH + j] (one plane for packed pixels).
+          const uint8_t* rows[256 * PL];
+          const uint8_t* centre[PL];
+          uint8_t* out[PL];
+          for (int p = 0; p < PL; ++p) {
+            for (int64_t j = 0; j < KH; ++j)
+              rows[p * KH + j] = rowAt(im.origin[p], im.step[p], static_cast<intptr_t>(y - ry + j)) +
+                                 static_cast<intptr_t>(x - rx) * EL * 4;
+            centre[p] = rowAt(im.origin[p], im.step[p], static_cast<intptr_t>(y)) + x * EL * 4;
+            out[p] = rowAt(dst[p], dstStep[p], static_cast<intptr_t>(y)) + x * EL * 4;
+          }
           const intptr_t n = static_cast<intptr_t>(xb - xa + 1);
           const float* tf = reinterpret_cast<const float*>(table);
-          if (CH == 1 || l1) squareRun32f<true, CH, false>(rows, centre, n, KW, KH, D, tf, out);
-          else squareRun32f<true, CH, true>(rows, centre, n, KW, KH, D, tf, out);
+          if constexpr (PL == 3) {
+            if (l1) squareRun32f<true, 3, false, true>(rows, centre, n, KW, KH, D, tf, out);
+            else squareRun32f<true, 3, true, true>(rows, centre, n, KW, KH, D, tf, out);
+          } else if (CH == 1 || l1) squareRun32f<true, CH, false>(rows, centre[0], n, KW, KH, D, tf, out[0]);
+          else squareRun32f<true, CH, true>(rows, centre[0], n, KW, KH, D, tf, out[0]);
           x = xb;
           continue;
         }

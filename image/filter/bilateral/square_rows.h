@@ -9,6 +9,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
 #include <utility>
 
 #include "frame/export.h"
@@ -177,16 +178,32 @@ WYQ_SIMD_INLINE VF rangeWeight(VF q) {
 }
 
 // The 32f run (one channel, or three interleaved with L1 or L2), as squareRun8u; D = σv² + σv² and the
-// distance q formed as the general path forms it.
+// distance q formed as the general path forms it. Planar (three channels) reads three planes: rows holds
+// plane c's window row j at rows[c·KH + j], centre and dst point at three arrays of three plane pointers.
 inline float rangeWeightOne(float q) { return q > 35.0f ? 0.0f : wyqsExpOneF(-q); }
 
-template <bool Vector, int CH, bool L2>
-void squareRun32f(const uint8_t* const* rows, const uint8_t* centre, intptr_t n, int32_t KW, int32_t KH, float D,
-                  const float* table, uint8_t* dst) {
-  auto at = [](const uint8_t* p, intptr_t i) {
+template <bool Vector, int CH, bool L2, bool Planar = false>
+void squareRun32f(const uint8_t* const* rows, std::conditional_t<Planar, const uint8_t* const*, const uint8_t*> centre,
+                  intptr_t n, int32_t KW, int32_t KH, float D, const float* table,
+                  std::conditional_t<Planar, uint8_t* const*, uint8_t*> dst) {
+  static_assert(!Planar || CH == 3, "three planes");
+  auto at = [](const uint8_t* p) {
     float v;
-    memcpy(&v, p + i * intptr_t(sizeof(float)), sizeof v);
+    memcpy(&v, p, sizeof v);
     return v;
+  };
+  // Addresses of channel ch of pixel q: in window row j (q counted from the row's first column), of the
+  // centre and of the destination.
+  auto tapAt = [&](int32_t j, intptr_t q, int ch) {
+    return Planar ? rows[ch * KH + j] + q * 4 : rows[j] + (q * CH + ch) * 4;
+  };
+  auto centreAt = [&](intptr_t q, int ch) {
+    if constexpr (Planar) return centre[ch] + q * 4;
+    else return centre + (q * CH + ch) * 4;
+  };
+  auto dstAt = [&](intptr_t q, int ch) {
+    if constexpr (Planar) return dst[ch] + q * 4;
+    else return dst + (q * CH + ch) * 4;
   };
   intptr_t p = 0;
   if constexpr (Vector) {
@@ -195,25 +212,22 @@ void squareRun32f(const uint8_t* const* rows, const uint8_t* centre, intptr_t n,
     constexpr int N = simd::Lanes<VF>::kN;
     VI lane3;
     for (int l = 0; l < N; ++l) lane3[l] = 12 * l;
-    auto pixel = [&](const uint8_t* a, VF (&v)[CH]) {
-      if constexpr (CH == 1) {
-        v[0] = simd::load<VF>(a);
-      } else {
-        for (int ch = 0; ch < CH; ++ch) v[ch] = simd::as<VF>(simd::gatherBytes32(a + 4 * ch, lane3));
-      }
+    // Channel ch of the N pixels from q on, from a contiguous row or every third float.
+    auto lanes = [&](const uint8_t* a) {
+      if constexpr (CH == 1 || Planar) return simd::load<VF>(a);
+      else return simd::as<VF>(simd::gatherBytes32(a, lane3));
     };
     const VF Dv = simd::splat<VF>(D);
     for (; p + N <= n; p += N) {
       VF c[CH];
-      pixel(centre + p * CH * 4, c);
+      for (int ch = 0; ch < CH; ++ch) c[ch] = lanes(centreAt(p, ch));
       VF sum = simd::zero<VF>(), acc[CH];
       for (int i = 0; i < CH; ++i) acc[i] = simd::zero<VF>();
       const float* t = table;
       for (int32_t j = 0; j < KH; ++j) {
-        const uint8_t* r = rows[j] + p * CH * 4;
         for (int32_t i = 0; i < KW; ++i, ++t) {
           VF v[CH];
-          pixel(r + i * CH * 4, v);
+          for (int ch = 0; ch < CH; ++ch) v[ch] = lanes(tapAt(j, p + i, ch));
           VF q;
           if constexpr (CH == 1) {
             const VF d = v[0] - c[0];
@@ -239,43 +253,44 @@ void squareRun32f(const uint8_t* const* rows, const uint8_t* centre, intptr_t n,
       }
       for (int ch = 0; ch < CH; ++ch) {
         const VF o = acc[ch] / sum;
-        for (int l = 0; l < N; ++l) memcpy(dst + ((p + l) * CH + ch) * 4, &o[l], 4);
+        if constexpr (CH == 1 || Planar) simd::store(dstAt(p, ch), o);
+        else
+          for (int l = 0; l < N; ++l) memcpy(dstAt(p + l, ch), &o[l], 4);
       }
     }
   }
   for (; p < n; ++p) {
-    const uint8_t* c = centre + p * CH * 4;
     float sum = 0, acc[CH] = {};
     const float* t = table;
     for (int32_t j = 0; j < KH; ++j) {
-      const uint8_t* r = rows[j] + p * CH * 4;
       for (int32_t i = 0; i < KW; ++i, ++t) {
-        const uint8_t* v = r + i * CH * 4;
+        float v[CH];
+        for (int ch = 0; ch < CH; ++ch) v[ch] = at(tapAt(j, p + i, ch));
         float q;
         if constexpr (CH == 1) {
-          const float d = at(v, 0) - at(c, 0);
+          const float d = v[0] - at(centreAt(p, 0));
           q = (d * d) / D;
         } else if constexpr (!L2) {
           float d[3];
           for (int ch = 0; ch < 3; ++ch) {
-            const float di = at(v, ch) - at(c, ch);
+            const float di = v[ch] - at(centreAt(p, ch));
             d[ch] = di < 0 ? -di : di;
           }
           const float e = (d[0] + d[1]) + d[2];
           q = (e * e) / D;
         } else {
           float d[3];
-          for (int ch = 0; ch < 3; ++ch) d[ch] = at(v, ch) - at(c, ch);
+          for (int ch = 0; ch < 3; ++ch) d[ch] = v[ch] - at(centreAt(p, ch));
           q = ((d[0] * d[0] + d[1] * d[1]) + d[2] * d[2]) / D;
         }
         const float w = rangeWeightOne(q);
         sum = sum + w * *t;
-        for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (at(v, ch) * w) * *t;
+        for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (v[ch] * w) * *t;
       }
     }
     for (int ch = 0; ch < CH; ++ch) {
       const float o = acc[ch] / sum;
-      memcpy(dst + (p * CH + ch) * 4, &o, 4);
+      memcpy(dstAt(p, ch), &o, 4);
     }
   }
 }

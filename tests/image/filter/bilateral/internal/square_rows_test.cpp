@@ -127,4 +127,66 @@ TEST(ImageBilateralSquareRun32f, VectorEqualsScalarAtEveryTail) {
   check32f<3, true>();
 }
 
+// Three planes: the vector and scalar planar runs give the interleaved scalar run's values, plane by plane,
+// at every run length; the planes' rows lie at steps of their own.
+template <bool L2>
+void check32fPlanar() {
+  constexpr int kMaxRun = 2 * 64 + 3, kPad = 8;
+  const int W = kMaxRun + 2 * kPad, H = 7;
+  const float specials[] = {std::nanf(""), -0.0f, 0.0f, INFINITY, -INFINITY, 1e30f, -3.0f};
+  std::mt19937 rng(121);
+  std::uniform_real_distribution<float> u(0.5f, 48.0f);
+  std::vector<float> table(49);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<float>(i % 5) * 0.4f);
+  std::vector<float> img(static_cast<size_t>(W) * H * 3);
+  for (float& v : img) v = rng() % 23 == 0 ? specials[rng() % 7] : u(rng);
+  std::vector<float> plane[3];
+  const int pw[3] = {W, W + 3, W + 8};  // plane c's row length
+  for (int c = 0; c < 3; ++c) {
+    plane[c].assign(static_cast<size_t>(pw[c]) * H, 0.0f);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) plane[c][static_cast<size_t>(y) * pw[c] + x] = img[(static_cast<size_t>(y) * W + x) * 3 + c];
+  }
+  auto bytes = [](const float* p) { return reinterpret_cast<const uint8_t*>(p); };
+  for (float D : {200.0f, 0.5f})
+    for (auto [KW, KH] : {std::pair{1, 1}, {3, 3}, {5, 5}, {7, 3}})
+      for (int n = 1; n <= kMaxRun; ++n) {
+        const uint8_t* r[7];
+        const uint8_t* rp[21];
+        const uint8_t* cp[3];
+        for (int j = 0; j < KH; ++j) r[j] = bytes(img.data() + static_cast<size_t>(j) * W * 3);
+        for (int c = 0; c < 3; ++c) {
+          for (int j = 0; j < KH; ++j) rp[c * KH + j] = bytes(plane[c].data() + static_cast<size_t>(j) * pw[c]);
+          cp[c] = bytes(plane[c].data() + static_cast<size_t>(KH / 2) * pw[c] + KW / 2);
+        }
+        const uint8_t* centre = bytes(img.data() + (static_cast<size_t>(KH / 2) * W + KW / 2) * 3);
+        std::vector<float> want(static_cast<size_t>(n) * 3);
+        bl::squareRun32f<false, 3, L2>(r, centre, n, KW, KH, D, table.data(), reinterpret_cast<uint8_t*>(want.data()));
+        for (bool vector : {false, true}) {
+          std::vector<float> out[3];
+          uint8_t* dp[3];
+          for (int c = 0; c < 3; ++c) {
+            out[c].assign(static_cast<size_t>(n) + kPad, 7.5f);
+            dp[c] = reinterpret_cast<uint8_t*>(out[c].data());
+          }
+          if (vector) bl::squareRun32f<true, 3, L2, true>(rp, cp, n, KW, KH, D, table.data(), dp);
+          else bl::squareRun32f<false, 3, L2, true>(rp, cp, n, KW, KH, D, table.data(), dp);
+          for (int c = 0; c < 3; ++c) {
+            for (int i = 0; i < n; ++i) {
+              const float a = out[c][i], b = want[static_cast<size_t>(i) * 3 + c];
+              ASSERT_TRUE(bitsOf(a) == bitsOf(b) || (std::isnan(a) && std::isnan(b)))
+                  << "L2 " << L2 << " vector " << vector << " D " << D << " kernel " << KW << " x " << KH << " run " << n
+                  << " plane " << c << " at " << i;
+            }
+            for (int i = n; i < n + kPad; ++i) ASSERT_EQ(out[c][i], 7.5f) << "written past the run, plane " << c;
+          }
+        }
+      }
+}
+
+TEST(ImageBilateralSquareRun32f, PlanesEqualInterleavedAtEveryTail) {
+  check32fPlanar<false>();
+  check32fPlanar<true>();
+}
+
 }  // namespace
