@@ -47,50 +47,97 @@ WYQ_SIMD_INLINE simd::Vec<float, sizeof(VI)> loadLanes(const float* table, VI in
   return simd::Vec<float, sizeof(VI)>{table[static_cast<uint32_t>(index[L])]...};
 }
 
+// The range weight of the general path, q > 35 ? 0 : wyqsExpOneF(−q).
+inline float rangeWeightOne(float q) { return q > 35.0f ? 0.0f : wyqsExpOneF(-q); }
+
+// 8u L2 keys (sums of three squared differences) reach 3 · 255²: the first kL2Keys weights are kept in a
+// table formed on first use (kUnset until then), larger keys are weighed where they occur. Either way a
+// key's weight is rangeWeightOne(key / D), the expression of the general path.
+constexpr int kL2Keys = 4096;
+constexpr float kUnset = -1.0f;  // never a weight: exp gives ≥ 0, +inf or NaN
+inline float l2Weight(float* keyW, int32_t key, float D) {
+  if (key >= kL2Keys) return rangeWeightOne(static_cast<float>(key) / D);
+  float& w = keyW[key];
+  if (w == kUnset) w = rangeWeightOne(static_cast<float>(key) / D);
+  return w;
+}
+
 // rows[j] (j < KH) points at the first window column (the run's first pixel − rx) of window row j, centre at
 // the run's first pixel, dst at its first destination pixel; table holds the KW·KH spatial weights.
-// keyW holds the weight of every key the run can form (256 for one channel, 766 for three). The three-
-// channel vector body reads each group of N pixels as 16-byte blocks at 12-byte strides (N = 4 per block),
-// 4 bytes past the group, so it leaves the run's last two pixels to the scalar body.
-template <bool Vector, int CH>
-void squareRun8u(const uint8_t* const* rows, const uint8_t* centre, intptr_t n, int32_t KW, int32_t KH,
-                 const float* keyW, const float* table, uint8_t* dst) {
+// Keys: |d| for one channel; for three the L1 sum, or with L2 the sum of squares. keyW holds the weight of
+// every key the L1 run can form (256 for one channel, 766 for three), or the L2 table of l2Weight (with
+// D = σv² + σv²). The three-channel vector body reads each group of N pixels as 16-byte blocks at 12-byte
+// strides (N = 4 per block), 4 bytes past the group, so it leaves the run's last two pixels to the scalar
+// body. Planar (three channels) reads three planes: rows holds plane c's window row j at rows[c·KH + j],
+// centre and dst point at arrays of three plane pointers.
+template <bool Vector, int CH, bool L2 = false, bool Planar = false>
+void squareRun8u(const uint8_t* const* rows, std::conditional_t<Planar, const uint8_t* const*, const uint8_t*> centre,
+                 intptr_t n, int32_t KW, int32_t KH, float* keyW, const float* table,
+                 std::conditional_t<Planar, uint8_t* const*, uint8_t*> dst, float D = 0.0f) {
+  static_assert(CH == 3 || (!L2 && !Planar), "L2 and planes with three channels");
+  // Addresses of channel ch of pixel q: in window row j (q counted from the row's first column), of the
+  // centre and of the destination.
+  auto tapAt = [&](int32_t j, intptr_t q, int ch) { return Planar ? rows[ch * KH + j] + q : rows[j] + q * CH + ch; };
+  auto centreAt = [&](intptr_t q, int ch) {
+    if constexpr (Planar) return centre[ch] + q;
+    else return centre + q * CH + ch;
+  };
+  auto dstAt = [&](intptr_t q, int ch) {
+    if constexpr (Planar) return dst[ch] + q;
+    else return dst + q * CH + ch;
+  };
   intptr_t p = 0;
   if constexpr (Vector) {
     using VI = simd::Vec<int32_t, simd::kIntBytes>;
     using VF = simd::Vec<float, simd::kIntBytes>;
     constexpr int N = simd::Lanes<VI>::kN;
+    constexpr bool kPacked3 = CH == 3 && !Planar;
     // Channel c of the four pixels of a 16-byte block (bytes 3l + c) into the low bytes of 32-bit lanes.
     static constexpr uint8_t kSplit[3][16] = {
         {0, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80},
         {1, 0x80, 0x80, 0x80, 4, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80},
         {2, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 8, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80}};
-    auto pixel = [&](const uint8_t* at, VI (&v)[CH]) {
-      if constexpr (CH == 1) {
-        v[0] = simd::loadWiden<VI, uint8_t>(at);
-      } else {
+    // The channels of the N pixels from q on (window row j, or the centre for j < 0).
+    auto pixel = [&](int32_t j, intptr_t q, VI (&v)[CH]) {
+      if constexpr (kPacked3) {
+        const uint8_t* at = j < 0 ? centreAt(q, 0) : tapAt(j, q, 0);
         const VI g = simd::loadHalves<VI>(at, at + 12);
         for (int ch = 0; ch < 3; ++ch) v[ch] = simd::shuffleBytes(g, kSplit[ch]);
+      } else {
+        for (int ch = 0; ch < CH; ++ch) v[ch] = simd::loadWiden<VI, uint8_t>(j < 0 ? centreAt(q, ch) : tapAt(j, q, ch));
       }
     };
-    // The weights by one load per lane: the keys index a table of at most 766 entries that stays in the
-    // first-level cache, where lane loads outrun the gather instruction.
-    auto lookup = [&](VI key) { return loadLanes(keyW, key, std::make_integer_sequence<int, N>()); };
-    for (; p + N + (CH == 3 ? 2 : 0) <= n; p += N) {
+    // The weights by one load per lane: the keys index a table of at most 766 (L1) or kL2Keys entries that
+    // stays in the first-level cache, where lane loads outrun the gather instruction. L2 lanes whose key
+    // lies beyond the table, or whose entry is not formed yet, are weighed one by one.
+    auto lookup = [&](VI key) {
+      if constexpr (L2) {
+        const VI big = key >= kL2Keys;
+        VF w = loadLanes(keyW, simd::select(big, simd::zero<VI>(), key), std::make_integer_sequence<int, N>());
+        const VI odd = simd::as<VI>(w == kUnset) | big;
+        for (uint32_t m = simd::signBits(simd::as<VF>(odd)); m; m &= m - 1) {
+          const int l = __builtin_ctz(m);
+          w[l] = l2Weight(keyW, key[l], D);
+        }
+        return w;
+      } else {
+        return loadLanes(keyW, key, std::make_integer_sequence<int, N>());
+      }
+    };
+    for (; p + N + (kPacked3 ? 2 : 0) <= n; p += N) {
       VI c[CH];
-      pixel(centre + p * CH, c);
+      pixel(-1, p, c);
       VF sum = simd::zero<VF>(), acc[CH];
       for (int i = 0; i < CH; ++i) acc[i] = simd::zero<VF>();
       const float* t = table;
       for (int32_t j = 0; j < KH; ++j) {
-        const uint8_t* r = rows[j] + p * CH;
         for (int32_t i = 0; i < KW; ++i, ++t) {
           VI v[CH];
-          pixel(r + i * CH, v);
+          pixel(j, p + i, v);
           VI key = simd::zero<VI>();
           for (int ch = 0; ch < CH; ++ch) {
             const VI d = v[ch] - c[ch];
-            key = key + (d < 0 ? -d : d);
+            key = key + (L2 ? d * d : (d < 0 ? -d : d));
           }
           const VF w = lookup(key);
           const VF tv = simd::splat<VF>(*t);
@@ -100,34 +147,34 @@ void squareRun8u(const uint8_t* const* rows, const uint8_t* centre, intptr_t n, 
       }
       VI out[CH];
       for (int ch = 0; ch < CH; ++ch) out[ch] = store8uLanes<VI>(acc[ch] / sum + 0.5f);
-      if constexpr (CH == 1) {
-        simd::Pack<VI, 1> b;
-        b.v[0] = out[0];
-        simd::storeNarrowSat<uint8_t, true>(dst + p, b);
+      if constexpr (kPacked3) {
+        simd::pack24(dstAt(p, 0), out[0] | (out[1] << 8) | (out[2] << 16));
       } else {
-        simd::pack24(dst + p * 3, out[0] | (out[1] << 8) | (out[2] << 16));
+        for (int ch = 0; ch < CH; ++ch) {
+          simd::Pack<VI, 1> b;
+          b.v[0] = out[ch];
+          simd::storeNarrowSat<uint8_t, true>(dstAt(p, ch), b);
+        }
       }
     }
   }
   for (; p < n; ++p) {
-    const uint8_t* c = centre + p * CH;
     float sum = 0, acc[CH] = {};
     const float* t = table;
     for (int32_t j = 0; j < KH; ++j) {
-      const uint8_t* r = rows[j] + p * CH;
       for (int32_t i = 0; i < KW; ++i, ++t) {
-        const uint8_t* v = r + i * CH;
-        int32_t key = 0;
+        int32_t v[CH], key = 0;
         for (int ch = 0; ch < CH; ++ch) {
-          const int32_t d = int32_t(v[ch]) - int32_t(c[ch]);
-          key += d < 0 ? -d : d;
+          v[ch] = *tapAt(j, p + i, ch);
+          const int32_t d = v[ch] - int32_t(*centreAt(p, ch));
+          key += L2 ? d * d : (d < 0 ? -d : d);
         }
-        const float w = keyW[key];
+        const float w = L2 ? l2Weight(keyW, key, D) : keyW[key];
         sum = sum + w * *t;
         for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (static_cast<float>(v[ch]) * w) * *t;
       }
     }
-    for (int ch = 0; ch < CH; ++ch) dst[p * CH + ch] = store8u(acc[ch] / sum + 0.5f);
+    for (int ch = 0; ch < CH; ++ch) *dstAt(p, ch) = store8u(acc[ch] / sum + 0.5f);
   }
 }
 
@@ -178,10 +225,7 @@ WYQ_SIMD_INLINE VF rangeWeight(VF q) {
 }
 
 // The 32f run (one channel, or three interleaved with L1 or L2), as squareRun8u; D = σv² + σv² and the
-// distance q formed as the general path forms it. Planar (three channels) reads three planes: rows holds
-// plane c's window row j at rows[c·KH + j], centre and dst point at three arrays of three plane pointers.
-inline float rangeWeightOne(float q) { return q > 35.0f ? 0.0f : wyqsExpOneF(-q); }
-
+// distance q formed as the general path forms it; Planar as there.
 template <bool Vector, int CH, bool L2, bool Planar = false>
 void squareRun32f(const uint8_t* const* rows, std::conditional_t<Planar, const uint8_t* const*, const uint8_t*> centre,
                   intptr_t n, int32_t KW, int32_t KH, float D, const float* table,

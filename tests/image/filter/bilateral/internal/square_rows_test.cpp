@@ -53,6 +53,80 @@ TEST(ImageBilateralSquareRun8u, VectorEqualsScalarAtEveryTail) {
   check<3>();
 }
 
+// Three channels, interleaved and as planes (rows at steps of their own), with the L1 keys and with the L2
+// keys and their lazily formed table: every run equals the interleaved scalar run at every length, on random
+// bytes (L2 keys far beyond the table), flat areas and 0/255 edges, for a D that keeps most L2 weights and
+// one whose cut-off falls inside the table. Nothing past a run's destination is written.
+template <bool L2>
+void check8uThree() {
+  constexpr int kMaxRun = 2 * 64 + 3, kPad = 8;
+  const int W = kMaxRun + 2 * kPad, H = 7;
+  std::mt19937 rng(29);
+  std::vector<float> l1W(766), table(49);
+  for (int k = 0; k < 766; ++k) {
+    const float q = static_cast<float>(k) * static_cast<float>(k) / 800.0f;
+    l1W[k] = q > 35.0f ? 0.0f : std::exp(-q);
+  }
+  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<float>(i % 7) * 0.3f);
+  std::vector<uint8_t> img(static_cast<size_t>(W) * H * 3);
+  const int pw[3] = {W, W + 5, W + 16};
+  std::vector<uint8_t> plane[3];
+  for (int fill = 0; fill < 3; ++fill) {
+    for (size_t i = 0; i < img.size(); ++i) img[i] = fill == 0 ? rng() & 0xFF : fill == 1 ? 77 : (rng() & 1) * 255;
+    for (int c = 0; c < 3; ++c) {
+      plane[c].assign(static_cast<size_t>(pw[c]) * H, 0);
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) plane[c][static_cast<size_t>(y) * pw[c] + x] = img[(static_cast<size_t>(y) * W + x) * 3 + c];
+    }
+    for (float D : {80000.0f, 100.0f})
+      for (auto [KW, KH] : {std::pair{1, 1}, {3, 3}, {5, 5}, {7, 5}}) {
+        for (int n = 1; n <= kMaxRun; ++n) {
+          const uint8_t* r[7];
+          const uint8_t* rp[21];
+          const uint8_t* cp[3];
+          for (int j = 0; j < KH; ++j) r[j] = img.data() + static_cast<size_t>(j) * W * 3;
+          for (int c = 0; c < 3; ++c) {
+            for (int j = 0; j < KH; ++j) rp[c * KH + j] = plane[c].data() + static_cast<size_t>(j) * pw[c];
+            cp[c] = plane[c].data() + static_cast<size_t>(KH / 2) * pw[c] + KW / 2;
+          }
+          const uint8_t* centre = img.data() + (static_cast<size_t>(KH / 2) * W + KW / 2) * 3;
+          // Each run its own copy of the key table, so that each forms its L2 entries itself.
+          auto keys = [&] { return L2 ? std::vector<float>(bl::kL2Keys, bl::kUnset) : l1W; };
+          std::vector<float> kw = keys();
+          std::vector<uint8_t> want(static_cast<size_t>(n) * 3);
+          bl::squareRun8u<false, 3, L2>(r, centre, n, KW, KH, kw.data(), table.data(), want.data(), D);
+          for (int form = 0; form < 3; ++form) {
+            kw = keys();
+            std::vector<uint8_t> got(static_cast<size_t>(n + kPad) * 3, 0xA5), out[3];
+            uint8_t* dp[3];
+            for (int c = 0; c < 3; ++c) {
+              out[c].assign(static_cast<size_t>(n) + kPad, 0xA5);
+              dp[c] = out[c].data();
+            }
+            if (form == 0) bl::squareRun8u<true, 3, L2>(r, centre, n, KW, KH, kw.data(), table.data(), got.data(), D);
+            else if (form == 1) bl::squareRun8u<false, 3, L2, true>(rp, cp, n, KW, KH, kw.data(), table.data(), dp, D);
+            else bl::squareRun8u<true, 3, L2, true>(rp, cp, n, KW, KH, kw.data(), table.data(), dp, D);
+            if (form == 0)
+              for (int c = 0; c < 3; ++c)
+                for (int i = 0; i < n + kPad; ++i) out[c][i] = got[static_cast<size_t>(i) * 3 + c];
+            for (int c = 0; c < 3; ++c) {
+              for (int i = 0; i < n; ++i)
+                ASSERT_EQ(out[c][i], want[static_cast<size_t>(i) * 3 + c])
+                    << "L2 " << L2 << " form " << form << " fill " << fill << " D " << D << " kernel " << KW << " x "
+                    << KH << " run " << n << " channel " << c << " at " << i;
+              for (int i = n; i < n + kPad; ++i) ASSERT_EQ(out[c][i], 0xA5) << "written past the run, form " << form;
+            }
+          }
+        }
+      }
+  }
+}
+
+TEST(ImageBilateralSquareRun8u, ThreeChannelsPlanesAndL2AtEveryTail) {
+  check8uThree<false>();
+  check8uThree<true>();
+}
+
 // The lane store against the scalar one where they can part: every half from −1 to 300 (the ties and the
 // saturation at 255.5 and 256), the neighbours of the integers, the infinities, NaN and −0.
 TEST(ImageBilateralSquareRun8u, LaneStoreEqualsScalarStore) {
