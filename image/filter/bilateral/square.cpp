@@ -263,10 +263,9 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
     for (int i = 0; i < CH; ++i) acc[i] = acc[i] + (static_cast<A>(v[i]) * w) * t;
   };
 
-  // 8u and 32f: the runs of pixels whose windows lie in memory go through squareRun8u and squareRun32f
-  // (the same operations per pixel in the same order); the 8u L1 runs with every key's weight formed up
+  // The runs of pixels whose windows lie in memory go through squareRun8u and squareRunF (the same
+  // operations per pixel in the same order); the 8u L1 runs with every key's weight formed up
   // front, the L2 ones sharing the lazily formed table.
-  constexpr bool kRuns = sizeof(T) != 8;
   if (k8u && (CH == 1 || l1))
     for (int32_t key = 0; key < (CH == 1 ? 256 : 766); ++key) keyWeight(key);
   // The columns whose windows lie in memory: xa … xb.
@@ -276,45 +275,46 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
   for (int64_t y = 0; y < H; ++y) {
     const bool rowsIn = im.direct || (y - ry >= im.lo[1] && y + ry <= im.hi[1]);
     for (int64_t x = 0; x < W; ++x) {
-      if constexpr (kRuns) {
-        if (rowsIn && x == xa && xb >= xa && KH <= 256) {
-          // Plane p's window row j at rows[p·KH + j] (one plane for packed pixels).
-          const uint8_t* rows[256 * PL];
-          const uint8_t* centre[PL];
-          uint8_t* out[PL];
-          constexpr intptr_t px = EL * intptr_t(sizeof(T));
-          for (int p = 0; p < PL; ++p) {
-            for (int64_t j = 0; j < KH; ++j)
-              rows[p * KH + j] =
-                  rowAt(im.origin[p], im.step[p], static_cast<intptr_t>(y - ry + j)) + static_cast<intptr_t>(x - rx) * px;
-            centre[p] = rowAt(im.origin[p], im.step[p], static_cast<intptr_t>(y)) + x * px;
-            out[p] = rowAt(dst[p], dstStep[p], static_cast<intptr_t>(y)) + x * px;
-          }
-          const intptr_t n = static_cast<intptr_t>(xb - xa + 1);
-          const float* tf = reinterpret_cast<const float*>(table);
-          if constexpr (k8u) {
-            float* kw = keyW;
-            if constexpr (PL == 3) {
-              if (l1) squareRun8u<true, 3, false, true>(rows, centre, n, KW, KH, kw, tf, out, D);
-              else squareRun8u<true, 3, true, true>(rows, centre, n, KW, KH, kw, tf, out, D);
-            } else if constexpr (CH == 1) {
-              squareRun8u<true, 1>(rows, centre[0], n, KW, KH, kw, tf, out[0]);
-            } else if (l1) {
-              squareRun8u<true, 3>(rows, centre[0], n, KW, KH, kw, tf, out[0]);
-            } else {
-              squareRun8u<true, 3, true>(rows, centre[0], n, KW, KH, kw, tf, out[0], D);
-            }
-          } else if constexpr (PL == 3) {
-            if (l1) squareRun32f<true, 3, false, true>(rows, centre, n, KW, KH, D, tf, out);
-            else squareRun32f<true, 3, true, true>(rows, centre, n, KW, KH, D, tf, out);
-          } else if (CH == 1 || l1) {
-            squareRun32f<true, CH, false>(rows, centre[0], n, KW, KH, D, tf, out[0]);
-          } else {
-            squareRun32f<true, CH, true>(rows, centre[0], n, KW, KH, D, tf, out[0]);
-          }
-          x = xb;
-          continue;
+      if (rowsIn && x == xa && xb >= xa && KH <= 256) {
+        // Plane p's window row j at rows[p·KH + j] (one plane for packed pixels).
+        const uint8_t* rows[256 * PL];
+        const uint8_t* centre[PL];
+        uint8_t* out[PL];
+        constexpr intptr_t px = EL * intptr_t(sizeof(T));
+        for (int p = 0; p < PL; ++p) {
+          for (int64_t j = 0; j < KH; ++j)
+            rows[p * KH + j] =
+                rowAt(im.origin[p], im.step[p], static_cast<intptr_t>(y - ry + j)) + static_cast<intptr_t>(x - rx) * px;
+          centre[p] = rowAt(im.origin[p], im.step[p], static_cast<intptr_t>(y)) + x * px;
+          out[p] = rowAt(dst[p], dstStep[p], static_cast<intptr_t>(y)) + x * px;
         }
+        const intptr_t n = static_cast<intptr_t>(xb - xa + 1);
+        if constexpr (k8u) {
+          const float* tf = reinterpret_cast<const float*>(table);
+          float* kw = keyW;
+          if constexpr (PL == 3) {
+            if (l1) squareRun8u<true, 3, false, true>(rows, centre, n, KW, KH, kw, tf, out, D);
+            else squareRun8u<true, 3, true, true>(rows, centre, n, KW, KH, kw, tf, out, D);
+          } else if constexpr (CH == 1) {
+            squareRun8u<true, 1>(rows, centre[0], n, KW, KH, kw, tf, out[0]);
+          } else if (l1) {
+            squareRun8u<true, 3>(rows, centre[0], n, KW, KH, kw, tf, out[0]);
+          } else {
+            squareRun8u<true, 3, true>(rows, centre[0], n, KW, KH, kw, tf, out[0], D);
+          }
+        } else {
+          const A* tf = reinterpret_cast<const A*>(table);
+          if constexpr (PL == 3) {
+            if (l1) squareRunF<A, true, 3, false, true>(rows, centre, n, KW, KH, D, tf, out);
+            else squareRunF<A, true, 3, true, true>(rows, centre, n, KW, KH, D, tf, out);
+          } else if (CH == 1 || l1) {
+            squareRunF<A, true, CH, false>(rows, centre[0], n, KW, KH, D, tf, out[0]);
+          } else {
+            squareRunF<A, true, CH, true>(rows, centre[0], n, KW, KH, D, tf, out[0]);
+          }
+        }
+        x = xb;
+        continue;
       }
       T c[3];
       im.read(x, y, c);

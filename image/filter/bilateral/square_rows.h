@@ -224,42 +224,93 @@ WYQ_SIMD_INLINE VF rangeWeight(VF q) {
   return w;
 }
 
-// The 32f run (one channel, or three interleaved with L1 or L2), as squareRun8u; D = σv² + σv² and the
-// distance q formed as the general path forms it; Planar as there.
-template <bool Vector, int CH, bool L2, bool Planar = false>
-void squareRun32f(const uint8_t* const* rows, std::conditional_t<Planar, const uint8_t* const*, const uint8_t*> centre,
-                  intptr_t n, int32_t KW, int32_t KH, float D, const float* table,
-                  std::conditional_t<Planar, uint8_t* const*, uint8_t*> dst) {
+// The 64f range weight of the general path, q > 35 ? 0 : wyqsExpOne(−q), per double lane: the
+// exponential's main path with its operations in order (t = x·64/ln2 + 1.5·2^52, n its low bits, r the
+// two-part reduction, p the polynomial about the table's low part, s = 2^m·mant, s + p·s), 1 + x below
+// 2^−54 in magnitude. For q ≤ 35 no lane leaves that path; the others (a caller's negative σv², NaN) take
+// the function itself.
+template <class VD>
+WYQ_SIMD_INLINE VD rangeWeight64(VD q) {
+  using VL = simd::Vec<int64_t, sizeof(VD)>;
+  using VQ = simd::Vec<uint64_t, sizeof(VD)>;
+  constexpr int N = simd::Lanes<VD>::kN;
+  constexpr double kInvL = 0x1.71547652b82fep+6, kL1 = 0x1.62e42fefa0000p-7, kL2 = 0x1.cf79abc9e3b3ap-46;
+  constexpr double kC2 = 0x1.ffffffffffffep-2, kC3 = 0x1.5555555548ba1p-3, kC4 = 0x1.55555555b9e25p-5,
+                   kC5 = 0x1.11115c090cf0fp-7, kC6 = 0x1.6c15ce3289860p-10;
+  const VD round52 = simd::splat<VD>(6755399441055744.0);
+  const VD x = -q;
+  const VD t = x * kInvL + round52;
+  const VD dn = t - round52;  // n exactly, |n| < 2^31
+  const VD r = (x - dn * kL1) - dn * kL2;
+  // n + 2^20, non-negative: its low 6 bits are j, its shift by 6 is m + 2^14.
+  const VQ nb = simd::as<VQ>((simd::as<VL>(t) - simd::as<VL>(round52)) + (int64_t(1) << 20));
+  const VQ j = nb & 63;
+  VD lo;
+  VQ mant;
+  for (int l = 0; l < N; ++l) {
+    lo[l] = scalar_tables::kExp64[j[l]].lo;
+    mant[l] = scalar_tables::kExp64[j[l]].mant;
+  }
+  const VD r2 = r * r, r3 = r2 * r, r5 = r3 * r2;
+  const VD p = ((r + lo) + r5 * (kC5 + kC6 * r)) + r3 * (kC3 + kC4 * r) + kC2 * r2;
+  const VD sc = simd::as<VD>((((nb >> 6) + uint64_t(1023 - (1 << 14))) << 52) | mant);
+  VD w = sc + p * sc;
+  const VL a = simd::as<VL>(x) & INT64_MAX;
+  w = simd::select(a < int64_t(0x3c90000000000000), x + 1.0, w);
+  const auto big = q > 35.0;
+  w = simd::select(big, simd::zero<VD>(), w);
+  const auto odd = ~(x <= 700.0) & ~big;  // beyond the main path's scale range, or NaN
+  for (uint32_t m = simd::signBits(simd::as<VD>(odd)); m; m &= m - 1) {
+    const int l = __builtin_ctz(m);
+    w[l] = wyqsExpOne(x[l]);
+  }
+  return w;
+}
+
+inline double rangeWeightOne(double q) { return q > 35.0 ? 0.0 : wyqsExpOne(-q); }
+
+// The 32f and 64f run (T the element; one channel, or three interleaved with L1 or L2), as squareRun8u;
+// D = σv² + σv² and the distance q formed as the general path forms it, in T; Planar as there.
+template <class T, bool Vector, int CH, bool L2, bool Planar = false>
+void squareRunF(const uint8_t* const* rows, std::conditional_t<Planar, const uint8_t* const*, const uint8_t*> centre,
+                intptr_t n, int32_t KW, int32_t KH, T D, const T* table,
+                std::conditional_t<Planar, uint8_t* const*, uint8_t*> dst) {
   static_assert(!Planar || CH == 3, "three planes");
+  constexpr intptr_t S = sizeof(T);
   auto at = [](const uint8_t* p) {
-    float v;
+    T v;
     memcpy(&v, p, sizeof v);
     return v;
   };
   // Addresses of channel ch of pixel q: in window row j (q counted from the row's first column), of the
   // centre and of the destination.
   auto tapAt = [&](int32_t j, intptr_t q, int ch) {
-    return Planar ? rows[ch * KH + j] + q * 4 : rows[j] + (q * CH + ch) * 4;
+    return Planar ? rows[ch * KH + j] + q * S : rows[j] + (q * CH + ch) * S;
   };
   auto centreAt = [&](intptr_t q, int ch) {
-    if constexpr (Planar) return centre[ch] + q * 4;
-    else return centre + (q * CH + ch) * 4;
+    if constexpr (Planar) return centre[ch] + q * S;
+    else return centre + (q * CH + ch) * S;
   };
   auto dstAt = [&](intptr_t q, int ch) {
-    if constexpr (Planar) return dst[ch] + q * 4;
-    else return dst + (q * CH + ch) * 4;
+    if constexpr (Planar) return dst[ch] + q * S;
+    else return dst + (q * CH + ch) * S;
   };
   intptr_t p = 0;
   if constexpr (Vector) {
-    using VF = simd::Vec<float, simd::kFloatBytes>;
-    using VI = simd::Vec<int32_t, simd::kFloatBytes>;
+    using VF = simd::Vec<T, simd::kFloatBytes>;
+    using VI = simd::Vec<std::conditional_t<S == 4, int32_t, int64_t>, simd::kFloatBytes>;
     constexpr int N = simd::Lanes<VF>::kN;
     VI lane3;
-    for (int l = 0; l < N; ++l) lane3[l] = 12 * l;
-    // Channel ch of the N pixels from q on, from a contiguous row or every third float.
+    for (int l = 0; l < N; ++l) lane3[l] = S == 4 ? 12 * l : 3 * l;  // bytes (32f) or elements (64f)
+    // Channel ch of the N pixels from q on, from a contiguous row or every third element.
     auto lanes = [&](const uint8_t* a) {
       if constexpr (CH == 1 || Planar) return simd::load<VF>(a);
-      else return simd::as<VF>(simd::gatherBytes32(a, lane3));
+      else if constexpr (S == 4) return simd::as<VF>(simd::gatherBytes32(a, lane3));
+      else return simd::gather(reinterpret_cast<const double*>(a), lane3);
+    };
+    auto weight = [](VF q) {
+      if constexpr (S == 4) return rangeWeight(q);
+      else return rangeWeight64(q);
     };
     const VF Dv = simd::splat<VF>(D);
     for (; p + N <= n; p += N) {
@@ -267,7 +318,7 @@ void squareRun32f(const uint8_t* const* rows, std::conditional_t<Planar, const u
       for (int ch = 0; ch < CH; ++ch) c[ch] = lanes(centreAt(p, ch));
       VF sum = simd::zero<VF>(), acc[CH];
       for (int i = 0; i < CH; ++i) acc[i] = simd::zero<VF>();
-      const float* t = table;
+      const T* t = table;
       for (int32_t j = 0; j < KH; ++j) {
         for (int32_t i = 0; i < KW; ++i, ++t) {
           VF v[CH];
@@ -280,7 +331,7 @@ void squareRun32f(const uint8_t* const* rows, std::conditional_t<Planar, const u
             VF d[3];
             for (int ch = 0; ch < 3; ++ch) {
               const VF di = v[ch] - c[ch];
-              d[ch] = simd::select(di < 0.0f, -di, di);  // keeps −0 and a NaN's sign as the general path
+              d[ch] = simd::select(di < T(0), -di, di);  // keeps −0 and a NaN's sign as the general path
             }
             const VF e = (d[0] + d[1]) + d[2];
             q = (e * e) / Dv;
@@ -289,7 +340,7 @@ void squareRun32f(const uint8_t* const* rows, std::conditional_t<Planar, const u
             for (int ch = 0; ch < 3; ++ch) d[ch] = v[ch] - c[ch];
             q = ((d[0] * d[0] + d[1] * d[1]) + d[2] * d[2]) / Dv;
           }
-          const VF w = rangeWeight(q);
+          const VF w = weight(q);
           const VF tv = simd::splat<VF>(*t);
           sum = sum + w * tv;
           for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (v[ch] * w) * tv;
@@ -299,42 +350,42 @@ void squareRun32f(const uint8_t* const* rows, std::conditional_t<Planar, const u
         const VF o = acc[ch] / sum;
         if constexpr (CH == 1 || Planar) simd::store(dstAt(p, ch), o);
         else
-          for (int l = 0; l < N; ++l) memcpy(dstAt(p + l, ch), &o[l], 4);
+          for (int l = 0; l < N; ++l) memcpy(dstAt(p + l, ch), &o[l], S);
       }
     }
   }
   for (; p < n; ++p) {
-    float sum = 0, acc[CH] = {};
-    const float* t = table;
+    T sum = 0, acc[CH] = {};
+    const T* t = table;
     for (int32_t j = 0; j < KH; ++j) {
       for (int32_t i = 0; i < KW; ++i, ++t) {
-        float v[CH];
+        T v[CH];
         for (int ch = 0; ch < CH; ++ch) v[ch] = at(tapAt(j, p + i, ch));
-        float q;
+        T q;
         if constexpr (CH == 1) {
-          const float d = v[0] - at(centreAt(p, 0));
+          const T d = v[0] - at(centreAt(p, 0));
           q = (d * d) / D;
         } else if constexpr (!L2) {
-          float d[3];
+          T d[3];
           for (int ch = 0; ch < 3; ++ch) {
-            const float di = v[ch] - at(centreAt(p, ch));
+            const T di = v[ch] - at(centreAt(p, ch));
             d[ch] = di < 0 ? -di : di;
           }
-          const float e = (d[0] + d[1]) + d[2];
+          const T e = (d[0] + d[1]) + d[2];
           q = (e * e) / D;
         } else {
-          float d[3];
+          T d[3];
           for (int ch = 0; ch < 3; ++ch) d[ch] = v[ch] - at(centreAt(p, ch));
           q = ((d[0] * d[0] + d[1] * d[1]) + d[2] * d[2]) / D;
         }
-        const float w = rangeWeightOne(q);
+        const T w = rangeWeightOne(q);
         sum = sum + w * *t;
         for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (v[ch] * w) * *t;
       }
     }
     for (int ch = 0; ch < CH; ++ch) {
-      const float o = acc[ch] / sum;
-      memcpy(dstAt(p, ch), &o, 4);
+      const T o = acc[ch] / sum;
+      memcpy(dstAt(p, ch), &o, S);
     }
   }
 }

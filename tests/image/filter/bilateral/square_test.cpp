@@ -400,8 +400,8 @@ TEST(FilterBilateralSquare, InMemoryFramesAgainstGuardPages) {
 
 // The vector runs (every pixel whose window lies in memory) against the per-tap path, bit for bit: the
 // frame around the region holds the replicate of its edges, so that border kind 1 (pixels within k / 2 of
-// an edge through the per-tap path) and 0xF0 (every pixel through the runs) see the same windows. 8u and
-// 32f, one channel, three interleaved and three planes, L1 and L2.
+// an edge through the per-tap path) and 0xF0 (every pixel through the runs) see the same windows. 8u, 32f
+// and 64f, one channel, three interleaved and three planes, L1 and L2.
 template <class T>
 void runsAgainstPerTap(int k, int ch, int method, bool planes) {
   const int W = 19, H = 6, r = k / 2, FW = W + 2 * r, FH = H + 2 * r;
@@ -436,7 +436,8 @@ void runsAgainstPerTap(int k, int ch, int method, bool planes) {
       const int32_t ss[3] = {int32_t(FW * sizeof(T)), int32_t(FW * sizeof(T)), int32_t(FW * sizeof(T))};
       const int32_t ds[3] = {int32_t(W * sizeof(T)), int32_t(W * sizeof(T)), int32_t(W * sizeof(T))};
       if constexpr (sizeof(T) == 1) st = wyqiFilterBilateral_8u_P3R(ps, ss, pd, ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
-      else st = wyqiFilterBilateral_32f_P3R(ps, ss, pd, ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
+      else if constexpr (sizeof(T) == 4) st = wyqiFilterBilateral_32f_P3R(ps, ss, pd, ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
+      else st = wyqiFilterBilateral_64f_P3R(ps, ss, pd, ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
       for (int c = 0; c < 3; ++c)
         for (size_t i = 0; i < dst[c].size(); ++i) out[pass][i * 3 + c] = dst[c][i];
     } else {
@@ -445,9 +446,12 @@ void runsAgainstPerTap(int k, int ch, int method, bool planes) {
       if constexpr (sizeof(T) == 1)
         st = ch == 1 ? wyqiFilterBilateral_8u_C1R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data())
                      : wyqiFilterBilateral_8u_C3R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
-      else
+      else if constexpr (sizeof(T) == 4)
         st = ch == 1 ? wyqiFilterBilateral_32f_C1R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data())
                      : wyqiFilterBilateral_32f_C3R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
+      else
+        st = ch == 1 ? wyqiFilterBilateral_64f_C1R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data())
+                     : wyqiFilterBilateral_64f_C3R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
     }
     ASSERT_EQ(st, StatusOk);
   }
@@ -461,6 +465,7 @@ TEST(FilterBilateralSquare, RunsEqualPerTapPath) {
     for (auto [ch, method, planes] : {std::tuple{1, kL1, false}, {3, kL1, false}, {3, kL2, false}, {3, kL1, true}, {3, kL2, true}}) {
       runsAgainstPerTap<Wyq8u>(k, ch, method, planes);
       runsAgainstPerTap<float>(k, ch, method, planes);
+      runsAgainstPerTap<double>(k, ch, method, planes);
     }
 }
 

@@ -149,7 +149,7 @@ TEST(ImageBilateralSquareRun8u, LaneStoreEqualsScalarStore) {
 
 }  // namespace
 
-// The 32f run: one channel, three with L1 and with L2, the same tails and kernels, on values of about the
+// The 32f and 64f runs: one channel, three with L1 and with L2, the same tails and kernels, on values of about the
 // bench's spread, with NaN, ±0, ±infinity and far values among them, for σv² sums D that keep most weights,
 // that push many q past the cut-off (and give 0/0 where every weight is zero), and a negative D (negative q,
 // weights in the exponential's overflow range). Outputs are compared bit for bit, except that a NaN output
@@ -157,24 +157,23 @@ TEST(ImageBilateralSquareRun8u, LaneStoreEqualsScalarStore) {
 // on the operand order the compiler picks, in the general path as much as here.
 namespace {
 
-uint32_t bitsOf(float x) {
-  uint32_t u;
-  std::memcpy(&u, &x, 4);
-  return u;
+template <class T>
+bool sameBits(T a, T b) {
+  return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
 }
 
-template <int CH, bool L2>
-void check32f() {
+template <class T, int CH, bool L2>
+void checkReal() {
   constexpr int kMaxRun = 2 * 64 + 3, kPad = 8;
   const int W = kMaxRun + 2 * kPad, H = 7;
-  const float specials[] = {std::nanf(""), -0.0f, 0.0f, INFINITY, -INFINITY, 1e30f, -3.0f};
+  const T specials[] = {T(NAN), T(-0.0), T(0), T(INFINITY), T(-INFINITY), T(1e30), T(-3)};
   std::mt19937 rng(120);
   std::uniform_real_distribution<float> u(0.5f, 48.0f);
-  std::vector<float> table(49);
-  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<float>(i % 7) * 0.3f);
-  std::vector<float> img(static_cast<size_t>(W) * H * CH);
-  for (float& v : img) v = rng() % 23 == 0 ? specials[rng() % 7] : u(rng);
-  for (float D : {200.0f, 0.5f, -40.0f})
+  std::vector<T> table(49);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<T>(i % 7) * T(0.3));
+  std::vector<T> img(static_cast<size_t>(W) * H * CH);
+  for (T& v : img) v = rng() % 23 == 0 ? specials[rng() % 7] : T(u(rng));
+  for (T D : {T(200), T(0.5), T(-40)})
     for (auto [KW, KH] : {std::pair{1, 1}, {3, 3}, {5, 5}, {7, 3}}) {
       for (int n = 1; n <= kMaxRun; ++n)
         for (int off : {0, 1}) {
@@ -183,46 +182,49 @@ void check32f() {
             r[j] = reinterpret_cast<const uint8_t*>(img.data() + (static_cast<size_t>(j) * W + off) * CH);
           const uint8_t* centre =
               reinterpret_cast<const uint8_t*>(img.data() + (static_cast<size_t>(KH / 2) * W + off + KW / 2) * CH);
-          std::vector<float> a((kMaxRun + 2 * kPad) * CH, 7.5f), b(a);
-          bl::squareRun32f<true, CH, L2>(r, centre, n, KW, KH, D, table.data(),
+          std::vector<T> a((kMaxRun + 2 * kPad) * CH, T(7.5)), b(a);
+          bl::squareRunF<T, true, CH, L2>(r, centre, n, KW, KH, D, table.data(),
                                          reinterpret_cast<uint8_t*>(a.data() + kPad * CH));
-          bl::squareRun32f<false, CH, L2>(r, centre, n, KW, KH, D, table.data(),
+          bl::squareRunF<T, false, CH, L2>(r, centre, n, KW, KH, D, table.data(),
                                           reinterpret_cast<uint8_t*>(b.data() + kPad * CH));
           for (size_t i = 0; i < a.size(); ++i)
-            ASSERT_TRUE(bitsOf(a[i]) == bitsOf(b[i]) || (std::isnan(a[i]) && std::isnan(b[i]))) << CH << " channels L2 " << L2 << " D " << D << " kernel " << KW
-                                                  << " x " << KH << " run " << n << " offset " << off << " at " << i;
+            ASSERT_TRUE(sameBits(a[i], b[i])) << sizeof(T) << "-byte " << CH << " channels L2 " << L2 << " D " << D << " kernel "
+                                               << KW << " x " << KH << " run " << n << " offset " << off << " at " << i;
         }
     }
 }
 
-TEST(ImageBilateralSquareRun32f, VectorEqualsScalarAtEveryTail) {
-  check32f<1, false>();
-  check32f<3, false>();
-  check32f<3, true>();
+TEST(ImageBilateralSquareRunReal, VectorEqualsScalarAtEveryTail) {
+  checkReal<float, 1, false>();
+  checkReal<float, 3, false>();
+  checkReal<float, 3, true>();
+  checkReal<double, 1, false>();
+  checkReal<double, 3, false>();
+  checkReal<double, 3, true>();
 }
 
 // Three planes: the vector and scalar planar runs give the interleaved scalar run's values, plane by plane,
 // at every run length; the planes' rows lie at steps of their own.
-template <bool L2>
-void check32fPlanar() {
+template <class T, bool L2>
+void checkRealPlanar() {
   constexpr int kMaxRun = 2 * 64 + 3, kPad = 8;
   const int W = kMaxRun + 2 * kPad, H = 7;
-  const float specials[] = {std::nanf(""), -0.0f, 0.0f, INFINITY, -INFINITY, 1e30f, -3.0f};
+  const T specials[] = {T(NAN), T(-0.0), T(0), T(INFINITY), T(-INFINITY), T(1e30), T(-3)};
   std::mt19937 rng(121);
   std::uniform_real_distribution<float> u(0.5f, 48.0f);
-  std::vector<float> table(49);
-  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<float>(i % 5) * 0.4f);
-  std::vector<float> img(static_cast<size_t>(W) * H * 3);
-  for (float& v : img) v = rng() % 23 == 0 ? specials[rng() % 7] : u(rng);
-  std::vector<float> plane[3];
+  std::vector<T> table(49);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<T>(i % 5) * T(0.4));
+  std::vector<T> img(static_cast<size_t>(W) * H * 3);
+  for (T& v : img) v = rng() % 23 == 0 ? specials[rng() % 7] : T(u(rng));
+  std::vector<T> plane[3];
   const int pw[3] = {W, W + 3, W + 8};  // plane c's row length
   for (int c = 0; c < 3; ++c) {
-    plane[c].assign(static_cast<size_t>(pw[c]) * H, 0.0f);
+    plane[c].assign(static_cast<size_t>(pw[c]) * H, T(0));
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) plane[c][static_cast<size_t>(y) * pw[c] + x] = img[(static_cast<size_t>(y) * W + x) * 3 + c];
   }
-  auto bytes = [](const float* p) { return reinterpret_cast<const uint8_t*>(p); };
-  for (float D : {200.0f, 0.5f})
+  auto bytes = [](const T* p) { return reinterpret_cast<const uint8_t*>(p); };
+  for (T D : {T(200), T(0.5)})
     for (auto [KW, KH] : {std::pair{1, 1}, {3, 3}, {5, 5}, {7, 3}})
       for (int n = 1; n <= kMaxRun; ++n) {
         const uint8_t* r[7];
@@ -234,33 +236,55 @@ void check32fPlanar() {
           cp[c] = bytes(plane[c].data() + static_cast<size_t>(KH / 2) * pw[c] + KW / 2);
         }
         const uint8_t* centre = bytes(img.data() + (static_cast<size_t>(KH / 2) * W + KW / 2) * 3);
-        std::vector<float> want(static_cast<size_t>(n) * 3);
-        bl::squareRun32f<false, 3, L2>(r, centre, n, KW, KH, D, table.data(), reinterpret_cast<uint8_t*>(want.data()));
+        std::vector<T> want(static_cast<size_t>(n) * 3);
+        bl::squareRunF<T, false, 3, L2>(r, centre, n, KW, KH, D, table.data(), reinterpret_cast<uint8_t*>(want.data()));
         for (bool vector : {false, true}) {
-          std::vector<float> out[3];
+          std::vector<T> out[3];
           uint8_t* dp[3];
           for (int c = 0; c < 3; ++c) {
-            out[c].assign(static_cast<size_t>(n) + kPad, 7.5f);
+            out[c].assign(static_cast<size_t>(n) + kPad, T(7.5));
             dp[c] = reinterpret_cast<uint8_t*>(out[c].data());
           }
-          if (vector) bl::squareRun32f<true, 3, L2, true>(rp, cp, n, KW, KH, D, table.data(), dp);
-          else bl::squareRun32f<false, 3, L2, true>(rp, cp, n, KW, KH, D, table.data(), dp);
+          if (vector) bl::squareRunF<T, true, 3, L2, true>(rp, cp, n, KW, KH, D, table.data(), dp);
+          else bl::squareRunF<T, false, 3, L2, true>(rp, cp, n, KW, KH, D, table.data(), dp);
           for (int c = 0; c < 3; ++c) {
             for (int i = 0; i < n; ++i) {
-              const float a = out[c][i], b = want[static_cast<size_t>(i) * 3 + c];
-              ASSERT_TRUE(bitsOf(a) == bitsOf(b) || (std::isnan(a) && std::isnan(b)))
-                  << "L2 " << L2 << " vector " << vector << " D " << D << " kernel " << KW << " x " << KH << " run " << n
+              ASSERT_TRUE(sameBits(out[c][i], want[static_cast<size_t>(i) * 3 + c]))
+                  << sizeof(T) << "-byte L2 " << L2 << " vector " << vector << " D " << D << " kernel " << KW << " x " << KH << " run " << n
                   << " plane " << c << " at " << i;
             }
-            for (int i = n; i < n + kPad; ++i) ASSERT_EQ(out[c][i], 7.5f) << "written past the run, plane " << c;
+            for (int i = n; i < n + kPad; ++i) ASSERT_EQ(out[c][i], T(7.5)) << "written past the run, plane " << c;
           }
         }
       }
 }
 
-TEST(ImageBilateralSquareRun32f, PlanesEqualInterleavedAtEveryTail) {
-  check32fPlanar<false>();
-  check32fPlanar<true>();
+TEST(ImageBilateralSquareRunReal, PlanesEqualInterleavedAtEveryTail) {
+  checkRealPlanar<float, false>();
+  checkRealPlanar<float, true>();
+  checkRealPlanar<double, false>();
+  checkRealPlanar<double, true>();
+}
+
+// The 64f lane weight against the scalar one over the arguments the runs can pass: 0, ±tiny, q spread
+// over 0 … 35 and past it (the cut-off's neighbours), negative q into the exponential's overflow range,
+// the infinities and NaN.
+TEST(ImageBilateralSquareRunReal, LaneWeight64fEqualsScalar) {
+  using VD = wyq::WYQ_CODE::simd::Vec<double, wyq::WYQ_CODE::simd::kFloatBytes>;
+  constexpr int N = sizeof(VD) / 8;
+  std::vector<double> q = {0.0, -0.0, 1e-300, 0x1p-55, 0x1p-54, -0x1p-55, 35.0, std::nextafter(35.0, 36.0),
+                           std::nextafter(35.0, 0.0), 36.0, 1e300, -700.0, -708.0, -709.5, -1e4, INFINITY,
+                           -INFINITY, NAN, -NAN};
+  std::mt19937_64 rng(64);
+  std::uniform_real_distribution<double> u(0.0, 36.0), v(-800.0, 0.0);
+  for (int i = 0; i < 4000; ++i) q.push_back(i % 8 ? u(rng) : v(rng));
+  while (q.size() % N) q.push_back(1.0);
+  for (size_t i = 0; i < q.size(); i += N) {
+    VD x;
+    for (int l = 0; l < N; ++l) x[l] = q[i + l];
+    const VD w = bl::rangeWeight64(x);
+    for (int l = 0; l < N; ++l) ASSERT_TRUE(sameBits(w[l], bl::rangeWeightOne(q[i + l]))) << q[i + l];
+  }
 }
 
 }  // namespace
