@@ -206,6 +206,8 @@ const std::vector<PathCase> kCases32f = {
     {{30, 30}, {15, 15}, AlgAuto | kValid, true},   // valid by FFT
     {{20, 20}, {15, 15}, AlgAuto | kValid, false},  // valid, large kernel, small output
     {{26, 9}, {7, 4}, AlgAuto | kValid, false},
+    {{700, 4}, {3, 3}, AlgAuto | kValid, false},    // long rows: all kernel rows in one pass
+    {{901, 9}, {7, 8}, AlgDirect | kValid, false},
 };
 
 TEST(ImageConv, PathsAgainstDefinition8u) {
