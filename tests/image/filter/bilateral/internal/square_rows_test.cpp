@@ -16,21 +16,33 @@ namespace {
 
 namespace bl = wyq::WYQ_CODE::image::bilateral;
 
+// The weights of every L1 key for σv² = 400 (zeros past the cut-off), spatial weights, and the three fills
+// of an image: random bytes, flat (every key 0), 0/255 edges (the largest keys).
+struct Weights8u {
+  std::vector<float> l1W = std::vector<float>(766), table = std::vector<float>(49);
+  Weights8u() {
+    for (int k = 0; k < 766; ++k) {
+      const float q = static_cast<float>(k) * static_cast<float>(k) / 800.0f;
+      l1W[k] = q > 35.0f ? 0.0f : std::exp(-q);
+    }
+    for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<float>(i % 7) * 0.3f);
+  }
+};
+void fill8u(std::vector<uint8_t>& img, int fill, std::mt19937& rng) {
+  for (uint8_t& b : img) b = fill == 0 ? rng() & 0xFF : fill == 1 ? 77 : (rng() & 1) * 255;
+}
+
 template <int CH>
 void check() {
   constexpr int kMaxRun = 2 * 64 + 3, kPad = 8;
   const int W = kMaxRun + 2 * kPad, H = 7;
   std::mt19937 rng(28);
-  std::vector<float> keyW(766), table(49);
-  for (int k = 0; k < 766; ++k) {
-    const float q = static_cast<float>(k) * static_cast<float>(k) / 800.0f;
-    keyW[k] = q > 35.0f ? 0.0f : std::exp(-q);
-  }
-  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<float>(i % 7) * 0.3f);
+  Weights8u wt;
+  std::vector<float>& keyW = wt.l1W;
+  const std::vector<float>& table = wt.table;
   std::vector<uint8_t> img(static_cast<size_t>(W) * H * CH);
   for (int fill = 0; fill < 3; ++fill) {
-    for (size_t i = 0; i < img.size(); ++i)
-      img[i] = fill == 0 ? rng() & 0xFF : fill == 1 ? 77 : (rng() & 1) * 255;
+    fill8u(img, fill, rng);
     for (auto [KW, KH] : {std::pair{1, 1}, {3, 3}, {5, 5}, {7, 5}, {3, 7}}) {
       const uint8_t* rows[7];
       for (int j = 0; j < KH; ++j) rows[j] = img.data() + static_cast<size_t>(j) * W * CH;
@@ -62,17 +74,14 @@ void check8uThree() {
   constexpr int kMaxRun = 2 * 64 + 3, kPad = 8;
   const int W = kMaxRun + 2 * kPad, H = 7;
   std::mt19937 rng(29);
-  std::vector<float> l1W(766), table(49);
-  for (int k = 0; k < 766; ++k) {
-    const float q = static_cast<float>(k) * static_cast<float>(k) / 800.0f;
-    l1W[k] = q > 35.0f ? 0.0f : std::exp(-q);
-  }
-  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<float>(i % 7) * 0.3f);
+  Weights8u wt;
+  const std::vector<float>& l1W = wt.l1W;
+  const std::vector<float>& table = wt.table;
   std::vector<uint8_t> img(static_cast<size_t>(W) * H * 3);
   const int pw[3] = {W, W + 5, W + 16};
   std::vector<uint8_t> plane[3];
   for (int fill = 0; fill < 3; ++fill) {
-    for (size_t i = 0; i < img.size(); ++i) img[i] = fill == 0 ? rng() & 0xFF : fill == 1 ? 77 : (rng() & 1) * 255;
+    fill8u(img, fill, rng);
     for (int c = 0; c < 3; ++c) {
       plane[c].assign(static_cast<size_t>(pw[c]) * H, 0);
       for (int y = 0; y < H; ++y)
