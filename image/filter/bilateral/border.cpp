@@ -27,6 +27,7 @@
 // saturated to 0 … 255, a NaN mean giving 0.
 #include <string.h>
 
+#include "image/filter/bilateral/square_rows.h"
 #include "image/image.h"
 #include "signal/math/scalar_math.h"
 #include "simd/simd.h"
@@ -292,6 +293,84 @@ void filterPixel(const Get& get, int32_t r, const float* tables, T* out) {
   }
 }
 
+// Radius 3 and more, n pixels from x0 of row y whose discs lie in memory (8u one channel, 32f one and three
+// channels), as many whole groups of N lanes as fit: each lane takes filterPixel's disc path, the same
+// operations in the same order (E(x) by the lane exponential of square_rows.h: exp(x) for x > −25, else 0,
+// NaN included). Returns the pixels written, a multiple of N.
+template <class T, int C>
+int64_t discRun(const Source<T, C>& s, int64_t x0, int64_t n, int64_t y, int32_t r, const float* tables, T* out) {
+  using VF = simd::Vec<float, simd::kFloatBytes>;
+  using VI = simd::Vec<int32_t, simd::kFloatBytes>;
+  constexpr int N = simd::Lanes<VF>::kN;
+  constexpr bool k8u = sizeof(T) == 1;
+  static_assert(!k8u || C == 1, "8u one channel");
+  const float* P = k8u ? tables + 256 : tables + 1;
+  const VF cv = simd::splat<VF>(tables[0]);
+  VI lane3;
+  for (int l = 0; l < N; ++l) lane3[l] = 12 * l;
+  // Channel ch of the N pixels from (x, y).
+  auto lanes = [&](int64_t x, int64_t yy, int ch) -> VF {
+    const T* p = s.direct(x, yy) + ch;
+    if constexpr (k8u) return simd::toFloat(simd::loadWiden<VI, uint8_t>(p));
+    else if constexpr (C == 1) return simd::load<VF>(p);
+    else return simd::as<VF>(simd::gatherBytes32(p, lane3));
+  };
+  const int64_t r2 = int64_t(r) * r;
+  int64_t done = 0;
+  for (; done + N <= n; done += N) {
+    const int64_t x = x0 + done;
+    VF c[C];
+    for (int i = 0; i < C; ++i) c[i] = lanes(x, y, i);
+    VI ck;
+    if constexpr (k8u) ck = simd::loadWiden<VI, uint8_t>(s.direct(x, y));
+    VF sw = simd::zero<VF>(), acc[C];
+    for (int i = 0; i < C; ++i) acc[i] = simd::zero<VF>();
+    int64_t k = 0;
+    for (int64_t dy = -r; dy <= r; ++dy)
+      for (int64_t dx = -r; dx <= r; ++dx) {
+        if (dx * dx + dy * dy > r2) continue;
+        VF v[C];
+        for (int i = 0; i < C; ++i) v[i] = lanes(x + dx, y + dy, i);
+        VF w;
+        if constexpr (k8u) {
+          const VI d = simd::loadWiden<VI, uint8_t>(s.direct(x + dx, y + dy)) - ck;
+          w = loadLanes(tables, d < 0 ? -d : d, std::make_integer_sequence<int, N>());
+        } else {
+          VF d;
+          if constexpr (C == 1) {
+            d = v[0] - c[0];
+          } else {
+            auto mag = [](VF a) { return simd::as<VF>(simd::as<VI>(a) & 0x7FFFFFFF); };
+            d = (mag(v[0] - c[0]) + mag(v[1] - c[1])) + mag(v[2] - c[2]);
+          }
+          const VF e = (cv * d) * d;
+          w = simd::select(e > -25.0f, rangeWeight(-e), simd::zero<VF>());
+        }
+        const VF wt = w * simd::splat<VF>(P[k++]);
+        sw = sw + wt;
+        for (int i = 0; i < C; ++i) acc[i] = acc[i] + v[i] * wt;
+      }
+    T* o = out + x * C;
+    if constexpr (k8u) {
+      const VF m = acc[0] / sw + 0.5f;
+      VI b = simd::select(m >= 255.0f, simd::splat<VI>(255), simd::truncToInt32(m));
+      b = simd::select(m >= 0.0f, b, simd::zero<VI>());
+      simd::Pack<VI, 1> pk;
+      pk.v[0] = b;
+      simd::storeNarrowSat<uint8_t, true>(o, pk);
+    } else if constexpr (C == 1) {
+      simd::store(o, acc[0] / sw);
+    } else {
+      const VF q = 1.0f / sw;
+      for (int i = 0; i < C; ++i) {
+        const VF m = acc[i] * q;
+        for (int l = 0; l < N; ++l) memcpy(o + l * C + i, &m[l], 4);
+      }
+    }
+  }
+  return done;
+}
+
 template <class T, int C>
 StatusCode filter(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t W, int64_t H, int32_t word, const T* value,
                   const uint8_t* block, uint8_t* buffer) {
@@ -316,10 +395,21 @@ StatusCode filter(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t W, int
   if (word & 0x10) s.lo[1] = -r;
   if (word & 0x20) s.hi[1] = H - 1 + r;
   if (kind == 6 && value) memcpy(s.value, value, sizeof s.value);
+  // Radius 3 and more: the pixels whose discs lie in memory, xa … xb, by lanes (not 8u three channels).
+  constexpr bool kRuns = sizeof(T) == 4 || C == 1;
+  const int64_t xa = allInMem ? 0 : (s.lo[0] + r > 0 ? s.lo[0] + r : 0);
+  const int64_t xb = allInMem ? W - 1 : (s.hi[0] - r < W - 1 ? s.hi[0] - r : W - 1);
   for (int64_t y = 0; y < H; ++y) {
     T* row = advance(dst, static_cast<intptr_t>(y) * ds);
     const bool rowInside = allInMem || (y - r >= s.lo[1] && y + r <= s.hi[1]);
+    const bool runs = kRuns && r >= 3 && rowInside && xb >= xa;
     for (int64_t x = 0; x < W; ++x) {
+      if constexpr (kRuns) {
+        if (runs && x == xa) {
+          x += discRun<T, C>(s, x, xb - xa + 1, y, r, tables, row);
+          if (x >= W) break;
+        }
+      }
       T out[C];
       if (rowInside && (allInMem || (x - r >= s.lo[0] && x + r <= s.hi[0]))) {
         filterPixel<T, C>([&](int64_t dx, int64_t dy, T* px) { memcpy(px, s.direct(x + dx, y + dy), sizeof(T) * C); },
