@@ -4,8 +4,8 @@
 // (every kind and in-memory side combination, regions at 2r and 2r + 1) and sums in each kernel's order
 // with the spec's own tables (8u bit for bit; 32f, whose weights come from the exponential, within a few
 // ulps, flat and step regions exactly); 8u ties and saturation; the L1 equality; _L equal to the plain
-// forms; zero and negative steps; in-memory frames against guard pages; the lanes of radius 3 and more
-// against the per-pixel path; the agreement of the builds.
+// forms; zero and negative steps; in-memory frames against guard pages; the lanes against the per-pixel
+// path; the agreement of the builds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -430,10 +430,10 @@ TEST(FilterBilateralBorder, LongFormsStepsAndGuardPages) {
   }
 }
 
-// Radius 3 and more, the lanes over pixels whose discs lie in memory against the per-pixel path, bit for
-// bit: the frame around the region holds the replicate of its edges, so that border kind 1 (pixels within r
-// of an edge per pixel) and 0xF0 (every pixel by lanes, but a row's last few) see the same discs. Values
-// whose squared distances reach the cut-off and the exponential's whole range.
+// The lanes over pixels whose neighbourhoods lie in memory against the per-pixel path, bit for bit, every
+// radius form: the frame around the region holds the replicate of its edges, so that border kind 1 (pixels
+// within r of an edge per pixel) and 0xF0 (every pixel by lanes, but a row's last few) see the same
+// neighbourhoods. Values whose squared distances reach the cut-off and the exponential's whole range.
 template <class T, int C>
 void lanesAgainstPerPixel(int r) {
   const int W = 21, H = 5, FW = W + 2 * r, FH = H + 2 * r;
@@ -468,7 +468,7 @@ void lanesAgainstPerPixel(int r) {
 }
 
 TEST(FilterBilateralBorder, LanesEqualPerPixelPath) {
-  for (int r : {3, 4, 5}) {
+  for (int r : {1, 2, 3, 4, 5}) {
     lanesAgainstPerPixel<Wyq8u, 1>(r);
     lanesAgainstPerPixel<float, 1>(r);
     lanesAgainstPerPixel<float, 3>(r);
