@@ -171,17 +171,29 @@ bool sameBits(T a, T b) {
   return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
 }
 
+// n values of about the bench's spread with the specials among them, and spatial weights e^(−(i mod m)·a).
+template <class T>
+std::vector<T> realValues(size_t n, uint32_t seed) {
+  const T specials[] = {T(NAN), T(-0.0), T(0), T(INFINITY), T(-INFINITY), T(1e30), T(-3)};
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> u(0.5f, 48.0f);
+  std::vector<T> v(n);
+  for (T& x : v) x = rng() % 23 == 0 ? specials[rng() % 7] : T(u(rng));
+  return v;
+}
+template <class T>
+std::vector<T> spatialTable(int m, T a) {
+  std::vector<T> table(49);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<T>(i % m) * a);
+  return table;
+}
+
 template <class T, int CH, bool L2>
 void checkReal() {
   constexpr int kMaxRun = 2 * 64 + 3, kPad = 8;
   const int W = kMaxRun + 2 * kPad, H = 7;
-  const T specials[] = {T(NAN), T(-0.0), T(0), T(INFINITY), T(-INFINITY), T(1e30), T(-3)};
-  std::mt19937 rng(120);
-  std::uniform_real_distribution<float> u(0.5f, 48.0f);
-  std::vector<T> table(49);
-  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<T>(i % 7) * T(0.3));
-  std::vector<T> img(static_cast<size_t>(W) * H * CH);
-  for (T& v : img) v = rng() % 23 == 0 ? specials[rng() % 7] : T(u(rng));
+  const std::vector<T> table = spatialTable<T>(7, T(0.3));
+  const std::vector<T> img = realValues<T>(static_cast<size_t>(W) * H * CH, 120);
   for (T D : {T(200), T(0.5), T(-40)})
     for (auto [KW, KH] : {std::pair{1, 1}, {3, 3}, {5, 5}, {7, 3}}) {
       for (int n = 1; n <= kMaxRun; ++n)
@@ -218,13 +230,8 @@ template <class T, bool L2>
 void checkRealPlanar() {
   constexpr int kMaxRun = 2 * 64 + 3, kPad = 8;
   const int W = kMaxRun + 2 * kPad, H = 7;
-  const T specials[] = {T(NAN), T(-0.0), T(0), T(INFINITY), T(-INFINITY), T(1e30), T(-3)};
-  std::mt19937 rng(121);
-  std::uniform_real_distribution<float> u(0.5f, 48.0f);
-  std::vector<T> table(49);
-  for (size_t i = 0; i < table.size(); ++i) table[i] = std::exp(-static_cast<T>(i % 5) * T(0.4));
-  std::vector<T> img(static_cast<size_t>(W) * H * 3);
-  for (T& v : img) v = rng() % 23 == 0 ? specials[rng() % 7] : T(u(rng));
+  const std::vector<T> table = spatialTable<T>(5, T(0.4));
+  const std::vector<T> img = realValues<T>(static_cast<size_t>(W) * H * 3, 121);
   std::vector<T> plane[3];
   const int pw[3] = {W, W + 3, W + 8};  // plane c's row length
   for (int c = 0; c < 3; ++c) {
