@@ -189,24 +189,26 @@ inline T store(float m) {
 }
 
 // The lane forms of the per-pixel operations: L is float (one pixel) or a float vector (N pixels, one per
-// lane, each lane the one-pixel operation).
-using VF = simd::Vec<float, simd::kFloatBytes>;
-using VI = simd::Vec<int32_t, simd::kFloatBytes>;
-constexpr int kLanes = simd::Lanes<VF>::kN;
+// lane, each lane the one-pixel operation); 8u lanes are as wide as the build's integer vectors, 32f lanes
+// as its float vectors.
+template <class T>
+using LaneF = simd::Vec<float, sizeof(T) == 1 ? simd::kIntBytes : simd::kFloatBytes>;
+template <class L>
+using LaneI = simd::Vec<int32_t, sizeof(L)>;
 template <class L>
 inline L absOf(L a) {  // the sign bit cleared, NaN included
   if constexpr (sizeof(L) == 4) return __builtin_fabsf(a);
-  else return simd::as<VF>(simd::as<VI>(a) & 0x7FFFFFFF);
+  else return simd::as<L>(simd::as<LaneI<L>>(a) & 0x7FFFFFFF);
 }
 template <class L>
 inline L expCut(L x) {  // E(x)
   if constexpr (sizeof(L) == 4) return E(x);
-  else return simd::select(x > -25.0f, rangeWeight(-x), simd::zero<VF>());
+  else return simd::select(x > -25.0f, rangeWeight(-x), simd::zero<L>());
 }
 template <class L>
 inline L lookup(const float* table, L key) {  // table[key], key a whole number in float
   if constexpr (sizeof(L) == 4) return table[static_cast<int32_t>(key)];
-  else return loadLanes(table, simd::truncToInt32(key), std::make_integer_sequence<int, kLanes>());
+  else return loadLanes(table, simd::truncToInt32(key), std::make_integer_sequence<int, simd::Lanes<L>::kN>());
 }
 
 // One pixel, or N in lanes: get(dx, dy, px) fills the neighbour's channels (as float values), m receives the
@@ -315,7 +317,9 @@ void filterPixel(const Get& get, int32_t r, const float* tables, L* m) {
 // Returns the pixels written, a multiple of N.
 template <class T, int C>
 int64_t laneRun(const Source<T, C>& s, int64_t x0, int64_t n, int64_t y, int32_t r, const float* tables, T* out) {
-  constexpr int N = kLanes;
+  using VF = LaneF<T>;
+  using VI = LaneI<VF>;
+  constexpr int N = simd::Lanes<VF>::kN;
   static_assert(sizeof(T) == 4 || C == 1, "8u one channel");
   VI lane3;
   for (int l = 0; l < N; ++l) lane3[l] = 12 * l;
