@@ -5,13 +5,15 @@
 // with the build's flags (the square-kernel bilateral also meets cv::bilateralFilter, see squareCase):
 //   bilateral with border, 8u and 32f, one and three channels, radii 1, 2, 3: the weighted mean over the
 //   disc, the spatial weight from a table, the range weight from a table of L1 distances (8u) or exp (32f);
-//   square-kernel bilateral, the same types, kernels 3, 5, 7: the weighted mean over the square window;
+//   square-kernel bilateral, 8u, 32f and 64f, one and three channels (L1; three also L2) and three planes,
+//   kernels 3, 5, 7: the weighted mean over the square window;
 //   Wiener 8u and 32f, one channel, 3 x 3 and 5 x 5 masks: the window sums of values and squares summed in
 //   place for every pixel, then the gain.
 // The loops round differently from wyq at places (exp, the order of the sums), so nothing is checked.
 #include <cmath>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
@@ -35,9 +37,10 @@ using WienerFn = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, Size2D, 
 using WienerSize = StatusCode (*)(Size2D, Size2D, int32_t, int32_t*);
 
 constexpr int32_t kGauss = 100, kL1 = 2, kInMemory = 0xF0;
-// σv² suits each type's source values (8u bytes of 63 … 66, 32f values of about 0.75 … 48.6); σs² = 4.
+// σv² suits each type's source values (8u bytes of 63 … 66, 32f values of about 0.75 … 48.6, 64f values
+// of 2^−12 … 2^37, where 1e22 keeps every weight above the cut-off); σs² = 4.
 template <class T>
-constexpr float kValSq = sizeof(T) == 1 ? 400.0f : 100.0f;
+constexpr float kValSq = sizeof(T) == 1 ? 400.0f : sizeof(T) == 4 ? 100.0f : 1e22f;
 constexpr float kPosSq = 4.0f;
 
 // The region a case filters: the shape, moved r pixels into the image and narrowed by 2r when whole.
@@ -52,54 +55,72 @@ Region regionOf(const ImageShape& s, int pixelBytes, int r) {
   return {roi, static_cast<size_t>(r) * step + static_cast<size_t>(r) * pixelBytes, step};
 }
 
-// The plain bilateral loop: a disc of radius r (border form) or the square window of half-width r.
-template <class T, int C, bool Disc>
+// The plain bilateral loop: a disc of radius r (border form) or the square window of half-width r, in
+// float (double for 64f). Three channels measure the distance by the L1 norm or, with L2, the root of the
+// summed squares; Planar reads and writes each channel in a plane of its own (slots 0, 1, 2).
+template <class T, int C, bool Disc, bool L2 = false, bool Planar = false>
 auto plainBilateral(int r) {
   return [=](size_t bytes) {
-    constexpr int e = C * static_cast<int>(sizeof(T));
+    using A = std::conditional_t<sizeof(T) == 8, double, float>;
+    constexpr int e = (Planar ? 1 : C) * static_cast<int>(sizeof(T));  // bytes from pixel to pixel
     const Region g = regionOf(shapeOf(bytes, e), e, r);
-    const float cv = -1.0f / (2.0f * kValSq<T>), cs = -1.0f / (2.0f * kPosSq);
+    const A cv = A(-1) / (A(2) * kValSq<T>), cs = A(-1) / (A(2) * kPosSq);
     auto taps = std::make_shared<std::vector<int>>();  // byte offsets of the window's pixels
-    auto spatial = std::make_shared<std::vector<float>>();
+    auto spatial = std::make_shared<std::vector<A>>();
     for (int dy = -r; dy <= r; ++dy)
       for (int dx = -r; dx <= r; ++dx)
         if (!Disc || dx * dx + dy * dy <= r * r) {
           taps->push_back(dy * g.step + dx * e);
-          spatial->push_back(std::exp(static_cast<float>(dx * dx + dy * dy) * cs));
+          spatial->push_back(std::exp(static_cast<A>(dx * dx + dy * dy) * cs));
         }
-    auto range = std::make_shared<std::vector<float>>(256 * C);
-    for (int i = 0; i < 256 * C; ++i) (*range)[i] = std::exp(static_cast<float>(i * i) * cv);
+    // 8u: the range weight of every distance key (|d| summed, or d² summed with L2).
+    const int keys = L2 ? 3 * 255 * 255 + 1 : 256 * C;
+    auto range = std::make_shared<std::vector<float>>(sizeof(T) == 1 ? keys : 0);
+    for (int i = 0; i < static_cast<int>(range->size()); ++i)
+      (*range)[i] = std::exp(static_cast<float>(L2 ? i : i * i) * static_cast<float>(cv));
     return [=] {
       const int n = static_cast<int>(taps->size());
       const int* __restrict off = taps->data();
-      const float* __restrict sp = spatial->data();
+      const A* __restrict sp = spatial->data();
       const float* __restrict rt = range->data();
+      const uint8_t* in[C];
+      uint8_t* to[C];
+      for (int i = 0; i < C; ++i) {
+        in[i] = Planar ? src(i) : src() + i * sizeof(T);
+        to[i] = Planar ? dst(i) : dst() + i * sizeof(T);
+      }
+      auto at = [](const uint8_t* p) { return *reinterpret_cast<const T*>(p); };
       for (int y = 0; y < g.roi.height; ++y) {
-        const uint8_t* row = src() + g.offset + static_cast<size_t>(y) * g.step;
-        T* out = reinterpret_cast<T*>(dst() + static_cast<size_t>(y) * g.step);
+        const size_t row = g.offset + static_cast<size_t>(y) * g.step;
         for (int x = 0; x < g.roi.width; ++x) {
-          const T* c = reinterpret_cast<const T*>(row + x * e);
-          float sw = 0.0f, acc[C] = {};
+          const size_t o = row + static_cast<size_t>(x) * e;
+          A sw = 0, acc[C] = {};
           for (int k = 0; k < n; ++k) {
-            const T* v = reinterpret_cast<const T*>(row + x * e + off[k]);
-            float w;
+            A w;
             if constexpr (sizeof(T) == 1) {
               int d = 0;
-              for (int i = 0; i < C; ++i) d += v[i] > c[i] ? v[i] - c[i] : c[i] - v[i];
+              for (int i = 0; i < C; ++i) {
+                const int v = at(in[i] + o + off[k]), c = at(in[i] + o);
+                d += L2 ? (v - c) * (v - c) : v > c ? v - c : c - v;
+              }
               w = rt[d];
             } else {
-              float d = 0.0f;
-              for (int i = 0; i < C; ++i) d += std::fabs(v[i] - c[i]);
-              w = std::exp(cv * d * d);
+              A d = 0;
+              for (int i = 0; i < C; ++i) {
+                const A di = at(in[i] + o + off[k]) - at(in[i] + o);
+                d += L2 ? di * di : std::fabs(di);
+              }
+              w = std::exp(cv * (L2 ? d : d * d));
             }
             w *= sp[k];
             sw += w;
-            for (int i = 0; i < C; ++i) acc[i] += static_cast<float>(v[i]) * w;
+            for (int i = 0; i < C; ++i) acc[i] += static_cast<A>(at(in[i] + o + off[k])) * w;
           }
           for (int i = 0; i < C; ++i) {
-            const float m = acc[i] / sw;
-            if constexpr (sizeof(T) == 1) out[x * C + i] = static_cast<T>(m + 0.5f >= 255.0f ? 255 : static_cast<int>(m + 0.5f));
-            else out[x * C + i] = m;
+            const A m = acc[i] / sw;
+            T* out = reinterpret_cast<T*>(to[i] + static_cast<size_t>(y) * g.step + static_cast<size_t>(x) * e);
+            if constexpr (sizeof(T) == 1) *out = static_cast<T>(m + 0.5f >= 255.0f ? 255 : static_cast<int>(m + 0.5f));
+            else *out = static_cast<T>(m);
           }
         }
       }
@@ -134,51 +155,96 @@ void borderCase(const char* fnName) {
   }
 }
 
-template <class T, int C>
+constexpr ElemType elemOf(size_t bytes) { return bytes == 1 ? Elem8u : bytes == 4 ? Elem32f : Elem64f; }
+constexpr int32_t kL2 = 4;
+
+// The square-kernel form, packed pixels, the L1 norm or (three channels) the L2 norm.
+template <class T, int C, bool L2 = false>
 void squareCase(const char* fnName) {
   const auto fn = wyqFunction<BorderFn<T>>(fnName);
   const auto size = wyqFunction<BorderSize>("wyqiFilterBilateralGetBufferSize");
   const auto init = wyqFunction<SquareInit>("wyqiFilterBilateralInit");
   if (!fn || !size || !init) return;
   constexpr int e = C * static_cast<int>(sizeof(T));
-  const ElemType type = sizeof(T) == 1 ? Elem8u : Elem32f;
+  const ElemType type = elemOf(sizeof(T));
+  const int32_t method = L2 ? kL2 : kL1;
   for (int k : {3, 5, 7}) {
     const int r = k / 2;
-    const std::string name = std::string(fnName + 4) + "/k" + std::to_string(k);
+    const std::string name = std::string(fnName + 4) + (L2 ? "/L2" : "") + "/k" + std::to_string(k);
     auto wyq = [=](size_t bytes) {
       const Region g = regionOf(shapeOf(bytes, e), e, r);
       int32_t specBytes = 0, bufBytes = 0;
-      size(kGauss, g.roi, k, type, C, kL1, &specBytes, &bufBytes);
+      size(kGauss, g.roi, k, type, C, method, &specBytes, &bufBytes);
       auto spec = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(specBytes) + 64);
       auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(bufBytes) + 64);
-      init(kGauss, g.roi, k, type, C, kL1, kValSq<T>, kPosSq, spec->data());
+      init(kGauss, g.roi, k, type, C, method, kValSq<T>, kPosSq, spec->data());
       return [=] {
         fn(reinterpret_cast<const T*>(src() + g.offset), g.step, reinterpret_cast<T*>(dst()), g.step, g.roi,
            kInMemory, nullptr, spec->data(), buf->data());
       };
     };
-    pair(name, "loop", wyq, plainBilateral<T, C, false>(r), imageSizes(e));
+    pair(name, "loop", wyq, plainBilateral<T, C, false, L2>(r), imageSizes(e));
 #ifdef WYQ_HAVE_OPENCV4
     // cv::bilateralFilter on the same region (its border copy reads the image around it) with d = k,
     // σ of colour and space the roots of σv² and σs²: it weighs by the same Gaussians of the L1 colour
     // distance and the squared distance, but over the disc of radius k / 2 inside the square (5, 13 and
     // 29 of the 9, 25 and 49 taps), and for 32f takes the colour weight from a table by interpolation
-    // instead of exp.
-    cv::setNumThreads(1);
-    pair(name, "opencv", wyq,
-         [=](size_t bytes) {
-           const Region g = regionOf(shapeOf(bytes, e), e, r);
-           const int type = CV_MAKETYPE(sizeof(T) == 1 ? CV_8U : CV_32F, C);
-           // The region and its reach, as the loops read them (the 64 x 64 region sits in a wider buffer).
-           cv::Mat around(g.roi.height + 2 * r, g.roi.width + 2 * r, type, src(), static_cast<size_t>(g.step));
-           cv::Mat a = around(cv::Rect(r, r, g.roi.width, g.roi.height));
-           cv::Mat o(g.roi.height, g.roi.width, type, dst(), static_cast<size_t>(g.step));
-           return [=]() mutable {
-             cv::bilateralFilter(a, o, k, std::sqrt(kValSq<T>), std::sqrt(kPosSq), cv::BORDER_REPLICATE);
-           };
-         },
-         imageSizes(e));
+    // instead of exp. It has no L2 norm and no 64f form.
+    if constexpr (!L2 && sizeof(T) != 8) {
+      cv::setNumThreads(1);
+      pair(name, "opencv", wyq,
+           [=](size_t bytes) {
+             const Region g = regionOf(shapeOf(bytes, e), e, r);
+             const int type = CV_MAKETYPE(sizeof(T) == 1 ? CV_8U : CV_32F, C);
+             // The region and its reach, as the loops read them (the 64 x 64 region sits in a wider buffer).
+             cv::Mat around(g.roi.height + 2 * r, g.roi.width + 2 * r, type, src(), static_cast<size_t>(g.step));
+             cv::Mat a = around(cv::Rect(r, r, g.roi.width, g.roi.height));
+             cv::Mat o(g.roi.height, g.roi.width, type, dst(), static_cast<size_t>(g.step));
+             return [=]() mutable {
+               cv::bilateralFilter(a, o, k, std::sqrt(kValSq<T>), std::sqrt(kPosSq), cv::BORDER_REPLICATE);
+             };
+           },
+           imageSizes(e));
+    }
 #endif
+  }
+}
+
+// The square-kernel form on three planes (source slots 0, 1, 2), the L1 norm; a case's size is one plane.
+template <class T>
+using PlanarFn = StatusCode (*)(const T* const[3], const int32_t[3], T* const[3], const int32_t[3], Size2D, int32_t,
+                                const T*, const Wyq8u*, Wyq8u*);
+template <class T>
+void planarCase(const char* fnName) {
+  const auto fn = wyqFunction<PlanarFn<T>>(fnName);
+  const auto size = wyqFunction<BorderSize>("wyqiFilterBilateralGetBufferSize");
+  const auto init = wyqFunction<SquareInit>("wyqiFilterBilateralInit");
+  if (!fn || !size || !init) return;
+  constexpr int e = static_cast<int>(sizeof(T));
+  const ElemType type = elemOf(sizeof(T));
+  for (int k : {3, 5, 7}) {
+    const int r = k / 2;
+    pair(
+        std::string(fnName + 4) + "/k" + std::to_string(k), "loop",
+        [=](size_t bytes) {
+          const Region g = regionOf(shapeOf(bytes, e), e, r);
+          int32_t specBytes = 0, bufBytes = 0;
+          size(kGauss, g.roi, k, type, 3, kL1, &specBytes, &bufBytes);
+          auto spec = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(specBytes) + 64);
+          auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(bufBytes) + 64);
+          init(kGauss, g.roi, k, type, 3, kL1, kValSq<T>, kPosSq, spec->data());
+          return [=] {
+            const T* s3[3];
+            T* d3[3];
+            for (int i = 0; i < 3; ++i) {
+              s3[i] = reinterpret_cast<const T*>(src(i) + g.offset);
+              d3[i] = reinterpret_cast<T*>(dst(i));
+            }
+            const int32_t st[3] = {g.step, g.step, g.step};
+            fn(s3, st, d3, st, g.roi, kInMemory, nullptr, spec->data(), buf->data());
+          };
+        },
+        plainBilateral<T, 3, false, false, true>(r), imageSizes(e));
   }
 }
 
@@ -260,6 +326,13 @@ void registerBilateralWienerCases() {
   squareCase<Wyq8u, 3>("wyqiFilterBilateral_8u_C3R");
   squareCase<Wyq32f, 1>("wyqiFilterBilateral_32f_C1R");
   squareCase<Wyq32f, 3>("wyqiFilterBilateral_32f_C3R");
+  squareCase<Wyq64f, 1>("wyqiFilterBilateral_64f_C1R");
+  squareCase<Wyq64f, 3>("wyqiFilterBilateral_64f_C3R");
+  squareCase<Wyq8u, 3, true>("wyqiFilterBilateral_8u_C3R");
+  squareCase<Wyq32f, 3, true>("wyqiFilterBilateral_32f_C3R");
+  planarCase<Wyq8u>("wyqiFilterBilateral_8u_P3R");
+  planarCase<Wyq32f>("wyqiFilterBilateral_32f_P3R");
+  planarCase<Wyq64f>("wyqiFilterBilateral_64f_P3R");
   wienerCase<Wyq8u>("wyqiFilterWiener_8u_C1R");
   wienerCase<Wyq32f>("wyqiFilterWiener_32f_C1R");
 }

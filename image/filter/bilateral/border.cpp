@@ -27,6 +27,7 @@
 // saturated to 0 … 255, a NaN mean giving 0.
 #include <string.h>
 
+#include "image/filter/bilateral/square_rows.h"
 #include "image/image.h"
 #include "signal/math/scalar_math.h"
 #include "simd/simd.h"
@@ -187,109 +188,171 @@ inline T store(float m) {
   }
 }
 
-// One pixel: get(dx, dy, px) fills the neighbour's channels.
-template <class T, int C, class Get>
-void filterPixel(const Get& get, int32_t r, const float* tables, T* out) {
+// The lane forms of the per-pixel operations: L is float (one pixel) or a float vector (N pixels, one per
+// lane, each lane the one-pixel operation); 8u lanes are as wide as the build's integer vectors, 32f lanes
+// as its float vectors.
+template <class T>
+using LaneF = simd::Vec<float, sizeof(T) == 1 ? simd::kIntBytes : simd::kFloatBytes>;
+template <class L>
+using LaneI = simd::Vec<int32_t, sizeof(L)>;
+template <class L>
+inline L absOf(L a) {  // the sign bit cleared, NaN included
+  if constexpr (sizeof(L) == 4) return __builtin_fabsf(a);
+  else return simd::as<L>(simd::as<LaneI<L>>(a) & 0x7FFFFFFF);
+}
+template <class L>
+inline L expCut(L x) {  // E(x)
+  if constexpr (sizeof(L) == 4) return E(x);
+  else return simd::select(x > -25.0f, rangeWeight(-x), simd::zero<L>());
+}
+template <class L>
+inline L lookup(const float* table, L key) {  // table[key], key a whole number in float
+  if constexpr (sizeof(L) == 4) return table[static_cast<int32_t>(key)];
+  else return loadLanes(table, simd::truncToInt32(key), std::make_integer_sequence<int, simd::Lanes<L>::kN>());
+}
+
+// One pixel, or N in lanes: get(dx, dy, px) fills the neighbour's channels (as float values), m receives the
+// weighted mean of each channel in the kernel's fixed order (the value the store rounds for 8u).
+template <class T, int C, class L, class Get>
+void filterPixel(const Get& get, int32_t r, const float* tables, L* m) {
   constexpr bool k8u = sizeof(T) == 1;
   const float* P = k8u ? tables + 256 * C : tables + 1;
   const float cv = tables[0];
-  T c[C];
+  L c[C];
   get(0, 0, c);
   // Range weight of a neighbour.
-  auto w = [&](const T* x) -> float {
+  auto w = [&](const L* x) -> L {
     if constexpr (k8u) {
-      int32_t d = 0;
-      for (int i = 0; i < C; ++i) d += x[i] > c[i] ? x[i] - c[i] : c[i] - x[i];
-      return tables[d];
+      L d = absOf(x[0] - c[0]);
+      for (int i = 1; i < C; ++i) d = d + absOf(x[i] - c[i]);  // whole numbers: exact in any order
+      return lookup(tables, d);
     } else if constexpr (C == 1) {
-      const float d = x[0] - c[0];
-      return E((cv * d) * d);
+      const L d = x[0] - c[0];
+      return expCut((cv * d) * d);
     } else {
-      const float d = (__builtin_fabsf(x[0] - c[0]) + __builtin_fabsf(x[1] - c[1])) + __builtin_fabsf(x[2] - c[2]);
-      return E((cv * d) * d);
+      const L d = (absOf(x[0] - c[0]) + absOf(x[1] - c[1])) + absOf(x[2] - c[2]);
+      return expCut((cv * d) * d);
     }
   };
-  auto f = [](T v) { return static_cast<float>(v); };
   if (r >= 3) {
-    float sw = 0.0f, s[C] = {};
+    L sw = L{}, s[C] = {};
     int64_t k = 0;
     for (int64_t dy = -r; dy <= r; ++dy)
       for (int64_t dx = -r; dx <= r; ++dx) {
         if (dx * dx + dy * dy > int64_t(r) * r) continue;
-        T x[C];
+        L x[C];
         get(dx, dy, x);
-        const float wt = w(x) * P[k++];
-        sw += wt;
-        for (int i = 0; i < C; ++i) s[i] += f(x[i]) * wt;
+        const L wt = w(x) * P[k++];
+        sw = sw + wt;
+        for (int i = 0; i < C; ++i) s[i] = s[i] + x[i] * wt;
       }
     if constexpr (C == 1) {
-      out[0] = store<T>(s[0] / sw);
+      m[0] = s[0] / sw;
     } else {
-      const float q = 1.0f / sw;
-      for (int i = 0; i < C; ++i) out[i] = store<T>(s[i] * q);
+      const L q = 1.0f / sw;
+      for (int i = 0; i < C; ++i) m[i] = s[i] * q;
     }
     return;
   }
-  T up[C], left[C], right[C], down[C];
+  L up[C], left[C], right[C], down[C];
   get(0, -1, up), get(-1, 0, left), get(1, 0, right), get(0, 1, down);
-  const float wu = w(up), wl = w(left), wr = w(right), wd = w(down);
+  const L wu = w(up), wl = w(left), wr = w(right), wd = w(down);
   if (r == 1) {
     if constexpr (k8u && C == 1) {
-      out[0] = store<T>(((((f(c[0]) + f(up[0]) * wu) + f(left[0]) * wl) + f(right[0]) * wr) + f(down[0]) * wd) /
-                        ((((wu + 1.0f) + wl) + wr) + wd));
+      m[0] = ((((c[0] + up[0] * wu) + left[0] * wl) + right[0] * wr) + down[0] * wd) / ((((wu + 1.0f) + wl) + wr) + wd);
     } else if constexpr (k8u) {
-      const float q = 1.0f / ((((wu + 1.0f) + wl) + wr) + wd);
-      for (int i = 0; i < C; ++i)
-        out[i] = store<T>(((((f(up[i]) * wu + f(left[i]) * wl) + f(c[i])) + f(right[i]) * wr) + f(down[i]) * wd) * q);
+      const L q = 1.0f / ((((wu + 1.0f) + wl) + wr) + wd);
+      for (int i = 0; i < C; ++i) m[i] = ((((up[i] * wu + left[i] * wl) + c[i]) + right[i] * wr) + down[i] * wd) * q;
     } else if constexpr (C == 1) {
       const float S1 = P[0];
-      out[0] = (c[0] + (((up[0] * wu + left[0] * wl) + right[0] * wr) + down[0] * wd) * S1) /
-               ((((wu + wl) + wr) + wd) * S1 + 1.0f);
+      m[0] = (c[0] + (((up[0] * wu + left[0] * wl) + right[0] * wr) + down[0] * wd) * S1) /
+             ((((wu + wl) + wr) + wd) * S1 + 1.0f);
     } else {
       const float S1 = P[0];
-      const float vu = wu * S1, vl = wl * S1, vr = wr * S1, vd = wd * S1;
-      const float q = 1.0f / ((((vu + 1.0f) + vl) + vr) + vd);
-      for (int i = 0; i < C; ++i) out[i] = ((((c[i] + up[i] * vu) + left[i] * vl) + right[i] * vr) + down[i] * vd) * q;
+      const L vu = wu * S1, vl = wl * S1, vr = wr * S1, vd = wd * S1;
+      const L q = 1.0f / ((((vu + 1.0f) + vl) + vr) + vd);
+      for (int i = 0; i < C; ++i) m[i] = ((((c[i] + up[i] * vu) + left[i] * vl) + right[i] * vr) + down[i] * vd) * q;
     }
     return;
   }
   // Radius 2: the axis pixels at distance 2 (S4), the diagonal neighbours (S2), the nearest four (S1).
   const float S4 = P[0], S2 = P[1], S1 = P[2];
-  T u2[C], l2[C], r2[C], d2[C], ul[C], ur[C], dl[C], dr[C];
+  L u2[C], l2[C], r2[C], d2[C], ul[C], ur[C], dl[C], dr[C];
   get(0, -2, u2), get(-2, 0, l2), get(2, 0, r2), get(0, 2, d2);
   get(-1, -1, ul), get(1, -1, ur), get(-1, 1, dl), get(1, 1, dr);
-  const float wu2 = w(u2), wl2 = w(l2), wr2 = w(r2), wd2 = w(d2), wul = w(ul), wur = w(ur), wdl = w(dl), wdr = w(dr);
+  const L wu2 = w(u2), wl2 = w(l2), wr2 = w(r2), wd2 = w(d2), wul = w(ul), wur = w(ur), wdl = w(dl), wdr = w(dr);
   if constexpr (!k8u && C == 1) {
-    const float A4 = ((u2[0] * wu2 + l2[0] * wl2) + r2[0] * wr2) + d2[0] * wd2, W4 = ((wu2 + wl2) + wr2) + wd2;
-    const float A2 = ((ul[0] * wul + ur[0] * wur) + dl[0] * wdl) + dr[0] * wdr, W2 = ((wul + wur) + wdl) + wdr;
-    const float A1 = ((up[0] * wu + left[0] * wl) + right[0] * wr) + down[0] * wd, W1 = ((wu + wl) + wr) + wd;
-    out[0] = ((c[0] + (A4 * S4 + A2 * S2)) + A1 * S1) / (((S4 * W4 + S2 * W2) + 1.0f) + S1 * W1);
+    const L A4 = ((u2[0] * wu2 + l2[0] * wl2) + r2[0] * wr2) + d2[0] * wd2, W4 = ((wu2 + wl2) + wr2) + wd2;
+    const L A2 = ((ul[0] * wul + ur[0] * wur) + dl[0] * wdl) + dr[0] * wdr, W2 = ((wul + wur) + wdl) + wdr;
+    const L A1 = ((up[0] * wu + left[0] * wl) + right[0] * wr) + down[0] * wd, W1 = ((wu + wl) + wr) + wd;
+    m[0] = ((c[0] + (A4 * S4 + A2 * S2)) + A1 * S1) / (((S4 * W4 + S2 * W2) + 1.0f) + S1 * W1);
     return;
   }
-  const float vu2 = wu2 * S4, vl2 = wl2 * S4, vr2 = wr2 * S4, vd2 = wd2 * S4;
-  const float vul = wul * S2, vur = wur * S2, vdl = wdl * S2, vdr = wdr * S2;
-  const float vu = wu * S1, vl = wl * S1, vr = wr * S1, vd = wd * S1;
+  const L vu2 = wu2 * S4, vl2 = wl2 * S4, vr2 = wr2 * S4, vd2 = wd2 * S4;
+  const L vul = wul * S2, vur = wur * S2, vdl = wdl * S2, vdr = wdr * S2;
+  const L vu = wu * S1, vl = wl * S1, vr = wr * S1, vd = wd * S1;
   auto T8 = [&](int i) {
-    return ((((((f(u2[i]) * vu2 + f(l2[i]) * vl2) + f(r2[i]) * vr2) + f(d2[i]) * vd2) + f(ul[i]) * vul) +
-             f(ur[i]) * vur) + f(dl[i]) * vdl) + f(dr[i]) * vdr;
+    return ((((((u2[i] * vu2 + l2[i] * vl2) + r2[i] * vr2) + d2[i] * vd2) + ul[i] * vul) + ur[i] * vur) + dl[i] * vdl) +
+           dr[i] * vdr;
   };
-  const float all = ((((((((((((vu2 + vl2) + vr2) + vd2) + vul) + vur) + vdl) + vdr) + 1.0f) + vu) + vl) + vr) + vd);
+  const L all = ((((((((((((vu2 + vl2) + vr2) + vd2) + vul) + vur) + vdl) + vdr) + 1.0f) + vu) + vl) + vr) + vd);
   if constexpr (k8u && C == 3) {
-    const float q = 1.0f / (((((1.0f + vu) + vl) + vr) + vd) + (((((((vu2 + vl2) + vr2) + vd2) + vul) + vur) + vdl) + vdr));
+    const L q = 1.0f / (((((1.0f + vu) + vl) + vr) + vd) + (((((((vu2 + vl2) + vr2) + vd2) + vul) + vur) + vdl) + vdr));
     for (int i = 0; i < C; ++i) {
-      const float A = (((f(up[i]) * vu + f(left[i]) * vl) + f(c[i])) + f(right[i]) * vr) + f(down[i]) * vd;
-      const float inner = ((f(u2[i]) * vu2 + f(l2[i]) * vl2) + f(r2[i]) * vr2) + f(d2[i]) * vd2;
-      const float B = ((((f(ul[i]) * vul + f(ur[i]) * vur) + f(dl[i]) * vdl) + f(dr[i]) * vdr) + inner);
-      out[i] = store<T>((A + B) * q);
+      const L A = (((up[i] * vu + left[i] * vl) + c[i]) + right[i] * vr) + down[i] * vd;
+      const L inner = ((u2[i] * vu2 + l2[i] * vl2) + r2[i] * vr2) + d2[i] * vd2;
+      const L B = ((((ul[i] * vul + ur[i] * vur) + dl[i] * vdl) + dr[i] * vdr) + inner);
+      m[i] = (A + B) * q;
     }
   } else if constexpr (k8u) {
-    out[0] = store<T>((((((f(c[0]) + T8(0)) + f(up[0]) * vu) + f(left[0]) * vl) + f(right[0]) * vr) + f(down[0]) * vd) /
-                      all);
+    m[0] = (((((c[0] + T8(0)) + up[0] * vu) + left[0] * vl) + right[0] * vr) + down[0] * vd) / all;
   } else {
-    const float q = 1.0f / all;
-    for (int i = 0; i < C; ++i)
-      out[i] = (((((c[i] + T8(i)) + up[i] * vu) + left[i] * vl) + right[i] * vr) + down[i] * vd) * q;
+    const L q = 1.0f / all;
+    for (int i = 0; i < C; ++i) m[i] = (((((c[i] + T8(i)) + up[i] * vu) + left[i] * vl) + right[i] * vr) + down[i] * vd) * q;
   }
+}
+
+// Pixels from x0 of row y whose neighbourhoods lie in memory (8u one channel, 32f one and three channels), as
+// many whole groups of N lanes as fit within n: each lane as filterPixel gives it, stored as store does.
+// Returns the pixels written, a multiple of N.
+template <class T, int C>
+int64_t laneRun(const Source<T, C>& s, int64_t x0, int64_t n, int64_t y, int32_t r, const float* tables, T* out) {
+  using VF = LaneF<T>;
+  using VI = LaneI<VF>;
+  constexpr int N = simd::Lanes<VF>::kN;
+  static_assert(sizeof(T) == 4 || C == 1, "8u one channel");
+  VI lane3;
+  for (int l = 0; l < N; ++l) lane3[l] = 12 * l;
+  int64_t done = 0;
+  for (; done + N <= n; done += N) {
+    const int64_t x = x0 + done;
+    // Channel i of the N pixels from (x + dx, y + dy): exactly their bytes are read.
+    auto get = [&](int64_t dx, int64_t dy, VF* px) {
+      const T* p = s.direct(x + dx, y + dy);
+      for (int i = 0; i < C; ++i) {
+        if constexpr (sizeof(T) == 1) px[i] = simd::toFloat(simd::loadWiden<VI, uint8_t>(p));
+        else if constexpr (C == 1) px[i] = simd::load<VF>(p);
+        else px[i] = simd::as<VF>(simd::gatherBytes32(p + i, lane3));
+      }
+    };
+    VF m[C];
+    filterPixel<T, C>(get, r, tables, m);
+    T* o = out + x * C;
+    if constexpr (sizeof(T) == 1) {
+      const VF v = m[0] + 0.5f;  // store's rule: trunc(m + 0.5), 255 from 255 on, 0 below 0 and for NaN
+      VI b = simd::select(v >= 255.0f, simd::splat<VI>(255), simd::truncToInt32(v));
+      b = simd::select(v >= 0.0f, b, simd::zero<VI>());
+      simd::Pack<VI, 1> pk;
+      pk.v[0] = b;
+      simd::storeNarrowSat<uint8_t, true>(o, pk);
+    } else if constexpr (C == 1) {
+      simd::store(o, m[0]);
+    } else {
+      for (int i = 0; i < C; ++i)
+        for (int l = 0; l < N; ++l) memcpy(o + l * C + i, &m[i][l], 4);
+    }
+  }
+  return done;
 }
 
 template <class T, int C>
@@ -316,17 +379,32 @@ StatusCode filter(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t W, int
   if (word & 0x10) s.lo[1] = -r;
   if (word & 0x20) s.hi[1] = H - 1 + r;
   if (kind == 6 && value) memcpy(s.value, value, sizeof s.value);
+  // The pixels whose neighbourhoods lie in memory, xa … xb, by lanes (not 8u three channels).
+  constexpr bool kRuns = sizeof(T) == 4 || C == 1;
+  const int64_t xa = allInMem ? 0 : (s.lo[0] + r > 0 ? s.lo[0] + r : 0);
+  const int64_t xb = allInMem ? W - 1 : (s.hi[0] - r < W - 1 ? s.hi[0] - r : W - 1);
   for (int64_t y = 0; y < H; ++y) {
     T* row = advance(dst, static_cast<intptr_t>(y) * ds);
     const bool rowInside = allInMem || (y - r >= s.lo[1] && y + r <= s.hi[1]);
+    const bool runs = kRuns && rowInside && xb >= xa;
     for (int64_t x = 0; x < W; ++x) {
-      T out[C];
-      if (rowInside && (allInMem || (x - r >= s.lo[0] && x + r <= s.hi[0]))) {
-        filterPixel<T, C>([&](int64_t dx, int64_t dy, T* px) { memcpy(px, s.direct(x + dx, y + dy), sizeof(T) * C); },
-                          r, tables, out);
-      } else {
-        filterPixel<T, C>([&](int64_t dx, int64_t dy, T* px) { s.read(x + dx, y + dy, px); }, r, tables, out);
+      if constexpr (kRuns) {
+        if (runs && x == xa) {
+          x += laneRun<T, C>(s, x, xb - xa + 1, y, r, tables, row);
+          if (x >= W) break;
+        }
       }
+      const bool inMem = rowInside && (allInMem || (x - r >= s.lo[0] && x + r <= s.hi[0]));
+      auto get = [&](int64_t dx, int64_t dy, float* px) {
+        T v[C];
+        if (inMem) memcpy(v, s.direct(x + dx, y + dy), sizeof v);
+        else s.read(x + dx, y + dy, v);
+        for (int i = 0; i < C; ++i) px[i] = static_cast<float>(v[i]);
+      };
+      float m[C];
+      filterPixel<T, C>(get, r, tables, m);
+      T out[C];
+      for (int i = 0; i < C; ++i) out[i] = store<T>(m[i]);
       memcpy(reinterpret_cast<uint8_t*>(row) + x * C * sizeof(T), out, sizeof out);
     }
   }

@@ -181,8 +181,6 @@ struct Image {
 // squares for three), filled on first use with the very expression the per-tap form evaluates: every key
 // is an exact integer in float, so a table entry equals the weight computed at the tap bit for bit. The
 // L2 keys reach 3 · 255² and only the first kL2Keys are kept; larger ones are computed at the tap.
-constexpr int kL2Keys = 4096;
-constexpr float kUnset = -1.0f;  // never a weight: exp gives ≥ 0, +inf or NaN
 
 template <class T, int L>
 void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstStep[3], int64_t W, int64_t H,
@@ -265,12 +263,10 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
     for (int i = 0; i < CH; ++i) acc[i] = acc[i] + (static_cast<A>(v[i]) * w) * t;
   };
 
-  // Packed 8u with integer keys below the table's end (one channel, or three with L1): the runs whose
-  // windows lie in memory go through squareRun8u with every key's weight formed up front.
-  constexpr bool kRuns = k8u && L != 0;
-  constexpr bool k32f = std::is_same<T, float>::value && L != 0;
-  const bool runs = kRuns && (CH == 1 || l1);
-  if (runs)
+  // The runs of pixels whose windows lie in memory go through squareRun8u and squareRunF (the same
+  // operations per pixel in the same order); the 8u L1 runs with every key's weight formed up
+  // front, the L2 ones sharing the lazily formed table.
+  if (k8u && (CH == 1 || l1))
     for (int32_t key = 0; key < (CH == 1 ? 256 : 766); ++key) keyWeight(key);
   // The columns whose windows lie in memory: xa … xb.
   const int64_t xa = im.direct ? 0 : (im.lo[0] + rx > 0 ? im.lo[0] + rx : 0);
@@ -279,38 +275,46 @@ void filterAll(const Image<T, L>& im, uint8_t* const dst[3], const intptr_t dstS
   for (int64_t y = 0; y < H; ++y) {
     const bool rowsIn = im.direct || (y - ry >= im.lo[1] && y + ry <= im.hi[1]);
     for (int64_t x = 0; x < W; ++x) {
-      if constexpr (k32f) {
-        if (rowsIn && x == xa && xb >= xa && KH <= 256) {
-          const uint8_t* rows[256];
+      if (rowsIn && x == xa && xb >= xa && KH <= 256) {
+        // Plane p's window row j at rows[p·KH + j] (one plane for packed pixels).
+        const uint8_t* rows[256 * PL];
+        const uint8_t* centre[PL];
+        uint8_t* out[PL];
+        constexpr intptr_t px = EL * intptr_t(sizeof(T));
+        for (int p = 0; p < PL; ++p) {
           for (int64_t j = 0; j < KH; ++j)
-            rows[j] = rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y - ry + j)) +
-                      static_cast<intptr_t>(x - rx) * CH * 4;
-          const uint8_t* centre = rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y)) + x * CH * 4;
-          uint8_t* out = rowAt(dst[0], dstStep[0], static_cast<intptr_t>(y)) + x * CH * 4;
-          const intptr_t n = static_cast<intptr_t>(xb - xa + 1);
-          const float* tf = reinterpret_cast<const float*>(table);
-          if (CH == 1 || l1) squareRun32f<true, CH, false>(rows, centre, n, KW, KH, D, tf, out);
-          else squareRun32f<true, CH, true>(rows, centre, n, KW, KH, D, tf, out);
-          x = xb;
-          continue;
+            rows[p * KH + j] =
+                rowAt(im.origin[p], im.step[p], static_cast<intptr_t>(y - ry + j)) + static_cast<intptr_t>(x - rx) * px;
+          centre[p] = rowAt(im.origin[p], im.step[p], static_cast<intptr_t>(y)) + x * px;
+          out[p] = rowAt(dst[p], dstStep[p], static_cast<intptr_t>(y)) + x * px;
         }
-      }
-      if constexpr (kRuns) {
-        if (runs && rowsIn && x == xa && xb >= xa) {
-          const uint8_t* rows[256];
-          const uint8_t* const* rp = rows;
-          if (KH <= 256) {
-            for (int64_t j = 0; j < KH; ++j)
-              rows[j] = rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y - ry + j)) +
-                        static_cast<intptr_t>(x - rx) * CH;
-            squareRun8u<true, CH>(rp, rowAt(im.origin[0], im.step[0], static_cast<intptr_t>(y)) + x * CH,
-                                  static_cast<intptr_t>(xb - xa + 1), KW, KH, keyW,
-                                  reinterpret_cast<const float*>(table),
-                                  rowAt(dst[0], dstStep[0], static_cast<intptr_t>(y)) + x * CH);
-            x = xb;
-            continue;
+        const intptr_t n = static_cast<intptr_t>(xb - xa + 1);
+        if constexpr (k8u) {
+          const float* tf = reinterpret_cast<const float*>(table);
+          float* kw = keyW;
+          if constexpr (PL == 3) {
+            if (l1) squareRun8u<true, 3, false, true>(rows, centre, n, KW, KH, kw, tf, out, D);
+            else squareRun8u<true, 3, true, true>(rows, centre, n, KW, KH, kw, tf, out, D);
+          } else if constexpr (CH == 1) {
+            squareRun8u<true, 1>(rows, centre[0], n, KW, KH, kw, tf, out[0]);
+          } else if (l1) {
+            squareRun8u<true, 3>(rows, centre[0], n, KW, KH, kw, tf, out[0]);
+          } else {
+            squareRun8u<true, 3, true>(rows, centre[0], n, KW, KH, kw, tf, out[0], D);
+          }
+        } else {
+          const A* tf = reinterpret_cast<const A*>(table);
+          if constexpr (PL == 3) {
+            if (l1) squareRunF<A, true, 3, false, true>(rows, centre, n, KW, KH, D, tf, out);
+            else squareRunF<A, true, 3, true, true>(rows, centre, n, KW, KH, D, tf, out);
+          } else if (CH == 1 || l1) {
+            squareRunF<A, true, CH, false>(rows, centre[0], n, KW, KH, D, tf, out[0]);
+          } else {
+            squareRunF<A, true, CH, true>(rows, centre[0], n, KW, KH, D, tf, out[0]);
           }
         }
+        x = xb;
+        continue;
       }
       T c[3];
       im.read(x, y, c);

@@ -9,6 +9,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
 #include <utility>
 
 #include "frame/export.h"
@@ -29,6 +30,16 @@ inline uint8_t store8u(float r) {
   return static_cast<uint8_t>(n > 255 ? 255 : n);
 }
 
+// store8u in every lane, as integers 0 … 255: the truncation moved down by one where it is odd and
+// exact (a tie), 255 from 256 on, 0 below 0 and for NaN (whose truncation is INT32_MIN).
+template <class VI, class VF>
+WYQ_SIMD_INLINE VI store8uLanes(VF r) {
+  const VI n = simd::truncToInt32(r);
+  const VI tie = simd::as<VI>(simd::toFloat(n) == r) & n & 1;
+  const VI v = simd::select(r >= 256.0f, simd::splat<VI>(255), n - tie);
+  return simd::select(r >= 0.0f, v, simd::zero<VI>());
+}
+
 // table[index[l]] in lane l, built from one scalar load per lane.
 template <class VI, int... L>
 WYQ_SIMD_INLINE simd::Vec<float, sizeof(VI)> loadLanes(const float* table, VI index,
@@ -36,49 +47,97 @@ WYQ_SIMD_INLINE simd::Vec<float, sizeof(VI)> loadLanes(const float* table, VI in
   return simd::Vec<float, sizeof(VI)>{table[static_cast<uint32_t>(index[L])]...};
 }
 
+// The range weight of the general path, q > 35 ? 0 : wyqsExpOneF(−q).
+inline float rangeWeightOne(float q) { return q > 35.0f ? 0.0f : wyqsExpOneF(-q); }
+
+// 8u L2 keys (sums of three squared differences) reach 3 · 255²: the first kL2Keys weights are kept in a
+// table formed on first use (kUnset until then), larger keys are weighed where they occur. Either way a
+// key's weight is rangeWeightOne(key / D), the expression of the general path.
+constexpr int kL2Keys = 4096;
+constexpr float kUnset = -1.0f;  // never a weight: exp gives ≥ 0, +inf or NaN
+inline float l2Weight(float* keyW, int32_t key, float D) {
+  if (key >= kL2Keys) return rangeWeightOne(static_cast<float>(key) / D);
+  float& w = keyW[key];
+  if (w == kUnset) w = rangeWeightOne(static_cast<float>(key) / D);
+  return w;
+}
+
 // rows[j] (j < KH) points at the first window column (the run's first pixel − rx) of window row j, centre at
 // the run's first pixel, dst at its first destination pixel; table holds the KW·KH spatial weights.
-// keyW holds the weight of every key the run can form (256 for one channel, 766 for three). The three-
-// channel vector body reads 4 bytes per pixel, one past the pixel, so it leaves the run's last pixel to the
-// scalar body.
-template <bool Vector, int CH>
-void squareRun8u(const uint8_t* const* rows, const uint8_t* centre, intptr_t n, int32_t KW, int32_t KH,
-                 const float* keyW, const float* table, uint8_t* dst) {
+// Keys: |d| for one channel; for three the L1 sum, or with L2 the sum of squares. keyW holds the weight of
+// every key the L1 run can form (256 for one channel, 766 for three), or the L2 table of l2Weight (with
+// D = σv² + σv²). The three-channel vector body reads each group of N pixels as 16-byte blocks at 12-byte
+// strides (N = 4 per block), 4 bytes past the group, so it leaves the run's last two pixels to the scalar
+// body. Planar (three channels) reads three planes: rows holds plane c's window row j at rows[c·KH + j],
+// centre and dst point at arrays of three plane pointers.
+template <bool Vector, int CH, bool L2 = false, bool Planar = false>
+void squareRun8u(const uint8_t* const* rows, std::conditional_t<Planar, const uint8_t* const*, const uint8_t*> centre,
+                 intptr_t n, int32_t KW, int32_t KH, float* keyW, const float* table,
+                 std::conditional_t<Planar, uint8_t* const*, uint8_t*> dst, float D = 0.0f) {
+  static_assert(CH == 3 || (!L2 && !Planar), "L2 and planes with three channels");
+  // Addresses of channel ch of pixel q: in window row j (q counted from the row's first column), of the
+  // centre and of the destination.
+  auto tapAt = [&](int32_t j, intptr_t q, int ch) { return Planar ? rows[ch * KH + j] + q : rows[j] + q * CH + ch; };
+  auto centreAt = [&](intptr_t q, int ch) {
+    if constexpr (Planar) return centre[ch] + q;
+    else return centre + q * CH + ch;
+  };
+  auto dstAt = [&](intptr_t q, int ch) {
+    if constexpr (Planar) return dst[ch] + q;
+    else return dst + q * CH + ch;
+  };
   intptr_t p = 0;
   if constexpr (Vector) {
     using VI = simd::Vec<int32_t, simd::kIntBytes>;
     using VF = simd::Vec<float, simd::kIntBytes>;
     constexpr int N = simd::Lanes<VI>::kN;
-    VI lane3;
-    for (int l = 0; l < N; ++l) lane3[l] = 3 * l;
-    auto pixel = [&](const uint8_t* at, VI (&v)[CH]) {
-      if constexpr (CH == 1) {
-        v[0] = simd::loadWiden<VI, uint8_t>(at);
+    constexpr bool kPacked3 = CH == 3 && !Planar;
+    // Channel c of the four pixels of a 16-byte block (bytes 3l + c) into the low bytes of 32-bit lanes.
+    static constexpr uint8_t kSplit[3][16] = {
+        {0, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80},
+        {1, 0x80, 0x80, 0x80, 4, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80},
+        {2, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 8, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80}};
+    // The channels of the N pixels from q on (window row j, or the centre for j < 0).
+    auto pixel = [&](int32_t j, intptr_t q, VI (&v)[CH]) {
+      if constexpr (kPacked3) {
+        const uint8_t* at = j < 0 ? centreAt(q, 0) : tapAt(j, q, 0);
+        const VI g = simd::loadHalves<VI>(at, at + 12);
+        for (int ch = 0; ch < 3; ++ch) v[ch] = simd::shuffleBytes(g, kSplit[ch]);
       } else {
-        const VI g = simd::gatherBytes32(at, lane3);
-        v[0] = g & 0xFF;
-        v[1] = (g >> 8) & 0xFF;
-        v[2] = (g >> 16) & 0xFF;
+        for (int ch = 0; ch < CH; ++ch) v[ch] = simd::loadWiden<VI, uint8_t>(j < 0 ? centreAt(q, ch) : tapAt(j, q, ch));
       }
     };
-    // The weights by one load per lane: the keys index a table of at most 766 entries that stays in the
-    // first-level cache, where lane loads outrun the gather instruction.
-    auto lookup = [&](VI key) { return loadLanes(keyW, key, std::make_integer_sequence<int, N>()); };
-    for (; p + N + (CH == 3 ? 1 : 0) <= n; p += N) {
+    // The weights by one load per lane: the keys index a table of at most 766 (L1) or kL2Keys entries that
+    // stays in the first-level cache, where lane loads outrun the gather instruction. L2 lanes whose key
+    // lies beyond the table, or whose entry is not formed yet, are weighed one by one.
+    auto lookup = [&](VI key) {
+      if constexpr (L2) {
+        const VI big = key >= kL2Keys;
+        VF w = loadLanes(keyW, simd::select(big, simd::zero<VI>(), key), std::make_integer_sequence<int, N>());
+        const VI odd = simd::as<VI>(w == kUnset) | big;
+        for (uint32_t m = simd::signBits(simd::as<VF>(odd)); m; m &= m - 1) {
+          const int l = __builtin_ctz(m);
+          w[l] = l2Weight(keyW, key[l], D);
+        }
+        return w;
+      } else {
+        return loadLanes(keyW, key, std::make_integer_sequence<int, N>());
+      }
+    };
+    for (; p + N + (kPacked3 ? 2 : 0) <= n; p += N) {
       VI c[CH];
-      pixel(centre + p * CH, c);
+      pixel(-1, p, c);
       VF sum = simd::zero<VF>(), acc[CH];
       for (int i = 0; i < CH; ++i) acc[i] = simd::zero<VF>();
       const float* t = table;
       for (int32_t j = 0; j < KH; ++j) {
-        const uint8_t* r = rows[j] + p * CH;
         for (int32_t i = 0; i < KW; ++i, ++t) {
           VI v[CH];
-          pixel(r + i * CH, v);
+          pixel(j, p + i, v);
           VI key = simd::zero<VI>();
           for (int ch = 0; ch < CH; ++ch) {
             const VI d = v[ch] - c[ch];
-            key = key + (d < 0 ? -d : d);
+            key = key + (L2 ? d * d : (d < 0 ? -d : d));
           }
           const VF w = lookup(key);
           const VF tv = simd::splat<VF>(*t);
@@ -86,31 +145,36 @@ void squareRun8u(const uint8_t* const* rows, const uint8_t* centre, intptr_t n, 
           for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (simd::toFloat(v[ch]) * w) * tv;
         }
       }
-      for (int ch = 0; ch < CH; ++ch) {
-        const VF r = acc[ch] / sum + 0.5f;
-        for (int l = 0; l < N; ++l) dst[(p + l) * CH + ch] = store8u(r[l]);
+      VI out[CH];
+      for (int ch = 0; ch < CH; ++ch) out[ch] = store8uLanes<VI>(acc[ch] / sum + 0.5f);
+      if constexpr (kPacked3) {
+        simd::pack24(dstAt(p, 0), out[0] | (out[1] << 8) | (out[2] << 16));
+      } else {
+        for (int ch = 0; ch < CH; ++ch) {
+          simd::Pack<VI, 1> b;
+          b.v[0] = out[ch];
+          simd::storeNarrowSat<uint8_t, true>(dstAt(p, ch), b);
+        }
       }
     }
   }
   for (; p < n; ++p) {
-    const uint8_t* c = centre + p * CH;
     float sum = 0, acc[CH] = {};
     const float* t = table;
     for (int32_t j = 0; j < KH; ++j) {
-      const uint8_t* r = rows[j] + p * CH;
       for (int32_t i = 0; i < KW; ++i, ++t) {
-        const uint8_t* v = r + i * CH;
-        int32_t key = 0;
+        int32_t v[CH], key = 0;
         for (int ch = 0; ch < CH; ++ch) {
-          const int32_t d = int32_t(v[ch]) - int32_t(c[ch]);
-          key += d < 0 ? -d : d;
+          v[ch] = *tapAt(j, p + i, ch);
+          const int32_t d = v[ch] - int32_t(*centreAt(p, ch));
+          key += L2 ? d * d : (d < 0 ? -d : d);
         }
-        const float w = keyW[key];
+        const float w = L2 ? l2Weight(keyW, key, D) : keyW[key];
         sum = sum + w * *t;
         for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (static_cast<float>(v[ch]) * w) * *t;
       }
     }
-    for (int ch = 0; ch < CH; ++ch) dst[p * CH + ch] = store8u(acc[ch] / sum + 0.5f);
+    for (int ch = 0; ch < CH; ++ch) *dstAt(p, ch) = store8u(acc[ch] / sum + 0.5f);
   }
 }
 
@@ -160,44 +224,105 @@ WYQ_SIMD_INLINE VF rangeWeight(VF q) {
   return w;
 }
 
-// The 32f run (one channel, or three interleaved with L1 or L2), as squareRun8u; D = σv² + σv² and the
-// distance q formed as the general path forms it.
-inline float rangeWeightOne(float q) { return q > 35.0f ? 0.0f : wyqsExpOneF(-q); }
+// The 64f range weight of the general path, q > 35 ? 0 : wyqsExpOne(−q), per double lane: the
+// exponential's main path with its operations in order (t = x·64/ln2 + 1.5·2^52, n its low bits, r the
+// two-part reduction, p the polynomial about the table's low part, s = 2^m·mant, s + p·s), 1 + x below
+// 2^−54 in magnitude. For q ≤ 35 no lane leaves that path; the others (a caller's negative σv², NaN) take
+// the function itself.
+template <class VD>
+WYQ_SIMD_INLINE VD rangeWeight64(VD q) {
+  using VL = simd::Vec<int64_t, sizeof(VD)>;
+  using VQ = simd::Vec<uint64_t, sizeof(VD)>;
+  constexpr int N = simd::Lanes<VD>::kN;
+  constexpr double kInvL = 0x1.71547652b82fep+6, kL1 = 0x1.62e42fefa0000p-7, kL2 = 0x1.cf79abc9e3b3ap-46;
+  constexpr double kC2 = 0x1.ffffffffffffep-2, kC3 = 0x1.5555555548ba1p-3, kC4 = 0x1.55555555b9e25p-5,
+                   kC5 = 0x1.11115c090cf0fp-7, kC6 = 0x1.6c15ce3289860p-10;
+  const VD round52 = simd::splat<VD>(6755399441055744.0);
+  const VD x = -q;
+  const VD t = x * kInvL + round52;
+  const VD dn = t - round52;  // n exactly, |n| < 2^31
+  const VD r = (x - dn * kL1) - dn * kL2;
+  // n + 2^20, non-negative: its low 6 bits are j, its shift by 6 is m + 2^14.
+  const VQ nb = simd::as<VQ>((simd::as<VL>(t) - simd::as<VL>(round52)) + (int64_t(1) << 20));
+  const VQ j = nb & 63;
+  VD lo;
+  VQ mant;
+  for (int l = 0; l < N; ++l) {
+    lo[l] = scalar_tables::kExp64[j[l]].lo;
+    mant[l] = scalar_tables::kExp64[j[l]].mant;
+  }
+  const VD r2 = r * r, r3 = r2 * r, r5 = r3 * r2;
+  const VD p = ((r + lo) + r5 * (kC5 + kC6 * r)) + r3 * (kC3 + kC4 * r) + kC2 * r2;
+  const VD sc = simd::as<VD>((((nb >> 6) + uint64_t(1023 - (1 << 14))) << 52) | mant);
+  VD w = sc + p * sc;
+  const VL a = simd::as<VL>(x) & INT64_MAX;
+  w = simd::select(a < int64_t(0x3c90000000000000), x + 1.0, w);
+  const auto big = q > 35.0;
+  w = simd::select(big, simd::zero<VD>(), w);
+  const auto odd = ~(x <= 700.0) & ~big;  // beyond the main path's scale range, or NaN
+  for (uint32_t m = simd::signBits(simd::as<VD>(odd)); m; m &= m - 1) {
+    const int l = __builtin_ctz(m);
+    w[l] = wyqsExpOne(x[l]);
+  }
+  return w;
+}
 
-template <bool Vector, int CH, bool L2>
-void squareRun32f(const uint8_t* const* rows, const uint8_t* centre, intptr_t n, int32_t KW, int32_t KH, float D,
-                  const float* table, uint8_t* dst) {
-  auto at = [](const uint8_t* p, intptr_t i) {
-    float v;
-    memcpy(&v, p + i * intptr_t(sizeof(float)), sizeof v);
+inline double rangeWeightOne(double q) { return q > 35.0 ? 0.0 : wyqsExpOne(-q); }
+
+// The 32f and 64f run (T the element; one channel, or three interleaved with L1 or L2), as squareRun8u;
+// D = σv² + σv² and the distance q formed as the general path forms it, in T; Planar as there.
+template <class T, bool Vector, int CH, bool L2, bool Planar = false>
+void squareRunF(const uint8_t* const* rows, std::conditional_t<Planar, const uint8_t* const*, const uint8_t*> centre,
+                intptr_t n, int32_t KW, int32_t KH, T D, const T* table,
+                std::conditional_t<Planar, uint8_t* const*, uint8_t*> dst) {
+  static_assert(!Planar || CH == 3, "three planes");
+  constexpr intptr_t S = sizeof(T);
+  auto at = [](const uint8_t* p) {
+    T v;
+    memcpy(&v, p, sizeof v);
     return v;
+  };
+  // Addresses of channel ch of pixel q: in window row j (q counted from the row's first column), of the
+  // centre and of the destination.
+  auto tapAt = [&](int32_t j, intptr_t q, int ch) {
+    return Planar ? rows[ch * KH + j] + q * S : rows[j] + (q * CH + ch) * S;
+  };
+  auto centreAt = [&](intptr_t q, int ch) {
+    if constexpr (Planar) return centre[ch] + q * S;
+    else return centre + (q * CH + ch) * S;
+  };
+  auto dstAt = [&](intptr_t q, int ch) {
+    if constexpr (Planar) return dst[ch] + q * S;
+    else return dst + (q * CH + ch) * S;
   };
   intptr_t p = 0;
   if constexpr (Vector) {
-    using VF = simd::Vec<float, simd::kFloatBytes>;
-    using VI = simd::Vec<int32_t, simd::kFloatBytes>;
+    using VF = simd::Vec<T, simd::kFloatBytes>;
+    using VI = simd::Vec<std::conditional_t<S == 4, int32_t, int64_t>, simd::kFloatBytes>;
     constexpr int N = simd::Lanes<VF>::kN;
     VI lane3;
-    for (int l = 0; l < N; ++l) lane3[l] = 12 * l;
-    auto pixel = [&](const uint8_t* a, VF (&v)[CH]) {
-      if constexpr (CH == 1) {
-        v[0] = simd::load<VF>(a);
-      } else {
-        for (int ch = 0; ch < CH; ++ch) v[ch] = simd::as<VF>(simd::gatherBytes32(a + 4 * ch, lane3));
-      }
+    for (int l = 0; l < N; ++l) lane3[l] = S == 4 ? 12 * l : 3 * l;  // bytes (32f) or elements (64f)
+    // Channel ch of the N pixels from q on, from a contiguous row or every third element.
+    auto lanes = [&](const uint8_t* a) {
+      if constexpr (CH == 1 || Planar) return simd::load<VF>(a);
+      else if constexpr (S == 4) return simd::as<VF>(simd::gatherBytes32(a, lane3));
+      else return simd::gather(reinterpret_cast<const double*>(a), lane3);
+    };
+    auto weight = [](VF q) {
+      if constexpr (S == 4) return rangeWeight(q);
+      else return rangeWeight64(q);
     };
     const VF Dv = simd::splat<VF>(D);
     for (; p + N <= n; p += N) {
       VF c[CH];
-      pixel(centre + p * CH * 4, c);
+      for (int ch = 0; ch < CH; ++ch) c[ch] = lanes(centreAt(p, ch));
       VF sum = simd::zero<VF>(), acc[CH];
       for (int i = 0; i < CH; ++i) acc[i] = simd::zero<VF>();
-      const float* t = table;
+      const T* t = table;
       for (int32_t j = 0; j < KH; ++j) {
-        const uint8_t* r = rows[j] + p * CH * 4;
         for (int32_t i = 0; i < KW; ++i, ++t) {
           VF v[CH];
-          pixel(r + i * CH * 4, v);
+          for (int ch = 0; ch < CH; ++ch) v[ch] = lanes(tapAt(j, p + i, ch));
           VF q;
           if constexpr (CH == 1) {
             const VF d = v[0] - c[0];
@@ -206,7 +331,7 @@ void squareRun32f(const uint8_t* const* rows, const uint8_t* centre, intptr_t n,
             VF d[3];
             for (int ch = 0; ch < 3; ++ch) {
               const VF di = v[ch] - c[ch];
-              d[ch] = simd::select(di < 0.0f, -di, di);  // keeps −0 and a NaN's sign as the general path
+              d[ch] = simd::select(di < T(0), -di, di);  // keeps −0 and a NaN's sign as the general path
             }
             const VF e = (d[0] + d[1]) + d[2];
             q = (e * e) / Dv;
@@ -215,7 +340,7 @@ void squareRun32f(const uint8_t* const* rows, const uint8_t* centre, intptr_t n,
             for (int ch = 0; ch < 3; ++ch) d[ch] = v[ch] - c[ch];
             q = ((d[0] * d[0] + d[1] * d[1]) + d[2] * d[2]) / Dv;
           }
-          const VF w = rangeWeight(q);
+          const VF w = weight(q);
           const VF tv = simd::splat<VF>(*t);
           sum = sum + w * tv;
           for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (v[ch] * w) * tv;
@@ -223,43 +348,44 @@ void squareRun32f(const uint8_t* const* rows, const uint8_t* centre, intptr_t n,
       }
       for (int ch = 0; ch < CH; ++ch) {
         const VF o = acc[ch] / sum;
-        for (int l = 0; l < N; ++l) memcpy(dst + ((p + l) * CH + ch) * 4, &o[l], 4);
+        if constexpr (CH == 1 || Planar) simd::store(dstAt(p, ch), o);
+        else
+          for (int l = 0; l < N; ++l) memcpy(dstAt(p + l, ch), &o[l], S);
       }
     }
   }
   for (; p < n; ++p) {
-    const uint8_t* c = centre + p * CH * 4;
-    float sum = 0, acc[CH] = {};
-    const float* t = table;
+    T sum = 0, acc[CH] = {};
+    const T* t = table;
     for (int32_t j = 0; j < KH; ++j) {
-      const uint8_t* r = rows[j] + p * CH * 4;
       for (int32_t i = 0; i < KW; ++i, ++t) {
-        const uint8_t* v = r + i * CH * 4;
-        float q;
+        T v[CH];
+        for (int ch = 0; ch < CH; ++ch) v[ch] = at(tapAt(j, p + i, ch));
+        T q;
         if constexpr (CH == 1) {
-          const float d = at(v, 0) - at(c, 0);
+          const T d = v[0] - at(centreAt(p, 0));
           q = (d * d) / D;
         } else if constexpr (!L2) {
-          float d[3];
+          T d[3];
           for (int ch = 0; ch < 3; ++ch) {
-            const float di = at(v, ch) - at(c, ch);
+            const T di = v[ch] - at(centreAt(p, ch));
             d[ch] = di < 0 ? -di : di;
           }
-          const float e = (d[0] + d[1]) + d[2];
+          const T e = (d[0] + d[1]) + d[2];
           q = (e * e) / D;
         } else {
-          float d[3];
-          for (int ch = 0; ch < 3; ++ch) d[ch] = at(v, ch) - at(c, ch);
+          T d[3];
+          for (int ch = 0; ch < 3; ++ch) d[ch] = v[ch] - at(centreAt(p, ch));
           q = ((d[0] * d[0] + d[1] * d[1]) + d[2] * d[2]) / D;
         }
-        const float w = rangeWeightOne(q);
+        const T w = rangeWeightOne(q);
         sum = sum + w * *t;
-        for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (at(v, ch) * w) * *t;
+        for (int ch = 0; ch < CH; ++ch) acc[ch] = acc[ch] + (v[ch] * w) * *t;
       }
     }
     for (int ch = 0; ch < CH; ++ch) {
-      const float o = acc[ch] / sum;
-      memcpy(dst + (p * CH + ch) * 4, &o, 4);
+      const T o = acc[ch] / sum;
+      memcpy(dstAt(p, ch), &o, S);
     }
   }
 }

@@ -2,7 +2,8 @@
 // one plane and transformed once per call; each tile's image block is padded to a second plane,
 // transformed, multiplied by the kernel spectrum, transformed back, and the part of the circular result
 // that equals the linear one is written out (integer forms: times divisorInverse, to nearest with ties to
-// even, saturated). Sizes, orders and tiles come from convPlan.
+// even, saturated). Sizes, orders and tiles come from convPlan. Several channels go channel by channel
+// through one-channel planes (see convFFT).
 //
 // Why the offsets give the linear result: a full-shape tile past the first column reads its block from
 // kernelWidth - 1 columns left of the tile and at most fftWidth columns wide, so the wrap-around falls only
@@ -11,22 +12,16 @@
 // in the valid shape every tile skips its first kernelWidth - 1 columns and kernelHeight - 1 rows.
 #include "image/filter/convolution/fft.h"
 
+#include <string.h>
+
 #include "image/transform/fourier/fourier.h"
 #include "image/transform/matching/work_images.h"
 
 WYQ_DECLARE_ENTRY(wyqiFFTInit_R_32f)
 WYQ_DECLARE_ENTRY(wyqiFFTFwd_RToPack_32f_C1IR)
-WYQ_DECLARE_ENTRY(wyqiFFTFwd_RToPack_32f_C3IR)
-WYQ_DECLARE_ENTRY(wyqiFFTFwd_RToPack_32f_C4IR)
 WYQ_DECLARE_ENTRY(wyqiFFTInv_PackToR_32f_C1IR)
-WYQ_DECLARE_ENTRY(wyqiFFTInv_PackToR_32f_C3IR)
-WYQ_DECLARE_ENTRY(wyqiFFTInv_PackToR_32f_C4IR)
 WYQ_DECLARE_ENTRY(wyqiMulPack_32f_C1R)
-WYQ_DECLARE_ENTRY(wyqiMulPack_32f_C3R)
-WYQ_DECLARE_ENTRY(wyqiMulPack_32f_C4R)
 WYQ_DECLARE_ENTRY(wyqiCopy_32f_C1R)
-WYQ_DECLARE_ENTRY(wyqiCopy_32f_C3R)
-WYQ_DECLARE_ENTRY(wyqiCopy_32f_C4R)
 WYQ_DECLARE_ENTRY(wyqiMulC_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiConvert_32f8u_C1R)
 WYQ_DECLARE_ENTRY(wyqiConvert_32f8u_C3R)
@@ -43,33 +38,33 @@ namespace {
 
 namespace mt = ::wyq::WYQ_CODE::image::matching;
 
+// The one-channel plane operations, and the conversions of each channel count.
+struct PlaneOps {
+  static constexpr auto fwd = &WYQ_FN(wyqiFFTFwd_RToPack_32f_C1IR);
+  static constexpr auto inv = &WYQ_FN(wyqiFFTInv_PackToR_32f_C1IR);
+  static constexpr auto mulPack = &WYQ_FN(wyqiMulPack_32f_C1R);
+  static constexpr auto copy = &WYQ_FN(wyqiCopy_32f_C1R);
+};
 template <int Ch>
-struct PlaneOps;
-#define WYQ_CONV_PLANE_OPS(n)                                                   \
-  template <>                                                                   \
-  struct PlaneOps<n> {                                                          \
-    static constexpr auto fwd = &WYQ_FN(wyqiFFTFwd_RToPack_32f_C##n##IR);       \
-    static constexpr auto inv = &WYQ_FN(wyqiFFTInv_PackToR_32f_C##n##IR);       \
-    static constexpr auto mulPack = &WYQ_FN(wyqiMulPack_32f_C##n##R);           \
-    static constexpr auto copy = &WYQ_FN(wyqiCopy_32f_C##n##R);                 \
-    static constexpr auto to8u = &WYQ_FN(wyqiConvert_32f8u_C##n##R);            \
-    static constexpr auto to16s = &WYQ_FN(wyqiConvert_32f16s_C##n##R);          \
-    static constexpr auto pad8u = &mt::owniClipRectZeroTail_8u32f_C##n##R;      \
-    static constexpr auto pad16s = &mt::owniClipRectZeroTail_16s32f_C##n##R;    \
-    static constexpr auto pad32f = &mt::owniClipRectZeroTail_32f_C##n##R;       \
+struct Converts;
+#define WYQ_CONV_CONVERTS(n)                                             \
+  template <>                                                            \
+  struct Converts<n> {                                                   \
+    static constexpr auto to8u = &WYQ_FN(wyqiConvert_32f8u_C##n##R);     \
+    static constexpr auto to16s = &WYQ_FN(wyqiConvert_32f16s_C##n##R);   \
   };
-WYQ_CONV_PLANE_OPS(1)
-WYQ_CONV_PLANE_OPS(3)
-WYQ_CONV_PLANE_OPS(4)
-#undef WYQ_CONV_PLANE_OPS
+WYQ_CONV_CONVERTS(1)
+WYQ_CONV_CONVERTS(3)
+WYQ_CONV_CONVERTS(4)
+#undef WYQ_CONV_CONVERTS
 
-// The block of w x h pixels at src, converted to 32f into the top-left corner of a dense plane, the rest
-// of the plane +0.0.
-template <class T, int Ch>
+// The block of w x h one-channel pixels at src, converted to 32f into the top-left corner of a dense plane,
+// the rest of the plane +0.0.
+template <class T>
 inline void pad(const T* src, int32_t step, int32_t w, int32_t h, Wyq32f* plane, int32_t fw, int32_t fh) {
-  if constexpr (sizeof(T) == 1) PlaneOps<Ch>::pad8u(src, step, w, h, plane, fw, fh);
-  else if constexpr (sizeof(T) == 2) PlaneOps<Ch>::pad16s(src, step, w, h, plane, fw, fh);
-  else PlaneOps<Ch>::pad32f(src, step, w, h, plane, fw, fh);
+  if constexpr (sizeof(T) == 1) mt::owniClipRectZeroTail_8u32f_C1R(src, step, w, h, plane, fw, fh);
+  else if constexpr (sizeof(T) == 2) mt::owniClipRectZeroTail_16s32f_C1R(src, step, w, h, plane, fw, fh);
+  else mt::owniClipRectZeroTail_32f_C1R(src, step, w, h, plane, fw, fh);
 }
 
 template <class T>
@@ -79,11 +74,33 @@ inline const T* at(const void* base, int32_t step, int64_t y, int64_t x, int ch)
 
 inline int32_t min32(int32_t a, int32_t b) { return a < b ? a : b; }
 
+// Channel k of the w x h block of Ch-channel pixels at src, converted to 32f into the top-left corner of a
+// dense one-channel plane of fw x fh, the rest of the plane +0.0 (the values the interleaved padding gives
+// that channel; 32f moved by its bits).
+template <class T, int Ch>
+void padChannel(const T* src, int32_t step, int32_t w, int32_t h, int k, Wyq32f* plane, int32_t fw, int32_t fh) {
+  for (int32_t y = 0; y < h; ++y) {
+    const T* s = at<T>(src, step, y, 0, Ch) + k;
+    Wyq32f* d = plane + int64_t{y} * fw;
+    for (int32_t x = 0; x < w; ++x) {
+      if constexpr (sizeof(T) == 4) memcpy(d + x, s + int64_t{x} * Ch, 4);
+      else d[x] = static_cast<Wyq32f>(s[int64_t{x} * Ch]);
+    }
+    for (int32_t x = w; x < fw; ++x) d[x] = 0.0f;
+  }
+  for (int64_t i = int64_t{h} * fw; i < int64_t{fw} * fh; ++i) plane[i] = 0.0f;
+}
+
 }  // namespace
 
+// Several channels run channel by channel through one-channel planes: every transform, spectrum product and
+// conversion works on each channel alone, so the results are those of the interleaved planes (the three-
+// and four-channel transforms are one-channel transforms of each channel), at the cost of one-channel
+// transforms, which need no channel gathering. The kernel spectra of the Ch channels fill the first region
+// of the auxiliary area, one plane each, the tile planes the second.
 template <class T, int Ch, bool Valid>
 StatusCode convFFT(const ConvContext& c) {
-  using Ops = PlaneOps<Ch>;
+  using Ops = PlaneOps;
   const int32_t fw = c.fftWidth, fh = c.fftHeight;
   // The regions are placed from the buffer's first 64-byte boundary: the 64 bytes the size query adds past
   // the last region cover the shift, and the planes and the spec then sit on whole cache lines.
@@ -91,17 +108,20 @@ StatusCode convFFT(const ConvContext& c) {
   ImgFourierSpec* const spec = reinterpret_cast<ImgFourierSpec*>(base);
   Wyq8u* const init = base + c.fftSpecSize;
   Wyq8u* const work = init + c.fftInitSize;
-  Wyq32f* const kPlane = reinterpret_cast<Wyq32f*>(work + c.fftWorkSize);
-  const int64_t planeFloats = int64_t{Ch} * fw * fh;
-  Wyq32f* const tPlane = kPlane + planeFloats;
-  const int32_t pitch = 4 * Ch * fw;  // below 2^31: the plan bounded 8 * Ch * fw * fh
+  const int64_t plane = int64_t{fw} * fh;
+  Wyq32f* const kPlane = reinterpret_cast<Wyq32f*>(work + c.fftWorkSize);  // channel k at kPlane + k * plane
+  Wyq32f* const tPlane = kPlane + Ch * plane;
+  const int32_t pitch = 4 * fw;  // below 2^31: the plan bounded 8 * Ch * fw * fh
 
   StatusCode st = WYQ_FN(wyqiFFTInit_R_32f)(c.fftOrderX, c.fftOrderY, 2 /* divide the inverse by fw * fh */,
                                             HintNone, spec, init);
   if (st != StatusOk) return st;
-  pad<T, Ch>(static_cast<const T*>(c.pKernel), c.kernelStep, c.kernelWidth, c.kernelHeight, kPlane, fw, fh);
-  st = Ops::fwd(kPlane, pitch, spec, work);
-  if (st < StatusOk) return st;
+  for (int k = 0; k < Ch; ++k) {
+    if constexpr (Ch == 1) pad<T>(static_cast<const T*>(c.pKernel), c.kernelStep, c.kernelWidth, c.kernelHeight, kPlane, fw, fh);
+    else padChannel<T, Ch>(static_cast<const T*>(c.pKernel), c.kernelStep, c.kernelWidth, c.kernelHeight, k, kPlane + k * plane, fw, fh);
+    st = Ops::fwd(kPlane + k * plane, pitch, spec, work);
+    if (st < StatusOk) return st;
+  }
 
   const int32_t kw = c.kernelWidth, kh = c.kernelHeight;
   for (int32_t y0 = 0; y0 < c.dstHeight; y0 += c.tileHeight) {
@@ -114,20 +134,50 @@ StatusCode convFFT(const ConvContext& c) {
       const int32_t ox = (Valid || x0 > 0) ? kw - 1 : 0;
       const int32_t bx = Valid ? x0 : x0 - ox;
       const int32_t bw = min32(Valid ? kw + c.tileWidth - 1 : c.tileWidth + ox, c.imageWidth - bx);
-      pad<T, Ch>(at<T>(c.pImage, c.imageStep, by, bx, Ch), c.imageStep, bw, bh, tPlane, fw, fh);
-      st = Ops::fwd(tPlane, pitch, spec, work);
-      if (st < StatusOk) return st;
-      Ops::mulPack(kPlane, pitch, tPlane, pitch, tPlane, pitch, Size2D{fw, fh});
-      st = Ops::inv(tPlane, pitch, spec, work);
-      if (st < StatusOk) return st;
-      Wyq32f* const res = tPlane + int64_t{oy} * Ch * fw + int64_t{ox} * Ch;
+      const T* const block = at<T>(c.pImage, c.imageStep, by, bx, Ch);
+      for (int k = 0; k < Ch; ++k) {
+        Wyq32f* const t = tPlane + k * plane;
+        if constexpr (Ch == 1) pad<T>(block, c.imageStep, bw, bh, t, fw, fh);
+        else padChannel<T, Ch>(block, c.imageStep, bw, bh, k, t, fw, fh);
+        st = Ops::fwd(t, pitch, spec, work);
+        if (st < StatusOk) return st;
+        Ops::mulPack(kPlane + k * plane, pitch, t, pitch, t, pitch, Size2D{fw, fh});
+        st = Ops::inv(t, pitch, spec, work);
+        if (st < StatusOk) return st;
+      }
+      const int64_t res = int64_t{oy} * fw + ox;  // the tile's first result in each channel plane
       T* const dst = const_cast<T*>(at<T>(c.pDst, c.dstStep, y0, x0, Ch));
-      if constexpr (sizeof(T) == 4) {
-        Ops::copy(res, pitch, dst, c.dstStep, Size2D{tw, th});
+      if constexpr (Ch == 1) {
+        if constexpr (sizeof(T) == 4) {
+          Ops::copy(tPlane + res, pitch, dst, c.dstStep, Size2D{tw, th});
+        } else {
+          WYQ_FN(wyqiMulC_32f_C1R)(tPlane + res, pitch, c.divisorInverse, tPlane + res, pitch, Size2D{tw, th});
+          if constexpr (sizeof(T) == 1) Converts<1>::to8u(tPlane + res, pitch, dst, c.dstStep, Size2D{tw, th}, RoundNear);
+          else Converts<1>::to16s(tPlane + res, pitch, dst, c.dstStep, Size2D{tw, th}, RoundNear);
+        }
       } else {
-        WYQ_FN(wyqiMulC_32f_C1R)(res, pitch, c.divisorInverse, res, pitch, Size2D{tw * Ch, th});
-        if constexpr (sizeof(T) == 1) Ops::to8u(res, pitch, dst, c.dstStep, Size2D{tw, th}, RoundNear);
-        else Ops::to16s(res, pitch, dst, c.dstStep, Size2D{tw, th}, RoundNear);
+        // Row by row, chunk by chunk: the channels interleaved again (bits moved), then scaled and
+        // converted by the Ch-channel entries as the interleaved result was.
+        constexpr int32_t kChunk = 256;
+        Wyq32f row[kChunk * Ch];
+        for (int32_t y = 0; y < th; ++y) {
+          Wyq8u* const out = reinterpret_cast<Wyq8u*>(dst) + int64_t{y} * c.dstStep;
+          for (int32_t x = 0; x < tw; x += kChunk) {
+            const int32_t n = min32(kChunk, tw - x);
+            Wyq32f* const d = sizeof(T) == 4 ? reinterpret_cast<Wyq32f*>(out) + int64_t{x} * Ch : row;
+            for (int k = 0; k < Ch; ++k) {
+              const Wyq32f* s = tPlane + k * plane + res + int64_t{y} * fw + x;
+              for (int32_t i = 0; i < n; ++i) memcpy(d + int64_t{i} * Ch + k, s + i, 4);
+            }
+            if constexpr (sizeof(T) != 4) {
+              const int32_t bytes = 4 * Ch * kChunk;
+              WYQ_FN(wyqiMulC_32f_C1R)(row, bytes, c.divisorInverse, row, bytes, Size2D{n * Ch, 1});
+              T* const o = reinterpret_cast<T*>(out) + int64_t{x} * Ch;
+              if constexpr (sizeof(T) == 1) Converts<Ch>::to8u(row, bytes, o, c.dstStep, Size2D{n, 1}, RoundNear);
+              else Converts<Ch>::to16s(row, bytes, o, c.dstStep, Size2D{n, 1}, RoundNear);
+            }
+          }
+        }
       }
     }
   }

@@ -44,8 +44,22 @@ void groupPass(const Rows& m, int32_t dw, int32_t dh, int32_t kw, int32_t kh) {
 }
 
 // The row kernel of width W over image columns from col0 and kernel columns 0 .. W - 1.
+// The first pass over short kernels takes all kernel rows of a destination row together (RowsC3_32f) when
+// a row kernel's image rows and destination row would not stay in a 32 KiB first-level cache between
+// kernel rows; on shorter rows the pass per kernel row, its taps in registers, is the faster.
 template <int W>
 void rowPass(const Rows& m, int32_t dw, int32_t dh, int32_t kh, int32_t col0, bool firstPass) {
+  if (firstPass && kh <= rows32f::kMaxRows && int64_t{12} * dw * (kh + 1) > 32768) {
+    const Wyq32f* ker[rows32f::kMaxRows];
+    for (int32_t kr = 0; kr < kh; ++kr) ker[kr] = m.kernel(kr) + 3 * (W - 1);
+    const RowsC3_32f<true, W> rows(ker, kh);
+    for (int32_t y = 0; y < dh; ++y) {
+      const Wyq32f* img[rows32f::kMaxRows];
+      for (int32_t kr = 0; kr < kh; ++kr) img[kr] = m.image(y + kh - 1 - kr) + 3 * col0;
+      rows(img, dw, m.out(y));
+    }
+    return;
+  }
   for (int32_t y = 0; y < dh; ++y) {
     Wyq32f* const out = m.out(y);
     for (int32_t kr = kh - 1; kr >= 0; --kr)

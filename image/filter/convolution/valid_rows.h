@@ -456,7 +456,60 @@ WYQ_SIMD_INLINE int32_t c3Blocks(const float* img, const float* kerPix, int32_t 
     }
   return x;
 }
+
+// The tap vectors of c3Blocks for kernel rows 0 … kh − 1 (kerPix[r] that of kernel row r), kh ≤ kMaxRows,
+// built once for every destination row of a call.
+constexpr int32_t kMaxRows = 8;
+template <int W, class V>
+struct RowTaps {
+  V E[kMaxRows][W][3];
+  void build(const float* const* kerPix, int32_t kh) {
+    for (int32_t r = 0; r < kh; ++r)
+      for (int t = 0; t < W; ++t) tapVectors<V, 3>(kerPix[r] - 3 * t, E[r][t]);
+  }
+};
+
+// The storing calls of c3Blocks for kernel rows kh − 1 … 0 (img[r] the image row of kernel row r) in one
+// pass: each output vector takes row kh − 1 stored and the others added in that order, the same operations
+// as one call per row, its partial sum kept in a register between rows.
+template <int W, class V>
+WYQ_SIMD_INLINE int32_t c3BlocksRows(const float* const* img, const RowTaps<W, V>& taps, int32_t kh, int32_t end,
+                                     float* out, int32_t x) {
+  constexpr int N = simd::Lanes<V>::kN;
+  auto block = [&](int32_t v, int m) {
+    V p[W];
+    for (int t = 0; t < W; ++t) p[t] = simd::load<V>(img[kh - 1] + v + 3 * t) * taps.E[kh - 1][t][m];
+    V acc = c3Store<W>(p);
+    for (int32_t r = kh - 2; r >= 0; --r) {
+      for (int t = 0; t < W; ++t) p[t] = simd::load<V>(img[r] + v + 3 * t) * taps.E[r][t][m];
+      acc = c3Add<W>(acc, p);
+    }
+    simd::store(out + v, acc);
+  };
+  // Runs of kRun blocks one phase at a time, so that a phase's taps are loaded once per run.
+  constexpr int kRun = 4;
+  for (; x + kRun * N <= end; x += kRun * N)
+    for (int m = 0; m < 3; ++m)
+      for (int b = 0; b < kRun; ++b) block(3 * (x + b * N) + m * N, m);
+  for (; x + N <= end; x += N)
+    for (int m = 0; m < 3; ++m) block(3 * x + m * N, m);
+  return x;
+}
 }  // namespace rows32f
+
+// The scalar form of rowC3_32f from pixel x on.
+template <int W>
+void rowC3Tail32f(const Wyq32f* img, const Wyq32f* kerPix, int32_t x, int32_t dw, Wyq32f* out, bool store) {
+  const bool odd = dw & 1;
+  float p[W];
+  for (int32_t v = 3 * x; v < 3 * dw; ++v) {
+    const int32_t ch = v % 3;
+    for (int t = 0; t < W; ++t) p[t] = img[v + 3 * t] * kerPix[ch - 3 * t];
+    if (store) out[v] = c3Store<W>(p);
+    else if (odd && v >= 3 * (dw - 1)) out[v] = out[v] + c3Store<W>(p);
+    else out[v] = c3Add<W>(out[v], p);
+  }
+}
 
 // Three channels, one kernel row into one destination row of dw pixels: the W taps whose first image
 // pixel is img and whose kernel pixels are kerPix, kerPix - 1 pixel, ... (tap t: image pixel x + t times
@@ -470,15 +523,34 @@ void rowC3_32f(const Wyq32f* img, const Wyq32f* kerPix, int32_t dw, Wyq32f* out,
     x = rows32f::c3Blocks<W, rows32f::VF>(img, kerPix, end, out, store, x);
     if constexpr (sizeof(rows32f::VF) == 32) x = rows32f::c3Blocks<W, rows32f::VF4>(img, kerPix, end, out, store, x);
   }
-  float p[W];
-  for (int32_t v = 3 * x; v < 3 * dw; ++v) {
-    const int32_t ch = v % 3;
-    for (int t = 0; t < W; ++t) p[t] = img[v + 3 * t] * kerPix[ch - 3 * t];
-    if (store) out[v] = c3Store<W>(p);
-    else if (odd && v >= 3 * (dw - 1)) out[v] = out[v] + c3Store<W>(p);
-    else out[v] = c3Add<W>(out[v], p);
-  }
+  rowC3Tail32f<W>(img, kerPix, x, dw, out, store);
 }
+
+// rowC3_32f for kernel rows kh − 1 … 0 in turn (img[r], kerPix[r] those of kernel row r, the first
+// storing), kh ≤ rows32f::kMaxRows: the vector blocks of all rows in one pass. Built once per kernel, used
+// for every destination row.
+template <bool Vector, int W>
+struct RowsC3_32f {
+  const Wyq32f* const* kerPix;
+  int32_t kh;
+  rows32f::RowTaps<W, rows32f::VF> taps;
+  rows32f::RowTaps<W, rows32f::VF4> taps4;
+  RowsC3_32f(const Wyq32f* const* k, int32_t rows) : kerPix(k), kh(rows) {
+    if constexpr (Vector) {
+      taps.build(kerPix, kh);
+      if constexpr (sizeof(rows32f::VF) == 32) taps4.build(kerPix, kh);
+    }
+  }
+  void operator()(const Wyq32f* const* img, int32_t dw, Wyq32f* out) const {
+    int32_t x = 0;
+    if constexpr (Vector) {
+      const int32_t end = dw - (dw & 1);  // the odd row's last pixel adds in its own form
+      x = rows32f::c3BlocksRows<W>(img, taps, kh, end, out, x);
+      if constexpr (sizeof(rows32f::VF) == 32) x = rows32f::c3BlocksRows<W>(img, taps4, kh, end, out, x);
+    }
+    for (int32_t r = kh - 1; r >= 0; --r) rowC3Tail32f<W>(img[r], kerPix[r], x, dw, out, r == kh - 1);
+  }
+};
 
 
 // ---- 16s -----------------------------------------------------------------------------------------------

@@ -19,8 +19,8 @@ namespace {
 template <int K, int T>
 struct Layout {
   static constexpr int kChannels = K, kTransformed = T;
-  // Both sides above this: column pairs move several frequencies per pass.
-  static constexpr int32_t kThreshold = K == 4 ? 200 : 450;
+  // One channel, both sides above this: eight column pairs per pass through the gather and scatter kernels.
+  static constexpr int32_t kThreshold = 450;
 };
 
 // Dft: the one-dimensional DFT in place of the FFT, W and H any sizes. With odd W there is no real column
@@ -135,7 +135,9 @@ struct Driver {
     return StatusOk;
   }
 
-  // Every column pair, left to right, in the blocks of the layout.
+  // Every column pair, left to right, in the blocks of the layout: one channel eight or four frequencies a
+  // pass, several channels two (their 2 × channels vectors fit the buffer at every size, and each row then
+  // moves whole runs of 4 × channels floats). Each column is transformed alone, so the blocks change no value.
   StatusCode allPairs(bool fromSrc) const {
     const int32_t last = (W - 1) / 2;  // frequencies 1 .. last
     const bool big = W > L::kThreshold && H > L::kThreshold;
@@ -148,8 +150,7 @@ struct Driver {
       for (; i <= ((W - 1) & ~7) && st == StatusOk; i += 8) st = pairs((i + 1) / 2, 4, fromSrc);
       u = (i + 1) / 2;
     } else {
-      if (big)
-        for (; u + 1 <= last && st == StatusOk; u += 2) st = pairs(u, 2, fromSrc);
+      for (; u + 1 <= last && st == StatusOk; u += 2) st = pairs(u, 2, fromSrc);
     }
     for (; u <= last && st == StatusOk; ++u) st = pairs(u, 1, fromSrc);
     return st;

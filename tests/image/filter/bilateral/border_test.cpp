@@ -4,9 +4,11 @@
 // (every kind and in-memory side combination, regions at 2r and 2r + 1) and sums in each kernel's order
 // with the spec's own tables (8u bit for bit; 32f, whose weights come from the exponential, within a few
 // ulps, flat and step regions exactly); 8u ties and saturation; the L1 equality; _L equal to the plain
-// forms; zero and negative steps; in-memory frames against guard pages; the agreement of the builds.
+// forms; zero and negative steps; in-memory frames against guard pages; the lanes against the per-pixel
+// path; the agreement of the builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -425,6 +427,51 @@ TEST(FilterBilateralBorder, LongFormsStepsAndGuardPages) {
     std::vector<float> o(size_t(W) * H);
     EXPECT_EQ(wyqiFilterBilateralBorder_32f_C1R(gi.row(r) + r, FW * 4, o.data(), W * 4, {W, H}, 0xF0, nullptr, s32.p(),
                                                 s32.buffer.data()), StatusOk);
+  }
+}
+
+// The lanes over pixels whose neighbourhoods lie in memory against the per-pixel path, bit for bit, every
+// radius form: the frame around the region holds the replicate of its edges, so that border kind 1 (pixels
+// within r of an edge per pixel) and 0xF0 (every pixel by lanes, but a row's last few) see the same
+// neighbourhoods. Values whose squared distances reach the cut-off and the exponential's whole range.
+template <class T, int C>
+void lanesAgainstPerPixel(int r) {
+  const int W = 21, H = 5, FW = W + 2 * r, FH = H + 2 * r;
+  std::vector<Wyq8u> bytes(size_t(W) * H * C);
+  fillRandom<Wyq8u>(bytes.data(), bytes.size(), 50 + r);
+  std::vector<T> img(size_t(FW) * FH * C);
+  for (int y = 0; y < FH; ++y)
+    for (int x = 0; x < FW; ++x)
+      for (int c = 0; c < C; ++c) {
+        const int sy = std::min(std::max(y - r, 0), H - 1), sx = std::min(std::max(x - r, 0), W - 1);
+        const Wyq8u b = bytes[(size_t(sy) * W + sx) * C + c];
+        img[(size_t(y) * FW + x) * C + c] = sizeof(T) == 1 ? T(b) : T(b * 0.125f - 3.0f);
+      }
+  Spec sp = makeSpec(r, sizeof(T) == 1 ? 1 : 13, C, sizeof(T) == 1 ? 900.0f : 30.0f, 5.0f, {W, H});
+  std::vector<T> out[2];
+  const T* org = img.data() + (size_t(r) * FW + r) * C;
+  const int32_t ss = int32_t(FW * C * sizeof(T)), ds = int32_t(W * C * sizeof(T));
+  for (int pass = 0; pass < 2; ++pass) {
+    out[pass].assign(size_t(W) * H * C, T(0));
+    StatusCode st;
+    const int word = pass ? 0xF0 : 1;
+    if constexpr (sizeof(T) == 1)
+      st = wyqiFilterBilateralBorder_8u_C1R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
+    else if constexpr (C == 1)
+      st = wyqiFilterBilateralBorder_32f_C1R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
+    else
+      st = wyqiFilterBilateralBorder_32f_C3R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
+    ASSERT_EQ(st, StatusOk);
+  }
+  for (size_t i = 0; i < out[0].size(); ++i)
+    ASSERT_EQ(std::memcmp(&out[0][i], &out[1][i], sizeof(T)), 0) << "r " << r << " channels " << C << " at pixel " << i / C;
+}
+
+TEST(FilterBilateralBorder, LanesEqualPerPixelPath) {
+  for (int r : {1, 2, 3, 4, 5}) {
+    lanesAgainstPerPixel<Wyq8u, 1>(r);
+    lanesAgainstPerPixel<float, 1>(r);
+    lanesAgainstPerPixel<float, 3>(r);
   }
 }
 

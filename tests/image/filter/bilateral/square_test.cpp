@@ -3,12 +3,15 @@
 // in-memory sides, regions at KW = W and KW = W − 2) and sums in the routine's order (8u within one level
 // and 32f/64f within rounding, as the value weights come from the exponential; flat regions, single steps
 // and ties exactly); C3 against P3; 64f constant borders bit for bit; the plain forms equal the wide ones;
-// in-memory frames against guard pages; the agreement of the builds.
+// in-memory frames against guard pages; the vector runs against the per-tap path; the agreement of the
+// builds.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "support/buffers.h"
@@ -393,6 +396,77 @@ TEST(FilterBilateralSquare, InMemoryFramesAgainstGuardPages) {
     std::vector<float> o(size_t(W) * H);
     EXPECT_EQ(wyqiFilterBilateral_32f_C1R(f + r * FW + r, FW * 4, o.data(), W * 4, {W, H}, 0xF0, nullptr, sp.p(), buf.data()), StatusOk);
   }
+}
+
+// The vector runs (every pixel whose window lies in memory) against the per-tap path, bit for bit: the
+// frame around the region holds the replicate of its edges, so that border kind 1 (pixels within k / 2 of
+// an edge through the per-tap path) and 0xF0 (every pixel through the runs) see the same windows. 8u, 32f
+// and 64f, one channel, three interleaved and three planes, L1 and L2.
+template <class T>
+void runsAgainstPerTap(int k, int ch, int method, bool planes) {
+  const int W = 19, H = 6, r = k / 2, FW = W + 2 * r, FH = H + 2 * r;
+  std::vector<Wyq8u> bytes(size_t(W) * H * 3);
+  fillRandom<Wyq8u>(bytes.data(), bytes.size(), 40 + k);
+  // The framed image, interleaved, its frame the replicate of the region.
+  std::vector<T> img(size_t(FW) * FH * ch);
+  for (int y = 0; y < FH; ++y)
+    for (int x = 0; x < FW; ++x)
+      for (int c = 0; c < ch; ++c) {
+        const int sy = std::min(std::max(y - r, 0), H - 1), sx = std::min(std::max(x - r, 0), W - 1);
+        const Wyq8u b = bytes[(size_t(sy) * W + sx) * 3 + c];
+        img[(size_t(y) * FW + x) * ch + c] = sizeof(T) == 1 ? T(b) : T(b * 0.375 - 7.0);
+      }
+  Spec sp = makeSpec(k, typeOf<T>(), ch, method, 300.0, 3.0, {W, H});
+  std::vector<T> out[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    const int word = pass ? 0xF0 : 1;
+    out[pass].assign(size_t(W) * H * ch, T(0));
+    StatusCode st;
+    if (planes) {
+      std::vector<T> src[3], dst[3];
+      const T* ps[3];
+      T* pd[3];
+      for (int c = 0; c < 3; ++c) {
+        src[c].resize(size_t(FW) * FH);
+        for (size_t i = 0; i < src[c].size(); ++i) src[c][i] = img[i * 3 + c];
+        dst[c].assign(size_t(W) * H, T(0));
+        ps[c] = src[c].data() + r * FW + r;
+        pd[c] = dst[c].data();
+      }
+      const int32_t ss[3] = {int32_t(FW * sizeof(T)), int32_t(FW * sizeof(T)), int32_t(FW * sizeof(T))};
+      const int32_t ds[3] = {int32_t(W * sizeof(T)), int32_t(W * sizeof(T)), int32_t(W * sizeof(T))};
+      if constexpr (sizeof(T) == 1) st = wyqiFilterBilateral_8u_P3R(ps, ss, pd, ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
+      else if constexpr (sizeof(T) == 4) st = wyqiFilterBilateral_32f_P3R(ps, ss, pd, ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
+      else st = wyqiFilterBilateral_64f_P3R(ps, ss, pd, ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
+      for (int c = 0; c < 3; ++c)
+        for (size_t i = 0; i < dst[c].size(); ++i) out[pass][i * 3 + c] = dst[c][i];
+    } else {
+      const T* org = img.data() + (size_t(r) * FW + r) * ch;
+      const int32_t ss = int32_t(FW * ch * sizeof(T)), ds = int32_t(W * ch * sizeof(T));
+      if constexpr (sizeof(T) == 1)
+        st = ch == 1 ? wyqiFilterBilateral_8u_C1R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data())
+                     : wyqiFilterBilateral_8u_C3R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
+      else if constexpr (sizeof(T) == 4)
+        st = ch == 1 ? wyqiFilterBilateral_32f_C1R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data())
+                     : wyqiFilterBilateral_32f_C3R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
+      else
+        st = ch == 1 ? wyqiFilterBilateral_64f_C1R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data())
+                     : wyqiFilterBilateral_64f_C3R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
+    }
+    ASSERT_EQ(st, StatusOk);
+  }
+  for (size_t i = 0; i < out[0].size(); ++i)
+    ASSERT_EQ(std::memcmp(&out[0][i], &out[1][i], sizeof(T)), 0)
+        << "k " << k << " channels " << ch << " method " << method << " planes " << planes << " at pixel " << i / ch;
+}
+
+TEST(FilterBilateralSquare, RunsEqualPerTapPath) {
+  for (int k : {3, 5, 7})
+    for (auto [ch, method, planes] : {std::tuple{1, kL1, false}, {3, kL1, false}, {3, kL2, false}, {3, kL1, true}, {3, kL2, true}}) {
+      runsAgainstPerTap<Wyq8u>(k, ch, method, planes);
+      runsAgainstPerTap<float>(k, ch, method, planes);
+      runsAgainstPerTap<double>(k, ch, method, planes);
+    }
 }
 
 template <class T>

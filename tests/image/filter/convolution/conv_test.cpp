@@ -206,6 +206,8 @@ const std::vector<PathCase> kCases32f = {
     {{30, 30}, {15, 15}, AlgAuto | kValid, true},   // valid by FFT
     {{20, 20}, {15, 15}, AlgAuto | kValid, false},  // valid, large kernel, small output
     {{26, 9}, {7, 4}, AlgAuto | kValid, false},
+    {{700, 4}, {3, 3}, AlgAuto | kValid, false},    // long rows: all kernel rows in one pass
+    {{901, 9}, {7, 8}, AlgDirect | kValid, false},
 };
 
 TEST(ImageConv, PathsAgainstDefinition8u) {
@@ -222,6 +224,58 @@ TEST(ImageConv, PathsAgainstDefinition32f) {
   checkPaths<Wyq32f, 1>(kCases32f, -4, 4, 1);
   checkPaths<Wyq32f, 3>(kCases32f, -4, 4, 1);
   checkPaths<Wyq32f, 4>(kCases32f, -4, 4, 1);
+}
+
+// By FFT, each channel of a three- or four-channel result equals the one-channel result of that channel's planes,
+// bit for bit (every transform, product and conversion works per channel): full and valid shapes, one tile
+// and several, at a row step with padding.
+template <class T, int Ch>
+void channelsAsPlanes(Size2D a, Size2D b, AlgType alg, int32_t lo, int32_t hi) {
+  Rng rng(77 + sizeof(T));
+  Operand<T> s1(a.width, a.height, Ch, 4), s2(b.width, b.height, Ch, 2 * sizeof(T));
+  s1.fill(rng, lo, hi);
+  s2.fill(rng, lo, hi);
+  const bool valid = alg & kValid;
+  const int32_t dw = valid ? a.width - b.width + 1 : a.width + b.width - 1;
+  const int32_t dh = valid ? a.height - b.height + 1 : a.height + b.height - 1;
+  std::vector<T> d3(static_cast<size_t>(dw) * dh * Ch);
+  std::vector<Wyq8u> buf3(static_cast<size_t>(bufferSize(a, b, Entry<T, Ch>::type, Ch, alg)));
+  using E3 = Entry<T, Ch>;
+  using E1 = Entry<T, 1>;
+  const StatusCode st3 =
+      E3::run(s1.data(), s1.step, a, s2.data(), s2.step, b, d3.data(), dw * Ch * int32_t{sizeof(T)}, 3, alg, buf3.data());
+  ASSERT_EQ(st3, StatusOk);
+  std::vector<Wyq8u> buf1(static_cast<size_t>(bufferSize(a, b, Entry<T, 1>::type, 1, alg)));
+  for (int k = 0; k < Ch; ++k) {
+    Operand<T> p1(a.width, a.height, 1, 0), p2(b.width, b.height, 1, 0);
+    for (int32_t y = 0; y < a.height; ++y)
+      for (int32_t x = 0; x < a.width; ++x) p1.data()[y * a.width + x] = s1.get(x, y, k);
+    for (int32_t y = 0; y < b.height; ++y)
+      for (int32_t x = 0; x < b.width; ++x) p2.data()[y * b.width + x] = s2.get(x, y, k);
+    std::vector<T> d1(static_cast<size_t>(dw) * dh);
+    const StatusCode st1 =
+        E1::run(p1.data(), p1.step, a, p2.data(), p2.step, b, d1.data(), dw * int32_t{sizeof(T)}, 3, alg, buf1.data());
+    ASSERT_EQ(st1, StatusOk);
+    for (size_t i = 0; i < d1.size(); ++i)
+      ASSERT_EQ(std::memcmp(&d1[i], &d3[i * Ch + k], sizeof(T)), 0)
+          << E3::name << " " << a.width << "x" << a.height << " with " << b.width << "x" << b.height
+          << " channel " << k << " at " << i;
+  }
+}
+
+TEST(ImageConv, ChannelsByFftEqualEachChannel) {
+  const struct {
+    Size2D a, b;
+    AlgType alg;
+  } cases[] = {{{64, 64}, {11, 11}, AlgFFT}, {{12, 12}, {10, 10}, AlgFFT}, {{30, 30}, {15, 15}, AlgFFT | kValid},
+               {{70, 9}, {5, 3}, AlgFFT}};
+  for (const auto& c : cases) {
+    channelsAsPlanes<Wyq8u, 3>(c.a, c.b, c.alg, 0, 255);
+    channelsAsPlanes<Wyq16s, 3>(c.a, c.b, c.alg, -3000, 3000);
+    channelsAsPlanes<Wyq32f, 3>(c.a, c.b, c.alg, -4, 4);
+    channelsAsPlanes<Wyq8u, 4>(c.a, c.b, c.alg, 0, 255);
+    channelsAsPlanes<Wyq32f, 4>(c.a, c.b, c.alg, -4, 4);
+  }
 }
 
 // A 32f row step that is not a whole number of floats reaches the same rows on the direct and FFT paths.

@@ -144,10 +144,41 @@ void checkC3(wyq::test::Rng& rng) {
     }
 }
 
+// All kernel rows of a destination row in one call: the vector form against one scalar call per kernel row
+// (the first storing), for 1 … 8 kernel rows, rows at their own addresses.
+template <int W>
+void checkC3Rows(wyq::test::Rng& rng) {
+  for (int32_t dw = 1; dw <= kMaxWidth; dw += dw < 24 ? 1 : 5)
+    for (int32_t kh = 1; kh <= cv::rows32f::kMaxRows; ++kh) {
+      const size_t nv = 3 * static_cast<size_t>(dw), ni = 3 * static_cast<size_t>(dw + W - 1);
+      std::vector<Tail<float>> img, ker;
+      const float* ip[cv::rows32f::kMaxRows];
+      const float* kp[cv::rows32f::kMaxRows];
+      for (int32_t r = 0; r < kh; ++r) {
+        img.emplace_back(ni, static_cast<size_t>(r + dw) % 4);
+        ker.emplace_back(3 * W, static_cast<size_t>(r) % 4);
+      }
+      for (int32_t r = 0; r < kh; ++r) {
+        for (size_t i = 0; i < ni; ++i) img[r].p[i] = value32f(rng);
+        for (int i = 0; i < 3 * W; ++i) ker[r].p[i] = value32f(rng);
+        ip[r] = img[r].p;
+        kp[r] = ker[r].p + 3 * (W - 1);
+      }
+      std::vector<float> ov(nv + 16), os;
+      for (float& f : ov) f = value32f(rng);
+      os = ov;
+      const cv::RowsC3_32f<true, W> rows(kp, kh);
+      rows(ip, dw, ov.data() + 8);
+      for (int32_t r = kh - 1; r >= 0; --r) cv::rowC3_32f<false, W>(ip[r], kp[r], dw, os.data() + 8, r == kh - 1);
+      ASSERT_TRUE(sameBytes(ov.data(), os.data(), ov.size())) << "width " << W << ", dst " << dw << ", rows " << kh;
+    }
+}
+
 template <int... W>
 void checkC3All(std::integer_sequence<int, W...>) {
   wyq::test::Rng rng(951);
   (checkC3<W + 1>(rng), ...);
+  (checkC3Rows<W + 1>(rng), ...);
 }
 
 TEST(ImageConvValidRows, Vector32fC3EqualsScalar) { checkC3All(std::make_integer_sequence<int, 8>{}); }
