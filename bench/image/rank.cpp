@@ -4,6 +4,7 @@
 // medians on a region whose neighbours lie in memory (OpenCV on the same region of the parent image).
 // The cross, weighted-centre and three-plane medians against plain loops compiled for the build.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,14 +33,31 @@ constexpr ElemType elem() {
 }
 
 #ifdef WYQ_HAVE_OPENCV4
-// op 0: median, 1: maximum, 2: minimum.
+// A photograph-like 8u source in a spare slot: smooth shading of period about 100 pixels, each channel
+// its own phase, under noise of +-8 (the shared sources hold four neighbouring values, so every window
+// of a median there has its answer among four counts).
+const uint8_t* smoothSource(const ImageShape& s, int ch) {
+  uint8_t* p = dst(1);
+  uint32_t r = 12345;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width * ch; ++x) {
+      r = r * 1664525u + 1013904223u;
+      const int c = x % ch, px = x / ch;
+      const double v = 128 + 90 * std::sin(px / 17.0 + c) * std::cos(y / 13.0 - c) + int(r >> 28) - 8;
+      p[static_cast<size_t>(y) * s.step(ch) + x] = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+    }
+  return p;
+}
+
+// op 0: median, 1: maximum, 2: minimum; smooth: the photograph-like source in place of the shared one.
 template <class T>
-void bordered(int op, int ch, int k) {
+void bordered(int op, int ch, int k, bool smooth = false) {
   static const char* kOp[] = {"Median", "Max", "Min"};
   const int px = ch * static_cast<int>(sizeof(T));
   const std::string layout = ch == 1 ? "C1R" : ch == 3 ? "C3R" : "C4R";
   const std::string wyqName = std::string("wyqiFilter") + kOp[op] + "Border_" + tname<T>() + "_" + layout;
-  const std::string name = wyqName.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k);
+  const std::string name =
+      wyqName.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k) + (smooth ? "_smooth" : "");
   using C1 = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, Size2D, BorderWord, T, Wyq8u*);
   using Cn = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, Size2D, BorderWord, const T*, Wyq8u*);
   using Q = StatusCode (*)(Size2D, Size2D, ElemType, int32_t, int32_t*);
@@ -51,7 +69,7 @@ void bordered(int op, int ch, int k) {
     int32_t size = 0;
     query({s.width, s.height}, {k, k}, elem<T>(), ch, &size);
     auto buf = std::make_shared<std::vector<uint8_t>>(size_t(size) + 64);
-    const T* a = reinterpret_cast<const T*>(src(0));
+    const T* a = reinterpret_cast<const T*>(smooth ? smoothSource(s, ch) : src(0));
     T* o = reinterpret_cast<T*>(dst());
     const T zero[4] = {};
     return [=] {
@@ -61,7 +79,7 @@ void bordered(int op, int ch, int k) {
   };
   auto cv = [=](const ImageShape& s) {
     const int type = CV_MAKETYPE(cvDepth<T>(), ch);
-    cv::Mat a = mat(s, type, px, src(0)), o = mat(s, type, px, dst());
+    cv::Mat a = mat(s, type, px, smooth ? const_cast<uint8_t*>(smoothSource(s, ch)) : src(0)), o = mat(s, type, px, dst());
     const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(k, k));
     return [=]() mutable {
       if (op == 0) cv::medianBlur(a, o, k);
@@ -194,6 +212,8 @@ void registerRankCases() {
 #ifdef WYQ_HAVE_OPENCV4
   for (int k : {3, 5, 7}) {
     for (int ch : {1, 3, 4}) bordered<Wyq8u>(0, ch, k);
+    if (k == 7)
+      for (int ch : {1, 3, 4}) bordered<Wyq8u>(0, ch, k, true);
     if (k < 7) {
       bordered<Wyq16u>(0, 1, k);
       bordered<Wyq16s>(0, 1, k);

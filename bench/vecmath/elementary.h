@@ -90,6 +90,43 @@ void versusSleef(const std::string& name, const char* wyqName, const char* accur
       },
       Verify{}, counts<T>());
 }
+
+// Values spread evenly over [lo, hi] in the spare slot after source()'s, in another order than source()'s
+// (the second input of a two-input case).
+template <class T>
+const T* secondSource(size_t n, double lo, double hi) {
+  T* s = reinterpret_cast<T*>(buffer(kFirstDestination + 2));
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<T>(lo + (hi - lo) * static_cast<double>((i * 104729) % n) / n);
+  return s;
+}
+
+// The two-input entry dst = f(src1, src2) against SLEEF's f(a, b) over whole registers, src1 spread over
+// [lo1, hi1] and src2 over [lo2, hi2].
+template <class T, class F>
+void binaryVersusSleef(const std::string& name, const char* wyqName, const char* accuracy, F f, double lo1,
+                       double hi1, double lo2, double hi2) {
+  using Fn = StatusCode (*)(const T*, const T*, T*, int32_t);
+  const Fn fn = wyqFunction<Fn>(wyqName);
+  if (!fn) return;
+  constexpr size_t kW = sizeof(SleefReg<T>) / sizeof(T);
+  registerPair(
+      name, sleefName(accuracy),
+      [=](size_t bytes) {
+        const size_t n = bytes / sizeof(T);
+        const T *a = source<T>(n, lo1, hi1), *b = secondSource<T>(n, lo2, hi2);
+        T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
+        return [=] { fn(a, b, d, static_cast<int32_t>(n)); };
+      },
+      [=](size_t bytes) {
+        const size_t n = bytes / sizeof(T);
+        const T *a = source<T>(n, lo1, hi1), *b = secondSource<T>(n, lo2, hi2);
+        T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
+        return [=] {
+          for (size_t i = 0; i < n; i += kW) storeReg(d + i, f(loadReg(a + i), loadReg(b + i)));
+        };
+      },
+      Verify{}, counts<T>());
+}
 #endif
 
 // Each level of a function and type against SLEEF: `ha` (the accuracy of SLEEF's form for HA) and `fast`

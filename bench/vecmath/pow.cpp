@@ -19,37 +19,10 @@ using elementary::sleefName;
 using elementary::source;
 using elementary::storeReg;
 
-// Exponents spread over [-3, 3] in a spare slot (the bases take the one source() writes).
-template <class T>
-const T* exponents(size_t n) {
-  T* s = reinterpret_cast<T*>(buffer(kFirstDestination + 2));
-  for (size_t i = 0; i < n; ++i) s[i] = static_cast<T>(-3 + 6 * static_cast<double>((i * 104729) % n) / n);
-  return s;
-}
-
+// Bases in [0.5, 8], exponents in [-3, 3].
 template <class T, class F>
 void powVersusSleef(const std::string& name, const char* wyqName, const char* accuracy, F f) {
-  using Fn = StatusCode (*)(const T*, const T*, T*, int32_t);
-  const Fn fn = wyqFunction<Fn>(wyqName);
-  if (!fn) return;
-  constexpr size_t kW = sizeof(SleefReg<T>) / sizeof(T);
-  registerPair(
-      name, sleefName(accuracy),
-      [=](size_t bytes) {
-        const size_t n = bytes / sizeof(T);
-        const T *x = source<T>(n, 0.5, 8), *y = exponents<T>(n);
-        T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
-        return [=] { fn(x, y, d, static_cast<int32_t>(n)); };
-      },
-      [=](size_t bytes) {
-        const size_t n = bytes / sizeof(T);
-        const T *x = source<T>(n, 0.5, 8), *y = exponents<T>(n);
-        T* d = reinterpret_cast<T*>(buffer(kFirstDestination));
-        return [=] {
-          for (size_t i = 0; i < n; i += kW) storeReg(d + i, f(loadReg(x + i), loadReg(y + i)));
-        };
-      },
-      Verify{}, counts<T>());
+  elementary::binaryVersusSleef<T>(name, wyqName, accuracy, f, 0.5, 8, -3, 3);
 }
 
 template <class T, class F>

@@ -112,6 +112,19 @@ void registerTrigCases() {
   WYQ_BENCH_TRIG(Tan, tan, 100);
   WYQ_BENCH_TRIG(Tan, tan, 1e6);
   WYQ_BENCH_TRIG(Atan, atan, 100);
+  // atan2(y, x) over the four quadrants: y and x both over [-100, 100], in two orders.
+  for (const char* l : {"A24", "A21", "A11"}) {
+    const bool ha = std::string(l) == "A24";
+    elementary::binaryVersusSleef<float>(std::string("Atan2_32f_") + l, (std::string("wyqsAtan2_32f_") + l).c_str(),
+                                         ha ? "u10" : "u35", ha ? &WYQ_SLEEF_F(atan2, u10) : &WYQ_SLEEF_F(atan2, u35),
+                                         -100, 100, -100, 100);
+  }
+  for (const char* l : {"A53", "A50", "A26"}) {
+    const bool ha = std::string(l) == "A53";
+    elementary::binaryVersusSleef<double>(std::string("Atan2_64f_") + l, (std::string("wyqsAtan2_64f_") + l).c_str(),
+                                          ha ? "u10" : "u35", ha ? &WYQ_SLEEF_D(atan2, u10) : &WYQ_SLEEF_D(atan2, u35),
+                                          -100, 100, -100, 100);
+  }
   WYQ_BENCH_PAIR(false, SinCos, 32f, 64f, 100);
   WYQ_BENCH_PAIR(false, SinCos, 32f, 64f, 1e6);
   WYQ_BENCH_PAIR(true, CIS, 32fc, 64fc, 100);
