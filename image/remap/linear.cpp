@@ -219,6 +219,46 @@ struct LerpLinear : KindBase<T, Lay> {
   }
 };
 
+// The three interpolations of a gather group (tapGroupRow), float maps: ix = trunc(x), one less from xLast
+// on. Taken when the rectangle starts at or after column and row 0 and the image is at least two columns
+// and rows wide (four columns for 8u one-channel reads).
+template <class T, int Lay>
+struct LerpTaps {
+  using VF = simd::Vec<float, 32>;
+  using VI = simd::Vec<int32_t, 32>;
+  static constexpr int kN = 2;
+  VI last[2], all;
+  explicit LerpTaps(const Bounds& b)
+      : last{simd::splat<VI>(b.xLast), simd::splat<VI>(b.yLast)},
+        all(simd::splat<VI>(b.xMin >= 0 && b.yMin >= 0 && b.yLast >= 1 &&
+                                    b.xLast >= (sizeof(T) == 1 && elemsOf(Lay) == 1 ? 3 : 1)
+                                ? -1
+                                : 0)) {}
+  VI ipart(VF p, int axis) const {
+    const VI i = simd::truncToInt32(p);
+    return i >= last[axis] ? last[axis] - simd::splat<VI>(1) : i;
+  }
+  VI ok(VI, VI) const { return all; }
+};
+
+template <class T, int L, bool Smooth>
+inline void lerpRow(const void* src, int32_t step, void* dst, const void* xm, const void* ym, int32_t width,
+                    const Bounds& b) {
+  tapGroupRow<LerpLinear<T, L>, Smooth, LerpTaps<T, L>>(src, step, static_cast<uint8_t*>(dst),
+                                                        static_cast<const uint8_t*>(xm),
+                                                        static_cast<const uint8_t*>(ym), width, b);
+}
+
+template <class T, int L, bool Smooth>
+void lerpImage(WYQ_REMAP_ARGS) {
+  if (dstWidth < 1) return;
+  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
+  for (int32_t i = 0; i < dstHeight; ++i)
+    lerpRow<T, L, Smooth>(pSrc, srcStep, rowAt(static_cast<uint8_t*>(pDst), dstStep, i),
+                          rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i),
+                          rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i), dstWidth, b);
+}
+
 }  // namespace
 
 template <class T, int L>
@@ -235,8 +275,7 @@ void ownpi_dInterVectorClip_L(WYQ_REMAP_ROW_ARGS(T, float)) {
 }
 template <class T, int L, bool Smooth>
 void ownpi_dInterVectorClipLerp(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
-  clipRow<LerpLinear<T, L>, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width,
-                                    Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
+  lerpRow<T, L, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width, Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
 }
 
 // Plain 8u, 16u and 32f through the shared rows; 16s and 64f and every smooth row through three
@@ -244,8 +283,8 @@ void ownpi_dInterVectorClipLerp(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
 template <class T, int L>
 void ownpi_Remap_L(WYQ_REMAP_ARGS) {
   if constexpr (std::is_same<T, int16_t>::value || std::is_same<T, double>::value)
-    rowDriver<LerpLinear<T, L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
-                                       dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+    lerpImage<T, L, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight,
+                           xMin, yMin, xMax, yMax, xLast, yLast);
   else if constexpr (std::is_same<T, uint8_t>::value || L == kC1) {
     const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
     if (dstWidth < 1) return;
@@ -262,8 +301,8 @@ void ownpi_Remap_L(WYQ_REMAP_ARGS) {
 }
 template <class T, int L>
 void ownpi_RemapS_L(WYQ_REMAP_ARGS) {
-  rowDriver<LerpLinear<T, L>, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
-                                    dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+  lerpImage<T, L, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight, xMin,
+                        yMin, xMax, yMax, xLast, yLast);
 }
 
 #define WYQ_REMAP_L(T, L)                                                                   \
