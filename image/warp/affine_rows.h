@@ -274,44 +274,111 @@ inline void clampedPixel(const Frame& f, double xs, double ys, T* d) {
 // The inner rule for kInnerBlock pixels (whole 16-byte stores of every type and layout) whose points are
 // px[k], py[k]: the indices and fractions of innerPixel lane by lane (the raise to 0 and the pull-back as
 // clamps of the point before its integer part, which give the same index: a point at 2^31 or beyond, or
-// NaN, has index -2^31 there and is raised to 0), the taps by scalar loads, then the blends of every
+// NaN, has index -2^31 there and is raised to 0), the taps by scalar loads (by gathers eight points at a
+// time where innerGathers holds, the same indices and fractions in double lanes), then the blends of every
 // channel in vector registers (in the blend precision) with innerPixel's operations in its order, stored
 // in the current rounding mode.
 constexpr int kInnerBlock = 16;
+
+// Whether innerBlock's taps come by the gather instruction: one-channel single-precision blends, a
+// positive source step, byte offsets from the source origin within 31 bits, and a source at least two
+// rows and two columns (8u: four columns, a lane's four bytes read from up to two columns before the
+// pair) wide.
+template <class T, int C>
+inline bool innerGathers(const Frame& f) {
+  if constexpr (simd::kHasGather && C == 1 && sizeof(Acc<T>) == 4) {
+    const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{sizeof(T)};
+    return f.srcStep > 0 && span <= INT32_MAX && f.srcLastY >= 1 && f.srcLastX >= (sizeof(T) == 1 ? 3 : 1);
+  } else {
+    return false;
+  }
+}
+
 template <class T, int C>
 inline void innerBlock(const Frame& f, const double* px, const double* py, T* d) {
   using A = Acc<T>;
   constexpr int P = kInnerBlock, N = P * C;
   const double hx = static_cast<double>(f.srcLastX) - 1, hy = static_cast<double>(f.srcLastY) - 1;
-  int32_t ix[P], iy[P];
-  A fx[P], fy[P];
-  for (int k = 0; k < P; ++k) {
-    double cx = px[k] > 0 && px[k] < 2147483648.0 ? px[k] : 0.0, cy = py[k] > 0 && py[k] < 2147483648.0 ? py[k] : 0.0;
-    cx = cx < hx ? cx : hx;
-    cy = cy < hy ? cy : hy;
-    ix[k] = static_cast<int32_t>(cx);  // -1 … 2^31 - 1, whole or positive: truncation is the floor
-    iy[k] = static_cast<int32_t>(cy);
-    fx[k] = frac<T>(px[k] - ix[k]);
-    fy[k] = frac<T>(py[k] - iy[k]);
-  }
-  // Each pixel's 2C taps of a row are adjacent: moved as one block per row, then spread by channel and
-  // converted in bulk. Integer taps are exact floats and so are their differences (below 2^17): the same
-  // d1, d2 as blend's integer differences.
-  T top[2 * N], bot[2 * N];
-  for (int k = 0; k < P; ++k) {
-    __builtin_memcpy(top + 2 * C * k, srcPx<T, C>(f, ix[k], iy[k]), 2 * C * sizeof(T));
-    __builtin_memcpy(bot + 2 * C * k, srcPx<T, C>(f, ix[k], iy[k] + 1), 2 * C * sizeof(T));
-  }
   alignas(32) A tl[N], tr[N], bl[N], br[N], wx[N], wy[N];
-  for (int k = 0; k < P; ++k)
-    for (int c = 0; c < C; ++c) {
-      tl[k * C + c] = static_cast<A>(top[2 * C * k + c]);
-      tr[k * C + c] = static_cast<A>(top[2 * C * k + C + c]);
-      bl[k * C + c] = static_cast<A>(bot[2 * C * k + c]);
-      br[k * C + c] = static_cast<A>(bot[2 * C * k + C + c]);
-      wx[k * C + c] = fx[k];
-      wy[k * C + c] = fy[k];
+  if (innerGathers<T, C>(f)) {
+    if constexpr (simd::kHasGather && C == 1 && sizeof(A) == 4) {
+      // Eight points at a time: the same clamps, truncation and fractions in double lanes, each pair of
+      // taps of a row as one gathered word (16-bit) or two lanes (32f); 8u from column ix − min(ix, 2).
+      using VD = simd::Vec<double, 32>;
+      using VI = simd::Vec<int32_t, 32>;
+      using VF = simd::Vec<float, 32>;
+      const VD zero{}, top = simd::splat<VD>(2147483648.0), hxv = simd::splat<VD>(hx), hyv = simd::splat<VD>(hy);
+      const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
+      auto index = [&](VD v, VD h, VD& i) {
+        VD c = simd::select((v > zero) & (v < top), v, zero);
+        c = c < h ? c : h;
+        i = simd::roundInstruction<simd::RoundDir::TowardZero>(c);
+      };
+      for (int g = 0; g < P; g += 8) {
+        VD x[2], y[2], ixd[2], iyd[2];
+        for (int h = 0; h < 2; ++h) {
+          x[h] = simd::load<VD>(px + g + 4 * h), y[h] = simd::load<VD>(py + g + 4 * h);
+          index(x[h], hxv, ixd[h]);
+          index(y[h], hyv, iyd[h]);
+        }
+        const VI ix = simd::truncToInt32(ixd[0], ixd[1]), iy = simd::truncToInt32(iyd[0], iyd[1]);
+        simd::store(wx + g, simd::narrow(x[0] - ixd[0], x[1] - ixd[1]));
+        simd::store(wy + g, simd::narrow(y[0] - iyd[0], y[1] - iyd[1]));
+        const VI r0 = iy * stepV, r1 = r0 + stepV;
+        VF a[2], b[2];
+        for (int r = 0; r < 2; ++r) {
+          const VI row = r == 0 ? r0 : r1;
+          if constexpr (sizeof(T) == 1) {
+            const VI two = simd::splat<VI>(2), back = ix < two ? ix : two, bytes = simd::splat<VI>(255);
+            const VI w = simd::gatherBytes32(f.src, row + ix - back) >> (back * simd::splat<VI>(8));
+            a[r] = simd::toFloat(w & bytes), b[r] = simd::toFloat((w >> 8) & bytes);
+          } else if constexpr (sizeof(T) == 2) {
+            const VI w = simd::gatherBytes32(f.src, row + ix * simd::splat<VI>(2));
+            if constexpr (static_cast<T>(-1) < 0) {
+              a[r] = simd::toFloat((w << 16) >> 16), b[r] = simd::toFloat(w >> 16);
+            } else {
+              a[r] = simd::toFloat(w & simd::splat<VI>(0xFFFF));
+              b[r] = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<simd::Vec<uint32_t, 32>>(w) >> 16));
+            }
+          } else {
+            const VI at = row + ix * simd::splat<VI>(4);
+            a[r] = reinterpret_cast<VF>(simd::gatherBytes32(f.src, at));
+            b[r] = reinterpret_cast<VF>(simd::gatherBytes32(f.src, at + simd::splat<VI>(4)));
+          }
+        }
+        simd::store(tl + g, a[0]), simd::store(tr + g, b[0]), simd::store(bl + g, a[1]), simd::store(br + g, b[1]);
+      }
     }
+  } else {
+    int32_t ix[P], iy[P];
+    A fx[P], fy[P];
+    for (int k = 0; k < P; ++k) {
+      double cx = px[k] > 0 && px[k] < 2147483648.0 ? px[k] : 0.0, cy = py[k] > 0 && py[k] < 2147483648.0 ? py[k] : 0.0;
+      cx = cx < hx ? cx : hx;
+      cy = cy < hy ? cy : hy;
+      ix[k] = static_cast<int32_t>(cx);  // -1 … 2^31 - 1, whole or positive: truncation is the floor
+      iy[k] = static_cast<int32_t>(cy);
+      fx[k] = frac<T>(px[k] - ix[k]);
+      fy[k] = frac<T>(py[k] - iy[k]);
+    }
+    // Each pixel's 2C taps of a row are adjacent: moved as one block per row, then spread by channel and
+    // converted in bulk. Integer taps are exact floats and so are their differences (below 2^17): the same
+    // d1, d2 as blend's integer differences.
+    T top[2 * N], bot[2 * N];
+    for (int k = 0; k < P; ++k) {
+      __builtin_memcpy(top + 2 * C * k, srcPx<T, C>(f, ix[k], iy[k]), 2 * C * sizeof(T));
+      __builtin_memcpy(bot + 2 * C * k, srcPx<T, C>(f, ix[k], iy[k] + 1), 2 * C * sizeof(T));
+    }
+    for (int k = 0; k < P; ++k)
+      for (int c = 0; c < C; ++c) {
+        tl[k * C + c] = static_cast<A>(top[2 * C * k + c]);
+        tr[k * C + c] = static_cast<A>(top[2 * C * k + C + c]);
+        bl[k * C + c] = static_cast<A>(bot[2 * C * k + c]);
+        br[k * C + c] = static_cast<A>(bot[2 * C * k + C + c]);
+        wx[k * C + c] = fx[k];
+        wy[k * C + c] = fy[k];
+      }
+  }
   // Single-precision lanes as many as the integer registers hold (the narrowing works on those).
   using VF =
       std::conditional_t<sizeof(A) == 8, simd::Vec<double, simd::kFloatBytes>, simd::Vec<float, simd::kIntBytes>>;
