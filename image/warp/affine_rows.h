@@ -295,6 +295,10 @@ inline bool innerGathers(const Frame& f) {
 }
 
 template <class T, int C>
+inline void blendBlock(const Acc<T>* tl, const Acc<T>* tr, const Acc<T>* bl, const Acc<T>* br, const Acc<T>* wx,
+                       const Acc<T>* wy, T* d);
+
+template <class T, int C>
 inline void innerBlock(const Frame& f, const double* px, const double* py, T* d) {
   using A = Acc<T>;
   constexpr int P = kInnerBlock, N = P * C;
@@ -379,6 +383,17 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
         wy[k * C + c] = fy[k];
       }
   }
+  blendBlock<T, C>(tl, tr, bl, br, wx, wy, d);
+}
+
+// The blends and stores of kInnerBlock pixels from their taps and fractions a channel (element order):
+// innerPixel's operations in its order (order 1) in vector registers, in the blend precision, stored in
+// the current rounding mode.
+template <class T, int C>
+inline void blendBlock(const Acc<T>* tl, const Acc<T>* tr, const Acc<T>* bl, const Acc<T>* br, const Acc<T>* wx,
+                       const Acc<T>* wy, T* d) {
+  using A = Acc<T>;
+  constexpr int N = kInnerBlock * C;
   // Single-precision lanes as many as the integer registers hold (the narrowing works on those).
   using VF =
       std::conditional_t<sizeof(A) == 8, simd::Vec<double, simd::kFloatBytes>, simd::Vec<float, simd::kIntBytes>>;
@@ -407,6 +422,90 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
   }
 }
 
+// The element in column x of the rows at byte offsets row, eight lanes as float: a lane reads the four bytes
+// that end with the element where the row holds them (8u from up to three columns before it, 16-bit from
+// one before), from the element itself near column 0; the source at least four (8u) or two columns wide.
+template <class T>
+inline simd::Vec<float, 32> elementAt(const uint8_t* src, simd::Vec<int32_t, 32> row, simd::Vec<int32_t, 32> x) {
+  using VI = simd::Vec<int32_t, 32>;
+  if constexpr (sizeof(T) == 4) {
+    return reinterpret_cast<simd::Vec<float, 32>>(simd::gatherBytes32(src, row + x * simd::splat<VI>(4)));
+  } else {
+    constexpr int32_t kMaxBack = 4 / sizeof(T) - 1;
+    const VI lim = simd::splat<VI>(kMaxBack), back = x < lim ? x : lim;
+    const VI w = simd::gatherBytes32(src, row + (x - back) * simd::splat<VI>(int32_t{sizeof(T)})) >>
+                 (back * simd::splat<VI>(8 * int32_t{sizeof(T)}));
+    if constexpr (sizeof(T) == 1) return simd::toFloat(w & simd::splat<VI>(255));
+    else if constexpr (static_cast<T>(-1) < 0) return simd::toFloat((w << 16) >> 16);
+    else return simd::toFloat(w & simd::splat<VI>(0xFFFF));
+  }
+}
+
+// Whether clampedBlock runs: as innerGathers, the source at least four columns wide for 8u and two for
+// 16-bit elements (elementAt's reads), one row is enough.
+template <class T, int C>
+inline bool clampedGathers(const Frame& f) {
+  if constexpr (simd::kHasGather && C == 1 && sizeof(Acc<T>) == 4) {
+    const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{sizeof(T)};
+    return f.srcStep > 0 && span <= INT32_MAX && f.srcLastX >= (sizeof(T) == 1 ? 3 : sizeof(T) == 2 ? 1 : 0);
+  } else {
+    return false;
+  }
+}
+
+// The clamped rule for kInnerBlock one-channel pixels whose points are px[k], py[k] (clampedGathers
+// holds): clampedPixel's integer parts (intPart<true> with its exceptions and saturation), fractions and
+// clamped taps in vector lanes, the four taps gathered, then blendBlock.
+template <class T, int C>
+inline void clampedBlock(const Frame& f, const double* px, const double* py, T* d) {
+  if constexpr (simd::kHasGather && C == 1 && sizeof(Acc<T>) == 4) {
+    using VD = simd::Vec<double, 32>;
+    using VI = simd::Vec<int32_t, 32>;
+    using VF = simd::Vec<float, 32>;
+    constexpr int P = kInnerBlock;
+    alignas(32) float tl[P], tr[P], bl[P], br[P], wx[P], wy[P];
+    const VD lo = simd::splat<VD>(-2147483648.0), hi = simd::splat<VD>(2147483648.0), zero{},
+             two = simd::splat<VD>(2.0), tiny = simd::splat<VD>(-0x1p-54), edge = simd::splat<VD>(-1.0 + 0x1p-53);
+    // intPart<true> as a double (an integer in the int32 range) and the fraction v − i, zero unless within
+    // (−2, 2).
+    auto part = [&](VD v, VD& i, VD& fr) {
+      VD t = simd::roundInstruction<simd::RoundDir::Down>(v);
+      t = simd::select((v < zero) & (v >= tiny), zero, t);
+      t = simd::select(v == edge, simd::splat<VD>(-2.0), t);
+      t = simd::select((v >= lo) & (v < hi), t, simd::select(v >= hi, simd::splat<VD>(2147483647.0), lo));
+      i = simd::toDoubleLow<VD>(simd::truncToInt32Low(t));  // +0 for -0
+      const VD r = v - i;
+      fr = simd::select((r > -two) & (r < two), r, zero);
+    };
+    const VI zi{}, one = simd::splat<VI>(1), lastX = simd::splat<VI>(f.srcLastX), lastY = simd::splat<VI>(f.srcLastY),
+             stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
+    // clampTo(i, last) and the second tap: last from i >= last on, else clampTo(i + 1, last).
+    auto taps = [&](VI i, VI last, VI& t0, VI& t1) {
+      const VI m = i < last ? i : last;
+      t0 = m > zi ? m : zi;
+      const VI n = (i < last - one ? i : last - one) + one;
+      t1 = n > zi ? n : zi;
+    };
+    for (int g = 0; g < P; g += 8) {
+      VD ix[2], iy[2], fx[2], fy[2];
+      for (int h = 0; h < 2; ++h) {
+        part(simd::load<VD>(px + g + 4 * h), ix[h], fx[h]);
+        part(simd::load<VD>(py + g + 4 * h), iy[h], fy[h]);
+      }
+      simd::store(wx + g, simd::narrow(fx[0], fx[1]));
+      simd::store(wy + g, simd::narrow(fy[0], fy[1]));
+      VI x0, x1, y0, y1;
+      taps(simd::truncToInt32(ix[0], ix[1]), lastX, x0, x1);
+      taps(simd::truncToInt32(iy[0], iy[1]), lastY, y0, y1);
+      const VI r0 = y0 * stepV, r1 = y1 * stepV;
+      const VF a = elementAt<T>(f.src, r0, x0), b = elementAt<T>(f.src, r0, x1);
+      const VF c = elementAt<T>(f.src, r1, x0), e = elementAt<T>(f.src, r1, x1);
+      simd::store(tl + g, a), simd::store(tr + g, b), simd::store(bl + g, c), simd::store(br + g, e);
+    }
+    blendBlock<T, C>(tl, tr, bl, br, wx, wy, d);
+  }
+}
+
 enum class Rule { Inner, Border, Clamped };
 
 // One run of a row; the point continues from (xs, ys) and is left after the run's last pixel.
@@ -424,6 +523,17 @@ inline void linRun(const Frame& f, double& xs, double& ys, int32_t y, int32_t a,
       }
       innerBlock<T, C>(f, px, py, d);
     }
+  }
+  if constexpr (R == Rule::Clamped) {
+    if (clampedGathers<T, C>(f))
+      for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
+        double px[kInnerBlock], py[kInnerBlock];
+        for (int k = 0; k < kInnerBlock; ++k) {
+          px[k] = xs, py[k] = ys;
+          xs += f.c[0], ys += f.c[3];
+        }
+        clampedBlock<T, C>(f, px, py, d);
+      }
   }
   for (; x <= b; ++x, d += C) {
     if constexpr (R == Rule::Inner) innerPixel<T, C>(f, xs, ys, d);
