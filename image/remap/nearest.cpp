@@ -96,6 +96,11 @@ int32_t nearestGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t
         for (int k = 0; k < kN; ++k) st<uint16_t>(d + 2 * k, static_cast<uint16_t>(p[k]));
       } else if constexpr (sizeof(S) == 4 || L == kC4) {
         simd::store(d, p);
+      } else if constexpr (E == 1) {
+        // The eight bytes as one store.
+        simd::Pack<VI, 1> b;
+        b.v[0] = reinterpret_cast<VI>(p & 255u);
+        simd::storeNarrowSat<uint8_t>(d, b);
       } else {
         for (int k = 0; k < kN; ++k) {
           const uint32_t v = p[k];
