@@ -280,15 +280,16 @@ inline void clampedPixel(const Frame& f, double xs, double ys, T* d) {
 // in the current rounding mode.
 constexpr int kInnerBlock = 16;
 
-// Whether innerBlock's taps come by the gather instruction: one-channel single-precision blends, a
-// positive source step, byte offsets from the source origin within 31 bits, and a source at least two
-// rows and two columns (8u: four columns, a lane's four bytes read from up to two columns before the
-// pair) wide.
+// Whether innerBlock's taps come by the gather instruction: one-channel single-precision blends or 8u
+// pixels of any layout, a positive source step, byte offsets from the source origin within 31 bits, and a
+// source at least two rows and two columns (8u one channel: four columns, a lane's four bytes read from up
+// to two columns before the pair) wide.
 template <class T, int C>
 inline bool innerGathers(const Frame& f) {
-  if constexpr (simd::kHasGather && C == 1 && sizeof(Acc<T>) == 4) {
-    const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{sizeof(T)};
-    return f.srcStep > 0 && span <= INT32_MAX && f.srcLastY >= 1 && f.srcLastX >= (sizeof(T) == 1 ? 3 : 1);
+  if constexpr (simd::kHasGather && (C == 1 || sizeof(T) == 1) && sizeof(Acc<T>) == 4) {
+    const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{C * sizeof(T)};
+    return f.srcStep > 0 && span <= INT32_MAX && f.srcLastY >= 1 &&
+           f.srcLastX >= (sizeof(T) == 1 && C == 1 ? 3 : 1);
   } else {
     return false;
   }
@@ -298,6 +299,69 @@ template <class T, int C>
 inline void blendBlock(const Acc<T>* tl, const Acc<T>* tr, const Acc<T>* bl, const Acc<T>* br, const Acc<T>* wx,
                        const Acc<T>* wy, T* d);
 
+// The inner rule for kInnerBlock 8u pixels of three or four channels (innerGathers holds), eight points at
+// a time: innerBlock's indices and fractions in double lanes, each tap pixel gathered as one four-byte lane
+// (three channels from the byte before the pixel, from the pixel itself at column 0), the order-1 blend of
+// every channel lane by lane (the same operations as blendBlock, a channel a register), rounded in the
+// current mode and clamped to 0 … 255. Three channels store three bytes a pixel.
+template <int C>
+inline void inner8uGroups(const Frame& f, const double* px, const double* py, uint8_t* d) {
+  if constexpr (simd::kHasGather) {
+    using VD = simd::Vec<double, 32>;
+    using VI = simd::Vec<int32_t, 32>;
+    using VF = simd::Vec<float, 32>;
+    const double hx = static_cast<double>(f.srcLastX) - 1, hy = static_cast<double>(f.srcLastY) - 1;
+    const VD zero{}, top = simd::splat<VD>(2147483648.0), hxv = simd::splat<VD>(hx), hyv = simd::splat<VD>(hy);
+    const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), one = simd::splat<VI>(1), zi{},
+             bytes = simd::splat<VI>(255);
+    auto index = [&](VD v, VD h, VD& i) {
+      VD c = simd::select((v > zero) & (v < top), v, zero);
+      c = c < h ? c : h;
+      i = simd::roundInstruction<simd::RoundDir::TowardZero>(c);
+    };
+    for (int g = 0; g < kInnerBlock; g += 8) {
+      VD x[2], y[2], ixd[2], iyd[2];
+      for (int h = 0; h < 2; ++h) {
+        x[h] = simd::load<VD>(px + g + 4 * h), y[h] = simd::load<VD>(py + g + 4 * h);
+        index(x[h], hxv, ixd[h]);
+        index(y[h], hyv, iyd[h]);
+      }
+      const VI ix = simd::truncToInt32(ixd[0], ixd[1]), iy = simd::truncToInt32(iyd[0], iyd[1]);
+      const VF fx = simd::narrow(x[0] - ixd[0], x[1] - ixd[1]), fy = simd::narrow(y[0] - iyd[0], y[1] - iyd[1]);
+      VI at0, at1, sh0, sh1;
+      if constexpr (C == 3) {
+        const VI back = reinterpret_cast<VI>(ix >= one) & one;
+        at0 = ix * simd::splat<VI>(3) - back, sh0 = back * simd::splat<VI>(8);
+        at1 = ix * simd::splat<VI>(3) + simd::splat<VI>(2), sh1 = simd::splat<VI>(8);
+      } else {
+        at0 = ix * simd::splat<VI>(4), at1 = at0 + simd::splat<VI>(4), sh0 = sh1 = zi;
+      }
+      const VI r0 = iy * stepV, r1 = r0 + stepV;
+      const VI p00 = simd::gatherBytes32(f.src, r0 + at0) >> sh0, p01 = simd::gatherBytes32(f.src, r0 + at1) >> sh1;
+      const VI p10 = simd::gatherBytes32(f.src, r1 + at0) >> sh0, p11 = simd::gatherBytes32(f.src, r1 + at1) >> sh1;
+      VI out[C];
+      for (int c = 0; c < C; ++c) {
+        const int q = 8 * c;
+        const VF a = simd::toFloat((p00 >> q) & bytes), b = simd::toFloat((p01 >> q) & bytes);
+        const VF cc = simd::toFloat((p10 >> q) & bytes), e = simd::toFloat((p11 >> q) & bytes);
+        const VF d1 = b - a, d2 = e - cc;
+        const VF t = d1 * fx + a;
+        const VI r = simd::toInt32(t + fy * ((d2 * fx - t) + cc));
+        out[c] = r < zi ? zi : r > bytes ? bytes : r;
+      }
+      uint8_t* o = d + g * C;
+      if constexpr (C == 4) {
+        using VU = simd::Vec<uint32_t, 32>;
+        simd::store(o, reinterpret_cast<VU>(out[0]) | (reinterpret_cast<VU>(out[1]) << 8) |
+                           (reinterpret_cast<VU>(out[2]) << 16) | (reinterpret_cast<VU>(out[3]) << 24));
+      } else {
+        for (int k = 0; k < 8; ++k)
+          for (int c = 0; c < C; ++c) o[C * k + c] = static_cast<uint8_t>(out[c][k]);
+      }
+    }
+  }
+}
+
 template <class T, int C>
 inline void innerBlock(const Frame& f, const double* px, const double* py, T* d) {
   using A = Acc<T>;
@@ -305,7 +369,10 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
   const double hx = static_cast<double>(f.srcLastX) - 1, hy = static_cast<double>(f.srcLastY) - 1;
   alignas(32) A tl[N], tr[N], bl[N], br[N], wx[N], wy[N];
   if (innerGathers<T, C>(f)) {
-    if constexpr (simd::kHasGather && C == 1 && sizeof(A) == 4) {
+    if constexpr (simd::kHasGather && C > 1 && sizeof(T) == 1) {
+      inner8uGroups<C>(f, px, py, reinterpret_cast<uint8_t*>(d));
+      return;
+    } else if constexpr (simd::kHasGather && C == 1 && sizeof(A) == 4) {
       // Eight points at a time: the same clamps, truncation and fractions in double lanes, each pair of
       // taps of a row as one gathered word (16-bit) or two lanes (32f); 8u from column ix − min(ix, 2).
       using VD = simd::Vec<double, 32>;
