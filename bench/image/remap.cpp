@@ -38,6 +38,26 @@ std::shared_ptr<Maps> rotation(int w, int h) {
   return m;
 }
 
+// The destination of a case of the given bytes: 64 x 64 or 1920 x 1080 pixels of px bytes.
+inline Size2D destOf(size_t bytes, int px) {
+  return bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080};
+}
+
+// The timed wyq call of a case: the whole destination through the rotation maps.
+template <class T, class Fn>
+auto wyqRemap(Fn fn, int px, int32_t interp) {
+  return [=](size_t bytes) {
+    const Size2D d = destOf(bytes, px);
+    const auto m = rotation(d.width, d.height);
+    const T* a = reinterpret_cast<const T*>(src());
+    T* o = reinterpret_cast<T*>(dst());
+    return [=] {
+      fn(a, d, d.width * px, {0, 0, d.width, d.height}, m->x.data(), d.width * 4, m->y.data(), d.width * 4, o,
+         d.width * px, d, interp);
+    };
+  };
+}
+
 // The smooth-edge forms against a plain loop of the same rule over the whole image: inside points by the
 // kind (nearest: the pixel at trunc(x + 0.5); linear: three interpolations from trunc(x), one less at the
 // last column or row), points up to one pixel outside blended s + (d − s)·f with the nearest edge pixel
@@ -90,22 +110,12 @@ void smoothCases(const std::string& t) {
                             int32_t, Size2D, int32_t);
   const auto fn = wyqFunction<Fn>(name.c_str());
   constexpr int px = int(sizeof(T));
-  auto sizeOf = [](size_t bytes) { return bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080}; };
   const int32_t interp = (Linear ? RemapLinear : RemapNearest) | RemapSmoothEdge;
   pair(
       std::string("RemapSmooth") + (Linear ? "Linear_" : "Nearest_") + t + "_C1R", "loop",
+      wyqRemap<T>(fn, px, interp),
       [=](size_t bytes) {
-        const Size2D d = sizeOf(bytes);
-        const auto m = rotation(d.width, d.height);
-        const T* a = reinterpret_cast<const T*>(src());
-        T* o = reinterpret_cast<T*>(dst());
-        return [=] {
-          fn(a, d, d.width * px, {0, 0, d.width, d.height}, m->x.data(), d.width * 4, m->y.data(), d.width * 4, o,
-             d.width * px, d, interp);
-        };
-      },
-      [=](size_t bytes) {
-        const Size2D d = sizeOf(bytes);
+        const Size2D d = destOf(bytes, px);
         const auto m = rotation(d.width, d.height);
         const T* a = reinterpret_cast<const T*>(src());
         T* o = reinterpret_cast<T*>(dst());
@@ -134,21 +144,10 @@ void remapCases(const std::string& t, int layout, int interp, int cvInterp, cons
   const auto fn = wyqFunction<Fn>(name.c_str());
   const int type = CV_MAKETYPE(cvDepth<T>(), ch);
   cv::setNumThreads(1);
-  auto sizeOf = [](size_t bytes, int p) { return bytes == size_t{64} * 64 * p ? Size2D{64, 64} : Size2D{1920, 1080}; };
   pair(
-      std::string("Remap") + kind + "_" + t + "_" + kLayouts[layout] + "R", "opencv",
+      std::string("Remap") + kind + "_" + t + "_" + kLayouts[layout] + "R", "opencv", wyqRemap<T>(fn, px, interp),
       [=](size_t bytes) {
-        const Size2D d = sizeOf(bytes, px);
-        const auto m = rotation(d.width, d.height);
-        const T* a = reinterpret_cast<const T*>(src());
-        T* o = reinterpret_cast<T*>(dst());
-        return [=] {
-          fn(a, d, d.width * px, {0, 0, d.width, d.height}, m->x.data(), d.width * 4, m->y.data(), d.width * 4, o,
-             d.width * px, d, interp);
-        };
-      },
-      [=](size_t bytes) {
-        const Size2D d = sizeOf(bytes, px);
+        const Size2D d = destOf(bytes, px);
         const auto m = rotation(d.width, d.height);
         cv::Mat a(d.height, d.width, type, src(), size_t(d.width) * px);
         cv::Mat o(d.height, d.width, type, dst(), size_t(d.width) * px);

@@ -110,39 +110,11 @@ struct CatmullRom : KindBase<T, Lay> {
   }
 };
 
-// The interior path of a gather group (tapGroupRow): i = trunc(p + 1e-7) in float, 4x4 neighbourhood from
-// i − 1 inside the image (1 <= i <= last − 2), the row weights in the same single-precision operations.
-struct CrTaps {
-  using VF = simd::Vec<float, 32>;
-  using VI = simd::Vec<int32_t, 32>;
-  static constexpr int kN = 4;
-  VI xHi, yHi;
-  explicit CrTaps(const Bounds& b) : xHi(simd::splat<VI>(b.xLast - 2)), yHi(simd::splat<VI>(b.yLast - 2)) {}
-  static VI ipart(VF p, int) { return simd::truncToInt32(p + simd::splat<VF>(static_cast<float>(1e-7))); }
-  VI ok(VI ix, VI iy) const {
-    const VI one = simd::splat<VI>(1);
-    return (ix >= one) & (ix <= xHi) & (iy >= one) & (iy <= yHi);
-  }
-  static void weights(VF p, VI i, VF (&w)[4]) { crWeightsRow<float>(p - simd::toFloat(i), w); }
+// The group weights: crWeightsRow lane by lane.
+struct CrWeights {
+  static void weights(simd::Vec<float, 32> f, simd::Vec<float, 32> (&w)[4]) { crWeightsRow<float>(f, w); }
 };
-
-template <class T, int L, bool Smooth>
-inline void crRow(const void* src, int32_t step, void* dst, const void* xm, const void* ym, int32_t width,
-                  const Bounds& b) {
-  tapGroupRow<CatmullRom<T, L>, Smooth, CrTaps>(src, step, static_cast<uint8_t*>(dst),
-                                                static_cast<const uint8_t*>(xm), static_cast<const uint8_t*>(ym),
-                                                width, b);
-}
-
-template <class T, int L, bool Smooth>
-void crImage(WYQ_REMAP_ARGS) {
-  if (dstWidth < 1) return;
-  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
-  for (int32_t i = 0; i < dstHeight; ++i)
-    crRow<T, L, Smooth>(pSrc, srcStep, rowAt(static_cast<uint8_t*>(pDst), dstStep, i),
-                        rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i),
-                        rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i), dstWidth, b);
-}
+using CrTaps = InteriorTaps<4, CrWeights>;
 
 }  // namespace
 
@@ -172,17 +144,18 @@ void ownpi_dInterPoint_CR_PixelB(const T* pTap0, int32_t srcStep, int32_t pixelE
 
 template <class T, int L, bool Smooth>
 void ownpi_dInterVectorClip_CR(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
-  crRow<T, L, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width, Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
+  tapGroupRow<CatmullRom<T, L>, Smooth, CrTaps>(pSrc, srcStep, pDst, pxMap, pyMap, width,
+                                   Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
 }
 template <class T, int L>
 void ownpi_Remap_CR(WYQ_REMAP_ARGS) {
-  crImage<T, L, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight, xMin,
-                       yMin, xMax, yMax, xLast, yLast);
+  tapGroupImage<CatmullRom<T, L>, false, CrTaps>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep,
+      dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
 }
 template <class T, int L>
 void ownpi_RemapS_CR(WYQ_REMAP_ARGS) {
-  crImage<T, L, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight, xMin,
-                      yMin, xMax, yMax, xLast, yLast);
+  tapGroupImage<CatmullRom<T, L>, true, CrTaps>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep,
+      dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
 }
 
 #define WYQ_REMAP_CR(T, L)                                                                \

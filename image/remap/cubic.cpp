@@ -255,24 +255,6 @@ struct LagrangeTaps {
   }
 };
 
-template <class T, int L, bool Smooth>
-inline void lagrangeRow(const void* src, int32_t step, void* dst, const void* xm, const void* ym, int32_t width,
-                        const Bounds& b) {
-  tapGroupRow<CubicLagrange<T, L>, Smooth, LagrangeTaps>(src, step, static_cast<uint8_t*>(dst),
-                                                         static_cast<const uint8_t*>(xm),
-                                                         static_cast<const uint8_t*>(ym), width, b);
-}
-
-template <class T, int L, bool Smooth>
-void lagrangeImage(WYQ_REMAP_ARGS) {
-  if (dstWidth < 1) return;
-  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
-  for (int32_t i = 0; i < dstHeight; ++i)
-    lagrangeRow<T, L, Smooth>(pSrc, srcStep, rowAt(static_cast<uint8_t*>(pDst), dstStep, i),
-                              rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i),
-                              rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i), dstWidth, b);
-}
-
 }  // namespace
 
 template <int L>
@@ -334,7 +316,8 @@ int32_t ownpi_dInterVectorClip_C_32f_C(WYQ_REMAP_ROW_ARGS(float, float), int32_t
 
 template <class T, int L, bool Smooth>
 void ownpi_dInterVectorClipLagrange(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
-  lagrangeRow<T, L, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width, Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
+  tapGroupRow<CubicLagrange<T, L>, Smooth, LagrangeTaps>(pSrc, srcStep, pDst, pxMap, pyMap, width,
+                                   Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
 }
 
 template <class T, int L>
@@ -355,14 +338,14 @@ void ownpi_Remap_C(WYQ_REMAP_ARGS) {
                                      rowAt(static_cast<const float*>(pyMap), yMapStep, i), dstWidth, xMin, yMin, xMax,
                                      yMax, xLast, yLast, elemsOf(L), chansOf(L));
   } else {
-    lagrangeImage<T, L, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight,
-                               xMin, yMin, xMax, yMax, xLast, yLast);
+    tapGroupImage<CubicLagrange<T, L>, false, LagrangeTaps>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap,
+        yMapStep, dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
   }
 }
 template <class T, int L>
 void ownpi_RemapS_C(WYQ_REMAP_ARGS) {
-  lagrangeImage<T, L, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight,
-                            xMin, yMin, xMax, yMax, xLast, yLast);
+  tapGroupImage<CubicLagrange<T, L>, true, LagrangeTaps>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap,
+      yMapStep, dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
 }
 
 #define WYQ_REMAP_C(T, L)                                                                      \

@@ -144,38 +144,11 @@ struct Lanczos : KindBase<T, Lay> {
   }
 };
 
-// The interior path of a gather group (tapGroupRow): i = trunc(p + 1e-7) in float, 6x6 neighbourhood from
-// i − 2 inside the image (2 <= i < last − 2), the table weights lane by lane.
-struct L3Taps {
-  using VF = simd::Vec<float, 32>;
-  using VI = simd::Vec<int32_t, 32>;
-  static constexpr int kN = 6;
-  VI xHi, yHi;
-  explicit L3Taps(const Bounds& b) : xHi(simd::splat<VI>(b.xLast - 2)), yHi(simd::splat<VI>(b.yLast - 2)) {}
-  static VI ipart(VF p, int) { return simd::truncToInt32(p + simd::splat<VF>(1e-7f)); }
-  VI ok(VI ix, VI iy) const {
-    const VI two = simd::splat<VI>(2);
-    return (ix >= two) & (ix < xHi) & (iy >= two) & (iy < yHi);
-  }
-  static void weights(VF p, VI i, VF (&w)[6]) { tableWeights(p - simd::toFloat(i), w); }
+// The group weights: the table path lane by lane.
+struct L3Weights {
+  static void weights(simd::Vec<float, 32> f, simd::Vec<float, 32> (&w)[6]) { tableWeights(f, w); }
 };
-
-template <class T, int L, bool Smooth>
-inline void l3Row(const void* src, int32_t step, void* dst, const void* xm, const void* ym, int32_t width,
-                  const Bounds& b) {
-  tapGroupRow<Lanczos<T, L>, Smooth, L3Taps>(src, step, static_cast<uint8_t*>(dst), static_cast<const uint8_t*>(xm),
-                                             static_cast<const uint8_t*>(ym), width, b);
-}
-
-template <class T, int L, bool Smooth>
-void l3Image(WYQ_REMAP_ARGS) {
-  if (dstWidth < 1) return;
-  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
-  for (int32_t i = 0; i < dstHeight; ++i)
-    l3Row<T, L, Smooth>(pSrc, srcStep, rowAt(static_cast<uint8_t*>(pDst), dstStep, i),
-                        rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i),
-                        rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i), dstWidth, b);
-}
+using L3Taps = InteriorTaps<6, L3Weights>;
 
 // 64f: accepted points (NaN never) at xi = trunc(x + 1e-7), u = (xi − 2) − x; the direct form when all six
 // taps lie inside the image on both axes, the clamped form otherwise (the same sum either way).
@@ -246,7 +219,8 @@ void ownpi_dInterPoint_L3_Pixel_64f(const double* src, int32_t srcStep, int32_t 
 
 template <class T, int L, bool Smooth>
 void ownpi_dInterVectorClip_L3(WYQ_REMAP_ROW_ARGS(T, float)) {
-  l3Row<T, L, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width, Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
+  tapGroupRow<Lanczos<T, L>, Smooth, L3Taps>(pSrc, srcStep, pDst, pxMap, pyMap, width,
+                                   Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
 }
 
 template <class T, int L>
@@ -255,8 +229,8 @@ void ownpi_Remap_L3(WYQ_REMAP_ARGS) {
     lanczos64<L, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight, xMin,
                         yMin, xMax, yMax, xLast, yLast);
   else
-    l3Image<T, L, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight, xMin,
-                         yMin, xMax, yMax, xLast, yLast);
+    tapGroupImage<Lanczos<T, L>, false, L3Taps>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep,
+        dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
 }
 template <class T, int L>
 void ownpi_RemapS_L3(WYQ_REMAP_ARGS) {
@@ -264,8 +238,8 @@ void ownpi_RemapS_L3(WYQ_REMAP_ARGS) {
     lanczos64<L, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight, xMin,
                        yMin, xMax, yMax, xLast, yLast);
   else
-    l3Image<T, L, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight, xMin,
-                        yMin, xMax, yMax, xLast, yLast);
+    tapGroupImage<Lanczos<T, L>, true, L3Taps>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep,
+        dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
 }
 
 #define WYQ_REMAP_L3(T, L)                             \

@@ -241,24 +241,6 @@ struct LerpTaps {
   VI ok(VI, VI) const { return all; }
 };
 
-template <class T, int L, bool Smooth>
-inline void lerpRow(const void* src, int32_t step, void* dst, const void* xm, const void* ym, int32_t width,
-                    const Bounds& b) {
-  tapGroupRow<LerpLinear<T, L>, Smooth, LerpTaps<T, L>>(src, step, static_cast<uint8_t*>(dst),
-                                                        static_cast<const uint8_t*>(xm),
-                                                        static_cast<const uint8_t*>(ym), width, b);
-}
-
-template <class T, int L, bool Smooth>
-void lerpImage(WYQ_REMAP_ARGS) {
-  if (dstWidth < 1) return;
-  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
-  for (int32_t i = 0; i < dstHeight; ++i)
-    lerpRow<T, L, Smooth>(pSrc, srcStep, rowAt(static_cast<uint8_t*>(pDst), dstStep, i),
-                          rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i),
-                          rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i), dstWidth, b);
-}
-
 }  // namespace
 
 template <class T, int L>
@@ -275,7 +257,8 @@ void ownpi_dInterVectorClip_L(WYQ_REMAP_ROW_ARGS(T, float)) {
 }
 template <class T, int L, bool Smooth>
 void ownpi_dInterVectorClipLerp(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
-  lerpRow<T, L, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width, Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
+  tapGroupRow<LerpLinear<T, L>, Smooth, LerpTaps<T, L>>(pSrc, srcStep, pDst, pxMap, pyMap, width,
+                                   Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
 }
 
 // Plain 8u, 16u and 32f through the shared rows; 16s and 64f and every smooth row through three
@@ -283,8 +266,8 @@ void ownpi_dInterVectorClipLerp(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
 template <class T, int L>
 void ownpi_Remap_L(WYQ_REMAP_ARGS) {
   if constexpr (std::is_same<T, int16_t>::value || std::is_same<T, double>::value)
-    lerpImage<T, L, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight,
-                           xMin, yMin, xMax, yMax, xLast, yLast);
+    tapGroupImage<LerpLinear<T, L>, false, LerpTaps<T, L>>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap,
+        yMapStep, dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
   else if constexpr (std::is_same<T, uint8_t>::value || L == kC1) {
     const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
     if (dstWidth < 1) return;
@@ -301,8 +284,8 @@ void ownpi_Remap_L(WYQ_REMAP_ARGS) {
 }
 template <class T, int L>
 void ownpi_RemapS_L(WYQ_REMAP_ARGS) {
-  lerpImage<T, L, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight, xMin,
-                        yMin, xMax, yMax, xLast, yLast);
+  tapGroupImage<LerpLinear<T, L>, true, LerpTaps<T, L>>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap,
+      yMapStep, dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
 }
 
 #define WYQ_REMAP_L(T, L)                                                                   \

@@ -417,8 +417,11 @@ inline void storeLanes(uint8_t* d, const simd::Vec<float, 32> (&v)[4], uint32_t 
 // pixels of every layout and one-element 16u, 16s and 32f pixels, when byte offsets from the source origin
 // fit 31 bits. A plain and a smooth row take interior points alike, so both run it.
 template <class K, bool Smooth, class P>
-void tapGroupRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym, int32_t width,
+void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, const void* yRow, int32_t width,
                  const Bounds& b) {
+  uint8_t* dst = static_cast<uint8_t*>(dstRow);
+  const uint8_t* xm = static_cast<const uint8_t*>(xRow);
+  const uint8_t* ym = static_cast<const uint8_t*>(yRow);
   using T = typename K::T;
   constexpr int L = K::L, E = elemsOf(L), N = P::kN;
   constexpr intptr_t kPix = E * sizeof(T);
@@ -483,6 +486,36 @@ void tapGroupRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm,
   if (j < width)
     clipRow<K, Smooth>(src, step, dst + static_cast<intptr_t>(j) * kPix, xm + static_cast<intptr_t>(j) * 4,
                        ym + static_cast<intptr_t>(j) * 4, width - j, b);
+}
+
+// The interior path of the Catmull-Rom (N = 4) and Lanczos (N = 6) groups: i = trunc(p + 1e-7) in float,
+// the N × N neighbourhood from i − (N / 2 − 1) inside the image (N / 2 − 1 <= i <= last − N / 2), the
+// weights W::weights(f, w) of the fraction f = p − i.
+template <int N, class W>
+struct InteriorTaps {
+  using VF = simd::Vec<float, 32>;
+  using VI = simd::Vec<int32_t, 32>;
+  static constexpr int kN = N;
+  VI xHi, yHi;
+  explicit InteriorTaps(const Bounds& b)
+      : xHi(simd::splat<VI>(b.xLast - N / 2)), yHi(simd::splat<VI>(b.yLast - N / 2)) {}
+  static VI ipart(VF p, int) { return simd::truncToInt32(p + simd::splat<VF>(1e-7f)); }
+  VI ok(VI ix, VI iy) const {
+    const VI lo = simd::splat<VI>(N / 2 - 1);
+    return (ix >= lo) & (ix <= xHi) & (iy >= lo) & (iy <= yHi);
+  }
+  static void weights(VF p, VI i, VF (&w)[N]) { W::weights(p - simd::toFloat(i), w); }
+};
+
+// The whole destination by tapGroupRow, one row at a time.
+template <class K, bool Smooth, class P>
+void tapGroupImage(WYQ_REMAP_ARGS) {
+  if (dstWidth < 1) return;
+  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
+  for (int32_t i = 0; i < dstHeight; ++i)
+    tapGroupRow<K, Smooth, P>(pSrc, srcStep, rowAt(static_cast<uint8_t*>(pDst), dstStep, i),
+                              rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i),
+                              rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i), dstWidth, b);
 }
 
 // The per-row driver of a kind: one row call per destination row.

@@ -299,6 +299,31 @@ template <class T, int C>
 inline void blendBlock(const Acc<T>* tl, const Acc<T>* tr, const Acc<T>* bl, const Acc<T>* br, const Acc<T>* wx,
                        const Acc<T>* wy, T* d);
 
+// innerBlock's indices and fractions of the eight points px[0 … 7], py[0 … 7] in vector lanes: each point
+// raised to 0 (NaN and 2^31 or beyond to 0) and pulled back to the last column and row but one, truncated;
+// the fractions v − i in double, then single precision.
+struct InnerPoints8 {
+  simd::Vec<int32_t, 32> ix, iy;
+  simd::Vec<float, 32> fx, fy;
+};
+inline InnerPoints8 innerPoints8(const Frame& f, const double* px, const double* py) {
+  using VD = simd::Vec<double, 32>;
+  const VD zero{}, top = simd::splat<VD>(2147483648.0);
+  const VD hx = simd::splat<VD>(static_cast<double>(f.srcLastX) - 1), hy = simd::splat<VD>(static_cast<double>(f.srcLastY) - 1);
+  auto index = [&](VD v, VD h) {
+    VD c = simd::select((v > zero) & (v < top), v, zero);
+    c = c < h ? c : h;
+    return simd::toDoubleLow<VD>(simd::truncToInt32Low(c));  // c in -1 … 2^31 - 1: exact
+  };
+  VD x[2], y[2], ixd[2], iyd[2];
+  for (int h = 0; h < 2; ++h) {
+    x[h] = simd::load<VD>(px + 4 * h), y[h] = simd::load<VD>(py + 4 * h);
+    ixd[h] = index(x[h], hx), iyd[h] = index(y[h], hy);
+  }
+  return {simd::truncToInt32(ixd[0], ixd[1]), simd::truncToInt32(iyd[0], iyd[1]),
+          simd::narrow(x[0] - ixd[0], x[1] - ixd[1]), simd::narrow(y[0] - iyd[0], y[1] - iyd[1])};
+}
+
 // The inner rule for kInnerBlock 8u pixels of three or four channels (innerGathers holds), eight points at
 // a time: innerBlock's indices and fractions in double lanes, each tap pixel gathered as one four-byte lane
 // (three channels from the byte before the pixel, from the pixel itself at column 0), the order-1 blend of
@@ -307,27 +332,14 @@ inline void blendBlock(const Acc<T>* tl, const Acc<T>* tr, const Acc<T>* bl, con
 template <int C>
 inline void inner8uGroups(const Frame& f, const double* px, const double* py, uint8_t* d) {
   if constexpr (simd::kHasGather) {
-    using VD = simd::Vec<double, 32>;
     using VI = simd::Vec<int32_t, 32>;
     using VF = simd::Vec<float, 32>;
-    const double hx = static_cast<double>(f.srcLastX) - 1, hy = static_cast<double>(f.srcLastY) - 1;
-    const VD zero{}, top = simd::splat<VD>(2147483648.0), hxv = simd::splat<VD>(hx), hyv = simd::splat<VD>(hy);
     const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), one = simd::splat<VI>(1), zi{},
              bytes = simd::splat<VI>(255);
-    auto index = [&](VD v, VD h, VD& i) {
-      VD c = simd::select((v > zero) & (v < top), v, zero);
-      c = c < h ? c : h;
-      i = simd::roundInstruction<simd::RoundDir::TowardZero>(c);
-    };
     for (int g = 0; g < kInnerBlock; g += 8) {
-      VD x[2], y[2], ixd[2], iyd[2];
-      for (int h = 0; h < 2; ++h) {
-        x[h] = simd::load<VD>(px + g + 4 * h), y[h] = simd::load<VD>(py + g + 4 * h);
-        index(x[h], hxv, ixd[h]);
-        index(y[h], hyv, iyd[h]);
-      }
-      const VI ix = simd::truncToInt32(ixd[0], ixd[1]), iy = simd::truncToInt32(iyd[0], iyd[1]);
-      const VF fx = simd::narrow(x[0] - ixd[0], x[1] - ixd[1]), fy = simd::narrow(y[0] - iyd[0], y[1] - iyd[1]);
+      const InnerPoints8 q = innerPoints8(f, px + g, py + g);
+      const VI ix = q.ix, iy = q.iy;
+      const VF fx = q.fx, fy = q.fy;
       VI at0, at1, sh0, sh1;
       if constexpr (C == 3) {
         const VI back = reinterpret_cast<VI>(ix >= one) & one;
@@ -375,26 +387,14 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
     } else if constexpr (simd::kHasGather && C == 1 && sizeof(A) == 4) {
       // Eight points at a time: the same clamps, truncation and fractions in double lanes, each pair of
       // taps of a row as one gathered word (16-bit) or two lanes (32f); 8u from column ix − min(ix, 2).
-      using VD = simd::Vec<double, 32>;
       using VI = simd::Vec<int32_t, 32>;
       using VF = simd::Vec<float, 32>;
-      const VD zero{}, top = simd::splat<VD>(2147483648.0), hxv = simd::splat<VD>(hx), hyv = simd::splat<VD>(hy);
       const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
-      auto index = [&](VD v, VD h, VD& i) {
-        VD c = simd::select((v > zero) & (v < top), v, zero);
-        c = c < h ? c : h;
-        i = simd::roundInstruction<simd::RoundDir::TowardZero>(c);
-      };
       for (int g = 0; g < P; g += 8) {
-        VD x[2], y[2], ixd[2], iyd[2];
-        for (int h = 0; h < 2; ++h) {
-          x[h] = simd::load<VD>(px + g + 4 * h), y[h] = simd::load<VD>(py + g + 4 * h);
-          index(x[h], hxv, ixd[h]);
-          index(y[h], hyv, iyd[h]);
-        }
-        const VI ix = simd::truncToInt32(ixd[0], ixd[1]), iy = simd::truncToInt32(iyd[0], iyd[1]);
-        simd::store(wx + g, simd::narrow(x[0] - ixd[0], x[1] - ixd[1]));
-        simd::store(wy + g, simd::narrow(y[0] - iyd[0], y[1] - iyd[1]));
+        const InnerPoints8 q = innerPoints8(f, px + g, py + g);
+        const VI ix = q.ix, iy = q.iy;
+        simd::store(wx + g, q.fx);
+        simd::store(wy + g, q.fy);
         const VI r0 = iy * stepV, r1 = r0 + stepV;
         VF a[2], b[2];
         for (int r = 0; r < 2; ++r) {
@@ -580,7 +580,7 @@ template <class T, int C, Rule R>
 inline void linRun(const Frame& f, double& xs, double& ys, int32_t y, int32_t a, int32_t b, const T* border) {
   T* d = dstPx<T, C>(f, a, y);
   int32_t x = a;
-  if constexpr (R == Rule::Inner) {
+  if (R == Rule::Inner || (R == Rule::Clamped && clampedGathers<T, C>(f))) {
     // Blocks of points as the loop below forms them, one addition at a time.
     for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
       double px[kInnerBlock], py[kInnerBlock];
@@ -588,19 +588,9 @@ inline void linRun(const Frame& f, double& xs, double& ys, int32_t y, int32_t a,
         px[k] = xs, py[k] = ys;
         xs += f.c[0], ys += f.c[3];
       }
-      innerBlock<T, C>(f, px, py, d);
+      if constexpr (R == Rule::Inner) innerBlock<T, C>(f, px, py, d);
+      else if constexpr (R == Rule::Clamped) clampedBlock<T, C>(f, px, py, d);
     }
-  }
-  if constexpr (R == Rule::Clamped) {
-    if (clampedGathers<T, C>(f))
-      for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
-        double px[kInnerBlock], py[kInnerBlock];
-        for (int k = 0; k < kInnerBlock; ++k) {
-          px[k] = xs, py[k] = ys;
-          xs += f.c[0], ys += f.c[3];
-        }
-        clampedBlock<T, C>(f, px, py, d);
-      }
   }
   for (; x <= b; ++x, d += C) {
     if constexpr (R == Rule::Inner) innerPixel<T, C>(f, xs, ys, d);
