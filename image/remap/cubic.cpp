@@ -151,8 +151,10 @@ inline void polyWeights(W s, W* w) {
 // first j points of the row; returns j (a multiple of eight, up to the first group that is not all
 // inside). Taken when the rectangle starts at or after column and row 0 (first taps 0 … last − 3), the
 // image is at least four columns and rows wide and byte offsets from the source origin fit 31 bits.
+// (A template, compiled only where the gather builds call it.)
+template <class B>
 inline int32_t cubic32fGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
-                              int32_t width, const Bounds& b, const Limits<float>& l) {
+                              int32_t width, const B& b, const Limits<float>& l) {
   int32_t j = 0;
   if constexpr (simd::kHasGather) {
     using VF = simd::Vec<float, 32>;
@@ -298,16 +300,18 @@ int32_t ownpi_dInterVectorClip_C_32f_C(WYQ_REMAP_ROW_ARGS(float, float), int32_t
     }
   };
   int32_t j = 0;
-  if (simd::kHasGather && pixelElems == 1 && channels == 1) {
-    // Vector groups up to a group that is not all inside, that group by the point loop, and on.
-    while (j < width) {
-      const int32_t done = cubic32fGroups(pSrc, srcStep, dst + static_cast<intptr_t>(j) * 4,
-                                          xm + static_cast<intptr_t>(j) * 4, ym + static_cast<intptr_t>(j) * 4,
-                                          width - j, b, l);
-      j += done;
-      const int32_t end = j + 8 < width ? j + 8 : width;
-      points(j, end);
-      j = end;
+  if constexpr (simd::kHasGather) {
+    if (pixelElems == 1 && channels == 1) {
+      // Vector groups up to a group that is not all inside, that group by the point loop, and on.
+      while (j < width) {
+        const int32_t done = cubic32fGroups(pSrc, srcStep, dst + static_cast<intptr_t>(j) * 4,
+                                            xm + static_cast<intptr_t>(j) * 4, ym + static_cast<intptr_t>(j) * 4,
+                                            width - j, b, l);
+        j += done;
+        const int32_t end = j + 8 < width ? j + 8 : width;
+        points(j, end);
+        j = end;
+      }
     }
   }
   points(j, width);

@@ -32,13 +32,23 @@ inline void formulaWeights(A u, double w[6]) {
   for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
 }
 
-// The table path's lane operations, for one point (float) or a gather group (vectors of float lanes).
-inline int32_t truncLanes(float s) { return static_cast<int32_t>(s); }
-inline simd::Vec<int32_t, 32> truncLanes(simd::Vec<float, 32> s) { return simd::truncToInt32(s); }
-inline float floatLanes(int32_t i) { return static_cast<float>(i); }
-inline simd::Vec<float, 32> floatLanes(simd::Vec<int32_t, 32> i) { return simd::toFloat(i); }
-inline float tableAt(const float* t, int32_t i) { return t[i]; }
-inline simd::Vec<float, 32> tableAt(const float* t, simd::Vec<int32_t, 32> i) { return simd::gather(t, i); }
+// The table path's lane operations, for one point (float) or a gather group (vectors of float lanes; only
+// the gather builds instantiate those).
+template <class W>
+inline auto truncLanes(W s) {
+  if constexpr (std::is_same<W, float>::value) return static_cast<int32_t>(s);
+  else return simd::truncToInt32(s);
+}
+template <class I>
+inline auto floatLanes(I i) {
+  if constexpr (std::is_same<I, int32_t>::value) return static_cast<float>(i);
+  else return simd::toFloat(i);
+}
+template <class I>
+inline auto tableAt(const float* t, I i) {
+  if constexpr (std::is_same<I, int32_t>::value) return t[i];
+  else return simd::gather(t, i);
+}
 
 // Table weights at fraction f: distance (−f − 2) + k, table index trunc(100·min(|a|, 3)) (0 … 300: the
 // table holds a zero past its last sample), linear between entries, divided by their sum in tap order.

@@ -306,10 +306,13 @@ struct InnerPoints8 {
   simd::Vec<int32_t, 32> ix, iy;
   simd::Vec<float, 32> fx, fy;
 };
-inline InnerPoints8 innerPoints8(const Frame& f, const double* px, const double* py) {
+// (A template, compiled only where the gather builds call it.)
+template <class F>
+inline InnerPoints8 innerPoints8(const F& f, const double* px, const double* py) {
   using VD = simd::Vec<double, 32>;
   const VD zero{}, top = simd::splat<VD>(2147483648.0);
-  const VD hx = simd::splat<VD>(static_cast<double>(f.srcLastX) - 1), hy = simd::splat<VD>(static_cast<double>(f.srcLastY) - 1);
+  const VD hx = simd::splat<VD>(static_cast<double>(f.srcLastX) - 1);
+  const VD hy = simd::splat<VD>(static_cast<double>(f.srcLastY) - 1);
   auto index = [&](VD v, VD h) {
     VD c = simd::select((v > zero) & (v < top), v, zero);
     c = c < h ? c : h;
@@ -331,7 +334,7 @@ inline InnerPoints8 innerPoints8(const Frame& f, const double* px, const double*
 // current mode and clamped to 0 … 255. Three channels store three bytes a pixel.
 template <int C>
 inline void inner8uGroups(const Frame& f, const double* px, const double* py, uint8_t* d) {
-  if constexpr (simd::kHasGather) {
+  if constexpr (simd::kHasGather && C > 1) {
     using VI = simd::Vec<int32_t, 32>;
     using VF = simd::Vec<float, 32>;
     const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), one = simd::splat<VI>(1), zi{},
