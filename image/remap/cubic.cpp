@@ -244,9 +244,11 @@ struct LagrangeTaps {
       : hi{simd::splat<VI>(b.xLast - 3), simd::splat<VI>(b.yLast - 3)},
         all(simd::splat<VI>(b.xLast >= 3 && b.yLast >= 3 ? -1 : 0)) {}
   VI ipart(VF p, int axis) const {
-    VI i = simd::truncToInt32(p);
-    i += reinterpret_cast<VI>(simd::toFloat(i) > p);  // floor
-    i -= simd::splat<VI>(1);
+    using VU = simd::Vec<uint32_t, 32>;
+    const VI t = simd::truncToInt32(p);
+    // floor(p) − 1, wrapping: lanes outside the int32 range (their points are not accepted, and the group
+    // replaces them) must not overflow; accepted points lie in −1 … last + 1.
+    VI i = reinterpret_cast<VI>(reinterpret_cast<VU>(t) + reinterpret_cast<VU>(simd::toFloat(t) > p) - 1u);
     i = i < VI{} ? VI{} : i;
     i = i > hi[axis] ? hi[axis] : i;
     return i + simd::splat<VI>(1);
