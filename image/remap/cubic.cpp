@@ -235,14 +235,9 @@ struct CubicLagrange : KindBase<T, Lay> {
 // The Lagrange path of a gather group (tapGroupRow), float maps: the first tap i0 = floor(p) − 1 held in
 // 0 … last − 3 (the "integer part" i0 + 1), the weights at (p − i0) − 1. Every accepted point takes it, given
 // an image of at least four columns and rows.
-struct LagrangeTaps {
-  using VF = simd::Vec<float, 32>;
-  using VI = simd::Vec<int32_t, 32>;
+struct LagrangeTaps : AllLanesTaps {
   static constexpr int kN = 4;
-  VI hi[2], all;
-  explicit LagrangeTaps(const Bounds& b)
-      : hi{simd::splat<VI>(b.xLast - 3), simd::splat<VI>(b.yLast - 3)},
-        all(simd::splat<VI>(b.xLast >= 3 && b.yLast >= 3 ? -1 : 0)) {}
+  explicit LagrangeTaps(const Bounds& b) : AllLanesTaps(b.xLast - 3, b.yLast - 3, b.xLast >= 3 && b.yLast >= 3) {}
   VI ipart(VF p, int axis) const {
     using VU = simd::Vec<uint32_t, 32>;
     const VI t = simd::truncToInt32(p);
@@ -250,10 +245,9 @@ struct LagrangeTaps {
     // replaces them) must not overflow; accepted points lie in −1 … last + 1.
     VI i = reinterpret_cast<VI>(reinterpret_cast<VU>(t) + reinterpret_cast<VU>(simd::toFloat(t) > p) - 1u);
     i = i < VI{} ? VI{} : i;
-    i = i > hi[axis] ? hi[axis] : i;
+    i = i > bound[axis] ? bound[axis] : i;
     return i + simd::splat<VI>(1);
   }
-  VI ok(VI, VI) const { return all; }
   static void weights(VF p, VI i, VF (&w)[4]) {
     lagrangeWeights<float>((p - simd::toFloat(i - simd::splat<VI>(1))) - 1.0f, w);
   }

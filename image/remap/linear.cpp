@@ -223,22 +223,16 @@ struct LerpLinear : KindBase<T, Lay> {
 // on. Taken when the rectangle starts at or after column and row 0 and the image is at least two columns
 // and rows wide (four columns for 8u one-channel reads).
 template <class T, int Lay>
-struct LerpTaps {
-  using VF = simd::Vec<float, 32>;
-  using VI = simd::Vec<int32_t, 32>;
+struct LerpTaps : AllLanesTaps {
   static constexpr int kN = 2;
-  VI last[2], all;
   explicit LerpTaps(const Bounds& b)
-      : last{simd::splat<VI>(b.xLast), simd::splat<VI>(b.yLast)},
-        all(simd::splat<VI>(b.xMin >= 0 && b.yMin >= 0 && b.yLast >= 1 &&
-                                    b.xLast >= (sizeof(T) == 1 && elemsOf(Lay) == 1 ? 3 : 1)
-                                ? -1
-                                : 0)) {}
+      : AllLanesTaps(b.xLast, b.yLast,
+                     b.xMin >= 0 && b.yMin >= 0 && b.yLast >= 1 &&
+                         b.xLast >= (sizeof(T) == 1 && elemsOf(Lay) == 1 ? 3 : 1)) {}
   VI ipart(VF p, int axis) const {
     const VI i = simd::truncToInt32(p);
-    return i >= last[axis] ? last[axis] - simd::splat<VI>(1) : i;
+    return i >= bound[axis] ? bound[axis] - simd::splat<VI>(1) : i;
   }
-  VI ok(VI, VI) const { return all; }
 };
 
 }  // namespace

@@ -507,6 +507,17 @@ struct InteriorTaps {
   static void weights(VF p, VI i, VF (&w)[N]) { W::weights(p - simd::toFloat(i), w); }
 };
 
+// The frame of the policies whose every accepted point takes the group (the Lagrange cubic and the linear
+// rows): one bound per axis (0: x, 1: y) and, for ok, all lanes or none as the image allows.
+struct AllLanesTaps {
+  using VF = simd::Vec<float, 32>;
+  using VI = simd::Vec<int32_t, 32>;
+  VI bound[2], all;
+  AllLanesTaps(int32_t bx, int32_t by, bool usable)
+      : bound{simd::splat<VI>(bx), simd::splat<VI>(by)}, all(simd::splat<VI>(usable ? -1 : 0)) {}
+  VI ok(VI, VI) const { return all; }
+};
+
 // The whole destination by tapGroupRow, one row at a time.
 template <class K, bool Smooth, class P>
 void tapGroupImage(WYQ_REMAP_ARGS) {
