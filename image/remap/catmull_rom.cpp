@@ -54,12 +54,15 @@ inline T borderResult(double v) {
   }
 }
 
-template <class W>
-inline void crWeightsRow(W f, W w[4]) {
-  const W h = W(0.5) * f, g = f - W(1), f2 = f * f;
+// The row weights at fraction f in S's precision; W is S or a vector of S lanes (the same operations lane
+// by lane).
+template <class S, class W>
+inline void crWeightsRow(W f, W* w) {
+  const S half = S(0.5), one = S(1), three = S(3), four = S(4), five = S(5);
+  const W h = half * f, g = f - one, f2 = f * f;
   w[0] = -(g * (g * h));
-  w[1] = h * (W(3) * f2 - W(5) * f) + W(1);
-  w[2] = h * ((W(4) * f - W(3) * f2) + W(1));
+  w[1] = h * (three * f2 - five * f) + one;
+  w[2] = h * ((four * f - three * f2) + one);
   w[3] = (g * h) * f;
 }
 
@@ -82,8 +85,8 @@ struct CatmullRom : KindBase<T, Lay> {
     const M fx = x - static_cast<M>(ix), fy = y - static_cast<M>(iy);
     if (ix >= 1 && ix <= b.xLast - 2 && iy >= 1 && iy <= b.yLast - 2) {
       M wx[4], wy[4];
-      crWeightsRow(fx, wx);
-      crWeightsRow(fy, wy);
+      crWeightsRow<M>(fx, wx);
+      crWeightsRow<M>(fy, wy);
       const uint8_t* p0 = pixelAt<T, E>(src, step, ix - 1, iy - 1);
       for (int c = 0; c < C; ++c) {
         const uint8_t* p = p0 + c * sizeof(T);
@@ -107,58 +110,11 @@ struct CatmullRom : KindBase<T, Lay> {
   }
 };
 
-// The plain 8u row with the gather instruction: groups of eight points all inside and all on the interior
-// path (4x4 neighbourhood inside the image) through a vector body of the same single-precision operations
-// lane by lane, every other group and the tail through the point loop. Lanes read four bytes inside the
-// image row: C1 the four taps of a row at once, C4 and AC4 one pixel, C3 a pixel from the byte before it
-// (from the pixel itself at column 0). Taken when byte offsets from the source origin fit 31 bits.
-template <int Lay>
-void catmullRom8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
-                     int32_t width, const Bounds& b) {
-  using K = CatmullRom<uint8_t, Lay>;
-  constexpr int E = elemsOf(Lay);
-  int32_t j = 0;
-  if constexpr (simd::kHasGather) {
-    using VF = simd::Vec<float, 32>;
-    using VI = simd::Vec<int32_t, 32>;
-    constexpr int kN = 8;
-    const int64_t span = int64_t{b.yLast} * step + int64_t{E} * (int64_t{b.xLast} + 1);
-    if (span <= INT32_MAX) {
-      const Limits<float> l(b);
-      const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
-               y1 = simd::splat<VF>(l.y1), bias = simd::splat<VF>(static_cast<float>(1e-7));
-      const VF fhalf = simd::splat<VF>(0.5f), fone = simd::splat<VF>(1.0f), f3 = simd::splat<VF>(3.0f),
-               f4 = simd::splat<VF>(4.0f), f5 = simd::splat<VF>(5.0f);
-      const VI one = simd::splat<VI>(1), stepV = simd::splat<VI>(step),
-               xHi = simd::splat<VI>(b.xLast - 2), yHi = simd::splat<VI>(b.yLast - 2);
-      auto weights = [&](VF f, VF w[4]) {
-        const VF h = fhalf * f, g = f - fone, f2 = f * f;
-        w[0] = -(g * (g * h));
-        w[1] = h * (f3 * f2 - f5 * f) + fone;
-        w[2] = h * ((f4 * f - f3 * f2) + fone);
-        w[3] = (g * h) * f;
-      };
-      for (; j + kN <= width; j += kN) {
-        const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
-        const VI ix = simd::truncToInt32(x + bias), iy = simd::truncToInt32(y + bias);
-        const auto ok = reinterpret_cast<VI>((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) & (ix >= one) &
-                        (ix <= xHi) & (iy >= one) & (iy <= yHi);
-        if (simd::signBits(ok) != 0xFFu) {
-          clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
-                            ym + static_cast<intptr_t>(j) * 4, kN, b);
-          continue;
-        }
-        VF wx[4], wy[4];
-        weights(x - simd::toFloat(ix), wx);
-        weights(y - simd::toFloat(iy), wy);
-        tapSumGroup8u<4, Lay>(src, ix - one, iy - one, stepV, wx, wy, dst + static_cast<intptr_t>(j) * E);
-      }
-    }
-  }
-  if (j < width)
-    clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
-                      ym + static_cast<intptr_t>(j) * 4, width - j, b);
-}
+// The group weights: crWeightsRow lane by lane.
+struct CrWeights {
+  static void weights(simd::Vec<float, 32> f, simd::Vec<float, 32> (&w)[4]) { crWeightsRow<float>(f, w); }
+};
+using CrTaps = InteriorTaps<4, CrWeights>;
 
 }  // namespace
 
@@ -188,31 +144,18 @@ void ownpi_dInterPoint_CR_PixelB(const T* pTap0, int32_t srcStep, int32_t pixelE
 
 template <class T, int L, bool Smooth>
 void ownpi_dInterVectorClip_CR(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
-  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
-  if constexpr (std::is_same<T, uint8_t>::value && !Smooth)
-    catmullRom8uRow<L>(pSrc, srcStep, pDst, reinterpret_cast<const uint8_t*>(pxMap),
-                       reinterpret_cast<const uint8_t*>(pyMap), width, b);
-  else
-    clipRow<CatmullRom<T, L>, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width, b);
+  tapGroupRow<CatmullRom<T, L>, Smooth, CrTaps>(pSrc, srcStep, pDst, pxMap, pyMap, width,
+                                   Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
 }
 template <class T, int L>
 void ownpi_Remap_CR(WYQ_REMAP_ARGS) {
-  if constexpr (std::is_same<T, uint8_t>::value) {
-    if (dstWidth < 1) return;
-    const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
-    for (int32_t i = 0; i < dstHeight; ++i)
-      catmullRom8uRow<L>(pSrc, srcStep, rowAt(static_cast<uint8_t*>(pDst), dstStep, i),
-                         rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i),
-                         rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i), dstWidth, b);
-  } else {
-    rowDriver<CatmullRom<T, L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
-                                       dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
-  }
+  tapGroupImage<CatmullRom<T, L>, false, CrTaps>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep,
+      dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
 }
 template <class T, int L>
 void ownpi_RemapS_CR(WYQ_REMAP_ARGS) {
-  rowDriver<CatmullRom<T, L>, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
-                                    dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+  tapGroupImage<CatmullRom<T, L>, true, CrTaps>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep,
+      dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
 }
 
 #define WYQ_REMAP_CR(T, L)                                                                \

@@ -134,25 +134,67 @@ void cubic8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, 
                       ym + static_cast<intptr_t>(j) * 4, width - j, b);
 }
 
-// 32f shared row: s = (x − sx) − 1, each weight c0 + c1·s + c2·s² + c3·s³ in single precision.
-inline void polyWeights(float s, float w[4]) {
+// 32f shared row: s = (x − sx) − 1, each weight c0 + c1·s + c2·s² + c3·s³ in single precision (W is
+// float or a vector of float lanes: the same operations lane by lane).
+template <class W>
+inline void polyWeights(W s, W* w) {
   static constexpr float k[4][4] = {{0.0f, -1.0f / 3, 0.5f, -1.0f / 6},
                                     {1.0f, -0.5f, -1.0f, 0.5f},
                                     {0.0f, 1.0f, 0.5f, -0.5f},
                                     {0.0f, -1.0f / 6, 0.0f, 1.0f / 6}};
-  const float s2 = s * s, s3 = s2 * s;
+  const W s2 = s * s, s3 = s2 * s;
   for (int i = 0; i < 4; ++i) w[i] = ((k[i][0] + k[i][1] * s) + k[i][2] * s2) + k[i][3] * s3;
+}
+
+// The one-element 32f shared row with the gather instruction: groups of eight points all inside through a
+// vector body of the same operations lane by lane (first taps, weights, the 4x4 sum of tapSumGroup1), the
+// first j points of the row; returns j (a multiple of eight, up to the first group that is not all
+// inside). Taken when the rectangle starts at or after column and row 0 (first taps 0 … last − 3), the
+// image is at least four columns and rows wide and byte offsets from the source origin fit 31 bits.
+// (A template, compiled only where the gather builds call it.)
+template <class B>
+inline int32_t cubic32fGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
+                              int32_t width, const B& b, const Limits<float>& l) {
+  int32_t j = 0;
+  if constexpr (simd::kHasGather) {
+    using VF = simd::Vec<float, 32>;
+    using VI = simd::Vec<int32_t, 32>;
+    constexpr int kN = 8;
+    const int64_t span = int64_t{b.yLast} * step + 4 * (int64_t{b.xLast} + 1);
+    if (!(b.xMin >= 0 && b.yMin >= 0 && b.xLast >= 3 && b.yLast >= 3 && span <= INT32_MAX)) return 0;
+    const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
+             y1 = simd::splat<VF>(l.y1);
+    const VI zero{}, one = simd::splat<VI>(1), stepV = simd::splat<VI>(step);
+    auto firstTap = [&](VF p, int32_t last) {
+      VI s0 = simd::truncToInt32(p);
+      const VI cap = simd::splat<VI>(last - 2);
+      s0 = s0 > cap ? cap : s0;
+      return s0 > zero ? s0 - one : s0;
+    };
+    for (; j + kN <= width; j += kN) {
+      const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
+      if (simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) != 0xFFu) break;
+      const VI sx = firstTap(x, b.xLast), sy = firstTap(y, b.yLast);
+      VF wx[4], wy[4];
+      polyWeights((x - simd::toFloat(sx)) - 1.0f, wx);
+      polyWeights((y - simd::toFloat(sy)) - 1.0f, wy);
+      simd::store(dst + static_cast<intptr_t>(j) * 4, tapSumGroup1<float, 4>(src, sx, sy, stepV, wx, wy));
+    }
+  }
+  return j;
 }
 
 // Lagrange through the nodes −1, 0, 1, 2 at t (the position relative to the second tap), in the working
 // precision: (0.5 − t/6)·t² − t/3, (0.5t − 1)(t² − 1), 0.5t·(t − t²) + t, (t² − 1)·(t/6).
-template <class W>
-inline void lagrangeWeights(W t, W w[4]) {
-  const W c6 = static_cast<W>(1.0 / 6), c3 = static_cast<W>(1.0 / 3), t2 = t * t;
-  w[0] = (W(0.5) - c6 * t) * t2 - c3 * t;
-  w[1] = (W(0.5) * t - W(1)) * (t2 - W(1));
-  w[2] = (W(0.5) * t) * (t - t2) + t;
-  w[3] = (t2 - W(1)) * (c6 * t);
+// S is the working precision, W S or a vector of S lanes (the same operations lane by lane).
+template <class S, class W>
+inline void lagrangeWeights(W t, W* w) {
+  const S c6 = static_cast<S>(1.0 / 6), c3 = static_cast<S>(1.0 / 3), half = S(0.5), one = S(1);
+  const W t2 = t * t;
+  w[0] = (half - c6 * t) * t2 - c3 * t;
+  w[1] = (half * t - one) * (t2 - one);
+  w[2] = (half * t) * (t - t2) + t;
+  w[3] = (t2 - one) * (c6 * t);
 }
 
 // i0 = floor(p) − 1 held in 0 … last − 3 (the warps' positions reach −1).
@@ -183,10 +225,31 @@ struct CubicLagrange : KindBase<T, Lay> {
     constexpr int E = elemsOf(Lay), C = chansOf(Lay);
     const int32_t i0 = lagrangeFirstTap(x, b.xLast), j0 = lagrangeFirstTap(y, b.yLast);
     M wx[4], wy[4];
-    lagrangeWeights((x - static_cast<M>(i0)) - M(1), wx);
-    lagrangeWeights((y - static_cast<M>(j0)) - M(1), wy);
+    lagrangeWeights<M>((x - static_cast<M>(i0)) - M(1), wx);
+    lagrangeWeights<M>((y - static_cast<M>(j0)) - M(1), wy);
     const uint8_t* p = pixelAt<T, E>(src, step, i0, j0);
     for (int c = 0; c < C; ++c) st<T>(dst + c * sizeof(T), toElem<T>(sum4x4<T, E>(p + c * sizeof(T), step, wx, wy)));
+  }
+};
+
+// The Lagrange path of a gather group (tapGroupRow), float maps: the first tap i0 = floor(p) − 1 held in
+// 0 … last − 3 (the "integer part" i0 + 1), the weights at (p − i0) − 1. Every accepted point takes it, given
+// an image of at least four columns and rows.
+struct LagrangeTaps : AllLanesTaps {
+  static constexpr int kN = 4;
+  explicit LagrangeTaps(const Bounds& b) : AllLanesTaps(b.xLast - 3, b.yLast - 3, b.xLast >= 3 && b.yLast >= 3) {}
+  VI ipart(VF p, int axis) const {
+    using VU = simd::Vec<uint32_t, 32>;
+    const VI t = simd::truncToInt32(p);
+    // floor(p) − 1, wrapping: lanes outside the int32 range (their points are not accepted, and the group
+    // replaces them) must not overflow; accepted points lie in −1 … last + 1.
+    VI i = reinterpret_cast<VI>(reinterpret_cast<VU>(t) + reinterpret_cast<VU>(simd::toFloat(t) > p) - 1u);
+    i = i < VI{} ? VI{} : i;
+    i = i > bound[axis] ? bound[axis] : i;
+    return i + simd::splat<VI>(1);
+  }
+  static void weights(VF p, VI i, VF (&w)[4]) {
+    lagrangeWeights<float>((p - simd::toFloat(i - simd::splat<VI>(1))) - 1.0f, w);
   }
 };
 
@@ -206,35 +269,55 @@ int32_t ownpi_dInterVectorClip_C_32f_C(WYQ_REMAP_ROW_ARGS(float, float), int32_t
   const uint8_t* xm = reinterpret_cast<const uint8_t*>(pxMap);
   const uint8_t* ym = reinterpret_cast<const uint8_t*>(pyMap);
   const intptr_t pixel = static_cast<intptr_t>(pixelElems) * 4;
-  for (int32_t j = 0; j < width; ++j, dst += pixel) {
-    const float x = ld<float>(xm + static_cast<intptr_t>(j) * 4), y = ld<float>(ym + static_cast<intptr_t>(j) * 4);
-    if (!l.inside(x, y)) {
-      mask = (x < l.x0 ? 1 : 0) | (y < l.y0 ? 2 : 0) | (x > l.x1 ? 4 : 0) | (y > l.y1 ? 8 : 0);
-      continue;
-    }
-    const int32_t sx = sharedFirstTap(x, xLast), sy = sharedFirstTap(y, yLast);
-    float wx[4], wy[4];
-    polyWeights((x - static_cast<float>(sx)) - 1.0f, wx);
-    polyWeights((y - static_cast<float>(sy)) - 1.0f, wy);
-    const uint8_t* p = rowAt(reinterpret_cast<const uint8_t*>(pSrc), srcStep, sy) + sx * pixel;
-    for (int32_t c = 0; c < channels; ++c) {
-      float v = 0;
-      const uint8_t* q = p + c * 4;
-      for (int r = 0; r < 4; ++r, q = advance(q, srcStep)) {
-        float row = wx[0] * ld<float>(q);
-        for (int k = 1; k < 4; ++k) row = row + wx[k] * ld<float>(q + k * pixel);
-        v = r == 0 ? wy[0] * row : v + wy[r] * row;
+  // Points j … end − 1 one at a time.
+  auto points = [&](int32_t j, int32_t end) {
+    for (; j < end; ++j) {
+      const float x = ld<float>(xm + static_cast<intptr_t>(j) * 4), y = ld<float>(ym + static_cast<intptr_t>(j) * 4);
+      if (!l.inside(x, y)) {
+        mask = (x < l.x0 ? 1 : 0) | (y < l.y0 ? 2 : 0) | (x > l.x1 ? 4 : 0) | (y > l.y1 ? 8 : 0);
+        continue;
       }
-      st<float>(dst + c * 4, v);
+      const int32_t sx = sharedFirstTap(x, xLast), sy = sharedFirstTap(y, yLast);
+      float wx[4], wy[4];
+      polyWeights((x - static_cast<float>(sx)) - 1.0f, wx);
+      polyWeights((y - static_cast<float>(sy)) - 1.0f, wy);
+      const uint8_t* p = rowAt(reinterpret_cast<const uint8_t*>(pSrc), srcStep, sy) + sx * pixel;
+      uint8_t* d = dst + j * pixel;
+      for (int32_t c = 0; c < channels; ++c) {
+        float v = 0;
+        const uint8_t* q = p + c * 4;
+        for (int r = 0; r < 4; ++r, q = advance(q, srcStep)) {
+          float row = wx[0] * ld<float>(q);
+          for (int k = 1; k < 4; ++k) row = row + wx[k] * ld<float>(q + k * pixel);
+          v = r == 0 ? wy[0] * row : v + wy[r] * row;
+        }
+        st<float>(d + c * 4, v);
+      }
+    }
+  };
+  int32_t j = 0;
+  if constexpr (simd::kHasGather) {
+    if (pixelElems == 1 && channels == 1) {
+      // Vector groups up to a group that is not all inside, that group by the point loop, and on.
+      while (j < width) {
+        const int32_t done = cubic32fGroups(pSrc, srcStep, dst + static_cast<intptr_t>(j) * 4,
+                                            xm + static_cast<intptr_t>(j) * 4, ym + static_cast<intptr_t>(j) * 4,
+                                            width - j, b, l);
+        j += done;
+        const int32_t end = j + 8 < width ? j + 8 : width;
+        points(j, end);
+        j = end;
+      }
     }
   }
+  points(j, width);
   return mask;
 }
 
 template <class T, int L, bool Smooth>
 void ownpi_dInterVectorClipLagrange(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
-  clipRow<CubicLagrange<T, L>, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width,
-                                       Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
+  tapGroupRow<CubicLagrange<T, L>, Smooth, LagrangeTaps>(pSrc, srcStep, pDst, pxMap, pyMap, width,
+                                   Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
 }
 
 template <class T, int L>
@@ -255,14 +338,14 @@ void ownpi_Remap_C(WYQ_REMAP_ARGS) {
                                      rowAt(static_cast<const float*>(pyMap), yMapStep, i), dstWidth, xMin, yMin, xMax,
                                      yMax, xLast, yLast, elemsOf(L), chansOf(L));
   } else {
-    rowDriver<CubicLagrange<T, L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
-                                          dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+    tapGroupImage<CubicLagrange<T, L>, false, LagrangeTaps>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap,
+        yMapStep, dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
   }
 }
 template <class T, int L>
 void ownpi_RemapS_C(WYQ_REMAP_ARGS) {
-  rowDriver<CubicLagrange<T, L>, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
-                                       dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+  tapGroupImage<CubicLagrange<T, L>, true, LagrangeTaps>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap,
+      yMapStep, dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
 }
 
 #define WYQ_REMAP_C(T, L)                                                                      \

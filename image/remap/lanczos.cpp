@@ -32,17 +32,39 @@ inline void formulaWeights(A u, double w[6]) {
   for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
 }
 
-// Table weights at fraction f: distance (−f − 2) + k, table index trunc(100·min(|a|, 3)).
-inline void tableWeights(float f, float w[6]) {
+// The table path's lane operations, for one point (float) or a gather group (vectors of float lanes; only
+// the gather builds instantiate those).
+template <class W>
+inline auto truncLanes(W s) {
+  if constexpr (std::is_same<W, float>::value) return static_cast<int32_t>(s);
+  else return simd::truncToInt32(s);
+}
+template <class I>
+inline auto floatLanes(I i) {
+  if constexpr (std::is_same<I, int32_t>::value) return static_cast<float>(i);
+  else return simd::toFloat(i);
+}
+template <class I>
+inline auto tableAt(const float* t, I i) {
+  if constexpr (std::is_same<I, int32_t>::value) return t[i];
+  else return simd::gather(t, i);
+}
+
+// Table weights at fraction f: distance (−f − 2) + k, table index trunc(100·min(|a|, 3)) (0 … 300: the
+// table holds a zero past its last sample), linear between entries, divided by their sum in tap order.
+template <class W>
+inline void tableWeights(W f, W* w) {
   const float* T = resize::tblL3;
-  float sum = 0;
+  const W zero{}, three = zero + 3.0f;
+  W sum = zero;
   for (int k = 0; k < 6; ++k) {
-    const float a = (-f - 2.0f) + static_cast<float>(k);
-    float d = a < 0 ? -a : a;
-    d = d < 3.0f ? d : 3.0f;
-    const float s = d * 100.0f;
-    const int32_t i = static_cast<int32_t>(s);
-    w[k] = T[i] + (s - static_cast<float>(i)) * (T[i + 1] - T[i]);
+    const W a = (-f - 2.0f) + static_cast<float>(k);
+    W d = a < zero ? -a : a;
+    d = d < three ? d : three;
+    const W s = d * 100.0f;
+    const auto i = truncLanes(s);
+    const W t0 = tableAt(T, i), t1 = tableAt(T, i + 1);
+    w[k] = t0 + (s - floatLanes(i)) * (t1 - t0);
     sum = k == 0 ? w[0] : sum + w[k];
   }
   for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
@@ -132,64 +154,11 @@ struct Lanczos : KindBase<T, Lay> {
   }
 };
 
-// The plain 8u row with the gather instruction: groups of eight points all inside and all on the table path
-// (6x6 neighbourhood inside the image) through a vector body of the same single-precision operations lane by
-// lane (table entries gathered, the weights divided by their sum), every other group and the tail through
-// the point loop. Lanes read four bytes inside the image row: C1 the six taps of a row from its first and
-// third tap, C4 and AC4 one pixel, C3 a pixel from the byte before it (from the pixel itself at column 0).
-// Taken when byte offsets from the source origin fit 31 bits.
-template <int Lay>
-void lanczos8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym, int32_t width,
-                  const Bounds& b) {
-  using K = Lanczos<uint8_t, Lay>;
-  constexpr int E = elemsOf(Lay);
-  int32_t j = 0;
-  if constexpr (simd::kHasGather) {
-    using VF = simd::Vec<float, 32>;
-    using VI = simd::Vec<int32_t, 32>;
-    constexpr int kN = 8;
-    const int64_t span = int64_t{b.yLast} * step + int64_t{E} * (int64_t{b.xLast} + 1);
-    if (span <= INT32_MAX) {
-      const Limits<float> l(b);
-      const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
-               y1 = simd::splat<VF>(l.y1), bias = simd::splat<VF>(1e-7f), two = simd::splat<VF>(2.0f),
-               three = simd::splat<VF>(3.0f), hundred = simd::splat<VF>(100.0f), lo = simd::splat<VF>(0.0f);
-      const VI one = simd::splat<VI>(1), twoI = simd::splat<VI>(2), stepV = simd::splat<VI>(step), xHi = simd::splat<VI>(b.xLast - 2), yHi = simd::splat<VI>(b.yLast - 2);
-      auto weights = [&](VF f, VF w[6]) {
-        VF sum{};
-        for (int k = 0; k < 6; ++k) {
-          const VF a = (-f - two) + simd::splat<VF>(static_cast<float>(k));
-          VF d = a < lo ? -a : a;
-          d = d < three ? d : three;
-          const VF sc = d * hundred;
-          const VI i = simd::truncToInt32(sc);
-          const VF t0 = simd::gather(resize::tblL3, i), t1 = simd::gather(resize::tblL3, i + one);
-          w[k] = t0 + (sc - simd::toFloat(i)) * (t1 - t0);
-          sum = k == 0 ? w[0] : sum + w[k];
-        }
-        for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
-      };
-      for (; j + kN <= width; j += kN) {
-        const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
-        const VI ix = simd::truncToInt32(x + bias), iy = simd::truncToInt32(y + bias);
-        const auto ok = reinterpret_cast<VI>((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) & (ix >= twoI) &
-                        (ix < xHi) & (iy >= twoI) & (iy < yHi);
-        if (simd::signBits(ok) != 0xFFu) {
-          clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
-                            ym + static_cast<intptr_t>(j) * 4, kN, b);
-          continue;
-        }
-        VF wx[6], wy[6];
-        weights(x - simd::toFloat(ix), wx);
-        weights(y - simd::toFloat(iy), wy);
-        tapSumGroup8u<6, Lay>(src, ix - twoI, iy - twoI, stepV, wx, wy, dst + static_cast<intptr_t>(j) * E);
-      }
-    }
-  }
-  if (j < width)
-    clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
-                      ym + static_cast<intptr_t>(j) * 4, width - j, b);
-}
+// The group weights: the table path lane by lane.
+struct L3Weights {
+  static void weights(simd::Vec<float, 32> f, simd::Vec<float, 32> (&w)[6]) { tableWeights(f, w); }
+};
+using L3Taps = InteriorTaps<6, L3Weights>;
 
 // 64f: accepted points (NaN never) at xi = trunc(x + 1e-7), u = (xi − 2) − x; the direct form when all six
 // taps lie inside the image on both axes, the clamped form otherwise (the same sum either way).
@@ -260,29 +229,18 @@ void ownpi_dInterPoint_L3_Pixel_64f(const double* src, int32_t srcStep, int32_t 
 
 template <class T, int L, bool Smooth>
 void ownpi_dInterVectorClip_L3(WYQ_REMAP_ROW_ARGS(T, float)) {
-  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
-  if constexpr (std::is_same<T, uint8_t>::value && !Smooth)
-    lanczos8uRow<L>(pSrc, srcStep, pDst, reinterpret_cast<const uint8_t*>(pxMap),
-                    reinterpret_cast<const uint8_t*>(pyMap), width, b);
-  else
-    clipRow<Lanczos<T, L>, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width, b);
+  tapGroupRow<Lanczos<T, L>, Smooth, L3Taps>(pSrc, srcStep, pDst, pxMap, pyMap, width,
+                                   Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
 }
 
 template <class T, int L>
 void ownpi_Remap_L3(WYQ_REMAP_ARGS) {
-  if constexpr (std::is_same<T, double>::value) {
+  if constexpr (std::is_same<T, double>::value)
     lanczos64<L, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight, xMin,
                         yMin, xMax, yMax, xLast, yLast);
-  } else if constexpr (std::is_same<T, uint8_t>::value) {
-    if (dstWidth < 1) return;
-    const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
-    for (int32_t i = 0; i < dstHeight; ++i)
-      lanczos8uRow<L>(pSrc, srcStep, rowAt(static_cast<uint8_t*>(pDst), dstStep, i),
-                      rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i),
-                      rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i), dstWidth, b);
-  } else
-    rowDriver<Lanczos<T, L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
-                                    dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+  else
+    tapGroupImage<Lanczos<T, L>, false, L3Taps>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep,
+        dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
 }
 template <class T, int L>
 void ownpi_RemapS_L3(WYQ_REMAP_ARGS) {
@@ -290,8 +248,8 @@ void ownpi_RemapS_L3(WYQ_REMAP_ARGS) {
     lanczos64<L, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth, dstHeight, xMin,
                        yMin, xMax, yMax, xLast, yLast);
   else
-    rowDriver<Lanczos<T, L>, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
-                                   dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+    tapGroupImage<Lanczos<T, L>, true, L3Taps>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep,
+        dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
 }
 
 #define WYQ_REMAP_L3(T, L)                             \

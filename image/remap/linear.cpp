@@ -219,6 +219,22 @@ struct LerpLinear : KindBase<T, Lay> {
   }
 };
 
+// The three interpolations of a gather group (tapGroupRow), float maps: ix = trunc(x), one less from xLast
+// on. Taken when the rectangle starts at or after column and row 0 and the image is at least two columns
+// and rows wide (four columns for 8u one-channel reads).
+template <class T, int Lay>
+struct LerpTaps : AllLanesTaps {
+  static constexpr int kN = 2;
+  explicit LerpTaps(const Bounds& b)
+      : AllLanesTaps(b.xLast, b.yLast,
+                     b.xMin >= 0 && b.yMin >= 0 && b.yLast >= 1 &&
+                         b.xLast >= (sizeof(T) == 1 && elemsOf(Lay) == 1 ? 3 : 1)) {}
+  VI ipart(VF p, int axis) const {
+    const VI i = simd::truncToInt32(p);
+    return i >= bound[axis] ? bound[axis] - simd::splat<VI>(1) : i;
+  }
+};
+
 }  // namespace
 
 template <class T, int L>
@@ -235,8 +251,8 @@ void ownpi_dInterVectorClip_L(WYQ_REMAP_ROW_ARGS(T, float)) {
 }
 template <class T, int L, bool Smooth>
 void ownpi_dInterVectorClipLerp(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
-  clipRow<LerpLinear<T, L>, Smooth>(pSrc, srcStep, pDst, pxMap, pyMap, width,
-                                    Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
+  tapGroupRow<LerpLinear<T, L>, Smooth, LerpTaps<T, L>>(pSrc, srcStep, pDst, pxMap, pyMap, width,
+                                   Bounds{xMin, yMin, xMax, yMax, xLast, yLast});
 }
 
 // Plain 8u, 16u and 32f through the shared rows; 16s and 64f and every smooth row through three
@@ -244,8 +260,8 @@ void ownpi_dInterVectorClipLerp(WYQ_REMAP_ROW_ARGS(T, MapOf<T>)) {
 template <class T, int L>
 void ownpi_Remap_L(WYQ_REMAP_ARGS) {
   if constexpr (std::is_same<T, int16_t>::value || std::is_same<T, double>::value)
-    rowDriver<LerpLinear<T, L>, false>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
-                                       dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+    tapGroupImage<LerpLinear<T, L>, false, LerpTaps<T, L>>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap,
+        yMapStep, dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
   else if constexpr (std::is_same<T, uint8_t>::value || L == kC1) {
     const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
     if (dstWidth < 1) return;
@@ -262,8 +278,8 @@ void ownpi_Remap_L(WYQ_REMAP_ARGS) {
 }
 template <class T, int L>
 void ownpi_RemapS_L(WYQ_REMAP_ARGS) {
-  rowDriver<LerpLinear<T, L>, true>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap, yMapStep, dstWidth,
-                                    dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
+  tapGroupImage<LerpLinear<T, L>, true, LerpTaps<T, L>>(pSrc, srcStep, pDst, dstStep, pxMap, xMapStep, pyMap,
+      yMapStep, dstWidth, dstHeight, xMin, yMin, xMax, yMax, xLast, yLast);
 }
 
 #define WYQ_REMAP_L(T, L)                                                                   \

@@ -21,15 +21,20 @@ inline void copyPixel(const uint8_t* s, uint8_t* d) {
   __builtin_memcpy(d, s, chansOf(L) * sizeof(S));
 }
 
-// Whether nearestGroups runs: the gather instruction, a pixel it can take (8u pixels, or one 16- or 32-bit
-// element), a rectangle inside the image from column and row 0 on, byte offsets from the source origin
-// within 31 bits, and the width the reads below need.
+// Whether a pixel of S elements in layout L is copied lane by lane from computed offsets rather than taken
+// by the gather itself (16- and 32-bit pixels of several elements).
+template <class S, int L>
+constexpr bool kLaneCopies = sizeof(S) > 1 && elemsOf(L) > 1;
+
+// Whether nearestGroups runs: the gather instruction, an element size up to four bytes, a rectangle inside
+// the image from column and row 0 on, byte offsets from the source origin within 31 bits, and the width
+// the reads below need.
 template <class S, int L>
 bool gatherUsable(const Bounds& b, int32_t step) {
   constexpr int E = elemsOf(L);
-  if (!(sizeof(S) == 1 || (sizeof(S) <= 4 && E == 1))) return false;
+  if (sizeof(S) > 4) return false;
   const int64_t span = int64_t{b.yLast} * step + int64_t{E} * int64_t{sizeof(S)} * (int64_t{b.xLast} + 1);
-  const int32_t minLast = sizeof(S) == 1 ? (E == 1 ? 3 : 1) : sizeof(S) == 2 ? 1 : 0;
+  const int32_t minLast = kLaneCopies<S, L> ? 0 : sizeof(S) == 1 ? (E == 1 ? 3 : 1) : sizeof(S) == 2 ? 1 : 0;
   return simd::kHasGather && b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast &&
          span <= INT32_MAX && b.xLast >= minLast;
 }
@@ -39,7 +44,8 @@ bool gatherUsable(const Bounds& b, int32_t step) {
 // nearestIndex); the row loop takes every other group from there on. A lane reads four bytes that hold the
 // pixel and lie in its row: 8u one-element pixels from up to three columns before it (the image at least
 // four columns wide), 8u three-element pixels and 16-bit elements from just before the pixel except at
-// column 0 (at least two columns), four-byte pixels themselves. Returns how many points it did (a multiple
+// column 0 (at least two columns), four-byte pixels themselves; 16- and 32-bit pixels of several elements
+// are copied from the offsets lane by lane. Returns how many points it did (a multiple
 // of eight, up to a group that is not all inside). The caller has checked gatherUsable.
 template <class S, int L>
 int32_t nearestGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
@@ -60,7 +66,13 @@ int32_t nearestGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t
       c = c > xMax ? xMax : c;
       r = r > yMax ? yMax : r;
       VI at = r * stepV, shift{};
-      if constexpr (sizeof(S) == 2) {
+      if constexpr (kLaneCopies<S, L>) {
+        at += c * simd::splat<VI>(int32_t{E * sizeof(S)});
+        uint8_t* d = dst + static_cast<intptr_t>(j) * E * sizeof(S);
+        for (int k = 0; k < kN; ++k)
+          copyPixel<S, L>(static_cast<const uint8_t*>(src) + at[k], d + k * E * sizeof(S));
+        continue;
+      } else if constexpr (sizeof(S) == 2) {
         const VI back = reinterpret_cast<VI>(c >= simd::splat<VI>(1)) & simd::splat<VI>(2);
         at += c * simd::splat<VI>(2) - back;
         shift = back * simd::splat<VI>(8);
@@ -84,6 +96,11 @@ int32_t nearestGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t
         for (int k = 0; k < kN; ++k) st<uint16_t>(d + 2 * k, static_cast<uint16_t>(p[k]));
       } else if constexpr (sizeof(S) == 4 || L == kC4) {
         simd::store(d, p);
+      } else if constexpr (E == 1) {
+        // The eight bytes as one store.
+        simd::Pack<VI, 1> b;
+        b.v[0] = reinterpret_cast<VI>(p & 255u);
+        simd::storeNarrowSat<uint8_t>(d, b);
       } else {
         for (int k = 0; k < kN; ++k) {
           const uint32_t v = p[k];
@@ -102,35 +119,34 @@ void nearestImage(WYQ_REMAP_ARGS) {
   if (dstWidth < 1 || dstHeight < 1) return;
   const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
   const Limits<M> l(b);
-  const bool fast = !Smooth && gatherUsable<S, L>(b, srcStep);
+  // Inside points copy the same pixel in plain and smooth rows, so both take the groups.
+  const bool fast = gatherUsable<S, L>(b, srcStep);
+  auto point = [&](const uint8_t* xp, const uint8_t* yp, uint8_t* d) {
+    const M x = ld<M>(xp), y = ld<M>(yp);
+    if (l.inside(x, y)) {
+      copyPixel<S, L>(pixelAt<S, E>(pSrc, srcStep, nearestIndex(x, xMax), nearestIndex(y, yMax)), d);
+    } else if constexpr (Smooth) {
+      if (l.inBand(x, y)) blendBand<S, L, M>(pSrc, srcStep, d, bandPoint(x, y, l, b));
+    }
+  };
   for (int32_t r = 0; r < dstHeight; ++r) {
     uint8_t* dst = rowAt(static_cast<uint8_t*>(pDst), dstStep, r);
     const uint8_t* xm = rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, r);
     const uint8_t* ym = rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, r);
     int32_t j = 0;
-    if constexpr (!Smooth && !std::is_same<S, double>::value) {
+    if constexpr (!std::is_same<S, double>::value) {
       // Groups of eight inside points by the vector body, the first group that is not by the point loop.
       while (fast && j < dstWidth) {
         const int32_t done = nearestGroups<S, L>(pSrc, srcStep, dst, xm + static_cast<intptr_t>(j) * 4,
                                                  ym + static_cast<intptr_t>(j) * 4, dstWidth - j, b, l);
         j += done;
         dst += static_cast<intptr_t>(done) * E * sizeof(S);
-        for (const int32_t end = j + 8 < dstWidth ? j + 8 : dstWidth; j < end; ++j, dst += E * sizeof(S)) {
-          const float x = ld<float>(xm + static_cast<intptr_t>(j) * 4), y = ld<float>(ym + static_cast<intptr_t>(j) * 4);
-          if (l.inside(x, y))
-            copyPixel<S, L>(pixelAt<S, E>(pSrc, srcStep, nearestIndex(x, xMax), nearestIndex(y, yMax)), dst);
-        }
+        for (const int32_t end = j + 8 < dstWidth ? j + 8 : dstWidth; j < end; ++j, dst += E * sizeof(S))
+          point(xm + static_cast<intptr_t>(j) * 4, ym + static_cast<intptr_t>(j) * 4, dst);
       }
     }
-    for (; j < dstWidth; ++j, dst += E * sizeof(S)) {
-      const M x = ld<M>(xm + static_cast<intptr_t>(j) * sizeof(M));
-      const M y = ld<M>(ym + static_cast<intptr_t>(j) * sizeof(M));
-      if (l.inside(x, y)) {
-        copyPixel<S, L>(pixelAt<S, E>(pSrc, srcStep, nearestIndex(x, xMax), nearestIndex(y, yMax)), dst);
-      } else if constexpr (Smooth) {
-        if (l.inBand(x, y)) blendBand<S, L, M>(pSrc, srcStep, dst, bandPoint(x, y, l, b));
-      }
-    }
+    for (; j < dstWidth; ++j, dst += E * sizeof(S))
+      point(xm + static_cast<intptr_t>(j) * sizeof(M), ym + static_cast<intptr_t>(j) * sizeof(M), dst);
   }
 }
 

@@ -257,23 +257,22 @@ inline void tapColumns8u(simd::Vec<int32_t, 32> col0, simd::Vec<int32_t, 32> (&a
   }
 }
 
-// The separable N × N tap sum (N = 4 or 6) of the eight 8u points of one gather group, clamped to
-// 0 … 255 and stored: col0/row0 are each lane's first tap column and row (all taps inside the image).
-// Each tap row sums its columns in order, then the rows are summed in order weighted by wy, in single
-// precision. Lanes read four bytes inside the image row: one channel the taps four at a time (the fifth
-// and sixth from the word starting at the third), three channels a pixel from the byte before it (from
-// the pixel itself at column 0), four channels the pixel.
+// The separable N × N tap sum (N = 4 or 6) of the eight 8u points of one gather group, v[c] per channel:
+// col0/row0 are each lane's first tap column and row (all taps inside the image). Each tap row sums its
+// columns in order, then the rows are summed in order weighted by wy, in single precision. Lanes read four
+// bytes inside the image row: one channel the taps four at a time (the fifth and sixth from the word
+// starting at the third), three channels a pixel from the byte before it (from the pixel itself at column
+// 0), four channels the pixel.
 template <int N, int Lay>
 inline void tapSumGroup8u(const void* src, simd::Vec<int32_t, 32> col0, simd::Vec<int32_t, 32> row0,
                           simd::Vec<int32_t, 32> stepV, const simd::Vec<float, 32> (&wx)[N],
-                          const simd::Vec<float, 32> (&wy)[N], uint8_t* d) {
+                          const simd::Vec<float, 32> (&wy)[N], simd::Vec<float, 32> (&v)[4]) {
   using VF = simd::Vec<float, 32>;
   using VI = simd::Vec<int32_t, 32>;
   constexpr int E = elemsOf(Lay), C = chansOf(Lay);
   const VI bytes = simd::splat<VI>(255);
   VI at[N], sh[N];
   tapColumns8u<N, E>(col0, at, sh);
-  VF v[4];
   VI rowOff = row0 * stepV;
   for (int r = 0; r < N; ++r, rowOff += stepV) {
     VI p[N];
@@ -294,14 +293,240 @@ inline void tapSumGroup8u(const void* src, simd::Vec<int32_t, 32> col0, simd::Ve
       v[c] = r == 0 ? wy[0] * row : v[c] + wy[r] * row;
     }
   }
-  const VF lo = simd::splat<VF>(0.0f), hi = simd::splat<VF>(255.0f);
-  VI out[4];
-  for (int c = 0; c < C; ++c) {
-    VF t = v[c] < lo ? lo : v[c];
-    t = t > hi ? hi : t;
-    out[c] = simd::toInt32(t);
+}
+
+// The same sum of eight one-element 16u, 16s or 32f points, unclamped. A 16-bit lane reads the tap pair
+// 2m, 2m + 1 of a row as one four-byte word (N is even, so the pair lies inside the taps), a 32f lane one
+// tap.
+template <class T, int N>
+inline simd::Vec<float, 32> tapSumGroup1(const void* src, simd::Vec<int32_t, 32> col0, simd::Vec<int32_t, 32> row0,
+                                         simd::Vec<int32_t, 32> stepV, const simd::Vec<float, 32> (&wx)[N],
+                                         const simd::Vec<float, 32> (&wy)[N]) {
+  using VF = simd::Vec<float, 32>;
+  using VI = simd::Vec<int32_t, 32>;
+  static_assert(N % 2 == 0 && sizeof(T) <= 4 && sizeof(T) != 1, "16-bit or 32f taps");
+  const VI at = col0 * simd::splat<VI>(int32_t{sizeof(T)});
+  VI rowOff = row0 * stepV;
+  VF v{};
+  for (int r = 0; r < N; ++r, rowOff += stepV) {
+    VF p[N];
+    for (int m = 0; m < N * int(sizeof(T)) / 4; ++m) {
+      const VI q = simd::gatherBytes32(src, rowOff + at + simd::splat<VI>(4 * m));
+      if constexpr (std::is_same<T, float>::value) {
+        p[m] = reinterpret_cast<VF>(q);
+      } else if constexpr (std::is_signed<T>::value) {
+        p[2 * m] = simd::toFloat((q << 16) >> 16), p[2 * m + 1] = simd::toFloat(q >> 16);
+      } else {
+        p[2 * m] = simd::toFloat(q & simd::splat<VI>(0xFFFF));
+        p[2 * m + 1] = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<simd::Vec<uint32_t, 32>>(q) >> 16));
+      }
+    }
+    VF row = wx[0] * p[0];
+    for (int k = 1; k < N; ++k) row = row + wx[k] * p[k];
+    v = r == 0 ? wy[0] * row : v + wy[r] * row;
   }
-  storeGroup8u<Lay>(d, out);
+  return v;
+}
+
+// The two horizontally adjacent taps (ix, ix + 1) of eight points in the rows at byte offsets rowOff, as
+// float lanes a channel: a[c] the left, b[c] the right. 8u one-channel lanes read the four bytes from
+// column ix − min(ix, 2) (the image at least four columns wide), three channels a pixel from the byte
+// before it (from the pixel itself at column 0), four channels the pixel; a 16-bit lane reads the pair as
+// one word, a 32f lane one tap.
+template <class T, int Lay>
+inline void tapPair(const void* src, simd::Vec<int32_t, 32> rowOff, simd::Vec<int32_t, 32> ix,
+                    simd::Vec<float, 32> (&a)[4], simd::Vec<float, 32> (&b)[4]) {
+  using VF = simd::Vec<float, 32>;
+  using VI = simd::Vec<int32_t, 32>;
+  constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+  if constexpr (sizeof(T) == 1) {
+    const VI bytes = simd::splat<VI>(255);
+    if constexpr (E == 1) {
+      const VI two = simd::splat<VI>(2), back = ix < two ? ix : two;
+      const VI p = simd::gatherBytes32(src, rowOff + ix - back) >> (back * simd::splat<VI>(8));
+      a[0] = simd::toFloat(p & bytes), b[0] = simd::toFloat((p >> 8) & bytes);
+    } else {
+      VI at[2], sh[2];
+      tapColumns8u<2, E>(ix, at, sh);
+      const VI p0 = simd::gatherBytes32(src, rowOff + at[0]) >> sh[0], p1 = simd::gatherBytes32(src, rowOff + at[1]) >> sh[1];
+      for (int c = 0; c < C; ++c)
+        a[c] = simd::toFloat((p0 >> (8 * c)) & bytes), b[c] = simd::toFloat((p1 >> (8 * c)) & bytes);
+    }
+  } else if constexpr (sizeof(T) == 2) {
+    const VI q = simd::gatherBytes32(src, rowOff + ix * simd::splat<VI>(2));
+    if constexpr (std::is_signed<T>::value) {
+      a[0] = simd::toFloat((q << 16) >> 16), b[0] = simd::toFloat(q >> 16);
+    } else {
+      a[0] = simd::toFloat(q & simd::splat<VI>(0xFFFF));
+      b[0] = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<simd::Vec<uint32_t, 32>>(q) >> 16));
+    }
+  } else {
+    const VI at = rowOff + ix * simd::splat<VI>(4);
+    a[0] = reinterpret_cast<VF>(simd::gatherBytes32(src, at));
+    b[0] = reinterpret_cast<VF>(simd::gatherBytes32(src, at + simd::splat<VI>(4)));
+  }
+}
+
+// Stores the lanes of v (a channel each, the working precision) whose bit is set in bits as elements of
+// T: integer types clamped to their range and converted in the current rounding mode (toElem lane by
+// lane), 32f as they are. C3 and AC4 store three elements a pixel.
+template <class T, int Lay>
+inline void storeLanes(uint8_t* d, const simd::Vec<float, 32> (&v)[4], uint32_t bits) {
+  using VF = simd::Vec<float, 32>;
+  using VI = simd::Vec<int32_t, 32>;
+  constexpr int E = elemsOf(Lay), C = chansOf(Lay);
+  if constexpr (std::is_same<T, float>::value) {
+    if (E == 1 && bits == 0xFFu) {
+      simd::store(d, v[0]);
+      return;
+    }
+    for (int k = 0; k < 8; ++k)
+      if (bits >> k & 1)
+        for (int c = 0; c < C; ++c) st<float>(d + 4 * (E * k + c), v[c][k]);
+  } else {
+    constexpr float lo = std::is_signed<T>::value ? -32768.0f : 0.0f;
+    constexpr float hi = std::is_signed<T>::value ? 32767.0f : sizeof(T) == 1 ? 255.0f : 65535.0f;
+    VI r[4];
+    for (int c = 0; c < C; ++c) {
+      VF t = v[c] < simd::splat<VF>(lo) ? simd::splat<VF>(lo) : v[c];
+      t = t > simd::splat<VF>(hi) ? simd::splat<VF>(hi) : t;
+      r[c] = simd::toInt32(t);
+    }
+    for (int c = C; c < 4; ++c) r[c] = VI{};
+    if constexpr (sizeof(T) == 1) {
+      if (bits == 0xFFu) {
+        storeGroup8u<Lay>(d, r);
+        return;
+      }
+    }
+    for (int k = 0; k < 8; ++k)
+      if (bits >> k & 1)
+        for (int c = 0; c < C; ++c) st<T>(d + sizeof(T) * (E * k + c), static_cast<T>(r[c][k]));
+  }
+}
+
+// An 8-point group of a tap kind: the first tap of every lane on both axes and the weights from the
+// points' positions. P, built from the bounds, provides kN (2, 4 or 6), ipart(p, axis) (the integer part i
+// of a position on axis 0 (x) or 1 (y), the first tap being i − (kN / 2 − 1)), ok(ix, iy) (the lanes whose
+// neighbourhood takes the interior path) and, for 4 and 6 taps, weights(p, i, w) (the weights of a
+// position and its integer part). Two taps are the three interpolations of the linear kind.
+//
+// The group row: groups of eight points through one vector body when at least one lane is inside and on
+// the interior path (the others take the lanes of one that is, for the reads, and then go one by one
+// through the point loop), groups with none and the tail through the point loop. The body runs for 8u
+// pixels of every layout and one-element 16u, 16s and 32f pixels, when byte offsets from the source origin
+// fit 31 bits. A plain and a smooth row take interior points alike, so both run it.
+template <class K, bool Smooth, class P>
+void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, const void* yRow, int32_t width,
+                 const Bounds& b) {
+  uint8_t* dst = static_cast<uint8_t*>(dstRow);
+  const uint8_t* xm = static_cast<const uint8_t*>(xRow);
+  const uint8_t* ym = static_cast<const uint8_t*>(yRow);
+  using T = typename K::T;
+  constexpr int L = K::L, E = elemsOf(L), N = P::kN;
+  constexpr intptr_t kPix = E * sizeof(T);
+  int32_t j = 0;
+  if constexpr (simd::kHasGather && sizeof(typename K::M) == 4 && (sizeof(T) == 1 || L == kC1)) {
+    using VF = simd::Vec<float, 32>;
+    using VI = simd::Vec<int32_t, 32>;
+    constexpr int kN = 8;
+    const int64_t span = int64_t{b.yLast} * step + kPix * (int64_t{b.xLast} + 1);
+    if (span <= INT32_MAX) {
+      const Limits<float> l(b);
+      const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
+               y1 = simd::splat<VF>(l.y1);
+      const VI stepV = simd::splat<VI>(step), back = simd::splat<VI>(N > 2 ? N / 2 - 1 : 0);
+      const P p(b);
+      for (; j + kN <= width; j += kN) {
+        const uint8_t* xj = xm + static_cast<intptr_t>(j) * 4;
+        const uint8_t* yj = ym + static_cast<intptr_t>(j) * 4;
+        uint8_t* d = dst + static_cast<intptr_t>(j) * kPix;
+        VF x = simd::load<VF>(xj), y = simd::load<VF>(yj);
+        VI ix = p.ipart(x, 0), iy = p.ipart(y, 1);
+        const VI ok = reinterpret_cast<VI>((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) & p.ok(ix, iy);
+        const uint32_t bits = simd::signBits(ok);
+        if (bits == 0) {
+          clipRow<K, Smooth>(src, step, d, xj, yj, kN, b);
+          continue;
+        }
+        if (bits != 0xFFu) {
+          // The other lanes compute on a good lane's point, so every read stays inside the image.
+          const int g = __builtin_ctz(bits);
+          x = simd::select(ok, x, simd::splat<VF>(x[g])), y = simd::select(ok, y, simd::splat<VF>(y[g]));
+          ix = simd::select(ok, ix, simd::splat<VI>(ix[g])), iy = simd::select(ok, iy, simd::splat<VI>(iy[g]));
+        }
+        VF v[4];
+        if constexpr (N == 2) {
+          // Three interpolations: top and bottom along x, then along y, each as written.
+          const VF fx = x - simd::toFloat(ix), fy = y - simd::toFloat(iy);
+          const VI top = iy * stepV;
+          VF a[4], bb[4], cc[4], dd[4];
+          tapPair<T, L>(src, top, ix, a, bb);
+          tapPair<T, L>(src, top + stepV, ix, cc, dd);
+          for (int c = 0; c < chansOf(L); ++c) {
+            const VF t = a[c] + fx * (bb[c] - a[c]), u = cc[c] + fx * (dd[c] - cc[c]);
+            v[c] = t + fy * (u - t);
+          }
+        } else {
+          VF wx[N], wy[N];
+          p.weights(x, ix, wx);
+          p.weights(y, iy, wy);
+          if constexpr (sizeof(T) == 1) tapSumGroup8u<N, L>(src, ix - back, iy - back, stepV, wx, wy, v);
+          else v[0] = tapSumGroup1<T, N>(src, ix - back, iy - back, stepV, wx, wy);
+        }
+        storeLanes<T, L>(d, v, bits);
+        // Lanes outside or on the border path, one by one.
+        for (uint32_t rest = ~bits & 0xFFu; rest != 0; rest &= rest - 1) {
+          const int k = __builtin_ctz(rest);
+          clipRow<K, Smooth>(src, step, d + k * kPix, xj + 4 * k, yj + 4 * k, 1, b);
+        }
+      }
+    }
+  }
+  if (j < width)
+    clipRow<K, Smooth>(src, step, dst + static_cast<intptr_t>(j) * kPix, xm + static_cast<intptr_t>(j) * 4,
+                       ym + static_cast<intptr_t>(j) * 4, width - j, b);
+}
+
+// The interior path of the Catmull-Rom (N = 4) and Lanczos (N = 6) groups: i = trunc(p + 1e-7) in float,
+// the N × N neighbourhood from i − (N / 2 − 1) inside the image (N / 2 − 1 <= i <= last − N / 2), the
+// weights W::weights(f, w) of the fraction f = p − i.
+template <int N, class W>
+struct InteriorTaps {
+  using VF = simd::Vec<float, 32>;
+  using VI = simd::Vec<int32_t, 32>;
+  static constexpr int kN = N;
+  VI xHi, yHi;
+  explicit InteriorTaps(const Bounds& b)
+      : xHi(simd::splat<VI>(b.xLast - N / 2)), yHi(simd::splat<VI>(b.yLast - N / 2)) {}
+  static VI ipart(VF p, int) { return simd::truncToInt32(p + simd::splat<VF>(1e-7f)); }
+  VI ok(VI ix, VI iy) const {
+    const VI lo = simd::splat<VI>(N / 2 - 1);
+    return (ix >= lo) & (ix <= xHi) & (iy >= lo) & (iy <= yHi);
+  }
+  static void weights(VF p, VI i, VF (&w)[N]) { W::weights(p - simd::toFloat(i), w); }
+};
+
+// The frame of the policies whose every accepted point takes the group (the Lagrange cubic and the linear
+// rows): one bound per axis (0: x, 1: y) and, for ok, all lanes or none as the image allows.
+struct AllLanesTaps {
+  using VF = simd::Vec<float, 32>;
+  using VI = simd::Vec<int32_t, 32>;
+  VI bound[2], all;
+  AllLanesTaps(int32_t bx, int32_t by, bool usable)
+      : bound{simd::splat<VI>(bx), simd::splat<VI>(by)}, all(simd::splat<VI>(usable ? -1 : 0)) {}
+  VI ok(VI, VI) const { return all; }
+};
+
+// The whole destination by tapGroupRow, one row at a time.
+template <class K, bool Smooth, class P>
+void tapGroupImage(WYQ_REMAP_ARGS) {
+  if (dstWidth < 1) return;
+  const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
+  for (int32_t i = 0; i < dstHeight; ++i)
+    tapGroupRow<K, Smooth, P>(pSrc, srcStep, rowAt(static_cast<uint8_t*>(pDst), dstStep, i),
+                              rowAt(static_cast<const uint8_t*>(pxMap), xMapStep, i),
+                              rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, i), dstWidth, b);
 }
 
 // The per-row driver of a kind: one row call per destination row.

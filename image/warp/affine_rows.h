@@ -274,7 +274,8 @@ inline void clampedPixel(const Frame& f, double xs, double ys, T* d) {
 // The inner rule for kInnerBlock pixels (whole 16-byte stores of every type and layout) whose points are
 // px[k], py[k]: the indices and fractions of innerPixel lane by lane (the raise to 0 and the pull-back as
 // clamps of the point before its integer part, which give the same index: a point at 2^31 or beyond, or
-// NaN, has index -2^31 there and is raised to 0), the taps by scalar loads, then the blends of every
+// NaN, has index -2^31 there and is raised to 0), the taps by scalar loads (by gathers eight points at a
+// time where innerGathers holds, the same indices and fractions in double lanes), then the blends of every
 // channel in vector registers (in the blend precision) with innerPixel's operations in its order, stored
 // in the current rounding mode.
 constexpr int kInnerBlock = 16;
@@ -304,40 +305,190 @@ inline void storeBlock(const simd::Pack<VF, K>& r, T* d) {
   }
 }
 
+// Whether innerBlock's taps come by the gather instruction: one-channel single-precision blends or 8u
+// pixels of any layout, a positive source step, byte offsets from the source origin within 31 bits, and a
+// source at least two rows and two columns (8u one channel: four columns, a lane's four bytes read from up
+// to two columns before the pair) wide.
+template <class T, int C>
+inline bool innerGathers(const Frame& f) {
+  if constexpr (simd::kHasGather && (C == 1 || sizeof(T) == 1) && sizeof(Acc<T>) == 4) {
+    const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{C * sizeof(T)};
+    return f.srcStep > 0 && span <= INT32_MAX && f.srcLastY >= 1 &&
+           f.srcLastX >= (sizeof(T) == 1 && C == 1 ? 3 : 1);
+  } else {
+    return false;
+  }
+}
+
+template <class T, int C>
+inline void blendBlock(const Acc<T>* tl, const Acc<T>* tr, const Acc<T>* bl, const Acc<T>* br, const Acc<T>* wx,
+                       const Acc<T>* wy, T* d);
+
+// innerBlock's indices and fractions of the eight points px[0 … 7], py[0 … 7] in vector lanes: each point
+// raised to 0 (NaN and 2^31 or beyond to 0) and pulled back to the last column and row but one, truncated;
+// the fractions v − i in double, then single precision.
+struct InnerPoints8 {
+  simd::Vec<int32_t, 32> ix, iy;
+  simd::Vec<float, 32> fx, fy;
+};
+// (A template, compiled only where the gather builds call it.)
+template <class F>
+inline InnerPoints8 innerPoints8(const F& f, const double* px, const double* py) {
+  using VD = simd::Vec<double, 32>;
+  const VD zero{}, top = simd::splat<VD>(2147483648.0);
+  const VD hx = simd::splat<VD>(static_cast<double>(f.srcLastX) - 1);
+  const VD hy = simd::splat<VD>(static_cast<double>(f.srcLastY) - 1);
+  auto index = [&](VD v, VD h) {
+    VD c = simd::select((v > zero) & (v < top), v, zero);
+    c = c < h ? c : h;
+    return simd::toDoubleLow<VD>(simd::truncToInt32Low(c));  // c in -1 … 2^31 - 1: exact
+  };
+  VD x[2], y[2], ixd[2], iyd[2];
+  for (int h = 0; h < 2; ++h) {
+    x[h] = simd::load<VD>(px + 4 * h), y[h] = simd::load<VD>(py + 4 * h);
+    ixd[h] = index(x[h], hx), iyd[h] = index(y[h], hy);
+  }
+  return {simd::truncToInt32(ixd[0], ixd[1]), simd::truncToInt32(iyd[0], iyd[1]),
+          simd::narrow(x[0] - ixd[0], x[1] - ixd[1]), simd::narrow(y[0] - iyd[0], y[1] - iyd[1])};
+}
+
+// The inner rule for kInnerBlock 8u pixels of three or four channels (innerGathers holds), eight points at
+// a time: innerBlock's indices and fractions in double lanes, each tap pixel gathered as one four-byte lane
+// (three channels from the byte before the pixel, from the pixel itself at column 0), the order-1 blend of
+// every channel lane by lane (the same operations as blendBlock, a channel a register), rounded in the
+// current mode and clamped to 0 … 255. Three channels store three bytes a pixel.
+template <int C>
+inline void inner8uGroups(const Frame& f, const double* px, const double* py, uint8_t* d) {
+  if constexpr (simd::kHasGather && C > 1) {
+    using VI = simd::Vec<int32_t, 32>;
+    using VF = simd::Vec<float, 32>;
+    const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), one = simd::splat<VI>(1), zi{},
+             bytes = simd::splat<VI>(255);
+    for (int g = 0; g < kInnerBlock; g += 8) {
+      const InnerPoints8 q = innerPoints8(f, px + g, py + g);
+      const VI ix = q.ix, iy = q.iy;
+      const VF fx = q.fx, fy = q.fy;
+      VI at0, at1, sh0, sh1;
+      if constexpr (C == 3) {
+        const VI back = reinterpret_cast<VI>(ix >= one) & one;
+        at0 = ix * simd::splat<VI>(3) - back, sh0 = back * simd::splat<VI>(8);
+        at1 = ix * simd::splat<VI>(3) + simd::splat<VI>(2), sh1 = simd::splat<VI>(8);
+      } else {
+        at0 = ix * simd::splat<VI>(4), at1 = at0 + simd::splat<VI>(4), sh0 = sh1 = zi;
+      }
+      const VI r0 = iy * stepV, r1 = r0 + stepV;
+      const VI p00 = simd::gatherBytes32(f.src, r0 + at0) >> sh0, p01 = simd::gatherBytes32(f.src, r0 + at1) >> sh1;
+      const VI p10 = simd::gatherBytes32(f.src, r1 + at0) >> sh0, p11 = simd::gatherBytes32(f.src, r1 + at1) >> sh1;
+      VI out[C];
+      for (int c = 0; c < C; ++c) {
+        const int q = 8 * c;
+        const VF a = simd::toFloat((p00 >> q) & bytes), b = simd::toFloat((p01 >> q) & bytes);
+        const VF cc = simd::toFloat((p10 >> q) & bytes), e = simd::toFloat((p11 >> q) & bytes);
+        const VF d1 = b - a, d2 = e - cc;
+        const VF t = d1 * fx + a;
+        const VI r = simd::toInt32(t + fy * ((d2 * fx - t) + cc));
+        out[c] = r < zi ? zi : r > bytes ? bytes : r;
+      }
+      uint8_t* o = d + g * C;
+      if constexpr (C == 4) {
+        using VU = simd::Vec<uint32_t, 32>;
+        simd::store(o, reinterpret_cast<VU>(out[0]) | (reinterpret_cast<VU>(out[1]) << 8) |
+                           (reinterpret_cast<VU>(out[2]) << 16) | (reinterpret_cast<VU>(out[3]) << 24));
+      } else {
+        for (int k = 0; k < 8; ++k)
+          for (int c = 0; c < C; ++c) o[C * k + c] = static_cast<uint8_t>(out[c][k]);
+      }
+    }
+  }
+}
+
 template <class T, int C>
 inline void innerBlock(const Frame& f, const double* px, const double* py, T* d) {
   using A = Acc<T>;
   constexpr int P = kInnerBlock, N = P * C;
   const double hx = static_cast<double>(f.srcLastX) - 1, hy = static_cast<double>(f.srcLastY) - 1;
-  int32_t ix[P], iy[P];
-  A fx[P], fy[P];
-  for (int k = 0; k < P; ++k) {
-    double cx = px[k] > 0 && px[k] < 2147483648.0 ? px[k] : 0.0, cy = py[k] > 0 && py[k] < 2147483648.0 ? py[k] : 0.0;
-    cx = cx < hx ? cx : hx;
-    cy = cy < hy ? cy : hy;
-    ix[k] = static_cast<int32_t>(cx);  // -1 … 2^31 - 1, whole or positive: truncation is the floor
-    iy[k] = static_cast<int32_t>(cy);
-    fx[k] = frac<T>(px[k] - ix[k]);
-    fy[k] = frac<T>(py[k] - iy[k]);
-  }
-  // Each pixel's 2C taps of a row are adjacent: moved as one block per row, then spread by channel and
-  // converted in bulk. Integer taps are exact floats and so are their differences (below 2^17): the same
-  // d1, d2 as blend's integer differences.
-  T top[2 * N], bot[2 * N];
-  for (int k = 0; k < P; ++k) {
-    __builtin_memcpy(top + 2 * C * k, srcPx<T, C>(f, ix[k], iy[k]), 2 * C * sizeof(T));
-    __builtin_memcpy(bot + 2 * C * k, srcPx<T, C>(f, ix[k], iy[k] + 1), 2 * C * sizeof(T));
-  }
   alignas(32) A tl[N], tr[N], bl[N], br[N], wx[N], wy[N];
-  for (int k = 0; k < P; ++k)
-    for (int c = 0; c < C; ++c) {
-      tl[k * C + c] = static_cast<A>(top[2 * C * k + c]);
-      tr[k * C + c] = static_cast<A>(top[2 * C * k + C + c]);
-      bl[k * C + c] = static_cast<A>(bot[2 * C * k + c]);
-      br[k * C + c] = static_cast<A>(bot[2 * C * k + C + c]);
-      wx[k * C + c] = fx[k];
-      wy[k * C + c] = fy[k];
+  if (innerGathers<T, C>(f)) {
+    if constexpr (simd::kHasGather && C > 1 && sizeof(T) == 1) {
+      inner8uGroups<C>(f, px, py, reinterpret_cast<uint8_t*>(d));
+      return;
+    } else if constexpr (simd::kHasGather && C == 1 && sizeof(A) == 4) {
+      // Eight points at a time: the same clamps, truncation and fractions in double lanes, each pair of
+      // taps of a row as one gathered word (16-bit) or two lanes (32f); 8u from column ix − min(ix, 2).
+      using VI = simd::Vec<int32_t, 32>;
+      using VF = simd::Vec<float, 32>;
+      const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
+      for (int g = 0; g < P; g += 8) {
+        const InnerPoints8 q = innerPoints8(f, px + g, py + g);
+        const VI ix = q.ix, iy = q.iy;
+        simd::store(wx + g, q.fx);
+        simd::store(wy + g, q.fy);
+        const VI r0 = iy * stepV, r1 = r0 + stepV;
+        VF a[2], b[2];
+        for (int r = 0; r < 2; ++r) {
+          const VI row = r == 0 ? r0 : r1;
+          if constexpr (sizeof(T) == 1) {
+            const VI two = simd::splat<VI>(2), back = ix < two ? ix : two, bytes = simd::splat<VI>(255);
+            const VI w = simd::gatherBytes32(f.src, row + ix - back) >> (back * simd::splat<VI>(8));
+            a[r] = simd::toFloat(w & bytes), b[r] = simd::toFloat((w >> 8) & bytes);
+          } else if constexpr (sizeof(T) == 2) {
+            const VI w = simd::gatherBytes32(f.src, row + ix * simd::splat<VI>(2));
+            if constexpr (static_cast<T>(-1) < 0) {
+              a[r] = simd::toFloat((w << 16) >> 16), b[r] = simd::toFloat(w >> 16);
+            } else {
+              a[r] = simd::toFloat(w & simd::splat<VI>(0xFFFF));
+              b[r] = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<simd::Vec<uint32_t, 32>>(w) >> 16));
+            }
+          } else {
+            const VI at = row + ix * simd::splat<VI>(4);
+            a[r] = reinterpret_cast<VF>(simd::gatherBytes32(f.src, at));
+            b[r] = reinterpret_cast<VF>(simd::gatherBytes32(f.src, at + simd::splat<VI>(4)));
+          }
+        }
+        simd::store(tl + g, a[0]), simd::store(tr + g, b[0]), simd::store(bl + g, a[1]), simd::store(br + g, b[1]);
+      }
     }
+  } else {
+    int32_t ix[P], iy[P];
+    A fx[P], fy[P];
+    for (int k = 0; k < P; ++k) {
+      double cx = px[k] > 0 && px[k] < 2147483648.0 ? px[k] : 0.0, cy = py[k] > 0 && py[k] < 2147483648.0 ? py[k] : 0.0;
+      cx = cx < hx ? cx : hx;
+      cy = cy < hy ? cy : hy;
+      ix[k] = static_cast<int32_t>(cx);  // -1 … 2^31 - 1, whole or positive: truncation is the floor
+      iy[k] = static_cast<int32_t>(cy);
+      fx[k] = frac<T>(px[k] - ix[k]);
+      fy[k] = frac<T>(py[k] - iy[k]);
+    }
+    // Each pixel's 2C taps of a row are adjacent: moved as one block per row, then spread by channel and
+    // converted in bulk. Integer taps are exact floats and so are their differences (below 2^17): the same
+    // d1, d2 as blend's integer differences.
+    T top[2 * N], bot[2 * N];
+    for (int k = 0; k < P; ++k) {
+      __builtin_memcpy(top + 2 * C * k, srcPx<T, C>(f, ix[k], iy[k]), 2 * C * sizeof(T));
+      __builtin_memcpy(bot + 2 * C * k, srcPx<T, C>(f, ix[k], iy[k] + 1), 2 * C * sizeof(T));
+    }
+    for (int k = 0; k < P; ++k)
+      for (int c = 0; c < C; ++c) {
+        tl[k * C + c] = static_cast<A>(top[2 * C * k + c]);
+        tr[k * C + c] = static_cast<A>(top[2 * C * k + C + c]);
+        bl[k * C + c] = static_cast<A>(bot[2 * C * k + c]);
+        br[k * C + c] = static_cast<A>(bot[2 * C * k + C + c]);
+        wx[k * C + c] = fx[k];
+        wy[k * C + c] = fy[k];
+      }
+  }
+  blendBlock<T, C>(tl, tr, bl, br, wx, wy, d);
+}
+
+// The blends and stores of kInnerBlock pixels from their taps and fractions a channel (element order):
+// innerPixel's operations in its order (order 1) in vector registers, in the blend precision, stored in
+// the current rounding mode.
+template <class T, int C>
+inline void blendBlock(const Acc<T>* tl, const Acc<T>* tr, const Acc<T>* bl, const Acc<T>* br, const Acc<T>* wx,
+                       const Acc<T>* wy, T* d) {
+  using A = Acc<T>;
+  constexpr int N = kInnerBlock * C;
   using VF = BlockVec<T>;
   constexpr int L = sizeof(VF) / sizeof(A);
   static_assert(N % L == 0, "whole registers");
@@ -351,6 +502,90 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
   storeBlock<T>(q, d);
 }
 
+// The element in column x of the rows at byte offsets row, eight lanes as float: a lane reads the four bytes
+// that end with the element where the row holds them (8u from up to three columns before it, 16-bit from
+// one before), from the element itself near column 0; the source at least four (8u) or two columns wide.
+template <class T>
+inline simd::Vec<float, 32> elementAt(const uint8_t* src, simd::Vec<int32_t, 32> row, simd::Vec<int32_t, 32> x) {
+  using VI = simd::Vec<int32_t, 32>;
+  if constexpr (sizeof(T) == 4) {
+    return reinterpret_cast<simd::Vec<float, 32>>(simd::gatherBytes32(src, row + x * simd::splat<VI>(4)));
+  } else {
+    constexpr int32_t kMaxBack = 4 / sizeof(T) - 1;
+    const VI lim = simd::splat<VI>(kMaxBack), back = x < lim ? x : lim;
+    const VI w = simd::gatherBytes32(src, row + (x - back) * simd::splat<VI>(int32_t{sizeof(T)})) >>
+                 (back * simd::splat<VI>(8 * int32_t{sizeof(T)}));
+    if constexpr (sizeof(T) == 1) return simd::toFloat(w & simd::splat<VI>(255));
+    else if constexpr (static_cast<T>(-1) < 0) return simd::toFloat((w << 16) >> 16);
+    else return simd::toFloat(w & simd::splat<VI>(0xFFFF));
+  }
+}
+
+// Whether clampedBlock runs: as innerGathers, the source at least four columns wide for 8u and two for
+// 16-bit elements (elementAt's reads), one row is enough.
+template <class T, int C>
+inline bool clampedGathers(const Frame& f) {
+  if constexpr (simd::kHasGather && C == 1 && sizeof(Acc<T>) == 4) {
+    const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{sizeof(T)};
+    return f.srcStep > 0 && span <= INT32_MAX && f.srcLastX >= (sizeof(T) == 1 ? 3 : sizeof(T) == 2 ? 1 : 0);
+  } else {
+    return false;
+  }
+}
+
+// The clamped rule for kInnerBlock one-channel pixels whose points are px[k], py[k] (clampedGathers
+// holds): clampedPixel's integer parts (intPart<true> with its exceptions and saturation), fractions and
+// clamped taps in vector lanes, the four taps gathered, then blendBlock.
+template <class T, int C>
+inline void clampedBlock(const Frame& f, const double* px, const double* py, T* d) {
+  if constexpr (simd::kHasGather && C == 1 && sizeof(Acc<T>) == 4) {
+    using VD = simd::Vec<double, 32>;
+    using VI = simd::Vec<int32_t, 32>;
+    using VF = simd::Vec<float, 32>;
+    constexpr int P = kInnerBlock;
+    alignas(32) float tl[P], tr[P], bl[P], br[P], wx[P], wy[P];
+    const VD lo = simd::splat<VD>(-2147483648.0), hi = simd::splat<VD>(2147483648.0), zero{},
+             two = simd::splat<VD>(2.0), tiny = simd::splat<VD>(-0x1p-54), edge = simd::splat<VD>(-1.0 + 0x1p-53);
+    // intPart<true> as a double (an integer in the int32 range) and the fraction v − i, zero unless within
+    // (−2, 2).
+    auto part = [&](VD v, VD& i, VD& fr) {
+      VD t = simd::roundInstruction<simd::RoundDir::Down>(v);
+      t = simd::select((v < zero) & (v >= tiny), zero, t);
+      t = simd::select(v == edge, simd::splat<VD>(-2.0), t);
+      t = simd::select((v >= lo) & (v < hi), t, simd::select(v >= hi, simd::splat<VD>(2147483647.0), lo));
+      i = simd::toDoubleLow<VD>(simd::truncToInt32Low(t));  // +0 for -0
+      const VD r = v - i;
+      fr = simd::select((r > -two) & (r < two), r, zero);
+    };
+    const VI zi{}, one = simd::splat<VI>(1), lastX = simd::splat<VI>(f.srcLastX), lastY = simd::splat<VI>(f.srcLastY),
+             stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep));
+    // clampTo(i, last) and the second tap: last from i >= last on, else clampTo(i + 1, last).
+    auto taps = [&](VI i, VI last, VI& t0, VI& t1) {
+      const VI m = i < last ? i : last;
+      t0 = m > zi ? m : zi;
+      const VI n = (i < last - one ? i : last - one) + one;
+      t1 = n > zi ? n : zi;
+    };
+    for (int g = 0; g < P; g += 8) {
+      VD ix[2], iy[2], fx[2], fy[2];
+      for (int h = 0; h < 2; ++h) {
+        part(simd::load<VD>(px + g + 4 * h), ix[h], fx[h]);
+        part(simd::load<VD>(py + g + 4 * h), iy[h], fy[h]);
+      }
+      simd::store(wx + g, simd::narrow(fx[0], fx[1]));
+      simd::store(wy + g, simd::narrow(fy[0], fy[1]));
+      VI x0, x1, y0, y1;
+      taps(simd::truncToInt32(ix[0], ix[1]), lastX, x0, x1);
+      taps(simd::truncToInt32(iy[0], iy[1]), lastY, y0, y1);
+      const VI r0 = y0 * stepV, r1 = y1 * stepV;
+      const VF a = elementAt<T>(f.src, r0, x0), b = elementAt<T>(f.src, r0, x1);
+      const VF c = elementAt<T>(f.src, r1, x0), e = elementAt<T>(f.src, r1, x1);
+      simd::store(tl + g, a), simd::store(tr + g, b), simd::store(bl + g, c), simd::store(br + g, e);
+    }
+    blendBlock<T, C>(tl, tr, bl, br, wx, wy, d);
+  }
+}
+
 enum class Rule { Inner, Border, Clamped };
 
 // One run of a row; the point continues from (xs, ys) and is left after the run's last pixel.
@@ -358,7 +593,7 @@ template <class T, int C, Rule R>
 inline void linRun(const Frame& f, double& xs, double& ys, int32_t y, int32_t a, int32_t b, const T* border) {
   T* d = dstPx<T, C>(f, a, y);
   int32_t x = a;
-  if constexpr (R == Rule::Inner) {
+  if (R == Rule::Inner || (R == Rule::Clamped && clampedGathers<T, C>(f))) {
     // Blocks of points as the loop below forms them, one addition at a time.
     for (; int64_t{b} - x + 1 >= kInnerBlock; x += kInnerBlock, d += kInnerBlock * C) {
       double px[kInnerBlock], py[kInnerBlock];
@@ -366,7 +601,8 @@ inline void linRun(const Frame& f, double& xs, double& ys, int32_t y, int32_t a,
         px[k] = xs, py[k] = ys;
         xs += f.c[0], ys += f.c[3];
       }
-      innerBlock<T, C>(f, px, py, d);
+      if constexpr (R == Rule::Inner) innerBlock<T, C>(f, px, py, d);
+      else if constexpr (R == Rule::Clamped) clampedBlock<T, C>(f, px, py, d);
     }
   }
   for (; x <= b; ++x, d += C) {

@@ -239,6 +239,7 @@ void insideRuns() {
 TEST(Remap, RunsOfInsidePoints) {
   insideRuns<uint8_t>();
   insideRuns<uint16_t>();
+  insideRuns<int16_t>();
   insideRuns<float>();
 }
 
@@ -443,7 +444,7 @@ TEST(Remap, DowngradeFollowsTheImageSize) {
 }
 
 // Reads stay inside the image: sources against a no-access page on either side, points on and just
-// inside every edge, every type-independent kind and layout (8u and 32f), plain and smooth.
+// inside every edge, every kind and layout (8u, 16-bit and 32f), plain and smooth.
 template <class T>
 void guardedKinds() {
   const int w = 9, h = 7;
@@ -452,10 +453,16 @@ void guardedKinds() {
     std::vector<float> xs, ys;
     for (float x : {0.0f, 0.01f, 0.5f, 1.0f, 7.99f, 8.0f, 4.0f, -0.99f, 8.99f, -0.5f, 0.99f})
       for (float y : {0.0f, 0.01f, 0.5f, 5.99f, 6.0f, 3.0f, -0.99f, 6.99f, -0.5f, 0.99f}) xs.push_back(x), ys.push_back(y);
-    // A run of points all inside on the corners and edges, taken many at a time.
+    // A run of points all inside on the corners and edges, taken many at a time; then one on the first and
+    // last points whose neighbourhood lies inside (Catmull-Rom 1 … last − 2 + 0.99, Lanczos 2 … last − 3 +
+    // 0.99), with an edge point among every eight.
     for (int k = 0; k < 24; ++k) {
       const float cx[] = {0.0f, 8.0f, 7.5f, 0.5f, 8.0f, 0.0f}, cy[] = {0.0f, 6.0f, 6.0f, 0.0f, 0.0f, 6.0f};
       xs.push_back(cx[k % 6]), ys.push_back(cy[(k / 6 + k) % 6]);
+    }
+    for (int k = 0; k < 40; ++k) {
+      const float cx[] = {1.0f, 6.99f, 2.0f, 5.99f, 1.0f}, cy[] = {1.0f, 4.99f, 2.0f, 3.99f, 4.99f};
+      xs.push_back(k % 8 == 5 ? 0.0f : cx[k % 5]), ys.push_back(cy[(k / 5 + k) % 5]);
     }
     const int n = int(xs.size());
     for (Guard g : {Guard::After, Guard::Before}) {
@@ -478,6 +485,8 @@ void guardedKinds() {
 }
 TEST(Remap, ReadsStayInsideTheImage) {
   guardedKinds<uint8_t>();
+  guardedKinds<uint16_t>();
+  guardedKinds<int16_t>();
   guardedKinds<float>();
 }
 
