@@ -24,10 +24,11 @@ WYQ_NS_BEGIN
 namespace pyramid {
 namespace {
 
-inline int32_t mirrorRow(int32_t m, int32_t h) {
-  // Mirror without repeating the edge row; only used for |overhang| < h.
+// Mirror without repeating the edge, one reflection: exact while the overhang is below n, as for every
+// row and column a regular call reads (r < k < w and k < h), with no division.
+inline int32_t mirrorNear(int32_t m, int32_t n) {
   if (m < 0) return -m;
-  if (m >= h) return 2 * (h - 1) - m;
+  if (m >= n) return 2 * (n - 1) - m;
   return m;
 }
 
@@ -78,12 +79,13 @@ inline int32_t sat32of(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32
 // Every value is the same whatever the step.
 template <class S, int C, int Size = 0, int Step = 1>
 void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, bool narrow, int32_t* out) {
+  if constexpr (Size != 0) r = Size / 2;  // a constant for the edge loops
   const int32_t L = (w + Step - 1) / Step;
   auto one = [&](int32_t j, int32_t ch) {
     const int32_t x = Step * j;
     int64_t s = int64_t(t8[0]) * p[x * C + ch];
     for (int32_t d = 1; d <= r; ++d) {
-      const int32_t a = mirrorIndex(x - d, w, 3), b = mirrorIndex(x + d, w, 3);
+      const int32_t a = mirrorNear(x - d, w), b = mirrorNear(x + d, w);
       s += int64_t(t8[8 * d]) * (int32_t(p[a * C + ch]) + int32_t(p[b * C + ch]));
     }
     out[j * C + ch] = sat32of(s >> hs);  // arithmetic: toward minus infinity
@@ -307,6 +309,7 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
 // mirrored (by index within r of the ends). Step as for the integer rows.
 template <int C, int Size, int Step = 1>
 void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out) {
+  if constexpr (Size != 0) r = Size / 2;  // a constant for the edge loops
   const int32_t L = (w + Step - 1) / Step;
   auto k = [&](int32_t d) { return k4[4 * d]; };
   auto value = [&](int32_t e, auto at) {
@@ -326,7 +329,7 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
     }
     return v;
   };
-  auto mirrored = [&](int32_t e, int32_t d) { return s[mirrorIndex(e / C + d, w, 3) * C + e % C]; };
+  auto mirrored = [&](int32_t e, int32_t d) { return s[mirrorNear(e / C + d, w) * C + e % C]; };
   auto direct = [&](int32_t e, int32_t d) { return s[e + d * C]; };
   const int32_t jlo = (r + Step - 1) / Step, jhi = (w - r + Step - 1) / Step;
   for (int32_t j = 0; j < jlo; ++j)
@@ -438,11 +441,11 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
                      int32_t finStep) {
   LayerDownConv* rec = conv->slot[workIndex];
   // Lines and destination rows hold every rowStep-th pixel, packed.
-  const int32_t r = k / 2, n = (rowStep == 2 ? (w + 1) / 2 : w) * C;
+  const int32_t r = Size != 0 ? Size / 2 : k / 2, n = (rowStep == 2 ? (w + 1) / 2 : w) * C;
   using Line = typename std::conditional<sizeof(S) == 4, float, int32_t>::type;
   for (int32_t i = 0; i < k; ++i) rec->srcRows[i] = nullptr;
   const float scale = vcommon::owncvGetScale_32s32f(shift);
-  const int32_t hs = sizeof(S) == 1 ? 8 : 10;
+  [[maybe_unused]] const int32_t hs = sizeof(S) == 1 ? 8 : 10;
   bool narrow = false;
   if constexpr (sizeof(S) != 4) narrow = narrowSums(static_cast<const int16_t*>(rec->tapsX8), r, sizeof(S) == 1 ? 255 : 65535);
 
@@ -450,7 +453,7 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
     // m: the window row (may lie outside 0 … h - 1); the row actually read after the edge rule. slotOfM is
     // m mod k, the slot unless the edge rule moved the row.
     int32_t q = m;
-    if ((m < 0 && (edgeFlags & 1)) || (m >= h && (edgeFlags & 2))) q = mirrorRow(m, h);
+    if ((m < 0 && (edgeFlags & 1)) || (m >= h && (edgeFlags & 2))) q = mirrorNear(m, h);
     const int32_t slotIndex = q == m ? slotOfM : ((q % k) + k) % k;
     Line* l = static_cast<Line*>(rec->filteredRows[slotIndex]);
     const S* row = rowAddr(src, srcStep, q);
@@ -470,9 +473,10 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
   };
 
   Line** win = reinterpret_cast<Line**>(rec->shortRows1);
-  for (int32_t y = 0; y < h; y += rowStep) {
+  // first: (y - r) mod k, advanced by rowStep (< k) a row.
+  for (int32_t y = 0, first = k - r; y < h; y += rowStep, first = first + rowStep >= k ? first + rowStep - k : first + rowStep) {
     // The window's rows y - r … y + r are k consecutive values: their slots follow (y - r) mod k cyclically.
-    for (int32_t d = -r, slot = ((y - r) % k + k) % k; d <= r; ++d, slot = slot + 1 == k ? 0 : slot + 1)
+    for (int32_t d = -r, slot = first; d <= r; ++d, slot = slot + 1 == k ? 0 : slot + 1)
       win[d + r] = const_cast<Line*>(line(y + d, slot));
     S* const finRow = fin ? fin + static_cast<ptrdiff_t>(finStep) * (y / 2) : nullptr;
     I* out = fin ? dst : dst + static_cast<ptrdiff_t>(dstStep) * y;
@@ -548,7 +552,7 @@ void rate2(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, LayerDownConv* rec, in
   for (int32_t i = 0; i < 5; ++i) rec->srcRows[i] = nullptr;
   auto line = [&](int32_t m) -> const int32_t* {
     int32_t q = m;
-    if ((m < 0 && (edgeFlags & 1)) || (m >= h && (edgeFlags & 2))) q = mirrorRow(m, h);
+    if ((m < 0 && (edgeFlags & 1)) || (m >= h && (edgeFlags & 2))) q = mirrorNear(m, h);
     const int32_t s = ((q % 5) + 5) % 5;
     int32_t* l = static_cast<int32_t*>(rec->filteredRows[s]);
     const Wyq8u* row = src + static_cast<ptrdiff_t>(srcStep) * q;
@@ -576,7 +580,7 @@ void ownPyramidR2_8u16s_C1R_5x5_R2cn(const Wyq8u* src, int32_t srcStep, Wyq8u* d
   const int16_t* t8 = static_cast<const int16_t*>(rec->tapsX8);
   const int64_t c = t8[0], t1 = t8[8], t2 = t8[16];
   const int32_t L = (w + 1) / 2;
-  auto px = [&](const Wyq8u* x, int32_t i) { return int64_t(x[mirrorIndex(i, w, 3)]); };
+  auto px = [&](const Wyq8u* x, int32_t i) { return int64_t(x[mirrorNear(i, w)]); };
   // Horizontal rows: floor(S / 256) saturated to int16, S exact.
   // Centres 2j with 2 ≤ 2j ≤ w - 3 read the row directly, the others mirror by index.
   const int32_t jLo = 1, jHi = (w - 3) / 2;
@@ -609,7 +613,7 @@ void ownPyramidR2Kr146_8u16s_C1R_5x5_R2(const Wyq8u* src, int32_t srcStep, Wyq8u
                                         int32_t edgeFlags, int32_t workIndex) {
   LayerDownConv* rec = conv->slot[workIndex];
   const int32_t L = (w + 1) / 2;
-  auto px = [&](const Wyq8u* x, int32_t i) { return int32_t(x[mirrorIndex(i, w, 3)]); };
+  auto px = [&](const Wyq8u* x, int32_t i) { return int32_t(x[mirrorNear(i, w)]); };
   const int32_t jHi = (w - 3) / 2;
   auto rowFn = [&](const Wyq8u* x, int32_t* out) {
     auto one = [&](int32_t j) {
