@@ -71,6 +71,70 @@ inline void vecStore(T* p, V v) {
 
 inline int32_t sat32of(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v); }
 
+// The even-pixel horizontal pass of three-channel 8u in 16-bit lanes, for taps whose sums stay exact
+// there: with a the common trailing zero bits of the taps (at most 8) and u_d = t_d >> a,
+// (Σ t_d·x) >> 8 = (Σ u_d·x) >> (8 - a), and 255 · (|u_0| + 2 Σ |u_d|) ≤ 32767 keeps that sum inside
+// int16 (the lanes may wrap on the way; the final sum is exact). Each 128-bit half takes two even pixels
+// (six lanes, the other two zero) by one 16-byte load per neighbour and a byte shuffle; the kernel
+// 1 4 6 4 1 qualifies (u = 12, 8, 2). Each half's store writes eight line elements, two of them the
+// next pixel's, which a later store replaces, so a block runs only while an interior pixel follows it.
+// Writes the interior pixels from j0 = jlo on when they qualify, the first ones one by one; returns the
+// first pixel it did not write (jlo when the taps do not qualify).
+template <int Size>
+int32_t rowBytesC3Even16(const uint8_t* p, int32_t w, const int16_t* t8, int32_t jlo, int32_t jhi, int32_t* out) {
+  constexpr int32_t r = Size / 2, P = simd::kIntBytes / 8;  // pixels a register
+  const int32_t t0 = t8[0], t1 = t8[8], t2 = Size == 5 ? t8[16] : 0;
+  int32_t a = 8;
+  while (a > 0 && ((t0 | t1 | t2) & ((1 << a) - 1)) != 0) --a;
+  const int32_t u0 = t0 >> a, u1 = t1 >> a, u2 = t2 >> a, sh = 8 - a;
+  auto mag = [](int32_t v) { return v < 0 ? -v : v; };
+  if (255 * (mag(u0) + 2 * (mag(u1) + mag(u2))) > 32767) return jlo;
+  // Loads start 3r + 7 bytes before the pixel and end 3r + 8 bytes after the last pixel of a half.
+  const int32_t jFirst = (3 * r + 7 + 5) / 6;
+  int32_t j = jlo;
+  if (jFirst + P >= jhi || 6 * (jFirst + P - 2) + 3 * r + 9 > 3 * w) return jlo;
+  for (; j < jFirst; ++j)
+    for (int32_t ch = 0; ch < 3; ++ch) {
+      const uint8_t* q = p + 6 * j + ch;
+      int32_t v = t0 * int32_t(q[0]) + t1 * (int32_t(q[-3]) + int32_t(q[3]));
+      if constexpr (Size == 5) v += t2 * (int32_t(q[-6]) + int32_t(q[6]));
+      out[3 * j + ch] = v >> 8;
+    }
+  using B = simd::Vec<uint8_t, simd::kIntBytes>;
+  using V = simd::Vec<int16_t, simd::kIntBytes>;
+  using VI = simd::Vec<int32_t, simd::kIntBytes>;
+  struct Pick {
+    uint8_t m[simd::kIntBytes];
+    constexpr Pick() : m() {
+      for (int k = 0; k < simd::kIntBytes; ++k) {
+        const int lane = (k % 16) / 2;
+        m[k] = k % 2 == 0 && lane < 6 ? static_cast<uint8_t>(7 + 6 * (lane / 3) + lane % 3) : 0x80;
+      }
+    }
+  };
+  static constexpr Pick kPick{};
+  const B pick = vecLoad<B>(kPick.m);
+  // Unsigned lanes for the sums (they wrap by definition), signed for the arithmetic shift.
+  using U = simd::Vec<uint16_t, simd::kIntBytes>;
+  const U k0 = simd::splat<U>(static_cast<uint16_t>(u0)), k1 = simd::splat<U>(static_cast<uint16_t>(u1)),
+          k2 = simd::splat<U>(static_cast<uint16_t>(u2));
+  for (; j + P < jhi && 6 * (j + P - 2) + 3 * r + 9 <= 3 * w; j += P) {
+    const uint8_t* q = p + 6 * j - 7;
+    auto at = [&](int32_t d) { return simd::as<U>(simd::lookupBytes(simd::loadHalves<B>(q + 3 * d, q + 12 + 3 * d), pick)); };
+    U sum = k0 * at(0) + k1 * (at(-1) + at(1));
+    if constexpr (Size == 5) sum += k2 * (at(-2) + at(2));
+    const V v = simd::as<V>(sum) >> sh;
+    if constexpr (simd::kIntBytes == 32) {
+      vecStore(out + 3 * j, simd::widenLo<VI>(v));
+      vecStore(out + 3 * j + 6, simd::widenHi<VI>(v));
+    } else {
+      vecStore(out + 3 * j, simd::widenLo<VI>(v));
+      vecStore(out + 3 * j + 4, simd::widenHi<VI>(v));
+    }
+  }
+  return j;
+}
+
 // Horizontal pass of one integer row into a 32-bit line. Step 1 filters every pixel; Step 2 only the
 // even ones (a rate-2 decimation reads no others), packed: line element j·C + ch holds pixel 2j. The
 // pixels within r of an end take their mirrored neighbours by index; the interior reads the row itself.
@@ -154,6 +218,7 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
         else return simd::as<Q>(simd::widenLo<U32>(b));
       };
       int32_t j = jlo;
+      if constexpr (sizeof(S) == 1) j = rowBytesC3Even16<Size>(p, w, t8, jlo, jhi, out);
       if constexpr (simd::kIntBytes == 32) {
         // Two even pixels per register (the lower and upper four lanes), closed up to six elements before
         // the store; its last two elements are output j + 2's (interior), which a later store replaces.
