@@ -347,6 +347,8 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
   using VI = simd::Vec<int32_t, W>;
   using VF = simd::Vec<float, W>;
   auto kk = [&](int32_t d) { return simd::splat<VF>(k4[4 * d]); };
+  // In registers for the whole loop (the stores could alias the taps, so they would be reloaded).
+  const VF K0 = kk(0), K1 = kk(1), K2 = Size != 3 ? kk(2) : simd::splat<VF>(0.0f), K3 = Size == 0 ? kk(3) : simd::splat<VF>(0.0f);
   int32_t j = j0;
   for (; j + L <= jEnd && 2 * (j + L - 1) + r + 1 < w; j += L) {
     const float* q = s + 2 * j;
@@ -358,11 +360,11 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
     const VF c = at(0);
     VF v;
     if constexpr (Size == 3) {
-      v = kk(0) * c + kk(1) * p(1);
+      v = K0 * c + K1 * p(1);
     } else if constexpr (Size == 5) {
-      v = (kk(0) * c + kk(1) * p(1)) + kk(2) * p(2);
+      v = (K0 * c + K1 * p(1)) + K2 * p(2);
     } else {
-      v = ((kk(1) * p(1) + kk(0) * c) + kk(3) * p(3)) + kk(2) * p(2);
+      v = ((K1 * p(1) + K0 * c) + K3 * p(3)) + K2 * p(2);
       for (int32_t d = r; d >= 4; --d) v = v + kk(d) * p(d);
     }
     simd::store(out + j, v);
@@ -481,17 +483,19 @@ int32_t colFloatVec(const float* const* win, int32_t r, int32_t n, const float* 
   using VF = simd::Vec<float, W>;
   const float* M = win[r];
   auto kk = [&](int32_t d) { return simd::splat<VF>(k4[4 * d]); };
+  // In registers for the whole loop (the stores could alias the taps, so they would be reloaded).
+  const VF K0 = kk(0), K1 = kk(1), K2 = Size != 3 ? kk(2) : simd::splat<VF>(0.0f), K3 = Size == 0 ? kk(3) : simd::splat<VF>(0.0f);
   int32_t e = 0;
   for (; e + L <= n; e += L) {
     auto q = [&](int32_t d) { return simd::load<VF>(win[r - d] + e) + simd::load<VF>(win[r + d] + e); };
     const VF m = simd::load<VF>(M + e);
     VF v;
     if constexpr (Size == 3) {
-      v = kk(0) * m + kk(1) * q(1);
+      v = K0 * m + K1 * q(1);
     } else if constexpr (Size == 5) {
-      v = (kk(0) * m + kk(1) * q(1)) + kk(2) * q(2);
+      v = (K0 * m + K1 * q(1)) + K2 * q(2);
     } else {
-      v = ((kk(2) * q(2) + kk(3) * q(3)) + kk(1) * q(1)) + kk(0) * m;
+      v = ((K2 * q(2) + K3 * q(3)) + K1 * q(1)) + K0 * m;
       for (int32_t d = 4; d <= r; ++d) v = v + kk(d) * q(d);
     }
     simd::store(out + e, v);
