@@ -425,6 +425,19 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
     for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, mirrored);
 }
 
+// layerOut over n elements of an 8u or 16u row, two registers of intermediates to one of results: the
+// same floor((v + 4) / 8) in the intermediate lanes (the remainder term is 0 or 1, so nothing wraps),
+// then the unsigned saturating pack as the clamp.
+template <class S, class I>
+void finishRow(const I* in, S* o, int32_t n) {
+  using V = simd::Vec<I, simd::kIntBytes>;
+  constexpr int32_t N = simd::kIntBytes / sizeof(I);
+  auto q = [](V x) { return (x >> 3) + (((x & simd::splat<V>(7)) + simd::splat<V>(4)) >> 3); };
+  int32_t e = 0;
+  for (; e + 2 * N <= n; e += 2 * N) vecStore(o + e, simd::packSat<S>(q(vecLoad<V>(in + e)), q(vecLoad<V>(in + e + N))));
+  for (; e < n; ++e) o[e] = layerOut<S, I>(in[e]);
+}
+
 // The vertical pass of the integer members over the first elements of a row, two registers at a time;
 // returns how many elements it wrote. Only for narrow lines (every horizontal sum fits 31 bits, so after
 // the shift |line| < 2^23): the pair sums are then exact in int32 and convert to float as the 64-bit form
@@ -588,8 +601,7 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
         }
         out[e] = saturateTo<I>(roundEven(v));
       }
-      if (fin)
-        for (int32_t e = 0; e < n; ++e) finRow[e] = layerOut<S, I>(out[e]);
+      if (fin) finishRow<S, I>(out, finRow, n);
     }
   }
 }
