@@ -78,7 +78,7 @@ inline int32_t sat32of(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32
 // (six lanes, the other two zero) by one 16-byte load per neighbour and a byte shuffle; the kernel
 // 1 4 6 4 1 qualifies (u = 12, 8, 2). Each half's store writes eight line elements, two of them the
 // next pixel's, which a later store replaces, so a block runs only while an interior pixel follows it.
-// Writes the interior pixels from j0 = jlo on when they qualify, the first ones one by one; returns the
+// Writes the interior pixels from jlo on when the taps qualify, the first ones one by one; returns the
 // first pixel it did not write (jlo when the taps do not qualify).
 template <int Size>
 int32_t rowBytesC3Even16(const uint8_t* p, int32_t w, const int16_t* t8, int32_t jlo, int32_t jhi, int32_t* out) {
