@@ -24,10 +24,11 @@ WYQ_NS_BEGIN
 namespace pyramid {
 namespace {
 
-inline int32_t mirrorRow(int32_t m, int32_t h) {
-  // Mirror without repeating the edge row; only used for |overhang| < h.
+// Mirror without repeating the edge, one reflection: exact while the overhang is below n, as for every
+// row and column a regular call reads (r < k < w and k < h), with no division.
+inline int32_t mirrorNear(int32_t m, int32_t n) {
   if (m < 0) return -m;
-  if (m >= h) return 2 * (h - 1) - m;
+  if (m >= n) return 2 * (n - 1) - m;
   return m;
 }
 
@@ -70,6 +71,70 @@ inline void vecStore(T* p, V v) {
 
 inline int32_t sat32of(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v); }
 
+// The even-pixel horizontal pass of three-channel 8u in 16-bit lanes, for taps whose sums stay exact
+// there: with a the common trailing zero bits of the taps (at most 8) and u_d = t_d >> a,
+// (Σ t_d·x) >> 8 = (Σ u_d·x) >> (8 - a), and 255 · (|u_0| + 2 Σ |u_d|) ≤ 32767 keeps that sum inside
+// int16 (the lanes may wrap on the way; the final sum is exact). Each 128-bit half takes two even pixels
+// (six lanes, the other two zero) by one 16-byte load per neighbour and a byte shuffle; the kernel
+// 1 4 6 4 1 qualifies (u = 12, 8, 2). Each half's store writes eight line elements, two of them the
+// next pixel's, which a later store replaces, so a block runs only while an interior pixel follows it.
+// Writes the interior pixels from jlo on when the taps qualify, the first ones one by one; returns the
+// first pixel it did not write (jlo when the taps do not qualify).
+template <int Size>
+int32_t rowBytesC3Even16(const uint8_t* p, int32_t w, const int16_t* t8, int32_t jlo, int32_t jhi, int32_t* out) {
+  constexpr int32_t r = Size / 2, P = simd::kIntBytes / 8;  // pixels a register
+  const int32_t t0 = t8[0], t1 = t8[8], t2 = Size == 5 ? t8[16] : 0;
+  int32_t a = 8;
+  while (a > 0 && ((t0 | t1 | t2) & ((1 << a) - 1)) != 0) --a;
+  const int32_t u0 = t0 >> a, u1 = t1 >> a, u2 = t2 >> a, sh = 8 - a;
+  auto mag = [](int32_t v) { return v < 0 ? -v : v; };
+  if (255 * (mag(u0) + 2 * (mag(u1) + mag(u2))) > 32767) return jlo;
+  // Loads start 3r + 7 bytes before the pixel and end 3r + 8 bytes after the last pixel of a half.
+  const int32_t jFirst = (3 * r + 7 + 5) / 6;
+  int32_t j = jlo;
+  if (jFirst + P >= jhi || 6 * (jFirst + P - 2) + 3 * r + 9 > 3 * w) return jlo;
+  for (; j < jFirst; ++j)
+    for (int32_t ch = 0; ch < 3; ++ch) {
+      const uint8_t* q = p + 6 * j + ch;
+      int32_t v = t0 * int32_t(q[0]) + t1 * (int32_t(q[-3]) + int32_t(q[3]));
+      if constexpr (Size == 5) v += t2 * (int32_t(q[-6]) + int32_t(q[6]));
+      out[3 * j + ch] = v >> 8;
+    }
+  using B = simd::Vec<uint8_t, simd::kIntBytes>;
+  using V = simd::Vec<int16_t, simd::kIntBytes>;
+  using VI = simd::Vec<int32_t, simd::kIntBytes>;
+  struct Pick {
+    uint8_t m[simd::kIntBytes];
+    constexpr Pick() : m() {
+      for (int k = 0; k < simd::kIntBytes; ++k) {
+        const int lane = (k % 16) / 2;
+        m[k] = k % 2 == 0 && lane < 6 ? static_cast<uint8_t>(7 + 6 * (lane / 3) + lane % 3) : 0x80;
+      }
+    }
+  };
+  static constexpr Pick kPick{};
+  const B pick = vecLoad<B>(kPick.m);
+  // Unsigned lanes for the sums (they wrap by definition), signed for the arithmetic shift.
+  using U = simd::Vec<uint16_t, simd::kIntBytes>;
+  const U k0 = simd::splat<U>(static_cast<uint16_t>(u0)), k1 = simd::splat<U>(static_cast<uint16_t>(u1)),
+          k2 = simd::splat<U>(static_cast<uint16_t>(u2));
+  for (; j + P < jhi && 6 * (j + P - 2) + 3 * r + 9 <= 3 * w; j += P) {
+    const uint8_t* q = p + 6 * j - 7;
+    auto at = [&](int32_t d) { return simd::as<U>(simd::lookupBytes(simd::loadHalves<B>(q + 3 * d, q + 12 + 3 * d), pick)); };
+    U sum = k0 * at(0) + k1 * (at(-1) + at(1));
+    if constexpr (Size == 5) sum += k2 * (at(-2) + at(2));
+    const V v = simd::as<V>(sum) >> sh;
+    if constexpr (simd::kIntBytes == 32) {
+      vecStore(out + 3 * j, simd::widenLo<VI>(v));
+      vecStore(out + 3 * j + 6, simd::widenHi<VI>(v));
+    } else {
+      vecStore(out + 3 * j, simd::widenLo<VI>(v));
+      vecStore(out + 3 * j + 4, simd::widenHi<VI>(v));
+    }
+  }
+  return j;
+}
+
 // Horizontal pass of one integer row into a 32-bit line. Step 1 filters every pixel; Step 2 only the
 // even ones (a rate-2 decimation reads no others), packed: line element j·C + ch holds pixel 2j. The
 // pixels within r of an end take their mirrored neighbours by index; the interior reads the row itself.
@@ -78,14 +143,13 @@ inline int32_t sat32of(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32
 // Every value is the same whatever the step.
 template <class S, int C, int Size = 0, int Step = 1>
 void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, bool narrow, int32_t* out) {
+  if constexpr (Size != 0) r = Size / 2;  // a constant for the edge loops
   const int32_t L = (w + Step - 1) / Step;
-  // The radius is a constant for the three- and five-tap kernels, so their edge outputs unroll.
-  const int32_t rr = Size == 3 || Size == 5 ? Size / 2 : r;
   auto one = [&](int32_t j, int32_t ch) __attribute__((always_inline)) {
     const int32_t x = Step * j;
     int64_t s = int64_t(t8[0]) * p[x * C + ch];
-    for (int32_t d = 1; d <= rr; ++d) {
-      const int32_t a = mirrorIndex(x - d, w, 3), b = mirrorIndex(x + d, w, 3);
+    for (int32_t d = 1; d <= r; ++d) {
+      const int32_t a = mirrorNear(x - d, w), b = mirrorNear(x + d, w);
       s += int64_t(t8[8 * d]) * (int32_t(p[a * C + ch]) + int32_t(p[b * C + ch]));
     }
     out[j * C + ch] = sat32of(s >> hs);  // arithmetic: toward minus infinity
@@ -154,6 +218,7 @@ void rowInt(const S* p, int32_t w, const int16_t* t8, int32_t r, int32_t hs, boo
         else return simd::as<Q>(simd::widenLo<U32>(b));
       };
       int32_t j = jlo;
+      if constexpr (sizeof(S) == 1) j = rowBytesC3Even16<Size>(p, w, t8, jlo, jhi, out);
       if constexpr (simd::kIntBytes == 32) {
         // Two even pixels per register (the lower and upper four lanes), closed up to six elements before
         // the store; its last two elements are output j + 2's (interior), which a later store replaces.
@@ -282,6 +347,8 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
   using VI = simd::Vec<int32_t, W>;
   using VF = simd::Vec<float, W>;
   auto kk = [&](int32_t d) { return simd::splat<VF>(k4[4 * d]); };
+  // In registers for the whole loop (the stores could alias the taps, so they would be reloaded).
+  const VF K0 = kk(0), K1 = kk(1), K2 = Size != 3 ? kk(2) : simd::splat<VF>(0.0f), K3 = Size == 0 ? kk(3) : simd::splat<VF>(0.0f);
   int32_t j = j0;
   for (; j + L <= jEnd && 2 * (j + L - 1) + r + 1 < w; j += L) {
     const float* q = s + 2 * j;
@@ -293,11 +360,11 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
     const VF c = at(0);
     VF v;
     if constexpr (Size == 3) {
-      v = kk(0) * c + kk(1) * p(1);
+      v = K0 * c + K1 * p(1);
     } else if constexpr (Size == 5) {
-      v = (kk(0) * c + kk(1) * p(1)) + kk(2) * p(2);
+      v = (K0 * c + K1 * p(1)) + K2 * p(2);
     } else {
-      v = ((kk(1) * p(1) + kk(0) * c) + kk(3) * p(3)) + kk(2) * p(2);
+      v = ((K1 * p(1) + K0 * c) + K3 * p(3)) + K2 * p(2);
       for (int32_t d = r; d >= 4; --d) v = v + kk(d) * p(d);
     }
     simd::store(out + j, v);
@@ -309,6 +376,7 @@ int32_t rowFloatEvenVec(const float* s, int32_t w, const float* k4, int32_t r, i
 // mirrored (by index within r of the ends). Step as for the integer rows.
 template <int C, int Size, int Step = 1>
 void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out) {
+  if constexpr (Size != 0) r = Size / 2;  // a constant for the edge loops
   const int32_t L = (w + Step - 1) / Step;
   auto k = [&](int32_t d) { return k4[4 * d]; };
   auto value = [&](int32_t e, auto at) {
@@ -328,7 +396,7 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
     }
     return v;
   };
-  auto mirrored = [&](int32_t e, int32_t d) { return s[mirrorIndex(e / C + d, w, 3) * C + e % C]; };
+  auto mirrored = [&](int32_t e, int32_t d) { return s[mirrorNear(e / C + d, w) * C + e % C]; };
   auto direct = [&](int32_t e, int32_t d) { return s[e + d * C]; };
   const int32_t jlo = (r + Step - 1) / Step, jhi = (w - r + Step - 1) / Step;
   for (int32_t j = 0; j < jlo; ++j)
@@ -355,6 +423,19 @@ void rowFloat(const float* s, int32_t w, const float* k4, int32_t r, float* out)
     for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, direct);
   for (int32_t j = jhi; j < L; ++j)
     for (int32_t ch = 0; ch < C; ++ch) out[j * C + ch] = value(Step * j * C + ch, mirrored);
+}
+
+// layerOut over n elements of an 8u or 16u row, two registers of intermediates to one of results: the
+// same floor((v + 4) / 8) in the intermediate lanes (the remainder term is 0 or 1, so nothing wraps),
+// then the unsigned saturating pack as the clamp.
+template <class S, class I>
+void finishRow(const I* in, S* o, int32_t n) {
+  using V = simd::Vec<I, simd::kIntBytes>;
+  constexpr int32_t N = simd::kIntBytes / sizeof(I);
+  auto q = [](V x) { return (x >> 3) + (((x & simd::splat<V>(7)) + simd::splat<V>(4)) >> 3); };
+  int32_t e = 0;
+  for (; e + 2 * N <= n; e += 2 * N) vecStore(o + e, simd::packSat<S>(q(vecLoad<V>(in + e)), q(vecLoad<V>(in + e + N))));
+  for (; e < n; ++e) o[e] = layerOut<S, I>(in[e]);
 }
 
 // The vertical pass of the integer members over the first elements of a row, two registers at a time;
@@ -415,17 +496,19 @@ int32_t colFloatVec(const float* const* win, int32_t r, int32_t n, const float* 
   using VF = simd::Vec<float, W>;
   const float* M = win[r];
   auto kk = [&](int32_t d) { return simd::splat<VF>(k4[4 * d]); };
+  // In registers for the whole loop (the stores could alias the taps, so they would be reloaded).
+  const VF K0 = kk(0), K1 = kk(1), K2 = Size != 3 ? kk(2) : simd::splat<VF>(0.0f), K3 = Size == 0 ? kk(3) : simd::splat<VF>(0.0f);
   int32_t e = 0;
   for (; e + L <= n; e += L) {
     auto q = [&](int32_t d) { return simd::load<VF>(win[r - d] + e) + simd::load<VF>(win[r + d] + e); };
     const VF m = simd::load<VF>(M + e);
     VF v;
     if constexpr (Size == 3) {
-      v = kk(0) * m + kk(1) * q(1);
+      v = K0 * m + K1 * q(1);
     } else if constexpr (Size == 5) {
-      v = (kk(0) * m + kk(1) * q(1)) + kk(2) * q(2);
+      v = (K0 * m + K1 * q(1)) + K2 * q(2);
     } else {
-      v = ((kk(2) * q(2) + kk(3) * q(3)) + kk(1) * q(1)) + kk(0) * m;
+      v = ((K2 * q(2) + K3 * q(3)) + K1 * q(1)) + K0 * m;
       for (int32_t d = 4; d <= r; ++d) v = v + kk(d) * q(d);
     }
     simd::store(out + e, v);
@@ -440,11 +523,11 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
                      int32_t finStep) {
   LayerDownConv* rec = conv->slot[workIndex];
   // Lines and destination rows hold every rowStep-th pixel, packed.
-  const int32_t r = k / 2, n = (rowStep == 2 ? (w + 1) / 2 : w) * C;
+  const int32_t r = Size != 0 ? Size / 2 : k / 2, n = (rowStep == 2 ? (w + 1) / 2 : w) * C;
   using Line = typename std::conditional<sizeof(S) == 4, float, int32_t>::type;
   for (int32_t i = 0; i < k; ++i) rec->srcRows[i] = nullptr;
   const float scale = vcommon::owncvGetScale_32s32f(shift);
-  const int32_t hs = sizeof(S) == 1 ? 8 : 10;
+  [[maybe_unused]] const int32_t hs = sizeof(S) == 1 ? 8 : 10;
   bool narrow = false;
   if constexpr (sizeof(S) != 4) narrow = narrowSums(static_cast<const int16_t*>(rec->tapsX8), r, sizeof(S) == 1 ? 255 : 65535);
 
@@ -452,7 +535,7 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
     // m: the window row (may lie outside 0 … h - 1); the row actually read after the edge rule. slotOfM is
     // m mod k, the slot unless the edge rule moved the row.
     int32_t q = m;
-    if ((m < 0 && (edgeFlags & 1)) || (m >= h && (edgeFlags & 2))) q = mirrorRow(m, h);
+    if ((m < 0 && (edgeFlags & 1)) || (m >= h && (edgeFlags & 2))) q = mirrorNear(m, h);
     const int32_t slotIndex = q == m ? slotOfM : ((q % k) + k) % k;
     Line* l = static_cast<Line*>(rec->filteredRows[slotIndex]);
     const S* row = rowAddr(src, srcStep, q);
@@ -472,9 +555,10 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
   };
 
   Line** win = reinterpret_cast<Line**>(rec->shortRows1);
-  for (int32_t y = 0; y < h; y += rowStep) {
+  // first: (y - r) mod k, advanced by rowStep (< k) a row.
+  for (int32_t y = 0, first = k - r; y < h; y += rowStep, first = first + rowStep >= k ? first + rowStep - k : first + rowStep) {
     // The window's rows y - r … y + r are k consecutive values: their slots follow (y - r) mod k cyclically.
-    for (int32_t d = -r, slot = ((y - r) % k + k) % k; d <= r; ++d, slot = slot + 1 == k ? 0 : slot + 1)
+    for (int32_t d = -r, slot = first; d <= r; ++d, slot = slot + 1 == k ? 0 : slot + 1)
       win[d + r] = const_cast<Line*>(line(y + d, slot));
     S* const finRow = fin ? fin + static_cast<ptrdiff_t>(finStep) * (y / 2) : nullptr;
     I* out = fin ? dst : dst + static_cast<ptrdiff_t>(dstStep) * y;
@@ -517,8 +601,7 @@ void ownPyramid_R2cn(const S* src, int32_t srcStep, I* dst, LayerDownConv* conv,
         }
         out[e] = saturateTo<I>(roundEven(v));
       }
-      if (fin)
-        for (int32_t e = 0; e < n; ++e) finRow[e] = layerOut<S, I>(out[e]);
+      if (fin) finishRow<S, I>(out, finRow, n);
     }
   }
 }
@@ -550,7 +633,7 @@ void rate2(const Wyq8u* src, int32_t srcStep, Wyq8u* dst, LayerDownConv* rec, in
   for (int32_t i = 0; i < 5; ++i) rec->srcRows[i] = nullptr;
   auto line = [&](int32_t m) -> const int32_t* {
     int32_t q = m;
-    if ((m < 0 && (edgeFlags & 1)) || (m >= h && (edgeFlags & 2))) q = mirrorRow(m, h);
+    if ((m < 0 && (edgeFlags & 1)) || (m >= h && (edgeFlags & 2))) q = mirrorNear(m, h);
     const int32_t s = ((q % 5) + 5) % 5;
     int32_t* l = static_cast<int32_t*>(rec->filteredRows[s]);
     const Wyq8u* row = src + static_cast<ptrdiff_t>(srcStep) * q;
@@ -578,7 +661,7 @@ void ownPyramidR2_8u16s_C1R_5x5_R2cn(const Wyq8u* src, int32_t srcStep, Wyq8u* d
   const int16_t* t8 = static_cast<const int16_t*>(rec->tapsX8);
   const int64_t c = t8[0], t1 = t8[8], t2 = t8[16];
   const int32_t L = (w + 1) / 2;
-  auto px = [&](const Wyq8u* x, int32_t i) { return int64_t(x[mirrorIndex(i, w, 3)]); };
+  auto px = [&](const Wyq8u* x, int32_t i) { return int64_t(x[mirrorNear(i, w)]); };
   // Horizontal rows: floor(S / 256) saturated to int16, S exact.
   // Centres 2j with 2 ≤ 2j ≤ w - 3 read the row directly, the others mirror by index.
   const int32_t jLo = 1, jHi = (w - 3) / 2;
@@ -611,7 +694,7 @@ void ownPyramidR2Kr146_8u16s_C1R_5x5_R2(const Wyq8u* src, int32_t srcStep, Wyq8u
                                         int32_t edgeFlags, int32_t workIndex) {
   LayerDownConv* rec = conv->slot[workIndex];
   const int32_t L = (w + 1) / 2;
-  auto px = [&](const Wyq8u* x, int32_t i) { return int32_t(x[mirrorIndex(i, w, 3)]); };
+  auto px = [&](const Wyq8u* x, int32_t i) { return int32_t(x[mirrorNear(i, w)]); };
   const int32_t jHi = (w - 3) / 2;
   auto rowFn = [&](const Wyq8u* x, int32_t* out) {
     auto one = [&](int32_t j) {
