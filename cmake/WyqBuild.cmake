@@ -87,6 +87,46 @@ function(wyq_build_options target code)
     ${WYQ_SOURCE_ROOT}/wyqcore/include)
 endfunction()
 
+# Through ccache, sources that read a precompiled header compile by way of tools/ccache_pch, which lets
+# ccache serve them in every tree and clone (GCC's .gch is not reproducible).
+set(WYQ_PCH_LAUNCHER "")
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
+  set(WYQ_PCH_LAUNCHER ${WYQ_SOURCE_ROOT}/tools/ccache_pch ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+# Most library sources read the vector layer's header, and with it the intrinsics headers: about 0.35 s a
+# source, 9 % of the library's compile (paired sample of 72 sources). With GCC it is precompiled once per
+# build, by an owner that compiles an empty source with the build's options, and every source set of the
+# build reads it (the command lines are the same; a source with options of its own skips it). Reading it
+# first changes no source's meaning: it depends on no macro a source defines.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(WYQ_LIB_PCH_SOURCE ${CMAKE_BINARY_DIR}/generated/pch_owner.cpp)
+  if(NOT EXISTS ${WYQ_LIB_PCH_SOURCE})
+    file(WRITE ${WYQ_LIB_PCH_SOURCE} "// Owner of the library's precompiled vector-layer header.\n")
+  endif()
+endif()
+function(wyq_lib_pch target code)
+  if(NOT WYQ_LIB_PCH_SOURCE)
+    return()
+  endif()
+  set(owner wyq_lib_pch_${code})
+  if(NOT TARGET ${owner})
+    add_library(${owner} OBJECT EXCLUDE_FROM_ALL ${WYQ_LIB_PCH_SOURCE})
+    wyq_build_options(${owner} ${code})
+    target_precompile_headers(${owner} PRIVATE [["simd/simd.h"]])
+    set_target_properties(${owner} PROPERTIES CXX_COMPILER_LAUNCHER "${WYQ_PCH_LAUNCHER}")
+  endif()
+  get_target_property(files ${target} SOURCES)
+  foreach(f IN LISTS files)
+    get_source_file_property(own ${f} COMPILE_OPTIONS)
+    if(own)
+      set_source_files_properties(${f} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${owner}
+    CXX_COMPILER_LAUNCHER "${WYQ_PCH_LAUNCHER}")
+endfunction()
+
 # The object library of one source set for one build, made once; empty sets give no target.
 function(wyq_object_set out set code)
   set(tgt wyqobj_${set}_${code})
@@ -98,6 +138,7 @@ function(wyq_object_set out set code)
     endif()
     add_library(${tgt} OBJECT ${files})
     wyq_build_options(${tgt} ${code})
+    wyq_lib_pch(${tgt} ${code})
   endif()
   set(${out} ${tgt} PARENT_SCOPE)
 endfunction()
