@@ -29,55 +29,71 @@ struct Rows {
   Wyq32f* out(int32_t y) const { return reinterpret_cast<Wyq32f*>(dst + int64_t{y} * dstStep); }
 };
 
-// The whole groups: image columns from 0, kernel columns kw - 1 down to kw - 8G.
-void groupPass(const Rows& m, int32_t dw, int32_t dh, int32_t kw, int32_t kh) {
+// Pixels of a destination row that take every kernel row's pass before the next pixels do: the image and
+// destination values of a chunk (12 bytes x 128 x (kernel rows + 1), 18 KiB for 11 rows) stay in the
+// first-level cache between kernel rows, where a whole 1080p row's would not. A multiple of 8, so that only
+// a row's last chunk has a vector tail or an odd last pixel; every value still takes the same operations in
+// the same order.
+constexpr int32_t kChunk = 128;
+
+// The whole groups for pixels x0 .. x0 + n - 1 of destination row y: image columns from x0, kernel columns
+// kw - 1 down to kw - 8G.
+void groupRows(const Rows& m, int32_t y, int32_t x0, int32_t n, int32_t kw, int32_t kh) {
   const int32_t G = kw >> 3;
-  for (int32_t y = 0; y < dh; ++y) {
-    Wyq32f* const out = m.out(y);
-    for (int32_t kr = kh - 1; kr >= 0; --kr) {
-      const Wyq32f* img = m.image(y + kh - 1 - kr);
-      const Wyq32f* ker = m.kernel(kr);
-      for (int32_t g = 0; g < G; ++g)
-        rowC3_32f<true, 8>(img + 24 * g, ker + 3 * (kw - 1 - 8 * g), dw, out, kr == kh - 1 && g == 0);
-    }
+  Wyq32f* const out = m.out(y) + 3 * x0;
+  for (int32_t kr = kh - 1; kr >= 0; --kr) {
+    const Wyq32f* img = m.image(y + kh - 1 - kr) + 3 * x0;
+    const Wyq32f* ker = m.kernel(kr);
+    for (int32_t g = 0; g < G; ++g)
+      rowC3_32f<true, 8>(img + 24 * g, ker + 3 * (kw - 1 - 8 * g), n, out, kr == kh - 1 && g == 0);
   }
 }
 
-// The row kernel of width W over image columns from col0 and kernel columns 0 .. W - 1.
-// The first pass over short kernels takes all kernel rows of a destination row together (RowsC3_32f) when
-// a row kernel's image rows and destination row would not stay in a 32 KiB first-level cache between
-// kernel rows; on shorter rows the pass per kernel row, its taps in registers, is the faster.
+// The row kernel of width W over image columns from col0 + x0 and kernel columns 0 .. W - 1, for pixels
+// x0 .. x0 + n - 1 of destination row y, one kernel row after the other (its taps in registers).
 template <int W>
-void rowPass(const Rows& m, int32_t dw, int32_t dh, int32_t kh, int32_t col0, bool firstPass) {
-  if (firstPass && kh <= rows32f::kMaxRows && int64_t{12} * dw * (kh + 1) > 32768) {
-    const Wyq32f* ker[rows32f::kMaxRows];
-    for (int32_t kr = 0; kr < kh; ++kr) ker[kr] = m.kernel(kr) + 3 * (W - 1);
-    const RowsC3_32f<true, W> rows(ker, kh);
-    for (int32_t y = 0; y < dh; ++y) {
-      const Wyq32f* img[rows32f::kMaxRows];
-      for (int32_t kr = 0; kr < kh; ++kr) img[kr] = m.image(y + kh - 1 - kr) + 3 * col0;
-      rows(img, dw, m.out(y));
-    }
-    return;
-  }
+void kernelRows(const Rows& m, int32_t y, int32_t x0, int32_t n, int32_t kh, int32_t col0, bool firstPass) {
+  Wyq32f* const out = m.out(y) + 3 * x0;
+  for (int32_t kr = kh - 1; kr >= 0; --kr)
+    rowC3_32f<true, W>(m.image(y + kh - 1 - kr) + 3 * (col0 + x0), m.kernel(kr) + 3 * (W - 1), n, out,
+                       firstPass && kr == kh - 1);
+}
+
+// The first pass over a kernel narrower than 8 columns and at most 8 rows takes all kernel rows of a
+// destination row together (RowsC3_32f) when a row kernel's image rows and destination row would not stay
+// in a 32 KiB first-level cache between kernel rows; returns whether it ran. On shorter rows the pass per
+// kernel row, its taps in registers, is the faster.
+template <int W>
+bool allRowsPass(const Rows& m, int32_t dw, int32_t dh, int32_t kh) {
+  if (kh > rows32f::kMaxRows || int64_t{12} * dw * (kh + 1) <= 32768) return false;
+  const Wyq32f* ker[rows32f::kMaxRows];
+  for (int32_t kr = 0; kr < kh; ++kr) ker[kr] = m.kernel(kr) + 3 * (W - 1);
+  const RowsC3_32f<true, W> rows(ker, kh);
   for (int32_t y = 0; y < dh; ++y) {
-    Wyq32f* const out = m.out(y);
-    for (int32_t kr = kh - 1; kr >= 0; --kr)
-      rowC3_32f<true, W>(m.image(y + kh - 1 - kr) + 3 * col0, m.kernel(kr) + 3 * (W - 1), dw, out,
-                         firstPass && kr == kh - 1);
+    const Wyq32f* img[rows32f::kMaxRows];
+    for (int32_t kr = 0; kr < kh; ++kr) img[kr] = m.image(y + kh - 1 - kr);
+    rows(img, dw, m.out(y));
+  }
+  return true;
+}
+
+// f(std::integral_constant<int, W>{}) for the row kernel width w, 1 .. 7.
+template <class F>
+auto byWidth(int32_t w, const F& f) {
+  switch (w) {
+    case 1: return f(std::integral_constant<int, 1>{});
+    case 2: return f(std::integral_constant<int, 2>{});
+    case 3: return f(std::integral_constant<int, 3>{});
+    case 4: return f(std::integral_constant<int, 4>{});
+    case 5: return f(std::integral_constant<int, 5>{});
+    case 6: return f(std::integral_constant<int, 6>{});
+    default: return f(std::integral_constant<int, 7>{});
   }
 }
 
-void rowPassOf(const Rows& m, int32_t dw, int32_t dh, int32_t kh, int32_t col0, int32_t w, bool firstPass) {
-  switch (w) {
-    case 1: rowPass<1>(m, dw, dh, kh, col0, firstPass); break;
-    case 2: rowPass<2>(m, dw, dh, kh, col0, firstPass); break;
-    case 3: rowPass<3>(m, dw, dh, kh, col0, firstPass); break;
-    case 4: rowPass<4>(m, dw, dh, kh, col0, firstPass); break;
-    case 5: rowPass<5>(m, dw, dh, kh, col0, firstPass); break;
-    case 6: rowPass<6>(m, dw, dh, kh, col0, firstPass); break;
-    default: rowPass<7>(m, dw, dh, kh, col0, firstPass); break;
-  }
+void kernelRowsOf(const Rows& m, int32_t y, int32_t x0, int32_t n, int32_t kh, int32_t col0, int32_t w,
+                  bool firstPass) {
+  byWidth(w, [&](auto W) { kernelRows<decltype(W)::value>(m, y, x0, n, kh, col0, firstPass); });
 }
 
 }  // namespace
@@ -85,13 +101,19 @@ void rowPassOf(const Rows& m, int32_t dw, int32_t dh, int32_t kh, int32_t col0, 
 StatusCode valid32fC3(const ConvContext& c) {
   const Rows m{static_cast<const Wyq8u*>(c.pImage), c.imageStep, static_cast<const Wyq8u*>(c.pKernel),
                c.kernelStep, static_cast<Wyq8u*>(c.pDst), c.dstStep};
-  const int32_t kw = c.kernelWidth, rem = kw & 7;
-  if (kw < 8) {
-    rowPassOf(m, c.dstWidth, c.dstHeight, c.kernelHeight, 0, kw, true);
-  } else {
-    groupPass(m, c.dstWidth, c.dstHeight, kw, c.kernelHeight);
-    if (rem) rowPassOf(m, c.dstWidth, c.dstHeight, c.kernelHeight, kw - rem, rem, false);
-  }
+  const int32_t kw = c.kernelWidth, kh = c.kernelHeight, rem = kw & 7, dw = c.dstWidth;
+  if (kw < 8 && byWidth(kw, [&](auto W) { return allRowsPass<decltype(W)::value>(m, dw, c.dstHeight, kh); }))
+    return StatusOk;
+  for (int32_t y = 0; y < c.dstHeight; ++y)
+    for (int32_t x0 = 0; x0 < dw; x0 += kChunk) {
+      const int32_t n = dw - x0 < kChunk ? dw - x0 : kChunk;
+      if (kw < 8) {
+        kernelRowsOf(m, y, x0, n, kh, 0, kw, true);
+      } else {
+        groupRows(m, y, x0, n, kw, kh);
+        if (rem) kernelRowsOf(m, y, x0, n, kh, kw - rem, rem, false);
+      }
+    }
   return StatusOk;
 }
 

@@ -208,6 +208,7 @@ const std::vector<PathCase> kCases32f = {
     {{26, 9}, {7, 4}, AlgAuto | kValid, false},
     {{700, 4}, {3, 3}, AlgAuto | kValid, false},    // long rows: all kernel rows in one pass
     {{901, 9}, {7, 8}, AlgDirect | kValid, false},
+    {{301, 13}, {11, 11}, AlgDirect | kValid, false},  // rows of several column chunks, odd width
 };
 
 TEST(ImageConv, PathsAgainstDefinition8u) {
