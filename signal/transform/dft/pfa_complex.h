@@ -166,6 +166,51 @@ __attribute__((always_inline)) inline Half<T, B> half(const T* p) {
   return h;
 }
 
+// Interleaved complex elements i, i + step, .. of p, one a lane, and the way back. Pairs of doubles and
+// quads of floats move as whole (re, im) values, parted and joined by two shuffles (not float on the
+// 32-bit target, where a two-float value would be an MMX register).
+template <class T, int Wl>
+constexpr bool kWholePairs = Wl == kW<T> && core::Lanes<T, Wl>::vec && core::Lanes<T, 2>::vec;
+template <class T, int Wl>
+__attribute__((always_inline)) inline Z<T, Wl> gather(const T* p, int64_t i, int64_t step) {
+  Z<T, Wl> z;
+  if constexpr (kWholePairs<T, Wl>) {
+    using P = typename core::VecOf<T, 2 * sizeof(T)>::type;
+    P v[Wl];
+    for (int l = 0; l < Wl; ++l) memcpy(&v[l], p + 2 * (i + l * step), sizeof(P));
+    if constexpr (Wl == 2) {
+      z.re.v = __builtin_shufflevector(v[0], v[1], 0, 2);
+      z.im.v = __builtin_shufflevector(v[0], v[1], 1, 3);
+    } else {
+      const auto lo = __builtin_shufflevector(v[0], v[1], 0, 1, 2, 3);
+      const auto hi = __builtin_shufflevector(v[2], v[3], 0, 1, 2, 3);
+      z.re.v = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
+      z.im.v = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
+    }
+  } else {
+    for (int l = 0; l < Wl; ++l) z.re.v[l] = p[2 * (i + l * step)], z.im.v[l] = p[2 * (i + l * step) + 1];
+  }
+  return z;
+}
+template <class T, int Wl>
+__attribute__((always_inline)) inline void scatter(T* p, int64_t i, const Z<T, Wl>& z) {
+  if constexpr (kWholePairs<T, Wl>) {
+    if constexpr (Wl == 2) {
+      const auto a = __builtin_shufflevector(z.re.v, z.im.v, 0, 2);
+      const auto b = __builtin_shufflevector(z.re.v, z.im.v, 1, 3);
+      memcpy(p + 2 * i, &a, sizeof a);
+      memcpy(p + 2 * i + 2, &b, sizeof b);
+    } else {
+      const auto a = __builtin_shufflevector(z.re.v, z.im.v, 0, 4, 1, 5);
+      const auto b = __builtin_shufflevector(z.re.v, z.im.v, 2, 6, 3, 7);
+      memcpy(p + 2 * i, &a, sizeof a);
+      memcpy(p + 2 * i + 4, &b, sizeof b);
+    }
+  } else {
+    core::store<1, T, Wl>(p, i, z);
+  }
+}
+
 // W consecutive elements from e on (a multiple of B when B > 1) of data in layout B.
 template <int B, class T, int W>
 __attribute__((always_inline)) inline Z<T, W> ld(const T* p, int64_t e) {
@@ -181,6 +226,8 @@ __attribute__((always_inline)) inline Z<T, W> ld(const T* p, int64_t e) {
     memcpy(&z.re.v, p + 2 * e, sizeof(T) * W);
     memcpy(&z.im.v, p + 2 * e + W, sizeof(T) * W);
     return z;
+  } else if constexpr (B == 1) {
+    return gather<T, W>(p, e, 1);
   } else {
     return core::load<B, T, W>(p, e);
   }
@@ -194,6 +241,8 @@ __attribute__((always_inline)) inline void stz(T* p, int64_t e, const Z<T, W>& z
   } else if constexpr (B == W && W > 1) {
     memcpy(p + 2 * e, &z.re.v, sizeof(T) * W);
     memcpy(p + 2 * e + W, &z.im.v, sizeof(T) * W);
+  } else if constexpr (B == 1) {
+    scatter<T, W>(p, e, z);
   } else {
     core::store<B, T, W>(p, e, z);
   }
@@ -304,6 +353,29 @@ inline void group(const T* src, const Out& out, int32_t r, int32_t L, const T* t
   }
 }
 
+// The B x B transposes of the real and of the imaginary parts of z[0 .. B - 1] (B lanes each): re[l] and
+// im[l] hold lane l of z[0], z[1], .. in that order.
+template <class T, int B, class Vec>
+__attribute__((always_inline)) inline void transposeBlock(const Z<T, B>* z, Vec* re, Vec* im) {
+  auto t = [](const Vec* a, Vec* o) {
+    if constexpr (B == 2) {
+      o[0] = __builtin_shufflevector(a[0], a[1], 0, 2);
+      o[1] = __builtin_shufflevector(a[0], a[1], 1, 3);
+    } else {
+      const Vec t0 = __builtin_shufflevector(a[0], a[1], 0, 4, 1, 5), t1 = __builtin_shufflevector(a[0], a[1], 2, 6, 3, 7);
+      const Vec t2 = __builtin_shufflevector(a[2], a[3], 0, 4, 1, 5), t3 = __builtin_shufflevector(a[2], a[3], 2, 6, 3, 7);
+      o[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+      o[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+      o[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+      o[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+    }
+  };
+  Vec r[B], i[B];
+  for (int k = 0; k < B; ++k) r[k] = z[k].re.v, i[k] = z[k].im.v;
+  t(r, re);
+  t(i, im);
+}
+
 // Innermost modules of length P (R = 0: the generic odd length p over its root table): for each block b
 // and module q < count, the inputs at offs[b] + (q + j count) stride (j < p), results to the work area at
 // (b count + q) p, layout B. In gives input element i as a complex value. Wl modules side by side, one
@@ -316,13 +388,23 @@ __attribute__((always_inline)) inline void moduleLanes(const In& in, int64_t o, 
   core::Scratch<Z<T, Wl>, P ? P : kMax> x, y;
   core::Scratch<Z<T, Wl>, P ? 1 : kMax> sd;
   const int32_t pp = P ? P : p;
-  for (int32_t j = 0; j < pp; ++j)
-    for (int l = 0; l < Wl; ++l) {
-      const Z<T, 1> v = in(o + (q + l + int64_t{j} * count) * stride);
-      x[j].re.v[l] = v.re.v[0], x[j].im.v[l] = v.im.v[0];
-    }
+  for (int32_t j = 0; j < pp; ++j) x[j] = in.template lanes<Wl>(o + (q + int64_t{j} * count) * stride, stride);
   if constexpr (P != 0) smallDft<T, P, Inv, false>(x.a, y.a);
   else genericDft<T, Inv, S>(pp, x.a, y.a, roots, sd.a);
+  if constexpr (B > 1 && Wl == B && P != 0 && P % B == 0 && core::Lanes<T, Wl>::vec) {
+    // B modules side by side, B dividing P (so e is a multiple of B): results k0 .. k0 + B - 1 of lane l
+    // are one block, a B x B transpose of the result registers.
+    for (int32_t k0 = 0; k0 < P; k0 += B) {
+      typename core::Lanes<T, Wl>::type re[B], im[B];
+      transposeBlock<T, B>(y.a + k0, re, im);
+      for (int l = 0; l < B; ++l) {
+        T* q = dst + 2 * (e + int64_t{l} * P + k0);
+        memcpy(q, &re[l], sizeof(T) * B);
+        memcpy(q + B, &im[l], sizeof(T) * B);
+      }
+    }
+    return;
+  }
   for (int l = 0; l < Wl; ++l)
     for (int32_t k = 0; k < pp; ++k) {
       Z<T, 1> v;
@@ -407,14 +489,16 @@ struct Source {
   const T* a;
   const T* b;
   Source at(int64_t e) const { return Split ? Source{a + e, b + e} : Source{a + 2 * e, nullptr}; }
-  Z<T, 1> operator()(int64_t i) const {
-    Z<T, 1> z;
-    if constexpr (Split) {
-      z.re.v[0] = a[i], z.im.v[0] = b[i];
+  // Elements i, i + step, .., one a lane.
+  template <int Wl>
+  __attribute__((always_inline)) Z<T, Wl> lanes(int64_t i, int64_t step) const {
+    if constexpr (!Split) {
+      return gather<T, Wl>(a, i, step);
     } else {
-      z.re.v[0] = a[2 * i], z.im.v[0] = a[2 * i + 1];
+      Z<T, Wl> z;
+      for (int l = 0; l < Wl; ++l) z.re.v[l] = a[i + l * step], z.im.v[l] = b[i + l * step];
+      return z;
     }
-    return z;
   }
 };
 
