@@ -221,8 +221,10 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
             n -= raw.info & 15;
             *out++ = static_cast<uint8_t>(raw.value);
             if (in > inFastLast || out > outFastEnd) break;
-            refill();
+            // The lookup reads the bits before the refill (at least 64 - 45 of them are the stream's), so
+            // the refill's OR runs beside the load instead of ahead of it.
             raw = f.litRaw(bb);
+            refill();
             continue;
           }
         }
@@ -234,20 +236,26 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
         n -= e.bits;
         return finish(Hot::End);
       }
+      // The refill comes before the length is consumed: it needs only the count, so it runs while the
+      // entry is loaded, off the chain of shifts and lookups. After it all 64 bits are the stream's: the
+      // length (up to 20 bits) and the distance (up to 28) leave at least 16 for the next lookup. It is
+      // unconditional: a test of the count would mispredict, and with 56 bits or more held it adds nothing.
+      refill();
       // A code and its extra bits leave the buffer in one shift; the extra value is read beside it.
       const uint32_t len = e.value + static_cast<uint32_t>(lowBits(bb >> e.bits, e.extra));
       bb >>= e.bits + e.extra;
       n -= e.bits + e.extra;
-      // A distance code and its extra bits take up to 28 bits. The refill is unconditional: a test of
-      // the count would mispredict, and with 56 bits or more held it adds nothing.
-      refill();
       const Entry d = f.dist(bb);
-      if (d.kind == Kind::Invalid) return finish(Hot::Bad);
+      if (d.kind == Kind::Invalid) {
+        refill();  // the state the caller sees is that of a refill after the length, as at every exit
+        return finish(Hot::Bad);
+      }
       const uint32_t dist = d.value + static_cast<uint32_t>(lowBits(bb >> d.bits, d.extra));
       bb >>= d.bits + d.extra;
       n -= d.bits + d.extra;
-      refill();
+      // As after three literals: the lookup reads the bits before the refill.
       raw = f.litRaw(bb);
+      refill();
       if (dist <= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(out) - h.bufferBase)) {
         copyBackFast(out, dist, len);
         out += len;
