@@ -58,14 +58,12 @@ struct Driver {
       return real1D(in, out, rowR, at(0));
     } else {
       const size_t w = static_cast<size_t>(W);
-      for (size_t x = 0; x < w; ++x)
-        for (int c = 0; c < T; ++c) buf[c * w + x] = in[x * K + c];
+      wyqi_chanSplit_32f(in, K, T, buf, W);
       for (int c = 0; c < T; ++c) {
         const StatusCode st = real1D(buf + c * w, buf + c * w, rowR, at(4 * T * w));
         if (st != StatusOk) return st;
       }
-      for (size_t x = 0; x < w; ++x)
-        for (int c = 0; c < T; ++c) out[x * K + c] = buf[c * w + x];
+      wyqi_chanMerge_32f(buf, K, T, out, W);
       return StatusOk;
     }
   }

@@ -136,6 +136,13 @@ StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst,
 void wyqi_cDftMerge_32fc(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pBuf, int32_t len);
 void wyqi_cDftSplit_32fc(Wyq32fc* pDst, int32_t dstStep, const Wyq32fc* pBuf, int32_t len);
 
+// One row of w pixels of K interleaved floats (K = 3 or 4) to T planes of w floats (plane c at
+// pPlanes + c * w), and back. T = K, or K = 4 and T = 3: channel 3 is then never read, and the merge
+// leaves it as it was in pDst. Both move bit patterns only; the vector body and the scalar tail place
+// every value alike.
+void wyqi_chanSplit_32f(const float* pSrc, int K, int T, float* pPlanes, int32_t w);
+void wyqi_chanMerge_32f(const float* pPlanes, int K, int T, float* pDst, int32_t w);
+
 }  // namespace fourier
 }  // namespace image
 WYQ_NS_END
