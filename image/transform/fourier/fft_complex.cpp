@@ -62,40 +62,13 @@ void wyqi_cDftSplit_32fc(Wyq32fc* pDst, int32_t dstStep, const Wyq32fc* pBuf, in
   }
 }
 
-// Four pixels a step: three or four 16-byte loads transposed into one vector per channel (a 4 x 4
-// transpose for K = 4, three two-source shuffles per channel for K = 3), then the scalar loop for the
-// last w mod 4 pixels.
-namespace {
-using F4 = simd::Vec<float, 16>;
-using I4 = simd::Vec<int32_t, 16>;
-}  // namespace
-
 void wyqi_chanSplit_32f(const float* pSrc, int K, int T, float* pPlanes, int32_t w) {
   const size_t n = static_cast<size_t>(w);
   size_t x = 0;
-  float* p0 = pPlanes;
-  float* p1 = pPlanes + n;
-  float* p2 = pPlanes + 2 * n;
-  if (K == 3) {
-    for (; x + 4 <= n; x += 4) {
-      const float* s = pSrc + 3 * x;
-      const F4 a = simd::load<F4>(s), b = simd::load<F4>(s + 4), c = simd::load<F4>(s + 8);
-      simd::store(p0 + x, F4(__builtin_shuffle(F4(__builtin_shuffle(a, b, I4{0, 3, 6, 0})), c, I4{0, 1, 2, 5})));
-      simd::store(p1 + x, F4(__builtin_shuffle(F4(__builtin_shuffle(a, b, I4{1, 4, 7, 0})), c, I4{0, 1, 2, 6})));
-      simd::store(p2 + x, F4(__builtin_shuffle(F4(__builtin_shuffle(a, b, I4{2, 5, 0, 0})), c, I4{0, 1, 4, 7})));
-    }
-  } else {
-    for (; x + 4 <= n; x += 4) {
-      const float* s = pSrc + 4 * x;
-      const F4 a = simd::load<F4>(s), b = simd::load<F4>(s + 4), c = simd::load<F4>(s + 8),
-               d = simd::load<F4>(s + 12);
-      const F4 ab0 = __builtin_shuffle(a, b, I4{0, 4, 1, 5}), cd0 = __builtin_shuffle(c, d, I4{0, 4, 1, 5});
-      const F4 ab1 = __builtin_shuffle(a, b, I4{2, 6, 3, 7}), cd1 = __builtin_shuffle(c, d, I4{2, 6, 3, 7});
-      simd::store(p0 + x, F4(__builtin_shuffle(ab0, cd0, I4{0, 1, 4, 5})));
-      simd::store(p1 + x, F4(__builtin_shuffle(ab0, cd0, I4{2, 3, 6, 7})));
-      simd::store(p2 + x, F4(__builtin_shuffle(ab1, cd1, I4{0, 1, 4, 5})));
-      if (T == 4) simd::store(pPlanes + 3 * n + x, F4(__builtin_shuffle(ab1, cd1, I4{2, 3, 6, 7})));
-    }
+  for (; x + 4 <= n; x += 4) {
+    ChanQuad q{};
+    splitQuad(pSrc + K * x, K, q);
+    for (int c = 0; c < T; ++c) simd::store(pPlanes + c * n + x, q.v[c]);
   }
   for (; x < n; ++x)
     for (int c = 0; c < T; ++c) pPlanes[c * n + x] = pSrc[x * K + c];
@@ -104,31 +77,10 @@ void wyqi_chanSplit_32f(const float* pSrc, int K, int T, float* pPlanes, int32_t
 void wyqi_chanMerge_32f(const float* pPlanes, int K, int T, float* pDst, int32_t w) {
   const size_t n = static_cast<size_t>(w);
   size_t x = 0;
-  const float* p0 = pPlanes;
-  const float* p1 = pPlanes + n;
-  const float* p2 = pPlanes + 2 * n;
-  if (K == 3) {
-    for (; x + 4 <= n; x += 4) {
-      const F4 r = simd::load<F4>(p0 + x), g = simd::load<F4>(p1 + x), b = simd::load<F4>(p2 + x);
-      float* d = pDst + 3 * x;
-      simd::store(d, F4(__builtin_shuffle(F4(__builtin_shuffle(r, g, I4{0, 4, 1, 5})), b, I4{0, 1, 4, 2})));
-      simd::store(d + 4, F4(__builtin_shuffle(F4(__builtin_shuffle(g, b, I4{1, 5, 2, 6})), r, I4{0, 1, 6, 2})));
-      simd::store(d + 8, F4(__builtin_shuffle(b, F4(__builtin_shuffle(r, g, I4{3, 7, 3, 7})), I4{2, 4, 5, 3})));
-    }
-  } else {
-    for (; x + 4 <= n; x += 4) {
-      float* d = pDst + 4 * x;
-      const F4 a = simd::load<F4>(p0 + x), b = simd::load<F4>(p1 + x), c = simd::load<F4>(p2 + x);
-      // AC4: the destination's channel 3 goes back unchanged.
-      const F4 e = T == 4 ? simd::load<F4>(pPlanes + 3 * n + x)
-                          : F4{d[3], d[7], d[11], d[15]};
-      const F4 ab0 = __builtin_shuffle(a, b, I4{0, 4, 1, 5}), ce0 = __builtin_shuffle(c, e, I4{0, 4, 1, 5});
-      const F4 ab1 = __builtin_shuffle(a, b, I4{2, 6, 3, 7}), ce1 = __builtin_shuffle(c, e, I4{2, 6, 3, 7});
-      simd::store(d, F4(__builtin_shuffle(ab0, ce0, I4{0, 1, 4, 5})));
-      simd::store(d + 4, F4(__builtin_shuffle(ab0, ce0, I4{2, 3, 6, 7})));
-      simd::store(d + 8, F4(__builtin_shuffle(ab1, ce1, I4{0, 1, 4, 5})));
-      simd::store(d + 12, F4(__builtin_shuffle(ab1, ce1, I4{2, 3, 6, 7})));
-    }
+  for (; x + 4 <= n; x += 4) {
+    ChanQuad q{};
+    for (int c = 0; c < T; ++c) q.v[c] = simd::load<ChanQuad::F4>(pPlanes + c * n + x);
+    mergeQuad(q, K, T, pDst + K * x);
   }
   for (; x < n; ++x)
     for (int c = 0; c < T; ++c) pDst[x * K + c] = pPlanes[c * n + x];

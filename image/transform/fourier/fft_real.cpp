@@ -94,7 +94,24 @@ struct Driver {
     const int nv = nf * T;
     Wyq32fc* v = reinterpret_cast<Wyq32fc*>(buf);
     const size_t first = static_cast<size_t>(2 * u - 1) * K;
-    for (int32_t y = 0; y < H; ++y) {
+    int32_t y = 0;
+    if (K > 1 && nf == 2) {
+      // Rows y and y + 1 a step: the four pixels of each split by channel, channel c's value pairs of both
+      // rows stored as one 16-byte run of vectors c and T + c.
+      using F4 = ChanQuad::F4;
+      using I4 = ChanQuad::I4;
+      for (; y + 2 <= H; y += 2) {
+        if (!fromSrc && !(inBand(y) && inBand(y + 1))) break;
+        ChanQuad a{}, b{};
+        splitQuad((fromSrc ? srow(y) : drow(y)) + first, K, a);
+        splitQuad((fromSrc ? srow(y + 1) : drow(y + 1)) + first, K, b);
+        for (int c = 0; c < T; ++c) {
+          simd::store(v + c * h + y, F4(__builtin_shuffle(a.v[c], b.v[c], I4{0, 1, 4, 5})));
+          simd::store(v + (T + c) * h + y, F4(__builtin_shuffle(a.v[c], b.v[c], I4{2, 3, 6, 7})));
+        }
+      }
+    }
+    for (; y < H; ++y) {
       const float* r = (fromSrc ? srow(y) : drow(y)) + first;
       if (!fromSrc && !inBand(y)) {
         for (int k = 0; k < nf * T; ++k) v[k * h + y] = {0.0f, 0.0f};
@@ -107,7 +124,22 @@ struct Driver {
       const StatusCode st = cplx1D(v + k * h, colC, at(8 * h * nv));
       if (st != StatusOk) return st;
     }
-    for (int32_t y = 0; y < H; ++y) {
+    y = 0;
+    if (K > 1 && nf == 2) {
+      using F4 = ChanQuad::F4;
+      using I4 = ChanQuad::I4;
+      for (; y + 2 <= H; y += 2) {
+        ChanQuad a{}, b{};
+        for (int c = 0; c < T; ++c) {
+          const F4 lo = simd::load<F4>(v + c * h + y), hi = simd::load<F4>(v + (T + c) * h + y);
+          a.v[c] = __builtin_shuffle(lo, hi, I4{0, 1, 4, 5});
+          b.v[c] = __builtin_shuffle(lo, hi, I4{2, 3, 6, 7});
+        }
+        mergeQuad(a, K, T, drow(y) + first);
+        mergeQuad(b, K, T, drow(y + 1) + first);
+      }
+    }
+    for (; y < H; ++y) {
       float* r = drow(y) + first;
       for (int f = 0; f < nf; ++f)
         for (int c = 0; c < T; ++c) {
