@@ -58,14 +58,12 @@ struct Driver {
       return real1D(in, out, rowR, at(0));
     } else {
       const size_t w = static_cast<size_t>(W);
-      for (size_t x = 0; x < w; ++x)
-        for (int c = 0; c < T; ++c) buf[c * w + x] = in[x * K + c];
+      wyqi_chanSplit_32f(in, K, T, buf, W);
       for (int c = 0; c < T; ++c) {
         const StatusCode st = real1D(buf + c * w, buf + c * w, rowR, at(4 * T * w));
         if (st != StatusOk) return st;
       }
-      for (size_t x = 0; x < w; ++x)
-        for (int c = 0; c < T; ++c) out[x * K + c] = buf[c * w + x];
+      wyqi_chanMerge_32f(buf, K, T, out, W);
       return StatusOk;
     }
   }
@@ -96,7 +94,24 @@ struct Driver {
     const int nv = nf * T;
     Wyq32fc* v = reinterpret_cast<Wyq32fc*>(buf);
     const size_t first = static_cast<size_t>(2 * u - 1) * K;
-    for (int32_t y = 0; y < H; ++y) {
+    int32_t y = 0;
+    if (K > 1 && nf == 2) {
+      // Rows y and y + 1 a step: the four pixels of each split by channel, channel c's value pairs of both
+      // rows stored as one 16-byte run of vectors c and T + c.
+      using F4 = ChanQuad::F4;
+      using I4 = ChanQuad::I4;
+      for (; y + 2 <= H; y += 2) {
+        if (!fromSrc && !(inBand(y) && inBand(y + 1))) break;
+        ChanQuad a{}, b{};
+        splitQuad((fromSrc ? srow(y) : drow(y)) + first, K, a);
+        splitQuad((fromSrc ? srow(y + 1) : drow(y + 1)) + first, K, b);
+        for (int c = 0; c < T; ++c) {
+          simd::store(v + c * h + y, F4(__builtin_shuffle(a.v[c], b.v[c], I4{0, 1, 4, 5})));
+          simd::store(v + (T + c) * h + y, F4(__builtin_shuffle(a.v[c], b.v[c], I4{2, 3, 6, 7})));
+        }
+      }
+    }
+    for (; y < H; ++y) {
       const float* r = (fromSrc ? srow(y) : drow(y)) + first;
       if (!fromSrc && !inBand(y)) {
         for (int k = 0; k < nf * T; ++k) v[k * h + y] = {0.0f, 0.0f};
@@ -109,7 +124,22 @@ struct Driver {
       const StatusCode st = cplx1D(v + k * h, colC, at(8 * h * nv));
       if (st != StatusOk) return st;
     }
-    for (int32_t y = 0; y < H; ++y) {
+    y = 0;
+    if (K > 1 && nf == 2) {
+      using F4 = ChanQuad::F4;
+      using I4 = ChanQuad::I4;
+      for (; y + 2 <= H; y += 2) {
+        ChanQuad a{}, b{};
+        for (int c = 0; c < T; ++c) {
+          const F4 lo = simd::load<F4>(v + c * h + y), hi = simd::load<F4>(v + (T + c) * h + y);
+          a.v[c] = __builtin_shuffle(lo, hi, I4{0, 1, 4, 5});
+          b.v[c] = __builtin_shuffle(lo, hi, I4{2, 3, 6, 7});
+        }
+        mergeQuad(a, K, T, drow(y) + first);
+        mergeQuad(b, K, T, drow(y + 1) + first);
+      }
+    }
+    for (; y < H; ++y) {
       float* r = drow(y) + first;
       for (int f = 0; f < nf; ++f)
         for (int c = 0; c < T; ++c) {

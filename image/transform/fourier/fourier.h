@@ -18,6 +18,7 @@
 
 #include "frame/export.h"
 #include "image/image.h"
+#include "simd/simd.h"
 #include "wyq/wyqimage.h"
 #include "wyq/wyqsignal.h"
 
@@ -135,6 +136,57 @@ StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst,
 // values: row r, value k to buf[k * len + r]. split is its exact inverse. Both move bit patterns only.
 void wyqi_cDftMerge_32fc(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pBuf, int32_t len);
 void wyqi_cDftSplit_32fc(Wyq32fc* pDst, int32_t dstStep, const Wyq32fc* pBuf, int32_t len);
+
+// Four pixels of K interleaved floats (K = 3 or 4) as one 4-float vector per channel, and back: a 4 x 4
+// transpose for K = 4, two two-source shuffles per channel for K = 3. With T = 3 and K = 4 (AC4) the merge
+// writes the destination's channel 3 back as it found it. Only bit patterns move.
+struct ChanQuad {
+  using F4 = simd::Vec<float, 16>;
+  using I4 = simd::Vec<int32_t, 16>;
+  F4 v[4];
+};
+inline void splitQuad(const float* s, int K, ChanQuad& q) {
+  using F4 = ChanQuad::F4;
+  using I4 = ChanQuad::I4;
+  const F4 a = simd::load<F4>(s), b = simd::load<F4>(s + 4), c = simd::load<F4>(s + 8);
+  if (K == 3) {
+    q.v[0] = __builtin_shuffle(F4(__builtin_shuffle(a, b, I4{0, 3, 6, 0})), c, I4{0, 1, 2, 5});
+    q.v[1] = __builtin_shuffle(F4(__builtin_shuffle(a, b, I4{1, 4, 7, 0})), c, I4{0, 1, 2, 6});
+    q.v[2] = __builtin_shuffle(F4(__builtin_shuffle(a, b, I4{2, 5, 0, 0})), c, I4{0, 1, 4, 7});
+  } else {
+    const F4 d = simd::load<F4>(s + 12);
+    const F4 ab0 = __builtin_shuffle(a, b, I4{0, 4, 1, 5}), cd0 = __builtin_shuffle(c, d, I4{0, 4, 1, 5});
+    const F4 ab1 = __builtin_shuffle(a, b, I4{2, 6, 3, 7}), cd1 = __builtin_shuffle(c, d, I4{2, 6, 3, 7});
+    q.v[0] = __builtin_shuffle(ab0, cd0, I4{0, 1, 4, 5});
+    q.v[1] = __builtin_shuffle(ab0, cd0, I4{2, 3, 6, 7});
+    q.v[2] = __builtin_shuffle(ab1, cd1, I4{0, 1, 4, 5});
+    q.v[3] = __builtin_shuffle(ab1, cd1, I4{2, 3, 6, 7});
+  }
+}
+inline void mergeQuad(const ChanQuad& q, int K, int T, float* d) {
+  using F4 = ChanQuad::F4;
+  using I4 = ChanQuad::I4;
+  const F4 r = q.v[0], g = q.v[1], b = q.v[2];
+  if (K == 3) {
+    simd::store(d, F4(__builtin_shuffle(F4(__builtin_shuffle(r, g, I4{0, 4, 1, 5})), b, I4{0, 1, 4, 2})));
+    simd::store(d + 4, F4(__builtin_shuffle(F4(__builtin_shuffle(g, b, I4{1, 5, 2, 6})), r, I4{0, 1, 6, 2})));
+    simd::store(d + 8, F4(__builtin_shuffle(b, F4(__builtin_shuffle(r, g, I4{3, 7, 3, 7})), I4{2, 4, 5, 3})));
+  } else {
+    const F4 e = T == 4 ? q.v[3] : F4{d[3], d[7], d[11], d[15]};
+    const F4 rg0 = __builtin_shuffle(r, g, I4{0, 4, 1, 5}), be0 = __builtin_shuffle(b, e, I4{0, 4, 1, 5});
+    const F4 rg1 = __builtin_shuffle(r, g, I4{2, 6, 3, 7}), be1 = __builtin_shuffle(b, e, I4{2, 6, 3, 7});
+    simd::store(d, F4(__builtin_shuffle(rg0, be0, I4{0, 1, 4, 5})));
+    simd::store(d + 4, F4(__builtin_shuffle(rg0, be0, I4{2, 3, 6, 7})));
+    simd::store(d + 8, F4(__builtin_shuffle(rg1, be1, I4{0, 1, 4, 5})));
+    simd::store(d + 12, F4(__builtin_shuffle(rg1, be1, I4{2, 3, 6, 7})));
+  }
+}
+
+// One row of w pixels of K interleaved floats (K = 3 or 4) to T planes of w floats (plane c at
+// pPlanes + c * w), and back. T = K, or K = 4 and T = 3: channel 3 is then never read, and the merge
+// leaves it as it was in pDst. Quads of pixels, then single pixels; both place every value alike.
+void wyqi_chanSplit_32f(const float* pSrc, int K, int T, float* pPlanes, int32_t w);
+void wyqi_chanMerge_32f(const float* pPlanes, int K, int T, float* pDst, int32_t w);
 
 }  // namespace fourier
 }  // namespace image

@@ -37,4 +37,36 @@ TEST(FourierKernels, MergeAndSplitMoveBitPatterns) {
       }
 }
 
+// The channel split and merge of the multi-channel rows against the plain per-pixel loops, every width
+// through two vector steps plus each tail, the row and the planes at every 4-byte offset of a 16-byte line:
+// C3, C4 and AC4, whose channel 3 is neither read (a NaN there changes no plane) nor written.
+TEST(FourierKernels, ChannelSplitAndMergeMatchThePixelLoops) {
+  struct Layout {
+    int K, T;
+  };
+  for (Layout l : {Layout{3, 3}, Layout{4, 4}, Layout{4, 3}})
+    for (int w = 1; w <= 17; ++w)
+      for (size_t off : {0, 1, 2, 3})
+        for (size_t poff : {0, 1, 2, 3}) {
+          const size_t n = static_cast<size_t>(w), floats = n * l.K;
+          std::vector<float> row(floats + 8), planes(n * l.T + 8), want(n * l.T);
+          fillRandom(row.data(), row.size(), w * 7 + l.K, 0.2);
+          float* r = row.data() + off;
+          float* p = planes.data() + poff;
+          if (l.T == 3 && l.K == 4)
+            for (size_t x = 0; x < n; ++x) r[4 * x + 3] = __builtin_nanf("");
+          for (size_t x = 0; x < n; ++x)
+            for (int c = 0; c < l.T; ++c) want[c * n + x] = r[x * l.K + c];
+          const std::vector<float> before = row;
+          wyqi_chanSplit_32f(r, l.K, l.T, p, w);
+          ASSERT_EQ(std::memcmp(p, want.data(), want.size() * 4), 0) << l.K << l.T << " " << w << " " << off;
+          // Back over a row whose transformed channels are cleared: the row as it was, bytes around it kept.
+          for (size_t x = 0; x < n; ++x)
+            for (int c = 0; c < l.T; ++c) r[x * l.K + c] = 0.0f;
+          wyqi_chanMerge_32f(p, l.K, l.T, r, w);
+          ASSERT_EQ(std::memcmp(row.data(), before.data(), row.size() * 4), 0)
+              << l.K << l.T << " " << w << " " << off << " " << poff;
+        }
+}
+
 }  // namespace
