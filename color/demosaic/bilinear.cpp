@@ -90,6 +90,20 @@ struct Bilinear {
     }
     for (int k = 0; k < 3; ++k) out[k] = static_cast<T>(rgb[k]);
   }
+  // borderPixel() for column 0 or W − 1, whose left and right neighbours are both column n (1 or W − 2, by
+  // reflection): a pair mean of one sample twice is the sample, and the four diagonals are two samples
+  // twice, (2a + 2b + 2) >> 2 = avg2(a, b). The same values with half the loads, no reflection and no
+  // branch on the site: rowOther is the row's non-green colour (a green site's row neighbours, a red or
+  // blue site's own), the third colour is 2 − rowOther.
+  WYQ_SIMD_INLINE void edgePixel(const Rows& rs, intptr_t x, intptr_t n, bool green, int rowOther, T* out) const {
+    constexpr intptr_t e = sizeof(T);
+    auto s = [](const uint8_t* row, intptr_t i) -> uint32_t { return wyq::WYQ_CODE::simd::ld<T>(row + i * e); };
+    const uint32_t c = s(rs.r[1], x), cn = s(rs.r[1], n), u = s(rs.r[0], x), d = s(rs.r[2], x);
+    const uint32_t un = s(rs.r[0], n), dn = s(rs.r[2], n);
+    out[1] = static_cast<T>(green ? c : (u + d + 2 * cn + 2) >> 2);
+    out[rowOther] = static_cast<T>(green ? cn : c);
+    out[2 - rowOther] = static_cast<T>(green ? avg2(u, d) : avg2(un, dn));
+  }
 };
 
 // Byte shuffles interleaving 8 two-byte samples of each of three rows into 24 three-sample pixels (48
@@ -303,7 +317,7 @@ StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* d
     T* row = advance(dst, static_cast<intptr_t>(j) * ds);
     const intptr_t y = roi.y + j;
     // Columns 1 … W − 2 take a run: edge-directed in an interior row, plain averages (rows reflected) in a
-    // border row; columns 0 and W − 1, and runs too short for a register, pixel by pixel.
+    // border row; columns 0 and W − 1 (edgePixel), and runs too short for a register, pixel by pixel.
     const bool innerRow = y >= 2 && y <= size.height - 3;
     intptr_t lo = roi.x > 1 ? roi.x : 1;
     intptr_t hi = roi.x + w < size.width - 1 ? roi.x + w : size.width - 1;
@@ -316,14 +330,24 @@ StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* d
       if (innerRow && x >= 2 && x <= size.width - 3) b.pixel(x, y, o);
       else b.borderPixel(rs, x, y, o);
     };
-    for (intptr_t x = roi.x; x < lo; ++x) any(x);
+    // Columns 0 and W − 1 inline, without the per-pixel accessor: at 64 pixels a row they cost as much as a
+    // third of the row's run through it.
+    const int c0 = b.img.colourAt(0, y), rowOther = c0 == kGreen ? b.img.colourAt(1, y) : c0;
+    const intptr_t last = size.width - 1;
+    auto put = [&](intptr_t x) {
+      T* const o = row + 3 * (x - roi.x);
+      if (x == 0) b.edgePixel(rs, 0, 1, c0 == kGreen, rowOther, o);
+      else if (x == last) b.edgePixel(rs, last, last - 1, (last & 1 ? c0 != kGreen : c0 == kGreen), rowOther, o);
+      else any(x);
+    };
+    for (intptr_t x = roi.x; x < lo; ++x) put(x);
     T* const runOut = row + 3 * (lo - roi.x);
     intptr_t done = lo;
     if constexpr (sizeof(T) == 1)
       done += innerRow ? interiorRun8u<true>(b.img, y, lo, hi, runOut) : interiorRun8u<false>(b.img, y, lo, hi, runOut);
     else
       done += innerRow ? interiorRun<true>(b.img, y, lo, hi, runOut) : interiorRun<false>(b.img, y, lo, hi, runOut);
-    for (intptr_t x = done; x < roi.x + w; ++x) any(x);
+    for (intptr_t x = done; x < roi.x + w; ++x) put(x);
   }
   return StatusOk;
 }
