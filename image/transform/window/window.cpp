@@ -185,8 +185,9 @@ void separable(const T* src, int32_t srcStep, T* dst, int32_t dstStep, int32_t W
     } else {
       // Groups of 16 pixels: the same two products per pixel, converted in the call's round-to-nearest
       // mode (ties to even, as nearestEven) and saturated on the narrowing store (negative products give 0).
-      using V = simd::VF;
-      using I = simd::VI;
+      // Lanes as wide as the integer registers (widening loads of 256 bits need them).
+      using V = simd::Vec<float, simd::kIntBytes>;
+      using I = simd::Vec<int32_t, simd::kIntBytes>;
       constexpr int32_t kN = simd::Lanes<V>::kN, kR = 16 / kN;
       int32_t x = 0;
       for (; x + 16 <= W; x += 16) {
