@@ -3,8 +3,11 @@
 // 16s C1, 32f C1 and C4, and OpenCV's eight-tap Lanczos against the six-tap one for information. The maps
 // rotate by 30 degrees and scale by 0.9 about the centre, built outside the timing; destinations of
 // 1920 x 1080 and 64 x 64 pixels over a source of the same size. A case's size is the destination's bytes.
-// The smooth-edge nearest and linear forms (8u and 32f C1) run against a plain loop of their rule.
+// The smooth-edge forms of every kind (8u and 32f C1) run against a plain loop of their rule, checked
+// once against wyq at start-up.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,20 +61,156 @@ auto wyqRemap(Fn fn, int px, int32_t interp) {
   };
 }
 
-// The smooth-edge forms against a plain loop of the same rule over the whole image: inside points by the
-// kind (nearest: the pixel at trunc(x + 0.5); linear: three interpolations from trunc(x), one less at the
-// last column or row), points up to one pixel outside blended s + (d − s)·f with the nearest edge pixel
-// (f the distance, or 1 − (1 − dx)(1 − dy) in a corner); integer results rounded in the current mode.
+// The smooth-edge forms against a plain loop of the same rule over the whole image (bounds 0 … w − 1,
+// 0 … h − 1): inside points by the kind, points up to one pixel outside blended s + (d − s)·f with the
+// nearest edge pixel (f the distance, or 1 − (1 − dx)(1 − dy) in a corner), outside that left alone. The
+// kinds: nearest, the pixel at trunc(x + 0.5); linear, three interpolations from trunc(x), one less at the
+// last column or row; cubic, Lagrange weights from floor(x) − 1 clamped to 0 … w − 4; Catmull-Rom, from
+// trunc(x + 1e-7) with single-precision weights two pixels inside the edge and double-precision weights on
+// clamped taps (results halves up) nearer it; Lanczos-3, six taps from trunc(x + 1e-7) − 2 with weights
+// interpolated in the window table three pixels inside the edge, formed in double on clamped taps nearer
+// it, and a NaN point stores 0 (32f: NaN). 4 x 4 and 6 x 6 sums run taps left to right, each row before
+// the vertical pass, rows top to bottom. Interior integer results round in the current mode and saturate.
 template <class T>
-T fromWork(float v) {
+T fromWork(double v) {
   if constexpr (std::is_same_v<T, float>) {
-    return v;
+    return float(v);
   } else {
-    v = v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v;
-    return static_cast<T>(std::lrintf(v));
+    v = v < 0.0 ? 0.0 : v > 255.0 ? 255.0 : v;
+    return static_cast<T>(std::nearbyint(v));
   }
 }
-template <class T, bool Linear>
+// The border paths' store: halves up, NaN to 0; 32f below the smallest normal as +0.
+template <class T>
+T fromBorder(double v) {
+  if constexpr (std::is_same_v<T, float>) {
+    return std::fabs(v) < 0x1p-126 ? 0.0f : float(v);
+  } else {
+    return std::isnan(v) ? 0 : v > 255.0 ? 255 : v < 0.0 ? 0 : static_cast<T>(std::floor(v + 0.5));
+  }
+}
+
+// L(i/100) = sinc(i/100)·sinc(i/300) rounded to float, the zeros at 1 and 2 as −0, zeros from 3 on.
+const float* lanczosTable() {
+  static const auto* t = [] {
+    static float v[304];
+    auto sinc = [](double x) { return x == 0 ? 1.0 : std::sin(3.141592653589793 * x) / (3.141592653589793 * x); };
+    for (int i = 0; i < 304; ++i)
+      v[i] = i >= 300 ? 0.0f : i > 0 && i % 100 == 0 ? -0.0f : float(sinc(i / 100.0) * sinc(i / 300.0));
+    return v;
+  }();
+  return t;
+}
+
+// The N x N weighted sum at columns c[], rows r[] of a one-channel image of row length w.
+template <int N, class W, class T>
+W sumTaps(const T* s, int w, const int* c, const int* r, const W* wx, const W* wy) {
+  W v = 0;
+  for (int i = 0; i < N; ++i) {
+    const T* p = s + size_t(r[i]) * w;
+    W row = wx[0] * W(p[c[0]]);
+    for (int k = 1; k < N; ++k) row = row + wx[k] * W(p[c[k]]);
+    v = i == 0 ? wy[0] * row : v + wy[i] * row;
+  }
+  return v;
+}
+
+inline int clampTo(int v, int hi) { return v < 0 ? 0 : v > hi ? hi : v; }
+
+// Lanczos-3 weights by the window's formula from the first tap's distance u, normalised by their sum.
+inline void lanczosFormula(float u, double* w) {
+  auto sinc = [](double t) { return t == 0 ? 1.0 : std::sin(3.141592653589793 * t) / (3.141592653589793 * t); };
+  float t = u;
+  double sum = 0;
+  for (int k = 0; k < 6; ++k, t = t + 1.0f) {
+    w[k] = (t > -3.0f && t < 3.0f) ? sinc(double(t)) * sinc(double(t / 3.0f)) : 0.0;
+    sum = k == 0 ? w[0] : sum + w[k];
+  }
+  for (int k = 0; k < 6; ++k) w[k] /= sum;
+}
+
+template <class T, int Kind>
+void insidePoint(const T* src, int w, int h, float x, float y, T& out) {
+  if constexpr (Kind == RemapNearest) {
+    out = src[size_t(int(y + 0.5f)) * w + int(x + 0.5f)];
+  } else if constexpr (Kind == RemapLinear) {
+    int ix = int(x), iy = int(y);
+    if (ix >= w - 1) ix = w - 2;
+    if (iy >= h - 1) iy = h - 2;
+    const float fx = x - float(ix), fy = y - float(iy);
+    const T* p = src + size_t(iy) * w + ix;
+    const float a = p[0], b = p[1], c = p[w], d = p[w + 1];
+    const float top = a + fx * (b - a), bottom = c + fx * (d - c);
+    out = fromWork<T>(top + fy * (bottom - top));
+  } else if constexpr (Kind == RemapCubic) {
+    auto lagrange = [](float t, float* wt) {
+      const float c6 = float(1.0 / 6), c3 = float(1.0 / 3), t2 = t * t;
+      wt[0] = (0.5f - c6 * t) * t2 - c3 * t;
+      wt[1] = (0.5f * t - 1) * (t2 - 1);
+      wt[2] = (0.5f * t) * (t - t2) + t;
+      wt[3] = (t2 - 1) * (c6 * t);
+    };
+    const int i0 = clampTo(int(std::floor(x)) - 1, w - 4), j0 = clampTo(int(std::floor(y)) - 1, h - 4);
+    float wx[4], wy[4];
+    lagrange((x - float(i0)) - 1, wx), lagrange((y - float(j0)) - 1, wy);
+    const int c[4] = {i0, i0 + 1, i0 + 2, i0 + 3}, r[4] = {j0, j0 + 1, j0 + 2, j0 + 3};
+    out = fromWork<T>(sumTaps<4>(src, w, c, r, wx, wy));
+  } else if constexpr (Kind == RemapCubicCR) {
+    const int ix = int(x + 1e-7f), iy = int(y + 1e-7f);
+    const float fx = x - float(ix), fy = y - float(iy);
+    if (ix >= 1 && ix <= w - 3 && iy >= 1 && iy <= h - 3) {
+      auto wts = [](float f, float* wt) {
+        const float hf = 0.5f * f, g = f - 1;
+        wt[0] = -(g * (g * hf)), wt[1] = hf * (3.0f * (f * f) - 5.0f * f) + 1,
+        wt[2] = hf * ((4.0f * f - 3.0f * (f * f)) + 1), wt[3] = (g * hf) * f;
+      };
+      float wx[4], wy[4];
+      wts(fx, wx), wts(fy, wy);
+      const int c[4] = {ix - 1, ix, ix + 1, ix + 2}, r[4] = {iy - 1, iy, iy + 1, iy + 2};
+      out = fromWork<T>(sumTaps<4>(src, w, c, r, wx, wy));
+      return;
+    }
+    auto wts = [](double f, double* wt) {
+      const double f2 = f * f, f3 = f2 * f;
+      wt[0] = (-0.5 * f3 + f2) - 0.5 * f, wt[1] = (1.5 * f3 - 2.5 * f2) + 1,
+      wt[2] = (-1.5 * f3 + 2 * f2) + 0.5 * f, wt[3] = 0.5 * f3 - 0.5 * f2;
+    };
+    double wx[4], wy[4];
+    wts(fx, wx), wts(fy, wy);
+    int c[4], r[4];
+    for (int k = 0; k < 4; ++k) c[k] = clampTo(ix - 1 + k, w - 1), r[k] = clampTo(iy - 1 + k, h - 1);
+    out = fromBorder<T>(sumTaps<4>(src, w, c, r, wx, wy));
+  } else {
+    const int ix = int(x + 1e-7f), iy = int(y + 1e-7f);
+    const float fx = x - float(ix), fy = y - float(iy);
+    if (ix >= 2 && iy >= 2 && ix < w - 3 && iy < h - 3) {
+      const float* tbl = lanczosTable();
+      auto wts = [tbl](float f, float* wt) {
+        float sum = 0;
+        for (int k = 0; k < 6; ++k) {
+          const float a = (-f - 2) + float(k), d = std::min(std::fabs(a), 3.0f), sc = d * 100;
+          const int i = int(sc);
+          wt[k] = tbl[i] + (sc - float(i)) * (tbl[i + 1] - tbl[i]);
+          sum = k == 0 ? wt[0] : sum + wt[k];
+        }
+        for (int k = 0; k < 6; ++k) wt[k] /= sum;
+      };
+      float wx[6], wy[6];
+      wts(fx, wx), wts(fy, wy);
+      int c[6], r[6];
+      for (int k = 0; k < 6; ++k) c[k] = ix - 2 + k, r[k] = iy - 2 + k;
+      out = fromWork<T>(sumTaps<6>(src, w, c, r, wx, wy));
+      return;
+    }
+    double wx[6], wy[6];
+    lanczosFormula(-2.0f - fx, wx), lanczosFormula(-2.0f - fy, wy);
+    int c[6], r[6];
+    for (int k = 0; k < 6; ++k) c[k] = clampTo(ix - 2 + k, w - 1), r[k] = clampTo(iy - 2 + k, h - 1);
+    out = fromBorder<T>(sumTaps<6>(src, w, c, r, wx, wy));
+  }
+}
+
+template <class T, int Kind>
 void smoothLoop(const T* src, int w, int h, const float* mx, const float* my, T* dst) {
   const float x1 = float(w - 1), y1 = float(h - 1);
   for (int i = 0; i < h; ++i)
@@ -79,18 +218,9 @@ void smoothLoop(const T* src, int w, int h, const float* mx, const float* my, T*
       const float x = mx[size_t(i) * w + j], y = my[size_t(i) * w + j];
       T& out = dst[size_t(i) * w + j];
       if (x >= 0 && x <= x1 && y >= 0 && y <= y1) {
-        if (!Linear) {
-          out = src[size_t(int(y + 0.5f)) * w + int(x + 0.5f)];
-          continue;
-        }
-        int ix = int(x), iy = int(y);
-        if (ix >= w - 1) ix = w - 2;
-        if (iy >= h - 1) iy = h - 2;
-        const float fx = x - float(ix), fy = y - float(iy);
-        const T* p = src + size_t(iy) * w + ix;
-        const float a = p[0], b = p[1], c = p[w], d = p[w + 1];
-        const float top = a + fx * (b - a), bottom = c + fx * (d - c);
-        out = fromWork<T>(top + fy * (bottom - top));
+        insidePoint<T, Kind>(src, w, h, x, y, out);
+      } else if (Kind == RemapLanczos && (std::isnan(x) || std::isnan(y))) {
+        out = std::is_same_v<T, float> ? T(NAN) : T(0);
       } else if (x >= -1 && x <= x1 + 1 && y >= -1 && y <= y1 + 1) {
         const bool ox = x < 0 || x > x1, oy = y < 0 || y > y1;
         const float dx = x < 0 ? -x : x - x1, dy = y < 0 ? -y : y - y1;
@@ -102,33 +232,65 @@ void smoothLoop(const T* src, int w, int h, const float* mx, const float* my, T*
     }
 }
 
-template <class T, bool Linear>
-void smoothCases(const std::string& t) {
-  const std::string name = "wyqiRemap_" + t + "_C1R";
-  if (!wyqSymbol(name.c_str())) return;
-  using Fn = StatusCode (*)(const T*, Size2D, int32_t, Rect2D, const Wyq32f*, int32_t, const Wyq32f*, int32_t, T*,
-                            int32_t, Size2D, int32_t);
-  const auto fn = wyqFunction<Fn>(name.c_str());
+using RemapFn = StatusCode (*)(const void*, Size2D, int32_t, Rect2D, const Wyq32f*, int32_t, const Wyq32f*, int32_t,
+                               void*, int32_t, Size2D, int32_t);
+
+// Both sides once on a 64 x 64 image of random values (8u over its range, 32f in -1000 … 1000) through the
+// rotation maps into destinations holding one pattern: true when every byte agrees.
+template <class T, int Kind>
+bool smoothAgrees(RemapFn fn) {
+  const int w = 64, n = w * w, px = int(sizeof(T));
+  const auto m = rotation(w, w);
+  std::vector<T> a(n), o1(n), o2(n);
+  uint64_t x = 0x9E3779B97F4A7C15ull;
+  for (T& v : a) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    if constexpr (std::is_same_v<T, float>) v = float(double(x >> 11) * 0x1p-53 * 2000 - 1000);
+    else v = static_cast<T>(x >> 32);
+  }
+  std::memset(o1.data(), 0x5A, n * sizeof(T));
+  std::memset(o2.data(), 0x5A, n * sizeof(T));
+  fn(a.data(), {w, w}, w * px, {0, 0, w, w}, m->x.data(), w * 4, m->y.data(), w * 4, o1.data(), w * px, {w, w},
+     Kind | RemapSmoothEdge);
+  smoothLoop<T, Kind>(a.data(), w, w, m->x.data(), m->y.data(), o2.data());
+  return std::memcmp(o1.data(), o2.data(), n * sizeof(T)) == 0;
+}
+
+template <class T, int Kind>
+void smoothCases(const std::string& t, const char* kind) {
+  const std::string fnName = "wyqiRemap_" + t + "_C1R";
+  if (!wyqSymbol(fnName.c_str())) return;
+  const auto fn = wyqFunction<RemapFn>(fnName.c_str());
   constexpr int px = int(sizeof(T));
-  const int32_t interp = (Linear ? RemapLinear : RemapNearest) | RemapSmoothEdge;
+  const std::string name = std::string("RemapSmooth") + kind + "_" + t + "_C1R";
+  if (!smoothAgrees<T, Kind>(fn)) {
+    skip(name + " (loop)", "the plain loop's result differs from wyq's");
+    return;
+  }
   pair(
-      std::string("RemapSmooth") + (Linear ? "Linear_" : "Nearest_") + t + "_C1R", "loop",
-      wyqRemap<T>(fn, px, interp),
+      name, "loop", wyqRemap<T>(fn, px, Kind | RemapSmoothEdge),
       [=](size_t bytes) {
         const Size2D d = destOf(bytes, px);
         const auto m = rotation(d.width, d.height);
         const T* a = reinterpret_cast<const T*>(src());
         T* o = reinterpret_cast<T*>(dst());
-        return [=] { smoothLoop<T, Linear>(a, d.width, d.height, m->x.data(), m->y.data(), o); };
+        return [=] { smoothLoop<T, Kind>(a, d.width, d.height, m->x.data(), m->y.data(), o); };
       },
       {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
 }
 
+template <class T>
+void smoothKinds(const std::string& t) {
+  smoothCases<T, RemapNearest>(t, "Nearest");
+  smoothCases<T, RemapLinear>(t, "Linear");
+  smoothCases<T, RemapCubic>(t, "Cubic");
+  smoothCases<T, RemapCubicCR>(t, "CubicCR");
+  smoothCases<T, RemapLanczos>(t, "Lanczos");
+}
+
 void registerSmoothCases() {
-  smoothCases<Wyq8u, false>("8u");
-  smoothCases<Wyq8u, true>("8u");
-  smoothCases<Wyq32f, false>("32f");
-  smoothCases<Wyq32f, true>("32f");
+  smoothKinds<Wyq8u>("8u");
+  smoothKinds<Wyq32f>("32f");
 }
 
 #ifdef WYQ_HAVE_OPENCV4
