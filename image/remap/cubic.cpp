@@ -66,8 +66,7 @@ void cubic8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, 
     using VF = simd::Vec<float, 32>;
     using VI = simd::Vec<int32_t, 32>;
     constexpr int kN = 8;
-    const int64_t span = int64_t{b.yLast} * step + int64_t{E} * (int64_t{b.xLast} + 1);
-    if (b.xMin >= 0 && b.yMin >= 0 && b.xLast >= 3 && b.yLast >= 3 && span <= INT32_MAX) {
+    if (b.xMin >= 0 && b.yMin >= 0 && b.xLast >= 3 && b.yLast >= 3 && offsetsFit31(b, step, E)) {
       const Limits<float> l(b);
       const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
                y1 = simd::splat<VF>(l.y1), k512 = simd::splat<VF>(512.0f);
@@ -160,8 +159,7 @@ inline int32_t cubic32fGroups(const void* src, int32_t step, uint8_t* dst, const
     using VF = simd::Vec<float, 32>;
     using VI = simd::Vec<int32_t, 32>;
     constexpr int kN = 8;
-    const int64_t span = int64_t{b.yLast} * step + 4 * (int64_t{b.xLast} + 1);
-    if (!(b.xMin >= 0 && b.yMin >= 0 && b.xLast >= 3 && b.yLast >= 3 && span <= INT32_MAX)) return 0;
+    if (!(b.xMin >= 0 && b.yMin >= 0 && b.xLast >= 3 && b.yLast >= 3 && offsetsFit31(b, step, 4))) return 0;
     const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
              y1 = simd::splat<VF>(l.y1);
     const VI zero{}, one = simd::splat<VI>(1), stepV = simd::splat<VI>(step);

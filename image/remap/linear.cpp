@@ -65,8 +65,7 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
     using VF = simd::Vec<float, 32>;
     using VI = simd::Vec<int32_t, 32>;
     constexpr int kN = 8;
-    const int64_t span = int64_t{b.yLast} * step + int64_t{E} * (int64_t{b.xLast} + 1);
-    const bool usable = b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast && span <= INT32_MAX &&
+    const bool usable = b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast && offsetsFit31(b, step, E) &&
                         (Lay != kC1 || b.xLast >= 4) && b.xLast >= 1;
     if (usable) {
       const Limits<float> l(b);
@@ -146,8 +145,8 @@ void sharedLinearOneRow(const void* src, int32_t step, uint8_t* dst, const uint8
     using VF = simd::Vec<float, 32>;
     using VI = simd::Vec<int32_t, 32>;
     constexpr int kN = 8;
-    const int64_t span = int64_t{b.yLast} * step + int64_t{sizeof(T)} * (int64_t{b.xLast} + 1);
-    if (b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast && b.xLast >= 1 && span <= INT32_MAX) {
+    if (b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast && b.xLast >= 1 &&
+        offsetsFit31(b, step, sizeof(T))) {
       const Limits<float> l(b);
       const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
                y1 = simd::splat<VF>(l.y1), fone = simd::splat<VF>(1.0f);

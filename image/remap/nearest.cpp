@@ -33,10 +33,9 @@ template <class S, int L>
 bool gatherUsable(const Bounds& b, int32_t step) {
   constexpr int E = elemsOf(L);
   if (sizeof(S) > 4) return false;
-  const int64_t span = int64_t{b.yLast} * step + int64_t{E} * int64_t{sizeof(S)} * (int64_t{b.xLast} + 1);
   const int32_t minLast = kLaneCopies<S, L> ? 0 : sizeof(S) == 1 ? (E == 1 ? 3 : 1) : sizeof(S) == 2 ? 1 : 0;
   return simd::kHasGather && b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast &&
-         span <= INT32_MAX && b.xLast >= minLast;
+         offsetsFit31(b, step, int64_t{E} * int64_t{sizeof(S)}) && b.xLast >= minLast;
 }
 
 // Plain nearest with the gather instruction: the first j points of a row whose groups of eight lie all

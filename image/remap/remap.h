@@ -104,6 +104,13 @@ struct Bounds {
   int32_t xMin, yMin, xMax, yMax, xLast, yLast;
 };
 
+// Whether every byte offset from the source origin to the end of the image's last row (pixels of pixBytes
+// bytes) fits 31 bits, as the gathers' 32-bit offsets need.
+template <class B>
+inline bool offsetsFit31(const B& b, int32_t step, int64_t pixBytes) {
+  return int64_t{b.yLast} * step + pixBytes * (int64_t{b.xLast} + 1) <= INT32_MAX;
+}
+
 // The bounds in the map's precision: the rectangle (inward) and, for the band, one pixel around it.
 template <class M>
 struct Limits {
@@ -430,8 +437,7 @@ void tapGroupRow(const void* src, int32_t step, void* dstRow, const void* xRow, 
     using VF = simd::Vec<float, 32>;
     using VI = simd::Vec<int32_t, 32>;
     constexpr int kN = 8;
-    const int64_t span = int64_t{b.yLast} * step + kPix * (int64_t{b.xLast} + 1);
-    if (span <= INT32_MAX) {
+    if (offsetsFit31(b, step, kPix)) {
       const Limits<float> l(b);
       const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
                y1 = simd::splat<VF>(l.y1);
