@@ -236,21 +236,10 @@ inline void cubicRun(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>&
 template <class T, int C, CRule R>
 StatusCode cMem(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, int32_t first, int32_t last,
                 const WarpRowSpan* inner) {
-  if (last < first) return WarnQuadOutside;
-  RowTerms rt(f.c, first, sizeof(T) == 8);
-  bool wrote = false;
-  for (int32_t y = first;; ++y) {
-    const WarpRowSpan& r = inner[y - first];
-    const int32_t a = r.xFirst > f.xMin ? r.xFirst : f.xMin, b = r.xLast < f.xMax ? r.xLast : f.xMax;
-    if (a <= b) {
-      double xs = f.c[0] * a + rt.x, ys = f.c[3] * a + rt.y;
-      cubicRun<T, C, R>(f, cf, M, xs, ys, y, a, b, nullptr);
-      wrote = true;
-    }
-    if (y == last) break;
-    rt.next(y + 1);
-  }
-  return wrote ? StatusOk : WarnQuadOutside;
+  return spanRows(f, first, last, inner, sizeof(T) == 8, [&](const RowTerms& rt, int32_t y, int32_t a, int32_t b) {
+    double xs = f.c[0] * a + rt.x, ys = f.c[3] * a + rt.y;
+    cubicRun<T, C, R>(f, cf, M, xs, ys, y, a, b, nullptr);
+  });
 }
 
 // Constant (Outer = Band), replicate and transparent (Outer = Clamped) rows: each row's pixels from x0
@@ -300,21 +289,10 @@ StatusCode cConst(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M,
 template <class T, int C>
 StatusCode cTransp(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M, int32_t first, int32_t last,
                    const WarpRowSpan* outer, int32_t innerFirst, int32_t innerLast, const WarpRowSpan* inner) {
-  if (last < first) return WarnQuadOutside;
-  RowTerms rt(f.c, first, sizeof(T) == 8);
-  bool wrote = false;
-  for (int32_t y = first;; ++y) {
-    const WarpRowSpan& o = outer[y - first];
-    const int32_t x0 = o.xFirst > f.xMin ? o.xFirst : f.xMin, x1 = o.xLast < f.xMax ? o.xLast : f.xMax;
-    if (x0 <= x1) {
-      const WarpRowSpan* in = inner && y >= innerFirst && y <= innerLast ? &inner[y - innerFirst] : nullptr;
-      cSplitRow<T, C, CRule::Clamped>(f, cf, M, f.c[0] * x0 + rt.x, f.c[3] * x0 + rt.y, y, x0, x1, in, nullptr);
-      wrote = true;
-    }
-    if (y == last) break;
-    rt.next(y + 1);
-  }
-  return wrote ? StatusOk : WarnQuadOutside;
+  return spanRows(f, first, last, outer, sizeof(T) == 8, [&](const RowTerms& rt, int32_t y, int32_t x0, int32_t x1) {
+    const WarpRowSpan* in = inner && y >= innerFirst && y <= innerLast ? &inner[y - innerFirst] : nullptr;
+    cSplitRow<T, C, CRule::Clamped>(f, cf, M, f.c[0] * x0 + rt.x, f.c[3] * x0 + rt.y, y, x0, x1, in, nullptr);
+  });
 }
 
 template <class T, int C>

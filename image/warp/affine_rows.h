@@ -160,6 +160,25 @@ struct RowTerms {
   }
 };
 
+// The rows of a span table that write only their spans (in-memory and transparent kinds): each row's span
+// clipped to the tile's columns, run(rt, y, a, b) for every non-empty one, rt holding row y's terms.
+// WarnQuadOutside when no pixel was written.
+template <class Run>
+inline StatusCode spanRows(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* spans, bool recompute,
+                           Run&& run) {
+  if (last < first) return WarnQuadOutside;
+  RowTerms rt(f.c, first, recompute);
+  bool wrote = false;
+  for (int32_t y = first;; ++y) {
+    const WarpRowSpan& r = spans[y - first];
+    const int32_t a = r.xFirst > f.xMin ? r.xFirst : f.xMin, b = r.xLast < f.xMax ? r.xLast : f.xMax;
+    if (a <= b) run(rt, y, a, b), wrote = true;
+    if (y == last) break;
+    rt.next(y + 1);
+  }
+  return wrote ? StatusOk : WarnQuadOutside;
+}
+
 // ---- nearest ----
 
 template <class T, int C>
@@ -176,17 +195,8 @@ inline void nearRun(const Frame& f, const RowTerms& rt, int32_t y, int32_t a, in
 // In-memory and transparent borders: the inner spans only. WarnQuadOutside when nothing was written.
 template <class T, int C>
 StatusCode nnMem(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* inner) {
-  if (last < first) return WarnQuadOutside;
-  RowTerms rt(f.c, first, false);
-  bool wrote = false;
-  for (int32_t y = first;; ++y) {
-    const WarpRowSpan& r = inner[y - first];
-    const int32_t a = r.xFirst > f.xMin ? r.xFirst : f.xMin, b = r.xLast < f.xMax ? r.xLast : f.xMax;
-    if (a <= b) nearRun<T, C>(f, rt, y, a, b), wrote = true;
-    if (y == last) break;
-    rt.next(y + 1);
-  }
-  return wrote ? StatusOk : WarnQuadOutside;
+  return spanRows(f, first, last, inner, false,
+                  [&](const RowTerms& rt, int32_t y, int32_t a, int32_t b) { nearRun<T, C>(f, rt, y, a, b); });
 }
 
 // Constant border: the outer spans (the tile holds the border value elsewhere).
@@ -615,21 +625,10 @@ inline void linRun(const Frame& f, double& xs, double& ys, int32_t y, int32_t a,
 
 template <class T, int C>
 StatusCode lMem(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* inner) {
-  if (last < first) return WarnQuadOutside;
-  RowTerms rt(f.c, first, sizeof(T) == 8);
-  bool wrote = false;
-  for (int32_t y = first;; ++y) {
-    const WarpRowSpan& r = inner[y - first];
-    const int32_t a = r.xFirst > f.xMin ? r.xFirst : f.xMin, b = r.xLast < f.xMax ? r.xLast : f.xMax;
-    if (a <= b) {
-      double xs = f.c[0] * a + rt.x, ys = f.c[3] * a + rt.y;
-      linRun<T, C, Rule::Inner>(f, xs, ys, y, a, b, nullptr);
-      wrote = true;
-    }
-    if (y == last) break;
-    rt.next(y + 1);
-  }
-  return wrote ? StatusOk : WarnQuadOutside;
+  return spanRows(f, first, last, inner, sizeof(T) == 8, [&](const RowTerms& rt, int32_t y, int32_t a, int32_t b) {
+    double xs = f.c[0] * a + rt.x, ys = f.c[3] * a + rt.y;
+    linRun<T, C, Rule::Inner>(f, xs, ys, y, a, b, nullptr);
+  });
 }
 
 // Constant border: the outer spans, split by the inner spans into border-rule and inner-rule runs.
