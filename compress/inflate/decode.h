@@ -41,6 +41,7 @@ struct Entry {
   Kind kind;
   uint32_t value;  // literal byte, base length (3 ...), or (base) distance
   uint32_t extra;  // extra bits still to read
+  uint32_t total;  // bits + extra, in the low byte (bits 6 and 7 clear); the bits above may hold other fields
 };
 
 // Decoder position outside the bit-level details: input, output, history.
@@ -58,6 +59,19 @@ struct Cursor {
 };
 
 inline uint64_t lowBits(uint64_t x, uint32_t k) { return x & ((uint64_t{1} << k) - 1); }
+
+// A bit count given as the low byte of a word whose upper bits may hold other fields (an Entry's total, a
+// format's literal word): the buffer without those bits, the count, the low bits. The shift takes its
+// count modulo 64, as the instruction does, so it needs no mask on the chain of dependent lookups.
+inline uint64_t dropBits(uint64_t bb, uint32_t w) { return bb >> (w & 63); }
+inline uint32_t countOf(uint32_t w) { return w & 0xFF; }
+inline uint64_t lowBitsOf(uint64_t x, uint32_t w) {
+#if defined(__BMI2__) && defined(__x86_64__)
+  return _bzhi_u64(x, w);  // reads the index from the low byte
+#else
+  return lowBits(x, countOf(w));
+#endif
+}
 
 // Results of the hot loops (the named hot-loop functions encode them as their interfaces state).
 enum class Hot { Boundary, Match, End, Bad, NoHistory };
@@ -201,25 +215,24 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
     const uint8_t* const inFastLast = c.inEnd - kFastInput;
     uint8_t* const outFastEnd = outEnd - kFastRoom;
     refill();
-    RawEntry raw = f.litRaw(bb);
+    auto raw = f.litRaw(bb);
     for (;;) {
       // Here at least 56 bits are held: two literals of at most 15 bits leave 26 for a length code and
-      // its extra bits. A literal's info holds its bit count in the low four bits and zeros above them up
-      // to bit 5, so the shift (which takes its count modulo 64) needs no mask.
-      if (F::literal(raw.info)) {
-        bb >>= raw.info & 63;
-        n -= raw.info & 15;
-        *out++ = static_cast<uint8_t>(raw.value);
+      // its extra bits.
+      if (F::literal(raw)) {
+        bb = dropBits(bb, F::litBits(raw));
+        n -= countOf(F::litBits(raw));
+        *out++ = F::litByte(raw);
         raw = f.litRaw(bb);
-        if (F::literal(raw.info)) {
-          bb >>= raw.info & 63;
-          n -= raw.info & 15;
-          *out++ = static_cast<uint8_t>(raw.value);
+        if (F::literal(raw)) {
+          bb = dropBits(bb, F::litBits(raw));
+          n -= countOf(F::litBits(raw));
+          *out++ = F::litByte(raw);
           raw = f.litRaw(bb);
-          if (F::literal(raw.info)) {
-            bb >>= raw.info & 63;
-            n -= raw.info & 15;
-            *out++ = static_cast<uint8_t>(raw.value);
+          if (F::literal(raw)) {
+            bb = dropBits(bb, F::litBits(raw));
+            n -= countOf(F::litBits(raw));
+            *out++ = F::litByte(raw);
             if (in > inFastLast || out > outFastEnd) break;
             // The lookup reads the bits before the refill (at least 64 - 45 of them are the stream's), so
             // the refill's OR runs beside the load instead of ahead of it.
@@ -242,17 +255,17 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       // unconditional: a test of the count would mispredict, and with 56 bits or more held it adds nothing.
       refill();
       // A code and its extra bits leave the buffer in one shift; the extra value is read beside it.
-      const uint32_t len = e.value + static_cast<uint32_t>(lowBits(bb >> e.bits, e.extra));
-      bb >>= e.bits + e.extra;
-      n -= e.bits + e.extra;
+      const uint32_t len = e.value + static_cast<uint32_t>(lowBitsOf(bb, e.total) >> e.bits);
+      bb = dropBits(bb, e.total);
+      n -= countOf(e.total);
       const Entry d = f.dist(bb);
       if (d.kind == Kind::Invalid) {
         refill();  // the state the caller sees is that of a refill after the length, as at every exit
         return finish(Hot::Bad);
       }
-      const uint32_t dist = d.value + static_cast<uint32_t>(lowBits(bb >> d.bits, d.extra));
-      bb >>= d.bits + d.extra;
-      n -= d.bits + d.extra;
+      const uint32_t dist = d.value + static_cast<uint32_t>(lowBitsOf(bb, d.total) >> d.bits);
+      bb = dropBits(bb, d.total);
+      n -= countOf(d.total);
       // As after three literals: the lookup reads the bits before the refill.
       raw = f.litRaw(bb);
       refill();
@@ -271,20 +284,20 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
     bb |= simd::ld<uint64_t>(in) << n;
     in += (63 - n) >> 3;
     n |= 56;
-    RawEntry raw = f.litRaw(bb);
-    if (F::literal(raw.info)) {
-      // Literals while 15 bits remain for the next code: a literal's info is its bit count.
+    auto raw = f.litRaw(bb);
+    if (F::literal(raw)) {
+      // Literals while 15 bits remain for the next code.
       bool refill = false;
       do {
-        bb >>= raw.info & 15;
-        n -= raw.info & 15;
-        *out++ = static_cast<uint8_t>(raw.value);
+        bb = dropBits(bb, F::litBits(raw));
+        n -= countOf(F::litBits(raw));
+        *out++ = F::litByte(raw);
         if (out == outEnd || n < 15) {
           refill = true;
           break;
         }
         raw = f.litRaw(bb);
-      } while (F::literal(raw.info));
+      } while (F::literal(raw));
       if (refill || n < 48) continue;
     }
     const Entry e = F::classify(raw);

@@ -1,6 +1,6 @@
 // wyqsInflate_8u: argument checks, the two table formats as decoder formats (lookups, the layout of the
 // saved step, the hot loop behind its named entry), and the single-level decoder.
-#include "compress/inflate/decode.h"
+#include "compress/inflate/two_level.h"
 
 WYQ_NS_BEGIN
 namespace inflate {
@@ -28,49 +28,59 @@ Cursor hotCursor(const Wyq8u* in, int32_t inCount, Wyq8u* out, int32_t room, uin
 
 // ---- fixed and two-level tables -----------------------------------------------------------------------
 
-struct TwoLevelFormat {
-  const TwoLevelTables* t;
-  const uint8_t* reversal;  // tablofinv: the second-level index is the next m - 10 bits reversed (see reversed)
+// The packed first levels of t; 16 entries at a time, each lane as packLit and packDist compute it.
+void packTables(const TwoLevelTables& t, PackedTables& p) {
+  using V = simd::Vec<uint8_t, 16>;
+  using W = simd::Vec<uint16_t, 16>;
+  const V k15 = simd::splat<V>(15), k0x70 = simd::splat<V>(0x70), kEnd = simd::splat<V>(kLitKindEnd),
+          kLink = simd::splat<V>(kPackLink >> 8), kEndFlag = simd::splat<V>(kPackEnd >> 8),
+          kBad = simd::splat<V>(kPackInvalid >> 8), kLitFlag = simd::splat<V>(kPackLiteral >> 24);
+  // Lane masks as bytes of all ones or zero (an unsigned comparison).
+  auto above = [](V a, uint8_t b) { return simd::as<V>(a > simd::splat<V>(b)); };
+  auto store16 = [](uint32_t* d, V b0, V b1, W v0, W v1) {
+    const W w0 = simd::as<W>(simd::interleaveLo(b0, b1)), w1 = simd::as<W>(simd::interleaveHi(b0, b1));
+    simd::store(d, simd::interleaveLo(w0, v0));
+    simd::store(d + 4, simd::interleaveHi(w0, v0));
+    simd::store(d + 8, simd::interleaveLo(w1, v1));
+    simd::store(d + 12, simd::interleaveHi(w1, v1));
+  };
+  for (int i = 0; i < 1024; i += 16) {
+    const V info = simd::load<V>(t.litInfo + i), value = simd::load<V>(t.litValue + i);
+    const V lo = info & k15;
+    const V link = above(lo, kFirstBits), length = above(info, 0x7F) & ~link;
+    const V literal = ~above(info, 15) & ~link;
+    const V other = ~(link | literal | length);  // end of block or invalid
+    const V end = simd::as<V>((info & k0x70) == kEnd);
+    const V b0 = lo + (((info >> 4) & simd::splat<V>(7)) & length);
+    const V b1 = lo | (link & kLink) | (other & ((end & kEndFlag) | (~end & kBad)));
+    const V b3 = literal & kLitFlag;
+    store16(p.lit + i, b0, b1, simd::as<W>(simd::interleaveLo(value, b3)), simd::as<W>(simd::interleaveHi(value, b3)));
+  }
+  for (int i = 0; i < 1024; i += 16) {
+    const V info = simd::load<V>(t.distInfo + i);
+    const V lo = info & k15, hi = (info >> 4) & k15;
+    const V link = above(lo, kFirstBits), bad = above(hi, 13) & ~link;
+    const V b0 = lo + (hi & ~(link | bad));
+    const V b1 = lo | (link & kLink) | (bad & kBad);
+    store16(p.dist + i, b0, b1, simd::load<W>(t.distValue + i), simd::load<W>(t.distValue + i + 8));
+  }
+}
 
-  uint32_t litBits() const { return kMaxCodeLen; }
-  uint32_t distBits() const { return kMaxCodeLen; }
-  // The reversal table is always tablofinv; the constant's address costs the hot loop no register.
-  static uint32_t reversed(uint64_t bb, uint32_t m) { return tablofinv[(bb >> kFirstBits) & 31] >> (5 - (m - kFirstBits)); }
-  // The literal/length entry of the next bits, a link followed.
-  RawEntry litRaw(uint64_t bb) const {
-    const uint32_t i = static_cast<uint32_t>(bb & 1023);
-    uint32_t info = t->litInfo[i], v = t->litValue[i];
-    if (__builtin_expect((info & 15) > kFirstBits, 0)) {  // codes over 10 bits are the rare ones
-      const uint32_t j = (2 * v + reversed(bb, info & 15)) & 511;
-      info = t->litInfo2[j];
-      v = t->litValue2[j];
+// The packed first levels of the built-in fixed table.
+struct PackedFixed {
+  PackedTables p;
+  constexpr PackedFixed() : p() {
+    for (int i = 0; i < 1024; ++i) {
+      p.lit[i] = packLit(spec_table_fixed_Huffman.litInfo[i], spec_table_fixed_Huffman.litValue[i], true);
+      p.dist[i] = packDist(spec_table_fixed_Huffman.distInfo[i], spec_table_fixed_Huffman.distValue[i], true);
     }
-    return {info, v};
   }
-  // A literal's info is its bit count alone.
-  static bool literal(uint32_t info) { return info < 16; }
-  static Entry classify(RawEntry r) {
-    const uint32_t info = r.info;
-    if (info & kLitKindLength) return {info & 15, Kind::Length, r.value + 3, (info >> 4) & 7};
-    const uint32_t kind = info & 0x70;
-    return {info & 15, kind == kLitKindLiteral ? Kind::Literal : kind == kLitKindEnd ? Kind::End : Kind::Invalid, r.value, 0};
-  }
-  Entry lit(uint64_t bb) const { return classify(litRaw(bb)); }
-  Entry dist(uint64_t bb) const {
-    const uint32_t i = static_cast<uint32_t>(bb & 1023);
-    uint32_t info = t->distInfo[i], v = t->distValue[i];
-    if (__builtin_expect((info & 15) > kFirstBits, 0)) {  // codes over 10 bits are the rare ones
-      const uint32_t j = (v + reversed(bb, info & 15)) & 255;
-      info = t->distInfo2[j];
-      v = t->distValue2[j];
-    }
-    return {info & 15, (info >> 4) > 13 ? Kind::Invalid : Kind::Length, v, info >> 4};
-  }
-  // resumeA: literal, base length, length or bytes to copy; resumeB: extra bits (read modulo 16);
-  // resumeC: base distance or distance.
-  static constexpr ResumeLayout kResume{3, 2, true};
-  Hot hot(Cursor& c, uint32_t& len, uint32_t& dist) const;
 };
+constexpr PackedFixed kPackedFixed{};
+
+// A call builds the packed copy when it can decode enough symbols to repay it (about what 200 symbols
+// cost): with this much input and room. What the call returns does not depend on it.
+constexpr int32_t kPackInput = 1024, kPackRoom = 4096;
 
 // Top the bit buffer up, decode whole symbols while 8 input bytes and some room remain. Result: 0 at a
 // symbol boundary; (length << 16) + distance of a match that does not fit the room (its bits consumed);
@@ -82,8 +92,16 @@ int32_t ownDecodeLZ77DHF_HotSpot(const Wyq8u** src, int32_t* srcLen, Wyq8u** dst
                                  uint32_t windowSize) {
   Cursor c = hotCursor(*src, *srcLen, *dst, *room, *dstPos, *bitBuf, *bitCount, window, windowPos, windowSize);
   uint32_t len = 0, dist = 0;
-  const TwoLevelFormat f{table, reversal};
-  const Hot h = hotLoop(f, c, len, dist);
+  Hot h;
+  if (table == &spec_table_fixed_Huffman) {
+    h = hotLoop(PackedFormat{&kPackedFixed.p, table}, c, len, dist);
+  } else if (*srcLen >= kPackInput && *room >= kPackRoom) {
+    PackedTables packed;
+    packTables(*table, packed);
+    h = hotLoop(PackedFormat{&packed, table}, c, len, dist);
+  } else {
+    h = hotLoop(TwoLevelFormat{table, reversal}, c, len, dist);
+  }
   *srcLen -= static_cast<int32_t>(c.in - *src);
   *src = c.in;
   *room -= static_cast<int32_t>(c.out - *dst);
@@ -134,19 +152,22 @@ struct SingleLevelFormat {
     const uint32_t e = simd::ld<uint16_t>(litTable + 2 * static_cast<uint32_t>(lowBits(bb, maxLit)));
     return {e, e >> 8};
   }
-  static bool literal(uint32_t info) { return !(info & 0x80); }
+  // A literal's info is its bit count (bits 4 to 6 clear).
+  static bool literal(RawEntry r) { return !(r.info & 0x80); }
+  static uint32_t litBits(RawEntry r) { return r.info & 63; }
+  static uint8_t litByte(RawEntry r) { return static_cast<uint8_t>(r.value); }
   static Entry classify(RawEntry r) {
     const uint32_t info = r.info & 0xFF;
-    if (!(info & 0x80)) return {info & 15, Kind::Literal, r.value, 0};
+    if (!(info & 0x80)) return {info & 15, Kind::Literal, r.value, 0, info & 15};
     const uint32_t x = (info >> 4) & 7;
-    return {info & 15, x == 7 ? Kind::End : x == 6 ? Kind::Invalid : Kind::Length, r.value + 3, x};
+    return {info & 15, x == 7 ? Kind::End : x == 6 ? Kind::Invalid : Kind::Length, r.value + 3, x, (info & 15) + x};
   }
   Entry lit(uint64_t bb) const { return classify(litRaw(bb)); }
   Entry dist(uint64_t bb) const {
     const uint32_t i = static_cast<uint32_t>(lowBits(bb, maxDist));
     const uint32_t info = distInfo[i];
     const uint32_t base = simd::ld<uint16_t>(distInfo + kSingleDistBaseOffset + 2 * i);
-    return {info & 15, (info >> 4) > 13 ? Kind::Invalid : Kind::Length, base, info >> 4};
+    return {info & 15, (info >> 4) > 13 ? Kind::Invalid : Kind::Length, base, info >> 4, (info & 15) + (info >> 4)};
   }
   // resumeA: literal, base length, length or bytes to copy; resumeB: base distance or distance;
   // resumeC: extra bits still to read.
