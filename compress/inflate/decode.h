@@ -42,6 +42,7 @@ struct Entry {
   uint32_t value;  // literal byte, base length (3 ...), or (base) distance
   uint32_t extra;  // extra bits still to read
   uint32_t total;  // bits + extra, in the low byte (bits 6 and 7 clear); the bits above may hold other fields
+  uint32_t from;   // bits, in the low six bits (the bits above may hold other fields): where the extra bits start
 };
 
 // Decoder position outside the bit-level details: input, output, history.
@@ -218,8 +219,10 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
     auto raw = f.litRaw(bb);
     for (;;) {
       // Here at least 56 bits are held: two literals of at most 15 bits leave 26 for a length code and
-      // its extra bits.
+      // its extra bits; with no literal before it a whole match (up to 48 bits) fits.
+      bool topped = true;
       if (F::literal(raw)) {
+        topped = false;
         bb = dropBits(bb, F::litBits(raw));
         n -= countOf(F::litBits(raw));
         *out++ = F::litByte(raw);
@@ -249,13 +252,15 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
         n -= e.bits;
         return finish(Hot::End);
       }
-      // The refill comes before the length is consumed: it needs only the count, so it runs while the
-      // entry is loaded, off the chain of shifts and lookups. After it all 64 bits are the stream's: the
-      // length (up to 20 bits) and the distance (up to 28) leave at least 16 for the next lookup. It is
-      // unconditional: a test of the count would mispredict, and with 56 bits or more held it adds nothing.
-      refill();
+      // After literals the refill comes before the length is consumed: it needs only the count, so it
+      // runs while the entry is loaded, off the chain of shifts and lookups. After a refill all 64 bits are
+      // the stream's: the length (up to 20 bits) and the distance (up to 28) leave at least 16 for the
+      // next lookup. Its test follows the literal tests (no test of the count, which would mispredict).
+      // Every exit and margin test below comes after the refill that follows the distance, whose input
+      // position depends only on the bits consumed, so whether this one ran is not seen.
+      if (!topped) refill();
       // A code and its extra bits leave the buffer in one shift; the extra value is read beside it.
-      const uint32_t len = e.value + static_cast<uint32_t>(lowBitsOf(bb, e.total) >> e.bits);
+      const uint32_t len = e.value + static_cast<uint32_t>(lowBitsOf(bb, e.total) >> (e.from & 63));
       bb = dropBits(bb, e.total);
       n -= countOf(e.total);
       const Entry d = f.dist(bb);
@@ -263,7 +268,7 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
         refill();  // the state the caller sees is that of a refill after the length, as at every exit
         return finish(Hot::Bad);
       }
-      const uint32_t dist = d.value + static_cast<uint32_t>(lowBitsOf(bb, d.total) >> d.bits);
+      const uint32_t dist = d.value + static_cast<uint32_t>(lowBitsOf(bb, d.total) >> (d.from & 63));
       bb = dropBits(bb, d.total);
       n -= countOf(d.total);
       // As after three literals: the lookup reads the bits before the refill.

@@ -158,16 +158,18 @@ struct SingleLevelFormat {
   static uint8_t litByte(RawEntry r) { return static_cast<uint8_t>(r.value); }
   static Entry classify(RawEntry r) {
     const uint32_t info = r.info & 0xFF;
-    if (!(info & 0x80)) return {info & 15, Kind::Literal, r.value, 0, info & 15};
+    if (!(info & 0x80)) return {info & 15, Kind::Literal, r.value, 0, info & 15, info & 15};
     const uint32_t x = (info >> 4) & 7;
-    return {info & 15, x == 7 ? Kind::End : x == 6 ? Kind::Invalid : Kind::Length, r.value + 3, x, (info & 15) + x};
+    return {info & 15, x == 7 ? Kind::End : x == 6 ? Kind::Invalid : Kind::Length, r.value + 3, x, (info & 15) + x,
+            info & 15};
   }
   Entry lit(uint64_t bb) const { return classify(litRaw(bb)); }
   Entry dist(uint64_t bb) const {
     const uint32_t i = static_cast<uint32_t>(lowBits(bb, maxDist));
     const uint32_t info = distInfo[i];
     const uint32_t base = simd::ld<uint16_t>(distInfo + kSingleDistBaseOffset + 2 * i);
-    return {info & 15, (info >> 4) > 13 ? Kind::Invalid : Kind::Length, base, info >> 4, (info & 15) + (info >> 4)};
+    return {info & 15, (info >> 4) > 13 ? Kind::Invalid : Kind::Length, base, info >> 4, (info & 15) + (info >> 4),
+            info & 15};
   }
   // resumeA: literal, base length, length or bytes to copy; resumeB: base distance or distance;
   // resumeC: extra bits still to read.

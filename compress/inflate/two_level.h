@@ -35,11 +35,11 @@ struct TwoLevelFormat {
     const uint32_t info = r.info, bits = info & 15;
     if (info & kLitKindLength) {
       const uint32_t extra = (info >> 4) & 7;
-      return {bits, Kind::Length, r.value + 3, extra, bits + extra};
+      return {bits, Kind::Length, r.value + 3, extra, bits + extra, bits};
     }
     const uint32_t kind = info & 0x70;
     return {bits, kind == kLitKindLiteral ? Kind::Literal : kind == kLitKindEnd ? Kind::End : Kind::Invalid, r.value,
-            0, bits};
+            0, bits, bits};
   }
   Entry lit(uint64_t bb) const { return classify(litRaw(bb)); }
   Entry dist(uint64_t bb) const {
@@ -50,7 +50,8 @@ struct TwoLevelFormat {
       info = t->distInfo2[j];
       v = t->distValue2[j];
     }
-    return {info & 15, (info >> 4) > 13 ? Kind::Invalid : Kind::Length, v, info >> 4, (info & 15) + (info >> 4)};
+    return {info & 15, (info >> 4) > 13 ? Kind::Invalid : Kind::Length, v, info >> 4, (info & 15) + (info >> 4),
+            info & 15};
   }
   // resumeA: literal, base length, length or bytes to copy; resumeB: extra bits (read modulo 16);
   // resumeC: base distance or distance.
@@ -107,12 +108,13 @@ struct PackedFormat {
   static uint32_t litBits(uint32_t e) { return e; }  // the count in the low byte
   static uint8_t litByte(uint32_t e) { return static_cast<uint8_t>(e >> 16); }
   static Entry classify(uint32_t e) {
-    const uint32_t bits = (e >> 8) & 15, total = e;
-    const Kind k = (e & kPackLiteral) ? Kind::Literal
-                   : (e & kPackEnd)   ? Kind::End
-                   : (e & kPackInvalid) ? Kind::Invalid
-                                        : Kind::Length;
-    return {bits, k, ((e >> 16) & 0x7FFF) + (k == Kind::Length ? 3 : 0), countOf(total) - bits, total};
+    const uint32_t bits = (e >> 8) & 15;
+    const Kind k = (e & kPackLiteral)                  ? Kind::Literal
+                   : !(e & (kPackEnd | kPackInvalid)) ? Kind::Length
+                   : (e & kPackEnd)                   ? Kind::End
+                                                      : Kind::Invalid;
+    // The code length sits at bit 8 with the link and end flags above it, clear in a length.
+    return {bits, k, ((e >> 16) & 0x7FFF) + (k == Kind::Length ? 3 : 0), countOf(e) - bits, e, e >> 8};
   }
   Entry dist(uint64_t bb) const {
     uint32_t e = p->dist[bb & 1023];
@@ -121,7 +123,7 @@ struct PackedFormat {
       e = packDist(t->distInfo2[j], t->distValue2[j], false);
     }
     const uint32_t bits = (e >> 8) & 15;
-    return {bits, (e & kPackInvalid) ? Kind::Invalid : Kind::Length, e >> 16, countOf(e) - bits, e};
+    return {bits, (e & kPackInvalid) ? Kind::Invalid : Kind::Length, e >> 16, countOf(e) - bits, e, e >> 8};
   }
 };
 
