@@ -54,7 +54,11 @@ void packTables(const TwoLevelTables& t, PackedTables& p) {
     const V b0 = lo + (((info >> 4) & simd::splat<V>(7)) & length);
     const V b1 = lo | (link & kLink) | (other & ((end & kEndFlag) | (~end & kBad)));
     const V b3 = literal & kLitFlag;
-    store16(p.lit + i, b0, b1, simd::as<W>(simd::interleaveLo(value, b3)), simd::as<W>(simd::interleaveHi(value, b3)));
+    // The upper halves: the value with the literal flag above it, lengths as the base length.
+    const W three = simd::splat<W>(3);
+    const W v0 = simd::as<W>(simd::interleaveLo(value, b3)) + (simd::as<W>(simd::interleaveLo(length, length)) & three);
+    const W v1 = simd::as<W>(simd::interleaveHi(value, b3)) + (simd::as<W>(simd::interleaveHi(length, length)) & three);
+    store16(p.lit + i, b0, b1, v0, v1);
   }
   for (int i = 0; i < 1024; i += 16) {
     const V info = simd::load<V>(t.distInfo + i);

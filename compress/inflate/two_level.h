@@ -67,7 +67,7 @@ struct TwoLevelFormat {
 //   bits 8-11  code length (where the extra bits start)
 //   bit 12     link to the second level (value = the sub-table start as the table stores it)
 //   bit 13     end of block; bit 14 invalid
-//   bits 16-30 value: literal byte, length - 3, (base) distance; bit 31 a literal
+//   bits 16-30 value: literal byte, base length (3 to 258), (base) distance; bit 31 a literal
 // Second-level entries stay in the table and are packed as a lookup reaches them. Each word decodes as the
 // table's own entry does (same kind, bits, value, extra bits), so the hot loop's symbols are the same.
 constexpr uint32_t kPackLink = 1u << 12, kPackEnd = 1u << 13, kPackInvalid = 1u << 14, kPackLiteral = 1u << 31;
@@ -75,7 +75,7 @@ constexpr uint32_t packLit(uint32_t info, uint32_t value, bool firstLevel) {
   const uint32_t lo = info & 15;
   if (firstLevel && lo > kFirstBits) return value << 16 | kPackLink | lo << 8 | lo;
   if (info < 16) return kPackLiteral | value << 16 | lo << 8 | lo;
-  if (info & kLitKindLength) return value << 16 | lo << 8 | (lo + ((info >> 4) & 7));
+  if (info & kLitKindLength) return (value + 3) << 16 | lo << 8 | (lo + ((info >> 4) & 7));
   return value << 16 | ((info & 0x70) == kLitKindEnd ? kPackEnd : kPackInvalid) | lo << 8 | lo;
 }
 constexpr uint32_t packDist(uint32_t info, uint32_t value, bool firstLevel) {
@@ -114,7 +114,7 @@ struct PackedFormat {
                    : (e & kPackEnd)                   ? Kind::End
                                                       : Kind::Invalid;
     // The code length sits at bit 8 with the link and end flags above it, clear in a length.
-    return {bits, k, ((e >> 16) & 0x7FFF) + (k == Kind::Length ? 3 : 0), countOf(e) - bits, e, e >> 8};
+    return {bits, k, (e >> 16) & 0x7FFF, countOf(e) - bits, e, e >> 8};
   }
   Entry dist(uint64_t bb) const {
     uint32_t e = p->dist[bb & 1023];
