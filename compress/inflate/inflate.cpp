@@ -1,6 +1,6 @@
 // wyqsInflate_8u: argument checks, the two table formats as decoder formats (lookups, the layout of the
 // saved step, the hot loop behind its named entry), and the single-level decoder.
-#include "compress/inflate/two_level.h"
+#include "compress/inflate/formats.h"
 
 WYQ_NS_BEGIN
 namespace inflate {
@@ -28,46 +28,82 @@ Cursor hotCursor(const Wyq8u* in, int32_t inCount, Wyq8u* out, int32_t room, uin
 
 // ---- fixed and two-level tables -----------------------------------------------------------------------
 
-// The packed first levels of t; 16 entries at a time, each lane as packLit and packDist compute it.
+// Packing, 16 entries at a time, each lane as packWord makes it from the kind masks (bytes of all ones or
+// zero; the lanes of no other kind are invalid).
+namespace {
+using PV = simd::Vec<uint8_t, 16>;
+using PW = simd::Vec<uint16_t, 16>;
+PV above(PV a, uint8_t b) { return simd::as<PV>(a > simd::splat<PV>(b)); }  // unsigned
+void storeWords(uint32_t* d, PV b0, PV b1, PW v0, PW v1) {
+  const PW w0 = simd::as<PW>(simd::interleaveLo(b0, b1)), w1 = simd::as<PW>(simd::interleaveHi(b0, b1));
+  simd::store(d, simd::interleaveLo(w0, v0));
+  simd::store(d + 4, simd::interleaveHi(w0, v0));
+  simd::store(d + 8, simd::interleaveLo(w1, v1));
+  simd::store(d + 12, simd::interleaveHi(w1, v1));
+}
+// Literal/length words: code lengths lo, extra bits x (lengths), value bytes (lengths as length - 3).
+void litWords(uint32_t* d, PV lo, PV x, PV value, PV literal, PV length, PV end, PV link) {
+  const PV invalid = ~(literal | length | end | link);
+  const PV b0 = lo + (x & length);
+  const PV b1 = lo | (link & simd::splat<PV>(kPackLink >> 8)) | (end & simd::splat<PV>(kPackEnd >> 8)) |
+                (invalid & simd::splat<PV>(kPackInvalid >> 8));
+  const PV b3 = literal & simd::splat<PV>(kPackLiteral >> 24);
+  const PW three = simd::splat<PW>(3);
+  const PW v0 = simd::as<PW>(simd::interleaveLo(value, b3)) + (simd::as<PW>(simd::interleaveLo(length, length)) & three);
+  const PW v1 = simd::as<PW>(simd::interleaveHi(value, b3)) + (simd::as<PW>(simd::interleaveHi(length, length)) & three);
+  storeWords(d, b0, b1, v0, v1);
+}
+// Distance words from info bytes and 16 values; link marks two-level links.
+void distWords(uint32_t* d, PV info, const uint16_t* value, PV link) {
+  const PV k15 = simd::splat<PV>(15);
+  const PV lo = info & k15, hi = (info >> 4) & k15;
+  const PV bad = above(hi, 13) & ~link;
+  const PV b0 = lo + (hi & ~(link | bad));
+  const PV b1 = lo | (link & simd::splat<PV>(kPackLink >> 8)) | (bad & simd::splat<PV>(kPackInvalid >> 8));
+  storeWords(d, b0, b1, simd::ld<PW>(value), simd::ld<PW>(value + 8));
+}
+}  // namespace
+
 void packTables(const TwoLevelTables& t, PackedTables& p) {
-  using V = simd::Vec<uint8_t, 16>;
-  using W = simd::Vec<uint16_t, 16>;
-  const V k15 = simd::splat<V>(15), k0x70 = simd::splat<V>(0x70), kEnd = simd::splat<V>(kLitKindEnd),
-          kLink = simd::splat<V>(kPackLink >> 8), kEndFlag = simd::splat<V>(kPackEnd >> 8),
-          kBad = simd::splat<V>(kPackInvalid >> 8), kLitFlag = simd::splat<V>(kPackLiteral >> 24);
-  // Lane masks as bytes of all ones or zero (an unsigned comparison).
-  auto above = [](V a, uint8_t b) { return simd::as<V>(a > simd::splat<V>(b)); };
-  auto store16 = [](uint32_t* d, V b0, V b1, W v0, W v1) {
-    const W w0 = simd::as<W>(simd::interleaveLo(b0, b1)), w1 = simd::as<W>(simd::interleaveHi(b0, b1));
-    simd::store(d, simd::interleaveLo(w0, v0));
-    simd::store(d + 4, simd::interleaveHi(w0, v0));
-    simd::store(d + 8, simd::interleaveLo(w1, v1));
-    simd::store(d + 12, simd::interleaveHi(w1, v1));
-  };
+  const PV k15 = simd::splat<PV>(15), k7 = simd::splat<PV>(7), k0x70 = simd::splat<PV>(0x70);
   for (int i = 0; i < 1024; i += 16) {
-    const V info = simd::load<V>(t.litInfo + i), value = simd::load<V>(t.litValue + i);
-    const V lo = info & k15;
-    const V link = above(lo, kFirstBits), length = above(info, 0x7F) & ~link;
-    const V literal = ~above(info, 15) & ~link;
-    const V other = ~(link | literal | length);  // end of block or invalid
-    const V end = simd::as<V>((info & k0x70) == kEnd);
-    const V b0 = lo + (((info >> 4) & simd::splat<V>(7)) & length);
-    const V b1 = lo | (link & kLink) | (other & ((end & kEndFlag) | (~end & kBad)));
-    const V b3 = literal & kLitFlag;
-    // The upper halves: the value with the literal flag above it, lengths as the base length.
-    const W three = simd::splat<W>(3);
-    const W v0 = simd::as<W>(simd::interleaveLo(value, b3)) + (simd::as<W>(simd::interleaveLo(length, length)) & three);
-    const W v1 = simd::as<W>(simd::interleaveHi(value, b3)) + (simd::as<W>(simd::interleaveHi(length, length)) & three);
-    store16(p.lit + i, b0, b1, v0, v1);
+    const PV info = simd::load<PV>(t.litInfo + i), lo = info & k15;
+    const PV link = above(lo, kFirstBits);
+    const PV length = above(info, 0x7F) & ~link, literal = ~above(info, 15) & ~link;
+    const PV end = simd::as<PV>((info & k0x70) == simd::splat<PV>(kLitKindEnd)) & ~(link | length);
+    litWords(p.lit + i, lo, (info >> 4) & k7, simd::load<PV>(t.litValue + i), literal, length, end, link);
   }
   for (int i = 0; i < 1024; i += 16) {
-    const V info = simd::load<V>(t.distInfo + i);
-    const V lo = info & k15, hi = (info >> 4) & k15;
-    const V link = above(lo, kFirstBits), bad = above(hi, 13) & ~link;
-    const V b0 = lo + (hi & ~(link | bad));
-    const V b1 = lo | (link & kLink) | (bad & kBad);
-    store16(p.dist + i, b0, b1, simd::load<W>(t.distValue + i), simd::load<W>(t.distValue + i + 8));
+    const PV info = simd::load<PV>(t.distInfo + i);
+    distWords(p.dist + i, info, t.distValue + i, above(info & k15, kFirstBits));
   }
+}
+
+void packTables(const SingleLevelFormat& f, PackedTables& p) {
+  const uint32_t nLit = 1u << f.maxLit, nDist = 1u << f.maxDist;
+  // Tables under 16 entries word by word.
+  uint32_t i = 0;
+  if (nLit < 16) {
+    for (; i < nLit; ++i) p.lit[i] = packSingleLit(simd::ld<uint16_t>(f.litTable + 2 * i));
+  }
+  const PV k15 = simd::splat<PV>(15), k7 = simd::splat<PV>(7), none = PV{};
+  // The entries' low bytes (info) and high bytes (value), 16 of each from 32 bytes.
+  static constexpr uint8_t evenOdd[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
+  for (; i < nLit; i += 16) {
+    using Q = simd::Vec<uint64_t, 16>;
+    const Q a = simd::as<Q>(simd::shuffleBytes(simd::load<PV>(f.litTable + 2 * i), evenOdd));
+    const Q b = simd::as<Q>(simd::shuffleBytes(simd::load<PV>(f.litTable + 2 * i + 16), evenOdd));
+    const PV info = simd::as<PV>(simd::interleaveLo(a, b)), value = simd::as<PV>(simd::interleaveHi(a, b));
+    const PV x = (info >> 4) & k7, literal = ~above(info, 0x7F);
+    const PV end = simd::as<PV>(x == k7) & ~literal, bad = simd::as<PV>(x == simd::splat<PV>(6)) & ~literal;
+    litWords(p.lit + i, info & k15, x, value, literal, ~(literal | end | bad), end, none);
+  }
+  const uint16_t* base = reinterpret_cast<const uint16_t*>(f.distInfo + kSingleDistBaseOffset);
+  i = 0;
+  if (nDist < 16) {
+    for (; i < nDist; ++i) p.dist[i] = packDist(f.distInfo[i], simd::ld<uint16_t>(f.distInfo + kSingleDistBaseOffset + 2 * i), false);
+  }
+  for (; i < nDist; i += 16) distWords(p.dist + i, simd::load<PV>(f.distInfo + i), base + i, none);
 }
 
 // The packed first levels of the built-in fixed table.
@@ -98,11 +134,11 @@ int32_t ownDecodeLZ77DHF_HotSpot(const Wyq8u** src, int32_t* srcLen, Wyq8u** dst
   uint32_t len = 0, dist = 0;
   Hot h;
   if (table == &spec_table_fixed_Huffman) {
-    h = hotLoop(PackedFormat{&kPackedFixed.p, table}, c, len, dist);
+    h = hotLoop(PackedFormat<true>{&kPackedFixed.p, table, 0, 0}, c, len, dist);
   } else if (*srcLen >= kPackInput && *room >= kPackRoom) {
     PackedTables packed;
     packTables(*table, packed);
-    h = hotLoop(PackedFormat{&packed, table}, c, len, dist);
+    h = hotLoop(PackedFormat<true>{&packed, table, 0, 0}, c, len, dist);
   } else {
     h = hotLoop(TwoLevelFormat{table, reversal}, c, len, dist);
   }
@@ -143,43 +179,6 @@ Hot TwoLevelFormat::hot(Cursor& c, uint32_t& len, uint32_t& dist) const {
 
 // ---- single-level tables ------------------------------------------------------------------------------
 
-struct SingleLevelFormat {
-  const uint8_t* litTable;  // 2^maxLitLen uint16 entries
-  const uint8_t* distInfo;  // 2^maxDistLen info bytes; the base distances follow kSingleDistBaseOffset on
-  uint32_t maxLit, maxDist;
-
-  uint32_t litBits() const { return maxLit; }
-  uint32_t distBits() const { return maxDist; }
-  // The info is the whole entry (its low byte the info byte): the literal test and a literal's shift need
-  // no extraction of the byte.
-  RawEntry litRaw(uint64_t bb) const {
-    const uint32_t e = simd::ld<uint16_t>(litTable + 2 * static_cast<uint32_t>(lowBits(bb, maxLit)));
-    return {e, e >> 8};
-  }
-  // A literal's info is its bit count (bits 4 to 6 clear).
-  static bool literal(RawEntry r) { return !(r.info & 0x80); }
-  static uint32_t litBits(RawEntry r) { return r.info & 63; }
-  static uint8_t litByte(RawEntry r) { return static_cast<uint8_t>(r.value); }
-  static Entry classify(RawEntry r) {
-    const uint32_t info = r.info & 0xFF;
-    if (!(info & 0x80)) return {info & 15, Kind::Literal, r.value, 0, info & 15, info & 15};
-    const uint32_t x = (info >> 4) & 7;
-    return {info & 15, x == 7 ? Kind::End : x == 6 ? Kind::Invalid : Kind::Length, r.value + 3, x, (info & 15) + x,
-            info & 15};
-  }
-  Entry lit(uint64_t bb) const { return classify(litRaw(bb)); }
-  Entry dist(uint64_t bb) const {
-    const uint32_t i = static_cast<uint32_t>(lowBits(bb, maxDist));
-    const uint32_t info = distInfo[i];
-    const uint32_t base = simd::ld<uint16_t>(distInfo + kSingleDistBaseOffset + 2 * i);
-    return {info & 15, (info >> 4) > 13 ? Kind::Invalid : Kind::Length, base, info >> 4, (info & 15) + (info >> 4),
-            info & 15};
-  }
-  // resumeA: literal, base length, length or bytes to copy; resumeB: base distance or distance;
-  // resumeC: extra bits still to read.
-  static constexpr ResumeLayout kResume{2, 3, false};
-  Hot hot(Cursor& c, uint32_t& len, uint32_t& dist) const;
-};
 
 // The single-level hot loop on the caller's 32-bit bit buffer. Result: 0 after the end-of-block code; 2 at
 // a symbol boundary; 6 + (length << 16) with *pending = distance << 16 for a match that does not fit the
@@ -190,13 +189,18 @@ int32_t ownsInflateShort_8u_asm(const Wyq8u** src, int32_t* srcLen, Wyq8u** dst,
                                 uint32_t litMask, uint32_t distMask, uint32_t* pending, const Wyq8u* window,
                                 uint32_t windowPos, uint32_t windowSize, const uint8_t* litTable,
                                 const uint8_t* distTable) {
-  (void)litMask;  // the masks are 2^maxLitLen - 1 and 2^maxDistLen - 1; the lookups form them
-  (void)distMask;
   Cursor c = hotCursor(*src, *srcLen, *dst, *room, *dstPos, lowBits(*bitBuf, *bitCount), *bitCount, window,
                        windowPos, windowSize);
   const SingleLevelFormat f{litTable, distTable, static_cast<uint32_t>(maxLitLen), static_cast<uint32_t>(maxDistLen)};
   uint32_t len = 0, dist = 0;
-  const Hot h = hotLoop(f, c, len, dist);
+  Hot h;
+  if (*srcLen >= kPackInput && *room >= kPackRoom) {
+    PackedTables packed;
+    packTables(f, packed);
+    h = hotLoop(PackedFormat<false>{&packed, nullptr, litMask, distMask}, c, len, dist);
+  } else {
+    h = hotLoop(f, c, len, dist);
+  }
   giveBack(c, static_cast<size_t>(c.in - *src));
   *srcLen -= static_cast<int32_t>(c.in - *src);
   *src = c.in;
