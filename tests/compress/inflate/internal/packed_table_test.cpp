@@ -25,7 +25,9 @@ void expectSame(const Entry& a, const Entry& b, uint64_t bb) {
   if (a.kind == Kind::Invalid || a.kind == Kind::End) return;
   ASSERT_EQ(countOf(a.total), countOf(b.total)) << std::hex << bb;
   ASSERT_EQ(a.extra, b.extra) << std::hex << bb;
-  if (a.kind == Kind::Length) ASSERT_EQ(a.from & 63, b.from & 63) << std::hex << bb;
+  if (a.kind == Kind::Length) {
+    ASSERT_EQ(a.from & 63, b.from & 63) << std::hex << bb;
+  }
   ASSERT_EQ(a.value, b.value) << std::hex << bb;
 }
 
