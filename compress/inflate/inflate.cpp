@@ -1,5 +1,5 @@
-// wyqsInflate_8u: argument checks, the two table formats as decoder formats (lookups, the layout of the
-// saved step, the hot loop behind its named entry), and the single-level decoder.
+// wyqsInflate_8u: argument checks, the packing of the hot loops' tables, the hot loops behind their named
+// entries, and the single-level decoder (the formats' lookups are in formats.h).
 #include "compress/inflate/formats.h"
 
 WYQ_NS_BEGIN
@@ -26,7 +26,7 @@ Cursor hotCursor(const Wyq8u* in, int32_t inCount, Wyq8u* out, int32_t room, uin
 
 }  // namespace
 
-// ---- fixed and two-level tables -----------------------------------------------------------------------
+// ---- packed tables ------------------------------------------------------------------------------------
 
 // Packing, 16 entries at a time, each lane as packWord makes it from the kind masks (bytes of all ones or
 // zero; the lanes of no other kind are invalid).
@@ -101,7 +101,7 @@ void packTables(const SingleLevelFormat& f, PackedTables& p) {
   const uint16_t* base = reinterpret_cast<const uint16_t*>(f.distInfo + kSingleDistBaseOffset);
   i = 0;
   if (nDist < 16) {
-    for (; i < nDist; ++i) p.dist[i] = packDist(f.distInfo[i], simd::ld<uint16_t>(f.distInfo + kSingleDistBaseOffset + 2 * i), false);
+    for (; i < nDist; ++i) p.dist[i] = packDist(f.distInfo[i], simd::ld<uint16_t>(base + i), false);
   }
   for (; i < nDist; i += 16) distWords(p.dist + i, simd::load<PV>(f.distInfo + i), base + i, none);
 }
@@ -118,9 +118,12 @@ struct PackedFixed {
 };
 constexpr PackedFixed kPackedFixed{};
 
-// A call builds the packed copy when it can decode enough symbols to repay it (about what 200 symbols
-// cost): with this much input and room. What the call returns does not depend on it.
+// A call builds the packed copy (at most 192 steps of 16 entries) when its input and room let it decode
+// enough symbols to repay that; smaller calls, as streaming callers make, read the table itself. What a
+// call returns does not depend on the choice.
 constexpr int32_t kPackInput = 1024, kPackRoom = 4096;
+
+// ---- fixed and two-level tables -----------------------------------------------------------------------
 
 // Top the bit buffer up, decode whole symbols while 8 input bytes and some room remain. Result: 0 at a
 // symbol boundary; (length << 16) + distance of a match that does not fit the room (its bits consumed);
@@ -178,7 +181,6 @@ Hot TwoLevelFormat::hot(Cursor& c, uint32_t& len, uint32_t& dist) const {
 }
 
 // ---- single-level tables ------------------------------------------------------------------------------
-
 
 // The single-level hot loop on the caller's 32-bit bit buffer. Result: 0 after the end-of-block code; 2 at
 // a symbol boundary; 6 + (length << 16) with *pending = distance << 16 for a match that does not fit the
