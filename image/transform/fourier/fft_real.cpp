@@ -8,6 +8,7 @@
 // buffer (64-byte aligned, blocks of columns side by side) and transformed there in place; how columns
 // are grouped into blocks changes no value, since each vector gets the same one-dimensional transform.
 #include <stddef.h>
+#include <string.h>
 
 #include "image/transform/fourier/fourier.h"
 
@@ -41,12 +42,18 @@ struct Driver {
   int32_t W, H;
   const void *rowR, *colR, *colC;
   float* buf;  // 64-byte aligned
-  // Forward only: the rows [y0, y1) that may be non-zero. Rows outside it are not transformed, and the
+  // Forward: the rows [y0, y1) that may be non-zero. Rows outside it are not transformed, and the
   // column passes take zeros for them (except the eight-pair gather, which reads the destination rows:
-  // the band-limited callers keep those rows zero).
+  // the band-limited callers keep those rows zero). Inverse: the rows [y0, y1) of the result that are
+  // wanted; the column passes run whole and only those rows take the final row pass.
   int32_t y0 = 0, y1 = 0x7FFFFFFF;
+  // Forward, in place: the rows outside [y0, y1) hold +0.0 and the column passes read their row
+  // transform, which is the same for each: it is computed once and copied to the others.
+  bool zeroRowsTransformed = false;
 
   bool inBand(int32_t y) const { return y >= y0 && y < y1; }
+  // Whether a column pass of the forward transform reads destination row y (else it takes zeros).
+  bool readsRow(int32_t y) const { return zeroRowsTransformed || inBand(y); }
 
   const float* srow(int32_t y) const { return reinterpret_cast<const float*>(src + srcStep * y); }
   float* drow(int32_t y) const { return reinterpret_cast<float*>(dst + dstStep * y); }
@@ -58,12 +65,12 @@ struct Driver {
       return real1D(in, out, rowR, at(0));
     } else {
       const size_t w = static_cast<size_t>(W);
-      wyqi_chanSplit_32f(in, K, T, buf, W);
+      wyqi_chanSplit_32f(in, K, T, buf, W, w);
       for (int c = 0; c < T; ++c) {
         const StatusCode st = real1D(buf + c * w, buf + c * w, rowR, at(4 * T * w));
         if (st != StatusOk) return st;
       }
-      wyqi_chanMerge_32f(buf, K, T, out, W);
+      wyqi_chanMerge_32f(buf, K, T, out, W, w);
       return StatusOk;
     }
   }
@@ -74,7 +81,7 @@ struct Driver {
     const size_t h = static_cast<size_t>(H);
     for (int32_t y = 0; y < H; ++y) {
       const float* r = fromSrc ? srow(y) : drow(y);
-      const bool live = fromSrc || inBand(y);
+      const bool live = fromSrc || readsRow(y);
       for (int c = 0; c < T; ++c) buf[c * h + y] = live ? r[static_cast<size_t>(x) * K + c] : 0.0f;
     }
     for (int c = 0; c < T; ++c) {
@@ -101,7 +108,7 @@ struct Driver {
       using F4 = ChanQuad::F4;
       using I4 = ChanQuad::I4;
       for (; y + 2 <= H; y += 2) {
-        if (!fromSrc && !(inBand(y) && inBand(y + 1))) break;
+        if (!fromSrc && !(readsRow(y) && readsRow(y + 1))) break;
         ChanQuad a{}, b{};
         splitQuad((fromSrc ? srow(y) : drow(y)) + first, K, a);
         splitQuad((fromSrc ? srow(y + 1) : drow(y + 1)) + first, K, b);
@@ -111,9 +118,30 @@ struct Driver {
         }
       }
     }
+    if (K == 1 && nf == 4) {
+      // Rows y and y + 1 a step: frequencies f and f + 1 of each row are one 16-byte run; vector f takes
+      // both rows' value f as one run, vector f + 1 their value f + 1.
+      using F4 = ChanQuad::F4;
+      using I4 = ChanQuad::I4;
+      // The rows read run from 0 to the band's end (none when the band starts later); the stores cannot
+      // reach this record, but the compiler must assume so: every member used is held in a local first.
+      const int32_t end = fromSrc || zeroRowsTransformed ? H : y0 > 0 ? 0 : y1 < H ? y1 : H;
+      const intptr_t step = fromSrc ? srcStep : dstStep;
+      const uint8_t* r = (fromSrc ? src : dst) + sizeof(float) * first;
+      Wyq32fc* const v0 = v;
+      for (; y + 2 <= end; y += 2, r += 2 * step) {
+        const float* r0 = reinterpret_cast<const float*>(r);
+        const float* r1 = reinterpret_cast<const float*>(r + step);
+        for (int f = 0; f < 4; f += 2) {
+          const F4 a = simd::load<F4>(r0 + 2 * f), b = simd::load<F4>(r1 + 2 * f);
+          simd::store(v0 + f * h + y, F4(__builtin_shuffle(a, b, I4{0, 1, 4, 5})));
+          simd::store(v0 + (f + 1) * h + y, F4(__builtin_shuffle(a, b, I4{2, 3, 6, 7})));
+        }
+      }
+    }
     for (; y < H; ++y) {
       const float* r = (fromSrc ? srow(y) : drow(y)) + first;
-      if (!fromSrc && !inBand(y)) {
+      if (!fromSrc && !readsRow(y)) {
         for (int k = 0; k < nf * T; ++k) v[k * h + y] = {0.0f, 0.0f};
         continue;
       }
@@ -138,6 +166,20 @@ struct Driver {
         mergeQuad(a, K, T, drow(y) + first);
         mergeQuad(b, K, T, drow(y + 1) + first);
       }
+    }
+    if (K == 1 && nf == 4) {
+      using F4 = ChanQuad::F4;
+      using I4 = ChanQuad::I4;
+      const int32_t end = H;
+      const intptr_t step = dstStep;
+      uint8_t* r = dst + sizeof(float) * first;
+      const Wyq32fc* const v0 = v;
+      for (; y + 2 <= end; y += 2, r += 2 * step)
+        for (int f = 0; f < 4; f += 2) {
+          const F4 lo = simd::load<F4>(v0 + f * h + y), hi = simd::load<F4>(v0 + (f + 1) * h + y);
+          simd::store(reinterpret_cast<float*>(r) + 2 * f, F4(__builtin_shuffle(lo, hi, I4{0, 1, 4, 5})));
+          simd::store(reinterpret_cast<float*>(r + step) + 2 * f, F4(__builtin_shuffle(lo, hi, I4{2, 3, 6, 7})));
+        }
     }
     for (; y < H; ++y) {
       float* r = drow(y) + first;
@@ -197,6 +239,12 @@ struct Driver {
       const int32_t yEnd = y1 < H ? y1 : H;
       for (int32_t y = y0; y < yEnd; ++y)
         if ((st = row(srow(y), drow(y))) != StatusOk) return st;
+      if (zeroRowsTransformed && (y0 > 0 || yEnd < H)) {
+        const int32_t z = y0 > 0 ? 0 : yEnd;
+        if ((st = row(drow(z), drow(z))) != StatusOk) return st;
+        for (int32_t y = 0; y < H; ++y)
+          if (!inBand(y) && y != z) memcpy(drow(y), drow(z), sizeof(float) * static_cast<size_t>(W));
+      }
       if ((st = realColumn(0, false)) != StatusOk) return st;
       if ((st = allPairs(false)) != StatusOk) return st;
       return (W & 1) == 0 ? realColumn(W - 1, false) : StatusOk;
@@ -204,7 +252,8 @@ struct Driver {
       if ((st = realColumn(0, true)) != StatusOk) return st;
       if ((st = allPairs(true)) != StatusOk) return st;
       if ((W & 1) == 0 && (st = realColumn(W - 1, true)) != StatusOk) return st;
-      for (int32_t y = 0; y < H; ++y)
+      const int32_t yEnd = y1 < H ? y1 : H;
+      for (int32_t y = y0; y < yEnd; ++y)
         if ((st = row(drow(y), drow(y))) != StatusOk) return st;
       return StatusOk;
     }
@@ -235,26 +284,43 @@ StatusCode transform(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t 
 
 }  // namespace
 
-StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
-                              const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1) {
+namespace {
+template <bool Fwd>
+StatusCode band_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, const ImgFourierSpec* pSpec,
+                        Wyq8u* pBuffer, int32_t y0, int32_t y1, bool zeroRowsTransformed = false) {
   const ImgFourierSpec* s = specAt(pSpec);
   if (!s || !pBuffer) return ErrNullPointer;
   if (s->tag != TagImgFFT_R) return ErrSpecMismatch;
   if (!pSrc || !pDst) return ErrNullPointer;
   if (srcStep < 1 || dstStep < 1) return ErrStep;
-  Driver<Layout<1, 1>, true> d{reinterpret_cast<const uint8_t*>(pSrc),
-                               srcStep,
-                               reinterpret_cast<uint8_t*>(pDst),
-                               dstStep,
-                               1 << s->orderX,
-                               1 << s->orderY,
-                               s->rowSpecR,
-                               s->colSpecR ? s->colSpecR : s->rowSpecR,
-                               s->colSpecC,
-                               alignUp64(reinterpret_cast<float*>(pBuffer))};
+  Driver<Layout<1, 1>, Fwd> d{reinterpret_cast<const uint8_t*>(pSrc),
+                              srcStep,
+                              reinterpret_cast<uint8_t*>(pDst),
+                              dstStep,
+                              1 << s->orderX,
+                              1 << s->orderY,
+                              s->rowSpecR,
+                              s->colSpecR ? s->colSpecR : s->rowSpecR,
+                              s->colSpecC,
+                              alignUp64(reinterpret_cast<float*>(pBuffer))};
   d.y0 = y0 < 0 ? 0 : y0;
   d.y1 = y1;
+  d.zeroRowsTransformed = zeroRowsTransformed;
   return d.run();
+}
+}  // namespace
+
+StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+                              const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1) {
+  return band_32f_C1R<true>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer, y0, y1);
+}
+StatusCode fftFwdZeroRows_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0,
+                                  int32_t y1) {
+  return band_32f_C1R<true>(pSrcDst, step, pSrcDst, step, pSpec, pBuffer, y0, y1, true);
+}
+StatusCode fftInvBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+                              const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1) {
+  return band_32f_C1R<false>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer, y0, y1);
 }
 }  // namespace fourier
 }  // namespace image

@@ -131,6 +131,18 @@ inline float* frow(const void* base, int32_t step, int32_t y) {
 // outside the band must hold zeros (the eight-pair gather reads them). Always needs its work buffer.
 StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
                               const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1);
+// The same transform in place where the rows outside [y0, min(H, y1)) hold +0.0, equal to the full
+// transform bit for bit: those rows take one row transform between them (it is copied to the others), so
+// the column passes see what the full transform's row pass gives them. (The band form above takes +0.0 in
+// their place, while a row transform of zeros may hold -0.0: with every column value zero a sign of zero
+// may then differ.)
+StatusCode fftFwdZeroRows_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0,
+                                  int32_t y1);
+// The inverse one-channel real transform (as wyqiFFTInv_PackToR_32f_C1R) when only the result rows
+// [y0, min(H, y1)) are wanted: the column passes run whole, the final row pass for those rows alone, so
+// they hold the full transform's values and the other destination rows the column passes' values.
+StatusCode fftInvBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+                              const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1);
 
 // Gathers eight adjacent complex values (64 bytes from p) of each of len rows into eight vectors of len
 // values: row r, value k to buf[k * len + r]. split is its exact inverse. Both move bit patterns only.
@@ -183,10 +195,11 @@ inline void mergeQuad(const ChanQuad& q, int K, int T, float* d) {
 }
 
 // One row of w pixels of K interleaved floats (K = 3 or 4) to T planes of w floats (plane c at
-// pPlanes + c * w), and back. T = K, or K = 4 and T = 3: channel 3 is then never read, and the merge
-// leaves it as it was in pDst. Quads of pixels, then single pixels; both place every value alike.
-void wyqi_chanSplit_32f(const float* pSrc, int K, int T, float* pPlanes, int32_t w);
-void wyqi_chanMerge_32f(const float* pPlanes, int K, int T, float* pDst, int32_t w);
+// pPlanes + c * planeStride, planeStride >= w), and back. T = K, or K = 4 and T = 3: channel 3 is then
+// never read, and the merge leaves it as it was in pDst. Quads of pixels, then single pixels; both place
+// every value alike.
+void wyqi_chanSplit_32f(const float* pSrc, int K, int T, float* pPlanes, int32_t w, size_t planeStride);
+void wyqi_chanMerge_32f(const float* pPlanes, int K, int T, float* pDst, int32_t w, size_t planeStride);
 
 }  // namespace fourier
 }  // namespace image
