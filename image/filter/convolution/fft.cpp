@@ -15,7 +15,6 @@
 #include <string.h>
 
 #include "image/transform/fourier/fourier.h"
-#include "image/transform/matching/work_images.h"
 
 WYQ_DECLARE_ENTRY(wyqiFFTInit_R_32f)
 WYQ_DECLARE_ENTRY(wyqiMulPack_32f_C1R)
@@ -33,8 +32,6 @@ namespace image {
 namespace filter {
 namespace convolution {
 namespace {
-
-namespace mt = ::wyq::WYQ_CODE::image::matching;
 
 // The one-channel plane product and copy, and the conversions of each channel count.
 struct PlaneOps {
@@ -54,15 +51,6 @@ WYQ_CONV_CONVERTS(3)
 WYQ_CONV_CONVERTS(4)
 #undef WYQ_CONV_CONVERTS
 
-// The block of w x h one-channel pixels at src, converted to 32f into the top-left corner of a dense plane,
-// the rest of the plane +0.0.
-template <class T>
-inline void pad(const T* src, int32_t step, int32_t w, int32_t h, Wyq32f* plane, int32_t fw, int32_t fh) {
-  if constexpr (sizeof(T) == 1) mt::owniClipRectZeroTail_8u32f_C1R(src, step, w, h, plane, fw, fh);
-  else if constexpr (sizeof(T) == 2) mt::owniClipRectZeroTail_16s32f_C1R(src, step, w, h, plane, fw, fh);
-  else mt::owniClipRectZeroTail_32f_C1R(src, step, w, h, plane, fw, fh);
-}
-
 template <class T>
 inline const T* at(const void* base, int32_t step, int64_t y, int64_t x, int ch) {
   return reinterpret_cast<const T*>(static_cast<const Wyq8u*>(base) + y * step + x * ch * int64_t{sizeof(T)});
@@ -70,16 +58,19 @@ inline const T* at(const void* base, int32_t step, int64_t y, int64_t x, int ch)
 
 inline int32_t min32(int32_t a, int32_t b) { return a < b ? a : b; }
 
-// The w x h block of Ch-channel pixels at src, each channel converted to 32f into the top-left corner of
-// its dense one-channel plane of fw x fh (channel k's plane at planes + k * planeSize), the rest of every
-// plane +0.0: the values the interleaved padding gives each channel (32f moved by its bits).
+// The w x h block of Ch-channel pixels at src (Ch = 1, 3 or 4), each channel converted to 32f into the
+// top-left corner of its dense one-channel plane of fw x fh (channel k's plane at planes + k * planeSize),
+// the rest of every plane +0.0: the values the interleaved padding gives each channel (32f moved by its
+// bits).
 template <class T, int Ch>
 void padChannels(const T* src, int32_t step, int32_t w, int32_t h, Wyq32f* planes, int64_t planeSize, int32_t fw,
                  int32_t fh) {
   for (int32_t y = 0; y < h; ++y) {
     const T* s = at<T>(src, step, y, 0, Ch);
     Wyq32f* const d = planes + int64_t{y} * fw;
-    if constexpr (sizeof(T) == 4) {
+    if constexpr (sizeof(T) == 4 && Ch == 1) {
+      memcpy(d, s, sizeof(Wyq32f) * static_cast<size_t>(w));
+    } else if constexpr (sizeof(T) == 4) {
       fourier::wyqi_chanSplit_32f(s, Ch, Ch, d, w, static_cast<size_t>(planeSize));
     } else {
       for (int32_t x = 0; x < w; ++x)
@@ -116,9 +107,22 @@ StatusCode convFFT(const ConvContext& c) {
   StatusCode st = WYQ_FN(wyqiFFTInit_R_32f)(c.fftOrderX, c.fftOrderY, 2 /* divide the inverse by fw * fh */,
                                             HintNone, spec, init);
   if (st != StatusOk) return st;
-  if constexpr (Ch == 1) pad<T>(static_cast<const T*>(c.pKernel), c.kernelStep, c.kernelWidth, c.kernelHeight, kPlane, fw, fh);
-  else padChannels<T, Ch>(static_cast<const T*>(c.pKernel), c.kernelStep, c.kernelWidth, c.kernelHeight, kPlane, plane, fw, fh);
+  padChannels<T, Ch>(static_cast<const T*>(c.pKernel), c.kernelStep, c.kernelWidth, c.kernelHeight, kPlane, plane, fw, fh);
+  // A channel whose padded kernel plane holds the bits of an earlier one's takes that one's spectrum (the
+  // transform is a fixed sequence of operations: equal inputs, equal bits), as when every channel has the
+  // same kernel; the planes differ at most in their first kernelHeight rows.
+  const Wyq32f* kSpectrum[Ch];
+  const size_t kernelRowsBytes = sizeof(Wyq32f) * static_cast<size_t>(int64_t{c.kernelHeight} * fw);
+  for (int k = 0; k < Ch; ++k) {  // all compared before any is transformed
+    kSpectrum[k] = kPlane + k * plane;
+    for (int j = 0; j < k; ++j)
+      if (kSpectrum[j] == kPlane + j * plane && memcmp(kPlane + k * plane, kSpectrum[j], kernelRowsBytes) == 0) {
+        kSpectrum[k] = kSpectrum[j];
+        break;
+      }
+  }
   for (int k = 0; k < Ch; ++k) {
+    if (kSpectrum[k] != kPlane + k * plane) continue;
     // Rows past the kernel's are zero: one row transform serves them all (the full transform's bits).
     st = fourier::fftFwdZeroRows_32f_C1IR(kPlane + k * plane, pitch, spec, work, 0, c.kernelHeight);
     if (st < StatusOk) return st;
@@ -136,14 +140,13 @@ StatusCode convFFT(const ConvContext& c) {
       const int32_t bx = Valid ? x0 : x0 - ox;
       const int32_t bw = min32(Valid ? kw + c.tileWidth - 1 : c.tileWidth + ox, c.imageWidth - bx);
       const T* const block = at<T>(c.pImage, c.imageStep, by, bx, Ch);
-      if constexpr (Ch == 1) pad<T>(block, c.imageStep, bw, bh, tPlane, fw, fh);
-      else padChannels<T, Ch>(block, c.imageStep, bw, bh, tPlane, plane, fw, fh);
+      padChannels<T, Ch>(block, c.imageStep, bw, bh, tPlane, plane, fw, fh);
       for (int k = 0; k < Ch; ++k) {
         Wyq32f* const t = tPlane + k * plane;
         // Rows from bh on are zero, and only the th result rows from oy are read.
         st = fourier::fftFwdZeroRows_32f_C1IR(t, pitch, spec, work, 0, bh);
         if (st < StatusOk) return st;
-        Ops::mulPack(kPlane + k * plane, pitch, t, pitch, t, pitch, Size2D{fw, fh});
+        Ops::mulPack(kSpectrum[k], pitch, t, pitch, t, pitch, Size2D{fw, fh});
         st = fourier::fftInvBand_32f_C1R(t, pitch, t, pitch, spec, work, oy, oy + th);
         if (st < StatusOk) return st;
       }

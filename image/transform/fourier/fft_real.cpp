@@ -129,6 +129,23 @@ struct Driver {
       const intptr_t step = fromSrc ? srcStep : dstStep;
       const uint8_t* r = (fromSrc ? src : dst) + sizeof(float) * first;
       Wyq32fc* const v0 = v;
+      if constexpr (simd::kFloatBytes >= 32) {
+        // Four rows a step where a register holds a row's four values: a 4 x 4 transpose of the pairs.
+        using F8 = simd::Vec<float, 32>;
+        using I8 = simd::Vec<int32_t, 32>;
+        for (; y + 4 <= end; y += 4, r += 4 * step) {
+          const F8 a = simd::load<F8>(r), b = simd::load<F8>(r + step);
+          const F8 c = simd::load<F8>(r + 2 * step), d = simd::load<F8>(r + 3 * step);
+          const F8 abLo = __builtin_shuffle(a, b, I8{0, 1, 8, 9, 4, 5, 12, 13});
+          const F8 abHi = __builtin_shuffle(a, b, I8{2, 3, 10, 11, 6, 7, 14, 15});
+          const F8 cdLo = __builtin_shuffle(c, d, I8{0, 1, 8, 9, 4, 5, 12, 13});
+          const F8 cdHi = __builtin_shuffle(c, d, I8{2, 3, 10, 11, 6, 7, 14, 15});
+          simd::store(v0 + y, F8(__builtin_shuffle(abLo, cdLo, I8{0, 1, 2, 3, 8, 9, 10, 11})));
+          simd::store(v0 + h + y, F8(__builtin_shuffle(abHi, cdHi, I8{0, 1, 2, 3, 8, 9, 10, 11})));
+          simd::store(v0 + 2 * h + y, F8(__builtin_shuffle(abLo, cdLo, I8{4, 5, 6, 7, 12, 13, 14, 15})));
+          simd::store(v0 + 3 * h + y, F8(__builtin_shuffle(abHi, cdHi, I8{4, 5, 6, 7, 12, 13, 14, 15})));
+        }
+      }
       for (; y + 2 <= end; y += 2, r += 2 * step) {
         const float* r0 = reinterpret_cast<const float*>(r);
         const float* r1 = reinterpret_cast<const float*>(r + step);
@@ -174,6 +191,22 @@ struct Driver {
       const intptr_t step = dstStep;
       uint8_t* r = dst + sizeof(float) * first;
       const Wyq32fc* const v0 = v;
+      if constexpr (simd::kFloatBytes >= 32) {
+        using F8 = simd::Vec<float, 32>;
+        using I8 = simd::Vec<int32_t, 32>;
+        for (; y + 4 <= end; y += 4, r += 4 * step) {
+          const F8 f0 = simd::load<F8>(v0 + y), f1 = simd::load<F8>(v0 + h + y);
+          const F8 f2 = simd::load<F8>(v0 + 2 * h + y), f3 = simd::load<F8>(v0 + 3 * h + y);
+          const F8 ac01 = __builtin_shuffle(f0, f1, I8{0, 1, 8, 9, 4, 5, 12, 13});
+          const F8 bd01 = __builtin_shuffle(f0, f1, I8{2, 3, 10, 11, 6, 7, 14, 15});
+          const F8 ac23 = __builtin_shuffle(f2, f3, I8{0, 1, 8, 9, 4, 5, 12, 13});
+          const F8 bd23 = __builtin_shuffle(f2, f3, I8{2, 3, 10, 11, 6, 7, 14, 15});
+          simd::store(r, F8(__builtin_shuffle(ac01, ac23, I8{0, 1, 2, 3, 8, 9, 10, 11})));
+          simd::store(r + step, F8(__builtin_shuffle(bd01, bd23, I8{0, 1, 2, 3, 8, 9, 10, 11})));
+          simd::store(r + 2 * step, F8(__builtin_shuffle(ac01, ac23, I8{4, 5, 6, 7, 12, 13, 14, 15})));
+          simd::store(r + 3 * step, F8(__builtin_shuffle(bd01, bd23, I8{4, 5, 6, 7, 12, 13, 14, 15})));
+        }
+      }
       for (; y + 2 <= end; y += 2, r += 2 * step)
         for (int f = 0; f < 4; f += 2) {
           const F4 lo = simd::load<F4>(v0 + f * h + y), hi = simd::load<F4>(v0 + (f + 1) * h + y);
