@@ -17,7 +17,6 @@
 #include "image/transform/fourier/fourier.h"
 
 WYQ_DECLARE_ENTRY(wyqiFFTInit_R_32f)
-WYQ_DECLARE_ENTRY(wyqiMulPack_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiCopy_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiMulC_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiConvert_32f8u_C1R)
@@ -33,9 +32,8 @@ namespace filter {
 namespace convolution {
 namespace {
 
-// The one-channel plane product and copy, and the conversions of each channel count.
+// The one-channel plane copy, and the conversions of each channel count.
 struct PlaneOps {
-  static constexpr auto mulPack = &WYQ_FN(wyqiMulPack_32f_C1R);
   static constexpr auto copy = &WYQ_FN(wyqiCopy_32f_C1R);
 };
 template <int Ch>
@@ -107,24 +105,25 @@ StatusCode convFFT(const ConvContext& c) {
   StatusCode st = WYQ_FN(wyqiFFTInit_R_32f)(c.fftOrderX, c.fftOrderY, 2 /* divide the inverse by fw * fh */,
                                             HintNone, spec, init);
   if (st != StatusOk) return st;
-  padChannels<T, Ch>(static_cast<const T*>(c.pKernel), c.kernelStep, c.kernelWidth, c.kernelHeight, kPlane, plane, fw, fh);
-  // A channel whose padded kernel plane holds the bits of an earlier one's takes that one's spectrum (the
-  // transform is a fixed sequence of operations: equal inputs, equal bits), as when every channel has the
-  // same kernel; the planes differ at most in their first kernelHeight rows.
+  // The kernel planes are padded in the tile planes' region and transformed into the kernel region by
+  // column groups (the order the tiles' column stage reads them in). A channel whose padded kernel plane
+  // holds the bits of an earlier one's takes that one's spectrum (the transform is a fixed sequence of
+  // operations: equal inputs, equal bits), as when every channel has the same kernel; the planes differ
+  // at most in their first kernelHeight rows.
+  padChannels<T, Ch>(static_cast<const T*>(c.pKernel), c.kernelStep, c.kernelWidth, c.kernelHeight, tPlane, plane, fw, fh);
   const Wyq32f* kSpectrum[Ch];
   const size_t kernelRowsBytes = sizeof(Wyq32f) * static_cast<size_t>(int64_t{c.kernelHeight} * fw);
-  for (int k = 0; k < Ch; ++k) {  // all compared before any is transformed
+  for (int k = 0; k < Ch; ++k) {
+    Wyq32f* const p = tPlane + k * plane;
     kSpectrum[k] = kPlane + k * plane;
     for (int j = 0; j < k; ++j)
-      if (kSpectrum[j] == kPlane + j * plane && memcmp(kPlane + k * plane, kSpectrum[j], kernelRowsBytes) == 0) {
+      if (kSpectrum[j] == kPlane + j * plane && memcmp(p, tPlane + j * plane, kernelRowsBytes) == 0) {
         kSpectrum[k] = kSpectrum[j];
         break;
       }
-  }
-  for (int k = 0; k < Ch; ++k) {
     if (kSpectrum[k] != kPlane + k * plane) continue;
     // Rows past the kernel's are zero: one row transform serves them all (the full transform's bits).
-    st = fourier::fftFwdZeroRows_32f_C1IR(kPlane + k * plane, pitch, spec, work, 0, c.kernelHeight);
+    st = fourier::fftFwdToColumns_32f_C1IR(p, pitch, spec, work, 0, c.kernelHeight, kPlane + k * plane);
     if (st < StatusOk) return st;
   }
 
@@ -143,11 +142,9 @@ StatusCode convFFT(const ConvContext& c) {
       padChannels<T, Ch>(block, c.imageStep, bw, bh, tPlane, plane, fw, fh);
       for (int k = 0; k < Ch; ++k) {
         Wyq32f* const t = tPlane + k * plane;
-        // Rows from bh on are zero, and only the th result rows from oy are read.
-        st = fourier::fftFwdZeroRows_32f_C1IR(t, pitch, spec, work, 0, bh);
-        if (st < StatusOk) return st;
-        Ops::mulPack(kSpectrum[k], pitch, t, pitch, t, pitch, Size2D{fw, fh});
-        st = fourier::fftInvBand_32f_C1R(t, pitch, t, pitch, spec, work, oy, oy + th);
+        // Forward, product with the kernel spectrum and inverse column group by column group; rows from bh
+        // on are zero, and only the th result rows from oy are read, so only they take the inverse rows.
+        st = fourier::fftConvolveColumns_32f_C1IR(t, pitch, spec, work, 0, bh, kSpectrum[k], oy, oy + th);
         if (st < StatusOk) return st;
       }
       const int64_t res = int64_t{oy} * fw + ox;  // the tile's first result in each channel plane

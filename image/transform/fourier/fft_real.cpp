@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "image/transform/fourier/fourier.h"
+#include "image/transform/spectrum/mulpack.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -42,14 +43,22 @@ struct Driver {
   int32_t W, H;
   const void *rowR, *colR, *colC;
   float* buf;  // 64-byte aligned
-  // Forward: the rows [y0, y1) that may be non-zero. Rows outside it are not transformed, and the
+  // Forward only: the rows [y0, y1) that may be non-zero. Rows outside it are not transformed, and the
   // column passes take zeros for them (except the eight-pair gather, which reads the destination rows:
-  // the band-limited callers keep those rows zero). Inverse: the rows [y0, y1) of the result that are
-  // wanted; the column passes run whole and only those rows take the final row pass.
+  // the band-limited callers keep those rows zero).
   int32_t y0 = 0, y1 = 0x7FFFFFFF;
   // Forward, in place: the rows outside [y0, y1) hold +0.0 and the column passes read their row
-  // transform, which is the same for each: it is computed once and copied to the others.
+  // transform, which is the same for each: it is computed once and copied to the others (a row of zeros
+  // may transform to -0.0 in places, so +0.0 in its stead could change a sign of zero).
   bool zeroRowsTransformed = false;
+  // Forward, one channel: the column stage of a convolution. Each column group's vectors after their
+  // forward transforms (H floats for a real column, 2H for a frequency) have a place in cols: the group's
+  // first pixel column times H. With storeCols they are stored there and not scattered; otherwise they
+  // are multiplied by cols' values there (the kernel's, as the packed product takes them: kernel first),
+  // transformed back and scattered, and the inverse row pass then runs over the rows [r0, r1).
+  float* cols = nullptr;
+  bool storeCols = false;
+  int32_t r0 = 0, r1 = 0;
 
   bool inBand(int32_t y) const { return y >= y0 && y < y1; }
   // Whether a column pass of the forward transform reads destination row y (else it takes zeros).
@@ -86,6 +95,16 @@ struct Driver {
     }
     for (int c = 0; c < T; ++c) {
       const StatusCode st = real1D(buf + c * h, buf + c * h, colR, at(4 * T * h));
+      if (st != StatusOk) return st;
+    }
+    if (K == 1 && cols) {  // a convolution's column stage
+      float* const k = cols + static_cast<size_t>(x) * h;
+      if (storeCols) {
+        memcpy(k, buf, sizeof(float) * h);
+        return StatusOk;
+      }
+      spectrum::mulPackLine_32f(k, buf, buf, H);
+      const StatusCode st = fourier::real1D<Dft, false>(buf, buf, colR, at(4 * h));
       if (st != StatusOk) return st;
     }
     for (int32_t y = 0; y < H; ++y) {
@@ -169,6 +188,18 @@ struct Driver {
       const StatusCode st = cplx1D(v + k * h, colC, at(8 * h * nv));
       if (st != StatusOk) return st;
     }
+    if (K == 1 && cols) {  // a convolution's column stage
+      float* const k = cols + first * h;
+      if (storeCols) {
+        memcpy(k, v, sizeof(Wyq32fc) * h * nv);
+        return StatusOk;
+      }
+      spectrum::mulPairs_32f(k, buf, buf, static_cast<int32_t>(h * nv));
+      for (int j = 0; j < nv; ++j) {
+        const StatusCode st = fourier::cplx1D<Dft, false>(v + j * h, v + j * h, colC, at(8 * h * nv));
+        if (st != StatusOk) return st;
+      }
+    }
     y = 0;
     if (K > 1 && nf == 2) {
       using F4 = ChanQuad::F4;
@@ -245,7 +276,7 @@ struct Driver {
   // moves whole runs of 4 × channels floats). Each column is transformed alone, so the blocks change no value.
   StatusCode allPairs(bool fromSrc) const {
     const int32_t last = (W - 1) / 2;  // frequencies 1 .. last
-    const bool big = W > L::kThreshold && H > L::kThreshold;
+    const bool big = W > L::kThreshold && H > L::kThreshold && !cols;
     int32_t u = 1;
     StatusCode st = StatusOk;
     if constexpr (K == 1) {
@@ -280,13 +311,16 @@ struct Driver {
       }
       if ((st = realColumn(0, false)) != StatusOk) return st;
       if ((st = allPairs(false)) != StatusOk) return st;
-      return (W & 1) == 0 ? realColumn(W - 1, false) : StatusOk;
+      if ((W & 1) == 0 && (st = realColumn(W - 1, false)) != StatusOk) return st;
+      if (K == 1 && cols && !storeCols)
+        for (int32_t y = r0; y < r1 && y < H; ++y)
+          if ((st = fourier::real1D<Dft, false>(drow(y), drow(y), rowR, at(0))) != StatusOk) return st;
+      return StatusOk;
     } else {
       if ((st = realColumn(0, true)) != StatusOk) return st;
       if ((st = allPairs(true)) != StatusOk) return st;
       if ((W & 1) == 0 && (st = realColumn(W - 1, true)) != StatusOk) return st;
-      const int32_t yEnd = y1 < H ? y1 : H;
-      for (int32_t y = y0; y < yEnd; ++y)
+      for (int32_t y = 0; y < H; ++y)
         if ((st = row(drow(y), drow(y))) != StatusOk) return st;
       return StatusOk;
     }
@@ -318,15 +352,20 @@ StatusCode transform(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t 
 }  // namespace
 
 namespace {
-template <bool Fwd>
+struct ColumnStage {
+  float* cols;
+  bool store;
+  int32_t r0, r1;
+};
 StatusCode band_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, const ImgFourierSpec* pSpec,
-                        Wyq8u* pBuffer, int32_t y0, int32_t y1, bool zeroRowsTransformed = false) {
+                        Wyq8u* pBuffer, int32_t y0, int32_t y1, bool zeroRowsTransformed = false,
+                        const ColumnStage* stage = nullptr) {
   const ImgFourierSpec* s = specAt(pSpec);
   if (!s || !pBuffer) return ErrNullPointer;
   if (s->tag != TagImgFFT_R) return ErrSpecMismatch;
   if (!pSrc || !pDst) return ErrNullPointer;
   if (srcStep < 1 || dstStep < 1) return ErrStep;
-  Driver<Layout<1, 1>, Fwd> d{reinterpret_cast<const uint8_t*>(pSrc),
+  Driver<Layout<1, 1>, true> d{reinterpret_cast<const uint8_t*>(pSrc),
                               srcStep,
                               reinterpret_cast<uint8_t*>(pDst),
                               dstStep,
@@ -339,21 +378,25 @@ StatusCode band_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32
   d.y0 = y0 < 0 ? 0 : y0;
   d.y1 = y1;
   d.zeroRowsTransformed = zeroRowsTransformed;
+  if (stage) d.cols = stage->cols, d.storeCols = stage->store, d.r0 = stage->r0, d.r1 = stage->r1;
+  if (stage && (d.W < 2 || d.H < 2)) return ErrSize;  // the column groups need both sides at least 2
   return d.run();
 }
 }  // namespace
 
 StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
                               const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1) {
-  return band_32f_C1R<true>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer, y0, y1);
+  return band_32f_C1R(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer, y0, y1);
 }
-StatusCode fftFwdZeroRows_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0,
-                                  int32_t y1) {
-  return band_32f_C1R<true>(pSrcDst, step, pSrcDst, step, pSpec, pBuffer, y0, y1, true);
+StatusCode fftFwdToColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer,
+                                   int32_t y0, int32_t y1, Wyq32f* pCols) {
+  const ColumnStage stage{pCols, true, 0, 0};
+  return band_32f_C1R(pSrcDst, step, pSrcDst, step, pSpec, pBuffer, y0, y1, true, &stage);
 }
-StatusCode fftInvBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
-                              const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1) {
-  return band_32f_C1R<false>(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer, y0, y1);
+StatusCode fftConvolveColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer,
+                                       int32_t y0, int32_t y1, const Wyq32f* pCols, int32_t r0, int32_t r1) {
+  const ColumnStage stage{const_cast<Wyq32f*>(pCols), false, r0 < 0 ? 0 : r0, r1};
+  return band_32f_C1R(pSrcDst, step, pSrcDst, step, pSpec, pBuffer, y0, y1, true, &stage);
 }
 }  // namespace fourier
 }  // namespace image

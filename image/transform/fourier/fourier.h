@@ -131,18 +131,24 @@ inline float* frow(const void* base, int32_t step, int32_t y) {
 // outside the band must hold zeros (the eight-pair gather reads them). Always needs its work buffer.
 StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
                               const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1);
-// The same transform in place where the rows outside [y0, min(H, y1)) hold +0.0, equal to the full
-// transform bit for bit: those rows take one row transform between them (it is copied to the others), so
-// the column passes see what the full transform's row pass gives them. (The band form above takes +0.0 in
-// their place, while a row transform of zeros may hold -0.0: with every column value zero a sign of zero
-// may then differ.)
-StatusCode fftFwdZeroRows_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0,
-                                  int32_t y1);
-// The inverse one-channel real transform (as wyqiFFTInv_PackToR_32f_C1R) when only the result rows
-// [y0, min(H, y1)) are wanted: the column passes run whole, the final row pass for those rows alone, so
-// they hold the full transform's values and the other destination rows the column passes' values.
-StatusCode fftInvBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
-                              const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1);
+// A convolution's transforms column group by column group (one channel, in place; W and H at least 2, else
+// ErrSize). The forward transform is fftFwdBand_32f_C1R's with the rows outside [y0, min(H, y1)) holding
+// +0.0, but equal to the full transform bit for bit: those rows take one row transform between them,
+// copied to the others (a row of zeros may transform to -0.0 in places, where the band form's +0.0 could
+// change a sign of zero). Its column groups are real column 0, the frequencies u (pixel columns 2u - 1 and
+// 2u: H complex values) and, for even W, real column W - 1; a group's values sit in a column buffer of
+// W * H floats from its first pixel column times H, as the one-dimensional transforms leave them (a real
+// column's H packed values, a frequency's H complex values).
+// fftFwdToColumns_32f_C1IR: the forward transform's values into pCols by group (the plane is left with its
+// row transforms). fftConvolveColumns_32f_C1IR: with a kernel's columns from the former in pCols, each
+// group's values times the kernel's (as wyqiMulPack_32f_C1R multiplies kernel and plane), transformed
+// back by columns, then the rows [r0, min(H, r1)) by the inverse row transform: those rows equal, bit for
+// bit, the inverse transform (as wyqiFFTInv_PackToR_32f_C1R) of the product of the kernel's spectrum and
+// the plane's forward transform; the other rows hold column results.
+StatusCode fftFwdToColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer,
+                                   int32_t y0, int32_t y1, Wyq32f* pCols);
+StatusCode fftConvolveColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer,
+                                       int32_t y0, int32_t y1, const Wyq32f* pCols, int32_t r0, int32_t r1);
 
 // Gathers eight adjacent complex values (64 bytes from p) of each of len rows into eight vectors of len
 // values: row r, value k to buf[k * len + r]. split is its exact inverse. Both move bit patterns only.

@@ -1,8 +1,9 @@
-// The row-limited one-channel real transforms against the full ones, bit for bit: the forward transform
-// whose rows outside a band are +0.0 (one row transform copied to them) and the inverse whose final row
-// pass covers a band of rows. Bands at the top, inside and at the bottom, planes of one row or one column,
-// sides above 450 (the eight-pair column kernels), and bands of signed zeros, where a row transform of zeros
-// holding -0.0 decides the signs of the result.
+// A convolution's column-group transforms against the full ones, bit for bit: the kernel's forward
+// transform stored by column groups where the layout puts each value, and the forward transform, product
+// and inverse of a plane equal to the full transforms and the packed product in the rows asked for. Planes
+// 2 wide or high, bands at the top, inside and at the bottom, sides above 450 (where the full transforms
+// take the eight-pair column kernels), and bands of signed zeros, where a row transform of zeros holding
+// -0.0 decides the signs of the result.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@ WYQ_DECLARE_ENTRY(wyqiFFTGetSize_R_32f)
 WYQ_DECLARE_ENTRY(wyqiFFTInit_R_32f)
 WYQ_DECLARE_ENTRY(wyqiFFTFwd_RToPack_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiFFTInv_PackToR_32f_C1R)
+WYQ_DECLARE_ENTRY(wyqiMulPack_32f_C1R)
 
 namespace {
 
@@ -36,37 +38,70 @@ struct Fft {
   const ImgFourierSpec* s() const { return reinterpret_cast<const ImgFourierSpec*>(spec.data() + 5); }
 };
 
-TEST(FourierKernels, RowLimitedTransformsEqualTheFullOnes) {
+// A W x H plane, zero outside the rows [y0, y1): random values there, or +0.0 and -0.0 at random.
+std::vector<float> plane(int W, int H, int y0, int y1, bool zeros, uint64_t seed) {
+  std::vector<float> p(static_cast<size_t>(W) * H, 0.0f);
+  const size_t from = static_cast<size_t>(W) * y0, n = static_cast<size_t>(W) * ((y1 < H ? y1 : H) - y0);
+  fillRandom(p.data() + from, n, seed);
+  for (size_t i = from; i < from + n; ++i)
+    p[i] = zeros ? (std::signbit(p[i]) ? -0.0f : 0.0f) : std::isfinite(p[i]) ? std::fmod(p[i], 1e3f) : 1.0f;
+  return p;
+}
+
+TEST(FourierKernels, ConvolutionColumnStageEqualsTheFullTransforms) {
   struct Case {
-    int ox, oy, y0, y1;
+    int ox, oy, kh;      // kernel rows [0, kh)
+    int y0, y1, r0, r1;  // plane rows [y0, y1), result rows [r0, r1)
   };
-  const Case cases[] = {{2, 2, 0, 1}, {3, 2, 1, 3}, {4, 3, 0, 5}, {4, 4, 15, 16}, {6, 6, 0, 11}, {6, 6, 10, 64},
-                        {5, 6, 0, 100}, {3, 0, 0, 1}, {0, 3, 2, 5}, {9, 9, 0, 300}, {9, 9, 100, 512}};
+  const Case cases[] = {{1, 1, 1, 0, 2, 0, 2},     {1, 3, 2, 3, 5, 1, 8},     {3, 1, 1, 0, 1, 1, 2},
+                        {3, 1, 2, 0, 1, 0, 2},     {2, 2, 2, 0, 1, 0, 4},     {4, 3, 3, 0, 5, 2, 6},
+                        {4, 4, 16, 15, 16, 0, 16}, {6, 6, 11, 0, 54, 0, 54},  {6, 6, 11, 44, 64, 10, 30},
+                        {5, 6, 7, 0, 100, 0, 64},  {9, 9, 200, 100, 512, 0, 512}};
   for (const Case& c : cases)
     for (bool zeros : {false, true}) {
-      const int W = 1 << c.ox, H = 1 << c.oy, y1 = c.y1 < H ? c.y1 : H;
-      const size_t n = static_cast<size_t>(W) * H, band = static_cast<size_t>(W) * c.y0;
+      const int W = 1 << c.ox, H = 1 << c.oy;
+      const size_t n = static_cast<size_t>(W) * H, hh = static_cast<size_t>(H);
       Fft f(c.ox, c.oy);
-      std::vector<float> img(n, 0.0f);
-      const size_t count = static_cast<size_t>(W) * (y1 - c.y0);
-      fillRandom(img.data() + band, count, c.ox * 7 + c.oy);
-      for (size_t i = band; i < band + count; ++i)
-        img[i] = zeros ? (img[i] < 0 ? -0.0f : 0.0f) : std::isfinite(img[i]) ? std::fmod(img[i], 1e6f) : 1.0f;
-      std::vector<float> want(n), got = img;
-      ASSERT_EQ(WYQ_FN(wyqiFFTFwd_RToPack_32f_C1R)(img.data(), 4 * W, want.data(), 4 * W, f.s(), f.work.data()),
+      const std::vector<float> kernel = plane(W, H, 0, c.kh, false, c.ox * 7 + c.oy);
+      const std::vector<float> image = plane(W, H, c.y0, c.y1, zeros, c.ox * 5 + c.oy + 1);
+      std::vector<float> ks(n), is(n), want(n);
+      ASSERT_EQ(WYQ_FN(wyqiFFTFwd_RToPack_32f_C1R)(kernel.data(), 4 * W, ks.data(), 4 * W, f.s(), f.work.data()),
                 StatusOk);
-      ASSERT_EQ(fftFwdZeroRows_32f_C1IR(got.data(), 4 * W, f.s(), f.work.data(), c.y0, c.y1), StatusOk);
-      ASSERT_EQ(std::memcmp(got.data(), want.data(), 4 * n), 0) << W << "x" << H << " rows " << c.y0 << " " << zeros;
+      ASSERT_EQ(WYQ_FN(wyqiFFTFwd_RToPack_32f_C1R)(image.data(), 4 * W, is.data(), 4 * W, f.s(), f.work.data()),
+                StatusOk);
+      ASSERT_EQ(WYQ_FN(wyqiMulPack_32f_C1R)(ks.data(), 4 * W, is.data(), 4 * W, want.data(), 4 * W, {W, H}), StatusOk);
+      ASSERT_EQ(WYQ_FN(wyqiFFTInv_PackToR_32f_C1R)(want.data(), 4 * W, want.data(), 4 * W, f.s(), f.work.data()),
+                StatusOk);
 
-      // The inverse of that spectrum: the band's rows as the full inverse gives them.
-      std::vector<float> full(n), part(n, 7.0f);
-      ASSERT_EQ(WYQ_FN(wyqiFFTInv_PackToR_32f_C1R)(want.data(), 4 * W, full.data(), 4 * W, f.s(), f.work.data()),
+      // Both operands' forward transforms by columns: each value where the layout puts it.
+      auto byColumns = [&](const std::vector<float>& src, int y0, int y1, const std::vector<float>& spectrum) {
+        std::vector<float> p = src, cols(n, 7.0f);
+        EXPECT_EQ(fftFwdToColumns_32f_C1IR(p.data(), 4 * W, f.s(), f.work.data(), y0, y1, cols.data()), StatusOk);
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < W; ++x) {
+            // Column 0 and (even W) W - 1 by themselves; x in the frequency of columns 2u - 1, 2u.
+            const bool real = x == 0 || (x == W - 1 && W % 2 == 0);
+            const int first = real ? x : x - 1 + x % 2;
+            const size_t at = static_cast<size_t>(first) * hh + (real ? y : 2 * static_cast<size_t>(y) + (x - first));
+            EXPECT_EQ(std::memcmp(&cols[at], &spectrum[static_cast<size_t>(y) * W + x], 4), 0)
+                << W << "x" << H << " rows " << y0 << " " << y1 << " " << zeros << " spectrum value " << x << "," << y;
+          }
+        return cols;
+      };
+      byColumns(image, c.y0, c.y1, is);
+      const std::vector<float> cols = byColumns(kernel, 0, c.kh, ks);
+      std::vector<float> ip = image;
+      ASSERT_EQ(fftConvolveColumns_32f_C1IR(ip.data(), 4 * W, f.s(), f.work.data(), c.y0, c.y1, cols.data(), c.r0,
+                                            c.r1),
                 StatusOk);
-      ASSERT_EQ(fftInvBand_32f_C1R(want.data(), 4 * W, part.data(), 4 * W, f.s(), f.work.data(), c.y0, c.y1),
-                StatusOk);
-      ASSERT_EQ(std::memcmp(part.data() + band, full.data() + band, 4 * count), 0)
-          << W << "x" << H << " rows " << c.y0 << " " << zeros;
+      const size_t from = static_cast<size_t>(W) * c.r0, count = static_cast<size_t>(W) * ((c.r1 < H ? c.r1 : H) - c.r0);
+      ASSERT_EQ(std::memcmp(ip.data() + from, want.data() + from, 4 * count), 0)
+          << W << "x" << H << " rows " << c.y0 << " " << c.y1 << " " << zeros;
     }
+  Fft f(3, 0);
+  std::vector<float> p(8, 0.0f), cols(8);
+  EXPECT_EQ(fftFwdToColumns_32f_C1IR(p.data(), 32, f.s(), f.work.data(), 0, 1, cols.data()), ErrSize);
+  EXPECT_EQ(fftConvolveColumns_32f_C1IR(p.data(), 32, f.s(), f.work.data(), 0, 1, cols.data(), 0, 1), ErrSize);
 }
 
 }  // namespace
