@@ -13,9 +13,8 @@
 
 #include "image/transform/fourier/fourier.h"
 #include "support/random.h"
+#include "fft_setup.h"
 
-WYQ_DECLARE_ENTRY(wyqiFFTGetSize_R_32f)
-WYQ_DECLARE_ENTRY(wyqiFFTInit_R_32f)
 WYQ_DECLARE_ENTRY(wyqiFFTFwd_RToPack_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiFFTInv_PackToR_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiMulPack_32f_C1R)
@@ -24,19 +23,6 @@ namespace {
 
 using namespace wyq::WYQ_CODE::image::fourier;
 using namespace wyq::test;
-
-struct Fft {
-  std::vector<Wyq8u> spec, init, work;
-  Fft(int ox, int oy) {
-    int32_t s, i, w;
-    EXPECT_EQ(WYQ_FN(wyqiFFTGetSize_R_32f)(ox, oy, 2, HintNone, &s, &i, &w), StatusOk);
-    spec.resize(s + 64), init.resize(i + 64), work.resize(w + 64);
-    EXPECT_EQ(WYQ_FN(wyqiFFTInit_R_32f)(ox, oy, 2, HintNone, reinterpret_cast<ImgFourierSpec*>(spec.data() + 5),
-                                        init.data()),
-              StatusOk);
-  }
-  const ImgFourierSpec* s() const { return reinterpret_cast<const ImgFourierSpec*>(spec.data() + 5); }
-};
 
 // A W x H plane, zero outside the rows [y0, y1): random values there, or +0.0 and -0.0 at random.
 std::vector<float> plane(int W, int H, int y0, int y1, bool zeros, uint64_t seed) {
