@@ -110,7 +110,8 @@ StatusCode convFFT(const ConvContext& c) {
   // holds the bits of an earlier one's takes that one's spectrum (the transform is a fixed sequence of
   // operations: equal inputs, equal bits), as when every channel has the same kernel; the planes differ
   // at most in their first kernelHeight rows.
-  padChannels<T, Ch>(static_cast<const T*>(c.pKernel), c.kernelStep, c.kernelWidth, c.kernelHeight, tPlane, plane, fw, fh);
+  padChannels<T, Ch>(static_cast<const T*>(c.pKernel), c.kernelStep, c.kernelWidth, c.kernelHeight, tPlane, plane, fw,
+                     fh);
   const Wyq32f* kSpectrum[Ch];
   const size_t kernelRowsBytes = sizeof(Wyq32f) * static_cast<size_t>(int64_t{c.kernelHeight} * fw);
   for (int k = 0; k < Ch; ++k) {

@@ -366,15 +366,15 @@ StatusCode band_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32
   if (!pSrc || !pDst) return ErrNullPointer;
   if (srcStep < 1 || dstStep < 1) return ErrStep;
   Driver<Layout<1, 1>, true> d{reinterpret_cast<const uint8_t*>(pSrc),
-                              srcStep,
-                              reinterpret_cast<uint8_t*>(pDst),
-                              dstStep,
-                              1 << s->orderX,
-                              1 << s->orderY,
-                              s->rowSpecR,
-                              s->colSpecR ? s->colSpecR : s->rowSpecR,
-                              s->colSpecC,
-                              alignUp64(reinterpret_cast<float*>(pBuffer))};
+                               srcStep,
+                               reinterpret_cast<uint8_t*>(pDst),
+                               dstStep,
+                               1 << s->orderX,
+                               1 << s->orderY,
+                               s->rowSpecR,
+                               s->colSpecR ? s->colSpecR : s->rowSpecR,
+                               s->colSpecC,
+                               alignUp64(reinterpret_cast<float*>(pBuffer))};
   d.y0 = y0 < 0 ? 0 : y0;
   d.y1 = y1;
   d.zeroRowsTransformed = zeroRowsTransformed;

@@ -80,7 +80,8 @@ TEST(FourierKernels, ConvolutionColumnStageEqualsTheFullTransforms) {
       ASSERT_EQ(fftConvolveColumns_32f_C1IR(ip.data(), 4 * W, f.s(), f.work.data(), c.y0, c.y1, cols.data(), c.r0,
                                             c.r1),
                 StatusOk);
-      const size_t from = static_cast<size_t>(W) * c.r0, count = static_cast<size_t>(W) * ((c.r1 < H ? c.r1 : H) - c.r0);
+      const size_t from = static_cast<size_t>(W) * c.r0;
+      const size_t count = static_cast<size_t>(W) * ((c.r1 < H ? c.r1 : H) - c.r0);
       ASSERT_EQ(std::memcmp(ip.data() + from, want.data() + from, 4 * count), 0)
           << W << "x" << H << " rows " << c.y0 << " " << c.y1 << " " << zeros;
     }
