@@ -15,12 +15,8 @@
 #include <string.h>
 
 #include "image/transform/fourier/fourier.h"
-#include "image/transform/matching/work_images.h"
 
 WYQ_DECLARE_ENTRY(wyqiFFTInit_R_32f)
-WYQ_DECLARE_ENTRY(wyqiFFTFwd_RToPack_32f_C1IR)
-WYQ_DECLARE_ENTRY(wyqiFFTInv_PackToR_32f_C1IR)
-WYQ_DECLARE_ENTRY(wyqiMulPack_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiCopy_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiMulC_32f_C1R)
 WYQ_DECLARE_ENTRY(wyqiConvert_32f8u_C1R)
@@ -36,13 +32,8 @@ namespace filter {
 namespace convolution {
 namespace {
 
-namespace mt = ::wyq::WYQ_CODE::image::matching;
-
-// The one-channel plane operations, and the conversions of each channel count.
+// The one-channel plane copy, and the conversions of each channel count.
 struct PlaneOps {
-  static constexpr auto fwd = &WYQ_FN(wyqiFFTFwd_RToPack_32f_C1IR);
-  static constexpr auto inv = &WYQ_FN(wyqiFFTInv_PackToR_32f_C1IR);
-  static constexpr auto mulPack = &WYQ_FN(wyqiMulPack_32f_C1R);
   static constexpr auto copy = &WYQ_FN(wyqiCopy_32f_C1R);
 };
 template <int Ch>
@@ -58,15 +49,6 @@ WYQ_CONV_CONVERTS(3)
 WYQ_CONV_CONVERTS(4)
 #undef WYQ_CONV_CONVERTS
 
-// The block of w x h one-channel pixels at src, converted to 32f into the top-left corner of a dense plane,
-// the rest of the plane +0.0.
-template <class T>
-inline void pad(const T* src, int32_t step, int32_t w, int32_t h, Wyq32f* plane, int32_t fw, int32_t fh) {
-  if constexpr (sizeof(T) == 1) mt::owniClipRectZeroTail_8u32f_C1R(src, step, w, h, plane, fw, fh);
-  else if constexpr (sizeof(T) == 2) mt::owniClipRectZeroTail_16s32f_C1R(src, step, w, h, plane, fw, fh);
-  else mt::owniClipRectZeroTail_32f_C1R(src, step, w, h, plane, fw, fh);
-}
-
 template <class T>
 inline const T* at(const void* base, int32_t step, int64_t y, int64_t x, int ch) {
   return reinterpret_cast<const T*>(static_cast<const Wyq8u*>(base) + y * step + x * ch * int64_t{sizeof(T)});
@@ -74,21 +56,28 @@ inline const T* at(const void* base, int32_t step, int64_t y, int64_t x, int ch)
 
 inline int32_t min32(int32_t a, int32_t b) { return a < b ? a : b; }
 
-// Channel k of the w x h block of Ch-channel pixels at src, converted to 32f into the top-left corner of a
-// dense one-channel plane of fw x fh, the rest of the plane +0.0 (the values the interleaved padding gives
-// that channel; 32f moved by its bits).
+// The w x h block of Ch-channel pixels at src (Ch = 1, 3 or 4), each channel converted to 32f into the
+// top-left corner of its dense one-channel plane of fw x fh (channel k's plane at planes + k * planeSize),
+// the rest of every plane +0.0: the values the interleaved padding gives each channel (32f moved by its
+// bits).
 template <class T, int Ch>
-void padChannel(const T* src, int32_t step, int32_t w, int32_t h, int k, Wyq32f* plane, int32_t fw, int32_t fh) {
+void padChannels(const T* src, int32_t step, int32_t w, int32_t h, Wyq32f* planes, int64_t planeSize, int32_t fw,
+                 int32_t fh) {
   for (int32_t y = 0; y < h; ++y) {
-    const T* s = at<T>(src, step, y, 0, Ch) + k;
-    Wyq32f* d = plane + int64_t{y} * fw;
-    for (int32_t x = 0; x < w; ++x) {
-      if constexpr (sizeof(T) == 4) memcpy(d + x, s + int64_t{x} * Ch, 4);
-      else d[x] = static_cast<Wyq32f>(s[int64_t{x} * Ch]);
+    const T* s = at<T>(src, step, y, 0, Ch);
+    Wyq32f* const d = planes + int64_t{y} * fw;
+    if constexpr (sizeof(T) == 4 && Ch == 1) {
+      memcpy(d, s, sizeof(Wyq32f) * static_cast<size_t>(w));
+    } else if constexpr (sizeof(T) == 4) {
+      fourier::wyqi_chanSplit_32f(s, Ch, Ch, d, w, static_cast<size_t>(planeSize));
+    } else {
+      for (int32_t x = 0; x < w; ++x)
+        for (int k = 0; k < Ch; ++k) d[k * planeSize + x] = static_cast<Wyq32f>(s[int64_t{x} * Ch + k]);
     }
-    for (int32_t x = w; x < fw; ++x) d[x] = 0.0f;
+    for (int k = 0; k < Ch; ++k) memset(d + k * planeSize + w, 0, sizeof(Wyq32f) * static_cast<size_t>(fw - w));
   }
-  for (int64_t i = int64_t{h} * fw; i < int64_t{fw} * fh; ++i) plane[i] = 0.0f;
+  for (int k = 0; k < Ch; ++k)
+    memset(planes + k * planeSize + int64_t{h} * fw, 0, sizeof(Wyq32f) * static_cast<size_t>(int64_t{fh - h} * fw));
 }
 
 }  // namespace
@@ -116,10 +105,26 @@ StatusCode convFFT(const ConvContext& c) {
   StatusCode st = WYQ_FN(wyqiFFTInit_R_32f)(c.fftOrderX, c.fftOrderY, 2 /* divide the inverse by fw * fh */,
                                             HintNone, spec, init);
   if (st != StatusOk) return st;
+  // The kernel planes are padded in the tile planes' region and transformed into the kernel region by
+  // column groups (the order the tiles' column stage reads them in). A channel whose padded kernel plane
+  // holds the bits of an earlier one's takes that one's spectrum (the transform is a fixed sequence of
+  // operations: equal inputs, equal bits), as when every channel has the same kernel; the planes differ
+  // at most in their first kernelHeight rows.
+  padChannels<T, Ch>(static_cast<const T*>(c.pKernel), c.kernelStep, c.kernelWidth, c.kernelHeight, tPlane, plane, fw,
+                     fh);
+  const Wyq32f* kSpectrum[Ch];
+  const size_t kernelRowsBytes = sizeof(Wyq32f) * static_cast<size_t>(int64_t{c.kernelHeight} * fw);
   for (int k = 0; k < Ch; ++k) {
-    if constexpr (Ch == 1) pad<T>(static_cast<const T*>(c.pKernel), c.kernelStep, c.kernelWidth, c.kernelHeight, kPlane, fw, fh);
-    else padChannel<T, Ch>(static_cast<const T*>(c.pKernel), c.kernelStep, c.kernelWidth, c.kernelHeight, k, kPlane + k * plane, fw, fh);
-    st = Ops::fwd(kPlane + k * plane, pitch, spec, work);
+    Wyq32f* const p = tPlane + k * plane;
+    kSpectrum[k] = kPlane + k * plane;
+    for (int j = 0; j < k; ++j)
+      if (kSpectrum[j] == kPlane + j * plane && memcmp(p, tPlane + j * plane, kernelRowsBytes) == 0) {
+        kSpectrum[k] = kSpectrum[j];
+        break;
+      }
+    if (kSpectrum[k] != kPlane + k * plane) continue;
+    // Rows past the kernel's are zero: one row transform serves them all (the full transform's bits).
+    st = fourier::fftFwdToColumns_32f_C1IR(p, pitch, spec, work, 0, c.kernelHeight, kPlane + k * plane);
     if (st < StatusOk) return st;
   }
 
@@ -135,14 +140,12 @@ StatusCode convFFT(const ConvContext& c) {
       const int32_t bx = Valid ? x0 : x0 - ox;
       const int32_t bw = min32(Valid ? kw + c.tileWidth - 1 : c.tileWidth + ox, c.imageWidth - bx);
       const T* const block = at<T>(c.pImage, c.imageStep, by, bx, Ch);
+      padChannels<T, Ch>(block, c.imageStep, bw, bh, tPlane, plane, fw, fh);
       for (int k = 0; k < Ch; ++k) {
         Wyq32f* const t = tPlane + k * plane;
-        if constexpr (Ch == 1) pad<T>(block, c.imageStep, bw, bh, t, fw, fh);
-        else padChannel<T, Ch>(block, c.imageStep, bw, bh, k, t, fw, fh);
-        st = Ops::fwd(t, pitch, spec, work);
-        if (st < StatusOk) return st;
-        Ops::mulPack(kPlane + k * plane, pitch, t, pitch, t, pitch, Size2D{fw, fh});
-        st = Ops::inv(t, pitch, spec, work);
+        // Forward, product with the kernel spectrum and inverse column group by column group; rows from bh
+        // on are zero, and only the th result rows from oy are read, so only they take the inverse rows.
+        st = fourier::fftConvolveColumns_32f_C1IR(t, pitch, spec, work, 0, bh, kSpectrum[k], oy, oy + th);
         if (st < StatusOk) return st;
       }
       const int64_t res = int64_t{oy} * fw + ox;  // the tile's first result in each channel plane
@@ -165,10 +168,7 @@ StatusCode convFFT(const ConvContext& c) {
           for (int32_t x = 0; x < tw; x += kChunk) {
             const int32_t n = min32(kChunk, tw - x);
             Wyq32f* const d = sizeof(T) == 4 ? reinterpret_cast<Wyq32f*>(out) + int64_t{x} * Ch : row;
-            for (int k = 0; k < Ch; ++k) {
-              const Wyq32f* s = tPlane + k * plane + res + int64_t{y} * fw + x;
-              for (int32_t i = 0; i < n; ++i) memcpy(d + int64_t{i} * Ch + k, s + i, 4);
-            }
+            fourier::wyqi_chanMerge_32f(tPlane + res + int64_t{y} * fw + x, Ch, Ch, d, n, static_cast<size_t>(plane));
             if constexpr (sizeof(T) != 4) {
               const int32_t bytes = 4 * Ch * kChunk;
               WYQ_FN(wyqiMulC_32f_C1R)(row, bytes, c.divisorInverse, row, bytes, Size2D{n * Ch, 1});

@@ -65,41 +65,41 @@ void wyqi_cDftSplit_32fc(Wyq32fc* pDst, int32_t dstStep, const Wyq32fc* pBuf, in
 namespace {
 // The layouts as constants, so that the quad loops carry no per-channel test.
 template <int K, int T>
-void chanSplit(const float* pSrc, float* pPlanes, size_t n) {
+void chanSplit(const float* pSrc, float* pPlanes, size_t n, size_t stride) {
   size_t x = 0;
   for (; x + 4 <= n; x += 4) {
     ChanQuad q{};
     splitQuad(pSrc + K * x, K, q);
-    for (int c = 0; c < T; ++c) simd::store(pPlanes + c * n + x, q.v[c]);
+    for (int c = 0; c < T; ++c) simd::store(pPlanes + c * stride + x, q.v[c]);
   }
   for (; x < n; ++x)
-    for (int c = 0; c < T; ++c) pPlanes[c * n + x] = pSrc[x * K + c];
+    for (int c = 0; c < T; ++c) pPlanes[c * stride + x] = pSrc[x * K + c];
 }
 template <int K, int T>
-void chanMerge(const float* pPlanes, float* pDst, size_t n) {
+void chanMerge(const float* pPlanes, float* pDst, size_t n, size_t stride) {
   size_t x = 0;
   for (; x + 4 <= n; x += 4) {
     ChanQuad q{};
-    for (int c = 0; c < T; ++c) q.v[c] = simd::load<ChanQuad::F4>(pPlanes + c * n + x);
+    for (int c = 0; c < T; ++c) q.v[c] = simd::load<ChanQuad::F4>(pPlanes + c * stride + x);
     mergeQuad(q, K, T, pDst + K * x);
   }
   for (; x < n; ++x)
-    for (int c = 0; c < T; ++c) pDst[x * K + c] = pPlanes[c * n + x];
+    for (int c = 0; c < T; ++c) pDst[x * K + c] = pPlanes[c * stride + x];
 }
 }  // namespace
 
-void wyqi_chanSplit_32f(const float* pSrc, int K, int T, float* pPlanes, int32_t w) {
+void wyqi_chanSplit_32f(const float* pSrc, int K, int T, float* pPlanes, int32_t w, size_t planeStride) {
   const size_t n = static_cast<size_t>(w);
-  if (K == 3) return chanSplit<3, 3>(pSrc, pPlanes, n);
-  if (T == 4) return chanSplit<4, 4>(pSrc, pPlanes, n);
-  chanSplit<4, 3>(pSrc, pPlanes, n);
+  if (K == 3) return chanSplit<3, 3>(pSrc, pPlanes, n, planeStride);
+  if (T == 4) return chanSplit<4, 4>(pSrc, pPlanes, n, planeStride);
+  chanSplit<4, 3>(pSrc, pPlanes, n, planeStride);
 }
 
-void wyqi_chanMerge_32f(const float* pPlanes, int K, int T, float* pDst, int32_t w) {
+void wyqi_chanMerge_32f(const float* pPlanes, int K, int T, float* pDst, int32_t w, size_t planeStride) {
   const size_t n = static_cast<size_t>(w);
-  if (K == 3) return chanMerge<3, 3>(pPlanes, pDst, n);
-  if (T == 4) return chanMerge<4, 4>(pPlanes, pDst, n);
-  chanMerge<4, 3>(pPlanes, pDst, n);
+  if (K == 3) return chanMerge<3, 3>(pPlanes, pDst, n, planeStride);
+  if (T == 4) return chanMerge<4, 4>(pPlanes, pDst, n, planeStride);
+  chanMerge<4, 3>(pPlanes, pDst, n, planeStride);
 }
 
 namespace {

@@ -8,8 +8,10 @@
 // buffer (64-byte aligned, blocks of columns side by side) and transformed there in place; how columns
 // are grouped into blocks changes no value, since each vector gets the same one-dimensional transform.
 #include <stddef.h>
+#include <string.h>
 
 #include "image/transform/fourier/fourier.h"
+#include "image/transform/spectrum/mulpack.h"
 
 WYQ_NS_BEGIN
 namespace image {
@@ -45,8 +47,22 @@ struct Driver {
   // column passes take zeros for them (except the eight-pair gather, which reads the destination rows:
   // the band-limited callers keep those rows zero).
   int32_t y0 = 0, y1 = 0x7FFFFFFF;
+  // Forward, in place: the rows outside [y0, y1) hold +0.0 and the column passes read their row
+  // transform, which is the same for each: it is computed once and copied to the others (a row of zeros
+  // may transform to -0.0 in places, so +0.0 in its stead could change a sign of zero).
+  bool zeroRowsTransformed = false;
+  // Forward, one channel: the column stage of a convolution. Each column group's vectors after their
+  // forward transforms (H floats for a real column, 2H for a frequency) have a place in cols: the group's
+  // first pixel column times H. With storeCols they are stored there and not scattered; otherwise they
+  // are multiplied by cols' values there (the kernel's, as the packed product takes them: kernel first),
+  // transformed back and scattered, and the inverse row pass then runs over the rows [r0, r1).
+  float* cols = nullptr;
+  bool storeCols = false;
+  int32_t r0 = 0, r1 = 0;
 
   bool inBand(int32_t y) const { return y >= y0 && y < y1; }
+  // Whether a column pass of the forward transform reads destination row y (else it takes zeros).
+  bool readsRow(int32_t y) const { return zeroRowsTransformed || inBand(y); }
 
   const float* srow(int32_t y) const { return reinterpret_cast<const float*>(src + srcStep * y); }
   float* drow(int32_t y) const { return reinterpret_cast<float*>(dst + dstStep * y); }
@@ -58,12 +74,12 @@ struct Driver {
       return real1D(in, out, rowR, at(0));
     } else {
       const size_t w = static_cast<size_t>(W);
-      wyqi_chanSplit_32f(in, K, T, buf, W);
+      wyqi_chanSplit_32f(in, K, T, buf, W, w);
       for (int c = 0; c < T; ++c) {
         const StatusCode st = real1D(buf + c * w, buf + c * w, rowR, at(4 * T * w));
         if (st != StatusOk) return st;
       }
-      wyqi_chanMerge_32f(buf, K, T, out, W);
+      wyqi_chanMerge_32f(buf, K, T, out, W, w);
       return StatusOk;
     }
   }
@@ -74,11 +90,21 @@ struct Driver {
     const size_t h = static_cast<size_t>(H);
     for (int32_t y = 0; y < H; ++y) {
       const float* r = fromSrc ? srow(y) : drow(y);
-      const bool live = fromSrc || inBand(y);
+      const bool live = fromSrc || readsRow(y);
       for (int c = 0; c < T; ++c) buf[c * h + y] = live ? r[static_cast<size_t>(x) * K + c] : 0.0f;
     }
     for (int c = 0; c < T; ++c) {
       const StatusCode st = real1D(buf + c * h, buf + c * h, colR, at(4 * T * h));
+      if (st != StatusOk) return st;
+    }
+    if (K == 1 && cols) {  // a convolution's column stage
+      float* const k = cols + static_cast<size_t>(x) * h;
+      if (storeCols) {
+        memcpy(k, buf, sizeof(float) * h);
+        return StatusOk;
+      }
+      spectrum::mulPackLine_32f(k, buf, buf, H);
+      const StatusCode st = fourier::real1D<Dft, false>(buf, buf, colR, at(4 * h));
       if (st != StatusOk) return st;
     }
     for (int32_t y = 0; y < H; ++y) {
@@ -101,7 +127,7 @@ struct Driver {
       using F4 = ChanQuad::F4;
       using I4 = ChanQuad::I4;
       for (; y + 2 <= H; y += 2) {
-        if (!fromSrc && !(inBand(y) && inBand(y + 1))) break;
+        if (!fromSrc && !(readsRow(y) && readsRow(y + 1))) break;
         ChanQuad a{}, b{};
         splitQuad((fromSrc ? srow(y) : drow(y)) + first, K, a);
         splitQuad((fromSrc ? srow(y + 1) : drow(y + 1)) + first, K, b);
@@ -111,9 +137,47 @@ struct Driver {
         }
       }
     }
+    if (K == 1 && nf == 4) {
+      // Rows y and y + 1 a step: frequencies f and f + 1 of each row are one 16-byte run; vector f takes
+      // both rows' value f as one run, vector f + 1 their value f + 1.
+      using F4 = ChanQuad::F4;
+      using I4 = ChanQuad::I4;
+      // The rows read run from 0 to the band's end (none when the band starts later); the stores cannot
+      // reach this record, but the compiler must assume so: every member used is held in a local first.
+      const int32_t end = fromSrc || zeroRowsTransformed ? H : y0 > 0 ? 0 : y1 < H ? y1 : H;
+      const intptr_t step = fromSrc ? srcStep : dstStep;
+      const uint8_t* r = (fromSrc ? src : dst) + sizeof(float) * first;
+      Wyq32fc* const v0 = v;
+      if constexpr (simd::kFloatBytes >= 32) {
+        // Four rows a step where a register holds a row's four values: a 4 x 4 transpose of the pairs.
+        using F8 = simd::Vec<float, 32>;
+        using I8 = simd::Vec<int32_t, 32>;
+        for (; y + 4 <= end; y += 4, r += 4 * step) {
+          const F8 a = simd::load<F8>(r), b = simd::load<F8>(r + step);
+          const F8 c = simd::load<F8>(r + 2 * step), d = simd::load<F8>(r + 3 * step);
+          const F8 abLo = __builtin_shuffle(a, b, I8{0, 1, 8, 9, 4, 5, 12, 13});
+          const F8 abHi = __builtin_shuffle(a, b, I8{2, 3, 10, 11, 6, 7, 14, 15});
+          const F8 cdLo = __builtin_shuffle(c, d, I8{0, 1, 8, 9, 4, 5, 12, 13});
+          const F8 cdHi = __builtin_shuffle(c, d, I8{2, 3, 10, 11, 6, 7, 14, 15});
+          simd::store(v0 + y, F8(__builtin_shuffle(abLo, cdLo, I8{0, 1, 2, 3, 8, 9, 10, 11})));
+          simd::store(v0 + h + y, F8(__builtin_shuffle(abHi, cdHi, I8{0, 1, 2, 3, 8, 9, 10, 11})));
+          simd::store(v0 + 2 * h + y, F8(__builtin_shuffle(abLo, cdLo, I8{4, 5, 6, 7, 12, 13, 14, 15})));
+          simd::store(v0 + 3 * h + y, F8(__builtin_shuffle(abHi, cdHi, I8{4, 5, 6, 7, 12, 13, 14, 15})));
+        }
+      }
+      for (; y + 2 <= end; y += 2, r += 2 * step) {
+        const float* r0 = reinterpret_cast<const float*>(r);
+        const float* r1 = reinterpret_cast<const float*>(r + step);
+        for (int f = 0; f < 4; f += 2) {
+          const F4 a = simd::load<F4>(r0 + 2 * f), b = simd::load<F4>(r1 + 2 * f);
+          simd::store(v0 + f * h + y, F4(__builtin_shuffle(a, b, I4{0, 1, 4, 5})));
+          simd::store(v0 + (f + 1) * h + y, F4(__builtin_shuffle(a, b, I4{2, 3, 6, 7})));
+        }
+      }
+    }
     for (; y < H; ++y) {
       const float* r = (fromSrc ? srow(y) : drow(y)) + first;
-      if (!fromSrc && !inBand(y)) {
+      if (!fromSrc && !readsRow(y)) {
         for (int k = 0; k < nf * T; ++k) v[k * h + y] = {0.0f, 0.0f};
         continue;
       }
@@ -123,6 +187,18 @@ struct Driver {
     for (int k = 0; k < nv; ++k) {
       const StatusCode st = cplx1D(v + k * h, colC, at(8 * h * nv));
       if (st != StatusOk) return st;
+    }
+    if (K == 1 && cols) {  // a convolution's column stage
+      float* const k = cols + first * h;
+      if (storeCols) {
+        memcpy(k, v, sizeof(Wyq32fc) * h * nv);
+        return StatusOk;
+      }
+      spectrum::mulPairs_32f(k, buf, buf, static_cast<int32_t>(h * nv));
+      for (int j = 0; j < nv; ++j) {
+        const StatusCode st = fourier::cplx1D<Dft, false>(v + j * h, v + j * h, colC, at(8 * h * nv));
+        if (st != StatusOk) return st;
+      }
     }
     y = 0;
     if (K > 1 && nf == 2) {
@@ -138,6 +214,36 @@ struct Driver {
         mergeQuad(a, K, T, drow(y) + first);
         mergeQuad(b, K, T, drow(y + 1) + first);
       }
+    }
+    if (K == 1 && nf == 4) {
+      using F4 = ChanQuad::F4;
+      using I4 = ChanQuad::I4;
+      const int32_t end = H;
+      const intptr_t step = dstStep;
+      uint8_t* r = dst + sizeof(float) * first;
+      const Wyq32fc* const v0 = v;
+      if constexpr (simd::kFloatBytes >= 32) {
+        using F8 = simd::Vec<float, 32>;
+        using I8 = simd::Vec<int32_t, 32>;
+        for (; y + 4 <= end; y += 4, r += 4 * step) {
+          const F8 f0 = simd::load<F8>(v0 + y), f1 = simd::load<F8>(v0 + h + y);
+          const F8 f2 = simd::load<F8>(v0 + 2 * h + y), f3 = simd::load<F8>(v0 + 3 * h + y);
+          const F8 ac01 = __builtin_shuffle(f0, f1, I8{0, 1, 8, 9, 4, 5, 12, 13});
+          const F8 bd01 = __builtin_shuffle(f0, f1, I8{2, 3, 10, 11, 6, 7, 14, 15});
+          const F8 ac23 = __builtin_shuffle(f2, f3, I8{0, 1, 8, 9, 4, 5, 12, 13});
+          const F8 bd23 = __builtin_shuffle(f2, f3, I8{2, 3, 10, 11, 6, 7, 14, 15});
+          simd::store(r, F8(__builtin_shuffle(ac01, ac23, I8{0, 1, 2, 3, 8, 9, 10, 11})));
+          simd::store(r + step, F8(__builtin_shuffle(bd01, bd23, I8{0, 1, 2, 3, 8, 9, 10, 11})));
+          simd::store(r + 2 * step, F8(__builtin_shuffle(ac01, ac23, I8{4, 5, 6, 7, 12, 13, 14, 15})));
+          simd::store(r + 3 * step, F8(__builtin_shuffle(bd01, bd23, I8{4, 5, 6, 7, 12, 13, 14, 15})));
+        }
+      }
+      for (; y + 2 <= end; y += 2, r += 2 * step)
+        for (int f = 0; f < 4; f += 2) {
+          const F4 lo = simd::load<F4>(v0 + f * h + y), hi = simd::load<F4>(v0 + (f + 1) * h + y);
+          simd::store(reinterpret_cast<float*>(r) + 2 * f, F4(__builtin_shuffle(lo, hi, I4{0, 1, 4, 5})));
+          simd::store(reinterpret_cast<float*>(r + step) + 2 * f, F4(__builtin_shuffle(lo, hi, I4{2, 3, 6, 7})));
+        }
     }
     for (; y < H; ++y) {
       float* r = drow(y) + first;
@@ -170,7 +276,7 @@ struct Driver {
   // moves whole runs of 4 × channels floats). Each column is transformed alone, so the blocks change no value.
   StatusCode allPairs(bool fromSrc) const {
     const int32_t last = (W - 1) / 2;  // frequencies 1 .. last
-    const bool big = W > L::kThreshold && H > L::kThreshold;
+    const bool big = W > L::kThreshold && H > L::kThreshold && !cols;
     int32_t u = 1;
     StatusCode st = StatusOk;
     if constexpr (K == 1) {
@@ -197,9 +303,19 @@ struct Driver {
       const int32_t yEnd = y1 < H ? y1 : H;
       for (int32_t y = y0; y < yEnd; ++y)
         if ((st = row(srow(y), drow(y))) != StatusOk) return st;
+      if (zeroRowsTransformed && (y0 > 0 || yEnd < H)) {
+        const int32_t z = y0 > 0 ? 0 : yEnd;
+        if ((st = row(drow(z), drow(z))) != StatusOk) return st;
+        for (int32_t y = 0; y < H; ++y)
+          if (!inBand(y) && y != z) memcpy(drow(y), drow(z), sizeof(float) * static_cast<size_t>(W));
+      }
       if ((st = realColumn(0, false)) != StatusOk) return st;
       if ((st = allPairs(false)) != StatusOk) return st;
-      return (W & 1) == 0 ? realColumn(W - 1, false) : StatusOk;
+      if ((W & 1) == 0 && (st = realColumn(W - 1, false)) != StatusOk) return st;
+      if (K == 1 && cols && !storeCols)
+        for (int32_t y = r0; y < r1 && y < H; ++y)
+          if ((st = fourier::real1D<Dft, false>(drow(y), drow(y), rowR, at(0))) != StatusOk) return st;
+      return StatusOk;
     } else {
       if ((st = realColumn(0, true)) != StatusOk) return st;
       if ((st = allPairs(true)) != StatusOk) return st;
@@ -235,8 +351,15 @@ StatusCode transform(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t 
 
 }  // namespace
 
-StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
-                              const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1) {
+namespace {
+struct ColumnStage {
+  float* cols;
+  bool store;
+  int32_t r0, r1;
+};
+StatusCode band_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep, const ImgFourierSpec* pSpec,
+                        Wyq8u* pBuffer, int32_t y0, int32_t y1, bool zeroRowsTransformed = false,
+                        const ColumnStage* stage = nullptr) {
   const ImgFourierSpec* s = specAt(pSpec);
   if (!s || !pBuffer) return ErrNullPointer;
   if (s->tag != TagImgFFT_R) return ErrSpecMismatch;
@@ -254,7 +377,26 @@ StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst,
                                alignUp64(reinterpret_cast<float*>(pBuffer))};
   d.y0 = y0 < 0 ? 0 : y0;
   d.y1 = y1;
+  d.zeroRowsTransformed = zeroRowsTransformed;
+  if (stage) d.cols = stage->cols, d.storeCols = stage->store, d.r0 = stage->r0, d.r1 = stage->r1;
+  if (stage && (d.W < 2 || d.H < 2)) return ErrSize;  // the column groups need both sides at least 2
   return d.run();
+}
+}  // namespace
+
+StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
+                              const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1) {
+  return band_32f_C1R(pSrc, srcStep, pDst, dstStep, pSpec, pBuffer, y0, y1);
+}
+StatusCode fftFwdToColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer,
+                                   int32_t y0, int32_t y1, Wyq32f* pCols) {
+  const ColumnStage stage{pCols, true, 0, 0};
+  return band_32f_C1R(pSrcDst, step, pSrcDst, step, pSpec, pBuffer, y0, y1, true, &stage);
+}
+StatusCode fftConvolveColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer,
+                                       int32_t y0, int32_t y1, const Wyq32f* pCols, int32_t r0, int32_t r1) {
+  const ColumnStage stage{const_cast<Wyq32f*>(pCols), false, r0 < 0 ? 0 : r0, r1};
+  return band_32f_C1R(pSrcDst, step, pSrcDst, step, pSpec, pBuffer, y0, y1, true, &stage);
 }
 }  // namespace fourier
 }  // namespace image

@@ -131,6 +131,24 @@ inline float* frow(const void* base, int32_t step, int32_t y) {
 // outside the band must hold zeros (the eight-pair gather reads them). Always needs its work buffer.
 StatusCode fftFwdBand_32f_C1R(const Wyq32f* pSrc, int32_t srcStep, Wyq32f* pDst, int32_t dstStep,
                               const ImgFourierSpec* pSpec, Wyq8u* pBuffer, int32_t y0, int32_t y1);
+// A convolution's transforms column group by column group (one channel, in place; W and H at least 2, else
+// ErrSize). The forward transform is fftFwdBand_32f_C1R's with the rows outside [y0, min(H, y1)) holding
+// +0.0, but equal to the full transform bit for bit: those rows take one row transform between them,
+// copied to the others (a row of zeros may transform to -0.0 in places, where the band form's +0.0 could
+// change a sign of zero). Its column groups are real column 0, the frequencies u (pixel columns 2u - 1 and
+// 2u: H complex values) and, for even W, real column W - 1; a group's values sit in a column buffer of
+// W * H floats from its first pixel column times H, as the one-dimensional transforms leave them (a real
+// column's H packed values, a frequency's H complex values).
+// fftFwdToColumns_32f_C1IR: the forward transform's values into pCols by group (the plane is left with its
+// row transforms). fftConvolveColumns_32f_C1IR: with a kernel's columns from the former in pCols, each
+// group's values times the kernel's (as wyqiMulPack_32f_C1R multiplies kernel and plane), transformed
+// back by columns, then the rows [r0, min(H, r1)) by the inverse row transform: those rows equal, bit for
+// bit, the inverse transform (as wyqiFFTInv_PackToR_32f_C1R) of the product of the kernel's spectrum and
+// the plane's forward transform; the other rows hold column results.
+StatusCode fftFwdToColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer,
+                                   int32_t y0, int32_t y1, Wyq32f* pCols);
+StatusCode fftConvolveColumns_32f_C1IR(Wyq32f* pSrcDst, int32_t step, const ImgFourierSpec* pSpec, Wyq8u* pBuffer,
+                                       int32_t y0, int32_t y1, const Wyq32f* pCols, int32_t r0, int32_t r1);
 
 // Gathers eight adjacent complex values (64 bytes from p) of each of len rows into eight vectors of len
 // values: row r, value k to buf[k * len + r]. split is its exact inverse. Both move bit patterns only.
@@ -183,10 +201,11 @@ inline void mergeQuad(const ChanQuad& q, int K, int T, float* d) {
 }
 
 // One row of w pixels of K interleaved floats (K = 3 or 4) to T planes of w floats (plane c at
-// pPlanes + c * w), and back. T = K, or K = 4 and T = 3: channel 3 is then never read, and the merge
-// leaves it as it was in pDst. Quads of pixels, then single pixels; both place every value alike.
-void wyqi_chanSplit_32f(const float* pSrc, int K, int T, float* pPlanes, int32_t w);
-void wyqi_chanMerge_32f(const float* pPlanes, int K, int T, float* pDst, int32_t w);
+// pPlanes + c * planeStride, planeStride >= w), and back. T = K, or K = 4 and T = 3: channel 3 is then
+// never read, and the merge leaves it as it was in pDst. Quads of pixels, then single pixels; both place
+// every value alike.
+void wyqi_chanSplit_32f(const float* pSrc, int K, int T, float* pPlanes, int32_t w, size_t planeStride);
+void wyqi_chanMerge_32f(const float* pPlanes, int K, int T, float* pDst, int32_t w, size_t planeStride);
 
 }  // namespace fourier
 }  // namespace image

@@ -10,6 +10,7 @@
 #include <stddef.h>
 
 #include "image/image.h"
+#include "image/transform/spectrum/mulpack.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -156,6 +157,10 @@ StatusCode twoSources(const float* pSrc1, int32_t src1Step, const float* pSrc2, 
 }
 
 }  // namespace
+
+void mulPairs_32f(const float* a, const float* b, float* d, int32_t n) { pairsC1<false>(a, b, d, n); }
+void mulPackLine_32f(const float* a, const float* b, float* d, int32_t n) { Product<1, 1, false>::edgeRow(a, b, d, n); }
+
 }  // namespace spectrum
 }  // namespace image
 WYQ_NS_END

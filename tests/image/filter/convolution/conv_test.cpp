@@ -229,13 +229,23 @@ TEST(ImageConv, PathsAgainstDefinition32f) {
 
 // By FFT, each channel of a three- or four-channel result equals the one-channel result of that channel's planes,
 // bit for bit (every transform, product and conversion works per channel): full and valid shapes, one tile
-// and several, at a row step with padding.
+// and several, at a row step with padding; kernels that differ by channel, kernels equal in every channel
+// (one spectrum serves them) and kernels equal but for one tap of the last channel.
+enum KernelChannels { kernelsDiffer, kernelsEqual, lastKernelOneTapOff };
 template <class T, int Ch>
-void channelsAsPlanes(Size2D a, Size2D b, AlgType alg, int32_t lo, int32_t hi) {
+void channelsAsPlanes(Size2D a, Size2D b, AlgType alg, int32_t lo, int32_t hi, KernelChannels kc) {
   Rng rng(77 + sizeof(T));
   Operand<T> s1(a.width, a.height, Ch, 4), s2(b.width, b.height, Ch, 2 * sizeof(T));
   s1.fill(rng, lo, hi);
   s2.fill(rng, lo, hi);
+  if (kc != kernelsDiffer)
+    for (int32_t y = 0; y < b.height; ++y)
+      for (int32_t x = 0; x < b.width; ++x)
+        for (int k = 1; k < Ch; ++k) s2.set(x, y, k, s2.get(x, y, 0));
+  if (kc == lastKernelOneTapOff) {
+    const T v = s2.get(b.width / 2, b.height / 2, Ch - 1);
+    s2.set(b.width / 2, b.height / 2, Ch - 1, static_cast<T>(v == static_cast<T>(hi) ? v - 1 : v + 1));
+  }
   const bool valid = alg & kValid;
   const int32_t dw = valid ? a.width - b.width + 1 : a.width + b.width - 1;
   const int32_t dh = valid ? a.height - b.height + 1 : a.height + b.height - 1;
@@ -270,13 +280,14 @@ TEST(ImageConv, ChannelsByFftEqualEachChannel) {
     AlgType alg;
   } cases[] = {{{64, 64}, {11, 11}, AlgFFT}, {{12, 12}, {10, 10}, AlgFFT}, {{30, 30}, {15, 15}, AlgFFT | kValid},
                {{70, 9}, {5, 3}, AlgFFT}};
-  for (const auto& c : cases) {
-    channelsAsPlanes<Wyq8u, 3>(c.a, c.b, c.alg, 0, 255);
-    channelsAsPlanes<Wyq16s, 3>(c.a, c.b, c.alg, -3000, 3000);
-    channelsAsPlanes<Wyq32f, 3>(c.a, c.b, c.alg, -4, 4);
-    channelsAsPlanes<Wyq8u, 4>(c.a, c.b, c.alg, 0, 255);
-    channelsAsPlanes<Wyq32f, 4>(c.a, c.b, c.alg, -4, 4);
-  }
+  for (const auto& c : cases)
+    for (KernelChannels kc : {kernelsDiffer, kernelsEqual, lastKernelOneTapOff}) {
+      channelsAsPlanes<Wyq8u, 3>(c.a, c.b, c.alg, 0, 255, kc);
+      channelsAsPlanes<Wyq16s, 3>(c.a, c.b, c.alg, -3000, 3000, kc);
+      channelsAsPlanes<Wyq32f, 3>(c.a, c.b, c.alg, -4, 4, kc);
+      channelsAsPlanes<Wyq8u, 4>(c.a, c.b, c.alg, 0, 255, kc);
+      channelsAsPlanes<Wyq32f, 4>(c.a, c.b, c.alg, -4, 4, kc);
+    }
 }
 
 // A 32f row step that is not a whole number of floats reaches the same rows on the direct and FFT paths.

@@ -38,8 +38,9 @@ TEST(FourierKernels, MergeAndSplitMoveBitPatterns) {
 }
 
 // The channel split and merge of the multi-channel rows against the plain per-pixel loops, every width
-// through two vector steps plus each tail, the row and the planes at every 4-byte offset of a 16-byte line:
-// C3, C4 and AC4, whose channel 3 is neither read (a NaN there changes no plane) nor written.
+// through two vector steps plus each tail, the row and the planes at every 4-byte offset of a 16-byte line,
+// the planes adjacent and apart: C3, C4 and AC4, whose channel 3 is neither read (a NaN there changes no
+// plane) nor written.
 TEST(FourierKernels, ChannelSplitAndMergeMatchThePixelLoops) {
   struct Layout {
     int K, T;
@@ -48,22 +49,24 @@ TEST(FourierKernels, ChannelSplitAndMergeMatchThePixelLoops) {
     for (int w = 1; w <= 17; ++w)
       for (size_t off : {0, 1, 2, 3})
         for (size_t poff : {0, 1, 2, 3}) {
-          const size_t n = static_cast<size_t>(w), floats = n * l.K;
-          std::vector<float> row(floats + 8), planes(n * l.T + 8), want(n * l.T);
+          const size_t n = static_cast<size_t>(w), floats = n * l.K, stride = n + poff;
+          std::vector<float> row(floats + 8), planes(stride * l.T + 8), want(stride * l.T);
           fillRandom(row.data(), row.size(), w * 7 + l.K, 0.2);
           float* r = row.data() + off;
           float* p = planes.data() + poff;
           if (l.T == 3 && l.K == 4)
             for (size_t x = 0; x < n; ++x) r[4 * x + 3] = __builtin_nanf("");
           for (size_t x = 0; x < n; ++x)
-            for (int c = 0; c < l.T; ++c) want[c * n + x] = r[x * l.K + c];
+            for (int c = 0; c < l.T; ++c) want[c * stride + x] = r[x * l.K + c];
           const std::vector<float> before = row;
-          wyqi_chanSplit_32f(r, l.K, l.T, p, w);
-          ASSERT_EQ(std::memcmp(p, want.data(), want.size() * 4), 0) << l.K << l.T << " " << w << " " << off;
+          wyqi_chanSplit_32f(r, l.K, l.T, p, w, stride);
+          for (int c = 0; c < l.T; ++c)
+            ASSERT_EQ(std::memcmp(p + c * stride, want.data() + c * stride, n * 4), 0)
+                << l.K << l.T << " " << w << " " << off << " plane " << c;
           // Back over a row whose transformed channels are cleared: the row as it was, bytes around it kept.
           for (size_t x = 0; x < n; ++x)
             for (int c = 0; c < l.T; ++c) r[x * l.K + c] = 0.0f;
-          wyqi_chanMerge_32f(p, l.K, l.T, r, w);
+          wyqi_chanMerge_32f(p, l.K, l.T, r, w, stride);
           ASSERT_EQ(std::memcmp(row.data(), before.data(), row.size() * 4), 0)
               << l.K << l.T << " " << w << " " << off << " " << poff;
         }

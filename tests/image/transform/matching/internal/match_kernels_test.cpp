@@ -10,28 +10,14 @@
 
 #include "image/transform/matching/match.h"
 #include "support/random.h"
+#include "../../fourier/internal/fft_setup.h"
 
-WYQ_DECLARE_ENTRY(wyqiFFTGetSize_R_32f)
-WYQ_DECLARE_ENTRY(wyqiFFTInit_R_32f)
 WYQ_DECLARE_ENTRY(wyqiFFTFwd_RToPack_32f_C1R)
 
 namespace {
 
 using namespace wyq::WYQ_CODE::image::matching;
 using namespace wyq::test;
-
-struct Fft {
-  std::vector<Wyq8u> spec, init, work;
-  Fft(int ox, int oy) {
-    int32_t s, i, w;
-    EXPECT_EQ(WYQ_FN(wyqiFFTGetSize_R_32f)(ox, oy, 2, HintNone, &s, &i, &w), StatusOk);
-    spec.resize(s + 64), init.resize(i + 64), work.resize(w + 64);
-    EXPECT_EQ(WYQ_FN(wyqiFFTInit_R_32f)(ox, oy, 2, HintNone, reinterpret_cast<ImgFourierSpec*>(spec.data() + 3),
-                                        init.data()),
-              StatusOk);
-  }
-  const ImgFourierSpec* s() const { return reinterpret_cast<const ImgFourierSpec*>(spec.data() + 3); }
-};
 
 TEST(MatchKernels, BandLimitedTransformEqualsTheFullOne) {
   struct Case {
