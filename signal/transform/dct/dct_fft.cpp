@@ -5,6 +5,10 @@
 // Chirp plan: the N-point (odd N: zero-padded 2N-point) real DFT that the same identity needs is formed
 // from an M-point complex DFT of the samples taken in pairs, and that DFT as a circular convolution with
 // the conjugate chirp through two L-point complex FFTs (Bluestein).
+#include <string.h>
+
+#include <type_traits>
+
 #include "signal/arith/mul_float_rows.h"
 #include "signal/math/scalar_math.h"
 #include "signal/transform/dct/dct.h"
@@ -265,131 +269,283 @@ StatusCode invFft(const DctHeader<T>* h, const T* X, T* x, Wyq8u* work) {
 
 namespace {
 
-// z <- the M-point DFT of z (M complex at w, zeros to L written here) through the chirp convolution.
+// ---- the chirp plan's stages around the inner FFTs ---------------------------------------------------
+// Each stage is written once over V: a register (lanes of the integer registers' width, so that the lane
+// reversal the mirrored indices M - k need is one permutation in every build) or one scalar for the
+// values a register does not fill. Every lane takes the scalar's operations in the scalar's order, each
+// product rounded (passed through simd::unfused), so a result does not depend on its position or on the
+// build.
+
 template <class T>
-StatusCode chirpDft(const DctHeader<T>* h, int32_t m, T* w, Wyq8u* fftWork) {
-  const int32_t l = h->convLen;
-  for (int64_t k = 2 * int64_t{m}; k < 2 * int64_t{l}; ++k) w[k] = 0;
-  mulUnfused(h->chirpTab, w, m);
+using Reg = simd::Vec<T, simd::kIntBytes>;
+
+template <class V>
+constexpr int32_t kWidth = std::is_floating_point_v<V> ? 1 : simd::Lanes<V>::kN;
+
+template <class V>
+inline V flip(V v) {
+  if constexpr (std::is_floating_point_v<V>) {
+    return v;
+  } else {
+    using L = simd::Lanes<V>;
+    return simd::as<V>(simd::reverse<sizeof(typename L::T)>(simd::as<typename L::U>(v)));
+  }
+}
+
+// Lane j holds element i + j of p, or i - j where Rev (the run ending at i, read and written downwards):
+// complex elements (interleaved pairs) as their parts, or reals.
+template <bool Rev, class V, class T>
+inline void getC(const T* p, int64_t i, V& re, V& im) {
+  if constexpr (std::is_floating_point_v<V>) {
+    re = p[2 * i];
+    im = p[2 * i + 1];
+  } else {
+    simd::deinterleave(p + 2 * (Rev ? i - kWidth<V> + 1 : i), re, im);
+    if constexpr (Rev) re = flip(re), im = flip(im);
+  }
+}
+template <bool Rev, class V, class T>
+inline void putC(T* p, int64_t i, V re, V im) {
+  if constexpr (std::is_floating_point_v<V>) {
+    p[2 * i] = re;
+    p[2 * i + 1] = im;
+  } else if constexpr (Rev) {
+    simd::interleaveStore(p + 2 * (i - kWidth<V> + 1), flip(re), flip(im));
+  } else {
+    simd::interleaveStore(p + 2 * i, re, im);
+  }
+}
+template <bool Rev, class V, class T>
+inline V getR(const T* p, int64_t i) {
+  if constexpr (std::is_floating_point_v<V>) return p[i];
+  else if constexpr (Rev) return flip(simd::load<V>(p + i - kWidth<V> + 1));
+  else return simd::load<V>(p + i);
+}
+template <bool Rev, class V, class T>
+inline void putR(T* p, int64_t i, V v) {
+  if constexpr (std::is_floating_point_v<V>) p[i] = v;
+  else if constexpr (Rev) simd::store(p + i - kWidth<V> + 1, flip(v));
+  else simd::store(p + i, v);
+}
+
+// z <- c * z in the rounding steps of mulUnfused (c the chirp value): (cr zr - ci zi, ci zr + cr zi).
+template <class V>
+inline void chirpMul(V cr, V ci, V& zr, V& zi) {
+  V a = cr * zr, b = ci * zi, c = ci * zr, d = cr * zi;
+  simd::unfused(a, b, c, d);
+  zr = a - b;
+  zi = c + d;
+}
+
+// body(V{}, k) for the pairs k, M - k with 1 <= k and 2k < M: blocks of a register's width while a whole
+// block lies below M/2 (so its two runs are disjoint), then single pairs.
+template <class T, class Body>
+inline void forPairs(int32_t m, Body&& body) {
+  constexpr int32_t w = kWidth<Reg<T>>;
+  int32_t k = 1;
+  for (; 2 * (k + w - 1) < m; k += w) body(Reg<T>{}, k);
+  for (; 2 * k < m; ++k) body(T{}, k);
+}
+
+// v[i] = x[2i], v[N-1-i] = x[2i+1] for i < N/2 (even N), and its inverse.
+template <class T>
+void splitEvenOdd(const T* x, int32_t n, T* v) {
+  const int32_t half = n / 2;
+  auto step = [&](auto z, int32_t i) {
+    using V = decltype(z);
+    V a, b;
+    getC<false>(x, i, a, b);
+    putR<false>(v, i, a);
+    putR<true>(v, n - 1 - i, b);
+  };
+  int32_t i = 0;
+  for (; i + kWidth<Reg<T>> <= half; i += kWidth<Reg<T>>) step(Reg<T>{}, i);
+  for (; i < half; ++i) step(T{}, i);
+}
+template <class T>
+void joinEvenOdd(const T* v, int32_t n, T* x) {
+  const int32_t half = n / 2;
+  auto step = [&](auto z, int32_t i) {
+    using V = decltype(z);
+    putC<false>(x, i, getR<false, V>(v, i), getR<true, V>(v, n - 1 - i));
+  };
+  int32_t i = 0;
+  for (; i + kWidth<Reg<T>> <= half; i += kWidth<Reg<T>>) step(Reg<T>{}, i);
+  for (; i < half; ++i) step(T{}, i);
+}
+
+// X from Y[i + j] (Rev: Y[i - j]) = (yr, yi) and P = dctTwdTab: X[i] = yr pr + yi pi and, for even N,
+// X[N - i] = yr pi - yi pr.
+template <bool Rev, class V, class T>
+inline void fwdTwiddle(const T* P, int32_t n, int64_t i, V yr, V yi, T* X) {
+  V pr, pi;
+  getC<Rev>(P, i, pr, pi);
+  if (n & 1) {
+    V a = yr * pr, b = yi * pi;
+    simd::unfused(a, b);
+    putR<Rev>(X, i, a + b);
+  } else {
+    V a = yr * pr, b = yi * pi, c = yr * pi, d = yi * pr;
+    simd::unfused(a, b, c, d);
+    putR<Rev>(X, i, a + b);
+    putR<!Rev>(X, n - i, c - d);
+  }
+}
+
+// w[i + j] (Rev: w[i - j]) = (re, im) twiddled from X and P = the inverse dctTwdTab: odd N (X[i] pr,
+// X[i] pi); even N (X[i] pr + X[N-i] pi, X[i] pi - X[N-i] pr).
+template <bool Rev, class V, class T>
+inline void invTwiddle(const T* P, int32_t n, int64_t i, const T* X, V& re, V& im) {
+  V pr, pi;
+  getC<Rev>(P, i, pr, pi);
+  const V a = getR<Rev, V>(X, i);
+  if (n & 1) {
+    re = a * pr;
+    im = a * pi;
+  } else {
+    const V b = getR<!Rev, V>(X, n - i);
+    V p = a * pr, q = b * pi, r = a * pi, s = b * pr;
+    simd::unfused(p, q, r, s);
+    re = p + q;
+    im = r - s;
+  }
+}
+
+// w[2M .. 2L) <- 0, then w <- the circular convolution of its L complex with the conjugate chirp: the
+// forward FFT, the product with the filter spectrum (which holds 1/L), the inverse FFT.
+template <class T>
+StatusCode convolve(const DctHeader<T>* h, int32_t m, T* w, Wyq8u* fftWork) {
+  const int64_t l = h->convLen;
+  memset(w + 2 * int64_t{m}, 0, static_cast<size_t>(2 * (l - m)) * sizeof(T));
   StatusCode st = Fft<T>::fwdC(w, h->fftSpec, fftWork);
   if (st != StatusOk) return st;
   mulUnfused(h->filterTab, w, l);
-  st = Fft<T>::invC(w, h->fftSpec, fftWork);
-  if (st != StatusOk) return st;
-  mulUnfused(h->chirpTab, w, m);
-  return StatusOk;
+  return Fft<T>::invC(w, h->fftSpec, fftWork);
 }
 
 }  // namespace
 
+// Forward: z from x, times the chirp; the convolution; then, pair by pair, the second chirp product
+// (Z = the M-point DFT of z), the recombination into the spectrum Y of the 2M reals (Y[0] and Y[M] packed
+// into Z[0]) and the twiddle into X, in one pass.
 template <class T>
 StatusCode fwdConv(const DctHeader<T>* h, const T* x, T* X, Wyq8u* work) {
   const int32_t n = h->len, m = (n & 1) ? n : n / 2;
   T* w = reinterpret_cast<T*>(work);
   if (n & 1) {
-    const int32_t pairs = (n - 1) / 2;
-    for (int32_t i = 0; i < 2 * pairs; ++i) w[i] = x[i];
-    w[2 * pairs] = x[n - 1];
-    for (int32_t i = 2 * pairs + 1; i < 2 * m; ++i) w[i] = 0;
+    // The N reals, then zeros to 2M: the input zero-padded to 2N values.
+    memcpy(w, x, static_cast<size_t>(n) * sizeof(T));
+    memset(w + n, 0, static_cast<size_t>(n) * sizeof(T));
   } else {
-    for (int32_t i = 0; i < n / 2; ++i) {
-      w[i] = x[2 * i];
-      w[n - 1 - i] = x[2 * i + 1];
-    }
+    splitEvenOdd(x, n, w);
   }
-  const StatusCode st = chirpDft(h, m, w, work + int64_t{h->convLen} * 2 * sizeof(T));
+  mulUnfused(h->chirpTab, w, m);
+  const StatusCode st = convolve(h, m, w, work + int64_t{h->convLen} * 2 * sizeof(T));
   if (st != StatusOk) return st;
 
-  // The spectrum Y of the 2M reals from Z: Y[0] and Y[M] packed into Z[0].
+  const T* chirp = h->chirpTab;
   const T* rc = h->recombTab;
-  const T re0 = w[0], im0 = w[1];
-  w[0] = re0 + im0;
-  w[1] = re0 - im0;
-  for (int32_t k = 1; 2 * k < m; ++k) {
-    const T e = w[2 * k], hh = w[2 * k + 1], g = w[2 * (m - k)], f = w[2 * (m - k) + 1];
-    const T cr = rc[2 * k], ci = rc[2 * k + 1];
-    T p0 = cr * (f + hh), p1 = ci * (e - g), p2 = (f + hh) * ci, p3 = cr * (e - g);
+  const T* P = h->dctTwdTab;
+  forPairs<T>(m, [&](auto z, int32_t k) {
+    using V = decltype(z);
+    V e, hh, g, f, cr, ci;
+    getC<false>(w, k, e, hh);
+    getC<false>(chirp, k, cr, ci);
+    chirpMul(cr, ci, e, hh);
+    getC<true>(w, m - k, g, f);
+    getC<true>(chirp, m - k, cr, ci);
+    chirpMul(cr, ci, g, f);
+    getC<false>(rc, k, cr, ci);
+    const V fh = f + hh, eg = e - g;
+    V p0 = cr * fh, p1 = ci * eg, p2 = fh * ci, p3 = cr * eg;
     simd::unfused(p0, p1, p2, p3);
-    const T t = p0 + p1, s = p2 - p3;
-    w[2 * k] = g + t;
-    w[2 * k + 1] = s - f;
-    w[2 * (m - k)] = e - t;
-    w[2 * (m - k) + 1] = s - hh;
+    const V t = p0 + p1, s = p2 - p3;
+    fwdTwiddle<false>(P, n, k, g + t, s - f, X);
+    fwdTwiddle<true>(P, n, m - k, e - t, s - hh, X);
+  });
+  if (!(m & 1)) {
+    // Y[M/2] = conj(Z[M/2]) (even N only: M = N is odd otherwise), the negation a value of its own and
+    // X[M/2]'s sum taken from the conjugated part's product, so that for a NaN input X[M/2] carries the
+    // NaN of that part, its sign flipped.
+    T zr = w[m], zi = w[m + 1];
+    chirpMul(chirp[m], chirp[m + 1], zr, zi);
+    const T yi = simd::unfused(-zi), pr = P[m], pi = P[m + 1];
+    T a = zr * pr, b = yi * pi, c = zr * pi, d = yi * pr;
+    simd::unfused(a, b, c, d);
+    X[m / 2] = b + a;
+    X[n - m / 2] = c - d;
   }
-  if (!(m & 1)) w[m + 1] = -w[m + 1];
-
-  const T* p = h->dctTwdTab;
+  T zr = w[0], zi = w[1];
+  chirpMul(chirp[0], chirp[1], zr, zi);
+  const T y0 = zr + zi, yM = zr - zi;
   if (n & 1) {
-    for (int32_t k = 0; k < n; ++k) {
-      T a = w[2 * k] * p[2 * k], b = w[2 * k + 1] * p[2 * k + 1];
-      simd::unfused(a, b);
-      X[k] = a + b;
-    }
+    T a = y0 * P[0], b = yM * P[1];
+    simd::unfused(a, b);
+    X[0] = a + b;
   } else {
-    X[0] = w[0] * p[0];
-    X[m] = w[1] * p[0];
-    for (int32_t k = 1; k < m; ++k) {
-      const T zr = w[2 * k], zi = w[2 * k + 1], pr = p[2 * k], pi = p[2 * k + 1];
-      T a = zr * pr, b = zi * pi, c = zr * pi, d = zi * pr;
-      simd::unfused(a, b, c, d);
-      X[k] = a + b;
-      X[n - k] = c - d;
-    }
+    X[0] = y0 * P[0];
+    X[m] = yM * P[0];
   }
   return StatusOk;
 }
 
+// Inverse: pair by pair, the twiddle from X, the recombination into the M complex whose DFT is the
+// reordered output, and the first chirp product, in one pass; the convolution; the second chirp product;
+// the output order.
 template <class T>
 StatusCode invConv(const DctHeader<T>* h, const T* X, T* x, Wyq8u* work) {
   const int32_t n = h->len, m = (n & 1) ? n : n / 2;
   T* w = reinterpret_cast<T*>(work);
-  const T* p = h->dctTwdTab;
-  if (n & 1) {
-    for (int32_t k = 0; k < n; ++k) {
-      w[2 * k] = X[k] * p[2 * k];
-      w[2 * k + 1] = X[k] * p[2 * k + 1];
-    }
-    const T d = w[0], c = w[1];
-    w[0] = d + c;
-    w[1] = d - c;
-  } else {
-    const T d = X[0] * p[0], c = X[m] * p[0];
-    w[0] = d + c;
-    w[1] = d - c;
-    for (int32_t k = 1; k < m; ++k) {
-      const T pr = p[2 * k], pi = p[2 * k + 1];
-      T a = X[k] * pr, b = X[n - k] * pi, c = X[k] * pi, d = X[n - k] * pr;
-      simd::unfused(a, b, c, d);
-      w[2 * k] = a + b;
-      w[2 * k + 1] = c - d;
-    }
-  }
+  const T* chirp = h->chirpTab;
   const T* rc = h->recombTab;
-  for (int32_t k = 1; 2 * k < m; ++k) {
-    const T e = w[2 * k], hh = w[2 * k + 1], g = w[2 * (m - k)], f = w[2 * (m - k) + 1];
-    const T cr = rc[2 * k], ci = rc[2 * k + 1];
-    T p0 = ci * (e - g), p1 = cr * (f + hh), p2 = (e - g) * cr, p3 = ci * (f + hh);
+  const T* P = h->dctTwdTab;
+  forPairs<T>(m, [&](auto z, int32_t k) {
+    using V = decltype(z);
+    V e, hh, g, f, cr, ci;
+    invTwiddle<false>(P, n, k, X, e, hh);
+    invTwiddle<true>(P, n, m - k, X, g, f);
+    getC<false>(rc, k, cr, ci);
+    const V eg = e - g, fh = f + hh;
+    V p0 = ci * eg, p1 = cr * fh, p2 = eg * cr, p3 = ci * fh;
     simd::unfused(p0, p1, p2, p3);
-    const T o = p0 - p1, s = p2 + p3;
-    w[2 * (m - k)] = e + g + o;
-    w[2 * (m - k) + 1] = hh - f + s;
-    w[2 * k] = e + g - o;
-    w[2 * k + 1] = s - (hh - f);
-  }
+    const V o = p0 - p1, s = p2 + p3, sum = e + g, dif = hh - f;
+    V ar = sum - o, ai = s - dif, br = sum + o, bi = dif + s;
+    getC<false>(chirp, k, cr, ci);
+    chirpMul(cr, ci, ar, ai);
+    putC<false>(w, k, ar, ai);
+    getC<true>(chirp, m - k, cr, ci);
+    chirpMul(cr, ci, br, bi);
+    putC<true>(w, m - k, br, bi);
+  });
   if (!(m & 1)) {
-    w[m] = 2 * w[m];
-    w[m + 1] = -2 * w[m + 1];
+    T re, im;
+    invTwiddle<false>(P, n, m / 2, X, re, im);
+    re = 2 * re;
+    im = -2 * im;
+    chirpMul(chirp[m], chirp[m + 1], re, im);
+    w[m] = re;
+    w[m + 1] = im;
   }
-  const StatusCode st = chirpDft(h, m, w, work + int64_t{h->convLen} * 2 * sizeof(T));
-  if (st != StatusOk) return st;
+  T d, c;
   if (n & 1) {
-    for (int32_t i = 0; i < n; ++i) x[i] = w[i];
+    d = X[0] * P[0];
+    c = X[0] * P[1];
   } else {
-    for (int32_t i = 0; i < n / 2; ++i) {
-      x[2 * i] = w[i];
-      x[2 * i + 1] = w[n - 1 - i];
-    }
+    d = X[0] * P[0];
+    c = X[m] * P[0];
   }
+  T re = d + c, im = d - c;
+  chirpMul(chirp[0], chirp[1], re, im);
+  w[0] = re;
+  w[1] = im;
+
+  const StatusCode st = convolve(h, m, w, work + int64_t{h->convLen} * 2 * sizeof(T));
+  if (st != StatusOk) return st;
+  mulUnfused(chirp, w, m);
+  if (n & 1)
+    memcpy(x, w, static_cast<size_t>(n) * sizeof(T));
+  else
+    joinEvenOdd(w, n, x);
   return StatusOk;
 }
 
