@@ -347,31 +347,51 @@ inline void forPairs(int32_t m, Body&& body) {
   for (; 2 * k < m; ++k) body(T{}, k);
 }
 
-// v[i] = x[2i], v[N-1-i] = x[2i+1] for i < N/2 (even N), and its inverse.
+// c * u for registers of complex values (c from the chirp table at the same reals): the vector steps of
+// mulUnfused.
 template <class T>
-void splitEvenOdd(const T* x, int32_t n, T* v) {
-  const int32_t half = n / 2;
-  auto step = [&](auto z, int32_t i) {
-    using V = decltype(z);
-    V a, b;
-    getC<false>(x, i, a, b);
-    putR<false>(v, i, a);
-    putR<true>(v, n - 1 - i, b);
-  };
-  int32_t i = 0;
-  for (; i + kWidth<Reg<T>> <= half; i += kWidth<Reg<T>>) step(Reg<T>{}, i);
-  for (; i < half; ++i) step(T{}, i);
+inline Reg<T> chirpTimes(const T* chirp, int64_t at, Reg<T> u) {
+  return cmul::block<cmul::Mode::Plain>(simd::load<Reg<T>>(chirp + at), simd::dupEven(u), simd::dupOdd(u));
 }
+
+// Even N: v[i] = x[2i], v[N-1-i] = x[2i+1] for i < N/2, the M complex of v then multiplied by the chirp.
+// A register block starts at an even real (i and N - i - width), so it holds whole complex values and is
+// multiplied before it is stored; the reals between the blocks are reordered, then multiplied.
 template <class T>
-void joinEvenOdd(const T* v, int32_t n, T* x) {
+void splitTimesChirp(const T* x, int32_t n, const T* chirp, T* v) {
+  constexpr int32_t w = kWidth<Reg<T>>;
   const int32_t half = n / 2;
-  auto step = [&](auto z, int32_t i) {
-    using V = decltype(z);
-    putC<false>(x, i, getR<false, V>(v, i), getR<true, V>(v, n - 1 - i));
-  };
   int32_t i = 0;
-  for (; i + kWidth<Reg<T>> <= half; i += kWidth<Reg<T>>) step(Reg<T>{}, i);
-  for (; i < half; ++i) step(T{}, i);
+  for (; i + w <= half; i += w) {
+    Reg<T> a, b;
+    getC<false>(x, i, a, b);
+    simd::store(v + i, chirpTimes(chirp, i, a));
+    simd::store(v + n - i - w, chirpTimes(chirp, n - i - w, flip(b)));
+  }
+  for (int32_t j = i; j < half; ++j) {
+    v[j] = x[2 * j];
+    v[n - 1 - j] = x[2 * j + 1];
+  }
+  mulUnfused(chirp + i, v + i, (n - 2 * i) / 2);
+}
+
+// Even N, the inverse: v times the chirp, then x[2i] = v[i], x[2i+1] = v[N-1-i]; v is left partly
+// multiplied.
+template <class T>
+void chirpTimesJoin(T* v, int32_t n, const T* chirp, T* x) {
+  constexpr int32_t w = kWidth<Reg<T>>;
+  const int32_t half = n / 2;
+  int32_t i = 0;
+  for (; i + w <= half; i += w) {
+    const Reg<T> a = chirpTimes(chirp, i, simd::load<Reg<T>>(v + i));
+    const Reg<T> b = chirpTimes(chirp, n - i - w, simd::load<Reg<T>>(v + n - i - w));
+    putC<false>(x, i, a, flip(b));
+  }
+  mulUnfused(chirp + i, v + i, (n - 2 * i) / 2);
+  for (int32_t j = i; j < half; ++j) {
+    x[2 * j] = v[j];
+    x[2 * j + 1] = v[n - 1 - j];
+  }
 }
 
 // X from Y[i + j] (Rev: Y[i - j]) = (yr, yi) and P = dctTwdTab: X[i] = yr pr + yi pi and, for even N,
@@ -433,13 +453,16 @@ StatusCode fwdConv(const DctHeader<T>* h, const T* x, T* X, Wyq8u* work) {
   const int32_t n = h->len, m = (n & 1) ? n : n / 2;
   T* w = reinterpret_cast<T*>(work);
   if (n & 1) {
-    // The N reals, then zeros to 2M: the input zero-padded to 2N values.
-    memcpy(w, x, static_cast<size_t>(n) * sizeof(T));
-    memset(w + n, 0, static_cast<size_t>(n) * sizeof(T));
+    // The input zero-padded to 2N reals, times the chirp: the pairs of x, then (x[N-1], 0), then zeros
+    // (their products keep the signs of zero the chirp gives them).
+    const int32_t p = (n - 1) / 2;
+    const T zero[2] = {0, 0};
+    cmul::row<cmul::Mode::Plain, false>(h->chirpTab, x, w, static_cast<size_t>(p));
+    cmul::one<cmul::Mode::Plain>(h->chirpTab[2 * p], h->chirpTab[2 * p + 1], x[n - 1], zero[0], w + 2 * p);
+    cmul::row<cmul::Mode::Plain, true>(h->chirpTab + 2 * p + 2, zero, w + 2 * p + 2, static_cast<size_t>(m - p - 1));
   } else {
-    splitEvenOdd(x, n, w);
+    splitTimesChirp(x, n, h->chirpTab, w);
   }
-  mulUnfused(h->chirpTab, w, m);
   const StatusCode st = convolve(h, m, w, work + int64_t{h->convLen} * 2 * sizeof(T));
   if (st != StatusOk) return st;
 
@@ -541,11 +564,16 @@ StatusCode invConv(const DctHeader<T>* h, const T* X, T* x, Wyq8u* work) {
 
   const StatusCode st = convolve(h, m, w, work + int64_t{h->convLen} * 2 * sizeof(T));
   if (st != StatusOk) return st;
-  mulUnfused(chirp, w, m);
-  if (n & 1)
-    memcpy(x, w, static_cast<size_t>(n) * sizeof(T));
-  else
-    joinEvenOdd(w, n, x);
+  if (n & 1) {
+    // Only the first N reals of the product are the output.
+    const int32_t p = (n - 1) / 2;
+    T last[2];
+    cmul::row<cmul::Mode::Plain, false>(chirp, w, x, static_cast<size_t>(p));
+    cmul::one<cmul::Mode::Plain>(chirp[2 * p], chirp[2 * p + 1], w[2 * p], w[2 * p + 1], last);
+    x[n - 1] = last[0];
+  } else {
+    chirpTimesJoin(w, n, chirp, x);
+  }
   return StatusOk;
 }
 
