@@ -394,12 +394,20 @@ void chirpTimesJoin(T* v, int32_t n, const T* chirp, T* x) {
   }
 }
 
-// X from Y[i + j] (Rev: Y[i - j]) = (yr, yi) and P = dctTwdTab: X[i] = yr pr + yi pi and, for even N,
-// X[N - i] = yr pi - yi pr.
+// The tables' values at M - k from those at k, bit for bit, for 1 <= k and 2k < M: the chirp at M - k is
+// (-1)^M times the chirp at k ((M - k)^2 = k^2 + M^2 mod 2M, M^2 = M or 0 mod 2M, and cisPi gives
+// pi (j + M) / M the reduced angle of pi j / M in the opposite quadrant); for odd N (M = N) the twiddle
+// at N - k is the one at k with its parts swapped (cisPi reduces pi (N - k) / 2N to the complement of the
+// angle it takes for pi k / 2N). So the mirrored runs need no loads of their own.
+template <class V>
+inline void mirrorChirp(int32_t m, V& cr, V& ci) {
+  if (m & 1) cr = -cr, ci = -ci;
+}
+
+// X from Y[i + j] (Rev: Y[i - j]) = (yr, yi) and the twiddle (pr, pi) of those indices: X[i] = yr pr +
+// yi pi and, for even N, X[N - i] = yr pi - yi pr.
 template <bool Rev, class V, class T>
-inline void fwdTwiddle(const T* P, int32_t n, int64_t i, V yr, V yi, T* X) {
-  V pr, pi;
-  getC<Rev>(P, i, pr, pi);
+inline void fwdTwiddle(V pr, V pi, int32_t n, int64_t i, V yr, V yi, T* X) {
   if (n & 1) {
     V a = yr * pr, b = yi * pi;
     simd::unfused(a, b);
@@ -412,12 +420,10 @@ inline void fwdTwiddle(const T* P, int32_t n, int64_t i, V yr, V yi, T* X) {
   }
 }
 
-// w[i + j] (Rev: w[i - j]) = (re, im) twiddled from X and P = the inverse dctTwdTab: odd N (X[i] pr,
-// X[i] pi); even N (X[i] pr + X[N-i] pi, X[i] pi - X[N-i] pr).
+// w[i + j] (Rev: w[i - j]) = (re, im) twiddled from X and the inverse twiddle (pr, pi) of those
+// indices: odd N (X[i] pr, X[i] pi); even N (X[i] pr + X[N-i] pi, X[i] pi - X[N-i] pr).
 template <bool Rev, class V, class T>
-inline void invTwiddle(const T* P, int32_t n, int64_t i, const T* X, V& re, V& im) {
-  V pr, pi;
-  getC<Rev>(P, i, pr, pi);
+inline void invTwiddle(V pr, V pi, int32_t n, int64_t i, const T* X, V& re, V& im) {
   const V a = getR<Rev, V>(X, i);
   if (n & 1) {
     re = a * pr;
@@ -471,20 +477,23 @@ StatusCode fwdConv(const DctHeader<T>* h, const T* x, T* X, Wyq8u* work) {
   const T* P = h->dctTwdTab;
   forPairs<T>(m, [&](auto z, int32_t k) {
     using V = decltype(z);
-    V e, hh, g, f, cr, ci;
+    V e, hh, g, f, cr, ci, pr, pi, qr, qi;
     getC<false>(w, k, e, hh);
     getC<false>(chirp, k, cr, ci);
     chirpMul(cr, ci, e, hh);
     getC<true>(w, m - k, g, f);
-    getC<true>(chirp, m - k, cr, ci);
+    mirrorChirp(m, cr, ci);
     chirpMul(cr, ci, g, f);
     getC<false>(rc, k, cr, ci);
     const V fh = f + hh, eg = e - g;
     V p0 = cr * fh, p1 = ci * eg, p2 = fh * ci, p3 = cr * eg;
     simd::unfused(p0, p1, p2, p3);
     const V t = p0 + p1, s = p2 - p3;
-    fwdTwiddle<false>(P, n, k, g + t, s - f, X);
-    fwdTwiddle<true>(P, n, m - k, e - t, s - hh, X);
+    getC<false>(P, k, pr, pi);
+    if (n & 1) qr = pi, qi = pr;
+    else getC<true>(P, m - k, qr, qi);
+    fwdTwiddle<false>(pr, pi, n, k, g + t, s - f, X);
+    fwdTwiddle<true>(qr, qi, n, m - k, e - t, s - hh, X);
   });
   if (!(m & 1)) {
     // Y[M/2] = conj(Z[M/2]) (even N only: M = N is odd otherwise), the negation a value of its own and
@@ -524,9 +533,12 @@ StatusCode invConv(const DctHeader<T>* h, const T* X, T* x, Wyq8u* work) {
   const T* P = h->dctTwdTab;
   forPairs<T>(m, [&](auto z, int32_t k) {
     using V = decltype(z);
-    V e, hh, g, f, cr, ci;
-    invTwiddle<false>(P, n, k, X, e, hh);
-    invTwiddle<true>(P, n, m - k, X, g, f);
+    V e, hh, g, f, cr, ci, pr, pi, qr, qi;
+    getC<false>(P, k, pr, pi);
+    if (n & 1) qr = pi, qi = pr;
+    else getC<true>(P, m - k, qr, qi);
+    invTwiddle<false>(pr, pi, n, k, X, e, hh);
+    invTwiddle<true>(qr, qi, n, m - k, X, g, f);
     getC<false>(rc, k, cr, ci);
     const V eg = e - g, fh = f + hh;
     V p0 = ci * eg, p1 = cr * fh, p2 = eg * cr, p3 = ci * fh;
@@ -536,13 +548,13 @@ StatusCode invConv(const DctHeader<T>* h, const T* X, T* x, Wyq8u* work) {
     getC<false>(chirp, k, cr, ci);
     chirpMul(cr, ci, ar, ai);
     putC<false>(w, k, ar, ai);
-    getC<true>(chirp, m - k, cr, ci);
+    mirrorChirp(m, cr, ci);
     chirpMul(cr, ci, br, bi);
     putC<true>(w, m - k, br, bi);
   });
   if (!(m & 1)) {
     T re, im;
-    invTwiddle<false>(P, n, m / 2, X, re, im);
+    invTwiddle<false>(P[m], P[m + 1], n, m / 2, X, re, im);
     re = 2 * re;
     im = -2 * im;
     chirpMul(chirp[m], chirp[m + 1], re, im);
