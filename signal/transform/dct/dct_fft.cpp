@@ -11,6 +11,7 @@
 
 #include "signal/arith/mul_float_rows.h"
 #include "signal/math/scalar_math.h"
+#include "signal/transform/fft/fft.h"
 #include "signal/transform/dct/dct.h"
 
 WYQ_DECLARE_ENTRY(wyqsFFTGetSize_R_32f)
@@ -438,14 +439,22 @@ inline void invTwiddle(V pr, V pi, int32_t n, int64_t i, const T* X, V& re, V& i
 }
 
 // w[2M .. 2L) <- 0, then w <- the circular convolution of its L complex with the conjugate chirp: the
-// forward FFT, the product with the filter spectrum (which holds 1/L), the inverse FFT.
+// forward FFT, the product with the filter spectrum (which holds 1/L), the inverse FFT. Where the inner
+// FFT runs the radix-4 kernel, the product is taken in its last pass (the same operations): the spec was
+// built here, unscaled, so the exported transform's checks and scaling have nothing to do.
 template <class T>
 StatusCode convolve(const DctHeader<T>* h, int32_t m, T* w, Wyq8u* fftWork) {
   const int64_t l = h->convLen;
   memset(w + 2 * int64_t{m}, 0, static_cast<size_t>(2 * (l - m)) * sizeof(T));
-  StatusCode st = Fft<T>::fwdC(w, h->fftSpec, fftWork);
-  if (st != StatusOk) return st;
-  mulUnfused(h->filterTab, w, l);
+  const auto* f = static_cast<const fft::FftHeader<T>*>(h->fftSpec);
+  if (f->order > fft::kShortMaxOrder && f->order <= fft::kRadix4MaxOrder<T>) {
+    fft::radix4NormTimes<T>(w, w, static_cast<int32_t>(l), f->twdTab, f->bitRevTab, reinterpret_cast<T*>(fftWork),
+                            h->filterTab);
+  } else {
+    const StatusCode st = Fft<T>::fwdC(w, h->fftSpec, fftWork);
+    if (st != StatusOk) return st;
+    mulUnfused(h->filterTab, w, l);
+  }
   return Fft<T>::invC(w, h->fftSpec, fftWork);
 }
 
