@@ -121,6 +121,12 @@ void bitRev2Blk(const void* src, void* dst, int32_t n, const int32_t* table);
 // aligned. n >= 16.
 template <class T, bool Inv>
 void radix4Norm(const T* src, T* dst, int32_t n, const T* twd, const int32_t* bitRev, T* work);
+// The forward transform with each output multiplied by a factor from a table of n complex values: the
+// bits of radix4Norm followed by the plain (unfused) complex multiplication, without a pass of its own;
+// src, dst and work as for radix4Norm.
+template <class T>
+void radix4NormTimes(const T* src, T* dst, int32_t n, const T* twd, const int32_t* bitRev, T* work,
+                     const T* factors);
 // In place on data already in bit-reversed order. outMode 1: the result interleaved; otherwise it stays
 // in the lane-split layout. work is used when data is not 16-byte aligned. n >= 16 (float: n >= 32).
 template <class T, bool Inv>

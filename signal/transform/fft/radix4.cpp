@@ -178,6 +178,22 @@ struct OutInter {
     simd::interleaveStore(p + 2 * e, re, im);
   }
 };
+// The interleaved output times a table of complex factors f (interleaved, element e at f + 2e): each
+// product (fr xr - fi xi, fi xr + fr xi), every product rounded, as the plain complex multiplication
+// computes it.
+template <class T>
+struct OutInterTimes {
+  T* p;
+  const T* f;
+  template <class X>
+  void operator()(int64_t e, int64_t, X re, X im) const {
+    X fr, fi;
+    simd::deinterleave(f + 2 * e, fr, fi);
+    X a = fr * re, b = fi * im, c = fi * re, d = fr * im;
+    simd::unfused(a, b, c, d);
+    simd::interleaveStore(p + 2 * e, a - b, c + d);
+  }
+};
 template <class T>
 struct OutLanes {
   T* p;
@@ -787,19 +803,31 @@ void fact4LastSplit(const T* src, T* dstRe, T* dstIm, int32_t stride, int32_t co
   lastPassOf<Inv>(src, stride, count, tw, OutSplit<T>{dstRe, dstIm});
 }
 
-template <class T, bool Inv>
-void radix4Norm(const T* src, T* dst, int32_t n, const T* twd, const int32_t* bitRev, T* work) {
-  T* w = (src != dst && aligned16(dst)) ? dst : work;
+// The natural-order transform through the work array w, its last pass writing through out.
+template <class T, bool Inv, class Out>
+void radix4NormTo(const T* src, T* w, int32_t n, const T* twd, const int32_t* bitRev, Out out) {
   const bool r8 = sizeof(T) == 8 && (log2Of(n) & 1);
   if constexpr (kWide<T> && sizeof(T) == 4) {
     if (n <= 4096) {
       firstPairs<Inv>(InInter<T>{src}, w, n, bitRev);
-      passes<Inv, true>(w, n, 4, twd, false, [](int64_t, int64_t) {}, OutInter<T>{dst}, true);
+      passes<Inv, true>(w, n, 4, twd, false, [](int64_t, int64_t) {}, out, true);
       return;
     }
   }
   firstNorm<Inv, kWide<T>>(InInter<T>{src}, w, n, bitRev, r8);
-  passes<Inv, kWide<T>>(w, n, r8 ? 8 : 4, twd, false, [](int64_t, int64_t) {}, OutInter<T>{dst});
+  passes<Inv, kWide<T>>(w, n, r8 ? 8 : 4, twd, false, [](int64_t, int64_t) {}, out);
+}
+
+template <class T, bool Inv>
+void radix4Norm(const T* src, T* dst, int32_t n, const T* twd, const int32_t* bitRev, T* work) {
+  radix4NormTo<T, Inv>(src, (src != dst && aligned16(dst)) ? dst : work, n, twd, bitRev, OutInter<T>{dst});
+}
+
+template <class T>
+void radix4NormTimes(const T* src, T* dst, int32_t n, const T* twd, const int32_t* bitRev, T* work,
+                     const T* factors) {
+  radix4NormTo<T, false>(src, (src != dst && aligned16(dst)) ? dst : work, n, twd, bitRev,
+                         OutInterTimes<T>{dst, factors});
 }
 
 template <class T, bool Inv>
@@ -843,6 +871,10 @@ WYQ_RADIX4(double, true)
 WYQ_RADIX4(float, false)
 WYQ_RADIX4(float, true)
 #undef WYQ_RADIX4
+template void radix4NormTimes<double>(const double*, double*, int32_t, const double*, const int32_t*, double*,
+                                      const double*);
+template void radix4NormTimes<float>(const float*, float*, int32_t, const float*, const int32_t*, float*,
+                                     const float*);
 
 }  // namespace fft
 WYQ_NS_END

@@ -141,13 +141,16 @@ void checkLength(int n) {
   SCOPED_TRACE(::testing::Message() << "N = " << n << ", " << (sizeof(T) == 8 ? "64f" : "32f"));
   Plans<T> p(n);
   const std::vector<T> x = uniform<T>(n, 1000 + n);
+  // Source and destination each at its own offset from a 64-byte boundary (0, 4 or 8 bytes).
+  SentinelBuffer<T> in(n, 4 * ((n + 1) % 3));
+  std::copy(x.begin(), x.end(), in.data());
   for (bool inverse : {false, true}) {
     const std::vector<LD> want = reference(x, inverse);
     LD norm = 0;
     for (LD w : want) norm = fmaxl(norm, fabsl(w));
     SentinelBuffer<T> out(n, 4 * (n % 3));
-    const StatusCode st = inverse ? Api<T>::inv(x.data(), out.data(), p.v, p.wp)
-                                  : Api<T>::fwd(x.data(), out.data(), p.f, p.wp);
+    const StatusCode st = inverse ? Api<T>::inv(in.data(), out.data(), p.v, p.wp)
+                                  : Api<T>::fwd(in.data(), out.data(), p.f, p.wp);
     ASSERT_EQ(st, StatusOk);
     EXPECT_TRUE(out.intact());
     const LD tol = kTol<T> * (1 + log2l(LD(n))) * (norm + 1);

@@ -126,7 +126,7 @@ struct Tables {
 // The plain form: outMode 0 leaves the outMode 1 values in the lane-split layout; data at an 8-byte offset
 // (through the work buffer) gives the same values; the Norm form, interleaved and split, agrees with bit
 // reversal plus the plain form in both directions, and an out-of-place call with a 16-byte aligned dst
-// leaves the work buffer alone.
+// leaves the work buffer alone; the forward form with output factors gives the Norm outputs times them.
 template <class T, bool Inv>
 void checkRadix4(int order) {
   SCOPED_TRACE(testing::Message() << "order " << order << (Inv ? " inverse" : " forward"));
@@ -155,6 +155,22 @@ void checkRadix4(int order) {
   std::memcpy(u, rev.data(), 2 * n * sizeof(T));
   radix4Plain<T, Inv>(u, n, t.h->twdTab, w, 1);
   EXPECT_TRUE(equalBits(a, u, 2 * n)) << "unaligned plain";
+  if constexpr (!Inv) {
+    // The forward form with a factor per output: the outputs above, each times its factor as the plain
+    // complex product (every product rounded), into an aligned dst and in place at an offset.
+    std::vector<T> f(2 * n), want(2 * n);
+    fillUniform(f.data(), f.size(), 90 + order, T(-2), T(2));
+    for (int e = 0; e < n; ++e) {
+      const T ar = a[2 * e], ai = a[2 * e + 1], fr = f[2 * e], fi = f[2 * e + 1];
+      want[2 * e] = fr * ar - fi * ai;
+      want[2 * e + 1] = fi * ar + fr * ai;
+    }
+    radix4NormTimes<T>(x.data(), b, n, t.h->twdTab, t.h->bitRevTab, w, f.data());
+    EXPECT_TRUE(equalBits(want.data(), b, 2 * n)) << "times, out of place";
+    std::memcpy(u, x.data(), 2 * n * sizeof(T));
+    radix4NormTimes<T>(u, u, n, t.h->twdTab, t.h->bitRevTab, w, f.data());
+    EXPECT_TRUE(equalBits(want.data(), u, 2 * n)) << "times, in place";
+  }
   // The split form on the same values, planes in place.
   std::vector<T> re(n), im(n);
   for (int e = 0; e < n; ++e) re[e] = x[2 * e], im[e] = x[2 * e + 1];
