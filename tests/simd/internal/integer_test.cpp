@@ -1,7 +1,7 @@
 // Integer lanes of the vector layer at every width the build has: saturating addition and subtraction
-// (8-bit lanes over every pair of values, 16-bit over a grid of every extreme and saturation boundary),
-// the high half of 16-bit products, narrowing with saturation and widening with sign or zero extension,
-// both with their lanes in order.
+// and the rounded-up mean of unsigned lanes (8-bit lanes over every pair of values, 16-bit over a grid of
+// every extreme and saturation boundary), the high half of 16-bit products, narrowing with saturation and
+// widening with sign or zero extension, both with their lanes in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +63,25 @@ TEST(SimdInteger, SaturatingAddAndSubtract) {
   checkAddSubSat<uint8_t>(302);
   checkAddSubSat<int16_t>(303);
   checkAddSubSat<uint16_t>(304);
+}
+
+// The rounded-up mean of unsigned lanes, over the same pairs (every 8-bit pair; 65535 + 65535 needs the
+// seventeenth bit).
+template <class T>
+void checkRoundedUpMean(uint64_t seed) {
+  std::vector<T> a, b;
+  saturationPairs(a, b, seed);
+  forWidths<T>([&](auto tag) {
+    using V = typename decltype(tag)::type;
+    expectLanes<V, Forms::Registers>(
+        Match::Bits, [](auto a, auto b) { return roundedUpMean(a, b); },
+        [](T a, T b) { return static_cast<T>((uint32_t(a) + b + 1) >> 1); }, a.size(), a.data(), b.data());
+  });
+}
+
+TEST(SimdInteger, RoundedUpMean) {
+  checkRoundedUpMean<uint8_t>(305);
+  checkRoundedUpMean<uint16_t>(306);
 }
 
 TEST(SimdInteger, MulHighIsTheTopHalfOfTheProduct) {
