@@ -108,12 +108,13 @@ struct Bilinear {
 
 // What a run of row y reads and where its colours go: rows y − 1 … y + 1 and, for a directed run, y ± 2
 // (reflected beyond the top and bottom edges; an undirected run never reads them, they alias row y), the
-// parity of the row's green columns, the row's other colour and the colour of the rows above and below.
+// parity of the row's green columns and whether the row's other colour is red (blue above and below) or
+// blue.
 template <bool Directed, class T>
 struct RunSetup {
   const uint8_t *u2, *u1, *c0, *d1, *d2;
   intptr_t greenParity;
-  int other, cross;
+  bool redRow;
   RunSetup(const Cfa<T>& img, intptr_t y) {
     auto row = [&](intptr_t dy) {
       return reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, Cfa<T>::reflect(y + dy, img.h)));
@@ -121,7 +122,7 @@ struct RunSetup {
     u1 = row(-1), c0 = row(0), d1 = row(1);
     u2 = Directed ? row(-2) : c0, d2 = Directed ? row(2) : c0;
     greenParity = img.colourAt(0, y) == kGreen ? 0 : 1;
-    other = img.colourAt(1 - greenParity, y), cross = 2 - other;
+    redRow = img.colourAt(1 - greenParity, y) == kRed;
   }
 };
 
@@ -173,7 +174,7 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
   constexpr intptr_t N = simd::kIntBytes / sizeof(T);
   if (x1 - x0 < N) return 0;
   const RunSetup<Directed, T> rs(img, y);
-  const int other = rs.other, cross = rs.cross;
+  const bool redRow = rs.redRow;
   auto ld = [](const uint8_t* r, intptr_t x) { return simd::load<B>(r + x * intptr_t(sizeof(T))); };
   const B one = B{} + 1;
   auto mean2 = [](B a, B b) { return simd::roundedUpMean(a, b); };
@@ -190,10 +191,11 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
   const bool leftEdge = x0 == 1, rightEdge = x1 == img.w - 1;
   for (intptr_t x = x0;; x += N) {
     if (x > x1 - N) x = x1 - N;  // the last register overlaps the one before: the same values again
-    B rgb[3];
+    B g, a, c;  // green, the row's other colour, the colour above and below
     siteValues<Directed>(rs, ld, mean2, mean4, x, (x & 1) ? greenOdd : greenEven, leftEdge && x == 1, firstLane,
-                         rightEdge && x + N == x1, lastLane, rgb[1], rgb[other], rgb[cross]);
-    simd::joinBytes3(out + 3 * (x - x0), rgb[0], rgb[1], rgb[2]);
+                         rightEdge && x + N == x1, lastLane, g, a, c);
+    // Red first: selected in registers (an array indexed by the row's colour goes through memory).
+    simd::joinBytes3(out + 3 * (x - x0), redRow ? a : c, g, redRow ? c : a);
     if (x == x1 - N) break;
   }
   return x1 - x0;
