@@ -661,22 +661,6 @@ WYQ_SIMD_INLINE V subSat(V a, V b) {
 WYQ_SIMD_LIFT(addSat)
 WYQ_SIMD_LIFT(subSat)
 
-// ceil((a + b) / 2) of unsigned 8- and 16-bit lanes, exact (the sum is formed one bit wider): PAVGB /
-// PAVGW, one instruction where the layer's shifts take four.
-template <class V, IfRegister<V> = 0>
-WYQ_SIMD_INLINE V roundedUpMean(V a, V b) {
-  using T = typename Lanes<V>::T;
-  static_assert(std::is_unsigned_v<T> && sizeof(T) <= 2, "unsigned 8- and 16-bit lanes");
-  const auto x = nat(a), y = nat(b);
-  if constexpr (sizeof(V) == 32) {
-    if constexpr (sizeof(T) == 1) return fromNat<V>(_mm256_avg_epu8(x, y));
-    else return fromNat<V>(_mm256_avg_epu16(x, y));
-  } else {
-    if constexpr (sizeof(T) == 1) return fromNat<V>(_mm_avg_epu8(x, y));
-    else return fromNat<V>(_mm_avg_epu16(x, y));
-  }
-}
-
 // The high 16 bits of the 32-bit products of signed 16-bit lanes.
 template <class V>
 WYQ_SIMD_INLINE V mulHigh(V a, V b) {

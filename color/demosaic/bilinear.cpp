@@ -14,10 +14,8 @@
 // edge is clipped. The 16u entry addresses rows by the byte steps shifted right by one.
 #include <stdint.h>
 
-#include <type_traits>
-#include <utility>
-
 #include "color/demosaic/cfa.h"
+#include "simd/mean.h"
 #include "simd/pixel_bytes.h"
 
 using namespace wyq::WYQ_CODE::color::demosaic;

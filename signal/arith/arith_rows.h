@@ -29,6 +29,7 @@
 
 #include "frame/export.h"
 #include "signal/movement/movement.h"
+#include "simd/mean.h"
 #include "simd/simd.h"
 #include "wyq/wyqtypes.h"
 

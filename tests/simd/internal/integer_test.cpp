@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "simd/mean.h"
 #include "simd_check.h"
 
 namespace {
