@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "simd/mean.h"
@@ -45,7 +46,7 @@ void saturationPairs(std::vector<T>& a, std::vector<T>& b, uint64_t seed) {
 }
 
 template <class T>
-void checkAddSubSat(uint64_t seed) {
+void checkPairOps(uint64_t seed) {
   std::vector<T> a, b;
   saturationPairs(a, b, seed);
   forWidths<T>([&](auto tag) {
@@ -56,34 +57,21 @@ void checkAddSubSat(uint64_t seed) {
     expectLanes<V>(
         Match::Bits, [](auto a, auto b) { return subSat(a, b); },
         [](T a, T b) { return clampTo<T>(int64_t(a) - int64_t(b)); }, a.size(), a.data(), b.data());
+    // The rounded-up mean of unsigned lanes (65535 + 65535 needs the seventeenth bit).
+    if constexpr (std::is_unsigned_v<T>)
+      expectLanes<V, Forms::Registers>(
+          Match::Bits, [](auto a, auto b) { return roundedUpMean(a, b); },
+          [](T a, T b) { return static_cast<T>((uint32_t(a) + b + 1) >> 1); }, a.size(), a.data(), b.data());
   });
 }
 
-TEST(SimdInteger, SaturatingAddAndSubtract) {
-  checkAddSubSat<int8_t>(301);
-  checkAddSubSat<uint8_t>(302);
-  checkAddSubSat<int16_t>(303);
-  checkAddSubSat<uint16_t>(304);
+TEST(SimdInteger, SaturatingAddSubtractAndRoundedUpMean) {
+  checkPairOps<int8_t>(301);
+  checkPairOps<uint8_t>(302);
+  checkPairOps<int16_t>(303);
+  checkPairOps<uint16_t>(304);
 }
 
-// The rounded-up mean of unsigned lanes, over the same pairs (every 8-bit pair; 65535 + 65535 needs the
-// seventeenth bit).
-template <class T>
-void checkRoundedUpMean(uint64_t seed) {
-  std::vector<T> a, b;
-  saturationPairs(a, b, seed);
-  forWidths<T>([&](auto tag) {
-    using V = typename decltype(tag)::type;
-    expectLanes<V, Forms::Registers>(
-        Match::Bits, [](auto a, auto b) { return roundedUpMean(a, b); },
-        [](T a, T b) { return static_cast<T>((uint32_t(a) + b + 1) >> 1); }, a.size(), a.data(), b.data());
-  });
-}
-
-TEST(SimdInteger, RoundedUpMean) {
-  checkRoundedUpMean<uint8_t>(305);
-  checkRoundedUpMean<uint16_t>(306);
-}
 
 TEST(SimdInteger, MulHighIsTheTopHalfOfTheProduct) {
   std::vector<int16_t> a, b;
