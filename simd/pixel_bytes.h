@@ -24,8 +24,9 @@ struct SplitBytes3 {
         }
   }
 };
-// The reverse for lanes of E bytes: byte t = 16j + q of the 48 output bytes is byte t mod E of lane
-// t / E, channel (t / E) mod 3 of pixel (t / E) / 3, byte E·pixel + t mod E of that channel's register.
+// The reverse, for lanes of E bytes: output byte t = 16j + q is byte t mod E of output lane t / E, which
+// is channel (t / E) mod 3 of pixel (t / E) / 3, so byte E · pixel + t mod E of that channel's register;
+// the other channels give zero (a set top bit).
 template <int E>
 struct JoinBytes3 {
   uint8_t m[3][3][16];  // m[j][c][q]: byte q of block j from channel c
