@@ -1,5 +1,5 @@
 // Pixels of three and four bytes split into one byte register per channel, and three channels joined
-// into three-byte pixels: the colour kernels' loads and stores of interleaved 8-bit pixels.
+// into pixels of three 8- or 16-bit lanes: the colour kernels' loads and stores of interleaved pixels.
 #ifndef WYQ_SIMD_PIXEL_BYTES_H
 #define WYQ_SIMD_PIXEL_BYTES_H
 
@@ -24,19 +24,24 @@ struct SplitBytes3 {
         }
   }
 };
+// The reverse, for lanes of E bytes: output byte t = 16j + q is byte t mod E of output lane t / E, which
+// is channel (t / E) mod 3 of pixel (t / E) / 3, so byte E · pixel + t mod E of that channel's register;
+// the other channels give zero (a set top bit).
+template <int E>
 struct JoinBytes3 {
   uint8_t m[3][3][16];  // m[j][c][q]: byte q of block j from channel c
   constexpr JoinBytes3() : m() {
     for (int j = 0; j < 3; ++j)
       for (int c = 0; c < 3; ++c)
         for (int q = 0; q < 16; ++q) {
-          const int t = 16 * j + q;
-          m[j][c][q] = static_cast<uint8_t>(t % 3 == c ? t / 3 : 0x80);
+          const int t = 16 * j + q, lane = t / E;
+          m[j][c][q] = static_cast<uint8_t>(lane % 3 == c ? E * (lane / 3) + t % E : 0x80);
         }
   }
 };
 constexpr SplitBytes3 kSplitBytes3{};
-constexpr JoinBytes3 kJoinBytes3{};
+template <int E>
+constexpr JoinBytes3<E> kJoinBytes3{};
 
 // The sizeof(V) pixels of three bytes at p into one byte register per channel, pixels in lane order (a
 // 32-byte register takes its upper half's 16 pixels from 48 bytes further on); exactly 3·sizeof(V) bytes
@@ -68,15 +73,17 @@ WYQ_SIMD_INLINE void splitBytes4(const void* p, V (&c)[4]) {
   c[2] = as<V>(interleaveLo(t1, t3));
   c[3] = as<V>(interleaveHi(t1, t3));
 }
-// The reverse of splitBytes3: sizeof(V) three-byte pixels a, b, c to p, exactly 3·sizeof(V) bytes.
+// The reverse of splitBytes3: the lanes of a, b, c (8- or 16-bit) joined into pixels of three lanes a, b, c
+// at p, pixels in lane order, exactly 3·sizeof(V) bytes.
 template <class V>
 WYQ_SIMD_INLINE void joinBytes3(void* p, V a, V b, V c) {
-  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  constexpr int E = sizeof(typename Lanes<V>::T);
+  static_assert(E <= 2, "8- and 16-bit lanes");
+  const JoinBytes3<E>& t = kJoinBytes3<E>;
   uint8_t* q = static_cast<uint8_t*>(p);
   for (int j = 0; j < 3; ++j)
     storeHalves(q + 16 * j, q + 48 + 16 * j,
-                shuffleBytes(a, kJoinBytes3.m[j][0]) | shuffleBytes(b, kJoinBytes3.m[j][1]) |
-                    shuffleBytes(c, kJoinBytes3.m[j][2]));
+                shuffleBytes(a, t.m[j][0]) | shuffleBytes(b, t.m[j][1]) | shuffleBytes(c, t.m[j][2]));
 }
 
 }  // namespace simd

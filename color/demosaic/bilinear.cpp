@@ -14,10 +14,8 @@
 // edge is clipped. The 16u entry addresses rows by the byte steps shifted right by one.
 #include <stdint.h>
 
-#include <type_traits>
-#include <utility>
-
 #include "color/demosaic/cfa.h"
+#include "simd/mean.h"
 #include "simd/pixel_bytes.h"
 
 using namespace wyq::WYQ_CODE::color::demosaic;
@@ -106,58 +104,15 @@ struct Bilinear {
   }
 };
 
-// Byte shuffles interleaving 8 two-byte samples of each of three rows into 24 three-sample pixels (48
-// bytes): output byte t of register j (t = 16j + q) is byte t mod 2 of element t/2, which is element
-// (t/2)/3 of row (t/2) mod 3; a set top bit gives zero.
-struct Interleave3x16 {
-  uint8_t m[3][3][16];
-  constexpr Interleave3x16() : m() {
-    for (int j = 0; j < 3; ++j)
-      for (int row = 0; row < 3; ++row)
-        for (int q = 0; q < 16; ++q) {
-          const int t = 16 * j + q, el = t / 2;
-          m[j][row][q] = static_cast<uint8_t>(el % 3 == row ? 2 * (el / 3) + (t & 1) : 0x80);
-        }
-  }
-};
-constexpr Interleave3x16 kInterleave3x16{};
-
-// Pixels 0 … m − 1 of three 16-bit colour rows into out (red, green, blue per pixel). Whole registers, the
-// last one overlapping the one before it when m is not a multiple (the same values are written twice);
-// rows shorter than a register sample by sample.
-template <class T>
-void putPixels(T* out, const T* const (&rgb)[3], intptr_t m) {
-  namespace simd = wyq::WYQ_CODE::simd;
-  constexpr intptr_t kRun = 16 / sizeof(T);  // samples of a row per 16-byte register
-  uint8_t* const ob = reinterpret_cast<uint8_t*>(out);
-  if (m < kRun) {
-    for (intptr_t i = 0; i < m; ++i)
-      for (int k = 0; k < 3; ++k) simd::st<T>(ob + (3 * i + k) * intptr_t(sizeof(T)), rgb[k][i]);
-    return;
-  }
-  typedef simd::Vec<uint8_t, 16> B16;
-  for (intptr_t i = 0;; i += kRun) {
-    if (i > m - kRun) {
-      if (i == m) return;
-      i = m - kRun;
-    }
-    const Interleave3x16& t = kInterleave3x16;
-    const B16 x = simd::load<B16>(rgb[0] + i), y = simd::load<B16>(rgb[1] + i), z = simd::load<B16>(rgb[2] + i);
-    for (int j = 0; j < 3; ++j)
-      simd::store(ob + 6 * i + 16 * j, simd::shuffleBytes(x, t.m[j][0]) | simd::shuffleBytes(y, t.m[j][1]) |
-                                           simd::shuffleBytes(z, t.m[j][2]));
-    if (i == m - kRun) return;
-  }
-}
-
 // What a run of row y reads and where its colours go: rows y − 1 … y + 1 and, for a directed run, y ± 2
 // (reflected beyond the top and bottom edges; an undirected run never reads them, they alias row y), the
-// parity of the row's green columns, the row's other colour and the colour of the rows above and below.
+// parity of the row's green columns and whether the row's other colour is red (blue above and below) or
+// blue.
 template <bool Directed, class T>
 struct RunSetup {
   const uint8_t *u2, *u1, *c0, *d1, *d2;
   intptr_t greenParity;
-  int other, cross;
+  bool redRow;
   RunSetup(const Cfa<T>& img, intptr_t y) {
     auto row = [&](intptr_t dy) {
       return reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, Cfa<T>::reflect(y + dy, img.h)));
@@ -165,7 +120,7 @@ struct RunSetup {
     u1 = row(-1), c0 = row(0), d1 = row(1);
     u2 = Directed ? row(-2) : c0, d2 = Directed ? row(2) : c0;
     greenParity = img.colourAt(0, y) == kGreen ? 0 : 1;
-    other = img.colourAt(1 - greenParity, y), cross = 2 - other;
+    redRow = img.colourAt(1 - greenParity, y) == kRed;
   }
 };
 
@@ -194,109 +149,51 @@ WYQ_SIMD_INLINE void siteValues(const RS& rs, Ld ld, Mean2 mean2, Mean4 mean4, i
   b = isGreen ? ud : diag;  // the colour above and below
 }
 
-// Pixels x0 … x1 − 1 of a 16u row y into out (pixel x0 first), whole registers of them, by the pixel rule above
-// without a branch per pixel: both sites' values in lanes of twice the sample width (sums of four samples
-// plus two fit there), picked by the column's parity, then interleaved. Directed: an interior row
-// (2 ≤ y ≤ H − 3) and columns 1 ≤ x0, x1 ≤ W − 1, green at red and blue sites edge-directed except in
-// columns 1 and W − 2, which are in the border band and take the plain average; their gradients read
-// columns −1 and W of row y, which lie between rows y − 1 and y + 1 (in the row padding or the next
-// row's first samples) and are discarded. Not directed: the plain averages of the border band for a row whose neighbour rows are reflected
-// (1 ≤ x0, x1 ≤ W − 1, so no column is reflected; rows two away are not read). The last register overlaps
-// the one before it when the count is not a multiple of the lane count, so everything is done once
+// Pixels x0 … x1 − 1 of row y into out (pixel x0 first), a whole register of pixels a step, by the pixel
+// rule above without a branch per pixel: both sites' values in lanes of the sample type, picked by the
+// column's parity, each register's three colours joined into pixels directly (no widening, no scratch
+// row). The means are exact in the sample's lanes: mean2 is the rounded-up mean ceil((a + b) / 2) of the
+// lanes' averaging instruction; the four-sample mean is the mean of two pair means, less the one that
+// rounds up twice: with x, z the pair means, ceil((x + z) / 2) exceeds (a + b + c + d + 2) >> 2 by 1
+// exactly when a pair sum is odd and x + z is odd, so the correction is ((a ^ b) | (c ^ d)) & (x ^ z) & 1.
+// Directed: an interior row (2 ≤ y ≤ H − 3) and columns 1 ≤ x0, x1 ≤ W − 1, green at red and blue sites
+// edge-directed except in columns 1 and W − 2, which are in the border band and take the plain average;
+// their gradients read columns −1 and W of row y, which lie between rows y − 1 and y + 1 (in the row
+// padding or the next row's first samples) and are discarded. Not directed: the plain averages of the
+// border band for a row whose neighbour rows are reflected (1 ≤ x0, x1 ≤ W − 1, so no column is
+// reflected; rows two away are not read). The last register overlaps the one before it when the count is
+// not a multiple of the lane count (the same values are written twice), so everything is done once
 // x1 − x0 ≥ the lane count; returns the count done (0 for a shorter run). The row holds green and one
 // other colour. Samples move by byte address (a 16u image or destination may lie at any byte).
 template <bool Directed, class T>
 intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T* out) {
   namespace simd = wyq::WYQ_CODE::simd;
-  static_assert(sizeof(T) == 2, "8u rows take interiorRun8u");
-  using A = uint32_t;
-  constexpr int N = simd::kIntBytes / static_cast<int>(sizeof(A));
-  using VA = simd::Vec<A, N * sizeof(A)>;
-  using VT = simd::Vec<T, N * sizeof(T)>;
-  using M = decltype(std::declval<VA>() < std::declval<VA>());
-  constexpr intptr_t e = sizeof(T);
+  using B = simd::Vec<T, simd::kIntBytes>;
+  constexpr intptr_t N = simd::kIntBytes / sizeof(T);
   if (x1 - x0 < N) return 0;
   const RunSetup<Directed, T> rs(img, y);
-  const intptr_t greenParity = rs.greenParity;
-  const int other = rs.other, cross = rs.cross;
-  auto ld = [](const uint8_t* r, intptr_t x) { return simd::loadWiden<VA, T>(r + x * e); };
-  // The sums of four samples plus two fit the lanes: the means are exact.
-  auto mean2 = [](VA a, VA b) { return (a + b + 1) >> 1; };
-  auto mean4 = [](VA a, VA b, VA c, VA d) { return (a + b + c + d + 2) >> 2; };
-  M greenEven, greenOdd;  // green lanes of a register starting at an even or an odd column
-  for (int i = 0; i < N; ++i) {
-    greenEven[i] = (i & 1) == greenParity ? -1 : 0;
-    greenOdd[i] = ((i + 1) & 1) == greenParity ? -1 : 0;
-  }
-  // Lanes of column 1 (a register at x0 = 1) and of column W − 2 (the register ending at x1 = W − 1).
-  M firstLane{}, lastLane{};
-  firstLane[0] = -1;
-  lastLane[N - 1] = -1;
-  const bool leftEdge = x0 == 1, rightEdge = x1 == img.w - 1;
-  // Blocks of registers into colour rows, then interleaved into pixels.
-  constexpr intptr_t kBlock = 4 * N;
-  alignas(32) T rgb[3][kBlock];
-  T* const ga = rgb[1];
-  T* const oa = rgb[other];
-  T* const ca = rgb[cross];
-  const T* const rows[3] = {rgb[0], rgb[1], rgb[2]};
-  intptr_t x = x0;
-  while (x < x1) {
-    if (x1 - x < N) x = x1 - N;  // only after a whole block: redo the end of the one before
-    const intptr_t m = x1 - x >= kBlock ? kBlock : x1 - x;
-    for (intptr_t i = 0;; i += N) {
-      if (i > m - N) i = m - N;
-      const intptr_t p = x + i;
-      VA g, a, b;
-      siteValues<Directed>(rs, ld, mean2, mean4, p, (p & 1) ? greenOdd : greenEven, leftEdge && p == 1, firstLane,
-                           rightEdge && p + N == x1, lastLane, g, a, b);
-      const VT vg = __builtin_convertvector(g, VT), va = __builtin_convertvector(a, VT),
-               vb = __builtin_convertvector(b, VT);
-      __builtin_memcpy(ga + i, &vg, sizeof vg);
-      __builtin_memcpy(oa + i, &va, sizeof va);
-      __builtin_memcpy(ca + i, &vb, sizeof vb);
-      if (i == m - N) break;
-    }
-    putPixels(out + 3 * (x - x0), rows, m);
-    x += m;
-  }
-  return x1 - x0;
-}
-
-// The 8u form of interiorRun, the same values in byte lanes, a whole byte register of pixels a step and
-// each register's three colours joined into pixels directly. Pair averages are exact in bytes:
-// ceil((a + b) / 2) = (a | b) − ((a ^ b) >> 1). Four-sample averages as the mean of two pair means, less
-// the one that rounds up twice: with x, y the pair means, ceil((x + y) / 2) exceeds (a + b + c + d + 2) >> 2
-// by 1 exactly when a pair sum is odd and x + y is odd, so the correction is ((a ^ b) | (c ^ d)) & (x ^ y) & 1.
-template <bool Directed>
-intptr_t interiorRun8u(const Cfa<uint8_t>& img, intptr_t y, intptr_t x0, intptr_t x1, uint8_t* out) {
-  namespace simd = wyq::WYQ_CODE::simd;
-  using B = simd::VU8;
-  constexpr intptr_t N = sizeof(B);
-  if (x1 - x0 < N) return 0;
-  const RunSetup<Directed, uint8_t> rs(img, y);
-  const intptr_t greenParity = rs.greenParity;
-  const int other = rs.other, cross = rs.cross;
-  auto ld = [](const uint8_t* r, intptr_t x) { return simd::load<B>(r + x); };
+  const bool redRow = rs.redRow;
+  auto ld = [](const uint8_t* r, intptr_t x) { return simd::load<B>(r + x * intptr_t(sizeof(T))); };
   const B one = B{} + 1;
-  auto mean2 = [](B a, B b) { return (a | b) - ((a ^ b) >> 1); };
+  auto mean2 = [](B a, B b) { return simd::roundedUpMean(a, b); };
   auto mean4 = [&](B a, B b, B c, B d) {
     const B x = mean2(a, b), z = mean2(c, d);
     return mean2(x, z) - (((a ^ b) | (c ^ d)) & (x ^ z) & one);
   };
   // Lane masks from the lane numbers (one load, not a lane at a time: rows of a small region are short).
-  alignas(32) static constexpr uint8_t kLane[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                                                    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+  alignas(32) static constexpr T kLane[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                              16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
   const B lane = simd::load<B>(kLane), parity = lane & one;
-  const auto greenEven = parity == static_cast<uint8_t>(greenParity), greenOdd = parity != static_cast<uint8_t>(greenParity);
-  const auto firstLane = lane == 0, lastLane = lane == static_cast<uint8_t>(N - 1);
+  const auto greenEven = parity == static_cast<T>(rs.greenParity), greenOdd = parity != static_cast<T>(rs.greenParity);
+  const auto firstLane = lane == 0, lastLane = lane == static_cast<T>(N - 1);
   const bool leftEdge = x0 == 1, rightEdge = x1 == img.w - 1;
   for (intptr_t x = x0;; x += N) {
-    if (x > x1 - N) x = x1 - N;  // the last register overlaps the one before: the same bytes again
-    B rgb[3];
+    if (x > x1 - N) x = x1 - N;  // the last register overlaps the one before: the same values again
+    B g, a, c;  // green, the row's other colour, the colour above and below
     siteValues<Directed>(rs, ld, mean2, mean4, x, (x & 1) ? greenOdd : greenEven, leftEdge && x == 1, firstLane,
-                         rightEdge && x + N == x1, lastLane, rgb[1], rgb[other], rgb[cross]);
-    simd::joinBytes3(out + 3 * (x - x0), rgb[0], rgb[1], rgb[2]);
+                         rightEdge && x + N == x1, lastLane, g, a, c);
+    // Red first: selected in registers (an array indexed by the row's colour goes through memory).
+    simd::joinBytes3(out + 3 * (x - x0), redRow ? a : c, g, redRow ? c : a);
     if (x == x1 - N) break;
   }
   return x1 - x0;
@@ -343,10 +240,7 @@ StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* d
     for (intptr_t x = roi.x; x < lo; ++x) put(x);
     T* const runOut = row + 3 * (lo - roi.x);
     intptr_t done = lo;
-    if constexpr (sizeof(T) == 1)
-      done += innerRow ? interiorRun8u<true>(b.img, y, lo, hi, runOut) : interiorRun8u<false>(b.img, y, lo, hi, runOut);
-    else
-      done += innerRow ? interiorRun<true>(b.img, y, lo, hi, runOut) : interiorRun<false>(b.img, y, lo, hi, runOut);
+    done += innerRow ? interiorRun<true>(b.img, y, lo, hi, runOut) : interiorRun<false>(b.img, y, lo, hi, runOut);
     for (intptr_t x = done; x < roi.x + w; ++x) put(x);
   }
   return StatusOk;

@@ -116,7 +116,9 @@ struct Vng {
   }
 
   // Pixels X … X + n − 1 of row Y to out (four elements a pixel, the fourth kept), all of them in the
-  // block (2 <= X, X + n − 1 <= W − 3, 2 <= Y <= H − 3): whole registers of pixels, the rest by pixel().
+  // block (2 <= X, X + n − 1 <= W − 3, 2 <= Y <= H − 3): whole registers of pixels, the last one
+  // overlapping the one before it when n is not a multiple of the lane count (it writes the same values
+  // again, the fourth element as it found it); a row shorter than a register by pixel().
   //
   // In a register the lanes alternate between green and non-green sites, so both gradient and estimate
   // forms of the diagonal directions are formed and the lane's own taken. The steps are the scalar ones
@@ -134,15 +136,18 @@ struct Vng {
       for (int r = 0; r < 5; ++r) rows[r] = reinterpret_cast<const uint8_t*>(image::rowAt(img.p, img.step, Y - 2 + r));
       V lane;
       for (int j = 0; j < kN; ++j) lane[j] = j;
-      // Lanes on green sites: the lanes of X's parity if X is green, else the others.
+      // Lanes on green sites of a register at an even offset from X: the lanes of X's parity if X is
+      // green, else the others; at an odd offset (the overlapping last register) the other lanes.
       const bool greenFirst = img.colourAt(X, Y) == kGreen;
-      const V green = ((lane & 1) == (greenFirst ? 0 : 1));
+      const V greenAtEven = ((lane & 1) == (greenFirst ? 0 : 1));
       const int rowColour = img.colourAt(greenFirst ? X + 1 : X, Y);  // red or blue: the row's non-green
       const simd::Vec<float, sizeof(V)> f0 = simd::splat<simd::Vec<float, sizeof(V)>>(scale[0]),
                                         f1 = simd::splat<simd::Vec<float, sizeof(V)>>(scale[1]),
                                         f2 = simd::splat<simd::Vec<float, sizeof(V)>>(scale[2]);
-      for (; i + kN <= n; i += kN) {
+      for (;; i += kN) {
+        if (i > n - kN) i = n - kN;  // the last register overlaps the one before: the same pixels again
         const intptr_t x = X + i;
+        const V green = (i & 1) ? ~greenAtEven : greenAtEven;
         auto P = [&](int dy, int dx) { return simd::loadWiden<V, T>(rows[dy + 2] + (x + dx) * es); };
         auto d = [](V a, V b) {
           const V t = a - b;
@@ -218,6 +223,7 @@ struct Vng {
           simd::store(o, simd::zipLo(lo, hi));
           simd::store(o + 2 * kN, simd::zipHi(lo, hi));
         }
+        if (i == n - kN) return;
       }
     }
     for (; i < n; ++i) pixel(X + i, Y, out + 4 * i);

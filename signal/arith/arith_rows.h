@@ -29,6 +29,7 @@
 
 #include "frame/export.h"
 #include "signal/movement/movement.h"
+#include "simd/mean.h"
 #include "simd/simd.h"
 #include "wyq/wyqtypes.h"
 
@@ -115,31 +116,15 @@ inline Reg<T> pairOf(T c0, T c1) {
 template <class T>
 struct Lane;
 
-// ceil((x + y) / 2) of unsigned 8- and 16-bit lanes: PAVGB / PAVGW. The layer has no mean; formed from
-// its shifts it is four operations where the instruction is one.
-template <class V>
-inline V roundedUpMean(V x, V y) {
-  using E = typename simd::Lanes<V>::T;
-  static_assert(std::is_unsigned_v<E> && sizeof(E) <= 2, "unsigned 8- and 16-bit lanes");
-  const auto a = simd::nat(x), b = simd::nat(y);
-  if constexpr (sizeof(V) == 32) {
-    if constexpr (sizeof(E) == 1) return simd::fromNat<V>(_mm256_avg_epu8(a, b));
-    else return simd::fromNat<V>(_mm256_avg_epu16(a, b));
-  } else {
-    if constexpr (sizeof(E) == 1) return simd::fromNat<V>(_mm_avg_epu8(a, b));
-    else return simd::fromNat<V>(_mm_avg_epu16(a, b));
-  }
-}
-
 template <class T>
 struct UnsignedLane {
   using V = Reg<T>;
   static V add(V x, V y) { return simd::addSat(x, y); }
   static V sub(V m, V s) { return simd::subSat(m, s); }
-  static V halfAdd(V x, V y) { return roundedUpMean(x, y) & ~((x ^ y) & 1); }
+  static V halfAdd(V x, V y) { return simd::roundedUpMean(x, y) & ~((x ^ y) & 1); }
   static V halfSub(V m, V s) {
     const V d = simd::subSat(m, s);
-    return roundedUpMean(d, V{}) & ~(d & 1);
+    return simd::roundedUpMean(d, V{}) & ~(d & 1);
   }
 };
 template <>

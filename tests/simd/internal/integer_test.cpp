@@ -1,14 +1,16 @@
 // Integer lanes of the vector layer at every width the build has: saturating addition and subtraction
-// (8-bit lanes over every pair of values, 16-bit over a grid of every extreme and saturation boundary),
-// the high half of 16-bit products, narrowing with saturation and widening with sign or zero extension,
-// both with their lanes in order.
+// and the rounded-up mean of unsigned lanes (8-bit lanes over every pair of values, 16-bit over a grid of
+// every extreme and saturation boundary), the high half of 16-bit products, narrowing with saturation and
+// widening with sign or zero extension, both with their lanes in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
+#include "simd/mean.h"
 #include "simd_check.h"
 
 namespace {
@@ -44,7 +46,7 @@ void saturationPairs(std::vector<T>& a, std::vector<T>& b, uint64_t seed) {
 }
 
 template <class T>
-void checkAddSubSat(uint64_t seed) {
+void checkPairOps(uint64_t seed) {
   std::vector<T> a, b;
   saturationPairs(a, b, seed);
   forWidths<T>([&](auto tag) {
@@ -55,15 +57,21 @@ void checkAddSubSat(uint64_t seed) {
     expectLanes<V>(
         Match::Bits, [](auto a, auto b) { return subSat(a, b); },
         [](T a, T b) { return clampTo<T>(int64_t(a) - int64_t(b)); }, a.size(), a.data(), b.data());
+    // The rounded-up mean of unsigned lanes (65535 + 65535 needs the seventeenth bit).
+    if constexpr (std::is_unsigned_v<T>)
+      expectLanes<V, Forms::Registers>(
+          Match::Bits, [](auto a, auto b) { return roundedUpMean(a, b); },
+          [](T a, T b) { return static_cast<T>((uint32_t(a) + b + 1) >> 1); }, a.size(), a.data(), b.data());
   });
 }
 
-TEST(SimdInteger, SaturatingAddAndSubtract) {
-  checkAddSubSat<int8_t>(301);
-  checkAddSubSat<uint8_t>(302);
-  checkAddSubSat<int16_t>(303);
-  checkAddSubSat<uint16_t>(304);
+TEST(SimdInteger, SaturatingAddSubtractAndRoundedUpMean) {
+  checkPairOps<int8_t>(301);
+  checkPairOps<uint8_t>(302);
+  checkPairOps<int16_t>(303);
+  checkPairOps<uint16_t>(304);
 }
+
 
 TEST(SimdInteger, MulHighIsTheTopHalfOfTheProduct) {
   std::vector<int16_t> a, b;
