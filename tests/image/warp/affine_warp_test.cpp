@@ -547,6 +547,9 @@ void guardedSweep(ElemType type, StatusCode (*nearest)(const T*, int32_t, T*, in
 TEST(WarpAffineExported, ReadsStayInSource) {
   guardedSweep<Wyq8u, 1>(Elem8u, wyqiWarpAffineNearest_8u_C1R, wyqiWarpAffineLinear_8u_C1R);
   guardedSweep<Wyq8u, 3>(Elem8u, wyqiWarpAffineNearest_8u_C3R, wyqiWarpAffineLinear_8u_C3R);
+  guardedSweep<Wyq8u, 4>(Elem8u, wyqiWarpAffineNearest_8u_C4R, wyqiWarpAffineLinear_8u_C4R);
+  guardedSweep<Wyq16s, 3>(Elem16s, wyqiWarpAffineNearest_16s_C3R, wyqiWarpAffineLinear_16s_C3R);
+  guardedSweep<Wyq32f, 3>(Elem32f, wyqiWarpAffineNearest_32f_C3R, wyqiWarpAffineLinear_32f_C3R);
   guardedSweep<Wyq16u, 4>(Elem16u, wyqiWarpAffineNearest_16u_C4R, wyqiWarpAffineLinear_16u_C4R);
   guardedSweep<Wyq16s, 1>(Elem16s, wyqiWarpAffineNearest_16s_C1R, wyqiWarpAffineLinear_16s_C1R);
   guardedSweep<Wyq32f, 4>(Elem32f, wyqiWarpAffineNearest_32f_C4R, wyqiWarpAffineLinear_32f_C4R);
