@@ -284,8 +284,9 @@ inline void clampedPixel(const Frame& f, double xs, double ys, T* d) {
 // The inner rule for kInnerBlock pixels (whole 16-byte stores of every type and layout) whose points are
 // px[k], py[k]: the indices and fractions of innerPixel lane by lane (the raise to 0 and the pull-back as
 // clamps of the point before its integer part, which give the same index: a point at 2^31 or beyond, or
-// NaN, has index -2^31 there and is raised to 0), the taps by scalar loads (by gathers eight points at a
-// time where innerGathers holds, the same indices and fractions in double lanes), then the blends of every
+// NaN, has index -2^31 there and is raised to 0), the taps by scalar loads (where innerGathers holds,
+// eight points at a time, the same indices and fractions in double lanes, the taps gathered or, for 16u,
+// 16s and 32f pixels of three and four channels, loaded a pixel at a time), then the blends of every
 // channel in vector registers (in the blend precision) with innerPixel's operations in its order, stored
 // in the current rounding mode.
 constexpr int kInnerBlock = 16;
@@ -454,14 +455,12 @@ inline void blendQuadGroup(const Frame& f, const Taps8& t, T* d) {
     simd::memoryBarrier();
     // The right taps of the inner rule from C (three channels: C - 1) elements after the left ones.
     constexpr int32_t right = (C == 3 ? C - 1 : C) * E;
-    auto at = [&](int tap, int k) -> int32_t {
-      if constexpr (Inner) return o[0][k] + (tap & 1 ? right : 0) + (tap & 2 ? static_cast<int32_t>(f.srcStep) : 0);
-      else return o[tap][k];
+    auto at = [&](int tap, int k) -> const uint8_t* {
+      if constexpr (Inner) return f.src + o[0][k] + (tap & 1 ? right : 0) + (tap & 2 ? f.srcStep : 0);
+      else return f.src + o[tap][k];
     };
-    // Four elements at each of two byte offsets, as float lanes 0 … 3 and 4 … 7.
-    auto quads = [&](int32_t a, int32_t b) {
-      const uint8_t* pa = f.src + a;
-      const uint8_t* pb = f.src + b;
+    // Four elements at each of two addresses, as float lanes 0 … 3 and 4 … 7.
+    auto quads = [&](const uint8_t* pa, const uint8_t* pb) {
       if constexpr (kFloat<T>) {
         return simd::loadHalves<VF>(pa, pb);
       } else {
