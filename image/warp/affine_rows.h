@@ -317,12 +317,14 @@ inline void storeBlock(const simd::Pack<VF, K>& r, T* d) {
 }
 
 // Whether innerBlock's taps come by vector loads and gathers: single-precision blends (8u, 16u, 16s, 32f of
-// every layout), a positive source step, byte offsets from the source origin within 31 bits, and a source
-// at least two rows and two columns (8u one channel: four columns, a lane's four bytes read from up to two
-// columns before the pair) wide.
+// every layout but 32f four channels), a positive source step, byte offsets from the source origin within
+// 31 bits, and a source at least two rows and two columns (8u one channel: four columns, a lane's four
+// bytes read from up to two columns before the pair) wide. The 32f four-channel blocks keep the copies of
+// each row's whole pair: on a 1920 x 1080 rotation the pixels' taps in vector lanes ran at 0.6 to 0.8
+// times their speed (the same at 64 x 64).
 template <class T, int C>
 inline bool innerGathers(const Frame& f) {
-  if constexpr (simd::kHasGather && sizeof(Acc<T>) == 4) {
+  if constexpr (simd::kHasGather && sizeof(Acc<T>) == 4 && !(kFloat<T> && C == 4)) {
     const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{C * sizeof(T)};
     return f.srcStep > 0 && span <= INT32_MAX && f.srcLastY >= 1 &&
            f.srcLastX >= (sizeof(T) == 1 && C == 1 ? 3 : 1);
@@ -382,7 +384,7 @@ inline Taps8 innerTaps8(const F& f, const double* px, const double* py) {
 // gather builds), each tap pixel gathered as one four-byte lane (three channels from the byte before the
 // pixel, from the pixel itself at column 0: the source at least two columns wide), lane by lane with the
 // same operations as blendBlock (a channel a register), rounded in the current mode and clamped to
-// 0 … 255. Three channels store three bytes a pixel.
+// 0 … 255. Three channels store exactly three bytes a pixel.
 template <int C>
 inline void blend8uGroup(const Frame& f, const Taps8& t, uint8_t* o) {
   if constexpr (simd::kHasGather && C > 1) {
@@ -414,14 +416,10 @@ inline void blend8uGroup(const Frame& f, const Taps8& t, uint8_t* o) {
       const VI r = simd::toInt32(top + t.fy * ((d2 * t.fx - top) + cc));
       out[c] = r < zi ? zi : r > bytes ? bytes : r;
     }
-    if constexpr (C == 4) {
-      using VU = simd::Vec<uint32_t, 32>;
-      simd::store(o, reinterpret_cast<VU>(out[0]) | (reinterpret_cast<VU>(out[1]) << 8) |
-                         (reinterpret_cast<VU>(out[2]) << 16) | (reinterpret_cast<VU>(out[3]) << 24));
-    } else {
-      for (int k = 0; k < 8; ++k)
-        for (int c = 0; c < C; ++c) o[C * k + c] = static_cast<uint8_t>(out[c][k]);
-    }
+    using VU = simd::Vec<uint32_t, 32>;
+    const VU rgb = reinterpret_cast<VU>(out[0]) | (reinterpret_cast<VU>(out[1]) << 8) | (reinterpret_cast<VU>(out[2]) << 16);
+    if constexpr (C == 4) simd::store(o, rgb | (reinterpret_cast<VU>(out[3]) << 24));
+    else simd::pack24(o, rgb);
   }
 }
 
