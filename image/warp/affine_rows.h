@@ -323,8 +323,10 @@ inline void storeBlock(const simd::Pack<VF, K>& r, T* d) {
 // each row's whole pair: on a 1920 x 1080 rotation the pixels' taps in vector lanes ran at 0.6 to 0.8
 // times their speed (the same at 64 x 64).
 template <class T, int C>
+constexpr bool kInnerLanes = simd::kHasGather && sizeof(Acc<T>) == 4 && !(kFloat<T> && C == 4);
+template <class T, int C>
 inline bool innerGathers(const Frame& f) {
-  if constexpr (simd::kHasGather && sizeof(Acc<T>) == 4 && !(kFloat<T> && C == 4)) {
+  if constexpr (kInnerLanes<T, C>) {
     const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{C * sizeof(T)};
     return f.srcStep > 0 && span <= INT32_MAX && f.srcLastY >= 1 &&
            f.srcLastX >= (sizeof(T) == 1 && C == 1 ? 3 : 1);
@@ -449,7 +451,7 @@ inline void blendQuadGroup(const Frame& f, const Taps8& t, T* d) {
       const VI cl = column(t.x0, backL), cr = column(t.x1, backR);
       simd::store(o[0], t.r0 + cl), simd::store(o[1], t.r0 + cr), simd::store(o[2], t.r1 + cl), simd::store(o[3], t.r1 + cr);
     }
-    // Read back one by one from memory (the compiler's lane extractions cost more).
+    // Read back one by one from memory (else the compiler extracts each lane: two instructions an offset).
     simd::memoryBarrier();
     // The right taps of the inner rule from C (three channels: C - 1) elements after the left ones.
     constexpr int32_t right = (C == 3 ? C - 1 : C) * E;
@@ -510,7 +512,7 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
   const double hx = static_cast<double>(f.srcLastX) - 1, hy = static_cast<double>(f.srcLastY) - 1;
   alignas(32) A tl[N], tr[N], bl[N], br[N], wx[N], wy[N];
   if (innerGathers<T, C>(f)) {
-    if constexpr (simd::kHasGather && C > 1 && sizeof(A) == 4) {
+    if constexpr (kInnerLanes<T, C> && C > 1) {
       for (int g = 0; g < P; g += 8) {
         const Taps8 t = innerTaps8(f, px + g, py + g);
         if constexpr (sizeof(T) == 1) blend8uGroup<C>(f, t, reinterpret_cast<uint8_t*>(d) + g * C);
