@@ -1,6 +1,7 @@
 // Nearest and linear affine warps against OpenCV (one thread): cv::warpAffine with WARP_INVERSE_MAP and
 // INTER_NEAREST or INTER_LINEAR (OpenCV interpolates in fixed point: speed only), BORDER_CONSTANT,
-// BORDER_REPLICATE and BORDER_TRANSPARENT, on 8u C1, C3, C4, 16u C1, 16s C1, 32f C1, C3 and 64f C1.
+// BORDER_REPLICATE and BORDER_TRANSPARENT, on 8u C1, C3, C4, 16u C1, 16s C1, 32f C1, C3 and 64f C1 (linear
+// also 16u and 16s C3 and C4, 32f C4).
 // Maps: a rotation by 30 degrees about the centre (the general path), a scale by 0.75 (the shift/scale
 // path of linear 16u, 16s and 32f) and an integer shift (the whole-pixel shift). Cubic (B = 0, C = 0.75
 // against INTER_CUBIC) on 8u C1, C3, 16u C1 and 32f C1, constant and replicate borders: the rotation and a
@@ -406,6 +407,12 @@ void registerWarpCases() {
     warpCases<Wyq32f>(interp, "32f", 3);
     warpCases<Wyq64f>(interp, "64f", 1);
   }
+  // The multi-channel linear rows of the 16-bit and 32f members.
+  for (int ch : {3, 4}) {
+    warpCases<Wyq16u>("Linear", "16u", ch);
+    warpCases<Wyq16s>("Linear", "16s", ch);
+  }
+  warpCases<Wyq32f>("Linear", "32f", 4);
   warpCases<Wyq8u>("Cubic", "8u", 1);
   warpCases<Wyq8u>("Cubic", "8u", 3);
   warpCases<Wyq16u>("Cubic", "16u", 1);

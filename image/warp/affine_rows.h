@@ -284,8 +284,9 @@ inline void clampedPixel(const Frame& f, double xs, double ys, T* d) {
 // The inner rule for kInnerBlock pixels (whole 16-byte stores of every type and layout) whose points are
 // px[k], py[k]: the indices and fractions of innerPixel lane by lane (the raise to 0 and the pull-back as
 // clamps of the point before its integer part, which give the same index: a point at 2^31 or beyond, or
-// NaN, has index -2^31 there and is raised to 0), the taps by scalar loads (by gathers eight points at a
-// time where innerGathers holds, the same indices and fractions in double lanes), then the blends of every
+// NaN, has index -2^31 there and is raised to 0), the taps by scalar loads (where innerGathers holds,
+// eight points at a time, the same indices and fractions in double lanes, the taps gathered or, for 16u,
+// 16s and 32f pixels of three and four channels, loaded a pixel at a time), then the blends of every
 // channel in vector registers (in the blend precision) with innerPixel's operations in its order, stored
 // in the current rounding mode.
 constexpr int kInnerBlock = 16;
@@ -315,13 +316,17 @@ inline void storeBlock(const simd::Pack<VF, K>& r, T* d) {
   }
 }
 
-// Whether innerBlock's taps come by the gather instruction: one-channel single-precision blends or 8u
-// pixels of any layout, a positive source step, byte offsets from the source origin within 31 bits, and a
-// source at least two rows and two columns (8u one channel: four columns, a lane's four bytes read from up
-// to two columns before the pair) wide.
+// Whether innerBlock's taps come by vector loads and gathers: single-precision blends (8u, 16u, 16s, 32f of
+// every layout but 32f four channels), a positive source step, byte offsets from the source origin within
+// 31 bits, and a source at least two rows and two columns (8u one channel: four columns, a lane's four
+// bytes read from up to two columns before the pair) wide. The 32f four-channel blocks keep the copies of
+// each row's whole pair: on a 1920 x 1080 rotation the pixels' taps in vector lanes ran at 0.6 to 0.8
+// times their speed (the same at 64 x 64).
+template <class T, int C>
+constexpr bool kInnerLanes = simd::kHasGather && sizeof(Acc<T>) == 4 && !(kFloat<T> && C == 4);
 template <class T, int C>
 inline bool innerGathers(const Frame& f) {
-  if constexpr (simd::kHasGather && (C == 1 || sizeof(T) == 1) && sizeof(Acc<T>) == 4) {
+  if constexpr (kInnerLanes<T, C>) {
     const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{C * sizeof(T)};
     return f.srcStep > 0 && span <= INT32_MAX && f.srcLastY >= 1 &&
            f.srcLastX >= (sizeof(T) == 1 && C == 1 ? 3 : 1);
@@ -362,52 +367,140 @@ inline InnerPoints8 innerPoints8(const F& f, const double* px, const double* py)
           simd::narrow(x[0] - ixd[0], x[1] - ixd[1]), simd::narrow(y[0] - iyd[0], y[1] - iyd[1])};
 }
 
-// The inner rule for kInnerBlock 8u pixels of three or four channels (innerGathers holds), eight points at
-// a time: innerBlock's indices and fractions in double lanes, each tap pixel gathered as one four-byte lane
-// (three channels from the byte before the pixel, from the pixel itself at column 0), the order-1 blend of
-// every channel lane by lane (the same operations as blendBlock, a channel a register), rounded in the
-// current mode and clamped to 0 … 255. Three channels store three bytes a pixel.
+// The four taps of eight pixels of a multi-channel block (the gather builds): the columns x0 and x1 of the
+// left and right taps, the byte offsets r0 and r1 of the top and bottom rows from the source origin, the
+// fractions. The inner rule's taps are the pair from (ix, iy); the clamped rule's are clamped one by one.
+struct Taps8 {
+  simd::Vec<int32_t, 32> x0, x1, r0, r1;
+  simd::Vec<float, 32> fx, fy;
+};
+template <class F>
+inline Taps8 innerTaps8(const F& f, const double* px, const double* py) {
+  using VI = simd::Vec<int32_t, 32>;
+  const InnerPoints8 q = innerPoints8(f, px, py);
+  const VI step = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), r0 = q.iy * step;
+  return {q.ix, q.ix + simd::splat<VI>(1), r0, r0 + step, q.fx, q.fy};
+}
+
+// The order-1 blend of every channel of eight 8u pixels of three or four channels from their taps (the
+// gather builds), each tap pixel gathered as one four-byte lane (three channels from the byte before the
+// pixel, from the pixel itself at column 0: the source at least two columns wide), lane by lane with the
+// same operations as blendBlock (a channel a register), rounded in the current mode and clamped to
+// 0 … 255. Three channels store exactly three bytes a pixel.
 template <int C>
-inline void inner8uGroups(const Frame& f, const double* px, const double* py, uint8_t* d) {
+inline void blend8uGroup(const Frame& f, const Taps8& t, uint8_t* o) {
   if constexpr (simd::kHasGather && C > 1) {
     using VI = simd::Vec<int32_t, 32>;
     using VF = simd::Vec<float, 32>;
-    const VI stepV = simd::splat<VI>(static_cast<int32_t>(f.srcStep)), one = simd::splat<VI>(1), zi{},
-             bytes = simd::splat<VI>(255);
-    for (int g = 0; g < kInnerBlock; g += 8) {
-      const InnerPoints8 q = innerPoints8(f, px + g, py + g);
-      const VI ix = q.ix, iy = q.iy;
-      const VF fx = q.fx, fy = q.fy;
-      VI at0, at1, sh0, sh1;
+    const VI one = simd::splat<VI>(1), zi{}, bytes = simd::splat<VI>(255);
+    // The byte offset within the row of the word that holds column x's pixel, and the shift that brings
+    // the pixel's first channel to the word's low byte.
+    auto word = [&](VI x, VI& at, VI& sh) {
       if constexpr (C == 3) {
-        const VI back = reinterpret_cast<VI>(ix >= one) & one;
-        at0 = ix * simd::splat<VI>(3) - back, sh0 = back * simd::splat<VI>(8);
-        at1 = ix * simd::splat<VI>(3) + simd::splat<VI>(2), sh1 = simd::splat<VI>(8);
+        const VI back = reinterpret_cast<VI>(x >= one) & one;
+        at = x * simd::splat<VI>(3) - back, sh = back * simd::splat<VI>(8);
       } else {
-        at0 = ix * simd::splat<VI>(4), at1 = at0 + simd::splat<VI>(4), sh0 = sh1 = zi;
+        at = x * simd::splat<VI>(4), sh = zi;
       }
-      const VI r0 = iy * stepV, r1 = r0 + stepV;
-      const VI p00 = simd::gatherBytes32(f.src, r0 + at0) >> sh0, p01 = simd::gatherBytes32(f.src, r0 + at1) >> sh1;
-      const VI p10 = simd::gatherBytes32(f.src, r1 + at0) >> sh0, p11 = simd::gatherBytes32(f.src, r1 + at1) >> sh1;
-      VI out[C];
-      for (int c = 0; c < C; ++c) {
-        const int q = 8 * c;
-        const VF a = simd::toFloat((p00 >> q) & bytes), b = simd::toFloat((p01 >> q) & bytes);
-        const VF cc = simd::toFloat((p10 >> q) & bytes), e = simd::toFloat((p11 >> q) & bytes);
-        const VF d1 = b - a, d2 = e - cc;
-        const VF t = d1 * fx + a;
-        const VI r = simd::toInt32(t + fy * ((d2 * fx - t) + cc));
-        out[c] = r < zi ? zi : r > bytes ? bytes : r;
-      }
-      uint8_t* o = d + g * C;
-      if constexpr (C == 4) {
-        using VU = simd::Vec<uint32_t, 32>;
-        simd::store(o, reinterpret_cast<VU>(out[0]) | (reinterpret_cast<VU>(out[1]) << 8) |
-                           (reinterpret_cast<VU>(out[2]) << 16) | (reinterpret_cast<VU>(out[3]) << 24));
+    };
+    VI at0, at1, sh0, sh1;
+    word(t.x0, at0, sh0);
+    word(t.x1, at1, sh1);
+    const VI p00 = simd::gatherBytes32(f.src, t.r0 + at0) >> sh0, p01 = simd::gatherBytes32(f.src, t.r0 + at1) >> sh1;
+    const VI p10 = simd::gatherBytes32(f.src, t.r1 + at0) >> sh0, p11 = simd::gatherBytes32(f.src, t.r1 + at1) >> sh1;
+    VI out[C];
+    for (int c = 0; c < C; ++c) {
+      const int q = 8 * c;
+      const VF a = simd::toFloat((p00 >> q) & bytes), b = simd::toFloat((p01 >> q) & bytes);
+      const VF cc = simd::toFloat((p10 >> q) & bytes), e = simd::toFloat((p11 >> q) & bytes);
+      const VF d1 = b - a, d2 = e - cc;
+      const VF top = d1 * t.fx + a;
+      const VI r = simd::toInt32(top + t.fy * ((d2 * t.fx - top) + cc));
+      out[c] = r < zi ? zi : r > bytes ? bytes : r;
+    }
+    using VU = simd::Vec<uint32_t, 32>;
+    const VU rgb = reinterpret_cast<VU>(out[0]) | (reinterpret_cast<VU>(out[1]) << 8) | (reinterpret_cast<VU>(out[2]) << 16);
+    if constexpr (C == 4) simd::store(o, rgb | (reinterpret_cast<VU>(out[3]) << 24));
+    else simd::pack24(o, rgb);
+  }
+}
+
+// The same for eight 16u, 16s or 32f pixels of three or four channels: each tap pixel's elements moved as
+// four lanes (two pixels a register, converted exactly to float), the order-1 blend lane by lane with
+// blendBlock's operations, each pixel's fractions in its four lanes, stored as storeBlock does (three
+// channels packed to three elements a pixel). Four elements from a tap pixel of three channels: from the
+// pixel and the next element where the inner rule's pair holds it (the left taps), else from the element
+// before the pixel (the inner rule's right taps; the clamped rule's taps from column 1 on, column 0 from
+// the pixel itself: the source at least two columns wide), then moved down one lane.
+template <class T, int C, bool Inner>
+inline void blendQuadGroup(const Frame& f, const Taps8& t, T* d) {
+  if constexpr (simd::kHasGather && C > 1 && sizeof(T) != 1 && sizeof(Acc<T>) == 4) {
+    using VI = simd::Vec<int32_t, 32>;
+    using VF = simd::Vec<float, 32>;
+    constexpr int32_t E = sizeof(T);
+    const VI one = simd::splat<VI>(1), zi{};
+    // The byte offsets from the source origin of the four elements read for each tap: the inner rule's
+    // four from the top-left one (its pair's elements are adjacent, the bottom row one step on).
+    auto column = [&](VI x, VI back) { return (x * simd::splat<VI>(C) - back) * simd::splat<VI>(E); };
+    alignas(32) int32_t o[4][8];
+    VI backL = zi, backR = zi;
+    if constexpr (Inner) {
+      simd::store(o[0], t.r0 + column(t.x0, zi));
+    } else {
+      if constexpr (C == 3) backL = reinterpret_cast<VI>(t.x0 >= one) & one, backR = reinterpret_cast<VI>(t.x1 >= one) & one;
+      const VI cl = column(t.x0, backL), cr = column(t.x1, backR);
+      simd::store(o[0], t.r0 + cl), simd::store(o[1], t.r0 + cr), simd::store(o[2], t.r1 + cl), simd::store(o[3], t.r1 + cr);
+    }
+    // Read back one by one from memory (else the compiler extracts each lane: two instructions an offset).
+    simd::memoryBarrier();
+    // The right taps of the inner rule from C (three channels: C - 1) elements after the left ones.
+    constexpr int32_t right = (C == 3 ? C - 1 : C) * E;
+    auto at = [&](int tap, int k) -> const uint8_t* {
+      if constexpr (Inner) return f.src + o[0][k] + (tap & 1 ? right : 0) + (tap & 2 ? f.srcStep : 0);
+      else return f.src + o[tap][k];
+    };
+    // Four elements at each of two addresses, as float lanes 0 … 3 and 4 … 7.
+    auto quads = [&](const uint8_t* pa, const uint8_t* pb) {
+      if constexpr (kFloat<T>) {
+        return simd::loadHalves<VF>(pa, pb);
       } else {
-        for (int k = 0; k < 8; ++k)
-          for (int c = 0; c < C; ++c) o[C * k + c] = static_cast<uint8_t>(out[c][k]);
+        using V4 = simd::Vec<int32_t, 16>;
+        const V4 qa = simd::loadWiden<V4, T>(pa), qb = simd::loadWiden<V4, T>(pb);
+        return simd::toFloat(VI(__builtin_shufflevector(qa, qb, 0, 1, 2, 3, 4, 5, 6, 7)));
       }
+    };
+    simd::Pack<VF, 4> res;
+    for (int j = 0; j < 4; ++j) {
+      const VI spread = {2 * j, 2 * j, 2 * j, 2 * j, 2 * j + 1, 2 * j + 1, 2 * j + 1, 2 * j + 1};
+      const VF gx = simd::permuteLanes(t.fx, spread), gy = simd::permuteLanes(t.fy, spread);
+      VF a = quads(at(0, 2 * j), at(0, 2 * j + 1)), b = quads(at(1, 2 * j), at(1, 2 * j + 1));
+      VF c = quads(at(2, 2 * j), at(2, 2 * j + 1)), e = quads(at(3, 2 * j), at(3, 2 * j + 1));
+      if constexpr (C == 3 && Inner) {
+        b = __builtin_shufflevector(b, b, 1, 2, 3, 3, 5, 6, 7, 7);
+        e = __builtin_shufflevector(e, e, 1, 2, 3, 3, 5, 6, 7, 7);
+      } else if constexpr (C == 3) {
+        const VI iota = {0, 1, 2, 3, 4, 5, 6, 7};
+        const VI sl = iota + simd::permuteLanes(backL, spread), sr = iota + simd::permuteLanes(backR, spread);
+        a = simd::permuteLanes(a, sl), c = simd::permuteLanes(c, sl);
+        b = simd::permuteLanes(b, sr), e = simd::permuteLanes(e, sr);
+      }
+      const VF d1 = b - a, d2 = e - c;
+      const VF top = d1 * gx + a;
+      res.v[j] = top + gy * ((d2 * gx - top) + c);
+    }
+    if constexpr (C == 4) {
+      storeBlock<T>(res, d);
+    } else if constexpr (kFloat<T>) {
+      const VF* q = res.v;
+      simd::store(d, __builtin_shufflevector(q[0], q[1], 0, 1, 2, 4, 5, 6, 8, 9));
+      simd::store(d + 8, __builtin_shufflevector(q[1], q[2], 2, 4, 5, 6, 8, 9, 10, 12));
+      simd::store(d + 16, __builtin_shufflevector(q[2], q[3], 5, 6, 8, 9, 10, 12, 13, 14));
+    } else {
+      using V16 = simd::Vec<T, 32>;
+      const V16 p = simd::packSat<T>(simd::toInt32(res.v[0]), simd::toInt32(res.v[1]));
+      const V16 s = simd::packSat<T>(simd::toInt32(res.v[2]), simd::toInt32(res.v[3]));
+      simd::store(d, __builtin_shufflevector(p, s, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20));
+      simd::store(d + 16, __builtin_shufflevector(s, s, 5, 6, 8, 9, 10, 12, 13, 14));
     }
   }
 }
@@ -419,8 +512,12 @@ inline void innerBlock(const Frame& f, const double* px, const double* py, T* d)
   const double hx = static_cast<double>(f.srcLastX) - 1, hy = static_cast<double>(f.srcLastY) - 1;
   alignas(32) A tl[N], tr[N], bl[N], br[N], wx[N], wy[N];
   if (innerGathers<T, C>(f)) {
-    if constexpr (simd::kHasGather && C > 1 && sizeof(T) == 1) {
-      inner8uGroups<C>(f, px, py, reinterpret_cast<uint8_t*>(d));
+    if constexpr (kInnerLanes<T, C> && C > 1) {
+      for (int g = 0; g < P; g += 8) {
+        const Taps8 t = innerTaps8(f, px + g, py + g);
+        if constexpr (sizeof(T) == 1) blend8uGroup<C>(f, t, reinterpret_cast<uint8_t*>(d) + g * C);
+        else blendQuadGroup<T, C, true>(f, t, d + g * C);
+      }
       return;
     } else if constexpr (simd::kHasGather && C == 1 && sizeof(A) == 4) {
       // Eight points at a time: the same clamps, truncation and fractions in double lanes, each pair of
@@ -531,24 +628,27 @@ inline simd::Vec<float, 32> elementAt(const uint8_t* src, simd::Vec<int32_t, 32>
   }
 }
 
-// Whether clampedBlock runs: as innerGathers, the source at least four columns wide for 8u and two for
-// 16-bit elements (elementAt's reads), one row is enough.
+// Whether clampedBlock runs: as innerGathers, one row is enough; the source at least four columns wide
+// for 8u one channel and two for 16-bit one channel (elementAt's reads) and for three channels (a tap
+// pixel's four bytes or elements at column 0 reach into column 1).
 template <class T, int C>
 inline bool clampedGathers(const Frame& f) {
-  if constexpr (simd::kHasGather && C == 1 && sizeof(Acc<T>) == 4) {
-    const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{sizeof(T)};
-    return f.srcStep > 0 && span <= INT32_MAX && f.srcLastX >= (sizeof(T) == 1 ? 3 : sizeof(T) == 2 ? 1 : 0);
+  if constexpr (simd::kHasGather && sizeof(Acc<T>) == 4) {
+    const int64_t span = int64_t{f.srcStep} * f.srcLastY + (int64_t{f.srcLastX} + 1) * int64_t{C * sizeof(T)};
+    constexpr int32_t minLastX = C == 3 ? 1 : C == 4 ? 0 : sizeof(T) == 1 ? 3 : sizeof(T) == 2 ? 1 : 0;
+    return f.srcStep > 0 && span <= INT32_MAX && f.srcLastX >= minLastX;
   } else {
     return false;
   }
 }
 
-// The clamped rule for kInnerBlock one-channel pixels whose points are px[k], py[k] (clampedGathers
-// holds): clampedPixel's integer parts (intPart<true> with its exceptions and saturation), fractions and
-// clamped taps in vector lanes, the four taps gathered, then blendBlock.
+// The clamped rule for kInnerBlock pixels whose points are px[k], py[k] (clampedGathers holds):
+// clampedPixel's integer parts (intPart<true> with its exceptions and saturation), fractions and clamped
+// taps in vector lanes, eight pixels at a time; one channel: the four taps gathered, then blendBlock; more
+// channels: the groups' blends of the inner rule from these taps.
 template <class T, int C>
 inline void clampedBlock(const Frame& f, const double* px, const double* py, T* d) {
-  if constexpr (simd::kHasGather && C == 1 && sizeof(Acc<T>) == 4) {
+  if constexpr (simd::kHasGather && sizeof(Acc<T>) == 4) {
     using VD = simd::Vec<double, 32>;
     using VI = simd::Vec<int32_t, 32>;
     using VF = simd::Vec<float, 32>;
@@ -582,17 +682,24 @@ inline void clampedBlock(const Frame& f, const double* px, const double* py, T* 
         part(simd::load<VD>(px + g + 4 * h), ix[h], fx[h]);
         part(simd::load<VD>(py + g + 4 * h), iy[h], fy[h]);
       }
-      simd::store(wx + g, simd::narrow(fx[0], fx[1]));
-      simd::store(wy + g, simd::narrow(fy[0], fy[1]));
-      VI x0, x1, y0, y1;
-      taps(simd::truncToInt32(ix[0], ix[1]), lastX, x0, x1);
+      Taps8 t;
+      t.fx = simd::narrow(fx[0], fx[1]), t.fy = simd::narrow(fy[0], fy[1]);
+      VI y0, y1;
+      taps(simd::truncToInt32(ix[0], ix[1]), lastX, t.x0, t.x1);
       taps(simd::truncToInt32(iy[0], iy[1]), lastY, y0, y1);
-      const VI r0 = y0 * stepV, r1 = y1 * stepV;
-      const VF a = elementAt<T>(f.src, r0, x0), b = elementAt<T>(f.src, r0, x1);
-      const VF c = elementAt<T>(f.src, r1, x0), e = elementAt<T>(f.src, r1, x1);
-      simd::store(tl + g, a), simd::store(tr + g, b), simd::store(bl + g, c), simd::store(br + g, e);
+      t.r0 = y0 * stepV, t.r1 = y1 * stepV;
+      if constexpr (C > 1 && sizeof(T) == 1) {
+        blend8uGroup<C>(f, t, reinterpret_cast<uint8_t*>(d) + g * C);
+      } else if constexpr (C > 1) {
+        blendQuadGroup<T, C, false>(f, t, d + g * C);
+      } else {
+        simd::store(wx + g, t.fx), simd::store(wy + g, t.fy);
+        const VF a = elementAt<T>(f.src, t.r0, t.x0), b = elementAt<T>(f.src, t.r0, t.x1);
+        const VF c = elementAt<T>(f.src, t.r1, t.x0), e = elementAt<T>(f.src, t.r1, t.x1);
+        simd::store(tl + g, a), simd::store(tr + g, b), simd::store(bl + g, c), simd::store(br + g, e);
+      }
     }
-    blendBlock<T, C>(tl, tr, bl, br, wx, wy, d);
+    if constexpr (C == 1) blendBlock<T, C>(tl, tr, bl, br, wx, wy, d);
   }
 }
 

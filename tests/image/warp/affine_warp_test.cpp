@@ -511,6 +511,7 @@ void guardedSweep(ElemType type, StatusCode (*nearest)(const T*, int32_t, T*, in
       {-1, 0, 8, 0, -1, 6},                 // half turn onto the edges
       {0, 1, 0, -1, 0, 8},                  // quarter turn
       {2.5, 0, -0.75, 0, 2.5, -0.75},       // magnification to the edges
+      {-2.5, 0, 20.75, 0, -2.5, 15.75},     // mirrored: a row's first pixels on the last column and row
       {0x1p-20, 0, 3, 0, 0x1p-20, 2},       // minification by 2^20
       {1, 1 - 1e-9, 2, 1, 1, 2},            // nearly singular
       {0.7071067811865476, -0.7071067811865476, 7, 0.7071067811865476, 0.7071067811865476, 1},
@@ -547,6 +548,9 @@ void guardedSweep(ElemType type, StatusCode (*nearest)(const T*, int32_t, T*, in
 TEST(WarpAffineExported, ReadsStayInSource) {
   guardedSweep<Wyq8u, 1>(Elem8u, wyqiWarpAffineNearest_8u_C1R, wyqiWarpAffineLinear_8u_C1R);
   guardedSweep<Wyq8u, 3>(Elem8u, wyqiWarpAffineNearest_8u_C3R, wyqiWarpAffineLinear_8u_C3R);
+  guardedSweep<Wyq8u, 4>(Elem8u, wyqiWarpAffineNearest_8u_C4R, wyqiWarpAffineLinear_8u_C4R);
+  guardedSweep<Wyq16s, 3>(Elem16s, wyqiWarpAffineNearest_16s_C3R, wyqiWarpAffineLinear_16s_C3R);
+  guardedSweep<Wyq32f, 3>(Elem32f, wyqiWarpAffineNearest_32f_C3R, wyqiWarpAffineLinear_32f_C3R);
   guardedSweep<Wyq16u, 4>(Elem16u, wyqiWarpAffineNearest_16u_C4R, wyqiWarpAffineLinear_16u_C4R);
   guardedSweep<Wyq16s, 1>(Elem16s, wyqiWarpAffineNearest_16s_C1R, wyqiWarpAffineLinear_16s_C1R);
   guardedSweep<Wyq32f, 4>(Elem32f, wyqiWarpAffineNearest_32f_C4R, wyqiWarpAffineLinear_32f_C4R);
