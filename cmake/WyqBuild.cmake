@@ -116,6 +116,14 @@ function(wyq_lib_pch target code)
     target_precompile_headers(${owner} PRIVATE [["simd/simd.h"]])
     set_target_properties(${owner} PROPERTIES CXX_COMPILER_LAUNCHER "${WYQ_PCH_LAUNCHER}")
   endif()
+  wyq_pch_skip_own_options(${target})
+  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${owner}
+    CXX_COMPILER_LAUNCHER "${WYQ_PCH_LAUNCHER}")
+endfunction()
+
+# The sources of <target> with compile options of their own read its precompiled header as text: the
+# header was compiled with the shared command line only.
+function(wyq_pch_skip_own_options target)
   get_target_property(files ${target} SOURCES)
   foreach(f IN LISTS files)
     get_source_file_property(own ${f} COMPILE_OPTIONS)
@@ -123,8 +131,6 @@ function(wyq_lib_pch target code)
       set_source_files_properties(${f} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
-  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${owner}
-    CXX_COMPILER_LAUNCHER "${WYQ_PCH_LAUNCHER}")
 endfunction()
 
 # The object library of one source set for one build, made once; empty sets give no target.

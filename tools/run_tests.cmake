@@ -74,6 +74,12 @@ if(CCACHE)
   foreach(lang C CXX ASM)
     list(APPEND launchers -DCMAKE_${lang}_COMPILER_LAUNCHER=${CCACHE})
   endforeach()
+  # On a miss ccache runs the preprocessor before the compiler, to hash the preprocessed text; in depend
+  # mode it takes the included files from the compiler's dependency file instead (every source has one),
+  # which saves that pass. The hits are the same: they come from the direct lookup in both modes.
+  if(NOT DEFINED ENV{CCACHE_DEPEND})
+    set(ENV{CCACHE_DEPEND} 1)
+  endif()
   # This run's own hits and misses, whatever else uses the cache meanwhile.
   file(MAKE_DIRECTORY ${root}/build)
   set(ENV{CCACHE_STATSLOG} ${root}/build/ccache-stats.log)
