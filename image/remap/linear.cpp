@@ -112,9 +112,12 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
             v[c] = (t * gy + u * wy + round) >> 20;
           }
         } else {
-          const VI c0 = ix * simd::splat<VI>(4), c1 = c0 + simd::splat<VI>(4);
-          const VI p00 = simd::gatherBytes32(src, top + c0), p01 = simd::gatherBytes32(src, top + c1);
-          const VI p10 = simd::gatherBytes32(src, bottom + c0), p11 = simd::gatherBytes32(src, bottom + c1);
+          // The pixels ix and ix + 1 of a row as one eight-byte run.
+          const VI c0 = ix * simd::splat<VI>(4);
+          VI pt[2], pb[2];
+          simd::gatherRunBytes32<2>(src, top + c0, pt);
+          simd::gatherRunBytes32<2>(src, bottom + c0, pb);
+          const VI p00 = pt[0], p01 = pt[1], p10 = pb[0], p11 = pb[1];
           for (int c = 0; c < C; ++c) {
             const int sh = 8 * c;
             const VI t = (((p00 >> sh) & bytes) * gx + ((p01 >> sh) & bytes) * wx) >> 8;
@@ -135,7 +138,7 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
 // The plain 16u and 32f one-element shared rows with the gather instruction, as sharedLinear8uRow: groups of
 // eight points all inside through a vector body of the same single-precision operations, every other group
 // and the tail through the point loop. A 16u lane reads the pair ix, ix + 1 of a row as one four-byte lane; a
-// 32f lane reads one tap.
+// 32f lane reads the pair as one eight-byte run.
 template <class T>
 void sharedLinearOneRow(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
                         int32_t width, const Bounds& b) {
@@ -170,11 +173,11 @@ void sharedLinearOneRow(const void* src, int32_t step, uint8_t* dst, const uint8
           a = simd::toFloat(p0 & halfMask), bb = simd::toFloat((p0 >> 16) & halfMask);
           cc = simd::toFloat(p1 & halfMask), d = simd::toFloat((p1 >> 16) & halfMask);
         } else {
-          const VI four = simd::splat<VI>(4);
-          a = reinterpret_cast<VF>(simd::gatherBytes32(src, top + col));
-          bb = reinterpret_cast<VF>(simd::gatherBytes32(src, top + col + four));
-          cc = reinterpret_cast<VF>(simd::gatherBytes32(src, bottom + col));
-          d = reinterpret_cast<VF>(simd::gatherBytes32(src, bottom + col + four));
+          VI pt[2], pb[2];
+          simd::gatherRunBytes32<2>(src, top + col, pt);
+          simd::gatherRunBytes32<2>(src, bottom + col, pb);
+          a = reinterpret_cast<VF>(pt[0]), bb = reinterpret_cast<VF>(pt[1]);
+          cc = reinterpret_cast<VF>(pb[0]), d = reinterpret_cast<VF>(pb[1]);
         }
         const VF v = (a * gx + bb * fx) * gy + (cc * gx + d * fx) * fy;
         uint8_t* out = dst + static_cast<intptr_t>(j) * sizeof(T);

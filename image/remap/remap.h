@@ -302,9 +302,33 @@ inline void tapSumGroup8u(const void* src, simd::Vec<int32_t, 32> col0, simd::Ve
   }
 }
 
-// The same sum of eight one-element 16u, 16s or 32f points, unclamped. A 16-bit lane reads the tap pair
-// 2m, 2m + 1 of a row as one four-byte word (N is even, so the pair lies inside the taps), a 32f lane one
-// tap.
+// The W = N·sizeof(T)/4 consecutive four-byte words of each lane's taps in one sample row, at byte
+// offsets at: four or two at a time by loads and transposes, an odd last word with the one before it
+// (every word read lies inside the lane's taps).
+template <int W>
+inline void tapWords(const void* src, simd::Vec<int32_t, 32> at, simd::Vec<int32_t, 32> (&q)[W]) {
+  using VI = simd::Vec<int32_t, 32>;
+  static_assert(W >= 2, "at least two words");
+  int m = 0;
+  for (; m + 4 <= W; m += 4) {
+    VI t[4];
+    simd::gatherRunBytes32<4>(src, at + simd::splat<VI>(4 * m), t);
+    for (int k = 0; k < 4; ++k) q[m + k] = t[k];
+  }
+  for (; m + 2 <= W; m += 2) {
+    VI t[2];
+    simd::gatherRunBytes32<2>(src, at + simd::splat<VI>(4 * m), t);
+    q[m] = t[0], q[m + 1] = t[1];
+  }
+  if (m < W) {
+    VI t[2];
+    simd::gatherRunBytes32<2>(src, at + simd::splat<VI>(4 * (m - 1)), t);
+    q[m] = t[1];
+  }
+}
+
+// The same sum of eight one-element 16u, 16s or 32f points, unclamped. A 16-bit word holds the tap pair
+// 2m, 2m + 1 of a row (N is even, so the pair lies inside the taps), a 32f word one tap.
 template <class T, int N>
 inline simd::Vec<float, 32> tapSumGroup1(const void* src, simd::Vec<int32_t, 32> col0, simd::Vec<int32_t, 32> row0,
                                          simd::Vec<int32_t, 32> stepV, const simd::Vec<float, 32> (&wx)[N],
@@ -312,20 +336,22 @@ inline simd::Vec<float, 32> tapSumGroup1(const void* src, simd::Vec<int32_t, 32>
   using VF = simd::Vec<float, 32>;
   using VI = simd::Vec<int32_t, 32>;
   static_assert(N % 2 == 0 && sizeof(T) <= 4 && sizeof(T) != 1, "16-bit or 32f taps");
+  constexpr int W = N * int(sizeof(T)) / 4;
   const VI at = col0 * simd::splat<VI>(int32_t{sizeof(T)});
   VI rowOff = row0 * stepV;
   VF v{};
   for (int r = 0; r < N; ++r, rowOff += stepV) {
+    VI q[W];
+    tapWords<W>(src, rowOff + at, q);
     VF p[N];
-    for (int m = 0; m < N * int(sizeof(T)) / 4; ++m) {
-      const VI q = simd::gatherBytes32(src, rowOff + at + simd::splat<VI>(4 * m));
+    for (int m = 0; m < W; ++m) {
       if constexpr (std::is_same<T, float>::value) {
-        p[m] = reinterpret_cast<VF>(q);
+        p[m] = reinterpret_cast<VF>(q[m]);
       } else if constexpr (std::is_signed<T>::value) {
-        p[2 * m] = simd::toFloat((q << 16) >> 16), p[2 * m + 1] = simd::toFloat(q >> 16);
+        p[2 * m] = simd::toFloat((q[m] << 16) >> 16), p[2 * m + 1] = simd::toFloat(q[m] >> 16);
       } else {
-        p[2 * m] = simd::toFloat(q & simd::splat<VI>(0xFFFF));
-        p[2 * m + 1] = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<simd::Vec<uint32_t, 32>>(q) >> 16));
+        p[2 * m] = simd::toFloat(q[m] & simd::splat<VI>(0xFFFF));
+        p[2 * m + 1] = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<simd::Vec<uint32_t, 32>>(q[m]) >> 16));
       }
     }
     VF row = wx[0] * p[0];
@@ -338,8 +364,8 @@ inline simd::Vec<float, 32> tapSumGroup1(const void* src, simd::Vec<int32_t, 32>
 // The two horizontally adjacent taps (ix, ix + 1) of eight points in the rows at byte offsets rowOff, as
 // float lanes a channel: a[c] the left, b[c] the right. 8u one-channel lanes read the four bytes from
 // column ix − min(ix, 2) (the image at least four columns wide), three channels a pixel from the byte
-// before it (from the pixel itself at column 0), four channels the pixel; a 16-bit lane reads the pair as
-// one word, a 32f lane one tap.
+// before it (from the pixel itself at column 0); four-channel and 32f lanes read the pair as one eight-byte
+// run, a 16-bit lane as one word.
 template <class T, int Lay>
 inline void tapPair(const void* src, simd::Vec<int32_t, 32> rowOff, simd::Vec<int32_t, 32> ix,
                     simd::Vec<float, 32> (&a)[4], simd::Vec<float, 32> (&b)[4]) {
@@ -353,9 +379,14 @@ inline void tapPair(const void* src, simd::Vec<int32_t, 32> rowOff, simd::Vec<in
       const VI p = simd::gatherBytes32(src, rowOff + ix - back) >> (back * simd::splat<VI>(8));
       a[0] = simd::toFloat(p & bytes), b[0] = simd::toFloat((p >> 8) & bytes);
     } else {
-      VI at[2], sh[2];
+      VI at[2], sh[2], p[2];
       tapColumns8u<2, E>(ix, at, sh);
-      const VI p0 = simd::gatherBytes32(src, rowOff + at[0]) >> sh[0], p1 = simd::gatherBytes32(src, rowOff + at[1]) >> sh[1];
+      if constexpr (E == 4) {
+        simd::gatherRunBytes32<2>(src, rowOff + at[0], p);
+      } else {
+        p[0] = simd::gatherBytes32(src, rowOff + at[0]) >> sh[0], p[1] = simd::gatherBytes32(src, rowOff + at[1]) >> sh[1];
+      }
+      const VI p0 = p[0], p1 = p[1];
       for (int c = 0; c < C; ++c)
         a[c] = simd::toFloat((p0 >> (8 * c)) & bytes), b[c] = simd::toFloat((p1 >> (8 * c)) & bytes);
     }
@@ -368,9 +399,9 @@ inline void tapPair(const void* src, simd::Vec<int32_t, 32> rowOff, simd::Vec<in
       b[0] = simd::toFloat(reinterpret_cast<VI>(reinterpret_cast<simd::Vec<uint32_t, 32>>(q) >> 16));
     }
   } else {
-    const VI at = rowOff + ix * simd::splat<VI>(4);
-    a[0] = reinterpret_cast<VF>(simd::gatherBytes32(src, at));
-    b[0] = reinterpret_cast<VF>(simd::gatherBytes32(src, at + simd::splat<VI>(4)));
+    VI p[2];
+    simd::gatherRunBytes32<2>(src, rowOff + ix * simd::splat<VI>(4), p);
+    a[0] = reinterpret_cast<VF>(p[0]), b[0] = reinterpret_cast<VF>(p[1]);
   }
 }
 
