@@ -30,6 +30,7 @@
 #include <stdint.h>
 
 #include "image/image.h"
+#include "simd/gather_run.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "simd/gather_run.h"
 #include "simd_check.h"
 #include "support/buffers.h"
 
