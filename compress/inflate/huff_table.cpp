@@ -76,7 +76,7 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
   fillSorted(
       items, start, lit.longest, Item{0, 0, kSingleInvalid},
       [=](uint32_t i, uint16_t v, uint8_t inf) { simd::st<uint16_t>(litTable + 2 * i, static_cast<uint16_t>(v << 8 | inf)); },
-      [=](uint32_t m) { __builtin_memcpy(litTable + 2 * m, litTable, 2 * m); });
+      [=](uint32_t m) { doubleBytes(litTable, 2 * m); });
   singleItems(items, start, scratch.codes, lens + litCount, distCount, dist, [](int d, int len, uint16_t& value, uint8_t& info) {
     value = DistExtr[d].base;
     info = static_cast<uint8_t>(DistExtr[d].extra16 + len);
@@ -88,8 +88,8 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
         simd::st<uint16_t>(distBase + 2 * i, v);
       },
       [=](uint32_t m) {
-        __builtin_memcpy(distInfo + m, distInfo, m);
-        __builtin_memcpy(distBase + 2 * m, distBase, 2 * m);
+        doubleBytes(distInfo, m);
+        doubleBytes(distBase, 2 * m);
       });
 }
 

@@ -205,6 +205,7 @@ struct BuildScratch {
   Item items[1024];
   uint16_t order[1024];
   uint16_t codes[288];
+  uint16_t longs[288];  // the symbols with codes longer than the first level, in symbol order
 };
 template <class Put, class Grow>
 constexpr void fillByDoubling(const Item* items, int n, int bits, const Item& seed, Put put, Grow grow,
@@ -252,13 +253,29 @@ inline void fillSorted(const Item* sorted, const uint16_t* start, int bits, cons
   }
 }
 
-// Copies the first n elements of a to a + n ... (memcpy outside constant evaluation).
+// Copies the first nb bytes of a, a power of two, to a + nb: one move below 16 bytes, 16-byte moves from
+// there on, all inline (a library call or a string instruction costs more than most of these copies).
+inline void doubleBytes(uint8_t* a, uint32_t nb) {
+  if (nb >= 16) {
+    for (uint32_t i = 0; i < nb; i += 16) __builtin_memcpy(a + nb + i, a + i, 16);
+  } else if (nb == 8) {
+    __builtin_memcpy(a + 8, a, 8);
+  } else if (nb == 4) {
+    __builtin_memcpy(a + 4, a, 4);
+  } else if (nb == 2) {
+    __builtin_memcpy(a + 2, a, 2);
+  } else {
+    a[1] = a[0];
+  }
+}
+
+// Copies the first n elements of a (n a power of two) to a + n ....
 template <class T>
 constexpr void doubleArray(T* a, uint32_t n) {
   if (__builtin_is_constant_evaluated()) {
     for (uint32_t i = 0; i < n; ++i) a[n + i] = a[i];
   } else {
-    __builtin_memcpy(a + n, a, n * sizeof(T));
+    doubleBytes(reinterpret_cast<uint8_t*>(a), n * static_cast<uint32_t>(sizeof(T)));
   }
 }
 
@@ -279,26 +296,28 @@ constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[
   Item* const items = scratch.items;
   uint16_t* const codes = scratch.codes;
   canonicalCodes(lens, n, c, codes);
-  int ni = 0;
-  bool longCodes = false;
-  // Literals first: no extra bits, the byte as value, the bit count as info.
+  uint16_t* const longs = scratch.longs;
+  int ni = 0, nLong = 0;
+  // Literals first: no extra bits, the byte as value, the bit count as info. Without branches: absent and
+  // long codes come unordered among the literals. An item is written in any case and kept for a code of 1
+  // to 10 bits (the index stays inside the reversal table for the others).
   const int literals = kLit ? (n < 256 ? n : 256) : 0;
   for (int s = 0; s < literals; ++s) {
-    const int len = lens[s];
-    if (!len) continue;
-    if (len > kFirstBits) {
-      longCodes = true;
-      continue;
-    }
-    items[ni++] = Item{tablofinv2[static_cast<uint32_t>(codes[s]) << (kFirstBits - len)], static_cast<uint16_t>(s),
-                       static_cast<uint8_t>(len)};
+    constexpr uint32_t kFirst = kFirstBits;
+    const uint32_t len = lens[s];
+    const uint32_t first = len > kFirst ? kFirst : len;
+    items[ni] = Item{tablofinv2[(static_cast<uint32_t>(codes[s]) << (kFirst - first)) & 1023], static_cast<uint16_t>(s),
+                     static_cast<uint8_t>(len)};
+    ni += len - 1 < kFirst;
+    longs[nLong] = static_cast<uint16_t>(s);
+    nLong += len > kFirst;
   }
   for (int s = literals; s < n; ++s) {
     const int len = lens[s];
     if (!len) continue;
     const uint32_t code = codes[s];
     if (len > kFirstBits) {
-      longCodes = true;
+      longs[nLong++] = static_cast<uint16_t>(s);
       continue;
     }
     const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
@@ -322,13 +341,13 @@ constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[
         doubleArray(info, m);
       },
       scratch.order);
-  if (!longCodes) return;
+  if (!nLong) return;
   // Longer codes: a link in the first level and entries in a sub-table. The group of codes sharing a code's
   // first 10 bits ends at the first longer length whose first code leaves the prefix; m is the longest
   // length with codes in the group.
-  for (int s = 0; s < n; ++s) {
+  for (int k = 0; k < nLong; ++k) {
+    const int s = longs[k];
     const int len = lens[s];
-    if (len <= kFirstBits) continue;
     const uint32_t code = codes[s];
     const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
     const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
