@@ -269,7 +269,7 @@ inline void doubleBytes(uint8_t* a, uint32_t nb) {
   }
 }
 
-// Copies the first n elements of a (n a power of two) to a + n ....
+// Copies the first n elements of a (n a power of two) to a + n ... a + 2n - 1.
 template <class T>
 constexpr void doubleArray(T* a, uint32_t n) {
   if (__builtin_is_constant_evaluated()) {
