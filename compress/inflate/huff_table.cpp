@@ -31,7 +31,9 @@ inline uint32_t reverse16(uint32_t code, int len) {
 
 // Single-level items of a code set, every code at its reversed index with info and value by `entry`, in
 // order of their lengths: a code's rank among the codes of its length is code - first code, so each item
-// goes straight to its place (start receives where each length's items begin).
+// goes straight to its place (start receives where each length's items begin). Without branches: symbols
+// without a code (code 0) go to the last scratch item, past the at most 318 that are read.
+constexpr uint16_t kNoCodeItem = 1023;
 template <class Entry>
 void singleItems(Item* sorted, uint16_t* start, uint16_t* codes, const uint16_t* lens, int n, const CodeCounts& c,
                  Entry entry) {
@@ -40,13 +42,12 @@ void singleItems(Item* sorted, uint16_t* start, uint16_t* codes, const uint16_t*
   int16_t base[kMaxCodeLen + 1] = {};
   for (int l = 0; l <= kMaxCodeLen; ++l) {
     start[l] = static_cast<uint16_t>(at);
-    base[l] = static_cast<int16_t>(at - c.first[l]);
+    base[l] = static_cast<int16_t>(l ? at - c.first[l] : kNoCodeItem);
     at += l ? c.count[l] : 0;
   }
   start[kMaxCodeLen + 1] = static_cast<uint16_t>(at);
   for (int s = 0; s < n; ++s) {
     const int len = lens[s];
-    if (!len) continue;
     uint16_t value;
     uint8_t info;
     entry(s, len, value, info);
@@ -54,6 +55,20 @@ void singleItems(Item* sorted, uint16_t* start, uint16_t* codes, const uint16_t*
         Item{static_cast<uint16_t>(reverse16(codes[s], len)), value, info};
   }
 }
+
+// Single-level literal/length entries without the code length: literal byte << 8, end of block, the
+// LenExtr words, invalid for 286 and 287.
+struct SingleLitWords {
+  uint16_t w[288];
+  constexpr SingleLitWords() : w() {
+    for (int s = 0; s < 288; ++s)
+      w[s] = static_cast<uint16_t>(s < 256    ? s << 8
+                                   : s == 256 ? kSingleEnd
+                                   : s <= 285 ? LenExtr[s - 257]
+                                              : kSingleInvalid);
+  }
+};
+inline constexpr SingleLitWords kSingleLitWords{};
 
 void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCount, const CodeCounts& lit,
                  const CodeCounts& dist) {
@@ -64,11 +79,7 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
   Item* const items = scratch.items;
   uint16_t start[kMaxCodeLen + 2];
   singleItems(items, start, scratch.codes, lens, litCount, lit, [](int s, int len, uint16_t& value, uint8_t& info) {
-    uint32_t e;
-    if (s < 256) e = (static_cast<uint32_t>(s) << 8) | len;
-    else if (s == 256) e = kSingleEnd | len;
-    else if (s <= 285) e = LenExtr[s - 257] + len;
-    else e = kSingleInvalid | len;
+    const uint32_t e = kSingleLitWords.w[s] + static_cast<uint32_t>(len);
     value = static_cast<uint16_t>(e >> 8);
     info = static_cast<uint8_t>(e);
   });
@@ -76,7 +87,7 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
   fillSorted(
       items, start, lit.longest, Item{0, 0, kSingleInvalid},
       [=](uint32_t i, uint16_t v, uint8_t inf) { simd::st<uint16_t>(litTable + 2 * i, static_cast<uint16_t>(v << 8 | inf)); },
-      [=](uint32_t m) { __builtin_memcpy(litTable + 2 * m, litTable, 2 * m); });
+      [=](uint32_t m) { doubleBytes(litTable, 2 * m); });
   singleItems(items, start, scratch.codes, lens + litCount, distCount, dist, [](int d, int len, uint16_t& value, uint8_t& info) {
     value = DistExtr[d].base;
     info = static_cast<uint8_t>(DistExtr[d].extra16 + len);
@@ -88,8 +99,8 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
         simd::st<uint16_t>(distBase + 2 * i, v);
       },
       [=](uint32_t m) {
-        __builtin_memcpy(distInfo + m, distInfo, m);
-        __builtin_memcpy(distBase + 2 * m, distBase, 2 * m);
+        doubleBytes(distInfo, m);
+        doubleBytes(distBase, 2 * m);
       });
 }
 

@@ -196,8 +196,9 @@ struct Item {
 // Fills a table of 2^bits entries by doubling: it starts as the one entry `seed`; at each stage s = 1 ...
 // bits its filled part is copied above itself and the items consuming s bits are written below 2^s. An
 // item of s bits at index i so ends up at every index whose low s bits are i, and an index that no item
-// reaches keeps the seed (the invalid entry). put(index, value, info) writes an entry; grow(n) copies the
-// first n entries to n ... 2n - 1.
+// reaches keeps the seed (the invalid entry). Items of one stage reach disjoint indices, so their order
+// within the stage does not matter. put(index, value, info) writes an entry; grow(n) copies the first n
+// entries to n ... 2n - 1.
 //
 // Scratch space of the builders (the items and their order by bit count): the caller's, so that a build at
 // run time does not clear 8 KiB it is about to overwrite (a constant evaluation passes it cleared).
@@ -205,17 +206,18 @@ struct BuildScratch {
   Item items[1024];
   uint16_t order[1024];
   uint16_t codes[288];
+  uint16_t longs[288];     // the symbols with codes longer than the first level
+  Item literals[256 + 1];  // the literal items in order of their lengths, and one item never read
 };
-template <class Put, class Grow>
-constexpr void fillByDoubling(const Item* items, int n, int bits, const Item& seed, Put put, Grow grow,
-                              uint16_t* order) {
-  // The items in order of their bit counts (a counting sort over quarters, as countCodes does).
+
+// The items in order of their bit counts (a counting sort over quarters, as countCodes does): order[start[s]
+// ... start[s + 1] - 1] are the items of s bits.
+constexpr void orderByBits(const Item* items, int n, uint16_t* order, uint16_t* start) {
   uint16_t cnt[kQuarters][kMaxCodeLen + 1] = {};
   const int q = quarterOf(n);
   for (int k = 0; k < q; ++k)
     for (int j = 0; j < kQuarters; ++j)
       if (j * q + k < n) ++cnt[j][items[j * q + k].info & 15];
-  uint16_t start[kMaxCodeLen + 2] = {};
   uint16_t pos[kQuarters][kMaxCodeLen + 1] = {};
   uint32_t at = 0;
   for (int s = 0; s <= kMaxCodeLen; ++s) {
@@ -231,14 +233,6 @@ constexpr void fillByDoubling(const Item* items, int n, int bits, const Item& se
       const int i = j * q + k;
       if (i < n) order[pos[j][items[i].info & 15]++] = static_cast<uint16_t>(i);
     }
-  put(0, seed.value, seed.info);
-  for (int s = 1; s <= bits; ++s) {
-    grow(1u << (s - 1));
-    for (int k = start[s]; k < start[s + 1]; ++k) {
-      const Item& it = items[order[k]];
-      put(it.index, it.value, it.info);
-    }
-  }
 }
 
 // The same fill from items already in order of their bit counts, those of s bits at start[s] ...
@@ -252,13 +246,29 @@ inline void fillSorted(const Item* sorted, const uint16_t* start, int bits, cons
   }
 }
 
-// Copies the first n elements of a to a + n ... (memcpy outside constant evaluation).
+// Copies the first nb bytes of a, a power of two, to a + nb: one move below 16 bytes, 16-byte moves from
+// there on, all inline (a library call or a string instruction costs more than most of these copies).
+inline void doubleBytes(uint8_t* a, uint32_t nb) {
+  if (nb >= 16) {
+    for (uint32_t i = 0; i < nb; i += 16) __builtin_memcpy(a + nb + i, a + i, 16);
+  } else if (nb == 8) {
+    __builtin_memcpy(a + 8, a, 8);
+  } else if (nb == 4) {
+    __builtin_memcpy(a + 4, a, 4);
+  } else if (nb == 2) {
+    __builtin_memcpy(a + 2, a, 2);
+  } else {
+    a[1] = a[0];
+  }
+}
+
+// Copies the first n elements of a (n a power of two) to a + n ... a + 2n - 1.
 template <class T>
 constexpr void doubleArray(T* a, uint32_t n) {
   if (__builtin_is_constant_evaluated()) {
     for (uint32_t i = 0; i < n; ++i) a[n + i] = a[i];
   } else {
-    __builtin_memcpy(a + n, a, n * sizeof(T));
+    doubleBytes(reinterpret_cast<uint8_t*>(a), n * static_cast<uint32_t>(sizeof(T)));
   }
 }
 
@@ -275,32 +285,25 @@ constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[
     if (kLit) next = (next + 1) & ~1u;
     region[m + 1] = next;
   }
-  // Codes of at most 10 bits (and their folded extra-bit values) become first-level items.
+  // Codes of at most 10 bits (and their folded extra-bit values) become first-level items: those of the
+  // other symbols in `items`, ordered by their bit counts, and the literals' straight in order of their
+  // lengths.
   Item* const items = scratch.items;
   uint16_t* const codes = scratch.codes;
   canonicalCodes(lens, n, c, codes);
-  int ni = 0;
-  bool longCodes = false;
-  // Literals first: no extra bits, the byte as value, the bit count as info.
+  uint16_t* const longs = scratch.longs;
+  int ni = 0, nLong = 0;
   const int literals = kLit ? (n < 256 ? n : 256) : 0;
-  for (int s = 0; s < literals; ++s) {
-    const int len = lens[s];
-    if (!len) continue;
-    if (len > kFirstBits) {
-      longCodes = true;
-      continue;
-    }
-    items[ni++] = Item{tablofinv2[static_cast<uint32_t>(codes[s]) << (kFirstBits - len)], static_cast<uint16_t>(s),
-                       static_cast<uint8_t>(len)};
-  }
+  uint16_t otherLen[kFirstBits + 1] = {};  // codes of each length that are not literals
   for (int s = literals; s < n; ++s) {
     const int len = lens[s];
     if (!len) continue;
     const uint32_t code = codes[s];
     if (len > kFirstBits) {
-      longCodes = true;
+      longs[nLong++] = static_cast<uint16_t>(s);
       continue;
     }
+    ++otherLen[len];
     const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
     const bool valued = kLit ? (sym.kind & kLitKindLength) != 0 : sym.kind != kDistInvalid;
     const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
@@ -310,25 +313,52 @@ constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[
     for (uint32_t x = 0; x < (1u << fold) && ni < 1024; ++x)
       items[ni++] = Item{static_cast<uint16_t>(rc | (x << len)), static_cast<uint16_t>(sym.value + x), entryInfo};
   }
+  uint16_t start[kMaxCodeLen + 2] = {};
+  orderByBits(items, ni, scratch.order, start);
+  // Literals: no extra bits, the byte as value, the bit count as info. The codes of one length go to the
+  // literals before any other symbol, so a literal's rank among the literals of its length is its code
+  // less the first code. Without branches (absent and long codes come unordered among the literals): an
+  // absent or long code writes the item after the last.
+  Item* const lit = scratch.literals;
+  uint16_t litStart[kFirstBits + 2] = {};
+  int32_t litBase[kFirstBits + 1] = {};
+  for (int l = 1; l <= kFirstBits; ++l) {
+    litStart[l + 1] = static_cast<uint16_t>(litStart[l] + c.count[l] - otherLen[l]);
+    litBase[l] = litStart[l] - c.first[l];
+  }
+  for (int s = 0; s < literals; ++s) {
+    constexpr uint32_t kFirst = kFirstBits;
+    const uint32_t len = lens[s], code = codes[s];
+    const bool first = len - 1 < kFirst;
+    const uint32_t at = first ? static_cast<uint32_t>(litBase[len] + static_cast<int32_t>(code)) : 256;
+    lit[at] = Item{tablofinv2[(code << (kFirst - (first ? len : kFirst))) & 1023], static_cast<uint16_t>(s),
+                   static_cast<uint8_t>(len)};
+    longs[nLong] = static_cast<uint16_t>(s);
+    nLong += len > kFirst;
+  }
   const Item seed{0, 0, kLit ? kLitKindInvalid : kDistInvalid};
-  fillByDoubling(
-      items, ni, kFirstBits, seed,
-      [&](uint32_t i, uint16_t v, uint8_t inf) {
-        value[i] = static_cast<T>(v);
-        info[i] = inf;
-      },
-      [&](uint32_t m) {
-        doubleArray(value, m);
-        doubleArray(info, m);
-      },
-      scratch.order);
-  if (!longCodes) return;
+  value[0] = static_cast<T>(seed.value);
+  info[0] = seed.info;
+  for (int st = 1; st <= kFirstBits; ++st) {
+    doubleArray(value, 1u << (st - 1));
+    doubleArray(info, 1u << (st - 1));
+    for (int k = litStart[st]; k < litStart[st + 1]; ++k) {
+      value[lit[k].index] = static_cast<T>(lit[k].value);
+      info[lit[k].index] = lit[k].info;
+    }
+    for (int k = start[st]; k < start[st + 1]; ++k) {
+      const Item& it = items[scratch.order[k]];
+      value[it.index] = static_cast<T>(it.value);
+      info[it.index] = it.info;
+    }
+  }
+  if (!nLong) return;
   // Longer codes: a link in the first level and entries in a sub-table. The group of codes sharing a code's
   // first 10 bits ends at the first longer length whose first code leaves the prefix; m is the longest
   // length with codes in the group.
-  for (int s = 0; s < n; ++s) {
+  for (int k = 0; k < nLong; ++k) {
+    const int s = longs[k];
     const int len = lens[s];
-    if (len <= kFirstBits) continue;
     const uint32_t code = codes[s];
     const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
     const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
