@@ -248,14 +248,16 @@ inline const ShortTables<T>& shortTables() {
 
 // ---- real-spectrum recombination ------------------------------------------------------------------------
 
-// Forward: data holds Z[0..m-1] (interleaved, 2m values) with data[0], data[1] already R0 and R(N/2);
-// turns Z[1..m-1] into X[1..m-1] in place. m >= 16.
+// Forward: data holds Z[0..m-1] (interleaved, 2m values); turns Z[1..m-1] into X[1..m-1] in place, at
+// positions 2k, 2k+1, or with packed one place down (2k-1, 2k: the Pack layout). data[0] and, when not
+// packed, data[1] are left alone; packed, data[2m-1] is too. m >= 16.
 template <class T>
-void realRecombine(T* data, int32_t m, const T* tab);
-// Inverse: from the pairs at positions 2k, 2k+1 of src (1 <= k < m) the doubled half-length spectrum into
-// dst (src may be dst); dst[0], dst[1] are left alone.
+void realRecombine(T* data, bool packed, int32_t m, const T* tab);
+// Inverse: from the pairs at positions 2k, 2k+1 of src (1 <= k < m), or with packed at 2k-1, 2k, the
+// doubled half-length spectrum into dst (src may be dst); dst[0], dst[1] are left alone, and src[0] is
+// not read.
 template <class T>
-void ccsRecombine(const T* src, T* dst, int32_t m, const T* tab);
+void ccsRecombine(const T* src, bool packed, T* dst, int32_t m, const T* tab);
 
 }  // namespace fft
 

@@ -127,18 +127,23 @@ StatusCode realFwd(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* w
   const int o = h->order;
   const int64_t n = int64_t{1} << o;
   const bool scaled = h->scaleFwd;
-  if (o <= kRealShortMaxOrder<T>) {
+  // Pack: the recombination writes the pairs one place down and R(N/2) goes last, which saves a pass
+  // over the spectrum; only the short kernels' results are moved.
+  constexpr bool packed = Lay == Layout::Pack;
+  const bool isShort = o <= kRealShortMaxOrder<T>;
+  if (isShort) {
     const ShortTables<T>& k = shortTables<T>();
     runShort(h, scaled, k.real[0][o], k.realScale[0][o], src, dst);
   } else {
     halfComplex<T, false>(h, o, src, dst, reinterpret_cast<T*>(work), scaled);
     const T a = dst[0], b = dst[1];
     dst[0] = a + b;
-    dst[1] = a - b;
-    realRecombine(dst, static_cast<int32_t>(n / 2), h->realRecTab);
+    if (!packed) dst[1] = a - b;
+    realRecombine(dst, packed, static_cast<int32_t>(n / 2), h->realRecTab);
+    if (packed) dst[n - 1] = a - b;
   }
-  if constexpr (Lay == Layout::Pack) {
-    if (n >= 4) {
+  if constexpr (packed) {
+    if (isShort && n >= 4) {
       const T t = dst[1];
       memmove(dst + 1, dst + 2, static_cast<size_t>(n - 2) * sizeof(T));
       dst[n - 1] = t;
@@ -164,13 +169,14 @@ StatusCode realInv(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* w
   // R0 and R(N/2) from their places, read before anything is written.
   const T r0 = src[0];
   const T rh = n == 1 ? 0 : Lay == Layout::Perm ? src[1] : Lay == Layout::Pack ? src[n - 1] : src[n];
-  // Pack: the pairs move up one place (top down, so that src may be dst); CCS: the pairs stay in place,
-  // and only the short kernels, which read dst, need them copied (the recombination reads src).
+  // Only the short kernels, which read dst, need the pairs there: Pack's move up one place (top down, so
+  // that src may be dst), CCS's are copied. The recombination reads them from src in either layout.
   const bool isShort = o <= kRealShortMaxOrder<T>;
-  if constexpr (Lay == Layout::Pack) {
-    if (n >= 4) memmove(dst + 2, src + 1, static_cast<size_t>(n - 2) * sizeof(T));
-  } else if constexpr (Lay == Layout::Ccs) {
-    if (isShort && n >= 4 && src != dst) memcpy(dst + 2, src + 2, static_cast<size_t>(n - 2) * sizeof(T));
+  if (isShort && n >= 4) {
+    if constexpr (Lay == Layout::Pack) memmove(dst + 2, src + 1, static_cast<size_t>(n - 2) * sizeof(T));
+    else if constexpr (Lay == Layout::Ccs) {
+      if (src != dst) memcpy(dst + 2, src + 2, static_cast<size_t>(n - 2) * sizeof(T));
+    }
   }
   if (isShort) {
     const ShortTables<T>& k = shortTables<T>();
@@ -183,10 +189,10 @@ StatusCode realInv(const T* src, T* dst, const void* spec, int32_t tag, Wyq8u* w
     runShort(h, scaled, k.real[1][o], k.realScale[1][o], from, dst);
     return StatusOk;
   }
-  const T* pairs = Lay == Layout::Pack ? dst : src;
+  // In place, Pack's src[1] is a pair's value: dst[0] and dst[1] are written after the recombination.
+  ccsRecombine(src, Lay == Layout::Pack, dst, static_cast<int32_t>(n / 2), h->ccsRecTab);
   dst[0] = r0 + rh;
   dst[1] = r0 - rh;
-  ccsRecombine(pairs, dst, static_cast<int32_t>(n / 2), h->ccsRecTab);
   halfComplex<T, true>(h, o, dst, dst, reinterpret_cast<T*>(work), scaled);
   return StatusOk;
 }

@@ -64,7 +64,10 @@ struct Pairs {
     cs = simd::unfused(c2 * ct) - simd::unfused(s2 * mt);
     ms = simd::unfused(c2 * mt) + simd::unfused(s2 * ct);
   }
-  static void loadK(const T* p, int64_t k0, V& re, V& im) { simd::deinterleave(p + 2 * k0, re, im); }
+  // Pair k of p is at p[2k + o, 2k + 1 + o]: o = -1 for the packed layout, whose pairs sit one place
+  // down (pair 0 is then never touched).
+  static void loadK(const T* p, int64_t o, int64_t k0, V& re, V& im) { simd::deinterleave(p + (2 * k0 + o), re, im); }
+  static void storeK(T* p, int64_t o, int64_t k0, V re, V im) { simd::interleaveStore(p + (2 * k0 + o), re, im); }
   // The lanes in reverse order (an integer shuffle of the bits).
   static V rev(V v) {
     using I = simd::Vec<std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>, sizeof(V)>;
@@ -74,8 +77,8 @@ struct Pairs {
   // loaded (and stored) in falling order, so an in-block shuffle both separates the parts and reverses
   // the lanes. Floats keep the reversal: the shuffles there lead the compiler to order the operands of
   // some sums the other way, which changes which NaN a sum of two NaNs returns.
-  static void loadJ(const T* p, int64_t m, int64_t k0, V& re, V& im) {
-    const T* b = p + 2 * (m - k0 - L + 1);
+  static void loadJ(const T* p, int64_t o, int64_t m, int64_t k0, V& re, V& im) {
+    const T* b = p + (2 * (m - k0 - L + 1) + o);
     if constexpr (sizeof(V) == 32 && sizeof(T) == 8) {
       const V x = simd::loadHalves<V>(b + 6, b + 2), y = simd::loadHalves<V>(b + 4, b);
       re = __builtin_shufflevector(x, y, 0, 4, 2, 6), im = __builtin_shufflevector(x, y, 1, 5, 3, 7);
@@ -84,8 +87,8 @@ struct Pairs {
       re = rev(re), im = rev(im);
     }
   }
-  static void storeJ(T* p, int64_t m, int64_t k0, V re, V im) {
-    T* b = p + 2 * (m - k0 - L + 1);
+  static void storeJ(T* p, int64_t o, int64_t m, int64_t k0, V re, V im) {
+    T* b = p + (2 * (m - k0 - L + 1) + o);
     if constexpr (sizeof(V) == 32 && sizeof(T) == 8) {
       simd::storeHalves(b + 6, b + 2, V(__builtin_shufflevector(re, im, 0, 4, 2, 6)));
       simd::storeHalves(b + 4, b, V(__builtin_shufflevector(re, im, 1, 5, 3, 7)));
@@ -98,71 +101,103 @@ struct Pairs {
 // Forward pass of the two-level form: the inputs halved, then u = (g + l) cos - (e - f) sin and
 // v = -(g + l) sin - (e - f) cos; Re X[k] = (e + f) + u, Im X[k] = (g - l) + v, Re X[j] = (e + f) - u,
 // Im X[j] = v - (g - l).
-template <class T>
+template <class T, bool Packed>
 void realRecombineTwoLevel(T* data, int32_t m, const T* tab) {
   using R = Pairs<T>;
   using V = typename R::V;
   const V half = simd::splat<V>(T(0.5));
+  V f, l;
+  if constexpr (Packed) R::loadJ(data, 0, m, 1, f, l);
   for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
-    V cs, ms, e, g, f, l;
+    V cs, ms, e, g;
     R::twoLevelFactors(tab, k0, cs, ms);
-    R::loadK(data, k0, e, g);
-    R::loadJ(data, m, k0, f, l);
+    R::loadK(data, 0, k0, e, g);
+    if constexpr (!Packed) R::loadJ(data, 0, m, k0, f, l);
     e = e * half, g = g * half, f = f * half, l = l * half;
     const V gl = g + l, ef = e - f, sum = e + f, dif = g - l;
     const V u = simd::unfused(gl * cs) + simd::unfused(ef * ms);
     const V v = simd::unfused(gl * ms) - simd::unfused(ef * cs);
-    simd::interleaveStore(data + 2 * k0, sum + u, dif + v);
-    R::storeJ(data, m, k0, sum - u, v - dif);
+    if constexpr (Packed) {
+      if (k0 + R::L <= m / 2) R::loadJ(data, 0, m, k0 + R::L, f, l);  // as in the one-level form
+    }
+    R::storeK(data, Packed ? -1 : 0, k0, sum + u, dif + v);
+    R::storeJ(data, Packed ? -1 : 0, m, k0, sum - u, v - dif);
   }
 }
 
 }  // namespace
 
-template <class T>
-void realRecombine(T* data, int32_t m, const T* tab) {
-  if (m >= kTwoLevelHalf<T>) {
-    realRecombineTwoLevel(data, m, tab);
-    return;
-  }
+// Packed, the stores go one place down and reach the top of the next partners' block, which is then read
+// ahead; the next k block lies above what either store reaches.
+template <class T, bool Packed>
+void realRecombineOneLevel(T* data, int32_t m, const T* tab) {
   using R = Pairs<T>;
   using V = typename R::V;
+  V c, d;
+  if constexpr (Packed) R::loadJ(data, 0, m, 1, c, d);
   for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
-    V A, B, a, b, c, d;
+    V A, B, a, b;
     R::tableFactors(tab, k0, A, B);
-    R::loadK(data, k0, a, b);
-    R::loadJ(data, m, k0, c, d);
+    R::loadK(data, 0, k0, a, b);
+    if constexpr (!Packed) R::loadJ(data, 0, m, k0, c, d);
     const V bd = b + d, ac = a - c;
     const V u = simd::unfused(A * bd), v = simd::unfused(B * ac);
     const V w = simd::unfused(B * bd) - simd::unfused(A * ac);
-    simd::interleaveStore(data + 2 * k0, (c + u) + v, w - d);
-    R::storeJ(data, m, k0, (a - u) - v, w - b);
+    const V kre = (c + u) + v, kim = w - d, jre = (a - u) - v, jim = w - b;
+    if constexpr (Packed) {
+      if (k0 + R::L <= m / 2) R::loadJ(data, 0, m, k0 + R::L, c, d);
+    }
+    R::storeK(data, Packed ? -1 : 0, k0, kre, kim);
+    R::storeJ(data, Packed ? -1 : 0, m, k0, jre, jim);
   }
 }
 
 template <class T>
-void ccsRecombine(const T* src, T* dst, int32_t m, const T* tab) {
+void realRecombine(T* data, bool packed, int32_t m, const T* tab) {
+  if (m >= kTwoLevelHalf<T>) {
+    if (packed) realRecombineTwoLevel<T, true>(data, m, tab);
+    else realRecombineTwoLevel<T, false>(data, m, tab);
+  } else if (packed) realRecombineOneLevel<T, true>(data, m, tab);
+  else realRecombineOneLevel<T, false>(data, m, tab);
+}
+
+// Packed pairs in place of dst sit one place up, so a block's k store reaches the first value of the
+// next k block, which is read ahead. The partners' store stays in their own block.
+template <class T, bool Packed>
+void ccsRecombineFrom(const T* src, T* dst, int32_t m, const T* tab) {
   using R = Pairs<T>;
   using V = typename R::V;
+  constexpr int64_t o = Packed ? -1 : 0;
   const bool twoLevel = m >= kTwoLevelHalf<T>;
+  V a, b;
+  if constexpr (Packed) R::loadK(src, o, 1, a, b);
   for (int64_t k0 = 1; k0 <= m / 2; k0 += R::L) {
-    V cs, ms, a, b, c, d;  // cos t, -sin t
+    V cs, ms, c, d;  // cos t, -sin t
     if (twoLevel) R::twoLevelFactors(tab, k0, cs, ms);
     else R::tableFactors(tab, k0, cs, ms);
-    R::loadK(src, k0, a, b);
-    R::loadJ(src, m, k0, c, d);
+    if constexpr (!Packed) R::loadK(src, o, k0, a, b);
+    R::loadJ(src, o, m, k0, c, d);
     const V apc = a + c, amc = a - c, bpd = b + d, bmd = b - d;
     const V sa = simd::unfused(ms * amc), cb = simd::unfused(cs * bpd);
     const V ca = simd::unfused(cs * amc), sb = simd::unfused(ms * bpd);
-    simd::interleaveStore(dst + 2 * k0, (apc + sa) - cb, (bmd + ca) + sb);
-    R::storeJ(dst, m, k0, (apc - sa) + cb, (ca + sb) - bmd);
+    if constexpr (Packed) {
+      if (k0 + R::L <= m / 2) R::loadK(src, o, k0 + R::L, a, b);
+    }
+    R::storeK(dst, 0, k0, (apc + sa) - cb, (bmd + ca) + sb);
+    R::storeJ(dst, 0, m, k0, (apc - sa) + cb, (ca + sb) - bmd);
   }
 }
 
-template void realRecombine<double>(double*, int32_t, const double*);
-template void realRecombine<float>(float*, int32_t, const float*);
-template void ccsRecombine<double>(const double*, double*, int32_t, const double*);
-template void ccsRecombine<float>(const float*, float*, int32_t, const float*);
+template <class T>
+void ccsRecombine(const T* src, bool packed, T* dst, int32_t m, const T* tab) {
+  if (packed) ccsRecombineFrom<T, true>(src, dst, m, tab);
+  else ccsRecombineFrom<T, false>(src, dst, m, tab);
+}
+
+template void realRecombine<double>(double*, bool, int32_t, const double*);
+template void realRecombine<float>(float*, bool, int32_t, const float*);
+template void ccsRecombine<double>(const double*, bool, double*, int32_t, const double*);
+template void ccsRecombine<float>(const float*, bool, float*, int32_t, const float*);
 
 }  // namespace fft
 WYQ_NS_END

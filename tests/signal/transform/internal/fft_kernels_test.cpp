@@ -240,12 +240,21 @@ TEST(FftRecombine, MiddleValues) {
     fillUniform(z.data(), z.size(), order, -1.0, 1.0);
     const double re = z[m], im = z[m + 1];
     std::vector<double> x = z;
-    realRecombine(x.data(), m, rr.data());
+    realRecombine(x.data(), false, m, rr.data());
     EXPECT_EQ(x[m], re);
     EXPECT_EQ(x[m + 1], -im);
-    ccsRecombine(z.data(), y.data(), m, cr.data());
+    ccsRecombine(z.data(), false, y.data(), m, cr.data());
     EXPECT_EQ(y[m], 2 * re);
     EXPECT_EQ(y[m + 1], -2 * im);
+    // Packed, in place: the same values one place down (forward) or read one place down (inverse);
+    // the stores overlap the pairs still to be read.
+    std::vector<double> xp = z;
+    realRecombine(xp.data(), true, m, rr.data());
+    for (int32_t i = 2; i < 2 * m; ++i) ASSERT_EQ(xp[i - 1], x[i]) << "order " << order << " i " << i;
+    std::vector<double> yp(2 * m);
+    for (int32_t i = 2; i < 2 * m; ++i) yp[i - 1] = z[i];
+    ccsRecombine(yp.data(), true, yp.data(), m, cr.data());
+    for (int32_t i = 2; i < 2 * m; ++i) ASSERT_EQ(yp[i], y[i]) << "order " << order << " i " << i;
   }
 }
 
