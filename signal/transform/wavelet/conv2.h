@@ -128,72 +128,117 @@ WYQ_SIMD_INLINE V inOrder(V v) {
   else return v;
 }
 
-// kR registers of consecutive outputs from their first window x (x[2k + i] meets h[L - 1 - i]), L >= 2:
-// both partial sums of each stay in registers across all taps. The sums start at +0 with the first tap
-// (the same rounding as a cleared sum; -0 products give +0). Reads x[0 .. 2 kR kN + L - 3], the span of
-// these windows.
-template <int kR, class V>
-WYQ_SIMD_INLINE void down2Group(const float* x, const float* h, int32_t l, float* out) {
+// The samples w[0], w[1], ... of a run of windows (window k is w[2k .. 2k + L - 1]) as the down-sampling
+// filter reads them: kN consecutive even ones w[2(m + j)] with the odd ones w[2(m + j) + 1] next to them, the
+// even ones alone, or one sample. Interleaved keeps w as one array and separates each part with one in-lane
+// shuffle (in evenOdd's lane order, which inOrder undoes); Phases reads the two halves from two arrays,
+// we[m] = w[2m] and wo[m] = w[2m + 1], in output order. Moves bits only.
+struct Interleaved {
+  const float* w;
+  template <class V>
+  WYQ_SIMD_INLINE void pairs(int64_t m, V& e, V& o) const { evenOdd(w + 2 * m, e, o); }
+  // From the pairs that start one sample earlier, so that the last read is w[2(m + kN - 1)].
+  template <class V>
+  WYQ_SIMD_INLINE V evens(int64_t m) const {
+    V e, o;
+    evenOdd(w + 2 * m - 1, e, o);
+    return o;
+  }
+  float at(int64_t i) const { return w[i]; }
+  template <class V>
+  static WYQ_SIMD_INLINE V ordered(V v) { return inOrder(v); }
+};
+struct Phases {
+  const float* we;
+  const float* wo;
+  template <class V>
+  WYQ_SIMD_INLINE void pairs(int64_t m, V& e, V& o) const {
+    e = simd::load<V>(we + m);
+    o = simd::load<V>(wo + m);
+  }
+  template <class V>
+  WYQ_SIMD_INLINE V evens(int64_t m) const { return simd::load<V>(we + m); }
+  float at(int64_t i) const { return (i & 1) ? wo[i >> 1] : we[i >> 1]; }
+  template <class V>
+  static WYQ_SIMD_INLINE V ordered(V v) { return v; }
+};
+
+// kR registers of consecutive outputs of the samples s, the first one window m (w[2m + i] meets
+// h[L - 1 - i]), L >= 2: both partial sums of each stay in registers
+// across all taps. The sums start at +0 with the first tap (the same rounding as a cleared sum; -0
+// products give +0). Reads the span of these windows, w[2m .. 2m + 2 kR kN + L - 3].
+template <int kR, class V, class S>
+WYQ_SIMD_INLINE void down2Group(const S& s, int64_t m, const float* h, int32_t l, float* out) {
   constexpr int32_t kW = simd::Lanes<V>::kN;
   V a[kR], b[kR], e, o;
   for (int r = 0; r < kR; ++r) {
-    evenOdd(x + 2 * r * kW, e, o);
+    s.pairs(m + r * kW, e, o);
     a[r] = V{} + e * h[l - 1];
     b[r] = V{} + o * h[l - 2];
   }
   for (int32_t i = 2; i + 1 < l; i += 2) {
     const float t0 = h[l - 1 - i], t1 = h[l - 2 - i];
     for (int r = 0; r < kR; ++r) {
-      evenOdd(x + i + 2 * r * kW, e, o);
+      s.pairs(m + i / 2 + r * kW, e, o);
       a[r] = a[r] + e * t0;
       b[r] = b[r] + o * t1;
     }
   }
   if (l & 1) {
-    // x[L - 1 + 2j] as the odd ones from x + L - 2, so the last read stays inside the span.
-    for (int r = 0; r < kR; ++r) {
-      evenOdd(x + l - 2 + 2 * r * kW, e, o);
-      a[r] = a[r] + o * h[0];
-    }
+    for (int r = 0; r < kR; ++r) a[r] = a[r] + s.template evens<V>(m + (l - 1) / 2 + r * kW) * h[0];
   }
-  for (int r = 0; r < kR; ++r) simd::store(out + r * kW, inOrder(a[r] + b[r]));
+  for (int r = 0; r < kR; ++r) simd::store(out + r * kW, S::ordered(a[r] + b[r]));
 }
 
 // Registers per group of outputs (ia32 has eight vector registers, x86-64 sixteen).
 constexpr int kGroupRegs = sizeof(void*) == 8 ? 4 : 2;
+
+// dst[k] = sum_i w[2k + i] h[L - 1 - i], k < dstLen, reading w[0 .. 2 dstLen + L - 3] from s. A group of
+// outputs at a time, its sums in registers across all taps; every sum takes the same terms in the same
+// order in the vector groups and the scalar tail. With one tap, the product alone.
+template <class S>
+inline void down2Run(const void* state, const S& s, float* dst, int32_t dstLen) {
+  const Conv2Header* hd = static_cast<const Conv2Header*>(state);
+  const int32_t l = hd->tapCount;
+  const float* h = conv2Taps(state);
+  if (l == 1) {
+    const float h0 = h[0];
+    for (int32_t k = 0; k < dstLen; ++k) dst[k] = h0 * s.at(2 * int64_t{k});
+    return;
+  }
+  using V = simd::VF;
+  constexpr int32_t kW = simd::Lanes<V>::kN, kG = kGroupRegs * kW;
+  int32_t k = 0;
+  for (; k + kG <= dstLen; k += kG) down2Group<kGroupRegs, V>(s, k, h, l, dst + k);
+  for (; k + kW <= dstLen; k += kW) down2Group<1, V>(s, k, h, l, dst + k);
+  for (; k < dstLen; ++k) {
+    const int64_t x = 2 * int64_t{k};
+    float a = 0.0f + s.at(x) * h[l - 1], b = 0.0f + s.at(x + 1) * h[l - 2];
+    for (int32_t i = 2; i + 1 < l; i += 2) {
+      a += s.at(x + i) * h[l - 1 - i];
+      b += s.at(x + i + 1) * h[l - 2 - i];
+    }
+    if (l & 1) a += s.at(x + l - 1) * h[0];
+    dst[k] = a + b;
+  }
+}
 
 }  // namespace detail
 
 // dst[k] = sum_m h[m] src[2k - m], k < dstLen; reads src[-(L-1)] .. src[2 dstLen - 2]. With one tap dst may
 // be src (outputs in increasing order read their sample before any later output is written).
 inline void ownsConvDown2_32f(const void* state, const float* src, float* dst, int32_t dstLen) {
-  const Conv2Header* hd = static_cast<const Conv2Header*>(state);
-  const int32_t l = hd->tapCount;
-  const float* h = conv2Taps(state);
-  if (l == 1) {
-    const float h0 = h[0];
-    for (int32_t k = 0; k < dstLen; ++k) dst[k] = h0 * src[2 * k];
-    return;
-  }
-  // Window k is w[2k .. 2k + L - 1], w = src - (L - 1); sample i of a window meets h[L - 1 - i]. A group of
-  // outputs at a time, its sums in registers across all taps; every sum takes the same terms in the same
-  // order in the vector groups and the scalar tail.
-  const float* w = src - (l - 1);
-  using V = simd::VF;
-  constexpr int32_t kW = simd::Lanes<V>::kN, kG = detail::kGroupRegs * kW;
-  int32_t k = 0;
-  for (; k + kG <= dstLen; k += kG) detail::down2Group<detail::kGroupRegs, V>(w + 2 * int64_t{k}, h, l, dst + k);
-  for (; k + kW <= dstLen; k += kW) detail::down2Group<1, V>(w + 2 * int64_t{k}, h, l, dst + k);
-  for (; k < dstLen; ++k) {
-    const float* x = w + 2 * int64_t{k};
-    float a = 0.0f + x[0] * h[l - 1], b = 0.0f + x[1] * h[l - 2];
-    for (int32_t i = 2; i + 1 < l; i += 2) {
-      a += x[i] * h[l - 1 - i];
-      b += x[i + 1] * h[l - 2 - i];
-    }
-    if (l & 1) a += x[l - 1] * h[0];
-    dst[k] = a + b;
-  }
+  // Window k is w[2k .. 2k + L - 1], w = src - (L - 1); sample i of a window meets h[L - 1 - i].
+  const int32_t l = static_cast<const Conv2Header*>(state)->tapCount;
+  detail::down2Run(state, detail::Interleaved{src - (l - 1)}, dst, dstLen);
+}
+
+// The same filter over windows whose samples come split by parity: window k is w[2k .. 2k + L - 1] with
+// w[2m] = we[m] and w[2m + 1] = wo[m], so that no output needs a shuffle. The same bits as
+// ownsConvDown2_32f on the interleaved w; reads we[0 .. dstLen + (L - 1)/2 - 1] and
+// wo[0 .. dstLen + L/2 - 2] (none of wo for one tap).
+inline void convDown2Phases_32f(const void* state, const float* we, const float* wo, float* dst, int32_t dstLen) {
+  detail::down2Run(state, detail::Phases{we, wo}, dst, dstLen);
 }
 
 // ---- up-sampling filter --------------------------------------------------------------------------------

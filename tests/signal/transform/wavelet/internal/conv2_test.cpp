@@ -1,6 +1,7 @@
 // The prepared down- and up-sampling filters: sizes and tap layouts, the validity tests, the filter rules
-// against a direct sum (single-tap phase 1 included), the source span read (against guard pages on both
-// sides), in-place decimation with one tap, and the accumulating form.
+// against a direct sum (single-tap phase 1 included), the down-sampling form over split parities, the
+// source span read (against guard pages on both sides), in-place decimation with one tap, and the
+// accumulating form.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,6 +97,20 @@ TEST(Conv2, DownSamplingRuleAndSpan) {
           const float want = l == 1 ? x[0] * h[0] : ea + eb;
           ASSERT_EQ(0, std::memcmp(&d1[k], &want, 4)) << l << " " << n << " " << k;
         }
+      }
+      // The form over the two parities of the same samples: the same bits, reading exactly
+      // we[0 .. n + (L-1)/2 - 1] and wo[0 .. n + L/2 - 2].
+      std::vector<float> d1(n);
+      wv::ownsConvDown2_32f(st.b, after.data() + (l - 1), d1.data(), n);
+      const int ne = n + (l - 1) / 2, no = n + l / 2 - 1;
+      for (Guard g : {Guard::After, Guard::Before}) {
+        GuardedBuffer<float> we(ne, g), wo(no > 0 ? no : 1, g);
+        for (int i = 0; i < ne; ++i) we[i] = after[2 * i];
+        for (int i = 0; i < no; ++i) wo[i] = after[2 * i + 1];
+        SentinelBuffer<float> d3(n, 4);
+        wv::convDown2Phases_32f(st.b, we.data(), wo.data(), d3.data(), n);
+        EXPECT_TRUE(d3.intact());
+        ASSERT_EQ(0, std::memcmp(d3.data(), d1.data(), n * sizeof(float))) << l << " " << n;
       }
     }
   }
