@@ -275,42 +275,62 @@ namespace detail {
 // later tap meets the next sample. The first tap is added to an explicit +0 (as a cleared sum would be);
 // top < 0 (no tap of this parity) gives zeros.
 template <class R>
-inline R up2Parity(const float* s, const float* h, int32_t top) {
+WYQ_SIMD_INLINE R up2Parity(const float* s, const float* h, int32_t top) {
   if (top < 0) return R{};
   R a = R{} + loadLanes<R>(s) * h[top];
-  for (int32_t j = top - 2; j >= 0; j -= 2) a = a + loadLanes<R>(s + ((top - j) >> 1)) * h[j];
+  for (int32_t i = 1; i <= top / 2; ++i) a = a + loadLanes<R>(s + i) * h[top - 2 * i];
   return a;
 }
 
 // Output n at phase p: sum over j with n + p - j even of h[j] src[(n + p - j)/2], from the largest j.
-// Outputs n = 2k + par for par = 0, 1 are taken in pairs, a group of k at a time with both parities' sums
-// in registers across the taps, then interleaved into dst; every output sums its terms from the largest j
-// down, so the values are those of one output at a time.
-template <bool Add>
-inline void up2Conv(const void* state, const float* src, float* dst, int32_t dstLen, int32_t phase) {
-  const Conv2Header* hd = static_cast<const Conv2Header*>(state);
-  const int32_t l = hd->tapCount;
-  const float* h = conv2Taps(state);
-  const int32_t p = phase & 1;
+// Outputs n = 2k + par for par = 0, 1: (n + p - j)/2 = k + (par + p - j)/2 for the taps j of the parity of
+// par + p, top[par] the largest (below 0 for none). values<R>(par, k) gives the outputs 2k + par,
+// 2(k + 1) + par, ... as R (a float or a pack).
+struct Up2Filter {
+  const float* h;
+  const float* s[2];
+  int32_t top[2];
+
+  Up2Filter(const void* state, const float* src, int32_t phase) : h(conv2Taps(state)) {
+    const int32_t l = static_cast<const Conv2Header*>(state)->tapCount, p = phase & 1;
+    for (int32_t par = 0; par < 2; ++par) {
+      top[par] = l - 1;
+      if ((top[par] & 1) != ((par + p) & 1)) --top[par];
+      s[par] = src + ((par + p - top[par]) >> 1);
+    }
+  }
+  bool bothParities() const { return top[0] >= 0 && top[1] >= 0; }
+  template <class R>
+  R values(int32_t par, int64_t k) const { return up2Parity<R>(s[par] + k, h, top[par]); }
+};
+
+// Both filters' outputs, each rounded, then added (a's first): the two bands of a synthesis bank in one
+// pass. Each band needs a tap of either parity.
+struct Up2Sum {
+  Up2Filter a, b;
+  bool bothParities() const { return true; }
+  template <class R>
+  R values(int32_t par, int64_t k) const { return a.values<R>(par, k) + b.values<R>(par, k); }
+};
+
+// The outputs of f into dst[0 .. dstLen - 1], written or (Add) added with the one rounding of
+// dst[n] + value. Pairs of outputs are taken a group of k at a time with both parities' sums in registers
+// across the taps, then interleaved into dst; every output sums its terms from the largest j down, so the
+// values are those of one output at a time. skip[par]: a parity whose outputs are zero and left alone.
+template <bool Add, int kRegs, class F>
+inline void up2Store(const F& filter, const bool (&skip)[2], float* dst, int32_t dstLen) {
+  const F f = filter;  // a local copy: the stores into dst cannot change it
   using V = simd::VF;
   constexpr int32_t kW = simd::Lanes<V>::kN;
-  // (n + p - j)/2 = k + (par + p - j)/2 for the taps j of the parity of par + p; top is the largest.
-  int32_t top[2];
-  for (int32_t par = 0; par < 2; ++par) {
-    top[par] = l - 1;
-    if ((top[par] & 1) != ((par + p) & 1)) --top[par];
-  }
-  const float* s0 = src + ((p - top[0]) >> 1);
-  const float* s1 = src + ((1 + p - top[1]) >> 1);
   const int32_t pairs = dstLen / 2;
   int32_t k = 0;
-  if (top[0] >= 0 && top[1] >= 0) {
-    // Two taps or more. The accumulating form adds each pair to dst with the one rounding of o[i] + sum.
+  if (f.bothParities()) {
+    // The accumulating form adds each pair to dst through an aligned buffer: one rounding of o[i] + sum.
     const auto group = [&](auto regs) {
       constexpr int kR = decltype(regs)::value;
       using G = simd::Pack<V, kR>;
       for (; k + kR * kW <= pairs; k += kR * kW) {
-        const G e = up2Parity<G>(s0 + k, h, top[0]), d = up2Parity<G>(s1 + k, h, top[1]);
+        const G e = f.template values<G>(0, k), d = f.template values<G>(1, k);
         float* o = dst + 2 * int64_t{k};
         for (int r = 0; r < kR; ++r) {
           float* q = o + 2 * r * kW;
@@ -325,27 +345,33 @@ inline void up2Conv(const void* state, const float* src, float* dst, int32_t dst
         }
       }
     };
-    group(std::integral_constant<int, kGroupRegs>{});
+    group(std::integral_constant<int, kRegs>{});
     group(std::integral_constant<int, 1>{});
   }
-  // One tap: the parity without a tap is zero, which the accumulating form leaves out.
-  const bool skip0 = Add && top[0] < 0, skip1 = Add && top[1] < 0;
   for (; k < pairs; ++k) {
-    const float e = up2Parity<float>(s0 + k, h, top[0]), d = up2Parity<float>(s1 + k, h, top[1]);
+    const float e = f.template values<float>(0, k), d = f.template values<float>(1, k);
     float* o = dst + 2 * int64_t{k};
     if (Add) {
-      if (!skip0) o[0] += e;
-      if (!skip1) o[1] += d;
+      if (!skip[0]) o[0] += e;
+      if (!skip[1]) o[1] += d;
     } else {
       o[0] = e;
       o[1] = d;
     }
   }
-  if ((dstLen & 1) && !skip0) {
-    const float e = up2Parity<float>(s0 + pairs, h, top[0]);
+  if ((dstLen & 1) && !skip[0]) {
+    const float e = f.template values<float>(0, pairs);
     if (Add) dst[dstLen - 1] += e;
     else dst[dstLen - 1] = e;
   }
+}
+
+template <bool Add>
+inline void up2Conv(const void* state, const float* src, float* dst, int32_t dstLen, int32_t phase) {
+  const Up2Filter f(state, src, phase);
+  // One tap: the parity without a tap is zero, which the accumulating form leaves out.
+  const bool skip[2] = {Add && f.top[0] < 0, Add && f.top[1] < 0};
+  up2Store<Add, kGroupRegs>(f, skip, dst, dstLen);
 }
 
 }  // namespace detail
@@ -357,6 +383,15 @@ inline void ownsUp2Conv_32f(const void* state, const float* src, float* dst, int
 // Adds the same values to dst[0 .. dstLen - 1].
 inline void ownsUp2ConvAdd_32f(const void* state, const float* src, float* dst, int32_t dstLen, int32_t phase) {
   detail::up2Conv<true>(state, src, dst, dstLen, phase);
+}
+// dst[n] = a[n] + b[n], n < dstLen, with a and b what ownsUp2Conv_32f writes for (stateA, srcA, phaseA)
+// and (stateB, srcB, phaseB): the same bits as writing a and then adding b, in one pass. Both states have
+// at least two taps; reads what the two filters read.
+inline void up2ConvSum_32f(const void* stateA, const float* srcA, int32_t phaseA, const void* stateB,
+                           const float* srcB, int32_t phaseB, float* dst, int32_t dstLen) {
+  const detail::Up2Sum f{detail::Up2Filter(stateA, srcA, phaseA), detail::Up2Filter(stateB, srcB, phaseB)};
+  const bool skip[2] = {false, false};
+  detail::up2Store<false, detail::kGroupRegs>(f, skip, dst, dstLen);
 }
 
 }  // namespace wavelet

@@ -301,6 +301,31 @@ TEST(WaveletInv, StreamAgainstReference) {
   }
 }
 
+// Each band's filtered value is rounded on its own and the two are then added: the stream equals, to the
+// bit, the sum of the streams of two states that each see one band (the other band's taps zero, which adds
+// +0), over call lengths that move where each channel's start outputs end.
+TEST(WaveletInv, BandsRoundedSeparately) {
+  for (const Shape& s : kShapes) {
+    SCOPED_TRACE(::testing::Message() << "shape " << s.ll << "," << s.ol << "," << s.lh << "," << s.oh);
+    const std::vector<float> hl = uniform(s.ll, 25 + s.ll), hh = uniform(s.lh, 26 + s.lh);
+    const std::vector<float> zl(s.ll, 0.0f), zh(s.lh, 0.0f);
+    const int len = 300;
+    const std::vector<float> bl = uniform(len, 27), bh = uniform(len, 28);
+    for (int maxLen : {len, 3, 40, 200}) {
+      InvState both(s, hl, hh), low(s, hl, zh), high(s, zl, hh);
+      std::vector<float> yb(2 * len), yl(2 * len), yh(2 * len);
+      int done = 0;
+      for (int n : splits(len, maxLen, 30 + maxLen)) {
+        ASSERT_EQ(wyqsWTInv_32f(bl.data() + done, bh.data() + done, n, yb.data() + 2 * done, both.state), StatusOk);
+        ASSERT_EQ(wyqsWTInv_32f(bl.data() + done, bh.data() + done, n, yl.data() + 2 * done, low.state), StatusOk);
+        ASSERT_EQ(wyqsWTInv_32f(bl.data() + done, bh.data() + done, n, yh.data() + 2 * done, high.state), StatusOk);
+        done += n;
+      }
+      for (int i = 0; i < 2 * len; ++i) ASSERT_EQ(yb[i], yl[i] + yh[i]) << maxLen << " " << i;
+    }
+  }
+}
+
 TEST(WaveletInv, DelayLines) {
   for (const Shape& s : kShapes) {
     SCOPED_TRACE(::testing::Message() << "shape " << s.ll << "," << s.ol << "," << s.lh << "," << s.oh);
