@@ -10,7 +10,9 @@
 //
 // Only the first d <= L samples of a run go through the one-output-at-a-time path (products rounded to
 // single precision, summed in double, rounded once); the rest is filtered by the blocked filter directly
-// from the run, and the history is reloaded from its last L samples.
+// from the run, and the history is reloaded from its last L samples. Integer sources run in blocks of
+// 1024 samples, each converted once into the state's buffer split by parity (even samples in its first
+// half, odd ones in its second) and read from there by both channels.
 #include "signal/transform/wavelet/wt_state.h"
 
 WYQ_NS_BEGIN

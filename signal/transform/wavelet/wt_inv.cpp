@@ -10,7 +10,9 @@
 //
 // Each segment of a channel's outputs starts with b <= L outputs from the history (pair steps: products
 // in single precision summed in double, rounded once), the rest comes from the up-sampling filter run
-// directly on the segment; the history is then reloaded from the segment's newest E samples.
+// directly on the segment; the history is then reloaded from the segment's newest E samples. For short
+// filters, from where both channels are in their last up-sampled part, one pass computes both bands'
+// values (each rounded) and adds them.
 #include "signal/transform/wavelet/wt_state.h"
 
 WYQ_DECLARE_ENTRY(wyqsConvert_32f8u_Sfs)
@@ -225,22 +227,31 @@ void channelCall(void* s, int32_t chOff, const float* x, int32_t srcLen, float* 
   }
 }
 
+constexpr int32_t kFusedMaxTaps = 4;
+
 // Both bands of a call into target[0 .. 2 srcLen - 1]: the low band written, the high band's values
-// added. Where both channels are in their last up-sampled part (from output f on), one pass computes both
-// values and adds them; before it, the channels run one after the other.
+// added. Where both channels are in their last up-sampled part (from output f on), one pass can compute
+// both values and add them; before it, or when it does not pay, the channels run one after the other.
 void bandsCall(void* s, const WtHeader* h, const float* lo, const float* hi, int32_t srcLen, float* target) {
   const int32_t n = 2 * srcLen;
-  const void* cl = at<const void>(s, at<const WTInvFilter>(s, at<const WTChannel>(s, h->low)->filter)->conv);
-  const void* ch = at<const void>(s, at<const WTInvFilter>(s, at<const WTChannel>(s, h->high)->filter)->conv);
+  const void* convLow = at<const void>(s, at<const WTInvFilter>(s, at<const WTChannel>(s, h->low)->filter)->conv);
+  const void* convHigh = at<const void>(s, at<const WTInvFilter>(s, at<const WTChannel>(s, h->high)->filter)->conv);
   const float *xl = nullptr, *xh = nullptr;
   const int32_t rl = lastRun(s, h->low, lo, srcLen, &xl), rh = lastRun(s, h->high, hi, srcLen, &xh);
-  const bool fused = rl >= 0 && rh >= 0 && static_cast<const Conv2Header*>(cl)->tapCount > 1 &&
-                     static_cast<const Conv2Header*>(ch)->tapCount > 1;
+  // The two-band pass needs a tap of either parity in both filters, and pays only for short ones: it saves
+  // a pass over the destination, a large part of the work at two taps (about 6 % of a 4 KiB call), while
+  // at 9 and 7 taps holding one band's finished values beside the other's sums cost more registers than
+  // the pass it saves (about 5 % slower).
+  const int32_t tl = static_cast<const Conv2Header*>(convLow)->tapCount;
+  const int32_t th = static_cast<const Conv2Header*>(convHigh)->tapCount;
+  const bool fused = rl >= 0 && rh >= 0 && tl > 1 && th > 1 && tl <= kFusedMaxTaps && th <= kFusedMaxTaps;
   const int32_t f = !fused ? n : rl > rh ? rl : rh;
   channelCall<false>(s, h->low, lo, srcLen, target, f);
   channelCall<true>(s, h->high, hi, srcLen, target, f);
+  // Output f is output f - r of a channel's last part: its source advanced by (f - r)/2, at phase (f - r) & 1.
   if (fused)
-    up2ConvSum_32f(cl, xl + ((f - rl) >> 1), (f - rl) & 1, ch, xh + ((f - rh) >> 1), (f - rh) & 1, target + f, n - f);
+    up2ConvSum_32f(convLow, xl + ((f - rl) >> 1), (f - rl) & 1, convHigh, xh + ((f - rh) >> 1), (f - rh) & 1,
+                   target + f, n - f);
 }
 
 // ---- delay lines: the newest m = (L + p - 1)/2 consumed samples, then the K waiting ones --------------
