@@ -164,9 +164,9 @@ struct Phases {
 };
 
 // kR registers of consecutive outputs of the samples s, the first one window m (w[2m + i] meets
-// h[L - 1 - i]), L >= 2: both partial sums of each stay in registers
-// across all taps. The sums start at +0 with the first tap (the same rounding as a cleared sum; -0
-// products give +0). Reads the span of these windows, w[2m .. 2m + 2 kR kN + L - 3].
+// h[L - 1 - i]), L >= 2: both partial sums of each stay in registers across all taps. The sums start at +0
+// with the first tap (the same rounding as a cleared sum; -0 products give +0). Reads the span of these
+// windows, w[2m .. 2m + 2 kR kN + L - 3].
 template <int kR, class V, class S>
 WYQ_SIMD_INLINE void down2Group(const S& s, int64_t m, const float* h, int32_t l, float* out) {
   constexpr int32_t kW = simd::Lanes<V>::kN;
@@ -317,7 +317,7 @@ struct Up2Sum {
 // dst[n] + value. Pairs of outputs are taken a group of k at a time with both parities' sums in registers
 // across the taps, then interleaved into dst; every output sums its terms from the largest j down, so the
 // values are those of one output at a time. skip[par]: a parity whose outputs are zero and left alone.
-template <bool Add, int kRegs, class F>
+template <bool Add, class F>
 inline void up2Store(const F& filter, const bool (&skip)[2], float* dst, int32_t dstLen) {
   const F f = filter;  // a local copy: the stores into dst cannot change it
   using V = simd::VF;
@@ -345,7 +345,7 @@ inline void up2Store(const F& filter, const bool (&skip)[2], float* dst, int32_t
         }
       }
     };
-    group(std::integral_constant<int, kRegs>{});
+    group(std::integral_constant<int, kGroupRegs>{});
     group(std::integral_constant<int, 1>{});
   }
   for (; k < pairs; ++k) {
@@ -371,7 +371,7 @@ inline void up2Conv(const void* state, const float* src, float* dst, int32_t dst
   const Up2Filter f(state, src, phase);
   // One tap: the parity without a tap is zero, which the accumulating form leaves out.
   const bool skip[2] = {Add && f.top[0] < 0, Add && f.top[1] < 0};
-  up2Store<Add, kGroupRegs>(f, skip, dst, dstLen);
+  up2Store<Add>(f, skip, dst, dstLen);
 }
 
 }  // namespace detail
@@ -391,7 +391,7 @@ inline void up2ConvSum_32f(const void* stateA, const float* srcA, int32_t phaseA
                            const float* srcB, int32_t phaseB, float* dst, int32_t dstLen) {
   const detail::Up2Sum f{detail::Up2Filter(stateA, srcA, phaseA), detail::Up2Filter(stateB, srcB, phaseB)};
   const bool skip[2] = {false, false};
-  detail::up2Store<false, detail::kGroupRegs>(f, skip, dst, dstLen);
+  detail::up2Store<false>(f, skip, dst, dstLen);
 }
 
 }  // namespace wavelet
