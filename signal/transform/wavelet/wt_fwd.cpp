@@ -247,7 +247,7 @@ void splitPairs(const Src* src, float* e, float* o, int32_t pairs) {
     } else {
       const VI v = simd::load<VI>(src + 2 * m);
       if constexpr (S == Side::S16) {
-        lo = (v << 16) >> 16;
+        lo = simd::as<VI>(simd::as<simd::VU32>(v) << 16) >> 16;  // the low half sign-extended
         hi = v >> 16;
       } else {
         lo = v & 0xFFFF;
