@@ -128,72 +128,117 @@ WYQ_SIMD_INLINE V inOrder(V v) {
   else return v;
 }
 
-// kR registers of consecutive outputs from their first window x (x[2k + i] meets h[L - 1 - i]), L >= 2:
-// both partial sums of each stay in registers across all taps. The sums start at +0 with the first tap
-// (the same rounding as a cleared sum; -0 products give +0). Reads x[0 .. 2 kR kN + L - 3], the span of
-// these windows.
-template <int kR, class V>
-WYQ_SIMD_INLINE void down2Group(const float* x, const float* h, int32_t l, float* out) {
+// The samples w[0], w[1], ... of a run of windows (window k is w[2k .. 2k + L - 1]) as the down-sampling
+// filter reads them: kN consecutive even ones w[2(m + j)] with the odd ones w[2(m + j) + 1] next to them, the
+// even ones alone, or one sample. Interleaved keeps w as one array and separates each part with one in-lane
+// shuffle (in evenOdd's lane order, which inOrder undoes); Phases reads the two halves from two arrays,
+// we[m] = w[2m] and wo[m] = w[2m + 1], in output order. Moves bits only.
+struct Interleaved {
+  const float* w;
+  template <class V>
+  WYQ_SIMD_INLINE void pairs(int64_t m, V& e, V& o) const { evenOdd(w + 2 * m, e, o); }
+  // From the pairs that start one sample earlier, so that the last read is w[2(m + kN - 1)].
+  template <class V>
+  WYQ_SIMD_INLINE V evens(int64_t m) const {
+    V e, o;
+    evenOdd(w + 2 * m - 1, e, o);
+    return o;
+  }
+  float at(int64_t i) const { return w[i]; }
+  template <class V>
+  static WYQ_SIMD_INLINE V ordered(V v) { return inOrder(v); }
+};
+struct Phases {
+  const float* we;
+  const float* wo;
+  template <class V>
+  WYQ_SIMD_INLINE void pairs(int64_t m, V& e, V& o) const {
+    e = simd::load<V>(we + m);
+    o = simd::load<V>(wo + m);
+  }
+  template <class V>
+  WYQ_SIMD_INLINE V evens(int64_t m) const { return simd::load<V>(we + m); }
+  float at(int64_t i) const { return (i & 1) ? wo[i >> 1] : we[i >> 1]; }
+  template <class V>
+  static WYQ_SIMD_INLINE V ordered(V v) { return v; }
+};
+
+// kR registers of consecutive outputs of the samples s, the first one window m (w[2m + i] meets
+// h[L - 1 - i]), L >= 2: both partial sums of each stay in registers across all taps. The sums start at +0
+// with the first tap (the same rounding as a cleared sum; -0 products give +0). Reads the span of these
+// windows, w[2m .. 2m + 2 kR kN + L - 3].
+template <int kR, class V, class S>
+WYQ_SIMD_INLINE void down2Group(const S& s, int64_t m, const float* h, int32_t l, float* out) {
   constexpr int32_t kW = simd::Lanes<V>::kN;
   V a[kR], b[kR], e, o;
   for (int r = 0; r < kR; ++r) {
-    evenOdd(x + 2 * r * kW, e, o);
+    s.pairs(m + r * kW, e, o);
     a[r] = V{} + e * h[l - 1];
     b[r] = V{} + o * h[l - 2];
   }
   for (int32_t i = 2; i + 1 < l; i += 2) {
     const float t0 = h[l - 1 - i], t1 = h[l - 2 - i];
     for (int r = 0; r < kR; ++r) {
-      evenOdd(x + i + 2 * r * kW, e, o);
+      s.pairs(m + i / 2 + r * kW, e, o);
       a[r] = a[r] + e * t0;
       b[r] = b[r] + o * t1;
     }
   }
   if (l & 1) {
-    // x[L - 1 + 2j] as the odd ones from x + L - 2, so the last read stays inside the span.
-    for (int r = 0; r < kR; ++r) {
-      evenOdd(x + l - 2 + 2 * r * kW, e, o);
-      a[r] = a[r] + o * h[0];
-    }
+    for (int r = 0; r < kR; ++r) a[r] = a[r] + s.template evens<V>(m + (l - 1) / 2 + r * kW) * h[0];
   }
-  for (int r = 0; r < kR; ++r) simd::store(out + r * kW, inOrder(a[r] + b[r]));
+  for (int r = 0; r < kR; ++r) simd::store(out + r * kW, S::ordered(a[r] + b[r]));
 }
 
 // Registers per group of outputs (ia32 has eight vector registers, x86-64 sixteen).
 constexpr int kGroupRegs = sizeof(void*) == 8 ? 4 : 2;
+
+// dst[k] = sum_i w[2k + i] h[L - 1 - i], k < dstLen, reading w[0 .. 2 dstLen + L - 3] from s. A group of
+// outputs at a time, its sums in registers across all taps; every sum takes the same terms in the same
+// order in the vector groups and the scalar tail. With one tap, the product alone.
+template <class S>
+inline void down2Run(const void* state, const S& s, float* dst, int32_t dstLen) {
+  const Conv2Header* hd = static_cast<const Conv2Header*>(state);
+  const int32_t l = hd->tapCount;
+  const float* h = conv2Taps(state);
+  if (l == 1) {
+    const float h0 = h[0];
+    for (int32_t k = 0; k < dstLen; ++k) dst[k] = h0 * s.at(2 * int64_t{k});
+    return;
+  }
+  using V = simd::VF;
+  constexpr int32_t kW = simd::Lanes<V>::kN, kG = kGroupRegs * kW;
+  int32_t k = 0;
+  for (; k + kG <= dstLen; k += kG) down2Group<kGroupRegs, V>(s, k, h, l, dst + k);
+  for (; k + kW <= dstLen; k += kW) down2Group<1, V>(s, k, h, l, dst + k);
+  for (; k < dstLen; ++k) {
+    const int64_t x = 2 * int64_t{k};
+    float a = 0.0f + s.at(x) * h[l - 1], b = 0.0f + s.at(x + 1) * h[l - 2];
+    for (int32_t i = 2; i + 1 < l; i += 2) {
+      a += s.at(x + i) * h[l - 1 - i];
+      b += s.at(x + i + 1) * h[l - 2 - i];
+    }
+    if (l & 1) a += s.at(x + l - 1) * h[0];
+    dst[k] = a + b;
+  }
+}
 
 }  // namespace detail
 
 // dst[k] = sum_m h[m] src[2k - m], k < dstLen; reads src[-(L-1)] .. src[2 dstLen - 2]. With one tap dst may
 // be src (outputs in increasing order read their sample before any later output is written).
 inline void ownsConvDown2_32f(const void* state, const float* src, float* dst, int32_t dstLen) {
-  const Conv2Header* hd = static_cast<const Conv2Header*>(state);
-  const int32_t l = hd->tapCount;
-  const float* h = conv2Taps(state);
-  if (l == 1) {
-    const float h0 = h[0];
-    for (int32_t k = 0; k < dstLen; ++k) dst[k] = h0 * src[2 * k];
-    return;
-  }
-  // Window k is w[2k .. 2k + L - 1], w = src - (L - 1); sample i of a window meets h[L - 1 - i]. A group of
-  // outputs at a time, its sums in registers across all taps; every sum takes the same terms in the same
-  // order in the vector groups and the scalar tail.
-  const float* w = src - (l - 1);
-  using V = simd::VF;
-  constexpr int32_t kW = simd::Lanes<V>::kN, kG = detail::kGroupRegs * kW;
-  int32_t k = 0;
-  for (; k + kG <= dstLen; k += kG) detail::down2Group<detail::kGroupRegs, V>(w + 2 * int64_t{k}, h, l, dst + k);
-  for (; k + kW <= dstLen; k += kW) detail::down2Group<1, V>(w + 2 * int64_t{k}, h, l, dst + k);
-  for (; k < dstLen; ++k) {
-    const float* x = w + 2 * int64_t{k};
-    float a = 0.0f + x[0] * h[l - 1], b = 0.0f + x[1] * h[l - 2];
-    for (int32_t i = 2; i + 1 < l; i += 2) {
-      a += x[i] * h[l - 1 - i];
-      b += x[i + 1] * h[l - 2 - i];
-    }
-    if (l & 1) a += x[l - 1] * h[0];
-    dst[k] = a + b;
-  }
+  // Window k is w[2k .. 2k + L - 1], w = src - (L - 1); sample i of a window meets h[L - 1 - i].
+  const int32_t l = static_cast<const Conv2Header*>(state)->tapCount;
+  detail::down2Run(state, detail::Interleaved{src - (l - 1)}, dst, dstLen);
+}
+
+// The same filter over windows whose samples come split by parity: window k is w[2k .. 2k + L - 1] with
+// w[2m] = we[m] and w[2m + 1] = wo[m], so that no output needs a shuffle. The same bits as
+// ownsConvDown2_32f on the interleaved w; reads we[0 .. dstLen + (L - 1)/2 - 1] and
+// wo[0 .. dstLen + L/2 - 2] (none of wo for one tap).
+inline void convDown2Phases_32f(const void* state, const float* we, const float* wo, float* dst, int32_t dstLen) {
+  detail::down2Run(state, detail::Phases{we, wo}, dst, dstLen);
 }
 
 // ---- up-sampling filter --------------------------------------------------------------------------------
@@ -230,42 +275,62 @@ namespace detail {
 // later tap meets the next sample. The first tap is added to an explicit +0 (as a cleared sum would be);
 // top < 0 (no tap of this parity) gives zeros.
 template <class R>
-inline R up2Parity(const float* s, const float* h, int32_t top) {
+WYQ_SIMD_INLINE R up2Parity(const float* s, const float* h, int32_t top) {
   if (top < 0) return R{};
   R a = R{} + loadLanes<R>(s) * h[top];
-  for (int32_t j = top - 2; j >= 0; j -= 2) a = a + loadLanes<R>(s + ((top - j) >> 1)) * h[j];
+  for (int32_t i = 1; i <= top / 2; ++i) a = a + loadLanes<R>(s + i) * h[top - 2 * i];
   return a;
 }
 
 // Output n at phase p: sum over j with n + p - j even of h[j] src[(n + p - j)/2], from the largest j.
-// Outputs n = 2k + par for par = 0, 1 are taken in pairs, a group of k at a time with both parities' sums
-// in registers across the taps, then interleaved into dst; every output sums its terms from the largest j
-// down, so the values are those of one output at a time.
-template <bool Add>
-inline void up2Conv(const void* state, const float* src, float* dst, int32_t dstLen, int32_t phase) {
-  const Conv2Header* hd = static_cast<const Conv2Header*>(state);
-  const int32_t l = hd->tapCount;
-  const float* h = conv2Taps(state);
-  const int32_t p = phase & 1;
+// Outputs n = 2k + par for par = 0, 1: (n + p - j)/2 = k + (par + p - j)/2 for the taps j of the parity of
+// par + p, top[par] the largest (below 0 for none). values<R>(par, k) gives the outputs 2k + par,
+// 2(k + 1) + par, ... as R (a float or a pack).
+struct Up2Filter {
+  const float* h;
+  const float* s[2];
+  int32_t top[2];
+
+  Up2Filter(const void* state, const float* src, int32_t phase) : h(conv2Taps(state)) {
+    const int32_t l = static_cast<const Conv2Header*>(state)->tapCount, p = phase & 1;
+    for (int32_t par = 0; par < 2; ++par) {
+      top[par] = l - 1;
+      if ((top[par] & 1) != ((par + p) & 1)) --top[par];
+      s[par] = src + ((par + p - top[par]) >> 1);
+    }
+  }
+  bool bothParities() const { return top[0] >= 0 && top[1] >= 0; }
+  template <class R>
+  R values(int32_t par, int64_t k) const { return up2Parity<R>(s[par] + k, h, top[par]); }
+};
+
+// Both filters' outputs, each rounded, then added (a's first): the two bands of a synthesis bank in one
+// pass. Each band needs a tap of either parity.
+struct Up2Sum {
+  Up2Filter a, b;
+  bool bothParities() const { return true; }
+  template <class R>
+  R values(int32_t par, int64_t k) const { return a.values<R>(par, k) + b.values<R>(par, k); }
+};
+
+// The outputs of f into dst[0 .. dstLen - 1], written or (Add) added with the one rounding of
+// dst[n] + value. Pairs of outputs are taken a group of k at a time with both parities' sums in registers
+// across the taps, then interleaved into dst; every output sums its terms from the largest j down, so the
+// values are those of one output at a time. skip[par]: a parity whose outputs are zero and left alone.
+template <bool Add, class F>
+inline void up2Store(const F& filter, const bool (&skip)[2], float* dst, int32_t dstLen) {
+  const F f = filter;  // a local copy: the stores into dst cannot change it
   using V = simd::VF;
   constexpr int32_t kW = simd::Lanes<V>::kN;
-  // (n + p - j)/2 = k + (par + p - j)/2 for the taps j of the parity of par + p; top is the largest.
-  int32_t top[2];
-  for (int32_t par = 0; par < 2; ++par) {
-    top[par] = l - 1;
-    if ((top[par] & 1) != ((par + p) & 1)) --top[par];
-  }
-  const float* s0 = src + ((p - top[0]) >> 1);
-  const float* s1 = src + ((1 + p - top[1]) >> 1);
   const int32_t pairs = dstLen / 2;
   int32_t k = 0;
-  if (top[0] >= 0 && top[1] >= 0) {
-    // Two taps or more. The accumulating form adds each pair to dst with the one rounding of o[i] + sum.
+  if (f.bothParities()) {
+    // The accumulating form adds each pair to dst through an aligned buffer: one rounding of o[i] + sum.
     const auto group = [&](auto regs) {
       constexpr int kR = decltype(regs)::value;
       using G = simd::Pack<V, kR>;
       for (; k + kR * kW <= pairs; k += kR * kW) {
-        const G e = up2Parity<G>(s0 + k, h, top[0]), d = up2Parity<G>(s1 + k, h, top[1]);
+        const G e = f.template values<G>(0, k), d = f.template values<G>(1, k);
         float* o = dst + 2 * int64_t{k};
         for (int r = 0; r < kR; ++r) {
           float* q = o + 2 * r * kW;
@@ -283,24 +348,30 @@ inline void up2Conv(const void* state, const float* src, float* dst, int32_t dst
     group(std::integral_constant<int, kGroupRegs>{});
     group(std::integral_constant<int, 1>{});
   }
-  // One tap: the parity without a tap is zero, which the accumulating form leaves out.
-  const bool skip0 = Add && top[0] < 0, skip1 = Add && top[1] < 0;
   for (; k < pairs; ++k) {
-    const float e = up2Parity<float>(s0 + k, h, top[0]), d = up2Parity<float>(s1 + k, h, top[1]);
+    const float e = f.template values<float>(0, k), d = f.template values<float>(1, k);
     float* o = dst + 2 * int64_t{k};
     if (Add) {
-      if (!skip0) o[0] += e;
-      if (!skip1) o[1] += d;
+      if (!skip[0]) o[0] += e;
+      if (!skip[1]) o[1] += d;
     } else {
       o[0] = e;
       o[1] = d;
     }
   }
-  if ((dstLen & 1) && !skip0) {
-    const float e = up2Parity<float>(s0 + pairs, h, top[0]);
+  if ((dstLen & 1) && !skip[0]) {
+    const float e = f.template values<float>(0, pairs);
     if (Add) dst[dstLen - 1] += e;
     else dst[dstLen - 1] = e;
   }
+}
+
+template <bool Add>
+inline void up2Conv(const void* state, const float* src, float* dst, int32_t dstLen, int32_t phase) {
+  const Up2Filter f(state, src, phase);
+  // One tap: the parity without a tap is zero, which the accumulating form leaves out.
+  const bool skip[2] = {Add && f.top[0] < 0, Add && f.top[1] < 0};
+  up2Store<Add>(f, skip, dst, dstLen);
 }
 
 }  // namespace detail
@@ -312,6 +383,15 @@ inline void ownsUp2Conv_32f(const void* state, const float* src, float* dst, int
 // Adds the same values to dst[0 .. dstLen - 1].
 inline void ownsUp2ConvAdd_32f(const void* state, const float* src, float* dst, int32_t dstLen, int32_t phase) {
   detail::up2Conv<true>(state, src, dst, dstLen, phase);
+}
+// dst[n] = a[n] + b[n], n < dstLen, with a and b what ownsUp2Conv_32f writes for (stateA, srcA, phaseA)
+// and (stateB, srcB, phaseB): the same bits as writing a and then adding b, in one pass. Both states have
+// at least two taps; reads what the two filters read.
+inline void up2ConvSum_32f(const void* stateA, const float* srcA, int32_t phaseA, const void* stateB,
+                           const float* srcB, int32_t phaseB, float* dst, int32_t dstLen) {
+  const detail::Up2Sum f{detail::Up2Filter(stateA, srcA, phaseA), detail::Up2Filter(stateB, srcB, phaseB)};
+  const bool skip[2] = {false, false};
+  detail::up2Store<false>(f, skip, dst, dstLen);
 }
 
 }  // namespace wavelet

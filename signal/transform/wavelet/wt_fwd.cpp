@@ -10,12 +10,10 @@
 //
 // Only the first d <= L samples of a run go through the one-output-at-a-time path (products rounded to
 // single precision, summed in double, rounded once); the rest is filtered by the blocked filter directly
-// from the run, and the history is reloaded from its last L samples.
+// from the run, and the history is reloaded from its last L samples. Integer sources run in blocks of
+// 1024 samples, each converted once into the state's buffer split by parity (even samples in its first
+// half, odd ones in its second) and read from there by both channels.
 #include "signal/transform/wavelet/wt_state.h"
-
-WYQ_DECLARE_ENTRY(wyqsConvert_8u32f)
-WYQ_DECLARE_ENTRY(wyqsConvert_16s32f)
-WYQ_DECLARE_ENTRY(wyqsConvert_16u32f)
 
 WYQ_NS_BEGIN
 namespace wavelet {
@@ -96,6 +94,31 @@ bool Fwd::channelValid(const void* s, int32_t off) {
 
 // ---- filter ----------------------------------------------------------------------------------------------
 
+// A run of samples as the channel step reads it: one at a time, the blocked filter over the windows from
+// sample i on, and its last samples into a ring. Floats holds the samples in order; Split holds sample
+// 2m in e[m] and sample 2m + 1 in o[m] (the integer sources' buffer, filled once for both channels).
+struct Floats {
+  const float* p;
+  float operator[](int64_t i) const { return p[i]; }
+  // The outputs whose windows end at samples i, i + 2, ...; window k is [i - (L-1) + 2k, i + 2k].
+  void filter(const void* conv, int32_t i, float* out, int32_t n) const { ownsConvDown2_32f(conv, p + i, out, n); }
+  void toRing(float* d, SampleRing* r, int32_t i) const { ringReplace(d, r, p + i); }
+};
+struct Split {
+  const float* e;
+  const float* o;
+  float operator[](int64_t i) const { return (i & 1) ? o[i >> 1] : e[i >> 1]; }
+  void filter(const void* conv, int32_t i, float* out, int32_t n) const {
+    const int32_t w = i - (static_cast<const Conv2Header*>(conv)->tapCount - 1);  // >= 0: inside the run
+    if (w & 1) convDown2Phases_32f(conv, o + (w >> 1), e + (w >> 1) + 1, out, n);
+    else convDown2Phases_32f(conv, e + (w >> 1), o + (w >> 1), out, n);
+  }
+  void toRing(float* d, SampleRing* r, int32_t i) const {
+    for (int32_t j = 0; j < r->capacity; ++j) d[j] = d[j + r->capacity] = (*this)[i + int64_t{j}];
+    r->pos = 0;
+  }
+};
+
 struct Filter {
   void* s;
   WTFwdFilter* f;
@@ -133,7 +156,8 @@ struct Filter {
     push(b);
     return y;
   }
-  int32_t append(const float* a, int32_t n, float* out) {
+  template <class A>
+  int32_t append(const A& a, int32_t n, float* out) {
     int32_t w = 0;
     for (int32_t i = 0; i + 1 < n; i += 2) out[w++] = pair(a[i], a[i + 1]);
     if (n & 1) {
@@ -144,15 +168,16 @@ struct Filter {
     return w;
   }
   // Feeds a[0 .. n - 1] (n >= 1); returns the outputs written from out[0] on.
-  int32_t stage(const float* a, int32_t n, float* out) {
+  template <class A>
+  int32_t stage(const A& a, int32_t n, float* out) {
     const int32_t total = (n - f->phase + 1) / 2;
     const int32_t lim = l - (f->phase ^ (l & 1));
     const int32_t d = lim < n ? lim : n;
     const int32_t p = append(a, d, out);
     if (n > d) {
       // The phase is 0 here and d >= L - 1: every window of the rest lies inside a.
-      ownsConvDown2_32f(conv, a + d, out + p, total - p);
-      ringReplace(hd, hist, a + n - l);
+      a.filter(conv, d, out + p, total - p);
+      a.toRing(hd, hist, n - l);
       if ((n - d) & 1) f->phase ^= 1;
     }
     return total;
@@ -160,7 +185,8 @@ struct Filter {
 };
 
 // One call's block x[0 .. 2N - 1] through a channel into out[0 .. N - 1].
-void channelStep(void* s, int32_t chOff, const float* x, int32_t n2, float* out) {
+template <class A>
+void channelStep(void* s, int32_t chOff, const A& x, int32_t n2, float* out) {
   WTChannel* ch = at<WTChannel>(s, chOff);
   Filter flt(s, at<WTFwdFilter>(s, ch->filter));
   SampleRing* dl = at<SampleRing>(s, ch->delay);
@@ -171,10 +197,10 @@ void channelStep(void* s, int32_t chOff, const float* x, int32_t n2, float* out)
   const int32_t q = dl->capacity;
   float* dd = ringData(s, dl);
   const int32_t c = q < n2 ? q : n2;
-  const int32_t c1 = flt.stage(dd + dl->pos, c, out);
+  const int32_t c1 = flt.stage(Floats{dd + dl->pos}, c, out);
   if (n2 - c > 0) flt.stage(x, n2 - c, out + c1);
   if (n2 >= q) {
-    ringReplace(dd, dl, x + n2 - q);
+    x.toRing(dd, dl, n2 - q);
   } else {
     for (int32_t i = 0; i < n2; ++i) ringPush(dd, dl, x[i]);
   }
@@ -204,14 +230,37 @@ void Fwd::setLine(void* s, int32_t chOff, const float* dly) {
 
 // ---- entries ---------------------------------------------------------------------------------------------
 
+// Samples 2m and 2m + 1 of src[0 .. 2 pairs - 1] to e[m] and o[m], exactly (every source value is a float).
+// Each integer register holds one pair a lane (8u widened from 16 bits), taken apart with a mask and a shift;
+// integer registers, so that the AVX build stays on its 16-byte integer instructions.
 template <Side S, class Src>
-void convert(const Src* src, float* dst, int32_t n) {
-  if constexpr (S == Side::U8)
-    WYQ_FN(wyqsConvert_8u32f)(src, dst, n);
-  else if constexpr (S == Side::U16)
-    WYQ_FN(wyqsConvert_16u32f)(src, dst, n);
-  else
-    WYQ_FN(wyqsConvert_16s32f)(src, dst, n);
+void splitPairs(const Src* src, float* e, float* o, int32_t pairs) {
+  using VI = simd::VS32;
+  constexpr int32_t kW = simd::Lanes<VI>::kN;
+  int32_t m = 0;
+  for (; m + kW <= pairs; m += kW) {
+    VI lo, hi;
+    if constexpr (S == Side::U8) {
+      const VI v = simd::loadWiden<VI, uint16_t>(src + 2 * m);
+      lo = v & 0xFF;
+      hi = v >> 8;
+    } else {
+      const VI v = simd::load<VI>(src + 2 * m);
+      if constexpr (S == Side::S16) {
+        lo = simd::as<VI>(simd::as<simd::VU32>(v) << 16) >> 16;  // the low half sign-extended
+        hi = v >> 16;
+      } else {
+        lo = v & 0xFFFF;
+        hi = (v >> 16) & 0xFFFF;
+      }
+    }
+    simd::store(e + m, simd::toFloat(lo));
+    simd::store(o + m, simd::toFloat(hi));
+  }
+  for (; m < pairs; ++m) {
+    e[m] = static_cast<float>(src[2 * m]);
+    o[m] = static_cast<float>(src[2 * m + 1]);
+  }
 }
 
 template <Side S, class Src>
@@ -221,17 +270,19 @@ StatusCode transform(const Src* src, float* lo, float* hi, int32_t dstLen, WTFwd
   if (dstLen < 1) return ErrSize;
   const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
   if constexpr (S == Side::F32) {
-    channelStep(state, h->low, src, 2 * dstLen, lo);
-    channelStep(state, h->high, src, 2 * dstLen, hi);
+    channelStep(state, h->low, Floats{src}, 2 * dstLen, lo);
+    channelStep(state, h->high, Floats{src}, 2 * dstLen, hi);
   } else {
+    // Blocks of 1024 samples, each split once into the buffer's halves for both channels.
     float* buf = at<float>(state, h->convBuf);
     const int32_t half = kConvLen / 2;
     const int32_t full = dstLen > half ? (dstLen - 1) / half : 0;
+    const Split run{buf, buf + half};
     for (int32_t b = 0; b <= full; ++b) {
       const int32_t n = b < full ? half : dstLen - half * full;
-      convert<S>(src + int64_t{kConvLen} * b, buf, 2 * n);
-      channelStep(state, h->low, buf, 2 * n, lo + int64_t{half} * b);
-      channelStep(state, h->high, buf, 2 * n, hi + int64_t{half} * b);
+      splitPairs<S>(src + int64_t{kConvLen} * b, buf, buf + half, n);
+      channelStep(state, h->low, run, 2 * n, lo + int64_t{half} * b);
+      channelStep(state, h->high, run, 2 * n, hi + int64_t{half} * b);
     }
   }
   return StatusOk;

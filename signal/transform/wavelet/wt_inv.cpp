@@ -10,7 +10,9 @@
 //
 // Each segment of a channel's outputs starts with b <= L outputs from the history (pair steps: products
 // in single precision summed in double, rounded once), the rest comes from the up-sampling filter run
-// directly on the segment; the history is then reloaded from the segment's newest E samples.
+// directly on the segment; the history is then reloaded from the segment's newest E samples. For short
+// filters, from where both channels are in their last up-sampled part, one pass computes both bands'
+// values (each rounded) and adds them.
 #include "signal/transform/wavelet/wt_state.h"
 
 WYQ_DECLARE_ENTRY(wyqsConvert_32f8u_Sfs)
@@ -163,11 +165,14 @@ struct Filter {
       put<Add>(out + 1, evenSum());
     }
   }
-  // nseg outputs (even) from seg, at target.
+  // The outputs of a segment before its up-sampled part: b <= L, the same in every segment (the phase is
+  // the same before and after each, as every segment is even).
+  int32_t startCount() const { return l - (f->phase ^ (l & 1)); }
+  // nseg outputs (even) from seg, at target; the up-sampled part stops at output stop (<= nseg).
   template <bool Add>
-  void segment(const float* seg, int32_t nseg, float* target) {
+  void segment(const float* seg, int32_t nseg, float* target, int32_t stop) {
     const int32_t ph = f->phase;
-    const int32_t lim = l - (ph ^ (l & 1));
+    const int32_t lim = startCount();
     const int32_t b = lim < nseg ? lim : nseg;
     for (int32_t k = 0; k < b / 2; ++k) pairStep<Add>(target + 2 * k, seg[k]);
     if (b & 1) {
@@ -177,36 +182,76 @@ struct Filter {
     if (nseg > b) {
       // Phase 0 here; the (L - 1)/2 samples in front of seg + b/2 lie inside seg.
       if (Add)
-        ownsUp2ConvAdd_32f(conv, seg + b / 2, target + b, nseg - b, 0);
+        ownsUp2ConvAdd_32f(conv, seg + b / 2, target + b, stop - b, 0);
       else
-        ownsUp2Conv_32f(conv, seg + b / 2, target + b, nseg - b, 0);
+        ownsUp2Conv_32f(conv, seg + b / 2, target + b, stop - b, 0);
       ringReplace(hd, hist, seg + nseg / 2 - e);
       if ((nseg - b) & 1) f->phase = ph;
     }
   }
 };
 
-// One call of srcLen samples of a band through its channel into target[0 .. 2 srcLen - 1].
+// The last up-sampled part of a call of srcLen samples from x: its first output (-1 when the call has
+// none) and the source sample it starts from (its output 0 at phase 0).
+int32_t lastRun(void* s, int32_t chOff, const float* x, int32_t srcLen, const float** from) {
+  const WTChannel* ch = at<const WTChannel>(s, chOff);
+  const Filter flt(s, at<WTInvFilter>(s, ch->filter));
+  const SampleRing* dl = at<const SampleRing>(s, ch->delay);
+  const int32_t na = dl ? 2 * dl->capacity : 0, b = flt.startCount();
+  if (2 * int64_t{srcLen} - na <= b) return -1;
+  *from = x + b / 2;
+  return na + b;
+}
+
+// One call of srcLen samples of a band through its channel into target[0 .. 2 srcLen - 1]; the last
+// up-sampled part stops at output stop.
 template <bool Add>
-void channelCall(void* s, int32_t chOff, const float* x, int32_t srcLen, float* target) {
+void channelCall(void* s, int32_t chOff, const float* x, int32_t srcLen, float* target, int32_t stop) {
   WTChannel* ch = at<WTChannel>(s, chOff);
   Filter flt(s, at<WTInvFilter>(s, ch->filter));
   const int32_t n = 2 * srcLen;
   SampleRing* dl = at<SampleRing>(s, ch->delay);
   if (!dl) {
-    flt.segment<Add>(x, n, target);
+    flt.segment<Add>(x, n, target, stop);
     return;
   }
   const int32_t k = dl->capacity;
   float* dd = ringData(s, dl);
   const int32_t na = 2 * k < n ? 2 * k : n;
-  flt.segment<Add>(dd + dl->pos, na, target);
-  if (n - na > 0) flt.segment<Add>(x, n - na, target + na);
+  flt.segment<Add>(dd + dl->pos, na, target, na);
+  if (n - na > 0) flt.segment<Add>(x, n - na, target + na, stop - na);
   if (srcLen >= k) {
     ringReplace(dd, dl, x + srcLen - k);
   } else {
     for (int32_t i = 0; i < srcLen; ++i) ringPush(dd, dl, x[i]);
   }
+}
+
+constexpr int32_t kFusedMaxTaps = 4;
+
+// Both bands of a call into target[0 .. 2 srcLen - 1]: the low band written, the high band's values
+// added. Where both channels are in their last up-sampled part (from output f on), one pass can compute
+// both values and add them; before it, or when it does not pay, the channels run one after the other.
+void bandsCall(void* s, const WtHeader* h, const float* lo, const float* hi, int32_t srcLen, float* target) {
+  const int32_t n = 2 * srcLen;
+  const void* convLow = at<const void>(s, at<const WTInvFilter>(s, at<const WTChannel>(s, h->low)->filter)->conv);
+  const void* convHigh = at<const void>(s, at<const WTInvFilter>(s, at<const WTChannel>(s, h->high)->filter)->conv);
+  const float *xl = nullptr, *xh = nullptr;
+  const int32_t rl = lastRun(s, h->low, lo, srcLen, &xl), rh = lastRun(s, h->high, hi, srcLen, &xh);
+  // The two-band pass needs a tap of either parity in both filters, and pays only for short ones: it saves
+  // a pass over the destination, a large part of the work at two taps (about 6 % of a 4 KiB call), while
+  // at 9 and 7 taps holding one band's finished values beside the other's sums cost more registers than
+  // the pass it saves (about 5 % slower).
+  const int32_t tl = static_cast<const Conv2Header*>(convLow)->tapCount;
+  const int32_t th = static_cast<const Conv2Header*>(convHigh)->tapCount;
+  const bool fused = rl >= 0 && rh >= 0 && tl > 1 && th > 1 && tl <= kFusedMaxTaps && th <= kFusedMaxTaps;
+  const int32_t f = !fused ? n : rl > rh ? rl : rh;
+  channelCall<false>(s, h->low, lo, srcLen, target, f);
+  channelCall<true>(s, h->high, hi, srcLen, target, f);
+  // Output f is output f - r of a channel's last part: its source advanced by (f - r)/2, at phase (f - r) & 1.
+  if (fused)
+    up2ConvSum_32f(convLow, xl + ((f - rl) >> 1), (f - rl) & 1, convHigh, xh + ((f - rh) >> 1), (f - rh) & 1,
+                   target + f, n - f);
 }
 
 // ---- delay lines: the newest m = (L + p - 1)/2 consumed samples, then the K waiting ones --------------
@@ -254,16 +299,14 @@ StatusCode transform(const float* lo, const float* hi, int32_t srcLen, Dst* dst,
   if (srcLen < 1) return ErrSize;
   const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
   if constexpr (S == Side::F32) {
-    channelCall<false>(state, h->low, lo, srcLen, dst);
-    channelCall<true>(state, h->high, hi, srcLen, dst);
+    bandsCall(state, h, lo, hi, srcLen, dst);
   } else {
     float* buf = at<float>(state, h->convBuf);
     const int32_t half = kConvLen / 2;
     const int32_t full = srcLen > half ? (srcLen - 1) / half : 0;
     for (int32_t b = 0; b <= full; ++b) {
       const int32_t n = b < full ? half : srcLen - half * full;
-      channelCall<false>(state, h->low, lo + int64_t{half} * b, n, buf);
-      channelCall<true>(state, h->high, hi + int64_t{half} * b, n, buf);
+      bandsCall(state, h, lo + int64_t{half} * b, hi + int64_t{half} * b, n, buf);
       convert<S>(buf, dst + int64_t{kConvLen} * b, 2 * n);
     }
   }

@@ -228,33 +228,45 @@ TEST(WaveletFwd, DelayLines) {
   }
 }
 
+// Integer sources are the float stream of their values computed in pieces of 1024 samples (to the bit), and
+// near the reference.
 TEST(WaveletFwd, IntegerSources) {
-  const Shape s{9, 3, 7, 1};
-  const std::vector<float> hl = uniform(s.ll, 11), hh = uniform(s.lh, 12);
-  for (int outs : {1, 512, 513, 1024, 1025}) {
-    std::vector<Wyq8u> x8(2 * outs);
-    std::vector<Wyq16s> x16s(2 * outs);
-    std::vector<Wyq16u> x16u(2 * outs);
-    fillRandom(x8.data(), x8.size(), 13);
-    fillRandom(x16s.data(), x16s.size(), 14);
-    fillRandom(x16u.data(), x16u.size(), 15);
-    auto check = [&](auto conv, ElemType t, auto fwd) {
-      std::vector<float> xf(2 * outs);
-      for (int i = 0; i < 2 * outs; ++i) xf[i] = float(conv[i]);
-      FwdState st(s, hl, hh, t);
-      std::vector<float> lo(outs), hi(outs);
-      ASSERT_EQ(fwd(conv.data(), lo.data(), hi.data(), outs, st.state), StatusOk);
-      // Single-precision sums: within a few units of the largest term's last place.
-      std::vector<double> ml, mh;
-      const std::vector<double> yl = fwdReference(hl, s.ol, xf, {}, &ml), yh = fwdReference(hh, s.oh, xf, {}, &mh);
-      for (int k = 0; k < outs; ++k) {
-        ASSERT_NEAR(lo[k], yl[k], 4e-7 * ml[k] + 1e-30) << t << " " << outs << " " << k;
-        ASSERT_NEAR(hi[k], yh[k], 4e-7 * mh[k] + 1e-30) << t << " " << outs << " " << k;
-      }
-    };
-    check(x8, Elem8u, wyqsWTFwd_8u32f);
-    check(x16s, Elem16s, wyqsWTFwd_16s32f);
-    check(x16u, Elem16u, wyqsWTFwd_16u32f);
+  for (const Shape& s : {Shape{9, 3, 7, 1}, Shape{2, 0, 2, 0}, Shape{1, -1, 2, -1}, Shape{4, 40, 3, 17}, Shape{8, -1, 9, 4}}) {
+    SCOPED_TRACE(::testing::Message() << "shape " << s.ll << "," << s.ol << "," << s.lh << "," << s.oh);
+    const std::vector<float> hl = uniform(s.ll, 11), hh = uniform(s.lh, 12);
+    for (int outs : {1, 3, 512, 513, 1024, 1025, 1547}) {
+      std::vector<Wyq8u> x8(2 * outs);
+      std::vector<Wyq16s> x16s(2 * outs);
+      std::vector<Wyq16u> x16u(2 * outs);
+      fillRandom(x8.data(), x8.size(), 13);
+      fillRandom(x16s.data(), x16s.size(), 14);
+      fillRandom(x16u.data(), x16u.size(), 15);
+      auto check = [&](auto conv, ElemType t, auto fwd) {
+        std::vector<float> xf(2 * outs);
+        for (int i = 0; i < 2 * outs; ++i) xf[i] = float(conv[i]);
+        FwdState st(s, hl, hh, t), fst(s, hl, hh);
+        SentinelBuffer<Wyq32f> lo(outs, 4), hi(outs, 8);
+        ASSERT_EQ(fwd(conv.data(), lo.data(), hi.data(), outs, st.state), StatusOk);
+        EXPECT_TRUE(lo.intact() && hi.intact() && st.block->intact());
+        std::vector<float> fl(outs), fh(outs);
+        for (int b = 0; b < outs; b += 512) {
+          const int n = outs - b < 512 ? outs - b : 512;
+          ASSERT_EQ(wyqsWTFwd_32f(xf.data() + 2 * b, fl.data() + b, fh.data() + b, n, fst.state), StatusOk);
+        }
+        EXPECT_EQ(0, std::memcmp(lo.data(), fl.data(), outs * 4)) << t << " " << outs;
+        EXPECT_EQ(0, std::memcmp(hi.data(), fh.data(), outs * 4)) << t << " " << outs;
+        // Single-precision sums: within a few units of the largest term's last place.
+        std::vector<double> ml, mh;
+        const std::vector<double> yl = fwdReference(hl, s.ol, xf, {}, &ml), yh = fwdReference(hh, s.oh, xf, {}, &mh);
+        for (int k = 0; k < outs; ++k) {
+          ASSERT_NEAR(lo[k], yl[k], 4e-7 * ml[k] + 1e-30) << t << " " << outs << " " << k;
+          ASSERT_NEAR(hi[k], yh[k], 4e-7 * mh[k] + 1e-30) << t << " " << outs << " " << k;
+        }
+      };
+      check(x8, Elem8u, wyqsWTFwd_8u32f);
+      check(x16s, Elem16s, wyqsWTFwd_16s32f);
+      check(x16u, Elem16u, wyqsWTFwd_16u32f);
+    }
   }
 }
 
@@ -285,6 +297,31 @@ TEST(WaveletInv, StreamAgainstReference) {
       for (int i = 0; i < nh; ++i) EXPECT_EQ(dh[i], bh[len - nh + i]) << i;
       EXPECT_EQ(dl[nl], 7.0f);
       EXPECT_EQ(dh[nh], 7.0f);
+    }
+  }
+}
+
+// Each band's filtered value is rounded on its own and the two are then added: the stream equals, to the
+// bit, the sum of the streams of two states that each see one band (the other band's taps zero, which adds
+// +0), over call lengths that move where each channel's start outputs end.
+TEST(WaveletInv, BandsRoundedSeparately) {
+  for (const Shape& s : kShapes) {
+    SCOPED_TRACE(::testing::Message() << "shape " << s.ll << "," << s.ol << "," << s.lh << "," << s.oh);
+    const std::vector<float> hl = uniform(s.ll, 25 + s.ll), hh = uniform(s.lh, 26 + s.lh);
+    const std::vector<float> zl(s.ll, 0.0f), zh(s.lh, 0.0f);
+    const int len = 300;
+    const std::vector<float> bl = uniform(len, 27), bh = uniform(len, 28);
+    for (int maxLen : {len, 3, 40, 200}) {
+      InvState both(s, hl, hh), low(s, hl, zh), high(s, zl, hh);
+      std::vector<float> yb(2 * len), yl(2 * len), yh(2 * len);
+      int done = 0;
+      for (int n : splits(len, maxLen, 30 + maxLen)) {
+        ASSERT_EQ(wyqsWTInv_32f(bl.data() + done, bh.data() + done, n, yb.data() + 2 * done, both.state), StatusOk);
+        ASSERT_EQ(wyqsWTInv_32f(bl.data() + done, bh.data() + done, n, yl.data() + 2 * done, low.state), StatusOk);
+        ASSERT_EQ(wyqsWTInv_32f(bl.data() + done, bh.data() + done, n, yh.data() + 2 * done, high.state), StatusOk);
+        done += n;
+      }
+      for (int i = 0; i < 2 * len; ++i) ASSERT_EQ(yb[i], yl[i] + yh[i]) << maxLen << " " << i;
     }
   }
 }

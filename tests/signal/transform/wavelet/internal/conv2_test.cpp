@@ -1,6 +1,7 @@
 // The prepared down- and up-sampling filters: sizes and tap layouts, the validity tests, the filter rules
-// against a direct sum (single-tap phase 1 included), the source span read (against guard pages on both
-// sides), in-place decimation with one tap, and the accumulating form.
+// against a direct sum (single-tap phase 1 included), the down-sampling form over split parities, the
+// source span read (against guard pages on both sides), in-place decimation with one tap, the accumulating
+// form and the two-band pass.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,6 +98,20 @@ TEST(Conv2, DownSamplingRuleAndSpan) {
           ASSERT_EQ(0, std::memcmp(&d1[k], &want, 4)) << l << " " << n << " " << k;
         }
       }
+      // The form over the two parities of the same samples: the same bits, reading exactly
+      // we[0 .. n + (L-1)/2 - 1] and wo[0 .. n + L/2 - 2].
+      std::vector<float> d1(n);
+      wv::ownsConvDown2_32f(st.b, after.data() + (l - 1), d1.data(), n);
+      const int ne = n + (l - 1) / 2, no = n + l / 2 - 1;
+      for (Guard g : {Guard::After, Guard::Before}) {
+        GuardedBuffer<float> we(ne, g), wo(no > 0 ? no : 1, g);
+        for (int i = 0; i < ne; ++i) we[i] = after[2 * i];
+        for (int i = 0; i < no; ++i) wo[i] = after[2 * i + 1];
+        SentinelBuffer<float> d3(n, 4);
+        wv::convDown2Phases_32f(st.b, we.data(), wo.data(), d3.data(), n);
+        EXPECT_TRUE(d3.intact());
+        ASSERT_EQ(0, std::memcmp(d3.data(), d1.data(), n * sizeof(float))) << l << " " << n;
+      }
     }
   }
   // One tap in place: the first n elements become the decimated, scaled signal.
@@ -152,6 +167,27 @@ TEST(Conv2, UpSamplingRuleAndSpan) {
           ASSERT_EQ(d1[i], d2[i]);
           // The accumulating form adds the same sum; with one tap the outputs without a term keep their value.
           ASSERT_EQ(acc[i], l == 1 && mag == 0 && s == 0 ? base[i] : base[i] + d1[i]) << l << " " << p << " " << i;
+        }
+        // Two bands in one pass (a second filter of another length, at the other phase): the bits of
+        // writing this band and then adding the second, reading only the two filters' spans.
+        if (l >= 2) {
+          const int lb = l == 16 ? 3 : l + 1, pb = 1 - p;
+          std::vector<float> hb(lb);
+          fillUniform(hb.data(), lb, 200 + l, -1.0f, 1.0f);
+          Block sb{};
+          wv::ownsUp2ConvInit_32f_new(sb.b, hb.data(), lb);
+          const int lo2 = -((lb - 1 - pb) / 2), span2 = (n - 1 + pb) / 2 - lo2 + 1;
+          GuardedBuffer<float> b1(span2, Guard::After), b2(span2, Guard::Before);
+          fillUniform(b1.data(), span2, 11 * n + p, -1.0f, 1.0f);
+          memcpy(b2.data(), b1.data(), span2 * sizeof(float));
+          std::vector<float> want(d1.data(), d1.data() + n);
+          wv::ownsUp2ConvAdd_32f(sb.b, b1.data() - lo2, want.data(), n, pb);
+          SentinelBuffer<float> both(n, 4 * (n % 5)), both2(n, 12);
+          wv::up2ConvSum_32f(st.b, after.data() - lo, p, sb.b, b1.data() - lo2, pb, both.data(), n);
+          wv::up2ConvSum_32f(st.b, before.data() - lo, p, sb.b, b2.data() - lo2, pb, both2.data(), n);
+          EXPECT_TRUE(both.intact() && both2.intact());
+          ASSERT_EQ(0, std::memcmp(both.data(), want.data(), n * sizeof(float))) << l << " p " << p << " n " << n;
+          ASSERT_EQ(0, std::memcmp(both2.data(), want.data(), n * sizeof(float))) << l << " p " << p << " n " << n;
         }
       }
     }
