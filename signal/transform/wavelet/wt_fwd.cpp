@@ -13,6 +13,8 @@
 // from the run, and the history is reloaded from its last L samples. Integer sources run in blocks of
 // 1024 samples, each converted once into the state's buffer split by parity (even samples in its first
 // half, odd ones in its second) and read from there by both channels.
+#include <algorithm>
+
 #include "signal/transform/wavelet/wt_state.h"
 
 WYQ_NS_BEGIN
@@ -270,8 +272,11 @@ StatusCode transform(const Src* src, float* lo, float* hi, int32_t dstLen, WTFwd
   if (dstLen < 1) return ErrSize;
   const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
   if constexpr (S == Side::F32) {
-    channelStep(state, h->low, Floats{src}, 2 * dstLen, lo);
-    channelStep(state, h->high, Floats{src}, 2 * dstLen, hi);
+    for (int64_t done = 0; done < dstLen; done += kMaxStep) {
+      const int32_t n = static_cast<int32_t>(std::min<int64_t>(kMaxStep, dstLen - done));
+      channelStep(state, h->low, Floats{src + 2 * done}, 2 * n, lo + done);
+      channelStep(state, h->high, Floats{src + 2 * done}, 2 * n, hi + done);
+    }
   } else {
     // Blocks of 1024 samples, each split once into the buffer's halves for both channels.
     float* buf = at<float>(state, h->convBuf);

@@ -13,6 +13,8 @@
 // directly on the segment; the history is then reloaded from the segment's newest E samples. For short
 // filters, from where both channels are in their last up-sampled part, one pass computes both bands'
 // values (each rounded) and adds them.
+#include <algorithm>
+
 #include "signal/transform/wavelet/wt_state.h"
 
 WYQ_DECLARE_ENTRY(wyqsConvert_32f8u_Sfs)
@@ -299,7 +301,10 @@ StatusCode transform(const float* lo, const float* hi, int32_t srcLen, Dst* dst,
   if (srcLen < 1) return ErrSize;
   const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
   if constexpr (S == Side::F32) {
-    bandsCall(state, h, lo, hi, srcLen, dst);
+    for (int64_t done = 0; done < srcLen; done += kMaxStep) {
+      const int32_t n = static_cast<int32_t>(std::min<int64_t>(kMaxStep, srcLen - done));
+      bandsCall(state, h, lo + done, hi + done, n, dst + 2 * done);
+    }
   } else {
     float* buf = at<float>(state, h->convBuf);
     const int32_t half = kConvLen / 2;

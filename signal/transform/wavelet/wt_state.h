@@ -47,6 +47,10 @@ static_assert(sizeof(WtHeader) == 20 && sizeof(SampleRing) == 16 && sizeof(WTCha
 
 constexpr int64_t round64(int64_t x) { return (x + 63) & ~int64_t{63}; }
 constexpr int32_t kConvLen = 1024;
+// The longest band run one channel step takes: twice it, and every index within a step, stays far inside
+// int32_t, so a call of up to 2^31 - 1 band samples runs as several steps (a channel's state carries
+// across steps exactly as across calls).
+constexpr int32_t kMaxStep = 1 << 28;
 
 template <class R, class B>
 inline R* at(B* base, int32_t off) {
