@@ -741,10 +741,10 @@ struct RowRuns {
 
 // Rows go in bands of kBandRows. For 32f three-channel pixels a band goes kBandCols columns at a time: a
 // rotated row crosses a source row every few pixels, and the band keeps the source lines its neighbouring
-// rows share in cache (measured at 1920 x 1080: 10-25 % faster; one-channel, four-channel and 8u rows
-// measured slower that way, so they run whole rows in order). Every run is cut only kInnerBlock pixels
-// from its start at a time, so its blocks and single pixels, and its point's additions, are those of the
-// whole run.
+// rows share in cache (measured at 1920 x 1080: 15-35 % faster; for one- and four-channel 32f and 8u rows
+// no gain showed beyond the run-to-run spread, so they run whole rows in order). Every run is cut only
+// kInnerBlock pixels from its start at a time, so its blocks and single pixels, and its point's
+// additions, are those of the whole run.
 constexpr int32_t kBandRows = 16, kBandCols = 64;
 
 template <class T, int C>
