@@ -160,8 +160,10 @@ WYQ_SIMD_INLINE void siteValues(const RS& rs, Ld ld, Mean2 mean2, Mean4 mean4, i
   V green = plus;
   if constexpr (Directed) {
     const V l2 = ld(rs.c0, x - 2), r2 = ld(rs.c0, x + 2), t2 = ld(rs.u2, x), b2 = ld(rs.d2, x);
-    // |a − b| as max − min (unsigned lanes; one instruction each where the build has them).
-    const V gh = simd::maxOf(l2, r2) - simd::minOf(l2, r2), gv = simd::maxOf(t2, b2) - simd::minOf(t2, b2);
+    // |a − b| of unsigned lanes as the two saturating differences joined (one is 0): three instructions in
+    // every build, where max − min of 16-bit lanes is emulated without SSE4.1.
+    auto absDiffV = [](V p, V q) { return simd::subSat(p, q) | simd::subSat(q, p); };
+    const V gh = absDiffV(l2, r2), gv = absDiffV(t2, b2);
     green = gh < gv ? lr : gv < gh ? ud : plus;
     if (firstPlus) green = firstLane ? plus : green;
     if (lastPlus) green = lastLane ? plus : green;
