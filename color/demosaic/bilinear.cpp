@@ -196,8 +196,11 @@ intptr_t interiorRun(const RowPtrs& rs, const RowKind& kind, const RunMasks<T>& 
   using B = typename RunMasks<T>::B;
   constexpr intptr_t N = RunMasks<T>::N;
   if (x1 - x0 < N) return 0;
+  // Local copies: the stores into out may alias the caller's objects, which would reload them every register.
+  const RowPtrs rows = rs;
   const bool redRow = kind.redRow;
-  const intptr_t gp = kind.greenParity;
+  const typename RunMasks<T>::M greenEven = m.green[kind.greenParity], greenOdd = m.green[kind.greenParity ^ 1];
+  const typename RunMasks<T>::M firstLane = m.firstLane, lastLane = m.lastLane;
   auto ld = [](const uint8_t* r, intptr_t x) { return simd::load<B>(r + x * intptr_t(sizeof(T))); };
   const B one = B{} + 1;
   auto mean2 = [](B a, B b) { return simd::roundedUpMean(a, b); };
@@ -209,8 +212,8 @@ intptr_t interiorRun(const RowPtrs& rs, const RowKind& kind, const RunMasks<T>& 
   for (intptr_t x = x0;; x += N) {
     if (x > x1 - N) x = x1 - N;  // the last register overlaps the one before: the same values again
     B g, a, c;  // green, the row's other colour, the colour above and below
-    siteValues<Directed>(rs, ld, mean2, mean4, x, m.green[gp ^ (x & 1)], leftEdge && x == 1, m.firstLane,
-                         rightEdge && x + N == x1, m.lastLane, g, a, c);
+    siteValues<Directed>(rows, ld, mean2, mean4, x, (x & 1) ? greenOdd : greenEven, leftEdge && x == 1, firstLane,
+                         rightEdge && x + N == x1, lastLane, g, a, c);
     // Red first: selected in registers (an array indexed by the row's colour goes through memory).
     simd::joinBytes3(out + 3 * (x - x0), redRow ? a : c, g, redRow ? c : a);
     if (x == x1 - N) break;
