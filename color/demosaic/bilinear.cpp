@@ -22,6 +22,58 @@ using namespace wyq::WYQ_CODE::color::demosaic;
 
 namespace {
 
+// Rows y − 2 … y + 2 of row y, reflected beyond the top and bottom edges (found once per row; only an
+// interior row, 2 ≤ y ≤ H − 3, reads rows y ± 2, other rows have them alias row y).
+struct RowPtrs {
+  const uint8_t *u2, *u1, *c0, *d1, *d2;
+  template <class T>
+  RowPtrs(const Cfa<T>& img, intptr_t y, bool inner) {
+    namespace image = wyq::WYQ_CODE::image;
+    auto row = [&](intptr_t r) { return reinterpret_cast<const uint8_t*>(image::rowAt(img.p, img.step, r)); };
+    c0 = row(y);
+    if (inner) {
+      u1 = image::advance(c0, -img.step), d1 = image::advance(c0, img.step);
+      u2 = image::advance(u1, -img.step), d2 = image::advance(d1, img.step);
+    } else {
+      u1 = row(Cfa<T>::reflect(y - 1, img.h)), d1 = row(Cfa<T>::reflect(y + 1, img.h)), u2 = d2 = c0;
+    }
+  }
+};
+
+// What depends on a row's parity alone (found once for each of the two): the colour of column 0, the row's
+// other colour (not green), the parity of the green columns, whether the other colour is red (blue above
+// and below) or blue, and whether column W − 1 is green.
+struct RowKind {
+  int first, rowOther;
+  intptr_t greenParity;
+  bool redRow, lastGreen;
+  RowKind(int32_t grid, intptr_t y, intptr_t w) {
+    first = gridColour(grid, 0, y);
+    rowOther = first == kGreen ? gridColour(grid, 1, y) : first;
+    greenParity = first == kGreen ? 0 : 1;
+    redRow = rowOther == kRed;
+    lastGreen = gridColour(grid, w - 1, y) == kGreen;
+  }
+};
+
+// The lane masks of a run (one load each, not a lane at a time: rows of a small region are short): green
+// lanes of a register whose first column has parity q in a row whose green columns have parity p, at
+// index p ^ q; the first and the last lane.
+template <class T>
+struct RunMasks {
+  using B = wyq::WYQ_CODE::simd::Vec<T, wyq::WYQ_CODE::simd::kIntBytes>;
+  using M = typename wyq::WYQ_CODE::simd::Lanes<B>::Mask;
+  static constexpr intptr_t N = wyq::WYQ_CODE::simd::kIntBytes / sizeof(T);
+  M green[2], firstLane, lastLane;
+  RunMasks() {
+    alignas(32) static constexpr T kLane[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                                16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+    const B lane = wyq::WYQ_CODE::simd::load<B>(kLane), zero{}, parity = lane & (zero + 1);
+    green[0] = parity == zero, green[1] = parity != zero;
+    firstLane = lane == zero, lastLane = lane == static_cast<T>(N - 1);
+  }
+};
+
 template <class T>
 struct Bilinear {
   Cfa<T> img;
@@ -57,22 +109,12 @@ struct Bilinear {
     for (int c = 0; c < 3; ++c) out[c] = static_cast<T>(rgb[c]);
   }
 
-  // Row y's rows above, at and below, reflected beyond the top and bottom edges.
-  struct Rows {
-    const uint8_t* r[3];
-  };
-  Rows rowsAround(intptr_t y) const {
-    Rows rs;
-    for (int k = 0; k < 3; ++k)
-      rs.r[k] = reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, Cfa<T>::reflect(y - 1 + k, img.h)));
-    return rs;
-  }
   // pixel() for a pixel of the border band, the plain averages of its reflected 3 × 3 neighbourhood, with
   // the rows found once per row.
-  void borderPixel(const Rows& rs, intptr_t x, intptr_t y, T* out) const {
+  void borderPixel(const RowPtrs& rs, intptr_t x, intptr_t y, T* out) const {
     constexpr intptr_t e = sizeof(T);
     const intptr_t xl = Cfa<T>::reflect(x - 1, img.w) * e, xc = x * e, xr = Cfa<T>::reflect(x + 1, img.w) * e;
-    const uint8_t *u = rs.r[0], *c = rs.r[1], *d = rs.r[2];
+    const uint8_t *u = rs.u1, *c = rs.c0, *d = rs.d1;
     auto s = [](const uint8_t* row, intptr_t off) -> uint32_t { return wyq::WYQ_CODE::simd::ld<T>(row + off); };
     const int colour = img.colourAt(x, y);
     uint32_t rgb[3];
@@ -93,34 +135,14 @@ struct Bilinear {
   // twice, (2a + 2b + 2) >> 2 = avg2(a, b). The same values with half the loads, no reflection and no
   // branch on the site: rowOther is the row's non-green colour (a green site's row neighbours, a red or
   // blue site's own), the third colour is 2 − rowOther.
-  WYQ_SIMD_INLINE void edgePixel(const Rows& rs, intptr_t x, intptr_t n, bool green, int rowOther, T* out) const {
+  WYQ_SIMD_INLINE void edgePixel(const RowPtrs& rs, intptr_t x, intptr_t n, bool green, int rowOther, T* out) const {
     constexpr intptr_t e = sizeof(T);
     auto s = [](const uint8_t* row, intptr_t i) -> uint32_t { return wyq::WYQ_CODE::simd::ld<T>(row + i * e); };
-    const uint32_t c = s(rs.r[1], x), cn = s(rs.r[1], n), u = s(rs.r[0], x), d = s(rs.r[2], x);
-    const uint32_t un = s(rs.r[0], n), dn = s(rs.r[2], n);
+    const uint32_t c = s(rs.c0, x), cn = s(rs.c0, n), u = s(rs.u1, x), d = s(rs.d1, x);
+    const uint32_t un = s(rs.u1, n), dn = s(rs.d1, n);
     out[1] = static_cast<T>(green ? c : (u + d + 2 * cn + 2) >> 2);
     out[rowOther] = static_cast<T>(green ? cn : c);
     out[2 - rowOther] = static_cast<T>(green ? avg2(u, d) : avg2(un, dn));
-  }
-};
-
-// What a run of row y reads and where its colours go: rows y − 1 … y + 1 and, for a directed run, y ± 2
-// (reflected beyond the top and bottom edges; an undirected run never reads them, they alias row y), the
-// parity of the row's green columns and whether the row's other colour is red (blue above and below) or
-// blue.
-template <bool Directed, class T>
-struct RunSetup {
-  const uint8_t *u2, *u1, *c0, *d1, *d2;
-  intptr_t greenParity;
-  bool redRow;
-  RunSetup(const Cfa<T>& img, intptr_t y) {
-    auto row = [&](intptr_t dy) {
-      return reinterpret_cast<const uint8_t*>(wyq::WYQ_CODE::image::rowAt(img.p, img.step, Cfa<T>::reflect(y + dy, img.h)));
-    };
-    u1 = row(-1), c0 = row(0), d1 = row(1);
-    u2 = Directed ? row(-2) : c0, d2 = Directed ? row(2) : c0;
-    greenParity = img.colourAt(0, y) == kGreen ? 0 : 1;
-    redRow = img.colourAt(1 - greenParity, y) == kRed;
   }
 };
 
@@ -138,8 +160,10 @@ WYQ_SIMD_INLINE void siteValues(const RS& rs, Ld ld, Mean2 mean2, Mean4 mean4, i
   V green = plus;
   if constexpr (Directed) {
     const V l2 = ld(rs.c0, x - 2), r2 = ld(rs.c0, x + 2), t2 = ld(rs.u2, x), b2 = ld(rs.d2, x);
-    // |a − b| as max − min (unsigned lanes; one instruction each where the build has them).
-    const V gh = simd::maxOf(l2, r2) - simd::minOf(l2, r2), gv = simd::maxOf(t2, b2) - simd::minOf(t2, b2);
+    // |a − b| of unsigned lanes as the two saturating differences joined (one is 0): three instructions in
+    // every build, where max − min of 16-bit lanes is emulated without SSE4.1.
+    auto absDiffV = [](V p, V q) { return simd::subSat(p, q) | simd::subSat(q, p); };
+    const V gh = absDiffV(l2, r2), gv = absDiffV(t2, b2);
     green = gh < gv ? lr : gv < gh ? ud : plus;
     if (firstPlus) green = firstLane ? plus : green;
     if (lastPlus) green = lastLane ? plus : green;
@@ -166,13 +190,17 @@ WYQ_SIMD_INLINE void siteValues(const RS& rs, Ld ld, Mean2 mean2, Mean4 mean4, i
 // x1 − x0 ≥ the lane count; returns the count done (0 for a shorter run). The row holds green and one
 // other colour. Samples move by byte address (a 16u image or destination may lie at any byte).
 template <bool Directed, class T>
-intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T* out) {
+intptr_t interiorRun(const RowPtrs& rs, const RowKind& kind, const RunMasks<T>& m, intptr_t w, intptr_t x0, intptr_t x1,
+                     T* out) {
   namespace simd = wyq::WYQ_CODE::simd;
-  using B = simd::Vec<T, simd::kIntBytes>;
-  constexpr intptr_t N = simd::kIntBytes / sizeof(T);
+  using B = typename RunMasks<T>::B;
+  constexpr intptr_t N = RunMasks<T>::N;
   if (x1 - x0 < N) return 0;
-  const RunSetup<Directed, T> rs(img, y);
-  const bool redRow = rs.redRow;
+  // Local copies: the stores into out may alias the caller's objects, which would reload them every register.
+  const RowPtrs rows = rs;
+  const bool redRow = kind.redRow;
+  const typename RunMasks<T>::M greenEven = m.green[kind.greenParity], greenOdd = m.green[kind.greenParity ^ 1];
+  const typename RunMasks<T>::M firstLane = m.firstLane, lastLane = m.lastLane;
   auto ld = [](const uint8_t* r, intptr_t x) { return simd::load<B>(r + x * intptr_t(sizeof(T))); };
   const B one = B{} + 1;
   auto mean2 = [](B a, B b) { return simd::roundedUpMean(a, b); };
@@ -180,17 +208,11 @@ intptr_t interiorRun(const Cfa<T>& img, intptr_t y, intptr_t x0, intptr_t x1, T*
     const B x = mean2(a, b), z = mean2(c, d);
     return mean2(x, z) - (((a ^ b) | (c ^ d)) & (x ^ z) & one);
   };
-  // Lane masks from the lane numbers (one load, not a lane at a time: rows of a small region are short).
-  alignas(32) static constexpr T kLane[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                                              16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
-  const B lane = simd::load<B>(kLane), parity = lane & one;
-  const auto greenEven = parity == static_cast<T>(rs.greenParity), greenOdd = parity != static_cast<T>(rs.greenParity);
-  const auto firstLane = lane == 0, lastLane = lane == static_cast<T>(N - 1);
-  const bool leftEdge = x0 == 1, rightEdge = x1 == img.w - 1;
+  const bool leftEdge = x0 == 1, rightEdge = x1 == w - 1;
   for (intptr_t x = x0;; x += N) {
     if (x > x1 - N) x = x1 - N;  // the last register overlaps the one before: the same values again
     B g, a, c;  // green, the row's other colour, the colour above and below
-    siteValues<Directed>(rs, ld, mean2, mean4, x, (x & 1) ? greenOdd : greenEven, leftEdge && x == 1, firstLane,
+    siteValues<Directed>(rows, ld, mean2, mean4, x, (x & 1) ? greenOdd : greenEven, leftEdge && x == 1, firstLane,
                          rightEdge && x + N == x1, lastLane, g, a, c);
     // Red first: selected in registers (an array indexed by the row's colour goes through memory).
     simd::joinBytes3(out + 3 * (x - x0), redRow ? a : c, g, redRow ? c : a);
@@ -210,6 +232,8 @@ StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* d
   const int64_t h = roi.height < size.height - roi.y ? roi.height : size.height - roi.y;
   const Bilinear<T> b{Cfa<T>(src, elementStepBytes<T>(srcStep), size, grid)};
   const intptr_t ds = elementStepBytes<T>(dstStep);
+  const RowKind kinds[2] = {RowKind(grid, 0, size.width), RowKind(grid, 1, size.width)};
+  const RunMasks<T> masks;
   for (int64_t j = 0; j < h; ++j) {
     T* row = advance(dst, static_cast<intptr_t>(j) * ds);
     const intptr_t y = roi.y + j;
@@ -221,7 +245,8 @@ StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* d
     if (hi <= lo) lo = hi = roi.x + w;
     // Left of the run every pixel is in the border band; right of it, past a run too short for a
     // register, interior pixels too.
-    const typename Bilinear<T>::Rows rs = b.rowsAround(y);
+    const RowPtrs rs(b.img, y, innerRow);
+    const RowKind& kind = kinds[y & 1];
     auto any = [&](intptr_t x) {
       T* const o = row + 3 * (x - roi.x);
       if (innerRow && x >= 2 && x <= size.width - 3) b.pixel(x, y, o);
@@ -229,18 +254,18 @@ StatusCode cfaToRgb(const T* src, Rect2D roi, Size2D size, int32_t srcStep, T* d
     };
     // Columns 0 and W − 1 inline, without the per-pixel accessor: at 64 pixels a row they cost as much as a
     // third of the row's run through it.
-    const int c0 = b.img.colourAt(0, y), rowOther = c0 == kGreen ? b.img.colourAt(1, y) : c0;
     const intptr_t last = size.width - 1;
     auto put = [&](intptr_t x) {
       T* const o = row + 3 * (x - roi.x);
-      if (x == 0) b.edgePixel(rs, 0, 1, c0 == kGreen, rowOther, o);
-      else if (x == last) b.edgePixel(rs, last, last - 1, (last & 1 ? c0 != kGreen : c0 == kGreen), rowOther, o);
+      if (x == 0) b.edgePixel(rs, 0, 1, kind.first == kGreen, kind.rowOther, o);
+      else if (x == last) b.edgePixel(rs, last, last - 1, kind.lastGreen, kind.rowOther, o);
       else any(x);
     };
     for (intptr_t x = roi.x; x < lo; ++x) put(x);
     T* const runOut = row + 3 * (lo - roi.x);
     intptr_t done = lo;
-    done += innerRow ? interiorRun<true>(b.img, y, lo, hi, runOut) : interiorRun<false>(b.img, y, lo, hi, runOut);
+    done += innerRow ? interiorRun<true>(rs, kind, masks, size.width, lo, hi, runOut)
+                     : interiorRun<false>(rs, kind, masks, size.width, lo, hi, runOut);
     for (intptr_t x = done; x < roi.x + w; ++x) put(x);
   }
   return StatusOk;
