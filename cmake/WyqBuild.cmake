@@ -174,7 +174,10 @@ function(wyq_add_deliverable domain code)
 #define WYQ_VERSION_TEXT "@WYQ_VERSION_TEXT@"
 #define WYQ_BUILD_DATE "@WYQ_BUILD_DATE@"
 ]] @ONLY)
-  target_compile_definitions(wyqver_${name} PRIVATE WYQ_VERSION_CONFIG="${cfg}")
+  # Named relative to an include folder: a tree's own path in a definition would make every clone miss
+  # the compile cache (the cache rewrites include folders, not definitions).
+  target_include_directories(wyqver_${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/bind)
+  target_compile_definitions(wyqver_${name} PRIVATE WYQ_VERSION_CONFIG="${name}_version.h")
 
   set(objlibs wyqver_${name})
   foreach(set IN LISTS sets)

@@ -11,6 +11,12 @@
 
 namespace wyq::test {
 
+std::string peerStreamsDir(std::string* error) {
+  const char* dir = std::getenv("WYQ_PEER_STREAMS_DIR");
+  *error = dir ? "" : "WYQ_PEER_STREAMS_DIR is not set (run the test through ctest)";
+  return dir ? dir : "";
+}
+
 std::vector<Build> runnableBuilds(const char* stem, std::string* error) {
   std::vector<Build> v;
   error->clear();

@@ -37,6 +37,10 @@ struct Build {
 // missing or names no build of the stem.
 std::vector<Build> runnableBuilds(const char* stem, std::string* error);
 
+// The folder where the x86-64 tests leave streams for the ia32 builds to read, from WYQ_PEER_STREAMS_DIR
+// (ctest sets it); empty, with *error set, when that is not set.
+std::string peerStreamsDir(std::string* error);
+
 // The address of `name` in a build's image, opening it on first use; null (with *error set) when the
 // image cannot be opened or does not export the name.
 void* exportOf(const Build& build, const char* name, std::string* error);

@@ -265,8 +265,10 @@ std::vector<uint8_t> archStreams() {
 }
 
 TEST(DeflateRoundTrip, SameBytesOnBothArchs) {
+  std::string error;
+  const std::string dir = peerStreamsDir(&error);
+  ASSERT_EQ(error, "");
 #if defined(__x86_64__)
-  const std::string dir = WYQ_PEER_STREAMS_DIR;
   ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
   const std::vector<uint8_t> all = archStreams();
   const std::string file = dir + "/deflate-" + WYQ_TEST_CODE + ".bin", tmp = file + ".tmp";
@@ -275,7 +277,7 @@ TEST(DeflateRoundTrip, SameBytesOnBothArchs) {
   ASSERT_EQ(std::rename(tmp.c_str(), file.c_str()), 0);
 #else
   const std::string twin = std::string("j") + (WYQ_TEST_CODE + 1);
-  std::ifstream f(std::string(WYQ_PEER_STREAMS_DIR) + "/deflate-" + twin + ".bin", std::ios::binary);
+  std::ifstream f(dir + "/deflate-" + twin + ".bin", std::ios::binary);
   if (!f) GTEST_SKIP() << "no streams of the x86-64 build " << twin << " (run the x86-64 tests first)";
   const std::vector<uint8_t> want{std::istreambuf_iterator<char>(f), {}};
   EXPECT_TRUE(archStreams() == want) << "the bytes differ from those of " << twin;

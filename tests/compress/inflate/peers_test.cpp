@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compress/inflate/corpus.h"
+#include "support/crossbuild.h"
 #include "support/inflate_driver.h"
 #include "support/test_code.h"
 #include "wyq/wyqcompress.h"
@@ -108,22 +109,24 @@ std::vector<std::string> decodeAll(const std::vector<PeerStream>& streams) {
   return lines;
 }
 
-std::string streamsDir() { return WYQ_PEER_STREAMS_DIR; }
 std::string twinCode() { return std::string("j") + (WYQ_TEST_CODE + 1); }
 
 #if defined(__x86_64__)
 #if defined(WYQ_HAVE_ZLIB) && defined(WYQ_HAVE_LIBDEFLATE)
 TEST(InflatePeers, ReadsZlibAndLibdeflateStreams) {
+  std::string error;
+  const std::string dir = peerStreamsDir(&error);
+  ASSERT_EQ(error, "");
   const std::vector<PeerStream> streams = makePeerStreams();
   const std::vector<std::string> lines = decodeAll(streams);
   if (::testing::Test::HasFailure()) return;
   // For the ia32 twins: the streams (every build writes the same bytes; each file is replaced whole) and
   // this build's digests.
-  std::string cmd = "mkdir -p '" + streamsDir() + "'";
+  std::string cmd = "mkdir -p '" + dir + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ostringstream manifest;
   for (size_t k = 0; k < streams.size(); ++k) {
-    const std::string file = streamsDir() + "/stream" + std::to_string(k) + ".bin";
+    const std::string file = dir + "/stream" + std::to_string(k) + ".bin";
     const std::string tmp = file + "." + WYQ_TEST_CODE;
     std::ofstream(tmp, std::ios::binary).write(reinterpret_cast<const char*>(streams[k].bytes.data()),
                                                static_cast<std::streamsize>(streams[k].bytes.size()));
@@ -137,24 +140,27 @@ TEST(InflatePeers, ReadsZlibAndLibdeflateStreams) {
   };
   std::string d;
   for (const std::string& l : lines) d += l + "\n";
-  ASSERT_TRUE(writeWhole(streamsDir() + "/manifest.txt", manifest.str()));
-  ASSERT_TRUE(writeWhole(streamsDir() + "/" + WYQ_TEST_CODE + ".digests", d));
+  ASSERT_TRUE(writeWhole(dir + "/manifest.txt", manifest.str()));
+  ASSERT_TRUE(writeWhole(dir + "/" + WYQ_TEST_CODE + ".digests", d));
 }
 #else
 TEST(InflatePeers, ReadsZlibAndLibdeflateStreams) { GTEST_SKIP() << "zlib or libdeflate not installed"; }
 #endif
 #else
 TEST(InflatePeers, GivesTheBytesOfTheX64Twin) {
-  std::ifstream manifest(streamsDir() + "/manifest.txt"), twin(streamsDir() + "/" + twinCode() + ".digests");
+  std::string error;
+  const std::string dir = peerStreamsDir(&error);
+  ASSERT_EQ(error, "");
+  std::ifstream manifest(dir + "/manifest.txt"), twin(dir + "/" + twinCode() + ".digests");
   if (!manifest || !twin)
-    GTEST_SKIP() << "no streams of the x86-64 build " << twinCode() << " in " << streamsDir()
+    GTEST_SKIP() << "no streams of the x86-64 build " << twinCode() << " in " << dir
                  << " (run the x86-64 tests first)";
   std::vector<PeerStream> streams;
   std::string label;
   size_t item;
   while (manifest >> label >> item) {
     ASSERT_LT(item, corpus().size());
-    std::ifstream f(streamsDir() + "/stream" + std::to_string(streams.size()) + ".bin", std::ios::binary);
+    std::ifstream f(dir + "/stream" + std::to_string(streams.size()) + ".bin", std::ios::binary);
     ASSERT_TRUE(f);
     streams.push_back({label, item, std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {})});
   }
