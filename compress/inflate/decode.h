@@ -246,7 +246,7 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
         }
       }
       const Entry e = F::classify(raw);
-      if (e.kind != Kind::Length) {
+      if (__builtin_expect(e.kind != Kind::Length, 0)) {
         if (e.kind != Kind::End) return finish(Hot::Bad);
         bb >>= e.bits;
         n -= e.bits;
@@ -264,7 +264,7 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       bb = dropBits(bb, e.total);
       n -= countOf(e.total);
       const Entry d = f.dist(bb);
-      if (d.kind == Kind::Invalid) {
+      if (__builtin_expect(d.kind == Kind::Invalid, 0)) {
         refill();  // the state the caller sees is that of a refill after the length, as at every exit
         return finish(Hot::Bad);
       }
@@ -274,7 +274,7 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       // As after three literals: the lookup reads the bits before the refill.
       raw = f.litRaw(bb);
       refill();
-      if (dist <= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(out) - h.bufferBase)) {
+      if (__builtin_expect(dist <= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(out) - h.bufferBase), 1)) {
         copyBackFast(out, dist, len);
         out += len;
       } else {
