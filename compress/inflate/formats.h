@@ -187,12 +187,16 @@ struct PackedFormat {
   }
   Entry dist(uint64_t bb) const {
     uint32_t e = p->dist[bb & (kTwoLevel ? 1023 : distMask)];
-    if (kTwoLevel && __builtin_expect(e & kPackLink, 0)) {
-      const uint32_t j = ((e >> 16) + TwoLevelFormat::reversed(bb, e & 15)) & 255;
-      e = packDist(t->distInfo2[j], t->distValue2[j], false);
+    // One test takes links and invalid codes off the common path, whose kind is then known.
+    if (__builtin_expect(e & (kPackLink | kPackInvalid), 0)) {
+      if (kTwoLevel && (e & kPackLink)) {
+        const uint32_t j = ((e >> 16) + TwoLevelFormat::reversed(bb, e & 15)) & 255;
+        e = packDist(t->distInfo2[j], t->distValue2[j], false);
+      }
+      if (e & kPackInvalid) return {(e >> 8) & 15, Kind::Invalid, 0, 0, e, e >> 8};
     }
     const uint32_t bits = (e >> 8) & 15;
-    return {bits, (e & kPackInvalid) ? Kind::Invalid : Kind::Length, e >> 16, countOf(e) - bits, e, e >> 8};
+    return {bits, Kind::Length, e >> 16, countOf(e) - bits, e, e >> 8};
   }
 };
 
