@@ -199,16 +199,19 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
   Hot r = Hot::Boundary;
   // Refill: the next 8 input bytes above the held bits; whole bytes are counted, so 56 to 63 bits are held
   // after it, and the bits above the count are the stream's next bits (a later refill ORs the same ones).
+  // In the first part below the count drops by whole entry words: their low bytes are the bit counts (at
+  // most 63, bits 6 and 7 clear), so the count's low six bits stay exact and only they are read; the bits
+  // above them are cleared where that part ends.
   auto refill = [&] {
-    bb |= simd::ld<uint64_t>(in) << n;
-    in += (63 - n) >> 3;
+    bb |= simd::ld<uint64_t>(in) << (n & 63);
+    in += (~n & 63) >> 3;
     n |= 56;
   };
   auto finish = [&](Hot result) {
     c.in = in;
     c.out = out;
     c.bb = bb;
-    c.n = n;
+    c.n = n & 63;
     return result;
   };
   if (static_cast<size_t>(c.inEnd - in) >= kFastInput && static_cast<size_t>(outEnd - out) >= kFastRoom) {
@@ -224,17 +227,17 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       if (F::literal(raw)) {
         topped = false;
         bb = dropBits(bb, F::litBits(raw));
-        n -= countOf(F::litBits(raw));
+        n -= F::litBits(raw);
         *out++ = F::litByte(raw);
         raw = f.litRaw(bb);
         if (F::literal(raw)) {
           bb = dropBits(bb, F::litBits(raw));
-          n -= countOf(F::litBits(raw));
+          n -= F::litBits(raw);
           *out++ = F::litByte(raw);
           raw = f.litRaw(bb);
           if (F::literal(raw)) {
             bb = dropBits(bb, F::litBits(raw));
-            n -= countOf(F::litBits(raw));
+            n -= F::litBits(raw);
             *out++ = F::litByte(raw);
             if (in > inFastLast || out > outFastEnd) break;
             // The lookup reads the bits before the refill (at least 64 - 45 of them are the stream's), so
@@ -262,7 +265,7 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       // A code and its extra bits leave the buffer in one shift; the extra value is read beside it.
       const uint32_t len = e.value + static_cast<uint32_t>(lowBitsOf(bb, e.total) >> (e.from & 63));
       bb = dropBits(bb, e.total);
-      n -= countOf(e.total);
+      n -= e.total;
       const Entry d = f.dist(bb);
       if (__builtin_expect(d.kind == Kind::Invalid, 0)) {
         refill();  // the state the caller sees is that of a refill after the length, as at every exit
@@ -270,7 +273,7 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       }
       const uint32_t dist = d.value + static_cast<uint32_t>(lowBitsOf(bb, d.total) >> (d.from & 63));
       bb = dropBits(bb, d.total);
-      n -= countOf(d.total);
+      n -= d.total;
       // As after three literals: the lookup reads the bits before the refill.
       raw = f.litRaw(bb);
       refill();
@@ -284,6 +287,7 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       }
       if (in > inFastLast || out > outFastEnd) break;
     }
+    n &= 63;
   }
   while (in <= inLast && out < outEnd) {
     bb |= simd::ld<uint64_t>(in) << n;
