@@ -219,7 +219,7 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
     const uint8_t* const inFastLast = c.inEnd - kFastInput;
     uint8_t* const outFastEnd = outEnd - kFastRoom;
     refill();
-    auto raw = f.litRaw(bb);
+    auto raw = f.litFirst(bb);
     for (;;) {
       // Here at least 56 bits are held: two literals of at most 15 bits leave 26 for a length code and
       // its extra bits; with no literal before it a whole match (up to 48 bits) fits.
@@ -229,12 +229,12 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
         bb = dropBits(bb, F::litBits(raw));
         n -= F::litBits(raw);
         *out++ = F::litByte(raw);
-        raw = f.litRaw(bb);
+        raw = f.litFirst(bb);
         if (F::literal(raw)) {
           bb = dropBits(bb, F::litBits(raw));
           n -= F::litBits(raw);
           *out++ = F::litByte(raw);
-          raw = f.litRaw(bb);
+          raw = f.litFirst(bb);
           if (F::literal(raw)) {
             bb = dropBits(bb, F::litBits(raw));
             n -= F::litBits(raw);
@@ -242,19 +242,35 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
             if (in > inFastLast || out > outFastEnd) break;
             // The lookup reads the bits before the refill (at least 64 - 45 of them are the stream's), so
             // the refill's OR runs beside the load instead of ahead of it.
-            raw = f.litRaw(bb);
+            raw = f.litFirst(bb);
             refill();
             continue;
           }
         }
       }
-      const Entry e = F::classify(raw);
-      if (__builtin_expect(e.kind != Kind::Length, 0)) {
-        if (e.kind != Kind::End) return finish(Hot::Bad);
-        bb >>= e.bits;
-        n -= e.bits;
-        return finish(Hot::End);
+      if (__builtin_expect(!F::plainLength(raw), 0)) {
+        // A link (a code longer than the first level), the end of the block, or an invalid code; the link
+        // is followed here, where at least 34 of the held bits are the stream's. A long literal ends the
+        // step (at most its third: 45 bits since the refill), as three literals do.
+        raw = f.litRest(raw, bb);
+        if (F::literal(raw)) {
+          bb = dropBits(bb, F::litBits(raw));
+          n -= F::litBits(raw);
+          *out++ = F::litByte(raw);
+          if (in > inFastLast || out > outFastEnd) break;
+          raw = f.litFirst(bb);
+          refill();
+          continue;
+        }
+        const Entry x = F::classify(raw);
+        if (x.kind != Kind::Length) {
+          if (x.kind != Kind::End) return finish(Hot::Bad);
+          bb >>= x.bits;
+          n -= x.bits;
+          return finish(Hot::End);
+        }
       }
+      const Entry e = F::classify(raw);  // a length
       // After literals the refill comes before the length is consumed: it needs only the count, so it
       // runs while the entry is loaded, off the chain of shifts and lookups. After a refill all 64 bits are
       // the stream's: the length (up to 20 bits) and the distance (up to 28) leave at least 16 for the
@@ -275,7 +291,7 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       bb = dropBits(bb, d.total);
       n -= d.total;
       // As after three literals: the lookup reads the bits before the refill.
-      raw = f.litRaw(bb);
+      raw = f.litFirst(bb);
       refill();
       if (__builtin_expect(dist <= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(out) - h.bufferBase), 1)) {
         copyBackFast(out, dist, len);
