@@ -218,6 +218,12 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
     // Each refill reads 8 bytes and advances at most 7: three of them stay inside the input from here.
     const uint8_t* const inFastLast = c.inEnd - kFastInput;
     uint8_t* const outFastEnd = outEnd - kFastRoom;
+    // A literal: its bits out of the buffer, its byte out.
+    auto putLiteral = [&](const auto& r) {
+      bb = dropBits(bb, F::litBits(r));
+      n -= F::litBits(r);
+      *out++ = F::litByte(r);
+    };
     refill();
     auto raw = f.litFirst(bb);
     for (;;) {
@@ -226,19 +232,13 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       bool topped = true;
       if (F::literal(raw)) {
         topped = false;
-        bb = dropBits(bb, F::litBits(raw));
-        n -= F::litBits(raw);
-        *out++ = F::litByte(raw);
+        putLiteral(raw);
         raw = f.litFirst(bb);
         if (F::literal(raw)) {
-          bb = dropBits(bb, F::litBits(raw));
-          n -= F::litBits(raw);
-          *out++ = F::litByte(raw);
+          putLiteral(raw);
           raw = f.litFirst(bb);
           if (F::literal(raw)) {
-            bb = dropBits(bb, F::litBits(raw));
-            n -= F::litBits(raw);
-            *out++ = F::litByte(raw);
+            putLiteral(raw);
             if (in > inFastLast || out > outFastEnd) break;
             // The lookup reads the bits before the refill (at least 64 - 45 of them are the stream's), so
             // the refill's OR runs beside the load instead of ahead of it.
@@ -254,9 +254,7 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
         // step (at most its third: 45 bits since the refill), as three literals do.
         raw = f.litRest(raw, bb);
         if (F::literal(raw)) {
-          bb = dropBits(bb, F::litBits(raw));
-          n -= F::litBits(raw);
-          *out++ = F::litByte(raw);
+          putLiteral(raw);
           if (in > inFastLast || out > outFastEnd) break;
           raw = f.litFirst(bb);
           refill();
