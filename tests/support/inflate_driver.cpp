@@ -179,7 +179,7 @@ class Driver {
     }
     void finish() {}
   };
-  // A dynamic header is at most 14 + 19 * 3 + 316 * 14 bits (under 570 bytes); a read looks 8 bytes ahead.
+  // A dynamic header is at most 14 + 19 * 3 + 320 * 14 bits (under 570 bytes); a read looks 8 bytes ahead.
   static constexpr size_t kWideHeaderInput = 1024;
   struct WideBits {
     Driver& d;
