@@ -118,7 +118,7 @@ inline void copyBackFast(uint8_t* o, uint32_t dist, uint32_t len) {
     for (uint32_t i = 32; i < len; i += 8) simd::st<uint64_t>(o + i, simd::ld<uint64_t>(s + i));
   } else {
     const V v = dist == 1 ? simd::splat<V>(s[0]) : simd::shuffleBytes(simd::load<V>(s), kRepeat.m[dist]);
-    // A step of whole patterns (14 or 15 bytes for distances 3, 5, 6 and 7; 16 otherwise).
+    // A step of whole patterns (15 bytes for distances 3 and 5, 12 for 6, 14 for 7; 16 otherwise).
     const uint32_t step = 16 - 16 % dist;
     simd::store(o, v);
     simd::store(o + step, v);
