@@ -118,7 +118,7 @@ inline void copyBackFast(uint8_t* o, uint32_t dist, uint32_t len) {
     for (uint32_t i = 32; i < len; i += 8) simd::st<uint64_t>(o + i, simd::ld<uint64_t>(s + i));
   } else {
     const V v = dist == 1 ? simd::splat<V>(s[0]) : simd::shuffleBytes(simd::load<V>(s), kRepeat.m[dist]);
-    // A step of whole patterns (14 or 15 bytes for distances 3, 5, 6 and 7; 16 otherwise).
+    // A step of whole patterns (15 bytes for distances 3 and 5, 12 for 6, 14 for 7; 16 otherwise).
     const uint32_t step = 16 - 16 % dist;
     simd::store(o, v);
     simd::store(o + step, v);
@@ -199,59 +199,76 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
   Hot r = Hot::Boundary;
   // Refill: the next 8 input bytes above the held bits; whole bytes are counted, so 56 to 63 bits are held
   // after it, and the bits above the count are the stream's next bits (a later refill ORs the same ones).
+  // In the first part below the count drops by whole entry words: their low bytes are the bit counts (at
+  // most 63, bits 6 and 7 clear), so the count's low six bits stay exact and only they are read; the bits
+  // above them are cleared where that part ends.
   auto refill = [&] {
-    bb |= simd::ld<uint64_t>(in) << n;
-    in += (63 - n) >> 3;
+    bb |= simd::ld<uint64_t>(in) << (n & 63);
+    in += (~n & 63) >> 3;
     n |= 56;
   };
   auto finish = [&](Hot result) {
     c.in = in;
     c.out = out;
     c.bb = bb;
-    c.n = n;
+    c.n = n & 63;
     return result;
   };
   if (static_cast<size_t>(c.inEnd - in) >= kFastInput && static_cast<size_t>(outEnd - out) >= kFastRoom) {
     // Each refill reads 8 bytes and advances at most 7: three of them stay inside the input from here.
     const uint8_t* const inFastLast = c.inEnd - kFastInput;
     uint8_t* const outFastEnd = outEnd - kFastRoom;
+    // A literal: its bits out of the buffer, its byte out.
+    auto putLiteral = [&](const auto& r) {
+      bb = dropBits(bb, F::litBits(r));
+      n -= F::litBits(r);
+      *out++ = F::litByte(r);
+    };
     refill();
-    auto raw = f.litRaw(bb);
+    auto raw = f.litFirst(bb);
     for (;;) {
       // Here at least 56 bits are held: two literals of at most 15 bits leave 26 for a length code and
       // its extra bits; with no literal before it a whole match (up to 48 bits) fits.
       bool topped = true;
       if (F::literal(raw)) {
         topped = false;
-        bb = dropBits(bb, F::litBits(raw));
-        n -= countOf(F::litBits(raw));
-        *out++ = F::litByte(raw);
-        raw = f.litRaw(bb);
+        putLiteral(raw);
+        raw = f.litFirst(bb);
         if (F::literal(raw)) {
-          bb = dropBits(bb, F::litBits(raw));
-          n -= countOf(F::litBits(raw));
-          *out++ = F::litByte(raw);
-          raw = f.litRaw(bb);
+          putLiteral(raw);
+          raw = f.litFirst(bb);
           if (F::literal(raw)) {
-            bb = dropBits(bb, F::litBits(raw));
-            n -= countOf(F::litBits(raw));
-            *out++ = F::litByte(raw);
+            putLiteral(raw);
             if (in > inFastLast || out > outFastEnd) break;
             // The lookup reads the bits before the refill (at least 64 - 45 of them are the stream's), so
             // the refill's OR runs beside the load instead of ahead of it.
-            raw = f.litRaw(bb);
+            raw = f.litFirst(bb);
             refill();
             continue;
           }
         }
       }
-      const Entry e = F::classify(raw);
-      if (e.kind != Kind::Length) {
-        if (e.kind != Kind::End) return finish(Hot::Bad);
-        bb >>= e.bits;
-        n -= e.bits;
-        return finish(Hot::End);
+      if (__builtin_expect(!F::plainLength(raw), 0)) {
+        // A link (a code longer than the first level), the end of the block, or an invalid code; the link
+        // is followed here, where at least 34 of the held bits are the stream's. A long literal ends the
+        // step (at most its third: 45 bits since the refill), as three literals do.
+        raw = f.litRest(raw, bb);
+        if (F::literal(raw)) {
+          putLiteral(raw);
+          if (in > inFastLast || out > outFastEnd) break;
+          raw = f.litFirst(bb);
+          refill();
+          continue;
+        }
+        const Entry x = F::classify(raw);
+        if (x.kind != Kind::Length) {
+          if (x.kind != Kind::End) return finish(Hot::Bad);
+          bb >>= x.bits;
+          n -= x.bits;
+          return finish(Hot::End);
+        }
       }
+      const Entry e = F::classify(raw);  // a length
       // After literals the refill comes before the length is consumed: it needs only the count, so it
       // runs while the entry is loaded, off the chain of shifts and lookups. After a refill all 64 bits are
       // the stream's: the length (up to 20 bits) and the distance (up to 28) leave at least 16 for the
@@ -262,19 +279,19 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       // A code and its extra bits leave the buffer in one shift; the extra value is read beside it.
       const uint32_t len = e.value + static_cast<uint32_t>(lowBitsOf(bb, e.total) >> (e.from & 63));
       bb = dropBits(bb, e.total);
-      n -= countOf(e.total);
+      n -= e.total;
       const Entry d = f.dist(bb);
-      if (d.kind == Kind::Invalid) {
+      if (__builtin_expect(d.kind == Kind::Invalid, 0)) {
         refill();  // the state the caller sees is that of a refill after the length, as at every exit
         return finish(Hot::Bad);
       }
       const uint32_t dist = d.value + static_cast<uint32_t>(lowBitsOf(bb, d.total) >> (d.from & 63));
       bb = dropBits(bb, d.total);
-      n -= countOf(d.total);
+      n -= d.total;
       // As after three literals: the lookup reads the bits before the refill.
-      raw = f.litRaw(bb);
+      raw = f.litFirst(bb);
       refill();
-      if (dist <= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(out) - h.bufferBase)) {
+      if (__builtin_expect(dist <= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(out) - h.bufferBase), 1)) {
         copyBackFast(out, dist, len);
         out += len;
       } else {
@@ -284,6 +301,7 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       }
       if (in > inFastLast || out > outFastEnd) break;
     }
+    n &= 63;
   }
   while (in <= inLast && out < outEnd) {
     bb |= simd::ld<uint64_t>(in) << n;

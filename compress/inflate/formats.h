@@ -43,6 +43,11 @@ struct TwoLevelFormat {
             0, bits, bits};
   }
   Entry lit(uint64_t bb) const { return classify(litRaw(bb)); }
+  // The hot loop's first lookup, the test for a length it can decode as it stands, and the rest of the
+  // lookup for any other entry: here the lookup is whole at once.
+  RawEntry litFirst(uint64_t bb) const { return litRaw(bb); }
+  static bool plainLength(RawEntry r) { return (r.info & kLitKindLength) != 0; }
+  static RawEntry litRest(RawEntry r, uint64_t) { return r; }
   Entry dist(uint64_t bb) const {
     const uint32_t i = static_cast<uint32_t>(bb & 1023);
     uint32_t info = t->distInfo[i], v = t->distValue[i];
@@ -87,6 +92,9 @@ struct SingleLevelFormat {
             info & 15};
   }
   Entry lit(uint64_t bb) const { return classify(litRaw(bb)); }
+  RawEntry litFirst(uint64_t bb) const { return litRaw(bb); }  // as in TwoLevelFormat
+  static bool plainLength(RawEntry r) { return ((r.info >> 4) & 7) < 6; }  // of a word that is not a literal
+  static RawEntry litRest(RawEntry r, uint64_t) { return r; }
   Entry dist(uint64_t bb) const {
     const uint32_t i = static_cast<uint32_t>(lowBits(bb, maxDist));
     const uint32_t info = distInfo[i];
@@ -165,8 +173,12 @@ struct PackedFormat {
   const TwoLevelTables* t;  // the second levels (two-level tables)
   uint32_t litMask, distMask;
 
-  uint32_t litRaw(uint64_t bb) const {
-    uint32_t e = p->lit[bb & (kTwoLevel ? 1023 : litMask)];
+  uint32_t litRaw(uint64_t bb) const { return litRest(litFirst(bb), bb); }
+  // The hot loop tests a first-level word for a literal, then for a length it decodes as it stands, and
+  // follows a link only when both fail: one test fewer on the paths of the common symbols.
+  uint32_t litFirst(uint64_t bb) const { return p->lit[bb & (kTwoLevel ? 1023 : litMask)]; }
+  static bool plainLength(uint32_t e) { return !(e & (kPackLink | kPackEnd | kPackInvalid)); }
+  uint32_t litRest(uint32_t e, uint64_t bb) const {
     if (kTwoLevel && __builtin_expect(e & kPackLink, 0)) {
       const uint32_t j = (2 * (e >> 16) + TwoLevelFormat::reversed(bb, e & 15)) & 511;
       e = packLit(t->litInfo2[j], t->litValue2[j], false);
@@ -187,12 +199,16 @@ struct PackedFormat {
   }
   Entry dist(uint64_t bb) const {
     uint32_t e = p->dist[bb & (kTwoLevel ? 1023 : distMask)];
-    if (kTwoLevel && __builtin_expect(e & kPackLink, 0)) {
-      const uint32_t j = ((e >> 16) + TwoLevelFormat::reversed(bb, e & 15)) & 255;
-      e = packDist(t->distInfo2[j], t->distValue2[j], false);
+    // One test takes links and invalid codes off the common path, whose kind is then known.
+    if (__builtin_expect(e & (kPackLink | kPackInvalid), 0)) {
+      if (kTwoLevel && (e & kPackLink)) {
+        const uint32_t j = ((e >> 16) + TwoLevelFormat::reversed(bb, e & 15)) & 255;
+        e = packDist(t->distInfo2[j], t->distValue2[j], false);
+      }
+      if (e & kPackInvalid) return {(e >> 8) & 15, Kind::Invalid, 0, 0, e, e >> 8};
     }
     const uint32_t bits = (e >> 8) & 15;
-    return {bits, (e & kPackInvalid) ? Kind::Invalid : Kind::Length, e >> 16, countOf(e) - bits, e, e >> 8};
+    return {bits, Kind::Length, e >> 16, countOf(e) - bits, e, e >> 8};
   }
 };
 

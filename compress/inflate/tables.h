@@ -151,7 +151,8 @@ constexpr CodeCounts countCodes(const uint16_t* lens, int n) {
 }
 
 // The canonical code of every symbol (RFC 1951, 3.2.2: codes of one length in symbol order); 0 for a
-// symbol without a code. The lengths must be at most 15.
+// symbol without a code. The lengths must be at most 15. Without a branch on absent codes (a set's absent
+// symbols come in no pattern a predictor learns): they count on a counter of length 0 of their own.
 constexpr void canonicalCodes(const uint16_t* lens, int n, const CodeCounts& c, uint16_t* codes) {
   uint16_t next[kQuarters][kMaxCodeLen + 1] = {};
   for (int l = 1; l <= kMaxCodeLen; ++l) {
@@ -165,7 +166,11 @@ constexpr void canonicalCodes(const uint16_t* lens, int n, const CodeCounts& c, 
   for (int k = 0; k < q; ++k)
     for (int j = 0; j < kQuarters; ++j) {
       const int i = j * q + k;
-      if (i < n) codes[i] = lens[i] ? next[j][lens[i]]++ : 0;
+      if (i < n) {
+        const int len = lens[i];
+        const uint16_t code = next[j][len]++;
+        codes[i] = len ? code : 0;
+      }
     }
 }
 

@@ -164,28 +164,91 @@ class Driver {
       }
     }
   }
-  bool decodeSymbol(const ClTable& t, int& sym) {
-    const uint32_t i = peek(7);
+  // The header readers dynamicLengths runs on. ByteBits takes input a byte at a time as a read needs it.
+  // WideBits, where the piece holds more than any header can take (kWideHeaderInput), reads 8 bytes at a
+  // time and at the end leaves the cells as ByteBits would have: the bytes taken are those the furthest
+  // read reached, so the decoder calls that follow see the same input.
+  struct ByteBits {
+    Driver& d;
+    bool bits(uint32_t k, uint32_t& v) { return d.bits(k, v); }
+    uint32_t peek(uint32_t k) { return d.peek(k); }
+    bool have(uint32_t k) const { return k <= d.held_; }
+    void drop(uint32_t k) {
+      d.bitBuf_ >>= k;
+      d.held_ -= k;
+    }
+    void finish() {}
+  };
+  // A dynamic header is at most 14 + 19 * 3 + 320 * 14 bits (under 570 bytes); a read looks 8 bytes ahead.
+  static constexpr size_t kWideHeaderInput = 1024;
+  struct WideBits {
+    Driver& d;
+    const uint8_t* next;  // the byte after those in buf
+    uint64_t buf;         // count bits held (the bits above them are the stream's next ones or zero)
+    uint32_t count, held0, used = 0, reach = 0;  // bits: held at the start, consumed, furthest read
+    explicit WideBits(Driver& driver)
+        : d(driver), next(driver.in_), buf(driver.bitBuf_), count(driver.held_), held0(driver.held_) {}
+    uint32_t peek(uint32_t k) {
+      if (count < k) {
+        uint64_t w;
+        std::memcpy(&w, next, 8);
+        buf |= w << count;
+        next += (63 - count) >> 3;
+        count |= 56;
+      }
+      if (used + k > reach) reach = used + k;
+      return static_cast<uint32_t>(buf) & ((1u << k) - 1);
+    }
+    bool have(uint32_t) const { return true; }
+    void drop(uint32_t k) {
+      buf >>= k;
+      count -= k;
+      used += k;
+    }
+    bool bits(uint32_t k, uint32_t& v) {
+      v = peek(k);
+      drop(k);
+      return true;
+    }
+    void finish() {
+      const uint32_t taken = reach > held0 ? (reach - held0 + 7) / 8 : 0;
+      d.in_ += taken;
+      d.held_ = held0 + 8 * taken - used;
+      d.bitBuf_ = static_cast<uint32_t>(buf & ((uint64_t{1} << d.held_) - 1));
+    }
+  };
+
+  template <class Reader>
+  bool decodeSymbol(Reader& r, const ClTable& t, int& sym) {
+    const uint32_t i = r.peek(7);
     const uint32_t l = t.len[i];
-    if (!l || l > held_) {
+    if (!l || !r.have(l)) {
       fail_ = l ? "stream ends inside a header" : "invalid code-length code";
       return false;
     }
-    bitBuf_ >>= l;
-    held_ -= l;
+    r.drop(l);
     sym = t.sym[i];
     return true;
   }
 
   bool dynamicLengths(std::vector<uint16_t>& lens, uint32_t& nlit, uint32_t& ndist) {
+    if (static_cast<size_t>(pieceEnd_ - in_) >= kWideHeaderInput) {
+      WideBits r{*this};
+      return dynamicLengths(r, lens, nlit, ndist);
+    }
+    ByteBits r{*this};
+    return dynamicLengths(r, lens, nlit, ndist);
+  }
+  template <class Reader>
+  bool dynamicLengths(Reader& r, std::vector<uint16_t>& lens, uint32_t& nlit, uint32_t& ndist) {
     uint32_t hlit, hdist, hclen;
-    if (!bits(5, hlit) || !bits(5, hdist) || !bits(4, hclen)) return false;
+    if (!r.bits(5, hlit) || !r.bits(5, hdist) || !r.bits(4, hclen)) return false;
     nlit = hlit + 257;
     ndist = hdist + 1;
     uint16_t clLens[19] = {};
     for (uint32_t i = 0; i < hclen + 4; ++i) {
       uint32_t v;
-      if (!bits(3, v)) return false;
+      if (!r.bits(3, v)) return false;
       clLens[kCodeLengthOrder[i]] = static_cast<uint16_t>(v);
     }
     ClTable table;
@@ -193,7 +256,7 @@ class Driver {
     lens.assign(nlit + ndist, 0);
     for (uint32_t i = 0; i < nlit + ndist;) {
       int sym;
-      if (!decodeSymbol(table, sym)) return false;
+      if (!decodeSymbol(r, table, sym)) return false;
       if (sym < 16) {
         lens[i++] = static_cast<uint16_t>(sym);
         continue;
@@ -206,13 +269,13 @@ class Driver {
           return false;
         }
         value = lens[i - 1];
-        if (!bits(2, v)) return false;
+        if (!r.bits(2, v)) return false;
         rep = 3 + v;
       } else if (sym == 17) {
-        if (!bits(3, v)) return false;
+        if (!r.bits(3, v)) return false;
         rep = 3 + v;
       } else {
-        if (!bits(7, v)) return false;
+        if (!r.bits(7, v)) return false;
         rep = 11 + v;
       }
       if (i + rep > nlit + ndist) {
@@ -221,6 +284,7 @@ class Driver {
       }
       for (; rep; --rep) lens[i++] = value;
     }
+    r.finish();
     return true;
   }
 
