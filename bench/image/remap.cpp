@@ -3,8 +3,8 @@
 // 16s C1, 32f C1 and C4, and OpenCV's eight-tap Lanczos against the six-tap one for information. The maps
 // rotate by 30 degrees and scale by 0.9 about the centre, built outside the timing; destinations of
 // 1920 x 1080 and 64 x 64 pixels over a source of the same size. A case's size is the destination's bytes.
-// The smooth-edge forms of every kind (8u and 32f C1) run against a plain loop of their rule, checked
-// once against wyq at start-up.
+// The smooth-edge forms of every kind (8u and 32f C1, nearest in every layout) run against a plain loop of
+// their rule, checked once against wyq at start-up.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -131,9 +131,7 @@ inline void lanczosFormula(float u, double* w) {
 
 template <class T, int Kind>
 void insidePoint(const T* src, int w, int h, float x, float y, T& out) {
-  if constexpr (Kind == RemapNearest) {
-    out = src[size_t(int(y + 0.5f)) * w + int(x + 0.5f)];
-  } else if constexpr (Kind == RemapLinear) {
+  if constexpr (Kind == RemapLinear) {
     int ix = int(x), iy = int(y);
     if (ix >= w - 1) ix = w - 2;
     if (iy >= h - 1) iy = h - 2;
@@ -210,24 +208,35 @@ void insidePoint(const T* src, int w, int h, float x, float y, T& out) {
   }
 }
 
-template <class T, int Kind>
+// Pixels of E elements of which the first C are written (nearest only for more than one: 3, 4 and the
+// three of AC4, whose fourth element is left alone).
+template <class T, int Kind, int E = 1, int C = 1>
 void smoothLoop(const T* src, int w, int h, const float* mx, const float* my, T* dst) {
+  static_assert(Kind == RemapNearest || E == 1, "pixels of several elements: nearest only");
   const float x1 = float(w - 1), y1 = float(h - 1);
   for (int i = 0; i < h; ++i)
     for (int j = 0; j < w; ++j) {
       const float x = mx[size_t(i) * w + j], y = my[size_t(i) * w + j];
-      T& out = dst[size_t(i) * w + j];
+      T* out = dst + (size_t(i) * w + j) * E;
       if (x >= 0 && x <= x1 && y >= 0 && y <= y1) {
-        insidePoint<T, Kind>(src, w, h, x, y, out);
+        if constexpr (Kind == RemapNearest) {
+          const T* s = src + (size_t(int(y + 0.5f)) * w + int(x + 0.5f)) * E;
+          for (int c = 0; c < C; ++c) out[c] = s[c];
+        } else {
+          insidePoint<T, Kind>(src, w, h, x, y, *out);
+        }
       } else if (Kind == RemapLanczos && (std::isnan(x) || std::isnan(y))) {
-        out = std::is_same_v<T, float> ? T(NAN) : T(0);
+        *out = std::is_same_v<T, float> ? T(NAN) : T(0);
       } else if (x >= -1 && x <= x1 + 1 && y >= -1 && y <= y1 + 1) {
         const bool ox = x < 0 || x > x1, oy = y < 0 || y > y1;
         const float dx = x < 0 ? -x : x - x1, dy = y < 0 ? -y : y - y1;
         const float f = ox && oy ? 1 - (1 - dx) * (1 - dy) : ox ? dx : dy;
         const int cx = x < 0 ? 0 : x > x1 ? w - 1 : int(x), cy = y < 0 ? 0 : y > y1 ? h - 1 : int(y);
-        const float sv = src[size_t(cy) * w + cx], dv = out;
-        out = fromWork<T>(sv + (dv - sv) * f);
+        const T* s = src + (size_t(cy) * w + cx) * E;
+        for (int c = 0; c < C; ++c) {
+          const float sv = s[c], dv = out[c];
+          out[c] = fromWork<T>(sv + (dv - sv) * f);
+        }
       }
     }
 }
@@ -237,9 +246,9 @@ using RemapFn = StatusCode (*)(const void*, Size2D, int32_t, Rect2D, const Wyq32
 
 // Both sides once on a 64 x 64 image of random values (8u over its range, 32f in -1000 … 1000) through the
 // rotation maps into destinations holding one pattern: true when every byte agrees.
-template <class T, int Kind>
+template <class T, int Kind, int E, int C>
 bool smoothAgrees(RemapFn fn) {
-  const int w = 64, n = w * w, px = int(sizeof(T));
+  const int w = 64, n = w * w * E, px = E * int(sizeof(T));
   const auto m = rotation(w, w);
   std::vector<T> a(n), o1(n), o2(n);
   uint64_t x = 0x9E3779B97F4A7C15ull;
@@ -252,18 +261,19 @@ bool smoothAgrees(RemapFn fn) {
   std::memset(o2.data(), 0x5A, n * sizeof(T));
   fn(a.data(), {w, w}, w * px, {0, 0, w, w}, m->x.data(), w * 4, m->y.data(), w * 4, o1.data(), w * px, {w, w},
      Kind | RemapSmoothEdge);
-  smoothLoop<T, Kind>(a.data(), w, w, m->x.data(), m->y.data(), o2.data());
+  smoothLoop<T, Kind, E, C>(a.data(), w, w, m->x.data(), m->y.data(), o2.data());
   return std::memcmp(o1.data(), o2.data(), n * sizeof(T)) == 0;
 }
 
-template <class T, int Kind>
-void smoothCases(const std::string& t, const char* kind) {
-  const std::string fnName = "wyqiRemap_" + t + "_C1R";
+// L is the layout's name (C1, C3, C4, AC4), E its elements a pixel, C the elements written.
+template <class T, int Kind, int E = 1, int C = 1>
+void smoothCases(const std::string& t, const char* kind, const char* L = "C1") {
+  const std::string fnName = "wyqiRemap_" + t + "_" + L + "R";
   if (!wyqSymbol(fnName.c_str())) return;
   const auto fn = wyqFunction<RemapFn>(fnName.c_str());
-  constexpr int px = int(sizeof(T));
-  const std::string name = std::string("RemapSmooth") + kind + "_" + t + "_C1R";
-  if (!smoothAgrees<T, Kind>(fn)) {
+  constexpr int px = E * int(sizeof(T));
+  const std::string name = std::string("RemapSmooth") + kind + "_" + t + "_" + L + "R";
+  if (!smoothAgrees<T, Kind, E, C>(fn)) {
     skip(name + " (loop)", "the plain loop's result differs from wyq's");
     return;
   }
@@ -274,7 +284,7 @@ void smoothCases(const std::string& t, const char* kind) {
         const auto m = rotation(d.width, d.height);
         const T* a = reinterpret_cast<const T*>(src());
         T* o = reinterpret_cast<T*>(dst());
-        return [=] { smoothLoop<T, Kind>(a, d.width, d.height, m->x.data(), m->y.data(), o); };
+        return [=] { smoothLoop<T, Kind, E, C>(a, d.width, d.height, m->x.data(), m->y.data(), o); };
       },
       {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
 }
@@ -282,6 +292,9 @@ void smoothCases(const std::string& t, const char* kind) {
 template <class T>
 void smoothKinds(const std::string& t) {
   smoothCases<T, RemapNearest>(t, "Nearest");
+  smoothCases<T, RemapNearest, 3, 3>(t, "Nearest", "C3");
+  smoothCases<T, RemapNearest, 4, 4>(t, "Nearest", "C4");
+  smoothCases<T, RemapNearest, 4, 3>(t, "Nearest", "AC4");
   smoothCases<T, RemapLinear>(t, "Linear");
   smoothCases<T, RemapCubic>(t, "Cubic");
   smoothCases<T, RemapCubicCR>(t, "CubicCR");

@@ -21,90 +21,56 @@ inline void copyPixel(const uint8_t* s, uint8_t* d) {
   __builtin_memcpy(d, s, chansOf(L) * sizeof(S));
 }
 
-// Whether a pixel of S elements in layout L is copied lane by lane from computed offsets rather than taken
-// by the gather itself (16- and 32-bit pixels of several elements).
+// Whether nearestGroups runs: 256-bit integer vectors, an element size up to four bytes, a rectangle
+// inside the image from column and row 0 on, and byte offsets from the source origin within 31 bits.
 template <class S, int L>
-constexpr bool kLaneCopies = sizeof(S) > 1 && elemsOf(L) > 1;
-
-// Whether nearestGroups runs: the gather instruction, an element size up to four bytes, a rectangle inside
-// the image from column and row 0 on, byte offsets from the source origin within 31 bits, and the width
-// the reads below need.
-template <class S, int L>
-bool gatherUsable(const Bounds& b, int32_t step) {
-  constexpr int E = elemsOf(L);
-  if (sizeof(S) > 4) return false;
-  const int32_t minLast = kLaneCopies<S, L> ? 0 : sizeof(S) == 1 ? (E == 1 ? 3 : 1) : sizeof(S) == 2 ? 1 : 0;
-  return simd::kHasGather && b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast &&
-         offsetsFit31(b, step, int64_t{E} * int64_t{sizeof(S)}) && b.xLast >= minLast;
+bool groupsUsable(const Bounds& b, int32_t step) {
+  return simd::kIntBytes == 32 && sizeof(S) <= 4 && b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast &&
+         b.yMax <= b.yLast && offsetsFit31(b, step, int64_t{elemsOf(L)} * int64_t{sizeof(S)});
 }
 
-// Plain nearest with the gather instruction: the first j points of a row whose groups of eight lie all
-// inside, eight at a time (the same float sum, truncation and hold at the last column or row as
-// nearestIndex); the row loop takes every other group from there on. A lane reads four bytes that hold the
-// pixel and lie in its row: 8u one-element pixels from up to three columns before it (the image at least
-// four columns wide), 8u three-element pixels and 16-bit elements from just before the pixel except at
-// column 0 (at least two columns), four-byte pixels themselves; 16- and 32-bit pixels of several elements
-// are copied from the offsets lane by lane. Returns how many points it did (a multiple
-// of eight, up to a group that is not all inside). The caller has checked gatherUsable.
-template <class S, int L>
+// The groups of eight points of one row: the first width & ~7 points (returns that count). A group whose
+// points are all inside forms its eight source offsets at once (the same float sum, truncation and hold
+// at the last column or row as nearestIndex) and copies the pixels lane by lane: on the processor
+// measured, eight scalar copies cost less than one gather of four-byte words for every element size and
+// layout, and far less than a gather whose word straddles two cache lines, as a byte pixel's word at some
+// columns must (the 8u one-element rows ran at two thirds of the speed of the 32f ones that way). In a group that is not all inside, only the lanes inside
+// (plain) or in the band (smooth) go through point(x, y, d), one by one: a group wholly outside, as about
+// a third of a rotated image is, costs its two loads and compares. The caller has checked groupsUsable.
+template <class S, int L, bool Smooth, class Point>
 int32_t nearestGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
-                        int32_t width, const Bounds& b, const Limits<float>& l) {
-  constexpr int E = elemsOf(L);
+                      int32_t width, const Bounds& b, const Limits<float>& l, const Point& point) {
+  constexpr intptr_t kPix = elemsOf(L) * sizeof(S);
   int32_t j = 0;
-  if constexpr (simd::kHasGather) {
+  if constexpr (simd::kIntBytes == 32) {
     using VF = simd::Vec<float, 32>;
     using VI = simd::Vec<int32_t, 32>;
     constexpr int kN = 8;
     const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
              y1 = simd::splat<VF>(l.y1), half = simd::splat<VF>(0.5f);
+    const VF bx0 = simd::splat<VF>(l.bx0), bx1 = simd::splat<VF>(l.bx1), by0 = simd::splat<VF>(l.by0),
+             by1 = simd::splat<VF>(l.by1);
     const VI xMax = simd::splat<VI>(b.xMax), yMax = simd::splat<VI>(b.yMax), stepV = simd::splat<VI>(step);
+    const auto* s = static_cast<const uint8_t*>(src);
     for (; j + kN <= width; j += kN) {
-      const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
-      if (simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)) != 0xFFu) break;
-      VI c = simd::truncToInt32(x + half), r = simd::truncToInt32(y + half);
-      c = c > xMax ? xMax : c;
-      r = r > yMax ? yMax : r;
-      VI at = r * stepV, shift{};
-      if constexpr (kLaneCopies<S, L>) {
-        at += c * simd::splat<VI>(int32_t{E * sizeof(S)});
-        uint8_t* d = dst + static_cast<intptr_t>(j) * E * sizeof(S);
-        for (int k = 0; k < kN; ++k)
-          copyPixel<S, L>(static_cast<const uint8_t*>(src) + at[k], d + k * E * sizeof(S));
+      const uint8_t* xj = xm + static_cast<intptr_t>(j) * 4;
+      const uint8_t* yj = ym + static_cast<intptr_t>(j) * 4;
+      const VF x = simd::load<VF>(xj), y = simd::load<VF>(yj);
+      uint8_t* d = dst + static_cast<intptr_t>(j) * kPix;
+      const uint32_t in = simd::signBits((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1));
+      if (in == 0xFFu) {
+        VI c = simd::truncToInt32(x + half), r = simd::truncToInt32(y + half);
+        c = c > xMax ? xMax : c;
+        r = r > yMax ? yMax : r;
+        const VI at = r * stepV + c * simd::splat<VI>(static_cast<int32_t>(kPix));
+        for (int k = 0; k < kN; ++k) copyPixel<S, L>(s + at[k], d + k * kPix);
         continue;
-      } else if constexpr (sizeof(S) == 2) {
-        const VI back = reinterpret_cast<VI>(c >= simd::splat<VI>(1)) & simd::splat<VI>(2);
-        at += c * simd::splat<VI>(2) - back;
-        shift = back * simd::splat<VI>(8);
-      } else if constexpr (sizeof(S) == 4) {
-        at += c * simd::splat<VI>(4);
-      } else if constexpr (E == 1) {
-        const VI back = c < simd::splat<VI>(3) ? c : simd::splat<VI>(3);
-        at += c - back;
-        shift = back * simd::splat<VI>(8);
-      } else if constexpr (E == 3) {
-        const VI back = reinterpret_cast<VI>(c >= simd::splat<VI>(1)) & simd::splat<VI>(1);
-        at += c * simd::splat<VI>(3) - back;
-        shift = back * simd::splat<VI>(8);
-      } else {
-        at += c * simd::splat<VI>(4);
       }
-      using VU = simd::Vec<uint32_t, 32>;
-      const VU p = reinterpret_cast<VU>(simd::gatherBytes32(src, at)) >> reinterpret_cast<VU>(shift);
-      uint8_t* d = dst + static_cast<intptr_t>(j) * E * sizeof(S);
-      if constexpr (sizeof(S) == 2) {
-        for (int k = 0; k < kN; ++k) st<uint16_t>(d + 2 * k, static_cast<uint16_t>(p[k]));
-      } else if constexpr (sizeof(S) == 4 || L == kC4) {
-        simd::store(d, p);
-      } else if constexpr (E == 1) {
-        // The eight bytes as one store.
-        simd::Pack<VI, 1> b;
-        b.v[0] = reinterpret_cast<VI>(p & 255u);
-        simd::storeNarrowSat<uint8_t>(d, b);
-      } else {
-        for (int k = 0; k < kN; ++k) {
-          const uint32_t v = p[k];
-          for (int ch = 0; ch < chansOf(L); ++ch) d[E * k + ch] = static_cast<uint8_t>(v >> (8 * ch));
-        }
+      uint32_t todo = in;
+      if constexpr (Smooth) todo = simd::signBits((x >= bx0) & (x <= bx1) & (y >= by0) & (y <= by1));
+      for (; todo != 0; todo &= todo - 1) {
+        const int k = __builtin_ctz(todo);
+        point(xj + 4 * k, yj + 4 * k, d + k * kPix);
       }
     }
   }
@@ -119,7 +85,7 @@ void nearestImage(WYQ_REMAP_ARGS) {
   const Bounds b{xMin, yMin, xMax, yMax, xLast, yLast};
   const Limits<M> l(b);
   // Inside points copy the same pixel in plain and smooth rows, so both take the groups.
-  const bool fast = gatherUsable<S, L>(b, srcStep);
+  const bool fast = groupsUsable<S, L>(b, srcStep);
   auto point = [&](const uint8_t* xp, const uint8_t* yp, uint8_t* d) {
     const M x = ld<M>(xp), y = ld<M>(yp);
     if (l.inside(x, y)) {
@@ -134,17 +100,9 @@ void nearestImage(WYQ_REMAP_ARGS) {
     const uint8_t* ym = rowAt(static_cast<const uint8_t*>(pyMap), yMapStep, r);
     int32_t j = 0;
     if constexpr (!std::is_same<S, double>::value) {
-      // Groups of eight inside points by the vector body, the first group that is not by the point loop.
-      while (fast && j < dstWidth) {
-        const int32_t done = nearestGroups<S, L>(pSrc, srcStep, dst, xm + static_cast<intptr_t>(j) * 4,
-                                                 ym + static_cast<intptr_t>(j) * 4, dstWidth - j, b, l);
-        j += done;
-        dst += static_cast<intptr_t>(done) * E * sizeof(S);
-        for (const int32_t end = j + 8 < dstWidth ? j + 8 : dstWidth; j < end; ++j, dst += E * sizeof(S))
-          point(xm + static_cast<intptr_t>(j) * 4, ym + static_cast<intptr_t>(j) * 4, dst);
-      }
+      if (fast) j = nearestGroups<S, L, Smooth>(pSrc, srcStep, dst, xm, ym, dstWidth, b, l, point);
     }
-    for (; j < dstWidth; ++j, dst += E * sizeof(S))
+    for (dst += static_cast<intptr_t>(j) * E * sizeof(S); j < dstWidth; ++j, dst += E * sizeof(S))
       point(xm + static_cast<intptr_t>(j) * sizeof(M), ym + static_cast<intptr_t>(j) * sizeof(M), dst);
   }
 }
