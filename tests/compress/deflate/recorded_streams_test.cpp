@@ -3,8 +3,8 @@
 // blocks, and the fastest encoder in its three header modes with plenty of room and with small rooms. A
 // change that keeps the streams decodable but moves a single bit (another match, another split, another
 // order of stores) fails here. The SSSE3 builds hash by table, the others by CRC-32C, so each family has
-// its own column. WYQ_PRINT_DIGESTS=1 prints the table as the build makes it (to record it anew only when
-// the output is meant to change).
+// its own column. WYQ_PRINT_DIGESTS=1 prints the running build's column (to record it anew only when the
+// output is meant to change).
 #include <gtest/gtest.h>
 
 #include <cstdio>
