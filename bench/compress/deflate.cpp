@@ -2,7 +2,7 @@
 // GenHuffTable, GenHeader, the emitter) at levels 1, 6 and 9 against zlib's deflate and libdeflate at the
 // same levels, and the fastest encoder (quick header, fixed codes) against both at level 1, on the generated
 // mixed corpus at 1 MiB and 16 MiB. Throughput counts input bytes; the compressed sizes, wyq's over the
-// rival's, are printed once per case when the cases are registered.
+// rival's, are printed once per case and size when the cases are registered.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -54,29 +54,28 @@ struct Libdeflate {
   }
 };
 
-// The sizes once, at 1 MiB, for the table's reader.
-void printSizes(const std::string& name, size_t wyq, size_t zlib, size_t libdeflate) {
-  std::printf("%s: compressed size at 1 MiB: wyq %zu, zlib %zu (ratio %.3f), libdeflate %zu (ratio %.3f)\n",
-              name.c_str(), wyq, zlib, static_cast<double>(wyq) / zlib, libdeflate,
+// The sizes once per case size, for the table's reader.
+void printSizes(const std::string& name, size_t in, size_t wyq, size_t zlib, size_t libdeflate) {
+  std::printf("%s: compressed size at %zu MiB: wyq %zu, zlib %zu (ratio %.3f), libdeflate %zu (ratio %.3f)\n",
+              name.c_str(), in >> 20, wyq, zlib, static_cast<double>(wyq) / zlib, libdeflate,
               static_cast<double>(wyq) / libdeflate);
 }
 
 // Registers one case against zlib and libdeflate at a level.
 template <class Mine>
 void against(const std::string& name, int level, Mine mine) {
-  {
-    const auto d = corpus(size_t{1} << 20);
+  for (size_t n : kDeflateSizes) {
+    const auto d = corpus(n);
     std::vector<uint8_t> out;
-    printSizes(name, mine(*d, nullptr).size(), zlibDeflate(*d, level, out), Libdeflate(level).run(*d, out));
+    printSizes(name, n, mine(*d, nullptr).size(), zlibDeflate(*d, level, out), Libdeflate(level).run(*d, out));
   }
   // Like the rivals' output buffers, the stream's storage is kept from run to run.
   auto wyqSide = [=](size_t n) {
     auto d = corpus(n);
-    auto storage = std::make_shared<std::vector<uint8_t>>();
+    auto storage = std::make_shared<test::StreamStorage>();
     return [=] {
-      std::vector<uint8_t> out = mine(*d, storage.get());
-      benchmark::DoNotOptimize(out.size());
-      *storage = std::move(out);
+      mine(*d, storage.get());
+      benchmark::DoNotOptimize(storage->length);
     };
   };
   registerPair(name, "zlib", wyqSide, [=](size_t n) {
@@ -109,7 +108,7 @@ void deflateCases() {
 #if defined(WYQ_HAVE_ZLIB) && defined(WYQ_HAVE_LIBDEFLATE)
   for (int level : {1, 6, 9}) {
     against("Deflate level " + std::to_string(level), level,
-            [=](const std::vector<uint8_t>& d, std::vector<uint8_t>* storage) {
+            [=](const std::vector<uint8_t>& d, test::StreamStorage* storage) {
       test::LevelOptions o;
       o.level = level;
       o.storage = storage;
@@ -119,7 +118,7 @@ void deflateCases() {
   // Dynamic codes take a statistics pass before the encoding pass; the fixed codes one pass.
   for (test::FastestHeader h : {test::FastestHeader::Quick, test::FastestHeader::Fixed}) {
     against(h == test::FastestHeader::Quick ? "DeflateFastest quick header" : "DeflateFastest fixed codes", 1,
-            [=](const std::vector<uint8_t>& d, std::vector<uint8_t>* storage) {
+            [=](const std::vector<uint8_t>& d, test::StreamStorage* storage) {
               test::FastestOptions o;
               o.header = h;
               o.storage = storage;

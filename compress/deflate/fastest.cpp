@@ -59,32 +59,47 @@ struct Encoder {
   // carries to the next call.
   bool fits(uint32_t bits) const { return b.n + bits <= 16 + 8 * static_cast<uint64_t>(capacity - b.idx); }
 
-  // Phase 1: no room test per record. The loop works on copies of the cursor and the prober, which no
-  // store to the room or the head table can reach, so that they stay in registers.
+  // Phase 1: no room test per record. The loop works on copies of the prober and on the accumulator, its
+  // count and the stored byte count as locals, which no store to the room or the head table can reach, so
+  // that they stay in registers. A record (at most 48 bits) joins fewer than 8 pending bits (the caller
+  // stores the whole bytes first), so the accumulator holds at most 55; each record ends with one 8-byte
+  // store of it and its whole bytes are dropped. The room bound is the one of 16-bit flushes, which leave 2 * (k / 2) of the k bytes stored
+  // (what is pending being under 16 bits), so that the loop ends on the same record as ever: that is the
+  // cells' contract. The last store reaches at most 8 bytes past the index, inside the room the bound
+  // keeps.
   void bulk(int64_t& p) {
-    Bits b = this->b;
     const Prober pr = this->pr;
-    const int64_t E = pr.v.E, capacity = this->capacity;
-    while (p < E - 258 && b.idx < capacity - 8) {
+    const int64_t E = pr.v.E, stop = capacity - 8 - b.idx;
+    uint8_t* const out = b.dst + b.idx;
+    uint64_t acc = b.acc;
+    uint32_t n = b.n;
+    int64_t k = 0;
+    while (p < E - 258 && (k & ~int64_t{1}) < stop) {
       uint32_t slot;
       int64_t c;
       const uint32_t len = pr.probe(p, kMaxMatch, true, slot, c);
       pr.take(p, slot, len);
       if (len) {
         const Code l = codes.lengthBits(len - 3), dc = codes.distanceBits(static_cast<uint32_t>(p - c));
-        b.put(l.bits, l.len);
-        if (b.n >= 32) b.store32();
-        b.put(dc.bits, dc.len);
+        acc |= static_cast<uint64_t>(l.bits) << n;
+        n += l.len;
+        acc |= static_cast<uint64_t>(dc.bits) << n;
+        n += dc.len;
         p += len;
       } else {
         const Code& lc = codes.lit[*pr.v.cur(p)];
-        b.put(lc.bits, lc.len);
+        acc |= static_cast<uint64_t>(lc.bits) << n;
+        n += lc.len;
         ++p;
       }
-      if (b.n >= 32) b.store32();
-      if (b.n >= 16) b.store16();
+      memcpy(out + k, &acc, 8);
+      k += n >> 3;
+      acc >>= n & ~7u;
+      n &= 7;
     }
-    this->b = b;
+    b.acc = acc;
+    b.n = n;
+    b.idx += k;
   }
   // A literal with the room test; false when it does not fit.
   bool literal(int64_t p) {

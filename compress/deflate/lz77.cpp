@@ -129,7 +129,15 @@ struct Matcher {
       if (n == 261) l1 = E - 260;
       if (S >= l1) return;
     }
-    while (p < l1 && free()) greedyStep(p, row, row.goodLength, kMaxMatch);
+    {
+      // On a copy of the matcher and the position: the output pointers are byte pointers, so through the
+      // members every record's store would make the compiler reload the tables and cursors from memory.
+      Matcher m = *this;
+      int64_t q = p;
+      while (q < l1 && m.free()) m.greedyStep(q, row, row.goodLength, kMaxMatch);
+      written = m.written;
+      p = q;
+    }
     if (flush < 2) return;
     while (p < E - 3 && free()) {
       const int64_t left = E - 3 - p;

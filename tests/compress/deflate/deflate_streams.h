@@ -47,6 +47,13 @@ inline std::vector<DeflateHuffEntry> entriesOf(const std::vector<uint16_t>& lens
 }
 inline std::vector<DeflateHuffEntry> fixedEntries(bool lit) { return entriesOf(lit ? fixedLitLens() : fixedDistLens()); }
 
+// Where a caller making many streams has them written (the benchmarks): the bytes, of which the first
+// `length` are the last stream.
+struct StreamStorage {
+  std::vector<uint8_t> bytes;
+  size_t length = 0;
+};
+
 // The output of a stream: bytes plus the pending bits in the emitters' cells.
 struct BitSink {
   std::vector<uint8_t> out;
@@ -55,7 +62,7 @@ struct BitSink {
   int32_t idx = 0;
 
   explicit BitSink(size_t room = 0) : out(room + 64) {}
-  // Writes into `storage` (its bytes and capacity reused, grown to the room as needed).
+  // Writes into `storage` (its bytes reused, grown to the room as needed).
   BitSink(size_t room, std::vector<uint8_t>&& storage) : out(std::move(storage)) {
     if (out.size() < room + 64) out.resize(room + 64);
   }
@@ -82,11 +89,13 @@ struct BitSink {
     if (bitCount) put(0, 8 - bitCount);
     return std::vector<uint8_t>(out.begin(), out.begin() + idx);
   }
-  // The stream in the sink's own storage (no copy).
-  std::vector<uint8_t> take() {
+  // The stream left in `storage` at the sink's whole size, so that the next stream made there writes
+  // over bytes already in place: a vector shrunk to the stream would fill the room with zeros again.
+  std::vector<uint8_t> leaveIn(StreamStorage& storage) {
     if (bitCount) put(0, 8 - bitCount);
-    out.resize(idx);
-    return std::move(out);
+    storage.length = static_cast<size_t>(idx);
+    storage.bytes = std::move(out);
+    return {};
   }
 };
 
@@ -103,9 +112,9 @@ struct LevelOptions {
   std::vector<uint8_t> dictionary;
   int32_t startPos = 0;            // position cell of the first call (no dictionary)
   std::string* trouble = nullptr;  // receives a description of a broken cell invariant
-  // Storage the output is written into and returned in (a caller making many streams hands back the
-  // previous result, so no run pays for fresh pages).
-  std::vector<uint8_t>* storage = nullptr;
+  // Storage the stream is written into and left in, an empty vector being returned (a caller making
+  // many streams hands the same storage each time, so that no run pays for fresh or cleared pages).
+  StreamStorage* storage = nullptr;
 };
 
 // Codes a block of records; the final-block bit as given.
@@ -158,7 +167,7 @@ inline std::vector<uint8_t> levelStream(const DeflateApi& api, const std::vector
   }
   if (!inPlace) std::copy(data.begin(), data.end(), buf.begin() + dictLen);
   const uint8_t* base = inPlace ? data.data() : buf.data() + dictLen;
-  BitSink sink = o.storage ? BitSink(data.size() / 2, std::move(*o.storage)) : BitSink(data.size() / 2);
+  BitSink sink = o.storage ? BitSink(data.size() / 2, std::move(o.storage->bytes)) : BitSink(data.size() / 2);
   std::vector<Wyq8u> lit(o.records);
   std::vector<Wyq16u> dist(o.records);
   DeflateFreqEntry fl[286] = {}, fd[30] = {};
@@ -199,7 +208,7 @@ inline std::vector<uint8_t> levelStream(const DeflateApi& api, const std::vector
       return {};
     }
   }
-  return o.storage ? sink.take() : sink.finish();
+  return o.storage ? sink.leaveIn(*o.storage) : sink.finish();
 }
 
 enum class FastestHeader { Fixed, Precomputed, Quick };
@@ -211,7 +220,7 @@ struct FastestOptions {
   std::function<uint8_t*()> roomBuffer;  // where each call of `room` bytes writes (empty: into the stream)
   uint32_t winSize = 32768, hashSize = 32768;
   std::string* trouble = nullptr;
-  std::vector<uint8_t>* storage = nullptr;  // as LevelOptions::storage
+  StreamStorage* storage = nullptr;  // as LevelOptions::storage
 };
 
 // One block through the fastest encoder (dynamic codes from GetStat over the same data).
@@ -245,7 +254,7 @@ inline std::vector<uint8_t> fastestStream(const DeflateApi& api, const std::vect
   }
   // Room for the whole stream at once: a sink grown call by call would copy its bytes each time.
   const size_t fullRoom = o.room ? data.size() + 1024 : 2 * data.size() + 2048;
-  BitSink sink = o.storage ? BitSink(fullRoom, std::move(*o.storage)) : BitSink(fullRoom);
+  BitSink sink = o.storage ? BitSink(fullRoom, std::move(o.storage->bytes)) : BitSink(fullRoom);
   sink.put(1, 1);
   sink.put(dynamic ? 2 : 1, 2);
   uint32_t pos = 0;
@@ -282,7 +291,7 @@ inline std::vector<uint8_t> fastestStream(const DeflateApi& api, const std::vect
   }
   sink.bitCount = static_cast<Wyq32u>(bitCount);
   sink.putCode(dynamic ? lt[256] : fixedEntries(true)[256]);
-  return o.storage ? sink.take() : sink.finish();
+  return o.storage ? sink.leaveIn(*o.storage) : sink.finish();
 }
 
 }  // namespace wyq::test
