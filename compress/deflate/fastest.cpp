@@ -63,10 +63,10 @@ struct Encoder {
   // count and the stored byte count as locals, which no store to the room or the head table can reach, so
   // that they stay in registers. A record (at most 48 bits) joins fewer than 8 pending bits (the caller
   // stores the whole bytes first), so the accumulator holds at most 55; each record ends with one 8-byte
-  // store of it and its whole bytes are dropped. The room bound is the one of 16-bit flushes, which leave 2 * (k / 2) of the k bytes stored
-  // (what is pending being under 16 bits), so that the loop ends on the same record as ever: that is the
-  // cells' contract. The last store reaches at most 8 bytes past the index, inside the room the bound
-  // keeps.
+  // store of it and its whole bytes are dropped. The room bound is the one of 16-bit flushes, which leave
+  // 2 * (k / 2) of the k bytes stored (what is pending being under 16 bits), so that the loop ends on the
+  // same record as ever: that is the cells' contract. The last store reaches at most 8 bytes past the
+  // index, inside the room the bound keeps.
   void bulk(int64_t& p) {
     const Prober pr = this->pr;
     const int64_t E = pr.v.E, stop = capacity - 8 - b.idx;

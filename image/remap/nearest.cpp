@@ -34,9 +34,10 @@ bool groupsUsable(const Bounds& b, int32_t step) {
 // at the last column or row as nearestIndex) and copies the pixels lane by lane: on the processor
 // measured, eight scalar copies cost less than one gather of four-byte words for every element size and
 // layout, and far less than a gather whose word straddles two cache lines, as a byte pixel's word at some
-// columns must (the 8u one-element rows ran at two thirds of the speed of the 32f ones that way). In a group that is not all inside, only the lanes inside
-// (plain) or in the band (smooth) go through point(x, y, d), one by one: a group wholly outside, as about
-// a third of a rotated image is, costs its two loads and compares. The caller has checked groupsUsable.
+// columns must (the 8u one-element rows ran at two thirds of the speed of the 32f ones that way). In a
+// group that is not all inside, only the lanes inside (plain) or in the band (smooth) go through
+// point(x, y, d), one by one: a group wholly outside, as about a third of a rotated image is, costs its
+// two loads and compares. The caller has checked groupsUsable.
 template <class S, int L, bool Smooth, class Point>
 int32_t nearestGroups(const void* src, int32_t step, uint8_t* dst, const uint8_t* xm, const uint8_t* ym,
                       int32_t width, const Bounds& b, const Limits<float>& l, const Point& point) {
