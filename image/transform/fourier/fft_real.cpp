@@ -124,16 +124,15 @@ struct Driver {
     if (K > 1 && nf == 2) {
       // Rows y and y + 1 a step: the four pixels of each split by channel, channel c's value pairs of both
       // rows stored as one 16-byte run of vectors c and T + c.
-      using F4 = ChanQuad::F4;
-      using I4 = ChanQuad::I4;
       for (; y + 2 <= H; y += 2) {
         if (!fromSrc && !(readsRow(y) && readsRow(y + 1))) break;
         ChanQuad a{}, b{};
         splitQuad((fromSrc ? srow(y) : drow(y)) + first, K, a);
         splitQuad((fromSrc ? srow(y + 1) : drow(y + 1)) + first, K, b);
         for (int c = 0; c < T; ++c) {
-          simd::store(v + c * h + y, F4(__builtin_shuffle(a.v[c], b.v[c], I4{0, 1, 4, 5})));
-          simd::store(v + (T + c) * h + y, F4(__builtin_shuffle(a.v[c], b.v[c], I4{2, 3, 6, 7})));
+          transposePairs(a.v[c], b.v[c]);
+          simd::store(v + c * h + y, a.v[c]);
+          simd::store(v + (T + c) * h + y, b.v[c]);
         }
       }
     }
@@ -141,7 +140,6 @@ struct Driver {
       // Rows y and y + 1 a step: frequencies f and f + 1 of each row are one 16-byte run; vector f takes
       // both rows' value f as one run, vector f + 1 their value f + 1.
       using F4 = ChanQuad::F4;
-      using I4 = ChanQuad::I4;
       // The rows read run from 0 to the band's end (none when the band starts later); the stores cannot
       // reach this record, but the compiler must assume so: every member used is held in a local first.
       const int32_t end = fromSrc || zeroRowsTransformed ? H : y0 > 0 ? 0 : y1 < H ? y1 : H;
@@ -151,27 +149,24 @@ struct Driver {
       if constexpr (simd::kFloatBytes >= 32) {
         // Four rows a step where a register holds a row's four values: a 4 x 4 transpose of the pairs.
         using F8 = simd::Vec<float, 32>;
-        using I8 = simd::Vec<int32_t, 32>;
         for (; y + 4 <= end; y += 4, r += 4 * step) {
-          const F8 a = simd::load<F8>(r), b = simd::load<F8>(r + step);
-          const F8 c = simd::load<F8>(r + 2 * step), d = simd::load<F8>(r + 3 * step);
-          const F8 abLo = __builtin_shuffle(a, b, I8{0, 1, 8, 9, 4, 5, 12, 13});
-          const F8 abHi = __builtin_shuffle(a, b, I8{2, 3, 10, 11, 6, 7, 14, 15});
-          const F8 cdLo = __builtin_shuffle(c, d, I8{0, 1, 8, 9, 4, 5, 12, 13});
-          const F8 cdHi = __builtin_shuffle(c, d, I8{2, 3, 10, 11, 6, 7, 14, 15});
-          simd::store(v0 + y, F8(__builtin_shuffle(abLo, cdLo, I8{0, 1, 2, 3, 8, 9, 10, 11})));
-          simd::store(v0 + h + y, F8(__builtin_shuffle(abHi, cdHi, I8{0, 1, 2, 3, 8, 9, 10, 11})));
-          simd::store(v0 + 2 * h + y, F8(__builtin_shuffle(abLo, cdLo, I8{4, 5, 6, 7, 12, 13, 14, 15})));
-          simd::store(v0 + 3 * h + y, F8(__builtin_shuffle(abHi, cdHi, I8{4, 5, 6, 7, 12, 13, 14, 15})));
+          F8 a = simd::load<F8>(r), b = simd::load<F8>(r + step);
+          F8 c = simd::load<F8>(r + 2 * step), d = simd::load<F8>(r + 3 * step);
+          transposePairs(a, b, c, d);
+          simd::store(v0 + y, a);
+          simd::store(v0 + h + y, b);
+          simd::store(v0 + 2 * h + y, c);
+          simd::store(v0 + 3 * h + y, d);
         }
       }
       for (; y + 2 <= end; y += 2, r += 2 * step) {
         const float* r0 = reinterpret_cast<const float*>(r);
         const float* r1 = reinterpret_cast<const float*>(r + step);
         for (int f = 0; f < 4; f += 2) {
-          const F4 a = simd::load<F4>(r0 + 2 * f), b = simd::load<F4>(r1 + 2 * f);
-          simd::store(v0 + f * h + y, F4(__builtin_shuffle(a, b, I4{0, 1, 4, 5})));
-          simd::store(v0 + (f + 1) * h + y, F4(__builtin_shuffle(a, b, I4{2, 3, 6, 7})));
+          F4 a = simd::load<F4>(r0 + 2 * f), b = simd::load<F4>(r1 + 2 * f);
+          transposePairs(a, b);
+          simd::store(v0 + f * h + y, a);
+          simd::store(v0 + (f + 1) * h + y, b);
         }
       }
     }
@@ -203,13 +198,11 @@ struct Driver {
     y = 0;
     if (K > 1 && nf == 2) {
       using F4 = ChanQuad::F4;
-      using I4 = ChanQuad::I4;
       for (; y + 2 <= H; y += 2) {
         ChanQuad a{}, b{};
         for (int c = 0; c < T; ++c) {
-          const F4 lo = simd::load<F4>(v + c * h + y), hi = simd::load<F4>(v + (T + c) * h + y);
-          a.v[c] = __builtin_shuffle(lo, hi, I4{0, 1, 4, 5});
-          b.v[c] = __builtin_shuffle(lo, hi, I4{2, 3, 6, 7});
+          a.v[c] = simd::load<F4>(v + c * h + y), b.v[c] = simd::load<F4>(v + (T + c) * h + y);
+          transposePairs(a.v[c], b.v[c]);
         }
         mergeQuad(a, K, T, drow(y) + first);
         mergeQuad(b, K, T, drow(y + 1) + first);
@@ -217,32 +210,28 @@ struct Driver {
     }
     if (K == 1 && nf == 4) {
       using F4 = ChanQuad::F4;
-      using I4 = ChanQuad::I4;
       const int32_t end = H;
       const intptr_t step = dstStep;
       uint8_t* r = dst + sizeof(float) * first;
       const Wyq32fc* const v0 = v;
       if constexpr (simd::kFloatBytes >= 32) {
         using F8 = simd::Vec<float, 32>;
-        using I8 = simd::Vec<int32_t, 32>;
         for (; y + 4 <= end; y += 4, r += 4 * step) {
-          const F8 f0 = simd::load<F8>(v0 + y), f1 = simd::load<F8>(v0 + h + y);
-          const F8 f2 = simd::load<F8>(v0 + 2 * h + y), f3 = simd::load<F8>(v0 + 3 * h + y);
-          const F8 ac01 = __builtin_shuffle(f0, f1, I8{0, 1, 8, 9, 4, 5, 12, 13});
-          const F8 bd01 = __builtin_shuffle(f0, f1, I8{2, 3, 10, 11, 6, 7, 14, 15});
-          const F8 ac23 = __builtin_shuffle(f2, f3, I8{0, 1, 8, 9, 4, 5, 12, 13});
-          const F8 bd23 = __builtin_shuffle(f2, f3, I8{2, 3, 10, 11, 6, 7, 14, 15});
-          simd::store(r, F8(__builtin_shuffle(ac01, ac23, I8{0, 1, 2, 3, 8, 9, 10, 11})));
-          simd::store(r + step, F8(__builtin_shuffle(bd01, bd23, I8{0, 1, 2, 3, 8, 9, 10, 11})));
-          simd::store(r + 2 * step, F8(__builtin_shuffle(ac01, ac23, I8{4, 5, 6, 7, 12, 13, 14, 15})));
-          simd::store(r + 3 * step, F8(__builtin_shuffle(bd01, bd23, I8{4, 5, 6, 7, 12, 13, 14, 15})));
+          F8 f0 = simd::load<F8>(v0 + y), f1 = simd::load<F8>(v0 + h + y);
+          F8 f2 = simd::load<F8>(v0 + 2 * h + y), f3 = simd::load<F8>(v0 + 3 * h + y);
+          transposePairs(f0, f1, f2, f3);
+          simd::store(r, f0);
+          simd::store(r + step, f1);
+          simd::store(r + 2 * step, f2);
+          simd::store(r + 3 * step, f3);
         }
       }
       for (; y + 2 <= end; y += 2, r += 2 * step)
         for (int f = 0; f < 4; f += 2) {
-          const F4 lo = simd::load<F4>(v0 + f * h + y), hi = simd::load<F4>(v0 + (f + 1) * h + y);
-          simd::store(reinterpret_cast<float*>(r) + 2 * f, F4(__builtin_shuffle(lo, hi, I4{0, 1, 4, 5})));
-          simd::store(reinterpret_cast<float*>(r + step) + 2 * f, F4(__builtin_shuffle(lo, hi, I4{2, 3, 6, 7})));
+          F4 lo = simd::load<F4>(v0 + f * h + y), hi = simd::load<F4>(v0 + (f + 1) * h + y);
+          transposePairs(lo, hi);
+          simd::store(reinterpret_cast<float*>(r) + 2 * f, lo);
+          simd::store(reinterpret_cast<float*>(r + step) + 2 * f, hi);
         }
     }
     for (; y < H; ++y) {

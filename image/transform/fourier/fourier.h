@@ -181,6 +181,23 @@ inline void splitQuad(const float* s, int K, ChanQuad& q) {
     q.v[3] = __builtin_shuffle(ab1, cd1, I4{2, 3, 6, 7});
   }
 }
+// Complex pairs transposed across registers: pair k of register j goes to pair j of register k, for two
+// registers of two pairs or four of four (rows of values in, columns out, and back). Only bit patterns
+// move: the pairs travel as double lanes.
+template <class F>
+inline void transposePairs(F& a, F& b) {
+  using D = simd::Vec<double, sizeof(F)>;
+  D x = simd::as<D>(a), y = simd::as<D>(b);
+  simd::transposeLanes(x, y);
+  a = simd::as<F>(x), b = simd::as<F>(y);
+}
+template <class F>
+inline void transposePairs(F& a, F& b, F& c, F& d) {
+  using D = simd::Vec<double, sizeof(F)>;
+  D w = simd::as<D>(a), x = simd::as<D>(b), y = simd::as<D>(c), z = simd::as<D>(d);
+  simd::transposeLanes(w, x, y, z);
+  a = simd::as<F>(w), b = simd::as<F>(x), c = simd::as<F>(y), d = simd::as<F>(z);
+}
 inline void mergeQuad(const ChanQuad& q, int K, int T, float* d) {
   using F4 = ChanQuad::F4;
   using I4 = ChanQuad::I4;
