@@ -272,7 +272,7 @@ StatusCode cConst(const Frame& f, const CubicFrame& cf, const CubicCoeffs<T>& M,
   RowTerms rt(f.c, first, sizeof(T) == 8);
   for (int32_t y = first;; ++y) {
     const WarpRowSpan& o = outer[y - first];
-    const int32_t x0 = o.xFirst > f.xMin ? o.xFirst : f.xMin, x1 = o.xLast < f.xMax ? o.xLast : f.xMax;
+    const int32_t x0 = spanFirst(f, o), x1 = spanLast(f, o);
     if (x0 <= x1) {
       const WarpRowSpan* in = inner && y >= innerFirst && y <= innerLast ? &inner[y - innerFirst] : nullptr;
       cSplitRow<T, C, CRule::Band>(f, cf, M, f.c[0] * x0 + rt.x, f.c[3] * x0 + rt.y, y, x0, x1, in, border);

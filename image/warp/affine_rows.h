@@ -160,6 +160,10 @@ struct RowTerms {
   }
 };
 
+// A row span's first and last columns within the tile's.
+inline int32_t spanFirst(const Frame& f, const WarpRowSpan& r) { return r.xFirst > f.xMin ? r.xFirst : f.xMin; }
+inline int32_t spanLast(const Frame& f, const WarpRowSpan& r) { return r.xLast < f.xMax ? r.xLast : f.xMax; }
+
 // The rows of a span table that write only their spans (in-memory and transparent kinds): each row's span
 // clipped to the tile's columns, run(rt, y, a, b) for every non-empty one, rt holding row y's terms.
 // WarnQuadOutside when no pixel was written.
@@ -171,7 +175,7 @@ inline StatusCode spanRows(const Frame& f, int32_t first, int32_t last, const Wa
   bool wrote = false;
   for (int32_t y = first;; ++y) {
     const WarpRowSpan& r = spans[y - first];
-    const int32_t a = r.xFirst > f.xMin ? r.xFirst : f.xMin, b = r.xLast < f.xMax ? r.xLast : f.xMax;
+    const int32_t a = spanFirst(f, r), b = spanLast(f, r);
     if (a <= b) run(rt, y, a, b), wrote = true;
     if (y == last) break;
     rt.next(y + 1);
@@ -206,7 +210,7 @@ StatusCode nnConst(const Frame& f, int32_t first, int32_t last, const WarpRowSpa
   RowTerms rt(f.c, first, false);
   for (int32_t y = first;; ++y) {
     const WarpRowSpan& r = outer[y - first];
-    const int32_t a = r.xFirst > f.xMin ? r.xFirst : f.xMin, b = r.xLast < f.xMax ? r.xLast : f.xMax;
+    const int32_t a = spanFirst(f, r), b = spanLast(f, r);
     if (a <= b) nearRun<T, C>(f, rt, y, a, b);
     if (y == last) break;
     rt.next(y + 1);
@@ -802,7 +806,7 @@ StatusCode lMem(const Frame& f, int32_t first, int32_t last, const WarpRowSpan* 
   if (last < first) return WarnQuadOutside;
   const bool wrote = bandRows<T, C>(f, first, last, static_cast<const T*>(nullptr), [&](const RowTerms& rt, int32_t y, RowRuns& q) {
     const WarpRowSpan& r = inner[y - first];
-    const int32_t a = r.xFirst > f.xMin ? r.xFirst : f.xMin, b = r.xLast < f.xMax ? r.xLast : f.xMax;
+    const int32_t a = spanFirst(f, r), b = spanLast(f, r);
     if (a > b) return;
     q.xs = f.c[0] * a + rt.x, q.ys = f.c[3] * a + rt.y;
     addRun(q, Rule::Inner, a, b);
@@ -817,13 +821,13 @@ StatusCode lConst(const Frame& f, int32_t first, int32_t last, const WarpRowSpan
   if (last < first) return StatusOk;
   bandRows<T, C>(f, first, last, border, [&](const RowTerms& rt, int32_t y, RowRuns& q) {
     const WarpRowSpan& o = outer[y - first];
-    const int32_t x0 = o.xFirst > f.xMin ? o.xFirst : f.xMin, x1 = o.xLast < f.xMax ? o.xLast : f.xMax;
+    const int32_t x0 = spanFirst(f, o), x1 = spanLast(f, o);
     if (x0 > x1) return;
     q.xs = f.c[0] * x0 + rt.x, q.ys = x0 * f.c[3] + rt.y;
     if (y >= innerFirst && y <= innerLast) {
       const WarpRowSpan& r = inner[y - innerFirst];
-      int32_t ib = r.xLast < f.xMax ? r.xLast : f.xMax;
-      const int64_t n = r.xFirst > ib ? int64_t{x1} + 1 - x0 : int64_t{r.xFirst > f.xMin ? r.xFirst : f.xMin} - x0;
+      int32_t ib = spanLast(f, r);
+      const int64_t n = r.xFirst > ib ? int64_t{x1} + 1 - x0 : int64_t{spanFirst(f, r)} - x0;
       if (ib > x1) ib = x1;  // an inner span stays within its row's outer span
       const int64_t m = n > 0 ? n : 0;
       if (n > 0) addRun(q, Rule::Border, x0, x0 + n - 1);
@@ -845,7 +849,7 @@ StatusCode lRepl(const Frame& f, int32_t first, int32_t last, int32_t innerFirst
     q.xs = f.c[0] * f.xMin + rt.x, q.ys = f.xMin * f.c[3] + rt.y;
     if (y >= innerFirst && y <= innerLast) {
       const WarpRowSpan& r = inner[y - innerFirst];
-      const int32_t hi = r.xLast < f.xMax ? r.xLast : f.xMax, lo = r.xFirst > f.xMin ? r.xFirst : f.xMin;
+      const int32_t hi = spanLast(f, r), lo = spanFirst(f, r);
       if (r.xFirst > hi || hi < f.xMin) {
         addRun(q, Rule::Clamped, f.xMin, f.xMax);
       } else {
