@@ -9,6 +9,13 @@
 WYQ_NS_BEGIN
 namespace inflate {
 
+// A distance entry of either format from its info byte (code length, extra bits << 4; more than 13 extra
+// bits mark an invalid code) and its (base) distance.
+inline Entry distEntry(uint32_t info, uint32_t value) {
+  const uint32_t bits = info & 15, extra = info >> 4;
+  return {bits, extra > 13 ? Kind::Invalid : Kind::Length, value, extra, bits + extra, bits};
+}
+
 struct TwoLevelFormat {
   const TwoLevelTables* t;
   const uint8_t* reversal;  // tablofinv: the second-level index is the next m - 10 bits reversed (see reversed)
@@ -56,8 +63,7 @@ struct TwoLevelFormat {
       info = t->distInfo2[j];
       v = t->distValue2[j];
     }
-    return {info & 15, (info >> 4) > 13 ? Kind::Invalid : Kind::Length, v, info >> 4, (info & 15) + (info >> 4),
-            info & 15};
+    return distEntry(info, v);
   }
   // resumeA: literal, base length, length or bytes to copy; resumeB: extra bits (read modulo 16);
   // resumeC: base distance or distance.
@@ -99,8 +105,7 @@ struct SingleLevelFormat {
     const uint32_t i = static_cast<uint32_t>(lowBits(bb, maxDist));
     const uint32_t info = distInfo[i];
     const uint32_t base = simd::ld<uint16_t>(distInfo + kSingleDistBaseOffset + 2 * i);
-    return {info & 15, (info >> 4) > 13 ? Kind::Invalid : Kind::Length, base, info >> 4, (info & 15) + (info >> 4),
-            info & 15};
+    return distEntry(info, base);
   }
   // resumeA: literal, base length, length or bytes to copy; resumeB: base distance or distance;
   // resumeC: extra bits still to read.
