@@ -133,16 +133,20 @@ struct CodeCounts {
   int longest, shortest;
 };
 
-// Runs op(chain, symbol) over the n symbols, the five chains interleaved; within a chain in symbol order.
+// Runs op(chain, symbol) over the n symbols, the quarters interleaved, then the fifth chain; within a
+// chain in symbol order.
 template <class Op>
 constexpr void overChains(int n, Op op) {
   const int low = n < kLiterals ? n : kLiterals, q = quarterOf(low);
-  for (int k = 0; k < q; ++k) {
-    for (int j = 0; j < kQuarters; ++j)
-      if (j * q + k < low) op(j, j * q + k);
-    if (low + k < n) op(kQuarters, low + k);
+  if (low == kQuarters * q) {  // whole quarters (every literal/length set): no test per symbol
+    for (int k = 0; k < q; ++k)
+      for (int j = 0; j < kQuarters; ++j) op(j, j * q + k);
+  } else {
+    for (int k = 0; k < q; ++k)
+      for (int j = 0; j < kQuarters; ++j)
+        if (j * q + k < low) op(j, j * q + k);
   }
-  for (int i = low + q; i < n; ++i) op(kQuarters, i);  // more than 256 + q symbols: not in a valid call
+  for (int i = low; i < n; ++i) op(kQuarters, i);
 }
 
 // At run time the counters' read-modify-writes would chain through memory (a load waits for the store
