@@ -158,16 +158,29 @@ constexpr CodeCounts countCodes(const uint16_t* lens, int n) {
   CodeCounts c{};
   if (__builtin_is_constant_evaluated()) {
     overChains(n, [&](int j, int i) { ++c.chain[j][lens[i]]; });
+    for (int l = 1; l <= kMaxCodeLen; ++l)
+      for (int j = 0; j < kChains; ++j) c.count[l] = static_cast<uint16_t>(c.count[l] + c.chain[j][l]);
   } else {
     CounterLanes count[kChains] = {};
     overChains(n, [&](int j, int i) {
       count[j] -= simd::as<CounterLanes>(kCounterLane == simd::splat<CounterLanes>(static_cast<uint8_t>(lens[i])));
     });
-    for (int j = 0; j < kChains; ++j)
-      for (int l = 0; l <= kMaxCodeLen; ++l) c.chain[j][l] = count[j][l];
+    // The counters widened to 16 bits and summed in registers.
+    using Wide = simd::Vec<uint16_t, 16>;
+    const CounterLanes none = {};
+    Wide lo = {}, hi = {};
+    for (int j = 0; j < kChains; ++j) {
+      const Wide a = simd::as<Wide>(simd::interleaveLo(count[j], none));
+      const Wide b = simd::as<Wide>(simd::interleaveHi(count[j], none));
+      simd::store(c.chain[j], a);
+      simd::store(c.chain[j] + 8, b);
+      lo += a;
+      hi += b;
+    }
+    simd::store(c.count, lo);
+    simd::store(c.count + 8, hi);
+    c.count[0] = 0;
   }
-  for (int l = 1; l <= kMaxCodeLen; ++l)
-    for (int j = 0; j < kChains; ++j) c.count[l] = static_cast<uint16_t>(c.count[l] + c.chain[j][l]);
   c.longest = 0;
   c.shortest = 0;
   for (int l = kMaxCodeLen; l >= 1; --l)
@@ -187,16 +200,19 @@ constexpr CodeCounts countCodes(const uint16_t* lens, int n) {
 // sorted[start[l] ... start[l + 1] - 1] have length l (start[16] = n). Lengths must be at most 15. No
 // branch on absent codes (a set's absent symbols come in no pattern a predictor learns).
 constexpr void sortByLength(const uint16_t* lens, int n, const CodeCounts& c, uint16_t* start, uint16_t* sorted) {
-  uint16_t next[kChains][kMaxCodeLen + 1] = {};
   uint32_t at = 0;
-  for (int l = 0; l <= kMaxCodeLen; ++l) {
+  for (int j = 0; j < kChains; ++j) at += c.chain[j][0];  // the symbols without a code
+  start[0] = 0;
+  for (int l = 1; l <= kMaxCodeLen; ++l) {
     start[l] = static_cast<uint16_t>(at);
-    for (int j = 0; j < kChains; ++j) {
-      next[j][l] = static_cast<uint16_t>(at);
-      at += c.chain[j][l];
-    }
+    at += c.count[l];
   }
   start[kMaxCodeLen + 1] = static_cast<uint16_t>(at);
+  // Each chain's places follow those of the chains before it: whole rows at a time.
+  uint16_t next[kChains][kMaxCodeLen + 1] = {};
+  for (int l = 0; l <= kMaxCodeLen; ++l) next[0][l] = start[l];
+  for (int j = 1; j < kChains; ++j)
+    for (int l = 0; l <= kMaxCodeLen; ++l) next[j][l] = static_cast<uint16_t>(next[j - 1][l] + c.chain[j - 1][l]);
   if (__builtin_is_constant_evaluated()) {
     overChains(n, [&](int j, int i) { sorted[next[j][lens[i]]++] = static_cast<uint16_t>(i); });
     return;
