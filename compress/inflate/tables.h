@@ -114,12 +114,11 @@ inline constexpr const DistWord (&DistExtr)[30] = kSingleWords.dist;
 
 // ---- the two-level builder, usable at compile time ----------------------------------------------------
 
-// Counting by length (or by bit count) with one counter per length is a chain of read-modify-writes of
-// the same few memory cells: most codes of a set share two or three lengths. The counts and the sort by
-// length below therefore run over chains of the symbols at once, each with counters of its own: four
-// quarters of the symbols below 256 (all of them in a distance set) and a fifth of those from 256 on (the
-// literal/length symbols that are not literals). The chains' counts then give each chain its starting
-// places, so the symbols come out exactly as one pass in symbol order sorts them.
+// The counts and the sort by length below run over chains of the symbols, each with counters of its own:
+// four quarters of the symbols below 256 (all of them in a distance set) and a fifth of those from 256 on
+// (the literal/length symbols that are not literals), so that a chain's counts fit a byte (at most 64)
+// and a length's literals come before its other symbols. The chains' counts then give each chain its
+// starting places, so the symbols come out exactly as one pass in symbol order sorts them.
 constexpr int kQuarters = 4, kChains = kQuarters + 1;
 constexpr int kLiterals = 256;
 constexpr int quarterOf(int n) { return (n + kQuarters - 1) / kQuarters; }
@@ -149,8 +148,9 @@ constexpr void overChains(int n, Op op) {
   for (int i = low; i < n; ++i) op(kQuarters, i);
 }
 
-// At run time the counters' read-modify-writes would chain through memory (a load waits for the store
-// before it): each chain instead keeps its 16 counters (at most 64 symbols) as byte lanes of a register.
+// Counters in memory would chain their read-modify-writes through it (a load waits for the store before
+// it, and most codes of a set share two or three lengths): at run time each chain keeps its 16 counters
+// as byte lanes of a register instead, one lane per length.
 using CounterLanes = simd::Vec<uint8_t, 16>;
 inline constexpr CounterLanes kCounterLane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
@@ -265,7 +265,7 @@ struct ShortCode {
 };
 constexpr int kMaxShort = 32;  // the symbols that are not literals: 288 - 256 or up to 32 distance codes
 
-// Scratch space of the builders: the caller's, so that a build at run time does not clear the 6 KiB it is
+// Scratch space of the builders: the caller's, so that a build at run time does not clear the 7 KiB it is
 // about to overwrite (a constant evaluation passes it cleared).
 struct BuildScratch {
   Item items[1024];
