@@ -91,9 +91,8 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
 void buildTwoLevel(TwoLevelTables& t, const uint16_t* lens, int litCount, int distCount, const CodeCounts& lit,
                    const CodeCounts& dist) {
   ownsZero_8u(reinterpret_cast<Wyq8u*>(&t), static_cast<int32_t>(sizeof t));
-  BuildScratch scratch;
-  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, litCount, lit, scratch);
-  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + litCount, distCount, dist, scratch);
+  BuildScratch litScratch, distScratch;
+  placeTwoLevel(t, lens, litCount, distCount, lit, dist, litScratch, distScratch);
 }
 
 }  // namespace

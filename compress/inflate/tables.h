@@ -303,54 +303,60 @@ constexpr void doubleArray(T* a, uint32_t n) {
   }
 }
 
-// Writes one code set, counted in c, into a two-level table pair. T is uint8_t (literal/length values) or
+// Writes one code set, counted in c, into a two-level table pair: prepared on construction, then the
+// first level's stages 1 ... 10 in order, then the second level. T is uint8_t (literal/length values) or
 // uint16_t (distances); kLit selects the literal/length info encoding and the start / 2 of its links. The
 // second levels must be zero where this set does not write them.
 template <bool kLit, class T, int N2>
-constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[1024], uint8_t (&info2)[N2],
-                             const uint16_t* lens, int n, const CodeCounts& c, BuildScratch& scratch) {
-  // Region starts of the second level, one region per longest length m = 11 ... 15.
-  uint32_t region[kMaxCodeLen + 2] = {};
-  for (int m = kFirstBits + 1; m <= kMaxCodeLen; ++m) {
-    uint32_t next = region[m] + c.count[m] + (1u << (m - (kLit ? 9 : 10)));
-    if (kLit) next = (next + 1) & ~1u;
-    region[m + 1] = next;
-  }
-  // Codes of at most 10 bits (and their folded extra-bit values) become first-level entries: those of the
-  // literals straight from the sorted symbols (no extra bits, the byte as value, the bit count as info),
-  // those of the other symbols through `items`, in order of their bit counts. Of a length's symbols the
-  // literals come first (they are the quarters', below 256), the others (the fifth chain's) after them.
-  uint16_t* const sorted = scratch.sorted;
-  uint16_t start[kMaxCodeLen + 2] = {};
-  sortByLength(lens, n, c, start, sorted);
-  // The other codes of at most 10 bits: first their stages (their bit counts with the folded extra bits)
-  // and the entries each stage receives, then the entries in order of their stages, those of st bits at
-  // itemStart[st] ... itemStart[st + 1] - 1. Such a code's entries are value + x at index + (x << len).
-  ShortCode* const shorts = scratch.shorts;
-  int nShort = 0;
-  uint16_t litEnd[kFirstBits + 1] = {};
-  uint16_t itemStart[kMaxCodeLen + 2] = {};
-  for (int len = 1; len <= kFirstBits; ++len) {
-    uint32_t lits = 0;
-    if (kLit)
-      for (int j = 0; j < kQuarters; ++j) lits += c.chain[j][len];
-    litEnd[len] = static_cast<uint16_t>(start[len] + lits);
-    for (int k = litEnd[len]; k < start[len + 1] && nShort < kMaxShort; ++k) {
-      const int s = sorted[k];
-      const uint32_t code = c.first[len] + static_cast<uint32_t>(k - start[len]);
-      const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
-      const bool valued = kLit ? (sym.kind & kLitKindLength) != 0 : sym.kind != kDistInvalid;
-      const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
-      const int fold = valued && len + sym.extra <= kFirstBits ? sym.extra : 0;
-      const uint8_t entryInfo = static_cast<uint8_t>(kind | ((sym.extra - fold) << 4) | (len + fold));
-      shorts[nShort++] = ShortCode{static_cast<uint16_t>(tablofinv2[(code << (kFirstBits - len)) & 1023]), sym.value,
-                                   entryInfo, static_cast<uint8_t>(len)};
-      itemStart[len + fold + 1] = static_cast<uint16_t>(itemStart[len + fold + 1] + (1u << fold));
+struct TwoLevelPlacer {
+  T (&value)[1024];
+  T (&value2)[N2];
+  uint8_t (&info)[1024];
+  uint8_t (&info2)[N2];
+  const uint16_t* lens;
+  const CodeCounts& c;
+  BuildScratch& scratch;
+  uint16_t start[kMaxCodeLen + 2];
+  uint16_t litEnd[kFirstBits + 1];
+  uint16_t itemStart[kMaxCodeLen + 2];
+
+  constexpr TwoLevelPlacer(T (&v)[1024], T (&v2)[N2], uint8_t (&in)[1024], uint8_t (&in2)[N2], const uint16_t* l,
+                           int n, const CodeCounts& counts, BuildScratch& s)
+      : value(v), value2(v2), info(in), info2(in2), lens(l), c(counts), scratch(s), start(), litEnd(), itemStart() {
+    // Codes of at most 10 bits (and their folded extra-bit values) become first-level entries: those of
+    // the literals straight from the sorted symbols (no extra bits, the byte as value, the bit count as
+    // info), those of the other symbols through `items`, in order of their bit counts. Of a length's
+    // symbols the literals come first (they are the quarters', below 256), the others (the fifth chain's)
+    // after them.
+    uint16_t* const sorted = scratch.sorted;
+    sortByLength(lens, n, c, start, sorted);
+    // The other codes of at most 10 bits: first their stages (their bit counts with the folded extra
+    // bits) and the entries each stage receives, then the entries in order of their stages, those of st
+    // bits at itemStart[st] ... itemStart[st + 1] - 1. Such a code's entries are value + x at index +
+    // (x << len).
+    ShortCode* const shorts = scratch.shorts;
+    int nShort = 0;
+    for (int len = 1; len <= kFirstBits; ++len) {
+      uint32_t lits = 0;
+      if (kLit)
+        for (int j = 0; j < kQuarters; ++j) lits += c.chain[j][len];
+      litEnd[len] = static_cast<uint16_t>(start[len] + lits);
+      for (int k = litEnd[len]; k < start[len + 1] && nShort < kMaxShort; ++k) {
+        const int s = sorted[k];
+        const uint32_t code = c.first[len] + static_cast<uint32_t>(k - start[len]);
+        const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
+        const bool valued = kLit ? (sym.kind & kLitKindLength) != 0 : sym.kind != kDistInvalid;
+        const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
+        const int fold = valued && len + sym.extra <= kFirstBits ? sym.extra : 0;
+        const uint8_t entryInfo = static_cast<uint8_t>(kind | ((sym.extra - fold) << 4) | (len + fold));
+        shorts[nShort++] = ShortCode{static_cast<uint16_t>(tablofinv2[(code << (kFirstBits - len)) & 1023]),
+                                     sym.value, entryInfo, static_cast<uint8_t>(len)};
+        itemStart[len + fold + 1] = static_cast<uint16_t>(itemStart[len + fold + 1] + (1u << fold));
+      }
     }
-  }
-  for (int st = 1; st <= kFirstBits + 1; ++st) itemStart[st] = static_cast<uint16_t>(itemStart[st] + itemStart[st - 1]);
-  Item* const items = scratch.items;
-  {
+    for (int st = 1; st <= kFirstBits + 1; ++st)
+      itemStart[st] = static_cast<uint16_t>(itemStart[st] + itemStart[st - 1]);
+    Item* const items = scratch.items;
     uint16_t at[kFirstBits + 1] = {};
     for (int st = 1; st <= kFirstBits; ++st) at[st] = itemStart[st];
     for (int i = 0; i < nShort; ++i) {
@@ -361,53 +367,83 @@ constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[
       for (uint32_t x = 0; x < (1u << (st - len)) && p + x < 1024; ++x)
         items[p + x] = Item{static_cast<uint16_t>(sc.index | (x << len)), static_cast<uint16_t>(sc.value + x), sc.info};
     }
+    value[0] = 0;
+    info[0] = kLit ? kLitKindInvalid : kDistInvalid;
   }
-  value[0] = 0;
-  info[0] = kLit ? kLitKindInvalid : kDistInvalid;
-  for (int st = 1; st <= kFirstBits; ++st) {
+
+  // Doubling stage st of the first level (see above).
+  constexpr void stage(int st) {
     doubleArray(value, 1u << (st - 1));
     doubleArray(info, 1u << (st - 1));
     // The k-th sorted symbol of st bits has code k + c.first[st] - start[st] (modulo 2^32).
     const uint32_t toCode = c.first[st] - static_cast<uint32_t>(start[st]);
     for (int k = start[st]; k < litEnd[st]; ++k) {
       const uint32_t at = tablofinv2[((k + toCode) << (kFirstBits - st)) & 1023];
-      value[at] = static_cast<T>(sorted[k]);
+      value[at] = static_cast<T>(scratch.sorted[k]);
       info[at] = static_cast<uint8_t>(st);
     }
     for (int k = itemStart[st]; k < itemStart[st + 1] && k < 1024; ++k) {
-      const Item& it = items[k];
+      const Item& it = scratch.items[k];
       value[it.index] = static_cast<T>(it.value);
       info[it.index] = it.info;
     }
   }
-  // Longer codes: a link in the first level and entries in a sub-table. The group of codes sharing a code's
-  // first 10 bits ends at the first longer length whose first code leaves the prefix; m is the longest
-  // length with codes in the group.
-  for (int k = start[kFirstBits + 1]; k < start[kMaxCodeLen + 1]; ++k) {
-    const int s = sorted[k];
-    const int len = lens[s];
-    const uint32_t code = c.first[len] + static_cast<uint32_t>(k - start[len]);
-    const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
-    const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
-    const uint32_t prefix = code >> (len - kFirstBits);
-    int m = len;
-    for (int l = len + 1; l <= kMaxCodeLen; ++l) {
-      if (static_cast<uint32_t>(c.first[l] >> (l - kFirstBits)) != prefix) break;
-      if (c.count[l]) m = l;
+
+  // Longer codes: a link in the first level and entries in a sub-table. The group of codes sharing a
+  // code's first 10 bits ends at the first longer length whose first code leaves the prefix; m is the
+  // longest length with codes in the group.
+  constexpr void secondLevel() {
+    // Region starts of the second level, one region per longest length m = 11 ... 15.
+    uint32_t region[kMaxCodeLen + 2] = {};
+    for (int m = kFirstBits + 1; m <= kMaxCodeLen; ++m) {
+      uint32_t next = region[m] + c.count[m] + (1u << (m - (kLit ? 9 : 10)));
+      if (kLit) next = (next + 1) & ~1u;
+      region[m + 1] = next;
     }
-    const uint32_t slot = prefix - (c.first[m] >> (m - kFirstBits));
-    const uint32_t sub = region[m] + (slot << (m - kFirstBits));
-    const uint32_t link = tablofinv2[prefix];
-    value[link] = static_cast<T>(kLit ? sub / 2 : sub);
-    info[link] = static_cast<uint8_t>(m);
-    const uint8_t entryInfo = static_cast<uint8_t>(kind | (sym.extra << 4) | len);
-    const uint32_t j0 = (code & ((1u << (len - kFirstBits)) - 1)) << (m - len);
-    for (uint32_t j = j0; j < j0 + (1u << (m - len)); ++j) {
-      if (sub + j >= static_cast<uint32_t>(N2)) break;  // cannot happen for a valid set
-      value2[sub + j] = static_cast<T>(sym.value);
-      info2[sub + j] = entryInfo;
+    for (int k = start[kFirstBits + 1]; k < start[kMaxCodeLen + 1]; ++k) {
+      const int s = scratch.sorted[k];
+      const int len = lens[s];
+      const uint32_t code = c.first[len] + static_cast<uint32_t>(k - start[len]);
+      const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
+      const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
+      const uint32_t prefix = code >> (len - kFirstBits);
+      int m = len;
+      for (int l = len + 1; l <= kMaxCodeLen; ++l) {
+        if (static_cast<uint32_t>(c.first[l] >> (l - kFirstBits)) != prefix) break;
+        if (c.count[l]) m = l;
+      }
+      const uint32_t slot = prefix - (c.first[m] >> (m - kFirstBits));
+      const uint32_t sub = region[m] + (slot << (m - kFirstBits));
+      const uint32_t link = tablofinv2[prefix];
+      value[link] = static_cast<T>(kLit ? sub / 2 : sub);
+      info[link] = static_cast<uint8_t>(m);
+      const uint8_t entryInfo = static_cast<uint8_t>(kind | (sym.extra << 4) | len);
+      const uint32_t j0 = (code & ((1u << (len - kFirstBits)) - 1)) << (m - len);
+      for (uint32_t j = j0; j < j0 + (1u << (m - len)); ++j) {
+        if (sub + j >= static_cast<uint32_t>(N2)) break;  // cannot happen for a valid set
+        value2[sub + j] = static_cast<T>(sym.value);
+        info2[sub + j] = entryInfo;
+      }
     }
   }
+};
+
+// Writes both code sets into a two-level table (its second levels zero). The two first levels' stages
+// alternate: a stage's copy reads what the stage before it wrote, and with the other table's stage in
+// between those stores have reached the cache (a load of a store still in flight that it covers only in
+// part waits for it).
+constexpr void placeTwoLevel(TwoLevelTables& t, const uint16_t* lens, int litCount, int distCount, const CodeCounts& lit,
+                             const CodeCounts& dist, BuildScratch& litScratch, BuildScratch& distScratch) {
+  TwoLevelPlacer<true, uint8_t, 512> l(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, litCount, lit,
+                                       litScratch);
+  TwoLevelPlacer<false, uint16_t, 256> d(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + litCount,
+                                         distCount, dist, distScratch);
+  for (int st = 1; st <= kFirstBits; ++st) {
+    l.stage(st);
+    d.stage(st);
+  }
+  l.secondLevel();
+  d.secondLevel();
 }
 
 constexpr TwoLevelTables makeFixedTable() {
@@ -415,10 +451,8 @@ constexpr TwoLevelTables makeFixedTable() {
   uint16_t lens[288 + 32] = {};
   for (int s = 0; s < 288; ++s) lens[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
   for (int d = 0; d < 32; ++d) lens[288 + d] = 5;
-  BuildScratch scratch{};
-  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, 288, countCodes(lens, 288), scratch);
-  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + 288, 32, countCodes(lens + 288, 32),
-                       scratch);
+  BuildScratch litScratch{}, distScratch{};
+  placeTwoLevel(t, lens, 288, 32, countCodes(lens, 288), countCodes(lens + 288, 32), litScratch, distScratch);
   return t;
 }
 
