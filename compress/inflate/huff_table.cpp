@@ -30,20 +30,24 @@ inline uint32_t reverse11(uint32_t code, int len) {
   return tablofinv2[(x >> 1) & 1023] | (x & 1) << 10;
 }
 
-// Fills a single-level table of 2^longest entries from the set's symbols in canonical order, by doubling
-// (see tables.h). put(index, symbol, length) writes an entry; grow(n) copies the first n entries to
-// n ... 2n - 1.
-template <class Put, class Grow>
-void fillSingle(const uint16_t* lens, int n, const CodeCounts& c, uint16_t* sorted, Put put, Grow grow) {
+// A code set of a single-level table in canonical order, filled by doubling (see tables.h), one stage at a
+// time: put(index, symbol, length) writes an entry, grow(n) copies the first n entries to n ... 2n - 1.
+struct SingleFill {
+  const CodeCounts& c;
   uint16_t start[kMaxCodeLen + 2];
-  sortByLength(lens, n, c, start, sorted);
-  for (int l = 1; l <= c.longest; ++l) {
+  uint16_t sorted[288];
+  SingleFill(const uint16_t* lens, int n, const CodeCounts& counts) : c(counts) {
+    sortByLength(lens, n, c, start, sorted);
+  }
+  template <class Put, class Grow>
+  void stage(int l, Put put, Grow grow) const {
+    if (l > c.longest) return;
     grow(1u << (l - 1));
     // The k-th sorted symbol of l bits has code k + c.first[l] - start[l] (modulo 2^32).
     const uint32_t toCode = c.first[l] - static_cast<uint32_t>(start[l]);
     for (int k = start[l]; k < start[l + 1]; ++k) put(reverse11(k + toCode, l), sorted[k], l);
   }
-}
+};
 
 // Single-level literal/length entries without the code length: literal byte << 8, end of block, the
 // LenExtr words, invalid for 286 and 287.
@@ -64,28 +68,31 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
   uint8_t* litTable = tables;
   uint8_t* distInfo = tables + (size_t{2} << lit.longest);
   uint8_t* distBase = distInfo + kSingleDistBaseOffset;
-  uint16_t sorted[288];
   // Unreached entries: 0xE0 (a length kind with 6 extra bits) is invalid. An entry is its word with the
   // length added to the info byte (which never carries into the value byte).
   simd::st<uint16_t>(litTable, kSingleInvalid);
-  fillSingle(
-      lens, litCount, lit, sorted,
-      [=](uint32_t i, int s, int len) {
-        simd::st<uint16_t>(litTable + 2 * i, static_cast<uint16_t>(kSingleLitWords.w[s] + len));
-      },
-      [=](uint32_t m) { doubleBytes(litTable, 2 * m); });
   distInfo[0] = kDistInvalid;
   simd::st<uint16_t>(distBase, 0);
-  fillSingle(
-      lens + litCount, distCount, dist, sorted,
-      [=](uint32_t i, int d, int len) {
-        distInfo[i] = static_cast<uint8_t>(DistExtr[d].extra16 + len);
-        simd::st<uint16_t>(distBase + 2 * i, DistExtr[d].base);
-      },
-      [=](uint32_t m) {
-        doubleBytes(distInfo, m);
-        doubleBytes(distBase, 2 * m);
-      });
+  const SingleFill litFill(lens, litCount, lit), distFill(lens + litCount, distCount, dist);
+  // The two tables' stages alternate, as the two-level builder's do (placeTwoLevel).
+  for (int l = 1; l <= kMaxSingleLit; ++l) {
+    litFill.stage(
+        l,
+        [=](uint32_t i, int s, int len) {
+          simd::st<uint16_t>(litTable + 2 * i, static_cast<uint16_t>(kSingleLitWords.w[s] + len));
+        },
+        [=](uint32_t m) { doubleBytes(litTable, 2 * m); });
+    distFill.stage(
+        l,
+        [=](uint32_t i, int d, int len) {
+          distInfo[i] = static_cast<uint8_t>(DistExtr[d].extra16 + len);
+          simd::st<uint16_t>(distBase + 2 * i, DistExtr[d].base);
+        },
+        [=](uint32_t m) {
+          doubleBytes(distInfo, m);
+          doubleBytes(distBase, 2 * m);
+        });
+  }
 }
 
 void buildTwoLevel(TwoLevelTables& t, const uint16_t* lens, int litCount, int distCount, const CodeCounts& lit,
