@@ -24,37 +24,30 @@ SetCheck checkSet(const CodeCounts& c) {
   return sum == capacity || (sum == 1 && capacity == 2) ? SetCheck::Valid : SetCheck::Invalid;
 }
 
-// Bit reversal of the low len (1 to 15) bits through two 8-bit lookups.
-inline uint32_t reverse16(uint32_t code, int len) {
-  return ((static_cast<uint32_t>(swap8[code & 0xFF]) << 8) | swap8[code >> 8]) >> (16 - len);
+// The low len (1 to 11) bits of code in reverse order.
+inline uint32_t reverse11(uint32_t code, int len) {
+  const uint32_t x = code << (kMaxSingleLit - len);  // the code in the top len of 11 bits
+  return tablofinv2[(x >> 1) & 1023] | (x & 1) << 10;
 }
 
-// Single-level items of a code set, every code at its reversed index with info and value by `entry`, in
-// order of their lengths: a code's rank among the codes of its length is code - first code, so each item
-// goes straight to its place (start receives where each length's items begin). Without branches: symbols
-// without a code (code 0) go to the last scratch item, past the at most 318 that are read.
-constexpr uint16_t kNoCodeItem = 1023;
-template <class Entry>
-void singleItems(Item* sorted, uint16_t* start, uint16_t* codes, const uint16_t* lens, int n, const CodeCounts& c,
-                 Entry entry) {
-  canonicalCodes(lens, n, c, codes);
-  uint32_t at = 0;
-  int16_t base[kMaxCodeLen + 1] = {};
-  for (int l = 0; l <= kMaxCodeLen; ++l) {
-    start[l] = static_cast<uint16_t>(at);
-    base[l] = static_cast<int16_t>(l ? at - c.first[l] : kNoCodeItem);
-    at += l ? c.count[l] : 0;
+// A code set of a single-level table in canonical order, filled by doubling (see tables.h), one stage at a
+// time: put(index, symbol, length) writes an entry, grow(n) copies the first n entries to n ... 2n - 1.
+struct SingleFill {
+  const CodeCounts& c;
+  uint16_t start[kMaxCodeLen + 2];
+  uint16_t sorted[288];
+  SingleFill(const uint16_t* lens, int n, const CodeCounts& counts) : c(counts) {
+    sortByLength(lens, n, c, start, sorted);
   }
-  start[kMaxCodeLen + 1] = static_cast<uint16_t>(at);
-  for (int s = 0; s < n; ++s) {
-    const int len = lens[s];
-    uint16_t value;
-    uint8_t info;
-    entry(s, len, value, info);
-    sorted[static_cast<uint16_t>(base[len] + codes[s])] =
-        Item{static_cast<uint16_t>(reverse16(codes[s], len)), value, info};
+  template <class Put, class Grow>
+  void stage(int l, Put put, Grow grow) const {
+    if (l > c.longest) return;
+    grow(1u << (l - 1));
+    // The k-th sorted symbol of l bits has code k + c.first[l] - start[l] (modulo 2^32).
+    const uint32_t toCode = c.first[l] - static_cast<uint32_t>(start[l]);
+    for (int k = start[l]; k < start[l + 1]; ++k) put(reverse11(k + toCode, l), sorted[k], l);
   }
-}
+};
 
 // Single-level literal/length entries without the code length: literal byte << 8, end of block, the
 // LenExtr words, invalid for 286 and 287.
@@ -75,41 +68,38 @@ void buildSingle(uint8_t* tables, const uint16_t* lens, int litCount, int distCo
   uint8_t* litTable = tables;
   uint8_t* distInfo = tables + (size_t{2} << lit.longest);
   uint8_t* distBase = distInfo + kSingleDistBaseOffset;
-  BuildScratch scratch;
-  Item* const items = scratch.items;
-  uint16_t start[kMaxCodeLen + 2];
-  singleItems(items, start, scratch.codes, lens, litCount, lit, [](int s, int len, uint16_t& value, uint8_t& info) {
-    const uint32_t e = kSingleLitWords.w[s] + static_cast<uint32_t>(len);
-    value = static_cast<uint16_t>(e >> 8);
-    info = static_cast<uint8_t>(e);
-  });
-  // Unreached entries: 0xE0 (a length kind with 6 extra bits) is invalid.
-  fillSorted(
-      items, start, lit.longest, Item{0, 0, kSingleInvalid},
-      [=](uint32_t i, uint16_t v, uint8_t inf) { simd::st<uint16_t>(litTable + 2 * i, static_cast<uint16_t>(v << 8 | inf)); },
-      [=](uint32_t m) { doubleBytes(litTable, 2 * m); });
-  singleItems(items, start, scratch.codes, lens + litCount, distCount, dist, [](int d, int len, uint16_t& value, uint8_t& info) {
-    value = DistExtr[d].base;
-    info = static_cast<uint8_t>(DistExtr[d].extra16 + len);
-  });
-  fillSorted(
-      items, start, dist.longest, Item{0, 0, kDistInvalid},
-      [=](uint32_t i, uint16_t v, uint8_t inf) {
-        distInfo[i] = inf;
-        simd::st<uint16_t>(distBase + 2 * i, v);
-      },
-      [=](uint32_t m) {
-        doubleBytes(distInfo, m);
-        doubleBytes(distBase, 2 * m);
-      });
+  // Unreached entries: 0xE0 (a length kind with 6 extra bits) is invalid. An entry is its word with the
+  // length added to the info byte (which never carries into the value byte).
+  simd::st<uint16_t>(litTable, kSingleInvalid);
+  distInfo[0] = kDistInvalid;
+  simd::st<uint16_t>(distBase, 0);
+  const SingleFill litFill(lens, litCount, lit), distFill(lens + litCount, distCount, dist);
+  // The two tables' stages alternate, as the two-level builder's do (placeTwoLevel).
+  for (int l = 1; l <= kMaxSingleLit; ++l) {
+    litFill.stage(
+        l,
+        [=](uint32_t i, int s, int len) {
+          simd::st<uint16_t>(litTable + 2 * i, static_cast<uint16_t>(kSingleLitWords.w[s] + len));
+        },
+        [=](uint32_t m) { doubleBytes(litTable, 2 * m); });
+    distFill.stage(
+        l,
+        [=](uint32_t i, int d, int len) {
+          distInfo[i] = static_cast<uint8_t>(DistExtr[d].extra16 + len);
+          simd::st<uint16_t>(distBase + 2 * i, DistExtr[d].base);
+        },
+        [=](uint32_t m) {
+          doubleBytes(distInfo, m);
+          doubleBytes(distBase, 2 * m);
+        });
+  }
 }
 
 void buildTwoLevel(TwoLevelTables& t, const uint16_t* lens, int litCount, int distCount, const CodeCounts& lit,
                    const CodeCounts& dist) {
   ownsZero_8u(reinterpret_cast<Wyq8u*>(&t), static_cast<int32_t>(sizeof t));
-  BuildScratch scratch;
-  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, litCount, lit, scratch);
-  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + litCount, distCount, dist, scratch);
+  BuildScratch litScratch, distScratch;
+  placeTwoLevel(t, lens, litCount, distCount, lit, dist, litScratch, distScratch);
 }
 
 }  // namespace

@@ -28,18 +28,25 @@ Cursor hotCursor(const Wyq8u* in, int32_t inCount, Wyq8u* out, int32_t room, uin
 
 // ---- packed tables ------------------------------------------------------------------------------------
 
-// Packing, 16 entries at a time, each lane as packWord makes it from the kind masks (bytes of all ones or
-// zero; the lanes of no other kind are invalid).
+// Packing, 16 entries at a time in each 128-bit block of a register (a 32-byte register packs two runs of
+// 16 entries side by side, the unpacks working within blocks), each lane as packWord makes it from the kind
+// masks (bytes of all ones or zero; the lanes of no other kind are invalid).
 namespace {
-using PV = simd::Vec<uint8_t, 16>;
-using PW = simd::Vec<uint16_t, 16>;
+constexpr int kRun = 16, kRuns = simd::kIntBytes / 16;  // entries a block packs; blocks a register holds
+using PV = simd::Vec<uint8_t, simd::kIntBytes>;
+using PW = simd::Vec<uint16_t, simd::kIntBytes>;
 PV above(PV a, uint8_t b) { return simd::as<PV>(a > simd::splat<PV>(b)); }  // unsigned
+// A register's blocks from p (entries i ... i + 15) and p + step (entries i + 16 ... i + 31).
+template <class V>
+V loadRuns(const void* p, size_t step) {
+  return simd::loadHalves<V>(p, static_cast<const uint8_t*>(p) + step);
+}
 void storeWords(uint32_t* d, PV b0, PV b1, PW v0, PW v1) {
   const PW w0 = simd::as<PW>(simd::interleaveLo(b0, b1)), w1 = simd::as<PW>(simd::interleaveHi(b0, b1));
-  simd::store(d, simd::interleaveLo(w0, v0));
-  simd::store(d + 4, simd::interleaveHi(w0, v0));
-  simd::store(d + 8, simd::interleaveLo(w1, v1));
-  simd::store(d + 12, simd::interleaveHi(w1, v1));
+  simd::storeHalves(d, d + kRun, simd::interleaveLo(w0, v0));
+  simd::storeHalves(d + 4, d + kRun + 4, simd::interleaveHi(w0, v0));
+  simd::storeHalves(d + 8, d + kRun + 8, simd::interleaveLo(w1, v1));
+  simd::storeHalves(d + 12, d + kRun + 12, simd::interleaveHi(w1, v1));
 }
 // Literal/length words: code lengths lo, extra bits x (lengths), value bytes (lengths as length - 3).
 void litWords(uint32_t* d, PV lo, PV x, PV value, PV literal, PV length, PV end, PV link) {
@@ -53,46 +60,46 @@ void litWords(uint32_t* d, PV lo, PV x, PV value, PV literal, PV length, PV end,
   const PW v1 = simd::as<PW>(simd::interleaveHi(value, b3)) + (simd::as<PW>(simd::interleaveHi(length, length)) & three);
   storeWords(d, b0, b1, v0, v1);
 }
-// Distance words from info bytes and 16 values; link marks two-level links.
+// Distance words from info bytes and their values (16 of each run); link marks two-level links.
 void distWords(uint32_t* d, PV info, const uint16_t* value, PV link) {
   const PV k15 = simd::splat<PV>(15);
   const PV lo = info & k15, hi = (info >> 4) & k15;
   const PV bad = above(hi, 13) & ~link;
   const PV b0 = lo + (hi & ~(link | bad));
   const PV b1 = lo | (link & simd::splat<PV>(kPackLink >> 8)) | (bad & simd::splat<PV>(kPackInvalid >> 8));
-  storeWords(d, b0, b1, simd::ld<PW>(value), simd::ld<PW>(value + 8));
+  storeWords(d, b0, b1, loadRuns<PW>(value, 2 * kRun), loadRuns<PW>(value + 8, 2 * kRun));
 }
 }  // namespace
 
 void packTables(const TwoLevelTables& t, PackedTables& p) {
   const PV k15 = simd::splat<PV>(15), k7 = simd::splat<PV>(7), k0x70 = simd::splat<PV>(0x70);
-  for (int i = 0; i < 1024; i += 16) {
-    const PV info = simd::load<PV>(t.litInfo + i), lo = info & k15;
+  for (int i = 0; i < 1024; i += kRun * kRuns) {
+    const PV info = loadRuns<PV>(t.litInfo + i, kRun), lo = info & k15;
     const PV link = above(lo, kFirstBits);
     const PV length = above(info, 0x7F) & ~link, literal = ~above(info, 15) & ~link;
     const PV end = simd::as<PV>((info & k0x70) == simd::splat<PV>(kLitKindEnd)) & ~(link | length);
-    litWords(p.lit + i, lo, (info >> 4) & k7, simd::load<PV>(t.litValue + i), literal, length, end, link);
+    litWords(p.lit + i, lo, (info >> 4) & k7, loadRuns<PV>(t.litValue + i, kRun), literal, length, end, link);
   }
-  for (int i = 0; i < 1024; i += 16) {
-    const PV info = simd::load<PV>(t.distInfo + i);
+  for (int i = 0; i < 1024; i += kRun * kRuns) {
+    const PV info = loadRuns<PV>(t.distInfo + i, kRun);
     distWords(p.dist + i, info, t.distValue + i, above(info & k15, kFirstBits));
   }
 }
 
 void packTables(const SingleLevelFormat& f, PackedTables& p) {
   const uint32_t nLit = 1u << f.maxLit, nDist = 1u << f.maxDist;
-  // Tables under 16 entries word by word.
+  // Tables under a register's runs entry by entry.
   uint32_t i = 0;
-  if (nLit < 16) {
+  if (nLit < kRun * kRuns) {
     for (; i < nLit; ++i) p.lit[i] = packSingleLit(simd::ld<uint16_t>(f.litTable + 2 * i));
   }
   const PV k15 = simd::splat<PV>(15), k7 = simd::splat<PV>(7), none = PV{};
   // The entries' low bytes (info) and high bytes (value), 16 of each from 32 bytes.
   static constexpr uint8_t evenOdd[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
-  for (; i < nLit; i += 16) {
-    using Q = simd::Vec<uint64_t, 16>;
-    const Q a = simd::as<Q>(simd::shuffleBytes(simd::load<PV>(f.litTable + 2 * i), evenOdd));
-    const Q b = simd::as<Q>(simd::shuffleBytes(simd::load<PV>(f.litTable + 2 * i + 16), evenOdd));
+  for (; i < nLit; i += kRun * kRuns) {
+    using Q = simd::Vec<uint64_t, simd::kIntBytes>;
+    const Q a = simd::as<Q>(simd::shuffleBytes(loadRuns<PV>(f.litTable + 2 * i, 2 * kRun), evenOdd));
+    const Q b = simd::as<Q>(simd::shuffleBytes(loadRuns<PV>(f.litTable + 2 * i + 16, 2 * kRun), evenOdd));
     const PV info = simd::as<PV>(simd::interleaveLo(a, b)), value = simd::as<PV>(simd::interleaveHi(a, b));
     const PV x = (info >> 4) & k7, literal = ~above(info, 0x7F);
     const PV end = simd::as<PV>(x == k7) & ~literal, bad = simd::as<PV>(x == simd::splat<PV>(6)) & ~literal;
@@ -100,10 +107,10 @@ void packTables(const SingleLevelFormat& f, PackedTables& p) {
   }
   const uint16_t* base = reinterpret_cast<const uint16_t*>(f.distInfo + kSingleDistBaseOffset);
   i = 0;
-  if (nDist < 16) {
+  if (nDist < kRun * kRuns) {
     for (; i < nDist; ++i) p.dist[i] = packDist(f.distInfo[i], simd::ld<uint16_t>(base + i), false);
   }
-  for (; i < nDist; i += 16) distWords(p.dist + i, simd::load<PV>(f.distInfo + i), base + i, none);
+  for (; i < nDist; i += kRun * kRuns) distWords(p.dist + i, loadRuns<PV>(f.distInfo + i, kRun), base + i, none);
 }
 
 // The packed first levels of the built-in fixed table.

@@ -30,6 +30,7 @@
 #include <stdint.h>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 #include "wyq/wyqcompress.h"
 
 WYQ_NS_BEGIN
@@ -113,29 +114,73 @@ inline constexpr const DistWord (&DistExtr)[30] = kSingleWords.dist;
 
 // ---- the two-level builder, usable at compile time ----------------------------------------------------
 
-// Counting by length (or by bit count) with one counter per length is a chain of read-modify-writes of
-// the same few memory cells: most codes of a set share two or three lengths. The counts and the canonical
-// code assignment below therefore run over four quarters of the symbols at once, each with counters of
-// its own (four independent chains); the quarters' counts then give each quarter its starting codes, so
-// the codes come out exactly as one pass in symbol order hands them out.
-constexpr int kQuarters = 4;
+// The counts and the sort by length below run over chains of the symbols, each with counters of its own:
+// four quarters of the symbols below 256 (all of them in a distance set) and a fifth of those from 256 on
+// (the literal/length symbols that are not literals), so that a chain's counts fit a byte (at most 64)
+// and a length's literals come before its other symbols. The chains' counts then give each chain its
+// starting places, so the symbols come out exactly as one pass in symbol order sorts them.
+constexpr int kQuarters = 4, kChains = kQuarters + 1;
+constexpr int kLiterals = 256;
 constexpr int quarterOf(int n) { return (n + kQuarters - 1) / kQuarters; }
 
-// Counts and canonical first codes of one code-length set, and the count of each length per quarter.
+// Counts and canonical first codes of one code-length set, and the count of each length (0 included) per
+// chain.
 struct CodeCounts {
-  uint16_t count[kMaxCodeLen + 1];
+  uint16_t count[kMaxCodeLen + 1];  // count[0] stays 0
   uint16_t first[kMaxCodeLen + 1];
-  uint16_t quarter[kQuarters][kMaxCodeLen + 1];
+  uint16_t chain[kChains][kMaxCodeLen + 1];
   int longest, shortest;
 };
+
+// Runs op(chain, symbol) over the n symbols, the quarters interleaved, then the fifth chain; within a
+// chain in symbol order.
+template <class Op>
+constexpr void overChains(int n, Op op) {
+  const int low = n < kLiterals ? n : kLiterals, q = quarterOf(low);
+  if (low == kQuarters * q) {  // whole quarters (every literal/length set): no test per symbol
+    for (int k = 0; k < q; ++k)
+      for (int j = 0; j < kQuarters; ++j) op(j, j * q + k);
+  } else {
+    for (int k = 0; k < q; ++k)
+      for (int j = 0; j < kQuarters; ++j)
+        if (j * q + k < low) op(j, j * q + k);
+  }
+  for (int i = low; i < n; ++i) op(kQuarters, i);
+}
+
+// Counters in memory would chain their read-modify-writes through it (a load waits for the store before
+// it, and most codes of a set share two or three lengths): at run time each chain keeps its 16 counters
+// as byte lanes of a register instead, one lane per length.
+using CounterLanes = simd::Vec<uint8_t, 16>;
+inline constexpr CounterLanes kCounterLane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
 constexpr CodeCounts countCodes(const uint16_t* lens, int n) {
   CodeCounts c{};
-  const int q = quarterOf(n);
-  for (int k = 0; k < q; ++k)
-    for (int j = 0; j < kQuarters; ++j)
-      if (j * q + k < n) ++c.quarter[j][lens[j * q + k]];
-  for (int l = 1; l <= kMaxCodeLen; ++l)
-    for (int j = 0; j < kQuarters; ++j) c.count[l] = static_cast<uint16_t>(c.count[l] + c.quarter[j][l]);
+  if (__builtin_is_constant_evaluated()) {
+    overChains(n, [&](int j, int i) { ++c.chain[j][lens[i]]; });
+    for (int l = 1; l <= kMaxCodeLen; ++l)
+      for (int j = 0; j < kChains; ++j) c.count[l] = static_cast<uint16_t>(c.count[l] + c.chain[j][l]);
+  } else {
+    CounterLanes count[kChains] = {};
+    overChains(n, [&](int j, int i) {
+      count[j] -= simd::as<CounterLanes>(kCounterLane == simd::splat<CounterLanes>(static_cast<uint8_t>(lens[i])));
+    });
+    // The counters widened to 16 bits and summed in registers.
+    using Wide = simd::Vec<uint16_t, 16>;
+    const CounterLanes none = {};
+    Wide lo = {}, hi = {};
+    for (int j = 0; j < kChains; ++j) {
+      const Wide a = simd::as<Wide>(simd::interleaveLo(count[j], none));
+      const Wide b = simd::as<Wide>(simd::interleaveHi(count[j], none));
+      simd::store(c.chain[j], a);
+      simd::store(c.chain[j] + 8, b);
+      lo += a;
+      hi += b;
+    }
+    simd::store(c.count, lo);
+    simd::store(c.count + 8, hi);
+    c.count[0] = 0;
+  }
   c.longest = 0;
   c.shortest = 0;
   for (int l = kMaxCodeLen; l >= 1; --l)
@@ -150,28 +195,37 @@ constexpr CodeCounts countCodes(const uint16_t* lens, int n) {
   return c;
 }
 
-// The canonical code of every symbol (RFC 1951, 3.2.2: codes of one length in symbol order); 0 for a
-// symbol without a code. The lengths must be at most 15. Without a branch on absent codes (a set's absent
-// symbols come in no pattern a predictor learns): they count on a counter of length 0 of their own.
-constexpr void canonicalCodes(const uint16_t* lens, int n, const CodeCounts& c, uint16_t* codes) {
-  uint16_t next[kQuarters][kMaxCodeLen + 1] = {};
+// The symbols sorted by code length, in symbol order within a length: canonical order (RFC 1951, 3.2.2),
+// so the code of sorted[k], of length l, is first[l] + k - start[l]. Symbols without a code come first;
+// sorted[start[l] ... start[l + 1] - 1] have length l (start[16] = n). Lengths must be at most 15. No
+// branch on absent codes (a set's absent symbols come in no pattern a predictor learns).
+constexpr void sortByLength(const uint16_t* lens, int n, const CodeCounts& c, uint16_t* start, uint16_t* sorted) {
+  uint32_t at = 0;
+  for (int j = 0; j < kChains; ++j) at += c.chain[j][0];  // the symbols without a code
+  start[0] = 0;
   for (int l = 1; l <= kMaxCodeLen; ++l) {
-    uint32_t at = c.first[l];
-    for (int j = 0; j < kQuarters; ++j) {
-      next[j][l] = static_cast<uint16_t>(at);
-      at += c.quarter[j][l];
-    }
+    start[l] = static_cast<uint16_t>(at);
+    at += c.count[l];
   }
-  const int q = quarterOf(n);
-  for (int k = 0; k < q; ++k)
-    for (int j = 0; j < kQuarters; ++j) {
-      const int i = j * q + k;
-      if (i < n) {
-        const int len = lens[i];
-        const uint16_t code = next[j][len]++;
-        codes[i] = len ? code : 0;
-      }
-    }
+  start[kMaxCodeLen + 1] = static_cast<uint16_t>(at);
+  // Each chain's places follow those of the chains before it: whole rows at a time.
+  uint16_t next[kChains][kMaxCodeLen + 1] = {};
+  for (int l = 0; l <= kMaxCodeLen; ++l) next[0][l] = start[l];
+  for (int j = 1; j < kChains; ++j)
+    for (int l = 0; l <= kMaxCodeLen; ++l) next[j][l] = static_cast<uint16_t>(next[j - 1][l] + c.chain[j - 1][l]);
+  if (__builtin_is_constant_evaluated()) {
+    overChains(n, [&](int j, int i) { sorted[next[j][lens[i]]++] = static_cast<uint16_t>(i); });
+    return;
+  }
+  // At run time each chain counts its symbols of each length so far in a register, as countCodes does.
+  CounterLanes rank[kChains] = {};
+  overChains(n, [&](int j, int i) {
+    const uint32_t len = lens[i];
+    const CounterLanes l = simd::splat<CounterLanes>(static_cast<uint8_t>(len));
+    const uint32_t r = static_cast<uint8_t>(simd::lookupBytes(rank[j], l)[0]);
+    rank[j] -= simd::as<CounterLanes>(kCounterLane == l);
+    sorted[next[j][len] + r] = static_cast<uint16_t>(i);
+  });
 }
 
 // What a symbol decodes to: kind bits, value, extra bits.
@@ -198,64 +252,36 @@ struct Item {
   uint8_t info;
 };
 
-// Fills a table of 2^bits entries by doubling: it starts as the one entry `seed`; at each stage s = 1 ...
-// bits its filled part is copied above itself and the items consuming s bits are written below 2^s. An
-// item of s bits at index i so ends up at every index whose low s bits are i, and an index that no item
-// reaches keeps the seed (the invalid entry). Items of one stage reach disjoint indices, so their order
-// within the stage does not matter. put(index, value, info) writes an entry; grow(n) copies the first n
-// entries to n ... 2n - 1.
-//
-// Scratch space of the builders (the items and their order by bit count): the caller's, so that a build at
-// run time does not clear 8 KiB it is about to overwrite (a constant evaluation passes it cleared).
+// The builders fill a table of 2^bits entries by doubling: it starts as the one invalid entry; at each
+// stage s = 1 ... bits its filled part is copied above itself and the entries consuming s bits are written
+// below 2^s. An entry of s bits at index i so ends up at every index whose low s bits are i, and an index
+// that no code reaches keeps the invalid entry. Entries of one stage reach disjoint indices, so their order
+// within the stage does not matter.
+
+// A code of at most 10 bits that is not a literal: its first entry (index, value, info) and its length.
+struct ShortCode {
+  uint16_t index, value;
+  uint8_t info, len;
+};
+constexpr int kMaxShort = 32;  // the symbols that are not literals: 288 - 256 or up to 32 distance codes
+
+// Scratch space of the builders: the caller's, so that a build at run time does not clear the 7 KiB it is
+// about to overwrite (a constant evaluation passes it cleared).
 struct BuildScratch {
   Item items[1024];
-  uint16_t order[1024];
-  uint16_t codes[288];
-  uint16_t longs[288];     // the symbols with codes longer than the first level
-  Item literals[256 + 1];  // the literal items in order of their lengths, and one item never read
+  uint16_t sorted[288];  // the symbols in canonical order (sortByLength)
+  ShortCode shorts[kMaxShort];
 };
 
-// The items in order of their bit counts (a counting sort over quarters, as countCodes does): order[start[s]
-// ... start[s + 1] - 1] are the items of s bits.
-constexpr void orderByBits(const Item* items, int n, uint16_t* order, uint16_t* start) {
-  uint16_t cnt[kQuarters][kMaxCodeLen + 1] = {};
-  const int q = quarterOf(n);
-  for (int k = 0; k < q; ++k)
-    for (int j = 0; j < kQuarters; ++j)
-      if (j * q + k < n) ++cnt[j][items[j * q + k].info & 15];
-  uint16_t pos[kQuarters][kMaxCodeLen + 1] = {};
-  uint32_t at = 0;
-  for (int s = 0; s <= kMaxCodeLen; ++s) {
-    start[s] = static_cast<uint16_t>(at);
-    for (int j = 0; j < kQuarters; ++j) {
-      pos[j][s] = static_cast<uint16_t>(at);
-      at += cnt[j][s];
-    }
-  }
-  start[kMaxCodeLen + 1] = static_cast<uint16_t>(at);
-  for (int k = 0; k < q; ++k)
-    for (int j = 0; j < kQuarters; ++j) {
-      const int i = j * q + k;
-      if (i < n) order[pos[j][items[i].info & 15]++] = static_cast<uint16_t>(i);
-    }
-}
-
-// The same fill from items already in order of their bit counts, those of s bits at start[s] ...
-// start[s + 1] - 1.
-template <class Put, class Grow>
-inline void fillSorted(const Item* sorted, const uint16_t* start, int bits, const Item& seed, Put put, Grow grow) {
-  put(0, seed.value, seed.info);
-  for (int s = 1; s <= bits; ++s) {
-    grow(1u << (s - 1));
-    for (int k = start[s]; k < start[s + 1]; ++k) put(sorted[k].index, sorted[k].value, sorted[k].info);
-  }
-}
-
-// Copies the first nb bytes of a, a power of two, to a + nb: one move below 16 bytes, 16-byte moves from
-// there on, all inline (a library call or a string instruction costs more than most of these copies).
+// Copies the first nb bytes of a, a power of two, to a + nb: one move below 16 bytes, moves of the
+// register width from there on (16 bytes where that is wider than nb), all inline (a library call or a
+// string instruction costs more than most of these copies).
 inline void doubleBytes(uint8_t* a, uint32_t nb) {
-  if (nb >= 16) {
-    for (uint32_t i = 0; i < nb; i += 16) __builtin_memcpy(a + nb + i, a + i, 16);
+  using W = simd::Vec<uint8_t, simd::kIntBytes>;
+  if (nb >= sizeof(W)) {
+    for (uint32_t i = 0; i < nb; i += sizeof(W)) simd::store(a + nb + i, simd::load<W>(a + i));
+  } else if (nb >= 16) {
+    __builtin_memcpy(a + 16, a, 16);
   } else if (nb == 8) {
     __builtin_memcpy(a + 8, a, 8);
   } else if (nb == 4) {
@@ -277,115 +303,147 @@ constexpr void doubleArray(T* a, uint32_t n) {
   }
 }
 
-// Writes one code set, counted in c, into a two-level table pair. T is uint8_t (literal/length values) or
+// Writes one code set, counted in c, into a two-level table pair: prepared on construction, then the
+// first level's stages 1 ... 10 in order, then the second level. T is uint8_t (literal/length values) or
 // uint16_t (distances); kLit selects the literal/length info encoding and the start / 2 of its links. The
 // second levels must be zero where this set does not write them.
 template <bool kLit, class T, int N2>
-constexpr void placeTwoLevel(T (&value)[1024], T (&value2)[N2], uint8_t (&info)[1024], uint8_t (&info2)[N2],
-                             const uint16_t* lens, int n, const CodeCounts& c, BuildScratch& scratch) {
-  // Region starts of the second level, one region per longest length m = 11 ... 15.
-  uint32_t region[kMaxCodeLen + 2] = {};
-  for (int m = kFirstBits + 1; m <= kMaxCodeLen; ++m) {
-    uint32_t next = region[m] + c.count[m] + (1u << (m - (kLit ? 9 : 10)));
-    if (kLit) next = (next + 1) & ~1u;
-    region[m + 1] = next;
-  }
-  // Codes of at most 10 bits (and their folded extra-bit values) become first-level items: those of the
-  // other symbols in `items`, ordered by their bit counts, and the literals' straight in order of their
-  // lengths.
-  Item* const items = scratch.items;
-  uint16_t* const codes = scratch.codes;
-  canonicalCodes(lens, n, c, codes);
-  uint16_t* const longs = scratch.longs;
-  int ni = 0, nLong = 0;
-  const int literals = kLit ? (n < 256 ? n : 256) : 0;
-  uint16_t otherLen[kFirstBits + 1] = {};  // codes of each length that are not literals
-  for (int s = literals; s < n; ++s) {
-    const int len = lens[s];
-    if (!len) continue;
-    const uint32_t code = codes[s];
-    if (len > kFirstBits) {
-      longs[nLong++] = static_cast<uint16_t>(s);
-      continue;
+struct TwoLevelPlacer {
+  T (&value)[1024];
+  T (&value2)[N2];
+  uint8_t (&info)[1024];
+  uint8_t (&info2)[N2];
+  const uint16_t* lens;
+  const CodeCounts& c;
+  BuildScratch& scratch;
+  uint16_t start[kMaxCodeLen + 2];
+  uint16_t litEnd[kFirstBits + 1];
+  uint16_t itemStart[kMaxCodeLen + 2];
+
+  constexpr TwoLevelPlacer(T (&v)[1024], T (&v2)[N2], uint8_t (&in)[1024], uint8_t (&in2)[N2], const uint16_t* l,
+                           int n, const CodeCounts& counts, BuildScratch& s)
+      : value(v), value2(v2), info(in), info2(in2), lens(l), c(counts), scratch(s), start(), litEnd(), itemStart() {
+    // Codes of at most 10 bits (and their folded extra-bit values) become first-level entries: those of
+    // the literals straight from the sorted symbols (no extra bits, the byte as value, the bit count as
+    // info), those of the other symbols through `items`, in order of their bit counts. Of a length's
+    // symbols the literals come first (they are the quarters', below 256), the others (the fifth chain's)
+    // after them.
+    uint16_t* const sorted = scratch.sorted;
+    sortByLength(lens, n, c, start, sorted);
+    // The other codes of at most 10 bits: first their stages (their bit counts with the folded extra
+    // bits) and the entries each stage receives, then the entries in order of their stages, those of st
+    // bits at itemStart[st] ... itemStart[st + 1] - 1. Such a code's entries are value + x at index +
+    // (x << len).
+    ShortCode* const shorts = scratch.shorts;
+    int nShort = 0;
+    for (int len = 1; len <= kFirstBits; ++len) {
+      uint32_t lits = 0;
+      if (kLit)
+        for (int j = 0; j < kQuarters; ++j) lits += c.chain[j][len];
+      litEnd[len] = static_cast<uint16_t>(start[len] + lits);
+      for (int k = litEnd[len]; k < start[len + 1] && nShort < kMaxShort; ++k) {
+        const int s = sorted[k];
+        const uint32_t code = c.first[len] + static_cast<uint32_t>(k - start[len]);
+        const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
+        const bool valued = kLit ? (sym.kind & kLitKindLength) != 0 : sym.kind != kDistInvalid;
+        const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
+        const int fold = valued && len + sym.extra <= kFirstBits ? sym.extra : 0;
+        const uint8_t entryInfo = static_cast<uint8_t>(kind | ((sym.extra - fold) << 4) | (len + fold));
+        shorts[nShort++] = ShortCode{static_cast<uint16_t>(tablofinv2[(code << (kFirstBits - len)) & 1023]),
+                                     sym.value, entryInfo, static_cast<uint8_t>(len)};
+        itemStart[len + fold + 1] = static_cast<uint16_t>(itemStart[len + fold + 1] + (1u << fold));
+      }
     }
-    ++otherLen[len];
-    const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
-    const bool valued = kLit ? (sym.kind & kLitKindLength) != 0 : sym.kind != kDistInvalid;
-    const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
-    const uint32_t rc = tablofinv2[code << (kFirstBits - len)];
-    const int fold = valued && len + sym.extra <= kFirstBits ? sym.extra : 0;
-    const uint8_t entryInfo = static_cast<uint8_t>(kind | ((sym.extra - fold) << 4) | (len + fold));
-    for (uint32_t x = 0; x < (1u << fold) && ni < 1024; ++x)
-      items[ni++] = Item{static_cast<uint16_t>(rc | (x << len)), static_cast<uint16_t>(sym.value + x), entryInfo};
+    for (int st = 1; st <= kFirstBits + 1; ++st)
+      itemStart[st] = static_cast<uint16_t>(itemStart[st] + itemStart[st - 1]);
+    Item* const items = scratch.items;
+    uint16_t at[kFirstBits + 1] = {};
+    for (int st = 1; st <= kFirstBits; ++st) at[st] = itemStart[st];
+    for (int i = 0; i < nShort; ++i) {
+      const ShortCode& sc = shorts[i];
+      const int st = sc.info & 15, len = sc.len;
+      const uint32_t p = at[st];
+      at[st] = static_cast<uint16_t>(p + (1u << (st - len)));
+      for (uint32_t x = 0; x < (1u << (st - len)) && p + x < 1024; ++x)
+        items[p + x] = Item{static_cast<uint16_t>(sc.index | (x << len)), static_cast<uint16_t>(sc.value + x), sc.info};
+    }
+    value[0] = 0;
+    info[0] = kLit ? kLitKindInvalid : kDistInvalid;
   }
-  uint16_t start[kMaxCodeLen + 2] = {};
-  orderByBits(items, ni, scratch.order, start);
-  // Literals: no extra bits, the byte as value, the bit count as info. The codes of one length go to the
-  // literals before any other symbol, so a literal's rank among the literals of its length is its code
-  // less the first code. Without branches (absent and long codes come unordered among the literals): an
-  // absent or long code writes the item after the last.
-  Item* const lit = scratch.literals;
-  uint16_t litStart[kFirstBits + 2] = {};
-  int32_t litBase[kFirstBits + 1] = {};
-  for (int l = 1; l <= kFirstBits; ++l) {
-    litStart[l + 1] = static_cast<uint16_t>(litStart[l] + c.count[l] - otherLen[l]);
-    litBase[l] = litStart[l] - c.first[l];
-  }
-  for (int s = 0; s < literals; ++s) {
-    constexpr uint32_t kFirst = kFirstBits;
-    const uint32_t len = lens[s], code = codes[s];
-    const bool first = len - 1 < kFirst;
-    const uint32_t at = first ? static_cast<uint32_t>(litBase[len] + static_cast<int32_t>(code)) : 256;
-    lit[at] = Item{tablofinv2[(code << (kFirst - (first ? len : kFirst))) & 1023], static_cast<uint16_t>(s),
-                   static_cast<uint8_t>(len)};
-    longs[nLong] = static_cast<uint16_t>(s);
-    nLong += len > kFirst;
-  }
-  const Item seed{0, 0, kLit ? kLitKindInvalid : kDistInvalid};
-  value[0] = static_cast<T>(seed.value);
-  info[0] = seed.info;
-  for (int st = 1; st <= kFirstBits; ++st) {
+
+  // Doubling stage st of the first level (see above).
+  constexpr void stage(int st) {
     doubleArray(value, 1u << (st - 1));
     doubleArray(info, 1u << (st - 1));
-    for (int k = litStart[st]; k < litStart[st + 1]; ++k) {
-      value[lit[k].index] = static_cast<T>(lit[k].value);
-      info[lit[k].index] = lit[k].info;
+    // The k-th sorted symbol of st bits has code k + c.first[st] - start[st] (modulo 2^32).
+    const uint32_t toCode = c.first[st] - static_cast<uint32_t>(start[st]);
+    for (int k = start[st]; k < litEnd[st]; ++k) {
+      const uint32_t at = tablofinv2[((k + toCode) << (kFirstBits - st)) & 1023];
+      value[at] = static_cast<T>(scratch.sorted[k]);
+      info[at] = static_cast<uint8_t>(st);
     }
-    for (int k = start[st]; k < start[st + 1]; ++k) {
-      const Item& it = items[scratch.order[k]];
+    for (int k = itemStart[st]; k < itemStart[st + 1] && k < 1024; ++k) {
+      const Item& it = scratch.items[k];
       value[it.index] = static_cast<T>(it.value);
       info[it.index] = it.info;
     }
   }
-  if (!nLong) return;
-  // Longer codes: a link in the first level and entries in a sub-table. The group of codes sharing a code's
-  // first 10 bits ends at the first longer length whose first code leaves the prefix; m is the longest
-  // length with codes in the group.
-  for (int k = 0; k < nLong; ++k) {
-    const int s = longs[k];
-    const int len = lens[s];
-    const uint32_t code = codes[s];
-    const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
-    const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
-    const uint32_t prefix = code >> (len - kFirstBits);
-    int m = len;
-    for (int l = len + 1; l <= kMaxCodeLen; ++l) {
-      if (static_cast<uint32_t>(c.first[l] >> (l - kFirstBits)) != prefix) break;
-      if (c.count[l]) m = l;
+
+  // Longer codes: a link in the first level and entries in a sub-table. The group of codes sharing a
+  // code's first 10 bits ends at the first longer length whose first code leaves the prefix; m is the
+  // longest length with codes in the group.
+  constexpr void secondLevel() {
+    // Region starts of the second level, one region per longest length m = 11 ... 15.
+    uint32_t region[kMaxCodeLen + 2] = {};
+    for (int m = kFirstBits + 1; m <= kMaxCodeLen; ++m) {
+      uint32_t next = region[m] + c.count[m] + (1u << (m - (kLit ? 9 : 10)));
+      if (kLit) next = (next + 1) & ~1u;
+      region[m + 1] = next;
     }
-    const uint32_t slot = prefix - (c.first[m] >> (m - kFirstBits));
-    const uint32_t start = region[m] + (slot << (m - kFirstBits));
-    const uint32_t link = tablofinv2[prefix];
-    value[link] = static_cast<T>(kLit ? start / 2 : start);
-    info[link] = static_cast<uint8_t>(m);
-    const uint8_t entryInfo = static_cast<uint8_t>(kind | (sym.extra << 4) | len);
-    const uint32_t j0 = (code & ((1u << (len - kFirstBits)) - 1)) << (m - len);
-    for (uint32_t j = j0; j < j0 + (1u << (m - len)); ++j) {
-      if (start + j >= static_cast<uint32_t>(N2)) break;  // cannot happen for a valid set
-      value2[start + j] = static_cast<T>(sym.value);
-      info2[start + j] = entryInfo;
+    for (int k = start[kFirstBits + 1]; k < start[kMaxCodeLen + 1]; ++k) {
+      const int s = scratch.sorted[k];
+      const int len = lens[s];
+      const uint32_t code = c.first[len] + static_cast<uint32_t>(k - start[len]);
+      const SymbolInfo sym = kLit ? litSymbol(s) : distSymbol(s);
+      const uint8_t kind = kLit ? sym.kind : (sym.kind == kDistInvalid ? kDistInvalid : 0);
+      const uint32_t prefix = code >> (len - kFirstBits);
+      int m = len;
+      for (int l = len + 1; l <= kMaxCodeLen; ++l) {
+        if (static_cast<uint32_t>(c.first[l] >> (l - kFirstBits)) != prefix) break;
+        if (c.count[l]) m = l;
+      }
+      const uint32_t slot = prefix - (c.first[m] >> (m - kFirstBits));
+      const uint32_t sub = region[m] + (slot << (m - kFirstBits));
+      const uint32_t link = tablofinv2[prefix];
+      value[link] = static_cast<T>(kLit ? sub / 2 : sub);
+      info[link] = static_cast<uint8_t>(m);
+      const uint8_t entryInfo = static_cast<uint8_t>(kind | (sym.extra << 4) | len);
+      const uint32_t j0 = (code & ((1u << (len - kFirstBits)) - 1)) << (m - len);
+      for (uint32_t j = j0; j < j0 + (1u << (m - len)); ++j) {
+        if (sub + j >= static_cast<uint32_t>(N2)) break;  // cannot happen for a valid set
+        value2[sub + j] = static_cast<T>(sym.value);
+        info2[sub + j] = entryInfo;
+      }
     }
   }
+};
+
+// Writes both code sets into a two-level table (its second levels zero). The two first levels' stages
+// alternate: a stage's copy reads what the stage before it wrote, and with the other table's stage in
+// between those stores have reached the cache (a load of a store still in flight that it covers only in
+// part waits for it).
+constexpr void placeTwoLevel(TwoLevelTables& t, const uint16_t* lens, int litCount, int distCount, const CodeCounts& lit,
+                             const CodeCounts& dist, BuildScratch& litScratch, BuildScratch& distScratch) {
+  TwoLevelPlacer<true, uint8_t, 512> l(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, litCount, lit,
+                                       litScratch);
+  TwoLevelPlacer<false, uint16_t, 256> d(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + litCount,
+                                         distCount, dist, distScratch);
+  for (int st = 1; st <= kFirstBits; ++st) {
+    l.stage(st);
+    d.stage(st);
+  }
+  l.secondLevel();
+  d.secondLevel();
 }
 
 constexpr TwoLevelTables makeFixedTable() {
@@ -393,10 +451,8 @@ constexpr TwoLevelTables makeFixedTable() {
   uint16_t lens[288 + 32] = {};
   for (int s = 0; s < 288; ++s) lens[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
   for (int d = 0; d < 32; ++d) lens[288 + d] = 5;
-  BuildScratch scratch{};
-  placeTwoLevel<true>(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, 288, countCodes(lens, 288), scratch);
-  placeTwoLevel<false>(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + 288, 32, countCodes(lens + 288, 32),
-                       scratch);
+  BuildScratch litScratch{}, distScratch{};
+  placeTwoLevel(t, lens, 288, 32, countCodes(lens, 288), countCodes(lens + 288, 32), litScratch, distScratch);
   return t;
 }
 

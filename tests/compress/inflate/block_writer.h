@@ -58,6 +58,18 @@ inline std::vector<uint16_t> fixedLitLens() {
 }
 inline std::vector<uint16_t> fixedDistLens() { return std::vector<uint16_t>(32, 5); }
 
+// RFC 1951, 3.2.5: base lengths and extra bits of length symbols 257 to 285, base distances and extra bits
+// of distance codes 0 to 29.
+inline constexpr uint16_t kLengthBases[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                              31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+inline constexpr uint8_t kLengthExtraBits[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+inline constexpr uint16_t kDistanceBases[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
+                                                33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+                                                1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+inline constexpr uint8_t kDistanceExtraBits[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+                                                   6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
 class BlockWriter {
  public:
   BlockWriter(std::vector<uint16_t> litLens, std::vector<uint16_t> distLens)
@@ -70,22 +82,16 @@ class BlockWriter {
   void end() { symbol(256); }
   void distanceCode(int d) { w_.code(dist_[d], distLens_[d]); }
   void match(uint32_t len, uint32_t dist) {
-    static const uint16_t lbase[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59,
-                                       67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static const uint8_t lext[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static const uint16_t dbase[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769,
-                                       1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-    static const uint8_t dext[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
     int l = 28;
-    while (lbase[l] > len) --l;
+    while (kLengthBases[l] > len) --l;
     if (len == 258) l = 28;
     else if (l == 28) l = 27;
     symbol(257 + l);
-    w_.bits(len - lbase[l], lext[l]);
+    w_.bits(len - kLengthBases[l], kLengthExtraBits[l]);
     int d = 29;
-    while (dbase[d] > dist) --d;
+    while (kDistanceBases[d] > dist) --d;
     distanceCode(d);
-    w_.bits(dist - dbase[d], dext[d]);
+    w_.bits(dist - kDistanceBases[d], kDistanceExtraBits[d]);
   }
   BitWriter& bits() { return w_; }
   const std::vector<uint8_t>& bytes() const { return w_.bytes(); }

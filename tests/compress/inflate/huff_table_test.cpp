@@ -1,13 +1,16 @@
 // wyqsInflateBuildHuffTable: the format chosen by the longest lengths, the documented two-level layout of
-// a second-level distance region, the checks in order (tableKind kept on failure), and agreement of every
-// compression build.
+// a second-level distance region, random codes of every longest length decoding every symbol, the checks
+// in order (tableKind kept on failure), and agreement of every compression build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "compress/inflate/stream_builder.h"
 #include "support/crossbuild.h"
+#include "support/inflate_driver.h"
+#include "support/random.h"
 #include "wyq/wyqcompress.h"
 
 using namespace wyq::test;
@@ -66,6 +69,71 @@ TEST(InflateTables, FourElevenBitDistanceCodes) {
     EXPECT_EQ(t[distInfo2 + k], info[k]) << k;
     EXPECT_EQ(value(distValue2, k), base[k]) << k;
   }
+}
+
+// A random complete code over n (more than `longest`) symbols whose longest code is `longest`: leaves split
+// from one root (the first pushed down to `longest`, then random ones), given to random symbols; `must`
+// (unless negative) always gets one.
+std::vector<uint16_t> randomCode(Rng& rng, int n, int longest, int must) {
+  const int most = longest < 9 ? 1 << longest : n;
+  const int used = longest + 1 + static_cast<int>(rng.below(static_cast<uint64_t>(std::min(n, most) - longest)));
+  std::vector<int> depth{0};
+  while (static_cast<int>(depth.size()) < used) {
+    int at = 0;
+    if (depth[0] == longest) {
+      do at = static_cast<int>(rng.below(depth.size()));
+      while (depth[at] == longest);
+    }
+    depth.push_back(++depth[at]);
+  }
+  std::vector<int> symbols(n);
+  for (int s = 0; s < n; ++s) symbols[s] = s;
+  for (int s = n - 1; s > 0; --s) std::swap(symbols[s], symbols[rng.below(static_cast<uint64_t>(s) + 1)]);
+  if (must >= 0) std::swap(*std::find(symbols.begin(), symbols.end(), must), symbols[rng.below(used)]);
+  std::vector<uint16_t> lens(n, 0);
+  for (int i = 0; i < used; ++i) lens[symbols[i]] = static_cast<uint16_t>(depth[i]);
+  return lens;
+}
+
+// Blocks under random codes of every longest length (both formats, every sub-table size, codes of every
+// length in random symbols) decode to what they were made of: every coded literal, length symbol and
+// distance code once with random extra bits, then random ones.
+TEST(InflateTables, RandomCodesOfEveryLongestLength) {
+  const InflateApi api{wyqsInflate_8u, wyqsInflateBuildHuffTable};
+  Rng rng(56);
+  for (int litLongest = 1; litLongest <= 15; ++litLongest)
+    for (int round = 0; round < 4; ++round) {
+      const int distLongest = round ? 1 + static_cast<int>(rng.below(15)) : litLongest;
+      const std::vector<uint16_t> lit = randomCode(rng, 257 + static_cast<int>(rng.below(32)), litLongest, 256);
+      const std::vector<uint16_t> dist =
+          randomCode(rng, distLongest + 1 + static_cast<int>(rng.below(30 - distLongest)), distLongest, -1);
+      std::vector<int> literals, lengths, distances;
+      for (int s = 0; s < 286 && s < static_cast<int>(lit.size()); ++s)
+        if (lit[s] && s != 256) (s < 256 ? literals : lengths).push_back(s);
+      for (int d = 0; d < static_cast<int>(dist.size()); ++d)
+        if (dist[d]) distances.push_back(d);
+      auto match = [&](int s, int d) {
+        const uint32_t extra = kLengthExtraBits[s - 257], dExtra = kDistanceExtraBits[d];
+        const uint32_t len = kLengthBases[s - 257] + static_cast<uint32_t>(rng.below((1u << extra) - (s == 284)));
+        return Sym{len, kDistanceBases[d] + static_cast<uint32_t>(rng.below(1u << dExtra)), 0};
+      };
+      auto pick = [&](const std::vector<int>& v) { return v[rng.below(v.size())]; };
+      std::vector<Sym> syms;
+      for (int s : literals) syms.push_back({0, 0, static_cast<uint8_t>(s)});
+      for (int s : lengths) syms.push_back(match(s, pick(distances)));
+      for (int d : distances)
+        if (!lengths.empty()) syms.push_back(match(pick(lengths), d));
+      for (int i = 0; i < 500 && !(literals.empty() && lengths.empty()); ++i) {
+        const bool literal = lengths.empty() || (!literals.empty() && rng.below(2));
+        syms.push_back(literal ? Sym{0, 0, static_cast<uint8_t>(pick(literals))} : match(pick(lengths), pick(distances)));
+      }
+      StreamBuilder b;
+      b.stored(randomVector<uint8_t>(32768, 1000 + litLongest), false);  // history for every distance
+      b.block(syms, true, lit, dist);
+      const InflateRun r = inflateRaw(api, b.bytes().data(), b.bytes().size());
+      ASSERT_TRUE(r.ok()) << litLongest << " " << distLongest << " " << r.error;
+      ASSERT_EQ(r.out, b.decoded()) << litLongest << " " << distLongest;
+    }
 }
 
 TEST(InflateTables, ChecksInOrder) {
