@@ -432,8 +432,9 @@ struct TwoLevelPlacer {
 // alternate: a stage's copy reads what the stage before it wrote, and with the other table's stage in
 // between those stores have reached the cache (a load of a store still in flight that it covers only in
 // part waits for it).
-constexpr void placeTwoLevel(TwoLevelTables& t, const uint16_t* lens, int litCount, int distCount, const CodeCounts& lit,
-                             const CodeCounts& dist, BuildScratch& litScratch, BuildScratch& distScratch) {
+constexpr void placeTwoLevel(TwoLevelTables& t, const uint16_t* lens, int litCount, int distCount,
+                             const CodeCounts& lit, const CodeCounts& dist, BuildScratch& litScratch,
+                             BuildScratch& distScratch) {
   TwoLevelPlacer<true, uint8_t, 512> l(t.litValue, t.litValue2, t.litInfo, t.litInfo2, lens, litCount, lit,
                                        litScratch);
   TwoLevelPlacer<false, uint16_t, 256> d(t.distValue, t.distValue2, t.distInfo, t.distInfo2, lens + litCount,

@@ -125,7 +125,8 @@ TEST(InflateTables, RandomCodesOfEveryLongestLength) {
         if (!lengths.empty()) syms.push_back(match(pick(lengths), d));
       for (int i = 0; i < 500 && !(literals.empty() && lengths.empty()); ++i) {
         const bool literal = lengths.empty() || (!literals.empty() && rng.below(2));
-        syms.push_back(literal ? Sym{0, 0, static_cast<uint8_t>(pick(literals))} : match(pick(lengths), pick(distances)));
+        syms.push_back(literal ? Sym{0, 0, static_cast<uint8_t>(pick(literals))}
+                               : match(pick(lengths), pick(distances)));
       }
       StreamBuilder b;
       b.stored(randomVector<uint8_t>(32768, 1000 + litLongest), false);  // history for every distance
