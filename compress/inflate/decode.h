@@ -224,34 +224,53 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
       n -= F::litBits(r);
       *out++ = F::litByte(r);
     };
+    // A word's bits leave the buffer before its kind is tested (a length's extra value is read from the
+    // buffer as it was), and both lookups that may follow it are made from what remains: the next
+    // literal/length word after a literal, the distance word after a length. So neither the next lookup nor
+    // the one a mispredicted test turns to waits on the test.
+    uint64_t was;
+    decltype(f.litFirst(bb)) nextLit;
+    decltype(f.distFirst(bb)) nextDist;
+    auto take = [&](const auto& r) {
+      was = bb;
+      bb = dropBits(bb, F::taken(r));
+      n -= F::taken(r);
+      nextLit = f.litFirst(bb);
+      nextDist = f.distFirst(bb);
+    };
     refill();
     auto raw = f.litFirst(bb);
     for (;;) {
       // Here at least 56 bits are held: two literals of at most 15 bits leave 26 for a length code and
       // its extra bits; with no literal before it a whole match (up to 48 bits) fits.
       bool topped = true;
+      take(raw);
       if (F::literal(raw)) {
         topped = false;
-        putLiteral(raw);
-        raw = f.litFirst(bb);
+        *out++ = F::litByte(raw);
+        raw = nextLit;
+        take(raw);
         if (F::literal(raw)) {
-          putLiteral(raw);
-          raw = f.litFirst(bb);
+          *out++ = F::litByte(raw);
+          raw = nextLit;
+          take(raw);
           if (F::literal(raw)) {
-            putLiteral(raw);
+            *out++ = F::litByte(raw);
             if (in > inFastLast || out > outFastEnd) break;
-            // The lookup reads the bits before the refill (at least 64 - 45 of them are the stream's), so
+            // The lookup read the bits before the refill (at least 64 - 45 of them are the stream's), so
             // the refill's OR runs beside the load instead of ahead of it.
-            raw = f.litFirst(bb);
+            raw = nextLit;
             refill();
             continue;
           }
         }
       }
       if (__builtin_expect(!F::plainLength(raw), 0)) {
-        // A link (a code longer than the first level), the end of the block, or an invalid code; the link
-        // is followed here, where at least 34 of the held bits are the stream's. A long literal ends the
-        // step (at most its third: 45 bits since the refill), as three literals do.
+        // A link (a code longer than the first level), the end of the block, or an invalid code: its bits
+        // go back, and the link is followed here, where at least 34 of the held bits are the stream's. A
+        // long literal ends the step (at most its third: 45 bits since the refill), as three literals do.
+        bb = was;
+        n += F::taken(raw);
         raw = f.litRest(raw, bb);
         if (F::literal(raw)) {
           putLiteral(raw);
@@ -267,22 +286,24 @@ Hot hotLoop(const F& format, Cursor& c, uint32_t& matchLen, uint32_t& matchDist)
           n -= x.bits;
           return finish(Hot::End);
         }
+        was = bb;
+        bb = dropBits(bb, x.total);
+        n -= x.total;
+        nextDist = f.distFirst(bb);
       }
       const Entry e = F::classify(raw);  // a length
-      // After literals the refill comes before the length is consumed: it needs only the count, so it
-      // runs while the entry is loaded, off the chain of shifts and lookups. After a refill all 64 bits are
-      // the stream's: the length (up to 20 bits) and the distance (up to 28) leave at least 16 for the
-      // next lookup. Its test follows the literal tests (no test of the count, which would mispredict).
-      // Every exit and margin test below comes after the refill that follows the distance, whose input
-      // position depends only on the bits consumed, so whether this one ran is not seen.
+      // After literals the refill comes after the length: it needs only the count, so it runs while the
+      // distance word is loaded, off the chain of shifts and lookups. That word was read from at least 64 -
+      // 30 - 20 = 14 bits of the stream, its first level; after the refill all 64 bits are the stream's
+      // but for the distance (up to 28) and the next lookup. Its test follows the literal tests (no test
+      // of the count, which would mispredict). Every exit and margin test below comes after the refill that
+      // follows the distance, whose input position depends only on the bits consumed, so whether this one
+      // ran is not seen.
       if (!topped) refill();
-      // A code and its extra bits leave the buffer in one shift; the extra value is read beside it.
-      const uint32_t len = e.value + static_cast<uint32_t>(lowBitsOf(bb, e.total) >> (e.from & 63));
-      bb = dropBits(bb, e.total);
-      n -= e.total;
-      const Entry d = f.dist(bb);
+      const uint32_t len = e.value + static_cast<uint32_t>(lowBitsOf(was, e.total) >> (e.from & 63));
+      const Entry d = f.distRest(nextDist, bb);
       if (__builtin_expect(d.kind == Kind::Invalid, 0)) {
-        refill();  // the state the caller sees is that of a refill after the length, as at every exit
+        if (topped) refill();  // the state the caller sees is that of a refill after the length, as at every exit
         return finish(Hot::Bad);
       }
       const uint32_t dist = d.value + static_cast<uint32_t>(lowBitsOf(bb, d.total) >> (d.from & 63));

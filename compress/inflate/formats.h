@@ -55,6 +55,12 @@ struct TwoLevelFormat {
   RawEntry litFirst(uint64_t bb) const { return litRaw(bb); }
   static bool plainLength(RawEntry r) { return (r.info & kLitKindLength) != 0; }
   static RawEntry litRest(RawEntry r, uint64_t) { return r; }
+  // The bits a literal or a length word takes with its extra bits (of another word, any count: the hot loop
+  // puts them back).
+  static uint32_t taken(RawEntry r) { return (r.info & 15) + (r.info & kLitKindLength ? (r.info >> 4) & 7 : 0); }
+  // The distance lookup in two halves as the literal/length one (here whole in the second).
+  static uint64_t distFirst(uint64_t bb) { return bb; }
+  Entry distRest(uint64_t, uint64_t bb) const { return dist(bb); }
   Entry dist(uint64_t bb) const {
     const uint32_t i = static_cast<uint32_t>(bb & 1023);
     uint32_t info = t->distInfo[i], v = t->distValue[i];
@@ -101,6 +107,9 @@ struct SingleLevelFormat {
   RawEntry litFirst(uint64_t bb) const { return litRaw(bb); }  // as in TwoLevelFormat
   static bool plainLength(RawEntry r) { return ((r.info >> 4) & 7) < 6; }  // of a word that is not a literal
   static RawEntry litRest(RawEntry r, uint64_t) { return r; }
+  static uint32_t taken(RawEntry r) { return (r.info & 15) + (r.info & 0x80 ? (r.info >> 4) & 7 : 0); }
+  static uint64_t distFirst(uint64_t bb) { return bb; }
+  Entry distRest(uint64_t, uint64_t bb) const { return dist(bb); }
   Entry dist(uint64_t bb) const {
     const uint32_t i = static_cast<uint32_t>(lowBits(bb, maxDist));
     const uint32_t info = distInfo[i];
@@ -202,8 +211,13 @@ struct PackedFormat {
     // The code length sits at bit 8 with the link and end flags above it, clear in a length.
     return {bits, k, (e >> 16) & 0x7FFF, countOf(e) - bits, e, e >> 8};
   }
-  Entry dist(uint64_t bb) const {
-    uint32_t e = p->dist[bb & (kTwoLevel ? 1023 : distMask)];
+  // A word's low byte is what it takes, for a literal and for a length with its extra bits alike.
+  static uint32_t taken(uint32_t e) { return e; }
+  Entry dist(uint64_t bb) const { return distRest(distFirst(bb), bb); }
+  // The first-level distance word (10 bits of the buffer), and the entry of a word read by it, a link
+  // followed by the buffer's next bits.
+  uint32_t distFirst(uint64_t bb) const { return p->dist[bb & (kTwoLevel ? 1023 : distMask)]; }
+  Entry distRest(uint32_t e, uint64_t bb) const {
     // One test takes links and invalid codes off the common path, whose kind is then known.
     if (__builtin_expect(e & (kPackLink | kPackInvalid), 0)) {
       if (kTwoLevel && (e & kPackLink)) {
