@@ -50,7 +50,7 @@ struct Prober {
         if (simd::ld<uint32_t>(cur) == simd::ld<uint32_t>(cand))
           len = 4 + matchLength(cur + 4, cand + 4, kMaxMatch - 4);
       }
-      take(p, slot, len);
+      take<true>(p, slot, len);
       record(p, len, c);
       if (len) {
         p += len;
@@ -65,11 +65,13 @@ struct Prober {
     }
   }
   // Takes the record of p: the head entry, and for a match its first three inner positions that have
-  // four bytes of source.
+  // four bytes of source (all three below E - 258: kBulk).
+  template <bool kBulk = false>
   WYQ_SIMD_INLINE void take(int64_t p, uint32_t slot, uint32_t len) const {
     head[slot] = static_cast<int32_t>(p);
     if (!len) return;
-    for (int64_t q = p + 1; q <= p + 3 && q + 4 <= v.E; ++q) head[hash4(v.cur(q)) & hmask] = static_cast<int32_t>(q);
+    for (int64_t q = p + 1; q <= p + 3 && (kBulk || q + 4 <= v.E); ++q)
+      head[hash4(v.cur(q)) & hmask] = static_cast<int32_t>(q);
   }
 };
 
@@ -113,7 +115,7 @@ struct Encoder {
       uint32_t slot;
       int64_t c;
       const uint32_t len = pr.probe(p, kMaxMatch, true, slot, c);
-      pr.take(p, slot, len);
+      pr.take<true>(p, slot, len);
       if (len) {
         const Code l = codes.lengthBits(len - 3), dc = codes.distanceBits(static_cast<uint32_t>(p - c));
         acc |= static_cast<uint64_t>(l.bits) << n;
