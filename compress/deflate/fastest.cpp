@@ -65,7 +65,7 @@ struct Prober {
     }
   }
   // Takes the record of p: the head entry, and for a match its first three inner positions that have
-  // four bytes of source (all three below E - 258: kBulk).
+  // four bytes of source (kBulk: p is below E - 258, where all three have).
   template <bool kBulk = false>
   WYQ_SIMD_INLINE void take(int64_t p, uint32_t slot, uint32_t len) const {
     head[slot] = static_cast<int32_t>(p);
