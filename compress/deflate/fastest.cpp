@@ -29,12 +29,49 @@ struct Prober {
     if (simd::ld<uint32_t>(cur) != simd::ld<uint32_t>(cand)) return 0;
     return 4 + matchLength(cur + 4, cand + 4, bound - 4);
   }
+  // The records from p while p < E - 258, the statistics pass's main loop, each passed to record(p, len,
+  // c) once it is taken (len 0: a literal). The entry of p + 1 is loaded with p's, before p's record is
+  // known: after a literal, which sets only p's entry, it is the entry the next probe reads (p itself when
+  // the two slots are one), so that the probe after a literal does not wait for the table. (The encoder's
+  // loop, with its accumulator in registers as well, measured slower this way.)
+  template <class Record>
+  WYQ_SIMD_INLINE void records(int64_t& p, Record record) const {
+    const int64_t end = v.E - 258;
+    if (p >= end) return;
+    uint32_t slot = hash4(v.cur(p)) & hmask;
+    int64_t c = head[slot];
+    for (;;) {
+      const uint8_t* cur = v.cur(p);
+      const uint32_t nextSlot = hash4(cur + 1) & hmask;
+      const int64_t nextC = head[nextSlot];
+      uint32_t len = 0;
+      if (inWindow(c, p, winSize)) {
+        const uint8_t* cand = v.at(c);
+        if (simd::ld<uint32_t>(cur) == simd::ld<uint32_t>(cand))
+          len = 4 + matchLength(cur + 4, cand + 4, kMaxMatch - 4);
+      }
+      take<true>(p, slot, len);
+      record(p, len, c);
+      if (len) {
+        p += len;
+        if (p >= end) return;
+        slot = hash4(v.cur(p)) & hmask;
+        c = head[slot];
+      } else {
+        c = nextSlot == slot ? p : nextC;
+        slot = nextSlot;
+        if (++p >= end) return;
+      }
+    }
+  }
   // Takes the record of p: the head entry, and for a match its first three inner positions that have
-  // four bytes of source.
+  // four bytes of source (kBulk: p is below E - 258, where all three have).
+  template <bool kBulk = false>
   WYQ_SIMD_INLINE void take(int64_t p, uint32_t slot, uint32_t len) const {
     head[slot] = static_cast<int32_t>(p);
     if (!len) return;
-    for (int64_t q = p + 1; q <= p + 3 && q + 4 <= v.E; ++q) head[hash4(v.cur(q)) & hmask] = static_cast<int32_t>(q);
+    for (int64_t q = p + 1; q <= p + 3 && (kBulk || q + 4 <= v.E); ++q)
+      head[hash4(v.cur(q)) & hmask] = static_cast<int32_t>(q);
   }
 };
 
@@ -78,7 +115,7 @@ struct Encoder {
       uint32_t slot;
       int64_t c;
       const uint32_t len = pr.probe(p, kMaxMatch, true, slot, c);
-      pr.take(p, slot, len);
+      pr.take<true>(p, slot, len);
       if (len) {
         const Code l = codes.lengthBits(len - 3), dc = codes.distanceBits(static_cast<uint32_t>(p - c));
         acc |= static_cast<uint64_t>(l.bits) << n;
@@ -266,21 +303,23 @@ extern "C" StatusCode WYQ_FN(wyqsDeflateLZ77FastestGetStat_8u)(const Wyq8u** src
   Prober pr{{*src, window, S, S + len}, hashHead, hashSize - 1, winSize};
   const int64_t E = pr.v.E;
   int64_t p = S;
+  const auto count = [&](int64_t q, uint32_t l, int64_t c) {
+    if (l) {
+      bump(litStat[257 + lengthCode(l - 3)]);
+      bump(distStat[distCode(static_cast<uint32_t>(q - c))]);
+    } else {
+      bump(litStat[*pr.v.cur(q)]);
+    }
+  };
+  pr.records(p, count);
   const auto step = [&](uint32_t bound) {
     uint32_t slot;
     int64_t c;
     const uint32_t l = pr.probe(p, bound, true, slot, c);
     pr.take(p, slot, l);
-    if (l) {
-      bump(litStat[257 + lengthCode(l - 3)]);
-      bump(distStat[distCode(static_cast<uint32_t>(p - c))]);
-      p += l;
-    } else {
-      bump(litStat[*pr.v.cur(p)]);
-      ++p;
-    }
+    count(p, l, c);
+    p += l ? l : 1;
   };
-  while (p < E - 258) step(kMaxMatch);
   if (flush >= 2) {
     while (p < E - 3) step(boundAt(p, E));
     for (; p < E; ++p) bump(litStat[*pr.v.cur(p)]);
