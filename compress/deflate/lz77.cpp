@@ -63,6 +63,10 @@ struct Matcher {
   void enterRange(int64_t from, int64_t to) {
     for (int64_t q = from; q <= to; ++q) enter(q);
   }
+  // Starts the load of the head entry of q, a position entered one or two steps on (its four bytes inside
+  // the source): the hash scatters the head reads, mostly outside the cache, and the walk of the current
+  // position gives the load its time.
+  WYQ_SIMD_INLINE void touchHead(int64_t q) const { __builtin_prefetch(head + (hash4(v.cur(q)) & hmask)); }
 
   // Walks the chain from candidate c for position p: at most `limit` candidates inside the window, each
   // first tested on the four bytes ending at the current best length, then counted up to `bound`. A count
@@ -108,8 +112,11 @@ struct Matcher {
 
   // ---- greedy, chained --------------------------------------------------------------------------------
 
+  // kAhead: the first phase, where at least 261 bytes follow p.
+  template <bool kAhead>
   void greedyStep(int64_t& p, const DeflateLevelRow& row, int32_t good, uint32_t bound) {
     const int64_t c = enter(p);
+    if (kAhead) touchHead(p + 2);
     int64_t pos = 0;
     const uint32_t best = search(p, c, 3, row.chainLimit, good, row.niceLength, bound, pos);
     if (best >= 4) {
@@ -134,14 +141,14 @@ struct Matcher {
       // members every record's store would make the compiler reload the tables and cursors from memory.
       Matcher m = *this;
       int64_t q = p;
-      while (q < l1 && m.free()) m.greedyStep(q, row, row.goodLength, kMaxMatch);
+      while (q < l1 && m.free()) m.greedyStep<true>(q, row, row.goodLength, kMaxMatch);
       written = m.written;
       p = q;
     }
     if (flush < 2) return;
     while (p < E - 3 && free()) {
       const int64_t left = E - 3 - p;
-      greedyStep(p, row, kNoReduce, left < kMaxMatch ? static_cast<uint32_t>(left) : kMaxMatch);
+      greedyStep<false>(p, row, kNoReduce, left < kMaxMatch ? static_cast<uint32_t>(left) : kMaxMatch);
     }
     tail(p);
   }
@@ -205,8 +212,12 @@ struct Matcher {
     t.len = 0;
   }
 
+  // kAhead: as in greedyStep. The two positions after an emitted match are touched at its length modulo
+  // 256 (a longer match touches positions it covers), which keeps their bytes before p + 259.
+  template <bool kAhead>
   void lazyStep(int64_t& p, Pending& t, const DeflateLevelRow& row, uint32_t bound) {
     const int64_t c = enter(p);
+    if (kAhead) touchHead(p + 2);
     int64_t pos = c;
     uint32_t best;
     if (static_cast<int32_t>(t.len) < row.lazyLimit) {
@@ -218,6 +229,10 @@ struct Matcher {
     }
     if (t.len > 1) {
       if (t.len >= best && t.len >= 4) {
+        if (kAhead) {
+          touchHead(p + (t.len & 0xFF) - 1);
+          touchHead(p + (t.len & 0xFF));
+        }
         enterRange(p + 1, p + t.len - 2);
         match(t.len, t.dist);
         p += t.len - 2;
@@ -238,14 +253,21 @@ struct Matcher {
   void lazy(int64_t& p, const DeflateLevelRow& row, uint32_t flush) {
     const int64_t E = v.E;
     Pending t;
-    while (p < E - 261 && written < capacity - 1) lazyStep(p, t, row, kMaxMatch);
+    {
+      // On a copy, as in greedy().
+      Matcher m = *this;
+      int64_t q = p;
+      while (q < E - 261 && m.written < m.capacity - 1) m.lazyStep<true>(q, t, row, kMaxMatch);
+      written = m.written;
+      p = q;
+    }
     if (flush < 2) {
       resolve(p, t);
       return;
     }
     while (p < E - 3 && written < capacity - 1) {
       const int64_t left = E - 3 - p;
-      lazyStep(p, t, row, left < kMaxMatch ? static_cast<uint32_t>(left) : kMaxMatch);
+      lazyStep<false>(p, t, row, left < kMaxMatch ? static_cast<uint32_t>(left) : kMaxMatch);
     }
     resolve(p, t);
     tail(p);
