@@ -110,6 +110,18 @@ struct Matcher {
     }
   }
 
+  // Runs loop(m, q) on a copy m of the matcher and q of the position, then takes back the records written
+  // and the position: the output pointers are byte pointers, so through the members every record's store
+  // would make the compiler reload the tables and cursors from memory (nothing else of a matcher changes).
+  template <class Loop>
+  WYQ_SIMD_INLINE void onCopy(int64_t& p, Loop loop) {
+    Matcher m = *this;
+    int64_t q = p;
+    loop(m, q);
+    written = m.written;
+    p = q;
+  }
+
   // ---- greedy, chained --------------------------------------------------------------------------------
 
   // kAhead: the first phase, where at least 261 bytes follow p.
@@ -136,15 +148,9 @@ struct Matcher {
       if (n == 261) l1 = E - 260;
       if (S >= l1) return;
     }
-    {
-      // On a copy of the matcher and the position: the output pointers are byte pointers, so through the
-      // members every record's store would make the compiler reload the tables and cursors from memory.
-      Matcher m = *this;
-      int64_t q = p;
+    onCopy(p, [&](Matcher& m, int64_t& q) {
       while (q < l1 && m.free()) m.greedyStep<true>(q, row, row.goodLength, kMaxMatch);
-      written = m.written;
-      p = q;
-    }
+    });
     if (flush < 2) return;
     while (p < E - 3 && free()) {
       const int64_t left = E - 3 - p;
@@ -253,14 +259,9 @@ struct Matcher {
   void lazy(int64_t& p, const DeflateLevelRow& row, uint32_t flush) {
     const int64_t E = v.E;
     Pending t;
-    {
-      // On a copy, as in greedy().
-      Matcher m = *this;
-      int64_t q = p;
+    onCopy(p, [&](Matcher& m, int64_t& q) {
       while (q < E - 261 && m.written < m.capacity - 1) m.lazyStep<true>(q, t, row, kMaxMatch);
-      written = m.written;
-      p = q;
-    }
+    });
     if (flush < 2) {
       resolve(p, t);
       return;

@@ -57,7 +57,7 @@ struct TwoLevelFormat {
   static RawEntry litRest(RawEntry r, uint64_t) { return r; }
   // The bits a literal or a length word takes with its extra bits (of another word, any count: the hot loop
   // puts them back).
-  static uint32_t taken(RawEntry r) { return (r.info & 15) + (r.info & kLitKindLength ? (r.info >> 4) & 7 : 0); }
+  static uint32_t taken(RawEntry r) { return classify(r).total; }
   // The distance lookup in two halves as the literal/length one (here whole in the second).
   static uint64_t distFirst(uint64_t bb) { return bb; }
   Entry distRest(uint64_t, uint64_t bb) const { return dist(bb); }
@@ -107,7 +107,7 @@ struct SingleLevelFormat {
   RawEntry litFirst(uint64_t bb) const { return litRaw(bb); }  // as in TwoLevelFormat
   static bool plainLength(RawEntry r) { return ((r.info >> 4) & 7) < 6; }  // of a word that is not a literal
   static RawEntry litRest(RawEntry r, uint64_t) { return r; }
-  static uint32_t taken(RawEntry r) { return (r.info & 15) + (r.info & 0x80 ? (r.info >> 4) & 7 : 0); }
+  static uint32_t taken(RawEntry r) { return classify(r).total; }  // as in TwoLevelFormat
   static uint64_t distFirst(uint64_t bb) { return bb; }
   Entry distRest(uint64_t, uint64_t bb) const { return dist(bb); }
   Entry dist(uint64_t bb) const {

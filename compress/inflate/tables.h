@@ -72,7 +72,7 @@ constexpr uint16_t kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   1
                                     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-// Bit reversals: tablofinv2 of 10 bits, tablofinv of 5 bits, swap8 of 8 bits.
+// Bit reversals: tablofinv2 of 10 bits, tablofinv of 5 bits.
 template <int Bits, class T, int N>
 struct Reversal {
   T v[N];
@@ -86,10 +86,8 @@ struct Reversal {
 };
 inline constexpr Reversal<10, uint16_t, 1024> kReverse10{};
 inline constexpr Reversal<5, uint8_t, 32> kReverse5{};
-inline constexpr Reversal<8, uint8_t, 256> kReverse8{};
 inline constexpr const uint16_t (&tablofinv2)[1024] = kReverse10.v;
 inline constexpr const uint8_t (&tablofinv)[32] = kReverse5.v;
-inline constexpr const uint8_t (&swap8)[256] = kReverse8.v;
 
 // The low k (1 to 5) of x's bits in reverse order.
 constexpr uint32_t reverseLow(uint32_t x, int k) { return tablofinv[x & 31] >> (5 - k); }
