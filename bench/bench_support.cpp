@@ -68,9 +68,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     out << line;
     for (const Row& row : rows_) {
       if (row.wyq <= 0 || row.rival <= 0) continue;
-      std::snprintf(line, sizeof line, "%-44s %8s %14s %14s %7.2f\n", row.label.c_str(), size(row.bytes).c_str(),
+      std::snprintf(line, sizeof line, "%-44s %8s %14s %14s %7.2f", row.label.c_str(), size(row.bytes).c_str(),
                     rate(row.wyq).c_str(), rate(row.rival).c_str(), row.wyq / row.rival);
       out << line;
+      const std::string note = differenceNote(row.label);
+      if (!note.empty()) out << "  " << note;
+      out << "\n";
     }
     out.flush();
   }
@@ -149,6 +152,20 @@ uint8_t* buffer(int slot) {
   return slots[slot];
 }
 
+namespace {
+
+std::map<std::string, std::string>& differences() {
+  static std::map<std::string, std::string> notes;
+  return notes;
+}
+
+}  // namespace
+
+std::string differenceNote(const std::string& caseAndRival) {
+  const auto it = differences().find(caseAndRival);
+  return it == differences().end() ? std::string() : it->second;
+}
+
 namespace detail {
 
 Checking::Checking(const Verify& verify) {
@@ -178,6 +195,19 @@ bool Checking::agree(const std::string& caseName, const std::string& rival, cons
   snapshot(got.data());
   const auto at = std::mismatch(expected.begin(), expected.end(), got.begin());
   if (at.first == expected.end()) return true;
+  if (checking->diff) {
+    const double d = checking->diff(expected.data(), got.data(), kBytes);
+    char why[160];
+    if (d <= checking->tolerance) {
+      std::snprintf(why, sizeof why, "different result, max |d| %.3g", d);
+      differences()[caseName + " vs " + rival] = why;
+      return true;
+    }
+    std::snprintf(why, sizeof why, "the rival differs by %.3g, more than the case allows (%.3g)", d,
+                  checking->tolerance);
+    skip(caseName + " vs " + rival, why);
+    return false;
+  }
   const size_t off = static_cast<size_t>(at.first - expected.begin());
   char why[160];
   std::snprintf(why, sizeof why, "the rival's output differs from wyq's (slot %d, byte %zu: %02X, wyq %02X)",

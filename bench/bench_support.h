@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -89,9 +90,17 @@ constexpr int kFirstDestination = 4;
 // rival computes). A Verify without fills means the case is not checked (results that may differ in
 // their last bits).
 using Fill = void (*)(uint8_t* p, size_t bytes, int slot, bool nonZero);
+// The largest difference between wyq's and the rival's destination bytes read as elements of one type
+// (|a - b| for reals, NaNs equal only to NaNs; the integer distance for integers).
+using Diff = double (*)(const uint8_t* wyq, const uint8_t* rival, size_t bytes);
 struct Verify {
   Fill fill[kFirstDestination] = {};
   int nonZeroSlot = -1;
+  // Null: the sides must agree to the byte. Otherwise the rival computes a different result (another
+  // rounding, fixed-point weights, a cheaper power): the row is timed and says how far apart the sides
+  // are, and a difference above `tolerance` is a fault of the case (it fails the check mode).
+  Diff diff = nullptr;
+  double tolerance = 0;
 };
 
 // Check data of scalar type S for one slot (each slot its own): integers over their whole range with the
@@ -136,6 +145,41 @@ Verify exactOn(int nonZeroSlot = -1) {
   v.nonZeroSlot = nonZeroSlot;
   return v;
 }
+
+template <class S>
+double maxDifference(const uint8_t* a, const uint8_t* b, size_t bytes) {
+  double worst = 0;
+  for (size_t i = 0; i + sizeof(S) <= bytes; i += sizeof(S)) {
+    S x, y;
+    std::memcpy(&x, a + i, sizeof(S));
+    std::memcpy(&y, b + i, sizeof(S));
+    double d;
+    if constexpr (std::is_floating_point_v<S>) {
+      if (std::isnan(x) || std::isnan(y)) {
+        d = std::isnan(x) && std::isnan(y) ? 0 : std::numeric_limits<double>::infinity();
+      } else {
+        d = x == y ? 0 : std::fabs(static_cast<double>(x) - static_cast<double>(y));
+      }
+    } else {
+      d = std::fabs(static_cast<double>(x) - static_cast<double>(y));
+    }
+    worst = std::max(worst, d);
+  }
+  return worst;
+}
+
+// Sources of In, destinations compared as Out, and a rival allowed to differ by up to `tolerance`.
+template <class Out, class In = Out>
+Verify differentOn(double tolerance, int nonZeroSlot = -1) {
+  Verify v = exactOn<In>(nonZeroSlot);
+  v.diff = &maxDifference<Out>;
+  v.tolerance = tolerance;
+  return v;
+}
+
+// The measured difference of a case whose rival computes a different result ("case vs rival" to the
+// largest difference found by its check), for the ratio table.
+std::string differenceNote(const std::string& caseAndRival);
 
 namespace detail {
 
