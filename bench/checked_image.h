@@ -15,18 +15,19 @@ namespace wyq::bench {
 // so that an image of up to 16-byte pixels, and outputs of a row and a column more, fit in one check slot.
 constexpr ImageShape kCheckShape{45, 23};
 
-// The shape a size stands for, the check's size included.
-inline ImageShape checkedShapeOf(size_t bytes, int pixelBytes) {
-  return bytes == detail::kCheckBytes ? kCheckShape : shapeOf(bytes, pixelBytes);
+// The shape a size stands for, the check's size included (`check`: kCheckShape unless a case needs sides of
+// some multiple).
+inline ImageShape checkedShapeOf(size_t bytes, int pixelBytes, ImageShape check = kCheckShape) {
+  return bytes == detail::kCheckBytes ? check : shapeOf(bytes, pixelBytes);
 }
 
 // A case of two sides over image shapes (factories of ImageShape) with the start-up check `verify`.
 template <class Wyq, class Rival>
 void checkedPair(const std::string& name, const std::string& rival, int pixelBytes, Wyq wyq, Rival r,
-                 const Verify& verify) {
+                 const Verify& verify, ImageShape check = kCheckShape) {
   registerPair(
-      name, rival, [=](size_t bytes) { return wyq(checkedShapeOf(bytes, pixelBytes)); },
-      [=](size_t bytes) { return r(checkedShapeOf(bytes, pixelBytes)); }, verify, imageSizes(pixelBytes));
+      name, rival, [=](size_t bytes) { return wyq(checkedShapeOf(bytes, pixelBytes, check)); },
+      [=](size_t bytes) { return r(checkedShapeOf(bytes, pixelBytes, check)); }, verify, imageSizes(pixelBytes));
 }
 
 // The same against OpenCV (one thread), as vsOpenCv does without the check.
