@@ -39,6 +39,7 @@ void checkedVsOpenCv(const std::string& name, const char* wyqName, int pixelByte
   cv::setNumThreads(1);
   checkedPair(name, "opencv", pixelBytes, wyq, cv, verify);
 #else
+  (void)pixelBytes;
   (void)wyq;
   (void)cv;
   (void)verify;

@@ -1,8 +1,8 @@
 // Grayscale morphology, bit-packed dilation and composites and reconstruction, which OpenCV lacks, against the
 // plain loops a user writes for them, compiled with the build's flags: a 3 x 3 grayscale dilation with every
-// element taking part (edges clamped), a 3 x 3 bit-packed dilation (replicated edges) bit by bit, the
-// bit-packed opening, closing, top-hat, black-hat and gradient with a 3 x 3 square a byte at a time
-// (checked to the bit, bits stored lowest first), and 4-neighbour
+// element taking part (edges clamped), the bit-packed 3 x 3 dilation, opening, closing, top-hat, black-hat
+// and gradient (replicated edges) a byte of eight pixels at a time (checked to the bit; pixel x is bit x mod
+// 8 of byte x / 8), and 4-neighbour
 // reconstruction by dilation as raster and anti-raster scans repeated until nothing changes. The
 // reconstruction sides both start from a copy of the same marker.
 #include <algorithm>
@@ -29,19 +29,6 @@ void grayLoop(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h, const 
           r = std::max(r, s[yy * ss + xx] + e[j * 3 + i]);
         }
       d[y * ds + x] = static_cast<uint8_t>(std::min(r, 255));
-    }
-}
-
-int bitOf(const uint8_t* row, int x) { return (row[x >> 3] >> (x & 7)) & 1; }
-void binaryLoop(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h) {
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      int r = 0;
-      for (int j = -1; j <= 1 && !r; ++j)
-        for (int i = -1; i <= 1 && !r; ++i)
-          r = bitOf(s + std::clamp(y + j, 0, h - 1) * ss, std::clamp(x + i, 0, w - 1));
-      uint8_t& b = d[y * ds + (x >> 3)];
-      b = static_cast<uint8_t>(r ? b | (1 << (x & 7)) : b & ~(1 << (x & 7)));
     }
 }
 
@@ -108,6 +95,25 @@ void compositeLoop(Composite op, const uint8_t* s, int ss, uint8_t* d, int ds, i
   }
 }
 
+// The wyq side of a bit-packed 3 x 3 square case over the bit image of a shape (as many pixels as the byte
+// shape, rows of (width + 7) / 8 bytes): the spec of Spec made once, then f with replicated edges.
+template <class Spec, class Size, class Init, class Fn>
+auto bitSide(Size size, Init init, Fn f) {
+  return [=](const ImageShape& s) {
+    const int step = (s.width + 7) / 8;
+    int32_t specSize = 0, bufSize = 0;
+    size({s.width, s.height}, {3, 3}, &specSize, &bufSize);
+    auto spec = std::make_shared<std::vector<uint8_t>>(specSize);
+    auto buf = std::make_shared<std::vector<uint8_t>>(bufSize);
+    const uint8_t mask[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    init({s.width, s.height}, mask, {3, 3}, reinterpret_cast<Spec*>(spec->data()), buf->data());
+    return [=] {
+      f(src(), step, 0, dst(), step, 0, {s.width, s.height}, BorderRepl, 0, reinterpret_cast<const Spec*>(spec->data()),
+        buf->data());
+    };
+  };
+}
+
 // The bit-packed composites with a 3 x 3 square, replicated edges, against compositeLoop.
 void compositeCases() {
   auto size = wyqFunction<decltype(&wyqiMorphAdvGetSize_1u_C1R)>("wyqiMorphAdvGetSize_1u_C1R");
@@ -118,20 +124,7 @@ void compositeCases() {
     const std::string fn = std::string("wyqiMorph") + kNames[op] + "Border_1u_C1R";
     auto f = wyqFunction<decltype(&wyqiMorphOpenBorder_1u_C1R)>(fn.c_str());
     if (!f) continue;
-    checkedPair(fn.substr(4) + "_3x3", "loop", 1,
-                [=](const ImageShape& s) {
-                  const int step = (s.width + 7) / 8;
-                  int32_t specSize = 0, bufSize = 0;
-                  size({s.width, s.height}, {3, 3}, &specSize, &bufSize);
-                  auto spec = std::make_shared<std::vector<uint8_t>>(specSize);
-                  auto buf = std::make_shared<std::vector<uint8_t>>(bufSize);
-                  const uint8_t mask[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
-                  init({s.width, s.height}, mask, {3, 3}, reinterpret_cast<MorphAdvSpec*>(spec->data()), buf->data());
-                  return [=] {
-                    f(src(), step, 0, dst(), step, 0, {s.width, s.height}, BorderRepl, 0,
-                      reinterpret_cast<const MorphAdvSpec*>(spec->data()), buf->data());
-                  };
-                },
+    checkedPair(fn.substr(4) + "_3x3", "loop", 1, bitSide<MorphAdvSpec>(size, init, f),
                 [=](const ImageShape& s) {
                   const int step = (s.width + 7) / 8;
                   auto work = std::make_shared<std::vector<uint8_t>>(2 * static_cast<size_t>(step) * s.height);
@@ -196,28 +189,13 @@ void registerMorphLoopCases() {
   if (auto f = wyqFunction<decltype(&wyqiDilateBorder_1u_C1R)>("wyqiDilateBorder_1u_C1R")) {
     auto size = wyqFunction<decltype(&wyqiMorphologyBorderGetSize_1u_C1R)>("wyqiMorphologyBorderGetSize_1u_C1R");
     auto init = wyqFunction<decltype(&wyqiMorphologyBorderInit_1u_C1R)>("wyqiMorphologyBorderInit_1u_C1R");
-    // The bit image of a shape: as many pixels as the byte shape, rows of (width + 7) / 8 bytes.
-    pair("Dilate_1u_C1R_3x3", "loop",
-         [=](size_t bytes) {
-           const ImageShape s = shapeOf(bytes, 1);
-           const int step = (s.width + 7) / 8;
-           int32_t specSize = 0, bufSize = 0;
-           size({s.width, s.height}, {3, 3}, &specSize, &bufSize);
-           auto spec = std::make_shared<std::vector<uint8_t>>(specSize);
-           auto buf = std::make_shared<std::vector<uint8_t>>(bufSize);
-           const uint8_t mask[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
-           init({s.width, s.height}, mask, {3, 3}, reinterpret_cast<MorphBinarySpec*>(spec->data()), buf->data());
-           return [=] {
-             f(src(), step, 0, dst(), step, 0, {s.width, s.height}, BorderRepl, 0,
-               reinterpret_cast<const MorphBinarySpec*>(spec->data()), buf->data());
-           };
-         },
-         [=](size_t bytes) {
-           const ImageShape s = shapeOf(bytes, 1);
-           const int step = (s.width + 7) / 8;
-           return [=] { binaryLoop(src(), step, dst(), step, s.width, s.height); };
-         },
-         imageSizes(1));
+    if (size && init)
+      checkedPair("Dilate_1u_C1R_3x3", "loop", 1, bitSide<MorphBinarySpec>(size, init, f),
+                  [=](const ImageShape& s) {
+                    const int step = (s.width + 7) / 8;
+                    return [=] { binaryPass(src(), step, dst(), step, s.width, s.height, true); };
+                  },
+                  exactOn<Wyq8u>());
   }
   if (auto f = wyqFunction<decltype(&wyqiMorphReconstructDilate_8u_C1IR)>("wyqiMorphReconstructDilate_8u_C1IR")) {
     auto size = wyqFunction<decltype(&wyqiMorphReconstructGetBufferSize)>("wyqiMorphReconstructGetBufferSize");

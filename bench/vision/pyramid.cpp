@@ -100,16 +100,22 @@ void up(const std::string& type, int cvType) {
 }
 
 // Rates and kernel sizes pyrDown lacks, against the plain loop of the same work compiled for the build: the
-// symmetric binomial kernel of size k normalised to unit sum, applied along rows into a float row ring and
-// down the columns (edges mirrored without repeating the edge pixel), sampled at the destination's
-// positions times the rate (linear between the two nearest smoothed pixels when the rate is not 2). The
-// library smooths in its own fixed-point steps, so the results are not compared.
+// symmetric binomial kernel of size k normalised to unit sum, applied along rows into float rows and down
+// the columns (edges mirrored without repeating the edge pixel), sampled at the destination's positions
+// times the rate (linear between the two nearest smoothed pixels when the rate is not 2). The library
+// smooths in its own fixed-point steps, so the results are not compared.
+struct DownScratch {
+  std::vector<float> rows, c0, c1;  // h x w smoothed rows, two smoothed columns' rows
+  DownScratch(int w, int h) : rows(static_cast<size_t>(h) * w), c0(w), c1(w) {}
+};
 template <class T>
 [[gnu::noinline]] void downLoop(const T* s, int ss, int w, int h, T* d, int ds, int dw, int dh, const float* k, int n,
-                               float rate) {
+                               float rate, DownScratch& scratch) {
   const int r = n / 2;
   auto mirror = [](int i, int m) { return i < 0 ? -i : i >= m ? 2 * m - 2 - i : i; };
-  std::vector<float> rows(static_cast<size_t>(h) * w), c0(w), c1(w);
+  std::vector<float>& rows = scratch.rows;
+  std::vector<float>& c0 = scratch.c0;
+  std::vector<float>& c1 = scratch.c1;
   // Rows: taps outermost, so that the interior runs along x (vectorised); the edges mirrored.
   for (int y = 0; y < h; ++y) {
     const T* a = reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(s) + static_cast<size_t>(y) * ss);
@@ -191,9 +197,10 @@ void downVsLoop(const std::string& type, int k, float rate) {
       [=](size_t bytes) {
         const ImageShape s = shapeOf(bytes, px);
         const Size2D d = dsize(s);
+        auto scratch = std::make_shared<DownScratch>(s.width, s.height);
         return [=] {
           downLoop(reinterpret_cast<const T*>(src()), s.step(px), s.width, s.height, reinterpret_cast<T*>(dst()),
-                   d.width * px, d.width, d.height, taps.data(), k, rate);
+                   d.width * px, d.width, d.height, taps.data(), k, rate, *scratch);
         };
       },
       imageSizes(px));

@@ -353,7 +353,8 @@ void loopCases() {
 // results stored to a destination slot so that the start-up check compares them.
 namespace coi {
 
-// Calls f(a, b) with channel 2 of the pixel of both sources (slots 0 and 1) at every selected pixel.
+// Calls f(a, b, x, y) with channel 2 of pixel (x, y) of both sources (slots 0 and 1) at every selected
+// pixel.
 template <class T, class F>
 void each(const ImageShape& s, bool masked, F f) {
   const int step = s.step(3 * sizeof(T));
