@@ -182,6 +182,23 @@ TEST(WatershedSchedule, RandomReliefsAtSmallShapes) {
       }
 }
 
+// A relief of three levels on which one label hangs on the order of the diagonals in the upward check
+// pass with 8 neighbours (lower right before lower left, where the set pass tries lower left first).
+TEST(WatershedSchedule, DiagonalOrderOfTheUpwardCheckPass) {
+  const int w = 10, h = 5;
+  const int levels[w * h] = {1, 1, 1, 0, 2, 1, 2, 2, 2, 1,  //
+                             1, 1, 2, 1, 1, 0, 2, 1, 2, 2,  //
+                             0, 0, 0, 1, 0, 0, 2, 2, 0, 1,  //
+                             2, 0, 1, 0, 0, 1, 0, 0, 1, 0,  //
+                             0, 2, 0, 0, 2, 2, 2, 1, 2, 2};
+  std::vector<uint8_t> r8(w * h);
+  std::vector<float> r32(w * h);
+  std::vector<int> mk(w * h, 0);
+  for (int i = 0; i < w * h; ++i) r8[i] = static_cast<uint8_t>(50 * levels[i]), r32[i] = r8[i];
+  mk[0] = 3, mk[2] = 4, mk[3 * w + 9] = 1, mk[4 * w] = 5, mk[4 * w + 6] = 2;
+  agree(r8, r32, mk, w, h, "three levels");
+}
+
 // The worked case, on the three-seed relief above (L∞ and L2, 8u and 16u labels): pixel p = (8, 35), level
 // 88, lies 22.2 from seed 3 at (30, 38) and 25.3 from seed 1 at (12, 10), yet ends with label 1.
 // - The first pass (downward, each row seeded as it is reached) sweeps row 35 before seed 3's rows 37 to 39
