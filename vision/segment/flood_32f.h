@@ -175,16 +175,9 @@ class FloatFlood {
     return finish(best);
   }
 
-  // Takes candidate c into (x, y) whatever the pixel holds.
-  void take(int32_t x, int32_t y, const Cand& cIn) {
-    const Cand c = finish(cIn);
-    const intptr_t i = idx(x, y);
-    const float g = relief(x, y);
-    mrow(y)[x] = c.label;
-    if (c.level < g) level_[i] = g, dist_[i] = 0;
-    else level_[i] = c.level, dist_[i] = c.dist;
-    dir_[i] = c.code;
-  }
+  // Takes candidate c (weighted, not yet + 1) into (x, y) whatever the pixel holds.
+  void take(int32_t x, int32_t y, const Cand& c) { takeFinished(x, y, finish(c)); }
+  // The same with a finished candidate: the pixel's own relief when it is above the candidate's level.
   void takeFinished(int32_t x, int32_t y, const Cand& c) {
     const intptr_t i = idx(x, y);
     const float g = relief(x, y);
