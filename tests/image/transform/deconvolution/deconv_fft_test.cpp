@@ -326,9 +326,7 @@ TEST(DeconvFFT, ChannelsAgainstOneChannelCalls) {
       ASSERT_EQ(wyqiDeconvFFT_32f_C3R(src.data(), src.step(), dst.data(), dst.step(), Size2D{w, h}, three.s), StatusOk);
       ASSERT_TRUE(dst.intact());
       for (int c = 0; c < 3; ++c) {
-        std::vector<float> K(k * k), one(w * h);
-        for (int i = 0; i < k * k; ++i) K[i] = K3[3 * i + c];
-        for (int i = 0; i < w * h; ++i) one[i] = src3[3 * i + c];
+        const std::vector<float> K = deconv_ref::channel(K3, c), one = deconv_ref::channel(src3, c);
         State st;
         ASSERT_EQ(st.init(1, K, k, order, 0.01f), StatusOk);
         const std::vector<float> want = run1(st, one, w, h);

@@ -250,9 +250,7 @@ TEST(DeconvLR, ChannelsAgainstOneChannelCalls) {
       ASSERT_EQ(wyqiDeconvLR_32f_C3R(src.data(), src.step(), dst.data(), dst.step(), Size2D{w, h}, 3, three.s), StatusOk);
       ASSERT_TRUE(dst.intact());
       for (int c = 0; c < 3; ++c) {
-        std::vector<float> K(k * k), one(w * h);
-        for (int i = 0; i < k * k; ++i) K[i] = K3[3 * i + c];
-        for (int i = 0; i < w * h; ++i) one[i] = src3[3 * i + c];
+        const std::vector<float> K = deconv_ref::channel(K3, c), one = deconv_ref::channel(src3, c);
         LRState st;
         ASSERT_EQ(st.init(1, K, k, maxRoi, 0.01f), StatusOk);
         const std::vector<float> want = runLR(st, one, w, h, 3);
