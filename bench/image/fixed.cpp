@@ -202,17 +202,6 @@ void registerFixedCases() {
 
 #else
 
-template <class T>
-void lhsCases(const Border& b) {
-  for (int ch : {1, 3, 4}) {
-    lhs<T>("Laplace", 3, ch, b);
-    lhs<T>("Laplace", 5, ch, b);
-    lhs<T>("Sharpen", 3, ch, b);
-    lhs<T>("Hipass", 3, ch, b);
-    lhs<T>("Hipass", 5, ch, b);
-  }
-}
-
 void registerFixedCases() { skip("fixed filters", "OpenCV (pkg-config opencv4) was not found at configure time"); }
 
 #endif

@@ -25,6 +25,21 @@ namespace wyq::bench {
 
 namespace {
 
+// A linear lookup spec of one or three channels, each the line through (L[0], V[0]) and (L[1], V[1]).
+template <class GetSize, class Init, class V>
+std::shared_ptr<std::vector<uint8_t>> linearLut(GetSize getSize, Init init, ElemType elem, int ch, Size2D roi,
+                                                const V* L, const V* Vs) {
+  const int32_t n[4] = {2, 2, 2, 2};
+  const V* lp[4] = {L, L, L, L};
+  const V* vp[4] = {Vs, Vs, Vs, Vs};
+  const ChanLayout layout = ch == 1 ? LayoutC1 : LayoutC3;
+  int32_t size = 0;
+  getSize(LutLinear, elem, layout, roi, n, &size);
+  auto mem = std::make_shared<std::vector<uint8_t>>(size_t(size));
+  init(LutLinear, layout, roi, vp, lp, n, reinterpret_cast<LutSpec*>(mem->data()));
+  return mem;
+}
+
 #ifdef WYQ_HAVE_OPENCV4
 
 // A linear falling map of every channel.
@@ -36,16 +51,9 @@ void lut8u(int ch) {
   const auto init = wyqFunction<decltype(&wyqiLUT_Init_8u)>("wyqiLUT_Init_8u");
   if (!fn || !getSize || !init) return;
   auto wyq = [=](const ImageShape& s) {
-    const int32_t n[4] = {2, 2, 2, 2};
-    const Wyq32s L[2] = {0, 256}, V[2] = {255, 0};
-    const Wyq32s* lp[4] = {L, L, L, L};
-    const Wyq32s* vp[4] = {V, V, V, V};
-    const int32_t layout = ch == 1 ? LayoutC1 : LayoutC3;
-    int32_t size = 0;
-    getSize(LutLinear, Elem8u, layout, {s.width, s.height}, n, &size);
-    auto mem = std::make_shared<std::vector<uint8_t>>(size);
-    auto* spec = reinterpret_cast<LutSpec*>(mem->data());
-    init(LutLinear, layout, {s.width, s.height}, vp, lp, n, spec);
+    static const Wyq32s L[2] = {0, 256}, V[2] = {255, 0};
+    const auto mem = linearLut(getSize, init, Elem8u, ch, {s.width, s.height}, L, V);
+    const auto* spec = reinterpret_cast<const LutSpec*>(mem->data());
     const Wyq8u* a = src(0);
     Wyq8u* o = dst();
     return [=] {
@@ -189,15 +197,8 @@ void lutVsLoop(int ch) {
   const V Vs[2] = {kFloat ? V(1) : V(std::numeric_limits<T>::max()), kFloat ? V(-1) : V(std::numeric_limits<T>::min())};
   const ElemType elem = kFloat ? Elem32f : type == "16s" ? Elem16s : Elem16u;
   auto wyq = [=](const ImageShape& s) {
-    const int32_t n[4] = {2, 2, 2, 2};
-    const V* lp[4] = {L, L, L, L};
-    const V* vp[4] = {Vs, Vs, Vs, Vs};
-    const ChanLayout layout = ch == 1 ? LayoutC1 : LayoutC3;
-    int32_t size = 0;
-    getSize(LutLinear, elem, layout, {s.width, s.height}, n, &size);
-    auto mem = std::make_shared<std::vector<uint8_t>>(size);
-    auto* spec = reinterpret_cast<LutSpec*>(mem->data());
-    init(LutLinear, layout, {s.width, s.height}, vp, lp, n, spec);
+    const auto mem = linearLut(getSize, init, elem, ch, {s.width, s.height}, L, Vs);
+    const auto* spec = reinterpret_cast<const LutSpec*>(mem->data());
     const T* a = reinterpret_cast<const T*>(src(0));
     T* o = reinterpret_cast<T*>(dst());
     return [=] {

@@ -310,6 +310,18 @@ void registerSmoothCases() {
 
 #ifdef WYQ_HAVE_OPENCV4
 
+// OpenCV's side of a case: cv::remap of the whole destination through the float rotation maps.
+auto cvRemap(int type, int px, int cvInterp) {
+  return [=](size_t bytes) {
+    const Size2D d = destOf(bytes, px);
+    const auto m = rotation(d.width, d.height);
+    cv::Mat a(d.height, d.width, type, src(), size_t(d.width) * px);
+    cv::Mat o(d.height, d.width, type, dst(), size_t(d.width) * px);
+    cv::Mat mx(d.height, d.width, CV_32FC1, m->x.data()), my(d.height, d.width, CV_32FC1, m->y.data());
+    return [=]() mutable { cv::remap(a, o, mx, my, cvInterp, cv::BORDER_TRANSPARENT); (void)m; };
+  };
+}
+
 template <class T>
 void remapCases(const std::string& t, int layout, int interp, int cvInterp, const char* kind) {
   static const char* kLayouts[] = {"C1", "C3", "C4"};
@@ -323,14 +335,7 @@ void remapCases(const std::string& t, int layout, int interp, int cvInterp, cons
   cv::setNumThreads(1);
   pair(
       std::string("Remap") + kind + "_" + t + "_" + kLayouts[layout] + "R", "opencv", wyqRemap<T>(fn, px, interp),
-      [=](size_t bytes) {
-        const Size2D d = destOf(bytes, px);
-        const auto m = rotation(d.width, d.height);
-        cv::Mat a(d.height, d.width, type, src(), size_t(d.width) * px);
-        cv::Mat o(d.height, d.width, type, dst(), size_t(d.width) * px);
-        cv::Mat mx(d.height, d.width, CV_32FC1, m->x.data()), my(d.height, d.width, CV_32FC1, m->y.data());
-        return [=]() mutable { cv::remap(a, o, mx, my, cvInterp, cv::BORDER_TRANSPARENT); (void)m; };
-      },
+      cvRemap(type, px, cvInterp),
       {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
 }
 
@@ -370,14 +375,7 @@ void remap64f(int interp, int cvInterp, const char* kind) {
              interp);
         };
       },
-      [=](size_t bytes) {
-        const Size2D d = destOf(bytes, px);
-        const auto m = rotation(d.width, d.height);
-        cv::Mat a(d.height, d.width, CV_64F, src(), size_t(d.width) * px);
-        cv::Mat o(d.height, d.width, CV_64F, dst(), size_t(d.width) * px);
-        cv::Mat mx(d.height, d.width, CV_32FC1, m->x.data()), my(d.height, d.width, CV_32FC1, m->y.data());
-        return [=]() mutable { cv::remap(a, o, mx, my, cvInterp, cv::BORDER_TRANSPARENT); (void)m; };
-      },
+      cvRemap(CV_64F, px, cvInterp),
       Verify{}, {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
 }
 

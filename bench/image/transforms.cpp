@@ -286,6 +286,24 @@ __attribute__((noinline)) void plainRow(const float* __restrict row, int before,
   }
 }
 
+// A one-level spec (analysis or synthesis) of a pair, with its work buffer after it.
+struct WtSpec {
+  std::vector<Wyq8u> mem;
+  int32_t specSize = 0;
+  Wyq8u* spec() { return mem.data(); }
+  Wyq8u* buffer() { return mem.data() + specSize; }
+};
+template <class GetSize, class Init>
+std::shared_ptr<WtSpec> wtSpec(GetSize getSize, Init init, const Pair& pr) {
+  const Filter &lo = pr.low, &hi = pr.high;
+  auto p = std::make_shared<WtSpec>();
+  int32_t bf = 0;
+  getSize(1, int(lo.h.size()), lo.anchor, int(hi.h.size()), hi.anchor, &p->specSize, &bf);
+  p->mem.resize(size_t(p->specSize) + size_t(bf));
+  init(p->spec(), lo.h.data(), int(lo.h.size()), lo.anchor, hi.h.data(), int(hi.h.size()), hi.anchor);
+  return p;
+}
+
 void waveletCases() {
   using GetSize = decltype(&wyqiWTFwdGetSize_32f);
   using Init = decltype(&wyqiWTFwdInit_32f_C1R);
@@ -307,18 +325,14 @@ void waveletCases() {
           Side s;
           size_t step;
           layout(bytes, &s, &step);
-          const Filter &lo = pp->low, &hi = pp->high;
-          int32_t sz = 0, bf = 0;
-          getSize(1, int(lo.h.size()), lo.anchor, int(hi.h.size()), hi.anchor, &sz, &bf);
-          auto mem = std::make_shared<std::vector<Wyq8u>>(size_t(sz) + size_t(bf));
-          init(mem->data(), lo.h.data(), int(lo.h.size()), lo.anchor, hi.h.data(), int(hi.h.size()), hi.anchor);
+          const auto sp = wtSpec(getSize, init, *pp);
           const float* a = reinterpret_cast<const float*>(src(0)) + kMargin * step + kMargin;
           const int W = s.W / 2, H = s.H / 2;
           float* d = reinterpret_cast<float*>(dst());
           const size_t band = size_t(W) * H;
           const int bs = 4 * W, ss = int(4 * step);
           return [=] {
-            f(a, ss, d, bs, d + band, bs, d + 2 * band, bs, d + 3 * band, bs, {W, H}, mem->data(), mem->data() + sz);
+            f(a, ss, d, bs, d + band, bs, d + 2 * band, bs, d + 3 * band, bs, {W, H}, sp->spec(), sp->buffer());
           };
         },
         [=](size_t bytes) {
@@ -388,15 +402,11 @@ void waveletSynthesisCases() {
         std::string("WTInv_32f_C1R_") + pr.name, "loop",
         [=](size_t bytes) {
           const Bands b = bands(bytes);
-          const Filter &lo = pp->low, &hi = pp->high;
-          int32_t sz = 0, bf = 0;
-          getSize(1, int(lo.h.size()), lo.anchor, int(hi.h.size()), hi.anchor, &sz, &bf);
-          auto mem = std::make_shared<std::vector<Wyq8u>>(size_t(sz) + size_t(bf));
-          init(mem->data(), lo.h.data(), int(lo.h.size()), lo.anchor, hi.h.data(), int(hi.h.size()), hi.anchor);
+          const auto sp = wtSpec(getSize, init, *pp);
           float* d = reinterpret_cast<float*>(dst());
           return [=] {
             f(b.band[0], b.bs, b.band[1], b.bs, b.band[2], b.bs, b.band[3], b.bs, {b.W, b.H}, d, 8 * b.W,
-              mem->data(), mem->data() + sz);
+              sp->spec(), sp->buffer());
           };
         },
         [=](size_t bytes) {
