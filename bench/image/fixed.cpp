@@ -102,12 +102,12 @@ void fixedCase(const std::string& wyqName, const char* queryName, const std::vec
     const S* a = reinterpret_cast<const S*>(src(0) + size_t(r.y) * sh.step(px) + size_t(r.x) * px);
     D* o = reinterpret_cast<D*>(dst());
     const int as = sh.step(px), os = sh.step(dpx);
-    static const S value[4] = {};
     if (ch == 1) {
       const auto fn = wyqFunction<Fixed1<S, D>>(wyqName.c_str());
       return std::function<void()>([=] { fn(a, as, o, os, {r.width, r.height}, mask, b.wyq, 0, buf->data()); });
     }
     if constexpr (std::is_same_v<S, D>) {
+      static const S value[4] = {};
       const auto fn = wyqFunction<FixedN<S>>(wyqName.c_str());
       return std::function<void()>([=] { fn(a, as, o, os, {r.width, r.height}, mask, b.wyq, value, buf->data()); });
     }

@@ -74,6 +74,7 @@ inline void vsOpenCv(const std::string& name, const char* wyqName, int pixelByte
 #else
   (void)wyq;
   (void)cv;
+  (void)verify;
   skip(name, "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif
 }

@@ -216,7 +216,6 @@ void plainRows(const std::string& suffix, const Interp& in, const std::string& f
 
 template <class T, int C>
 void warpCases(const std::string& t) {
-  constexpr int px = C * static_cast<int>(sizeof(T));
   for (const Interp& in : kInterps) {
     const std::string suffix = std::string(in.name) + "_" + t + "_C" + std::to_string(C) + "R";
     const std::string fnName = "wyqiWarpPerspective" + suffix;
@@ -231,6 +230,7 @@ void warpCases(const std::string& t) {
     else
       plainRows<T, C, kCubic>(suffix, in, fnName, v);
 #ifdef WYQ_HAVE_OPENCV4
+    constexpr int px = C * static_cast<int>(sizeof(T));
     cv::setNumThreads(1);
     struct Border {
       const char* name;
