@@ -88,4 +88,13 @@ GuardPageBlock::GuardPageBlock(size_t bytes, Guard side) {
 
 GuardPageBlock::~GuardPageBlock() { munmap(map_, mapBytes_); }
 
+SparseBlock::SparseBlock(size_t bytes) : bytes_(bytes) {
+  void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  data_ = m == MAP_FAILED ? nullptr : static_cast<uint8_t*>(m);
+}
+
+SparseBlock::~SparseBlock() {
+  if (data_) munmap(data_, bytes_);
+}
+
 }  // namespace wyq::test

@@ -141,6 +141,22 @@ class GuardedImage {
   int step_;
 };
 
+// `bytes` of an untouched reservation: only the pages a test writes or a call reads take memory, so a few
+// rows gigabytes apart (x86-64 steps past 2^31) cost a few pages. data() is null when the address space
+// cannot hold it.
+class SparseBlock {
+ public:
+  explicit SparseBlock(size_t bytes);
+  ~SparseBlock();
+  SparseBlock(const SparseBlock&) = delete;
+  SparseBlock& operator=(const SparseBlock&) = delete;
+  uint8_t* data() const { return data_; }
+
+ private:
+  uint8_t* data_;
+  size_t bytes_;
+};
+
 }  // namespace wyq::test
 
 #endif
