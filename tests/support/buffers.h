@@ -157,6 +157,23 @@ class SparseBlock {
   size_t bytes_;
 };
 
+// `bytes` (a multiple of `period`, itself a multiple of the page size) of address space in which every
+// `period` bytes map the same memory: a row of gigabytes that costs `period` bytes, whose byte i is byte
+// i mod period of every alias (a write through one alias shows in all). data() is null when the address
+// space cannot hold it.
+class AliasedBlock {
+ public:
+  AliasedBlock(size_t bytes, size_t period);
+  ~AliasedBlock();
+  AliasedBlock(const AliasedBlock&) = delete;
+  AliasedBlock& operator=(const AliasedBlock&) = delete;
+  uint8_t* data() const { return data_; }
+
+ private:
+  uint8_t* data_ = nullptr;
+  size_t bytes_;
+};
+
 }  // namespace wyq::test
 
 #endif
