@@ -141,39 +141,6 @@ class GuardedImage {
   int step_;
 };
 
-// `bytes` of an untouched reservation: only the pages a test writes or a call reads take memory, so a few
-// rows gigabytes apart (x86-64 steps past 2^31) cost a few pages. data() is null when the address space
-// cannot hold it.
-class SparseBlock {
- public:
-  explicit SparseBlock(size_t bytes);
-  ~SparseBlock();
-  SparseBlock(const SparseBlock&) = delete;
-  SparseBlock& operator=(const SparseBlock&) = delete;
-  uint8_t* data() const { return data_; }
-
- private:
-  uint8_t* data_;
-  size_t bytes_;
-};
-
-// `bytes` (a multiple of `period`, itself a multiple of the page size) of address space in which every
-// `period` bytes map the same memory: a row of gigabytes that costs `period` bytes, whose byte i is byte
-// i mod period of every alias (a write through one alias shows in all). data() is null when the address
-// space cannot hold it.
-class AliasedBlock {
- public:
-  AliasedBlock(size_t bytes, size_t period);
-  ~AliasedBlock();
-  AliasedBlock(const AliasedBlock&) = delete;
-  AliasedBlock& operator=(const AliasedBlock&) = delete;
-  uint8_t* data() const { return data_; }
-
- private:
-  uint8_t* data_ = nullptr;
-  size_t bytes_;
-};
-
 }  // namespace wyq::test
 
 #endif

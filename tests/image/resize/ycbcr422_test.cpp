@@ -15,6 +15,7 @@
 
 #include "support/buffers.h"
 #include "support/crossbuild.h"
+#include "support/sparse.h"
 #include "wyq/wyqimage.h"
 
 using namespace wyq::test;

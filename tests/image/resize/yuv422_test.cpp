@@ -14,6 +14,7 @@
 
 #include "support/buffers.h"
 #include "support/crossbuild.h"
+#include "support/sparse.h"
 #include "wyq/wyqimage.h"
 
 using namespace wyq::test;
