@@ -1,7 +1,11 @@
 #include "support/buffers.h"
 
+#include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdarg>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,5 +91,45 @@ GuardPageBlock::GuardPageBlock(size_t bytes, Guard side) {
 }
 
 GuardPageBlock::~GuardPageBlock() { munmap(map_, mapBytes_); }
+
+namespace {
+
+char gGuardCase[160];
+
+extern "C" void onGuardFault(int sig) {
+  static const char head[] = "fault outside a caller's array during ";
+  if (write(2, head, sizeof head - 1) >= 0 && write(2, gGuardCase, strlen(gGuardCase)) >= 0) {
+    if (write(2, "\n", 1) < 0) {
+    }
+  }
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+}  // namespace
+
+void guardNote(const char* fmt, ...) {
+  static const bool installed = [] {
+    if (dlsym(RTLD_DEFAULT, "__asan_init") == nullptr) {
+      std::signal(SIGSEGV, onGuardFault);
+      std::signal(SIGBUS, onGuardFault);
+    }
+    return true;
+  }();
+  (void)installed;
+  va_list a;
+  va_start(a, fmt);
+  std::vsnprintf(gGuardCase, sizeof gGuardCase, fmt, a);
+  va_end(a);
+}
+
+uint8_t* GuardedArena::placeBytes(size_t bytes) {
+  if (!block_ || bytes > capacity_) {
+    block_.reset();
+    capacity_ = bytes > 2 * capacity_ ? bytes : 2 * capacity_;
+    block_ = std::make_unique<GuardPageBlock>(capacity_, side_);
+  }
+  return side_ == Guard::After ? block_->data() + (capacity_ - bytes) : block_->data();
+}
 
 }  // namespace wyq::test

@@ -17,6 +17,8 @@
 //
 //   SentinelImage<Wyq16s> img(width, height, 24);     // rows 2*width + 24 bytes apart
 //   GuardedBuffer<Wyq32f> in(len, Guard::After);       // in.data() + len is the first no-access byte
+//   GuardedArena arena(Guard::Before);                 // for each len: arena.place<Wyq32f>(len) starts
+//                                                      // right after a no-access page
 #ifndef WYQ_TESTS_SUPPORT_BUFFERS_H
 #define WYQ_TESTS_SUPPORT_BUFFERS_H
 
@@ -24,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace wyq::test {
@@ -123,6 +126,31 @@ class GuardedBuffer {
   GuardPageBlock block_;
   size_t count_;
 };
+
+// One mapping against a guard page that serves arrays of any size, each placed flush against the guard
+// (Guard::After: its last byte is the last accessible one; Guard::Before: it starts on the page after the
+// guard), so that a sweep over many lengths maps once rather than per call. It grows (remaps) when an
+// array does not fit; the bytes of an earlier array are not kept across a growth or cleared otherwise.
+class GuardedArena {
+ public:
+  explicit GuardedArena(Guard side) : side_(side) {}
+  template <class T>
+  T* place(size_t count) {
+    return reinterpret_cast<T*>(placeBytes(count * sizeof(T)));
+  }
+  uint8_t* placeBytes(size_t bytes);
+
+ private:
+  Guard side_;
+  size_t capacity_ = 0;
+  std::unique_ptr<GuardPageBlock> block_;
+};
+
+// A read or write into a guard page ends the run with SIGSEGV before any assertion can name the case:
+// guardNote(fmt, ...) records the case in flight (printf-style, truncated to 160 bytes), and on the first
+// call installs a handler that prints it before the signal ends the run (not under a sanitizer, whose
+// own report names the fault).
+void guardNote(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // `height` rows of `width` elements, `stepBytes` apart, against a guard page: with Guard::After the last
 // element of the last row is the last accessible byte (nothing of the step beyond it is mapped), with
