@@ -131,6 +131,12 @@ template <class T, int W>
 __attribute__((always_inline)) inline Z<T, W> operator*(T c, const Z<T, W>& a) {
   return {c * a.re, c * a.im};
 }
+// W complex values from the lanes' parts held in arrays (see fromLanes).
+template <class T, int W>
+__attribute__((always_inline)) inline Z<T, W> fromLanes(const T* re, const T* im) {
+  return {fromLanes<T, W>(re), fromLanes<T, W>(im)};
+}
+
 // -i z and +i z: an exchange of the parts and one negation, exact.
 template <class T, int W>
 __attribute__((always_inline)) inline Z<T, W> mulNegI(const Z<T, W>& a) {
@@ -387,13 +393,13 @@ constexpr ptrdiff_t reIdx(ptrdiff_t e) {
 // W = 1; e a multiple of B when W >= B).
 template <int B, class T, int W>
 __attribute__((always_inline)) inline Z<T, W> load(const T* p, ptrdiff_t e) {
-  Z<T, W> z;
+  T re[W], im[W];
   for (int l = 0; l < W; ++l) {
     const ptrdiff_t i = reIdx<B>(e + l);
-    z.re.v[l] = p[i];
-    z.im.v[l] = p[i + B];
+    re[l] = p[i];
+    im[l] = p[i + B];
   }
-  return z;
+  return fromLanes<T, W>(re, im);
 }
 template <int B, class T, int W>
 __attribute__((always_inline)) inline void store(T* p, ptrdiff_t e, const Z<T, W>& z) {

@@ -191,7 +191,9 @@ __attribute__((always_inline)) inline Z<T, Wl> gather(const T* p, int64_t i, int
       z.im.v = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
     }
   } else {
-    for (int l = 0; l < Wl; ++l) z.re.v[l] = p[at(l)], z.im.v[l] = p[at(l) + 1];
+    T re[Wl], im[Wl];
+    for (int l = 0; l < Wl; ++l) re[l] = p[at(l)], im[l] = p[at(l) + 1];
+    z = core::fromLanes<T, Wl>(re, im);
   }
   return z;
 }
@@ -301,16 +303,13 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
           w.re.v = join<T, B>(half<T, B>(q), half<T, B>(q1));
           w.im.v = join<T, B>(half<T, B>(q + B), half<T, B>(q1 + B));
         }
-      } else if constexpr (PerColumn) {
-        for (int l = 0; l < Wl; ++l) {
-          const T* q = tw + int64_t{c + l} * map.nq * 2 + (j - map.j0) * 2;
-          w.re.v[l] = q[0], w.im.v[l] = q[1];
-        }
       } else {
+        T re[Wl], im[Wl];
         for (int l = 0; l < Wl; ++l) {
-          const int64_t at = map.re(c + l, j);
-          w.re.v[l] = tw[at], w.im.v[l] = tw[at + map.imOff];
+          const int64_t at = PerColumn ? int64_t{c + l} * map.nq * 2 + (j - map.j0) * 2 : map.re(c + l, j);
+          re[l] = tw[at], im[l] = tw[at + (PerColumn ? 1 : map.imOff)];
         }
+        w = core::fromLanes<T, Wl>(re, im);
       }
       x[j] = core::twiddle<Inv>(x[j], w);
     }
@@ -393,7 +392,10 @@ __attribute__((always_inline)) inline void moduleLanes(const In& in, int64_t o, 
   core::Scratch<Z<T, Wl>, P ? P : kMax> x, y;
   core::Scratch<Z<T, Wl>, P ? 1 : kMax> sd;
   const int32_t pp = P ? P : p;
-  for (int32_t j = 0; j < pp; ++j)
+  // Input 0 apart, so that the compiler sees it written whatever it assumes of p (GCC 12 otherwise takes
+  // the generic length's inputs for possibly unwritten).
+  x[0] = in.template lanes<Wl>(o + q * int64_t{stride}, stride, used);
+  for (int32_t j = 1; j < pp; ++j)
     x[j] = in.template lanes<Wl>(o + (q + int64_t{j} * count) * stride, stride, used);
   if constexpr (P != 0) smallDft<T, P, Inv, false>(x.a, y.a);
   else genericDft<T, Inv, S>(pp, x.a, y.a, roots, sd.a);
@@ -507,12 +509,12 @@ struct Source {
     if constexpr (!Split) {
       return gather<T, Wl>(a, i, step, used);
     } else {
-      Z<T, Wl> z;
+      T re[Wl], im[Wl];
       for (int l = 0; l < Wl; ++l) {
         const int64_t e = i + (l < used ? l : used - 1) * step;
-        z.re.v[l] = a[e], z.im.v[l] = b[e];
+        re[l] = a[e], im[l] = b[e];
       }
-      return z;
+      return core::fromLanes<T, Wl>(re, im);
     }
   }
 };
