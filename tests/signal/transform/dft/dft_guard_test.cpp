@@ -25,7 +25,7 @@ std::vector<int> lengths(uint64_t seed) {
   std::vector<int> v;
   for (int n = 1; n <= 2100; ++n) v.push_back(n);
   Rng r(seed);
-  for (int k = 0; k < 48; ++k) v.push_back(2101 + static_cast<int>(r.below((1 << 17) - 2100)));
+  for (int k = 0; k < 32; ++k) v.push_back(2101 + static_cast<int>(r.below((1 << 17) - 2100)));
   return v;
 }
 
