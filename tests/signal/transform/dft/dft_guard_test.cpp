@@ -40,8 +40,9 @@ struct Placement {
       : side(g), spec(g), init(g), work(g), in{GuardedArena(g), GuardedArena(g)}, out{GuardedArena(g), GuardedArena(g)} {}
   Guard side;
   GuardedArena spec, init, work, in[2], out[2];
-  // The spec of length n built in the spec and init arrays; work of the queried size.
-  bool build(SizeFn size, InitFn initFn, int n, int32_t flag, Wyq8u** specMem, Wyq8u** workBuf) {
+  // The spec of kind `kind`, length n, built in the spec and init arrays; work of the queried size.
+  bool build(const char* kind, SizeFn size, InitFn initFn, int n, int32_t flag, Wyq8u** specMem, Wyq8u** workBuf) {
+    guardNote("%s N %d, arrays %s", kind, n, sideName(side));
     int32_t s = 0, i = 0, w = 0;
     EXPECT_EQ(size(n, flag, HintNone, &s, &i, &w), StatusOk) << n;
     *specMem = spec.place<Wyq8u>(s);
@@ -62,7 +63,7 @@ struct Api;
     using SpecC = DFTSpec_C_##t##c;                                                                           \
     using SpecS = DFTSpec_C_##t;                                                                              \
     using SpecR = DFTSpec_R_##t;                                                                              \
-    static constexpr const char* name = #t;                                                                   \
+    static constexpr const char *nameC = "C_" #t "c", *nameS = "C_" #t, *nameR = "R_" #t;                    \
     static constexpr SizeFn sizeC = wyqsDFTGetSize_C_##t##c, sizeS = wyqsDFTGetSize_C_##t,                    \
                             sizeR = wyqsDFTGetSize_R_##t;                                                     \
     static constexpr InitFn initC = wyqsDFTInit_C_##t##c, initS = wyqsDFTInit_C_##t, initR = wyqsDFTInit_R_##t; \
@@ -90,8 +91,7 @@ void sweepComplex(Placement& p, int n) {
   using A = Api<T>;
   using Cx = typename A::Cx;
   Wyq8u *spec, *work;
-  guardNote("C_%sc N %d, arrays %s", A::name, n, sideName(p.side));
-  ASSERT_TRUE(p.build(A::sizeC, A::initC, n, kFlags[n % 4], &spec, &work));
+  ASSERT_TRUE(p.build(A::nameC, A::sizeC, A::initC, n, kFlags[n % 4], &spec, &work));
   Cx* src = p.in[0].place<Cx>(n);
   Cx* dst = p.out[0].place<Cx>(n);
   fillUniform(&src->re, 2 * size_t(n), n, T(-1), T(1));
@@ -111,8 +111,7 @@ template <class T>
 void sweepSplit(Placement& p, int n) {
   using A = Api<T>;
   Wyq8u *spec, *work;
-  guardNote("C_%s N %d, arrays %s", A::name, n, sideName(p.side));
-  ASSERT_TRUE(p.build(A::sizeS, A::initS, n, kFlags[(n + 1) % 4], &spec, &work));
+  ASSERT_TRUE(p.build(A::nameS, A::sizeS, A::initS, n, kFlags[(n + 1) % 4], &spec, &work));
   T *re = p.in[0].place<T>(n), *im = p.in[1].place<T>(n);
   T *dr = p.out[0].place<T>(n), *di = p.out[1].place<T>(n);
   fillUniform(re, n, n, T(-1), T(1));
@@ -134,22 +133,21 @@ template <class T>
 void sweepReal(Placement& p, int n) {
   using A = Api<T>;
   Wyq8u *spec, *work;
-  guardNote("R_%s N %d, arrays %s", A::name, n, sideName(p.side));
-  ASSERT_TRUE(p.build(A::sizeR, A::initR, n, kFlags[(n + 2) % 4], &spec, &work));
+  ASSERT_TRUE(p.build(A::nameR, A::sizeR, A::initR, n, kFlags[(n + 2) % 4], &spec, &work));
   const auto* sp = reinterpret_cast<const typename A::SpecR*>(spec);
   T* src = p.in[0].place<T>(n);
   fillUniform(src, n, n, T(-1), T(1));
   std::vector<T> want, res;
   for (int lay = 0; lay < 3; ++lay) {
     const size_t len = lay == 2 ? 2 * size_t(n / 2) + 2 : n;
-    guardNote("R_%s N %d layout %d forward, arrays %s", A::name, n, lay, sideName(p.side));
+    guardNote("%s N %d layout %d forward, arrays %s", A::nameR, n, lay, sideName(p.side));
     T* dst = p.out[0].place<T>(len);
     ASSERT_EQ(A::fwdR[lay](src, dst, sp, work), StatusOk) << n;
     want.assign(dst, dst + len);
     std::memcpy(dst, src, n * sizeof(T));
     ASSERT_EQ(A::fwdR[lay](dst, dst, sp, work), StatusOk) << n;
     ASSERT_TRUE(sameBits(dst, want.data(), len)) << "forward in place, N " << n << " layout " << lay;
-    guardNote("R_%s N %d layout %d inverse, arrays %s", A::name, n, lay, sideName(p.side));
+    guardNote("%s N %d layout %d inverse, arrays %s", A::nameR, n, lay, sideName(p.side));
     T* spectrum = p.in[1].place<T>(len);
     std::memcpy(spectrum, want.data(), len * sizeof(T));
     T* out = p.out[1].place<T>(n);
