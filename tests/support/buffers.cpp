@@ -123,13 +123,20 @@ void guardNote(const char* fmt, ...) {
   va_end(a);
 }
 
-uint8_t* GuardedArena::placeBytes(size_t bytes) {
-  if (!block_ || bytes > capacity_) {
-    block_.reset();
-    capacity_ = bytes > 2 * capacity_ ? bytes : 2 * capacity_;
-    block_ = std::make_unique<GuardPageBlock>(capacity_, side_);
+GuardedArena::GuardedArena(size_t capacity) {
+  if (capacity == 0) return;
+  roomBytes(capacity, Guard::After);
+  roomBytes(capacity, Guard::Before);
+}
+
+uint8_t* GuardedArena::roomBytes(size_t bytes, Guard side) {
+  Side& s = sides_[side == Guard::After ? 0 : 1];
+  if (!s.block || bytes > s.capacity) {
+    s.block.reset();
+    s.capacity = bytes > 2 * s.capacity ? bytes : 2 * s.capacity;
+    s.block = std::make_unique<GuardPageBlock>(s.capacity, side);
   }
-  return side_ == Guard::After ? block_->data() + (capacity_ - bytes) : block_->data();
+  return side == Guard::After ? s.block->data() + (s.capacity - bytes) : s.block->data();
 }
 
 }  // namespace wyq::test

@@ -17,8 +17,6 @@
 //
 //   SentinelImage<Wyq16s> img(width, height, 24);     // rows 2*width + 24 bytes apart
 //   GuardedBuffer<Wyq32f> in(len, Guard::After);       // in.data() + len is the first no-access byte
-//   GuardedArena arena(Guard::Before);                 // for each len: arena.place<Wyq32f>(len) starts
-//                                                      // right after a no-access page
 #ifndef WYQ_TESTS_SUPPORT_BUFFERS_H
 #define WYQ_TESTS_SUPPORT_BUFFERS_H
 
@@ -26,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -127,23 +126,41 @@ class GuardedBuffer {
   size_t count_;
 };
 
-// One mapping against a guard page that serves arrays of any size, each placed flush against the guard
-// (Guard::After: its last byte is the last accessible one; Guard::Before: it starts on the page after the
-// guard), so that a sweep over many lengths maps once rather than per call. It grows (remaps) when an
-// array does not fit; the bytes of an earlier array are not kept across a growth or cleared otherwise.
+// Arrays of any size flush against a guard page, from two mappings kept for the arena's life (one with
+// the guard after its end, one with the guard before its start), so that a sweep over many lengths maps
+// once rather than per call. A side holds one array at a time: placing another reuses its bytes, and one
+// larger than the side's mapping remaps it (the capacity given is where both sides start). Contents of a
+// room are unspecified.
+//
+//   GuardedArena src(400);                               // both sides ready for 400 bytes
+//   for (Guard side : {Guard::After, Guard::Before}) {
+//     const Wyq8u* s = src.place(bytes.data(), bytes.size(), side);   // a copy flush against the guard
+//     float* d = dst.room<float>(len, side);                          // room for len floats, likewise
 class GuardedArena {
  public:
-  explicit GuardedArena(Guard side) : side_(side) {}
+  explicit GuardedArena(size_t capacity = 0);
   template <class T>
-  T* place(size_t count) {
-    return reinterpret_cast<T*>(placeBytes(count * sizeof(T)));
+  T* room(size_t n, Guard side) {
+    return reinterpret_cast<T*>(roomBytes(n * sizeof(T), side));
   }
-  uint8_t* placeBytes(size_t bytes);
+  template <class T>
+  T* place(const T* p, size_t n, Guard side) {
+    T* d = room<T>(n, side);
+    if (n) std::memcpy(static_cast<void*>(d), p, n * sizeof(T));
+    return d;
+  }
+  template <class T>
+  T* place(const std::vector<T>& v, Guard side) {
+    return place(v.data(), v.size(), side);
+  }
+  uint8_t* roomBytes(size_t bytes, Guard side);
 
  private:
-  Guard side_;
-  size_t capacity_ = 0;
-  std::unique_ptr<GuardPageBlock> block_;
+  struct Side {
+    size_t capacity = 0;
+    std::unique_ptr<GuardPageBlock> block;
+  };
+  Side sides_[2];
 };
 
 // A read or write into a guard page ends the run with SIGSEGV before any assertion can name the case:

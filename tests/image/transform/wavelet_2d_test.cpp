@@ -307,11 +307,11 @@ TEST(WaveletImage, AnalysisAndSynthesisFollowTheDefinitionsForEveryShape) {
 // against a page too.
 TEST(WaveletImage, InitsReadOnlyTheTaps) {
   for (Guard g : {Guard::After, Guard::Before}) {
-    GuardedArena low(g), high(g), spec(g);
+    GuardedArena low, high, spec;
     for (int L = 2; L <= 70; ++L) {
       const int Lh = 72 - L, al = 5 * L / 7, ah = Lh / 3;
-      float* tl = low.place<float>(L);
-      float* th = high.place<float>(Lh);
+      float* tl = low.room<float>(L, g);
+      float* th = high.room<float>(Lh, g);
       fillUniform(tl, L, L, -1.0f, 1.0f);
       fillUniform(th, Lh, L + 1, -1.0f, 1.0f);
       for (const Layout& l : kLayouts)
@@ -321,7 +321,7 @@ TEST(WaveletImage, InitsReadOnlyTheTaps) {
                     g == Guard::After ? "taps ending at a page" : "taps starting after a page");
           int32_t s = 0, b = 0;
           ASSERT_EQ((inv ? wyqiWTInvGetSize_32f : wyqiWTFwdGetSize_32f)(l.K, L, al, Lh, ah, &s, &b), StatusOk);
-          ASSERT_EQ((inv ? l.invInit : l.fwdInit)(spec.place<Wyq8u>(s), tl, L, al, th, Lh, ah), StatusOk) << L;
+          ASSERT_EQ((inv ? l.invInit : l.fwdInit)(spec.room<Wyq8u>(s, g), tl, L, al, th, Lh, ah), StatusOk) << L;
         }
     }
   }

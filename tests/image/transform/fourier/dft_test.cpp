@@ -562,22 +562,22 @@ TEST(ImageDFT, ArraysFlushAgainstGuardPages) {
       {4, wyqiDFTFwd_RToPack_32f_AC4R, wyqiDFTInv_PackToR_32f_AC4R, wyqiDFTFwd_RToPack_32f_AC4IR,
        wyqiDFTInv_PackToR_32f_AC4IR}};
   for (Guard g : {Guard::After, Guard::Before}) {
-    GuardedArena specA(g), initA(g), workA(g), srcA(g), dstA(g);
+    GuardedArena specA, initA, workA, srcA, dstA;
     const char* side = g == Guard::After ? "arrays ending at a page" : "arrays starting after a page";
     for (int W = 1; W <= 256; ++W)
       for (int H : {1, 2, 7}) {
         for (bool real : {true, false}) {
           int32_t s, i, w;
           ASSERT_EQ((real ? wyqiDFTGetSize_R_32f : wyqiDFTGetSize_C_32fc)(W, H, FftNoScale, 0, &s, &i, &w), StatusOk);
-          auto* spec = reinterpret_cast<ImgFourierSpec*>(specA.place<Wyq8u>(s));
-          Wyq8u* work = workA.place<Wyq8u>(w);
+          auto* spec = reinterpret_cast<ImgFourierSpec*>(specA.room<Wyq8u>(s, g));
+          Wyq8u* work = workA.room<Wyq8u>(w, g);
           guardNote("image DFT %s Init %dx%d, %s", real ? "real" : "complex", W, H, side);
-          ASSERT_EQ((real ? wyqiDFTInit_R_32f : wyqiDFTInit_C_32fc)(W, H, FftNoScale, 0, spec, initA.place<Wyq8u>(i)),
+          ASSERT_EQ((real ? wyqiDFTInit_R_32f : wyqiDFTInit_C_32fc)(W, H, FftNoScale, 0, spec, initA.room<Wyq8u>(i, g)),
                     StatusOk);
           if (!real) {
             const size_t n = static_cast<size_t>(W) * H;
-            Wyq32fc* src = srcA.place<Wyq32fc>(n);
-            Wyq32fc* dst = dstA.place<Wyq32fc>(n);
+            Wyq32fc* src = srcA.room<Wyq32fc>(n, g);
+            Wyq32fc* dst = dstA.room<Wyq32fc>(n, g);
             fillUniform(&src->re, 2 * n, W + H, -1.0f, 1.0f);
             guardNote("image DFT complex %dx%d, %s", W, H, side);
             ASSERT_EQ(wyqiDFTFwd_CToC_32fc_C1R(src, 8 * W, dst, 8 * W, spec, work), StatusOk);
@@ -589,8 +589,8 @@ TEST(ImageDFT, ArraysFlushAgainstGuardPages) {
           for (const auto& l : layouts) {
             const size_t n = static_cast<size_t>(W) * H * l.K;
             const int step = 4 * W * l.K;
-            float* src = srcA.place<float>(n);
-            float* dst = dstA.place<float>(n);
+            float* src = srcA.room<float>(n, g);
+            float* dst = dstA.room<float>(n, g);
             fillUniform(src, n, W + H, -1.0f, 1.0f);
             guardNote("image DFT real, %d channels, %dx%d, %s", l.K, W, H, side);
             ASSERT_EQ(l.fwd(src, step, dst, step, spec, work), StatusOk);

@@ -36,8 +36,7 @@ using InitFn = StatusCode (*)(int32_t, int32_t, AlgHint, Wyq8u*, Wyq8u*);
 
 // The arrays of one side: each in a mapping of its own, flush against its guard page.
 struct Placement {
-  explicit Placement(Guard g)
-      : side(g), spec(g), init(g), work(g), in{GuardedArena(g), GuardedArena(g)}, out{GuardedArena(g), GuardedArena(g)} {}
+  explicit Placement(Guard g) : side(g) {}
   Guard side;
   GuardedArena spec, init, work, in[2], out[2];
   // The spec of kind `kind`, length n, built in the spec and init arrays; work of the queried size.
@@ -45,9 +44,9 @@ struct Placement {
     guardNote("%s N %d, arrays %s", kind, n, sideName(side));
     int32_t s = 0, i = 0, w = 0;
     EXPECT_EQ(size(n, flag, HintNone, &s, &i, &w), StatusOk) << n;
-    *specMem = spec.place<Wyq8u>(s);
-    *workBuf = w ? work.place<Wyq8u>(w) : nullptr;
-    Wyq8u* ib = i ? init.place<Wyq8u>(i) : nullptr;
+    *specMem = spec.room<Wyq8u>(s, side);
+    *workBuf = w ? work.room<Wyq8u>(w, side) : nullptr;
+    Wyq8u* ib = i ? init.room<Wyq8u>(i, side) : nullptr;
     const StatusCode st = initFn(n, flag, HintNone, *specMem, ib);
     EXPECT_EQ(st, StatusOk) << n;
     return st == StatusOk;
@@ -92,8 +91,8 @@ void sweepComplex(Placement& p, int n) {
   using Cx = typename A::Cx;
   Wyq8u *spec, *work;
   ASSERT_TRUE(p.build(A::nameC, A::sizeC, A::initC, n, kFlags[n % 4], &spec, &work));
-  Cx* src = p.in[0].place<Cx>(n);
-  Cx* dst = p.out[0].place<Cx>(n);
+  Cx* src = p.in[0].room<Cx>(n, p.side);
+  Cx* dst = p.out[0].room<Cx>(n, p.side);
   fillUniform(&src->re, 2 * size_t(n), n, T(-1), T(1));
   std::vector<Cx> want(n);
   for (int inv = 0; inv < 2; ++inv) {
@@ -112,8 +111,8 @@ void sweepSplit(Placement& p, int n) {
   using A = Api<T>;
   Wyq8u *spec, *work;
   ASSERT_TRUE(p.build(A::nameS, A::sizeS, A::initS, n, kFlags[(n + 1) % 4], &spec, &work));
-  T *re = p.in[0].place<T>(n), *im = p.in[1].place<T>(n);
-  T *dr = p.out[0].place<T>(n), *di = p.out[1].place<T>(n);
+  T *re = p.in[0].room<T>(n, p.side), *im = p.in[1].room<T>(n, p.side);
+  T *dr = p.out[0].room<T>(n, p.side), *di = p.out[1].room<T>(n, p.side);
   fillUniform(re, n, n, T(-1), T(1));
   fillUniform(im, n, n + 1, T(-1), T(1));
   std::vector<T> wr(n), wi(n);
@@ -135,26 +134,24 @@ void sweepReal(Placement& p, int n) {
   Wyq8u *spec, *work;
   ASSERT_TRUE(p.build(A::nameR, A::sizeR, A::initR, n, kFlags[(n + 2) % 4], &spec, &work));
   const auto* sp = reinterpret_cast<const typename A::SpecR*>(spec);
-  T* src = p.in[0].place<T>(n);
+  T* src = p.in[0].room<T>(n, p.side);
   fillUniform(src, n, n, T(-1), T(1));
   std::vector<T> want, res;
   for (int lay = 0; lay < 3; ++lay) {
     const size_t len = lay == 2 ? 2 * size_t(n / 2) + 2 : n;
     guardNote("%s N %d layout %d forward, arrays %s", A::nameR, n, lay, sideName(p.side));
-    T* dst = p.out[0].place<T>(len);
+    T* dst = p.out[0].room<T>(len, p.side);
     ASSERT_EQ(A::fwdR[lay](src, dst, sp, work), StatusOk) << n;
     want.assign(dst, dst + len);
     std::memcpy(dst, src, n * sizeof(T));
     ASSERT_EQ(A::fwdR[lay](dst, dst, sp, work), StatusOk) << n;
     ASSERT_TRUE(sameBits(dst, want.data(), len)) << "forward in place, N " << n << " layout " << lay;
     guardNote("%s N %d layout %d inverse, arrays %s", A::nameR, n, lay, sideName(p.side));
-    T* spectrum = p.in[1].place<T>(len);
-    std::memcpy(spectrum, want.data(), len * sizeof(T));
-    T* out = p.out[1].place<T>(n);
+    const T* spectrum = p.in[1].place(want.data(), len, p.side);
+    T* out = p.out[1].room<T>(n, p.side);
     ASSERT_EQ(A::invR[lay](spectrum, out, sp, work), StatusOk) << n;
     res.assign(out, out + n);
-    T* both = p.out[0].place<T>(len);
-    std::memcpy(both, want.data(), len * sizeof(T));
+    T* both = p.out[0].place(want.data(), len, p.side);
     ASSERT_EQ(A::invR[lay](both, both, sp, work), StatusOk) << n;
     ASSERT_TRUE(sameBits(both, res.data(), n)) << "inverse in place, N " << n << " layout " << lay;
   }
@@ -184,12 +181,12 @@ TEST(DftGuard, Hilbert) {
     guardNote("Hilbert N %d, arrays %s", n, sideName(p.side));
     int32_t s = 0, b = 0;
     ASSERT_EQ(wyqsHilbertGetSize_32f32fc(n, HintNone, &s, &b), StatusOk) << n;
-    auto* spec = reinterpret_cast<HilbertSpec*>(p.spec.place<Wyq8u>(s));
-    Wyq8u* buf = p.work.place<Wyq8u>(b);
+    auto* spec = reinterpret_cast<HilbertSpec*>(p.spec.room<Wyq8u>(s, p.side));
+    Wyq8u* buf = p.work.room<Wyq8u>(b, p.side);
     ASSERT_EQ(wyqsHilbertInit_32f32fc(n, HintNone, spec, buf), StatusOk) << n;
-    float* src = p.in[0].place<float>(n);
+    float* src = p.in[0].room<float>(n, p.side);
     fillUniform(src, n, n, -1.0f, 1.0f);
-    ASSERT_EQ(wyqsHilbert_32f32fc(src, p.out[0].place<Wyq32fc>(n), spec, buf), StatusOk) << n;
+    ASSERT_EQ(wyqsHilbert_32f32fc(src, p.out[0].room<Wyq32fc>(n, p.side), spec, buf), StatusOk) << n;
   });
 }
 

@@ -477,24 +477,22 @@ TEST(Wavelet, InitsReadOnlyTheTaps) {
                {Elem16u, wyqsWTFwdInit_16u32f, wyqsWTInvInit_32f16u}};
   const std::vector<float> x = uniform(64, 5), bl = uniform(16, 6), bh = uniform(16, 7);
   for (Guard g : {Guard::After, Guard::Before}) {
-    GuardedArena low(g), high(g), fwdState(g), invState(g);
+    GuardedArena low, high, fwdState, invState;
     for (int l = 1; l <= 70; ++l) {
       // The high channel's count falls as the low one's rises; offsets -1 .. 3.
       const Shape s{l, l % 5 - 1, 71 - l, (3 * l) % 5 - 1};
       const std::vector<float> hl = uniform(s.ll, 100 + l), hh = uniform(s.lh, 200 + l);
-      float* tl = low.place<float>(s.ll);
-      float* th = high.place<float>(s.lh);
-      memcpy(tl, hl.data(), s.ll * sizeof(float));
-      memcpy(th, hh.data(), s.lh * sizeof(float));
+      const float* tl = low.place(hl, g);
+      const float* th = high.place(hh, g);
       for (const auto& k : kinds) {
         guardNote("wavelet Init, type %d, taps %d (offset %d) and %d (offset %d), %s", int(k.t), s.ll, s.ol, s.lh,
                   s.oh, g == Guard::After ? "taps ending at a page" : "taps starting after a page");
         int32_t size = 0;
         ASSERT_EQ(wyqsWTFwdGetSize(k.t, s.ll, s.ol, s.lh, s.oh, &size), StatusOk);
-        auto* fs = reinterpret_cast<WTFwdState*>(fwdState.place<Wyq8u>(size));
+        auto* fs = reinterpret_cast<WTFwdState*>(fwdState.room<Wyq8u>(size, g));
         ASSERT_EQ(k.fwd(fs, tl, s.ll, s.ol, th, s.lh, s.oh), StatusOk) << l;
         ASSERT_EQ(wyqsWTInvGetSize(k.t, s.ll, s.ol, s.lh, s.oh, &size), StatusOk);
-        auto* is = reinterpret_cast<WTInvState*>(invState.place<Wyq8u>(size));
+        auto* is = reinterpret_cast<WTInvState*>(invState.room<Wyq8u>(size, g));
         ASSERT_EQ(k.inv(is, tl, s.ll, s.ol, th, s.lh, s.oh), StatusOk) << l;
         if (k.t != Elem32f) continue;
         FwdState fr(s, hl, hh);
