@@ -191,9 +191,7 @@ __attribute__((always_inline)) inline Z<T, Wl> gather(const T* p, int64_t i, int
       z.im.v = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
     }
   } else {
-    T re[Wl], im[Wl];
-    for (int l = 0; l < Wl; ++l) re[l] = p[at(l)], im[l] = p[at(l) + 1];
-    z = core::fromLanes<T, Wl>(re, im);
+    z = core::zOf<T, Wl>([&](int l) { return p[at(l)]; }, [&](int l) { return p[at(l) + 1]; });
   }
   return z;
 }
@@ -303,13 +301,13 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
           w.re.v = join<T, B>(half<T, B>(q), half<T, B>(q1));
           w.im.v = join<T, B>(half<T, B>(q + B), half<T, B>(q1 + B));
         }
+      } else if constexpr (PerColumn) {
+        const T* q = tw + (j - map.j0) * 2;
+        const int64_t rec = int64_t{map.nq} * 2;
+        w = core::zOf<T, Wl>([&](int l) { return q[(c + l) * rec]; }, [&](int l) { return q[(c + l) * rec + 1]; });
       } else {
-        T re[Wl], im[Wl];
-        for (int l = 0; l < Wl; ++l) {
-          const int64_t at = PerColumn ? int64_t{c + l} * map.nq * 2 + (j - map.j0) * 2 : map.re(c + l, j);
-          re[l] = tw[at], im[l] = tw[at + (PerColumn ? 1 : map.imOff)];
-        }
-        w = core::fromLanes<T, Wl>(re, im);
+        w = core::zOf<T, Wl>([&](int l) { return tw[map.re(c + l, j)]; },
+                             [&](int l) { return tw[map.re(c + l, j) + map.imOff]; });
       }
       x[j] = core::twiddle<Inv>(x[j], w);
     }
@@ -432,12 +430,12 @@ inline void modules(const In& in, int32_t stride, T* dst, int32_t p, int32_t cou
     int32_t q = 0;
     for (; q + Wc <= count; q += Wc)
       moduleLanes<T, P, Inv, B, Wc>(in, o, stride, dst, pp, count, q, (int64_t{b} * count + q) * pp, roots);
-    // The last count - q < Wc modules in one pass of partly used lanes (every lane rounds as a lone
-    // module does). A loop of lone modules here is vectorised by GCC 12 with an epilogue that loads
-    // the (re, im) pair after the last element, past the end of the caller's array.
-    if (q < count)
-      moduleLanes<T, P, Inv, B, Wc>(in, o, stride, dst, pp, count, q, (int64_t{b} * count + q) * pp, roots,
-                                    count - q);
+    // The last count - q < Wc modules: one alone, more in one pass of partly used lanes (every lane
+    // rounds as a lone module does). A loop of lone modules here is vectorised by GCC 12 with an
+    // epilogue that loads the (re, im) pair after the last element, past the end of the caller's array.
+    const int64_t e = (int64_t{b} * count + q) * pp;
+    if (q + 1 == count) moduleLanes<T, P, Inv, B, 1>(in, o, stride, dst, pp, count, q, e, roots);
+    else if (q < count) moduleLanes<T, P, Inv, B, Wc>(in, o, stride, dst, pp, count, q, e, roots, count - q);
   }
 }
 
@@ -509,12 +507,8 @@ struct Source {
     if constexpr (!Split) {
       return gather<T, Wl>(a, i, step, used);
     } else {
-      T re[Wl], im[Wl];
-      for (int l = 0; l < Wl; ++l) {
-        const int64_t e = i + (l < used ? l : used - 1) * step;
-        re[l] = a[e], im[l] = b[e];
-      }
-      return core::fromLanes<T, Wl>(re, im);
+      auto at = [&](int l) { return i + (l < used ? l : used - 1) * step; };
+      return core::zOf<T, Wl>([&](int l) { return a[at(l)]; }, [&](int l) { return b[at(l)]; });
     }
   }
 };
