@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <cstdarg>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,12 +95,11 @@ namespace {
 
 char gGuardCase[160];
 
+// Only async-signal-safe calls; the default action then ends the run with the signal.
 extern "C" void onGuardFault(int sig) {
   static const char head[] = "fault outside a caller's array during ";
-  if (write(2, head, sizeof head - 1) >= 0 && write(2, gGuardCase, strlen(gGuardCase)) >= 0) {
-    if (write(2, "\n", 1) < 0) {
-    }
-  }
+  auto put = [](const char* s, size_t n) { return write(2, s, n) == static_cast<ssize_t>(n); };
+  if (put(head, sizeof head - 1) && put(gGuardCase, strlen(gGuardCase))) put("\n", 1);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
