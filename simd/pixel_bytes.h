@@ -86,6 +86,33 @@ WYQ_SIMD_INLINE void joinBytes3(void* p, V a, V b, V c) {
                 shuffleBytes(a, t.m[j][0]) | shuffleBytes(b, t.m[j][1]) | shuffleBytes(c, t.m[j][2]));
 }
 
+// The reverse of splitBytes4: the byte lanes of a, b, c, d joined into pixels of four bytes a, b, c, d at p,
+// pixels in lane order, exactly 4·sizeof(V) bytes. Byte then 16-bit unpacks give each 128-bit block four
+// pixels; a 32-byte register's blocks hold pixels 16 apart, put back in order by one block exchange per
+// store.
+template <class V>
+WYQ_SIMD_INLINE void joinBytes4(void* p, V a, V b, V c, V d) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  typedef Vec<uint16_t, sizeof(V)> U16;
+  const U16 abLo = as<U16>(interleaveLo(a, b)), abHi = as<U16>(interleaveHi(a, b));
+  const U16 cdLo = as<U16>(interleaveLo(c, d)), cdHi = as<U16>(interleaveHi(c, d));
+  const V p0 = as<V>(interleaveLo(abLo, cdLo)), p1 = as<V>(interleaveHi(abLo, cdLo));
+  const V p2 = as<V>(interleaveLo(abHi, cdHi)), p3 = as<V>(interleaveHi(abHi, cdHi));
+  uint8_t* q = static_cast<uint8_t*>(p);
+  if constexpr (sizeof(V) == 32) {
+    const __m256i x0 = nat(p0), x1 = nat(p1), x2 = nat(p2), x3 = nat(p3);
+    store(q, fromNat<V>(_mm256_permute2x128_si256(x0, x1, 0x20)));
+    store(q + 32, fromNat<V>(_mm256_permute2x128_si256(x2, x3, 0x20)));
+    store(q + 64, fromNat<V>(_mm256_permute2x128_si256(x0, x1, 0x31)));
+    store(q + 96, fromNat<V>(_mm256_permute2x128_si256(x2, x3, 0x31)));
+  } else {
+    store(q, p0);
+    store(q + 16, p1);
+    store(q + 32, p2);
+    store(q + 48, p3);
+  }
+}
+
 }  // namespace simd
 WYQ_NS_END
 

@@ -12,7 +12,10 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include "color/lumachroma/lumachroma.h"
+#include "simd/mean.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -76,6 +79,86 @@ struct InverseFamily {
                 ly - u * splat<W>(static_cast<int16_t>(hi(F.gU))) - v * splat<W>(static_cast<int16_t>(hi(F.gV))));
     b = channel(lo(F.bU), 0, ly + u * splat<W>(static_cast<int16_t>(hi(F.bU))));
   }
+  // The fused form, reading luma and chroma straight into registers. A Q16 sum is split into 16-bit
+  // halves: the luma term L = yMul·(Y − yOffset) = 2^16·Lh + Ll and the chroma term C = cu·u + cv·v +
+  // 2^15 − 1 = 2^16·Ch + Cl, with Ll and Cl in 0..65535. Then (L + C + 1) >> 16, the formula above, is
+  // Lh + Ch + ((Ll + Cl + 1) >> 16), and that last bit is the top bit of the rounded-up mean of Ll and Cl.
+  // Chroma halves are formed once per chroma sample (so once per pair where pairs share chroma), luma
+  // halves once per pixel, and a channel then costs four 16-bit operations a pixel.
+  typedef simd::VU8 B;
+  typedef simd::VU16 U;
+  struct Split {
+    W h, l;  // l holds the low 16 bits as a bit pattern
+  };
+  // Lanes of Y (0..255).
+  static Split lumaSplit(W y) {
+    using namespace simd;
+    const W l = y - splat<W>(static_cast<int16_t>(F.yOffset));
+    W h = l * splat<W>(static_cast<int16_t>(hi(F.yMul))), low = zero<W>();
+    if constexpr (lo(F.yMul) != 0) {
+      // lo·l as a 32-bit product: its high half by PMULHW, its low half the wrapped 16-bit product.
+      h += mulHigh(l, splat<W>(static_cast<int16_t>(lo(F.yMul))));
+      low = as<W>(as<U>(l) * splat<U>(static_cast<uint16_t>(lo(F.yMul))));
+    }
+    return Split{h, low};
+  }
+  // Lanes of u and v (the chroma minus 128) through coefficients cu, cv: the lo parts in 32-bit pair
+  // products with the rounding 2^15 − 1, the hi parts (small multiples of u, v) added to the high half.
+  static Split chromaSplit(W u, W v, int32_t cu, int32_t cv) {
+    using namespace simd;
+    const W k = pairOf(lo(cu), lo(cv));
+    const D bias = splat<D>(32767);
+    const D a = mulAddPairs(interleaveLo(u, v), k) + bias, b = mulAddPairs(interleaveHi(u, v), k) + bias;
+    W h = packSatBlocks<int16_t>(a >> 16, b >> 16);
+    if (hi(cu) != 0) h += u * splat<W>(static_cast<int16_t>(hi(cu)));
+    if (hi(cv) != 0) h += v * splat<W>(static_cast<int16_t>(hi(cv)));
+    // The low halves sign-extended, so the signed pack keeps their bits.
+    const D la = as<D>(as<VU32>(a) << 16) >> 16, lb = as<D>(as<VU32>(b) << 16) >> 16;
+    return Split{h, packSatBlocks<int16_t>(la, lb)};
+  }
+  struct Terms {
+    Split r, g, b;
+  };
+  // Chroma lanes c1, c2 (0..255) to the three channels' halves.
+  static Terms chromaTerms(W c1, W c2) {
+    const W u = c1 - simd::splat<W>(128), v = c2 - simd::splat<W>(128);
+    return Terms{chromaSplit(u, v, 0, F.rV), chromaSplit(u, v, -F.gU, -F.gV), chromaSplit(u, v, F.bU, 0)};
+  }
+  // The channel value before the clamp, within −300..600.
+  static W sum(const Split& l, const W& ch, const W& cl) {
+    using namespace simd;
+    return l.h + ch - (as<W>(roundedUpMean(as<U>(l.l), as<U>(cl))) >> 15);
+  }
+  // sizeof(B) pixels from luma bytes y (in lane order) whose chroma lanes are given per half: the half
+  // of each 128-bit block that the byte unpacks give, pixels 0-7 (then 16-23) and 8-15 (then 24-31).
+  static void pixels(B y, const Terms& lo, const Terms& hi, B& r, B& g, B& b) {
+    using namespace simd;
+    const Split a = lumaSplit(as<W>(interleaveLo(y, zero<B>()))), c = lumaSplit(as<W>(interleaveHi(y, zero<B>())));
+    auto channel = [&](const Split& x, const Split& z) {
+      return packSatBlocks<uint8_t>(sum(a, x.h, x.l), sum(c, z.h, z.l));
+    };
+    r = channel(lo.r, hi.r), g = channel(lo.g, hi.g), b = channel(lo.b, hi.b);
+  }
+  // Pixels with chroma of their own: bytes y, c1, c2 in lane order.
+  static void each(B y, B c1, B c2, B& r, B& g, B& b) {
+    using namespace simd;
+    const Terms lo = chromaTerms(as<W>(interleaveLo(c1, zero<B>())), as<W>(interleaveLo(c2, zero<B>())));
+    const Terms hi = chromaTerms(as<W>(interleaveHi(c1, zero<B>())), as<W>(interleaveHi(c2, zero<B>())));
+    pixels(y, lo, hi, r, g, b);
+  }
+  // Pixel pairs: lane k of c1, c2 (0..255, in lane order) serves pixels 2k and 2k + 1 of bytes y, which are
+  // the low and high byte of 16-bit lane k, so each pixel meets its chroma in its own lane. The even and
+  // odd pixels' values are packed with the clamp, then interleaved back within each 16-byte block.
+  // The terms come from chromaTerms, so that the two rows of a 4:2:0 pair form them once.
+  static void pairs(const Terms& t, B y, B& r, B& g, B& b) {
+    using namespace simd;
+    static constexpr uint8_t kEvenOdd[16] = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
+    const Split e = lumaSplit(as<W>(y) & splat<W>(0xFF)), o = lumaSplit(as<W>(as<U>(y) >> 8));
+    auto channel = [&](const Split& c) {
+      return shuffleBytes(packSatBlocks<uint8_t>(sum(e, c.h, c.l), sum(o, c.h, c.l)), kEvenOdd);
+    };
+    r = channel(t.r), g = channel(t.g), b = channel(t.b);
+  }
   // m pixels of luma and chroma rows (c1 Cb or U, c2 Cr or V) to R, G and B rows: two registers of pixels a
   // step, the rest by the scalar form.
   static void block(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, uint8_t* r, uint8_t* g, uint8_t* b,
@@ -116,6 +199,14 @@ template <int Bpp, bool Bgr, Fourth A>
 struct PixelOut {
   uint8_t* p;
   uint8_t alpha;
+  // Whether putLanes exists: every form but AC4, whose kept fourth byte the row path leaves alone.
+  static constexpr bool kLanes = A != Fourth::Keep;
+  // sizeof(VU8) pixels from x0, one register a channel.
+  void putLanes(size_t x0, simd::VU8 r, simd::VU8 g, simd::VU8 b) const {
+    uint8_t* q = p + x0 * Bpp;
+    if constexpr (Bpp == 3) simd::joinBytes3(q, Bgr ? b : r, g, Bgr ? r : b);
+    else if constexpr (A == Fourth::Value) simd::joinBytes4(q, Bgr ? b : r, g, Bgr ? r : b, simd::splat<simd::VU8>(alpha));
+  }
   // Pixels x0 .. x0+m−1 from colour rows, 16 at a time by byte unpacks (four-byte pixels with a value) or
   // a register at a time by byte shuffles (three-byte pixels); an AC4 pixel keeps its fourth byte.
   void put(size_t x0, const uint8_t* r, const uint8_t* g, const uint8_t* b, size_t m) const {
@@ -169,6 +260,12 @@ struct PixelDst {
 // Three destination planes R, G, B with one step.
 struct PlaneOut {
   uint8_t *r, *g, *b;
+  static constexpr bool kLanes = true;
+  void putLanes(size_t x0, simd::VU8 rv, simd::VU8 gv, simd::VU8 bv) const {
+    simd::store(r + x0, rv);
+    simd::store(g + x0, gv);
+    simd::store(b + x0, bv);
+  }
   void put(size_t x0, const uint8_t* rs, const uint8_t* gs, const uint8_t* bs, size_t m) const {
     memcpy(r + x0, rs, m);
     memcpy(g + x0, gs, m);
@@ -215,6 +312,29 @@ struct Packed444 {
 struct PlanarChroma {
   const uint8_t *y, *c1, *c2;
   size_t last;
+  // The fused form: pixels below laneEnd have their group's chroma within the rows' samples.
+  static constexpr bool kLanes = true;
+  template <int S>
+  size_t laneEnd(size_t n) const {
+    const size_t whole = (last + 1) << S;
+    return whole < n ? whole : n;
+  }
+  template <class Fam, int S>
+  void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
+    const simd::VU8 yv = simd::load<simd::VU8>(y + x0);
+    if constexpr (S == 0) {
+      Fam::each(yv, simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g, b);
+    } else {
+      typename Fam::W u, v;
+      pairLanes(x0, u, v);
+      Fam::pairs(Fam::chromaTerms(u, v), yv, r, g, b);
+    }
+  }
+  // The chroma of pixels x0 .. x0 + 2·lanes − 1 (x0 even), one lane a pair.
+  template <class W>
+  void pairLanes(size_t x0, W& u, W& v) const {
+    u = simd::loadWiden<W, uint8_t>(c1 + x0 / 2), v = simd::loadWiden<W, uint8_t>(c2 + x0 / 2);
+  }
   int32_t luma(size_t x) const { return y[x]; }
   Chroma chroma(size_t k) const {
     const size_t i = k < last ? k : last;
@@ -242,6 +362,24 @@ struct PlanarChroma {
 template <bool Exchanged>
 struct InterleavedChroma {
   const uint8_t *y, *c;
+  // The fused form: each 16-bit word of the chroma row is one pair, its low byte first.
+  static constexpr bool kLanes = true;
+  template <int S>
+  size_t laneEnd(size_t n) const {
+    return n;
+  }
+  template <class W>
+  void pairLanes(size_t x0, W& u, W& v) const {
+    typedef simd::Vec<uint16_t, sizeof(W)> U;
+    const W w = simd::load<W>(c + x0), first = w & simd::splat<W>(0xFF), second = simd::as<W>(simd::as<U>(w) >> 8);
+    u = Exchanged ? second : first, v = Exchanged ? first : second;
+  }
+  template <class Fam, int S>
+  void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
+    typename Fam::W u, v;
+    pairLanes(x0, u, v);
+    Fam::pairs(Fam::chromaTerms(u, v), simd::load<simd::VU8>(y + x0), r, g, b);
+  }
   int32_t luma(size_t x) const { return y[x]; }
   Chroma chroma(size_t k) const {
     return Exchanged ? Chroma{c[2 * k + 1], c[2 * k]} : Chroma{c[2 * k], c[2 * k + 1]};
@@ -312,15 +450,66 @@ struct InterpolatedChroma {
 // vectorises, and the writer stores the colours. kBlock is a multiple of 4, so every block starts a group.
 constexpr size_t kBlock = 64;
 
+//
+// Readers and writers with a fused form (kLanes) take whole registers of pixels first, straight from the
+// rows through the family's register form; the rest of the row goes by blocks.
+template <class T, class = void>
+struct HasLanes {
+  static constexpr bool value = false;
+};
+template <class T>
+struct HasLanes<T, std::enable_if_t<T::kLanes>> {
+  static constexpr bool value = true;
+};
+
+// Pixels start .. n−1 by blocks (start a multiple of 4).
 template <class Fam, int S, class Reader, class Out>
-inline void decodeRow(const Reader& in, const Out& out, size_t n) {
+inline void decodeBlocks(const Reader& in, const Out& out, size_t start, size_t n) {
   uint8_t yb[kBlock], c1b[kBlock], c2b[kBlock], rb[kBlock], gb[kBlock], bb[kBlock];
-  for (size_t x0 = 0; x0 < n; x0 += kBlock) {
+  for (size_t x0 = start; x0 < n; x0 += kBlock) {
     const size_t m = n - x0 < kBlock ? n - x0 : kBlock;
     in.template gather<S>(x0, m, yb, c1b, c2b);
     Fam::block(yb, c1b, c2b, rb, gb, bb, m);
     out.put(x0, rb, gb, bb, m);
   }
+}
+
+template <class Fam, int S, class Reader, class Out>
+inline void decodeRow(const Reader& in, const Out& out, size_t n) {
+  size_t start = 0;
+  if constexpr (S <= 1 && HasLanes<Reader>::value && HasLanes<Out>::value) {
+    constexpr size_t step = sizeof(simd::VU8);
+    const size_t end = in.template laneEnd<S>(n);
+    for (; start + step <= end; start += step) {
+      simd::VU8 r, g, b;
+      in.template lanes<Fam, S>(start, r, g, b);
+      out.putLanes(start, r, g, b);
+    }
+  }
+  decodeBlocks<Fam, S>(in, out, start, n);
+}
+
+// The two rows of a 4:2:0 row pair, readers of the same chroma row: the fused form takes both rows'
+// registers from one set of chroma terms.
+template <class Fam, class Reader, class Out>
+inline void decodeRowPair(const Reader& top, const Reader& bottom, const Out& out0, const Out& out1, size_t n) {
+  size_t start = 0;
+  if constexpr (HasLanes<Reader>::value && HasLanes<Out>::value) {
+    constexpr size_t step = sizeof(simd::VU8);
+    const size_t end = top.template laneEnd<1>(n);
+    for (; start + step <= end; start += step) {
+      typename Fam::W u, v;
+      top.pairLanes(start, u, v);
+      const typename Fam::Terms t = Fam::chromaTerms(u, v);
+      simd::VU8 r, g, b;
+      Fam::pairs(t, simd::load<simd::VU8>(top.y + start), r, g, b);
+      out0.putLanes(start, r, g, b);
+      Fam::pairs(t, simd::load<simd::VU8>(bottom.y + start), r, g, b);
+      out1.putLanes(start, r, g, b);
+    }
+  }
+  decodeBlocks<Fam, 1>(top, out0, start, n);
+  decodeBlocks<Fam, 1>(bottom, out1, start, n);
 }
 
 // 4:2:0 three planes with a step each, chroma planes in the order of `Dst3` (a YCrCb source exchanged):
@@ -340,10 +529,9 @@ inline void decode420(const Src3& s, const Dst& d, Size2D roi) {
   eachRowPair(roi.height, [&](intptr_t j) {
     const uint8_t* c1 = rowAt(s.p[1], s.step[1], j);
     const uint8_t* c2 = rowAt(s.p[2], s.step[2], j);
-    for (int r = 0; r < 2; ++r) {
-      const PlanarChroma in{rowAt(s.p[0], s.step[0], 2 * j + r), c1, c2, pairs - 1};
-      decodeRow<Fam, 1>(in, d.row(2 * j + r), 2 * pairs);
-    }
+    const PlanarChroma top{rowAt(s.p[0], s.step[0], 2 * j), c1, c2, pairs - 1};
+    const PlanarChroma bottom{rowAt(s.p[0], s.step[0], 2 * j + 1), c1, c2, pairs - 1};
+    decodeRowPair<Fam>(top, bottom, d.row(2 * j), d.row(2 * j + 1), 2 * pairs);
   });
 }
 
