@@ -63,8 +63,13 @@ struct InverseFamily {
   // R, G, B of the Lanes<W>::kN pixels at y, c1, c2, in 16-bit lanes before the clamp.
   static void lanes(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, W& r, W& g, W& b) {
     using namespace simd;
-    const W l = loadWiden<W, uint8_t>(y) - splat<W>(static_cast<int16_t>(F.yOffset));
-    const W u = loadWiden<W, uint8_t>(c1) - splat<W>(128), v = loadWiden<W, uint8_t>(c2) - splat<W>(128);
+    lanes(loadWiden<W, uint8_t>(y), loadWiden<W, uint8_t>(c1), loadWiden<W, uint8_t>(c2), r, g, b);
+  }
+  // The same from lanes of Y, c1 and c2 (0..255), in any order.
+  static void lanes(W y, W c1, W c2, W& r, W& g, W& b) {
+    using namespace simd;
+    const W l = y - splat<W>(static_cast<int16_t>(F.yOffset));
+    const W u = c1 - splat<W>(128), v = c2 - splat<W>(128);
     const W two = splat<W>(2), kY = pairOf(lo(F.yMul), 16384);
     const D yLo = mulAddPairs(interleaveLo(l, two), kY), yHi = mulAddPairs(interleaveHi(l, two), kY);
     const W uvLo = interleaveLo(u, v), uvHi = interleaveHi(u, v);
@@ -129,22 +134,15 @@ struct InverseFamily {
     using namespace simd;
     return l.h + ch - (as<W>(roundedUpMean(as<U>(l.l), as<U>(cl))) >> 15);
   }
-  // sizeof(B) pixels from luma bytes y (in lane order) whose chroma lanes are given per half: the half
-  // of each 128-bit block that the byte unpacks give, pixels 0-7 (then 16-23) and 8-15 (then 24-31).
-  static void pixels(B y, const Terms& lo, const Terms& hi, B& r, B& g, B& b) {
-    using namespace simd;
-    const Split a = lumaSplit(as<W>(interleaveLo(y, zero<B>()))), c = lumaSplit(as<W>(interleaveHi(y, zero<B>())));
-    auto channel = [&](const Split& x, const Split& z) {
-      return packSatBlocks<uint8_t>(sum(a, x.h, x.l), sum(c, z.h, z.l));
-    };
-    r = channel(lo.r, hi.r), g = channel(lo.g, hi.g), b = channel(lo.b, hi.b);
-  }
-  // Pixels with chroma of their own: bytes y, c1, c2 in lane order.
+  // Pixels with chroma of their own: bytes y, c1, c2 in lane order, by the 32-bit form above (with no
+  // chroma shared, its pair products are the cheaper split), on the halves the byte unpacks give.
   static void each(B y, B c1, B c2, B& r, B& g, B& b) {
     using namespace simd;
-    const Terms lo = chromaTerms(as<W>(interleaveLo(c1, zero<B>())), as<W>(interleaveLo(c2, zero<B>())));
-    const Terms hi = chromaTerms(as<W>(interleaveHi(c1, zero<B>())), as<W>(interleaveHi(c2, zero<B>())));
-    pixels(y, lo, hi, r, g, b);
+    const B z = zero<B>();
+    W r0, g0, b0, r1, g1, b1;
+    lanes(as<W>(interleaveLo(y, z)), as<W>(interleaveLo(c1, z)), as<W>(interleaveLo(c2, z)), r0, g0, b0);
+    lanes(as<W>(interleaveHi(y, z)), as<W>(interleaveHi(c1, z)), as<W>(interleaveHi(c2, z)), r1, g1, b1);
+    r = packSatBlocks<uint8_t>(r0, r1), g = packSatBlocks<uint8_t>(g0, g1), b = packSatBlocks<uint8_t>(b0, b1);
   }
   // Pixel pairs: lane k of c1, c2 (0..255, in lane order) serves pixels 2k and 2k + 1 of bytes y, which are
   // the low and high byte of 16-bit lane k, so each pixel meets its chroma in its own lane. The even and
