@@ -43,6 +43,21 @@ constexpr SplitBytes3 kSplitBytes3{};
 template <int E>
 constexpr JoinBytes3<E> kJoinBytes3{};
 
+// The sizeof(V) pixels of two bytes at p (or pairs of bytes: the even and odd bytes of a row) into one
+// byte register per channel, pixels in lane order: each 16 bytes to their even bytes then odd bytes, then
+// 64-bit unpacks; a 32-byte register takes blocks 0 and 2, and 1 and 3, so the unpacks give lane order.
+// Exactly 2·sizeof(V) bytes are read.
+template <class V>
+WYQ_SIMD_INLINE void splitBytes2(const void* p, V (&c)[2]) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  static constexpr uint8_t split[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
+  typedef Vec<uint64_t, sizeof(V)> U64;
+  const uint8_t* q = static_cast<const uint8_t*>(p);
+  const U64 a = as<U64>(shuffleBytes(loadHalves<V>(q, q + 32), split));
+  const U64 b = as<U64>(shuffleBytes(loadHalves<V>(q + 16, q + 48), split));
+  c[0] = as<V>(interleaveLo(a, b));
+  c[1] = as<V>(interleaveHi(a, b));
+}
 // The sizeof(V) pixels of three bytes at p into one byte register per channel, pixels in lane order (a
 // 32-byte register takes its upper half's 16 pixels from 48 bytes further on); exactly 3·sizeof(V) bytes
 // are read.

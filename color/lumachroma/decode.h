@@ -400,6 +400,23 @@ template <const C2Order& O>
 struct Packed422 {
   const uint8_t* p;
   size_t pairs;
+  // The fused form over whole pairs: luma at the even or the odd bytes, each pair's chroma bytes in the
+  // other half, one 16-bit lane a pair.
+  static constexpr bool kLanes = true;
+  template <int S>
+  size_t laneEnd(size_t n) const {
+    return 2 * pairs < n ? 2 * pairs : n;
+  }
+  template <class Fam, int S>
+  void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
+    typedef typename Fam::W W;
+    typedef simd::Vec<uint16_t, sizeof(W)> U;
+    simd::VU8 c[2];
+    simd::splitBytes2(p + 2 * x0, c);
+    const W w = simd::as<W>(c[1 - O.y0]), first = w & simd::splat<W>(0xFF), second = simd::as<W>(simd::as<U>(w) >> 8);
+    const bool c1First = O.c1 < O.c2;
+    Fam::pairs(Fam::chromaTerms(c1First ? first : second, c1First ? second : first), c[O.y0], r, g, b);
+  }
   int32_t luma(size_t x) const { return p[4 * (x >> 1) + ((x & 1) ? O.y1 : O.y0)]; }
   Chroma chroma(size_t k) const {
     const uint8_t* q = p + 4 * k;

@@ -1,7 +1,7 @@
-// The colour kernels' pixel loads and stores of the vector layer (three- and four-byte pixels split into
-// channel registers and joined back) at every width the build has, against the byte layout itself: rows
-// of every length 0 .. 3 registers + 1 pixels, whole registers by the operation and the rest by plain
-// bytes, at every alignment 0 .. 63, each row against a no-access page at either end.
+// The colour kernels' pixel loads and stores of the vector layer (two-, three- and four-byte pixels split
+// into channel registers, three- and four-byte pixels joined back) at every width the build has, against
+// the byte layout itself: rows of every length 0 .. 3 registers + 1 pixels, whole registers by the
+// operation and the rest by plain bytes, at every alignment 0 .. 63, against a no-access page at either end.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -59,6 +59,15 @@ void eachPlacement(size_t maxPixels, F&& f) {
 template <class V>
 void checkSplit() {
   constexpr size_t R = sizeof(V);
+  eachPlacement<2>(3 * R + 1, [](uint8_t* p, size_t n, const Row<2>& row) {
+    std::memcpy(p, row.pixels.data(), 2 * n);
+    for (size_t i = 0; i + R <= n; i += R) {
+      V c[2];
+      splitBytes2(p + 2 * i, c);
+      for (int k = 0; k < 2; ++k)
+        for (size_t j = 0; j < R; ++j) ASSERT_EQ(c[k][j], row.channels[k][i + j]) << "channel " << k << " pixel " << i + j;
+    }
+  });
   eachPlacement<3>(3 * R + 1, [](uint8_t* p, size_t n, const Row<3>& row) {
     std::memcpy(p, row.pixels.data(), 3 * n);
     for (size_t i = 0; i + R <= n; i += R) {
@@ -101,7 +110,7 @@ void checkJoin() {
   });
 }
 
-TEST(PixelBytes, SplitThreeAndFourBytePixels) {
+TEST(PixelBytes, SplitTwoThreeAndFourBytePixels) {
   forWidths<uint8_t>([](auto tag) { checkSplit<typename decltype(tag)::type>(); });
 }
 
