@@ -295,6 +295,19 @@ inline void gatherEach(const Reader& in, size_t x0, size_t m, uint8_t* y, uint8_
 template <int Bpp>
 struct Packed444 {
   const uint8_t* p;
+  // The fused form: registers of pixels split into their bytes.
+  static constexpr bool kLanes = true;
+  template <int S>
+  size_t laneEnd(size_t n) const {
+    return n;
+  }
+  template <class Fam, int S>
+  void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
+    simd::VU8 c[Bpp];
+    if constexpr (Bpp == 3) simd::splitBytes3(p + 3 * x0, c);
+    else simd::splitBytes4(p + 4 * x0, c);
+    Fam::each(c[0], c[1], c[2], r, g, b);
+  }
   int32_t luma(size_t x) const { return p[x * Bpp]; }
   Chroma chroma(size_t k) const { return Chroma{p[k * Bpp + 1], p[k * Bpp + 2]}; }
   template <int S>
@@ -445,6 +458,22 @@ struct Packed422 {
 struct InterpolatedChroma {
   const uint8_t *y, *c1, *c2;
   size_t n;
+  // The fused form, over the pairs before the last: a pair's samples k and k + 1 widened, the mean by the
+  // rounded-up mean ((a + b + 1) >> 1 exactly), sample and mean the low and high byte of one 16-bit lane.
+  static constexpr bool kLanes = true;
+  template <int S>
+  size_t laneEnd(size_t m) const {
+    return 2 * (n - 1) < m ? 2 * (n - 1) : m;
+  }
+  template <class Fam, int S>
+  void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
+    typedef typename Fam::U U;
+    auto pixels = [&](const uint8_t* c) {
+      const U a = simd::loadWiden<U, uint8_t>(c + x0 / 2), next = simd::loadWiden<U, uint8_t>(c + x0 / 2 + 1);
+      return simd::as<simd::VU8>(a | (simd::roundedUpMean(a, next) << 8));
+    };
+    Fam::each(simd::load<simd::VU8>(y + x0), pixels(c1), pixels(c2), r, g, b);
+  }
   int32_t luma(size_t x) const { return y[x]; }
   Chroma chroma(size_t x) const {
     const size_t k = x >> 1;
