@@ -335,10 +335,20 @@ struct PlanarChroma {
     const simd::VU8 yv = simd::load<simd::VU8>(y + x0);
     if constexpr (S == 0) {
       Fam::each(yv, simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g, b);
-    } else {
+    } else if constexpr (S == 1) {
       typename Fam::W u, v;
       pairLanes(x0, u, v);
       Fam::pairs(Fam::chromaTerms(u, v), yv, r, g, b);
+    } else {
+      // Runs of four: each sample zero-extended into a 32-bit lane, then copied into its upper half, so
+      // both pairs of the run take it (exactly the run's samples are read).
+      typedef typename Fam::W W;
+      typedef simd::Vec<uint32_t, sizeof(W)> Q;
+      auto twice = [&](const uint8_t* c) {
+        const Q q = simd::loadWiden<Q, uint8_t>(c + x0 / 4);
+        return simd::as<W>(q | (q << 16));
+      };
+      Fam::pairs(Fam::chromaTerms(twice(c1), twice(c2)), yv, r, g, b);
     }
   }
   // The chroma of pixels x0 .. x0 + 2·lanes − 1 (x0 even), one lane a pair.
@@ -496,7 +506,8 @@ constexpr size_t kBlock = 64;
 
 //
 // Readers and writers with a fused form (kLanes) take whole registers of pixels first, straight from the
-// rows through the family's register form; the rest of the row goes by blocks.
+// rows through the family's register form (each reader has it for the group sizes it is used with); the
+// rest of the row goes by blocks.
 template <class T, class = void>
 struct HasLanes {
   static constexpr bool value = false;
@@ -521,7 +532,7 @@ inline void decodeBlocks(const Reader& in, const Out& out, size_t start, size_t 
 template <class Fam, int S, class Reader, class Out>
 inline void decodeRow(const Reader& in, const Out& out, size_t n) {
   size_t start = 0;
-  if constexpr (S <= 1 && HasLanes<Reader>::value && HasLanes<Out>::value) {
+  if constexpr (HasLanes<Reader>::value && HasLanes<Out>::value) {
     constexpr size_t step = sizeof(simd::VU8);
     const size_t end = in.template laneEnd<S>(n);
     for (; start + step <= end; start += step) {
