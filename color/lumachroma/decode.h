@@ -107,19 +107,32 @@ struct InverseFamily {
     }
     return Split{h, low};
   }
-  // Lanes of u and v (the chroma minus 128) through coefficients cu, cv: the lo parts in 32-bit pair
-  // products with the rounding 2^15 − 1, the hi parts (small multiples of u, v) added to the high half.
-  static Split chromaSplit(W u, W v, int32_t cu, int32_t cv) {
+  // Lanes of u and v (the chroma minus 128) through coefficients cu, cv, with the rounding 2^15 − 1. The
+  // low half is the wrapped sum of the 16-bit products of the lo parts and the rounding. The high half,
+  // with one coefficient c: x·lo(c) = 2^16·mulHigh + q (q the wrapped product), and the rounding carries
+  // out of q + 2^15 − 1 exactly when the rounded-up mean of q and 2^15 − 2 reaches 2^15. With two, from
+  // the 32-bit pair products. The hi parts (small multiples of u, v) go to the high half.
+  template <int32_t cu, int32_t cv>
+  static Split chromaSplit(W u, W v) {
     using namespace simd;
-    const W k = pairOf(lo(cu), lo(cv));
-    const D bias = splat<D>(32767);
-    const D a = mulAddPairs(interleaveLo(u, v), k) + bias, b = mulAddPairs(interleaveHi(u, v), k) + bias;
-    W h = packSatBlocks<int16_t>(a >> 16, b >> 16);
-    if (hi(cu) != 0) h += u * splat<W>(static_cast<int16_t>(hi(cu)));
-    if (hi(cv) != 0) h += v * splat<W>(static_cast<int16_t>(hi(cv)));
-    // The low halves sign-extended, so the signed pack keeps their bits.
-    const D la = as<D>(as<VU32>(a) << 16) >> 16, lb = as<D>(as<VU32>(b) << 16) >> 16;
-    return Split{h, packSatBlocks<int16_t>(la, lb)};
+    U low = splat<U>(32767);
+    if constexpr (lo(cu) != 0) low += as<U>(u) * splat<U>(static_cast<uint16_t>(lo(cu)));
+    if constexpr (lo(cv) != 0) low += as<U>(v) * splat<U>(static_cast<uint16_t>(lo(cv)));
+    W h;
+    if constexpr (cu == 0 || cv == 0) {
+      constexpr int32_t c = cu == 0 ? cv : cu;
+      const W x = cu == 0 ? v : u;
+      const U q = as<U>(x) * splat<U>(static_cast<uint16_t>(lo(c)));
+      h = mulHigh(x, splat<W>(static_cast<int16_t>(lo(c)))) - (as<W>(roundedUpMean(q, splat<U>(32766))) >> 15);
+    } else {
+      const W k = pairOf(lo(cu), lo(cv));
+      const D bias = splat<D>(32767);
+      const D a = mulAddPairs(interleaveLo(u, v), k) + bias, b = mulAddPairs(interleaveHi(u, v), k) + bias;
+      h = packSatBlocks<int16_t>(a >> 16, b >> 16);
+    }
+    if constexpr (hi(cu) != 0) h += u * splat<W>(static_cast<int16_t>(hi(cu)));
+    if constexpr (hi(cv) != 0) h += v * splat<W>(static_cast<int16_t>(hi(cv)));
+    return Split{h, as<W>(low)};
   }
   struct Terms {
     Split r, g, b;
@@ -127,7 +140,7 @@ struct InverseFamily {
   // Chroma lanes c1, c2 (0..255) to the three channels' halves.
   static Terms chromaTerms(W c1, W c2) {
     const W u = c1 - simd::splat<W>(128), v = c2 - simd::splat<W>(128);
-    return Terms{chromaSplit(u, v, 0, F.rV), chromaSplit(u, v, -F.gU, -F.gV), chromaSplit(u, v, F.bU, 0)};
+    return Terms{chromaSplit<0, F.rV>(u, v), chromaSplit<-F.gU, -F.gV>(u, v), chromaSplit<F.bU, 0>(u, v)};
   }
   // The channel value before the clamp, within −300..600.
   static W sum(const Split& l, const W& ch, const W& cl) {
