@@ -43,6 +43,12 @@ constexpr Inverse kInvBt709Hdtv{65536, 0, 100925, 11993, 30081, 119013};
 
 inline uint8_t clamp255(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
+// The low and high byte of each 16-bit lane of v, in 16-bit lanes: the even and odd bytes of a row.
+inline void wordBytes(simd::VU8 v, simd::VS16& low, simd::VS16& high) {
+  low = simd::as<simd::VS16>(v) & simd::splat<simd::VS16>(0xFF);
+  high = simd::as<simd::VS16>(simd::as<simd::VU16>(v) >> 8);
+}
+
 template <const Inverse& F>
 struct InverseFamily {
   // The vector form. Each coefficient is split as c = 65536·q + d with |d| < 2^15: for a sum 65536·A + B,
@@ -164,7 +170,9 @@ struct InverseFamily {
   static void pairs(const Terms& t, B y, B& r, B& g, B& b) {
     using namespace simd;
     static constexpr uint8_t kEvenOdd[16] = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
-    const Split e = lumaSplit(as<W>(y) & splat<W>(0xFF)), o = lumaSplit(as<W>(as<U>(y) >> 8));
+    W even, odd;
+    wordBytes(y, even, odd);
+    const Split e = lumaSplit(even), o = lumaSplit(odd);
     auto channel = [&](const Split& c) {
       return shuffleBytes(packSatBlocks<uint8_t>(sum(e, c.h, c.l), sum(o, c.h, c.l)), kEvenOdd);
     };
@@ -292,6 +300,14 @@ struct PlaneDst {
 
 // ---- readers -------------------------------------------------------------------------------------------
 
+// The register form of a reader of pixel pairs with pairLanes: the chroma of the pairs, then its luma row.
+template <class Fam, class Reader>
+inline void pairsOf(const Reader& in, size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) {
+  typename Fam::W u, v;
+  in.pairLanes(x0, u, v);
+  Fam::pairs(Fam::chromaTerms(u, v), simd::load<simd::VU8>(in.y + x0), r, g, b);
+}
+
 // A row reader gives the luma of pixel x and the chroma pair of group k, and gathers m pixels from x0 (a
 // multiple of 4) into byte rows, each group's chroma repeated over its pixels.
 template <int S, class Reader>
@@ -349,9 +365,7 @@ struct PlanarChroma {
     if constexpr (S == 0) {
       Fam::each(yv, simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g, b);
     } else if constexpr (S == 1) {
-      typename Fam::W u, v;
-      pairLanes(x0, u, v);
-      Fam::pairs(Fam::chromaTerms(u, v), yv, r, g, b);
+      pairsOf<Fam>(*this, x0, r, g, b);
     } else {
       // Runs of four: each sample zero-extended into a 32-bit lane, then copied into its upper half, so
       // both pairs of the run take it (exactly the run's samples are read).
@@ -365,9 +379,8 @@ struct PlanarChroma {
     }
   }
   // The chroma of pixels x0 .. x0 + 2·lanes − 1 (x0 even), one lane a pair.
-  template <class W>
-  void pairLanes(size_t x0, W& u, W& v) const {
-    u = simd::loadWiden<W, uint8_t>(c1 + x0 / 2), v = simd::loadWiden<W, uint8_t>(c2 + x0 / 2);
+  void pairLanes(size_t x0, simd::VS16& u, simd::VS16& v) const {
+    u = simd::loadWiden<simd::VS16, uint8_t>(c1 + x0 / 2), v = simd::loadWiden<simd::VS16, uint8_t>(c2 + x0 / 2);
   }
   int32_t luma(size_t x) const { return y[x]; }
   Chroma chroma(size_t k) const {
@@ -402,17 +415,14 @@ struct InterleavedChroma {
   size_t laneEnd(size_t n) const {
     return n;
   }
-  template <class W>
-  void pairLanes(size_t x0, W& u, W& v) const {
-    typedef simd::Vec<uint16_t, sizeof(W)> U;
-    const W w = simd::load<W>(c + x0), first = w & simd::splat<W>(0xFF), second = simd::as<W>(simd::as<U>(w) >> 8);
+  void pairLanes(size_t x0, simd::VS16& u, simd::VS16& v) const {
+    simd::VS16 first, second;
+    wordBytes(simd::load<simd::VU8>(c + x0), first, second);
     u = Exchanged ? second : first, v = Exchanged ? first : second;
   }
   template <class Fam, int S>
   void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
-    typename Fam::W u, v;
-    pairLanes(x0, u, v);
-    Fam::pairs(Fam::chromaTerms(u, v), simd::load<simd::VU8>(y + x0), r, g, b);
+    pairsOf<Fam>(*this, x0, r, g, b);
   }
   int32_t luma(size_t x) const { return y[x]; }
   Chroma chroma(size_t k) const {
@@ -445,11 +455,10 @@ struct Packed422 {
   }
   template <class Fam, int S>
   void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
-    typedef typename Fam::W W;
-    typedef simd::Vec<uint16_t, sizeof(W)> U;
     simd::VU8 c[2];
     simd::splitBytes2(p + 2 * x0, c);
-    const W w = simd::as<W>(c[1 - O.y0]), first = w & simd::splat<W>(0xFF), second = simd::as<W>(simd::as<U>(w) >> 8);
+    simd::VS16 first, second;
+    wordBytes(c[1 - O.y0], first, second);
     const bool c1First = O.c1 < O.c2;
     Fam::pairs(Fam::chromaTerms(c1First ? first : second, c1First ? second : first), c[O.y0], r, g, b);
   }
@@ -517,7 +526,6 @@ struct InterpolatedChroma {
 // vectorises, and the writer stores the colours. kBlock is a multiple of 4, so every block starts a group.
 constexpr size_t kBlock = 64;
 
-//
 // Readers and writers with a fused form (kLanes) take whole registers of pixels first, straight from the
 // rows through the family's register form (each reader has it for the group sizes it is used with); the
 // rest of the row goes by blocks.
