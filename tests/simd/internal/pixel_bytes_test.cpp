@@ -56,66 +56,64 @@ void eachPlacement(size_t maxPixels, F&& f) {
     }
 }
 
-template <class V>
+// The layer's split and join of C-byte pixels.
+template <int C, class V>
+void split(const uint8_t* p, V (&c)[C]) {
+  if constexpr (C == 2) splitBytes2(p, c);
+  else if constexpr (C == 3) splitBytes3(p, c);
+  else splitBytes4(p, c);
+}
+template <int C, class V>
+void join(uint8_t* p, const V (&c)[C]) {
+  if constexpr (C == 3) joinBytes3(p, c[0], c[1], c[2]);
+  else joinBytes4(p, c[0], c[1], c[2], c[3]);
+}
+
+template <class V, int C>
 void checkSplit() {
   constexpr size_t R = sizeof(V);
-  eachPlacement<2>(3 * R + 1, [](uint8_t* p, size_t n, const Row<2>& row) {
-    std::memcpy(p, row.pixels.data(), 2 * n);
+  eachPlacement<C>(3 * R + 1, [](uint8_t* p, size_t n, const Row<C>& row) {
+    std::memcpy(p, row.pixels.data(), C * n);
     for (size_t i = 0; i + R <= n; i += R) {
-      V c[2];
-      splitBytes2(p + 2 * i, c);
-      for (int k = 0; k < 2; ++k)
-        for (size_t j = 0; j < R; ++j) ASSERT_EQ(c[k][j], row.channels[k][i + j]) << "channel " << k << " pixel " << i + j;
-    }
-  });
-  eachPlacement<3>(3 * R + 1, [](uint8_t* p, size_t n, const Row<3>& row) {
-    std::memcpy(p, row.pixels.data(), 3 * n);
-    for (size_t i = 0; i + R <= n; i += R) {
-      V c[3];
-      splitBytes3(p + 3 * i, c);
-      for (int k = 0; k < 3; ++k)
-        for (size_t j = 0; j < R; ++j) ASSERT_EQ(c[k][j], row.channels[k][i + j]) << "channel " << k << " pixel " << i + j;
-    }
-  });
-  eachPlacement<4>(3 * R + 1, [](uint8_t* p, size_t n, const Row<4>& row) {
-    std::memcpy(p, row.pixels.data(), 4 * n);
-    for (size_t i = 0; i + R <= n; i += R) {
-      V c[4];
-      splitBytes4(p + 4 * i, c);
-      for (int k = 0; k < 4; ++k)
+      V c[C];
+      split<C>(p + C * i, c);
+      for (int k = 0; k < C; ++k)
         for (size_t j = 0; j < R; ++j) ASSERT_EQ(c[k][j], row.channels[k][i + j]) << "channel " << k << " pixel " << i + j;
     }
   });
 }
 
 // Joins write exactly their registers' pixels: the tail keeps its bytes.
-template <class V>
+template <class V, int C>
 void checkJoin() {
   constexpr size_t R = sizeof(V);
-  eachPlacement<3>(3 * R + 1, [](uint8_t* p, size_t n, const Row<3>& row) {
+  eachPlacement<C>(3 * R + 1, [](uint8_t* p, size_t n, const Row<C>& row) {
     size_t i = 0;
-    for (; i + R <= n; i += R)
-      joinBytes3(p + 3 * i, load<V>(row.channels[0].data() + i), load<V>(row.channels[1].data() + i),
-                 load<V>(row.channels[2].data() + i));
-    for (size_t t = 3 * i; t < 3 * n; ++t) ASSERT_EQ(p[t], 0xA5) << "past the registers, n " << n;
-    ASSERT_EQ(std::memcmp(p, row.pixels.data(), 3 * i), 0) << "n " << n;
-  });
-  eachPlacement<4>(3 * R + 1, [](uint8_t* p, size_t n, const Row<4>& row) {
-    size_t i = 0;
-    for (; i + R <= n; i += R)
-      joinBytes4(p + 4 * i, load<V>(row.channels[0].data() + i), load<V>(row.channels[1].data() + i),
-                 load<V>(row.channels[2].data() + i), load<V>(row.channels[3].data() + i));
-    for (size_t t = 4 * i; t < 4 * n; ++t) ASSERT_EQ(p[t], 0xA5) << "past the registers, n " << n;
-    for (size_t t = 0; t < 4 * i; ++t) ASSERT_EQ(p[t], row.pixels[t]) << "byte " << t << ", n " << n;
+    for (; i + R <= n; i += R) {
+      V c[C];
+      for (int k = 0; k < C; ++k) c[k] = load<V>(row.channels[k].data() + i);
+      join<C>(p + C * i, c);
+    }
+    for (size_t t = C * i; t < C * n; ++t) ASSERT_EQ(p[t], 0xA5) << "past the registers, n " << n;
+    for (size_t t = 0; t < C * i; ++t) ASSERT_EQ(p[t], row.pixels[t]) << "byte " << t << ", n " << n;
   });
 }
 
 TEST(PixelBytes, SplitTwoThreeAndFourBytePixels) {
-  forWidths<uint8_t>([](auto tag) { checkSplit<typename decltype(tag)::type>(); });
+  forWidths<uint8_t>([](auto tag) {
+    using V = typename decltype(tag)::type;
+    checkSplit<V, 2>();
+    checkSplit<V, 3>();
+    checkSplit<V, 4>();
+  });
 }
 
 TEST(PixelBytes, JoinThreeAndFourBytePixels) {
-  forWidths<uint8_t>([](auto tag) { checkJoin<typename decltype(tag)::type>(); });
+  forWidths<uint8_t>([](auto tag) {
+    using V = typename decltype(tag)::type;
+    checkJoin<V, 3>();
+    checkJoin<V, 4>();
+  });
 }
 
 }  // namespace
