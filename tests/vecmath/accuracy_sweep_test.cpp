@@ -10,8 +10,9 @@
 // smallest normal number at least, so that subnormal results are measured by their absolute error.
 //
 // The sweep runs in every vector-math build, AVX2 and SSSE3 of both word sizes (the 32-bit builds' code
-// differs from the x86-64 builds'), and not in the sanitizer tree. About a minute of one core per build, half of it MPFR's erfc between
-// 2.5 and 13 (for Erfc, CdfNorm and the inverses' Newton steps), spread over the test shards.
+// differs from the x86-64 builds'), over the same arguments in all four, and not in the sanitizer tree.
+// About 40 s of one core per x86-64 build and 75 s per 32-bit one (MPFR's 32-bit limbs), half of it MPFR's
+// erfc between 2.5 and 13 (for Erfc, CdfNorm and the inverses' Newton steps), spread over the test shards.
 #include <gmp.h>
 #include <gtest/gtest.h>
 #include <mpfr.h>

@@ -171,10 +171,10 @@ void checkForward() {
               continue;
             }
             const float fx = float(double(lx)), fy = float(double(ly));
-            T out[4];  // E <= 4 (the bound in the loop below is for GCC 12's -O3 overflow warning)
+            T out[16];  // E <= 4 used; the room keeps GCC 12's -O3 bounds warnings on the vectorised loops quiet
             if (kind == 1) {
               if (std::fabs(lx - std::floor(lx) - 0.5L) < 1e-6L || std::fabs(ly - std::floor(ly) - 0.5L) < 1e-6L) continue;
-              for (int ch = 0; ch < E && ch < 4; ++ch) out[ch] = s.at(long(std::nearbyint(double(lx))), long(std::nearbyint(double(ly))), ch);
+              for (int ch = 0; ch < E; ++ch) out[ch] = s.at(long(std::nearbyint(double(lx))), long(std::nearbyint(double(ly))), ch);
             } else if (kind == 2) {
               rf::sharedLinear(s, fx, fy, rf::Box{0, 0, W - 1, H - 1, W - 1, H - 1}, out, E);
             } else if constexpr (std::is_same_v<T, uint16_t>) {
