@@ -43,6 +43,21 @@ constexpr SplitBytes3 kSplitBytes3{};
 template <int E>
 constexpr JoinBytes3<E> kJoinBytes3{};
 
+// The sizeof(V) pixels of two bytes at p (or pairs of bytes: the even and odd bytes of a row) into one
+// byte register per channel, pixels in lane order: each 16 bytes to their even bytes then odd bytes, then
+// 64-bit unpacks; a 32-byte register takes blocks 0 and 2, and 1 and 3, so the unpacks give lane order.
+// Exactly 2·sizeof(V) bytes are read.
+template <class V>
+WYQ_SIMD_INLINE void splitBytes2(const void* p, V (&c)[2]) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  static constexpr uint8_t split[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
+  typedef Vec<uint64_t, sizeof(V)> U64;
+  const uint8_t* q = static_cast<const uint8_t*>(p);
+  const U64 a = as<U64>(shuffleBytes(loadHalves<V>(q, q + 32), split));
+  const U64 b = as<U64>(shuffleBytes(loadHalves<V>(q + 16, q + 48), split));
+  c[0] = as<V>(interleaveLo(a, b));
+  c[1] = as<V>(interleaveHi(a, b));
+}
 // The sizeof(V) pixels of three bytes at p into one byte register per channel, pixels in lane order (a
 // 32-byte register takes its upper half's 16 pixels from 48 bytes further on); exactly 3·sizeof(V) bytes
 // are read.
@@ -84,6 +99,33 @@ WYQ_SIMD_INLINE void joinBytes3(void* p, V a, V b, V c) {
   for (int j = 0; j < 3; ++j)
     storeHalves(q + 16 * j, q + 48 + 16 * j,
                 shuffleBytes(a, t.m[j][0]) | shuffleBytes(b, t.m[j][1]) | shuffleBytes(c, t.m[j][2]));
+}
+
+// The reverse of splitBytes4: the byte lanes of a, b, c, d joined into pixels of four bytes a, b, c, d at p,
+// pixels in lane order, exactly 4·sizeof(V) bytes. Byte then 16-bit unpacks give each 128-bit block four
+// pixels; a 32-byte register's blocks hold pixels 16 apart, put back in order by one block exchange per
+// store.
+template <class V>
+WYQ_SIMD_INLINE void joinBytes4(void* p, V a, V b, V c, V d) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  typedef Vec<uint16_t, sizeof(V)> U16;
+  const U16 abLo = as<U16>(interleaveLo(a, b)), abHi = as<U16>(interleaveHi(a, b));
+  const U16 cdLo = as<U16>(interleaveLo(c, d)), cdHi = as<U16>(interleaveHi(c, d));
+  const V p0 = as<V>(interleaveLo(abLo, cdLo)), p1 = as<V>(interleaveHi(abLo, cdLo));
+  const V p2 = as<V>(interleaveLo(abHi, cdHi)), p3 = as<V>(interleaveHi(abHi, cdHi));
+  uint8_t* q = static_cast<uint8_t*>(p);
+  if constexpr (sizeof(V) == 32) {
+    const __m256i x0 = nat(p0), x1 = nat(p1), x2 = nat(p2), x3 = nat(p3);
+    store(q, fromNat<V>(_mm256_permute2x128_si256(x0, x1, 0x20)));
+    store(q + 32, fromNat<V>(_mm256_permute2x128_si256(x2, x3, 0x20)));
+    store(q + 64, fromNat<V>(_mm256_permute2x128_si256(x0, x1, 0x31)));
+    store(q + 96, fromNat<V>(_mm256_permute2x128_si256(x2, x3, 0x31)));
+  } else {
+    store(q, p0);
+    store(q + 16, p1);
+    store(q + 32, p2);
+    store(q + 48, p3);
+  }
 }
 
 }  // namespace simd

@@ -15,8 +15,9 @@ list(APPEND WYQ_TEST_PACKAGES libdeflate-dev liblzo2-dev libbz2-dev libzfp-dev c
 # The regular-expression peer (oracle and bench rival) and the Unicode character database its tables are
 # checked against.
 list(APPEND WYQ_TEST_PACKAGES libpcre2-dev unicode-data)
-# The correctly rounded reference of the vector-math accuracy sweep.
-list(APPEND WYQ_TEST_PACKAGES libmpfr-dev libgmp-dev)
+# The correctly rounded reference of the vector-math accuracy sweep, for both word sizes: the 32-bit test
+# programs link Debian's i386 copies (multiarch; the installer below adds the architecture to dpkg).
+list(APPEND WYQ_TEST_PACKAGES libmpfr-dev libgmp-dev libmpfr-dev:i386 libgmp-dev:i386)
 # The image and colour peers: FFTW (the two-dimensional FFT's layout and scale), OpenCV and libyuv (colour
 # conversions), found through pkg-config or by header and library.
 list(APPEND WYQ_TEST_PACKAGES pkg-config libfftw3-dev libopencv-dev libyuv-dev)
@@ -38,8 +39,9 @@ function(wyq_missing_packages out)
 endfunction()
 
 # wyq_install_missing_packages(<result> packages...): installs the missing ones when running as root (no
-# recommended extras). <result> is "" when nothing was missing, "installed <list>" when they were
-# installed, and otherwise the reason they are still missing (also printed as a warning).
+# recommended extras); a package named <name>:<arch> of another architecture first adds that architecture
+# to dpkg's list. <result> is "" when nothing was missing, "installed <list>" when they were installed, and
+# otherwise the reason they are still missing (also printed as a warning).
 function(wyq_install_missing_packages result)
   set(${result} "" PARENT_SCOPE)
   find_program(WYQ_DPKG_QUERY dpkg-query)
@@ -59,6 +61,15 @@ function(wyq_install_missing_packages result)
   endif()
   list(JOIN missing " " names)
   message(STATUS "wyq: installing ${names}")
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE native OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND dpkg --print-foreign-architectures OUTPUT_VARIABLE foreign)
+  string(REGEX REPLACE "[ \t\r\n]+" ";" foreign "${foreign}")
+  foreach(p IN LISTS missing)
+    if(p MATCHES ":([a-z0-9]+)$" AND NOT CMAKE_MATCH_1 STREQUAL native AND NOT CMAKE_MATCH_1 IN_LIST foreign)
+      execute_process(COMMAND dpkg --add-architecture ${CMAKE_MATCH_1})
+      list(APPEND foreign ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
   set(install "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ${names} >/dev/null")
   execute_process(COMMAND sh -c "apt-get update -qq && ${install}" RESULT_VARIABLE rc)
   wyq_missing_packages(still ${missing})

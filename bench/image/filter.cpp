@@ -43,18 +43,21 @@ std::vector<int16_t> binomial(int k, int32_t* sum) {
   return out;
 }
 
+// extra: added to the 8u divisor (the sum of the taps, a power of two), so that the quotients are no shifts.
 template <class T>
-void bordered(int ch, int k) {
+void bordered(int ch, int k, int32_t extra = 0) {
   const int px = ch * static_cast<int>(sizeof(T));
+  const std::string shape = "_C" + std::to_string(ch) + "R";
   const std::string name = std::string("FilterBorder_") +
                            (std::is_same_v<T, Wyq8u> ? "8u" : std::is_same_v<T, Wyq16u> ? "16u"
                             : std::is_same_v<T, Wyq16s> ? "16s" : std::is_same_v<T, Wyq32f> ? "32f" : "64f") +
-                           "_C" + std::to_string(ch) + "R_" + std::to_string(k) + "x" + std::to_string(k);
-  const std::string wyqName = "wyqi" + name.substr(0, name.rfind('_'));
+                           shape + "_" + std::to_string(k) + "x" + std::to_string(k) + (extra ? "_divisor" : "");
+  const std::string wyqName = "wyqi" + name.substr(0, name.find(shape) + shape.size());
   const auto fn = wyqFunction<Entry<T>>(wyqName.c_str());
   if (!fn) return;
   int32_t divisor;
   const std::vector<int16_t> taps = binomial(k, &divisor);
+  divisor += extra;
   std::vector<float> f(taps.size());
   std::vector<double> d(taps.size());
   for (size_t i = 0; i < taps.size(); ++i) f[i] = static_cast<float>(taps[i]) / divisor, d[i] = f[i];
@@ -127,6 +130,7 @@ void inPlace64f(int k) {
 void registerFilterCases() {
   for (int k : {3, 5, 7}) {
     for (int ch : {1, 3, 4}) bordered<Wyq8u>(ch, k);
+    bordered<Wyq8u>(1, k, 17);
     bordered<Wyq16s>(1, k);
     bordered<Wyq16u>(1, k);
     for (int ch : {1, 3, 4}) bordered<Wyq32f>(ch, k);

@@ -3,8 +3,10 @@
 // and 64f in C1, C3, C4, 16u and 16s C1; other weights) and INTER_AREA (8u, 16u, 16s, 32f in C1, C3, C4;
 // reductions only), and the cubic (B = 0, C = 1/2, the float tables and the 8u fixed-point ones) and
 // three-lobe Lanczos resizes against INTER_CUBIC (another cubic) and INTER_LANCZOS4 (eight taps against
-// six, for information), sources of 1920 x 1080 and 64 x 64 to half, two thirds and twice their size, as
-// one tile. A case's size is the source's bytes.
+// six, for information), sources of 1920 x 1080 and 64 x 64 to half and two thirds of their size, and of
+// 960 x 540 and 64 x 64 to twice it (a 3840 x 2160 destination of 12-byte pixels or more would not fit a
+// bench buffer), as one tile. A case's size is the source's bytes.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,21 @@ struct Prepared {
   std::vector<uint8_t> spec, buf;
 };
 
+// The large source of a scale: the whole image for reductions; for enlargements the one whose destination
+// is the whole image, so that every destination of up to 32-byte pixels fits one bench buffer.
+Size2D largeSource(const Scale& sc) { return sc.num > sc.den ? Size2D{960, 540} : Size2D{1920, 1080}; }
+// A case's sizes: the source bytes of the region and of the large source.
+Sizes sourceBytes(int px, const Scale& sc) {
+  const Size2D l = largeSource(sc);
+  return {size_t{64} * 64 * px, size_t(l.width) * l.height * px};
+}
+// The source and destination of a case of `bytes`.
+void shapesOf(size_t bytes, int px, const Scale& sc, Size2D& src, Size2D& dst) {
+  src = bytes == size_t{64} * 64 * px ? Size2D{64, 64} : largeSource(sc);
+  dst = {src.width * sc.num / sc.den, src.height * sc.num / sc.den};
+  if (size_t(dst.width) * dst.height * px > kBufferBytes) std::abort();
+}
+
 // One interpolation, type and layout at the three scales.
 template <class T>
 void resizeCases(const std::string& interp, const std::string& t, int ch) {
@@ -56,10 +73,7 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
   cv::setNumThreads(1);
   for (const Scale& sc : kScales) {
     if (super && sc.num > sc.den) continue;
-    auto shapes = [=](size_t bytes, Size2D& src, Size2D& dst) {
-      src = bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080};
-      dst = {src.width * sc.num / sc.den, src.height * sc.num / sc.den};
-    };
+    auto shapes = [=](size_t bytes, Size2D& src, Size2D& dst) { shapesOf(bytes, px, sc, src, dst); };
     pair(
         "Resize" + interp + "_" + t + "_C" + std::to_string(ch) + "R_" + sc.name, "opencv",
         [=](size_t bytes) {
@@ -90,7 +104,7 @@ void resizeCases(const std::string& interp, const std::string& t, int ch) {
           const int mode = super ? cv::INTER_AREA : nearest ? cv::INTER_NEAREST : cv::INTER_LINEAR;
           return [=]() mutable { cv::resize(a, o, o.size(), 0, 0, mode); };
         },
-        {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
+        sourceBytes(px, sc));
   }
 }
 
@@ -122,10 +136,7 @@ void fourCases(const std::string& interp, const std::string& t, int ch) {
     return;
   cv::setNumThreads(1);
   for (const Scale& sc : kScales) {
-    auto shapes = [=](size_t bytes, Size2D& src, Size2D& dst) {
-      src = bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080};
-      dst = {src.width * sc.num / sc.den, src.height * sc.num / sc.den};
-    };
+    auto shapes = [=](size_t bytes, Size2D& src, Size2D& dst) { shapesOf(bytes, px, sc, src, dst); };
     pair(
         "Resize" + interp + "_" + t + "_C" + std::to_string(ch) + "R_" + sc.name, "opencv",
         [=](size_t bytes) {
@@ -177,7 +188,7 @@ void fourCases(const std::string& interp, const std::string& t, int ch) {
           const int mode = lanczos ? cv::INTER_LANCZOS4 : cv::INTER_CUBIC;
           return [=]() mutable { cv::resize(a, o, o.size(), 0, 0, mode); };
         },
-        {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
+        sourceBytes(px, sc));
   }
 }
 

@@ -12,7 +12,10 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include "color/lumachroma/lumachroma.h"
+#include "simd/mean.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -40,6 +43,12 @@ constexpr Inverse kInvBt709Hdtv{65536, 0, 100925, 11993, 30081, 119013};
 
 inline uint8_t clamp255(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
+// The low and high byte of each 16-bit lane of v, in 16-bit lanes: the even and odd bytes of a row.
+inline void wordBytes(simd::VU8 v, simd::VS16& low, simd::VS16& high) {
+  low = simd::as<simd::VS16>(v) & simd::splat<simd::VS16>(0xFF);
+  high = simd::as<simd::VS16>(simd::as<simd::VU16>(v) >> 8);
+}
+
 template <const Inverse& F>
 struct InverseFamily {
   // The vector form. Each coefficient is split as c = 65536·q + d with |d| < 2^15: for a sum 65536·A + B,
@@ -60,8 +69,13 @@ struct InverseFamily {
   // R, G, B of the Lanes<W>::kN pixels at y, c1, c2, in 16-bit lanes before the clamp.
   static void lanes(const uint8_t* y, const uint8_t* c1, const uint8_t* c2, W& r, W& g, W& b) {
     using namespace simd;
-    const W l = loadWiden<W, uint8_t>(y) - splat<W>(static_cast<int16_t>(F.yOffset));
-    const W u = loadWiden<W, uint8_t>(c1) - splat<W>(128), v = loadWiden<W, uint8_t>(c2) - splat<W>(128);
+    lanes(loadWiden<W, uint8_t>(y), loadWiden<W, uint8_t>(c1), loadWiden<W, uint8_t>(c2), r, g, b);
+  }
+  // The same from lanes of Y, c1 and c2 (0..255), in any order.
+  static void lanes(W y, W c1, W c2, W& r, W& g, W& b) {
+    using namespace simd;
+    const W l = y - splat<W>(static_cast<int16_t>(F.yOffset));
+    const W u = c1 - splat<W>(128), v = c2 - splat<W>(128);
     const W two = splat<W>(2), kY = pairOf(lo(F.yMul), 16384);
     const D yLo = mulAddPairs(interleaveLo(l, two), kY), yHi = mulAddPairs(interleaveHi(l, two), kY);
     const W uvLo = interleaveLo(u, v), uvHi = interleaveHi(u, v);
@@ -75,6 +89,94 @@ struct InverseFamily {
     g = channel(-lo(F.gU), -lo(F.gV),
                 ly - u * splat<W>(static_cast<int16_t>(hi(F.gU))) - v * splat<W>(static_cast<int16_t>(hi(F.gV))));
     b = channel(lo(F.bU), 0, ly + u * splat<W>(static_cast<int16_t>(hi(F.bU))));
+  }
+  // The fused form, reading luma and chroma straight into registers. A Q16 sum is split into 16-bit
+  // halves: the luma term L = yMul·(Y − yOffset) = 2^16·Lh + Ll and the chroma term C = cu·u + cv·v +
+  // 2^15 − 1 = 2^16·Ch + Cl, with Ll and Cl in 0..65535. Then (L + C + 1) >> 16, the formula above, is
+  // Lh + Ch + ((Ll + Cl + 1) >> 16), and that last bit is the top bit of the rounded-up mean of Ll and Cl.
+  // Chroma halves are formed once per chroma sample (so once per pair where pairs share chroma), luma
+  // halves once per pixel, and a channel then costs four 16-bit operations a pixel.
+  typedef simd::VU8 B;
+  typedef simd::VU16 U;
+  struct Split {
+    W h, l;  // l holds the low 16 bits as a bit pattern
+  };
+  // Lanes of Y (0..255).
+  static Split lumaSplit(W y) {
+    using namespace simd;
+    const W l = y - splat<W>(static_cast<int16_t>(F.yOffset));
+    W h = l * splat<W>(static_cast<int16_t>(hi(F.yMul))), low = zero<W>();
+    if constexpr (lo(F.yMul) != 0) {
+      // lo·l as a 32-bit product: its high half by PMULHW, its low half the wrapped 16-bit product.
+      h += mulHigh(l, splat<W>(static_cast<int16_t>(lo(F.yMul))));
+      low = as<W>(as<U>(l) * splat<U>(static_cast<uint16_t>(lo(F.yMul))));
+    }
+    return Split{h, low};
+  }
+  // Lanes of u and v (the chroma minus 128) through coefficients cu, cv, with the rounding 2^15 − 1. The
+  // low half is the wrapped sum of the 16-bit products of the lo parts and the rounding. The high half,
+  // with one coefficient c: x·lo(c) = 2^16·mulHigh + q (q the wrapped product), and the rounding carries
+  // out of q + 2^15 − 1 exactly when the rounded-up mean of q and 2^15 − 2 reaches 2^15. With two, from
+  // the 32-bit pair products. The hi parts (small multiples of u, v) go to the high half.
+  template <int32_t cu, int32_t cv>
+  static Split chromaSplit(W u, W v) {
+    using namespace simd;
+    U low = splat<U>(32767);
+    if constexpr (lo(cu) != 0) low += as<U>(u) * splat<U>(static_cast<uint16_t>(lo(cu)));
+    if constexpr (lo(cv) != 0) low += as<U>(v) * splat<U>(static_cast<uint16_t>(lo(cv)));
+    W h;
+    if constexpr (cu == 0 || cv == 0) {
+      constexpr int32_t c = cu == 0 ? cv : cu;
+      const W x = cu == 0 ? v : u;
+      const U q = as<U>(x) * splat<U>(static_cast<uint16_t>(lo(c)));
+      h = mulHigh(x, splat<W>(static_cast<int16_t>(lo(c)))) - (as<W>(roundedUpMean(q, splat<U>(32766))) >> 15);
+    } else {
+      const W k = pairOf(lo(cu), lo(cv));
+      const D bias = splat<D>(32767);
+      const D a = mulAddPairs(interleaveLo(u, v), k) + bias, b = mulAddPairs(interleaveHi(u, v), k) + bias;
+      h = packSatBlocks<int16_t>(a >> 16, b >> 16);
+    }
+    if constexpr (hi(cu) != 0) h += u * splat<W>(static_cast<int16_t>(hi(cu)));
+    if constexpr (hi(cv) != 0) h += v * splat<W>(static_cast<int16_t>(hi(cv)));
+    return Split{h, as<W>(low)};
+  }
+  struct Terms {
+    Split r, g, b;
+  };
+  // Chroma lanes c1, c2 (0..255) to the three channels' halves.
+  static Terms chromaTerms(W c1, W c2) {
+    const W u = c1 - simd::splat<W>(128), v = c2 - simd::splat<W>(128);
+    return Terms{chromaSplit<0, F.rV>(u, v), chromaSplit<-F.gU, -F.gV>(u, v), chromaSplit<F.bU, 0>(u, v)};
+  }
+  // The channel value before the clamp, within −300..600.
+  static W sum(const Split& l, const W& ch, const W& cl) {
+    using namespace simd;
+    return l.h + ch - (as<W>(roundedUpMean(as<U>(l.l), as<U>(cl))) >> 15);
+  }
+  // Pixels with chroma of their own: bytes y, c1, c2 in lane order, by the 32-bit form above (with no
+  // chroma shared, its pair products are the cheaper split), on the halves the byte unpacks give.
+  static void each(B y, B c1, B c2, B& r, B& g, B& b) {
+    using namespace simd;
+    const B z = zero<B>();
+    W r0, g0, b0, r1, g1, b1;
+    lanes(as<W>(interleaveLo(y, z)), as<W>(interleaveLo(c1, z)), as<W>(interleaveLo(c2, z)), r0, g0, b0);
+    lanes(as<W>(interleaveHi(y, z)), as<W>(interleaveHi(c1, z)), as<W>(interleaveHi(c2, z)), r1, g1, b1);
+    r = packSatBlocks<uint8_t>(r0, r1), g = packSatBlocks<uint8_t>(g0, g1), b = packSatBlocks<uint8_t>(b0, b1);
+  }
+  // Pixel pairs: lane k of c1, c2 (0..255, in lane order) serves pixels 2k and 2k + 1 of bytes y, which are
+  // the low and high byte of 16-bit lane k, so each pixel meets its chroma in its own lane. The even and
+  // odd pixels' values are packed with the clamp, then interleaved back within each 16-byte block.
+  // The terms come from chromaTerms, so that the two rows of a 4:2:0 pair form them once.
+  static void pairs(const Terms& t, B y, B& r, B& g, B& b) {
+    using namespace simd;
+    static constexpr uint8_t kEvenOdd[16] = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
+    W even, odd;
+    wordBytes(y, even, odd);
+    const Split e = lumaSplit(even), o = lumaSplit(odd);
+    auto channel = [&](const Split& c) {
+      return shuffleBytes(packSatBlocks<uint8_t>(sum(e, c.h, c.l), sum(o, c.h, c.l)), kEvenOdd);
+    };
+    r = channel(t.r), g = channel(t.g), b = channel(t.b);
   }
   // m pixels of luma and chroma rows (c1 Cb or U, c2 Cr or V) to R, G and B rows: two registers of pixels a
   // step, the rest by the scalar form.
@@ -116,6 +218,14 @@ template <int Bpp, bool Bgr, Fourth A>
 struct PixelOut {
   uint8_t* p;
   uint8_t alpha;
+  // Whether putLanes exists: every form but AC4, whose kept fourth byte the row path leaves alone.
+  static constexpr bool kLanes = A != Fourth::Keep;
+  // sizeof(VU8) pixels from x0, one register a channel.
+  void putLanes(size_t x0, simd::VU8 r, simd::VU8 g, simd::VU8 b) const {
+    uint8_t* q = p + x0 * Bpp;
+    if constexpr (Bpp == 3) simd::joinBytes3(q, Bgr ? b : r, g, Bgr ? r : b);
+    else if constexpr (A == Fourth::Value) simd::joinBytes4(q, Bgr ? b : r, g, Bgr ? r : b, simd::splat<simd::VU8>(alpha));
+  }
   // Pixels x0 .. x0+m−1 from colour rows, 16 at a time by byte unpacks (four-byte pixels with a value) or
   // a register at a time by byte shuffles (three-byte pixels); an AC4 pixel keeps its fourth byte.
   void put(size_t x0, const uint8_t* r, const uint8_t* g, const uint8_t* b, size_t m) const {
@@ -169,6 +279,12 @@ struct PixelDst {
 // Three destination planes R, G, B with one step.
 struct PlaneOut {
   uint8_t *r, *g, *b;
+  static constexpr bool kLanes = true;
+  void putLanes(size_t x0, simd::VU8 rv, simd::VU8 gv, simd::VU8 bv) const {
+    simd::store(r + x0, rv);
+    simd::store(g + x0, gv);
+    simd::store(b + x0, bv);
+  }
   void put(size_t x0, const uint8_t* rs, const uint8_t* gs, const uint8_t* bs, size_t m) const {
     memcpy(r + x0, rs, m);
     memcpy(g + x0, gs, m);
@@ -183,6 +299,14 @@ struct PlaneDst {
 };
 
 // ---- readers -------------------------------------------------------------------------------------------
+
+// The register form of a reader of pixel pairs with pairLanes: the chroma of the pairs, then its luma row.
+template <class Fam, class Reader>
+inline void pairsOf(const Reader& in, size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) {
+  typename Fam::W u, v;
+  in.pairLanes(x0, u, v);
+  Fam::pairs(Fam::chromaTerms(u, v), simd::load<simd::VU8>(in.y + x0), r, g, b);
+}
 
 // A row reader gives the luma of pixel x and the chroma pair of group k, and gathers m pixels from x0 (a
 // multiple of 4) into byte rows, each group's chroma repeated over its pixels.
@@ -200,6 +324,19 @@ inline void gatherEach(const Reader& in, size_t x0, size_t m, uint8_t* y, uint8_
 template <int Bpp>
 struct Packed444 {
   const uint8_t* p;
+  // The fused form: registers of pixels split into their bytes.
+  static constexpr bool kLanes = true;
+  template <int S>
+  size_t laneEnd(size_t n) const {
+    return n;
+  }
+  template <class Fam, int S>
+  void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
+    simd::VU8 c[Bpp];
+    if constexpr (Bpp == 3) simd::splitBytes3(p + 3 * x0, c);
+    else simd::splitBytes4(p + 4 * x0, c);
+    Fam::each(c[0], c[1], c[2], r, g, b);
+  }
   int32_t luma(size_t x) const { return p[x * Bpp]; }
   Chroma chroma(size_t k) const { return Chroma{p[k * Bpp + 1], p[k * Bpp + 2]}; }
   template <int S>
@@ -215,6 +352,36 @@ struct Packed444 {
 struct PlanarChroma {
   const uint8_t *y, *c1, *c2;
   size_t last;
+  // The fused form: pixels below laneEnd have their group's chroma within the rows' samples.
+  static constexpr bool kLanes = true;
+  template <int S>
+  size_t laneEnd(size_t n) const {
+    const size_t whole = (last + 1) << S;
+    return whole < n ? whole : n;
+  }
+  template <class Fam, int S>
+  void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
+    const simd::VU8 yv = simd::load<simd::VU8>(y + x0);
+    if constexpr (S == 0) {
+      Fam::each(yv, simd::load<simd::VU8>(c1 + x0), simd::load<simd::VU8>(c2 + x0), r, g, b);
+    } else if constexpr (S == 1) {
+      pairsOf<Fam>(*this, x0, r, g, b);
+    } else {
+      // Runs of four: each sample zero-extended into a 32-bit lane, then copied into its upper half, so
+      // both pairs of the run take it (exactly the run's samples are read).
+      typedef typename Fam::W W;
+      typedef simd::Vec<uint32_t, sizeof(W)> Q;
+      auto twice = [&](const uint8_t* c) {
+        const Q q = simd::loadWiden<Q, uint8_t>(c + x0 / 4);
+        return simd::as<W>(q | (q << 16));
+      };
+      Fam::pairs(Fam::chromaTerms(twice(c1), twice(c2)), yv, r, g, b);
+    }
+  }
+  // The chroma of pixels x0 .. x0 + 2·lanes − 1 (x0 even), one lane a pair.
+  void pairLanes(size_t x0, simd::VS16& u, simd::VS16& v) const {
+    u = simd::loadWiden<simd::VS16, uint8_t>(c1 + x0 / 2), v = simd::loadWiden<simd::VS16, uint8_t>(c2 + x0 / 2);
+  }
   int32_t luma(size_t x) const { return y[x]; }
   Chroma chroma(size_t k) const {
     const size_t i = k < last ? k : last;
@@ -242,6 +409,21 @@ struct PlanarChroma {
 template <bool Exchanged>
 struct InterleavedChroma {
   const uint8_t *y, *c;
+  // The fused form: each 16-bit word of the chroma row is one pair, its low byte first.
+  static constexpr bool kLanes = true;
+  template <int S>
+  size_t laneEnd(size_t n) const {
+    return n;
+  }
+  void pairLanes(size_t x0, simd::VS16& u, simd::VS16& v) const {
+    simd::VS16 first, second;
+    wordBytes(simd::load<simd::VU8>(c + x0), first, second);
+    u = Exchanged ? second : first, v = Exchanged ? first : second;
+  }
+  template <class Fam, int S>
+  void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
+    pairsOf<Fam>(*this, x0, r, g, b);
+  }
   int32_t luma(size_t x) const { return y[x]; }
   Chroma chroma(size_t k) const {
     return Exchanged ? Chroma{c[2 * k + 1], c[2 * k]} : Chroma{c[2 * k], c[2 * k + 1]};
@@ -264,6 +446,22 @@ template <const C2Order& O>
 struct Packed422 {
   const uint8_t* p;
   size_t pairs;
+  // The fused form over whole pairs: luma at the even or the odd bytes, each pair's chroma bytes in the
+  // other half, one 16-bit lane a pair.
+  static constexpr bool kLanes = true;
+  template <int S>
+  size_t laneEnd(size_t n) const {
+    return 2 * pairs < n ? 2 * pairs : n;
+  }
+  template <class Fam, int S>
+  void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
+    simd::VU8 c[2];
+    simd::splitBytes2(p + 2 * x0, c);
+    simd::VS16 first, second;
+    wordBytes(c[1 - O.y0], first, second);
+    const bool c1First = O.c1 < O.c2;
+    Fam::pairs(Fam::chromaTerms(c1First ? first : second, c1First ? second : first), c[O.y0], r, g, b);
+  }
   int32_t luma(size_t x) const { return p[4 * (x >> 1) + ((x & 1) ? O.y1 : O.y0)]; }
   Chroma chroma(size_t k) const {
     const uint8_t* q = p + 4 * k;
@@ -292,6 +490,22 @@ struct Packed422 {
 struct InterpolatedChroma {
   const uint8_t *y, *c1, *c2;
   size_t n;
+  // The fused form, over the pairs before the last: a pair's samples k and k + 1 widened, the mean by the
+  // rounded-up mean ((a + b + 1) >> 1 exactly), sample and mean the low and high byte of one 16-bit lane.
+  static constexpr bool kLanes = true;
+  template <int S>
+  size_t laneEnd(size_t m) const {
+    return 2 * (n - 1) < m ? 2 * (n - 1) : m;
+  }
+  template <class Fam, int S>
+  void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
+    typedef typename Fam::U U;
+    auto pixels = [&](const uint8_t* c) {
+      const U a = simd::loadWiden<U, uint8_t>(c + x0 / 2), next = simd::loadWiden<U, uint8_t>(c + x0 / 2 + 1);
+      return simd::as<simd::VU8>(a | (simd::roundedUpMean(a, next) << 8));
+    };
+    Fam::each(simd::load<simd::VU8>(y + x0), pixels(c1), pixels(c2), r, g, b);
+  }
   int32_t luma(size_t x) const { return y[x]; }
   Chroma chroma(size_t x) const {
     const size_t k = x >> 1;
@@ -312,15 +526,66 @@ struct InterpolatedChroma {
 // vectorises, and the writer stores the colours. kBlock is a multiple of 4, so every block starts a group.
 constexpr size_t kBlock = 64;
 
+// Readers and writers with a fused form (kLanes) take whole registers of pixels first, straight from the
+// rows through the family's register form (each reader has it for the group sizes it is used with); the
+// rest of the row goes by blocks.
+template <class T, class = void>
+struct HasLanes {
+  static constexpr bool value = false;
+};
+template <class T>
+struct HasLanes<T, std::enable_if_t<T::kLanes>> {
+  static constexpr bool value = true;
+};
+
+// Pixels start .. n−1 by blocks (start a multiple of 4).
 template <class Fam, int S, class Reader, class Out>
-inline void decodeRow(const Reader& in, const Out& out, size_t n) {
+inline void decodeBlocks(const Reader& in, const Out& out, size_t start, size_t n) {
   uint8_t yb[kBlock], c1b[kBlock], c2b[kBlock], rb[kBlock], gb[kBlock], bb[kBlock];
-  for (size_t x0 = 0; x0 < n; x0 += kBlock) {
+  for (size_t x0 = start; x0 < n; x0 += kBlock) {
     const size_t m = n - x0 < kBlock ? n - x0 : kBlock;
     in.template gather<S>(x0, m, yb, c1b, c2b);
     Fam::block(yb, c1b, c2b, rb, gb, bb, m);
     out.put(x0, rb, gb, bb, m);
   }
+}
+
+template <class Fam, int S, class Reader, class Out>
+inline void decodeRow(const Reader& in, const Out& out, size_t n) {
+  size_t start = 0;
+  if constexpr (HasLanes<Reader>::value && HasLanes<Out>::value) {
+    constexpr size_t step = sizeof(simd::VU8);
+    const size_t end = in.template laneEnd<S>(n);
+    for (; start + step <= end; start += step) {
+      simd::VU8 r, g, b;
+      in.template lanes<Fam, S>(start, r, g, b);
+      out.putLanes(start, r, g, b);
+    }
+  }
+  decodeBlocks<Fam, S>(in, out, start, n);
+}
+
+// The two rows of a 4:2:0 row pair, readers of the same chroma row: the fused form takes both rows'
+// registers from one set of chroma terms.
+template <class Fam, class Reader, class Out>
+inline void decodeRowPair(const Reader& top, const Reader& bottom, const Out& out0, const Out& out1, size_t n) {
+  size_t start = 0;
+  if constexpr (HasLanes<Reader>::value && HasLanes<Out>::value) {
+    constexpr size_t step = sizeof(simd::VU8);
+    const size_t end = top.template laneEnd<1>(n);
+    for (; start + step <= end; start += step) {
+      typename Fam::W u, v;
+      top.pairLanes(start, u, v);
+      const typename Fam::Terms t = Fam::chromaTerms(u, v);
+      simd::VU8 r, g, b;
+      Fam::pairs(t, simd::load<simd::VU8>(top.y + start), r, g, b);
+      out0.putLanes(start, r, g, b);
+      Fam::pairs(t, simd::load<simd::VU8>(bottom.y + start), r, g, b);
+      out1.putLanes(start, r, g, b);
+    }
+  }
+  decodeBlocks<Fam, 1>(top, out0, start, n);
+  decodeBlocks<Fam, 1>(bottom, out1, start, n);
 }
 
 // 4:2:0 three planes with a step each, chroma planes in the order of `Dst3` (a YCrCb source exchanged):
@@ -340,10 +605,9 @@ inline void decode420(const Src3& s, const Dst& d, Size2D roi) {
   eachRowPair(roi.height, [&](intptr_t j) {
     const uint8_t* c1 = rowAt(s.p[1], s.step[1], j);
     const uint8_t* c2 = rowAt(s.p[2], s.step[2], j);
-    for (int r = 0; r < 2; ++r) {
-      const PlanarChroma in{rowAt(s.p[0], s.step[0], 2 * j + r), c1, c2, pairs - 1};
-      decodeRow<Fam, 1>(in, d.row(2 * j + r), 2 * pairs);
-    }
+    const PlanarChroma top{rowAt(s.p[0], s.step[0], 2 * j), c1, c2, pairs - 1};
+    const PlanarChroma bottom{rowAt(s.p[0], s.step[0], 2 * j + 1), c1, c2, pairs - 1};
+    decodeRowPair<Fam>(top, bottom, d.row(2 * j), d.row(2 * j + 1), 2 * pairs);
   });
 }
 

@@ -48,8 +48,9 @@ StatusCode twoPlane(const Contract& c, const uint8_t* y, int32_t yStep, const ui
   const size_t n = 2 * static_cast<size_t>(roi.width / 2);
   eachRowPair(roi.height, [&](intptr_t j) {
     const uint8_t* cr = rowAt(ch, chStep, j);
-    for (int r = 0; r < 2; ++r)
-      decodeRow<InvBt601, 1>(InterleavedChroma<Exchanged>{rowAt(y, yStep, 2 * j + r), cr}, d.row(2 * j + r), n);
+    decodeRowPair<InvBt601>(InterleavedChroma<Exchanged>{rowAt(y, yStep, 2 * j), cr},
+                            InterleavedChroma<Exchanged>{rowAt(y, yStep, 2 * j + 1), cr}, d.row(2 * j),
+                            d.row(2 * j + 1), n);
   });
   return finish(c, roi);
 }

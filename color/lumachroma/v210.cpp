@@ -51,7 +51,54 @@ uint16_t colour(uint32_t yS, uint32_t cbS, uint32_t crS) {
   return static_cast<uint16_t>(Rgb ? r + 32 * g + 2048 * b : b + 32 * g + 2048 * r);
 }
 
+// The same colour in float lanes: every lane takes the operations of colour() in its order (the layer's
+// conversions truncate or are exact here, its products and sums are single IEEE operations), so the words
+// are those of the scalar form under every rounding mode.
+template <bool Rgb>
+simd::VI colourLanes(simd::VI yS, simd::VI cbS, simd::VI crS) {
+  using namespace simd;
+  const VF cb = toFloat(cbS) - splat<VF>(512.0f), cr = toFloat(crS) - splat<VF>(512.0f), y = toFloat(yS);
+  const VF bs = splat<VF>(1.816f) * cb;
+  const VF gs = cb * splat<VF>(-0.183f) + splat<VF>(-0.459f) * cr;
+  const VF rs = cr * splat<VF>(1.54f);
+  auto round = [](VF x) {
+    const VI t = truncToInt32(x);
+    return t - as<VI>(x - toFloat(t) >= splat<VF>(0.5f));
+  };
+  auto fieldOf = [](VI v, int bits) {
+    const VI c = v < 1 ? splat<VI>(0) : v > 1023 ? splat<VI>(1023) : v;
+    return c >> (10 - bits);
+  };
+  const VI b = fieldOf(round(bs + y), 5), g = fieldOf(round(y + gs), 6), r = fieldOf(round(y + rs), 5);
+  return Rgb ? r + 32 * g + 2048 * b : b + 32 * g + 2048 * r;
+}
+
 constexpr Contract kV210{Check::PointersFirst, 1, 1, Warn::Never};
+
+// A row's whole blocks of kV210Block pixels (whole groups, whole registers): samples unpacked by group,
+// colours a register at a time; the rest of the row by the scalar form.
+constexpr size_t kV210Block = 48;
+template <bool Rgb>
+size_t colourBlocks(const uint32_t* row, uint16_t* d, size_t n) {
+  constexpr size_t kN = simd::Lanes<simd::VI>::kN;
+  static_assert(kV210Block % 6 == 0 && kV210Block % kN == 0, "whole groups and registers");
+  size_t x = 0;
+  for (; x + kV210Block <= n; x += kV210Block) {
+    int32_t ys[kV210Block], cbs[kV210Block], crs[kV210Block], out[kV210Block];
+    for (size_t k = 0; k < kV210Block; ++k) {
+      const size_t g = (x + k) / 6;
+      const unsigned j = static_cast<unsigned>(k % 6), m = j / 2;
+      ys[k] = static_cast<int32_t>(sample(row, g, 2 * j + 1));
+      cbs[k] = static_cast<int32_t>(sample(row, g, 4 * m));
+      crs[k] = static_cast<int32_t>(sample(row, g, 4 * m + 2));
+    }
+    for (size_t k = 0; k < kV210Block; k += kN)
+      simd::store(out + k, colourLanes<Rgb>(simd::load<simd::VI>(ys + k), simd::load<simd::VI>(cbs + k),
+                                            simd::load<simd::VI>(crs + k)));
+    for (size_t k = 0; k < kV210Block; ++k) d[x + k] = static_cast<uint16_t>(out[k]);
+  }
+  return x;
+}
 
 template <class Pixel>
 StatusCode decodeV210(const uint32_t* src, int32_t srcStep, uint16_t* dst, int32_t dstStep, Size2D roi, Pixel px) {
@@ -61,19 +108,21 @@ StatusCode decodeV210(const uint32_t* src, int32_t srcStep, uint16_t* dst, int32
   for (int32_t i = 0; i < roi.height; ++i) {
     const uint32_t* s = src + static_cast<intptr_t>(i) * srcStep;
     uint16_t* d = dst + static_cast<intptr_t>(i) * dstStep;
-    for (size_t x = 0; x < n; ++x) d[x] = px(s, x / 6, static_cast<unsigned>(x % 6));
+    for (size_t x = px.blocks(s, d, n); x < n; ++x) d[x] = px(s, x / 6, static_cast<unsigned>(x % 6));
   }
   return StatusOk;
 }
 
 template <bool Rgb>
 struct ColourPixel {
+  size_t blocks(const uint32_t* row, uint16_t* d, size_t n) const { return colourBlocks<Rgb>(row, d, n); }
   uint16_t operator()(const uint32_t* row, size_t g, unsigned k) const {
     const unsigned m = k / 2;
     return colour<Rgb>(sample(row, g, 2 * k + 1), sample(row, g, 4 * m), sample(row, g, 4 * m + 2));
   }
 };
 struct GrayPixel {
+  size_t blocks(const uint32_t*, uint16_t*, size_t) const { return 0; }
   uint16_t operator()(const uint32_t* row, size_t g, unsigned k) const {
     return static_cast<uint16_t>(sample(row, g, 2 * k + 1));
   }

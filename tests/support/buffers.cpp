@@ -1,8 +1,11 @@
 #include "support/buffers.h"
 
+#include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,5 +90,51 @@ GuardPageBlock::GuardPageBlock(size_t bytes, Guard side) {
 }
 
 GuardPageBlock::~GuardPageBlock() { munmap(map_, mapBytes_); }
+
+namespace {
+
+char gGuardCase[160];
+
+// Only async-signal-safe calls; the default action then ends the run with the signal.
+extern "C" void onGuardFault(int sig) {
+  static const char head[] = "fault outside a caller's array during ";
+  auto put = [](const char* s, size_t n) { return write(2, s, n) == static_cast<ssize_t>(n); };
+  if (put(head, sizeof head - 1) && put(gGuardCase, strlen(gGuardCase))) put("\n", 1);
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+}  // namespace
+
+void guardNote(const char* fmt, ...) {
+  static const bool installed = [] {
+    if (dlsym(RTLD_DEFAULT, "__asan_init") == nullptr) {
+      std::signal(SIGSEGV, onGuardFault);
+      std::signal(SIGBUS, onGuardFault);
+    }
+    return true;
+  }();
+  (void)installed;
+  va_list a;
+  va_start(a, fmt);
+  std::vsnprintf(gGuardCase, sizeof gGuardCase, fmt, a);
+  va_end(a);
+}
+
+GuardedArena::GuardedArena(size_t capacity) {
+  if (capacity == 0) return;
+  roomBytes(capacity, Guard::After);
+  roomBytes(capacity, Guard::Before);
+}
+
+uint8_t* GuardedArena::roomBytes(size_t bytes, Guard side) {
+  Side& s = sides_[side == Guard::After ? 0 : 1];
+  if (!s.block || bytes > s.capacity) {
+    s.block.reset();
+    s.capacity = bytes > 2 * s.capacity ? bytes : 2 * s.capacity;
+    s.block = std::make_unique<GuardPageBlock>(s.capacity, side);
+  }
+  return side == Guard::After ? s.block->data() + (s.capacity - bytes) : s.block->data();
+}
 
 }  // namespace wyq::test

@@ -24,6 +24,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace wyq::test {
@@ -123,6 +125,49 @@ class GuardedBuffer {
   GuardPageBlock block_;
   size_t count_;
 };
+
+// Arrays of any size flush against a guard page, from two mappings kept for the arena's life (one with
+// the guard after its end, one with the guard before its start), so that a sweep over many lengths maps
+// once rather than per call. A side holds one array at a time: placing another reuses its bytes, and one
+// larger than the side's mapping remaps it (the capacity given is where both sides start). Contents of a
+// room are unspecified.
+//
+//   GuardedArena src(400);                               // both sides ready for 400 bytes
+//   for (Guard side : {Guard::After, Guard::Before}) {
+//     const Wyq8u* s = src.place(bytes.data(), bytes.size(), side);   // a copy flush against the guard
+//     float* d = dst.room<float>(len, side);                          // room for len floats, likewise
+class GuardedArena {
+ public:
+  explicit GuardedArena(size_t capacity = 0);
+  template <class T>
+  T* room(size_t n, Guard side) {
+    return reinterpret_cast<T*>(roomBytes(n * sizeof(T), side));
+  }
+  template <class T>
+  T* place(const T* p, size_t n, Guard side) {
+    T* d = room<T>(n, side);
+    if (n) std::memcpy(static_cast<void*>(d), p, n * sizeof(T));
+    return d;
+  }
+  template <class T>
+  T* place(const std::vector<T>& v, Guard side) {
+    return place(v.data(), v.size(), side);
+  }
+  uint8_t* roomBytes(size_t bytes, Guard side);
+
+ private:
+  struct Side {
+    size_t capacity = 0;
+    std::unique_ptr<GuardPageBlock> block;
+  };
+  Side sides_[2];
+};
+
+// A read or write into a guard page ends the run with SIGSEGV before any assertion can name the case:
+// guardNote(fmt, ...) records the case in flight (printf-style, truncated to 160 bytes), and on the first
+// call installs a handler that prints it before the signal ends the run (not under a sanitizer, whose
+// own report names the fault).
+void guardNote(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // `height` rows of `width` elements, `stepBytes` apart, against a guard page: with Guard::After the last
 // element of the last row is the last accessible byte (nothing of the step beyond it is mapped), with

@@ -9,11 +9,10 @@
 // (subnormal results in units of the smallest subnormal), or relative errors (A11, A26), relative to the
 // smallest normal number at least, so that subnormal results are measured by their absolute error.
 //
-// The sweep runs in the x86-64 AVX2 and SSSE3 builds (not in the sanitizer tree); the cross-build checks
-// of each family tie the other builds to them. About a minute of one core per build, half of it MPFR's
+// The sweep runs in every vector-math build, AVX2 and SSSE3 of both word sizes (the 32-bit builds' code
+// differs from the x86-64 builds'), over the same arguments in all four, and not in the sanitizer tree.
+// About 40 s of one core per x86-64 build and 75 s per 32-bit one (MPFR's 32-bit limbs), half of it MPFR's
 // erfc between 2.5 and 13 (for Erfc, CdfNorm and the inverses' Newton steps), spread over the test shards.
-#if defined(WYQ_HAVE_MPFR)
-
 #include <gmp.h>
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -346,6 +345,29 @@ T stepped(T x, int k) {
   return x;
 }
 
+// A row's seed, from its function's name: the 64-bit std::hash of GCC's library (a multiply-shift hash of
+// 8-byte words), spelled out so that the 32-bit builds, whose std::hash is another function, sweep the
+// same arguments as the x86-64 ones. The accuracy figures of the public header were measured on these
+// argument sets.
+uint64_t seedOf(const char* name) {
+  const uint64_t mul = 0xc6a4a7935bd1e995ull;
+  const auto mix = [](uint64_t v) { return v ^ (v >> 47); };
+  const size_t len = std::strlen(name);
+  uint64_t h = 0xc70f6907ull ^ (len * mul);
+  size_t i = 0;
+  for (; i + 8 <= len; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, name + i, 8);
+    h = (h ^ (mix(w * mul) * mul)) * mul;
+  }
+  if (i < len) {
+    uint64_t w = 0;
+    for (size_t k = len; k-- > i;) w = (w << 8) + static_cast<unsigned char>(name[k]);
+    h = (h ^ w) * mul;
+  }
+  return mix(mix(h) * mul);
+}
+
 // The special values every sweep holds.
 template <class T>
 void addSpecials(std::vector<T>& v) {
@@ -447,9 +469,8 @@ void report(const std::string& name, Level l, const Worst& w) {
   EXPECT_LE(w.err, b.v) << name << " at " << w.at << " " << w.at2 << " gives " << w.got;
 }
 
-bool sweepBuild() { return (std::strcmp(WYQ_TEST_CODE, "j8") == 0 || std::strcmp(WYQ_TEST_CODE, "j6") == 0) && !librarySanitized(); }
-#define WYQ_SWEEP_BUILDS_ONLY() \
-  if (!sweepBuild()) GTEST_SKIP() << "the accuracy sweep runs in the x86-64 AVX2 and SSSE3 builds (not sanitized)"
+#define WYQ_SWEEP_SKIP_SANITIZED() \
+  if (librarySanitized()) GTEST_SKIP() << "the accuracy sweep does not run in the sanitizer tree"
 
 void setRange() {
   mpfr_set_emin(mpfr_get_emin_min());
@@ -473,7 +494,7 @@ void sweepUnary(const UnaryRow<T>& row) {
   const bool inverse = row.ref == nullptr;
   const double scale = f == "CdfNormInv" ? 2 : 1;
   setRange();
-  std::vector<T> x = argumentsFor<T>(row.lo, row.hi, row.points, 100000, std::hash<std::string>{}(row.func));
+  std::vector<T> x = argumentsFor<T>(row.lo, row.hi, row.points, 100000, seedOf(row.func));
   const int32_t n = static_cast<int32_t>(x.size());
   std::vector<std::vector<T>> y(row.entries.size(), std::vector<T>(x.size()));
   for (size_t k = 0; k < row.entries.size(); ++k) row.entries[k].fn(x.data(), y[k].data(), n);
@@ -554,7 +575,7 @@ void powPair(Rng& r, T& x, T& y) {
 template <class T>
 void sweepBinary(const BinaryRow<T>& row, bool pow = false) {
   setRange();
-  Rng r(std::hash<std::string>{}(row.func));
+  Rng r(seedOf(row.func));
   std::vector<T> a, b;
   const size_t n = 100000;
   for (size_t i = 0; i < n; ++i) {
@@ -623,7 +644,7 @@ struct TwoDstRow {
 template <class T>
 void sweepTwoDst(const TwoDstRow<T>& row) {
   setRange();
-  std::vector<T> x = argumentsFor<T>(row.lo, row.hi, row.points, 100000, std::hash<std::string>{}(row.func));
+  std::vector<T> x = argumentsFor<T>(row.lo, row.hi, row.points, 100000, seedOf(row.func));
   const int32_t n = static_cast<int32_t>(x.size());
   const size_t m = row.entries.size();
   std::vector<std::vector<T>> y1(m, std::vector<T>(x.size())), y2(m, std::vector<T>(x.size()));
@@ -845,13 +866,13 @@ std::vector<UnaryRow<T>> allUnary() {
 
 class VmSweepUnary : public ::testing::TestWithParam<int> {};
 TEST_P(VmSweepUnary, Single) {
-  WYQ_SWEEP_BUILDS_ONLY();
+  WYQ_SWEEP_SKIP_SANITIZED();
   const auto rows = allUnary<float>();
   ASSERT_LT(GetParam(), static_cast<int>(rows.size()));
   sweepUnary(rows[GetParam()]);
 }
 TEST_P(VmSweepUnary, Double) {
-  WYQ_SWEEP_BUILDS_ONLY();
+  WYQ_SWEEP_SKIP_SANITIZED();
   const auto rows = allUnary<double>();
   ASSERT_LT(GetParam(), static_cast<int>(rows.size()));
   sweepUnary(rows[GetParam()]);
@@ -861,29 +882,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, VmSweepUnary, ::testing::Range(0, 39));
 
 class VmSweepBinary : public ::testing::TestWithParam<int> {};
 TEST_P(VmSweepBinary, Single) {
-  WYQ_SWEEP_BUILDS_ONLY();
+  WYQ_SWEEP_SKIP_SANITIZED();
   const auto rows = binaryRows<float>();
   sweepBinary(rows[GetParam()], std::string(rows[GetParam()].func) == "Pow");
 }
 TEST_P(VmSweepBinary, Double) {
-  WYQ_SWEEP_BUILDS_ONLY();
+  WYQ_SWEEP_SKIP_SANITIZED();
   const auto rows = binaryRows<double>();
   sweepBinary(rows[GetParam()], std::string(rows[GetParam()].func) == "Pow");
 }
 INSTANTIATE_TEST_SUITE_P(Rows, VmSweepBinary, ::testing::Range(0, 7));
 
 TEST(VmSweep, TwoResults) {
-  WYQ_SWEEP_BUILDS_ONLY();
+  WYQ_SWEEP_SKIP_SANITIZED();
   for (const auto& r : twoDstRows<float>()) sweepTwoDst(r);
   for (const auto& r : twoDstRows<double>()) sweepTwoDst(r);
 }
 
 TEST(VmSweep, PowerByConstant) {
-  WYQ_SWEEP_BUILDS_ONLY();
+  WYQ_SWEEP_SKIP_SANITIZED();
   sweepPowx<float>(WYQ_L32(Powx));
   sweepPowx<double>(WYQ_L64(Powx));
 }
 
 }  // namespace
-
-#endif

@@ -312,23 +312,31 @@ void filterPixel(const Get& get, int32_t r, const float* tables, L* m) {
   }
 }
 
-// Pixels from x0 of row y whose neighbourhoods lie in memory (8u one channel, 32f one and three channels), as
-// many whole groups of N lanes as fit within n: each lane as filterPixel gives it, stored as store does.
+// Pixels from x0 of row y whose neighbourhoods lie in memory, as many whole groups of N lanes as fit within
+// n: each lane as filterPixel gives it, stored as store does. 8u three channels read each group's pixels
+// as 16-byte blocks (split3), 4 bytes past the group, so the run's last two pixels are left to the caller.
 // Returns the pixels written, a multiple of N.
 template <class T, int C>
 int64_t laneRun(const Source<T, C>& s, int64_t x0, int64_t n, int64_t y, int32_t r, const float* tables, T* out) {
   using VF = LaneF<T>;
   using VI = LaneI<VF>;
   constexpr int N = simd::Lanes<VF>::kN;
-  static_assert(sizeof(T) == 4 || C == 1, "8u one channel");
+  constexpr bool kPacked3 = sizeof(T) == 1 && C == 3;
   VI lane3;
   for (int l = 0; l < N; ++l) lane3[l] = 12 * l;
   int64_t done = 0;
-  for (; done + N <= n; done += N) {
+  for (; done + N + (kPacked3 ? 2 : 0) <= n; done += N) {
     const int64_t x = x0 + done;
-    // Channel i of the N pixels from (x + dx, y + dy): exactly their bytes are read.
+    // Channel i of the N pixels from (x + dx, y + dy): exactly their bytes are read (8u three channels: and
+    // the 4 bytes after them).
     auto get = [&](int64_t dx, int64_t dy, VF* px) {
       const T* p = s.direct(x + dx, y + dy);
+      if constexpr (kPacked3) {
+        VI v[3];
+        split3(reinterpret_cast<const uint8_t*>(p), v);
+        for (int i = 0; i < 3; ++i) px[i] = simd::toFloat(v[i]);
+        return;
+      }
       for (int i = 0; i < C; ++i) {
         if constexpr (sizeof(T) == 1) px[i] = simd::toFloat(simd::loadWiden<VI, uint8_t>(p));
         else if constexpr (C == 1) px[i] = simd::load<VF>(p);
@@ -339,12 +347,19 @@ int64_t laneRun(const Source<T, C>& s, int64_t x0, int64_t n, int64_t y, int32_t
     filterPixel<T, C>(get, r, tables, m);
     T* o = out + x * C;
     if constexpr (sizeof(T) == 1) {
-      const VF v = m[0] + 0.5f;  // store's rule: trunc(m + 0.5), 255 from 255 on, 0 below 0 and for NaN
-      VI b = simd::select(v >= 255.0f, simd::splat<VI>(255), simd::truncToInt32(v));
-      b = simd::select(v >= 0.0f, b, simd::zero<VI>());
-      simd::Pack<VI, 1> pk;
-      pk.v[0] = b;
-      simd::storeNarrowSat<uint8_t, true>(o, pk);
+      VI b[C];
+      for (int i = 0; i < C; ++i) {
+        const VF v = m[i] + 0.5f;  // store's rule: trunc(m + 0.5), 255 from 255 on, 0 below 0 and for NaN
+        b[i] = simd::select(v >= 255.0f, simd::splat<VI>(255), simd::truncToInt32(v));
+        b[i] = simd::select(v >= 0.0f, b[i], simd::zero<VI>());
+      }
+      if constexpr (C == 3) {
+        simd::pack24(o, b[0] | (b[1] << 8) | (b[2] << 16));
+      } else {
+        simd::Pack<VI, 1> pk;
+        pk.v[0] = b[0];
+        simd::storeNarrowSat<uint8_t, true>(o, pk);
+      }
     } else if constexpr (C == 1) {
       simd::store(o, m[0]);
     } else {
@@ -379,20 +394,17 @@ StatusCode filter(const T* src, intptr_t ss, T* dst, intptr_t ds, int64_t W, int
   if (word & 0x10) s.lo[1] = -r;
   if (word & 0x20) s.hi[1] = H - 1 + r;
   if (kind == 6 && value) memcpy(s.value, value, sizeof s.value);
-  // The pixels whose neighbourhoods lie in memory, xa … xb, by lanes (not 8u three channels).
-  constexpr bool kRuns = sizeof(T) == 4 || C == 1;
+  // The pixels whose neighbourhoods lie in memory, xa … xb, by lanes.
   const int64_t xa = allInMem ? 0 : (s.lo[0] + r > 0 ? s.lo[0] + r : 0);
   const int64_t xb = allInMem ? W - 1 : (s.hi[0] - r < W - 1 ? s.hi[0] - r : W - 1);
   for (int64_t y = 0; y < H; ++y) {
     T* row = advance(dst, static_cast<intptr_t>(y) * ds);
     const bool rowInside = allInMem || (y - r >= s.lo[1] && y + r <= s.hi[1]);
-    const bool runs = kRuns && rowInside && xb >= xa;
+    const bool runs = rowInside && xb >= xa;
     for (int64_t x = 0; x < W; ++x) {
-      if constexpr (kRuns) {
-        if (runs && x == xa) {
-          x += laneRun<T, C>(s, x, xb - xa + 1, y, r, tables, row);
-          if (x >= W) break;
-        }
+      if (runs && x == xa) {
+        x += laneRun<T, C>(s, x, xb - xa + 1, y, r, tables, row);
+        if (x >= W) break;
       }
       const bool inMem = rowInside && (allInMem || (x - r >= s.lo[0] && x + r <= s.hi[0]));
       auto get = [&](int64_t dx, int64_t dy, float* px) {

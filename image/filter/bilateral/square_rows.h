@@ -62,6 +62,19 @@ inline float l2Weight(float* keyW, int32_t key, float D) {
   return w;
 }
 
+// The three channels of VI's lanes-many interleaved 8u pixels at p, each in the low byte of its own 32-bit
+// lane: 16-byte blocks at 12-byte strides (four pixels a block), so 4 bytes past the pixels are read.
+template <class VI>
+WYQ_SIMD_INLINE void split3(const uint8_t* p, VI (&v)[3]) {
+  // Channel c of the four pixels of a block (bytes 3l + c) into the low bytes of 32-bit lanes.
+  static constexpr uint8_t kSplit[3][16] = {
+      {0, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80},
+      {1, 0x80, 0x80, 0x80, 4, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80},
+      {2, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 8, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80}};
+  const VI g = simd::loadHalves<VI>(p, p + 12);
+  for (int ch = 0; ch < 3; ++ch) v[ch] = simd::shuffleBytes(g, kSplit[ch]);
+}
+
 // rows[j] (j < KH) points at the first window column (the run's first pixel − rx) of window row j, centre at
 // the run's first pixel, dst at its first destination pixel; table holds the KW·KH spatial weights.
 // Keys: |d| for one channel; for three the L1 sum, or with L2 the sum of squares. keyW holds the weight of
@@ -92,17 +105,10 @@ void squareRun8u(const uint8_t* const* rows, std::conditional_t<Planar, const ui
     using VF = simd::Vec<float, simd::kIntBytes>;
     constexpr int N = simd::Lanes<VI>::kN;
     constexpr bool kPacked3 = CH == 3 && !Planar;
-    // Channel c of the four pixels of a 16-byte block (bytes 3l + c) into the low bytes of 32-bit lanes.
-    static constexpr uint8_t kSplit[3][16] = {
-        {0, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80},
-        {1, 0x80, 0x80, 0x80, 4, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80},
-        {2, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 8, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80}};
     // The channels of the N pixels from q on (window row j, or the centre for j < 0).
     auto pixel = [&](int32_t j, intptr_t q, VI (&v)[CH]) {
       if constexpr (kPacked3) {
-        const uint8_t* at = j < 0 ? centreAt(q, 0) : tapAt(j, q, 0);
-        const VI g = simd::loadHalves<VI>(at, at + 12);
-        for (int ch = 0; ch < 3; ++ch) v[ch] = simd::shuffleBytes(g, kSplit[ch]);
+        split3(j < 0 ? centreAt(q, 0) : tapAt(j, q, 0), v);
       } else {
         for (int ch = 0; ch < CH; ++ch) v[ch] = simd::loadWiden<VI, uint8_t>(j < 0 ? centreAt(q, ch) : tapAt(j, q, ch));
       }

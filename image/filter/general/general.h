@@ -117,6 +117,22 @@ inline uint64_t filter64fBufSize(int32_t kw, int32_t kh, int32_t roiW) {
              static_cast<uint64_t>(kh) + 15;
 }
 
+// ---- exact division of 32-bit window sums ----------------------------------------------------------
+//
+// For a = |divisor| not a power of two, 2^(l-1) < a < 2^l, take m = ceil(2^(31+l) / a) (below 2^32) and
+// e = m a - 2^(31+l) (0 <= e < a <= 2^l). For 0 <= n < 2^31, n = Q a + R: n m / 2^(31+l) = Q + (R + n e /
+// 2^(31+l)) / a, and n e < 2^31 2^l, so the fraction stays below (R + 1) / a <= 1: floor(n m / 2^(31+l))
+// is Q for every such n, which is every magnitude a 32-bit accumulator holds. A power of two is a shift.
+// The high 32 bits of n m are taken, then shifted by l - 1.
+struct Divider {
+  uint32_t a, m, shift;
+  bool pow2, negative;
+};
+Divider dividerOf(int32_t divisor);
+// q[v] = s[v] / divisor rounded as the mode says (the rule of the integer-tap results), for |s[v]| <=
+// 2^31 - 1 and any nonzero divisor, in vector lanes.
+void roundedQuotients(const int32_t* s, int32_t n, int32_t* q, int32_t divisor, int32_t mode);
+
 // ---- the 8-bit kernels image convolution runs --------------------------------------------------------
 
 // One kernel row over one source row: for every value v below width (one channel), the sum over k < kw of

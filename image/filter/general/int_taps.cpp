@@ -11,6 +11,7 @@
 // Rows are taken in chunks of kChunk values kept on the stack, so no piece needs more than the windows
 // themselves, whatever its width.
 #include "image/filter/general/general.h"
+#include "simd/mul_high32.h"
 #include "wyq/wyqsignal.h"
 
 #include <xmmintrin.h>
@@ -133,6 +134,91 @@ inline void powerOfTwo(const A* acc, int n, LooseT<T>* out, int32_t divisor, int
   }
 }
 
+using IV = simd::VS32;
+using UV = simd::VU32;
+constexpr int kLanes = simd::Lanes<IV>::kN;
+
+// The rounded quotients of one register of sums |s| <= 2^31 - 1 (the exact quotient of |s| by |d| as a
+// multiply and a shift, then the remainder n - q |d| decides the rounding and the signs are put back).
+template <bool Pow2>
+WYQ_SIMD_INLINE IV quotientLanes(IV s, const Divider& dv, int32_t mode) {
+  using namespace simd;
+  const IV neg = s >> 31;
+  const UV n = as<UV>((s ^ neg) - neg), a = splat<UV>(dv.a);
+  UV q, r;
+  if constexpr (Pow2) {
+    q = shiftRightBy(n, dv.shift);
+    r = n & (a - 1);
+  } else {
+    q = shiftRightBy(mulHigh32Unsigned(n, splat<UV>(dv.m)), dv.shift);
+    r = n - q * a;
+  }
+  // r - 1 lies in -1 ... 2^31 - 2 and t = |d| - r - 1 in 0 ... 2^31 - 1 (both formed in unsigned lanes),
+  // so the comparisons of 2r with |d| are signed ones: 2r > |d| when r - 1 > t, 2r == |d| when r - 1 == t.
+  const IV x = as<IV>(r - 1), t = as<IV>(a - r - 1);
+  const IV tie = mode == RoundNear ? -as<IV>(q & 1) : splat<IV>(-1);
+  const IV up = ((x > t) | ((x == t) & tie)) & splat<IV>(mode == RoundZero ? 0 : -1);
+  const IV sign = neg ^ splat<IV>(dv.negative ? -1 : 0);
+  return ((as<IV>(q) - up) ^ sign) - sign;
+}
+
+template <bool Pow2>
+void quotientsOf(const int32_t* s, int32_t n, int32_t* q, const Divider& dv, int32_t mode) {
+  int32_t v = 0;
+  for (; v + kLanes <= n; v += kLanes) simd::store(q + v, quotientLanes<Pow2>(simd::load<IV>(s + v), dv, mode));
+  if (v < n) simd::storePartial(q + v, quotientLanes<Pow2>(simd::loadPartial<IV>(s + v, n - v), dv, mode), n - v);
+}
+
+// Whole 16-byte blocks of results: quotients, then the offset, then saturation. The quotient is first
+// clamped to the values that still reach the range plus one on each side, so adding the offset (any
+// 32-bit value) cannot overflow and the narrowing store's saturation gives the result.
+template <bool Pow2, class T>
+int vectorFinish(const int32_t* acc, int n, LooseT<T>* out, const Divider& dv, int32_t mode, int32_t offset) {
+  using namespace simd;
+  constexpr int K = 16 / (kLanes * static_cast<int>(sizeof(T))), block = K * kLanes;
+  auto clamp32 = [](int64_t v) { return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); };
+  const IV lo = splat<IV>(clamp32(Range<T>::lo - 1 - int64_t{offset})),
+           hi = splat<IV>(clamp32(Range<T>::hi + 1 - int64_t{offset})), off = splat<IV>(offset);
+  int v = 0;
+  for (; v + block <= n; v += block) {
+    Pack<IV, K> r;
+    for (int k = 0; k < K; ++k) {
+      IV q = quotientLanes<Pow2>(load<IV>(acc + v + k * kLanes), dv, mode);
+      q = select(q < lo, lo, q);
+      q = select(q > hi, hi, q);
+      r.v[k] = q + off;
+    }
+    storeNarrowSat<T>(reinterpret_cast<T*>(out + v), r);
+  }
+  return v;
+}
+
+}  // namespace
+
+Divider dividerOf(int32_t divisor) {
+  Divider dv{};
+  dv.negative = divisor < 0;
+  dv.a = divisor < 0 ? 0u - static_cast<uint32_t>(divisor) : static_cast<uint32_t>(divisor);
+  if ((dv.a & (dv.a - 1)) == 0) {
+    dv.pow2 = true;
+    dv.shift = static_cast<uint32_t>(__builtin_ctz(dv.a));
+  } else {
+    // a not a power of two, 2^(l-1) < a < 2^l: m = ceil(2^(31+l) / a) < 2^32, and m a - 2^(31+l) < a <= 2^l.
+    const uint32_t l = 32 - static_cast<uint32_t>(__builtin_clz(dv.a));
+    dv.m = static_cast<uint32_t>(((uint64_t{1} << (31 + l)) + dv.a - 1) / dv.a);
+    dv.shift = l - 1;
+  }
+  return dv;
+}
+
+void roundedQuotients(const int32_t* s, int32_t n, int32_t* q, int32_t divisor, int32_t mode) {
+  const Divider dv = dividerOf(divisor);
+  if (dv.pow2) quotientsOf<true>(s, n, q, dv, mode);
+  else quotientsOf<false>(s, n, q, dv, mode);
+}
+
+namespace {
+
 // Quotients rounded exactly: mode 0 toward zero, 1 to nearest with ties to even, other to nearest with
 // ties away from zero; then the offset, then saturation.
 template <class Acc, class T>
@@ -154,10 +240,16 @@ void finishRow(const Acc* acc, int n, LooseT<T>* out, int32_t divisor, int32_t m
     powerOfTwo<int64_t, Acc, T>(acc, n, out, divisor, mode, offset);
     return;
   }
+  int v0 = 0;
+  if constexpr (sizeof(Acc) == 4) {
+    // Sums of 32-bit accumulators (|s| <= 2^31 - 1) in vector lanes; the scalar loop takes the tail.
+    const Divider dv = dividerOf(divisor);
+    v0 = dv.pow2 ? vectorFinish<true, T>(acc, n, out, dv, mode, offset) : vectorFinish<false, T>(acc, n, out, dv, mode, offset);
+  }
   const Acc d = static_cast<Acc>(divisor);
   const uint64_t ad = divisor < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(divisor))
                                   : static_cast<uint64_t>(divisor);
-  for (int v = 0; v < n; ++v) {
+  for (int v = v0; v < n; ++v) {
     const Acc s = acc[v];
     Acc q = s / d;
     const Acc r = s % d;
@@ -168,6 +260,53 @@ void finishRow(const Acc* acc, int n, LooseT<T>* out, int32_t divisor, int32_t m
     }
     out[v] = saturate<T>(static_cast<int64_t>(q) + off);
   }
+}
+
+// 8-bit samples in 32-bit sums: each pair of adjacent taps (t_i, t_i+1) of a kernel row is one PMADDWD of
+// the samples at i and i + 1 interleaved as 16-bit pairs, the window's pairs summed in registers for a
+// block of kBlock values. Every pair sum and every partial sum is bounded by the sum of the absolute taps
+// times 255, which the 32-bit accumulator's choice keeps below 2^31, so the sums are exact.
+using WV = simd::VS16;
+constexpr int kBlock = simd::Lanes<WV>::kN;
+constexpr int kMaxPairs = 512;
+
+// The tap-pair words of the window: row j's pair p is (t_2p, t_2p+1) in one 32-bit word, an odd last tap
+// paired with 0. Returns 0 when the window has more pairs than the table holds.
+int tapPairs(const int16_t* kLast, int32_t kw, int32_t kh, int32_t* pairs) {
+  const int per = (kw + 1) / 2;
+  if (static_cast<int64_t>(per) * kh > kMaxPairs) return 0;
+  for (int32_t j = 0; j < kh; ++j)
+    for (int p = 0; p < per; ++p) {
+      const int16_t* k = kLast - static_cast<intptr_t>(j) * kw;
+      const uint16_t lo = static_cast<uint16_t>(k[-2 * p]), hi = 2 * p + 1 < kw ? static_cast<uint16_t>(k[-2 * p - 1]) : 0;
+      pairs[j * per + p] = static_cast<int32_t>(static_cast<uint32_t>(hi) << 16 | lo);
+    }
+  return per;
+}
+
+template <int CH>
+int pairSums8u(int32_t* acc, int n, const uint8_t* origin, intptr_t srcStep, const int32_t* pairs, int32_t kw,
+               int32_t kh) {
+  using namespace simd;
+  const int per = (kw + 1) / 2;
+  int v = 0;
+  for (; v + kBlock <= n; v += kBlock) {
+    IV lo = zero<IV>(), hi = zero<IV>();
+    for (int32_t j = 0; j < kh; ++j) {
+      const uint8_t* row = rowAt(origin, srcStep, j) + v;
+      for (int p = 0; p < per; ++p) {
+        const WV t = as<WV>(splat<IV>(pairs[j * per + p]));
+        const WV a = loadWiden<WV, uint8_t>(row + 2 * p * CH);
+        const WV b = 2 * p + 1 < kw ? loadWiden<WV, uint8_t>(row + (2 * p + 1) * CH) : zero<WV>();
+        // Block order: lo holds values 0-3 of each 8-value block, hi values 4-7.
+        lo += mulAddPairs(interleaveLo(a, b), t);
+        hi += mulAddPairs(interleaveHi(a, b), t);
+      }
+    }
+    storeHalves(acc + v, acc + v + 8, lo);
+    storeHalves(acc + v + 4, acc + v + 12, hi);
+  }
+  return v;
 }
 
 template <class Acc, class T, int CH>
@@ -203,12 +342,19 @@ void intRows(const uint8_t* origin, intptr_t srcStep, uint8_t* dst, intptr_t dst
     }
     return;
   }
+  int32_t pairs[kMaxPairs];
+  const bool paired = std::is_same_v<T, uint8_t> && sizeof(Acc) == 4 && tapPairs(kLast, kw, kh, pairs) > 0;
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* o = rowAt(origin, srcStep, y);
     LooseT<T>* out = reinterpret_cast<LooseT<T>*>(rowAt(dst, dstStep, y));
     for (int64_t v0 = 0; v0 < len; v0 += kChunk) {
       const int n = static_cast<int>(len - v0 < kChunk ? len - v0 : kChunk);
-      sums<Acc, T, CH>(acc, n, o + v0 * static_cast<int64_t>(sizeof(T)), srcStep, kLast, kw, kh);
+      const uint8_t* p = o + v0 * static_cast<int64_t>(sizeof(T));
+      int done = 0;
+      if constexpr (std::is_same_v<T, uint8_t> && sizeof(Acc) == 4)
+        if (paired) done = pairSums8u<CH>(reinterpret_cast<int32_t*>(acc), n, p, srcStep, pairs, kw, kh);
+      // The values past the last whole block (and every value of a window too large for the pair table).
+      if (done < n) sums<Acc, T, CH>(acc + done, n - done, p + done * static_cast<int64_t>(sizeof(T)), srcStep, kLast, kw, kh);
       finishRow<Acc, T>(acc, n, out + v0, s->divisor, mode, s->offset);
     }
   }

@@ -51,17 +51,25 @@ static_assert(sizeof(ColumnFilterState) == 16, "one state layout in every build"
 
 inline int64_t columnStateBytes(int64_t count) { return 16 * count + 16; }
 
+// Coefficient k = taps[last - stride k] (k < count, stride 1 or 2), repeated `copies` times at dst +
+// copies k. The taps are read forward one by one, the ones between the picked taps skipped by a test:
+// GCC 12 vectorises a reversed or strided walk into full-register loads that reach before taps[0] or
+// past the last picked tap.
+inline void pickReversed(float* dst, int copies, const float* taps, int32_t count, int32_t stride, int32_t last) {
+  for (int32_t i = last - stride * (count - 1); i <= last; ++i) {
+    if ((last - i) % stride != 0) continue;
+    const int32_t k = (last - i) / stride;
+    for (int r = 0; r < copies; ++r) dst[copies * k + r] = taps[i];
+  }
+}
+
 inline int32_t columnsInitFrom(void* state, const float* taps, int32_t count, int32_t stride, int32_t last) {
   if (state) {
     ColumnFilterState* s = static_cast<ColumnFilterState*>(state);
     s->coefs = 16;
     s->count = count;
     s->reserved[0] = s->reserved[1] = 0;
-    float* c = linkAt<float>(s, 16);
-    for (int32_t k = 0; k < count; ++k) {
-      const float v = taps[last - stride * k];
-      c[4 * k] = c[4 * k + 1] = c[4 * k + 2] = c[4 * k + 3] = v;
-    }
+    pickReversed(linkAt<float>(s, 16), 4, taps, count, stride, last);
   }
   return static_cast<int32_t>(columnStateBytes(count));
 }
@@ -196,12 +204,8 @@ inline int32_t owniUp2ConvInit_32f_C3_new(void* state, const float* taps, int32_
     s->reserved[0] = s->reserved[1] = 0;
     float* t = linkAt<float>(s, s->taps);
     for (int32_t k = 0; k < len; ++k) t[k] = taps[k];
-    float* e = linkAt<float>(s, s->even);
-    for (int32_t k = 0; k < ne; ++k) e[k] = taps[2 * (ne - 1 - k)];
-    if (no > 0) {
-      float* o = linkAt<float>(s, s->odd);
-      for (int32_t k = 0; k < no; ++k) o[k] = taps[2 * (no - 1 - k) + 1];
-    }
+    pickReversed(linkAt<float>(s, s->even), 1, taps, ne, 2, 2 * (ne - 1));
+    if (no > 0) pickReversed(linkAt<float>(s, s->odd), 1, taps, no, 2, 2 * (no - 1) + 1);
   }
   return static_cast<int32_t>(up2C3Bytes(len));
 }

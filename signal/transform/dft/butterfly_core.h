@@ -22,6 +22,7 @@
 #include <string.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "frame/export.h"
 #include "simd/simd.h"
@@ -131,6 +132,19 @@ template <class T, int W>
 __attribute__((always_inline)) inline Z<T, W> operator*(T c, const Z<T, W>& a) {
   return {c * a.re, c * a.im};
 }
+// W complex values whose lane l is (re(l), im(l)), each part built at once from its lanes in registers:
+// GCC 12 takes a vector filled lane by lane for one that may be read uninitialised, and a fill through
+// memory (fromLanes) stalls the wide load on the narrow stores (measured up to a third slower on the
+// interleaved steps).
+template <class T, int W, class Re, class Im, size_t... L>
+__attribute__((always_inline)) inline Z<T, W> zOf(const Re& re, const Im& im, std::index_sequence<L...>) {
+  return {V<T, W>{{re(static_cast<int>(L))...}}, V<T, W>{{im(static_cast<int>(L))...}}};
+}
+template <class T, int W, class Re, class Im>
+__attribute__((always_inline)) inline Z<T, W> zOf(const Re& re, const Im& im) {
+  return zOf<T, W>(re, im, std::make_index_sequence<W>{});
+}
+
 // -i z and +i z: an exchange of the parts and one negation, exact.
 template <class T, int W>
 __attribute__((always_inline)) inline Z<T, W> mulNegI(const Z<T, W>& a) {
@@ -387,13 +401,7 @@ constexpr ptrdiff_t reIdx(ptrdiff_t e) {
 // W = 1; e a multiple of B when W >= B).
 template <int B, class T, int W>
 __attribute__((always_inline)) inline Z<T, W> load(const T* p, ptrdiff_t e) {
-  Z<T, W> z;
-  for (int l = 0; l < W; ++l) {
-    const ptrdiff_t i = reIdx<B>(e + l);
-    z.re.v[l] = p[i];
-    z.im.v[l] = p[i + B];
-  }
-  return z;
+  return zOf<T, W>([&](int l) { return p[reIdx<B>(e + l)]; }, [&](int l) { return p[reIdx<B>(e + l) + B]; });
 }
 template <int B, class T, int W>
 __attribute__((always_inline)) inline void store(T* p, ptrdiff_t e, const Z<T, W>& z) {

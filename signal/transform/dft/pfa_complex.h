@@ -168,16 +168,19 @@ __attribute__((always_inline)) inline Half<T, B> half(const T* p) {
 
 // Interleaved complex elements i, i + step, .. of p, one a lane, and the way back. Pairs of doubles and
 // quads of floats move as whole (re, im) values, parted and joined by two shuffles (not float on the
-// 32-bit target, where a two-float value would be an MMX register).
+// 32-bit target, where a two-float value would be an MMX register). Of a gather only the first `used`
+// lanes are elements of their own: the rest repeat lane used - 1, so that nothing past the last element
+// is read.
 template <class T, int Wl>
 constexpr bool kWholePairs = Wl == kW<T> && core::Lanes<T, Wl>::vec && core::Lanes<T, 2>::vec;
 template <class T, int Wl>
-__attribute__((always_inline)) inline Z<T, Wl> gather(const T* p, int64_t i, int64_t step) {
+__attribute__((always_inline)) inline Z<T, Wl> gather(const T* p, int64_t i, int64_t step, int used = Wl) {
   Z<T, Wl> z;
+  auto at = [&](int l) { return 2 * (i + (l < used ? l : used - 1) * step); };
   if constexpr (kWholePairs<T, Wl>) {
     using P = typename core::VecOf<T, 2 * sizeof(T)>::type;
     P v[Wl];
-    for (int l = 0; l < Wl; ++l) memcpy(&v[l], p + 2 * (i + l * step), sizeof(P));
+    for (int l = 0; l < Wl; ++l) memcpy(&v[l], p + at(l), sizeof(P));
     if constexpr (Wl == 2) {
       z.re.v = __builtin_shufflevector(v[0], v[1], 0, 2);
       z.im.v = __builtin_shufflevector(v[0], v[1], 1, 3);
@@ -188,7 +191,7 @@ __attribute__((always_inline)) inline Z<T, Wl> gather(const T* p, int64_t i, int
       z.im.v = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
     }
   } else {
-    for (int l = 0; l < Wl; ++l) z.re.v[l] = p[2 * (i + l * step)], z.im.v[l] = p[2 * (i + l * step) + 1];
+    z = core::zOf<T, Wl>([&](int l) { return p[at(l)]; }, [&](int l) { return p[at(l) + 1]; });
   }
   return z;
 }
@@ -299,15 +302,12 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
           w.im.v = join<T, B>(half<T, B>(q + B), half<T, B>(q1 + B));
         }
       } else if constexpr (PerColumn) {
-        for (int l = 0; l < Wl; ++l) {
-          const T* q = tw + int64_t{c + l} * map.nq * 2 + (j - map.j0) * 2;
-          w.re.v[l] = q[0], w.im.v[l] = q[1];
-        }
+        const T* q = tw + (j - map.j0) * 2;
+        const int64_t rec = int64_t{map.nq} * 2;
+        w = core::zOf<T, Wl>([&](int l) { return q[(c + l) * rec]; }, [&](int l) { return q[(c + l) * rec + 1]; });
       } else {
-        for (int l = 0; l < Wl; ++l) {
-          const int64_t at = map.re(c + l, j);
-          w.re.v[l] = tw[at], w.im.v[l] = tw[at + map.imOff];
-        }
+        w = core::zOf<T, Wl>([&](int l) { return tw[map.re(c + l, j)]; },
+                             [&](int l) { return tw[map.re(c + l, j) + map.imOff]; });
       }
       x[j] = core::twiddle<Inv>(x[j], w);
     }
@@ -379,33 +379,41 @@ __attribute__((always_inline)) inline void transposeBlock(const Z<T, B>* z, Vec*
 // Innermost modules of length P (R = 0: the generic odd length p over its root table): for each block b
 // and module q < count, the inputs at offs[b] + (q + j count) stride (j < p), results to the work area at
 // (b count + q) p, layout B. In gives input element i as a complex value. Wl modules side by side, one
-// per lane.
+// per lane, of which the first `used` are modules q, q + 1, ..: the other lanes repeat the last of them
+// (so read only its inputs) and store nothing.
 template <class T, int P, bool Inv, int B, int Wl, class In>
 __attribute__((always_inline)) inline void moduleLanes(const In& in, int64_t o, int32_t stride, T* dst, int32_t p,
-                                                       int32_t count, int32_t q, int64_t e, const T* roots) {
+                                                       int32_t count, int32_t q, int64_t e, const T* roots,
+                                                       int used = Wl) {
   constexpr int kMax = 150;
   constexpr Sum S = sizeof(T) == 8 ? Sum::kSeq : Sum::kTwoSets;
   core::Scratch<Z<T, Wl>, P ? P : kMax> x, y;
   core::Scratch<Z<T, Wl>, P ? 1 : kMax> sd;
   const int32_t pp = P ? P : p;
-  for (int32_t j = 0; j < pp; ++j) x[j] = in.template lanes<Wl>(o + (q + int64_t{j} * count) * stride, stride);
+  // Input 0 apart, so that the compiler sees it written whatever it assumes of p (GCC 12 otherwise takes
+  // the generic length's inputs for possibly unwritten).
+  x[0] = in.template lanes<Wl>(o + q * int64_t{stride}, stride, used);
+  for (int32_t j = 1; j < pp; ++j)
+    x[j] = in.template lanes<Wl>(o + (q + int64_t{j} * count) * stride, stride, used);
   if constexpr (P != 0) smallDft<T, P, Inv, false>(x.a, y.a);
   else genericDft<T, Inv, S>(pp, x.a, y.a, roots, sd.a);
   if constexpr (B > 1 && Wl == B && P != 0 && P % B == 0 && core::Lanes<T, Wl>::vec) {
     // B modules side by side, B dividing P (so e is a multiple of B): results k0 .. k0 + B - 1 of lane l
     // are one block, a B x B transpose of the result registers.
-    for (int32_t k0 = 0; k0 < P; k0 += B) {
-      typename core::Lanes<T, Wl>::type re[B], im[B];
-      transposeBlock<T, B>(y.a + k0, re, im);
-      for (int l = 0; l < B; ++l) {
-        T* q = dst + 2 * (e + int64_t{l} * P + k0);
-        memcpy(q, &re[l], sizeof(T) * B);
-        memcpy(q + B, &im[l], sizeof(T) * B);
+    if (used == Wl) {
+      for (int32_t k0 = 0; k0 < P; k0 += B) {
+        typename core::Lanes<T, Wl>::type re[B], im[B];
+        transposeBlock<T, B>(y.a + k0, re, im);
+        for (int l = 0; l < B; ++l) {
+          T* q = dst + 2 * (e + int64_t{l} * P + k0);
+          memcpy(q, &re[l], sizeof(T) * B);
+          memcpy(q + B, &im[l], sizeof(T) * B);
+        }
       }
+      return;
     }
-    return;
   }
-  for (int l = 0; l < Wl; ++l)
+  for (int l = 0; l < used; ++l)
     for (int32_t k = 0; k < pp; ++k) {
       Z<T, 1> v;
       v.re.v[0] = y[k].re.v[l], v.im.v[0] = y[k].im.v[l];
@@ -422,8 +430,12 @@ inline void modules(const In& in, int32_t stride, T* dst, int32_t p, int32_t cou
     int32_t q = 0;
     for (; q + Wc <= count; q += Wc)
       moduleLanes<T, P, Inv, B, Wc>(in, o, stride, dst, pp, count, q, (int64_t{b} * count + q) * pp, roots);
-    for (; q < count; ++q)
-      moduleLanes<T, P, Inv, B, 1>(in, o, stride, dst, pp, count, q, (int64_t{b} * count + q) * pp, roots);
+    // The last count - q < Wc modules: one alone, more in one pass of partly used lanes (every lane
+    // rounds as a lone module does). A loop of lone modules here is vectorised by GCC 12 with an
+    // epilogue that loads the (re, im) pair after the last element, past the end of the caller's array.
+    const int64_t e = (int64_t{b} * count + q) * pp;
+    if (q + 1 == count) moduleLanes<T, P, Inv, B, 1>(in, o, stride, dst, pp, count, q, e, roots);
+    else if (q < count) moduleLanes<T, P, Inv, B, Wc>(in, o, stride, dst, pp, count, q, e, roots, count - q);
   }
 }
 
@@ -489,15 +501,14 @@ struct Source {
   const T* a;
   const T* b;
   Source at(int64_t e) const { return Split ? Source{a + e, b + e} : Source{a + 2 * e, nullptr}; }
-  // Elements i, i + step, .., one a lane.
+  // Elements i, i + step, .., one a lane; lanes from `used` on repeat lane used - 1.
   template <int Wl>
-  __attribute__((always_inline)) Z<T, Wl> lanes(int64_t i, int64_t step) const {
+  __attribute__((always_inline)) Z<T, Wl> lanes(int64_t i, int64_t step, int used) const {
     if constexpr (!Split) {
-      return gather<T, Wl>(a, i, step);
+      return gather<T, Wl>(a, i, step, used);
     } else {
-      Z<T, Wl> z;
-      for (int l = 0; l < Wl; ++l) z.re.v[l] = a[i + l * step], z.im.v[l] = b[i + l * step];
-      return z;
+      auto at = [&](int l) { return i + (l < used ? l : used - 1) * step; };
+      return core::zOf<T, Wl>([&](int l) { return a[at(l)]; }, [&](int l) { return b[at(l)]; });
     }
   }
 };

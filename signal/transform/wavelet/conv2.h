@@ -62,15 +62,14 @@ inline void ownsConvDown2SetFiltTaps_32f(void* state, const float* taps) {
   float* t = reinterpret_cast<float*>(static_cast<uint8_t*>(state) + h->tapsOff);
   float* p = reinterpret_cast<float*>(static_cast<uint8_t*>(state) + h->copyOff);
   for (int32_t i = 0; i < l; ++i) t[i] = taps[i];
-  int32_t g = 0;
-  for (; 2 * g + 1 < l; ++g) {
-    p[4 * g] = p[4 * g + 2] = taps[l - 1 - 2 * g];
-    p[4 * g + 1] = p[4 * g + 3] = taps[l - 2 - 2 * g];
+  // The paired copy filled tap by tap in the caller's order: h[i] is lane k % 2 of group k / 2 (and of
+  // its second half), k = L - 1 - i. Walked the other way, group by group, GCC 12 vectorises the
+  // reversed pair loads into full-register loads that start before taps[0].
+  for (int32_t i = 0; i < l; ++i) {
+    const int32_t k = l - 1 - i, at = 4 * (k / 2) + k % 2;
+    p[at] = p[at + 2] = taps[i];
   }
-  if (l & 1) {
-    p[4 * g] = p[4 * g + 2] = taps[0];
-    p[4 * g + 1] = p[4 * g + 3] = 0.0f;
-  }
+  if (l & 1) p[2 * l - 1] = p[2 * l + 1] = 0.0f;
 }
 
 // Returns the state's size; with a non-null state also builds it. tapCount >= 1 and taps non-null.

@@ -272,11 +272,7 @@ StatusCode transform(const Src* src, float* lo, float* hi, int32_t dstLen, WTFwd
   if (dstLen < 1) return ErrSize;
   const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
   if constexpr (S == Side::F32) {
-    for (int64_t done = 0; done < dstLen; done += kMaxStep) {
-      const int32_t n = static_cast<int32_t>(std::min<int64_t>(kMaxStep, dstLen - done));
-      channelStep(state, h->low, Floats{src + 2 * done}, 2 * n, lo + done);
-      channelStep(state, h->high, Floats{src + 2 * done}, 2 * n, hi + done);
-    }
+    fwdFloatSteps(state, src, lo, hi, dstLen, kMaxStep);
   } else {
     // Blocks of 1024 samples, each split once into the buffer's halves for both channels.
     float* buf = at<float>(state, h->convBuf);
@@ -294,6 +290,16 @@ StatusCode transform(const Src* src, float* lo, float* hi, int32_t dstLen, WTFwd
 }
 
 }  // namespace
+
+void fwdFloatSteps(void* state, const float* src, float* lo, float* hi, int64_t len, int64_t step) {
+  const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
+  for (int64_t done = 0; done < len; done += step) {
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(step, len - done));
+    channelStep(state, h->low, Floats{src + 2 * done}, 2 * n, lo + done);
+    channelStep(state, h->high, Floats{src + 2 * done}, 2 * n, hi + done);
+  }
+}
+
 }  // namespace wavelet
 WYQ_NS_END
 

@@ -301,10 +301,7 @@ StatusCode transform(const float* lo, const float* hi, int32_t srcLen, Dst* dst,
   if (srcLen < 1) return ErrSize;
   const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
   if constexpr (S == Side::F32) {
-    for (int64_t done = 0; done < srcLen; done += kMaxStep) {
-      const int32_t n = static_cast<int32_t>(std::min<int64_t>(kMaxStep, srcLen - done));
-      bandsCall(state, h, lo + done, hi + done, n, dst + 2 * done);
-    }
+    invFloatSteps(state, lo, hi, dst, srcLen, kMaxStep);
   } else {
     float* buf = at<float>(state, h->convBuf);
     const int32_t half = kConvLen / 2;
@@ -319,6 +316,15 @@ StatusCode transform(const float* lo, const float* hi, int32_t srcLen, Dst* dst,
 }
 
 }  // namespace
+
+void invFloatSteps(void* state, const float* lo, const float* hi, float* dst, int64_t len, int64_t step) {
+  const WtHeader* h = reinterpret_cast<const WtHeader*>(state);
+  for (int64_t done = 0; done < len; done += step) {
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(step, len - done));
+    bandsCall(state, h, lo + done, hi + done, n, dst + 2 * done);
+  }
+}
+
 }  // namespace wavelet
 WYQ_NS_END
 

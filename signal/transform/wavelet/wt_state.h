@@ -52,6 +52,11 @@ constexpr int32_t kConvLen = 1024;
 // across steps exactly as across calls).
 constexpr int32_t kMaxStep = 1 << 28;
 
+// The float transforms of len band samples as channel steps of at most `step` band samples (the entries
+// pass kMaxStep; a kernel test passes small steps to run the stepping on small calls).
+void fwdFloatSteps(void* state, const float* src, float* lo, float* hi, int64_t len, int64_t step);
+void invFloatSteps(void* state, const float* lo, const float* hi, float* dst, int64_t len, int64_t step);
+
 template <class R, class B>
 inline R* at(B* base, int32_t off) {
   return off ? reinterpret_cast<R*>(reinterpret_cast<uint8_t*>(const_cast<void*>(static_cast<const void*>(base))) + off)

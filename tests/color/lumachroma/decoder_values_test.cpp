@@ -293,6 +293,9 @@ TEST(LumaChromaDecoderValues, RoundTripWithTheEncoders) {
     return std::vector<std::vector<uint8_t>>{std::vector<uint8_t>(size_t(w) * h), std::vector<uint8_t>(size_t(cw) * ch),
                                              std::vector<uint8_t>(size_t(cw) * ch)};
   };
+  // Within 2 per channel, but 3 for the YUV groups: their defined encoders scale a group's chroma sum by a
+  // truncating shift (U = ((dU · 32244) >> (16 + S)) + 128, S = 1 for pairs, 2 for quads), so (0, 3, 181)
+  // in a pair gets U = 128 + 77 (77.98 truncated) and decodes to blue 178, three below.
   const Trip trips[] = {
       {"BT.601 4:4:4", 1, 1, false, Fam::Bt601, 2, [](const uint8_t* s, int w, int h, uint8_t* d) {
          std::vector<uint8_t> t(size_t(3) * w * h);

@@ -231,6 +231,67 @@ TEST(GradientVector, AgainstReference16u32f) { sweep(k16u); }
 TEST(GradientVector, AgainstReference16s32f) { sweep(k16s); }
 TEST(GradientVector, AgainstReference32f) { sweep(k32f); }
 
+// The source exposed exactly as far as the side bits promise: the region plus r pixels on each side in
+// memory, rows packed back to back (no step beyond a row) against a guard page after the last byte, then
+// before the first. A read past a bordered side, or past a side in memory by more than r, runs into the
+// page at the bottom-right or top-left; the results equal those of a source in a wider frame.
+template <class S, class G>
+void guardedOne(const Forms<S, G>& F, OpId op, int ch, int W, int H, int border, uint64_t seed) {
+  const int r = radius(op);
+  const MaskCode mask = op == Sobel5 ? Mask5x5 : Mask3x3;
+  const int x0 = (border & 0x40) ? -r : 0, x1 = (border & 0x80) ? W + r : W;
+  const int y0 = (border & 0x10) ? -r : 0, y1 = (border & 0x20) ? H + r : H;
+  Frame<S> f{W, H, ch, {}};
+  f.px.resize(static_cast<size_t>(f.pitch()) * (H + 2 * Frame<S>::M));
+  if constexpr (std::is_same_v<S, float>) fillUniform(f.px.data(), f.px.size(), seed, -100.0f, 100.0f);
+  else fillRandom(f.px.data(), f.px.size(), seed);
+  const S val[3] = {S(7), S(9), S(11)};
+  int32_t size = 0;
+  ASSERT_EQ(wyqiGradientVectorGetBufferSize({W, H}, mask, F.type, ch, &size), StatusOk);
+  std::vector<Wyq8u> buf(size);
+  auto call = [&](const S* src, int ss, std::vector<G>& gx, std::vector<G>& gy, std::vector<G>& mag,
+                  std::vector<float>& ang) {
+    gx.assign(size_t(W) * H, G(0)), gy = gx, mag = gx, ang.assign(size_t(W) * H, 0.0f);
+    const int gs = W * int(sizeof(G)), as = W * 4;
+    return ch == 1 ? F.c1[fnIndex(op)](src, ss, gx.data(), gs, gy.data(), gs, mag.data(), gs, ang.data(), as, {W, H},
+                                       mask, NormL2, border, val[0], buf.data())
+                   : F.c3[fnIndex(op)](src, ss, gx.data(), gs, gy.data(), gs, mag.data(), gs, ang.data(), as, {W, H},
+                                       mask, NormL2, border, val, buf.data());
+  };
+  std::vector<G> wx, wy, wm, gx, gy, gm;
+  std::vector<float> wa, ga;
+  ASSERT_EQ(call(f.roi(), f.pitch() * int(sizeof(S)), wx, wy, wm, wa), StatusOk);
+  const int rowElems = (x1 - x0) * ch, rowBytes = rowElems * int(sizeof(S));
+  for (Guard side : {Guard::After, Guard::Before}) {
+    GuardedImage<S> g(rowElems, y1 - y0, rowBytes, side);
+    for (int y = y0; y < y1; ++y) std::memcpy(g.row(y - y0), &f.at(x0, y, 0), size_t(rowBytes));
+    const S* roi = g.row(-y0) + (-x0) * ch;
+    ASSERT_EQ(call(roi, rowBytes, gx, gy, gm, ga), StatusOk);
+    ASSERT_TRUE(gx == wx && gy == wy && gm == wm && std::memcmp(ga.data(), wa.data(), ga.size() * 4) == 0)
+        << "border " << border << " " << W << "x" << H << (side == Guard::After ? " guard after" : " guard before");
+  }
+}
+
+template <class S, class G>
+void guardedSweep(const Forms<S, G>& F) {
+  uint64_t seed = 100;
+  for (int ch : {1, 3})
+    for (OpId op : {Sobel3, Sobel5, Scharr, Prewitt})
+      for (const Size2D& roi : {Size2D{1, 1}, Size2D{3, 2}, Size2D{9, 8}, Size2D{33, 17}})
+        for (int kind : kBorders)
+          for (int sides = 0; sides < 16; ++sides) {
+            guardedOne(F, op, ch, roi.width, roi.height, kind | (sides << 4), ++seed);
+            if (::testing::Test::HasFatalFailure()) return;
+          }
+}
+
+TEST(GradientVector, GuardedSources) {
+  guardedSweep(k8u);
+  guardedSweep(k16u);
+  guardedSweep(k16s);
+  guardedSweep(k32f);
+}
+
 // One pixel of a 3 x 3 (or 5 x 5) image in memory all round: the worked values.
 struct Worked {
   OpId op;

@@ -254,6 +254,26 @@ TEST(FilterBorder, IntegerAndFloatTapsOn8u) {
   sweep<uint8_t>(wyqiFilterBorder_8u_C4R, 4, Taps::Float32);
 }
 
+// The 8u integer-tap sums run in blocks of 16-bit lanes and the quotients in 32-bit lanes: every width
+// from 1 to three blocks of the widest registers and one more, each border kind, every rounding mode,
+// divisors of both signs and of every class, windows of odd and even widths.
+TEST(FilterBorder, IntegerTapsOn8uEveryWidth) {
+  const int32_t divisors[] = {7, -273, 1, 256, -1, 3};
+  const EntryFn<uint8_t> fns[] = {wyqiFilterBorder_8u_C1R, wyqiFilterBorder_8u_C3R, wyqiFilterBorder_8u_C4R};
+  uint64_t seed = 900;
+  for (const auto& kk : {std::pair<int, int>{5, 5}, {4, 3}, {3, 3}, {1, 2}}) {
+    const KernelSet k = makeKernel(kk.first, kk.second, seed, 300);
+    for (int ch : {1, 3, 4})
+      for (int w = 1; w <= 3 * 32 + 1; ++w) {
+        ++seed;
+        Finish f{Taps::Int16, divisors[seed % 6], static_cast<int>(seed % 3), seed % 5 == 0 ? -600 : 0};
+        const int border = (seed % 3 == 0 ? BorderRepl : seed % 3 == 1 ? BorderMirr : BorderConst) | (seed % 7 == 0 ? 0x30 : 0);
+        if (!runCase<uint8_t>(fns[ch == 1 ? 0 : ch == 3 ? 1 : 2], ch, k, f, w, 3, border, seed, static_cast<int>(seed % 64)))
+          return;
+      }
+  }
+}
+
 TEST(FilterBorder, IntegerAndFloatTapsOn16s16u) {
   sweep<int16_t>(wyqiFilterBorder_16s_C1R, 1, Taps::Int16);
   sweep<int16_t>(wyqiFilterBorder_16s_C3R, 3, Taps::Int16);

@@ -340,6 +340,51 @@ TEST(ResizeAntialiasing, MatchesModel32f) { sweep<Wyq32f>(); }
 
 // ---- specs ------------------------------------------------------------------------------------------------
 
+// The weights of one position t by the rule the spec stores, every step in single precision (the window
+// in double where the rule takes it, rounded once): x = 1 - r - t, then x + 1 for each next tap,
+// d = |x · scale|, w = window(d) · scale; the group's sum (the triangle's with the aligned blocks of four in
+// four partial sums, the first starting from the leading weights' sum; the others one by one); each
+// weight divided by the sum, except in groups of eight or more, where those in 16-byte-aligned blocks of
+// four are multiplied by the processor's reciprocal estimate of the sum refined once (at is where the
+// group is stored).
+void ruleWeights(F f, int r, double t, double scale, const float* at, float* w) {
+  const int n = 2 * r;
+  const float pi = 3.14159274f, halfPi = 1.57079637f;
+  auto sinc = [](float a) { return a == 0.0f ? 1.0f : float(std::sin(double(a)) / double(a)); };
+  float x = float(double(1 - r) - t);
+  for (int k = 0; k < n; ++k, x = x + 1.0f) {
+    const double p = double(x) * scale;
+    const float d = float(p < 0 ? -p : p);
+    float K;
+    if (f == F::Linear) {
+      K = d < 1.0f ? 1.0f - d : 0.0f;
+    } else if (f == F::Cubic) {
+      const double e = d;  // B = 0, C = 0.5
+      K = d < 2.0f ? float(e < 1 ? (1.5 * e - 2.5) * e * e + 1 : ((-0.5 * e + 2.5) * e - 4) * e + 2) : 0.0f;
+    } else if (f == F::Lanczos2) {
+      K = d < 2.0f ? sinc(pi * d) * sinc(halfPi * d) : 0.0f;
+    } else {
+      K = d < 3.0f ? sinc(d * pi) * sinc((d / 3.0f) * pi) : 0.0f;
+    }
+    w[k] = float(double(K) * scale);
+  }
+  const int a = int(((16 - (reinterpret_cast<uintptr_t>(at) & 15)) & 15) / 4), b = a + (n - a) / 4 * 4;
+  const bool blocks = n >= a + 4;
+  float sum = 0.0f;
+  if (f == F::Linear && blocks) {
+    float q[4] = {0, 0, 0, 0};
+    for (int k = 0; k < a; ++k) q[0] = q[0] + w[k];
+    for (int k = a; k < b; k += 4)
+      for (int j = 0; j < 4; ++j) q[j] = q[j] + w[k + j];
+    sum = (q[0] + q[2]) + (q[1] + q[3]);
+    for (int k = b; k < n; ++k) sum = sum + w[k];
+  } else {
+    for (int k = 0; k < n; ++k) sum = sum + w[k];
+  }
+  const float e = _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(sum))), rs = (e + e) - (sum * e) * e;
+  for (int k = 0; k < n; ++k) w[k] = n >= 8 && blocks && k >= a && k < b ? w[k] * rs : w[k] / sum;
+}
+
 struct SpecCase {
   F f;
   int sw, sh, dw, dh;
@@ -374,8 +419,8 @@ TEST(ResizeAntialiasingInit, DocumentedSpecs) {
           ASSERT_EQ(a.index[i], t.idx) << i;
           lead += t.idx < a.r - 1;
           tail += t.idx >= a.src - a.r;
-          // The weights of the window definition, scaled and normalised (double; the library rounds each
-          // step to single precision and may use the refined reciprocal estimate for wide groups).
+          // The weights bit for bit by the rule, and near the window definition scaled and normalised in
+          // double.
           const double scale = a.dst < a.src ? static_cast<double>(a.dst) / a.src : 1.0;
           double ref[64], sum = 0, got = 0;
           for (int k = 0; k < n; ++k) {
@@ -395,10 +440,13 @@ TEST(ResizeAntialiasingInit, DocumentedSpecs) {
             ref[k] = K * scale;
             sum += ref[k];
           }
+          float rule[64];
+          const float* stored = a.w + static_cast<ptrdiff_t>(n) * i;
+          ruleWeights(c.f, a.r, t.frac, scale, stored, rule);
           for (int k = 0; k < n; ++k) {
-            const float w = a.w[static_cast<ptrdiff_t>(n) * i + k];
-            EXPECT_NEAR(w, ref[k] / sum, 2e-6) << "position " << i << " tap " << k;
-            got += w;
+            ASSERT_EQ(stored[k], rule[k]) << "position " << i << " tap " << k;
+            EXPECT_NEAR(stored[k], ref[k] / sum, 2e-6) << "position " << i << " tap " << k;  // the rule's accuracy
+            got += stored[k];
           }
           EXPECT_NEAR(got, 1.0, 1e-5);
         }

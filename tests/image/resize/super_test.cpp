@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -343,6 +344,53 @@ TEST(ResizeSuper, ScaleOfThreeToOneAndTheExactTwoByTwoMeans) {
   ASSERT_EQ(b, StatusOk);
   EXPECT_EQ(std::vector<int>(d16, d16 + 3), (std::vector<int>{0, 2, 2}));
   EXPECT_EQ(std::vector<int>(d8, d8 + 3), (std::vector<int>{1, 2, 3}));
+}
+
+// Fillers (weight 0, repeating a pixel's last real tap) at 5:3: a zero row weight skips its source row,
+// a zero column weight still multiplies. A guard page cannot show the skip, since a filler's row is its
+// pixel's last real row and is read anyway; an infinity in that row can: skipped, destination row 0 is
+// +Inf, added as Inf * 0 it would be NaN. In a column the same infinity gives NaN.
+template <int C>
+void fillerRule(SuperFn<Wyq32f> fn) {
+  SCOPED_TRACE(testing::Message() << C << " channels");
+  const float inf = std::numeric_limits<float>::infinity();
+  uint8_t buf[4096];
+  // Rows: 4 x 5 -> 4 x 3, source row 1 infinite. Destination rows 0 and 1 read it with weights 2/3, 1/3.
+  {
+    std::vector<uint8_t> spec = superSpec({4, 5}, {4, 3});
+    std::vector<Wyq32f> src(4 * 5 * C, 1.0f), dst(4 * 3 * C, 0.0f);
+    for (int i = 0; i < 4 * C; ++i) src[4 * C + i] = inf;
+    ASSERT_EQ(fn(src.data(), 16 * C, dst.data(), 16 * C, {0, 0}, {4, 3}, reinterpret_cast<ResizeSpec*>(spec.data()),
+                 buf),
+              StatusOk);
+    for (int i = 0; i < 4 * C; ++i) {
+      EXPECT_EQ(dst[i], inf) << i;
+      EXPECT_EQ(dst[4 * C + i], inf) << i;
+      EXPECT_NEAR(dst[8 * C + i], 1.0f, 1e-6f) << i;
+    }
+  }
+  // Columns: 5 x 4 -> 3 x 4, source column 1 infinite: pixel 0's filler repeats column 1 with weight 0.
+  {
+    std::vector<uint8_t> spec = superSpec({5, 4}, {3, 4});
+    std::vector<Wyq32f> src(5 * 4 * C, 1.0f), dst(3 * 4 * C, 0.0f);
+    for (int y = 0; y < 4; ++y)
+      for (int c = 0; c < C; ++c) src[(5 * y + 1) * C + c] = inf;
+    ASSERT_EQ(fn(src.data(), 20 * C, dst.data(), 12 * C, {0, 0}, {3, 4}, reinterpret_cast<ResizeSpec*>(spec.data()),
+                 buf),
+              StatusOk);
+    for (int y = 0; y < 4; ++y)
+      for (int c = 0; c < C; ++c) {
+        EXPECT_TRUE(std::isnan(dst[(3 * y) * C + c])) << y << " " << c;
+        EXPECT_EQ(dst[(3 * y + 1) * C + c], inf) << y << " " << c;
+        EXPECT_NEAR(dst[(3 * y + 2) * C + c], 1.0f, 1e-6f) << y << " " << c;
+      }
+  }
+}
+
+TEST(ResizeSuper, ZeroRowWeightsSkipAndZeroColumnWeightsMultiply) {
+  fillerRule<1>(wyqiResizeSuper_32f_C1R);
+  fillerRule<3>(wyqiResizeSuper_32f_C3R);
+  fillerRule<4>(wyqiResizeSuper_32f_C4R);
 }
 
 TEST(ResizeSuper, OneToOneCopiesAndChecksInOrder) {

@@ -15,6 +15,7 @@
 
 #include "support/buffers.h"
 #include "support/crossbuild.h"
+#include "support/sparse.h"
 #include "wyq/wyqimage.h"
 
 using namespace wyq::test;
@@ -301,6 +302,33 @@ TEST(ResizeYCbCr422, EveryPathAgainstTheModel) {
       EXPECT_TRUE(run(s, c.roi, c.dst, code, true) == out) << "negative step";
       if (c.src.width == 2) EXPECT_TRUE(run(s, c.roi, c.dst, code, false, Guard::Before) == out) << "guard before";
     }
+  }
+}
+
+// x86-64: source and destination rows 2^30 + 64 bytes apart, so that the later rows lie past 2^31 from
+// the first (reservations touched only where rows are written or read): every path gives the bytes it
+// gives at a tight step, the region starting one row down.
+TEST(ResizeYCbCr422, RowsBeyondTwoGiB) {
+  if (sizeof(void*) == 4) GTEST_SKIP() << "32-bit address space";
+  const int32_t step = (1 << 30) + 64;
+  const Image s = randomImage(12, 6, 17);
+  const Rect2D roi{0, 1, 12, 5};
+  const Size2D dst{10, 4};
+  SparseBlock in(size_t(step) * 5 + 64), out(size_t(step) * 3 + 64);
+  if (!in.data() || !out.data()) GTEST_SKIP() << "no reservation";
+  for (int y = 0; y < s.height; ++y)
+    std::memcpy(in.data() + size_t(y) * step, s.px.data() + size_t(y) * 2 * s.width, 2 * s.width);
+  for (int code : kCodes) {
+    const std::vector<uint8_t> want = run(s, roi, dst, code);
+    int32_t bytes = 0;
+    ASSERT_EQ(wyqiResizeYCbCr422GetBufSize(roi, dst, code, &bytes), StatusOk);
+    std::vector<uint8_t> buf(size_t(bytes) + 64);
+    ASSERT_EQ(wyqiResizeYCbCr422_8u_C2R(in.data(), {s.width, s.height}, step, roi, out.data(), step, dst, code,
+                                        buf.data()),
+              StatusOk);
+    for (int y = 0; y < dst.height; ++y)
+      EXPECT_EQ(std::memcmp(out.data() + size_t(y) * step, want.data() + size_t(y) * 2 * dst.width, 2 * dst.width), 0)
+          << "code " << code << " row " << y;
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "support/buffers.h"
 #include "support/crossbuild.h"
+#include "support/sparse.h"
 #include "wyq/wyqimage.h"
 
 using namespace wyq::test;
@@ -278,6 +279,35 @@ TEST(ResizeYUV422, TilesAgainstTheModelsBordersAndEveryTiling) {
           EXPECT_TRUE(runTiles(spec, true, padded(s, 2), 2, dw, dh, t.width, t.height, BorderAllInMem) == one)
               << "in memory";
     }
+  }
+}
+
+// x86-64: source and destination rows 2^30 + 64 bytes apart, so that rows 2 and 3 lie past 2^31 from the
+// first (reservations touched only where rows are written or read): the same bytes as at a tight step.
+TEST(ResizeYUV422, RowsBeyondTwoGiB) {
+  if (sizeof(void*) == 4) GTEST_SKIP() << "32-bit address space";
+  const int32_t step = (1 << 30) + 64;
+  const Size2D src{12, 3}, dst{10, 4};
+  SparseBlock in(size_t(step) * 2 + 64), out(size_t(step) * 3 + 64);
+  if (!in.data() || !out.data()) GTEST_SKIP() << "no reservation";
+  const Image s = randomImage(src.width, src.height, 91);
+  for (int y = 0; y < src.height; ++y)
+    std::memcpy(in.data() + size_t(y) * step, s.px.data() + size_t(y) * 2 * src.width, 2 * src.width);
+  for (bool linear : {false, true}) {
+    SCOPED_TRACE(linear ? "linear" : "nearest");
+    Spec spec(src, dst, linear);
+    const std::vector<uint8_t> want = runTiles(spec, linear, s, 0, dst.width, dst.height, dst.width, dst.height);
+    int32_t bytes = 0;
+    ASSERT_EQ(wyqiResizeYUV422GetBufSize(spec.p, dst, &bytes), StatusOk);
+    std::vector<uint8_t> buf(size_t(bytes) + 64);
+    const StatusCode st =
+        linear ? wyqiResizeYUV422Linear_8u_C2R(in.data(), step, out.data(), step, {0, 0}, dst, BorderRepl, nullptr,
+                                               spec.p, buf.data())
+               : wyqiResizeYUV422Nearest_8u_C2R(in.data(), step, out.data(), step, {0, 0}, dst, spec.p, buf.data());
+    ASSERT_EQ(st, StatusOk);
+    for (int y = 0; y < dst.height; ++y)
+      EXPECT_EQ(std::memcmp(out.data() + size_t(y) * step, want.data() + size_t(y) * 2 * dst.width, 2 * dst.width), 0)
+          << "row " << y;
   }
 }
 

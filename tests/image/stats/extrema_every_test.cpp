@@ -5,6 +5,7 @@
 // in place on the source itself, the check order, and the agreement of builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/sparse.h"
 #include "wyq/wyqimage.h"
 
 using namespace wyq::test;
@@ -209,6 +211,24 @@ TEST(ImageEvery, GuardPages) {
       EXPECT_EQ(wyqiMaxEvery_8u_C1R(b.data(), b.step(), e.data(), e.step(), b.data(), b.step(), {w * 4, 2}), StatusOk);
     }
   }
+}
+
+// x86-64: one C4 row of 2^29 + 16 pixels, 2^31 + 64 elements, past what an int32 element count holds.
+// Both images are aliased blocks whose 2 MiB periods repeat, so the row costs 4 MiB: every alias of a
+// byte computes and stores the same value, and the destination's period ends as the element-wise maximum
+// of the two periods (a row cut short or skipped leaves parts of it as they were).
+TEST(ImageEvery, RowPastTwoGiB) {
+  if (sizeof(void*) == 4) GTEST_SKIP() << "32-bit address space";
+  const size_t period = size_t{1} << 21, pixels = (size_t{1} << 29) + 16, bytes = (size_t{1} << 31) + period;
+  AliasedBlock a(bytes, period), b(bytes, period);
+  if (!a.data() || !b.data()) GTEST_SKIP() << "no reservation";
+  std::vector<Wyq8u> pa(period), pb(period);
+  fillRandom(pa.data(), period, 61);
+  fillRandom(pb.data(), period, 62);
+  std::memcpy(a.data(), pa.data(), period);
+  std::memcpy(b.data(), pb.data(), period);
+  ASSERT_EQ(wyqiMaxEvery_8u_C4IR(a.data(), 64, b.data(), 64, {int32_t(pixels), 1}), StatusOk);
+  for (size_t i = 0; i < period; ++i) ASSERT_EQ(b.data()[i], std::max(pa[i], pb[i])) << i;
 }
 
 TEST(ImageEvery, BuildsAgree) {

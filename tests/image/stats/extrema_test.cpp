@@ -21,6 +21,7 @@
 #include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/sparse.h"
 #include "wyq/wyqimage.h"
 
 using namespace wyq::test;
@@ -415,6 +416,28 @@ TEST(ImageExtrema, GuardPages) {
       EXPECT_EQ(wyqiMinIndx_16s_C1R(d.data(), side == Guard::After ? w * 2 : -w * 2, {w, 4}, &s, xs, ys), StatusOk);
       EXPECT_EQ(xs[0], w / 2);
     }
+  }
+}
+
+// x86-64: one C4 row of 2^29 + 16 pixels, 2^31 + 64 bytes, in an untouched reservation (zero pages) with
+// its extremes in the last pixel alone: the scans reach them past 2^31 bytes.
+TEST(ImageExtrema, RowPastTwoGiB) {
+  if (sizeof(void*) == 4) GTEST_SKIP() << "32-bit address space";
+  const int32_t width = (1 << 29) + 16;
+  SparseBlock row(size_t(width) * 4);
+  if (!row.data()) GTEST_SKIP() << "no reservation";
+  Wyq8u* last = row.data() + size_t(width - 1) * 4;
+  for (int c = 0; c < 4; ++c) last[c] = Wyq8u(200 + c);
+  Wyq8u mn[4], mx[4], at[4];
+  int32_t ix[4], iy[4];
+  ASSERT_EQ(wyqiMinMax_8u_C4R(row.data(), 64, {width, 1}, mn, mx), StatusOk);
+  ASSERT_EQ(wyqiMaxIndx_8u_C4R(row.data(), 64, {width, 1}, at, ix, iy), StatusOk);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(mn[c], 0) << c;
+    EXPECT_EQ(mx[c], 200 + c) << c;
+    EXPECT_EQ(at[c], 200 + c) << c;
+    EXPECT_EQ(ix[c], width - 1) << c;
+    EXPECT_EQ(iy[c], 0) << c;
   }
 }
 

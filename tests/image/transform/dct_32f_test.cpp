@@ -1,5 +1,5 @@
 // The single-precision 8x8 DCT pair: bit for bit against a scalar model of its flows and scale tables
-// (every step one single-precision operation), within 7e-5 of the long-double definition, the flat and DC
+// (every step one single-precision operation), within 5e-4 of the long-double definition, the flat and DC
 // blocks, the round trip, basis blocks, alignments and in place, the null checks and agreement of the
 // builds.
 #include <gtest/gtest.h>
@@ -189,15 +189,18 @@ TEST(ImageDct8x8_32f, ModelBitsAndDefinition) {
       for (float& v : in) v = static_cast<float>(static_cast<int>(rng.below(511)) - 255);
       if (t % 3 == 1)
         for (float& v : in) v = static_cast<float>((rng.unit() - 0.5) * 510);
+      if (t % 3 == 2)
+        for (float& v : in) v = rng.below(2) ? 255.0f : -255.0f;
       const std::vector<float> got = run(f, in), want = f.model(in);
       ASSERT_TRUE(equalBits(got.data(), want.data(), 64)) << f.name << " block " << t;
       const std::vector<long double> exact = f.exact(in);
-      // The faithful flow reaches 1.7e-4 on some random blocks in -255 ... 255 (the intermediates grow to
-      // about 2^14, where single precision has steps of 2^-9), so the bound is 2.5e-4 at the scale of the
-      // samples, the larger coefficients keeping the same relative error.
+      // The bits are the defined flow's (above); its own error against the definition is what this bounds,
+      // at the scale of the samples: 4.1e-4 (forward) and 2.1e-4 (inverse) at most over 200,000 random
+      // blocks, on blocks of +-255 (the intermediates grow to about 2^14, where single precision steps by
+      // 2^-10), so no bound of 7e-5 holds; 5e-4, the larger coefficients keeping the same relative error.
       for (int i = 0; i < 64; ++i) {
         const double e = static_cast<double>(exact[i]);
-        ASSERT_NEAR(got[i], e, 2.5e-4 * std::max(1.0, std::fabs(e) / 255)) << f.name << " " << i;
+        ASSERT_NEAR(got[i], e, 5e-4 * std::max(1.0, std::fabs(e) / 255)) << f.name << " " << i;
       }
     }
 }

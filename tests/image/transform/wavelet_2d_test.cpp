@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
 #include "wyq/wyqimage.h"
@@ -298,6 +299,32 @@ TEST(WaveletImage, AnalysisAndSynthesisFollowTheDefinitionsForEveryShape) {
       EXPECT_TRUE(sameBits(runInv(l, bands.data(), lo, hi, W, H), synthesise(bands.data(), lo, hi, W, H)))
           << "K " << l.K << " lo " << lo.L() << "/" << lo.a << " hi " << hi.L() << "/" << hi.a;
     }
+}
+
+// The spec Inits read exactly the taps they are given: each tap array flush against a no-access page,
+// ending at it and starting right after it, for every length 2 .. 70 of each filter (the other counting
+// down), anchors spread over 0 .. L - 1, one and three channels, and the spec of its queried size
+// against a page too.
+TEST(WaveletImage, InitsReadOnlyTheTaps) {
+  for (Guard g : {Guard::After, Guard::Before}) {
+    GuardedArena low, high, spec;
+    for (int L = 2; L <= 70; ++L) {
+      const int Lh = 72 - L, al = 5 * L / 7, ah = Lh / 3;
+      float* tl = low.room<float>(L, g);
+      float* th = high.room<float>(Lh, g);
+      fillUniform(tl, L, L, -1.0f, 1.0f);
+      fillUniform(th, Lh, L + 1, -1.0f, 1.0f);
+      for (const Layout& l : kLayouts)
+        for (bool inv : {false, true}) {
+          guardNote("image wavelet %s Init, %d channels, taps %d (anchor %d) and %d (anchor %d), %s",
+                    inv ? "inverse" : "forward", l.K, L, al, Lh, ah,
+                    g == Guard::After ? "taps ending at a page" : "taps starting after a page");
+          int32_t s = 0, b = 0;
+          ASSERT_EQ((inv ? wyqiWTInvGetSize_32f : wyqiWTFwdGetSize_32f)(l.K, L, al, Lh, ah, &s, &b), StatusOk);
+          ASSERT_EQ((inv ? l.invInit : l.fwdInit)(spec.room<Wyq8u>(s, g), tl, L, al, th, Lh, ah), StatusOk) << L;
+        }
+    }
+  }
 }
 
 TEST(WaveletImage, StripsAndAddressesChangeNoValue) {

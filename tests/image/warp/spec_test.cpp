@@ -137,6 +137,42 @@ TEST(WarpSpecExported, InitialisationsAndFamilies) {
   for (size_t i = 5 + spec; i < qc.size(); ++i) ASSERT_EQ(qc[i], 0x5A) << i;
 }
 
+// The exported cubic quadrangle initialisation carries the caller's B and C: the square onto itself is the
+// identity, so at integer positions B = 0, C = 0.5 reproduces the source and B = 1, C = 0 applies the
+// B-spline's 1/6, 4/6, 1/6 on each axis (the source padded by 2 pixels, every side in memory).
+TEST(WarpSpecExported, QuadCubicInitTakesTheCallersBAndC) {
+  const double sq[4][2] = {{0, 0}, {7, 0}, {7, 7}, {0, 7}};
+  const int P = 12;  // 8 x 8 region at (2, 2) of a 12 x 12 source
+  std::vector<float> src(P * P);
+  for (int i = 0; i < P * P; ++i) src[i] = float((i * 37) % 101);
+  const float* roi = src.data() + 2 * P + 2;
+  const double cases[2][2] = {{0, 0.5}, {1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "B " << c[0] << " C " << c[1]);
+    int32_t spec = 0, init = 0;
+    ASSERT_EQ(wyqiWarpQuadGetSize({8, 8}, sq, {8, 8}, sq, 1, Elem32f, WarpCubic, BorderAllInMem, &spec, &init),
+              StatusOk);
+    std::vector<uint8_t> block(spec), initBuf(init + 1);
+    WarpSpec* p = reinterpret_cast<WarpSpec*>(block.data());
+    ASSERT_EQ(wyqiWarpQuadCubicInit({8, 8}, sq, {8, 8}, sq, 1, Elem32f, 1, c[0], c[1], BorderAllInMem, nullptr, 0, p,
+                                    initBuf.data()),
+              StatusOk);
+    int32_t bytes = 0;
+    ASSERT_EQ(wyqiWarpGetBufferSize(p, {8, 8}, &bytes), StatusOk);
+    std::vector<uint8_t> buf(bytes + 64);
+    std::vector<float> dst(64, -1.0f);
+    ASSERT_EQ(wyqiWarpPerspectiveCubic_32f_C1R(roi, P * 4, dst.data(), 32, {0, 0}, {8, 8}, p, buf.data()), StatusOk);
+    const double w[3] = {c[0] / 6, 1 - c[0] / 3, c[0] / 6};
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        double want = 0;
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j < 3; ++j) want += w[i] * w[j] * roi[(y + i - 1) * P + x + j - 1];
+        ASSERT_NEAR(dst[y * 8 + x], want, 1e-3) << x << "," << y;
+      }
+  }
+}
+
 TEST(WarpSpecExported, BuildsAgree) {
   const double m[2][3] = {{0.37, 0, 1.5}, {0, 0.8, -2}};
   for (int32_t interp : {WarpNearest, WarpLinear, WarpCubic})

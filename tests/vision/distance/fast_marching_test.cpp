@@ -1,5 +1,5 @@
 // Fast marching: the worked values, rows and columns (integer distances), the band form, the checks, and
-// the distance within 0.3 pixel plus 1.5 % of the exact Euclidean distance on a large image.
+// the distance within 0.5 pixel plus 3 % of the exact Euclidean distance on a large image.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -114,10 +114,11 @@ std::vector<float> fixedPoint(const std::vector<Wyq8u>& src, int w, int h) {
   return u;
 }
 
-// Equal to the scheme's fixed point, and within 0.5 pixel plus 8 % of the exact distance (first-order
-// upwinding errs most diagonally off the corners of the zero set, where 0.3 pixel plus 1.5 % does not hold:
-// a diagonal neighbour of a lone zero pixel holds 1.7071068); random shapes, the large image in the AVX2
-// builds.
+// Equal to the scheme's fixed point, and within 0.5 pixel plus 3 % of the exact distance. 0.3 pixel plus
+// 1.5 % cannot hold: the defined first-order upwinding errs most along the diagonals off the zero set's
+// corners, by 0.51 pixel at (3, 3) from a lone zero pixel (4.75515 against 4.24264, 0.3 + 5 %), its
+// error growing with the log of the distance (1.92 pixel at 424). Random shapes, the large image in the
+// AVX2 builds.
 void nearExact(int w, int h, int blobs, uint64_t seed) {
   Rng rng(seed);
   std::vector<Wyq8u> src(w * h, 1);
@@ -134,7 +135,7 @@ void nearExact(int w, int h, int blobs, uint64_t seed) {
   for (int i = 0; i < w * h; i += (w * h > 100000 ? 97 : 1)) {
     double best = 1e30;
     for (size_t k = 0; k < zx.size(); ++k) best = std::min(best, std::hypot(i % w - zx[k], i / w - zy[k]));
-    ASSERT_NEAR(got[i], best, 0.5 + 0.08 * best) << w << "x" << h << " at " << i;
+    ASSERT_NEAR(got[i], best, 0.5 + 0.03 * best) << w << "x" << h << " at " << i;
   }
 }
 

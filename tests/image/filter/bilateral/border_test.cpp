@@ -427,6 +427,16 @@ TEST(FilterBilateralBorder, LongFormsStepsAndGuardPages) {
     std::vector<float> o(size_t(W) * H);
     EXPECT_EQ(wyqiFilterBilateralBorder_32f_C1R(gi.row(r) + r, FW * 4, o.data(), W * 4, {W, H}, 0xF0, nullptr, s32.p(),
                                                 s32.buffer.data()), StatusOk);
+    // 8u three channels by lanes (16-byte blocks at 12-byte strides) on frames against the guard pages.
+    for (int w8 : {W, 8 + 2, 16 + 3, 2 * 8 + 2 * 2 + 1}) {
+      const int F8 = w8 + 2 * r;
+      GuardedImage<Wyq8u> g8(F8 * 3, FH, F8 * 3, side);
+      for (int y = 0; y < FH; ++y) fillRandom<Wyq8u>(g8.row(y), size_t(F8) * 3, 60 + y);
+      Spec s8 = makeSpec(r, 1, 3, 900, 3, {w8, H});
+      std::vector<Wyq8u> o8(size_t(w8) * 3 * H);
+      EXPECT_EQ(wyqiFilterBilateralBorder_8u_C3R(g8.row(r) + 3 * r, F8 * 3, o8.data(), w8 * 3, {w8, H}, 0xF0, nullptr,
+                                                 s8.p(), s8.buffer.data()), StatusOk);
+    }
   }
 }
 
@@ -435,8 +445,8 @@ TEST(FilterBilateralBorder, LongFormsStepsAndGuardPages) {
 // within r of an edge per pixel) and 0xF0 (every pixel by lanes, but a row's last few) see the same
 // neighbourhoods. Values whose squared distances reach the cut-off and the exponential's whole range.
 template <class T, int C>
-void lanesAgainstPerPixel(int r) {
-  const int W = 21, H = 5, FW = W + 2 * r, FH = H + 2 * r;
+void lanesAgainstPerPixel(int r, int W) {
+  const int H = 5, FW = W + 2 * r, FH = H + 2 * r;
   std::vector<Wyq8u> bytes(size_t(W) * H * C);
   fillRandom<Wyq8u>(bytes.data(), bytes.size(), 50 + r);
   std::vector<T> img(size_t(FW) * FH * C);
@@ -455,8 +465,10 @@ void lanesAgainstPerPixel(int r) {
     out[pass].assign(size_t(W) * H * C, T(0));
     StatusCode st;
     const int word = pass ? 0xF0 : 1;
-    if constexpr (sizeof(T) == 1)
+    if constexpr (sizeof(T) == 1 && C == 1)
       st = wyqiFilterBilateralBorder_8u_C1R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
+    else if constexpr (sizeof(T) == 1)
+      st = wyqiFilterBilateralBorder_8u_C3R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
     else if constexpr (C == 1)
       st = wyqiFilterBilateralBorder_32f_C1R(org, ss, out[pass].data(), ds, {W, H}, word, nullptr, sp.p(), sp.buffer.data());
     else
@@ -468,11 +480,16 @@ void lanesAgainstPerPixel(int r) {
 }
 
 TEST(FilterBilateralBorder, LanesEqualPerPixelPath) {
-  for (int r : {1, 2, 3, 4, 5}) {
-    lanesAgainstPerPixel<Wyq8u, 1>(r);
-    lanesAgainstPerPixel<float, 1>(r);
-    lanesAgainstPerPixel<float, 3>(r);
-  }
+  // Every width to three 32-byte registers of 8u lanes and two pixels more (8u three channels leave a
+  // run's last two pixels to the per-pixel path), and one wide region.
+  for (int r : {1, 2, 3, 4, 5})
+    for (int W = 1; W <= 3 * 8 + 3; ++W) {
+      lanesAgainstPerPixel<Wyq8u, 1>(r, W);
+      lanesAgainstPerPixel<Wyq8u, 3>(r, W);
+      lanesAgainstPerPixel<float, 1>(r, W);
+      lanesAgainstPerPixel<float, 3>(r, W);
+    }
+  for (int r : {2, 5}) lanesAgainstPerPixel<Wyq8u, 3>(r, 61);
 }
 
 TEST(FilterBilateralBorder, BuildsAgree) {

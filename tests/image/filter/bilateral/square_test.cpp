@@ -1,7 +1,7 @@
 // The square-kernel bilateral filter: spec block placement and header, the size query's values, limits
 // and check orders; results against a reference that pads each plane by the border rule (every kind,
-// in-memory sides, regions at KW = W and KW = W − 2) and sums in the routine's order (8u within one level
-// and 32f/64f within rounding, as the value weights come from the exponential; flat regions, single steps
+// in-memory sides, regions at KW = W and KW = W − 2) and sums in the routine's order (8u exactly, 32f/64f
+// within rounding, as their value weights come from the exponential at every tap; flat regions, single steps
 // and ties exactly); C3 against P3; 64f constant borders bit for bit; the plain forms equal the wide ones;
 // in-memory frames against guard pages; the vector runs against the per-tap path; the agreement of the
 // builds.
@@ -104,7 +104,7 @@ std::vector<T> reference(const std::vector<std::vector<T>>& pl, int W, int H, in
           } else {
             q = ((d[0] * d[0] + d[1] * d[1]) + d[2] * d[2]) / D;
           }
-          const A w = q > 35 ? A(0) : std::exp(-q);
+          const A w = q > 35 ? A(0) : A(std::exp(double(-q)));  // float weights: e^x in double, rounded
           sum = sum + w * tab[n];
           for (int c = 0; c < C; ++c) acc[c] = acc[c] + (at(c, dx, dy) * w) * tab[n];
         }
@@ -120,7 +120,7 @@ template <class T>
 void expectNear(const std::vector<T>& got, const std::vector<T>& want, const char* what) {
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < got.size(); ++i) {
-    if (sizeof(T) == 1) ASSERT_LE(std::abs(int(got[i]) - int(want[i])), 1) << what << " at " << i;
+    if (sizeof(T) == 1) ASSERT_EQ(int(got[i]), int(want[i])) << what << " at " << i;
     else ASSERT_NEAR(double(got[i]), double(want[i]), (sizeof(T) == 4 ? 2e-5 : 1e-12) * (1 + std::fabs(double(want[i])))) << what << " at " << i;
   }
 }

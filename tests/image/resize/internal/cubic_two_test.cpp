@@ -51,14 +51,14 @@ std::vector<uint8_t> reference(const Plane& p, int L, const std::vector<uint8_t>
         float h[6];
         for (int a = 0; a < K; ++a) {
           const int r = std::min(std::max(p.fy[i] + a - (L - 1), 0), sh - 1);
-          float t[6];
+          float t[6] = {};  // K = 4 leaves t[4], t[5] unread (GCC 12 at -O3 does not see it)
           for (int b = 0; b < K; ++b) {
             const int c = std::min(std::max(p.fx[j] + b - (L - 1), 0), sw - 1);
             t[b] = p.wx[K * j + b] * px(r, c, ch);
           }
           h[a] = K == 4 ? (t[0] + t[2]) + (t[1] + t[3]) : (t[4] + (t[0] + t[2])) + (t[5] + (t[1] + t[3]));
         }
-        float t[6];
+        float t[6] = {};  // K = 4 leaves t[4], t[5] unread (GCC 12 at -O3 does not see it)
         for (int a = 0; a < K; ++a) t[a] = p.wy[K * i + a] * h[a];
         const float v = K == 4 ? (t[0] + t[1]) + (t[2] + t[3]) : (t[4] + t[5]) + ((t[0] + t[1]) + (t[2] + t[3]));
         out[(i * dw + j) * 2 + ch] = convert(v);

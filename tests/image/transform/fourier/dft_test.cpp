@@ -544,6 +544,65 @@ TEST(ImageDFT, ExactBuffersAtAnyAddress) {
   }
 }
 
+// Every array on the caller's memory only: source and destination images of rows exactly their width
+// apart, the spec, init and work buffers of their queried sizes, each flush against a no-access page
+// (ending at it, then starting right after it), for every width 1 .. 256 at heights 1, 2 and 7: the real
+// forms of every channel layout both ways, out of place and in place, and the complex forms.
+TEST(ImageDFT, ArraysFlushAgainstGuardPages) {
+  using RFn = decltype(&wyqiDFTFwd_RToPack_32f_C1R);
+  using RIFn = decltype(&wyqiDFTFwd_RToPack_32f_C1IR);
+  const struct {
+    int K;
+    RFn fwd, inv;
+    RIFn fwdI, invI;
+  } layouts[] = {
+      {1, wyqiDFTFwd_RToPack_32f_C1R, wyqiDFTInv_PackToR_32f_C1R, wyqiDFTFwd_RToPack_32f_C1IR, wyqiDFTInv_PackToR_32f_C1IR},
+      {3, wyqiDFTFwd_RToPack_32f_C3R, wyqiDFTInv_PackToR_32f_C3R, wyqiDFTFwd_RToPack_32f_C3IR, wyqiDFTInv_PackToR_32f_C3IR},
+      {4, wyqiDFTFwd_RToPack_32f_C4R, wyqiDFTInv_PackToR_32f_C4R, wyqiDFTFwd_RToPack_32f_C4IR, wyqiDFTInv_PackToR_32f_C4IR},
+      {4, wyqiDFTFwd_RToPack_32f_AC4R, wyqiDFTInv_PackToR_32f_AC4R, wyqiDFTFwd_RToPack_32f_AC4IR,
+       wyqiDFTInv_PackToR_32f_AC4IR}};
+  for (Guard g : {Guard::After, Guard::Before}) {
+    GuardedArena specA, initA, workA, srcA, dstA;
+    const char* side = g == Guard::After ? "arrays ending at a page" : "arrays starting after a page";
+    for (int W = 1; W <= 256; ++W)
+      for (int H : {1, 2, 7}) {
+        for (bool real : {true, false}) {
+          int32_t s, i, w;
+          ASSERT_EQ((real ? wyqiDFTGetSize_R_32f : wyqiDFTGetSize_C_32fc)(W, H, FftNoScale, 0, &s, &i, &w), StatusOk);
+          auto* spec = reinterpret_cast<ImgFourierSpec*>(specA.room<Wyq8u>(s, g));
+          Wyq8u* work = workA.room<Wyq8u>(w, g);
+          guardNote("image DFT %s Init %dx%d, %s", real ? "real" : "complex", W, H, side);
+          ASSERT_EQ((real ? wyqiDFTInit_R_32f : wyqiDFTInit_C_32fc)(W, H, FftNoScale, 0, spec, initA.room<Wyq8u>(i, g)),
+                    StatusOk);
+          if (!real) {
+            const size_t n = static_cast<size_t>(W) * H;
+            Wyq32fc* src = srcA.room<Wyq32fc>(n, g);
+            Wyq32fc* dst = dstA.room<Wyq32fc>(n, g);
+            fillUniform(&src->re, 2 * n, W + H, -1.0f, 1.0f);
+            guardNote("image DFT complex %dx%d, %s", W, H, side);
+            ASSERT_EQ(wyqiDFTFwd_CToC_32fc_C1R(src, 8 * W, dst, 8 * W, spec, work), StatusOk);
+            ASSERT_EQ(wyqiDFTInv_CToC_32fc_C1R(dst, 8 * W, src, 8 * W, spec, work), StatusOk);
+            ASSERT_EQ(wyqiDFTFwd_CToC_32fc_C1IR(src, 8 * W, spec, work), StatusOk);
+            ASSERT_EQ(wyqiDFTInv_CToC_32fc_C1IR(src, 8 * W, spec, work), StatusOk);
+            continue;
+          }
+          for (const auto& l : layouts) {
+            const size_t n = static_cast<size_t>(W) * H * l.K;
+            const int step = 4 * W * l.K;
+            float* src = srcA.room<float>(n, g);
+            float* dst = dstA.room<float>(n, g);
+            fillUniform(src, n, W + H, -1.0f, 1.0f);
+            guardNote("image DFT real, %d channels, %dx%d, %s", l.K, W, H, side);
+            ASSERT_EQ(l.fwd(src, step, dst, step, spec, work), StatusOk);
+            ASSERT_EQ(l.inv(dst, step, src, step, spec, work), StatusOk);
+            ASSERT_EQ(l.fwdI(src, step, spec, work), StatusOk);
+            ASSERT_EQ(l.invI(src, step, spec, work), StatusOk);
+          }
+        }
+      }
+  }
+}
+
 TEST(ImageDFT, BuildsAgree) {
   std::string error;
   const std::vector<Build> builds = runnableBuilds("wyqimage", &error);

@@ -171,7 +171,7 @@ void checkForward() {
               continue;
             }
             const float fx = float(double(lx)), fy = float(double(ly));
-            T out[4];
+            T out[16];  // E <= 4 used; the room keeps GCC 12's -O3 bounds warnings on the vectorised loops quiet
             if (kind == 1) {
               if (std::fabs(lx - std::floor(lx) - 0.5L) < 1e-6L || std::fabs(ly - std::floor(ly) - 0.5L) < 1e-6L) continue;
               for (int ch = 0; ch < E; ++ch) out[ch] = s.at(long(std::nearbyint(double(lx))), long(std::nearbyint(double(ly))), ch);

@@ -173,6 +173,49 @@ TEST(FirMr, InPlaceInBlocks) {
   }
 }
 
+// One 16-bit call (16s through a 32f spec, 16sc through a 32fc one) against the single-precision filter of
+// the converted input, rounded to nearest even and saturated (within 1: blocks may sum in another order
+// than one call); the work buffer of exactly the reported size against a guard page.
+template <class S>
+void sixteenBitAgainstFloat(const Rate& r, int iters, uint64_t seed) {
+  SCOPED_TRACE(::testing::Message() << r.L << " " << r.U << "/" << r.D);
+  constexpr bool cx = std::is_same_v<S, Wyq16sc>;
+  using V = std::conditional_t<cx, Wyq32fc, float>;
+  auto sat = [](float f) {
+    const double v = std::nearbyint(double(f));
+    return v > 32767 ? 32767 : v < -32768 ? -32768 : int(v);
+  };
+  const std::vector<V> h = randoms<V>(r.L, seed);
+  Mr<V, V> mr(r, h);
+  std::vector<S> x(size_t(iters) * r.D);
+  fillRandom(reinterpret_cast<Wyq16s*>(x.data()), (cx ? 2 : 1) * x.size(), seed + 1);
+  std::vector<V> xf(x.size()), yf(size_t(iters) * r.U);
+  for (size_t i = 0; i < x.size(); ++i) {
+    if constexpr (cx) xf[i] = Wyq32fc{float(x[i].re), float(x[i].im)};
+    else xf[i] = float(x[i]);
+  }
+  int32_t size = 0, bytes = 0;
+  ASSERT_EQ((Form<V, V>::sizes(r.L, r.U, r.D, &size, &bytes)), StatusOk);
+  GuardedBuffer<Wyq8u> work(size_t(bytes), Guard::After);
+  SentinelBuffer<S> y(yf.size(), 8);
+  if constexpr (cx) {
+    ASSERT_EQ(wyqsFIRMR_32fc(xf.data(), yf.data(), iters, mr.spec.data(), nullptr, nullptr, work.data()), StatusOk);
+    ASSERT_EQ(wyqsFIRMR_16sc(x.data(), y.data(), iters, mr.spec.data(), nullptr, nullptr, work.data()), StatusOk);
+  } else {
+    ASSERT_EQ(wyqsFIRMR_32f(xf.data(), yf.data(), iters, mr.spec.data(), nullptr, nullptr, work.data()), StatusOk);
+    ASSERT_EQ(wyqsFIRMR_16s(x.data(), y.data(), iters, mr.spec.data(), nullptr, nullptr, work.data()), StatusOk);
+  }
+  EXPECT_TRUE(y.intact());
+  for (size_t i = 0; i < yf.size(); ++i) {
+    if constexpr (cx) {
+      ASSERT_NEAR(y[i].re, sat(yf[i].re), 1) << i;
+      ASSERT_NEAR(y[i].im, sat(yf[i].im), 1) << i;
+    } else {
+      ASSERT_NEAR(y[i], sat(yf[i]), 1) << i;
+    }
+  }
+}
+
 // 16s and 16sc: the single-precision filter of the converted input, rounded to nearest even and
 // saturated, in blocks, in place and with M above 32.
 TEST(FirMr, SixteenBit) {
@@ -209,25 +252,16 @@ TEST(FirMr, SixteenBit) {
     EXPECT_EQ(0, std::memcmp(io.data(), y.data(), y.size() * 2));
   }
   // 16sc through a 32fc spec.
-  const Rate r{12, 3, 2, 2, 1};
-  const std::vector<Wyq32fc> h = randoms<Wyq32fc>(r.L, 10);
-  Mr<Wyq32fc, Wyq32fc> mr(r, h);
-  const int iters = 1500;
-  std::vector<Wyq16sc> x(size_t(iters) * r.D);
-  fillRandom(reinterpret_cast<Wyq16s*>(x.data()), 2 * x.size(), 11);
-  std::vector<Wyq32fc> xf(x.size()), yf(size_t(iters) * r.U);
-  for (size_t i = 0; i < x.size(); ++i) xf[i] = Wyq32fc{float(x[i].re), float(x[i].im)};
-  ASSERT_EQ(wyqsFIRMR_32fc(xf.data(), yf.data(), iters, mr.spec.data(), nullptr, nullptr, mr.buf->data()), StatusOk);
-  std::vector<Wyq16sc> y(yf.size());
-  ASSERT_EQ(wyqsFIRMR_16sc(x.data(), y.data(), iters, mr.spec.data(), nullptr, nullptr, mr.buf->data()), StatusOk);
-  for (size_t i = 0; i < y.size(); ++i) {
-    auto sat = [](float f) {
-      const double v = std::nearbyint(double(f));
-      return v > 32767 ? 32767 : v < -32768 ? -32768 : int(v);
-    };
-    ASSERT_NEAR(y[i].re, sat(yf[i].re), 1) << i;
-    ASSERT_NEAR(y[i].im, sat(yf[i].im), 1) << i;
-  }
+  sixteenBitAgainstFloat<Wyq16sc>(Rate{12, 3, 2, 2, 1}, 1500, 10);
+}
+
+// The 16-bit forms finish their outputs through a block of 16384 bytes (4096 single-precision outputs,
+// 2048 complex ones): an up factor above that spreads one input's outputs over several blocks, each
+// finished before the next is formed.
+TEST(FirMr, SixteenBitFactorsAboveTheOutputBlock) {
+  sixteenBitAgainstFloat<Wyq16s>(Rate{24, 4097, 3, 4000, 1}, 5, 21);
+  sixteenBitAgainstFloat<Wyq16s>(Rate{9000, 5003, 2, 17, 1}, 5, 22);
+  sixteenBitAgainstFloat<Wyq16sc>(Rate{30, 2100, 1, 5, 0}, 3, 23);
 }
 
 TEST(FirMr, Sizes) {

@@ -219,4 +219,44 @@ TEST(ResampleFixed, SizesAndChecks) {
   EXPECT_EQ(wyqsResamplePolyphaseFixed_32f(x + 16, 8, y, 1, &t, &n, nullptr), ErrNullPointer);
 }
 
+// The advance table holds int16: a reduced rate whose bound ceil(in / out) + 1 on the advance passes 32767
+// is refused by both size queries and both Inits; the largest accepted rates run, each output's window
+// moved by the full advance (a window placed anywhere else meets NaN).
+TEST(ResampleFixed, AdvanceLimitOfSixteenBits) {
+  struct Case {
+    int in, out;
+    bool ok;
+  };
+  const Case cases[] = {{32766, 1, true}, {32767, 1, false}, {65531, 2, true}, {65533, 2, false},
+                        {3 * 32766, 3, true}, {40000, 1, false}, {65534 * 7, 14, false}};  // the last two reduce
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.in << ":" << c.out);
+    const StatusCode want = c.ok ? StatusOk : ErrBadArgument;
+    int32_t size = 0, l = 0, h = 0;
+    EXPECT_EQ(wyqsResamplePolyphaseFixedGetSize_32f(c.in, c.out, 1, &size, &l, &h), want);
+    EXPECT_EQ(wyqsResamplePolyphaseFixedGetSize_16s(c.in, c.out, 1, &size, &l, &h, HintNone), want);
+    std::vector<Wyq8u> mem(1 << 12);
+    EXPECT_EQ(wyqsResamplePolyphaseFixedInit_32f(c.in, c.out, 1, 0.9f, 8, reinterpret_cast<ResamplePolyphaseFixedState*>(mem.data()), HintNone), want);
+    EXPECT_EQ(wyqsResamplePolyphaseFixedInit_16s(c.in, c.out, 1, 0.9f, 8, reinterpret_cast<ResamplePolyphaseFixedState*>(mem.data()), HintNone), want);
+  }
+  // 32766:1 with len 1 (five taps, w = 2): output m reads samples 32766 m - 2 .. 32766 m + 2.
+  const int a = 32766;
+  int32_t size = 0, l = 0, h = 0;
+  ASSERT_EQ(wyqsResamplePolyphaseFixedGetSize_32f(a, 1, 1, &size, &l, &h), StatusOk);
+  std::vector<Wyq8u> mem(size);
+  auto* st = reinterpret_cast<ResamplePolyphaseFixedState*>(mem.data());
+  ASSERT_EQ(wyqsResamplePolyphaseFixedInit_32f(a, 1, 1, 0.9f, 8, st, HintNone), StatusOk);
+  std::vector<float> x(3 * size_t(a) + 8, std::nanf(""));
+  float* src = x.data() + 2;
+  for (int m = 0; m < 3; ++m)
+    for (int d = -2; d <= 2; ++d) src[long(m) * a + d] = float(m + 1);
+  float y[4] = {0, 0, 0, 0};
+  double t = 0;
+  int32_t n = 0;
+  ASSERT_EQ(wyqsResamplePolyphaseFixed_32f(src, 3 * a, y, 1, &t, &n, st), StatusOk);
+  ASSERT_EQ(n, 3);
+  ASSERT_TRUE(std::isfinite(y[0]) && y[0] != 0);
+  for (int m = 1; m < 3; ++m) EXPECT_FLOAT_EQ(y[m], y[0] * float(m + 1)) << m;
+}
+
 }  // namespace

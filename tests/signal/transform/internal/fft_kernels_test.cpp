@@ -162,8 +162,10 @@ void checkRadix4(int order) {
     fillUniform(f.data(), f.size(), 90 + order, T(-2), T(2));
     for (int e = 0; e < n; ++e) {
       const T ar = a[2 * e], ai = a[2 * e + 1], fr = f[2 * e], fi = f[2 * e + 1];
-      want[2 * e] = fr * ar - fi * ai;
-      want[2 * e + 1] = fi * ar + fr * ai;
+      T rr = fr * ar, ii = fi * ai, ir = fi * ar, ri = fr * ai;
+      simd::unfused(rr, ii, ir, ri);  // at -O3 the vectoriser would fuse them into a multiply-add-subtract
+      want[2 * e] = rr - ii;
+      want[2 * e + 1] = ir + ri;
     }
     radix4NormTimes<T>(x.data(), b, n, t.h->twdTab, t.h->bitRevTab, w, f.data());
     EXPECT_TRUE(equalBits(want.data(), b, 2 * n)) << "times, out of place";

@@ -460,6 +460,56 @@ TEST(Wavelet, SizeExamples) {
   EXPECT_EQ(a, b);
 }
 
+// The initialisations read exactly the taps they are given: both tap arrays (and the state, of its queried
+// size) flush against a no-access page, ending at it and starting right after it, for every tap count
+// 1 .. 70 of each channel and every source or destination type. The single-precision states then filter
+// as states built from ordinary arrays do, to the bit.
+TEST(Wavelet, InitsReadOnlyTheTaps) {
+  using FwdInit = decltype(&wyqsWTFwdInit_32f);
+  using InvInit = decltype(&wyqsWTInvInit_32f);
+  const struct {
+    ElemType t;
+    FwdInit fwd;
+    InvInit inv;
+  } kinds[] = {{Elem32f, wyqsWTFwdInit_32f, wyqsWTInvInit_32f},
+               {Elem8u, wyqsWTFwdInit_8u32f, wyqsWTInvInit_32f8u},
+               {Elem16s, wyqsWTFwdInit_16s32f, wyqsWTInvInit_32f16s},
+               {Elem16u, wyqsWTFwdInit_16u32f, wyqsWTInvInit_32f16u}};
+  const std::vector<float> x = uniform(64, 5), bl = uniform(16, 6), bh = uniform(16, 7);
+  for (Guard g : {Guard::After, Guard::Before}) {
+    GuardedArena low, high, fwdState, invState;
+    for (int l = 1; l <= 70; ++l) {
+      // The high channel's count falls as the low one's rises; offsets -1 .. 3.
+      const Shape s{l, l % 5 - 1, 71 - l, (3 * l) % 5 - 1};
+      const std::vector<float> hl = uniform(s.ll, 100 + l), hh = uniform(s.lh, 200 + l);
+      const float* tl = low.place(hl, g);
+      const float* th = high.place(hh, g);
+      for (const auto& k : kinds) {
+        guardNote("wavelet Init, type %d, taps %d (offset %d) and %d (offset %d), %s", int(k.t), s.ll, s.ol, s.lh,
+                  s.oh, g == Guard::After ? "taps ending at a page" : "taps starting after a page");
+        int32_t size = 0;
+        ASSERT_EQ(wyqsWTFwdGetSize(k.t, s.ll, s.ol, s.lh, s.oh, &size), StatusOk);
+        auto* fs = reinterpret_cast<WTFwdState*>(fwdState.room<Wyq8u>(size, g));
+        ASSERT_EQ(k.fwd(fs, tl, s.ll, s.ol, th, s.lh, s.oh), StatusOk) << l;
+        ASSERT_EQ(wyqsWTInvGetSize(k.t, s.ll, s.ol, s.lh, s.oh, &size), StatusOk);
+        auto* is = reinterpret_cast<WTInvState*>(invState.room<Wyq8u>(size, g));
+        ASSERT_EQ(k.inv(is, tl, s.ll, s.ol, th, s.lh, s.oh), StatusOk) << l;
+        if (k.t != Elem32f) continue;
+        FwdState fr(s, hl, hh);
+        float lo[2][32], hi[2][32];
+        ASSERT_EQ(wyqsWTFwd_32f(x.data(), lo[0], hi[0], 32, fs), StatusOk);
+        ASSERT_EQ(wyqsWTFwd_32f(x.data(), lo[1], hi[1], 32, fr.state), StatusOk);
+        EXPECT_TRUE(memcmp(lo[0], lo[1], sizeof lo[0]) == 0 && memcmp(hi[0], hi[1], sizeof hi[0]) == 0) << l;
+        InvState ir(s, hl, hh);
+        float y[2][32];
+        ASSERT_EQ(wyqsWTInv_32f(bl.data(), bh.data(), 16, y[0], is), StatusOk);
+        ASSERT_EQ(wyqsWTInv_32f(bl.data(), bh.data(), 16, y[1], ir.state), StatusOk);
+        EXPECT_TRUE(memcmp(y[0], y[1], sizeof y[0]) == 0) << l;
+      }
+    }
+  }
+}
+
 // Size queries and Inits, in check order; sizes beyond 31 bits are refused (tap counts ErrSize, offsets
 // ErrWtOffset) instead of wrapping.
 TEST(Wavelet, StateChecks) {

@@ -16,7 +16,7 @@ TEST(FixedPasses, AverageDivisionsEverySum) {
     std::vector<std::vector<int16_t>> rows(k, std::vector<int16_t>(w));
     for (int S = 0; S <= maxS; ++S)
       for (int r = 0; r < k; ++r) rows[r][S] = static_cast<int16_t>(S / k + (r < S % k ? 1 : 0));
-    int16_t* list[5];
+    int16_t* list[5] = {};  // k entries used (GCC 12 at -O3 does not see it)
     for (int r = 0; r < k; ++r) list[r] = rows[r].data();
     std::vector<uint8_t> out(w);
     if (k == 3)

@@ -135,6 +135,9 @@ TEST(ConvValid8u, SumsPast32Bits) {
   wideSums<4>(211, 200, 200, 200, 10000000, false);
   wideSums<3>(10, 3400, 10, 3400, 10000000, true);   // 1 + 10 below 12: float rows
   wideSums<4>(10, 3400, 10, 3400, 10000000, true);
+  // 2^31 - 1 reaches the filter as 2^31 through its single-precision inverse and is held at the int32
+  // limit: sums near 2.4e9 give 1 (a wrapped divisor of -2^31 would give 0).
+  wideSums<1>(215, 200, 200, 200, 2147483647, false);
 }
 
 }  // namespace

@@ -134,9 +134,9 @@ void checkC3(wyq::test::Rng& rng) {
       Tail<float> img(ni, off), ker(3 * W, 3 - off);
       for (size_t i = 0; i < ni; ++i) img.p[i] = value32f(rng);
       for (int i = 0; i < 3 * W; ++i) ker.p[i] = value32f(rng);
-      std::vector<float> ov(nv + 2 * 8 + off), os;
+      std::vector<float> ov(nv + 2 * 8 + off);
       for (float& f : ov) f = value32f(rng);
-      os = ov;
+      std::vector<float> os(ov);  // copied by construction: GCC 12 at -O3 warns, wrongly, on an assignment
       const float* kerPix = ker.p + 3 * (W - 1);
       cv::rowC3_32f<true, W>(img.p, kerPix, dw, ov.data() + 8 + off, store);
       cv::rowC3_32f<false, W>(img.p, kerPix, dw, os.data() + 8 + off, store);
@@ -164,9 +164,9 @@ void checkC3Rows(wyq::test::Rng& rng) {
         ip[r] = img[r].p;
         kp[r] = ker[r].p + 3 * (W - 1);
       }
-      std::vector<float> ov(nv + 16), os;
+      std::vector<float> ov(nv + 16);
       for (float& f : ov) f = value32f(rng);
-      os = ov;
+      std::vector<float> os(ov);
       const cv::RowsC3_32f<true, W> rows(kp, kh);
       rows(ip, dw, ov.data() + 8);
       for (int32_t r = kh - 1; r >= 0; --r) cv::rowC3_32f<false, W>(ip[r], kp[r], dw, os.data() + 8, r == kh - 1);
@@ -194,9 +194,9 @@ TEST(ImageConvValidRows, Vector32fC4EqualsScalar) {
       Tail<float> img(ni, off), ker(4 * static_cast<size_t>(kw), 3 - off);
       for (size_t i = 0; i < ni; ++i) img.p[i] = value32f(rng);
       for (int32_t i = 0; i < 4 * kw; ++i) ker.p[i] = value32f(rng);
-      std::vector<float> ov(nv + 16), os;
+      std::vector<float> ov(nv + 16);
       for (float& f : ov) f = value32f(rng);
-      os = ov;
+      std::vector<float> os(ov);
       cv::rowC4_32f<true>(img.p, dw, ker.p, kw, ov.data() + 8);
       cv::rowC4_32f<false>(img.p, dw, ker.p, kw, os.data() + 8);
       ASSERT_TRUE(sameBytes(ov.data(), os.data(), ov.size())) << "kernel " << kw << ", dst " << dw;
@@ -279,9 +279,9 @@ TEST(ImageConvValidRows, Vector16sC1EqualsScalar) {
       Tail<Wyq16s> img(ni, off), ker(static_cast<size_t>(kw), 3 - off);
       for (size_t i = 0; i < ni; ++i) img.p[i] = value16s(rng);
       for (int32_t i = 0; i < kw; ++i) ker.p[i] = value16s(rng);
-      std::vector<float> av(static_cast<size_t>(dw) + 16), as;
+      std::vector<float> av(static_cast<size_t>(dw) + 16);
       for (float& f : av) f = static_cast<float>((rng.unit() - 0.5) * 1e10);
-      as = av;
+      std::vector<float> as(av);
       cv::rowC1_16s<true>(img.p, dw, ker.p, kw, av.data() + 8);
       cv::rowC1_16s<false>(img.p, dw, ker.p, kw, as.data() + 8);
       ASSERT_TRUE(sameBytes(av.data(), as.data(), av.size())) << "kernel " << kw << ", dst " << dw;

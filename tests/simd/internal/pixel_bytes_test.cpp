@@ -1,0 +1,119 @@
+// The colour kernels' pixel loads and stores of the vector layer (two-, three- and four-byte pixels split
+// into channel registers, three- and four-byte pixels joined back) at every width the build has, against
+// the byte layout itself: rows of every length 0 .. 3 registers + 1 pixels, whole registers by the
+// operation and the rest by plain bytes, at every alignment 0 .. 63, against a no-access page at either end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "simd/pixel_bytes.h"
+#include "simd_check.h"
+#include "support/buffers.h"
+
+namespace {
+
+using namespace wyq::test::simd_check;
+using wyq::test::Guard;
+using wyq::test::GuardedBuffer;
+using wyq::test::Rng;
+
+// Channel c of pixel i of a row of C-byte pixels is byte C·i + c; the channel rows hold byte i of pixel i.
+template <int C>
+struct Row {
+  std::vector<uint8_t> pixels;        // C·n bytes
+  std::vector<uint8_t> channels[4];  // n bytes each, the first C used
+};
+template <int C>
+Row<C> randomRow(size_t n, uint64_t seed) {
+  Rng rng(seed);
+  Row<C> r;
+  r.pixels.resize(C * n);
+  for (auto& b : r.pixels) b = static_cast<uint8_t>(rng.next());
+  for (int c = 0; c < C; ++c) {
+    r.channels[c].resize(n);
+    for (size_t i = 0; i < n; ++i) r.channels[c][i] = r.pixels[C * i + c];
+  }
+  return r;
+}
+
+// Every length and alignment: `f(p, n, row)` gets the C·n bytes of a row of n pixels at p.
+template <int C, class F>
+void eachPlacement(size_t maxPixels, F&& f) {
+  for (size_t n = 0; n <= maxPixels; ++n)
+    for (size_t a = 0; a < 64; ++a) {
+      const Row<C> row = randomRow<C>(n, 131 * n + a);
+      // The row ends at the guard a bytes into its block (so every alignment), or starts right after a
+      // guard with the block's a spare bytes behind it; the spare bytes must stay untouched.
+      for (Guard g : {Guard::After, Guard::Before}) {
+        GuardedBuffer<uint8_t> buf(C * n + a, g);
+        uint8_t* p = g == Guard::After ? buf.data() + a : buf.data();
+        std::memset(buf.data(), 0xA5, C * n + a);
+        f(p, n, row);
+        const uint8_t* rest = g == Guard::After ? buf.data() : buf.data() + C * n;
+        for (size_t i = 0; i < a; ++i) ASSERT_EQ(rest[i], 0xA5) << "a byte beside the row, n " << n << " offset " << a;
+      }
+    }
+}
+
+// The layer's split and join of C-byte pixels.
+template <int C, class V>
+void split(const uint8_t* p, V (&c)[C]) {
+  if constexpr (C == 2) splitBytes2(p, c);
+  else if constexpr (C == 3) splitBytes3(p, c);
+  else splitBytes4(p, c);
+}
+template <int C, class V>
+void join(uint8_t* p, const V (&c)[C]) {
+  if constexpr (C == 3) joinBytes3(p, c[0], c[1], c[2]);
+  else joinBytes4(p, c[0], c[1], c[2], c[3]);
+}
+
+template <class V, int C>
+void checkSplit() {
+  constexpr size_t R = sizeof(V);
+  eachPlacement<C>(3 * R + 1, [](uint8_t* p, size_t n, const Row<C>& row) {
+    std::memcpy(p, row.pixels.data(), C * n);
+    for (size_t i = 0; i + R <= n; i += R) {
+      V c[C];
+      split<C>(p + C * i, c);
+      for (int k = 0; k < C; ++k)
+        for (size_t j = 0; j < R; ++j) ASSERT_EQ(c[k][j], row.channels[k][i + j]) << "channel " << k << " pixel " << i + j;
+    }
+  });
+}
+
+// Joins write exactly their registers' pixels: the tail keeps its bytes.
+template <class V, int C>
+void checkJoin() {
+  constexpr size_t R = sizeof(V);
+  eachPlacement<C>(3 * R + 1, [](uint8_t* p, size_t n, const Row<C>& row) {
+    size_t i = 0;
+    for (; i + R <= n; i += R) {
+      V c[C];
+      for (int k = 0; k < C; ++k) c[k] = load<V>(row.channels[k].data() + i);
+      join<C>(p + C * i, c);
+    }
+    for (size_t t = C * i; t < C * n; ++t) ASSERT_EQ(p[t], 0xA5) << "past the registers, n " << n;
+    for (size_t t = 0; t < C * i; ++t) ASSERT_EQ(p[t], row.pixels[t]) << "byte " << t << ", n " << n;
+  });
+}
+
+TEST(PixelBytes, SplitTwoThreeAndFourBytePixels) {
+  forWidths<uint8_t>([](auto tag) {
+    using V = typename decltype(tag)::type;
+    checkSplit<V, 2>();
+    checkSplit<V, 3>();
+    checkSplit<V, 4>();
+  });
+}
+
+TEST(PixelBytes, JoinThreeAndFourBytePixels) {
+  forWidths<uint8_t>([](auto tag) {
+    using V = typename decltype(tag)::type;
+    checkJoin<V, 3>();
+    checkJoin<V, 4>();
+  });
+}
+
+}  // namespace
