@@ -1,4 +1,5 @@
 // Composites of bit-packed images (both generations), the element differences and the negative clamp.
+#include "simd/simd.h"
 #include "vision/morph/advanced.h"
 
 WYQ_NS_BEGIN
@@ -22,6 +23,13 @@ inline uint32_t byteAt(const uint8_t* p, int64_t pos) {
   const int sh = static_cast<int>(pos & 7);
   return sh ? ((q[0] >> sh) | (q[1] << (8 - sh))) & 0xFFu : q[0];
 }
+// 64 pixels from bit position pos (pos >= 0); reads the ninth byte only when the offset needs it.
+inline uint64_t word64At(const uint8_t* p, int64_t pos) {
+  const uint8_t* q = p + (pos >> 3);
+  const int sh = static_cast<int>(pos & 7);
+  const uint64_t lo = simd::ld<uint64_t>(q);
+  return sh ? (lo >> sh) | (static_cast<uint64_t>(q[8]) << (64 - sh)) : lo;
+}
 }  // namespace
 
 void diff1u(const uint8_t* a, intptr_t as, int32_t ao, const uint8_t* b, intptr_t bs, int32_t bo, uint8_t* d,
@@ -39,6 +47,11 @@ void diff1u(const uint8_t* a, intptr_t as, int32_t ao, const uint8_t* b, intptr_
       t = v ? static_cast<uint8_t>(t | m) : static_cast<uint8_t>(t & ~m);
     };
     for (; x < w && ((dof + x) & 7); ++x) one(x);
+    // 64 pixels a word: a shifted read's ninth byte starts with pixel x + 64 - shift, inside the region.
+    // The destination may be a or b at the same bit offset: each word is read before it is written, and the
+    // next word's bytes only after.
+    for (; x + 64 <= w; x += 64)
+      simd::st<uint64_t>(pd + ((dof + x) >> 3), word64At(pa, ao + x) & ~word64At(pb, bo + x));
     for (; x + 8 <= w; x += 8)
       pd[(dof + x) >> 3] = static_cast<uint8_t>(byteAt(pa, ao + x) & ~byteAt(pb, bo + x));
     for (; x < w; ++x) one(x);
