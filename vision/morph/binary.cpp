@@ -16,6 +16,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <utility>
+
 #include "simd/simd.h"
 #include "vision/morph/morph.h"
 
@@ -175,26 +177,27 @@ inline void setBits(uint8_t* row, int64_t pos, int64_t len, uint32_t v) {
   }
 }
 
-// 64 pixels of a row from bit position pos (pos >= 0): bit p of the row is bit p & 63 of the little-endian
-// word at byte 8 * (p >> 6); the word after is read as well.
-inline uint64_t wordAt(const uint8_t* row, int64_t pos) {
-  const uint8_t* p = row + 8 * (pos >> 6);
-  const uint32_t s = static_cast<uint32_t>(pos & 63);
-  const uint64_t lo = simd::ld<uint64_t>(p) >> s;
-  return s ? lo | simd::ld<uint64_t>(p + 8) << (64 - s) : lo;
-}
-
 // Blocks of kBlock registers per step: the loop over rows or members runs outside the block, so its
-// counts and addresses are set up once per block rather than once per register.
-constexpr int kBlock = 4;
+// counts and addresses are set up once per block rather than once per register. The counts up to
+// kFixed are template arguments (N; 0: the run-time count n), so their loops unroll.
+constexpr int kBlock = 4, kFixed = 5;
 
 // out[k] = the OR (AND) of n rows' bytes k for k below nb; with `into`, out's own bytes take part too.
-template <bool kDilate>
+template <bool kDilate, int N>
 void combineRows(uint8_t* out, const uint8_t* const* rows, int n, int64_t nb, bool into) {
   using V = simd::VU8;
   constexpr int L = simd::kIntBytes;
+  if (N) n = N;
   const int first = into ? 0 : 1;
   const uint8_t* const base = into ? out : rows[0];
+  auto one = [&](int64_t k) {
+    V r = simd::load<V>(base + k);
+    for (int t = first; t < n; ++t) {
+      const V x = simd::load<V>(rows[t] + k);
+      r = kDilate ? r | x : r & x;
+    }
+    simd::store(out + k, r);
+  };
   int64_t k = 0;
   for (; k + kBlock * L <= nb; k += kBlock * L) {
     V r[kBlock];
@@ -208,25 +211,12 @@ void combineRows(uint8_t* out, const uint8_t* const* rows, int n, int64_t nb, bo
     }
     for (int b = 0; b < kBlock; ++b) simd::store(out + k + b * L, r[b]);
   }
-  for (; k + L <= nb; k += L) {
-    V r = simd::load<V>(base + k);
-    for (int t = first; t < n; ++t) {
-      const V x = simd::load<V>(rows[t] + k);
-      r = kDilate ? r | x : r & x;
-    }
-    simd::store(out + k, r);
-  }
+  for (; k + L <= nb; k += L) one(k);
   if (k == nb) return;
   if (nb >= L) {
     // The last register ends at byte nb and overlaps bytes already made: OR and AND are idempotent, so
     // combining those again (out's own bytes among them) leaves them as they are.
-    k = nb - L;
-    V r = simd::load<V>(base + k);
-    for (int t = first; t < n; ++t) {
-      const V x = simd::load<V>(rows[t] + k);
-      r = kDilate ? r | x : r & x;
-    }
-    simd::store(out + k, r);
+    one(nb - L);
     return;
   }
   for (; k + 8 <= nb; k += 8) {
@@ -244,51 +234,56 @@ void combineRows(uint8_t* out, const uint8_t* const* rows, int n, int64_t nb, bo
   }
 }
 
-// Output words k0 to k1 - 1 of a row: word k is the OR (AND) over the member columns j (pat[j] != 0) of the
-// 64 bits of v from bit e + 64 k + j.
-template <bool kDilate>
-void shiftRows(const uint8_t* v, int64_t e, const uint8_t* pat, int32_t mw, int64_t k0, int64_t k1, uint8_t* out) {
+// A member column as a position in the V row: bits from word `word` + k, shifted down by sh, make output
+// word k.
+struct Member {
+  int64_t word;
+  uint32_t sh;
+};
+constexpr int kMaxMembers = 64;
+
+// Output words k0 to k1 - 1 of a row: word k is the OR (AND) over the n members of their 64 bits of v.
+template <bool kDilate, int N>
+void shiftRows(const uint8_t* v, const Member* mem, int n, int64_t k0, int64_t k1, uint8_t* out) {
   using V = simd::VU64;
   constexpr int L = simd::kIntBytes / 8;
+  if (N) n = N;
   const V none = simd::splat<V>(kDilate ? 0 : ~uint64_t{0});
-  // Words from q shifted down by sh, the next word's low bits above them; at sh = 0 the words themselves.
+  // Words from q shifted down by sh, the next word's low bits above them; at sh = 0 the words themselves
+  // (a count of 64 would shift every bit of the next word out as well).
   auto funnel = [](const uint8_t* q, uint32_t sh) {
     const V x = simd::load<V>(q);
     return sh ? simd::shiftRightBy(x, sh) | simd::shiftLeftBy(simd::load<V>(q + 8), 64 - sh) : x;
   };
-  // Words k to k + L - 1 of the output.
+  // Output words k to k + L - 1.
   auto one = [&](int64_t k) {
     V r = none;
-    for (int32_t j = 0; j < mw; ++j)
-      if (pat[j]) {
-        const int64_t p = e + j + 64 * k;
-        const V t = funnel(v + 8 * (p >> 6), static_cast<uint32_t>(p & 63));
-        r = kDilate ? r | t : r & t;
-      }
+    for (int i = 0; i < n; ++i) {
+      const V t = funnel(v + 8 * (mem[i].word + k), mem[i].sh);
+      r = kDilate ? r | t : r & t;
+    }
     simd::store(out + 8 * (k - k0), r);
   };
   int64_t k = k0;
   for (; k + kBlock * L <= k1; k += kBlock * L) {
     V r[kBlock];
     for (int b = 0; b < kBlock; ++b) r[b] = none;
-    for (int32_t j = 0; j < mw; ++j)
-      if (pat[j]) {
-        const int64_t p = e + j + 64 * k;
-        const uint8_t* q = v + 8 * (p >> 6);
-        const uint32_t sh = static_cast<uint32_t>(p & 63);
-        if (sh) {
-          for (int b = 0; b < kBlock; ++b) {
-            const V t = simd::shiftRightBy(simd::load<V>(q + 8 * L * b), sh) |
-                        simd::shiftLeftBy(simd::load<V>(q + 8 * L * b + 8), 64 - sh);
-            r[b] = kDilate ? r[b] | t : r[b] & t;
-          }
-        } else {
-          for (int b = 0; b < kBlock; ++b) {
-            const V t = simd::load<V>(q + 8 * L * b);
-            r[b] = kDilate ? r[b] | t : r[b] & t;
-          }
+    for (int i = 0; i < n; ++i) {
+      const uint8_t* q = v + 8 * (mem[i].word + k);
+      const uint32_t sh = mem[i].sh;
+      if (sh) {
+        for (int b = 0; b < kBlock; ++b) {
+          const V t = simd::shiftRightBy(simd::load<V>(q + 8 * L * b), sh) |
+                      simd::shiftLeftBy(simd::load<V>(q + 8 * L * b + 8), 64 - sh);
+          r[b] = kDilate ? r[b] | t : r[b] & t;
+        }
+      } else {
+        for (int b = 0; b < kBlock; ++b) {
+          const V t = simd::load<V>(q + 8 * L * b);
+          r[b] = kDilate ? r[b] | t : r[b] & t;
         }
       }
+    }
     for (int b = 0; b < kBlock; ++b) simd::store(out + 8 * (k - k0 + L * b), r[b]);
   }
   for (; k + L <= k1; k += L) one(k);
@@ -300,14 +295,37 @@ void shiftRows(const uint8_t* v, int64_t e, const uint8_t* pat, int32_t mw, int6
   }
   for (; k < k1; ++k) {
     uint64_t r = kDilate ? 0 : ~uint64_t{0};
-    for (int32_t j = 0; j < mw; ++j)
-      if (pat[j]) {
-        const uint64_t t = wordAt(v, e + j + 64 * k);
-        r = kDilate ? r | t : r & t;
-      }
+    for (int i = 0; i < n; ++i) {
+      const uint8_t* q = v + 8 * (mem[i].word + k);
+      const uint32_t sh = mem[i].sh;
+      const uint64_t lo = simd::ld<uint64_t>(q) >> sh;
+      const uint64_t t = sh ? lo | simd::ld<uint64_t>(q + 8) << (64 - sh) : lo;
+      r = kDilate ? r | t : r & t;
+    }
     simd::st<uint64_t>(out + 8 * (k - k0), r);
   }
 }
+
+// The kernels of a count: fixed where it is at most kFixed.
+template <bool kDilate>
+struct SeparableKernels {
+  using Combine = void (*)(uint8_t*, const uint8_t* const*, int, int64_t, bool);
+  using Shift = void (*)(const uint8_t*, const Member*, int, int64_t, int64_t, uint8_t*);
+  template <int... I>
+  static Combine combineOf(int n, std::integer_sequence<int, I...>) {
+    Combine f = combineRows<kDilate, 0>;
+    ((n == I + 1 ? (f = combineRows<kDilate, I + 1>) : f), ...);
+    return f;
+  }
+  template <int... I>
+  static Shift shiftOf(int n, std::integer_sequence<int, I...>) {
+    Shift f = shiftRows<kDilate, 0>;
+    ((n == I + 1 ? (f = shiftRows<kDilate, I + 1>) : f), ...);
+    return f;
+  }
+  static Combine combine(int n) { return combineOf(n, std::make_integer_sequence<int, kFixed>{}); }
+  static Shift shift(int n) { return shiftOf(n, std::make_integer_sequence<int, kFixed>{}); }
+};
 
 // The separable path; false (nothing written) when the mask is not separable or the work rows would not fit
 // the buffer the spec's sizes promise.
@@ -328,8 +346,11 @@ bool separablePass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer)
     if (any && !same) return false;
   }
   if (!pat) return false;
-  int32_t j0 = 0;
+  int32_t j0 = 0, members = 0, memberRows = 0;
   while (!pat[j0]) ++j0;
+  for (int32_t j = 0; j < mw; ++j) members += pat[j] != 0;
+  for (int32_t i = 0; i < mh; ++i) memberRows += m[static_cast<intptr_t>(i) * mw + j0] != 0;
+  if (members > kMaxMembers) return false;
 
   // V row layout: byte pre + t is byte b0 + t of a source row; extended column u (region column u - ax) is
   // bit e + u. Source bytes are read from the one holding column lo to the one holding column hi - 1, the
@@ -353,26 +374,38 @@ bool separablePass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer)
   int64_t roiLow = step - 15 < 8 * (step - 15) - mw - 6 ? step - 15 : 8 * (step - 15) - mw - 6;
   if (roiLow > w) roiLow = w;
   if (roiLow < 1) roiLow = 1;
-  if (vBytes + accBytes + 32 > binarySizes(roiLow, mw, mh).buffer) return false;
-  uint8_t* v = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer) + 31) & ~uintptr_t{31});
-  uint8_t* acc = v + vBytes;
-  memset(v, 0, static_cast<size_t>(vBytes));
-
+  if (2 * vBytes + accBytes + 32 > binarySizes(roiLow, mw, mh).buffer) return false;
+  // Two V rows: the next row's is made (its border bits written a word at a time) before this row's is
+  // shifted, so the register loads of a row never wait on those narrower stores still in flight.
+  uint8_t* vb[2];
+  vb[0] = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer) + 31) & ~uintptr_t{31});
+  vb[1] = vb[0] + vBytes;
+  uint8_t* acc = vb[1] + vBytes;
+  memset(vb[0], 0, static_cast<size_t>(2 * vBytes));
   constexpr int kBatch = 8;
   const uint8_t* rows[kBatch];
+  Member mem[kMaxMembers];
+  for (int32_t j = 0, t = 0; j < mw; ++j)
+    if (pat[j]) mem[t++] = {(e + j) >> 6, static_cast<uint32_t>((e + j) & 63)};
+  const auto shift = SeparableKernels<kDilate>::shift(members);
+  // Clamped rows repeat at the top and bottom: there the count is smaller and takes the run-time kernel.
+  const auto combineAll = SeparableKernels<kDilate>::combine(memberRows < kBatch ? memberRows : kBatch);
+  const auto combineSome = SeparableKernels<kDilate>::combine(0);
+
   const uint32_t absorbing = kDilate ? 1u : 0u;
-  for (int32_t y = 0; y < a.h; ++y) {
-    uint8_t* drow = a.dst + static_cast<intptr_t>(y) * a.dstStep;
+  // V of output row y into v; false when the output row is the constant c throughout (every window meets
+  // the absorbing constant, or only constant rows that leave the identity c).
+  auto make = [&](int32_t y, uint8_t* v) {
     // The member rows' source rows (clamped, or constant rows that decide the output or take no part).
     int n = 0;
-    bool combined = false, saturated = false;
+    bool combined = false;
     const uint8_t* last = nullptr;
-    for (int32_t i = 0; i < mh && !saturated; ++i) {
+    for (int32_t i = 0; i < mh; ++i) {
       if (!m[static_cast<intptr_t>(i) * mw + j0]) continue;
       int32_t r = y + i - ay;
       if ((r < 0 && !(a.flags & 0x10)) || (r >= a.h && !(a.flags & 0x20))) {
         if (a.constant) {
-          saturated = a.c == absorbing;
+          if (a.c == absorbing) return false;
           continue;
         }
         r = r < 0 ? 0 : a.h - 1;
@@ -382,29 +415,36 @@ bool separablePass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer)
       last = p;
       rows[n++] = p;
       if (n == kBatch) {
-        combineRows<kDilate>(v + pre, rows, n, nb, combined);
+        combineSome(v + pre, rows, n, nb, combined);
         combined = true;
         n = 0;
       }
     }
-    if (saturated || (!combined && n == 0)) {
-      // Every window meets the absorbing constant, or only constant rows that leave the identity c.
-      fillBits(drow, a.dstOff, w, a.c);
-      continue;
-    }
-    if (n) combineRows<kDilate>(v + pre, rows, n, nb, combined);
+    if (!combined && n == 0) return false;
+    if (n) (n == memberRows ? combineAll : combineSome)(v + pre, rows, n, nb, combined);
     // The border columns: the constant, or (clamped columns) the OR (AND) of the rows' edge pixels, which is
     // V's own edge pixel.
     if (!left && ax > 0) setBits(v, e, ax, a.constant ? a.c : bitAt(v, e + ax));
     if (!right && rx > 0) setBits(v, e + ax + w, rx, a.constant ? a.c : bitAt(v, e + ax + w - 1));
+    return true;
+  };
+  bool ready[2] = {make(0, vb[0]), false};
+  for (int32_t y = 0; y < a.h; ++y) {
+    if (y + 1 < a.h) ready[(y + 1) & 1] = make(y + 1, vb[(y + 1) & 1]);
+    uint8_t* drow = a.dst + static_cast<intptr_t>(y) * a.dstStep;
+    if (!ready[y & 1]) {
+      fillBits(drow, a.dstOff, w, a.c);
+      continue;
+    }
+    const uint8_t* v = vb[y & 1];
     int64_t k = 0;
     if (a.dstOff == 0) {
       // Whole words straight into the destination row, which holds (w + 7) / 8 bytes.
       k = w >> 6;
-      shiftRows<kDilate>(v, e, pat, mw, 0, k, drow);
+      shift(v, mem, members, 0, k, drow);
     }
     if (k < words) {
-      shiftRows<kDilate>(v, e, pat, mw, k, words, acc);
+      shift(v, mem, members, k, words, acc);
       copy1u(acc, 0, drow + 8 * k, a.dstOff, w - 64 * k);
     }
   }
