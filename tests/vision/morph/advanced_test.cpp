@@ -511,8 +511,9 @@ TEST(MorphComposite, BitPackedEveryTail) {
         ++seed;
         const Op op = static_cast<Op>(seed % 5);
         const uint32_t word = md.gen == 0 ? (seed % 2 ? 1u : 6u) : (seed % 2 ? 0xF1u : 0x16u);
-        check1u(md, op, *k, p, w, 1 + static_cast<int>(seed % 9), word, static_cast<int>(seed % 8),
-                static_cast<int>((seed / 8) % 8), seed);
+        // One source and destination offset in every third case: the difference's bytes then line up.
+        const int so = static_cast<int>(seed % 8), dof = seed % 3 ? static_cast<int>((seed / 8) % 8) : so;
+        check1u(md, op, *k, p, w, 1 + static_cast<int>(seed % 9), word, so, dof, seed);
       }
     }
 }
