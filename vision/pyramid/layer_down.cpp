@@ -269,10 +269,13 @@ template <class I>
 inline I lerp(I a, I b, float f) {
   if constexpr (sizeof(I) == 4 && static_cast<I>(0.5) != 0) {
     return b * f + (1.0f - f) * a;
+  } else if constexpr (sizeof(I) == 2) {
+    // int16 a and b with f in [0, 1): the sum lies within ±32768.5, so the truncation neither saturates nor
+    // meets a NaN, and the plain conversion (which vectorises) is truncSat32's value.
+    const int32_t v = static_cast<int32_t>((static_cast<float>(b) * f + 0.5f) + static_cast<float>(a) * (1.0f - f));
+    return static_cast<I>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
   } else {
-    const int32_t v = truncSat32((static_cast<float>(b) * f + 0.5f) + static_cast<float>(a) * (1.0f - f));
-    if constexpr (sizeof(I) == 2) return static_cast<I>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
-    else return v;
+    return truncSat32((static_cast<float>(b) * f + 0.5f) + static_cast<float>(a) * (1.0f - f));
   }
 }
 template <class I>
@@ -392,19 +395,21 @@ StatusCode layerDown(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t
     }
     memcpy(row, tmp, sizeof(I) * C * static_cast<size_t>(dw));
   }
-  for (int32_t j = 0; j < dw; ++j)
-    for (int32_t kk = 0; kk < dh; ++kk) {
-      const float y = static_cast<float>(kk) * rate;
-      const int32_t i = static_cast<int32_t>(y);
-      const float f = y - static_cast<float>(i);
-      const I* r0 = inter + static_cast<size_t>(stride) * i;
-      T* o = dstRow(kk);
-      for (int32_t c = 0; c < C; ++c) {
-        const I a = r0[j * C + c];
-        const I v = kk == dh - 1 && i + 1 >= H ? a : lerp<I>(a, r0[stride + j * C + c], f);
-        o[j * C + c] = layerOut<T, I>(v);
-      }
+  // Columns a destination row at a time (each element depends only on its own two inputs, so the order
+  // is free): both rows it reads and the row it writes stay in cache.
+  for (int32_t kk = 0; kk < dh; ++kk) {
+    const float y = static_cast<float>(kk) * rate;
+    const int32_t i = static_cast<int32_t>(y);
+    const float f = y - static_cast<float>(i);
+    const I* r0 = inter + static_cast<size_t>(stride) * i;
+    T* o = dstRow(kk);
+    if (kk == dh - 1 && i + 1 >= H) {
+      for (int32_t e = 0; e < dw * C; ++e) o[e] = layerOut<T, I>(r0[e]);
+    } else {
+      const I* r1 = r0 + stride;
+      for (int32_t e = 0; e < dw * C; ++e) o[e] = layerOut<T, I>(lerp<I>(r0[e], r1[e], f));
     }
+  }
   return StatusOk;
 }
 
