@@ -21,6 +21,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
 #include "frame/fpenv.h"
 #include "vision/pyramid/down.h"
@@ -380,21 +382,27 @@ StatusCode layerDown(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t
     }
     return StatusOk;
   }
-  // Bilinear, rows first through the temporary line behind the H intermediate rows, then columns.
-  I* tmp = inter + static_cast<size_t>(stride) * H;
-  for (int32_t r = 0; r < H; ++r) {
-    I* row = inter + static_cast<size_t>(stride) * r;
+  // Bilinear, rows first, in place: the rate exceeds 1, so float(j) * rate >= j and element j of a row
+  // reads only elements at or after j, none of them yet overwritten. Four rows share each column's position
+  // and fraction.
+  auto rowsAt = [&](int32_t r, auto n) {
+    I* row[n.value];
+    for (int q = 0; q < n.value; ++q) row[q] = inter + static_cast<size_t>(stride) * (r + q);
     for (int32_t j = 0; j < dw; ++j) {
       const float x = static_cast<float>(j) * rate;
       const int32_t i = static_cast<int32_t>(x);
       const float f = x - static_cast<float>(i);
-      for (int32_t c = 0; c < C; ++c) {
-        const I a = row[i * C + c];
-        tmp[j * C + c] = j == dw - 1 && i + 1 >= w ? a : lerp<I>(a, row[(i + 1) * C + c], f);
-      }
+      const bool edge = j == dw - 1 && i + 1 >= w;
+      for (int q = 0; q < n.value; ++q)
+        for (int32_t c = 0; c < C; ++c) {
+          const I a = row[q][i * C + c];
+          row[q][j * C + c] = edge ? a : lerp<I>(a, row[q][(i + 1) * C + c], f);
+        }
     }
-    memcpy(row, tmp, sizeof(I) * C * static_cast<size_t>(dw));
-  }
+  };
+  int32_t r = 0;
+  for (; r + 4 <= H; r += 4) rowsAt(r, std::integral_constant<int, 4>{});
+  for (; r < H; ++r) rowsAt(r, std::integral_constant<int, 1>{});
   // Columns a destination row at a time (each element depends only on its own two inputs, so the order
   // is free): both rows it reads and the row it writes stay in cache.
   for (int32_t kk = 0; kk < dh; ++kk) {
