@@ -90,19 +90,45 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
         constexpr int N = B / 4;
         if (roi.width >= N) {
           const float lo0 = lo, hi0 = hi;
-          V vl = simd::splat<V>(lo), vh = simd::splat<V>(hi);
-          for (; x + N <= roi.width; x += N) {
-            V e = simd::load<V>(r + x);
+          // The fold is the minimum (maximum) in the order that puts -0 below +0, over the non-NaN values and
+          // the running value: it does not depend on the grouping, so four pairs of registers run side by
+          // side (their chains overlap) and then fold into the first.
+          auto pixels = [&](int32_t at) {
+            V e = simd::load<V>(r + at);
             if constexpr (M) {
-              const U sel = reinterpret_cast<U>(simd::loadWiden<VI, uint8_t>(m + x) != 0);
+              const U sel = reinterpret_cast<U>(simd::loadWiden<VI, uint8_t>(m + at) != 0);
               const U seed = reinterpret_cast<U>(simd::splat<V>(lo0));
               e = reinterpret_cast<V>((reinterpret_cast<U>(e) & sel) | (seed & ~sel));
             }
+            return e;
+          };
+          auto foldLoV = [](V& vl, V e) {
             vl = reinterpret_cast<V>(reinterpret_cast<U>(simd::minOf(e, vl)) |
                                      (reinterpret_cast<U>(e) & reinterpret_cast<U>(e == vl)));
+          };
+          auto foldHiV = [](V& vh, V e) {
             vh = reinterpret_cast<V>(reinterpret_cast<U>(simd::maxOf(e, vh)) &
                                      (reinterpret_cast<U>(e) | reinterpret_cast<U>(e != vh)));
+          };
+          auto foldIn = [&](V& vl, V& vh, V e) {
+            foldLoV(vl, e);
+            foldHiV(vh, e);
+          };
+          constexpr int K = 4;
+          V vl = simd::splat<V>(lo), vh = simd::splat<V>(hi);
+          if (x + K * N <= roi.width) {
+            V al[K - 1], ah[K - 1];
+            for (int q = 0; q < K - 1; ++q) al[q] = vl, ah[q] = vh;
+            for (; x + K * N <= roi.width; x += K * N) {
+              foldIn(vl, vh, pixels(x));
+              for (int q = 0; q < K - 1; ++q) foldIn(al[q], ah[q], pixels(x + (q + 1) * N));
+            }
+            for (int q = 0; q < K - 1; ++q) {
+              foldLoV(vl, al[q]);
+              foldHiV(vh, ah[q]);
+            }
           }
+          for (; x + N <= roi.width; x += N) foldIn(vl, vh, pixels(x));
           bool b;
           for (int j = 0; j < N; ++j) {
             lo = foldLo(lo, vl[j], b);
