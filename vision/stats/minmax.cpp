@@ -36,6 +36,18 @@ inline T foldHi(T m, T x, bool& better) {
   return better ? x : m;
 }
 
+// The folds above lane by lane: NaN lanes of e never replace, equal lanes merge their bits.
+template <class V>
+inline void foldLoVec(V& vl, V e) {
+  using U = simd::Vec<uint32_t, sizeof(V)>;
+  vl = reinterpret_cast<V>(reinterpret_cast<U>(simd::minOf(e, vl)) | (reinterpret_cast<U>(e) & reinterpret_cast<U>(e == vl)));
+}
+template <class V>
+inline void foldHiVec(V& vh, V e) {
+  using U = simd::Vec<uint32_t, sizeof(V)>;
+  vh = reinterpret_cast<V>(reinterpret_cast<U>(simd::maxOf(e, vh)) & (reinterpret_cast<U>(e) | reinterpret_cast<U>(e != vh)));
+}
+
 template <class T, int C, bool M>
 StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32_t maskStep, Size2D roi, int32_t coi,
                        float* minVal, float* maxVal, Point2D* minIdx, Point2D* maxIdx) {
@@ -102,14 +114,8 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
             }
             return e;
           };
-          auto foldLoV = [](V& vl, V e) {
-            vl = reinterpret_cast<V>(reinterpret_cast<U>(simd::minOf(e, vl)) |
-                                     (reinterpret_cast<U>(e) & reinterpret_cast<U>(e == vl)));
-          };
-          auto foldHiV = [](V& vh, V e) {
-            vh = reinterpret_cast<V>(reinterpret_cast<U>(simd::maxOf(e, vh)) &
-                                     (reinterpret_cast<U>(e) | reinterpret_cast<U>(e != vh)));
-          };
+          auto foldLoV = foldLoVec<V>;
+          auto foldHiV = foldHiVec<V>;
           auto foldIn = [&](V& vl, V& vh, V e) {
             foldLoV(vl, e);
             foldHiV(vh, e);
@@ -129,6 +135,35 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
             }
           }
           for (; x + N <= roi.width; x += N) foldIn(vl, vh, pixels(x));
+          bool b;
+          for (int j = 0; j < N; ++j) {
+            lo = foldLo(lo, vl[j], b);
+            hi = foldHi(hi, vh[j], b);
+          }
+          if (lo < lo0) loRow = y;
+          if (hi > hi0) hiRow = y;
+        }
+      }
+      if constexpr (C == 3 && !M) {
+        // Three registers hold N pixels' channels; the other channels' lanes take the running values at the
+        // row's start, which change nothing (as an unselected pixel does in the masked forms). The last
+        // pixel stays for the scalar loop, so no register reads past the row's last channel.
+        using V = simd::Vec<float, simd::kFloatBytes>;
+        using U = simd::Vec<uint32_t, simd::kFloatBytes>;
+        constexpr int N = simd::kFloatBytes / 4;
+        if (roi.width > N) {
+          const float lo0 = lo, hi0 = hi;
+          U sel[3];
+          for (int q = 0; q < 3; ++q)
+            for (int j = 0; j < N; ++j) sel[q][j] = (q * N + j) % 3 == 0 ? ~0u : 0u;
+          const U seedL = reinterpret_cast<U>(simd::splat<V>(lo0)), seedH = reinterpret_cast<U>(simd::splat<V>(hi0));
+          V vl = simd::splat<V>(lo0), vh = simd::splat<V>(hi0);
+          for (; x + N < roi.width; x += N)
+            for (int q = 0; q < 3; ++q) {
+              const U e = reinterpret_cast<U>(simd::load<V>(r + static_cast<size_t>(x) * 3 + q * N));
+              foldLoVec(vl, reinterpret_cast<V>((e & sel[q]) | (seedL & ~sel[q])));
+              foldHiVec(vh, reinterpret_cast<V>((e & sel[q]) | (seedH & ~sel[q])));
+            }
           bool b;
           for (int j = 0; j < N; ++j) {
             lo = foldLo(lo, vl[j], b);
