@@ -9,13 +9,13 @@
 # jobs (default: every logical core). Prints how long each stage took and the cache's hits of this run.
 # Exits non-zero when any stage fails.
 #
-# WERROR configures every tree with WYQ_WERROR, so that a compiler warning fails the build. It is off until
-# the last of the sources that still warn is mended; on, the trees' command lines carry -Werror, so their
-# objects are cached apart from those of trees configured without it.
+# WERROR (on by default) configures every tree with WYQ_WERROR, so that a compiler warning fails the build;
+# the trees' command lines then carry -Werror, so their objects are cached apart from those of trees
+# configured without it (-DWERROR=OFF for a compiler newer than the one the tree is kept clean with).
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 if(NOT DEFINED WERROR)
-  set(WERROR OFF)
+  set(WERROR ON)
 endif()
 include(${root}/tools/debian_packages.cmake)
 if(NOT JOBS)
