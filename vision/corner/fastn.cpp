@@ -11,6 +11,7 @@
 
 #include "frame/export.h"
 #include "signal/math/scalar_math.h"
+#include "simd/simd.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
@@ -130,6 +131,55 @@ struct Detector {
   }
 };
 
+// Calls f(x) for the pixels x of row y in [x0, x1), all testable, that may be corners, in increasing x; the
+// others are not corners. A vector of pixels is tested for two necessary conditions of an arc of N > n/2
+// like points: one of the opposite points 0, n/2 and one of n/4, 3n/4 of the same kind (the arc holds two
+// neighbouring ones of the four), and N points of that kind on the whole circle. The full test decides
+// the candidates, so the result is the scalar test's at every pixel. Rows narrower than a vector, and
+// thresholds outside 0 .. 254 (over 254 nothing is a corner; a negative one only a damaged spec holds),
+// take every pixel to the full test.
+template <class F>
+void forCandidates(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f) {
+  using V = simd::VU8;
+  constexpr int L = simd::Lanes<V>::kN;
+  if (det.T > 254) return;
+  if (x1 - x0 < L || det.T < 0) {
+    for (int64_t x = x0; x < x1; ++x) f(x);
+    return;
+  }
+  const uint8_t* row = det.src + y * det.step;
+  const int32_t n = det.n, q = n / 4;
+  const V t = simd::splat<V>(static_cast<uint8_t>(det.T)), one = simd::splat<V>(1);
+  const V nLess1 = simd::splat<V>(static_cast<uint8_t>(det.N - 1));
+  // Bits of the lanes of block xb that may be corners.
+  auto block = [&](int64_t xb) -> uint32_t {
+    const uint8_t* p = row + xb;
+    const V c = simd::load<V>(p), hi = simd::addSat(c, t), lo = simd::subSat(c, t);
+    // 1 in a lane whose point i is brighter than the centre by more than T (darker, for dark).
+    auto bright = [&](V v) { return simd::minOf(simd::subSat(v, hi), one); };
+    auto dark = [&](V v) { return simd::minOf(simd::subSat(lo, v), one); };
+    const V a0 = simd::load<V>(p + det.off[0]), a1 = simd::load<V>(p + det.off[q]);
+    const V a2 = simd::load<V>(p + det.off[2 * q]), a3 = simd::load<V>(p + det.off[3 * q]);
+    const V B = (bright(a0) | bright(a2)) & (bright(a1) | bright(a3));
+    const V D = (dark(a0) | dark(a2)) & (dark(a1) | dark(a3));
+    if (!(~simd::byteSignBits((B | D) == V{}) & simd::allLanes(L))) return 0;
+    V nb{}, nd{};
+    for (int32_t i = 0; i < n; ++i) {
+      const V v = simd::load<V>(p + det.off[i]);
+      nb += bright(v), nd += dark(v);
+    }
+    const V cand = (B & simd::minOf(simd::subSat(nb, nLess1), one)) | (D & simd::minOf(simd::subSat(nd, nLess1), one));
+    return ~simd::byteSignBits(cand == V{}) & simd::allLanes(L);
+  };
+  auto each = [&](int64_t xb, uint32_t m) {
+    for (; m; m &= m - 1) f(xb + __builtin_ctz(m));
+  };
+  int64_t x = x0;
+  for (; x + L <= x1; x += L) each(x, block(x));
+  // The last, partial vector: the block ending at x1, its lanes before x already done.
+  if (x < x1) each(x, block(x1 - L) >> (L - (x1 - x)));
+}
+
 StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t cornerStep, uint8_t* score,
                   int32_t scoreStep, int32_t* count, Point2D offset, Size2D roi, uint8_t* block, uint8_t* buffer) {
   if (!src || !corner || !block || !buffer || !count) return ErrNullPointer;
@@ -183,20 +233,26 @@ StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t 
   }
   det.binScale = static_cast<float>(bins) * 0.15915494f;
   const int64_t r = w[5];
-  auto testable = [&](int64_t x, int64_t y) { return x >= r && x < W - r && y >= r && y < H - r; };
 
   int32_t corners = 0;
+  // The testable columns of [xa, xb) in row y (an empty range for a row of the border).
+  auto inner = [&](int64_t y, int64_t xa, int64_t xb, int64_t* x0, int64_t* x1) {
+    *x0 = xa > r ? xa : r, *x1 = xb < W - r ? xb : W - r;
+    return y >= r && y < H - r && *x0 < *x1;
+  };
   if (!nms) {
-    for (int64_t y = oy; y < oy + rh; ++y)
-      for (int64_t x = ox; x < ox + rw; ++x) {
-        if (!testable(x, y)) continue;
+    for (int64_t y = oy; y < oy + rh; ++y) {
+      int64_t x0, x1;
+      if (!inner(y, ox, ox + rw, &x0, &x1)) continue;
+      forCandidates(det, y, x0, x1, [&](int64_t x) {
         uint8_t cb, sb;
         det.test(x, y, &cb, &sb);
-        if (!cb) continue;
+        if (!cb) return;
         corner[(y - oy) * cornerStep + (x - ox)] = cb;
         if (withScore) score[(y - oy) * scoreStep + (x - ox)] = sb;
         ++corners;
-      }
+      });
+    }
   } else {
     // Three rows of corner bytes and scores over columns ox - 1 .. ox + rw, for rows y - 1, y, y + 1.
     const int64_t span = rw + 2;
@@ -204,11 +260,11 @@ StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t 
     uint8_t* sb[3] = {buffer + 3 * span, buffer + 4 * span, buffer + 5 * span};
     memset(buffer, 0, static_cast<size_t>(6 * span));
     auto compute = [&](int64_t y, int slot) {
-      for (int64_t j = 0; j < span; ++j) {
-        const int64_t x = ox - 1 + j;
-        cb[slot][j] = sb[slot][j] = 0;
-        if (testable(x, y)) det.test(x, y, &cb[slot][j], &sb[slot][j]);
-      }
+      memset(cb[slot], 0, static_cast<size_t>(span));
+      memset(sb[slot], 0, static_cast<size_t>(span));
+      int64_t x0, x1;
+      if (inner(y, ox - 1, ox + rw + 1, &x0, &x1))
+        forCandidates(det, y, x0, x1, [&](int64_t x) { det.test(x, y, &cb[slot][x - ox + 1], &sb[slot][x - ox + 1]); });
     };
     compute(oy - 1, 0);
     compute(oy, 1);
