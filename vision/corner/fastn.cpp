@@ -78,6 +78,7 @@ struct Detector {
   const uint8_t* src;
   int64_t step;
   int32_t n, N, T, option, bins;
+  bool withScore;  // the score is computed only where it is stored
   int32_t off[52];
   double sinA[52], cosA[52];
   float binScale;
@@ -86,8 +87,9 @@ struct Detector {
   void test(int64_t x, int64_t y, uint8_t* cornerByte, uint8_t* scoreByte) const {
     const uint8_t* p = src + y * step + x;
     const int32_t c = p[0];
-    int32_t d[52];
-    for (int32_t i = 0; i < n; ++i) d[i] = int32_t(p[off[i]]) - c;
+    // The differences over two turns, so that a run or an arc from any start is read without wrapping.
+    int32_t d[104];
+    for (int32_t i = 0; i < n; ++i) d[i] = d[i + n] = int32_t(p[off[i]]) - c;
     auto neutral = [&](int32_t i) { return d[i] <= T && d[i] >= -T; };
     *cornerByte = 0, *scoreByte = 0;
     if ((neutral(n / 4) && neutral(3 * n / 4)) || (neutral(0) && neutral(n / 2))) return;
@@ -95,26 +97,25 @@ struct Detector {
     int kind = 0;
     for (int sign = 1; sign >= -1 && !kind; sign -= 2) {
       int32_t run = 0;
-      for (int32_t i = 0; i < 2 * n && run < N; ++i) run = sign * d[i % n] > T ? run + 1 : 0;
+      for (int32_t i = 0; i < 2 * n && run < N; ++i) run = sign * d[i] > T ? run + 1 : 0;
       if (run >= N) kind = sign;
     }
     if (!kind) return;
     uint8_t byte = kind > 0 ? 64 : 128;
-    int32_t s[52];
-    for (int32_t i = 0; i < n; ++i) {
-      const int32_t v = kind * d[i];
-      s[i] = v > T ? v : 0;
-    }
+    // The score: the largest smallest difference of an arc of N points of the kind, at least T. An arc
+    // whose smallest value is not above T has a point not of the kind (those count 0 here), so the
+    // largest of all arcs' smallest values, with T, is the score; the arcs' minima side by side.
     int32_t best = T;
-    for (int32_t i = 0; i < n; ++i) {
-      int32_t m = 256;
-      bool all = true;
-      for (int32_t j = 0; j < N && all; ++j) {
-        const int32_t v = s[(i + j) % n];
-        if (!(v > T)) all = false;
-        m = v < m ? v : m;
+    if (withScore) {
+      int32_t s[104], m[52];
+      for (int32_t i = 0; i < 2 * n; ++i) {
+        const int32_t v = kind * d[i];
+        s[i] = v > T ? v : 0;
       }
-      if (all && m > best) best = m;
+      for (int32_t i = 0; i < n; ++i) m[i] = s[i];
+      for (int32_t j = 1; j < N; ++j)
+        for (int32_t i = 0; i < n; ++i) m[i] = s[i + j] < m[i] ? s[i + j] : m[i];
+      for (int32_t i = 0; i < n; ++i) best = m[i] > best ? m[i] : best;
     }
     if (option & FastOrientation) {
       float S = 0.0f, C = 0.0f;
@@ -223,6 +224,7 @@ StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t 
 
   Detector det;
   det.src = src, det.step = srcStep, det.n = n, det.N = N, det.T = w[11], det.option = option, det.bins = bins;
+  det.withScore = (option & FastScore) != 0;
   const float alpha = 6.2831855f / static_cast<float>(n);
   for (int32_t i = 0; i < n; ++i) {
     const Pt q = pointOf(half, n, i);
