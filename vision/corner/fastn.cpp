@@ -132,53 +132,109 @@ struct Detector {
   }
 };
 
-// Calls f(x) for the pixels x of row y in [x0, x1), all testable, that may be corners, in increasing x; the
-// others are not corners. A vector of pixels is tested for two necessary conditions of an arc of N > n/2
-// like points: one of the opposite points 0, n/2 and one of n/4, 3n/4 of the same kind (the arc holds two
-// neighbouring ones of the four), and N points of that kind on the whole circle. The full test decides
-// the candidates, so the result is the scalar test's at every pixel. Rows narrower than a vector, and
-// thresholds outside 0 .. 254 (over 254 nothing is a corner; a negative one only a damaged spec holds),
-// take every pixel to the full test.
+// The fold of op over every cyclic arc of N of the n values a[0 .. n) (held twice, a[i + n] = a[i]), all
+// arcs joined by join. The folds of 1, 2, 4 ... values are formed in place by doubling; an arc of N is two
+// of them overlapping, len <= N < 2 len, which the idempotent folds (and, minimum) allow.
+template <class V, class Op, class Join>
+V arcs(V* a, int32_t n, int32_t N, Op op, Join join) {
+  int32_t len = 1;
+  for (; 2 * len <= N; len *= 2)
+    for (int32_t i = 0; i + 2 * len <= 2 * n; ++i) a[i] = op(a[i], a[i + len]);
+  V r = op(a[0], a[N - len]);
+  for (int32_t i = 1; i < n; ++i) r = join(r, op(a[i], a[i + N - len]));
+  return r;
+}
+
+// Calls f(x, corner byte, score byte) for the corners x of row y in [x0, x1), all testable, in increasing
+// x; the other pixels are not corners. A vector of pixels takes the segment test in its lanes: the masks
+// of points brighter (darker) than the centre by more than T, an arc of N of them as the and of the arc,
+// the score as the largest of the arcs' smallest differences (a difference not of the kind counted 0) and
+// T, the kind bright where both kinds have an arc, as the scalar test orders them. A vector with no lane
+// whose opposite points 0, n/2 and n/4, 3n/4 hold one of the same kind each (an arc of N > n/2 holds two
+// neighbouring ones of the four) is left at once. The orientation bin, rows narrower than a vector, and
+// thresholds outside 0 .. 254 (over 254 nothing is a corner; a negative one only a damaged spec holds)
+// take the scalar test.
 template <class F>
-void forCandidates(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f) {
+void forCorners(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f) {
   using V = simd::VU8;
   constexpr int L = simd::Lanes<V>::kN;
   if (det.T > 254) return;
+  auto scalar = [&](int64_t x) {
+    uint8_t cb, sb;
+    det.test(x, y, &cb, &sb);
+    if (cb) f(x, cb, sb);
+  };
   if (x1 - x0 < L || det.T < 0) {
-    for (int64_t x = x0; x < x1; ++x) f(x);
+    for (int64_t x = x0; x < x1; ++x) scalar(x);
     return;
   }
   const uint8_t* row = det.src + y * det.step;
-  const int32_t n = det.n, q = n / 4;
-  const V t = simd::splat<V>(static_cast<uint8_t>(det.T)), one = simd::splat<V>(1);
-  const V nLess1 = simd::splat<V>(static_cast<uint8_t>(det.N - 1));
-  // Bits of the lanes of block xb that may be corners.
-  auto block = [&](int64_t xb) -> uint32_t {
+  const int32_t n = det.n, N = det.N, q = n / 4;
+  const bool orient = (det.option & FastOrientation) != 0;
+  const V t = simd::splat<V>(static_cast<uint8_t>(det.T)), nLess1 = simd::splat<V>(static_cast<uint8_t>(N - 1));
+  auto mask = [](V v) { return ~simd::byteSignBits(v == V{}) & simd::allLanes(L); };
+  auto nonzero = [](V v) { return simd::as<V>(v != V{}); };
+  auto andOp = [](V u, V v) { return u & v; };
+  auto orOp = [](V u, V v) { return u | v; };
+  auto minOp = [](V u, V v) { return simd::minOf(u, v); };
+  auto maxOp = [](V u, V v) { return simd::maxOf(u, v); };
+  // The corner lanes of block xb (bits from lane 0), their bytes and scores in cb, sb.
+  auto block = [&](int64_t xb, uint8_t* cb, uint8_t* sb) -> uint32_t {
     const uint8_t* p = row + xb;
     const V c = simd::load<V>(p), hi = simd::addSat(c, t), lo = simd::subSat(c, t);
-    // 1 in a lane whose point i is brighter than the centre by more than T (darker, for dark).
-    auto bright = [&](V v) { return simd::minOf(simd::subSat(v, hi), one); };
-    auto dark = [&](V v) { return simd::minOf(simd::subSat(lo, v), one); };
-    const V a0 = simd::load<V>(p + det.off[0]), a1 = simd::load<V>(p + det.off[q]);
-    const V a2 = simd::load<V>(p + det.off[2 * q]), a3 = simd::load<V>(p + det.off[3 * q]);
-    const V B = (bright(a0) | bright(a2)) & (bright(a1) | bright(a3));
-    const V D = (dark(a0) | dark(a2)) & (dark(a1) | dark(a3));
-    if (!(~simd::byteSignBits((B | D) == V{}) & simd::allLanes(L))) return 0;
-    V nb{}, nd{};
-    for (int32_t i = 0; i < n; ++i) {
-      const V v = simd::load<V>(p + det.off[i]);
-      nb += bright(v), nd += dark(v);
+    // Nonzero in a lane whose point is brighter than the centre by more than T (darker, for dark).
+    auto bright = [&](V v) { return simd::subSat(v, hi); };
+    auto dark = [&](V v) { return simd::subSat(lo, v); };
+    {
+      const V a0 = simd::load<V>(p + det.off[0]), a1 = simd::load<V>(p + det.off[q]);
+      const V a2 = simd::load<V>(p + det.off[2 * q]), a3 = simd::load<V>(p + det.off[3 * q]);
+      const V B = nonzero(bright(a0) | bright(a2)) & nonzero(bright(a1) | bright(a3));
+      const V D = nonzero(dark(a0) | dark(a2)) & nonzero(dark(a1) | dark(a3));
+      if (!mask(B | D)) return 0;
     }
-    const V cand = (B & simd::minOf(simd::subSat(nb, nLess1), one)) | (D & simd::minOf(simd::subSat(nd, nLess1), one));
-    return ~simd::byteSignBits(cand == V{}) & simd::allLanes(L);
+    // The masks, and the counts of each kind: fewer than N points of a kind hold no arc of it.
+    V pt[52], mb[104], md[104], nb{}, nd{};
+    for (int32_t i = 0; i < n; ++i) {
+      pt[i] = simd::load<V>(p + det.off[i]);
+      mb[i] = mb[i + n] = nonzero(bright(pt[i]));
+      md[i] = md[i + n] = nonzero(dark(pt[i]));
+      nb -= mb[i], nd -= md[i];
+    }
+    if (!mask(simd::subSat(nb, nLess1) | simd::subSat(nd, nLess1))) return 0;
+    const V runB = arcs(mb, n, N, andOp, orOp), runD = arcs(md, n, N, andOp, orOp) & ~runB;
+    const uint32_t corners = mask(runB | runD);
+    if (!corners) return 0;
+    simd::store(cb, (runB & simd::splat<V>(64)) | (runD & simd::splat<V>(128)));
+    if (det.withScore) {
+      V v[104];
+      V sB = t, sD = t;
+      if (mask(runB)) {
+        for (int32_t i = 0; i < n; ++i) v[i] = v[i + n] = simd::subSat(pt[i], c) & nonzero(bright(pt[i]));
+        sB = simd::maxOf(arcs(v, n, N, minOp, maxOp), t);
+      }
+      if (mask(runD)) {
+        for (int32_t i = 0; i < n; ++i) v[i] = v[i + n] = simd::subSat(c, pt[i]) & nonzero(dark(pt[i]));
+        sD = simd::maxOf(arcs(v, n, N, minOp, maxOp), t);
+      }
+      simd::store(sb, (runB & sB) | (runD & sD));
+    }
+    return corners;
   };
-  auto each = [&](int64_t xb, uint32_t m) {
-    for (; m; m &= m - 1) f(xb + __builtin_ctz(m));
+  alignas(32) uint8_t cb[L], sb[L] = {};
+  auto each = [&](int64_t xb, uint32_t m, int first) {
+    for (; m; m &= m - 1) {
+      const int j = __builtin_ctz(m) + first;
+      if (orient) scalar(xb + j);
+      else f(xb + j, cb[j], sb[j]);
+    }
   };
   int64_t x = x0;
-  for (; x + L <= x1; x += L) each(x, block(x));
+  for (; x + L <= x1; x += L) each(x, block(x, cb, sb), 0);
   // The last, partial vector: the block ending at x1, its lanes before x already done.
-  if (x < x1) each(x, block(x1 - L) >> (L - (x1 - x)));
+  if (x < x1) {
+    const int skip = static_cast<int>(L - (x1 - x));
+    each(x1 - L, block(x1 - L, cb, sb) >> skip, skip);
+  }
 }
 
 StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t cornerStep, uint8_t* score,
@@ -246,10 +302,7 @@ StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t 
     for (int64_t y = oy; y < oy + rh; ++y) {
       int64_t x0, x1;
       if (!inner(y, ox, ox + rw, &x0, &x1)) continue;
-      forCandidates(det, y, x0, x1, [&](int64_t x) {
-        uint8_t cb, sb;
-        det.test(x, y, &cb, &sb);
-        if (!cb) return;
+      forCorners(det, y, x0, x1, [&](int64_t x, uint8_t cb, uint8_t sb) {
         corner[(y - oy) * cornerStep + (x - ox)] = cb;
         if (withScore) score[(y - oy) * scoreStep + (x - ox)] = sb;
         ++corners;
@@ -266,7 +319,7 @@ StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t 
       memset(sb[slot], 0, static_cast<size_t>(span));
       int64_t x0, x1;
       if (inner(y, ox - 1, ox + rw + 1, &x0, &x1))
-        forCandidates(det, y, x0, x1, [&](int64_t x) { det.test(x, y, &cb[slot][x - ox + 1], &sb[slot][x - ox + 1]); });
+        forCorners(det, y, x0, x1, [&](int64_t x, uint8_t c, uint8_t s) { cb[slot][x - ox + 1] = c, sb[slot][x - ox + 1] = s; });
     };
     compute(oy - 1, 0);
     compute(oy, 1);
