@@ -273,7 +273,7 @@ StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t 
   if (ox + rw > W) rw = W - ox, status = WarnCropped;
   if (oy + rh > H) rh = H - oy, status = WarnCropped;
   const bool withScore = (option & FastScore) != 0, nms = (option & FastNms) != 0;
-  for (int64_t y = 0; y < rh; ++y) {
+  for (int64_t y = 0; y < rh && !nms; ++y) {
     memset(corner + y * cornerStep, 0, static_cast<size_t>(rw));
     if (withScore) memset(score + y * scoreStep, 0, static_cast<size_t>(rw));
   }
@@ -326,19 +326,35 @@ StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t 
     for (int64_t y = oy; y < oy + rh; ++y) {
       const int up = static_cast<int>((y - oy) % 3), mid = (up + 1) % 3, dn = (up + 2) % 3;
       compute(y + 1, dn);
-      for (int64_t j = 1; j <= rw; ++j) {
-        if (!cb[mid][j]) continue;
-        const uint8_t v = sb[mid][j];
-        bool keep = true;
+      // A corner is kept when no neighbour scores more (a pixel that is no corner scores 0); every byte
+      // of the output rows is written here.
+      const uint8_t *su = sb[up], *sm = sb[mid], *sd = sb[dn], *cm = cb[mid];
+      uint8_t* outC = corner + (y - oy) * cornerStep - 1;
+      uint8_t* outS = score + (y - oy) * scoreStep - 1;
+      using V = simd::VU8;
+      constexpr int L = simd::Lanes<V>::kN;
+      int64_t j = 1;
+      for (; j + L - 1 <= rw; j += L) {
+        auto at = [&](const uint8_t* row, int64_t dj) { return simd::load<V>(row + j + dj); };
+        const V v = at(sm, 0), c = at(cm, 0);
+        const V around = simd::maxOf(simd::maxOf(simd::maxOf(at(su, -1), at(su, 0)), simd::maxOf(at(su, 1), at(sm, -1))),
+                                     simd::maxOf(simd::maxOf(at(sm, 1), at(sd, -1)), simd::maxOf(at(sd, 0), at(sd, 1))));
+        const V keep = simd::as<V>(c != V{}) & simd::as<V>(simd::maxOf(around, v) == v);
+        simd::store(outC + j, c & keep);
+        simd::store(outS + j, v & keep);
+        corners += __builtin_popcount(~simd::byteSignBits(keep == V{}) & simd::allLanes(L));
+      }
+      for (; j <= rw; ++j) {
+        const uint8_t v = sm[j];
+        bool keep = cm[j] != 0;
         for (int k = 0; k < 3 && keep; ++k) {
-          const uint8_t* s = sb[k == 0 ? up : k == 1 ? mid : dn];
+          const uint8_t* s = k == 0 ? su : k == 1 ? sm : sd;
           for (int64_t dj = -1; dj <= 1; ++dj)
             if (!(k == 1 && dj == 0) && s[j + dj] > v) keep = false;
         }
-        if (!keep) continue;
-        corner[(y - oy) * cornerStep + (j - 1)] = cb[mid][j];
-        score[(y - oy) * scoreStep + (j - 1)] = v;
-        ++corners;
+        outC[j] = keep ? cm[j] : 0;
+        outS[j] = keep ? v : 0;
+        corners += keep;
       }
     }
   }
