@@ -153,9 +153,9 @@ V arcs(V* a, int32_t n, int32_t N, Op op, Join join) {
 // whose opposite points 0, n/2 and n/4, 3n/4 hold one of the same kind each (an arc of N > n/2 holds two
 // neighbouring ones of the four) is left at once. The orientation bin, rows narrower than a vector, and
 // thresholds outside 0 .. 254 (over 254 nothing is a corner; a negative one only a damaged spec holds)
-// take the scalar test.
-template <class F>
-void forCorners(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f) {
+// take the scalar test. Circle 16 has a body of its own, its loops unrolled (NC, 0 for any circle).
+template <int NC, class F>
+void forCornersOf(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f) {
   using V = simd::VU8;
   constexpr int L = simd::Lanes<V>::kN;
   if (det.T > 254) return;
@@ -169,7 +169,7 @@ void forCorners(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f) {
     return;
   }
   const uint8_t* row = det.src + y * det.step;
-  const int32_t n = det.n, N = det.N, q = n / 4;
+  const int32_t n = NC ? NC : det.n, N = det.N, q = n / 4;
   const bool orient = (det.option & FastOrientation) != 0;
   const V t = simd::splat<V>(static_cast<uint8_t>(det.T)), nLess1 = simd::splat<V>(static_cast<uint8_t>(N - 1));
   auto mask = [](V v) { return ~simd::byteSignBits(v == V{}) & simd::allLanes(L); };
@@ -200,8 +200,8 @@ void forCorners(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f) {
       md[i] = md[i + n] = nonzero(dark(pt[i]));
       nb -= mb[i], nd -= md[i];
     }
-    if (!mask(simd::subSat(nb, nLess1) | simd::subSat(nd, nLess1))) return 0;
-    const V runB = arcs(mb, n, N, andOp, orOp), runD = arcs(md, n, N, andOp, orOp) & ~runB;
+    const V runB = mask(simd::subSat(nb, nLess1)) ? arcs(mb, n, N, andOp, orOp) : V{};
+    const V runD = mask(simd::subSat(nd, nLess1)) ? arcs(md, n, N, andOp, orOp) & ~runB : V{};
     const uint32_t corners = mask(runB | runD);
     if (!corners) return 0;
     simd::store(cb, (runB & simd::splat<V>(64)) | (runD & simd::splat<V>(128)));
@@ -235,6 +235,11 @@ void forCorners(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f) {
     const int skip = static_cast<int>(L - (x1 - x));
     each(x1 - L, block(x1 - L, cb, sb) >> skip, skip);
   }
+}
+template <class F>
+void forCorners(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f) {
+  if (det.n == 16) forCornersOf<16>(det, y, x0, x1, f);
+  else forCornersOf<0>(det, y, x0, x1, f);
 }
 
 StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t cornerStep, uint8_t* score,
