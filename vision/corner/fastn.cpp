@@ -148,12 +148,13 @@ V arcs(V* a, int32_t n, int32_t N, Op op, Join join) {
 // Calls f(x, corner byte, score byte) for the corners x of row y in [x0, x1), all testable, in increasing
 // x; the other pixels are not corners. A vector of pixels takes the segment test in its lanes: the masks
 // of points brighter (darker) than the centre by more than T, an arc of N of them as the and of the arc,
-// the score as the largest of the arcs' smallest differences (a difference not of the kind counted 0) and
-// T, the kind bright where both kinds have an arc, as the scalar test orders them. A vector with no lane
-// whose opposite points 0, n/2 and n/4, 3n/4 hold one of the same kind each (an arc of N > n/2 holds two
-// neighbouring ones of the four) is left at once. The orientation bin, rows narrower than a vector, and
-// thresholds outside 0 .. 254 (over 254 nothing is a corner; a negative one only a damaged spec holds)
-// take the scalar test. Circle 16 has a body of its own, its loops unrolled (NC, 0 for any circle).
+// the score as the largest of the arcs' smallest differences (a difference not of the kind counted 0; a
+// corner's arc has its smallest above T, so T never wins). No pixel has arcs of both kinds, as 2N > n.
+// A vector is left early when no lane has one of each pair of opposite points 0, n/2 and n/4, 3n/4 of a
+// kind (an arc of N > n/2 holds two neighbouring ones of the four), or N points of a kind. The orientation
+// bin, rows narrower than a vector, and thresholds outside 0 .. 254 (over 254 nothing is a corner; a
+// negative one only a damaged spec holds) take the scalar test. Circle 16 has a body of its own, its loops
+// unrolled (NC; 0 serves any circle).
 template <int NC, class F>
 void forCornersOf(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f) {
   using V = simd::VU8;
@@ -201,20 +202,20 @@ void forCornersOf(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f)
       nb -= mb[i], nd -= md[i];
     }
     const V runB = mask(simd::subSat(nb, nLess1)) ? arcs(mb, n, N, andOp, orOp) : V{};
-    const V runD = mask(simd::subSat(nd, nLess1)) ? arcs(md, n, N, andOp, orOp) & ~runB : V{};
+    const V runD = mask(simd::subSat(nd, nLess1)) ? arcs(md, n, N, andOp, orOp) : V{};
     const uint32_t corners = mask(runB | runD);
     if (!corners) return 0;
     simd::store(cb, (runB & simd::splat<V>(64)) | (runD & simd::splat<V>(128)));
     if (det.withScore) {
       V v[104];
-      V sB = t, sD = t;
+      V sB{}, sD{};
       if (mask(runB)) {
         for (int32_t i = 0; i < n; ++i) v[i] = v[i + n] = simd::subSat(pt[i], c) & nonzero(bright(pt[i]));
-        sB = simd::maxOf(arcs(v, n, N, minOp, maxOp), t);
+        sB = arcs(v, n, N, minOp, maxOp);
       }
       if (mask(runD)) {
         for (int32_t i = 0; i < n; ++i) v[i] = v[i + n] = simd::subSat(c, pt[i]) & nonzero(dark(pt[i]));
-        sD = simd::maxOf(arcs(v, n, N, minOp, maxOp), t);
+        sD = arcs(v, n, N, minOp, maxOp);
       }
       simd::store(sb, (runB & sB) | (runD & sD));
     }
