@@ -132,16 +132,23 @@ struct Detector {
   }
 };
 
-// The fold of op over every cyclic arc of N of the n values a[0 .. n) (held twice, a[i + n] = a[i]), all
-// arcs joined by join. The folds of 1, 2, 4 ... values are formed in place by doubling; an arc of N is two
-// of them overlapping, len <= N < 2 len, which the idempotent folds (and, minimum) allow.
-template <class V, class Op, class Join>
-V arcs(V* a, int32_t n, int32_t N, Op op, Join join) {
+// The fold of op over every cyclic arc of N of the n values a[0 .. n), all arcs joined by join. The folds
+// of 1, 2, 4 ... values from every start are formed by doubling; an arc of N is two of them overlapping,
+// len <= N < 2 len, which the idempotent folds (and, minimum) allow. NC is n where it is fixed (0 if not).
+template <int NC, class V, class Op, class Join>
+V arcs(const V* a, int32_t n, int32_t N, Op op, Join join) {
+  if constexpr (NC > 0) n = NC;
+  if (n < 1 || n > 52) __builtin_unreachable();
+  V u[52], w[52];
+  for (int32_t i = 0; i < n; ++i) u[i] = a[i];
   int32_t len = 1;
-  for (; 2 * len <= N; len *= 2)
-    for (int32_t i = 0; i + 2 * len <= 2 * n; ++i) a[i] = op(a[i], a[i + len]);
-  V r = op(a[0], a[N - len]);
-  for (int32_t i = 1; i < n; ++i) r = join(r, op(a[i], a[i + N - len]));
+  for (; 2 * len <= N; len *= 2) {
+    for (int32_t i = 0; i < n; ++i) w[i] = op(u[i], u[i + len < n ? i + len : i + len - n]);
+    for (int32_t i = 0; i < n; ++i) u[i] = w[i];
+  }
+  const int32_t k = N - len;
+  V r = op(u[0], u[k]);
+  for (int32_t i = 1; i < n; ++i) r = join(r, op(u[i], u[i + k < n ? i + k : i + k - n]));
   return r;
 }
 
@@ -158,6 +165,7 @@ V arcs(V* a, int32_t n, int32_t N, Op op, Join join) {
 template <int NC, class F>
 void forCornersOf(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f) {
   using V = simd::VU8;
+  using S = simd::VS8;
   constexpr int L = simd::Lanes<V>::kN;
   if (det.T > 254) return;
   auto scalar = [&](int64_t x) {
@@ -175,8 +183,6 @@ void forCornersOf(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f)
   const V t = simd::splat<V>(static_cast<uint8_t>(det.T)), nLess1 = simd::splat<V>(static_cast<uint8_t>(N - 1));
   auto mask = [](V v) { return ~simd::byteSignBits(v == V{}) & simd::allLanes(L); };
   auto nonzero = [](V v) { return simd::as<V>(v != V{}); };
-  auto andOp = [](V u, V v) { return u & v; };
-  auto orOp = [](V u, V v) { return u | v; };
   auto minOp = [](V u, V v) { return simd::minOf(u, v); };
   auto maxOp = [](V u, V v) { return simd::maxOf(u, v); };
   // The corner lanes of block xb (bits from lane 0), their bytes and scores in cb, sb.
@@ -193,29 +199,38 @@ void forCornersOf(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f)
       const V D = nonzero(dark(a0) | dark(a2)) & nonzero(dark(a1) | dark(a3));
       if (!mask(B | D)) return 0;
     }
-    // The masks, and the counts of each kind: fewer than N points of a kind hold no arc of it.
-    V pt[52], mb[104], md[104], nb{}, nd{};
-    for (int32_t i = 0; i < n; ++i) {
-      pt[i] = simd::load<V>(p + det.off[i]);
-      mb[i] = mb[i + n] = nonzero(bright(pt[i]));
-      md[i] = md[i + n] = nonzero(dark(pt[i]));
-      nb -= mb[i], nd -= md[i];
+    // The longest runs of each kind over the circle and N - 1 points more (every cyclic arc of N), from
+    // the running counts: one more on a point of the kind, 0 on any other (counts stay below 104).
+    const V bias = simd::splat<V>(0x80);
+    auto biased = [&](V v) { return simd::as<S>(v ^ bias); };  // the unsigned order as the signed one
+    const S hiS = biased(hi), loS = biased(lo);
+    V rb{}, rd{}, lb{}, ld{};
+    for (int32_t i = 0; i < n + N - 1; ++i) {
+      const S x = biased(simd::load<V>(p + det.off[i < n ? i : i - n]));
+      const V mb = simd::as<V>(x > hiS), md = simd::as<V>(loS > x);
+      rb = (rb - mb) & mb, rd = (rd - md) & md;
+      lb = simd::maxOf(lb, rb), ld = simd::maxOf(ld, rd);
     }
-    const V runB = mask(simd::subSat(nb, nLess1)) ? arcs(mb, n, N, andOp, orOp) : V{};
-    const V runD = mask(simd::subSat(nd, nLess1)) ? arcs(md, n, N, andOp, orOp) : V{};
+    const V runB = nonzero(simd::subSat(lb, nLess1)), runD = nonzero(simd::subSat(ld, nLess1));
     const uint32_t corners = mask(runB | runD);
     if (!corners) return 0;
     simd::store(cb, (runB & simd::splat<V>(64)) | (runD & simd::splat<V>(128)));
     if (det.withScore) {
-      V v[104];
+      V v[52];
       V sB{}, sD{};
       if (mask(runB)) {
-        for (int32_t i = 0; i < n; ++i) v[i] = v[i + n] = simd::subSat(pt[i], c) & nonzero(bright(pt[i]));
-        sB = arcs(v, n, N, minOp, maxOp);
+        for (int32_t i = 0; i < n; ++i) {
+          const V x = simd::load<V>(p + det.off[i]);
+          v[i] = simd::subSat(x, c) & nonzero(bright(x));
+        }
+        sB = arcs<NC>(v, n, N, minOp, maxOp);
       }
       if (mask(runD)) {
-        for (int32_t i = 0; i < n; ++i) v[i] = v[i + n] = simd::subSat(c, pt[i]) & nonzero(dark(pt[i]));
-        sD = arcs(v, n, N, minOp, maxOp);
+        for (int32_t i = 0; i < n; ++i) {
+          const V x = simd::load<V>(p + det.off[i]);
+          v[i] = simd::subSat(c, x) & nonzero(dark(x));
+        }
+        sD = arcs<NC>(v, n, N, minOp, maxOp);
       }
       simd::store(sb, (runB & sB) | (runD & sD));
     }
@@ -343,6 +358,10 @@ StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t 
       for (; j + L - 1 <= rw; j += L) {
         auto at = [&](const uint8_t* row, int64_t dj) { return simd::load<V>(row + j + dj); };
         const V v = at(sm, 0), c = at(cm, 0);
+        if (!(~simd::byteSignBits(c == V{}) & simd::allLanes(L))) {
+          simd::store(outC + j, V{}), simd::store(outS + j, V{});
+          continue;
+        }
         const V around = simd::maxOf(simd::maxOf(simd::maxOf(at(su, -1), at(su, 0)), simd::maxOf(at(su, 1), at(sm, -1))),
                                      simd::maxOf(simd::maxOf(at(sm, 1), at(sd, -1)), simd::maxOf(at(sd, 0), at(sd, 1))));
         const V keep = simd::as<V>(c != V{}) & simd::as<V>(simd::maxOf(around, v) == v);
