@@ -104,7 +104,7 @@ struct Detector {
     uint8_t byte = kind > 0 ? 64 : 128;
     // The score: the largest smallest difference of an arc of N points of the kind, at least T. An arc
     // whose smallest value is not above T has a point not of the kind (those count 0 here), so the
-    // largest of all arcs' smallest values, with T, is the score; the arcs' minima side by side.
+    // largest smallest value of all arcs, with T, is the score; the arcs' minima are formed side by side.
     int32_t best = T;
     if (withScore) {
       int32_t s[104], m[52];
@@ -131,6 +131,12 @@ struct Detector {
     *scoreByte = static_cast<uint8_t>(best);
   }
 };
+
+// The lanes of an integer vector that are not zero, lane j in bit j.
+template <class V>
+inline uint32_t nonzeroLanes(V v) {
+  return ~simd::byteSignBits(v == V{}) & simd::allLanes(simd::Lanes<V>::kN);
+}
 
 // The fold of op over every cyclic arc of N of the n values a[0 .. n), all arcs joined by join. The folds
 // of 1, 2, 4 ... values from every start are formed by doubling; an arc of N is two of them overlapping,
@@ -181,7 +187,7 @@ void forCornersOf(const Detector& det, int64_t y, int64_t x0, int64_t x1, F&& f)
   const int32_t n = NC ? NC : det.n, N = det.N, q = n / 4;
   const bool orient = (det.option & FastOrientation) != 0;
   const V t = simd::splat<V>(static_cast<uint8_t>(det.T)), nLess1 = simd::splat<V>(static_cast<uint8_t>(N - 1));
-  auto mask = [](V v) { return ~simd::byteSignBits(v == V{}) & simd::allLanes(L); };
+  auto mask = [](V v) { return nonzeroLanes(v); };
   auto nonzero = [](V v) { return simd::as<V>(v != V{}); };
   auto minOp = [](V u, V v) { return simd::minOf(u, v); };
   auto maxOp = [](V u, V v) { return simd::maxOf(u, v); };
@@ -301,7 +307,7 @@ StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t 
 
   Detector det;
   det.src = src, det.step = srcStep, det.n = n, det.N = N, det.T = w[11], det.option = option, det.bins = bins;
-  det.withScore = (option & FastScore) != 0;
+  det.withScore = withScore;
   const float alpha = 6.2831855f / static_cast<float>(n);
   for (int32_t i = 0; i < n; ++i) {
     const Pt q = pointOf(half, n, i);
@@ -350,24 +356,24 @@ StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t 
       // A corner is kept when no neighbour scores more (a pixel that is no corner scores 0); every byte
       // of the output rows is written here.
       const uint8_t *su = sb[up], *sm = sb[mid], *sd = sb[dn], *cm = cb[mid];
-      uint8_t* outC = corner + (y - oy) * cornerStep - 1;
-      uint8_t* outS = score + (y - oy) * scoreStep - 1;
+      uint8_t* outC = corner + (y - oy) * cornerStep;  // column j - 1 for buffer column j
+      uint8_t* outS = score + (y - oy) * scoreStep;
       using V = simd::VU8;
       constexpr int L = simd::Lanes<V>::kN;
       int64_t j = 1;
       for (; j + L - 1 <= rw; j += L) {
         auto at = [&](const uint8_t* row, int64_t dj) { return simd::load<V>(row + j + dj); };
         const V v = at(sm, 0), c = at(cm, 0);
-        if (!(~simd::byteSignBits(c == V{}) & simd::allLanes(L))) {
-          simd::store(outC + j, V{}), simd::store(outS + j, V{});
+        if (!nonzeroLanes(c)) {
+          simd::store(outC + j - 1, V{}), simd::store(outS + j - 1, V{});
           continue;
         }
         const V around = simd::maxOf(simd::maxOf(simd::maxOf(at(su, -1), at(su, 0)), simd::maxOf(at(su, 1), at(sm, -1))),
                                      simd::maxOf(simd::maxOf(at(sm, 1), at(sd, -1)), simd::maxOf(at(sd, 0), at(sd, 1))));
         const V keep = simd::as<V>(c != V{}) & simd::as<V>(simd::maxOf(around, v) == v);
-        simd::store(outC + j, c & keep);
-        simd::store(outS + j, v & keep);
-        corners += __builtin_popcount(~simd::byteSignBits(keep == V{}) & simd::allLanes(L));
+        simd::store(outC + j - 1, c & keep);
+        simd::store(outS + j - 1, v & keep);
+        corners += __builtin_popcount(nonzeroLanes(keep));
       }
       for (; j <= rw; ++j) {
         const uint8_t v = sm[j];
@@ -377,8 +383,8 @@ StatusCode detect(const uint8_t* src, int32_t srcStep, uint8_t* corner, int32_t 
           for (int64_t dj = -1; dj <= 1; ++dj)
             if (!(k == 1 && dj == 0) && s[j + dj] > v) keep = false;
         }
-        outC[j] = keep ? cm[j] : 0;
-        outS[j] = keep ? v : 0;
+        outC[j - 1] = keep ? cm[j] : 0;
+        outS[j - 1] = keep ? v : 0;
         corners += keep;
       }
     }
