@@ -1,53 +1,180 @@
-# Benchmark report (cmake [-DBUILD=<dir>] [-DMIN_TIME=<seconds>] [-DFILTER=<regex>] -P tools/bench_report.cmake).
+# Benchmark report:
+#   cmake [-DBUILD=<dir>] [-DFILTER=<regex>] [-DMIN_TIME=<seconds>] [-DNOISE=ON] [-DOUT=<file.md>]
+#         [-DNOTE=<text>] -P tools/bench_report.cmake
+#   cmake "-DCOMPARE=<earlier.md>;<later.md>" -P tools/bench_report.cmake
 #
-# Runs every bench_<domain> binary of a configured and built benchmark tree (default build/bench, the
-# bench preset), each benchmark for at least MIN_TIME seconds (default 0.1), and prints per binary the
-# cases it left out and one table: case, size, wyq and rival throughput, and their ratio (wyq over rival;
-# above 1 wyq is faster). Builds nothing.
+# Runs every bench_<domain> binary of a configured and built benchmark tree (default build/bench, the bench
+# preset) one after the other, and prints per binary the cases it left out, its table (one row per case,
+# rival and size: the median over interleaved pairs of rival time / wyq time, above 1 wyq being faster, its
+# 25th and 75th percentiles, the instruction set the rival ran at) and last, per domain, the geometric mean
+# of the ratios and how many rows are below 0.95 and below 0.8. Builds nothing.
+#   FILTER    only the rows whose <case>/<rival>/<bytes> matches (the binaries' --filter)
+#   MIN_TIME  more pairs while a row's samples total less than this (the binaries' --min-time, 0.15 s)
+#   NOISE     each rival timed against itself instead: the machine's noise floor
+#   OUT       also writes the whole table, with the machine, the date, the build and the load, as Markdown
+#             (bench/RESULTS.md is written so: cmake -DOUT=bench/RESULTS.md -P tools/bench_report.cmake)
+#   NOTE      a line of text for OUT's header (the state of the machine, say)
+#   COMPARE   two tables written with OUT, nothing run: how many rows above 64 KiB agree within +-5 %
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 if(NOT BUILD)
   set(BUILD ${root}/build/bench)
 endif()
-if(NOT MIN_TIME)
-  set(MIN_TIME 0.1)
-endif()
 file(GLOB bins ${BUILD}/bench/bench_*)
+list(FILTER bins EXCLUDE REGEX "\\.")
 if(NOT bins)
   message(FATAL_ERROR "no benchmark binaries in ${BUILD}/bench: "
     "cmake --preset bench && cmake --build --preset bench first")
 endif()
 
-set(args --benchmark_min_time=${MIN_TIME} --benchmark_color=false)
-if(FILTER)
-  list(APPEND args --benchmark_filter=${FILTER})
+# A row: <case> vs <rival>, size, set, two rates, ratio, p25, p75, pairs[, note].
+set(row_re "^(.+[^ ]) +([0-9]+(B|KiB|MiB)) +([^ ]+) +[0-9.e+-]+ +[0-9.e+-]+ +([0-9]+\\.[0-9]+) +[0-9.]+ +[0-9.]+ +[0-9]+")
+
+if(COMPARE)
+  # Rows above 64 KiB by "<label>|<size>", their ratios in thousandths (every ratio prints three decimals).
+  function(read_rows file var)
+    file(STRINGS ${file} lines REGEX "[0-9]+(B|KiB|MiB) ")
+    set(keys "")
+    foreach(l IN LISTS lines)
+      if(NOT l MATCHES "${row_re}")
+        continue()
+      endif()
+      set(label "${CMAKE_MATCH_1}")
+      set(size "${CMAKE_MATCH_2}")
+      string(REPLACE "." "" milli "${CMAKE_MATCH_5}")
+      math(EXPR milli "${milli}")
+      if(size MATCHES "MiB$" OR (size MATCHES "^([0-9]+)KiB$" AND CMAKE_MATCH_1 GREATER 64))
+        string(MD5 key "${label}|${size}")
+        set(${var}_${key} ${milli} PARENT_SCOPE)
+        list(APPEND keys ${key})
+      endif()
+    endforeach()
+    set(${var} ${keys} PARENT_SCOPE)
+  endfunction()
+  list(LENGTH COMPARE n)
+  if(NOT n EQUAL 2)
+    message(FATAL_ERROR "COMPARE takes two tables: -DCOMPARE=<earlier.md>;<later.md>")
+  endif()
+  list(GET COMPARE 0 earlier)
+  list(GET COMPARE 1 later)
+  read_rows(${earlier} old)
+  read_rows(${later} new)
+  set(both 0)
+  set(close 0)
+  foreach(k IN LISTS new)
+    if(DEFINED old_${k})
+      math(EXPR both "${both} + 1")
+      set(a ${old_${k}})
+      set(b ${new_${k}})
+      math(EXPR d "${a} - ${b}")
+      if(d LESS 0)
+        math(EXPR d "-${d}")
+      endif()
+      # Within 5 % of the earlier ratio.
+      math(EXPR lhs "${d} * 100")
+      math(EXPR rhs "${a} * 5")
+      if(NOT lhs GREATER rhs)
+        math(EXPR close "${close} + 1")
+      endif()
+    endif()
+  endforeach()
+  message("rows above 64 KiB in both tables: ${both}; ratios within +-5 % of the earlier: ${close}")
+  return()
 endif()
+
+set(args "")
+if(FILTER)
+  list(APPEND args --filter=${FILTER})
+endif()
+if(MIN_TIME)
+  list(APPEND args --min-time=${MIN_TIME})
+endif()
+if(NOISE)
+  list(APPEND args --noise)
+endif()
+
+file(READ /proc/loadavg load0)
+string(REGEX MATCH "^[^ ]+ [^ ]+ [^ ]+" load0 "${load0}")
+string(TIMESTAMP started "%Y-%m-%d %H:%M UTC" UTC)
+
 set(fail "")
+set(summary "")
+set(tables "")
+set(header "")
 foreach(bin IN LISTS bins)
   get_filename_component(name ${bin} NAME)
+  string(TIMESTAMP t0 "%s")
   execute_process(COMMAND ${bin} ${args} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-  message("== ${name}")
+  string(TIMESTAMP t1 "%s")
+  math(EXPR dt "${t1} - ${t0}")
+  message("== ${name} (${dt} s)")
   if(NOT rc EQUAL 0)
     list(APPEND fail ${name})
     message("${out}${err}")
     continue()
   endif()
-  # Standard output holds the notes of cases left out, the console report, and last the ratio table; the
-  # machine description goes to standard error.
-  string(REGEX MATCHALL "(^|\n)(skipped|processor cannot)[^\n]*" notes "${out}")
-  foreach(n IN LISTS notes)
-    string(STRIP "${n}" n)
-    message("${n}")
-  endforeach()
+  # Standard output: the notes of the cases left out, then the table's title, its rows and its summary.
   string(FIND "${out}" "\nwyq/rival" at)
   if(at LESS 0)
-    message("(nothing measured)\n")
-  else()
-    math(EXPR at "${at} + 1")
-    string(SUBSTRING "${out}" ${at} -1 table)
-    message("${table}")
+    string(FIND "${out}" "\nrival/rival" at)
+  endif()
+  if(at LESS 0)
+    message("${out}(nothing measured)\n")
+    continue()
+  endif()
+  string(SUBSTRING "${out}" 0 ${at} notes)
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING "${out}" ${at} -1 table)
+  string(STRIP "${notes}" notes)
+  message("${notes}\n${table}")
+  string(REGEX MATCH "^[^\n]*" title "${table}")
+  if(NOT header)
+    set(header "${title}")
+  endif()
+  string(REGEX MATCH "\n(summary|noise floor)[^\n]*" line "${table}")
+  string(STRIP "${line}" line)
+  string(REGEX REPLACE "^bench_" "" domain "${name}")
+  string(APPEND summary "${domain}: ${line}\n")
+  string(APPEND tables "\n## ${domain}\n\n```text\n${table}```\n")
+  if(notes)
+    string(APPEND tables "\nLeft out:\n\n```text\n${notes}\n```\n")
   endif()
 endforeach()
+file(READ /proc/loadavg load1)
+string(REGEX MATCH "^[^ ]+ [^ ]+ [^ ]+" load1 "${load1}")
+message("== per domain\n${summary}")
+
+if(OUT)
+  cmake_host_system_information(RESULT cpu QUERY PROCESSOR_DESCRIPTION)
+  cmake_host_system_information(RESULT logical QUERY NUMBER_OF_LOGICAL_CORES)
+  cmake_host_system_information(RESULT physical QUERY NUMBER_OF_PHYSICAL_CORES)
+  execute_process(COMMAND git -C ${root} rev-parse --short HEAD OUTPUT_VARIABLE rev OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_QUIET)
+  string(REGEX MATCH "build [a-z0-9]+" build "${header}")
+  string(REGEX MATCH "rivals held to[^)]*" pins "${header}")
+  set(md "# Benchmark results\n\n")
+  string(APPEND md "The last full run of the benchmarks. Each row times one wyq function and one rival for the same "
+    "work in one process, on the same buffers: both warmed and calibrated to at least ~2 ms of processor time a "
+    "sample, then timed in interleaved pairs (at least 15). *ratio* is the median over the pairs of rival time / "
+    "wyq time (above 1: wyq is faster), *p25* and *p75* the pairs' quartiles; the rates are GiB/s of the row's "
+    "size. *set* is the instruction set the rival ran at: the build's code where it is compiled for it or held "
+    "to it, `x86-64` where the rival has one code for every processor, `cpu` where it picks its code from the "
+    "processor and cannot be held.\n\n")
+  string(APPEND md "Regenerate it from the checkout's root (the run takes about half an hour; it builds nothing):\n\n"
+    "```sh\ncmake --preset bench && cmake --build --preset bench\n"
+    "cmake -DOUT=bench/RESULTS.md -P tools/bench_report.cmake\n```\n\n")
+  string(APPEND md "- Processor: ${cpu}, ${physical} cores, ${logical} logical\n")
+  string(APPEND md "- Date: ${started}\n- Build: ${build} of revision ${rev}\n")
+  string(APPEND md "- Rivals: ${pins}\n")
+  string(APPEND md "- Load average (1, 5, 15 min) at the start: ${load0}; at the end: ${load1}\n")
+  if(NOTE)
+    string(APPEND md "- ${NOTE}\n")
+  endif()
+  string(APPEND md "\n## Per domain\n\n```text\n${summary}```\n${tables}")
+  file(WRITE ${OUT} "${md}")
+  message("wrote ${OUT}")
+endif()
+
 if(fail)
   message(FATAL_ERROR "failed: ${fail}")
 endif()
