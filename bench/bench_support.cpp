@@ -417,6 +417,8 @@ std::string rateText(size_t bytes, double seconds) {
 struct Options {
   std::string filter;
   const char* build = nullptr;
+  const char* summary = nullptr;
+  int shard = 0, shards = 1;
   bool list = false, check = false, noise = false, harnessTest = false;
   Timing timing;
 };
@@ -425,7 +427,8 @@ struct Options {
   std::fprintf(stderr,
                "unknown argument %s\n"
                "usage: %s [--filter=REGEX] [--list] [--check [--build=CODE] | --noise | --harness-test]\n"
-               "          [--min-pairs=N] [--min-time=SECONDS] [--sample-ms=MS]\n"
+               "          [--min-pairs=N] [--min-time=SECONDS] [--sample-ms=MS] [--shard=I/N]\n"
+               "       %s --summary=TABLE [--noise]\n"
                "  --filter        rows whose <case>/<rival>/<bytes> matches (ECMAScript regex, searched)\n"
                "  --list          the rows' names, nothing run\n"
                "  --check         every case once at its smallest size, and its agreement check; no timing\n"
@@ -434,8 +437,10 @@ struct Options {
                "  --harness-test  the timing's own test on synthetic sides\n"
                "  --min-pairs     at least this many pairs a row (15)\n"
                "  --min-time      more pairs while a row's samples total less (0.15 s)\n"
-               "  --sample-ms     each sample at least this long (2 ms)\n",
-               bad, self);
+               "  --sample-ms     each sample at least this long (2 ms)\n"
+               "  --shard         only every N-th case from the I-th (0-based), the table as wide as the whole\n"
+               "  --summary       the summary line of a table joined from shards\n",
+               bad, self, self);
   std::exit(2);
 }
 
@@ -456,6 +461,11 @@ Options parse(int argc, char** argv) {
       o.check = true;
     else if ((v = value("--build=")))
       o.build = v;
+    else if ((v = value("--summary=")))
+      o.summary = v;
+    else if ((v = value("--shard=")) && std::sscanf(v, "%d/%d", &o.shard, &o.shards) == 2 && o.shards > 0 &&
+             o.shard >= 0 && o.shard < o.shards)
+      ;
     else if (a == "--noise")
       o.noise = true;
     else if (a == "--harness-test")
@@ -474,12 +484,16 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-std::vector<Row> selectRows(const std::string& filter) {
+// The rows the filter selects, of the cases of the shard (every shards-th case from the shard-th).
+std::vector<Row> selectRows(const std::string& filter, int shard = 0, int shards = 1) {
   const std::regex re(filter.empty() ? std::string(".") : filter);
   std::vector<Row> rows;
-  for (const Case& c : cases())
+  for (size_t i = 0; i < cases().size(); ++i) {
+    const Case& c = cases()[i];
+    if (static_cast<int>(i % static_cast<size_t>(shards)) != shard) continue;
     for (size_t bytes : c.sizes)
       if (std::regex_search(c.name + "/" + c.rival + "/" + std::to_string(bytes), re)) rows.push_back({&c, bytes});
+  }
   return rows;
 }
 
@@ -524,20 +538,57 @@ int checkMode(const std::vector<Row>& rows) {
   return failed.empty() ? 0 : 1;
 }
 
+// The table's last line: the geometric mean of the rows' ratios and how many are below 0.95 and 0.8; for
+// the noise mode, how far from 1 the rows' ratios of a rival to itself are.
+void summarize(const std::vector<double>& ratios, bool noise) {
+  if (ratios.empty()) return;
+  double logSum = 0;
+  int below95 = 0, below80 = 0;
+  std::vector<double> offsets;
+  for (double r : ratios) {
+    logSum += std::log(r);
+    below95 += r < 0.95;
+    below80 += r < 0.8;
+    offsets.push_back(std::fabs(r - 1));
+  }
+  if (noise)
+    std::printf("noise floor over %zu rows: half within +-%.1f %%, 90 %% within +-%.1f %% of 1\n", offsets.size(),
+                100 * quantile(offsets, 0.5), 100 * quantile(offsets, 0.9));
+  else
+    std::printf("summary: %zu rows, geometric mean %.3f, %d below 0.95, %d below 0.8\n", ratios.size(),
+                std::exp(logSum / static_cast<double>(ratios.size())), below95, below80);
+}
+
+// --summary: the last line of a table printed in parts (tools/bench_report.cmake runs a binary's rows in
+// several processes at once and joins their tables).
+int summaryMode(const char* file, bool noise) {
+  std::FILE* f = std::fopen(file, "r");
+  if (!f) {
+    std::fprintf(stderr, "cannot read %s\n", file);
+    return 2;
+  }
+  // A row: <case> vs <rival>, size, set, two rates, ratio, p25, p75, pairs[, note].
+  const std::regex row("^.*[^ ] +[0-9]+(B|KiB|MiB) +[^ ]+ +[0-9.e+-]+ +[0-9.e+-]+ +([0-9]+\\.[0-9]+) +[0-9.]+ +[0-9.]+ +[0-9]+");
+  std::vector<double> ratios;
+  char line[1024];
+  std::cmatch m;
+  while (std::fgets(line, sizeof line, f))
+    if (std::regex_search(line, m, row)) ratios.push_back(std::atof(m[2].first));
+  std::fclose(f);
+  summarize(ratios, noise);
+  return 0;
+}
+
 // The timed modes: one row per case, rival and size, printed as it is measured. With `noise` each rival is
 // timed against itself, and the table ends with the spread of those ratios about 1.
-int timeMode(const std::vector<Row>& rows, const Timing& timing, bool noise) {
-  size_t width = 24;
-  for (const Row& r : rows) width = std::max(width, r.label().size());
+int timeMode(const std::vector<Row>& rows, const Timing& timing, bool noise, size_t width) {
   const int w = static_cast<int>(width);
   std::printf("\n%s (build %s; %s)\n", noise ? "rival/rival" : "wyq/rival", WYQ_BENCH_CODE, pinningText().c_str());
   std::printf("%-*s %8s %-8s %9s %9s %6s %6s %6s %5s\n", w, "case", "size", "set", noise ? "GiB/s" : "wyq GiB/s",
               noise ? "GiB/s" : "rival", "ratio", "p25", "p75", "pairs");
   std::fflush(stdout);
   std::vector<std::string> failed;
-  std::vector<double> offsets;  // |median - 1| per row
-  double logSum = 0;
-  int below95 = 0, below80 = 0;
+  std::vector<double> ratios;
   const Case* last = nullptr;
   Agreement agreement;
   for (const Row& row : rows) {
@@ -559,21 +610,13 @@ int timeMode(const std::vector<Row>& rows, const Timing& timing, bool noise) {
       if (!agreement.note.empty() && !noise) std::printf("  %s", agreement.note.c_str());
       std::printf("\n");
       std::fflush(stdout);
-      offsets.push_back(std::fabs(f.median - 1));
-      logSum += std::log(f.median);
-      below95 += f.median < 0.95;
-      below80 += f.median < 0.8;
+      ratios.push_back(f.median);
     } catch (const std::exception& e) {
       failed.push_back(row.label() + " " + sizeText(row.bytes) + ": threw " + e.what());
       std::printf("FAILED %s\n", failed.back().c_str());
     }
   }
-  if (noise && !offsets.empty())
-    std::printf("noise floor over %zu rows: half within +-%.1f %%, 90 %% within +-%.1f %% of 1\n", offsets.size(),
-                100 * quantile(offsets, 0.5), 100 * quantile(offsets, 0.9));
-  else if (!offsets.empty())
-    std::printf("summary: %zu rows, geometric mean %.3f, %d below 0.95, %d below 0.8\n", offsets.size(),
-                std::exp(logSum / static_cast<double>(offsets.size())), below95, below80);
+  summarize(ratios, noise);
   for (const std::string& f : failed) std::printf("not timed: %s\n", f.c_str());
   return 0;
 }
@@ -622,11 +665,11 @@ int harnessTest(const Timing& base) {
     double lo, hi;
   };
   const Test tests[] = {
-      {"equal sides", 20, 20, 0, 0, 0.9, 1.1},
+      {"equal sides", 20, 20, 0, 0, 0.95, 1.05},
       {"the rival 1.5 times slower", 20, 30, 0, 0, 1.35, 1.65},
       {"wyq 1.5 times slower", 30, 20, 0, 0, 1 / 1.65, 1 / 1.35},
-      {"equal sides, a burst of load in one wyq sample", 20, 20, kBurst, 0, 0.9, 1.1},
-      {"equal sides, a burst of load in one rival sample", 20, 20, 0, kBurst, 0.9, 1.1},
+      {"equal sides, a burst of load in one wyq sample", 20, 20, kBurst, 0, 0.95, 1.05},
+      {"equal sides, a burst of load in one rival sample", 20, 20, 0, kBurst, 0.95, 1.05},
   };
   int failures = 0;
   for (const Test& t : tests) {
@@ -668,6 +711,7 @@ int main(int argc, char** argv) {
   using namespace wyq::bench;
   const Options o = parse(argc, argv);
   if (o.harnessTest) return harnessTest(o.timing);
+  if (o.summary) return summaryMode(o.summary, o.noise);
   if (o.build) {
     const auto* end = wyqBenchLibraries + wyqBenchLibraryCount;
     loaded = std::find_if(wyqBenchLibraries, end, [&](const WyqBenchLibrary& l) { return std::strcmp(l.code, o.build) == 0; });
@@ -686,11 +730,15 @@ int main(int argc, char** argv) {
   if (!o.list && !o.check) pinRivals(argv);
   maskInProcess();
   for (void (*source)() : caseSources()) source();
-  const std::vector<Row> rows = selectRows(o.filter);
+  const std::vector<Row> rows = selectRows(o.filter, o.shard, o.shards);
   if (o.list) {
     for (const Row& r : rows) std::printf("%s/%s/%zu\n", r.c->name.c_str(), r.c->rival.c_str(), r.bytes);
     return 0;
   }
   if (o.check) return checkMode(rows);
-  return timeMode(rows, o.timing, o.noise);
+  // The label column as wide as the longest label of the whole table, so that the parts of a table printed
+  // by several processes line up.
+  size_t width = 24;
+  for (const Row& r : selectRows(o.filter)) width = std::max(width, r.label().size());
+  return timeMode(rows, o.timing, o.noise, width);
 }
