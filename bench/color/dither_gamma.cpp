@@ -1,7 +1,8 @@
 // Bit reduction, gamma correction and tone mapping, one thread, at the 64 x 64 region and the whole
 // 1920 x 1080 image (a case's size is the bytes of the source):
 //   bit reduction to 16 levels without dithering, with the ordered 4x4 matrix and with Floyd-Steinberg
-//   error diffusion (no noise), each against a plain loop of the same single-precision arithmetic;
+//   error diffusion (no noise), each against a plain loop of the same single-precision arithmetic, and with
+//   Jarvis-Judice-Ninke and Stucki diffusion against the scalar loop of theirs (checked to the bit);
 //   gamma forward 8u against cv::LUT with the same table, 16u against a plain table loop, 32f over
 //   [0, 64] against a plain powf loop of the curve and against cv::pow of the normalised values (the power
 //   alone, so a lower bound of what the curve costs there);
@@ -11,10 +12,12 @@
 // nearest), so these cases time the work and check nothing.
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqcolor.h"
 
@@ -149,6 +152,71 @@ void reduceCases() {
         };
       },
       imageSizes(1));
+}
+
+// Jarvis-Judice-Ninke (2) and Stucki (3) error diffusion without noise against the scalar loop of the same
+// single-precision arithmetic: each value pulls the errors of columns x - 2 ... x + 2 of the two rows
+// above and of x - 2, x - 1 of its own row, summed in one fixed order; three error rows with two zero
+// guards on either side, rotated after every row; outputs the level itself, truncated.
+void diffusionCases() {
+  const auto reduce = wyqFunction<Reduce<Wyq8u>>("wyqiReduceBits_8u_C1R");
+  const auto size = wyqFunction<ReduceSize>("wyqiReduceBitsGetBufferSize");
+  if (!reduce || !size) return;
+  const int32_t m = kLevels - 1;
+  for (int32_t type : {2, 3}) {
+    checkedPair(
+        std::string("ReduceBits_8u_C1R/") + (type == 2 ? "jarvis-judice-ninke" : "stucki"), "loop", 1,
+        [=](const ImageShape& s) {
+          int32_t n = 0;
+          size(LayoutC1, {s.width, s.height}, 0, type, &n);
+          auto buf = std::make_shared<std::vector<Wyq8u>>(static_cast<size_t>(n) + 64);
+          return [=] { reduce(src(), s.step(1), dst(), s.step(1), {s.width, s.height}, 0, type, kLevels, buf->data()); };
+        },
+        [=](const ImageShape& s) {
+          auto rows = std::make_shared<std::vector<float>>(3 * static_cast<size_t>(s.width) + 12);
+          return [=] {
+            static constexpr float kJjn[3][5] = {{1, 3, 5, 3, 1}, {3, 5, 7, 5, 3}, {5, 7, 0, 0, 0}};
+            static constexpr float kStucki[3][5] = {{1, 2, 4, 2, 1}, {2, 4, 8, 4, 2}, {4, 8, 0, 0, 0}};
+            const auto& w = type == 2 ? kJjn : kStucki;
+            const float r = type == 2 ? 1.0f / 48.0f : 1.0f / 42.0f;
+            const float step = (65280.0f / static_cast<float>(m)) * 0.00390625f, inv = static_cast<float>(m) / 255.0f;
+            const float t = 0.5f * step;
+            std::memset(rows->data(), 0, rows->size() * sizeof(float));
+            float* a = rows->data() + 2;
+            float* b = rows->data() + s.width + 6;
+            float* c = rows->data() + 2 * s.width + 10;
+            for (int y = 0; y < s.height; ++y) {
+              const uint8_t* p = src() + static_cast<size_t>(y) * s.step(1);
+              uint8_t* q = dst() + static_cast<size_t>(y) * s.step(1);
+              for (int x = 0; x < s.width; ++x) {
+                float l[4];
+                for (int k = 0; k < 4; ++k) l[k] = w[0][k] * a[x - 2 + k] + w[1][k] * b[x - 2 + k];
+                l[0] = w[2][0] * c[x - 2] + l[0];
+                l[1] = w[2][1] * c[x - 1] + l[1];
+                float e = (l[1] + l[3]) + (l[0] + l[2]);
+                e = e + a[x + 2];
+                e = e + w[1][4] * b[x + 2];
+                const float v = static_cast<float>(p[x]) + e * r;
+                if (v >= 255.0f) {
+                  q[x] = 255;
+                  c[x] = 0.0f;
+                } else if (v < 0.0f) {
+                  q[x] = 0;
+                  c[x] = 0.0f;
+                } else {
+                  float L = static_cast<float>(static_cast<int32_t>(v * inv)) * step;
+                  if (t < v - L) L += step;
+                  c[x] = v - L;
+                  q[x] = static_cast<uint8_t>(L);
+                }
+              }
+              float* old = a;
+              a = b, b = c, c = old;
+            }
+          };
+        },
+        exactOn<Wyq8u>());
+  }
 }
 
 // ---- gamma ---------------------------------------------------------------------------------------------
@@ -342,6 +410,7 @@ void toneCases() {
 
 void registerDitherGammaCases() {
   reduceCases();
+  diffusionCases();
   gammaCases();
   toneCases();
 }

@@ -1,12 +1,17 @@
 // Colour models: HSV and HLS of 8u (and HLS of 32f), XYZ of 8u, 16u and 32f, Lab and LUV of 8u and 32f
 // against cv::cvtColor with the full hue range, one thread; the planar HLS forms against cvtColor
 // followed by cv::split, or cv::merge followed by cvtColor, as a user would write them. PhotoYCC, YCoCg
-// and the 16-bit HSV form have no peer: their rival is a plain loop with the same exact arithmetic.
+// and the 16-bit HSV and HLS forms have no peer: their rival is a plain loop with the same exact arithmetic
+// (the 16-bit forms checked to the bit).
+#include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqcolor.h"
 
@@ -165,6 +170,147 @@ void plainLoops() {
   }
 }
 
+// The 16u HSV forms against the plain loops of their single-precision arithmetic (true divisions forward,
+// blue before green before red at equal maxima; the sector and its fraction back), checked to the bit.
+[[gnu::noinline]] void plainHsv16u(const uint16_t* s, int ss, uint16_t* d, int ds, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const uint16_t* p = s + static_cast<size_t>(y) * ss;
+    uint16_t* q = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < w; ++x) {
+      const int32_t r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
+      const int32_t v = std::max({r, g, b}), dv = v - std::min({r, g, b});
+      uint16_t hh = 0, ss2 = 0;
+      if (v != 0 && dv != 0) {
+        ss2 = static_cast<uint16_t>(static_cast<int32_t>(static_cast<float>(dv) / static_cast<float>(v) * 65535.0f + 0.5f));
+        const float k = 1.0f / static_cast<float>(dv);
+        const float rc = static_cast<float>(v - r) * k, gc = static_cast<float>(v - g) * k, bc = static_cast<float>(v - b) * k;
+        float hp = b == v ? (4.0f - rc) + gc : g == v ? (rc + 2.0f) - bc : bc - gc;
+        if (hp + 1.1920929e-7f < 0) hp += 6.0f;
+        hh = static_cast<uint16_t>(static_cast<int32_t>(hp * 65535.0f / 6.0f + 0.5f));
+      }
+      q[3 * x] = hh, q[3 * x + 1] = ss2, q[3 * x + 2] = static_cast<uint16_t>(v);
+    }
+  }
+}
+
+[[gnu::noinline]] void plainHsvBack16u(const uint16_t* s, int ss, uint16_t* d, int ds, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const uint16_t* p = s + static_cast<size_t>(y) * ss;
+    uint16_t* q = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < w; ++x) {
+      const uint16_t hh = p[3 * x], sat = p[3 * x + 1], v = p[3 * x + 2];
+      uint16_t* o = q + 3 * x;
+      if (sat == 0) {
+        o[0] = o[1] = o[2] = v;
+        continue;
+      }
+      float hs = static_cast<float>(hh) * 0.016666668f * 0.005493248f;
+      if (hh == 65535) hs = 0;
+      const int i = static_cast<int>(hs);
+      const float f = hs - static_cast<float>(i), fv = static_cast<float>(v);
+      const float k = fv * (static_cast<float>(sat) * 1.5259022e-5f), m = fv - k, F = f * k, t = m + F, qv = fv - F;
+      auto rn = [](float a) { return static_cast<uint16_t>(std::nearbyint(a)); };
+      switch (i) {
+        case 0: o[0] = v, o[1] = rn(t), o[2] = rn(m); break;
+        case 1: o[0] = rn(qv), o[1] = v, o[2] = rn(m); break;
+        case 2: o[0] = rn(m), o[1] = v, o[2] = rn(t); break;
+        case 3: o[0] = rn(m), o[1] = rn(qv), o[2] = v; break;
+        case 4: o[0] = rn(t), o[1] = rn(m), o[2] = v; break;
+        default: o[0] = v, o[1] = rn(m), o[2] = rn(qv); break;
+      }
+    }
+  }
+}
+
+// The 16-bit HLS forms against the plain loops of their single-precision arithmetic, the same in every
+// column. Forward: the reciprocals 1/x refined by one Newton step, R before G before B at equal maxima.
+// Back: an achromatic pixel gives its L code; 16u otherwise trunc(V·65535) held to 0 … 65535 (the
+// multiplications by 1/60 and 1/65535), 16s trunc(V·65535 + 0.49999) (the divisions). A 16s code is the
+// 16u code less 32768.
+inline float refinedReciprocal(float x) {
+  const float r0 = 1.0f / x;
+  return (r0 + r0) - ((x * r0) * r0);
+}
+
+template <class T>
+[[gnu::noinline]] void plainHls16(const T* s, int ss, T* d, int ds, int w, int h) {
+  constexpr int32_t off = std::is_signed_v<T> ? 32768 : 0;
+  auto code = [](float v) { return static_cast<T>(std::clamp(static_cast<int32_t>(v), 0, 65535) - off); };
+  for (int y = 0; y < h; ++y) {
+    const T* p = s + static_cast<size_t>(y) * ss;
+    T* q = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < w; ++x) {
+      const float r = static_cast<float>(p[3 * x] + off), g = static_cast<float>(p[3 * x + 1] + off),
+                  b = static_cast<float>(p[3 * x + 2] + off);
+      const float hi = std::max(std::max(r, g), b), lo = std::min(std::min(r, g), b);
+      const float diff = hi - lo, sum = lo + hi, lf = 0.5f * sum;
+      q[3 * x + 1] = static_cast<T>(static_cast<int32_t>(lf) - off);
+      if (diff == 0) {
+        q[3 * x] = q[3 * x + 2] = static_cast<T>(-off);
+        continue;
+      }
+      const float den = lf <= 32767.5f ? sum : 131070.0f - sum;
+      const float sf = (diff * refinedReciprocal(den)) * 65535.0f, rd = refinedReciprocal(diff);
+      float hd = hi == r ? ((g - b) * 60.0f) * rd : hi == g ? (((b - r) * 60.0f) * rd) + 120.0f : (((r - g) * 60.0f) * rd) + 240.0f;
+      if (hd < 0) hd = hd + 360.0f;
+      q[3 * x] = code(hd * 182.041672f);
+      q[3 * x + 2] = code(sf);
+    }
+  }
+}
+
+template <class T>
+[[gnu::noinline]] void plainHlsBack16(const T* s, int ss, T* d, int ds, int w, int h) {
+  constexpr bool is16s = std::is_signed_v<T>;
+  constexpr int32_t off = is16s ? 32768 : 0;
+  for (int y = 0; y < h; ++y) {
+    const T* p = s + static_cast<size_t>(y) * ss;
+    T* q = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < w; ++x) {
+      const float H = static_cast<float>(p[3 * x] + off), L = static_cast<float>(p[3 * x + 1] + off),
+                  S = static_cast<float>(p[3 * x + 2] + off);
+      const float hh = is16s ? (H * 360.0f) / 65535.0f : H * 0.00549324788f;
+      const float l = is16s ? L / 65535.0f : L * 1.52590219e-5f, sat = is16s ? S / 65535.0f : S * 1.52590219e-5f;
+      auto store = [](float v) {
+        return static_cast<T>(std::clamp(static_cast<int32_t>(is16s ? (v * 65535.0f) + 0.499989986f : v * 65535.0f), 0, 65535) - off);
+      };
+      T* o = q + 3 * x;
+      if (S == 0) {
+        o[0] = o[1] = o[2] = p[3 * x + 1];
+        continue;
+      }
+      const float m2 = l <= 0.5f ? (is16s ? (sat + 1.0f) * l : (l * sat) + l) : (l + sat) - (l * sat);
+      const float m1 = (2.0f * l) - m2, dd = m2 - m1;
+      auto V = [&](float t) {
+        const float u = t < 60.0f ? t : 240.0f - t;
+        const float slope = is16s ? ((dd * u) / 60.0f) + m1 : ((u * 0.0166666675f) * dd) + m1;
+        return t < 60.0f ? slope : t < 180.0f ? m2 : t < 240.0f ? slope : m1;
+      };
+      float tr = hh + 120.0f, tb = hh - 120.0f;
+      if (tr > 360.0f) tr = tr - 360.0f;
+      if (tb < 0.0f) tb = tb + 360.0f;
+      o[0] = store(V(tr)), o[1] = store(V(hh)), o[2] = store(V(tb));
+    }
+  }
+}
+
+template <class T = Wyq16u, class Loop>
+void vsLoop16(const char* name, Loop loop) {
+  const auto fn = wyqFunction<Packed<T>>(name);
+  if (!fn) return;
+  checkedPair(
+      std::string(name + 4), "loop", 6,
+      [=](const ImageShape& s) {
+        return [=] { fn(reinterpret_cast<const T*>(src()), s.step(6), reinterpret_cast<T*>(dst()), s.step(6), {s.width, s.height}); };
+      },
+      [=](const ImageShape& s) {
+        return [=] {
+          loop(reinterpret_cast<const T*>(src()), s.step(6) / 2, reinterpret_cast<T*>(dst()), s.step(6) / 2, s.width, s.height);
+        };
+      },
+      exactOn<T>());
+}
+
 #ifdef WYQ_HAVE_OPENCV4
 constexpr int kHsv = cv::COLOR_RGB2HSV_FULL, kHsvBack = cv::COLOR_HSV2RGB_FULL, kHls = cv::COLOR_RGB2HLS_FULL,
               kHlsBack = cv::COLOR_HLS2RGB_FULL, kXyz = cv::COLOR_RGB2XYZ, kXyzBack = cv::COLOR_XYZ2RGB,
@@ -200,6 +346,12 @@ void registerModelCases() {
   luvUnitRange();
   planar();
   plainLoops();
+  vsLoop16("wyqiRGBToHSV_16u_C3R", plainHsv16u);
+  vsLoop16("wyqiHSVToRGB_16u_C3R", plainHsvBack16u);
+  vsLoop16("wyqiRGBToHLS_16u_C3R", plainHls16<Wyq16u>);
+  vsLoop16("wyqiHLSToRGB_16u_C3R", plainHlsBack16<Wyq16u>);
+  vsLoop16<Wyq16s>("wyqiRGBToHLS_16s_C3R", plainHls16<Wyq16s>);
+  vsLoop16<Wyq16s>("wyqiHLSToRGB_16s_C3R", plainHlsBack16<Wyq16s>);
 }
 
 const CaseSource kModelCases(registerModelCases);

@@ -6,8 +6,15 @@
 // as is the double-precision box filter read in place against cv::boxFilter on CV_64F. Integer and 32f
 // results can differ from OpenCV's in the rounding of means (OpenCV scales in fixed point): speed only.
 // A case's size is the bytes of its source image.
+//
+// The AC4 box filters (three channels filtered, the fourth left as it is) against a plain separable loop
+// compiled for the build, with the replicate border and the library's rounding of the mean, checked at
+// start-up: integers agree to the bit; 32f sums in double in another order, which moves a mean by a unit
+// in its last place at most (2.4e-7 on the check data).
+#include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
@@ -22,8 +29,6 @@ namespace wyq::bench {
 
 namespace {
 
-#ifdef WYQ_HAVE_OPENCV4
-
 template <class T>
 constexpr ElemType elemOf() {
   return std::is_same_v<T, Wyq8u> ? Elem8u : std::is_same_v<T, Wyq16u> ? Elem16u : std::is_same_v<T, Wyq16s> ? Elem16s
@@ -37,6 +42,8 @@ const char* typeName() {
 template <class T, class D>
 using Bordered = StatusCode (*)(const T*, int32_t, D*, int32_t, Size2D, Size2D, BorderWord, const T*, Wyq8u*);
 using BufferQuery = StatusCode (*)(Size2D, Size2D, ElemType, int32_t, int32_t*);
+
+#ifdef WYQ_HAVE_OPENCV4
 
 // A bordered entry (box filter or window sum) of source type T and destination type D, C channels, a k x k
 // mask and the replicate border, against cv(src, dst) on the matching matrices.
@@ -173,7 +180,79 @@ void registerBoxCases() {
   box64fCases();
 }
 
-#else
+#endif
+
+// The plain AC4 box: column sums of the k rows around each row (rows clamped into the image), then the sum
+// of the k column sums around each pixel (columns clamped), the mean as the library rounds it: float(S) x
+// (1 / area) in single precision plus 0.5, truncated and saturated (16s: the sum biased by 32768 per value,
+// the bias taken off after truncation); 32f the double sum's float times 1 / area.
+template <class T>
+void boxAc4(int k) {
+  const std::string fn = std::string("wyqiFilterBoxBorder_") + typeName<T>() + "_AC4R";
+  const auto f = wyqFunction<Bordered<T, T>>(fn.c_str());
+  const auto query = wyqFunction<BufferQuery>("wyqiFilterBoxBorderGetBufferSize");
+  if (!f || !query) return;
+  constexpr bool kFloat = std::is_floating_point_v<T>, kSigned = std::is_signed_v<T> && !kFloat;
+  using A = std::conditional_t<kFloat, double, int32_t>;
+  const int px = 4 * int(sizeof(T)), a = (k - 1) / 2;
+  auto wyq = [=](const ImageShape& s) {
+    int32_t size = 0;
+    query({s.width, s.height}, {k, k}, elemOf<T>(), 4, &size);
+    auto buf = std::make_shared<std::vector<Wyq8u>>(size > 0 ? size : 64);
+    const T* in = reinterpret_cast<const T*>(src(0));
+    T* o = reinterpret_cast<T*>(dst());
+    return [=] { f(in, s.step(px), o, s.step(px), {s.width, s.height}, {k, k}, BorderRepl, nullptr, buf->data()); };
+  };
+  auto loop = [=](const ImageShape& s) {
+    auto cols = std::make_shared<std::vector<A>>(size_t(s.width) * 4);
+    const uint8_t* in = src(0);
+    uint8_t* out = dst();
+    const int step = s.step(px), w = s.width, h = s.height;
+    const float r = 1.0f / static_cast<float>(k * k);
+    return [=] {
+      A* __restrict c = cols->data();
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < 4 * w; ++x) c[x] = 0;
+        for (int i = -a; i <= a; ++i) {
+          const int yy = y + i < 0 ? 0 : y + i >= h ? h - 1 : y + i;
+          const T* __restrict row = reinterpret_cast<const T*>(in + size_t(yy) * step);
+          for (int x = 0; x < 4 * w; ++x) c[x] += static_cast<A>(row[x]) + (kSigned ? 32768 : 0);
+        }
+        T* __restrict o = reinterpret_cast<T*>(out + size_t(y) * step);
+        for (int x = 0; x < w; ++x)
+          for (int ch = 0; ch < 3; ++ch) {
+            A S = 0;
+            for (int j = -a; j <= a; ++j) {
+              const int xx = x + j < 0 ? 0 : x + j >= w ? w - 1 : x + j;
+              S += c[4 * xx + ch];
+            }
+            if constexpr (kFloat) {
+              o[4 * x + ch] = static_cast<float>(S) * r;
+            } else {
+              int64_t v = static_cast<int64_t>(static_cast<float>(S) * r + 0.5f) - (kSigned ? 32768 : 0);
+              const int64_t lo = std::numeric_limits<T>::min(), hi = std::numeric_limits<T>::max();
+              o[4 * x + ch] = static_cast<T>(v < lo ? lo : v > hi ? hi : v);
+            }
+          }
+      }
+    };
+  };
+  vsRival(fn.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k), "loop", px, wyq, loop,
+          kFloat ? differentOn<T>(1e-6) : exactOn<T>());
+}
+
+void registerBoxLoopCases() {
+  for (int k : {3, 5, 15}) {
+    boxAc4<Wyq8u>(k);
+    boxAc4<Wyq16u>(k);
+    boxAc4<Wyq16s>(k);
+    boxAc4<Wyq32f>(k);
+  }
+}
+
+const CaseSource kBoxLoopCases(registerBoxLoopCases);
+
+#ifndef WYQ_HAVE_OPENCV4
 
 void registerBoxCases() { skip("box filters", "OpenCV (pkg-config opencv4) was not found at configure time"); }
 

@@ -1,6 +1,7 @@
 // The fixed 8 x 8 DCT in single precision against cv::dct on 8 x 8 matrices (one thread); the 16-bit forward
 // and inverse transforms and the zigzag gather against plain loops of the same integer steps (the same
-// weight tables and rounders, saturating 16-bit column steps, wrapping 32-bit row sums). The operand is a
+// weight tables and rounders, saturating 16-bit column steps, wrapping 32-bit row sums), as are the reduced
+// inverses to 4 x 4 and 2 x 2 cell means, all checked at start-up. The operand is a
 // run of contiguous 64-element blocks, as many as the region (64 x 64) or the whole image (1920 x 1080)
 // holds, each transformed on its own into the destination.
 #include <cmath>
@@ -31,6 +32,8 @@ int16_t or1(int16_t a) { return static_cast<int16_t>(a | 1); }
 struct PlainTables {
   int16_t fwd[8][8][4];  // 2^14 K_u beta_v cos((2j + 1) v pi/16)
   int16_t inv[5][8];     // 2^15 cos(s pi/16) cos(j pi/16)
+  int16_t to4[5][11];    // the row inverse's means over column pairs: D, E2, E6, O1a ... O7a, O1b ... O7b
+  int16_t to2[5][5];     // its means over columns 0 ... 3: D, L1, L3, L5, L7
   int32_t zigzag[64];    // zigzag position -> natural index
   PlainTables() {
     const double pi = 3.14159265358979323846, r2 = std::sqrt(2.0);
@@ -42,6 +45,22 @@ struct PlainTables {
           fwd[u][v][j] = static_cast<int16_t>(std::round(16384.0 * k[u] * (v ? r2 : 1.0) * std::cos((2 * j + 1) * v * pi / 16)));
     for (int s = 0; s < 5; ++s)
       for (int j = 0; j < 8; ++j) inv[s][j] = static_cast<int16_t>(std::round(32768 * std::cos(s * pi / 16) * std::cos(j * pi / 16)));
+    for (int s = 1; s < 5; ++s) {
+      const double cs = 32768 * std::cos(s * pi / 16);
+      const auto a = [&](int k) { return k ? 1.0 : 1 / std::sqrt(2.0); };
+      const auto cell = [&](int p, int k) {
+        return static_cast<int16_t>(
+            std::round(cs * a(k) * (std::cos((4 * p + 1) * k * pi / 16) + std::cos((4 * p + 3) * k * pi / 16)) / 2));
+      };
+      const int cells[11][2] = {{0, 0}, {0, 2}, {0, 6}, {0, 1}, {0, 3}, {0, 5}, {0, 7}, {1, 1}, {1, 3}, {1, 5}, {1, 7}};
+      for (int i = 0; i < 11; ++i) to4[s][i] = cell(cells[i][0], cells[i][1]);
+      const int halves[5] = {0, 1, 3, 5, 7};
+      for (int i = 0; i < 5; ++i) {
+        double sum = 0;
+        for (int j = 0; j < 4; ++j) sum += std::cos((2 * j + 1) * halves[i] * pi / 16);
+        to2[s][i] = static_cast<int16_t>(std::round(cs * a(halves[i]) * sum / 4));
+      }
+    }
     int i = 0;
     for (int d = 0; d < 15; ++d)
       for (int q = d < 8 ? 0 : d - 7; q <= (d < 8 ? d : 7); ++q) {
@@ -124,11 +143,75 @@ const PlainTables& plainTables() {
   }
 }
 
+// The reduced inverses: the row pass of the 8 x 8 inverse with the column-pair (To4x4) or column-quarter
+// (To2x2) means of its weights and doubled rounders, shifted by 12; then the column pass's steps combined
+// into the cell means, shifted by 6 (To4x4) or 7 (To2x2). Row 4 (To2x2: rows 2, 4, 6) is not read.
+[[gnu::noinline]] void plainTo4x4(const int16_t* __restrict src, int16_t* __restrict out, const PlainTables& tb) {
+  constexpr int32_t T1 = 13036, T2 = 27146, T3 = 43790, C4 = 46341;
+  constexpr int kRowSet[8] = {4, 1, 2, 3, 4, 3, 2, 1};
+  constexpr int32_t kRound[8] = {66560, 5802, 4520, 3408, 0, 910, 1024, 746};
+  const auto w = [](int32_t k, int16_t x) { return static_cast<uint32_t>(k * int32_t{x}); };
+  int16_t Y[8][4] = {};
+  for (int r = 0; r < 8; ++r) {
+    if (r == 4) continue;
+    const int16_t* x = src + 8 * r;
+    const int16_t* K = tb.to4[kRowSet[r]];
+    const uint32_t d = w(K[0], x[0]), ev = w(K[1], x[2]) + w(K[2], x[6]), R = static_cast<uint32_t>(kRound[r]);
+    const uint32_t e0 = d + ev + R, e1 = d - ev + R;
+    const uint32_t o0 = w(K[3], x[1]) + w(K[4], x[3]) + w(K[5], x[5]) + w(K[6], x[7]);
+    const uint32_t o1 = w(K[7], x[1]) + w(K[8], x[3]) + w(K[9], x[5]) + w(K[10], x[7]);
+    Y[r][0] = sat16(static_cast<int32_t>(e0 + o0) >> 12);
+    Y[r][1] = sat16(static_cast<int32_t>(e1 + o1) >> 12);
+    Y[r][2] = sat16(static_cast<int32_t>(e1 - o1) >> 12);
+    Y[r][3] = sat16(static_cast<int32_t>(e0 - o0) >> 12);
+  }
+  for (int c = 0; c < 4; ++c) {
+    const int16_t P = adds(Y[3][c], mulhi(Y[5][c], T3)), Q = subs(Y[5][c], mulhi(Y[3][c], T3));
+    const int16_t S = adds(Y[1][c], mulhi(Y[7][c], T1)), W = subs(mulhi(Y[1][c], T1), Y[7][c]);
+    const int16_t B0 = adds(P, S), B3 = adds(W, Q), U1 = subs(S, P), U2 = subs(W, Q);
+    const int16_t B1 = mulhi(adds(U1, U2), C4), B2 = mulhi(subs(U1, U2), C4);
+    const int16_t H = adds(subs(mulhi(Y[2][c], T2), Y[6][c]), adds(Y[2][c], mulhi(Y[6][c], T2)));
+    const int16_t D0 = adds(Y[0][c], Y[0][c]), U = adds(H, D0), L = subs(D0, H);
+    const int16_t B01 = adds(B1, B0), B23 = adds(B2, B3);
+    out[c] = static_cast<int16_t>(adds(B01, U) >> 6);
+    out[4 + c] = static_cast<int16_t>(adds(B23, L) >> 6);
+    out[8 + c] = static_cast<int16_t>(subs(L, B23) >> 6);
+    out[12 + c] = static_cast<int16_t>(subs(U, B01) >> 6);
+  }
+}
+
+[[gnu::noinline]] void plainTo2x2(const int16_t* __restrict src, int16_t* __restrict out, const PlainTables& tb) {
+  constexpr int32_t T1 = 13036, T3 = 43790, C4 = 46341;
+  constexpr int kRowSet[8] = {4, 1, 2, 3, 4, 3, 2, 1};
+  constexpr int32_t kRound[8] = {67072, 5802, 0, 3408, 0, 910, 0, 746};
+  const auto w = [](int32_t k, int16_t x) { return static_cast<uint32_t>(k * int32_t{x}); };
+  int16_t Y[8][2] = {};
+  for (int r : {0, 1, 3, 5, 7}) {
+    const int16_t* x = src + 8 * r;
+    const int16_t* K = tb.to2[kRowSet[r]];
+    const uint32_t e = w(K[0], x[0]) + static_cast<uint32_t>(kRound[r]);
+    const uint32_t o = w(K[1], x[1]) + w(K[2], x[3]) + w(K[3], x[5]) + w(K[4], x[7]);
+    Y[r][0] = sat16(static_cast<int32_t>(e + o) >> 12);
+    Y[r][1] = sat16(static_cast<int32_t>(e - o) >> 12);
+  }
+  for (int c = 0; c < 2; ++c) {
+    const int16_t P = adds(Y[3][c], mulhi(Y[5][c], T3)), Q = subs(Y[5][c], mulhi(Y[3][c], T3));
+    const int16_t S = adds(Y[1][c], mulhi(Y[7][c], T1)), W = subs(mulhi(Y[1][c], T1), Y[7][c]);
+    const int16_t B0 = adds(P, S), U1 = subs(S, P), B3 = adds(W, Q);
+    const int16_t N = mulhi(U1, C4);
+    const int16_t Tot = adds(adds(B0, B3), adds(N, N));
+    const int16_t D4 = adds(adds(Y[0][c], Y[0][c]), adds(Y[0][c], Y[0][c]));
+    out[c] = static_cast<int16_t>(adds(D4, Tot) >> 7);
+    out[2 + c] = static_cast<int16_t>(subs(D4, Tot) >> 7);
+  }
+}
+
 [[gnu::noinline]] void plainZigzag(const int16_t* __restrict src, int16_t* __restrict out, const PlainTables& tb) {
   for (int i = 0; i < 64; ++i) out[i] = src[tb.zigzag[i]];
 }
 
-// wyq's 16-bit block transform name against the plain loop, over the blocks of the shape.
+// wyq's 16-bit block transform name against the plain loop, over the blocks of the shape (outputs 64
+// elements apart, the reduced forms' 16 or 4 at the start of each), checked at start-up.
 void vsPlain(const char* name, const char* wyqName, void (*plain)(const int16_t*, int16_t*, const PlainTables&)) {
   using Fn = decltype(&wyqiDCT8x8Fwd_16s_C1);
   const auto fn = wyqFunction<Fn>(wyqName);
@@ -138,7 +221,7 @@ void vsPlain(const char* name, const char* wyqName, void (*plain)(const int16_t*
     const ImageShape s = shapeOf(bytes, px);
     return s.width * s.height / 64;
   };
-  pair(
+  registerPair(
       name, "loop",
       [=](size_t bytes) {
         const int16_t* a = reinterpret_cast<const int16_t*>(src(0));
@@ -157,13 +240,15 @@ void vsPlain(const char* name, const char* wyqName, void (*plain)(const int16_t*
           for (int b = 0; b < n; ++b) plain(a + 64 * b, o + 64 * b, *tb);
         };
       },
-      imageSizes(px));
+      exactOn<Wyq16s>(), imageSizes(px));
 }
 
 void registerPlainCases() {
   vsPlain("DCT8x8Fwd_16s_C1", "wyqiDCT8x8Fwd_16s_C1", plainFwd16s);
   vsPlain("DCT8x8Inv_16s_C1", "wyqiDCT8x8Inv_16s_C1", plainInv16s);
   vsPlain("ZigzagFwd8x8_16s_C1", "wyqiZigzagFwd8x8_16s_C1", plainZigzag);
+  vsPlain("DCT8x8To4x4Inv_16s_C1", "wyqiDCT8x8To4x4Inv_16s_C1", plainTo4x4);
+  vsPlain("DCT8x8To2x2Inv_16s_C1", "wyqiDCT8x8To2x2Inv_16s_C1", plainTo2x2);
 }
 
 #ifdef WYQ_HAVE_OPENCV4

@@ -27,7 +27,11 @@ inline Sizes imageSizes(int pixelBytes) {
   return {static_cast<size_t>(kRegion.width) * kRegion.height * pixelBytes,
           static_cast<size_t>(kWhole.width) * kWhole.height * pixelBytes};
 }
+// The start-up check of a checked case runs at kCheck, packed rows of 37 pixels (a tail at every vector
+// width) by 19, inside the check slots at every pixel size up to 32 bytes and enlargements up to 2x.
+constexpr ImageShape kCheck{37, 19};
 inline ImageShape shapeOf(size_t bytes, int pixelBytes) {
+  if (bytes == detail::kCheckBytes) return kCheck;
   return bytes == static_cast<size_t>(kRegion.width) * kRegion.height * pixelBytes ? kRegion : kWhole;
 }
 
@@ -46,18 +50,31 @@ inline void pair(const std::string& name, const std::string& rival, Wyq wyq, Riv
   registerPair(name, rival, wyq, r, Verify{}, sizes);
 }
 
-// Registers a case against OpenCV: wyq(shape) and cv(shape) return the callables.
+// A case of pixelBytes-byte pixels against any rival: wyq(shape) and rival(shape) return the callables, and
+// `verify` asks for the start-up check at kCheck.
+template <class Wyq, class Rival>
+inline void vsRival(const std::string& name, const std::string& rival, int pixelBytes, Wyq wyq, Rival r,
+                    const Verify& verify) {
+  registerPair(
+      name, rival, [=](size_t bytes) { return wyq(shapeOf(bytes, pixelBytes)); },
+      [=](size_t bytes) { return r(shapeOf(bytes, pixelBytes)); }, verify, imageSizes(pixelBytes));
+}
+
+// Registers a case against OpenCV: wyq(shape) and cv(shape) return the callables; `verify` asks for the
+// start-up check at kCheck.
 template <class Wyq, class Cv>
-inline void vsOpenCv(const std::string& name, const char* wyqName, int pixelBytes, Wyq wyq, Cv cv) {
+inline void vsOpenCv(const std::string& name, const char* wyqName, int pixelBytes, Wyq wyq, Cv cv,
+                     const Verify& verify = Verify{}) {
   if (!wyqSymbol(wyqName)) return;
 #ifdef WYQ_HAVE_OPENCV4
   cv::setNumThreads(1);
-  pair(
+  registerPair(
       name, "opencv", [=](size_t bytes) { return wyq(shapeOf(bytes, pixelBytes)); },
-      [=](size_t bytes) { return cv(shapeOf(bytes, pixelBytes)); }, imageSizes(pixelBytes));
+      [=](size_t bytes) { return cv(shapeOf(bytes, pixelBytes)); }, verify, imageSizes(pixelBytes));
 #else
   (void)wyq;
   (void)cv;
+  (void)verify;
   skip(name, "OpenCV (pkg-config opencv4) was not found at configure time");
 #endif
 }

@@ -2,11 +2,14 @@
 // cv::medianBlur (its own border rule), the maximum and minimum filters against cv::dilate and cv::erode
 // with a rectangular kernel (BORDER_REPLICATE), the 64f 3x3 dilation and erosion and the anchored 32f
 // medians on a region whose neighbours lie in memory (OpenCV on the same region of the parent image).
-// The cross, weighted-centre and three-plane medians against plain loops compiled for the build.
+// The cross, weighted-centre and three-plane medians against plain loops compiled for the build; the colour
+// medians and the anchored 64f medians against plain loops of their definitions, checked at start-up.
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <cstdlib>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench_support.h"
@@ -208,7 +211,130 @@ void loops() {
         sizes);
 }
 
+// The colour median's distance sum of window pixel i, as the library forms it: integers exactly; 32f each
+// distance in extended precision from single-precision differences, each column's total stored in single
+// precision, the totals added in extended precision and rounded once.
+template <class T>
+struct ColorSum {
+  using Sum = std::conditional_t<std::is_floating_point_v<T>, float, int32_t>;
+  static Sum of(const T* const* rows, int k, int px, int i) {
+    const T* p = rows[i / k] + (i % k) * px;
+    if constexpr (std::is_floating_point_v<T>) {
+      long double total = 0;
+      for (int c = 0; c < k; ++c) {
+        long double col = 0;
+        for (int r = 0; r < k; ++r) {
+          const T* q = rows[r] + c * px;
+          long double d = std::fabs(p[0] - q[0]);
+          d += std::fabs(p[1] - q[1]);
+          d += std::fabs(p[2] - q[2]);
+          col += d;
+        }
+        total += static_cast<float>(col);
+      }
+      return static_cast<float>(total);
+    } else {
+      int32_t total = 0;
+      for (int r = 0; r < k; ++r)
+        for (int c = 0; c < k; ++c) {
+          const T* q = rows[r] + c * px;
+          for (int e = 0; e < 3; ++e) total += std::abs(int32_t(p[e]) - int32_t(q[e]));
+        }
+      return total;
+    }
+  }
+};
+
+// The colour median on the region 8 pixels narrower and lower than the shape, 4 pixels in.
+template <class T>
+void colorMedian(const char* type, int n, int k) {
+  const std::string wyqName = std::string("wyqiFilterMedianColor_") + type + (n == 3 ? "_C3R" : "_AC4R");
+  using Fn = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, MaskCode);
+  const auto fn = wyqFunction<Fn>(wyqName.c_str());
+  if (!fn) return;
+  const int px = n * int(sizeof(T));
+  auto wyq = [=](const ImageShape& s) {
+    const T* in = reinterpret_cast<const T*>(src(0) + 4 * s.step(px) + 4 * px);
+    T* o = reinterpret_cast<T*>(dst());
+    return [=] { fn(in, s.step(px), o, s.step(px), {s.width - 8, s.height - 8}, k == 3 ? Mask3x3 : Mask5x5); };
+  };
+  auto loop = [=](const ImageShape& s) {
+    const uint8_t* in = src(0);
+    uint8_t* out = dst();
+    const int st = s.step(px), a = k / 2;
+    return [=] {
+      for (int y = 0; y < s.height - 8; ++y) {
+        T* d = reinterpret_cast<T*>(out + size_t(y) * st);
+        for (int x = 0; x < s.width - 8; ++x) {
+          const T* rows[5];
+          for (int r = 0; r < k; ++r)
+            rows[r] = reinterpret_cast<const T*>(in + size_t(y + 4 - a + r) * st) + (x + 4 - a) * n;
+          int best = 0;
+          auto least = ColorSum<T>::of(rows, k, n, 0);
+          for (int i = 1; i < k * k; ++i) {
+            const auto v = ColorSum<T>::of(rows, k, n, i);
+            if (v < least || (least != least && v == v)) {
+              least = v;
+              best = i;
+            }
+          }
+          const T* p = rows[best / k] + (best % k) * n;
+          for (int e = 0; e < 3; ++e) d[x * n + e] = p[e];
+        }
+      }
+    };
+  };
+  vsRival(wyqName.substr(4) + "_" + std::to_string(k) + "x" + std::to_string(k), "loop", px, wyq, loop,
+          exactOn<T>());
+}
+
+// The anchored 64f median (masks of 3x3 and 5x5, and 7x7 of the general path) on the inset region: the
+// middle of the window by std::nth_element.
+void median64f(int k) {
+  const auto fn = wyqFunction<decltype(&wyqiFilterMedian_64f_C1R)>("wyqiFilterMedian_64f_C1R");
+  const auto query = wyqFunction<decltype(&wyqiFilterMedianGetBufferSize_64f)>("wyqiFilterMedianGetBufferSize_64f");
+  if (!fn || !query) return;
+  auto wyq = [=](const ImageShape& s) {
+    int32_t size = 0;
+    query({s.width - 8, s.height - 8}, {k, k}, 1, &size);
+    auto buf = std::make_shared<std::vector<uint8_t>>(size_t(size) + 64);
+    const Wyq64f* in = reinterpret_cast<const Wyq64f*>(src(0) + 4 * s.step(8) + 4 * 8);
+    Wyq64f* o = reinterpret_cast<Wyq64f*>(dst());
+    return [=] { fn(in, s.step(8), o, s.step(8), {s.width - 8, s.height - 8}, {k, k}, {k / 2, k / 2}, buf->data()); };
+  };
+  auto loop = [=](const ImageShape& s) {
+    const uint8_t* in = src(0);
+    uint8_t* out = dst();
+    const int st = s.step(8), a = k / 2;
+    return [=] {
+      double v[49];
+      for (int y = 0; y < s.height - 8; ++y) {
+        double* d = reinterpret_cast<double*>(out + size_t(y) * st);
+        for (int x = 0; x < s.width - 8; ++x) {
+          for (int r = 0; r < k; ++r) {
+            const double* row = reinterpret_cast<const double*>(in + size_t(y + 4 - a + r) * st) + x + 4 - a;
+            for (int c = 0; c < k; ++c) v[r * k + c] = row[c];
+          }
+          std::nth_element(v, v + k * k / 2, v + k * k);
+          d[x] = v[k * k / 2];
+        }
+      }
+    };
+  };
+  vsRival("FilterMedian_64f_C1R_" + std::to_string(k) + "x" + std::to_string(k), "loop", 8, wyq, loop,
+          exactOn<Wyq64f>());
+}
+
 void registerRankCases() {
+  for (int k : {3, 5}) {
+    colorMedian<Wyq8u>("8u", 3, k);
+    colorMedian<Wyq8u>("8u", 4, k);
+    colorMedian<Wyq16s>("16s", 3, k);
+    colorMedian<Wyq16s>("16s", 4, k);
+    colorMedian<Wyq32f>("32f", 3, k);
+    colorMedian<Wyq32f>("32f", 4, k);
+  }
+  for (int k : {3, 5, 7}) median64f(k);
 #ifdef WYQ_HAVE_OPENCV4
   for (int k : {3, 5, 7}) {
     for (int ch : {1, 3, 4}) bordered<Wyq8u>(0, ch, k);

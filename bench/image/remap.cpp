@@ -7,6 +7,7 @@
 // their rule, checked once against wyq at start-up.
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,7 +44,8 @@ std::shared_ptr<Maps> rotation(int w, int h) {
 
 // The destination of a case of the given bytes: 64 x 64 or 1920 x 1080 pixels of px bytes.
 inline Size2D destOf(size_t bytes, int px) {
-  return bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080};
+  const ImageShape s = shapeOf(bytes, px);
+  return {s.width, s.height};
 }
 
 // The timed wyq call of a case: the whole destination through the rotation maps.
@@ -308,6 +310,18 @@ void registerSmoothCases() {
 
 #ifdef WYQ_HAVE_OPENCV4
 
+// OpenCV's side of a case: cv::remap of the whole destination through the float rotation maps.
+auto cvRemap(int type, int px, int cvInterp) {
+  return [=](size_t bytes) {
+    const Size2D d = destOf(bytes, px);
+    const auto m = rotation(d.width, d.height);
+    cv::Mat a(d.height, d.width, type, src(), size_t(d.width) * px);
+    cv::Mat o(d.height, d.width, type, dst(), size_t(d.width) * px);
+    cv::Mat mx(d.height, d.width, CV_32FC1, m->x.data()), my(d.height, d.width, CV_32FC1, m->y.data());
+    return [=]() mutable { cv::remap(a, o, mx, my, cvInterp, cv::BORDER_TRANSPARENT); (void)m; };
+  };
+}
+
 template <class T>
 void remapCases(const std::string& t, int layout, int interp, int cvInterp, const char* kind) {
   static const char* kLayouts[] = {"C1", "C3", "C4"};
@@ -321,14 +335,7 @@ void remapCases(const std::string& t, int layout, int interp, int cvInterp, cons
   cv::setNumThreads(1);
   pair(
       std::string("Remap") + kind + "_" + t + "_" + kLayouts[layout] + "R", "opencv", wyqRemap<T>(fn, px, interp),
-      [=](size_t bytes) {
-        const Size2D d = destOf(bytes, px);
-        const auto m = rotation(d.width, d.height);
-        cv::Mat a(d.height, d.width, type, src(), size_t(d.width) * px);
-        cv::Mat o(d.height, d.width, type, dst(), size_t(d.width) * px);
-        cv::Mat mx(d.height, d.width, CV_32FC1, m->x.data()), my(d.height, d.width, CV_32FC1, m->y.data());
-        return [=]() mutable { cv::remap(a, o, mx, my, cvInterp, cv::BORDER_TRANSPARENT); (void)m; };
-      },
+      cvRemap(type, px, cvInterp),
       {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
 }
 
@@ -341,7 +348,44 @@ void kindsOf(const std::string& t, int layout) {
   remapCases<T>(t, layout, RemapLanczos, cv::INTER_LANCZOS4, "Lanczos");
 }
 
+// 64f remap through double maps (the float rotation maps widened, so OpenCV's float maps hold the same
+// points). OpenCV takes the points to 1/32 pixel and its weights from tables (nearest: another rounding of
+// the point), so values differ (by up to 3.6e5 of the check's noise, values up to 2^24, for the linear
+// kind); and with the transparent border the two sides leave different edge pixels untouched, which keep
+// arbitrary bit patterns: no tolerance says anything there, so these rows are not checked.
+void remap64f(int interp, int cvInterp, const char* kind) {
+  const int px = 8;
+  const auto fn = wyqFunction<decltype(&wyqiRemap_64f_C1R)>("wyqiRemap_64f_C1R");
+  if (!fn) return;
+  registerPair(
+      std::string("Remap") + kind + "_64f_C1R", "opencv",
+      [=](size_t bytes) {
+        const Size2D d = destOf(bytes, px);
+        const auto m = rotation(d.width, d.height);
+        auto dm = std::make_shared<std::vector<double>>(2 * m->x.size());
+        std::copy(m->x.begin(), m->x.end(), dm->begin());
+        std::copy(m->y.begin(), m->y.end(), dm->begin() + m->x.size());
+        const double* mx = dm->data();
+        const double* my = mx + m->x.size();
+        const Wyq64f* a = reinterpret_cast<const Wyq64f*>(src());
+        Wyq64f* o = reinterpret_cast<Wyq64f*>(dst());
+        return [=] {
+          (void)dm;
+          fn(a, d, d.width * px, {0, 0, d.width, d.height}, mx, d.width * 8, my, d.width * 8, o, d.width * px, d,
+             interp);
+        };
+      },
+      cvRemap(CV_64F, px, cvInterp),
+      Verify{}, {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
+}
+
 void registerRemapCases() {
+  cv::setNumThreads(1);
+  remap64f(RemapNearest, cv::INTER_NEAREST, "Nearest");
+  remap64f(RemapLinear, cv::INTER_LINEAR, "Linear");
+  remap64f(RemapCubic, cv::INTER_CUBIC, "Cubic");
+  remap64f(RemapCubicCR, cv::INTER_CUBIC, "CubicCR");
+  remap64f(RemapLanczos, cv::INTER_LANCZOS4, "Lanczos");
   kindsOf<Wyq8u>("8u", 0);
   kindsOf<Wyq8u>("8u", 1);
   kindsOf<Wyq8u>("8u", 2);

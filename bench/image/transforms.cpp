@@ -2,14 +2,19 @@
 // complex forward) against FFTW's measured single-precision r2c and complex plans (one thread) at 64 x 64,
 // 1920 x 1080 and 1021 x 1031 (prime sides); the DCT forward and inverse against FFTW's two-dimensional
 // REDFT10 and REDFT01 plans followed (or preceded) by the orthonormal scaling, at 64 x 64 and 1920 x 1080;
+// both against cv::dct and cv::dft (one thread), checked at start-up;
 // the wavelet analysis against a plain polyphase loop (columns filtered into two rows, then both rows
 // filtered along x with every second output kept) compiled for the build, with the two-tap Haar pair and
-// the 9/7 biorthogonal pair, on 64 x 64 and 1920 x 1080 sources. A case's size is the bytes of its real
-// image (complex cases: of the complex image).
+// the 9/7 biorthogonal pair, on 64 x 64 and 1920 x 1080 sources, and the synthesis of the same sizes
+// against a plain polyphase loop (per output row the column filters of its parity over the four bands, summed
+// into two work rows, then both filtered along x with the taps of each output's parity), checked at
+// start-up. A case's size is the bytes of its real image (complex cases: of the complex image; synthesis:
+// of its output).
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -19,6 +24,9 @@
 
 #ifdef WYQ_HAVE_FFTW3F
 #include <fftw3.h>
+#endif
+#ifdef WYQ_HAVE_OPENCV4
+#include <opencv2/core.hpp>
 #endif
 
 namespace wyq::bench {
@@ -40,8 +48,6 @@ Side sideFor(const Side* s, int n, size_t bytes, int bytesPerPixel) {
   return s[0];
 }
 
-#ifdef WYQ_HAVE_FFTW3F
-
 struct DftSpec {
   std::vector<Wyq8u> mem, work;
   ImgFourierSpec* spec = nullptr;
@@ -61,21 +67,101 @@ std::shared_ptr<DftSpec> dftSpec(bool real, Side s) {
   return p;
 }
 
+// The wyq sides of the DFT cases (real to packed, complex), shared by every rival.
+auto dftSide(bool real) {
+  using RealFn = decltype(&wyqiDFTFwd_RToPack_32f_C1R);
+  using CplxFn = decltype(&wyqiDFTFwd_CToC_32fc_C1R);
+  const RealFn fr = real ? wyqFunction<RealFn>("wyqiDFTFwd_RToPack_32f_C1R") : nullptr;
+  const CplxFn fc = real ? nullptr : wyqFunction<CplxFn>("wyqiDFTFwd_CToC_32fc_C1R");
+  constexpr int n = int(sizeof kDftSides / sizeof kDftSides[0]);
+  return std::make_pair(fr || fc, [=](size_t bytes) {
+    const int px = real ? 4 : 8;
+    const Side s = sideFor(kDftSides, n, bytes, px);
+    auto spec = dftSpec(real, s);
+    const uint8_t* a = src(0);
+    uint8_t* d = dst();
+    return [=] {
+      if (real)
+        fr(reinterpret_cast<const float*>(a), px * s.W, reinterpret_cast<float*>(d), px * s.W, spec->spec,
+           spec->work.data());
+      else
+        fc(reinterpret_cast<const Wyq32fc*>(a), px * s.W, reinterpret_cast<Wyq32fc*>(d), px * s.W, spec->spec,
+           spec->work.data());
+    };
+  });
+}
+
+constexpr Side kDctSides[] = {{64, 64}, {1920, 1080}};
+
+// The wyq side of the DCT cases, forward or inverse.
+auto dctSide(bool fwd) {
+  using Fn = decltype(&wyqiDCTFwd_32f_C1R);
+  using GetSize = decltype(&wyqiDCTFwdGetSize_32f);
+  using Init = decltype(&wyqiDCTFwdInit_32f);
+  const Fn f = wyqFunction<Fn>(fwd ? "wyqiDCTFwd_32f_C1R" : "wyqiDCTInv_32f_C1R");
+  const GetSize getSize = wyqFunction<GetSize>(fwd ? "wyqiDCTFwdGetSize_32f" : "wyqiDCTInvGetSize_32f");
+  const Init init = wyqFunction<Init>(fwd ? "wyqiDCTFwdInit_32f" : "wyqiDCTInvInit_32f");
+  return std::make_pair(f && getSize && init, [=](size_t bytes) {
+    const Side s = sideFor(kDctSides, 2, bytes, 4);
+    int32_t sz = 0, in = 0, bf = 0;
+    getSize({s.W, s.H}, &sz, &in, &bf);
+    auto mem = std::make_shared<std::vector<Wyq8u>>(size_t(sz) + size_t(bf) + 64);
+    std::vector<Wyq8u> scratch(size_t(in) + 1);
+    init(mem->data(), {s.W, s.H}, scratch.data());
+    Wyq8u* buf = mem->data() + sz;
+    const float* a = reinterpret_cast<const float*>(src(0));
+    float* d = reinterpret_cast<float*>(dst());
+    return [=] { f(a, 4 * s.W, d, 4 * s.W, mem->data(), buf); };
+  });
+}
+
+#ifdef WYQ_HAVE_OPENCV4
+
+// cv::dct and cv::dft (one thread) on the same matrices; the start-up check runs at 64 x 64. cv::dct is the
+// same orthonormal transform, and cv::dft's real output the same packed layout; both sum in another order,
+// so the results differ in the last places of the largest outputs: the DCT by 3.5 (forward) and 2
+// (inverse), the real DFT by 96 on the check's sums of 4096 values up to 2^24 (the complex DFT agreed to
+// the bit there).
+void cvTransformCases() {
+  cv::setNumThreads(1);
+  constexpr int nd = int(sizeof kDftSides / sizeof kDftSides[0]);
+  for (bool fwd : {true, false}) {
+    const auto side = dctSide(fwd);
+    if (!side.first) continue;
+    registerPair(
+        fwd ? "DCTFwd_32f_C1R" : "DCTInv_32f_C1R", "opencv", side.second,
+        [=](size_t bytes) {
+          const Side s = sideFor(kDctSides, 2, bytes, 4);
+          cv::Mat a(s.H, s.W, CV_32F, src(0)), d(s.H, s.W, CV_32F, dst());
+          return [=]() mutable { cv::dct(a, d, fwd ? 0 : cv::DCT_INVERSE); };
+        },
+        differentOn<float>(fwd ? 4 : 2), sidesBytes(kDctSides, 2, 4));
+  }
+  for (bool real : {true, false}) {
+    const auto side = dftSide(real);
+    if (!side.first) continue;
+    const int px = real ? 4 : 8;
+    registerPair(
+        real ? "DFTFwd_RToPack_32f_C1R" : "DFTFwd_CToC_32fc_C1R", "opencv", side.second,
+        [=](size_t bytes) {
+          const Side s = sideFor(kDftSides, nd, bytes, px);
+          cv::Mat a(s.H, s.W, real ? CV_32F : CV_32FC2, src(0)), d(s.H, s.W, real ? CV_32F : CV_32FC2, dst());
+          return [=]() mutable { cv::dft(a, d, 0); };
+        },
+        differentOn<float>(96), sidesBytes(kDftSides, nd, px));
+  }
+}
+
+#endif
+
+#ifdef WYQ_HAVE_FFTW3F
+
 void dftCases() {
   fftwf_set_timelimit(5.0);
   constexpr int n = int(sizeof kDftSides / sizeof kDftSides[0]);
-  using RealFn = decltype(&wyqiDFTFwd_RToPack_32f_C1R);
-  using CplxFn = decltype(&wyqiDFTFwd_CToC_32fc_C1R);
-  if (const RealFn f = wyqFunction<RealFn>("wyqiDFTFwd_RToPack_32f_C1R")) {
+  if (const auto side = dftSide(true); side.first) {
     pair(
-        "DFTFwd_RToPack_32f_C1R", "fftw_r2c",
-        [=](size_t bytes) {
-          const Side s = sideFor(kDftSides, n, bytes, 4);
-          auto spec = dftSpec(true, s);
-          const float* a = reinterpret_cast<const float*>(src(0));
-          float* d = reinterpret_cast<float*>(dst());
-          return [=] { f(a, 4 * s.W, d, 4 * s.W, spec->spec, spec->work.data()); };
-        },
+        "DFTFwd_RToPack_32f_C1R", "fftw_r2c", side.second,
         [=](size_t bytes) {
           const Side s = sideFor(kDftSides, n, bytes, 4);
           float* r = fftwf_alloc_real(size_t(s.W) * s.H);
@@ -88,16 +174,9 @@ void dftCases() {
         },
         sidesBytes(kDftSides, n, 4));
   }
-  if (const CplxFn f = wyqFunction<CplxFn>("wyqiDFTFwd_CToC_32fc_C1R")) {
+  if (const auto side = dftSide(false); side.first) {
     pair(
-        "DFTFwd_CToC_32fc_C1R", "fftw_dft",
-        [=](size_t bytes) {
-          const Side s = sideFor(kDftSides, n, bytes, 8);
-          auto spec = dftSpec(false, s);
-          const Wyq32fc* a = reinterpret_cast<const Wyq32fc*>(src(0));
-          Wyq32fc* d = reinterpret_cast<Wyq32fc*>(dst());
-          return [=] { f(a, 8 * s.W, d, 8 * s.W, spec->spec, spec->work.data()); };
-        },
+        "DFTFwd_CToC_32fc_C1R", "fftw_dft", side.second,
         [=](size_t bytes) {
           const Side s = sideFor(kDftSides, n, bytes, 8);
           fftwf_complex* x = fftwf_alloc_complex(size_t(s.W) * s.H);
@@ -124,31 +203,13 @@ std::vector<float> dctScale(int n, bool inverse) {
 }
 
 void dctCases() {
-  constexpr Side sides[] = {{64, 64}, {1920, 1080}};
-  using Fn = decltype(&wyqiDCTFwd_32f_C1R);
-  using GetSize = decltype(&wyqiDCTFwdGetSize_32f);
-  using Init = decltype(&wyqiDCTFwdInit_32f);
   for (bool fwd : {true, false}) {
-    const Fn f = wyqFunction<Fn>(fwd ? "wyqiDCTFwd_32f_C1R" : "wyqiDCTInv_32f_C1R");
-    const GetSize getSize = wyqFunction<GetSize>(fwd ? "wyqiDCTFwdGetSize_32f" : "wyqiDCTInvGetSize_32f");
-    const Init init = wyqFunction<Init>(fwd ? "wyqiDCTFwdInit_32f" : "wyqiDCTInvInit_32f");
-    if (!f || !getSize || !init) continue;
+    const auto side = dctSide(fwd);
+    if (!side.first) continue;
     pair(
-        fwd ? "DCTFwd_32f_C1R" : "DCTInv_32f_C1R", fwd ? "fftw_redft10" : "fftw_redft01",
+        fwd ? "DCTFwd_32f_C1R" : "DCTInv_32f_C1R", fwd ? "fftw_redft10" : "fftw_redft01", side.second,
         [=](size_t bytes) {
-          const Side s = sideFor(sides, 2, bytes, 4);
-          int32_t sz = 0, in = 0, bf = 0;
-          getSize({s.W, s.H}, &sz, &in, &bf);
-          auto mem = std::make_shared<std::vector<Wyq8u>>(size_t(sz) + size_t(bf) + 64);
-          std::vector<Wyq8u> scratch(size_t(in) + 1);
-          init(mem->data(), {s.W, s.H}, scratch.data());
-          Wyq8u* buf = mem->data() + sz;
-          const float* a = reinterpret_cast<const float*>(src(0));
-          float* d = reinterpret_cast<float*>(dst());
-          return [=] { f(a, 4 * s.W, d, 4 * s.W, mem->data(), buf); };
-        },
-        [=](size_t bytes) {
-          const Side s = sideFor(sides, 2, bytes, 4);
+          const Side s = sideFor(kDctSides, 2, bytes, 4);
           const fftwf_r2r_kind k = fwd ? FFTW_REDFT10 : FFTW_REDFT01;
           float* x = fftwf_alloc_real(size_t(s.W) * s.H);
           float* y = fftwf_alloc_real(size_t(s.W) * s.H);
@@ -174,7 +235,7 @@ void dctCases() {
                 for (size_t c = 0; c < W; ++c) d[r * W + c] *= (*sy)[size_t(r)] * (*sx)[c];
           };
         },
-        sidesBytes(sides, 2, 4));
+        sidesBytes(kDctSides, 2, 4));
   }
 }
 
@@ -225,6 +286,24 @@ __attribute__((noinline)) void plainRow(const float* __restrict row, int before,
   }
 }
 
+// A one-level spec (analysis or synthesis) of a pair, with its work buffer after it.
+struct WtSpec {
+  std::vector<Wyq8u> mem;
+  int32_t specSize = 0;
+  Wyq8u* spec() { return mem.data(); }
+  Wyq8u* buffer() { return mem.data() + specSize; }
+};
+template <class GetSize, class Init>
+std::shared_ptr<WtSpec> wtSpec(GetSize getSize, Init init, const Pair& pr) {
+  const Filter &lo = pr.low, &hi = pr.high;
+  auto p = std::make_shared<WtSpec>();
+  int32_t bf = 0;
+  getSize(1, int(lo.h.size()), lo.anchor, int(hi.h.size()), hi.anchor, &p->specSize, &bf);
+  p->mem.resize(size_t(p->specSize) + size_t(bf));
+  init(p->spec(), lo.h.data(), int(lo.h.size()), lo.anchor, hi.h.data(), int(hi.h.size()), hi.anchor);
+  return p;
+}
+
 void waveletCases() {
   using GetSize = decltype(&wyqiWTFwdGetSize_32f);
   using Init = decltype(&wyqiWTFwdInit_32f_C1R);
@@ -246,18 +325,14 @@ void waveletCases() {
           Side s;
           size_t step;
           layout(bytes, &s, &step);
-          const Filter &lo = pp->low, &hi = pp->high;
-          int32_t sz = 0, bf = 0;
-          getSize(1, int(lo.h.size()), lo.anchor, int(hi.h.size()), hi.anchor, &sz, &bf);
-          auto mem = std::make_shared<std::vector<Wyq8u>>(size_t(sz) + size_t(bf));
-          init(mem->data(), lo.h.data(), int(lo.h.size()), lo.anchor, hi.h.data(), int(hi.h.size()), hi.anchor);
+          const auto sp = wtSpec(getSize, init, *pp);
           const float* a = reinterpret_cast<const float*>(src(0)) + kMargin * step + kMargin;
           const int W = s.W / 2, H = s.H / 2;
           float* d = reinterpret_cast<float*>(dst());
           const size_t band = size_t(W) * H;
           const int bs = 4 * W, ss = int(4 * step);
           return [=] {
-            f(a, ss, d, bs, d + band, bs, d + 2 * band, bs, d + 3 * band, bs, {W, H}, mem->data(), mem->data() + sz);
+            f(a, ss, d, bs, d + band, bs, d + 2 * band, bs, d + 3 * band, bs, {W, H}, sp->spec(), sp->buffer());
           };
         },
         [=](size_t bytes) {
@@ -287,12 +362,90 @@ void waveletCases() {
   }
 }
 
+// One up-sampling filter tap sum: Σk g[k] U[t + a − k] with U[2m] = band[m] and U odd = 0, the taps of
+// t + a's parity only, from the oldest sample (the largest k) on. `at(m)` reads band element m.
+template <class At>
+inline float upSum(const Filter& f, int t, At at) {
+  const int L = int(f.h.size());
+  float s = 0;
+  int k = L - 1;
+  if (((t + f.anchor - k) & 1) != 0) --k;
+  for (; k >= 0; k -= 2) s += f.h[size_t(k)] * at((t + f.anchor - k) >> 1);
+  return s;
+}
+
+// The synthesis of one level: the four W x H bands (approximation, column, row and diagonal details, each
+// in a source slot with kMargin band pixels on every side) give the 2W x 2H output. The analysis pairs'
+// taps serve as the synthesis filters (the work is what is compared).
+void waveletSynthesisCases() {
+  using GetSize = decltype(&wyqiWTInvGetSize_32f);
+  using Init = decltype(&wyqiWTInvInit_32f_C1R);
+  using Fn = decltype(&wyqiWTInv_32f_C1R);
+  const GetSize getSize = wyqFunction<GetSize>("wyqiWTInvGetSize_32f");
+  const Init init = wyqFunction<Init>("wyqiWTInvInit_32f_C1R");
+  const Fn f = wyqFunction<Fn>("wyqiWTInv_32f_C1R");
+  if (!getSize || !init || !f) return;
+  struct Bands {
+    int W, H, bs;  // band sides and the bands' row step in bytes
+    const float* band[4];
+  };
+  const auto bands = [](size_t bytes) {
+    const Side s = sideFor(kWtSources, 2, bytes, 4);
+    Bands b{s.W / 2, s.H / 2, 4 * (s.W / 2 + 2 * kMargin), {}};
+    for (int i = 0; i < 4; ++i)
+      b.band[i] = reinterpret_cast<const float*>(src(i) + size_t(kMargin) * b.bs) + kMargin;
+    return b;
+  };
+  for (const Pair& pr : kPairs) {
+    const Pair* pp = &pr;
+    registerPair(
+        std::string("WTInv_32f_C1R_") + pr.name, "loop",
+        [=](size_t bytes) {
+          const Bands b = bands(bytes);
+          const auto sp = wtSpec(getSize, init, *pp);
+          float* d = reinterpret_cast<float*>(dst());
+          return [=] {
+            f(b.band[0], b.bs, b.band[1], b.bs, b.band[2], b.bs, b.band[3], b.bs, {b.W, b.H}, d, 8 * b.W,
+              sp->spec(), sp->buffer());
+          };
+        },
+        [=](size_t bytes) {
+          const Bands b = bands(bytes);
+          float* d = reinterpret_cast<float*>(dst());
+          const int m = b.W + 2 * kMargin;
+          auto rows = std::make_shared<std::vector<float>>(2 * size_t(m));
+          return [=] {
+            float* wl = rows->data() + kMargin;
+            float* wh = wl + m;
+            const ptrdiff_t st = b.bs / 4;
+            for (int t = 0; t < 2 * b.H; ++t) {
+              // Work rows: the low row filter's (approximation and column detail), the high one's (row and
+              // diagonal details), over the band columns the row filters read.
+              for (int x = -kMargin; x < b.W + kMargin; ++x) {
+                auto col = [&](int i) { return [&, i](int r) { return b.band[i][r * st + x]; }; };
+                wl[x] = upSum(pp->low, t, col(0)) + upSum(pp->high, t, col(1));
+                wh[x] = upSum(pp->low, t, col(2)) + upSum(pp->high, t, col(3));
+              }
+              float* out = d + size_t(t) * 2 * b.W;
+              for (int u = 0; u < 2 * b.W; ++u)
+                out[u] = upSum(pp->low, u, [&](int c) { return wl[c]; }) + upSum(pp->high, u, [&](int c) { return wh[c]; });
+            }
+          };
+        },
+        exactOn<float>(), sidesBytes(kWtSources, 2, 4));
+  }
+}
+
 void registerTransformCases() {
 #ifdef WYQ_HAVE_FFTW3F
   dftCases();
   dctCases();
 #endif
+#ifdef WYQ_HAVE_OPENCV4
+  cvTransformCases();
+#endif
   waveletCases();
+  waveletSynthesisCases();
 }
 
 }  // namespace

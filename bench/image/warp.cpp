@@ -335,7 +335,7 @@ struct Prepared {
 };
 
 template <class T>
-void warpCases(const std::string& interp, const std::string& t, int ch) {
+void warpCases(const std::string& interp, const std::string& t, int ch, const Verify& verify = Verify{}) {
   const int px = ch * static_cast<int>(sizeof(T)), type = CV_MAKETYPE(cvDepth<T>(), ch);
   const bool nearest = interp == "Nearest", cubic = interp == "Cubic";
   const std::string name = "wyqiWarpAffine" + interp + "_" + t + "_C" + std::to_string(ch) + "R";
@@ -354,8 +354,11 @@ void warpCases(const std::string& interp, const std::string& t, int ch) {
   for (const Map& m : maps)
     for (const Border& b : kBorders) {
       if (cubic && b.word == BorderTransp) continue;
-      auto shape = [=](size_t bytes) { return bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080}; };
-      pair(
+      auto shape = [=](size_t bytes) {
+        const ImageShape s = shapeOf(bytes, px);
+        return Size2D{s.width, s.height};
+      };
+      registerPair(
           "WarpAffine" + interp + "_" + t + "_C" + std::to_string(ch) + "R_" + m.name + "_" + b.name, "opencv",
           [=](size_t bytes) {
             const Size2D s = shape(bytes);
@@ -392,7 +395,7 @@ void warpCases(const std::string& interp, const std::string& t, int ch) {
             const int border = b.cv;
             return [=]() mutable { cv::warpAffine(a, o, M, o.size(), flags, border, value); };
           },
-          {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
+          b.word == BorderTransp ? Verify{} : verify, {size_t{64} * 64 * px, size_t{1920} * 1080 * px});
     }
 }
 
@@ -417,6 +420,14 @@ void registerWarpCases() {
   warpCases<Wyq8u>("Cubic", "8u", 3);
   warpCases<Wyq16u>("Cubic", "16u", 1);
   warpCases<Wyq32f>("Cubic", "32f", 1);
+  // 64f: the cubic rows and the multi-channel linear rows, checked at start-up with the constant and
+  // replicate borders. OpenCV takes its positions to 1/32 pixel and its weights from tables, which on the
+  // check's noise (values up to 2^24 of either sign) moves an output by up to 6.6e5. The transparent
+  // border is not checked: the two sides leave different edge pixels untouched, and those hold the check's
+  // destination pattern, arbitrary doubles up to 1e308.
+  warpCases<Wyq64f>("Cubic", "64f", 1, differentOn<Wyq64f>(1e6));
+  warpCases<Wyq64f>("Linear", "64f", 3, differentOn<Wyq64f>(1e6));
+  warpCases<Wyq64f>("Linear", "64f", 4, differentOn<Wyq64f>(1e6));
   registerPlainCubicCases();
 }
 

@@ -4,9 +4,12 @@
 // BORDER_TRANSPARENT) with float maps of the same transform built outside the timing, for information
 // (fixed-point positions, not bit-equal). 8u C1, C3, 16u C1, 32f C1, C4. The bilinear map bends a w x h
 // image by a tenth (X = 0.9 x + 0.1 x y / h, Y = 0.9 y + 0.1 x y / w); the quadrangle warp maps one bent
-// quadrangle onto another. Images of 1920 x 1080 and 64 x 64 with packed rows, source and destination the
-// same size, warped whole. A case's size is the image's bytes.
+// quadrangle onto another. The cubic kinds (Lagrange on the quadrangle warp and on the forward warp of an
+// affine map, a shear scaled by 0.9; Catmull-Rom on that affine map) against the same loop with sixteen
+// taps, and against cv::remap INTER_CUBIC. Images of 1920 x 1080 and 64 x 64 with packed rows, source and
+// destination the same size, warped whole. A case's size is the image's bytes.
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +26,7 @@ namespace wyq::bench {
 
 namespace {
 
-enum Kind { kBack, kForward, kQuad };
+enum Kind { kBack, kForward, kQuad, kAffine };
 
 // One transform at one size: the bilinear coefficients (backward: destination to source; forward: source
 // to destination), and the two quadrangles.
@@ -85,6 +88,12 @@ inline bool sourceOf(const Geometry& m, double x, double y, double& X, double& Y
     return X >= 0 && X <= W && Y >= 0 && Y <= H;
   } else if constexpr (K == kForward) {
     return invert(m, x, y, W, H, X, Y);
+  } else if constexpr (K == kAffine) {
+    // The forward map without its x y terms, inverted directly.
+    const double b = m.c[0][1], c = m.c[0][2], f = m.c[1][1], g = m.c[1][2], det = b * g - c * f;
+    const double u = x - m.c[0][3], v = y - m.c[1][3];
+    X = (g * u - c * v) / det, Y = (b * v - f * u) / det;
+    return X >= 0 && X <= W && Y >= 0 && Y <= H;
   } else {
     double u, v;
     if (!invert(m, x, y, 1, 1, u, v)) return false;
@@ -97,7 +106,12 @@ inline bool sourceOf(const Geometry& m, double x, double y, double& X, double& Y
 
 Geometry prepared(int kind, int w, int h) {
   Geometry m = geometryOf(w, h);
-  if (kind == kForward) {
+  if (kind == kAffine) {
+    // A shear and a scale by 0.9: the forward warp's affine rows (no x y terms).
+    const double c[2][4] = {{0, 0.9, 0.05, 0}, {0, -0.05, 0.9, 0.05 * w}};
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 4; ++j) m.c[i][j] = c[i][j];
+  } else if (kind == kForward) {
     setInverse(m, m.c[0][0], m.c[0][1], m.c[0][2], m.c[0][3], m.c[1][0], m.c[1][1], m.c[1][2], m.c[1][3]);
   } else if (kind == kQuad) {
     const auto& q = m.dq;
@@ -107,8 +121,8 @@ Geometry prepared(int kind, int w, int h) {
   return m;
 }
 
-// The plain loop: every destination pixel through sourceOf, then the nearest pixel (I 1) or the four-tap
-// blend (I 2) of C channels.
+// The plain loop: every destination pixel through sourceOf, then the nearest pixel (I 1), the four-tap
+// blend (I 2) or the sixteen-tap cubic (I 4 Lagrange, 6 Catmull-Rom) of C channels.
 template <int K, int I, class T, int C>
 __attribute__((noinline)) void plainWarp(const T* __restrict s, T* __restrict o, const Geometry& m) {
   const int w = m.w, h = m.h;
@@ -120,6 +134,52 @@ __attribute__((noinline)) void plainWarp(const T* __restrict s, T* __restrict o,
       if constexpr (I == 1) {
         const T* p = s + (static_cast<size_t>(Y + 0.5) * w + static_cast<size_t>(X + 0.5)) * C;
         for (int ch = 0; ch < C; ++ch) row[x * C + ch] = p[ch];
+        continue;
+      }
+      if constexpr (I == 4 || I == 6) {
+        // Four taps from floor(X) - 1 held inside the image; Lagrange weights at those positions (4) or
+        // the Catmull-Rom weights of the fraction (6); rows first, then the column; integers half up.
+        auto taps = [](double v, int n, int at[4], double wt[4]) {
+          const int f0 = static_cast<int>(std::floor(v)) - 1;
+          int f = f0 < 0 ? 0 : f0 > n - 4 ? n - 4 : f0;
+          for (int k = 0; k < 4; ++k) {
+            // Lagrange: the four taps moved inside together; Catmull-Rom: each tap held inside alone.
+            const int c = f0 + k;
+            at[k] = I == 4 ? f + k : c < 0 ? 0 : c > n - 1 ? n - 1 : c;
+          }
+          if constexpr (I == 4) {
+            for (int k = 0; k < 4; ++k) {
+              double p = 1;
+              for (int j = 0; j < 4; ++j)
+                if (j != k) p *= (v - (f + j)) / double(k - j);
+              wt[k] = p;
+            }
+          } else {
+            const double t = v - (f0 + 1), t2 = t * t, t3 = t2 * t;
+            wt[0] = -0.5 * t3 + t2 - 0.5 * t;
+            wt[1] = 1.5 * t3 - 2.5 * t2 + 1;
+            wt[2] = -1.5 * t3 + 2 * t2 + 0.5 * t;
+            wt[3] = 0.5 * t3 - 0.5 * t2;
+          }
+        };
+        int ax[4], ay[4];
+        double wx[4], wy[4];
+        taps(X, w, ax, wx);
+        taps(Y, h, ay, wy);
+        for (int ch = 0; ch < C; ++ch) {
+          double v = 0;
+          for (int i = 0; i < 4; ++i) {
+            const T* p = s + static_cast<size_t>(ay[i]) * w * C + ch;
+            const double r = ((wx[0] * p[ax[0] * C] + wx[1] * p[ax[1] * C]) + wx[2] * p[ax[2] * C]) + wx[3] * p[ax[3] * C];
+            v += wy[i] * r;
+          }
+          if constexpr (std::is_floating_point_v<T>) {
+            row[x * C + ch] = static_cast<T>(v);
+          } else {
+            const double hi = double(std::numeric_limits<T>::max());
+            row[x * C + ch] = static_cast<T>(v < 0 ? 0 : v > hi ? hi : std::floor(v + 0.5));
+          }
+        }
         continue;
       }
       int x0 = static_cast<int>(X), y0 = static_cast<int>(Y);
@@ -155,7 +215,10 @@ struct Held {
   std::vector<Wyq8u> buf;
 };
 
-Size2D shapeFor(size_t bytes, int px) { return bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080}; }
+Size2D shapeFor(size_t bytes, int px) {
+  const ImageShape s = shapeOf(bytes, px);
+  return {s.width, s.height};
+}
 
 // wyq's side of a case of kind K.
 template <int K, int I, class T, int C>
@@ -190,15 +253,16 @@ auto wyqSide(void* fn) {
 }
 
 template <int K, int I, class T, int C>
-void kindCases(const char* stem) {
+void kindCases(const char* stem, const Verify& verify = Verify{}) {
   constexpr int px = C * int(sizeof(T));
   const std::string name = std::string("wyqi") + stem + "_" + typeName<T>() + "_C" + std::to_string(C) + "R";
   void* fn = wyqSymbol(name.c_str());
   if (!fn) return;
   const std::string label = std::string(stem) + "_" + typeName<T>() + "_C" + std::to_string(C) + "R" +
-                            (I == 1 ? "_nearest" : "_linear");
+                            (I == 1 ? "_nearest" : I == 2 ? "_linear" : I == 4 ? "_cubic" : "_cr") +
+                            (K == kAffine ? "_affine" : "");
   const Sizes sizes{size_t{64} * 64 * px, size_t{1920} * 1080 * px};
-  pair(
+  registerPair(
       label, "loop", wyqSide<K, I, T, C>(fn),
       [=](size_t bytes) {
         const Size2D s = shapeFor(bytes, px);
@@ -207,7 +271,7 @@ void kindCases(const char* stem) {
         T* o = reinterpret_cast<T*>(dst());
         return [=] { plainWarp<K, I, T, C>(a, o, *m); };
       },
-      sizes);
+      verify, sizes);
 #ifdef WYQ_HAVE_OPENCV4
   cv::setNumThreads(1);
   pair(
@@ -230,7 +294,8 @@ void kindCases(const char* stem) {
         cv::Mat o(s.height, s.width, type, dst(), size_t(s.width) * px);
         cv::Mat cx(s.height, s.width, CV_32FC1, mx), cy(s.height, s.width, CV_32FC1, my);
         return [=]() mutable {
-          cv::remap(a, o, cx, cy, I == 1 ? cv::INTER_NEAREST : cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+          cv::remap(a, o, cx, cy, I == 1 ? cv::INTER_NEAREST : I == 2 ? cv::INTER_LINEAR : cv::INTER_CUBIC,
+                    cv::BORDER_TRANSPARENT);
           (void)maps;
         };
       },
@@ -248,6 +313,14 @@ void typeCases() {
   kindCases<kForward, 2, T, C>("WarpBilinear");
   kindCases<kQuad, 1, T, C>("WarpBilinearQuad");
   kindCases<kQuad, 2, T, C>("WarpBilinearQuad");
+  // The cubic kinds against the plain loop, checked at start-up: the loop's double-precision weights and
+  // sums move integer results by a unit at most and 32f ones by up to 70 on the check's values (up to 2^24;
+  // the library's single-precision weights). OpenCV's remap rows stay unchecked (transparent border: each
+  // side leaves its own edge pixels, which hold the check's destination pattern).
+  const Verify cubic = differentOn<T>(std::is_floating_point_v<T> ? 128 : 1);
+  kindCases<kQuad, 4, T, C>("WarpBilinearQuad", cubic);
+  kindCases<kAffine, 6, T, C>("WarpBilinear", cubic);
+  kindCases<kAffine, 4, T, C>("WarpBilinear", cubic);
 }
 
 void registerWarpBilinearCases() {

@@ -4,14 +4,15 @@
 // around it take the border rule). Destinations of 1920 x 1080 and 64 x 64, each the size of its source,
 // warped as one tile; a case's size is the source's bytes. Types 8u C1, C3, C4, 16u C1, 16s C1, 32f C1, C3.
 // Two rivals:
-//   a plain loop of the same formulas compiled with the build's flags (nearest and linear, constant
-//   border): the division per pixel, floor, the taps read one by one with the constant for those outside,
-//   integer results rounded half up;
+//   a plain loop of the same formulas compiled with the build's flags (nearest, linear and cubic; the
+//   constant, replicate and transparent borders), checked at start-up: the division per pixel, floor, the
+//   taps read one by one, integer results rounded half up;
 //   OpenCV's warpPerspective with WARP_INVERSE_MAP, INTER_NEAREST, INTER_LINEAR or INTER_CUBIC (the cubic
 //   kernel of both with a = -0.75, i.e. B = 0, C = 0.75 here) and BORDER_CONSTANT, BORDER_REPLICATE or
 //   BORDER_TRANSPARENT. OpenCV interpolates in fixed point, so the results differ: speed only.
-#include <cmath>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -70,7 +71,10 @@ void tiltOf(int w, int h, double c[3][3]) {
     for (int j = 0; j < 3; ++j) c[i][j] /= n;
 }
 
-Size2D sizeOf(size_t bytes, int px) { return bytes == size_t{64} * 64 * px ? Size2D{64, 64} : Size2D{1920, 1080}; }
+Size2D sizeOf(size_t bytes, int px) {
+  const ImageShape s = shapeOf(bytes, px);
+  return {s.width, s.height};
+}
 Sizes sizesOf(int px) { return {size_t{64} * 64 * px, size_t{1920} * 1080 * px}; }
 
 struct Prepared {
@@ -118,8 +122,13 @@ auto wyqCase(const Interp& in, int ch, BorderWord border, const std::string& fnN
   };
 }
 
-// The plain loop of the nearest or linear formulas with the constant border (1, 2, 3, 4 by channel, as wyq and OpenCV are given).
-template <class T, int C, bool Linear>
+// The plain loop of the formulas: the division per pixel, then the nearest pixel (floor(x + 1/2)), the
+// bilinear blend or the sixteen-tap cubic (B = 0, C = 0.75: Keys' kernel with a = -0.75) from floor(x),
+// taps read one by one: the constant (1, 2, 3, 4 by channel, as wyq and OpenCV are given) for those
+// outside, or the nearest edge pixel (replicate, and the taps of a transparent point); transparent leaves
+// a pixel whose point lies outside [0, w - 1] x [0, h - 1]. Integer results rounded half up and saturated.
+enum Kind { kNearest, kLinear, kCubic };
+template <class T, int C, int K, int B>
 auto plainCase() {
   constexpr int px = C * static_cast<int>(sizeof(T));
   return [](size_t bytes) {
@@ -128,34 +137,63 @@ auto plainCase() {
     double m[3][3];
     tiltOf(s.width, s.height, m);
     for (int i = 0; i < 9; ++i) (*c)[i] = m[i / 3][i % 3];
+    const T* a = reinterpret_cast<const T*>(src());
+    T* o = reinterpret_cast<T*>(dst());
     return [=] {
       const double* k = c->data();
       const int w = s.width, h = s.height;
-      const T* a = reinterpret_cast<const T*>(src());
-      T* o = reinterpret_cast<T*>(dst());
       auto at = [&](int x, int y, int ch) -> double {
-        return x < 0 || y < 0 || x >= w || y >= h ? 1.0 + ch : static_cast<double>(a[(static_cast<size_t>(y) * w + x) * C + ch]);
+        if constexpr (B != BorderConst) {
+          x = x < 0 ? 0 : x >= w ? w - 1 : x;
+          y = y < 0 ? 0 : y >= h ? h - 1 : y;
+        } else if (x < 0 || y < 0 || x >= w || y >= h) {
+          return 1.0 + ch;
+        }
+        return static_cast<double>(a[(static_cast<size_t>(y) * w + x) * C + ch]);
+      };
+      auto keys = [](double t, double wt[4]) {
+        constexpr double A = -0.75;
+        const double d[4] = {1 + t, t, 1 - t, 2 - t};
+        for (int i = 0; i < 4; ++i) {
+          const double u = d[i];
+          wt[i] = u < 1 ? ((A + 2) * u - (A + 3)) * u * u + 1 : ((A * u - 5 * A) * u + 8 * A) * u - 4 * A;
+        }
       };
       for (int y = 0; y < h; ++y) {
         T* row = o + static_cast<size_t>(y) * w * C;
         for (int x = 0; x < w; ++x) {
           const double d = 1.0 / (k[6] * x + k[7] * y + k[8]);
           const double xs = (k[0] * x + k[1] * y + k[2]) * d, ys = (k[3] * x + k[4] * y + k[5]) * d;
+          if constexpr (B == BorderTransp) {
+            if (!(xs >= 0 && xs <= w - 1 && ys >= 0 && ys <= h - 1)) continue;
+          }
+          const double fx = std::floor(xs), fy = std::floor(ys), tx = xs - fx, ty = ys - fy;
+          const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+          double wx[4], wy[4];
+          if constexpr (K == kCubic) keys(tx, wx), keys(ty, wy);
           for (int ch = 0; ch < C; ++ch) {
             double v;
-            if constexpr (Linear) {
-              const double fx = std::floor(xs), fy = std::floor(ys), tx = xs - fx, ty = ys - fy;
-              const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+            if constexpr (K == kLinear) {
               const double top = at(x0, y0, ch) + tx * (at(x0 + 1, y0, ch) - at(x0, y0, ch));
               const double bot = at(x0, y0 + 1, ch) + tx * (at(x0 + 1, y0 + 1, ch) - at(x0, y0 + 1, ch));
               v = top + ty * (bot - top);
+            } else if constexpr (K == kCubic) {
+              v = 0;
+              for (int i = 0; i < 4; ++i) {
+                double r = 0;
+                for (int j = 0; j < 4; ++j) r += wx[j] * at(x0 - 1 + j, y0 - 1 + i, ch);
+                v += wy[i] * r;
+              }
             } else {
               v = at(static_cast<int>(std::floor(xs + 0.5)), static_cast<int>(std::floor(ys + 0.5)), ch);
             }
-            if constexpr (std::is_integral_v<T>)
-              row[x * C + ch] = static_cast<T>(std::floor(v + 0.5));
-            else
+            if constexpr (std::is_integral_v<T>) {
+              const double lo = double(std::numeric_limits<T>::min()), hi = double(std::numeric_limits<T>::max());
+              const double r = std::floor(v + 0.5);
+              row[x * C + ch] = static_cast<T>(r < lo ? lo : r > hi ? hi : r);
+            } else {
               row[x * C + ch] = static_cast<T>(v);
+            }
           }
         }
       }
@@ -163,20 +201,36 @@ auto plainCase() {
   };
 }
 
+// The plain-loop rows of one kind: every border, checked at start-up with the measured difference (the
+// loop's double-precision arithmetic against the library's; the tolerance the case gives).
+template <class T, int C, int K>
+void plainRows(const std::string& suffix, const Interp& in, const std::string& fnName, const Verify& verify) {
+  constexpr int px = C * static_cast<int>(sizeof(T));
+  registerPair("WarpPerspective" + suffix + "_tilt30_const", "loop", wyqCase<T>(in, C, BorderConst, fnName),
+               plainCase<T, C, K, BorderConst>(), verify, sizesOf(px));
+  registerPair("WarpPerspective" + suffix + "_tilt30_repl", "loop", wyqCase<T>(in, C, BorderRepl, fnName),
+               plainCase<T, C, K, BorderRepl>(), verify, sizesOf(px));
+  registerPair("WarpPerspective" + suffix + "_tilt30_transp", "loop", wyqCase<T>(in, C, BorderTransp, fnName),
+               plainCase<T, C, K, BorderTransp>(), verify, sizesOf(px));
+}
+
 template <class T, int C>
 void warpCases(const std::string& t) {
-  constexpr int px = C * static_cast<int>(sizeof(T));
   for (const Interp& in : kInterps) {
     const std::string suffix = std::string(in.name) + "_" + t + "_C" + std::to_string(C) + "R";
     const std::string fnName = "wyqiWarpPerspective" + suffix;
     if (!wyqSymbol(fnName.c_str())) continue;
+    // The loop's double-precision blends and sums against the library's: 16u cubic results a unit apart at
+    // most, 32f ones up to 4 on the check's values (up to 2^24); the rest agree to the bit.
+    const Verify v = differentOn<T>(std::is_floating_point_v<T> ? 4 : 1);
     if (in.word == WarpNearest)
-      pair("WarpPerspective" + suffix + "_tilt30_const", "loop", wyqCase<T>(in, C, BorderConst, fnName),
-           plainCase<T, C, false>(), sizesOf(px));
+      plainRows<T, C, kNearest>(suffix, in, fnName, v);
     else if (in.word == WarpLinear)
-      pair("WarpPerspective" + suffix + "_tilt30_const", "loop", wyqCase<T>(in, C, BorderConst, fnName),
-           plainCase<T, C, true>(), sizesOf(px));
+      plainRows<T, C, kLinear>(suffix, in, fnName, v);
+    else
+      plainRows<T, C, kCubic>(suffix, in, fnName, v);
 #ifdef WYQ_HAVE_OPENCV4
+    constexpr int px = C * static_cast<int>(sizeof(T));
     cv::setNumThreads(1);
     struct Border {
       const char* name;

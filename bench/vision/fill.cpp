@@ -2,7 +2,9 @@
 // 1920 x 1080 image: each iteration fills it with the other of two values (equal fills: loDiff = upDiff = 0;
 // range fills: FLOODFILL_FIXED_RANGE; gradient fills: the floating range), so no copy is timed. Marker
 // labelling (8u to 32s) against cv::connectedComponents and speckle marking against cv::filterSpeckles on
-// a pattern of blobs of several sizes.
+// a pattern of blobs of several sizes. The 16u one-channel fills race the plain stack fill a user writes
+// (checked on the random check image, where the regions are small and ragged).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqvision.h"
 
@@ -32,46 +35,59 @@ void fillImage(const ImageShape& s, int ch, uint8_t* p, T v) {
 enum Kind { kEqual, kRange, kGrad };
 
 template <class T, int C>
-void fillCase(Kind kind, bool eight, const char* tn, int cvType) {
+std::string fillName(Kind kind, bool eight, const char* tn) {
   const char* kn = kind == kEqual ? "" : kind == kRange ? "Range" : "Grad";
-  const std::string name = std::string("wyqiFloodFill_") + kn + (eight ? "8Con_" : "4Con_") + tn + (C == 1 ? "_C1IR" : "_C3IR");
+  return std::string("wyqiFloodFill_") + kn + (eight ? "8Con_" : "4Con_") + tn + (C == 1 ? "_C1IR" : "_C3IR");
+}
+
+// The wyq side of a fill case: each call fills the region of the seed (0, 0) of the image in the first
+// destination slot with the other of two values.
+template <class T, int C>
+auto wyqFill(Kind kind, void* sym) {
+  const int pb = C * static_cast<int>(sizeof(T));
+  const T a = T(10), b = T(200), d = T(kind == kEqual ? 0 : 1);
+  return [=](const ImageShape& s) {
+    fillImage<T>(s, C, dst(), a);
+    int32_t n = 0;
+    auto query = wyqFunction<decltype(&wyqiFloodFillGetSize)>(kind == kGrad ? "wyqiFloodFillGetSize_Grad"
+                                                                            : "wyqiFloodFillGetSize");
+    query({s.width, s.height}, &n);
+    auto buf = std::make_shared<std::vector<Wyq8u>>(n);
+    auto flip = std::make_shared<int>(0);
+    return [=] {
+      const T nv = (*flip ^= 1) ? b : a;
+      const T v3[3] = {nv, nv, nv}, d3[3] = {d, d, d};
+      FilledRegion r;
+      T* img = reinterpret_cast<T*>(dst());
+      const int step = s.step(pb);
+      if (kind == kEqual) {
+        if constexpr (C == 1)
+          reinterpret_cast<StatusCode (*)(T*, int32_t, Size2D, Point2D, T, FilledRegion*, Wyq8u*)>(sym)(
+              img, step, {s.width, s.height}, {0, 0}, nv, &r, buf->data());
+        else
+          reinterpret_cast<StatusCode (*)(T*, int32_t, Size2D, Point2D, const T*, FilledRegion*, Wyq8u*)>(sym)(
+              img, step, {s.width, s.height}, {0, 0}, v3, &r, buf->data());
+      } else {
+        if constexpr (C == 1)
+          reinterpret_cast<StatusCode (*)(T*, int32_t, Size2D, Point2D, T, T, T, FilledRegion*, Wyq8u*)>(sym)(
+              img, step, {s.width, s.height}, {0, 0}, nv, d, d, &r, buf->data());
+        else
+          reinterpret_cast<StatusCode (*)(T*, int32_t, Size2D, Point2D, const T*, const T*, const T*,
+                                          FilledRegion*, Wyq8u*)>(sym)(img, step, {s.width, s.height}, {0, 0},
+                                                                       v3, d3, d3, &r, buf->data());
+      }
+    };
+  };
+}
+
+template <class T, int C>
+void fillCase(Kind kind, bool eight, const char* tn, int cvType) {
+  const std::string name = fillName<T, C>(kind, eight, tn);
   void* sym = wyqSymbol(name.c_str());
   if (!sym) return;
   const int pb = C * static_cast<int>(sizeof(T));
   const T a = T(10), b = T(200), d = T(kind == kEqual ? 0 : 1);
-  vsOpenCv(name.substr(4), name.c_str(), pb,
-           [=](const ImageShape& s) {
-             fillImage<T>(s, C, dst(), a);
-             int32_t n = 0;
-             auto query = wyqFunction<decltype(&wyqiFloodFillGetSize)>(kind == kGrad ? "wyqiFloodFillGetSize_Grad"
-                                                                                     : "wyqiFloodFillGetSize");
-             query({s.width, s.height}, &n);
-             auto buf = std::make_shared<std::vector<Wyq8u>>(n);
-             auto flip = std::make_shared<int>(0);
-             return [=] {
-               const T nv = (*flip ^= 1) ? b : a;
-               const T v3[3] = {nv, nv, nv}, d3[3] = {d, d, d};
-               FilledRegion r;
-               T* img = reinterpret_cast<T*>(dst());
-               const int step = s.step(pb);
-               if (kind == kEqual) {
-                 if constexpr (C == 1)
-                   reinterpret_cast<StatusCode (*)(T*, int32_t, Size2D, Point2D, T, FilledRegion*, Wyq8u*)>(sym)(
-                       img, step, {s.width, s.height}, {0, 0}, nv, &r, buf->data());
-                 else
-                   reinterpret_cast<StatusCode (*)(T*, int32_t, Size2D, Point2D, const T*, FilledRegion*, Wyq8u*)>(sym)(
-                       img, step, {s.width, s.height}, {0, 0}, v3, &r, buf->data());
-               } else {
-                 if constexpr (C == 1)
-                   reinterpret_cast<StatusCode (*)(T*, int32_t, Size2D, Point2D, T, T, T, FilledRegion*, Wyq8u*)>(sym)(
-                       img, step, {s.width, s.height}, {0, 0}, nv, d, d, &r, buf->data());
-                 else
-                   reinterpret_cast<StatusCode (*)(T*, int32_t, Size2D, Point2D, const T*, const T*, const T*,
-                                                   FilledRegion*, Wyq8u*)>(sym)(img, step, {s.width, s.height}, {0, 0},
-                                                                                v3, d3, d3, &r, buf->data());
-               }
-             };
-           },
+  vsOpenCv(name.substr(4), name.c_str(), pb, wyqFill<T, C>(kind, sym),
            WYQ_CV([=](const ImageShape& s) {
              fillImage<T>(s, C, dst(), a);
              auto flip = std::make_shared<int>(0);
@@ -83,6 +99,54 @@ void fillCase(Kind kind, bool eight, const char* tn, int cvType) {
                              cv::Scalar::all(double(d)), flags);
              };
            }));
+}
+
+// The plain fill a user writes: a stack of pixels from the seed, a pixel joining when it equals the seed's
+// value (equal fill), lies within d of it (range fill) or within d of the neighbour it is reached from
+// (gradient fill), 4 or 8 neighbours; a visited map, so that the new value may be any value.
+[[gnu::noinline]] void plainFill(Wyq16u* img, int step, int w, int h, Kind kind, bool eight, Wyq16u nv, int d,
+                                 std::vector<uint8_t>& seen, std::vector<int32_t>& stack) {
+  auto at = [&](int x, int y) -> Wyq16u& { return reinterpret_cast<Wyq16u*>(reinterpret_cast<uint8_t*>(img) + static_cast<size_t>(y) * step)[x]; };
+  std::fill(seen.begin(), seen.end(), 0);
+  const int seedValue = at(0, 0);
+  stack.clear();
+  stack.push_back(0), stack.push_back(seedValue);
+  seen[0] = 1;
+  static const int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1}, kDy[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+  while (!stack.empty()) {
+    const int from = stack.back();
+    stack.pop_back();
+    const int p = stack.back();
+    stack.pop_back();
+    const int x = p % w, y = p / w;
+    at(x, y) = nv;
+    for (int k = 0; k < (eight ? 8 : 4); ++k) {
+      const int u = x + kDx[k], v = y + kDy[k];
+      if (u < 0 || v < 0 || u >= w || v >= h || seen[static_cast<size_t>(v) * w + u]) continue;
+      const int q = at(u, v), ref = kind == kGrad ? from : seedValue;
+      if (q < ref - d || q > ref + d) continue;
+      seen[static_cast<size_t>(v) * w + u] = 1;
+      stack.push_back(v * w + u), stack.push_back(q);
+    }
+  }
+}
+
+// The 16u one-channel fills against that loop, on the same image and seed.
+void fill16uCase(Kind kind, bool eight) {
+  const std::string name = fillName<Wyq16u, 1>(kind, eight, "16u");
+  void* sym = wyqSymbol(name.c_str());
+  if (!sym) return;
+  const int d = kind == kEqual ? 0 : 1;
+  checkedPair(name.substr(4), "loop", 2, wyqFill<Wyq16u, 1>(kind, sym), [=](const ImageShape& s) {
+    fillImage<Wyq16u>(s, 1, dst(), 10);
+    auto flip = std::make_shared<int>(0);
+    auto seen = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(s.width) * s.height);
+    auto stack = std::make_shared<std::vector<int32_t>>();
+    return [=] {
+      const Wyq16u nv = (*flip ^= 1) ? 200 : 10;
+      plainFill(reinterpret_cast<Wyq16u*>(dst()), s.step(2), s.width, s.height, kind, eight, nv, d, *seen, *stack);
+    };
+  }, exactOn<Wyq16u>());
 }
 
 // Blobs: squares of side 1 to 6 on a grid of 8-pixel cells, values 50 + side.
@@ -105,6 +169,7 @@ void registerFillCases() {
       fillCase<Wyq8u, 3>(k, eight, "8u", kCv8u);
       fillCase<Wyq32f, 1>(k, eight, "32f", kCv32f);
       fillCase<Wyq32f, 3>(k, eight, "32f", kCv32f);
+      fill16uCase(k, eight);
     }
   auto label = wyqFunction<decltype(&wyqiLabelMarkers_8u32s_C1R)>("wyqiLabelMarkers_8u32s_C1R");
   for (int norm : {0, 1}) {

@@ -1,11 +1,13 @@
 // Fixed vision filters and Canny against OpenCV, one thread: the 3x3 and 5x5 low-pass (cv::blur) and
 // Laplacian (cv::Laplacian, whose 3x3 and 5x5 kernels are these) on 8u and 32f with replicated borders, and
-// Canny from an 8u image (cv::Canny, 3x3 Sobel, L1 and L2), at the 64 x 64 region and 1920 x 1080.
+// Canny from an 8u image (cv::Canny, 3x3 Sobel, L1 and L2), and the 3x3 and 5x5 cross Sobel (8u16s, 32f)
+// against cv::Sobel, at the 64 x 64 region and 1920 x 1080.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqvision.h"
 
@@ -54,6 +56,32 @@ void filterCase(const std::string& name, const char* fn, const char* query, int 
            }));
 }
 
+// The cross Sobel filter is OpenCV's mixed first derivative (dx = dy = 1) with scale -1: the same kernel,
+// the same replicated border, the same values (the 32f sums too, on the check's data).
+template <class S, class D, class V>
+void sobelCrossCase(const std::string& name, const char* fn, const char* query, int mask, int srcBytes, int dstBytes,
+                    int cvSrc, int cvDst, const Verify& verify) {
+  auto f = wyqFunction<Filter<S, D, V>>(fn);
+  auto q = wyqFunction<Size>(query);
+  if (!f || !q) return;
+  (void)cvSrc, (void)cvDst;
+  checkedVsOpenCv(name, fn, srcBytes,
+                  [=](const ImageShape& s) {
+                    auto buf = work(q, {s.width, s.height}, mask);
+                    return [=] {
+                      f(reinterpret_cast<const S*>(src()), s.step(srcBytes), reinterpret_cast<D*>(dst()),
+                        s.step(dstBytes), {s.width, s.height}, mask, BorderRepl, V(0), buf->data());
+                    };
+                  },
+                  WYQ_CV([=](const ImageShape& s) {
+                    cv::Mat a = mat(s, cvSrc, srcBytes, src());
+                    cv::Mat b = mat(s, cvDst, dstBytes, dst());
+                    const int k = mask == 33 ? 3 : 5;
+                    return [=]() mutable { cv::Sobel(a, b, b.depth(), 1, 1, k, -1, 0, cv::BORDER_REPLICATE); };
+                  }),
+                  verify);
+}
+
 void registerFixedCases() {
   for (int mask : {33, 55}) {
     const std::string k = mask == 33 ? "3x3" : "5x5";
@@ -67,6 +95,17 @@ void registerFixedCases() {
 #endif
     filterCase<Wyq32f, Wyq32f, Wyq32f>("FilterLaplacianBorder_32f_C1R_" + k, "wyqiFilterLaplacianBorder_32f_C1R",
                                        "wyqiFilterLaplacianGetBufferSize_32f_C1R", mask, 4, 4, kCv32f, kCv32f, false);
+  }
+  for (int mask : {33, 55}) {
+    const std::string k = mask == 33 ? "3x3" : "5x5";
+#ifdef WYQ_HAVE_OPENCV4
+    sobelCrossCase<Wyq8u, Wyq16s, Wyq8u>("FilterSobelCrossBorder_8u16s_C1R_" + k, "wyqiFilterSobelCrossBorder_8u16s_C1R",
+                                         "wyqiFilterSobelCrossGetBufferSize_8u16s_C1R", mask, 1, 2, CV_8U, CV_16S,
+                                         exactOn<Wyq8u>());
+#endif
+    sobelCrossCase<Wyq32f, Wyq32f, Wyq32f>("FilterSobelCrossBorder_32f_C1R_" + k, "wyqiFilterSobelCrossBorder_32f_C1R",
+                                           "wyqiFilterSobelCrossGetBufferSize_32f_C1R", mask, 4, 4, kCv32f, kCv32f,
+                                           exactOn<Wyq32f>());
   }
   using Canny = decltype(&wyqiCannyBorder_8u_C1R);
   using CannySize = decltype(&wyqiCannyBorderGetSize);

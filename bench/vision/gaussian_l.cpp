@@ -2,14 +2,17 @@
 // replicated border, sigma as OpenCV derives it from the kernel size), and the separable filter with
 // caller kernels (8u, 8u16s and 16s with 16-bit taps, 16u and 32f with float taps; C1, C3, C4; kernels 3,
 // 5, 9, binomial) against cv::sepFilter2D, one thread, at the 64 x 64 region and the whole 1920 x 1080
-// image. The specs are initialised once per shape, outside the timed calls. The rounding of the two sides
-// differs, so no start-up check runs.
+// image; and the pipeline-form Gaussian (fixed-point taps) against the same cv::GaussianBlur (8u, 16u,
+// 16s, 32f; C1 and C3; kernels 3, 5, 7, 11). The specs are initialised once per shape, outside the timed
+// calls. The rounding of the two sides differs: the L form runs no start-up check, the pipeline form's is
+// held within the difference measured.
 #include <memory>
 #include <type_traits>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqvision.h"
 
@@ -151,7 +154,60 @@ void separable(const std::string& t, int ch, int k) {
       }));
 }
 
+template <class T>
+using GaussBorderFn = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, T, const GaussianSpec*, Wyq8u*);
+template <class T>
+using GaussBorder3Fn = StatusCode (*)(const T*, int32_t, T*, int32_t, Size2D, const T*, const GaussianSpec*, Wyq8u*);
+
+// The pipeline form (fixed-point taps for the integer types) against the same cv::GaussianBlur. Both round
+// their own fixed-point sums, so `tolerance` is the largest difference measured on the check image.
+template <class T>
+void gaussianBorder(const std::string& t, int ch, int k, double tolerance) {
+  const std::string name = "wyqiFilterGaussianBorder_" + t + "_C" + std::to_string(ch) + "R";
+  const auto one = ch == 1 ? wyqFunction<GaussBorderFn<T>>(name.c_str()) : nullptr;
+  const auto three = ch == 3 ? wyqFunction<GaussBorder3Fn<T>>(name.c_str()) : nullptr;
+  const auto size = wyqFunction<decltype(&wyqiFilterGaussianGetBufferSize)>("wyqiFilterGaussianGetBufferSize");
+  const auto init = wyqFunction<decltype(&wyqiFilterGaussianInit)>("wyqiFilterGaussianInit");
+  if ((!one && !three) || !size || !init) return;
+  const int px = ch * static_cast<int>(sizeof(T));
+  checkedVsOpenCv(
+      name.substr(4) + "_k" + std::to_string(k), name.c_str(), px,
+      [=](const ImageShape& s) {
+        const Size2D roi{s.width, s.height};
+        int32_t specSize = 0, bufSize = 0;
+        size(roi, k, elemOf<T>(), ch, &specSize, &bufSize);
+        auto spec = std::make_shared<std::vector<Wyq8u>>(specSize + 64);
+        auto buf = std::make_shared<std::vector<Wyq8u>>(bufSize + 64);
+        auto* sp = reinterpret_cast<GaussianSpec*>(spec->data());
+        init(roi, k, sigmaOf(k), BorderRepl, elemOf<T>(), ch, sp, buf->data());
+        return [=] {
+          (void)spec;  // the spec lives as long as the timed call
+          const T zero[3] = {};
+          const T* a = reinterpret_cast<const T*>(src());
+          T* d = reinterpret_cast<T*>(dst());
+          if (one) one(a, s.step(px), d, s.step(px), roi, T(0), sp, buf->data());
+          else three(a, s.step(px), d, s.step(px), roi, zero, sp, buf->data());
+        };
+      },
+      WYQ_CV([=](const ImageShape& s) {
+        const int type = CV_MAKETYPE(cvDepth<T>(), ch);
+        cv::Mat a = mat(s, type, px, src()), b = mat(s, type, px, dst());
+        return [=]() mutable { cv::GaussianBlur(a, b, cv::Size(k, k), sigmaOf(k), sigmaOf(k), cv::BORDER_REPLICATE); };
+      }),
+      differentOn<T>(tolerance));
+}
+
 void registerGaussianLCases() {
+  for (int k : {3, 5, 7, 11}) {
+    // Measured over the kernels and layouts: 8u and 16s a unit or two of rounding, 16u up to 5 (Q15 taps
+    // against OpenCV's own), 32f the last bits of values up to 2^24.
+    for (int ch : {1, 3}) {
+      gaussianBorder<Wyq8u>("8u", ch, k, 1);
+      gaussianBorder<Wyq16u>("16u", ch, k, 5);
+      gaussianBorder<Wyq16s>("16s", ch, k, 2);
+      gaussianBorder<Wyq32f>("32f", ch, k, 3);
+    }
+  }
   for (int k : {3, 5, 7, 11}) {
     gaussian<Wyq8u>("8u", 1, k);
     gaussian<Wyq8u>("8u", 3, k);

@@ -1,6 +1,7 @@
 // Integral images against cv::integral, one thread: 8u to 32s and 32f sums, 8u to 32s sums with 64f
-// squares, 8u tilted sums with their squares, and the 32f source to 32f sums, at the 64 x 64 region and the
-// whole 1920 x 1080 image. The results go to packed (width + 1)- or (width + 2)-element rows.
+// squares, 8u tilted sums with their squares and alone (32s and 32f), and the 32f source to 32f sums, at the
+// 64 x 64 region and the whole 1920 x 1080 image. The results go to packed (width + 1)- or (width + 2)-element
+// rows.
 // The upright rectangle deviations (24 x 24 windows over the region, or over the whole image less the
 // window) against the plain loops a user writes for them, in the same precisions, compiled with the
 // build's flags.
@@ -32,6 +33,27 @@ using Sum8u32s = StatusCode (*)(const Wyq8u*, int32_t, Wyq32s*, int32_t, Size2D,
 using Sum8u32f = StatusCode (*)(const Wyq8u*, int32_t, Wyq32f*, int32_t, Size2D, Wyq32f);
 using Sqr8u32s64f = StatusCode (*)(const Wyq8u*, int32_t, Wyq32s*, int32_t, Wyq64f*, int32_t, Size2D, Wyq32s, Wyq64f);
 using Sum32f = StatusCode (*)(const Wyq32f*, int32_t, Wyq32f*, int32_t, Size2D);
+
+// The tilted sums alone: the rival has them only beside the upright sums and squares, so it does more
+// work. The images are of other shapes ((W + 2) x (H + 2) here, (W + 1) x (H + 1) there), so no result is
+// compared.
+template <class T>
+void tiltedCase(const char* name, const char* fn, int cvDepth) {
+  auto f = wyqFunction<StatusCode (*)(const Wyq8u*, int32_t, T*, int32_t, Size2D, T)>(fn);
+  if (!f) return;
+  (void)cvDepth;
+  vsOpenCv(name, fn, 1,
+           [=](const ImageShape& s) {
+             return [=] { f(src(), s.step(1), reinterpret_cast<T*>(dst()), 4 * (s.width + 2), {s.width, s.height}, T(0)); };
+           },
+           WYQ_CV([=](const ImageShape& s) {
+             cv::Mat a = mat(s, CV_8UC1, 1, src());
+             cv::Mat b = out(s.height + 1, s.width + 1, CV_MAKETYPE(cvDepth, 1), 4, 0);
+             cv::Mat q = out(s.height + 1, s.width + 1, CV_64FC1, 8, 1);
+             cv::Mat t = out(s.height + 1, s.width + 1, CV_MAKETYPE(cvDepth, 1), 4, 2);
+             return [=]() mutable { cv::integral(a, b, q, t, cvDepth, CV_64F); };
+           }));
+}
 
 void registerIntegralCases() {
   (void)kCv32s, (void)kCv64f;
@@ -85,6 +107,8 @@ void registerIntegralCases() {
                cv::Mat t = out(s.height + 1, s.width + 1, CV_32SC1, 4, 2);
                return [=]() mutable { cv::integral(a, b, q, t, CV_32S, CV_64F); };
              }));
+  tiltedCase<Wyq32s>("TiltedIntegral_8u32s_C1R", "wyqiTiltedIntegral_8u32s_C1R", kCv32s);
+  tiltedCase<Wyq32f>("TiltedIntegral_8u32f_C1R", "wyqiTiltedIntegral_8u32f_C1R", kCv32f);
   if (auto f = wyqFunction<Sum32f>("wyqiIntegral_32f_C1R"))
     vsOpenCv("Integral_32f_C1R", "wyqiIntegral_32f_C1R", 4,
              [=](const ImageShape& s) {

@@ -4,10 +4,14 @@
 // a scalar, and cv::accumulate, accumulateSquare, accumulateProduct and accumulateWeighted with and
 // without a mask; channel-of-interest forms and motion history against plain loops. The mask is a random
 // byte image (almost every pixel selected).
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <type_traits>
 
 #include "bench_support.h"
+#include "checked_image.h"
 #include "image/image_bench.h"
 #include "wyq/wyqvision.h"
 
@@ -344,8 +348,182 @@ void loopCases() {
     }, imageSizes(1));
 }
 
+// The channel-of-interest forms of every type against the loops a user writes for them (channel 2 of a
+// three-channel image, sums in 64-bit integers for the integer types and in double for 32f), both sides'
+// results stored to a destination slot so that the start-up check compares them.
+namespace coi {
+
+// Calls f(a, b, x, y) with channel 2 of pixel (x, y) of both sources (slots 0 and 1) at every selected
+// pixel.
+template <class T, class F>
+void each(const ImageShape& s, bool masked, F f) {
+  const int step = s.step(3 * sizeof(T));
+  for (int y = 0; y < s.height; ++y) {
+    const T* a = reinterpret_cast<const T*>(src(0) + static_cast<size_t>(y) * step) + 1;
+    const T* b = reinterpret_cast<const T*>(src(1) + static_cast<size_t>(y) * step) + 1;
+    const Wyq8u* m = maskOf() + static_cast<size_t>(y) * s.step(1);
+    for (int x = 0; x < s.width; ++x)
+      if (!masked || m[x]) f(a[3 * x], b[3 * x], x, y);
+  }
+}
+
+template <class T>
+using Acc = std::conditional_t<std::is_integral_v<T>, uint64_t, double>;
+
+double* out() { return reinterpret_cast<double*>(dst(1)); }
+
+// Mean and population deviation (the deviation's variance as its magnitude, as wyq takes it).
+template <class T>
+void meanDev(const ImageShape& s, bool masked, bool dev) {
+  Acc<T> s1 = 0, s2 = 0;
+  int64_t n = 0;
+  each<T>(s, masked, [&](T a, T, int, int) {
+    s1 += a;
+    s2 += static_cast<Acc<T>>(a) * a;
+    ++n;
+  });
+  const double m = n ? static_cast<double>(s1) / n : 0;
+  out()[0] = m;
+  if (dev) out()[1] = n ? std::sqrt(std::fabs(static_cast<double>(s2) / n - m * m)) : 0;
+}
+
+// The first minimum and maximum in row order.
+template <class T>
+void minMax(const ImageShape& s, bool masked) {
+  T lo = std::numeric_limits<T>::max(), hi = std::numeric_limits<T>::lowest();
+  Point2D a{}, b{};
+  each<T>(s, masked, [&](T v, T, int x, int y) {
+    if (v < lo) lo = v, a = {x, y};
+    if (v > hi) hi = v, b = {x, y};
+  });
+  Wyq32f* r = reinterpret_cast<Wyq32f*>(out());
+  r[0] = static_cast<Wyq32f>(lo), r[1] = static_cast<Wyq32f>(hi);
+  Point2D* p = reinterpret_cast<Point2D*>(r + 2);
+  p[0] = a, p[1] = b;
+}
+
+// kind 0 Inf, 1 L1, 2 L2 of the first source (form 0), of the difference (1), or of the difference
+// relative to the second source (2).
+template <class T>
+double norm(const ImageShape& s, int kind, bool diff, bool second) {
+  double inf = 0;
+  Acc<T> sum = 0;
+  each<T>(s, true, [&](T a, T b, int, int) {
+    // Differences as wyq forms them: exact for the integer types, in single precision for 32f.
+    using D = std::conditional_t<std::is_integral_v<T>, int64_t, T>;
+    const D v = second ? D(b) : diff ? D(a) - D(b) : D(a);
+    const Acc<T> u = static_cast<Acc<T>>(v < 0 ? -v : v);
+    if (kind == 0) inf = std::max(inf, static_cast<double>(u));
+    else sum += kind == 1 ? u : u * u;
+  });
+  return kind == 0 ? inf : kind == 1 ? static_cast<double>(sum) : std::sqrt(static_cast<double>(sum));
+}
+
+// `different` lists the cases whose wyq side sums in single precision (in lanes, in a fixed order), with the
+// largest difference measured on the check image; the others are exact.
+template <class T>
+void cases(const std::string& t, const std::map<std::string, double>& different) {
+  constexpr int px = 3 * sizeof(T);
+  using M = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq64f*);
+  using SD = StatusCode (*)(const T*, int32_t, Size2D, int32_t, Wyq64f*, Wyq64f*);
+  using SDM = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq64f*, Wyq64f*);
+  using MM = StatusCode (*)(const T*, int32_t, Size2D, int32_t, Wyq32f*, Wyq32f*, Point2D*, Point2D*);
+  using MMM = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq32f*, Wyq32f*, Point2D*,
+                             Point2D*);
+  using N1 = StatusCode (*)(const T*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq64f*);
+  using N2 = StatusCode (*)(const T*, int32_t, const T*, int32_t, const Wyq8u*, int32_t, Size2D, int32_t, Wyq64f*);
+  auto loopCase = [&](const std::string& fn, auto wyq, auto loop) {
+    const auto d = different.find(fn.substr(4));
+    const Verify verify = d == different.end() ? exactOn<T>() : differentOn<double, T>(d->second);
+    checkedPair(fn.substr(4), "loop", px,
+                [=](const ImageShape& s) { return [=] { wyq(s); }; },
+                [=](const ImageShape& s) { return [=] { loop(s); }; }, verify);
+  };
+  const std::string me = "wyqiMean_" + t + "_C3CMR";
+  if (auto f = wyqFunction<M>(me.c_str()))
+    loopCase(me, [=](const ImageShape& s) { f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, 2, out()); },
+             [](const ImageShape& s) { meanDev<T>(s, true, false); });
+  // The 32f unmasked form is among the cases above.
+  const std::string sd = "wyqiMean_StdDev_" + t + "_C3CR", sdm = "wyqiMean_StdDev_" + t + "_C3CMR";
+  if (auto f = std::is_same_v<T, Wyq32f> ? nullptr : wyqFunction<SD>(sd.c_str()))
+    loopCase(sd, [=](const ImageShape& s) { f(in<T>(0), s.step(px), {s.width, s.height}, 2, out(), out() + 1); },
+             [](const ImageShape& s) { meanDev<T>(s, false, true); });
+  if (auto f = wyqFunction<SDM>(sdm.c_str()))
+    loopCase(sdm, [=](const ImageShape& s) {
+      f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, 2, out(), out() + 1);
+    }, [](const ImageShape& s) { meanDev<T>(s, true, true); });
+  const std::string mm = "wyqiMinMaxIndx_" + t + "_C3CR", mmm = "wyqiMinMaxIndx_" + t + "_C3CMR";
+  auto mmOut = [](auto call) {
+    Wyq32f* r = reinterpret_cast<Wyq32f*>(out());
+    Point2D* p = reinterpret_cast<Point2D*>(r + 2);
+    call(r, r + 1, p, p + 1);
+  };
+  // The 8u unmasked form is among the cases above.
+  if (auto f = std::is_same_v<T, Wyq8u> ? nullptr : wyqFunction<MM>(mm.c_str()))
+    loopCase(mm, [=](const ImageShape& s) {
+      mmOut([&](Wyq32f* lo, Wyq32f* hi, Point2D* a, Point2D* b) { f(in<T>(0), s.step(px), {s.width, s.height}, 2, lo, hi, a, b); });
+    }, [](const ImageShape& s) { minMax<T>(s, false); });
+  if (auto f = wyqFunction<MMM>(mmm.c_str()))
+    loopCase(mmm, [=](const ImageShape& s) {
+      mmOut([&](Wyq32f* lo, Wyq32f* hi, Point2D* a, Point2D* b) {
+        f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, 2, lo, hi, a, b);
+      });
+    }, [](const ImageShape& s) { minMax<T>(s, true); });
+  static const char* const kKinds[] = {"Inf", "L1", "L2"};
+  for (int kind = 0; kind < 3; ++kind) {
+    const std::string n1 = std::string("wyqiNorm_") + kKinds[kind] + "_" + t + "_C3CMR";
+    // The 8u L2 form is among the cases above.
+    if (auto f = std::is_same_v<T, Wyq8u> && kind == 2 ? nullptr : wyqFunction<N1>(n1.c_str()))
+      loopCase(n1, [=](const ImageShape& s) { f(in<T>(0), s.step(px), maskOf(), s.step(1), {s.width, s.height}, 2, out()); },
+               [=](const ImageShape& s) { out()[0] = norm<T>(s, kind, false, false); });
+    for (bool rel : {false, true}) {
+      const std::string n2 = std::string(rel ? "wyqiNormRel_" : "wyqiNormDiff_") + kKinds[kind] + "_" + t + "_C3CMR";
+      if (auto f = wyqFunction<N2>(n2.c_str()))
+        loopCase(n2, [=](const ImageShape& s) {
+          f(in<T>(0), s.step(px), in<T>(1), s.step(px), maskOf(), s.step(1), {s.width, s.height}, 2, out());
+        }, [=](const ImageShape& s) {
+          const double d = norm<T>(s, kind, true, false);
+          out()[0] = rel ? d / norm<T>(s, kind, false, true) : d;
+        });
+    }
+  }
+}
+
+}  // namespace coi
+
+// Motion history of 16u and 32f silhouettes (32f: not equal to 0.0 is set, NaN too) against the same loop
+// as the 8u case's, the history itself the random check image (NaNs below no limit, so kept).
+template <class T>
+void motionHistory(const std::string& t) {
+  using MH = StatusCode (*)(const T*, int32_t, Wyq32f*, int32_t, Size2D, Wyq32f, Wyq32f);
+  const std::string fn = "wyqiUpdateMotionHistory_" + t + "_C1IR";
+  auto f = wyqFunction<MH>(fn.c_str());
+  if (!f) return;
+  constexpr int px = sizeof(T);
+  checkedPair(fn.substr(4), "loop", px, [=](const ImageShape& s) {
+    return [=] { f(in<T>(0), s.step(px), reinterpret_cast<Wyq32f*>(dst()), s.step(4), {s.width, s.height}, 5.0f, 2.0f); };
+  }, [=](const ImageShape& s) {
+    return [=] {
+      for (int y = 0; y < s.height; ++y) {
+        const T* r = reinterpret_cast<const T*>(src(0) + static_cast<size_t>(y) * s.step(px));
+        Wyq32f* h = reinterpret_cast<Wyq32f*>(dst() + static_cast<size_t>(y) * s.step(4));
+        for (int x = 0; x < s.width; ++x) h[x] = r[x] != T(0) ? 5.0f : h[x] < 3.0f ? 0.0f : h[x];
+      }
+    };
+  }, exactOn<T>());
+}
+
 void registerMaskedStatCases() {
   loopCases();
+  motionHistory<Wyq16u>("16u32f");
+  motionHistory<Wyq32f>("32f");
+  // The check's 16u squares reach 2^32 and its 32f values 2^24 in magnitude, so the sums' last bits are
+  // large; the relative norms' differences are relative.
+  coi::cases<Wyq8u>("8u", {});
+  coi::cases<Wyq16u>("16u", {{"Norm_L2_16u_C3CMR", 0.0015}, {"NormDiff_L2_16u_C3CMR", 4e-5}, {"NormRel_L2_16u_C3CMR", 5.7e-10}});
+  coi::cases<Wyq32f>("32f", {{"Mean_StdDev_32f_C3CMR", 0.0064}, {"Norm_L1_32f_C3CMR", 35}, {"NormDiff_L1_32f_C3CMR", 0.22},
+                             {"NormRel_L1_32f_C3CMR", 5.1e-8}, {"Norm_L2_32f_C3CMR", 0.47}, {"NormDiff_L2_32f_C3CMR", 0.96},
+                             {"NormRel_L2_32f_C3CMR", 7.8e-9}});
   (void)kC8, (void)kC16, (void)kC32;
   meanCases<Wyq8u>("8u", kC8);
   meanCases<Wyq16u>("16u", kC16);

@@ -13,6 +13,15 @@
 // travel along the parent links. Ties go to the candidate tried first (a later one must be strictly
 // smaller); the orders below are what fix the labels of pixels equally far from two seeds.
 //
+// The labels are those of the first flood to reach a pixel at its least cost, not of the nearest seed. A
+// candidate is capped at the pixel's own level·2^23 from below, so a pixel reached from a lower neighbour
+// holds the least cost it can have and never takes another candidate; on a slope every seed whose flood
+// climbs to the pixel without passing above it (any seed beyond a saddle lower than the pixel) offers that
+// same cost. The first pass seeds each row as it reaches it, so above a seed's rows only the floods of the
+// seeds higher up arrive, and a slope's pixels there keep their label, re-read along parents that each
+// hold their own level·2^23 too. Pixels a few steps from a ridge, on its far side from the seed that
+// labels them, are the result on cone-shaped reliefs; which ones depends on the neighbour orders below.
+//
 // The two label types differ in two points: with 16u labels the 8-neighbour first pass also tries the
 // pixel above in its right-to-left sweep, and the set pass of the 4-neighbour and fast-marching families
 // keeps its changed indicator once set, so that every later row of the pass counts as changed.

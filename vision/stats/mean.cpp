@@ -40,34 +40,37 @@ struct Totals {
   uint64_t i1 = 0;  // the exact integer S1 (8u, 16u)
 };
 
-// One-channel 8u rows in integer registers: 16-bit lanes gather values (and, masked, the selected count)
-// and 16-bit squares (255^2 fits) widened into 32-bit lanes, emptied into the 64-bit totals every 128
-// registers, long before a lane could wrap. Returns the pixels done (a multiple of the register).
+// One-channel 8u rows in integer registers. The sums are exact integers, so the lanes may gather them in
+// any order: byte sums by PSADBW against zero into 64-bit lanes (and, masked, the selected count the same
+// way from 0/1 bytes); squares from the bytes unpacked with zero within each 128-bit block (no lane
+// crossing) and PMADDWD of each 16-bit lane with itself, two squares (at most 2 * 255^2) per 32-bit lane
+// per unpack, emptied into the 64-bit total every 128 registers (at most 128 * 4 * 255^2 < 2^31, so a
+// lane never reaches the sign bit). Returns the pixels done (a multiple of the register).
 inline int32_t sums8uRow(const uint8_t* r, const uint8_t* m, int32_t w, uint64_t& s1, uint64_t& s2, int64_t& n) {
   using V8 = simd::Vec<uint8_t, simd::kIntBytes>;
-  using V16 = simd::Vec<uint16_t, simd::kIntBytes>;
-  using V32 = simd::Vec<uint32_t, simd::kIntBytes>;
+  using V16 = simd::Vec<int16_t, simd::kIntBytes>;
+  using V32 = simd::Vec<int32_t, simd::kIntBytes>;
+  using V64 = simd::Vec<uint64_t, simd::kIntBytes>;
   constexpr int N = simd::kIntBytes;
+  const V8 zero{};
+  V64 a{}, k{};
   int32_t x = 0;
   while (x + N <= w) {
-    V16 a{}, k{};
     V32 q{};
     for (int i = 0; i < 128 && x + N <= w; ++i, x += N) {
       V8 e = simd::load<V8>(r + x);
       if (m) {
         const V8 sel = reinterpret_cast<V8>(simd::load<V8>(m + x) != 0);
         e &= sel;
-        const V8 one = sel & 1;
-        k += simd::widenLo<V16>(one) + simd::widenHi<V16>(one);
+        k += simd::sumAbsDiff8(sel & 1, zero);
       }
-      const V16 lo = simd::widenLo<V16>(e), hi = simd::widenHi<V16>(e);
-      a += lo + hi;
-      const V16 ql = lo * lo, qh = hi * hi;
-      q += simd::widenLo<V32>(ql) + simd::widenHi<V32>(ql) + simd::widenLo<V32>(qh) + simd::widenHi<V32>(qh);
+      a += simd::sumAbsDiff8(e, zero);
+      const V16 lo = simd::as<V16>(simd::interleaveLo(e, zero)), hi = simd::as<V16>(simd::interleaveHi(e, zero));
+      q += simd::mulAddPairs(lo, lo) + simd::mulAddPairs(hi, hi);
     }
-    for (int j = 0; j < N / 2; ++j) s1 += a[j], n += k[j];
-    for (int j = 0; j < N / 4; ++j) s2 += q[j];
+    for (int j = 0; j < N / 4; ++j) s2 += static_cast<uint32_t>(q[j]);
   }
+  for (int j = 0; j < N / 8; ++j) s1 += a[j], n += static_cast<int64_t>(k[j]);
   if (!m) n += x;
   return x;
 }

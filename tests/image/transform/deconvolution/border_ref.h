@@ -12,6 +12,13 @@
 
 namespace deconv_ref {
 
+// Channel c of interleaved three-channel values.
+inline std::vector<float> channel(const std::vector<float>& v3, int c) {
+  std::vector<float> v(v3.size() / 3);
+  for (size_t i = 0; i < v.size(); ++i) v[i] = v3[3 * i + c];
+  return v;
+}
+
 struct Range {
   int lo, hi;  // [lo, hi)
 };

@@ -1,10 +1,12 @@
 // Deconvolution by FFT: a one-tap kernel divides, a kernel of taps at most the threshold hands back the
 // extended image, well-conditioned kernels against an inverse filter computed in double by a direct DFT,
 // the regularised inverse read from the state, the check order, the state sizes of each word size and
-// their overflow, three equal channels against one, state blocks of exactly the reported size at every
+// their overflow, three equal channels against one, three different channels against three one-channel
+// calls at every order from 3 to 7, state blocks of exactly the reported size at every
 // offset, guarded sources and sentinel destinations, and agreement of the builds.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -305,6 +307,37 @@ TEST(DeconvFFT, ThreeEqualChannelsAndRepeatedCalls) {
       for (int c = 0; c < 3; ++c) ASSERT_EQ(dst3.row(y)[3 * x + c], want[y * w + x]) << y << " " << x << " " << c;
 }
 
+// Three different channels and kernel channels: each channel of the three-channel form is, bit for bit,
+// the one-channel form on that channel with that kernel, from FFT order 3 to 7 and kernels 1, 3 and 5
+// wide. The source rows are longer than the pixels (a step of 12·w + 4) and end against a guard page.
+TEST(DeconvFFT, ChannelsAgainstOneChannelCalls) {
+  for (int order = 3; order <= 7; ++order)
+    for (int k : {1, 3, 5}) {
+      const int N = 1 << order, w = N - k + 1, h = N / 2 - k + 2 > 0 ? N / 2 - k + 2 : 1;
+      std::vector<float> K3(3 * k * k), src3(3 * w * h);
+      fillUniform(K3.data(), K3.size(), 40 + order * 7 + k, 0.0f, 0.1f);
+      for (int c = 0; c < 3; ++c) K3[3 * ((k / 2) * k + k / 2) + c] = 1.0f + 0.5f * c;
+      fillUniform(src3.data(), src3.size(), 60 + order * 7 + k, -1.0f, 1.0f);
+      State three;
+      ASSERT_EQ(three.init(3, K3, k, order, 0.01f), StatusOk);
+      GuardedImage<float> src(3 * w, h, 12 * w + 4, Guard::After);
+      for (int y = 0; y < h; ++y) std::memcpy(src.row(y), &src3[3 * w * y], 12 * w);
+      SentinelImage<float> dst(3 * w, h, 8, 4);
+      ASSERT_EQ(wyqiDeconvFFT_32f_C3R(src.data(), src.step(), dst.data(), dst.step(), Size2D{w, h}, three.s), StatusOk);
+      ASSERT_TRUE(dst.intact());
+      for (int c = 0; c < 3; ++c) {
+        const std::vector<float> K = deconv_ref::channel(K3, c), one = deconv_ref::channel(src3, c);
+        State st;
+        ASSERT_EQ(st.init(1, K, k, order, 0.01f), StatusOk);
+        const std::vector<float> want = run1(st, one, w, h);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            ASSERT_EQ(std::memcmp(&dst.row(y)[3 * x + c], &want[y * w + x], 4), 0)
+                << "order " << order << " k " << k << " channel " << c << " at " << x << ", " << y;
+      }
+    }
+}
+
 // The block of exactly the reported size against a guard page, at every offset, gives one result.
 TEST(DeconvFFT, StateAtAnyOffsetOfExactSize) {
   const int k = 3, order = 3, w = 5, h = 6;
@@ -329,30 +362,32 @@ TEST(DeconvFFT, StateAtAnyOffsetOfExactSize) {
   }
 }
 
+// Three different channels at FFT orders 3, 5 and 7 with kernels 1, 3 and 5 wide.
 TEST(DeconvFFT, BuildsAgree) {
-  const int k = 5, order = 5, w = 17, h = 11;
-  std::vector<float> K(3 * k * k), src(3 * w * h);
-  fillUniform(K.data(), K.size(), 31, 0.0f, 0.05f);
-  K[0] = K[1] = K[2] = 1.0f;
-  fillUniform(src.data(), src.size(), 32, -1.0f, 1.0f);
   std::string error;
   const std::vector<Build> builds = runnableBuilds("wyqimage", &error);
   ASSERT_TRUE(error.empty()) << error;
-  std::vector<float> first;
-  for (const Build& b : builds) {
-    auto size = reinterpret_cast<decltype(&wyqiDeconvFFTGetSize_32f)>(exportOf(b, "wyqiDeconvFFTGetSize_32f", &error));
-    auto init = reinterpret_cast<decltype(&wyqiDeconvFFTInit_32f_C3R)>(exportOf(b, "wyqiDeconvFFTInit_32f_C3R", &error));
-    auto run = reinterpret_cast<decltype(&wyqiDeconvFFT_32f_C3R)>(exportOf(b, "wyqiDeconvFFT_32f_C3R", &error));
-    ASSERT_TRUE(size && init && run) << error;
-    int32_t n = 0;
-    ASSERT_EQ(size(3, k, order, &n), StatusOk);
-    std::vector<uint8_t> mem(n);
-    auto* s = reinterpret_cast<DeconvFFTState*>(mem.data());
-    ASSERT_EQ(init(s, K.data(), k, order, 0.001f), StatusOk);
-    std::vector<float> out(3 * w * h);
-    ASSERT_EQ(run(src.data(), 12 * w, out.data(), 12 * w, Size2D{w, h}, s), StatusOk);
-    if (first.empty()) first = out;
-    EXPECT_EQ(std::memcmp(out.data(), first.data(), 4 * out.size()), 0) << b.name;
+  for (auto [k, order, w, h] : {std::array<int, 4>{1, 3, 8, 5}, {3, 5, 30, 11}, {5, 7, 124, 37}}) {
+    std::vector<float> K(3 * k * k), src(3 * w * h);
+    fillUniform(K.data(), K.size(), 31 + k, 0.0f, 0.05f);
+    for (int c = 0; c < 3; ++c) K[3 * ((k / 2) * k + k / 2) + c] = 1.0f + 0.25f * c;
+    fillUniform(src.data(), src.size(), 32 + k, -1.0f, 1.0f);
+    std::vector<float> first;
+    for (const Build& b : builds) {
+      auto size = reinterpret_cast<decltype(&wyqiDeconvFFTGetSize_32f)>(exportOf(b, "wyqiDeconvFFTGetSize_32f", &error));
+      auto init = reinterpret_cast<decltype(&wyqiDeconvFFTInit_32f_C3R)>(exportOf(b, "wyqiDeconvFFTInit_32f_C3R", &error));
+      auto run = reinterpret_cast<decltype(&wyqiDeconvFFT_32f_C3R)>(exportOf(b, "wyqiDeconvFFT_32f_C3R", &error));
+      ASSERT_TRUE(size && init && run) << error;
+      int32_t n = 0;
+      ASSERT_EQ(size(3, k, order, &n), StatusOk);
+      std::vector<uint8_t> mem(n);
+      auto* s = reinterpret_cast<DeconvFFTState*>(mem.data());
+      ASSERT_EQ(init(s, K.data(), k, order, 0.001f), StatusOk);
+      std::vector<float> out(3 * w * h);
+      ASSERT_EQ(run(src.data(), 12 * w, out.data(), 12 * w, Size2D{w, h}, s), StatusOk);
+      if (first.empty()) first = out;
+      EXPECT_EQ(std::memcmp(out.data(), first.data(), 4 * out.size()), 0) << b.name << " k " << k;
+    }
   }
 }
 

@@ -2,10 +2,12 @@
 // iteration (its filterings through the library's general filter on planes of a stride of the test's own,
 // the exact ratio, the update guard), the blur and correction anchors of an even asymmetric kernel against
 // the defining sums in double, a one-tap kernel, cells that stay 0, one result whatever the maximum region,
-// the block address and the regions served before, three equal channels against one, the check order, the
+// the block address and the regions served before, three equal channels against one,
+// three different channels against three one-channel calls, the check order, the
 // state sizes and their overflow, and agreement of the builds.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -225,6 +227,41 @@ TEST(DeconvLR, ThreeEqualChannels) {
     for (int c = 0; c < 3; ++c) ASSERT_EQ(dst3[3 * i + c], want[i]) << i << " " << c;
 }
 
+// Three different channels and kernel channels: each channel of the three-channel form is, bit for bit,
+// the one-channel form on that channel with that kernel, at extended sides up to 8 … 128 and kernels 1, 3
+// and 5 wide. The source rows are longer than the pixels (a step of 12·w + 4) and end against a guard page.
+TEST(DeconvLR, ChannelsAgainstOneChannelCalls) {
+  for (int order = 3; order <= 7; ++order)
+    for (int k : {1, 3, 5}) {
+      const int N = 1 << order, w = N - k + 1, h = N / 2 - k + 2 > 0 ? N / 2 - k + 2 : 1;
+      const Size2D maxRoi{N, N / 2 + 1};
+      std::vector<float> K3(3 * k * k), src3(3 * w * h);
+      for (int c = 0; c < 3; ++c) {
+        const std::vector<float> K = blurKernel(k, 70 + order * 7 + k + c);
+        for (int i = 0; i < k * k; ++i) K3[3 * i + c] = K[i];
+      }
+      if (k == 1) K3 = {0.5f, 2.0f, 1.25f};
+      fillUniform(src3.data(), src3.size(), 90 + order * 7 + k, 0.0f, 1.0f);
+      LRState three;
+      ASSERT_EQ(three.init(3, K3, k, maxRoi, 0.01f), StatusOk);
+      GuardedImage<float> src(3 * w, h, 12 * w + 4, Guard::After);
+      for (int y = 0; y < h; ++y) std::memcpy(src.row(y), &src3[3 * w * y], 12 * w);
+      SentinelImage<float> dst(3 * w, h, 8, 4);
+      ASSERT_EQ(wyqiDeconvLR_32f_C3R(src.data(), src.step(), dst.data(), dst.step(), Size2D{w, h}, 3, three.s), StatusOk);
+      ASSERT_TRUE(dst.intact());
+      for (int c = 0; c < 3; ++c) {
+        const std::vector<float> K = deconv_ref::channel(K3, c), one = deconv_ref::channel(src3, c);
+        LRState st;
+        ASSERT_EQ(st.init(1, K, k, maxRoi, 0.01f), StatusOk);
+        const std::vector<float> want = runLR(st, one, w, h, 3);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            ASSERT_EQ(std::memcmp(&dst.row(y)[3 * x + c], &want[y * w + x], 4), 0)
+                << "side " << N << " k " << k << " channel " << c << " at " << x << ", " << y;
+      }
+    }
+}
+
 TEST(DeconvLR, ChecksInOrderAndSizes) {
   int32_t size = 0;
   EXPECT_EQ(wyqiDeconvLRGetSize_32f(1, 3, Size2D{8, 8}, nullptr), ErrNullPointer);
@@ -295,29 +332,32 @@ TEST(DeconvLR, ChecksInOrderAndSizes) {
   }
 }
 
+// Three different channels with kernels 1, 3 and 5 wide.
 TEST(DeconvLR, BuildsAgree) {
-  const int k = 5, w = 13, h = 9;
-  std::vector<float> K(3 * k * k), src(3 * w * h);
-  fillUniform(K.data(), K.size(), 51, 0.01f, 0.08f);
-  fillUniform(src.data(), src.size(), 52, 0.0f, 1.0f);
   std::string error;
   const std::vector<Build> builds = runnableBuilds("wyqimage", &error);
   ASSERT_TRUE(error.empty()) << error;
-  std::vector<float> first;
-  for (const Build& b : builds) {
-    auto size = reinterpret_cast<decltype(&wyqiDeconvLRGetSize_32f)>(exportOf(b, "wyqiDeconvLRGetSize_32f", &error));
-    auto init = reinterpret_cast<decltype(&wyqiDeconvLRInit_32f_C3R)>(exportOf(b, "wyqiDeconvLRInit_32f_C3R", &error));
-    auto run = reinterpret_cast<decltype(&wyqiDeconvLR_32f_C3R)>(exportOf(b, "wyqiDeconvLR_32f_C3R", &error));
-    ASSERT_TRUE(size && init && run) << error;
-    int32_t n = 0;
-    ASSERT_EQ(size(3, k, Size2D{w + k + 3, h + k}, &n), StatusOk);
-    std::vector<uint8_t> mem(n);
-    auto* s = reinterpret_cast<DeconvLRState*>(mem.data());
-    ASSERT_EQ(init(s, K.data(), k, Size2D{w + k + 3, h + k}, 0.001f), StatusOk);
-    std::vector<float> out(3 * w * h);
-    ASSERT_EQ(run(src.data(), 12 * w, out.data(), 12 * w, Size2D{w, h}, 10, s), StatusOk);
-    if (first.empty()) first = out;
-    EXPECT_EQ(std::memcmp(out.data(), first.data(), 4 * out.size()), 0) << b.name;
+  for (auto [k, w, h] : {std::array<int, 3>{1, 8, 5}, {3, 30, 11}, {5, 13, 9}}) {
+    std::vector<float> K(3 * k * k), src(3 * w * h);
+    fillUniform(K.data(), K.size(), 51 + k, 0.01f, 0.08f);
+    if (k == 1) K = {0.5f, 2.0f, 1.25f};
+    fillUniform(src.data(), src.size(), 52 + k, 0.0f, 1.0f);
+    std::vector<float> first;
+    for (const Build& b : builds) {
+      auto size = reinterpret_cast<decltype(&wyqiDeconvLRGetSize_32f)>(exportOf(b, "wyqiDeconvLRGetSize_32f", &error));
+      auto init = reinterpret_cast<decltype(&wyqiDeconvLRInit_32f_C3R)>(exportOf(b, "wyqiDeconvLRInit_32f_C3R", &error));
+      auto run = reinterpret_cast<decltype(&wyqiDeconvLR_32f_C3R)>(exportOf(b, "wyqiDeconvLR_32f_C3R", &error));
+      ASSERT_TRUE(size && init && run) << error;
+      int32_t n = 0;
+      ASSERT_EQ(size(3, k, Size2D{w + k + 3, h + k}, &n), StatusOk);
+      std::vector<uint8_t> mem(n);
+      auto* s = reinterpret_cast<DeconvLRState*>(mem.data());
+      ASSERT_EQ(init(s, K.data(), k, Size2D{w + k + 3, h + k}, 0.001f), StatusOk);
+      std::vector<float> out(3 * w * h);
+      ASSERT_EQ(run(src.data(), 12 * w, out.data(), 12 * w, Size2D{w, h}, 10, s), StatusOk);
+      if (first.empty()) first = out;
+      EXPECT_EQ(std::memcmp(out.data(), first.data(), 4 * out.size()), 0) << b.name << " k " << k;
+    }
   }
 }
 
