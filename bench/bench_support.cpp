@@ -73,9 +73,6 @@ namespace {
 constexpr int kSlots = 8;
 // The check slots: the check's data and the moves' slack above it.
 constexpr size_t kCheckSlotBytes = size_t{64} << 10;
-// Size of the agreement check, in bytes: 523 elements of 8 bytes, so that at every element size a tail of
-// every vector width is left over.
-constexpr size_t kCheckBytes = 8 * 523;
 uint8_t* checkSlots[kSlots] = {};
 bool checking = false;
 
@@ -133,9 +130,11 @@ using detail::Timed;
 
 struct Case {
   std::string name, rival;
-  Side wyq, other;
+  Side wyq, other;  // other is null for a wyq function timed alone
   Verify verify;
   Sizes sizes;
+  // What --filter matches, without the size.
+  std::string key() const { return name + "/" + (other ? rival : "wyq"); }
 };
 
 std::vector<Case>& cases() {
@@ -162,7 +161,7 @@ Agreement agree(const Case& c) {
   auto runInto = [](const Side& side, uint8_t* to) {
     checking = true;
     resetDestinations();
-    side(kCheckBytes).once();
+    side(detail::kCheckBytes).once();
     checking = false;
     for (int s = kFirstDestination; s < kSlots; ++s)
       std::memcpy(to + (s - kFirstDestination) * kCheckSlotBytes, checkSlots[s], kCheckSlotBytes);
@@ -394,7 +393,7 @@ std::string rivalSet(const std::string& rival) {
 struct Row {
   const Case* c;
   size_t bytes;
-  std::string label() const { return c->name + " vs " + c->rival; }
+  std::string label() const { return c->other ? c->name + " vs " + c->rival : c->name + " (alone)"; }
 };
 
 std::string sizeText(size_t b) {
@@ -492,7 +491,7 @@ std::vector<Row> selectRows(const std::string& filter, int shard = 0, int shards
     const Case& c = cases()[i];
     if (static_cast<int>(i % static_cast<size_t>(shards)) != shard) continue;
     for (size_t bytes : c.sizes)
-      if (std::regex_search(c.name + "/" + c.rival + "/" + std::to_string(bytes), re)) rows.push_back({&c, bytes});
+      if (std::regex_search(c.key() + "/" + std::to_string(bytes), re)) rows.push_back({&c, bytes});
   }
   return rows;
 }
@@ -526,7 +525,7 @@ int checkMode(const std::vector<Row>& rows) {
       }
       const size_t smallest = *std::min_element(c.sizes.begin(), c.sizes.end());
       c.wyq(smallest).once();
-      c.other(smallest).once();
+      if (c.other) c.other(smallest).once();
     } catch (const std::exception& e) {
       failed.push_back(row.label() + ": threw " + e.what());
     }
@@ -599,6 +598,16 @@ int timeMode(const std::vector<Row>& rows, const Timing& timing, bool noise, siz
       if (!agreement.ok) {
         if (row.bytes == c.sizes.front()) skip(row.label(), agreement.note);
         failed.push_back(row.label() + ": " + agreement.note);
+        continue;
+      }
+      if (!c.other) {
+        // Timed against itself, for the median of its samples; no ratio, so out of the summary.
+        if (noise) continue;
+        Timed alone = c.wyq(row.bytes);
+        const Figure f = measure(alone, alone, timing);
+        std::printf("%-*s %8s %-8s %9s %9s %6s %6s %6s %5d\n", w, row.label().c_str(), sizeText(row.bytes).c_str(),
+                    "-", rateText(row.bytes, f.wyqSeconds).c_str(), "-", "-", "-", "-", 2 * f.pairs);
+        std::fflush(stdout);
         continue;
       }
       Timed rival = c.other(row.bytes);
@@ -732,7 +741,7 @@ int main(int argc, char** argv) {
   for (void (*source)() : caseSources()) source();
   const std::vector<Row> rows = selectRows(o.filter, o.shard, o.shards);
   if (o.list) {
-    for (const Row& r : rows) std::printf("%s/%s/%zu\n", r.c->name.c_str(), r.c->rival.c_str(), r.bytes);
+    for (const Row& r : rows) std::printf("%s/%zu\n", r.c->key().c_str(), r.bytes);
     return 0;
   }
   if (o.check) return checkMode(rows);

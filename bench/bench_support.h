@@ -191,6 +191,10 @@ Verify differentOn(double tolerance, int nonZeroSlot = -1) {
 
 namespace detail {
 
+// The size in bytes the agreement check hands the factories: 523 elements of 8 bytes, so that at every
+// element size a tail of every vector width is left over (a factory may map it to a shape of its own).
+constexpr size_t kCheckBytes = 8 * 523;
+
 // One side of a case made ready for one size: `once` runs one iteration (the agreement check, the check
 // mode), `run(n)` runs n iterations and returns the processor time they took, in seconds.
 struct Timed {
@@ -250,6 +254,13 @@ template <class Wyq, class Rival>
 void registerPair(const std::string& name, const std::string& rival, Wyq wyq, Rival rival_, const Verify& verify,
                   Sizes sizes = defaultSizes()) {
   detail::addCase(name, rival, detail::side(std::move(wyq)), detail::side(std::move(rival_)), verify, sizes);
+}
+
+// A wyq function with no rival to race (a stage of a coder alone): its rows give the rate only, the median
+// of at least 15 samples, and stay out of the ratios' summary. Named <name>/wyq/<bytes>.
+template <class Wyq>
+void registerAlone(const std::string& name, Wyq wyq, Sizes sizes) {
+  detail::addCase(name, "", detail::side(std::move(wyq)), nullptr, Verify{}, sizes);
 }
 
 // The same without the start-up check: for cases whose own tests hold wyq to its definition and whose rival
