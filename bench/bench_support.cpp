@@ -159,10 +159,13 @@ Agreement agree(const Case& c) {
   constexpr size_t kBytes = (kSlots - kFirstDestination) * kCheckSlotBytes;
   std::vector<uint8_t> expected(kBytes), got(kBytes);
   auto runInto = [](const Side& side, uint8_t* to) {
-    checking = true;
+    // The real buffers again however the side ends (a rival may throw).
+    struct Checking {
+      Checking() { checking = true; }
+      ~Checking() { checking = false; }
+    } scope;
     resetDestinations();
     side(detail::kCheckBytes).once();
-    checking = false;
     for (int s = kFirstDestination; s < kSlots; ++s)
       std::memcpy(to + (s - kFirstDestination) * kCheckSlotBytes, checkSlots[s], kCheckSlotBytes);
   };

@@ -100,6 +100,8 @@ endif()
 file(READ /proc/loadavg load0)
 string(REGEX MATCH "^[^ ]+ [^ ]+ [^ ]+" load0 "${load0}")
 string(TIMESTAMP started "%Y-%m-%d %H:%M UTC" UTC)
+execute_process(COMMAND git -C ${root} rev-parse --short HEAD OUTPUT_VARIABLE rev OUTPUT_STRIP_TRAILING_WHITESPACE
+  ERROR_QUIET)
 
 if(NOT JOBS)
   set(JOBS 1)
@@ -198,10 +200,8 @@ if(OUT)
   cmake_host_system_information(RESULT cpu QUERY PROCESSOR_DESCRIPTION)
   cmake_host_system_information(RESULT logical QUERY NUMBER_OF_LOGICAL_CORES)
   cmake_host_system_information(RESULT physical QUERY NUMBER_OF_PHYSICAL_CORES)
-  execute_process(COMMAND git -C ${root} rev-parse --short HEAD OUTPUT_VARIABLE rev OUTPUT_STRIP_TRAILING_WHITESPACE
-    ERROR_QUIET)
   string(REGEX REPLACE "^[^(]*\\(build ([a-z0-9]+).*" "\\1" build "${header}")
-  string(REGEX REPLACE "^[^;]*; (.*)\\)$" "\\1" pins "${header}")
+  string(REGEX REPLACE "^[^;]*; rivals (.*)\\)$" "\\1" pins "${header}")
   set(how "JOBS=${JOBS}")
   foreach(v FILTER MIN_TIME NOISE)
     if(${v})
@@ -216,7 +216,8 @@ if(OUT)
     "size. *set* is the instruction set the rival ran at: the build's code where it is compiled for it or held "
     "to it, `x86-64` where the rival has one code for every processor, `cpu` where it picks its code from the "
     "processor and cannot be held.\n\n")
-  string(APPEND md "Regenerate it from the checkout's root (the run takes about half an hour; it builds nothing):\n\n"
+  string(APPEND md "Regenerate it from the checkout's root (the second command builds nothing; one row at a time it "
+    "runs for more than an hour, and `-DJOBS=<n>` splits each binary's cases over n processes):\n\n"
     "```sh\ncmake --preset bench && cmake --build --preset bench\n"
     "cmake -DOUT=bench/RESULTS.md -P tools/bench_report.cmake\n```\n\n")
   string(APPEND md "- Processor: ${cpu}, ${physical} cores, ${logical} logical\n")
