@@ -2,7 +2,8 @@
 #   1. as root, installs what is missing from Debian's packages (32-bit compiler support, GoogleTest's
 #      sources, the build tools, the test peers: tools/debian_packages.cmake);
 #   2. builds and tests every x86-64 build, every ia32 build, and the x86-64 AVX2 build under
-#      AddressSanitizer and UndefinedBehaviorSanitizer, each tree's tests beside the next tree's build;
+#      AddressSanitizer and UndefinedBehaviorSanitizer, each tree's tests beside the next tree's build (the
+#      x86-64 tree's tests include the benchmarks' check mode);
 #   3. runs every fuzz target for about a minute, side by side.
 # Compiles through ccache where the machine has it, the cache shared by every checkout of the project, so
 # that a fresh clone in another folder compiles only what changed. Builds and tests with JOBS parallel
@@ -133,9 +134,14 @@ macro(stage_beside name tested)
   endif()
 endmacro()
 
+# The release tree also builds the benchmark binaries (for its first build, over the libraries it builds
+# anyway), so that its tests run each one's check mode: every case once at its smallest size against every
+# build's library, no timing; a rival that disagrees beyond its tolerance fails the run.
+set(extra_release -DWYQ_BENCH=ON)
 set(previous "")
 foreach(preset release ia32 asan)
-  stage("configure ${preset}" ${CMAKE_COMMAND} --preset ${preset} -DWYQ_TESTS=ON -DWYQ_WERROR=${WERROR} ${launchers})
+  stage("configure ${preset}" ${CMAKE_COMMAND} --preset ${preset} -DWYQ_TESTS=ON -DWYQ_WERROR=${WERROR} ${extra_${preset}}
+        ${launchers})
   if(previous)
     stage_beside("build ${preset}" ${previous} ${CMAKE_COMMAND} --build --preset ${preset} -j ${JOBS})
   else()
