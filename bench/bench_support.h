@@ -1,5 +1,6 @@
 // Benchmark support: each case runs a wyq function and its rival on the same data, at an in-cache and an
-// out-of-cache size, and the binary ends with a table of the wyq/rival throughput ratios.
+// out-of-cache size, and the binary prints one row per case, rival and size: the median over interleaved
+// pairs of rival time / wyq time (above 1: wyq is faster) with the pairs' 25th and 75th percentiles.
 //
 // A domain's benchmark sources (bench_<domain>.cpp and bench/<domain>/*.cpp, one per family) each hand a
 // function that registers their cases to a CaseSource at namespace scope; main() calls them all:
@@ -16,16 +17,25 @@
 //       [=](size_t bytes) { ...; return [=] { std::memcpy(d, s, bytes); }; },
 //       exactOn<Wyq8u>());
 //
-// A side is a factory called once per run, outside the timing, with the case's size in bytes; it returns the
-// callable that does one iteration's work. Benchmarks are named <case>/<side>/<bytes>, the side being
-// "wyq" or the rival's name, and count `bytes` per iteration (the bytes of the output, or of the input for
-// reductions), so bytes/s of the two sides compare directly. A case may have several rivals: each is
-// registered right after a wyq run of its own and compared with that one.
+// A side is a factory called once per row, outside the timing, with the case's size in bytes; it returns the
+// callable that does one iteration's work. A row is named <case>/<rival>/<bytes> (what --filter matches);
+// `bytes` is what one iteration processes (the bytes of the output, or of the input for reductions), so that
+// the rates of the two sides compare directly. A case may have several rivals: one registerPair each, and
+// each row times its own wyq side beside its rival.
 //
-// Where the function is defined to the bit, the case says so (exactOn) and registerPair first runs both
-// sides once on check data (sources random over their type's values, every tail of a vector left over):
-// a rival whose output differs from wyq's is not measured, with a note why. A rival is thus the same
-// function done another way, never a cheaper one.
+// How a row is timed (bench_support.cpp): both sides are made for the size, warmed and calibrated each to a
+// repetition count of at least ~2 ms of processor time a sample; then samples are taken in pairs, the order
+// alternating (wyq rival, rival wyq, ...), at least 15 pairs and more while the row is short. Each pair gives
+// one ratio of the per-iteration times, so that a burst of load that slows one pair moves one ratio and not
+// the median. The rivals that choose their code from the processor are held to the build's instruction set
+// (the binary re-executes itself with the libraries' variables set), and each row says the set it ran at.
+//
+// Where the function is defined to the bit, the case says so (exactOn) and the two sides first run once on
+// check data (sources random over their type's values, every tail of a vector left over): a rival whose
+// output differs from wyq's is not timed, with a note why, and fails the check mode (--check: every case
+// once at its smallest size, no timing; CI runs it). A rival is thus the same function done another way,
+// never a cheaper one; one that computes a different result within a stated tolerance (differentOn) is timed
+// and its row says by how much.
 //
 // The build under test is loaded with dlopen, so a binary builds and runs whatever its build implements:
 // a function not exported yet leaves its case out with a note on standard output, as does a rival whose
@@ -33,6 +43,7 @@
 #ifndef WYQ_BENCH_SUPPORT_H
 #define WYQ_BENCH_SUPPORT_H
 
+// Google Benchmark for its DoNotOptimize and ClobberMemory only: the harness times the rows itself.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,6 +54,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -177,44 +189,54 @@ Verify differentOn(double tolerance, int nonZeroSlot = -1) {
   return v;
 }
 
-// The measured difference of a case whose rival computes a different result ("case vs rival" to the
-// largest difference found by its check), for the ratio table.
-std::string differenceNote(const std::string& caseAndRival);
-
 namespace detail {
 
-template <class F>
-void runSide(benchmark::State& state, size_t bytes, F& factory) {
-  auto work = factory(bytes);
-  for (auto _ : state) {
-    work();
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+// The size in bytes the agreement check hands the factories: 523 elements of 8 bytes, so that at every
+// element size a tail of every vector width is left over (a factory may map it to a shape of its own).
+constexpr size_t kCheckBytes = 8 * 523;
+
+// One side of a case made ready for one size: `once` runs one iteration (the agreement check, the check
+// mode), `run(n)` runs n iterations and returns the processor time they took, in seconds.
+struct Timed {
+  std::function<void()> once;
+  std::function<double(uint64_t)> run;
+};
+using Side = std::function<Timed(size_t)>;
+
+// The processor time of the whole process, in seconds: a side is charged for what it computes, not for the
+// time the process waits on a loaded machine; the threads a rival might start are charged to it too.
+double processSeconds();
+
+// Wraps one iteration's callable; the loop around it is compiled with the callable, as a hand-written loop
+// would be. The callable may be move-only.
+template <class W>
+Timed timed(W work) {
+  auto w = std::make_shared<W>(std::move(work));
+  return {[w] { (*w)(); },
+          [w](uint64_t n) {
+            const double t0 = processSeconds();
+            for (uint64_t i = 0; i < n; ++i) {
+              (*w)();
+              benchmark::ClobberMemory();
+            }
+            return processSeconds() - t0;
+          }};
 }
+
+template <class F>
+Side side(F factory) {
+  return [factory](size_t bytes) mutable { return timed(factory(bytes)); };
+}
+
+// Enrols one row per size of a case: the wyq side, the rival's, the agreement check and the sizes.
+void addCase(const std::string& name, const std::string& rival, Side wyq, Side other, const Verify& verify,
+             const std::vector<size_t>& sizes);
 
 template <class F>
 struct FirstParam : FirstParam<decltype(&F::operator())> {};
 template <class C, class R, class P, class... A>
 struct FirstParam<R (C::*)(P, A...) const> {
   using type = P;
-};
-
-// Size of the start-up check, in bytes: 523 elements of 8 bytes, so that at every element size a tail of
-// every vector width is left over.
-constexpr size_t kCheckBytes = 8 * 523;
-
-// While a Checking lives, buffer() hands out small check slots: the sources filled as `verify` says, the
-// destinations with one fixed pattern before each side runs. agree() runs both sides and compares every
-// destination slot; on a difference it notes that the rival is skipped and why.
-class Checking {
- public:
-  explicit Checking(const Verify& verify);
-  ~Checking();
-  Checking(const Checking&) = delete;
-  Checking& operator=(const Checking&) = delete;
-  bool agree(const std::string& caseName, const std::string& rival, const std::function<void()>& wyq,
-             const std::function<void()>& other);
 };
 
 }  // namespace detail
@@ -224,24 +246,21 @@ class Checking {
 using Sizes = std::vector<size_t>;
 inline Sizes defaultSizes() { return Sizes(std::begin(kSizes), std::end(kSizes)); }
 
-// Registers <name>/wyq/<bytes> and <name>/<rival>/<bytes> for every size, unless `verify` asks for the
-// start-up check and the two sides disagree.
+// Enrols the case <name> vs <rival> at every size. The harness calls each factory outside the timing, with the
+// size in bytes, for the callable of one iteration. Before a case is timed (and in the check mode) the two
+// sides run once on check data when `verify` asks for it; a rival that disagrees is not timed, with a note
+// why, and fails the check mode.
 template <class Wyq, class Rival>
 void registerPair(const std::string& name, const std::string& rival, Wyq wyq, Rival rival_, const Verify& verify,
                   Sizes sizes = defaultSizes()) {
-  if (verify.fill[0]) {
-    detail::Checking checking(verify);
-    auto w = wyq(detail::kCheckBytes);
-    auto r = rival_(detail::kCheckBytes);
-    if (!checking.agree(name, rival, [&] { w(); }, [&] { r(); })) return;
-  }
-  for (size_t bytes : sizes) {
-    const std::string size = "/" + std::to_string(bytes);
-    benchmark::RegisterBenchmark((name + "/wyq" + size).c_str(),
-                                 [=](benchmark::State& s) mutable { detail::runSide(s, bytes, wyq); });
-    benchmark::RegisterBenchmark((name + "/" + rival + size).c_str(),
-                                 [=](benchmark::State& s) mutable { detail::runSide(s, bytes, rival_); });
-  }
+  detail::addCase(name, rival, detail::side(std::move(wyq)), detail::side(std::move(rival_)), verify, sizes);
+}
+
+// A wyq function with no rival to race (a stage of a coder alone): its rows give the rate only, the median
+// of at least 15 samples, and stay out of the ratios' summary. Named <name>/wyq/<bytes>.
+template <class Wyq>
+void registerAlone(const std::string& name, Wyq wyq, Sizes sizes) {
+  detail::addCase(name, "", detail::side(std::move(wyq)), nullptr, Verify{}, sizes);
 }
 
 // The same without the start-up check: for cases whose own tests hold wyq to its definition and whose rival

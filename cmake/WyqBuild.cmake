@@ -21,8 +21,11 @@ set(WYQ_DOMAIN_string   wyqstring   wyqchGetLibVersion wyqCH "string\;signal\;ve
 
 # Flags every build uses. Contraction stays off: a fused multiply-add is written out where a function's
 # definition asks for it. ia32 computes in SSE registers, since x87 excess precision changes results.
+# -Wno-psabi: GCC notes that a 32-byte vector passed or returned in a build without AVX changes the calling
+# convention; every function with a vector argument is internal to one build (the exported entries take
+# plain C types), so no caller compiled otherwise ever sees that convention.
 set(WYQ_COMMON_FLAGS -ffp-contract=off -falign-loops=32 -fvisibility=hidden -fPIC -ffunction-sections -fdata-sections
-    -fno-semantic-interposition -fno-plt -fstack-protector-strong -Wall -Wextra)
+    -fno-semantic-interposition -fno-plt -fstack-protector-strong -Wall -Wextra -Wno-psabi)
 set(WYQ_CXX_FLAGS -fno-exceptions -fno-rtti -fvisibility-inlines-hidden -fno-threadsafe-statics)
 set(WYQ_IA32_FLAGS -msse2 -mfpmath=sse)
 set(WYQ_LINK_FLAGS -Wl,--no-as-needed -Wl,--no-undefined -Wl,-z,relro -Wl,-z,now -Wl,--gc-sections -static-libgcc

@@ -1711,36 +1711,44 @@ WYQ_SIMD_INLINE long double sqrtOf(long double x) {
 }
 
 // ---- shifts by a count in a register, unsigned high products (image shift and scaled-product kernels) ----
-// Every 16- or 32-bit lane of x shifted by n, for every 32-bit n: the count goes to the packed shift
-// instructions zero-extended in a register (PSLLW/PSRLW/PSRAW and the D forms), which shift out every bit
-// for a count at or above the lane width. shiftLeftBy and the right shift of unsigned lanes then give 0;
-// the right shift of signed lanes is arithmetic and gives copies of the sign bit, as a shift by the lane
-// width minus one does. No count is tested: C++'s shift operators are undefined at and past the width.
+// Every 16-, 32- or unsigned 64-bit lane of x shifted by n, for every 32-bit n: the count goes to the packed
+// shift instructions zero-extended in a register (PSLLW/PSRLW/PSRAW and the D and Q forms), which shift out
+// every bit for a count at or above the lane width. shiftLeftBy and the right shift of unsigned lanes then
+// give 0; the right shift of signed lanes is arithmetic and gives copies of the sign bit, as a shift by the
+// lane width minus one does (there is no arithmetic shift of 64-bit lanes below AVX-512, hence unsigned
+// only). No count is tested: C++'s shift operators are undefined at and past the width, so bit rows
+// joined from two words (x >> s | next << (64 - s)) take s = 0 without a branch.
 template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V shiftLeftBy(V x, uint32_t n) {
   using T = typename Lanes<V>::T;
-  static_assert(std::is_integral_v<T> && (sizeof(T) == 2 || sizeof(T) == 4), "16- and 32-bit lanes");
+  static_assert(std::is_integral_v<T> && (sizeof(T) == 2 || sizeof(T) == 4 || std::is_same_v<T, uint64_t>),
+                "16- and 32-bit lanes, unsigned 64-bit lanes");
   const __m128i c = _mm_cvtsi32_si128(static_cast<int>(n));
   if constexpr (sizeof(V) == 32) {
     if constexpr (sizeof(T) == 2) return fromNat<V>(_mm256_sll_epi16(nat(x), c));
-    else return fromNat<V>(_mm256_sll_epi32(nat(x), c));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(_mm256_sll_epi32(nat(x), c));
+    else return fromNat<V>(_mm256_sll_epi64(nat(x), c));
   } else {
     if constexpr (sizeof(T) == 2) return fromNat<V>(_mm_sll_epi16(nat(x), c));
-    else return fromNat<V>(_mm_sll_epi32(nat(x), c));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(_mm_sll_epi32(nat(x), c));
+    else return fromNat<V>(_mm_sll_epi64(nat(x), c));
   }
 }
 template <class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V shiftRightBy(V x, uint32_t n) {
   using T = typename Lanes<V>::T;
-  static_assert(std::is_integral_v<T> && (sizeof(T) == 2 || sizeof(T) == 4), "16- and 32-bit lanes");
+  static_assert(std::is_integral_v<T> && (sizeof(T) == 2 || sizeof(T) == 4 || std::is_same_v<T, uint64_t>),
+                "16- and 32-bit lanes, unsigned 64-bit lanes");
   const __m128i c = _mm_cvtsi32_si128(static_cast<int>(n));
   constexpr bool arith = std::is_signed_v<T>;
   if constexpr (sizeof(V) == 32) {
     if constexpr (sizeof(T) == 2) return fromNat<V>(arith ? _mm256_sra_epi16(nat(x), c) : _mm256_srl_epi16(nat(x), c));
-    else return fromNat<V>(arith ? _mm256_sra_epi32(nat(x), c) : _mm256_srl_epi32(nat(x), c));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(arith ? _mm256_sra_epi32(nat(x), c) : _mm256_srl_epi32(nat(x), c));
+    else return fromNat<V>(_mm256_srl_epi64(nat(x), c));
   } else {
     if constexpr (sizeof(T) == 2) return fromNat<V>(arith ? _mm_sra_epi16(nat(x), c) : _mm_srl_epi16(nat(x), c));
-    else return fromNat<V>(arith ? _mm_sra_epi32(nat(x), c) : _mm_srl_epi32(nat(x), c));
+    else if constexpr (sizeof(T) == 4) return fromNat<V>(arith ? _mm_sra_epi32(nat(x), c) : _mm_srl_epi32(nat(x), c));
+    else return fromNat<V>(_mm_srl_epi64(nat(x), c));
   }
 }
 // The high 16 bits of the 32-bit products of unsigned 16-bit lanes (PMULHUW); the low 16 bits are the

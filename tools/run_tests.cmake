@@ -1,15 +1,23 @@
-# The whole test run, as CI does it (cmake [-DJOBS=<n>] -P tools/run_tests.cmake):
+# The whole test run, as CI does it (cmake [-DJOBS=<n>] [-DWERROR=ON|OFF] -P tools/run_tests.cmake):
 #   1. as root, installs what is missing from Debian's packages (32-bit compiler support, GoogleTest's
 #      sources, the build tools, the test peers: tools/debian_packages.cmake);
 #   2. builds and tests every x86-64 build, every ia32 build, and the x86-64 AVX2 build under
-#      AddressSanitizer and UndefinedBehaviorSanitizer, each tree's tests beside the next tree's build;
+#      AddressSanitizer and UndefinedBehaviorSanitizer, each tree's tests beside the next tree's build (the
+#      x86-64 tree's tests include the benchmarks' check mode);
 #   3. runs every fuzz target for about a minute, side by side.
 # Compiles through ccache where the machine has it, the cache shared by every checkout of the project, so
 # that a fresh clone in another folder compiles only what changed. Builds and tests with JOBS parallel
 # jobs (default: every logical core). Prints how long each stage took and the cache's hits of this run.
 # Exits non-zero when any stage fails.
+#
+# WERROR (on by default) configures every tree with WYQ_WERROR, so that a compiler warning fails the build;
+# the trees' command lines then carry -Werror, so their objects are cached apart from those of trees
+# configured without it (-DWERROR=OFF for a compiler newer than the one the tree is kept clean with).
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+if(NOT DEFINED WERROR)
+  set(WERROR ON)
+endif()
 include(${root}/tools/debian_packages.cmake)
 if(NOT JOBS)
   cmake_host_system_information(RESULT JOBS QUERY NUMBER_OF_LOGICAL_CORES)
@@ -126,9 +134,14 @@ macro(stage_beside name tested)
   endif()
 endmacro()
 
+# The release tree also builds the benchmark binaries (for its first build, over the libraries it builds
+# anyway), so that its tests run each one's check mode: every case once at its smallest size against every
+# build's library, no timing; a rival that disagrees beyond its tolerance fails the run.
+set(extra_release -DWYQ_BENCH=ON)
 set(previous "")
 foreach(preset release ia32 asan)
-  stage("configure ${preset}" ${CMAKE_COMMAND} --preset ${preset} -DWYQ_TESTS=ON ${launchers})
+  stage("configure ${preset}" ${CMAKE_COMMAND} --preset ${preset} -DWYQ_TESTS=ON -DWYQ_WERROR=${WERROR} ${extra_${preset}}
+        ${launchers})
   if(previous)
     stage_beside("build ${preset}" ${previous} ${CMAKE_COMMAND} --build --preset ${preset} -j ${JOBS})
   else()
@@ -141,7 +154,7 @@ endforeach()
 # Fuzzing: every libFuzzer target for about a minute from its committed seeds, side by side (each target
 # is a test of the fuzz tree: fuzz/CMakeLists.txt). A crash, leak or sanitizer report fails the stage. The
 # targets run alone, so that each gets its share of the cores for its minute.
-stage("configure fuzz" ${CMAKE_COMMAND} --preset fuzz ${launchers})
+stage("configure fuzz" ${CMAKE_COMMAND} --preset fuzz -DWYQ_WERROR=${WERROR} ${launchers})
 stage_beside("build fuzz" ${previous} ${CMAKE_COMMAND} --build --preset fuzz -j ${JOBS})
 stage("fuzz" ${CMAKE_CTEST_COMMAND} --preset fuzz -j ${JOBS})
 

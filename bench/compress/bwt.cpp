@@ -39,10 +39,7 @@ std::vector<uint8_t> peerCompress(const std::vector<uint8_t>& in) {
 // One stage alone on a 900,000-byte block (the largest the format has), bytes of the stage's input per second.
 template <class Work>
 void registerStage(const std::string& name, size_t n, Work work) {
-  benchmark::RegisterBenchmark((name + "/wyq/" + std::to_string(n)).c_str(), [=](benchmark::State& s) {
-    for (auto _ : s) work();
-    s.SetBytesProcessed(static_cast<int64_t>(s.iterations()) * static_cast<int64_t>(n));
-  });
+  registerAlone(name, [=](size_t) { return work; }, Sizes{n});
 }
 
 void stageCases(const test::Bz2Api& api) {

@@ -247,24 +247,24 @@ void lzssCases() {
   std::printf("LZSS encode: compressed size at 1 MiB: %zu (ratio to the input %.3f)\n", streamLen,
               static_cast<double>(streamLen) / static_cast<double>(n));
   auto stream = std::make_shared<Bytes>(out->begin(), out->begin() + static_cast<long>(streamLen));
-  benchmark::RegisterBenchmark("LZSS encode/wyq/1048576", [=](benchmark::State& s) {
-    for (auto _ : s) benchmark::DoNotOptimize(encodeOnce());
-    s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * n));
-  });
+  registerAlone(
+      "LZSS encode", [=](size_t) { return [=] { benchmark::DoNotOptimize(encodeOnce()); }; }, Sizes{n});
   auto back = std::make_shared<Bytes>(n);
   auto decState = std::make_shared<Bytes>(static_cast<size_t>(size));
-  benchmark::RegisterBenchmark("LZSS decode/wyq/1048576", [=](benchmark::State& s) {
-    for (auto _ : s) {
-      auto* st = reinterpret_cast<LzssState*>(decState->data());
-      decInit(st);
-      const Wyq8u* p = stream->data();
-      int32_t sl = static_cast<int32_t>(stream->size()), dl = static_cast<int32_t>(n);
-      Wyq8u* q = back->data();
-      dec(&p, &sl, &q, &dl, st);
-      benchmark::DoNotOptimize(q);
-    }
-    s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * n));
-  });
+  registerAlone(
+      "LZSS decode",
+      [=](size_t) {
+        return [=] {
+          auto* st = reinterpret_cast<LzssState*>(decState->data());
+          decInit(st);
+          const Wyq8u* p = stream->data();
+          int32_t sl = static_cast<int32_t>(stream->size()), dl = static_cast<int32_t>(n);
+          Wyq8u* q = back->data();
+          dec(&p, &sl, &q, &dl, st);
+          benchmark::DoNotOptimize(q);
+        };
+      },
+      Sizes{n});
 }
 
 void lzCases() {

@@ -91,7 +91,7 @@ void transforms() {
           [=](size_t bytes) {
             const Side s = sideOf(bytes, K);
             const int n[2] = {s.H, s.W};
-            const size_t reals = size_t{K} * s.W * s.H, cplx = size_t{K} * (s.W / 2 + 1) * s.H;
+            const size_t k = static_cast<size_t>(K), reals = k * s.W * s.H, cplx = k * (s.W / 2 + 1) * s.H;
             float* r = fftwf_alloc_real(reals);
             fftwf_complex* c = fftwf_alloc_complex(cplx);
             fftwf_plan p = fwd ? fftwf_plan_many_dft_r2c(2, n, K, r, nullptr, K, 1, c, nullptr, K, 1, FFTW_MEASURE)

@@ -47,20 +47,20 @@ void versusLoop(const std::string& name, const char* wyqName, Op op) {
 #if defined(WYQ_HAVE_SLEEF)
 // One register of the build for SLEEF's functions.
 #if defined(__AVX__)
-template <class T>
-using SleefReg = std::conditional_t<sizeof(T) == 4, __m256, __m256d>;
 inline __m256 loadReg(const float* p) { return _mm256_loadu_ps(p); }
 inline __m256d loadReg(const double* p) { return _mm256_loadu_pd(p); }
 inline void storeReg(float* p, __m256 v) { _mm256_storeu_ps(p, v); }
 inline void storeReg(double* p, __m256d v) { _mm256_storeu_pd(p, v); }
 #else
-template <class T>
-using SleefReg = std::conditional_t<sizeof(T) == 4, __m128, __m128d>;
 inline __m128 loadReg(const float* p) { return _mm_loadu_ps(p); }
 inline __m128d loadReg(const double* p) { return _mm_loadu_pd(p); }
 inline void storeReg(float* p, __m128 v) { _mm_storeu_ps(p, v); }
 inline void storeReg(double* p, __m128d v) { _mm_storeu_pd(p, v); }
 #endif
+// Taken from loadReg rather than picked by std::conditional_t, whose template arguments would drop the
+// intrinsic types' attributes (GCC warns so).
+template <class T>
+using SleefReg = decltype(loadReg(static_cast<const T*>(nullptr)));
 
 inline std::string sleefName(const char* accuracy) {
   return std::string("sleef_") + accuracy + "_" + WYQ_SLEEF_ISA_TEXT(WYQ_SLEEF_ISA);

@@ -72,10 +72,11 @@ void warpRun(float* xy, int32_t count, double r, double rA, double q, double qA,
       }
     };
     for (; k + 2 * N <= count; k += 2 * N) {
-      D pv[2], qv[2], rv[2], u[2], v[2];
+      D u[2], v[2];
       for (int h = 0; h < 2; ++h) {
-        for (int i = 0; i < N; ++i, p += pA, q += qA, r += rA) pv[h][i] = p, qv[h][i] = q, rv[h][i] = r;
-        position(pv[h], qv[h], rv[h], u[h], v[h]);
+        D pv = zero, qv = zero, rv = zero;
+        for (int i = 0; i < N; ++i, p += pA, q += qA, r += rA) pv[i] = p, qv[i] = q, rv[i] = r;
+        position(pv, qv, rv, u[h], v[h]);
       }
       simd::st(xy + k, simd::narrow(u[0], u[1]));
       simd::st(xy + count + k, simd::narrow(v[0], v[1]));

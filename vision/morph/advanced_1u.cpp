@@ -1,4 +1,5 @@
 // Composites of bit-packed images (both generations), the element differences and the negative clamp.
+#include "simd/simd.h"
 #include "vision/morph/advanced.h"
 
 WYQ_NS_BEGIN
@@ -22,6 +23,13 @@ inline uint32_t byteAt(const uint8_t* p, int64_t pos) {
   const int sh = static_cast<int>(pos & 7);
   return sh ? ((q[0] >> sh) | (q[1] << (8 - sh))) & 0xFFu : q[0];
 }
+// 64 pixels from bit position pos (pos >= 0); reads the ninth byte only when the offset needs it.
+inline uint64_t word64At(const uint8_t* p, int64_t pos) {
+  const uint8_t* q = p + (pos >> 3);
+  const int sh = static_cast<int>(pos & 7);
+  const uint64_t lo = simd::ld<uint64_t>(q);
+  return sh ? (lo >> sh) | (static_cast<uint64_t>(q[8]) << (64 - sh)) : lo;
+}
 }  // namespace
 
 void diff1u(const uint8_t* a, intptr_t as, int32_t ao, const uint8_t* b, intptr_t bs, int32_t bo, uint8_t* d,
@@ -39,6 +47,20 @@ void diff1u(const uint8_t* a, intptr_t as, int32_t ao, const uint8_t* b, intptr_
       t = v ? static_cast<uint8_t>(t | m) : static_cast<uint8_t>(t & ~m);
     };
     for (; x < w && ((dof + x) & 7); ++x) one(x);
+    if (ao == dof && bo == dof) {
+      // All three at one bit offset: whole bytes line up, a register of them at a time.
+      using V = simd::VU8;
+      constexpr int L = simd::kIntBytes;
+      for (; x + 8 * L <= w; x += 8 * L) {
+        const int64_t i = (dof + x) >> 3;
+        simd::store(pd + i, simd::load<V>(pa + i) & ~simd::load<V>(pb + i));
+      }
+    }
+    // 64 pixels a word: a shifted read's ninth byte starts with pixel x + 64 - shift, inside the region.
+    // The destination may be a or b at the same bit offset: each word is read before it is written, and the
+    // next word's bytes only after.
+    for (; x + 64 <= w; x += 64)
+      simd::st<uint64_t>(pd + ((dof + x) >> 3), word64At(pa, ao + x) & ~word64At(pb, bo + x));
     for (; x + 8 <= w; x += 8)
       pd[(dof + x) >> 3] = static_cast<uint8_t>(byteAt(pa, ao + x) & ~byteAt(pb, bo + x));
     for (; x < w; ++x) one(x);
@@ -68,6 +90,11 @@ StatusCode clampNegative(float* d, intptr_t ds, int64_t n, int64_t h) {
 
 namespace {
 
+// The step of an intermediate bit image of w pixels at a bit offset up to 7: the rows packed as bits, so
+// the passes and the difference walk as little memory as the image holds (the work area is sized for a
+// byte per pixel, which leaves the rest unused).
+inline int64_t bitRowStep(int64_t w) { return align32((w + 15) >> 3); }
+
 using Pass1uB = decltype(&WYQ_FN(wyqiDilateBorder_1u_C1R));
 using Pass1uL = decltype(&WYQ_FN(wyqiDilate_1u_C1R_L));
 
@@ -93,7 +120,7 @@ StatusCode openClose1uBorder(const uint8_t* src, int32_t ss, int32_t so, uint8_t
   const BinaryHeader fb = readHeader<BinaryHeader>(hd.firstSpec);
   const int64_t B = binarySizes(roi.width, fb.maskWidth, fb.maskHeight).buffer;
   uint8_t* inter = buf + 2 * B;
-  const int32_t is = static_cast<int32_t>(align32(roi.width));
+  const int32_t is = static_cast<int32_t>(bitRowStep(roi.width));
   const MorphBinarySpec* s1 = reinterpret_cast<const MorphBinarySpec*>(hd.firstSpec);
   const MorphBinarySpec* s2 = reinterpret_cast<const MorphBinarySpec*>(hd.reflectedSpec);
   const Pass1uB first = kClose ? WYQ_FN(wyqiDilateBorder_1u_C1R) : WYQ_FN(wyqiErodeBorder_1u_C1R);
@@ -127,7 +154,7 @@ StatusCode ownMorphAdvFunc_1u(const uint8_t* src, intptr_t ss, int32_t so, uint8
   const MorphSpecL* s1 = reinterpret_cast<const MorphSpecL*>(hd.firstSpec);
   const MorphSpecL* s2 = reinterpret_cast<const MorphSpecL*>(hd.secondPassSpec);
   if (F == 0 && X == 0) {
-    const intptr_t is = static_cast<intptr_t>(align32(W));
+    const intptr_t is = static_cast<intptr_t>(bitRowStep(W));
     const StatusCode st = firstPass(src, ss, so, inter, is, 0, roi, K, value, s1, buf);
     if (st != StatusOk) return st;
     return secondPass(inter, is, 0, dst, ds, dof, roi, K, value, s2, buf);
@@ -141,7 +168,7 @@ StatusCode ownMorphAdvFunc_1u(const uint8_t* src, intptr_t ss, int32_t so, uint8
   // The binary passes read only bits 4 to 7: the first-pass sides move down onto them.
   const int64_t bit = so - left;  // floor division and a remainder 0 to 7 (arithmetic shift)
   const uint8_t* from = src - top * ss + (bit >> 3);
-  const intptr_t is = static_cast<intptr_t>(L);
+  const intptr_t is = static_cast<intptr_t>(bitRowStep(L));
   StatusCode st = firstPass(from, ss, static_cast<int32_t>(bit & 7), inter, is, 0,
                             Size2D_L{static_cast<intptr_t>(L), static_cast<intptr_t>(M)}, K | F | (X >> 4), value, s1,
                             buf);
@@ -187,7 +214,7 @@ StatusCode gradient1uBorder(const uint8_t* src, int32_t ss, int32_t so, uint8_t*
   const AdvHeader hd = readHeader<AdvHeader>(spec);
   const BinaryHeader fb = readHeader<BinaryHeader>(hd.firstSpec);
   uint8_t* ero = buf + 2 * binarySizes(roi.width, fb.maskWidth, fb.maskHeight).buffer;
-  const int32_t es = static_cast<int32_t>(align32(roi.width));
+  const int32_t es = static_cast<int32_t>(bitRowStep(roi.width));
   const MorphBinarySpec* s1 = reinterpret_cast<const MorphBinarySpec*>(hd.firstSpec);
   StatusCode st = WYQ_FN(wyqiDilateBorder_1u_C1R)(src, ss, so, dst, ds, dof, roi, word, value, s1, buf);
   if (st != StatusOk) return st;
@@ -214,7 +241,7 @@ StatusCode gradient1uL(const uint8_t* src, intptr_t ss, int32_t so, uint8_t* dst
   const PairHeader hd = readHeader<PairHeader>(spec);
   const BinaryHeader fb = binaryOfL(hd.firstSpec);
   uint8_t* ero = buf + imageOffsetL(W, H, fb.maskWidth, fb.maskHeight, 0, 1);
-  const intptr_t es = static_cast<intptr_t>(align32(W));
+  const intptr_t es = static_cast<intptr_t>(bitRowStep(W));
   StatusCode st = WYQ_FN(wyqiDilate_1u_C1R_L)(src, ss, so, dst, ds, dof, roi, word, value,
                                               reinterpret_cast<const MorphSpecL*>(hd.firstSpec), buf);
   if (st != StatusOk) return st;

@@ -8,8 +8,15 @@
 // the real pixel. Each extended row that a window needs is built once, as a bit row of width + mw - 1
 // pixels, in a ring of mh rows in the work buffer; 64 output pixels at a time are then the OR (AND) of the
 // member rows shifted by their columns. Only the region's own destination bits are written.
+//
+// Masks whose member rows are all alike (every rectangle among them) are separable: the output is the OR
+// (AND) over the member columns of one row V, the OR (AND) of the member rows. That path combines the
+// source rows' bytes straight into V, whole registers at a time, puts the border columns in around them,
+// and shifts V by each member column a register of 64-bit words at a time; the ring path serves the rest.
 #include <stdint.h>
 #include <string.h>
+
+#include <utility>
 
 #include "simd/simd.h"
 #include "vision/morph/morph.h"
@@ -153,6 +160,297 @@ void binaryPass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer) {
   }
 }
 
+// ---- separable masks ----------------------------------------------------------------------------------
+
+// Bits [pos, pos + len) of a row to v, a 64-bit word at a time (the word at the byte holding pos, so up to
+// 7 bytes after the last bit are read and written back unchanged).
+inline void setBits(uint8_t* row, int64_t pos, int64_t len, uint32_t v) {
+  while (len > 0) {
+    uint8_t* p = row + (pos >> 3);
+    const int sh = static_cast<int>(pos & 7);
+    const int n = len < 56 ? static_cast<int>(len) : 56;
+    const uint64_t m = ((uint64_t{1} << n) - 1) << sh;
+    const uint64_t x = simd::ld<uint64_t>(p);
+    simd::st<uint64_t>(p, v ? x | m : x & ~m);
+    pos += n;
+    len -= n;
+  }
+}
+
+// Blocks of kBlock registers per step: the loop over rows or members runs outside the block, so its
+// counts and addresses are set up once per block rather than once per register. The counts up to
+// kFixed are template arguments (N; 0: the run-time count n), so their loops unroll.
+constexpr int kBlock = 4, kFixed = 5;
+
+// out[k] = the OR (AND) of n rows' bytes k for k below nb; with `into`, out's own bytes take part too.
+template <bool kDilate, int N>
+void combineRows(uint8_t* out, const uint8_t* const* rows, int n, int64_t nb, bool into) {
+  using V = simd::VU8;
+  constexpr int L = simd::kIntBytes;
+  if (N) n = N;
+  const int first = into ? 0 : 1;
+  const uint8_t* const base = into ? out : rows[0];
+  auto one = [&](int64_t k) {
+    V r = simd::load<V>(base + k);
+    for (int t = first; t < n; ++t) {
+      const V x = simd::load<V>(rows[t] + k);
+      r = kDilate ? r | x : r & x;
+    }
+    simd::store(out + k, r);
+  };
+  int64_t k = 0;
+  for (; k + kBlock * L <= nb; k += kBlock * L) {
+    V r[kBlock];
+    for (int b = 0; b < kBlock; ++b) r[b] = simd::load<V>(base + k + b * L);
+    for (int t = first; t < n; ++t) {
+      const uint8_t* q = rows[t] + k;
+      for (int b = 0; b < kBlock; ++b) {
+        const V x = simd::load<V>(q + b * L);
+        r[b] = kDilate ? r[b] | x : r[b] & x;
+      }
+    }
+    for (int b = 0; b < kBlock; ++b) simd::store(out + k + b * L, r[b]);
+  }
+  for (; k + L <= nb; k += L) one(k);
+  if (k == nb) return;
+  if (nb >= L) {
+    // The last register ends at byte nb and overlaps bytes already made: OR and AND are idempotent, so
+    // combining those again (out's own bytes among them) leaves them as they are.
+    one(nb - L);
+    return;
+  }
+  for (; k + 8 <= nb; k += 8) {
+    uint64_t r = simd::ld<uint64_t>(base + k);
+    for (int t = first; t < n; ++t) {
+      const uint64_t x = simd::ld<uint64_t>(rows[t] + k);
+      r = kDilate ? r | x : r & x;
+    }
+    simd::st<uint64_t>(out + k, r);
+  }
+  for (; k < nb; ++k) {
+    uint32_t r = base[k];
+    for (int t = first; t < n; ++t) r = kDilate ? r | rows[t][k] : r & rows[t][k];
+    out[k] = static_cast<uint8_t>(r);
+  }
+}
+
+// A member column as a position in the V row: bits from word `word` + k, shifted down by sh, make output
+// word k.
+struct Member {
+  int64_t word;
+  uint32_t sh;
+};
+constexpr int kMaxMembers = 64;
+
+// Output words k0 to k1 - 1 of a row: word k is the OR (AND) over the n members of their 64 bits of v.
+template <bool kDilate, int N>
+void shiftRows(const uint8_t* v, const Member* mem, int n, int64_t k0, int64_t k1, uint8_t* out) {
+  using V = simd::VU64;
+  constexpr int L = simd::kIntBytes / 8;
+  if (N) n = N;
+  const V none = simd::splat<V>(kDilate ? 0 : ~uint64_t{0});
+  // Words from q shifted down by sh, the next word's low bits above them; at sh = 0 the words themselves
+  // (a count of 64 would shift every bit of the next word out as well).
+  auto funnel = [](const uint8_t* q, uint32_t sh) {
+    const V x = simd::load<V>(q);
+    return sh ? simd::shiftRightBy(x, sh) | simd::shiftLeftBy(simd::load<V>(q + 8), 64 - sh) : x;
+  };
+  // Output words k to k + L - 1.
+  auto one = [&](int64_t k) {
+    V r = none;
+    for (int i = 0; i < n; ++i) {
+      const V t = funnel(v + 8 * (mem[i].word + k), mem[i].sh);
+      r = kDilate ? r | t : r & t;
+    }
+    simd::store(out + 8 * (k - k0), r);
+  };
+  int64_t k = k0;
+  for (; k + kBlock * L <= k1; k += kBlock * L) {
+    V r[kBlock];
+    for (int b = 0; b < kBlock; ++b) r[b] = none;
+    for (int i = 0; i < n; ++i) {
+      const uint8_t* q = v + 8 * (mem[i].word + k);
+      const uint32_t sh = mem[i].sh;
+      if (sh) {
+        for (int b = 0; b < kBlock; ++b) {
+          const V t = simd::shiftRightBy(simd::load<V>(q + 8 * L * b), sh) |
+                      simd::shiftLeftBy(simd::load<V>(q + 8 * L * b + 8), 64 - sh);
+          r[b] = kDilate ? r[b] | t : r[b] & t;
+        }
+      } else {
+        for (int b = 0; b < kBlock; ++b) {
+          const V t = simd::load<V>(q + 8 * L * b);
+          r[b] = kDilate ? r[b] | t : r[b] & t;
+        }
+      }
+    }
+    for (int b = 0; b < kBlock; ++b) simd::store(out + 8 * (k - k0 + L * b), r[b]);
+  }
+  for (; k + L <= k1; k += L) one(k);
+  if (k == k1) return;
+  if (k1 - k0 >= L) {
+    // The last register ends at word k1 and makes some words again, with the same values.
+    one(k1 - L);
+    return;
+  }
+  for (; k < k1; ++k) {
+    uint64_t r = kDilate ? 0 : ~uint64_t{0};
+    for (int i = 0; i < n; ++i) {
+      const uint8_t* q = v + 8 * (mem[i].word + k);
+      const uint32_t sh = mem[i].sh;
+      const uint64_t lo = simd::ld<uint64_t>(q) >> sh;
+      const uint64_t t = sh ? lo | simd::ld<uint64_t>(q + 8) << (64 - sh) : lo;
+      r = kDilate ? r | t : r & t;
+    }
+    simd::st<uint64_t>(out + 8 * (k - k0), r);
+  }
+}
+
+// The kernels of a count: fixed where it is at most kFixed.
+template <bool kDilate>
+struct SeparableKernels {
+  using Combine = void (*)(uint8_t*, const uint8_t* const*, int, int64_t, bool);
+  using Shift = void (*)(const uint8_t*, const Member*, int, int64_t, int64_t, uint8_t*);
+  template <int... I>
+  static Combine combineOf(int n, std::integer_sequence<int, I...>) {
+    Combine f = combineRows<kDilate, 0>;
+    ((n == I + 1 ? (f = combineRows<kDilate, I + 1>) : f), ...);
+    return f;
+  }
+  template <int... I>
+  static Shift shiftOf(int n, std::integer_sequence<int, I...>) {
+    Shift f = shiftRows<kDilate, 0>;
+    ((n == I + 1 ? (f = shiftRows<kDilate, I + 1>) : f), ...);
+    return f;
+  }
+  static Combine combine(int n) { return combineOf(n, std::make_integer_sequence<int, kFixed>{}); }
+  static Shift shift(int n) { return shiftOf(n, std::make_integer_sequence<int, kFixed>{}); }
+};
+
+// The separable path; false (nothing written) when the mask is not separable or the work rows would not fit
+// the buffer the spec's sizes promise.
+template <bool kDilate>
+bool separablePass(const BinaryCall& a, const BinaryHeader& hd, uint8_t* buffer) {
+  const int32_t mw = hd.maskWidth, mh = hd.maskHeight, ax = hd.anchorX, ay = hd.anchorY, rx = hd.rightExtent;
+  const uint8_t* m = kDilate ? hd.dilateElements : hd.erodeElements;
+  // The first member row is the pattern; every other row has no members or the same ones.
+  const uint8_t* pat = nullptr;
+  for (int32_t i = 0; i < mh; ++i) {
+    const uint8_t* row = m + static_cast<intptr_t>(i) * mw;
+    bool any = false, same = true;
+    for (int32_t j = 0; j < mw; ++j) {
+      any |= row[j] != 0;
+      if (pat) same &= (row[j] != 0) == (pat[j] != 0);
+    }
+    if (!pat && any) pat = row;
+    if (any && !same) return false;
+  }
+  if (!pat) return false;
+  int32_t j0 = 0, members = 0, memberRows = 0;
+  while (!pat[j0]) ++j0;
+  for (int32_t j = 0; j < mw; ++j) members += pat[j] != 0;
+  for (int32_t i = 0; i < mh; ++i) memberRows += m[static_cast<intptr_t>(i) * mw + j0] != 0;
+  if (members > kMaxMembers) return false;
+
+  // V row layout: byte pre + t is byte b0 + t of a source row; extended column u (region column u - ax) is
+  // bit e + u. Source bytes are read from the one holding column lo to the one holding column hi - 1, the
+  // in-memory sides' columns included.
+  const bool left = a.flags & 0x40, right = a.flags & 0x80;
+  const int64_t w = a.w, lo = left ? -ax : 0, hi = right ? w + rx : w;
+  const int64_t b0 = (a.srcOff + lo) >> 3;  // arithmetic: floor for negative positions
+  const int64_t nb = ((a.srcOff + hi - 1) >> 3) - b0 + 1;
+  const int64_t pre = static_cast<int64_t>(((ax + 7) >> 3) + 7) & ~int64_t{7};
+  const int64_t e = 8 * pre + a.srcOff - ax - 8 * b0;
+  const int64_t words = (w + 63) >> 6;
+  // shiftRows reads words up to (e + mw - 1) / 64 + words; setBits writes up to 7 bytes past the last column.
+  int64_t vBytes = 8 * ((e + mw - 1) / 64 + words + 2);
+  if (vBytes < pre + nb) vBytes = pre + nb;
+  if (vBytes < ((e + ax + w + rx) >> 3) + 8) vBytes = ((e + ax + w + rx) >> 3) + 8;
+  vBytes = align32(vBytes);
+  const int64_t accBytes = align32(8 * words);
+  // The buffer holds the sizes' bytes for the spec's region, whose width the work step bounds from below,
+  // and for this region (a closing's second pass gets exactly that before the intermediate image).
+  const int64_t step = hd.workStep;
+  int64_t roiLow = step - 15 < 8 * (step - 15) - mw - 6 ? step - 15 : 8 * (step - 15) - mw - 6;
+  if (roiLow > w) roiLow = w;
+  if (roiLow < 1) roiLow = 1;
+  if (2 * vBytes + accBytes + 32 > binarySizes(roiLow, mw, mh).buffer) return false;
+  // Two V rows: the next row's is made (its border bits written a word at a time) before this row's is
+  // shifted, so the register loads of a row never wait on those narrower stores still in flight.
+  uint8_t* vb[2];
+  vb[0] = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(buffer) + 31) & ~uintptr_t{31});
+  vb[1] = vb[0] + vBytes;
+  uint8_t* acc = vb[1] + vBytes;
+  memset(vb[0], 0, static_cast<size_t>(2 * vBytes));
+  constexpr int kBatch = 8;
+  const uint8_t* rows[kBatch];
+  Member mem[kMaxMembers];
+  for (int32_t j = 0, t = 0; j < mw; ++j)
+    if (pat[j]) mem[t++] = {(e + j) >> 6, static_cast<uint32_t>((e + j) & 63)};
+  const auto shift = SeparableKernels<kDilate>::shift(members);
+  // Clamped rows repeat at the top and bottom: there the count is smaller and takes the run-time kernel.
+  const auto combineAll = SeparableKernels<kDilate>::combine(memberRows < kBatch ? memberRows : kBatch);
+  const auto combineSome = SeparableKernels<kDilate>::combine(0);
+
+  const uint32_t absorbing = kDilate ? 1u : 0u;
+  // V of output row y into v; false when the output row is the constant c throughout (every window meets
+  // the absorbing constant, or only constant rows that leave the identity c).
+  auto make = [&](int32_t y, uint8_t* v) {
+    // The member rows' source rows (clamped, or constant rows that decide the output or take no part).
+    int n = 0;
+    bool combined = false;
+    const uint8_t* last = nullptr;
+    for (int32_t i = 0; i < mh; ++i) {
+      if (!m[static_cast<intptr_t>(i) * mw + j0]) continue;
+      int32_t r = y + i - ay;
+      if ((r < 0 && !(a.flags & 0x10)) || (r >= a.h && !(a.flags & 0x20))) {
+        if (a.constant) {
+          if (a.c == absorbing) return false;
+          continue;
+        }
+        r = r < 0 ? 0 : a.h - 1;
+      }
+      const uint8_t* p = a.src + static_cast<intptr_t>(r) * a.srcStep + b0;
+      if (p == last) continue;  // clamped rows repeat
+      last = p;
+      rows[n++] = p;
+      if (n == kBatch) {
+        combineSome(v + pre, rows, n, nb, combined);
+        combined = true;
+        n = 0;
+      }
+    }
+    if (!combined && n == 0) return false;
+    if (n) (n == memberRows ? combineAll : combineSome)(v + pre, rows, n, nb, combined);
+    // The border columns: the constant, or (clamped columns) the OR (AND) of the rows' edge pixels, which is
+    // V's own edge pixel.
+    if (!left && ax > 0) setBits(v, e, ax, a.constant ? a.c : bitAt(v, e + ax));
+    if (!right && rx > 0) setBits(v, e + ax + w, rx, a.constant ? a.c : bitAt(v, e + ax + w - 1));
+    return true;
+  };
+  bool ready[2] = {make(0, vb[0]), false};
+  for (int32_t y = 0; y < a.h; ++y) {
+    if (y + 1 < a.h) ready[(y + 1) & 1] = make(y + 1, vb[(y + 1) & 1]);
+    uint8_t* drow = a.dst + static_cast<intptr_t>(y) * a.dstStep;
+    if (!ready[y & 1]) {
+      fillBits(drow, a.dstOff, w, a.c);
+      continue;
+    }
+    const uint8_t* v = vb[y & 1];
+    int64_t k = 0;
+    if (a.dstOff == 0) {
+      // Whole words straight into the destination row, which holds (w + 7) / 8 bytes.
+      k = w >> 6;
+      shift(v, mem, members, 0, k, drow);
+    }
+    if (k < words) {
+      shift(v, mem, members, k, words, acc);
+      copy1u(acc, 0, drow + 8 * k, a.dstOff, w - 64 * k);
+    }
+  }
+  return true;
+}
+
 template <bool kDilate>
 StatusCode binaryEntry(const uint8_t* pSrc, intptr_t srcStep, int32_t srcOff, uint8_t* pDst, intptr_t dstStep,
                        int32_t dstOff, intptr_t w, intptr_t h, uint32_t border, const uint8_t* pValue,
@@ -189,7 +487,7 @@ StatusCode binaryEntry(const uint8_t* pSrc, intptr_t srcStep, int32_t srcOff, ui
   const uint32_t flags = border == 0xF0 ? 0xF0 : border & 0xF0;
   const BinaryCall call{pSrc, srcStep, srcOff, pDst, dstStep, dstOff, static_cast<int32_t>(w), static_cast<int32_t>(h),
                         flags, kind == BorderConst, c};
-  binaryPass<kDilate>(call, hd, pBuffer);
+  if (!separablePass<kDilate>(call, hd, pBuffer)) binaryPass<kDilate>(call, hd, pBuffer);
   return StatusOk;
 }
 

@@ -21,6 +21,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
 #include "frame/fpenv.h"
 #include "vision/pyramid/down.h"
@@ -269,10 +271,13 @@ template <class I>
 inline I lerp(I a, I b, float f) {
   if constexpr (sizeof(I) == 4 && static_cast<I>(0.5) != 0) {
     return b * f + (1.0f - f) * a;
+  } else if constexpr (sizeof(I) == 2) {
+    // int16 a and b with f in [0, 1): the sum lies within ±32768.5, so the truncation neither saturates nor
+    // meets a NaN, and the plain conversion (which vectorises) is truncSat32's value.
+    const int32_t v = static_cast<int32_t>((static_cast<float>(b) * f + 0.5f) + static_cast<float>(a) * (1.0f - f));
+    return static_cast<I>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
   } else {
-    const int32_t v = truncSat32((static_cast<float>(b) * f + 0.5f) + static_cast<float>(a) * (1.0f - f));
-    if constexpr (sizeof(I) == 2) return static_cast<I>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
-    else return v;
+    return truncSat32((static_cast<float>(b) * f + 0.5f) + static_cast<float>(a) * (1.0f - f));
   }
 }
 template <class I>
@@ -377,34 +382,42 @@ StatusCode layerDown(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t
     }
     return StatusOk;
   }
-  // Bilinear, rows first through the temporary line behind the H intermediate rows, then columns.
-  I* tmp = inter + static_cast<size_t>(stride) * H;
-  for (int32_t r = 0; r < H; ++r) {
-    I* row = inter + static_cast<size_t>(stride) * r;
+  // Bilinear, rows first, in place: the rate exceeds 1, so float(j) * rate >= j and element j of a row
+  // reads only elements at or after j, none of them yet overwritten. Four rows share each column's position
+  // and fraction.
+  auto rowsAt = [&](int32_t r, auto n) {
+    I* row[n.value];
+    for (int q = 0; q < n.value; ++q) row[q] = inter + static_cast<size_t>(stride) * (r + q);
     for (int32_t j = 0; j < dw; ++j) {
       const float x = static_cast<float>(j) * rate;
       const int32_t i = static_cast<int32_t>(x);
       const float f = x - static_cast<float>(i);
-      for (int32_t c = 0; c < C; ++c) {
-        const I a = row[i * C + c];
-        tmp[j * C + c] = j == dw - 1 && i + 1 >= w ? a : lerp<I>(a, row[(i + 1) * C + c], f);
-      }
+      const bool edge = j == dw - 1 && i + 1 >= w;
+      for (int q = 0; q < n.value; ++q)
+        for (int32_t c = 0; c < C; ++c) {
+          const I a = row[q][i * C + c];
+          row[q][j * C + c] = edge ? a : lerp<I>(a, row[q][(i + 1) * C + c], f);
+        }
     }
-    memcpy(row, tmp, sizeof(I) * C * static_cast<size_t>(dw));
+  };
+  int32_t r = 0;
+  for (; r + 4 <= H; r += 4) rowsAt(r, std::integral_constant<int, 4>{});
+  for (; r < H; ++r) rowsAt(r, std::integral_constant<int, 1>{});
+  // Columns a destination row at a time (each element depends only on its own two inputs, so the order
+  // is free): both rows it reads and the row it writes stay in cache.
+  for (int32_t kk = 0; kk < dh; ++kk) {
+    const float y = static_cast<float>(kk) * rate;
+    const int32_t i = static_cast<int32_t>(y);
+    const float f = y - static_cast<float>(i);
+    const I* r0 = inter + static_cast<size_t>(stride) * i;
+    T* o = dstRow(kk);
+    if (kk == dh - 1 && i + 1 >= H) {
+      for (int32_t e = 0; e < dw * C; ++e) o[e] = layerOut<T, I>(r0[e]);
+    } else {
+      const I* r1 = r0 + stride;
+      for (int32_t e = 0; e < dw * C; ++e) o[e] = layerOut<T, I>(lerp<I>(r0[e], r1[e], f));
+    }
   }
-  for (int32_t j = 0; j < dw; ++j)
-    for (int32_t kk = 0; kk < dh; ++kk) {
-      const float y = static_cast<float>(kk) * rate;
-      const int32_t i = static_cast<int32_t>(y);
-      const float f = y - static_cast<float>(i);
-      const I* r0 = inter + static_cast<size_t>(stride) * i;
-      T* o = dstRow(kk);
-      for (int32_t c = 0; c < C; ++c) {
-        const I a = r0[j * C + c];
-        const I v = kk == dh - 1 && i + 1 >= H ? a : lerp<I>(a, r0[stride + j * C + c], f);
-        o[j * C + c] = layerOut<T, I>(v);
-      }
-    }
   return StatusOk;
 }
 

@@ -36,6 +36,18 @@ inline T foldHi(T m, T x, bool& better) {
   return better ? x : m;
 }
 
+// The folds above lane by lane: NaN lanes of e never replace, equal lanes merge their bits.
+template <class V>
+inline void foldLoVec(V& vl, V e) {
+  using U = simd::Vec<uint32_t, sizeof(V)>;
+  vl = reinterpret_cast<V>(reinterpret_cast<U>(simd::minOf(e, vl)) | (reinterpret_cast<U>(e) & reinterpret_cast<U>(e == vl)));
+}
+template <class V>
+inline void foldHiVec(V& vh, V e) {
+  using U = simd::Vec<uint32_t, sizeof(V)>;
+  vh = reinterpret_cast<V>(reinterpret_cast<U>(simd::maxOf(e, vh)) & (reinterpret_cast<U>(e) | reinterpret_cast<U>(e != vh)));
+}
+
 template <class T, int C, bool M>
 StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32_t maskStep, Size2D roi, int32_t coi,
                        float* minVal, float* maxVal, Point2D* minIdx, Point2D* maxIdx) {
@@ -90,19 +102,68 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
         constexpr int N = B / 4;
         if (roi.width >= N) {
           const float lo0 = lo, hi0 = hi;
-          V vl = simd::splat<V>(lo), vh = simd::splat<V>(hi);
-          for (; x + N <= roi.width; x += N) {
-            V e = simd::load<V>(r + x);
+          // The fold is the minimum (maximum) in the order that puts -0 below +0, over the non-NaN values and
+          // the running value: it does not depend on the grouping, so four pairs of registers run side by
+          // side (their chains overlap) and then fold into the first.
+          auto pixels = [&](int32_t at) {
+            V e = simd::load<V>(r + at);
             if constexpr (M) {
-              const U sel = reinterpret_cast<U>(simd::loadWiden<VI, uint8_t>(m + x) != 0);
+              const U sel = reinterpret_cast<U>(simd::loadWiden<VI, uint8_t>(m + at) != 0);
               const U seed = reinterpret_cast<U>(simd::splat<V>(lo0));
               e = reinterpret_cast<V>((reinterpret_cast<U>(e) & sel) | (seed & ~sel));
             }
-            vl = reinterpret_cast<V>(reinterpret_cast<U>(simd::minOf(e, vl)) |
-                                     (reinterpret_cast<U>(e) & reinterpret_cast<U>(e == vl)));
-            vh = reinterpret_cast<V>(reinterpret_cast<U>(simd::maxOf(e, vh)) &
-                                     (reinterpret_cast<U>(e) | reinterpret_cast<U>(e != vh)));
+            return e;
+          };
+          auto foldLoV = foldLoVec<V>;
+          auto foldHiV = foldHiVec<V>;
+          auto foldIn = [&](V& vl, V& vh, V e) {
+            foldLoV(vl, e);
+            foldHiV(vh, e);
+          };
+          constexpr int K = 4;
+          V vl = simd::splat<V>(lo), vh = simd::splat<V>(hi);
+          if (x + K * N <= roi.width) {
+            V al[K - 1], ah[K - 1];
+            for (int q = 0; q < K - 1; ++q) al[q] = vl, ah[q] = vh;
+            for (; x + K * N <= roi.width; x += K * N) {
+              foldIn(vl, vh, pixels(x));
+              for (int q = 0; q < K - 1; ++q) foldIn(al[q], ah[q], pixels(x + (q + 1) * N));
+            }
+            for (int q = 0; q < K - 1; ++q) {
+              foldLoV(vl, al[q]);
+              foldHiV(vh, ah[q]);
+            }
           }
+          for (; x + N <= roi.width; x += N) foldIn(vl, vh, pixels(x));
+          bool b;
+          for (int j = 0; j < N; ++j) {
+            lo = foldLo(lo, vl[j], b);
+            hi = foldHi(hi, vh[j], b);
+          }
+          if (lo < lo0) loRow = y;
+          if (hi > hi0) hiRow = y;
+        }
+      }
+      if constexpr (C == 3 && !M) {
+        // Three registers hold N pixels' channels; the other channels' lanes take the running values at the
+        // row's start, which change nothing (as an unselected pixel does in the masked forms). The last
+        // pixel stays for the scalar loop, so no register reads past the row's last channel.
+        using V = simd::Vec<float, simd::kFloatBytes>;
+        using U = simd::Vec<uint32_t, simd::kFloatBytes>;
+        constexpr int N = simd::kFloatBytes / 4;
+        if (roi.width > N) {
+          const float lo0 = lo, hi0 = hi;
+          U sel[3];
+          for (int q = 0; q < 3; ++q)
+            for (int j = 0; j < N; ++j) sel[q][j] = (q * N + j) % 3 == 0 ? ~0u : 0u;
+          const U seedL = reinterpret_cast<U>(simd::splat<V>(lo0)), seedH = reinterpret_cast<U>(simd::splat<V>(hi0));
+          V vl = simd::splat<V>(lo0), vh = simd::splat<V>(hi0);
+          for (; x + N < roi.width; x += N)
+            for (int q = 0; q < 3; ++q) {
+              const U e = reinterpret_cast<U>(simd::load<V>(r + static_cast<size_t>(x) * 3 + q * N));
+              foldLoVec(vl, reinterpret_cast<V>((e & sel[q]) | (seedL & ~sel[q])));
+              foldHiVec(vh, reinterpret_cast<V>((e & sel[q]) | (seedH & ~sel[q])));
+            }
           bool b;
           for (int j = 0; j < N; ++j) {
             lo = foldLo(lo, vl[j], b);

@@ -570,7 +570,7 @@ TEST(WarpAffineExported, WideArguments) {
   EXPECT_EQ(wyqiWarpAffineLinear_8u_C1R_L(src, 4, b, 6, {0, 0}, {6, 6}, sL.p(), gBuf), StatusOk);
   EXPECT_EQ(std::memcmp(a, b, 36), 0);
   if (kX64) {
-    const intptr_t big = intptr_t{1} << 32;
+    const intptr_t big = static_cast<intptr_t>(int64_t{1} << 32);
     EXPECT_EQ(wyqiWarpAffineLinear_8u_C1R_L(src, 4, b, 6, {big, 0}, {1, 1}, sL.p(), gBuf), ErrOutOfRange);
     Wyq8u c2[36] = {};
     EXPECT_EQ(wyqiWarpAffineLinear_8u_C1R_L(src, 4, c2, 6, {0, 0}, {big + 1, 6}, sL.p(), gBuf), WarnCropped);
@@ -587,7 +587,7 @@ TEST(WarpAffineExported, StepBeyondGiB) {
   void* mem = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (mem == MAP_FAILED) GTEST_SKIP() << "no reservation";
   Wyq8u* src = static_cast<Wyq8u*>(mem);
-  for (int x = 0; x < 4; ++x) src[2 * step + x] = Wyq8u(200 + x);
+  for (int x = 0; x < 4; ++x) src[size_t(step) * 2 + x] = Wyq8u(200 + x);
   const double c[2][3] = {{1, 0, 0}, {0, 1, 2.0000001}};  // every destination row maps past row 2
   Spec s(WarpNearest, {4, 3}, {4, 1}, Elem8u, c, WarpBackward, 1, 1, nullptr, true);
   Wyq8u d[4] = {};

@@ -1,6 +1,6 @@
-// The layer's shifts by a register count and the unsigned high product, at every integer width the build
-// has, against scalar definitions: every count class (0, 1, width - 1, width, 31, 32, 40, 2^31,
-// 0xFFFFFFFF), logical and arithmetic right shifts of negative lanes, and products of the extremes.
+// The layer's shifts by a register count (16-, 32- and unsigned 64-bit lanes) and the unsigned high product,
+// at every integer width the build has, against scalar definitions: every count class (0, 1, width - 1,
+// width, 31, 32, 40, 2^31, 0xFFFFFFFF), logical and arithmetic right shifts of negative lanes, and products of the extremes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -58,6 +58,7 @@ TEST(ShiftCount, EveryCountEveryLaneType) {
     checkShifts<int16_t, B>();
     checkShifts<uint32_t, B>();
     checkShifts<int32_t, B>();
+    checkShifts<uint64_t, B>();
   });
 }
 

@@ -385,7 +385,7 @@ TEST(Canny, ChecksInOrder) {
   EXPECT_EQ(size, int64_t(20002) * (5 * 20000 + 10) + 16 * 20000 + 160);
   if (sizeof(intptr_t) == 8) {
     EXPECT_EQ(wyqiCannyGetSize_L({21000, 21000}, &sizeL), StatusOk);
-    EXPECT_EQ(sizeL, static_cast<intptr_t>(21002) * (5 * 21000 + 10) + 16 * 21000 + 160);
+    EXPECT_EQ(sizeL, int64_t(21002) * (5 * 21000 + 10) + 16 * 21000 + 160);
     EXPECT_EQ(wyqiCannyGetSize_L({INT32_MAX, 1}, &sizeL), ErrSizeOverflow);
   } else {
     EXPECT_EQ(wyqiCannyGetSize_L({21000, 21000}, &sizeL), ErrSizeOverflow);

@@ -105,13 +105,14 @@ struct Out {
   StatusCode st;
 };
 
-Out runRegion(const std::vector<uint8_t>& img, int W, int H, Spec& s, Point2D off, Size2D roi, bool withScore) {
+Out runRegion(const std::vector<uint8_t>& img, int W, int H, Spec& s, Point2D off, Size2D roi, bool withScore,
+              Guard side = Guard::After) {
   Out o;
   SentinelImage<uint8_t> corner(roi.width, roi.height, 3), score(roi.width, roi.height, 5, 7);
   int bsize = 0;
   EXPECT_EQ(wyqiFastNGetBufferSize(s.data(), roi, &bsize), StatusOk);
   GuardedBuffer<uint8_t> gbuf(bsize, Guard::After);
-  GuardedImage<uint8_t> src(W, H, W, Guard::After);
+  GuardedImage<uint8_t> src(W, H, W, side);
   std::memcpy(src.data(), img.data(), img.size());
   for (int y = 0; y < roi.height; ++y) std::memset(corner.row(y), 0x5A, roi.width), std::memset(score.row(y), 0x5A, roi.width);
   o.st = wyqiFastN_8u_C1R(src.data(), W, corner.data(), corner.step(), withScore ? score.data() : nullptr, score.step(),
@@ -161,6 +162,60 @@ TEST(FastN, AgainstReference) {
         for (int y = 0; y < 13; ++y)
           for (int x = 0; x < 20; ++x) ASSERT_EQ(part.corner[y * 20 + x], cb[(y + 4) * W + x + 5]);
       }
+}
+
+// Every width of testable pixels up to three vectors and one more, one to nine testable rows, the source
+// flush against a no-access page before and after it, regions inside the image, and the thresholds at the
+// ends of a byte's differences (254 leaves only 0 against 255, 255 nothing).
+TEST(FastN, EveryWidthAndEdge) {
+  Rng rng(138);
+  struct R {
+    int r, n;
+  } const radii[] = {{1, 8}, {3, 16}, {9, 52}};
+  for (const R& rr : radii)
+    for (int h = 1; h <= 9; ++h)
+      for (int w = 1; w <= 3 * 32 + 1; ++w) {
+        const int W = w + 2 * rr.r, H = h + 2 * rr.r, N = (w + h) % 2 ? rr.n / 2 + 1 : rr.n * 3 / 4;
+        const int option = (w + h) % 3 ? 0x27 : 0x24;
+        const float thr = (w % 4 == 0) ? 0.0f : (w % 4 == 1) ? 20.9f : 55.0f;
+        auto img = blocky(W, H, rng);
+        Spec s;
+        ASSERT_EQ(s.init(W, H, rr.r, N, 8, option, thr), StatusOk);
+        std::vector<int> cb, sc;
+        reference(img, W, H, rr.r, N, static_cast<int>(thr), option, 8, &cb, &sc);
+        for (Guard side : {Guard::After, Guard::Before}) {
+          const Out o = runRegion(img, W, H, s, {0, 0}, {W, H}, true, side);
+          ASSERT_EQ(o.st, StatusOk);
+          int corners = 0;
+          for (size_t i = 0; i < cb.size(); ++i) {
+            corners += cb[i] != 0;
+            ASSERT_EQ(o.corner[i], cb[i]) << "r " << rr.r << " " << W << "x" << H << " at " << i % W << "," << i / W;
+            if (option & FastScore) ASSERT_EQ(o.score[i], sc[i]) << "r " << rr.r << " " << W << "x" << H << " at " << i;
+          }
+          ASSERT_EQ(o.count, corners);
+        }
+        const int ox = w % 5 < W ? w % 5 : 0, oy = h % 3 < H ? h % 3 : 0, rw = W - ox - (w % 4 < W - ox ? w % 4 : 0);
+        const Out part = runRegion(img, W, H, s, {ox, oy}, {rw, H - oy}, true);
+        for (int y = 0; y < H - oy; ++y)
+          for (int x = 0; x < rw; ++x) ASSERT_EQ(part.corner[y * rw + x], cb[(y + oy) * W + x + ox]) << W << "x" << H;
+      }
+  const int W = 80, H = 9;
+  std::vector<uint8_t> salt(W * H);
+  for (auto& v : salt) v = rng.below(2) ? 255 : 0;
+  for (float thr : {253.5f, 254.0f, 255.0f, 1e6f}) {
+    Spec s;
+    ASSERT_EQ(s.init(W, H, 1, 5, 0, 0x26, thr), StatusOk);
+    std::vector<int> cb, sc;
+    reference(salt, W, H, 1, 5, static_cast<int>(std::fmin(thr, 1e6f)), 0x26, 0, &cb, &sc);
+    const Out o = runRegion(salt, W, H, s, {0, 0}, {W, H}, true);
+    int corners = 0;
+    for (size_t i = 0; i < cb.size(); ++i) {
+      corners += cb[i] != 0;
+      ASSERT_EQ(o.corner[i], cb[i]) << thr << " at " << i;
+    }
+    EXPECT_EQ(o.count, corners);
+    if (thr < 255.0f) EXPECT_GT(corners, 0) << thr;
+  }
 }
 
 TEST(FastN, DocumentedCases) {

@@ -494,6 +494,30 @@ TEST(MorphComposite, EveryWidth) {
   }
 }
 
+// Bit-packed composites at every tail of the widest register of the passes (256 pixels) up to three of them
+// and one more, and of the 64-pixel words of the difference, heights 1 to 9, rectangles and one mask whose
+// rows differ.
+TEST(MorphComposite, BitPackedEveryTail) {
+  const Mask rect = masks()[4], row = masks()[2], odd = masks()[0];
+  std::vector<int> widths;
+  for (int w = 1; w <= 131; w += 1 + w / 30) widths.push_back(w);
+  for (int k = 3; k <= 12; ++k) widths.push_back(64 * k - 1 + k % 3);
+  widths.push_back(3 * 256 + 1);
+  uint64_t seed = 11;
+  for (const Mask* k : {&rect, &row, &odd})
+    for (const Mode& md : {Mode{0, 0}, Mode{1, 1}}) {
+      const Prepared p = prepare(k1u, md.gen, md.mode, *k, 3 * 256 + 1, 9, seed % 3);
+      for (int w : widths) {
+        ++seed;
+        const Op op = static_cast<Op>(seed % 5);
+        const uint32_t word = md.gen == 0 ? (seed % 2 ? 1u : 6u) : (seed % 2 ? 0xF1u : 0x16u);
+        // One source and destination offset in every third case: the difference's bytes then line up.
+        const int so = static_cast<int>(seed % 8), dof = seed % 3 ? static_cast<int>((seed / 8) % 8) : so;
+        check1u(md, op, *k, p, w, 1 + static_cast<int>(seed % 9), word, so, dof, seed);
+      }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Worked cases.
 

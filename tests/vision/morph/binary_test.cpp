@@ -1,7 +1,8 @@
 // Bit-packed dilation and erosion against a per-pixel model over bits: the members in mask order over the
 // extended source (the region; beyond a side not in memory the constant or the clamped coordinate; beyond
-// an in-memory side the real pixel), at every pair of source and destination bit offsets. Destination bits
-// outside the region must keep their values; buffers of exactly the queried size lie against a guard page.
+// an in-memory side the real pixel), at every pair of source and destination bit offsets and every tail of
+// the widest register. Destination bits outside the region must keep their values; buffers of exactly the
+// queried size lie against a guard page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,6 +165,40 @@ TEST(MorphBinary, OffsetsBordersAndPathsMatchTheModel) {
     }
 }
 
+// Masks whose member rows are all alike take a path of their own: the member rows combined byte-wise, then
+// shifted a register of 64-bit words at a time. Every tail of the widest register (256 pixels) up to three
+// of them and one more, heights 1 to 9, the border words in turn, each buffer exactly the size queried for
+// the region, against a guard page.
+TEST(MorphBinary, SeparableMasksAtEveryTail) {
+  auto rowsAlike = [](int w, int h, std::vector<int> rows, std::vector<int> cols) {
+    BinMask k{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h)};
+    for (int i : rows)
+      for (int j : cols) k.m[i * w + j] = static_cast<uint8_t>(1 + (i * 7 + j) % 200);
+    return k;
+  };
+  const BinMask masks[] = {binMask(3, 3, 0, true), binMask(2, 2, 0, true), rowsAlike(5, 3, {0, 2}, {0, 2, 3}),
+                           rowsAlike(7, 1, {0}, {1, 2, 3, 4, 5, 6}), rowsAlike(1, 5, {0, 1, 4}, {0}),
+                           rowsAlike(65, 2, {1}, {0, 31, 63, 64}), binMask(4, 9, 0, true)};
+  std::vector<int> widths;
+  for (int w = 1; w <= 70; ++w) widths.push_back(w);
+  for (int k = 2; k <= 12; ++k)
+    for (int d : {-1, 0, 1}) widths.push_back(64 * k + d);
+  widths.push_back(3 * 256 + 1);
+  const uint32_t words[] = {1, 5, 6, 0xF0, 0x16, 0xA1, 0x101, 0xF1, 0x46, 0x85};
+  uint64_t seed = 900;
+  for (const BinMask& k : masks)
+    for (int w : widths) {
+      const int gen = static_cast<int>(seed % 2);
+      const Prepared p = prepare(gen, k, {w, 9}, seed % 3);
+      for (int h = 1; h <= 9; ++h) {
+        ++seed;
+        checkCase(gen, (seed / 3) % 2, k, p, w, h, static_cast<int>(seed % 8), static_cast<int>((seed / 8) % 8),
+                  words[seed % 10], static_cast<Wyq8u>(seed % 3), seed);
+        if (HasFatalFailure()) return;
+      }
+    }
+}
+
 TEST(MorphBinary, EveryOffsetPair) {
   const BinMask k = binMask(3, 2, 4);
   const Prepared p = prepare(0, k, {19, 4}, 0);
@@ -246,6 +281,15 @@ TEST(MorphBinary, BuildsAgree) {
                           [&](decltype(&wyqiErode_1u_C1R_L) f, Wyq8u* out) {
                             return f(s.roi(), s.step, 3, out, 11, 5, {77, 9}, 0x16, &v,
                                      static_cast<const MorphSpecL*>(p.p), p.buf->data());
+                          }));
+  // A full rectangle: the separable path, over whole registers and a tail.
+  const BinMask r = binMask(3, 3, 0, true);
+  const Prepared q = prepare(0, r, {300, 9}, 0);
+  BitImage t(300, 9, 5, 9);
+  EXPECT_TRUE(buildsAgree("wyqvision", "wyqiDilateBorder_1u_C1R", 39 * 9,
+                          [&](decltype(&wyqiDilateBorder_1u_C1R) f, Wyq8u* out) {
+                            return f(t.roi(), t.step, 5, out, 39, 2, {300, 9}, BorderRepl, 0,
+                                     static_cast<const MorphBinarySpec*>(q.p), q.buf->data());
                           }));
 }
 

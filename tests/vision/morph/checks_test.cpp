@@ -58,7 +58,7 @@ TEST(MorphSizes, GenerationLQueries) {
   EXPECT_EQ(wyqiErodeGetBufferSize_L({640, 480}, {5, 0}, 9, 2, nullptr), ErrNullPointer);
   EXPECT_EQ(wyqiDilateGetBufferSize_L({640, 480}, {5, 5}, 9, 1, &n), ErrDataType);
   if (sizeof(void*) == 8)
-    EXPECT_EQ(wyqiErodeGetSpecSize_L({static_cast<intptr_t>(1) << 40, 1}, {3, 3}, &n), ErrSizeOverflow);
+    EXPECT_EQ(wyqiErodeGetSpecSize_L({static_cast<intptr_t>(int64_t{1} << 40), 1}, {3, 3}, &n), ErrSizeOverflow);
   EXPECT_EQ(wyqiErodeInit_L({1, 1}, nullptr, {3, 3}, reinterpret_cast<MorphSpecL*>(&n)), ErrNullPointer);
 }
 

@@ -114,7 +114,7 @@ TEST(SegmentWatershed, ValleysSplitByRidges) {
 // Chamfer distances from a seed over the steps of a norm (0: 1 / 1, 1: 1, 2: 11 / 15). The passes never
 // give a pixel of column 0 its label through a diagonal, so those steps are left out.
 std::vector<long> chamfer(int w, int h, int sx, int sy, int norm) {
-  std::vector<long> d(w * h, 1L << 40);
+  std::vector<long> d(w * h, 1L << 30);  // beyond every distance of these grids, and within a 32-bit long
   using Item = std::pair<long, int>;
   std::priority_queue<Item, std::vector<Item>, std::greater<Item>> q;
   d[sy * w + sx] = 0;

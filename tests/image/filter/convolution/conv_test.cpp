@@ -109,7 +109,8 @@ std::vector<double> reference(const Operand<T>& s1, const Operand<T>& s2, bool v
         for (int32_t j = 0; j < k.h; ++j)
           for (int32_t i = 0; i < k.w; ++i) {
             const int32_t ix = valid ? x + k.w - 1 - i : x - i, iy = valid ? y + k.h - 1 - j : y - j;
-            if (ix >= 0 && iy >= 0 && ix < im.w && iy < im.h) s += double{k.get(i, j, c)} * im.get(ix, iy, c);
+            if (ix >= 0 && iy >= 0 && ix < im.w && iy < im.h)
+              s += static_cast<double>(k.get(i, j, c)) * im.get(ix, iy, c);
           }
         out[(static_cast<size_t>(y) * *dw + x) * ch + c] = s;
       }

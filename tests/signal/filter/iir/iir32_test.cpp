@@ -292,7 +292,7 @@ void checkKind(const Kind<T, St, Tap>& k, int count, uint64_t seed) {
   Rng g(seed);
   for (size_t pos = 0; pos < x.size();) {
     const size_t pick[] = {1, 2, static_cast<size_t>(4 * count), static_cast<size_t>(4 * count + 1), 1024, 1500,
-                           1 + g.below(300)};
+                           static_cast<size_t>(1 + g.below(300))};
     const size_t n = std::min(x.size() - pos, pick[g.below(7)]);
     ASSERT_EQ(k.run(x.data() + pos, out.data() + pos, static_cast<int32_t>(n), a.st, sf), StatusOk);
     ASSERT_EQ(k.runI(inPlace.data() + pos, static_cast<int32_t>(n), b.st, sf), StatusOk);
