@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -409,5 +410,63 @@ TEST(FilterBorder, BuildsAgree) {
     EXPECT_TRUE(buildsAgree("wyqimage", e.name, static_cast<size_t>(step) * h, [&](Fn fn, uint8_t* out) {
       return fn(src, step, out, step, Size2D{w, h}, BorderConst, value, b.spec(), buf.data());
     })) << e.name;
+  }
+}
+
+// Init reverses the kernel into the spec (and builds its tables from it): the kernel flush against a
+// no-access page at both ends, every tap count 1 .. 70 as a row and as a column, and two rows of it from
+// three taps on (the integer path of 16s data), on every path of the three Inits; the spec's tables the
+// same bytes as from an ordinary array.
+TEST(FilterBorderSpec, InitsReadOnlyTheKernel) {
+  struct Case {
+    const char* name;
+    ElemType data;
+    int ch;
+    int kind;  // 0: Init_16s, 1: Init_32f, 2: Init_64f
+  };
+  const Case cases[] = {{"16s taps, 8u data", Elem8u, 1, 0},      {"16s taps, 16s data", Elem16s, 1, 0},
+                        {"16s taps, 16s data C3", Elem16s, 3, 0}, {"32f taps, 32f data", Elem32f, 1, 1},
+                        {"32f taps, 8u data", Elem8u, 1, 1},      {"64f taps", Elem64f, 1, 2}};
+  for (Guard g : {Guard::After, Guard::Before}) {
+    GuardedArena side;
+    for (const Case& c : cases)
+      for (int n = 1; n <= 70; ++n)
+        for (const Size2D k : {Size2D{n, 1}, Size2D{1, n}, Size2D{n, 2}}) {
+          if (k.height == 2 && n < 3) continue;
+          const size_t taps = static_cast<size_t>(k.width) * k.height;
+          const ElemType kt = c.kind == 0 ? Elem16s : c.kind == 1 ? Elem32f : Elem64f;
+          int32_t specSize = 0, bufSize = 0;
+          ASSERT_EQ(wyqiFilterBorderGetSize(k, {8, 4}, c.data, kt, c.ch, &specSize, &bufSize), StatusOk);
+          guardNote("FilterBorderInit, %s, kernel %dx%d, %s", c.name, k.width, k.height,
+                    g == Guard::After ? "kernel ending at a page" : "kernel starting after a page");
+          Block64 spec[2] = {Block64(specSize), Block64(specSize)};
+          auto init = [&](const void* kernel, Block64& b) {
+            switch (c.kind) {
+              case 0:
+                return wyqiFilterBorderInit_16s(static_cast<const Wyq16s*>(kernel), k, 3, c.data, c.ch, RoundNear,
+                                                b.spec());
+              case 1:
+                return wyqiFilterBorderInit_32f(static_cast<const Wyq32f*>(kernel), k, c.data, c.ch, RoundNear,
+                                                b.spec());
+              default:
+                return wyqiFilterBorderInit_64f(static_cast<const Wyq64f*>(kernel), k, c.data, c.ch, RoundNear,
+                                                b.spec());
+            }
+          };
+          std::vector<uint8_t> kernel(taps * (c.kind == 0 ? 2 : c.kind == 1 ? 4 : 8));
+          if (c.kind == 0)
+            fillUniform(reinterpret_cast<Wyq16s*>(kernel.data()), taps, n, Wyq16s(-300), Wyq16s(300));
+          else if (c.kind == 1)
+            fillUniform(reinterpret_cast<Wyq32f*>(kernel.data()), taps, n, -1.0f, 1.0f);
+          else
+            fillUniform(reinterpret_cast<Wyq64f*>(kernel.data()), taps, n, -1.0, 1.0);
+          ASSERT_EQ(init(side.place(kernel, g), spec[0]), StatusOk);
+          ASSERT_EQ(init(kernel.data(), spec[1]), StatusOk);
+          const size_t from = static_cast<size_t>(spec[0].base() - spec[0].data()) + 128;
+          const size_t till = static_cast<size_t>(spec[0].base() - spec[0].data()) + specSize - 63;
+          EXPECT_TRUE(std::equal(spec[0].mem.begin() + from, spec[0].mem.begin() + till,
+                                 spec[1].mem.begin() + (spec[1].base() - spec[1].data()) + 128))
+              << c.name << ", kernel " << k.width << "x" << k.height;
+        }
   }
 }

@@ -290,4 +290,56 @@ TEST(ImageSpectrum, BuildsAgree) {
                           }));
 }
 
+// The packed rows are read through the mirrored pairs backwards (and the full rows written so): source,
+// destination and buffer flush against a no-access page at both ends, rows packed tight, every width
+// 1 .. 70, one and several rows, with the same bits as from ordinary arrays.
+TEST(ImageSpectrumPolar, PackedRowsReadAndWrittenWithinTheirEnds) {
+  struct F {
+    const char* name;
+    int K;
+    PackFn fn;
+    StatusCode (*bufSize)(int32_t, Size2D, int32_t*);
+  };
+  const F forms[] = {{"MagnitudePack C1", 1, wyqiMagnitudePack_32f_C1R, wyqiMagnitudePackGetBufferSize_32f},
+                     {"MagnitudePack C3", 3, wyqiMagnitudePack_32f_C3R, wyqiMagnitudePackGetBufferSize_32f},
+                     {"PhasePack C1", 1, wyqiPhasePack_32f_C1R, wyqiPhasePackGetBufferSize_32f},
+                     {"PhasePack C3", 3, wyqiPhasePack_32f_C3R, wyqiPhasePackGetBufferSize_32f},
+                     {"PackToCplxExtend C1", 1, nullptr, nullptr}};
+  for (Guard g : {Guard::After, Guard::Before}) {
+    GuardedArena bufSide;
+    for (const F& f : forms)
+      for (int W = 1; W <= 70; ++W)
+        for (int H : {1, 4}) {
+          guardNote("%s, %dx%d, %s", f.name, W, H,
+                    g == Guard::After ? "rows ending at a page" : "rows starting after a page");
+          const int E = W * f.K;
+          const int outBytes = f.fn ? 4 * E : 8 * E;
+          std::vector<float> P(static_cast<size_t>(E) * H);
+          fillRandom(P.data(), P.size(), 500 + W * 10 + H);
+          GuardedImage<float> src(E, H, 4 * E, g);
+          memcpy(src.data(), P.data(), 4 * P.size());
+          GuardedImage<Wyq8u> out(outBytes, H, outBytes, g);
+          std::vector<Wyq8u> want(static_cast<size_t>(outBytes) * H);
+          if (f.fn) {
+            int32_t size = 0;
+            ASSERT_EQ(f.bufSize(f.K, {W, H}, &size), StatusOk);
+            std::vector<Wyq8u> plainBuf(size);
+            ASSERT_EQ(f.fn(P.data(), 4 * E, reinterpret_cast<float*>(want.data()), outBytes, {W, H}, plainBuf.data()),
+                      StatusOk);
+            ASSERT_EQ(f.fn(src.data(), 4 * E, reinterpret_cast<float*>(out.data()), outBytes, {W, H},
+                           bufSide.room<Wyq8u>(size, g)),
+                      StatusOk);
+          } else {
+            ASSERT_EQ(wyqiPackToCplxExtend_32f32fc_C1R(P.data(), {W, H}, 4 * E, reinterpret_cast<Wyq32fc*>(want.data()),
+                                                       outBytes),
+                      StatusOk);
+            ASSERT_EQ(wyqiPackToCplxExtend_32f32fc_C1R(src.data(), {W, H}, 4 * E,
+                                                       reinterpret_cast<Wyq32fc*>(out.data()), outBytes),
+                      StatusOk);
+          }
+          EXPECT_EQ(memcmp(out.data(), want.data(), want.size()), 0) << f.name << ", " << W << "x" << H;
+        }
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/buffers.h"
 #include "support/random.h"
 #include "support/test_code.h"
 #include "wyq/wyqsignal.h"
@@ -182,6 +183,43 @@ TEST(FirLms, SizesAndChecks) {
   ASSERT_EQ(wyqsFIRLMSGetDlyLine_32f(st, d, &idx), StatusOk);
   EXPECT_EQ(idx, 1);
   EXPECT_EQ(std::vector<float>(d, d + 4), std::vector<float>(nd, nd + 4));
+}
+
+// Init reads the taps (reversed into the state) and the delay line through their own ends only: each flush
+// against a no-access page at both ends, every tap count 1 .. 70, both types; the taps read back.
+template <class S, class Init, class GetTaps>
+void lmsInitsReadOnlyTheArrays(const char* name, Init init, GetTaps getTaps, int (*sizeOf)(int32_t)) {
+  for (Guard g : {Guard::After, Guard::Before}) {
+    GuardedArena tapsSide, dlySide;
+    for (int32_t t = 1; t <= 70; ++t) {
+      std::vector<float> taps(t);
+      std::vector<S> dly(t);
+      fillUniform(taps.data(), taps.size(), 10 + t, -1.0f, 1.0f);
+      fillUniform(dly.data(), dly.size(), 20 + t, S(-100), S(100));
+      guardNote("%s, %d taps, %s", name, t,
+                g == Guard::After ? "arrays ending at a page" : "arrays starting after a page");
+      std::vector<Wyq8u> mem(sizeOf(t));
+      FirLmsState* st = nullptr;
+      ASSERT_EQ(init(&st, tapsSide.place(taps, g), t, dlySide.place(dly, g), t - 1, mem.data()), StatusOk) << t;
+      std::vector<float> back(t);
+      ASSERT_EQ(getTaps(st, back.data()), StatusOk);
+      EXPECT_EQ(back, taps) << name << ", " << t << " taps";
+    }
+  }
+}
+
+int lmsSize32f(int32_t t) {
+  int32_t s = 0;
+  return wyqsFIRLMSGetStateSize_32f(t, 0, &s) == StatusOk ? s : 0;
+}
+int lmsSize16s(int32_t t) {
+  int32_t s = 0;
+  return wyqsFIRLMSGetStateSize32f_16s(t, 0, &s) == StatusOk ? s : 0;
+}
+
+TEST(FirLms, InitsReadOnlyTheArrays) {
+  lmsInitsReadOnlyTheArrays<float>("LMS Init 32f", wyqsFIRLMSInit_32f, wyqsFIRLMSGetTaps_32f, lmsSize32f);
+  lmsInitsReadOnlyTheArrays<Wyq16s>("LMS Init 32f_16s", wyqsFIRLMSInit32f_16s, wyqsFIRLMSGetTaps32f_16s, lmsSize16s);
 }
 
 }  // namespace

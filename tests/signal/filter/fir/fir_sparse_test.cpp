@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "support/buffers.h"
 #include "support/random.h"
 #include "wyq/wyqsignal.h"
 
@@ -138,6 +139,38 @@ TEST(FirSparse, Checks) {
   EXPECT_EQ(wyqsFIRSparseGetDlyLine_32f(st, nullptr), ErrNullPointer);
   EXPECT_EQ(wyqsFIRSparseGetDlyLine_32f(nullptr, y), ErrNullPointer);
   EXPECT_EQ(wyqsFIRSparseSetDlyLine_32f(nullptr, y), ErrNullPointer);
+}
+
+// Init reverses the taps and positions into the state and reads the delay line: each caller array flush
+// against a no-access page at both ends, every tap count 1 .. 70, with the same output as a state built
+// from ordinary arrays.
+TEST(FirSparse, InitReadsOnlyTheArrays) {
+  for (Guard g : {Guard::After, Guard::Before}) {
+    GuardedArena tapsSide, posSide, dlySide;
+    for (int32_t n = 1; n <= 70; ++n) {
+      Filter f;
+      f.taps.resize(n);
+      fillUniform(f.taps.data(), f.taps.size(), 30 + n, -1.0f, 1.0f);
+      for (int32_t k = 0; k < n; ++k) f.pos.push_back(2 * k + n % 2);
+      std::vector<float> dly(f.pos.back());
+      fillUniform(dly.data(), dly.size(), 40 + n, -1.0f, 1.0f);
+      guardNote("sparse FIR Init, %d taps, %s", n,
+                g == Guard::After ? "arrays ending at a page" : "arrays starting after a page");
+      State plain(f, dly.data(), 0);
+      int32_t size = 0;
+      ASSERT_EQ(wyqsFIRSparseGetStateSize_32f(n, f.pos.back(), &size), StatusOk);
+      std::vector<Wyq8u> mem(size);
+      FirSparseState_32f* st = nullptr;
+      ASSERT_EQ(wyqsFIRSparseInit_32f(&st, tapsSide.place(f.taps, g), posSide.place(f.pos, g), n, dlySide.place(dly, g),
+                                      mem.data()),
+                StatusOk);
+      float x[16], y[2][16];
+      fillUniform(x, 16, 50 + n, -1.0f, 1.0f);
+      ASSERT_EQ(wyqsFIRSparse_32f(x, y[0], 16, st), StatusOk);
+      ASSERT_EQ(wyqsFIRSparse_32f(x, y[1], 16, plain.st), StatusOk);
+      EXPECT_EQ(memcmp(y[0], y[1], sizeof y[0]), 0) << n << " taps";
+    }
+  }
 }
 
 }  // namespace

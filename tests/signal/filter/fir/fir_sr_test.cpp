@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/buffers.h"
 #include "support/crossbuild.h"
 #include "support/random.h"
 #include "support/test_code.h"
@@ -476,6 +477,29 @@ TEST(FirSr, BuildsAgreeOnDirectPath) {
   }
   ASSERT_FALSE(results.empty()) << error;
   for (size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i], results[0]) << "build " << i;
+}
+
+// Init lays the taps out (repeated, reversed or both, by form and count) and copies them for the
+// spectrum: the taps flush against a no-access page at both ends, every count 1 .. 70, every form, both
+// paths, with the same output as a spec built from an ordinary array.
+TEST(FirSr, InitReadsOnlyTheTaps) {
+  for (Guard g : {Guard::After, Guard::Before}) {
+    GuardedArena side;
+    for (const Form& f : kForms)
+      for (const AlgType alg : {AlgDirect, AlgFFT})
+        for (int32_t L = 1; L <= 70; ++L) {
+          guardNote("FIR SR Init %s, %d taps, %s, %s", f.name, L, alg == AlgDirect ? "direct" : "FFT",
+                    g == Guard::After ? "taps ending at a page" : "taps starting after a page");
+          Prepared plain(f, L, alg, 90 + L, 0);
+          std::vector<Wyq8u> spec(plain.spec.size());
+          ASSERT_EQ(f.init(side.place(plain.pack(plain.taps), g), L, alg, spec.data()), StatusOk) << L;
+          const std::vector<Wyq8u> x = plain.pack(plain.signal(24, 100 + L));
+          std::vector<Wyq8u> y[2] = {std::vector<Wyq8u>(x.size()), std::vector<Wyq8u>(x.size())};
+          ASSERT_EQ(f.run(x.data(), y[0].data(), 24, spec.data(), nullptr, nullptr, plain.buf.data()), StatusOk);
+          ASSERT_EQ(f.run(x.data(), y[1].data(), 24, plain.at, nullptr, nullptr, plain.buf.data()), StatusOk);
+          EXPECT_EQ(y[0], y[1]) << f.name << ", " << L << " taps";
+        }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "signal/filter/iir/iir_reference.h"
+#include "support/buffers.h"
 
 using namespace wyq::test;
 using namespace wyq::test::iir;
@@ -147,6 +148,40 @@ TEST(IirSparse, Checks) {
   // A single feed-forward tap at delay 0 and a one-sample accumulator: running sums.
   ASSERT_EQ(wyqsIIRSparse_32f(x, y, 4, st), StatusOk);
   EXPECT_EQ(y[0], 1); EXPECT_EQ(y[1], 2.5f); EXPECT_EQ(y[2], 4.25f); EXPECT_EQ(y[3], 6.125f);
+}
+
+// Init reverses both tap groups and their positions into the state and reads the delay line: each
+// caller array flush against a no-access page at both ends, every forward count 1 .. 70 (the feedback
+// count falling as it rises), with the same output as a state built from ordinary arrays.
+TEST(IirSparse, InitReadsOnlyTheArrays) {
+  for (Guard g : {Guard::After, Guard::Before}) {
+    GuardedArena tapsSide, posSide, dlySide;
+    for (int f = 1; f <= 70; ++f) {
+      const int b = 71 - f;
+      std::vector<float> taps(f + b);
+      fillUniform(taps.data(), taps.size(), 60 + f, -0.01f, 0.01f);
+      std::vector<int32_t> pos;
+      for (int k = 0; k < f; ++k) pos.push_back(2 * k + f % 2);
+      for (int k = 0; k < b; ++k) pos.push_back(k + 1);
+      const int32_t of = pos[f - 1], ob = pos[f + b - 1];
+      std::vector<float> dly(of + ob);
+      fillUniform(dly.data(), dly.size(), 70 + f, -1.0f, 1.0f);
+      guardNote("sparse IIR Init, %d and %d taps, %s", f, b,
+                g == Guard::After ? "arrays ending at a page" : "arrays starting after a page");
+      int32_t size = 0;
+      ASSERT_EQ(wyqsIIRSparseGetStateSize_32f(f, b, of, ob, &size), StatusOk);
+      std::vector<Wyq8u> mem[2] = {std::vector<Wyq8u>(size), std::vector<Wyq8u>(size)};
+      IirSparseState32f* st[2] = {nullptr, nullptr};
+      ASSERT_EQ(wyqsIIRSparseInit_32f(&st[0], tapsSide.place(taps, g), posSide.place(pos, g), f, b,
+                                      dlySide.place(dly, g), mem[0].data()),
+                StatusOk);
+      ASSERT_EQ(wyqsIIRSparseInit_32f(&st[1], taps.data(), pos.data(), f, b, dly.data(), mem[1].data()), StatusOk);
+      float x[16], y[2][16];
+      fillUniform(x, 16, 80 + f, -1.0f, 1.0f);
+      for (int i = 0; i < 2; ++i) ASSERT_EQ(wyqsIIRSparse_32f(x, y[i], 16, st[i]), StatusOk);
+      EXPECT_EQ(memcmp(y[0], y[1], sizeof y[0]), 0) << f << " forward taps";
+    }
+  }
 }
 
 }  // namespace
