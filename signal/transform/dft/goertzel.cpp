@@ -8,10 +8,11 @@
 // sine-and-cosine call and rounded to float.
 #include <xmmintrin.h>
 
+#include "frame/fpenv.h"
 #include "signal/transform/dft/dft_access.h"
+#include "vecmath/trig/sin_cos_double.h"
 #include "wyq/wyqvecmath.h"
 
-WYQ_DECLARE_ENTRY(wyqsSinCos_64f_A53)
 WYQ_DECLARE_ENTRY(wyqsSinCos_64f_A50)
 WYQ_DECLARE_ENTRY(wyqsSinCos_64f_A26)
 
@@ -22,8 +23,26 @@ namespace {
 
 enum class Acc { k53, k50, k26 };
 
+// The pair wyqsSinCos_64f_A53 gives for theta in [0, 2 pi): its table method (every |x| below 90112
+// takes it), evaluated here in the rounding and exception state that function runs in. The array call's
+// floating-point environment switches (x87 control and status, MXCSR) take about as long as 16 samples
+// of the recurrence, a quarter of a 64-sample call.
+inline void sinCos53(double theta, double* s, double* c) {
+  using V = simd::Vec<double, 16>;
+  const uint32_t mx = fpenv::readMxcsr();
+  const bool change = (mx & 0xFFC0u) != 0x1F80u;  // round to nearest, all masked, no FTZ or DAZ
+  if (change) fpenv::loadMxcsr((mx & 0x3Fu) | 0x1F80u);
+  // The volatile statements keep the arithmetic between the two MXCSR loads.
+  __asm__ volatile("" : "+x"(theta));
+  const vm::HaTerms<V> h = vm::haTerms<true>(simd::splat<V>(theta));
+  V vs = h.template value<true>(0), vc = h.template value<false>(32);
+  __asm__ volatile("" : "+x"(vs), "+x"(vc));
+  *s = vs[0], *c = vc[0];
+  if (change) fpenv::loadMxcsr(mx);
+}
+
 inline void sinCos(double theta, Acc a, double* s, double* c) {
-  if (a == Acc::k53) WYQ_FN(wyqsSinCos_64f_A53)(&theta, s, c, 1);
+  if (a == Acc::k53) sinCos53(theta, s, c);
   else if (a == Acc::k50) WYQ_FN(wyqsSinCos_64f_A50)(&theta, s, c, 1);
   else WYQ_FN(wyqsSinCos_64f_A26)(&theta, s, c, 1);
 }

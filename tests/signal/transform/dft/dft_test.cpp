@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <fenv.h>
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <cmath>
 #include <complex>
@@ -15,6 +16,7 @@
 
 #include "support/crossbuild.h"
 #include "support/random.h"
+#include "support/test_code.h"
 #include "wyq/wyqsignal.h"
 
 using namespace wyq::test;
@@ -604,6 +606,60 @@ TEST(Goertzel, ScaleFactor16s) {
   }
   EXPECT_EQ(fegetround(), FE_TOWARDZERO);
   fesetround(saved);
+}
+
+// The double forms' coefficients are wyqsSinCos_64f_A53's pair for 2 pi f, whatever the caller's MXCSR
+// (rounding, flush-to-zero, denormals-are-zero); the recurrence itself runs in the caller's state. The
+// reference repeats the recurrence in the stated order with the pair from this build's vector-math
+// deliverable.
+TEST(Goertzel, DoubleCoefficientsAreTheSineCosinePair) {
+  using SinCos = StatusCode (*)(const Wyq64f*, Wyq64f*, Wyq64f*, int32_t);
+  SinCos sinCos = nullptr;
+  std::string error;
+  for (const Build& b : runnableBuilds("wyqvecmath", &error))
+    if (b.code == WYQ_TEST_CODE) sinCos = reinterpret_cast<SinCos>(exportOf(b, "wyqsSinCos_64f_A53", &error));
+  if (!sinCos) GTEST_SKIP() << "no vector-math build " << WYQ_TEST_CODE << " listed: " << error;
+  std::vector<double> fs = {0.0, 0x1p-1074, 0x1p-1030, 1e-17, 0.125, 0.25, 0.5, 0.75, std::nextafter(1.0, 0.0)};
+  Rng rng(134);
+  for (int i = 0; i < 300; ++i) fs.push_back(double(rng.next() >> 11) * 0x1p-53);
+  const int len = 37;
+  const std::vector<LC> x = randomSignal<Wyq32f>(len, 7, false);
+  std::vector<Wyq64f> r(len);
+  std::vector<Wyq64fc> z(len);
+  for (int i = 0; i < len; ++i) r[i] = double(x[i].real()), z[i] = Wyq64fc{double(x[i].real()), double(x[i].imag())};
+  const auto bits = [](double v) { uint64_t b; std::memcpy(&b, &v, 8); return b; };
+  const auto mul = [](double a, double b) {  // each product rounded on its own, as the kernels do
+    volatile double p = a * b;
+    return double(p);
+  };
+  const uint32_t saved = _mm_getcsr();
+  for (const uint32_t word : {0x1F80u, 0x7F80u, 0x3F80u, 0x5F80u, 0x9FC0u}) {
+    for (const double f : fs) {
+      _mm_setcsr(word);
+      const double theta = 6.283185307179586 * f;  // rounded in the caller's mode, as the kernels do
+      double s, c;
+      const StatusCode st = sinCos(&theta, &s, &c, 1);
+      const double c2 = 2 * c;
+      double r1 = 0, r2 = 0, i1 = 0, i2 = 0, q1 = 0, q2 = 0;
+      for (int n = 0; n < len; ++n) {
+        const double t = (z[n].re - r2) + mul(c2, r1), u = (z[n].im - i2) + mul(c2, i1);
+        const double v = (r[n] - q2) + mul(c2, q1);
+        r2 = r1, r1 = t, i2 = i1, i1 = u, q2 = q1, q1 = v;
+      }
+      const double wantC[2] = {mul(c, r1) - r2 - mul(s, i1), mul(c, i1) - i2 + mul(s, r1)};
+      const double wantR[2] = {mul(c, q1) - q2, mul(s, q1)};
+      Wyq64fc g, h;
+      const StatusCode sc = wyqsGoertz_64fc(z.data(), len, &g, f), sr = wyqsGoertz_64f(r.data(), len, &h, f);
+      _mm_setcsr(saved);
+      ASSERT_EQ(st, StatusOk);
+      ASSERT_EQ(sc, StatusOk);
+      ASSERT_EQ(sr, StatusOk);
+      EXPECT_EQ(bits(g.re), bits(wantC[0])) << std::hexfloat << f << " mxcsr " << std::hex << word;
+      EXPECT_EQ(bits(g.im), bits(wantC[1])) << std::hexfloat << f << " mxcsr " << std::hex << word;
+      EXPECT_EQ(bits(h.re), bits(wantR[0])) << std::hexfloat << f << " mxcsr " << std::hex << word;
+      EXPECT_EQ(bits(h.im), bits(wantR[1])) << std::hexfloat << f << " mxcsr " << std::hex << word;
+    }
+  }
 }
 
 TEST(Goertzel, CheckOrder) {
