@@ -73,7 +73,7 @@ template <class V, int C>
 void checkSplit() {
   constexpr size_t R = sizeof(V);
   eachPlacement<C>(3 * R + 1, [](uint8_t* p, size_t n, const Row<C>& row) {
-    std::memcpy(p, row.pixels.data(), C * n);
+    if (n != 0) std::memcpy(p, row.pixels.data(), C * n);  // an empty row's data() may be null
     for (size_t i = 0; i + R <= n; i += R) {
       V c[C];
       split<C>(p + C * i, c);
