@@ -91,6 +91,17 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
     const uint8_t* m = mk.row(y);
     if constexpr (std::is_same_v<T, float>) {
       int32_t x = 0;
+      // The lanes' extremes folded into the running ones in lane order; the row is the extreme's when the
+      // running value moved past its value at the row's start.
+      auto joinLanes = [&](const auto& vl, const auto& vh, float lo0, float hi0) {
+        bool b;
+        for (size_t j = 0; j < sizeof(vl) / sizeof(float); ++j) {
+          lo = foldLo(lo, vl[j], b);
+          hi = foldHi(hi, vh[j], b);
+        }
+        if (lo < lo0) loRow = y;
+        if (hi > hi0) hiRow = y;
+      };
       if constexpr (C == 1) {
         // Lanes start at the running extremes and fold as the scalar rule does (NaN never replaces, equal
         // values merge their bits), so the row's result does not depend on the lane grouping; an unselected
@@ -135,13 +146,7 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
             }
           }
           for (; x + N <= roi.width; x += N) foldIn(vl, vh, pixels(x));
-          bool b;
-          for (int j = 0; j < N; ++j) {
-            lo = foldLo(lo, vl[j], b);
-            hi = foldHi(hi, vh[j], b);
-          }
-          if (lo < lo0) loRow = y;
-          if (hi > hi0) hiRow = y;
+          joinLanes(vl, vh, lo0, hi0);
         }
       }
       if constexpr (C == 3 && !M) {
@@ -164,13 +169,7 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
               foldLoVec(vl, reinterpret_cast<V>((e & sel[q]) | (seedL & ~sel[q])));
               foldHiVec(vh, reinterpret_cast<V>((e & sel[q]) | (seedH & ~sel[q])));
             }
-          bool b;
-          for (int j = 0; j < N; ++j) {
-            lo = foldLo(lo, vl[j], b);
-            hi = foldHi(hi, vh[j], b);
-          }
-          if (lo < lo0) loRow = y;
-          if (hi > hi0) hiRow = y;
+          joinLanes(vl, vh, lo0, hi0);
         }
       }
       for (; x < roi.width; ++x) {
