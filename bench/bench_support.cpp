@@ -3,6 +3,8 @@
 #include "bench_support.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -421,6 +423,7 @@ struct Options {
   const char* build = nullptr;
   const char* summary = nullptr;
   int shard = 0, shards = 1;
+  const char* lock = nullptr;
   bool list = false, check = false, noise = false, harnessTest = false;
   Timing timing;
 };
@@ -429,7 +432,7 @@ struct Options {
   std::fprintf(stderr,
                "unknown argument %s\n"
                "usage: %s [--filter=REGEX] [--list] [--check [--build=CODE] | --noise | --harness-test]\n"
-               "          [--min-pairs=N] [--min-time=SECONDS] [--sample-ms=MS] [--shard=I/N]\n"
+               "          [--min-pairs=N] [--min-time=SECONDS] [--sample-ms=MS] [--shard=I/N [--lock=FILE]]\n"
                "       %s --summary=TABLE [--noise]\n"
                "  --filter        rows whose <case>/<rival>/<bytes> matches (ECMAScript regex, searched)\n"
                "  --list          the rows' names, nothing run\n"
@@ -441,6 +444,8 @@ struct Options {
                "  --min-time      more pairs while a row's samples total less (0.15 s)\n"
                "  --sample-ms     each sample at least this long (2 ms)\n"
                "  --shard         only every N-th case from the I-th (0-based), the table as wide as the whole\n"
+               "  --lock          rows above 64 KiB made and timed only while holding this file's lock, so that\n"
+               "                  the shards run them one at a time\n"
                "  --summary       the summary line of a table joined from shards\n",
                bad, self, self);
   std::exit(2);
@@ -468,6 +473,8 @@ Options parse(int argc, char** argv) {
     else if ((v = value("--shard=")) && std::sscanf(v, "%d/%d", &o.shard, &o.shards) == 2 && o.shards > 0 &&
              o.shard >= 0 && o.shard < o.shards)
       ;
+    else if ((v = value("--lock=")))
+      o.lock = v;
     else if (a == "--noise")
       o.noise = true;
     else if (a == "--harness-test")
@@ -583,8 +590,38 @@ int summaryMode(const char* file, bool noise) {
 
 // The timed modes: one row per case, rival and size, printed as it is measured. With `noise` each rival is
 // timed against itself, and the table ends with the spread of those ratios about 1.
-int timeMode(const std::vector<Row>& rows, const Timing& timing, bool noise, size_t width) {
+// A row above this size works out of the shared last-level cache and memory. Timed beside another such row,
+// a memory-bound side slows with its neighbour's traffic while a compute-bound rival does not, and the ratio
+// moves with what the other processes happen to run (a masked copy of a 1080p three-channel image read 4.1 to
+// 4.4 alone and 2.7 to 3.6 beside five streaming copies). With --lock the shards of a binary take such rows
+// one at a time; the rows that stay in a core's own caches still run side by side.
+constexpr size_t kAloneBytes = size_t{64} << 10;
+
+// Holds the lock file's exclusive lock for the life of the object when `take`; `fd` below 0: no lock.
+class RowLock {
+ public:
+  RowLock(int fd, bool take) : fd_(take ? fd : -1) {
+    if (fd_ >= 0)
+      while (flock(fd_, LOCK_EX) != 0)
+        if (errno != EINTR) std::abort();
+  }
+  ~RowLock() {
+    if (fd_ >= 0) flock(fd_, LOCK_UN);
+  }
+  RowLock(const RowLock&) = delete;
+  RowLock& operator=(const RowLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+int timeMode(const std::vector<Row>& rows, const Timing& timing, bool noise, size_t width, const char* lock) {
   const int w = static_cast<int>(width);
+  const int lockFd = lock ? open(lock, O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
+  if (lock && lockFd < 0) {
+    std::fprintf(stderr, "cannot open the lock file %s: %s\n", lock, std::strerror(errno));
+    return 2;
+  }
   std::printf("\n%s (build %s; %s)\n", noise ? "rival/rival" : "wyq/rival", WYQ_BENCH_CODE, pinningText().c_str());
   std::printf("%-*s %8s %-8s %9s %9s %6s %6s %6s %5s\n", w, "case", "size", "set", noise ? "GiB/s" : "wyq GiB/s",
               noise ? "GiB/s" : "rival", "ratio", "p25", "p75", "pairs");
@@ -603,6 +640,8 @@ int timeMode(const std::vector<Row>& rows, const Timing& timing, bool noise, siz
         failed.push_back(row.label() + ": " + agreement.note);
         continue;
       }
+      // The sides are made inside the lock too: making one fills buffers of the row's size.
+      const RowLock hold(lockFd, row.bytes > kAloneBytes);
       if (!c.other) {
         // Timed against itself, for the median of its samples; no ratio, so out of the summary.
         if (noise) continue;
@@ -752,5 +791,5 @@ int main(int argc, char** argv) {
   // by several processes line up.
   size_t width = 24;
   for (const Row& r : selectRows(o.filter)) width = std::max(width, r.label().size());
-  return timeMode(rows, o.timing, o.noise, width);
+  return timeMode(rows, o.timing, o.noise, width, o.lock);
 }

@@ -11,9 +11,9 @@
 #   FILTER    only the rows whose <case>/<rival>/<bytes> matches (the binaries' --filter)
 #   MIN_TIME  more pairs while a row's samples total less than this (the binaries' --min-time, 0.15 s)
 #   NOISE     each rival timed against itself instead: the machine's noise floor
-#   JOBS      each binary's cases split over this many processes at once (default 1: on a quiet machine the
-#             rows are best timed alone; on a loaded one every process gets a share of a core anyway, and
-#             the pairs and the processor-time clock keep the ratios)
+#   JOBS      each binary's cases split over this many processes at once (default 1); the rows above 64 KiB
+#             still run one at a time (the binaries' --lock): beside each other they share the last-level
+#             cache and the memory bandwidth, and the ratios of memory-bound rows move from run to run
 #   OUT       also writes the whole table, with the machine, the date, the build and the load, as Markdown
 #             (bench/RESULTS.md is written so: cmake -DOUT=bench/RESULTS.md -P tools/bench_report.cmake)
 #   NOTE      a line of text for OUT's header (the state of the machine, say)
@@ -119,7 +119,8 @@ foreach(bin IN LISTS bins)
   # writing its own files (the processes form one pipeline whose pipes carry nothing).
   set(cmds "")
   foreach(i RANGE 0 ${last})
-    list(APPEND cmds COMMAND sh -c "exec \"$0\" \"$@\" --shard=${i}/${JOBS} > ${dir}/${name}.${i} 2> ${dir}/${name}.${i}.err"
+    list(APPEND cmds COMMAND sh -c
+      "exec \"$0\" \"$@\" --shard=${i}/${JOBS} --lock=${dir}/rows.lock > ${dir}/${name}.${i} 2> ${dir}/${name}.${i}.err"
       ${bin} ${args})
   endforeach()
   string(TIMESTAMP t0 "%s")

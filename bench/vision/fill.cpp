@@ -1,9 +1,10 @@
 // Flood fills against cv::floodFill (one thread), on one region covering the 64 x 64 region or the whole
-// 1920 x 1080 image: each iteration fills it with the other of two values (equal fills: loDiff = upDiff = 0;
-// range fills: FLOODFILL_FIXED_RANGE; gradient fills: the floating range), so no copy is timed. Marker
-// labelling (8u to 32s) against cv::connectedComponents and speckle marking against cv::filterSpeckles on
-// a pattern of blobs of several sizes. The 16u one-channel fills race the plain stack fill a user writes
-// (checked on the random check image, where the regions are small and ragged).
+// 1920 x 1080 image: each iteration fills it with whichever of two values it does not find at the seed (the
+// sides share the image, so a side never meets a region the other left at the value it would write;
+// equal fills: loDiff = upDiff = 0; range fills: FLOODFILL_FIXED_RANGE; gradient fills: the floating range),
+// so no copy is timed. Marker labelling (8u to 32s) against cv::connectedComponents and speckle marking
+// against cv::filterSpeckles on a pattern of blobs of several sizes. The 16u one-channel fills race the
+// plain stack fill a user writes (checked on the random check image, where the regions are small and ragged).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -53,9 +54,8 @@ auto wyqFill(Kind kind, void* sym) {
                                                                             : "wyqiFloodFillGetSize");
     query({s.width, s.height}, &n);
     auto buf = std::make_shared<std::vector<Wyq8u>>(n);
-    auto flip = std::make_shared<int>(0);
     return [=] {
-      const T nv = (*flip ^= 1) ? b : a;
+      const T nv = *reinterpret_cast<const T*>(dst()) == a ? b : a;
       const T v3[3] = {nv, nv, nv}, d3[3] = {d, d, d};
       FilledRegion r;
       T* img = reinterpret_cast<T*>(dst());
@@ -90,10 +90,9 @@ void fillCase(Kind kind, bool eight, const char* tn, int cvType) {
   vsOpenCv(name.substr(4), name.c_str(), pb, wyqFill<T, C>(kind, sym),
            WYQ_CV([=](const ImageShape& s) {
              fillImage<T>(s, C, dst(), a);
-             auto flip = std::make_shared<int>(0);
              return [=] {
                cv::Mat m = mat(s, CV_MAKETYPE(cvType, C), pb, dst());
-               const double nv = (*flip ^= 1) ? double(b) : double(a);
+               const double nv = *reinterpret_cast<const T*>(dst()) == a ? double(b) : double(a);
                const int flags = (eight ? 8 : 4) | (kind == kRange ? cv::FLOODFILL_FIXED_RANGE : 0);
                cv::floodFill(m, cv::Point(0, 0), cv::Scalar::all(nv), nullptr, cv::Scalar::all(double(d)),
                              cv::Scalar::all(double(d)), flags);
@@ -139,11 +138,10 @@ void fill16uCase(Kind kind, bool eight) {
   const int d = kind == kEqual ? 0 : 1;
   checkedPair(name.substr(4), "loop", 2, wyqFill<Wyq16u, 1>(kind, sym), [=](const ImageShape& s) {
     fillImage<Wyq16u>(s, 1, dst(), 10);
-    auto flip = std::make_shared<int>(0);
     auto seen = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(s.width) * s.height);
     auto stack = std::make_shared<std::vector<int32_t>>();
     return [=] {
-      const Wyq16u nv = (*flip ^= 1) ? 200 : 10;
+      const Wyq16u nv = *reinterpret_cast<const Wyq16u*>(dst()) == 10 ? 200 : 10;
       plainFill(reinterpret_cast<Wyq16u*>(dst()), s.step(2), s.width, s.height, kind, eight, nv, d, *seen, *stack);
     };
   }, exactOn<Wyq16u>());
