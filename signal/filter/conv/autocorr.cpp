@@ -121,8 +121,13 @@ void lag(const T* x, int64_t n, int64_t k, T* out) {
   if constexpr (Kind<T>::kCx) {
     A re = 0, im = 0;
     for (int64_t i = 0; i + k < n; ++i) {
-      re += A(x[i + k].re) * A(x[i].re) + A(x[i + k].im) * A(x[i].im);
-      im += A(x[i + k].im) * A(x[i].re) - A(x[i + k].re) * A(x[i].im);
+      A rr = A(x[i + k].re) * A(x[i].re), ii = A(x[i + k].im) * A(x[i].im);
+      A ir = A(x[i + k].im) * A(x[i].re), ri = A(x[i + k].re) * A(x[i].im);
+      // Each product rounded on its own: the FMA builds' vectoriser would pair the two steps into a fused
+      // multiply-add-subtract. (The x87 extended sums cannot fuse.)
+      if constexpr (sizeof(A) <= sizeof(double)) simd::unfused(rr, ii, ir, ri);
+      re += rr + ii;
+      im += ir - ri;
     }
     out->re = static_cast<typename Kind<T>::R>(re);
     out->im = static_cast<typename Kind<T>::R>(im);

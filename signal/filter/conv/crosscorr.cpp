@@ -10,6 +10,7 @@
 
 #include "frame/export.h"
 #include "signal/arith/mul.h"
+#include "simd/simd.h"
 #include "wyq/wyqsignal.h"
 
 WYQ_DECLARE_ENTRY(wyqsFFTGetSize_R_32f)
@@ -100,10 +101,14 @@ WYQ_CC_CPLX(Wyq64fc, 64f, double, 511)
 // acc += conj(x) y
 inline void macConj(float& a, float x, float y) { a += x * y; }
 inline void macConj(double& a, double x, double y) { a += x * y; }
+// The products are rounded on their own (see simd::unfused): otherwise the FMA builds' vectoriser pairs
+// the two steps into a fused multiply-add-subtract.
 template <class C>
 inline void macConj(C& a, const C& x, const C& y) {
-  a.re += x.re * y.re + x.im * y.im;
-  a.im += x.re * y.im - x.im * y.re;
+  auto rr = x.re * y.re, ii = x.im * y.im, ri = x.re * y.im, ir = x.im * y.re;
+  simd::unfused(rr, ii, ri, ir);
+  a.re += rr + ii;
+  a.im += ri - ir;
 }
 template <class T>
 inline T zero() {

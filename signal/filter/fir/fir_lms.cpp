@@ -10,7 +10,9 @@
 // Per sample: the input enters at the oldest position, the window is the t values from the next one;
 // y = sum pRevTaps[i] window[i] (t >= 80 outside the fused path: four partial sums by i mod 4, combined as
 // (s0 + s2) + (s1 + s3)); g = (ref - y) (mu + mu); pRevTaps[i] = window[i] g + pRevTaps[i]. Below 80 taps
-// (and in the fused path) a call leaves the history linear, oldest value at index 0.
+// (and in the fused path) a call leaves the history linear, oldest value at index 0. Each output's sum is
+// one chain of dependent additions (four in the long non-fused form), and the next sample's sum needs the
+// taps this one's error updates: a sample costs the latency of that chain, whatever the register width.
 #include <string.h>
 
 #include "frame/export.h"
@@ -82,6 +84,42 @@ void storeHistory(FirLmsState* st, const S* dly) {
 
 inline float fusedMulAdd(float a, float b, float c) { return __builtin_fmaf(a, b, c); }
 
+// sum taps[i] w[i] as four partial sums by i mod 4, combined as (s0 + s2) + (s1 + s3): lane l of one
+// four-float register holds the sum of l, and the last t mod 4 products go to their lanes in turn.
+inline float fourSums(const float* taps, const float* w, int32_t t) {
+  using V4 = simd::Vec<float, 16>;
+  V4 s = simd::splat<V4>(0.0f);
+  int32_t i = 0;
+  for (; i + 4 <= t; i += 4) s = s + simd::load<V4>(taps + i) * simd::load<V4>(w + i);
+  float p[4];
+  simd::store(p, s);
+  for (; i < t; ++i) p[i & 3] = p[i & 3] + taps[i] * w[i];
+  return (p[0] + p[2]) + (p[1] + p[3]);
+}
+
+// taps[i] = w[i] g + taps[i] for i < t, fused where the build's form fuses; the lanes are independent, so
+// any register width gives the same taps.
+template <bool Fused>
+inline void updateTaps(float* taps, const float* w, float g, int32_t t) {
+  using V = simd::VF;
+  constexpr int kN = simd::Lanes<V>::kN;
+  const V gv = simd::splat<V>(g);
+  int32_t i = 0;
+  for (; i + kN <= t; i += kN) {
+    const V x = simd::load<V>(w + i), c = simd::load<V>(taps + i);
+    if constexpr (Fused) simd::store(taps + i, simd::fusedMulAdd(x, gv, c));
+    else simd::store(taps + i, x * gv + c);
+  }
+  for (; i < t; ++i) {
+    if constexpr (Fused) taps[i] = fusedMulAdd(w[i], g, taps[i]);
+    else taps[i] = w[i] * g + taps[i];
+  }
+}
+
+// The 16s outputs are rounded and saturated a block at a time (one conversion call per block rather than
+// per sample).
+constexpr int32_t kOutBlock = 512;
+
 template <bool Is16, class S>
 void lmsRun(FirLmsState* st, const S* src, const S* ref, S* dst, int32_t len, float mu) {
   const int32_t t = st->tapsLen;
@@ -89,6 +127,7 @@ void lmsRun(FirLmsState* st, const S* src, const S* ref, S* dst, int32_t len, fl
   float* taps = st->pRevTaps;
   const float twoMu = mu + mu;
   int32_t idx = st->dlyIndex;
+  [[maybe_unused]] float outs[Is16 ? kOutBlock : 1];
   for (int32_t n = 0; n < len; ++n) {
     const float x = static_cast<float>(src[n]);
     for (int k = 0; k < copies; ++k) {
@@ -102,21 +141,21 @@ void lmsRun(FirLmsState* st, const S* src, const S* ref, S* dst, int32_t len, fl
       y = taps[0] * w[0];
       for (int32_t i = 1; i < t; ++i) y = fusedMulAdd(taps[i], w[i], y);
     } else if (t >= kLongTaps) {
-      float s[4] = {0, 0, 0, 0};
-      for (int32_t i = 0; i < t; ++i) s[i & 3] = s[i & 3] + taps[i] * w[i];
-      y = (s[0] + s[2]) + (s[1] + s[3]);
+      y = fourSums(taps, w, t);
     } else {
       y = 0;
       for (int32_t i = 0; i < t; ++i) y = y + taps[i] * w[i];
     }
-    if constexpr (Is16) WYQ_FN(wyqsConvert_32f16s_Sfs)(&y, &dst[n], 1, RoundNear, 0);
-    else dst[n] = y;
+    if constexpr (!Is16) dst[n] = y;
     const float g = (static_cast<float>(ref[n]) - y) * twoMu;
-    if constexpr (kFused<Is16>) {
-      for (int32_t i = 0; i < t; ++i) taps[i] = fusedMulAdd(w[i], g, taps[i]);
-    } else {
-      for (int32_t i = 0; i < t; ++i) taps[i] = w[i] * g + taps[i];
+    if constexpr (Is16) {
+      // Written once the block's last reference sample is read.
+      const int32_t k = n % kOutBlock;
+      outs[k] = y;
+      if (k == kOutBlock - 1 || n == len - 1)
+        WYQ_FN(wyqsConvert_32f16s_Sfs)(outs, dst + (n - k), k + 1, RoundNear, 0);
     }
+    updateTaps<kFused<Is16>>(taps, w, g, t);
   }
   // The short and fused paths leave the history linear, the oldest value first.
   if (kFused<Is16> || t < kLongTaps) {

@@ -250,14 +250,17 @@ StatusCode init(const typename Fir<F>::Tap* taps, int32_t L, int32_t U, int32_t 
 // acc += x t: complex data times complex or real taps, or real times real.
 inline void mac(float& acc, float x, float t) { acc += x * t; }
 inline void mac(double& acc, double x, double t) { acc += x * t; }
-inline void mac(Wyq32fc& acc, const Wyq32fc& x, const Wyq32fc& t) {
-  acc.re += x.re * t.re - x.im * t.im;
-  acc.im += x.re * t.im + x.im * t.re;
+// Each of the four products is rounded on its own: the vectoriser would otherwise pair the real and
+// imaginary steps into one fused multiply-add-subtract in the FMA builds, which rounds differently.
+template <class C>
+inline void macComplex(C& acc, const C& x, const C& t) {
+  auto rr = x.re * t.re, ii = x.im * t.im, ri = x.re * t.im, ir = x.im * t.re;
+  simd::unfused(rr, ii, ri, ir);
+  acc.re += rr - ii;
+  acc.im += ri + ir;
 }
-inline void mac(Wyq64fc& acc, const Wyq64fc& x, const Wyq64fc& t) {
-  acc.re += x.re * t.re - x.im * t.im;
-  acc.im += x.re * t.im + x.im * t.re;
-}
+inline void mac(Wyq32fc& acc, const Wyq32fc& x, const Wyq32fc& t) { macComplex(acc, x, t); }
+inline void mac(Wyq64fc& acc, const Wyq64fc& x, const Wyq64fc& t) { macComplex(acc, x, t); }
 inline void mac(Wyq32fc& acc, const Wyq32fc& x, float t) {
   acc.re += x.re * t;
   acc.im += x.im * t;

@@ -94,7 +94,11 @@ StatusCode tapsComplex(Cf* out, const Cf* taps, int64_t n) {
   const double rr = ar * s, ri = -ai * s;
   auto norm = [&](Cf t) {
     const double tr = t.re, ti = t.im;
-    return Cf{static_cast<float>(tr * rr - ti * ri), static_cast<float>(ti * rr + tr * ri)};
+    // Four products rounded on their own: the FMA builds' vectoriser would pair the difference and the sum
+    // into one fused multiply-add-subtract.
+    double a = tr * rr, b = ti * ri, c = ti * rr, d = tr * ri;
+    simd::unfused(a, b, c, d);
+    return Cf{static_cast<float>(a - b), static_cast<float>(c + d)};
   };
   for (int64_t k = 0; k <= n; ++k) out[k] = norm(taps[k]);
   for (int64_t k = 1; k <= n; ++k) out[n + k] = norm(taps[n + 1 + k]);

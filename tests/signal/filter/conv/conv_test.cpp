@@ -367,6 +367,16 @@ TEST(CrossCorrNorm, SizesAndChecks) {
   EXPECT_EQ(wyqsCrossCorrNorm_32f(a, 3, b, 2, d, 4, -2, AlgFFT, nullptr), ErrNullPointer);
 }
 
+// The direct auto- and cross-correlation of complex data (all 2n - 1 lags) in every build.
+template <class Auto, class Cross, class C>
+void complexLagsAgree(const char* autoName, const char* crossName, const C* a, const C* b, int n, Wyq8u* buf) {
+  const int m = 2 * n - 1;
+  EXPECT_TRUE(buildsAgree("wyqsignal", autoName, n,
+                          [&](Auto f, C* out) { return f(a, n, out, n, AlgDirect, buf); }));
+  EXPECT_TRUE(buildsAgree("wyqsignal", crossName, m,
+                          [&](Cross f, C* out) { return f(a, n, b, n, out, m, 1 - n, AlgDirect, buf); }));
+}
+
 // The FFT path of the real forms gives the same bits in every build; the automatic choice differs only
 // where the AVX2 thresholds lie.
 TEST(AutoCorrNorm, BuildsAgree) {
@@ -390,6 +400,16 @@ TEST(AutoCorrNorm, BuildsAgree) {
                             std::vector<double> a(x.begin(), x.end());
                             return f(a.data(), n, out, n, AlgDirect, buf.data());
                           }));
+  // Complex direct lags: each of a term's four products rounded on its own in every build.
+  const int nc = 300;
+  const std::vector<double> za = uniform<double>(2 * nc, 8), zb = uniform<double>(2 * nc, 9);
+  const std::vector<float> fa(za.begin(), za.end()), fb(zb.begin(), zb.end());
+  complexLagsAgree<decltype(&wyqsAutoCorrNorm_64fc), decltype(&wyqsCrossCorrNorm_64fc)>(
+      "wyqsAutoCorrNorm_64fc", "wyqsCrossCorrNorm_64fc", reinterpret_cast<const Wyq64fc*>(za.data()),
+      reinterpret_cast<const Wyq64fc*>(zb.data()), nc, buf.data());
+  complexLagsAgree<decltype(&wyqsAutoCorrNorm_32fc), decltype(&wyqsCrossCorrNorm_32fc)>(
+      "wyqsAutoCorrNorm_32fc", "wyqsCrossCorrNorm_32fc", reinterpret_cast<const Wyq32fc*>(fa.data()),
+      reinterpret_cast<const Wyq32fc*>(fb.data()), nc, buf.data());
   EXPECT_TRUE(buildsAgree("wyqsignal", "wyqsConvolve_64f", 2 * n - 1,
                           [&](decltype(&wyqsConvolve_64f) f, Wyq64f* out) {
                             std::vector<double> a(x.begin(), x.end());

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/buffers.h"
@@ -54,7 +56,7 @@ int16_t round16(float v) {
 }
 
 TEST(FirLms, MatchesUpdateRule32f) {
-  for (const int32_t t : {1, 5, 79, 80, 131})
+  for (const int32_t t : {1, 5, 79, 80, 81, 82, 131})
     for (const int32_t index : {0, t / 2}) {
       SCOPED_TRACE(::testing::Message() << "t " << t << " index " << index);
       std::vector<float> taps(t), dly(t), x(600), ref(600);
@@ -89,6 +91,62 @@ TEST(FirLms, MatchesUpdateRule32f) {
       ASSERT_EQ(wyqsFIRLMSGetDlyLine_32f(st, d.data(), &idx), StatusOk);
       ASSERT_TRUE(idx >= 0 && idx < t);
       for (int32_t i = 0; i < t; ++i) EXPECT_EQ(d[(idx + i) % t], r.hist[i]);
+    }
+}
+
+// Ten thousand samples in calls cut across the 16s output blocks: every output and the final taps are the
+// reference's bits, for short, boundary and long filters in both forms.
+template <class S>
+void expectTapsAfterLongRun(int32_t t, float mu, S lo, S hi, Guard g) {
+  constexpr bool is16 = std::is_same_v<S, Wyq16s>;
+  SCOPED_TRACE(::testing::Message() << (is16 ? "16s" : "32f") << " t " << t);
+  guardNote("LMS %s, %d taps, %s", is16 ? "16s" : "32f", t,
+            g == Guard::After ? "input and reference ending at a page" : "input and reference after a page");
+  const size_t len = 10000;
+  std::vector<float> taps(t);
+  std::vector<S> dly(t), xv(len), rv(len);
+  fillUniform(taps.data(), t, 30 + t, -0.1f, 0.1f);
+  fillUniform(dly.data(), t, 31, lo, hi);
+  fillUniform(xv.data(), len, 32, lo, hi);
+  fillUniform(rv.data(), len, 33, lo, hi);
+  GuardedArena xSide, refSide;
+  const S* x = xSide.place(xv, g);
+  const S* ref = refSide.place(rv, g);
+  SentinelBuffer<S> y(len, 4);
+  int32_t size = 0;
+  ASSERT_EQ(is16 ? wyqsFIRLMSGetStateSize32f_16s(t, 0, &size) : wyqsFIRLMSGetStateSize_32f(t, 0, &size), StatusOk);
+  std::vector<Wyq8u> mem(size);
+  FirLmsState* st = nullptr;
+  const int32_t index = t / 3;
+  if constexpr (is16) ASSERT_EQ(wyqsFIRLMSInit32f_16s(&st, taps.data(), t, dly.data(), index, mem.data()), StatusOk);
+  else ASSERT_EQ(wyqsFIRLMSInit_32f(&st, taps.data(), t, dly.data(), index, mem.data()), StatusOk);
+  size_t at = 0;
+  for (const size_t n : {1, 511, 513, 2048, 6927}) {
+    if constexpr (is16)
+      ASSERT_EQ(wyqsFIRLMS32f_16s(x + at, ref + at, y.data() + at, int32_t(n), mu, st), StatusOk);
+    else ASSERT_EQ(wyqsFIRLMS_32f(x + at, ref + at, y.data() + at, int32_t(n), mu, st), StatusOk);
+    at += n;
+  }
+  ASSERT_EQ(at, len);
+  EXPECT_TRUE(y.intact());
+  RefLms r{std::vector<float>(taps.rbegin(), taps.rend()), {}, !is16 && fusedBuild()};
+  for (int32_t i = 0; i < t; ++i) r.hist.push_back(float(dly[(index + i) % t]));
+  for (size_t n = 0; n < len; ++n) {
+    const float v = r.step(float(x[n]), float(ref[n]), mu);
+    if constexpr (is16) ASSERT_EQ(y[n], round16(v)) << n;
+    else ASSERT_EQ(0, memcmp(&y[n], &v, sizeof v)) << n;
+  }
+  std::vector<float> got(t);
+  ASSERT_EQ(is16 ? wyqsFIRLMSGetTaps32f_16s(st, got.data()) : wyqsFIRLMSGetTaps_32f(st, got.data()), StatusOk);
+  const std::vector<float> want(r.rev.rbegin(), r.rev.rend());
+  EXPECT_EQ(0, memcmp(got.data(), want.data(), t * sizeof(float)));
+}
+
+TEST(FirLms, TapsAfterTenThousandSamples) {
+  for (Guard g : {Guard::After, Guard::Before})
+    for (const int32_t t : {16, 64, 79, 80, 83, 256}) {
+      expectTapsAfterLongRun<float>(t, 1e-3f, -1.0f, 1.0f, g);
+      expectTapsAfterLongRun<Wyq16s>(t, 1e-9f, Wyq16s(-1000), Wyq16s(1000), g);
     }
 }
 

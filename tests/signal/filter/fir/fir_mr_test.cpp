@@ -8,6 +8,8 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/buffers.h"
@@ -327,31 +329,45 @@ TEST(FirMr, ChecksInOrder) {
   (void)buf;
 }
 
-TEST(FirMr, BuildsAgree) {
+// Every build gives the same bits, the complex forms' four products a term each rounded on its own.
+template <class D, class T>
+void expectBuildsAgree(const char* init, const char* run, ElemType tapsType) {
+  SCOPED_TRACE(run);
   const Rate r{64, 7, 5, 6, 4};
-  const std::vector<float> h = randoms<float>(r.L, 21);
+  const std::vector<T> h = randoms<T>(r.L, 21);
   const int iters = 300;
-  const std::vector<float> x = randoms<float>(size_t(iters) * r.D, 22);
-  using Size = decltype(&wyqsFIRMRGetSize);
-  using Init = decltype(&wyqsFIRMRInit_32f);
-  using Run = decltype(&wyqsFIRMR_32f);
+  const std::vector<D> x = randoms<D>(size_t(iters) * r.D, 22);
+  using Init = std::remove_const_t<decltype(Form<D, T>::initF)>;
+  using Run = std::remove_const_t<decltype(Form<D, T>::runF)>;
   std::string error;
-  std::vector<std::vector<float>> results;
+  std::vector<std::vector<Wyq8u>> results;
   for (const Build& bld : runnableBuilds("wyqsignal", &error)) {
-    auto size = reinterpret_cast<Size>(exportOf(bld, "wyqsFIRMRGetSize", &error));
-    auto init = reinterpret_cast<Init>(exportOf(bld, "wyqsFIRMRInit_32f", &error));
-    auto run = reinterpret_cast<Run>(exportOf(bld, "wyqsFIRMR_32f", &error));
-    ASSERT_TRUE(size && init && run) << error;
+    auto size = reinterpret_cast<decltype(&wyqsFIRMRGetSize)>(exportOf(bld, "wyqsFIRMRGetSize", &error));
+    auto sizeMixed =
+        reinterpret_cast<decltype(&wyqsFIRMRGetSize32f_32fc)>(exportOf(bld, "wyqsFIRMRGetSize32f_32fc", &error));
+    auto initF = reinterpret_cast<Init>(exportOf(bld, init, &error));
+    auto runF = reinterpret_cast<Run>(exportOf(bld, run, &error));
+    ASSERT_TRUE(size && sizeMixed && initF && runF) << error;
     int32_t s = 0, b = 0;
-    ASSERT_EQ(size(r.L, r.U, r.D, Elem32f, &s, &b), StatusOk);
+    const bool mixed = !std::is_same_v<D, T>;
+    ASSERT_EQ(mixed ? sizeMixed(r.L, r.U, r.D, &s, &b) : size(r.L, r.U, r.D, tapsType, &s, &b), StatusOk);
     std::vector<Wyq8u> spec(s), buf(b);
-    ASSERT_EQ(init(h.data(), r.L, r.U, r.pu, r.D, r.pd, spec.data()), StatusOk);
-    std::vector<float> y(size_t(iters) * r.U);
-    ASSERT_EQ(run(x.data(), y.data(), iters, spec.data(), nullptr, nullptr, buf.data()), StatusOk);
-    results.push_back(y);
+    ASSERT_EQ(initF(h.data(), r.L, r.U, r.pu, r.D, r.pd, spec.data()), StatusOk);
+    std::vector<D> y(size_t(iters) * r.U);
+    ASSERT_EQ(runF(x.data(), y.data(), iters, spec.data(), nullptr, nullptr, buf.data()), StatusOk);
+    const Wyq8u* bytes = reinterpret_cast<const Wyq8u*>(y.data());
+    results.emplace_back(bytes, bytes + y.size() * sizeof(D));
   }
   ASSERT_FALSE(results.empty()) << error;
   for (size_t i = 1; i < results.size(); ++i) EXPECT_EQ(results[i], results[0]) << "build " << i;
+}
+
+TEST(FirMr, BuildsAgree) {
+  expectBuildsAgree<Wyq32f, Wyq32f>("wyqsFIRMRInit_32f", "wyqsFIRMR_32f", Elem32f);
+  expectBuildsAgree<Wyq64f, Wyq64f>("wyqsFIRMRInit_64f", "wyqsFIRMR_64f", Elem64f);
+  expectBuildsAgree<Wyq32fc, Wyq32fc>("wyqsFIRMRInit_32fc", "wyqsFIRMR_32fc", Elem32fc);
+  expectBuildsAgree<Wyq64fc, Wyq64fc>("wyqsFIRMRInit_64fc", "wyqsFIRMR_64fc", Elem64fc);
+  expectBuildsAgree<Wyq32fc, Wyq32f>("wyqsFIRMRInit32f_32fc", "wyqsFIRMR32f_32fc", Elem32f);
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST(FirSr, AgainstDirectSumEveryTail) {
 // The direct path's rounding in the data's precision: each output is the product with the oldest sample
 // (tap h[L-1]) followed by each further product added in turn, the newest sample's last; complex products
 // per tap a + ib over u + iv are (a u + (-b) v) and (a v + b u). Every length 1 ... 131, the outputs
-// before and after the first L - 1 samples, at two source offsets, bit for bit.
+// before and after the first L - 1 samples, bit for bit.
 template <class T>
 std::vector<T> directInOrder(const Prepared& p, const std::vector<T>& seq, int32_t n) {
   const Form& f = *p.f;
@@ -228,21 +228,27 @@ template <class T>
 void expectDirectBits(const Form& f, int32_t L) {
   Prepared p(f, L, AlgDirect, 31 + L);
   const int dc = f.dataComps;
-  for (const int offset : {0, 1})
+  // The input and the delay line each flush against a no-access page at one end or the other; the
+  // lengths move the input's start through every alignment.
+  for (Guard g : {Guard::After, Guard::Before}) {
+    GuardedArena xSide, dSide;
     for (int32_t n = 1; n <= 2 * 64 + 3; ++n) {
+      guardNote("FIR SR direct %s, L %d, n %d, %s", f.name, L, n, g == Guard::After ? "arrays ending at a page"
+                                                                                 : "arrays starting after a page");
       const std::vector<double> x = p.signal(n, n), dly = p.signal(L - 1, 200 + n);
       std::vector<T> seq;
       for (const double v : dly) seq.push_back(static_cast<T>(v));
       for (const double v : x) seq.push_back(static_cast<T>(v));
       const std::vector<T> want = directInOrder<T>(p, seq, n);
-      std::vector<T> xs(x.size() + 1), ds(dly.begin(), dly.end()), y(x.size() + dc, T(7));
-      for (size_t i = 0; i < x.size(); ++i) xs[i + offset] = static_cast<T>(x[i]);
-      ASSERT_EQ(f.run(xs.data() + offset, y.data(), n, p.at, L > 1 ? ds.data() : nullptr, nullptr, p.buf.data()),
-                StatusOk);
-      for (int c = 0; c < dc; ++c) EXPECT_EQ(y[x.size() + c], T(7)) << "output overrun";
-      y.resize(x.size());
-      ASSERT_EQ(0, memcmp(y.data(), want.data(), want.size() * sizeof(T))) << "n " << n << " offset " << offset;
+      const std::vector<T> xv(seq.begin() + dly.size(), seq.end()), dv(seq.begin(), seq.begin() + dly.size());
+      const T* xs = xSide.place(xv, g);
+      const T* ds = L > 1 ? dSide.place(dv, g) : nullptr;
+      SentinelBuffer<T> y(x.size(), (n * sizeof(T)) % 64);
+      ASSERT_EQ(f.run(xs, y.data(), n, p.at, ds, nullptr, p.buf.data()), StatusOk);
+      EXPECT_TRUE(y.intact());
+      ASSERT_EQ(0, memcmp(y.data(), want.data(), want.size() * sizeof(T))) << "n " << n;
     }
+  }
 }
 
 TEST(FirSr, DirectPathRoundsInTapOrder) {

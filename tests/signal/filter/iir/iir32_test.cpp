@@ -577,4 +577,23 @@ TEST(Iir32Filter, RecurrenceBitForBit) {
   }
 }
 
+// Complex taps are normalised by rho = conj(a0) / |a0|^2 in double, each product rounded on its own before
+// the difference, then rounded to float. This b0 (found by search) lies where a fused product-difference
+// would round to the next float; an impulse reads the normalised b0 back as the first output.
+TEST(Iir32Filter, ComplexNormalisationRoundsEachProduct) {
+  const Wyq32fc taps[4] = {{0x1.12d4ep-4f, -0x1.2c725p-2f}, {0, 0}, {0.7f, -0.3f}, {0, 0}};
+  const double ar = taps[2].re, ai = taps[2].im, s = 1.0 / (ar * ar + ai * ai), rr = ar * s, ri = -ai * s;
+  volatile double p = double(taps[0].re) * rr, q = double(taps[0].im) * ri;
+  const float want = static_cast<float>(p - q);
+  int32_t bytes = 0;
+  ASSERT_EQ(wyqsIIRGetStateSize_32fc(1, &bytes), StatusOk);
+  std::vector<Wyq8u> mem(bytes);
+  IirState32fc* st = nullptr;
+  ASSERT_EQ(wyqsIIRInit_32fc(&st, taps, 1, nullptr, mem.data()), StatusOk);
+  const Wyq32fc x[2] = {{1, 0}, {0, 0}};
+  Wyq32fc y[2];
+  ASSERT_EQ(wyqsIIR_32fc(x, y, 2, st), StatusOk);
+  EXPECT_EQ(std::memcmp(&y[0].re, &want, sizeof want), 0) << y[0].re << " " << want;
+}
+
 }  // namespace
