@@ -130,7 +130,7 @@ inline void interpolateRow(Plane s, intptr_t r, intptr_t m, size_t k0, uint8_t* 
 
 // (9·(a + b) − (p + q) + 8) >> 4 limited to 0 … 255. The sum lies in −510 … 4598, within 16 bits.
 inline uint8_t fourTap(int p, int a, int b, int q) {
-  const int v = int16_t(9 * (a + b) - (p + q) + 8) >> 4;
+  const int v = (9 * (a + b) - (p + q) + 8) >> 4;
   return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 inline void fourTaps(const uint8_t* __restrict p, const uint8_t* __restrict a, const uint8_t* __restrict b,
