@@ -3,6 +3,8 @@
 // each field), the four-tap 4:2:0 -> 4:2:2 upsampling and the sliced two-plane conversions with vertical
 // averages. Every output sample is one exact integer formula of its inputs, whatever its column, the
 // width, the alignment or the path.
+#include <string.h>
+
 #include "color/lumachroma/repack_move.h"
 #include "wyq/wyqimage.h"
 
@@ -114,7 +116,7 @@ inline void decimateRow(const uint8_t* const (&rows)[4], intptr_t i, uint8_t* o,
 // two copied, the rest by 5:3 and 1:7 in the top field, 7:1 and 3:5 in the bottom field.
 inline void interpolateRow(Plane s, intptr_t r, intptr_t m, size_t k0, uint8_t* o, size_t n) {
   if (r < 2 || r >= 4 * m - 2) {
-    rowCopy(s[r < 2 ? r : r - 2 * m] + k0, o, n, false);
+    memcpy(o, s[r < 2 ? r : r - 2 * m] + k0, n);
     return;
   }
   const intptr_t u = 2 * ((r - 2) / 4);
@@ -142,7 +144,8 @@ inline void fourTaps(const uint8_t* __restrict p, const uint8_t* __restrict a, c
 // 0 … M − 1).
 template <class S>
 void upsample(const S& s, const PlanesSide<uint8_t>& d, size_t w, intptr_t h) {
-  for (intptr_t y = 0; y < h; ++y) rowCopy(s.lumaRow(y), d.lumaRow(y), w, false);
+  // Short rows (the copies of a small region) by the C library's copy, which is cheapest for them.
+  for (intptr_t y = 0; y < h; ++y) memcpy(d.lumaRow(y), s.lumaRow(y), w);
   const intptr_t M = h / 2;
   auto row = [&](intptr_t m) { return m < 0 ? 0 : m >= M ? M - 1 : m; };
   const size_t cn = w / 2;
@@ -163,7 +166,7 @@ void upsample(const S& s, const PlanesSide<uint8_t>& d, size_t w, intptr_t h) {
         if (m + 2 < M) split(m + 2);
         for (int comp = 0; comp < 2; ++comp) {
           auto at = [&](intptr_t i) { return ring[row(i) & 3][comp]; };
-          rowCopy(at(m), rowAt(out[comp], step[comp], 2 * m) + k0, n, false);
+          memcpy(rowAt(out[comp], step[comp], 2 * m) + k0, at(m), n);
           fourTaps(at(m - 1), at(m), at(m + 1), at(m + 2), rowAt(out[comp], step[comp], 2 * m + 1) + k0, n);
         }
       }
@@ -173,7 +176,7 @@ void upsample(const S& s, const PlanesSide<uint8_t>& d, size_t w, intptr_t h) {
       const Plane c{s.p[1 + comp], s.step[1 + comp]};
       const OutPlane o{d.p[1 + comp], d.step[1 + comp]};
       for (intptr_t m = 0; m < M; ++m) {
-        rowCopy(c[m], o[2 * m], cn, false);
+        memcpy(o[2 * m], c[m], cn);
         fourTaps(c[row(m - 1)], c[m], c[row(m + 1)], c[row(m + 2)], o[2 * m + 1], cn);
       }
     }
