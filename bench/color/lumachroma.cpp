@@ -4,7 +4,9 @@
 // two-plane (NV12, NV21) to RGB and BGRA, packed 4:2:2 in both byte orders to RGB, and YUV 4:4:4 to RGB;
 // and against libyuv's converters of the same layouts (its ARGB is BGRA in memory, RGB24 is BGR, RAW is
 // RGB), 4:2:0 and 4:2:2 planes, two planes, packed 4:2:2 and 4:4:4 planes, BT.709 beside BT.601. The
-// formulas differ between the libraries, so these cases time the work and check nothing.
+// formulas differ between the libraries: OpenCV's rows time the work and check nothing, libyuv's BT.601
+// rows say how far its bytes (6-bit chroma coefficients) are from wyq's, and plain loops of wyq's own
+// formula race the packed 4:2:2 and the 4:4:4 forms, checked to the byte.
 #include "bench_support.h"
 #include "image/image_bench.h"
 #include "color/lumachroma_bench.h"
@@ -20,8 +22,14 @@
 namespace wyq::bench {
 namespace {
 
+using lumachroma::Bt601Formula;
 using lumachroma::Planes;
+using lumachroma::vsFormulaLoop;
 using lumachroma::vsLibyuv;
+
+// The difference libyuv's BT.601 bytes may have from wyq's (its 6-bit chroma coefficients); 3 measured on
+// the check image.
+constexpr double kYuvDecodeDiff = 4;
 
 using P3C4 = StatusCode (*)(const Wyq8u* const[3], const int32_t[3], Wyq8u*, int32_t, Size2D, int32_t);
 using P3C3 = StatusCode (*)(const Wyq8u* const[3], const int32_t[3], Wyq8u*, int32_t, Size2D);
@@ -120,9 +128,11 @@ void registerLumaChromaCases() {
 #define WYQ_YUV(...) [](const ImageShape&) { return [] {}; }
 #endif
 
-// Three planes (4:2:0 when rowsDiv is 2, 4:2:2 when 1, 4:4:4 with chromaDiv 1) to dstBytes-byte pixels.
+// Three planes (4:2:0 when rowsDiv is 2, 4:2:2 when 1, 4:4:4 with chromaDiv 1) to dstBytes-byte pixels;
+// `verify` says how the bytes compare.
 template <class F, class G>
-void planesVsYuv(const char* name, const char* wyqName, int chromaDiv, int rowsDiv, int dstBytes, F call, G rival) {
+void planesVsYuv(const char* name, const char* wyqName, int chromaDiv, int rowsDiv, int dstBytes, F call, G rival,
+                 const Verify& verify = differentOn<Wyq8u>(kYuvDecodeDiff)) {
   vsLibyuv(name, wyqName, 1,
            [=](const ImageShape& s) {
              const Planes pl(s, chromaDiv, s.height / rowsDiv);
@@ -134,7 +144,8 @@ void planesVsYuv(const char* name, const char* wyqName, int chromaDiv, int rowsD
                rival(pl.p[0], pl.steps[0], pl.p[1], pl.steps[1], pl.p[2], pl.steps[2], dst(), s.step(dstBytes),
                      s.width, s.height);
              };
-           }));
+           }),
+           verify);
   (void)rival;
 }
 
@@ -155,19 +166,50 @@ void twoPlanesVsYuv(const char* name, const char* wyqName, int dstBytes, F call,
                rival(src(), step, src() + static_cast<size_t>(step) * s.height, step, dst(), s.step(dstBytes),
                      s.width, s.height);
              };
-           }));
+           }),
+           differentOn<Wyq8u>(kYuvDecodeDiff));
   (void)rival;
 }
 
-// Packed 4:2:2 (two bytes a pixel) to BGRA.
-template <class F, class G>
+// Packed 4:2:2 (two bytes a pixel, luma first or, with LumaFirst false, chroma first) to BGRA, against
+// libyuv and against the plain loop.
+template <bool LumaFirst>
+[[gnu::noinline]] void decodePackedLoop(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, int w, int h) {
+  constexpr int y0 = LumaFirst ? 0 : 1, c = LumaFirst ? 1 : 0;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* __restrict a = s + static_cast<size_t>(y) * ss;
+    uint8_t* __restrict o = d + static_cast<size_t>(y) * ds;
+    for (int k = 0; k < w / 2; ++k) {
+      const uint8_t* g = a + 4 * k;
+      Bt601Formula::bgra(g[y0], g[c], g[c + 2], 255, o + 8 * k);
+      Bt601Formula::bgra(g[y0 + 2], g[c], g[c + 2], 255, o + 8 * k + 4);
+    }
+  }
+}
+template <bool LumaFirst, class F, class G>
 void packedVsYuv(const char* name, const char* wyqName, F call, G rival) {
-  vsLibyuv(name, wyqName, 1,
-           [=](const ImageShape& s) {
-             return [=] { call(src(), s.step(2), dst(), s.step(4), Size2D{s.width, s.height}, 255); };
-           },
-           WYQ_YUV([=](const ImageShape& s) { return [=] { rival(src(), s.step(2), dst(), s.step(4), s.width, s.height); }; }));
+  const auto wyq = [=](const ImageShape& s) {
+    return [=] { call(src(), s.step(2), dst(), s.step(4), Size2D{s.width, s.height}, 255); };
+  };
+  vsFormulaLoop(name, wyqName, 1, wyq, [](const ImageShape& s) {
+    return [=] { decodePackedLoop<LumaFirst>(src(), s.step(2), dst(), s.step(4), s.width, s.height); };
+  });
+  vsLibyuv(name, wyqName, 1, wyq,
+           WYQ_YUV([=](const ImageShape& s) { return [=] { rival(src(), s.step(2), dst(), s.step(4), s.width, s.height); }; }),
+           differentOn<Wyq8u>(kYuvDecodeDiff));
   (void)rival;
+}
+
+// Planes of Y, Cb and Cr with one step to BGRA, the plain loop.
+[[gnu::noinline]] void decode444Loop(const Wyq8u* const* p, int32_t step, uint8_t* d, int32_t ds, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const size_t at = static_cast<size_t>(y) * step;
+    const uint8_t* __restrict l = p[0] + at;
+    const uint8_t* __restrict u = p[1] + at;
+    const uint8_t* __restrict v = p[2] + at;
+    uint8_t* __restrict o = d + static_cast<size_t>(y) * ds;
+    for (int x = 0; x < w; ++x) Bt601Formula::bgra(l[x], u[x], v[x], 255, o + 4 * x);
+  }
 }
 
 #ifdef WYQ_HAVE_LIBYUV
@@ -185,21 +227,41 @@ void registerLibyuvCases() {
   };
   if (auto f = wyqFunction<P3C4>("wyqiYCbCr420ToBGR_8u_P3C4R"))
     planesVsYuv("YCbCr420ToBGR_8u_P3C4R", "wyqiYCbCr420ToBGR_8u_P3C4R", 2, 2, 4, alpha(f), WYQ_YUV_FN(I420ToARGB));
+  // The YCrCb name takes its Cr plane second: the planes exchanged, both sides decode the same image.
   if (auto f = wyqFunction<P3C4>("wyqiYCrCb420ToRGB_8u_P3C4R"))
-    planesVsYuv("YCrCb420ToRGB_8u_P3C4R", "wyqiYCrCb420ToRGB_8u_P3C4R", 2, 2, 4, alpha(f), WYQ_YUV_FN(I420ToABGR));
+    planesVsYuv("YCrCb420ToRGB_8u_P3C4R", "wyqiYCrCb420ToRGB_8u_P3C4R", 2, 2, 4,
+                [=](const Wyq8u* const* p, const int32_t* st, Wyq8u* d, int32_t ds, Size2D r) {
+                  const Wyq8u* const q[3] = {p[0], p[2], p[1]};
+                  const int32_t qs[3] = {st[0], st[2], st[1]};
+                  f(q, qs, d, ds, r, 255);
+                },
+                WYQ_YUV_FN(I420ToABGR));
   if (auto f = wyqFunction<P3C3>("wyqiYCbCr420ToBGR_8u_P3C3R"))
     planesVsYuv("YCbCr420ToBGR_8u_P3C3R", "wyqiYCbCr420ToBGR_8u_P3C3R", 2, 2, 3, f, WYQ_YUV_FN(I420ToRGB24));
   if (auto f = wyqFunction<P3C3>("wyqiYCbCr420ToRGB_8u_P3C3R"))
     planesVsYuv("YCbCr420ToRGB_8u_P3C3R", "wyqiYCbCr420ToRGB_8u_P3C3R", 2, 2, 3, f, WYQ_YUV_FN(I420ToRAW));
+  // libyuv's BT.709 is studio range, wyq's this full-range luma: the same work, not compared.
   if (auto f = wyqFunction<P3C4>("wyqiYCbCr420ToBGR_709HDTV_8u_P3C4R"))
     planesVsYuv("YCbCr420ToBGR_709HDTV_8u_P3C4R", "wyqiYCbCr420ToBGR_709HDTV_8u_P3C4R", 2, 2, 4, alpha(f),
-                WYQ_YUV_FN(H420ToARGB));
+                WYQ_YUV_FN(H420ToARGB), Verify{});
   if (auto f = wyqFunction<P3C3>("wyqiYCbCr422ToBGR_8u_P3C3R"))
     planesVsYuv("YCbCr422ToBGR_8u_P3C3R", "wyqiYCbCr422ToBGR_8u_P3C3R", 2, 1, 3, f, WYQ_YUV_FN(I422ToRGB24));
-  if (auto f = wyqFunction<P3C4Steps>("wyqiYCbCrToBGR_8u_P3C4R"))
-    planesVsYuv("YCbCrToBGR_8u_P3C4R", "wyqiYCbCrToBGR_8u_P3C4R", 1, 1, 4,
-                [=](const Wyq8u* const* p, const int32_t* st, Wyq8u* d, int32_t ds, Size2D r) { f(p, st[0], d, ds, r, 255); },
-                WYQ_YUV_FN(I444ToARGB));
+  if (auto f = wyqFunction<P3C4Steps>("wyqiYCbCrToBGR_8u_P3C4R")) {
+    const auto call = [=](const Wyq8u* const* p, const int32_t* st, Wyq8u* d, int32_t ds, Size2D r) {
+      f(p, st[0], d, ds, r, 255);
+    };
+    planesVsYuv("YCbCrToBGR_8u_P3C4R", "wyqiYCbCrToBGR_8u_P3C4R", 1, 1, 4, call, WYQ_YUV_FN(I444ToARGB));
+    vsFormulaLoop(
+        "YCbCrToBGR_8u_P3C4R", "wyqiYCbCrToBGR_8u_P3C4R", 1,
+        [=](const ImageShape& s) {
+          const Planes pl(s, 1, s.height);
+          return [=] { call(pl.p, pl.steps, dst(), s.step(4), Size2D{s.width, s.height}); };
+        },
+        [](const ImageShape& s) {
+          const Planes pl(s, 1, s.height);
+          return [=] { decode444Loop(pl.p, pl.steps[0], dst(), s.step(4), s.width, s.height); };
+        });
+  }
   if (auto f = wyqFunction<P2C4>("wyqiYCbCr420ToBGR_8u_P2C4R"))
     twoPlanesVsYuv("YCbCr420ToBGR_8u_P2C4R", "wyqiYCbCr420ToBGR_8u_P2C4R", 4,
                    [=](const Wyq8u* y, int32_t ys, const Wyq8u* c, int32_t cs, Wyq8u* d, int32_t ds, Size2D r) {
@@ -215,9 +277,9 @@ void registerLibyuvCases() {
   if (auto f = wyqFunction<P2C3>("wyqiYCbCr420ToBGR_8u_P2C3R"))
     twoPlanesVsYuv("YCbCr420ToBGR_8u_P2C3R", "wyqiYCbCr420ToBGR_8u_P2C3R", 3, f, WYQ_YUV_FN(NV12ToRGB24));
   if (auto f = wyqFunction<C2C4>("wyqiYCbCr422ToBGR_8u_C2C4R"))
-    packedVsYuv("YCbCr422ToBGR_8u_C2C4R", "wyqiYCbCr422ToBGR_8u_C2C4R", f, WYQ_YUV_FN(YUY2ToARGB));
+    packedVsYuv<true>("YCbCr422ToBGR_8u_C2C4R", "wyqiYCbCr422ToBGR_8u_C2C4R", f, WYQ_YUV_FN(YUY2ToARGB));
   if (auto f = wyqFunction<C2C4>("wyqiCbYCr422ToBGR_8u_C2C4R"))
-    packedVsYuv("CbYCr422ToBGR_8u_C2C4R", "wyqiCbYCr422ToBGR_8u_C2C4R", f, WYQ_YUV_FN(UYVYToARGB));
+    packedVsYuv<false>("CbYCr422ToBGR_8u_C2C4R", "wyqiCbYCr422ToBGR_8u_C2C4R", f, WYQ_YUV_FN(UYVYToARGB));
 }
 #undef WYQ_YUV_FN
 

@@ -1,9 +1,11 @@
 // The luma-chroma encoders against libyuv's converters of the same layouts (its ARGB is B, G, R, A in
-// memory, ABGR is R, G, B, A, RGB24 is B, G, R and RAW is R, G, B) and against cv::cvtColor (one thread):
-// 4:2:0 three planes and two planes, packed 4:2:2 in both byte orders, 4:2:2 and 4:4:4 planes, packed
-// 4:4:4 YUV. libyuv computes a cheaper formula (8-bit coefficients) and OpenCV's I420 chroma takes one
-// pixel of each block, so these cases time the same work and check nothing. A case's size is the bytes of
-// its source (the 64 x 64 region of a 1920-wide image, or the whole 1920 x 1080 image).
+// memory, ABGR is R, G, B, A, RGB24 is B, G, R and RAW is R, G, B), against plain loops of wyq's own
+// formula and against cv::cvtColor (one thread): 4:2:0 three planes and two planes, packed 4:2:2 in both
+// byte orders, 4:2:2 and 4:4:4 planes, packed 4:4:4 YUV. libyuv computes a cheaper formula (8-bit
+// coefficients): its rows say how far its bytes are from wyq's; the loops give wyq's bytes exactly.
+// OpenCV's I420 chroma takes one pixel of each block, so those cases time the same work and check
+// nothing. A case's size is the bytes of its source (the 64 x 64 region of a 1920-wide image, or the
+// whole 1920 x 1080 image).
 #include "bench_support.h"
 #include "image/image_bench.h"
 #include "color/lumachroma_bench.h"
@@ -19,8 +21,59 @@
 namespace wyq::bench {
 namespace {
 
+using lumachroma::Bt601Formula;
 using lumachroma::OutPlanes;
+using lumachroma::vsFormulaLoop;
 using lumachroma::vsLibyuv;
+
+// The difference libyuv's bytes may have from wyq's (its 8-bit coefficients, and its 4:2:0 chroma from
+// rounded means of the block rather than its sum); 1 measured on the check image.
+constexpr double kYuvEncodeDiff = 2;
+
+// Pixels of Bpp bytes, red at byte R and blue at byte 2 − R, to Y and to one Cb, Cr of each group of
+// GW x GH pixels: planes, or (Pairs) Cb, Cr pairs in the plane of p[1].
+template <int Bpp, int R, int GW, int GH, bool Pairs>
+[[gnu::noinline]] void encodePlanesLoop(const uint8_t* s, int32_t ss, uint8_t* const* p, const int32_t* st, int w, int h) {
+  constexpr int S = (GW == 2) + (GH == 2);
+  for (int j = 0; j < h / GH; ++j) {
+    for (int dy = 0; dy < GH; ++dy) {
+      const uint8_t* __restrict a = s + static_cast<size_t>(GH * j + dy) * ss;
+      uint8_t* __restrict o = p[0] + static_cast<size_t>(GH * j + dy) * st[0];
+      for (int x = 0; x < w; ++x) o[x] = Bt601Formula::y(a[Bpp * x + R], a[Bpp * x + 1], a[Bpp * x + 2 - R]);
+    }
+    const uint8_t* __restrict a = s + static_cast<size_t>(GH * j) * ss;
+    const uint8_t* __restrict b = a + (GH == 2 ? ss : 0);
+    uint8_t* __restrict u = p[1] + static_cast<size_t>(j) * st[1];
+    uint8_t* __restrict v = Pairs ? u : p[2] + static_cast<size_t>(j) * st[2];
+    for (int k = 0; k < w / GW; ++k) {
+      int sr = 0, sg = 0, sb = 0;
+      for (int dx = 0; dx < GW; ++dx) {
+        const int x = Bpp * (GW * k + dx);
+        sr += a[x + R], sg += a[x + 1], sb += a[x + 2 - R];
+        if (GH == 2) sr += b[x + R], sg += b[x + 1], sb += b[x + 2 - R];
+      }
+      const uint8_t cb = Bt601Formula::cb<S>(sr, sg, sb), cr = Bt601Formula::cr<S>(sr, sg, sb);
+      if (Pairs) u[2 * k] = cb, u[2 * k + 1] = cr;
+      else u[k] = cb, v[k] = cr;
+    }
+  }
+}
+// Four-byte B, G, R, A pixels to packed 4:2:2: Y0 Cb Y1 Cr, or (!LumaFirst) Cb Y0 Cr Y1.
+template <bool LumaFirst>
+[[gnu::noinline]] void encodePackedLoop(const uint8_t* s, int32_t ss, uint8_t* d, int32_t ds, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* __restrict a = s + static_cast<size_t>(y) * ss;
+    uint8_t* __restrict o = d + static_cast<size_t>(y) * ds;
+    for (int k = 0; k < w / 2; ++k) {
+      const uint8_t* q = a + 8 * k;
+      const int sr = q[2] + q[6], sg = q[1] + q[5], sb = q[0] + q[4];
+      const uint8_t y0 = Bt601Formula::y(q[2], q[1], q[0]), y1 = Bt601Formula::y(q[6], q[5], q[4]);
+      const uint8_t cb = Bt601Formula::cb<1>(sr, sg, sb), cr = Bt601Formula::cr<1>(sr, sg, sb);
+      uint8_t* g = o + 4 * k;
+      g[LumaFirst ? 0 : 1] = y0, g[LumaFirst ? 2 : 3] = y1, g[LumaFirst ? 1 : 0] = cb, g[LumaFirst ? 3 : 2] = cr;
+    }
+  }
+}
 
 using ToP3 = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u* const[3], const int32_t[3], Size2D);
 using ToP3OneStep = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u* const[3], int32_t, Size2D);
@@ -35,19 +88,27 @@ using ToC = StatusCode (*)(const Wyq8u*, int32_t, Wyq8u*, int32_t, Size2D);
 
 // Pixels of srcBytes bytes to three planes (4:2:0 with rowsDiv 2, 4:2:2 with rowsDiv 1, 4:4:4 with
 // chromaDiv 1). `swap` gives the wyq call the chroma planes in the other order (YCrCb names).
+// `loop` is the plain loop of the same planes (in libyuv's order: Y, Cb, Cr). `checked` false: libyuv has
+// no converter of wyq's channel order, and the row times one with red and blue exchanged, unchecked.
+using PlanesLoop = void (*)(const uint8_t*, int32_t, uint8_t* const*, const int32_t*, int, int);
 template <class F, class G>
-void toPlanes(const char* name, int srcBytes, int chromaDiv, int rowsDiv, bool swap, F call, G rival) {
+void toPlanes(const char* name, int srcBytes, int chromaDiv, int rowsDiv, bool swap, F call, G rival, PlanesLoop loop,
+              bool checked = true) {
+  const auto wyq = [=](const ImageShape& s) {
+    OutPlanes o(s, chromaDiv, s.height / rowsDiv);
+    if (swap) {
+      Wyq8u* t = o.p[1];
+      o.p[1] = o.p[2];
+      o.p[2] = t;
+    }
+    return [=] { call(src(), s.step(srcBytes), o.p, o.steps, Size2D{s.width, s.height}); };
+  };
+  vsFormulaLoop(std::string(name + 4), name, srcBytes, wyq, [=](const ImageShape& s) {
+    const OutPlanes o(s, chromaDiv, s.height / rowsDiv);
+    return [=] { loop(src(), s.step(srcBytes), o.p, o.steps, s.width, s.height); };
+  });
   vsLibyuv(
-      std::string(name + 4), name, srcBytes,
-      [=](const ImageShape& s) {
-        OutPlanes o(s, chromaDiv, s.height / rowsDiv);
-        if (swap) {
-          Wyq8u* t = o.p[1];
-          o.p[1] = o.p[2];
-          o.p[2] = t;
-        }
-        return [=] { call(src(), s.step(srcBytes), o.p, o.steps, Size2D{s.width, s.height}); };
-      },
+      std::string(name + 4), name, srcBytes, wyq,
       [=](const ImageShape& s) {
         const OutPlanes o(s, chromaDiv, s.height / rowsDiv);
         return [=] {
@@ -56,19 +117,26 @@ void toPlanes(const char* name, int srcBytes, int chromaDiv, int rowsDiv, bool s
                 s.height);
 #endif
         };
-      });
+      },
+      checked ? differentOn<Wyq8u>(kYuvEncodeDiff) : Verify{});
   (void)rival;
 }
 
 template <class G>
-void toTwoPlanes(const char* name, int srcBytes, ToP2 call, G rival) {
+void toTwoPlanes(const char* name, int srcBytes, ToP2 call, G rival, PlanesLoop loop) {
+  const auto wyq = [=](const ImageShape& s) {
+    const int32_t step = s.step(1);
+    Wyq8u* c = dst() + static_cast<size_t>(step) * s.height;
+    return [=] { call(src(), s.step(srcBytes), dst(), step, c, step, Size2D{s.width, s.height}); };
+  };
+  vsFormulaLoop(std::string(name + 4), name, srcBytes, wyq, [=](const ImageShape& s) {
+    const int32_t step = s.step(1);
+    Wyq8u* const p[3] = {dst(), dst() + static_cast<size_t>(step) * s.height, nullptr};
+    const int32_t steps[3] = {step, step, 0};
+    return [=] { loop(src(), s.step(srcBytes), p, steps, s.width, s.height); };
+  });
   vsLibyuv(
-      std::string(name + 4), name, srcBytes,
-      [=](const ImageShape& s) {
-        const int32_t step = s.step(1);
-        Wyq8u* c = dst() + static_cast<size_t>(step) * s.height;
-        return [=] { call(src(), s.step(srcBytes), dst(), step, c, step, Size2D{s.width, s.height}); };
-      },
+      std::string(name + 4), name, srcBytes, wyq,
       [=](const ImageShape& s) {
         const int32_t step = s.step(1);
         Wyq8u* c = dst() + static_cast<size_t>(step) * s.height;
@@ -78,15 +146,22 @@ void toTwoPlanes(const char* name, int srcBytes, ToP2 call, G rival) {
 #endif
           (void)c;
         };
-      });
+      },
+      differentOn<Wyq8u>(kYuvEncodeDiff));
   (void)rival;
 }
 
+using PackedLoop = void (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int, int);
 template <class G>
-void toPacked422(const char* name, ToC call, G rival) {
+void toPacked422(const char* name, ToC call, G rival, PackedLoop loop) {
+  const auto wyq = [=](const ImageShape& s) {
+    return [=] { call(src(), s.step(4), dst(), s.step(2), Size2D{s.width, s.height}); };
+  };
+  vsFormulaLoop(std::string(name + 4), name, 4, wyq, [=](const ImageShape& s) {
+    return [=] { loop(src(), s.step(4), dst(), s.step(2), s.width, s.height); };
+  });
   vsLibyuv(
-      std::string(name + 4), name, 4,
-      [=](const ImageShape& s) { return [=] { call(src(), s.step(4), dst(), s.step(2), Size2D{s.width, s.height}); }; },
+      std::string(name + 4), name, 4, wyq,
       [=](const ImageShape& s) {
         return [=] {
 #ifdef WYQ_HAVE_LIBYUV
@@ -94,7 +169,8 @@ void toPacked422(const char* name, ToC call, G rival) {
 #endif
           (void)s;
         };
-      });
+      },
+      differentOn<Wyq8u>(kYuvEncodeDiff));
   (void)rival;
 }
 
@@ -132,25 +208,25 @@ void i420VsOpenCv(const char* name, int code) {
 
 void registerEncoderCases() {
   if (auto f = wyqFunction<ToP3>("wyqiBGRToYCbCr420_8u_AC4P3R"))
-    toPlanes("wyqiBGRToYCbCr420_8u_AC4P3R", 4, 2, 2, false, f, WYQ_YUV_FN(ARGBToI420));
+    toPlanes("wyqiBGRToYCbCr420_8u_AC4P3R", 4, 2, 2, false, f, WYQ_YUV_FN(ARGBToI420), encodePlanesLoop<4, 2, 2, 2, false>);
   if (auto f = wyqFunction<ToP3>("wyqiRGBToYCrCb420_8u_AC4P3R"))
-    toPlanes("wyqiRGBToYCrCb420_8u_AC4P3R", 4, 2, 2, true, f, WYQ_YUV_FN(ABGRToI420));
+    toPlanes("wyqiRGBToYCrCb420_8u_AC4P3R", 4, 2, 2, true, f, WYQ_YUV_FN(ABGRToI420), encodePlanesLoop<4, 0, 2, 2, false>);
   if (auto f = wyqFunction<ToP3>("wyqiBGRToYCbCr420_8u_C3P3R"))
-    toPlanes("wyqiBGRToYCbCr420_8u_C3P3R", 3, 2, 2, false, f, WYQ_YUV_FN(RGB24ToI420));
+    toPlanes("wyqiBGRToYCbCr420_8u_C3P3R", 3, 2, 2, false, f, WYQ_YUV_FN(RGB24ToI420), encodePlanesLoop<3, 2, 2, 2, false>);
   if (auto f = wyqFunction<ToP3>("wyqiRGBToYCbCr420_8u_C3P3R"))
-    toPlanes("wyqiRGBToYCbCr420_8u_C3P3R", 3, 2, 2, false, f, WYQ_YUV_FN(RAWToI420));
+    toPlanes("wyqiRGBToYCbCr420_8u_C3P3R", 3, 2, 2, false, f, WYQ_YUV_FN(RAWToI420), encodePlanesLoop<3, 0, 2, 2, false>);
   if (auto f = wyqFunction<ToP3>("wyqiBGRToYCbCr422_8u_AC4P3R"))
-    toPlanes("wyqiBGRToYCbCr422_8u_AC4P3R", 4, 2, 1, false, f, WYQ_YUV_FN(ARGBToI422));
+    toPlanes("wyqiBGRToYCbCr422_8u_AC4P3R", 4, 2, 1, false, f, WYQ_YUV_FN(ARGBToI422), encodePlanesLoop<4, 2, 2, 1, false>);
   if (auto f = wyqFunction<ToP3OneStep>("wyqiRGBToYCbCr_8u_AC4P3R"))
     toPlanes("wyqiRGBToYCbCr_8u_AC4P3R", 4, 1, 1, false,
              [=](const Wyq8u* s, int32_t ss, Wyq8u* const* p, const int32_t* st, Size2D r) { f(s, ss, p, st[0], r); },
-             WYQ_YUV_FN(ARGBToI444));
+             WYQ_YUV_FN(ARGBToI444), encodePlanesLoop<4, 0, 1, 1, false>, false);
   if (auto f = wyqFunction<ToP2>("wyqiBGRToYCbCr420_8u_AC4P2R"))
-    toTwoPlanes("wyqiBGRToYCbCr420_8u_AC4P2R", 4, f, WYQ_YUV_FN(ARGBToNV12));
+    toTwoPlanes("wyqiBGRToYCbCr420_8u_AC4P2R", 4, f, WYQ_YUV_FN(ARGBToNV12), encodePlanesLoop<4, 2, 2, 2, true>);
   if (auto f = wyqFunction<ToC>("wyqiBGRToYCbCr422_8u_AC4C2R"))
-    toPacked422("wyqiBGRToYCbCr422_8u_AC4C2R", f, WYQ_YUV_FN(ARGBToYUY2));
+    toPacked422("wyqiBGRToYCbCr422_8u_AC4C2R", f, WYQ_YUV_FN(ARGBToYUY2), encodePackedLoop<true>);
   if (auto f = wyqFunction<ToC>("wyqiBGRToCbYCr422_8u_AC4C2R"))
-    toPacked422("wyqiBGRToCbYCr422_8u_AC4C2R", f, WYQ_YUV_FN(ARGBToUYVY));
+    toPacked422("wyqiBGRToCbYCr422_8u_AC4C2R", f, WYQ_YUV_FN(ARGBToUYVY), encodePackedLoop<false>);
 
   i420VsOpenCv("wyqiRGBToYCbCr420_8u_C3P3R", WYQ_CODE_OF(COLOR_RGB2YUV_I420));
   i420VsOpenCv("wyqiBGRToYCbCr420_8u_C3P3R", WYQ_CODE_OF(COLOR_BGR2YUV_I420));

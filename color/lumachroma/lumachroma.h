@@ -346,12 +346,9 @@ inline void chromaBytes444(PixB r, PixB g, PixB b, PixB& c1, PixB& c2) {
   c1 = simd::packSatBlocks<uint8_t>(a1, e1);
   c2 = simd::packSatBlocks<uint8_t>(a2, e2);
 }
-// Sums of the byte pairs 2k, 2k+1 of a register, in 16-bit lane k.
-inline PixW pairSums(PixB v) {
-  typedef simd::VU16 U;
-  const U u = simd::as<U>(v);
-  return simd::as<PixW>((u & simd::splat<U>(0xFF)) + (u >> 8));
-}
+// Sums of the byte pairs 2k, 2k+1 of a register, in 16-bit lane k: one multiply-add of the bytes by 1
+// (each sum at most 510, far from the instruction's saturation).
+inline PixW pairSums(PixB v) { return simd::mulAddBytes(v, simd::splat<simd::VS8>(1)); }
 
 // ---- vector source and destination registers -------------------------------------------------------------
 

@@ -90,6 +90,11 @@ struct Scratch {
   uint8_t y[kChunk], c0[kChunk / 2], c1[kChunk / 2];
 };
 
+// cn byte pairs of q split into a (first bytes) and b (second bytes).
+inline void splitPairs(const uint8_t* __restrict q, uint8_t* __restrict a, uint8_t* __restrict b, size_t cn) {
+  for (size_t k = 0; k < cn; ++k) a[k] = q[2 * k], b[k] = q[2 * k + 1];
+}
+
 template <class T>
 inline Pieces take(const PackedSide<T>& s, intptr_t ly, intptr_t, size_t x0, size_t n, size_t, size_t, bool,
                    uint8_t* ty, uint8_t* tc0, uint8_t* tc1) {
@@ -117,10 +122,7 @@ template <class T>
 inline Pieces take(const TwoPlaneSide<T>& s, intptr_t ly, intptr_t cy, size_t x0, size_t, size_t cn, size_t cx0, bool chroma,
                    uint8_t*, uint8_t* tc0, uint8_t* tc1) {
   if (chroma) {
-    const uint8_t* __restrict q = rowAt(s.pc, s.cs, cy) + 2 * cx0;
-    uint8_t* __restrict a = s.crFirst ? tc1 : tc0;
-    uint8_t* __restrict b = s.crFirst ? tc0 : tc1;
-    for (size_t k = 0; k < cn; ++k) a[k] = q[2 * k], b[k] = q[2 * k + 1];
+    splitPairs(rowAt(s.pc, s.cs, cy) + 2 * cx0, s.crFirst ? tc1 : tc0, s.crFirst ? tc0 : tc1, cn);
   }
   return Pieces{rowAt(s.py, s.ys, ly) + x0, {tc0, tc1}};
 }

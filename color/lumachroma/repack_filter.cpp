@@ -3,6 +3,8 @@
 // each field), the four-tap 4:2:0 -> 4:2:2 upsampling and the sliced two-plane conversions with vertical
 // averages. Every output sample is one exact integer formula of its inputs, whatever its column, the
 // width, the alignment or the path.
+#include <string.h>
+
 #include "color/lumachroma/repack_move.h"
 #include "wyq/wyqimage.h"
 
@@ -96,43 +98,89 @@ StatusCode resampleEntry(Resample kind, const uint8_t* const src[3], const int32
 constexpr Contract kInterlace{Check::PointersFirst, 2, 4, Warn::Never};
 inline StatusCode interlaceStatus(Size2D roi) { return (roi.width & 1) || (roi.height & 3) ? WarnOddSize : StatusOk; }
 
-// 4:2:2 chroma rows to 4:2:0 chroma row i of a field-interleaved image: 3:1 within the field of row i.
-template <class Src>
-inline uint8_t decimate(const Src& s, intptr_t i, size_t k) {
-  const intptr_t g = 4 * (i >> 1);
-  return (i & 1) ? uint8_t((s(g + 1, k) + 3 * s(g + 3, k) + 2) >> 2) : uint8_t((3 * s(g, k) + s(g + 2, k) + 2) >> 2);
+// Rows of two-tap filters: o[k] = (A·a[k] + B·b[k] + 2^(S−1)) >> S. A + B = 2^S, so every sum lies in
+// 0 … 255·2^S + 2^(S−1) < 2^16 and the lanes stay 16 bits wide.
+template <int A, int B, int S>
+inline void twoTaps(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict o, size_t n) {
+  static_assert(A + B == 1 << S && S <= 3, "weights of a rounding average");
+  for (size_t k = 0; k < n; ++k) o[k] = uint8_t(uint16_t(A * a[k] + B * b[k] + (1 << (S - 1))) >> S);
 }
-// 4:2:0 chroma rows (2m of them) to 4:2:2 chroma row r (of 4m): the first and last two copied, the rest by
-// 5:3 and 1:7 in the top field, 7:1 and 3:5 in the bottom field.
-inline uint8_t interpolate(Plane s, intptr_t r, intptr_t m, size_t k) {
-  if (r < 2) return s[r][k];
-  if (r >= 4 * m - 2) return s[r - 2 * m][k];
-  const intptr_t t = (r - 2) / 4, u = 2 * t;
+
+// 4:2:2 chroma rows to 4:2:0 chroma row i of a field-interleaved image: 3:1 within the field of row i.
+// rows[j] is chroma row 4·(i >> 1) + j of the source.
+inline void decimateRow(const uint8_t* const (&rows)[4], intptr_t i, uint8_t* o, size_t n) {
+  if (i & 1) twoTaps<1, 3, 2>(rows[1], rows[3], o, n);
+  else twoTaps<3, 1, 2>(rows[0], rows[2], o, n);
+}
+// 4:2:0 chroma rows (2m of them) to 4:2:2 chroma row r (of 4m), samples k0 … k0 + n − 1: the first and last
+// two copied, the rest by 5:3 and 1:7 in the top field, 7:1 and 3:5 in the bottom field.
+inline void interpolateRow(Plane s, intptr_t r, intptr_t m, size_t k0, uint8_t* o, size_t n) {
+  if (r < 2 || r >= 4 * m - 2) {
+    memcpy(o, s[r < 2 ? r : r - 2 * m] + k0, n);
+    return;
+  }
+  const intptr_t u = 2 * ((r - 2) / 4);
   switch ((r - 2) % 4) {
-    case 0: return uint8_t((5 * s[u][k] + 3 * s[u + 2][k] + 4) >> 3);
-    case 1: return uint8_t((7 * s[u + 1][k] + s[u + 3][k] + 4) >> 3);
-    case 2: return uint8_t((s[u][k] + 7 * s[u + 2][k] + 4) >> 3);
-    default: return uint8_t((3 * s[u + 1][k] + 5 * s[u + 3][k] + 4) >> 3);
+    case 0: twoTaps<5, 3, 3>(s[u] + k0, s[u + 2] + k0, o, n); break;
+    case 1: twoTaps<7, 1, 3>(s[u + 1] + k0, s[u + 3] + k0, o, n); break;
+    case 2: twoTaps<1, 7, 3>(s[u] + k0, s[u + 2] + k0, o, n); break;
+    default: twoTaps<3, 5, 3>(s[u + 1] + k0, s[u + 3] + k0, o, n); break;
   }
 }
 
 // ---- four-tap upsampling ---------------------------------------------------------------------------------
 
-// Chroma row 2m + 1 between source rows m and m + 1 (rows clamped to 0 .. M − 1).
+// (9·(a + b) − (p + q) + 8) >> 4 limited to 0 … 255. The sum lies in −510 … 4598, within 16 bits.
+inline uint8_t fourTap(int p, int a, int b, int q) {
+  const int v = (9 * (a + b) - (p + q) + 8) >> 4;
+  return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+inline void fourTaps(const uint8_t* __restrict p, const uint8_t* __restrict a, const uint8_t* __restrict b,
+                     const uint8_t* __restrict q, uint8_t* __restrict o, size_t n) {
+  for (size_t k = 0; k < n; ++k) o[k] = fourTap(p[k], a[k], b[k], q[k]);
+}
+
+// Chroma row 2m a copy of source row m, row 2m + 1 between source rows m and m + 1 (rows clamped to
+// 0 … M − 1).
 template <class S>
 void upsample(const S& s, const PlanesSide<uint8_t>& d, size_t w, intptr_t h) {
-  for (intptr_t y = 0; y < h; ++y) rowCopy(s.lumaRow(y), d.lumaRow(y), w, false);
+  // Short rows (the copies of a small region) by the C library's copy, which is cheapest for them.
+  for (intptr_t y = 0; y < h; ++y) memcpy(d.lumaRow(y), s.lumaRow(y), w);
   const intptr_t M = h / 2;
   auto row = [&](intptr_t m) { return m < 0 ? 0 : m >= M ? M - 1 : m; };
-  for (int comp = 0; comp < 2; ++comp)
-    for (intptr_t m = 0; m < M; ++m)
-      for (size_t k = 0; k < w / 2; ++k) {
-        const int p = s.c(comp, row(m - 1), k), a = s.c(comp, m, k), b = s.c(comp, row(m + 1), k),
-                  q = s.c(comp, row(m + 2), k);
-        const int v = (9 * (a + b) - (p + q) + 8) >> 4;
-        d.c(comp, 2 * m, k) = uint8_t(a);
-        d.c(comp, 2 * m + 1, k) = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+  const size_t cn = w / 2;
+  if constexpr (std::is_same_v<S, TwoPlaneSide<const uint8_t>>) {
+    uint8_t* const out[2] = {s.crFirst ? d.p[2] : d.p[1], s.crFirst ? d.p[1] : d.p[2]};
+    const intptr_t step[2] = {s.crFirst ? d.step[2] : d.step[1], s.crFirst ? d.step[1] : d.step[2]};
+    // A strip of each source row split once into a ring of four rows of planes (source row i in slot
+    // i mod 4: rows m − 1 … m + 2 are distinct slots), then filtered as planes. Strips of 2048 samples
+    // (16 KiB of ring): a 1080p row is one strip, so the image is walked row after row.
+    constexpr size_t kStrip = 2048;
+    uint8_t ring[4][2][kStrip];
+    for (size_t k0 = 0; k0 < cn; k0 += kStrip) {
+      const size_t n = cn - k0 < kStrip ? cn - k0 : kStrip;
+      auto split = [&](intptr_t i) { splitPairs(rowAt(s.pc, s.cs, i) + 2 * k0, ring[i & 3][0], ring[i & 3][1], n); };
+      split(0);
+      if (M > 1) split(1);
+      for (intptr_t m = 0; m < M; ++m) {
+        if (m + 2 < M) split(m + 2);
+        for (int comp = 0; comp < 2; ++comp) {
+          auto at = [&](intptr_t i) { return ring[row(i) & 3][comp]; };
+          memcpy(rowAt(out[comp], step[comp], 2 * m) + k0, at(m), n);
+          fourTaps(at(m - 1), at(m), at(m + 1), at(m + 2), rowAt(out[comp], step[comp], 2 * m + 1) + k0, n);
+        }
       }
+    }
+  } else {
+    for (int comp = 0; comp < 2; ++comp) {
+      const Plane c{s.p[1 + comp], s.step[1 + comp]};
+      const OutPlane o{d.p[1 + comp], d.step[1 + comp]};
+      for (intptr_t m = 0; m < M; ++m) {
+        memcpy(o[2 * m], c[m], cn);
+        fourTaps(c[row(m - 1)], c[m], c[row(m + 1)], c[row(m + 2)], o[2 * m + 1], cn);
+      }
+    }
+  }
 }
 
 // ---- sliced two-plane conversions ------------------------------------------------------------------------
@@ -223,13 +271,18 @@ extern "C" StatusCode WYQ_FN(wyqiCbYCr422ToYCbCr420_Interlace_8u_C2P3R)(const Wy
   const intptr_t h = roi.height & ~3;
   const PackedSide<const uint8_t> s{src, srcStep, kCbYCr422};
   const PlanesSide<uint8_t> d = planesSide(dst, dstStep);
-  for (intptr_t y = 0; y < h; ++y)
-    for (size_t x = 0; x < w; ++x) d.y(y, x) = s.y(y, x);
-  for (int comp = 0; comp < 2; ++comp) {
-    auto at = [&](intptr_t r, size_t k) { return int(s.c(comp, r, k)); };
-    for (intptr_t i = 0; i < h / 2; ++i)
-      for (size_t k = 0; k < w / 2; ++k) d.c(comp, i, k) = decimate(at, i, k);
-  }
+  // Each group of four rows gives two chroma rows, one per field: its rows split (luma into place, chroma
+  // into scratch) a chunk at a time, then filtered.
+  uint8_t c[2][4][kChunk / 2];
+  for (intptr_t g = 0; g < h; g += 4)
+    for (size_t x0 = 0; x0 < w; x0 += kChunk) {
+      const size_t n = w - x0 < kChunk ? w - x0 : kChunk, cn = n / 2;
+      for (int j = 0; j < 4; ++j) take(s, g + j, 0, x0, n, cn, x0 / 2, true, d.lumaRow(g + j) + x0, c[0][j], c[1][j]);
+      for (int comp = 0; comp < 2; ++comp) {
+        const uint8_t* const rows[4] = {c[comp][0], c[comp][1], c[comp][2], c[comp][3]};
+        for (intptr_t i = g / 2; i < g / 2 + 2; ++i) decimateRow(rows, i, &d.c(comp, i, x0 / 2), cn);
+      }
+    }
   return interlaceStatus(roi);
 }
 WYQ_CHECK_SIGNATURE(wyqiCbYCr422ToYCbCr420_Interlace_8u_C2P3R);
@@ -240,9 +293,11 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr422To420_Interlace_8u_P3R)(const Wyq8u* co
   for (int i = 1; i < 3; ++i) {
     const Plane s{src[i], srcStep[i]};
     const OutPlane d{dst[i], dstStep[i]};
-    auto at = [&](intptr_t r, size_t k) { return int(s[r][k]); };
-    for (intptr_t r = 0; r < h / 2; ++r)
-      for (size_t k = 0; k < size_t(w / 2); ++k) d[r][k] = decimate(at, r, k);
+    for (intptr_t r = 0; r < h / 2; ++r) {
+      const intptr_t g = 4 * (r >> 1);
+      const uint8_t* const rows[4] = {s[g], s[g + 1], s[g + 2], s[g + 3]};
+      decimateRow(rows, r, d[r], size_t(w / 2));
+    }
   }
   return interlaceStatus(roi);
 }
@@ -256,8 +311,7 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr420To422_Interlace_8u_P3R)(const Wyq8u* co
     const OutPlane d{dst[i], dstStep[i]};
     // The first and the last line of each field are copies of the source's.
     WYQ_FN(wyqiCopy_8u_C1R)(s[0], srcStep[i], d[0], dstStep[i], Size2D{w / 2, 2});
-    for (intptr_t r = 2; r < h - 2; ++r)
-      for (size_t k = 0; k < size_t(w / 2); ++k) d[r][k] = interpolate(s, r, m, k);
+    for (intptr_t r = 2; r < h - 2; ++r) interpolateRow(s, r, m, 0, d[r], size_t(w / 2));
     WYQ_FN(wyqiCopy_8u_C1R)(s[2 * m - 2], srcStep[i], d[h - 2], dstStep[i], Size2D{w / 2, 2});
   }
   return interlaceStatus(roi);
@@ -269,11 +323,15 @@ extern "C" StatusCode WYQ_FN(wyqiYCbCr420ToCbYCr422_Interlace_8u_P3C2R)(const Wy
   const intptr_t h = roi.height & ~3, m = h / 4;
   const PlanesSide<const uint8_t> s = planesSide(src, srcStep);
   const PackedSide<uint8_t> d{dst, dstStep, kCbYCr422};
-  for (intptr_t r = 0; r < h; ++r) {
-    for (size_t x = 0; x < w; ++x) d.y(r, x) = s.y(r, x);
-    for (int comp = 0; comp < 2; ++comp)
-      for (size_t k = 0; k < w / 2; ++k) d.c(comp, r, k) = interpolate(Plane{s.p[1 + comp], s.step[1 + comp]}, r, m, k);
-  }
+  const Plane cb{s.p[1], s.step[1]}, cr{s.p[2], s.step[2]};
+  uint8_t c0[kChunk / 2], c1[kChunk / 2];
+  for (intptr_t r = 0; r < h; ++r)
+    for (size_t x0 = 0; x0 < w; x0 += kChunk) {
+      const size_t n = w - x0 < kChunk ? w - x0 : kChunk, cn = n / 2;
+      interpolateRow(cb, r, m, x0 / 2, c0, cn);
+      interpolateRow(cr, r, m, x0 / 2, c1, cn);
+      put(d, r, 0, x0, n, cn, x0 / 2, true, Pieces{s.lumaRow(r) + x0, {c0, c1}}, false);
+    }
   return interlaceStatus(roi);
 }
 WYQ_CHECK_SIGNATURE(wyqiYCbCr420ToCbYCr422_Interlace_8u_P3C2R);

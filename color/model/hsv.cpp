@@ -4,24 +4,14 @@
 //   means the same hue as 0. The forward form divides nowhere: it multiplies by the correctly rounded
 //   1/V and 1/Δ, so every build and processor gives the same bytes, and it chooses the hue case blue
 //   first, then green, then red in every column, so a pixel's codes do not depend on its column.
-// - 16u: hue 0 … 65535 (a sector 10922.5), true divisions, the same precedence.
+// - 16u: hue 0 … 65535 (a sector 10922.5), true divisions (correctly rounded in every lane), the same
+//   precedence.
 #include "color/model/frame.h"
 #include "color/model/lanes.h"
 
 WYQ_NS_BEGIN
 namespace color {
 namespace {
-
-template <class T>
-inline T maxOf3(T a, T b, T c) {
-  const T m = a > b ? a : b;
-  return m > c ? m : c;
-}
-template <class T>
-inline T minOf3(T a, T b, T c) {
-  const T m = a < b ? a : b;
-  return m < c ? m : c;
-}
 
 using lanes::maxOf;
 using lanes::minOf;
@@ -47,25 +37,23 @@ struct ToHSV8u {
 };
 
 struct ToHSV16u {
-  void operator()(const uint16_t* p, uint16_t* q) const {
-    const int32_t r = p[0], g = p[1], b = p[2];
-    const int32_t v = maxOf3(r, g, b);
-    q[2] = static_cast<uint16_t>(v);
-    const int32_t delta = v - minOf3(r, g, b);
-    if (v == 0 || delta == 0) {
-      q[0] = q[1] = 0;
-      return;
-    }
-    const float s = (static_cast<float>(delta) / static_cast<float>(v)) * 65535.0f + 0.5f;
-    const float k = 1.0f / static_cast<float>(delta);
-    const float rc = static_cast<float>(v - r) * k, gc = static_cast<float>(v - g) * k,
-                bc = static_cast<float>(v - b) * k;
-    float hue = b == v ? (4.0f - rc) + gc : g == v ? (rc + 2.0f) - bc : bc - gc;
-    if (hue + 0x1p-23f < 0.0f) hue = hue + 6.0f;
-    const float h = (hue * 65535.0f) / 6.0f + 0.5f;
+  template <class F>
+  static void run(const F (&in)[3], F (&out)[3]) {
+    const F r = in[0], g = in[1], b = in[2];
+    // Codes below 2^16 as floats: every difference of them is exact.
+    const F v = maxOf(maxOf(r, g), b), delta = v - minOf(minOf(r, g), b);
+    const auto grey = lanes::either(v == 0.0f, delta == 0.0f);
+    const F one = F{} + 1.0f;
+    const F s = (delta / sel(grey, one, v)) * 65535.0f + 0.5f;
+    const F k = 1.0f / sel(grey, one, delta);
+    const F rc = (v - r) * k, gc = (v - g) * k, bc = (v - b) * k;
+    F hue = sel(b == v, (4.0f - rc) + gc, sel(g == v, (rc + 2.0f) - bc, bc - gc));
+    hue = sel(hue + 0x1p-23f < 0.0f, hue + 6.0f, hue);
+    const F h = (hue * 65535.0f) / 6.0f + 0.5f;
     // Both lie in 0 … 65535.5 by construction; the limits only keep the stores in range.
-    q[0] = static_cast<uint16_t>(h >= 65535.0f ? 65535 : h > 0.0f ? static_cast<int32_t>(h) : 0);
-    q[1] = static_cast<uint16_t>(s >= 65535.0f ? 65535 : static_cast<int32_t>(s));
+    out[0] = sel(grey, F{}, lanes::truncLimit(h, 0.0f, 65535.0f));
+    out[1] = sel(grey, F{}, lanes::truncLimit(s, 0.0f, 65535.0f));
+    out[2] = v;
   }
 };
 
@@ -111,12 +99,7 @@ using namespace wyq::WYQ_CODE::color;
     return CALL(s, ss, d, ds, r, 4);                                                                        \
   }                                                                                                         \
   WYQ_CHECK_SIGNATURE(NAME##_AC4R);
-namespace {
-StatusCode toHSV16u(const Wyq16u* s, int32_t ss, Wyq16u* d, int32_t ds, Size2D r, int ch) {
-  return frameEntry(s, ss, d, ds, r, ch, ch, ToHSV16u{});
-}
-}  // namespace
 WYQ_HSV(wyqiRGBToHSV_8u, Wyq8u, lanes::frameEntry<ToHSV8u>)
 WYQ_HSV(wyqiHSVToRGB_8u, Wyq8u, lanes::frameEntry<ToRGB8u>)
-WYQ_HSV(wyqiRGBToHSV_16u, Wyq16u, toHSV16u)
+WYQ_HSV(wyqiRGBToHSV_16u, Wyq16u, lanes::frameEntry<ToHSV16u>)
 WYQ_HSV(wyqiHSVToRGB_16u, Wyq16u, lanes::frameEntry<ToRGB16u>)

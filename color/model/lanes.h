@@ -251,17 +251,18 @@ inline void scatterGroup32f(float* q, const VF (&out)[3]) {
   for (int j = 0; j < Ch; ++j) simd::store(q + 4 * j, v[j]);
 }
 
-// 16-bit interleaved rows (16u, or 16s entering as value + 32768), eight pixels at a time as two groups
-// of four: widened to float and split into channels; and back, each channel's codes (int32 lanes within
-// the element's range once the offset is removed) joined into pixels, a four-channel destination keeping
-// its element 3, stored by saturating packs. Exactly the eight pixels' elements are read and written.
-template <class T, int Ch>
+// 16-bit interleaved rows (16u, or 16s entering as value + 32768 when Biased), eight pixels at a time as
+// two groups of four: widened to float and split into channels; and back, each channel's codes (int32
+// lanes within the element's range once the offset is removed) joined into pixels, a four-channel
+// destination keeping its element 3, stored by saturating packs. Exactly the eight pixels' elements are
+// read and written.
+template <class T, int Ch, bool Biased = true>
 inline void gather16(const T* p, F4 (&c)[2][3]) {
   for (int grp = 0; grp < 2; ++grp, p += 4 * Ch) {
     F4 v[Ch];
     for (int k = 0; k < Ch; ++k) {
       v[k] = simd::toFloat(simd::loadWiden<I4, T>(p + 4 * k));
-      if (static_cast<T>(-1) < 0) v[k] += 32768.0f;
+      if (Biased && static_cast<T>(-1) < 0) v[k] += 32768.0f;
     }
     splitGroup<Ch>(v, c[grp][0], c[grp][1], c[grp][2]);
   }
@@ -277,6 +278,33 @@ inline void scatter16(T* q, const I4 (&c)[2][3]) {
     for (int j = 0; j < Ch; ++j) px.v[Ch * grp + j] = v[j];
   }
   simd::storeNarrowSat<T, !(static_cast<T>(-1) < 0)>(q, px);
+}
+
+// G groups of eight 16-bit pixels through Cv: the elements as they are (16s signed), as the single-pixel
+// form sees them, in blocks of kBlock lanes; the integer-valued results truncated and packed. All groups
+// are gathered before any is converted or scattered, so that their arithmetic (divisions above all)
+// overlaps and a conversion in place stays sound.
+template <class Cv, int Ch, int G = 2, class T>
+inline void convertBlocks16(const T* s, T* d, const Cv& cv) {
+  constexpr int kGroups = kBlock / 4;  // groups of four pixels a block
+  F4 c[G][2][3];
+  for (int e = 0; e < G; ++e) gather16<T, Ch, false>(s + 8 * Ch * e, c[e]);
+  I4 codes[G][2][3];
+  for (int e = 0; e < G; ++e)
+    for (int b = 0; b < 2 / kGroups; ++b) {
+      VF in[3], out[3];
+      for (int k = 0; k < 3; ++k) {
+        F4 parts[kGroups];
+        for (int j = 0; j < kGroups; ++j) parts[j] = c[e][b * kGroups + j][k];
+        in[k] = join(parts);
+      }
+      cv.template run<VF>(in, out);
+      for (int k = 0; k < 3; ++k) {
+        codes[e][b * kGroups][k] = simd::truncToInt32(group<0>(out[k]));
+        if constexpr (kGroups == 2) codes[e][b * kGroups + 1][k] = simd::truncToInt32(group<1>(out[k]));
+      }
+    }
+  for (int e = 0; e < G; ++e) scatter16<T, Ch>(d + 8 * Ch * e, codes[e]);
 }
 
 // Two blocks at a time: both gathered, both converted, both scattered, so that their independent
@@ -310,6 +338,9 @@ inline void convertRow(const Side<const S>& s, const Side<D>& d, int32_t width, 
   } else if constexpr (std::is_same_v<S, float> && std::is_same_v<D, float> && SD == DD && SD >= 3) {
     for (; i + 2 * kBlock <= width; i += 2 * kBlock)
       convertBlocks32f<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
+  } else if constexpr (sizeof(S) == 2 && std::is_same_v<S, D> && SD == DD && SD >= 3) {
+    for (; i + 16 <= width; i += 16) convertBlocks16<Cv, SD>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
+    for (; i + 8 <= width; i += 8) convertBlocks16<Cv, SD, 1>(s.ch[0] + intptr_t(i) * SD, d.ch[0] + intptr_t(i) * SD, cv);
   }
   for (; i + kBlock <= width; i += kBlock) {
     float in[3][kBlock], out[3][kBlock];

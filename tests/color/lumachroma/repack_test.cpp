@@ -1,9 +1,10 @@
 // The repacking conversions against the reference of repack_cases.cpp: every byte of every destination
-// plane at widths 2–33, 1920 and 1921 and heights around each minimum, planes at varying offsets and row
-// gaps in sentinel images (the rounded-off columns and rows and the rows around a slice keep their
-// bytes), sources against guard pages with chroma planes of exactly their stated size; sizes on both sides
-// of the cache-bypassing thresholds; the check orders with nothing written on an error; the worked values;
-// round trips exact by the rules; and agreement of the builds.
+// plane at widths 2–33 (to 195 for the filtering forms), 1920 and 1921 and heights around each minimum,
+// planes at varying offsets and row gaps in sentinel images (the rounded-off columns and rows and the rows
+// around a slice keep their bytes), sources against guard pages after and before them with chroma planes
+// of exactly their stated size; sizes on both sides of the cache-bypassing thresholds; the check orders
+// with nothing written on an error; the worked values; round trips exact by the rules; and agreement of
+// the builds.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -33,7 +34,7 @@ void fill(Img& img, uint64_t seed) {
     for (uint8_t& b : p.b) b = uint8_t(rng.next() >> 24);
 }
 
-enum class Mode { Sentinels, Guarded };
+enum class Mode { Sentinels, GuardedAfter, GuardedBefore };
 
 // Runs one case on a w x h region (layout for the slices) and compares every destination byte with the
 // reference; `offset` moves the planes within their 64-byte lines.
@@ -52,8 +53,9 @@ enum class Mode { Sentinels, Guarded };
     const int rows = p.rows + p.above, bytes = p.bytes > 0 ? p.bytes : 1;
     uint8_t* base;
     int step;
-    if (mode == Mode::Guarded) {
-      gIn.emplace_back(new GuardedImage<uint8_t>(bytes, rows > 0 ? rows : 1, bytes, Guard::After));
+    if (mode != Mode::Sentinels) {
+      gIn.emplace_back(new GuardedImage<uint8_t>(bytes, rows > 0 ? rows : 1, bytes,
+                                                 mode == Mode::GuardedAfter ? Guard::After : Guard::Before));
       base = gIn.back()->data(), step = bytes;
     } else {
       sIn.emplace_back(new SentinelImage<uint8_t>(bytes, rows > 0 ? rows : 1, 3 + 5 * i, (offset + 3 * i) % 64));
@@ -110,6 +112,10 @@ std::vector<Size2D> sweepSizes(const Case& c) {
   if (c.kind == Kind::Slice) hs = {2, 3, 4, 6, 9};
   for (int w = c.minW; w <= 33; ++w)
     for (int h : hs) s.push_back(Size2D{w, h});
+  // The filtering forms take whole rows of chroma in vector registers: every chroma length up to three
+  // 32-byte registers and one more, at an odd height.
+  if (c.kind == Kind::Int || c.kind == Kind::Up)
+    for (int w = 34; w <= 2 * (3 * 32 + 1) + 1; ++w) s.push_back(Size2D{w, hs[1]});
   s.push_back(Size2D{1920, hs[0]});
   s.push_back(Size2D{1921, hs[2]});
   return s;
@@ -130,7 +136,8 @@ TEST(LumaChromaRepack, SourcesReadOnlyInsideTheirPlanes) {
       if (z.height < c.minH) continue;  // height 2: a first slice of two rows reads its two rows and one chroma row
       Size2D s = z;
       if (c.kind == Kind::Res) s = Size2D{s.width & ~3, 8};
-      for (int32_t layout : layoutsOf(c)) ASSERT_TRUE(runCase(c, s.width, s.height, layout, Mode::Guarded, 0, 99));
+      for (int32_t layout : layoutsOf(c))
+        for (Mode m : {Mode::GuardedAfter, Mode::GuardedBefore}) ASSERT_TRUE(runCase(c, s.width, s.height, layout, m, 0, 99));
     }
 }
 

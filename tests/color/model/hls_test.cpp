@@ -174,6 +174,22 @@ TEST(ColorHLS, Regions) {
   sweep<Wyq8u, Wyq8u>("wyqiBGRToHLS_8u_AC4R", 4, 4, fillColor<Wyq8u>, fwd8bgr, wyqiBGRToHLS_8u_AC4R, kDefaultCsr, true);
 }
 
+// The 16-bit forms convert eight pixels at a time in vector lanes, the rest of a row pixel by pixel: every
+// row length in both layouts (the four-channel destination's element 3 kept).
+TEST(ColorHLS, EveryRowLength16) {
+  for (int ch : {3, 4}) {
+#define WYQ_HLS_LENGTHS(NAME, T, REF)                                                                     \
+  sweepLengths<T, T>(#NAME, ch, ch, fillColor<T>, REF, [ch](const T* s, int32_t ss, T* d, int32_t ds, Size2D r) { \
+    return ch == 3 ? NAME##_C3R(s, ss, d, ds, r) : NAME##_AC4R(s, ss, d, ds, r);                          \
+  })
+    WYQ_HLS_LENGTHS(wyqiRGBToHLS_16u, Wyq16u, fwd16<Wyq16u>);
+    WYQ_HLS_LENGTHS(wyqiHLSToRGB_16u, Wyq16u, inv16u);
+    WYQ_HLS_LENGTHS(wyqiRGBToHLS_16s, Wyq16s, fwd16<Wyq16s>);
+    WYQ_HLS_LENGTHS(wyqiHLSToRGB_16s, Wyq16s, inv16s);
+#undef WYQ_HLS_LENGTHS
+  }
+}
+
 TEST(ColorHLS, AllInputs8u) {
   if (!fullSweepBuild()) GTEST_SKIP() << "all inputs run in the widest build";
   EXPECT_TRUE(allInputsMatch(3, wyqiRGBToHLS_8u_C3R, fwd8));

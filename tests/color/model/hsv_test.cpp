@@ -99,6 +99,21 @@ TEST(ColorHSV, Regions) {
   WYQ_HSV_SWEEP(wyqiHSVToRGB_16u, Wyq16u, (inv<Wyq16u, 65535>));
 }
 
+// The 16u forms convert eight pixels at a time in vector lanes, the rest of a row pixel by pixel: every
+// row length in both layouts (the four-channel destination's element 3 kept).
+TEST(ColorHSV, EveryRowLength16u) {
+  for (int ch : {3, 4}) {
+#define WYQ_HSV_LENGTHS(NAME, REF)                                                                        \
+  sweepLengths<Wyq16u, Wyq16u>(#NAME, ch, ch, fillColor<Wyq16u>, REF,                                     \
+                               [ch](const Wyq16u* s, int32_t ss, Wyq16u* d, int32_t ds, Size2D r) {       \
+                                 return ch == 3 ? NAME##_C3R(s, ss, d, ds, r) : NAME##_AC4R(s, ss, d, ds, r); \
+                               })
+    WYQ_HSV_LENGTHS(wyqiRGBToHSV_16u, fwd16);
+    WYQ_HSV_LENGTHS(wyqiHSVToRGB_16u, (inv<Wyq16u, 65535>));
+#undef WYQ_HSV_LENGTHS
+  }
+}
+
 TEST(ColorHSV, AllInputs8u) {
   if (!fullSweepBuild()) GTEST_SKIP() << "all inputs run in the widest build";
   EXPECT_TRUE(allInputsMatch(3, wyqiRGBToHSV_8u_C3R, fwd8));
