@@ -2,6 +2,7 @@
 // against the components of its relation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -91,6 +92,133 @@ TEST(LabelMarkers, RandomMarkersMatchTheReference) {
       labelCase<Wyq32s>(src, w, h, 1, INT32_MAX - 1, norm);
       labelCase<Wyq32s>(src, w, h, 5, 6, norm);
     }
+  }
+}
+
+// The labelling as a sequence of equal-value fills, the way the numbering is defined: every non-zero pixel
+// becomes the type's maximum M, then each pixel still holding M, in raster order, seeds the fill of its
+// component with the next label (wrapping after maxL). The run labelling must give the same image and count.
+template <class T>
+int fillLabels(T* img, int step, int w, int h, int minL, int maxL, bool eight, Wyq8u* buf) {
+  auto row = [&](int y) { return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(img) + static_cast<size_t>(y) * step); };
+  const T M = std::numeric_limits<T>::max();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) row(y)[x] = row(y)[x] ? M : T{0};
+  int label = minL, count = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (row(y)[x] != M) continue;
+      FilledRegion r;
+      const T nv = static_cast<T>(label);
+      StatusCode st;
+      if constexpr (std::is_same_v<T, Wyq8u>)
+        st = (eight ? wyqiFloodFill_8Con_8u_C1IR : wyqiFloodFill_4Con_8u_C1IR)(img, step, {w, h}, {x, y}, nv, &r, buf);
+      else if constexpr (std::is_same_v<T, Wyq16u>)
+        st = (eight ? wyqiFloodFill_8Con_16u_C1IR : wyqiFloodFill_4Con_16u_C1IR)(img, step, {w, h}, {x, y}, nv, &r, buf);
+      else
+        st = (eight ? wyqiFloodFill_8Con_32s_C1IR : wyqiFloodFill_4Con_32s_C1IR)(img, step, {w, h}, {x, y}, nv, &r, buf);
+      EXPECT_EQ(st, StatusOk);
+      ++count;
+      label = label >= maxL ? minL : label + 1;
+    }
+  return count;
+}
+
+// Random marker images of 1 x 1 to 257 x 131 in four textures (noise of a random density, long runs, random
+// rectangles, and a checkerboard with holes, whose diagonal contacts part the two connectivities), every
+// form and connectivity, against the fill sequence; every operand flush against a no-access page, after
+// its end and before its start in turn, the buffer of exactly the queried size.
+TEST(LabelMarkers, RunLabellingMatchesTheFillSequence) {
+  Rng rng(138);
+  GuardedArena srcArena, dstArena, bufArena;
+  for (int it = 0; it < 1000; ++it) {
+    const int w = it == 0 ? 1 : it == 1 ? 257 : 1 + static_cast<int>(rng.below(257));
+    const int h = it == 0 ? 1 : it == 1 ? 131 : 1 + static_cast<int>(rng.below(131));
+    std::vector<Wyq16u> v(static_cast<size_t>(w) * h, 0);
+    const int texture = it % 4;
+    const uint64_t density = 1 + rng.below(99);
+    auto mark = [&] { return static_cast<Wyq16u>(rng.below(4) == 0 ? 0xFFFF : 1 + rng.below(0xFFFE)); };
+    if (texture == 0) {
+      for (auto& p : v) p = rng.below(100) < density ? mark() : 0;
+    } else if (texture == 1) {
+      for (size_t i = 0; i < v.size();) {
+        const size_t len = 1 + rng.below(3 * w / 2 + 1), on = rng.below(100) < density;
+        for (size_t k = 0; k < len && i < v.size(); ++k, ++i) v[i] = on ? mark() : 0;
+      }
+    } else if (texture == 2) {
+      for (int n = static_cast<int>(rng.below(12)); n-- > 0;) {
+        const int x0 = static_cast<int>(rng.below(w)), y0 = static_cast<int>(rng.below(h));
+        const int x1 = x0 + static_cast<int>(rng.below(w - x0)), y1 = y0 + static_cast<int>(rng.below(h - y0));
+        const Wyq16u m = rng.below(3) ? mark() : 0;
+        for (int y = y0; y <= y1; ++y)
+          for (int x = x0; x <= x1; ++x) v[static_cast<size_t>(y) * w + x] = m;
+      }
+    } else {
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) v[static_cast<size_t>(y) * w + x] = (x + y) % 2 == 0 && rng.below(100) >= density / 4 ? mark() : 0;
+    }
+    const int norm = rng.below(2) ? NormIdxInf : NormIdxL1;
+    const bool eight = norm == NormIdxInf;
+    const int span = rng.below(3) == 0 ? 1 + static_cast<int>(rng.below(5)) : 1 << 20;
+    const Guard side = it % 2 ? Guard::After : Guard::Before;
+    const int pad = static_cast<int>(rng.below(3)) * 5;
+    int32_t size = 0;
+    ASSERT_EQ(wyqiLabelMarkersGetBufferSize_8u_C1R({w, h}, &size), StatusOk);
+    Wyq8u* buf = bufArena.roomBytes(size, side);
+    std::vector<Wyq8u> fillBuf(size);
+    guardNote("labelling %dx%d texture %d norm %d side %d", w, h, texture, norm, static_cast<int>(side));
+    auto check = [&](auto zero, int minL, int maxL) {
+      using T = decltype(zero);
+      const int step = w * static_cast<int>(sizeof(T)) + pad * static_cast<int>(sizeof(T));
+      const size_t bytes = static_cast<size_t>(h - 1) * step + w * sizeof(T);
+      std::vector<uint8_t> want(static_cast<size_t>(h) * step, 0xA5);
+      for (int i = 0; i < w * h; ++i) {
+        const T m = sizeof(T) == 1 ? static_cast<T>(v[i] >> 8 | (v[i] & 0xFF ? 1 : 0)) : static_cast<T>(v[i]);
+        std::memcpy(&want[static_cast<size_t>(i / w) * step + (i % w) * sizeof(T)], &m, sizeof(T));
+      }
+      const std::vector<uint8_t> in = want;
+      const int wantCount = fillLabels<T>(reinterpret_cast<T*>(want.data()), step, w, h, minL, maxL, eight, fillBuf.data());
+      int32_t got = -1;
+      if constexpr (std::is_same_v<T, Wyq32s>) {
+        std::vector<Wyq8u> s8(static_cast<size_t>(h) * w);
+        for (int i = 0; i < w * h; ++i) s8[i] = v[i] ? static_cast<Wyq8u>(v[i] >> 8 | 1) : 0;
+        const int sstep = w + pad;
+        uint8_t* sp = srcArena.roomBytes(static_cast<size_t>(h - 1) * sstep + w, side);
+        for (int y = 0; y < h; ++y) std::memcpy(sp + static_cast<size_t>(y) * sstep, &s8[static_cast<size_t>(y) * w], w);
+        uint8_t* dp = dstArena.roomBytes(bytes, side);
+        std::memset(dp, 0x5A, bytes);
+        ASSERT_EQ(wyqiLabelMarkers_8u32s_C1R(sp, sstep, reinterpret_cast<Wyq32s*>(dp), step, {w, h}, minL, maxL, norm,
+                                             &got, buf),
+                  StatusOk);
+        for (int y = 0; y < h; ++y)
+          ASSERT_EQ(std::memcmp(dp + static_cast<size_t>(y) * step, &want[static_cast<size_t>(y) * step], w * 4), 0)
+              << w << "x" << h << " texture " << texture << " norm " << norm << " row " << y;
+        for (size_t i = 0; i < bytes; ++i)
+          if (i % step >= static_cast<size_t>(w) * 4) ASSERT_EQ(dp[i], 0x5A) << "gap byte " << i;
+      } else {
+        uint8_t* ip = srcArena.roomBytes(bytes, side);
+        std::memcpy(ip, in.data(), bytes);
+        StatusCode st;
+        if constexpr (std::is_same_v<T, Wyq8u>)
+          st = wyqiLabelMarkers_8u_C1IR(ip, step, {w, h}, minL, maxL, norm, &got, buf);
+        else
+          st = wyqiLabelMarkers_16u_C1IR(reinterpret_cast<Wyq16u*>(ip), step, {w, h}, minL, maxL, norm, &got, buf);
+        ASSERT_EQ(st, StatusOk);
+        for (int y = 0; y < h; ++y)
+          ASSERT_EQ(std::memcmp(ip + static_cast<size_t>(y) * step, &want[static_cast<size_t>(y) * step], w * sizeof(T)), 0)
+              << w << "x" << h << " texture " << texture << " norm " << norm << " row " << y << " size " << sizeof(T);
+        // The gaps between rows are the caller's.
+        for (int y = 0; y + 1 < h; ++y)
+          ASSERT_EQ(std::memcmp(ip + static_cast<size_t>(y) * step + w * sizeof(T),
+                                &in[static_cast<size_t>(y) * step + w * sizeof(T)], pad * sizeof(T)), 0);
+      }
+      EXPECT_EQ(got, wantCount) << w << "x" << h << " texture " << texture << " norm " << norm;
+    };
+    const int lo8 = 1 + static_cast<int>(rng.below(200));
+    check(Wyq8u{}, lo8, span == 1 << 20 ? 254 : std::min(254, lo8 + span - 1));
+    check(Wyq16u{}, 1, span == 1 << 20 ? 65534 : span);
+    check(Wyq32s{}, 3, span == 1 << 20 ? INT32_MAX - 1 : 2 + span);
+    if (HasFailure()) return;
   }
 }
 
