@@ -21,6 +21,7 @@
 #include <type_traits>
 
 #include "vision/fill/fill.h"
+#include "vision/label/runs.h"
 
 WYQ_DECLARE_ENTRY(wyqiFloodFillGetSize)
 
@@ -33,79 +34,6 @@ T* rowOf(T* p, intptr_t step, int32_t y) {
   using B = std::conditional_t<std::is_const_v<T>, const uint8_t, uint8_t>;
   return reinterpret_cast<T*>(reinterpret_cast<B*>(p) + static_cast<intptr_t>(y) * step);
 }
-
-// Bits 0..63: pixels p[0..63] non-zero (8u or 16u pixels).
-template <class T>
-uint64_t nonzero64(const T* p) {
-  using V = simd::Vec<uint8_t, simd::kIntBytes>;
-  constexpr int kN = simd::kIntBytes;  // pixels a mask word of byteSignBits
-  uint64_t m = 0;
-  for (int j = 0; j < 64; j += kN) {
-    uint32_t z;
-    if constexpr (sizeof(T) == 1) {
-      z = simd::byteSignBits(simd::load<V>(p + j) == V{});
-    } else {
-      using W = simd::Vec<uint16_t, simd::kIntBytes>;
-      using M = simd::Vec<int16_t, simd::kIntBytes>;
-      const M a = simd::as<M>(simd::load<W>(p + j) == W{});
-      const M b = simd::as<M>(simd::load<W>(p + j + kN / 2) == W{});
-      z = simd::byteSignBits(simd::packSat<int8_t>(a, b));
-    }
-    m |= static_cast<uint64_t>(~z & simd::allLanes(kN)) << j;
-  }
-  return m;
-}
-
-// The mask of a row of w pixels: bit i of word k for pixel 64·k + i; the bits from w on are 0.
-template <class T>
-void rowMask(const T* r, int32_t w, uint64_t* m) {
-  int32_t x = 0;
-  for (; x + 64 <= w; x += 64) *m++ = nonzero64(r + x);
-  if (x < w) {
-    uint64_t b = 0;
-    for (int32_t i = 0; x + i < w; ++i) b |= static_cast<uint64_t>(r[x + i] != 0) << i;
-    *m = b;
-  }
-}
-
-// The runs of a row mask from left to right.
-class RunScan {
- public:
-  RunScan(const uint64_t* m, int32_t words) : m_(m), words_(words), cur_(m[0]) {}
-  // The next run's first and last columns; false after the last run.
-  bool next(int32_t& a, int32_t& b) {
-    while (cur_ == 0) {
-      if (++k_ >= words_) return false;
-      cur_ = m_[k_];
-    }
-    a = k_ * 64 + __builtin_ctzll(cur_);
-    // Adding the lowest set bit clears the run and sets the bit after it, unless the run reaches bit 63.
-    const uint64_t x = cur_ + (cur_ & (~cur_ + 1));
-    if (x != 0) {
-      b = k_ * 64 + __builtin_ctzll(x) - 1;
-      cur_ &= x;
-      return true;
-    }
-    // The run goes on into the next words (never past the row: the bits from w on are 0).
-    for (;;) {
-      if (++k_ >= words_) {
-        b = words_ * 64 - 1;
-        cur_ = 0;
-        return true;
-      }
-      const uint64_t n = m_[k_];
-      if (n == ~uint64_t{0}) continue;
-      b = k_ * 64 + __builtin_ctzll(~n) - 1;
-      cur_ = n & (n + 1);  // without its low run of ones
-      return true;
-    }
-  }
-
- private:
-  const uint64_t* m_;
-  int32_t words_, k_ = 0;
-  uint64_t cur_;
-};
 
 // Union-find over labels whose links always point to a smaller label.
 inline int32_t findRoot(int32_t* parent, int32_t x) {
@@ -137,7 +65,7 @@ int32_t linkRuns(const S* src, intptr_t step, int32_t w, int32_t h, uint64_t* ma
   intptr_t n = 0, prevStart = 0;
   int32_t a = 0, b = 0;
   for (int32_t y = 0; y < h; ++y) {
-    rowMask(rowOf(src, step, y), w, curM);
+    rowMask(rowOf(src, step, y), w, S{0}, curM);
     RunScan cur(curM, words);
     const intptr_t start = n;
     if (y == 0) {
@@ -225,7 +153,7 @@ int32_t labelRuns(const S* src, intptr_t sstep, D* dst, intptr_t dstep, Size2D r
   intptr_t r = 0;
   int32_t a = 0, b = 0;
   for (int32_t y = 0; y < h; ++y) {
-    rowMask(rowOf(src, sstep, y), w, masks);
+    rowMask(rowOf(src, sstep, y), w, S{0}, masks);
     RunScan scan(masks, words);
     RowWriter<D> out{rowOf(dst, dstep, y), w};
     while (scan.next(a, b)) {

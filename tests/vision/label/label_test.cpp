@@ -280,6 +280,9 @@ TEST(LabelMarkers, ChecksInOrderAndTheQueries) {
   }
 }
 
+// Whether two pixel values differ by at most d.
+bool near(double a, double b, double d) { return std::fabs(a - b) <= d; }
+
 // Speckles: the reference marks every component of at most maxSize pixels.
 template <class T>
 void speckleCase(const std::vector<T>& in, int w, int h, T sv, int maxSize, T maxDiff) {
@@ -341,6 +344,70 @@ TEST(MarkSpeckles, RandomImagesMatchTheReference) {
   for (auto& v : in) v = rng.below(6) == 0 ? NAN : static_cast<float>(rng.below(3));
   speckleCase<Wyq32f>(in, w, h, 1.0f, 2, 1.0f);
   speckleCase<Wyq32f>(in, w, h, NAN, 2, 1.0f);
+}
+
+// The rows are scanned in masks of 64 pixels built from vector compares: every width up to two masks and a
+// tail, the image and the buffer (of exactly the queried size) flush against a no-access page after their
+// end and before their start, against the components of the reference.
+template <class T>
+void speckleWidths(uint64_t seed, T sv, T maxDiff) {
+  Rng rng(seed);
+  GuardedArena imgArena, bufArena;
+  const ElemType et = std::is_same_v<T, Wyq8u> ? 1 : std::is_same_v<T, Wyq16u> ? 5 : std::is_same_v<T, Wyq16s> ? 7 : 13;
+  for (int w = 1; w <= 2 * 64 + 3; ++w)
+    for (Guard side : {Guard::After, Guard::Before}) {
+      const int h = 3;
+      std::vector<T> in(static_cast<size_t>(w) * h);
+      for (auto& v : in) v = rng.below(4) == 0 ? sv : static_cast<T>(static_cast<int>(rng.below(4)) * 2 + 1);
+      int count = 0;
+      const std::vector<int> comp = components(
+          w, h, false,
+          [&](int a, int b) {
+            if (in[a] == sv || in[b] == sv) return false;
+            return a == b || near(double(in[a]), double(in[b]), double(maxDiff));
+          },
+          &count);
+      std::vector<int> sizes(count + 1, 0);
+      for (int c : comp) ++sizes[c];
+      int32_t size = 0;
+      ASSERT_EQ(wyqiMarkSpecklesGetBufferSize({w, h}, et, 1, &size), StatusOk);
+      T* img = imgArena.place(in, side);
+      Wyq8u* buf = bufArena.roomBytes(size, side);
+      guardNote("speckles %dx%d side %d", w, h, static_cast<int>(side));
+      StatusCode st;
+      if constexpr (std::is_same_v<T, Wyq8u>)
+        st = wyqiMarkSpeckles_8u_C1IR(img, w, {w, h}, sv, 3, maxDiff, NormIdxL1, buf);
+      else if constexpr (std::is_same_v<T, Wyq16s>)
+        st = wyqiMarkSpeckles_16s_C1IR(img, 2 * w, {w, h}, sv, 3, maxDiff, NormIdxL1, buf);
+      else
+        st = wyqiMarkSpeckles_32f_C1IR(img, 4 * w, {w, h}, sv, 3, maxDiff, NormIdxL1, buf);
+      ASSERT_EQ(st, StatusOk);
+      for (int i = 0; i < w * h; ++i) {
+        const T want = comp[i] != 0 && sizes[comp[i]] <= 3 ? sv : in[i];
+        ASSERT_EQ(std::memcmp(&img[i], &want, sizeof(T)), 0) << w << " wide, at " << i;
+      }
+    }
+}
+
+TEST(MarkSpeckles, EveryWidthAgainstGuardPages) {
+  speckleWidths<Wyq8u>(6, 0, 2);
+  speckleWidths<Wyq16s>(7, -32768, 2);
+  speckleWidths<Wyq32f>(8, 100.0f, 2.0f);
+}
+
+// The smallest images leave the least slack for the buffer's alignment: every offset of a buffer of
+// exactly the queried size stays inside it.
+TEST(MarkSpeckles, TinyImagesAtEveryBufferOffset) {
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 2}, std::pair{3, 1}})
+    for (size_t off = 0; off < 64; ++off) {
+      int32_t size = 0;
+      ASSERT_EQ(wyqiMarkSpecklesGetBufferSize({w, h}, 1, 1, &size), StatusOk);
+      SentinelBuffer<Wyq8u> buf(size, off);
+      std::vector<Wyq8u> img(static_cast<size_t>(w) * h, 7);
+      ASSERT_EQ(wyqiMarkSpeckles_8u_C1IR(img.data(), w, {w, h}, 0, 1, 0, NormIdxL1, buf.data()), StatusOk);
+      EXPECT_TRUE(buf.intact()) << w << "x" << h << " at offset " << off;
+      EXPECT_EQ(img, std::vector<Wyq8u>(img.size(), w * h == 1 ? 0 : 7));
+    }
 }
 
 TEST(MarkSpeckles, ChecksAndQuery) {
