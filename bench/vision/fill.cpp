@@ -2,10 +2,12 @@
 // 1920 x 1080 image: each iteration fills it with whichever of two values it does not find at the seed (the
 // sides share the image, so a side never meets a region the other left at the value it would write;
 // equal fills: loDiff = upDiff = 0; range fills: FLOODFILL_FIXED_RANGE; gradient fills: the floating range),
-// so no copy is timed. Marker labelling (8u to 32s) against cv::connectedComponents and speckle marking
-// against cv::filterSpeckles on a pattern of blobs of several sizes. The 16u one-channel fills race the
-// plain stack fill a user writes (checked on the random check image, where the regions are small and ragged).
+// so no copy is timed. Marker labelling (8u to 32s) against cv::connectedComponents on blobs, a thresholded
+// smooth field and noise, and speckle marking against cv::filterSpeckles on a pattern of blobs of several
+// sizes. The 16u one-channel fills race the plain stack fill a user writes (checked on the random check
+// image, where the regions are small and ragged).
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -160,6 +162,30 @@ void blobs(const ImageShape& s, uint8_t* p, bool binary) {
   }
 }
 
+// The marker images of the labelling cases: the blobs above (0 or 1); a smooth random field (a sum of
+// plane waves of periods 24 to 61 pixels) thresholded at 0, irregular regions and holes covering about half
+// the image; and noise, each pixel set with probability one half.
+enum Marks { kBlobs, kField, kNoise };
+void markImage(const ImageShape& s, uint8_t* p, Marks marks) {
+  if (marks == kBlobs) return blobs<Wyq8u>(s, p, true);
+  static const double kWave[6][3] = {{0.26, 0.05, 0.3}, {-0.07, 0.19, 1.7}, {0.11, -0.13, 2.9},
+                                     {0.05, 0.09, 4.1}, {-0.17, -0.04, 5.3}, {0.02, -0.23, 0.9}};
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (int y = 0; y < s.height; ++y) {
+    uint8_t* r = p + static_cast<size_t>(y) * s.step(1);
+    for (int x = 0; x < s.width; ++x) {
+      if (marks == kNoise) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        r[x] = static_cast<uint8_t>(state >> 63);
+        continue;
+      }
+      double v = 0;
+      for (const auto& k : kWave) v += std::sin(k[0] * x + k[1] * y + k[2]);
+      r[x] = v > 0 ? 1 : 0;
+    }
+  }
+}
+
 void registerFillCases() {
   for (bool eight : {false, true})
     for (Kind k : {kEqual, kRange, kGrad}) {
@@ -170,26 +196,29 @@ void registerFillCases() {
       fill16uCase(k, eight);
     }
   auto label = wyqFunction<decltype(&wyqiLabelMarkers_8u32s_C1R)>("wyqiLabelMarkers_8u32s_C1R");
-  for (int norm : {0, 1}) {
-    if (!label) break;
-    vsOpenCv(std::string("LabelMarkers_8u32s_") + (norm ? "4" : "8"), "wyqiLabelMarkers_8u32s_C1R", 1,
-             [=](const ImageShape& s) {
-               blobs<Wyq8u>(s, src(), true);
-               auto buf = std::make_shared<std::vector<Wyq8u>>(6 * s.width * s.height + 32);
-               return [=] {
-                 int32_t n;
-                 label(src(), s.step(1), reinterpret_cast<Wyq32s*>(dst()), s.step(4), {s.width, s.height}, 1,
-                       INT32_MAX - 1, norm, &n, buf->data());
-               };
-             },
-             WYQ_CV([=](const ImageShape& s) {
-               blobs<Wyq8u>(s, src(), true);
-               return [=] {
-                 cv::Mat a = mat(s, CV_8U, 1, src()), l = mat(s, CV_32S, 4, dst());
-                 cv::connectedComponents(a, l, norm ? 4 : 8, CV_32S);
-               };
-             }));
-  }
+  static const char* const kMarkName[] = {"", "_field", "_noise"};
+  for (int norm : {0, 1})
+    for (Marks marks : {kBlobs, kField, kNoise}) {
+      if (!label) break;
+      vsOpenCv(std::string("LabelMarkers_8u32s_") + (norm ? "4" : "8") + kMarkName[marks],
+               "wyqiLabelMarkers_8u32s_C1R", 1,
+               [=](const ImageShape& s) {
+                 markImage(s, src(), marks);
+                 auto buf = std::make_shared<std::vector<Wyq8u>>(6 * s.width * s.height + 32);
+                 return [=] {
+                   int32_t n;
+                   label(src(), s.step(1), reinterpret_cast<Wyq32s*>(dst()), s.step(4), {s.width, s.height}, 1,
+                         INT32_MAX - 1, norm, &n, buf->data());
+                 };
+               },
+               WYQ_CV([=](const ImageShape& s) {
+                 markImage(s, src(), marks);
+                 return [=] {
+                   cv::Mat a = mat(s, CV_8U, 1, src()), l = mat(s, CV_32S, 4, dst());
+                   cv::connectedComponents(a, l, norm ? 4 : 8, CV_32S);
+                 };
+               }));
+    }
   auto sp8 = wyqFunction<decltype(&wyqiMarkSpeckles_8u_C1IR)>("wyqiMarkSpeckles_8u_C1IR");
   auto sp16 = wyqFunction<decltype(&wyqiMarkSpeckles_16s_C1IR)>("wyqiMarkSpeckles_16s_C1IR");
   if (sp8)

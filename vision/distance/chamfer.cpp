@@ -11,7 +11,10 @@
 // and destination may be one image (the in-place forms).
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "frame/export.h"
+#include "simd/simd.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
@@ -47,9 +50,13 @@ struct Map {
 // otherwise eight neighbours, and with b < a (width and height >= 2) the last row also sees the pixel two
 // apart at 2b, which stands for the zigzag through the row above that the passes would otherwise miss.
 template <typename T>
+void chamfer3Rows(const Map<T>& m, int64_t a, int64_t b);
+
+template <typename T>
 void chamfer3(const Map<T>& m, int64_t a, int64_t b) {
   const bool diag = m.W > 1 && b < 2 * a;
   const bool lastRow = diag && b < a && m.H >= 2;
+  if (!lastRow) return chamfer3Rows(m, a, b);
   const int64_t skip = lastRow ? b : a;
   const int32_t L = m.H - 1;
   for (int32_t y = 0; y < m.H; ++y)
@@ -72,6 +79,77 @@ void chamfer3(const Map<T>& m, int64_t a, int64_t b) {
       if (lastRow && y == L) m.cand(best, x, y, 2, 0, 2 * b);
       m.set(x, y, best);
     }
+}
+
+// The same 3x3 transform without the last-row rule, a row at a time. A forward row takes first, for every
+// pixel, the least of its candidates from the row above (0 for a zero pixel), in vector lanes across the
+// row, then the chain from the left, d(x) = min(d(x), d(x - 1) + a), pixel by pixel; a backward row the
+// least of its value and its candidates from the row below, then the chain from the right. That is the
+// pixel rule split by operand: the row above or below is final when the row starts. Costs are clamped to
+// the cap (saturating lane adds): for stored values v in 0..cap, min(cap, v + a) = min(cap, v + min(a, cap)),
+// and a chain value min(d(x), d(x -+ 1) + a) never exceeds d(x) <= cap. The vector step reads the source
+// pixels before it writes the destination pixels at the same places, as the pixel rule does.
+template <typename T>
+void chamfer3Rows(const Map<T>& m, int64_t a64, int64_t b64) {
+  using V = simd::Vec<T, simd::kIntBytes>;
+  constexpr int32_t kN = simd::kIntBytes / static_cast<int32_t>(sizeof(T));
+  const int32_t W = m.W, H = m.H, cap = static_cast<int32_t>(m.cap);
+  const bool diag = W > 1 && b64 < 2 * a64;
+  const int32_t a = static_cast<int32_t>(a64 < cap ? a64 : cap), b = static_cast<int32_t>(b64 < cap ? b64 : cap);
+  const V va = simd::splat<V>(static_cast<T>(a)), vb = simd::splat<V>(static_cast<T>(b));
+  auto lo = [](int32_t x, int32_t y) { return x < y ? x : y; };
+  // The least of own (cap or the forward value) and the candidates from row n at column x.
+  auto across = [&](const T* n, int32_t x, int32_t own) {
+    int32_t v = lo(own, n[x] + a);
+    if (diag && x > 0) v = lo(v, n[x - 1] + b);
+    if (diag && x < W - 1) v = lo(v, n[x + 1] + b);
+    return v;
+  };
+  // Columns 1 .. W - 2 of a row in vector lanes: forward (s, the source row, gives the zero pixels; the own
+  // value is the cap) or backward (the own value is the forward result); n is the row above or below.
+  // Returns the first column left to the pixel rule.
+  auto vectorSpan = [&](auto forward, T* d, const T* n, const uint8_t* s) {
+    (void)s;  // read by the forward rows only
+    int32_t x = 1;
+    for (; x + kN <= W - 1; x += kN) {
+      V own;
+      if constexpr (decltype(forward)::value) own = simd::splat<V>(static_cast<T>(cap));
+      else own = simd::load<V>(d + x);
+      V v = simd::minOf(simd::addSat(simd::load<V>(n + x), va), own);
+      if (diag) v = simd::minOf(v, simd::addSat(simd::minOf(simd::load<V>(n + x - 1), simd::load<V>(n + x + 1)), vb));
+      if constexpr (decltype(forward)::value) {
+        V z;
+        if constexpr (sizeof(T) == 1) z = simd::load<V>(s + x);
+        else z = simd::loadWiden<V, uint8_t>(s + x);
+        v = z == V{} ? V{} : v;
+      }
+      simd::store(d + x, v);
+    }
+    return x;
+  };
+  for (int32_t y = 0; y < H; ++y) {
+    const uint8_t* s = m.src + static_cast<intptr_t>(y) * m.srcStep;
+    T* d = m.row(y);
+    if (y == 0) {
+      for (int32_t x = 0; x < W; ++x) d[x] = static_cast<T>(s[x] == 0 ? 0 : cap);
+    } else {
+      const T* up = m.row(y - 1);
+      d[0] = static_cast<T>(s[0] == 0 ? 0 : across(up, 0, cap));
+      for (int32_t x = W > 1 ? vectorSpan(std::true_type{}, d, up, s) : 1; x < W; ++x)
+        d[x] = static_cast<T>(s[x] == 0 ? 0 : across(up, x, cap));
+    }
+    for (int32_t x = 1, left = d[0]; x < W; ++x) d[x] = static_cast<T>(left = lo(d[x], left + a));
+  }
+  for (int32_t y = H - 1; y >= 0; --y) {
+    T* d = m.row(y);
+    if (y < H - 1) {
+      const T* down = m.row(y + 1);
+      d[0] = static_cast<T>(across(down, 0, d[0]));
+      for (int32_t x = W > 1 ? vectorSpan(std::false_type{}, d, down, nullptr) : 1; x < W; ++x)
+        d[x] = static_cast<T>(across(down, x, d[x]));
+    }
+    for (int32_t x = W - 2, right = d[W - 1]; x >= 0; --x) d[x] = static_cast<T>(right = lo(d[x], right + a));
+  }
 }
 
 // ---- 5x5 ----

@@ -26,6 +26,7 @@
 #include <string.h>
 
 #include "frame/export.h"
+#include "simd/simd.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
@@ -288,6 +289,14 @@ void small5(const FloatMap& m, const Costs5& k, bool regular) {
   }
 }
 
+// The least of the regular candidates that one pixel (float) or a row of lanes (vector) takes from the two
+// rows after it in the pass: at(1, o) and at(2, o) read the next row and the one after it o columns along.
+template <class V, class At>
+V twoRows(At at, V a, V b, V c) {
+  auto lo = [](V x, V y) { return y < x ? y : x; };
+  return lo(lo(at(1, 0) + a, lo(at(1, -1), at(1, 1)) + b), lo(lo(at(1, -2), at(1, 2)), lo(at(2, -1), at(2, 1))) + c);
+}
+
 // Regular metrics, width and height at least 4.
 void regular5(const FloatMap& m, const Costs5& k) {
   const intptr_t W = m.W, H = m.H;
@@ -298,25 +307,59 @@ void regular5(const FloatMap& m, const Costs5& k) {
   auto pixel = [&](intptr_t x, intptr_t y) {
     m.row(y)[x] = m.zero(x, y) ? 0.0f : clampFar(windowMin(m, x, y, kFar, 0, H, fwd, weight));
   };
+  using V = simd::VF;
+  constexpr intptr_t kN = simd::kFloatBytes / 4;
+  const V va = simd::splat<V>(k.a), vb = simd::splat<V>(k.bp), vc = simd::splat<V>(k.c);
+  // The least candidate from the next row n1 (straight a, diagonal b', knight c two columns away) and the
+  // row after it n2 (knight c one column away) of the inner columns x .. x + kN - 1 of a row, in vector
+  // lanes, and of column x alone; the same operations in either.
+  auto rowsLanes = [&](const float* n1, const float* n2, intptr_t x) {
+    return twoRows([&](int r, intptr_t o) { return simd::load<V>((r == 1 ? n1 : n2) + x + o); }, va, vb, vc);
+  };
+  auto rowsOne = [&](const float* n1, const float* n2, intptr_t x) {
+    return twoRows([&](int r, intptr_t o) { return (r == 1 ? n1 : n2)[x + o]; }, k.a, k.bp, k.c);
+  };
   for (intptr_t x = 0; x < W; ++x) pixel(x, 0);
   for (intptr_t x = 0; x < W; ++x) pixel(x, 1);
   for (intptr_t y = 2; y < H; ++y) {
     const float* u = m.row(y - 1);
     const float* v = m.row(y - 2);
+    float* d = m.row(y);
     pixel(0, y);
     pixel(1, y);
-    auto above = [&](intptr_t x) {
-      return mn(mn(u[x] + k.a, mn(u[x - 1], u[x + 1]) + k.bp), mn(mn(u[x - 2], u[x + 2]), mn(v[x - 1], v[x + 1])) + k.c);
-    };
+    // The candidates from the two rows above for the inner columns first, into the row itself: the run
+    // reads a pixel's entry before it writes the pixel.
+    intptr_t x = 2;
+    for (; x + kN <= W - 2; x += kN) simd::store(d + x, rowsLanes(u, v, x));
+    for (; x < W - 2; ++x) d[x] = rowsOne(u, v, x);
+    auto above = [&](intptr_t x) { return d[x]; };
     forwardRun(m, c, y, 2, W - 2, above, above, 2);
     pixel(W - 2, y);
     pixel(W - 1, y);
   }
-  for (intptr_t y = H - 1; y >= 0; --y)
-    for (intptr_t x = W - 1; x >= 0; --x) {
-      float& d = m.row(y)[x];
-      if (d > k.a) d = windowMin(m, x, y, d, 0, H, bwd, weight);
-    }
+  auto back = [&](intptr_t x, intptr_t y) {
+    float& d = m.row(y)[x];
+    if (d > k.a) d = windowMin(m, x, y, d, 0, H, bwd, weight);
+  };
+  for (intptr_t y = H - 1; y >= H - 2; --y)
+    for (intptr_t x = W - 1; x >= 0; --x) back(x, y);
+  // Rows 0 .. H - 3 between the two edge columns on each side see the same seven candidates from the two
+  // rows below, taken at once, then the chain from the right. The minimum of sums that are never NaN nor -0
+  // (stored values and costs are >= 0) does not depend on the order they are taken in, and the skip of
+  // values not above a only saves work: no candidate falls below a.
+  for (intptr_t y = H - 3; y >= 0; --y) {
+    float* d = m.row(y);
+    const float* w1 = m.row(y + 1);
+    const float* w2 = m.row(y + 2);
+    back(W - 1, y);
+    back(W - 2, y);
+    intptr_t x = 2;
+    for (; x + kN <= W - 2; x += kN) simd::store(d + x, simd::minOf(simd::load<V>(d + x), rowsLanes(w1, w2, x)));
+    for (; x < W - 2; ++x) d[x] = mn(d[x], rowsOne(w1, w2, x));
+    for (x = W - 3; x >= 2; --x) d[x] = mn(d[x], d[x + 1] + k.a);
+    back(1, y);
+    back(0, y);
+  }
 }
 
 // Other metrics, width and height at least 4.

@@ -306,7 +306,7 @@ Plane<T, C> planeOf(T* p, int32_t step, Size2D roi) {
   return {reinterpret_cast<uint8_t*>(p), step, roi.width, roi.height};
 }
 
-// The equal-value fill after the checks (also the labelling's fill).
+// The equal-value fill after the checks.
 template <class T, int C, bool kEight>
 bool fillEqual(T* img, int32_t step, Size2D roi, Point2D seed, const T* nv, uint8_t* buf, Extent* out) {
   const Plane<T, C> im = planeOf<T, C>(img, step, roi);

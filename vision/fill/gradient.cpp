@@ -49,11 +49,49 @@ struct Admit {
   }
 };
 
+// 8u and 32f pixels of one or three channels are admitted from their left neighbours 16 at a time, one
+// 16-byte register of channel values after another; laneLo and laneHi hold the per-channel constants in
+// the order of the channel values: for 8u the bounds of q against p (q in [p - minDelta, p + maxDelta],
+// with saturation, the same as the 32-bit test), for 32f the h and s of the test above.
+template <class T, int C>
+constexpr bool kAdmitBlock = (C == 1 || C == 3) && (std::is_same_v<T, uint8_t> || std::is_same_v<T, float>);
+
+template <class T, int C>
+struct AdmitBlock {
+  static constexpr int kE = 16 / static_cast<int>(sizeof(T));  // channel values in a register
+  using V = simd::Vec<T, 16>;
+  T laneLo[16 * C], laneHi[16 * C];
+  explicit AdmitBlock(const Admit<T, C>& a) {
+    for (int j = 0; j < 16 * C; ++j) {
+      laneLo[j] = static_cast<T>(a.lo[j % C]);
+      laneHi[j] = static_cast<T>(std::is_floating_point_v<T> ? a.span[j % C] : a.span[j % C] - a.lo[j % C]);
+    }
+  }
+  // The number of pixels q[0 .. 15] (q[-1] the pixel before them) admitted from their left neighbours
+  // before the first that is not (16: all).
+  int32_t run16(const T* q) const {
+    uint64_t ok = 0;
+    for (int v = 0; v < 16 * C / kE; ++v) {
+      const V a = simd::load<V>(q + v * kE), p = simd::load<V>(q + v * kE - C);
+      const V lo = simd::load<V>(laneLo + v * kE), hi = simd::load<V>(laneHi + v * kE);
+      uint32_t m;
+      if constexpr (std::is_floating_point_v<T>) {
+        m = simd::signBits(simd::absBits((a + lo) - p) <= hi);
+      } else {
+        m = simd::byteSignBits((a >= simd::subSat(p, lo)) & (a <= simd::addSat(p, hi)));
+      }
+      ok |= static_cast<uint64_t>(m) << (v * kE);
+    }
+    const uint64_t bad = ~ok & ((uint64_t{1} << (16 * C)) - 1);
+    return bad ? static_cast<int32_t>(__builtin_ctzll(bad)) / C : 16;
+  }
+};
+
 template <class T, int C, bool kEight>
 class GradFill {
  public:
   GradFill(const Plane<T, C>& im, const Admit<T, C>& adm, const T* nv, uint8_t* buf)
-      : im_(im), adm_(adm), map_(buf), mw_(static_cast<intptr_t>(im.w) + 2) {
+      : im_(im), adm_(adm), block_(adm), map_(buf), mw_(static_cast<intptr_t>(im.w) + 2) {
     for (int c = 0; c < C; ++c) nv_[c] = nv[c];
     const int64_t mapBytes = (static_cast<int64_t>(im.w) + 2) * (static_cast<int64_t>(im.h) + 2);
     stack_ = reinterpret_cast<FillRun*>(alignUp(buf + mapBytes, 8));
@@ -72,7 +110,11 @@ class GradFill {
     }
     *mk(sx, sy) = 1;
     int32_t xr = sx, xl = sx;
-    while (!*mk(xr + 1, sy) && adm_(px(xr + 1, sy), px(xr, sy))) *mk(++xr, sy) = 1;
+    for (;;) {
+      xr = growBlocks(sy, xr);
+      if (*mk(xr + 1, sy) || !adm_(px(xr + 1, sy), px(xr, sy))) break;
+      *mk(++xr, sy) = 1;
+    }
     while (!*mk(xl - 1, sy) && adm_(px(xl - 1, sy), px(xl, sy))) *mk(--xl, sy) = 1;
     ext_.start(sy, xl, xr);
     push({sy, xl, xr, kEight ? (xr + 2 < w ? xr + 2 : w) : xr + 1, kEight ? xr + 2 : xr, 1});
@@ -87,6 +129,26 @@ class GradFill {
  private:
   uint8_t* mk(int32_t x, int32_t y) const { return map_ + (static_cast<intptr_t>(y) + 1) * mw_ + x + 1; }
   const T* px(int32_t x, int32_t y) const { return im_.row(y) + static_cast<intptr_t>(x) * C; }
+
+  // Admits pixels xr + 1, ... of row r from their left neighbours while they are unmarked, 16 at a time
+  // while 16 lie inside the row; returns the new right end. The pixel that stops it is left to the pixel
+  // test, which also tries the popped run.
+  int32_t growBlocks(int32_t r, int32_t xr) const {
+    if constexpr (kAdmitBlock<T, C>) {
+      using B = simd::Vec<uint8_t, 16>;
+      while (xr + 16 <= im_.w - 1) {
+        uint8_t* m = mk(xr + 1, r);
+        const uint32_t unmarked = simd::byteSignBits(simd::load<B>(m) == B{});
+        const int32_t fresh = unmarked == 0xFFFFu ? 16 : ownBSF(unmarked);
+        const int32_t adm = block_.run16(px(xr + 1, r));
+        const int32_t k = fresh < adm ? fresh : adm;
+        for (int32_t i = 0; i < k; ++i) m[i] = 1;
+        xr += k;
+        if (k < 16) break;
+      }
+    }
+    return xr;
+  }
 
   // q = (x, r) admitted from a pixel of the popped run e adjacent to it.
   bool fromRun(int32_t x, int32_t r, const FillRun& e) const {
@@ -112,14 +174,27 @@ class GradFill {
   // Probes columns a..b of row r (the row y - d or y + d of the popped run e) for new runs.
   void probe(int32_t r, int32_t a, int32_t b, const FillRun& e, int32_t nd) {
     for (int32_t x = a; x <= b;) {
-      if (*mk(x, r) || !fromRun(x, r, e)) {
+      if (*mk(x, r)) {
+        // Stretches of 16 marked pixels are passed over at once.
+        if constexpr (kAdmitBlock<T, C>) {
+          using B = simd::Vec<uint8_t, 16>;
+          while (x + 16 <= b && simd::byteSignBits(simd::load<B>(mk(x + 1, r)) == B{}) == 0) x += 16;
+        }
+        ++x;
+        continue;
+      }
+      if (!fromRun(x, r, e)) {
         ++x;
         continue;
       }
       *mk(x, r) = 1;
       int32_t xl = x, xr = x;
       while (!*mk(xl - 1, r) && adm_(px(xl - 1, r), px(xl, r))) *mk(--xl, r) = 1;
-      while (!*mk(xr + 1, r) && (adm_(px(xr + 1, r), px(xr, r)) || fromRun(xr + 1, r, e))) *mk(++xr, r) = 1;
+      for (;;) {
+        xr = growBlocks(r, xr);
+        if (*mk(xr + 1, r) || !(adm_(px(xr + 1, r), px(xr, r)) || fromRun(xr + 1, r, e))) break;
+        *mk(++xr, r) = 1;
+      }
       push({r, xl, xr, e.xl, e.xr, nd});
       x = xr + 2;  // xr + 1 was tried against its left neighbour and the popped run
     }
@@ -168,6 +243,7 @@ class GradFill {
 
   Plane<T, C> im_;
   Admit<T, C> adm_;
+  std::conditional_t<kAdmitBlock<T, C>, AdmitBlock<T, C>, Admit<T, C>> block_;
   T nv_[C];
   uint8_t* map_;
   intptr_t mw_;

@@ -21,6 +21,7 @@
 #include "frame/export.h"
 #include "frame/fpenv.h"
 #include "signal/math/scalar_math.h"
+#include "simd/simd.h"
 #include "wyq/wyqvision.h"
 
 WYQ_NS_BEGIN
@@ -155,30 +156,54 @@ StatusCode run(const uint8_t* src, int32_t srcStep, Size2D roi, PolarPoint d, in
     const float t = static_cast<float>(i) * d.theta;
     return tmin <= t && t <= tmax;
   };
+  // Plain votes take kN points at a time in float lanes where every x·cos + y·sin lies well inside int32:
+  // the same product and sum per lane, and the conversion rounds to nearest with ties to even (the call
+  // runs in round-to-nearest), as nearestEven does.
+  using VF = simd::VF;
+  using VI = simd::VI;
+  constexpr int kN = simd::kFloatBytes / 4;
+  int64_t tableMax = 0;
+  for (int64_t i = 0; i <= NA; ++i) {
+    const int64_t a = hg.cosK[i], b = hg.sinK[i];
+    tableMax = a > tableMax ? a : -a > tableMax ? -a : tableMax;
+    tableMax = b > tableMax ? b : -b > tableMax ? -b : tableMax;
+  }
+  const bool lanes = !region && static_cast<double>(hg.W + hg.H) * tableMax < 1073741824.0;
   int64_t prevLo = NR - 1, prevHi = 0;
   for (int64_t i = 0; i <= NA; ++i) {
     int32_t* row = hg.rows[i % 3];
     memset(row, 0, static_cast<size_t>(4 * (NR + 4)));
     int64_t lo = NR - 1, hi = 0;
+    auto vote = [&](int64_t k) {
+      if (k < -4 || k >= NR) return;  // never for accepted steps; keeps every vote inside the row
+      ++row[k + 4];
+      lo = k < lo ? k : lo;
+      hi = k > hi ? k : hi;
+    };
     if (inRange(i)) {
       const int64_t cs = hg.cosK[i], sn = hg.sinK[i];
       const float cf = static_cast<float>(cs), sf = static_cast<float>(sn);
       for (int64_t y = 0; y < hg.H; ++y) {
         const float ys = static_cast<float>(y) * sf;
         const int64_t yi = y * sn;
-        for (int32_t j = hg.offsets[y]; j < hg.offsets[y + 1]; ++j) {
-          const int64_t x = hg.xs[j];
-          int64_t k;
-          if (!region) {
-            k = ((nearestEven(static_cast<float>(x) * cf + ys) + 512) >> 10) + hg.c;
-          } else {
-            k = ((x * cs + 512 + yi) >> 10) + hg.c;
-            if (k < kmin || k > kmax) continue;
+        int32_t j = hg.offsets[y];
+        const int32_t e = hg.offsets[y + 1];
+        if (lanes) {
+          const VF vc = simd::splat<VF>(cf), vy = simd::splat<VF>(ys);
+          for (; j + kN <= e; j += kN) {
+            int32_t r[kN];
+            simd::store(r, simd::toInt32(simd::toFloat(simd::load<VI>(hg.xs + j)) * vc + vy));
+            for (int l = 0; l < kN; ++l) vote(((static_cast<int64_t>(r[l]) + 512) >> 10) + hg.c);
           }
-          if (k < -4 || k >= NR) continue;  // never for accepted steps; keeps every vote inside the row
-          ++row[k + 4];
-          lo = k < lo ? k : lo;
-          hi = k > hi ? k : hi;
+        }
+        for (; j < e; ++j) {
+          const int64_t x = hg.xs[j];
+          if (!region) {
+            vote(((nearestEven(static_cast<float>(x) * cf + ys) + 512) >> 10) + hg.c);
+          } else {
+            const int64_t k = ((x * cs + 512 + yi) >> 10) + hg.c;
+            if (k >= kmin && k <= kmax) vote(k);
+          }
         }
       }
     }

@@ -2,12 +2,23 @@
 // relation joining 4-adjacent pixels that differ by at most maxDifference; every region of at most
 // maxSpeckleSize pixels is overwritten with the speckle value.
 //
-// Buffer (13·n + 64 bytes, n = w·h) from its first 64-byte boundary: a stack of n (column, row) int32 pairs,
-// the label map of n int32 (0: no label yet), and one byte per region (1: a speckle). Each pixel is labelled
-// and pushed once, so the stack never holds more than n entries.
+// The components are found on runs: a run is a maximal stretch of a row whose neighbouring pixels are
+// joined. Rows are scanned by a mask of the pixels other than the speckle value (vector compares), so the
+// speckle-value pixels cost nothing each. Runs take labels 0, 1, ... in raster order and form a union-find
+// forest whose roots hold minus the pixel count of their set; each run is joined with the runs of the row
+// above that it meets through a joined vertical pair. A second scan finds the same runs in the same order
+// (a row's mask is taken, and each run's end found, before the run is written) and writes the speckle value
+// over every run whose set has at most maxSpeckleSize pixels.
+//
+// Buffer (13·n + 64 bytes, n = w·h) from its first 8-byte boundary: the row mask (ceil(w/64) words), the
+// run label of every pixel of the row above and of this row (one row when h = 1; set for the pixels other
+// than the speckle value only), then one int32 a run (at most n runs): with the alignment at most
+// 8·ceil(w/64) + 8·w + 4·n + 7 bytes for h >= 2 and 8·ceil(w/64) + 8·n + 7 for h = 1, within the size
+// for every w and h.
 #include <type_traits>
 
 #include "vision/fill/fill.h"
+#include "vision/label/runs.h"
 
 WYQ_NS_BEGIN
 namespace label {
@@ -23,58 +34,76 @@ bool near(T a, T b, T maxDiff) {
   }
 }
 
+// The root of x in a forest whose roots hold negative counts, halving the path.
+inline int32_t rootOf(int32_t* set, int32_t x) {
+  while (set[x] >= 0) {
+    const int32_t p = set[x];
+    if (set[p] >= 0) set[x] = set[p];
+    x = p;
+  }
+  return x;
+}
+
 template <class T>
 StatusCode markSpeckles(T* img, int32_t step, Size2D roi, T sv, int32_t maxSize, T maxDiff, NormIndex norm,
                         uint8_t* buf) {
   if (!img || !buf) return ErrNullPointer;
   if (roi.width < 1 || roi.height < 1) return ErrSize;
   if (norm != NormIdxL1) return ErrNorm;
-  const int32_t w = roi.width, h = roi.height;
-  const intptr_t n = static_cast<intptr_t>(w) * h;
-  int32_t* stack = reinterpret_cast<int32_t*>(fill::alignUp(buf, 64));
-  int32_t* labels = stack + 2 * n;
-  uint8_t* speckle = reinterpret_cast<uint8_t*>(labels + n);
-  for (intptr_t done = 0, bytes = 4 * n; done < bytes;) {
-    const intptr_t part = bytes - done < (intptr_t{1} << 30) ? bytes - done : intptr_t{1} << 30;
-    WYQ_FN(wyqsZero_8u)(reinterpret_cast<uint8_t*>(labels) + done, static_cast<int32_t>(part));
-    done += part;
-  }
-  auto at = [&](int32_t x, int32_t y) -> T& {
-    return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(img) + static_cast<intptr_t>(y) * step)[x];
+  const int32_t w = roi.width, h = roi.height, words = (w + 63) / 64;
+  uint64_t* mask = reinterpret_cast<uint64_t*>(fill::alignUp(buf, 8));
+  int32_t* runOf[2];
+  runOf[0] = reinterpret_cast<int32_t*>(mask + words);
+  runOf[1] = h > 1 ? runOf[0] + w : runOf[0];
+  int32_t* set = runOf[1] + w;
+  auto row = [&](int32_t y) {
+    return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(img) + static_cast<intptr_t>(y) * step);
   };
-  int32_t next = 1;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      T& p = at(x, y);
-      if (p == sv) continue;
-      int32_t& lab = labels[static_cast<intptr_t>(y) * w + x];
-      if (lab) {
-        if (speckle[lab - 1]) p = sv;
-        continue;
-      }
-      lab = next;
-      intptr_t top = 0;
-      int32_t size = 1;
-      stack[0] = x, stack[1] = y, top = 1;
-      while (top > 0) {
-        --top;
-        const int32_t cx = stack[2 * top], cy = stack[2 * top + 1];
-        const T v = at(cx, cy);
-        const int32_t nb[4][2] = {{cx + 1, cy}, {cx - 1, cy}, {cx, cy - 1}, {cx, cy + 1}};
-        for (const auto& q : nb) {
-          if (q[0] < 0 || q[0] >= w || q[1] < 0 || q[1] >= h) continue;
-          int32_t& ql = labels[static_cast<intptr_t>(q[1]) * w + q[0]];
-          const T u = at(q[0], q[1]);
-          if (ql || u == sv || !near<T>(u, v, maxDiff)) continue;
-          ql = next;
-          stack[2 * top] = q[0], stack[2 * top + 1] = q[1], ++top;
-          ++size;
+  // The last pixel of the run from x within the stretch x .. b of pixels other than the speckle value.
+  auto runEnd = [&](const T* r, int32_t x, int32_t b) {
+    while (x < b && near<T>(r[x], r[x + 1], maxDiff)) ++x;
+    return x;
+  };
+  int32_t runs = 0, a = 0, b = 0;
+  for (int32_t y = 0; y < h; ++y) {
+    const T* r = row(y);
+    const T* u = y > 0 ? row(y - 1) : nullptr;
+    int32_t* cur = runOf[y & 1];
+    const int32_t* up = runOf[(y & 1) ^ 1];
+    rowMask(r, w, sv, mask);
+    RunScan scan(mask, words);
+    while (scan.next(a, b)) {
+      for (int32_t x = a; x <= b;) {
+        const int32_t e = runEnd(r, x, b), lab = runs++;
+        set[lab] = -(e - x + 1);
+        int32_t joined = -1;  // the run above last joined with this one
+        for (; x <= e; ++x) {
+          cur[x] = lab;
+          if (!u || u[x] == sv || up[x] == joined || !near<T>(u[x], r[x], maxDiff)) continue;
+          joined = up[x];
+          const int32_t p = rootOf(set, lab), q = rootOf(set, up[x]);
+          if (p == q) continue;
+          // The larger set takes the smaller.
+          const int32_t big = set[p] <= set[q] ? p : q, small = big == p ? q : p;
+          set[big] += set[small];
+          set[small] = big;
         }
       }
-      speckle[next - 1] = size <= maxSize ? 1 : 0;
-      if (speckle[next - 1]) p = sv;
-      ++next;
     }
+  }
+  for (int32_t y = 0, lab = 0; y < h; ++y) {
+    T* r = row(y);
+    rowMask(r, w, sv, mask);
+    RunScan scan(mask, words);
+    while (scan.next(a, b)) {
+      for (int32_t x = a; x <= b;) {
+        const int32_t e = runEnd(r, x, b);
+        if (-set[rootOf(set, lab++)] <= maxSize)
+          for (int32_t i = x; i <= e; ++i) r[i] = sv;
+        x = e + 1;
+      }
+    }
+  }
   return StatusOk;
 }
 

@@ -163,6 +163,29 @@ TEST(ChamferDistanceTransform5Float, GroupOrderFixesTheBits) {
     }
 }
 
+// Regular metrics work the inner columns of each row in vector lanes: every width up to three vectors of
+// the widest build and a tail, source and destination flush against a no-access page after their end and
+// before their start.
+TEST(ChamferDistanceTransform5Float, RegularRowsAtEveryWidthAgainstGuardPages) {
+  const Metric metrics[] = {{1, 1.4f, 2.1969f}, {0.7f, 0.9f, 1.5f}};
+  Rng rng(3);
+  GuardedArena srcArena, dstArena;
+  for (int w = 4; w <= 3 * 8 + 5; ++w)
+    for (int h : {4, 5, 9})
+      for (Guard side : {Guard::After, Guard::Before}) {
+        const Img s = randomImage(rng, w, h, h == 5 ? 40 : 6);  // dense and sparse zero pixels
+        const Wyq8u* sp = srcArena.place(s, side);
+        float* d = dstArena.room<float>(s.size(), side);
+        guardNote("5x5 float chamfer %dx%d side %d", w, h, static_cast<int>(side));
+        for (const Metric mt : metrics) {
+          const float m[3] = {mt.a, mt.b, mt.c};
+          ASSERT_EQ(wyqiDistanceTransform_5x5_8u32f_C1R(sp, w, d, 4 * w, {w, h}, m), StatusOk);
+          const std::vector<float> got(d, d + s.size());
+          ASSERT_TRUE(sameBits(got, model(s, w, h, mt), w)) << w << "x" << h << " metrics " << mt.a;
+        }
+      }
+}
+
 TEST(ChamferDistanceTransform5Float, HandOverAndWorkedValues) {
   Rng rng(3);
   const int w = 13, h = 7;

@@ -96,6 +96,38 @@ TEST(ChamferDistanceTransform, ThreeByThreeIsLeastChainCost) {
     }
 }
 
+// The 3x3 transforms work rows in vector lanes between the edge columns: every width up to two 8u vectors
+// of the widest build and a tail, with the source, the destinations and the in-place image each flush
+// against a no-access page after their end and before their start.
+TEST(ChamferDistanceTransform, ThreeByThreeAtEveryWidthAgainstGuardPages) {
+  Rng rng(44);
+  const int32_t metrics[][2] = {{1, 1}, {1, 2}, {2, 3}, {100, 255}, {3, 1}};
+  GuardedArena srcArena, d8Arena, d16Arena, ipArena;
+  for (int w = 1; w <= 2 * 32 + 3; ++w)
+    for (int h : {1, 2, 7})
+      for (Guard side : {Guard::After, Guard::Before}) {
+        const Img src = randomImage(rng, w, h);
+        const Wyq8u* s = srcArena.place(src, side);
+        Wyq8u* d8 = d8Arena.room<Wyq8u>(src.size(), side);
+        Wyq16u* d16 = d16Arena.room<Wyq16u>(src.size(), side);
+        Wyq8u* ip = ipArena.room<Wyq8u>(src.size(), side);
+        guardNote("3x3 chamfer %dx%d side %d", w, h, static_cast<int>(side));
+        for (const auto& m : metrics) {
+          std::memcpy(ip, src.data(), src.size());
+          ASSERT_EQ(wyqiDistanceTransform_3x3_8u16u_C1R(s, w, d16, 2 * w, {w, h}, m), StatusOk);
+          ASSERT_EQ(wyqiDistanceTransform_3x3_8u_C1R(s, w, d8, w, {w, h}, m), StatusOk);
+          ASSERT_EQ(wyqiDistanceTransform_3x3_8u_C1IR(ip, w, {w, h}, m), StatusOk);
+          const std::vector<int> want = leastChain(src, w, h, m[0], m[1], -1, 65535);
+          for (int i = 0; i < w * h; ++i) {
+            const int capped = want[i] < 255 ? want[i] : 255;
+            ASSERT_EQ(d16[i], want[i]) << w << "x" << h << " metrics " << m[0] << "," << m[1] << " at " << i;
+            ASSERT_EQ(d8[i], capped) << w << "x" << h << " metrics " << m[0] << "," << m[1] << " at " << i;
+            ASSERT_EQ(ip[i], capped) << w << "x" << h << " in place, metrics " << m[0] << "," << m[1] << " at " << i;
+          }
+        }
+      }
+}
+
 // 5x5 wherever the passes give the least chain cost: regular metrics, hand-overs to 3x3, small regions
 // (any metrics) and irregular metrics with 2c >= min(b, 2a).
 TEST(ChamferDistanceTransform, FiveByFiveIsLeastChainCost) {

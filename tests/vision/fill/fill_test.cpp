@@ -69,7 +69,8 @@ TEST(FloodFill, RandomImagesMatchTheReference) {
 }
 
 // Long runs with their ends at every column of rows of every width up to 2·64 + 3 (the 16-pixel row
-// tests and their tails), values on and just past the window's edges, NaN among the floats.
+// tests and their tails), values on and just past the window's edges and the gradient steps, NaN among the
+// floats.
 template <class T>
 void longRuns(uint64_t seed) {
   Rng rng(seed);
@@ -85,7 +86,26 @@ void longRuns(uint64_t seed) {
     in.at(seed.x, seed.y)[0] = T(25);
     const T nv = T(90), mn = T(5), mx = T(5);
     for (bool eight : {false, true})
-      for (Kind k : {Kind::Equal, Kind::Range}) checkFill(k, eight, in, seed, &nv, &mn, &mx, w % 8);
+      for (Kind k : {Kind::Equal, Kind::Range, Kind::Grad}) checkFill(k, eight, in, seed, &nv, &mn, &mx, w % 8);
+  }
+  // Three channels for the gradient fills, which admit 16 pixels at a time in both: the runs of the first
+  // channel as above, the others stepping by 0 to 6 now and then, so that any channel may stop a run.
+  for (int w = 1; w <= 131; ++w) {
+    Pix<T> in(w, 3, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < w;) {
+        const T v = vals[rng.below(10) < 6 ? 2 : rng.below(6)];
+        for (int n = 1 + static_cast<int>(rng.below(40)); n-- && x < w; ++x) {
+          in.at(x, y)[0] = v;
+          for (int c = 1; c < 3; ++c)
+            in.at(x, y)[c] = x == 0 || rng.below(8) ? T(x == 0 ? 50 : in.at(x - 1, y)[c])
+                                                      : T(in.at(x - 1, y)[c] + T(rng.below(7)));
+        }
+      }
+    const Point2D seed{static_cast<int>(rng.below(w)), static_cast<int>(rng.below(3))};
+    in.at(seed.x, seed.y)[0] = T(25);
+    const T nv[3] = {T(90), T(91), T(92)}, mn[3] = {T(5), T(5), T(4)}, mx[3] = {T(5), T(3), T(5)};
+    for (bool eight : {false, true}) checkFill(Kind::Grad, eight, in, seed, nv, mn, mx, w % 8);
   }
 }
 

@@ -2,6 +2,7 @@
 // against the components of its relation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -94,6 +95,133 @@ TEST(LabelMarkers, RandomMarkersMatchTheReference) {
   }
 }
 
+// The labelling as a sequence of equal-value fills, the way the numbering is defined: every non-zero pixel
+// becomes the type's maximum M, then each pixel still holding M, in raster order, seeds the fill of its
+// component with the next label (wrapping after maxL). The run labelling must give the same image and count.
+template <class T>
+int fillLabels(T* img, int step, int w, int h, int minL, int maxL, bool eight, Wyq8u* buf) {
+  auto row = [&](int y) { return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(img) + static_cast<size_t>(y) * step); };
+  const T M = std::numeric_limits<T>::max();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) row(y)[x] = row(y)[x] ? M : T{0};
+  int label = minL, count = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (row(y)[x] != M) continue;
+      FilledRegion r;
+      const T nv = static_cast<T>(label);
+      StatusCode st;
+      if constexpr (std::is_same_v<T, Wyq8u>)
+        st = (eight ? wyqiFloodFill_8Con_8u_C1IR : wyqiFloodFill_4Con_8u_C1IR)(img, step, {w, h}, {x, y}, nv, &r, buf);
+      else if constexpr (std::is_same_v<T, Wyq16u>)
+        st = (eight ? wyqiFloodFill_8Con_16u_C1IR : wyqiFloodFill_4Con_16u_C1IR)(img, step, {w, h}, {x, y}, nv, &r, buf);
+      else
+        st = (eight ? wyqiFloodFill_8Con_32s_C1IR : wyqiFloodFill_4Con_32s_C1IR)(img, step, {w, h}, {x, y}, nv, &r, buf);
+      EXPECT_EQ(st, StatusOk);
+      ++count;
+      label = label >= maxL ? minL : label + 1;
+    }
+  return count;
+}
+
+// Random marker images of 1 x 1 to 257 x 131 in four textures (noise of a random density, long runs, random
+// rectangles, and a checkerboard with holes, whose diagonal contacts part the two connectivities), every
+// form and connectivity, against the fill sequence; every operand flush against a no-access page, after
+// its end and before its start in turn, the buffer of exactly the queried size.
+TEST(LabelMarkers, RunLabellingMatchesTheFillSequence) {
+  Rng rng(138);
+  GuardedArena srcArena, dstArena, bufArena;
+  for (int it = 0; it < 1000; ++it) {
+    const int w = it == 0 ? 1 : it == 1 ? 257 : 1 + static_cast<int>(rng.below(257));
+    const int h = it == 0 ? 1 : it == 1 ? 131 : 1 + static_cast<int>(rng.below(131));
+    std::vector<Wyq16u> v(static_cast<size_t>(w) * h, 0);
+    const int texture = it % 4;
+    const uint64_t density = 1 + rng.below(99);
+    auto mark = [&] { return static_cast<Wyq16u>(rng.below(4) == 0 ? 0xFFFF : 1 + rng.below(0xFFFE)); };
+    if (texture == 0) {
+      for (auto& p : v) p = rng.below(100) < density ? mark() : 0;
+    } else if (texture == 1) {
+      for (size_t i = 0; i < v.size();) {
+        const size_t len = 1 + rng.below(3 * w / 2 + 1), on = rng.below(100) < density;
+        for (size_t k = 0; k < len && i < v.size(); ++k, ++i) v[i] = on ? mark() : 0;
+      }
+    } else if (texture == 2) {
+      for (int n = static_cast<int>(rng.below(12)); n-- > 0;) {
+        const int x0 = static_cast<int>(rng.below(w)), y0 = static_cast<int>(rng.below(h));
+        const int x1 = x0 + static_cast<int>(rng.below(w - x0)), y1 = y0 + static_cast<int>(rng.below(h - y0));
+        const Wyq16u m = rng.below(3) ? mark() : 0;
+        for (int y = y0; y <= y1; ++y)
+          for (int x = x0; x <= x1; ++x) v[static_cast<size_t>(y) * w + x] = m;
+      }
+    } else {
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) v[static_cast<size_t>(y) * w + x] = (x + y) % 2 == 0 && rng.below(100) >= density / 4 ? mark() : 0;
+    }
+    const int norm = rng.below(2) ? NormIdxInf : NormIdxL1;
+    const bool eight = norm == NormIdxInf;
+    const int span = rng.below(3) == 0 ? 1 + static_cast<int>(rng.below(5)) : 1 << 20;
+    const Guard side = it % 2 ? Guard::After : Guard::Before;
+    const int pad = static_cast<int>(rng.below(3)) * 5;
+    int32_t size = 0;
+    ASSERT_EQ(wyqiLabelMarkersGetBufferSize_8u_C1R({w, h}, &size), StatusOk);
+    Wyq8u* buf = bufArena.roomBytes(size, side);
+    std::vector<Wyq8u> fillBuf(size);
+    guardNote("labelling %dx%d texture %d norm %d side %d", w, h, texture, norm, static_cast<int>(side));
+    auto check = [&](auto zero, int minL, int maxL) {
+      using T = decltype(zero);
+      const int step = w * static_cast<int>(sizeof(T)) + pad * static_cast<int>(sizeof(T));
+      const size_t bytes = static_cast<size_t>(h - 1) * step + w * sizeof(T);
+      std::vector<uint8_t> want(static_cast<size_t>(h) * step, 0xA5);
+      for (int i = 0; i < w * h; ++i) {
+        const T m = sizeof(T) == 1 ? static_cast<T>(v[i] >> 8 | (v[i] & 0xFF ? 1 : 0)) : static_cast<T>(v[i]);
+        std::memcpy(&want[static_cast<size_t>(i / w) * step + (i % w) * sizeof(T)], &m, sizeof(T));
+      }
+      const std::vector<uint8_t> in = want;
+      const int wantCount = fillLabels<T>(reinterpret_cast<T*>(want.data()), step, w, h, minL, maxL, eight, fillBuf.data());
+      int32_t got = -1;
+      if constexpr (std::is_same_v<T, Wyq32s>) {
+        std::vector<Wyq8u> s8(static_cast<size_t>(h) * w);
+        for (int i = 0; i < w * h; ++i) s8[i] = v[i] ? static_cast<Wyq8u>(v[i] >> 8 | 1) : 0;
+        const int sstep = w + pad;
+        uint8_t* sp = srcArena.roomBytes(static_cast<size_t>(h - 1) * sstep + w, side);
+        for (int y = 0; y < h; ++y) std::memcpy(sp + static_cast<size_t>(y) * sstep, &s8[static_cast<size_t>(y) * w], w);
+        uint8_t* dp = dstArena.roomBytes(bytes, side);
+        std::memset(dp, 0x5A, bytes);
+        ASSERT_EQ(wyqiLabelMarkers_8u32s_C1R(sp, sstep, reinterpret_cast<Wyq32s*>(dp), step, {w, h}, minL, maxL, norm,
+                                             &got, buf),
+                  StatusOk);
+        for (int y = 0; y < h; ++y)
+          ASSERT_EQ(std::memcmp(dp + static_cast<size_t>(y) * step, &want[static_cast<size_t>(y) * step], w * 4), 0)
+              << w << "x" << h << " texture " << texture << " norm " << norm << " row " << y;
+        for (size_t i = 0; i < bytes; ++i)
+          if (i % step >= static_cast<size_t>(w) * 4) ASSERT_EQ(dp[i], 0x5A) << "gap byte " << i;
+      } else {
+        uint8_t* ip = srcArena.roomBytes(bytes, side);
+        std::memcpy(ip, in.data(), bytes);
+        StatusCode st;
+        if constexpr (std::is_same_v<T, Wyq8u>)
+          st = wyqiLabelMarkers_8u_C1IR(ip, step, {w, h}, minL, maxL, norm, &got, buf);
+        else
+          st = wyqiLabelMarkers_16u_C1IR(reinterpret_cast<Wyq16u*>(ip), step, {w, h}, minL, maxL, norm, &got, buf);
+        ASSERT_EQ(st, StatusOk);
+        for (int y = 0; y < h; ++y)
+          ASSERT_EQ(std::memcmp(ip + static_cast<size_t>(y) * step, &want[static_cast<size_t>(y) * step], w * sizeof(T)), 0)
+              << w << "x" << h << " texture " << texture << " norm " << norm << " row " << y << " size " << sizeof(T);
+        // The gaps between rows are the caller's.
+        for (int y = 0; y + 1 < h; ++y)
+          ASSERT_EQ(std::memcmp(ip + static_cast<size_t>(y) * step + w * sizeof(T),
+                                &in[static_cast<size_t>(y) * step + w * sizeof(T)], pad * sizeof(T)), 0);
+      }
+      EXPECT_EQ(got, wantCount) << w << "x" << h << " texture " << texture << " norm " << norm;
+    };
+    const int lo8 = 1 + static_cast<int>(rng.below(200));
+    check(Wyq8u{}, lo8, span == 1 << 20 ? 254 : std::min(254, lo8 + span - 1));
+    check(Wyq16u{}, 1, span == 1 << 20 ? 65534 : span);
+    check(Wyq32s{}, 3, span == 1 << 20 ? INT32_MAX - 1 : 2 + span);
+    if (HasFailure()) return;
+  }
+}
+
 TEST(LabelMarkers, WorkedCases) {
   // Three components with labels 1, 2: 1, 2, 1; with 7, 7: all 7, count 3.
   const std::vector<Wyq8u> three{1, 0, 3, 0, 255};
@@ -151,6 +279,9 @@ TEST(LabelMarkers, ChecksInOrderAndTheQueries) {
     EXPECT_EQ(q({20000, 20000}, &n), ErrSizeOverflow);
   }
 }
+
+// Whether two pixel values differ by at most d.
+bool near(double a, double b, double d) { return std::fabs(a - b) <= d; }
 
 // Speckles: the reference marks every component of at most maxSize pixels.
 template <class T>
@@ -213,6 +344,70 @@ TEST(MarkSpeckles, RandomImagesMatchTheReference) {
   for (auto& v : in) v = rng.below(6) == 0 ? NAN : static_cast<float>(rng.below(3));
   speckleCase<Wyq32f>(in, w, h, 1.0f, 2, 1.0f);
   speckleCase<Wyq32f>(in, w, h, NAN, 2, 1.0f);
+}
+
+// The rows are scanned in masks of 64 pixels built from vector compares: every width up to two masks and a
+// tail, the image and the buffer (of exactly the queried size) flush against a no-access page after their
+// end and before their start, against the components of the reference.
+template <class T>
+void speckleWidths(uint64_t seed, T sv, T maxDiff) {
+  Rng rng(seed);
+  GuardedArena imgArena, bufArena;
+  const ElemType et = std::is_same_v<T, Wyq8u> ? 1 : std::is_same_v<T, Wyq16u> ? 5 : std::is_same_v<T, Wyq16s> ? 7 : 13;
+  for (int w = 1; w <= 2 * 64 + 3; ++w)
+    for (Guard side : {Guard::After, Guard::Before}) {
+      const int h = 3;
+      std::vector<T> in(static_cast<size_t>(w) * h);
+      for (auto& v : in) v = rng.below(4) == 0 ? sv : static_cast<T>(static_cast<int>(rng.below(4)) * 2 + 1);
+      int count = 0;
+      const std::vector<int> comp = components(
+          w, h, false,
+          [&](int a, int b) {
+            if (in[a] == sv || in[b] == sv) return false;
+            return a == b || near(double(in[a]), double(in[b]), double(maxDiff));
+          },
+          &count);
+      std::vector<int> sizes(count + 1, 0);
+      for (int c : comp) ++sizes[c];
+      int32_t size = 0;
+      ASSERT_EQ(wyqiMarkSpecklesGetBufferSize({w, h}, et, 1, &size), StatusOk);
+      T* img = imgArena.place(in, side);
+      Wyq8u* buf = bufArena.roomBytes(size, side);
+      guardNote("speckles %dx%d side %d", w, h, static_cast<int>(side));
+      StatusCode st;
+      if constexpr (std::is_same_v<T, Wyq8u>)
+        st = wyqiMarkSpeckles_8u_C1IR(img, w, {w, h}, sv, 3, maxDiff, NormIdxL1, buf);
+      else if constexpr (std::is_same_v<T, Wyq16s>)
+        st = wyqiMarkSpeckles_16s_C1IR(img, 2 * w, {w, h}, sv, 3, maxDiff, NormIdxL1, buf);
+      else
+        st = wyqiMarkSpeckles_32f_C1IR(img, 4 * w, {w, h}, sv, 3, maxDiff, NormIdxL1, buf);
+      ASSERT_EQ(st, StatusOk);
+      for (int i = 0; i < w * h; ++i) {
+        const T want = comp[i] != 0 && sizes[comp[i]] <= 3 ? sv : in[i];
+        ASSERT_EQ(std::memcmp(&img[i], &want, sizeof(T)), 0) << w << " wide, at " << i;
+      }
+    }
+}
+
+TEST(MarkSpeckles, EveryWidthAgainstGuardPages) {
+  speckleWidths<Wyq8u>(6, 0, 2);
+  speckleWidths<Wyq16s>(7, -32768, 2);
+  speckleWidths<Wyq32f>(8, 100.0f, 2.0f);
+}
+
+// The smallest images leave the least slack for the buffer's alignment: every offset of a buffer of
+// exactly the queried size stays inside it.
+TEST(MarkSpeckles, TinyImagesAtEveryBufferOffset) {
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 2}, std::pair{3, 1}})
+    for (size_t off = 0; off < 64; ++off) {
+      int32_t size = 0;
+      ASSERT_EQ(wyqiMarkSpecklesGetBufferSize({w, h}, 1, 1, &size), StatusOk);
+      SentinelBuffer<Wyq8u> buf(size, off);
+      std::vector<Wyq8u> img(static_cast<size_t>(w) * h, 7);
+      ASSERT_EQ(wyqiMarkSpeckles_8u_C1IR(img.data(), w, {w, h}, 0, 1, 0, NormIdxL1, buf.data()), StatusOk);
+      EXPECT_TRUE(buf.intact()) << w << "x" << h << " at offset " << off;
+      EXPECT_EQ(img, std::vector<Wyq8u>(img.size(), w * h == 1 ? 0 : 7));
+    }
 }
 
 TEST(MarkSpeckles, ChecksAndQuery) {
