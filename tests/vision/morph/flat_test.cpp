@@ -315,7 +315,13 @@ TEST(MorphFlat, WidthsHeightsAndALargeRegion) {
     for (const Mask* k : pick) {
       const int gen = static_cast<int>(++seed % 2);
       const Prepared p = prepare(lay, gen, *k, {67, 9}, 0);
-      for (int w = 1; w <= 67; ++w) checkOne(lay, gen, w % 2, *k, p, w, 1 + w % 9, 1, ++seed);
+      // Replicated edges at every width, and in turn the other kinds and a side in memory (a mirrored side
+      // beside a readable one included).
+      static const uint32_t words[] = {3, 6, 5, 0x43, 0x83, 0x41, 0x13};
+      for (int w = 1; w <= 67; ++w) {
+        checkOne(lay, gen, w % 2, *k, p, w, 1 + w % 9, 1, ++seed);
+        checkOne(lay, gen, (w + 1) % 2, *k, p, w, 1 + (w + 3) % 9, words[w % 7], ++seed);
+      }
     }
   };
   for (auto& l : k8u) run(l);
