@@ -175,6 +175,8 @@ bool exact8u(const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t widt
   if (n == 3) run(std::integral_constant<int, 3>{});
   else if (n == 5) run(std::integral_constant<int, 5>{});
   else if (n == 7) run(std::integral_constant<int, 7>{});
+  else if (n == 9) run(std::integral_constant<int, 9>{});
+  else if (n == 11) run(std::integral_constant<int, 11>{});
   else run(std::integral_constant<int, 0>{});
   return true;
 }

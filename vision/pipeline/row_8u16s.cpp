@@ -68,8 +68,13 @@ StatusCode ownFilterRowBorderPipeline_8u16s_C1R(const Wyq8u* pSrc, int32_t srcSt
                                                     border, borderValue, divisor);
   if (kernelSize == 5)
     return run<1, 5>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 5, xAnchor, border, &v, divisor);
-  if (kernelSize == 7)  // a common size, with its taps unrolled
+  // Common sizes (the Gaussian's among them), with their taps unrolled.
+  if (kernelSize == 7)
     return run<1, 7>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 7, xAnchor, border, &v, divisor);
+  if (kernelSize == 9)
+    return run<1, 9>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 9, xAnchor, border, &v, divisor);
+  if (kernelSize == 11)
+    return run<1, 11>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 11, xAnchor, border, &v, divisor);
   return run<1, 0>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, kernelSize, xAnchor, border, &v, divisor);
 }
 
@@ -86,6 +91,12 @@ StatusCode ownFilterRowBorderPipeline_8u16s_C3R(const Wyq8u* pSrc, int32_t srcSt
   if (kernelSize == 7)
     return run<3, 7>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 7, xAnchor, border, pBorderValue,
                      divisor);
+  if (kernelSize == 9)
+    return run<3, 9>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 9, xAnchor, border, pBorderValue,
+                     divisor);
+  if (kernelSize == 11)
+    return run<3, 11>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 11, xAnchor, border, pBorderValue,
+                      divisor);
   return run<3, 0>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, kernelSize, xAnchor, border,
                    pBorderValue, divisor);
 }

@@ -474,7 +474,7 @@ const int kBorders[] = {0x01, 0x03, 0x06, 0x13, 0x23, 0x33, 0x11, 0x21, 0x16, 0x
 
 template <class T, int Ch>
 void heightSweep(uint64_t seed) {
-  for (int k : {3, 5, 7, 9, 15}) {
+  for (int k : {3, 5, 7, 9, 11, 15}) {
     const int a = k / 2;
     for (int H : {1, 2, 3, k - 1, k, k + 1, 2 * k, 2 * k + 1, 3 * k, k + a - 1, 2 * k + 2})
       for (int border : kBorders) {
