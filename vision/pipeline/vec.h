@@ -212,9 +212,10 @@ struct PairSum {
 //
 // 8u rows go through PairSum (an element is at most 255, a mirrored sum at most 510), and the step that
 // would leave a tail of fewer than kStep elements is taken again over the last kStep elements (each
-// output is a function of its window only, so the elements stored twice get the same values). With at
-// most 128 taps |fl(S) r| < 2^30 (|S| <= 255 * 128 * 2^15, |r| <= 1), so the rounded lanes are exact
-// int32 and the saturating pack clamps as roundClamp16s does.
+// output is a function of its window only, so the elements stored twice get the same values). Their
+// scaled sums need no clamp: |S| <= 255 * 257 * 2^15 < 2^31 - 2^15, so |fl(S) r| < 2^31 (|r| <= 1), the
+// rounded lanes are exact int32, and the saturating pack clamps as roundClamp16s does (clamping to
+// integer bounds and rounding commute).
 template <class S, int Ch, int K, bool Scale>
 struct RowInt {
   const Wyq16s* k;
@@ -248,15 +249,13 @@ struct RowInt {
   // m >= kStep.
   template <bool Sym, class P>
   int64_t bytes8u(const P& ps, const uint8_t* row, uint8_t* d, int64_t m) const {
-    const bool clampFree = ps.taps <= 128;
     const VF vr = simd::splat<VF>(r);
     auto step = [&](int64_t e) {
       const uint8_t* p = row + e;
       const Wide s = ps.template sum<Sym, K>([&](int32_t j) { return load8u(p + j * Ch); });
       if constexpr (Scale) {
         const WideF q = toFloat(s) * vr;
-        if (clampFree) storeSat<Wyq16s>(d + e * 2, Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)});
-        else storeSat<Wyq16s>(d + e * 2, roundClamp16s(q));
+        storeSat<Wyq16s>(d + e * 2, Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)});
       } else {
         storeSat<Wyq16s>(d + e * 2, s);
       }

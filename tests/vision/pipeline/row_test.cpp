@@ -62,9 +62,8 @@ TEST(FilterRowPipeline, EightBitToSixteenAgreesWithTheReference) {
   }
 }
 
-// Long 8u kernels: up to 128 taps the scaled sums stay inside the int32 range, from 129 on they may leave
-// it and are clamped; from 258 on the sums are formed in 64 bits. Taps of one sign at the extremes, so that
-// every output saturates or comes near it, and mixed ones.
+// Long 8u kernels, up to the 257 taps whose sums fit 32 bits and beyond (sums in 64 bits): taps of one
+// sign at the extremes, so that the sums come near 2^31 and every output saturates, and mixed ones.
 TEST(FilterRowPipeline, EightBitLongKernelsAgreeWithTheReference) {
   unsigned turn = 0;
   for (int n : {128, 129, 200, 257, 258})
