@@ -398,15 +398,16 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
     // (the region's, or a readable one beyond it) as it lies when both of its sides are readable, else
     // bordered into one G-wide row; a row beyond an unreadable side by the kind.
     //
-    // A real row at least 2 mw wide with a synthesised side is not copied: its inner outputs read it in
-    // place, the L (R) outputs at a synthesised side read a bordered copy of the mw - 1 pixels at that
-    // edge (L + mw - 1 and mw - 1 + R pixels, side by side in the area). The border of those copies is
+    // A real row of 512 values or more (and at least 2 mw wide) with a synthesised side is not copied:
+    // its inner outputs read it in place, the L (R) outputs at a synthesised side read a bordered copy of
+    // the mw - 1 pixels at that edge (L + mw - 1 and mw - 1 + R pixels, side by side in the area); in
+    // shorter rows the copy costs less than the three passes' calls. The border of those copies is
     // the one the G-wide row has there: a replicated or constant side is the edge pixel or the value, and
     // a mirrored one reflects about the edge pixel onto the L (R) pixels next to it, which lie inside the
     // mw - 1 copied (L, R <= (mw - 1) / 2).
     const int32_t rt = F & 0x10 ? -T0 : 0, rb = F & 0x20 ? h + U : h;
     const int32_t cl = F & 0x40 ? -L : 0, cr = F & 0x80 ? w + R : w;
-    const bool split = (F & 0xC0) != 0xC0 && w >= 2 * mw;
+    const bool split = (F & 0xC0) != 0xC0 && w >= 2 * mw && static_cast<int64_t>(w) * ch >= 512;
     const int32_t lo = F & 0x40 ? 0 : L, hi = F & 0x80 ? w : w - R;  // the in-place outputs [lo, hi)
     int32_t v = -T0;
     auto next = [&](T* out) {
