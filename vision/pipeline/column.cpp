@@ -120,12 +120,7 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
   return StatusOk;
 }
 
-// The 16s-to-8u pass where it is exact: a divisor 2^s (r = 2^-s, so w_j = k_j 2^-s exactly) and sources
-// within [-bound, bound] with bound * sum |k_j| < 2^24. Every term k_j x_j 2^-s and every partial sum is
-// then an integer multiple of 2^-s below 2^24 of them in magnitude, held exactly in single precision: the
-// weighted pass's value is T 2^-s for the integer T = sum_j k_j x_j in any order or grouping, and its
-// rounding and saturation that of T 2^-s. T comes from PairSum (a mirrored sum is at most 2 bound <=
-// 32766), its scaling is exact in single precision, and the vector conversion rounds ties to even.
+// exact8u's rows: K taps (0: n), mirror-symmetric or not, divisor 2^shift.
 template <int K, bool Sym>
 void exactRows(const vec::PairSum<257>& ps, const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t width,
                int32_t height, const Wyq16s* k, int32_t n, int32_t shift) {

@@ -162,7 +162,7 @@ WYQ_SIMD_INLINE V16 loadAs16(const uint8_t* p) {
   else return load16(p);
 }
 
-// Window sums S = sum_j k_j x_j of kStep consecutive outputs, tap j's elements `tapBytes` apart, from
+// Window sums S = sum_j k_j x_j of kStep consecutive outputs, tap j's elements loaded by the caller as
 // int16 lanes: adjacent taps are taken in pairs, their elements interleaved and multiplied by the pair
 // (k_j, k_j+1) with one multiply-add per 32-bit lane. With mirror-symmetric taps (k_j = k_n-1-j) the two
 // elements of each mirrored pair are added first and the sum taken once. Callers guarantee that each
