@@ -355,7 +355,7 @@ TEST(MorphFlat, WidthsHeightsAndALargeRegion) {
 // (source rows exactly the region wide), with the whole-region path and the strips.
 TEST(MorphFlat, SourceReadsStayInsideTheRegion) {
   const std::vector<Mask> ks = masks();
-  for (int w : {2, 20}) {
+  for (int w : {2, 20, 600}) {  // 600: rows read in place between bordered edges
     const int h = 11;
     GuardedImage<Wyq8u> src(w, h, w, Guard::After);
     Rng rng(w);
