@@ -568,6 +568,18 @@ TEST(FilterGaussian, BuildsAgree) {
                             std::vector<Wyq8u> buf(s.bufferSize + 4096);
                             return f(src.data(), w * 6, out, w * 6, {w, H}, nullptr, s.spec, buf.data());
                           }));
+  // 8u: the row sums and the exact column stage in every register width.
+  for (int k8 : {5, 11}) {
+    GaussRig e;
+    ASSERT_EQ(e.init(Elem8u, 3, {w, H}, k8, 0.3f * k8, k8 == 5 ? BorderMirr : BorderRepl), StatusOk);
+    std::vector<Wyq8u> s8(static_cast<size_t>(w) * 3 * H);
+    for (auto& v : s8) v = static_cast<Wyq8u>(rng.next());
+    EXPECT_TRUE(buildsAgree("wyqvision", "wyqiFilterGaussianBorder_8u_C3R", s8.size(),
+                            [&](decltype(&wyqiFilterGaussianBorder_8u_C3R) f, Wyq8u* out) {
+                              std::vector<Wyq8u> buf(e.bufferSize + 4096);
+                              return f(s8.data(), w * 3, out, w * 3, {w, H}, nullptr, e.spec, buf.data());
+                            }));
+  }
   GaussRig t;
   ASSERT_EQ(t.init(Elem32f, 1, {w, H}, 5, 1.1f, BorderConst), StatusOk);
   std::vector<Wyq32f> fs(static_cast<size_t>(w) * H);
