@@ -28,15 +28,10 @@ struct WideF {
   VF lo, hi;
 };
 
-// kStep bytes from p, zero-extended to int16 lanes.
+// kStep bytes from p, zero-extended to int16 lanes (one widening load where the build has it).
 template <class V = V16>
 WYQ_SIMD_INLINE V load8u(const uint8_t* p) {
-  if constexpr (sizeof(V) == 32) {
-    return simd::fromNat<V>(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
-  } else {
-    return simd::fromNat<V>(
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128()));
-  }
+  return simd::loadWiden<V, uint8_t>(p);
 }
 // kStep int16 elements from p.
 WYQ_SIMD_INLINE V16 load16(const uint8_t* p) { return simd::load<V16>(p); }
