@@ -208,24 +208,33 @@ void gaussianBorder(const std::string& t, int ch, int k, double tolerance) {
 // sum is a multiple of 2^-12 below 2^12, held exactly, so the loop may sum in tap order where the filter
 // groups the terms otherwise.
 void gaussLoop8u(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h, int ch, const int16_t* k, int n,
-                 int16_t* tmp) {
+                 int16_t* tmp, uint8_t* padded) {
   const int a = n / 2, row = w * ch;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < ch; ++c) {
-        int32_t S = 0;
-        for (int j = 0; j < n; ++j) S += k[j] * s[y * ss + std::clamp(x - a + j, 0, w - 1) * ch + c];
-        const float q = std::clamp(static_cast<float>(S) * (1.0f / 4096.0f), -32768.0f, 32767.0f);
-        tmp[y * row + x * ch + c] = static_cast<int16_t>(std::nearbyint(q));
-      }
+  for (int y = 0; y < h; ++y) {
+    // The row with its replicated border, so that the sums run without index clamps.
+    const uint8_t* in = s + y * ss;
+    for (int x = -a; x < w + a; ++x)
+      for (int c = 0; c < ch; ++c) padded[(x + a) * ch + c] = in[std::clamp(x, 0, w - 1) * ch + c];
+    int16_t* out = tmp + y * row;
+    for (int i = 0; i < row; ++i) {
+      int32_t S = 0;
+      for (int j = 0; j < n; ++j) S += k[j] * padded[i + j * ch];
+      const float q = std::clamp(static_cast<float>(S) * (1.0f / 4096.0f), -32768.0f, 32767.0f);
+      out[i] = static_cast<int16_t>(std::nearbyint(q));
+    }
+  }
   float wt[64];
   for (int j = 0; j < n; ++j) wt[j] = static_cast<float>(k[j]) * (1.0f / 4096.0f);
-  for (int y = 0; y < h; ++y)
+  const int16_t* rows[64];
+  for (int y = 0; y < h; ++y) {
+    for (int j = 0; j < n; ++j) rows[j] = tmp + std::clamp(y - a + j, 0, h - 1) * row;
+    uint8_t* out = d + y * ds;
     for (int x = 0; x < row; ++x) {
       float q = 0.0f;
-      for (int j = 0; j < n; ++j) q += wt[j] * static_cast<float>(tmp[std::clamp(y - a + j, 0, h - 1) * row + x]);
-      d[y * ds + x] = static_cast<uint8_t>(std::clamp(std::nearbyint(q), 0.0f, 255.0f));
+      for (int j = 0; j < n; ++j) q += wt[j] * static_cast<float>(rows[j][x]);
+      out[x] = static_cast<uint8_t>(std::clamp(std::nearbyint(q), 0.0f, 255.0f));
     }
+  }
 }
 
 void gaussianBorderLoop(int ch, int k) {
@@ -264,7 +273,11 @@ void gaussianBorderLoop(int ch, int k) {
         std::vector<int16_t> taps(k);
         std::memcpy(taps.data(), reinterpret_cast<const void*>(at), k * sizeof(int16_t));
         auto tmp = std::make_shared<std::vector<int16_t>>(static_cast<size_t>(s.width) * ch * s.height);
-        return [=] { gaussLoop8u(src(), s.step(ch), dst(), s.step(ch), s.width, s.height, ch, taps.data(), k, tmp->data()); };
+        auto padded = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(s.width + k) * ch);
+        return [=] {
+          gaussLoop8u(src(), s.step(ch), dst(), s.step(ch), s.width, s.height, ch, taps.data(), k, tmp->data(),
+                      padded->data());
+        };
       },
       exactOn<Wyq8u>());
 }
