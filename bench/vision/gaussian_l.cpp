@@ -3,12 +3,17 @@
 // caller kernels (8u, 8u16s and 16s with 16-bit taps, 16u and 32f with float taps; C1, C3, C4; kernels 3,
 // 5, 9, binomial) against cv::sepFilter2D, one thread, at the 64 x 64 region and the whole 1920 x 1080
 // image; and the pipeline-form Gaussian (fixed-point taps) against the same cv::GaussianBlur (8u, 16u,
-// 16s, 32f; C1 and C3; kernels 3, 5, 7, 11). The specs are initialised once per shape, outside the timed
-// calls. The rounding of the two sides differs: the L form runs no start-up check, the pipeline form's is
-// held within the difference measured.
+// 16s, 32f; C1 and C3; kernels 3, 5, 7, 11) and, for 8u, against a plain loop of its own arithmetic (5
+// and 11 taps, checked to the bit). The specs are initialised once per shape, outside the timed calls.
+// The rounding of the two sides differs: the L form runs no start-up check, the pipeline form's is held
+// within the difference measured.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -197,7 +202,89 @@ void gaussianBorder(const std::string& t, int ch, int k, double tolerance) {
       differentOn<T>(tolerance));
 }
 
+// The pipeline form's own arithmetic for 8u as a user would loop it, border replicated: the row sums S of
+// the spec's Q12 taps, fl(S) / 4096 rounded to even into a 16-bit image, then the column sums of the terms
+// fl(w_j x_j), w_j = fl(k_j / 4096), rounded to even and saturated. With 8u sources every term and partial
+// sum is a multiple of 2^-12 below 2^12, held exactly, so the loop may sum in tap order where the filter
+// groups the terms otherwise.
+void gaussLoop8u(const uint8_t* s, int ss, uint8_t* d, int ds, int w, int h, int ch, const int16_t* k, int n,
+                 int16_t* tmp, uint8_t* padded) {
+  const int a = n / 2, row = w * ch;
+  for (int y = 0; y < h; ++y) {
+    // The row with its replicated border, so that the sums run without index clamps.
+    const uint8_t* in = s + y * ss;
+    for (int x = -a; x < w + a; ++x)
+      for (int c = 0; c < ch; ++c) padded[(x + a) * ch + c] = in[std::clamp(x, 0, w - 1) * ch + c];
+    int16_t* out = tmp + y * row;
+    for (int i = 0; i < row; ++i) {
+      int32_t S = 0;
+      for (int j = 0; j < n; ++j) S += k[j] * padded[i + j * ch];
+      const float q = std::clamp(static_cast<float>(S) * (1.0f / 4096.0f), -32768.0f, 32767.0f);
+      out[i] = static_cast<int16_t>(std::nearbyint(q));
+    }
+  }
+  float wt[64];
+  for (int j = 0; j < n; ++j) wt[j] = static_cast<float>(k[j]) * (1.0f / 4096.0f);
+  const int16_t* rows[64];
+  for (int y = 0; y < h; ++y) {
+    for (int j = 0; j < n; ++j) rows[j] = tmp + std::clamp(y - a + j, 0, h - 1) * row;
+    uint8_t* out = d + y * ds;
+    for (int x = 0; x < row; ++x) {
+      float q = 0.0f;
+      for (int j = 0; j < n; ++j) q += wt[j] * static_cast<float>(rows[j][x]);
+      out[x] = static_cast<uint8_t>(std::clamp(std::nearbyint(q), 0.0f, 255.0f));
+    }
+  }
+}
+
+void gaussianBorderLoop(int ch, int k) {
+  const std::string name = "wyqiFilterGaussianBorder_8u_C" + std::to_string(ch) + "R";
+  const auto one = ch == 1 ? wyqFunction<GaussBorderFn<Wyq8u>>(name.c_str()) : nullptr;
+  const auto three = ch == 3 ? wyqFunction<GaussBorder3Fn<Wyq8u>>(name.c_str()) : nullptr;
+  const auto size = wyqFunction<decltype(&wyqiFilterGaussianGetBufferSize)>("wyqiFilterGaussianGetBufferSize");
+  const auto init = wyqFunction<decltype(&wyqiFilterGaussianInit)>("wyqiFilterGaussianInit");
+  if ((!one && !three) || !size || !init) return;
+  // The spec of (shape, k) and its taps (20 bytes in, on the next 16-byte boundary).
+  auto specOf = [=](const ImageShape& s) {
+    int32_t specSize = 0, bufSize = 0;
+    size({s.width, s.height}, k, Elem8u, ch, &specSize, &bufSize);
+    auto spec = std::make_shared<std::vector<Wyq8u>>(specSize + 64);
+    std::vector<Wyq8u> buf(bufSize + 64);
+    init({s.width, s.height}, k, sigmaOf(k), BorderRepl, Elem8u, ch, reinterpret_cast<GaussianSpec*>(spec->data()),
+         buf.data());
+    return std::make_pair(spec, bufSize);
+  };
+  checkedPair(
+      name.substr(4) + "_k" + std::to_string(k), "loop", ch,
+      [=](const ImageShape& s) {
+        const auto made = specOf(s);
+        const auto spec = made.first;
+        auto buf = std::make_shared<std::vector<Wyq8u>>(made.second + 64);
+        return [=] {
+          const auto* sp = reinterpret_cast<const GaussianSpec*>(spec->data());
+          const Wyq8u zero[3] = {};
+          if (one) one(src(), s.step(ch), dst(), s.step(ch), {s.width, s.height}, 0, sp, buf->data());
+          else three(src(), s.step(ch), dst(), s.step(ch), {s.width, s.height}, zero, sp, buf->data());
+        };
+      },
+      [=](const ImageShape& s) {
+        auto spec = specOf(s).first;
+        const uintptr_t at = (reinterpret_cast<uintptr_t>(spec->data()) + 20 + 15) & ~uintptr_t{15};
+        std::vector<int16_t> taps(k);
+        std::memcpy(taps.data(), reinterpret_cast<const void*>(at), k * sizeof(int16_t));
+        auto tmp = std::make_shared<std::vector<int16_t>>(static_cast<size_t>(s.width) * ch * s.height);
+        auto padded = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(s.width + k) * ch);
+        return [=] {
+          gaussLoop8u(src(), s.step(ch), dst(), s.step(ch), s.width, s.height, ch, taps.data(), k, tmp->data(),
+                      padded->data());
+        };
+      },
+      exactOn<Wyq8u>());
+}
+
 void registerGaussianLCases() {
+  for (int k : {5, 11})
+    for (int ch : {1, 3}) gaussianBorderLoop(ch, k);
   for (int k : {3, 5, 7, 11}) {
     // Measured over the kernels and layouts: 8u and 16s a unit or two of rounding, 16u up to 5 (Q15 taps
     // against OpenCV's own), 32f the last bits of values up to 2^24.

@@ -200,27 +200,26 @@ WYQ_SIMD_INLINE void foldInto(T* acc, const T* s, int32_t n) {
   for (; i < n; ++i) acc[i] = P::one(acc[i], s[i]);
 }
 
-// The separable path: each window row (from next(), in order, each once, starting at the window's left
-// column) row-filtered into a ring of mh rows, each destination row folded from its window's ring rows.
+// The separable path: next(out) writes the horizontal extremes of the next window row (in order, each
+// once) to out, a row of a ring of mh rows; each destination row is folded from its window's ring rows.
 template <class T, bool kMax, class Next>
-void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mw, int32_t mh, uint8_t* work,
-               int32_t ch) {
+void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int32_t mh, uint8_t* work, int32_t ch) {
   const int32_t n = w * ch;
   T* ring = reinterpret_cast<T*>(work);
   const int32_t ringLen = static_cast<int32_t>(align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T));
-  for (int32_t r = 0; r < mh - 1; ++r) rowPass<T, kMax>(next(), ring + static_cast<intptr_t>(r) * ringLen, n, mw, ch);
+  for (int32_t r = 0; r < mh - 1; ++r) next(ring + static_cast<intptr_t>(r) * ringLen);
   int32_t slot = mh - 1;
   if (!std::is_same_v<T, float> && mh >= 5) {
     // Integers: two destination rows share mh - 1 window rows; their fold goes to the second row first.
     auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
     for (int32_t y = 0; y < h;) {
-      rowPass<T, kMax>(next(), at(slot), n, mw, ch);
+      next(at(slot));
       const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
       if (y + 1 < h) {
         T* d1 = byteAdd(dst, dstStep);
         columnPass<T, kMax>(ring, ringLen, mh, oldest + 1 == mh ? 0 : oldest + 1, mh - 1, d1, n);
         pairFold<T, kMax>(d1, at(oldest), dst, n);
-        rowPass<T, kMax>(next(), at(oldest), n, mw, ch);
+        next(at(oldest));
         pairFold<T, kMax>(d1, at(oldest), d1, n);
         slot = oldest + 1 == mh ? 0 : oldest + 1;
         dst = byteAdd(d1, dstStep);
@@ -233,7 +232,7 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
     return;
   }
   for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
-    rowPass<T, kMax>(next(), ring + static_cast<intptr_t>(slot) * ringLen, n, mw, ch);
+    next(ring + static_cast<intptr_t>(slot) * ringLen);
     if (++slot == mh) slot = 0;
     // After the write, `slot` is the oldest row of this destination row's window.
     columnPass<T, kMax>(ring, ringLen, mh, slot, mh, dst, n);
@@ -251,11 +250,10 @@ void worker(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep, int32_t w,
   const T* origin = byteAdd(src, -static_cast<intptr_t>((mh - 1) / 2) * srcStep) - static_cast<intptr_t>((mw - 1) / 2) * ch;
   if (!mask) {
     const T* s = origin;
-    separable<T, kMax>([&] {
-      const T* r = s;
+    separable<T, kMax>([&](T* out) {
+      rowPass<T, kMax>(s, out, n, mw, ch);
       s = byteAdd(s, srcStep);
-      return r;
-    }, dst, dstStep, w, h, mw, mh, work, ch);
+    }, dst, dstStep, w, h, mh, work, ch);
     return;
   }
   // Masked path. Up to kMembers members: their offsets from the window origin in a local list, each
@@ -399,25 +397,52 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
     // The separable path in one pass over the extended rows -T0 .. h - 1 + U, each made once: a real row
     // (the region's, or a readable one beyond it) as it lies when both of its sides are readable, else
     // bordered into one G-wide row; a row beyond an unreadable side by the kind.
+    //
+    // A real row of 512 values or more (and at least 2 mw wide) with a synthesised side is not copied:
+    // its inner outputs read it in place, the L (R) outputs at a synthesised side read a bordered copy of
+    // the mw - 1 pixels at that edge (L + mw - 1 and mw - 1 + R pixels, side by side in the area); in
+    // shorter rows the copy costs less than the three passes' calls. The border of those copies is
+    // the one the G-wide row has there: a replicated or constant side is the edge pixel or the value, and
+    // a mirrored one reflects about the edge pixel onto the L (R) pixels next to it, which lie inside the
+    // mw - 1 copied (L, R <= (mw - 1) / 2).
     const int32_t rt = F & 0x10 ? -T0 : 0, rb = F & 0x20 ? h + U : h;
     const int32_t cl = F & 0x40 ? -L : 0, cr = F & 0x80 ? w + R : w;
+    const bool split = (F & 0xC0) != 0xC0 && w >= 2 * mw && static_cast<int64_t>(w) * ch >= 512;
+    const int32_t lo = F & 0x40 ? 0 : L, hi = F & 0x80 ? w : w - R;  // the in-place outputs [lo, hi)
     int32_t v = -T0;
-    auto next = [&]() -> const T* {
+    auto next = [&](T* out) {
+      auto pass = op == 0 ? &rowPass<T, true> : &rowPass<T, false>;
       int32_t r = v++;
       if (r < rt || r >= rb) {
         if (K == BorderConst) {
           for (int32_t x = 0; x < G; ++x) memcpy(area + static_cast<intptr_t>(x) * px, value, sizeof(T) * ch);
-          return area;
+          pass(area, out, w * ch, mw, ch);
+          return;
         }
         r = rt + mapIndex(r - rt, rb - rt, K);
       }
       const T* row = byteAdd(src, static_cast<intptr_t>(r) * srcStep);
-      if ((F & 0xC0) == 0xC0) return row - L * px;
-      fillBlock(row + cl * px, srcStep, cr - cl, 1, area, G, 1, 0, cl + L, K, value, ch);
-      return area;
+      if ((F & 0xC0) == 0xC0) {
+        pass(row - L * px, out, w * ch, mw, ch);
+      } else if (split) {
+        const int32_t e = mw - 1;
+        pass(row + static_cast<intptr_t>(lo - L) * px, out + static_cast<intptr_t>(lo) * px, (hi - lo) * ch, mw, ch);
+        if (lo > 0) {
+          fillBlock(row, srcStep, e, 1, area, L + e, 1, 0, L, K, value, ch);
+          pass(area, out, L * ch, mw, ch);
+        }
+        if (hi < w) {
+          T* b = area + static_cast<intptr_t>(L + e) * px;
+          fillBlock(row + static_cast<intptr_t>(w - e) * px, srcStep, e, 1, b, e + R, 1, 0, 0, K, value, ch);
+          pass(b, out + static_cast<intptr_t>(hi) * px, R * ch, mw, ch);
+        }
+      } else {
+        fillBlock(row + cl * px, srcStep, cr - cl, 1, area, G, 1, 0, cl + L, K, value, ch);
+        pass(area, out, w * ch, mw, ch);
+      }
     };
-    if (op == 0) separable<T, true>(next, dst, dstStep, w, h, mw, mh, work, ch);
-    else separable<T, false>(next, dst, dstStep, w, h, mw, mh, work, ch);
+    if (op == 0) separable<T, true>(next, dst, dstStep, w, h, mh, work, ch);
+    else separable<T, false>(next, dst, dstStep, w, h, mh, work, ch);
     return StatusOk;
   }
 

@@ -120,6 +120,62 @@ StatusCode weighted(const Wyq16s* const* pp, D* pDst, int32_t dstStep, int32_t w
   return StatusOk;
 }
 
+// exact8u's rows: K taps (0: n), mirror-symmetric or not, divisor 2^shift.
+template <int K, bool Sym>
+void exactRows(const vec::PairSum<257>& ps, const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t width,
+               int32_t height, const Wyq16s* k, int32_t n, int32_t shift) {
+  const vec::VF scale = simd::splat<vec::VF>(1.0f / static_cast<float>(1 << shift));
+  const uint8_t* s[K ? K : 257];
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* d = dstRow(pDst, dstStep, y);
+    for (int32_t j = 0; j < n; ++j) s[j] = bytes(pp[y + j]);
+    auto step = [&](int64_t x) {
+      const vec::Wide t = ps.template sum<Sym, K>([&](int32_t j) { return vec::load16(s[j] + x * 2); });
+      const vec::WideF q = vec::toFloat(t) * scale;
+      vec::storeSat<Wyq8u>(d + x, vec::Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)});
+    };
+    int64_t x = 0;
+    for (; x + vec::kStep <= width; x += vec::kStep) step(x);
+    if (x < width && width >= vec::kStep) step(width - vec::kStep), x = width;
+    for (; x < width; ++x) {
+      int32_t t = 0;
+      for (int32_t j = 0; j < n; ++j) t += int32_t{k[j]} * ld<Wyq16s>(s[j] + x * 2);
+      // T 2^-s rounded to nearest, ties to even, by the floor of (T + 2^(s-1) - 1 + the bit of 2^s) / 2^s.
+      const int32_t q = shift ? (t + (1 << (shift - 1)) - 1 + ((t >> shift) & 1)) >> shift : t;
+      d[x] = static_cast<Wyq8u>(sat(q, 0, 255));
+    }
+  }
+}
+
+// The 16s-to-8u pass where it is exact: a divisor 2^s (r = 2^-s, so w_j = k_j 2^-s exactly) and sources
+// within [-bound, bound] with bound * sum |k_j| < 2^24. Every term k_j x_j 2^-s and every partial sum is
+// then an integer multiple of 2^-s below 2^24 of them in magnitude, held exactly in single precision: the
+// weighted pass's value is T 2^-s for the integer T = sum_j k_j x_j in any order or grouping, and its
+// rounding and saturation that of T 2^-s. T comes from PairSum (a mirrored sum is at most 2 bound <=
+// 32766), its scaling is exact in single precision, and the vector conversion rounds ties to even.
+bool exact8u(const Wyq16s* const* pp, Wyq8u* pDst, int32_t dstStep, int32_t width, int32_t height,
+             const Wyq16s* k, int32_t n, int32_t divisor, int32_t bound) {
+  if (divisor <= 0 || (divisor & (divisor - 1)) != 0 || bound < 0 || bound > 16383 || n > 257) return false;
+  int64_t sumAbs = 0;
+  for (int32_t j = 0; j < n; ++j) sumAbs += k[j] < 0 ? -int64_t{k[j]} : int64_t{k[j]};
+  if (sumAbs * bound >= (int64_t{1} << 24)) return false;
+  const int32_t shift = __builtin_ctz(static_cast<uint32_t>(divisor));
+  vec::PairSum<257> ps;
+  ps.init(k, n);
+  auto run = [&](auto K) {
+    constexpr int kK = decltype(K)::value;
+    if (ps.sym) exactRows<kK, true>(ps, pp, pDst, dstStep, width, height, k, n, shift);
+    else exactRows<kK, false>(ps, pp, pDst, dstStep, width, height, k, n, shift);
+  };
+  if (n == 3) run(std::integral_constant<int, 3>{});
+  else if (n == 5) run(std::integral_constant<int, 5>{});
+  else if (n == 7) run(std::integral_constant<int, 7>{});
+  else if (n == 9) run(std::integral_constant<int, 9>{});
+  else if (n == 11) run(std::integral_constant<int, 11>{});
+  else run(std::integral_constant<int, 0>{});
+  return true;
+}
+
 // Elements x .. x + kStep - 1 of a 16u source row as four registers of doubles (exact), in lane order.
 typedef simd::Vec<double, vec::kW> VDd;
 struct Doubles {
@@ -288,6 +344,19 @@ WYQ_PIPE_COLUMN_DEF(16s8u, Wyq8u, 0, 255)
 WYQ_PIPE_COLUMN_DEF(16s8s, Wyq8s, -128, 127)
 WYQ_PIPE_COLUMN_DEF(16s, Wyq16s, -32768, 32767)
 #undef WYQ_PIPE_COLUMN_DEF
+
+StatusCode ownFilterColumnPipeline_16s8u_C1R_Bounded(const Wyq16s* const* ppSrc, Wyq8u* pDst, int32_t dstStep,
+                                                   int32_t width, int32_t height, const Wyq16s* pKernel,
+                                                   int32_t kernelSize, int32_t divisor, int32_t bound,
+                                                   Wyq8u* pBuffer) {
+  if (exact8u(ppSrc, pDst, dstStep, width, height, pKernel, kernelSize, divisor, bound)) return StatusOk;
+  if (kernelSize == 3)
+    return ownFilterColumnPipeline_16s8u_C1R_3x3(ppSrc, pDst, dstStep, width, height, pKernel, divisor, pBuffer);
+  if (kernelSize == 5)
+    return ownFilterColumnPipeline_16s8u_C1R_5x5(ppSrc, pDst, dstStep, width, height, pKernel, divisor, pBuffer);
+  return ownFilterColumnPipeline_16s8u_C1R_X(ppSrc, pDst, dstStep, width, height, pKernel, kernelSize, divisor,
+                                             pBuffer);
+}
 
 StatusCode ownFilterColumnPipeline_16u_C1R_3x3(const Wyq16u* const* ppSrc, Wyq16u* pDst, int32_t dstStep,
                                                int32_t width, int32_t height, const Wyq16u* pKernel, int32_t divisor,

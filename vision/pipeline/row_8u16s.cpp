@@ -55,6 +55,25 @@ StatusCode ownFilterRowBorderPipeline_8u16s_C1R_3x3(const Wyq8u* pSrc, int32_t s
   return run<1, 3>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 3, xAnchor, border, &v, divisor);
 }
 
+// The common sizes (the Gaussian's among them) with their taps unrolled, any other through the tap loop.
+template <int Ch>
+StatusCode sized(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, Wyq8u* pBuffer, int32_t width,
+                 int32_t height, const Wyq16s* pKernel, int32_t n, int32_t xAnchor, uint32_t border,
+                 const Wyq8u* values, int32_t divisor) {
+  auto go = [&](auto K) {
+    return run<Ch, decltype(K)::value>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, n, xAnchor, border,
+                                       values, divisor);
+  };
+  switch (n) {
+    case 3: return go(std::integral_constant<int, 3>{});
+    case 5: return go(std::integral_constant<int, 5>{});
+    case 7: return go(std::integral_constant<int, 7>{});
+    case 9: return go(std::integral_constant<int, 9>{});
+    case 11: return go(std::integral_constant<int, 11>{});
+    default: return go(std::integral_constant<int, 0>{});
+  }
+}
+
 }  // namespace
 
 StatusCode ownFilterRowBorderPipeline_8u16s_C1R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
@@ -66,28 +85,15 @@ StatusCode ownFilterRowBorderPipeline_8u16s_C1R(const Wyq8u* pSrc, int32_t srcSt
   if (kernelSize == 3)
     return ownFilterRowBorderPipeline_8u16s_C1R_3x3(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, xAnchor,
                                                     border, borderValue, divisor);
-  if (kernelSize == 5)
-    return run<1, 5>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 5, xAnchor, border, &v, divisor);
-  if (kernelSize == 7)  // a common size, with its taps unrolled
-    return run<1, 7>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 7, xAnchor, border, &v, divisor);
-  return run<1, 0>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, kernelSize, xAnchor, border, &v, divisor);
+  return sized<1>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, kernelSize, xAnchor, border, &v, divisor);
 }
 
 StatusCode ownFilterRowBorderPipeline_8u16s_C3R(const Wyq8u* pSrc, int32_t srcStep, Wyq16s* const* ppDst, int32_t width,
                                                 int32_t height, const Wyq16s* pKernel, int32_t kernelSize,
                                                 int32_t xAnchor, uint32_t border, const Wyq8u* pBorderValue,
                                                 int32_t divisor, Wyq8u* pBuffer) {
-  if (kernelSize == 3)
-    return run<3, 3>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 3, xAnchor, border, pBorderValue,
-                     divisor);
-  if (kernelSize == 5)
-    return run<3, 5>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 5, xAnchor, border, pBorderValue,
-                     divisor);
-  if (kernelSize == 7)
-    return run<3, 7>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, 7, xAnchor, border, pBorderValue,
-                     divisor);
-  return run<3, 0>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, kernelSize, xAnchor, border,
-                   pBorderValue, divisor);
+  return sized<3>(pSrc, srcStep, ppDst, pBuffer, width, height, pKernel, kernelSize, xAnchor, border, pBorderValue,
+                  divisor);
 }
 
 }  // namespace pipeline

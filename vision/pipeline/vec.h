@@ -28,15 +28,10 @@ struct WideF {
   VF lo, hi;
 };
 
-// kStep bytes from p, zero-extended to int16 lanes.
+// kStep bytes from p, zero-extended to int16 lanes (one widening load where the build has it).
 template <class V = V16>
 WYQ_SIMD_INLINE V load8u(const uint8_t* p) {
-  if constexpr (sizeof(V) == 32) {
-    return simd::fromNat<V>(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
-  } else {
-    return simd::fromNat<V>(
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128()));
-  }
+  return simd::loadWiden<V, uint8_t>(p);
 }
 // kStep int16 elements from p.
 WYQ_SIMD_INLINE V16 load16(const uint8_t* p) { return simd::load<V16>(p); }
@@ -162,15 +157,73 @@ WYQ_SIMD_INLINE V16 loadAs16(const uint8_t* p) {
   else return load16(p);
 }
 
+// Window sums S = sum_j k_j x_j of kStep consecutive outputs, tap j's elements loaded by the caller as
+// int16 lanes: adjacent taps are taken in pairs, their elements interleaved and multiplied by the pair
+// (k_j, k_j+1) with one multiply-add per 32-bit lane. With mirror-symmetric taps (k_j = k_n-1-j) the two
+// elements of each mirrored pair are added first and the sum taken once. Callers guarantee that each
+// element (each mirrored sum) fits int16 and that sum_j |k_j| |x_j| < 2^31: then every product and
+// partial sum is exact, and any grouping of the terms is S itself. Lanes come in the in-half order.
+template <int MaxTaps>
+struct PairSum {
+  int32_t words[(MaxTaps + 1) / 2];  // (k_2q as the low 16 bits, k_2q+1 or 0 as the high 16 bits)
+  int32_t taps, terms, pairs;         // terms: elements after folding (taps, or (taps + 1) / 2)
+  bool sym;
+
+  // n <= MaxTaps.
+  void init(const Wyq16s* k, int32_t n) {
+    taps = n;
+    sym = true;
+    for (int32_t j = 0; j < n / 2; ++j) sym = sym && k[j] == k[n - 1 - j];
+    terms = sym ? (n + 1) / 2 : n;
+    pairs = (terms + 1) / 2;
+    for (int32_t q = 0; q < pairs; ++q) {
+      const uint32_t hi = 2 * q + 1 < terms ? static_cast<uint16_t>(k[2 * q + 1]) : 0u;
+      words[q] = static_cast<int32_t>(static_cast<uint16_t>(k[2 * q]) | hi << 16);
+    }
+  }
+  // at(i) loads the int16 lanes of tap i's elements.
+  template <bool Sym, int K, class At>
+  WYQ_SIMD_INLINE Wide sum(const At& at) const {
+    const int32_t n = K ? K : taps, m = Sym ? (n + 1) / 2 : n;
+    auto term = [&](int32_t i) {
+      if (Sym && i < n / 2) return at(i) + at(n - 1 - i);
+      return at(i);
+    };
+    Wide s{};
+    for (int32_t q = 0; 2 * q < m; ++q) {
+      const V16 a = term(2 * q), b = 2 * q + 1 < m ? term(2 * q + 1) : simd::zero<V16>();
+      const V16 w = simd::as<V16>(simd::splat<V32>(words[q]));
+      const V32 lo = simd::mulAddPairs(simd::interleaveLo(a, b), w);
+      const V32 hi = simd::mulAddPairs(simd::interleaveHi(a, b), w);
+      s = q == 0 ? Wide{lo, hi} : Wide{s.lo + lo, s.hi + hi};
+    }
+    return s;
+  }
+};
+
 // The inner elements of a row pass whose window sum S = sum_j k_j x_j (x of 8u or 16s, k of 16s) fits
 // int32 at every partial sum, kStep at a time: Scale stores roundClamp16s(fl(S) r), otherwise S saturated.
 // Element e's tap j is element e + j Ch of the row, so the last step reads no further than the row's end.
+//
+// 8u rows go through PairSum (an element is at most 255, a mirrored sum at most 510), and the step that
+// would leave a tail of fewer than kStep elements is taken again over the last kStep elements (each
+// output is a function of its window only, so the elements stored twice get the same values). Their
+// scaled sums need no clamp: |S| <= 255 * 257 * 2^15 < 2^31 - 2^15, so |fl(S) r| < 2^31 (|r| <= 1), the
+// rounded lanes are exact int32, and the saturating pack clamps as roundClamp16s does (clamping to
+// integer bounds and rounding commute).
 template <class S, int Ch, int K, bool Scale>
 struct RowInt {
   const Wyq16s* k;
   int32_t n;
   float r;
   int64_t operator()(const uint8_t* row, uint8_t* d, int64_t m) const {
+    if constexpr (sizeof(S) == 1) {
+      if (m < kStep) return 0;
+      PairSum<K ? K : 257> ps;
+      ps.init(k, K ? K : n);
+      if (ps.sym) return bytes8u<true>(ps, row, d, m);
+      return bytes8u<false>(ps, row, d, m);
+    }
     const int32_t taps = K ? K : n;
     int64_t e = 0;
     for (; e + kStep <= m; e += kStep) {
@@ -185,6 +238,27 @@ struct RowInt {
       }
     }
     return e;
+  }
+
+ private:
+  // m >= kStep.
+  template <bool Sym, class P>
+  int64_t bytes8u(const P& ps, const uint8_t* row, uint8_t* d, int64_t m) const {
+    const VF vr = simd::splat<VF>(r);
+    auto step = [&](int64_t e) {
+      const uint8_t* p = row + e;
+      const Wide s = ps.template sum<Sym, K>([&](int32_t j) { return load8u(p + j * Ch); });
+      if constexpr (Scale) {
+        const WideF q = toFloat(s) * vr;
+        storeSat<Wyq16s>(d + e * 2, Wide{simd::toInt32(q.lo), simd::toInt32(q.hi)});
+      } else {
+        storeSat<Wyq16s>(d + e * 2, s);
+      }
+    };
+    int64_t e = 0;
+    for (; e + kStep <= m; e += kStep) step(e);
+    if (e < m) step(m - kStep);
+    return m;
   }
 };
 

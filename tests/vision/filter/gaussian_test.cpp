@@ -387,15 +387,20 @@ T randomPixel(Rng& rng) {
     return static_cast<T>(rng.next());
 }
 
-// Region w x H of a source with a readable margin of a rows and k pixels on each side (a GuardedImage
-// when `guarded`: nothing beyond them may be read), the destination a SentinelImage.
+// Region w x H of a source with a readable margin of a rows and k pixels on each side, the filter's run on
+// a copy of exactly the region and the rows and columns the border word declares readable, flush against
+// a guard page after its last element or before its first (by the seed), the destination a SentinelImage.
+// `ownTaps`, when given, replaces the spec's taps (the filters take them as they find them).
 template <class T, int Ch>
-::testing::AssertionResult check(int w, int H, int k, float sigma, int border, uint64_t seed, bool guarded = false) {
+::testing::AssertionResult check(int w, int H, int k, float sigma, int border, uint64_t seed,
+                                 const std::vector<int16_t>* ownTaps = nullptr) {
   using I = typename Kind<T>::I;
   using K = typename Kind<T>::K;
   GaussRig s;
   if (StatusCode st = s.init(Kind<T>::type, Ch, {w, H}, k, sigma, border, seed % 4 * 4); st != StatusOk)
     return ::testing::AssertionFailure() << "init " << st;
+  if (ownTaps)
+    std::memcpy(reinterpret_cast<uint8_t*>(s.spec) + tapsAt(s.bytes()), ownTaps->data(), 2 * ownTaps->size());
   const int a = k / 2;
   const bool inL = border & 0x40, inR = border & 0x80, inT = border & 0x10, inB = border & 0x20;
   const int mx = k, my = a;
@@ -407,13 +412,15 @@ template <class T, int Ch>
   const T* origin = img.data() + static_cast<size_t>(my) * (srcStep / sizeof(T)) + mx * Ch;
   T values[3] = {randomPixel<T>(rng), randomPixel<T>(rng), randomPixel<T>(rng)};
 
-  // The filter's run: a guarded copy holding exactly the declared rows and columns when asked.
+  // The filter's run: a guarded copy holding exactly the declared rows and columns.
   const int x0 = inL ? a : 0, x1 = inR ? k - 1 - a : 0, y0 = inT ? a : 0, y1 = inB ? a : 0;
   const int gw = (x0 + w + x1) * Ch;
-  GuardedImage<T> g(gw, y0 + H + y1, srcStep, Guard::After);
+  GuardedImage<T> g(gw, y0 + H + y1, srcStep, seed % 2 ? Guard::After : Guard::Before);
   for (int y = 0; y < y0 + H + y1; ++y)
     std::memcpy(g.row(y), origin + static_cast<ptrdiff_t>(y - y0) * (srcStep / sizeof(T)) - x0 * Ch, gw * sizeof(T));
-  const T* runSrc = guarded ? g.row(y0) + x0 * Ch : origin;
+  const T* runSrc = g.row(y0) + x0 * Ch;
+  guardNote("Gaussian w %d H %d k %d Ch %d border 0x%x seed %llu", w, H, k, Ch, border,
+            static_cast<unsigned long long>(seed));
   SentinelImage<T> dst(w * Ch, H, sizeof(T) * (4 + seed % 9), (seed * 13) % 64);
   SentinelBuffer<Wyq8u> buf(s.bufferSize, 1 + 2 * (seed % 7));
   const StatusCode st = gauss<T, Ch>(runSrc, srcStep, dst.data(), dst.step(), {w, H}, values, s.spec, buf.data());
@@ -467,13 +474,13 @@ const int kBorders[] = {0x01, 0x03, 0x06, 0x13, 0x23, 0x33, 0x11, 0x21, 0x16, 0x
 
 template <class T, int Ch>
 void heightSweep(uint64_t seed) {
-  for (int k : {3, 5, 7, 9, 15}) {
+  for (int k : {3, 5, 7, 9, 11, 15}) {
     const int a = k / 2;
     for (int H : {1, 2, 3, k - 1, k, k + 1, 2 * k, 2 * k + 1, 3 * k, k + a - 1, 2 * k + 2})
       for (int border : kBorders) {
         if (H < 1) continue;
         const int w = 1 + static_cast<int>((seed + H * 7 + border) % 40);
-        EXPECT_TRUE((check<T, Ch>(w, H, k, 0.4f + 0.3f * k, border, seed++, (border & 0xF0) != 0)));
+        EXPECT_TRUE((check<T, Ch>(w, H, k, 0.4f + 0.3f * k, border, seed++)));
       }
   }
 }
@@ -502,7 +509,34 @@ TEST(FilterGaussian, WorkedPlansAndEveryWidth) {
   uint64_t seed = 100;
   for (int w = 1; w <= 2 * 64 + 3; ++w) {
     EXPECT_TRUE((check<Wyq8u, 1>(w, 1 + w % 9, 3 + 2 * (w % 3), 1.0f, kBorders[w % 15], seed++)));
+    EXPECT_TRUE((check<Wyq8u, 3>(w, 1 + (w + 4) % 9, 3 + 2 * (w % 6), 1.5f, kBorders[(w + 7) % 15], seed++)));
     EXPECT_TRUE((check<Wyq32f, 3>(w, 1 + w % 7, 3 + 2 * (w % 4), 1.2f, kBorders[(w + 3) % 15], seed++)));
+  }
+}
+
+// 8u taps as a spec may hold them: symmetric or not, of mixed signs, with intermediate values up to the
+// largest for which the column sums are exact in single precision and beyond it.
+TEST(FilterGaussian, EightBitTapsOfEveryKind) {
+  const std::vector<std::vector<int16_t>> cases = {
+      {1000, 2096, 1000},                      // symmetric, three taps
+      {900, 2000, 1196},                       // not symmetric
+      {223, 1000, 1649, 1000, 223},            // the usual five
+      {3200, -3200, 3200, -3200, 3200},        // symmetric, 255 sum |k| / 4096 = 3984: near the exact limit
+      {3200, -3200, 3200, 3200, -3200},        // the same magnitudes, not symmetric
+      {3300, -3300, 3300, -3300, 3300},        // beyond the limit
+      {-500, 1200, -300, 2600, -300, 1200, -500},
+      {32767, -32768, 32767, -32768, 32767, -32768, 32767},
+      {1, 2, 3, 4, 5, 6, 7, 8, 4000, 8, 7, 6, 5, 4, 3, 2, 1},
+  };
+  uint64_t seed = 500;
+  for (const auto& t : cases) {
+    const int k = static_cast<int>(t.size());
+    for (int w : {1, 2, 7, 15, 16, 17, 31, 32, 33, 48, 49, 50, 67})
+      for (int border : {0x01, 0x03, 0x06, 0xF0, 0x43, 0x26}) {
+        const int H = 1 + static_cast<int>(seed % 9);
+        EXPECT_TRUE((check<Wyq8u, 1>(w, H, k, 1.0f, border, seed++, &t)));
+        EXPECT_TRUE((check<Wyq8u, 3>(w, H, k, 1.0f, border, seed++, &t)));
+      }
   }
 }
 
@@ -534,6 +568,18 @@ TEST(FilterGaussian, BuildsAgree) {
                             std::vector<Wyq8u> buf(s.bufferSize + 4096);
                             return f(src.data(), w * 6, out, w * 6, {w, H}, nullptr, s.spec, buf.data());
                           }));
+  // 8u: the row sums and the exact column stage in every register width.
+  for (int k8 : {5, 11}) {
+    GaussRig e;
+    ASSERT_EQ(e.init(Elem8u, 3, {w, H}, k8, 0.3f * k8, k8 == 5 ? BorderMirr : BorderRepl), StatusOk);
+    std::vector<Wyq8u> s8(static_cast<size_t>(w) * 3 * H);
+    for (auto& v : s8) v = static_cast<Wyq8u>(rng.next());
+    EXPECT_TRUE(buildsAgree("wyqvision", "wyqiFilterGaussianBorder_8u_C3R", s8.size(),
+                            [&](decltype(&wyqiFilterGaussianBorder_8u_C3R) f, Wyq8u* out) {
+                              std::vector<Wyq8u> buf(e.bufferSize + 4096);
+                              return f(s8.data(), w * 3, out, w * 3, {w, H}, nullptr, e.spec, buf.data());
+                            }));
+  }
   GaussRig t;
   ASSERT_EQ(t.init(Elem32f, 1, {w, H}, 5, 1.1f, BorderConst), StatusOk);
   std::vector<Wyq32f> fs(static_cast<size_t>(w) * H);

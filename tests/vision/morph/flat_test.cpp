@@ -315,13 +315,33 @@ TEST(MorphFlat, WidthsHeightsAndALargeRegion) {
     for (const Mask* k : pick) {
       const int gen = static_cast<int>(++seed % 2);
       const Prepared p = prepare(lay, gen, *k, {67, 9}, 0);
-      for (int w = 1; w <= 67; ++w) checkOne(lay, gen, w % 2, *k, p, w, 1 + w % 9, 1, ++seed);
+      // Replicated edges at every width, and in turn the other kinds and a side in memory (a mirrored side
+      // beside a readable one included).
+      static const uint32_t words[] = {3, 6, 5, 0x43, 0x83, 0x41, 0x13};
+      for (int w = 1; w <= 67; ++w) {
+        checkOne(lay, gen, w % 2, *k, p, w, 1 + w % 9, 1, ++seed);
+        checkOne(lay, gen, (w + 1) % 2, *k, p, w, 1 + (w + 3) % 9, words[w % 7], ++seed);
+      }
     }
   };
   for (auto& l : k8u) run(l);
   run(k16u[0]);
   run(k16s[0]);
   for (auto& l : k32f) run(l);
+  // Rows of 512 values and more read in place between bordered edges: every kind and side, the tails
+  // of the widest vector, rectangles of 3, 5 and 17 x 3.
+  auto wide = [&](auto& lay) {
+    static const uint32_t words[] = {1, 3, 6, 5, 0x43, 0x83, 0x41, 0x81, 0x13};
+    for (const Mask* k : {&ks[2], &ks[3], &ks[11]}) {
+      const int gen = static_cast<int>(++seed % 2);
+      const Prepared p = prepare(lay, gen, *k, {560, 6}, 0);
+      for (int w : {512, 513, 527, 528, 529, 543, 560})
+        for (uint32_t word : words) checkOne(lay, gen, static_cast<int>(seed % 2), *k, p, w, 1 + static_cast<int>(++seed % 6), word, seed);
+    }
+  };
+  for (auto& l : k8u) wide(l);
+  wide(k16s[0]);
+  wide(k32f[0]);
   const Prepared p = prepare(k8u[0], 0, ks[3], {640, 480}, 0);
   checkOne(k8u[0], 0, 0, ks[3], p, 640, 480, 3, 5);
   // Wide regions take the side strips on the masked path.
@@ -335,7 +355,7 @@ TEST(MorphFlat, WidthsHeightsAndALargeRegion) {
 // (source rows exactly the region wide), with the whole-region path and the strips.
 TEST(MorphFlat, SourceReadsStayInsideTheRegion) {
   const std::vector<Mask> ks = masks();
-  for (int w : {2, 20}) {
+  for (int w : {2, 20, 600}) {  // 600: rows read in place between bordered edges
     const int h = 11;
     GuardedImage<Wyq8u> src(w, h, w, Guard::After);
     Rng rng(w);

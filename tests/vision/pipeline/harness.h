@@ -72,11 +72,11 @@ template <class S, int Ch, class V, class D>
   return ::testing::AssertionSuccess();
 }
 
-// The shapes of a sweep: kernel sizes 1 .. 33, widths below, at and above the kernel size and each path
-// threshold and every tail up to 2 * 64 + 3, anchors 0, centre and n - 1, heights 1 .. 5, border words
-// taken in turn.
+// The shapes of a sweep: kernel sizes 1 .. 33 (every size a pass unrolls among them), widths below, at and
+// above the kernel size and each path threshold and every tail up to 2 * 64 + 3, anchors 0, centre and
+// n - 1, heights 1 .. 5, border words taken in turn.
 inline std::vector<RowShape> rowShapes(bool allBorders = true) {
-  static const int sizes[] = {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33};
+  static const int sizes[] = {1, 2, 3, 4, 5, 7, 8, 9, 11, 16, 17, 33};
   static const uint32_t borders[] = {1, 3, 6, 0x41, 0x43, 0x81, 0x83, 0xC3, 0xF0, 0xF1, 0x16, 0x46, 0x86, 0x33};
   std::vector<RowShape> out;
   unsigned turn = 0;

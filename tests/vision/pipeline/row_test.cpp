@@ -62,6 +62,46 @@ TEST(FilterRowPipeline, EightBitToSixteenAgreesWithTheReference) {
   }
 }
 
+// Long 8u kernels, up to the 257 taps whose sums fit 32 bits and beyond (sums in 64 bits): taps of one
+// sign at the extremes, so that the sums come near 2^31 and every output saturates, and mixed ones.
+TEST(FilterRowPipeline, EightBitLongKernelsAgreeWithTheReference) {
+  unsigned turn = 0;
+  for (int n : {128, 129, 200, 257, 258})
+    for (int w : {n - 1, n, n + 1, n + 15, n + 16, n + 17, n + 48, n + 49})
+      for (int regime = 0; regime < 3; ++regime) {
+        const RowShape sh{w, 1 + static_cast<int>(turn % 3), n, turn % 2 ? n / 2 : n - 1,
+                          turn % 3 == 0 ? 0x01u : turn % 3 == 1 ? 0x06u : 0xF0u};
+        Rng rng(turn * 131 + 17);
+        std::vector<int16_t> k(n);
+        for (auto& t : k) t = regime == 0 ? int16_t{32767} : regime == 1 ? int16_t{-32768} : pick<int16_t>(rng, {32767, -32768}, -32768, 32767);
+        const int divisor = kDivisors[turn % 12];
+        const Wyq8u v1 = 255, v3[3] = {255, 0, 200};
+        auto gen = [](Rng& r) { return r.below(2) ? Wyq8u{255} : static_cast<Wyq8u>(r.next()); };
+        auto ref = [&](const std::vector<long long>& v, Where, int) { return row8u16s(v, k.data(), n, divisor); };
+        for (int ch : {1, 3}) {
+          int32_t size = 0;
+          ASSERT_EQ((ch == 1 ? wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C1R
+                             : wyqiFilterRowBorderPipelineGetBufferSize_8u16s_C3R)(Size2D{w, sh.h}, n, &size),
+                    StatusOk);
+          if (ch == 1)
+            EXPECT_TRUE((checkRow<Wyq8u, 1, long long, Wyq16s>(
+                sh, size, &v1, turn, gen,
+                [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+                  return wyqiFilterRowBorderPipeline_8u16s_C1R(s, step, d, roi, k.data(), n, sh.a, b, v1, divisor, buf);
+                },
+                ref)));
+          else
+            EXPECT_TRUE((checkRow<Wyq8u, 3, long long, Wyq16s>(
+                sh, size, v3, turn, gen,
+                [&](const Wyq8u* s, int step, Wyq16s* const* d, Size2D roi, uint32_t b, Wyq8u* buf) {
+                  return wyqiFilterRowBorderPipeline_8u16s_C3R(s, step, d, roi, k.data(), n, sh.a, b, v3, divisor, buf);
+                },
+                ref)));
+        }
+        ++turn;
+      }
+}
+
 TEST(FilterRowPipeline, SixteenSignedAgreesWithTheReference) {
   unsigned turn = 0;
   for (const RowShape& sh : rowShapes()) {
