@@ -241,8 +241,8 @@ struct SrcSplit {
 // per lane, the rest alone through Lone. Where Lone is Scheme, lanes round alike whatever ran beside
 // them, so the transforms are taken Pair at a time across the entries too, then the last few half as
 // many at a time (for Pair 4 and 8) and alone; where a kernel defines its own Lone, the pairs are those
-// of one entry, j and j + 1, and a last odd transform of each entry is the lone one. The destination is
-// written strictly forward; nothing is read from it.
+// of one entry, j and j + 1 (several pairs a pass), and a last odd transform of each entry is the lone
+// one. The destination is written strictly forward; nothing is read from it.
 template <class T, int N, int OutB, int Pair, class Scheme, class Lone, class Src>
 __attribute__((always_inline)) inline void runModule(const Src& src, int32_t stride, T* dst, int32_t len, int32_t count, const int32_t* offsets) {
   if (count < 1 || len < 1) return;
@@ -254,7 +254,7 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
     constexpr int W = decltype(lanes)::value;
     Scratch<Z<T, W>, N> x, y;
     for (int k = 0; k < N; ++k) x[k] = src.template lanes<W>(at, k * sl);
-    if constexpr (W == Pair) Scheme::template run<W>(x, y);
+    if constexpr (W >= Pair) Scheme::template run<W>(x, y);
     else Lone::template run<W>(x, y);
     if constexpr (OutB == 1) {
       // Lane l's output m is element l N + m from out.
@@ -290,6 +290,44 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
         }
       }
       out += 2 * N * W;
+    } else if constexpr (OutB == 4 && (W == 4 || W == 8) && Lanes<T, W>::vec) {
+      // Quad blocks (four real parts, four imaginary parts) of each lane (float, N a multiple of 4):
+      // the parts of outputs m .. m + 3 transposed 4 x 4 within each 128-bit half, so that half h of
+      // register k holds lane k + 4 h's block.
+      using VW = typename Lanes<T, W>::type;
+      auto put4 = [&](int m, auto part, VW* o) {
+        VW r[4];
+        for (int k = 0; k < 4; ++k) r[k] = part(y[m + k]);
+        if constexpr (W == 4) {
+          const VW t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5), t1 = __builtin_shufflevector(r[0], r[1], 2, 6, 3, 7);
+          const VW t2 = __builtin_shufflevector(r[2], r[3], 0, 4, 1, 5), t3 = __builtin_shufflevector(r[2], r[3], 2, 6, 3, 7);
+          o[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5), o[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+          o[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5), o[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+        } else {
+          const VW t0 = __builtin_shufflevector(r[0], r[1], 0, 8, 1, 9, 4, 12, 5, 13);
+          const VW t1 = __builtin_shufflevector(r[0], r[1], 2, 10, 3, 11, 6, 14, 7, 15);
+          const VW t2 = __builtin_shufflevector(r[2], r[3], 0, 8, 1, 9, 4, 12, 5, 13);
+          const VW t3 = __builtin_shufflevector(r[2], r[3], 2, 10, 3, 11, 6, 14, 7, 15);
+          o[0] = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+          o[1] = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+          o[2] = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+          o[3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+      };
+      for (int m = 0; m < N; m += 4) {
+        VW re[4], im[4];
+        put4(m, [](const Z<T, W>& z) { return z.re.v; }, re);
+        put4(m, [](const Z<T, W>& z) { return z.im.v; }, im);
+        for (int k = 0; k < 4; ++k)
+          for (int h = 0; h < W / 4; ++h) {
+            T* q = out + 2 * N * (k + 4 * h) + 2 * m;
+            const Half<T, 4> a = h ? __builtin_shufflevector(re[k], re[k], 4, 5, 6, 7) : __builtin_shufflevector(re[k], re[k], 0, 1, 2, 3);
+            const Half<T, 4> b = h ? __builtin_shufflevector(im[k], im[k], 4, 5, 6, 7) : __builtin_shufflevector(im[k], im[k], 0, 1, 2, 3);
+            memcpy(q, &a, sizeof a);
+            memcpy(q + 4, &b, sizeof b);
+          }
+      }
+      out += 2 * N * W;
     } else {
       for (int l = 0; l < W; ++l) {
         for (int m = 0; m < N; ++m) {
@@ -323,14 +361,23 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
     if constexpr (Pair >= 4) run(std::integral_constant<int, Pair / 2>{});
     run(One{});
   } else {
+    // The pairs of an entry also run several side by side (a register of them, then half one), j
+    // staying even, so that every pair's transforms still go through Scheme.
+    constexpr int kMax = simd::kFloatBytes / static_cast<int>(sizeof(T));
     for (int32_t i = 0; i < count; ++i) {
       const ptrdiff_t base = offsets[i];
       int32_t j = 0;
-      for (; j + Pair <= len; j += Pair) {
-        ptrdiff_t at[Pair];
-        for (int l = 0; l < Pair; ++l) at[l] = base + (j + l) * st;
-        pass(Wide{}, at);
-      }
+      auto run = [&](auto lanes) {
+        constexpr int W = decltype(lanes)::value;
+        for (; j + W <= len; j += W) {
+          ptrdiff_t at[W];
+          for (int l = 0; l < W; ++l) at[l] = base + (j + l) * st;
+          pass(lanes, at);
+        }
+      };
+      if constexpr (Pair == 2 && kMax >= 8) run(std::integral_constant<int, kMax>{});
+      if constexpr (Pair == 2 && kMax >= 4) run(std::integral_constant<int, kMax / 2>{});
+      run(Wide{});
       for (; j < len; ++j) {
         const ptrdiff_t at = base + j * st;
         pass(One{}, &at);
