@@ -299,10 +299,8 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
         VW r[4];
         for (int k = 0; k < 4; ++k) r[k] = part(y[m + k]);
         if constexpr (W == 4) {
-          const VW t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5), t1 = __builtin_shufflevector(r[0], r[1], 2, 6, 3, 7);
-          const VW t2 = __builtin_shufflevector(r[2], r[3], 0, 4, 1, 5), t3 = __builtin_shufflevector(r[2], r[3], 2, 6, 3, 7);
-          o[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5), o[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-          o[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5), o[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+          for (int k = 0; k < 4; ++k) o[k] = r[k];
+          simd::transposeLanes(o[0], o[1], o[2], o[3]);
         } else {
           const VW t0 = __builtin_shufflevector(r[0], r[1], 0, 8, 1, 9, 4, 12, 5, 13);
           const VW t1 = __builtin_shufflevector(r[0], r[1], 2, 10, 3, 11, 6, 14, 7, 15);
