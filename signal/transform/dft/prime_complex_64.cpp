@@ -21,7 +21,6 @@ struct Scheme64 {
 };
 // Transforms a pass: one per double of a register (the 16-point module has its own loop, one transform
 // a pass on packed values: four transforms parts apart in 256-bit registers measured slower).
-template <int N>
 constexpr int kLanes64 = simd::kFloatBytes / 8;
 template <bool Inv>
 struct Scheme64<6, Inv> {
@@ -75,7 +74,7 @@ void cPrime(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32
   if constexpr (N == 16)
     module16<Inv>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
   else
-    runModule<double, N, N % 2 == 0 ? 2 : 1, kLanes64<N>, S, S>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
+    runModule<double, N, N % 2 == 0 ? 2 : 1, kLanes64, S, S>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
 }
 
 // 6 and 8 points test src only (their stores are single doubles); the others src and dst.
@@ -102,7 +101,7 @@ void crPrime(const double* srcRe, const double* srcIm, int32_t stride, double* d
   if constexpr (N == 16)
     module16<Inv>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len, count, offsets);
   else
-    runModule<double, N, N % 2 == 0 ? 2 : 1, kLanes64<N>, S, S>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len,
+    runModule<double, N, N % 2 == 0 ? 2 : 1, kLanes64, S, S>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len,
                                                                       count, offsets);
 }
 
