@@ -107,8 +107,8 @@ void dftCases() {
   const auto fwd = [] { if constexpr (Real) return E::rfwd(); else return E::fwd(); }();
   const std::vector<int> lengths =
       Real ? std::vector<int>{17, 51, 89}
-           : std::vector<int>{60, 720, 1000, 3 * 4096, 100000, 7 * 11 * 13, 2 * 3 * 5 * 7 * 11 * 13, 17 * 17,
-                              19 * 23 * 4, 53, 89, 97, 4099, 65537};
+           : std::vector<int>{15, 60, 100, 360, 720, 1000, 3 * 4096, 7 * 1024, 100000, 7 * 11 * 13, 3 * 7 * 11 * 13,
+                              2 * 3 * 5 * 7 * 11 * 13, 17 * 17, 19 * 23 * 4, 53, 89, 97, 4099, 65537};
   for (int n : lengths) {
     const std::string name =
         std::string(Real ? "DFTFwd_RToCCS_" : "DFTFwd_CToC_") + E::kT + (Real ? "/" : "c/") + std::to_string(n);

@@ -1,6 +1,6 @@
 // Interleaved-complex twiddle butterflies of radix 7, 11 and 13, double and single precision, forward and
-// inverse: one factor step of the prime-factor engine, usually in place. Each call reads all legs of the
-// one, two or four butterflies it computes before it writes their outputs, which lie on the same bytes
+// inverse: one factor step of the prime-factor engine, usually in place. Each pass reads all legs of the
+// butterflies it computes (one to eight columns) before it writes their outputs, which lie on the same bytes
 // (the final forms included: a pair or quad block holds exactly the elements it is rewritten as), so
 // dst may equal src.
 #include "signal/transform/dft/butterfly_core.h"
@@ -26,46 +26,33 @@ inline T* hintOut(T* p) {
   return p;
 }
 
-// Double. Odd len: column 0 untwiddled, column j's N - 1 complex twiddles at 2 (N - 1) j, the others in
-// pairs. Even len:
-// column pairs, N - 1 blocks of 4 doubles per pair. count 0: the final form, pair-blocked in and
-// interleaved out, one group.
+// Double, one group after another (count 0: the final form, one group, pair-blocked in and interleaved
+// out): odd len interleaved in and out, even len pair-blocked.
 template <int N, bool Inv, bool Al>
 void cFact64(const double* src, double* dst, int32_t len, int32_t count, const double* tw) {
   if (count < 0 || (count == 0 && (len & 1))) return;
   src = hintIn<double, Al>(src);
   dst = hintOut<double, Al>(dst);
   const ptrdiff_t L = len;
+  const bool blockedOut = count != 0 && (len & 1) == 0;
   const int32_t groups = count == 0 ? 1 : count;
   for (int32_t g = 0; g < groups; ++g) {
-    const double* s = src + 2 * N * L * g;
     double* d = dst + 2 * N * L * g;
-    if (len & 1) {
-      Z<double, 1> y[N];
-      butterflyCols<double, N, Inv, 1, 1, false, true>(s, L, 0, nullptr, y);
-      for (int m = 0; m < N; ++m) store<1>(d, m * L, y[m]);
-      // Columns 1 .. L - 1 (an even count) two at a time, one per lane.
-      for (ptrdiff_t j = 1; j < L; j += 2) {
-        Z<double, 2> y2[N];
-        butterflyColsByBlock<double, N, Inv, 2, 1>(s, L, j, tw + 2 * (N - 1) * j, y2);
-        for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y2[m]);
-      }
-    } else {
-      for (ptrdiff_t j = 0; j < L; j += 2) {
-        Z<double, 2> y[N];
-        butterflyCols<double, N, Inv, 2, 2, true, true>(s, L, j, tw + 4 * (N - 1) * (j / 2), y);
-        if (count == 0)
-          for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
-        else
+    doubleColumns<N, Inv>(src + 2 * N * L * g, L, tw, [&](ptrdiff_t j, const auto* y) {
+      constexpr int W = lanesOf<decltype(*y)>;
+      if constexpr (W > 1) {
+        if (blockedOut) {
           for (int m = 0; m < N; ++m) store<2>(d, m * L + j, y[m]);
+          return;
+        }
       }
-    }
+      for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
+    });
   }
 }
 
-
-// Float, len a multiple of 4: quads of butterflies, N - 1 quad blocks of 8 floats per quad; quad-blocked
-// in, quad-blocked out (count >= 1) or interleaved out (count 0, one group).
+// Float, len a multiple of 4: quad-blocked in, quad-blocked out (count >= 1) or interleaved out
+// (count 0, one group).
 template <int N, bool Inv, bool Al>
 void cFact32Quad(const float* src, float* dst, int32_t len, int32_t count, const float* tw) {
   if (count < 0) return;
@@ -74,16 +61,13 @@ void cFact32Quad(const float* src, float* dst, int32_t len, int32_t count, const
   const ptrdiff_t L = len;
   const int32_t groups = count == 0 ? 1 : count;
   for (int32_t g = 0; g < groups; ++g) {
-    const float* s = src + 2 * N * L * g;
     float* d = dst + 2 * N * L * g;
-    for (ptrdiff_t j = 0; j < L; j += 4) {
-      Z<float, 4> y[N];
-      butterflyCols<float, N, Inv, 4, 4, true, true>(s, L, j, tw + 8 * (N - 1) * (j / 4), y);
+    quadColumns<N, Inv>(src + 2 * N * L * g, L, tw, [&](ptrdiff_t j, const auto* y) {
       if (count == 0)
         for (int m = 0; m < N; ++m) store<1>(d, m * L + j, y[m]);
       else
         for (int m = 0; m < N; ++m) store<4>(d, m * L + j, y[m]);
-    }
+    });
   }
 }
 

@@ -397,36 +397,213 @@ constexpr ptrdiff_t reIdx(ptrdiff_t e) {
   return 2 * B * (e / B) + e % B;
 }
 
+// Two B-lane halves joined into one 2 B-lane register and split again, in registers (a join through
+// memory would stall the wide load on the two narrow stores).
+template <class T, int B>
+using Half = typename VecOf<T, sizeof(T) * B>::type;
+template <class T, int B>
+__attribute__((always_inline)) inline auto join(Half<T, B> a, Half<T, B> b) {
+  if constexpr (B == 2) return __builtin_shufflevector(a, b, 0, 1, 2, 3);
+  else return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+template <class T, int B, class Wide>
+__attribute__((always_inline)) inline void split(Wide v, T* lo, T* hi) {
+  Half<T, B> a, b;
+  if constexpr (B == 2) a = __builtin_shufflevector(v, v, 0, 1), b = __builtin_shufflevector(v, v, 2, 3);
+  else a = __builtin_shufflevector(v, v, 0, 1, 2, 3), b = __builtin_shufflevector(v, v, 4, 5, 6, 7);
+  memcpy(lo, &a, sizeof a);
+  memcpy(hi, &b, sizeof b);
+}
+template <class T, int B>
+__attribute__((always_inline)) inline Half<T, B> half(const T* p) {
+  Half<T, B> h;
+  memcpy(&h, p, sizeof h);
+  return h;
+}
+
+// Interleaved complex values (p[2 at(l)], p[2 at(l) + 1]), one a lane, and the way back. Where a (re, im)
+// pair is a vector of its own (double; float on x86-64, not on the 32-bit target, where two floats would
+// be an MMX register) and W pairs fill whole registers, the pairs move whole and two shuffles per part
+// sort them; other widths go value by value. Pure data movement: the lanes hold the same values either
+// way.
+template <class T, int W>
+constexpr bool kWholePairs = Lanes<T, W>::vec && Lanes<T, 2>::vec &&
+                             (W == 16 / static_cast<int>(sizeof(T)) || W == 32 / static_cast<int>(sizeof(T)));
+template <class T, int W, class At>
+__attribute__((always_inline)) inline Z<T, W> gatherAt(const T* p, const At& at) {
+  if constexpr (kWholePairs<T, W>) {
+    using P = typename VecOf<T, 2 * sizeof(T)>::type;
+    P v[W];
+    for (int l = 0; l < W; ++l) memcpy(&v[l], p + 2 * static_cast<ptrdiff_t>(at(l)), sizeof(P));
+    Z<T, W> z;
+    if constexpr (W == 2) {
+      z.re.v = __builtin_shufflevector(v[0], v[1], 0, 2);
+      z.im.v = __builtin_shufflevector(v[0], v[1], 1, 3);
+    } else if constexpr (sizeof(T) == 8) {
+      // (a, c) and (b, d) joined, then in-lane unpacking: no shuffle crosses the 128-bit halves.
+      const auto ac = __builtin_shufflevector(v[0], v[2], 0, 1, 2, 3);
+      const auto bd = __builtin_shufflevector(v[1], v[3], 0, 1, 2, 3);
+      z.re.v = __builtin_shufflevector(ac, bd, 0, 4, 2, 6);
+      z.im.v = __builtin_shufflevector(ac, bd, 1, 5, 3, 7);
+    } else if constexpr (W == 8) {
+      // Pairs 0, 1, 4, 5 in a and 2, 3, 6, 7 in b, so that each part is one in-lane selection.
+      const auto a = join<T, 4>(__builtin_shufflevector(v[0], v[1], 0, 1, 2, 3), __builtin_shufflevector(v[4], v[5], 0, 1, 2, 3));
+      const auto b = join<T, 4>(__builtin_shufflevector(v[2], v[3], 0, 1, 2, 3), __builtin_shufflevector(v[6], v[7], 0, 1, 2, 3));
+      z.re.v = __builtin_shufflevector(a, b, 0, 2, 8, 10, 4, 6, 12, 14);
+      z.im.v = __builtin_shufflevector(a, b, 1, 3, 9, 11, 5, 7, 13, 15);
+    } else {
+      const auto lo = __builtin_shufflevector(v[0], v[1], 0, 1, 2, 3);
+      const auto hi = __builtin_shufflevector(v[2], v[3], 0, 1, 2, 3);
+      z.re.v = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
+      z.im.v = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
+    }
+    return z;
+  } else {
+    return zOf<T, W>([&](int l) { return p[2 * static_cast<ptrdiff_t>(at(l))]; },
+                     [&](int l) { return p[2 * static_cast<ptrdiff_t>(at(l)) + 1]; });
+  }
+}
+template <class T, int W, class At>
+__attribute__((always_inline)) inline void scatterAt(T* p, const At& at, const Z<T, W>& z) {
+  auto put = [&](int l, const auto& two) { memcpy(p + 2 * static_cast<ptrdiff_t>(at(l)), &two, sizeof two); };
+  if constexpr (kWholePairs<T, W> && W == 2) {
+    put(0, __builtin_shufflevector(z.re.v, z.im.v, 0, 2));
+    put(1, __builtin_shufflevector(z.re.v, z.im.v, 1, 3));
+  } else if constexpr (kWholePairs<T, W> && sizeof(T) == 8) {
+    const auto ac = __builtin_shufflevector(z.re.v, z.im.v, 0, 4, 2, 6);  // (re0, im0, re2, im2)
+    const auto bd = __builtin_shufflevector(z.re.v, z.im.v, 1, 5, 3, 7);
+    put(0, __builtin_shufflevector(ac, ac, 0, 1));
+    put(1, __builtin_shufflevector(bd, bd, 0, 1));
+    put(2, __builtin_shufflevector(ac, ac, 2, 3));
+    put(3, __builtin_shufflevector(bd, bd, 2, 3));
+  } else if constexpr (kWholePairs<T, W> && W == 8) {
+    // In-lane unpacking: a holds pairs 0, 1 | 4, 5, b pairs 2, 3 | 6, 7.
+    const auto a = __builtin_shufflevector(z.re.v, z.im.v, 0, 8, 1, 9, 4, 12, 5, 13);
+    const auto b = __builtin_shufflevector(z.re.v, z.im.v, 2, 10, 3, 11, 6, 14, 7, 15);
+    put(0, __builtin_shufflevector(a, a, 0, 1));
+    put(1, __builtin_shufflevector(a, a, 2, 3));
+    put(4, __builtin_shufflevector(a, a, 4, 5));
+    put(5, __builtin_shufflevector(a, a, 6, 7));
+    put(2, __builtin_shufflevector(b, b, 0, 1));
+    put(3, __builtin_shufflevector(b, b, 2, 3));
+    put(6, __builtin_shufflevector(b, b, 4, 5));
+    put(7, __builtin_shufflevector(b, b, 6, 7));
+  } else if constexpr (kWholePairs<T, W>) {
+    const auto a = __builtin_shufflevector(z.re.v, z.im.v, 0, 4, 1, 5);
+    const auto b = __builtin_shufflevector(z.re.v, z.im.v, 2, 6, 3, 7);
+    put(0, __builtin_shufflevector(a, a, 0, 1));
+    put(1, __builtin_shufflevector(a, a, 2, 3));
+    put(2, __builtin_shufflevector(b, b, 0, 1));
+    put(3, __builtin_shufflevector(b, b, 2, 3));
+  } else {
+    for (int l = 0; l < W; ++l) {
+      p[2 * static_cast<ptrdiff_t>(at(l))] = z.re.v[l];
+      p[2 * static_cast<ptrdiff_t>(at(l)) + 1] = z.im.v[l];
+    }
+  }
+}
+
 // Load and store W consecutive elements e .. e + W - 1 of an array in layout B (W a multiple of B, or
-// W = 1; e a multiple of B when W >= B).
+// W = 1; e a multiple of B when W >= B): one block (W = B) or two (W = 2 B) as whole registers,
+// interleaved values through gatherAt, anything else value by value.
 template <int B, class T, int W>
 __attribute__((always_inline)) inline Z<T, W> load(const T* p, ptrdiff_t e) {
-  return zOf<T, W>([&](int l) { return p[reIdx<B>(e + l)]; }, [&](int l) { return p[reIdx<B>(e + l) + B]; });
+  if constexpr (B > 1 && W == 2 * B && Lanes<T, W>::vec) {
+    // Two blocks: parts at 2 e, 2 e + B and 2 e + 2 B, 2 e + 3 B.
+    Z<T, W> z;
+    const T* q = p + 2 * e;
+    z.re.v = join<T, B>(half<T, B>(q), half<T, B>(q + 2 * B));
+    z.im.v = join<T, B>(half<T, B>(q + B), half<T, B>(q + 3 * B));
+    return z;
+  } else if constexpr (B == W && W > 1) {
+    Z<T, W> z;
+    memcpy(&z.re.v, p + 2 * e, sizeof(T) * W);
+    memcpy(&z.im.v, p + 2 * e + W, sizeof(T) * W);
+    return z;
+  } else if constexpr (B == 1 && sizeof(T) == 4 && kWholePairs<T, W>) {
+    // Four or eight float values in two whole registers, parted by one selection per part.
+    typename Lanes<T, W>::type a, b;
+    memcpy(&a, p + 2 * e, sizeof a);
+    memcpy(&b, p + 2 * e + W, sizeof b);
+    Z<T, W> z;
+    if constexpr (W == 4) {
+      z.re.v = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+      z.im.v = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+    } else {
+      z.re.v = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+      z.im.v = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+    }
+    return z;
+  } else if constexpr (B == 1) {
+    return gatherAt<T, W>(p, [&](int l) { return e + l; });
+  } else {
+    return zOf<T, W>([&](int l) { return p[reIdx<B>(e + l)]; }, [&](int l) { return p[reIdx<B>(e + l) + B]; });
+  }
 }
 template <int B, class T, int W>
 __attribute__((always_inline)) inline void store(T* p, ptrdiff_t e, const Z<T, W>& z) {
-  for (int l = 0; l < W; ++l) {
-    const ptrdiff_t i = reIdx<B>(e + l);
-    p[i] = z.re.v[l];
-    p[i + B] = z.im.v[l];
+  if constexpr (B > 1 && W == 2 * B && Lanes<T, W>::vec) {
+    T* q = p + 2 * e;
+    split<T, B>(z.re.v, q, q + 2 * B);
+    split<T, B>(z.im.v, q + B, q + 3 * B);
+  } else if constexpr (B == W && W > 1) {
+    memcpy(p + 2 * e, &z.re.v, sizeof(T) * W);
+    memcpy(p + 2 * e + W, &z.im.v, sizeof(T) * W);
+  } else if constexpr (B == 1 && sizeof(T) == 4 && kWholePairs<T, W>) {
+    // W consecutive values: the parts interleaved into two whole registers.
+    typename Lanes<T, W>::type a, b;
+    if constexpr (W == 4) {
+      a = __builtin_shufflevector(z.re.v, z.im.v, 0, 4, 1, 5);
+      b = __builtin_shufflevector(z.re.v, z.im.v, 2, 6, 3, 7);
+    } else {
+      a = __builtin_shufflevector(z.re.v, z.im.v, 0, 8, 1, 9, 2, 10, 3, 11);
+      b = __builtin_shufflevector(z.re.v, z.im.v, 4, 12, 5, 13, 6, 14, 7, 15);
+    }
+    memcpy(p + 2 * e, &a, sizeof a);
+    memcpy(p + 2 * e + W, &b, sizeof b);
+  } else if constexpr (B == 1) {
+    scatterAt<T, W>(p, [&](int l) { return e + l; }, z);
+  } else {
+    for (int l = 0; l < W; ++l) {
+      const ptrdiff_t i = reIdx<B>(e + l);
+      p[i] = z.re.v[l];
+      p[i + B] = z.im.v[l];
+    }
   }
 }
 
-// Twiddle record of one leg for W butterflies: 2 W values, the W real parts then the W imaginary parts
-// (Apart: the pair blocks of double and the quad blocks of float) or (re, im) per butterfly.
-template <class T, int W, bool Apart>
-__attribute__((always_inline)) inline Z<T, W> twRec(const T* rec) {
-  Z<T, W> w;
-  for (int l = 0; l < W; ++l) {
-    w.re.v[l] = Apart ? rec[l] : rec[2 * l];
-    w.im.v[l] = Apart ? rec[W + l] : rec[2 * l + 1];
+// Twiddle record of one leg for W butterflies: the W real parts then the W imaginary parts (Apart: one
+// pair block of double or quad block of float, W = B; or, W = 2 B, two such blocks, the second `next`
+// values on), or (re, im) per butterfly.
+template <class T, int W, bool Apart, int B = W>
+__attribute__((always_inline)) inline Z<T, W> twRec(const T* rec, ptrdiff_t next = 0) {
+  if constexpr (Apart && W == 2 * B && Lanes<T, W>::vec) {
+    Z<T, W> w;
+    w.re.v = join<T, B>(half<T, B>(rec), half<T, B>(rec + next));
+    w.im.v = join<T, B>(half<T, B>(rec + B), half<T, B>(rec + next + B));
+    return w;
+  } else if constexpr (Apart && W > 1 && Lanes<T, W>::vec) {
+    Z<T, W> w;
+    memcpy(&w.re.v, rec, sizeof(T) * W);
+    memcpy(&w.im.v, rec + W, sizeof(T) * W);
+    return w;
+  } else if constexpr (!Apart) {
+    return gatherAt<T, W>(rec, [](int l) { return l; });
+  } else {
+    Z<T, W> w;
+    for (int l = 0; l < W; ++l) {
+      w.re.v[l] = rec[l];
+      w.im.v[l] = rec[W + l];
+    }
+    return w;
   }
-  return w;
 }
 
 // W butterflies j .. j + W - 1 of a group at src (layout InB, rows L elements apart): legs 1 .. N-1
-// times their records at tw + 2 W (k - 1) (none when Tw is false), then the N-point DFT, into y. Every
-// leg is read before the caller writes anything, so the caller may store over src.
+// times their records (none when Tw is false), then the N-point DFT, into y. Leg k's record lies at
+// tw + 2 W (k - 1); for two blocks (W = 2 InB) the first block's at tw + 2 InB (k - 1) and the second
+// block's 2 InB (N - 1) values after it, as the block tables hold them. Every leg is read before the
+// caller writes anything, so the caller may store over src.
 template <class T, int N, bool Inv, int W, int InB, bool Tw, bool Apart>
 __attribute__((always_inline)) inline void butterflyCols(const T* src, ptrdiff_t L, ptrdiff_t j, const T* tw, Z<T, W>* y) {
   Z<T, W> x[N];
@@ -434,7 +611,10 @@ __attribute__((always_inline)) inline void butterflyCols(const T* src, ptrdiff_t
 #pragma GCC unroll 16
   for (int m = 1; m < N; ++m) {
     x[m] = load<InB, T, W>(src, m * L + j);
-    if constexpr (Tw) x[m] = twiddle<Inv>(x[m], twRec<T, W, Apart>(tw + 2 * W * (m - 1)));
+    if constexpr (Tw && InB > 1 && W == 2 * InB)
+      x[m] = twiddle<Inv>(x[m], twRec<T, W, true, InB>(tw + 2 * InB * (m - 1), 2 * InB * (N - 1)));
+    else if constexpr (Tw)
+      x[m] = twiddle<Inv>(x[m], twRec<T, W, Apart>(tw + 2 * W * (m - 1)));
   }
   oddDft<T, N, Inv, W>(x, y);
 }
@@ -451,22 +631,20 @@ __attribute__((always_inline)) inline void butterflyColsByBlock(const T* src, pt
   x[0] = load<1, T, W>(src, j);
 #pragma GCC unroll 16
   for (int m = 1; m < N; ++m) {
-    Z<T, W> w;
-    for (int l = 0; l < W; ++l) {
-      const T* r = tw + 2 * Group * (N - 1) * (l / Group) + 2 * Group * (m - 1) + 2 * (l % Group);
-      w.re.v[l] = r[0];
-      w.im.v[l] = r[1];
-    }
+    // Record of lane l: complex value Group (N - 1) (l / Group) + Group (m - 1) + l % Group of tw.
+    const Z<T, W> w = gatherAt<T, W>(tw + 2 * Group * (m - 1), [](int l) {
+      return Group * (N - 1) * (l / Group) + l % Group;
+    });
     x[m] = twiddle<Inv>(load<1, T, W>(src, m * L + j), w);
   }
   oddDft<T, N, Inv, W>(x, y);
 }
 
 // The columns j .. L - 1 (an even count, j = 0 or 1) of a float step whose records come in pairs (re,
-// im, re, im per leg), the pair record of columns c, c + 1 at tw + skip + 4 (N - 1) (c / 2): four
-// columns at a time, one 128-bit register a part, then two (eight in 256-bit registers measured no
-// faster). put(c, y) stores the results of columns c .. c + W - 1 (y an array of N Z<float, W>). The
-// table pointer is formed only where columns are computed (a len of 1 passes none).
+// im, re, im per leg), the pair record of columns c, c + 1 at tw + skip + 4 (N - 1) (c / 2): eight
+// columns at a time with 256-bit registers, then four, then two. put(c, y) stores the results of
+// columns c .. c + W - 1 (y an array of N Z<float, W>). The table pointer is formed only where columns
+// are computed (a len of 1 passes none).
 template <int N, bool Inv, class Put>
 __attribute__((always_inline)) inline void pairRecordColumns(const float* src, ptrdiff_t L, ptrdiff_t j, const float* tw,
                                                              ptrdiff_t skip, const Put& put) {
@@ -478,9 +656,73 @@ __attribute__((always_inline)) inline void pairRecordColumns(const float* src, p
       put(j, y);
     }
   };
+  if constexpr (simd::kFloatBytes == 32) run(std::integral_constant<int, 8>{});
   run(std::integral_constant<int, 4>{});
   run(std::integral_constant<int, 2>{});
 }
+
+// The columns of one group of a double step (rows L elements apart): an odd L's column 0 alone and
+// untwiddled, then its columns 1 .. L - 1 from interleaved data with records of N - 1 complex values per
+// column; an even L's columns from pair-blocked data with N - 1 blocks of 4 doubles per column pair.
+// Four columns a pass with 256-bit registers (two pair blocks when L is even), then two. put(j, y)
+// stores the results of columns j .. j + W - 1 (y an array of N Z<double, W>).
+template <int N, bool Inv, class Put>
+__attribute__((always_inline)) inline void doubleColumns(const double* src, ptrdiff_t L, const double* tw,
+                                                         const Put& put) {
+  auto run = [&](auto odd, auto lanes, ptrdiff_t j) {
+    constexpr int W = decltype(lanes)::value;
+    for (; j + W <= L; j += W) {
+      Z<double, W> y[N];
+      if constexpr (decltype(odd)::value)
+        butterflyColsByBlock<double, N, Inv, W, 1>(src, L, j, tw + 2 * (N - 1) * j, y);
+      else
+        butterflyCols<double, N, Inv, W, 2, true, true>(src, L, j, tw + 4 * (N - 1) * (j / 2), y);
+      put(j, y);
+    }
+    return j;
+  };
+  auto walk = [&](auto odd, ptrdiff_t j) {
+    if constexpr (simd::kFloatBytes == 32) j = run(odd, std::integral_constant<int, 4>{}, j);
+    run(odd, std::integral_constant<int, 2>{}, j);
+  };
+  if (L & 1) {
+    Z<double, 1> y[N];
+    butterflyCols<double, N, Inv, 1, 1, false, true>(src, L, 0, nullptr, y);
+    put(0, y);
+    walk(std::true_type{}, 1);
+  } else {
+    walk(std::false_type{}, 0);
+  }
+}
+
+// The columns of one group of a float step with L a multiple of 4: quad-blocked data, N - 1 quad blocks
+// of 8 floats per quad of columns; eight columns a pass with 256-bit registers (two quad blocks), then
+// four. put(j, y) as for doubleColumns.
+template <int N, bool Inv, class Put>
+__attribute__((always_inline)) inline void quadColumns(const float* src, ptrdiff_t L, const float* tw, const Put& put) {
+  auto run = [&](auto lanes, ptrdiff_t j) {
+    constexpr int W = decltype(lanes)::value;
+    for (; j + W <= L; j += W) {
+      Z<float, W> y[N];
+      butterflyCols<float, N, Inv, W, 4, true, true>(src, L, j, tw + 8 * (N - 1) * (j / 4), y);
+      put(j, y);
+    }
+    return j;
+  };
+  ptrdiff_t j = 0;
+  if constexpr (simd::kFloatBytes == 32) j = run(std::integral_constant<int, 8>{}, j);
+  run(std::integral_constant<int, 4>{}, j);
+}
+
+// Lanes W of Z<T, W> (the values a column walk hands to its put).
+template <class Zp>
+struct LanesOfZ;
+template <class T, int W>
+struct LanesOfZ<Z<T, W>> {
+  static constexpr int value = W;
+};
+template <class Zp>
+constexpr int lanesOf = LanesOfZ<std::remove_cv_t<std::remove_reference_t<Zp>>>::value;
 
 }  // namespace core
 }  // namespace dft

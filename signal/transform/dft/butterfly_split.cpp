@@ -32,8 +32,20 @@ inline void firstAlone(const T* src, T* re, T* im, ptrdiff_t L) {
   storeSplit<T, N, 1>(re, im, L, 0, y);
 }
 
-// Double: odd len butterfly 0 alone, then pairs (records of N - 1 complex values per column), even len
-// column pairs from the pair-blocked work area (N - 1 blocks of 4 doubles per pair).
+// Stores of the column walks: columns j .. j + W - 1 of the results y.
+template <class T, int N>
+struct SplitPut {
+  T* re;
+  T* im;
+  ptrdiff_t L;
+  template <class Zw>
+  void operator()(ptrdiff_t j, const Zw* y) const {
+    storeSplit<T, N, lanesOf<Zw>>(re, im, L, j, y);
+  }
+};
+
+// Double: the column walk of the interleaved butterflies (odd len interleaved work data, even len
+// pair-blocked).
 template <int N, bool Inv, bool AlDst>
 void crFact64(const double* src, double* dstRe, double* dstIm, int32_t len, const double* tw) {
   if (len <= 0) return;
@@ -41,24 +53,8 @@ void crFact64(const double* src, double* dstRe, double* dstIm, int32_t len, cons
     dstRe = static_cast<double*>(__builtin_assume_aligned(dstRe, 16));
     dstIm = static_cast<double*>(__builtin_assume_aligned(dstIm, 16));
   }
-  const ptrdiff_t L = len;
-  if (len & 1) {
-    firstAlone<double, N, Inv>(src, dstRe, dstIm, L);
-    // Columns 1 .. L - 1 (an even count) two at a time, one per lane.
-    for (ptrdiff_t j = 1; j < L; j += 2) {
-      Z<double, 2> y[N];
-      butterflyColsByBlock<double, N, Inv, 2, 1>(src, L, j, tw + 2 * (N - 1) * j, y);
-      storeSplit<double, N, 2>(dstRe, dstIm, L, j, y);
-    }
-    return;
-  }
-  for (ptrdiff_t j = 0; j < L; j += 2) {
-    Z<double, 2> y[N];
-    butterflyCols<double, N, Inv, 2, 2, true, true>(src, L, j, tw + 4 * (N - 1) * (j / 2), y);
-    storeSplit<double, N, 2>(dstRe, dstIm, L, j, y);
-  }
+  doubleColumns<N, Inv>(src, len, tw, SplitPut<double, N>{dstRe, dstIm, len});
 }
-
 
 // Float: len not a multiple of 4, interleaved work data, butterfly 0 of an odd len alone, then pairs
 // with (re, im, re, im) records, several pairs side by side; len a multiple of 4, quads from the
@@ -71,6 +67,7 @@ void crFact32(const float* src, float* dstRe, float* dstIm, int32_t len, const f
     dstIm = static_cast<float*>(__builtin_assume_aligned(dstIm, 16));
   }
   const ptrdiff_t L = len;
+  const SplitPut<float, N> put{dstRe, dstIm, L};
   if (len & 3) {
     ptrdiff_t j = 0, skip = 0;
     if (len & 1) {
@@ -78,19 +75,11 @@ void crFact32(const float* src, float* dstRe, float* dstIm, int32_t len, const f
       j = 1;
       skip = 2 * (N - 1);
     }
-    pairRecordColumns<N, Inv>(src, L, j, tw, skip, [&](ptrdiff_t c, const auto* y) {
-      constexpr int W = sizeof(y->re.v) / sizeof(float);
-      storeSplit<float, N, W>(dstRe, dstIm, L, c, y);
-    });
+    pairRecordColumns<N, Inv>(src, L, j, tw, skip, put);
     return;
   }
-  for (ptrdiff_t j = 0; j < L; j += 4) {
-    Z<float, 4> y[N];
-    butterflyCols<float, N, Inv, 4, 4, true, true>(src, L, j, tw + 8 * (N - 1) * (j / 4), y);
-    storeSplit<float, N, 4>(dstRe, dstIm, L, j, y);
-  }
+  quadColumns<N, Inv>(src, L, tw, put);
 }
-
 
 }  // namespace
 

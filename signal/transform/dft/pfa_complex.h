@@ -142,113 +142,12 @@ inline void genericDft(int32_t p, const Z<T, W>* x, Z<T, W>* y, const T* table, 
 template <class T>
 constexpr int kW = sizeof(T) == 8 ? 2 : 4;
 
-// Two B-lane halves joined into one 2 B-lane register and split again, in registers (a join through
-// memory would stall the wide load on the two narrow stores).
-template <class T, int B>
-using Half = typename core::VecOf<T, sizeof(T) * B>::type;
-template <class T, int B>
-__attribute__((always_inline)) inline auto join(Half<T, B> a, Half<T, B> b) {
-  if constexpr (B == 2) return __builtin_shufflevector(a, b, 0, 1, 2, 3);
-  else return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
-}
-template <class T, int B, class Wide>
-__attribute__((always_inline)) inline void split(Wide v, T* lo, T* hi) {
-  Half<T, B> a, b;
-  if constexpr (B == 2) a = __builtin_shufflevector(v, v, 0, 1), b = __builtin_shufflevector(v, v, 2, 3);
-  else a = __builtin_shufflevector(v, v, 0, 1, 2, 3), b = __builtin_shufflevector(v, v, 4, 5, 6, 7);
-  memcpy(lo, &a, sizeof a);
-  memcpy(hi, &b, sizeof b);
-}
-template <class T, int B>
-__attribute__((always_inline)) inline Half<T, B> half(const T* p) {
-  Half<T, B> h;
-  memcpy(&h, p, sizeof h);
-  return h;
-}
-
-// Interleaved complex elements i, i + step, .. of p, one a lane, and the way back. Pairs of doubles and
-// quads of floats move as whole (re, im) values, parted and joined by two shuffles (not float on the
-// 32-bit target, where a two-float value would be an MMX register). Of a gather only the first `used`
-// lanes are elements of their own: the rest repeat lane used - 1, so that nothing past the last element
-// is read.
-template <class T, int Wl>
-constexpr bool kWholePairs = Wl == kW<T> && core::Lanes<T, Wl>::vec && core::Lanes<T, 2>::vec;
+// Interleaved complex elements i, i + step, .. of p, one a lane, and the way back. Of a gather only the
+// first `used` lanes are elements of their own: the rest repeat lane used - 1, so that nothing past the
+// last element is read.
 template <class T, int Wl>
 __attribute__((always_inline)) inline Z<T, Wl> gather(const T* p, int64_t i, int64_t step, int used = Wl) {
-  Z<T, Wl> z;
-  auto at = [&](int l) { return 2 * (i + (l < used ? l : used - 1) * step); };
-  if constexpr (kWholePairs<T, Wl>) {
-    using P = typename core::VecOf<T, 2 * sizeof(T)>::type;
-    P v[Wl];
-    for (int l = 0; l < Wl; ++l) memcpy(&v[l], p + at(l), sizeof(P));
-    if constexpr (Wl == 2) {
-      z.re.v = __builtin_shufflevector(v[0], v[1], 0, 2);
-      z.im.v = __builtin_shufflevector(v[0], v[1], 1, 3);
-    } else {
-      const auto lo = __builtin_shufflevector(v[0], v[1], 0, 1, 2, 3);
-      const auto hi = __builtin_shufflevector(v[2], v[3], 0, 1, 2, 3);
-      z.re.v = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
-      z.im.v = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
-    }
-  } else {
-    z = core::zOf<T, Wl>([&](int l) { return p[at(l)]; }, [&](int l) { return p[at(l) + 1]; });
-  }
-  return z;
-}
-template <class T, int Wl>
-__attribute__((always_inline)) inline void scatter(T* p, int64_t i, const Z<T, Wl>& z) {
-  if constexpr (kWholePairs<T, Wl>) {
-    if constexpr (Wl == 2) {
-      const auto a = __builtin_shufflevector(z.re.v, z.im.v, 0, 2);
-      const auto b = __builtin_shufflevector(z.re.v, z.im.v, 1, 3);
-      memcpy(p + 2 * i, &a, sizeof a);
-      memcpy(p + 2 * i + 2, &b, sizeof b);
-    } else {
-      const auto a = __builtin_shufflevector(z.re.v, z.im.v, 0, 4, 1, 5);
-      const auto b = __builtin_shufflevector(z.re.v, z.im.v, 2, 6, 3, 7);
-      memcpy(p + 2 * i, &a, sizeof a);
-      memcpy(p + 2 * i + 4, &b, sizeof b);
-    }
-  } else {
-    core::store<1, T, Wl>(p, i, z);
-  }
-}
-
-// W consecutive elements from e on (a multiple of B when B > 1) of data in layout B.
-template <int B, class T, int W>
-__attribute__((always_inline)) inline Z<T, W> ld(const T* p, int64_t e) {
-  if constexpr (B > 1 && W == 2 * B && core::Lanes<T, W>::vec) {
-    // Two blocks: parts at 2 e, 2 e + B and 2 e + 2 B, 2 e + 3 B.
-    Z<T, W> z;
-    const T* q = p + 2 * e;
-    z.re.v = join<T, B>(half<T, B>(q), half<T, B>(q + 2 * B));
-    z.im.v = join<T, B>(half<T, B>(q + B), half<T, B>(q + 3 * B));
-    return z;
-  } else if constexpr (B == W && W > 1) {
-    Z<T, W> z;
-    memcpy(&z.re.v, p + 2 * e, sizeof(T) * W);
-    memcpy(&z.im.v, p + 2 * e + W, sizeof(T) * W);
-    return z;
-  } else if constexpr (B == 1) {
-    return gather<T, W>(p, e, 1);
-  } else {
-    return core::load<B, T, W>(p, e);
-  }
-}
-template <int B, class T, int W>
-__attribute__((always_inline)) inline void stz(T* p, int64_t e, const Z<T, W>& z) {
-  if constexpr (B > 1 && W == 2 * B && core::Lanes<T, W>::vec) {
-    T* q = p + 2 * e;
-    split<T, B>(z.re.v, q, q + 2 * B);
-    split<T, B>(z.im.v, q + B, q + 3 * B);
-  } else if constexpr (B == W && W > 1) {
-    memcpy(p + 2 * e, &z.re.v, sizeof(T) * W);
-    memcpy(p + 2 * e + W, &z.im.v, sizeof(T) * W);
-  } else if constexpr (B == 1) {
-    scatter<T, W>(p, e, z);
-  } else {
-    core::store<B, T, W>(p, e, z);
-  }
+  return core::gatherAt<T, Wl>(p, [&](int l) { return i + (l < used ? l : used - 1) * step; });
 }
 
 // Where results go: the work area in layout B, or the caller's split arrays.
@@ -257,7 +156,7 @@ struct WorkOut {
   T* p;
   template <int W>
   void put(int64_t e, const Z<T, W>& z) const {
-    stz<B, T, W>(p, e, z);
+    core::store<B, T, W>(p, e, z);
   }
 };
 template <class T>
@@ -283,28 +182,23 @@ __attribute__((always_inline)) inline void columns(const T* src, const Out& out,
   core::Scratch<Z<T, Wl>, R ? R : kMax> x, y;
   core::Scratch<Z<T, Wl>, R ? 1 : kMax> sd;
   const int32_t rr = R ? R : r;
-  x[0] = ld<B, T, Wl>(src, c);
+  x[0] = core::load<B, T, Wl>(src, c);
 #pragma GCC unroll 16
   for (int32_t j = 1; j < rr; ++j) {
-    x[j] = ld<B, T, Wl>(src, int64_t{j} * L + c);
+    x[j] = core::load<B, T, Wl>(src, int64_t{j} * L + c);
     if constexpr (Tw) {
       Z<T, Wl> w;
       if constexpr (kBlocked) {
         // The block records of column block c / B (and of the next one for two blocks): nq records of
         // 2 B values each per block.
         const T* q = tw + (c / B) * int64_t{map.nq} * 2 * B + (j - map.j0) * 2 * B;
-        if constexpr (Wl == B) {
-          memcpy(&w.re.v, q, sizeof(T) * Wl);
-          memcpy(&w.im.v, q + B, sizeof(T) * Wl);
-        } else {
-          const T* q1 = q + int64_t{map.nq} * 2 * B;
-          w.re.v = join<T, B>(half<T, B>(q), half<T, B>(q1));
-          w.im.v = join<T, B>(half<T, B>(q + B), half<T, B>(q1 + B));
-        }
+        w = core::twRec<T, Wl, true, B>(q, int64_t{map.nq} * 2 * B);
       } else if constexpr (PerColumn) {
-        const T* q = tw + (j - map.j0) * 2;
-        const int64_t rec = int64_t{map.nq} * 2;
-        w = core::zOf<T, Wl>([&](int l) { return q[(c + l) * rec]; }, [&](int l) { return q[(c + l) * rec + 1]; });
+        // Column c + l's record: nq complex values per column.
+        w = core::gatherAt<T, Wl>(tw + (j - map.j0) * 2, [&](int l) { return (c + l) * int64_t{map.nq}; });
+      } else if constexpr (sizeof(T) == 4) {
+        // The float pair records hold (re, im) side by side (imOff 1) at even positions.
+        w = core::gatherAt<T, Wl>(tw, [&](int l) { return map.re(c + l, j) / 2; });
       } else {
         w = core::zOf<T, Wl>([&](int l) { return tw[map.re(c + l, j)]; },
                              [&](int l) { return tw[map.re(c + l, j) + map.imOff]; });

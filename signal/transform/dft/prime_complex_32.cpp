@@ -1,9 +1,10 @@
 // Complex prime modules of lengths 6, 7, 8, 11, 13 and 16 in single precision, interleaved and split
-// sources. 8 and 16 write the quad-blocked work layout, the others the interleaved one. The 7-, 11- and
-// 13-point modules run as many transforms side by side as a float register holds (eight with 256-bit
-// registers, else four; one register a part), the last few alone; the interleaved 8-point module runs transforms j, j + 1 side by side and a
-// lone last one of an odd len through the split-form scheme (its rounding differs from the paired
-// scheme's in the last bit). The split-source 8- and 16-point modules take the split form always.
+// sources. 8 and 16 write the quad-blocked work layout, the others the interleaved one. The modules run
+// as many transforms side by side as a float register holds (eight with 256-bit registers, else four;
+// one register a part), the last few half as many at a time and alone; the interleaved 8-point module
+// pairs transforms j, j + 1 of an entry (several pairs a pass) and takes a lone last one of an odd len
+// through the split-form scheme (its rounding differs from the paired scheme's in the last bit). The
+// split-source 8- and 16-point modules take the split form always.
 #include "signal/transform/dft/prime_core.h"
 #include "signal/transform/dft/prime_modules.h"
 
@@ -25,7 +26,7 @@ template <bool Inv>
 struct Plan32<6, Inv> {
   using Pair = Scheme6<float, Inv>;
   using Lone = Pair;
-  static constexpr int lanes = 1, outB = 1;
+  static constexpr int lanes = simd::kFloatBytes / 4, outB = 1;
 };
 template <bool Inv>
 struct Plan32<8, Inv> {
@@ -37,7 +38,7 @@ template <bool Inv>
 struct Plan32<16, Inv> {
   using Pair = Scheme16Split<Inv>;
   using Lone = Pair;
-  static constexpr int lanes = 1, outB = 4;
+  static constexpr int lanes = simd::kFloatBytes / 4, outB = 4;
 };
 
 template <int N, bool Inv>
@@ -55,7 +56,7 @@ template <bool Inv>
 struct PlanSplit32<8, Inv> {
   using Pair = Scheme8Split<Inv>;
   using Lone = Pair;
-  static constexpr int lanes = 1, outB = 4;
+  static constexpr int lanes = simd::kFloatBytes / 4, outB = 4;
 };
 
 template <int N, bool Inv>

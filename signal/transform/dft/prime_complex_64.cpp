@@ -1,7 +1,8 @@
 // Complex prime modules of lengths 6, 7, 8, 11, 13 and 16 in double precision, interleaved and split
-// sources. Even lengths write the pair-blocked work layout, odd ones the interleaved one. Odd lengths run
-// two transforms a pass, one per lane (a last lone one alone); even ones one a pass, since two lanes of
-// the 8- and 16-point schemes outgrow the register file and spill; the 16-point one keeps each value's
+// sources. Even lengths write the pair-blocked work layout, odd ones the interleaved one. Lengths 6, 7,
+// 8, 11 and 13 run as many transforms a pass as a register holds doubles (four with 256-bit registers,
+// else two), one per lane, the last few two at a time and alone (the wide 8-point passes spill, and
+// still beat one transform a pass); the 16-point module runs one transform a pass with each value's
 // parts packed in one register. The 16-byte alignment of the tested pointers only lets the compiler use
 // aligned moves.
 #include "signal/transform/dft/prime_core.h"
@@ -18,6 +19,9 @@ template <int N, bool Inv>
 struct Scheme64 {
   using S = OddScheme<double, N, Inv>;
 };
+// Transforms a pass: one per double of a register (the 16-point module has its own loop, one transform
+// a pass on packed values: four transforms parts apart in 256-bit registers measured slower).
+constexpr int kLanes64 = simd::kFloatBytes / 8;
 template <bool Inv>
 struct Scheme64<6, Inv> {
   using S = Scheme6<double, Inv>;
@@ -70,7 +74,7 @@ void cPrime(const Wyq64fc* src, int32_t stride, Wyq64fc* dst, int32_t len, int32
   if constexpr (N == 16)
     module16<Inv>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
   else
-    runModule<double, N, N % 2 == 0 ? 2 : 1, N % 2 == 0 ? 1 : 2, S, S>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
+    runModule<double, N, N % 2 == 0 ? 2 : 1, kLanes64, S, S>(SrcInterleaved<double>{s}, stride, d, len, count, offsets);
 }
 
 // 6 and 8 points test src only (their stores are single doubles); the others src and dst.
@@ -97,7 +101,7 @@ void crPrime(const double* srcRe, const double* srcIm, int32_t stride, double* d
   if constexpr (N == 16)
     module16<Inv>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len, count, offsets);
   else
-    runModule<double, N, N % 2 == 0 ? 2 : 1, N % 2 == 0 ? 1 : 2, S, S>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len,
+    runModule<double, N, N % 2 == 0 ? 2 : 1, kLanes64, S, S>(SrcSplit<double>{srcRe, srcIm}, stride, dst, len,
                                                                       count, offsets);
 }
 

@@ -210,27 +210,28 @@ struct Scheme16 {
   }
 };
 
-// Sources of the complex modules: interleaved complex, or split arrays.
+// Sources of the complex modules: interleaved complex, or split arrays. lanes<W>(at, off) gives lane l
+// the element at[l] + off.
 template <class T>
 struct SrcInterleaved {
   const T* p;
-  inline void get(ptrdiff_t e, T& re, T& im) const {
-    re = p[2 * e];
-    im = p[2 * e + 1];
-  }
   inline void pair(ptrdiff_t e, T* two) const { memcpy(two, p + 2 * e, 2 * sizeof(T)); }
+  template <int W>
+  __attribute__((always_inline)) Z<T, W> lanes(const ptrdiff_t* at, ptrdiff_t off) const {
+    return gatherAt<T, W>(p, [&](int l) { return at[l] + off; });
+  }
 };
 template <class T>
 struct SrcSplit {
   const T* re;
   const T* im;
-  inline void get(ptrdiff_t e, T& r, T& i) const {
-    r = re[e];
-    i = im[e];
-  }
   inline void pair(ptrdiff_t e, T* two) const {
     two[0] = re[e];
     two[1] = im[e];
+  }
+  template <int W>
+  __attribute__((always_inline)) Z<T, W> lanes(const ptrdiff_t* at, ptrdiff_t off) const {
+    return zOf<T, W>([&](int l) { return re[at[l] + off]; }, [&](int l) { return im[at[l] + off]; });
   }
 };
 
@@ -238,10 +239,10 @@ struct SrcSplit {
 // the N inputs src[offsets[i] + j stride + k stride len] go through the scheme and transform i len + j
 // of dst receives the outputs in layout OutB. Pair transforms run Pair lanes wide through Scheme, one
 // per lane, the rest alone through Lone. Where Lone is Scheme, lanes round alike whatever ran beside
-// them, so the transforms are taken Pair at a time across the entries too (the lone ones are then at
-// most Pair - 1 at the very end); where a kernel defines its own Lone, the pairs are those of one entry,
-// j and j + 1, and a last odd transform of each entry is the lone one. The destination is written
-// strictly forward; nothing is read from it.
+// them, so the transforms are taken Pair at a time across the entries too, then the last few half as
+// many at a time (for Pair 4 and 8) and alone; where a kernel defines its own Lone, the pairs are those
+// of one entry, j and j + 1 (several pairs a pass), and a last odd transform of each entry is the lone
+// one. The destination is written strictly forward; nothing is read from it.
 template <class T, int N, int OutB, int Pair, class Scheme, class Lone, class Src>
 __attribute__((always_inline)) inline void runModule(const Src& src, int32_t stride, T* dst, int32_t len, int32_t count, const int32_t* offsets) {
   if (count < 1 || len < 1) return;
@@ -252,21 +253,88 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
   auto pass = [&](auto lanes, const ptrdiff_t* at) {
     constexpr int W = decltype(lanes)::value;
     Scratch<Z<T, W>, N> x, y;
-    for (int k = 0; k < N; ++k) {
-      T re[W], im[W];
-      for (int l = 0; l < W; ++l) src.get(at[l] + k * sl, re[l], im[l]);
-      x[k].re = fromLanes<T, W>(re);
-      x[k].im = fromLanes<T, W>(im);
-    }
-    if constexpr (W == Pair) Scheme::template run<W>(x, y);
+    for (int k = 0; k < N; ++k) x[k] = src.template lanes<W>(at, k * sl);
+    if constexpr (W >= Pair) Scheme::template run<W>(x, y);
     else Lone::template run<W>(x, y);
-    for (int l = 0; l < W; ++l) {
-      for (int m = 0; m < N; ++m) {
-        const ptrdiff_t r = reIdx<OutB>(m);
-        out[r] = y[m].re.v[l];
-        out[r + OutB] = y[m].im.v[l];
+    if constexpr (OutB == 1) {
+      // Lane l's output m is element l N + m from out.
+      for (int m = 0; m < N; ++m) scatterAt<T, W>(out, [&](int l) { return l * N + m; }, y[m]);
+      out += 2 * N * W;
+    } else if constexpr (OutB == 2 && W >= 2 && Lanes<T, W>::vec) {
+      // Pair blocks (re m, re m+1, im m, im m+1) of each lane (double, N even): the parts of outputs m
+      // and m + 1 interleaved lane by lane, each 16-byte half one lane's half block.
+      T* o[W];
+      for (int l = 0; l < W; ++l) o[l] = out + 2 * N * l;
+      auto put = [](T* at, const auto& v) { memcpy(at, &v, sizeof v); };
+      for (int m = 0; m < N; m += 2) {
+        const auto &r = y[m].re.v, &r1 = y[m + 1].re.v, &i = y[m].im.v, &i1 = y[m + 1].im.v;
+        if constexpr (W == 2) {
+          put(o[0] + 2 * m, __builtin_shufflevector(r, r1, 0, 2));
+          put(o[0] + 2 * m + 2, __builtin_shufflevector(i, i1, 0, 2));
+          put(o[1] + 2 * m, __builtin_shufflevector(r, r1, 1, 3));
+          put(o[1] + 2 * m + 2, __builtin_shufflevector(i, i1, 1, 3));
+        } else {
+          static_assert(W == 4, "two or four double lanes");
+          // Lanes 0 and 2 in the halves of the even unpacking, 1 and 3 in the odd one (no shuffle
+          // crosses the 128-bit halves).
+          const auto re02 = __builtin_shufflevector(r, r1, 0, 4, 2, 6), re13 = __builtin_shufflevector(r, r1, 1, 5, 3, 7);
+          const auto im02 = __builtin_shufflevector(i, i1, 0, 4, 2, 6), im13 = __builtin_shufflevector(i, i1, 1, 5, 3, 7);
+          put(o[0] + 2 * m, __builtin_shufflevector(re02, re02, 0, 1));
+          put(o[0] + 2 * m + 2, __builtin_shufflevector(im02, im02, 0, 1));
+          put(o[1] + 2 * m, __builtin_shufflevector(re13, re13, 0, 1));
+          put(o[1] + 2 * m + 2, __builtin_shufflevector(im13, im13, 0, 1));
+          put(o[2] + 2 * m, __builtin_shufflevector(re02, re02, 2, 3));
+          put(o[2] + 2 * m + 2, __builtin_shufflevector(im02, im02, 2, 3));
+          put(o[3] + 2 * m, __builtin_shufflevector(re13, re13, 2, 3));
+          put(o[3] + 2 * m + 2, __builtin_shufflevector(im13, im13, 2, 3));
+        }
       }
-      out += 2 * N;
+      out += 2 * N * W;
+    } else if constexpr (OutB == 4 && (W == 4 || W == 8) && Lanes<T, W>::vec) {
+      // Quad blocks (four real parts, four imaginary parts) of each lane (float, N a multiple of 4):
+      // the parts of outputs m .. m + 3 transposed 4 x 4 within each 128-bit half, so that half h of
+      // register k holds lane k + 4 h's block.
+      using VW = typename Lanes<T, W>::type;
+      auto put4 = [&](int m, auto part, VW* o) {
+        VW r[4];
+        for (int k = 0; k < 4; ++k) r[k] = part(y[m + k]);
+        if constexpr (W == 4) {
+          for (int k = 0; k < 4; ++k) o[k] = r[k];
+          simd::transposeLanes(o[0], o[1], o[2], o[3]);
+        } else {
+          const VW t0 = __builtin_shufflevector(r[0], r[1], 0, 8, 1, 9, 4, 12, 5, 13);
+          const VW t1 = __builtin_shufflevector(r[0], r[1], 2, 10, 3, 11, 6, 14, 7, 15);
+          const VW t2 = __builtin_shufflevector(r[2], r[3], 0, 8, 1, 9, 4, 12, 5, 13);
+          const VW t3 = __builtin_shufflevector(r[2], r[3], 2, 10, 3, 11, 6, 14, 7, 15);
+          o[0] = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+          o[1] = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+          o[2] = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+          o[3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+      };
+      for (int m = 0; m < N; m += 4) {
+        VW re[4], im[4];
+        put4(m, [](const Z<T, W>& z) { return z.re.v; }, re);
+        put4(m, [](const Z<T, W>& z) { return z.im.v; }, im);
+        for (int k = 0; k < 4; ++k)
+          for (int h = 0; h < W / 4; ++h) {
+            T* q = out + 2 * N * (k + 4 * h) + 2 * m;
+            const Half<T, 4> a = h ? __builtin_shufflevector(re[k], re[k], 4, 5, 6, 7) : __builtin_shufflevector(re[k], re[k], 0, 1, 2, 3);
+            const Half<T, 4> b = h ? __builtin_shufflevector(im[k], im[k], 4, 5, 6, 7) : __builtin_shufflevector(im[k], im[k], 0, 1, 2, 3);
+            memcpy(q, &a, sizeof a);
+            memcpy(q + 4, &b, sizeof b);
+          }
+      }
+      out += 2 * N * W;
+    } else {
+      for (int l = 0; l < W; ++l) {
+        for (int m = 0; m < N; ++m) {
+          const ptrdiff_t r = reIdx<OutB>(m);
+          out[r] = y[m].re.v[l];
+          out[r + OutB] = y[m].im.v[l];
+        }
+        out += 2 * N;
+      }
     }
   };
   using One = std::integral_constant<int, 1>;
@@ -276,28 +344,38 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
     int32_t i = 0, j = 0;
     const int64_t total = int64_t{count} * len;
     int64_t t = 0;
-    for (; t + Pair <= total; t += Pair) {
-      ptrdiff_t at[Pair];
-      for (int l = 0; l < Pair; ++l) {
-        at[l] = offsets[i] + j * st;
-        if (++j == len) j = 0, ++i;
+    auto run = [&](auto lanes) {
+      constexpr int W = decltype(lanes)::value;
+      for (; t + W <= total; t += W) {
+        ptrdiff_t at[W];
+        for (int l = 0; l < W; ++l) {
+          at[l] = offsets[i] + j * st;
+          if (++j == len) j = 0, ++i;
+        }
+        pass(lanes, at);
       }
-      pass(Wide{}, at);
-    }
-    for (; t < total; ++t) {
-      const ptrdiff_t at = offsets[i] + j * st;
-      if (++j == len) j = 0, ++i;
-      pass(One{}, &at);
-    }
+    };
+    run(Wide{});
+    if constexpr (Pair >= 4) run(std::integral_constant<int, Pair / 2>{});
+    run(One{});
   } else {
+    // The pairs of an entry also run several side by side (a register of them, then half one), j
+    // staying even, so that every pair's transforms still go through Scheme.
+    constexpr int kMax = simd::kFloatBytes / static_cast<int>(sizeof(T));
     for (int32_t i = 0; i < count; ++i) {
       const ptrdiff_t base = offsets[i];
       int32_t j = 0;
-      for (; j + Pair <= len; j += Pair) {
-        ptrdiff_t at[Pair];
-        for (int l = 0; l < Pair; ++l) at[l] = base + (j + l) * st;
-        pass(Wide{}, at);
-      }
+      auto run = [&](auto lanes) {
+        constexpr int W = decltype(lanes)::value;
+        for (; j + W <= len; j += W) {
+          ptrdiff_t at[W];
+          for (int l = 0; l < W; ++l) at[l] = base + (j + l) * st;
+          pass(lanes, at);
+        }
+      };
+      if constexpr (Pair == 2 && kMax >= 8) run(std::integral_constant<int, kMax>{});
+      if constexpr (Pair == 2 && kMax >= 4) run(std::integral_constant<int, kMax / 2>{});
+      run(Wide{});
       for (; j < len; ++j) {
         const ptrdiff_t at = base + j * st;
         pass(One{}, &at);

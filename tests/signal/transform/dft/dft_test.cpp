@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/crossbuild.h"
@@ -362,6 +363,86 @@ TEST(DftTransforms, RoundTripByFlag) {
         EXPECT_NEAR(y[i].im, g * v[i].im, 1e-12 * n) << n << " " << flag;
       }
     }
+  }
+}
+
+// ---- one spec for many calls, one spec per thread ----------------------------------------------------
+
+// The transforms only read a spec: one spec used for many calls in turn (out of place and in place, both
+// directions) gives, call for call, the bits a spec made for that call gives, and keeps the bytes Init
+// wrote; two threads transforming at once with two specs of the same length compute what one thread
+// computes. Lengths of every path: the fixed kernels, mixed radix over the written-out modules and
+// butterflies, the direct sum and chirp-z; complex interleaved, and real to CCS and back.
+template <class T, bool Real>
+void checkSpecReuse(int n) {
+  using A = Api<T>;
+  constexpr int kInputs = 3;
+  const size_t vals = Real ? 2 * (n / 2 + 1) : 2 * static_cast<size_t>(n);  // values of T per side
+  std::vector<std::vector<T>> in(kInputs, std::vector<T>(vals, T(0)));
+  for (int c = 0; c < kInputs; ++c) fillUniform(in[c].data(), Real ? n : vals, 500 + 7 * c + n, T(-1), T(1));
+  auto make = [&] { return Real ? Spec(A::sizeR, A::initR, n, FftScaleInv) : Spec(A::sizeC, A::initC, n, FftScaleInv); };
+  // Transform `inv` of input c with spec s, out of place or in place.
+  auto run = [&](Spec& s, int c, bool inv, bool inPlace) {
+    std::vector<T> out(vals, T(0)), buf(in[c]);
+    const T* src = buf.data();
+    T* dst = inPlace ? buf.data() : out.data();
+    StatusCode st;
+    if constexpr (Real) {
+      const auto* sp = s.spec<typename A::SpecR>();
+      st = inv ? A::invR[kCcs](src, dst, sp, s.buf()) : A::fwdR[kCcs](src, dst, sp, s.buf());
+    } else {
+      using Cx = typename A::Cx;
+      const auto* sp = s.spec<typename A::SpecC>();
+      st = (inv ? A::invC : A::fwdC)(reinterpret_cast<const Cx*>(src), reinterpret_cast<Cx*>(dst), sp, s.buf());
+    }
+    EXPECT_EQ(st, StatusOk) << n;
+    return inPlace ? buf : out;
+  };
+  std::vector<T> want[2][kInputs];
+  for (int inv = 0; inv < 2; ++inv)
+    for (int c = 0; c < kInputs; ++c) {
+      Spec s = make();
+      ASSERT_EQ(s.st, StatusOk) << n;
+      want[inv][c] = run(s, c, inv, false);
+    }
+  Spec once = make();
+  const std::vector<Wyq8u> initBytes = once.mem;
+  for (int round = 0; round < 2; ++round)
+    for (int c = 0; c < kInputs; ++c)
+      for (int inv = 0; inv < 2; ++inv) {
+        // Real in place: the forward CCS result is longer than the signal, so only the inverse.
+        const bool inPlace = round == 1 && (!Real || inv);
+        const std::vector<T> got = run(once, c, inv, inPlace);
+        const size_t cmp = Real && inv ? n : vals;
+        ASSERT_EQ(std::memcmp(got.data(), want[inv][c].data(), cmp * sizeof(T)), 0)
+            << "N " << n << " input " << c << " inv " << inv << " in place " << inPlace;
+      }
+  EXPECT_TRUE(once.mem == initBytes) << "a transform wrote to its spec, N " << n;
+  // Two threads, a spec each, many forward transforms at once.
+  int mismatches[2] = {0, 0};
+  auto worker = [&](int t) {
+    Spec s = make();
+    for (int rep = 0; rep < 20; ++rep)
+      for (int c = 0; c < kInputs; ++c) {
+        const std::vector<T> got = run(s, (c + t) % kInputs, false, false);
+        if (std::memcmp(got.data(), want[0][(c + t) % kInputs].data(), vals * sizeof(T)) != 0) ++mismatches[t];
+      }
+  };
+  std::thread a(worker, 0), b(worker, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(mismatches[0] + mismatches[1], 0) << "N " << n;
+}
+
+TEST(DftSpecs, OneSpecManyCallsAndThreads) {
+  for (int n : {15, 53, 60, 100, 360, 720, 1000, 1001, 3003, 4099, 7168, 12288, 30030, 100000}) {
+    checkSpecReuse<Wyq64f, false>(n);
+    checkSpecReuse<Wyq32f, false>(n);
+    if (HasFatalFailure()) return;
+  }
+  for (int n : {15, 89, 100, 1000, 1001, 4099}) {
+    checkSpecReuse<Wyq64f, true>(n);
+    checkSpecReuse<Wyq32f, true>(n);
   }
 }
 

@@ -3,18 +3,24 @@
 // the twiddled columns, with the twiddle tables built here in the plan's layouts: every form chosen by
 // len and count (the final forms included), in place equal to out of place, every alignment
 // bit-identical, the unread table slots free (NaN), nothing written outside the destination or for the
-// empty calls, and a digest of every butterfly's output that every build must reproduce.
+// empty calls, every lane width equal to the one-column path, and a digest of every butterfly's output
+// that every build must reproduce.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <type_traits>
 
+#include "signal/transform/dft/butterfly_core.h"
 #include "signal/transform/dft/prime_modules.h"
 #include "signal/transform/internal/butterfly_reference.h"
+#include "support/buffers.h"
 
 using namespace wyq::WYQ_CODE::dft;
 using namespace dfttest;
+using wyq::test::Guard;
+using wyq::test::GuardedArena;
+using wyq::test::guardNote;
 
 namespace {
 
@@ -401,6 +407,106 @@ TEST(DftButterflies, DoubleOddColumnsIndependentOfTheirLane) {
     for (const auto& f : kFact64) check(f.n, len, f.fn, false);
     for (const auto& f : kSplit64) check(f.n, len, f.fn, true);
   }
+}
+
+// The one-column path: column j's legs x (N interleaved values in natural order) times the record rec
+// (N - 1 interleaved twiddles; none for an untwiddled column) through the butterflies' scalar body.
+template <class T, int N, bool Inv>
+void oneColumn(const T* x, const T* rec, T* y) {
+  core::Z<T, 1> z[N];
+  if (rec) core::butterflyCols<T, N, Inv, 1, 1, true, false>(x, 1, 0, rec, z);
+  else core::butterflyCols<T, N, Inv, 1, 1, false, true>(x, 1, 0, nullptr, z);
+  for (int m = 0; m < N; ++m) y[2 * m] = z[m].re.v[0], y[2 * m + 1] = z[m].im.v[0];
+}
+template <class T>
+void oneColumn(int n, bool inv, const T* x, const T* rec, T* y) {
+  switch (n * 2 + inv) {
+    case 14: return oneColumn<T, 7, false>(x, rec, y);
+    case 15: return oneColumn<T, 7, true>(x, rec, y);
+    case 22: return oneColumn<T, 11, false>(x, rec, y);
+    case 23: return oneColumn<T, 11, true>(x, rec, y);
+    case 26: return oneColumn<T, 13, false>(x, rec, y);
+    default: return oneColumn<T, 13, true>(x, rec, y);
+  }
+}
+
+// The one-column results of a group in layout inB (len columns of n legs), element m len + j interleaved.
+template <class T>
+std::vector<T> oneColumnResults(int n, bool inv, int len, const std::vector<T>& in, int inB) {
+  std::vector<T> want(2 * static_cast<size_t>(n) * len);
+  for (int j = 0; j < len; ++j) {
+    std::vector<T> x(2 * n), rec(2 * (n - 1)), y(2 * n);
+    for (int m = 0; m < n; ++m) {
+      const CL v = getElem(in.data(), inB, static_cast<size_t>(m) * len + j);
+      x[2 * m] = static_cast<T>(v.real()), x[2 * m + 1] = static_cast<T>(v.imag());
+    }
+    for (int m = 1; m < n; ++m) {
+      const CL w = storedTwiddle<T>(n, len, j, m);
+      rec[2 * (m - 1)] = static_cast<T>(w.real()), rec[2 * (m - 1) + 1] = static_cast<T>(w.imag());
+    }
+    oneColumn<T>(n, inv, x.data(), j == 0 && (len & 1) ? nullptr : rec.data(), y.data());
+    for (int m = 0; m < n; ++m) {
+      want[2 * (static_cast<size_t>(m) * len + j)] = y[2 * m];
+      want[2 * (static_cast<size_t>(m) * len + j) + 1] = y[2 * m + 1];
+    }
+  }
+  return want;
+}
+
+// Every lane width the butterflies take (up to eight float columns a pass, four double, then fewer)
+// against the one-column path: for every len 1 .. 25 (each count of columns a pass can leave, in every
+// layout) and each form (groups, the final form where one exists, split destinations), every column
+// equals bit for bit the column computed alone, interleaved out of place and in place, with the data
+// and the table flush against a no-access page after their end and before their start.
+template <class T>
+void checkLanesAgainstOneColumn(const Fact<T>* table, const SplitFact<T>* splitTable) {
+  GuardedArena src, dst, dst2, tws;
+  for (int r = 0; r < 6; ++r) {
+    const Fact<T>& f = table[r];
+    const SplitFact<T>& sf = splitTable[r];
+    ASSERT_TRUE(f.n == sf.n && f.inv == sf.inv);
+    for (int len = 1; len <= 25; ++len) {
+      const std::vector<T> tw = complexTable<T>(f.n, len);
+      const int inB = layoutOf<T>(len);
+      const size_t elems = static_cast<size_t>(f.n) * len;
+      const std::vector<T> in = uniform<T>(2 * elems, 5000 + len);
+      const std::vector<T> want = oneColumnResults<T>(f.n, f.inv, len, in, inB);
+      for (Guard side : {Guard::After, Guard::Before}) {
+        const T* t = tws.place(tw, side);
+        const T* s = src.place(in, side);
+        for (int count : {1, 0}) {
+          if (count == 0 && !hasFinal<T>(len)) continue;
+          const int outB = count == 0 ? 1 : inB;
+          for (bool inPlace : {false, true}) {
+            guardNote("%s len %d count %d%s, against the page %s", f.name, len, count, inPlace ? " in place" : "",
+                      side == Guard::After ? "after" : "before");
+            T* d = inPlace ? dst.place(in, side) : dst.room<T>(in.size(), side);
+            f.fn(inPlace ? d : s, d, len, count, t);
+            for (size_t e = 0; e < elems; ++e) {
+              const T got[2] = {d[reAt(outB, e)], d[reAt(outB, e) + outB]};
+              ASSERT_EQ(std::memcmp(got, &want[2 * e], sizeof got), 0)
+                  << f.name << " len " << len << " count " << count << " column " << e % len << " row " << e / len
+                  << (inPlace ? " in place" : "");
+            }
+          }
+        }
+        guardNote("%s len %d, against the page %s", sf.name, len, side == Guard::After ? "after" : "before");
+        T* re = dst.room<T>(elems, side);
+        T* im = dst2.room<T>(elems, side);
+        sf.fn(s, re, im, len, t);
+        for (size_t e = 0; e < elems; ++e) {
+          const T got[2] = {re[e], im[e]};
+          ASSERT_EQ(std::memcmp(got, &want[2 * e], sizeof got), 0)
+              << sf.name << " len " << len << " column " << e % len << " row " << e / len;
+        }
+      }
+    }
+  }
+}
+
+TEST(DftButterflies, EveryLaneWidthEqualsTheOneColumnPath) {
+  checkLanesAgainstOneColumn(kFact64, kSplit64);
+  checkLanesAgainstOneColumn(kFact32, kSplit32);
 }
 
 // Cross-build check: the digest of every butterfly's output on fixed data is the x86-64 AVX2 build's.

@@ -2,8 +2,8 @@
 // of lengths 11 and 13; double and float; forward and inverse) against a long-double DFT of the inputs
 // they gather: the loop nest over offset entries and transforms, the output layouts, nothing written
 // for count or len 0 or outside the destination, every source and destination alignment bit-identical,
-// a transform computed in a pair equal to the same transform alone, the stored constants, and a digest
-// of every module's output that every build must reproduce.
+// a transform computed in a pass of any width equal to the same transform alone, the stored constants,
+// and a digest of every module's output that every build must reproduce.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,9 +11,13 @@
 
 #include "signal/transform/dft/prime_modules.h"
 #include "signal/transform/internal/butterfly_reference.h"
+#include "support/buffers.h"
 
 using namespace wyq::WYQ_CODE::dft;
 using namespace dfttest;
+using wyq::test::Guard;
+using wyq::test::GuardedArena;
+using wyq::test::guardNote;
 
 namespace {
 
@@ -222,6 +226,71 @@ void checkPairEqualsLone(const std::vector<Module<T>>& table) {
 TEST(DftPrimeModules, PairedTransformEqualsLoneOne) {
   checkPairEqualsLone(modules64());
   checkPairEqualsLone(modules32());
+}
+
+// Every width a module's passes take (up to eight float lanes, four double, then half as many and one)
+// against the one-transform pass: for 1 .. 25 transforms, in one entry (len transforms of stride 2) or
+// one per entry (len 1, entries out of order, so passes cross entries), each transform's outputs equal
+// bit for bit those of a call that computes it alone. A module whose lone transform has a scheme of its
+// own pairs the transforms of one entry: there each pair is held to a call of len 2 and the lone last
+// one to a call of len 1. Source and destination lie flush against a no-access page, after their end
+// and before their start.
+template <class T>
+void checkLanesAgainstLone(const std::vector<Module<T>>& table) {
+  GuardedArena re, im, dst, one, lre, lim;
+  for (const Module<T>& m : table) {
+    for (int total = 1; total <= 25; ++total)
+      for (bool perEntry : {false, true}) {
+        if (perEntry && !m.pairEqualsLone) continue;
+        Shape sh;
+        if (perEntry) {
+          sh.stride = total + 1, sh.len = 1;
+          for (int i = 0; i < total; ++i) sh.offsets.push_back((5 * i + 3) % (total + 1));
+        } else {
+          sh = Shape{2, total, {1}};
+        }
+        const size_t ns = sourceSize(m.n, sh);
+        const std::vector<T> vre = uniform<T>(m.split ? ns : 2 * ns, 40 + total), vim = uniform<T>(ns, 60 + total);
+        const size_t outVals = 2 * static_cast<size_t>(m.n) * total;
+        for (Guard side : {Guard::After, Guard::Before}) {
+          guardNote("%s, %d transforms%s, against the page %s", m.name, total, perEntry ? " one per entry" : "",
+                    side == Guard::After ? "after" : "before");
+          const T* r = re.place(vre, side);
+          const T* i = im.place(vim, side);
+          T* d = dst.room<T>(outVals, side);
+          m.fn(r, i, sh.stride, d, sh.len, static_cast<int32_t>(sh.offsets.size()), sh.offsets.data());
+          const std::vector<T> all(d, d + outVals);
+          for (int t = 0; t < total; ++t) {
+            // Transform t alone (or its pair alone), its inputs laid out afresh: leg k of transform
+            // first + jj at element jj + k n.
+            const bool paired = !m.pairEqualsLone && (t % 2 == 1 || t + 1 < total);
+            const int first = paired ? t - t % 2 : t, n = paired ? 2 : 1;
+            std::vector<T> are(m.split ? n * m.n : 2 * n * m.n), aim(n * m.n);
+            for (int k = 0; k < m.n; ++k)
+              for (int jj = 0; jj < n; ++jj) {
+                const size_t e = perEntry ? sh.offsets[t] + static_cast<size_t>(k) * sh.stride
+                                          : sh.offsets[0] + static_cast<size_t>(first + jj) * sh.stride +
+                                                static_cast<size_t>(k) * sh.stride * sh.len;
+                const size_t a = jj + static_cast<size_t>(k) * n;
+                if (m.split) are[a] = vre[e], aim[a] = vim[e];
+                else are[2 * a] = vre[2 * e], are[2 * a + 1] = vre[2 * e + 1];
+              }
+            const int32_t zero = 0;
+            const T* ar = lre.place(are, side);
+            const T* ai = lim.place(aim, side);
+            T* o = one.room<T>(2 * static_cast<size_t>(m.n) * n, side);
+            m.fn(ar, ai, 1, o, n, 1, &zero);
+            ASSERT_EQ(std::memcmp(o + 2 * m.n * (t - first), all.data() + 2 * m.n * t, 2 * m.n * sizeof(T)), 0)
+                << m.name << ": transform " << t << " of " << total << (perEntry ? " (one per entry)" : "");
+          }
+        }
+      }
+  }
+}
+
+TEST(DftPrimeModules, EveryLaneWidthEqualsTheLonePass) {
+  checkLanesAgainstLone(modules64());
+  checkLanesAgainstLone(modules32());
 }
 
 // x_1 = 1: the forward odd modules write the stored constants (cos, -sin) exactly, the inverse ones
