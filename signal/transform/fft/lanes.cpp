@@ -1,0 +1,147 @@
+// The radix-4 transform of several float sequences at once, a lane per sequence: the columns of an
+// image, whose values sit side by side in its rows. Each lane computes exactly the operations the radix-4
+// kernel (radix4.cpp) defines for one sequence, in the same order and with the spec's own tables, so each
+// lane's result is the one-sequence transform bit for bit (finite data; which of two NaN operands a sum
+// passes on may differ, as it may between builds):
+//   first stage: butterfly b (0 <= b < n/4) takes x(r), x(r + n/4), x(r + n/2), x(r + 3n/4), r = rev(b)
+//   from the bit-reversal table, and its four-point transform (b4) fills W[4b .. 4b + 3];
+//   passes c -> 4c (c = 4, 16, ...): section 6c of the twiddle table, the record of position k holding
+//   f1, f2, f3 in the 16-byte groups of four positions; a float transform of odd order ends with the
+//   radix-2 pass on section 2(n/2).
+// The work array holds a register of real parts and one of imaginary parts per element, every pass in
+// place in it; the first stage reads the input, the last pass writes the output, so the two may be one.
+#include "signal/transform/fft/fft.h"
+#include "signal/transform/fft/fft_complex.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace fft {
+
+namespace {
+
+using V = simd::Vec<float, simd::kFloatBytes>;
+using CV = Cx<V>;
+static_assert(sizeof(V) == 4 * kLanes<float>, "a lane per sequence");
+// Positions per record group of the radix-4 tables (16-byte groups of floats).
+constexpr int64_t kGroup = 4;
+
+WYQ_SIMD_INLINE const float* rowOf(const Wyq32fc* base, intptr_t step, int64_t t) {
+  return reinterpret_cast<const float*>(reinterpret_cast<const Wyq8u*>(base) + step * t);
+}
+
+// x f, the inverse with conj f: the radix-4 kernel's product, every product rounded by itself.
+template <bool Inv>
+WYQ_SIMD_INLINE CV twiddle(CV x, V fr, V fi) {
+  V a = x.re * fr, b = x.im * fi, c = x.im * fr, d = x.re * fi;
+  simd::unfused(a, b, c, d);
+  if constexpr (!Inv) return {a - b, c + d};
+  else return {a + b, c - d};
+}
+
+// The twiddled butterfly of a pass: x1 the quarter at offset 2c (factor f1), x2 at offset c (f2), x3 at
+// 3c (f3); o[q] the output at offset q c.
+template <bool Inv>
+WYQ_SIMD_INLINE void butterfly(CV x0, CV x1, CV x2, CV x3, const V* f, CV* o) {
+  const CV t1 = twiddle<Inv>(x1, f[0], f[1]), t2 = twiddle<Inv>(x2, f[2], f[3]), t3 = twiddle<Inv>(x3, f[4], f[5]);
+  const CV s02 = x0 + t2, d02 = x0 - t2, s13 = t1 + t3, d13 = t1 - t3;
+  o[0] = s02 + s13;
+  o[2] = s02 - s13;
+  if constexpr (!Inv) {
+    o[1] = {d02.re + d13.im, d02.im - d13.re};
+    o[3] = {d02.re - d13.im, d02.im + d13.re};
+  } else {
+    o[1] = {d02.re - d13.im, d02.im + d13.re};
+    o[3] = {d02.re + d13.im, d02.im - d13.re};
+  }
+}
+
+// The transform through the work array: first(b, x) gives the first stage's butterfly b its inputs in
+// natural order, out(e, v) takes output e (once each, after every input was read).
+template <bool Inv, class First, class Out>
+void lanesCore(const FftHeader<float>* h, CV* w, First first, Out out) {
+  const int order = h->order;
+  const int64_t n = int64_t{1} << order, q = n / 4;
+  for (int64_t b = 0; b < q; ++b) {
+    CV x[4];
+    first(b, x);
+    b4<Inv, false>(x[0], x[1], x[2], x[3], w + 4 * b, 1);
+  }
+  // The spec's factor multiplies each output as the transform's separate scaling pass would.
+  const bool scaled = Inv ? h->scaleInv : h->scaleFwd;
+  const V sc = simd::splat<V>(h->scale);
+  auto emit = [&out, scaled, sc](int64_t e, CV v) {
+    if (scaled) v.re = v.re * sc, v.im = v.im * sc;
+    out(e, v);
+  };
+  const bool radix2 = order & 1;
+  const float* t = h->twdTab;
+  for (int64_t c = 4; 4 * c <= n; c *= 4) {
+    const bool last = !radix2 && 4 * c == n;
+    for (int64_t g = 0; g < n; g += 4 * c)
+      for (int64_t k = 0; k < c; ++k) {
+        const float* rec = t + 6 * (k & ~(kGroup - 1)) + (k & (kGroup - 1));
+        V f[6];
+        for (int i = 0; i < 6; ++i) f[i] = simd::splat<V>(rec[i * kGroup]);
+        CV* p = w + g + k;
+        CV o[4];
+        butterfly<Inv>(p[0], p[2 * c], p[c], p[3 * c], f, o);
+        if (last) {
+          for (int i = 0; i < 4; ++i) emit(g + k + i * c, o[i]);
+        } else {
+          for (int i = 0; i < 4; ++i) p[i * c] = o[i];
+        }
+      }
+    t += 6 * c;
+  }
+  if (radix2) {
+    const int64_t half = n / 2;
+    for (int64_t k = 0; k < half; ++k) {
+      const float* rec = t + 2 * (k & ~(kGroup - 1)) + (k & (kGroup - 1));
+      const CV x0 = w[k], x = twiddle<Inv>(w[k + half], simd::splat<V>(rec[0]), simd::splat<V>(rec[kGroup]));
+      emit(k, x0 + x);
+      emit(k + half, x0 - x);
+    }
+  }
+}
+
+WYQ_SIMD_INLINE CV loadLanes(const float* p) {
+  CV v;
+  simd::deinterleave(p, v.re, v.im);
+  return v;
+}
+
+}  // namespace
+
+template <bool Inv>
+void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
+                 float* work) {
+  const int64_t q = (int64_t{1} << h->order) / 4;
+  const int32_t* rev = h->bitRevTab;
+  auto first = [=](int64_t b, CV* x) {
+    const int64_t r = static_cast<int64_t>(static_cast<uint32_t>(rev[b]) >> 1);
+    for (int i = 0; i < 4; ++i) x[i] = loadLanes(rowOf(src, srcStep, r + i * q));
+  };
+  auto out = [=](int64_t e, CV v) { simd::interleaveStore(const_cast<float*>(rowOf(dst, dstStep, e)), v.re, v.im); };
+  lanesCore<Inv>(h, reinterpret_cast<CV*>(work), first, out);
+}
+
+// Element p of the bit-reversed input is x(rev(p)); butterfly b's inputs x(r), x(r + n/4), x(r + n/2),
+// x(r + 3n/4) are therefore elements 4b, 4b + 2, 4b + 1 and 4b + 3, which it overwrites with its outputs.
+template <bool Inv>
+void radix4LanesBitRev(const FftHeader<float>* h, float* data) {
+  constexpr int64_t E = 2 * kLanes<float>;  // floats per element
+  auto first = [data](int64_t b, CV* x) {
+    const float* p = data + 4 * b * E;
+    x[0] = loadLanes(p), x[1] = loadLanes(p + 2 * E), x[2] = loadLanes(p + E), x[3] = loadLanes(p + 3 * E);
+  };
+  auto out = [data](int64_t e, CV v) { simd::interleaveStore(data + e * E, v.re, v.im); };
+  lanesCore<Inv>(h, reinterpret_cast<CV*>(data), first, out);
+}
+
+template void radix4Lanes<false>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t, float*);
+template void radix4Lanes<true>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t, float*);
+template void radix4LanesBitRev<false>(const FftHeader<float>*, float*);
+template void radix4LanesBitRev<true>(const FftHeader<float>*, float*);
+
+}  // namespace fft
+WYQ_NS_END
