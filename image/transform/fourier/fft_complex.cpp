@@ -1,7 +1,9 @@
 // The complex two-dimensional FFT and DFT: every row by the one-dimensional transform from source to destination,
-// then every column in place in the destination, gathered in blocks of eight adjacent columns (one
-// 64-byte line of each row) into contiguous vectors at the start of the work buffer. The column gather and
-// scatter kernels are shared with the real FFT and the DFT families.
+// then every column in place in the destination. Columns of a radix-4 length run a register of columns
+// at a time through the lane kernel, straight from the rows; the others (and the columns left over) are
+// gathered in blocks of eight adjacent columns (one 64-byte line of each row) into contiguous vectors at
+// the start of the work buffer. The column gather and scatter kernels are shared with the real FFT and
+// the DFT families.
 #include "image/transform/fourier/fourier.h"
 #include "simd/simd.h"
 
@@ -104,42 +106,6 @@ void wyqi_chanMerge_32f(const float* pPlanes, int K, int T, float* pDst, int32_t
 
 namespace {
 
-// Rows [y, y + kLaneCols) as lane sequences for the lane kernel: element t of row y + l goes to value l of
-// buf's element rev(t) (rev reversing log2 W bits; the radix-4 table holds rev of t / 4 for its upper bits),
-// and back: value l of buf's element t to element t of the destination's row y + l. A register of P
-// complex values per row, P x P transposes. Only bit patterns move.
-using Reg = simd::Vec<float, simd::kFloatBytes>;
-constexpr int kP = simd::kFloatBytes / 8;
-static_assert(2 * kP == kLaneCols, "two registers of complex values per lane element");
-inline void transposeReg(Reg* r) {
-  if constexpr (kP == 4) transposePairs(r[0], r[1], r[2], r[3]);
-  else transposePairs(r[0], r[1]);
-}
-void rowsToLanes(const Wyq32fc* src, int32_t step, int32_t y, int32_t W, const int32_t* rev, float* buf) {
-  const int64_t quarter = W / 4;
-  auto at = [&](int64_t t) {
-    static constexpr int kRev2[4] = {0, 2, 1, 3};
-    const int64_t e = kRev2[t & 3] * quarter + (static_cast<uint32_t>(rev[t >> 2]) >> 1);
-    return buf + e * 2 * kLaneCols;
-  };
-  for (int64_t t = 0; t < W; t += kP)
-    for (int rb = 0; rb < kLaneCols; rb += kP) {
-      Reg r[kP];
-      for (int i = 0; i < kP; ++i) r[i] = simd::load<Reg>(reinterpret_cast<const float*>(crow(src, step, y + rb + i) + t));
-      transposeReg(r);
-      for (int i = 0; i < kP; ++i) simd::store(at(t + i) + 2 * rb, r[i]);
-    }
-}
-void lanesToRows(const float* buf, Wyq32fc* dst, int32_t step, int32_t y, int32_t W) {
-  for (int64_t t = 0; t < W; t += kP)
-    for (int rb = 0; rb < kLaneCols; rb += kP) {
-      Reg r[kP];
-      for (int i = 0; i < kP; ++i) r[i] = simd::load<Reg>(buf + (t + i) * 2 * kLaneCols + 2 * rb);
-      transposeReg(r);
-      for (int i = 0; i < kP; ++i) simd::store(reinterpret_cast<float*>(crow(dst, step, y + rb + i) + t), r[i]);
-    }
-}
-
 template <bool Dft, bool Fwd>
 inline StatusCode run(const Wyq32fc* src, Wyq32fc* dst, const void* spec, Wyq8u* work) {
   return cplx1D<Dft, Fwd>(src, dst, spec, work);
@@ -206,19 +172,7 @@ StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_
       return StatusOk;
     }
   }
-  // Blocks of rows a row per lane, where the buffer holds a block (2 W registers); each row gets the bits
-  // of its one-dimensional transform.
-  int32_t y = 0;
-  const fft::FftHeader<float>* r = laneSpec<Dft>(rowSpec);
-  if (r && uint64_t{8} * kLaneCols * static_cast<uint64_t>(W) <= static_cast<uint64_t>(s->bufSize)) {
-    float* lanes = reinterpret_cast<float*>(buf);
-    for (; y + kLaneCols <= H; y += kLaneCols) {
-      rowsToLanes(pSrc, srcStep, y, W, r->bitRevTab, lanes);
-      fft::radix4LanesBitRev<!Fwd>(r, lanes);
-      lanesToRows(lanes, pDst, dstStep, y, W);
-    }
-  }
-  for (; y < H; ++y) {
+  for (int32_t y = 0; y < H; ++y) {
     const StatusCode st = run<Dft, Fwd>(crow(pSrc, srcStep, y), crow(pDst, dstStep, y), rowSpec, bytes);
     if (st != StatusOk) return st;
   }

@@ -246,11 +246,6 @@ void cLanes(const T* x, T* y);
 template <bool Inv>
 void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
                  float* work);
-// The same in place on data: element p (kLanes<float> interleaved complex values, lane l the value l) holds
-// element rev(p) of each sequence, rev reversing the order's bits; afterwards element e holds output e.
-// data aligned as work is.
-template <bool Inv>
-void radix4LanesBitRev(const FftHeader<float>* h, float* data);
 extern const ShortTables<double> kShort64;
 extern const ShortTables<float> kShort32;
 template <class T>

@@ -55,23 +55,33 @@ WYQ_SIMD_INLINE void butterfly(CV x0, CV x1, CV x2, CV x3, const V* f, CV* o) {
   }
 }
 
-// The transform through the work array: first(b, x) gives the first stage's butterfly b its inputs in
-// natural order, out(e, v) takes output e (once each, after every input was read).
-template <bool Inv, class First, class Out>
-void lanesCore(const FftHeader<float>* h, CV* w, First first, Out out) {
+WYQ_SIMD_INLINE CV loadLanes(const float* p) {
+  CV v;
+  simd::deinterleave(p, v.re, v.im);
+  return v;
+}
+
+}  // namespace
+
+template <bool Inv>
+void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
+                 float* work) {
   const int order = h->order;
   const int64_t n = int64_t{1} << order, q = n / 4;
+  CV* w = reinterpret_cast<CV*>(work);
+  const int32_t* rev = h->bitRevTab;
   for (int64_t b = 0; b < q; ++b) {
+    const int64_t r = static_cast<int64_t>(static_cast<uint32_t>(rev[b]) >> 1);
     CV x[4];
-    first(b, x);
+    for (int i = 0; i < 4; ++i) x[i] = loadLanes(rowOf(src, srcStep, r + i * q));
     b4<Inv, false>(x[0], x[1], x[2], x[3], w + 4 * b, 1);
   }
   // The spec's factor multiplies each output as the transform's separate scaling pass would.
   const bool scaled = Inv ? h->scaleInv : h->scaleFwd;
   const V sc = simd::splat<V>(h->scale);
-  auto emit = [&out, scaled, sc](int64_t e, CV v) {
+  auto out = [dst, dstStep, scaled, sc](int64_t e, CV v) {
     if (scaled) v.re = v.re * sc, v.im = v.im * sc;
-    out(e, v);
+    simd::interleaveStore(const_cast<float*>(rowOf(dst, dstStep, e)), v.re, v.im);
   };
   const bool radix2 = order & 1;
   const float* t = h->twdTab;
@@ -86,7 +96,7 @@ void lanesCore(const FftHeader<float>* h, CV* w, First first, Out out) {
         CV o[4];
         butterfly<Inv>(p[0], p[2 * c], p[c], p[3 * c], f, o);
         if (last) {
-          for (int i = 0; i < 4; ++i) emit(g + k + i * c, o[i]);
+          for (int i = 0; i < 4; ++i) out(g + k + i * c, o[i]);
         } else {
           for (int i = 0; i < 4; ++i) p[i * c] = o[i];
         }
@@ -98,50 +108,14 @@ void lanesCore(const FftHeader<float>* h, CV* w, First first, Out out) {
     for (int64_t k = 0; k < half; ++k) {
       const float* rec = t + 2 * (k & ~(kGroup - 1)) + (k & (kGroup - 1));
       const CV x0 = w[k], x = twiddle<Inv>(w[k + half], simd::splat<V>(rec[0]), simd::splat<V>(rec[kGroup]));
-      emit(k, x0 + x);
-      emit(k + half, x0 - x);
+      out(k, x0 + x);
+      out(k + half, x0 - x);
     }
   }
 }
 
-WYQ_SIMD_INLINE CV loadLanes(const float* p) {
-  CV v;
-  simd::deinterleave(p, v.re, v.im);
-  return v;
-}
-
-}  // namespace
-
-template <bool Inv>
-void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
-                 float* work) {
-  const int64_t q = (int64_t{1} << h->order) / 4;
-  const int32_t* rev = h->bitRevTab;
-  auto first = [=](int64_t b, CV* x) {
-    const int64_t r = static_cast<int64_t>(static_cast<uint32_t>(rev[b]) >> 1);
-    for (int i = 0; i < 4; ++i) x[i] = loadLanes(rowOf(src, srcStep, r + i * q));
-  };
-  auto out = [=](int64_t e, CV v) { simd::interleaveStore(const_cast<float*>(rowOf(dst, dstStep, e)), v.re, v.im); };
-  lanesCore<Inv>(h, reinterpret_cast<CV*>(work), first, out);
-}
-
-// Element p of the bit-reversed input is x(rev(p)); butterfly b's inputs x(r), x(r + n/4), x(r + n/2),
-// x(r + 3n/4) are therefore elements 4b, 4b + 2, 4b + 1 and 4b + 3, which it overwrites with its outputs.
-template <bool Inv>
-void radix4LanesBitRev(const FftHeader<float>* h, float* data) {
-  constexpr int64_t E = 2 * kLanes<float>;  // floats per element
-  auto first = [data](int64_t b, CV* x) {
-    const float* p = data + 4 * b * E;
-    x[0] = loadLanes(p), x[1] = loadLanes(p + 2 * E), x[2] = loadLanes(p + E), x[3] = loadLanes(p + 3 * E);
-  };
-  auto out = [data](int64_t e, CV v) { simd::interleaveStore(data + e * E, v.re, v.im); };
-  lanesCore<Inv>(h, reinterpret_cast<CV*>(data), first, out);
-}
-
 template void radix4Lanes<false>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t, float*);
 template void radix4Lanes<true>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t, float*);
-template void radix4LanesBitRev<false>(const FftHeader<float>*, float*);
-template void radix4LanesBitRev<true>(const FftHeader<float>*, float*);
 
 }  // namespace fft
 WYQ_NS_END
