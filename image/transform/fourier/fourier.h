@@ -123,8 +123,10 @@ inline StatusCode cplx1D(const Wyq32fc* src, Wyq32fc* dst, const void* spec, Wyq
 // block of kLaneCols sequences at once: FFT specs of the radix-4 orders up to where a block (2^order
 // elements of a register pair each) still sits in the second-level cache, and DFT specs of those lengths,
 // which run their inner FFT spec (of their own scaling) and nothing else. The FFT spec's header, or null.
+// Where a block is half a 64-byte line of each row (16-byte registers), every line is read by two blocks
+// apart in time, which past 256 rows costs more than the lanes save (measured): those builds stop at 8.
 constexpr int32_t kLaneCols = fft::kLanes<float>;
-constexpr int kLaneMaxOrder = 12;
+constexpr int kLaneMaxOrder = kLaneCols * sizeof(Wyq32fc) >= 64 ? 12 : 8;
 template <bool Dft>
 inline const fft::FftHeader<float>* laneSpec(const void* spec) {
   const void* f = spec;
