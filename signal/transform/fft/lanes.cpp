@@ -29,30 +29,12 @@ WYQ_SIMD_INLINE const float* rowOf(const Wyq32fc* base, intptr_t step, int64_t t
   return reinterpret_cast<const float*>(reinterpret_cast<const Wyq8u*>(base) + step * t);
 }
 
-// x f, the inverse with conj f: the radix-4 kernel's product, every product rounded by itself.
+// x f, the inverse with conj f: the radix-4 kernel's product.
 template <bool Inv>
-WYQ_SIMD_INLINE CV twiddle(CV x, V fr, V fi) {
-  V a = x.re * fr, b = x.im * fi, c = x.im * fr, d = x.re * fi;
-  simd::unfused(a, b, c, d);
-  if constexpr (!Inv) return {a - b, c + d};
-  else return {a + b, c - d};
-}
-
-// The twiddled butterfly of a pass: x1 the quarter at offset 2c (factor f1), x2 at offset c (f2), x3 at
-// 3c (f3); o[q] the output at offset q c.
-template <bool Inv>
-WYQ_SIMD_INLINE void butterfly(CV x0, CV x1, CV x2, CV x3, const V* f, CV* o) {
-  const CV t1 = twiddle<Inv>(x1, f[0], f[1]), t2 = twiddle<Inv>(x2, f[2], f[3]), t3 = twiddle<Inv>(x3, f[4], f[5]);
-  const CV s02 = x0 + t2, d02 = x0 - t2, s13 = t1 + t3, d13 = t1 - t3;
-  o[0] = s02 + s13;
-  o[2] = s02 - s13;
-  if constexpr (!Inv) {
-    o[1] = {d02.re + d13.im, d02.im - d13.re};
-    o[3] = {d02.re - d13.im, d02.im + d13.re};
-  } else {
-    o[1] = {d02.re - d13.im, d02.im + d13.re};
-    o[3] = {d02.re + d13.im, d02.im - d13.re};
-  }
+WYQ_SIMD_INLINE CV twiddled(CV x, V fr, V fi) {
+  CV t;
+  twiddle<Inv>(x.re, x.im, fr, fi, t.re, t.im);
+  return t;
 }
 
 WYQ_SIMD_INLINE CV loadLanes(const float* p) {
@@ -94,7 +76,7 @@ void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep
         for (int i = 0; i < 6; ++i) f[i] = simd::splat<V>(rec[i * kGroup]);
         CV* p = w + g + k;
         CV o[4];
-        butterfly<Inv>(p[0], p[2 * c], p[c], p[3 * c], f, o);
+        butterflyR4<Inv>(p[0], p[2 * c], p[c], p[3 * c], f, o);
         if (last) {
           for (int i = 0; i < 4; ++i) out(g + k + i * c, o[i]);
         } else {
@@ -107,7 +89,7 @@ void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep
     const int64_t half = n / 2;
     for (int64_t k = 0; k < half; ++k) {
       const float* rec = t + 2 * (k & ~(kGroup - 1)) + (k & (kGroup - 1));
-      const CV x0 = w[k], x = twiddle<Inv>(w[k + half], simd::splat<V>(rec[0]), simd::splat<V>(rec[kGroup]));
+      const CV x0 = w[k], x = twiddled<Inv>(w[k + half], simd::splat<V>(rec[0]), simd::splat<V>(rec[kGroup]));
       out(k, x0 + x);
       out(k + half, x0 - x);
     }
