@@ -113,7 +113,8 @@ inline void b4(Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3, Cx<T>* y, int st, T s = T
   y[3 * st] = subRot<Inv>(q, g);
 }
 
-// The twiddle product x f of lane vectors (the inverse with conj f).
+// The twiddle product x f of lane vectors (the inverse with conj f). Written on the vector types, it
+// never meets the vectoriser, so its products need no barrier.
 template <bool Inv, class V>
 inline void twiddle(V xr, V xi, V fr, V fi, V& tr, V& ti) {
   if constexpr (!Inv) tr = xr * fr - xi * fi, ti = xi * fr + xr * fi;
