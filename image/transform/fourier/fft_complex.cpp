@@ -1,7 +1,9 @@
 // The complex two-dimensional FFT and DFT: every row by the one-dimensional transform from source to destination,
-// then every column in place in the destination, gathered in blocks of eight adjacent columns (one
-// 64-byte line of each row) into contiguous vectors at the start of the work buffer. The column gather and
-// scatter kernels are shared with the real FFT and the DFT families.
+// then every column in place in the destination. Columns of a radix-4 length run a register of columns
+// at a time through the lane kernel, straight from the rows; the others (and the columns left over) are
+// gathered in blocks of eight adjacent columns (one 64-byte line of each row) into contiguous vectors at
+// the start of the work buffer. The column gather and scatter kernels are shared with the real FFT and
+// the DFT families.
 #include "image/transform/fourier/fourier.h"
 #include "simd/simd.h"
 
@@ -174,8 +176,13 @@ StatusCode transform(const Wyq32fc* pSrc, int32_t srcStep, Wyq32fc* pDst, int32_
     const StatusCode st = run<Dft, Fwd>(crow(pSrc, srcStep, y), crow(pDst, dstStep, y), rowSpec, bytes);
     if (st != StatusOk) return st;
   }
-  StatusCode st = StatusOk;
+  // Blocks of columns a column per lane, through 2 H registers of the buffer (no more than the gather
+  // uses); each column gets the bits of its one-dimensional transform.
   int32_t j = 0;
+  if (const fft::FftHeader<float>* c = laneSpec<Dft>(colSpec))
+    for (; j + kLaneCols <= W; j += kLaneCols)
+      fft::radix4Lanes<!Fwd>(c, pDst + j, dstStep, pDst + j, dstStep, reinterpret_cast<float*>(buf));
+  StatusCode st = StatusOk;
   if constexpr (Dft) {
     if (W >= 8 && H >= 2)
       for (; j + 8 <= W && st == StatusOk; j += 8) st = columnBlock<Dft, Fwd>(pDst, dstStep, H, j, 8, colSpec, buf);

@@ -260,6 +260,13 @@ struct Driver {
     return StatusOk;
   }
 
+  // The column spec when kLaneCols frequencies a block go through the lane kernel, reading their values
+  // in place in every row (one channel, all rows read, no convolution stage), else null.
+  const fft::FftHeader<float>* lanes(bool fromSrc) const {
+    if (K != 1 || cols || !(fromSrc || zeroRowsTransformed || (y0 <= 0 && y1 >= H))) return nullptr;
+    return laneSpec<Dft>(colC);
+  }
+
   // Every column pair, left to right, in the blocks of the layout: one channel eight or four frequencies a
   // pass, several channels two (their 2 × channels vectors fit the buffer at every size, and each row then
   // moves whole runs of 4 × channels floats). Each column is transformed alone, so the blocks change no value.
@@ -270,6 +277,12 @@ struct Driver {
     StatusCode st = StatusOk;
     if constexpr (K == 1) {
       int32_t i = 1;  // value column of the block start
+      if (const fft::FftHeader<float>* c = lanes(fromSrc))
+        for (; i + 2 * kLaneCols <= W - 1; i += 2 * kLaneCols) {
+          const float* in = (fromSrc ? srow(0) : drow(0)) + i;
+          fft::radix4Lanes<!Fwd>(c, reinterpret_cast<const Wyq32fc*>(in), fromSrc ? srcStep : dstStep,
+                                 reinterpret_cast<Wyq32fc*>(drow(0) + i), dstStep, buf);
+        }
       if (big)
         for (; i <= ((W - 1) & ~15) && st == StatusOk; i += 16) st = eightPairs(i, fromSrc);
       for (; i <= ((W - 1) & ~7) && st == StatusOk; i += 8) st = pairs((i + 1) / 2, 4, fromSrc);

@@ -18,6 +18,8 @@
 
 #include "frame/export.h"
 #include "image/image.h"
+#include "signal/transform/dft/dft.h"
+#include "signal/transform/fft/fft.h"
 #include "simd/simd.h"
 #include "wyq/wyqimage.h"
 #include "wyq/wyqsignal.h"
@@ -115,6 +117,26 @@ inline StatusCode cplx1D(const Wyq32fc* src, Wyq32fc* dst, const void* spec, Wyq
     const auto* s = static_cast<const FFTSpec_C_32fc*>(spec);
     return Fwd ? WYQ_FN(wyqsFFTFwd_CToC_32fc)(src, dst, s, work) : WYQ_FN(wyqsFFTInv_CToC_32fc)(src, dst, s, work);
   }
+}
+
+// The one-dimensional complex specs whose transforms run through the lane kernel (fft::radix4Lanes), a
+// block of kLaneCols sequences at once: FFT specs of the radix-4 orders up to where a block (2^order
+// elements of a register pair each) still sits in the second-level cache, and DFT specs of those lengths,
+// which run their inner FFT spec (of their own scaling) and nothing else. The FFT spec's header, or null.
+// Where a block is half a 64-byte line of each row (16-byte registers), every line is read by two blocks
+// apart in time, which past 256 rows costs more than the lanes save (measured): those builds stop at 8.
+constexpr int32_t kLaneCols = fft::kLanes<float>;
+constexpr int kLaneMaxOrder = kLaneCols * sizeof(Wyq32fc) >= 64 ? 12 : 8;
+template <bool Dft>
+inline const fft::FftHeader<float>* laneSpec(const void* spec) {
+  const void* f = spec;
+  if constexpr (Dft) {
+    const dft::DftSpec<float>* d = fourier::alignUp64(static_cast<const dft::DftSpec<float>*>(spec));
+    if (d->len <= 16 || !d->useFft) return nullptr;
+    f = d->at<void>(d->fftSpec);
+  }
+  const auto* h = static_cast<const fft::FftHeader<float>*>(f);
+  return h->order >= 6 && h->order <= kLaneMaxOrder ? h : nullptr;
 }
 
 // Rows of an image at pointer width.

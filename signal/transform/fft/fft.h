@@ -238,6 +238,14 @@ constexpr int kLanes =
 #endif
 template <class T, int Order, bool Inv>
 void cLanes(const T* x, T* y);
+// The radix-4 transform of kLanes<float> complex float sequences side by side (lanes.cpp), lane l the
+// sequence whose element t is the value l at src + t srcStep bytes, into dst likewise (dst may be src):
+// each lane gets the bits of the exported transform on spec h by itself (its radix-4 kernel and the
+// direction's scaling; finite data). h's order 6 .. kRadix4MaxOrder<float>; work holds 2^order *
+// kLanes<float> complex values, aligned to the build's register.
+template <bool Inv>
+void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
+                 float* work);
 extern const ShortTables<double> kShort64;
 extern const ShortTables<float> kShort32;
 template <class T>

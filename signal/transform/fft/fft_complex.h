@@ -113,6 +113,38 @@ inline void b4(Cx<T> a0, Cx<T> a1, Cx<T> a2, Cx<T> a3, Cx<T>* y, int st, T s = T
   y[3 * st] = subRot<Inv>(q, g);
 }
 
+// The twiddle product x f of lane vectors (the inverse with conj f). Written on the vector types, it
+// never meets the vectoriser, so its products need no barrier.
+template <bool Inv, class V>
+inline void twiddle(V xr, V xi, V fr, V fi, V& tr, V& ti) {
+  if constexpr (!Inv) tr = xr * fr - xi * fi, ti = xi * fr + xr * fi;
+  else tr = xr * fr + xi * fi, ti = xi * fr - xr * fi;
+}
+
+// The twiddled radix-4 butterfly of a pass c -> 4c on lane vectors, each lane its own butterfly: x1 the
+// quarter at offset 2c (factor f1), x2 the one at offset c (f2), x3 at 3c (f3), f the parts f1.re, f1.im,
+// f2.re, .. f3.im; y[q] the output at offset q c. T2 = x2 f2 joins x0, T1 = x1 f1 joins T3 = x3 f3:
+// s02 = x0 + T2, d02 = x0 - T2, s13 = T1 + T3, d13 = T1 - T3; y0 = s02 + s13, y2 = s02 - s13,
+// y1 = d02 + rot d13, y3 = d02 - rot d13.
+template <bool Inv, class X>
+WYQ_SIMD_INLINE void butterflyR4(Cx<X> x0, Cx<X> x1, Cx<X> x2, Cx<X> x3, const X* f, Cx<X>* y) {
+  X t1r, t1i, t2r, t2i, t3r, t3i;
+  twiddle<Inv>(x1.re, x1.im, f[0], f[1], t1r, t1i);
+  twiddle<Inv>(x2.re, x2.im, f[2], f[3], t2r, t2i);
+  twiddle<Inv>(x3.re, x3.im, f[4], f[5], t3r, t3i);
+  const X s02r = x0.re + t2r, s02i = x0.im + t2i, d02r = x0.re - t2r, d02i = x0.im - t2i;
+  const X s13r = t1r + t3r, s13i = t1i + t3i, d13r = t1r - t3r, d13i = t1i - t3i;
+  y[0] = {s02r + s13r, s02i + s13i};
+  y[2] = {s02r - s13r, s02i - s13i};
+  if constexpr (!Inv) {
+    y[1] = {d02r + d13i, d02i - d13r};
+    y[3] = {d02r - d13i, d02i + d13r};
+  } else {
+    y[1] = {d02r - d13i, d02i + d13r};
+    y[3] = {d02r + d13i, d02i - d13r};
+  }
+}
+
 }  // namespace fft
 WYQ_NS_END
 

@@ -212,12 +212,6 @@ struct OutSplit {
     storePair(im + e, de, i);
   }
 };
-// The twiddle product x f of lane vectors (the inverse with conj f).
-template <bool Inv, class V>
-inline void twiddle(V xr, V xi, V fr, V fi, V& tr, V& ti) {
-  if constexpr (!Inv) tr = xr * fr - xi * fi, ti = xi * fr + xr * fi;
-  else tr = xr * fr + xi * fi, ti = xi * fr - xr * fi;
-}
 
 // Loads of a quarter's parts: the 16-byte groups at p and d values further on (loadParts), or one wide
 // group (2L values of each part from p on, the real parts first).
@@ -260,21 +254,12 @@ WYQ_SIMD_INLINE void butterfly4q(Ld ld, const T* p0, const T* a, const T* b, con
   ld(b, x1r, x1i);
   ld(a, x2r, x2i);
   ld(p3, x3r, x3i);
-  X t1r, t1i, t2r, t2i, t3r, t3i;
-  twiddle<Inv>(x1r, x1i, f[0], f[1], t1r, t1i);
-  twiddle<Inv>(x2r, x2i, f[2], f[3], t2r, t2i);
-  twiddle<Inv>(x3r, x3i, f[4], f[5], t3r, t3i);
-  const X s02r = x0r + t2r, s02i = x0i + t2i, d02r = x0r - t2r, d02i = x0i - t2i;
-  const X s13r = t1r + t3r, s13i = t1i + t3i, d13r = t1r - t3r, d13i = t1i - t3i;
-  out(e0, de, s02r + s13r, s02i + s13i);
-  out(e0 + 2 * st, de, s02r - s13r, s02i - s13i);
-  if constexpr (!Inv) {
-    out(e0 + st, de, d02r + d13i, d02i - d13r);
-    out(e0 + 3 * st, de, d02r - d13i, d02i + d13r);
-  } else {
-    out(e0 + st, de, d02r - d13i, d02i + d13r);
-    out(e0 + 3 * st, de, d02r + d13i, d02i - d13r);
-  }
+  Cx<X> y[4];
+  butterflyR4<Inv>(Cx<X>{x0r, x0i}, Cx<X>{x1r, x1i}, Cx<X>{x2r, x2i}, Cx<X>{x3r, x3i}, f, y);
+  out(e0, de, y[0].re, y[0].im);
+  out(e0 + 2 * st, de, y[2].re, y[2].im);
+  out(e0 + st, de, y[1].re, y[1].im);
+  out(e0 + 3 * st, de, y[3].re, y[3].im);
 }
 // butterfly4q on quarters in 16-byte groups, the second butterfly's d values further on.
 template <bool Inv, class X, class T, class Out>

@@ -204,6 +204,26 @@ TEST(ImageFFT, ComplexEqualsRowsThenColumns) {
   checkComplex(9, 8, FftScaleFwd, true, 7);
 }
 
+// Radix-4 sides run blocks of rows and of columns a sequence per lane where the work buffer holds a block:
+// every power-of-two width up to two blocks of columns against every lane order of the other side and the
+// first one past them, either way round (blocks of rows, of columns, both, and the single-row remainder).
+// The real transform's one-channel frequency columns likewise, beside the column pairs left over.
+TEST(ImageFFT, LaneBlocksEqualRowsThenColumns) {
+  WYQ_NEED_SIGNAL();
+  for (int narrow = 0; narrow <= 4; ++narrow)
+    for (int wide = 7; wide <= 13; ++wide)
+      for (bool fwd : {true, false}) {
+        const int flag = kFlags[(narrow + wide) % 4];
+        checkComplex(narrow, wide, flag, fwd, 10 * narrow + wide);
+        checkComplex(wide, narrow, flag, fwd, 10 * wide + narrow);
+      }
+  checkComplex(10, 10, FftScaleInv, false, 3);
+  checkComplex(7, 8, FftNoScale, true, 4);
+  for (int ox = 5; ox <= 7; ++ox)
+    for (int oy = 6; oy <= 13; ++oy)
+      for (bool fwd : {true, false}) checkReal(kLayouts[0], ox, oy, kFlags[(ox + oy) % 4], fwd, 10 * ox + oy);
+}
+
 TEST(ImageFFT, RealEqualsRowsThenColumnsEveryLayout) {
   WYQ_NEED_SIGNAL();
   for (const Layout& l : kLayouts)
@@ -214,7 +234,8 @@ TEST(ImageFFT, RealEqualsRowsThenColumnsEveryLayout) {
 }
 
 // Past the blocking thresholds (450 for C1 and C3, 200 for C4 and AC4): the blocks change no value. 512 x
-// 512 in C1 runs 31 blocks of 8 pairs, one of 4 and three single pairs.
+// 512 in C1 runs the lane blocks of frequencies and then the pairs left over; its blocks of 8 pairs, which
+// serve column lengths past the lane kernel's, run for the DFT's sides of the same test.
 TEST(ImageFFT, RealLargeBlocksChangeNoValue) {
   WYQ_NEED_SIGNAL();
   struct Case {

@@ -1,0 +1,103 @@
+// The radix-4 transform of several float sequences at once, a lane per sequence: the columns of an
+// image, whose values sit side by side in its rows. Each lane computes exactly the operations the radix-4
+// kernel (radix4.cpp) defines for one sequence, in the same order and with the spec's own tables, so each
+// lane's result is the one-sequence transform bit for bit (finite data; which of two NaN operands a sum
+// passes on may differ, as it may between builds):
+//   first stage: butterfly b (0 <= b < n/4) takes x(r), x(r + n/4), x(r + n/2), x(r + 3n/4), r = rev(b)
+//   from the bit-reversal table, and its four-point transform (b4) fills W[4b .. 4b + 3];
+//   passes c -> 4c (c = 4, 16, ...): section 6c of the twiddle table, the record of position k holding
+//   f1, f2, f3 in the 16-byte groups of four positions; a float transform of odd order ends with the
+//   radix-2 pass on section 2(n/2).
+// The work array holds a register of real parts and one of imaginary parts per element, every pass in
+// place in it; the first stage reads the input, the last pass writes the output, so the two may be one.
+#include "signal/transform/fft/fft.h"
+#include "signal/transform/fft/fft_complex.h"
+#include "simd/simd.h"
+
+WYQ_NS_BEGIN
+namespace fft {
+
+namespace {
+
+using V = simd::Vec<float, simd::kFloatBytes>;
+using CV = Cx<V>;
+static_assert(sizeof(V) == 4 * kLanes<float>, "a lane per sequence");
+// Positions per record group of the radix-4 tables (16-byte groups of floats).
+constexpr int64_t kGroup = 4;
+
+WYQ_SIMD_INLINE const float* rowOf(const Wyq32fc* base, intptr_t step, int64_t t) {
+  return reinterpret_cast<const float*>(reinterpret_cast<const Wyq8u*>(base) + step * t);
+}
+
+// x f, the inverse with conj f: the radix-4 kernel's product.
+template <bool Inv>
+WYQ_SIMD_INLINE CV twiddled(CV x, V fr, V fi) {
+  CV t;
+  twiddle<Inv>(x.re, x.im, fr, fi, t.re, t.im);
+  return t;
+}
+
+WYQ_SIMD_INLINE CV loadLanes(const float* p) {
+  CV v;
+  simd::deinterleave(p, v.re, v.im);
+  return v;
+}
+
+}  // namespace
+
+template <bool Inv>
+void radix4Lanes(const FftHeader<float>* h, const Wyq32fc* src, intptr_t srcStep, Wyq32fc* dst, intptr_t dstStep,
+                 float* work) {
+  const int order = h->order;
+  const int64_t n = int64_t{1} << order, q = n / 4;
+  CV* w = reinterpret_cast<CV*>(work);
+  const int32_t* rev = h->bitRevTab;
+  for (int64_t b = 0; b < q; ++b) {
+    const int64_t r = static_cast<int64_t>(static_cast<uint32_t>(rev[b]) >> 1);
+    CV x[4];
+    for (int i = 0; i < 4; ++i) x[i] = loadLanes(rowOf(src, srcStep, r + i * q));
+    b4<Inv, false>(x[0], x[1], x[2], x[3], w + 4 * b, 1);
+  }
+  // The spec's factor multiplies each output as the transform's separate scaling pass would.
+  const bool scaled = Inv ? h->scaleInv : h->scaleFwd;
+  const V sc = simd::splat<V>(h->scale);
+  auto out = [dst, dstStep, scaled, sc](int64_t e, CV v) {
+    if (scaled) v.re = v.re * sc, v.im = v.im * sc;
+    simd::interleaveStore(const_cast<float*>(rowOf(dst, dstStep, e)), v.re, v.im);
+  };
+  const bool radix2 = order & 1;
+  const float* t = h->twdTab;
+  for (int64_t c = 4; 4 * c <= n; c *= 4) {
+    const bool last = !radix2 && 4 * c == n;
+    for (int64_t g = 0; g < n; g += 4 * c)
+      for (int64_t k = 0; k < c; ++k) {
+        const float* rec = t + 6 * (k & ~(kGroup - 1)) + (k & (kGroup - 1));
+        V f[6];
+        for (int i = 0; i < 6; ++i) f[i] = simd::splat<V>(rec[i * kGroup]);
+        CV* p = w + g + k;
+        CV o[4];
+        butterflyR4<Inv>(p[0], p[2 * c], p[c], p[3 * c], f, o);
+        if (last) {
+          for (int i = 0; i < 4; ++i) out(g + k + i * c, o[i]);
+        } else {
+          for (int i = 0; i < 4; ++i) p[i * c] = o[i];
+        }
+      }
+    t += 6 * c;
+  }
+  if (radix2) {
+    const int64_t half = n / 2;
+    for (int64_t k = 0; k < half; ++k) {
+      const float* rec = t + 2 * (k & ~(kGroup - 1)) + (k & (kGroup - 1));
+      const CV x0 = w[k], x = twiddled<Inv>(w[k + half], simd::splat<V>(rec[0]), simd::splat<V>(rec[kGroup]));
+      out(k, x0 + x);
+      out(k + half, x0 - x);
+    }
+  }
+}
+
+template void radix4Lanes<false>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t, float*);
+template void radix4Lanes<true>(const FftHeader<float>*, const Wyq32fc*, intptr_t, Wyq32fc*, intptr_t, float*);
+
+}  // namespace fft
+WYQ_NS_END
