@@ -131,6 +131,8 @@ inline int32_t complexRow(const T* a, const T* b, T* d, size_t len, uint64_t pat
       continue;
     }
     const W k = W(1) / den;
+    // The FMA builds may fuse these sums; for 32fc that changes nothing, every product of two floats being
+    // exact in double.
     d[2 * i] = static_cast<T>((br * ar + bi * ai) * k);
     d[2 * i + 1] = static_cast<T>((bi * ar - br * ai) * k);
   }
@@ -190,6 +192,40 @@ inline StatusCode divRealConst(const T* s, T v, T* d, int32_t len) {
   return StatusOk;
 }
 
+// d[i] = s[i] (cr + i ci) for interleaved float parts, in double, each of the four products rounded on its
+// own before the one subtraction or addition, then rounded to float. Left to itself, the FMA builds'
+// vectoriser pairs the difference and the sum into one fused multiply-add-subtract, and where the two
+// products nearly cancel that moves the float result by up to thousands of units in the last place; here
+// the products stay apart, in registers of widened elements and in the tail alike. (The builds without
+// FMA cannot fuse; the x87 extended products of 64fc neither.) d may equal s: each register is loaded
+// before it is stored.
+inline void unfusedConstRow(const float* s, double cr, double ci, float* d, size_t n) {
+  using F = simd::Vec<float, simd::kFloatBytes>;
+  using D = simd::Vec<double, simd::kFloatBytes>;
+  constexpr size_t kPerReg = simd::Lanes<F>::kN / 2;  // complex elements a float register holds
+  // (cr, ci) and (ci, cr) in every pair of lanes. The operands keep the order of the tail's, so that of
+  // two NaN parts the same one propagates.
+  D c1, c2;
+  for (size_t k = 0; k < simd::Lanes<D>::kN; k += 2) c1[k] = c2[k + 1] = cr, c1[k + 1] = c2[k] = ci;
+  auto quotients = [&](D z) {
+    D p = simd::dupEven(z) * c1, q = simd::dupOdd(z) * c2;  // (x cr, x ci), (y ci, y cr)
+    simd::unfused(p, q);
+    return simd::addSub(p, q);
+  };
+  size_t i = 0;
+  for (; i + kPerReg <= n; i += kPerReg) {
+    D lo, hi;
+    simd::widen(simd::load<F>(s + 2 * i), lo, hi);
+    simd::store(d + 2 * i, simd::narrow(quotients(lo), quotients(hi)));
+  }
+  for (; i < n; ++i) {
+    double xr = s[2 * i] * cr, yi = s[2 * i + 1] * ci, xi = s[2 * i] * ci, yr = s[2 * i + 1] * cr;
+    simd::unfused(xr, yi, xi, yr);
+    d[2 * i] = static_cast<float>(xr - yi);
+    d[2 * i + 1] = static_cast<float>(xi + yr);
+  }
+}
+
 // Complex constants: only (+-0, +-0) is refused. The reciprocal conj(v) / |v|^2 is formed once in W, where
 // |v|^2 of a finite non-zero constant is a normal number, and each element is multiplied by it in W.
 template <class T, class W>
@@ -199,10 +235,14 @@ inline StatusCode divComplexConst(const T* s, const T* v, T* d, int32_t len) {
   if (v[0] == 0 && v[1] == 0) return ErrDivByZeroConst;
   const W a = v[0], b = v[1], m = a * a + b * b;
   const W cr = a / m, ci = -b / m;
-  for (size_t i = 0, n = static_cast<size_t>(len); i < n; ++i) {
-    const W x = s[2 * i], y = s[2 * i + 1];
-    d[2 * i] = static_cast<T>(x * cr - y * ci);
-    d[2 * i + 1] = static_cast<T>(x * ci + y * cr);
+  if constexpr (simd::kHasFma && std::is_same_v<W, double>) {
+    unfusedConstRow(s, cr, ci, d, static_cast<size_t>(len));
+  } else {
+    for (size_t i = 0, n = static_cast<size_t>(len); i < n; ++i) {
+      const W x = s[2 * i], y = s[2 * i + 1];
+      d[2 * i] = static_cast<T>(x * cr - y * ci);
+      d[2 * i + 1] = static_cast<T>(x * ci + y * cr);
+    }
   }
   return StatusOk;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -238,6 +239,71 @@ TEST(DivFloat, ComplexQuotients) {
   Wyq32fc v[] = {{3, 4}};
   ASSERT_EQ(wyqsDivC_32fc_I(Wyq32fc{1e-30f, 0}, v, 1), StatusOk);
   EXPECT_EQ(v[0].re, 3e30f);
+  // (36 - 27i) / (3 + 4i) = -9i: the real part's two products cancel exactly only when each is rounded on
+  // its own (fused, the difference is -2^-51). Every length up to a few vectors, so body and tail.
+  for (int len = 1; len <= 19; ++len) {
+    std::vector<Wyq32fc> q(len, Wyq32fc{36, -27});
+    ASSERT_EQ(wyqsDivC_32fc_I(Wyq32fc{3, 4}, q.data(), len), StatusOk);
+    for (int i = 0; i < len; ++i) {
+      EXPECT_EQ(bitsOf(q[i].re), 0u) << len << " " << i;
+      EXPECT_EQ(q[i].im, -9.0f) << len << " " << i;
+    }
+  }
+}
+
+// Elements k (4 - 3i), k = 1, 2, ...: over 3 + 4i their quotients are -k i, the real part a difference of
+// two nearly equal products, where one rounding in place of two shows. Every `every`-th element takes its
+// parts from `random` instead.
+std::vector<Wyq32fc> cancelling(int n, const float* random, int every) {
+  std::vector<Wyq32fc> x(n);
+  for (int i = 0; i < n; ++i)
+    x[i] = i % every == every - 1 ? Wyq32fc{random[2 * i], random[2 * i + 1]}
+                                  : Wyq32fc{4.0f * float(i + 1), -3.0f * float(i + 1)};
+  return x;
+}
+
+// x (cr + i ci) in double, every step rounded on its own by the SSE scalar instructions whatever the
+// test's own code generation (x87 in ia32 test builds would round twice, FMA builds could fuse).
+__attribute__((target("sse2"))) inline Wyq32fc timesReciprocal(Wyq32fc x, double cr, double ci) {
+  const __m128d re = _mm_set_sd(x.re), im = _mm_set_sd(x.im), r = _mm_set_sd(cr), i = _mm_set_sd(ci);
+  const __m128d a = _mm_sub_sd(_mm_mul_sd(re, r), _mm_mul_sd(im, i));
+  const __m128d b = _mm_add_sd(_mm_mul_sd(re, i), _mm_mul_sd(im, r));
+  return Wyq32fc{_mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), a)), _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), b))};
+}
+
+// The 32fc division by a constant: the reciprocal (a, -b) / (a^2 + b^2) in double, each element times it
+// with its four products rounded apart, the difference and the sum rounded once more to float (a NaN
+// matching any NaN: the builds' bits are compared in BuildsAgree). Every tail and start, flush against a
+// no-access page at either end, in place too; elements k (4 - 3i), whose real parts over 3 + 4i cancel,
+// among random ones.
+TEST(DivFloat, ComplexConstantRows) {
+  GuardedArena src(1 << 12), dst(1 << 12);
+  for (const Wyq32fc c : {Wyq32fc{3, 4}, Wyq32fc{0.7f, -1.3f}, Wyq32fc{-1e-30f, 2.5e-31f}}) {
+    const double a = c.re, b = c.im, m = a * a + b * b, cr = a / m, ci = -b / m;
+    for (int len : tailLengths()) {
+      const std::vector<Wyq32fc> x = cancelling(len, floats<float>(2 * len, 7 * len).data(), 3);
+      std::vector<Wyq32fc> want(len);
+      for (int i = 0; i < len; ++i) want[i] = timesReciprocal(x[i], cr, ci);
+      const float* w = &want[0].re;
+      for (Guard side : {Guard::After, Guard::Before}) {
+        guardNote("wyqsDivC_32fc len %d", len);
+        const Wyq32fc* in = src.place(x, side);
+        Wyq32fc* out = dst.room<Wyq32fc>(len, side);
+        ASSERT_EQ(wyqsDivC_32fc(in, c, out, len), StatusOk);
+        ASSERT_TRUE(equalValues(&out[0].re, w, 2 * size_t(len))) << "len " << len;
+        Wyq32fc* io = dst.place(x, side);
+        ASSERT_EQ(wyqsDivC_32fc_I(c, io, len), StatusOk);
+        ASSERT_TRUE(equalValues(&io[0].re, w, 2 * size_t(len))) << "in place, len " << len;
+      }
+      for (int off : {4, 8, 12, 20, 36, 60}) {
+        SentinelBuffer<Wyq32fc> in(len, (off + 16) % 64), out(len, off);
+        std::copy(x.begin(), x.end(), in.data());
+        ASSERT_EQ(wyqsDivC_32fc(in.data(), c, out.data(), len), StatusOk);
+        ASSERT_TRUE(equalValues(&out[0].re, w, 2 * size_t(len))) << "len " << len << " offset " << off;
+        ASSERT_TRUE(out.intact());
+      }
+    }
+  }
 }
 
 TEST(DivFloat, ConstantsAndReverse) {
@@ -304,6 +370,14 @@ TEST(DivFloat, BuildsAgree) {
   }));
   EXPECT_TRUE(buildsAgree("wyqsignal", "wyqsDivC_64fc", n / 2, [&](decltype(&wyqsDivC_64fc) f, Wyq64fc* o) {
     return f(reinterpret_cast<const Wyq64fc*>(c.data()), Wyq64fc{1e-300, 3}, o, n / 2);
+  }));
+  const std::vector<Wyq32fc> z = cancelling(n / 2, b.data(), 4);
+  EXPECT_TRUE(buildsAgree("wyqsignal", "wyqsDivC_32fc", n / 2, [&](decltype(&wyqsDivC_32fc) f, Wyq32fc* o) {
+    return f(z.data(), Wyq32fc{3, 4}, o, n / 2);
+  }));
+  EXPECT_TRUE(buildsAgree("wyqsignal", "wyqsDivC_32fc_I", n / 2, [&](decltype(&wyqsDivC_32fc_I) f, Wyq32fc* o) {
+    std::copy(z.begin(), z.end(), o);
+    return f(Wyq32fc{3, 4}, o, n / 2);
   }));
 }
 
