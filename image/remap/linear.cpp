@@ -45,6 +45,13 @@ struct SharedLinear : KindBase<T, Lay> {
   }
 };
 
+// Whether every inside point's pair columns ix, ix + 1 and rows iy, iy + 1 lie in the image: ix >= xMin,
+// one less on xMax, so a rectangle one column wide at column 0 pairs column −1 (at weight 0; the point
+// loop reads the edge column there), and likewise for rows.
+inline bool pairsInside(const Bounds& b) {
+  return b.xMin >= 0 && b.yMin >= 0 && (b.xMax > b.xMin || b.xMin >= 1) && (b.yMax > b.yMin || b.yMin >= 1);
+}
+
 // The plain 8u shared row in lanes: groups of points (the build's integer register of 32-bit lanes; the
 // gather instruction reads the taps where the build has it, a load per lane elsewhere) all inside go through
 // the vector body, every other group and the tail through the point loop, with the same operations lane by
@@ -66,7 +73,7 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
     using VF = simd::Vec<float, simd::kIntBytes>;
     using VI = simd::Vec<int32_t, simd::kIntBytes>;
     constexpr int kN = simd::Lanes<VI>::kN;
-    const bool usable = b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast && offsetsFit31(b, step, E) &&
+    const bool usable = pairsInside(b) && b.xMax <= b.xLast && b.yMax <= b.yLast && offsetsFit31(b, step, E) &&
                         (Lay != kC1 || b.xLast >= 4) && b.xLast >= 1;
     if (usable) {
       const Limits<float> l(b);
@@ -153,7 +160,7 @@ void sharedLinearOneRow(const void* src, int32_t step, uint8_t* dst, const uint8
     using VF = simd::Vec<float, 32>;
     using VI = simd::Vec<int32_t, 32>;
     constexpr int kN = 8;
-    if (b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast && b.xLast >= 1 &&
+    if (pairsInside(b) && b.xMax <= b.xLast && b.yMax <= b.yLast && b.xLast >= 1 &&
         offsetsFit31(b, step, sizeof(T))) {
       const Limits<float> l(b);
       const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),
