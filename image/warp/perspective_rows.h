@@ -511,10 +511,11 @@ void rowCPoints(const T* src, int32_t srcStep, T* dst, int32_t n, const double* 
 // as a double, raised to low + 1 and pulled back to high - 2) and fraction, cubicWeights with its flushes,
 // each tap row's sum and the sum of the rows in their order, in single precision, stored as storeOf does.
 // A lane reads a tap row's four pixels as one run: the four bytes of one 8u channel, the sixteen of four
-// 8u channels or of one 32f channel, the eight of one 16-bit channel; every tap lies within the kernel's
-// bounds, which the caller keeps readable.
+// 8u channels or of one 32f channel, the eight of one 16-bit channel, sixteen bytes holding the twelve of
+// three 8u channels (from the fourth byte before the run where the bounds allow, else from the run); every
+// byte read lies within the kernel's bounds, which the caller keeps readable.
 template <class T, int C>
-constexpr bool kCubicLanes = C == 1 || (sizeof(T) == 1 && C == 4);
+constexpr bool kCubicLanes = C == 1 || (sizeof(T) == 1 && (C == 3 || C == 4));
 
 WYQ_SIMD_INLINE void memAxisLanes(const double* p, int32_t low, int32_t high, LaneI& first, LaneF& frac) {
   constexpr int kHalf = kLanes / 2;
@@ -543,10 +544,20 @@ WYQ_SIMD_INLINE void cubicWeightLanes(const CubicCoefs& c, LaneF t, LaneF (&w)[4
   w[3] = (-(k[0] * t3)) - k[8] * t2;
 }
 // The four taps of every channel of one tap row whose first pixel is at byte offset at, as floats:
-// s[tap][channel].
+// s[tap][channel]. Three 8u channels: back marks the lanes read from four bytes before the run.
 template <class T, int C>
-WYQ_SIMD_INLINE void tapRowLanes(const uint8_t* src, LaneI at, LaneF (&s)[4][C]) {
-  if constexpr (sizeof(T) == 1 && C == 1) {
+WYQ_SIMD_INLINE void tapRowLanes(const uint8_t* src, LaneI at, LaneI back, LaneF (&s)[4][C]) {
+  if constexpr (sizeof(T) == 1 && C == 3) {
+    LaneI q[4];
+    simd::gatherRunBytes32<4>(src, at + (back & simd::splat<LaneI>(-4)), q);
+    LaneU w[3];
+    for (int k = 0; k < 3; ++k) w[k] = simd::as<LaneU>(simd::select(back, q[k + 1], q[k]));
+    for (int j = 0; j < 4; ++j)
+      for (int c = 0; c < 3; ++c) {
+        const int m = 3 * j + c;
+        s[j][c] = simd::toFloat(simd::as<LaneI>((w[m / 4] >> (8 * (m % 4))) & simd::splat<LaneU>(255)));
+      }
+  } else if constexpr (sizeof(T) == 1 && C == 1) {
     const LaneU w = simd::as<LaneU>(simd::gatherBytes32(src, at));
     for (int j = 0; j < 4; ++j) s[j][0] = simd::toFloat(simd::as<LaneI>((w >> (8 * j)) & simd::splat<LaneU>(255)));
   } else if constexpr (sizeof(T) == 2) {
@@ -568,7 +579,8 @@ WYQ_SIMD_INLINE void tapRowLanes(const uint8_t* src, LaneI at, LaneF (&s)[4][C])
 }
 
 // The whole groups of the run; returns the points done (a multiple of kLanes). Served when the bounds give
-// four taps on both axes and every byte offset of them from the origin fits 31 bits.
+// four taps on both axes (seven columns for three 8u channels: a run that cannot start four bytes early
+// can read four bytes past its end) and every byte offset of them from the origin fits 31 bits.
 template <class T, int C>
 int32_t rowCMemLanes(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys, int32_t xLow,
                      int32_t xHigh, int32_t yLow, int32_t yHigh, const CubicCoefs& cf) {
@@ -576,7 +588,9 @@ int32_t rowCMemLanes(const T* src, int32_t srcStep, T* dst, int32_t n, const dou
   constexpr int32_t kPix = C * static_cast<int32_t>(sizeof(T));
   const int64_t step = srcStep < 0 ? -int64_t{srcStep} : int64_t{srcStep};
   const int64_t rowReach = imax64(-int64_t{yLow}, int64_t{yHigh}), colReach = imax64(-int64_t{xLow}, int64_t{xHigh}) + 1;
-  if (n < kLanes || xHigh - xLow < 3 || yHigh - yLow < 3 || step * rowReach + colReach * kPix > INT32_MAX) return 0;
+  const int32_t columns = sizeof(T) == 1 && C == 3 ? 6 : 3;
+  if (n < kLanes || xHigh - xLow < columns || yHigh - yLow < 3 || step * rowReach + colReach * kPix > INT32_MAX)
+    return 0;
   const uint8_t* base = reinterpret_cast<const uint8_t*>(src);
   const LaneI stepV = simd::splat<LaneI>(srcStep), pixV = simd::splat<LaneI>(kPix);
   int32_t i = 0;
@@ -588,11 +602,11 @@ int32_t rowCMemLanes(const T* src, int32_t srcStep, T* dst, int32_t n, const dou
     LaneF wx[4], wy[4];
     cubicWeightLanes(cf, t, wx);
     cubicWeightLanes(cf, u, wy);
-    const LaneI at = cy * stepV + cx * pixV;
+    const LaneI at = cy * stepV + cx * pixV, back = cx >= simd::splat<LaneI>(xLow + 2);
     LaneF h[4][C];
     for (int r = 0; r < 4; ++r) {
       LaneF sv[4][C];
-      tapRowLanes<T, C>(base, at + simd::splat<LaneI>(r) * stepV, sv);
+      tapRowLanes<T, C>(base, at + simd::splat<LaneI>(r) * stepV, back, sv);
       for (int c = 0; c < C; ++c) h[r][c] = ((sv[0][c] * wx[0] + sv[1][c] * wx[1]) + sv[2][c] * wx[2]) + sv[3][c] * wx[3];
     }
     LaneU out{};

@@ -387,7 +387,7 @@ void everyTapKind(int w, int h, std::mt19937& rng) {
 }
 
 // The in-memory cubic rows in lanes against the point loop, bit for bit: one-channel 8u, 16u, 16s and 32f
-// and four-channel 8u; bounds of the image alone and with readable neighbours on some sides (the source
+// and three- and four-channel 8u; bounds of the image alone and with readable neighbours on some sides (the source
 // then has a margin of one pixel, all of it flush against a no-access page at either end); any coordinate
 // (the kernel clamps its pick); every rounding mode with and without flush-to-zero; three kernels.
 template <class T, int C>
@@ -396,7 +396,9 @@ void cubicLanesCase(int w, int h, std::mt19937& rng) {
   constexpr int N = pp::kLanes;
   const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
   std::uniform_real_distribution<double> any(-4, std::max(w, h) + 4);
-  std::vector<double> xp, yp;
+  // Points whose first taps sit on the bounds' first and last columns and rows, then anywhere.
+  std::vector<double> xp = {1.5, 1.0, 0.5, w - 2.5, w - 1.0, 1.99, -0.5, w + 0.5, 0.25},
+                      yp = {0.5, 0.0, 1.5, h - 1.5, h - 1.0, 0.99, -0.5, h + 0.5, 1.25};
   const double odd[] = {-0.0, -0x1p-55, 0.5, 1e-9, -1e-7, 2147483648.0, -2147483649.5, 1e12, inf, -inf, nan};
   for (int i = 0; i < 4 * N + 2; ++i) {
     xp.push_back(i % 4 == 0 ? odd[rng() % 11] : i % 5 == 1 ? std::floor(any(rng)) : any(rng));
@@ -469,9 +471,11 @@ TEST(WarpPerspectiveKernels, LanesMatchThePointLoops) {
     everyTapKind<float, 1, pp::kNearest>(s.w, s.h, rng);
     everyTapKind<float, 3, pp::kNearest>(s.w, s.h, rng);
   }
-  // Cubic: sources of three columns or rows go to the point loop when the bounds are the image's.
-  for (const Shape& s : {Shape{3, 5}, Shape{4, 4}, Shape{11, 6}}) {
+  // Cubic: sources of three columns or rows go to the point loop when the bounds are the image's (three
+  // 8u channels: up to six columns).
+  for (const Shape& s : {Shape{3, 5}, Shape{4, 4}, Shape{6, 4}, Shape{7, 3}, Shape{11, 6}}) {
     cubicLanesCase<Wyq8u, 1>(s.w, s.h, rng);
+    cubicLanesCase<Wyq8u, 3>(s.w, s.h, rng);
     cubicLanesCase<Wyq8u, 4>(s.w, s.h, rng);
     cubicLanesCase<Wyq16u, 1>(s.w, s.h, rng);
     cubicLanesCase<Wyq16s, 1>(s.w, s.h, rng);
