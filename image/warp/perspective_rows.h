@@ -423,6 +423,8 @@ void rowL(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, co
 }
 
 // ---- cubic kernels ----
+// The per-point helpers are forced inline: the row kernels run inside the walkers' block loop, whose size
+// otherwise leaves them as calls a point.
 struct CubicCoefs {
   float k[9];
 };
@@ -435,7 +437,7 @@ inline CubicCoefs cubicCoefs(double B, double C) {
                      static_cast<float>(C)}};
 }
 // The four weights of a fraction, tiny fractions and powers flushed as the thresholds say.
-inline void cubicWeights(const CubicCoefs& c, float t, float w[4]) {
+WYQ_SIMD_INLINE void cubicWeights(const CubicCoefs& c, float t, float w[4]) {
   if (!(__builtin_fabsf(t) > 1e-16f)) t = 0.0f;
   const float a = __builtin_fabsf(t);
   const float t2 = a > 1e-8f ? t * t : 0.0f;
@@ -447,7 +449,7 @@ inline void cubicWeights(const CubicCoefs& c, float t, float w[4]) {
   w[3] = (-(k[0] * t3)) - k[8] * t2;
 }
 // Tap indices of one axis: outside ones (below 0, above high) marked.
-inline float fSetIndexConst(int32_t high, int64_t taps[4], double x) {
+WYQ_SIMD_INLINE float fSetIndexConst(int32_t high, int64_t taps[4], double x) {
   const int64_t b = pickFloor(x);
   for (int i = 0; i < 4; ++i) {
     const int64_t v = b - 1 + i;
@@ -455,7 +457,7 @@ inline float fSetIndexConst(int32_t high, int64_t taps[4], double x) {
   }
   return static_cast<float>(x - static_cast<double>(b));
 }
-inline float fSetIndex(int32_t low, int32_t high, int64_t taps[4], double x) {
+WYQ_SIMD_INLINE float fSetIndex(int32_t low, int32_t high, int64_t taps[4], double x) {
   const int64_t b = pickFloor(x);
   for (int i = 0; i < 4; ++i) {
     int64_t v = b - 1 + i;
@@ -464,7 +466,7 @@ inline float fSetIndex(int32_t low, int32_t high, int64_t taps[4], double x) {
   }
   return static_cast<float>(x - static_cast<double>(b));
 }
-inline float memIndex(int32_t low, int32_t high, int64_t taps[4], double x) {
+WYQ_SIMD_INLINE float memIndex(int32_t low, int32_t high, int64_t taps[4], double x) {
   int64_t b = pickFloor(x);
   b = b < low + 1 ? low + 1 : b;
   b = b > high - 2 ? high - 2 : b;
