@@ -305,6 +305,23 @@ TEST(WarpPerspectiveKernels, LinearWorkedValues) {
   EXPECT_EQ(keep, 7);
 }
 
+// Runs of 1 to three groups and one, each from every lane of the coordinate tables xp, yp: body(n, o, xs,
+// ys, d, want) with the coordinates and a destination of n C-element pixels flush against the guard on side,
+// and a zeroed buffer for the reference.
+template <class T, int C, class Body>
+void everyRun(wyq::test::Guard side, const std::vector<double>& xp, const std::vector<double>& yp, Body body) {
+  constexpr int N = pp::kLanes;
+  wyq::test::GuardedArena xa(8 * (3 * N + 1)), ya(8 * (3 * N + 1)), da(sizeof(T) * C * (3 * N + 1));
+  for (int n = 1; n <= 3 * N + 1; ++n)
+    for (int o = 0; o < N; ++o) {
+      const double* xs = xa.place(xp.data() + o, n, side);
+      const double* ys = ya.place(yp.data() + o, n, side);
+      T* d = da.room<T>(size_t(n) * C, side);
+      std::vector<T> want(size_t(n) * C);
+      body(n, o, xs, ys, d, want);
+    }
+}
+
 // The rows in lanes (nearest of every element type, linear 8u) against the point loops, bit for bit: every
 // layout and tap kind; runs of 1 to three groups and one, started at every lane of a coordinate table that
 // mixes inside points, edges, exact integers and halves, tiny negatives, points beyond the int32 range,
@@ -349,13 +366,7 @@ void lanesCase(int w, int h, std::mt19937& rng) {
         // Blends of two NaNs may keep either payload: the linear float rows take finite samples.
         if (std::is_floating_point_v<T> && I == pp::kLinear) src.row(y)[x] = T(int(rng() % 20001) - 10000) / 64;
       }
-    wyq::test::GuardedArena xa(8 * (3 * N + 1)), ya(8 * (3 * N + 1)), da(sizeof(T) * C * (3 * N + 1));
-    for (int n = 1; n <= 3 * N + 1; ++n)
-      for (int o = 0; o < N; ++o) {
-        const double* xs = xa.place(xp.data() + o, n, side);
-        const double* ys = ya.place(yp.data() + o, n, side);
-        T* d = da.room<T>(size_t(n) * C, side);
-        std::vector<T> want(size_t(n) * C);
+    everyRun<T, C>(side, xp, yp, [&](int n, int o, const double* xs, const double* ys, T* d, std::vector<T>& want) {
         for (int mode = 0; mode < (I == pp::kLinear ? 4 : 1); ++mode) {
           wyq::test::guardNote("%s %zu-byte C%d kind %d %dx%d n %d from %d", I == pp::kLinear ? "linear" : "nearest",
                                sizeof(T), C, K, w, h, n, o);
@@ -375,7 +386,7 @@ void lanesCase(int w, int h, std::mt19937& rng) {
                 << w << "x" << h << " n " << n << " from " << o << " mode " << mode << " point " << i / C << " at ("
                 << xs[i / C] << ", " << ys[i / C] << ")";
         }
-      }
+    });
   }
 }
 
@@ -418,13 +429,7 @@ void cubicLanesCase(int w, int h, std::mt19937& rng) {
         if (std::is_floating_point_v<T>) img.row(y)[x] = T(int(rng() % 20001) - 10000) / 64;
       }
     const T* src = img.row(1) + C;
-    wyq::test::GuardedArena xa(8 * (3 * N + 1)), ya(8 * (3 * N + 1)), da(sizeof(T) * C * (3 * N + 1));
-    for (int n = 1; n <= 3 * N + 1; ++n)
-      for (int o = 0; o < N; ++o) {
-        const double* xs = xa.place(xp.data() + o, n, side);
-        const double* ys = ya.place(yp.data() + o, n, side);
-        T* d = da.room<T>(size_t(n) * C, side);
-        std::vector<T> want(size_t(n) * C);
+    everyRun<T, C>(side, xp, yp, [&](int n, int o, const double* xs, const double* ys, T* d, std::vector<T>& want) {
         for (const Bounds& b : bounds)
           for (int mode = 0; mode < 8; ++mode) {
             const pp::CubicCoefs& cf = kernels[(n + o + mode) % 3];
@@ -440,7 +445,7 @@ void cubicLanesCase(int w, int h, std::mt19937& rng) {
                   << " n " << n << " from " << o << " mode " << mode << " point " << i / C << " at (" << xs[i / C]
                   << ", " << ys[i / C] << ")";
           }
-      }
+    });
   }
 }
 
