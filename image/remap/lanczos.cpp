@@ -31,6 +31,37 @@ inline void formulaWeights(A u, double w[6]) {
   }
   for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
 }
+// Both axes' weights. For double distances the 24 sines go to wyqsSinMany at once (the bits of
+// wyqsSinOne, several arguments a register); each weight is then formed as formulaWeights forms it.
+template <class A>
+inline void formulaWeights(A u, A v, double wx[6], double wy[6]) {
+  if constexpr (std::is_same<A, double>::value) {
+    double t[12], arg[24], sine[24];
+    for (int axis = 0; axis < 2; ++axis) {
+      double d = axis ? v : u;
+      for (int k = 0; k < 6; ++k, d = d + 1.0) {
+        const int j = 6 * axis + k;
+        t[j] = d, arg[2 * j] = 3.141592653589793 * d, arg[2 * j + 1] = 3.141592653589793 * (d / 3.0);
+      }
+    }
+    wyqsSinMany(arg, sine, 24);
+    for (int axis = 0; axis < 2; ++axis) {
+      double* w = axis ? wy : wx;
+      double sum = 0;
+      for (int k = 0; k < 6; ++k) {
+        const int j = 6 * axis + k;
+        const double a = arg[2 * j], b = arg[2 * j + 1];
+        const double sa = a == 0 ? 1.0 : sine[2 * j] / a, sb = b == 0 ? 1.0 : sine[2 * j + 1] / b;
+        w[k] = t[j] > -3.0 && t[j] < 3.0 ? sa * sb : 0.0;
+        sum = k == 0 ? w[0] : sum + w[k];
+      }
+      for (int k = 0; k < 6; ++k) w[k] = w[k] / sum;
+    }
+  } else {
+    formulaWeights(u, wx);
+    formulaWeights(v, wy);
+  }
+}
 
 // The table path's lane operations, for one point (float) or a gather group (vectors of float lanes; only
 // the gather builds instantiate those).
@@ -210,8 +241,7 @@ template <class T>
 void ownpi_dInterPoint_L3_PixelB(const T* pTap0, int32_t srcStep, int32_t pixelElems, T* pDst, int32_t channels,
                                  MapOf<T> u, MapOf<T> v, const int32_t xOffsets[6], const int32_t ySteps[6]) {
   double wx[6], wy[6];
-  formulaWeights(u, wx);
-  formulaWeights(v, wy);
+  formulaWeights(u, v, wx, wy);
   const int32_t xo[6] = {0, xOffsets[1], xOffsets[2], xOffsets[3], xOffsets[4], xOffsets[5]};
   l3Sum<T>(reinterpret_cast<const uint8_t*>(pTap0), srcStep, static_cast<intptr_t>(pixelElems) * sizeof(T),
            reinterpret_cast<uint8_t*>(pDst), channels, wx, wy, xo, ySteps);
@@ -221,8 +251,7 @@ void ownpi_dInterPoint_L3_Pixel_64f(const double* src, int32_t srcStep, int32_t 
                                     int32_t channels, double u, double v) {
   static constexpr int32_t xo[6] = {0, 1, 2, 3, 4, 5}, ys[6] = {5, 1, 1, 1, 1, 1};
   double wx[6], wy[6];
-  formulaWeights(u, wx);
-  formulaWeights(v, wy);
+  formulaWeights(u, v, wx, wy);
   l3Sum<double>(reinterpret_cast<const uint8_t*>(src), srcStep, static_cast<intptr_t>(pixelElems) * 8,
                 reinterpret_cast<uint8_t*>(dst), channels, wx, wy, xo, ys);
 }

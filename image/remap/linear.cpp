@@ -45,9 +45,17 @@ struct SharedLinear : KindBase<T, Lay> {
   }
 };
 
-// The plain 8u shared row with the gather instruction: groups of eight points all inside go through the
-// vector body, every other group and the tail through the point loop, with the same operations lane by lane
-// (truncation, the xMax step back, fx·16384 rounded in the current mode, the same shifts), so the bits are
+// Whether every inside point's pair columns ix, ix + 1 and rows iy, iy + 1 lie in the image: ix >= xMin,
+// one less on xMax, so a rectangle one column wide at column 0 pairs column −1 (at weight 0; the point
+// loop reads the edge column there), and likewise for rows.
+inline bool pairsInside(const Bounds& b) {
+  return b.xMin >= 0 && b.yMin >= 0 && (b.xMax > b.xMin || b.xMin >= 1) && (b.yMax > b.yMin || b.yMin >= 1);
+}
+
+// The plain 8u shared row in lanes: groups of points (the build's integer register of 32-bit lanes; the
+// gather instruction reads the taps where the build has it, a load per lane elsewhere) all inside go through
+// the vector body, every other group and the tail through the point loop, with the same operations lane by
+// lane (truncation, the xMax step back, fx·16384 rounded in the current mode, the same shifts), so the bits are
 // those of SharedLinear::inside. Taken when the rectangle starts at or after column and row 0 (ix, iy >= 0:
 // the pair columns are ix and ix + 1), byte offsets from the source origin fit 31 bits, and for one-channel
 // pixels the image is at least five columns wide: a lane reads the four bytes from column ix − 2, or from ix
@@ -61,11 +69,11 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
   using K = SharedLinear<uint8_t, Lay>;
   constexpr int E = elemsOf(Lay);
   int32_t j = 0;
-  if constexpr (simd::kHasGather) {
-    using VF = simd::Vec<float, 32>;
-    using VI = simd::Vec<int32_t, 32>;
-    constexpr int kN = 8;
-    const bool usable = b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast && offsetsFit31(b, step, E) &&
+  {
+    using VF = simd::Vec<float, simd::kIntBytes>;
+    using VI = simd::Vec<int32_t, simd::kIntBytes>;
+    constexpr int kN = simd::Lanes<VI>::kN;
+    const bool usable = pairsInside(b) && b.xMax <= b.xLast && b.yMax <= b.yLast && offsetsFit31(b, step, E) &&
                         (Lay != kC1 || b.xLast >= 4) && b.xLast >= 1;
     if (usable) {
       const Limits<float> l(b);
@@ -77,7 +85,7 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
       for (; j + kN <= width; j += kN) {
         const VF x = simd::load<VF>(xm + static_cast<intptr_t>(j) * 4), y = simd::load<VF>(ym + static_cast<intptr_t>(j) * 4);
         const VI in = reinterpret_cast<VI>((x >= x0) & (x <= x1) & (y >= y0) & (y <= y1));
-        if (simd::signBits(in) != 0xFFu) {
+        if (simd::signBits(in) != simd::allLanes(kN)) {
           clipRow<K, false>(src, step, dst + static_cast<intptr_t>(j) * E, xm + static_cast<intptr_t>(j) * 4,
                             ym + static_cast<intptr_t>(j) * 4, kN, b);
           continue;
@@ -91,9 +99,12 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
         VI v[4];
         constexpr int C = chansOf(Lay);
         if constexpr (Lay == kC1) {
-          const VI back = reinterpret_cast<VI>(ix >= simd::splat<VI>(2)) & simd::splat<VI>(2);
-          const VI at = ix - back, shift = back * simd::splat<VI>(8);
-          const VI p0 = simd::gatherBytes32(src, top + at) >> shift, p1 = simd::gatherBytes32(src, bottom + at) >> shift;
+          // The pair at byte 2 of the word where it was read from ix − 2: moved down by a select, not a
+          // shift by lane (which the builds without AVX2 do a lane at a time).
+          const VI back = reinterpret_cast<VI>(ix >= simd::splat<VI>(2));
+          const VI at = ix + (back & simd::splat<VI>(-2));
+          VI p0 = simd::gatherBytes32(src, top + at), p1 = simd::gatherBytes32(src, bottom + at);
+          p0 = simd::select(back, p0 >> 16, p0), p1 = simd::select(back, p1 >> 16, p1);
           const VI t = ((p0 & bytes) * gx + ((p0 >> 8) & bytes) * wx) >> 8;
           const VI u = ((p1 & bytes) * gx + ((p1 >> 8) & bytes) * wx) >> 8;
           v[0] = (t * gy + u * wy + round) >> 20;
@@ -101,10 +112,11 @@ void sharedLinear8uRow(const void* src, int32_t step, uint8_t* dst, const uint8_
           const VI three = simd::splat<VI>(3);
           // Column ix + 1 >= 1: its lanes read from the byte before the pixel; column ix from the byte before
           // it unless ix is 0 (then the pixel and the next pixel's first byte).
-          const VI back0 = reinterpret_cast<VI>(ix >= one) & one, sh0 = back0 * simd::splat<VI>(8);
-          const VI c0 = ix * three - back0, c1 = (ix + one) * three - one;
-          const VI p00 = simd::gatherBytes32(src, top + c0) >> sh0, p01 = simd::gatherBytes32(src, top + c1) >> 8;
-          const VI p10 = simd::gatherBytes32(src, bottom + c0) >> sh0, p11 = simd::gatherBytes32(src, bottom + c1) >> 8;
+          const VI back0 = reinterpret_cast<VI>(ix >= one);  // a true lane is −1
+          const VI c0 = ix * three + back0, c1 = (ix + one) * three - one;
+          VI p00 = simd::gatherBytes32(src, top + c0), p10 = simd::gatherBytes32(src, bottom + c0);
+          p00 = simd::select(back0, p00 >> 8, p00), p10 = simd::select(back0, p10 >> 8, p10);
+          const VI p01 = simd::gatherBytes32(src, top + c1) >> 8, p11 = simd::gatherBytes32(src, bottom + c1) >> 8;
           for (int c = 0; c < C; ++c) {
             const int sh = 8 * c;
             const VI t = (((p00 >> sh) & bytes) * gx + ((p01 >> sh) & bytes) * wx) >> 8;
@@ -148,7 +160,7 @@ void sharedLinearOneRow(const void* src, int32_t step, uint8_t* dst, const uint8
     using VF = simd::Vec<float, 32>;
     using VI = simd::Vec<int32_t, 32>;
     constexpr int kN = 8;
-    if (b.xMin >= 0 && b.yMin >= 0 && b.xMax <= b.xLast && b.yMax <= b.yLast && b.xLast >= 1 &&
+    if (pairsInside(b) && b.xMax <= b.xLast && b.yMax <= b.yLast && b.xLast >= 1 &&
         offsetsFit31(b, step, sizeof(T))) {
       const Limits<float> l(b);
       const VF x0 = simd::splat<VF>(l.x0), x1 = simd::splat<VF>(l.x1), y0 = simd::splat<VF>(l.y0),

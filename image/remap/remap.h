@@ -231,17 +231,17 @@ using RemapFn = void (*)(const void* pSrc, int32_t srcStep, void* pDst, int32_t 
       const void *pyMap, int32_t yMapStep, int32_t dstWidth, int32_t dstHeight, int32_t xMin, int32_t yMin, \
       int32_t xMax, int32_t yMax, int32_t xLast, int32_t yLast
 
-// Stores the eight 8u points of one gather group from a vector of lane values a channel. Channels 0 .. 2
-// are masked to their byte; the fourth of kC4 goes in as the top byte as it is (callers pass 0 .. 255).
-template <int Lay>
-inline void storeGroup8u(uint8_t* d, const simd::Vec<int32_t, 32> (&v)[4]) {
+// Stores the 8u points of one gather group (a lane each) from a vector of lane values a channel. Channels
+// 0 .. 2 are masked to their byte; the fourth of kC4 goes in as the top byte as it is (callers pass 0 .. 255).
+template <int Lay, class VI>
+inline void storeGroup8u(uint8_t* d, const VI (&v)[4]) {
   constexpr int E = elemsOf(Lay), C = chansOf(Lay);
   if constexpr (Lay == kC4) {
-    using VU = simd::Vec<uint32_t, 32>;
+    using VU = typename simd::Lanes<VI>::U;
     simd::store(d, (reinterpret_cast<VU>(v[0]) & 255u) | ((reinterpret_cast<VU>(v[1]) & 255u) << 8) |
                        ((reinterpret_cast<VU>(v[2]) & 255u) << 16) | (reinterpret_cast<VU>(v[3]) << 24));
   } else {
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < simd::Lanes<VI>::kN; ++k)
       for (int c = 0; c < C; ++c) d[E * k + c] = static_cast<uint8_t>(v[c][k]);
   }
 }

@@ -95,10 +95,6 @@ int32_t ownpi_ClipDstRect(double sx0, double sy0, double sx1, double sy1, int32_
                           int32_t dy1, const double srcToDst[9], const double dstToSrc[9], WarpRowSpan* spans,
                           int32_t* rowFirst, int32_t* rowLast);
 
-// Coordinates of the n destination pixels xStart.. of one row: xs in buf[0, n), ys in buf[n, 2n).
-void ownpi_WarpPC_64f(double* buf, int32_t n, int32_t xStart, double rowX, double rowY, double rowW, double xStep,
-                      double yStep, double wStep);
-
 }  // namespace warp
 }  // namespace image
 WYQ_NS_END

@@ -13,6 +13,8 @@
 #include <stdint.h>
 
 #include "frame/fpenv.h"
+#include "simd/gather_run.h"
+#include "simd/simd.h"
 #include "image/warp/perspective.h"
 #include "image/warp/warp_proc.h"
 
@@ -58,6 +60,7 @@ inline double replCoord(double v, int32_t hi) {
   return v;
 }
 inline int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+inline int64_t imax64(int64_t a, int64_t b) { return a > b ? a : b; }
 
 template <class T>
 inline const T* rowAt(const T* src, int32_t step, int64_t r) {
@@ -86,12 +89,52 @@ inline T borderOf(double v) {
   }
 }
 
+// ---- lanes ----
+// The vector kernels take groups of kLanes points (the build's integer register of 32-bit lanes), their
+// coordinates as two registers of doubles, and do the point loops' operations lane by lane, so the bits
+// are the point loops'. Every address they form is inside the source: byte offsets from the origin of at
+// most 31 bits.
+constexpr int kLanes = simd::kIntBytes / 4;
+using LaneI = simd::Vec<int32_t, simd::kIntBytes>;
+using LaneU = simd::Vec<uint32_t, simd::kIntBytes>;
+using LaneF = simd::Vec<float, simd::kIntBytes>;
+using LaneD = simd::Vec<double, simd::kIntBytes>;  // half a group
+
+// pickFloor of every lane as a double: the truncation, one less where that lies above v; below -2^31,
+// at or above 2^31 (the truncation's indefinite value) and NaN give -2^31. Tiny asks for the negatives of
+// magnitude at most 2^-54 to pick 0.
+template <bool Tiny>
+WYQ_SIMD_INLINE LaneD floorPicks(LaneD v) {
+  const LaneD lowest = simd::splat<LaneD>(-2147483648.0);
+  const LaneD t = simd::toDoubleLow<LaneD>(simd::truncToInt32Low(v));
+  LaneD f = simd::select(t > v, t - simd::splat<LaneD>(1.0), t);
+  f = simd::select(v >= lowest, f, lowest);
+  if constexpr (Tiny) f = simd::select((v < LaneD{}) & (v >= simd::splat<LaneD>(-0x1p-54)), LaneD{}, f);
+  return f;
+}
+// replCoord per lane.
+WYQ_SIMD_INLINE LaneD replCoords(LaneD v, double hi) {
+  const LaneD big = simd::splat<LaneD>(1.7976931348623157e308);
+  v = simd::select((v >= simd::splat<LaneD>(2147483647.5)) & (v <= big), simd::splat<LaneD>(hi), v);
+  return simd::select((v < simd::splat<LaneD>(-2147483648.5)) & (v >= -big), LaneD{}, v);
+}
+WYQ_SIMD_INLINE LaneI clampLanes(LaneI v, int32_t lo, int32_t hi) {
+  const LaneI l = simd::splat<LaneI>(lo), h = simd::splat<LaneI>(hi);
+  return simd::select(v < l, l, simd::select(v > h, h, v));
+}
+// Whether every byte offset r * step + c * pixBytes of the source (r, c within the limits, either sign of
+// step) fits 31 bits.
+inline bool offsetsFit31(int32_t srcStep, int32_t xLimit, int32_t yLimit, int32_t pixBytes) {
+  const int64_t step = srcStep < 0 ? -int64_t{srcStep} : int64_t{srcStep};
+  return step * yLimit + (int64_t{xLimit} + 1) * pixBytes <= INT32_MAX;
+}
+
 // ---- nearest kernels: every channel of a pixel from one address, elements moved as bits ----
 enum Taps { kMem, kRepl, kConst };
 
 template <class T, int C, int K>
-void rowNN(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys, int32_t xLimit,
-           int32_t yLimit, const T* border) {
+void rowNNPoints(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys, int32_t xLimit,
+                 int32_t yLimit, const T* border) {
   for (int32_t i = 0; i < n; ++i, dst += C) {
     double x = xs[i], y = ys[i];
     if (K == kRepl) x = replCoord(x, xLimit), y = replCoord(y, yLimit);
@@ -108,6 +151,55 @@ void rowNN(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, c
   }
 }
 
+// The picks of a group in lanes, the pixels moved one by one: pickNearest of every lane as a double (the
+// floor, one more from a fraction of one half up; -2^31 outside [-2^31 - 1/2, 2^31 - 1/2) and for NaN),
+// the replicate kernel's coordinates first taken into range, then the clamp or the constant kernel's test.
+template <int K>
+WYQ_SIMD_INLINE LaneI nearestLanes(const double* p, int32_t limit) {
+  constexpr int kHalf = kLanes / 2;
+  LaneD v[2] = {simd::load<LaneD>(p), simd::load<LaneD>(p + kHalf)}, f[2];
+  for (int h = 0; h < 2; ++h) {
+    if constexpr (K == kRepl) v[h] = replCoords(v[h], limit);
+    const LaneD t = simd::toDoubleLow<LaneD>(simd::truncToInt32Low(v[h]));
+    const LaneD fl = simd::select(t > v[h], t - simd::splat<LaneD>(1.0), t);
+    const LaneD r = simd::select(v[h] - fl >= simd::splat<LaneD>(0.5), fl + simd::splat<LaneD>(1.0), fl);
+    const auto in = (v[h] >= simd::splat<LaneD>(-2147483648.5)) & (v[h] < simd::splat<LaneD>(2147483647.5));
+    f[h] = simd::select(in, r, simd::splat<LaneD>(-2147483648.0));
+  }
+  return simd::truncToInt32(f[0], f[1]);
+}
+
+template <class T, int C, int K>
+int32_t rowNNLanes(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys,
+                   int32_t xLimit, int32_t yLimit, const T* border) {
+  constexpr int32_t kPix = C * sizeof(T);
+  if (n < kLanes || !offsetsFit31(srcStep, xLimit, yLimit, kPix)) return 0;
+  const LaneI stepV = simd::splat<LaneI>(srcStep), pixV = simd::splat<LaneI>(kPix);
+  const LaneI xL = simd::splat<LaneI>(xLimit), yL = simd::splat<LaneI>(yLimit);
+  const uint8_t* base = reinterpret_cast<const uint8_t*>(src);
+  int32_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    const LaneI c = nearestLanes<K>(xs + i, xLimit), r = nearestLanes<K>(ys + i, yLimit);
+    const LaneI off = clampLanes(r, 0, yLimit) * stepV + clampLanes(c, 0, xLimit) * pixV;
+    uint32_t inside = simd::allLanes(kLanes);
+    if constexpr (K == kConst)
+      inside = simd::signBits((c >= LaneI{}) & (c <= xL) & (r >= LaneI{}) & (r <= yL));
+    for (int k = 0; k < kLanes; ++k, dst += C) {
+      const void* p = inside >> k & 1 ? static_cast<const void*>(base + off[k]) : static_cast<const void*>(border);
+      __builtin_memcpy(dst, p, kPix);
+    }
+  }
+  return i;
+}
+
+template <class T, int C, int K>
+void rowNN(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys, int32_t xLimit,
+           int32_t yLimit, const T* border) {
+  const int32_t done = rowNNLanes<T, C, K>(src, srcStep, dst, n, xs, ys, xLimit, yLimit, border);
+  rowNNPoints<T, C, K>(src, srcStep, dst + static_cast<intptr_t>(done) * C, n - done, xs + done, ys + done, xLimit,
+                       yLimit, border);
+}
+
 // ---- linear kernels ----
 template <class T>
 inline float blend(T a, T b, T c, T d, float fx, float fy) {
@@ -122,8 +214,8 @@ inline float blend(T a, T b, T c, T d, float fx, float fy) {
 }
 
 template <class T, int C, int K>
-void rowL(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys, int32_t xLimit,
-          int32_t yLimit, const T* border) {
+void rowLPoints(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys, int32_t xLimit,
+                int32_t yLimit, const T* border) {
   for (int32_t i = 0; i < n; ++i, dst += C) {
     double x = xs[i], y = ys[i];
     if (K == kRepl) x = replCoord(x, xLimit), y = replCoord(y, yLimit);
@@ -156,7 +248,183 @@ void rowL(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, co
   }
 }
 
+// ---- the linear 8u kernel in lanes ----
+// Groups of kLanes points through the operations of rowLPoints lane by lane: the picks of pickFloor formed
+// as doubles (every pick is an exact double, kNoIndex -2^31 included), the fractions x - pick rounded to
+// float in the current mode, the blend in single precision in the same order, the stores rounded in the
+// current mode and saturated. A lane reads the two tap columns of a row as one pair a, a + 1 with a = the
+// pick clamped to [0, xLimit - 1]; where the pick lies outside that (the replicate and constant kernels)
+// both taps are the edge column of the pair, and the constant kernel then puts the border pixel in, by
+// mask, wherever a tap's column or row lies outside the source. Rows are clamped the same way, so every
+// address is inside the source whatever the coordinates.
+
+// One axis of a group: the picks (clamped to [0, limit - 1] for the in-memory kernel, as rowLPoints does
+// before it forms the fraction) as int32 lanes and the fractions as float lanes.
+template <int K>
+WYQ_SIMD_INLINE void axisLanes(const double* p, int32_t limit, LaneI& pick, LaneF& frac) {
+  constexpr int kHalf = kLanes / 2;
+  LaneD v[2] = {simd::load<LaneD>(p), simd::load<LaneD>(p + kHalf)}, f[2];
+  for (int h = 0; h < 2; ++h) {
+    if constexpr (K == kRepl) v[h] = replCoords(v[h], limit);
+    f[h] = floorPicks<K != kMem>(v[h]);
+    if constexpr (K == kMem) {
+      const LaneD top = simd::splat<LaneD>(limit - 1);
+      f[h] = simd::select(f[h] < LaneD{}, LaneD{}, f[h]);
+      f[h] = simd::select(f[h] > top, top, f[h]);
+    }
+  }
+  pick = simd::truncToInt32(f[0], f[1]);
+  frac = simd::narrow(v[0] - f[0], v[1] - f[1]);
+}
+// The pixel words of columns a and a + 1 of the rows at byte offsets row, a lane a pixel. 8u (channel c
+// in byte c): one channel the four bytes from a - 2 (from a when a < 2; xLimit >= 4 keeps them in the row);
+// three channels column a from the byte before it (from a itself at column 0), column a + 1 from the byte
+// before it; four channels the eight bytes of the pair. One 16-bit channel: the four bytes of the pair;
+// one 32f channel: the eight bytes of the pair.
+template <class T, int C>
+WYQ_SIMD_INLINE void pairLanes(const uint8_t* src, LaneI row, LaneI a, LaneU& first, LaneU& second) {
+  if constexpr (sizeof(T) == 1 && C == 1) {
+    const LaneI back = a >= simd::splat<LaneI>(2);
+    const LaneU w = simd::as<LaneU>(simd::gatherBytes32(src, row + a + (back & simd::splat<LaneI>(-2))));
+    first = simd::select(simd::as<LaneU>(back), w >> 16, w);
+    second = first >> 8;
+  } else if constexpr (C == 3) {
+    const LaneI back = a >= simd::splat<LaneI>(1), a3 = a * simd::splat<LaneI>(3);
+    const LaneU w0 = simd::as<LaneU>(simd::gatherBytes32(src, row + a3 + back));  // a true lane is -1
+    first = simd::select(simd::as<LaneU>(back), w0 >> 8, w0);
+    second = simd::as<LaneU>(simd::gatherBytes32(src, row + a3 + simd::splat<LaneI>(2))) >> 8;
+  } else if constexpr (sizeof(T) == 2) {
+    first = simd::as<LaneU>(simd::gatherBytes32(src, row + a * simd::splat<LaneI>(2)));
+    second = first >> 16;
+  } else {
+    LaneI w[2];
+    simd::gatherRunBytes32<2>(src, row + a * simd::splat<LaneI>(4), w);
+    first = simd::as<LaneU>(w[0]), second = simd::as<LaneU>(w[1]);
+  }
+}
+// Element c of the pixel words as the blend's operand: integers as int32 lanes, floats as they are.
+template <class T>
+WYQ_SIMD_INLINE auto elementLanes(LaneU w, int c) {
+  if constexpr (sizeof(T) == 1) return simd::as<LaneI>((w >> (8 * c)) & simd::splat<LaneU>(255));
+  else if constexpr (kFloat<T>) return simd::as<LaneF>(w);
+  else if constexpr (kLo<T> < 0) return simd::as<LaneI>(w << 16) >> 16;
+  else return simd::as<LaneI>(w & simd::splat<LaneU>(0xFFFF));
+}
+
+// The results of channel c of a group: storeOf lane by lane (the top from the top up, the bottom from the
+// bottom down, the conversion in the current mode; NaN converts to the indefinite value, below the bottom,
+// and the clamp takes it there). One-element pixels are stored at once, 8u channels of more gathered in
+// out, a byte a channel, and stored by finishLanes.
+template <class T, int C>
+WYQ_SIMD_INLINE void storeLanes(T* dst, LaneF r, int c, LaneU& out) {
+  if constexpr (kFloat<T>) {
+    static_assert(C == 1, "one channel");
+    simd::store(dst, r);
+  } else {
+    const LaneF hi = simd::splat<LaneF>(static_cast<float>(kHi<T>)), lo = simd::splat<LaneF>(static_cast<float>(kLo<T>));
+    const LaneI v = clampLanes(simd::toInt32(simd::select(r <= lo, lo, simd::select(r >= hi, hi, r))), kLo<T>, kHi<T>);
+    if constexpr (sizeof(T) == 2) simd::storeNarrowSat<T>(dst, simd::Pack<LaneI, 1>{{v}});
+    else if constexpr (C == 1) simd::storeNarrowSat<uint8_t, true>(dst, simd::Pack<LaneI, 1>{{v}});
+    else out |= simd::as<LaneU>(v) << (8 * c);
+  }
+}
+template <class T, int C>
+WYQ_SIMD_INLINE void finishLanes(T* dst, LaneU out) {
+  if constexpr (sizeof(T) == 1 && C == 3) simd::pack24(dst, out);
+  else if constexpr (sizeof(T) == 1 && C == 4) simd::store(dst, out);
+}
+
+// The layouts the lanes serve: 8u of one, three and four channels, 16u, 16s and 32f of one.
+template <class T, int C>
+constexpr bool kLinearLanes = sizeof(T) == 1 || C == 1;
+
+// Whether rowLLanes serves a source: 8u rows of one channel at least five columns wide (the four-byte
+// reads), others at least two, at least two rows, every byte offset from the origin within 31 bits.
+template <class T, int C>
+inline bool linearLanesFit(int32_t srcStep, int32_t xLimit, int32_t yLimit) {
+  return xLimit >= (sizeof(T) == 1 && C == 1 ? 4 : 1) && yLimit >= 1 &&
+         offsetsFit31(srcStep, xLimit, yLimit, C * static_cast<int32_t>(sizeof(T)));
+}
+
+// The whole groups of the run; returns the points done (a multiple of kLanes).
+template <class T, int C, int K>
+int32_t rowLLanes(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys,
+                  int32_t xLimit, int32_t yLimit, const T* border) {
+  static_assert(kLinearLanes<T, C>, "a served layout");
+  if (n < kLanes || !linearLanesFit<T, C>(srcStep, xLimit, yLimit)) return 0;
+  const uint8_t* base = reinterpret_cast<const uint8_t*>(src);
+  const LaneI stepV = simd::splat<LaneI>(srcStep), one = simd::splat<LaneI>(1), minus1 = simd::splat<LaneI>(-1);
+  const LaneI xL = simd::splat<LaneI>(xLimit), yL = simd::splat<LaneI>(yLimit);
+  // The border pixel as a pixel word (one element for the wider types).
+  uint32_t bw = 0;
+  if constexpr (K == kConst) {
+    if constexpr (sizeof(T) == 1)
+      for (int k = 0; k < C; ++k) bw |= uint32_t{border[k]} << (8 * k);
+    else
+      __builtin_memcpy(&bw, border, sizeof(T));
+  }
+  const LaneU borderV = simd::splat<LaneU>(bw);
+  int32_t i = 0;
+  for (; i + kLanes <= n; i += kLanes, dst += kLanes * C) {
+    LaneI xi, yi;
+    LaneF fx, fy;
+    axisLanes<K>(xs + i, xLimit, xi, fx);
+    axisLanes<K>(ys + i, yLimit, yi, fy);
+    LaneI a, top, bottom;
+    if constexpr (K == kMem) {
+      a = xi, top = yi * stepV, bottom = top + stepV;
+    } else {
+      a = clampLanes(xi, 0, xLimit - 1);
+      top = clampLanes(yi, 0, yLimit) * stepV, bottom = (clampLanes(yi, -1, yLimit - 1) + one) * stepV;
+    }
+    LaneU p00, p10, p01, p11;
+    pairLanes<T, C>(base, top, a, p00, p10);
+    pairLanes<T, C>(base, bottom, a, p01, p11);
+    if constexpr (K != kMem) {
+      // A pick beyond the pair's right column takes that column for both taps; one left of it the left one.
+      const LaneU right = simd::as<LaneU>(xi >= xL), left = simd::as<LaneU>(xi < LaneI{});
+      const LaneU t0 = simd::select(right, p10, p00), t1 = simd::select(left, p00, p10);
+      const LaneU b0 = simd::select(right, p11, p01), b1 = simd::select(left, p01, p11);
+      p00 = t0, p10 = t1, p01 = b0, p11 = b1;
+    }
+    if constexpr (K == kConst) {
+      const LaneI cx0 = (xi >= LaneI{}) & (xi <= xL), cx1 = (xi >= minus1) & (xi < xL);
+      const LaneI ry0 = (yi >= LaneI{}) & (yi <= yL), ry1 = (yi >= minus1) & (yi < yL);
+      p00 = simd::select(simd::as<LaneU>(cx0 & ry0), p00, borderV);
+      p10 = simd::select(simd::as<LaneU>(cx1 & ry0), p10, borderV);
+      p01 = simd::select(simd::as<LaneU>(cx0 & ry1), p01, borderV);
+      p11 = simd::select(simd::as<LaneU>(cx1 & ry1), p11, borderV);
+    }
+    LaneU out{};
+    for (int c = 0; c < C; ++c) {
+      const auto a0 = elementLanes<T>(p00, c), b0 = elementLanes<T>(p10, c);
+      const auto a1 = elementLanes<T>(p01, c), b1 = elementLanes<T>(p11, c);
+      LaneF t, u;
+      if constexpr (kFloat<T>) {
+        t = (b0 - a0) * fx + a0, u = (b1 - a1) * fx + a1;
+      } else {
+        t = simd::toFloat(b0 - a0) * fx + simd::toFloat(a0), u = simd::toFloat(b1 - a1) * fx + simd::toFloat(a1);
+      }
+      storeLanes<T, C>(dst, (u - t) * fy + t, c, out);
+    }
+    finishLanes<T, C>(dst, out);
+  }
+  return i;
+}
+
+// The served layouts take the lanes for their whole groups, the point loop for the rest.
+template <class T, int C, int K>
+void rowL(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys, int32_t xLimit,
+          int32_t yLimit, const T* border) {
+  int32_t done = 0;
+  if constexpr (kLinearLanes<T, C>) done = rowLLanes<T, C, K>(src, srcStep, dst, n, xs, ys, xLimit, yLimit, border);
+  rowLPoints<T, C, K>(src, srcStep, dst + static_cast<intptr_t>(done) * C, n - done, xs + done, ys + done, xLimit,
+                      yLimit, border);
+}
+
 // ---- cubic kernels ----
+// The per-point helpers are forced inline: the row kernels run inside the walkers' block loop, whose size
+// otherwise leaves them as calls a point.
 struct CubicCoefs {
   float k[9];
 };
@@ -169,7 +437,7 @@ inline CubicCoefs cubicCoefs(double B, double C) {
                      static_cast<float>(C)}};
 }
 // The four weights of a fraction, tiny fractions and powers flushed as the thresholds say.
-inline void cubicWeights(const CubicCoefs& c, float t, float w[4]) {
+WYQ_SIMD_INLINE void cubicWeights(const CubicCoefs& c, float t, float w[4]) {
   if (!(__builtin_fabsf(t) > 1e-16f)) t = 0.0f;
   const float a = __builtin_fabsf(t);
   const float t2 = a > 1e-8f ? t * t : 0.0f;
@@ -181,7 +449,7 @@ inline void cubicWeights(const CubicCoefs& c, float t, float w[4]) {
   w[3] = (-(k[0] * t3)) - k[8] * t2;
 }
 // Tap indices of one axis: outside ones (below 0, above high) marked.
-inline float fSetIndexConst(int32_t high, int64_t taps[4], double x) {
+WYQ_SIMD_INLINE float fSetIndexConst(int32_t high, int64_t taps[4], double x) {
   const int64_t b = pickFloor(x);
   for (int i = 0; i < 4; ++i) {
     const int64_t v = b - 1 + i;
@@ -189,7 +457,7 @@ inline float fSetIndexConst(int32_t high, int64_t taps[4], double x) {
   }
   return static_cast<float>(x - static_cast<double>(b));
 }
-inline float fSetIndex(int32_t low, int32_t high, int64_t taps[4], double x) {
+WYQ_SIMD_INLINE float fSetIndex(int32_t low, int32_t high, int64_t taps[4], double x) {
   const int64_t b = pickFloor(x);
   for (int i = 0; i < 4; ++i) {
     int64_t v = b - 1 + i;
@@ -198,7 +466,7 @@ inline float fSetIndex(int32_t low, int32_t high, int64_t taps[4], double x) {
   }
   return static_cast<float>(x - static_cast<double>(b));
 }
-inline float memIndex(int32_t low, int32_t high, int64_t taps[4], double x) {
+WYQ_SIMD_INLINE float memIndex(int32_t low, int32_t high, int64_t taps[4], double x) {
   int64_t b = pickFloor(x);
   b = b < low + 1 ? low + 1 : b;
   b = b > high - 2 ? high - 2 : b;
@@ -207,8 +475,8 @@ inline float memIndex(int32_t low, int32_t high, int64_t taps[4], double x) {
 }
 
 template <class T, int C, int K>
-void rowC(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys, int32_t xLow,
-          int32_t xLimit, int32_t yLow, int32_t yLimit, const CubicCoefs& cf, const T* border) {
+void rowCPoints(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys, int32_t xLow,
+                int32_t xLimit, int32_t yLow, int32_t yLimit, const CubicCoefs& cf, const T* border) {
   for (int32_t i = 0; i < n; ++i, dst += C) {
     double x = xs[i], y = ys[i];
     int64_t tx[4], ty[4];
@@ -240,30 +508,229 @@ void rowC(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, co
   }
 }
 
+// ---- the in-memory cubic kernel in lanes ----
+// Groups of kLanes points through rowCPoints' in-memory operations lane by lane: memIndex's pick (pickFloor
+// as a double, raised to low + 1 and pulled back to high - 2) and fraction, cubicWeights with its flushes,
+// each tap row's sum and the sum of the rows in their order, in single precision, stored as storeOf does.
+// A lane reads a tap row's four pixels as one run: the four bytes of one 8u channel, the sixteen of four
+// 8u channels or of one 32f channel, the eight of one 16-bit channel, sixteen bytes holding the twelve of
+// three 8u channels (from the fourth byte before the run where the bounds allow, else from the run); every
+// byte read lies within the kernel's bounds, which the caller keeps readable.
+template <class T, int C>
+constexpr bool kCubicLanes = C == 1 || (sizeof(T) == 1 && (C == 3 || C == 4));
+
+WYQ_SIMD_INLINE void memAxisLanes(const double* p, int32_t low, int32_t high, LaneI& first, LaneF& frac) {
+  constexpr int kHalf = kLanes / 2;
+  const LaneD v[2] = {simd::load<LaneD>(p), simd::load<LaneD>(p + kHalf)};
+  const LaneD lo = simd::splat<LaneD>(low + 1), hi = simd::splat<LaneD>(high - 2);
+  LaneD f[2];
+  for (int h = 0; h < 2; ++h) {
+    f[h] = floorPicks<false>(v[h]);
+    f[h] = simd::select(f[h] < lo, lo, f[h]);
+    f[h] = simd::select(f[h] > hi, hi, f[h]);
+  }
+  first = simd::truncToInt32(f[0], f[1]) - simd::splat<LaneI>(1);
+  frac = simd::narrow(v[0] - f[0], v[1] - f[1]);
+}
+WYQ_SIMD_INLINE void cubicWeightLanes(const CubicCoefs& c, LaneF t, LaneF (&w)[4]) {
+  const LaneF zero{};
+  t = simd::select(simd::absBits(t) > simd::splat<LaneF>(1e-16f), t, zero);
+  const LaneF a = simd::absBits(t);
+  const LaneF t2 = simd::select(a > simd::splat<LaneF>(1e-8f), t * t, zero);
+  const LaneF t3 = simd::select(a > simd::splat<LaneF>(4.6416e-6f), (t * t) * t, zero);
+  LaneF k[9];
+  for (int i = 0; i < 9; ++i) k[i] = simd::splat<LaneF>(c.k[i]);
+  w[0] = ((k[3] - k[2] * t) + k[1] * t2) + k[0] * t3;
+  w[1] = (k[5] * t2 + k[6]) + k[4] * t3;
+  w[2] = ((k[2] * t + k[3]) - k[7] * t2) - k[4] * t3;
+  w[3] = (-(k[0] * t3)) - k[8] * t2;
+}
+// The four taps of every channel of one tap row whose first pixel is at byte offset at, as floats:
+// s[tap][channel]. Three 8u channels: back marks the lanes read from four bytes before the run.
+template <class T, int C>
+WYQ_SIMD_INLINE void tapRowLanes(const uint8_t* src, LaneI at, LaneI back, LaneF (&s)[4][C]) {
+  if constexpr (sizeof(T) == 1 && C == 3) {
+    LaneI q[4];
+    simd::gatherRunBytes32<4>(src, at + (back & simd::splat<LaneI>(-4)), q);
+    LaneU w[3];
+    for (int k = 0; k < 3; ++k) w[k] = simd::as<LaneU>(simd::select(back, q[k + 1], q[k]));
+    for (int j = 0; j < 4; ++j)
+      for (int c = 0; c < 3; ++c) {
+        const int m = 3 * j + c;
+        s[j][c] = simd::toFloat(simd::as<LaneI>((w[m / 4] >> (8 * (m % 4))) & simd::splat<LaneU>(255)));
+      }
+  } else if constexpr (sizeof(T) == 1 && C == 1) {
+    const LaneU w = simd::as<LaneU>(simd::gatherBytes32(src, at));
+    for (int j = 0; j < 4; ++j) s[j][0] = simd::toFloat(simd::as<LaneI>((w >> (8 * j)) & simd::splat<LaneU>(255)));
+  } else if constexpr (sizeof(T) == 2) {
+    LaneI q[2];
+    simd::gatherRunBytes32<2>(src, at, q);
+    for (int j = 0; j < 4; ++j) {
+      const LaneU w = simd::as<LaneU>(q[j / 2]) >> (16 * (j % 2));
+      s[j][0] = simd::toFloat(elementLanes<T>(w, 0));
+    }
+  } else {
+    LaneI q[4];
+    simd::gatherRunBytes32<4>(src, at, q);
+    for (int j = 0; j < 4; ++j)
+      for (int c = 0; c < C; ++c) {
+        if constexpr (kFloat<T>) s[j][c] = simd::as<LaneF>(q[j]);
+        else s[j][c] = simd::toFloat(elementLanes<T>(simd::as<LaneU>(q[j]), c));
+      }
+  }
+}
+
+// The whole groups of the run; returns the points done (a multiple of kLanes). Served when the bounds give
+// four taps on both axes (seven columns for three 8u channels: a run that cannot start four bytes early
+// can read four bytes past its end) and every byte offset of them from the origin fits 31 bits.
+template <class T, int C>
+int32_t rowCMemLanes(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys, int32_t xLow,
+                     int32_t xHigh, int32_t yLow, int32_t yHigh, const CubicCoefs& cf) {
+  static_assert(kCubicLanes<T, C>, "a served layout");
+  constexpr int32_t kPix = C * static_cast<int32_t>(sizeof(T));
+  const int64_t step = srcStep < 0 ? -int64_t{srcStep} : int64_t{srcStep};
+  const int64_t rowReach = imax64(-int64_t{yLow}, int64_t{yHigh}), colReach = imax64(-int64_t{xLow}, int64_t{xHigh}) + 1;
+  const int32_t columns = sizeof(T) == 1 && C == 3 ? 6 : 3;
+  if (n < kLanes || xHigh - xLow < columns || yHigh - yLow < 3 || step * rowReach + colReach * kPix > INT32_MAX)
+    return 0;
+  const uint8_t* base = reinterpret_cast<const uint8_t*>(src);
+  const LaneI stepV = simd::splat<LaneI>(srcStep), pixV = simd::splat<LaneI>(kPix);
+  int32_t i = 0;
+  for (; i + kLanes <= n; i += kLanes, dst += kLanes * C) {
+    LaneI cx, cy;
+    LaneF t, u;
+    memAxisLanes(xs + i, xLow, xHigh, cx, t);
+    memAxisLanes(ys + i, yLow, yHigh, cy, u);
+    LaneF wx[4], wy[4];
+    cubicWeightLanes(cf, t, wx);
+    cubicWeightLanes(cf, u, wy);
+    const LaneI at = cy * stepV + cx * pixV, back = cx >= simd::splat<LaneI>(xLow + 2);
+    LaneF h[4][C];
+    for (int r = 0; r < 4; ++r) {
+      LaneF sv[4][C];
+      tapRowLanes<T, C>(base, at + simd::splat<LaneI>(r) * stepV, back, sv);
+      for (int c = 0; c < C; ++c) h[r][c] = ((sv[0][c] * wx[0] + sv[1][c] * wx[1]) + sv[2][c] * wx[2]) + sv[3][c] * wx[3];
+    }
+    LaneU out{};
+    for (int c = 0; c < C; ++c)
+      storeLanes<T, C>(dst, ((h[0][c] * wy[0] + h[1][c] * wy[1]) + h[2][c] * wy[2]) + h[3][c] * wy[3], c, out);
+    finishLanes<T, C>(dst, out);
+  }
+  return i;
+}
+
+// The in-memory kernel of the served layouts takes the lanes for its whole groups, the point loop the rest.
+template <class T, int C, int K>
+void rowC(const T* src, int32_t srcStep, T* dst, int32_t n, const double* xs, const double* ys, int32_t xLow,
+          int32_t xLimit, int32_t yLow, int32_t yLimit, const CubicCoefs& cf, const T* border) {
+  int32_t done = 0;
+  if constexpr (K == kMem && kCubicLanes<T, C>)
+    done = rowCMemLanes<T, C>(src, srcStep, dst, n, xs, ys, xLow, xLimit, yLow, yLimit, cf);
+  rowCPoints<T, C, K>(src, srcStep, dst + static_cast<intptr_t>(done) * C, n - done, xs + done, ys + done, xLow, xLimit,
+                      yLow, yLimit, cf, border);
+}
+
 // ---- row walkers ----
-// The coordinate run of one row: generated once for [A, A + n) and sliced for its pieces. Row terms
-// advance after every walked row, written or not.
+inline int32_t imin(int32_t a, int32_t b) { return a < b ? a : b; }
+inline int32_t imax(int32_t a, int32_t b) { return a > b ? a : b; }
+
+// The row terms of a walk: set for its first row, advanced once a row, written or not.
 struct Walk {
   const double* M;
-  double* buf;
   int32_t colFirst, colLast;
   double rx = 0, ry = 0, rw = 0;
-  int32_t n = 0;
   void start(int32_t y) {
     const double d = y;
     rx = M[1] * d + M[2], ry = M[4] * d + M[5], rw = M[7] * d + M[8];
   }
   void next() { rx += M[1], ry += M[4], rw += M[7]; }
-  void gen(int32_t a, int32_t count) {
-    n = count;
-    ownpi_WarpPC_64f(buf, count, a, rx, ry, rw, M[0], M[3], M[6]);
-  }
-  const double* xs(int32_t k) const { return buf + k; }
-  const double* ys(int32_t k) const { return buf + n + k; }
 };
 
-inline int32_t imin(int32_t a, int32_t b) { return a < b ? a : b; }
-inline int32_t imax(int32_t a, int32_t b) { return a > b ? a : b; }
+// The coordinates of a walk's runs, kGenRows rows at a time (the build's floating register of doubles, a
+// row a lane) and kChunk points of every row per pass, into a block on the stack; each row's pieces take
+// the slices of the block they cover. A row's points are one forward-difference chain from its first
+// column a, as the row alone would give them: the x and y numerators and the denominator start at
+// step * a + row term and only add their steps, and each point is one division and two products. Lanes
+// are independent chains, so their add latencies overlap; the kernels are pointwise, so the slicing leaves
+// every result as it is. Rows take the edge kernel on [0, left) and [left + inside, n), the inside kernel
+// on [left, left + inside).
+constexpr int kGenRows = simd::kFloatBytes / 8;
+constexpr int32_t kChunk = 128;
+
+template <class T, int C, class Edge, class In>
+class Runs {
+ public:
+  Runs(Walk& w, Edge& edge, In& in) : w_(w), edge_(edge), in_(in) {}
+  ~Runs() { flush(); }
+  // The next row of the walk: n points from column a, d at the first one's pixel.
+  void add(T* d, int32_t a, int32_t n, int32_t left, int32_t inside) {
+    rows_[count_++] = Row{d, a, n, left, inside, w_.rx, w_.ry, w_.rw};
+    w_.next();
+    if (count_ == kGenRows) flush();
+  }
+  void flush() {
+    if (count_ == 0) return;
+    using D = simd::Vec<double, simd::kFloatBytes>;
+    constexpr int R = kGenRows;
+    const double* M = w_.M;
+    // Lanes past the last row repeat row 0, so that every lane holds ordinary values.
+    D xn, yn, dn;
+    int32_t most = 0;
+    for (int k = 0; k < R; ++k) {
+      const Row& r = rows_[k < count_ ? k : 0];
+      const double a = r.a;
+      xn[k] = M[0] * a + r.rx, yn[k] = M[3] * a + r.ry, dn[k] = M[6] * a + r.rw;
+      most = r.n > most ? r.n : most;
+    }
+    const D xs = simd::splat<D>(M[0]), ys = simd::splat<D>(M[3]), ws = simd::splat<D>(M[6]);
+    const D one = simd::splat<D>(1.0);
+    alignas(32) double X[R][kChunk], Y[R][kChunk];
+    for (int32_t c0 = 0; c0 < most; c0 += kChunk) {
+      const int32_t len = imin(kChunk, most - c0);
+      // R points of every row per step, transposed so that each row's R points are stored together.
+      for (int32_t i = 0; i < len; i += R) {
+        D px[R], py[R];
+        for (int s = 0; s < R; ++s) {
+          const D q = one / dn;
+          px[s] = xn * q, py[s] = yn * q;
+          xn += xs, yn += ys, dn += ws;
+        }
+        if constexpr (R == 4) {
+          simd::transposeLanes(px[0], px[1], px[2], px[3]);
+          simd::transposeLanes(py[0], py[1], py[2], py[3]);
+        } else {
+          simd::transposeLanes(px[0], px[1]);
+          simd::transposeLanes(py[0], py[1]);
+        }
+        for (int k = 0; k < R; ++k) simd::store(&X[k][i], px[k]), simd::store(&Y[k][i], py[k]);
+      }
+      for (int k = 0; k < count_; ++k) {
+        const Row& r = rows_[k];
+        const int32_t end = imin(r.n, c0 + len), cut[4] = {0, r.left, r.left + r.inside, r.n};
+        for (int p = 0; p < 3; ++p) {
+          const int32_t from = imax(cut[p], c0), to = imin(cut[p + 1], end);
+          if (to <= from) continue;
+          T* d = r.d + static_cast<intptr_t>(from) * C;
+          if (p == 1) in_(d, to - from, &X[k][from - c0], &Y[k][from - c0]);
+          else edge_(d, to - from, &X[k][from - c0], &Y[k][from - c0]);
+        }
+      }
+    }
+    count_ = 0;
+  }
+
+ private:
+  struct Row {
+    T* d;
+    int32_t a, n, left, inside;
+    double rx, ry, rw;
+  };
+  Walk& w_;
+  Edge& edge_;
+  In& in_;
+  Row rows_[kGenRows];
+  int count_ = 0;
+};
 
 template <class T>
 inline T* stepRow(T* row, int32_t step) {
@@ -277,6 +744,7 @@ void walkBanded(Walk& w, T* dstRow, int32_t dstStep, int32_t rowFirst, int32_t r
   const int32_t rows = rowLast - rowFirst + 1;
   if (rows <= 0) return;
   w.start(rowFirst);
+  Runs<T, C, Edge, In> runs(w, edge, in);
   const int32_t upper = imin(innerFirst - rowFirst, rows), mid = imin(innerLast - rowFirst + 1, rows);
   // The inner band lies within the outer one; should it start above, its entries are entered at rowFirst.
   int32_t i = 0, j = innerFirst < rowFirst ? rowFirst - innerFirst : 0;
@@ -287,23 +755,16 @@ void walkBanded(Walk& w, T* dstRow, int32_t dstStep, int32_t rowFirst, int32_t r
   auto edgeRow = [&]() {
     int32_t A, W;
     runOf(outer[i], A, W);
-    w.gen(A, W - A + 1);
-    edge(dstRow + static_cast<intptr_t>(A) * C, W - A + 1, w.xs(0), w.ys(0));
+    runs.add(dstRow + static_cast<intptr_t>(A) * C, A, W - A + 1, W - A + 1, 0);
   };
-  for (; i < upper; ++i, dstRow = stepRow(dstRow, dstStep), w.next()) edgeRow();
-  for (; i < mid; ++i, ++j, dstRow = stepRow(dstRow, dstStep), w.next()) {
+  for (; i < upper; ++i, dstRow = stepRow(dstRow, dstStep)) edgeRow();
+  for (; i < mid; ++i, ++j, dstRow = stepRow(dstRow, dstStep)) {
     int32_t A, W;
     runOf(outer[i], A, W);
-    const int32_t n = W - A + 1;
     const int32_t E = imin(inner[j].xLast, W), B = inner[j].xFirst > E ? W + 1 : imax(inner[j].xFirst, A);
-    const int32_t left = imax(B - A, 0), inside = imax(E - B + 1, 0), right = n - left - inside;
-    w.gen(A, n);
-    T* d = dstRow + static_cast<intptr_t>(A) * C;
-    edge(d, left, w.xs(0), w.ys(0));
-    in(d + static_cast<intptr_t>(imax(left, 0)) * C, inside, w.xs(left), w.ys(left));
-    if (right > 0) edge(d + static_cast<intptr_t>(left + inside) * C, right, w.xs(left + inside), w.ys(left + inside));
+    runs.add(dstRow + static_cast<intptr_t>(A) * C, A, W - A + 1, imax(B - A, 0), imax(E - B + 1, 0));
   }
-  for (; i < rows; ++i, dstRow = stepRow(dstRow, dstStep), w.next()) edgeRow();
+  for (; i < rows; ++i, dstRow = stepRow(dstRow, dstStep)) edgeRow();
 }
 
 template <class T, int C, class Edge, class In>
@@ -312,24 +773,18 @@ void walkFull(Walk& w, T* dstRow, int32_t dstStep, int32_t rowFirst, int32_t row
   const int32_t rows = rowLast - rowFirst + 1, n = w.colLast - w.colFirst + 1;
   if (rows <= 0) return;
   w.start(rowFirst);
+  Runs<T, C, Edge, In> runs(w, edge, in);
   const int32_t upper = imax(imin(innerFirst - rowFirst, rows), 0), mid = imin(innerLast - rowFirst + 1, rows);
   int32_t i = 0, j = 0;
-  auto edgeRow = [&]() {
-    w.gen(w.colFirst, n);
-    edge(dstRow + static_cast<intptr_t>(w.colFirst) * C, n, w.xs(0), w.ys(0));
-  };
-  for (; i < upper; ++i, dstRow = stepRow(dstRow, dstStep), w.next()) edgeRow();
-  for (; i < mid; ++i, ++j, dstRow = stepRow(dstRow, dstStep), w.next()) {
+  auto edgeRow = [&]() { runs.add(dstRow + static_cast<intptr_t>(w.colFirst) * C, w.colFirst, n, n, 0); };
+  for (; i < upper; ++i, dstRow = stepRow(dstRow, dstStep)) edgeRow();
+  for (; i < mid; ++i, ++j, dstRow = stepRow(dstRow, dstStep)) {
     const int32_t E = imin(inner[j].xLast, w.colLast);
     const int32_t B = inner[j].xFirst > E ? w.colLast + 1 : imax(inner[j].xFirst, w.colFirst);
-    const int32_t left = imax(B - w.colFirst, 0), inside = imax(E - B + 1, 0), right = n - left - inside;
-    w.gen(w.colFirst, n);
-    T* d = dstRow + static_cast<intptr_t>(w.colFirst) * C;
-    edge(d, left, w.xs(0), w.ys(0));
-    in(d + static_cast<intptr_t>(left) * C, inside, w.xs(left), w.ys(left));
-    edge(d + static_cast<intptr_t>(left + inside) * C, right, w.xs(left + inside), w.ys(left + inside));
+    runs.add(dstRow + static_cast<intptr_t>(w.colFirst) * C, w.colFirst, n, imax(B - w.colFirst, 0),
+             imax(E - B + 1, 0));
   }
-  for (; i < rows; ++i, dstRow = stepRow(dstRow, dstStep), w.next()) edgeRow();
+  for (; i < rows; ++i, dstRow = stepRow(dstRow, dstStep)) edgeRow();
 }
 
 // The in-memory walker: WarnQuadOutside when no pixel was written.
@@ -339,11 +794,13 @@ StatusCode walkMem(Walk& w, T* dstRow, int32_t dstStep, int32_t rowFirst, int32_
   if (rowLast < rowFirst) return WarnQuadOutside;
   w.start(rowFirst);
   int64_t written = 0;
-  for (int32_t i = 0; i <= rowLast - rowFirst; ++i, dstRow = stepRow(dstRow, dstStep), w.next()) {
-    const int32_t A = imax(spans[i].xFirst, w.colFirst), W = imin(spans[i].xLast, w.colLast), n = W - A + 1;
-    w.gen(A, n);
-    in(dstRow + static_cast<intptr_t>(A) * C, n, w.xs(0), w.ys(0));
-    written += n > 0 ? n : 0;
+  {
+    Runs<T, C, In, In> runs(w, in, in);
+    for (int32_t i = 0; i <= rowLast - rowFirst; ++i, dstRow = stepRow(dstRow, dstStep)) {
+      const int32_t A = imax(spans[i].xFirst, w.colFirst), W = imin(spans[i].xLast, w.colLast), n = W - A + 1;
+      runs.add(dstRow + static_cast<intptr_t>(A) * C, A, n, 0, n);
+      written += n > 0 ? n : 0;
+    }
   }
   return written == 0 ? WarnQuadOutside : StatusOk;
 }
@@ -353,11 +810,11 @@ void walkNonConvex(Walk& w, T* dstRow, int32_t dstStep, int32_t rowFirst, int32_
                    K kernel) {
   if (rowLast < rowFirst) return;
   w.start(rowFirst);
-  for (int32_t i = 0; i <= rowLast - rowFirst; ++i, dstRow = stepRow(dstRow, dstStep), w.next()) {
+  Runs<T, C, K, K> runs(w, kernel, kernel);
+  for (int32_t i = 0; i <= rowLast - rowFirst; ++i, dstRow = stepRow(dstRow, dstStep)) {
     const int32_t W = imin(spans[i].xLast, w.colLast);
     const int32_t A = spans[i].xFirst > W ? w.colLast + 1 : imax(spans[i].xFirst, w.colFirst);
-    w.gen(A, W - A + 1);
-    kernel(dstRow + static_cast<intptr_t>(A) * C, W - A + 1, w.xs(0), w.ys(0));
+    runs.add(dstRow + static_cast<intptr_t>(A) * C, A, W - A + 1, W - A + 1, 0);
   }
 }
 
@@ -375,6 +832,7 @@ constexpr int32_t kLayoutType = sizeof(T) == 1 ? 0 : kFloat<T> ? 8 : static_cast
 template <class T, int C, int I>
 StatusCode driver(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep, int32_t xOff, int32_t yOff,
                   int32_t width, int32_t height, const PerspectiveSpec* s, const T* border, double* buffer) {
+  (void)buffer;  // the walkers generate their coordinates in blocks on the stack (Runs)
   // Image origins in modular arithmetic: only pixels inside the images are addressed through them.
   const int32_t ch = s->numChannels;
   const T* src = reinterpret_cast<const T*>(reinterpret_cast<uintptr_t>(pSrc) -
@@ -397,7 +855,7 @@ StatusCode driver(const T* pSrc, int32_t srcStep, T* pDst, int32_t dstStep, int3
   const WarpRowSpan* outerSpans = oTable ? oTable + (rowFirst - oFirst) : nullptr;
   if (rowFirst > rowLast || !outerSpans) rowFirst = yLast, rowLast = yOff - 1;
   const uint32_t word = static_cast<uint32_t>(s->border), kind = word & 0xF, sides = word & 0xF0;
-  Walk w{s->dstToSrc, buffer, xOff, colLast};
+  Walk w{s->dstToSrc, xOff, colLast};
   auto rowPtr = [&](int32_t r) {
     return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(origin) +
                                 static_cast<uintptr_t>(static_cast<intptr_t>(r) * dstStep));

@@ -33,19 +33,6 @@ void ownpi_GetPerspectiveTransformInverse(const double m[9], double a[9]) {
   a[6] = m[3] * m[7] - m[6] * m[4], a[7] = m[6] * m[1] - m[0] * m[7], a[8] = m[0] * m[4] - m[3] * m[1];
 }
 
-void ownpi_WarpPC_64f(double* buf, int32_t n, int32_t xStart, double rowX, double rowY, double rowW, double xStep,
-                      double yStep, double wStep) {
-  const double a = xStart;
-  double xn = xStep * a + rowX, yn = yStep * a + rowY, d = wStep * a + rowW;
-  // Forward differences: one division per point, the numerators and the denominator only added to.
-  for (int32_t i = 0; i < n; ++i) {
-    const double r = 1.0 / d;
-    buf[i] = xn * r;
-    buf[n + i] = yn * r;
-    xn += xStep, yn += yStep, d += wStep;
-  }
-}
-
 void ownpi_GetSourceRects(int32_t srcWidth, int32_t srcHeight, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                           uint32_t border, int32_t infiniteRoi, int32_t interpolation, double inner[4],
                           double outer[4], int32_t* wantOuter) {

@@ -464,6 +464,9 @@ void guardedKinds() {
       const float cx[] = {1.0f, 6.99f, 2.0f, 5.99f, 1.0f}, cy[] = {1.0f, 4.99f, 2.0f, 3.99f, 4.99f};
       xs.push_back(k % 8 == 5 ? 0.0f : cx[k % 5]), ys.push_back(cy[(k / 5 + k) % 5]);
     }
+    // Runs of points on column 0 and on row 0, inside the rectangles one column or row wide there.
+    for (int k = 0; k < 17; ++k) xs.push_back(0.0f), ys.push_back(0.375f * k);
+    for (int k = 0; k < 17; ++k) xs.push_back(0.5f * k), ys.push_back(0.0f);
     const int n = int(xs.size());
     for (Guard g : {Guard::After, Guard::Before}) {
       GuardedImage<T> src(w * E, h, rowBytes, g);

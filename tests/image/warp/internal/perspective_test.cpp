@@ -4,15 +4,18 @@
 // walkers' run cutting and the drivers' border fallbacks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "frame/export.h"
 #include "image/warp/perspective_rows.h"
+#include "support/buffers.h"
 #include "wyq/wyqimage.h"
 
 WYQ_DECLARE_ENTRY(wyqiWarpGetRectInfinite)
@@ -302,6 +305,192 @@ TEST(WarpPerspectiveKernels, LinearWorkedValues) {
   EXPECT_EQ(keep, 7);
 }
 
+// Runs of 1 to three groups and one, each from every lane of the coordinate tables xp, yp: body(n, o, xs,
+// ys, d, want) with the coordinates and a destination of n C-element pixels flush against the guard on side,
+// and a zeroed buffer for the reference.
+template <class T, int C, class Body>
+void everyRun(wyq::test::Guard side, const std::vector<double>& xp, const std::vector<double>& yp, Body body) {
+  constexpr int N = pp::kLanes;
+  wyq::test::GuardedArena xa(8 * (3 * N + 1)), ya(8 * (3 * N + 1)), da(sizeof(T) * C * (3 * N + 1));
+  for (int n = 1; n <= 3 * N + 1; ++n)
+    for (int o = 0; o < N; ++o) {
+      const double* xs = xa.place(xp.data() + o, n, side);
+      const double* ys = ya.place(yp.data() + o, n, side);
+      T* d = da.room<T>(size_t(n) * C, side);
+      std::vector<T> want(size_t(n) * C);
+      body(n, o, xs, ys, d, want);
+    }
+}
+
+// The rows in lanes (nearest of every element type, linear 8u) against the point loops, bit for bit: every
+// layout and tap kind; runs of 1 to three groups and one, started at every lane of a coordinate table that
+// mixes inside points, edges, exact integers and halves, tiny negatives, points beyond the int32 range,
+// infinities and NaN; sources the lanes refuse (too narrow, one row) and take; source, coordinates and
+// destination flush against a no-access page at either end; every rounding mode (the linear fractions and
+// stores round in it). Source elements are random bit patterns, NaNs with payloads among the floats.
+template <class T, int C, int K, int I>
+void lanesCase(int w, int h, std::mt19937& rng) {
+  using wyq::test::Guard;
+  constexpr int N = pp::kLanes;
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  auto pool = [&](int limit) {
+    const double anywhere[] = {-0.0, -0x1p-55, -0x1p-53, -1, -0.5, limit + 1.0, limit + 0.25, limit + 0.5,
+                               2147483647.25, 2147483647.5, 2147483648.0, -2147483648.0, -2147483648.5,
+                               -2147483648.75, -2147483649.5, 1e12, -1e12, inf, -inf, nan};
+    const double inside[] = {0, -0.0, -0x1p-55, double(limit), limit - 0.5, limit - 1.0, 1, 0.5, 0.4999999999};
+    constexpr int kAnywhere = sizeof anywhere / sizeof anywhere[0], kInside = sizeof inside / sizeof inside[0];
+    std::uniform_real_distribution<double> any(-3, limit + 3), in(-0.4, limit + 0.4);
+    std::vector<double> v;
+    for (int i = 0; i < 4 * N + 2; ++i) {
+      double x = K == pp::kMem ? in(rng) : any(rng);
+      if (i % 5 == 1) x = std::floor(x);
+      if (i % 7 == 2) x = std::round(x * 2) / 2;
+      if (i % 3 == 0) x = K == pp::kMem ? inside[rng() % kInside] : anywhere[rng() % kAnywhere];
+      v.push_back(x);
+    }
+    return v;
+  };
+  const std::vector<double> xp = pool(w - 1), yp = pool(h - 1);
+  T border[4];
+  for (T& b : border) {
+    const uint32_t bits = rng();
+    std::memcpy(&b, &bits, sizeof b);
+    if (std::is_floating_point_v<T> && I == pp::kLinear) b = T(int(rng() % 2001) - 1000) / 8;
+  }
+  for (Guard side : {Guard::After, Guard::Before}) {
+    wyq::test::GuardedImage<T> src(w * C, h, (w * C + (side == Guard::After ? 3 : 0)) * sizeof(T), side);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w * C; ++x) {
+        const uint32_t bits = x % 5 == 0 && sizeof(T) == 4 ? 0x7FC00000u | (rng() & 0xFFFF) : rng();
+        std::memcpy(src.row(y) + x, &bits, sizeof(T));
+        // Blends of two NaNs may keep either payload: the linear float rows take finite samples.
+        if (std::is_floating_point_v<T> && I == pp::kLinear) src.row(y)[x] = T(int(rng() % 20001) - 10000) / 64;
+      }
+    everyRun<T, C>(side, xp, yp, [&](int n, int o, const double* xs, const double* ys, T* d, std::vector<T>& want) {
+        for (int mode = 0; mode < (I == pp::kLinear ? 4 : 1); ++mode) {
+          wyq::test::guardNote("%s %zu-byte C%d kind %d %dx%d n %d from %d", I == pp::kLinear ? "linear" : "nearest",
+                               sizeof(T), C, K, w, h, n, o);
+          const unsigned saved = _mm_getcsr();
+          _mm_setcsr((saved & ~0x6000u) | (unsigned(mode) << 13));
+          if constexpr (I == pp::kLinear) {
+            pp::rowL<T, C, K>(src.data(), src.step(), d, n, xs, ys, w - 1, h - 1, border);
+            pp::rowLPoints<T, C, K>(src.data(), src.step(), want.data(), n, xs, ys, w - 1, h - 1, border);
+          } else {
+            pp::rowNN<T, C, K>(src.data(), src.step(), d, n, xs, ys, w - 1, h - 1, border);
+            pp::rowNNPoints<T, C, K>(src.data(), src.step(), want.data(), n, xs, ys, w - 1, h - 1, border);
+          }
+          _mm_setcsr(saved);
+          for (int i = 0; i < n * C; ++i)
+            ASSERT_EQ(std::memcmp(&d[i], &want[i], sizeof(T)), 0)
+                << (I == pp::kLinear ? "linear " : "nearest ") << sizeof(T) << "-byte C" << C << " kind " << K << " "
+                << w << "x" << h << " n " << n << " from " << o << " mode " << mode << " point " << i / C << " at ("
+                << xs[i / C] << ", " << ys[i / C] << ")";
+        }
+    });
+  }
+}
+
+template <class T, int C, int I>
+void everyTapKind(int w, int h, std::mt19937& rng) {
+  lanesCase<T, C, pp::kMem, I>(w, h, rng);
+  lanesCase<T, C, pp::kRepl, I>(w, h, rng);
+  lanesCase<T, C, pp::kConst, I>(w, h, rng);
+}
+
+// The in-memory cubic rows in lanes against the point loop, bit for bit: one-channel 8u, 16u, 16s and 32f
+// and three- and four-channel 8u; bounds of the image alone and with readable neighbours on some sides (the source
+// then has a margin of one pixel, all of it flush against a no-access page at either end); any coordinate
+// (the kernel clamps its pick); every rounding mode with and without flush-to-zero; three kernels.
+template <class T, int C>
+void cubicLanesCase(int w, int h, std::mt19937& rng) {
+  using wyq::test::Guard;
+  constexpr int N = pp::kLanes;
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  std::uniform_real_distribution<double> any(-4, std::max(w, h) + 4);
+  // Points whose first taps sit on the bounds' first and last columns and rows, then anywhere.
+  std::vector<double> xp = {1.5, 1.0, 0.5, w - 2.5, w - 1.0, 1.99, -0.5, w + 0.5, 0.25},
+                      yp = {0.5, 0.0, 1.5, h - 1.5, h - 1.0, 0.99, -0.5, h + 0.5, 1.25};
+  const double odd[] = {-0.0, -0x1p-55, 0.5, 1e-9, -1e-7, 2147483648.0, -2147483649.5, 1e12, inf, -inf, nan};
+  for (int i = 0; i < 4 * N + 2; ++i) {
+    xp.push_back(i % 4 == 0 ? odd[rng() % 11] : i % 5 == 1 ? std::floor(any(rng)) : any(rng));
+    yp.push_back(i % 6 == 0 ? odd[rng() % 11] : any(rng));
+  }
+  const pp::CubicCoefs kernels[] = {pp::cubicCoefs(0, 0.75), pp::cubicCoefs(1, 0), pp::cubicCoefs(1.0 / 3, 1.0 / 3)};
+  struct Bounds {
+    int lx, hx, ly, hy;
+  } bounds[] = {{0, w - 1, 0, h - 1}, {-1, w, -1, h}, {-1, w - 1, 0, h}};
+  for (Guard side : {Guard::After, Guard::Before}) {
+    const int W = (w + 2) * C;
+    wyq::test::GuardedImage<T> img(W, h + 2, W * sizeof(T), side);
+    for (int y = 0; y < h + 2; ++y)
+      for (int x = 0; x < W; ++x) {
+        const uint32_t bits = rng();
+        std::memcpy(img.row(y) + x, &bits, sizeof(T));
+        if (std::is_floating_point_v<T>) img.row(y)[x] = T(int(rng() % 20001) - 10000) / 64;
+      }
+    const T* src = img.row(1) + C;
+    everyRun<T, C>(side, xp, yp, [&](int n, int o, const double* xs, const double* ys, T* d, std::vector<T>& want) {
+        for (const Bounds& b : bounds)
+          for (int mode = 0; mode < 8; ++mode) {
+            const pp::CubicCoefs& cf = kernels[(n + o + mode) % 3];
+            wyq::test::guardNote("cubic %zu-byte C%d %dx%d n %d from %d", sizeof(T), C, w, h, n, o);
+            const unsigned saved = _mm_getcsr();
+            _mm_setcsr((saved & ~0xE040u) | (unsigned(mode & 3) << 13) | (mode & 4 ? 0x8040u : 0u));
+            pp::rowC<T, C, pp::kMem>(src, img.step(), d, n, xs, ys, b.lx, b.hx, b.ly, b.hy, cf, nullptr);
+            pp::rowCPoints<T, C, pp::kMem>(src, img.step(), want.data(), n, xs, ys, b.lx, b.hx, b.ly, b.hy, cf, nullptr);
+            _mm_setcsr(saved);
+            for (int i = 0; i < n * C; ++i)
+              ASSERT_EQ(std::memcmp(&d[i], &want[i], sizeof(T)), 0)
+                  << "cubic " << sizeof(T) << "-byte C" << C << " " << w << "x" << h << " bounds " << b.lx << ".." << b.hx
+                  << " n " << n << " from " << o << " mode " << mode << " point " << i / C << " at (" << xs[i / C]
+                  << ", " << ys[i / C] << ")";
+          }
+    });
+  }
+}
+
+TEST(WarpPerspectiveKernels, LanesMatchThePointLoops) {
+  std::mt19937 rng(140);
+  struct Shape {
+    int w, h;
+  };
+  // Linear one channel: 4 columns go to the point loop, 5 are the narrowest the lanes take; others from 2.
+  const Shape one[] = {{4, 3}, {5, 2}, {9, 7}, {40, 5}}, more[] = {{2, 2}, {3, 5}, {17, 4}};
+  for (const Shape& s : one) everyTapKind<Wyq8u, 1, pp::kLinear>(s.w, s.h, rng);
+  for (const Shape& s : more) {
+    everyTapKind<Wyq8u, 3, pp::kLinear>(s.w, s.h, rng);
+    everyTapKind<Wyq8u, 4, pp::kLinear>(s.w, s.h, rng);
+    everyTapKind<Wyq16u, 1, pp::kLinear>(s.w, s.h, rng);
+    everyTapKind<Wyq16s, 1, pp::kLinear>(s.w, s.h, rng);
+    everyTapKind<float, 1, pp::kLinear>(s.w, s.h, rng);
+  }
+  // Layouts the linear lanes leave to the point loop.
+  everyTapKind<Wyq16u, 3, pp::kLinear>(5, 4, rng);
+  everyTapKind<float, 4, pp::kLinear>(5, 4, rng);
+  // Nearest: one pixel wide and high, and wider.
+  for (const Shape& s : {Shape{1, 1}, Shape{2, 3}, Shape{13, 6}}) {
+    everyTapKind<Wyq8u, 1, pp::kNearest>(s.w, s.h, rng);
+    everyTapKind<Wyq8u, 3, pp::kNearest>(s.w, s.h, rng);
+    everyTapKind<Wyq16u, 1, pp::kNearest>(s.w, s.h, rng);
+    everyTapKind<Wyq16s, 4, pp::kNearest>(s.w, s.h, rng);
+    everyTapKind<float, 1, pp::kNearest>(s.w, s.h, rng);
+    everyTapKind<float, 3, pp::kNearest>(s.w, s.h, rng);
+  }
+  // Cubic: sources of three columns or rows go to the point loop when the bounds are the image's (three
+  // 8u channels: up to six columns).
+  for (const Shape& s : {Shape{3, 5}, Shape{4, 4}, Shape{6, 4}, Shape{7, 3}, Shape{11, 6}}) {
+    cubicLanesCase<Wyq8u, 1>(s.w, s.h, rng);
+    cubicLanesCase<Wyq8u, 3>(s.w, s.h, rng);
+    cubicLanesCase<Wyq8u, 4>(s.w, s.h, rng);
+    cubicLanesCase<Wyq16u, 1>(s.w, s.h, rng);
+    cubicLanesCase<Wyq16s, 1>(s.w, s.h, rng);
+    cubicLanesCase<float, 1>(s.w, s.h, rng);
+  }
+  // A single source row: the linear edge kernels only (the lanes leave it to the point loop).
+  lanesCase<Wyq8u, 1, pp::kRepl, pp::kLinear>(6, 1, rng);
+  lanesCase<Wyq8u, 3, pp::kConst, pp::kLinear>(6, 1, rng);
+}
+
 TEST(WarpPerspectiveKernels, CubicRecordsWeightsAndFlush) {
   struct R {
     double B, C;
@@ -420,8 +609,7 @@ TEST(WarpPerspectiveDrivers, BorderOutsideTheTable) {
 // inside 5..9 (slice 2), edge 10 (slice 7); the coordinates of one generated run.
 TEST(WarpPerspectiveWalkers, BandedRunCutting) {
   const double M[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  double buf[64];
-  pp::Walk w{M, buf, 0, 10};
+  pp::Walk w{M, 0, 10};
   const WarpRowSpan outer = {3, 12}, inner = {5, 9};
   struct Call {
     char kind;
@@ -439,8 +627,7 @@ TEST(WarpPerspectiveWalkers, BandedRunCutting) {
   EXPECT_TRUE(calls[2].kind == 'e' && calls[2].first == 10 && calls[2].n == 1 && calls[2].x0 == 10);
   // Tile 10..50 with outer 5..40 and inner 12..60: coordinates for 10..40, edge 10..11, inside 12..40.
   calls.clear();
-  double big[128];
-  pp::Walk v{M, big, 10, 50};
+  pp::Walk v{M, 10, 50};
   const WarpRowSpan o2 = {5, 40}, i2 = {12, 60};
   Wyq8u r2[64];
   auto edge2 = [&](Wyq8u* d, int32_t n, const double* xs, const double*) { calls.push_back({'e', int(d - r2), n, n > 0 ? xs[0] : -1}); };
@@ -455,14 +642,68 @@ TEST(WarpPerspectiveWalkers, BandedRunCutting) {
   pp::walkFull<Wyq8u, 1>(v, r2, 64, 0, 0, 0, 0, &i2, edge2, in2);
   ASSERT_GE(calls.size(), 2u);
   EXPECT_TRUE(calls[0].n == 2 && calls[1].kind == 'i' && calls[1].first == 12 && calls[1].n == 39);
-  // Generated coordinates: one division per point, shared reciprocal.
-  const double P[9] = {1, 0.5, 2, 0.25, 1, -1, 0.01, 0.02, 1};
-  double g[8];
-  wp::ownpi_WarpPC_64f(g, 4, 3, 0.5 * 2 + 2, 1 * 2 - 1, 0.02 * 2 + 1, 1, 0.25, 0.01);
-  for (int i = 0; i < 4; ++i) {
-    const double x = 3 + i, y = 2, wv = P[6] * x + P[7] * y + P[8];
-    EXPECT_NEAR(g[i], (P[0] * x + P[1] * y + P[2]) / wv, 1e-14);
-    EXPECT_NEAR(g[4 + i], (P[3] * x + P[4] * y + P[5]) / wv, 1e-14);
+}
+
+// The walkers' coordinates (rows in lanes, runs in blocks) against one plain chain per row, bit for bit:
+// the row terms start at the first row and add their steps once a row; a run's numerators and denominator
+// start at its first column and add theirs once a point; one division per point. Every point of every run
+// reaches exactly one kernel call, the edge or the inside one as the run's cut says; rows of every count
+// modulo the lanes, empty runs and runs across several blocks.
+TEST(WarpPerspectiveWalkers, CoordinatesFollowOneChainPerRow) {
+  const double P[9] = {1.01, 0.37, 2.5, -0.21, 0.93, -1.25, 1e-3, -7e-4, 1.1};
+  constexpr int32_t kStep = 512, colFirst = 3, colLast = 400;
+  for (int32_t rows = 1; rows <= 2 * pp::kGenRows + 1; ++rows) {
+    const int32_t rowFirst = 10, rowLast = rowFirst + rows - 1, innerFirst = 11, innerLast = rowLast - 1;
+    std::vector<WarpRowSpan> outer(rows), inner(rows);
+    for (int32_t r = 0; r < rows; ++r) {
+      outer[r] = {colFirst - 5 + 37 * r % 50, colLast - 61 * r % 90};
+      if (r % 4 == 3) outer[r] = {300, 200};  // empty
+      inner[r] = {outer[r].xFirst + 7 + r % 3, outer[r].xLast - 129 * (r % 2)};
+    }
+    std::vector<Wyq8u> img(size_t(rows) * kStep);
+    struct Hit {
+      int kind = 0, count = 0;
+      double x = 0, y = 0;
+    };
+    for (int full = 0; full < 2; ++full) {
+      std::vector<Hit> hits(size_t(rows) * kStep);
+      auto record = [&](int kind) {
+        return [&, kind](Wyq8u* d, int32_t n, const double* xs, const double* ys) {
+          for (int32_t k = 0; k < n; ++k) {
+            Hit& h = hits[size_t(d - img.data()) + k];
+            h.kind = kind, h.x = xs[k], h.y = ys[k], ++h.count;
+          }
+        };
+      };
+      pp::Walk w{P, colFirst, colLast};
+      if (full)
+        pp::walkFull<Wyq8u, 1>(w, img.data(), kStep, rowFirst, rowLast, innerFirst, innerLast, inner.data() + 1,
+                               record(1), record(2));
+      else
+        pp::walkBanded<Wyq8u, 1>(w, img.data(), kStep, rowFirst, rowLast, outer.data(), innerFirst, innerLast,
+                                 inner.data() + 1, record(1), record(2));
+      double rx = P[1] * rowFirst + P[2], ry = P[4] * rowFirst + P[5], rw = P[7] * rowFirst + P[8];
+      for (int32_t r = 0; r < rows; ++r, rx += P[1], ry += P[4], rw += P[7]) {
+        const bool mid = rowFirst + r >= innerFirst && rowFirst + r <= innerLast;
+        const WarpRowSpan o = full ? WarpRowSpan{colFirst, colLast} : outer[r];
+        const int32_t A = std::max(o.xFirst, colFirst), W = std::min(o.xLast, colLast);
+        const WarpRowSpan in = inner[r];
+        double xn = P[0] * A + rx, yn = P[3] * A + ry, dn = P[6] * A + rw;
+        for (int32_t c = 0; c < kStep; ++c) {
+          const Hit& h = hits[size_t(r) * kStep + c];
+          if (c < A || c > W) {
+            ASSERT_EQ(h.count, 0) << rows << " rows, row " << r << " column " << c << (full ? " full" : " banded");
+            continue;
+          }
+          const double q = 1.0 / dn, x = xn * q, y = yn * q;
+          xn += P[0], yn += P[3], dn += P[6];
+          const int kind = mid && c >= in.xFirst && c <= in.xLast ? 2 : 1;
+          ASSERT_TRUE(h.count == 1 && h.kind == kind && h.x == x && h.y == y)
+              << rows << " rows, row " << r << " column " << c << (full ? " full" : " banded") << ": " << h.count
+              << " calls, kind " << h.kind << " (" << kind << "), " << h.x << " " << h.y << " (" << x << " " << y << ")";
+        }
+      }
+    }
   }
 }
 
