@@ -207,12 +207,11 @@ void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, 
         gy[i] = (sm(r4, i) - sm(r0, i)) + 2 * (sm(r3, i) - sm(r1, i));
       }
     }
-    // Magnitudes by registers (the same single-precision steps and double square root per lane), sectors
-    // of the passing pixels one by one.
+    // Magnitudes by registers (the same single-precision steps and correctly rounded square root per
+    // lane), sectors of the passing pixels one by one.
     constexpr int kW = simd::kIntBytes;
     using VI = simd::Vec<int32_t, kW>;
     using VF = simd::Vec<float, kW>;
-    using VD = simd::Vec<double, kW>;
     constexpr int64_t L = kW / 4;
     int64_t i = 0;
     const VF low = simd::splat<VF>(p.low);
@@ -225,9 +224,9 @@ void rowDerivs(RowRing& ring, const Params& p, int64_t r, const Sector& sector, 
       const VF fx = simd::toFloat(ax), fy = simd::toFloat(ay);
       VF v;
       if (p.l2) {
-        VD lo, hi;
-        simd::widen(fx * fx + fy * fy, lo, hi);
-        v = simd::narrow(simd::sqrtOf(lo), simd::sqrtOf(hi));
+        // The single-precision square root is correctly rounded, and so is the double one of the widened
+        // sum rounded back (53 ≥ 2 · 24 + 2 bits leave no double rounding): the same bits, at twice the lanes.
+        v = simd::sqrtOf(fx * fx + fy * fy);
       } else {
         v = fx + fy;
       }

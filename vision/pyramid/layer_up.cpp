@@ -437,7 +437,30 @@ StatusCode layerUp(const T* pSrc, int32_t srcStep, Size2D sr, T* pDst, int32_t d
               simd::store(orow + x, simd::packSat4<uint8_t>(value(x, integralOnly), value(x + L, integralOnly),
                                                             value(x + 2 * L, integralOnly), value(x + 3 * L, integralOnly)));
           };
-          if (allIntegral) blocks(std::true_type{});
+          // All-integral rows with few reaching rows (the common rate-2 kernels reach 2 or 3): the row
+          // pointers and broadcast taps held in registers across the whole row, the count fixed at
+          // compile time. The same integer sums as value() (exact, so in any order).
+          auto fixedBlocks = [&](auto count) {
+            constexpr int32_t M = decltype(count)::value;
+            const Row* p[M];
+            VI tv[M];
+            for (int32_t i = 0; i < M; ++i) {
+              p[i] = qs[i];
+              tv[i] = simd::splat<VI>(ts[i]);
+            }
+            auto fixedValue = [&](int32_t at) {
+              VI acc = simd::load<VI>(p[0] + at) * tv[0];
+              for (int32_t i = 1; i < M; ++i) acc += simd::load<VI>(p[i] + at) * tv[i];
+              return simd::truncToInt32(simd::toFloat(acc) * vr + vh) >> 22;
+            };
+            for (; x + 4 * L <= elems; x += 4 * L)
+              simd::store(orow + x, simd::packSat4<uint8_t>(fixedValue(x), fixedValue(x + L), fixedValue(x + 2 * L),
+                                                            fixedValue(x + 3 * L)));
+          };
+          if (allIntegral && m == 2) fixedBlocks(std::integral_constant<int32_t, 2>{});
+          else if (allIntegral && m == 3) fixedBlocks(std::integral_constant<int32_t, 3>{});
+          else if (allIntegral && m == 4) fixedBlocks(std::integral_constant<int32_t, 4>{});
+          else if (allIntegral) blocks(std::true_type{});
           else blocks(std::false_type{});
           for (; x < elems; ++x) {
             int32_t acc = 0;

@@ -10,6 +10,8 @@
 //
 // Every given output pointer is written. The masked forms return WarnNothingDone when the mask selects
 // nothing (0.0, 0.0, (0, 0), (0, 0)) or when no output is asked for.
+#include <utility>
+
 #include "simd/simd.h"
 #include "vision/stats/masked.h"
 
@@ -46,6 +48,22 @@ template <class V>
 inline void foldHiVec(V& vh, V e) {
   using U = simd::Vec<uint32_t, sizeof(V)>;
   vh = reinterpret_cast<V>(reinterpret_cast<U>(simd::maxOf(e, vh)) & (reinterpret_cast<U>(e) | reinterpret_cast<U>(e != vh)));
+}
+
+// The three registers of N three-channel pixels: lane j of register q belongs to pixel (q * N + j) / 3.
+// Clears the lanes in s[q] of the pixels whose mask byte at m is 0.
+template <class U, size_t... J>
+inline void spreadMask3(const uint8_t* m, U (&s)[3], std::index_sequence<J...>) {
+  using VI = simd::Vec<int32_t, sizeof(U)>;
+  constexpr int N = sizeof(U) / 4;
+  const U p = reinterpret_cast<U>(simd::loadWiden<VI, uint8_t>(m) != 0);
+  s[0] &= __builtin_shufflevector(p, p, (J / 3)...);
+  s[1] &= __builtin_shufflevector(p, p, ((N + J) / 3)...);
+  s[2] &= __builtin_shufflevector(p, p, ((2 * N + J) / 3)...);
+}
+template <class U>
+inline void spreadMask3(const uint8_t* m, U (&s)[3]) {
+  spreadMask3(m, s, std::make_index_sequence<sizeof(U) / 4>{});
 }
 
 template <class T, int C, bool M>
@@ -149,27 +167,39 @@ StatusCode minMaxEntry(const T* src, int32_t srcStep, const uint8_t* mask, int32
           joinLanes(vl, vh, lo0, hi0);
         }
       }
-      if constexpr (C == 3 && !M) {
-        // Three registers hold N pixels' channels; the other channels' lanes take the running values at the
-        // row's start, which change nothing (as an unselected pixel does in the masked forms). The last
-        // pixel stays for the scalar loop, so no register reads past the row's last channel.
-        using V = simd::Vec<float, simd::kFloatBytes>;
-        using U = simd::Vec<uint32_t, simd::kFloatBytes>;
-        constexpr int N = simd::kFloatBytes / 4;
+      if constexpr (C == 3) {
+        // Three registers hold N pixels' channels; the other channels' lanes, and in the masked forms the
+        // lanes of unselected pixels, take the running values at the row's start, which change nothing. The
+        // last pixel stays for the scalar loop, so no register reads past the row's last channel. The mask
+        // needs integer registers as wide as the float ones.
+        constexpr int B = M && simd::kIntBytes < simd::kFloatBytes ? simd::kIntBytes : simd::kFloatBytes;
+        using V = simd::Vec<float, B>;
+        using U = simd::Vec<uint32_t, B>;
+        constexpr int N = B / 4;
         if (roi.width > N) {
           const float lo0 = lo, hi0 = hi;
           U sel[3];
           for (int q = 0; q < 3; ++q)
             for (int j = 0; j < N; ++j) sel[q][j] = (q * N + j) % 3 == 0 ? ~0u : 0u;
           const U seedL = reinterpret_cast<U>(simd::splat<V>(lo0)), seedH = reinterpret_cast<U>(simd::splat<V>(hi0));
-          V vl = simd::splat<V>(lo0), vh = simd::splat<V>(hi0);
-          for (; x + N < roi.width; x += N)
+          // One pair of running registers per register of pixels, so that the three chains overlap; the
+          // fold does not depend on the grouping (see the one-channel form), so they join at the end.
+          V vl[3], vh[3];
+          for (int q = 0; q < 3; ++q) vl[q] = simd::splat<V>(lo0), vh[q] = simd::splat<V>(hi0);
+          for (; x + N < roi.width; x += N) {
+            U s[3] = {sel[0], sel[1], sel[2]};
+            if constexpr (M) spreadMask3<U>(m + x, s);
             for (int q = 0; q < 3; ++q) {
               const U e = reinterpret_cast<U>(simd::load<V>(r + static_cast<size_t>(x) * 3 + q * N));
-              foldLoVec(vl, reinterpret_cast<V>((e & sel[q]) | (seedL & ~sel[q])));
-              foldHiVec(vh, reinterpret_cast<V>((e & sel[q]) | (seedH & ~sel[q])));
+              foldLoVec(vl[q], reinterpret_cast<V>((e & s[q]) | (seedL & ~s[q])));
+              foldHiVec(vh[q], reinterpret_cast<V>((e & s[q]) | (seedH & ~s[q])));
             }
-          joinLanes(vl, vh, lo0, hi0);
+          }
+          for (int q = 1; q < 3; ++q) {
+            foldLoVec(vl[0], vl[q]);
+            foldHiVec(vh[0], vh[q]);
+          }
+          joinLanes(vl[0], vh[0], lo0, hi0);
         }
       }
       for (; x < roi.width; ++x) {

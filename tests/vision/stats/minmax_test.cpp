@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "support/crossbuild.h"
@@ -105,6 +106,34 @@ TEST(MinMaxIndx, EveryFormAndWidthAgainstReference) {
   sweepType<Wyq16u>(0.3);
   sweepType<Wyq32f>(0.0);
   sweepType<Wyq32f>(0.2);  // NaN, infinities, zeros of both signs among the values
+}
+
+// Three-channel 32f, masked and not, every channel: each width up to three registers of pixels and one more,
+// the image and the mask flush against a guard page at either end (the registers stop before the row's
+// last pixel, whichever channel is chosen).
+TEST(MinMaxIndx, ThreeChannelsAgainstGuardPages) {
+  for (int w = 1; w <= 3 * 16 + 1; ++w)
+    for (Guard side : {Guard::After, Guard::Before})
+      for (bool masked : {false, true}) {
+        const int h = 1 + w % 3, coi = 1 + w % 3;
+        Plane<float> s(w, h, 3);
+        s.fill(w * 7 + 3, 0.2);
+        const Plane<uint8_t> m = makeMask(w, h, w + 11, 0.4);
+        GuardedImage<float> gs(3 * w, h, 12 * w, side);
+        GuardedImage<uint8_t> gm(w, h, w, side);
+        for (int y = 0; y < h; ++y) {
+          std::memcpy(gs.row(y), s.img.row(y), 12 * w);
+          for (int x = 0; x < w; ++x) gm.row(y)[x] = m.at(x, y);
+        }
+        Out got;
+        const Out want = reference(s, masked ? &m : nullptr, coi - 1);
+        guardNote("minmax 32f C3 w %d masked %d", w, masked);
+        if (masked)
+          wyqiMinMaxIndx_32f_C3CMR(gs.data(), gs.step(), gm.data(), gm.step(), {w, h}, coi, &got.mn, &got.mx, &got.pmn, &got.pmx);
+        else
+          wyqiMinMaxIndx_32f_C3CR(gs.data(), gs.step(), {w, h}, coi, &got.mn, &got.mx, &got.pmn, &got.pmx);
+        ASSERT_TRUE(same(got, want)) << "w " << w << " masked " << masked << ": " << got << " want " << want;
+      }
 }
 
 TEST(MinMaxIndx, PositionRulesAndSpecialValues) {
