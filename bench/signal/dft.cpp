@@ -95,8 +95,8 @@ WYQ_DFT_BENCH_ENTRIES(Wyq32f, 32f)
 #undef WYQ_DFT_BENCH_ENTRIES
 
 // Forward transforms against FFTW, out of place: complex ones (the mixed-radix, factor, direct and chirp-z
-// lengths), or with Real real ones of odd lengths on the direct path and of 17 * 3, to the CCS half
-// spectrum (n / 2 + 1 complex values, FFTW's r2c layout).
+// lengths), or with Real real ones of odd lengths on the direct path and of 17 * 3, and of even lengths on
+// the half-length complex transform, to the CCS half spectrum (n / 2 + 1 complex values, FFTW's r2c layout).
 template <class T, bool Real>
 void dftCases() {
   using E = Entries<T>;
@@ -106,7 +106,7 @@ void dftCases() {
   const auto init = [] { if constexpr (Real) return E::rinit(); else return E::init(); }();
   const auto fwd = [] { if constexpr (Real) return E::rfwd(); else return E::fwd(); }();
   const std::vector<int> lengths =
-      Real ? std::vector<int>{17, 51, 89}
+      Real ? std::vector<int>{17, 51, 89, 100, 1000, 100000}
            : std::vector<int>{15, 60, 100, 360, 720, 1000, 3 * 4096, 7 * 1024, 100000, 7 * 11 * 13, 3 * 7 * 11 * 13,
                               2 * 3 * 5 * 7 * 11 * 13, 17 * 17, 19 * 23 * 4, 53, 89, 97, 4099, 65537};
   for (int n : lengths) {
