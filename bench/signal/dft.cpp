@@ -1,6 +1,7 @@
 // DFT benchmarks: forward complex transforms of lengths that are not powers of two (mixed radix 2^a 3^b
-// 5^c, factors 7 to 23, primes on the direct and the chirp-z paths) and real forward transforms of odd
-// lengths against FFTW plans made with FFTW_MEASURE on one thread in the same precision, out of place; and Goertzel against a plain
+// 5^c, factors 7 to 23, primes on the direct and the chirp-z paths), real forward transforms of odd and
+// even lengths and real inverse ones of even lengths against FFTW plans made with FFTW_MEASURE on one
+// thread in the same precision, out of place; and Goertzel against a plain
 // second-order recurrence compiled here. Both sides transform unscaled; a case's size is the bytes of its
 // signal. Results differ in their last bits, so there is no start-up check (the tests hold wyq to its
 // reference).
