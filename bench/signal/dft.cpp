@@ -1,6 +1,7 @@
 // DFT benchmarks: forward complex transforms of lengths that are not powers of two (mixed radix 2^a 3^b
-// 5^c, factors 7 to 23, primes on the direct and the chirp-z paths) and real forward transforms of odd
-// lengths against FFTW plans made with FFTW_MEASURE on one thread in the same precision, out of place; and Goertzel against a plain
+// 5^c, factors 7 to 23, primes on the direct and the chirp-z paths), real forward transforms of odd and
+// even lengths and real inverse ones of even lengths against FFTW plans made with FFTW_MEASURE on one
+// thread in the same precision, out of place; and Goertzel against a plain
 // second-order recurrence compiled here. Both sides transform unscaled; a case's size is the bytes of its
 // signal. Results differ in their last bits, so there is no start-up check (the tests hold wyq to its
 // reference).
@@ -63,6 +64,18 @@ struct Fftw {
     static void runReal(Plan p, void* in, void* out) {                                        \
       P##execute_dft_r2c(p, static_cast<T*>(in), static_cast<P##complex*>(out));              \
     }                                                                                         \
+    /* Half spectrum to real, keeping its input as wyq's inverse does. */                     \
+    static Plan realInv(int n) {                                                              \
+      auto* a = P##alloc_complex(n / 2 + 1);                                                  \
+      auto* b = static_cast<T*>(P##malloc(n * sizeof(T)));                                    \
+      Plan p = P##plan_dft_c2r_1d(n, a, b, FFTW_MEASURE | FFTW_PRESERVE_INPUT);               \
+      P##free(b);                                                                             \
+      P##free(a);                                                                             \
+      return p;                                                                               \
+    }                                                                                         \
+    static void runRealInv(Plan p, void* in, void* out) {                                     \
+      P##execute_dft_c2r(p, static_cast<P##complex*>(in), static_cast<T*>(out));              \
+    }                                                                                         \
     static void run(Plan p, void* in, void* out) {                                            \
       P##execute_dft(p, static_cast<P##complex*>(in), static_cast<P##complex*>(out));         \
     }                                                                                         \
@@ -89,14 +102,15 @@ struct Entries;
     static auto rsize() { return wyqFunction<decltype(&wyqsDFTGetSize_R_##t)>("wyqsDFTGetSize_R_" #t); }       \
     static auto rinit() { return wyqFunction<decltype(&wyqsDFTInit_R_##t)>("wyqsDFTInit_R_" #t); }             \
     static auto rfwd() { return wyqFunction<decltype(&wyqsDFTFwd_RToCCS_##t)>("wyqsDFTFwd_RToCCS_" #t); }      \
+    static auto rinv() { return wyqFunction<decltype(&wyqsDFTInv_CCSToR_##t)>("wyqsDFTInv_CCSToR_" #t); }      \
   };
 WYQ_DFT_BENCH_ENTRIES(Wyq64f, 64f)
 WYQ_DFT_BENCH_ENTRIES(Wyq32f, 32f)
 #undef WYQ_DFT_BENCH_ENTRIES
 
 // Forward transforms against FFTW, out of place: complex ones (the mixed-radix, factor, direct and chirp-z
-// lengths), or with Real real ones of odd lengths on the direct path and of 17 * 3, to the CCS half
-// spectrum (n / 2 + 1 complex values, FFTW's r2c layout).
+// lengths), or with Real real ones of odd lengths on the direct path and of 17 * 3, and of even lengths on
+// the half-length complex transform, to the CCS half spectrum (n / 2 + 1 complex values, FFTW's r2c layout).
 template <class T, bool Real>
 void dftCases() {
   using E = Entries<T>;
@@ -106,7 +120,7 @@ void dftCases() {
   const auto init = [] { if constexpr (Real) return E::rinit(); else return E::init(); }();
   const auto fwd = [] { if constexpr (Real) return E::rfwd(); else return E::fwd(); }();
   const std::vector<int> lengths =
-      Real ? std::vector<int>{17, 51, 89}
+      Real ? std::vector<int>{17, 51, 89, 100, 1000, 100000}
            : std::vector<int>{15, 60, 100, 360, 720, 1000, 3 * 4096, 7 * 1024, 100000, 7 * 11 * 13, 3 * 7 * 11 * 13,
                               2 * 3 * 5 * 7 * 11 * 13, 17 * 17, 19 * 23 * 4, 53, 89, 97, 4099, 65537};
   for (int n : lengths) {
@@ -136,6 +150,43 @@ void dftCases() {
                      };
                    },
                    Sizes{n * sizeof(V)});
+    } else {
+      skip(name, "FFTW not installed");
+    }
+  }
+}
+
+// Real inverse transforms of even lengths against FFTW, out of place: the CCS half spectrum (n / 2 + 1
+// complex values) to n real values; a case's size is the bytes of the real signal.
+template <class T>
+void dftInvCases() {
+  using E = Entries<T>;
+  const auto size = E::rsize();
+  const auto init = E::rinit();
+  const auto inv = E::rinv();
+  for (int n : {100, 1000, 100000}) {
+    const std::string name = std::string("DFTInv_CCSToR_") + E::kT + "/" + std::to_string(n);
+    const auto p = prepare(size, init, n);
+    if (!p || !inv) {
+      skip(name, "the build does not serve this length");
+      continue;
+    }
+    if constexpr (Fftw<T>::kHave) {
+      using F = Fftw<T>;
+      registerPair(name, "fftw",
+                   [=](size_t) {
+                     const auto* s = reinterpret_cast<const T*>(buffer(0));
+                     auto* d = reinterpret_cast<T*>(buffer(kFirstDestination));
+                     const auto* spec = reinterpret_cast<const typename E::RSpec*>(p->spec.data());
+                     Wyq8u* w = p->work.data() + 1;
+                     return [=] { inv(s, d, spec, w); };
+                   },
+                   [=](size_t) {
+                     auto plan = F::realInv(n);
+                     uint8_t *s = buffer(0), *d = buffer(kFirstDestination);
+                     return [=] { F::runRealInv(plan, s, d); };
+                   },
+                   Sizes{n * sizeof(T)});
     } else {
       skip(name, "FFTW not installed");
     }
@@ -201,6 +252,8 @@ void registerDftCases() {
   dftCases<Wyq32f, false>();
   dftCases<Wyq64f, true>();
   dftCases<Wyq32f, true>();
+  dftInvCases<Wyq64f>();
+  dftInvCases<Wyq32f>();
   goertzCases();
 }
 const CaseSource kDftCases(registerDftCases);

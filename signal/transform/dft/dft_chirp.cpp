@@ -149,13 +149,87 @@ inline void recEntry(const T* t, int32_t k, T* t0, T* t1) {
     *t0 = t[2 * (k - 1)], *t1 = t[2 * (k - 1) + 1];
   }
 }
+
+// The recombinations a register of values k .. k + kW - 1 at a time, against their mirrors n - k - kW + 1
+// .. n - k read as one register with the values' order reversed. Each lane pair does the scalar body's
+// IEEE operations (a sum with a negated term is the difference), so the finite results do not depend on
+// where the vector loop stops. The two blocks are disjoint while 2 (k + kW - 1) < n.
+template <class T>
+struct RecVec {
+  using C = ColVec<T>;
+  using V = typename C::V;
+  static constexpr int kW = C::kW;
+  static V rev(V v) {
+    if constexpr (sizeof(V) == 32 && std::is_same_v<T, float>) {
+      const __m256 x = simd::nat(v);
+      return simd::fromNat<V>(_mm256_permute_ps(_mm256_permute2f128_ps(x, x, 1), 0x4E));
+    } else if constexpr (sizeof(V) == 32) {
+      const __m256d x = simd::nat(v);
+      return simd::fromNat<V>(_mm256_permute2f128_pd(x, x, 1));
+    } else if constexpr (std::is_same_v<T, float>) {
+      const __m128 x = simd::nat(v);
+      return simd::fromNat<V>(_mm_shuffle_ps(x, x, 0x4E));
+    } else {
+      return v;
+    }
+  }
+  // t0 of values k .. k + kW - 1 in both lanes of each pair (e), t1 likewise (o).
+  static void table(const T* t, int32_t k, V* e, V* o) {
+    if constexpr (std::is_same_v<T, float>) {
+      const V v = C::ld(reinterpret_cast<const Cplx<T>*>(t + 2 * (k - 1)));
+      *e = simd::dupEven(v), *o = simd::dupOdd(v);
+    } else {
+      for (int i = 0; i < kW; ++i) {
+        T t0, t1;
+        recEntry(t, k + i, &t0, &t1);
+        (*e)[2 * i] = (*e)[2 * i + 1] = t0;
+        (*o)[2 * i] = (*o)[2 * i + 1] = t1;
+      }
+    }
+  }
+  // Forward, in place on z (complex view of x); returns the first k left to the scalar loop.
+  static int32_t fwd(Cplx<T>* z, int32_t n, const T* t) {
+    const V sr = C::template signMask<false>(), si = C::template signMask<true>();
+    int32_t k = 1;
+    for (; 2 * (k + kW - 1) < n; k += kW) {
+      Cplx<T>* zj = z + (n - k - kW + 1);
+      const V A = C::ld(z + k), B = rev(C::ld(zj));  // (a, b), (c, d)
+      V te, to;
+      table(t, k, &te, &to);
+      const V m = simd::addSub(A, B);                 // (a - c, b + d)
+      const V y1 = simd::unfused(simd::swapPairs(m) * te), y2 = simd::unfused(m * to);
+      const V w = y2 + simd::bitXor(y1, si);          // (U, V)
+      C::st(z + k, w + simd::bitXor(B, si));          // (c + U, V - d)
+      C::st(zj, rev(simd::bitXor(A, si) + simd::bitXor(w, sr)));  // (a - U, V - b)
+    }
+    return k;
+  }
+  // Inverse, src to dst (dst may be src); returns the first k left to the scalar loop.
+  static int32_t inv(const Cplx<T>* s, Cplx<T>* d, int32_t n, const T* t) {
+    const V sr = C::template signMask<false>(), si = C::template signMask<true>();
+    int32_t k = 1;
+    for (; 2 * (k + kW - 1) < n; k += kW) {
+      const int32_t j = n - k - kW + 1;
+      const V A = C::ld(s + k), B = rev(C::ld(s + j));  // (a, b), (c, d)
+      V te, to;
+      table(t, k, &te, &to);
+      const V m = simd::addSub(A, B);                   // (a - c, b + d)
+      const V p = A + simd::bitXor(B, si);              // (a + c, b - d)
+      const V y1 = simd::unfused(m * to), y2 = simd::unfused(simd::swapPairs(m) * te);
+      const V g = y1 + simd::bitXor(y2, sr);            // (Q, P)
+      C::st(d + k, p + g);
+      C::st(d + j, rev(simd::bitXor(p, si) + simd::bitXor(g, sr)));  // ((a + c) - Q, P - (b - d))
+    }
+    return k;
+  }
+};
 }  // namespace
 
 template <class T>
 void fwdRecombine(T* x, int32_t n, const T* table) {
   const T p = x[0], q = x[1];
   x[0] = p + q, x[1] = p - q;
-  for (int32_t k = 1; k < n - k; ++k) {
+  for (int32_t k = RecVec<T>::fwd(reinterpret_cast<Cplx<T>*>(x), n, table); k < n - k; ++k) {
     T* zk = x + 2 * k;
     T* zj = x + 2 * (n - k);
     const T a = zk[0], b = zk[1], c = zj[0], d = zj[1];
@@ -177,7 +251,9 @@ void invRecombine(const T* src, T* dst, int32_t n, const T* table) {
     const T re = src[n], im = src[n + 1];
     dst[n] = 2 * re, dst[n + 1] = (T(0) - im) * 2;
   }
-  for (int32_t k = 1; k < n - k; ++k) {
+  const int32_t k0 =
+      RecVec<T>::inv(reinterpret_cast<const Cplx<T>*>(src), reinterpret_cast<Cplx<T>*>(dst), n, table);
+  for (int32_t k = k0; k < n - k; ++k) {
     const T a = src[2 * k], b = src[2 * k + 1], c = src[2 * (n - k)], d = src[2 * (n - k) + 1];
     T t0, t1;
     recEntry(table, k, &t0, &t1);
