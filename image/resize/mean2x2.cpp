@@ -127,11 +127,35 @@ void quadMeanRow8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n
       const B16 p = simd::shuffleBytes(x, kMasks.m[k % 3][0]) | simd::shuffleBytes(y, kMasks.m[k % 3][1]);
       return simd::mulAddBytes(p, ones);
     };
-    for (size_t k = 0; 16 * k + 40 <= 2 * n; k += 2) {
+    size_t k = 0;
+    if constexpr (simd::kIntBytes == 32) {
+      // Six blocks a step: blocks k + i and k + i + 3, which take the same shuffles, in the two halves of
+      // one register (a(k + i + 3) = a(k + i) + 48), packed within the halves. Block k + 5's loads end at
+      // a(k + 5) + 24 <= 16 k + 104.
+      using B32 = simd::Vec<uint8_t, 32>;
+      const simd::Vec<int8_t, 32> ones32 = simd::splat<simd::Vec<int8_t, 32>>(1);
+      auto blocks = [&](const uint8_t* r, size_t i) {
+        const size_t a = 16 * i - (8 * i) % 3;
+        const B32 x = simd::loadHalves<B32>(r + a, r + a + 48), y = simd::loadHalves<B32>(r + a + 8, r + a + 56);
+        const B32 p = simd::shuffleBytes(x, kMasks.m[i % 3][0]) | simd::shuffleBytes(y, kMasks.m[i % 3][1]);
+        return simd::mulAddBytes(p, ones32);
+      };
+      for (; 16 * k + 104 <= 2 * n; k += 6) {
+        const auto q0 = half(blocks(r0, k) + blocks(r1, k)), q1 = half(blocks(r0, k + 1) + blocks(r1, k + 1));
+        const auto q2 = half(blocks(r0, k + 2) + blocks(r1, k + 2));
+        simd::storeHalves(drow + 8 * k, drow + 8 * k + 24, simd::packSatBlocks<uint8_t>(q0, q1));
+        uint8_t c[32];
+        const auto p2 = simd::packSatBlocks<uint8_t>(q2, q2);
+        __builtin_memcpy(c, &p2, 32);
+        __builtin_memcpy(drow + 8 * k + 16, c, 8);
+        __builtin_memcpy(drow + 8 * k + 40, c + 16, 8);
+      }
+    }
+    for (; 16 * k + 40 <= 2 * n; k += 2) {
       const S16 q0 = half(block(r0, k) + block(r1, k)), q1 = half(block(r0, k + 1) + block(r1, k + 1));
       simd::store(drow + 8 * k, simd::packSat<uint8_t>(q0, q1));
-      j = 8 * k + 16;
     }
+    j = 8 * k;
   } else {
     // 2 L outputs from 4 L bytes of each row: the byte multiply-add by ones adds the two samples of each
     // output that a row holds (neighbouring bytes once the pairs are brought together), 510 at most.
