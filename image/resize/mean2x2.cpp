@@ -155,6 +155,12 @@ void quadMeanRow8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n
       const S16 q0 = half(block(r0, k) + block(r1, k)), q1 = half(block(r0, k + 1) + block(r1, k + 1));
       simd::store(drow + 8 * k, simd::packSat<uint8_t>(q0, q1));
     }
+    // One more block where its loads, ending at a(k) + 24 <= 16 k + 24, fit.
+    if (16 * k + 24 <= 2 * n) {
+      const S16 q0 = half(block(r0, k) + block(r1, k));
+      simd::storePartial(drow + 8 * k, simd::packSat<uint8_t>(q0, q0), 8);
+      ++k;
+    }
     j = 8 * k;
   } else {
     // 2 L outputs from 4 L bytes of each row: the byte multiply-add by ones adds the two samples of each
