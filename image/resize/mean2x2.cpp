@@ -57,8 +57,9 @@ void mean2x2(const T* src, intptr_t srcStep, int32_t width, T* dst, intptr_t dst
       };
       static constexpr uint8_t kDrop4th[16] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 0x80, 0x80, 0x80, 0x80};
       const int32_t pixels = out / C, vec = C == 4 ? pixels : pixels - 1;
+      using E = std::conditional_t<std::is_signed_v<T>, int16_t, uint16_t>;
       for (; j + 2 <= vec; j += 2) {
-        const auto two = simd::packSat<std::conditional_t<std::is_signed_v<T>, int16_t, uint16_t>>(mean(j), mean(j + 1));
+        const auto two = simd::packSat<E>(mean(j), mean(j + 1));
         if constexpr (C == 4) {
           simd::store(d + 4 * j, two);
         } else {

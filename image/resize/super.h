@@ -75,7 +75,8 @@ void vsumRow(float* __restrict a, const T* const* s, const float* w, uint32_t m,
   size_t j = 0;
   for (; j + L <= count; j += L) {
     VW x = Fresh ? VW{} : simd::load<VW>(a + j);
-    for (uint32_t i = 0; i < taps; ++i) x = unit(i) ? x + rowLanes(s[i] + j) : rowLanes(s[i] + j) * simd::splat<VW>(w[i]) + x;
+    for (uint32_t i = 0; i < taps; ++i)
+      x = unit(i) ? x + rowLanes(s[i] + j) : rowLanes(s[i] + j) * simd::splat<VW>(w[i]) + x;
     simd::store(a + j, x);
   }
   for (; j < count; ++j) {

@@ -430,7 +430,8 @@ TEST(ResizeSuper, OneToOneCopiesAndChecksInOrder) {
 // on either side, extremes among the values.
 template <class T, int C>
 void exactMeans(StatusCode (*fn)(const T*, int32_t, T*, int32_t, Point2D, Size2D, const ResizeSpec*, Wyq8u*)) {
-  SCOPED_TRACE(testing::Message() << C << " channels, " << sizeof(T) << "-byte " << (T(-1) < 0 ? "signed" : "unsigned"));
+  SCOPED_TRACE(testing::Message() << C << " channels, " << sizeof(T) << "-byte "
+                                  << (T(-1) < 0 ? "signed" : "unsigned"));
   std::mt19937 rng(C * 7 + (T(-1) < 0));
   for (int w = 1; w <= 40; ++w) {
     const int h = 1 + w % 3;
