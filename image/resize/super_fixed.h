@@ -55,15 +55,16 @@ struct FixedRow {
   // Whole pixels per 16-byte register: four channels at any ratio.
   static constexpr bool kPixels = !kPairs && C == 4;
   // The other ratios fill registers of consecutive output elements: by lane permutations of the few
-  // accumulator registers that hold a lane group's taps where at most kMaxWindow of them do (in every
-  // build: the 16-byte form is a byte shuffle), else by gathers where the build has them.
+  // accumulator registers that hold a lane group's taps where at most kMaxWindow of them do, else by
+  // gathers, in the builds with 32-byte integer registers. (The 16-byte permutation, a byte shuffle whose
+  // indices are formed per use, loses to the scalar pixels there.)
   using VP = simd::Vec<float, simd::kIntBytes>;
   using IP = simd::Vec<int32_t, simd::kIntBytes>;
   static constexpr int PL = simd::Lanes<VP>::kN;
   static constexpr int kMaxWindow = 4;
   static constexpr int windowOf(int gr) { return permuteWindow(PL, kOut, H * C, gr); }
   static constexpr int kWindow = permuteWindows(PL, kOut, H * C);
-  static constexpr bool kPermute = !kPairs && !kPixels && kWindow <= kMaxWindow;
+  static constexpr bool kPermute = simd::kIntBytes == 32 && !kPairs && !kPixels && kWindow <= kMaxWindow;
   static constexpr bool kGather = !kPairs && !kPixels && !kPermute && simd::kHasGather;
 
   struct Taps {
