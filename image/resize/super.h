@@ -126,7 +126,7 @@ void vsum(const uint8_t* period, intptr_t srcStep, size_t count, int32_t tv, uin
       // The first pass starts from 0, later ones from the stored sums.
       if (k0 != r) vsumRow<T, 0, 0, false>(a, s, w, m, count);
       else if (!vsumFixed<T, 1>(m, unit, a, s, w, count) && !vsumFixed<T, 2>(m, unit, a, s, w, count) &&
-               !vsumFixed<T, 3>(m, unit, a, s, w, count))
+               !vsumFixed<T, 3>(m, unit, a, s, w, count) && !vsumFixed<T, 4>(m, unit, a, s, w, count))
         vsumRow<T, 0, 0, true>(a, s, w, m, count);
     }
   }
