@@ -1,6 +1,7 @@
 // Resizing against libyuv: the linear resize (8u C1 and C4) against ScalePlane and ARGBScale with
 // kFilterBilinear at half, two thirds and twice the size; the super-sampling resize (8u C1 and C4) against
-// the same with kFilterBox at 1/2, 2/3, 1/3, 4/5 and 3/4 of the size; the two-plane 4:2:0 super-sampling
+// the same with kFilterBox at 1/2, 2/3, 1/3, 4/5 and 3/4 of the size, and against a plain loop of its own
+// arithmetic (the same bits); the two-plane 4:2:0 super-sampling
 // against NV12Scale with kFilterBox (which filters the chroma plane bilinearly) at 1/2, 2/3 and 3/4. Sources
 // of 64 x 64 and 1920 x 1080 with packed rows, one tile for the whole destination; a case's size is the
 // source's bytes (4:2:0: both planes).
@@ -8,7 +9,10 @@
 // libyuv samples at other positions and rounds its own way (its bilinear filter in 8-bit fractions, its box
 // filter over whole source pixels at fractional ratios), so the results differ: each case is checked at
 // start-up on a 48 x 24 source and allowed the largest difference found there (kLinearScales ...).
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -91,6 +95,101 @@ auto wyqResize(bool super, int ch, const Scale& sc) {
   });
 }
 
+// The super-sampling arithmetic as a plain loop, the second rival of the box cases (libyuv computes other
+// means): per axis the period tables of the area rule (each destination position's source positions in
+// its period and their overlaps, the leftovers of the running subtraction below 1e-7 made zeros), the rows
+// of each destination row added into float sums by their weights, then each pixel's column products added
+// (one channel: even and odd taps apart, four taps left to right; four channels left to right), scaled by
+// the ratio of both axes (3:1 across: the vertical ratio over 3) and converted to the nearest.
+struct AreaAxis {
+  int h, n, t;
+  std::vector<int> index;
+  std::vector<float> weight;
+};
+AreaAxis areaAxis(int src, int dst) {
+  const int g = std::gcd(src, dst);
+  AreaAxis a{src / g, dst / g, 0, {}, {}};
+  a.t = a.h / a.n + (a.h % a.n == 0 ? 0 : a.h % a.n == 1 ? 1 : 2);
+  a.index.assign(static_cast<size_t>(a.n) * a.t, 0);
+  a.weight.assign(static_cast<size_t>(a.n) * a.t, 0.0f);
+  if (a.h == a.n) {
+    a.weight[0] = 1.0f;
+    return a;
+  }
+  const double r = static_cast<double>(a.h) / a.n;
+  auto w = [](double v) { return v <= 1e-7 ? 0.0f : static_cast<float>(v); };
+  double c = 1.0;
+  for (int k = 0; k < a.n; ++k) {
+    int* ix = &a.index[static_cast<size_t>(k) * a.t];
+    float* wt = &a.weight[static_cast<size_t>(k) * a.t];
+    const int first = static_cast<int>(k * r);
+    ix[0] = first;
+    wt[0] = w(c);
+    double rest = r - c;
+    int m = 1;
+    for (; m < a.t - 1 && rest >= 1.0; ++m, rest -= 1.0) ix[m] = first + m, wt[m] = 1.0f;
+    if (k == a.n - 1 && first + m >= a.h) {
+      ix[m] = a.h - 1;
+      continue;
+    }
+    ix[m] = first + m;
+    wt[m] = w(rest);
+    if (m < a.t - 1) ix[m + 1] = first + m;
+    c = 1.0 - rest;
+  }
+  return a;
+}
+
+template <int C>
+auto plainSuper(Size2D s, Size2D d) {
+  auto ax = std::make_shared<AreaAxis>(areaAxis(s.width, d.width));
+  auto ay = std::make_shared<AreaAxis>(areaAxis(s.height, d.height));
+  const float v = static_cast<float>(ay->n) / static_cast<float>(ay->h);
+  const float scale = ax->h == 3 && ax->n == 1 ? v / 3.0f : static_cast<float>(ax->n) / static_cast<float>(ax->h) * v;
+  auto acc = std::make_shared<std::vector<float>>(static_cast<size_t>(s.width) * C);
+  const uint8_t* a = src();
+  uint8_t* o = dst();
+  return [=] {
+    float* __restrict sum = acc->data();
+    const size_t n = static_cast<size_t>(s.width) * C;
+    for (int y = 0; y < d.height; ++y) {
+      for (size_t j = 0; j < n; ++j) sum[j] = 0.0f;
+      const int py = y / ay->n * ay->h, ky = y % ay->n * ay->t;
+      for (int k = 0; k < ay->t; ++k) {
+        const float w = ay->weight[ky + k];
+        if (w == 0.0f) continue;
+        const uint8_t* __restrict r = a + static_cast<size_t>(py + ay->index[ky + k]) * n;
+        if (w == 1.0f) {
+          for (size_t j = 0; j < n; ++j) sum[j] = sum[j] + static_cast<float>(r[j]);
+        } else {
+          for (size_t j = 0; j < n; ++j) sum[j] = static_cast<float>(r[j]) * w + sum[j];
+        }
+      }
+      uint8_t* out = o + static_cast<size_t>(y) * d.width * C;
+      for (int x = 0; x < d.width; ++x) {
+        const int px = x / ax->n * ax->h, kx = x % ax->n * ax->t, t = ax->t;
+        for (int c = 0; c < C; ++c) {
+          auto p = [&](int k) { return sum[(px + ax->index[kx + k]) * C + c] * ax->weight[kx + k]; };
+          float q;
+          if (C == 1 && t == 4) {
+            q = ((p(0) + p(1)) + p(2)) + p(3);
+          } else if (C == 1) {
+            float e = 0.0f, od = 0.0f;
+            for (int k = 0; k + 1 < t; k += 2) e = e + p(k), od = od + p(k + 1);
+            q = e + od;
+            if (t & 1) q = q + p(t - 1);
+          } else {
+            q = 0.0f;
+            for (int k = 0; k < t; ++k) q = q + p(k);
+          }
+          const long r = std::lrint(q * scale);
+          out[x * C + c] = static_cast<uint8_t>(r < 0 ? 0 : r > 255 ? 255 : r);
+        }
+      }
+    }
+  };
+}
+
 void planeCases(bool super, int ch) {
   const libyuv::FilterMode mode = super ? libyuv::kFilterBox : libyuv::kFilterBilinear;
   const Scale* scales = super ? kBoxScales : kLinearScales;
@@ -114,6 +213,14 @@ void planeCases(bool super, int ch) {
           };
         },
         differentOn<Wyq8u>(ch == 1 ? sc.tolC1 : sc.tolC4), sourceBytes(2 * ch));
+    if (super)
+      registerPair(
+          std::string("ResizeSuper_8u_C") + std::to_string(ch) + "R_" + sc.name, "loop", side.second,
+          [=](size_t bytes) {
+            const Size2D s = sourceOf(bytes, 2 * ch), d = scaled(s, sc);
+            return ch == 1 ? std::function<void()>(plainSuper<1>(s, d)) : std::function<void()>(plainSuper<4>(s, d));
+          },
+          exactOn<Wyq8u>(), sourceBytes(2 * ch));
   }
 }
 

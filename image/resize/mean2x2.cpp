@@ -1,8 +1,10 @@
 // Exact 2 x 2 means of 16-bit images of one, three and four interleaved channels: the sum of a channel's
 // four samples in 32-bit integers, divided by 4 to the nearest with ties to even, (s + 1 + ((s >> 2) & 1))
 // >> 2 with an arithmetic shift, independent of the floating-point rounding mode. The mean of four samples
-// stays in the type's range. And the 8-bit means of the 14-bit linear path, ties rounded up.
+// stays in the type's range. And the 8-bit means of the super-sampling path (ties to even) and of the
+// 14-bit linear path (ties rounded up).
 #include "image/resize/resize.h"
+#include "image/resize/super.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -40,6 +42,31 @@ void mean2x2(const T* src, intptr_t srcStep, int32_t width, T* dst, intptr_t dst
         }
         simd::storeNarrowSat<T, !std::is_signed_v<T>>(d + j, r);
       }
+    } else {
+      // Three and four channels, j counting pixels: one output pixel per 16-byte register of int32 lanes,
+      // the pair's samples of each channel in both rows widened and added; two pixels per narrowing
+      // store. A three-channel register's fourth lane is the next pixel's first sample, left out of the
+      // 12 bytes stored; its second load ends one element past the pair, so the row's last pixel (whose
+      // pair ends the source row) stays with the scalar loop.
+      using I = simd::Vec<int32_t, 16>;
+      auto mean = [&](int32_t q) {
+        const int32_t e = 2 * C * q;
+        const I sum = simd::loadWiden<I, T>(s0 + e) + simd::loadWiden<I, T>(s0 + e + C) +
+                      simd::loadWiden<I, T>(s1 + e) + simd::loadWiden<I, T>(s1 + e + C);
+        return (sum + 1 + ((sum >> 2) & 1)) >> 2;
+      };
+      static constexpr uint8_t kDrop4th[16] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 0x80, 0x80, 0x80, 0x80};
+      const int32_t pixels = out / C, vec = C == 4 ? pixels : pixels - 1;
+      using E = std::conditional_t<std::is_signed_v<T>, int16_t, uint16_t>;
+      for (; j + 2 <= vec; j += 2) {
+        const auto two = simd::packSat<E>(mean(j), mean(j + 1));
+        if constexpr (C == 4) {
+          simd::store(d + 4 * j, two);
+        } else {
+          const simd::Vec<uint8_t, 16> b = simd::shuffleBytes(simd::as<simd::Vec<uint8_t, 16>>(two), kDrop4th);
+          __builtin_memcpy(d + 3 * j, &b, 12);
+        }
+      }
     }
     for (; j < out / C; ++j)
       for (int c = 0; c < C; ++c) {
@@ -52,65 +79,124 @@ void mean2x2(const T* src, intptr_t srcStep, int32_t width, T* dst, intptr_t dst
 
 }  // namespace
 
-// Rounded 2 x 2 means of 8-bit images, (s + 2) >> 2 for the sum s of a channel's four samples.
+// The rows of 8u means: the sums of each channel's four samples in 16-bit lanes (at most 1020), four
+// samples at a time gathered by byte shuffles and added by the byte multiply-add.
+template <int C, bool TiesUp>
+void quadMeanRow8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n) {
+  using V16 = simd::Vec<int16_t, simd::kIntBytes>;
+  constexpr size_t L = simd::Lanes<V16>::kN;
+  struct Masks {
+    uint8_t m[3][2][16];
+  };
+  // One, two and four channels (m[0][0]): output k of each 16 bytes (k = 0 .. 7, the pair k / C, channel
+  // k mod C) takes bytes 2 C (k / C) + k mod C and that + C, brought next to each other. Three channels:
+  // for output e of a block of eight (k mod 3 fixes the pattern), its pair of source bytes 2e - e mod 3
+  // and that + 3, relative to the block's first a(k) = 16 k - 8 k mod 3, from the register loaded at a(k)
+  // (m[k][0], below 16) or at a(k) + 8 (m[k][1]).
+  static constexpr Masks kMasks = [] {
+    Masks r{};
+    if (C != 3) {
+      for (int k = 0; k < 8; ++k) {
+        const int e = 2 * C * (k / C) + k % C;
+        r.m[0][0][2 * k] = static_cast<uint8_t>(e);
+        r.m[0][0][2 * k + 1] = static_cast<uint8_t>(e + C);
+      }
+      return r;
+    }
+    for (int k = 0; k < 3; ++k) {
+      const int a = 16 * k - (8 * k) % 3;
+      for (int i = 0; i < 16; ++i) {
+        const int e = 8 * k + i / 2, rel = 2 * e - e % 3 + (i & 1) * 3 - a;
+        r.m[k][0][i] = rel < 16 ? static_cast<uint8_t>(rel) : 0x80;
+        r.m[k][1][i] = rel >= 16 ? static_cast<uint8_t>(rel - 8) : 0x80;
+      }
+    }
+    return r;
+  }();
+  auto half = [](auto s) { return TiesUp ? (s + 2) >> 2 : (s + 1 + ((s >> 2) & 1)) >> 2; };
+  size_t j = 0;
+  if constexpr (C == 3) {
+    // Blocks of eight outputs: block k's pairs lie within 24 source bytes from a(k), gathered into one
+    // register by two byte shuffles, summed by the byte multiply-add. Pairs of blocks per store; the
+    // last block's loads end at a(k + 1) + 24 <= 16 k + 40, inside the 2 n bytes of the rows.
+    using B16 = simd::Vec<uint8_t, 16>;
+    using S16 = simd::Vec<int16_t, 16>;
+    const simd::Vec<int8_t, 16> ones = simd::splat<simd::Vec<int8_t, 16>>(1);
+    auto block = [&](const uint8_t* r, size_t k) {
+      const size_t a = 16 * k - (8 * k) % 3;
+      const B16 x = simd::load<B16>(r + a), y = simd::load<B16>(r + a + 8);
+      const B16 p = simd::shuffleBytes(x, kMasks.m[k % 3][0]) | simd::shuffleBytes(y, kMasks.m[k % 3][1]);
+      return simd::mulAddBytes(p, ones);
+    };
+    size_t k = 0;
+    if constexpr (simd::kIntBytes == 32) {
+      // Six blocks a step: blocks k + i and k + i + 3, which take the same shuffles, in the two halves of
+      // one register (a(k + i + 3) = a(k + i) + 48), packed within the halves. Block k + 5's loads end at
+      // a(k + 5) + 24 <= 16 k + 104.
+      using B32 = simd::Vec<uint8_t, 32>;
+      const simd::Vec<int8_t, 32> ones32 = simd::splat<simd::Vec<int8_t, 32>>(1);
+      auto blocks = [&](const uint8_t* r, size_t i) {
+        const size_t a = 16 * i - (8 * i) % 3;
+        const B32 x = simd::loadHalves<B32>(r + a, r + a + 48), y = simd::loadHalves<B32>(r + a + 8, r + a + 56);
+        const B32 p = simd::shuffleBytes(x, kMasks.m[i % 3][0]) | simd::shuffleBytes(y, kMasks.m[i % 3][1]);
+        return simd::mulAddBytes(p, ones32);
+      };
+      for (; 16 * k + 104 <= 2 * n; k += 6) {
+        const auto q0 = half(blocks(r0, k) + blocks(r1, k)), q1 = half(blocks(r0, k + 1) + blocks(r1, k + 1));
+        const auto q2 = half(blocks(r0, k + 2) + blocks(r1, k + 2));
+        simd::storeHalves(drow + 8 * k, drow + 8 * k + 24, simd::packSatBlocks<uint8_t>(q0, q1));
+        uint8_t c[32];
+        const auto p2 = simd::packSatBlocks<uint8_t>(q2, q2);
+        __builtin_memcpy(c, &p2, 32);
+        __builtin_memcpy(drow + 8 * k + 16, c, 8);
+        __builtin_memcpy(drow + 8 * k + 40, c + 16, 8);
+      }
+    }
+    for (; 16 * k + 40 <= 2 * n; k += 2) {
+      const S16 q0 = half(block(r0, k) + block(r1, k)), q1 = half(block(r0, k + 1) + block(r1, k + 1));
+      simd::store(drow + 8 * k, simd::packSat<uint8_t>(q0, q1));
+    }
+    // One more block where its loads, ending at a(k) + 24 <= 16 k + 24, fit.
+    if (16 * k + 24 <= 2 * n) {
+      const S16 q0 = half(block(r0, k) + block(r1, k));
+      simd::storePartial(drow + 8 * k, simd::packSat<uint8_t>(q0, q0), 8);
+      ++k;
+    }
+    j = 8 * k;
+  } else {
+    // 2 L outputs from 4 L bytes of each row: the byte multiply-add by ones adds the two samples of each
+    // output that a row holds (neighbouring bytes once the pairs are brought together), 510 at most.
+    using B = simd::Vec<uint8_t, sizeof(V16)>;
+    const simd::Vec<int8_t, sizeof(V16)> ones = simd::splat<simd::Vec<int8_t, sizeof(V16)>>(1);
+    auto pairs = [&](const uint8_t* p) {
+      B x = simd::load<B>(p);
+      if constexpr (C != 1) x = simd::shuffleBytes(x, kMasks.m[0][0]);
+      return simd::mulAddBytes(x, ones);
+    };
+    for (; j + 2 * L <= n; j += 2 * L) {
+      const V16 q0 = half(pairs(r0 + 2 * j) + pairs(r1 + 2 * j));
+      const V16 q1 = half(pairs(r0 + 2 * j + 2 * L) + pairs(r1 + 2 * j + 2 * L));
+      simd::store(drow + j, simd::packSat<uint8_t>(q0, q1));
+    }
+  }
+  for (; j < n; ++j) {
+    const size_t x = 2 * (j / C) * C + j % C;
+    const int s = r0[x] + r0[x + C] + r1[x] + r1[x + C];
+    drow[j] = static_cast<uint8_t>(half(s));
+  }
+}
+
+template void quadMeanRow8u<1, false>(const uint8_t*, const uint8_t*, uint8_t*, size_t);
+template void quadMeanRow8u<2, false>(const uint8_t*, const uint8_t*, uint8_t*, size_t);
+template void quadMeanRow8u<3, false>(const uint8_t*, const uint8_t*, uint8_t*, size_t);
+template void quadMeanRow8u<4, false>(const uint8_t*, const uint8_t*, uint8_t*, size_t);
+
 template <int C>
 void linearHalf8u(const uint8_t* src, intptr_t srcStep, int32_t out, uint8_t* dst, intptr_t dstStep, int32_t rows) {
   for (int32_t i = 0; i < rows; ++i) {
     const uint8_t* s0 = advance(src, 2 * static_cast<intptr_t>(i) * srcStep);
-    const uint8_t* s1 = advance(s0, srcStep);
-    uint8_t* d = advance(dst, static_cast<intptr_t>(i) * dstStep);
-    int32_t j = 0;
-    if constexpr (C == 1) {
-      // 16 destination elements per step: each 16-bit lane holds a pair of neighbouring samples.
-      using U = simd::VU16;
-      constexpr int n = sizeof(U) / 2, K = 16 / n;
-      for (; j + 16 <= out; j += 16) {
-        simd::Pack<simd::VS16, K> r;
-        for (int q = 0; q < K; ++q) {
-          U a, b;
-          __builtin_memcpy(&a, s0 + 2 * (j + q * n), sizeof(U));
-          __builtin_memcpy(&b, s1 + 2 * (j + q * n), sizeof(U));
-          const U sum = (a & 0xFF) + (a >> 8) + (b & 0xFF) + (b >> 8);  // at most 1020
-          r.v[q] = reinterpret_cast<simd::VS16>((sum + 2) >> 2);
-        }
-        simd::storeNarrowSat<uint8_t>(d + j, r);
-      }
-    } else {
-      // Two destination pixels per 16-byte load of each row (four source pixels; three channels use 12 of
-      // the bytes, so the load stays inside the tile's 6 * out bytes only while 6j + 16 fits): the left and
-      // right samples of each channel spread to 16-bit lanes by one shuffle each.
-      using B = simd::Vec<uint8_t, 16>;
-      using H = simd::Vec<int16_t, 16>;
-      struct Masks {
-        uint8_t a[16], b[16];
-        constexpr Masks() : a(), b() {
-          for (int k = 0; k < 8; ++k) {
-            const bool used = k < 2 * C;
-            const int e = 2 * C * (k / C) + k % C;
-            a[2 * k] = used ? static_cast<uint8_t>(e) : 0x80;
-            b[2 * k] = used ? static_cast<uint8_t>(e + C) : 0x80;
-            a[2 * k + 1] = b[2 * k + 1] = 0x80;
-          }
-        }
-      };
-      static constexpr Masks m{};
-      for (; 2 * C * j + 16 <= 2 * C * out; j += 2) {
-        B x, y;
-        __builtin_memcpy(&x, s0 + 2 * C * j, 16);
-        __builtin_memcpy(&y, s1 + 2 * C * j, 16);
-        const H sum = reinterpret_cast<H>(simd::shuffleBytes(x, m.a)) + reinterpret_cast<H>(simd::shuffleBytes(x, m.b)) +
-                      reinterpret_cast<H>(simd::shuffleBytes(y, m.a)) + reinterpret_cast<H>(simd::shuffleBytes(y, m.b));
-        const H r = (sum + 2) >> 2;
-        const simd::Vec<uint8_t, 16> v = simd::packSat<uint8_t>(r, r);
-        __builtin_memcpy(d + C * j, &v, 2 * C);
-      }
-    }
-    for (; j < out; ++j)
-      for (int c = 0; c < C; ++c) {
-        const int32_t e = 2 * C * j + c;
-        const int32_t sum = int32_t{s0[e]} + s0[e + C] + s1[e] + s1[e + C];
-        d[C * j + c] = static_cast<uint8_t>((sum + 2) >> 2);
-      }
+    quadMeanRow8u<C, true>(s0, advance(s0, srcStep), advance(dst, static_cast<intptr_t>(i) * dstStep),
+                           static_cast<size_t>(out) * C);
   }
 }
 template void linearHalf8u<1>(const uint8_t*, intptr_t, int32_t, uint8_t*, intptr_t, int32_t);

@@ -23,6 +23,12 @@ void ownSuperKernel(int32_t srcPeriod, int32_t dstPeriod, uint32_t taps, int32_t
 StatusCode owniResizeSuperInit(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight,
                                int32_t dataType, int32_t tag, void* pSpec);
 
+// One destination row of 8u 2 x 2 means, C = 1 .. 4 channels: n elements from the 2 n bytes of source rows
+// r0 and r1, each its channel's four samples' sum s over 4, to the nearest with ties to even, or (TiesUp)
+// as (s + 2) >> 2. Only those bytes are read. (The 14-bit linear resize's 2:1 path takes the latter.)
+template <int C, bool TiesUp>
+void quadMeanRow8u(const uint8_t* r0, const uint8_t* r1, uint8_t* drow, size_t n);
+
 namespace super {
 
 // How the column products of one pixel are added: C1 sums even and odd taps apart (left to right for
@@ -47,35 +53,81 @@ inline T store(float v) {
   }
 }
 
-// Adds the row taps [first, end) of one vertical period into the accumulator rows; row 0 belongs to the
-// first tap's destination row. A zero weight skips its source row unread; a weight of 1 adds unchanged.
-// `period` is the period's first source row at the tile's first column; offsets are formed at pointer
-// width so that sources past 2 GiB are addressed correctly.
+// Float lanes of the integer registers' width, so that the widening of 8- and 16-bit elements stays in
+// one register per lane group in every build.
+using VW = simd::Vec<float, simd::kIntBytes>;
+
+template <class T>
+WYQ_SIMD_INLINE VW rowLanes(const T* s) {
+  if constexpr (sizeof(T) == 4) return simd::load<VW>(s);
+  else return simd::toFloat(simd::loadWiden<simd::Vec<int32_t, simd::kIntBytes>, T>(s));
+}
+
+// One accumulator row from M source rows: x = 0 (or the row's stored sums where Fresh is false), then
+// for each source row in order x + s where its weight is 1 (bit i of Unit) and s w + x elsewhere. M and
+// Unit fixed at compile time keep the taps' sums in registers without a test per tap; M = 0 runs any
+// count m of taps.
+template <class T, uint32_t M, uint32_t Unit, bool Fresh>
+void vsumRow(float* __restrict a, const T* const* s, const float* w, uint32_t m, size_t count) {
+  constexpr size_t L = simd::Lanes<VW>::kN;
+  const uint32_t taps = M != 0 ? M : m;
+  auto unit = [&](uint32_t i) { return M != 0 ? ((Unit >> i) & 1) != 0 : w[i] == 1.0f; };
+  size_t j = 0;
+  for (; j + L <= count; j += L) {
+    VW x = Fresh ? VW{} : simd::load<VW>(a + j);
+    for (uint32_t i = 0; i < taps; ++i)
+      x = unit(i) ? x + rowLanes(s[i] + j) : rowLanes(s[i] + j) * simd::splat<VW>(w[i]) + x;
+    simd::store(a + j, x);
+  }
+  for (; j < count; ++j) {
+    float x = Fresh ? 0.0f : a[j];
+    for (uint32_t i = 0; i < taps; ++i) x = unit(i) ? x + widen(s[i][j]) : widen(s[i][j]) * w[i] + x;
+    a[j] = x;
+  }
+}
+
+template <class T, uint32_t M, uint32_t U = 0>
+WYQ_SIMD_INLINE bool vsumFixed(uint32_t m, uint32_t unit, float* a, const T* const* s, const float* w, size_t count) {
+  if constexpr (U < (1u << M)) {
+    if (m == M && unit == U) {
+      vsumRow<T, M, U, true>(a, s, w, m, count);
+      return true;
+    }
+    return vsumFixed<T, M, U + 1>(m, unit, a, s, w, count);
+  } else {
+    return false;
+  }
+}
+
+// The row taps [first, end) of one vertical period (tv per accumulator row, first and end multiples of
+// tv) summed into the accumulator rows; row 0 belongs to the first tap's destination row. Each element is
+// 0 plus its taps in order, a zero weight skipping its source row unread, a weight of 1 adding unchanged;
+// the sum stays in a register over (up to eight of) a row's taps and is stored once. `period` is the
+// period's first source row at the tile's first column; offsets are formed at pointer width so that
+// sources past 2 GiB are addressed correctly.
 template <class T>
 void vsum(const uint8_t* period, intptr_t srcStep, size_t count, int32_t tv, uint32_t first, uint32_t end,
           const int32_t* rowOff, const float* rowW, float* const* accRows) {
-  // Float lanes of the integer registers' width, so that the widening of 8- and 16-bit elements stays in
-  // one register per lane group in every build.
-  using VW = simd::Vec<float, simd::kIntBytes>;
-  using VI = simd::Vec<int32_t, simd::kIntBytes>;
-  constexpr size_t L = simd::Lanes<VW>::kN;
-  for (uint32_t k = first; k < end; ++k) {
-    const float w = rowW[k];
-    if (w == 0.0f) continue;
-    float* __restrict a = accRows[(k - first) / static_cast<uint32_t>(tv)];
-    const T* __restrict s = reinterpret_cast<const T*>(period + static_cast<intptr_t>(rowOff[k]) * srcStep);
-    auto lanes = [&](size_t j) {
-      if constexpr (sizeof(T) == 4) return simd::load<VW>(s + j);
-      else return simd::toFloat(simd::loadWiden<VI, T>(s + j));
-    };
-    size_t j = 0;
-    if (w == 1.0f) {
-      for (; j + L <= count; j += L) simd::store(a + j, simd::load<VW>(a + j) + lanes(j));
-      for (; j < count; ++j) a[j] = a[j] + widen(s[j]);
-    } else {
-      const VW wv = simd::splat<VW>(w);
-      for (; j + L <= count; j += L) simd::store(a + j, lanes(j) * wv + simd::load<VW>(a + j));
-      for (; j < count; ++j) a[j] = widen(s[j]) * w + a[j];
+  constexpr uint32_t kMaxTaps = 8;  // taps held at once; a row with more is summed in several passes
+  const uint32_t t = static_cast<uint32_t>(tv);
+  for (uint32_t r = first; r < end; r += t) {
+    float* a = accRows[(r - first) / t];
+    for (uint32_t k0 = r; k0 < r + t; k0 += kMaxTaps) {
+      const uint32_t k1 = r + t - k0 < kMaxTaps ? r + t : k0 + kMaxTaps;
+      const T* s[kMaxTaps];
+      float w[kMaxTaps];
+      uint32_t m = 0, unit = 0;
+      for (uint32_t k = k0; k < k1; ++k) {
+        if (rowW[k] == 0.0f) continue;
+        s[m] = reinterpret_cast<const T*>(period + static_cast<intptr_t>(rowOff[k]) * srcStep);
+        unit |= (rowW[k] == 1.0f ? 1u : 0u) << m;
+        w[m++] = rowW[k];
+      }
+      // The first pass starts from 0, later ones from the stored sums.
+      if (k0 != r) vsumRow<T, 0, 0, false>(a, s, w, m, count);
+      else if (!vsumFixed<T, 1>(m, unit, a, s, w, count) && !vsumFixed<T, 2>(m, unit, a, s, w, count) &&
+               !vsumFixed<T, 3>(m, unit, a, s, w, count) && !vsumFixed<T, 4>(m, unit, a, s, w, count))
+        vsumRow<T, 0, 0, true>(a, s, w, m, count);
     }
   }
 }
@@ -101,28 +153,31 @@ void storeRow(const float* f, T* d, size_t n) {
   }
 }
 
+// The sum of a pixel's products p(0) .. p(t - 1) by rule R, for floats or float registers alike: from 0
+// left to right; one channel's four taps left to right; else the even and the odd taps apart from 0, then
+// the two sums and the last tap of an odd count.
+template <Sum R, class V, class P>
+WYQ_SIMD_INLINE V tapSum(uint32_t t, P p) {
+  if (R == Sum::LeftToRight) {
+    V sum{};
+    for (uint32_t k = 0; k < t; ++k) sum = sum + p(k);
+    return sum;
+  }
+  if (R == Sum::OneChannel && t == 4) return ((p(0) + p(1)) + p(2)) + p(3);
+  V e{}, o{};
+  for (uint32_t k = 0; k < t / 2; ++k) {
+    e = e + p(2 * k);
+    o = o + p(2 * k + 1);
+  }
+  V sum = e + o;
+  if (t & 1) sum = sum + p(t - 1);
+  return sum;
+}
+
 template <int C, Sum R>
 inline void pixelSums(const float* acc, intptr_t base, const int32_t* off, const float* wt, uint32_t t, float* s) {
-  for (int ch = 0; ch < C; ++ch) {
-    auto p = [&](uint32_t k) { return acc[(base + off[k]) * C + ch] * wt[k]; };
-    float sum;
-    if (R == Sum::LeftToRight) {
-      sum = 0.0f;
-      for (uint32_t k = 0; k < t; ++k) sum = sum + p(k);
-    } else if (R == Sum::OneChannel && t == 4) {
-      sum = ((p(0) + p(1)) + p(2)) + p(3);
-    } else {
-      float e = 0.0f, o = 0.0f;
-      const uint32_t pairs = t / 2;
-      for (uint32_t k = 0; k < pairs; ++k) {
-        e = e + p(2 * k);
-        o = o + p(2 * k + 1);
-      }
-      sum = e + o;
-      if (t & 1) sum = sum + p(t - 1);
-    }
-    s[ch] = sum;
-  }
+  for (int ch = 0; ch < C; ++ch)
+    s[ch] = tapSum<R, float>(t, [&](uint32_t k) { return acc[(base + off[k]) * C + ch] * wt[k]; });
 }
 
 // Geometry of one tile as the kernel reads it.
@@ -141,6 +196,9 @@ struct Geometry {
   float* acc;
   float* const* accRows;
   intptr_t accLen;
+  // Floats of each accumulator row (its padded length, at least S C; 0 where unknown): what a kernel may
+  // load from a row, though only the first S C are sums.
+  intptr_t rowLen = 0;
 };
 
 // The period tables of both axes into g (the tap counts from superTaps).
@@ -161,6 +219,28 @@ inline void setAxes(Geometry& g, const ResizeAxis& ax, const ResizeAxis& ay) {
 // first element, so negative for a partial first period), driven by the column tables.
 template <class T, int C, Sum R>
 inline T* tablePixels(const Geometry& g, const float* a, uint32_t j0, uint32_t j1, intptr_t base, T* d) {
+  if constexpr (C == 4) {
+    // A pixel's four channels in the lanes of one 16-byte register: each lane takes the scalar sum's
+    // operations in its order, and the conversion and packs clamp as store() does.
+    using V4 = simd::Vec<float, 16>;
+    using I4 = simd::Vec<int32_t, 16>;
+    const V4 sc = simd::splat<V4>(g.scale);
+    for (uint32_t j = j0; j < j1; ++j, d += 4) {
+      const int32_t* off = g.colOff + j * g.t;
+      const float* wt = g.colW + j * g.t;
+      const V4 s = tapSum<R, V4>(g.t, [&](uint32_t k) {
+                     return simd::load<V4>(a + (base + off[k]) * 4) * simd::splat<V4>(wt[k]);
+                   }) * sc;
+      if constexpr (sizeof(T) == 4 && static_cast<T>(0.5f) != 0) {
+        simd::store(d, s);
+      } else {
+        simd::Pack<I4, 1> x;
+        x.v[0] = simd::toInt32(s);
+        simd::storeNarrowSat<T>(d, x);
+      }
+    }
+    return d;
+  }
   for (uint32_t j = j0; j < j1; ++j) {
     float s[C];
     pixelSums<C, R>(a, base, g.colOff + j * g.t, g.colW + j * g.t, g.t, s);
@@ -170,16 +250,59 @@ inline T* tablePixels(const Geometry& g, const float* a, uint32_t j0, uint32_t j
   return d;
 }
 
-// The whole horizontal periods of a row by the tables: `count` periods from the one at `base`.
+// The whole horizontal periods of a row by the tables: `count` periods from the one at `base`. One
+// channel, where the build gathers and a period has at least a register's pixels and at most 256 of up
+// to four taps: lanes of neighbouring pixels, each tap's indices and weights read from tables transposed
+// once per tile, the accumulator elements gathered, every lane taking the scalar pixel's operations.
 template <class T, int C, Sum R>
 struct TableRow {
-  static T* whole(const Geometry& g, const float* a, intptr_t base, uint32_t count, T* d) {
+  using VF = simd::VF;
+  using VI = simd::Vec<int32_t, sizeof(VF)>;
+  static constexpr uint32_t L = simd::Lanes<VF>::kN, kMaxPeriod = 256, kMaxTaps = 4;
+  static constexpr bool kLanes = C == 1 && simd::kHasGather;
+  struct Tables {
+    alignas(32) int32_t off[kMaxTaps][kMaxPeriod];
+    alignas(32) float w[kMaxTaps][kMaxPeriod];
+  };
+  struct Empty {};
+  std::conditional_t<kLanes, Tables, Empty> tab;
+  bool lanes = false;
+
+  explicit TableRow(const Geometry& g) {
+    if constexpr (kLanes) {
+      lanes = g.n >= L && g.n <= kMaxPeriod && g.t <= kMaxTaps;
+      for (uint32_t j = 0; lanes && j < g.n; ++j)
+        for (uint32_t k = 0; k < g.t; ++k) tab.off[k][j] = g.colOff[j * g.t + k], tab.w[k][j] = g.colW[j * g.t + k];
+    }
+  }
+  T* whole(const Geometry& g, const float* a, intptr_t base, uint32_t count, T* d) const {
+    if constexpr (kLanes) {
+      if (lanes) {
+        float f[kMaxPeriod];
+        const VF sc = simd::splat<VF>(g.scale);
+        for (uint32_t q = 0; q < count; ++q, base += g.h, d += g.n) {
+          const VI b = simd::splat<VI>(static_cast<int32_t>(base));
+          uint32_t j = 0;
+          for (; j + L <= g.n; j += L) {
+            const VF s = tapSum<R, VF>(g.t, [&](uint32_t k) {
+              return simd::gather(a, simd::load<VI>(tab.off[k] + j) + b) * simd::load<VF>(tab.w[k] + j);
+            });
+            simd::store(f + j, s * sc);
+          }
+          for (; j < g.n; ++j)
+            f[j] = tapSum<R, float>(g.t, [&](uint32_t k) { return a[base + tab.off[k][j]] * tab.w[k][j]; }) * g.scale;
+          storeRow<T>(f, d, g.n);
+        }
+        return d;
+      }
+    }
     for (uint32_t k = 0; k < count; ++k, base += g.h) d = tablePixels<T, C, R>(g, a, 0, g.n, base, d);
     return d;
   }
 };
 
-// The vertical walk and the horizontal reduction every kernel shares; Row reduces the whole horizontal
+// The vertical walk and the horizontal reduction every kernel shares; Row, made once per tile from the
+// geometry (so that what it derives from the tables is not redone per row), reduces the whole horizontal
 // periods of a row (the partial ones at either end always take the table-driven pixels, which a Row must
 // match bit for bit). A 1:1 column axis (n = h = 1) stores each accumulator element scaled, which is what
 // one tap of weight 1 per pixel gives.
@@ -198,8 +321,13 @@ void reduce(const Geometry& g) {
   const uint32_t x0 = g.X0 % g.n;
   uint32_t xe = (g.X0 + g.W) % g.n;
   if (xe == 0) xe = g.n;
+  const Row row(g);
+  // vsum writes each row's first S C elements; the padding after them, which vector loads may take in
+  // but never use, is cleared once.
+  if (g.rowLen > static_cast<intptr_t>(count))
+    for (intptr_t r = 0; r + g.rowLen <= g.accLen; r += g.rowLen)
+      for (intptr_t i = static_cast<intptr_t>(count); i < g.rowLen; ++i) g.acc[r + i] = 0.0f;
   for (uint32_t y = g.Y0; y < yEnd;) {
-    for (intptr_t i = 0; i < g.accLen; ++i) g.acc[i] = 0.0f;
     const uint32_t F = y % g.nv, next = y + g.nv - F;
     const uint32_t G = yEnd < next ? yEnd % g.nv : g.nv;
     vsum<T>(period, g.srcStep, count, static_cast<int32_t>(g.tv), g.tv * F, g.tv * G, g.rowOff, g.rowW, g.accRows);
@@ -211,7 +339,7 @@ void reduce(const Geometry& g) {
         continue;
       }
       if (g.A < v) d = tablePixels<T, C, R>(g, a, x0, v < w ? g.n : xe, -static_cast<intptr_t>(g.A % g.h), d);
-      if (v < B) d = Row::whole(g, a, static_cast<intptr_t>(v - g.A), (B - v) / g.h, d);
+      if (v < B) d = row.whole(g, a, static_cast<intptr_t>(v - g.A), (B - v) / g.h, d);
       if (B < w) tablePixels<T, C, R>(g, a, 0, xe, static_cast<intptr_t>(B - g.A), d);
     }
     period += static_cast<intptr_t>(g.hv) * g.srcStep;

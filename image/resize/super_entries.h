@@ -70,6 +70,7 @@ StatusCode owniResizeSuper(const T* src, intptr_t srcStep, T* dst, intptr_t dstS
   g.acc = acc;
   g.accRows = accRows;
   g.accLen = rowLen * bandRows;
+  g.rowLen = rowLen;
   const float v = static_cast<float>(ay.dstPeriod) / static_cast<float>(ay.srcPeriod);
   g.scale = (static_cast<float>(ax.dstPeriod) / static_cast<float>(ax.srcPeriod)) * v;
   constexpr Sum rule = C == 1 ? Sum::OneChannel : Sum::LeftToRight;

@@ -2,7 +2,7 @@
 // at compile time, and the dispatch that picks them.
 //
 // A fixed-ratio row gives every pixel the value the table-driven pixels give it: the same taps and weights
-// (read from the tables once per row), the same products, the same order of additions (starting from +0
+// (read from the tables once per tile), the same products, the same order of additions (starting from +0
 // where the table-driven sum does), one product by the scale and the same conversion. Only the work is
 // arranged otherwise: many pixels per register, the conversion a register at a time. So a pixel has one
 // value whatever the tiling and whichever kernel runs.
@@ -20,25 +20,23 @@ namespace super {
 // Taps of h:n (gcd-reduced, h > n): h div n, plus 1 when the remainder is 1 and 2 when it is larger.
 constexpr int tapsOf(int h, int n) { return h / n + (h % n == 0 ? 0 : h % n == 1 ? 1 : 2); }
 
-// The sum of products p(0) .. p(TT - 1) in the order of rule R, for floats or float registers alike.
+// The sum of products p(0) .. p(TT - 1) in the order of rule R, the tap count known at compile time.
 template <Sum R, int TT, class V, class P>
 WYQ_SIMD_INLINE V orderedSum(P p) {
-  if constexpr (R == Sum::LeftToRight) {
-    V s{};
-    for (int k = 0; k < TT; ++k) s = s + p(k);
-    return s;
-  } else if constexpr (R == Sum::OneChannel && TT == 4) {
-    return ((p(0) + p(1)) + p(2)) + p(3);
-  } else {
-    V e{}, o{};
-    for (int k = 0; k < TT / 2; ++k) {
-      e = e + p(2 * k);
-      o = o + p(2 * k + 1);
-    }
-    V s = e + o;
-    if constexpr (TT % 2 != 0) s = s + p(TT - 1);
-    return s;
-  }
+  return tapSum<R, V>(TT, [&](uint32_t k) { return p(static_cast<int>(k)); });
+}
+
+// Registers of `lanes` accumulator elements that cover the taps of lane group gr of a block of `lanes`
+// periods (period elements `out` out, `in` in): its elements lie in the periods of its first and last
+// output element. And the most any group of the block needs.
+constexpr int permuteWindow(int lanes, int out, int in, int gr) {
+  const int periods = (gr * lanes + lanes - 1) / out - (gr * lanes) / out + 1;
+  return (periods * in + lanes - 1) / lanes;
+}
+constexpr int permuteWindows(int lanes, int out, int in) {
+  int w = 0;
+  for (int gr = 0; gr < out; ++gr) w = permuteWindow(lanes, out, in, gr) > w ? permuteWindow(lanes, out, in, gr) : w;
+  return w;
 }
 
 template <class T, int C, Sum R, int H, int N>
@@ -56,13 +54,78 @@ struct FixedRow {
   static constexpr bool kPairs = H == 2 && N == 1 && (C == 1 || C == 2 || C == 4);
   // Whole pixels per 16-byte register: four channels at any ratio.
   static constexpr bool kPixels = !kPairs && C == 4;
-  // Lanes of consecutive output elements loaded by gathers: the other ratios where the build gathers.
-  static constexpr bool kGather = !kPairs && !kPixels && simd::kHasGather;
+  // The other ratios fill registers of consecutive output elements: by lane permutations of the few
+  // accumulator registers that hold a lane group's taps where at most kMaxWindow of them do, else by
+  // gathers, in the builds with 32-byte integer registers. (The 16-byte permutation, a byte shuffle whose
+  // indices are formed per use, loses to the scalar pixels there.)
+  using VP = simd::Vec<float, simd::kIntBytes>;
+  using IP = simd::Vec<int32_t, simd::kIntBytes>;
+  static constexpr int PL = simd::Lanes<VP>::kN;
+  static constexpr int kMaxWindow = 4;
+  static constexpr int windowOf(int gr) { return permuteWindow(PL, kOut, H * C, gr); }
+  static constexpr int kWindow = permuteWindows(PL, kOut, H * C);
+  static constexpr bool kPermute = simd::kIntBytes == 32 && !kPairs && !kPixels && kWindow <= kMaxWindow;
+  static constexpr bool kGather = !kPairs && !kPixels && !kPermute && simd::kHasGather;
 
   struct Taps {
     int32_t o[kTaps];
     float w[kTaps];
   };
+  // The gathers' lane tables: register g of a block of L periods holds output elements g L .. g L + L - 1
+  // of the block; lane m's element e = g L + m is channel e mod C of pixel (e mod kOut) / C of period
+  // e / kOut.
+  struct GatherTables {
+    alignas(32) int32_t idx[kOut][TT][L];
+    alignas(32) float wv[kOut][TT][L];
+  };
+  // The permutations' tables, lane groups as above: lane m of group gr, tap k reads accumulator element
+  // base + rel[m] of the block (rel below kWindow PL), and `reach` is the most elements past the block's
+  // first that any group's window loads.
+  struct PermuteTables {
+    int32_t base[kOut][TT];
+    alignas(32) int32_t rel[kOut][TT][PL];
+    alignas(32) float wv[kOut][TT][PL];
+    int32_t reach;
+  };
+  struct None {};
+
+  Taps tp;
+  std::conditional_t<kGather, GatherTables, None> lanes;
+  std::conditional_t<kPermute, PermuteTables, None> perm;
+
+  explicit FixedRow(const Geometry& g) {
+    for (int k = 0; k < kTaps; ++k) tp.o[k] = g.colOff[k], tp.w[k] = g.colW[k];
+    if constexpr (kPermute) {
+      perm.reach = 0;
+      for (int gr = 0; gr < kOut; ++gr) {
+        for (int k = 0; k < TT; ++k) {
+          int32_t at[PL], lo = 0;
+          for (int m = 0; m < PL; ++m) {
+            const int e = gr * PL + m, p = e / kOut, r = e % kOut, j = r / C, ch = r % C;
+            at[m] = p * H * C + tp.o[j * TT + k] * C + ch;
+            lo = m == 0 || at[m] < lo ? at[m] : lo;
+            perm.wv[gr][k][m] = tp.w[j * TT + k];
+          }
+          // The table's indices lie inside their period (0 .. H - 1), which windowOf counts on.
+          perm.base[gr][k] = lo;
+          for (int m = 0; m < PL; ++m) perm.rel[gr][k][m] = at[m] - lo;
+          const int32_t end = lo + windowOf(gr) * PL;
+          perm.reach = end > perm.reach ? end : perm.reach;
+        }
+      }
+    }
+    if constexpr (kGather) {
+      for (int gr = 0; gr < kOut; ++gr) {
+        for (int k = 0; k < TT; ++k) {
+          for (int m = 0; m < L; ++m) {
+            const int e = gr * L + m, p = e / kOut, r = e % kOut, j = r / C, ch = r % C;
+            lanes.idx[gr][k][m] = p * H * C + tp.o[j * TT + k] * C + ch;
+            lanes.wv[gr][k][m] = tp.w[j * TT + k];
+          }
+        }
+      }
+    }
+  }
 
   static void scalarPeriods(const Taps& tp, const float* pa, uint32_t q, float scale, float* out) {
     for (uint32_t p = 0; p < q; ++p, pa += H * C) {
@@ -76,8 +139,9 @@ struct FixedRow {
     }
   }
 
-  // Periods [0, q) of the chunk at pa as far as whole registers reach; returns the periods done.
-  static uint32_t vectorPeriods(const Taps& tp, const float* pa, uint32_t q, float scale, float* out) {
+  // Periods [0, q) of the chunk at pa as far as whole registers reach, `readable` accumulator elements
+  // being loadable from pa; returns the periods done.
+  uint32_t vectorPeriods(const float* pa, uint32_t q, size_t readable, float scale, float* out) const {
     if constexpr (kPairs) {
       // L output elements (L / C pixels) from 2 L accumulator elements.
       constexpr uint32_t step = L / C;
@@ -104,26 +168,34 @@ struct FixedRow {
         }
       }
       return q;
-    } else if constexpr (kGather) {
-      // Register g of a block of L periods holds output elements g L .. g L + L - 1 of the block; lane m's
-      // element e = g L + m is channel e mod C of pixel (e mod kOut) / C of period e / kOut.
-      alignas(32) int32_t idx[kOut][TT][L];
-      alignas(32) float wv[kOut][TT][L];
-      for (int g = 0; g < kOut; ++g) {
-        for (int k = 0; k < TT; ++k) {
-          for (int m = 0; m < L; ++m) {
-            const int e = g * L + m, p = e / kOut, r = e % kOut, j = r / C, ch = r % C;
-            idx[g][k][m] = p * H * C + tp.o[j * TT + k] * C + ch;
-            wv[g][k][m] = tp.w[j * TT + k];
-          }
+    } else if constexpr (kPermute) {
+      // Each lane group's windows start at its lowest tap index, so a block reads `reach` elements: the
+      // loop stops where they would pass what the row holds.
+      const VP sc = simd::splat<VP>(scale);
+      uint32_t p = 0;
+      for (; p + PL <= q && static_cast<size_t>(p) * H * C + static_cast<size_t>(perm.reach) <= readable;
+           p += PL, pa += PL * H * C) {
+        for (int gr = 0; gr < kOut; ++gr) {
+          const VP s = orderedSum<R, TT, VP>([&](int k) {
+            const float* w = pa + perm.base[gr][k];
+            const IP rel = simd::load<IP>(perm.rel[gr][k]), lane = rel & (PL - 1);
+            VP x = simd::permuteLanes(simd::load<VP>(w), lane);
+            for (int i = 1; i < windowOf(gr); ++i)
+              x = simd::select(rel >= i * PL, simd::permuteLanes(simd::load<VP>(w + i * PL), lane), x);
+            return x * simd::load<VP>(perm.wv[gr][k]);
+          });
+          simd::store(out + gr * PL, s * sc);
         }
+        out += PL * kOut;
       }
+      return p;
+    } else if constexpr (kGather) {
       const VF sc = simd::splat<VF>(scale);
       uint32_t p = 0;
       for (; p + L <= q; p += L, pa += L * H * C) {
         for (int g = 0; g < kOut; ++g) {
-          const VF s = orderedSum<R, TT, VF>([&](int k) { 
-            return simd::gather(pa, simd::load<VI>(idx[g][k])) * simd::load<VF>(wv[g][k]);
+          const VF s = orderedSum<R, TT, VF>([&](int k) {
+            return simd::gather(pa, simd::load<VI>(lanes.idx[g][k])) * simd::load<VF>(lanes.wv[g][k]);
           });
           simd::store(out + g * L, s * sc);
         }
@@ -131,21 +203,23 @@ struct FixedRow {
       }
       return p;
     } else {
-      (void)tp, (void)pa, (void)q, (void)scale, (void)out;
+      (void)pa, (void)q, (void)scale, (void)out;
       return 0;
     }
   }
 
-  static T* whole(const Geometry& g, const float* a, intptr_t base, uint32_t count, T* d) {
-    Taps tp;
-    for (int k = 0; k < kTaps; ++k) tp.o[k] = g.colOff[k], tp.w[k] = g.colW[k];
+  T* whole(const Geometry& g, const float* a, intptr_t base, uint32_t count, T* d) const {
     constexpr bool kFloat = sizeof(T) == 4 && static_cast<T>(0.5f) != 0;
     float buf[kFloat ? 1 : kChunk * kOut];
     const float* pa = a + base * C;
     for (uint32_t done = 0; done < count;) {
       const uint32_t q = count - done < static_cast<uint32_t>(kChunk) ? count - done : kChunk;
       float* out = kFloat ? reinterpret_cast<float*>(d) : buf;
-      const uint32_t v = vectorPeriods(tp, pa, q, g.scale, out);
+      // Loadable from pa: the remaining whole periods, or the rest of the padded row where it is known.
+      const size_t periods = static_cast<size_t>(count - done) * H * C;
+      const intptr_t rest = g.rowLen - (pa - a);
+      const size_t readable = rest > 0 && static_cast<size_t>(rest) > periods ? static_cast<size_t>(rest) : periods;
+      const uint32_t v = vectorPeriods(pa, q, readable, g.scale, out);
       scalarPeriods(tp, pa + static_cast<size_t>(v) * H * C, q - v, g.scale, out + static_cast<size_t>(v) * kOut);
       if constexpr (!kFloat) storeRow<T>(buf, d, static_cast<size_t>(q) * kOut);
       d += static_cast<size_t>(q) * kOut;
@@ -182,8 +256,8 @@ inline bool tryFixed(const Geometry& g) {
 // 2:1 both ways on 8u pixels of one to four channels, with the tables' unit weights and the scale
 // 1/4, in the round-to-nearest mode: every sum of the float path is exact there (at most 1020 before the
 // scale, which is a power of two), so the stored value is the four-pixel sum over 4 rounded half to even.
-// This forms it in 16-bit lanes straight from the two source rows, without the accumulator. Returns
-// false, having done nothing, where the conditions do not hold.
+// This forms it straight from the two source rows, without the accumulator. Returns false, having done
+// nothing, where the conditions do not hold.
 template <int C>
 bool quadMeans8u(const Geometry& g) {
   if (g.h != 2 || g.n != 1 || g.t != 2 || g.hv != 2 || g.nv != 1 || g.tv != 2) return false;
@@ -191,64 +265,12 @@ bool quadMeans8u(const Geometry& g) {
       g.colOff[1] != 1 || g.scale != 0.25f)
     return false;
   if ((fpenv::readMxcsr() & fpenv::kMxcsrRounding) != 0) return false;
-  using V16 = simd::Vec<int16_t, simd::kIntBytes>;
-  using G = simd::Vec<std::conditional_t<C == 1, int16_t, std::conditional_t<C == 4, int64_t, int32_t>>, simd::kIntBytes>;
-  constexpr size_t L = simd::Lanes<V16>::kN;
-  const size_t n = static_cast<size_t>(g.W) * C;
-  auto half = [](V16 s) { return (s + 1 + ((s >> 2) & 1)) >> 2; };
-  auto half16 = [](simd::Vec<int16_t, 16> s) { return (s + 1 + ((s >> 2) & 1)) >> 2; };
-  // Three channels: for output e of a block of eight (k mod 3 fixes the pattern), its pair of source
-  // bytes 2e - e mod 3 and that + 3, relative to the block's first a(k) = 16 k - 8 k mod 3, from the
-  // register loaded at a(k) (below 16) or at a(k) + 8.
-  uint8_t masks[3][2][16];
-  for (int k = 0; k < 3; ++k) {
-    const int a = 16 * k - (8 * k) % 3;
-    for (int i = 0; i < 16; ++i) {
-      const int e = 8 * k + i / 2, rel = 2 * e - e % 3 + (i & 1) * 3 - a;
-      masks[k][0][i] = rel < 16 ? static_cast<uint8_t>(rel) : 0x80;
-      masks[k][1][i] = rel >= 16 ? static_cast<uint8_t>(rel - 8) : 0x80;
-    }
-  }
   uint8_t* drow = g.dst;
   for (uint32_t y = g.Y0; y < g.Y0 + g.H; ++y, drow += g.dstStep) {
     const uint8_t* period = g.src + (static_cast<intptr_t>(y) * 2 - static_cast<intptr_t>(g.srcY0)) * g.srcStep;
     const uint8_t* r0 = period + static_cast<intptr_t>(g.rowOff[0]) * g.srcStep;
-    const uint8_t* r1 = period + static_cast<intptr_t>(g.rowOff[1]) * g.srcStep;
-    size_t j = 0;
-    if constexpr (C == 3) {
-      // Blocks of eight outputs: block k's pairs lie within 24 source bytes from a(k), gathered into one
-      // register by two byte shuffles, summed by the byte multiply-add. Pairs of blocks per store; the
-      // last block's loads end at a(k + 1) + 24 <= 16 k + 40, inside the 2 n bytes of the rows.
-      using B16 = simd::Vec<uint8_t, 16>;
-      using S16 = simd::Vec<int16_t, 16>;
-      const simd::Vec<int8_t, 16> ones = simd::splat<simd::Vec<int8_t, 16>>(1);
-      auto block = [&](const uint8_t* r, size_t k) {
-        const size_t a = 16 * k - (8 * k) % 3;
-        const B16 x = simd::load<B16>(r + a), y = simd::load<B16>(r + a + 8);
-        const B16 p = simd::shuffleBytes(x, masks[k % 3][0]) | simd::shuffleBytes(y, masks[k % 3][1]);
-        return simd::mulAddBytes(p, ones);
-      };
-      for (size_t k = 0; 16 * k + 40 <= 2 * n; k += 2) {
-        const S16 q0 = half16(block(r0, k) + block(r1, k)), q1 = half16(block(r0, k + 1) + block(r1, k + 1));
-        simd::store(drow + 8 * k, simd::packSat<uint8_t>(q0, q1));
-        j = 8 * k + 16;
-      }
-    }
-    for (; C != 3 && j + 2 * L <= n; j += 2 * L) {
-      V16 s[4], q[2];
-      for (size_t i = 0; i < 4; ++i)
-        s[i] = simd::loadWiden<V16, uint8_t>(r0 + 2 * j + i * L) + simd::loadWiden<V16, uint8_t>(r1 + 2 * j + i * L);
-      for (size_t i = 0; i < 2; ++i) {
-        const G a = simd::as<G>(s[2 * i]), b = simd::as<G>(s[2 * i + 1]);
-        q[i] = half(simd::as<V16>(simd::evenLanes(a, b)) + simd::as<V16>(simd::oddLanes(a, b)));
-      }
-      simd::store(drow + j, simd::packSat<uint8_t>(q[0], q[1]));
-    }
-    for (; j < n; ++j) {
-      const size_t x = 2 * (j / C) * C + j % C;
-      const int s = r0[x] + r0[x + C] + r1[x] + r1[x + C];
-      drow[j] = static_cast<uint8_t>((s + 1 + ((s >> 2) & 1)) >> 2);
-    }
+    quadMeanRow8u<C, false>(r0, period + static_cast<intptr_t>(g.rowOff[1]) * g.srcStep, drow,
+                            static_cast<size_t>(g.W) * C);
   }
   return true;
 }

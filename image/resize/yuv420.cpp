@@ -157,13 +157,7 @@ void ownResizeYUV420Super(const ResizeSpec* s, const Plane& q, void* buffer) {
     for (int32_t i = 0; i < q.th; ++i) {
       const uint8_t* r0 = rowAt(src, q.srcStep, 2 * static_cast<intptr_t>(i));
       const uint8_t* r1 = rowAt(r0, q.srcStep, 1);
-      uint8_t* d = rowAt(q.dst, q.dstStep, i);
-      for (int32_t j = 0; j < q.tw; ++j)
-        for (int c = 0; c < P; ++c) {
-          const int32_t a = 2 * P * j + c, b = a + P;
-          const uint32_t sum = uint32_t{r0[a]} + r0[b] + r1[a] + r1[b];
-          d[P * j + c] = static_cast<uint8_t>((sum + 1 + ((sum >> 2) & 1)) >> 2);
-        }
+      quadMeanRow8u<P, false>(r0, r1, rowAt(q.dst, q.dstStep, i), static_cast<size_t>(P) * q.tw);
     }
     return;
   }
@@ -195,6 +189,7 @@ void ownResizeYUV420Super(const ResizeSpec* s, const Plane& q, void* buffer) {
   g.acc = acc;
   g.accRows = accRows;
   g.accLen = L * R;
+  g.rowLen = L;
   const float fV = static_cast<float>(ay.dstPeriod) / static_cast<float>(ay.srcPeriod);
   if (cols == q.tw) {
     g.scale = fV;

@@ -424,6 +424,101 @@ TEST(ResizeSuper, OneToOneCopiesAndChecksInOrder) {
   EXPECT_EQ(std::memcmp(fs, fd, sizeof fs), 0);
 }
 
+// 2:1 both ways on 16-bit pixels of three and four channels: each channel's four samples added exactly
+// and divided by 4 to the nearest, ties to even, at every destination width from 1 to 40 (the pixel pairs
+// of the vector bodies and every tail), the source and destination each flush against a no-access page
+// on either side, extremes among the values.
+template <class T, int C>
+void exactMeans(StatusCode (*fn)(const T*, int32_t, T*, int32_t, Point2D, Size2D, const ResizeSpec*, Wyq8u*)) {
+  SCOPED_TRACE(testing::Message() << C << " channels, " << sizeof(T) << "-byte "
+                                  << (T(-1) < 0 ? "signed" : "unsigned"));
+  std::mt19937 rng(C * 7 + (T(-1) < 0));
+  for (int w = 1; w <= 40; ++w) {
+    const int h = 1 + w % 3;
+    const size_t srcElems = static_cast<size_t>(4 * w * h) * C, dstElems = static_cast<size_t>(w * h) * C;
+    std::vector<T> in(srcElems), want(dstElems);
+    for (auto& v : in) {
+      const uint32_t r = rng();
+      v = r % 8 == 0 ? std::numeric_limits<T>::max() : r % 8 == 1 ? std::numeric_limits<T>::min() : static_cast<T>(r);
+    }
+    const int sr = 2 * w * C;  // source elements a row
+    for (int i = 0; i < h; ++i)
+      for (int j = 0; j < w * C; ++j) {
+        const int e = 2 * i * sr + 2 * C * (j / C) + j % C;
+        const int32_t sum = int32_t{in[e]} + in[e + C] + in[e + sr] + in[e + sr + C];
+        const int32_t q = sum >= 0 ? sum / 4 : -((-sum) / 4), r = sum - 4 * q;  // truncated quotient
+        const int32_t fl = r < 0 ? q - 1 : q, fr = r < 0 ? r + 4 : r;        // floor and its remainder
+        want[i * w * C + j] = static_cast<T>(fl + (fr > 2 || (fr == 2 && (fl & 1))));
+      }
+    std::vector<uint8_t> spec = superSpec({2 * w, 2 * h}, {w, h});
+    auto* sp = reinterpret_cast<const ResizeSpec*>(spec.data());
+    int32_t bufSize = 0;
+    ASSERT_EQ(wyqiResizeGetBufferSize_8u(sp, {w, h}, C, &bufSize), StatusOk);
+    std::vector<uint8_t> buf(static_cast<size_t>(bufSize));
+    for (Guard side : {Guard::After, Guard::Before}) {
+      GuardedBuffer<T> src(srcElems, side), dst(dstElems, side);
+      std::memcpy(src.data(), in.data(), srcElems * sizeof(T));
+      ASSERT_EQ(fn(src.data(), sr * static_cast<int>(sizeof(T)), dst.data(), w * C * static_cast<int>(sizeof(T)),
+                   {0, 0}, {w, h}, sp, buf.data()),
+                StatusOk);
+      for (size_t k = 0; k < dstElems; ++k)
+        ASSERT_EQ(+dst[k], +want[k]) << "width " << w << ", element " << k;
+    }
+  }
+}
+
+TEST(ResizeSuper, SixteenBitTwoByTwoMeansAtEveryWidth) {
+  exactMeans<Wyq16u, 3>(wyqiResizeSuper_16u_C3R);
+  exactMeans<Wyq16u, 4>(wyqiResizeSuper_16u_C4R);
+  exactMeans<Wyq16s, 3>(wyqiResizeSuper_16s_C3R);
+  exactMeans<Wyq16s, 4>(wyqiResizeSuper_16s_C4R);
+}
+
+// Four channels take each channel's sum in the order three channels do (both add the taps left to
+// right), so the first three channels of a four-channel image come out as the three-channel image of
+// those channels, bit for bit, while the kernels behind the two differ: ratios without a fixed kernel
+// (the table-driven pixels), fixed ratios, 2:1 both ways and one axis kept. 3:1 is left out: there the two
+// scales differ in the last bit by definition.
+template <class T>
+void fourAgainstThree(SuperFn<T> four, SuperFn<T> three, uint32_t seed) {
+  SCOPED_TRACE(testing::Message() << sizeof(T) << "-byte elements");
+  const Size2D sizes[][2] = {{{64, 64}, {51, 51}}, {{64, 64}, {21, 21}}, {{29, 13}, {17, 9}}, {{70, 8}, {40, 5}},
+                             {{33, 20}, {30, 19}}, {{40, 12}, {30, 9}},  {{75, 10}, {60, 8}}, {{32, 10}, {16, 5}},
+                             {{45, 7}, {30, 7}},   {{20, 30}, {20, 7}},  {{100, 9}, {81, 4}}};
+  for (const auto& sz : sizes) {
+    const Size2D src = sz[0], dst = sz[1];
+    std::vector<uint8_t> spec = superSpec(src, dst);
+    auto* sp = reinterpret_cast<const ResizeSpec*>(spec.data());
+    Source<T> s4(src.width, src.height, 4, seed++);
+    std::vector<T> in3(static_cast<size_t>(src.width) * src.height * 3);
+    for (int y = 0; y < src.height; ++y)
+      for (int x = 0; x < src.width; ++x)
+        for (int c = 0; c < 3; ++c) in3[(y * src.width + x) * 3 + c] = s4.at(x, y, c);
+    const size_t n = static_cast<size_t>(dst.width) * dst.height;
+    std::vector<T> out4(n * 4), out3(n * 3);
+    int32_t b4 = 0, b3 = 0;
+    ASSERT_EQ(wyqiResizeGetBufferSize_8u(sp, dst, 4, &b4), StatusOk);
+    ASSERT_EQ(wyqiResizeGetBufferSize_8u(sp, dst, 3, &b3), StatusOk);
+    std::vector<uint8_t> buf(static_cast<size_t>(std::max(b4, b3)));
+    ASSERT_EQ(four(reinterpret_cast<const T*>(s4.mem.data()), static_cast<int32_t>(s4.step), out4.data(),
+                   dst.width * 4 * static_cast<int>(sizeof(T)), {0, 0}, dst, sp, buf.data()),
+              StatusOk);
+    ASSERT_EQ(three(in3.data(), src.width * 3 * static_cast<int>(sizeof(T)), out3.data(),
+                    dst.width * 3 * static_cast<int>(sizeof(T)), {0, 0}, dst, sp, buf.data()),
+              StatusOk);
+    for (size_t p = 0; p < n; ++p)
+      ASSERT_EQ(std::memcmp(&out4[4 * p], &out3[3 * p], 3 * sizeof(T)), 0)
+          << src.width << "x" << src.height << " -> " << dst.width << "x" << dst.height << " pixel " << p;
+  }
+}
+
+TEST(ResizeSuper, FourChannelsGiveTheThreeChannelImageOfTheirFirstThree) {
+  fourAgainstThree<Wyq8u>(wyqiResizeSuper_8u_C4R, wyqiResizeSuper_8u_C3R, 100);
+  fourAgainstThree<Wyq16u>(wyqiResizeSuper_16u_C4R, wyqiResizeSuper_16u_C3R, 200);
+  fourAgainstThree<Wyq16s>(wyqiResizeSuper_16s_C4R, wyqiResizeSuper_16s_C3R, 300);
+  fourAgainstThree<Wyq32f>(wyqiResizeSuper_32f_C4R, wyqiResizeSuper_32f_C3R, 400);
+}
+
 TEST(ResizeSuper, BuildsAgree) {
   std::vector<uint8_t> spec = superSpec({77, 19}, {23, 7});
   std::vector<Wyq8u> in(80 * 3 * 19);

@@ -1,7 +1,8 @@
-// The fixed-ratio super-sampling kernels against the table-driven kernel, bit for bit: every ratio of the
-// dispatch table in each type and channel count it exists for, tiles starting on a period boundary or a
-// pixel after one, as wide as every register tail and wider than a chunk of scaled sums, the taps of the
-// resize tables and arbitrary ones, edge values of 32f data, and every rounding mode.
+// The fixed-ratio super-sampling kernels and the table-driven rows against the table-driven pixels, bit
+// for bit: every ratio of the dispatch table in each type and channel count it exists for and some others,
+// tiles starting on a period boundary or a pixel after one, as wide as every register tail and wider than
+// a chunk of scaled sums, the taps of the resize tables and arbitrary ones, edge values of 32f data, and
+// every rounding mode.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
@@ -20,9 +21,22 @@ namespace ss = rz::super;
 struct Ratio {
   int h, n;
 };
-// The dispatch table's ratios and three without a fixed kernel.
-constexpr Ratio kRatios[] = {{2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {9, 8}, {3, 1},  {5, 2},  {5, 3}, {7, 3},
-                             {9, 4}, {10, 7}, {4, 1}, {7, 2}, {8, 3}, {8, 1}, {7, 4}, {5, 1}, {11, 7}};
+// The dispatch table's ratios and some without a fixed kernel (periods of fewer and of more pixels than a
+// register holds, up to four taps and more).
+constexpr Ratio kRatios[] = {{2, 1},  {3, 2},   {4, 3},   {5, 4},   {6, 5},   {9, 8},  {3, 1},  {5, 2},
+                             {5, 3},  {7, 3},   {9, 4},   {10, 7},  {4, 1},   {7, 2},  {8, 3},  {8, 1},
+                             {7, 4},  {5, 1},   {11, 7},  {17, 9},  {21, 16}, {32, 21}, {64, 51}, {35, 9}};
+
+// The whole periods of a row pixel by pixel from the tables, as the partial periods at a row's ends are:
+// the reference of the table-driven rows, which may lay neighbouring pixels into lanes.
+template <class T, int C, ss::Sum R>
+struct PixelRow {
+  explicit PixelRow(const ss::Geometry&) {}
+  T* whole(const ss::Geometry& g, const float* a, intptr_t base, uint32_t count, T* d) const {
+    for (uint32_t k = 0; k < count; ++k, base += g.h) d = ss::tablePixels<T, C, R>(g, a, 0, g.n, base, d);
+    return d;
+  }
+};
 
 template <class T>
 bool sameValue(T a, T b) {
@@ -61,7 +75,7 @@ void checkRatio(const Ratio& r, bool tableWeights, uint64_t seed) {
   std::vector<T> src(rowElems * 4);
   wyq::test::fillRandom(src.data(), src.size(), seed, sizeof(T) == 4 ? 0.05 : 0.0);
   std::vector<float> accMem(C * (srcCols + 64) + 64);
-  std::vector<T> d1, d2;
+  std::vector<T> d1, d2, d3;
   // A tile starting on a period boundary and one starting a pixel later (a partial first period where
   // n > 1): the whole periods between are what the fixed-ratio rows reduce, every count of them.
   for (uint32_t X0 = 0; X0 < (tableWeights ? 2u : 1u); ++X0) {
@@ -92,18 +106,23 @@ void checkRatio(const Ratio& r, bool tableWeights, uint64_t seed) {
       g.acc = reinterpret_cast<float*>(((base + 31) & ~uintptr_t{31}) - pad);
       float* rows[1] = {g.acc};
       g.accRows = rows;
-      g.accLen = static_cast<intptr_t>(S) * C;
+      g.rowLen = C * static_cast<intptr_t>((S + 31) / 32 * 32);  // the drivers' padded rows
+      g.accLen = g.rowLen;
       const size_t dElems = static_cast<size_t>(g.dstStep / sizeof(T)) * 2;
       d1.assign(dElems, T(77));
       d2.assign(dElems, T(77));
+      d3.assign(dElems, T(77));
       g.dst = reinterpret_cast<uint8_t*>(d1.data());
       ss::dispatch<T, C, R>(g);
       g.dst = reinterpret_cast<uint8_t*>(d2.data());
       ss::reduce<T, C, R>(g);
+      g.dst = reinterpret_cast<uint8_t*>(d3.data());
+      ss::reduce<T, C, R, PixelRow<T, C, R>>(g);
       for (size_t i = 0; i < dElems; ++i) {
-        if (!sameValue(d1[i], d2[i])) {
+        if (!sameValue(d1[i], d3[i]) || !sameValue(d2[i], d3[i])) {
           ADD_FAILURE() << r.h << ":" << r.n << " C" << C << " size " << sizeof(T) << " X0 " << X0 << " W " << W
-                        << " element " << i << ": " << +d1[i] << " against " << +d2[i];
+                        << " element " << i << ": " << +d1[i] << " (dispatch) and " << +d2[i]
+                        << " (table rows) against " << +d3[i];
           return;
         }
       }
@@ -146,3 +165,50 @@ TEST(SuperFixedRatio, EqualsTableDrivenKernelInEveryRoundingMode) {
 }
 
 }  // namespace
+
+// The vertical pass: each accumulator row 0 plus its source rows in order (skipping weight 0, adding
+// weight 1 unchanged, else the product added), against that rule element by element, for rows of 1 to 11
+// taps (several passes past eight) of weights with zeros and ones among them, every count up to three
+// registers and one, 8- and 16-bit and float sources (-0, infinities and NaNs among the floats).
+template <class T>
+void checkVerticalPass(uint64_t seed) {
+  wyq::test::Rng rng(seed);
+  for (int32_t tv = 1; tv <= 11; ++tv) {
+    const uint32_t rows = 3, taps = rows * static_cast<uint32_t>(tv);
+    for (size_t count = 1; count <= 3 * 32 + 1; ++count) {
+      std::vector<T> src(count * (taps + 1));
+      wyq::test::fillRandom(src.data(), src.size(), seed + count, sizeof(T) == 4 ? 0.05 : 0.0);
+      std::vector<int32_t> off(taps);
+      std::vector<float> w(taps);
+      for (uint32_t k = 0; k < taps; ++k) {
+        off[k] = static_cast<int32_t>(rng.below(taps + 1));
+        const uint64_t c = rng.below(4);
+        w[k] = c == 0 ? 0.0f : c == 1 ? 1.0f : static_cast<float>(rng.unit());
+      }
+      std::vector<float> got(rows * count, 12345.0f);
+      float* accRows[rows] = {got.data(), got.data() + count, got.data() + 2 * count};
+      const intptr_t step = static_cast<intptr_t>(count * sizeof(T));
+      ss::vsum<T>(reinterpret_cast<const uint8_t*>(src.data()), step, count, tv, 0, taps, off.data(), w.data(),
+                  accRows);
+      for (uint32_t r = 0; r < rows; ++r)
+        for (size_t j = 0; j < count; ++j) {
+          float x = 0.0f;
+          for (uint32_t k = r * tv; k < (r + 1) * tv; ++k) {
+            const float s = static_cast<float>(src[static_cast<size_t>(off[k]) * count + j]);
+            if (w[k] == 1.0f) x = x + s;
+            else if (w[k] != 0.0f) x = s * w[k] + x;
+          }
+          ASSERT_TRUE(sameValue(got[r * count + j], x))
+              << "taps " << tv << " count " << count << " row " << r << " element " << j << ": " << got[r * count + j]
+              << " against " << x;
+        }
+    }
+  }
+}
+
+TEST(SuperFixedRatio, VerticalPassSumsEachRowsTapsInOrder) {
+  checkVerticalPass<uint8_t>(90);
+  checkVerticalPass<uint16_t>(91);
+  checkVerticalPass<int16_t>(92);
+  checkVerticalPass<float>(93);
+}
