@@ -91,54 +91,52 @@ struct InverseFamily {
     b = channel(lo(F.bU), 0, ly + u * splat<W>(static_cast<int16_t>(hi(F.bU))));
   }
   // The fused form, reading luma and chroma straight into registers. A Q16 sum is split into 16-bit
-  // halves: the luma term L = yMul·(Y − yOffset) = 2^16·Lh + Ll and the chroma term C = cu·u + cv·v +
-  // 2^15 − 1 = 2^16·Ch + Cl, with Ll and Cl in 0..65535. Then (L + C + 1) >> 16, the formula above, is
-  // Lh + Ch + ((Ll + Cl + 1) >> 16), and that last bit is the top bit of the rounded-up mean of Ll and Cl.
-  // Chroma halves are formed once per chroma sample (so once per pair where pairs share chroma), luma
-  // halves once per pixel, and a channel then costs four 16-bit operations a pixel.
+  // halves: the luma term with the rounding, L = yMul·(Y − yOffset) + 2^15 = 2^16·Lh + Ll, and the chroma
+  // term C = cu·u + cv·v = 2^16·Ch + Cl, with Ll and Cl in 0..65535. Then (L + C) >> 16, the formula
+  // above, is Lh + Ch plus the carry out of Ll + Cl, which is one signed 16-bit comparison: Ll + Cl >=
+  // 2^16 exactly when Ll >u 65535 − Cl, that is (Ll ^ 2^15) >s (32767 − Cl) with both sides wrapped to
+  // 16 bits. Chroma halves are formed once per chroma sample (so once per pair where pairs share
+  // chroma), luma halves once per pixel, and a channel then costs three 16-bit operations a pixel.
   typedef simd::VU8 B;
   typedef simd::VU16 U;
   struct Split {
-    W h, l;  // l holds the low 16 bits as a bit pattern
+    W h;  // the high half (luma: Lh; chroma: Ch)
+    W l;  // luma: Ll ^ 2^15; chroma: 32767 − Cl; each as a 16-bit pattern
   };
-  // Lanes of Y (0..255).
+  // Lanes of Y (0..255). With the rounding half added, Ll ^ 2^15 is the low half of the product itself
+  // (zero when lo(yMul) is), and the half carries into Lh exactly when that low half has its top bit set.
   static Split lumaSplit(W y) {
     using namespace simd;
     const W l = y - splat<W>(static_cast<int16_t>(F.yOffset));
     W h = l * splat<W>(static_cast<int16_t>(hi(F.yMul))), low = zero<W>();
     if constexpr (lo(F.yMul) != 0) {
       // lo·l as a 32-bit product: its high half by PMULHW, its low half the wrapped 16-bit product.
-      h += mulHigh(l, splat<W>(static_cast<int16_t>(lo(F.yMul))));
       low = as<W>(as<U>(l) * splat<U>(static_cast<uint16_t>(lo(F.yMul))));
+      h += mulHigh(l, splat<W>(static_cast<int16_t>(lo(F.yMul)))) - (low >> 15);
     }
     return Split{h, low};
   }
-  // Lanes of u and v (the chroma minus 128) through coefficients cu, cv, with the rounding 2^15 − 1. The
-  // low half is the wrapped sum of the 16-bit products of the lo parts and the rounding. The high half,
-  // with one coefficient c: x·lo(c) = 2^16·mulHigh + q (q the wrapped product), and the rounding carries
-  // out of q + 2^15 − 1 exactly when the rounded-up mean of q and 2^15 − 2 reaches 2^15. With two, from
-  // the 32-bit pair products. The hi parts (small multiples of u, v) go to the high half.
+  // Lanes of u and v (the chroma minus 128) through coefficients cu, cv. The low half Cl is the wrapped
+  // sum of the 16-bit products of the lo parts. The high half, with one coefficient c: x·lo(c) =
+  // 2^16·mulHigh + Cl exactly; with two, from the 32-bit pair products. The hi parts (small multiples of
+  // u, v) go to the high half.
   template <int32_t cu, int32_t cv>
   static Split chromaSplit(W u, W v) {
     using namespace simd;
-    U low = splat<U>(32767);
+    U low = zero<U>();
     if constexpr (lo(cu) != 0) low += as<U>(u) * splat<U>(static_cast<uint16_t>(lo(cu)));
     if constexpr (lo(cv) != 0) low += as<U>(v) * splat<U>(static_cast<uint16_t>(lo(cv)));
     W h;
     if constexpr (cu == 0 || cv == 0) {
       constexpr int32_t c = cu == 0 ? cv : cu;
-      const W x = cu == 0 ? v : u;
-      const U q = as<U>(x) * splat<U>(static_cast<uint16_t>(lo(c)));
-      h = mulHigh(x, splat<W>(static_cast<int16_t>(lo(c)))) - (as<W>(roundedUpMean(q, splat<U>(32766))) >> 15);
+      h = mulHigh(cu == 0 ? v : u, splat<W>(static_cast<int16_t>(lo(c))));
     } else {
       const W k = pairOf(lo(cu), lo(cv));
-      const D bias = splat<D>(32767);
-      const D a = mulAddPairs(interleaveLo(u, v), k) + bias, b = mulAddPairs(interleaveHi(u, v), k) + bias;
-      h = packSatBlocks<int16_t>(a >> 16, b >> 16);
+      h = packSatBlocks<int16_t>(mulAddPairs(interleaveLo(u, v), k) >> 16, mulAddPairs(interleaveHi(u, v), k) >> 16);
     }
     if constexpr (hi(cu) != 0) h += u * splat<W>(static_cast<int16_t>(hi(cu)));
     if constexpr (hi(cv) != 0) h += v * splat<W>(static_cast<int16_t>(hi(cv)));
-    return Split{h, as<W>(low)};
+    return Split{h, as<W>(splat<U>(32767) - low)};
   }
   struct Terms {
     Split r, g, b;
@@ -148,11 +146,8 @@ struct InverseFamily {
     const W u = c1 - simd::splat<W>(128), v = c2 - simd::splat<W>(128);
     return Terms{chromaSplit<0, F.rV>(u, v), chromaSplit<-F.gU, -F.gV>(u, v), chromaSplit<F.bU, 0>(u, v)};
   }
-  // The channel value before the clamp, within −300..600.
-  static W sum(const Split& l, const W& ch, const W& cl) {
-    using namespace simd;
-    return l.h + ch - (as<W>(roundedUpMean(as<U>(l.l), as<U>(cl))) >> 15);
-  }
+  // The channel value before the clamp, within −300..600: a true comparison is −1, the carry subtracted.
+  static W sum(const Split& l, const W& ch, const W& cl) { return l.h + ch - simd::as<W>(l.l > cl); }
   // Pixels with chroma of their own: bytes y, c1, c2 in lane order, by the 32-bit form above (with no
   // chroma shared, its pair products are the cheaper split), on the halves the byte unpacks give.
   static void each(B y, B c1, B c2, B& r, B& g, B& b) {
