@@ -58,6 +58,30 @@ WYQ_SIMD_INLINE void splitBytes2(const void* p, V (&c)[2]) {
   c[0] = as<V>(interleaveLo(a, b));
   c[1] = as<V>(interleaveHi(a, b));
 }
+// Spread order, for a 32-byte register of byte lanes: 128-bit block k holds pixels 8j + 4k .. 8j + 4k + 3
+// for j = 0 .. 3, the order in which in-block byte and 16-bit unpacks of four channels give whole 32-byte
+// runs of four-byte pixels. A 16-byte register's spread order is lane order. A kernel whose lanes are
+// independent pixels (or pairs kept within four-pixel runs) takes them split in spread order and joins
+// them in spread order, and needs no block exchange on either side.
+// splitBytes2 in spread order: each 32 bytes with their middle quadwords exchanged (so block 0 holds
+// pixels 0-3 and 8-11 of the 16), then the same in-block split. Exactly 2·sizeof(V) bytes are read.
+template <class V>
+WYQ_SIMD_INLINE void splitBytes2Spread(const void* p, V (&c)[2]) {
+  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
+  if constexpr (sizeof(V) == 32) {
+    static constexpr uint8_t split[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
+    typedef Vec<uint64_t, sizeof(V)> U64;
+    const uint8_t* q = static_cast<const uint8_t*>(p);
+    auto spread = [&](const uint8_t* s) {
+      return as<U64>(shuffleBytes(fromNat<V>(_mm256_permute4x64_epi64(nat(load<V>(s)), 0xD8)), split));
+    };
+    const U64 a = spread(q), b = spread(q + 32);
+    c[0] = as<V>(interleaveLo(a, b));
+    c[1] = as<V>(interleaveHi(a, b));
+  } else {
+    splitBytes2(p, c);
+  }
+}
 // The sizeof(V) pixels of three bytes at p into one byte register per channel, pixels in lane order (a
 // 32-byte register takes its upper half's 16 pixels from 48 bytes further on); exactly 3·sizeof(V) bytes
 // are read.
@@ -105,7 +129,9 @@ WYQ_SIMD_INLINE void joinBytes3(void* p, V a, V b, V c) {
 // pixels in lane order, exactly 4·sizeof(V) bytes. Byte then 16-bit unpacks give each 128-bit block four
 // pixels; a 32-byte register's blocks hold pixels 16 apart, put back in order by one block exchange per
 // store.
-template <class V>
+// Spread: the lanes of a, b, c, d are in spread order (above), and the four unpacked registers are stored
+// as they are.
+template <bool Spread = false, class V>
 WYQ_SIMD_INLINE void joinBytes4(void* p, V a, V b, V c, V d) {
   static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
   typedef Vec<uint16_t, sizeof(V)> U16;
@@ -114,7 +140,7 @@ WYQ_SIMD_INLINE void joinBytes4(void* p, V a, V b, V c, V d) {
   const V p0 = as<V>(interleaveLo(abLo, cdLo)), p1 = as<V>(interleaveHi(abLo, cdLo));
   const V p2 = as<V>(interleaveLo(abHi, cdHi)), p3 = as<V>(interleaveHi(abHi, cdHi));
   uint8_t* q = static_cast<uint8_t*>(p);
-  if constexpr (sizeof(V) == 32) {
+  if constexpr (sizeof(V) == 32 && !Spread) {
     const __m256i x0 = nat(p0), x1 = nat(p1), x2 = nat(p2), x3 = nat(p3);
     store(q, fromNat<V>(_mm256_permute2x128_si256(x0, x1, 0x20)));
     store(q + 32, fromNat<V>(_mm256_permute2x128_si256(x2, x3, 0x20)));
@@ -122,9 +148,9 @@ WYQ_SIMD_INLINE void joinBytes4(void* p, V a, V b, V c, V d) {
     store(q + 96, fromNat<V>(_mm256_permute2x128_si256(x2, x3, 0x31)));
   } else {
     store(q, p0);
-    store(q + 16, p1);
-    store(q + 32, p2);
-    store(q + 48, p3);
+    store(q + sizeof(V), p1);
+    store(q + 2 * sizeof(V), p2);
+    store(q + 3 * sizeof(V), p3);
   }
 }
 

@@ -104,15 +104,19 @@ struct InverseFamily {
     W l;  // luma: Ll ^ 2^15; chroma: 32767 − Cl; each as a 16-bit pattern
   };
   // Lanes of Y (0..255). With the rounding half added, Ll ^ 2^15 is the low half of the product itself
-  // (zero when lo(yMul) is), and the half carries into Lh exactly when that low half has its top bit set.
+  // (zero when lo(yMul) is), and Lh is hi(yMul)·l plus the high half of lo(yMul)·l rounded to nearest.
   static Split lumaSplit(W y) {
     using namespace simd;
     const W l = y - splat<W>(static_cast<int16_t>(F.yOffset));
     W h = l * splat<W>(static_cast<int16_t>(hi(F.yMul))), low = zero<W>();
     if constexpr (lo(F.yMul) != 0) {
-      // lo·l as a 32-bit product: its high half by PMULHW, its low half the wrapped 16-bit product.
       low = as<W>(as<U>(l) * splat<U>(static_cast<uint16_t>(lo(F.yMul))));
-      h += mulHigh(l, splat<W>(static_cast<int16_t>(lo(F.yMul)))) - (low >> 15);
+      if constexpr (lo(F.yMul) % 2 == 0) {
+        h += mulHighRounded(l, splat<W>(static_cast<int16_t>(lo(F.yMul) / 2)));
+      } else {
+        // The high half by PMULHW; the half carries into it exactly when the low half's top bit is set.
+        h += mulHigh(l, splat<W>(static_cast<int16_t>(lo(F.yMul)))) - (low >> 15);
+      }
     }
     return Split{h, low};
   }
@@ -213,13 +217,18 @@ template <int Bpp, bool Bgr, Fourth A>
 struct PixelOut {
   uint8_t* p;
   uint8_t alpha;
-  // Whether putLanes exists: every form but AC4, whose kept fourth byte the row path leaves alone.
+  // Whether putLanes exists: every form but AC4, whose kept fourth byte the row path leaves alone; and
+  // whether it takes registers in spread order (simd/pixel_bytes.h): four-byte pixels with a value.
   static constexpr bool kLanes = A != Fourth::Keep;
-  // sizeof(VU8) pixels from x0, one register a channel.
+  static constexpr bool kSpread = Bpp == 4 && A == Fourth::Value;
+  // sizeof(VU8) pixels from x0, one register a channel, in lane order (or spread order).
+  template <bool Spread = false>
   void putLanes(size_t x0, simd::VU8 r, simd::VU8 g, simd::VU8 b) const {
+    static_assert(!Spread || kSpread, "spread order for four-byte pixels with a value");
     uint8_t* q = p + x0 * Bpp;
     if constexpr (Bpp == 3) simd::joinBytes3(q, Bgr ? b : r, g, Bgr ? r : b);
-    else if constexpr (A == Fourth::Value) simd::joinBytes4(q, Bgr ? b : r, g, Bgr ? r : b, simd::splat<simd::VU8>(alpha));
+    else if constexpr (A == Fourth::Value)
+      simd::joinBytes4<Spread>(q, Bgr ? b : r, g, Bgr ? r : b, simd::splat<simd::VU8>(alpha));
   }
   // Pixels x0 .. x0+m−1 from colour rows, 16 at a time by byte unpacks (four-byte pixels with a value) or
   // a register at a time by byte shuffles (three-byte pixels); an AC4 pixel keeps its fourth byte.
@@ -443,15 +452,17 @@ struct Packed422 {
   size_t pairs;
   // The fused form over whole pairs: luma at the even or the odd bytes, each pair's chroma bytes in the
   // other half, one 16-bit lane a pair.
-  static constexpr bool kLanes = true;
+  // Pairs never straddle a four-pixel run, so the lanes may come in spread order too.
+  static constexpr bool kLanes = true, kSpread = true;
   template <int S>
   size_t laneEnd(size_t n) const {
     return 2 * pairs < n ? 2 * pairs : n;
   }
-  template <class Fam, int S>
+  template <class Fam, int S, bool Spread = false>
   void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
     simd::VU8 c[2];
-    simd::splitBytes2(p + 2 * x0, c);
+    if constexpr (Spread) simd::splitBytes2Spread(p + 2 * x0, c);
+    else simd::splitBytes2(p + 2 * x0, c);
     simd::VS16 first, second;
     wordBytes(c[1 - O.y0], first, second);
     const bool c1First = O.c1 < O.c2;
@@ -532,6 +543,16 @@ template <class T>
 struct HasLanes<T, std::enable_if_t<T::kLanes>> {
   static constexpr bool value = true;
 };
+// Readers and writers that also take registers in spread order (simd/pixel_bytes.h), which saves the
+// writer's block exchanges.
+template <class T, class = void>
+struct HasSpread {
+  static constexpr bool value = false;
+};
+template <class T>
+struct HasSpread<T, std::enable_if_t<T::kSpread>> {
+  static constexpr bool value = true;
+};
 
 // Pixels start .. n−1 by blocks (start a multiple of 4).
 template <class Fam, int S, class Reader, class Out>
@@ -551,10 +572,16 @@ inline void decodeRow(const Reader& in, const Out& out, size_t n) {
   if constexpr (HasLanes<Reader>::value && HasLanes<Out>::value) {
     constexpr size_t step = sizeof(simd::VU8);
     const size_t end = in.template laneEnd<S>(n);
+    constexpr bool spread = HasSpread<Reader>::value && HasSpread<Out>::value;
     for (; start + step <= end; start += step) {
       simd::VU8 r, g, b;
-      in.template lanes<Fam, S>(start, r, g, b);
-      out.putLanes(start, r, g, b);
+      if constexpr (spread) {
+        in.template lanes<Fam, S, true>(start, r, g, b);
+        out.template putLanes<true>(start, r, g, b);
+      } else {
+        in.template lanes<Fam, S>(start, r, g, b);
+        out.putLanes(start, r, g, b);
+      }
     }
   }
   decodeBlocks<Fam, S>(in, out, start, n);
