@@ -43,44 +43,31 @@ constexpr SplitBytes3 kSplitBytes3{};
 template <int E>
 constexpr JoinBytes3<E> kJoinBytes3{};
 
-// The sizeof(V) pixels of two bytes at p (or pairs of bytes: the even and odd bytes of a row) into one
-// byte register per channel, pixels in lane order: each 16 bytes to their even bytes then odd bytes, then
-// 64-bit unpacks; a 32-byte register takes blocks 0 and 2, and 1 and 3, so the unpacks give lane order.
-// Exactly 2·sizeof(V) bytes are read.
-template <class V>
-WYQ_SIMD_INLINE void splitBytes2(const void* p, V (&c)[2]) {
-  static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
-  static constexpr uint8_t split[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
-  typedef Vec<uint64_t, sizeof(V)> U64;
-  const uint8_t* q = static_cast<const uint8_t*>(p);
-  const U64 a = as<U64>(shuffleBytes(loadHalves<V>(q, q + 32), split));
-  const U64 b = as<U64>(shuffleBytes(loadHalves<V>(q + 16, q + 48), split));
-  c[0] = as<V>(interleaveLo(a, b));
-  c[1] = as<V>(interleaveHi(a, b));
-}
 // Spread order, for a 32-byte register of byte lanes: 128-bit block k holds pixels 8j + 4k .. 8j + 4k + 3
 // for j = 0 .. 3, the order in which in-block byte and 16-bit unpacks of four channels give whole 32-byte
 // runs of four-byte pixels. A 16-byte register's spread order is lane order. A kernel whose lanes are
 // independent pixels (or pairs kept within four-pixel runs) takes them split in spread order and joins
 // them in spread order, and needs no block exchange on either side.
-// splitBytes2 in spread order: each 32 bytes with their middle quadwords exchanged (so block 0 holds
-// pixels 0-3 and 8-11 of the 16), then the same in-block split. Exactly 2·sizeof(V) bytes are read.
-template <class V>
-WYQ_SIMD_INLINE void splitBytes2Spread(const void* p, V (&c)[2]) {
+
+// The sizeof(V) pixels of two bytes at p (or pairs of bytes: the even and odd bytes of a row) into one
+// byte register per channel, pixels in lane order: each 16 bytes to their even bytes then odd bytes, then
+// 64-bit unpacks; a 32-byte register takes blocks 0 and 2, and 1 and 3, so the unpacks give lane order.
+// Spread: each 32 bytes with their middle quadwords exchanged instead (block 0 then holds pixels 0-3 and
+// 8-11 of the 16), so the unpacks give spread order. Exactly 2·sizeof(V) bytes are read.
+template <bool Spread = false, class V>
+WYQ_SIMD_INLINE void splitBytes2(const void* p, V (&c)[2]) {
   static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
-  if constexpr (sizeof(V) == 32) {
-    static constexpr uint8_t split[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
-    typedef Vec<uint64_t, sizeof(V)> U64;
-    const uint8_t* q = static_cast<const uint8_t*>(p);
-    auto spread = [&](const uint8_t* s) {
-      return as<U64>(shuffleBytes(fromNat<V>(_mm256_permute4x64_epi64(nat(load<V>(s)), 0xD8)), split));
-    };
-    const U64 a = spread(q), b = spread(q + 32);
-    c[0] = as<V>(interleaveLo(a, b));
-    c[1] = as<V>(interleaveHi(a, b));
-  } else {
-    splitBytes2(p, c);
-  }
+  static constexpr uint8_t split[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
+  typedef Vec<uint64_t, sizeof(V)> U64;
+  const uint8_t* q = static_cast<const uint8_t*>(p);
+  auto part = [&](int k) {  // the k-th of the two registers the unpacks join
+    if constexpr (Spread && sizeof(V) == 32)
+      return fromNat<V>(_mm256_permute4x64_epi64(nat(load<V>(q + 32 * k)), 0xD8));
+    else return loadHalves<V>(q + 16 * k, q + 32 + 16 * k);
+  };
+  const U64 a = as<U64>(shuffleBytes(part(0), split)), b = as<U64>(shuffleBytes(part(1), split));
+  c[0] = as<V>(interleaveLo(a, b));
+  c[1] = as<V>(interleaveHi(a, b));
 }
 // The sizeof(V) pixels of three bytes at p into one byte register per channel, pixels in lane order (a
 // 32-byte register takes its upper half's 16 pixels from 48 bytes further on); exactly 3·sizeof(V) bytes

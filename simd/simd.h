@@ -668,15 +668,6 @@ WYQ_SIMD_INLINE V mulHigh(V a, V b) {
   if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_mulhi_epi16(nat(a), nat(b)));
   else return fromNat<V>(_mm_mulhi_epi16(nat(a), nat(b)));
 }
-// (a·b + 2^14) >> 15 of signed 16-bit lanes (PMULHRSW): with b = c / 2 for an even c, the high half of
-// the 32-bit product a·c rounded to nearest, (a·c + 2^15) >> 16, exactly. The one overflowing case,
-// a = b = −32768, gives −32768.
-template <class V>
-WYQ_SIMD_INLINE V mulHighRounded(V a, V b) {
-  static_assert(std::is_same_v<typename Lanes<V>::T, int16_t>, "PMULHRSW");
-  if constexpr (sizeof(V) == 32) return fromNat<V>(_mm256_mulhrs_epi16(nat(a), nat(b)));
-  else return fromNat<V>(_mm_mulhrs_epi16(nat(a), nat(b)));
-}
 
 // Narrowing with saturation, lanes in order: a's lanes then b's, each to half its width (int32 to int16 or
 // uint16, int16 to int8 or uint8; the target lane type picks the instruction). The 256-bit instructions

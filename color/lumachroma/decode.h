@@ -16,6 +16,7 @@
 
 #include "color/lumachroma/lumachroma.h"
 #include "simd/mean.h"
+#include "simd/mul_high_rounded.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -461,8 +462,7 @@ struct Packed422 {
   template <class Fam, int S, bool Spread = false>
   void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
     simd::VU8 c[2];
-    if constexpr (Spread) simd::splitBytes2Spread(p + 2 * x0, c);
-    else simd::splitBytes2(p + 2 * x0, c);
+    simd::splitBytes2<Spread>(p + 2 * x0, c);
     simd::VS16 first, second;
     wordBytes(c[1 - O.y0], first, second);
     const bool c1First = O.c1 < O.c2;

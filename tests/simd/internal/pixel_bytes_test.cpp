@@ -68,8 +68,7 @@ size_t spreadPixel(size_t R, size_t j) {
 // The layer's split and join of C-byte pixels.
 template <int C, bool Spread, class V>
 void split(const uint8_t* p, V (&c)[C]) {
-  if constexpr (C == 2 && Spread) splitBytes2Spread(p, c);
-  else if constexpr (C == 2) splitBytes2(p, c);
+  if constexpr (C == 2) splitBytes2<Spread>(p, c);
   else if constexpr (C == 3) splitBytes3(p, c);
   else splitBytes4(p, c);
 }
