@@ -43,18 +43,29 @@ constexpr SplitBytes3 kSplitBytes3{};
 template <int E>
 constexpr JoinBytes3<E> kJoinBytes3{};
 
+// Spread order, for a 32-byte register of byte lanes: 128-bit block k holds pixels 8j + 4k .. 8j + 4k + 3
+// for j = 0 .. 3, the order in which in-block byte and 16-bit unpacks of four channels give whole 32-byte
+// runs of four-byte pixels. A 16-byte register's spread order is lane order. A kernel whose lanes are
+// independent pixels (or pairs kept within four-pixel runs) takes them split in spread order and joins
+// them in spread order, and needs no block exchange on either side.
+
 // The sizeof(V) pixels of two bytes at p (or pairs of bytes: the even and odd bytes of a row) into one
 // byte register per channel, pixels in lane order: each 16 bytes to their even bytes then odd bytes, then
 // 64-bit unpacks; a 32-byte register takes blocks 0 and 2, and 1 and 3, so the unpacks give lane order.
-// Exactly 2·sizeof(V) bytes are read.
-template <class V>
+// Spread: each 32 bytes with their middle quadwords exchanged instead (block 0 then holds pixels 0-3 and
+// 8-11 of the 16), so the unpacks give spread order. Exactly 2·sizeof(V) bytes are read.
+template <bool Spread = false, class V>
 WYQ_SIMD_INLINE void splitBytes2(const void* p, V (&c)[2]) {
   static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
   static constexpr uint8_t split[16] = {0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15};
   typedef Vec<uint64_t, sizeof(V)> U64;
   const uint8_t* q = static_cast<const uint8_t*>(p);
-  const U64 a = as<U64>(shuffleBytes(loadHalves<V>(q, q + 32), split));
-  const U64 b = as<U64>(shuffleBytes(loadHalves<V>(q + 16, q + 48), split));
+  auto part = [&](int k) {  // the k-th of the two registers the unpacks join
+    if constexpr (Spread && sizeof(V) == 32)
+      return fromNat<V>(_mm256_permute4x64_epi64(nat(load<V>(q + 32 * k)), 0xD8));
+    else return loadHalves<V>(q + 16 * k, q + 32 + 16 * k);
+  };
+  const U64 a = as<U64>(shuffleBytes(part(0), split)), b = as<U64>(shuffleBytes(part(1), split));
   c[0] = as<V>(interleaveLo(a, b));
   c[1] = as<V>(interleaveHi(a, b));
 }
@@ -105,7 +116,9 @@ WYQ_SIMD_INLINE void joinBytes3(void* p, V a, V b, V c) {
 // pixels in lane order, exactly 4·sizeof(V) bytes. Byte then 16-bit unpacks give each 128-bit block four
 // pixels; a 32-byte register's blocks hold pixels 16 apart, put back in order by one block exchange per
 // store.
-template <class V>
+// Spread: the lanes of a, b, c, d are in spread order (above), and the four unpacked registers are stored
+// as they are.
+template <bool Spread = false, class V>
 WYQ_SIMD_INLINE void joinBytes4(void* p, V a, V b, V c, V d) {
   static_assert(sizeof(typename Lanes<V>::T) == 1, "byte lanes");
   typedef Vec<uint16_t, sizeof(V)> U16;
@@ -114,7 +127,7 @@ WYQ_SIMD_INLINE void joinBytes4(void* p, V a, V b, V c, V d) {
   const V p0 = as<V>(interleaveLo(abLo, cdLo)), p1 = as<V>(interleaveHi(abLo, cdLo));
   const V p2 = as<V>(interleaveLo(abHi, cdHi)), p3 = as<V>(interleaveHi(abHi, cdHi));
   uint8_t* q = static_cast<uint8_t*>(p);
-  if constexpr (sizeof(V) == 32) {
+  if constexpr (sizeof(V) == 32 && !Spread) {
     const __m256i x0 = nat(p0), x1 = nat(p1), x2 = nat(p2), x3 = nat(p3);
     store(q, fromNat<V>(_mm256_permute2x128_si256(x0, x1, 0x20)));
     store(q + 32, fromNat<V>(_mm256_permute2x128_si256(x2, x3, 0x20)));
@@ -122,9 +135,9 @@ WYQ_SIMD_INLINE void joinBytes4(void* p, V a, V b, V c, V d) {
     store(q + 96, fromNat<V>(_mm256_permute2x128_si256(x2, x3, 0x31)));
   } else {
     store(q, p0);
-    store(q + 16, p1);
-    store(q + 32, p2);
-    store(q + 48, p3);
+    store(q + sizeof(V), p1);
+    store(q + 2 * sizeof(V), p2);
+    store(q + 3 * sizeof(V), p3);
   }
 }
 

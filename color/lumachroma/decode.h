@@ -16,6 +16,7 @@
 
 #include "color/lumachroma/lumachroma.h"
 #include "simd/mean.h"
+#include "simd/mul_high_rounded.h"
 #include "simd/simd.h"
 
 WYQ_NS_BEGIN
@@ -91,54 +92,56 @@ struct InverseFamily {
     b = channel(lo(F.bU), 0, ly + u * splat<W>(static_cast<int16_t>(hi(F.bU))));
   }
   // The fused form, reading luma and chroma straight into registers. A Q16 sum is split into 16-bit
-  // halves: the luma term L = yMul·(Y − yOffset) = 2^16·Lh + Ll and the chroma term C = cu·u + cv·v +
-  // 2^15 − 1 = 2^16·Ch + Cl, with Ll and Cl in 0..65535. Then (L + C + 1) >> 16, the formula above, is
-  // Lh + Ch + ((Ll + Cl + 1) >> 16), and that last bit is the top bit of the rounded-up mean of Ll and Cl.
-  // Chroma halves are formed once per chroma sample (so once per pair where pairs share chroma), luma
-  // halves once per pixel, and a channel then costs four 16-bit operations a pixel.
+  // halves: the luma term with the rounding, L = yMul·(Y − yOffset) + 2^15 = 2^16·Lh + Ll, and the chroma
+  // term C = cu·u + cv·v = 2^16·Ch + Cl, with Ll and Cl in 0..65535. Then (L + C) >> 16, the formula
+  // above, is Lh + Ch plus the carry out of Ll + Cl, which is one signed 16-bit comparison: Ll + Cl >=
+  // 2^16 exactly when Ll >u 65535 − Cl, that is (Ll ^ 2^15) >s (32767 − Cl) with both sides wrapped to
+  // 16 bits. Chroma halves are formed once per chroma sample (so once per pair where pairs share
+  // chroma), luma halves once per pixel, and a channel then costs three 16-bit operations a pixel.
   typedef simd::VU8 B;
   typedef simd::VU16 U;
   struct Split {
-    W h, l;  // l holds the low 16 bits as a bit pattern
+    W h;  // the high half (luma: Lh; chroma: Ch)
+    W l;  // luma: Ll ^ 2^15; chroma: 32767 − Cl; each as a 16-bit pattern
   };
-  // Lanes of Y (0..255).
+  // Lanes of Y (0..255). With the rounding half added, Ll ^ 2^15 is the low half of the product itself
+  // (zero when lo(yMul) is), and Lh is hi(yMul)·l plus the high half of lo(yMul)·l rounded to nearest.
   static Split lumaSplit(W y) {
     using namespace simd;
     const W l = y - splat<W>(static_cast<int16_t>(F.yOffset));
     W h = l * splat<W>(static_cast<int16_t>(hi(F.yMul))), low = zero<W>();
     if constexpr (lo(F.yMul) != 0) {
-      // lo·l as a 32-bit product: its high half by PMULHW, its low half the wrapped 16-bit product.
-      h += mulHigh(l, splat<W>(static_cast<int16_t>(lo(F.yMul))));
       low = as<W>(as<U>(l) * splat<U>(static_cast<uint16_t>(lo(F.yMul))));
+      if constexpr (lo(F.yMul) % 2 == 0) {
+        h += mulHighRounded(l, splat<W>(static_cast<int16_t>(lo(F.yMul) / 2)));
+      } else {
+        // The high half by PMULHW; the half carries into it exactly when the low half's top bit is set.
+        h += mulHigh(l, splat<W>(static_cast<int16_t>(lo(F.yMul)))) - (low >> 15);
+      }
     }
     return Split{h, low};
   }
-  // Lanes of u and v (the chroma minus 128) through coefficients cu, cv, with the rounding 2^15 − 1. The
-  // low half is the wrapped sum of the 16-bit products of the lo parts and the rounding. The high half,
-  // with one coefficient c: x·lo(c) = 2^16·mulHigh + q (q the wrapped product), and the rounding carries
-  // out of q + 2^15 − 1 exactly when the rounded-up mean of q and 2^15 − 2 reaches 2^15. With two, from
-  // the 32-bit pair products. The hi parts (small multiples of u, v) go to the high half.
+  // Lanes of u and v (the chroma minus 128) through coefficients cu, cv. The low half Cl is the wrapped
+  // sum of the 16-bit products of the lo parts. The high half, with one coefficient c: x·lo(c) =
+  // 2^16·mulHigh + Cl exactly; with two, from the 32-bit pair products. The hi parts (small multiples of
+  // u, v) go to the high half.
   template <int32_t cu, int32_t cv>
   static Split chromaSplit(W u, W v) {
     using namespace simd;
-    U low = splat<U>(32767);
+    U low = zero<U>();
     if constexpr (lo(cu) != 0) low += as<U>(u) * splat<U>(static_cast<uint16_t>(lo(cu)));
     if constexpr (lo(cv) != 0) low += as<U>(v) * splat<U>(static_cast<uint16_t>(lo(cv)));
     W h;
     if constexpr (cu == 0 || cv == 0) {
       constexpr int32_t c = cu == 0 ? cv : cu;
-      const W x = cu == 0 ? v : u;
-      const U q = as<U>(x) * splat<U>(static_cast<uint16_t>(lo(c)));
-      h = mulHigh(x, splat<W>(static_cast<int16_t>(lo(c)))) - (as<W>(roundedUpMean(q, splat<U>(32766))) >> 15);
+      h = mulHigh(cu == 0 ? v : u, splat<W>(static_cast<int16_t>(lo(c))));
     } else {
       const W k = pairOf(lo(cu), lo(cv));
-      const D bias = splat<D>(32767);
-      const D a = mulAddPairs(interleaveLo(u, v), k) + bias, b = mulAddPairs(interleaveHi(u, v), k) + bias;
-      h = packSatBlocks<int16_t>(a >> 16, b >> 16);
+      h = packSatBlocks<int16_t>(mulAddPairs(interleaveLo(u, v), k) >> 16, mulAddPairs(interleaveHi(u, v), k) >> 16);
     }
     if constexpr (hi(cu) != 0) h += u * splat<W>(static_cast<int16_t>(hi(cu)));
     if constexpr (hi(cv) != 0) h += v * splat<W>(static_cast<int16_t>(hi(cv)));
-    return Split{h, as<W>(low)};
+    return Split{h, as<W>(splat<U>(32767) - low)};
   }
   struct Terms {
     Split r, g, b;
@@ -148,11 +151,8 @@ struct InverseFamily {
     const W u = c1 - simd::splat<W>(128), v = c2 - simd::splat<W>(128);
     return Terms{chromaSplit<0, F.rV>(u, v), chromaSplit<-F.gU, -F.gV>(u, v), chromaSplit<F.bU, 0>(u, v)};
   }
-  // The channel value before the clamp, within −300..600.
-  static W sum(const Split& l, const W& ch, const W& cl) {
-    using namespace simd;
-    return l.h + ch - (as<W>(roundedUpMean(as<U>(l.l), as<U>(cl))) >> 15);
-  }
+  // The channel value before the clamp, within −300..600: a true comparison is −1, the carry subtracted.
+  static W sum(const Split& l, const W& ch, const W& cl) { return l.h + ch - simd::as<W>(l.l > cl); }
   // Pixels with chroma of their own: bytes y, c1, c2 in lane order, by the 32-bit form above (with no
   // chroma shared, its pair products are the cheaper split), on the halves the byte unpacks give.
   static void each(B y, B c1, B c2, B& r, B& g, B& b) {
@@ -218,13 +218,18 @@ template <int Bpp, bool Bgr, Fourth A>
 struct PixelOut {
   uint8_t* p;
   uint8_t alpha;
-  // Whether putLanes exists: every form but AC4, whose kept fourth byte the row path leaves alone.
+  // Whether putLanes exists: every form but AC4, whose kept fourth byte the row path leaves alone; and
+  // whether it takes registers in spread order (simd/pixel_bytes.h): four-byte pixels with a value.
   static constexpr bool kLanes = A != Fourth::Keep;
-  // sizeof(VU8) pixels from x0, one register a channel.
+  static constexpr bool kSpread = Bpp == 4 && A == Fourth::Value;
+  // sizeof(VU8) pixels from x0, one register a channel, in lane order (or spread order).
+  template <bool Spread = false>
   void putLanes(size_t x0, simd::VU8 r, simd::VU8 g, simd::VU8 b) const {
+    static_assert(!Spread || kSpread, "spread order for four-byte pixels with a value");
     uint8_t* q = p + x0 * Bpp;
     if constexpr (Bpp == 3) simd::joinBytes3(q, Bgr ? b : r, g, Bgr ? r : b);
-    else if constexpr (A == Fourth::Value) simd::joinBytes4(q, Bgr ? b : r, g, Bgr ? r : b, simd::splat<simd::VU8>(alpha));
+    else if constexpr (A == Fourth::Value)
+      simd::joinBytes4<Spread>(q, Bgr ? b : r, g, Bgr ? r : b, simd::splat<simd::VU8>(alpha));
   }
   // Pixels x0 .. x0+m−1 from colour rows, 16 at a time by byte unpacks (four-byte pixels with a value) or
   // a register at a time by byte shuffles (three-byte pixels); an AC4 pixel keeps its fourth byte.
@@ -448,15 +453,16 @@ struct Packed422 {
   size_t pairs;
   // The fused form over whole pairs: luma at the even or the odd bytes, each pair's chroma bytes in the
   // other half, one 16-bit lane a pair.
-  static constexpr bool kLanes = true;
+  // Pairs never straddle a four-pixel run, so the lanes may come in spread order too.
+  static constexpr bool kLanes = true, kSpread = true;
   template <int S>
   size_t laneEnd(size_t n) const {
     return 2 * pairs < n ? 2 * pairs : n;
   }
-  template <class Fam, int S>
+  template <class Fam, int S, bool Spread = false>
   void lanes(size_t x0, simd::VU8& r, simd::VU8& g, simd::VU8& b) const {
     simd::VU8 c[2];
-    simd::splitBytes2(p + 2 * x0, c);
+    simd::splitBytes2<Spread>(p + 2 * x0, c);
     simd::VS16 first, second;
     wordBytes(c[1 - O.y0], first, second);
     const bool c1First = O.c1 < O.c2;
@@ -537,6 +543,16 @@ template <class T>
 struct HasLanes<T, std::enable_if_t<T::kLanes>> {
   static constexpr bool value = true;
 };
+// Readers and writers that also take registers in spread order (simd/pixel_bytes.h), which saves the
+// writer's block exchanges.
+template <class T, class = void>
+struct HasSpread {
+  static constexpr bool value = false;
+};
+template <class T>
+struct HasSpread<T, std::enable_if_t<T::kSpread>> {
+  static constexpr bool value = true;
+};
 
 // Pixels start .. n−1 by blocks (start a multiple of 4).
 template <class Fam, int S, class Reader, class Out>
@@ -556,10 +572,16 @@ inline void decodeRow(const Reader& in, const Out& out, size_t n) {
   if constexpr (HasLanes<Reader>::value && HasLanes<Out>::value) {
     constexpr size_t step = sizeof(simd::VU8);
     const size_t end = in.template laneEnd<S>(n);
+    constexpr bool spread = HasSpread<Reader>::value && HasSpread<Out>::value;
     for (; start + step <= end; start += step) {
       simd::VU8 r, g, b;
-      in.template lanes<Fam, S>(start, r, g, b);
-      out.putLanes(start, r, g, b);
+      if constexpr (spread) {
+        in.template lanes<Fam, S, true>(start, r, g, b);
+        out.template putLanes<true>(start, r, g, b);
+      } else {
+        in.template lanes<Fam, S>(start, r, g, b);
+        out.putLanes(start, r, g, b);
+      }
     }
   }
   decodeBlocks<Fam, S>(in, out, start, n);

@@ -1,5 +1,6 @@
 // The colour kernels' pixel loads and stores of the vector layer (two-, three- and four-byte pixels split
-// into channel registers, three- and four-byte pixels joined back) at every width the build has, against
+// into channel registers, three- and four-byte pixels joined back, two-byte splits and four-byte joins also
+// in spread order) at every width the build has, against
 // the byte layout itself: rows of every length 0 .. 3 registers + 1 pixels, whole registers by the
 // operation and the rest by plain bytes, at every alignment 0 .. 63, against a no-access page at either end.
 #include <gtest/gtest.h>
@@ -56,43 +57,55 @@ void eachPlacement(size_t maxPixels, F&& f) {
     }
 }
 
+// The pixel that lane j of an R-byte register holds in spread order: a 32-byte register's block k holds
+// the four-pixel runs k, k + 2, k + 4 and k + 6; a 16-byte register is in lane order.
+size_t spreadPixel(size_t R, size_t j) {
+  if (R != 32) return j;
+  const size_t block = j / 16, run = j % 16 / 4;
+  return 8 * run + 4 * block + j % 4;
+}
+
 // The layer's split and join of C-byte pixels.
-template <int C, class V>
+template <int C, bool Spread, class V>
 void split(const uint8_t* p, V (&c)[C]) {
-  if constexpr (C == 2) splitBytes2(p, c);
+  if constexpr (C == 2) splitBytes2<Spread>(p, c);
   else if constexpr (C == 3) splitBytes3(p, c);
   else splitBytes4(p, c);
 }
-template <int C, class V>
+template <int C, bool Spread, class V>
 void join(uint8_t* p, const V (&c)[C]) {
   if constexpr (C == 3) joinBytes3(p, c[0], c[1], c[2]);
-  else joinBytes4(p, c[0], c[1], c[2], c[3]);
+  else joinBytes4<Spread>(p, c[0], c[1], c[2], c[3]);
 }
 
-template <class V, int C>
+template <class V, int C, bool Spread = false>
 void checkSplit() {
   constexpr size_t R = sizeof(V);
   eachPlacement<C>(3 * R + 1, [](uint8_t* p, size_t n, const Row<C>& row) {
     if (n != 0) std::memcpy(p, row.pixels.data(), C * n);  // an empty row's data() may be null
     for (size_t i = 0; i + R <= n; i += R) {
       V c[C];
-      split<C>(p + C * i, c);
+      split<C, Spread>(p + C * i, c);
       for (int k = 0; k < C; ++k)
-        for (size_t j = 0; j < R; ++j) ASSERT_EQ(c[k][j], row.channels[k][i + j]) << "channel " << k << " pixel " << i + j;
+        for (size_t j = 0; j < R; ++j) {
+          const size_t x = i + (Spread ? spreadPixel(R, j) : j);
+          ASSERT_EQ(c[k][j], row.channels[k][x]) << "channel " << k << " pixel " << x << (Spread ? " spread" : "");
+        }
     }
   });
 }
 
 // Joins write exactly their registers' pixels: the tail keeps its bytes.
-template <class V, int C>
+template <class V, int C, bool Spread = false>
 void checkJoin() {
   constexpr size_t R = sizeof(V);
   eachPlacement<C>(3 * R + 1, [](uint8_t* p, size_t n, const Row<C>& row) {
     size_t i = 0;
     for (; i + R <= n; i += R) {
       V c[C];
-      for (int k = 0; k < C; ++k) c[k] = load<V>(row.channels[k].data() + i);
-      join<C>(p + C * i, c);
+      for (int k = 0; k < C; ++k)
+        for (size_t j = 0; j < R; ++j) c[k][j] = row.channels[k][i + (Spread ? spreadPixel(R, j) : j)];
+      join<C, Spread>(p + C * i, c);
     }
     for (size_t t = C * i; t < C * n; ++t) ASSERT_EQ(p[t], 0xA5) << "past the registers, n " << n;
     for (size_t t = 0; t < C * i; ++t) ASSERT_EQ(p[t], row.pixels[t]) << "byte " << t << ", n " << n;
@@ -105,6 +118,7 @@ TEST(PixelBytes, SplitTwoThreeAndFourBytePixels) {
     checkSplit<V, 2>();
     checkSplit<V, 3>();
     checkSplit<V, 4>();
+    checkSplit<V, 2, true>();
   });
 }
 
@@ -113,6 +127,7 @@ TEST(PixelBytes, JoinThreeAndFourBytePixels) {
     using V = typename decltype(tag)::type;
     checkJoin<V, 3>();
     checkJoin<V, 4>();
+    checkJoin<V, 4, true>();
   });
 }
 
