@@ -1591,8 +1591,7 @@ constexpr bool kHasRoundInstruction = true;
 #else
 constexpr bool kHasRoundInstruction = false;
 #endif
-// Nearest rounds ties to even whatever the MXCSR mode.
-enum class RoundDir { Nearest = 0x00, Down = 0x01, Up = 0x02, TowardZero = 0x03, Current = 0x04 };
+enum class RoundDir { Down = 0x01, Up = 0x02, TowardZero = 0x03, Current = 0x04 };
 template <RoundDir D, class V, IfRegister<V> = 0>
 WYQ_SIMD_INLINE V roundInstruction(V x) {
   static_assert(kHasRoundInstruction || sizeof(V) == 0, "the rounding instruction needs SSE4.1");

@@ -73,11 +73,11 @@ inline VF loadH(const int16_t* p, int n) {
   return __builtin_convertvector(__builtin_convertvector(h, VI), VF);
 }
 
-// roundEvenOf lane by lane: the rounding instruction's nearest mode ignores the caller's mode, as the
-// scalar form does; the builds without it take the scalar form's steps.
+// roundEvenOf lane by lane: the rounding instruction's immediate mode 0 (nearest, ties to even) ignores the
+// caller's mode, as the scalar form does; the builds without it take the scalar form's steps.
 inline VI roundEvenLanes(VF v) {
-  if constexpr (simd::kHasRoundInstruction)
-    return simd::truncToInt32(simd::roundInstruction<simd::RoundDir::Nearest>(v));
+  constexpr simd::RoundDir kNearest = static_cast<simd::RoundDir>(0x00);
+  if constexpr (simd::kHasRoundInstruction) return simd::truncToInt32(simd::roundInstruction<kNearest>(v));
   const VI t = simd::truncToInt32(v);
   const VF r = v - __builtin_convertvector(t, VF);
   const VI odd = -(t & 1);  // all ones at odd integers
