@@ -137,10 +137,6 @@ inline int64_t total(VQ v) {
   return t;
 }
 
-}  // namespace
-
-namespace {
-
 // Columns x0..x1 of rows y0..y1 in registers: chunk(load) per register, where load(p) gives that register's
 // lanes of buffer p with every other lane zero, then rowEnd() after each row. Registers are loaded only
 // inside the span from the rectangle's first element to its last: a row's last register either reads on
