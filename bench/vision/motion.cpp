@@ -1,7 +1,7 @@
 // Pyramidal Lucas-Kanade tracking against OpenCV, one thread: 8u frames of 640 x 480 and 1920 x 1080, a
-// smooth texture and its copy moved by (1.5, -0.75), the same four-level pyramids (built once by
-// cv::buildOpticalFlowPyramid and described to wyq by Pyramid records over the same memory), 500 points on
-// a grid, windows 15 and 21, 20 iterations, epsilon 0.01. The wyq state's region covers the whole frame, so
+// smooth texture and its copy moved by (1.5, -0.75), the same three-level pyramids (built once by
+// cv::buildOpticalFlowPyramid and described to wyq by Pyramid records over the same memory), 1,000 points
+// on a grid, windows 15 and 21, 20 iterations, epsilon 0.01. The wyq state's region covers the whole frame, so
 // every level takes whole-level derivatives as the rival does. Results are not the same bits; at start-up
 // the two sides' positions must lie within 0.05 pixel of each other, or the rival is not measured. The
 // size in a case's name is the frame's area in bytes.
@@ -27,7 +27,7 @@ using Track = decltype(&wyqiOpticalFlowPyrLK_8u_C1R);
 using Init = decltype(&wyqiOpticalFlowPyrLKInit_8u_C1R);
 using GetSize = decltype(&wyqiOpticalFlowPyrLKGetSize);
 
-constexpr int kLevels = 3;  // maxLevel: four levels
+constexpr int kLevels = 2;  // maxLevel: three levels
 
 struct Frames {
   std::vector<cv::Mat> pyr1, pyr2;
@@ -68,10 +68,10 @@ std::shared_ptr<Frames> frames(int w, int h, int win, GetSize size, Init init) {
   }
   f->rec1 = Pyramid{f->img1.data(), f->sizes.data(), f->scales.data(), f->steps1.data(), nullptr, kLevels};
   f->rec2 = Pyramid{f->img2.data(), f->sizes.data(), f->scales.data(), f->steps2.data(), nullptr, kLevels};
-  // 500 points: a 25 x 20 grid inside a margin of 24 pixels.
-  for (int j = 0; j < 20; ++j)
-    for (int i = 0; i < 25; ++i) {
-      const float x = 24.0f + (w - 48) * (i + 0.5f) / 25.0f, y = 24.0f + (h - 48) * (j + 0.5f) / 20.0f;
+  // 1,000 points: a 40 x 25 grid inside a margin of 24 pixels.
+  for (int j = 0; j < 25; ++j)
+    for (int i = 0; i < 40; ++i) {
+      const float x = 24.0f + (w - 48) * (i + 0.5f) / 40.0f, y = 24.0f + (h - 48) * (j + 0.5f) / 25.0f;
       f->pts.emplace_back(x, y);
       f->prev.push_back(Point2D32f{x, y});
     }

@@ -156,8 +156,8 @@ struct Body {
         D* __restrict po = o + X.lo;
         const int64_t n = inEnd - X.lo;
         if constexpr (kFixed) {
-          const uint32_t q00 = q.w00, q01 = q.w01, q10 = q.w10, q11 = q.w11;
-          for (int64_t k = 0; k < n; ++k) po[k] = fixedOut(q00 * pa[k] + q01 * pa[k + 1] + q10 * pb[k] + q11 * pb[k + 1]);
+          // The plain copies' row kernel: the same Q14 sum and the same rounding as fixedOut.
+          fixedRows(pa, static_cast<int32_t>(srcStep), po, 0, Size2D{static_cast<int32_t>(n), 1}, q, shift);
         } else {
           for (int64_t k = 0; k < n; ++k)
             po[k] = floatOut((toF(pa[k]) * w00 + toF(pa[k + 1]) * w01) + (toF(pb[k]) * w10 + toF(pb[k + 1]) * w11));

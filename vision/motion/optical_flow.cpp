@@ -146,30 +146,10 @@ struct Sums {
 
 inline void addSums(const uint16_t* A, const uint16_t* B, const int16_t* gx, const int16_t* gy, int64_t ws, Rect R,
                     bool matrix, Sums* s) {
-  for (int64_t y = R.y0; y <= R.y1; ++y) {
-    const uint16_t* a = A + y * ws;
-    const uint16_t* b = B + y * ws;
-    const int16_t* g = gx + y * ws;
-    const int16_t* h = gy + y * ws;
-    int64_t bx = 0, by = 0, xx = 0, xy = 0, yy = 0;
-    for (int64_t x = R.x0; x <= R.x1; ++x) {
-      const int64_t d = int64_t(static_cast<int16_t>(a[x])) - int64_t(static_cast<int16_t>(b[x]));
-      bx += g[x] * d;
-      by += h[x] * d;
-      if (matrix) {
-        xx += int64_t(g[x]) * g[x];
-        xy += int64_t(g[x]) * h[x];
-        yy += int64_t(h[x]) * h[x];
-      }
-    }
-    s->bx += static_cast<double>(bx);
-    s->by += static_cast<double>(by);
-    if (matrix) {
-      s->xx += static_cast<double>(xx);
-      s->xy += static_cast<double>(xy);
-      s->yy += static_cast<double>(yy);
-    }
-  }
+  double t[5] = {s->bx, s->by, s->xx, s->xy, s->yy};
+  ownFlowSums_16s(reinterpret_cast<const int16_t*>(A), reinterpret_cast<const int16_t*>(B), gx, gy, ws, R.x0, R.y0,
+                  R.x1, R.y1, matrix, t);
+  *s = Sums{t[0], t[1], t[2], t[3], t[4]};
 }
 
 inline void addSums(const float* A, const float* B, const float* gx, const float* gy, int64_t ws, Rect R, bool matrix,
@@ -226,6 +206,14 @@ inline float diffOf(float a, float b) { return a - b; }
 // then pairs into two (the first from the running sum), then a last column.
 template <class P>
 double residual(const P* A, const P* B, int64_t ws, Rect R, int64_t rows, int64_t cols) {
+  // 8u windows: every term is an integer below 2^30, so while the whole sum stays below 2^53 each partial
+  // sum above is exact and the order does not matter: the exact integer sum is the same value.
+  if constexpr (sizeof(P) == 2)
+    if (rows >= 1 && cols >= 1 && rows * cols <= (int64_t(1) << 23))
+      return static_cast<double>(ownFlowResidual_16s(reinterpret_cast<const int16_t*>(A),
+                                                     reinterpret_cast<const int16_t*>(B), ws, R.x0, R.y0,
+                                                     static_cast<int32_t>(R.x0 + cols - 1),
+                                                     static_cast<int32_t>(R.y0 + rows - 1)));
   double run = 0.0;
   for (int64_t y = R.y0; y < R.y0 + rows; ++y) {
     const P* a = A + y * ws + R.x0;

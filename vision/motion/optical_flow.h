@@ -24,6 +24,20 @@ void ownOptConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int32_t n
 void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int16_t* dst, int32_t dstStep,
                                        int32_t width, int32_t rows, const float weights[4]);
 
+// The five Gauss-Newton sums of the 8u tracker over columns x0..x1 of rows y0..y1 (x0 <= x1, y0 <= y1),
+// rows ws elements apart in all four buffers: sums = {bx, by, xx, xy, yy} with bx = sum gx (a - b),
+// by = sum gy (a - b), xx = sum gx gx, xy = sum gx gy, yy = sum gy gy; each row's total is an exact integer
+// added in double, rows in order (xx, xy, yy left alone when matrix is false). Ranges the tracker keeps:
+// 0 <= a, b <= 32640 (intensities x 128) and |gx|, |gy| <= 16320 (Scharr over 32, x 128), so every 16-bit
+// difference and every sum of two products fits 32 bits.
+void ownFlowSums_16s(const int16_t* a, const int16_t* b, const int16_t* gx, const int16_t* gy, int64_t ws, int32_t x0,
+                     int32_t y0, int32_t x1, int32_t y1, bool matrix, double sums[5]);
+
+// The sum of (a - b)^2 over columns x0..x1 of rows y0..y1 (x0 <= x1, y0 <= y1), rows ws elements apart, as an
+// exact integer; 0 <= a, b <= 32640, so each square is below 2^30 and a sum of two fits 32 bits.
+int64_t ownFlowResidual_16s(const int16_t* a, const int16_t* b, int64_t ws, int32_t x0, int32_t y0, int32_t x1,
+                            int32_t y1);
+
 // Nearest integer, ties to even, whatever the rounding mode (|v| well below 2^23 here). Branch-free, so
 // that the kernels' loops vectorise: truncate, then step by the sign where the remainder passes one half
 // or equals it at an odd integer.

@@ -73,8 +73,11 @@ inline VF loadH(const int16_t* p, int n) {
   return __builtin_convertvector(__builtin_convertvector(h, VI), VF);
 }
 
-// roundEvenOf lane by lane.
+// roundEvenOf lane by lane: the rounding instruction's immediate mode 0 (nearest, ties to even) ignores the
+// caller's mode, as the scalar form does; the builds without it take the scalar form's steps.
 inline VI roundEvenLanes(VF v) {
+  constexpr simd::RoundDir kNearest = static_cast<simd::RoundDir>(0x00);
+  if constexpr (simd::kHasRoundInstruction) return simd::truncToInt32(simd::roundInstruction<kNearest>(v));
   const VI t = simd::truncToInt32(v);
   const VF r = v - __builtin_convertvector(t, VF);
   const VI odd = -(t & 1);  // all ones at odd integers
@@ -113,6 +116,97 @@ void ownModifiedConvolution_16s_C1R_R2(const int16_t* src, int32_t srcStep, int1
     for (; c + kN <= width; c += kN) chunk(c, kN);
     if (c < width) chunk(width - kN, kN);
   }
+}
+
+namespace {
+
+using VS = simd::Vec<int16_t, simd::kIntBytes>;
+using VW = simd::Vec<int32_t, simd::kIntBytes>;
+using VQ = simd::Vec<int64_t, simd::kIntBytes>;
+constexpr int kS = simd::Lanes<VS>::kN;
+
+// Pairs of 16-bit products into 64-bit lanes (exact: each pair fits 32 bits, see the header).
+inline VQ pairs(VS u, VS v) {
+  const VW p = simd::mulAddPairs(u, v);
+  return simd::widenLo<VQ>(p) + simd::widenHi<VQ>(p);
+}
+
+inline int64_t total(VQ v) {
+  int64_t t = 0;
+  for (int k = 0; k < simd::Lanes<VQ>::kN; ++k) t += v[k];
+  return t;
+}
+
+// Columns x0..x1 of rows y0..y1 in registers: chunk(load) per register, where load(p) gives that register's
+// lanes of buffer p with every other lane zero, then rowEnd() after each row. Registers are loaded only
+// inside the span from the rectangle's first element to its last: a row's last register either reads on
+// into the span (the lanes past the row masked off) or, on the last row, ends at the span's end (the lanes
+// before the wanted ones masked off). Lanes are thus not in column order, which integer sums do not see.
+// A span shorter than a register is read element by element.
+template <class Chunk, class RowEnd>
+inline void walk(int64_t ws, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Chunk chunk, RowEnd rowEnd) {
+  const int64_t n = int64_t(x1) - x0 + 1;
+  const int64_t spanBegin = int64_t(y0) * ws + x0, spanEnd = int64_t(y1) * ws + x1 + 1;
+  VS iota;
+  for (int k = 0; k < kS; ++k) iota[k] = static_cast<int16_t>(k);
+  for (int64_t y = y0; y <= y1; ++y) {
+    const int64_t o = y * ws + x0;
+    for (int64_t c = 0; c < n; c += kS) {
+      const int k = n - c < kS ? static_cast<int>(n - c) : kS;
+      int64_t at = o + c;
+      VS keep = iota < static_cast<int16_t>(k);
+      if (at + kS > spanEnd && at + k - kS >= spanBegin) {
+        at += k - kS;
+        keep = iota >= static_cast<int16_t>(kS - k);
+      }
+      const bool whole = at + kS <= spanEnd;
+      chunk([&](const int16_t* p) { return whole ? simd::load<VS>(p + at) & keep : simd::loadPartial<VS>(p + at, k); });
+    }
+    rowEnd();
+  }
+}
+
+}  // namespace
+
+void ownFlowSums_16s(const int16_t* a, const int16_t* b, const int16_t* gx, const int16_t* gy, int64_t ws, int32_t x0,
+                     int32_t y0, int32_t x1, int32_t y1, bool matrix, double sums[5]) {
+  VQ bx{}, by{}, xx{}, xy{}, yy{};
+  walk(
+      ws, x0, y0, x1, y1,
+      [&](auto load) {
+        const VS d = load(a) - load(b), g = load(gx), h = load(gy);
+        bx += pairs(g, d);
+        by += pairs(h, d);
+        if (matrix) {
+          xx += pairs(g, g);
+          xy += pairs(g, h);
+          yy += pairs(h, h);
+        }
+      },
+      [&] {
+        sums[0] += static_cast<double>(total(bx));
+        sums[1] += static_cast<double>(total(by));
+        bx = by = VQ{};
+        if (matrix) {
+          sums[2] += static_cast<double>(total(xx));
+          sums[3] += static_cast<double>(total(xy));
+          sums[4] += static_cast<double>(total(yy));
+          xx = xy = yy = VQ{};
+        }
+      });
+}
+
+int64_t ownFlowResidual_16s(const int16_t* a, const int16_t* b, int64_t ws, int32_t x0, int32_t y0, int32_t x1,
+                            int32_t y1) {
+  VQ s{};
+  walk(
+      ws, x0, y0, x1, y1,
+      [&](auto load) {
+        const VS d = load(a) - load(b);
+        s += pairs(d, d);
+      },
+      [] {});
+  return total(s);
 }
 
 }  // namespace flow

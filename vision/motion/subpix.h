@@ -92,7 +92,25 @@ void fixedRows(const uint8_t* src, int32_t srcStep, D* dst, int32_t dstStep, Siz
         v = v > 65535 ? simd::splat<VI>(65535) : v;
         simd::store(o + j, __builtin_convertvector(v, VH));
       };
-      if (n >= kN) {
+      // Twice the pixels a register: the weights (at most 16384) fit 16-bit lanes, so the pixel pairs
+      // (j, j + 1) of each row times (w00, w01) and (w10, w11) by PMADDWD give the same exact sums; the
+      // unsigned pack saturates at 65535 as the clamp above does.
+      using VS = simd::Vec<int16_t, simd::kIntBytes>;
+      constexpr int kS = simd::Lanes<VS>::kN;
+      const VS wa = __builtin_bit_cast(VS, simd::splat<VI>(static_cast<int32_t>(w00 | (w01 << 16))));
+      const VS wb = __builtin_bit_cast(VS, simd::splat<VI>(static_cast<int32_t>(w10 | (w11 << 16))));
+      auto wide = [&](int64_t j) {
+        const VS a0 = simd::loadWiden<VS, uint8_t>(a + j), a1 = simd::loadWiden<VS, uint8_t>(a + j + 1);
+        const VS b0 = simd::loadWiden<VS, uint8_t>(b + j), b1 = simd::loadWiden<VS, uint8_t>(b + j + 1);
+        const VI lo = simd::mulAddPairs(simd::interleaveLo(a0, a1), wa) + simd::mulAddPairs(simd::interleaveLo(b0, b1), wb);
+        const VI hi = simd::mulAddPairs(simd::interleaveHi(a0, a1), wa) + simd::mulAddPairs(simd::interleaveHi(b0, b1), wb);
+        simd::store(o + j, simd::packSatBlocks<uint16_t>((lo + half) >> sh, (hi + half) >> sh));
+      };
+      if (n >= kS) {
+        int64_t j = 0;
+        for (; j + kS <= n; j += kS) wide(j);
+        if (j < n) wide(n - kS);
+      } else if (n >= kN) {
         int64_t j = 0;
         for (; j + kN <= n; j += kN) group(j);
         if (j < n) group(n - kN);

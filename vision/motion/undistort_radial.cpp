@@ -97,22 +97,34 @@ __attribute__((noinline)) void kernel(const T* src, int32_t srcStep, T* dst, int
     const float fy = static_cast<float>(y), dy = fy + c.ncy;
     const float yy = (Buf && kFloat<T>) ? (dy * dy) * c.b : (c.b * dy) * dy;
     const float Y = (c.k2 * yy + c.k1) * yy, M = c.k2x2 * yy;
-    for (int32_t x = 0; x < w; ++x) {
-      const float fx = static_cast<float>(x);
-      float dx, xx, X;
-      if constexpr (Buf) {
-        dx = pdx[x];
-        xx = pxx[x];
-        X = pX[x];
-      } else {
-        dx = fx + c.ncx;
-        xx = (c.a * dx) * dx;
-        X = (c.k2 * xx + c.k1) * xx;
+    // Positions a block of columns at a time in a loop free of branches (it runs in vector lanes, the
+    // same operations per lane), then the samples of the valid ones.
+    constexpr int32_t kBlock = 64;
+    float bsx[kBlock], bsy[kBlock];
+    for (int32_t x0 = 0; x0 < w; x0 += kBlock) {
+      const int32_t m = w - x0 < kBlock ? w - x0 : kBlock;
+      for (int32_t j = 0; j < m; ++j) {
+        const int32_t x = x0 + j;
+        const float fx = static_cast<float>(x);
+        float dx, xx, X;
+        if constexpr (Buf) {
+          dx = pdx[x];
+          xx = pxx[x];
+          X = pX[x];
+        } else {
+          dx = fx + c.ncx;
+          xx = (c.a * dx) * dx;
+          X = (c.k2 * xx + c.k1) * xx;
+        }
+        const float D = (Buf && kFloat<T>) ? (xx * M) + (X + Y) : X + ((M * xx) + Y);
+        bsx[j] = dx * D + fx;
+        bsy[j] = dy * D + fy;
       }
-      const float D = (Buf && kFloat<T>) ? (xx * M) + (X + Y) : X + ((M * xx) + Y);
-      const float sx = dx * D + fx, sy = dy * D + fy;
-      if (sx >= 0.0f && sy >= 0.0f && sx < c.wm1 && sy < c.hm1)
-        sample<T, C>(s, srcStep, sx, sy, out + static_cast<intptr_t>(x) * C);
+      for (int32_t j = 0; j < m; ++j) {
+        const float sx = bsx[j], sy = bsy[j];
+        if (sx >= 0.0f && sy >= 0.0f && sx < c.wm1 && sy < c.hm1)
+          sample<T, C>(s, srcStep, sx, sy, out + static_cast<intptr_t>(x0 + j) * C);
+      }
     }
   }
 }

@@ -105,7 +105,8 @@ StatusCode call(const S* s, int ss, D* d, int ds, Size2D roi, float dx, float dy
   if constexpr (sizeof(S) == 4) return wyqiCopySubpix_32f_C1R(s, ss, d, ds, roi, dx, dy);
 }
 
-// One call on a source of exactly (w + 1) x (h + 1) pixels ending at a guard page, into a sentinel image.
+// Calls on a source of exactly (w + 1) x (h + 1) pixels against a guard page at either end, into a sentinel
+// image.
 template <class S, class D>
 void check(int w, int h, float dx, float dy, uint64_t seed, int32_t sf = 0, size_t offset = 0) {
   std::vector<S> img(static_cast<size_t>(w + 1) * (h + 1));
@@ -114,15 +115,17 @@ void check(int w, int h, float dx, float dy, uint64_t seed, int32_t sf = 0, size
   else
     fillRandom(img.data(), img.size(), seed);
   const int ss = (w + 1) * static_cast<int>(sizeof(S));
-  GuardedImage<S> src(w + 1, h + 1, ss, Guard::After);
-  for (int y = 0; y <= h; ++y) std::copy_n(&img[static_cast<size_t>(y) * (w + 1)], w + 1, src.row(y));
-  SentinelImage<D> dst(w, h, 12, offset);
-  ASSERT_EQ((call<S, D>(src.data(), ss, dst.data(), dst.step(), {w, h}, dx, dy, sf)), StatusOk);
-  ASSERT_TRUE(dst.intact());
   const std::vector<D> want = reference<S, D>(img, w, h, dx, dy, sf);
-  for (int y = 0; y < h; ++y)
-    ASSERT_TRUE(equalBits(dst.row(y), &want[static_cast<size_t>(y) * w], w))
-        << w << "x" << h << " dx " << dx << " dy " << dy << " sf " << sf << " row " << y;
+  for (Guard side : {Guard::After, Guard::Before}) {
+    GuardedImage<S> src(w + 1, h + 1, ss, side);
+    for (int y = 0; y <= h; ++y) std::copy_n(&img[static_cast<size_t>(y) * (w + 1)], w + 1, src.row(y));
+    SentinelImage<D> dst(w, h, 12, offset);
+    ASSERT_EQ((call<S, D>(src.data(), ss, dst.data(), dst.step(), {w, h}, dx, dy, sf)), StatusOk);
+    ASSERT_TRUE(dst.intact());
+    for (int y = 0; y < h; ++y)
+      ASSERT_TRUE(equalBits(dst.row(y), &want[static_cast<size_t>(y) * w], w))
+          << w << "x" << h << " dx " << dx << " dy " << dy << " sf " << sf << " row " << y;
+  }
 }
 
 template <class S, class D>
@@ -185,8 +188,10 @@ TEST(CopySubpix, Q14Weights) {
 
 TEST(CopySubpix, ScaleFactors) {
   // Every factor, the mended ones included: the exact sum scaled, rounded half up and saturated.
-  for (int32_t sf : {0, -8, 9, 12, 17, -9, -13, -14, -31, 18, 32, INT32_MAX, INT32_MIN})
-    check<Wyq8u, Wyq16u>(9, 3, 0.3f, 0.55f, 2100 + static_cast<uint32_t>(sf), sf);
+  // Widths of one narrow register and of several wide ones with a tail.
+  for (int w : {9, 37})
+    for (int32_t sf : {0, -8, 9, 12, 17, -9, -13, -14, -31, 18, 32, INT32_MAX, INT32_MIN})
+      check<Wyq8u, Wyq16u>(w, 3, 0.3f, 0.55f, 2100 + static_cast<uint32_t>(sf), sf);
   Wyq8u src[4] = {200, 200, 200, 200};
   Wyq16u out;
   const std::pair<int32_t, int> cases[] = {{-7, 25600}, {-8, 51200}, {-9, 65535}, {0, 200}, {7, 2}, {9, 0}, {18, 0},

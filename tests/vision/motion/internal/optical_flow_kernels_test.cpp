@@ -2,9 +2,11 @@
 // inside rectangle written, the plain kernels' row pairs up to 64 x 64 and direct rows beyond, the corners).
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <vector>
 
+#include "support/buffers.h"
 #include "support/random.h"
 #include "vision/motion/optical_flow.h"
 #include "vision/motion/subpix.h"
@@ -73,17 +75,82 @@ TEST(FlowPatchKernels, Resampling) {
       }
   }
   }
-  // Ties at every lane position go to even.
+  // Ties at every lane position go to even, whatever the caller's rounding mode (the halves are exact).
   std::vector<int16_t> ties(2 * 24), tied(23);
   for (int x = 0; x < 24; ++x) ties[x] = static_cast<int16_t>(2 * x - 23), ties[24 + x] = ties[x];
   const float half[4] = {0.5f, 0, 0, 0};
-  ownModifiedConvolution_16s_C1R_R2(ties.data(), 48, tied.data(), 46, 23, 1, half);
-  for (int x = 0; x < 23; ++x) EXPECT_EQ(tied[x], static_cast<int16_t>(std::nearbyint(0.5f * ties[x]))) << x;
+  for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    std::fesetround(mode);
+    ownModifiedConvolution_16s_C1R_R2(ties.data(), 48, tied.data(), 46, 23, 1, half);
+    std::fesetround(FE_TONEAREST);
+    for (int x = 0; x < 23; ++x) EXPECT_EQ(tied[x], static_cast<int16_t>(std::nearbyint(0.5f * ties[x]))) << x << " mode " << mode;
+  }
   const int16_t four[4] = {1, 2, 3, 4};
   int16_t out = 0;
   const float q[4] = {0.25f, 0.25f, 0.25f, 0.25f};
   ownModifiedConvolution_16s_C1R_R2(four, 4, &out, 2, 1, 1, q);
   EXPECT_EQ(out, 2);  // 2.5 to even
+}
+
+// The Gauss-Newton sums from their definition: 64-bit row totals added in double, rows in order.
+void sumsRef(const int16_t* a, const int16_t* b, const int16_t* g, const int16_t* h, int ws, int x0, int y0, int x1,
+             int y1, bool matrix, double out[5]) {
+  for (int y = y0; y <= y1; ++y) {
+    int64_t t[5] = {};
+    for (int x = x0; x <= x1; ++x) {
+      const int64_t i = int64_t(y) * ws + x, d = int64_t(a[i]) - b[i];
+      t[0] += g[i] * d, t[1] += h[i] * d;
+      t[2] += int64_t(g[i]) * g[i], t[3] += int64_t(g[i]) * h[i], t[4] += int64_t(h[i]) * h[i];
+    }
+    for (int k = 0; k < (matrix ? 5 : 2); ++k) out[k] += static_cast<double>(t[k]);
+  }
+}
+
+TEST(FlowPatchKernels, SumsAgainstTheDefinition) {
+  using test::Guard;
+  test::Rng rng(17);
+  test::GuardedArena arena[4];
+  // Widths past three registers of 16-bit lanes and a tail, rows ending flush against a no-access page on
+  // either side; values over the whole range the tracker keeps, and its extremes (the largest products).
+  for (int fill = 0; fill < 3; ++fill)
+    for (int n = 1; n <= 3 * 16 + 1; ++n)
+      for (int pad : {0, 1, 3}) {
+        const int ws = n + pad, rows = 1 + (n + pad) % 4, count = (rows - 1) * ws + n;
+        std::vector<int16_t> v[4];
+        for (int k = 0; k < 4; ++k) {
+          v[k].resize(count);
+          for (auto& e : v[k]) {
+            if (fill == 0) e = static_cast<int16_t>(k < 2 ? rng.below(32641) : int(rng.below(32641)) - 16320);
+            else e = static_cast<int16_t>(k == 0 ? 32640 : k == 1 ? 0 : fill == 1 ? -16320 : 16320);
+          }
+        }
+        for (Guard side : {Guard::After, Guard::Before})
+          for (bool matrix : {true, false}) {
+            const int16_t* p[4];
+            for (int k = 0; k < 4; ++k) p[k] = arena[k].place(v[k], side);
+            double got[5] = {1, 2, 3, 4, 5}, want[5] = {1, 2, 3, 4, 5};
+            ownFlowSums_16s(p[0], p[1], p[2], p[3], ws, 0, 0, n - 1, rows - 1, matrix, got);
+            sumsRef(v[0].data(), v[1].data(), v[2].data(), v[3].data(), ws, 0, 0, n - 1, rows - 1, matrix, want);
+            for (int k = 0; k < 5; ++k) ASSERT_EQ(got[k], want[k]) << "n " << n << " pad " << pad << " sum " << k;
+            int64_t squares = 0;
+            for (int i = 0; i < count; ++i) {
+              const int64_t d = int64_t(v[0][i]) - v[1][i];
+              if (i % ws < n) squares += d * d;
+            }
+            ASSERT_EQ(ownFlowResidual_16s(p[0], p[1], ws, 0, 0, n - 1, rows - 1), squares) << "n " << n << " pad " << pad;
+          }
+      }
+  // An inner rectangle: only its columns and rows count.
+  const int ws = 23;
+  std::vector<int16_t> v[4];
+  for (int k = 0; k < 4; ++k) {
+    v[k].resize(ws * ws);
+    for (auto& e : v[k]) e = static_cast<int16_t>(k < 2 ? rng.below(32641) : int(rng.below(32641)) - 16320);
+  }
+  double got[5] = {}, want[5] = {};
+  ownFlowSums_16s(v[0].data(), v[1].data(), v[2].data(), v[3].data(), ws, 3, 2, 19, 20, true, got);
+  sumsRef(v[0].data(), v[1].data(), v[2].data(), v[3].data(), ws, 3, 2, 19, 20, true, want);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(got[k], want[k]) << k;
 }
 
 // The plain kernel's values from the definition: direct rows or row pairs with r = (1 - fy) / fy.
