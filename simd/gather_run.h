@@ -13,6 +13,21 @@
 WYQ_NS_BEGIN
 namespace simd {
 
+// Four registers of eight 32-bit lanes (integers or floats) transposed 4 x 4 within each 128-bit half:
+// out[k] lane j + 4h is in[j] lane k + 4h.
+template <class V>
+WYQ_SIMD_INLINE void transposeInHalves(const V (&in)[4], V* out) {
+  static_assert(sizeof(V) == 32 && sizeof(in[0][0]) == 4, "eight 32-bit lanes");
+  const V t0 = __builtin_shufflevector(in[0], in[1], 0, 8, 1, 9, 4, 12, 5, 13);
+  const V t1 = __builtin_shufflevector(in[0], in[1], 2, 10, 3, 11, 6, 14, 7, 15);
+  const V t2 = __builtin_shufflevector(in[2], in[3], 0, 8, 1, 9, 4, 12, 5, 13);
+  const V t3 = __builtin_shufflevector(in[2], in[3], 2, 10, 3, 11, 6, 14, 7, 15);
+  out[0] = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+  out[1] = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+  out[2] = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+  out[3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+}
+
 // K consecutive 32-bit words per lane (K = 2 or 4): out[m] lane j holds the 4 bytes at base + offset[j] +
 // 4m, exactly the 4K bytes from each lane's offset being read (any sign, any alignment). One load per lane
 // (16 or 8 bytes) and a transpose in registers replace K gathers, which some processors run at about a
@@ -27,14 +42,7 @@ WYQ_SIMD_INLINE void gatherRunBytes32(const void* base, I offset, I (&out)[K]) {
     // Lanes j and j + 4 share a register, one per 128-bit half; the 4 x 4 transpose runs in each half.
     I r[4];
     for (int j = 0; j < 4; ++j) r[j] = loadHalves<I>(b + offset[j], b + offset[j + 4]);
-    const I t0 = __builtin_shufflevector(r[0], r[1], 0, 8, 1, 9, 4, 12, 5, 13);
-    const I t1 = __builtin_shufflevector(r[0], r[1], 2, 10, 3, 11, 6, 14, 7, 15);
-    const I t2 = __builtin_shufflevector(r[2], r[3], 0, 8, 1, 9, 4, 12, 5, 13);
-    const I t3 = __builtin_shufflevector(r[2], r[3], 2, 10, 3, 11, 6, 14, 7, 15);
-    out[0] = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
-    out[1] = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
-    out[2] = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
-    out[3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+    transposeInHalves(r, out);
   } else if constexpr (K == 4) {
     for (int j = 0; j < 4; ++j) out[j] = load<I>(b + offset[j]);
     transposeLanes(out[0], out[1], out[2], out[3]);

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "signal/transform/dft/butterfly_core.h"
+#include "simd/gather_run.h"
 
 WYQ_NS_BEGIN
 namespace dft {
@@ -302,14 +303,7 @@ __attribute__((always_inline)) inline void runModule(const Src& src, int32_t str
           for (int k = 0; k < 4; ++k) o[k] = r[k];
           simd::transposeLanes(o[0], o[1], o[2], o[3]);
         } else {
-          const VW t0 = __builtin_shufflevector(r[0], r[1], 0, 8, 1, 9, 4, 12, 5, 13);
-          const VW t1 = __builtin_shufflevector(r[0], r[1], 2, 10, 3, 11, 6, 14, 7, 15);
-          const VW t2 = __builtin_shufflevector(r[2], r[3], 0, 8, 1, 9, 4, 12, 5, 13);
-          const VW t3 = __builtin_shufflevector(r[2], r[3], 2, 10, 3, 11, 6, 14, 7, 15);
-          o[0] = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
-          o[1] = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
-          o[2] = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
-          o[3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+          simd::transposeInHalves(r, o);
         }
       };
       for (int m = 0; m < N; m += 4) {
