@@ -141,45 +141,87 @@ void rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride) {
 }
 
 // d[i] = fold of `count` ring rows, top row first: slot `first`, then the following slots cyclically (mh
-// slots of ringLen values).
-template <class T, bool kMax>
-void columnPass(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t count, T* d, int32_t n) {
+// slots of ringLen values). With kExtra also d2[i] = fold(d[i], extra[i]), in the same pass. C is the
+// count where it is fixed (the common windows: the rows' addresses taken once, the folds unrolled), 0 for
+// any (the rows as two runs of consecutive slots).
+template <class T, bool kMax, int C, bool kExtra = false>
+void foldRing(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t count, T* d, int32_t n,
+              const T* extra = nullptr, T* d2 = nullptr) {
   using P = Pick<T, kMax>;
   using V = typename P::V;
+  const intptr_t len = ringLen;
+  const T* rows[C ? C : 1];
+  if constexpr (C > 0)
+    for (int32_t k = 0, slot = first; k < C; ++k, slot = slot + 1 == mh ? 0 : slot + 1) rows[k] = ring + slot * len;
+  const int32_t run0 = count < mh - first ? count : mh - first, run1 = count - run0;
+  const T* top = ring + first * len;
+  // f(row) for the window's rows in order from the top.
+  auto each = [&](auto&& f) {
+    if constexpr (C > 0) {
+      for (int32_t k = 0; k < C; ++k) f(rows[k]);
+    } else {
+      const T* r = top;
+      for (int32_t k = 0; k < run0; ++k, r += len) f(r);
+      r = ring;
+      for (int32_t k = 0; k < run1; ++k, r += len) f(r);
+    }
+  };
+  auto put = [&](int32_t i, V a) {
+    simd::store(d + i, a);
+    if constexpr (kExtra) simd::store(d2 + i, P::vec(a, simd::load<V>(extra + i)));
+  };
   int32_t i = 0;
   for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
-    const T* r = ring + static_cast<intptr_t>(first) * ringLen;
-    V a = simd::load<V>(r + i), b = simd::load<V>(r + i + P::kN);
-    int32_t slot = first;
-    for (int32_t k = 1; k < count; ++k) {
-      if (++slot == mh) slot = 0;
-      r = ring + static_cast<intptr_t>(slot) * ringLen;
+    V a = simd::load<V>(top + i), b = simd::load<V>(top + i + P::kN);
+    bool skip = true;  // the top row is the start
+    each([&](const T* r) {
+      if (skip) {
+        skip = false;
+        return;
+      }
       a = P::vec(a, simd::load<V>(r + i));
       b = P::vec(b, simd::load<V>(r + i + P::kN));
-    }
-    simd::store(d + i, a);
-    simd::store(d + i + P::kN, b);
+    });
+    put(i, a);
+    put(i + P::kN, b);
   }
   // The rest in single vectors, the last one ending at the last value.
   for (; i < n && n >= P::kN; i += P::kN) {
     if (i + P::kN > n) i = n - P::kN;
-    const T* r = ring + static_cast<intptr_t>(first) * ringLen;
-    V a = simd::load<V>(r + i);
-    int32_t slot = first;
-    for (int32_t k = 1; k < count; ++k) {
-      if (++slot == mh) slot = 0;
-      a = P::vec(a, simd::load<V>(ring + static_cast<intptr_t>(slot) * ringLen + i));
-    }
-    simd::store(d + i, a);
+    V a = simd::load<V>(top + i);
+    bool skip = true;
+    each([&](const T* r) {
+      if (skip) {
+        skip = false;
+        return;
+      }
+      a = P::vec(a, simd::load<V>(r + i));
+    });
+    put(i, a);
   }
   for (; i < n; ++i) {
-    T a = ring[static_cast<intptr_t>(first) * ringLen + i];
-    int32_t slot = first;
-    for (int32_t k = 1; k < count; ++k) {
-      if (++slot == mh) slot = 0;
-      a = P::one(a, ring[static_cast<intptr_t>(slot) * ringLen + i]);
-    }
+    T a = top[i];
+    bool skip = true;
+    each([&](const T* r) {
+      if (skip) {
+        skip = false;
+        return;
+      }
+      a = P::one(a, r[i]);
+    });
     d[i] = a;
+    if constexpr (kExtra) d2[i] = P::one(a, extra[i]);
+  }
+}
+
+template <class T, bool kMax, bool kExtra = false>
+void columnPass(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t count, T* d, int32_t n,
+                const T* extra = nullptr, T* d2 = nullptr) {
+  switch (count) {
+    case 3: return foldRing<T, kMax, 3, kExtra>(ring, ringLen, mh, first, count, d, n, extra, d2);
+    case 4: return foldRing<T, kMax, 4, kExtra>(ring, ringLen, mh, first, count, d, n, extra, d2);
+    case 5: return foldRing<T, kMax, 5, kExtra>(ring, ringLen, mh, first, count, d, n, extra, d2);
+    default: return foldRing<T, kMax, 0, kExtra>(ring, ringLen, mh, first, count, d, n, extra, d2);
   }
 }
 
@@ -210,15 +252,15 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
   for (int32_t r = 0; r < mh - 1; ++r) next(ring + static_cast<intptr_t>(r) * ringLen);
   int32_t slot = mh - 1;
   if (!std::is_same_v<T, float> && mh >= 5) {
-    // Integers: two destination rows share mh - 1 window rows; their fold goes to the second row first.
+    // Integers: two destination rows share mh - 1 window rows; their fold goes to the second row, and in
+    // the same pass, folded with the oldest row, to the first.
     auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
     for (int32_t y = 0; y < h;) {
       next(at(slot));
       const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
       if (y + 1 < h) {
         T* d1 = byteAdd(dst, dstStep);
-        columnPass<T, kMax>(ring, ringLen, mh, oldest + 1 == mh ? 0 : oldest + 1, mh - 1, d1, n);
-        pairFold<T, kMax>(d1, at(oldest), dst, n);
+        columnPass<T, kMax, true>(ring, ringLen, mh, oldest + 1 == mh ? 0 : oldest + 1, mh - 1, d1, n, at(oldest), dst);
         next(at(oldest));
         pairFold<T, kMax>(d1, at(oldest), d1, n);
         slot = oldest + 1 == mh ? 0 : oldest + 1;
