@@ -141,12 +141,17 @@ void rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride) {
 }
 
 // d[i] = fold of `count` ring rows, top row first: slot `first`, then the following slots cyclically (mh
-// slots of ringLen values). With kExtra also d2[i] = fold(d[i], extra[i]), in the same pass. C is the
-// count where it is fixed (the common windows: the rows' addresses taken once, the folds unrolled), 0 for
-// any (the rows as two runs of consecutive slots).
-template <class T, bool kMax, int C, bool kExtra = false>
+// slots of ringLen values). C is the count where it is fixed (the common windows: the rows' addresses
+// taken once, the folds unrolled), 0 for any (the rows as two runs of consecutive slots).
+//
+// kPair (integers, whose extreme does not depend on the order): the count rows are those two destination
+// rows share, `older` the ring row above them and d2 holds the row below them on entry. Then d[i] takes
+// the shared fold with older[i], d2[i] the shared fold with the entry's d2[i], and older[i] the entry's
+// d2[i] (the ring's newest row). The vector that ends at the last value reads the entry's values of both,
+// saved before anything is stored.
+template <class T, bool kMax, int C, bool kPair>
 void foldRing(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t count, T* d, int32_t n,
-              const T* extra = nullptr, T* d2 = nullptr) {
+              T* older, T* d2) {
   using P = Pick<T, kMax>;
   using V = typename P::V;
   const intptr_t len = ringLen;
@@ -155,73 +160,73 @@ void foldRing(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t
     for (int32_t k = 0, slot = first; k < C; ++k, slot = slot + 1 == mh ? 0 : slot + 1) rows[k] = ring + slot * len;
   const int32_t run0 = count < mh - first ? count : mh - first, run1 = count - run0;
   const T* top = ring + first * len;
-  // f(row) for the window's rows in order from the top.
-  auto each = [&](auto&& f) {
+  // f(row) for the window's rows after the top one, in order.
+  auto rest = [&](auto&& f) {
     if constexpr (C > 0) {
-      for (int32_t k = 0; k < C; ++k) f(rows[k]);
+      for (int32_t k = 1; k < C; ++k) f(rows[k]);
     } else {
-      const T* r = top;
-      for (int32_t k = 0; k < run0; ++k, r += len) f(r);
+      const T* r = top + len;
+      for (int32_t k = 1; k < run0; ++k, r += len) f(r);
       r = ring;
       for (int32_t k = 0; k < run1; ++k, r += len) f(r);
     }
   };
-  auto put = [&](int32_t i, V a) {
-    simd::store(d + i, a);
-    if constexpr (kExtra) simd::store(d2 + i, P::vec(a, simd::load<V>(extra + i)));
+  V lastOlder{}, lastNew{};
+  if (kPair && n >= P::kN) {
+    lastOlder = simd::load<V>(older + n - P::kN);
+    lastNew = simd::load<V>(d2 + n - P::kN);
+  }
+  auto put = [&](int32_t i, V a, V o, V nw) {
+    if constexpr (kPair) {
+      simd::store(d + i, P::vec(a, o));
+      simd::store(d2 + i, P::vec(a, nw));
+      simd::store(older + i, nw);
+    } else {
+      simd::store(d + i, a);
+    }
   };
+  auto entry = [&](const T* p, int32_t i) { return kPair ? simd::load<V>(p + i) : V{}; };
   int32_t i = 0;
   for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
     V a = simd::load<V>(top + i), b = simd::load<V>(top + i + P::kN);
-    bool skip = true;  // the top row is the start
-    each([&](const T* r) {
-      if (skip) {
-        skip = false;
-        return;
-      }
+    rest([&](const T* r) {
       a = P::vec(a, simd::load<V>(r + i));
       b = P::vec(b, simd::load<V>(r + i + P::kN));
     });
-    put(i, a);
-    put(i + P::kN, b);
+    const V o0 = entry(older, i), o1 = entry(older, i + P::kN), n0 = entry(d2, i), n1 = entry(d2, i + P::kN);
+    put(i, a, o0, n0);
+    put(i + P::kN, b, o1, n1);
   }
   // The rest in single vectors, the last one ending at the last value.
   for (; i < n && n >= P::kN; i += P::kN) {
-    if (i + P::kN > n) i = n - P::kN;
+    const bool last = i + P::kN >= n;
+    if (last) i = n - P::kN;
     V a = simd::load<V>(top + i);
-    bool skip = true;
-    each([&](const T* r) {
-      if (skip) {
-        skip = false;
-        return;
-      }
-      a = P::vec(a, simd::load<V>(r + i));
-    });
-    put(i, a);
+    rest([&](const T* r) { a = P::vec(a, simd::load<V>(r + i)); });
+    put(i, a, last ? lastOlder : entry(older, i), last ? lastNew : entry(d2, i));
   }
   for (; i < n; ++i) {
     T a = top[i];
-    bool skip = true;
-    each([&](const T* r) {
-      if (skip) {
-        skip = false;
-        return;
-      }
-      a = P::one(a, r[i]);
-    });
-    d[i] = a;
-    if constexpr (kExtra) d2[i] = P::one(a, extra[i]);
+    rest([&](const T* r) { a = P::one(a, r[i]); });
+    if constexpr (kPair) {
+      const T o = older[i], nw = d2[i];
+      d[i] = P::one(a, o);
+      d2[i] = P::one(a, nw);
+      older[i] = nw;
+    } else {
+      d[i] = a;
+    }
   }
 }
 
-template <class T, bool kMax, bool kExtra = false>
+template <class T, bool kMax, bool kPair = false>
 void columnPass(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t count, T* d, int32_t n,
-                const T* extra = nullptr, T* d2 = nullptr) {
+                T* older = nullptr, T* d2 = nullptr) {
   switch (count) {
-    case 3: return foldRing<T, kMax, 3, kExtra>(ring, ringLen, mh, first, count, d, n, extra, d2);
-    case 4: return foldRing<T, kMax, 4, kExtra>(ring, ringLen, mh, first, count, d, n, extra, d2);
-    case 5: return foldRing<T, kMax, 5, kExtra>(ring, ringLen, mh, first, count, d, n, extra, d2);
-    default: return foldRing<T, kMax, 0, kExtra>(ring, ringLen, mh, first, count, d, n, extra, d2);
+    case 3: return foldRing<T, kMax, 3, kPair>(ring, ringLen, mh, first, count, d, n, older, d2);
+    case 4: return foldRing<T, kMax, 4, kPair>(ring, ringLen, mh, first, count, d, n, older, d2);
+    case 5: return foldRing<T, kMax, 5, kPair>(ring, ringLen, mh, first, count, d, n, older, d2);
+    default: return foldRing<T, kMax, 0, kPair>(ring, ringLen, mh, first, count, d, n, older, d2);
   }
 }
 
@@ -252,17 +257,17 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
   for (int32_t r = 0; r < mh - 1; ++r) next(ring + static_cast<intptr_t>(r) * ringLen);
   int32_t slot = mh - 1;
   if (!std::is_same_v<T, float> && mh >= 5) {
-    // Integers: two destination rows share mh - 1 window rows; their fold goes to the second row, and in
-    // the same pass, folded with the oldest row, to the first.
+    // Integers: two destination rows share mh - 1 window rows. The row below them is made in the second
+    // destination row, then one pass folds the shared rows with the oldest into the first destination row
+    // and with that row into the second, and moves it into the oldest row's slot.
     auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
     for (int32_t y = 0; y < h;) {
       next(at(slot));
       const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
       if (y + 1 < h) {
         T* d1 = byteAdd(dst, dstStep);
-        columnPass<T, kMax, true>(ring, ringLen, mh, oldest + 1 == mh ? 0 : oldest + 1, mh - 1, d1, n, at(oldest), dst);
-        next(at(oldest));
-        pairFold<T, kMax>(d1, at(oldest), d1, n);
+        next(d1);
+        columnPass<T, kMax, true>(ring, ringLen, mh, oldest + 1 == mh ? 0 : oldest + 1, mh - 1, dst, n, at(oldest), d1);
         slot = oldest + 1 == mh ? 0 : oldest + 1;
         dst = byteAdd(d1, dstStep);
         y += 2;
