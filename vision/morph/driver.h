@@ -111,6 +111,22 @@ void rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride) {
     return;
   }
   int32_t i = 0;
+  for (; i + 4 * P::kN <= n; i += 4 * P::kN) {
+    const T* p = s + i;
+    V a0 = simd::load<V>(p), a1 = simd::load<V>(p + P::kN), a2 = simd::load<V>(p + 2 * P::kN),
+      a3 = simd::load<V>(p + 3 * P::kN);
+    for (int32_t k = 1; k < taps; ++k) {
+      p += stride;
+      a0 = P::vec(a0, simd::load<V>(p));
+      a1 = P::vec(a1, simd::load<V>(p + P::kN));
+      a2 = P::vec(a2, simd::load<V>(p + 2 * P::kN));
+      a3 = P::vec(a3, simd::load<V>(p + 3 * P::kN));
+    }
+    simd::store(d + i, a0);
+    simd::store(d + i + P::kN, a1);
+    simd::store(d + i + 2 * P::kN, a2);
+    simd::store(d + i + 3 * P::kN, a3);
+  }
   for (; i + 2 * P::kN <= n; i += 2 * P::kN) {
     V a = simd::load<V>(s + i), b = simd::load<V>(s + i + P::kN);
     for (int32_t k = 1; k < taps; ++k) {
