@@ -168,6 +168,7 @@ void rowPass(const T* s, T* d, int32_t n, int32_t taps, int32_t stride) {
 template <class T, bool kMax, int C, bool kPair>
 void foldRing(const T* ring, int32_t ringLen, int32_t mh, int32_t first, int32_t count, T* d, int32_t n,
               T* older, T* d2) {
+  static_assert(!kPair || !std::is_same_v<T, float>, "pairs regroup the fold: integers only");
   using P = Pick<T, kMax>;
   using V = typename P::V;
   const intptr_t len = ringLen;
@@ -272,27 +273,30 @@ void separable(Next&& next, T* dst, intptr_t dstStep, int32_t w, int32_t h, int3
   const int32_t ringLen = static_cast<int32_t>(align32(static_cast<int64_t>(n) * sizeof(T)) / sizeof(T));
   for (int32_t r = 0; r < mh - 1; ++r) next(ring + static_cast<intptr_t>(r) * ringLen);
   int32_t slot = mh - 1;
-  if (!std::is_same_v<T, float> && mh >= 5) {
-    // Integers: two destination rows share mh - 1 window rows. The row below them is made in the second
-    // destination row, then one pass folds the shared rows with the oldest into the first destination row
-    // and with that row into the second, and moves it into the oldest row's slot.
-    auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
-    for (int32_t y = 0; y < h;) {
-      next(at(slot));
-      const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
-      if (y + 1 < h) {
-        T* d1 = byteAdd(dst, dstStep);
-        next(d1);
-        columnPass<T, kMax, true>(ring, ringLen, mh, oldest + 1 == mh ? 0 : oldest + 1, mh - 1, dst, n, at(oldest), d1);
-        slot = oldest + 1 == mh ? 0 : oldest + 1;
-        dst = byteAdd(d1, dstStep);
-        y += 2;
-      } else {
-        columnPass<T, kMax>(ring, ringLen, mh, oldest, mh, dst, n);
-        y += 1;
+  if constexpr (!std::is_same_v<T, float>) {
+    if (mh >= 5) {
+      // Integers: two destination rows share mh - 1 window rows. The row below them is made in the second
+      // destination row, then one pass folds the shared rows with the oldest into the first destination row
+      // and with that row into the second, and moves it into the oldest row's slot.
+      auto at = [&](int32_t k) { return ring + static_cast<intptr_t>(k) * ringLen; };
+      for (int32_t y = 0; y < h;) {
+        next(at(slot));
+        const int32_t oldest = slot + 1 == mh ? 0 : slot + 1;
+        if (y + 1 < h) {
+          T* d1 = byteAdd(dst, dstStep);
+          next(d1);
+          const int32_t shared = oldest + 1 == mh ? 0 : oldest + 1;
+          columnPass<T, kMax, true>(ring, ringLen, mh, shared, mh - 1, dst, n, at(oldest), d1);
+          slot = shared;
+          dst = byteAdd(d1, dstStep);
+          y += 2;
+        } else {
+          columnPass<T, kMax>(ring, ringLen, mh, oldest, mh, dst, n);
+          y += 1;
+        }
       }
+      return;
     }
-    return;
   }
   for (int32_t y = 0; y < h; ++y, dst = byteAdd(dst, dstStep)) {
     next(ring + static_cast<intptr_t>(slot) * ringLen);
