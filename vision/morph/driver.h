@@ -405,6 +405,18 @@ inline int32_t mapIndex(int32_t i, int32_t n, uint32_t kind) {
   return i < 0 ? 0 : n - 1;
 }
 
+// One pixel of ch values by a copy of constant size for the layouts (inline moves, the bits as they are),
+// where a call to copy the few bytes of a pixel costs more than the copy.
+template <class T>
+WYQ_SIMD_INLINE void copyPixel(T* d, const T* s, int32_t ch) {
+  switch (ch) {
+    case 1: __builtin_memcpy(d, s, sizeof(T)); break;
+    case 3: __builtin_memcpy(d, s, 3 * sizeof(T)); break;
+    case 4: __builtin_memcpy(d, s, 4 * sizeof(T)); break;
+    default: memcpy(d, s, sizeof(T) * static_cast<size_t>(ch)); break;
+  }
+}
+
 // A bordered copy: the sw x sh source block at (left, top) of a dw x dh destination block (rows dw * ch
 // values apart); every other destination pixel by the kind (1 replicate, 3 mirror, 6 the value).
 template <class T>
@@ -416,18 +428,18 @@ void fillBlock(const T* s, intptr_t srcStep, int32_t sw, int32_t sh, T* d, int32
     T* out = d + r * dstride;
     const int32_t sr = r - top;
     if (kind == BorderConst && (sr < 0 || sr >= sh)) {
-      for (int32_t x = 0; x < dw; ++x) memcpy(out + static_cast<intptr_t>(x) * ch, value, sizeof(T) * ch);
+      for (int32_t x = 0; x < dw; ++x) copyPixel(out + static_cast<intptr_t>(x) * ch, value, ch);
       continue;
     }
     const T* in = byteAdd(s, static_cast<intptr_t>(mapIndex(sr, sh, kind)) * srcStep);
     for (int32_t x = 0; x < left; ++x) {
       const T* px = kind == BorderConst ? value : in + static_cast<intptr_t>(mapIndex(x - left, sw, kind)) * ch;
-      memcpy(out + static_cast<intptr_t>(x) * ch, px, sizeof(T) * ch);
+      copyPixel(out + static_cast<intptr_t>(x) * ch, px, ch);
     }
     memcpy(out + static_cast<intptr_t>(left) * ch, in, sizeof(T) * static_cast<size_t>(sw) * ch);
     for (int32_t x = 0; x < right; ++x) {
       const T* px = kind == BorderConst ? value : in + static_cast<intptr_t>(mapIndex(sw + x, sw, kind)) * ch;
-      memcpy(out + static_cast<intptr_t>(left + sw + x) * ch, px, sizeof(T) * ch);
+      copyPixel(out + static_cast<intptr_t>(left + sw + x) * ch, px, ch);
     }
   }
 }
@@ -482,7 +494,7 @@ StatusCode filterMaxMin(const T* src, intptr_t srcStep, T* dst, intptr_t dstStep
       int32_t r = v++;
       if (r < rt || r >= rb) {
         if (K == BorderConst) {
-          for (int32_t x = 0; x < G; ++x) memcpy(area + static_cast<intptr_t>(x) * px, value, sizeof(T) * ch);
+          for (int32_t x = 0; x < G; ++x) copyPixel(area + static_cast<intptr_t>(x) * px, value, ch);
           pass(area, out, w * ch, mw, ch);
           return;
         }
